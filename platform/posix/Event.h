@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+
+// An unnamed manual-reset event on an eventfd: it stays signalled until Reset, and its descriptor
+// can be polled together with sockets and other events. Created unsignalled.
+class Event {
+public:
+    Event();
+    ~Event();
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    bool Create();          // (re)creates the descriptor when it was closed; true when usable
+    void Set();
+    void Reset();
+    void Close();
+    bool IsSet() const;
+    bool IsValid() const { return m_fd >= 0; }
+    int Fd() const { return m_fd; }
+
+    // Waits up to `ms` (UINT32_MAX: no limit) for the event; true when signalled. Does not reset.
+    bool Wait(uint32_t ms) const;
+
+    // Waits for the first of `count` events (null entries are skipped). When several are signalled
+    // the earliest in the list wins. Answers its index, or -1 on time-out or failure. Resets nothing.
+    static int WaitAny(Event* const* events, int count, uint32_t ms);
+
+    static constexpr uint32_t INFINITE_WAIT = UINT32_MAX;
+
+private:
+    int m_fd = -1;
+};
