@@ -8,6 +8,8 @@
 // A worker thread. Start runs Act on a new thread; Stop sets the stop flag and the task's wake
 // event, then joins (unless called from the task itself). Every wait of a stopped task returns
 // the task event at once, so a loop that waits through Sleep/WaitEvent leaves promptly.
+// The owner stops the task before deleting it: the base destructor stops too, but by then the
+// derived part that Act uses is already gone, so a derived task calls Stop in its own destructor.
 class ITask {
 public:
     // Priorities in the operating system's terms; applied as well as the process is allowed to.

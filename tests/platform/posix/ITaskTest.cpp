@@ -1,0 +1,207 @@
+#include "platform/posix/Event.h"
+#include "platform/posix/ITask.h"
+#include "platform/posix/TimeStamp.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+uint32_t RealMs()
+{
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+// Runs a callable as the task's body.
+template <typename F>
+class LambdaTask : public ITask {
+public:
+    explicit LambdaTask(F f) : m_f(std::move(f)) {}
+    int Act() override { return m_f(*this); }
+
+private:
+    F m_f;
+};
+
+template <typename F>
+LambdaTask<F>* MakeTask(F f) { return new LambdaTask<F>(std::move(f)); }
+
+}  // namespace
+
+TEST(ITask, RunsActOnItsOwnThreadAndStartsOnce)
+{
+    std::atomic<bool> ran{false};
+    std::atomic<bool> otherThread{false};
+    LambdaTask task([&](ITask& self) {
+        ran = true;
+        otherThread = self.IsTaskThread();
+        return 0;
+    });
+    EXPECT_FALSE(task.IsTaskThread());
+    ASSERT_TRUE(task.Start());
+    EXPECT_FALSE(task.Start());   // the thread handle stays set
+    task.Stop();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(otherThread);
+    EXPECT_NE(task.GetThreadId(), 0u);
+    EXPECT_FALSE(task.IsRunning());
+}
+
+TEST(ITask, StopEndsALoopThatSleeps)
+{
+    std::atomic<int> passes{0};
+    LambdaTask task([&](ITask& self) {
+        while (!self.IsStopping()) {
+            self.Sleep(10000);
+            ++passes;
+        }
+        return 0;
+    });
+    ASSERT_TRUE(task.Start());
+    SleepMs(20);
+    const uint32_t start = RealMs();
+    task.Stop();
+    EXPECT_LT(RealMs() - start, 1000u);   // the 10 s sleep was cut short
+    EXPECT_GE(passes.load(), 1);
+}
+
+TEST(ITask, WaitsOfAStoppedTaskReturnTheTaskEventAtOnce)
+{
+    ITask task;
+    task.Stop();   // never started: only the flag and the event
+    Event extra;
+    extra.Set();
+    const uint32_t start = RealMs();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(task.Sleep(5000), &task.GetEvent());
+        EXPECT_EQ(task.WaitEvent(&extra, 5000), &task.GetEvent());
+        EXPECT_EQ(task.WaitEvents(&extra, nullptr, 5000), &task.GetEvent());
+    }
+    EXPECT_LT(RealMs() - start, 1000u);
+    EXPECT_TRUE(extra.IsSet());   // untouched
+}
+
+TEST(ITask, StopFromTheTasksOwnThreadDoesNotWaitForItself)
+{
+    std::atomic<bool> returned{false};
+    LambdaTask task([&](ITask& self) {
+        self.Stop();
+        returned = true;
+        return 0;
+    });
+    ASSERT_TRUE(task.Start());
+    for (int i = 0; i < 200 && task.IsRunning(); ++i)
+        SleepMs(5);
+    EXPECT_TRUE(returned);
+    EXPECT_TRUE(task.IsStopping());
+    task.Stop();   // the owner joins
+}
+
+TEST(ITask, WaitOrderWhenSeveralEventsAreSet)
+{
+    const struct {
+        const char* name;
+        bool e1, e2, task;
+        int expect;   // 0 = e1, 1 = e2, 2 = task event, -1 = time-out
+    } cases[] = {
+        {"only the task event", false, false, true, 2},
+        {"first extra beats the task event", true, false, true, 0},
+        {"second extra beats the task event", false, true, true, 1},
+        {"first extra beats the second", true, true, true, 0},
+        {"second alone", false, true, false, 1},
+        {"nothing set times out", false, false, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ITask task;
+        Event e1, e2;
+        if (c.e1)
+            e1.Set();
+        if (c.e2)
+            e2.Set();
+        if (c.task)
+            task.Wake();
+        Event* got = task.WaitEvents(&e1, &e2, 20);
+        Event* expected[] = {&e1, &e2, &task.GetEvent()};
+        if (c.expect < 0) {
+            EXPECT_EQ(got, nullptr);
+            continue;
+        }
+        EXPECT_EQ(got, expected[c.expect]);
+        EXPECT_FALSE(got->IsSet()) << "the winning event is reset";
+        // The others stay as they were.
+        EXPECT_EQ(e1.IsSet(), c.e1 && c.expect != 0);
+        EXPECT_EQ(e2.IsSet(), c.e2 && c.expect != 1);
+        EXPECT_EQ(task.GetEvent().IsSet(), c.task && c.expect != 2);
+    }
+}
+
+TEST(ITask, WaitEventPrefersTheExtraEventAndNullSkips)
+{
+    ITask task;
+    Event extra;
+    extra.Set();
+    task.Wake();
+    EXPECT_EQ(task.WaitEvent(&extra, 0), &extra);
+    EXPECT_EQ(task.WaitEvent(nullptr, 0), &task.GetEvent());
+    EXPECT_EQ(task.WaitEvent(nullptr, 0), nullptr);
+}
+
+TEST(ITask, ASignalFromAnotherThreadEndsTheWait)
+{
+    Event signal;
+    std::atomic<bool> woke{false};
+    LambdaTask task([&](ITask& self) {
+        woke = self.WaitEvent(&signal, 5000) == &signal;
+        return 0;
+    });
+    ASSERT_TRUE(task.Start());
+    SleepMs(10);
+    signal.Set();
+    for (int i = 0; i < 200 && task.IsRunning(); ++i)
+        SleepMs(5);
+    task.Stop();
+    EXPECT_TRUE(woke);
+}
+
+TEST(ITask, OwnerStopsThenDeletes)
+{
+    std::atomic<bool> left{false};
+    {
+        auto* task = MakeTask([&](ITask& self) {
+            while (!self.IsStopping())
+                self.Sleep(1000);
+            left = true;
+            return 0;
+        });
+        ASSERT_TRUE(task->Start());
+        SleepMs(5);
+        task->Stop();
+        EXPECT_TRUE(left);
+        delete task;
+    }
+    EXPECT_TRUE(left);
+}
+
+TEST(Event, ManualResetSemantics)
+{
+    Event e;
+    EXPECT_TRUE(e.IsValid());
+    EXPECT_FALSE(e.IsSet());
+    e.Set();
+    e.Set();
+    EXPECT_TRUE(e.IsSet());
+    EXPECT_TRUE(e.IsSet());   // waiting does not reset
+    e.Reset();
+    EXPECT_FALSE(e.IsSet());
+    e.Close();
+    EXPECT_FALSE(e.IsValid());
+    e.Set();                  // harmless on a closed event
+    EXPECT_FALSE(e.IsSet());
+    EXPECT_TRUE(e.Create());
+    EXPECT_FALSE(e.IsSet());
+}
