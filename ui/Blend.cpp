@@ -1,0 +1,434 @@
+#include "ui/Blend.h"
+
+#include "ui/BlendTable.h"
+#include "ui/ImageBuffer.h"
+#include "ui/ImageView.h"
+#include "ui/UiRect.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Paletted rows are expanded through a stack buffer of this many pixels at a time.
+constexpr int32_t PALETTE_CHUNK = 256;
+
+// Rounded blend of one channel: destination d, source s, effective alpha a (0..255).
+inline uint8_t RoundedBlend(int32_t d, int32_t s, int32_t a)
+{
+    const int32_t p = a * (s - d);
+    return static_cast<uint8_t>((p + 256 * d + (p >> 8) + 1) >> 8);
+}
+
+// Source colour byte for canvas channel c (0..2), given whether the orders differ.
+template <bool SWAP>
+inline int32_t Src(const uint8_t* colour, int c)
+{
+    return colour[SWAP ? 2 - c : c];
+}
+
+using RowFn = void (*)(const uint8_t* s, int32_t sStep, uint8_t* d, int32_t dStep, int32_t n, const BlendTable& t);
+
+// Opaque source, opacity 255: copy (alpha 255 on canvases with alpha).
+template <bool DST_ALPHA, bool SWAP>
+void CopyRow(const uint8_t* s, int32_t sStep, uint8_t* d, int32_t dStep, int32_t n, const BlendTable&)
+{
+    if (!DST_ALPHA && !SWAP && sStep == 3 && dStep == 3) {
+        std::memcpy(d, s, static_cast<size_t>(n) * 3);
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i, s += sStep, d += dStep) {
+        uint8_t* dc = d;
+        if constexpr (DST_ALPHA)
+            *dc++ = 255;
+        dc[0] = static_cast<uint8_t>(Src<SWAP>(s, 0));
+        dc[1] = static_cast<uint8_t>(Src<SWAP>(s, 1));
+        dc[2] = static_cast<uint8_t>(Src<SWAP>(s, 2));
+    }
+}
+
+// Opaque source below opacity 255 onto a canvas without alpha: d' = d + D[s - d].
+template <bool SWAP>
+void OpaqueBlendRow(const uint8_t* s, int32_t sStep, uint8_t* d, int32_t dStep, int32_t n, const BlendTable& t)
+{
+    const int16_t* D = t.DTable();
+    for (int32_t i = 0; i < n; ++i, s += sStep, d += dStep) {
+        for (int c = 0; c < 3; ++c)
+            d[c] = static_cast<uint8_t>(d[c] + D[Src<SWAP>(s, c) - d[c]]);
+    }
+}
+
+// Source with alpha onto a canvas without alpha: rounded blend with a = T[A].
+template <bool SWAP>
+void AlphaBlendRow(const uint8_t* s, int32_t sStep, uint8_t* d, int32_t dStep, int32_t n, const BlendTable& t)
+{
+    const uint8_t* T = t.TTable();
+    for (int32_t i = 0; i < n; ++i, s += sStep, d += dStep) {
+        const int32_t a = T[s[0]];
+        if (a == 0)
+            continue;
+        const uint8_t* sc = s + 1;
+        for (int c = 0; c < 3; ++c)
+            d[c] = RoundedBlend(d[c], Src<SWAP>(sc, c), a);
+    }
+}
+
+// Over-composition onto a canvas with alpha (non-premultiplied colours).
+template <bool SRC_ALPHA, bool SWAP>
+void OverRow(const uint8_t* s, int32_t sStep, uint8_t* d, int32_t dStep, int32_t n, const BlendTable& t)
+{
+    const uint8_t* T = t.TTable();
+    for (int32_t i = 0; i < n; ++i, s += sStep, d += dStep) {
+        const int32_t da = d[0];
+        int32_t sa, product;
+        const uint8_t* sc;
+        if constexpr (SRC_ALPHA) {
+            sa = T[s[0]];
+            product = (da * sa + ((da * sa) >> 8) + 1) >> 8;
+            sc = s + 1;
+        } else {
+            sa = t.Opacity();
+            product = T[da];
+            sc = s;
+        }
+        const int32_t na = sa + da - product;
+        d[0] = static_cast<uint8_t>(na);
+        if (na == 0)
+            continue;
+        const int32_t w = (sa << 16) / na;
+        for (int c = 0; c < 3; ++c) {
+            const int32_t dc = d[1 + c];
+            d[1 + c] = static_cast<uint8_t>(dc + (((Src<SWAP>(sc, c) - dc) * w) >> 16));
+        }
+    }
+}
+
+template <bool SWAP>
+RowFn SelectRowFn(bool srcAlpha, bool dstAlpha, int32_t opacity)
+{
+    if (!srcAlpha) {
+        if (opacity >= 255)
+            return dstAlpha ? CopyRow<true, SWAP> : CopyRow<false, SWAP>;
+        return dstAlpha ? OverRow<false, SWAP> : OpaqueBlendRow<SWAP>;
+    }
+    return dstAlpha ? OverRow<true, SWAP> : AlphaBlendRow<SWAP>;
+}
+
+// Expands n paletted pixels into true-colour pixels in the normal order (alpha first when present).
+void ExpandPalette(const uint8_t* s, int32_t sStep, bool alpha, const uint8_t* palette, uint8_t* out, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i, s += sStep) {
+        if (alpha)
+            *out++ = s[0];
+        const uint8_t index = s[alpha ? 1 : 0];
+        *out++ = palette[index];
+        *out++ = palette[256 + index];
+        *out++ = palette[512 + index];
+    }
+}
+
+// Converts a colour word to the three bytes of a canvas's order.
+void ColourBytes(UiColor color, bool swap, uint8_t out[3])
+{
+    out[0] = swap ? UiColorBlue(color) : UiColorRed(color);
+    out[1] = UiColorGreen(color);
+    out[2] = swap ? UiColorRed(color) : UiColorBlue(color);
+}
+
+// The canvas rectangle of a ball-coordinate rectangle, clipped to the canvas.
+bool ToCanvas(int32_t x0, int32_t y0, const ImageView& canvas, const UiRect* rect, UiRect& out)
+{
+    if (canvas.IsEmpty())
+        return false;
+    const UiRect area(0, 0, canvas.Width(), canvas.Height());
+    if (!rect) {
+        out = area;
+        return true;
+    }
+    UiRect r = *rect;
+    r.Offset(-x0, -y0);
+    return out.Intersect(r, area);
+}
+
+}  // namespace
+
+void UiBlendBlock(const BlendSource& source, ImageView& canvas, int32_t width, int32_t height, int32_t opacity)
+{
+    if (!source.pixels || canvas.IsEmpty() || opacity <= 0)
+        return;
+    width = std::min(width, canvas.Width());
+    height = std::min(height, canvas.Height());
+    if (width <= 0 || height <= 0)
+        return;
+    const BlendTable table(opacity);
+    const bool dstAlpha = canvas.HasAlpha();
+    const int32_t dStep = canvas.PixelStep();
+    if (source.palette) {
+        const bool swap = canvas.IsSwapped();
+        const RowFn fn = swap ? SelectRowFn<true>(source.alpha, dstAlpha, opacity)
+                              : SelectRowFn<false>(source.alpha, dstAlpha, opacity);
+        const int32_t step = source.alpha ? 4 : 3;
+        uint8_t buffer[PALETTE_CHUNK * 4];
+        for (int32_t y = 0; y < height; ++y) {
+            const uint8_t* s = source.pixels + static_cast<intptr_t>(y) * source.rowStep;
+            uint8_t* d = canvas.Row(y);
+            for (int32_t x = 0; x < width; x += PALETTE_CHUNK) {
+                const int32_t n = std::min(PALETTE_CHUNK, width - x);
+                ExpandPalette(s + static_cast<intptr_t>(x) * source.pixelStep, source.pixelStep, source.alpha,
+                              source.palette, buffer, n);
+                fn(buffer, step, d + static_cast<intptr_t>(x) * dStep, dStep, n, table);
+            }
+        }
+        return;
+    }
+    const bool swap = source.swapped != canvas.IsSwapped();
+    const RowFn fn = swap ? SelectRowFn<true>(source.alpha, dstAlpha, opacity)
+                          : SelectRowFn<false>(source.alpha, dstAlpha, opacity);
+    for (int32_t y = 0; y < height; ++y)
+        fn(source.pixels + static_cast<intptr_t>(y) * source.rowStep, source.pixelStep, canvas.Row(y), dStep, width,
+           table);
+}
+
+void UiBlendPremultipliedBlock(const BlendSource& source, ImageView& canvas, int32_t width, int32_t height)
+{
+    if (!source.pixels || !source.alpha || source.palette || canvas.IsEmpty())
+        return;
+    width = std::min(width, canvas.Width());
+    height = std::min(height, canvas.Height());
+    const bool swap = source.swapped != canvas.IsSwapped();
+    const bool dstAlpha = canvas.HasAlpha();
+    const int32_t dStep = canvas.PixelStep();
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* s = source.pixels + static_cast<intptr_t>(y) * source.rowStep;
+        uint8_t* d = canvas.Row(y);
+        for (int32_t x = 0; x < width; ++x, s += source.pixelStep, d += dStep) {
+            const int32_t A = s[0];
+            if (A == 0)
+                continue;
+            const int32_t keep = 255 - A;
+            uint8_t* dc = d;
+            if (dstAlpha) {
+                const int32_t da = d[0] * keep / 255 + A;
+                d[0] = static_cast<uint8_t>(da);
+                ++dc;
+            }
+            for (int c = 0; c < 3; ++c) {
+                const int32_t sc = s[1 + (swap ? 2 - c : c)];
+                dc[c] = static_cast<uint8_t>(std::min(255, dc[c] * keep / 255 + sc));
+            }
+        }
+    }
+}
+
+void UiFillRect(int32_t x0, int32_t y0, ImageView& canvas, const UiRect* rect, UiColor color, int32_t opacity)
+{
+    UiRect r;
+    if (opacity <= 0 || !ToCanvas(x0, y0, canvas, rect, r))
+        return;
+    uint8_t bytes[3];
+    ColourBytes(color, canvas.IsSwapped(), bytes);
+    const bool dstAlpha = canvas.HasAlpha();
+    const int32_t step = canvas.PixelStep();
+    uint8_t* origin = canvas.PixelAt(r.left, r.top);
+    const int32_t w = r.Width(), h = r.Height();
+    if (opacity >= 255) {
+        if (dstAlpha && step == 4)
+            UiFillRowsRgba(origin, canvas.RowStep(), w, h, 255, bytes[0], bytes[1], bytes[2]);
+        else if (!dstAlpha && step == 3)
+            UiFillRunRgb(origin, canvas.RowStep(), w, h, bytes[0], bytes[1], bytes[2]);
+        else {
+            for (int32_t y = 0; y < h; ++y) {
+                uint8_t* d = origin + static_cast<intptr_t>(y) * canvas.RowStep();
+                for (int32_t x = 0; x < w; ++x, d += step) {
+                    uint8_t* dc = d;
+                    if (dstAlpha)
+                        *dc++ = 255;
+                    dc[0] = bytes[0];
+                    dc[1] = bytes[1];
+                    dc[2] = bytes[2];
+                }
+            }
+        }
+        return;
+    }
+    // Below 255 the colour acts as a source pixel of alpha 255: effective alpha T[255].
+    const BlendTable table(opacity);
+    const int32_t a = table.T(255);
+    if (!dstAlpha) {
+        uint8_t lut[3][256];
+        for (int c = 0; c < 3; ++c)
+            for (int32_t d = 0; d < 256; ++d)
+                lut[c][d] = RoundedBlend(d, bytes[c], a);
+        for (int32_t y = 0; y < h; ++y) {
+            uint8_t* d = origin + static_cast<intptr_t>(y) * canvas.RowStep();
+            for (int32_t x = 0; x < w; ++x, d += step) {
+                d[0] = lut[0][d[0]];
+                d[1] = lut[1][d[1]];
+                d[2] = lut[2][d[2]];
+            }
+        }
+        return;
+    }
+    const uint8_t pixel[4] = { 255, bytes[0], bytes[1], bytes[2] };
+    for (int32_t y = 0; y < h; ++y) {
+        uint8_t* d = origin + static_cast<intptr_t>(y) * canvas.RowStep();
+        for (int32_t x = 0; x < w; ++x, d += step)
+            OverRow<true, false>(pixel, 0, d, step, 1, table);
+    }
+}
+
+void UiBlitImage(const ImageBuffer& image, int32_t x0, int32_t y0, ImageView& canvas, int32_t x, int32_t y,
+                 int32_t opacity)
+{
+    UiBlitImageRect(image, x0, y0, canvas, x, y, nullptr, opacity);
+}
+
+void UiDrawImage(const ImageBuffer& image, int32_t x0, int32_t y0, ImageView& canvas, int32_t opacity)
+{
+    UiBlitImageRect(image, x0, y0, canvas, 0, 0, nullptr, opacity);
+}
+
+void UiBlitImageRect(const ImageBuffer& image, int32_t x0, int32_t y0, ImageView& canvas, int32_t x, int32_t y,
+                     const UiRect* source, int32_t opacity)
+{
+    if (!image.IsValid() || canvas.IsEmpty() || opacity <= 0)
+        return;
+    const UiRect src = source ? *source : UiRect(0, 0, image.Width(), image.Height());
+    if (src.IsEmpty())
+        return;
+    // The image part in canvas coordinates, clipped; the source offset is how far the clip cut in.
+    const UiRect placed(x - x0, y - y0, x - x0 + src.Width(), y - y0 + src.Height());
+    UiRect clip;
+    if (!clip.Intersect(placed, UiRect(0, 0, canvas.Width(), canvas.Height())))
+        return;
+    ImageView block = canvas.SubView(clip);
+    image.Blit(clip.left - placed.left, clip.top - placed.top, &src, block, opacity);
+}
+
+void UiDrawImageTiled(const ImageBuffer& image, int32_t x0, int32_t y0, ImageView& canvas, int32_t opacity)
+{
+    image.BlitTiled(x0, y0, nullptr, canvas, opacity);
+}
+
+void UiBlitTiled(const ImageBuffer& image, int32_t x0, int32_t y0, ImageView& canvas)
+{
+    image.BlitPremultipliedTiled(x0, y0, canvas);
+}
+
+void UiBlendPixel(UiColor color, ImageView& canvas, int32_t x, int32_t y, int32_t opacity)
+{
+    uint8_t* p = canvas.PixelAt(x, y);
+    if (!p || opacity <= 0)
+        return;
+    opacity = std::min(opacity, 255);
+    uint8_t bytes[3];
+    ColourBytes(color, canvas.IsSwapped(), bytes);
+    if (canvas.HasAlpha())
+        ++p;
+    for (int c = 0; c < 3; ++c)
+        p[c] = static_cast<uint8_t>((p[c] * (255 - opacity) + bytes[c] * opacity) / 255);
+}
+
+void UiBlendPixelAt(UiColor color, int32_t x0, int32_t y0, ImageView& canvas, int32_t x, int32_t y,
+                    int32_t opacity)
+{
+    UiBlendPixel(color, canvas, x - x0, y - y0, opacity);
+}
+
+void UiBlendPixelRgb(ImageView& canvas, int32_t x, int32_t y, int32_t red, int32_t green, int32_t blue,
+                     int32_t weight)
+{
+    uint8_t* p = canvas.PixelAt(x, y);
+    if (!p)
+        return;
+    if (canvas.HasAlpha())
+        ++p;
+    const int32_t values[3] = { canvas.IsSwapped() ? blue : red, green, canvas.IsSwapped() ? red : blue };
+    for (int c = 0; c < 3; ++c)
+        p[c] = static_cast<uint8_t>(std::clamp((values[c] + p[c] * weight) / 255, 0, 255));
+}
+
+void UiSetPixel(ImageView& canvas, int32_t x, int32_t y, uint8_t red, uint8_t green, uint8_t blue)
+{
+    uint8_t* p = canvas.PixelAt(x, y);
+    if (!p)
+        return;
+    if (canvas.HasAlpha())
+        ++p;
+    p[0] = canvas.IsSwapped() ? blue : red;
+    p[1] = green;
+    p[2] = canvas.IsSwapped() ? red : blue;
+}
+
+void UiFillRunRgb(uint8_t* pixels, int32_t rowStep, int32_t width, int32_t height, uint8_t b0, uint8_t b1,
+                  uint8_t b2)
+{
+    if (!pixels || width <= 0 || height <= 0)
+        return;
+    const bool grey = b0 == b1 && b1 == b2;
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* d = pixels + static_cast<intptr_t>(y) * rowStep;
+        if (grey) {
+            std::memset(d, b0, static_cast<size_t>(width) * 3);
+            continue;
+        }
+        if (y > 0) {
+            std::memcpy(d, pixels, static_cast<size_t>(width) * 3);
+            continue;
+        }
+        for (int32_t x = 0; x < width; ++x, d += 3) {
+            d[0] = b0;
+            d[1] = b1;
+            d[2] = b2;
+        }
+    }
+}
+
+void UiFillRowsRgba(uint8_t* pixels, int32_t rowStep, int32_t width, int32_t height, uint8_t alpha, uint8_t b0,
+                    uint8_t b1, uint8_t b2)
+{
+    if (!pixels || width <= 0 || height <= 0)
+        return;
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* d = pixels + static_cast<intptr_t>(y) * rowStep;
+        if (y > 0) {
+            std::memcpy(d, pixels, static_cast<size_t>(width) * 4);
+            continue;
+        }
+        for (int32_t x = 0; x < width; ++x, d += 4) {
+            d[0] = alpha;
+            d[1] = b0;
+            d[2] = b1;
+            d[3] = b2;
+        }
+    }
+}
+
+void UiCopyPlane(uint8_t* dst, int32_t dstPixelStep, int32_t dstRowStep, const uint8_t* src, int32_t srcPixelStep,
+                 int32_t srcRowStep, int32_t width, int32_t height)
+{
+    if (!dst || !src || width <= 0 || height <= 0)
+        return;
+    if (dstPixelStep == 1 && srcPixelStep == 1 && dstRowStep == width && srcRowStep == width) {
+        std::memcpy(dst, src, static_cast<size_t>(width) * height);
+        return;
+    }
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* d = dst + static_cast<intptr_t>(y) * dstRowStep;
+        const uint8_t* s = src + static_cast<intptr_t>(y) * srcRowStep;
+        if (dstPixelStep == 1 && srcPixelStep == 1) {
+            std::memcpy(d, s, static_cast<size_t>(width));
+            continue;
+        }
+        for (int32_t x = 0; x < width; ++x, d += dstPixelStep, s += srcPixelStep)
+            *d = *s;
+    }
+}
+
+void UiInvertBytes(uint8_t* bytes, int32_t count)
+{
+    if (!bytes)
+        return;
+    for (int32_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<uint8_t>(~bytes[i]);
+}
