@@ -1,0 +1,138 @@
+#include "platform/text/TextRasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Bitmap {
+    int width, height, stride;
+    std::vector<uint8_t> bits;
+    Bitmap(int w, int h) : width(w), height(h), stride((w + 7) / 8), bits(static_cast<size_t>(stride) * h) {}
+    bool At(int x, int y) const { return bits[static_cast<size_t>(y) * stride + x / 8] & (0x80 >> (x % 8)); }
+    int Count() const
+    {
+        int n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                n += At(x, y);
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(TextRasterizer, FindsTheMappedFaces)
+{
+    TextRasterizer r;
+    ASSERT_TRUE(r.IsReady());
+    const struct { const char* face; uint32_t style; const char* file; } cases[] = {
+        {"Helvetica", 0, "LiberationSans-Regular"},
+        {"Helvetica", TextRasterizer::STYLE_BOLD, "LiberationSans-Bold"},
+        {"Helvetica", TextRasterizer::STYLE_ITALIC, "LiberationSans-Italic"},
+        {"Courier New", 0, "LiberationMono-Regular"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        TextRasterizer::FontFace* f = r.CreateFont(c.face, 16, c.style);
+        ASSERT_NE(f, nullptr);
+        EXPECT_NE(f->File().find(c.file), std::string::npos) << f->File();
+        r.DeleteFont(f);
+    }
+    EXPECT_EQ(r.CreateFont("", 16, 0), nullptr);
+    EXPECT_EQ(r.CreateFont("Helvetica", 0, 0), nullptr);
+}
+
+TEST(TextRasterizer, MeasuresOneLine)
+{
+    TextRasterizer r;
+    TextRasterizer::FontFace* f = r.CreateFont("Helvetica", 20, 0);
+    ASSERT_NE(f, nullptr);
+    int w = 0, h = 0;
+    r.Measure(f, "", 0, w, h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    int w1, h1, w2, h2;
+    r.Measure(f, "Hello", 5, w1, h1);
+    r.Measure(f, "Hello Hello", 11, w2, h2);
+    EXPECT_GT(w1, 20);
+    EXPECT_EQ(h1, h2);
+    EXPECT_EQ(h1, f->Height());
+    EXPECT_GE(h1, 20);
+    EXPECT_LE(h1, 26);
+    int ws;
+    r.Measure(f, " ", 1, ws, h);
+    EXPECT_EQ(w2, 2 * w1 + ws);
+
+    TextRasterizer::FontFace* mono = r.CreateFont("Courier New", 20, 0);
+    ASSERT_NE(mono, nullptr);
+    int wi, wm;
+    r.Measure(mono, "iiii", 4, wi, h);
+    r.Measure(mono, "MMMM", 4, wm, h);
+    EXPECT_EQ(wi, wm);
+    r.DeleteFont(mono);
+    r.DeleteFont(f);
+}
+
+TEST(TextRasterizer, RendersOnTheBaselineAndClips)
+{
+    TextRasterizer r;
+    TextRasterizer::FontFace* f = r.CreateFont("Helvetica", 32, 0);
+    ASSERT_NE(f, nullptr);
+    Bitmap full(200, 60);
+    r.Render(f, "Ag", 2, 10, 5, full.bits.data(), full.stride, full.width, full.height);
+    ASSERT_GT(full.Count(), 50);
+    // "A" stands on the baseline: ink in the row just above it, none far below except the "g".
+    const int baseline = 5 + f->Ascent();
+    bool inkAbove = false;
+    for (int x = 10; x < 30; ++x)
+        inkAbove |= full.At(x, baseline - 1);
+    EXPECT_TRUE(inkAbove);
+
+    // The same text placed partly outside a smaller bitmap lands at the same pixels.
+    Bitmap part(40, 30);
+    r.Render(f, "Ag", 2, 10 - 20, 5 - 10, part.bits.data(), part.stride, part.width, part.height);
+    for (int y = 0; y < part.height; ++y)
+        for (int x = 0; x < part.width; ++x)
+            ASSERT_EQ(part.At(x, y), full.At(x + 20, y + 10)) << x << "," << y;
+
+    // The second drawing of a text uses the glyph cache and gives the same bits.
+    Bitmap again(200, 60);
+    r.Render(f, "Ag", 2, 10, 5, again.bits.data(), again.stride, again.width, again.height);
+    EXPECT_EQ(again.bits, full.bits);
+    r.DeleteFont(f);
+}
+
+TEST(TextRasterizer, Utf8AndStrayBytes)
+{
+    const struct { const char* name; std::string text; std::vector<uint32_t> cps; } cases[] = {
+        {"ascii", "Ab", {'A', 'b'}},
+        {"two-byte", "\xC3\xA9", {0xE9}},
+        {"three-byte", "\xE2\x82\xAC", {0x20AC}},
+        {"stray continuation", "\x80x", {0x80, 'x'}},
+        {"cut short", "a\xC3", {'a', 0xC3}},
+        {"bad continuation", "\xC3(", {0xC3, '('}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> got;
+        for (int i = 0; i < static_cast<int>(c.text.size());)
+            got.push_back(TextRasterizer::NextCodePoint(c.text.data(), static_cast<int>(c.text.size()), i));
+        EXPECT_EQ(got, c.cps);
+    }
+}
+
+TEST(TextRasterizer, UnderlineRunsUnderTheText)
+{
+    TextRasterizer r;
+    TextRasterizer::FontFace* plain = r.CreateFont("Helvetica", 20, 0);
+    TextRasterizer::FontFace* under = r.CreateFont("Helvetica", 20, TextRasterizer::STYLE_UNDERLINE);
+    ASSERT_TRUE(plain && under);
+    Bitmap a(100, 30), b(100, 30);
+    r.Render(plain, "ab", 2, 0, 0, a.bits.data(), a.stride, a.width, a.height);
+    r.Render(under, "ab", 2, 0, 0, b.bits.data(), b.stride, b.width, b.height);
+    EXPECT_GT(b.Count(), a.Count());
+    r.DeleteFont(plain);
+    r.DeleteFont(under);
+}
