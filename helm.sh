@@ -42,8 +42,10 @@ fuzz_run() {    # fuzz_run NAME SECONDS
     local name=$1 secs=$2 corpus="$TOP/tests/fuzz/corpus/$1" work
     work=$(mktemp -d)
     [[ -d "$corpus" ]] && cp -r "$corpus"/. "$work"/
-    "$TOP/build-fuzz/fuzz/$name" -max_total_time="$secs" -print_final_stats=0 "$work" 2>"$work.log" \
-        || { tail -40 "$work.log"; rm -rf "$work" "$work.log"; return 1; }
+    mkdir -p "$TOP/build-fuzz/crashes"
+    "$TOP/build-fuzz/fuzz/$name" -max_total_time="$secs" -print_final_stats=0 \
+        -artifact_prefix="$TOP/build-fuzz/crashes/$name-" "$work" 2>"$work.log" \
+        || { tail -40 "$work.log"; echo "fuzz: $name failed; the input is in build-fuzz/crashes/"; rm -rf "$work" "$work.log"; return 1; }
     rm -rf "$work" "$work.log"
 }
 
