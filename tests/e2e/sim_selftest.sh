@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Self-tests of the Python simulators in tests/sim; needs no build ($1, the build folder, is unused).
+# Each test file runs in its own unittest process, side by side, to keep the wall time short.
+set -uo pipefail
+src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+sim="$src/tests/sim"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+pids=()
+names=()
+for file in "$sim"/test_*.py; do
+    name=$(basename "$file")
+    /usr/bin/python3 -m unittest discover -s "$sim" -p "$name" >"$out/$name.log" 2>&1 &
+    pids+=($!)
+    names+=("$name")
+done
+status=0
+for i in "${!pids[@]}"; do
+    if wait "${pids[$i]}"; then
+        echo "${names[$i]}: $(tail -n 3 "$out/${names[$i]}.log" | tr '\n' ' ')"
+    else
+        status=1
+        echo "${names[$i]}: FAILED"
+        cat "$out/${names[$i]}.log"
+    fi
+done
+exit $status

@@ -1,0 +1,288 @@
+"""Event loop, pseudo-terminal and control channel shared by the serial-port simulators.
+
+A simulator owns one byte-stream endpoint (the master side of a pseudo-terminal it opened,
+or a path it attached to, e.g. one end of a socat pair), an optional line-based control
+socket (UNIX stream socket; one command per line, one reply line per command) and a log
+file of what it received. Everything runs on one thread around a selector.
+"""
+
+import errno
+import heapq
+import itertools
+import os
+import selectors
+import signal
+import socket
+import sys
+import termios
+import time
+import tty
+
+
+def _make_raw(fd):
+    """Raw 8-bit, no echo, no translation: bytes pass unchanged before the program sets the line up."""
+    try:
+        tty.setraw(fd, termios.TCSANOW)
+        attrs = termios.tcgetattr(fd)
+        attrs[3] &= ~(termios.ECHO | termios.ECHONL | termios.ICANON | termios.ISIG | termios.IEXTEN)
+        termios.tcsetattr(fd, termios.TCSANOW, attrs)
+    except termios.error:
+        pass  # not a terminal (a FIFO or socket path): nothing to set
+
+
+class Endpoint:
+    """The simulator's side of the serial line."""
+
+    def __init__(self, attach_path=None, link_path=None):
+        self.link_path = None
+        self.slave_fd = None
+        if attach_path:
+            self.fd = os.open(attach_path, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+            _make_raw(self.fd)
+            self.path = attach_path
+        else:
+            self.fd, self.slave_fd = os.openpty()
+            # Keeping the slave open ourselves means the master never reads EIO while the
+            # program has the port closed (between its open attempts).
+            _make_raw(self.slave_fd)
+            _make_raw(self.fd)
+            os.set_blocking(self.fd, False)
+            self.path = os.ttyname(self.slave_fd)
+            if link_path:
+                try:
+                    os.unlink(link_path)
+                except FileNotFoundError:
+                    pass
+                os.symlink(self.path, link_path)
+                self.link_path = link_path
+        self.pending = bytearray()
+
+    def read(self):
+        try:
+            return os.read(self.fd, 4096)
+        except BlockingIOError:
+            return b""
+        except OSError as e:
+            if e.errno == errno.EIO:
+                return b""
+            raise
+
+    def write(self, data):
+        self.pending += data
+        self.flush()
+
+    def flush(self):
+        while self.pending:
+            try:
+                n = os.write(self.fd, self.pending[:1024])
+            except BlockingIOError:
+                return
+            except OSError as e:
+                if e.errno == errno.EIO:
+                    return
+                raise
+            del self.pending[:n]
+
+    def close(self):
+        for fd in (self.fd, self.slave_fd):
+            if fd is not None:
+                try:
+                    os.close(fd)
+                except OSError:
+                    pass
+        self.fd = self.slave_fd = None
+        if self.link_path:
+            try:
+                os.unlink(self.link_path)
+            except OSError:
+                pass
+
+
+class Simulator:
+    """Base of a serial-port simulator. Subclasses implement on_bytes and on_command."""
+
+    def __init__(self, args):
+        self.args = args
+        self.sel = selectors.DefaultSelector()
+        self.timers = []
+        self.timer_seq = itertools.count()
+        self.running = True
+        self.log_file = open(args.log, "a", buffering=1) if args.log else None
+        self.endpoint = Endpoint(args.attach, args.pty_link)
+        self.sel.register(self.endpoint.fd, selectors.EVENT_READ, ("line", None))
+
+        self.control = None
+        self.control_path = args.control
+        if args.control:
+            try:
+                os.unlink(args.control)
+            except FileNotFoundError:
+                pass
+            self.control = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            self.control.bind(args.control)
+            self.control.listen(8)
+            self.control.setblocking(False)
+            self.sel.register(self.control, selectors.EVENT_READ, ("accept", None))
+
+        self.wake_r, self.wake_w = os.pipe()
+        os.set_blocking(self.wake_r, False)
+        os.set_blocking(self.wake_w, False)
+        signal.set_wakeup_fd(self.wake_w)
+        signal.signal(signal.SIGTERM, self._on_signal)
+        signal.signal(signal.SIGINT, self._on_signal)
+        self.sel.register(self.wake_r, selectors.EVENT_READ, ("signal", None))
+
+    @staticmethod
+    def add_common_arguments(parser):
+        parser.add_argument("attach", nargs="?", help="attach to this path instead of opening a pseudo-terminal")
+        parser.add_argument("--pty-link", help="make this path a symbolic link to the pseudo-terminal's slave")
+        parser.add_argument("--control", help="UNIX socket path of the line-based control channel")
+        parser.add_argument("--log", help="append every complete message received, as hex, one per line")
+        parser.add_argument("--seed", type=int, default=1, help="seed of the garbage and noise bytes")
+
+    def _on_signal(self, signum, frame):
+        self.running = False
+
+    # Timers: callbacks run on the loop after a delay in milliseconds.
+    def after(self, ms, callback):
+        heapq.heappush(self.timers, (time.monotonic() + ms / 1000.0, next(self.timer_seq), callback))
+
+    def send(self, data):
+        if data:
+            self.endpoint.write(bytes(data))
+
+    def send_after(self, ms, data):
+        if ms <= 0:
+            self.send(data)
+        else:
+            self.after(ms, lambda: self.send(data))
+
+    def log(self, line):
+        if self.log_file:
+            self.log_file.write(line + "\n")
+
+    def note(self, text):
+        sys.stderr.write("%s: %s\n" % (self.__class__.__name__, text))
+        sys.stderr.flush()
+
+    def announce(self):
+        sys.stdout.write("PTY %s\n" % self.endpoint.path)
+        sys.stdout.flush()
+
+    def run(self):
+        self.announce()
+        try:
+            while self.running:
+                timeout = None
+                if self.timers:
+                    timeout = max(0.0, self.timers[0][0] - time.monotonic())
+                if self.endpoint.pending:
+                    timeout = 0.005 if timeout is None else min(timeout, 0.005)
+                for key, _ in self.sel.select(timeout):
+                    kind, state = key.data
+                    if kind == "line":
+                        data = self.endpoint.read()
+                        if data:
+                            self.on_bytes(data)
+                        else:
+                            time.sleep(0.005)  # no program on the slave yet
+                    elif kind == "accept":
+                        self._accept()
+                    elif kind == "client":
+                        self._client(key.fileobj, state)
+                    elif kind == "signal":
+                        try:
+                            os.read(self.wake_r, 64)
+                        except BlockingIOError:
+                            pass
+                now = time.monotonic()
+                while self.timers and self.timers[0][0] <= now and self.running:
+                    _, _, callback = heapq.heappop(self.timers)
+                    callback()
+                self.endpoint.flush()
+        finally:
+            self.shutdown()
+
+    def _accept(self):
+        try:
+            conn, _ = self.control.accept()
+        except BlockingIOError:
+            return
+        conn.setblocking(False)
+        self.sel.register(conn, selectors.EVENT_READ, ("client", bytearray()))
+
+    def _client(self, conn, buf):
+        try:
+            data = conn.recv(4096)
+        except BlockingIOError:
+            return
+        except OSError:
+            data = b""
+        if not data:
+            self.sel.unregister(conn)
+            conn.close()
+            return
+        buf += data
+        while b"\n" in buf:
+            line, _, rest = bytes(buf).partition(b"\n")
+            buf[:] = rest
+            text = line.decode("utf-8", "replace").strip()
+            if not text:
+                continue
+            words = text.split()
+            try:
+                if words[0] == "quit":
+                    reply = "OK"
+                    self.running = False
+                elif words[0] == "ping":
+                    reply = "OK"
+                else:
+                    reply = self.on_command(words[0], words[1:])
+            except (ValueError, IndexError) as e:
+                reply = "ERR %s" % e
+            try:
+                conn.sendall((reply + "\n").encode())
+            except OSError:
+                pass
+
+    def garbage(self, n):
+        """n bytes of a fixed pseudo-random sequence (reproducible with --seed)."""
+        import random
+        if not hasattr(self, "_rng"):
+            self._rng = random.Random(self.args.seed)
+        return bytes(self._rng.randrange(256) for _ in range(n))
+
+    def shutdown(self):
+        signal.set_wakeup_fd(-1)
+        self.endpoint.close()
+        if self.control:
+            self.control.close()
+            try:
+                os.unlink(self.control_path)
+            except OSError:
+                pass
+        if self.log_file:
+            self.log_file.close()
+            self.log_file = None
+
+    # Subclass hooks.
+    def on_bytes(self, data):
+        raise NotImplementedError
+
+    def on_command(self, word, args):
+        return "ERR unknown command %s" % word
+
+
+def control(path, line, timeout=5.0):
+    """Sends one command line to a simulator's control socket and returns its reply line."""
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
+        s.settimeout(timeout)
+        s.connect(path)
+        s.sendall(line.rstrip("\n").encode() + b"\n")
+        reply = bytearray()
+        while not reply.endswith(b"\n"):
+            chunk = s.recv(4096)
+            if not chunk:
+                break
+            reply += chunk
+        return reply.decode("utf-8", "replace").strip()

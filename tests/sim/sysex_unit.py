@@ -1,0 +1,192 @@
+#!/usr/bin/python3
+"""A simulated System-Exclusive unit on a serial line (pseudo-terminal).
+
+It answers the identity request with the 142-byte reply, answers 'G' parameter requests
+with 0x22 parameter dumps out of a table it keeps, stores the 0x22 messages it receives
+in that table, and on command sends unsolicited dumps, garbage or nothing at all.
+Usage: see README.md in this folder.
+"""
+
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import sysex_codec as sx  # noqa: E402
+from sysex_serial import Simulator  # noqa: E402
+
+
+def _int(text):
+    return int(text, 0)
+
+
+class SysExUnit(Simulator):
+    def __init__(self, args):
+        super().__init__(args)
+        self.unit = args.unit & 0x7F
+        self.model = args.model & 0x7F
+        self.collector = sx.SysExCollector()
+        self.silent = args.silent
+        self.replies_sent = 0
+        self.received = 0
+        # (type, group, id) -> signed value; every (type, group) has ids 0..count-1.
+        self.table = {}
+        for spec in args.value or []:
+            key, _, value = spec.partition("=")
+            t, g, i = (_int(x) for x in key.split(":"))
+            self.table[(t, g, i)] = _int(value)
+
+    # The table.
+    def get(self, t, g, i):
+        if (t, g, i) in self.table:
+            return self.table[(t, g, i)]
+        return i if self.args.fill == "id" else 0
+
+    def valid_id(self, i):
+        return 0 <= i < self.args.params
+
+    def dump(self, t, g, first, count):
+        """One 0x22 dump of ids first..first+count-1 (clipped to the table), or b'' when none remain."""
+        last = min(first + count, self.args.params)
+        if first >= last:
+            return b""
+        values = [self.get(t, g, i) for i in range(first, last)]
+        return sx.param_dump(self.unit, self.model, t, g, first, values)
+
+    def reply(self, data):
+        self.send_after(self.args.delay_ms, data)
+
+    # The line.
+    def on_bytes(self, data):
+        for msg in self.collector.feed(data):
+            self.received += 1
+            self.log(sx.to_hex(msg))
+            self.handle(msg)
+
+    def handle(self, msg):
+        if len(msg) < 8 or msg[1:4] != sx.MAKER_ID:
+            return
+        command = msg[6]
+        if command == sx.CMD_IDENTITY_REQUEST:
+            if not sx.is_identity_request(msg):
+                self.note("malformed identity request ignored: " + sx.to_hex(msg))
+                return
+            if not self.silent:
+                self.send_identity()
+            return
+        if msg[5] != self.model:
+            self.note("message for model 0x%02X ignored" % msg[5])
+            return
+        if self.args.match_unit and msg[4] not in (self.unit, 0x7F):
+            return
+        if command == sx.CMD_PARAM_REQUEST:
+            req = sx.parse_param_request(msg)
+            if req is None:
+                self.note("malformed parameter request ignored: " + sx.to_hex(msg))
+                return
+            if not self.silent:
+                self.reply(self.dump(*req))
+        elif command == sx.CMD_PARAM_DUMP:
+            parsed = sx.parse_param_dump(msg)
+            if parsed is None or (len(msg) - 12) % 2:
+                self.note("malformed parameter message ignored: " + sx.to_hex(msg))
+                return
+            t, g, first, values = parsed
+            for n, v in enumerate(values):
+                if self.valid_id(first + n):
+                    self.table[(t, g, first + n)] = v
+                else:
+                    self.note("parameter %d:%d:%d outside the table" % (t, g, first + n))
+
+    def send_identity(self):
+        a = self.args
+        out = bytearray()
+        if a.noise:
+            out += self.garbage(a.noise)
+        good = sx.identity_reply(a.id, a.name.encode("latin-1"), a.description.encode("latin-1"),
+                                 self.unit, self.model)
+        if self.replies_sent == 0:
+            if a.truncated_first:
+                out += good[:60]
+            if a.bad_end_first:
+                out += good[:141] + b"\x00"
+        out += good
+        self.replies_sent += 1
+        self.reply(bytes(out))
+
+    # The control channel.
+    def _address(self, args, n_tail):
+        """[type group] then n_tail more numbers; the type and group default to --type and --group."""
+        nums = [_int(x) for x in args]
+        if len(nums) == n_tail:
+            return [self.args.type, self.args.group] + nums
+        if len(nums) == n_tail + 2:
+            return nums
+        raise ValueError("expected %d or %d numbers" % (n_tail, n_tail + 2))
+
+    def on_command(self, word, args):
+        if word == "set":
+            t, g, i, v = self._address(args, 2)
+            if not self.valid_id(i):
+                raise ValueError("id outside the table")
+            self.table[(t, g, i)] = v
+            self.send(self.dump(t, g, i, 1))
+            return "OK"
+        if word == "get":
+            t, g, i = self._address(args, 1)
+            return "OK %d" % self.get(t, g, i)
+        if word == "dump":
+            if args:
+                t, g, first, count = self._address(args, 2)
+            else:
+                t, g, first, count = self.args.type, self.args.group, 0, self.args.params
+            self.send(self.dump(t, g, first, count))
+            return "OK"
+        if word == "silence":
+            self.silent = args[0] == "on"
+            return "OK"
+        if word == "garbage":
+            self.send(self.garbage(_int(args[0])))
+            return "OK"
+        if word == "send":
+            self.send(sx.from_hex("".join(args)))
+            return "OK"
+        if word == "identity":
+            self.send_identity()
+            return "OK"
+        if word == "received":
+            return "OK %d" % self.received
+        return "ERR unknown command %s" % word
+
+
+def main(argv=None):
+    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    Simulator.add_common_arguments(p)
+    p.add_argument("--name", default="Hv_Wren", help="device name of the identity reply (Latin-1)")
+    p.add_argument("--description", default="Wren simulator", help="second text of the identity reply")
+    p.add_argument("--id", type=_int, default=1234567, help="28-bit device id")
+    p.add_argument("--model", type=_int, default=0x4F, help="model byte (family), e.g. 0x4F Wren, 0x5B Egret")
+    p.add_argument("--unit", type=_int, default=0, help="unit byte of the messages the unit sends")
+    p.add_argument("--match-unit", action="store_true",
+                   help="answer only messages for this unit byte or 0x7F (default: any unit byte)")
+    p.add_argument("--params", type=_int, default=128, help="parameter ids per type and group (0..N-1)")
+    p.add_argument("--fill", choices=("zero", "id"), default="id",
+                   help="initial value of a parameter not given by --value: 0, or its id")
+    p.add_argument("--value", action="append", metavar="T:G:ID=V", help="initial value of one parameter")
+    p.add_argument("--type", type=_int, default=0, help="preset type the short control commands use")
+    p.add_argument("--group", type=_int, default=0, help="group the short control commands use")
+    p.add_argument("--noise", type=_int, default=0, help="random bytes sent before every identity reply")
+    p.add_argument("--truncated-first", action="store_true",
+                   help="send the first 60 bytes of a reply before the first whole reply")
+    p.add_argument("--bad-end-first", action="store_true",
+                   help="send a 142-byte reply ending in 0x00 instead of 0xF7 before the first whole reply")
+    p.add_argument("--delay-ms", type=_int, default=0, help="delay before every answer")
+    p.add_argument("--silent", action="store_true", help="start silent (answer nothing)")
+    args = p.parse_args(argv)
+    SysExUnit(args).run()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,135 @@
+"""Hand-worked byte vectors for the System Exclusive shapes the simulators send and expect."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import sysex_codec as sx  # noqa: E402
+
+H = bytes.fromhex
+
+
+class Encodings(unittest.TestCase):
+    def test_packed_binary_of_abc(self):
+        # 0x61 0x62 0x63: nibbles 6 1, 6 2, 6 3; sum 0x126, -0x126 & 0x7F = 0x5A.
+        self.assertEqual(sx.pack_binary(b"abc"), H("06 01 06 02 06 03 5A"))
+        self.assertEqual(sx.unpack_binary(H("06 01 06 02 06 03 5A"), 3), b"abc")
+
+    def test_packed_binary_rejects_size_and_checksum(self):
+        cases = [
+            ("checksum off by one", H("06 01 06 02 06 03 5B"), 3),
+            ("one byte short", H("06 01 06 02 06 5A"), 3),
+            ("count too large", H("06 01 06 02 06 03 5A"), 4),
+        ]
+        for name, packed, count in cases:
+            with self.subTest(name):
+                self.assertIsNone(sx.unpack_binary(packed, count))
+
+    def test_fourteen_bit_values(self):
+        cases = [
+            ("zero", 0, H("00 00")),
+            ("300", 300, H("02 2C")),
+            ("largest positive", 8191, H("3F 7F")),
+            ("minus one", -1, H("7F 7F")),
+            ("most negative", -8192, H("40 00")),
+        ]
+        for name, value, pair in cases:
+            with self.subTest(name):
+                self.assertEqual(sx.encode14(value), pair)
+                self.assertEqual(sx.decode14(pair[0], pair[1]), value)
+        self.assertEqual(sx.decode14(0x7F, 0x7F, signed=False), 0x3FFF)
+
+    def test_split_eight_bit(self):
+        self.assertEqual(sx.split8(250), H("01 7A"))
+        self.assertEqual(sx.split8(127), H("00 7F"))
+
+    def test_text_pairs(self):
+        # 'A' is 0 then 0x41; 0xE9 is a negative signed char: 0x7F then 0x69.
+        self.assertEqual(sx.encode_text_pairs(b"A\xe9\0"), H("00 41 7F 69 00 00"))
+
+    def test_device_id_groups(self):
+        self.assertEqual(sx.id_to_groups(1234567), H("00 4B 2D 07"))
+        self.assertEqual(sx.id_from_groups(H("7F 7F 7F 7F")), 0x0FFFFFFF)
+        self.assertEqual(sx.id_from_groups(H("01 02 03 04")), (1 << 21) + (2 << 14) + (3 << 7) + 4)
+
+
+class Messages(unittest.TestCase):
+    def test_identity_request_layout(self):
+        msg = sx.identity_request()
+        self.assertEqual(len(msg), 76)
+        self.assertEqual(msg[:11], H("F0 00 3C 21 7F 50 18 00 00 00 00"))
+        self.assertEqual(msg[11:18], b"Hv Helm")
+        self.assertEqual(msg[18:75], bytes(57))
+        self.assertEqual(msg[75], 0xF7)
+        self.assertTrue(sx.is_identity_request(msg))
+        self.assertFalse(sx.is_identity_request(msg[:-1] + b"\x00"))
+
+    def test_identity_reply_layout(self):
+        msg = sx.identity_reply(0x0ABCDEF, b"Hv_Egret", b"Egret meter", unit=3, model=0x5B)
+        self.assertEqual(len(msg), 142)
+        self.assertEqual(msg[:7], H("F0 00 3C 21 03 5B 19"))
+        self.assertEqual(sx.id_from_groups(msg[7:11]), 0x0ABCDEF)
+        self.assertEqual(msg[11:19], b"Hv_Egret")
+        self.assertEqual(msg[19:75], bytes(56))
+        self.assertEqual(msg[75:86], b"Egret meter")
+        self.assertEqual(msg[86:141], bytes(55))
+        self.assertEqual(msg[141], 0xF7)
+
+    def test_identity_reply_full_texts_have_no_terminator(self):
+        msg = sx.identity_reply(1, b"N" * 70, b"D" * 70)
+        self.assertEqual(msg[11:75], b"N" * 64)
+        self.assertEqual(msg[75:141], b"D" * 66)
+
+    def test_param_request(self):
+        self.assertEqual(sx.param_request(0, 0x4F, 1, 2, 250, 10), H("F0 00 3C 21 00 4F 47 01 02 01 7A 00 0A F7"))
+        self.assertEqual(sx.parse_param_request(H("F0 00 3C 21 00 4F 47 01 02 01 7A 00 0A F7")), (1, 2, 250, 10))
+
+    def test_param_dump(self):
+        msg = sx.param_dump(0, 0x4F, 1, 2, 250, [1, -1, 300])
+        self.assertEqual(msg, H("F0 00 3C 21 00 4F 22 01 02 01 7A 00 01 7F 7F 02 2C F7"))
+        self.assertEqual(len(msg), 12 + 2 * 3)
+        self.assertEqual(sx.parse_param_dump(msg), (1, 2, 250, [1, -1, 300]))
+
+    def test_frame_refuses_data_with_bit_seven(self):
+        with self.assertRaises(ValueError):
+            sx.frame(0, 0x4F, 0x22, b"\x80")
+
+
+class Collector(unittest.TestCase):
+    def test_stream_cases(self):
+        a = H("F0 00 3C 21 00 4F 22 00 00 00 05 00 07 F7")
+        cases = [
+            ("one message", a, [a]),
+            ("timing clock inside", a[:5] + b"\xF8" + a[5:], [a]),
+            ("0xF4 abandons", a[:5] + b"\xF4" + a[5:], []),
+            ("a restart drops the first part", a[:6] + a, [a]),
+            ("stray data and F7 before", b"\x10\x20\xF7" + a, [a]),
+            ("two in a row", a + a, [a, a]),
+        ]
+        for name, stream, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(sx.SysExCollector().feed(stream), expected)
+
+    def test_split_feeds(self):
+        a = sx.identity_request()
+        c = sx.SysExCollector()
+        self.assertEqual(c.feed(a[:30]), [])
+        self.assertEqual(c.feed(a[30:]), [a])
+
+    def test_agrees_with_mido(self):
+        try:
+            import mido
+        except ImportError:
+            self.skipTest("python3-mido not installed")
+        reply = sx.identity_reply(42, b"Hv_Wren", b"x")
+        msgs = mido.Parser()
+        msgs.feed(reply)
+        parsed = msgs.get_message()
+        self.assertEqual(parsed.type, "sysex")
+        self.assertEqual(bytes(parsed.data), reply[1:-1])
+
+
+if __name__ == "__main__":
+    unittest.main()
