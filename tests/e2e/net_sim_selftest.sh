@@ -1,0 +1,7 @@
+#!/bin/bash
+# Self-test of the network device simulator (tests/sim/net_device.py) over loopback.
+# Usage: net_sim_selftest.sh BUILD_DIR (the build folder is not needed).
+set -euo pipefail
+src="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+export PYTHONDONTWRITEBYTECODE=1
+exec timeout 60 /usr/bin/python3 -m unittest discover -s "$src/tests/sim" -p 'test_net*.py'

@@ -1,0 +1,189 @@
+#!/usr/bin/python3
+"""Simulated processors on the network, for tests of the program's network code.
+
+Each simulated processor lives on an address of its own (127.0.0.x on loopback, or an
+address inside the test's network namespace), answers discovery on UDP and offers the
+services of its kind over TCP and UDP. See README-net.md.
+"""
+
+import argparse
+import asyncio
+import fcntl
+import ipaddress
+import os
+import signal
+import socket
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from netsim import wire                                  # noqa: E402
+from netsim.control import Controller, serve_control     # noqa: E402
+from netsim.device import DeviceConfig, Log, SimDevice   # noqa: E402
+
+DEFAULT_NAMES = {"frame": "Sim{n}_Condor_{n}", "avocet": "Sim{n}_Heron_{n}"}
+DEFAULT_MODELS = {"frame": 0x46, "avocet": 0x5C}
+DEFAULT_IDS = {"frame": 0x00460000, "avocet": 0x005C0000}
+
+
+def interface_broadcast(address):
+    """The broadcast address of the interface that carries `address`, or None."""
+    SIOCGIFADDR, SIOCGIFBRDADDR = 0x8915, 0x8919
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        for _, name in socket.if_nameindex():
+            req = struct.pack("256s", name.encode()[:15])
+            try:
+                addr = socket.inet_ntoa(fcntl.ioctl(s.fileno(), SIOCGIFADDR, req)[20:24])
+                brd = socket.inet_ntoa(fcntl.ioctl(s.fileno(), SIOCGIFBRDADDR, req)[20:24])
+            except OSError:
+                continue
+            if addr == address and brd != "0.0.0.0":
+                return brd
+    return None
+
+
+def broadcast_addresses(address, option):
+    if option == ["none"]:
+        return []
+    if option:
+        return option
+    if ipaddress.IPv4Address(address).is_loopback:
+        return ["127.255.255.255"]
+    out = []
+    brd = interface_broadcast(address)
+    if brd:
+        out.append(brd)
+    out.append("255.255.255.255")
+    return out
+
+
+def parse_args(argv):
+    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    p.add_argument("--bind", default="127.0.0.2", help="address of the first device")
+    p.add_argument("--count", type=int, default=1, help="number of devices")
+    p.add_argument("--addr-step", type=int, default=1,
+                   help="address step between devices (0: all on one address, ports apart)")
+    p.add_argument("--disc-port", type=int, default=17, help="discovery port (0: any free port)")
+    p.add_argument("--port", type=int, default=0,
+                   help="first service port (device i uses PORT + 16*(i-1) onward; 0: free ports)")
+    p.add_argument("--kind", choices=("frame", "avocet"), default="frame")
+    p.add_argument("--name", help="device name; {n} becomes the device number (default per kind)")
+    p.add_argument("--device-id", type=lambda t: int(t, 0), help="device id of the first device")
+    p.add_argument("--description", default="Simulated processor")
+    p.add_argument("--unit", type=lambda t: int(t, 0), default=0, help="MIDI unit byte")
+    p.add_argument("--model", type=lambda t: int(t, 0), help="MIDI model byte (default per kind)")
+    p.add_argument("--keepalive-ms", type=int, default=1000, help="device keepalive period (0: none)")
+    p.add_argument("--meter-ms", type=int, default=100, help="meter burst period")
+    p.add_argument("--conn-index", type=int, default=2, help="HvMsg connection index")
+    p.add_argument("--bcast", action="append", default=[],
+                   help="broadcast address to listen on (repeatable; 'none': none; default: the interface's)")
+    p.add_argument("--reboot-ms", type=int, default=3000, help="reboot time after a reboot command")
+    p.add_argument("--meter-flags", type=lambda t: int(t, 0), default=0, help="flags of the meter services")
+    p.add_argument("--engines", type=int, default=4, help="engines in the frame's meter bursts")
+    p.add_argument("--extra-type", type=int, action="append", default=[],
+                   help="also advertise a service of this type (port 0)")
+    p.add_argument("--rx-timeout-ms", type=int, default=0,
+                   help="drop a TCP connection after this much silence from the program (0: never)")
+    p.add_argument("--disk-file", action="append", default=[],
+                   help="[BASE:]NAME=PATH: a file on the remote disk (BASE 0 or 50)")
+    p.add_argument("--log", help="log file (RX/TX/EV lines)")
+    p.add_argument("--control", help="control path: a UNIX socket (created), a FIFO, or - for stdin")
+    return p.parse_args(argv)
+
+
+def build_configs(args):
+    first = ipaddress.IPv4Address(args.bind)
+    if first.is_unspecified:
+        raise SystemExit("net_device: bind to a device address, not 0.0.0.0")
+    configs = []
+    for i in range(args.count):
+        n = i + 1
+        address = str(first + i * args.addr_step)
+        name = (args.name or DEFAULT_NAMES[args.kind]).replace("{n}", str(n))
+        configs.append(DeviceConfig(
+            index=n, name=name, kind=args.kind, address=address,
+            discovery_port=args.disc_port,
+            base_port=args.port + 16 * i if args.port else 0,
+            device_id=(args.device_id if args.device_id is not None else DEFAULT_IDS[args.kind]) + i,
+            description=args.description, unit=args.unit,
+            model=args.model if args.model is not None else DEFAULT_MODELS[args.kind],
+            keepalive_ms=args.keepalive_ms, meter_ms=args.meter_ms,
+            connection_index=args.conn_index,
+            broadcast=broadcast_addresses(address, args.bcast),
+            reboot_ms=args.reboot_ms, meter_flags=args.meter_flags, engines=args.engines,
+            extra_types=args.extra_type, rx_timeout_ms=args.rx_timeout_ms))
+    return configs
+
+
+def load_disk_files(device, specs):
+    for spec in specs:
+        base = 0
+        if ":" in spec.split("=", 1)[0]:
+            b, spec = spec.split(":", 1)
+            base = int(b)
+        name, path = spec.split("=", 1)
+        with open(path, "rb") as f:
+            device.disks[base][wire.disk_name_text(wire.disk_name(name))] = f.read()
+
+
+async def run(args):
+    log = Log(args.log)
+    stop = asyncio.Event()
+    loop = asyncio.get_running_loop()
+    for sig in (signal.SIGINT, signal.SIGTERM):
+        loop.add_signal_handler(sig, stop.set)
+    devices = []
+    # Devices on separate addresses share one discovery port, also when the system picked it.
+    for cfg in build_configs(args):
+        if devices and args.disc_port == 0 and args.addr_step != 0:
+            cfg.discovery_port = devices[0].discovery_port
+        dev = SimDevice(cfg, log)
+        load_disk_files(dev, args.disk_file)
+        await dev.start()
+        devices.append(dev)
+    controller = Controller(devices, stop)
+    control_task = None
+    server = None
+    if args.control:
+        control_task = loop.create_task(serve_control(controller, args.control))
+        await asyncio.sleep(0)
+        if control_task.done() and control_task.exception() is None:
+            server = control_task.result()
+    for dev in devices:
+        print(dev.describe(), flush=True)
+    ports = []
+    for dev in devices:
+        ports.append(dev.discovery_port)
+        ports += [dev.ports[s] for s in dev.services]
+    print("READY " + " ".join(str(p) for p in ports), flush=True)
+    await stop.wait()
+    if control_task is not None and not control_task.done():
+        control_task.cancel()
+    if server is not None:
+        server.close()
+    for dev in devices:
+        if dev.reboot_handle is not None:
+            dev.reboot_handle.cancel()
+        await dev.stop()
+    if args.control and args.control != "-" and os.path.exists(args.control) \
+            and not os.path.isfile(args.control) and server is not None:
+        os.unlink(args.control)
+    log.close()
+
+
+def main(argv=None):
+    args = parse_args(sys.argv[1:] if argv is None else argv)
+    if args.addr_step == 0 and args.count > 1 and args.disc_port != 0:
+        print("net_device: devices on one address need --disc-port 0", file=sys.stderr)
+        return 2
+    try:
+        asyncio.run(run(args))
+    except OSError as exc:
+        print("net_device: %s" % exc, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,595 @@
+"""Self-tests of the network device simulator: byte layouts against hand-worked vectors,
+then the simulator itself over loopback on ports the system picks."""
+
+import os
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from netsim import wire  # noqa: E402
+
+PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+
+
+class WireLayouts(unittest.TestCase):
+    def test_program_hvmsg_keepalive_is_a_keepalive(self):
+        raw = bytes.fromhex("00 06 00 08 00 00 00 00 02 00 00 00")
+        self.assertEqual(raw, wire.PROGRAM_HVMSG_KEEPALIVE)
+        frames = wire.FrameSplitter(1596).feed(raw)
+        self.assertEqual(len(frames), 1)
+        msg_id, payload, whole = frames[0]
+        self.assertEqual((msg_id, whole), (6, raw))
+        self.assertTrue(wire.is_keepalive(wire.bytes_to_words(payload)))
+
+    def test_midi_keepalive_frame(self):
+        self.assertEqual(wire.frame(2, b"\xFE"), bytes.fromhex("00 02 00 01 FE"))
+        self.assertEqual(wire.MIDI_KEEPALIVE_FRAME, bytes.fromhex("00 02 00 01 FE"))
+
+    def test_meter_logon(self):
+        cases = [
+            ("connect with index 2", 1, 2, b"\x82\x01"),
+            ("disconnect, no index", 0, None, b"\x00\x00"),
+            ("mainframe selection on", 1, None, b"\x00\x01"),
+        ]
+        for name, state, conn, at72 in cases:
+            with self.subTest(name):
+                raw = wire.build_meter_logon(wire.meter_logon_value(state, conn))
+                self.assertEqual(len(raw), 76)
+                self.assertEqual(raw[0:4], bytes.fromhex("12345678"))
+                self.assertEqual(raw[4:15], b"METER PORT\0")
+                self.assertEqual(raw[15:76], bytes(61)[:61 - 4] + at72 + b"\0\0")
+                parsed = wire.parse_meter_logon(raw)
+                self.assertEqual((parsed["state"], parsed["connection"]), (state, conn))
+
+    def test_discovery_request_layout(self):
+        expected = (bytes.fromhex("12345678") + b"Hv Helm" + bytes(57)
+                    + bytes.fromhex("00000007") + bytes(4))
+        raw = wire.build_discovery_request("Hv Helm", 7)
+        self.assertEqual(raw, expected)
+        self.assertEqual(wire.parse_discovery_request(raw), ("Hv Helm", 7, 0))
+        self.assertIsNone(wire.parse_discovery_request(raw[:75]))
+        self.assertIsNone(wire.parse_discovery_request(raw + b"\0"))
+        self.assertIsNone(wire.parse_discovery_request(bytes.fromhex("78563412") + raw[4:]))
+
+    def test_discovery_reply_layout(self):
+        expected = (bytes.fromhex("12345678 00460001 1389 0000 00000001 00000003")
+                    + b"Sim_Condor_1" + bytes(52) + b"frame" + bytes(59)
+                    + bytes.fromhex("00000000 00000000"))
+        raw = wire.build_discovery_reply(0x460001, 5001, 1, 3, "Sim_Condor_1", "frame")
+        self.assertEqual(len(raw), 156)
+        self.assertEqual(raw, expected)
+        parsed = wire.parse_discovery_reply(raw)
+        self.assertEqual((parsed["port"], parsed["type"], parsed["flags"], parsed["name"]),
+                         (5001, 3, 1, "Sim_Condor_1"))
+
+    def test_param_request_and_dump(self):
+        request = bytes.fromhex("F0 00 3C 21 00 46 47 01 02 00 05 00 03 F7")
+        self.assertEqual(wire.parse_param_request(request), (1, 2, 5, 3))
+        dump = wire.build_param_dump(0, 0x46, 1, 2, 5, [1, -1, 200])
+        self.assertEqual(dump, bytes.fromhex("F0 00 3C 21 00 46 22 01 02 00 05 00 01 7F 7F 01 48 F7"))
+        self.assertEqual(wire.parse_param_dump(dump), (1, 2, 5, [1, -1, 200]))
+        # An id above 127 travels split in two: 0x81 -> 01 01.
+        self.assertEqual(wire.build_param_dump(3, 0x46, 0, 0, 0x81, [0])[9:11], b"\x01\x01")
+
+    def test_sysex_parser(self):
+        p = wire.SysExParser()
+        cases = [
+            ("timing clock inside", "F0 00 3C F8 21 F7", ["F0 00 3C 21 F7"]),
+            ("F4 abandons", "F0 00 F4 21 F7", []),
+            ("split over two feeds", "F0 01", []),
+            ("second half", "02 F7 FE", ["F0 01 02 F7"]),
+        ]
+        for name, data, out in cases:
+            with self.subTest(name):
+                self.assertEqual(p.feed(bytes.fromhex(data)), [bytes.fromhex(o) for o in out])
+
+    def test_disk_names_and_texts(self):
+        self.assertEqual(wire.disk_name("ab.txt"), b"ab      txt\0")
+        self.assertEqual(wire.disk_name("README"), b"README     \0")
+        self.assertEqual(wire.disk_name_text(b"ab      txt\0"), "ab.txt")
+        self.assertEqual(wire.disk_name_text(b"README     "), "README")
+        self.assertEqual(wire.text_to_words("abcde", 2), [0x64636261, 0x65])
+        self.assertEqual(wire.words_to_text([0x64636261, 0x65]), "abcde")
+
+    def test_frame_splitter_limits(self):
+        s = wire.FrameSplitter(512)
+        self.assertEqual(s.feed(bytes.fromhex("0002 0002 F0")), [])
+        self.assertEqual(s.feed(bytes.fromhex("F7 0002")), [(2, b"\xF0\xF7", bytes.fromhex("00020002F0F7"))])
+        self.assertIsNone(s.error)
+        self.assertEqual(s.feed(bytes.fromhex("0201 00")), [])
+        self.assertEqual(s.error, bytes.fromhex("00020201"))
+
+
+# --- the simulator over loopback ----------------------------------------------
+
+class Sim:
+    """One simulator process; its DEVICE lines parsed into dicts."""
+
+    def __init__(self, *args, address="127.0.0.2"):
+        self.dir = tempfile.TemporaryDirectory(prefix="netsim-")
+        self.log = os.path.join(self.dir.name, "log")
+        self.ctl = os.path.join(self.dir.name, "ctl")
+        cmd = [PYTHON, os.path.join(HERE, "net_device.py"), "--bind", address, "--disc-port", "0",
+               "--log", self.log, "--control", self.ctl] + list(args)
+        self.proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.devices = []
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            line = self.proc.stdout.readline()
+            if not line:
+                raise RuntimeError("simulator ended: " + self.proc.stderr.read())
+            if line.startswith("DEVICE "):
+                fields = dict(f.split("=", 1) for f in line.split()[2:])
+                self.devices.append(fields)
+            if line.startswith("READY"):
+                break
+        self.ports = [int(p) for p in line.split()[1:]]
+
+    def port(self, svc, n=0):
+        return int(self.devices[n][svc])
+
+    def addr(self, n=0):
+        return self.devices[n]["addr"]
+
+    def control(self, line):
+        with socket.socket(socket.AF_UNIX) as c:
+            c.settimeout(2)
+            c.connect(self.ctl)
+            c.sendall((line + "\n").encode())
+            answer = c.makefile().readline().strip()
+        if not answer.startswith("OK"):
+            raise AssertionError("control %r: %s" % (line, answer))
+        return answer
+
+    def log_lines(self, direction=None, service=None):
+        with open(self.log) as f:
+            rows = [line.split() for line in f]
+        return [r for r in rows if (direction is None or r[1] == direction)
+                and (service is None or r[3] == service)]
+
+    def close(self):
+        if self.proc.poll() is None:
+            try:
+                self.control("quit")
+                self.proc.wait(3)
+            except Exception:
+                self.proc.kill()
+                self.proc.wait()
+        self.proc.stdout.close()
+        self.proc.stderr.close()
+        self.dir.cleanup()
+
+
+def connect(addr, port, timeout=2.0):
+    s = socket.create_connection((addr, port), timeout=timeout)
+    s.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+    return s
+
+
+def recv_exact(s, n):
+    data = b""
+    while len(data) < n:
+        chunk = s.recv(n - len(data))
+        if not chunk:
+            raise ConnectionError("closed")
+        data += chunk
+    return data
+
+
+def recv_frame(s):
+    head = recv_exact(s, 4)
+    msg_id, length = struct.unpack(">HH", head)
+    return msg_id, recv_exact(s, length)
+
+
+def recv_words(s, skip_keepalives=True):
+    while True:
+        msg_id, payload = recv_frame(s)
+        words = wire.bytes_to_words(payload)
+        if not (skip_keepalives and words and words[0] == 0):
+            return msg_id, words
+
+
+def udp_client(addr="127.0.0.1"):
+    u = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    u.setsockopt(socket.SOL_SOCKET, socket.SO_BROADCAST, 1)
+    u.bind((addr, 0))
+    u.settimeout(0.5)
+    return u
+
+
+def collect(u, seconds):
+    out = []
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        u.settimeout(max(0.01, end - time.monotonic()))
+        try:
+            out.append(u.recvfrom(4096))
+        except socket.timeout:
+            break
+    return out
+
+
+class FrameDevice(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.sim = Sim("--kind", "frame", "--count", "2", "--keepalive-ms", "150", "--meter-ms", "30",
+                      "--reboot-ms", "300", "--name", "Frame{n}_Kite_A", address="127.0.0.20")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sim.close()
+
+    def tearDown(self):
+        self.sim.control("silence off")
+        self.sim.control("reply-clear")
+        self.sim.control("disc-len 156")
+        self.sim.control("disc-magic normal")
+
+    def discover(self, target, seconds=0.3):
+        with udp_client() as u:
+            u.sendto(wire.build_discovery_request("Hv Helm", 1), (target, self.sim.ports[0]))
+            return collect(u, seconds)
+
+    def test_discovery_answers_each_service(self):
+        replies = self.discover(self.sim.addr(0))
+        self.assertEqual(len(replies), 4)
+        got = {}
+        for data, sender in replies:
+            self.assertEqual(sender, (self.sim.addr(0), self.sim.ports[0]))
+            r = wire.parse_discovery_reply(data)
+            self.assertIsNotNone(r)
+            self.assertEqual((r["name"], r["device_id"]), ("Frame1_Kite_A", 0x460000))
+            got[r["type"]] = r["port"]
+        self.assertEqual(got, {1: self.sim.port("disk"), 2: self.sim.port("midi"),
+                               3: self.sim.port("meter"), 5: self.sim.port("upload")})
+
+    def test_broadcast_reaches_every_device(self):
+        replies = self.discover("127.255.255.255")
+        senders = sorted({s[0] for _, s in replies})
+        self.assertEqual(senders, ["127.0.0.20", "127.0.0.21"])
+        self.assertEqual(len(replies), 8)
+
+    def test_discovery_ignores_malformed_requests(self):
+        good = wire.build_discovery_request("Hv Helm", 1)
+        for name, data in [("75 bytes", good[:75]), ("77 bytes", good + b"\0"),
+                           ("swapped magic", bytes.fromhex("78563412") + good[4:])]:
+            with self.subTest(name), udp_client() as u:
+                u.sendto(data, (self.sim.addr(0), self.sim.ports[0]))
+                self.assertEqual(collect(u, 0.15), [])
+
+    def test_discovery_misbehaviour(self):
+        for command, length, magic in [("disc-len 155", 155, "12345678"),
+                                       ("disc-len 157", 157, "12345678"),
+                                       ("disc-magic swapped", 156, "78563412")]:
+            with self.subTest(command):
+                self.sim.control("disc-len 156")
+                self.sim.control("@1 " + command)
+                replies = self.discover(self.sim.addr(0), 0.2)
+                self.assertEqual(len(replies), 4)
+                for data, _ in replies:
+                    self.assertEqual((len(data), data[:4].hex()), (length, magic))
+        self.sim.control("disc-magic normal")
+
+    def test_midi_signon_parameters_and_keepalive(self):
+        self.sim.control("@1 param 1 2 5 100 -3")
+        with connect(self.sim.addr(0), self.sim.port("midi")) as s:
+            self.assertEqual(recv_frame(s), (2, b"\xFE"))
+            request = bytes.fromhex("F0 00 3C 21 00 46 47 01 02 00 05 00 03 F7")
+            s.sendall(wire.frame(2, request[:5]) + wire.frame(2, request[5:]))
+            while True:
+                msg_id, payload = recv_frame(s)
+                if payload != b"\xFE":
+                    break
+            self.assertEqual(msg_id, 2)
+            self.assertEqual(wire.parse_param_dump(payload), (1, 2, 5, [100, -3, 0]))
+            # A parameter the program sets is what a later request reads.
+            s.sendall(wire.frame(2, wire.build_param_dump(0, 0x46, 1, 2, 7, [42])))
+            s.sendall(wire.frame(2, request))
+            while True:
+                msg_id, payload = recv_frame(s)
+                if payload != b"\xFE":
+                    break
+            self.assertEqual(wire.parse_param_dump(payload)[3], [100, -3, 42])
+            # Device keepalives keep coming while nothing else is sent.
+            start = time.monotonic()
+            self.assertEqual(recv_frame(s), (2, b"\xFE"))
+            self.assertLess(time.monotonic() - start, 0.5)
+            s.sendall(wire.MIDI_KEEPALIVE_FRAME)
+            time.sleep(0.1)
+        rx = [r[4] for r in self.sim.log_lines("RX", "midi")]
+        self.assertIn("00020005f0003c2100", rx)
+        self.assertIn("00020001fe", rx)
+
+    def test_midi_other_model_is_not_answered(self):
+        with connect(self.sim.addr(1), self.sim.port("midi", 1)) as s:
+            self.assertEqual(recv_frame(s), (2, b"\xFE"))
+            s.sendall(wire.frame(2, bytes.fromhex("F0 00 3C 21 00 5C 47 01 02 00 05 00 03 F7")))
+            end = time.monotonic() + 0.35
+            while time.monotonic() < end:
+                s.settimeout(max(0.01, end - time.monotonic()))
+                try:
+                    self.assertEqual(recv_frame(s), (2, b"\xFE"))
+                except socket.timeout:
+                    break
+
+    def test_silence_badframe_and_drop(self):
+        with connect(self.sim.addr(1), self.sim.port("midi", 1)) as s:
+            self.assertEqual(recv_frame(s), (2, b"\xFE"))
+            self.sim.control("@2 silence on")
+            s.settimeout(0.45)
+            self.assertRaises(socket.timeout, recv_frame, s)
+            self.assertEqual(self.discover(self.sim.addr(1), 0.15), [])
+            self.sim.control("@2 silence off")
+            s.settimeout(1)
+            self.assertEqual(recv_frame(s), (2, b"\xFE"))
+            self.sim.control("@2 keepalives off")
+            self.sim.control("@2 badframe midi")
+            self.assertEqual(recv_exact(s, 4), bytes.fromhex("0002 0201"))
+            self.sim.control("@2 drop midi")
+            self.assertEqual(s.recv(100), b"")
+            self.sim.control("@2 keepalives on")
+
+    def test_meter_stream_after_logon(self):
+        with udp_client() as u:
+            target = (self.sim.addr(0), self.sim.port("meter"))
+            u.sendto(wire.build_meter_logon(1), target)
+            got = collect(u, 0.2)
+            self.assertTrue(got)
+            self.assertTrue(all(sender == target for _, sender in got))
+            payloads = []
+            for data, _ in got:
+                msg_id, length = struct.unpack(">HH", data[:4])
+                self.assertEqual((msg_id, length), (3, len(data) - 4))
+                payloads.append(data[4:])
+            engines = {p[7] for p in payloads if len(p) > 7 and p[6] == 0x2A}
+            self.assertEqual(engines, {0, 1, 2, 3})
+            self.assertIn(b"\xFE", payloads)
+            self.sim.control("@1 meter-badlen over")
+            bad = [d for d, _ in collect(u, 0.2) if struct.unpack(">H", d[2:4])[0] == 513]
+            self.assertEqual(len(bad), 1)
+            u.sendto(wire.build_meter_logon(0), target)
+            time.sleep(0.1)
+            collect(u, 0.05)
+            self.assertEqual(collect(u, 0.15), [])
+        ev = [" ".join(r[4:]) for r in self.sim.log_lines("EV", "meter")]
+        self.assertTrue(any(e.startswith("logon 127.0.0.1:") for e in ev))
+
+    def test_legacy_upload_replies(self):
+        self.sim.control("@1 reply upload 2 status=4")
+        self.sim.control("@1 reply upload 6 alt")
+        self.sim.control("@1 reply upload 205 delay=300")
+        self.sim.control("@1 reply upload 3 short")
+        self.sim.control("@1 upload-status auto")
+        with connect(self.sim.addr(0), self.sim.port("upload")) as s:
+            recv_frame(s)
+
+            def ask(cmd, args=b""):
+                payload = struct.pack(">H", cmd) + args
+                s.sendall(wire.frame(5, payload + bytes(512 - len(payload))))
+                return recv_frame(s)
+
+            self.assertEqual(ask(1), (5, bytes.fromhex("0065 00")))
+            self.assertEqual(ask(2), (5, bytes.fromhex("0066 04")))
+            self.assertEqual(ask(3), (5, bytes.fromhex("0067")))
+            self.assertEqual(ask(6)[1][:2], bytes.fromhex("00c6"))
+            self.assertEqual(ask(206, bytes.fromhex("03 00 01 23 45"))[1], bytes.fromhex("0132 00"))
+            start = time.monotonic()
+            self.assertEqual(ask(205, b"\x01\x01name")[1], bytes.fromhex("0131 00"))
+            self.assertGreaterEqual(time.monotonic() - start, 0.28)
+            percents = [ask(202)[1] for _ in range(4)]
+            self.assertEqual([p[5] for p in percents], [25, 50, 75, 100])
+            self.assertEqual([p[2] for p in percents], [1, 1, 1, 2])
+        rx = [r[4] for r in self.sim.log_lines("RX", "upload")]
+        self.assertTrue(any(r.startswith("0005020000ce0300012345") for r in rx))
+
+    def test_remote_disk_put_list_get_delete(self):
+        data = bytes(range(256)) * 3 + b"tail"
+        self.sim.control("@1 disk-clear")
+        with connect(self.sim.addr(0), self.sim.port("disk")) as s:
+            recv_frame(s)
+            s.sendall(wire.frame(1, struct.pack(">H", 103) + wire.disk_name("song.mid")))
+            self.assertEqual(recv_frame(s), (1, struct.pack(">H", 13)))
+            replies = []
+            for i, off in enumerate(range(0, len(data), 256)):
+                block = data[off:off + 256]
+                s.sendall(wire.frame(1, struct.pack(">HII", 104, off, len(data)) + block + bytes(256 - len(block))))
+                if i % 2 == 1 or off + 256 >= len(data):
+                    replies.append(struct.unpack(">H", recv_frame(s)[1])[0])
+            self.assertEqual(replies, [13, 14])
+            s.sendall(wire.frame(1, struct.pack(">H", 100)))
+            self.assertEqual(recv_frame(s), (1, struct.pack(">H", 10) + b"song    mid\0"))
+            self.assertEqual(recv_frame(s), (1, struct.pack(">H", 11)))
+            self.sim.control("@1 disk-seqerr")
+            for seqerr in (True, False):
+                s.sendall(wire.frame(1, struct.pack(">H", 101) + wire.disk_name("song.mid")))
+                got, offsets = b"", []
+                while True:
+                    _, payload = recv_frame(s)
+                    code = struct.unpack(">H", payload[:2])[0]
+                    if code != 13:
+                        break
+                    off, total = struct.unpack(">II", payload[2:10])
+                    offsets.append(off)
+                    got += payload[10:]
+                self.assertEqual(code, 14)
+                self.assertEqual(offsets, [0, 512, 768] if seqerr else [0, 256, 512, 768])
+            self.assertEqual(got, data)
+            s.sendall(wire.frame(1, struct.pack(">H", 105) + wire.disk_name("song.mid")))
+            self.assertEqual(recv_frame(s), (1, struct.pack(">H", 14)))
+            s.sendall(wire.frame(1, struct.pack(">H", 105) + wire.disk_name("song.mid")))
+            self.assertEqual(recv_frame(s), (1, struct.pack(">H", 12)))
+            self.sim.control("@1 disk-protect on")
+            s.sendall(wire.frame(1, struct.pack(">H", 156) + b"AUTO\0" + bytes(7)))
+            self.assertEqual(recv_frame(s), (1, struct.pack(">H", 16)))
+            self.sim.control("@1 disk-protect off")
+            s.sendall(wire.frame(1, struct.pack(">H", 156) + b"AUTO\0" + bytes(7)))
+            codes = [struct.unpack(">H", recv_frame(s)[1])[0] for _ in range(4)]
+            self.assertEqual(codes, [13, 13, 13, 14])
+
+    def test_reset_reboots_the_device(self):
+        with connect(self.sim.addr(1), self.sim.port("upload", 1)) as s:
+            recv_frame(s)
+            s.sendall(wire.frame(5, struct.pack(">H", 4) + bytes(510)))
+            self.assertEqual(recv_frame(s), (5, bytes.fromhex("0068 00")))
+            s.settimeout(2)
+            self.assertEqual(s.recv(10), b"")
+        time.sleep(0.05)
+        with self.assertRaises(OSError):
+            connect(self.sim.addr(1), self.sim.port("midi", 1)).close()
+        deadline = time.monotonic() + 2
+        while True:
+            try:
+                with connect(self.sim.addr(1), self.sim.port("midi", 1)) as s:
+                    self.assertEqual(recv_frame(s), (2, b"\xFE"))
+                break
+            except OSError:
+                self.assertLess(time.monotonic(), deadline)
+                time.sleep(0.05)
+
+
+class AvocetDevice(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.sim = Sim("--kind", "avocet", "--keepalive-ms", "100", "--meter-ms", "30",
+                      "--reboot-ms", "300", "--name", "1234_Heron_Sim", address="127.0.0.30")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sim.close()
+
+    def tearDown(self):
+        self.sim.control("reply-clear")
+
+    def test_discovery_answers_each_service(self):
+        with udp_client() as u:
+            u.sendto(wire.build_discovery_request("Hv Helm", 1), (self.sim.addr(), self.sim.ports[0]))
+            replies = [wire.parse_discovery_reply(d) for d, _ in collect(u, 0.3)]
+        self.assertEqual({r["type"]: r["port"] for r in replies},
+                         {6: self.sim.port("hvmsg"), 7: self.sim.port("hvupload"), 8: self.sim.port("hvmeter")})
+        self.assertEqual({r["name"] for r in replies}, {"1234_Heron_Sim"})
+
+    def test_hvmsg_signon_read_write_keepalives(self):
+        self.sim.control("conn-index 2")
+        with connect(self.sim.addr(), self.sim.port("hvmsg")) as s:
+            self.assertEqual(recv_exact(s, 16), bytes.fromhex("0006000c 00000000 00000003 00000002"))
+            s.sendall(wire.PROGRAM_HVMSG_KEEPALIVE)
+            s.sendall(wire.hvmsg_frame(6, [1, 5, 0x1000, 7, 8]))
+            # A read split over two frames is cut by its length word.
+            s.sendall(wire.hvmsg_frame(6, [2, 4]) + wire.hvmsg_frame(6, [0x1000, 3]))
+            self.assertEqual(recv_words(s), (6, [2, 6, 0x1000, 7, 8, 0]))
+            self.sim.control("hvset 0x2000 -1 5")
+            s.sendall(wire.hvmsg_frame(6, [2, 4, 0x2000, 2]))
+            self.assertEqual(recv_words(s), (6, [2, 5, 0x2000, 0xFFFFFFFF, 5]))
+            seen = set()
+            deadline = time.monotonic() + 1
+            while len(seen) < 2 and time.monotonic() < deadline:
+                seen.add(tuple(recv_words(s, skip_keepalives=False)[1]))
+            self.assertEqual(seen, {(0, 2), (0, 3, 2)})
+            self.sim.control("send-hvmsg 19 8 1 2 0 5 1 0")
+            self.assertEqual(recv_words(s), (6, [19, 8, 1, 2, 0, 5, 1, 0]))
+        rx = [r[4] for r in self.sim.log_lines("RX", "hvmsg")]
+        self.assertIn("000600080000000002000000", rx)
+
+    def test_hvmsg_meter_stream(self):
+        with udp_client() as u:
+            target = (self.sim.addr(), self.sim.port("hvmeter"))
+            u.sendto(wire.build_meter_logon(wire.meter_logon_value(1, 2)), target)
+            self.sim.control("hvmeter-words 10 20 30")
+            got = collect(u, 0.15)
+            self.assertTrue(got)
+            self.assertTrue(all(sender == target for _, sender in got))
+            data = got[-1][0]
+            self.assertEqual(data, wire.hvmsg_frame(8, [8, 5, 10, 20, 30]))
+            self.sim.control("meter-badlen short")
+            bad = [d for d, _ in collect(u, 0.15) if struct.unpack(">H", d[2:4])[0] != len(d) - 4]
+            self.assertEqual(len(bad), 1)
+            u.sendto(wire.build_meter_logon(0), target)
+            time.sleep(0.1)
+            collect(u, 0.05)
+            self.assertEqual(collect(u, 0.15), [])
+            self.sim.control("meter-default")
+        ev = [" ".join(r[4:]) for r in self.sim.log_lines("EV", "hvmeter")]
+        self.assertTrue(any(e.endswith("conn=2") for e in ev))
+
+    def test_hvmsg_upload_replies(self):
+        with connect(self.sim.addr(), self.sim.port("hvupload")) as s:
+            self.assertEqual(recv_words(s, skip_keepalives=False), (7, [0, 2]))
+
+            def ask(words):
+                s.sendall(wire.hvmsg_frame(7, words))
+                return recv_words(s)[1]
+
+            self.assertEqual(ask([3, 0]), [3, 3, 0])
+            info = ask([7, 0])
+            self.assertEqual(len(info), 125)
+            self.assertEqual(info[:7], [7, 125, 0, 1, 2, 3, 4567])
+            area = struct.pack("<118I", *info[7:])
+            self.assertEqual(area[68:68 + 12], b"SIM_PRODUCT\0")
+            self.assertEqual(ask([24, 4, 1, 0, 0, 0]), [24, 5, 0, 1, 3])
+            self.sim.control("reply hvupload 4 short once")
+            name = wire.text_to_words("image.hva", 16)
+            self.assertEqual(ask([4, 17] + name + [1234]), [4, 2, 0])
+            self.assertEqual(ask([4, 17] + name + [1234]), [4, 3, 0])
+            self.sim.control("reply hvupload 4 status=3")
+            self.assertEqual(ask([4, 17] + name + [1234]), [4, 3, 3])
+            self.sim.control("reply hvupload 23 alt")
+            self.assertEqual(ask([23, 4, 0, 1, 0, 0]), [99, 3, 23])
+            self.assertEqual(ask([5, 0]), [5, 3, 0])
+            s.settimeout(2)
+            self.assertEqual(s.recv(10), b"")
+        ev = [" ".join(r[4:]) for r in self.sim.log_lines("EV", "hvupload")]
+        self.assertIn("store image.hva size=1234", ev)
+        deadline = time.monotonic() + 2
+        while True:
+            try:
+                with connect(self.sim.addr(), self.sim.port("hvmsg")) as s:
+                    self.assertEqual(recv_words(s, skip_keepalives=False)[1], [0, 3, 2])
+                break
+            except OSError:
+                self.assertLess(time.monotonic(), deadline)
+                time.sleep(0.05)
+
+    def test_signon_switched_off(self):
+        self.sim.control("signon off")
+        try:
+            with connect(self.sim.addr(), self.sim.port("hvmsg")) as s:
+                s.settimeout(0.3)
+                first = recv_words(s, skip_keepalives=False)[1]
+                self.assertEqual(first, [0, 2])
+        finally:
+            self.sim.control("signon on")
+
+
+class ControlChannels(unittest.TestCase):
+    def test_stdin_control_and_quit(self):
+        proc = subprocess.Popen([PYTHON, os.path.join(HERE, "net_device.py"), "--bind", "127.0.0.40",
+                                 "--disc-port", "0", "--control", "-"],
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        try:
+            while not proc.stdout.readline().startswith("READY"):
+                pass
+            proc.stdin.write("bogus\n@9 status\nsilence on\nquit\n")
+            proc.stdin.flush()
+            answers = [proc.stdout.readline().strip() for _ in range(4)]
+            self.assertTrue(answers[0].startswith("ERR bogus"))
+            self.assertTrue(answers[1].startswith("ERR no device"))
+            self.assertEqual(answers[2:], ["OK", "OK bye"])
+            self.assertEqual(proc.wait(3), 0)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+            proc.stdin.close()
+            proc.stdout.close()
+
+
+if __name__ == "__main__":
+    unittest.main()
