@@ -8,12 +8,10 @@ services of its kind over TCP and UDP. See README-net.md.
 
 import argparse
 import asyncio
-import fcntl
 import ipaddress
 import os
 import signal
-import socket
-import struct
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -28,18 +26,23 @@ DEFAULT_IDS = {"frame": 0x00460000, "avocet": 0x005C0000}
 
 
 def interface_broadcast(address):
-    """The broadcast address of the interface that carries `address`, or None."""
-    SIOCGIFADDR, SIOCGIFBRDADDR = 0x8915, 0x8919
-    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
-        for _, name in socket.if_nameindex():
-            req = struct.pack("256s", name.encode()[:15])
-            try:
-                addr = socket.inet_ntoa(fcntl.ioctl(s.fileno(), SIOCGIFADDR, req)[20:24])
-                brd = socket.inet_ntoa(fcntl.ioctl(s.fileno(), SIOCGIFBRDADDR, req)[20:24])
-            except OSError:
-                continue
-            if addr == address and brd != "0.0.0.0":
-                return brd
+    """The broadcast address that goes with `address` on its interface, or None.
+
+    Read from `ip -o -4 addr`, which also lists secondary addresses.
+    """
+    try:
+        out = subprocess.run(["ip", "-o", "-4", "addr", "show"], capture_output=True, text=True,
+                             timeout=5).stdout
+    except (OSError, subprocess.SubprocessError):
+        return None
+    for line in out.splitlines():
+        words = line.split()
+        for i, w in enumerate(words[:-1]):
+            if w == "inet" and words[i + 1].split("/")[0] == address:
+                if "brd" in words:
+                    return words[words.index("brd") + 1]
+                net = ipaddress.IPv4Interface(words[i + 1]).network
+                return str(net.broadcast_address) if net.prefixlen < 31 else None
     return None
 
 
