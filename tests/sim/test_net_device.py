@@ -205,10 +205,11 @@ def udp_client(addr="127.0.0.1"):
     return u
 
 
-def collect(u, seconds):
+def collect(u, seconds, want=None):
+    """Datagrams until `seconds` passed or `want` of them came."""
     out = []
     end = time.monotonic() + seconds
-    while time.monotonic() < end:
+    while time.monotonic() < end and (want is None or len(out) < want):
         u.settimeout(max(0.01, end - time.monotonic()))
         try:
             out.append(u.recvfrom(4096))
@@ -233,10 +234,11 @@ class FrameDevice(unittest.TestCase):
         self.sim.control("disc-len 156")
         self.sim.control("disc-magic normal")
 
-    def discover(self, target, seconds=0.3):
+    def discover(self, target, seconds=2.0, want=4):
         with udp_client() as u:
             u.sendto(wire.build_discovery_request("Hv Helm", 1), (target, self.sim.ports[0]))
-            return collect(u, seconds)
+            got = collect(u, seconds, want)
+            return got + collect(u, 0.05)
 
     def test_discovery_answers_each_service(self):
         replies = self.discover(self.sim.addr(0))
@@ -252,18 +254,20 @@ class FrameDevice(unittest.TestCase):
                                3: self.sim.port("meter"), 5: self.sim.port("upload")})
 
     def test_broadcast_reaches_every_device(self):
-        replies = self.discover("127.255.255.255")
+        replies = self.discover("127.255.255.255", want=8)
         senders = sorted({s[0] for _, s in replies})
         self.assertEqual(senders, ["127.0.0.20", "127.0.0.21"])
         self.assertEqual(len(replies), 8)
 
     def test_discovery_ignores_malformed_requests(self):
         good = wire.build_discovery_request("Hv Helm", 1)
-        for name, data in [("75 bytes", good[:75]), ("77 bytes", good + b"\0"),
-                           ("swapped magic", bytes.fromhex("78563412") + good[4:])]:
-            with self.subTest(name), udp_client() as u:
+        with udp_client() as u:
+            for data in (good[:75], good + b"\0", bytes.fromhex("78563412") + good[4:]):
                 u.sendto(data, (self.sim.addr(0), self.sim.ports[0]))
-                self.assertEqual(collect(u, 0.15), [])
+            self.assertEqual(collect(u, 0.2), [])
+        ignored = [r[4:7] for r in self.sim.log_lines("EV", "disc") if r[2] == "1"]
+        self.assertIn(["ignored", "75", "bytes"], ignored)
+        self.assertIn(["ignored", "77", "bytes"], ignored)
 
     def test_discovery_misbehaviour(self):
         for command, length, magic in [("disc-len 155", 155, "12345678"),
@@ -272,7 +276,7 @@ class FrameDevice(unittest.TestCase):
             with self.subTest(command):
                 self.sim.control("disc-len 156")
                 self.sim.control("@1 " + command)
-                replies = self.discover(self.sim.addr(0), 0.2)
+                replies = self.discover(self.sim.addr(0))
                 self.assertEqual(len(replies), 4)
                 for data, _ in replies:
                     self.assertEqual((len(data), data[:4].hex()), (length, magic))
@@ -341,7 +345,7 @@ class FrameDevice(unittest.TestCase):
         with udp_client() as u:
             target = (self.sim.addr(0), self.sim.port("meter"))
             u.sendto(wire.build_meter_logon(1), target)
-            got = collect(u, 0.2)
+            got = collect(u, 2.0, want=10)
             self.assertTrue(got)
             self.assertTrue(all(sender == target for _, sender in got))
             payloads = []
@@ -353,7 +357,7 @@ class FrameDevice(unittest.TestCase):
             self.assertEqual(engines, {0, 1, 2, 3})
             self.assertIn(b"\xFE", payloads)
             self.sim.control("@1 meter-badlen over")
-            bad = [d for d, _ in collect(u, 0.2) if struct.unpack(">H", d[2:4])[0] == 513]
+            bad = [d for d, _ in collect(u, 0.15) if struct.unpack(">H", d[2:4])[0] == 513]
             self.assertEqual(len(bad), 1)
             u.sendto(wire.build_meter_logon(0), target)
             time.sleep(0.1)
@@ -471,7 +475,7 @@ class AvocetDevice(unittest.TestCase):
     def test_discovery_answers_each_service(self):
         with udp_client() as u:
             u.sendto(wire.build_discovery_request("Hv Helm", 1), (self.sim.addr(), self.sim.ports[0]))
-            replies = [wire.parse_discovery_reply(d) for d, _ in collect(u, 0.3)]
+            replies = [wire.parse_discovery_reply(d) for d, _ in collect(u, 2.0, want=3)]
         self.assertEqual({r["type"]: r["port"] for r in replies},
                          {6: self.sim.port("hvmsg"), 7: self.sim.port("hvupload"), 8: self.sim.port("hvmeter")})
         self.assertEqual({r["name"] for r in replies}, {"1234_Heron_Sim"})
@@ -503,7 +507,8 @@ class AvocetDevice(unittest.TestCase):
             target = (self.sim.addr(), self.sim.port("hvmeter"))
             u.sendto(wire.build_meter_logon(wire.meter_logon_value(1, 2)), target)
             self.sim.control("hvmeter-words 10 20 30")
-            got = collect(u, 0.15)
+            collect(u, 0.05)
+            got = collect(u, 2.0, want=2)
             self.assertTrue(got)
             self.assertTrue(all(sender == target for _, sender in got))
             data = got[-1][0]
