@@ -283,7 +283,8 @@ class FaderBoard(Simulator):
         return "ERR unknown command %s" % word
 
 
-def main(argv=None):
+def make(argv=None):
+    """The simulator for these command-line arguments, not yet running."""
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     Simulator.add_common_arguments(p)
     p.add_argument("--version", default="1.11", help="the board's firmware version MAJOR.MINOR (default 1.11)")
@@ -299,8 +300,11 @@ def main(argv=None):
     p.add_argument("--echo-ms", type=_int, default=0,
                    help="report a moved fader's position this many ms after the move (0: never)")
     p.add_argument("--silent", action="store_true", help="start silent (answer nothing)")
-    args = p.parse_args(argv)
-    FaderBoard(args).run()
+    return FaderBoard(p.parse_args(argv))
+
+
+def main(argv=None):
+    make(argv).run()
     return 0
 
 

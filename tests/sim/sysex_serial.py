@@ -15,6 +15,7 @@ import signal
 import socket
 import sys
 import termios
+import threading
 import time
 import tty
 
@@ -107,6 +108,8 @@ class Simulator:
         self.timers = []
         self.timer_seq = itertools.count()
         self.running = True
+        self.notes = []
+        self.echo_notes = True
         self.log_file = open(args.log, "a", buffering=1) if args.log else None
         self.endpoint = Endpoint(args.attach, args.pty_link)
         self.sel.register(self.endpoint.fd, selectors.EVENT_READ, ("line", None))
@@ -127,9 +130,7 @@ class Simulator:
         self.wake_r, self.wake_w = os.pipe()
         os.set_blocking(self.wake_r, False)
         os.set_blocking(self.wake_w, False)
-        signal.set_wakeup_fd(self.wake_w)
-        signal.signal(signal.SIGTERM, self._on_signal)
-        signal.signal(signal.SIGINT, self._on_signal)
+        self.owns_signals = False
         self.sel.register(self.wake_r, selectors.EVENT_READ, ("signal", None))
 
     @staticmethod
@@ -142,6 +143,22 @@ class Simulator:
 
     def _on_signal(self, signum, frame):
         self.running = False
+
+    def stop(self):
+        """Ends run() from another thread."""
+        self.running = False
+        if self.wake_w is not None:
+            try:
+                os.write(self.wake_w, b"x")
+            except OSError:
+                pass
+
+    def release(self):
+        """Closes the wake-up pipe once run() has returned (the other fds close when it returns)."""
+        for fd in (self.wake_r, self.wake_w):
+            if fd is not None:
+                os.close(fd)
+        self.wake_r = self.wake_w = None
 
     # Timers: callbacks run on the loop after a delay in milliseconds.
     def after(self, ms, callback):
@@ -162,15 +179,26 @@ class Simulator:
             self.log_file.write(line + "\n")
 
     def note(self, text):
-        sys.stderr.write("%s: %s\n" % (self.__class__.__name__, text))
-        sys.stderr.flush()
+        """A remark on what was received (ignored messages and the like): to stderr, and kept."""
+        self.notes.append(text)
+        if self.echo_notes:
+            sys.stderr.write("%s: %s\n" % (self.__class__.__name__, text))
+            sys.stderr.flush()
 
     def announce(self):
         sys.stdout.write("PTY %s\n" % self.endpoint.path)
         sys.stdout.flush()
 
-    def run(self):
-        self.announce()
+    def run(self, announce=True):
+        # Signals only reach the main thread; a simulator run on another thread (inside a test
+        # process) is ended with stop() instead.
+        self.owns_signals = threading.current_thread() is threading.main_thread()
+        if self.owns_signals:
+            signal.set_wakeup_fd(self.wake_w)
+            signal.signal(signal.SIGTERM, self._on_signal)
+            signal.signal(signal.SIGINT, self._on_signal)
+        if announce:
+            self.announce()
         try:
             while self.running:
                 timeout = None
@@ -253,8 +281,13 @@ class Simulator:
         return bytes(self._rng.randrange(256) for _ in range(n))
 
     def shutdown(self):
-        signal.set_wakeup_fd(-1)
+        if self.owns_signals:
+            signal.set_wakeup_fd(-1)
         self.endpoint.close()
+        for key in list(self.sel.get_map().values()):
+            if key.data[0] == "client":
+                self.sel.unregister(key.fileobj)
+                key.fileobj.close()
         if self.control:
             self.control.close()
             try:

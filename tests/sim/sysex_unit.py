@@ -66,6 +66,7 @@ class SysExUnit(Simulator):
 
     def handle(self, msg):
         if len(msg) < 8 or msg[1:4] != sx.MAKER_ID:
+            self.note("message of another maker or too short ignored: " + sx.to_hex(msg))
             return
         command = msg[6]
         if command == sx.CMD_IDENTITY_REQUEST:
@@ -160,7 +161,8 @@ class SysExUnit(Simulator):
         return "ERR unknown command %s" % word
 
 
-def main(argv=None):
+def make(argv=None):
+    """The simulator for these command-line arguments, not yet running."""
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     Simulator.add_common_arguments(p)
     p.add_argument("--name", default="Hv_Wren", help="device name of the identity reply (Latin-1)")
@@ -183,8 +185,11 @@ def main(argv=None):
                    help="send a 142-byte reply ending in 0x00 instead of 0xF7 before the first whole reply")
     p.add_argument("--delay-ms", type=_int, default=0, help="delay before every answer")
     p.add_argument("--silent", action="store_true", help="start silent (answer nothing)")
-    args = p.parse_args(argv)
-    SysExUnit(args).run()
+    return SysExUnit(p.parse_args(argv))
+
+
+def main(argv=None):
+    make(argv).run()
     return 0
 
 

@@ -2,13 +2,15 @@
 
 import json
 import os
+import shutil
 import sys
+import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from sysex_simproc import SimProcess  # noqa: E402
+from sysex_simproc import SimProcess, SimThread  # noqa: E402
 import fader_board as fb  # noqa: E402
 
 H = bytes.fromhex
@@ -50,7 +52,7 @@ class Running(unittest.TestCase):
             self.assertEqual(sim.read(3), H("99 02 03"))
 
     def test_moves_and_settings_are_taken(self):
-        with SimProcess("fader_board.py") as sim:
+        with SimThread("fader_board.py") as sim:
             sim.open()
             # Faders 2 and 5 to 100 and 224, mask 0x12; brightness 127; touch on; thresholds 127 and 5.
             sim.write(H("88 06 07  8B 0E 03  95 12 00  93 7F 00  9B 00 01  97 07 0F  96 00 05"))
@@ -59,10 +61,11 @@ class Running(unittest.TestCase):
             self.assertEqual((s["mask"], s["brightness"], s["touch"], s["ac"], s["dc"]), (0x12, 127, 1, 127, 5))
             self.assertEqual(s["received"], 7)
             self.assertEqual(sim.log_lines()[:3], ["88 06 07", "8B 0E 03", "95 12 00"])
-            self.assertEqual(sim.read(timeout=0.15), b"", "moves are not answered")
+            sim.write(H("99 00 00"))
+            self.assertEqual(sim.read(3), H("99 01 0B"), "moves and settings are not answered")
 
     def test_framing(self):
-        with SimProcess("fader_board.py") as sim:
+        with SimThread("fader_board.py") as sim:
             sim.open()
             # Stray data, a start cut short by another start, then a whole move.
             sim.write(H("01 02  87 05  89 01 02"))
@@ -71,7 +74,7 @@ class Running(unittest.TestCase):
             self.assertEqual(sim.log_lines(), ["89 01 02"])
 
     def test_reports_on_command(self):
-        with SimProcess("fader_board.py") as sim:
+        with SimThread("fader_board.py") as sim:
             sim.open()
             cases = [
                 ("fader 1 at 0", "position 1 0", H("81 00 03")),
@@ -88,19 +91,20 @@ class Running(unittest.TestCase):
             self.assertTrue(sim.ctl("position 7 1").startswith("ERR"))
 
     def test_echo_after_a_move(self):
-        with SimProcess("fader_board.py", "--echo-ms", "100") as sim:
+        with SimThread("fader_board.py", "--echo-ms", "100") as sim:
             sim.open().write(H("87 06 07 95 01 00"))
             start = time.monotonic()
             self.assertEqual(sim.read(3), H("81 06 07"))
             self.assertGreaterEqual(time.monotonic() - start, 0.08)
 
     def test_silence(self):
-        with SimProcess("fader_board.py", "--silent") as sim:
+        with SimThread("fader_board.py", "--silent") as sim:
             sim.open().write(H("99 00 00"))
-            self.assertEqual(sim.read(timeout=0.15), b"")
+            sim.wait_until(lambda: state(sim)["received"] == 1)
+            sim.ctl("version 2 3")
             sim.ctl("silence off")
             sim.write(H("99 00 00"))
-            self.assertEqual(sim.read(3), H("99 01 0B"))
+            self.assertEqual(sim.read(3), H("99 02 03"), "the silenced request stays unanswered")
 
 
 class Loader(unittest.TestCase):
@@ -119,26 +123,26 @@ class Loader(unittest.TestCase):
         return sent
 
     def test_update_from_an_older_version(self):
-        with SimProcess("fader_board.py", "--version", "1.10") as sim:
-            image_out = os.path.join(sim.dir.name, "image.bin")
-            sim.ctl("stall off")
+        image_out = os.path.join(tempfile.mkdtemp(prefix="helm-fb-"), "image.bin")
+        with SimProcess("fader_board.py", "--version", "1.10", "--image-out", image_out) as sim:
             sim.open().write(H("99 00 00"))
             self.assertEqual(sim.read(3), H("99 01 0A"))
             sim.write(H("94 00 00"))
             self.assertEqual(sim.read(1), H("98"))
             image = bytes(range(200, 210))           # 10 bytes: 4 frames, the last padded
             self.assertEqual(self.upload(sim, image), 4)
-            self.assertEqual(sim.read(timeout=0.15), b"", "no request after the last frame")
+            sim.write(H("99 00 00"))
+            self.assertEqual(sim.read(3), H("99 01 0B"), "no request after the last frame, then the new version")
             s = state(sim)
             self.assertEqual((s["mode"], s["uploads"], s["upload_count"], s["image_bytes"]), ("running", 1, 4, 12))
-            sim.write(H("99 00 00"))
-            self.assertEqual(sim.read(3), H("99 01 0B"))
             self.assertIn("LOADER COUNT 4", sim.log_lines())
             self.assertIn("LOADER DONE bytes=12", sim.log_lines())
-            del image_out
+        with open(image_out, "rb") as f:
+            self.assertEqual(f.read(), image + bytes(2))
+        shutil.rmtree(os.path.dirname(image_out))
 
     def test_image_file_and_ack_byte(self):
-        with SimProcess("fader_board.py", "--ack-byte", "0x41", "--image-out", "/dev/null") as sim:
+        with SimThread("fader_board.py", "--ack-byte", "0x41") as sim:
             sim.open().write(H("94 00 00"))
             self.assertEqual(sim.read(1), H("98"))
             sim.write(H("02 00 00"))
@@ -149,7 +153,7 @@ class Loader(unittest.TestCase):
             self.assertTrue(sim.wait_until(lambda: state(sim)["uploads"] == 1))
 
     def test_stalled_upload_is_abandoned(self):
-        with SimProcess("fader_board.py", "--version", "1.10", "--stall-after", "1",
+        with SimThread("fader_board.py", "--version", "1.10", "--stall-after", "1",
                         "--upload-timeout-ms", "150") as sim:
             sim.open().write(H("94 00 00"))
             self.assertEqual(sim.read(1), H("98"))
@@ -160,18 +164,21 @@ class Loader(unittest.TestCase):
             sim.write(H("99 00 00"))
             self.assertEqual(sim.read(3), H("99 01 0A"), "the old version stays")
 
+    def test_loader_repeats_its_announcement(self):
+        with SimThread("fader_board.py", "--start-in-loader", "--loader-interval-ms", "50") as sim:
+            self.assertEqual(sim.open().read(3, timeout=1), H("98 98 98"))
+
     def test_start_in_loader(self):
-        with SimProcess("fader_board.py", "--start-in-loader", "--loader-interval-ms", "100") as sim:
+        with SimThread("fader_board.py", "--start-in-loader", "--version", "1.2", "--loader-interval-ms", "10000") as sim:
             sim.open()
-            self.assertEqual(sim.read(2, timeout=1), H("98 98"))
+            self.assertEqual(sim.read(1), H("98"))
             sim.write(H("99 00 00"))                # a version request is answered with 98
-            answer = sim.read(timeout=0.15)         # (a periodic 98 may have crossed it)
-            self.assertTrue(answer and set(answer) == {0x98}, answer)
+            self.assertEqual(sim.read(1), H("98"))
             sim.write(H("01 00 00"))
             self.assertEqual(sim.read(1), H("06"))
             sim.write(H("11 22 33"))
-            self.assertTrue(sim.wait_until(lambda: state(sim)["mode"] == "running"))
-            self.assertEqual(sim.read(timeout=0.15), b"", "no more 98 once the host answered")
+            sim.write(H("99 00 00"))
+            self.assertEqual(sim.read(3), H("99 01 0B"))
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import sysex_codec as sx  # noqa: E402
-from sysex_simproc import SimProcess  # noqa: E402
+from sysex_simproc import SimProcess, SimThread  # noqa: E402
 
 H = bytes.fromhex
 WREN = 0x4F
@@ -43,7 +43,7 @@ class Identity(unittest.TestCase):
             self.assertEqual(reply[:11], H("F0 00 3C 21 02 5B 19 05 2F 1B 6F"))
 
     def test_noise_and_damaged_replies_come_first(self):
-        with SimProcess("sysex_unit.py", "--noise", "40", "--truncated-first", "--bad-end-first") as sim:
+        with SimThread("sysex_unit.py", "--noise", "40", "--truncated-first", "--bad-end-first") as sim:
             sim.open().write(sx.identity_request())
             stream = sim.read(40 + 60 + 142 + 142)
             self.assertEqual(len(stream), 40 + 60 + 142 + 142)
@@ -65,19 +65,24 @@ class Identity(unittest.TestCase):
             ("one byte short", good[:-2] + b"\xF7"),
             ("other maker", good[:1] + H("00 3C 22") + good[4:]),
         ]
-        with SimProcess("sysex_unit.py") as sim:
+        # Each bad request is followed by a parameter request: its dump must be the first thing back.
+        probe = sx.param_request(0, WREN, 0, 0, 1, 1)
+        with SimThread("sysex_unit.py") as sim:
             sim.open()
             for name, request in cases:
                 with self.subTest(name):
-                    sim.write(request)
-                    self.assertEqual(sim.read(timeout=0.15), b"")
-            self.assertEqual(sim.log_lines(), [sx.to_hex(r) for _, r in cases])
+                    sim.write(request + probe)
+                    self.assertEqual(sim.read(14), sx.param_dump(0, WREN, 0, 0, 1, [1]))
+            self.assertEqual(sim.log_lines(), [sx.to_hex(m) for _, r in cases for m in (r, probe)])
+            self.assertEqual(len(sim.sim.notes), len(cases), sim.sim.notes)
 
     def test_silence_and_delay(self):
-        with SimProcess("sysex_unit.py", "--silent", "--delay-ms", "200") as sim:
+        with SimThread("sysex_unit.py", "--silent", "--delay-ms", "200") as sim:
             sim.open().write(sx.identity_request())
-            self.assertEqual(sim.read(timeout=0.3), b"")
+            sim.wait_until(lambda: sim.ctl("received") == "OK 1")
             self.assertEqual(sim.ctl("silence off"), "OK")
+            sim.write(sx.param_request(0, WREN, 0, 0, 1, 1))
+            self.assertEqual(sim.read(14), sx.param_dump(0, WREN, 0, 0, 1, [1]), "the silenced request stays unanswered")
             start = time.monotonic()
             sim.write(sx.identity_request())
             self.assertEqual(len(sim.read(142, timeout=2)), 142)
@@ -86,7 +91,7 @@ class Identity(unittest.TestCase):
 
 class Parameters(unittest.TestCase):
     def test_requests_are_answered_from_the_table(self):
-        with SimProcess("sysex_unit.py", "--params", "20", "--value", "1:2:6=-300", "--value", "1:2:7=8191") as sim:
+        with SimThread("sysex_unit.py", "--params", "20", "--value", "1:2:6=-300", "--value", "1:2:7=8191") as sim:
             sim.open()
             cases = [
                 ("three values", (1, 2, 5, 3), (1, 2, 5, [5, -300, 8191])),
@@ -103,7 +108,7 @@ class Parameters(unittest.TestCase):
             self.assertEqual(sim.read(16), H("F0 00 3C 21 00 4F 22 01 02 00 06 7D 54 3F 7F F7"))
 
     def test_unanswered_requests(self):
-        with SimProcess("sysex_unit.py", "--params", "20", "--match-unit", "--unit", "3") as sim:
+        with SimThread("sysex_unit.py", "--params", "20", "--match-unit", "--unit", "3") as sim:
             sim.open()
             cases = [
                 ("beyond the table", sx.param_request(3, WREN, 0, 0, 20, 4)),
@@ -111,15 +116,14 @@ class Parameters(unittest.TestCase):
                 ("another unit", sx.param_request(4, WREN, 0, 0, 0, 4)),
                 ("request one byte long", sx.param_request(3, WREN, 0, 0, 0, 4)[:-2] + b"\xF7"),
             ]
+            probe = sx.param_request(0x7F, WREN, 0, 0, 0, 1)
             for name, request in cases:
                 with self.subTest(name):
-                    sim.write(request)
-                    self.assertEqual(sim.read(timeout=0.15), b"")
-            sim.write(sx.param_request(0x7F, WREN, 0, 0, 0, 1))
-            self.assertEqual(sx.parse_param_dump(sim.read(14)), (0, 0, 0, [0]))
+                    sim.write(request + probe)
+                    self.assertEqual(sx.parse_param_dump(sim.read(14)), (0, 0, 0, [0]))
 
     def test_parameter_messages_change_the_table(self):
-        with SimProcess("sysex_unit.py", "--params", "300", "--fill", "zero") as sim:
+        with SimThread("sysex_unit.py", "--params", "300", "--fill", "zero") as sim:
             sim.open()
             sim.write(sx.param_dump(0, WREN, 1, 2, 250, [1, -1, 300]))
             sim.write(H("F0 00 3C 21 00 4F 22 01 02 00 05") + sx.encode_text_pairs(b"Hi\xe9") + b"\xF7")
@@ -127,10 +131,11 @@ class Parameters(unittest.TestCase):
             for ident, value in [(250, 1), (251, -1), (252, 300), (5, ord("H")), (6, ord("i")), (7, 0xE9 - 256)]:
                 with self.subTest(ident=ident):
                     self.assertEqual(sim.ctl("get 1 2 %d" % ident), "OK %d" % value)
-            self.assertEqual(sim.read(timeout=0.15), b"", "a parameter message is not echoed")
+            sim.write(sx.param_request(0, WREN, 1, 2, 250, 1))
+            self.assertEqual(sim.read(14), sx.param_dump(0, WREN, 1, 2, 250, [1]), "a parameter message is not echoed")
 
     def test_control_commands_send_unsolicited_messages(self):
-        with SimProcess("sysex_unit.py", "--params", "4", "--type", "1", "--group", "3") as sim:
+        with SimThread("sysex_unit.py", "--params", "4", "--type", "1", "--group", "3") as sim:
             sim.open()
             self.assertEqual(sim.ctl("set 2 -5"), "OK")
             self.assertEqual(sim.read(14), sx.param_dump(0, WREN, 1, 3, 2, [-5]))
@@ -146,10 +151,11 @@ class Parameters(unittest.TestCase):
             self.assertEqual(sim.read(9), H("F0 00 3C 21 00 4F 2A 01 F7"))
             self.assertTrue(sim.ctl("set 9 1").startswith("ERR"))
             self.assertTrue(sim.ctl("frobnicate").startswith("ERR"))
-            self.assertEqual(sim.read(timeout=0.15), b"")
+            self.assertEqual(sim.ctl("dump 7 1 0 1"), "OK")
+            self.assertEqual(sim.read(14), sx.param_dump(0, WREN, 7, 1, 0, [9]), "refused commands send nothing")
 
     def test_log_holds_every_message_received(self):
-        with SimProcess("sysex_unit.py") as sim:
+        with SimThread("sysex_unit.py") as sim:
             sim.open()
             sent = [sx.identity_request(), sx.param_request(0, WREN, 0, 0, 0, 1), sx.param_dump(0, 0x5B, 0, 0, 0, [1])]
             # Real-time bytes and stray data between messages are not messages.
@@ -181,7 +187,7 @@ class Lifecycle(unittest.TestCase):
             sim.close()
 
     def test_port_reopened_by_the_program(self):
-        with SimProcess("sysex_unit.py") as sim:
+        with SimThread("sysex_unit.py") as sim:
             for _ in range(2):
                 sim.open(sim.link_path).write(sx.identity_request())
                 self.assertEqual(len(sim.read(142)), 142)
