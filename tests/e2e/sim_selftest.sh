@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Self-tests of the Python simulators in tests/sim; needs no build ($1, the build folder, is unused).
+# Self-tests of the serial-port simulators and the archive generator in tests/sim (the network
+# simulator has its own script); needs no build ($1, the build folder, is unused).
 # Each test file runs in its own unittest process, side by side, to keep the wall time short.
 set -uo pipefail
 src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -8,7 +9,8 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 pids=()
 names=()
-for file in "$sim"/test_*.py; do
+export PYTHONDONTWRITEBYTECODE=1
+for file in "$sim"/test_sysex_*.py "$sim"/test_fader_board.py "$sim"/test_hva_make.py; do
     name=$(basename "$file")
     /usr/bin/python3 -m unittest discover -s "$sim" -p "$name" >"$out/$name.log" 2>&1 &
     pids+=($!)
