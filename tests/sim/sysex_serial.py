@@ -84,6 +84,25 @@ class Endpoint:
                 raise
             del self.pending[:n]
 
+    def line_settings(self):
+        """The slave's line settings as the program left them, or None when attached to a path."""
+        if self.slave_fd is None:
+            return None
+        iflag, oflag, cflag, lflag, ispeed, ospeed, cc = termios.tcgetattr(self.slave_fd)
+        speeds = {getattr(termios, n): int(n[1:]) for n in dir(termios)
+                  if n.startswith("B") and n[1:].isdigit()}
+        # A Linux pseudo-terminal forces 8 data bits and no parity, so those tell nothing.
+        return {
+            "speed": speeds.get(ospeed, ospeed),
+            "stop": 2 if cflag & termios.CSTOPB else 1,
+            "crtscts": "on" if cflag & termios.CRTSCTS else "off",
+            "ixon": "on" if iflag & termios.IXON else "off",
+            "ixoff": "on" if iflag & termios.IXOFF else "off",
+            "icanon": "on" if lflag & termios.ICANON else "off",
+            "echo": "on" if lflag & termios.ECHO else "off",
+            "opost": "on" if oflag & termios.OPOST else "off",
+        }
+
     def close(self):
         for fd in (self.fd, self.slave_fd):
             if fd is not None:
@@ -264,6 +283,12 @@ class Simulator:
                     self.running = False
                 elif words[0] == "ping":
                     reply = "OK"
+                elif words[0] == "line":
+                    settings = self.endpoint.line_settings()
+                    if settings is None:
+                        reply = "ERR not known when attached to a path"
+                    else:
+                        reply = "OK " + " ".join("%s=%s" % kv for kv in settings.items())
                 else:
                     reply = self.on_command(words[0], words[1:])
             except (ValueError, IndexError) as e:

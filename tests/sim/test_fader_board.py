@@ -90,6 +90,23 @@ class Running(unittest.TestCase):
                     self.assertEqual(sim.read(3), expected)
             self.assertTrue(sim.ctl("position 7 1").startswith("ERR"))
 
+    def test_line_settings_as_the_program_left_them(self):
+        import termios
+        with SimThread("fader_board.py") as sim:
+            sim.open()
+            attrs = termios.tcgetattr(sim.fd)
+            attrs[2] = (attrs[2] & ~(termios.CSIZE | termios.PARENB | termios.CSTOPB | termios.CRTSCTS)) | termios.CS8
+            attrs[0] &= ~(termios.IXON | termios.IXOFF)
+            attrs[4] = attrs[5] = termios.B9600
+            termios.tcsetattr(sim.fd, termios.TCSANOW, attrs)
+            self.assertEqual(sim.ctl("line"), "OK speed=9600 stop=1 crtscts=off ixon=off"
+                             " ixoff=off icanon=off echo=off opost=off")
+            attrs[2] |= termios.CSTOPB | termios.CRTSCTS
+            attrs[0] |= termios.IXON
+            attrs[4] = attrs[5] = termios.B19200
+            termios.tcsetattr(sim.fd, termios.TCSANOW, attrs)
+            self.assertTrue(sim.ctl("line").startswith("OK speed=19200 stop=2 crtscts=on ixon=on"))
+
     def test_echo_after_a_move(self):
         with SimThread("fader_board.py", "--echo-ms", "100") as sim:
             sim.open().write(H("87 06 07 95 01 00"))
