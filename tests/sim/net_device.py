@@ -88,6 +88,8 @@ def parse_args(argv):
                    help="also advertise a service of this type (port 0)")
     p.add_argument("--rx-timeout-ms", type=int, default=0,
                    help="drop a TCP connection after this much silence from the program (0: never)")
+    p.add_argument("--meter-strict", action="store_true",
+                   help="stream HvMsg meters only to a log-on carrying the index of an open control connection")
     p.add_argument("--disk-file", action="append", default=[],
                    help="[BASE:]NAME=PATH: a file on the remote disk (BASE 0 or 50)")
     p.add_argument("--log", help="log file (RX/TX/EV lines)")
@@ -115,7 +117,8 @@ def build_configs(args):
             connection_index=args.conn_index,
             broadcast=broadcast_addresses(address, args.bcast),
             reboot_ms=args.reboot_ms, meter_flags=args.meter_flags, engines=args.engines,
-            extra_types=args.extra_type, rx_timeout_ms=args.rx_timeout_ms))
+            extra_types=args.extra_type, rx_timeout_ms=args.rx_timeout_ms,
+            meter_strict=args.meter_strict))
     return configs
 
 
@@ -175,8 +178,30 @@ async def run(args):
     log.close()
 
 
+def send_control(path, line):
+    """One control command over the UNIX socket at `path`; prints the answer, 0 when it is OK."""
+    import socket
+    with socket.socket(socket.AF_UNIX) as s:
+        s.settimeout(5)
+        s.connect(path)
+        s.sendall((line + "\n").encode())
+        answer = s.makefile().readline().strip()
+    print(answer)
+    return 0 if answer.startswith("OK") else 1
+
+
 def main(argv=None):
-    args = parse_args(sys.argv[1:] if argv is None else argv)
+    argv = sys.argv[1:] if argv is None else argv
+    if argv[:1] == ["ctl"]:
+        if len(argv) < 3:
+            print("usage: net_device.py ctl SOCKET COMMAND [ARGS...]", file=sys.stderr)
+            return 2
+        try:
+            return send_control(argv[1], " ".join(argv[2:]))
+        except OSError as exc:
+            print("net_device: %s" % exc, file=sys.stderr)
+            return 1
+    args = parse_args(argv)
     if args.addr_step == 0 and args.count > 1 and args.disc_port != 0:
         print("net_device: devices on one address need --disc-port 0", file=sys.stderr)
         return 2

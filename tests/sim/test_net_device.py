@@ -463,7 +463,7 @@ class AvocetDevice(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.sim = Sim("--kind", "avocet", "--keepalive-ms", "100", "--meter-ms", "30",
-                      "--reboot-ms", "300", "--name", "1234_Heron_Sim", address="127.0.0.30")
+                      "--reboot-ms", "300", "--meter-strict", "--name", "1234_Heron_Sim", address="127.0.0.30")
 
     @classmethod
     def tearDownClass(cls):
@@ -503,8 +503,13 @@ class AvocetDevice(unittest.TestCase):
         self.assertIn("000600080000000002000000", rx)
 
     def test_hvmsg_meter_stream(self):
-        with udp_client() as u:
+        control = connect(self.sim.addr(), self.sim.port("hvmsg"))
+        with control, udp_client() as u:
+            self.assertEqual(recv_words(control, skip_keepalives=False)[1], [0, 3, 2])
             target = (self.sim.addr(), self.sim.port("hvmeter"))
+            # Without the index of an open control connection the strict device sends nothing.
+            u.sendto(wire.build_meter_logon(wire.meter_logon_value(1, 7)), target)
+            self.assertEqual(collect(u, 0.15), [])
             u.sendto(wire.build_meter_logon(wire.meter_logon_value(1, 2)), target)
             self.sim.control("hvmeter-words 10 20 30")
             collect(u, 0.05)
@@ -522,7 +527,24 @@ class AvocetDevice(unittest.TestCase):
             self.assertEqual(collect(u, 0.15), [])
             self.sim.control("meter-default")
         ev = [" ".join(r[4:]) for r in self.sim.log_lines("EV", "hvmeter")]
-        self.assertTrue(any(e.endswith("conn=2") for e in ev))
+        self.assertTrue(any(e.startswith("logon-refused") and e.endswith("conn=7") for e in ev))
+        self.assertTrue(any(e.startswith("logon ") and e.endswith("conn=2") for e in ev))
+
+    def test_each_control_connection_has_its_own_index(self):
+        with connect(self.sim.addr(), self.sim.port("hvmsg")) as a, \
+                connect(self.sim.addr(), self.sim.port("hvmsg")) as b:
+            first = recv_words(a, skip_keepalives=False)[1]
+            second = recv_words(b, skip_keepalives=False)[1]
+            self.assertEqual(sorted([first, second]), [[0, 3, 2], [0, 3, 3]])
+
+    def test_ctl_from_the_shell(self):
+        run = lambda *words: subprocess.run([PYTHON, os.path.join(HERE, "net_device.py"), "ctl",
+                                             self.sim.ctl] + list(words), capture_output=True, text=True)
+        ok = run("status")
+        self.assertEqual(ok.returncode, 0)
+        self.assertIn("name=1234_Heron_Sim", ok.stdout)
+        bad = run("nonsense", "1")
+        self.assertEqual((bad.returncode, bad.stdout.split(":")[0]), (1, "ERR nonsense"))
 
     def test_hvmsg_upload_replies(self):
         with connect(self.sim.addr(), self.sim.port("hvupload")) as s:
@@ -594,6 +616,38 @@ class ControlChannels(unittest.TestCase):
                 proc.wait()
             proc.stdin.close()
             proc.stdout.close()
+
+    def test_fifo_control_and_devices_on_one_address(self):
+        with tempfile.TemporaryDirectory(prefix="netsim-") as tmp:
+            fifo = os.path.join(tmp, "ctl")
+            os.mkfifo(fifo)
+            proc = subprocess.Popen([PYTHON, os.path.join(HERE, "net_device.py"), "--bind", "127.0.0.41",
+                                     "--addr-step", "0", "--count", "2", "--disc-port", "0",
+                                     "--kind", "avocet", "--control", fifo],
+                                    stdout=subprocess.PIPE, text=True)
+            try:
+                lines = []
+                while not lines or not lines[-1].startswith("READY"):
+                    lines.append(proc.stdout.readline())
+                devices = [dict(f.split("=", 1) for f in l.split()[2:]) for l in lines[:-1]]
+                self.assertEqual([d["addr"] for d in devices], ["127.0.0.41", "127.0.0.41"])
+                self.assertNotEqual(devices[0]["disc"], devices[1]["disc"])
+                self.assertNotEqual(devices[0]["hvmsg"], devices[1]["hvmsg"])
+                with open(fifo, "w") as f:
+                    f.write("@2 conn-index 5\n")
+                self.assertEqual(proc.stdout.readline().strip(), "OK")
+                with connect("127.0.0.41", int(devices[1]["hvmsg"])) as s:
+                    self.assertEqual(recv_words(s, skip_keepalives=False)[1], [0, 3, 5])
+                with connect("127.0.0.41", int(devices[0]["hvmsg"])) as s:
+                    self.assertEqual(recv_words(s, skip_keepalives=False)[1], [0, 3, 2])
+                with open(fifo, "w") as f:
+                    f.write("quit\n")
+                self.assertEqual(proc.wait(3), 0)
+            finally:
+                if proc.poll() is None:
+                    proc.kill()
+                    proc.wait()
+                proc.stdout.close()
 
 
 if __name__ == "__main__":

@@ -62,6 +62,7 @@ class DeviceConfig:
     extra_types: list = field(default_factory=list)
     rx_timeout_ms: int = 0
     disk_block: int = 256
+    meter_strict: bool = False         # HvMsg meters only for the index of an open control connection
 
 
 @dataclass
@@ -94,6 +95,7 @@ class TcpConnection(asyncio.Protocol):
         self.last_rx = time.monotonic()
         self.put = None                 # remote disk: the file being received
         self.closed = False
+        self.index = None               # HvMsg control: this connection's index
 
     # -- transport ------------------------------------------------------------
 
@@ -103,8 +105,11 @@ class TcpConnection(asyncio.Protocol):
         sock = transport.get_extra_info("socket")
         if sock is not None:
             sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        if self.svc == wire.SVC_HVMSG:
+            self.index = self.device.free_connection_index()
         self.device.connections.add(self)
-        self.device.ev(self.name, "accept %s:%d" % self.peer[:2])
+        self.device.ev(self.name, "accept %s:%d" % self.peer[:2]
+                       + ("" if self.index is None else " conn=%d" % self.index))
         if self.device.signon:
             self.later(self.device.signon_delay_ms, self.send_signon)
         if self.svc in KEEPALIVE_SERVICES:
@@ -154,7 +159,7 @@ class TcpConnection(asyncio.Protocol):
 
     def send_signon(self):
         if self.svc == wire.SVC_HVMSG:
-            self.send_words([0, 3, self.device.connection_index])
+            self.send_words([0, 3, self.index])
         elif self.svc == wire.SVC_MIDI:
             self.send_frame(bytes((wire.MIDI_KEEPALIVE,)))
         elif self.svc == wire.SVC_HVUPLOAD:
@@ -172,7 +177,7 @@ class TcpConnection(asyncio.Protocol):
             else:
                 self.keepalive_count += 1
                 if self.keepalive_count % 3 == 0:
-                    self.send_words([0, 3, self.device.connection_index])
+                    self.send_words([0, 3, self.index])
                 else:
                     self.send_words([0, 2])
         self.later(ms, self.keepalive_tick)
@@ -332,6 +337,14 @@ class SimDevice:
     def ev(self, service, text):
         self.log.write("EV", self.cfg.index, service, text)
 
+    def free_connection_index(self):
+        """The configured index, or the next one up that no open control connection holds."""
+        used = {c.index for c in self.conns(wire.SVC_HVMSG)}
+        index = self.connection_index
+        while index in used:
+            index += 1
+        return index
+
     def conns(self, svc_type=None):
         return [c for c in list(self.connections) if svc_type is None or c.svc == svc_type]
 
@@ -446,6 +459,10 @@ class SimDevice:
             self.ev(name, "ignored %d bytes from %s:%d" % (len(data), addr[0], addr[1]))
             return
         targets = self.meter_targets.setdefault(svc, {})
+        if logon["state"] == 1 and svc == wire.SVC_HVMETER and self.cfg.meter_strict \
+                and logon["connection"] not in {c.index for c in self.conns(wire.SVC_HVMSG)}:
+            self.ev(name, "logon-refused %s:%d conn=%s" % (addr[0], addr[1], logon["connection"]))
+            return
         if logon["state"] == 1:
             targets[addr] = logon["connection"]
             self.ev(name, "logon %s:%d conn=%s" % (addr[0], addr[1], logon["connection"]))
