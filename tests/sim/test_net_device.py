@@ -359,6 +359,11 @@ class FrameDevice(unittest.TestCase):
             self.sim.control("@1 meter-badlen over")
             bad = [d for d, _ in collect(u, 0.15) if struct.unpack(">H", d[2:4])[0] == 513]
             self.assertEqual(len(bad), 1)
+            self.sim.control("@1 meter-ms 0")
+            collect(u, 0.05)
+            self.sim.control("@1 send-udp meter 0003 0001 fe from=127.0.0.99")
+            self.assertEqual(collect(u, 1.0, want=1), [(bytes.fromhex("00030001fe"), ("127.0.0.99", target[1]))])
+            self.sim.control("@1 meter-ms 30")
             u.sendto(wire.build_meter_logon(0), target)
             time.sleep(0.1)
             collect(u, 0.05)
@@ -424,7 +429,7 @@ class FrameDevice(unittest.TestCase):
                     offsets.append(off)
                     got += payload[10:]
                 self.assertEqual(code, 14)
-                self.assertEqual(offsets, [0, 512, 768] if seqerr else [0, 256, 512, 768])
+                self.assertEqual(offsets, [0, 512, 512, 768] if seqerr else [0, 256, 512, 768])
             self.assertEqual(got, data)
             s.sendall(wire.frame(1, struct.pack(">H", 105) + wire.disk_name("song.mid")))
             self.assertEqual(recv_frame(s), (1, struct.pack(">H", 14)))

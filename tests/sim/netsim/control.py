@@ -23,12 +23,13 @@ HELP = """commands (prefix @N for one device):
   disc-magic normal|swapped
   signon on|off | signon-delay MS | conn-index N | keepalive-ms MS | meter-ms MS
   send-midi HEX | send-aux HEX | send-hvmsg W... | send-raw SVC HEX
+  send-udp SVC HEX [from=ADDR]   a datagram to the meter subscribers (from another address)
   meter-data HEX | hvmeter-words W... | meter-default
   param TYPE GROUP ID V... | hvset ADDR V... | echo-writes on|off
   reply SVC CMD [status=N] [alt] [none] [short] [delay=MS] [once] | reply-clear
   upload-status STATE FILETYPE TYPE PERCENT | upload-status auto | hv-log-status N
   disk-put BASE NAME HEX | disk-clear | disk-error on|off | disk-protect on|off
-  disk-full on|off | disk-seqerr"""
+  disk-full on|off | disk-seqerr          the next get: second block's offset 256 too far"""
 
 
 def _int(text):
@@ -122,7 +123,7 @@ class Controller:
         elif cmd == "keepalive-ms":
             d.cfg.keepalive_ms = _int(args[0])
         elif cmd == "meter-ms":
-            d.cfg.meter_ms = _int(args[0])
+            d.set_meter_period(max(0, _int(args[0])))
         elif cmd == "send-midi":
             for c in d.conns(wire.SVC_MIDI):
                 d.send_midi(c, bytes.fromhex("".join(args)))
@@ -135,6 +136,13 @@ class Controller:
                 c.send_words(words)
         elif cmd == "send-raw":
             return "sent=%d" % d.send_raw(_svc(args[0]), bytes.fromhex("".join(args[1:])))
+        elif cmd == "send-udp":
+            source = None
+            rest = args[1:]
+            if rest and rest[-1].startswith("from="):
+                source = rest[-1][5:]
+                rest = rest[:-1]
+            return "sent=%d" % d.send_udp(_svc(args[0]), bytes.fromhex("".join(rest)), source)
         elif cmd == "meter-data":
             d.meter_bytes = bytes.fromhex("".join(args))
         elif cmd == "hvmeter-words":

@@ -170,6 +170,8 @@ class TcpConnection(asyncio.Protocol):
     def keepalive_tick(self):
         ms = self.device.cfg.keepalive_ms
         if ms <= 0:
+            # Switched off: look again later, so that switching on counts for open connections.
+            self.later(100, self.keepalive_tick)
             return
         if self.device.keepalives_on:
             if self.svc == wire.SVC_MIDI:
@@ -314,6 +316,7 @@ class SimDevice:
         self.reply_magic = wire.MAGIC
         self.meter_targets = {}         # service type -> {addr: connection index or None}
         self.meter_task = None
+        self.meter_wake = None
         self.meter_counter = 0
         self.meter_bad = None           # 'over' or 'short' for the next meter datagram
         self.meter_bytes = None         # fixed System Exclusive data bytes of meter messages
@@ -472,10 +475,23 @@ class SimDevice:
         else:
             self.ev(name, "logon-state %d" % logon["state"])
 
+    def set_meter_period(self, ms):
+        self.cfg.meter_ms = ms
+        if self.meter_wake is not None:
+            self.meter_wake.set()
+
     async def meter_loop(self):
+        """A burst to every subscriber each meter period; a period of 0 pauses the streams."""
+        self.meter_wake = asyncio.Event()
         while True:
-            await asyncio.sleep(max(self.cfg.meter_ms, 5) / 1000.0)
-            if self.down or self.silent or self.cfg.meter_ms <= 0:
+            period = self.cfg.meter_ms
+            try:
+                await asyncio.wait_for(self.meter_wake.wait(), period / 1000.0 if period > 0 else None)
+                self.meter_wake.clear()
+                continue
+            except asyncio.TimeoutError:
+                pass
+            if self.down or self.silent:
                 continue
             self.meter_counter += 1
             for svc, targets in list(self.meter_targets.items()):
@@ -700,10 +716,11 @@ class SimDevice:
                 return
             blocks = [(off, data[off:off + self.cfg.disk_block])
                       for off in range(0, max(len(data), 1), self.cfg.disk_block)]
-            if self.disk_seqerr and len(blocks) > 2:
-                del blocks[1]
-                self.disk_seqerr = False
-            for off, chunk in blocks:
+            for i, (off, chunk) in enumerate(blocks):
+                if i == 1 and self.disk_seqerr:
+                    # The second block claims an offset 256 bytes too far.
+                    off += 256
+                    self.disk_seqerr = False
                 reply(13, struct.pack(">II", off, len(data)) + chunk)
             reply(14)
         elif op == 3:
@@ -754,6 +771,26 @@ class SimDevice:
             reply(13)
 
     # -- control --------------------------------------------------------------
+
+    def send_udp(self, svc, raw, source=None):
+        """A raw datagram to every subscriber of a meter service, optionally from another
+        local address with the service's port. Returns the number sent."""
+        proto = self.udp.get(svc)
+        if proto is None or proto.transport is None:
+            return 0
+        targets = list(self.meter_targets.get(svc, {}))
+        if source is None:
+            for addr in targets:
+                proto.transport.sendto(raw, addr)
+                self.log.write("TX", self.cfg.index, wire.service_name(svc), raw.hex())
+            return len(targets)
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+            s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            s.bind((source, self.ports[svc]))
+            for addr in targets:
+                s.sendto(raw, addr)
+                self.log.write("TX", self.cfg.index, wire.service_name(svc), "from %s %s" % (source, raw.hex()))
+        return len(targets)
 
     def send_raw(self, svc_type, raw):
         n = 0
