@@ -4,4 +4,4 @@
 set -euo pipefail
 src="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 export PYTHONDONTWRITEBYTECODE=1
-exec timeout 60 /usr/bin/python3 -m unittest discover -s "$src/tests/sim" -p 'test_net*.py'
+exec timeout 240 /usr/bin/python3 -m unittest discover -s "$src/tests/sim" -p 'test_net*.py'

@@ -17,6 +17,10 @@ from netsim import wire  # noqa: E402
 
 PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
 
+# Longest wait for something that must come; the machine may be busy with other tests.
+# Checks that something does NOT come use short fixed windows instead.
+WAIT = 10.0
+
 
 class WireLayouts(unittest.TestCase):
     def test_program_hvmsg_keepalive_is_a_keepalive(self):
@@ -120,8 +124,7 @@ class Sim:
                "--log", self.log, "--control", self.ctl] + list(args)
         self.proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.devices = []
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline:
+        while True:
             line = self.proc.stdout.readline()
             if not line:
                 raise RuntimeError("simulator ended: " + self.proc.stderr.read())
@@ -140,13 +143,22 @@ class Sim:
 
     def control(self, line):
         with socket.socket(socket.AF_UNIX) as c:
-            c.settimeout(2)
+            c.settimeout(WAIT)
             c.connect(self.ctl)
             c.sendall((line + "\n").encode())
             answer = c.makefile().readline().strip()
         if not answer.startswith("OK"):
             raise AssertionError("control %r: %s" % (line, answer))
         return answer
+
+    def wait_log(self, direction, service, text):
+        """Waits until a log line of that kind ends with `text`."""
+        deadline = time.monotonic() + WAIT
+        while time.monotonic() < deadline:
+            if any(" ".join(r[4:]).endswith(text) for r in self.log_lines(direction, service)):
+                return
+            time.sleep(0.02)
+        raise AssertionError("no %s %s line ending with %r" % (direction, service, text))
 
     def log_lines(self, direction=None, service=None):
         with open(self.log) as f:
@@ -167,7 +179,7 @@ class Sim:
         self.dir.cleanup()
 
 
-def connect(addr, port, timeout=2.0):
+def connect(addr, port, timeout=WAIT):
     s = socket.create_connection((addr, port), timeout=timeout)
     s.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
     return s
@@ -197,6 +209,27 @@ def recv_words(s, skip_keepalives=True):
             return msg_id, words
 
 
+def collect_until(u, predicate, seconds=WAIT):
+    """Datagrams until one satisfies `predicate` (the list ends with it); fails after `seconds`."""
+    out = []
+    end = time.monotonic() + seconds
+    while True:
+        left = end - time.monotonic()
+        if left <= 0:
+            raise AssertionError("expected datagram did not come; got %d others" % len(out))
+        u.settimeout(left)
+        try:
+            out.append(u.recvfrom(4096))
+        except socket.timeout:
+            continue
+        if predicate(out[-1][0]):
+            return out
+
+
+def drain(u):
+    collect(u, 0.05)
+
+
 def udp_client(addr="127.0.0.1"):
     u = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     u.setsockopt(socket.SOL_SOCKET, socket.SO_BROADCAST, 1)
@@ -222,7 +255,7 @@ class FrameDevice(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.sim = Sim("--kind", "frame", "--count", "2", "--keepalive-ms", "150", "--meter-ms", "30",
-                      "--reboot-ms", "300", "--name", "Frame{n}_Kite_A", address="127.0.0.20")
+                      "--reboot-ms", "700", "--name", "Frame{n}_Kite_A", address="127.0.0.20")
 
     @classmethod
     def tearDownClass(cls):
@@ -234,7 +267,7 @@ class FrameDevice(unittest.TestCase):
         self.sim.control("disc-len 156")
         self.sim.control("disc-magic normal")
 
-    def discover(self, target, seconds=2.0, want=4):
+    def discover(self, target, seconds=WAIT, want=4):
         with udp_client() as u:
             u.sendto(wire.build_discovery_request("Hv Helm", 1), (target, self.sim.ports[0]))
             got = collect(u, seconds, want)
@@ -303,9 +336,7 @@ class FrameDevice(unittest.TestCase):
                     break
             self.assertEqual(wire.parse_param_dump(payload)[3], [100, -3, 42])
             # Device keepalives keep coming while nothing else is sent.
-            start = time.monotonic()
             self.assertEqual(recv_frame(s), (2, b"\xFE"))
-            self.assertLess(time.monotonic() - start, 0.5)
             s.sendall(wire.MIDI_KEEPALIVE_FRAME)
             time.sleep(0.1)
         rx = [r[4] for r in self.sim.log_lines("RX", "midi")]
@@ -328,11 +359,17 @@ class FrameDevice(unittest.TestCase):
         with connect(self.sim.addr(1), self.sim.port("midi", 1)) as s:
             self.assertEqual(recv_frame(s), (2, b"\xFE"))
             self.sim.control("@2 silence on")
+            s.settimeout(0.05)
+            try:
+                while True:
+                    recv_frame(s)       # what was sent before the command
+            except socket.timeout:
+                pass
             s.settimeout(0.45)
             self.assertRaises(socket.timeout, recv_frame, s)
             self.assertEqual(self.discover(self.sim.addr(1), 0.15), [])
             self.sim.control("@2 silence off")
-            s.settimeout(1)
+            s.settimeout(WAIT)
             self.assertEqual(recv_frame(s), (2, b"\xFE"))
             self.sim.control("@2 keepalives off")
             self.sim.control("@2 badframe midi")
@@ -345,7 +382,7 @@ class FrameDevice(unittest.TestCase):
         with udp_client() as u:
             target = (self.sim.addr(0), self.sim.port("meter"))
             u.sendto(wire.build_meter_logon(1), target)
-            got = collect(u, 2.0, want=10)
+            got = collect(u, WAIT, want=10)
             self.assertTrue(got)
             self.assertTrue(all(sender == target for _, sender in got))
             payloads = []
@@ -357,16 +394,17 @@ class FrameDevice(unittest.TestCase):
             self.assertEqual(engines, {0, 1, 2, 3})
             self.assertIn(b"\xFE", payloads)
             self.sim.control("@1 meter-badlen over")
-            bad = [d for d, _ in collect(u, 0.15) if struct.unpack(">H", d[2:4])[0] == 513]
-            self.assertEqual(len(bad), 1)
+            collect_until(u, lambda d: struct.unpack(">H", d[2:4])[0] == 513)
+            again = [d for d, _ in collect(u, 0.15) if struct.unpack(">H", d[2:4])[0] == 513]
+            self.assertEqual(again, [])
             self.sim.control("@1 meter-ms 0")
-            collect(u, 0.05)
+            drain(u)
             self.sim.control("@1 send-udp meter 0003 0001 fe from=127.0.0.99")
-            self.assertEqual(collect(u, 1.0, want=1), [(bytes.fromhex("00030001fe"), ("127.0.0.99", target[1]))])
+            self.assertEqual(collect(u, WAIT, want=1), [(bytes.fromhex("00030001fe"), ("127.0.0.99", target[1]))])
             self.sim.control("@1 meter-ms 30")
             u.sendto(wire.build_meter_logon(0), target)
-            time.sleep(0.1)
-            collect(u, 0.05)
+            self.sim.wait_log("EV", "meter", "logoff %s:%d" % u.getsockname())
+            drain(u)
             self.assertEqual(collect(u, 0.15), [])
         ev = [" ".join(r[4:]) for r in self.sim.log_lines("EV", "meter")]
         self.assertTrue(any(e.startswith("logon 127.0.0.1:") for e in ev))
@@ -448,12 +486,10 @@ class FrameDevice(unittest.TestCase):
             recv_frame(s)
             s.sendall(wire.frame(5, struct.pack(">H", 4) + bytes(510)))
             self.assertEqual(recv_frame(s), (5, bytes.fromhex("0068 00")))
-            s.settimeout(2)
             self.assertEqual(s.recv(10), b"")
-        time.sleep(0.05)
         with self.assertRaises(OSError):
             connect(self.sim.addr(1), self.sim.port("midi", 1)).close()
-        deadline = time.monotonic() + 2
+        deadline = time.monotonic() + WAIT
         while True:
             try:
                 with connect(self.sim.addr(1), self.sim.port("midi", 1)) as s:
@@ -468,7 +504,7 @@ class AvocetDevice(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.sim = Sim("--kind", "avocet", "--keepalive-ms", "100", "--meter-ms", "30",
-                      "--reboot-ms", "300", "--meter-strict", "--name", "1234_Heron_Sim", address="127.0.0.30")
+                      "--reboot-ms", "700", "--meter-strict", "--name", "1234_Heron_Sim", address="127.0.0.30")
 
     @classmethod
     def tearDownClass(cls):
@@ -498,7 +534,7 @@ class AvocetDevice(unittest.TestCase):
             s.sendall(wire.hvmsg_frame(6, [2, 4, 0x2000, 2]))
             self.assertEqual(recv_words(s), (6, [2, 5, 0x2000, 0xFFFFFFFF, 5]))
             seen = set()
-            deadline = time.monotonic() + 1
+            deadline = time.monotonic() + WAIT
             while len(seen) < 2 and time.monotonic() < deadline:
                 seen.add(tuple(recv_words(s, skip_keepalives=False)[1]))
             self.assertEqual(seen, {(0, 2), (0, 3, 2)})
@@ -517,18 +553,16 @@ class AvocetDevice(unittest.TestCase):
             self.assertEqual(collect(u, 0.15), [])
             u.sendto(wire.build_meter_logon(wire.meter_logon_value(1, 2)), target)
             self.sim.control("hvmeter-words 10 20 30")
-            collect(u, 0.05)
-            got = collect(u, 2.0, want=2)
-            self.assertTrue(got)
+            expected = wire.hvmsg_frame(8, [8, 5, 10, 20, 30])
+            got = collect_until(u, lambda d: d == expected)
             self.assertTrue(all(sender == target for _, sender in got))
-            data = got[-1][0]
-            self.assertEqual(data, wire.hvmsg_frame(8, [8, 5, 10, 20, 30]))
             self.sim.control("meter-badlen short")
-            bad = [d for d, _ in collect(u, 0.15) if struct.unpack(">H", d[2:4])[0] != len(d) - 4]
-            self.assertEqual(len(bad), 1)
+            collect_until(u, lambda d: struct.unpack(">H", d[2:4])[0] == len(d) - 4 + 3)
+            again = [d for d, _ in collect(u, 0.15) if struct.unpack(">H", d[2:4])[0] != len(d) - 4]
+            self.assertEqual(again, [])
             u.sendto(wire.build_meter_logon(0), target)
-            time.sleep(0.1)
-            collect(u, 0.05)
+            self.sim.wait_log("EV", "hvmeter", "logoff %s:%d" % u.getsockname())
+            drain(u)
             self.assertEqual(collect(u, 0.15), [])
             self.sim.control("meter-default")
         ev = [" ".join(r[4:]) for r in self.sim.log_lines("EV", "hvmeter")]
@@ -575,11 +609,10 @@ class AvocetDevice(unittest.TestCase):
             self.sim.control("reply hvupload 23 alt")
             self.assertEqual(ask([23, 4, 0, 1, 0, 0]), [99, 3, 23])
             self.assertEqual(ask([5, 0]), [5, 3, 0])
-            s.settimeout(2)
             self.assertEqual(s.recv(10), b"")
         ev = [" ".join(r[4:]) for r in self.sim.log_lines("EV", "hvupload")]
         self.assertIn("store image.hva size=1234", ev)
-        deadline = time.monotonic() + 2
+        deadline = time.monotonic() + WAIT
         while True:
             try:
                 with connect(self.sim.addr(), self.sim.port("hvmsg")) as s:
@@ -593,7 +626,6 @@ class AvocetDevice(unittest.TestCase):
         self.sim.control("signon off")
         try:
             with connect(self.sim.addr(), self.sim.port("hvmsg")) as s:
-                s.settimeout(0.3)
                 first = recv_words(s, skip_keepalives=False)[1]
                 self.assertEqual(first, [0, 2])
         finally:

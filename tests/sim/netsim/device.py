@@ -397,10 +397,11 @@ class SimDevice:
         if self.meter_task is not None:
             self.meter_task.cancel()
             self.meter_task = None
-        for c in self.conns():
-            c.drop()
+        # Stop listening first, so that nobody connects again while the connections drop.
         for server in self.servers:
             server.close()
+        for c in self.conns():
+            c.drop()
         for server in self.servers:
             await server.wait_closed()
         self.servers = []
