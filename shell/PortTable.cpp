@@ -1,0 +1,215 @@
+#include "shell/PortTable.h"
+
+#include "comm/ComHidPort.h"
+#include "comm/ComSerialPort.h"
+#include "comm/HidPortList.h"
+
+PortTable::PortTable(const PortPathSource& paths, HidBackend* hid)
+    : m_paths(paths), m_hid(hid), m_serialList(paths)
+{
+    for (auto& owner : m_owners)
+        owner.store(nullptr);
+    if (m_hid)
+        m_hidList = std::make_unique<HidPortList>(*m_hid);
+}
+
+PortTable::~PortTable()
+{
+    Mutex::Key hold(m_mutex);
+    for (auto& port : m_ports)
+        port.reset();
+}
+
+void PortTable::RescanPorts()
+{
+    Mutex::Key hold(m_mutex);
+    m_serialList.Scan();
+    if (m_hidList)
+        m_hidList->Scan();
+}
+
+void PortTable::AcquireComPort(int16_t index)
+{
+    if (!IsValidIndex(index))
+        return;
+    Mutex::Key hold(m_mutex);
+    if (!m_ports[index]) {
+        if (index >= FIRST_HID_INDEX) {
+            if (m_hid)
+                m_ports[index] = std::make_unique<ComHidPort>(*m_hid);
+        } else {
+            m_ports[index] = std::make_unique<ComSerialPort>(m_paths);
+        }
+    }
+    ++m_users[index];
+}
+
+void PortTable::ReleaseComPort(int16_t index)
+{
+    if (!IsValidIndex(index))
+        return;
+    Mutex::Key hold(m_mutex);
+    if (m_users[index] <= 0)
+        return;
+    if (--m_users[index] == 0)
+        m_ports[index].reset();   // closes it; the owner entry stays
+}
+
+bool PortTable::IsOpenAtLocked(int16_t index, int baud)
+{
+    ComBasePort* port = m_ports[index].get();
+    if (!port || !port->IsOpen())
+        return false;
+    if (index >= FIRST_HID_INDEX)
+        return true;
+    return static_cast<ComSerialPort*>(port)->GetBaudRate() == baud;
+}
+
+bool PortTable::OpenLocked(int16_t index, int baud)
+{
+    ComBasePort* port = m_ports[index].get();
+    if (!port)
+        return false;
+    if (index >= FIRST_HID_INDEX) {
+        if (!m_hidList)
+            return false;
+        const std::string path = m_hidList->GetDevicePath(index - FIRST_HID_INDEX);
+        if (path.empty())
+            return false;
+        return static_cast<ComHidPort*>(port)->Open(path);
+    }
+    return static_cast<ComSerialPort*>(port)->Open(index, baud);
+}
+
+bool PortTable::ClaimComPort(Claimer task, int16_t index, int baud)
+{
+    if (!IsValidIndex(index) || !task)
+        return false;
+    // The test before the mutex saves the lock for a port someone else holds; all that acts on the
+    // port happens under the mutex with the test repeated.
+    const Claimer owner = m_owners[index].load(std::memory_order_acquire);
+    if (owner && owner != task)
+        return false;
+    Mutex::Key hold(m_mutex);
+    if (index >= FIRST_HID_INDEX && !m_hidList)
+        return false;
+    if (m_owners[index].load() == task) {
+        if (IsOpenAtLocked(index, baud))
+            return true;
+        return OpenLocked(index, baud);
+    }
+    if (m_owners[index].load() != nullptr)
+        return false;   // lost the race for the free port
+    m_owners[index].store(task, std::memory_order_release);
+    if (IsOpenAtLocked(index, baud))
+        return true;
+    return OpenLocked(index, baud);
+}
+
+bool PortTable::ClaimPortForDiscovery(Claimer claimer, int16_t index, int baud)
+{
+    if (!IsValidIndex(index) || !claimer)
+        return false;
+    Mutex::Key hold(m_mutex);
+    m_owners[index].store(claimer, std::memory_order_release);
+    if (index >= FIRST_HID_INDEX && !m_hidList)
+        return false;
+    if (IsOpenAtLocked(index, baud))
+        return true;
+    return OpenLocked(index, baud);
+}
+
+void PortTable::UnclaimComPort(Claimer task, int16_t index)
+{
+    if (!IsValidIndex(index) || m_owners[index].load() != task)
+        return;
+    Mutex::Key hold(m_mutex);
+    if (m_owners[index].load() == task)
+        m_owners[index].store(nullptr, std::memory_order_release);
+}
+
+void PortTable::UnclaimAllComPorts(Claimer task)
+{
+    if (!task)
+        return;
+    Mutex::Key hold(m_mutex);
+    for (auto& owner : m_owners) {
+        if (owner.load() == task)
+            owner.store(nullptr, std::memory_order_release);
+    }
+}
+
+bool PortTable::SendIdentityRequest(Claimer task, int16_t index)
+{
+    if (!IsValidIndex(index) || !task || m_owners[index].load() != task)
+        return false;
+    Mutex::Key hold(m_mutex);
+    if (m_owners[index].load() != task || !m_ports[index])
+        return false;
+    return m_ports[index]->SendIdentityRequest();
+}
+
+bool PortTable::ReceiveIdentityReply(Claimer task, int16_t index, uint8_t* buffer)
+{
+    if (!IsValidIndex(index) || !task || m_owners[index].load() != task)
+        return false;
+    uint8_t scratch[ComBasePort::IDENTITY_REPLY_LENGTH];
+    Mutex::Key hold(m_mutex);
+    if (m_owners[index].load() != task || !m_ports[index])
+        return false;
+    return m_ports[index]->ReceiveIdentityReply(buffer ? buffer : scratch);
+}
+
+bool PortTable::WritePort(Claimer task, int16_t index, const uint8_t* bytes, int length)
+{
+    if (!IsValidIndex(index) || !task || !bytes || m_owners[index].load() != task)
+        return false;
+    Mutex::Key hold(m_mutex);
+    if (m_owners[index].load() != task || !m_ports[index])
+        return false;
+    return m_ports[index]->Write(bytes, length);
+}
+
+bool PortTable::ReadPort(Claimer task, int16_t index, uint8_t* buffer, int& length)
+{
+    const int wanted = length;
+    length = 0;
+    if (!IsValidIndex(index) || !task || !buffer || wanted <= 0 || m_owners[index].load() != task)
+        return false;
+    Mutex::Key hold(m_mutex);
+    if (m_owners[index].load() != task || !m_ports[index])
+        return false;
+    ComBasePort* port = m_ports[index].get();
+    while (length < wanted && port->ReadByte(buffer[length]))
+        ++length;
+    return length > 0;
+}
+
+int16_t PortTable::GetUserCount(int16_t index)
+{
+    if (!IsValidIndex(index))
+        return 0;
+    Mutex::Key hold(m_mutex);
+    return m_users[index];
+}
+
+ComPortHost::Claimer PortTable::GetOwner(int16_t index) const
+{
+    return IsValidIndex(index) ? m_owners[index].load() : nullptr;
+}
+
+bool PortTable::IsPortOpen(int16_t index)
+{
+    if (!IsValidIndex(index))
+        return false;
+    Mutex::Key hold(m_mutex);
+    return m_ports[index] && m_ports[index]->IsOpen();
+}
+
+bool PortTable::HasPortObject(int16_t index)
+{
+    if (!IsValidIndex(index))
+        return false;
+    Mutex::Key hold(m_mutex);
+    return m_ports[index] != nullptr;
+}
