@@ -100,6 +100,8 @@ bool PortTable::ClaimComPort(Claimer task, int16_t index, int baud)
     }
     if (m_owners[index].load() != nullptr)
         return false;   // lost the race for the free port
+    if (!m_ports[index])
+        return false;   // nobody counts as a user: nothing to open, nothing to own
     m_owners[index].store(task, std::memory_order_release);
     if (IsOpenAtLocked(index, baud))
         return true;

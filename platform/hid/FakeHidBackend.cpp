@@ -38,6 +38,12 @@ std::vector<std::vector<uint8_t>> FakeHidBackend::Unit::Written() const
     return m_written;
 }
 
+size_t FakeHidBackend::Unit::PendingInput() const
+{
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return m_input.size();
+}
+
 std::vector<uint8_t> FakeHidBackend::Unit::LastFeature() const
 {
     std::lock_guard<std::mutex> hold(m_mutex);

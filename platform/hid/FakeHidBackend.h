@@ -33,6 +33,7 @@ public:
         // Waits up to `ms` of real time until at least `count` output reports were written.
         bool WaitWritten(size_t count, int ms) const;
         int OpenHandles() const { return m_openHandles.load(); }
+        size_t PendingInput() const;
 
         // Failures on request.
         void FailOpen(bool fail) { m_failOpen.store(fail); }
