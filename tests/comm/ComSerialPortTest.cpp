@@ -2,6 +2,7 @@
 #include "comm/PortPathSource.h"
 #include "comm/SerialPortList.h"
 #include "tests/comm/PtyPair.h"
+#include "tests/comm/SimProcess.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -221,4 +222,60 @@ TEST(PortPathSource, MapsComNumbersToPaths)
     EXPECT_EQ(paths.GetComPortPath(2), "/dev/ttyUSB0");
     paths.SetComPortPath(2, "");
     EXPECT_EQ(paths.GetComPortPath(2), "/dev/ttyS1");
+}
+
+TEST(ComSerialPortSim, IdentityExchangeWithTheSimulatedUnit)
+{
+    const struct { const char* name; std::vector<std::string> misbehaviour; } cases[] = {
+        {"plain reply", {}},
+        {"noise, a truncated reply and a bad end first", {"--noise", "40", "--truncated-first", "--bad-end-first"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testpaths::TempDir dir;
+        std::vector<std::string> args = {"--pty-link", dir.File("com2"), "--log", dir.File("unit.log"),
+                                         "--name", "4711_EGRET", "--description", "Egret meter",
+                                         "--id", "0x0ABCDEF", "--model", "0x5B"};
+        args.insert(args.end(), c.misbehaviour.begin(), c.misbehaviour.end());
+        SimProcess unit("sysex_unit.py", args);
+        ASSERT_TRUE(unit.IsReady());
+
+        PortPathSource paths;
+        paths.SetComPortPath(2, dir.File("com2"));
+        ComSerialPort port(paths);
+        ASSERT_TRUE(port.Open(1, 57600));
+        FILE* f = ::popen(("stty -F " + dir.File("com2") + " -a").c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        char line[1024] = {};
+        std::string stty;
+        while (std::fgets(line, sizeof line, f))
+            stty += line;
+        ::pclose(f);
+        EXPECT_NE(stty.find("speed 57600 baud"), std::string::npos) << stty;
+        EXPECT_NE(stty.find("-crtscts"), std::string::npos) << stty;
+
+        ASSERT_TRUE(port.SendIdentityRequest());
+        uint8_t reply[142];
+        bool found = false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!found && std::chrono::steady_clock::now() < end) {
+            found = port.ReceiveIdentityReply(reply);
+            if (!found)
+                usleep(5000);
+        }
+        ASSERT_TRUE(found);
+        EXPECT_EQ(ComBasePort::GetReplyDeviceId(reply), 0x0ABCDEFu);
+        char text[80];
+        ComBasePort::GetReplyName(reply, text, sizeof text);
+        EXPECT_STREQ(text, "4711_EGRET");
+        ComBasePort::GetReplyDescription(reply, text, sizeof text);
+        EXPECT_STREQ(text, "Egret meter");
+        EXPECT_FALSE(port.ReceiveIdentityReply(reply)) << "one reply per request";
+
+        // The unit saw exactly our request.
+        std::ifstream log(dir.File("unit.log"));
+        std::string first;
+        std::getline(log, first);
+        EXPECT_EQ(first.rfind("F0 00 3C 21 7F 50 18 00 00 00 00 48 76 20 48 65 6C 6D 00", 0), 0u) << first;
+    }
 }
