@@ -73,6 +73,7 @@ TEST(ComHidPort, InputPayloadIsClampedToTheReport)
         unit->PushInput(c.report);
         ComHidPort port(hid);
         ASSERT_TRUE(port.Open("/dev/hidraw7"));
+        ASSERT_TRUE(WaitFor([&] { return unit->PendingInput() == 0; })) << "the task took the report";
         const auto got = Drain(port);
         ASSERT_EQ(got.size(), c.delivered);
         for (size_t i = 0; i < got.size(); ++i)
