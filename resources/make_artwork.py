@@ -7,7 +7,7 @@ written as run-length true-colour TGA, 32-bit with straight alpha (24-bit for th
 texture), stored bottom-up, with a TGA 2.0 footer.
 
     python3 resources/make_artwork.py            # writes resources/images/*.tga and LampSheetSeeds.h
-    python3 resources/make_artwork.py --sheet contact.ppm   # also a contact sheet on several backgrounds
+    python3 resources/make_artwork.py --sheet sheet.ppm   # also a contact sheet on three backgrounds
 """
 import math
 import os
@@ -551,19 +551,6 @@ def outlined(c, shape, fill, outline=DARK, width=1.2, opacity=1.0):
     c.paint(shape, fill, opacity)
 
 
-def arrow_up(w, h, cx, cy, size):
-    """An up-pointing arrow head with a short stem, centred on (cx, cy)."""
-    s = size
-    pts = [(cx, cy - 0.5 * s), (cx + 0.55 * s, cy + 0.1 * s), (cx + 0.2 * s, cy + 0.1 * s),
-           (cx + 0.2 * s, cy + 0.5 * s), (cx - 0.2 * s, cy + 0.5 * s), (cx - 0.2 * s, cy + 0.1 * s),
-           (cx - 0.55 * s, cy + 0.1 * s)]
-    return polygon(pts)
-
-
-def rot_points_shape(kind, w, h):
-    pass
-
-
 def make_arrows():
     # 172 up, 174 down: 16 x 13; 171 left, 173 right: 13 x 16.
     def tri(points):
@@ -690,11 +677,11 @@ def make_emblems():
     for number, colour in ((188, (86, 150, 214)), (187, (200, 168, 88))):
         w, h = 96, 52
         c = Canvas(w, h)
-        wheel = helm_wheel(24, 26, 21)
+        wheel = helm_wheel(22, 26, 19)
         word = text_dist("HELM", 50, 19, 14, 2.6, 1.3)
         for shape in (wheel, word):
             c.paint(offset(shape, 1.3), DARK)
-        c.paint(wheel, shaded(colour, 0.2, (3, 5, 45, 47)))
+        c.paint(wheel, shaded(colour, 0.2, (3, 7, 41, 45)))
         c.paint(word, LIGHT)
         emit(number, c)
 
@@ -715,7 +702,7 @@ def make_emblems():
     wheel = helm_wheel(5, 5, 4.6, spokes=6)
     word = text_dist("HELM", 14, 1.5, 7, 1.3, 1.3)
     c.paint(wheel, (130, 180, 230))
-    c.paint(offset(word, 0.6), DARK, 0.7)
+    c.paint(offset(word, 0.7), DARK)
     c.paint(word, LIGHT)
     emit(214, c)
 
@@ -1175,15 +1162,17 @@ def make_dose_gauge():
     emit(264, c)
 
     c = Canvas(n, n)
-    c.paint(stroke(circle(cx, cy, 66), 16), (52, 56, 62))
-    c.paint(stroke(circle(cx, cy, 74.5), 1.2), (150, 156, 164))
-    c.paint(stroke(circle(cx, cy, 57.5), 1.2), (150, 156, 164))
+    ticks = []
     for k in range(20):
         ang = math.radians(90 + k * 18)
         major = k % 5 == 0
-        r0, r1 = (74.5, 79) if major else (74.5, 77.5)
-        c.paint(capsule(cx + r0 * math.cos(ang), cy + r0 * math.sin(ang),
-                        cx + r1 * math.cos(ang), cy + r1 * math.sin(ang), 0.8 if major else 0.6), (190, 196, 204))
+        r0, r1 = (74.5, 78.5) if major else (74.5, 77.0)
+        ticks.append(capsule(cx + r0 * math.cos(ang), cy + r0 * math.sin(ang),
+                             cx + r1 * math.cos(ang), cy + r1 * math.sin(ang), 0.8 if major else 0.6))
+    marks = union(stroke(circle(cx, cy, 74.5), 1.2), stroke(circle(cx, cy, 57.5), 1.2), *ticks)
+    c.paint(offset(marks, 0.9), DARK)
+    c.paint(stroke(circle(cx, cy, 66), 16), (52, 56, 62))
+    c.paint(marks, (196, 202, 208))
     emit(265, c)
 
     c = Canvas(22, 21)
@@ -1223,6 +1212,54 @@ BUILDERS = [make_skins, make_glows, make_portal, make_borders, make_arrows, make
             make_bargraph_backgrounds, make_dose_gauge, make_sweet_spots, make_frame_texture]
 
 
+SHEET_BACKGROUNDS = [(0, 0, 0), (0x6C, 0x70, 0x70), (0xC8, 0xCC, 0xCE)]
+
+
+def write_sheet(path):
+    """A contact sheet (binary PPM): every image over black, mid grey and light grey; pure alpha
+    masks are shown in a mid blue so that they read on every background."""
+    cells = []
+    for number, (w, h, px, _) in sorted(IMAGES.items()):
+        cells.append((number, min(w, 300), min(h, 300), w, px))
+    pad = 6
+    width = 1600
+    rows, row, x, row_h = [], [], 0, 0
+    for cell in cells:
+        cw = cell[1] * len(SHEET_BACKGROUNDS) + pad * (len(SHEET_BACKGROUNDS) + 1)
+        if x + cw > width and row:
+            rows.append((row, row_h))
+            row, x, row_h = [], 0, 0
+        row.append((x, cell))
+        x += cw
+        row_h = max(row_h, cell[2] + 2 * pad)
+    if row:
+        rows.append((row, row_h))
+    height = sum(h for _, h in rows)
+    out = bytearray(bytes((40, 40, 48)) * (width * height))
+    y0 = 0
+    for row, row_h in rows:
+        for x0, (number, cw, ch, w, px) in row:
+            mask = number in WHITE_MASKS
+            for k, bg in enumerate(SHEET_BACKGROUNDS):
+                bx = x0 + pad + k * (cw + pad)
+                for yy in range(ch):
+                    for xx in range(cw):
+                        r, g, b, a = px[yy * w + xx]
+                        if mask:
+                            r, g, b = 90, 150, 230
+                        o = ((y0 + pad + yy) * width + bx + xx) * 3
+                        if o + 2 >= len(out) or bx + xx >= width:
+                            continue
+                        al = a / 255.0
+                        out[o] = int(bg[0] * (1 - al) + r * al)
+                        out[o + 1] = int(bg[1] * (1 - al) + g * al)
+                        out[o + 2] = int(bg[2] * (1 - al) + b * al)
+        y0 += row_h
+    with open(path, "wb") as f:
+        f.write(b"P6 %d %d 255\n" % (width, height))
+        f.write(bytes(out))
+
+
 def main(argv):
     only = None
     sheet = None
@@ -1241,6 +1278,9 @@ def main(argv):
     for number, (w, h, px, alpha) in sorted(IMAGES.items()):
         write_tga(os.path.join(OUT_DIR, "%03d.tga" % number), w, h, px, alpha)
     print("wrote %d images to %s" % (len(IMAGES), OUT_DIR))
+    if sheet:
+        write_sheet(sheet)
+        print("wrote the contact sheet %s" % sheet)
     return 0
 
 
