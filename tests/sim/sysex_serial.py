@@ -129,6 +129,7 @@ class Simulator:
         self.running = True
         self.notes = []
         self.echo_notes = True
+        self.pace_at = 0.0
         self.log_file = open(args.log, "a", buffering=1) if args.log else None
         self.endpoint = Endpoint(args.attach, args.pty_link)
         self.sel.register(self.endpoint.fd, selectors.EVENT_READ, ("line", None))
@@ -159,6 +160,9 @@ class Simulator:
         parser.add_argument("--control", help="UNIX socket path of the line-based control channel")
         parser.add_argument("--log", help="append every complete message received, as hex, one per line")
         parser.add_argument("--seed", type=int, default=1, help="seed of the garbage and noise bytes")
+        parser.add_argument("--chunk", type=int, default=0,
+                            help="write everything in pieces of this many bytes (0: as it comes)")
+        parser.add_argument("--chunk-gap-ms", type=int, default=0, help="pause between two pieces")
 
     def _on_signal(self, signum, frame):
         self.running = False
@@ -184,8 +188,22 @@ class Simulator:
         heapq.heappush(self.timers, (time.monotonic() + ms / 1000.0, next(self.timer_seq), callback))
 
     def send(self, data):
-        if data:
+        if not data:
+            return
+        if self.args.chunk <= 0:
             self.endpoint.write(bytes(data))
+            return
+        # Paced: every piece waits for the previous one's gap, in order.
+        now = time.monotonic()
+        self.pace_at = max(self.pace_at, now)
+        for i in range(0, len(data), self.args.chunk):
+            piece = bytes(data[i:i + self.args.chunk])
+            delay_ms = (self.pace_at - now) * 1000.0
+            if delay_ms <= 0:
+                self.endpoint.write(piece)
+            else:
+                self.after(delay_ms, lambda piece=piece: self.endpoint.write(piece))
+            self.pace_at += self.args.chunk_gap_ms / 1000.0
 
     def send_after(self, ms, data):
         if ms <= 0:

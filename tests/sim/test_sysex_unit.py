@@ -89,6 +89,16 @@ class Identity(unittest.TestCase):
             self.assertGreaterEqual(time.monotonic() - start, 0.18)
 
 
+    def test_replies_in_pieces(self):
+        with SimThread("sysex_unit.py", "--chunk", "50", "--chunk-gap-ms", "40") as sim:
+            sim.open().write(sx.identity_request() + sx.param_request(0, WREN, 0, 0, 0, 1))
+            start = time.monotonic()
+            stream = sim.read(142 + 14)
+            self.assertGreaterEqual(time.monotonic() - start, 0.11, "four pieces, 40 ms apart")
+            self.assertEqual(stream[:142], sx.identity_reply(1234567, b"Hv_Wren", b"Wren simulator", 0, WREN))
+            self.assertEqual(stream[142:], sx.param_dump(0, WREN, 0, 0, 0, [0]))
+
+
 class Parameters(unittest.TestCase):
     def test_requests_are_answered_from_the_table(self):
         with SimThread("sysex_unit.py", "--params", "20", "--value", "1:2:6=-300", "--value", "1:2:7=8191") as sim:
