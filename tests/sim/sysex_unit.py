@@ -21,6 +21,11 @@ def _int(text):
     return int(text, 0)
 
 
+def _model(text):
+    """A model byte as a number or a family name (wren, finch, gannet, egret, mainframe, kite, merlin, avocet)."""
+    return sx.MODELS[text.lower()] if text.lower() in sx.MODELS else int(text, 0)
+
+
 class SysExUnit(Simulator):
     def __init__(self, args):
         super().__init__(args)
@@ -153,6 +158,10 @@ class SysExUnit(Simulator):
         if word == "send":
             self.send(sx.from_hex("".join(args)))
             return "OK"
+        if word == "cc":
+            channel, controller, value = (_int(x) for x in args)
+            self.send(bytes([0xB0 | (channel & 0x0F), controller & 0x7F, value & 0x7F]))
+            return "OK"
         if word == "identity":
             self.send_identity()
             return "OK"
@@ -168,7 +177,8 @@ def make(argv=None):
     p.add_argument("--name", default="Hv_Wren", help="device name of the identity reply (Latin-1)")
     p.add_argument("--description", default="Wren simulator", help="second text of the identity reply")
     p.add_argument("--id", type=_int, default=1234567, help="28-bit device id")
-    p.add_argument("--model", type=_int, default=0x4F, help="model byte (family), e.g. 0x4F Wren, 0x5B Egret")
+    p.add_argument("--model", type=_model, default=0x4F,
+                   help="model byte: a number or a family name (wren 0x4F, finch 0x51, gannet 0x5A, egret 0x5B, ...)")
     p.add_argument("--unit", type=_int, default=0, help="unit byte of the messages the unit sends")
     p.add_argument("--match-unit", action="store_true",
                    help="answer only messages for this unit byte or 0x7F (default: any unit byte)")

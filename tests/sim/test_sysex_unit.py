@@ -36,7 +36,7 @@ def find_identity_reply(stream):
 class Identity(unittest.TestCase):
     def test_reply_carries_the_configured_identity(self):
         with SimProcess("sysex_unit.py", "--name", "Hv_Egret", "--description", "Meter on COM3",
-                        "--id", "0x0ABCDEF", "--model", "0x5B", "--unit", "2") as sim:
+                        "--id", "0x0ABCDEF", "--model", "egret", "--unit", "2") as sim:
             sim.open().write(sx.identity_request())
             reply = sim.read(142)
             self.assertEqual(reply, sx.identity_reply(0x0ABCDEF, b"Hv_Egret", b"Meter on COM3", 2, 0x5B))
@@ -155,6 +155,8 @@ class Parameters(unittest.TestCase):
             self.assertEqual(sim.read(20), sx.param_dump(0, WREN, 1, 3, 0, [0, 1, -5, 3]))
             self.assertEqual(sim.ctl("dump 7 1 0 2"), "OK")
             self.assertEqual(sim.read(16), sx.param_dump(0, WREN, 7, 1, 0, [9, 1]))
+            self.assertEqual(sim.ctl("cc 2 16 127"), "OK")
+            self.assertEqual(sim.read(3), H("B2 10 7F"))
             self.assertEqual(sim.ctl("garbage 25"), "OK")
             self.assertEqual(len(sim.read(25)), 25)
             self.assertEqual(sim.ctl("send F0 00 3C 21 00 4F 2A 01 F7"), "OK")
