@@ -191,7 +191,7 @@ class Simulator:
         if not data:
             return
         if self.args.chunk <= 0:
-            self.endpoint.write(bytes(data))
+            self._write(bytes(data))
             return
         # Paced: every piece waits for the previous one's gap, in order.
         now = time.monotonic()
@@ -200,10 +200,28 @@ class Simulator:
             piece = bytes(data[i:i + self.args.chunk])
             delay_ms = (self.pace_at - now) * 1000.0
             if delay_ms <= 0:
-                self.endpoint.write(piece)
+                self._write(piece)
             else:
-                self.after(delay_ms, lambda piece=piece: self.endpoint.write(piece))
+                self.after(delay_ms, lambda piece=piece: self._write(piece))
             self.pace_at += self.args.chunk_gap_ms / 1000.0
+
+    def _write(self, data):
+        if self.endpoint is not None:   # nothing goes out while unplugged
+            self.endpoint.write(data)
+
+    def unplug(self):
+        """Closes the pseudo-terminal, as if the cable or the USB adapter were pulled."""
+        if self.endpoint is not None:
+            self.sel.unregister(self.endpoint.fd)
+            self.endpoint.close()
+            self.endpoint = None
+
+    def replug(self):
+        """A new pseudo-terminal (a new path); the --pty-link follows it."""
+        self.unplug()
+        self.endpoint = Endpoint(None, self.args.pty_link)
+        self.sel.register(self.endpoint.fd, selectors.EVENT_READ, ("line", None))
+        return self.endpoint.path
 
     def send_after(self, ms, data):
         if ms <= 0:
@@ -241,7 +259,7 @@ class Simulator:
                 timeout = None
                 if self.timers:
                     timeout = max(0.0, self.timers[0][0] - time.monotonic())
-                if self.endpoint.pending:
+                if self.endpoint is not None and self.endpoint.pending:
                     timeout = 0.005 if timeout is None else min(timeout, 0.005)
                 for key, _ in self.sel.select(timeout):
                     kind, state = key.data
@@ -264,7 +282,8 @@ class Simulator:
                 while self.timers and self.timers[0][0] <= now and self.running:
                     _, _, callback = heapq.heappop(self.timers)
                     callback()
-                self.endpoint.flush()
+                if self.endpoint is not None:
+                    self.endpoint.flush()
         finally:
             self.shutdown()
 
@@ -301,8 +320,16 @@ class Simulator:
                     self.running = False
                 elif words[0] == "ping":
                     reply = "OK"
+                elif words[0] == "unplug":
+                    self.unplug()
+                    reply = "OK"
+                elif words[0] == "replug":
+                    if self.args.attach:
+                        reply = "ERR attached to a path"
+                    else:
+                        reply = "OK " + self.replug()
                 elif words[0] == "line":
-                    settings = self.endpoint.line_settings()
+                    settings = self.endpoint.line_settings() if self.endpoint else None
                     if settings is None:
                         reply = "ERR not known when attached to a path"
                     else:
@@ -326,7 +353,8 @@ class Simulator:
     def shutdown(self):
         if self.owns_signals:
             signal.set_wakeup_fd(-1)
-        self.endpoint.close()
+        if self.endpoint is not None:
+            self.endpoint.close()
         for key in list(self.sel.get_map().values()):
             if key.data[0] == "client":
                 self.sel.unregister(key.fileobj)

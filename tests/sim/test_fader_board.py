@@ -44,7 +44,7 @@ class Nibbles(unittest.TestCase):
 
 class Running(unittest.TestCase):
     def test_version_request(self):
-        with SimProcess("fader_board.py", "--version", "1.10") as sim:
+        with SimThread("fader_board.py", "--version", "1.10") as sim:
             sim.open().write(H("99 00 00"))
             self.assertEqual(sim.read(3), H("99 01 0A"))
             self.assertEqual(sim.ctl("version 2 3"), "OK")

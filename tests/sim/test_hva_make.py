@@ -1,6 +1,8 @@
 """Firmware archives from hva_make.py: hand-worked records, and every broken kind read back by a
 small bounded reader that follows the archive walk (tag table, nesting, checksums, statuses)."""
 
+import contextlib
+import io
 import os
 import struct
 import subprocess
@@ -183,8 +185,10 @@ class Archives(unittest.TestCase):
 
 class CommandLine(unittest.TestCase):
     def run_tool(self, *args):
-        return subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "hva_make.py")]
-                              + list(args), capture_output=True, text=True, check=True).stdout
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            self.assertEqual(hm.main(list(args)), 0)
+        return out.getvalue()
 
     def test_options_shape_the_file(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -206,6 +210,14 @@ class CommandLine(unittest.TestCase):
             self.assertEqual(self.run_tool(out, "--cut", "100", "--expect").strip(), "error")
             self.assertEqual(os.path.getsize(out), 100)
             self.assertIn("bad-nesting", self.run_tool("--list"))
+
+    def test_script_runs_on_its_own(self):
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "hva_make.py")
+        with tempfile.TemporaryDirectory() as folder:
+            out = os.path.join(folder, "b.hva")
+            done = subprocess.run([script, out, "--break", "bad-nesting", "--expect"], capture_output=True, text=True)
+            self.assertEqual((done.returncode, done.stdout.strip()), (0, "0x80000006"))
+            self.assertEqual(Reader(read(out)).walk(), hm.INVALID_DESCRIPTOR)
 
 
 if __name__ == "__main__":

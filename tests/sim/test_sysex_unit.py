@@ -35,7 +35,7 @@ def find_identity_reply(stream):
 
 class Identity(unittest.TestCase):
     def test_reply_carries_the_configured_identity(self):
-        with SimProcess("sysex_unit.py", "--name", "Hv_Egret", "--description", "Meter on COM3",
+        with SimThread("sysex_unit.py", "--name", "Hv_Egret", "--description", "Meter on COM3",
                         "--id", "0x0ABCDEF", "--model", "egret", "--unit", "2") as sim:
             sim.open().write(sx.identity_request())
             reply = sim.read(142)
@@ -191,12 +191,11 @@ class Lifecycle(unittest.TestCase):
             sim.close()
 
     def test_quit_command(self):
-        sim = SimProcess("sysex_unit.py")
-        try:
+        with SimThread("sysex_unit.py") as sim:
             self.assertEqual(sim.ctl("quit"), "OK")
-            self.assertEqual(sim.proc.wait(5), 0)
-        finally:
-            sim.close()
+            sim.thread.join(5)
+            self.assertFalse(sim.thread.is_alive())
+            self.assertFalse(os.path.lexists(sim.link_path))
 
     def test_port_reopened_by_the_program(self):
         with SimThread("sysex_unit.py") as sim:
@@ -205,6 +204,23 @@ class Lifecycle(unittest.TestCase):
                 self.assertEqual(len(sim.read(142)), 142)
                 os.close(sim.fd)
                 sim.fd = None
+
+    def test_unplug_and_replug(self):
+        with SimThread("sysex_unit.py") as sim:
+            sim.open(sim.link_path)
+            self.assertEqual(sim.ctl("unplug"), "OK")
+            self.assertFalse(os.path.lexists(sim.link_path))
+            with self.assertRaises(OSError):
+                for _ in range(100):      # the kernel hangs the line up; writes fail at once or soon
+                    sim.write(sx.identity_request())
+                    time.sleep(0.005)
+            self.assertEqual(sim.ctl("set 1 5"), "OK", "commands work while unplugged; nothing is sent")
+            sim.close_line()
+            reply = sim.ctl("replug")
+            self.assertTrue(reply.startswith("OK /dev/pts/"), reply)
+            self.assertEqual(os.readlink(sim.link_path), reply[3:])
+            sim.open(sim.link_path).write(sx.param_request(0, WREN, 0, 1, 1, 1))
+            self.assertEqual(sx.parse_param_dump(sim.read(14)), (0, 1, 1, [1]))
 
     @unittest.skipUnless(shutil.which("socat"), "socat not installed")
     def test_attached_to_a_socat_pair(self):
@@ -216,7 +232,7 @@ class Lifecycle(unittest.TestCase):
                 deadline = time.monotonic() + 3
                 while not (os.path.exists(a) and os.path.exists(b)) and time.monotonic() < deadline:
                     time.sleep(0.02)
-                with SimProcess("sysex_unit.py", attach=b) as sim:
+                with SimThread("sysex_unit.py", attach=b) as sim:
                     sim.open(a).write(sx.param_request(0, WREN, 0, 0, 3, 1))
                     self.assertEqual(sx.parse_param_dump(sim.read(14)), (0, 0, 3, [3]))
             finally:
