@@ -233,6 +233,59 @@ TEST(TgaReader, PacketsSpanRows)
     EXPECT_EQ(ReferencePixels(dir, dir.File("span.tga")), expected);
 }
 
+// Packets that cross the boundary between two chunks of decoded rows keep their state: a large
+// image run-length encoded with packets that ignore rows decodes like its raw twin.
+TEST(TgaReader, PacketsSpanChunks)
+{
+    const int width = 300, height = 120;   // 1200 decoded bytes a row: several chunks
+    Bytes stored;                          // blue, green, red, alpha in file order
+    for (int i = 0; i < width * height; ++i) {
+        const int run = i / 97;            // runs of 97 pixels, every third one varying
+        const bool varies = run % 3 == 2;
+        const auto v = static_cast<uint8_t>(varies ? i * 7 : run * 13);
+        stored.insert(stored.end(), {v, static_cast<uint8_t>(v ^ 0x5A), static_cast<uint8_t>(run), 200});
+    }
+    Bytes raw = Header(2, width, height, 32, 8);
+    raw.insert(raw.end(), stored.begin(), stored.end());
+    AppendFooter(raw);
+
+    Bytes rle = Header(10, width, height, 32, 8);
+    const size_t count = stored.size() / 4;
+    size_t i = 0;
+    while (i < count) {
+        size_t j = i + 1;
+        while (j < count && j - i < 128 && std::memcmp(&stored[j * 4], &stored[i * 4], 4) == 0)
+            ++j;
+        if (j - i > 1) {
+            rle.push_back(static_cast<uint8_t>(0x80 | (j - i - 1)));
+            rle.insert(rle.end(), &stored[i * 4], &stored[i * 4] + 4);
+        } else {
+            j = i + 1;
+            auto repeats = [&](size_t k) {
+                return k + 1 < count && std::memcmp(&stored[k * 4], &stored[k * 4 + 4], 4) == 0;
+            };
+            while (j < count && j - i < 128 && !repeats(j))
+                ++j;
+            rle.push_back(static_cast<uint8_t>(j - i - 1));
+            rle.insert(rle.end(), &stored[i * 4], &stored[i * 4] + (j - i) * 4);
+        }
+        i = j;
+    }
+    AppendFooter(rle);
+
+    ImageBuffer fromRaw, fromRle;
+    ASSERT_TRUE(ReadTgaMemory(&fromRaw, raw.data(), raw.size()));
+    ASSERT_TRUE(ReadTgaMemory(&fromRle, rle.data(), rle.size()));
+    EXPECT_TRUE(SameImage(fromRaw, fromRle));
+    // bottom-up: the first stored pixel is the bottom-left one, alpha first, then red, green, blue
+    const uint8_t* bottomLeft = fromRle.PixelAt(0, height - 1);
+    EXPECT_EQ(Bytes(bottomLeft, bottomLeft + 4), (Bytes{200, stored[2], stored[1], stored[0]}));
+
+    testpaths::TempDir dir;
+    WriteAll(dir.File("chunks.tga"), rle);
+    EXPECT_EQ(ImageRgba(fromRle), ReferencePixels(dir, dir.File("chunks.tga")));
+}
+
 // Encodings ImageMagick does not write.
 TEST(TgaReader, DecodesHandMadeEncodings)
 {
