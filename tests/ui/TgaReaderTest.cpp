@@ -497,6 +497,39 @@ TEST(TgaReader, DecodesTheEmbeddedImages)
         EXPECT_TRUE(ReadTgaMemory(&image, data, size));
         EXPECT_TRUE(image.IsValid());
     }
+    // every other picture the program loads by number, at the sizes its layouts fix
+    const struct {
+        int number, width, height;
+    } fixed[] = {
+        {176, 50, 80},   {202, 261, 261}, {208, 104, 118}, {209, 130, 118}, {210, 130, 118}, {217, 150, 28},
+        {220, 243, 243}, {232, 90, 77},   {233, 90, 77},   {234, 90, 77},   {235, 90, 77},   {237, 216, 186},
+        {238, 216, 186}, {239, 216, 186}, {240, 216, 186}, {241, 32, 22},   {242, 36, 33},   {243, 36, 33},
+        {244, 22, 32},   {245, 22, 32},   {246, 30, 36},   {247, 29, 36},   {248, 34, 35},   {249, 35, 35},
+        {250, 32, 22},   {251, 42, 8},    {252, 16, 25},   {253, 16, 25},   {254, 32, 32},   {255, 32, 32},
+        {256, 32, 32},   {259, 159, 15},  {260, 159, 12},  {261, 159, 16},  {263, 22, 21},  {264, 160, 160},
+        {265, 160, 160}, {266, 25, 25},   {267, 25, 25},   {268, 25, 25},   {269, 25, 25},
+    };
+    for (const auto& c : fixed) {
+        SCOPED_TRACE(c.number);
+        const uint8_t* data = nullptr;
+        size_t size = 0;
+        ASSERT_TRUE(FindRawResource(c.number, data, size));
+        ImageBuffer image;
+        ASSERT_TRUE(ReadTgaMemory(&image, data, size));
+        EXPECT_EQ(image.Width(), c.width);
+        EXPECT_EQ(image.Height(), c.height);
+    }
+    for (int number = 132; number <= 269; ++number) {
+        if ((number >= 146 && number <= 148) || (number >= 154 && number <= 156) || number == 226 || number == 229
+            || number == 236)
+            continue;
+        SCOPED_TRACE(number);
+        const uint8_t* data = nullptr;
+        size_t size = 0;
+        ASSERT_TRUE(FindRawResource(number, data, size));
+        ImageBuffer image;
+        EXPECT_TRUE(ReadTgaMemory(&image, data, size));
+    }
     // the program's own writer and ImageMagick agree on a few of them (32-bit masks and faces, the
     // 24-bit frame texture)
     testpaths::TempDir dir;
