@@ -92,15 +92,35 @@ def parse_args(argv):
                    help="stream HvMsg meters only to a log-on carrying the index of an open control connection")
     p.add_argument("--disk-file", action="append", default=[],
                    help="[BASE:]NAME=PATH: a file on the remote disk (BASE 0 or 50)")
+    p.add_argument("--disc-len", type=int, default=wire.DISCOVERY_REPLY_LEN,
+                   help="length of the discovery replies (155 and 157 are wrong on purpose)")
+    p.add_argument("--disc-magic", choices=("normal", "swapped"), default="normal",
+                   help="magic of the discovery replies")
+    p.add_argument("--silent", action="store_true", help="start silent (control: silence off)")
+    p.add_argument("--no-signon", action="store_true", help="send no sign-on on new connections")
+    p.add_argument("--signon-delay-ms", type=int, default=0, help="send the sign-on this late")
     p.add_argument("--log", help="log file (RX/TX/EV lines)")
     p.add_argument("--control", help="control path: a UNIX socket (created), a FIFO, or - for stdin")
     return p.parse_args(argv)
+
+
+def in_own_network_namespace():
+    """True when this process runs in another network namespace than process 1."""
+    try:
+        return os.stat("/proc/self/ns/net").st_ino != os.stat("/proc/1/ns/net").st_ino
+    except OSError:
+        return False
 
 
 def build_configs(args):
     first = ipaddress.IPv4Address(args.bind)
     if first.is_unspecified:
         raise SystemExit("net_device: bind to a device address, not 0.0.0.0")
+    last = first + (args.count - 1) * args.addr_step
+    # Outside loopback only inside a network namespace of the test's own: never on a real network.
+    if not (first.is_loopback and last.is_loopback) and not in_own_network_namespace():
+        raise SystemExit("net_device: %s is not a loopback address and this is not a network "
+                         "namespace of its own (unshare -n)" % args.bind)
     configs = []
     for i in range(args.count):
         n = i + 1
@@ -145,6 +165,11 @@ async def run(args):
         if devices and args.disc_port == 0 and args.addr_step != 0:
             cfg.discovery_port = devices[0].discovery_port
         dev = SimDevice(cfg, log)
+        dev.reply_len = args.disc_len
+        dev.reply_magic = wire.MAGIC_SWAPPED if args.disc_magic == "swapped" else wire.MAGIC
+        dev.silent = args.silent
+        dev.signon = not args.no_signon
+        dev.signon_delay_ms = args.signon_delay_ms
         load_disk_files(dev, args.disk_file)
         await dev.start()
         devices.append(dev)

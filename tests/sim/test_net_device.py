@@ -1,6 +1,8 @@
 """Self-tests of the network device simulator: byte layouts against hand-worked vectors,
 then the simulator itself over loopback on ports the system picks."""
 
+import contextlib
+import io
 import os
 import socket
 import struct
@@ -13,6 +15,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import net_device  # noqa: E402
 from netsim import wire  # noqa: E402
 
 PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
@@ -577,13 +580,16 @@ class AvocetDevice(unittest.TestCase):
             self.assertEqual(sorted([first, second]), [[0, 3, 2], [0, 3, 3]])
 
     def test_ctl_from_the_shell(self):
-        run = lambda *words: subprocess.run([PYTHON, os.path.join(HERE, "net_device.py"), "ctl",
-                                             self.sim.ctl] + list(words), capture_output=True, text=True)
-        ok = run("status")
-        self.assertEqual(ok.returncode, 0)
-        self.assertIn("name=1234_Heron_Sim", ok.stdout)
-        bad = run("nonsense", "1")
-        self.assertEqual((bad.returncode, bad.stdout.split(":")[0]), (1, "ERR nonsense"))
+        def run(*words):
+            out = io.StringIO()
+            with contextlib.redirect_stdout(out):
+                code = net_device.main(["ctl", self.sim.ctl] + list(words))
+            return code, out.getvalue()
+        code, out = run("status")
+        self.assertEqual(code, 0)
+        self.assertIn("name=1234_Heron_Sim", out)
+        code, out = run("nonsense", "1")
+        self.assertEqual((code, out.split(":")[0]), (1, "ERR nonsense"))
 
     def test_hvmsg_upload_replies(self):
         with connect(self.sim.addr(), self.sim.port("hvupload")) as s:
@@ -685,6 +691,28 @@ class ControlChannels(unittest.TestCase):
                     proc.kill()
                     proc.wait()
                 proc.stdout.close()
+
+    def test_refuses_addresses_outside_loopback_and_own_namespace(self):
+        with self.assertRaisesRegex(SystemExit, "not 0.0.0.0"):
+            net_device.build_configs(net_device.parse_args(["--bind", "0.0.0.0"]))
+        with self.assertRaisesRegex(SystemExit, "loopback"):
+            net_device.build_configs(net_device.parse_args(["--bind", "127.255.255.250", "--count", "9"]))
+        if not net_device.in_own_network_namespace():
+            with self.assertRaisesRegex(SystemExit, "198.51.100.7"):
+                net_device.build_configs(net_device.parse_args(["--bind", "198.51.100.7"]))
+
+    def test_startup_misbehaviour_options(self):
+        sim = Sim("--disc-len", "157", "--disc-magic", "swapped", "--no-signon", address="127.0.0.42")
+        try:
+            with udp_client() as u:
+                u.sendto(wire.build_discovery_request("Hv Helm", 1), (sim.addr(), sim.ports[0]))
+                replies = collect(u, WAIT, want=4)
+            self.assertEqual([(len(d), d[:4].hex()) for d, _ in replies], [(157, "78563412")] * 4)
+            with connect(sim.addr(), sim.port("disk")) as s:
+                s.settimeout(0.3)
+                self.assertRaises(socket.timeout, s.recv, 10)
+        finally:
+            sim.close()
 
 
 if __name__ == "__main__":
