@@ -105,11 +105,24 @@ def parse_args(argv):
 
 
 def in_own_network_namespace():
-    """True when this process runs in another network namespace than process 1."""
+    """True when an ancestor of this process (or process 1) runs in another network namespace,
+    i.e. the namespace was made below the system's own, as `unshare -n` does."""
     try:
-        return os.stat("/proc/self/ns/net").st_ino != os.stat("/proc/1/ns/net").st_ino
+        own = os.readlink("/proc/self/ns/net")
     except OSError:
         return False
+    pid = os.getppid()
+    seen = set()
+    while pid > 0 and pid not in seen:
+        seen.add(pid)
+        try:
+            if os.readlink("/proc/%d/ns/net" % pid) != own:
+                return True
+            with open("/proc/%d/stat" % pid) as f:
+                pid = int(f.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, ValueError, IndexError):
+            return False
+    return False
 
 
 def build_configs(args):

@@ -4,6 +4,7 @@ then the simulator itself over loopback on ports the system picks."""
 import contextlib
 import io
 import os
+import shlex
 import socket
 import struct
 import subprocess
@@ -119,11 +120,11 @@ class WireLayouts(unittest.TestCase):
 class Sim:
     """One simulator process; its DEVICE lines parsed into dicts."""
 
-    def __init__(self, *args, address="127.0.0.2"):
+    def __init__(self, *args, address="127.0.0.2", disc_port=0):
         self.dir = tempfile.TemporaryDirectory(prefix="netsim-")
         self.log = os.path.join(self.dir.name, "log")
         self.ctl = os.path.join(self.dir.name, "ctl")
-        cmd = [PYTHON, os.path.join(HERE, "net_device.py"), "--bind", address, "--disc-port", "0",
+        cmd = [PYTHON, os.path.join(HERE, "net_device.py"), "--bind", address, "--disc-port", str(disc_port),
                "--log", self.log, "--control", self.ctl] + list(args)
         self.proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.devices = []
@@ -713,6 +714,55 @@ class ControlChannels(unittest.TestCase):
                 self.assertRaises(socket.timeout, s.recv, 10)
         finally:
             sim.close()
+
+
+NAMESPACE_SETUP = """
+ip link set lo up
+ip link add v0 type veth peer name v1
+ip addr add 10.77.0.1/24 brd 10.77.0.255 dev v0
+ip addr add 10.77.0.2/24 brd 10.77.0.255 dev v1
+ip addr add 10.77.0.3/24 brd 10.77.0.255 dev v1
+ip addr add 10.77.0.4/24 brd 10.77.0.255 dev v1
+ip link set v0 up
+ip link set v1 up
+"""
+
+
+def namespace_probe():
+    """Run inside a fresh network namespace: which devices answer which kind of inquiry."""
+    sim = Sim("--count", "3", "--kind", "avocet", address="10.77.0.2", disc_port=17)
+    result = {}
+    try:
+        with udp_client("10.77.0.1") as u:
+            for target in ("10.77.0.255", "255.255.255.255", "10.77.0.3"):
+                u.sendto(wire.build_discovery_request("Hv Helm", 1), (target, 17))
+                replies = collect(u, WAIT, want=9 if target.endswith("255") else 3)
+                replies += collect(u, 0.1)
+                result[target] = sorted("%s:%d" % sender for _, sender in replies)
+    finally:
+        sim.close()
+    print(repr(result))
+
+
+class NetworkNamespace(unittest.TestCase):
+    def test_every_device_answers_broadcasts_in_a_namespace(self):
+        try:
+            check = subprocess.run(["unshare", "-n", "ip", "link", "add", "v0", "type", "veth",
+                                    "peer", "name", "v1"], capture_output=True, timeout=WAIT)
+        except (OSError, subprocess.SubprocessError):
+            self.skipTest("unshare is not available")
+        if check.returncode != 0:
+            self.skipTest("no network namespace of our own here")
+        code = "import sys; sys.path.insert(0, %r); import test_net_device as t; t.namespace_probe()" % HERE
+        script = NAMESPACE_SETUP + "exec %s -c %s\n" % (PYTHON, shlex.quote(code))
+        run = subprocess.run(["unshare", "-n", "bash", "-e", "-c", script],
+                             capture_output=True, text=True, timeout=3 * WAIT)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        result = eval(run.stdout.strip().splitlines()[-1], {})
+        everyone = sorted(["10.77.0.2:17"] * 3 + ["10.77.0.3:17"] * 3 + ["10.77.0.4:17"] * 3)
+        self.assertEqual(result["10.77.0.255"], everyone)
+        self.assertEqual(result["255.255.255.255"], everyone)
+        self.assertEqual(result["10.77.0.3"], ["10.77.0.3:17"] * 3)
 
 
 if __name__ == "__main__":
