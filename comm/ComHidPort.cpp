@@ -143,18 +143,27 @@ bool ComHidPort::Write(const uint8_t* buffer, int length)
     return true;
 }
 
-void ComHidPort::TakeInputReport(const uint8_t* report, int length)
+int ComHidPort::GetInputPayload(const uint8_t* report, int length, const uint8_t*& payload)
 {
-    if (length < 3)
-        return;
+    payload = nullptr;
+    if (!report || length < 3)
+        return 0;
     // The length byte is believed only as far as the report reaches.
     int n = report[2];
     if (n > MAX_INPUT_PAYLOAD)
         n = MAX_INPUT_PAYLOAD;
     if (n > length - 3)
         n = length - 3;
+    payload = report + 3;
+    return n;
+}
+
+void ComHidPort::TakeInputReport(const uint8_t* report, int length)
+{
+    const uint8_t* payload = nullptr;
+    const int n = GetInputPayload(report, length, payload);
     for (int i = 0; i < n; ++i)
-        m_receive.Put(report[3 + i]);   // a full ring drops the byte
+        m_receive.Put(payload[i]);   // a full ring drops the byte
 }
 
 bool ComHidPort::SendQueued()

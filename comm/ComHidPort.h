@@ -68,6 +68,10 @@ public:
     // The thread's body; answers when the thread is asked to stop or the device failed.
     void Run();
 
+    // The payload an input report of `length` bytes carries: its count (0..62, never beyond the
+    // report) and where it starts (byte 3).
+    static int GetInputPayload(const uint8_t* report, int length, const uint8_t*& payload);
+
 private:
     void TakeInputReport(const uint8_t* report, int length);
     bool SendQueued();

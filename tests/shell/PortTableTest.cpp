@@ -7,6 +7,7 @@
 #include "platform/hid/FakeHidBackend.h"
 #include "platform/posix/ITask.h"
 #include "tests/comm/PtyPair.h"
+#include "tests/comm/SimProcess.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -300,4 +301,41 @@ TEST_F(PortTableTest, TaskThatEndsReleasesItsClaim)
     ASSERT_TRUE(second.Start());
     second.Stop();
     EXPECT_TRUE(second.m_claimed.load()) << "the port is free at once, not after the next discovery";
+}
+
+TEST(PortTableSim, DiscoveryProbeFindsTheSimulatedUnit)
+{
+    testpaths::TempDir dir;
+    SimProcess unit("sysex_unit.py", {"--pty-link", dir.File("com4"), "--name", "0007_WREN", "--id", "77",
+                                      "--noise", "25", "--truncated-first"});
+    ASSERT_TRUE(unit.IsReady());
+    PortPathSource paths;
+    for (int n = 1; n <= 24; ++n)
+        paths.SetComPortPath(n, dir.File("none" + std::to_string(n)));
+    paths.SetComPortPath(4, dir.File("com4"));
+    PortTable table(paths, nullptr);
+    table.RescanPorts();
+    ASSERT_EQ(table.GetSerialPortList().GetPresenceMask(), 1u << 3);
+
+    // The discovery pass: count as a user, claim, ask, collect, then give the port back.
+    int discovery = 0;
+    const int16_t index = 3;
+    table.AcquireComPort(index);
+    ASSERT_TRUE(table.ClaimPortForDiscovery(&discovery, index, 57600));
+    ASSERT_TRUE(table.SendIdentityRequest(&discovery, index));
+    uint8_t reply[142];
+    bool found = false;
+    for (int i = 0; i < 300 && !found; ++i) {
+        found = table.ReceiveIdentityReply(&discovery, index, reply);
+        if (!found)
+            usleep(10000);
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(ComBasePort::GetReplyDeviceId(reply), 77u);
+    char name[65];
+    ComBasePort::GetReplyName(reply, name, sizeof name);
+    EXPECT_STREQ(name, "0007_WREN");
+    table.UnclaimComPort(&discovery, index);
+    table.ReleaseComPort(index);
+    EXPECT_FALSE(table.HasPortObject(index));
 }
