@@ -1,8 +1,8 @@
 #pragma once
 #include "comm/ComPortHost.h"
 
-// Ends every claim of a task when it leaves scope. Put one at the top of a task's Act, so that
-// the task's claims end the moment its thread ends.
+// Ends every claim of a task when it leaves scope, e.g. when a task gives up its link without
+// ending its thread.
 class ComPortClaimScope {
 public:
     ComPortClaimScope(ComPortHost* host, ComPortHost::Claimer task) : m_host(host), m_task(task) {}

@@ -21,8 +21,8 @@ public:
     virtual bool ClaimComPort(Claimer task, int16_t index, int baud) = 0;
     // Ends the claim when `task` is the owner.
     virtual void UnclaimComPort(Claimer task, int16_t index) = 0;
-    // Ends every claim `task` holds. A task calls it as its thread ends (see ComPortClaimScope),
-    // so no port stays owned by a task that is gone.
+    // Ends every claim `task` holds. A claim also ends by itself when the thread that made (or last
+    // renewed) it ends, so no port stays owned by a task that is gone.
     virtual void UnclaimAllComPorts(Claimer task) = 0;
     // Sends the identity request when `task` is the owner; false otherwise or when the write fails.
     virtual bool SendIdentityRequest(Claimer task, int16_t index) = 0;

@@ -4,11 +4,30 @@
 #include "comm/ComSerialPort.h"
 #include "comm/HidPortList.h"
 
+#include <atomic>
+
+// Marks whether the thread that made a claim still runs. The thread's own watch clears it as the
+// thread ends, without taking any lock; the table drops such claims when it next looks.
+struct PortTable::ClaimThread {
+    std::atomic<bool> alive{true};
+};
+
+namespace {
+
+struct ThreadClaimWatch {
+    std::shared_ptr<PortTable::ClaimThread> thread;
+    ~ThreadClaimWatch()
+    {
+        if (thread)
+            thread->alive.store(false, std::memory_order_release);
+    }
+};
+
+}  // namespace
+
 PortTable::PortTable(const PortPathSource& paths, HidBackend* hid)
     : m_paths(paths), m_hid(hid), m_serialList(paths)
 {
-    for (auto& owner : m_owners)
-        owner.store(nullptr);
     if (m_hid)
         m_hidList = std::make_unique<HidPortList>(*m_hid);
 }
@@ -85,24 +104,21 @@ bool PortTable::ClaimComPort(Claimer task, int16_t index, int baud)
 {
     if (!IsValidIndex(index) || !task)
         return false;
-    // The test before the mutex saves the lock for a port someone else holds; all that acts on the
-    // port happens under the mutex with the test repeated.
-    const Claimer owner = m_owners[index].load(std::memory_order_acquire);
-    if (owner && owner != task)
-        return false;
     Mutex::Key hold(m_mutex);
     if (index >= FIRST_HID_INDEX && !m_hidList)
         return false;
-    if (m_owners[index].load() == task) {
+    const Claimer owner = OwnerLocked(index);
+    if (owner == task) {
+        SetOwnerLocked(index, task);   // the claim follows the thread that renews it
         if (IsOpenAtLocked(index, baud))
             return true;
         return OpenLocked(index, baud);
     }
-    if (m_owners[index].load() != nullptr)
-        return false;   // lost the race for the free port
+    if (owner)
+        return false;   // another task holds it, or won the race for it
     if (!m_ports[index])
         return false;   // nobody counts as a user: nothing to open, nothing to own
-    m_owners[index].store(task, std::memory_order_release);
+    SetOwnerLocked(index, task);
     if (IsOpenAtLocked(index, baud))
         return true;
     return OpenLocked(index, baud);
@@ -113,7 +129,7 @@ bool PortTable::ClaimPortForDiscovery(Claimer claimer, int16_t index, int baud)
     if (!IsValidIndex(index) || !claimer)
         return false;
     Mutex::Key hold(m_mutex);
-    m_owners[index].store(claimer, std::memory_order_release);
+    SetOwnerLocked(index, claimer);
     if (index >= FIRST_HID_INDEX && !m_hidList)
         return false;
     if (IsOpenAtLocked(index, baud))
@@ -121,13 +137,33 @@ bool PortTable::ClaimPortForDiscovery(Claimer claimer, int16_t index, int baud)
     return OpenLocked(index, baud);
 }
 
+ComPortHost::Claimer PortTable::OwnerLocked(int16_t index)
+{
+    if (m_owners[index] && !m_claimThreads[index]->alive.load(std::memory_order_acquire))
+        SetOwnerLocked(index, nullptr);
+    return m_owners[index];
+}
+
+void PortTable::SetOwnerLocked(int16_t index, Claimer owner)
+{
+    m_owners[index] = owner;
+    if (!owner) {
+        m_claimThreads[index].reset();
+        return;
+    }
+    thread_local ThreadClaimWatch watch;
+    if (!watch.thread)
+        watch.thread = std::make_shared<ClaimThread>();
+    m_claimThreads[index] = watch.thread;
+}
+
 void PortTable::UnclaimComPort(Claimer task, int16_t index)
 {
-    if (!IsValidIndex(index) || m_owners[index].load() != task)
+    if (!IsValidIndex(index) || !task)
         return;
     Mutex::Key hold(m_mutex);
-    if (m_owners[index].load() == task)
-        m_owners[index].store(nullptr, std::memory_order_release);
+    if (OwnerLocked(index) == task)
+        SetOwnerLocked(index, nullptr);
 }
 
 void PortTable::UnclaimAllComPorts(Claimer task)
@@ -135,39 +171,39 @@ void PortTable::UnclaimAllComPorts(Claimer task)
     if (!task)
         return;
     Mutex::Key hold(m_mutex);
-    for (auto& owner : m_owners) {
-        if (owner.load() == task)
-            owner.store(nullptr, std::memory_order_release);
+    for (int16_t i = 0; i < PORT_COUNT; ++i) {
+        if (OwnerLocked(i) == task)
+            SetOwnerLocked(i, nullptr);
     }
 }
 
 bool PortTable::SendIdentityRequest(Claimer task, int16_t index)
 {
-    if (!IsValidIndex(index) || !task || m_owners[index].load() != task)
+    if (!IsValidIndex(index) || !task)
         return false;
     Mutex::Key hold(m_mutex);
-    if (m_owners[index].load() != task || !m_ports[index])
+    if (OwnerLocked(index) != task || !m_ports[index])
         return false;
     return m_ports[index]->SendIdentityRequest();
 }
 
 bool PortTable::ReceiveIdentityReply(Claimer task, int16_t index, uint8_t* buffer)
 {
-    if (!IsValidIndex(index) || !task || m_owners[index].load() != task)
+    if (!IsValidIndex(index) || !task)
         return false;
     uint8_t scratch[ComBasePort::IDENTITY_REPLY_LENGTH];
     Mutex::Key hold(m_mutex);
-    if (m_owners[index].load() != task || !m_ports[index])
+    if (OwnerLocked(index) != task || !m_ports[index])
         return false;
     return m_ports[index]->ReceiveIdentityReply(buffer ? buffer : scratch);
 }
 
 bool PortTable::WritePort(Claimer task, int16_t index, const uint8_t* bytes, int length)
 {
-    if (!IsValidIndex(index) || !task || !bytes || m_owners[index].load() != task)
+    if (!IsValidIndex(index) || !task || !bytes)
         return false;
     Mutex::Key hold(m_mutex);
-    if (m_owners[index].load() != task || !m_ports[index])
+    if (OwnerLocked(index) != task || !m_ports[index])
         return false;
     return m_ports[index]->Write(bytes, length);
 }
@@ -176,10 +212,10 @@ bool PortTable::ReadPort(Claimer task, int16_t index, uint8_t* buffer, int& leng
 {
     const int wanted = length;
     length = 0;
-    if (!IsValidIndex(index) || !task || !buffer || wanted <= 0 || m_owners[index].load() != task)
+    if (!IsValidIndex(index) || !task || !buffer || wanted <= 0)
         return false;
     Mutex::Key hold(m_mutex);
-    if (m_owners[index].load() != task || !m_ports[index])
+    if (OwnerLocked(index) != task || !m_ports[index])
         return false;
     ComBasePort* port = m_ports[index].get();
     while (length < wanted && port->ReadByte(buffer[length]))
@@ -195,9 +231,12 @@ int16_t PortTable::GetUserCount(int16_t index)
     return m_users[index];
 }
 
-ComPortHost::Claimer PortTable::GetOwner(int16_t index) const
+ComPortHost::Claimer PortTable::GetOwner(int16_t index)
 {
-    return IsValidIndex(index) ? m_owners[index].load() : nullptr;
+    if (!IsValidIndex(index))
+        return nullptr;
+    Mutex::Key hold(m_mutex);
+    return OwnerLocked(index);
 }
 
 bool PortTable::IsPortOpen(int16_t index)

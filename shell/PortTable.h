@@ -3,7 +3,6 @@
 #include "comm/SerialPortList.h"
 #include "platform/posix/Mutex.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -16,6 +15,8 @@ class PortPathSource;
 // 0..7) with a count of its users, and at most one claiming task per port. Every open, close, read
 // and write and every change of the tables happens under the port mutex; reads never wait, so the
 // mutex is held only for bytes already there.
+// A claim also ends when the thread that made it ends: a synchronisation task claims from its own
+// thread, so no port stays owned by a task that is gone. (Discovery claims on the UI thread.)
 class PortTable : public ComPortHost {
 public:
     static constexpr int PORT_COUNT = 32;
@@ -50,21 +51,27 @@ public:
     SerialPortList& GetSerialPortList() { return m_serialList; }
     HidPortList* GetHidPortList() { return m_hidList.get(); }
     int16_t GetUserCount(int16_t index);
-    Claimer GetOwner(int16_t index) const;
+    Claimer GetOwner(int16_t index);
     bool IsPortOpen(int16_t index);
     bool HasPortObject(int16_t index);
+
+    // Whether the thread of a claim still runs (defined with the table's code).
+    struct ClaimThread;
 
 private:
     static bool IsValidIndex(int16_t index) { return index >= 0 && index < PORT_COUNT; }
     bool IsOpenAtLocked(int16_t index, int baud);
     bool OpenLocked(int16_t index, int baud);
+    Claimer OwnerLocked(int16_t index);   // none when the claim's thread has ended
+    void SetOwnerLocked(int16_t index, Claimer owner);
 
     const PortPathSource& m_paths;
     HidBackend* m_hid;
     Mutex m_mutex;                                       // the port mutex
     std::unique_ptr<ComBasePort> m_ports[PORT_COUNT];    // guarded by m_mutex
     int16_t m_users[PORT_COUNT] = {};                    // guarded by m_mutex
-    std::atomic<Claimer> m_owners[PORT_COUNT];           // written under m_mutex; read anywhere
+    Claimer m_owners[PORT_COUNT] = {};                   // guarded by m_mutex
+    std::shared_ptr<ClaimThread> m_claimThreads[PORT_COUNT];   // guarded by m_mutex: the thread of each claim
     SerialPortList m_serialList;                         // rescanned under m_mutex
     std::unique_ptr<HidPortList> m_hidList;              // rescanned under m_mutex; null without HID
 };

@@ -50,13 +50,13 @@ protected:
     int m_taskB = 0;
 };
 
-// A task that claims a port, says hello on it and ends; its claim ends with it.
+// A task that claims a port, says hello on it and ends, with or without giving up its claim.
 class ClaimingTask : public ITask {
 public:
-    ClaimingTask(ComPortHost& host, int16_t index) : m_host(host), m_index(index) {}
+    ClaimingTask(ComPortHost& host, int16_t index, bool scoped) : m_host(host), m_index(index), m_scoped(scoped) {}
     int Act() override
     {
-        ComPortClaimScope scope(&m_host, this);
+        ComPortClaimScope scope(m_scoped ? &m_host : nullptr, this);
         m_claimed = m_host.ClaimComPort(this, m_index, 57600);
         if (m_claimed)
             m_host.WritePort(this, m_index, reinterpret_cast<const uint8_t*>("hi"), 2);
@@ -67,6 +67,7 @@ public:
 private:
     ComPortHost& m_host;
     int16_t m_index;
+    bool m_scoped;
 };
 
 }  // namespace
@@ -256,7 +257,9 @@ TEST_F(PortTableTest, RaceForOwnership)
         for (int16_t index : {COM2, HID0}) {
             SCOPED_TRACE(index);
             std::atomic<int> ready{0};
+            std::atomic<int> finished{0};
             std::atomic<bool> won[2] = {false, false};
+            std::atomic<bool> ownerSeen[2] = {false, false};
             int claimers[2];
             auto race = [&](int i) {
                 ready.fetch_add(1);
@@ -265,16 +268,19 @@ TEST_F(PortTableTest, RaceForOwnership)
                 won[i].store(t.ClaimComPort(&claimers[i], index, 57600));
                 const uint8_t b = static_cast<uint8_t>(i);
                 t.WritePort(&claimers[i], index, &b, 1);   // the loser's write goes nowhere
+                finished.fetch_add(1);
+                while (finished.load() < 2) {   // both look while both threads still run
+                }
+                ownerSeen[i].store(t.GetOwner(index) == &claimers[i]);
             };
             std::thread a(race, 0);
             std::thread b(race, 1);
             a.join();
             b.join();
             EXPECT_NE(won[0].load(), won[1].load()) << "exactly one owns the port";
-            const int winner = won[0] ? 0 : 1;
-            EXPECT_EQ(t.GetOwner(index), &claimers[winner]);
-            t.UnclaimAllComPorts(&claimers[winner]);
-            EXPECT_EQ(t.GetOwner(index), nullptr);
+            EXPECT_EQ(ownerSeen[0].load(), won[0].load());
+            EXPECT_EQ(ownerSeen[1].load(), won[1].load());
+            EXPECT_EQ(t.GetOwner(index), nullptr) << "the winner's thread has ended";
         }
     }
     // Only the winners' bytes reached the line.
@@ -284,23 +290,43 @@ TEST_F(PortTableTest, RaceForOwnership)
 
 TEST_F(PortTableTest, TaskThatEndsReleasesItsClaim)
 {
+    for (bool scoped : {true, false}) {
+        SCOPED_TRACE(scoped ? "gives its claims up" : "just ends");
+        PortTable& t = *m_table;
+        t.AcquireComPort(COM2);
+        t.AcquireComPort(COM3);
+        ASSERT_TRUE(t.ClaimComPort(&m_taskB, COM3, 57600));
+
+        ClaimingTask first(t, COM2, scoped);
+        ASSERT_TRUE(first.Start());
+        first.Stop();   // joins: the task has ended
+        EXPECT_TRUE(first.m_claimed.load());
+        EXPECT_EQ(m_com2.Receive(2), (std::vector<uint8_t>{'h', 'i'}));
+        EXPECT_EQ(t.GetOwner(COM2), nullptr) << "no claim outlives its task";
+        EXPECT_EQ(t.GetOwner(COM3), &m_taskB) << "other claims stay";
+
+        ClaimingTask second(t, COM2, scoped);
+        ASSERT_TRUE(second.Start());
+        second.Stop();
+        EXPECT_TRUE(second.m_claimed.load()) << "the port is free at once, not after the next discovery";
+        EXPECT_EQ(m_com2.Receive(2), (std::vector<uint8_t>{'h', 'i'}));
+        t.UnclaimComPort(&m_taskB, COM3);
+    }
+}
+
+TEST_F(PortTableTest, ClaimFollowsTheThreadThatRenewsIt)
+{
     PortTable& t = *m_table;
     t.AcquireComPort(COM2);
-    t.AcquireComPort(COM3);
-    ASSERT_TRUE(t.ClaimComPort(&m_taskB, COM3, 57600));
+    std::thread([&] { EXPECT_TRUE(t.ClaimComPort(&m_taskA, COM2, 57600)); }).join();
+    EXPECT_EQ(t.GetOwner(COM2), nullptr) << "claimed on a thread that ended";
 
-    ClaimingTask first(t, COM2);
-    ASSERT_TRUE(first.Start());
-    first.Stop();   // joins: the task has ended
-    EXPECT_TRUE(first.m_claimed.load());
-    EXPECT_EQ(m_com2.Receive(2), (std::vector<uint8_t>{'h', 'i'}));
-    EXPECT_EQ(t.GetOwner(COM2), nullptr) << "no claim outlives its task";
-    EXPECT_EQ(t.GetOwner(COM3), &m_taskB) << "other claims stay";
+    ASSERT_TRUE(t.ClaimComPort(&m_taskA, COM2, 57600));
+    std::thread([&] { EXPECT_FALSE(t.ClaimComPort(&m_taskB, COM2, 57600)); }).join();
+    EXPECT_EQ(t.GetOwner(COM2), &m_taskA) << "another's failed claim changes nothing";
 
-    ClaimingTask second(t, COM2);
-    ASSERT_TRUE(second.Start());
-    second.Stop();
-    EXPECT_TRUE(second.m_claimed.load()) << "the port is free at once, not after the next discovery";
+    std::thread([&] { EXPECT_TRUE(t.ClaimComPort(&m_taskA, COM2, 57600)); }).join();
+    EXPECT_EQ(t.GetOwner(COM2), nullptr) << "renewed last on a thread that ended";
 }
 
 TEST(PortTableSim, DiscoveryProbeFindsTheSimulatedUnit)
