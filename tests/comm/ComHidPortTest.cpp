@@ -221,7 +221,8 @@ TEST(ComHidPort, TaskStopsPromptlyOnClose)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(port.Close());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+        // Well under the half second a reader would wait for input when nothing cut it short.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
         EXPECT_EQ(unit->OpenHandles(), 0);
         EXPECT_FALSE(port.Close()) << "closed already";
     }

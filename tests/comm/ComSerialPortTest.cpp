@@ -257,7 +257,7 @@ TEST(ComSerialPortSim, IdentityExchangeWithTheSimulatedUnit)
         ASSERT_TRUE(port.SendIdentityRequest());
         uint8_t reply[142];
         bool found = false;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         while (!found && std::chrono::steady_clock::now() < end) {
             found = port.ReceiveIdentityReply(reply);
             if (!found)

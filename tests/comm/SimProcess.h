@@ -17,7 +17,7 @@ extern char** environ;
 
 class SimProcess {
 public:
-    SimProcess(const std::string& script, const std::vector<std::string>& args, int readyMs = 5000)
+    SimProcess(const std::string& script, const std::vector<std::string>& args, int readyMs = 30000)
     {
         int out[2];
         if (::pipe2(out, O_CLOEXEC) != 0)

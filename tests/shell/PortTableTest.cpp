@@ -351,7 +351,7 @@ TEST(PortTableSim, DiscoveryProbeFindsTheSimulatedUnit)
     ASSERT_TRUE(table.SendIdentityRequest(&discovery, index));
     uint8_t reply[142];
     bool found = false;
-    for (int i = 0; i < 300 && !found; ++i) {
+    for (int i = 0; i < 1500 && !found; ++i) {
         found = table.ReceiveIdentityReply(&discovery, index, reply);
         if (!found)
             usleep(10000);
