@@ -11,8 +11,10 @@ import asyncio
 import ipaddress
 import os
 import signal
+import stat
 import subprocess
 import sys
+import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -25,17 +27,22 @@ DEFAULT_MODELS = {"frame": 0x46, "avocet": 0x5C}
 DEFAULT_IDS = {"frame": 0x00460000, "avocet": 0x005C0000}
 
 
+_ip_addr_lines = None     # `ip -o -4 addr` output, read once
+
+
 def interface_broadcast(address):
     """The broadcast address that goes with `address` on its interface, or None.
 
     Read from `ip -o -4 addr`, which also lists secondary addresses.
     """
-    try:
-        out = subprocess.run(["ip", "-o", "-4", "addr", "show"], capture_output=True, text=True,
-                             timeout=5).stdout
-    except (OSError, subprocess.SubprocessError):
-        return None
-    for line in out.splitlines():
+    global _ip_addr_lines
+    if _ip_addr_lines is None:
+        try:
+            _ip_addr_lines = subprocess.run(["ip", "-o", "-4", "addr", "show"], capture_output=True,
+                                            text=True, timeout=5).stdout.splitlines()
+        except (OSError, subprocess.SubprocessError):
+            _ip_addr_lines = []
+    for line in _ip_addr_lines:
         words = line.split()
         for i, w in enumerate(words[:-1]):
             if w == "inet" and words[i + 1].split("/")[0] == address:
@@ -125,6 +132,10 @@ def in_own_network_namespace():
     return False
 
 
+def is_fifo(path):
+    return os.path.exists(path) and stat.S_ISFIFO(os.stat(path).st_mode)
+
+
 def build_configs(args):
     first = ipaddress.IPv4Address(args.bind)
     if first.is_unspecified:
@@ -166,12 +177,18 @@ def load_disk_files(device, specs):
             device.disks[base][wire.disk_name_text(wire.disk_name(name))] = f.read()
 
 
-async def run(args):
+async def run(args, hooks=None):
+    """Runs the devices until `quit` or a signal.
+
+    `hooks` (optional, for running inside a test process): its `loop` and `stop` are set once
+    the devices listen, then `ready(lines)` is called with the DEVICE and READY lines.
+    """
     log = Log(args.log)
     stop = asyncio.Event()
     loop = asyncio.get_running_loop()
-    for sig in (signal.SIGINT, signal.SIGTERM):
-        loop.add_signal_handler(sig, stop.set)
+    if threading.current_thread() is threading.main_thread():
+        for sig in (signal.SIGINT, signal.SIGTERM):
+            loop.add_signal_handler(sig, stop.set)
     devices = []
     # Devices on separate addresses share one discovery port, also when the system picked it.
     for cfg in build_configs(args):
@@ -190,17 +207,22 @@ async def run(args):
     control_task = None
     server = None
     if args.control:
-        control_task = loop.create_task(serve_control(controller, args.control))
-        await asyncio.sleep(0)
-        if control_task.done() and control_task.exception() is None:
-            server = control_task.result()
-    for dev in devices:
-        print(dev.describe(), flush=True)
+        if args.control == "-" or is_fifo(args.control):
+            control_task = loop.create_task(serve_control(controller, args.control))
+        else:
+            server = await serve_control(controller, args.control)
+    lines = [dev.describe() for dev in devices]
     ports = []
     for dev in devices:
         ports.append(dev.discovery_port)
         ports += [dev.ports[s] for s in dev.services]
-    print("READY " + " ".join(str(p) for p in ports), flush=True)
+    lines.append("READY " + " ".join(str(p) for p in ports))
+    if hooks is not None:
+        hooks.loop, hooks.stop = loop, stop
+        hooks.ready(lines)
+    else:
+        for line in lines:
+            print(line, flush=True)
     await stop.wait()
     if control_task is not None and not control_task.done():
         control_task.cancel()
@@ -210,8 +232,7 @@ async def run(args):
         if dev.reboot_handle is not None:
             dev.reboot_handle.cancel()
         await dev.stop()
-    if args.control and args.control != "-" and os.path.exists(args.control) \
-            and not os.path.isfile(args.control) and server is not None:
+    if server is not None and os.path.exists(args.control):
         os.unlink(args.control)
     log.close()
 

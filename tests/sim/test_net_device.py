@@ -1,6 +1,7 @@
 """Self-tests of the network device simulator: byte layouts against hand-worked vectors,
 then the simulator itself over loopback on ports the system picks."""
 
+import asyncio
 import contextlib
 import io
 import os
@@ -10,7 +11,9 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import types
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -118,26 +121,61 @@ class WireLayouts(unittest.TestCase):
 # --- the simulator over loopback ----------------------------------------------
 
 class Sim:
-    """One simulator process; its DEVICE lines parsed into dicts."""
+    """A simulator with its DEVICE lines parsed into dicts.
 
-    def __init__(self, *args, address="127.0.0.2", disc_port=0):
+    By default it runs as its own process, as tests of the program run it; with
+    `inprocess=True` its event loop runs on a thread of this process (the same control
+    socket and log), which keeps the suite quick on a busy machine.
+    """
+
+    def __init__(self, *args, address="127.0.0.2", disc_port=0, inprocess=False):
         self.dir = tempfile.TemporaryDirectory(prefix="netsim-")
         self.log = os.path.join(self.dir.name, "log")
         self.ctl = os.path.join(self.dir.name, "ctl")
-        cmd = [PYTHON, os.path.join(HERE, "net_device.py"), "--bind", address, "--disc-port", str(disc_port),
-               "--log", self.log, "--control", self.ctl] + list(args)
-        self.proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        self.devices = []
-        while True:
+        argv = ["--bind", address, "--disc-port", str(disc_port),
+                "--log", self.log, "--control", self.ctl] + list(args)
+        self.proc = None
+        self.thread = None
+        if inprocess:
+            lines = self._start_thread(argv)
+        else:
+            lines = self._start_process(argv)
+        self.devices = [dict(f.split("=", 1) for f in line.split()[2:])
+                        for line in lines if line.startswith("DEVICE ")]
+        self.ports = [int(p) for p in lines[-1].split()[1:]]
+
+    def _start_process(self, argv):
+        self.proc = subprocess.Popen([PYTHON, os.path.join(HERE, "net_device.py")] + argv,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        lines = []
+        while not lines or not lines[-1].startswith("READY"):
             line = self.proc.stdout.readline()
             if not line:
                 raise RuntimeError("simulator ended: " + self.proc.stderr.read())
-            if line.startswith("DEVICE "):
-                fields = dict(f.split("=", 1) for f in line.split()[2:])
-                self.devices.append(fields)
-            if line.startswith("READY"):
-                break
-        self.ports = [int(p) for p in line.split()[1:]]
+            lines.append(line.strip())
+        return lines
+
+    def _start_thread(self, argv):
+        ready = threading.Event()
+        hooks = types.SimpleNamespace(lines=None, error=None)
+
+        def on_ready(lines):
+            hooks.lines = lines
+            ready.set()
+
+        def body():
+            try:
+                asyncio.run(net_device.run(net_device.parse_args(argv), hooks))
+            except BaseException as exc:  # reported to the starting thread
+                hooks.error = exc
+                ready.set()
+
+        hooks.ready = on_ready
+        self.thread = threading.Thread(target=body, daemon=True)
+        self.thread.start()
+        if not ready.wait(60) or hooks.lines is None:
+            raise RuntimeError("simulator did not start: %r" % (hooks.error,))
+        return hooks.lines
 
     def port(self, svc, n=0):
         return int(self.devices[n][svc])
@@ -171,15 +209,19 @@ class Sim:
                 and (service is None or r[3] == service)]
 
     def close(self):
-        if self.proc.poll() is None:
+        if self.thread is not None:
+            self.control("quit")
+            self.thread.join(WAIT)
+        elif self.proc.poll() is None:
             try:
                 self.control("quit")
-                self.proc.wait(3)
+                self.proc.wait(WAIT)
             except Exception:
                 self.proc.kill()
                 self.proc.wait()
-        self.proc.stdout.close()
-        self.proc.stderr.close()
+        if self.proc is not None:
+            self.proc.stdout.close()
+            self.proc.stderr.close()
         self.dir.cleanup()
 
 
@@ -259,7 +301,7 @@ class FrameDevice(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.sim = Sim("--kind", "frame", "--count", "2", "--keepalive-ms", "150", "--meter-ms", "30",
-                      "--reboot-ms", "700", "--name", "Frame{n}_Kite_A", address="127.0.0.20")
+                      "--reboot-ms", "700", "--name", "Frame{n}_Kite_A", address="127.0.0.20", inprocess=True)
 
     @classmethod
     def tearDownClass(cls):
@@ -508,7 +550,8 @@ class AvocetDevice(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.sim = Sim("--kind", "avocet", "--keepalive-ms", "100", "--meter-ms", "30",
-                      "--reboot-ms", "700", "--meter-strict", "--name", "1234_Heron_Sim", address="127.0.0.30")
+                      "--reboot-ms", "700", "--meter-strict", "--name", "1234_Heron_Sim", address="127.0.0.30",
+                      inprocess=True)
 
     @classmethod
     def tearDownClass(cls):
@@ -730,7 +773,7 @@ ip link set v1 up
 
 def namespace_probe():
     """Run inside a fresh network namespace: which devices answer which kind of inquiry."""
-    sim = Sim("--count", "3", "--kind", "avocet", address="10.77.0.2", disc_port=17)
+    sim = Sim("--count", "3", "--kind", "avocet", address="10.77.0.2", disc_port=17, inprocess=True)
     result = {}
     try:
         with udp_client("10.77.0.1") as u:
