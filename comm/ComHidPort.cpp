@@ -138,9 +138,7 @@ bool ComHidPort::Write(const uint8_t* buffer, int length)
         return false;
     for (int i = 0; i < length; ++i)
         m_send.Put(buffer[i]);
-    if (m_task)
-        m_task->Wake();
-    return true;
+    return true;   // the thread looks at the send ring at least every READ_WAIT_MS
 }
 
 int ComHidPort::GetInputPayload(const uint8_t* report, int length, const uint8_t*& payload)

@@ -2,9 +2,10 @@
 
 #include "comm/PortPathSource.h"
 
+#include "platform/posix/SerialDevice.h"
+
 #include <atomic>
 #include <cstdio>
-#include <sys/stat.h>
 
 namespace {
 
@@ -34,9 +35,7 @@ void SerialPortList::Scan()
     m_presenceMask = 0;
     m_highestPort = 0;
     for (int n = 1; n <= MAX_PORTS; ++n) {
-        const std::string path = m_paths.GetComPortPath(n);
-        struct stat st {};
-        if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode))
+        if (!SerialDevice::Exists(m_paths.GetComPortPath(n)))
             continue;
         m_presenceMask |= 1u << (n - 1);
         m_highestPort = n;

@@ -4,8 +4,8 @@
 
 class PortPathSource;
 
-// Which of COM1..COM24 exist here: a COM number is present when its mapped path is a character
-// device. One instance at a time is registered while it lives. UI thread.
+// Which of COM1..COM24 exist here: a COM number is present when a serial line lives at its mapped
+// path. One instance at a time is registered while it lives. UI thread.
 class SerialPortList {
 public:
     static constexpr int MAX_PORTS = 24;

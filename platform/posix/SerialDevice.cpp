@@ -1,10 +1,14 @@
 #include "platform/posix/SerialDevice.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -27,6 +31,23 @@ unsigned SerialDevice::SpeedCode(int baud)
             return s.code;
     }
     return 0;
+}
+
+bool SerialDevice::Exists(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode))
+        return false;
+    char real[PATH_MAX];
+    if (!::realpath(path.c_str(), real))
+        return false;
+    const std::string name = std::string(real).substr(std::string(real).rfind('/') + 1);
+    // Type 0 is the serial driver's "unknown": no UART answered at that port.
+    std::ifstream type("/sys/class/tty/" + name + "/type");
+    int kind = -1;
+    if (type >> kind && kind == 0)
+        return false;
+    return true;
 }
 
 bool SerialDevice::Open(const std::string& path)

@@ -35,6 +35,10 @@ public:
     // Clears the line's error state; false when the line is gone.
     bool ClearError();
 
+    // Whether a serial line lives at the path: a character device, and for a port of the serial
+    // driver one with a UART behind it (the driver keeps nodes for ports that have none).
+    static bool Exists(const std::string& path);
+
     // The speed code of a rate, 0 when termios has none for it.
     static unsigned SpeedCode(int baud);
 
