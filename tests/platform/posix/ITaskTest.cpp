@@ -53,7 +53,9 @@ TEST(ITask, RunsActOnItsOwnThreadAndStartsOnce)
 TEST(ITask, StopEndsALoopThatSleeps)
 {
     std::atomic<int> passes{0};
+    std::atomic<bool> entered{false};
     LambdaTask task([&](ITask& self) {
+        entered = true;
         while (!self.IsStopping()) {
             self.Sleep(10000);
             ++passes;
@@ -61,7 +63,9 @@ TEST(ITask, StopEndsALoopThatSleeps)
         return 0;
     });
     ASSERT_TRUE(task.Start());
-    SleepMs(20);
+    while (!entered)
+        SleepMs(1);
+    SleepMs(10);
     const uint32_t start = RealMs();
     task.Stop();
     EXPECT_LT(RealMs() - start, 1000u);   // the 10 s sleep was cut short
