@@ -69,7 +69,7 @@ TEST(ITask, StopEndsALoopThatSleeps)
     const uint32_t start = RealMs();
     task.Stop();
     EXPECT_LT(RealMs() - start, 1000u);   // the 10 s sleep was cut short
-    EXPECT_GE(passes.load(), 1);
+    EXPECT_LE(passes.load(), 1);
 }
 
 TEST(ITask, WaitsOfAStoppedTaskReturnTheTaskEventAtOnce)
