@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+class DeviceBaseBall;
+class Param;
+
+// The base of every family's parameter group: one per (preset type, parameter group). A family's
+// group owns one Param per ParamDef row. The device ball is passed where a result depends on the
+// current values of other parameters. UI thread only.
+class ParamGroupBase {
+public:
+    ParamGroupBase(uint8_t type, uint8_t group) : m_type(type), m_group(group) {}
+    virtual ~ParamGroupBase() = default;
+    ParamGroupBase(const ParamGroupBase&) = delete;
+    ParamGroupBase& operator=(const ParamGroupBase&) = delete;
+
+    // Null for an unknown id.
+    virtual Param* GetParam(int32_t id) = 0;
+    // Never null.
+    virtual const char* GetParamName(DeviceBaseBall* device, const Param* param);
+    virtual const char* GetParamShortName(DeviceBaseBall* device, const Param* param);
+    virtual std::string GetValueText(DeviceBaseBall* device, const Param* param, int32_t value);
+    virtual std::string GetValueTextAlt(DeviceBaseBall* device, const Param* param, int32_t value);
+    virtual int32_t GetParamMin(DeviceBaseBall* device, int32_t id) = 0;
+    virtual int32_t GetParamMax(DeviceBaseBall* device, int32_t id) = 0;
+    // n > 0: the parameter is a list of n values, worked in list positions 0..n-1; -1: no list.
+    virtual int32_t GetValueCount(int32_t id);
+    virtual int32_t ValueToIndex(int32_t id, int32_t value);
+    virtual int32_t IndexToValue(int32_t id, int32_t index);
+    // For i = 0, 1, ...: the parameters whose value narrows this one's range; false past the last.
+    virtual bool GetRangeDependency(int32_t id, int i, uint8_t& group, int32_t& dependsOnId);
+
+    uint8_t GetPresetType() const { return m_type; }
+    uint8_t GetGroup() const { return m_group; }
+
+protected:
+    uint8_t m_type;
+    uint8_t m_group;
+};
