@@ -1,0 +1,162 @@
+#pragma once
+// Test doubles for the synchronisation task base: a root that records fader moves and keeps the
+// joystick records, a device ball that answers parameter ranges, and a family task with a mirror
+// and changed bitmaps that records what it sends.
+#include "comm/ParamDirtyMap.h"
+#include "comm/SyncBaseTask.h"
+#include "comm/SyncHost.h"
+#include "comm/SyncOwner.h"
+#include "platform/posix/SysLog.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace synctest {
+
+using Bytes = std::vector<uint8_t>;
+
+class FakeHost : public SyncHost {
+public:
+    FakeHost() { SyncHost::Install(this); }
+    ~FakeHost() override { SyncHost::Install(nullptr); }
+
+    void MoveFaders(const SyncOwner* owner, const FaderFrame& frame) override
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        moves.push_back(frame);
+        lastOwner = owner;
+    }
+    bool ReadFaders(const SyncOwner*, FaderState& state) override
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (pendingStates.empty())
+            return false;
+        state = pendingStates.front();
+        pendingStates.erase(pendingStates.begin());
+        return true;
+    }
+    Event* GetFaderEvent() override { return nullptr; }
+    uint32_t GetJoystickSetupChangeCount() override { return setupCount; }
+    void GetJoystickSetup(int, JoystickSetup& out) override { out = setup; }
+    void GetJoystickState(int, JoystickState& out) override
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        out = joystick;
+    }
+    void SetJoystickPosition(int index, const JoystickState& state) override
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (index != 0)
+            return;
+        joystick.x = state.x;
+        joystick.y = state.y;
+        joystick.grabSwitch = state.grabSwitch;
+        ++joystick.changeCount;
+        published.push_back(joystick);
+    }
+    void PostParamRefresh() override { ++refreshes; }
+
+    void SetSetup(const JoystickSetup& s)
+    {
+        setup = s;
+        ++setupCount;
+    }
+
+    std::mutex lock;
+    std::vector<FaderFrame> moves;
+    const SyncOwner* lastOwner = nullptr;
+    std::vector<FaderState> pendingStates;
+    JoystickSetup setup;
+    uint32_t setupCount = 0;
+    JoystickState joystick;
+    std::vector<JoystickState> published;
+    int refreshes = 0;
+};
+
+// Ranges by (type, group, id); a parameter with a value list maps list position i to value 10 * i.
+class FakeOwner : public SyncOwner {
+public:
+    int32_t GetSlotIndex() const override { return slot; }
+    bool GetParamScale(uint8_t type, uint8_t group, int32_t id, SyncParamScale& out) override
+    {
+        if (!groups.count({ type, group }))
+            return false;
+        const auto it = scales.find({ type, group, id });
+        out = it != scales.end() ? it->second : SyncParamScale{ 0, 100, -1 };
+        return true;
+    }
+    int32_t ParamValueToIndex(uint8_t, uint8_t, int32_t, int32_t value) override { return value / 10; }
+    int32_t ParamIndexToValue(uint8_t, uint8_t, int32_t, int32_t index) override { return index * 10; }
+
+    int32_t slot = 0;
+    std::map<std::pair<uint8_t, uint8_t>, bool> groups;
+    std::map<std::tuple<uint8_t, uint8_t, int32_t>, SyncParamScale> scales;
+};
+
+// A family task: mirror in a map, one changed bitmap per (type, group), messages recorded.
+class MirrorTask : public SyncBaseTask {
+public:
+    explicit MirrorTask(SyncOwner* owner, uint8_t unit = 0x10, uint8_t model = SysEx::MODEL_WREN)
+        : SyncBaseTask(owner)
+    {
+        SetSysExAddress(unit, model);
+    }
+
+    bool SendMidi(const uint8_t* bytes, int length) override
+    {
+        sent.emplace_back(bytes, bytes + length);
+        return sendResult;
+    }
+    int32_t GetParamValue(uint8_t type, uint8_t group, int32_t id) override
+    {
+        const auto it = mirror.find({ type, group, id });
+        return it == mirror.end() ? 0 : it->second;
+    }
+    void SetParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value) override
+    {
+        mirror[{ type, group, id }] = value;
+        dirty[{ type, group }].Mark(id);
+        ++stores;
+    }
+
+    // What the device ball does on its tick: copy and clear under the mutex.
+    std::map<std::pair<uint8_t, uint8_t>, std::vector<int32_t>> CollectChanges()
+    {
+        std::map<std::pair<uint8_t, uint8_t>, ParamDirtyMap> copies;
+        {
+            Mutex::Key key(GetMutex());
+            for (auto& [address, map] : dirty)
+                map.TakeInto(copies[address]);
+        }
+        std::map<std::pair<uint8_t, uint8_t>, std::vector<int32_t>> out;
+        for (auto& [address, map] : copies)
+            map.ForEach([&](int32_t id) { out[address].push_back(id); });
+        return out;
+    }
+
+    using SyncBaseTask::TakeResync;
+
+    std::map<std::tuple<uint8_t, uint8_t, int32_t>, int32_t> mirror;
+    std::map<std::pair<uint8_t, uint8_t>, ParamDirtyMap> dirty;
+    std::vector<Bytes> sent;
+    bool sendResult = true;
+    int stores = 0;
+};
+
+class LogCapture : public SysLogSink {
+public:
+    LogCapture() { SysLog::Install(this); }
+    ~LogCapture() override { SysLog::Install(nullptr); }
+    void WriteLine(const char* line) override
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        lines.emplace_back(line);
+    }
+    std::mutex lock;
+    std::vector<std::string> lines;
+};
+
+}  // namespace synctest
