@@ -389,6 +389,23 @@ class FrameDevice(unittest.TestCase):
         self.assertIn("00020005f0003c2100", rx)
         self.assertIn("00020001fe", rx)
 
+    def test_canned_sysex_replies(self):
+        # Bank information request 'I' answered by a scripted 0x29 reply echoing the request's bytes.
+        self.sim.control("@2 canned midi 0x49 F0 00 3C 21 $4 $5 29 $7 $8 $9 01 F7")
+        self.sim.control("@2 canned midi 0x49 F0 00 3C 21 $4 $5 28 F7")
+        try:
+            with connect(self.sim.addr(1), self.sim.port("midi", 1)) as s:
+                self.assertEqual(recv_frame(s), (2, b"\xFE"))
+                s.sendall(wire.frame(2, bytes.fromhex("F0 00 3C 21 03 46 49 02 01 01 F7")))
+                got = []
+                while len(got) < 2:
+                    msg_id, payload = recv_frame(s)
+                    if payload != b"\xFE":
+                        got.append(payload.hex())
+                self.assertEqual(got, ["f0003c2103462902010101f7", "f0003c21034628f7"])
+        finally:
+            self.sim.control("@2 canned-clear")
+
     def test_midi_other_model_is_not_answered(self):
         with connect(self.sim.addr(1), self.sim.port("midi", 1)) as s:
             self.assertEqual(recv_frame(s), (2, b"\xFE"))
@@ -589,6 +606,16 @@ class AvocetDevice(unittest.TestCase):
             self.assertEqual(recv_words(s), (6, [19, 8, 1, 2, 0, 5, 1, 0]))
         rx = [r[4] for r in self.sim.log_lines("RX", "hvmsg")]
         self.assertIn("000600080000000002000000", rx)
+
+    def test_canned_hvmsg_replies(self):
+        self.sim.control("canned hvmsg 17 17 6 $2 $3+1 0x20 $len")
+        try:
+            with connect(self.sim.addr(), self.sim.port("hvmsg")) as s:
+                recv_words(s, skip_keepalives=False)
+                s.sendall(wire.hvmsg_frame(6, [17, 4, 2, 31]))
+                self.assertEqual(recv_words(s), (6, [17, 6, 2, 32, 0x20, 4]))
+        finally:
+            self.sim.control("canned-clear hvmsg 17")
 
     def test_hvmsg_meter_stream(self):
         control = connect(self.sim.addr(), self.sim.port("hvmsg"))

@@ -27,6 +27,8 @@ HELP = """commands (prefix @N for one device):
   meter-data HEX | hvmeter-words W... | meter-default
   param TYPE GROUP ID V... | hvset ADDR V... | echo-writes on|off
   reply SVC CMD [status=N] [alt] [none] [short] [delay=MS] [once] | reply-clear
+  canned midi CMD HEX-BYTES... | canned hvmsg CMD WORDS...   ($N = request item N, $N+K, $len)
+  canned-clear [SVC CMD]
   upload-status STATE FILETYPE TYPE PERCENT | upload-status auto | hv-log-status N
   disk-put BASE NAME HEX | disk-clear | disk-error on|off | disk-protect on|off
   disk-full on|off | disk-seqerr          the next get: second block's offset 256 too far"""
@@ -173,6 +175,27 @@ class Controller:
                 else:
                     raise ValueError("unknown option %s" % opt)
             d.rules[(svc, command)] = rule
+        elif cmd == "canned":
+            svc, command = _svc(args[0]), _int(args[1])
+            if svc not in (wire.SVC_MIDI, wire.SVC_HVMSG):
+                raise ValueError("canned replies are for midi and hvmsg")
+            if svc == wire.SVC_MIDI:
+                template = [a if a.startswith("$") else int(a, 16) for a in args[2:]]
+            else:
+                template = [a if a.startswith("$") else _int(a) for a in args[2:]]
+            for a in template:
+                if isinstance(a, str) and a != "$len":
+                    int(a[1:].partition("+")[0])
+                    if a[1:].partition("+")[2]:
+                        _int(a[1:].partition("+")[2])
+            if not template:
+                raise ValueError("empty reply")
+            d.canned.setdefault((svc, command), []).append(template)
+        elif cmd == "canned-clear":
+            if args:
+                d.canned.pop((_svc(args[0]), _int(args[1])), None)
+            else:
+                d.canned.clear()
         elif cmd == "reply-clear":
             d.rules.clear()
         elif cmd == "upload-status":

@@ -78,6 +78,22 @@ class ReplyRule:
 ALT_REPLY = {6: 198, 7: 198, 202: 110, 207: 398, 208: 398}
 
 
+def fill_template(template, request):
+    """A canned reply: ints stay, "$N" is item N of the request (0 when it has none),
+    "$N+K" adds K to it, "$len" is the request's length."""
+    out = []
+    for item in template:
+        if isinstance(item, int):
+            out.append(item)
+        elif item == "$len":
+            out.append(len(request))
+        else:
+            index, _, add = item[1:].partition("+")
+            i = int(index)
+            out.append((request[i] if i < len(request) else 0) + (int(add, 0) if add else 0))
+    return out
+
+
 class TcpConnection(asyncio.Protocol):
     """One accepted connection to one TCP service of a device."""
 
@@ -325,6 +341,7 @@ class SimDevice:
         self.hvwords = {}               # HvMsg address -> word
         self.echo_writes = False
         self.rules = {}                 # (service type, command) -> ReplyRule
+        self.canned = {}                # (service type, command) -> [reply templates]
         self.upload_state = None        # fixed (state, file type, type, percent) or None
         self.upload_percent = 0
         self.hv_log_status = 3
@@ -541,6 +558,11 @@ class SimDevice:
         if model != self.cfg.model:
             self.ev("midi", "other-model 0x%02x" % model)
             return
+        canned = self.canned.get((wire.SVC_MIDI, cmd))
+        if canned:
+            for template in canned:
+                self.send_midi(conn, bytes(b & 0xFF for b in fill_template(template, msg)))
+            return
         if cmd == wire.CMD_PARAM_REQUEST:
             req = wire.parse_param_request(msg)
             if req is None:
@@ -568,6 +590,12 @@ class SimDevice:
 
     def handle_hvmsg(self, conn, words):
         cmd = words[0]
+        canned = self.canned.get((wire.SVC_HVMSG, cmd))
+        if canned:
+            for template in canned:
+                reply = [w & 0xFFFFFFFF for w in fill_template(template, words)]
+                self.respond(conn, cmd, lambda r=reply: r)
+            return
         if cmd == 1 and len(words) >= 3:
             address = words[2]
             for i, v in enumerate(words[3:]):
