@@ -292,7 +292,9 @@ class MeterProtocol(asyncio.DatagramProtocol):
         self.device.on_meter_datagram(self.svc, data, addr)
 
 
-def _udp_socket(address, port, reuse=True):
+def _udp_socket(address, port, reuse=False):
+    """A UDP socket bound to address:port. Only broadcast listeners share their port
+    (`reuse`); a device's own port stays its own, so a second device there fails loudly."""
     s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     if reuse:
         s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -399,7 +401,7 @@ class SimDevice:
         self.discovery = [proto]
         for addr in cfg.broadcast:
             try:
-                bsock = _udp_socket(addr, self.discovery_port)
+                bsock = _udp_socket(addr, self.discovery_port, reuse=True)
             except OSError as exc:
                 self.ev("disc", "no-broadcast %s %s" % (addr, exc))
                 continue
