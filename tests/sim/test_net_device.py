@@ -602,6 +602,12 @@ class AvocetDevice(unittest.TestCase):
             while len(seen) < 2 and time.monotonic() < deadline:
                 seen.add(tuple(recv_words(s, skip_keepalives=False)[1]))
             self.assertEqual(seen, {(0, 2), (0, 3, 2)})
+            # One write of 1000 words arrives as frames of 399, 399 and 202 words.
+            write = [1, 1000, 0x3000] + list(range(100, 1097))
+            for a, b in ((0, 399), (399, 798), (798, 1000)):
+                s.sendall(wire.hvmsg_frame(6, write[a:b]))
+            s.sendall(wire.hvmsg_frame(6, [2, 4, 0x3000 + 4 * 995, 3]))
+            self.assertEqual(recv_words(s), (6, [2, 6, 0x3000 + 4 * 995, 1095, 1096, 0]))
             self.sim.control("send-hvmsg 19 8 1 2 0 5 1 0")
             self.assertEqual(recv_words(s), (6, [19, 8, 1, 2, 0, 5, 1, 0]))
         rx = [r[4] for r in self.sim.log_lines("RX", "hvmsg")]
