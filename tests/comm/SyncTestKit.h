@@ -8,6 +8,7 @@
 #include "comm/SyncOwner.h"
 #include "platform/posix/SysLog.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -73,7 +74,7 @@ public:
     uint32_t setupCount = 0;
     JoystickState joystick;
     std::vector<JoystickState> published;
-    int refreshes = 0;
+    std::atomic<int> refreshes{0};
 };
 
 // Ranges by (type, group, id); a parameter with a value list maps list position i to value 10 * i.
