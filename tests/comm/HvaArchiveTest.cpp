@@ -1,7 +1,11 @@
 #include "comm/HvaArchive.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -295,4 +299,167 @@ TEST(HvaArchive, ReaderOpensCountsAndReadsAFile)
     EXPECT_EQ(HvaGetFileInfoCount(count), HVA_ERR_SIZE);
     EXPECT_EQ(HvaCloseArchive(), HVA_OK);
     EXPECT_EQ(HvaGetFileInfo(0, info), HVA_ERR_OPEN);
+}
+
+// Archives written by the independent generator in tests/sim, which also tells the status a
+// reader must give for each broken kind.
+namespace {
+
+struct Generated {
+    Bytes bytes;
+    std::string expect;   // "0x1", "0x8000000N" or "error"
+};
+
+std::string RunGenerator(const std::string& args, int& exitCode)
+{
+    const std::string command = "/usr/bin/python3 '" + (testpaths::SourceDir() / "tests/sim/hva_make.py").string() +
+                                "' " + args + " 2>&1";
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) {
+        exitCode = -1;
+        return out;
+    }
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, p))
+        out += buffer;
+    exitCode = pclose(p);
+    return out;
+}
+
+Generated Generate(const testpaths::TempDir& dir, const std::string& args)
+{
+    const std::string path = dir.File("generated.hva");
+    int rc = 0;
+    std::string out = RunGenerator("'" + path + "' --expect " + args, rc);
+    EXPECT_EQ(rc, 0) << out;
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    std::ifstream in(path, std::ios::binary);
+    return { Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), out };
+}
+
+std::string Hex(uint32_t status)
+{
+    char text[16];
+    snprintf(text, sizeof text, "0x%X", status);
+    return text;
+}
+
+}  // namespace
+
+TEST(HvaArchiveGenerated, EveryKindGivesTheStatusTheGeneratorExpects)
+{
+    int rc = 0;
+    const std::string list = RunGenerator("--list", rc);
+    ASSERT_EQ(rc, 0) << list;
+    std::istringstream lines(list);
+    std::string line;
+    int kinds = 0;
+    testpaths::TempDir dir;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        if (kind.empty())
+            continue;
+        ++kinds;
+        for (int entries : { 1, 2 }) {
+            SCOPED_TRACE(kind + ", entries " + std::to_string(entries));
+            const Generated g = Generate(dir, "--entries " + std::to_string(entries) + " --break " + kind);
+            HvaWalk walk;
+            const uint32_t counted = HvaParseArchive(g.bytes, -1, walk);
+            const uint32_t first = HvaParseArchive(g.bytes, 0, walk);
+            if (kind == "missing-end" && entries == 2) {
+                // The walk for entry 0 ends at entry 1, before the missing End; counting finds it.
+                EXPECT_NE(counted, HVA_OK);
+                EXPECT_EQ(first, HVA_OK);
+            } else if (g.expect == "error") {
+                EXPECT_NE(counted, HVA_OK);
+                EXPECT_NE(first, HVA_OK);
+            } else {
+                EXPECT_EQ(Hex(counted), g.expect);
+                if (g.expect != "0x1") {
+                    EXPECT_EQ(Hex(first), g.expect);
+                }
+            }
+        }
+    }
+    EXPECT_GE(kinds, 10);
+}
+
+TEST(HvaArchiveGenerated, ValidArchivesReadBackTheirTexts)
+{
+    testpaths::TempDir dir;
+    const Generated two = Generate(dir, "--entries 2 --set 1:SWVersion=2.0.1 --omit 1:Path --binary-size 70");
+    ASSERT_EQ(two.expect, "0x1");
+    std::ofstream(dir.File("two.hva"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(two.bytes.data()), std::streamsize(two.bytes.size()));
+    ASSERT_EQ(HvaOpenArchive(dir.File("two.hva").c_str()), HVA_OK);
+    int count = 0;
+    ASSERT_EQ(HvaGetFileInfoCount(count), HVA_OK);
+    EXPECT_EQ(count, 2);
+    HvaFileInfo info;
+    ASSERT_EQ(HvaGetFileInfo(0, info), HVA_OK);
+    const struct { const char* name; const char* got; const char* want; } first[] = {
+        { "Name", info.name, "firmware1.bin" },
+        { "Path", info.path, "Unused" },
+        { "Size", info.size, "70" },
+        { "HwPlatformID", info.hwPlatformId, "HWP-11" },
+        { "SwComponentID", info.swComponentId, "COMP-1" },
+        { "ProductID", info.productId, "PROD-1" },
+        { "SoftwareID", info.softwareId, "SW-101" },
+        { "ReleaseType", info.releaseType, "Release" },
+        { "SW Version", info.swVersion, "2.0.1" },
+        { "SVN Info", info.svnInfo, "r4001" },
+        { "ReleaseTime", info.releaseTime, "2026-01-01 12:00:00" },
+    };
+    for (const auto& f : first) {
+        SCOPED_TRACE(f.name);
+        EXPECT_STREQ(f.got, f.want);
+    }
+    ASSERT_EQ(HvaGetFileInfo(1, info), HVA_OK);
+    EXPECT_STREQ(info.name, "firmware2.bin");
+    EXPECT_STREQ(info.path, "/firmware/2/");
+    EXPECT_STREQ(info.swVersion, "1.2.0");
+    EXPECT_STREQ(info.svnInfo, "Unused");
+    EXPECT_EQ(HvaGetFileInfo(2, info), HVA_ERR_NO_ENTRY);
+    HvaCloseArchive();
+
+    // The binary is found where the generator put it, before or after the file information.
+    Bytes image(40);
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = uint8_t(0xF0 ^ i);
+    std::ofstream(dir.File("image.bin"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    for (const char* order : { "", " --binary-first" }) {
+        SCOPED_TRACE(order);
+        const Generated g = Generate(dir, "--binary '" + dir.File("image.bin") + "'" + order);
+        HvaWalk walk;
+        ASSERT_EQ(HvaParseArchive(g.bytes, 0, walk), HVA_OK);
+        ASSERT_EQ(walk.binaryLength, image.size());
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), g.bytes.begin() + long(walk.binaryOffset)));
+        EXPECT_STREQ(walk.info.size, "40");
+    }
+
+    // Every cut of a valid archive is refused.
+    for (size_t n = 0; n < two.bytes.size(); n += 3) {
+        SCOPED_TRACE(n);
+        HvaWalk walk;
+        EXPECT_EQ(HvaParseArchive(Bytes(two.bytes.begin(), two.bytes.begin() + long(n)), -1, walk), HVA_ERR_SIZE);
+    }
+}
+
+TEST(HvaArchiveGenerated, TextsFillingTheirRecordsStayInTheirFields)
+{
+    testpaths::TempDir dir;
+    const Generated g = Generate(dir, "--break unterminated-text");
+    ASSERT_EQ(g.expect, "0x1");
+    HvaWalk walk;
+    ASSERT_EQ(HvaParseArchive(g.bytes, 0, walk), HVA_OK);
+    // "FI - Name" fills 252 bytes: all of them fit the 256-byte field.
+    EXPECT_EQ(std::strlen(walk.info.name), 252u);
+    // "FI - Size" fills 16 bytes, as large as its field: the field keeps 15 and its terminator.
+    EXPECT_EQ(std::string(walk.info.size), "640000000000000");
+    EXPECT_STREQ(walk.info.path, "/firmware/1/");
 }
