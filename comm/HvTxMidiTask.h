@@ -1,0 +1,21 @@
+#pragma once
+#include "comm/HvServiceFrame.h"
+#include "platform/posix/ITask.h"
+
+#include <cstdint>
+
+class HvcomMidi;
+
+// Sends the MIDI service's queued messages, and its keepalive after 3000 ms without sending.
+class HvTxMidiTask : public ITask {
+public:
+    // The program's keepalive: id 2, length 1, the byte 0xFE.
+    static constexpr uint8_t KEEPALIVE_FRAME[5] = {0x00, 0x02, 0x00, 0x01, 0xFE};
+
+    explicit HvTxMidiTask(HvcomMidi* service) : ITask(PRIORITY_ABOVE_NORMAL), m_service(service) {}
+    int Act() override;
+
+private:
+    HvcomMidi* m_service;   // not owned; outlives the task
+    uint8_t m_buffer[HvServiceFrame::HEADER_SIZE + HvServiceFrame::MAX_PAYLOAD] = {};   // this task's own
+};
