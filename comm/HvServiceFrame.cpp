@@ -2,8 +2,6 @@
 
 int HvServiceFrame::Assembler::Wanted() const
 {
-    if (m_skip > 0)
-        return static_cast<int>(m_skip);
     if (m_have < HEADER_SIZE)
         return HEADER_SIZE - m_have;
     return HEADER_SIZE + Length() - m_have;
@@ -14,12 +12,6 @@ HvServiceFrame::Assembler::Result HvServiceFrame::Assembler::Feed(const uint8_t*
     used = 0;
     if (!data || length <= 0)
         return NEED_MORE;
-    if (m_skip > 0) {
-        const uint32_t take = static_cast<uint32_t>(length) < m_skip ? static_cast<uint32_t>(length) : m_skip;
-        m_skip -= take;
-        used = static_cast<int>(take);
-        return NEED_MORE;
-    }
     if (m_have < HEADER_SIZE) {
         const int take = length < HEADER_SIZE - m_have ? length : HEADER_SIZE - m_have;
         for (int i = 0; i < take; ++i)
@@ -29,7 +21,6 @@ HvServiceFrame::Assembler::Result HvServiceFrame::Assembler::Feed(const uint8_t*
         if (m_have < HEADER_SIZE)
             return NEED_MORE;
         if (Length() > m_maxPayload) {
-            m_skip = Length();
             m_have = 0;
             return TOO_LONG;
         }
@@ -49,5 +40,4 @@ HvServiceFrame::Assembler::Result HvServiceFrame::Assembler::Feed(const uint8_t*
 void HvServiceFrame::Assembler::Reset()
 {
     m_have = 0;
-    m_skip = 0;
 }

@@ -38,9 +38,9 @@ public:
 
     // Reassembles frames from a byte stream that arrives in pieces of any size. It asks only for
     // the bytes that the current frame still lacks, so it never reads into the next frame, and it
-    // never stores more than its buffer holds: a header whose length exceeds the maximum payload
-    // is reported once and its payload is then read and thrown away, after which the stream is
-    // back on a frame boundary.
+    // never stores more than its buffer holds. A header whose length exceeds the maximum payload
+    // is reported and dropped, and the bytes after it are read as the next header: the length of
+    // a broken header is not trusted to say how much to skip.
     class Assembler {
     public:
         enum Result { NEED_MORE, FRAME, TOO_LONG };
@@ -48,7 +48,7 @@ public:
         // `buffer` holds HEADER_SIZE + maxPayload bytes and stays the caller's.
         Assembler(uint8_t* buffer, int maxPayload) : m_buffer(buffer), m_maxPayload(maxPayload) {}
 
-        // How many bytes the current frame (or the payload being skipped) still needs; never 0.
+        // How many bytes the current frame still needs; never 0.
         int Wanted() const;
         // Takes up to `length` bytes from `data`; `used` tells how many it took (at most Wanted()).
         // FRAME: a whole frame lies in the buffer (Id, Length, Payload) until the next Feed.
@@ -60,13 +60,11 @@ public:
         uint16_t Length() const { return Get16(m_buffer + 2); }
         const uint8_t* Frame() const { return m_buffer; }
         const uint8_t* Payload() const { return m_buffer + HEADER_SIZE; }
-        bool IsSkipping() const { return m_skip > 0; }
-        bool IsIdle() const { return m_have == 0 && m_skip == 0; }
+        bool IsIdle() const { return m_have == 0; }
 
     private:
         uint8_t* m_buffer;
         int m_maxPayload;
-        int m_have = 0;       // bytes of the current frame in m_buffer
-        uint32_t m_skip = 0;  // payload bytes of a too-long frame still to drop
+        int m_have = 0;   // bytes of the current frame in m_buffer
     };
 };
