@@ -15,8 +15,7 @@ int HvRxHvMsgTask::Act()
     s.m_wordOverflow.store(0);
     s.m_illegalCount.store(0);
     uint32_t words[HvMsgMessage::MAX_WORDS];
-    TimeStamp lastMessage;
-    lastMessage.Now();
+    TimeStamp lastMessage = m_created;
     bool socketDone = false;   // after a closed connection or a socket error only the owner can help
     while (!IsStopping()) {
         HvWaitSocketOrEvent(socketDone ? HV_INVALID_SOCKET : s.m_socket, false, &GetEvent(), PASS_MS);

@@ -14,8 +14,7 @@ int HvRxMidiTask::Act()
     HvcomMidi& s = *m_service;
     s.m_byteOverflow.store(0);
     s.m_illegalCount.store(0);
-    TimeStamp lastMessage;
-    lastMessage.Now();
+    TimeStamp lastMessage = m_created;
     bool socketDone = false;   // after a closed connection or a socket error only the owner can help
     while (!IsStopping()) {
         HvWaitSocketOrEvent(socketDone ? HV_INVALID_SOCKET : s.m_socket, false, &GetEvent(), PASS_MS);

@@ -17,8 +17,7 @@ int HvTxHvMsgTask::Act()
         SysLog::Write("ERROR: HvTxHvMsgTask::Act(): Error setting non block mode");
         s.setError(HvcomService::ERR_SOCKET_ERROR);
     }
-    TimeStamp lastSend;
-    lastSend.Now();
+    TimeStamp lastSend = m_created;
     while (!IsStopping()) {
         while (!IsStopping()) {
             const HvMsgMessage* message = s.m_sendQueue.Front();

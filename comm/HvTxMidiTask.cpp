@@ -17,8 +17,7 @@ int HvTxMidiTask::Act()
         SysLog::Write("ERROR: HvTxMidiTask::Act(): Error setting non block mode");
         s.setError(HvcomService::ERR_SOCKET_ERROR);
     }
-    TimeStamp lastSend;
-    lastSend.Now();
+    TimeStamp lastSend = m_created;
     while (!IsStopping()) {
         while (!IsStopping()) {
             const HvMidiMessage* message = s.m_sendQueue.Front();

@@ -1,11 +1,13 @@
 #include "tests/comm/NetSim.h"
 
+#include "platform/posix/SysLog.h"
 #include "tests/support/TestPaths.h"
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <poll.h>
@@ -219,3 +221,20 @@ int NetSim::CountLog(const std::vector<std::string>& parts) const
         n += ContainsAll(line, parts) ? 1 : 0;
     return n;
 }
+
+namespace {
+
+// HELM_TEST_SYSLOG=1 shows the program's system-log lines on stderr while the tests run.
+class StderrSysLog : public SysLogSink {
+public:
+    void WriteLine(const char* line) override { std::fprintf(stderr, "syslog: %s\n", line); }
+};
+
+const bool s_sysLogShown = [] {
+    static StderrSysLog sink;
+    if (std::getenv("HELM_TEST_SYSLOG"))
+        SysLog::Install(&sink);
+    return true;
+}();
+
+}  // namespace
