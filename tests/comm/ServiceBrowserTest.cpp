@@ -1,15 +1,34 @@
 #include "comm/ServiceBrowser.h"
 
 #include "comm/DiscoveryRequest.h"
+#include "comm/HvcomHvMsg.h"
+#include "comm/HvcomHvMsgMeter.h"
 #include "comm/HvcomService.h"
+#include "comm/MeterLogon.h"
+#include "platform/posix/TickClock.h"
 #include "tests/comm/NetNamespace.h"
 #include "tests/comm/NetSim.h"
+#include "tests/comm/ServiceTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <set>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
 
 TEST(ServiceBrowser, RemembersUpToTwentyDistinctAddresses)
 {
@@ -126,4 +145,137 @@ TEST(ServiceBrowserNetns, WithoutAdapterListUsesRememberedAddressesAndTheGlobalB
     auto found = Found(browser);
     EXPECT_EQ(found["LabA_Condor_1"], (std::multiset<uint32_t>{1, 2, 3}));
     EXPECT_EQ(found["LabB_Heron_1"], (std::multiset<uint32_t>{6, 8}));
+}
+
+namespace {
+
+// tshark on the namespace's loopback, writing a capture file until Stop.
+class Capture {
+public:
+    bool Start(const std::string& dir)
+    {
+        m_file = dir + "/cap.pcapng";
+        m_err = dir + "/tshark.err";
+        const std::string command = "exec /usr/bin/tshark -i lo -w '" + m_file + "' 2>'" + m_err + "'";
+        char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), const_cast<char*>(command.c_str()), nullptr};
+        if (posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv, environ) != 0)
+            return false;
+        for (int i = 0; i < 1000; ++i) {
+            std::ifstream in(m_err);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (text.find("Capturing on") != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    // The payloads seen, one hex string per packet.
+    std::vector<std::string> Stop()
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        kill(m_pid, SIGINT);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        std::vector<std::string> payloads;
+        const std::string command = "/usr/bin/tshark -r '" + m_file + "' -T fields -e udp.payload -e tcp.payload 2>/dev/null";
+        FILE* p = popen(command.c_str(), "r");
+        if (!p)
+            return payloads;
+        char line[8192];
+        while (std::fgets(line, sizeof line, p)) {
+            std::string text(line);
+            text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) || c == ':'; }),
+                       text.end());
+            if (!text.empty())
+                payloads.push_back(text);
+        }
+        pclose(p);
+        return payloads;
+    }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_file;
+    std::string m_err;
+};
+
+bool Seen(const std::vector<std::string>& payloads, const std::string& hex)
+{
+    for (const auto& p : payloads)
+        if (p.find(hex) != std::string::npos)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+// The bytes on the wire of the inquiry, both keepalives and the HvMsg meter log-on, as an
+// independent capture program sees them.
+TEST(ServiceBrowserNetns, WireBytesAsCaptured)
+{
+    HELM_RUN_IN_OWN_NETNS();
+    if (NetSim::Script().empty())
+        GTEST_SKIP() << "the network simulator tests/sim/net_device.py is not there";
+    if (access("/usr/bin/tshark", X_OK) != 0)
+        GTEST_SKIP() << "tshark is not installed";
+    testpaths::TempDir temp;
+    Capture capture;
+    ASSERT_TRUE(capture.Start(temp.Path().string()));
+    NetSim a, b;
+    ASSERT_TRUE(a.Start({"--kind", "frame", "--bind", "10.77.0.2", "--meter-ms", "100000"}));
+    ASSERT_TRUE(b.Start({"--kind", "avocet", "--bind", "10.77.0.3", "--bcast", "none", "--meter-ms", "100000"}));
+
+    ServiceBrowser browser("Hv Helm", 0x1234);
+    browser.addKnownIp("10.77.0.3");   // unicast between two local addresses: over loopback
+    ASSERT_GT(browser.browse(0), 0);
+    std::unique_ptr<HvcomService> midi, hvmsg, hvmeter;
+    browser.resetIndex();
+    for (HvcomService* s = browser.currentService(); s; browser.nextService(), s = browser.currentService()) {
+        std::unique_ptr<HvcomService>* slot = s->getServiceType() == SERVICE_MIDI          ? &midi
+                                              : s->getServiceType() == SERVICE_HVMSG       ? &hvmsg
+                                              : s->getServiceType() == SERVICE_HVMSG_METER ? &hvmeter
+                                                                                           : nullptr;
+        if (slot && !*slot)
+            slot->reset(browser.takeCurrentService());
+    }
+    ASSERT_TRUE(midi && hvmsg && hvmeter);
+
+    {
+        ScopedManualClock clock;
+        ASSERT_TRUE(servicetest::ConnectNow(*midi));
+        ASSERT_TRUE(servicetest::ConnectNow(*hvmsg));
+        ASSERT_TRUE(hvmeter->servConnect());
+        auto* hv = static_cast<HvcomHvMsg*>(hvmsg.get());
+        ASSERT_EQ(hv->getConnectionIndex(), 2);
+        ASSERT_TRUE(static_cast<HvcomHvMsgMeter*>(hvmeter.get())->logOn(1, hv->getConnectionIndex()));
+        clock.Advance(3000);
+        EXPECT_NE(a.WaitForLog({"RX 1 midi 00020001fe"}, 3000), "");
+        EXPECT_NE(b.WaitForLog({"RX 1 hvmsg 000600080000000002000000"}, 3000), "");
+        EXPECT_NE(b.WaitForLog({"EV 1 hvmeter logon"}, 3000), "");
+        midi->servDisconnect();
+        hvmsg->servDisconnect();
+        hvmeter->servDisconnect();
+    }
+    const auto payloads = capture.Stop();
+    ASSERT_FALSE(payloads.empty());
+
+    uint8_t request[DiscoveryRequest::SIZE];
+    DiscoveryRequest("Hv Helm", 0x1234).Serialize(request);
+    uint8_t logon[MeterLogon::SIZE];
+    MeterLogon::Build(0x8201, logon);
+    const auto hex = [](const uint8_t* p, size_t n) {
+        std::string s;
+        for (size_t i = 0; i < n; ++i) {
+            char b[3];
+            std::snprintf(b, sizeof b, "%02x", p[i]);
+            s += b;
+        }
+        return s;
+    };
+    EXPECT_TRUE(Seen(payloads, hex(request, sizeof request))) << "discovery request";
+    EXPECT_TRUE(Seen(payloads, "000600080000000002000000")) << "the program's HvMsg keepalive";
+    EXPECT_TRUE(Seen(payloads, "00020001fe")) << "the MIDI keepalive";
+    const std::string logonHex = hex(logon, sizeof logon);
+    EXPECT_EQ(logonHex.substr(144, 4), "8201");
+    EXPECT_TRUE(Seen(payloads, logonHex)) << "the HvMsg meter log-on";
 }
