@@ -48,6 +48,20 @@ HvcomService::~HvcomService()
     }
 }
 
+DiscoveryReply HvcomService::getRecord() const
+{
+    DiscoveryReply r;
+    r.deviceId = m_deviceId;
+    r.port = m_port;
+    r.flags = m_flags;
+    r.serviceType = m_serviceType;
+    std::memcpy(r.name, m_name, TEXT_SIZE);
+    std::memcpy(r.description, m_description, TEXT_SIZE);
+    r.word1 = m_word1;
+    r.word2 = m_word2;
+    return r;
+}
+
 void HvcomService::setError(int code)
 {
     if (code == ERR_SOCKET_ERROR)

@@ -92,6 +92,9 @@ public:
     const char* getDescription() const { return m_description; }
     int getMaxPayload() const { return m_maxPayload; }
     uint8_t* getMsgBuffer() { return m_pMsg.get(); }
+    // The service's description as discovery gave it; with getAddress() it makes a copy of the
+    // service (ServiceBrowser::CreateService).
+    DiscoveryReply getRecord() const;
 
     // Blocks the calling thread for `ms` of the program's tick (a test's manual clock included).
     static void waitTickMs(uint32_t ms);
