@@ -13,6 +13,7 @@ import argparse
 import json
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -80,7 +81,9 @@ class FaderBoard(Simulator):
         self.image = bytearray()
         self.raw = bytearray()
         self.loader_serial = 0
-        self.idle_serial = 0
+        self.host_spoke = False
+        self.upload_last = 0.0
+        self.idle_armed = False
         self.mode = self.RUNNING
         if args.start_in_loader:
             self.enter_loader(0)
@@ -111,15 +114,24 @@ class FaderBoard(Simulator):
         self.after(self.args.loader_interval_ms, lambda: self._loader_ready(serial))
 
     def _arm_idle_abort(self):
-        self.idle_serial += 1
-        serial = self.idle_serial
-        self.after(self.args.upload_timeout_ms, lambda: self._idle_abort(serial))
+        """Notes an upload byte; one timer at a time watches for the line going quiet."""
+        self.upload_last = time.monotonic()
+        if not self.idle_armed:
+            self.idle_armed = True
+            self.after(self.args.upload_timeout_ms, self._idle_abort)
 
-    def _idle_abort(self, serial):
-        if self.mode == self.UPLOAD and serial == self.idle_serial:
-            self.log("LOADER ABORTED frames=%d of %d" % (self.upload_frames, self.upload_count))
-            self.mode = self.RUNNING
-            self.frame = bytearray()
+    def _idle_abort(self):
+        self.idle_armed = False
+        if self.mode != self.UPLOAD:
+            return
+        quiet_ms = (time.monotonic() - self.upload_last) * 1000.0
+        if quiet_ms < self.args.upload_timeout_ms:
+            self.idle_armed = True
+            self.after(self.args.upload_timeout_ms - quiet_ms, self._idle_abort)
+            return
+        self.log("LOADER ABORTED frames=%d of %d" % (self.upload_frames, self.upload_count))
+        self.mode = self.RUNNING
+        self.frame = bytearray()
 
     def _ack(self):
         if self.stall_after is not None and self.upload_frames >= self.stall_after:
