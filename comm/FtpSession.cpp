@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "comm/FtpCredentials.h"
+#include "comm/NetPorts.h"
 #include "platform/posix/SysLog.h"
 
 FtpSession::~FtpSession()
@@ -24,7 +25,7 @@ bool FtpSession::Connect(const char* address, int osType)
     }
     std::string password = credentials->GetPassword(osType);
     uint32_t error = 0;
-    const bool ok = m_client.Connect(address ? address : "", m_port, user, password, error);
+    const bool ok = m_client.Connect(address ? address : "", NetPorts::FileTransfer(), user, password, error);
     std::fill(password.begin(), password.end(), '\0');
     if (!ok)
         SysLog::Write("ERROR: FtpSession::Connect(): Unable to connect to %s (error %u)", address ? address : "", error);

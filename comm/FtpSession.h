@@ -7,10 +7,9 @@
 // One file-transfer session to one device, for one update: put firmware and control files,
 // fetch files such as logs, remove the firmware files of an earlier update. The login comes
 // from the installed FtpCredentials; the device's operating-system type picks the password
-// and the files to remove. Used by one thread at a time.
+// and the files to remove. The port is NetPorts::FileTransfer() (21). Used by one thread at a time.
 class FtpSession {
 public:
-    static constexpr int FTP_PORT = 21;
     static constexpr int OS_TYPE_2 = 2;   // the newer devices
 
     FtpSession() = default;
@@ -31,14 +30,10 @@ public:
 
     bool IsConnected() const { return m_client.IsConnected(); }
     int GetOsType() const { return m_osType; }
-    // The device's file-transfer port; tests point it at a server of their own.
-    void SetPort(int port) { m_port = port; }
-
     // Whether DeleteOldFiles removes a file of this name on a device of this type.
     static bool IsOldFile(const std::string& name, int osType, bool includeControlFiles);
 
 private:
     int m_osType = 0;
-    int m_port = FTP_PORT;
     FtpClient m_client;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "comm/FtpCredentialsFile.h"
+#include "comm/NetPorts.h"
 #include "tests/platform/net/FtpTestServer.h"
 #include "tests/platform/net/SysLogCapture.h"
 
@@ -43,7 +44,11 @@ protected:
         m_login.SetPassword(0, PASSWORD_OTHER);
         FtpCredentials::Install(&m_login);
     }
-    ~FtpSessionTest() override { FtpCredentials::Install(nullptr); }
+    ~FtpSessionTest() override
+    {
+        FtpCredentials::Install(nullptr);
+        NetPorts::Reset();
+    }
 
     // A server whose one login takes the password of the given type.
     void StartServer(int osType)
@@ -53,7 +58,7 @@ protected:
     }
     bool Connect(FtpSession& session, int osType)
     {
-        session.SetPort(m_server->Port());
+        NetPorts::SetFileTransfer(uint16_t(m_server->Port()));
         return session.Connect("127.0.0.1", osType);
     }
 
