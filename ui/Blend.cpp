@@ -3,6 +3,7 @@
 #include "ui/BlendTable.h"
 #include "ui/ImageBuffer.h"
 #include "ui/ImageView.h"
+#include "ui/UiBall.h"
 #include "ui/UiRect.h"
 
 #include <algorithm>
@@ -91,7 +92,8 @@ void OverRow(const uint8_t* s, int32_t sStep, uint8_t* d, int32_t dStep, int32_t
             product = T[da];
             sc = s;
         }
-        const int32_t na = sa + da - product;
+        // For opaque sources T[da] can fall two short of da x o / 255, which would make 256.
+        const int32_t na = std::min(255, sa + da - product);
         d[0] = static_cast<uint8_t>(na);
         if (na == 0)
             continue;
@@ -313,6 +315,45 @@ void UiDrawImageTiled(const ImageBuffer& image, int32_t x0, int32_t y0, ImageVie
 void UiBlitTiled(const ImageBuffer& image, int32_t x0, int32_t y0, ImageView& canvas)
 {
     image.BlitPremultipliedTiled(x0, y0, canvas);
+}
+
+namespace {
+
+// The part of `area` (ball coordinates) inside the canvas, as a sub-canvas, plus the offset of the
+// sub-canvas's top-left from the area's top-left.
+bool ClipArea(int32_t x0, int32_t y0, ImageView& canvas, const UiRect& area, ImageView& sub, int32_t& ox,
+              int32_t& oy)
+{
+    UiRect clip;
+    if (canvas.IsEmpty() || !clip.Intersect(area, UiRect(x0, y0, x0 + canvas.Width(), y0 + canvas.Height())))
+        return false;
+    ox = clip.left - area.left;
+    oy = clip.top - area.top;
+    clip.Offset(-x0, -y0);
+    sub = canvas.SubView(clip);
+    return !sub.IsEmpty();
+}
+
+}  // namespace
+
+void UiBlitTiledX(const UiBall& ball, const ImageBuffer& image, int32_t x0, int32_t y0, ImageView& canvas,
+                  int32_t x, int32_t y, int32_t opacity)
+{
+    ImageView sub;
+    int32_t ox = 0, oy = 0;
+    if (image.IsValid() &&
+        ClipArea(x0, y0, canvas, UiRect(x, y, ball.Width(), y + image.Height()), sub, ox, oy))
+        image.BlitTiledX(ox, oy, nullptr, sub, opacity);
+}
+
+void UiBlitTiledY(const UiBall& ball, const ImageBuffer& image, int32_t x0, int32_t y0, ImageView& canvas,
+                  int32_t x, int32_t y, int32_t opacity)
+{
+    ImageView sub;
+    int32_t ox = 0, oy = 0;
+    if (image.IsValid() &&
+        ClipArea(x0, y0, canvas, UiRect(x, y, x + image.Width(), ball.Height()), sub, ox, oy))
+        image.BlitTiledY(ox, oy, nullptr, sub, opacity);
 }
 
 void UiBlendPixel(UiColor color, ImageView& canvas, int32_t x, int32_t y, int32_t opacity)
