@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Paletted rows are expanded through a stack buffer of this many pixels at a time.
@@ -30,12 +34,145 @@ inline int32_t Src(const uint8_t* colour, int c)
 
 using RowFn = void (*)(const uint8_t* s, int32_t sStep, uint8_t* d, int32_t dStep, int32_t n, const BlendTable& t);
 
+// Packed 3-byte rows are worked through stack buffers of this many pixels at a time.
+constexpr int32_t PACKED_CHUNK = 128;
+
+// Copies n 3-byte pixels exchanging the first and third byte; four pixels per three words.
+void SwapCopy3(const uint8_t* __restrict s, uint8_t* __restrict d, int32_t n)
+{
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4, s += 12, d += 12) {
+        uint32_t w0, w1, w2;
+        std::memcpy(&w0, s, 4);       // r0 g0 b0 r1
+        std::memcpy(&w1, s + 4, 4);   // g1 b1 r2 g2
+        std::memcpy(&w2, s + 8, 4);   // b2 r3 g3 b3
+        const uint32_t o0 = ((w0 >> 16) & 0xFF) | (w0 & 0xFF00) | ((w0 & 0xFF) << 16) | ((w1 & 0xFF00) << 16);
+        const uint32_t o1 = (w1 & 0xFF) | (w0 >> 24 << 8) | ((w2 & 0xFF) << 16) | (w1 & 0xFF000000);
+        const uint32_t o2 = ((w1 >> 16) & 0xFF) | (w2 >> 24 << 8) | (w2 & 0xFF0000) | ((w2 & 0xFF00) << 16);
+        std::memcpy(d, &o0, 4);
+        std::memcpy(d + 4, &o1, 4);
+        std::memcpy(d + 8, &o2, 4);
+    }
+    for (; i < n; ++i, s += 3, d += 3) {
+        d[0] = s[2];
+        d[1] = s[1];
+        d[2] = s[0];
+    }
+}
+
+// Rounded blend byte by byte. With t = a s + (256 - a) d = p + 256 d (p = a (s - d)), the rule
+// (p + 256 d + (p >> 8) + 1) >> 8 equals (t + (t >> 8) + 1 - d) >> 8, because p >> 8 =
+// (t >> 8) - d; every partial sum stays within 0..65281, so 16-bit lanes hold it and the
+// compiler can vectorise the loop.
+void RoundedBytes(uint8_t* __restrict d, const uint8_t* __restrict s, const uint8_t* __restrict a, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        const uint16_t dd = d[i], ss = s[i], aa = a[i];
+        const uint16_t t = static_cast<uint16_t>(aa * ss + (256 - aa) * dd);
+        d[i] = static_cast<uint8_t>(static_cast<uint16_t>(t + (t >> 8) + 1 - dd) >> 8);
+    }
+}
+
+// d = d + D[s - d] byte by byte, with D[x] = sign(x) x floor(|x| K / 256).
+void TowardsBytes(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t k, int32_t n)
+{
+    const uint16_t kk = static_cast<uint16_t>(k);
+    for (int32_t i = 0; i < n; ++i) {
+        const uint16_t dd = d[i], ss = s[i];
+        const bool up = ss >= dd;
+        const uint16_t diff = static_cast<uint16_t>(up ? ss - dd : dd - ss);
+        const uint16_t m = static_cast<uint16_t>(static_cast<uint16_t>(diff * kk) >> 8);
+        d[i] = static_cast<uint8_t>(up ? dd + m : dd - m);
+    }
+}
+
+// Opaque 3-byte source below opacity 255 onto a packed 3-byte canvas.
+template <bool SWAP>
+void OpaqueBlend33(const uint8_t* s, uint8_t* d, int32_t n, int32_t k)
+{
+    if constexpr (!SWAP) {
+        TowardsBytes(d, s, k, n * 3);
+        return;
+    }
+    uint8_t swapped[PACKED_CHUNK * 3];
+    for (int32_t x = 0; x < n; x += PACKED_CHUNK) {
+        const int32_t m = std::min(PACKED_CHUNK, n - x);
+        SwapCopy3(s + static_cast<intptr_t>(x) * 3, swapped, m);
+        TowardsBytes(d + static_cast<intptr_t>(x) * 3, swapped, k, m * 3);
+    }
+}
+
+// Source with alpha (4 bytes) onto a packed 3-byte canvas: rounded blend with a = T[A], where
+// T[A] = (A x K) >> 8.
+template <bool SWAP>
+void AlphaBlend43(const uint8_t* s, uint8_t* d, int32_t n, const uint8_t* T, int32_t k)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    // Four pixels (12 canvas bytes) at a time in 16-bit lanes, one pixel per four lanes (alpha or
+    // spare, then the three colours); the spare lane's result is dropped.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i kk = _mm_set1_epi16(static_cast<int16_t>(k));
+    const __m128i c256 = _mm_set1_epi16(256);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i keepLow = _mm_set_epi32(0, 0x00FFFFFF, 0, 0x00FFFFFF);
+    const __m128i keepHigh = _mm_set_epi32(0xFFFF, static_cast<int>(0xFF000000u), 0xFFFF, static_cast<int>(0xFF000000u));
+    // Reads 16 canvas bytes for 12: a group is taken only while a pixel and more follow it.
+    for (; i + 6 <= n; i += 4) {
+        const uint8_t* sp = s + static_cast<intptr_t>(i) * 4;
+        uint8_t* dp = d + static_cast<intptr_t>(i) * 3;
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp));
+        // 12 packed canvas bytes -> four 4-byte pixels [spare, c0, c1, c2].
+        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
+        const __m128i p01 = _mm_unpacklo_epi32(raw, _mm_srli_si128(raw, 3));
+        const __m128i p23 = _mm_unpacklo_epi32(_mm_srli_si128(raw, 6), _mm_srli_si128(raw, 9));
+        const __m128i dst = _mm_slli_epi32(_mm_unpacklo_epi64(p01, p23), 8);
+        __m128i result[2];
+        for (int half = 0; half < 2; ++half) {
+            __m128i sv = half ? _mm_unpackhi_epi8(src, zero) : _mm_unpacklo_epi8(src, zero);
+            if (SWAP) {
+                sv = _mm_shufflelo_epi16(sv, _MM_SHUFFLE(1, 2, 3, 0));
+                sv = _mm_shufflehi_epi16(sv, _MM_SHUFFLE(1, 2, 3, 0));
+            }
+            const __m128i dv = half ? _mm_unpackhi_epi8(dst, zero) : _mm_unpacklo_epi8(dst, zero);
+            __m128i a = _mm_shufflelo_epi16(sv, _MM_SHUFFLE(0, 0, 0, 0));
+            a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(0, 0, 0, 0));
+            a = _mm_srli_epi16(_mm_mullo_epi16(a, kk), 8);
+            const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, sv), _mm_mullo_epi16(_mm_sub_epi16(c256, a), dv));
+            const __m128i sum = _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_sub_epi16(one, dv));
+            result[half] = _mm_srli_epi16(sum, 8);
+        }
+        // Back to 12 packed bytes: [c0 c1 c2 0] per pixel, pairs joined inside each 64-bit half.
+        const __m128i v = _mm_srli_epi32(_mm_packus_epi16(result[0], result[1]), 8);
+        const __m128i joined = _mm_or_si128(_mm_and_si128(v, keepLow), _mm_and_si128(_mm_srli_epi64(v, 8), keepHigh));
+        const uint64_t first = static_cast<uint64_t>(_mm_cvtsi128_si64(joined));
+        const uint64_t second = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(joined, 8)));
+        const uint64_t outLo = first | (second << 48);
+        const uint32_t outHi = static_cast<uint32_t>(second >> 16);
+        std::memcpy(dp, &outLo, 8);
+        std::memcpy(dp + 8, &outHi, 4);
+    }
+#else
+    (void)k;
+#endif
+    for (; i < n; ++i) {
+        const uint8_t* p = s + static_cast<intptr_t>(i) * 4;
+        uint8_t* q = d + static_cast<intptr_t>(i) * 3;
+        const int32_t a = T[p[0]];
+        for (int c = 0; c < 3; ++c)
+            q[c] = RoundedBlend(q[c], p[1 + (SWAP ? 2 - c : c)], a);
+    }
+}
+
 // Opaque source, opacity 255: copy (alpha 255 on canvases with alpha).
 template <bool DST_ALPHA, bool SWAP>
 void CopyRow(const uint8_t* s, int32_t sStep, uint8_t* d, int32_t dStep, int32_t n, const BlendTable&)
 {
-    if (!DST_ALPHA && !SWAP && sStep == 3 && dStep == 3) {
-        std::memcpy(d, s, static_cast<size_t>(n) * 3);
+    if (!DST_ALPHA && sStep == 3 && dStep == 3) {
+        if (SWAP)
+            SwapCopy3(s, d, n);
+        else
+            std::memcpy(d, s, static_cast<size_t>(n) * 3);
         return;
     }
     for (int32_t i = 0; i < n; ++i, s += sStep, d += dStep) {
@@ -52,6 +189,10 @@ void CopyRow(const uint8_t* s, int32_t sStep, uint8_t* d, int32_t dStep, int32_t
 template <bool SWAP>
 void OpaqueBlendRow(const uint8_t* s, int32_t sStep, uint8_t* d, int32_t dStep, int32_t n, const BlendTable& t)
 {
+    if (sStep == 3 && dStep == 3) {
+        OpaqueBlend33<SWAP>(s, d, n, t.K());
+        return;
+    }
     const int16_t* D = t.DTable();
     for (int32_t i = 0; i < n; ++i, s += sStep, d += dStep) {
         for (int c = 0; c < 3; ++c)
@@ -64,6 +205,10 @@ template <bool SWAP>
 void AlphaBlendRow(const uint8_t* s, int32_t sStep, uint8_t* d, int32_t dStep, int32_t n, const BlendTable& t)
 {
     const uint8_t* T = t.TTable();
+    if (sStep == 4 && dStep == 3) {
+        AlphaBlend43<SWAP>(s, d, n, T, t.K());
+        return;
+    }
     for (int32_t i = 0; i < n; ++i, s += sStep, d += dStep) {
         const int32_t a = T[s[0]];
         if (a == 0)
@@ -256,6 +401,19 @@ void UiFillRect(int32_t x0, int32_t y0, ImageView& canvas, const UiRect* rect, U
     // Below 255 the colour acts as a source pixel of alpha 255: effective alpha T[255].
     const BlendTable table(opacity);
     const int32_t a = table.T(255);
+    if (!dstAlpha && step == 3) {
+        uint8_t colours[PACKED_CHUNK * 3], alphas[PACKED_CHUNK * 3];
+        for (int32_t i = 0; i < PACKED_CHUNK * 3; ++i) {
+            colours[i] = bytes[i % 3];
+            alphas[i] = static_cast<uint8_t>(a);
+        }
+        for (int32_t y = 0; y < h; ++y) {
+            uint8_t* d = origin + static_cast<intptr_t>(y) * canvas.RowStep();
+            for (int32_t x = 0; x < w; x += PACKED_CHUNK)
+                RoundedBytes(d + static_cast<intptr_t>(x) * 3, colours, alphas, std::min(PACKED_CHUNK, w - x) * 3);
+        }
+        return;
+    }
     if (!dstAlpha) {
         uint8_t lut[3][256];
         for (int c = 0; c < 3; ++c)
