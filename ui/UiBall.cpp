@@ -276,6 +276,9 @@ bool UiBall::Create(int32_t id, int32_t x, int32_t y, int32_t width, int32_t hei
 {
     if (id < 1)
         return false;
+    // Refuse a full parent before anything changes, so that the ball is never left parentless.
+    if (parent && parent != m_parent && parent->m_children.size() >= MAX_CHILDREN)
+        return false;
     m_id = id;
     m_x = x;
     m_y = y;
@@ -284,15 +287,10 @@ bool UiBall::Create(int32_t id, int32_t x, int32_t y, int32_t width, int32_t hei
     m_layout = layout;
     m_enabled = 1;
     m_visible = visible ? 1 : 0;
-    if (m_parent && m_parent != parent)
+    if (m_parent)
         m_parent->RemoveChild(this);
-    if (parent) {
-        if (m_parent == parent) {   // already there: only the placement changed
-            Layout();
-            return true;
-        }
+    if (parent)
         return parent->AddChild(this);
-    }
     Layout();
     return true;
 }
@@ -310,10 +308,9 @@ bool UiBall::AddChild(UiBall* child)
         if (b == child)
             return false;   // would make a cycle
     }
-    if (child->m_parent == this)
-        return true;
     // Refuse before the child leaves its old parent, so that a refused child is never orphaned.
-    if (m_children.size() >= MAX_CHILDREN)
+    // A child of this ball leaves and rejoins at the end, which needs no free entry.
+    if (m_children.size() >= MAX_CHILDREN && child->m_parent != this)
         return false;
     if (child->m_parent)
         child->m_parent->RemoveChild(child);

@@ -294,9 +294,12 @@ TEST(UiBall, AFullParentRefusesWithoutOrphaningTheChild)
     EXPECT_EQ(full.GetChildCount(), 256u);
     EXPECT_EQ(child.GetParent(), &old) << "a refused child stays where it was";
     EXPECT_EQ(old.GetChildCount(), 1u);
+    EXPECT_FALSE(child.Create(3, 0, 0, 1, 1, 0, true, &full));
+    EXPECT_EQ(child.GetParent(), &old) << "Create refuses a full parent the same way";
 
-    // Re-adding one of the 256 is not a 257th child; a freed slot takes the newcomer.
+    // Re-adding one of the 256 moves it to the end; a freed slot takes the newcomer.
     EXPECT_TRUE(full.AddChild(children[5].get()));
+    EXPECT_EQ(full.GetChild(255), children[5].get());
     full.RemoveChild(children[0].get());
     EXPECT_TRUE(full.AddChild(&child));
     EXPECT_EQ(child.GetParent(), &full);
@@ -333,4 +336,14 @@ TEST(UiBall, VisibleRectangleIsClippedToTheParent)
     EXPECT_EQ(child.GetVisibleRect(), UiRect(30, 0, 50, 20));
     EXPECT_EQ(parent.HitTestChildren(35, -5), nullptr) << "outside the visible part";
     EXPECT_EQ(parent.HitTestChildren(35, 5), &child);
+}
+
+TEST(UiBall, AWholeBallInvalidationMarksItsOwnSurface)
+{
+    UiBall root;
+    ASSERT_TRUE(root.Create(1, 0, 0, 30, 20, 0, true, nullptr));
+    ASSERT_TRUE(root.CreateSurface(false, true));
+    root.GetSurface()->RemoveDirtyRect(nullptr);
+    root.SetBackground(nullptr);
+    EXPECT_EQ(root.GetSurface()->DirtyList(), std::vector<UiRect>{ UiRect(0, 0, 30, 20) });
 }

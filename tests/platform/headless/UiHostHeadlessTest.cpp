@@ -241,3 +241,50 @@ TEST(UiHost, LoadImageChoosesResourceOrNameByItsDigits)
     EXPECT_FALSE(base.LoadImage(image, "logo"));
     EXPECT_EQ(base.MeasureText("x", UiRect(), 0, nullptr).width, -1);
 }
+
+namespace {
+
+class Counting : public UiBall {
+public:
+    int draws = 0;
+    UiRect last;
+    bool Draw(int32_t x, int32_t y, ImageView& canvas) override
+    {
+        ++draws;
+        last = UiRect(x, y, x + canvas.Width(), y + canvas.Height());
+        UiFillRect(x, y, canvas, nullptr, UiRgb(0, 200, 0), 255);
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(UiHostHeadless, ACachedBallRedrawsOnlyItsOwnDirtyPart)
+{
+    UiHostHeadless host(40, 30);
+    UiBall root;
+    ASSERT_TRUE(root.Create(1, 0, 0, 40, 30, 0, true, nullptr));
+    ASSERT_TRUE(host.AttachRoot(&root));
+    Counting cached;
+    cached.SetOwned(false);
+    ASSERT_TRUE(cached.Create(2, 10, 5, 20, 20, 0, true, &root));
+    ASSERT_TRUE(cached.CreateSurface(false, false));
+    host.Paint();
+    EXPECT_EQ(cached.draws, 1);
+    EXPECT_EQ(cached.last, UiRect(0, 0, 20, 20));
+    EXPECT_EQ(ScreenRgb(host, 15, 10), (std::vector<int>{ 0, 200, 0 }));
+
+    // The root repaints the area, the ball's picture comes from its surface.
+    const UiRect all(0, 0, 40, 30);
+    root.Invalidate(&all);
+    EXPECT_TRUE(host.Paint());
+    EXPECT_EQ(cached.draws, 1);
+    EXPECT_EQ(ScreenRgb(host, 29, 24), (std::vector<int>{ 0, 200, 0 }));
+
+    const UiRect part(2, 3, 6, 7);
+    cached.Invalidate(&part);
+    EXPECT_TRUE(host.Paint());
+    EXPECT_EQ(cached.draws, 2);
+    EXPECT_EQ(cached.last, part);
+    EXPECT_EQ(host.LastPainted(), UiRect(12, 8, 16, 12));
+}
