@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #endif
 
@@ -108,7 +108,7 @@ template <bool SWAP>
 void AlphaBlend43(const uint8_t* s, uint8_t* d, int32_t n, const uint8_t* T, int32_t k)
 {
     int32_t i = 0;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
     // Four pixels (12 canvas bytes) at a time in 16-bit lanes, one pixel per four lanes (alpha or
     // spare, then the three colours); the spare lane's result is dropped.
     const __m128i zero = _mm_setzero_si128();

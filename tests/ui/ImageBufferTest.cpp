@@ -2,7 +2,11 @@
 
 #include "ui/ImageView.h"
 
+#include "ui/UiRect.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 TEST(ImageBuffer, CreateSetsTheRecordAndRefusesBadArguments)
 {
@@ -36,4 +40,43 @@ TEST(ImageBuffer, PixelAtIsNullOutside)
     EXPECT_EQ(image.PixelAt(4, 0), nullptr);
     EXPECT_EQ(image.PixelAt(0, 3), nullptr);
     EXPECT_EQ(image.PixelAt(-1, 0), nullptr);
+}
+
+TEST(ImageView, SubViewsAndBlitsBetweenViewsHonourTheSwapFlags)
+{
+    ImageView source;
+    ASSERT_TRUE(source.Create(false, 3, 2, true));
+    uint8_t* p = source.PixelAt(1, 1);
+    p[0] = 1, p[1] = 2, p[2] = 3;   // blue 1, green 2, red 3
+    EXPECT_EQ(source.PixelAt(3, 0), nullptr);
+
+    ImageView normal;
+    ASSERT_TRUE(normal.Create(false, 2, 2, false));
+    source.Blit(1, 1, normal, 255);
+    EXPECT_EQ(normal.PixelAt(0, 0)[0], 3);
+    EXPECT_EQ(normal.PixelAt(0, 0)[2], 1);
+    EXPECT_EQ(normal.PixelAt(1, 1)[0], 0) << "only the part from (1, 1) on";
+
+    ImageView same;
+    ASSERT_TRUE(same.Create(true, 1, 1, true));
+    source.Blit(1, 1, same, 255);
+    const uint8_t want[4] = { 255, 1, 2, 3 };
+    EXPECT_EQ(std::memcmp(same.Pixels(), want, 4), 0);
+    source.Blit(3, 0, same, 255);   // outside: nothing
+    EXPECT_EQ(std::memcmp(same.Pixels(), want, 4), 0);
+
+    ImageView sub = normal.SubView(UiRect(1, -5, 9, 1));
+    EXPECT_FALSE(sub.Owns());
+    EXPECT_EQ(sub.Width(), 1);
+    EXPECT_EQ(sub.Height(), 1);
+    EXPECT_EQ(sub.Pixels(), normal.PixelAt(1, 0));
+    EXPECT_TRUE(normal.SubView(UiRect(2, 0, 4, 2)).IsEmpty());
+
+    ImageView alpha;
+    ASSERT_TRUE(alpha.Create(true, 2, 1, false));
+    alpha.FillAlpha(77);
+    EXPECT_EQ(alpha.PixelAt(1, 0)[0], 77);
+    alpha.Clear();
+    EXPECT_TRUE(alpha.IsEmpty());
+    EXPECT_FALSE(alpha.Create(true, 0, 1, false));
 }
