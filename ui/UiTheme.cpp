@@ -1,0 +1,204 @@
+#include "ui/UiTheme.h"
+
+#include "resources/ResourceTable.h"
+#include "ui/ColorHls.h"
+#include "ui/ImageView.h"
+#include "ui/TgaReader.h"
+#include "ui/widgets/ButtonBall.h"
+
+#include <cstring>
+
+namespace {
+
+UiTheme* g_currentTheme = nullptr;   // UI thread only
+
+struct SkinResources {
+    int face;     // also the tint mask
+    int shadow;   // 0: none
+    int tab;      // 0: none
+};
+
+constexpr SkinResources SKIN_RESOURCES[UiTheme::SKIN_COUNT] = {
+    {132, 0, 0},     {133, 0, 0},     {136, 137, 0},   {138, 139, 140}, {141, 142, 143}, {152, 153, 0},
+    {157, 158, 0},   {149, 150, 151}, {159, 160, 0},   {163, 164, 0},   {161, 162, 0},   {144, 145, 0},
+};
+
+// Resource of each shared image, in the order of UiTheme::Image.
+constexpr int IMAGE_RESOURCES[UiTheme::IMAGE_COUNT] = {
+    167, 168, 169, 170,
+    171, 173, 172, 174,
+    175, 176,
+    181, 182, 183, 184, 179, 180, 177, 178, 257, 258,
+    185, 186, 262,
+    199, 200,
+    201,
+    202, 203,
+    208, 209, 210, 204, 205, 206, 207, 211,
+    134, 134, 134, 134,
+    135,
+};
+
+// Entries 1..19 of the image list; entry 0 stays empty, entry 1 is 187 on a first-generation controller.
+constexpr int IMAGE_LIST_RESOURCES[UiTheme::IMAGE_LIST_COUNT] = {
+    0, 188, 189, 191, 190, 192, 193, 192, 193, 194, 195, 191, 190, 196, 197, 198, 221, 222, 223, 224,
+};
+
+constexpr UiColor STATUS_RED = 0x2828FF;
+constexpr UiColor STATUS_AMBER = 0x00B8E0;
+constexpr UiColor STATUS_BLUE = 0xFF4632;
+
+bool LoadResourceImage(ImageBuffer& image, int number)
+{
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    if (number <= 0 || !FindRawResource(number, data, size))
+        return false;
+    return ReadTgaMemory(&image, data, size);
+}
+
+}  // namespace
+
+UiTheme::UiTheme(bool firstGeneration) : m_firstGeneration(firstGeneration)
+{
+    for (SchemeBase& scheme : m_userSchemes)
+        scheme = ColorSchemes::DefaultUserScheme(firstGeneration);
+    LoadImages();
+}
+
+UiTheme::~UiTheme()
+{
+    if (g_currentTheme == this)
+        g_currentTheme = nullptr;
+}
+
+void UiTheme::LoadImages()
+{
+    for (int s = 0; s < SKIN_COUNT; ++s) {
+        Skin& skin = m_skins[static_cast<size_t>(s)];
+        LoadResourceImage(skin.face, SKIN_RESOURCES[s].face);
+        LoadResourceImage(skin.mask, SKIN_RESOURCES[s].face);
+        LoadResourceImage(skin.shadow, SKIN_RESOURCES[s].shadow);
+        LoadResourceImage(skin.tab, SKIN_RESOURCES[s].tab);
+        skin.shadow.Fill(0x000000);   // shadows are kept black; pressed buttons borrow them white
+    }
+    for (int i = 0; i < IMAGE_COUNT; ++i)
+        LoadResourceImage(m_images[static_cast<size_t>(i)], IMAGE_RESOURCES[i]);
+    m_images[IMAGE_STATUS_DOT_RED].Fill(STATUS_RED);
+    m_images[IMAGE_STATUS_DOT_AMBER].Fill(STATUS_AMBER);
+    m_images[IMAGE_STATUS_DOT_BLUE].Fill(STATUS_BLUE);
+    for (int i = 1; i < IMAGE_LIST_COUNT; ++i)
+        LoadResourceImage(m_imageList[static_cast<size_t>(i)],
+                          i == 1 && m_firstGeneration ? 187 : IMAGE_LIST_RESOURCES[i]);
+}
+
+void UiTheme::ApplyColorScheme()
+{
+    m_selectedScheme = ColorSchemes::Normalize(m_selectedScheme);
+    const SchemeBase& base = ColorSchemes::IsUserScheme(m_selectedScheme)
+        ? m_userSchemes[static_cast<size_t>(m_selectedScheme - ColorSchemes::USER_FIRST)]
+        : ColorSchemes::BuiltIns(m_firstGeneration)[m_selectedScheme].colors;
+    m_colors = ColorSchemes::Derive(base);
+
+    // The prepared buttons are drawn by widgets that read the current theme.
+    UiTheme* const previous = g_currentTheme;
+    g_currentTheme = this;
+    for (int s = 0; s < SKIN_COUNT; ++s) {
+        m_skins[static_cast<size_t>(s)].tab.Fill(m_colors[0]);
+        BuildPrepared(s);
+    }
+    g_currentTheme = previous;
+    m_images[IMAGE_201].Fill(AdjustLuminance(m_colors[2], -50));
+    for (int i = IMAGE_208; i <= IMAGE_211; ++i)
+        m_images[static_cast<size_t>(i)].Fill(m_colors[5]);
+}
+
+void UiTheme::SetColorScheme(int32_t number)
+{
+    m_selectedScheme = number;
+    ApplyColorScheme();
+}
+
+bool UiTheme::StoreUserScheme(int32_t number, const SchemeBase& colors)
+{
+    if (!ColorSchemes::IsUserScheme(number))
+        return false;
+    SchemeBase& scheme = m_userSchemes[static_cast<size_t>(number - ColorSchemes::USER_FIRST)];
+    for (size_t i = 0; i < scheme.size(); ++i)
+        scheme[i] = colors[i] & 0xFFFFFF;
+    return true;
+}
+
+bool UiTheme::SetUserColorScheme(int32_t number, const SchemeBase& colors)
+{
+    if (!ColorSchemes::IsUserScheme(number) || !ColorSchemes::PassesLuminanceRule(colors))
+        return false;
+    StoreUserScheme(number, colors);
+    SetColorScheme(number);
+    return true;
+}
+
+const SchemeBase& UiTheme::UserScheme(int32_t number) const
+{
+    if (!ColorSchemes::IsUserScheme(number))
+        number = ColorSchemes::USER_FIRST;
+    return m_userSchemes[static_cast<size_t>(number - ColorSchemes::USER_FIRST)];
+}
+
+UiColor UiTheme::Color(int32_t index) const
+{
+    if (index < 0 || index >= static_cast<int32_t>(m_colors.size()))
+        return NO_COLOR;
+    return m_colors[static_cast<size_t>(index)];
+}
+
+UiTheme::Skin& UiTheme::GetSkin(int32_t style)
+{
+    if (style < 0 || style >= SKIN_COUNT)
+        style = 0;
+    return m_skins[static_cast<size_t>(style)];
+}
+
+const ImageBuffer* UiTheme::PreparedButton(int32_t style, int32_t colorIndex, bool down) const
+{
+    if (style < 0 || style >= SKIN_COUNT || (colorIndex != 3 && colorIndex != 1))
+        return nullptr;
+    const ImageBuffer& image = m_prepared[static_cast<size_t>(style * 4 + (colorIndex == 1 ? 2 : 0) + (down ? 1 : 0))];
+    return image.IsValid() ? &image : nullptr;
+}
+
+ImageBuffer& UiTheme::ListImage(int32_t n)
+{
+    if (n < 0 || n >= IMAGE_LIST_COUNT)
+        n = 0;
+    return m_imageList[static_cast<size_t>(n)];
+}
+
+// Variants 0 and 1: colour index 3 released and pressed; 2 and 3: colour index 1. Each is the
+// button's skin drawn onto a transparent black image of the button's size.
+void UiTheme::BuildPrepared(int32_t style)
+{
+    for (int variant = 0; variant < 4; ++variant) {
+        ImageBuffer& out = m_prepared[static_cast<size_t>(style * 4 + variant)];
+        out.Free();
+        if (!m_skins[static_cast<size_t>(style)].face.IsValid())
+            continue;
+        ButtonBall button;
+        if (!button.Create(1, nullptr, 4, 4, style, variant < 2 ? 3 : 1, nullptr))
+            continue;
+        if (!out.Create(ImageBuffer::FORMAT_TRUE_COLOR, true, button.Width(), button.Height()))
+            continue;
+        std::memset(out.Pixels(), 0, static_cast<size_t>(out.Stride()) * static_cast<size_t>(out.Height()));
+        ImageView view(out.Pixels(), true, 4, out.Stride(), out.Width(), out.Height(), false);
+        button.DrawSkin(0, 0, view, (variant & 1) != 0);
+    }
+}
+
+UiTheme* UiTheme::Current()
+{
+    return g_currentTheme;
+}
+
+void UiTheme::SetCurrent(UiTheme* theme)
+{
+    g_currentTheme = theme;
+}

@@ -1,0 +1,50 @@
+#include "ui/widgets/StaticWarnIndicator.h"
+
+#include "ui/Blend.h"
+#include "ui/ImageBuffer.h"
+#include "ui/UiTheme.h"
+#include "ui/widgets/WidgetPaint.h"
+
+StaticWarnIndicator::~StaticWarnIndicator() = default;
+
+bool StaticWarnIndicator::Create(int32_t x, int32_t y, int32_t width, const char* label, const char* value,
+                                 UiColor lamp, UiBall* parent)
+{
+    m_lamp = lamp;
+    return StaticIndicator::Create(x, y, width, label, value, parent);
+}
+
+void StaticWarnIndicator::SetLamp(UiColor lamp)
+{
+    if (lamp == m_lamp)
+        return;
+    m_lamp = lamp;
+    Invalidate();
+}
+
+bool StaticWarnIndicator::Draw(int32_t x, int32_t y, ImageView& canvas)
+{
+    UiTheme* theme = UiTheme::Current();
+    if (theme) {
+        const int32_t w = Width();
+        const int32_t h = Height();
+        UiFillRect(x, y, canvas, nullptr, theme->Color(3), 255);
+        const UiRect inner(1, 1, w - 1, h - 1);
+        UiFillRect(x, y, canvas, &inner, theme->Color(4), 255);
+        const UiRect text(4, 6, w - 4, h - 6);
+        KitDrawText(x, y, canvas, m_label.c_str(), text, TEXT_TOP_LEFT, theme->Color(9),
+                    theme->GetFont(UiTheme::FONT_PLAIN_11), 255);
+        KitDrawText(x, y, canvas, m_value.c_str(), text, TEXT_BOTTOM_LINE, theme->Color(5),
+                    theme->GetFont(UiTheme::FONT_BOLD_14), 255);
+        if (m_lamp != 0) {
+            ImageBuffer& mask = theme->GetSkin(0).mask;
+            if (m_lamp == theme->Color(4)) {
+                KitDrawTinted(mask, theme->Color(3), x, y, canvas, w - 15, 9, 64);
+            } else {
+                KitDrawTinted(mask, m_lamp, x, y, canvas, w - 15, 9, 255);
+                KitDrawTinted(theme->GetImage(UiTheme::IMAGE_STATUS_DOT), m_lamp, x, y, canvas, w - 18, 6, 255);
+            }
+        }
+    }
+    return UiBall::Draw(x, y, canvas);
+}

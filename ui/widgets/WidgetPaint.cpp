@@ -1,0 +1,43 @@
+#include "ui/widgets/WidgetPaint.h"
+
+#include "ui/Blend.h"
+#include "ui/ColorHls.h"
+#include "ui/ImageBuffer.h"
+#include "ui/UiTheme.h"
+
+UiColor KitColor(int32_t index, UiColor explicitColor)
+{
+    if (explicitColor != UiTheme::NO_COLOR)
+        return explicitColor;
+    const UiTheme* theme = UiTheme::Current();
+    return theme ? theme->Color(index) : UiTheme::NO_COLOR;
+}
+
+void KitDrawTinted(ImageBuffer& image, UiColor color, int32_t x0, int32_t y0, ImageView& canvas, int32_t x,
+                   int32_t y, int32_t opacity)
+{
+    if (!image.IsValid())
+        return;
+    image.Fill(color);
+    UiBlitImage(image, x0, y0, canvas, x, y, opacity);
+}
+
+UiColor KitMiddleText(UiColor color)
+{
+    const bool light = UiColorRed(color) > 127 && UiColorGreen(color) > 127 && UiColorBlue(color) > 127;
+    return AdjustLuminance(color, light ? -50 : 50);
+}
+
+void KitDrawText(int32_t x0, int32_t y0, ImageView& canvas, const char* text, const UiRect& rect, uint32_t flags,
+                 UiColor color, const Font* font, int32_t opacity)
+{
+    UiHost* host = UiHost::Current();
+    if (host && font && text && *text)
+        host->DrawText(x0, y0, canvas, text, rect, flags, color, font, opacity);
+}
+
+UiTextSize KitMeasureText(const char* text, const UiRect& rect, uint32_t flags, const Font* font)
+{
+    UiHost* host = UiHost::Current();
+    return host ? host->MeasureText(text, rect, flags, font) : UiTextSize{};
+}
