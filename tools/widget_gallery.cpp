@@ -1,0 +1,347 @@
+// Every widget of the kit in every skin style and colour state, on two pages, switchable through
+// the eight built-in colour schemes ("Scheme" button, N or Space for the next scheme, 1..8 for one).
+//   widget_gallery [--scheme N] [--page 1|2] [--first-generation] [--dump FILE.png]
+// With --dump the gallery is painted without a window and written to FILE.
+#include "platform/headless/UiHostHeadless.h"
+#include "shell/HelmBall.h"
+#include "ui/ImageBuffer.h"
+#include "ui/UiTheme.h"
+#include "ui/widgets/ArrowSliderBall.h"
+#include "ui/widgets/ButtonBall.h"
+#include "ui/widgets/FlipPageBall.h"
+#include "ui/widgets/InvisibleButtonBall.h"
+#include "ui/widgets/PanelBall.h"
+#include "ui/widgets/PixButtonBall.h"
+#include "ui/widgets/SliderBall.h"
+#include "ui/widgets/SplitButtonBall.h"
+#include "ui/widgets/StaticBall.h"
+#include "ui/widgets/StaticWarnIndicator.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t WIDTH = 1200;
+constexpr int32_t HEIGHT = 800;
+constexpr int32_t PAGE_TOP = 70;
+constexpr int32_t ID_SCHEME = 900;
+constexpr int32_t ID_TAB_BUTTONS = 901;
+constexpr int32_t ID_TAB_KIT = 902;
+constexpr int32_t ID_INNER_TAB = 910;   // 910..913
+constexpr UiColor RED = 0x2828FF;
+
+// The five looks every skin is shown in.
+struct ButtonState {
+    const char* label;
+    int32_t colorIndex;
+    UiColor color;
+    bool selected;
+    bool inactive;
+};
+constexpr ButtonState STATES[] = {
+    {"3", 3, UiTheme::NO_COLOR, false, false},
+    {"1", 1, UiTheme::NO_COLOR, false, false},
+    {"Sel", 3, UiTheme::NO_COLOR, true, false},
+    {"Off", 2, UiTheme::NO_COLOR, false, true},
+    {"Red", 999, RED, false, false},
+};
+
+class Gallery : public HelmBall {
+public:
+    Gallery(int32_t mode, SettingsAccess* settings) : HelmBall(mode, settings) {}
+    ~Gallery() override
+    {
+        // The widgets go first, while the theme still stands.
+        m_owned.clear();
+    }
+
+    void Build();
+    void ShowPage(int page);
+    void NextScheme() { SelectScheme((Theme().SelectedScheme() + 1) % ColorSchemes::BUILT_IN_COUNT); }
+    void SelectScheme(int32_t number);
+
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+    bool OnKeyDown(uint32_t key, uint32_t repeat, uint32_t keyData) override;
+
+private:
+    template <typename T> T* Make()
+    {
+        auto ball = std::make_unique<T>();
+        T* raw = ball.get();
+        m_owned.push_back(std::unique_ptr<UiBall>(ball.release()));
+        return raw;
+    }
+    void BuildButtonsPage(UiBall* page);
+    void BuildKitPage(UiBall* page);
+
+    std::vector<std::unique_ptr<UiBall>> m_owned;   // every widget, destroyed before the theme
+    FlipPageBall* m_pages[2] = {};
+    FlipPageBall* m_inner[4] = {};
+    ButtonBall* m_scheme = nullptr;
+};
+
+void Gallery::SelectScheme(int32_t number)
+{
+    SetColorScheme(number);
+    if (m_scheme)
+        m_scheme->SetTexts("Scheme", ColorSchemes::BuiltIns(Theme().IsFirstGeneration())[Theme().SelectedScheme()].name,
+                           nullptr);
+}
+
+void Gallery::Build()
+{
+    const char* names[2] = {"Buttons", "Kit"};
+    const int32_t ids[2] = {ID_TAB_BUTTONS, ID_TAB_KIT};
+    for (int i = 0; i < 2; ++i) {
+        m_pages[i] = Make<FlipPageBall>();
+        m_pages[i]->AddPage(ids[i], names[i], 10 + i * 90, 10, 7, 3, UiRect(0, PAGE_TOP, WIDTH, HEIGHT), this);
+        m_pages[i]->SetBackColor(Theme().Color(2));
+        m_pages[i]->Tab().SetTabColor(2, 0);
+    }
+    m_scheme = Make<ButtonBall>();
+    m_scheme->Create(ID_SCHEME, "Scheme", WIDTH - 110, 10, 8, 1, this);
+    BuildButtonsPage(m_pages[0]);
+    BuildKitPage(m_pages[1]);
+}
+
+void Gallery::ShowPage(int page)
+{
+    for (int i = 0; i < 2; ++i)
+        if (i != page)
+            m_pages[i]->SetActive(false);
+    m_pages[page]->SetActive(true);
+}
+
+// Blocks of one skin style each (a caption and its five looks), flowing left to right.
+void Gallery::BuildButtonsPage(UiBall* page)
+{
+    UiTheme& theme = Theme();
+    int32_t x = 10, y = 10, lineHeight = 0;
+    for (int32_t style = 0; style < UiTheme::SKIN_COUNT; ++style) {
+        const int32_t fw = std::max(theme.GetSkin(style).face.Width(), 14);
+        const int32_t fh = theme.GetSkin(style).face.Height();
+        const int32_t blockWidth = static_cast<int32_t>(std::size(STATES)) * (fw + 14) + 20;
+        if (x + blockWidth > WIDTH - 10) {
+            x = 10;
+            y += lineHeight;
+            lineHeight = 0;
+        }
+        char caption[32];
+        std::snprintf(caption, sizeof caption, "Style %d", style);
+        Make<StaticBall>()->CreateText(x, y, blockWidth - 20, 16, caption, theme.GetFont(UiTheme::FONT_BOLD_11), 0,
+                                       5, page);
+        int32_t bx = x;
+        for (const ButtonState& state : STATES) {
+            ButtonBall* button = Make<ButtonBall>();
+            button->Create(100 + style, state.label, bx + 4, y + 22, style, state.colorIndex, page);
+            if (state.color != UiTheme::NO_COLOR)
+                button->SetColor(state.colorIndex, state.color, 255);
+            button->SetSelected(state.selected);
+            button->SetInactive(state.inactive);
+            bx += fw + 14;
+        }
+        lineHeight = std::max(lineHeight, fh + 40);
+        x += blockWidth;
+    }
+}
+
+void Gallery::BuildKitPage(UiBall* page)
+{
+    UiTheme& theme = Theme();
+    Font* plain = theme.GetFont(UiTheme::FONT_PLAIN_11);
+    Font* bold = theme.GetFont(UiTheme::FONT_BOLD_12);
+
+    // Panels with borders, and the colour table.
+    PanelBall* framed = Make<PanelBall>();
+    framed->Create(10, 10, 280, 150, 2, PanelBall::BORDER_LEFT | PanelBall::BORDER_TOP | PanelBall::BORDER_RIGHT
+                                            | PanelBall::BORDER_BOTTOM, page);
+    Make<StaticBall>()->CreateText(20, 20, 240, 110, "Panel, four borders", bold, 0x25, 5, framed);
+    PanelBall* bottom = Make<PanelBall>();
+    bottom->Create(300, 10, 280, 150, 4, PanelBall::BORDER_BOTTOM, page);
+    Make<StaticBall>()->CreateText(10, 10, 260, 20, "Panel, bottom border", bold, 0, 5, bottom);
+    for (int32_t i = 0; i < 10; ++i) {
+        Make<StaticBall>()->Create(600 + i * 58, 10, 50, 40, i, page);
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", i);
+        Make<StaticBall>()->CreateText(600 + i * 58, 52, 50, 16, text, plain, 0x25, 5, page);
+    }
+    Make<StaticBall>()->CreateLabel(600, 80, "Label in entry 5", bold, 5, page);
+    Make<StaticBall>()->CreateImage(600, 110, &theme.GetImage(UiTheme::IMAGE_STATUS_DOT), 1, page);
+    Make<StaticBall>()->CreateImagePart(630, 110, 8, 13, &theme.GetImage(UiTheme::IMAGE_STATUS_DOT), 5, 0, 7, page);
+    Make<StaticBall>()->CreateImage(660, 110, &theme.GetImage(UiTheme::IMAGE_STATUS_DOT_RED), 999, page);
+
+    // Indicators: no lamp, the unlit lamp, lit lamps.
+    const UiColor lamps[4] = {0, theme.Color(4), RED, 0x2BDC5C};
+    const char* values[4] = {"No lamp", "Unlit", "Error", "Done"};
+    for (int i = 0; i < 4; ++i) {
+        StaticWarnIndicator* indicator = Make<StaticWarnIndicator>();
+        indicator->Create(10 + i * 190, 175, 180, "Indicator", values[i], lamps[i], page);
+    }
+
+    // Sliders: from zero, across zero, to zero, level bar, centre mark, vertical.
+    struct SliderCase {
+        int32_t first, second, value;
+        bool movable, mark;
+        int32_t fill;
+    };
+    const SliderCase sliders[] = {
+        {0, 100, 40, true, false, 3}, {-50, 50, 20, true, false, 1}, {-100, 0, -30, true, false, 3},
+        {0, 100, 70, false, false, 1}, {0, 100, 60, true, true, 2},
+    };
+    int32_t sy = 240;
+    for (const SliderCase& c : sliders) {
+        SliderBall* slider = Make<SliderBall>();
+        slider->Create(50, 10, sy, 360, 50, c.fill, page);
+        slider->SetRange(c.first, c.second, c.value, true);
+        slider->SetMovable(c.movable);
+        slider->m_centreMark = c.mark;
+        sy += 64;
+    }
+    SliderBall* vertical = Make<SliderBall>();
+    vertical->Create(51, 390, 240, 50, 310, 3, page);
+    vertical->SetRange(0, 100, 25, true);
+
+    ArrowSliderBall* arrows = Make<ArrowSliderBall>();
+    arrows->Create(52, 470, 240, 420, 50, 3, page);
+    arrows->SetRange(0, 10, 4, true);
+    ArrowSliderBall* arrowsAtEnd = Make<ArrowSliderBall>();
+    arrowsAtEnd->Create(53, 470, 310, 420, 50, 1, page);
+    arrowsAtEnd->SetRange(0, 10, 0, true);
+    ArrowSliderBall* arrowsVertical = Make<ArrowSliderBall>();
+    arrowsVertical->Create(54, 910, 240, 50, 320, 3, page);
+    arrowsVertical->SetRange(0, 10, 10, true);
+
+    // Split buttons, picture buttons and an invisible touch area.
+    SplitButtonBall* tall = Make<SplitButtonBall>();
+    tall->Create(60, 61, nullptr, 470, 390, 11, 3, page);
+    tall->SetImage(&theme.GetImage(UiTheme::IMAGE_176));
+    SplitButtonBall* wide = Make<SplitButtonBall>();
+    wide->Create(62, 63, nullptr, 540, 390, 8, 1, page);
+    wide->SetImage(&theme.GetImage(UiTheme::IMAGE_CURSOR_KEYS));
+    SplitButtonBall* words = Make<SplitButtonBall>();
+    words->Create(64, 65, "Split", 660, 390, 8, 3, page);
+    PixButtonBall* tinted = Make<PixButtonBall>();
+    tinted->Create(66, 780, 400, &theme.GetImage(UiTheme::IMAGE_ARROW_V_FIRST), 5, page);
+    PixButtonBall* plainPix = Make<PixButtonBall>();
+    plainPix->Create(67, 810, 400, &theme.ListImage(2), 999, page);
+    InvisibleButtonBall* invisible = Make<InvisibleButtonBall>();
+    invisible->Create(68, 780, 440, 60, 40, page);
+    Make<StaticBall>()->CreateText(0, 0, 60, 40, "(touch)", plain, 0x25, 9, invisible);
+
+    // A page set with tabs left of its page, and one with tabs below.
+    const char* tabs[2] = {"One", "Two"};
+    for (int i = 0; i < 2; ++i) {
+        m_inner[i] = Make<FlipPageBall>();
+        m_inner[i]->AddPage(ID_INNER_TAB + i, tabs[i], 10, 600 + i * 60, 4, 3, UiRect(80, 600, 420, 720), page);
+        m_inner[i]->SetBackColor(theme.Color(4));
+        m_inner[2 + i] = Make<FlipPageBall>();
+        m_inner[2 + i]->AddPage(ID_INNER_TAB + 2 + i, tabs[i], 470 + i * 90, 680, 7, 1, UiRect(460, 500, 900, 640),
+                                page);
+        m_inner[2 + i]->SetBackColor(theme.Color(4));
+        Make<StaticBall>()->CreateText(10, 10, 300, 20, i == 0 ? "Page one" : "Page two", bold, 0, 5, m_inner[i]);
+        Make<StaticBall>()->CreateText(10, 10, 300, 20, i == 0 ? "Page one" : "Page two", bold, 0, 5,
+                                       m_inner[2 + i]);
+    }
+    m_inner[1]->Tab().SetTabColor(4, 0);
+    m_inner[3]->Tab().SetTabColor(4, 0);
+    m_inner[0]->Tab().SetTabColor(4, 0);
+    m_inner[2]->Tab().SetTabColor(4, 0);
+    m_inner[0]->SetActive(true);
+    m_inner[3]->SetActive(true);
+}
+
+bool Gallery::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_COLORS_CHANGED) {
+        // Page backgrounds follow entry 4 of the new scheme.
+        for (FlipPageBall* inner : m_inner)
+            if (inner)
+                inner->SetBackColor(Theme().Color(4));
+        for (FlipPageBall* page : m_pages)
+            if (page)
+                page->SetBackColor(Theme().Color(2));
+        return HelmBall::Notify(code, sender, argument);
+    }
+    if (code == NOTIFY_ACTIVATED && sender) {
+        const int32_t id = sender->GetId();
+        if (id == ID_SCHEME) {
+            NextScheme();
+            return true;
+        }
+        if (id == ID_TAB_BUTTONS || id == ID_TAB_KIT) {
+            ShowPage(id == ID_TAB_BUTTONS ? 0 : 1);
+            return true;
+        }
+        if (id >= ID_INNER_TAB && id < ID_INNER_TAB + 4) {
+            const int n = id - ID_INNER_TAB;
+            const int base = n < 2 ? 0 : 2;
+            m_inner[base + (1 - n % 2)]->SetActive(false);
+            m_inner[n]->SetActive(true);
+            return true;
+        }
+    }
+    return HelmBall::Notify(code, sender, argument);
+}
+
+bool Gallery::OnKeyDown(uint32_t key, uint32_t repeat, uint32_t keyData)
+{
+    if (key >= '1' && key <= '8') {
+        SelectScheme(static_cast<int32_t>(key - '1'));
+        return true;
+    }
+    if (key == 'N' || key == ' ') {
+        NextScheme();
+        return true;
+    }
+    return HelmBall::OnKeyDown(key, repeat, keyData);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int32_t scheme = 0;
+    int page = 0;
+    bool firstGeneration = false;
+    const char* dump = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--scheme") && i + 1 < argc)
+            scheme = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--page") && i + 1 < argc)
+            page = std::atoi(argv[++i]) == 2 ? 1 : 0;
+        else if (!std::strcmp(argv[i], "--first-generation"))
+            firstGeneration = true;
+        else if (!std::strcmp(argv[i], "--dump") && i + 1 < argc)
+            dump = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: widget_gallery [--scheme N] [--page 1|2] [--first-generation] [--dump FILE]\n");
+            return 2;
+        }
+    }
+
+    UiHostHeadless host(WIDTH, HEIGHT);
+    Gallery gallery(firstGeneration ? HelmBall::HW_GEN1 : HelmBall::HW_DESKTOP, nullptr);
+    gallery.Create(1, 0, 0, WIDTH, HEIGHT, 0, true, nullptr);
+    host.AttachRoot(&gallery);
+    gallery.Build();
+    gallery.SelectScheme(scheme);
+    gallery.ShowPage(page);
+    host.Paint();
+    if (!dump) {
+        std::fprintf(stderr, "widget_gallery: no window host in this build; use --dump FILE\n");
+        host.DetachRoot();
+        return 1;
+    }
+    const bool ok = host.SavePng(dump);
+    host.DetachRoot();
+    if (!ok) {
+        std::fprintf(stderr, "widget_gallery: cannot write %s\n", dump);
+        return 1;
+    }
+    return 0;
+}
