@@ -158,11 +158,11 @@ void Gallery::BuildKitPage(UiBall* page)
 
     // Panels with borders, and the colour table.
     PanelBall* framed = Make<PanelBall>();
-    framed->Create(10, 10, 280, 150, 2, PanelBall::BORDER_LEFT | PanelBall::BORDER_TOP | PanelBall::BORDER_RIGHT
+    framed->Create(10, 10, 280, 150, 4, PanelBall::BORDER_LEFT | PanelBall::BORDER_TOP | PanelBall::BORDER_RIGHT
                                             | PanelBall::BORDER_BOTTOM, page);
     Make<StaticBall>()->CreateText(20, 20, 240, 110, "Panel, four borders", bold, 0x25, 5, framed);
     PanelBall* bottom = Make<PanelBall>();
-    bottom->Create(300, 10, 280, 150, 4, PanelBall::BORDER_BOTTOM, page);
+    bottom->Create(300, 10, 280, 150, 1, PanelBall::BORDER_BOTTOM, page);
     Make<StaticBall>()->CreateText(10, 10, 260, 20, "Panel, bottom border", bold, 0, 5, bottom);
     for (int32_t i = 0; i < 10; ++i) {
         Make<StaticBall>()->Create(600 + i * 58, 10, 50, 40, i, page);
