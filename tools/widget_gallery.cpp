@@ -47,7 +47,7 @@ constexpr ButtonState STATES[] = {
     {"3", 3, UiTheme::NO_COLOR, false, false},
     {"1", 1, UiTheme::NO_COLOR, false, false},
     {"Sel", 3, UiTheme::NO_COLOR, true, false},
-    {"Off", 2, UiTheme::NO_COLOR, false, true},
+    {"Off", 3, UiTheme::NO_COLOR, false, true},
     {"Red", 999, RED, false, false},
 };
 
