@@ -7,14 +7,18 @@
 #include "comm/JoystickState.h"
 #include "comm/SysEx.h"
 #include "comm/SysExParser.h"
+#include "comm/SyncDirectory.h"
+#include "comm/SyncTransfer.h"
 #include "platform/posix/ITask.h"
 #include "platform/posix/Mutex.h"
 
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <string>
 
 class BankInfo;
+class PresetHeader;
 class SyncOwner;
 class SyncHost;
 
@@ -64,6 +68,49 @@ public:
     virtual uint32_t GetMeterChangeCount(int kind, int index);
     virtual int32_t GetMeterValue(int kind, int index);
     virtual void ResetMeterHolds();
+
+    // Bank directory queries (locked; SyncDirectory) and the one file transfer (SyncTransfer).
+    virtual bool GetPresetHeader(int type, int bank, int index, PresetHeader& out)
+    {
+        return SyncDirectory::GetPresetHeader(*this, type, bank, index, out);
+    }
+    virtual bool IsBankFilteredOut(int type, int bank, std::span<const uint8_t> filter)
+    {
+        return SyncDirectory::IsBankFilteredOut(*this, type, bank, filter);
+    }
+    virtual bool StartFileUpload(int deviceType, int kind, const char* target, const char* folder,
+                                 const char* applicationName, const char* controlName, int64_t& size, std::string& message)
+    {
+        return m_transfer.StartFileUpload(deviceType, kind, target, folder, applicationName, controlName, size, message);
+    }
+    virtual bool StartFileDownload(const char* target, const char* remoteApplication, const char* remoteControl,
+                                   std::string& message)
+    {
+        return m_transfer.StartFileDownload(target, remoteApplication, remoteControl, message);
+    }
+    bool GetBankInfo(int type, int number, int step, BankInfo& out)
+    {
+        return SyncDirectory::GetBankInfo(*this, type, number, step, out);
+    }
+    bool GetPresetHeaderByNumber(int type, int number, int offset, BankInfo& bank, PresetHeader& header)
+    {
+        return SyncDirectory::GetPresetHeaderByNumber(*this, type, number, offset, bank, header);
+    }
+    bool IsRangeFilteredOut(int type, int first, int count, std::span<const uint8_t> filter)
+    {
+        return SyncDirectory::IsRangeFilteredOut(*this, type, first, count, filter);
+    }
+    void DownloadBankToFile(int type, int bank, const char* path)
+    {
+        const int count = SyncDirectory::GetBankPresetCount(*this, type, bank, SyncTransfer::UNKNOWN_BANK_COUNT);
+        m_transfer.StartReceiveToFile(type, bank * SyncTransfer::PRESETS_PER_BANK + 1, count, path, true);
+    }
+    void UploadBankFromFile(int type, const char* path, int bank)
+    {
+        const int count = SyncDirectory::GetBankPresetCount(*this, type, bank, SyncTransfer::UNKNOWN_BANK_COUNT);
+        m_transfer.StartSendFromFile(type, path, bank * SyncTransfer::PRESETS_PER_BANK + 1, count, false);
+    }
+    SyncTransfer& GetTransfer() { return m_transfer; }
 
     Mutex& GetMutex() { return m_mutex; }
     SyncOwner* GetOwner() const { return m_owner; }
@@ -201,4 +248,5 @@ private:
     std::atomic<uint8_t> m_resync{0};
 
     SysExParser m_parser;   // task thread
+    SyncTransfer m_transfer;   // see SyncTransfer for which thread owns what
 };
