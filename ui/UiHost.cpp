@@ -1,17 +1,16 @@
 #include "ui/UiHost.h"
 
+#include "ui/UiToolkit.h"
+
 #include <cstdlib>
-
-namespace {
-
-UiHost* g_currentHost = nullptr;   // UI thread only
-
-}  // namespace
 
 UiHost::~UiHost()
 {
-    if (g_currentHost == this)
-        g_currentHost = nullptr;
+    UiToolkit& toolkit = UiToolkit::Get();
+    if (toolkit.host == this) {
+        toolkit.fonts.ForgetHostFonts();
+        toolkit.host = nullptr;
+    }
 }
 
 bool UiHost::Invalidate(UiBall*, const UiRect*, bool)
@@ -80,10 +79,10 @@ bool UiHost::LoadImage(ImageBuffer& image, const char* name)
 
 UiHost* UiHost::Current()
 {
-    return g_currentHost;
+    return UiToolkit::Get().host;
 }
 
 void UiHost::SetCurrent(UiHost* host)
 {
-    g_currentHost = host;
+    UiToolkit::Get().host = host;
 }

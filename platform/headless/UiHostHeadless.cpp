@@ -2,14 +2,14 @@
 
 #include "platform/headless/PngWriter.h"
 #include "platform/posix/TickClock.h"
-#include "ui/Surface.h"
+#include "platform/winapi.h"
 #include "ui/UiBall.h"
 
-UiHostHeadless::UiHostHeadless(int32_t width, int32_t height)
-    : m_width(width > 0 ? width : 1), m_height(height > 0 ? height : 1)
+#include <chrono>
+
+UiHostHeadless::UiHostHeadless(int32_t width, int32_t height) : UiHostBase(FLAG_HEADLESS, width, height, 24)
 {
-    m_screen.Create(false, m_width, m_height, true);
-    UiHost::SetCurrent(this);
+    m_screen.Create(false, SurfaceWidth(), SurfaceHeight(), true);
 }
 
 UiHostHeadless::~UiHostHeadless()
@@ -21,83 +21,127 @@ bool UiHostHeadless::AttachRoot(UiBall* root)
 {
     if (!root)
         return false;
+    DetachRoot();
     m_root = root;
-    root->Resize(m_width, m_height);
+    AddWindow(root, Window());
+    root->Resize(SurfaceWidth(), SurfaceHeight());
     return root->CreateSurface(false, true);
 }
 
 void UiHostHeadless::DetachRoot()
 {
+    RemoveWindow(Window());
     m_root = nullptr;
     m_captured = false;
 }
 
-bool UiHostHeadless::Invalidate(UiBall* ball, const UiRect* rect, bool updateNow)
+bool UiHostHeadless::Paint(const UiRect* rect)
 {
-    if (!ball || !m_root || ball->FindRoot() != m_root)
+    return Paint(TickClock::NowMs(), m_root, Window(), rect);
+}
+
+bool UiHostHeadless::Send(uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    return HandleMessage(nullptr, Window(), message, wParam, lParam);
+}
+
+void UiHostHeadless::PostMessage(UiWindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    UiMessage m;
+    m.window = window ? window : Window();
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m_queue.push_back(m);
+    m_queueChanged.notify_one();
+}
+
+void UiHostHeadless::SetTimerPeriod(uint32_t ms)
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_timerPeriod = ms;
+    m_queueChanged.notify_one();
+}
+
+bool UiHostHeadless::PeekMessage()
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    return !m_queue.empty();
+}
+
+void UiHostHeadless::GetMessage(UiMessage& out)
+{
+    std::unique_lock<std::mutex> lock(m_queueMutex);
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_timerPeriod);
+    while (m_queue.empty()) {
+        if (m_timerPeriod == 0) {
+            m_queueChanged.wait(lock);
+        } else if (m_queueChanged.wait_until(lock, due) == std::cv_status::timeout && m_queue.empty()) {
+            out = UiMessage{};
+            out.window = Window();
+            out.message = WM_TIMER;
+            out.wParam = 1;
+            ++m_timerCount;
+            return;
+        }
+    }
+    out = m_queue.front();
+    m_queue.pop_front();
+}
+
+void UiHostHeadless::RequestPaint(const UiRect& rect)
+{
+    m_updateRect = rect;
+}
+
+bool UiHostHeadless::BeginPaint(UiWindowHandle window, UiRect& rect)
+{
+    if (window != Window() || !m_root)
         return false;
-    if (Surface* surface = m_root->GetSurface())
-        surface->AddDirtyRect(rect);
-    if (!updateNow)
-        return false;
-    Paint(rect);
+    rect = m_updateRect.IsEmpty() ? m_root->GetClientRect() : m_updateRect;
+    m_updateRect = UiRect();
     return true;
 }
 
-bool UiHostHeadless::GetPointerPos(UiBall* ball, int32_t& x, int32_t& y)
+void UiHostHeadless::Show(UiBall* root, UiWindowHandle, const UiRect& area)
 {
-    if (!ball || !m_root || ball->FindRoot() != m_root)
+    UiRect shown = area;
+    if (!root || !shown.Intersect(UiRect(0, 0, SurfaceWidth(), SurfaceHeight())))
+        return;
+    ImageView view = m_screen.SubView(shown);
+    root->BlitSurface(shown.left, shown.top, view);
+}
+
+bool UiHostHeadless::QueryPointer(UiWindowHandle window, int32_t& x, int32_t& y)
+{
+    if (window != Window())
         return false;
     x = m_pointerX;
     y = m_pointerY;
     return true;
 }
 
-void UiHostHeadless::CaptureMouse(UiBall* ball, bool on)
+void UiHostHeadless::SetMouseCapture(UiWindowHandle window, bool on)
 {
-    if (ball && m_root && ball->FindRoot() == m_root)
+    if (window == Window())
         m_captured = on;
 }
 
-bool UiHostHeadless::Paint(const UiRect* rect)
+bool UiHostHeadless::HasMouseCapture(UiWindowHandle window)
 {
-    if (!m_root || !m_root->GetSurface())
-        return false;
-    UiRect redrawn;
-    const bool painted = m_root->RedrawDirty(rect, redrawn);
-    if (painted) {
-        ++m_paintCount;
-        m_paintedPixels += static_cast<int64_t>(redrawn.Width()) * redrawn.Height();
-        m_lastPainted = redrawn;
-    }
-    UiRect show = rect ? *rect : redrawn;
-    if (show.Intersect(UiRect(0, 0, m_width, m_height))) {
-        ImageView area = m_screen.SubView(show);
-        m_root->BlitSurface(show.left, show.top, area);
-    }
-    return painted;
+    return window == Window() && m_captured;
 }
 
-bool UiHostHeadless::OnIdle(uint32_t idleCount)
+void UiHostHeadless::SetCursorHidden(UiWindowHandle, bool hidden)
 {
-    if (!m_root)
-        return false;
-    if (Paint(nullptr))
-        return true;
-    return m_root->Tick(idleCount, TickClock::NowMs());
+    m_cursorHidden = hidden;
 }
 
 void UiHostHeadless::SetPointerPos(int32_t x, int32_t y)
 {
     m_pointerX = x;
     m_pointerY = y;
-}
-
-void UiHostHeadless::ResetCounters()
-{
-    m_paintCount = 0;
-    m_paintedPixels = 0;
-    m_lastPainted = UiRect();
 }
 
 bool UiHostHeadless::SavePng(const std::string& path) const

@@ -1,58 +1,76 @@
 #pragma once
+#include "platform/UiHostBase.h"
 #include "ui/ImageView.h"
-#include "ui/UiHost.h"
-#include "ui/UiRect.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
 
 class UiBall;
 
-// A host without a window, for tests and screenshots. It keeps a 24-bit screen buffer (blue,
-// green, red, like the window's bitmap) into which painted areas of the root's surface are
-// copied, collects invalidations into the root's dirty list, repaints on request, and counts
-// what it painted. Constructing it makes it the toolkit's current host. UI thread only.
-class UiHostHeadless : public UiHost {
+// The host with no window, for tests and screenshots: the same message handling, painting, idle
+// step and run loop as the window host, fed by messages that tests post or hand to HandleMessage.
+// One root is attached as its window; painted areas are copied into a 24-bit screen buffer (blue,
+// green, red, like the window's frame) that tests read or save. While the queue is empty the wait
+// ends with a WM_TIMER every timer period, as the window host's wake-up timer does.
+class UiHostHeadless : public UiHostBase {
 public:
     UiHostHeadless(int32_t width, int32_t height);
     ~UiHostHeadless() override;
 
-    // Sizes the root to the screen and gives it a 24-bit surface stored blue first (all dirty).
+    // Sizes the root to the screen, gives it a 24-bit surface stored blue first (all dirty) and
+    // registers it as the window.
     bool AttachRoot(UiBall* root);
     void DetachRoot();
     UiBall* Root() const { return m_root; }
+    UiWindowHandle Window() { return &m_windowTag; }
 
-    bool Invalidate(UiBall* ball, const UiRect* rect, bool updateNow) override;
-    bool GetPointerPos(UiBall* ball, int32_t& x, int32_t& y) override;
-    void CaptureMouse(UiBall* ball, bool on) override;
-
-    // Redraws the root's dirty rectangles that meet `rect` (null = all of them) and copies the
-    // area (the given rectangle, else the redrawn union) to the screen. True when anything was redrawn.
+    using UiHostBase::Paint;
+    // Paint of the attached root.
     bool Paint(const UiRect* rect = nullptr);
-    // One idle pass: paint, and when nothing needed painting, tick the tree with the clock's time.
-    // True when more idle work is wanted.
-    bool OnIdle(uint32_t idleCount);
+    // Handles a message for the attached root's window.
+    bool Send(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
 
+    void PostMessage(UiWindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    // 0 stops the timer (an empty queue then waits for a posted message).
+    void SetTimerPeriod(uint32_t ms);
+    int32_t TimerCount() const { return m_timerCount; }   // WM_TIMER messages taken
+
+    // The next WM_PAINT asks for this area (else the whole window).
+    void RequestPaint(const UiRect& rect);
     void SetPointerPos(int32_t x, int32_t y);
     bool IsMouseCaptured() const { return m_captured; }
-    int32_t Width() const { return m_width; }
-    int32_t Height() const { return m_height; }
-    int32_t PaintCount() const { return m_paintCount; }          // paints that redrew something
-    int64_t PaintedPixels() const { return m_paintedPixels; }    // sum of the redrawn unions' areas
-    const UiRect& LastPainted() const { return m_lastPainted; }
-    void ResetCounters();
+    bool IsCursorHidden() const { return m_cursorHidden; }
+    int32_t Width() const { return SurfaceWidth(); }
+    int32_t Height() const { return SurfaceHeight(); }
     const ImageView& Screen() const { return m_screen; }
     bool SavePng(const std::string& path) const;
 
+protected:
+    bool PeekMessage() override;
+    void GetMessage(UiMessage& out) override;
+    bool BeginPaint(UiWindowHandle window, UiRect& rect) override;
+    void Show(UiBall* root, UiWindowHandle window, const UiRect& area) override;
+    bool QueryPointer(UiWindowHandle window, int32_t& x, int32_t& y) override;
+    void SetMouseCapture(UiWindowHandle window, bool on) override;
+    bool HasMouseCapture(UiWindowHandle window) override;
+    void SetCursorHidden(UiWindowHandle window, bool hidden) override;
+
 private:
-    int32_t m_width;
-    int32_t m_height;
     UiBall* m_root = nullptr;   // not owned
+    char m_windowTag = 0;       // its address is the window handle
     ImageView m_screen;         // what a window would show
     int32_t m_pointerX = 0;
     int32_t m_pointerY = 0;
     bool m_captured = false;
-    int32_t m_paintCount = 0;
-    int64_t m_paintedPixels = 0;
-    UiRect m_lastPainted;
+    bool m_cursorHidden = false;
+    UiRect m_updateRect;        // asked for by RequestPaint; empty = the whole window
+    int32_t m_timerCount = 0;
+
+    std::mutex m_queueMutex;
+    std::condition_variable m_queueChanged;
+    std::deque<UiMessage> m_queue;   // guarded by m_queueMutex
+    uint32_t m_timerPeriod = 50;     // guarded by m_queueMutex
 };

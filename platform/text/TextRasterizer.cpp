@@ -151,6 +151,8 @@ uint32_t TextRasterizer::NextCodePoint(const char* text, int length, int& i)
 
 const TextRasterizer::Glyph* TextRasterizer::GetGlyph(FontFace* font, uint32_t codePoint)
 {
+    if (codePoint < 256 && font->m_latin[codePoint])
+        return font->m_latin[codePoint];
     auto it = font->m_glyphs.find(codePoint);
     if (it != font->m_glyphs.end())
         return &it->second;
@@ -170,10 +172,15 @@ const TextRasterizer::Glyph* TextRasterizer::GetGlyph(FontFace* font, uint32_t c
             for (unsigned r = 0; r < bm.rows; ++r) {
                 const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch;
                 font->m_bits.insert(font->m_bits.end(), row, row + g.pitch);
+                if (bm.width % 8)   // bits past the glyph's width stay clear for the byte-wise copy
+                    font->m_bits.back() &= static_cast<uint8_t>(0xFF00u >> (bm.width % 8));
             }
         }
     }
-    return &font->m_glyphs.emplace(codePoint, g).first->second;
+    const Glyph* stored = &font->m_glyphs.emplace(codePoint, g).first->second;   // nodes never move
+    if (codePoint < 256)
+        font->m_latin[codePoint] = stored;
+    return stored;
 }
 
 void TextRasterizer::Measure(FontFace* font, const char* text, int length, int& width, int& height)
@@ -212,6 +219,25 @@ void TextRasterizer::Render(FontFace* font, const char* text, int length, int pe
         if (g->width == 0 || gx >= width || gy >= height || gx + g->width <= 0 || gy + g->rows <= 0)
             continue;
         const uint8_t* src = font->m_bits.data() + g->offset;
+        if (gx >= 0 && gx + g->width <= width && gy >= 0 && gy + g->rows <= height) {
+            // Wholly inside: whole bytes shifted into place.
+            const int shift = gx & 7;
+            const int firstByte = gx >> 3;
+            for (int r = 0; r < g->rows; ++r) {
+                const uint8_t* srow = src + r * g->pitch;
+                uint8_t* drow = bits + static_cast<ptrdiff_t>(gy + r) * stride + firstByte;
+                const int room = stride - firstByte;
+                for (int k = 0; k < g->pitch; ++k) {
+                    const uint8_t b = srow[k];
+                    if (!b)
+                        continue;
+                    drow[k] |= static_cast<uint8_t>(b >> shift);
+                    if (shift && k + 1 < room)
+                        drow[k + 1] |= static_cast<uint8_t>(b << (8 - shift));
+                }
+            }
+            continue;
+        }
         const int r0 = std::max(0, -gy), r1 = std::min<int>(g->rows, height - gy);
         const int c0 = std::max(0, -gx), c1 = std::min<int>(g->width, width - gx);
         for (int r = r0; r < r1; ++r) {

@@ -40,6 +40,7 @@ public:
         int m_underlinePos = 0, m_underlineThickness = 1;
         std::string m_file;
         std::unordered_map<uint32_t, Glyph> m_glyphs;
+        const Glyph* m_latin[256] = {};  // the first 256 code points, straight into m_glyphs
         std::vector<uint8_t> m_bits;    // every cached glyph's rows, one after another
     };
 

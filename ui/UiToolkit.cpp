@@ -1,0 +1,7 @@
+#include "ui/UiToolkit.h"
+
+UiToolkit& UiToolkit::Get()
+{
+    static UiToolkit toolkit;
+    return toolkit;
+}
