@@ -1,0 +1,83 @@
+#pragma once
+#include "platform/UiHostBase.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+class UiBall;
+
+// The window host on SDL2. Each top-level window shows its root ball through a streaming texture
+// in a native 32-bit format; the host keeps one 24-bit frame (blue, green, red) into which painted
+// areas of the root's surface are copied, and only those areas are converted into the texture.
+// SDL events become the window messages of platform/winapi.h (virtual-key codes with their key
+// data, WM_CHAR from text input, mouse messages with MK_ flags, double clicks from the click
+// count). A 50 ms timer and messages posted from other threads wake the run loop. UI thread only,
+// except PostMessage and Wake.
+class UiHostSdl : public UiHostBase {
+public:
+    // Width or height <= 0 takes the screen's. Flag bit 0 makes a host without windows.
+    UiHostSdl(uint32_t flags, int32_t width, int32_t height, int32_t depth);
+    ~UiHostSdl() override;
+
+    bool IsReady() const { return m_ready; }
+
+    // A top-level window of the given client size showing `root`, registered in the window table;
+    // null when it cannot be made. The root is sized to the window and given a 24-bit surface.
+    UiWindowHandle CreateWindow(UiBall* root, const char* title, int32_t width, int32_t height);
+    void DestroyWindow(UiWindowHandle window);
+
+    // Any thread.
+    void PostMessage(UiWindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+
+    // What went to the textures since the start (pixels converted and rectangles updated).
+    int64_t UploadedPixels() const { return m_uploadedPixels; }
+    int32_t UploadedRects() const { return m_uploadedRects; }
+
+    // The key data of a key message: repeat count 1, scan code, extended bit, previous state and
+    // transition bits. Exposed for tests.
+    static uint32_t KeyData(int scancode, bool repeat, bool up);
+    // The virtual-key code of an SDL key (0 when it has none).
+    static uint32_t VirtualKey(int keycode, int scancode);
+
+protected:
+    bool PeekMessage() override;
+    void GetMessage(UiMessage& out) override;
+    bool BeginPaint(UiWindowHandle window, UiRect& rect) override;
+    void Show(UiBall* root, UiWindowHandle window, const UiRect& area) override;
+    bool QueryPointer(UiWindowHandle window, int32_t& x, int32_t& y) override;
+    void SetMouseCapture(UiWindowHandle window, bool on) override;
+    bool HasMouseCapture(UiWindowHandle window) override;
+    void SetCursorHidden(UiWindowHandle window, bool hidden) override;
+
+private:
+    struct SdlWindow {
+        void* window = nullptr;     // SDL_Window
+        void* renderer = nullptr;   // SDL_Renderer
+        void* texture = nullptr;    // SDL_Texture
+        uint32_t format = 0;        // the texture's pixel format
+        int32_t width = 0, height = 0;
+    };
+
+    void Translate(const void* event);   // an SDL_Event -> messages in m_pending
+    void Queue(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam, bool sent = false);
+    uint32_t MouseFlags() const;
+    SdlWindow* Find(UiWindowHandle window);
+    static uint32_t TimerTick(uint32_t interval, void* host);
+
+    bool m_ready = false;
+    std::vector<SdlWindow> m_sdlWindows;
+    std::vector<uint8_t> m_frame;       // the 24-bit frame, rows top-down
+    int32_t m_frameStride = 0;
+    std::deque<UiMessage> m_pending;    // translated, not yet taken
+    uint32_t m_eventType = 0;           // posted messages; +1 is the wake-up timer
+    int m_timer = 0;                    // SDL_TimerID
+    std::atomic<bool> m_timerPending{false};   // set by the timer thread, cleared by the UI thread
+    uint32_t m_lastKeyData = 1;         // of the last key press: the key data of its characters
+    uint32_t m_buttons = 0;             // MK_ button bits held
+    UiWindowHandle m_captureWindow = nullptr;
+    bool m_cursorHidden = false;
+    int64_t m_uploadedPixels = 0;
+    int32_t m_uploadedRects = 0;
+};
