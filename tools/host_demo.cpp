@@ -2,6 +2,7 @@
 // the last key's virtual-key code and the typed characters, and texts in several fonts. Every
 // input it receives and every screen upload is written as one line to stdout or to --log FILE.
 //   host_demo [--log FILE] [--headless [--png FILE]]
+// 300 ms after start another thread posts WM_USER + 1 (7, 9), logged as "posted".
 #include "platform/UiHostBase.h"
 #include "platform/headless/UiHostHeadless.h"
 #include "platform/sdl/UiHostSdl.h"
@@ -11,11 +12,13 @@
 #include "ui/UiBall.h"
 #include "ui/UiText.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -191,6 +194,20 @@ private:
     int64_t m_lastShown = -1;
 };
 
+// The window host, logging the messages other threads post to it.
+class DemoHost : public UiHostSdl {
+public:
+    DemoHost(int32_t width, int32_t height) : UiHostSdl(0, width, height, 24) {}
+    bool HandleMessage(UiBall* root, UiWindowHandle window, uint32_t message, uintptr_t wParam,
+                       intptr_t lParam) override
+    {
+        if (message >= WM_USER)
+            Log("posted msg=0x%04X w=%lu l=%ld", message, static_cast<unsigned long>(wParam),
+                static_cast<long>(lParam));
+        return UiHostSdl::HandleMessage(root, window, message, wParam, lParam);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -219,7 +236,7 @@ int main(int argc, char** argv)
     if (headless)
         host = std::make_unique<UiHostHeadless>(WIDTH, HEIGHT);
     else
-        host = std::make_unique<UiHostSdl>(0, WIDTH, HEIGHT, 24);
+        host = std::make_unique<DemoHost>(WIDTH, HEIGHT);
 
     int exitCode = 0;
     {
@@ -268,7 +285,13 @@ int main(int argc, char** argv)
                 exitCode = 1;
             } else {
                 Log("ready");
+                // Another thread wakes the loop with a message of its own.
+                std::thread poster([h] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    h->PostMessage(nullptr, WM_USER + 1, 7, 9);
+                });
                 exitCode = h->Run();
+                poster.join();
                 h->DestroyWindow(h->GetWindowHandle(0));
             }
         }

@@ -118,43 +118,41 @@ UiHostSdl::UiHostSdl(uint32_t flags, int32_t width, int32_t height, int32_t dept
     // (accelerated) renderer: about three times faster for a whole frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         SysLog::Write("ERROR: UiHostSdl::UiHostSdl(): SDL_Init failed: %s", SDL_GetError());
         return;
     }
-    m_eventType = SDL_RegisterEvents(2);
+    m_eventType = SDL_RegisterEvents(1);
     if (m_eventType == static_cast<uint32_t>(-1)) {
         SysLog::Write("ERROR: UiHostSdl::UiHostSdl(): no user events");
         return;
     }
     m_frameStride = ((SurfaceWidth() + 3) & ~3) * 3;
     m_frame.assign(static_cast<size_t>(m_frameStride) * SurfaceHeight(), 0);
-    m_timer = SDL_AddTimer(50, &UiHostSdl::TimerTick, this);
+    m_nextTimer = SDL_GetTicks() + TIMER_PERIOD_MS;
     SDL_StartTextInput();
     m_ready = true;
 }
 
 UiHostSdl::~UiHostSdl()
 {
-    if (m_timer)
-        SDL_RemoveTimer(m_timer);
     while (!m_sdlWindows.empty())
         DestroyWindow(m_sdlWindows.back().window);
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_Quit();
 }
 
-uint32_t UiHostSdl::TimerTick(uint32_t interval, void* param)
+void UiHostSdl::QueueTimerIfDue()
 {
-    auto* host = static_cast<UiHostSdl*>(param);
-    // Like the system's timer message, a wake-up is never queued twice.
-    if (!host->m_timerPending.exchange(true)) {
-        SDL_Event event;
-        SDL_zero(event);
-        event.type = host->m_eventType + 1;
-        SDL_PushEvent(&event);
-    }
-    return interval;
+    const uint32_t now = SDL_GetTicks();
+    if (static_cast<int32_t>(now - m_nextTimer) < 0)
+        return;
+    // Like the system's timer message: at most one waits, and a late one is not made up for.
+    m_nextTimer = now + TIMER_PERIOD_MS;
+    const bool queued = std::any_of(m_pending.begin(), m_pending.end(),
+                                    [](const UiMessage& m) { return m.message == WM_TIMER; });
+    if (!queued)
+        Queue(m_sdlWindows.empty() ? nullptr : m_sdlWindows.front().window, WM_TIMER, 1, 0);
 }
 
 UiWindowHandle UiHostSdl::CreateWindow(UiBall* root, const char* title, int32_t width, int32_t height)
@@ -291,11 +289,6 @@ void UiHostSdl::Translate(const void* raw)
               reinterpret_cast<intptr_t>(e.user.data2));
         return;
     }
-    if (e.type == m_eventType + 1) {
-        m_timerPending = false;
-        Queue(m_sdlWindows.empty() ? nullptr : m_sdlWindows.front().window, WM_TIMER, 1, 0);
-        return;
-    }
     switch (e.type) {
     case SDL_QUIT:
         Queue(m_sdlWindows.empty() ? nullptr : m_sdlWindows.front().window, WM_CLOSE, 0, 0);
@@ -426,6 +419,8 @@ bool UiHostSdl::PeekMessage()
     SDL_Event event;
     while (m_pending.empty() && SDL_PollEvent(&event))
         Translate(&event);
+    if (m_pending.empty())
+        QueueTimerIfDue();
     return !m_pending.empty();
 }
 
@@ -439,7 +434,13 @@ void UiHostSdl::GetMessage(UiMessage& out)
             out.wParam = 1;
             return;
         }
-        if (SDL_WaitEvent(&event))
+        QueueTimerIfDue();
+        if (!m_pending.empty())
+            break;
+        // The wait ends with an event, a posted message or the next timer message; no timer
+        // thread wakes the process in between.
+        const int32_t wait = static_cast<int32_t>(m_nextTimer - SDL_GetTicks());
+        if (SDL_WaitEventTimeout(&event, std::max(1, wait)))
             Translate(&event);
     }
     out = m_pending.front();

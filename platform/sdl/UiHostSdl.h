@@ -13,7 +13,7 @@ class UiBall;
 // areas of the root's surface are copied, and only those areas are converted into the texture.
 // SDL events become the window messages of platform/winapi.h (virtual-key codes with their key
 // data, WM_CHAR from text input, mouse messages with MK_ flags, double clicks from the click
-// count). A 50 ms timer and messages posted from other threads wake the run loop. UI thread only,
+// count). A WM_TIMER every 50 ms and messages posted from other threads wake the run loop. UI thread only,
 // except PostMessage and Wake.
 class UiHostSdl : public UiHostBase {
 public:
@@ -64,16 +64,16 @@ private:
     void Queue(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam, bool sent = false);
     uint32_t MouseFlags() const;
     SdlWindow* Find(UiWindowHandle window);
-    static uint32_t TimerTick(uint32_t interval, void* host);
+    void QueueTimerIfDue();
 
     bool m_ready = false;
     std::vector<SdlWindow> m_sdlWindows;
     std::vector<uint8_t> m_frame;       // the 24-bit frame, rows top-down
     int32_t m_frameStride = 0;
     std::deque<UiMessage> m_pending;    // translated, not yet taken
-    uint32_t m_eventType = 0;           // posted messages; +1 is the wake-up timer
-    int m_timer = 0;                    // SDL_TimerID
-    std::atomic<bool> m_timerPending{false};   // set by the timer thread, cleared by the UI thread
+    static constexpr uint32_t TIMER_PERIOD_MS = 50;
+    uint32_t m_eventType = 0;           // posted messages
+    uint32_t m_nextTimer = 0;           // SDL ticks when the next WM_TIMER is due
     uint32_t m_lastKeyData = 1;         // of the last key press: the key data of its characters
     uint32_t m_buttons = 0;             // MK_ button bits held
     UiWindowHandle m_captureWindow = nullptr;
