@@ -184,14 +184,20 @@ public:
             Log("shown areas=%d pixels=%lld last=%d,%d,%d,%d", host->ShownCount(),
                 static_cast<long long>(host->ShownPixels()), r.left, r.top, r.right, r.bottom);
         }
+        if (sdl && sdl->UploadedPixels() != m_lastUploaded) {
+            m_lastUploaded = sdl->UploadedPixels();
+            Log("uploaded rects=%d pixels=%lld", sdl->UploadedRects(), static_cast<long long>(m_lastUploaded));
+        }
         return UiBall::Tick(count, now);
     }
 
     KeyBox* keys = nullptr;
     UiHostBase* host = nullptr;
+    UiHostSdl* sdl = nullptr;   // the window host: what went to the texture
 
 private:
     int64_t m_lastShown = -1;
+    int64_t m_lastUploaded = -1;
 };
 
 // The window host, logging the messages other threads post to it.
@@ -280,6 +286,7 @@ int main(int argc, char** argv)
             h->DetachRoot();
         } else {
             auto* h = static_cast<UiHostSdl*>(host.get());
+            root.sdl = h;
             if (!h->IsReady() || !h->CreateWindow(&root, "Helm demo", WIDTH, HEIGHT)) {
                 std::fprintf(stderr, "host_demo: no window\n");
                 exitCode = 1;

@@ -42,20 +42,21 @@ WID=$(timeout 10 xdotool search --sync --name "Helm demo" | head -1)
 [ -n "$WID" ] || fail "no window named Helm demo"
 eval "$(xdotool getwindowgeometry --shell "$WID")"
 [ "$WIDTH" = 660 ] && [ "$HEIGHT" = 516 ] || fail "window is ${WIDTH}x$HEIGHT"
-wait_for '^shown' || fail "nothing painted"
+wait_for '^uploaded' || fail "nothing uploaded"
 expect() { wait_for "$1" || fail "expected: $1"; }
 expect '^posted msg=0x0401 w=7 l=9'   # from another thread
 sleep 0.3
 
-shown_pixels() { grep '^shown' "$WORK/log" | tail -1 | sed 's/.*pixels=\([0-9]*\).*/\1/'; }
+uploaded_pixels() { grep '^uploaded' "$WORK/log" | tail -1 | sed 's/.*pixels=\([0-9]*\).*/\1/'; }
 
 # A left click on the first button: press and release at its own coordinates; only it is uploaded.
-before=$(shown_pixels)
+before=$(uploaded_pixels)
 xdotool mousemove $((X + 60)) $((Y + 40)) click 1
 expect '^click id=10 label=Red flags=0x1 x=40 y=20 colour=b'
 expect '^up id=10 flags=0x0 x=40 y=20'
 wait_for "^shown areas=[0-9]+ pixels=[0-9]+ last=20,20,140,70" || fail "the button's area was not shown"
-after=$(shown_pixels)
+sleep 0.2
+after=$(uploaded_pixels)
 uploaded=$((after - before))
 echo "a click uploaded $uploaded pixels (the window has $((660 * 516)))"
 [ "$uploaded" -gt 0 ] && [ "$uploaded" -le 6000 ] || fail "a click uploaded $uploaded pixels"
