@@ -34,8 +34,8 @@ protected:
 
 TEST_F(TimecodeSourceTest, SecondChangeStartsForwardsAndInterpolates)
 {
-    const int32_t counter = m_source.GetChangeCounter();
     FeedNow(Timecode::Make(10, 0, 0, 0));
+    const int32_t counter = m_source.GetChangeCounter();
     double speed = -5;
     EXPECT_EQ(Now(&speed), Timecode::Make(10, 0, 0, 0));
     EXPECT_EQ(speed, 0.0);   // one change only arms
