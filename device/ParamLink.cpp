@@ -2,33 +2,20 @@
 
 #include "device/Param.h"
 
-#include <atomic>
+#include "ui/UiBall.h"
 
-namespace {
-std::atomic<ParamLink::OwnerRedrawFn> g_redraw{nullptr};
-std::atomic<ParamLink::OwnerNotifyFn> g_notify{nullptr};
-}  // namespace
-
-void ParamLink::SetOwnerCalls(OwnerRedrawFn redraw, OwnerNotifyFn notify)
-{
-    g_redraw.store(redraw);
-    g_notify.store(notify);
-}
+#include <cstdint>
 
 void ParamLink::RedrawOwner() const
 {
-    if (!m_owner)
-        return;
-    if (OwnerRedrawFn redraw = g_redraw.load())
-        redraw(m_owner);
+    if (m_owner)
+        m_owner->Invalidate();
 }
 
 void ParamLink::NotifyOwnerChanged(Param* param) const
 {
-    if (!m_owner)
-        return;
-    if (OwnerNotifyFn notify = g_notify.load())
-        notify(m_owner, param);
+    if (m_owner)
+        m_owner->Notify(NOTIFY_PARAM_CHANGED, m_owner, reinterpret_cast<intptr_t>(param));
 }
 
 ParamLink::~ParamLink()

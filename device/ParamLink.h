@@ -28,16 +28,10 @@ public:
     bool GetNotify() const { return m_notify; }
     void SetNotify(bool notify) { m_notify = notify; }
 
-    // What a link does to its owner (nothing without one).
+    // What a link does to its owner (nothing without one): redraw the whole ball, or send it
+    // NOTIFY_PARAM_CHANGED with the owner as sender and the Param as argument.
     void RedrawOwner() const;
     void NotifyOwnerChanged(Param* param) const;
-
-    // How the owner is redrawn and notified. The widget layer installs these once at start-up
-    // (UiBall::Invalidate of the whole ball, and UiBall::Notify with NOTIFY_PARAM_CHANGED, the
-    // owner as sender and the Param as argument); without them a link only keeps its bookkeeping.
-    using OwnerRedrawFn = void (*)(UiBall* owner);
-    using OwnerNotifyFn = void (*)(UiBall* owner, Param* param);
-    static void SetOwnerCalls(OwnerRedrawFn redraw, OwnerNotifyFn notify);
 
 private:
     friend class Param;

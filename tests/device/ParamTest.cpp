@@ -2,6 +2,7 @@
 
 #include "device/ParamGroupBase.h"
 #include "device/ParamLink.h"
+#include "ui/UiBall.h"
 
 #include <gtest/gtest.h>
 
@@ -15,30 +16,34 @@ namespace {
 std::vector<std::string> g_events;
 std::vector<const Param*> g_notified;
 
-char g_ownerA, g_ownerB, g_ownerC;
-UiBall* Owner(char& tag) { return reinterpret_cast<UiBall*>(&tag); }
-const char* NameOf(UiBall* owner)
-{
-    if (owner == Owner(g_ownerA))
-        return "A";
-    if (owner == Owner(g_ownerB))
-        return "B";
-    return "C";
-}
+// A widget that records what its links do to it.
+class RecordingBall : public UiBall {
+public:
+    explicit RecordingBall(const char* name) : m_name(name) {}
+    void Invalidate(const UiRect*, bool, bool) override { g_events.push_back(std::string("redraw ") + m_name); }
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override
+    {
+        if (code == NOTIFY_PARAM_CHANGED && sender == this) {
+            g_events.push_back(std::string("notify ") + m_name);
+            g_notified.push_back(reinterpret_cast<const Param*>(argument));
+        }
+        return true;
+    }
 
-class OwnerCalls : public ::testing::Test {
+private:
+    const char* m_name;
+};
+
+class ParamLinks : public ::testing::Test {
 protected:
-    OwnerCalls()
+    ParamLinks()
     {
         g_events.clear();
         g_notified.clear();
-        ParamLink::SetOwnerCalls([](UiBall* o) { g_events.push_back(std::string("redraw ") + NameOf(o)); },
-                                 [](UiBall* o, Param* p) {
-                                     g_events.push_back(std::string("notify ") + NameOf(o));
-                                     g_notified.push_back(p);
-                                 });
     }
-    ~OwnerCalls() override { ParamLink::SetOwnerCalls(nullptr, nullptr); }
+    RecordingBall ballA{ "A" };
+    RecordingBall ballB{ "B" };
+    RecordingBall ballC{ "C" };
 };
 
 const ParamDef ROWS[] = {
@@ -67,7 +72,7 @@ private:
     std::vector<std::unique_ptr<Param>> m_params;
 };
 
-TEST_F(OwnerCalls, GroupBaseDefaults)
+TEST_F(ParamLinks, GroupBaseDefaults)
 {
     TestGroup group;
     EXPECT_EQ(group.GetPresetType(), 3);
@@ -92,15 +97,15 @@ TEST_F(OwnerCalls, GroupBaseDefaults)
     EXPECT_FALSE(group.GetRangeDependency(0, 0, g, id));
 }
 
-TEST_F(OwnerCalls, BindingOrderIsNotificationOrder)
+TEST_F(ParamLinks, BindingOrderIsNotificationOrder)
 {
     TestGroup group;
     Param* p = group.GetParam(0);
     ParamLink a, b, c;
-    a.SetOwner(Owner(g_ownerA));
-    b.SetOwner(Owner(g_ownerB));
+    a.SetOwner(&ballA);
+    b.SetOwner(&ballB);
     b.SetNotify(false);   // notified, not redrawn
-    c.SetOwner(Owner(g_ownerC));
+    c.SetOwner(&ballC);
     a.Bind(p);
     b.Bind(p);
     c.Bind(p);
@@ -128,13 +133,13 @@ TEST_F(OwnerCalls, BindingOrderIsNotificationOrder)
     EXPECT_EQ(g_events, (std::vector<std::string>{ "redraw A" }));
 }
 
-TEST_F(OwnerCalls, RebindingMovesTheLinkBetweenParams)
+TEST_F(ParamLinks, RebindingMovesTheLinkBetweenParams)
 {
     TestGroup group;
     Param* p0 = group.GetParam(0);
     Param* p1 = group.GetParam(1);
     ParamLink a;
-    a.SetOwner(Owner(g_ownerA));
+    a.SetOwner(&ballA);
     a.Bind(p0);
     a.Bind(p1);
     EXPECT_TRUE(p0->GetLinks().empty());
@@ -149,11 +154,11 @@ TEST_F(OwnerCalls, RebindingMovesTheLinkBetweenParams)
     EXPECT_EQ(a.GetParam(), nullptr);
 }
 
-TEST_F(OwnerCalls, DestroyingTheGroupUnbindsItsWidgets)
+TEST_F(ParamLinks, DestroyingTheGroupUnbindsItsWidgets)
 {
     ParamLink a, b;
-    a.SetOwner(Owner(g_ownerA));
-    b.SetOwner(Owner(g_ownerB));
+    a.SetOwner(&ballA);
+    b.SetOwner(&ballB);
     {
         TestGroup group;
         a.Bind(group.GetParam(0));
@@ -170,7 +175,7 @@ TEST_F(OwnerCalls, DestroyingTheGroupUnbindsItsWidgets)
     EXPECT_EQ(another.GetParam(2)->GetLinks().size(), 1u);
 }
 
-TEST_F(OwnerCalls, ALinkThatGoesAwayLeavesItsParam)
+TEST_F(ParamLinks, ALinkThatGoesAwayLeavesItsParam)
 {
     TestGroup group;
     Param* p = group.GetParam(0);
@@ -184,7 +189,7 @@ TEST_F(OwnerCalls, ALinkThatGoesAwayLeavesItsParam)
     EXPECT_TRUE(g_events.empty());
 }
 
-TEST_F(OwnerCalls, RemoveLinkRemovesEveryOccurrence)
+TEST_F(ParamLinks, RemoveLinkRemovesEveryOccurrence)
 {
     TestGroup group;
     Param* p = group.GetParam(0);
