@@ -5,6 +5,7 @@
 #include "comm/HvcomHvMsgMeter.h"
 #include "comm/HvcomService.h"
 #include "comm/MeterLogon.h"
+#include "comm/NetPorts.h"
 #include "platform/posix/TickClock.h"
 #include "tests/comm/NetNamespace.h"
 #include "tests/comm/NetSim.h"
@@ -278,4 +279,55 @@ TEST(ServiceBrowserNetns, WireBytesAsCaptured)
     const std::string logonHex = hex(logon, sizeof logon);
     EXPECT_EQ(logonHex.substr(144, 4), "8201");
     EXPECT_TRUE(Seen(payloads, logonHex)) << "the HvMsg meter log-on";
+}
+
+namespace {
+
+// A browser with a fixed adapter list.
+class FixedAdapterBrowser : public ServiceBrowser {
+public:
+    FixedAdapterBrowser(std::vector<HvAdapter> adapters) : ServiceBrowser("Hv Helm", 0x1234), m_adapters(std::move(adapters)) {}
+
+protected:
+    bool readAdapters(std::vector<HvAdapter>& out) override
+    {
+        out = m_adapters;
+        return true;
+    }
+
+private:
+    std::vector<HvAdapter> m_adapters;
+};
+
+}  // namespace
+
+// Three remembered devices that hear only their own address, one that hears the loopback
+// broadcast, and two loopback adapters plus one without an address: each remembered address
+// hears the inquiry once per adapter, the broadcast goes out once per adapter with an address.
+TEST(ServiceBrowser, SendsToRememberedAddressesOncePerAdapter)
+{
+    if (NetSim::Script().empty())
+        GTEST_SKIP() << "the network simulator tests/sim/net_device.py is not there";
+    NetSim remembered, listener;
+    ASSERT_TRUE(remembered.Start({"--kind", "avocet", "--bind", "127.0.0.2", "--count", "3", "--disc-port", "0",
+                                  "--bcast", "none", "--meter-ms", "100000"}));
+    const uint16_t port = remembered.DiscoveryPort(1);
+    ASSERT_NE(port, 0);
+    ASSERT_TRUE(listener.Start({"--kind", "frame", "--bind", "127.0.0.6", "--disc-port", std::to_string(port),
+                                "--meter-ms", "100000"}));
+    NetPorts::SetDiscovery(port);
+    FixedAdapterBrowser browser({{"a", 0x7F000001, 0xFF000000}, {"b", 0x7F000001, 0xFF000000}, {"c", 0, 0}});
+    for (const char* ip : {"127.0.0.2", "127.0.0.3", "127.0.0.4"})
+        browser.addKnownIp(ip);
+    const int count = browser.browse(0);
+    NetPorts::Reset();
+    EXPECT_GT(count, 0);
+    for (int device = 1; device <= 3; ++device) {
+        SCOPED_TRACE(device);
+        EXPECT_EQ(remembered.CountLog({"RX " + std::to_string(device) + " disc"}), 3);
+    }
+    EXPECT_EQ(listener.CountLog({"RX 1 disc"}), 2);
+    const auto found = Found(browser);
+    EXPECT_EQ(found.at("Sim1_Heron_1").size(), 3u * 2u);   // two services, three inquiries
+    EXPECT_EQ(found.at("Sim1_Condor_1").size(), 2u * 3u);  // disk, MIDI, meters; two broadcasts
 }
