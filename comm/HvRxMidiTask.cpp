@@ -5,8 +5,9 @@
 #include "platform/posix/TimeStamp.h"
 
 namespace {
-// Longest real wait of one pass: the silence check also follows a test's manual clock.
-constexpr uint32_t PASS_MS = 100;
+// Longest real wait of one pass: the silence check also follows a test's manual clock, which
+// moves without waking anybody. Long enough that idle connections cost next to nothing.
+constexpr uint32_t PASS_MS = 1000;
 }
 
 int HvRxMidiTask::Act()
@@ -17,7 +18,10 @@ int HvRxMidiTask::Act()
     TimeStamp lastMessage = m_created;
     bool socketDone = false;   // after a closed connection or a socket error only the owner can help
     while (!IsStopping()) {
-        HvWaitSocketOrEvent(socketDone ? HV_INVALID_SOCKET : s.m_socket, false, &GetEvent(), PASS_MS);
+        const uint32_t quiet = lastMessage.Elapsed();
+        const uint32_t untilSilence = quiet >= HvcomMidi::SILENCE_MS ? PASS_MS : HvcomMidi::SILENCE_MS - quiet;
+        HvWaitSocketOrEvent(socketDone ? HV_INVALID_SOCKET : s.m_socket, false, &GetEvent(),
+                            untilSilence < PASS_MS ? untilSilence : PASS_MS);
         if (IsStopping())
             break;
         while (!socketDone) {

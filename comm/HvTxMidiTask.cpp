@@ -5,8 +5,9 @@
 #include "platform/posix/TimeStamp.h"
 
 namespace {
-// Longest real wait of one pass: the keepalive also follows a test's manual clock.
-constexpr uint32_t PASS_MS = 100;
+// Longest real wait of one pass: the keepalive also follows a test's manual clock, which moves
+// without waking anybody. Long enough that idle connections cost next to nothing.
+constexpr uint32_t PASS_MS = 1000;
 }
 
 int HvTxMidiTask::Act()
