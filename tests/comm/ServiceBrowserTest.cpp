@@ -150,18 +150,20 @@ TEST(ServiceBrowserNetns, WithoutAdapterListUsesRememberedAddressesAndTheGlobalB
 
 namespace {
 
-// tshark on the namespace's loopback, writing a capture file until Stop.
+// tshark's capture engine (dumpcap, quick to start) on the namespace's loopback, writing a
+// capture file until Stop; tshark reads it back.
 class Capture {
 public:
     bool Start(const std::string& dir)
     {
         m_file = dir + "/cap.pcapng";
         m_err = dir + "/tshark.err";
-        const std::string command = "exec /usr/bin/tshark -i lo -w '" + m_file + "' 2>'" + m_err + "'";
+        const char* engine = access("/usr/bin/dumpcap", X_OK) == 0 ? "/usr/bin/dumpcap" : "/usr/bin/tshark";
+        const std::string command = std::string("exec ") + engine + " -i lo -w '" + m_file + "' 2>'" + m_err + "'";
         char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), const_cast<char*>(command.c_str()), nullptr};
         if (posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv, environ) != 0)
             return false;
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < 3000; ++i) {
             std::ifstream in(m_err);
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             if (text.find("Capturing on") != std::string::npos)
