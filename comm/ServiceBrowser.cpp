@@ -5,8 +5,10 @@
 #include "comm/HvcomDisk.h"
 #include "comm/HvcomHvMsg.h"
 #include "comm/HvcomHvMsgMeter.h"
+#include "comm/HvcomHvMsgSWUpload.h"
 #include "comm/HvcomMeter.h"
 #include "comm/HvcomMidi.h"
+#include "comm/HvcomSWUpload.h"
 #include "comm/NetPorts.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TimeStamp.h"
@@ -51,8 +53,11 @@ HvcomService* ServiceBrowser::CreateService(const DiscoveryReply& reply, uint32_
         return new (std::nothrow) HvcomHvMsg(reply, address);
     case SERVICE_HVMSG_METER:
         return new (std::nothrow) HvcomHvMsgMeter(reply, address);
+    case SERVICE_SWUPLOAD:
+        return new (std::nothrow) HvcomSWUpload(reply, address);
+    case SERVICE_HVMSG_SWUPLOAD:
+        return new (std::nothrow) HvcomHvMsgSWUpload(reply, address);
     default:
-        // The software-upload kinds (5 and 7) are made here once their classes exist.
         return nullptr;
     }
 }

@@ -99,8 +99,8 @@ TEST(ServiceBrowserNetns, FindsServicesByBroadcastAndRememberedAddress)
     auto found = Found(browser);
     // Two adapters (v0, v1) in the namespace: the broadcast and the remembered address each go
     // out once per adapter, so every service answers twice. Type 4 creates nothing.
-    EXPECT_EQ(found["LabA_Condor_1"], (std::multiset<uint32_t>{1, 1, 2, 2, 3, 3}));
-    EXPECT_EQ(found["LabB_Heron_1"], (std::multiset<uint32_t>{6, 6, 8, 8}));
+    EXPECT_EQ(found["LabA_Condor_1"], (std::multiset<uint32_t>{1, 1, 2, 2, 3, 3, 5, 5}));
+    EXPECT_EQ(found["LabB_Heron_1"], (std::multiset<uint32_t>{6, 6, 7, 7, 8, 8}));
     EXPECT_EQ(a.CountLog({"RX 1 disc", REQUEST_HEX}), 2);
     EXPECT_EQ(b.CountLog({"RX 1 disc", REQUEST_HEX}), 2);
     const std::string request = a.WaitForLog({"RX 1 disc"}, 0);
@@ -109,7 +109,6 @@ TEST(ServiceBrowserNetns, FindsServicesByBroadcastAndRememberedAddress)
     EXPECT_EQ(hex.size(), 152u);
     EXPECT_EQ(hex.substr(136), "0000123400000000");
 
-    // The upload services of type 5 and 7 are not made by this browser (yet): see the kinds it makes.
     browser.browse(1);
     EXPECT_EQ(browser.getServiceCount(), 0);
 
@@ -125,7 +124,7 @@ TEST(ServiceBrowserNetns, FindsServicesByBroadcastAndRememberedAddress)
         EXPECT_GT(browser.browse(0), 0);
         found = Found(browser);
         EXPECT_EQ(found.count("LabA_Condor_1"), 0u);
-        EXPECT_EQ(found["LabB_Heron_1"].size(), 4u);
+        EXPECT_EQ(found["LabB_Heron_1"].size(), 6u);
         browser.browse(1);
         ASSERT_EQ(a.Command(c.undo).substr(0, 2), "OK");
     }
@@ -144,8 +143,8 @@ TEST(ServiceBrowserNetns, WithoutAdapterListUsesRememberedAddressesAndTheGlobalB
     browser.addKnownIp("10.77.0.3");
     ASSERT_GT(browser.browse(0), 0);
     auto found = Found(browser);
-    EXPECT_EQ(found["LabA_Condor_1"], (std::multiset<uint32_t>{1, 2, 3}));
-    EXPECT_EQ(found["LabB_Heron_1"], (std::multiset<uint32_t>{6, 8}));
+    EXPECT_EQ(found["LabA_Condor_1"], (std::multiset<uint32_t>{1, 2, 3, 5}));
+    EXPECT_EQ(found["LabB_Heron_1"], (std::multiset<uint32_t>{6, 7, 8}));
 }
 
 namespace {
@@ -330,6 +329,6 @@ TEST(ServiceBrowser, SendsToRememberedAddressesOncePerAdapter)
     }
     EXPECT_EQ(listener.CountLog({"RX 1 disc"}), 2);
     const auto found = Found(browser);
-    EXPECT_EQ(found.at("Sim1_Heron_1").size(), 3u * 2u);   // two services, three inquiries
-    EXPECT_EQ(found.at("Sim1_Condor_1").size(), 2u * 3u);  // disk, MIDI, meters; two broadcasts
+    EXPECT_EQ(found.at("Sim1_Heron_1").size(), 3u * 3u);   // three services, three inquiries
+    EXPECT_EQ(found.at("Sim1_Condor_1").size(), 2u * 4u);  // disk, MIDI, meters, upload; two broadcasts
 }
