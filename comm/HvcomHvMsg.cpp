@@ -46,37 +46,7 @@ bool HvcomHvMsg::checkConnectActivity()
 
 bool HvcomHvMsg::startTasks()
 {
-    if (m_rxTask || m_txTask) {
-        SysLog::Write("ERROR: HvcomHvMsg::startTasks(): HvMsg tasks already started");
-        setError(ERR_THREADS);
-        return false;
-    }
-    m_rxTask.reset(new (std::nothrow) HvRxHvMsgTask(this));
-    if (!m_rxTask) {
-        SysLog::Write("ERROR: HvcomHvMsg::startTasks(): Could not allocate memory to Rx HvMsg task");
-        setError(ERR_NO_MEMORY);
-        return false;
-    }
-    if (!m_rxTask->Start()) {
-        SysLog::Write("ERROR: HvcomHvMsg::startTasks(): Could not start Rx HvMsg task");
-        setError(ERR_THREADS);
-        m_rxTask.reset();
-        return false;
-    }
-    m_txTask.reset(new (std::nothrow) HvTxHvMsgTask(this));
-    if (!m_txTask) {
-        SysLog::Write("ERROR: HvcomHvMsg::startTasks(): Could not allocate memory to Tx HvMsg task");
-        setError(ERR_NO_MEMORY);
-        stopTasks();
-        return false;
-    }
-    if (!m_txTask->Start()) {
-        SysLog::Write("ERROR: HvcomHvMsg::startTasks(): Could not start Tx HvMsg task");
-        setError(ERR_THREADS);
-        stopTasks();
-        return false;
-    }
-    return true;
+    return startTaskPair(this, m_rxTask, m_txTask, "HvcomHvMsg::startTasks()", "HvMsg");
 }
 
 void HvcomHvMsg::stopTasks()

@@ -17,37 +17,7 @@ HvcomMidi::~HvcomMidi()
 
 bool HvcomMidi::startTasks()
 {
-    if (m_rxTask || m_txTask) {
-        SysLog::Write("ERROR: HvcomMidi::startTasks(): Midi tasks already started");
-        setError(ERR_THREADS);
-        return false;
-    }
-    m_rxTask.reset(new (std::nothrow) HvRxMidiTask(this));
-    if (!m_rxTask) {
-        SysLog::Write("ERROR: HvcomMidi::startTasks(): Could not allocate memory to Rx Midi task");
-        setError(ERR_NO_MEMORY);
-        return false;
-    }
-    if (!m_rxTask->Start()) {
-        SysLog::Write("ERROR: HvcomMidi::startTasks(): Could not start Rx Midi task");
-        setError(ERR_THREADS);
-        m_rxTask.reset();
-        return false;
-    }
-    m_txTask.reset(new (std::nothrow) HvTxMidiTask(this));
-    if (!m_txTask) {
-        SysLog::Write("ERROR: HvcomMidi::startTasks(): Could not allocate memory to Tx Midi task");
-        setError(ERR_NO_MEMORY);
-        stopTasks();
-        return false;
-    }
-    if (!m_txTask->Start()) {
-        SysLog::Write("ERROR: HvcomMidi::startTasks(): Could not start Tx Midi task");
-        setError(ERR_THREADS);
-        stopTasks();
-        return false;
-    }
-    return true;
+    return startTaskPair(this, m_rxTask, m_txTask, "HvcomMidi::startTasks()", "Midi");
 }
 
 void HvcomMidi::stopTasks()

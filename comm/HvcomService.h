@@ -1,6 +1,7 @@
 #pragma once
 #include "comm/HvServiceFrame.h"
 #include "platform/posix/Socket.h"
+#include "platform/posix/SysLog.h"
 
 #include <atomic>
 #include <cstdint>
@@ -121,6 +122,39 @@ protected:
     int receiveDatagram(uint8_t* buffer, int size, const char* caller);
     // getMeterMsg of the meter services: the next valid datagram within `timeoutMs`.
     bool receiveDatagramWithin(uint8_t* buffer, int size, uint32_t timeoutMs, const char* caller);
+
+    // Starts a service's receive task, then its transmit task (each made with `self`). On failure
+    // the error is set, a line logged naming `caller` and `kind`, and neither task is left running.
+    template <typename Rx, typename Tx, typename Self>
+    bool startTaskPair(Self* self, std::unique_ptr<Rx>& rx, std::unique_ptr<Tx>& tx, const char* caller, const char* kind)
+    {
+        if (rx || tx) {
+            SysLog::Write("ERROR: %s: %s tasks already started", caller, kind);
+            setError(ERR_THREADS);
+            return false;
+        }
+        rx.reset(new (std::nothrow) Rx(self));
+        if (!rx) {
+            SysLog::Write("ERROR: %s: Could not allocate memory to Rx %s task", caller, kind);
+            setError(ERR_NO_MEMORY);
+            return false;
+        }
+        if (!rx->Start()) {
+            SysLog::Write("ERROR: %s: Could not start Rx %s task", caller, kind);
+            setError(ERR_THREADS);
+            rx.reset();
+            return false;
+        }
+        tx.reset(new (std::nothrow) Tx(self));
+        const bool made = tx != nullptr;
+        if (made && tx->Start())
+            return true;
+        SysLog::Write(made ? "ERROR: %s: Could not start Tx %s task" : "ERROR: %s: Could not allocate memory to Tx %s task",
+                      caller, kind);
+        setError(made ? ERR_THREADS : ERR_NO_MEMORY);
+        self->stopTasks();
+        return false;
+    }
 
     std::atomic<int> m_error{ERR_NONE};
     std::atomic<int> m_socketError{0};
