@@ -1,6 +1,7 @@
 #include "platform/sdl/UiHostSdl.h"
 
 #include "platform/posix/SysLog.h"
+#include "platform/sdl/SdlGlobalPointer.h"
 #include "platform/text/TextRasterizer.h"
 #include "platform/winapi.h"
 #include "ui/ImageView.h"
@@ -108,6 +109,7 @@ int32_t ScreenDimension(int32_t value, bool height)
 }
 
 SDL_Window* Win(void* p) { return static_cast<SDL_Window*>(p); }
+
 
 }  // namespace
 
@@ -610,7 +612,7 @@ bool UiHostSdl::BeginWindowDrag(UiWindowHandle window)
     if (!Find(window) || !(m_buttons & MK_LBUTTON))
         return false;
     int px = 0, py = 0, wx = 0, wy = 0;
-    SDL_GetGlobalMouseState(&px, &py);
+    SdlGlobalPointer(window, px, py);
     SDL_GetWindowPosition(Win(window), &wx, &wy);
     m_dragWindow = window;
     m_dragWindowX = wx;
@@ -626,7 +628,7 @@ bool UiHostSdl::DragWindow(const void* raw)
     if (e.type == SDL_MOUSEMOTION) {
         // The pointer's place on the screen: the window moves under it, so its own coordinates do not tell.
         int px = 0, py = 0;
-        SDL_GetGlobalMouseState(&px, &py);
+        SdlGlobalPointer(m_dragWindow, px, py);
         SDL_SetWindowPosition(Win(m_dragWindow), m_dragWindowX + px - m_dragPointerX, m_dragWindowY + py - m_dragPointerY);
         return true;
     }
