@@ -87,7 +87,9 @@ private:
     uint32_t MouseFlags() const;
     SdlWindow* Find(UiWindowHandle window);
     void QueueTimerIfDue();
-    bool DragWindow(const void* event);   // an SDL_Event taken by a caption drag
+    // Moves the dragged window to the pointer; a released button ends the drag.
+    void FollowDrag();
+    static constexpr int32_t DRAG_POLL_MS = 10;
 
     bool m_ready = false;
     std::vector<SdlWindow> m_sdlWindows;
@@ -101,6 +103,7 @@ private:
     uint32_t m_buttons = 0;             // MK_ button bits held
     UiWindowHandle m_captureWindow = nullptr;
     bool m_cursorHidden = false;
+    int32_t m_pressX = 0, m_pressY = 0;   // window point of the last left-button press
     // The caption drag: the window and where it and the pointer were when the drag began.
     UiWindowHandle m_dragWindow = nullptr;
     int32_t m_dragWindowX = 0, m_dragWindowY = 0;
