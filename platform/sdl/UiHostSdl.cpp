@@ -673,9 +673,15 @@ bool UiHostSdl::QueryScreen(ScreenInfo& screen)
         screen.virtualTop = all.y;
         screen.virtualWidth = all.w;
         screen.virtualHeight = all.h;
+    } else {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ok;
+}
+
+void UiHostSdl::ReleaseScreen()
+{
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void UiHostSdl::ShowWarningBox(const char* title, const char* text)

@@ -45,8 +45,10 @@ public:
     bool MoveWindow(UiWindowHandle window, int32_t x, int32_t y) override;
     bool BeginWindowDrag(UiWindowHandle window) override;
 
-    // The screens, without a host; false when there is no display.
+    // The screens, before the host is made; false when there is no display. The video system stays
+    // started for the host that follows (whose destruction ends it): ReleaseScreen when none follows.
     static bool QueryScreen(ScreenInfo& screen);
+    static void ReleaseScreen();
     // A modal box with the warning symbol and an OK button; usable before any host exists.
     static void ShowWarningBox(const char* title, const char* text);
 
