@@ -133,6 +133,7 @@ private:
     FlipPageBall* m_pages[PAGE_COUNT] = {};
     EditTextBall* m_fields[4] = {};
     PresetList* m_list = nullptr;
+    StaticWarnIndicator* m_unlit = nullptr;   // its lamp is entry 4 of the current scheme
     ArrowSliderBall* m_listScroll = nullptr;
     FlipPageBall* m_inner[4] = {};
     ButtonBall* m_scheme = nullptr;
@@ -235,6 +236,8 @@ void Gallery::BuildKitPage(UiBall* page)
     const char* values[4] = {"No lamp", "Unlit", "Error", "Done"};
     for (int i = 0; i < 4; ++i) {
         StaticWarnIndicator* indicator = Make<StaticWarnIndicator>();
+        if (i == 1)
+            m_unlit = indicator;
         indicator->Create(10 + i * 190, 175, 180, "Indicator", values[i], lamps[i], page);
     }
 
@@ -295,7 +298,7 @@ void Gallery::BuildKitPage(UiBall* page)
         m_inner[i]->AddPage(ID_INNER_TAB + i, tabs[i], 10, 600 + i * 60, 4, 3, UiRect(80, 600, 420, 720), page);
         m_inner[i]->SetBackColor(theme.Color(4));
         m_inner[2 + i] = Make<FlipPageBall>();
-        m_inner[2 + i]->AddPage(ID_INNER_TAB + 2 + i, tabs[i], 470 + i * 90, 680, 7, 1, UiRect(460, 500, 900, 640),
+        m_inner[2 + i]->AddPage(ID_INNER_TAB + 2 + i, tabs[i], 470 + i * 90, 646, 7, 1, UiRect(460, 500, 900, 640),
                                 page);
         m_inner[2 + i]->SetBackColor(theme.Color(4));
         Make<StaticBall>()->CreateText(10, 10, 300, 20, i == 0 ? "Page one" : "Page two", bold, 0, 5, m_inner[i]);
@@ -398,6 +401,8 @@ bool Gallery::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         for (FlipPageBall* page : m_pages)
             if (page)
                 page->SetBackColor(Theme().Color(2));
+        if (m_unlit)
+            m_unlit->SetLamp(Theme().Color(4));
         return HelmBall::Notify(code, sender, argument);
     }
     if (code == NOTIFY_EDIT_DONE && sender) {
