@@ -7,6 +7,8 @@
 #include "comm/HvcomMeter.h"
 #include "comm/HvcomMidi.h"
 #include "comm/HvcomSWUpload.h"
+#include "device/FaderField.h"
+#include "device/ParamField.h"
 #include "device/RecallEvent.h"
 #include "tests/device/DeviceTestKit.h"
 
@@ -191,6 +193,224 @@ TEST(DeviceBaseBall, PlaceholderAnswersTheRecallEventOperationsNeutrally)
     ball.UpdateFaders(DeviceBaseBall::ALL_FADERS);
     for (int n = 0; n < DeviceBaseBall::FADER_COUNT; ++n)
         EXPECT_TRUE(ball.GetFaderAssignment(n).address.IsNone());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace devtest;
+
+class DeviceFaderTest : public DeviceWidgetTest {
+protected:
+    void SetUp() override
+    {
+        DeviceWidgetTest::SetUp();
+        FaderField::CreateRow(device.get());
+        field.Create(device->P(P_LEVEL), 0, 0, 200, device.get());
+    }
+    bool OverrideOf(int fader, FaderAssignment& out) { return device->GetFaderOverride(fader, out); }
+
+    ParamField field;
+};
+
+TEST_F(DeviceFaderTest, FaderRowFillsTheBottomOfTheBall)
+{
+    for (int n = 0; n < DeviceBaseBall::FADER_COUNT; ++n) {
+        SCOPED_TRACE(n);
+        UiBall* cell = device->GetFaderCell(n);
+        EXPECT_EQ(cell->GetParent(), device.get());
+        const int32_t w = device->Width(), h = device->Height();
+        EXPECT_EQ(cell->GetRect(), UiRect(w * n / 6, h - 40, w * (n + 1) / 6, h));
+        EXPECT_EQ(device->GetFaderField(n)->GetId(), 101 + n);
+        EXPECT_EQ(device->GetFaderField(n)->GetRect(), cell->GetClientRect());
+        EXPECT_EQ(FindDeviceBall(device->GetFaderField(n)), device.get());
+    }
+    EXPECT_EQ(device->GetFaderField(6), nullptr);
+    EXPECT_EQ(device->GetFaderField(-1), nullptr);
+}
+
+// A fine fader moves a window whose width depends on how many values the parameter has.
+TEST_F(DeviceFaderTest, FineWindowFollowsTheValueCount)
+{
+    const struct { const char* name; int32_t id; bool fine; int16_t window; } cases[] = {
+        {"5 values", P_FIVE, true, 5},
+        {"list of 3", P_MODE, true, 3},
+        {"50 values", P_FIFTY, true, 10},
+        {"101 values", P_HUNDRED, true, 10},
+        {"400 values", P_FOUR_HUNDRED, true, 20},
+        {"1001 values", P_LEVEL, true, 31},
+        {"40001 values", P_WIDE, true, 100},
+        {"not fine", P_FOUR_HUNDRED, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->defaults[0] = device->Address(c.id);
+        device->UpdateFader(0);
+        device->GetFaderField(0)->SetFine(c.fine);
+        device->sent.clear();
+        device->UpdateFader(0);
+        ASSERT_EQ(device->sent.size(), 1u);
+        EXPECT_EQ(device->sent[0].second.window, c.window);
+        EXPECT_EQ(device->sent[0].second.address, device->Address(c.id).address);
+        EXPECT_EQ(device->GetFaderAssignment(0).window, c.window);
+        device->GetFaderField(0)->SetFine(false);
+    }
+}
+
+TEST_F(DeviceFaderTest, UpdateFadersWorksTheMaskThenFlushesOnce)
+{
+    device->defaults[1] = device->Address(P_LEVEL);
+    device->defaults[4] = device->Address(P_FIVE);
+    device->UpdateFaders(0x12);
+    ASSERT_EQ(device->sent.size(), 2u);
+    EXPECT_EQ(device->sent[0].first, 1);
+    EXPECT_EQ(device->sent[1].first, 4);
+    EXPECT_EQ(device->flushes, 1);
+    EXPECT_EQ(device->GetFaderField(1)->GetParam(), device->P(P_LEVEL));
+    EXPECT_EQ(device->GetFaderField(4)->GetParam(), device->P(P_FIVE));
+    EXPECT_EQ(device->GetFaderField(0)->GetParam(), nullptr);
+}
+
+// Assignments that name no existing parameter are emptied; one that is not a device parameter
+// keeps its range.
+TEST_F(DeviceFaderTest, AssignmentWithoutAParameterIsEmpty)
+{
+    FaderAssignment unknownId = device->Address(77);
+    FaderAssignment unknownGroup = device->Address(P_LEVEL);
+    unknownGroup.address.group = 1;
+    FaderAssignment ownValue;
+    ownValue.address = ParamAddress{0x80, 0, 3};
+    ownValue.minimum = -10;
+    ownValue.maximum = 90;
+    const struct { const char* name; FaderAssignment in; FaderAssignment out; } cases[] = {
+        {"unknown id", unknownId, FaderAssignment{}},
+        {"unknown group", unknownGroup, FaderAssignment{}},
+        {"not a device parameter", ownValue, ownValue},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->defaults[2] = c.in;
+        device->UpdateFader(2);
+        EXPECT_EQ(device->GetFaderAssignment(2), c.out);
+        EXPECT_EQ(device->GetFaderField(2)->GetParam(), nullptr);
+    }
+}
+
+TEST_F(DeviceFaderTest, TouchingAFieldPutsItsParameterOnTheLastFaderAndTakesItOffAgain)
+{
+    device->defaults[5] = device->Address(P_FIVE);
+    device->AssignFaderFromField(&field, DeviceBaseBall::TOUCHED_FADER);
+    FaderAssignment held;
+    ASSERT_TRUE(OverrideOf(5, held));
+    EXPECT_EQ(held.address, device->Address(P_LEVEL).address);
+    EXPECT_TRUE(device->P(P_LEVEL)->IsSelected());
+    EXPECT_EQ(device->GetFaderField(5)->GetStyle(), 3);
+    EXPECT_EQ(device->GetFaderField(5)->GetParam(), device->P(P_LEVEL));
+    EXPECT_EQ(device->GetFaderAssignment(5).address, device->Address(P_LEVEL).address);
+
+    device->AssignFaderFromField(&field, DeviceBaseBall::TOUCHED_FADER);   // already selected: off
+    EXPECT_FALSE(OverrideOf(5, held));
+    EXPECT_FALSE(device->P(P_LEVEL)->IsSelected());
+    EXPECT_EQ(device->GetFaderField(5)->GetStyle(), 2);
+    EXPECT_EQ(device->GetFaderField(5)->GetParam(), device->P(P_FIVE));   // the default again
+
+    ParamField unbound;
+    unbound.Create(nullptr, 0, 60, 200, device.get());
+    device->AssignFaderFromField(&field, DeviceBaseBall::TOUCHED_FADER);
+    device->AssignFaderFromField(&unbound, DeviceBaseBall::TOUCHED_FADER);   // no parameter: off
+    EXPECT_FALSE(OverrideOf(5, held));
+    EXPECT_FALSE(device->P(P_LEVEL)->IsSelected());
+}
+
+TEST_F(DeviceFaderTest, AnOverrideMovesTheSelectionMark)
+{
+    FaderAssignment level = device->Address(P_LEVEL);
+    FaderAssignment five = device->Address(P_FIVE);
+    device->SetFaderOverride(3, &level, 3);
+    device->SetFaderOverride(3, &five, 3);
+    EXPECT_FALSE(device->P(P_LEVEL)->IsSelected());
+    EXPECT_TRUE(device->P(P_FIVE)->IsSelected());
+    const int flushes = device->flushes;
+    device->SetFaderOverride(0, nullptr, 3);   // nothing set, nothing given: nothing happens
+    EXPECT_EQ(device->flushes, flushes);
+    device->SetFaderOverride(3, nullptr, 3);
+    EXPECT_FALSE(device->P(P_FIVE)->IsSelected());
+    EXPECT_EQ(device->GetFaderField(3)->GetStyle(), 2);
+}
+
+TEST_F(DeviceFaderTest, ReleaseSelectionFreesOnlyTheParameterOnTheLastFader)
+{
+    device->AssignFaderFromField(&field, DeviceBaseBall::TOUCHED_FADER);
+    FaderAssignment held;
+    device->ReleaseSelection(device->P(P_FIVE));
+    EXPECT_TRUE(OverrideOf(5, held));
+    device->ReleaseSelection(device->P(P_LEVEL));
+    EXPECT_FALSE(OverrideOf(5, held));
+}
+
+TEST_F(DeviceFaderTest, WhileTheDeviceUiIsLockedEveryFaderIsEmpty)
+{
+    for (int n = 0; n < DeviceBaseBall::FADER_COUNT; ++n)
+        device->defaults[n] = device->Address(P_LEVEL);
+    host.selectedSlot = 1;
+    device->UpdateFaders(DeviceBaseBall::ALL_FADERS);
+    EXPECT_TRUE(device->GetFaderField(1)->IsCurrent());
+    host.locked = true;
+    device->UpdateFaders(DeviceBaseBall::ALL_FADERS);
+    for (int n = 0; n < DeviceBaseBall::FADER_COUNT; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(device->GetFaderAssignment(n).address.IsNone());
+        EXPECT_EQ(device->GetFaderField(n)->GetParam(), nullptr);
+        EXPECT_FALSE(device->GetFaderField(n)->IsCurrent());
+    }
+}
+
+TEST_F(DeviceFaderTest, TheSingleStripFollowsItsSelectedSlot)
+{
+    device->defaults[2] = device->Address(P_LEVEL);
+    device->UpdateFaders(DeviceBaseBall::ALL_FADERS);
+    EXPECT_TRUE(host.refreshes.empty());   // no slot selected
+    host.selectedSlot = 2;
+    device->UpdateFaders(DeviceBaseBall::ALL_FADERS);
+    for (int n = 0; n < DeviceBaseBall::FADER_COUNT; ++n)
+        EXPECT_EQ(device->GetFaderField(n)->IsCurrent(), n == 2);
+    ASSERT_EQ(host.refreshes.size(), 1u);
+    EXPECT_EQ(host.refreshes[0], device.get());
+
+    device->AssignFaderFromField(&field, DeviceBaseBall::TOUCHED_FADER);
+    ASSERT_EQ(host.selections.size(), 1u);
+    EXPECT_EQ(host.selections[0], std::make_pair(5, static_cast<DeviceBaseBall*>(device.get())));
+}
+
+TEST_F(DeviceFaderTest, CoversGoOnTopAndComeOff)
+{
+    UiBall page;
+    page.Create(1, 0, 0, 100, 100, 0, true, device.get());
+    device->SetUiLocked(true);
+    EXPECT_TRUE(device->IsUiLockShown());
+    EXPECT_EQ(device->GetChild(device->GetChildCount() - 1)->GetRect(), UiRect(0, 62, 640, 480));
+    device->ShowOverlay(true);
+    EXPECT_EQ(device->GetChild(device->GetChildCount() - 1)->GetRect(), UiRect(0, 62, 122, 440));
+    device->SetUiLocked(true);   // again: back on top
+    EXPECT_EQ(device->GetChild(device->GetChildCount() - 1)->GetRect(), UiRect(0, 62, 640, 480));
+    device->SetUiLocked(false);
+    device->ShowOverlay(false);
+    EXPECT_FALSE(device->IsUiLockShown());
+    EXPECT_FALSE(device->IsOverlayShown());
+    EXPECT_EQ(device->GetChild(device->GetChildCount() - 1), &page);
+}
+
+TEST_F(DeviceFaderTest, FindDeviceBallWalksUpFromAWidget)
+{
+    UiBall page, inner;
+    page.Create(1, 0, 0, 100, 100, 0, true, device.get());
+    inner.Create(12, 0, 0, 10, 10, 0, true, &page);   // id 12 but not a device ball
+    EXPECT_EQ(FindDeviceBall(&field), device.get());
+    EXPECT_EQ(FindDeviceBall(device.get()), device.get());
+    EXPECT_EQ(FindDeviceBall(&root), nullptr);
+    EXPECT_EQ(FindDeviceBall(nullptr), nullptr);
+    EXPECT_EQ(FindDeviceBall(&inner), nullptr);
 }
 
 }  // namespace
