@@ -5,6 +5,7 @@
 #include "platform/posix/TickClock.h"
 #include "ui/Blend.h"
 #include "ui/UiTheme.h"
+#include "ui/UiText.h"
 #include "ui/widgets/WidgetPaint.h"
 
 namespace {
@@ -100,7 +101,7 @@ bool ClockDisplay::Draw(int32_t x, int32_t y, ImageView& canvas)
     UiFillRect(x, y, canvas, &inside, m_live ? LIVE_FILL : theme->Color(0), 128);
     if (m_live || m_running) {
         const char* label = tall ? (m_running ? "RUNNING" : "CODE") : (m_running ? "R" : "C");
-        KitDrawText(x, y, canvas, label, box, TEXT_CENTRED_LINE, text, theme->GetFont(UiTheme::FONT_BOLD_10), 255);
+        UiDrawText(x, y, canvas, label, box, TEXT_CENTRED_LINE, text, theme->GetFont(UiTheme::FONT_BOLD_10), 255);
     }
     return true;
 }

@@ -16,7 +16,9 @@
 #include "device/ParamField.h"
 #include "device/ParamGroupBase.h"
 #include "device/RecallEvent.h"
+#include "platform/posix/TickClock.h"
 #include "ui/UiTheme.h"
+#include "ui/UiText.h"
 #include "ui/widgets/WidgetPaint.h"
 
 #include <cmath>
@@ -28,6 +30,7 @@ namespace {
 constexpr int32_t COVER_COLOR_INDEX = 2;
 constexpr int32_t COVER_OPACITY = 128;
 constexpr const char* LOCK_TEXT = "Device UI is locked";
+constexpr int32_t LARGE_MARGIN = 40;   // the long texts wrap this much narrower than the ball
 
 // A copy of a discovered service for another owner; null for null.
 template <typename Service>
@@ -619,6 +622,196 @@ HvcomHvMsgMeter* DeviceBaseBall::NewHvMsgMeterService()
     return NewCopy(m_serviceMutex, m_hvmsgMeter);
 }
 
+// ---- Message dialog ----
+
+void DeviceBaseBall::PrepareDialogFont(Font* font)
+{
+    if (font)
+        m_dialog.SetFont(font);
+    else
+        m_dialog.UseDefaultFont();
+}
+
+void DeviceBaseBall::PresentDialog(int32_t mode, int32_t symbol, int32_t firstButton, int32_t secondButton)
+{
+    if (symbol == DialogBall::SYMBOL_NONE)
+        m_dialog.ShowPlain(this, firstButton, secondButton);
+    else
+        m_dialog.Show(this, symbol == DialogBall::SYMBOL_WARNING, firstButton, secondButton);
+    m_dialogMode = mode;
+}
+
+void DeviceBaseBall::StoreTransferResult(int32_t, uint8_t) {}
+
+void DeviceBaseBall::ShowNotDetectedDialog()
+{
+    PrepareDialogFont(nullptr);
+    m_dialog.Printf("Hv Helm cannot detect this %s device.\nCheck that the device is turned on and\n"
+                    "connected to the Hv Helm network.",
+                    m_typeName.c_str());
+    m_dialog.SetButton(0, ID_DETECT, "Detect", 3);
+    m_dialog.SetButton(1, ID_REMOVE, "Remove", 3);
+    PresentDialog(DIALOG_NOT_DETECTED, DialogBall::SYMBOL_WARNING, 0, 0);
+}
+
+void DeviceBaseBall::ShowConnectingDialog()
+{
+    PrepareDialogFont(nullptr);
+    m_dialog.Printf("Hv Helm is trying to connect to this device.\nCheck that the device is still functioning.");
+    PresentDialog(DIALOG_CONNECTING, DialogBall::SYMBOL_WARNING, 0, 0);
+}
+
+void DeviceBaseBall::ShowRetrievingDialog()
+{
+    PrepareDialogFont(nullptr);
+    m_dialog.Printf("Retrieving data from '%s'\nPlease wait...", GetDeviceName().c_str());
+    PresentDialog(DIALOG_RETRIEVING, DialogBall::SYMBOL_INFORMATION, 0, 0);
+}
+
+void DeviceBaseBall::ShowTransferWait(const char* text)
+{
+    m_dialogText = text ? text : "";
+    PrepareDialogFont(nullptr);
+    m_dialog.Printf("%s.\nPlease wait...", m_dialogText.c_str());
+    PresentDialog(DIALOG_TRANSFER, DialogBall::SYMBOL_INFORMATION, 0, 0);
+    m_dialog.SetProgress(0, false);
+    m_progressBase = m_syncTask ? m_syncTask->GetFinishedTransferCount() : 0;
+}
+
+void DeviceBaseBall::ShowTransferWaitCount(const char* text, uint8_t result)
+{
+    m_dialogText = text ? text : "";
+    PrepareDialogFont(nullptr);
+    m_dialog.Printf("%s.\nPlease wait...", m_dialogText.c_str());
+    PresentDialog(DIALOG_TRANSFER_COUNT, DialogBall::SYMBOL_INFORMATION, 0, 0);
+    m_dialog.SetProgress(0, false);
+    m_progressBase = 0;
+    StoreTransferResult(10, result);
+}
+
+void DeviceBaseBall::ShowBusyWait(const char* text)
+{
+    m_dialogText = text ? text : "";
+    PrepareDialogFont(nullptr);
+    m_dialog.Printf("%s.\nPlease wait...", m_dialogText.c_str());
+    PresentDialog(DIALOG_BUSY, DialogBall::SYMBOL_INFORMATION, 0, 0);
+    m_dialog.SetProgress(0, false);
+}
+
+void DeviceBaseBall::ShowWaitMessage(const char* text, int32_t symbol, int32_t firstButton, int32_t secondButton)
+{
+    m_dialogText = text ? text : "";
+    PrepareDialogFont(nullptr);
+    m_dialog.Printf("%s.\nPlease wait...", m_dialogText.c_str());
+    PresentDialog(DIALOG_MESSAGE, symbol, firstButton, secondButton);
+}
+
+void DeviceBaseBall::ShowMessage(const char* text, int32_t symbol, int32_t firstButton, int32_t secondButton)
+{
+    m_dialogText = text ? text : "";
+    PrepareDialogFont(nullptr);
+    m_dialog.Printf("%s", m_dialogText.c_str());
+    PresentDialog(DIALOG_MESSAGE, symbol, firstButton, secondButton);
+}
+
+void DeviceBaseBall::ShowPlainMessage(const char* text, int32_t firstButton, int32_t secondButton)
+{
+    m_dialogText = text ? text : "";
+    UiTheme* theme = UiTheme::Current();
+    PrepareDialogFont(theme ? theme->GetFont(UiTheme::FONT_PLAIN_11) : nullptr);
+    m_dialog.Printf("%s", m_dialogText.c_str());
+    PresentDialog(DIALOG_MESSAGE, DialogBall::SYMBOL_NONE, firstButton, secondButton);
+}
+
+void DeviceBaseBall::ShowMessageLarge(const char* text, int32_t firstButton, int32_t secondButton)
+{
+    m_dialogText = text ? text : "";
+    UiTheme* theme = UiTheme::Current();
+    PrepareDialogFont(theme ? theme->GetFont(UiTheme::FONT_PLAIN_11) : nullptr);
+    m_dialog.PrintfWrap(Width() - LARGE_MARGIN, "%s", m_dialogText.c_str());
+    PresentDialog(DIALOG_MESSAGE, DialogBall::SYMBOL_NONE, firstButton, secondButton);
+}
+
+void DeviceBaseBall::ShowFileWait(const char* text, const char* fileType, int32_t progress, bool withProgress)
+{
+    m_dialogText = text ? text : "";
+    PrepareDialogFont(nullptr);
+    m_dialog.Printf("%s.\nFile type: %s\nPlease wait...", m_dialogText.c_str(), fileType ? fileType : "");
+    PresentDialog(DIALOG_MESSAGE, DialogBall::SYMBOL_INFORMATION, 0, 0);
+    if (withProgress)
+        m_dialog.SetProgress(progress, false);
+}
+
+void DeviceBaseBall::ShowWaitProgress(const char* text, int32_t progress, bool withProgress)
+{
+    m_dialogText = text ? text : "";
+    PrepareDialogFont(nullptr);
+    m_dialog.Printf("%s\nPlease wait...", m_dialogText.c_str());
+    PresentDialog(DIALOG_MESSAGE, DialogBall::SYMBOL_INFORMATION, 0, 0);
+    if (withProgress)
+        m_dialog.SetProgress(progress, false);
+}
+
+void DeviceBaseBall::ShowQuestion(const char* text, int32_t symbol, int32_t firstButton, int32_t secondButton)
+{
+    m_dialogText = text ? text : "";
+    PrepareDialogFont(nullptr);
+    m_dialog.Printf("%s", m_dialogText.c_str());
+    PresentDialog(DIALOG_QUESTION, symbol, firstButton, secondButton);
+}
+
+void DeviceBaseBall::ShowPlainQuestion(const char* text, int32_t firstButton, int32_t secondButton)
+{
+    m_dialogText = text ? text : "";
+    UiTheme* theme = UiTheme::Current();
+    PrepareDialogFont(theme ? theme->GetFont(UiTheme::FONT_COURIER_11_BOLD) : nullptr);
+    m_dialog.Printf("%s", m_dialogText.c_str());
+    PresentDialog(DIALOG_QUESTION, DialogBall::SYMBOL_NONE, firstButton, secondButton);
+}
+
+void DeviceBaseBall::ShowQuestionLarge(const char* text, int32_t firstButton, int32_t secondButton)
+{
+    m_dialogText = text ? text : "";
+    UiTheme* theme = UiTheme::Current();
+    PrepareDialogFont(theme ? theme->GetFont(UiTheme::FONT_PLAIN_11) : nullptr);
+    m_dialog.PrintfWrap(Width() - LARGE_MARGIN, "%s", m_dialogText.c_str());
+    PresentDialog(DIALOG_QUESTION, DialogBall::SYMBOL_NONE, firstButton, secondButton);
+}
+
+void DeviceBaseBall::ShowWaitQuestion(const char* text)
+{
+    m_dialogText = text ? text : "";
+    PrepareDialogFont(nullptr);
+    m_dialog.Printf("%s.\nPlease wait...", m_dialogText.c_str());
+    PresentDialog(DIALOG_QUESTION, DialogBall::SYMBOL_INFORMATION, 0, 0);
+    m_dialog.SetProgress(0, false);
+}
+
+void DeviceBaseBall::ShowTimedWait(const char* text, uint32_t milliseconds)
+{
+    m_dialogText = text ? text : "";
+    PrepareDialogFont(nullptr);
+    m_dialog.Printf("%s.\nPlease wait...", m_dialogText.c_str());
+    PresentDialog(DIALOG_TIMED_WAIT, DialogBall::SYMBOL_INFORMATION, 0, 0);
+    m_dialog.SetProgress(0, false);
+    m_timedWaitStart = TickClock::NowMs();
+    m_timedWaitLength = milliseconds;
+}
+
+void DeviceBaseBall::SetDialogProgress(int32_t percent)
+{
+    m_dialog.SetProgress(percent, false);
+}
+
+void DeviceBaseBall::CloseDialog()
+{
+    if (m_dialogMode == DIALOG_NONE)
+        return;
+    m_dialogMode = DIALOG_NONE;
+    m_dialog.UseDefaultFont();
+    m_dialog.Detach();
+}
+
 // ---- Covers ----
 
 void DeviceBaseBall::ShowCover(UiBall& cover, bool on)
@@ -637,11 +830,15 @@ void DeviceBaseBall::SetUiLocked(bool locked)
             m_lockLabel.SetFont(theme->GetFont(UiTheme::FONT_BOLD_16));
     }
     ShowCover(m_lockCover, locked);
+    if (IsDialogShown())
+        BringToFront(&m_dialog);
 }
 
 void DeviceBaseBall::ShowOverlay(bool on)
 {
     ShowCover(m_secondCover, on);
+    if (IsDialogShown())
+        BringToFront(&m_dialog);
 }
 
 // ---- Address entry and text fitting ----
@@ -717,7 +914,7 @@ Font* DeviceBaseBall::FitTextFont(std::string& text, const UiRect& rect)
     if (!theme)
         return nullptr;
     auto fits = [&rect](const std::string& t, Font* font) {
-        const UiTextSize size = KitMeasureText(t.c_str(), rect, TEXT_CENTRED_LINE, font);
+        const UiTextSize size = UiMeasureText(t.c_str(), rect, TEXT_CENTRED_LINE, font);
         return size.width >= 0 && size.width <= rect.Width();
     };
     static constexpr UiTheme::FontId FONTS[] = {UiTheme::FONT_BOLD_16, UiTheme::FONT_BOLD_15, UiTheme::FONT_BOLD_14,

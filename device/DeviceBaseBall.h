@@ -6,6 +6,7 @@
 #include "device/Timecode.h"
 #include "platform/posix/Mutex.h"
 #include "ui/UiBall.h"
+#include "ui/widgets/DialogBall.h"
 #include "ui/widgets/StaticBall.h"
 
 #include <atomic>
@@ -51,6 +52,23 @@ public:
     static constexpr int32_t FADER_STYLE_OVERRIDE = 3;
     static constexpr const char* NAME_UNAVAILABLE = "<Unavailable>";
     static constexpr const char* NAME_BLANK = "<No Name>";
+    static constexpr int32_t ID_DETECT = 300;   // the not-detected dialog's buttons
+    static constexpr int32_t ID_REMOVE = 301;
+
+    // What the message dialog shows; families advance and close these modes and add their own.
+    enum DialogMode : int32_t {
+        DIALOG_NONE = 0,
+        DIALOG_NOT_DETECTED = 1,
+        DIALOG_CONNECTING = 2,
+        DIALOG_RETRIEVING = 3,
+        DIALOG_TRANSFER = 5,
+        DIALOG_BUSY = 6,
+        DIALOG_MESSAGE = 7,
+        DIALOG_TIMED_WAIT = 8,
+        DIALOG_ERROR = 9,
+        DIALOG_TRANSFER_COUNT = 11,
+        DIALOG_QUESTION = 12,
+    };
 
     DeviceBaseBall(int32_t deviceType, int32_t slotIndex, const char* slotName);
     // Stops and deletes a synchronisation task the family left running, then drops the services.
@@ -117,6 +135,7 @@ public:
     int32_t GetDeviceType() const { return m_deviceType; }
     std::string GetSlotName() const { return m_slotName; }
     std::string GetTypeName() const { return m_typeName; }
+    void SetTypeName(const char* name) { m_typeName = name ? name : ""; }
     std::string GetDeviceName();                 // any thread
     void SetDeviceName(const char* name);        // counts a services change
     uint32_t GetServicesStamp() const { return m_servicesStamp.load(); }
@@ -165,6 +184,38 @@ public:
     // Frees the touched-parameter fader when it holds exactly this parameter.
     void ReleaseSelection(const Param* param);
 
+    // The message dialog over the device ball. `symbol` is DialogBall::SYMBOL_INFORMATION,
+    // SYMBOL_WARNING or SYMBOL_NONE; button ids outside 50..53 mean none. Texts are arguments,
+    // never formats. Each form replaces what the dialog showed and sets the dialog mode.
+    void ShowNotDetectedDialog();
+    void ShowConnectingDialog();
+    void ShowRetrievingDialog();
+    void ShowTransferWait(const char* text);
+    void ShowTransferWaitCount(const char* text, uint8_t result);
+    void ShowBusyWait(const char* text);
+    void ShowWaitMessage(const char* text, int32_t symbol, int32_t firstButton, int32_t secondButton);
+    void ShowMessage(const char* text, int32_t symbol, int32_t firstButton, int32_t secondButton);
+    void ShowPlainMessage(const char* text, int32_t firstButton, int32_t secondButton);
+    // A long text (a log, a file header): wrapped in the small font, no symbol.
+    void ShowMessageLarge(const char* text, int32_t firstButton = DialogBall::ID_OK, int32_t secondButton = 0);
+    void ShowFileWait(const char* text, const char* fileType, int32_t progress, bool withProgress);
+    void ShowWaitProgress(const char* text, int32_t progress, bool withProgress);
+    void ShowQuestion(const char* text, int32_t symbol, int32_t firstButton, int32_t secondButton);
+    void ShowPlainQuestion(const char* text, int32_t firstButton, int32_t secondButton);
+    void ShowQuestionLarge(const char* text, int32_t firstButton = DialogBall::ID_OK, int32_t secondButton = 0);
+    void ShowWaitQuestion(const char* text);
+    void ShowTimedWait(const char* text, uint32_t milliseconds);
+    void SetDialogProgress(int32_t percent);
+    // Mode 0, the default font back, the dialog taken off the ball (nothing when no mode is set).
+    void CloseDialog();
+
+    DialogBall& GetDialog() { return m_dialog; }
+    int32_t GetDialogMode() const { return m_dialogMode; }
+    const std::string& GetDialogText() const { return m_dialogText; }
+    bool IsDialogShown() const { return m_dialog.GetParent() == this; }
+    uint32_t GetTimedWaitStart() const { return m_timedWaitStart; }
+    uint32_t GetTimedWaitLength() const { return m_timedWaitLength; }
+
     // Covers: the device-UI lock and the second cover over the page strip.
     void SetUiLocked(bool locked);
     void ShowOverlay(bool on);
@@ -189,6 +240,9 @@ protected:
     static void NotifyChangedParams(ParamGroupBase* group, const ParamDirtyMap& changed);
     // Counts a change of services, port or name.
     void CountServicesChange() { m_servicesStamp.fetch_add(1); }
+    // Families whose task keeps a transfer progress and result word write them here for
+    // ShowTransferWaitCount (progress 10, the given result); the base has no such words.
+    virtual void StoreTransferResult(int32_t progress, uint8_t result);
 
     int32_t m_deviceType;
     int32_t m_slotIndex;
@@ -197,12 +251,22 @@ protected:
     int32_t m_baudRate = DEFAULT_BAUD;
     SyncBaseTask* m_syncTask = nullptr;  // owned; created and started by the family
     uint32_t m_seenStamp = 0;            // the services stamp the family last reacted to
+    uint32_t m_progressBase = 0;         // the task's transfer counter when a transfer dialog opened
+    DialogBall m_dialog;
+    int32_t m_dialogMode = DIALOG_NONE;
+    std::string m_dialogText;            // the last message text (the %s of failure messages)
+    uint32_t m_timedWaitStart = 0;       // millisecond tick
+    uint32_t m_timedWaitLength = 0;
 
 private:
     // The instance name for a bound service's device name: "<No Name>" for blanks only.
     void SetInstanceNameLocked(const char* name);
     void DestroyServicesLocked();
     void ShowCover(UiBall& cover, bool on);
+    // The dialog's font for the next text: the given one, or the dialog's default for null.
+    void PrepareDialogFont(Font* font);
+    // Shows the filled dialog over the ball with the symbol and buttons and sets the mode.
+    void PresentDialog(int32_t mode, int32_t symbol, int32_t firstButton, int32_t secondButton);
 
     Mutex m_serviceMutex;
     std::string m_instanceName = NAME_UNAVAILABLE;       // guarded by m_serviceMutex

@@ -6,6 +6,7 @@
 #include "ui/Blend.h"
 #include "ui/ColorHls.h"
 #include "ui/UiTheme.h"
+#include "ui/UiText.h"
 #include "ui/widgets/WidgetPaint.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ Font* LargestFitting(const char* text, const UiRect& rect, const UiTheme::FontId
         return nullptr;
     for (int i = 0; i < count; ++i) {
         Font* font = theme->GetFont(ids[i]);
-        const UiTextSize size = KitMeasureText(text, rect, TEXT_CENTRED_LINE, font);
+        const UiTextSize size = UiMeasureText(text, rect, TEXT_CENTRED_LINE, font);
         if (size.width >= 0 && size.width <= rect.Width())
             return font;
     }
@@ -141,7 +142,7 @@ bool FaderField::Draw(int32_t x, int32_t y, ImageView& canvas)
         const UiRect upper(2, 2, w - 2, h / 2 - 1);
         static constexpr UiTheme::FontId NAME_FONTS[] = {UiTheme::FONT_PLAIN_13, UiTheme::FONT_PLAIN_12,
                                                          UiTheme::FONT_PLAIN_11};
-        KitDrawText(x, y, canvas, name, upper, TEXT_CENTRED_LINE, theme->Color(5),
+        UiDrawText(x, y, canvas, name, upper, TEXT_CENTRED_LINE, theme->Color(5),
                     LargestFitting(name, upper, NAME_FONTS, 3), 255);
 
         const int32_t lo = group->GetParamMin(device, id);
@@ -155,7 +156,7 @@ bool FaderField::Draw(int32_t x, int32_t y, ImageView& canvas)
                                                           UiTheme::FONT_BOLD_12, UiTheme::FONT_BOLD_11};
         const bool discrete = param->GetDef() && param->GetDef()->discrete;
         const int first = discrete ? 2 : 0;   // discrete values start at bold 14
-        KitDrawText(x, y, canvas, text.c_str(), lower, TEXT_CENTRED_LINE, theme->Color(5),
+        UiDrawText(x, y, canvas, text.c_str(), lower, TEXT_CENTRED_LINE, theme->Color(5),
                     LargestFitting(text.c_str(), lower, VALUE_FONTS + first, 6 - first), 255);
     }
     return UiBall::Draw(x, y, canvas);

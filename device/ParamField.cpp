@@ -6,6 +6,7 @@
 #include "device/ParamGroupBase.h"
 #include "ui/Blend.h"
 #include "ui/UiTheme.h"
+#include "ui/UiText.h"
 #include "ui/widgets/WidgetPaint.h"
 
 #include <algorithm>
@@ -234,10 +235,10 @@ void ParamField::DrawField(int32_t x, int32_t y, ImageView& canvas, UiColor name
     UiRect text(4, 6, w - 4, h - 6);
     if (m_dragHandle)
         text.right = discrete ? w - 13 : w - 10;
-    KitDrawText(x, y, canvas, group->GetParamName(device, param), text, TEXT_TOP_LEFT, nameColor,
+    UiDrawText(x, y, canvas, group->GetParamName(device, param), text, TEXT_TOP_LEFT, nameColor,
                 theme->GetFont(UiTheme::FONT_PLAIN_11), 255);
     const std::string valueText = group->GetValueText(device, param, value);
-    KitDrawText(x, y, canvas, valueText.c_str(), text, discrete ? TEXT_BOTTOM_LINE : TEXT_BOTTOM_RIGHT_LINE,
+    UiDrawText(x, y, canvas, valueText.c_str(), text, discrete ? TEXT_BOTTOM_LINE : TEXT_BOTTOM_RIGHT_LINE,
                 valueColor, theme->GetFont(discrete ? UiTheme::FONT_BOLD_14 : UiTheme::FONT_BOLD_16), 255);
 
     if (!m_dragHandle)

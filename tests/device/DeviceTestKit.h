@@ -250,7 +250,7 @@ protected:
         return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
     }
 
-    FakeDeviceHost host;
+    FakeDeviceHost deviceHost;
     std::unique_ptr<TestDevice> device;
 };
 

@@ -117,7 +117,7 @@ TEST_F(ParamFieldTest, APressDragsOnTheHandleElseTouches)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        host.controller = c.controller;
+        deviceHost.controller = c.controller;
         Make(P_LEVEL);
         if (!c.bound)
             field->SetParam(nullptr);
