@@ -201,6 +201,12 @@ public:
             address = defaults[fader].address;
     }
 
+    bool GetControllerState(int fader, bool& touched) override
+    {
+        touched = controllerTouched.count(fader) != 0 && controllerTouched[fader];
+        return true;
+    }
+
     void SetTask(SyncBaseTask* task) { m_syncTask = task; }
     void Distribute(const ParamDirtyMap& changed) { NotifyChangedParams(&group, changed); }
     Param* P(int32_t id) { return group.GetParam(id); }
@@ -220,6 +226,7 @@ public:
     std::map<int, int32_t> userFaders;
     std::vector<bool> shownCalls;
     int selectorRedraws = 0;
+    std::map<int, bool> controllerTouched;
 };
 
 // A theme, a root that records what reaches it, the fake host and one test device under the root
