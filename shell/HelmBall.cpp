@@ -52,6 +52,7 @@ bool IsOnAnyCase(const std::string& text)
 HelmBall::HelmBall(int32_t hardwareMode, SettingsAccess* settings, const PortPathSource* paths, HidBackend* hid)
     : m_hardwareMode(hardwareMode), m_settings(settings), m_theme(hardwareMode == HW_GEN1)
 {
+    m_theme.SetDesktop(hardwareMode == HW_DESKTOP);
     UiTheme::SetCurrent(&m_theme);
     m_comServer = std::make_unique<ServiceBrowser>(BROWSER_NAME, BROWSER_ID);
     if (!paths) {
