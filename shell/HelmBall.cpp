@@ -9,6 +9,7 @@
 HelmBall::HelmBall(int32_t hardwareMode, SettingsAccess* settings)
     : m_hardwareMode(hardwareMode), m_settings(settings), m_theme(hardwareMode == HW_GEN1)
 {
+    m_theme.SetDesktop(hardwareMode == HW_DESKTOP);
     UiTheme::SetCurrent(&m_theme);
 }
 

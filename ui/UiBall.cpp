@@ -300,6 +300,39 @@ bool UiBall::CreateFullSize(int32_t id, UiBall* parent, bool visible)
     return Create(id, 0, 0, 0, 0, LAYOUT_W_TO_RIGHT | LAYOUT_H_TO_BOTTOM, visible, parent);
 }
 
+bool UiBall::CreateMember(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height, UiBall* parent)
+{
+    const bool ok = Create(id, x, y, width, height, 0, true, parent);
+    m_owned = 0;
+    return ok;
+}
+
+bool UiBall::CreateInRect(int32_t id, const UiRect& rect, UiBall* parent)
+{
+    return CreateMember(id, rect.left, rect.top, rect.Width(), rect.Height(), parent);
+}
+
+UiBall* UiBall::Detach()
+{
+    if (!m_parent)
+        return this;
+    m_parent->RemoveChild(this);
+    return nullptr;
+}
+
+void UiBall::ShowPopup(bool on)
+{
+    if (on) {
+        if (m_parent)
+            m_parent->SetCapture(this);
+        SetVisible(true);
+        return;
+    }
+    SetVisible(false);
+    if (m_parent && m_parent->m_captured == this)
+        m_parent->ReleaseCapture();
+}
+
 bool UiBall::AddChild(UiBall* child)
 {
     if (!child)

@@ -73,6 +73,14 @@ public:
                 UiBall* parent);
     // A ball that fills its parent, following the parent's size.
     bool CreateFullSize(int32_t id, UiBall* parent, bool visible = true);
+    // A member ball: absolute, fixed size, visible, not owned by the parent.
+    bool CreateMember(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height, UiBall* parent);
+    bool CreateInRect(int32_t id, const UiRect& rect, UiBall* parent);
+    // Leaves the parent; answers null when there was one, the ball itself when there was none.
+    UiBall* Detach();
+    // On: the parent gives the ball the capture, then it is shown. Off: hidden, and the parent
+    // releases the capture when the ball holds it.
+    void ShowPopup(bool on);
     // Fails for null, for this ball or one of its ancestors, and for a full list (checked before the
     // child leaves its old parent).
     bool AddChild(UiBall* child);

@@ -43,6 +43,22 @@ constexpr int IMAGE_LIST_RESOURCES[UiTheme::IMAGE_LIST_COUNT] = {
     0, 188, 189, 191, 190, 192, 193, 192, 193, 194, 195, 191, 190, 196, 197, 198, 221, 222, 223, 224,
 };
 
+struct FontKey {
+    const char* face;
+    int32_t size;
+    bool bold;   // the bold fonts are smoothed, the others not
+};
+
+// In the order of UiTheme::FontId.
+constexpr FontKey FONT_KEYS[UiTheme::FONT_COUNT] = {
+    {"Courier New", 11, true},
+    {"Helvetica", 9, false},  {"Helvetica", 10, false}, {"Helvetica", 11, false}, {"Helvetica", 12, false},
+    {"Helvetica", 13, false},
+    {"Helvetica", 9, true},   {"Helvetica", 10, true},  {"Helvetica", 11, true},  {"Helvetica", 12, true},
+    {"Helvetica", 13, true},  {"Helvetica", 14, true},  {"Helvetica", 15, true},  {"Helvetica", 16, true},
+    {"Helvetica", 18, true},  {"Helvetica", 24, true},  {"Helvetica", 28, true},  {"Helvetica", 70, true},
+};
+
 constexpr UiColor STATUS_RED = 0x2828FF;
 constexpr UiColor STATUS_AMBER = 0x00B8E0;
 constexpr UiColor STATUS_BLUE = 0xFF4632;
@@ -63,10 +79,13 @@ UiTheme::UiTheme(bool firstGeneration) : m_firstGeneration(firstGeneration)
     for (SchemeBase& scheme : m_userSchemes)
         scheme = ColorSchemes::DefaultUserScheme(firstGeneration);
     LoadImages();
+    CreateFonts();
 }
 
 UiTheme::~UiTheme()
 {
+    for (Font& font : m_fonts)
+        font.Release();
     if (g_currentTheme == this)
         g_currentTheme = nullptr;
 }
@@ -89,6 +108,25 @@ void UiTheme::LoadImages()
     for (int i = 1; i < IMAGE_LIST_COUNT; ++i)
         LoadResourceImage(m_imageList[static_cast<size_t>(i)],
                           i == 1 && m_firstGeneration ? 187 : IMAGE_LIST_RESOURCES[i]);
+}
+
+void UiTheme::CreateFonts()
+{
+    for (int i = 0; i < FONT_COUNT; ++i) {
+        const FontKey& key = FONT_KEYS[i];
+        // The Courier font is the one bold font drawn without smoothing. A font the host cannot
+        // make stays empty and draws nothing.
+        const bool smoothed = key.bold && i != FONT_COURIER_11_BOLD;
+        m_fonts[static_cast<size_t>(i)].Create(key.face, key.size, key.bold ? uint32_t{Font::STYLE_BOLD} : 0u, 0.0, smoothed);
+    }
+}
+
+Font* UiTheme::GetBoldFont(int32_t size)
+{
+    for (int i = FONT_BOLD_9; i <= FONT_BOLD_70; ++i)
+        if (FONT_KEYS[i].size == size)
+            return &m_fonts[static_cast<size_t>(i)];
+    return nullptr;
 }
 
 void UiTheme::ApplyColorScheme()

@@ -1,12 +1,11 @@
 #pragma once
 #include "ui/ColorSchemes.h"
+#include "ui/Font.h"
 #include "ui/ImageBuffer.h"
 #include "ui/UiColor.h"
 
 #include <array>
 #include <cstdint>
-
-class Font;
 
 // The theme record every widget draws with: the colour-scheme table, the twelve button skins, the
 // prepared buttons of colour indices 3 and 1, the shared interface images and the eighteen fonts.
@@ -58,8 +57,9 @@ public:
         FONT_DIALOG = FONT_BOLD_18,
     };
 
-    // Loads every image; `firstGeneration` picks the first-generation controller's schemes, default
-    // user scheme and emblem. The colours stay black until the first ApplyColorScheme.
+    // Loads every image and makes the fonts through the current host (without a host they stay
+    // invalid and draw nothing); `firstGeneration` picks the first-generation controller's schemes,
+    // default user scheme and emblem. The colours stay black until the first ApplyColorScheme.
     explicit UiTheme(bool firstGeneration = false);
     ~UiTheme();
     UiTheme(const UiTheme&) = delete;
@@ -89,13 +89,24 @@ public:
     const ImageBuffer* PreparedButton(int32_t style, int32_t colorIndex, bool down) const;
     ImageBuffer& GetImage(Image image) { return m_images[static_cast<size_t>(image)]; }
     ImageBuffer& ListImage(int32_t n);            // n outside 0..19 gives the empty entry 0
-    Font* GetFont(FontId id) const { return m_fonts[static_cast<size_t>(id)]; }
+    Font* GetFont(FontId id) { return &m_fonts[static_cast<size_t>(id)]; }
+    // The bold font of `size` points (9 to 16, 18, 24, 28, 70), else null.
+    Font* GetBoldFont(int32_t size);
+
+    // Set by the root from its hardware mode: keypads offer "Paste" only on a PC.
+    void SetDesktop(bool desktop) { m_desktop = desktop; }
+    bool IsDesktop() const { return m_desktop; }
+    // Set by the root from its extended mode ("TESTSERVER" and "DEBUGSERVER"): message dialogs are
+    // drawn opaque instead of translucent.
+    void SetOpaqueDialogs(bool opaque) { m_opaqueDialogs = opaque; }
+    bool OpaqueDialogs() const { return m_opaqueDialogs; }
 
     static UiTheme* Current();
     static void SetCurrent(UiTheme* theme);
 
 private:
     void LoadImages();
+    void CreateFonts();
     void BuildPrepared(int32_t style);
 
     SchemeColors m_colors{};
@@ -105,6 +116,8 @@ private:
     std::array<SchemeBase, ColorSchemes::USER_COUNT> m_userSchemes{};
     std::array<ImageBuffer, IMAGE_COUNT> m_images;
     std::array<ImageBuffer, IMAGE_LIST_COUNT> m_imageList;
-    std::array<Font*, FONT_COUNT> m_fonts{};   // owned
+    std::array<Font, FONT_COUNT> m_fonts;   // each holds one reference of its cache entry
     bool m_firstGeneration = false;
+    bool m_desktop = true;
+    bool m_opaqueDialogs = false;
 };

@@ -141,6 +141,35 @@ TEST_F(TreeTest, HidingTheCaptureHolderReleasesTheWholeChain)
     EXPECT_EQ(log, (Log{ "button lost", "panel lost" }));
 }
 
+// A popup takes the capture when shown (input goes to it wherever the pointer is) and gives it
+// back when hidden; a detached member leaves its parent and stays alive.
+TEST_F(TreeTest, PopupCaptureAndDetach)
+{
+    Probe popup{ log, "popup" };
+    ASSERT_TRUE(popup.CreateMember(5, 120, 10, 50, 50, &root));
+    EXPECT_FALSE(popup.IsOwned());
+    popup.SetVisible(false);
+    log.clear();
+    popup.ShowPopup(true);
+    EXPECT_TRUE(popup.IsVisible());
+    EXPECT_EQ(root.GetCaptured(), &popup);
+    EXPECT_TRUE(host.IsMouseCaptured());
+    EXPECT_TRUE(root.OnKeyDown(65, 1, 1));
+    EXPECT_EQ(log.back(), "popup key 65");
+    popup.ShowPopup(false);
+    EXPECT_FALSE(popup.IsVisible());
+    EXPECT_EQ(root.GetCaptured(), nullptr);
+    EXPECT_FALSE(host.IsMouseCaptured());
+
+    EXPECT_EQ(popup.Detach(), nullptr);
+    EXPECT_EQ(popup.GetParent(), nullptr);
+    EXPECT_EQ(root.GetChildCount(), 2u);
+    EXPECT_EQ(popup.Detach(), &popup);
+    ASSERT_TRUE(popup.CreateInRect(6, UiRect(10, 20, 40, 70), &root));
+    EXPECT_EQ(popup.GetRect(), UiRect(10, 20, 40, 70));
+    EXPECT_FALSE(popup.IsOwned());
+}
+
 TEST_F(TreeTest, RightReleaseArrivesAsLeftReleaseAndRightPressDoesNothing)
 {
     root.OnMouseMove(0, 15, 15);

@@ -1,6 +1,8 @@
 #include "ui/UiTheme.h"
 
+#include "platform/headless/UiHostHeadless.h"
 #include "resources/ResourceTable.h"
+#include "ui/UiToolkit.h"
 #include "ui/ColorHls.h"
 #include "ui/TgaReader.h"
 
@@ -153,4 +155,45 @@ TEST(UiTheme, ImagesComeFromTheirResources)
     for (int s = 0; s < UiTheme::SKIN_COUNT; ++s)
         EXPECT_EQ(theme.GetSkin(s).tab.IsValid(), s == 3 || s == 4 || s == 7) << s;
     EXPECT_FALSE(theme.GetSkin(0).shadow.IsValid());
+}
+
+// The eighteen fonts come from the host's font cache and go back to it with the theme.
+TEST(UiTheme, EighteenFontsFromTheHost)
+{
+    const struct { UiTheme::FontId id; const char* face; int32_t size; bool bold; bool smoothed; } cases[] = {
+        {UiTheme::FONT_COURIER_11_BOLD, "Courier New", 11, true, false},
+        {UiTheme::FONT_PLAIN_9, "Helvetica", 9, false, false},
+        {UiTheme::FONT_PLAIN_13, "Helvetica", 13, false, false},
+        {UiTheme::FONT_BOLD_9, "Helvetica", 9, true, true},
+        {UiTheme::FONT_BUTTON, "Helvetica", 12, true, true},
+        {UiTheme::FONT_BOLD_16, "Helvetica", 16, true, true},
+        {UiTheme::FONT_DIALOG, "Helvetica", 18, true, true},
+        {UiTheme::FONT_BOLD_70, "Helvetica", 70, true, true},
+    };
+    UiHostHeadless host(64, 64);
+    const size_t cached = UiToolkit::Get().fonts.Count();
+    {
+        UiTheme theme;
+        EXPECT_EQ(UiToolkit::Get().fonts.Count(), cached + UiTheme::FONT_COUNT);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.id);
+            const Font* font = theme.GetFont(c.id);
+            EXPECT_TRUE(font->IsValid());
+            EXPECT_STREQ(font->Face(), c.face);
+            EXPECT_EQ(font->Size(), c.size);
+            EXPECT_EQ((font->Style() & Font::STYLE_BOLD) != 0, c.bold);
+            EXPECT_EQ(font->IsSmoothed(), c.smoothed);
+        }
+        for (int32_t size : {9, 12, 16, 18, 70})
+            EXPECT_EQ(theme.GetBoldFont(size)->Size(), size);
+        EXPECT_EQ(theme.GetBoldFont(17), nullptr);
+        EXPECT_EQ(theme.GetBoldFont(11), theme.GetFont(UiTheme::FONT_BOLD_11));
+    }
+    EXPECT_EQ(UiToolkit::Get().fonts.Count(), cached);
+}
+
+TEST(UiTheme, WithoutAHostTheFontsStayEmpty)
+{
+    UiTheme theme;
+    EXPECT_FALSE(theme.GetFont(UiTheme::FONT_DIALOG)->IsValid());
 }

@@ -4,6 +4,7 @@
 #include "ui/Blend.h"
 #include "ui/ColorHls.h"
 #include "ui/ImageBuffer.h"
+#include "ui/UiText.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/WidgetPaint.h"
 
@@ -203,7 +204,7 @@ void ButtonBall::DrawFace(int32_t x, int32_t y, ImageView& canvas)
         UiRect line = rect;
         line.top += n * LINE_STEP;
         line.bottom += n * LINE_STEP;
-        KitDrawText(x, y, canvas, m_lines[n].c_str(), line, TEXT_CENTRED_LINE, text, m_buttonFont, 255);
+        UiDrawText(x, y, canvas, m_lines[n].c_str(), line, TEXT_CENTRED_LINE, text, m_buttonFont, 255);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ui/Blend.h"
 #include "ui/ColorHls.h"
 #include "ui/ImageBuffer.h"
+#include "ui/UiText.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/WidgetPaint.h"
 
@@ -211,11 +212,11 @@ bool FlipPageBall::FlipButtonBall::Draw(int32_t x, int32_t y, ImageView& canvas)
         UiRect rect(ox, oy, ox + fw, oy + fh);
         if (!m_lines[1].empty())
             rect.bottom -= LINE_STEP;
-        KitDrawText(x, y, canvas, m_lines[0].c_str(), rect, TEXT_CENTRED_LINE, theme->Color(5), m_buttonFont, 255);
+        UiDrawText(x, y, canvas, m_lines[0].c_str(), rect, TEXT_CENTRED_LINE, theme->Color(5), m_buttonFont, 255);
         if (!m_lines[1].empty()) {
             rect.top += LINE_STEP;
             rect.bottom += LINE_STEP;
-            KitDrawText(x, y, canvas, m_lines[1].c_str(), rect, TEXT_CENTRED_LINE, theme->Color(5), m_buttonFont,
+            UiDrawText(x, y, canvas, m_lines[1].c_str(), rect, TEXT_CENTRED_LINE, theme->Color(5), m_buttonFont,
                         255);
         }
     }

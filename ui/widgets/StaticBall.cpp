@@ -2,6 +2,7 @@
 
 #include "ui/Blend.h"
 #include "ui/ImageBuffer.h"
+#include "ui/UiText.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/WidgetPaint.h"
 
@@ -45,7 +46,7 @@ bool StaticBall::CreateText(int32_t x, int32_t y, int32_t width, int32_t height,
 bool StaticBall::CreateLabel(int32_t x, int32_t y, const char* text, Font* font, int32_t colorIndex, UiBall* parent)
 {
     const UiRect within = parent ? parent->GetClientRect() : UiRect();
-    const UiTextSize size = KitMeasureText(text ? text : "", within, TEXT_TOP_LEFT, font);
+    const UiTextSize size = UiMeasureText(text ? text : "", within, TEXT_TOP_LEFT, font);
     return CreateText(x, y, size.width, size.height, text, font, TEXT_TOP_LEFT, colorIndex, parent);
 }
 
@@ -103,7 +104,7 @@ bool StaticBall::Draw(int32_t x, int32_t y, ImageView& canvas)
         UiBlitImageRect(*m_image, x, y, canvas, 0, 0, m_sourceX || m_sourceY ? &part : nullptr, m_opacity);
     }
     if (!m_text.empty() && m_textFont && color != UiTheme::NO_COLOR)
-        KitDrawText(x, y, canvas, m_text.c_str(), GetClientRect(), m_flags, color, m_textFont, 255);
+        UiDrawText(x, y, canvas, m_text.c_str(), GetClientRect(), m_flags, color, m_textFont, 255);
     if (!m_image && !m_textBall && color != UiTheme::NO_COLOR)
         UiFillRect(x, y, canvas, nullptr, color, m_opacity);
     return UiBall::Draw(x, y, canvas);

@@ -2,6 +2,7 @@
 
 #include "ui/Blend.h"
 #include "ui/ImageBuffer.h"
+#include "ui/UiText.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/WidgetPaint.h"
 
@@ -32,9 +33,9 @@ bool StaticWarnIndicator::Draw(int32_t x, int32_t y, ImageView& canvas)
         const UiRect inner(1, 1, w - 1, h - 1);
         UiFillRect(x, y, canvas, &inner, theme->Color(4), 255);
         const UiRect text(4, 6, w - 4, h - 6);
-        KitDrawText(x, y, canvas, m_label.c_str(), text, TEXT_TOP_LEFT, theme->Color(9),
+        UiDrawText(x, y, canvas, m_label.c_str(), text, TEXT_TOP_LEFT, theme->Color(9),
                     theme->GetFont(UiTheme::FONT_PLAIN_11), 255);
-        KitDrawText(x, y, canvas, m_value.c_str(), text, TEXT_BOTTOM_LINE, theme->Color(5),
+        UiDrawText(x, y, canvas, m_value.c_str(), text, TEXT_BOTTOM_LINE, theme->Color(5),
                     theme->GetFont(UiTheme::FONT_BOLD_14), 255);
         if (m_lamp != 0) {
             ImageBuffer& mask = theme->GetSkin(0).mask;

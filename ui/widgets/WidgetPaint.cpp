@@ -27,17 +27,3 @@ UiColor KitMiddleText(UiColor color)
     const bool light = UiColorRed(color) > 127 && UiColorGreen(color) > 127 && UiColorBlue(color) > 127;
     return AdjustLuminance(color, light ? -50 : 50);
 }
-
-void KitDrawText(int32_t x0, int32_t y0, ImageView& canvas, const char* text, const UiRect& rect, uint32_t flags,
-                 UiColor color, const Font* font, int32_t opacity)
-{
-    UiHost* host = UiHost::Current();
-    if (host && font && text && *text)
-        host->DrawText(x0, y0, canvas, text, rect, flags, color, font, opacity);
-}
-
-UiTextSize KitMeasureText(const char* text, const UiRect& rect, uint32_t flags, const Font* font)
-{
-    UiHost* host = UiHost::Current();
-    return host ? host->MeasureText(text, rect, flags, font) : UiTextSize{};
-}

@@ -1,14 +1,10 @@
 #pragma once
 #include "ui/UiColor.h"
-#include "ui/UiHost.h"
 
 #include <cstdint>
 
-class Font;
 class ImageBuffer;
 class ImageView;
-class UiTheme;
-struct UiRect;
 
 // Drawing helpers shared by the widget kit. Coordinates follow the drawing convention: the canvas's
 // top-left pixel shows ball point (x0, y0).
@@ -28,8 +24,3 @@ void KitDrawTinted(ImageBuffer& image, UiColor color, int32_t x0, int32_t y0, Im
 
 // Text colour moved towards the middle: darkened by 50 when each byte exceeds 127, else lightened by 50.
 UiColor KitMiddleText(UiColor color);
-
-// One line of text through the current host; nothing without a host or a font.
-void KitDrawText(int32_t x0, int32_t y0, ImageView& canvas, const char* text, const UiRect& rect, uint32_t flags,
-                 UiColor color, const Font* font, int32_t opacity);
-UiTextSize KitMeasureText(const char* text, const UiRect& rect, uint32_t flags, const Font* font);

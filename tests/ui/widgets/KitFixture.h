@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/headless/UiHostHeadless.h"
 #include "ui/ImageView.h"
 #include "ui/UiBall.h"
 #include "ui/UiTheme.h"
@@ -7,7 +8,8 @@
 
 #include <vector>
 
-// A root that records every notification reaching it, and a current theme with scheme 0 applied.
+// A root that records every notification reaching it, and a current theme with scheme 0 applied
+// whose fonts come from a headless host (so text is measured and drawn as on the screen).
 class RecordingRoot : public UiBall {
 public:
     struct Entry {
@@ -62,6 +64,7 @@ protected:
         return true;
     }
 
+    UiHostHeadless host{800, 600};   // made first: the theme's fonts come from it
     UiTheme theme;
     RecordingRoot root;
 };
