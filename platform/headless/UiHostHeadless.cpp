@@ -149,6 +149,26 @@ bool UiHostHeadless::SavePng(const std::string& path) const
     return PngWriter::Write(path, m_screen);
 }
 
+bool UiHostHeadless::GetClipboardText(std::string& text)
+{
+    if (!m_clipboard)
+        return false;
+    text = *m_clipboard;
+    return true;
+}
+
+bool UiHostHeadless::SetClipboardText(const char* text)
+{
+    m_clipboard = text ? text : "";
+    return true;
+}
+
+void UiHostHeadless::SetKeyState(bool capsLock, bool controlDown)
+{
+    m_capsLock = capsLock;
+    m_controlDown = controlDown;
+}
+
 bool UiHostHeadless::MinimizeWindow(UiWindowHandle window)
 {
     if (!m_root || window != Window())

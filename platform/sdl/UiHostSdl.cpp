@@ -580,6 +580,35 @@ void UiHostSdl::SetCursorHidden(UiWindowHandle, bool hidden)
     SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
 }
 
+bool UiHostSdl::GetClipboardText(std::string& text)
+{
+    if (!m_ready || !SDL_HasClipboardText())
+        return false;
+    char* clip = SDL_GetClipboardText();   // an empty string, never null, when it fails
+    if (!clip)
+        return false;
+    const bool ok = *clip != 0;
+    if (ok)
+        text = clip;
+    SDL_free(clip);
+    return ok;
+}
+
+bool UiHostSdl::SetClipboardText(const char* text)
+{
+    return m_ready && SDL_SetClipboardText(text ? text : "") == 0;
+}
+
+bool UiHostSdl::IsCapsLockOn()
+{
+    return (SDL_GetModState() & KMOD_CAPS) != 0;
+}
+
+bool UiHostSdl::IsControlDown()
+{
+    return (SDL_GetModState() & KMOD_CTRL) != 0;
+}
+
 bool UiHostSdl::MinimizeWindow(UiWindowHandle window)
 {
     if (!Find(window))

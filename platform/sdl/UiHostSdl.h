@@ -55,6 +55,12 @@ public:
     // Any thread.
     void PostMessage(UiWindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
+    // The system clipboard (text only) and the keyboard's Caps Lock and Control state.
+    bool GetClipboardText(std::string& text) override;
+    bool SetClipboardText(const char* text) override;
+    bool IsCapsLockOn() override;
+    bool IsControlDown() override;
+
     // What went to the textures since the start (pixels converted and rectangles updated).
     int64_t UploadedPixels() const { return m_uploadedPixels; }
     int32_t UploadedRects() const { return m_uploadedRects; }
