@@ -77,12 +77,6 @@ bool ParseNumber(const std::string& text, int32_t& value)
     return true;
 }
 
-// The extended mode that lets the controller's window be closed.
-bool IsDevelopMode(HostBall& hostBall)
-{
-    return hostBall.ReadSettingString(HostBall::HELM_SECTION, "HelmUtilityExtMode", "") == "DEVELOP";
-}
-
 void Restart(const std::string& path)
 {
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -149,7 +143,8 @@ bool MainWindowProc(UiHostBase& host, UiWindowHandle, uint32_t message, uintptr_
         }
         return false;
     case WM_CLOSE:
-        if (!hostBall || !hostBall->IsController() || IsDevelopMode(*hostBall))
+        if (!hostBall || !hostBall->IsController() ||
+            (HelmBall::Get() && HelmBall::Get()->GetExtMode() == HelmBall::EXT_DEVELOP))
             host.PostQuit(0);
         return true;
     case WM_USER:
@@ -199,8 +194,9 @@ int AppMain(int argc, char** argv)
     hostBall->Layout(width, height);
     int32_t helmX = 0, helmY = 0;
     HelmBallOrigin(width, height, helmX, helmY);
+    auto helm = std::make_unique<HelmBall>(mode, hostBall.get(), &hostBall->GetPortPaths());
+    helm->SetFolders(HostBall::AppendSlash(hostBall->GetDataFolder()), HostBall::AppendSlash(hostBall->GetDocumentsFolder()));
     // Until the root ball attaches itself: child 10 of the host ball, not owned, then its settings.
-    auto helm = std::make_unique<HelmBall>(mode, hostBall.get());
     helm->Create(HostBall::ID_HELM, helmX, helmY, HostBall::HELM_WIDTH, HostBall::HELM_HEIGHT, 0, true, hostBall.get());
     helm->SetOwned(false);
     helm->LoadSettings();

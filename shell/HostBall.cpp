@@ -1,18 +1,24 @@
 #include "shell/HostBall.h"
 
+#include "device/DeviceBaseBall.h"
 #include "platform/net/HttpDownload.h"
 #include "platform/posix/Folders.h"
 #include "platform/posix/RegistryStore.h"
 #include "platform/posix/SysLog.h"
+#include "platform/posix/TickClock.h"
 #include "platform/winapi.h"
 #include "resources/ResourceTable.h"
+#include "shell/FaderTask.h"
+#include "shell/HelmBall.h"
 #include "ui/Blend.h"
 #include "ui/ImageView.h"
 #include "ui/TgaReader.h"
 #include "ui/UiTheme.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -91,10 +97,11 @@ HostBall::HostBall(const std::vector<std::string>& arguments)
     DecideFolders(arguments);
     m_settingsPath = AppendSlash(m_dataFolder) + SETTINGS_FILE;
     m_settings.SetPath(m_settingsPath);
+    ReadPortPaths();
 
     if (IsController()) {
         m_updateRun = !arguments.empty() && arguments.front() == m_controllerRoot + UPDATE_PROGRAM;
-        // The fader-board task is made here once its class is available.
+        StartFaderTask();
     } else {
         LoadImageFromResource(m_background, IMAGE_BACKGROUND);
         MakeOpaque(m_background);
@@ -106,6 +113,7 @@ HostBall::HostBall(const std::vector<std::string>& arguments)
 
 HostBall::~HostBall()
 {
+    m_faderTask.reset();   // stops and joins its thread
     StopTouchTool();
     // The widget members leave the tree before they are destroyed; owned children go with it.
     while (GetChildCount() > 0) {
@@ -196,6 +204,37 @@ void HostBall::DecideFolders(const std::vector<std::string>& arguments)
         if (CreateSubFolder(m_dataFolder, name))
             m_dataFolder = AppendSlash(m_dataFolder) + name + "/";
     }
+}
+
+void HostBall::ReadPortPaths()
+{
+    for (int n = 1; n <= PortPathSource::COM_COUNT; ++n) {
+        char key[16];
+        std::snprintf(key, sizeof key, "COM%d", n);
+        const std::string path = m_settings.ReadString(PORTS_SECTION, key, "");
+        if (path.empty())
+            continue;
+        if (path.front() != '/') {
+            SysLog::Write("WARNING: HostBall::ReadPortPaths(): %s is not an absolute path; not used", key);
+            continue;
+        }
+        m_portPaths.SetComPortPath(n, path);
+    }
+}
+
+void HostBall::StartFaderTask()
+{
+    // The board sits on the first port of the first generation and its simulation, the third of the second.
+    const int port = m_hardwareMode == HW_GEN2 ? 3 : 1;
+    SysLog::Write("FaderTask(%i)", port);
+    m_faderTask = std::make_unique<FaderTask>(port, m_portPaths);
+    const uint8_t* image = nullptr;
+    size_t size = 0;
+    // Two version bytes, then the image.
+    if (FindRawResource(FADER_FIRMWARE_RESOURCE, image, size) && size >= 3 &&
+        size <= 2 + static_cast<size_t>(FaderTask::MAX_IMAGE_LENGTH))
+        m_faderTask->SetFirmwareImage(image[0], image[1], image + 2, static_cast<int>(size - 2));
+    m_faderTask->Start();
 }
 
 void HostBall::ReadControllerTools(ProfileFile& fixedSettings)
@@ -543,28 +582,72 @@ void HostBall::StartCaptionDrag(int32_t, int32_t)
     m_host->BeginWindowDrag(m_window);
 }
 
+int32_t HostBall::PollFaderBoard(int& percent)
+{
+    const uint32_t start = TickClock::NowMs();
+    while (TickClock::NowMs() - start < FADER_POLL_MS)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return m_faderTask->GetUploadState(percent);
+}
+
 void HostBall::StartupCheck()
 {
-    // The controller's wait for the fader board follows once the fader-board task is available.
+    // The SNMP agent's steps need its library, which this system does not load.
+    if (!IsController() || m_hardwareMode == HW_SIMULATE || m_updateRun || !m_faderTask)
+        return;
+    int percent = 0;
+    int32_t state = m_faderTask->GetUploadState(percent);
+    while (state == FaderTask::FADER_BOARD_WAITING)
+        state = PollFaderBoard(percent);
+    if (state == FaderTask::FADER_BOARD_UPLOADING) {
+        m_messageDialog.Printf("Hv Helm is updating the fader software.\n\nPlease wait...");
+        m_messageDialog.Show(this, false, 0, 0);
+        m_messageDialog.SetProgress(0, false);
+        Invalidate(nullptr, true);
+        while (state == FaderTask::FADER_BOARD_WAITING || state == FaderTask::FADER_BOARD_UPLOADING) {
+            state = PollFaderBoard(percent);
+            m_messageDialog.SetProgress(percent, true);
+        }
+        CloseMessageDialog();
+    }
+    if (state == FaderTask::FADER_BOARD_FAILED) {
+        m_messageDialog.Printf("Hv Helm cannot connect to the fader software.\nPlease power off and restart your "
+                               "Hv Helm.\n\nIf the problem persists after restart,\ncontact your local dealer "
+                               "for support.");
+        m_messageDialog.Show(this, true, ID_MESSAGE_OK, 0);
+        Invalidate(nullptr, true);
+    }
+}
+
+void HostBall::CloseMessageDialog()
+{
+    if (m_messageDialog.GetParent() != this)
+        return;
+    m_messageDialog.Detach();
+    Invalidate();
 }
 
 // ---- Fader exchange ----
 
 Event* HostBall::GetFaderEvent()
 {
-    return &m_faderEvent;
+    return m_faderTask ? &m_faderTask->GetFaderEvent() : &m_faderEvent;
 }
 
 bool HostBall::IsFaderTouched(int32_t fader)
 {
     if (fader < 0 || fader >= FADER_COUNT)
         return false;
+    if (m_faderTask)
+        return (m_faderTask->GetTouchedMask() >> fader) & 1;
     Mutex::Key key(m_faderMutex);
     return (m_faderState.touched >> fader) & 1;
 }
 
 bool HostBall::ReadFaderState(FaderState& state)
 {
+    if (m_faderTask)
+        return m_faderTask->GetFaderState(state);
     Mutex::Key key(m_faderMutex);
     if (!m_faderState.moved && !m_faderState.touchChanged)
         return false;
@@ -576,6 +659,10 @@ bool HostBall::ReadFaderState(FaderState& state)
 
 void HostBall::SetFaderPositions(const FaderFrame& frame)
 {
+    if (m_faderTask) {
+        m_faderTask->SetFaderPositions(frame);
+        return;
+    }
     Mutex::Key key(m_faderMutex);
     for (int32_t i = 0; i < FADER_COUNT; ++i) {
         if (!((frame.mask >> i) & 1))
@@ -585,7 +672,7 @@ void HostBall::SetFaderPositions(const FaderFrame& frame)
     }
 }
 
-void HostBall::SelectFaderSlot(int32_t n, DeviceBaseBall*)
+void HostBall::SelectFaderSlot(int32_t n, DeviceBaseBall* deviceBall)
 {
     if (m_selectedSlot < 0 || n < 0 || n >= FADER_COUNT || n == m_selectedSlot)
         return;
@@ -600,12 +687,45 @@ void HostBall::SelectFaderSlot(int32_t n, DeviceBaseBall*)
         position = m_faderState.position[n];
     }
     m_strips[0].SetValue(position);
-    // The "Trim" look and the device's fader re-evaluation follow with the device ball's interface.
+    RefreshFaderSlot(deviceBall);
+    if (deviceBall)
+        deviceBall->UpdateFaders(0xFF);
 }
 
-void HostBall::RefreshFaderSlot(DeviceBaseBall*)
+void HostBall::RefreshFaderSlot(DeviceBaseBall* deviceBall)
 {
-    // The "Trim" look follows the device ball's fader field once its interface is available.
+    if (m_selectedSlot < 0 || !deviceBall)
+        return;
+    const FaderField* field = deviceBall->GetFaderField(m_selectedSlot);
+    m_trimButton.SetSelected(field && field->IsFine());
+}
+
+DeviceBaseBall* HostBall::ShownDeviceBall()
+{
+    for (size_t i = 0; i < GetChildCount(); ++i) {
+        UiBall* helm = GetChild(i);
+        if (helm->GetId() != ID_HELM)
+            continue;
+        for (size_t j = 0; j < helm->GetChildCount(); ++j) {
+            UiBall* child = helm->GetChild(j);
+            if (child->GetId() == ID_DEVICE_BALL && child->IsVisible())
+                return dynamic_cast<DeviceBaseBall*>(child);
+        }
+    }
+    return nullptr;
+}
+
+void HostBall::ToggleTrim()
+{
+    DeviceBaseBall* device = ShownDeviceBall();
+    if (m_selectedSlot < 0 || !device)
+        return;
+    FaderField* field = device->GetFaderField(m_selectedSlot);
+    if (!field)
+        return;
+    field->SetFine(!field->IsFine());
+    m_trimButton.SetSelected(field->IsFine());
+    device->UpdateFaders(0xFF);
 }
 
 void HostBall::MoveStripSliders(const FaderFrame& frame)
@@ -657,8 +777,11 @@ bool HostBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         } else if (!activated && sender == &m_closeButton) {
             if (m_host)
                 m_host->PostQuit(0);
+        } else if (activated && sender && sender->GetId() == ID_MESSAGE_OK && sender->GetParent() == &m_messageDialog) {
+            CloseMessageDialog();
+        } else if (activated && sender == &m_trimButton) {
+            ToggleTrim();
         }
-        // The host's message dialog and the "Trim" button follow with their classes.
         return true;
     }
     if (code == NOTIFY_COLORS_CHANGED)
@@ -697,12 +820,18 @@ bool HostBall::OnLButtonDown(uint32_t flags, int32_t x, int32_t y)
 
 bool HostBall::OnKeyUp(uint32_t key, uint32_t repeat, uint32_t keyData)
 {
+    UiHost* host = UiHost::Current();
+    if (IsController() && (key == 'T' || key == 't') && repeat <= 1 && host && host->IsControlDown()) {
+        StartTouchCalibration();
+        return true;
+    }
     return UiBall::OnKeyUp(key, repeat, keyData);
 }
 
 bool HostBall::OnSetCursor(int32_t x, int32_t y)
 {
-    if (!IsController())
+    HelmBall* helm = HelmBall::Get();
+    if (!IsController() || (helm && helm->IsShowCursor()))
         return UiBall::OnSetCursor(x, y);
     return true;
 }

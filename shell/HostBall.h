@@ -1,6 +1,7 @@
 #pragma once
 #include "comm/FaderFrame.h"
 #include "comm/FaderState.h"
+#include "comm/PortPathSource.h"
 #include "platform/UiHostBase.h"
 #include "platform/posix/ChildProcess.h"
 #include "platform/posix/Event.h"
@@ -15,6 +16,7 @@
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/PixButtonBall.h"
 #include "ui/widgets/SliderBall.h"
+#include "ui/widgets/DialogBall.h"
 #include "ui/widgets/StaticBall.h"
 
 #include <cstdint>
@@ -24,6 +26,7 @@
 #include <vector>
 
 class DeviceBaseBall;
+class FaderTask;
 class RegistryStore;
 
 // The application object and the root of the widget tree. It decides the hardware mode and the
@@ -37,6 +40,7 @@ public:
     enum : int32_t {
         ID_HOST = 1,
         ID_HELM = 10,             // the root page
+        ID_DEVICE_BALL = 12,      // a device ball among the root page's children
         ID_MESSAGE_OK = 50,       // the answer button of the host's message dialog
         ID_MINIMIZE = 1000,
         ID_CLOSE = 1001,
@@ -49,12 +53,15 @@ public:
     static constexpr const char* HOST_SECTION = "HostSetup";
     static constexpr const char* HELM_SECTION = "HelmSetup";
     static constexpr const char* TOOLS_SECTION = "ControllerTools";
+    static constexpr const char* PORTS_SECTION = "PortPaths";     // "COM1" .. "COM24": device paths
     static constexpr const char* SETTINGS_FILE = "Helm.ini";
     static constexpr const char* REGISTRY_FILE = "Registry.ini";
     static constexpr const char* VERSION_INFO_FILE = "VersionInfo.txt";
     static constexpr size_t MAX_INSTANCE_NAME = 64;
     static constexpr int32_t HELM_WIDTH = 640;
     static constexpr int32_t HELM_HEIGHT = 480;
+    static constexpr int32_t FADER_FIRMWARE_RESOURCE = 131;
+    static constexpr uint32_t FADER_POLL_MS = 500;   // the start-up check's look at the fader board
 
     // Steps of the construction: hardware mode, folders, instance, settings file, fader records,
     // and on the controller the fader-board task. `arguments` is the command line, program first.
@@ -150,6 +157,11 @@ public:
 
     // Layout and the desktop frame.
     using UiBall::Layout;
+    // Where COM1..COM24 are: the settings' "PortPaths" section, else the defaults.
+    const PortPathSource& GetPortPaths() const { return m_portPaths; }
+    // The controller's fader-board task; null on the desktop.
+    FaderTask* GetFaderTask() { return m_faderTask.get(); }
+
     // Becomes the root (id 1) of that size; a window taller than 480 gets a caption band.
     void Layout(int32_t width, int32_t height);
     // The caption buttons and the on-screen fader strips, once the root page is attached.
@@ -157,8 +169,11 @@ public:
     const UiRect& GetCaptionRect() const { return m_captionRect; }
     // Activates the window, repaints the band and lets the platform move the window with the pointer.
     void StartCaptionDrag(int32_t x, int32_t y);
-    // Runs once after the window is shown: on the controller, waits for the fader board.
+    // Runs once after the window is shown: on the controller, waits for the fader board (blocking
+    // the UI thread, polling every FADER_POLL_MS of the tick clock) and shows what became of it.
     void StartupCheck();
+    DialogBall& GetMessageDialog() { return m_messageDialog; }
+    void CloseMessageDialog();
 
     // Fader exchange (synchronisation threads and the UI thread).
     Event* GetFaderEvent();
@@ -194,6 +209,10 @@ private:
     };
 
     void DecideFolders(const std::vector<std::string>& arguments);
+    void ReadPortPaths();
+    void StartFaderTask();
+    // Waits FADER_POLL_MS on the tick clock, then answers the fader board's state.
+    int32_t PollFaderBoard(int& percent);
     void ReadControllerTools(ProfileFile& fixedSettings);
     bool EndToolProcess();
     bool StartTool(const std::string& path, const std::vector<std::string>& arguments);
@@ -201,6 +220,10 @@ private:
     void DrawLine(int32_t x, int32_t y, ImageView& canvas, const UiRect& line, bool white, int32_t opacity);
     UiRect HelmRect();
     void MoveStripSliders(const FaderFrame& frame);
+    // The device ball the root page shows now, or null.
+    DeviceBaseBall* ShownDeviceBall();
+    // "Trim": the fine flag of the selected fader of the device shown.
+    void ToggleTrim();
     void StripTouched(int32_t k, bool pressed);
 
     HardwareMode m_hardwareMode = HW_DESKTOP;
@@ -215,6 +238,8 @@ private:
     std::unique_ptr<RegistryStore> m_registry;
     ControllerTools m_tools;
     ChildProcess m_toolProcess;
+    PortPathSource m_portPaths;
+    std::unique_ptr<FaderTask> m_faderTask;
 
     // Desktop frame.
     ImageBuffer m_background;        // made opaque
@@ -232,6 +257,7 @@ private:
     int32_t m_selectedSlot = -1;
     int32_t m_stripBandTop = 0;
     int32_t m_stripBandHeight = 0;
+    DialogBall m_messageDialog;
 
     // Desktop fader records, reached from the synchronisation threads.
     Mutex m_faderMutex;

@@ -2,6 +2,7 @@
 
 #include "platform/headless/UiHostHeadless.h"
 #include "platform/winapi.h"
+#include "shell/HelmBall.h"
 #include "shell/HostBall.h"
 #include "tests/shell/HostTestEnvironment.h"
 
@@ -118,10 +119,12 @@ TEST(AppMainWindow, CloseRequestsQuitOnlyWhereAllowed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         HostTestEnvironment env;
-        HostTestEnvironment::WriteFile(env.Root() / "Helm.ini", c.settings);
+        env.WriteControllerSettings(c.settings);
         UiHostHeadless host(660, 516);
         host.SetTimerPeriod(1);
         HostBall ball({ "helm" });
+        HelmBall helm(ball.GetHardwareMode(), &ball, &ball.GetPortPaths());
+        helm.LoadSettings();
         EXPECT_TRUE(MainWindowProc(host, host.Window(), WM_CLOSE, 0, 0));
         UiMessage message;
         int32_t exitCode = -1;

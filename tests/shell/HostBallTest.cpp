@@ -2,10 +2,15 @@
 
 #include "platform/headless/UiHostHeadless.h"
 #include "platform/posix/RegistryStore.h"
+#include "platform/posix/TickClock.h"
+#include "shell/FaderTask.h"
+#include "tests/comm/SimProcess.h"
+#include "tests/device/DeviceTestKit.h"
 #include "platform/winapi.h"
 #include "tests/shell/HostTestEnvironment.h"
 #include "ui/ImageView.h"
 #include "ui/UiTheme.h"
+#include "ui/widgets/ButtonBall.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +91,7 @@ TEST(HostBallHardwareMode, SettingThenRegistryProbes)
 TEST(HostBallHardwareMode, ControllerUsesItsRootForEverything)
 {
     HostTestEnvironment env;
-    HostTestEnvironment::WriteFile(env.Root() / "Helm.ini", "[HelmSetup]\r\nHelmHwMode=HELM_SIMULATE\r\n");
+    env.WriteControllerSettings("[HelmSetup]\r\nHelmHwMode=HELM_SIMULATE\r\n");
     HostTestEnvironment::WriteFile(env.Root() / "Registry.ini",
                                    "[SYSTEM\\CurrentControlSet\\Control\\Lsa]\nlmcompatibilitylevel=dword:00000000\n");
     HostBall host({ "helm" });
@@ -108,7 +113,7 @@ TEST(HostBallHardwareMode, ControllerUsesItsRootForEverything)
 TEST(HostBallHardwareMode, UpdateRunOnlyFromTheUpdateProgram)
 {
     HostTestEnvironment env;
-    HostTestEnvironment::WriteFile(env.Root() / "Helm.ini", "[HelmSetup]\r\nHelmHwMode=HELM_GEN2\r\n");
+    env.WriteControllerSettings("[HelmSetup]\r\nHelmHwMode=HELM_GEN2\r\n");
     const std::string update = (env.Root() / "Update/helm").string();
     const struct { const char* name; std::vector<std::string> arguments; bool update; } cases[] = {
         { "update program", { update }, true },
@@ -434,7 +439,7 @@ TEST(HostBallTools, TouchToolRunsOnceAndStops)
 {
     HostTestEnvironment env;
     const fs::path tool = WriteTool(env.Root());
-    HostTestEnvironment::WriteFile(env.Root() / "Helm.ini",
+    env.WriteControllerSettings(
                                    "[HelmSetup]\nHelmHwMode=HELM_GEN2\n[ControllerTools]\nTouchTool=" + tool.string() +
                                        "\nTouchModel=PANEL7\n");
     HostBall host({ "helm" });
@@ -473,7 +478,7 @@ TEST(HostBallTools, NothingRunsWhereNothingIsConfiguredOrAllowed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        HostTestEnvironment::WriteFile(env.Root() / "Helm.ini", c.settings);
+        env.WriteControllerSettings(c.settings);
         HostBall host({ "helm" });
         host.StartTouchTool();
         host.StartTouchCalibration();
@@ -488,7 +493,7 @@ TEST(HostBallTools, NothingRunsWhereNothingIsConfiguredOrAllowed)
 TEST(HostBallTools, RegistryValuesOnlyOnTheController)
 {
     HostTestEnvironment env;
-    HostTestEnvironment::WriteFile(env.Root() / "Helm.ini",
+    env.WriteControllerSettings(
                                    "[HelmSetup]\nHelmHwMode=HELM_GEN1\n[ControllerTools]\nShellProgram=/usr/bin/xterm\n"
                                    "NetworkResetTool=/bin/false\n");
     const std::string winlogon = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon";
@@ -832,4 +837,227 @@ TEST_F(HostBallFrame, ConcurrentFaderThreadsKeepTheRecordsWhole)
     for (int32_t k = 0; k < 6; ++k)
         EXPECT_EQ(Strip(k)->Value(), 224);
     EXPECT_FALSE(m_ball->GetFaderEvent()->IsSet());
+}
+
+// ---- The controller: fader-board task and start-up check ----
+
+namespace {
+
+// A controller host ball whose fader board is the simulated one on a pseudo-terminal. The tick
+// clock is moved on by a thread of its own while the start-up check waits.
+class HostBallController : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        StopPump();
+        if (m_host)
+            m_host->DetachRoot();
+        m_ball.reset();
+        m_board.reset();
+        m_host.reset();
+    }
+    void StartBoard(const char* version)
+    {
+        m_board = std::make_unique<SimProcess>(
+            "fader_board.py", std::vector<std::string>{ "--pty-link", Link(), "--version", version, "--control",
+                                                        m_env.Root().string() + "/fb.ctl", "--log",
+                                                        m_env.Root().string() + "/fb.log" });
+        ASSERT_TRUE(m_board->IsReady());
+    }
+    void MakeHost(const char* mode, int com)
+    {
+        m_env.WriteControllerSettings(std::string("[HelmSetup]\nHelmHwMode=") + mode +
+                                                                     "\n[PortPaths]\nCOM" + std::to_string(com) + "=" +
+                                                                     Link() + "\n");
+        m_host = std::make_unique<UiHostHeadless>(640, 480);
+        m_ball = std::make_unique<HostBall>(std::vector<std::string>{ "helm" });
+        m_ball->Layout(640, 480);
+        m_host->AttachRoot(m_ball.get());
+        m_ball->AttachWindow(m_host.get(), m_host->Window());
+    }
+    void StartPump()
+    {
+        m_pumping = true;
+        m_pump = std::thread([this] {
+            while (m_pumping.load()) {
+                m_clock.Advance(20);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
+    void StopPump()
+    {
+        m_pumping = false;
+        if (m_pump.joinable())
+            m_pump.join();
+    }
+    std::string Link() const { return (m_env.Root() / "com").string(); }
+    bool DialogShown() { return m_ball->GetMessageDialog().GetParent() == m_ball.get(); }
+
+    ScopedManualClock m_clock;
+    HostTestEnvironment m_env;
+    std::unique_ptr<SimProcess> m_board;
+    std::unique_ptr<UiHostHeadless> m_host;
+    std::unique_ptr<HostBall> m_ball;
+    std::thread m_pump;
+    std::atomic<bool> m_pumping{ false };
+};
+
+}  // namespace
+
+TEST_F(HostBallController, UpToDateBoardStartsWithoutADialog)
+{
+    StartBoard("1.11");
+    MakeHost("HELM_GEN1", 1);
+    ASSERT_NE(m_ball->GetFaderTask(), nullptr);
+    EXPECT_EQ(m_ball->GetFaderTask()->GetPort(), 1);
+    StartPump();
+    m_ball->StartupCheck();
+    StopPump();
+    int percent = 0;
+    EXPECT_EQ(m_ball->GetFaderTask()->GetUploadState(percent), FaderTask::FADER_BOARD_RUNNING);
+    EXPECT_FALSE(DialogShown());
+    EXPECT_EQ(m_ball->GetFaderEvent(), &m_ball->GetFaderTask()->GetFaderEvent());
+
+    // Moves go to the board; its reports come back through the host ball.
+    FaderFrame frame;
+    frame.mask = 0x04;
+    frame.position[2] = 100;
+    m_ball->SetFaderPositions(frame);
+    StartPump();
+    ASSERT_TRUE(WaitFor([&] {
+        return SimProcess::Control(m_env.Root().string() + "/fb.ctl", "state").find("\"positions\":[0,0,100,") !=
+               std::string::npos;
+    }));
+    SimProcess::Control(m_env.Root().string() + "/fb.ctl", "touch 4 1");
+    FaderState state;
+    ASSERT_TRUE(WaitFor([&] { return m_ball->ReadFaderState(state); }));
+    StopPump();
+    EXPECT_TRUE(state.touched & 0x08);
+    EXPECT_TRUE(m_ball->IsFaderTouched(3));
+}
+
+TEST_F(HostBallController, OlderBoardIsUpdatedBehindAProgressDialog)
+{
+    StartBoard("1.10");
+    MakeHost("HELM_GEN1", 1);
+    StartPump();
+    m_ball->StartupCheck();
+    StopPump();
+    int percent = 0;
+    EXPECT_EQ(m_ball->GetFaderTask()->GetUploadState(percent), FaderTask::FADER_BOARD_RUNNING);
+    // The dialog was shown with its text and progress and is closed again.
+    EXPECT_FALSE(DialogShown());
+    const DialogBall& dialog = m_ball->GetMessageDialog();
+    EXPECT_EQ(dialog.Line(0), "Hv Helm is updating the fader software.");
+    EXPECT_EQ(dialog.Line(2), "Please wait...");
+    EXPECT_EQ(dialog.ButtonCount(), 0);
+    EXPECT_NE(dialog.ProgressBar(), nullptr);
+}
+
+TEST_F(HostBallController, MissingBoardIsReportedAndTheDialogCloses)
+{
+    MakeHost("HELM_GEN2", 3);   // nothing at the mapped path
+    ASSERT_NE(m_ball->GetFaderTask(), nullptr);
+    EXPECT_EQ(m_ball->GetFaderTask()->GetPort(), 3);
+    StartPump();
+    m_ball->StartupCheck();
+    StopPump();
+    ASSERT_TRUE(DialogShown());
+    DialogBall& dialog = m_ball->GetMessageDialog();
+    EXPECT_EQ(dialog.Line(0), "Hv Helm cannot connect to the fader software.");
+    EXPECT_EQ(dialog.Symbol(), DialogBall::SYMBOL_WARNING);
+    ASSERT_EQ(dialog.ButtonCount(), 1);
+    ASSERT_NE(dialog.Button(0), nullptr);
+    EXPECT_EQ(dialog.Button(0)->GetId(), HostBall::ID_MESSAGE_OK);
+    dialog.Button(0)->SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_FALSE(DialogShown());
+}
+
+TEST_F(HostBallController, SimulationAndUpdateRunDoNotWait)
+{
+    const struct { const char* name; const char* mode; bool update; } cases[] = {
+        { "simulation", "HELM_SIMULATE", false },
+        { "update run", "HELM_GEN1", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_env.WriteControllerSettings(std::string("[HelmSetup]\nHelmHwMode=") + c.mode + "\n");
+        HostBall ball({ c.update ? (m_env.Root() / "Update/helm").string() : std::string("helm") });
+        ASSERT_NE(ball.GetFaderTask(), nullptr);
+        const uint32_t before = m_clock.Milliseconds();
+        ball.StartupCheck();   // the clock stands still: a wait would never end
+        EXPECT_EQ(m_clock.Milliseconds(), before);
+        EXPECT_EQ(ball.GetMessageDialog().GetParent(), nullptr);
+    }
+}
+
+TEST_F(HostBallController, CtrlTStartsTheCalibrationOnTheControllerOnly)
+{
+    const fs::path tool = WriteTool(m_env.Root());
+    const struct { const char* name; const char* mode; bool control; uint32_t key; uint32_t repeat; bool runs; } cases[] = {
+        { "controller", "HELM_GEN2", true, 'T', 1, true },
+        { "lower-case code", "HELM_GEN2", true, 't', 1, true },
+        { "without Control", "HELM_GEN2", false, 'T', 1, false },
+        { "repeated", "HELM_GEN2", true, 'T', 2, false },
+        { "another key", "HELM_GEN2", true, 'R', 1, false },
+        { "desktop", "", true, 'T', 1, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(m_env.Root() / "pids");
+        m_env.WriteControllerSettings(std::string("[HelmSetup]\nHelmHwMode=") + c.mode +
+                                                                     "\n[ControllerTools]\nTouchTool=" + tool.string() + "\n");
+        UiHostHeadless host(640, 480);
+        host.SetKeyState(false, c.control);
+        HostBall ball({ "helm" });
+        ball.Layout(640, 480);
+        host.AttachRoot(&ball);
+        host.Send(WM_KEYUP, c.key, static_cast<intptr_t>(c.repeat | KF_UP_BIT | KF_REPEAT_BIT));
+        if (c.runs)
+            EXPECT_TRUE(WaitFor([&] { return Pids(m_env.Root()).size() == 1; }));
+        else
+            EXPECT_TRUE(Pids(m_env.Root()).empty());
+        ball.StopTouchTool();
+        host.DetachRoot();
+    }
+}
+
+TEST_F(HostBallFrame, TrimTogglesTheFineFlagOfTheSelectedFader)
+{
+    Build(720, 516);
+    devtest::FakeDeviceHost deviceHost;
+    devtest::TestDevice device;
+    ASSERT_TRUE(device.Create(&m_page));
+    FaderField::CreateRow(&device);
+    device.defaults[5] = device.Address(devtest::P_LEVEL);
+    device.defaults[2] = device.Address(devtest::P_FIFTY);
+    device.UpdateFaders(0xFF);
+    ButtonBall* trim = static_cast<ButtonBall*>(Child(HostBall::ID_TRIM));
+    ASSERT_NE(trim, nullptr);
+
+    // Hidden: the root page shows its own pages, so there is nothing to trim.
+    trim->SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_FALSE(device.GetFaderField(5)->IsFine());
+
+    device.SetVisible(true);
+    const int flushes = device.flushes;
+    trim->SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_TRUE(device.GetFaderField(5)->IsFine());
+    EXPECT_TRUE(trim->IsSelected());
+    EXPECT_GT(device.flushes, flushes);   // the six faders were looked at again
+    trim->SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_FALSE(device.GetFaderField(5)->IsFine());
+    EXPECT_FALSE(trim->IsSelected());
+
+    // Another fader selected: the button shows its fine flag.
+    device.GetFaderField(2)->SetFine(true);
+    m_ball->SelectFaderSlot(2, &device);
+    EXPECT_TRUE(trim->IsSelected());
+    m_ball->SelectFaderSlot(4, &device);   // not bound: never fine
+    EXPECT_FALSE(trim->IsSelected());
+    trim->SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_FALSE(device.GetFaderField(4)->IsFine());
+    EXPECT_FALSE(trim->IsSelected());
+    m_page.RemoveChild(&device);
 }

@@ -45,6 +45,16 @@ public:
             unsetenv(name);
     }
 
+    // The controller's fixed settings file: `text`, and the fader board's ports pointed at paths
+    // where nothing is, unless the text maps them itself.
+    void WriteControllerSettings(const std::string& text) const
+    {
+        std::string all = text;
+        if (all.find("[PortPaths]") == std::string::npos)
+            all += "\n[PortPaths]\nCOM1=" + (Root() / "no-com1").string() + "\nCOM3=" + (Root() / "no-com3").string() + "\n";
+        WriteFile(Root() / "Helm.ini", all);
+    }
+
     // Writes a whole file (folders made as needed).
     static void WriteFile(const std::filesystem::path& path, const std::string& text)
     {
