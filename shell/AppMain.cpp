@@ -180,7 +180,8 @@ int AppMain(int argc, char** argv)
     }
     if (mode == HW_DESKTOP && screen.depth < 16) {
         UiHostSdl::ReleaseScreen();
-        UiHostSdl::ShowWarningBox(WINDOW_TITLE, COLOUR_DEPTH_TEXT);
+        if (!UiHostSdl::ShowWarningBox(WINDOW_TITLE, COLOUR_DEPTH_TEXT))
+            std::fprintf(stderr, "helm: %s\n", COLOUR_DEPTH_TEXT);
         return 1;
     }
     int32_t width = 0, height = 0;

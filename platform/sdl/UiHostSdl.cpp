@@ -713,7 +713,7 @@ void UiHostSdl::ReleaseScreen()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void UiHostSdl::ShowWarningBox(const char* title, const char* text)
+bool UiHostSdl::ShowWarningBox(const char* title, const char* text)
 {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title ? title : "", text ? text : "", nullptr);
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title ? title : "", text ? text : "", nullptr) == 0;
 }

@@ -49,8 +49,9 @@ public:
     // started for the host that follows (whose destruction ends it): ReleaseScreen when none follows.
     static bool QueryScreen(ScreenInfo& screen);
     static void ReleaseScreen();
-    // A modal box with the warning symbol and an OK button; usable before any host exists.
-    static void ShowWarningBox(const char* title, const char* text);
+    // A modal box with the warning symbol and an OK button; usable before any host exists. False
+    // when it could not be shown.
+    static bool ShowWarningBox(const char* title, const char* text);
 
     // Any thread.
     void PostMessage(UiWindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;

@@ -127,6 +127,12 @@ for case in "SMALL 660 516 0" "MEDIUM 720 516 1" "LARGE 660 730 6"; do
     [ "$saved" = "WindowPos=$X,$Y" ] || fail "$name: saved '$saved' after the window stood at $X,$Y"
 done
 
+# A refused instance name ends the program before anything is made.
+"$HELM" --instance=../other >"$WORK/stdout" 2>"$WORK/stderr"; rc=$?
+[ "$rc" = 2 ] || fail "a refused instance name gave exit code $rc"
+grep -q "instance name may hold only" "$WORK/stderr" || fail "no word about the refused instance name"
+[ -e "$HOME/.local/share/other" ] && fail "a folder was made for the refused name"
+
 # The next start opens where the window was left.
 start_helm $((X + 1)) $((Y + 100))
 [ "$X,$Y" = "$(grep -a WindowPos "$INI" | tr -d '\r' | cut -d= -f2)" ] || fail "restarted at $X,$Y"
