@@ -6,6 +6,7 @@
 #include "shell/FaderTask.h"
 #include "tests/comm/SimProcess.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/platform/net/HttpTestServer.h"
 #include "platform/winapi.h"
 #include "tests/shell/HostTestEnvironment.h"
 #include "ui/ImageView.h"
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -390,6 +392,24 @@ TEST(HostBallSettings, FailedWriteSaysSoAndKeepsTheFile)
     EXPECT_FALSE(host.WriteSettingString("HostSetup", "WindowSize", "MEDIUM"));
     EXPECT_EQ(HostTestEnvironment::ReadFile(file), before);
     EXPECT_EQ(host.ReadSettingString("HostSetup", "WindowSize", ""), "SMALL");
+}
+
+TEST(HostBallDownload, VersionListFromTheConfiguredAddress)
+{
+    HostTestEnvironment env;
+    HttpTestServer server;
+    ASSERT_TRUE(server.Running());
+    std::ofstream(server.Root() / "versions.txt") << "Heron 2.4.1\r\n";
+    HostBall host({ "helm" });
+    const fs::path target = env.DataFolder() / "VersionInfo.txt";
+    EXPECT_FALSE(host.DownloadVersionInfo());   // no address set: not available
+    EXPECT_FALSE(fs::exists(target));
+    ASSERT_TRUE(host.WriteSettingString("HostSetup", "VersionInfoURL", server.Url("versions.txt").c_str()));
+    EXPECT_TRUE(host.DownloadVersionInfo());
+    EXPECT_EQ(HostTestEnvironment::ReadFile(target), "Heron 2.4.1\r\n");
+    ASSERT_TRUE(host.WriteSettingString("HostSetup", "VersionInfoURL", server.Url("gone.txt").c_str()));
+    EXPECT_FALSE(host.DownloadVersionInfo());
+    EXPECT_EQ(HostTestEnvironment::ReadFile(target), "Heron 2.4.1\r\n");
 }
 
 // ---- Controller tools ----
