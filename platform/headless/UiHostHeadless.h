@@ -57,6 +57,17 @@ public:
     bool IsControlDown() override { return m_controlDown; }
     void SetKeyState(bool capsLock, bool controlDown);
 
+    // The window operations on the attached root's window, recorded for tests.
+    bool MinimizeWindow(UiWindowHandle window) override;
+    bool ActivateWindow(UiWindowHandle window) override;
+    bool IsWindowActive(UiWindowHandle window) override;
+    bool GetWindowPosition(UiWindowHandle window, int32_t& x, int32_t& y) override;
+    bool MoveWindow(UiWindowHandle window, int32_t x, int32_t y) override;
+    bool BeginWindowDrag(UiWindowHandle window) override;
+    void SetWindowActive(bool active) { m_windowActive = active; }
+    int32_t MinimizeCount() const { return m_minimizeCount; }
+    int32_t DragCount() const { return m_dragCount; }
+
 protected:
     bool PeekMessage() override;
     void GetMessage(UiMessage& out) override;
@@ -80,6 +91,12 @@ private:
     std::optional<std::string> m_clipboard;   // empty: no text on the clipboard
     bool m_capsLock = false;
     bool m_controlDown = false;
+
+    int32_t m_windowX = 0;
+    int32_t m_windowY = 0;
+    bool m_windowActive = true;
+    int32_t m_minimizeCount = 0;
+    int32_t m_dragCount = 0;
 
     std::mutex m_queueMutex;
     std::condition_variable m_queueChanged;

@@ -1,0 +1,18 @@
+#include "device/AlgoNoneBall.h"
+
+#include "ui/UiTheme.h"
+#include "ui/widgets/FlipPageBall.h"
+#include "ui/widgets/WidgetPaint.h"
+
+AlgoNoneBall::AlgoNoneBall(int32_t engineIndex, uint8_t presetType) : AlgoBall(engineIndex, presetType, 0) {}
+
+bool AlgoNoneBall::Attach(UiBall* parent)
+{
+    const bool ok = AlgoBall::Attach(parent);
+    if (FlipPageBall* page = dynamic_cast<FlipPageBall*>(parent))
+        page->Tab().SetTabColor(0, 0);
+    UiTheme* theme = UiTheme::Current();
+    m_text.CreateText(0, 0, Width(), Height(), "Unused engine", theme ? theme->GetFont(UiTheme::FONT_BOLD_18) : nullptr,
+                      TEXT_CENTRED_LINE, 5, this);
+    return ok;
+}

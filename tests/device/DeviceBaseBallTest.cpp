@@ -1,0 +1,601 @@
+#include "device/DeviceBaseBall.h"
+
+#include "comm/DiscoveryReply.h"
+#include "comm/HvcomDisk.h"
+#include "comm/HvcomHvMsg.h"
+#include "comm/HvcomHvMsgSWUpload.h"
+#include "comm/HvcomMeter.h"
+#include "comm/HvcomMidi.h"
+#include "comm/HvcomSWUpload.h"
+#include "device/FaderField.h"
+#include "device/ParamField.h"
+#include "device/RecallEvent.h"
+#include "platform/headless/PngWriter.h"
+#include "platform/posix/TickClock.h"
+#include "tests/device/DeviceTestKit.h"
+#include "tests/support/TestPaths.h"
+#include "ui/widgets/ButtonBall.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using devtest::FakeDeviceHost;
+
+DiscoveryReply Reply(uint32_t type, const char* name, uint32_t deviceId = 0x1234)
+{
+    DiscoveryReply reply;
+    reply.serviceType = type;
+    reply.deviceId = deviceId;
+    reply.port = 5000;
+    std::snprintf(reply.name, sizeof reply.name, "%s", name);
+    return reply;
+}
+
+TEST(DeviceBaseBall, StartsUnboundWithItsSlotIdentity)
+{
+    FakeDeviceHost host;
+    host.uploadNames["Hv_Frame A"] = true;
+    DeviceBaseBall offered(2, 3, "Hv_Frame A");
+    DeviceBaseBall plain(2, 4, "Hv_Frame B");
+
+    EXPECT_EQ(offered.GetSlotName(), "Hv_Frame A");
+    EXPECT_EQ(offered.GetSlotIndex(), 3);
+    EXPECT_EQ(offered.GetDeviceName(), "<Unavailable>");
+    EXPECT_EQ(offered.GetPortNumber(), -1);
+    EXPECT_EQ(offered.GetBaudRate(), 57600);
+    EXPECT_EQ(offered.GetSyncTask(), nullptr);
+    EXPECT_TRUE(offered.IsUploadOffered());
+    EXPECT_FALSE(plain.IsUploadOffered());
+}
+
+TEST(DeviceBaseBall, InstanceNameComesFromTheFirstBoundService)
+{
+    FakeDeviceHost host;
+    const struct {
+        const char* name;
+        const char* serviceName;   // null: no service
+        const char* expected;
+    } cases[] = {
+        {"named", "Hv_Egret Studio 2", "Hv_Egret Studio 2"},
+        {"blanks only", "   ", "<No Name>"},
+        {"empty", "", "<No Name>"},
+        {"no service", nullptr, "<Unavailable>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceBaseBall ball(16, 0, "slot");
+        std::unique_ptr<HvcomHvMsg> hvmsg;
+        if (c.serviceName)
+            hvmsg = std::make_unique<HvcomHvMsg>(Reply(SERVICE_HVMSG, c.serviceName, 77), 0x0A000001);
+        const uint32_t before = ball.GetServicesStamp();
+        ball.SetHvMsgServices(hvmsg.get(), nullptr, nullptr);
+        EXPECT_EQ(ball.GetDeviceName(), c.expected);
+        EXPECT_NE(ball.GetServicesStamp(), before);
+        EXPECT_EQ(ball.GetDeviceInfo(), c.serviceName ? 77u : 0u);
+    }
+}
+
+TEST(DeviceBaseBall, ServiceCopiesBelongToTheCaller)
+{
+    FakeDeviceHost host;
+    DeviceBaseBall ball(2, 0, "slot");
+    HvcomMidi midi(Reply(SERVICE_MIDI, "Hv_Frame", 5), 0x0A000002);
+    HvcomMeter meter(Reply(SERVICE_METER, "Hv_Frame", 5), 0x0A000002);
+    HvcomSWUpload upload(Reply(SERVICE_SWUPLOAD, "Hv_Frame", 5), 0x0A000002);
+    ball.SetMidiServices(&midi, &meter, nullptr, &upload);
+    EXPECT_TRUE(ball.IsUploadOffered());
+
+    std::unique_ptr<HvcomMidi> a(ball.NewMidiService());
+    std::unique_ptr<HvcomMidi> b(ball.NewMidiService());
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a.get(), b.get());
+    EXPECT_STREQ(a->getName(), "Hv_Frame");
+    EXPECT_EQ(a->getAddress(), 0x0A000002u);
+    EXPECT_EQ(std::unique_ptr<HvcomDisk>(ball.NewDiskService()), nullptr);
+    EXPECT_EQ(std::unique_ptr<HvcomHvMsg>(ball.NewHvMsgService()), nullptr);
+
+    ball.DestroyServices();
+    EXPECT_EQ(std::unique_ptr<HvcomMidi>(ball.NewMidiService()), nullptr);
+    EXPECT_FALSE(ball.IsUploadOffered());
+}
+
+TEST(DeviceBaseBall, APortIsCountedFromBindingUntilTheBallDropsIt)
+{
+    FakeDeviceHost host;
+    {
+        DeviceBaseBall ball(9, 1, "Hv_Wren");
+        ball.SetPortConnection(4, "Hv_Wren Studio", 0x1ABCDEF);
+        EXPECT_EQ(host.ownPorts.users[4], 1);
+        EXPECT_EQ(ball.GetPortNumber(), 4);
+        EXPECT_EQ(ball.GetDeviceName(), "Hv_Wren Studio");
+        EXPECT_EQ(ball.GetDeviceInfo(), 0x1ABCDEFu);
+
+        ball.SetPortConnection(25, "Hv_Wren Studio", 0x1ABCDEF);   // moved to a HID port
+        EXPECT_EQ(host.ownPorts.users[4], 0);
+        EXPECT_EQ(host.ownPorts.users[25], 1);
+
+        HvcomHvMsg hvmsg(Reply(SERVICE_HVMSG, "Hv_Wren Studio"), 1);
+        ball.SetHvMsgServices(&hvmsg, nullptr, nullptr);   // rebinding drops the port
+        EXPECT_EQ(host.ownPorts.users[25], 0);
+        EXPECT_EQ(ball.GetPortNumber(), -1);
+        ball.SetPortConnection(7, "Hv_Wren Studio", 0);
+    }
+    EXPECT_EQ(host.ownPorts.users[7], 0);   // the destructor releases it
+}
+
+TEST(DeviceBaseBall, FamilyTestsByDeviceType)
+{
+    FakeDeviceHost host;
+    // type: condor, kite-or-merlin, kite, merlin, gen2 frame, gen2 kite-or-merlin, avocet
+    const struct {
+        int32_t type;
+        bool condor, kiteMerlin, kite, merlin, gen2, gen2KiteMerlin, avocet;
+    } cases[] = {
+        {0, false, false, false, false, false, false, false},  {2, true, false, false, false, false, false, false},
+        {3, true, false, false, false, false, false, false},   {4, true, false, false, false, true, false, false},
+        {5, false, true, true, false, false, false, false},    {6, false, true, true, false, true, true, false},
+        {7, false, true, false, true, false, false, false},    {8, false, true, false, true, true, true, false},
+        {11, true, false, false, false, false, false, false},  {12, true, false, false, false, true, false, false},
+        {14, false, false, false, false, false, false, false}, {15, false, false, false, false, false, false, true},
+        {19, false, false, false, false, false, false, true},  {20, false, false, false, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        DeviceBaseBall ball(c.type, 0, "x");
+        EXPECT_EQ(ball.IsCondorFrame(), c.condor);
+        EXPECT_EQ(ball.IsKiteOrMerlin(), c.kiteMerlin);
+        EXPECT_EQ(ball.IsKite(), c.kite);
+        EXPECT_EQ(ball.IsMerlin(), c.merlin);
+        EXPECT_EQ(ball.IsGen2Frame(), c.gen2);
+        EXPECT_EQ(ball.IsGen2KiteOrMerlin(), c.gen2KiteMerlin);
+        EXPECT_EQ(ball.IsAvocetDevice(), c.avocet);
+    }
+}
+
+TEST(DeviceBaseBall, SoftwareVersionOfAnOlderFrameComesFromItsMidiService)
+{
+    FakeDeviceHost host;
+    DeviceBaseBall ball(2, 0, "x");
+    EXPECT_EQ(ball.GetSoftwareVersionMajor(), -1);
+    EXPECT_EQ(ball.GetSoftwareVersionMinor(), -1);
+    DiscoveryReply reply = Reply(SERVICE_MIDI, "Hv_Condor");
+    reply.word1 = 3;
+    reply.word2 = 14;
+    HvcomMidi midi(reply, 1);
+    ball.SetMidiServices(&midi, nullptr, nullptr, nullptr);
+    EXPECT_EQ(ball.GetSoftwareVersionMajor(), 3);
+    EXPECT_EQ(ball.GetSoftwareVersionMinor(), 14);
+}
+
+TEST(DeviceBaseBall, PlaceholderAnswersTheRecallEventOperationsNeutrally)
+{
+    FakeDeviceHost host;
+    DeviceBaseBall ball(0, 0, "x");
+    RecallEvent event;
+    EXPECT_EQ(ball.GetEventFieldText(event, 0), "<Unrecognized event>");
+    uint8_t kind = 9;
+    int32_t value = 9;
+    ball.GetDefaultEvent(kind, value);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(ball.StepEventKind(2, -1), 1);
+    EXPECT_EQ(ball.StepEventBank(5, 2), 261);
+    EXPECT_EQ(ball.StepEventBank(300, -1), 172);
+    EXPECT_EQ(ball.StepEventNumber(5, -3), 2);
+    EXPECT_TRUE(ball.IsEventReady());
+    EXPECT_EQ(ball.GetErrorLevel(), 0);
+    EXPECT_EQ(ball.GetWarningLevel(), 0);
+    EXPECT_EQ(ball.GetParamValue(0, 0, 0), 0);
+    EXPECT_EQ(ball.GetParamString(0, 0, 0, 3), "");
+    ball.ExecuteEvent(event);
+    ball.ChaseEvents(nullptr, Timecode(0));
+    ball.DistributeChangedParams();
+    ball.UpdateFaders(DeviceBaseBall::ALL_FADERS);
+    for (int n = 0; n < DeviceBaseBall::FADER_COUNT; ++n)
+        EXPECT_TRUE(ball.GetFaderAssignment(n).address.IsNone());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace devtest;
+
+class DeviceFaderTest : public DeviceWidgetTest {
+protected:
+    void SetUp() override
+    {
+        DeviceWidgetTest::SetUp();
+        FaderField::CreateRow(device.get());
+        field.Create(device->P(P_LEVEL), 0, 0, 200, device.get());
+    }
+    bool OverrideOf(int fader, FaderAssignment& out) { return device->GetFaderOverride(fader, out); }
+
+    ParamField field;
+};
+
+TEST_F(DeviceFaderTest, FaderRowFillsTheBottomOfTheBall)
+{
+    for (int n = 0; n < DeviceBaseBall::FADER_COUNT; ++n) {
+        SCOPED_TRACE(n);
+        UiBall* cell = device->GetFaderCell(n);
+        EXPECT_EQ(cell->GetParent(), device.get());
+        const int32_t w = device->Width(), h = device->Height();
+        EXPECT_EQ(cell->GetRect(), UiRect(w * n / 6, h - 40, w * (n + 1) / 6, h));
+        EXPECT_EQ(device->GetFaderField(n)->GetId(), 101 + n);
+        EXPECT_EQ(device->GetFaderField(n)->GetRect(), cell->GetClientRect());
+        EXPECT_EQ(FindDeviceBall(device->GetFaderField(n)), device.get());
+    }
+    EXPECT_EQ(device->GetFaderField(6), nullptr);
+    EXPECT_EQ(device->GetFaderField(-1), nullptr);
+}
+
+// A fine fader moves a window whose width depends on how many values the parameter has.
+TEST_F(DeviceFaderTest, FineWindowFollowsTheValueCount)
+{
+    const struct { const char* name; int32_t id; bool fine; int16_t window; } cases[] = {
+        {"5 values", P_FIVE, true, 5},
+        {"list of 3", P_MODE, true, 3},
+        {"50 values", P_FIFTY, true, 10},
+        {"101 values", P_HUNDRED, true, 10},
+        {"400 values", P_FOUR_HUNDRED, true, 20},
+        {"1001 values", P_LEVEL, true, 31},
+        {"40001 values", P_WIDE, true, 100},
+        {"not fine", P_FOUR_HUNDRED, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->defaults[0] = device->Address(c.id);
+        device->UpdateFader(0);
+        device->GetFaderField(0)->SetFine(c.fine);
+        device->sent.clear();
+        device->UpdateFader(0);
+        ASSERT_EQ(device->sent.size(), 1u);
+        EXPECT_EQ(device->sent[0].second.window, c.window);
+        EXPECT_EQ(device->sent[0].second.address, device->Address(c.id).address);
+        EXPECT_EQ(device->GetFaderAssignment(0).window, c.window);
+        device->GetFaderField(0)->SetFine(false);
+    }
+}
+
+TEST_F(DeviceFaderTest, UpdateFadersWorksTheMaskThenFlushesOnce)
+{
+    device->defaults[1] = device->Address(P_LEVEL);
+    device->defaults[4] = device->Address(P_FIVE);
+    device->UpdateFaders(0x12);
+    ASSERT_EQ(device->sent.size(), 2u);
+    EXPECT_EQ(device->sent[0].first, 1);
+    EXPECT_EQ(device->sent[1].first, 4);
+    EXPECT_EQ(device->flushes, 1);
+    EXPECT_EQ(device->GetFaderField(1)->GetParam(), device->P(P_LEVEL));
+    EXPECT_EQ(device->GetFaderField(4)->GetParam(), device->P(P_FIVE));
+    EXPECT_EQ(device->GetFaderField(0)->GetParam(), nullptr);
+}
+
+// Assignments that name no existing parameter are emptied; one that is not a device parameter
+// keeps its range.
+TEST_F(DeviceFaderTest, AssignmentWithoutAParameterIsEmpty)
+{
+    FaderAssignment unknownId = device->Address(77);
+    FaderAssignment unknownGroup = device->Address(P_LEVEL);
+    unknownGroup.address.group = 1;
+    FaderAssignment ownValue;
+    ownValue.address = ParamAddress{0x80, 0, 3};
+    ownValue.minimum = -10;
+    ownValue.maximum = 90;
+    const struct { const char* name; FaderAssignment in; FaderAssignment out; } cases[] = {
+        {"unknown id", unknownId, FaderAssignment{}},
+        {"unknown group", unknownGroup, FaderAssignment{}},
+        {"not a device parameter", ownValue, ownValue},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->defaults[2] = c.in;
+        device->UpdateFader(2);
+        EXPECT_EQ(device->GetFaderAssignment(2), c.out);
+        EXPECT_EQ(device->GetFaderField(2)->GetParam(), nullptr);
+    }
+}
+
+TEST_F(DeviceFaderTest, TouchingAFieldPutsItsParameterOnTheLastFaderAndTakesItOffAgain)
+{
+    device->defaults[5] = device->Address(P_FIVE);
+    device->AssignFaderFromField(&field, DeviceBaseBall::TOUCHED_FADER);
+    FaderAssignment held;
+    ASSERT_TRUE(OverrideOf(5, held));
+    EXPECT_EQ(held.address, device->Address(P_LEVEL).address);
+    EXPECT_TRUE(device->P(P_LEVEL)->IsSelected());
+    EXPECT_EQ(device->GetFaderField(5)->GetStyle(), 3);
+    EXPECT_EQ(device->GetFaderField(5)->GetParam(), device->P(P_LEVEL));
+    EXPECT_EQ(device->GetFaderAssignment(5).address, device->Address(P_LEVEL).address);
+
+    device->AssignFaderFromField(&field, DeviceBaseBall::TOUCHED_FADER);   // already selected: off
+    EXPECT_FALSE(OverrideOf(5, held));
+    EXPECT_FALSE(device->P(P_LEVEL)->IsSelected());
+    EXPECT_EQ(device->GetFaderField(5)->GetStyle(), 2);
+    EXPECT_EQ(device->GetFaderField(5)->GetParam(), device->P(P_FIVE));   // the default again
+
+    ParamField unbound;
+    unbound.Create(nullptr, 0, 60, 200, device.get());
+    device->AssignFaderFromField(&field, DeviceBaseBall::TOUCHED_FADER);
+    device->AssignFaderFromField(&unbound, DeviceBaseBall::TOUCHED_FADER);   // no parameter: off
+    EXPECT_FALSE(OverrideOf(5, held));
+    EXPECT_FALSE(device->P(P_LEVEL)->IsSelected());
+}
+
+TEST_F(DeviceFaderTest, AnOverrideMovesTheSelectionMark)
+{
+    FaderAssignment level = device->Address(P_LEVEL);
+    FaderAssignment five = device->Address(P_FIVE);
+    device->SetFaderOverride(3, &level, 3);
+    device->SetFaderOverride(3, &five, 3);
+    EXPECT_FALSE(device->P(P_LEVEL)->IsSelected());
+    EXPECT_TRUE(device->P(P_FIVE)->IsSelected());
+    const int flushes = device->flushes;
+    device->SetFaderOverride(0, nullptr, 3);   // nothing set, nothing given: nothing happens
+    EXPECT_EQ(device->flushes, flushes);
+    device->SetFaderOverride(3, nullptr, 3);
+    EXPECT_FALSE(device->P(P_FIVE)->IsSelected());
+    EXPECT_EQ(device->GetFaderField(3)->GetStyle(), 2);
+}
+
+TEST_F(DeviceFaderTest, ReleaseSelectionFreesOnlyTheParameterOnTheLastFader)
+{
+    device->AssignFaderFromField(&field, DeviceBaseBall::TOUCHED_FADER);
+    FaderAssignment held;
+    device->ReleaseSelection(device->P(P_FIVE));
+    EXPECT_TRUE(OverrideOf(5, held));
+    device->ReleaseSelection(device->P(P_LEVEL));
+    EXPECT_FALSE(OverrideOf(5, held));
+}
+
+TEST_F(DeviceFaderTest, WhileTheDeviceUiIsLockedEveryFaderIsEmpty)
+{
+    for (int n = 0; n < DeviceBaseBall::FADER_COUNT; ++n)
+        device->defaults[n] = device->Address(P_LEVEL);
+    deviceHost.selectedSlot = 1;
+    device->UpdateFaders(DeviceBaseBall::ALL_FADERS);
+    EXPECT_TRUE(device->GetFaderField(1)->IsCurrent());
+    deviceHost.locked = true;
+    device->UpdateFaders(DeviceBaseBall::ALL_FADERS);
+    for (int n = 0; n < DeviceBaseBall::FADER_COUNT; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(device->GetFaderAssignment(n).address.IsNone());
+        EXPECT_EQ(device->GetFaderField(n)->GetParam(), nullptr);
+        EXPECT_FALSE(device->GetFaderField(n)->IsCurrent());
+    }
+}
+
+TEST_F(DeviceFaderTest, TheSingleStripFollowsItsSelectedSlot)
+{
+    device->defaults[2] = device->Address(P_LEVEL);
+    device->UpdateFaders(DeviceBaseBall::ALL_FADERS);
+    EXPECT_TRUE(deviceHost.refreshes.empty());   // no slot selected
+    deviceHost.selectedSlot = 2;
+    device->UpdateFaders(DeviceBaseBall::ALL_FADERS);
+    for (int n = 0; n < DeviceBaseBall::FADER_COUNT; ++n)
+        EXPECT_EQ(device->GetFaderField(n)->IsCurrent(), n == 2);
+    ASSERT_EQ(deviceHost.refreshes.size(), 1u);
+    EXPECT_EQ(deviceHost.refreshes[0], device.get());
+
+    device->AssignFaderFromField(&field, DeviceBaseBall::TOUCHED_FADER);
+    ASSERT_EQ(deviceHost.selections.size(), 1u);
+    EXPECT_EQ(deviceHost.selections[0], std::make_pair(5, static_cast<DeviceBaseBall*>(device.get())));
+}
+
+TEST_F(DeviceFaderTest, CoversGoOnTopAndComeOff)
+{
+    UiBall page;
+    page.Create(1, 0, 0, 100, 100, 0, true, device.get());
+    device->SetUiLocked(true);
+    EXPECT_TRUE(device->IsUiLockShown());
+    EXPECT_EQ(device->GetChild(device->GetChildCount() - 1)->GetRect(), UiRect(0, 62, 640, 480));
+    device->ShowOverlay(true);
+    EXPECT_EQ(device->GetChild(device->GetChildCount() - 1)->GetRect(), UiRect(0, 62, 122, 440));
+    device->SetUiLocked(true);   // again: back on top
+    EXPECT_EQ(device->GetChild(device->GetChildCount() - 1)->GetRect(), UiRect(0, 62, 640, 480));
+    device->SetUiLocked(false);
+    device->ShowOverlay(false);
+    EXPECT_FALSE(device->IsUiLockShown());
+    EXPECT_FALSE(device->IsOverlayShown());
+    EXPECT_EQ(device->GetChild(device->GetChildCount() - 1), &page);
+}
+
+TEST_F(DeviceFaderTest, FindDeviceBallWalksUpFromAWidget)
+{
+    UiBall page, inner;
+    page.Create(1, 0, 0, 100, 100, 0, true, device.get());
+    inner.Create(12, 0, 0, 10, 10, 0, true, &page);   // id 12 but not a device ball
+    EXPECT_EQ(FindDeviceBall(&field), device.get());
+    EXPECT_EQ(FindDeviceBall(device.get()), device.get());
+    EXPECT_EQ(FindDeviceBall(&root), nullptr);
+    EXPECT_EQ(FindDeviceBall(nullptr), nullptr);
+    EXPECT_EQ(FindDeviceBall(&inner), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace devtest;
+
+class DeviceDialogTest : public DeviceWidgetTest {
+protected:
+    void SetUp() override
+    {
+        DeviceWidgetTest::SetUp();
+        device->Resize(640, 480);
+        FaderField::CreateRow(device.get());
+        for (int n = 0; n < 3; ++n)
+            fields[n].Create(device->P(n), 130, 70 + 55 * n, 200, device.get());
+        device->SetTypeName("Test");
+        HvcomHvMsg hvmsg(Reply(SERVICE_HVMSG, "Hv_Test Studio 1"), 1);
+        device->SetHvMsgServices(&hvmsg, nullptr, nullptr);
+    }
+    // The device ball with its dialog as the screen shows it, kept for looking at.
+    void Dump(const char* name)
+    {
+        const ImageView canvas = Render(*device);
+        const std::filesystem::path folder = testpaths::BinaryDir() / "dumps" / "device_dialogs";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(PngWriter::Write((folder / (std::string(name) + ".png")).string(), canvas));
+    }
+
+    ParamField fields[3];
+};
+
+// Every form: its text, symbol, buttons, progress bar and dialog mode; each dumped once.
+TEST_F(DeviceDialogTest, EveryFormShowsItsTextAndSetsItsMode)
+{
+    using D = DeviceBaseBall;
+    const int16_t INFO = DialogBall::SYMBOL_INFORMATION, WARN = DialogBall::SYMBOL_WARNING,
+                  NONE = DialogBall::SYMBOL_NONE;
+    const struct {
+        const char* name;
+        std::function<void(TestDevice&)> show;
+        int32_t mode;
+        std::vector<std::string> lines;
+        int16_t symbol;
+        std::vector<int32_t> buttons;
+        int32_t progress;   // 100: no bar
+    } cases[] = {
+        {"not_detected", [](TestDevice& d) { d.ShowNotDetectedDialog(); }, D::DIALOG_NOT_DETECTED,
+         {"Hv Helm cannot detect this Test device.", "Check that the device is turned on and",
+          "connected to the Hv Helm network."},
+         WARN, {300, 301}, 100},
+        {"connecting", [](TestDevice& d) { d.ShowConnectingDialog(); }, D::DIALOG_CONNECTING,
+         {"Hv Helm is trying to connect to this device.", "Check that the device is still functioning."}, WARN, {}, 100},
+        {"retrieving", [](TestDevice& d) { d.ShowRetrievingDialog(); }, D::DIALOG_RETRIEVING,
+         {"Retrieving data from 'Hv_Test Studio 1'", "Please wait..."}, INFO, {}, 100},
+        {"transfer_wait", [](TestDevice& d) { d.ShowTransferWait("Loading bank 3"); }, D::DIALOG_TRANSFER,
+         {"Loading bank 3.", "Please wait..."}, INFO, {}, 0},
+        {"transfer_wait_count", [](TestDevice& d) { d.ShowTransferWaitCount("Reading the card", 4); },
+         D::DIALOG_TRANSFER_COUNT, {"Reading the card.", "Please wait..."}, INFO, {}, 0},
+        {"busy_wait", [](TestDevice& d) { d.ShowBusyWait("Storing preset"); }, D::DIALOG_BUSY,
+         {"Storing preset.", "Please wait..."}, INFO, {}, 0},
+        {"wait_message", [](TestDevice& d) { d.ShowWaitMessage("Rebooting", DialogBall::SYMBOL_WARNING, 51, 0); },
+         D::DIALOG_MESSAGE, {"Rebooting.", "Please wait..."}, WARN, {51}, 100},
+        {"message", [](TestDevice& d) { d.ShowMessage("Upload finished.\nRestart now?", DialogBall::SYMBOL_INFORMATION, 52, 53); },
+         D::DIALOG_MESSAGE, {"Upload finished.", "Restart now?"}, INFO, {52, 53}, 100},
+        {"plain_message", [](TestDevice& d) { d.ShowPlainMessage("Serial 0012345\nVersion 2.01", 50, 0); },
+         D::DIALOG_MESSAGE, {"Serial 0012345", "Version 2.01"}, NONE, {50}, 100},
+        {"message_large",
+         [](TestDevice& d) {
+             d.ShowMessageLarge("Upload log: image 1 of 3 verified, image 2 of 3 verified, image 3 of 3 verified; "
+                                "the unit restarts by itself when the last image has been programmed.\nDone.");
+         },
+         D::DIALOG_MESSAGE, {}, NONE, {50}, 100},
+        {"file_wait", [](TestDevice& d) { d.ShowFileWait("Sending file", "Bank", 35, true); }, D::DIALOG_MESSAGE,
+         {"Sending file.", "File type: Bank", "Please wait..."}, INFO, {}, 35},
+        {"file_wait_no_bar", [](TestDevice& d) { d.ShowFileWait("Sending file", "Scene", 35, false); },
+         D::DIALOG_MESSAGE, {"Sending file.", "File type: Scene", "Please wait..."}, INFO, {}, 100},
+        {"wait_progress", [](TestDevice& d) { d.ShowWaitProgress("Fetching the log", 60, true); }, D::DIALOG_MESSAGE,
+         {"Fetching the log", "Please wait..."}, INFO, {}, 60},
+        {"question", [](TestDevice& d) { d.ShowQuestion("Show the log?", DialogBall::SYMBOL_WARNING, 52, 53); },
+         D::DIALOG_QUESTION, {"Show the log?"}, WARN, {52, 53}, 100},
+        {"plain_question", [](TestDevice& d) { d.ShowPlainQuestion("Start  12:00:00\nEnd    12:30:00", 50, 51); },
+         D::DIALOG_QUESTION, {"Start  12:00:00", "End    12:30:00"}, NONE, {50, 51}, 100},
+        {"question_large",
+         [](TestDevice& d) {
+             d.ShowQuestionLarge("Program: News at Six\nStart: 2026-03-01 18:00:00\nEnd: 2026-03-01 18:30:00\n"
+                                 "Integrated loudness: -23.0 LUFS\nLoudness range: 6.2 LU\nMaximum true peak: -1.4 dBTP");
+         },
+         D::DIALOG_QUESTION,
+         {"Program: News at Six", "Start: 2026-03-01 18:00:00", "End: 2026-03-01 18:30:00",
+          "Integrated loudness: -23.0 LUFS", "Loudness range: 6.2 LU", "Maximum true peak: -1.4 dBTP"},
+         NONE, {50}, 100},
+        {"wait_question", [](TestDevice& d) { d.ShowWaitQuestion("Fetching engine 2"); }, D::DIALOG_QUESTION,
+         {"Fetching engine 2.", "Please wait..."}, INFO, {}, 0},
+        {"timed_wait", [](TestDevice& d) { d.ShowTimedWait("Restarting the unit", 5000); }, D::DIALOG_TIMED_WAIT,
+         {"Restarting the unit.", "Please wait..."}, INFO, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show(*device);
+        DialogBall& dialog = device->GetDialog();
+        EXPECT_EQ(device->GetDialogMode(), c.mode);
+        EXPECT_TRUE(device->IsDialogShown());
+        EXPECT_EQ(device->GetChild(device->GetChildCount() - 1), &dialog);
+        EXPECT_EQ(dialog.GetRect(), device->GetClientRect());
+        if (!c.lines.empty()) {
+            ASSERT_EQ(dialog.LineCount(), static_cast<int32_t>(c.lines.size()));
+            for (size_t n = 0; n < c.lines.size(); ++n)
+                EXPECT_EQ(dialog.Line(static_cast<int32_t>(n)), c.lines[n]);
+        }
+        EXPECT_EQ(dialog.Symbol(), c.symbol);
+        ASSERT_EQ(dialog.ButtonCount(), static_cast<int32_t>(c.buttons.size()));
+        for (size_t n = 0; n < c.buttons.size(); ++n)
+            EXPECT_EQ(dialog.Button(static_cast<int32_t>(n))->GetId(), c.buttons[n]);
+        EXPECT_EQ(dialog.Progress(), c.progress);
+        Dump(c.name);
+    }
+}
+
+TEST_F(DeviceDialogTest, LargeTextsWrapWithinTheBall)
+{
+    std::string text;
+    for (int n = 0; n < 40; ++n)
+        text += "word" + std::to_string(n) + " ";
+    device->ShowMessageLarge(text.c_str());
+    DialogBall& dialog = device->GetDialog();
+    EXPECT_GT(dialog.LineCount(), 1);
+    EXPECT_LE(dialog.WidestWidth(), device->Width() - 40);
+    EXPECT_EQ(dialog.DialogFont(), theme.GetFont(UiTheme::FONT_PLAIN_11));
+}
+
+TEST_F(DeviceDialogTest, TextsAreNeverFormats)
+{
+    device->ShowMessage("100% %s %n done", DialogBall::SYMBOL_INFORMATION, 50, 0);
+    EXPECT_EQ(device->GetDialog().Line(0), "100% %s %n done");
+    EXPECT_EQ(device->GetDialogText(), "100% %s %n done");
+    device->ShowTransferWait("50% %d");
+    EXPECT_EQ(device->GetDialog().Line(0), "50% %d.");
+}
+
+TEST_F(DeviceDialogTest, CloseRestoresTheDefaultFontAndTakesTheDialogOff)
+{
+    device->CloseDialog();   // nothing shown: nothing happens
+    EXPECT_FALSE(device->IsDialogShown());
+    device->ShowPlainMessage("Plain", 50, 0);
+    EXPECT_EQ(device->GetDialog().DialogFont(), theme.GetFont(UiTheme::FONT_PLAIN_11));
+    device->CloseDialog();
+    EXPECT_EQ(device->GetDialogMode(), DeviceBaseBall::DIALOG_NONE);
+    EXPECT_FALSE(device->IsDialogShown());
+    EXPECT_EQ(device->GetDialog().DialogFont(), theme.GetFont(UiTheme::FONT_DIALOG));
+    device->ShowPlainQuestion("Plain", 50, 0);
+    device->ShowMessage("Normal", DialogBall::SYMBOL_INFORMATION, 50, 0);   // a form after a plain one
+    EXPECT_EQ(device->GetDialog().DialogFont(), theme.GetFont(UiTheme::FONT_DIALOG));
+}
+
+TEST_F(DeviceDialogTest, TheDialogStaysAboveTheCovers)
+{
+    device->ShowMessage("Locked", DialogBall::SYMBOL_WARNING, 50, 0);
+    device->SetUiLocked(true);
+    device->ShowOverlay(true);
+    EXPECT_EQ(device->GetChild(device->GetChildCount() - 1), &device->GetDialog());
+    Dump("locked_with_message");
+    device->CloseDialog();
+    Dump("locked");
+    device->SetUiLocked(false);
+    device->ShowOverlay(false);
+}
+
+TEST_F(DeviceDialogTest, TimedWaitStartsOnTheClockAndProgressFollowsTheCaller)
+{
+    ScopedManualClock clock(7000);
+    device->ShowTimedWait("Waiting", 2500);
+    EXPECT_EQ(device->GetTimedWaitStart(), 7000u);
+    EXPECT_EQ(device->GetTimedWaitLength(), 2500u);
+    device->SetDialogProgress(40);
+    EXPECT_EQ(device->GetDialog().Progress(), 40);
+}
+
+}  // namespace
