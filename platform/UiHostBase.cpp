@@ -366,6 +366,36 @@ void UiHostBase::SetCursorHidden(UiWindowHandle, bool) {}
 
 void UiHostBase::InvalidateWindow(UiWindowHandle) {}
 
+bool UiHostBase::MinimizeWindow(UiWindowHandle)
+{
+    return false;
+}
+
+bool UiHostBase::ActivateWindow(UiWindowHandle)
+{
+    return false;
+}
+
+bool UiHostBase::IsWindowActive(UiWindowHandle)
+{
+    return false;
+}
+
+bool UiHostBase::GetWindowPosition(UiWindowHandle, int32_t&, int32_t&)
+{
+    return false;
+}
+
+bool UiHostBase::MoveWindow(UiWindowHandle, int32_t, int32_t)
+{
+    return false;
+}
+
+bool UiHostBase::BeginWindowDrag(UiWindowHandle)
+{
+    return false;
+}
+
 void UiHostBase::DefaultMessage(const UiMessage& message)
 {
     if (message.message == WM_CLOSE)

@@ -82,6 +82,17 @@ public:
     UiBall* FindBall(UiWindowHandle window) const;
     UiWindowHandle FindHwnd(UiBall* root) const;
 
+    // Operations on a top-level window; without such a window they do nothing and answer false.
+    virtual bool MinimizeWindow(UiWindowHandle window);
+    virtual bool ActivateWindow(UiWindowHandle window);
+    virtual bool IsWindowActive(UiWindowHandle window);
+    // The top-left corner on the screen.
+    virtual bool GetWindowPosition(UiWindowHandle window, int32_t& x, int32_t& y);
+    virtual bool MoveWindow(UiWindowHandle window, int32_t x, int32_t y);
+    // While the left button stays down the platform moves the window with the pointer, as a
+    // system caption would; the pointer's moves and the release are not passed on.
+    virtual bool BeginWindowDrag(UiWindowHandle window);
+
     bool IsHeadless() const { return m_headless; }
     bool IsActive() const { return m_active; }
     int32_t SurfaceWidth() const { return m_width; }

@@ -9,6 +9,7 @@
 constexpr uint32_t WM_NULL = 0x0000;
 constexpr uint32_t WM_MOVE = 0x0003;
 constexpr uint32_t WM_SIZE = 0x0005;
+constexpr uint32_t WM_ACTIVATE = 0x0006;   // first parameter: WA_INACTIVE or WA_ACTIVE
 constexpr uint32_t WM_PAINT = 0x000F;
 constexpr uint32_t WM_CLOSE = 0x0010;
 constexpr uint32_t WM_QUIT = 0x0012;
@@ -32,6 +33,11 @@ constexpr uint32_t WM_MBUTTONDBLCLK = 0x0209;
 constexpr uint32_t WM_CAPTURECHANGED = 0x0215;
 constexpr uint32_t WM_SWALLOWED = 0x036A;   // never dispatched by the run loop
 constexpr uint32_t WM_USER = 0x0400;
+constexpr uint32_t WM_APP = 0x8000;
+
+// WM_ACTIVATE kinds (first parameter).
+constexpr uintptr_t WA_INACTIVE = 0;
+constexpr uintptr_t WA_ACTIVE = 1;
 
 // WM_SIZE kinds (first parameter).
 constexpr uintptr_t SIZE_RESTORED = 0;

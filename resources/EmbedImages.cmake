@@ -1,12 +1,24 @@
-# cmake -DOUTPUT=file.cpp -DIMAGE_DIR=dir -P EmbedImages.cmake
-# Writes a C++ source with one byte array per IMAGE_DIR/NNN.tga and the table of them by number.
-file(GLOB images ${IMAGE_DIR}/*.tga)
+# cmake -DOUTPUT=file.cpp -DIMAGE_DIR=dir -DDATA_DIR=dir -P EmbedImages.cmake
+# Writes a C++ source with one byte array per IMAGE_DIR/NNN.tga and DATA_DIR/NNN.bin and the table
+# of them by number.
+file(GLOB images ${IMAGE_DIR}/*.tga ${DATA_DIR}/*.bin)
 set(line_pattern "")
 foreach(i RANGE 1 24)
     string(APPEND line_pattern "0x..,")
 endforeach()
-list(SORT images COMPARE NATURAL)
-set(body "// Generated from resources/images by EmbedImages.cmake; do not edit.\n#include \"resources/ResourceTable.h\"\n\nnamespace {\n")
+# The table is searched by number: sort by file name, whichever folder it came from.
+set(keyed "")
+foreach(path IN LISTS images)
+    get_filename_component(file_name ${path} NAME)
+    list(APPEND keyed "${file_name}|${path}")
+endforeach()
+list(SORT keyed COMPARE NATURAL)
+set(images "")
+foreach(entry IN LISTS keyed)
+    string(REGEX REPLACE "^[^|]*\\|" "" path "${entry}")
+    list(APPEND images "${path}")
+endforeach()
+set(body "// Generated from resources/images and resources/data by EmbedImages.cmake; do not edit.\n#include \"resources/ResourceTable.h\"\n\nnamespace {\n")
 set(table "")
 set(count 0)
 foreach(path IN LISTS images)

@@ -165,14 +165,17 @@ bool EventListFile::FormatLine(const RecallEvent& event, std::string& line)
     return true;
 }
 
-std::string EventListFile::Format(const std::vector<RecallEvent>& events)
+std::string EventListFile::Format(const std::vector<RecallEvent>& events, std::vector<size_t>* leftOut)
 {
     std::string text = MAGIC;
     text += "\r\n";
     std::string line;
-    for (const auto& event : events) {
-        if (!FormatLine(event, line))
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (!FormatLine(events[i], line)) {
+            if (leftOut)
+                leftOut->push_back(i);
             continue;
+        }
         text += line;
         text += "\r\n";
     }
@@ -225,7 +228,13 @@ bool EventListFile::Write(EventRKey& key, const std::string& path)
     events.reserve(static_cast<size_t>(key.GetCount()));
     for (int i = 0; i < key.GetCount(); ++i)
         events.push_back(key.GetEvent(i));
-    const std::string text = Format(events);
+    std::vector<size_t> leftOut;
+    const std::string text = Format(events, &leftOut);
+    for (size_t i = 0; i < leftOut.size() && i < MAX_LOGGED_LINES; ++i) {
+        const RecallEvent& event = events[leftOut[i]];
+        SysLog::Write("ERROR: EventListFile::Write(): %s: event %zu (time code %d, slot %d) cannot be stored, left out",
+                      path.c_str(), leftOut[i] + 1, event.m_time.Value(), event.m_slot + 1);
+    }
 
     const std::string temporary = path + ".tmp";
     FILE* file = std::fopen(temporary.c_str(), "wb");

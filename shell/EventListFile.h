@@ -25,7 +25,8 @@ public:
     // False (list untouched) when the file cannot be opened or read or is not an event list.
     static bool Read(EventWKey& key, const std::string& path);
     // Writes the list to a temporary file beside `path` and renames it over `path`, so a failed
-    // write leaves the old file as it was. False on any failure.
+    // write leaves the old file as it was. False on any failure. An event that has no line is
+    // left out with a log line.
     static bool Write(EventRKey& key, const std::string& path);
 
     // "current.evl" in the data folder.
@@ -37,6 +38,7 @@ public:
     // One event's line without its line end; false for an event that is neither kind or out of range.
     static bool ParseLine(std::string_view line, RecallEvent& event);
     static bool FormatLine(const RecallEvent& event, std::string& line);
-    // The whole file's text, CR LF line ends.
-    static std::string Format(const std::vector<RecallEvent>& events);
+    // The whole file's text, CR LF line ends. The list positions of events that have no line (a
+    // negative time, an unknown marker) go to `leftOut` when given.
+    static std::string Format(const std::vector<RecallEvent>& events, std::vector<size_t>* leftOut = nullptr);
 };

@@ -68,7 +68,6 @@ public:
 private:
     // The rest runs on the task's thread only.
     bool OpenPort();
-    bool ConfigurePort(int baud);
     void ClosePort();
     void FlushPort();
     bool ReadByte(uint8_t& byte);

@@ -1,20 +1,81 @@
 #include "shell/HelmBall.h"
 
+#include "comm/ComBasePort.h"
+#include "comm/PortPathSource.h"
+#include "comm/ServiceBrowser.h"
+#include "device/EventRKey.h"
+#include "device/EventWKey.h"
+#include "platform/posix/TickClock.h"
+#include "platform/posix/TimeStamp.h"
+#include "shell/HelmDeviceBall.h"
+#include "shell/PortTable.h"
 #include "shell/SettingsAccess.h"
 #include "ui/UiBackground.h"
 
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
-#include <string>
+#include <cstring>
+#include <ctime>
+#include <strings.h>
 
-HelmBall::HelmBall(int32_t hardwareMode, SettingsAccess* settings)
+namespace {
+
+std::atomic<HelmBall*> g_helm{nullptr};
+
+template <typename T>
+T Limit(int32_t value, int32_t low, int32_t high)
+{
+    return static_cast<T>(std::clamp(value, low, high));
+}
+
+// Folder settings end in "/".
+std::string WithSlash(std::string path)
+{
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path;
+}
+
+bool IsOnExactly(const std::string& text)
+{
+    return text == "ON";
+}
+
+bool IsOnAnyCase(const std::string& text)
+{
+    return strcasecmp(text.c_str(), "ON") == 0;
+}
+
+}  // namespace
+
+HelmBall::HelmBall(int32_t hardwareMode, SettingsAccess* settings, const PortPathSource* paths, HidBackend* hid)
     : m_hardwareMode(hardwareMode), m_settings(settings), m_theme(hardwareMode == HW_GEN1)
 {
     m_theme.SetDesktop(hardwareMode == HW_DESKTOP);
     UiTheme::SetCurrent(&m_theme);
+    m_comServer = std::make_unique<ServiceBrowser>(BROWSER_NAME, BROWSER_ID);
+    if (!paths) {
+        m_ownPaths = std::make_unique<PortPathSource>();
+        paths = m_ownPaths.get();
+    }
+    m_ports = std::make_unique<PortTable>(*paths, hardwareMode == HW_GEN1 ? nullptr : hid);
+    m_serialPortMask = DefaultSerialPortMask();
+    m_lastTick = TickClock::NowMs();
+    g_helm.store(this);
+    SysLog::Install(this);
+    SyncHost::Install(this);
 }
 
 HelmBall::~HelmBall()
 {
+    SyncHost::Install(nullptr);
+    SysLog::Install(nullptr);
+    m_ports.reset();
+    if (HelmDeviceBall* pages = m_helmDeviceBall.exchange(nullptr))
+        delete pages;
+    ClearDiscoveredDevices();
+    m_comServer.reset();
     // The children may still draw or read the theme while they are destroyed by the base.
     while (GetChildCount() > 0) {
         UiBall* child = GetChild(0);
@@ -27,24 +88,16 @@ HelmBall::~HelmBall()
     }
     if (UiTheme::Current() == &m_theme)
         UiTheme::SetCurrent(nullptr);
+    HelmBall* self = this;
+    g_helm.compare_exchange_strong(self, nullptr);
 }
 
-void HelmBall::LoadSettings()
+HelmBall* HelmBall::Get()
 {
-    if (m_settings) {
-        // Stored as a 16-bit number.
-        const int32_t number = static_cast<int16_t>(m_settings->ReadSettingInt(SETTINGS_SECTION, "ColorSchemeNo", 0));
-        for (int n = 0; n < ColorSchemes::USER_COUNT; ++n) {
-            char key[32];
-            std::snprintf(key, sizeof key, "UserColorScheme%d", n);
-            SchemeBase colors = ColorSchemes::DefaultUserScheme(m_theme.IsFirstGeneration());
-            ColorSchemes::ParseUserScheme(m_settings->ReadSettingString(SETTINGS_SECTION, key, ""), colors);
-            m_theme.StoreUserScheme(ColorSchemes::USER_FIRST + n, colors);
-        }
-        m_theme.SetColorScheme(number);
-    }
-    ApplyColorScheme();
+    return g_helm.load();
 }
+
+// --- theme -----------------------------------------------------------------------------------
 
 void HelmBall::ApplyColorScheme()
 {
@@ -62,8 +115,7 @@ void HelmBall::ApplyColorScheme()
 void HelmBall::SetColorScheme(int32_t number)
 {
     m_theme.SetColorScheme(number);
-    if (m_settings)
-        m_settings->WriteSettingInt(SETTINGS_SECTION, "ColorSchemeNo", number);
+    WriteSettingInt("ColorSchemeNo", number, false);
     ApplyColorScheme();
 }
 
@@ -76,11 +128,689 @@ bool HelmBall::SetUserColorScheme(int32_t number, const SchemeBase& colors)
         char key[32];
         std::snprintf(key, sizeof key, "UserColorScheme%d", number - ColorSchemes::USER_FIRST);
         m_settings->WriteSettingString(SETTINGS_SECTION, key, ColorSchemes::FormatUserScheme(colors).c_str());
-        m_settings->WriteSettingInt(SETTINGS_SECTION, "ColorSchemeNo", number);
-        if (IsController())
-            m_settings->FlushSettings();
+        WriteSettingInt("ColorSchemeNo", number, false);
     }
     m_theme.SetColorScheme(number);
     ApplyColorScheme();
     return true;
+}
+
+// --- settings --------------------------------------------------------------------------------
+
+void HelmBall::LoadSettings()
+{
+    if (!m_settings) {
+        ApplyColorScheme();
+        return;
+    }
+    SettingsAccess& s = *m_settings;
+    const char* section = SETTINGS_SECTION;
+    const bool desktop = m_hardwareMode == HW_DESKTOP;
+
+    // Stored as a 16-bit number.
+    const int32_t number = static_cast<int16_t>(s.ReadSettingInt(section, "ColorSchemeNo", 0));
+    for (int n = 0; n < ColorSchemes::USER_COUNT; ++n) {
+        char key[32];
+        std::snprintf(key, sizeof key, "UserColorScheme%d", n);
+        SchemeBase colors = ColorSchemes::DefaultUserScheme(m_theme.IsFirstGeneration());
+        ColorSchemes::ParseUserScheme(s.ReadSettingString(section, key, ""), colors);
+        m_theme.StoreUserScheme(ColorSchemes::USER_FIRST + n, colors);
+    }
+    m_theme.SetColorScheme(number);
+    ApplyColorScheme();
+
+    m_showCursor = IsOnExactly(s.ReadSettingString(section, "ShowCursor", "OFF"));
+    LoadPath(m_networkUpdatePath, "NetworkUpdatePath", desktop ? m_documentsFolder : std::string());
+    LoadPath(m_networkBankPath, "NetworkBankPath", "");
+    LoadPath(m_networkAutoPath, "NetworkAutoPath", "");
+    LoadRemoteSetup();
+    LoadPath(m_networkGaugeLogPath, "NetworkGaugeLogPath",
+             desktop && !m_documentsFolder.empty() ? m_documentsFolder + "Gauge/" : std::string());
+    if (desktop) {
+        std::string file = s.ReadSettingString(section, "SysLogFile", "");
+        if (file.empty() && !m_dataFolder.empty())
+            file = m_dataFolder + "SysLog.txt";
+        const bool on = IsOnExactly(s.ReadSettingString(section, "SysLogOn", "OFF"));
+        std::lock_guard<std::mutex> hold(m_sysLogMutex);
+        m_sysLogFile = file;
+        m_sysLogOn = on;
+    }
+
+    m_displayBrightness = Limit<int16_t>(s.ReadSettingShort(section, "DisplayBrightness", 127), 18, 127);
+    m_faderTouch = IsOnExactly(s.ReadSettingString(section, "EnableFaderTouch", "OFF"));
+    m_faderTouchAC = Limit<int16_t>(s.ReadSettingShort(section, "FaderTouchACThreshold", 20), 0, 127);
+    m_faderTouchDC = Limit<int16_t>(s.ReadSettingShort(section, "FaderTouchDCThreshold", 119), 0, 127);
+
+    m_autoSyncDeviceNo = Limit<int16_t>(s.ReadSettingShort(section, "AutoSyncDeviceNo", 0), 0, SLOT_COUNT - 1);
+    m_autoStartOffset = s.ReadSettingInt(section, "AutoStartOffset", 0) != 0;
+    m_autoLogEnabled = IsOnAnyCase(s.ReadSettingString(section, "AutoLogEnabled", "OFF"));
+    m_autoLogTimeInterval = s.ReadSettingString(section, "AutoLogTimeInterval", "1 Day");
+    m_autoLogTimeStart = s.ReadSettingString(section, "AutoLogTimeStart", "Mon:03:10");
+    m_autoLogTimeBetween = s.ReadSettingShort(section, "AutoLogTimeBetween", 0);
+    m_autoLogShowIndication = IsOnAnyCase(s.ReadSettingString(section, "AutoLogShowIndication", "OFF"));
+    m_autoLogEngines = static_cast<uint32_t>(s.ReadSettingInt(section, "AutoLogEngines", 0));
+    m_stickyClip = IsOnAnyCase(s.ReadSettingString(section, "StickyClip", "OFF"));
+    m_lockDeviceUI = IsOnAnyCase(s.ReadSettingString(section, "LockDeviceUI", "OFF"));
+    m_gaugeTPMeters = IsOnAnyCase(s.ReadSettingString(section, "GaugeTPMeters", "ON"));
+    m_alwaysOnTop = IsOnAnyCase(s.ReadSettingString(HOST_SECTION, "AlwaysOnTop", "OFF"));
+    const std::string startPage = s.ReadSettingString(section, "StartPage", "Frame");
+    m_startPage = 0;
+    for (int32_t page = 1; page <= 4; ++page) {
+        const char name[3] = {'E', static_cast<char>('0' + page), '\0'};
+        if (strcasecmp(startPage.c_str(), name) == 0)
+            m_startPage = page;
+    }
+    m_serialPortMask = static_cast<uint32_t>(s.ReadSettingInt(section, "UseSerialPortMask", static_cast<int32_t>(DefaultSerialPortMask())));
+
+    JoystickSetup setup;
+    const std::string joystick = s.ReadSettingString(section, "Joystick0", "");
+    int32_t v[6];
+    char end;
+    if (std::sscanf(joystick.c_str(), "%d,%d,%d,%d,%d,%d%c", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &end) == 6) {
+        setup.enabled = v[0];
+        setup.slot = Limit<int16_t>(v[1], 0, SLOT_COUNT - 1);
+        setup.channel = Limit<uint8_t>(v[2], 0, 15);
+        setup.xController = Limit<uint8_t>(v[3], 0, 127);
+        setup.yController = Limit<uint8_t>(v[4], 0, 127);
+        setup.switchController = Limit<uint8_t>(v[5], 0, 127);
+    }
+    {
+        Mutex::Key hold(m_joystickMutex);
+        m_joystickSetup = setup;
+        ++m_joystickSetupChanges;
+    }
+
+    const std::string ext = s.ReadSettingString(section, "HelmUtilityExtMode", "");
+    const struct { const char* text; int32_t mode; } modes[] = {
+        {"SERVICE", EXT_SERVICE}, {"DEVELOP", EXT_DEVELOP}, {"TESTSERVER", EXT_TESTSERVER}, {"DEBUGSERVER", EXT_DEBUGSERVER},
+    };
+    int32_t mode = EXT_NONE;
+    for (const auto& m : modes)
+        if (ext == m.text)
+            mode = m.mode;
+    m_extMode.store(mode);
+}
+
+void HelmBall::SetFolders(std::string dataFolder, std::string documentsFolder)
+{
+    m_dataFolder = WithSlash(std::move(dataFolder));
+    m_documentsFolder = WithSlash(std::move(documentsFolder));
+}
+
+void HelmBall::LoadPath(std::string& field, const char* key, const std::string& desktopDefault)
+{
+    field = WithSlash(m_settings->ReadSettingString(SETTINGS_SECTION, key, ""));
+    if (field.empty() && !desktopDefault.empty()) {
+        field = desktopDefault;
+        m_settings->WriteSettingString(SETTINGS_SECTION, key, field.c_str());
+    }
+}
+
+bool HelmBall::WriteSetting(const char* key, const char* text, bool alwaysFlush)
+{
+    if (!m_settings)
+        return false;
+    const bool written = m_settings->WriteSettingString(SETTINGS_SECTION, key, text);
+    if (alwaysFlush || IsController())
+        m_settings->FlushSettings();
+    return written;
+}
+
+bool HelmBall::WriteSettingInt(const char* key, int32_t value, bool alwaysFlush)
+{
+    return WriteSetting(key, std::to_string(value).c_str(), alwaysFlush);
+}
+
+bool HelmBall::StorePath(std::string& field, const char* key, const char* path)
+{
+    field = WithSlash(path ? path : "");
+    return WriteSetting(key, field.c_str(), true);
+}
+
+bool HelmBall::SetNetworkUpdatePath(const char* path)
+{
+    return StorePath(m_networkUpdatePath, "NetworkUpdatePath", path);
+}
+
+bool HelmBall::SetNetworkBankPath(const char* path)
+{
+    return StorePath(m_networkBankPath, "NetworkBankPath", path);
+}
+
+bool HelmBall::SetNetworkAutoPath(const char* path)
+{
+    return StorePath(m_networkAutoPath, "NetworkAutoPath", path);
+}
+
+bool HelmBall::SetNetworkGaugeLogPath(const char* path)
+{
+    return StorePath(m_networkGaugeLogPath, "NetworkGaugeLogPath", path);
+}
+
+bool HelmBall::SetSysLogFile(const char* path)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_sysLogMutex);
+        m_sysLogFile = path ? path : "";
+    }
+    return WriteSetting("SysLogFile", path ? path : "", true);
+}
+
+bool HelmBall::SetSysLogOn(bool on)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_sysLogMutex);
+        m_sysLogOn = on;
+    }
+    return WriteOnOff("SysLogOn", on, true);
+}
+
+std::string HelmBall::GetSysLogFile()
+{
+    std::lock_guard<std::mutex> hold(m_sysLogMutex);
+    return m_sysLogFile;
+}
+
+bool HelmBall::IsSysLogOn()
+{
+    std::lock_guard<std::mutex> hold(m_sysLogMutex);
+    return m_sysLogOn;
+}
+
+bool HelmBall::SetAutoLogEnabled(bool on)
+{
+    m_autoLogEnabled = on;
+    return WriteOnOff("AutoLogEnabled", on, true);
+}
+
+bool HelmBall::SetAutoLogTimeInterval(const char* text)
+{
+    m_autoLogTimeInterval = text ? text : "";
+    return WriteSetting("AutoLogTimeInterval", m_autoLogTimeInterval.c_str(), true);
+}
+
+bool HelmBall::SetAutoLogTimeStart(const char* text)
+{
+    m_autoLogTimeStart = text ? text : "";
+    return WriteSetting("AutoLogTimeStart", m_autoLogTimeStart.c_str(), true);
+}
+
+bool HelmBall::SetAutoLogEngine(int slot, int engine, bool on)
+{
+    if (slot < 0 || slot >= SLOT_COUNT || engine < 0 || engine > 3)
+        return false;
+    const uint32_t bit = 1u << (slot * 4 + engine);
+    m_autoLogEngines = on ? (m_autoLogEngines | bit) : (m_autoLogEngines & ~bit);
+    return WriteSettingInt("AutoLogEngines", static_cast<int32_t>(m_autoLogEngines), true);
+}
+
+bool HelmBall::IsAutoLogEngine(int slot, int engine) const
+{
+    if (slot < 0 || slot >= SLOT_COUNT || engine < 0 || engine > 3)
+        return false;
+    return (m_autoLogEngines >> (slot * 4 + engine)) & 1u;
+}
+
+bool HelmBall::SetShowCursor(bool on)
+{
+    m_showCursor = on;
+    return WriteOnOff("ShowCursor", on, false);
+}
+
+bool HelmBall::SetDisplayBrightness(int32_t value)
+{
+    m_displayBrightness = Limit<int16_t>(value, 18, 127);
+    return WriteSettingInt("DisplayBrightness", m_displayBrightness, false);
+}
+
+bool HelmBall::SetFaderTouch(bool on)
+{
+    m_faderTouch = on;
+    return WriteOnOff("EnableFaderTouch", on, false);
+}
+
+bool HelmBall::SetFaderTouchThresholds(int32_t ac, int32_t dc)
+{
+    m_faderTouchAC = Limit<int16_t>(ac, 0, 127);
+    m_faderTouchDC = Limit<int16_t>(dc, 0, 127);
+    const bool acWritten = WriteSettingInt("FaderTouchACThreshold", m_faderTouchAC, false);
+    return WriteSettingInt("FaderTouchDCThreshold", m_faderTouchDC, false) && acWritten;
+}
+
+bool HelmBall::SetAutoSyncDeviceNo(int32_t slot)
+{
+    m_autoSyncDeviceNo = Limit<int16_t>(slot, 0, SLOT_COUNT - 1);
+    return WriteSettingInt("AutoSyncDeviceNo", m_autoSyncDeviceNo, false);
+}
+
+bool HelmBall::SetAutoStartOffset(bool on)
+{
+    m_autoStartOffset = on;
+    return WriteSettingInt("AutoStartOffset", on ? 1 : 0, false);
+}
+
+bool HelmBall::SetStickyClip(bool on)
+{
+    m_stickyClip = on;
+    return WriteOnOff("StickyClip", on, false);
+}
+
+bool HelmBall::SetGaugeTPMeters(bool on)
+{
+    m_gaugeTPMeters = on;
+    return WriteSetting("GaugeTPMeters", on ? "On" : "Off", false);
+}
+
+bool HelmBall::SetLockDeviceUI(bool on)
+{
+    m_lockDeviceUI = on;
+    return WriteOnOff("LockDeviceUI", on, false);
+}
+
+bool HelmBall::SetSerialPortEnabled(int index, bool on)
+{
+    if (index < 0 || index >= 32)
+        return false;
+    const uint32_t bit = 1u << index;
+    m_serialPortMask = on ? (m_serialPortMask | bit) : (m_serialPortMask & ~bit);
+    return WriteSettingInt("UseSerialPortMask", static_cast<int32_t>(m_serialPortMask), false);
+}
+
+uint32_t HelmBall::DefaultSerialPortMask() const
+{
+    // The panel computer's own second and third ports are not offered on the controller.
+    return m_hardwareMode == HW_GEN2 || m_hardwareMode == HW_SIMULATE ? 0xFFFFF9u : 0u;
+}
+
+bool HelmBall::IsSerialPortEnabled(int index) const
+{
+    return index >= 0 && index < 32 && ((m_serialPortMask >> index) & 1u);
+}
+
+bool HelmBall::SetAntiAliasMode(bool on)
+{
+    return WriteOnOff("AntiAliasMode", on, false);
+}
+
+bool HelmBall::IsAntiAliasEnabled()
+{
+    if (m_extMode.load() != EXT_DEVELOP || !m_settings)
+        return true;
+    return IsOnExactly(m_settings->ReadSettingString(SETTINGS_SECTION, "AntiAliasMode", "ON"));
+}
+
+bool HelmBall::IsDebugMode() const
+{
+    const int32_t mode = m_extMode.load();
+    return mode == EXT_DEVELOP || mode == EXT_DEBUGSERVER;
+}
+
+// --- system log ------------------------------------------------------------------------------
+
+void HelmBall::WriteSysLog(const char* format, ...)
+{
+    if (!format || !IsDebugMode() || !m_helmDeviceBall.load())
+        return;
+    char line[SYSLOG_LINE];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    WriteSysLogLine(line);
+}
+
+void HelmBall::WriteLine(const char* line)
+{
+    if (!line || !IsDebugMode() || !m_helmDeviceBall.load())
+        return;
+    char cut[SYSLOG_LINE];
+    std::snprintf(cut, sizeof cut, "%s", line);
+    WriteSysLogLine(cut);
+}
+
+void HelmBall::WriteSysLogLine(char* line)
+{
+    if (HelmDeviceBall* pages = m_helmDeviceBall.load())
+        pages->AddDebugLine(line);
+    std::lock_guard<std::mutex> hold(m_sysLogMutex);
+    if (!m_sysLogOn || m_sysLogFile.empty())
+        return;
+    FILE* file = std::fopen(m_sysLogFile.c_str(), "ab");
+    if (!file)
+        return;
+    const time_t now = std::time(nullptr);
+    struct tm local{};
+    char stamp[64] = {};
+    if (localtime_r(&now, &local))
+        asctime_r(&local, stamp);
+    stamp[strcspn(stamp, "\n")] = '\0';   // the 24-character time text without its line end
+    std::fprintf(file, "%s:\t%s\r\n", stamp, line);
+    std::fclose(file);
+}
+
+// --- joystick --------------------------------------------------------------------------------
+
+uint32_t HelmBall::GetJoystickSetupChangeCount()
+{
+    Mutex::Key hold(m_joystickMutex);
+    return m_joystickSetupChanges;
+}
+
+void HelmBall::GetJoystickSetup(int, JoystickSetup& setup)
+{
+    Mutex::Key hold(m_joystickMutex);
+    setup = m_joystickSetup;
+}
+
+void HelmBall::SetJoystickSetup(int index, const JoystickSetup& setup)
+{
+    if (index != 0)
+        return;
+    {
+        Mutex::Key hold(m_joystickMutex);
+        m_joystickSetup = setup;
+        ++m_joystickSetupChanges;
+    }
+    char text[80];
+    std::snprintf(text, sizeof text, "%d,%d,%d,%d,%d,%d", setup.enabled, setup.slot, setup.channel, setup.xController,
+                  setup.yController, setup.switchController);
+    WriteSetting("Joystick0", text, false);
+}
+
+void HelmBall::GetJoystickState(int, JoystickState& state)
+{
+    Mutex::Key hold(m_joystickMutex);
+    state = m_joystickState;
+}
+
+void HelmBall::SetJoystickPosition(int index, const JoystickState& state)
+{
+    if (index != 0)
+        return;
+    Mutex::Key hold(m_joystickMutex);
+    m_joystickState.x = state.x;
+    m_joystickState.y = state.y;
+    m_joystickState.grabSwitch = state.grabSwitch;
+    ++m_joystickState.changeCount;
+}
+
+void HelmBall::SetJoystickSwitch(int index, uint8_t value)
+{
+    if (index != 0)
+        return;
+    Mutex::Key hold(m_joystickMutex);
+    m_joystickState.grabSwitch = value;
+    ++m_joystickState.changeCount;
+}
+
+// --- event list ------------------------------------------------------------------------------
+
+EventRKey* HelmBall::GetEventRKey()
+{
+    return m_eventList.GetEventRKey();
+}
+
+EventWKey* HelmBall::GetEventWKey()
+{
+    return m_eventList.GetEventWKey();
+}
+
+// --- faders and refresh ----------------------------------------------------------------------
+
+void HelmBall::MoveFaders(const SyncOwner* owner, const FaderFrame&)
+{
+    if (!owner || owner != m_shownOwner.load())
+        return;
+}
+
+bool HelmBall::ReadFaders(const SyncOwner* owner, FaderState&)
+{
+    if (!owner || owner != m_shownOwner.load())
+        return false;
+    return false;
+}
+
+Event* HelmBall::GetFaderEvent()
+{
+    return nullptr;
+}
+
+void HelmBall::PostParamRefresh()
+{
+    m_refresh.store(true);
+    HostWakeMainWindow();
+}
+
+// --- widget tree -----------------------------------------------------------------------------
+
+bool HelmBall::Tick(uint32_t count, uint32_t now)
+{
+    bool changed = false;
+    if (m_refresh.exchange(false)) {
+        Notify(NOTIFY_DEVICE_DATA, this, 0);
+        changed = true;
+    }
+    const uint32_t tick = TickClock::NowMs();
+    if (!TimeStamp(tick).IsAfter(TimeStamp(m_lastTick + TICK_INTERVAL_MS)))
+        return changed;
+    m_lastTick = tick;
+    return UiBall::Tick(count, now) || changed;
+}
+
+bool HelmBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    return UiBall::Notify(code, sender, argument);
+}
+
+// --- discovery -------------------------------------------------------------------------------
+
+int32_t HelmBall::DeviceTypeFromName(const char* name)
+{
+    if (!name)
+        return DEVICE_UNKNOWN;
+    const char* rest = std::strchr(name, '_');
+    rest = rest ? rest + 1 : name;
+    if (*rest == '\0')
+        return DEVICE_UNKNOWN;
+    static constexpr struct { const char* tag; int32_t type; } TAGS[] = {
+        {"CondorX_", DEVICE_CONDORX}, {"CondorGEN2_", DEVICE_CONDOR_GEN2}, {"Condor_", DEVICE_CONDOR},
+        {"Kite_", DEVICE_KITE}, {"KiteGEN2_", DEVICE_KITE_GEN2}, {"Merlin_", DEVICE_MERLIN},
+        {"MerlinGEN2_", DEVICE_MERLIN_GEN2}, {"Wren", DEVICE_WREN}, {"Finch", DEVICE_FINCH},
+        {"Gannet", DEVICE_GANNET}, {"Egret", DEVICE_EGRET}, {"Heron_", DEVICE_HERON}, {"Osprey_", DEVICE_OSPREY},
+        {"Plover_", DEVICE_PLOVER}, {"Kestrel_", DEVICE_KESTREL}, {"Ibis_", DEVICE_IBIS},
+    };
+    for (const auto& t : TAGS)
+        if (std::strncmp(rest, t.tag, std::strlen(t.tag)) == 0)
+            return t.type;
+    return DEVICE_UNKNOWN;
+}
+
+const char* HelmBall::GetSlotName(int slot) const
+{
+    return slot >= 0 && slot < SLOT_COUNT ? m_slotNames[slot].c_str() : "";
+}
+
+bool HelmBall::IsSlotAssigned(int slot) const
+{
+    return slot >= 0 && slot < SLOT_COUNT && !m_slotNames[slot].empty();
+}
+
+int32_t HelmBall::GetSlotDeviceType(int slot) const
+{
+    return IsSlotAssigned(slot) ? DeviceTypeFromName(m_slotNames[slot].c_str()) : DEVICE_UNKNOWN;
+}
+
+const std::string& HelmBall::GetRemoteAddress(int n) const
+{
+    static const std::string none;
+    return n >= 1 && n <= REMOTE_COUNT ? m_remoteAddresses[n - 1] : none;
+}
+
+void HelmBall::LoadRemoteSetup()
+{
+    if (!m_comServer) {
+        WriteSysLog("Error loading RemoteIP Setup: m_comServer == NULL");
+        return;
+    }
+    m_comServer->clearKnownIps();
+    for (int n = 1; n <= REMOTE_COUNT; ++n) {
+        char key[16];
+        std::snprintf(key, sizeof key, "IP%i", n);
+        std::string& address = m_remoteAddresses[n - 1];
+        address = m_settings ? m_settings->ReadSettingString(REMOTE_SECTION, key, "") : "";
+        if (address.empty() && m_settings)
+            m_settings->WriteSettingString(REMOTE_SECTION, key, "0.0.0.0");
+        m_comServer->addKnownIp(address.c_str());
+    }
+}
+
+void HelmBall::ClearDiscoveredDevices()
+{
+    m_discovered.clear();
+    m_diskServiceCount = 0;
+}
+
+DiscoveredDevice* HelmBall::GetDiscoveredDevice(int index)
+{
+    return index >= 0 && index < GetDiscoveredDeviceCount() ? m_discovered[static_cast<size_t>(index)].get() : nullptr;
+}
+
+DiscoveredDevice* HelmBall::FindDiscoveredDevice(const char* name)
+{
+    if (!name)
+        return nullptr;
+    for (auto& device : m_discovered)
+        if (device->name == name)
+            return device.get();
+    return nullptr;
+}
+
+HvcomDisk* HelmBall::GetDiskService(int n)
+{
+    for (auto& device : m_discovered)
+        if (device->disk && n-- == 0)
+            return device->disk.get();
+    return nullptr;
+}
+
+std::string HelmBall::GetDiscoveredDeviceLabel(int n)
+{
+    for (auto& device : m_discovered)
+        if (device->disk && n-- == 0)
+            return device->label;
+    return "<No Name>";
+}
+
+DiscoveredDevice& HelmBall::FindOrInsertDevice(int32_t type, uint32_t id, const char* name, const char* description)
+{
+    const auto at = std::lower_bound(m_discovered.begin(), m_discovered.end(), std::make_pair(type, id),
+                                     [](const std::unique_ptr<DiscoveredDevice>& d, const std::pair<int32_t, uint32_t>& key) {
+                                         return std::make_pair(d->type, d->id) < key;
+                                     });
+    if (at != m_discovered.end() && (*at)->type == type && (*at)->id == id)
+        return **at;
+    auto device = std::make_unique<DiscoveredDevice>();
+    device->type = type;
+    device->id = id;
+    device->name = name ? name : "";
+    device->label = DiscoveredDevice::LabelFor(description);
+    return **m_discovered.insert(at, std::move(device));
+}
+
+void HelmBall::AddSerialDevice(int16_t port, const uint8_t* reply)
+{
+    if (!reply)
+        return;
+    char name[ComBasePort::IDENTITY_TEXT_LENGTH + 1];
+    char description[ComBasePort::IDENTITY_TEXT_LENGTH + 4];
+    ComBasePort::GetReplyName(reply, name, sizeof name);
+    ComBasePort::GetReplyDescription(reply, description, sizeof description);
+    const int32_t type = DeviceTypeFromName(name);
+    const uint32_t id = ComBasePort::GetReplyDeviceId(reply);
+    const size_t before = m_discovered.size();
+    DiscoveredDevice& device = FindOrInsertDevice(type, id, name, description);
+    if (m_discovered.size() != before)
+        device.port = port;
+}
+
+void HelmBall::TakeOverService(HvcomService* service)
+{
+    std::unique_ptr<HvcomService> owned(service);
+    DiscoveredDevice& device = FindOrInsertDevice(DeviceTypeFromName(service->getName()), service->getDeviceId(),
+                                                  service->getName(), service->getDescription());
+    // A later service of a kind replaces the earlier one.
+    auto take = [&owned](auto& slot) {
+        using T = typename std::remove_reference_t<decltype(slot)>::element_type;
+        if (T* typed = dynamic_cast<T*>(owned.get())) {
+            owned.release();
+            slot.reset(typed);
+        }
+    };
+    switch (service->getServiceType()) {
+    case SERVICE_DISK:
+        // Counted once per device: a service that answers through two adapters replaces itself.
+        m_diskServiceCount += device.disk ? 0 : 1;
+        take(device.disk);
+        break;
+    case SERVICE_MIDI:
+        take(device.midi);
+        device.name = service->getName();
+        break;
+    case SERVICE_METER:
+        take(device.meter);
+        break;
+    case SERVICE_SWUPLOAD:
+        take(device.upload);
+        break;
+    case SERVICE_HVMSG:
+        take(device.hvmsg);
+        device.name = service->getName();
+        break;
+    case SERVICE_HVMSG_SWUPLOAD:
+        take(device.hvUpload);
+        break;
+    case SERVICE_HVMSG_METER:
+        take(device.hvMeter);
+        break;
+    default:
+        break;
+    }
+}
+
+bool HelmBall::AssignDeviceSlot(int slot, const char* name)
+{
+    if (slot < 0 || slot >= SLOT_COUNT)
+        return false;
+    const std::string newName = name ? name : "";
+    if (newName == m_slotNames[slot])
+        return false;
+    if (!newName.empty()) {
+        for (int other = 0; other < SLOT_COUNT; ++other) {
+            if (other == slot || m_slotNames[other] != newName)
+                continue;
+            AssignDeviceSlot(other, nullptr);
+            for (int engine = 0; engine < 4; ++engine)
+                SetAutoLogEngine(slot, engine, false);
+        }
+    } else {
+        for (int engine = 0; engine < 4; ++engine)
+            SetAutoLogEngine(slot, engine, false);
+    }
+    m_slotNames[slot] = newName;
+    char key[16];
+    std::snprintf(key, sizeof key, "Device%d", slot + 1);
+    bool written = false;
+    if (m_settings) {
+        written = m_settings->WriteSettingString(SETTINGS_SECTION, key, newName.empty() ? nullptr : newName.c_str());
+        if (IsController())
+            m_settings->FlushSettings();
+    }
+    m_slotsChanged = true;
+    return written;
+}
+
+// --- host seam -------------------------------------------------------------------------------
+
+void HelmBall::HostWakeMainWindow()
+{
 }

@@ -1,5 +1,7 @@
 #include "shell/MemorySettings.h"
 
+#include "platform/posix/ProfileFile.h"
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -22,6 +24,12 @@ int32_t MemorySettings::ReadSettingInt(const char* section, const char* key, int
     if (end == it->second.c_str() || errno != 0)
         return def;
     return static_cast<int32_t>(value);
+}
+
+int16_t MemorySettings::ReadSettingShort(const char* section, const char* key, int16_t def)
+{
+    const auto it = m_values.find({section ? section : "", key ? key : ""});
+    return it == m_values.end() ? def : ProfileFile::ParseShort(it->second);
 }
 
 bool MemorySettings::WriteSettingString(const char* section, const char* key, const char* text)

@@ -11,11 +11,13 @@ class MemorySettings : public SettingsAccess {
 public:
     std::string ReadSettingString(const char* section, const char* key, const char* def) override;
     int32_t ReadSettingInt(const char* section, const char* key, int32_t def) override;
+    int16_t ReadSettingShort(const char* section, const char* key, int16_t def) override;
     bool WriteSettingString(const char* section, const char* key, const char* text) override;
     bool WriteSettingInt(const char* section, const char* key, int32_t value) override;
     bool FlushSettings() override;
 
     bool Has(const char* section, const char* key) const;
+    void Clear() { m_values.clear(); }
     int32_t WriteCount() const { return m_writes; }
     int32_t FlushCount() const { return m_flushes; }
 

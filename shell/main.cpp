@@ -1,7 +1,6 @@
-#include <cstdio>
+#include "shell/AppMain.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    std::printf("Helm: remote control for Halvern audio processors (application shell not built yet)\n");
-    return 0;
+    return AppMain(argc, argv);
 }

@@ -1,15 +1,24 @@
-// Every widget of the kit in every skin style and colour state, on two pages, switchable through
-// the eight built-in colour schemes ("Scheme" button, N or Space for the next scheme, 1..8 for one).
-//   widget_gallery [--scheme N] [--page 1|2] [--first-generation] [--dump FILE.png]
-// With --dump the gallery is painted without a window and written to FILE.
+// Every widget of the kit in every skin style and colour state, on three pages, switchable through
+// the eight built-in colour schemes ("Scheme" button, N or Space for the next scheme, 1..8 for one,
+// while no dialog or keypad is open). The third page opens dialogs and keypads and has a long list;
+// what the operator does there is written to stdout, one line per event.
+//   widget_gallery [--scheme N] [--page 1|2|3] [--first-generation] [--dump FILE.png]
+// With --dump the gallery is painted without a window and written to FILE; otherwise it opens a
+// window on the screen.
 #include "platform/headless/UiHostHeadless.h"
+#include "platform/sdl/UiHostSdl.h"
+#include "platform/winapi.h"
 #include "shell/HelmBall.h"
 #include "ui/ImageBuffer.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/ArrowSliderBall.h"
 #include "ui/widgets/ButtonBall.h"
+#include "ui/widgets/DialogBall.h"
+#include "ui/widgets/EditTextBall.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/InvisibleButtonBall.h"
+#include "ui/widgets/KeypadBaseBall.h"
+#include "ui/widgets/ListBoxBall.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/PixButtonBall.h"
 #include "ui/widgets/SliderBall.h"
@@ -17,6 +26,8 @@
 #include "ui/widgets/StaticBall.h"
 #include "ui/widgets/StaticWarnIndicator.h"
 
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,8 +43,41 @@ constexpr int32_t PAGE_TOP = 70;
 constexpr int32_t ID_SCHEME = 900;
 constexpr int32_t ID_TAB_BUTTONS = 901;
 constexpr int32_t ID_TAB_KIT = 902;
+constexpr int32_t ID_TAB_ENTRY = 903;
 constexpr int32_t ID_INNER_TAB = 910;   // 910..913
+constexpr int32_t ID_MESSAGE = 920;
+constexpr int32_t ID_QUESTION = 921;
+constexpr int32_t ID_PROGRESS = 922;
+constexpr int32_t ID_FIELD_TEXT = 930;
+constexpr int32_t ID_FIELD_NUMBER = 931;
+constexpr int32_t ID_FIELD_HEX = 932;
+constexpr int32_t ID_FIELD_DIGITS = 933;
+constexpr int32_t ID_LIST = 940;
+constexpr int32_t ID_LIST_SCROLL = 941;
+constexpr int32_t PAGE_COUNT = 3;
 constexpr UiColor RED = 0x2828FF;
+
+void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Log(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    std::putchar('\n');
+    std::fflush(stdout);
+}
+
+// A long virtual list of preset names.
+class PresetList : public ListBoxBall {
+public:
+    std::string GetItemText(int32_t row) override
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "Preset %03d", row + 1);
+        return text;
+    }
+};
 
 // The five looks every skin is shown in.
 struct ButtonState {
@@ -68,6 +112,8 @@ public:
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     bool OnKeyDown(uint32_t key, uint32_t repeat, uint32_t keyData) override;
 
+    DialogBall m_dialog;   // destroyed after the widgets: it is declared before them
+
 private:
     template <typename T> T* Make()
     {
@@ -78,9 +124,17 @@ private:
     }
     void BuildButtonsPage(UiBall* page);
     void BuildKitPage(UiBall* page);
+    void BuildEntryPage(UiBall* page);
+    void OpenDialog(int32_t which);
+    void LogDialogButtons();
+    bool IsModal() const;
 
     std::vector<std::unique_ptr<UiBall>> m_owned;   // every widget, destroyed before the theme
-    FlipPageBall* m_pages[2] = {};
+    FlipPageBall* m_pages[PAGE_COUNT] = {};
+    EditTextBall* m_fields[4] = {};
+    PresetList* m_list = nullptr;
+    StaticWarnIndicator* m_unlit = nullptr;   // its lamp is entry 4 of the current scheme
+    ArrowSliderBall* m_listScroll = nullptr;
     FlipPageBall* m_inner[4] = {};
     ButtonBall* m_scheme = nullptr;
 };
@@ -88,6 +142,7 @@ private:
 void Gallery::SelectScheme(int32_t number)
 {
     SetColorScheme(number);
+    Log("scheme %d", Theme().SelectedScheme());
     if (m_scheme)
         m_scheme->SetTexts("Scheme", ColorSchemes::BuiltIns(Theme().IsFirstGeneration())[Theme().SelectedScheme()].name,
                            nullptr);
@@ -95,9 +150,9 @@ void Gallery::SelectScheme(int32_t number)
 
 void Gallery::Build()
 {
-    const char* names[2] = {"Buttons", "Kit"};
-    const int32_t ids[2] = {ID_TAB_BUTTONS, ID_TAB_KIT};
-    for (int i = 0; i < 2; ++i) {
+    const char* names[PAGE_COUNT] = {"Buttons", "Kit", "Entry"};
+    const int32_t ids[PAGE_COUNT] = {ID_TAB_BUTTONS, ID_TAB_KIT, ID_TAB_ENTRY};
+    for (int i = 0; i < PAGE_COUNT; ++i) {
         m_pages[i] = Make<FlipPageBall>();
         m_pages[i]->AddPage(ids[i], names[i], 10 + i * 90, 10, 7, 3, UiRect(0, PAGE_TOP, WIDTH, HEIGHT), this);
         m_pages[i]->SetBackColor(Theme().Color(2));
@@ -107,11 +162,12 @@ void Gallery::Build()
     m_scheme->Create(ID_SCHEME, "Scheme", WIDTH - 110, 10, 8, 1, this);
     BuildButtonsPage(m_pages[0]);
     BuildKitPage(m_pages[1]);
+    BuildEntryPage(m_pages[2]);
 }
 
 void Gallery::ShowPage(int page)
 {
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < PAGE_COUNT; ++i)
         if (i != page)
             m_pages[i]->SetActive(false);
     m_pages[page]->SetActive(true);
@@ -180,6 +236,8 @@ void Gallery::BuildKitPage(UiBall* page)
     const char* values[4] = {"No lamp", "Unlit", "Error", "Done"};
     for (int i = 0; i < 4; ++i) {
         StaticWarnIndicator* indicator = Make<StaticWarnIndicator>();
+        if (i == 1)
+            m_unlit = indicator;
         indicator->Create(10 + i * 190, 175, 180, "Indicator", values[i], lamps[i], page);
     }
 
@@ -240,7 +298,7 @@ void Gallery::BuildKitPage(UiBall* page)
         m_inner[i]->AddPage(ID_INNER_TAB + i, tabs[i], 10, 600 + i * 60, 4, 3, UiRect(80, 600, 420, 720), page);
         m_inner[i]->SetBackColor(theme.Color(4));
         m_inner[2 + i] = Make<FlipPageBall>();
-        m_inner[2 + i]->AddPage(ID_INNER_TAB + 2 + i, tabs[i], 470 + i * 90, 680, 7, 1, UiRect(460, 500, 900, 640),
+        m_inner[2 + i]->AddPage(ID_INNER_TAB + 2 + i, tabs[i], 470 + i * 90, 646, 7, 1, UiRect(460, 500, 900, 640),
                                 page);
         m_inner[2 + i]->SetBackColor(theme.Color(4));
         Make<StaticBall>()->CreateText(10, 10, 300, 20, i == 0 ? "Page one" : "Page two", bold, 0, 5, m_inner[i]);
@@ -255,6 +313,84 @@ void Gallery::BuildKitPage(UiBall* page)
     m_inner[3]->SetActive(true);
 }
 
+// Dialog openers, the four kinds of entry field, and a long list with its scroll bar.
+void Gallery::BuildEntryPage(UiBall* page)
+{
+    UiTheme& theme = Theme();
+    Font* bold = theme.GetFont(UiTheme::FONT_BOLD_12);
+    const struct { int32_t id; const char* line1; const char* line2; } openers[] = {
+        {ID_MESSAGE, "Message", nullptr}, {ID_QUESTION, "Question", "wrapped"}, {ID_PROGRESS, "Progress", nullptr},
+    };
+    for (size_t i = 0; i < std::size(openers); ++i) {
+        ButtonBall* button = Make<ButtonBall>();
+        button->Create(openers[i].id, openers[i].line1, 80 + static_cast<int32_t>(i) * 110, 20, 5, 3, page);
+        button->SetTexts(openers[i].line1, openers[i].line2, nullptr);
+    }
+    const struct { int32_t id; const char* label; int32_t maxLength; const char* text; int32_t colorIndex; } fields[] = {
+        {ID_FIELD_TEXT, "Name (letters)", 24, "Studio A", 3},
+        {ID_FIELD_NUMBER, "Gain (number)", 8, "-3.5", 1},
+        {ID_FIELD_HEX, "Address (hexadecimal)", 8, "1F", 3},
+        {ID_FIELD_DIGITS, "Slot (1 to 8)", 1, "4", 4},
+    };
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        EditTextBall* field = Make<EditTextBall>();
+        field->Create(fields[i].id, fields[i].label, fields[i].maxLength, 80, 130 + static_cast<int32_t>(i) * 70,
+                      340, fields[i].colorIndex, page);
+        field->SetText(fields[i].text);
+        m_fields[i] = field;
+    }
+    Make<StaticBall>()->CreateText(80, 420, 340, 20, "A press on a field opens its keypad.", bold, 0, 5, page);
+
+    m_list = Make<PresetList>();
+    m_list->CreateMember(ID_LIST, 520, 20, 400, 600, page);
+    m_list->m_scrollIndicator = 1;
+    m_list->SetCount(500);
+    m_listScroll = Make<ArrowSliderBall>();
+    m_listScroll->Create(ID_LIST_SCROLL, 940, 20, 50, 600, 3, page);
+    m_listScroll->SetRange(0, m_list->GetCount() - m_list->VisibleRows(), 0, false);
+}
+
+void Gallery::OpenDialog(int32_t which)
+{
+    if (which == ID_MESSAGE) {
+        m_dialog.Printf("Device \"%s\" did not answer.\nCheck the network cable and try again.", "Condor 1");
+        m_dialog.Show(this, true, DialogBall::ID_OK, DialogBall::ID_CANCEL);
+    } else if (which == ID_QUESTION) {
+        m_dialog.PrintfWrap(420, "Store the preset \"%s\" in bank %d, place %d? The preset that is there now "
+                                 "will be replaced, and its name and all of its parameters will be lost.",
+                            "Large Hall", 3, 17);
+        m_dialog.Show(this, false, DialogBall::ID_YES, DialogBall::ID_NO);
+    } else {
+        m_dialog.Printf("Sending the software image to the device...");
+        m_dialog.ShowPlain(this, DialogBall::ID_CANCEL, 0);
+        m_dialog.SetProgress(40, false);
+    }
+    LogDialogButtons();
+}
+
+// A dialog or a keypad is open: it takes the keys (a keypad keeps them only while the pointer is
+// over it once one of its keys has been pressed).
+bool Gallery::IsModal() const
+{
+    if (m_dialog.GetParent())
+        return true;
+    for (const EditTextBall* field : m_fields)
+        if (field && field->Keypad() && field->Keypad()->IsVisible())
+            return true;
+    return false;
+}
+
+// Where the answer buttons are, so that a test can press them.
+void Gallery::LogDialogButtons()
+{
+    for (int32_t place = 0; place < DialogBall::MAX_BUTTONS; ++place) {
+        if (ButtonBall* button = m_dialog.Button(place)) {
+            const UiRect& r = button->GetRect();
+            Log("dialog button id=%d x=%d y=%d", button->GetId(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        }
+    }
+}
+
 bool Gallery::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_COLORS_CHANGED) {
@@ -265,16 +401,61 @@ bool Gallery::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         for (FlipPageBall* page : m_pages)
             if (page)
                 page->SetBackColor(Theme().Color(2));
+        if (m_unlit)
+            m_unlit->SetLamp(Theme().Color(4));
         return HelmBall::Notify(code, sender, argument);
+    }
+    if (code == NOTIFY_EDIT_DONE && sender) {
+        Log("edit done id=%d text=%s", sender->GetId(), static_cast<EditTextBall*>(sender)->Text().c_str());
+        return true;
+    }
+    if (code == NOTIFY_KEYPAD_CLOSED) {
+        Log("keypad closed enter=%d", static_cast<int>(argument));
+        return true;
+    }
+    if (code == NOTIFY_SELECTION_CHANGED && sender == m_list) {
+        Log("list selection row=%d first=%d", m_list->m_selected, m_list->m_firstRow);
+        m_listScroll->SetValue(m_list->m_firstRow);
+        return true;
+    }
+    if (code == NOTIFY_ACTIVATED && sender && sender->GetParent() == &m_dialog) {
+        Log("dialog answer id=%d", sender->GetId());
+        m_dialog.Detach();
+        return true;
     }
     if (code == NOTIFY_ACTIVATED && sender) {
         const int32_t id = sender->GetId();
+        if (id == ID_MESSAGE || id == ID_QUESTION || id == ID_PROGRESS) {
+            OpenDialog(id);
+            return true;
+        }
+        if (id == ID_LIST_SCROLL) {
+            m_list->ScrollTo(m_listScroll->Slider().Value());
+            Log("list scrolled first=%d", m_list->m_firstRow);
+            return true;
+        }
+        for (EditTextBall* field : m_fields) {
+            if (sender != field)
+                continue;
+            // The keypad covers the window; its edit line lies over the field.
+            if (id == ID_FIELD_TEXT)
+                field->OpenQwerty(0, HEIGHT, -1, -1);
+            else if (id == ID_FIELD_NUMBER)
+                field->OpenNumerical(0, 0, HEIGHT, -1, -1);
+            else if (id == ID_FIELD_HEX)
+                field->OpenNumericalAlt(0, HEIGHT, -1, -1);
+            else
+                field->OpenNumericalDigits(0, HEIGHT, -1, -1);
+            field->SetKeypadOwner(this);
+            Log("keypad open id=%d", id);
+            return true;
+        }
         if (id == ID_SCHEME) {
             NextScheme();
             return true;
         }
-        if (id == ID_TAB_BUTTONS || id == ID_TAB_KIT) {
-            ShowPage(id == ID_TAB_BUTTONS ? 0 : 1);
+        if (id >= ID_TAB_BUTTONS && id < ID_TAB_BUTTONS + PAGE_COUNT) {
+            ShowPage(id - ID_TAB_BUTTONS);
             return true;
         }
         if (id >= ID_INNER_TAB && id < ID_INNER_TAB + 4) {
@@ -290,6 +471,9 @@ bool Gallery::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool Gallery::OnKeyDown(uint32_t key, uint32_t repeat, uint32_t keyData)
 {
+    // An open dialog or keypad takes the keys.
+    if (IsModal())
+        return HelmBall::OnKeyDown(key, repeat, keyData);
     if (key >= '1' && key <= '8') {
         SelectScheme(static_cast<int32_t>(key - '1'));
         return true;
@@ -313,35 +497,57 @@ int main(int argc, char** argv)
         if (!std::strcmp(argv[i], "--scheme") && i + 1 < argc)
             scheme = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--page") && i + 1 < argc)
-            page = std::atoi(argv[++i]) == 2 ? 1 : 0;
+            page = std::clamp(std::atoi(argv[++i]), 1, PAGE_COUNT) - 1;
         else if (!std::strcmp(argv[i], "--first-generation"))
             firstGeneration = true;
         else if (!std::strcmp(argv[i], "--dump") && i + 1 < argc)
             dump = argv[++i];
         else {
-            std::fprintf(stderr, "usage: widget_gallery [--scheme N] [--page 1|2] [--first-generation] [--dump FILE]\n");
+            std::fprintf(stderr,
+                         "usage: widget_gallery [--scheme N] [--page 1|2|3] [--first-generation] [--dump FILE]\n");
             return 2;
         }
     }
 
-    UiHostHeadless host(WIDTH, HEIGHT);
-    Gallery gallery(firstGeneration ? HelmBall::HW_GEN1 : HelmBall::HW_DESKTOP, nullptr);
-    gallery.Create(1, 0, 0, WIDTH, HEIGHT, 0, true, nullptr);
-    host.AttachRoot(&gallery);
-    gallery.Build();
-    gallery.SelectScheme(scheme);
-    gallery.ShowPage(page);
-    host.Paint();
-    if (!dump) {
-        std::fprintf(stderr, "widget_gallery: no window host in this build; use --dump FILE\n");
-        host.DetachRoot();
-        return 1;
+    // The host goes last: the gallery's fonts and window come from it.
+    std::unique_ptr<UiHostBase> host;
+    if (dump)
+        host = std::make_unique<UiHostHeadless>(WIDTH, HEIGHT);
+    else
+        host = std::make_unique<UiHostSdl>(0, WIDTH, HEIGHT, 24);
+    int exitCode = 0;
+    {
+        Gallery gallery(firstGeneration ? HelmBall::HW_GEN1 : HelmBall::HW_DESKTOP, nullptr);
+        gallery.Create(1, 0, 0, WIDTH, HEIGHT, 0, true, nullptr);
+        if (dump) {
+            auto* headless = static_cast<UiHostHeadless*>(host.get());
+            headless->AttachRoot(&gallery);
+            gallery.Build();
+            gallery.SelectScheme(scheme);
+            gallery.ShowPage(page);
+            headless->Paint();
+            if (!headless->SavePng(dump)) {
+                std::fprintf(stderr, "widget_gallery: cannot write %s\n", dump);
+                exitCode = 1;
+            }
+            headless->DetachRoot();
+        } else {
+            auto* sdl = static_cast<UiHostSdl*>(host.get());
+            UiWindowHandle window = sdl->IsReady() ? sdl->CreateWindow(&gallery, "Helm widget gallery", WIDTH, HEIGHT)
+                                                   : nullptr;
+            if (!window) {
+                std::fprintf(stderr, "widget_gallery: no window\n");
+                exitCode = 1;
+            } else {
+                gallery.Build();
+                gallery.SelectScheme(scheme);
+                gallery.ShowPage(page);
+                Log("ready");
+                exitCode = sdl->Run();
+                sdl->DestroyWindow(window);
+            }
+        }
     }
-    const bool ok = host.SavePng(dump);
-    host.DetachRoot();
-    if (!ok) {
-        std::fprintf(stderr, "widget_gallery: cannot write %s\n", dump);
-        return 1;
-    }
-    return 0;
+    host.reset();
+    return exitCode;
 }

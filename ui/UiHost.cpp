@@ -77,6 +77,26 @@ bool UiHost::LoadImage(ImageBuffer& image, const char* name)
     return LoadImageFromResource(image, static_cast<int32_t>(number));
 }
 
+bool UiHost::GetClipboardText(std::string&)
+{
+    return false;
+}
+
+bool UiHost::SetClipboardText(const char*)
+{
+    return false;
+}
+
+bool UiHost::IsCapsLockOn()
+{
+    return false;
+}
+
+bool UiHost::IsControlDown()
+{
+    return false;
+}
+
 UiHost* UiHost::Current()
 {
     return UiToolkit::Get().host;

@@ -2,6 +2,7 @@
 #include "ui/UiColor.h"
 
 #include <cstdint>
+#include <string>
 
 class Font;
 class ImageBuffer;
@@ -44,6 +45,13 @@ public:
     virtual bool LoadImageFromResource(ImageBuffer& image, int32_t number);
     // A name of decimal digits only loads that resource number; any other name goes by name.
     virtual bool LoadImage(ImageBuffer& image, const char* name);
+    // The system clipboard's text (UTF-8); false, leaving `text` alone, when it holds none or
+    // cannot be read. The clipboard is shared with other programs.
+    virtual bool GetClipboardText(std::string& text);
+    virtual bool SetClipboardText(const char* text);
+    // The keyboard as it is now: Caps Lock toggled on, a Control key held.
+    virtual bool IsCapsLockOn();
+    virtual bool IsControlDown();
 
     uint32_t Flags() const { return m_flags; }
     void SetFlags(uint32_t flags) { m_flags = flags; }

@@ -148,3 +148,70 @@ bool UiHostHeadless::SavePng(const std::string& path) const
 {
     return PngWriter::Write(path, m_screen);
 }
+
+bool UiHostHeadless::GetClipboardText(std::string& text)
+{
+    if (!m_clipboard)
+        return false;
+    text = *m_clipboard;
+    return true;
+}
+
+bool UiHostHeadless::SetClipboardText(const char* text)
+{
+    m_clipboard = text ? text : "";
+    return true;
+}
+
+void UiHostHeadless::SetKeyState(bool capsLock, bool controlDown)
+{
+    m_capsLock = capsLock;
+    m_controlDown = controlDown;
+}
+
+bool UiHostHeadless::MinimizeWindow(UiWindowHandle window)
+{
+    if (!m_root || window != Window())
+        return false;
+    ++m_minimizeCount;
+    return true;
+}
+
+bool UiHostHeadless::ActivateWindow(UiWindowHandle window)
+{
+    if (!m_root || window != Window())
+        return false;
+    m_windowActive = true;
+    return true;
+}
+
+bool UiHostHeadless::IsWindowActive(UiWindowHandle window)
+{
+    return m_root && window == Window() && m_windowActive;
+}
+
+bool UiHostHeadless::GetWindowPosition(UiWindowHandle window, int32_t& x, int32_t& y)
+{
+    if (!m_root || window != Window())
+        return false;
+    x = m_windowX;
+    y = m_windowY;
+    return true;
+}
+
+bool UiHostHeadless::MoveWindow(UiWindowHandle window, int32_t x, int32_t y)
+{
+    if (!m_root || window != Window())
+        return false;
+    m_windowX = x;
+    m_windowY = y;
+    return true;
+}
+
+bool UiHostHeadless::BeginWindowDrag(UiWindowHandle window)
+{
+    if (!m_root || window != Window())
+        return false;
+    ++m_dragCount;
+    return true;
+}

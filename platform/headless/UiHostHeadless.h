@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 
 class UiBall;
@@ -48,6 +49,25 @@ public:
     const ImageView& Screen() const { return m_screen; }
     bool SavePng(const std::string& path) const;
 
+    // An in-memory clipboard and keyboard state that tests set.
+    bool GetClipboardText(std::string& text) override;
+    bool SetClipboardText(const char* text) override;
+    void ClearClipboard() { m_clipboard.reset(); }
+    bool IsCapsLockOn() override { return m_capsLock; }
+    bool IsControlDown() override { return m_controlDown; }
+    void SetKeyState(bool capsLock, bool controlDown);
+
+    // The window operations on the attached root's window, recorded for tests.
+    bool MinimizeWindow(UiWindowHandle window) override;
+    bool ActivateWindow(UiWindowHandle window) override;
+    bool IsWindowActive(UiWindowHandle window) override;
+    bool GetWindowPosition(UiWindowHandle window, int32_t& x, int32_t& y) override;
+    bool MoveWindow(UiWindowHandle window, int32_t x, int32_t y) override;
+    bool BeginWindowDrag(UiWindowHandle window) override;
+    void SetWindowActive(bool active) { m_windowActive = active; }
+    int32_t MinimizeCount() const { return m_minimizeCount; }
+    int32_t DragCount() const { return m_dragCount; }
+
 protected:
     bool PeekMessage() override;
     void GetMessage(UiMessage& out) override;
@@ -68,6 +88,15 @@ private:
     bool m_cursorHidden = false;
     UiRect m_updateRect;        // asked for by RequestPaint; empty = the whole window
     int32_t m_timerCount = 0;
+    std::optional<std::string> m_clipboard;   // empty: no text on the clipboard
+    bool m_capsLock = false;
+    bool m_controlDown = false;
+
+    int32_t m_windowX = 0;
+    int32_t m_windowY = 0;
+    bool m_windowActive = true;
+    int32_t m_minimizeCount = 0;
+    int32_t m_dragCount = 0;
 
     std::mutex m_queueMutex;
     std::condition_variable m_queueChanged;

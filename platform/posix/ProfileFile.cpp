@@ -146,9 +146,11 @@ int32_t ProfileFile::ReadInt(std::string_view section, std::string_view key, int
 int16_t ProfileFile::ReadShort(std::string_view section, std::string_view key, int16_t def)
 {
     const Line* line = Find(section, key);
-    if (!line)
-        return def;
-    const std::string& v = line->value;
+    return line ? ParseShort(line->value) : def;
+}
+
+int16_t ProfileFile::ParseShort(std::string_view v)
+{
     size_t i = 0;
     bool negative = false;
     if (i < v.size() && (v[i] == '-' || v[i] == '+'))

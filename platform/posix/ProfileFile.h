@@ -26,6 +26,9 @@ public:
     int32_t ReadInt(std::string_view section, std::string_view key, int32_t def);
     // Leading decimal digits (with an optional sign) as 16 bits; `def` when missing, 0 when malformed.
     int16_t ReadShort(std::string_view section, std::string_view key, int16_t def);
+    // The 16-bit reader's rule for a value that is there: leading decimal digits with an optional
+    // sign, wrapped to 16 bits; 0 when there are none.
+    static int16_t ParseShort(std::string_view value);
     bool HasKey(std::string_view section, std::string_view key);
 
     // Null value deletes the key. Creates the file and the section when needed.

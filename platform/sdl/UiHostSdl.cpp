@@ -1,6 +1,7 @@
 #include "platform/sdl/UiHostSdl.h"
 
 #include "platform/posix/SysLog.h"
+#include "platform/sdl/SdlGlobalPointer.h"
 #include "platform/text/TextRasterizer.h"
 #include "platform/winapi.h"
 #include "ui/ImageView.h"
@@ -109,6 +110,7 @@ int32_t ScreenDimension(int32_t value, bool height)
 
 SDL_Window* Win(void* p) { return static_cast<SDL_Window*>(p); }
 
+
 }  // namespace
 
 UiHostSdl::UiHostSdl(uint32_t flags, int32_t width, int32_t height, int32_t depth)
@@ -157,10 +159,21 @@ void UiHostSdl::QueueTimerIfDue()
 
 UiWindowHandle UiHostSdl::CreateWindow(UiBall* root, const char* title, int32_t width, int32_t height)
 {
+    return CreateWindow(root, title, WINDOW_CENTERED, WINDOW_CENTERED, width, height, 0);
+}
+
+UiWindowHandle UiHostSdl::CreateWindow(UiBall* root, const char* title, int32_t x, int32_t y, int32_t width,
+                                       int32_t height, uint32_t style)
+{
     if (!m_ready || !root || IsHeadless())
         return nullptr;
-    SDL_Window* window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, SDL_WINDOW_SHOWN);
+    uint32_t flags = SDL_WINDOW_SHOWN;
+    if (style & WINDOW_BORDERLESS)
+        flags |= SDL_WINDOW_BORDERLESS;
+    if (style & WINDOW_TOPMOST)
+        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    SDL_Window* window = SDL_CreateWindow(title ? title : "", x == WINDOW_CENTERED ? SDL_WINDOWPOS_CENTERED : x,
+                                          y == WINDOW_CENTERED ? SDL_WINDOWPOS_CENTERED : y, width, height, flags);
     if (!window) {
         SysLog::Write("ERROR: UiHostSdl::CreateWindow(): %s", SDL_GetError());
         return nullptr;
@@ -212,6 +225,8 @@ void UiHostSdl::DestroyWindow(UiWindowHandle window)
         RemoveWindow(window);
         if (m_captureWindow == window)
             m_captureWindow = nullptr;
+        if (m_dragWindow == window)
+            m_dragWindow = nullptr;
         SDL_DestroyTexture(static_cast<SDL_Texture*>(entry.texture));
         SDL_DestroyRenderer(static_cast<SDL_Renderer*>(entry.renderer));
         SDL_DestroyWindow(Win(entry.window));
@@ -282,6 +297,8 @@ uint32_t UiHostSdl::VirtualKey(int keycode, int scancode)
 void UiHostSdl::Translate(const void* raw)
 {
     const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    if (m_dragWindow && DragWindow(raw))
+        return;
     const auto windowOf = [](uint32_t id) -> void* { return SDL_GetWindowFromID(id); };
     if (e.type == m_eventType) {
         void* window = e.user.windowID ? windowOf(e.user.windowID) : nullptr;
@@ -327,7 +344,13 @@ void UiHostSdl::Translate(const void* raw)
         case SDL_WINDOWEVENT_CLOSE:
             Queue(window, WM_CLOSE, 0, 0);
             break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Queue(window, WM_ACTIVATE, WA_ACTIVE, 0);
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            Queue(window, WM_ACTIVATE, WA_INACTIVE, 0);
+            if (m_dragWindow == window)
+                m_dragWindow = nullptr;
             if (m_captureWindow == window) {
                 m_captureWindow = nullptr;
                 SDL_CaptureMouse(SDL_FALSE);
@@ -541,4 +564,137 @@ void UiHostSdl::SetCursorHidden(UiWindowHandle, bool hidden)
         return;
     m_cursorHidden = hidden;
     SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
+}
+
+bool UiHostSdl::GetClipboardText(std::string& text)
+{
+    if (!m_ready || !SDL_HasClipboardText())
+        return false;
+    char* clip = SDL_GetClipboardText();   // an empty string, never null, when it fails
+    if (!clip)
+        return false;
+    const bool ok = *clip != 0;
+    if (ok)
+        text = clip;
+    SDL_free(clip);
+    return ok;
+}
+
+bool UiHostSdl::SetClipboardText(const char* text)
+{
+    return m_ready && SDL_SetClipboardText(text ? text : "") == 0;
+}
+
+bool UiHostSdl::IsCapsLockOn()
+{
+    return (SDL_GetModState() & KMOD_CAPS) != 0;
+}
+
+bool UiHostSdl::IsControlDown()
+{
+    return (SDL_GetModState() & KMOD_CTRL) != 0;
+}
+
+bool UiHostSdl::MinimizeWindow(UiWindowHandle window)
+{
+    if (!Find(window))
+        return false;
+    SDL_MinimizeWindow(Win(window));
+    return true;
+}
+
+bool UiHostSdl::ActivateWindow(UiWindowHandle window)
+{
+    if (!Find(window))
+        return false;
+    SDL_RaiseWindow(Win(window));
+    return true;
+}
+
+bool UiHostSdl::IsWindowActive(UiWindowHandle window)
+{
+    return Find(window) && (SDL_GetWindowFlags(Win(window)) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+bool UiHostSdl::GetWindowPosition(UiWindowHandle window, int32_t& x, int32_t& y)
+{
+    if (!Find(window))
+        return false;
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(Win(window), &wx, &wy);
+    x = wx;
+    y = wy;
+    return true;
+}
+
+bool UiHostSdl::MoveWindow(UiWindowHandle window, int32_t x, int32_t y)
+{
+    if (!Find(window))
+        return false;
+    SDL_SetWindowPosition(Win(window), x, y);
+    return true;
+}
+
+bool UiHostSdl::BeginWindowDrag(UiWindowHandle window)
+{
+    // A release already taken from the queue has ended the press: nothing to drag.
+    if (!Find(window) || !(m_buttons & MK_LBUTTON))
+        return false;
+    int px = 0, py = 0, wx = 0, wy = 0;
+    SdlGlobalPointer(window, px, py);
+    SDL_GetWindowPosition(Win(window), &wx, &wy);
+    m_dragWindow = window;
+    m_dragWindowX = wx;
+    m_dragWindowY = wy;
+    m_dragPointerX = px;
+    m_dragPointerY = py;
+    return true;
+}
+
+bool UiHostSdl::DragWindow(const void* raw)
+{
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    if (e.type == SDL_MOUSEMOTION) {
+        // The pointer's place on the screen: the window moves under it, so its own coordinates do not tell.
+        int px = 0, py = 0;
+        SdlGlobalPointer(m_dragWindow, px, py);
+        SDL_SetWindowPosition(Win(m_dragWindow), m_dragWindowX + px - m_dragPointerX, m_dragWindowY + py - m_dragPointerY);
+        return true;
+    }
+    if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
+        m_buttons &= ~MK_LBUTTON;
+        m_dragWindow = nullptr;
+        return true;
+    }
+    return false;
+}
+
+bool UiHostSdl::QueryScreen(ScreenInfo& screen)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    SDL_DisplayMode mode;
+    const bool ok = SDL_GetDesktopDisplayMode(0, &mode) == 0;
+    if (ok) {
+        screen.width = mode.w;
+        screen.height = mode.h;
+        screen.depth = static_cast<int32_t>(SDL_BITSPERPIXEL(mode.format));
+        SDL_Rect all{ 0, 0, mode.w, mode.h };
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(i, &bounds) == 0)
+                SDL_UnionRect(&all, &bounds, &all);
+        }
+        screen.virtualLeft = all.x;
+        screen.virtualTop = all.y;
+        screen.virtualWidth = all.w;
+        screen.virtualHeight = all.h;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return ok;
+}
+
+void UiHostSdl::ShowWarningBox(const char* title, const char* text)
+{
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title ? title : "", text ? text : "", nullptr);
 }

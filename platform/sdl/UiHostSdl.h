@@ -1,7 +1,9 @@
 #pragma once
+#include "platform/ScreenInfo.h"
 #include "platform/UiHostBase.h"
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -28,8 +30,34 @@ public:
     UiWindowHandle CreateWindow(UiBall* root, const char* title, int32_t width, int32_t height);
     void DestroyWindow(UiWindowHandle window);
 
+    // Window styles of CreateWindow at a position.
+    enum : uint32_t {
+        WINDOW_BORDERLESS = 1,   // no system caption and border: the root draws its own
+        WINDOW_TOPMOST = 2,      // kept above the other windows
+    };
+    static constexpr int32_t WINDOW_CENTERED = INT32_MIN;   // as x or y: centred on the primary screen
+    UiWindowHandle CreateWindow(UiBall* root, const char* title, int32_t x, int32_t y, int32_t width, int32_t height,
+                                uint32_t style);
+    bool MinimizeWindow(UiWindowHandle window) override;
+    bool ActivateWindow(UiWindowHandle window) override;
+    bool IsWindowActive(UiWindowHandle window) override;
+    bool GetWindowPosition(UiWindowHandle window, int32_t& x, int32_t& y) override;
+    bool MoveWindow(UiWindowHandle window, int32_t x, int32_t y) override;
+    bool BeginWindowDrag(UiWindowHandle window) override;
+
+    // The screens, without a host; false when there is no display.
+    static bool QueryScreen(ScreenInfo& screen);
+    // A modal box with the warning symbol and an OK button; usable before any host exists.
+    static void ShowWarningBox(const char* title, const char* text);
+
     // Any thread.
     void PostMessage(UiWindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+
+    // The system clipboard (text only) and the keyboard's Caps Lock and Control state.
+    bool GetClipboardText(std::string& text) override;
+    bool SetClipboardText(const char* text) override;
+    bool IsCapsLockOn() override;
+    bool IsControlDown() override;
 
     // What went to the textures since the start (pixels converted and rectangles updated).
     int64_t UploadedPixels() const { return m_uploadedPixels; }
@@ -65,6 +93,7 @@ private:
     uint32_t MouseFlags() const;
     SdlWindow* Find(UiWindowHandle window);
     void QueueTimerIfDue();
+    bool DragWindow(const void* event);   // an SDL_Event taken by a caption drag
 
     bool m_ready = false;
     std::vector<SdlWindow> m_sdlWindows;
@@ -78,6 +107,10 @@ private:
     uint32_t m_buttons = 0;             // MK_ button bits held
     UiWindowHandle m_captureWindow = nullptr;
     bool m_cursorHidden = false;
+    // The caption drag: the window and where it and the pointer were when the drag began.
+    UiWindowHandle m_dragWindow = nullptr;
+    int32_t m_dragWindowX = 0, m_dragWindowY = 0;
+    int32_t m_dragPointerX = 0, m_dragPointerY = 0;
     int64_t m_uploadedPixels = 0;
     int32_t m_uploadedRects = 0;
 };

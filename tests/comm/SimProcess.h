@@ -5,10 +5,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -55,6 +58,28 @@ public:
 
     bool IsReady() const { return m_firstLine.rfind("PTY ", 0) == 0; }
     std::string PtyPath() const { return IsReady() ? m_firstLine.substr(4) : std::string(); }
+
+    // One command to a simulator's control socket; its reply line.
+    static std::string Control(const std::string& socketPath, const std::string& line)
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return "ERR socket";
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+        std::string reply;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            const std::string out = line + "\n";
+            if (::write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size())) {
+                char c;
+                while (::read(fd, &c, 1) == 1 && c != '\n')
+                    reply += c;
+            }
+        }
+        ::close(fd);
+        return reply;
+    }
 
 private:
     std::string ReadLine(int ms)

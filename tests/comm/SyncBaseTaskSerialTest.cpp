@@ -16,8 +16,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -28,28 +26,6 @@ using namespace synctest;
 constexpr uint8_t TYPE = 0;
 constexpr uint8_t GROUP = 0;
 constexpr int PARAMS = 64;
-
-// One control command to the simulator; its reply line.
-std::string Control(const std::string& socketPath, const std::string& line)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return "ERR socket";
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
-    std::string reply;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        const std::string out = line + "\n";
-        if (::write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size())) {
-            char c;
-            while (::read(fd, &c, 1) == 1 && c != '\n')
-                reply += c;
-        }
-    }
-    ::close(fd);
-    return reply;
-}
 
 bool WaitFor(const std::function<bool()>& condition, int ms = 10000)
 {
@@ -152,7 +128,7 @@ protected:
         WaitFor([&] { return task->passes.load() >= again + 3; });
     }
 
-    std::string ControlCmd(const std::string& line) { return Control(dir.File("unit.ctl"), line); }
+    std::string ControlCmd(const std::string& line) { return SimProcess::Control(dir.File("unit.ctl"), line); }
 
     testpaths::TempDir dir;
     FakeHost host;

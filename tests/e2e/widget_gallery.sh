@@ -1,5 +1,5 @@
 #!/bin/bash
-# The widget gallery in a light and a dark scheme: both pages are painted, the page background is
+# The widget gallery painted without a window in a light and a dark scheme: every page is painted, the page background is
 # the scheme's entry 2 and the two schemes look different. Screenshots are kept in
 # $BUILD/widget_gallery_shots/ for looking at.  $1 = the build folder.
 set -u
@@ -16,9 +16,9 @@ pixel() { convert "$1" -crop 1x1+$2+$3 -depth 8 txt:- | tail -1 | grep -o '#[0-9
 # Scheme 0 "Silver Helm" (light, entry 2 #9B9D9F) and scheme 2 "Graphite" (dark, entry 2 #454B56).
 for case in "0 #9B9D9F light" "2 #454B56 dark"; do
     set -- $case
-    for page in 1 2; do
+    for page in 1 2 3; do
         shot="$OUT/$3-page$page.png"
-        "$GALLERY" --scheme "$1" --page "$page" --dump "$shot" || fail "gallery scheme $1 page $page"
+        "$GALLERY" --scheme "$1" --page "$page" --dump "$shot" >/dev/null || fail "gallery scheme $1 page $page"
         size=$(convert "$shot" -format '%wx%h' info:)
         [ "$size" = 1200x800 ] || fail "$shot is $size"
         [ "$(pixel "$shot" 1190 790)" = "$2" ] || fail "$shot background is $(pixel "$shot" 1190 790), not $2"
@@ -26,7 +26,7 @@ for case in "0 #9B9D9F light" "2 #454B56 dark"; do
         [ "$colours" -gt 50 ] || fail "$shot has only $colours colours"
     done
 done
-for page in 1 2; do
+for page in 1 2 3; do
     diff=$(compare -metric AE "$OUT/light-page$page.png" "$OUT/dark-page$page.png" null: 2>&1 | cut -d' ' -f1)
     [ "${diff%.*}" -gt 100000 ] || fail "page $page: light and dark differ in only $diff pixels"
 done

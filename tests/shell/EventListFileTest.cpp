@@ -259,6 +259,34 @@ TEST_F(EventListFileTest, FailedWriteLeavesTheOldFile)
     EXPECT_FALSE(m_list.HasUnsavedChanges());
 }
 
+TEST_F(EventListFileTest, EventsWithoutALineAreLeftOutAndLogged)
+{
+    {
+        std::unique_ptr<EventWKey> key(m_list.GetEventWKey());
+        RecallEvent early;   // shifted back before midnight
+        early.m_time = Timecode(-32);
+        key->InsertSorted(early);
+        RecallEvent odd;
+        odd.m_marker = 'X';
+        odd.m_time = Timecode::Make(0, 0, 1, 0);
+        odd.m_slot = 4;
+        key->InsertSorted(odd);
+        RecallEvent good;
+        good.m_time = Timecode::Make(0, 0, 2, 0);
+        good.m_number = 9;
+        key->InsertSorted(good);
+    }
+    const std::string path = m_dir.File("partial.evl");
+    m_log.m_lines.clear();
+    ASSERT_TRUE(Save(path));
+    EXPECT_EQ(ReadText(path), "HELMLISTV1\r\n00000200,1,R0,9\r\n");
+    ASSERT_EQ(m_log.m_lines.size(), 2u);
+    EXPECT_NE(m_log.m_lines[0].find("event 1 (time code -32, slot 1) cannot be stored, left out"), std::string::npos)
+        << m_log.m_lines[0];
+    EXPECT_NE(m_log.m_lines[1].find("event 2 (time code 32, slot 5) cannot be stored, left out"), std::string::npos)
+        << m_log.m_lines[1];
+}
+
 TEST(EventListFilePath, CurrentListInTheDataFolder)
 {
     EXPECT_EQ(EventListFile::CurrentPath("/data/Helm/"), "/data/Helm/current.evl");

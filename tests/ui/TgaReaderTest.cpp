@@ -543,8 +543,8 @@ TEST(TgaReader, DecodesTheEmbeddedImages)
         ASSERT_TRUE(ReadTgaMemory(&image, data, size));
         EXPECT_EQ(ImageRgba(image), ReferencePixels(dir, dir.File("embedded.tga")));
     }
-    // numbers without a picture
-    for (int number : {-1, 0, 131, 146, 147, 148, 154, 155, 156, 226, 229, 236, 270, 100000}) {
+    // numbers without a resource (131 has one: the fader board's firmware, data rather than a picture)
+    for (int number : {-1, 0, 146, 147, 148, 154, 155, 156, 226, 229, 236, 270, 100000}) {
         SCOPED_TRACE(number);
         const uint8_t* data = reinterpret_cast<const uint8_t*>("x");
         size_t size = 7;

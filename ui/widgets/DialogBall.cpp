@@ -250,6 +250,9 @@ void DialogBall::Show(UiBall* parent, bool warning, int32_t firstId, int32_t sec
     if (m_progressBar)
         m_progressBar->Move((w - m_progressBar->Width()) / 2, h - BAR_FROM_BOTTOM);
     parent->AddChild(this);
+    // The pointer inside the parent is now over the dialog: keys go to it without waiting for a move.
+    if (parent->GetHovered())
+        parent->SetHover(this);
     for (auto& button : m_buttons)
         if (button)
             button->Layout();

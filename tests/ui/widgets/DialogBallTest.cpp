@@ -102,6 +102,22 @@ TEST_F(DialogTest, OtherKeysAndPressesGoNowhereBelow)
     EXPECT_FALSE(root.OnKeyDown('A', 1, 0));   // not consumed: the base routing finds no target
 }
 
+// Shown under a pointer that is already inside the parent, the dialog takes the keys at once.
+TEST_F(DialogTest, KeysReachTheDialogWithoutAPointerMove)
+{
+    ButtonBall below;
+    ASSERT_TRUE(below.Create(7, "Below", 10, 10, 4, 3, &root));
+    root.OnMouseMove(0, 30, 30);
+    ASSERT_EQ(root.GetHovered(), &below);
+    DialogBall dialog;
+    dialog.Printf("Sure?");
+    dialog.Show(&root, false, DialogBall::ID_OK, DialogBall::ID_CANCEL);
+    EXPECT_EQ(root.GetHovered(), &dialog);
+    root.OnKeyDown(VK_ESCAPE, 1, 0);
+    ASSERT_EQ(root.log.size(), 1u);
+    EXPECT_EQ(root.log[0].sender->GetId(), DialogBall::ID_CANCEL);
+}
+
 TEST_F(DialogTest, LinesAreCutAtSixteen)
 {
     std::string twenty;

@@ -1,0 +1,65 @@
+#include "platform/posix/ChildProcess.h"
+
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+TEST(ChildProcess, RunsProgramsDirectlyWithTheirExitCodes)
+{
+    const struct { const char* name; const char* path; std::vector<std::string> arguments; int code; } cases[] = {
+        { "true", "/bin/true", {}, 0 },
+        { "false", "/bin/false", {}, 1 },
+        { "exit code through an argument", "/bin/sh", { "-c", "exit 7" }, 7 },
+        { "relative path refused", "true", {}, -1 },
+        { "empty path refused", "", {}, -1 },
+        { "missing program", "/nonexistent/program", {}, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ChildProcess::Run(c.path, c.arguments), c.code);
+    }
+}
+
+TEST(ChildProcess, ArgumentsAreNeverReadByAShell)
+{
+    testpaths::TempDir dir;
+    const std::string marker = dir.File("made");
+    // Handed to echo as one argument: nothing in it runs.
+    EXPECT_EQ(ChildProcess::Run("/bin/echo", { "$(touch " + marker + ")", ";", "touch", marker }), 0);
+    EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+TEST(ChildProcess, InheritsNoDescriptorsBeyondTheStandardOnes)
+{
+    const int fd = open("/dev/null", O_RDONLY);   // without close-on-exec
+    ASSERT_GE(fd, 3);
+    const std::string check = "test -e /proc/self/fd/" + std::to_string(fd);
+    EXPECT_EQ(ChildProcess::Run("/bin/sh", { "-c", check }), 1);
+    EXPECT_EQ(ChildProcess::Run("/bin/sh", { "-c", "test -e /proc/self/fd/2" }), 0);
+    close(fd);
+}
+
+TEST(ChildProcess, TerminateEndsARunningProgram)
+{
+    ChildProcess process;
+    EXPECT_FALSE(process.IsRunning());
+    EXPECT_FALSE(process.Terminate());
+    EXPECT_EQ(process.Wait(), -1);
+    ASSERT_TRUE(process.Start("/bin/sleep", { "30" }));
+    EXPECT_TRUE(process.HasProcess());
+    EXPECT_TRUE(process.IsRunning());
+    EXPECT_TRUE(process.Terminate());
+    EXPECT_EQ(process.Wait(), -1);   // ended by a signal
+    EXPECT_FALSE(process.HasProcess());
+    EXPECT_FALSE(process.IsRunning());
+
+    ASSERT_TRUE(process.Start("/bin/sh", { "-c", "exit 3" }));
+    while (process.IsRunning())
+        usleep(1000);
+    EXPECT_EQ(process.ExitCode(), 3);
+    EXPECT_FALSE(process.HasProcess());
+}
