@@ -13,11 +13,11 @@
 #include "shell/DeviceFactoryTable.h"
 #include "shell/EventListFile.h"
 #include "shell/HelmDeviceBall.h"
+#include "shell/HostBall.h"
 #include "shell/PortTable.h"
 #include "shell/SettingsAccess.h"
 #include "shell/UnknownDeviceBall.h"
 #include "ui/UiBackground.h"
-#include "ui/UiHost.h"
 
 #include <algorithm>
 #include <climits>
@@ -126,11 +126,12 @@ HelmBall* HelmBall::Get()
     return g_helm.load();
 }
 
-bool HelmBall::AttachToHost(UiBall* host, int32_t x, int32_t y)
+bool HelmBall::AttachToHost(HostBall* host, int32_t x, int32_t y)
 {
-    if (!host || !Create(10, x, y, 640, 480, 0, true, host))
+    if (!host || !Create(HostBall::ID_HELM, x, y, HostBall::HELM_WIDTH, HostBall::HELM_HEIGHT, 0, true, host))
         return false;
     SetOwned(false);
+    SetFolders(host->GetDataFolder(), host->GetDocumentsFolder());
     LoadSettings();
     return true;
 }
@@ -175,7 +176,10 @@ void HelmBall::ShowHelmDeviceBall(bool show)
     m_portal.SetHelmPageShown(show, false);
     if (!show) {
         // Fader movements made while no device was shown are not applied.
-        HostDiscardFaderState();
+        if (HostBall* host = HostBall::Instance()) {
+            FaderState discarded;
+            host->ReadFaderState(discarded);
+        }
         m_currentDeviceBall = GetDeviceBall(m_currentSlot);
         m_shownOwner.store(m_currentDeviceBall);
         if (m_currentDeviceBall) {
@@ -272,8 +276,7 @@ bool HelmBall::ReadEventList(const char* name)
 
 bool HelmBall::LoadImageFromResource(ImageBuffer& image, int32_t number)
 {
-    UiHost* host = UiHost::Current();
-    return host && host->LoadImageFromResource(image, number);
+    return HostBall::LoadImageFromResource(image, number);
 }
 
 // --- theme -----------------------------------------------------------------------------------
@@ -771,22 +774,23 @@ EventWKey* HelmBall::GetEventWKey()
 
 // --- faders and refresh ----------------------------------------------------------------------
 
-void HelmBall::MoveFaders(const SyncOwner* owner, const FaderFrame&)
+void HelmBall::MoveFaders(const SyncOwner* owner, const FaderFrame& frame)
 {
-    if (!owner || owner != m_shownOwner.load())
-        return;
+    HostBall* host = HostBall::Instance();
+    if (host && owner && owner == m_shownOwner.load())
+        host->SetFaderPositions(frame);
 }
 
-bool HelmBall::ReadFaders(const SyncOwner* owner, FaderState&)
+bool HelmBall::ReadFaders(const SyncOwner* owner, FaderState& state)
 {
-    if (!owner || owner != m_shownOwner.load())
-        return false;
-    return false;
+    HostBall* host = HostBall::Instance();
+    return host && owner && owner == m_shownOwner.load() && host->ReadFaderState(state);
 }
 
 Event* HelmBall::GetFaderEvent()
 {
-    return nullptr;
+    HostBall* host = HostBall::Instance();
+    return host ? host->GetFaderEvent() : nullptr;
 }
 
 // --- DeviceHost ------------------------------------------------------------------------------
@@ -804,15 +808,20 @@ bool HelmBall::DiscoveredDeviceOffersUpload(const char* name)
 
 int32_t HelmBall::GetSelectedFaderSlot()
 {
-    return -1;
+    HostBall* host = HostBall::Instance();
+    return host ? host->GetSelectedFaderSlot() : -1;
 }
 
-void HelmBall::SelectFaderSlot(int32_t, DeviceBaseBall*)
+void HelmBall::SelectFaderSlot(int32_t fader, DeviceBaseBall* device)
 {
+    if (HostBall* host = HostBall::Instance())
+        host->SelectFaderSlot(fader, device);
 }
 
-void HelmBall::RefreshFaderSlot(DeviceBaseBall*)
+void HelmBall::RefreshFaderSlot(DeviceBaseBall* device)
 {
+    if (HostBall* host = HostBall::Instance())
+        host->RefreshFaderSlot(device);
 }
 
 bool HelmBall::IsAutomationRunning()
@@ -823,7 +832,8 @@ bool HelmBall::IsAutomationRunning()
 void HelmBall::PostParamRefresh()
 {
     m_refresh.store(true);
-    HostWakeMainWindow();
+    if (HostBall* host = HostBall::Instance())
+        host->WakeMainWindow();
 }
 
 // --- widget tree -----------------------------------------------------------------------------
@@ -1219,14 +1229,4 @@ bool HelmBall::AssignDeviceSlot(int slot, const char* name)
     }
     m_slotsChanged = true;
     return written;
-}
-
-// --- host seam -------------------------------------------------------------------------------
-
-void HelmBall::HostWakeMainWindow()
-{
-}
-
-void HelmBall::HostDiscardFaderState()
-{
 }

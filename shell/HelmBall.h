@@ -31,6 +31,7 @@ class EventRKey;
 class EventWKey;
 class HelmDeviceBall;
 class HidBackend;
+class HostBall;
 class PortPathSource;
 class PortTable;
 class ServiceBrowser;
@@ -74,8 +75,9 @@ public:
 
     static HelmBall* Get();
 
-    // Becomes child 10 of the host ball at (x, y), 640 by 480, not owned, then loads the settings.
-    bool AttachToHost(UiBall* host, int32_t x, int32_t y);
+    // Becomes child 10 of the host ball at (x, y), 640 by 480, not owned, takes the host's folders
+    // and loads the settings.
+    bool AttachToHost(HostBall* host, int32_t x, int32_t y);
     // Builds the controller pages, discovers the devices, fills the slots, places the portal, shows
     // the controller pages, reads the current event list and reports start-up errors.
     void Startup();
@@ -290,9 +292,6 @@ private:
     uint32_t DefaultSerialPortMask() const;
     void ShowOwner(const SyncOwner* owner) { m_shownOwner.store(owner); }
 
-    // Host services, reached through this seam.
-    void HostWakeMainWindow();
-    void HostDiscardFaderState();
 
     int32_t m_hardwareMode;
     SettingsAccess* m_settings;   // not owned

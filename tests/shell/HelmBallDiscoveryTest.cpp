@@ -11,10 +11,12 @@
 #include "platform/hid/FakeHidBackend.h"
 #include "platform/posix/Socket.h"
 #include "shell/HelmDeviceBall.h"
+#include "shell/HostBall.h"
 #include "shell/MemorySettings.h"
 #include "shell/PortTable.h"
 #include "tests/comm/ClockPump.h"
 #include "tests/comm/SimProcess.h"
+#include "tests/shell/HostTestEnvironment.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/NetSim.h"
 #include "tests/support/TestPaths.h"
@@ -125,23 +127,26 @@ TEST(HelmBallDiscoveryNetns, StartUpFindsTheSimulatedDevicesAndFillsTheSlots)
                                       "--description", "Wren dynamics", "--log", dir.File("unit.log")});
     ASSERT_TRUE(unit.IsReady());
 
-    MemorySettings settings;
-    settings.WriteSettingString("SerialPorts", "COM2", dir.File("com2").c_str());
-    settings.WriteSettingString("RemoteSetup", "IP1", "10.77.0.3");
-    settings.WriteSettingString("HelmSetup", "UseSerialPortMask", "2");   // COM2
-    settings.WriteSettingString("HelmSetup", "Device1", "LabB_Heron_1");
-    settings.WriteSettingString("HelmSetup", "Device2", "0007_Wren");
-    settings.WriteSettingString("HelmSetup", "Device3", "LabA_Condor_1");
-    settings.WriteSettingString("HelmSetup", "Device4", "LabC_Heron_9");   // not there
+    HostTestEnvironment env;
+    HostBall host({"helm"});
+    host.Layout(660, 516);
+    host.WriteSettingString("SerialPorts", "COM2", dir.File("com2").c_str());
+    host.WriteSettingString("RemoteSetup", "IP1", "10.77.0.3");
+    host.WriteSettingString("HelmSetup", "UseSerialPortMask", "2");   // COM2
+    host.WriteSettingString("HelmSetup", "Device1", "LabB_Heron_1");
+    host.WriteSettingString("HelmSetup", "Device2", "0007_Wren");
+    host.WriteSettingString("HelmSetup", "Device3", "LabA_Condor_1");
+    host.WriteSettingString("HelmSetup", "Device4", "LabC_Heron_9");   // not there
     ClockPump pump(5);   // the 2000 ms inquiry passes in about 400 ms
-    UiBall host;
-    ASSERT_TRUE(host.Create(1, 0, 0, 660, 516, 0, true, nullptr));
-    HelmBall helm(HelmBall::HW_DESKTOP, &settings);
+    HelmBall helm(HelmBall::HW_DESKTOP, &host);
     ASSERT_TRUE(helm.AttachToHost(&host, 10, 26));
     EXPECT_EQ(helm.GetParent(), &host);
     EXPECT_EQ(helm.GetId(), 10);
     EXPECT_EQ(helm.GetRect(), UiRect(10, 26, 650, 506));
-    EXPECT_EQ(settings.ReadSettingString("RemoteSetup", "IP4", ""), "0.0.0.0");
+    // The host's folders give the defaults.
+    EXPECT_EQ(helm.GetNetworkUpdatePath(), HostBall::AppendSlash(host.GetDocumentsFolder()));
+    EXPECT_EQ(helm.GetSysLogFile(), HostBall::AppendSlash(host.GetDataFolder()) + "SysLog.txt");
+    EXPECT_EQ(host.ReadSettingString("RemoteSetup", "IP4", ""), "0.0.0.0");
     EXPECT_EQ(helm.GetRemoteAddress(4), "");
     helm.Startup();
 
