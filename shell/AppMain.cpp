@@ -196,11 +196,9 @@ int AppMain(int argc, char** argv)
     int32_t helmX = 0, helmY = 0;
     HelmBallOrigin(width, height, helmX, helmY);
     auto helm = std::make_unique<HelmBall>(mode, hostBall.get(), &hostBall->GetPortPaths());
-    helm->SetFolders(HostBall::AppendSlash(hostBall->GetDataFolder()), HostBall::AppendSlash(hostBall->GetDocumentsFolder()));
-    // Until the root ball attaches itself: child 10 of the host ball, not owned, then its settings.
-    helm->Create(HostBall::ID_HELM, helmX, helmY, HostBall::HELM_WIDTH, HostBall::HELM_HEIGHT, 0, true, hostBall.get());
-    helm->SetOwned(false);
-    helm->LoadSettings();
+    helm->AttachToHost(hostBall.get(), helmX, helmY);
+    if (!hostBall->IsUpdateRun())
+        helm->Startup();
     hostBall->InitFaderStrips();
 
     uint32_t style = UiHostSdl::WINDOW_BORDERLESS;

@@ -53,7 +53,7 @@ public:
     static constexpr const char* HOST_SECTION = "HostSetup";
     static constexpr const char* HELM_SECTION = "HelmSetup";
     static constexpr const char* TOOLS_SECTION = "ControllerTools";
-    static constexpr const char* PORTS_SECTION = "PortPaths";     // "COM1" .. "COM24": device paths
+    static constexpr const char* PORTS_SECTION = "SerialPorts";   // "COM1" .. "COM24": device paths
     static constexpr const char* SETTINGS_FILE = "Helm.ini";
     static constexpr const char* REGISTRY_FILE = "Registry.ini";
     static constexpr const char* VERSION_INFO_FILE = "VersionInfo.txt";
@@ -157,7 +157,7 @@ public:
 
     // Layout and the desktop frame.
     using UiBall::Layout;
-    // Where COM1..COM24 are: the settings' "PortPaths" section, else the defaults.
+    // Where COM1..COM24 are: the settings' "SerialPorts" section, else the defaults.
     const PortPathSource& GetPortPaths() const { return m_portPaths; }
     // The controller's fader-board task; null on the desktop.
     FaderTask* GetFaderTask() { return m_faderTask.get(); }

@@ -50,9 +50,10 @@ export DISPLAY=:$DISP
 brightness() { convert "$1" -crop $2 -colorspace Gray -format '%[fx:int(255*mean)]' info:; }
 for ext in "" DEVELOP; do
     # The simulation, its fader board's port pointed where nothing is.
-    printf '[HelmSetup]\nHelmHwMode=HELM_SIMULATE\nHelmUtilityExtMode=%s\n[PortPaths]\nCOM1=%s\n' "$ext" "$WORK/no-board" \
+    printf '[HelmSetup]\nHelmHwMode=HELM_SIMULATE\nHelmUtilityExtMode=%s\n[SerialPorts]\nCOM1=%s\n' "$ext" "$WORK/no-board" \
         > "$HELM_ROOT/Helm.ini"
-    "$HELM" >"$WORK/stdout" 2>"$WORK/stderr" & APP=$!
+    # Its own empty network: discovery broadcasts nowhere.
+    unshare -n "$HELM" >"$WORK/stdout" 2>"$WORK/stderr" & APP=$!
     /usr/bin/python3 "$HERE/wait_pixel.py" 320 240 30 >/dev/null || fail "nothing painted"
     WID=$(timeout 10 xdotool search --sync --name '^Hv Helm$' | head -1)
     [ -n "$WID" ] || fail "no window"
@@ -61,9 +62,13 @@ for ext in "" DEVELOP; do
     sleep 0.3
     shot=$OUT/helm-simulate${ext:+-$ext}.png
     import -window root -crop 640x480+0+0 +repage "$shot" || fail "no screenshot"
-    # No frame and no caption band: the root page fills the window to its edges.
-    edge=$(brightness "$shot" 640x1+0+0); inside=$(brightness "$shot" 640x1+0+100)
-    [ "$edge" = "$inside" ] || fail "the top row ($edge) is not the page ($inside): a caption band?"
+    # No frame: the root page reaches the window's edges, where a desktop window has its bevels.
+    for column in 0 639; do
+        edge=$(brightness "$shot" 1x300+$column+100); inside=$(brightness "$shot" 1x300+320+100)
+        [ "$edge" = "$inside" ] || fail "column $column ($edge) is not the page ($inside): a frame?"
+    done
+    edge=$(brightness "$shot" 400x1+200+479); inside=$(brightness "$shot" 400x1+200+300)
+    [ "$edge" = "$inside" ] || fail "the last row ($edge) is not the page ($inside): a frame?"
     [ ! -e "$HOME/.local/share/Helm" ] || fail "the controller made a desktop data folder"
 
     kill -TERM "$APP"   # a close request

@@ -49,7 +49,8 @@ brightness() { convert "$1" -crop $2 -colorspace Gray -format '%[fx:int(255*mean
 start_helm() {
     local t0 t1
     t0=$(date +%s%N)
-    "$HELM" >"$WORK/stdout" 2>"$WORK/stderr" & APP=$!
+    # Its own empty network: discovery broadcasts nowhere.
+    unshare -n "$HELM" >"$WORK/stdout" 2>"$WORK/stderr" & APP=$!
     t1=$(/usr/bin/python3 "$HERE/wait_pixel.py" "$1" "$2" 30) || fail "nothing painted at $1,$2"
     FIRST_MS=$(( (t1 - t0) / 1000000 ))
     WID=$(timeout 10 xdotool search --sync --name '^Hv Helm$' | head -1)

@@ -887,7 +887,7 @@ protected:
     void MakeHost(const char* mode, int com)
     {
         m_env.WriteControllerSettings(std::string("[HelmSetup]\nHelmHwMode=") + mode +
-                                                                     "\n[PortPaths]\nCOM" + std::to_string(com) + "=" +
+                                                                     "\n[SerialPorts]\nCOM" + std::to_string(com) + "=" +
                                                                      Link() + "\n");
         m_host = std::make_unique<UiHostHeadless>(640, 480);
         m_ball = std::make_unique<HostBall>(std::vector<std::string>{ "helm" });

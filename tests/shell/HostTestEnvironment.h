@@ -50,8 +50,8 @@ public:
     void WriteControllerSettings(const std::string& text) const
     {
         std::string all = text;
-        if (all.find("[PortPaths]") == std::string::npos)
-            all += "\n[PortPaths]\nCOM1=" + (Root() / "no-com1").string() + "\nCOM3=" + (Root() / "no-com3").string() + "\n";
+        if (all.find("[SerialPorts]") == std::string::npos)
+            all += "\n[SerialPorts]\nCOM1=" + (Root() / "no-com1").string() + "\nCOM3=" + (Root() / "no-com3").string() + "\n";
         WriteFile(Root() / "Helm.ini", all);
     }
 
