@@ -7,6 +7,7 @@
 #include "device/DeviceBaseBall.h"
 #include "device/EventRKey.h"
 #include "device/EventWKey.h"
+#include "platform/hid/HidApiBackend.h"
 #include "platform/posix/TickClock.h"
 #include "platform/posix/TimeStamp.h"
 #include "shell/AutomationStatus.h"
@@ -80,6 +81,10 @@ HelmBall::HelmBall(int32_t hardwareMode, SettingsAccess* settings, const PortPat
     if (!paths) {
         m_ownPaths = std::make_unique<PortPathSource>();
         paths = m_ownPaths.get();
+    }
+    if (!hid && hardwareMode != HW_GEN1) {
+        m_ownHid = std::make_unique<HidApiBackend>();
+        hid = m_ownHid.get();
     }
     m_ports = std::make_unique<PortTable>(*paths, hardwareMode == HW_GEN1 ? nullptr : hid);
     m_serialPortMask = DefaultSerialPortMask();

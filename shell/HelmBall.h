@@ -67,8 +67,8 @@ public:
     static constexpr const char* SERIAL_SECTION = "SerialPorts";   // "COM1".."COM24": device paths
 
     // `settings` (not owned, may be null) must outlive the root ball; so must `paths` and `hid`
-    // when given (without `paths` the root keeps its own, set from the settings' "SerialPorts";
-    // without `hid`, or in hardware mode 1, there is no HID-port list).
+    // when given (without them the root keeps its own: COM paths from the settings' "SerialPorts"
+    // and the system's HID interfaces). In hardware mode 1 there is no HID-port list.
     HelmBall(int32_t hardwareMode, SettingsAccess* settings, const PortPathSource* paths = nullptr,
              HidBackend* hid = nullptr);
     ~HelmBall() override;
@@ -303,6 +303,7 @@ private:
     std::vector<std::unique_ptr<DiscoveredDevice>> m_discovered;   // sorted by type, then id
     int m_diskServiceCount = 0;
     std::unique_ptr<PortPathSource> m_ownPaths;   // when no paths were given
+    std::unique_ptr<HidBackend> m_ownHid;         // when no HID backend was given
     std::unique_ptr<PortTable> m_ports;
     bool m_serialError = false;
     bool m_usbError = false;
