@@ -397,11 +397,6 @@ void HelmBall::LoadSettings()
         ++m_joystickSetupChanges;
     }
 
-    if (m_ownPaths) {
-        for (int n = 1; n <= PortPathSource::COM_COUNT; ++n)
-            m_ownPaths->SetComPortPath(n, s.ReadSettingString(SERIAL_SECTION, ("COM" + std::to_string(n)).c_str(), ""));
-    }
-
     const std::string ext = s.ReadSettingString(section, "HelmUtilityExtMode", "");
     const struct { const char* text; int32_t mode; } modes[] = {
         {"SERVICE", EXT_SERVICE}, {"DEVELOP", EXT_DEVELOP}, {"TESTSERVER", EXT_TESTSERVER}, {"DEBUGSERVER", EXT_DEBUGSERVER},

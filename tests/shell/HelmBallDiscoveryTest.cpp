@@ -127,10 +127,11 @@ TEST(HelmBallDiscoveryNetns, StartUpFindsTheSimulatedDevicesAndFillsTheSlots)
                                       "--description", "Wren dynamics", "--log", dir.File("unit.log")});
     ASSERT_TRUE(unit.IsReady());
 
+    Ports ports(dir);
+    ports.paths.SetComPortPath(2, dir.File("com2"));
     HostTestEnvironment env;
     HostBall host({"helm"});
     host.Layout(660, 516);
-    host.WriteSettingString("SerialPorts", "COM2", dir.File("com2").c_str());
     host.WriteSettingString("RemoteSetup", "IP1", "10.77.0.3");
     host.WriteSettingString("HelmSetup", "UseSerialPortMask", "2");   // COM2
     host.WriteSettingString("HelmSetup", "Device1", "LabB_Heron_1");
@@ -138,7 +139,7 @@ TEST(HelmBallDiscoveryNetns, StartUpFindsTheSimulatedDevicesAndFillsTheSlots)
     host.WriteSettingString("HelmSetup", "Device3", "LabA_Condor_1");
     host.WriteSettingString("HelmSetup", "Device4", "LabC_Heron_9");   // not there
     ClockPump pump(5);   // the 2000 ms inquiry passes in about 400 ms
-    HelmBall helm(HelmBall::HW_DESKTOP, &host);
+    HelmBall helm(HelmBall::HW_DESKTOP, &host, &ports.paths);
     ASSERT_TRUE(helm.AttachToHost(&host, 10, 26));
     EXPECT_EQ(helm.GetParent(), &host);
     EXPECT_EQ(helm.GetId(), 10);
