@@ -10,9 +10,9 @@
 #include "platform/hid/HidApiBackend.h"
 #include "platform/posix/TickClock.h"
 #include "platform/posix/TimeStamp.h"
-#include "shell/AutomationStatus.h"
 #include "shell/DeviceFactoryTable.h"
 #include "shell/EventListFile.h"
+#include "shell/HelmAutoTask.h"
 #include "shell/HelmDeviceBall.h"
 #include "shell/HostBall.h"
 #include "shell/PortTable.h"
@@ -77,6 +77,7 @@ HelmBall::HelmBall(int32_t hardwareMode, SettingsAccess* settings, const PortPat
 {
     m_theme.SetDesktop(hardwareMode == HW_DESKTOP);
     UiTheme::SetCurrent(&m_theme);
+    m_autoTask = std::make_unique<HelmAutoTask>(*this);
     m_comServer = std::make_unique<ServiceBrowser>(BROWSER_NAME, BROWSER_ID);
     if (!paths) {
         m_ownPaths = std::make_unique<PortPathSource>();
@@ -97,16 +98,21 @@ HelmBall::HelmBall(int32_t hardwareMode, SettingsAccess* settings, const PortPat
 
 HelmBall::~HelmBall()
 {
+    m_autoTask->Stop();
     // Device balls stop and join their synchronisation tasks before the ports go.
     m_currentDeviceBall = nullptr;
     m_shownOwner.store(nullptr);
-    for (auto& ball : m_deviceBalls)
-        ball.reset();
+    {
+        Mutex::Key hold(m_slotLock);
+        for (auto& ball : m_deviceBalls)
+            ball.reset();
+    }
     m_ports.reset();
     if (HelmDeviceBall* pages = m_helmDeviceBall.exchange(nullptr))
         delete pages;
     ClearDiscoveredDevices();
     m_comServer.reset();
+    m_autoTask.reset();
     // The children may still draw or read the theme while they are destroyed by the base.
     while (GetChildCount() > 0) {
         UiBall* child = GetChild(0);
@@ -151,6 +157,7 @@ void HelmBall::Startup()
     WriteSysLog("Starting Helm sysLog...");
     ReadEventList(nullptr);
     ReportStartupErrors();
+    m_autoTask->Start();
 }
 
 void HelmBall::BuildControllerPages()
@@ -369,7 +376,7 @@ void HelmBall::LoadSettings()
     m_faderTouchDC = Limit<int16_t>(s.ReadSettingShort(section, "FaderTouchDCThreshold", 119), 0, 127);
 
     m_autoSyncDeviceNo = Limit<int16_t>(s.ReadSettingShort(section, "AutoSyncDeviceNo", 0), 0, SLOT_COUNT - 1);
-    m_autoStartOffset = s.ReadSettingInt(section, "AutoStartOffset", 0) != 0;
+    m_autoStartOffset.store(s.ReadSettingInt(section, "AutoStartOffset", 0) != 0);
     m_autoLogEnabled = IsOnAnyCase(s.ReadSettingString(section, "AutoLogEnabled", "OFF"));
     m_autoLogTimeInterval = s.ReadSettingString(section, "AutoLogTimeInterval", "1 Day");
     m_autoLogTimeStart = s.ReadSettingString(section, "AutoLogTimeStart", "Mon:03:10");
@@ -563,7 +570,7 @@ bool HelmBall::SetAutoSyncDeviceNo(int32_t slot)
 
 bool HelmBall::SetAutoStartOffset(bool on)
 {
-    m_autoStartOffset = on;
+    m_autoStartOffset.store(on);
     return WriteSettingInt("AutoStartOffset", on ? 1 : 0, false);
 }
 
@@ -826,7 +833,7 @@ void HelmBall::RefreshFaderSlot(DeviceBaseBall* device)
 
 bool HelmBall::IsAutomationRunning()
 {
-    return m_automation && m_automation->IsEnabled();
+    return m_autoTask->IsEnabled() && m_autoTask->IsRunning();
 }
 
 void HelmBall::PostParamRefresh()
@@ -1156,6 +1163,7 @@ void HelmBall::DeleteDeviceBall(int slot)
 
 void HelmBall::RebuildDeviceSlots()
 {
+    Mutex::Key hold(m_slotLock);
     m_slotsChanged = false;
     for (int slot = 0; slot < SLOT_COUNT; ++slot) {
         const DeviceBaseBall* ball = m_deviceBalls[slot].get();

@@ -10,6 +10,7 @@
 #include "device/DeviceBaseBall.h"
 #include "platform/hid/FakeHidBackend.h"
 #include "platform/posix/Socket.h"
+#include "shell/HelmAutoTask.h"
 #include "shell/HelmDeviceBall.h"
 #include "shell/HostBall.h"
 #include "shell/MemorySettings.h"
@@ -200,6 +201,16 @@ TEST(HelmBallDiscoveryNetns, StartUpFindsTheSimulatedDevicesAndFillsTheSlots)
     EXPECT_TRUE(helm.GetHelmDeviceBall()->IsVisible());
     EXPECT_EQ(helm.GetChild(helm.GetChildCount() - 1), &helm.GetPortal());
     EXPECT_TRUE(helm.GetPortal().IsHelmPageShown());
+    // The automation runs over the slots' balls.
+    EXPECT_TRUE(helm.GetAutoTask().IsRunning());
+    EXPECT_FALSE(helm.IsAutomationRunning());   // not switched on
+    helm.GetAutoTask().SetEnabled(true);
+    EXPECT_TRUE(helm.IsAutomationRunning());
+    {
+        Mutex::Key hold(helm.GetSlotLock());
+        EXPECT_EQ(helm.GetSlotDeviceBall(2), condorBall);
+        EXPECT_EQ(helm.GetSlotDeviceBall(8), nullptr);
+    }
 
     // The Heron disappears: the next pass drops its ball's services and keeps the others.
     const int32_t changes = helm.GetConfigChangeCount();
