@@ -6,6 +6,7 @@
 #include "device/Param.h"
 #include "device/ParamField.h"
 #include "ui/widgets/ButtonBall.h"
+#include "ui/widgets/EditTextBall.h"
 
 #include <algorithm>
 
@@ -53,6 +54,33 @@ void AlgoBall::GetDefaultFaderParam(int fader, ParamAddress& address)
 {
     if (DeviceBaseBall* device = GetDevice())
         device->GetAlgoFaderParam(this, fader, address);
+}
+
+// ---- Preset name ----
+
+void AlgoBall::SetNameLabel(EditTextBall* label)
+{
+    m_NameLabel = label;
+    FillNameLabel();
+}
+
+void AlgoBall::FillNameLabel()
+{
+    DeviceBaseBall* device = GetDevice();
+    if (m_NameLabel && device)
+        m_NameLabel->SetText(device->GetParamString(m_PresetType, m_NameGroup, m_NameFirstId, GetNameLastParamId()).c_str());
+}
+
+void AlgoBall::CheckNameLabel()
+{
+    DeviceBaseBall* device = GetDevice();
+    if (!m_NameLabel || !device)
+        return;
+    const uint32_t stamp = device->GetEngineChangeStamp(m_PresetType);
+    if (stamp == m_ChangeStamp)
+        return;
+    m_ChangeStamp = stamp;
+    FillNameLabel();
 }
 
 // ---- Channel layouts ----
@@ -258,6 +286,7 @@ bool AlgoBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     switch (code) {
     case NOTIFY_PAGE_ACTIVE:
         if (argument) {
+            CheckNameLabel();
             if (m_FaderButton) {
                 m_FaderButton->SetSelected(false);
                 m_FaderButton->SetVisible(m_FaderPage == 0);
@@ -278,6 +307,21 @@ bool AlgoBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             }
         }
         break;
+    case NOTIFY_ACTIVATED:
+        if (!sender || sender->GetId() != NAME_LABEL_ID)
+            break;
+        if (m_NameLabel && sender == m_NameLabel) {
+            DeviceHost* host = DeviceHost::Get();
+            UiBall* cell = device ? device->GetFaderCell(0) : nullptr;
+            const int32_t rootHeight = host ? host->GetRootHeight() : 0;
+            m_NameLabel->OpenQwerty(0, rootHeight - (cell ? cell->Height() : 0), -1, -1);
+        }
+        return true;
+    case NOTIFY_EDIT_DONE:
+        if (m_NameLabel && sender == m_NameLabel && device)
+            device->SetParamString(m_PresetType, m_NameGroup, m_NameFirstId, GetNameLastParamId(),
+                                   m_NameLabel->Text().c_str());
+        return true;
     case NOTIFY_PARAM_CHANGED:
         return true;
     case NOTIFY_PARAM_TOUCHED:
@@ -291,6 +335,7 @@ bool AlgoBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool AlgoBall::Tick(uint32_t count, uint32_t now)
 {
+    CheckNameLabel();
     return UiBall::Tick(count, now);
 }
 

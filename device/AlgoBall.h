@@ -7,6 +7,7 @@
 
 class ButtonBall;
 class DeviceBaseBall;
+class EditTextBall;
 class Param;
 class ParamField;
 
@@ -54,6 +55,9 @@ public:
     std::string GetInputName(int i) const;
     std::string GetOutputName(int i) const;
 
+    // The engine's preset name: shown in the label (widget id 200), read again whenever the
+    // device's engine change stamp moves, written back when the operator edits it.
+    void SetNameLabel(EditTextBall* label);
     void SetEnginePanel(UiBall* panel) { m_EnginePanel = panel; }
     void SetFaderButton(ButtonBall* button) { m_FaderButton = button; }
     // The device's default assignment of a fader for this editor.
@@ -76,6 +80,7 @@ public:
     uint8_t m_PresetType;
     uint8_t m_ParamGroup;
     uint32_t m_ChangeStamp = 0;           // the device's engine change stamp when the name was read
+    EditTextBall* m_NameLabel = nullptr;  // not owned
     UiBall* m_EnginePanel = nullptr;      // the family's per-engine panel
     ButtonBall* m_FaderButton = nullptr;  // latched: fader-select mode
     int32_t m_SelectFader = 0;            // 0..5
@@ -108,6 +113,9 @@ private:
     // Puts the highlight on (or takes it off) fader field `fader` of the device.
     void HighlightFader(int fader, bool on);
     void UpdateFaderButton();
+    void FillNameLabel();
+    // Refills the label when the device's engine change stamp moved.
+    void CheckNameLabel();
 };
 
 // The algorithm editor above a widget (the widget itself included): the first ball with id 13 on

@@ -428,6 +428,12 @@ void DeviceBaseBall::SetDeviceName(const char* name)
     CountServicesChange();
 }
 
+uint32_t DeviceBaseBall::GetDeviceInfo() const
+{
+    Mutex::Key key(m_serviceMutex);
+    return m_deviceInfo;
+}
+
 int16_t DeviceBaseBall::GetPortNumber()
 {
     Mutex::Key key(m_serviceMutex);

@@ -139,7 +139,7 @@ public:
     std::string GetDeviceName();                 // any thread
     void SetDeviceName(const char* name);        // counts a services change
     uint32_t GetServicesStamp() const { return m_servicesStamp.load(); }
-    uint32_t GetDeviceInfo() const { return m_deviceInfo; }
+    uint32_t GetDeviceInfo() const;
     int16_t GetPortNumber();                     // -1 when none
     bool IsUploadOffered() const { return m_uploadOffered.load(); }
     int32_t GetBaudRate() const { return m_baudRate; }
@@ -268,9 +268,9 @@ private:
     // Shows the filled dialog over the ball with the symbol and buttons and sets the mode.
     void PresentDialog(int32_t mode, int32_t symbol, int32_t firstButton, int32_t secondButton);
 
-    Mutex m_serviceMutex;
+    mutable Mutex m_serviceMutex;
     std::string m_instanceName = NAME_UNAVAILABLE;       // guarded by m_serviceMutex
-    uint32_t m_deviceInfo = 0;
+    uint32_t m_deviceInfo = 0;                           // guarded by m_serviceMutex
     std::unique_ptr<HvcomMidi> m_midi;                   // guarded by m_serviceMutex, as the others
     std::unique_ptr<HvcomMeter> m_meter;
     std::unique_ptr<HvcomDisk> m_disk;

@@ -184,6 +184,7 @@ int AppMain(int argc, char** argv)
         return 1;
     }
     if (mode == HW_DESKTOP && screen.depth < 16) {
+        UiHostSdl::ReleaseScreen();
         UiHostSdl::ShowWarningBox(WINDOW_TITLE, COLOUR_DEPTH_TEXT);
         return 1;
     }

@@ -1,18 +1,26 @@
 #include "shell/HelmBall.h"
 
 #include "comm/ComBasePort.h"
+#include "comm/HidPortList.h"
 #include "comm/PortPathSource.h"
 #include "comm/ServiceBrowser.h"
+#include "device/DeviceBaseBall.h"
 #include "device/EventRKey.h"
 #include "device/EventWKey.h"
 #include "platform/posix/TickClock.h"
 #include "platform/posix/TimeStamp.h"
+#include "shell/AutomationStatus.h"
+#include "shell/DeviceFactoryTable.h"
+#include "shell/EventListFile.h"
 #include "shell/HelmDeviceBall.h"
+#include "shell/HostBall.h"
 #include "shell/PortTable.h"
 #include "shell/SettingsAccess.h"
+#include "shell/UnknownDeviceBall.h"
 #include "ui/UiBackground.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +43,20 @@ std::string WithSlash(std::string path)
     if (!path.empty() && path.back() != '/')
         path += '/';
     return path;
+}
+
+bool IsWithin(const UiBall* ball, const UiBall* ancestor)
+{
+    for (; ball; ball = ball->GetParent())
+        if (ball == ancestor)
+            return true;
+    return false;
+}
+
+// "Device1".."Device8".
+std::string SlotKey(int slot)
+{
+    return "Device" + std::to_string(slot + 1);
 }
 
 bool IsOnExactly(const std::string& text)
@@ -65,12 +87,16 @@ HelmBall::HelmBall(int32_t hardwareMode, SettingsAccess* settings, const PortPat
     g_helm.store(this);
     SysLog::Install(this);
     SyncHost::Install(this);
+    DeviceHost::Install(this);
 }
 
 HelmBall::~HelmBall()
 {
-    SyncHost::Install(nullptr);
-    SysLog::Install(nullptr);
+    // Device balls stop and join their synchronisation tasks before the ports go.
+    m_currentDeviceBall = nullptr;
+    m_shownOwner.store(nullptr);
+    for (auto& ball : m_deviceBalls)
+        ball.reset();
     m_ports.reset();
     if (HelmDeviceBall* pages = m_helmDeviceBall.exchange(nullptr))
         delete pages;
@@ -88,6 +114,9 @@ HelmBall::~HelmBall()
     }
     if (UiTheme::Current() == &m_theme)
         UiTheme::SetCurrent(nullptr);
+    DeviceHost::Install(nullptr);
+    SyncHost::Install(nullptr);
+    SysLog::Install(nullptr);
     HelmBall* self = this;
     g_helm.compare_exchange_strong(self, nullptr);
 }
@@ -95,6 +124,159 @@ HelmBall::~HelmBall()
 HelmBall* HelmBall::Get()
 {
     return g_helm.load();
+}
+
+bool HelmBall::AttachToHost(HostBall* host, int32_t x, int32_t y)
+{
+    if (!host || !Create(HostBall::ID_HELM, x, y, HostBall::HELM_WIDTH, HostBall::HELM_HEIGHT, 0, true, host))
+        return false;
+    SetOwned(false);
+    SetFolders(host->GetDataFolder(), host->GetDocumentsFolder());
+    LoadSettings();
+    return true;
+}
+
+void HelmBall::Startup()
+{
+    BuildControllerPages();
+    DiscoverDevices();
+    LoadDeviceSlots();
+    m_portal.Init(this);
+    ShowHelmDeviceBall(true);
+    WriteSysLog("Starting Helm sysLog...");
+    ReadEventList(nullptr);
+    ReportStartupErrors();
+}
+
+void HelmBall::BuildControllerPages()
+{
+    if (m_helmDeviceBall.load())
+        return;
+    auto* pages = new HelmDeviceBall(*this);
+    pages->BuildTabs(this);
+    pages->SetVisible(false);
+    m_helmDeviceBall.store(pages);
+}
+
+void HelmBall::ShowHelmDeviceBall(bool show)
+{
+    HelmDeviceBall* pages = m_helmDeviceBall.load();
+    if (!pages || pages->IsVisible() == show)
+        return;
+    if (show) {
+        if (DeviceBaseBall* ball = GetDeviceBall(m_currentSlot)) {
+            ball->SetVisible(false);
+            ball->Notify(NOTIFY_PAGE_ACTIVE, this, 0);
+        }
+        m_currentDeviceBall = nullptr;
+        m_shownOwner.store(nullptr);
+    }
+    pages->SetVisible(show);
+    pages->Notify(NOTIFY_PAGE_ACTIVE, this, show ? 1 : 0);
+    m_portal.SetHelmPageShown(show, false);
+    if (!show) {
+        // Fader movements made while no device was shown are not applied.
+        if (HostBall* host = HostBall::Instance()) {
+            FaderState discarded;
+            host->ReadFaderState(discarded);
+        }
+        m_currentDeviceBall = GetDeviceBall(m_currentSlot);
+        m_shownOwner.store(m_currentDeviceBall);
+        if (m_currentDeviceBall) {
+            m_currentDeviceBall->SetVisible(true);
+            m_currentDeviceBall->Notify(NOTIFY_PAGE_ACTIVE, this, 1);
+        }
+    }
+}
+
+void HelmBall::SetSelectedSlot(int slot)
+{
+    if (slot >= 0 && slot < SLOT_COUNT)
+        m_currentSlot = slot;
+}
+
+const char* HelmBall::MediaErrorText(int32_t code)
+{
+    switch (code) {
+    case 1:
+    case 4: return "Communication error";
+    case 2: return "File not found";
+    case 3: return "Read error";
+    case 5: return "Could not create file on Hv Helm";
+    case 6: return "Sequence error";
+    case 7: return "File incomplete";
+    case 8: return "Could not write file on Hv Helm";
+    case 9: return "Operation interrupted by user";
+    case 10: return "Out of memory";
+    case 11: return "Could not read file on Hv Helm";
+    case 12: return "Data write in progress";
+    case 13: return "Timed out waiting for reply";
+    case 14: return "Media write protected";
+    case 15: return "Media is full";
+    default: return "General media service error";
+    }
+}
+
+void HelmBall::ShowMediaErrorDialog(UiBall* parent, DialogBall* dialog, int32_t code)
+{
+    if (code == 0 || !parent || !dialog)
+        return;
+    if (code == 2)
+        dialog->Printf("%s", MediaErrorText(code));
+    else
+        dialog->Printf("Media operation error:\n\n%s", MediaErrorText(code));
+    dialog->Show(parent, true, DialogBall::ID_OK, -1);
+}
+
+void HelmBall::ReportStartupErrors()
+{
+    const char* text = nullptr;
+    if (m_serialError) {
+        text = "An error occurred during the serial port initialization.\n\n"
+               "Another active application may conflict with the\n"
+               "serial ports you have selected on the ports page.\n\n"
+               "Please close the conflicting application or\n"
+               "change your serial port selection.";
+    } else if (m_usbError) {
+        text = "An error occurred during the USB device initialization.";
+    } else {
+        std::vector<uint32_t> addresses;
+        for (const auto& device : m_discovered) {
+            const HvcomService* service = device->midi ? static_cast<const HvcomService*>(device->midi.get())
+                                                       : static_cast<const HvcomService*>(device->hvmsg.get());
+            if (!service)
+                continue;
+            if (std::find(addresses.begin(), addresses.end(), service->getAddress()) != addresses.end()) {
+                text = "An IP address conflict has been detected\n"
+                       "among the connected devices.\n"
+                       "The system will be unstable if this is not corrected.\n\n"
+                       "To resolve the conflict please turn off all devices.\n"
+                       "Then for each device turn on only that device,\n"
+                       "connect to the device and enter a unique IP address\n"
+                       "through the Hv Helm setup pages for that device.";
+                break;
+            }
+            addresses.push_back(service->getAddress());
+        }
+    }
+    if (!text)
+        return;
+    m_messageDialog.Printf("%s", text);
+    m_messageDialog.Show(this, true, DialogBall::ID_OK, -1);
+}
+
+bool HelmBall::ReadEventList(const char* name)
+{
+    if (m_dataFolder.empty())
+        return false;
+    const std::string path = name ? m_dataFolder + name : EventListFile::CurrentPath(m_dataFolder);
+    std::unique_ptr<EventWKey> key(GetEventWKey());
+    return key && EventListFile::Read(*key, path);
+}
+
+bool HelmBall::LoadImageFromResource(ImageBuffer& image, int32_t number)
+{
+    return HostBall::LoadImageFromResource(image, number);
 }
 
 // --- theme -----------------------------------------------------------------------------------
@@ -203,21 +385,16 @@ void HelmBall::LoadSettings()
     m_serialPortMask = static_cast<uint32_t>(s.ReadSettingInt(section, "UseSerialPortMask", static_cast<int32_t>(DefaultSerialPortMask())));
 
     JoystickSetup setup;
-    const std::string joystick = s.ReadSettingString(section, "Joystick0", "");
-    int32_t v[6];
-    char end;
-    if (std::sscanf(joystick.c_str(), "%d,%d,%d,%d,%d,%d%c", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &end) == 6) {
-        setup.enabled = v[0];
-        setup.slot = Limit<int16_t>(v[1], 0, SLOT_COUNT - 1);
-        setup.channel = Limit<uint8_t>(v[2], 0, 15);
-        setup.xController = Limit<uint8_t>(v[3], 0, 127);
-        setup.yController = Limit<uint8_t>(v[4], 0, 127);
-        setup.switchController = Limit<uint8_t>(v[5], 0, 127);
-    }
+    ParseJoystickSetup(s.ReadSettingString(section, "Joystick0", ""), setup);
     {
         Mutex::Key hold(m_joystickMutex);
         m_joystickSetup = setup;
         ++m_joystickSetupChanges;
+    }
+
+    if (m_ownPaths) {
+        for (int n = 1; n <= PortPathSource::COM_COUNT; ++n)
+            m_ownPaths->SetComPortPath(n, s.ReadSettingString(SERIAL_SECTION, ("COM" + std::to_string(n)).c_str(), ""));
     }
 
     const std::string ext = s.ReadSettingString(section, "HelmUtilityExtMode", "");
@@ -229,6 +406,7 @@ void HelmBall::LoadSettings()
         if (ext == m.text)
             mode = m.mode;
     m_extMode.store(mode);
+    m_theme.SetOpaqueDialogs(mode == EXT_TESTSERVER || mode == EXT_DEBUGSERVER);
 }
 
 void HelmBall::SetFolders(std::string dataFolder, std::string documentsFolder)
@@ -404,7 +582,14 @@ bool HelmBall::SetGaugeTPMeters(bool on)
 bool HelmBall::SetLockDeviceUI(bool on)
 {
     m_lockDeviceUI = on;
-    return WriteOnOff("LockDeviceUI", on, false);
+    const bool written = WriteOnOff("LockDeviceUI", on, false);
+    for (auto& ball : m_deviceBalls) {
+        if (ball) {
+            ball->UpdateFaders(255);
+            ball->SetUiLocked(on);
+        }
+    }
+    return written;
 }
 
 bool HelmBall::SetSerialPortEnabled(int index, bool on)
@@ -502,6 +687,38 @@ void HelmBall::GetJoystickSetup(int, JoystickSetup& setup)
     setup = m_joystickSetup;
 }
 
+bool HelmBall::ParseJoystickSetup(std::string_view text, JoystickSetup& setup)
+{
+    int64_t v[6];
+    size_t at = 0;
+    for (int n = 0; n < 6; ++n) {
+        if (n > 0 && (at >= text.size() || text[at++] != ','))
+            return false;
+        const size_t start = at;
+        if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+            ++at;
+        int64_t magnitude = 0;
+        const size_t digits = at;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+            magnitude = magnitude * 10 + (text[at] - '0');
+            if (magnitude > INT32_MAX)
+                return false;
+        }
+        if (at == digits)
+            return false;
+        v[n] = text[start] == '-' ? -magnitude : magnitude;
+    }
+    if (at != text.size())
+        return false;
+    setup.enabled = static_cast<int32_t>(v[0]);
+    setup.slot = static_cast<int16_t>(std::clamp<int64_t>(v[1], 0, SLOT_COUNT - 1));
+    setup.channel = static_cast<uint8_t>(std::clamp<int64_t>(v[2], 0, 15));
+    setup.xController = static_cast<uint8_t>(std::clamp<int64_t>(v[3], 0, 127));
+    setup.yController = static_cast<uint8_t>(std::clamp<int64_t>(v[4], 0, 127));
+    setup.switchController = static_cast<uint8_t>(std::clamp<int64_t>(v[5], 0, 127));
+    return true;
+}
+
 void HelmBall::SetJoystickSetup(int index, const JoystickSetup& setup)
 {
     if (index != 0)
@@ -557,28 +774,66 @@ EventWKey* HelmBall::GetEventWKey()
 
 // --- faders and refresh ----------------------------------------------------------------------
 
-void HelmBall::MoveFaders(const SyncOwner* owner, const FaderFrame&)
+void HelmBall::MoveFaders(const SyncOwner* owner, const FaderFrame& frame)
 {
-    if (!owner || owner != m_shownOwner.load())
-        return;
+    HostBall* host = HostBall::Instance();
+    if (host && owner && owner == m_shownOwner.load())
+        host->SetFaderPositions(frame);
 }
 
-bool HelmBall::ReadFaders(const SyncOwner* owner, FaderState&)
+bool HelmBall::ReadFaders(const SyncOwner* owner, FaderState& state)
 {
-    if (!owner || owner != m_shownOwner.load())
-        return false;
-    return false;
+    HostBall* host = HostBall::Instance();
+    return host && owner && owner == m_shownOwner.load() && host->ReadFaderState(state);
 }
 
 Event* HelmBall::GetFaderEvent()
 {
-    return nullptr;
+    HostBall* host = HostBall::Instance();
+    return host ? host->GetFaderEvent() : nullptr;
+}
+
+// --- DeviceHost ------------------------------------------------------------------------------
+
+ComPortHost* HelmBall::GetComPortHost()
+{
+    return m_ports.get();
+}
+
+bool HelmBall::DiscoveredDeviceOffersUpload(const char* name)
+{
+    const DiscoveredDevice* device = FindDiscoveredDevice(name);
+    return device && (device->upload || device->hvUpload);
+}
+
+int32_t HelmBall::GetSelectedFaderSlot()
+{
+    HostBall* host = HostBall::Instance();
+    return host ? host->GetSelectedFaderSlot() : -1;
+}
+
+void HelmBall::SelectFaderSlot(int32_t fader, DeviceBaseBall* device)
+{
+    if (HostBall* host = HostBall::Instance())
+        host->SelectFaderSlot(fader, device);
+}
+
+void HelmBall::RefreshFaderSlot(DeviceBaseBall* device)
+{
+    if (HostBall* host = HostBall::Instance())
+        host->RefreshFaderSlot(device);
+}
+
+bool HelmBall::IsAutomationRunning()
+{
+    return m_automation && m_automation->IsEnabled();
 }
 
 void HelmBall::PostParamRefresh()
 {
     m_refresh.store(true);
-    HostWakeMainWindow();
+    if (HostBall* host = HostBall::Instance())
+        host->WakeMainWindow();
 }
 
 // --- widget tree -----------------------------------------------------------------------------
@@ -594,11 +849,27 @@ bool HelmBall::Tick(uint32_t count, uint32_t now)
     if (!TimeStamp(tick).IsAfter(TimeStamp(m_lastTick + TICK_INTERVAL_MS)))
         return changed;
     m_lastTick = tick;
+    if (m_slotsChanged)
+        RebuildDeviceSlots();
+    for (auto& ball : m_deviceBalls)
+        if (ball)
+            ball->DistributeChangedParams();
     return UiBall::Tick(count, now) || changed;
 }
 
 bool HelmBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
+    if (code == NOTIFY_ACTIVATED && sender == &m_portal) {
+        HelmDeviceBall* pages = m_helmDeviceBall.load();
+        const bool show = !(pages && pages->IsVisible());
+        m_portal.SetHelmPageShown(show, false);
+        ShowHelmDeviceBall(show);
+        return true;
+    }
+    if (code == NOTIFY_ACTIVATED && sender && sender->GetId() == DialogBall::ID_OK && IsWithin(sender, &m_messageDialog)) {
+        m_messageDialog.Detach();
+        return true;
+    }
     return UiBall::Notify(code, sender, argument);
 }
 
@@ -777,6 +1048,158 @@ void HelmBall::TakeOverService(HvcomService* service)
     }
 }
 
+void HelmBall::DiscoverDevices()
+{
+    ClearDiscoveredDevices();
+    m_serialError = false;
+    m_usbError = false;
+    PortTable& ports = *m_ports;
+    ports.RescanPorts();
+
+    std::vector<int16_t> probed;
+    {
+        Mutex::Key hold(ports.GetPortMutex());
+        const SerialPortList& serial = ports.GetSerialPortList();
+        const int serialCount = std::min(serial.GetHighestPort(), static_cast<int>(PortTable::SERIAL_PORT_COUNT));
+        for (int16_t index = 0; index < serialCount; ++index) {
+            if (!serial.IsPresent(index) || !IsSerialPortEnabled(index))
+                continue;
+            ports.AcquireComPort(index);
+            probed.push_back(index);
+            if (ports.ClaimPortForDiscovery(this, index, DISCOVERY_BAUD))
+                ports.SendIdentityRequest(this, index);
+            else
+                m_serialError = true;
+        }
+        if (HidPortList* hid = ports.GetHidPortList()) {
+            const int hidCount = std::min(hid->GetCount(), HidPortList::MAX_PATHS);
+            for (int entry = 0; entry < hidCount; ++entry) {
+                const int16_t index = static_cast<int16_t>(PortTable::FIRST_HID_INDEX + entry);
+                ports.AcquireComPort(index);
+                probed.push_back(index);
+                if (ports.ClaimPortForDiscovery(this, index, 0))
+                    ports.SendIdentityRequest(this, index);
+                else
+                    m_usbError = true;
+            }
+        }
+    }
+
+    // The network inquiry is also the time the units on the ports get to answer.
+    const int found = m_comServer->browse(0);
+    if (found == 0 && m_comServer->getError() != ServiceBrowser::ERR_NONE) {
+        WriteSysLog("Failed to request broadcast inquiry (%d)\n", m_comServer->getError());
+        SleepMs(1000);
+    } else {
+        m_comServer->resetIndex();
+        for (; m_comServer->currentService(); m_comServer->nextService())
+            TakeOverService(m_comServer->takeCurrentService());
+    }
+    m_comServer->browse(1);
+
+    {
+        Mutex::Key hold(ports.GetPortMutex());
+        uint8_t reply[ComBasePort::IDENTITY_REPLY_LENGTH];
+        for (int16_t index : probed)
+            if (ports.HasPortObject(index) && ports.ReceiveIdentityReply(this, index, reply))
+                AddSerialDevice(index, reply);
+    }
+
+    for (const auto& device : m_discovered)
+        WriteSysLog("HelmBall::DiscoverDevices(): %s \"%s\" type:%d id:%08X port:%d", device->name.c_str(),
+                    device->label.c_str(), device->type, device->id, device->port);
+    for (auto& ball : m_deviceBalls) {
+        if (!ball)
+            continue;
+        if (const DiscoveredDevice* device = FindDiscoveredDevice(ball->GetSlotName().c_str()))
+            BindDeviceBall(*ball, *device);
+        else
+            ball->DestroyServices();
+    }
+
+    for (int16_t index : probed) {
+        ports.UnclaimComPort(this, index);
+        ports.ReleaseComPort(index);
+    }
+    ++m_configChangeCount;
+}
+
+void HelmBall::LoadDeviceSlots()
+{
+    for (int slot = 0; slot < SLOT_COUNT; ++slot)
+        m_slotNames[slot] = m_settings ? m_settings->ReadSettingString(SETTINGS_SECTION, SlotKey(slot).c_str(), "") : "";
+    RebuildDeviceSlots();
+}
+
+DeviceBaseBall* HelmBall::GetDeviceBall(int slot) const
+{
+    return slot >= 0 && slot < SLOT_COUNT ? m_deviceBalls[slot].get() : nullptr;
+}
+
+void HelmBall::DeleteDeviceBall(int slot)
+{
+    DeviceBaseBall* ball = m_deviceBalls[slot].get();
+    if (!ball)
+        return;
+    if (ball == m_currentDeviceBall) {
+        // The ball shown goes: the controller pages take its place.
+        m_currentDeviceBall = nullptr;
+        m_shownOwner.store(nullptr);
+        if (HelmDeviceBall* pages = m_helmDeviceBall.load()) {
+            pages->SetVisible(true);
+            pages->Notify(NOTIFY_PAGE_ACTIVE, this, 1);
+            m_portal.SetHelmPageShown(true, false);
+        }
+    }
+    m_deviceBalls[slot].reset();
+}
+
+void HelmBall::RebuildDeviceSlots()
+{
+    m_slotsChanged = false;
+    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+        const DeviceBaseBall* ball = m_deviceBalls[slot].get();
+        if (ball && (!IsSlotAssigned(slot) || ball->GetSlotName() != m_slotNames[slot]))
+            DeleteDeviceBall(slot);
+    }
+    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+        if (!IsSlotAssigned(slot) || m_deviceBalls[slot])
+            continue;
+        const char* name = m_slotNames[slot].c_str();
+        const int32_t type = DeviceTypeFromName(name);
+        DeviceBaseBall* ball = nullptr;
+        if (DeviceFactory factory = DeviceFactoryTable::Find(type))
+            ball = factory(this, slot, name, type);
+        if (!ball) {
+            auto* unknown = new UnknownDeviceBall(slot, name);
+            unknown->Create(this);
+            ball = unknown;
+        }
+        m_deviceBalls[slot].reset(ball);
+        ball->SetVisible(false);
+        const DiscoveredDevice* device = FindDiscoveredDevice(name);
+        if (device)
+            BindDeviceBall(*ball, *device);
+        WriteSysLog("HelmBall::RebuildDeviceSlots(): slot %d: %s (%s, %s)", slot + 1, name, ball->GetTypeName().c_str(),
+                    device ? "found" : "not found");
+        if (m_lockDeviceUI)
+            ball->SetUiLocked(true);
+        if (m_portal.GetParent() == this)
+            BringToFront(&m_portal);
+    }
+    ++m_configChangeCount;
+}
+
+void HelmBall::BindDeviceBall(DeviceBaseBall& ball, const DiscoveredDevice& device)
+{
+    if (device.midi)
+        ball.SetMidiServices(device.midi.get(), device.meter.get(), device.disk.get(), device.upload.get());
+    else if (device.hvmsg)
+        ball.SetHvMsgServices(device.hvmsg.get(), device.hvMeter.get(), device.hvUpload.get());
+    else if (device.port >= 0)
+        ball.SetPortConnection(device.port, device.label.c_str(), device.id);
+}
+
 bool HelmBall::AssignDeviceSlot(int slot, const char* name)
 {
     if (slot < 0 || slot >= SLOT_COUNT)
@@ -797,20 +1220,13 @@ bool HelmBall::AssignDeviceSlot(int slot, const char* name)
             SetAutoLogEngine(slot, engine, false);
     }
     m_slotNames[slot] = newName;
-    char key[16];
-    std::snprintf(key, sizeof key, "Device%d", slot + 1);
     bool written = false;
     if (m_settings) {
-        written = m_settings->WriteSettingString(SETTINGS_SECTION, key, newName.empty() ? nullptr : newName.c_str());
+        written = m_settings->WriteSettingString(SETTINGS_SECTION, SlotKey(slot).c_str(),
+                                                 newName.empty() ? nullptr : newName.c_str());
         if (IsController())
             m_settings->FlushSettings();
     }
     m_slotsChanged = true;
     return written;
-}
-
-// --- host seam -------------------------------------------------------------------------------
-
-void HelmBall::HostWakeMainWindow()
-{
 }

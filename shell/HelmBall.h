@@ -2,27 +2,36 @@
 #include "comm/JoystickSetup.h"
 #include "comm/JoystickState.h"
 #include "comm/SyncHost.h"
+#include "device/DeviceHost.h"
 #include "device/EventList.h"
 #include "platform/posix/Mutex.h"
 #include "platform/posix/SysLog.h"
 #include "shell/DebugLineRing.h"
 #include "shell/DeviceType.h"
 #include "shell/DiscoveredDevice.h"
+#include "shell/HardwareMode.h"
+#include "shell/HelmPortal.h"
 #include "ui/ColorSchemes.h"
 #include "ui/UiBall.h"
 #include "ui/UiTheme.h"
+#include "ui/widgets/DialogBall.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
+class AutoLogStatus;
+class AutomationStatus;
+class DeviceBaseBall;
 class EventRKey;
 class EventWKey;
 class HelmDeviceBall;
 class HidBackend;
+class HostBall;
 class PortPathSource;
 class PortTable;
 class ServiceBrowser;
@@ -32,10 +41,13 @@ class SettingsAccess;
 // settings cache (every setter writes its key at once), the system log, the ports, discovery and
 // the eight device slots, the joystick records and the event list. One exists at a time, reached
 // through Get(). UI thread, except where an operation says otherwise.
-class HelmBall : public UiBall, public SysLogSink, public SyncHost {
+class HelmBall : public UiBall, public SysLogSink, public SyncHost, public DeviceHost {
 public:
-    // Hardware modes: the desktop, the first- and second-generation controller, the simulation.
-    enum : int32_t { HW_DESKTOP = 0, HW_GEN1 = 1, HW_GEN2 = 2, HW_SIMULATE = 3 };
+    // The hardware modes under the root's name too.
+    static constexpr int32_t HW_DESKTOP = ::HW_DESKTOP;
+    static constexpr int32_t HW_GEN1 = ::HW_GEN1;
+    static constexpr int32_t HW_GEN2 = ::HW_GEN2;
+    static constexpr int32_t HW_SIMULATE = ::HW_SIMULATE;
     // Extended modes ("HelmUtilityExtMode").
     enum : int32_t { EXT_NONE = 0, EXT_SERVICE = 1, EXT_DEVELOP = 2, EXT_TESTSERVER = 3, EXT_DEBUGSERVER = 4 };
 
@@ -52,15 +64,36 @@ public:
     static constexpr const char* SETTINGS_SECTION = "HelmSetup";
     static constexpr const char* HOST_SECTION = "HostSetup";
     static constexpr const char* REMOTE_SECTION = "RemoteSetup";
+    static constexpr const char* SERIAL_SECTION = "SerialPorts";   // "COM1".."COM24": device paths
 
     // `settings` (not owned, may be null) must outlive the root ball; so must `paths` and `hid`
-    // when given (without `paths` the default COM paths are used; without `hid`, or in hardware
-    // mode 1, there is no HID-port list).
+    // when given (without `paths` the root keeps its own, set from the settings' "SerialPorts";
+    // without `hid`, or in hardware mode 1, there is no HID-port list).
     HelmBall(int32_t hardwareMode, SettingsAccess* settings, const PortPathSource* paths = nullptr,
              HidBackend* hid = nullptr);
     ~HelmBall() override;
 
     static HelmBall* Get();
+
+    // Becomes child 10 of the host ball at (x, y), 640 by 480, not owned, takes the host's folders
+    // and loads the settings.
+    bool AttachToHost(HostBall* host, int32_t x, int32_t y);
+    // Builds the controller pages, discovers the devices, fills the slots, places the portal, shows
+    // the controller pages, reads the current event list and reports start-up errors.
+    void Startup();
+    // The controller's own pages under the root, hidden (the first step of start-up).
+    void BuildControllerPages();
+    // Switches between the controller's own pages (true) and the current slot's device ball.
+    void ShowHelmDeviceBall(bool show);
+    // Shows the text of a media error code in `dialog` on `parent` (nothing for code 0).
+    void ShowMediaErrorDialog(UiBall* parent, DialogBall* dialog, int32_t code);
+    static const char* MediaErrorText(int32_t code);
+    // The message dialog on the root with the one start-up error there is, if any.
+    void ReportStartupErrors();
+    // Replaces the list by the events of a file in the data folder (null: "current.evl").
+    bool ReadEventList(const char* name);
+    // An image of the program's resources through the platform host; false when it has none.
+    bool LoadImageFromResource(ImageBuffer& image, int32_t number);
 
     // --- theme -------------------------------------------------------------------------------
     // Fills the colour table from the selected scheme, refreshes the tinted and prepared images and
@@ -152,6 +185,9 @@ public:
     // --- joystick (any thread, under the joystick mutex) -------------------------------------
     uint32_t GetJoystickSetupChangeCount() override;
     void GetJoystickSetup(int index, JoystickSetup& setup) override;
+    // "Joystick0": six decimal numbers separated by commas, each field limited to its range. False,
+    // leaving `setup` untouched, for any other text.
+    static bool ParseJoystickSetup(std::string_view text, JoystickSetup& setup);
     // Index 0 only: stores, counts one change and writes "Joystick0" (flushed on the controller).
     void SetJoystickSetup(int index, const JoystickSetup& setup);
     void GetJoystickState(int index, JoystickState& state) override;
@@ -160,8 +196,8 @@ public:
 
     // --- event list --------------------------------------------------------------------------
     // A new key holding the event-list lock; deleting it releases the lock. Any thread.
-    EventRKey* GetEventRKey();
-    EventWKey* GetEventWKey();
+    EventRKey* GetEventRKey() override;
+    EventWKey* GetEventWKey() override;
     EventList& GetEventList() { return m_eventList; }
 
     // --- faders and refresh (SyncHost) --------------------------------------------------------
@@ -176,6 +212,30 @@ public:
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
 
     HelmDeviceBall* GetHelmDeviceBall() { return m_helmDeviceBall.load(); }
+    HelmPortal& GetPortal() { return m_portal; }
+    DialogBall& GetMessageDialog() { return m_messageDialog; }
+    // The device ball shown now; null while the controller pages are shown.
+    DeviceBaseBall* GetCurrentDeviceBall() { return m_currentDeviceBall; }
+    int GetSelectedSlot() const { return m_currentSlot; }
+    void SetSelectedSlot(int slot);
+
+    // The automation and log-retrieval tasks' states; null while there is no such task.
+    const AutomationStatus* GetAutomationStatus() const { return m_automation; }
+    const AutoLogStatus* GetAutoLogStatus() const { return m_autoLog; }
+    void SetAutomationStatus(const AutomationStatus* status) { m_automation = status; }
+    void SetAutoLogStatus(const AutoLogStatus* status) { m_autoLog = status; }
+
+    // --- DeviceHost --------------------------------------------------------------------------
+    ComPortHost* GetComPortHost() override;
+    bool DiscoveredDeviceOffersUpload(const char* name) override;
+    int32_t GetSelectedFaderSlot() override;
+    void SelectFaderSlot(int32_t fader, DeviceBaseBall* device) override;
+    void RefreshFaderSlot(DeviceBaseBall* device) override;
+    bool IsDeviceUiLocked() override { return m_lockDeviceUI; }
+    bool IsControllerMode() override { return IsController(); }
+    bool IsAutomationRunning() override;
+    int32_t GetRootWidth() override { return Width(); }
+    int32_t GetRootHeight() override { return Height(); }
 
     // --- discovery ---------------------------------------------------------------------------
     static int32_t DeviceTypeFromName(const char* name);
@@ -205,11 +265,21 @@ public:
     // Frees every other slot of the same name, takes the name (none frees the slot), writes
     // "Device%d" and flags the slots for rebuilding at the next tick. False when nothing changed.
     bool AssignDeviceSlot(int slot, const char* name);
+    // One discovery pass over the enabled serial ports, the HID devices and the network.
+    void DiscoverDevices();
+    // Reads "Device1".."Device8" and rebuilds the slots.
+    void LoadDeviceSlots();
+    // Keeps each slot's ball while it still fits the slot's name, makes the missing ones through
+    // the families' factories and binds them to their discovered devices.
+    void RebuildDeviceSlots();
+    DeviceBaseBall* GetDeviceBall(int slot) const;
 
     bool HasSerialError() const { return m_serialError; }
     bool HasUsbError() const { return m_usbError; }
 
 private:
+    void BindDeviceBall(DeviceBaseBall& ball, const DiscoveredDevice& device);
+    void DeleteDeviceBall(int slot);
     // The services of one discovery reply go to the entry of their device, made when new.
     void TakeOverService(HvcomService* service);
     DiscoveredDevice& FindOrInsertDevice(int32_t type, uint32_t id, const char* name, const char* description);
@@ -222,12 +292,13 @@ private:
     uint32_t DefaultSerialPortMask() const;
     void ShowOwner(const SyncOwner* owner) { m_shownOwner.store(owner); }
 
-    // Host services, reached through this seam.
-    void HostWakeMainWindow();
 
     int32_t m_hardwareMode;
     SettingsAccess* m_settings;   // not owned
 
+    DeviceBaseBall* m_currentDeviceBall = nullptr;
+    const AutomationStatus* m_automation = nullptr;   // not owned
+    const AutoLogStatus* m_autoLog = nullptr;         // not owned
     std::unique_ptr<ServiceBrowser> m_comServer;
     std::vector<std::unique_ptr<DiscoveredDevice>> m_discovered;   // sorted by type, then id
     int m_diskServiceCount = 0;
@@ -237,6 +308,7 @@ private:
     bool m_usbError = false;
 
     UiTheme m_theme;
+    DialogBall m_messageDialog;
     std::atomic<HelmDeviceBall*> m_helmDeviceBall{nullptr};   // owned; read by logging threads
 
     // Settings cache.
@@ -286,6 +358,10 @@ private:
     int32_t m_configChangeCount = 0;
     std::atomic<bool> m_refresh{false};   // set by synchronisation threads, cleared by the tick
     std::atomic<const SyncOwner*> m_shownOwner{nullptr};   // the device ball shown, for the fader calls
+    int m_currentSlot = 0;
+    std::unique_ptr<DeviceBaseBall> m_deviceBalls[SLOT_COUNT];
     bool m_slotsChanged = false;
     uint32_t m_lastTick = 0;
+
+    HelmPortal m_portal{*this};
 };

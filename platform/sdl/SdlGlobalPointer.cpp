@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-void SdlGlobalPointer(void* window, int& x, int& y)
+void SdlGlobalPointer(void* window, int& x, int& y, bool& leftDown)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -11,8 +11,10 @@ void SdlGlobalPointer(void* window, int& x, int& y)
         Window root, child;
         int wx, wy;
         unsigned int mask;
-        if (XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &x, &y, &wx, &wy, &mask))
+        if (XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &x, &y, &wx, &wy, &mask)) {
+            leftDown = (mask & Button1Mask) != 0;
             return;
+        }
     }
-    SDL_GetGlobalMouseState(&x, &y);
+    leftDown = (SDL_GetGlobalMouseState(&x, &y) & SDL_BUTTON_LMASK) != 0;
 }

@@ -297,8 +297,11 @@ uint32_t UiHostSdl::VirtualKey(int keycode, int scancode)
 void UiHostSdl::Translate(const void* raw)
 {
     const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
-    if (m_dragWindow && DragWindow(raw))
+    // A caption drag takes the pointer's moves and the release.
+    if (m_dragWindow && (e.type == SDL_MOUSEMOTION || (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT))) {
+        FollowDrag();
         return;
+    }
     const auto windowOf = [](uint32_t id) -> void* { return SDL_GetWindowFromID(id); };
     if (e.type == m_eventType) {
         void* window = e.user.windowID ? windowOf(e.user.windowID) : nullptr;
@@ -390,6 +393,10 @@ void UiHostSdl::Translate(const void* raw)
             m_buttons |= bit;
         else
             m_buttons &= ~bit;
+        if (down && bit == MK_LBUTTON) {
+            m_pressX = e.button.x;
+            m_pressY = e.button.y;
+        }
         // Every second click of a series is a double click, as the system reports them.
         const uint32_t message = !down ? upMsg : (e.button.clicks >= 2 && e.button.clicks % 2 == 0) ? dblMsg : downMsg;
         Queue(window, message, MouseFlags(), MakeLParam(e.button.x, e.button.y));
@@ -440,6 +447,8 @@ void UiHostSdl::Translate(const void* raw)
 bool UiHostSdl::PeekMessage()
 {
     SDL_Event event;
+    if (m_dragWindow)
+        FollowDrag();
     while (m_pending.empty() && SDL_PollEvent(&event))
         Translate(&event);
     if (m_pending.empty())
@@ -461,8 +470,13 @@ void UiHostSdl::GetMessage(UiMessage& out)
         if (!m_pending.empty())
             break;
         // The wait ends with an event, a posted message or the next timer message; no timer
-        // thread wakes the process in between.
-        const int32_t wait = static_cast<int32_t>(m_nextTimer - SDL_GetTicks());
+        // thread wakes the process in between. A caption drag follows the pointer meanwhile: the
+        // system reports no moves while the window keeps under the pointer.
+        int32_t wait = static_cast<int32_t>(m_nextTimer - SDL_GetTicks());
+        if (m_dragWindow) {
+            FollowDrag();
+            wait = std::min(wait, DRAG_POLL_MS);
+        }
         if (SDL_WaitEventTimeout(&event, std::max(1, wait)))
             Translate(&event);
     }
@@ -640,33 +654,32 @@ bool UiHostSdl::BeginWindowDrag(UiWindowHandle window)
     // A release already taken from the queue has ended the press: nothing to drag.
     if (!Find(window) || !(m_buttons & MK_LBUTTON))
         return false;
-    int px = 0, py = 0, wx = 0, wy = 0;
-    SdlGlobalPointer(window, px, py);
+    // Where the press was, not where the pointer is now: it may have moved on since.
+    int wx = 0, wy = 0;
     SDL_GetWindowPosition(Win(window), &wx, &wy);
     m_dragWindow = window;
     m_dragWindowX = wx;
     m_dragWindowY = wy;
-    m_dragPointerX = px;
-    m_dragPointerY = py;
+    m_dragPointerX = wx + m_pressX;
+    m_dragPointerY = wy + m_pressY;
     return true;
 }
 
-bool UiHostSdl::DragWindow(const void* raw)
+void UiHostSdl::FollowDrag()
 {
-    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
-    if (e.type == SDL_MOUSEMOTION) {
-        // The pointer's place on the screen: the window moves under it, so its own coordinates do not tell.
-        int px = 0, py = 0;
-        SdlGlobalPointer(m_dragWindow, px, py);
-        SDL_SetWindowPosition(Win(m_dragWindow), m_dragWindowX + px - m_dragPointerX, m_dragWindowY + py - m_dragPointerY);
-        return true;
-    }
-    if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
+    int px = 0, py = 0;
+    bool leftDown = false;
+    SdlGlobalPointer(m_dragWindow, px, py, leftDown);
+    if (!leftDown) {
         m_buttons &= ~MK_LBUTTON;
         m_dragWindow = nullptr;
-        return true;
+        return;
     }
-    return false;
+    const int32_t x = m_dragWindowX + px - m_dragPointerX, y = m_dragWindowY + py - m_dragPointerY;
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(Win(m_dragWindow), &wx, &wy);
+    if (wx != x || wy != y)
+        SDL_SetWindowPosition(Win(m_dragWindow), x, y);
 }
 
 bool UiHostSdl::QueryScreen(ScreenInfo& screen)
@@ -689,9 +702,15 @@ bool UiHostSdl::QueryScreen(ScreenInfo& screen)
         screen.virtualTop = all.y;
         screen.virtualWidth = all.w;
         screen.virtualHeight = all.h;
+    } else {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ok;
+}
+
+void UiHostSdl::ReleaseScreen()
+{
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void UiHostSdl::ShowWarningBox(const char* title, const char* text)

@@ -45,8 +45,10 @@ public:
     bool MoveWindow(UiWindowHandle window, int32_t x, int32_t y) override;
     bool BeginWindowDrag(UiWindowHandle window) override;
 
-    // The screens, without a host; false when there is no display.
+    // The screens, before the host is made; false when there is no display. The video system stays
+    // started for the host that follows (whose destruction ends it): ReleaseScreen when none follows.
     static bool QueryScreen(ScreenInfo& screen);
+    static void ReleaseScreen();
     // A modal box with the warning symbol and an OK button; usable before any host exists.
     static void ShowWarningBox(const char* title, const char* text);
 
@@ -93,7 +95,9 @@ private:
     uint32_t MouseFlags() const;
     SdlWindow* Find(UiWindowHandle window);
     void QueueTimerIfDue();
-    bool DragWindow(const void* event);   // an SDL_Event taken by a caption drag
+    // Moves the dragged window to the pointer; a released button ends the drag.
+    void FollowDrag();
+    static constexpr int32_t DRAG_POLL_MS = 10;
 
     bool m_ready = false;
     std::vector<SdlWindow> m_sdlWindows;
@@ -107,6 +111,7 @@ private:
     uint32_t m_buttons = 0;             // MK_ button bits held
     UiWindowHandle m_captureWindow = nullptr;
     bool m_cursorHidden = false;
+    int32_t m_pressX = 0, m_pressY = 0;   // window point of the last left-button press
     // The caption drag: the window and where it and the pointer were when the drag began.
     UiWindowHandle m_dragWindow = nullptr;
     int32_t m_dragWindowX = 0, m_dragWindowY = 0;

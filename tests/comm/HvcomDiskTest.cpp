@@ -1,6 +1,6 @@
 #include "comm/HvcomDisk.h"
 
-#include "tests/comm/NetSim.h"
+#include "tests/support/NetSim.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/support/TestPaths.h"
 

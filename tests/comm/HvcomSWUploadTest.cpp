@@ -1,7 +1,7 @@
 #include "comm/HvcomSWUpload.h"
 
 #include "tests/comm/ClockPump.h"
-#include "tests/comm/NetSim.h"
+#include "tests/support/NetSim.h"
 #include "tests/comm/ServiceTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "comm/MeterLogon.h"
 #include "comm/NetPorts.h"
 #include "platform/posix/TickClock.h"
-#include "tests/comm/NetNamespace.h"
-#include "tests/comm/NetSim.h"
+#include "tests/support/NetNamespace.h"
+#include "tests/support/NetSim.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/support/TestPaths.h"
 

@@ -5,9 +5,14 @@
 #include "device/ParamField.h"
 #include "tests/device/DeviceTestKit.h"
 #include "ui/widgets/ButtonBall.h"
+#include "ui/widgets/EditTextBall.h"
+#include "ui/widgets/KeypadBaseBall.h"
 #include "ui/widgets/FlipPageBall.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -285,6 +290,81 @@ TEST_F(AlgoBallTest, UnusedEngineShowsItsTextAndDimsItsTab)
     EXPECT_EQ(none.GetRect(), enginePage2.GetClientRect());
     ASSERT_EQ(none.GetChildCount(), 1u);
     EXPECT_EQ(none.GetChild(0)->GetRect(), none.GetClientRect());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace devtest;
+
+class AlgoNameTest : public AlgoBallTest {
+protected:
+    void SetUp() override
+    {
+        AlgoBallTest::SetUp();
+        editor.m_NameGroup = 2;
+        editor.m_NameFirstId = 16;
+        editor.m_NameLength = 24;
+        device->names[TestDevice::TYPE] = "Hall A";
+        label.Create(AlgoBall::NAME_LABEL_ID, "Preset", 24, 300, 10, 250, 3, &editor);
+        editor.SetNameLabel(&label);
+    }
+    using Range = std::tuple<uint8_t, uint8_t, int32_t, int32_t>;
+    static Range NameRange() { return Range{TestDevice::TYPE, 2, 16, 39}; }
+
+    EditTextBall label;
+};
+
+TEST_F(AlgoNameTest, TheLabelShowsThePresetNameOverTheNameRange)
+{
+    EXPECT_EQ(label.Text(), "Hall A");
+    ASSERT_FALSE(device->stringReads.empty());
+    EXPECT_EQ(device->stringReads.back(), NameRange());
+}
+
+TEST_F(AlgoNameTest, TheNameIsReadAgainWhenTheEngineChanges)
+{
+    const struct { const char* name; std::function<void()> step; bool stampMoved; } cases[] = {
+        {"tick, same stamp", [this] { editor.Tick(1, 0); }, false},
+        {"tick, new stamp", [this] { editor.Tick(2, 0); }, true},
+        {"shown, same stamp", [this] { editor.Notify(NOTIFY_PAGE_ACTIVE, &enginePage, 1); }, false},
+        {"shown, new stamp", [this] { editor.Notify(NOTIFY_PAGE_ACTIVE, &enginePage, 1); }, true},
+    };
+    editor.Tick(0, 0);   // takes the first stamp
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string("Room ") + c.name;
+        device->names[TestDevice::TYPE] = name;
+        if (c.stampMoved)
+            ++device->engineStamps[TestDevice::TYPE];
+        c.step();
+        EXPECT_EQ(label.Text() == name, c.stampMoved);
+        label.SetText("old");
+    }
+}
+
+TEST_F(AlgoNameTest, TouchingTheLabelOpensTheKeyboardAboveTheFaderRow)
+{
+    deviceHost.rootHeight = 480;
+    ASSERT_TRUE(label.OnLButtonDown(1, 10, 10));
+    ASSERT_NE(label.Keypad(), nullptr);
+    EXPECT_EQ(label.Keypad()->GetRect().top, 0);
+    EXPECT_EQ(label.Keypad()->Height(), 480 - 40);
+    EXPECT_EQ(root.Count(NOTIFY_ACTIVATED, &label), 0);   // consumed by the editor
+}
+
+TEST_F(AlgoNameTest, AnEditedNameIsWrittenBackOverTheNameRange)
+{
+    label.SetText("Plate B");
+    label.SendNotify(NOTIFY_EDIT_DONE, 0);
+    ASSERT_EQ(device->stringWrites.size(), 1u);
+    EXPECT_EQ(device->stringWrites[0], NameRange());
+    EXPECT_EQ(device->names[TestDevice::TYPE], "Plate B");
+    EXPECT_EQ(root.Count(NOTIFY_EDIT_DONE), 0);
+    five.SendNotify(NOTIFY_EDIT_DONE, 0);   // from another sender: consumed, nothing written
+    EXPECT_EQ(device->stringWrites.size(), 1u);
+    EXPECT_EQ(root.Count(NOTIFY_EDIT_DONE), 0);
 }
 
 }  // namespace

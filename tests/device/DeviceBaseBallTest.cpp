@@ -14,11 +14,14 @@
 #include "platform/posix/TickClock.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/support/TestPaths.h"
+#include "ui/UiText.h"
 #include "ui/widgets/ButtonBall.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -596,6 +599,58 @@ TEST_F(DeviceDialogTest, TimedWaitStartsOnTheClockAndProgressFollowsTheCaller)
     EXPECT_EQ(device->GetTimedWaitLength(), 2500u);
     device->SetDialogProgress(40);
     EXPECT_EQ(device->GetDialog().Progress(), 40);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace devtest;
+
+using FitTextTest = DeviceWidgetTest;
+
+// The chosen font is the largest bold font from 16 down to 11 that fits; past that the text is cut
+// at a character boundary as little as needed for it and "..." to fit in bold 10.
+TEST_F(FitTextTest, LargestFittingFontElseTheShortestCut)
+{
+    const UiRect rect(0, 0, 120, 30);
+    auto width = [&](const std::string& text, Font* font) {
+        return UiMeasureText(text.c_str(), rect, 0x25, font).width;
+    };
+    const std::vector<Font*> sizes = {theme.GetBoldFont(16), theme.GetBoldFont(15), theme.GetBoldFont(14),
+                                      theme.GetBoldFont(13), theme.GetBoldFont(12), theme.GetBoldFont(11)};
+    const char* texts[] = {"Hv", "Hv_Wren Studio", "Hv_Wren Studio 12", "Hv_Wren Studio 1234",
+                           "Hv_Wren Studio Control Room 2 West", "Gr\xC3\xB6\xC3\x9F" "e Halle \xC3\xB6\xC3\x9F\xC3\xB6\xC3\x9F\xC3\xB6\xC3\x9F\xC3\xB6\xC3\x9F\xC3\xB6\xC3\x9F\xC3\xB6\xC3\x9F\xC3\xB6\xC3\x9F"};
+    int shortened = 0;
+    for (const char* original : texts) {
+        SCOPED_TRACE(original);
+        std::string text = original;
+        Font* font = DeviceBaseBall::FitTextFont(text, rect);
+        ASSERT_NE(font, nullptr);
+        const auto at = std::find(sizes.begin(), sizes.end(), font);
+        if (at != sizes.end()) {
+            EXPECT_EQ(text, original);
+            EXPECT_LE(width(text, font), rect.Width());
+            if (at != sizes.begin()) {
+                EXPECT_GT(width(text, *(at - 1)), rect.Width());
+            }
+            continue;
+        }
+        ++shortened;
+        EXPECT_EQ(font, theme.GetBoldFont(10));
+        ASSERT_GE(text.size(), 3u);
+        EXPECT_EQ(text.substr(text.size() - 3), "...");
+        const std::string kept = text.substr(0, text.size() - 3);
+        EXPECT_EQ(std::string(original).rfind(kept, 0), 0u);        // a prefix
+        EXPECT_LE(width(text, font), rect.Width());
+        const unsigned char next = static_cast<unsigned char>(original[kept.size()]);
+        EXPECT_NE(next & 0xC0, 0x80);                                // cut at a character boundary
+        size_t longer = kept.size() + 1;                             // one character more does not fit
+        while (longer < std::strlen(original) && (static_cast<unsigned char>(original[longer]) & 0xC0) == 0x80)
+            ++longer;
+        EXPECT_GT(width(std::string(original, longer) + "...", font), rect.Width());
+    }
+    EXPECT_EQ(shortened, 2);
 }
 
 }  // namespace

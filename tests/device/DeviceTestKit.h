@@ -207,6 +207,18 @@ public:
         return true;
     }
 
+    uint32_t GetEngineChangeStamp(uint8_t type) override { return engineStamps[type]; }
+    std::string GetParamString(uint8_t type, uint8_t g, int32_t first, int32_t last) override
+    {
+        stringReads.emplace_back(type, g, first, last);
+        return names[type];
+    }
+    void SetParamString(uint8_t type, uint8_t g, int32_t first, int32_t last, const char* text) override
+    {
+        stringWrites.emplace_back(type, g, first, last);
+        names[type] = text ? text : "";
+    }
+
     void SetTask(SyncBaseTask* task) { m_syncTask = task; }
     void Distribute(const ParamDirtyMap& changed) { NotifyChangedParams(&group, changed); }
     Param* P(int32_t id) { return group.GetParam(id); }
@@ -227,6 +239,9 @@ public:
     std::vector<bool> shownCalls;
     int selectorRedraws = 0;
     std::map<int, bool> controllerTouched;
+    std::map<uint8_t, uint32_t> engineStamps;
+    std::map<uint8_t, std::string> names;   // the text of each preset type's name range
+    std::vector<std::tuple<uint8_t, uint8_t, int32_t, int32_t>> stringReads, stringWrites;
 };
 
 // A theme, a root that records what reaches it, the fake host and one test device under the root

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -95,7 +96,7 @@ bool ScreenIs(const ImageView& screen, int32_t x, int32_t y, UiColor color)
     return p[0] == UiColorBlue(color) && p[1] == UiColorGreen(color) && p[2] == UiColorRed(color);
 }
 
-class TestUnitRoad : public ::testing::Test {
+class TestUnitSyncRoad : public ::testing::Test {
 protected:
     static constexpr int16_t PORT = 2;   // COM3
 
@@ -157,7 +158,7 @@ protected:
     std::unique_ptr<TestUnitBall> ball;
 };
 
-TEST_F(TestUnitRoad, ADragOnAFieldReachesTheUnitAsSystemExclusive)
+TEST_F(TestUnitSyncRoad, ADragOnAFieldReachesTheUnitAsSystemExclusive)
 {
     ParamField& delay = ball->Field(U_DELAY);
     const int32_t handle = TestUnitBall::FIELD_WIDTH - 5;
@@ -178,7 +179,7 @@ TEST_F(TestUnitRoad, ADragOnAFieldReachesTheUnitAsSystemExclusive)
     EXPECT_EQ(syncHost.lastOwner, ball.get());
 }
 
-TEST_F(TestUnitRoad, AValueTheUnitChangesRepaintsItsFieldOnTheNextTick)
+TEST_F(TestUnitSyncRoad, AValueTheUnitChangesRepaintsItsFieldOnTheNextTick)
 {
     const ImageView& shown = screen.Screen();
     const int32_t barX = FieldX(TestUnitBall::FIELD_WIDTH - 5);
@@ -202,13 +203,14 @@ TEST_F(TestUnitRoad, AValueTheUnitChangesRepaintsItsFieldOnTheNextTick)
     screen.Paint();
     EXPECT_TRUE(ScreenIs(shown, barX, FieldY(U_LEVEL, 24), theme.Color(0)));
     EXPECT_TRUE(ScreenIs(shown, barX, FieldY(U_LEVEL, 25), theme.Color(3)));
+    std::filesystem::create_directories(testpaths::BinaryDir() / "dumps");
     EXPECT_TRUE(screen.SavePng((testpaths::BinaryDir() / "dumps" / "test_unit_road.png").string()));
 
     ball->DistributeChangedParams();   // nothing new: nothing notified
     EXPECT_EQ(root.Count(NOTIFY_PARAM_CHANGED), 2);
 }
 
-TEST_F(TestUnitRoad, ThePortIsUsedWhileTheBallIsBoundToIt)
+TEST_F(TestUnitSyncRoad, ThePortIsUsedWhileTheBallIsBoundToIt)
 {
     EXPECT_EQ(ports.Users(PORT), 1);
     ball->DestroyServices();

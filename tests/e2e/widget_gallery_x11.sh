@@ -43,6 +43,13 @@ wait_for() {   # pattern [tenths of a second]
 }
 expect() { wait_for "$1" || fail "expected: $1"; }
 expect_not() { sleep 0.3; ! grep -qE "$1" "$WORK/log" || fail "unexpected: $1"; }
+expect_count() {   # pattern count
+    for i in $(seq 50); do
+        [ "$(grep -cE "$1" "$WORK/log")" -ge "$2" ] && return 0
+        sleep 0.1
+    done
+    fail "expected $2 times: $1"
+}
 wait_for '^ready' 100 || fail "the gallery did not start"
 WID=$(timeout 10 xdotool search --sync --name "Helm widget gallery" | head -1)
 [ -n "$WID" ] || fail "no window"
@@ -52,7 +59,7 @@ xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "
 
 click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.15; }
 shot() {   # name: the window's area of the screen
-    sleep 0.3
+    sleep 0.5
     import -window root -crop 1200x800+$X+$Y +repage "$OUT/x11-$1.png" || fail "no screenshot $1"
 }
 # Mean brightness (0..100) of an area of the last screenshot of that name.
@@ -141,11 +148,12 @@ shot dark-list
 
 # The same in the light scheme: a dialog and both keypads open for the screenshots.
 xdotool key 1; sleep 0.2
-click 115 125; expect '^dialog button id=50.*'; shot light-dialog-message; xdotool key Escape
-click 250 225; sleep 0.3; shot light-qwerty; xdotool key Escape
-click 250 295; sleep 0.3; shot light-numeric; xdotool key Escape
-click 250 435; sleep 0.3; shot light-digits; xdotool key Escape
-[ "$(grep -c '^keypad closed enter=0' "$WORK/log")" = 4 ] || fail "not every keypad closed"
+click 115 125; expect_count '^dialog button id=50' 2; shot light-dialog-message; xdotool key Escape
+expect_count '^dialog answer id=51' 3
+click 250 225; expect_count '^keypad open id=930' 2; shot light-qwerty; xdotool key Escape
+click 250 295; expect_count '^keypad open id=931' 2; shot light-numeric; xdotool key Escape
+click 250 435; expect '^keypad open id=933'; shot light-digits; xdotool key Escape
+expect_count '^keypad closed enter=0' 4
 
 # A keypad darkens the page under it; a dialog covers it.
 [ "$(brightness light-qwerty 300x200+700+500)" -lt "$(brightness light-entry 300x200+700+500)" ] ||

@@ -1,16 +1,33 @@
 #include "shell/HelmBall.h"
 
 #include "platform/posix/ProfileFile.h"
+#include "platform/posix/SysLog.h"
+#include "platform/posix/TickClock.h"
+#include "device/DeviceBaseBall.h"
+#include "shell/DebugLineRing.h"
+#include "shell/FamilyPlaceholderBall.h"
+#include "shell/HelmDeviceBall.h"
 #include "shell/MemorySettings.h"
+#include "shell/PortTable.h"
+#include "shell/UnknownDeviceBall.h"
+#include "ui/widgets/ButtonBall.h"
+#include "ui/widgets/DialogBall.h"
 #include "tests/support/TestPaths.h"
 #include "ui/UiBackground.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -447,4 +464,526 @@ TEST(HelmBallSettings, BitsOfTheMasksAndTheAntiAliasSwitch)
     EXPECT_TRUE(helm.IsAntiAliasEnabled());
     settings.WriteSettingString("HelmSetup", "AntiAliasMode", "on");
     EXPECT_FALSE(helm.IsAntiAliasEnabled());
+}
+
+namespace {
+
+// Counts its ticks (with the tick clock's time) and the device-data broadcasts it hears.
+class TickProbe : public UiBall {
+public:
+    bool Tick(uint32_t count, uint32_t now) override
+    {
+        times.push_back(TickClock::NowMs());
+        return UiBall::Tick(count, now);
+    }
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override
+    {
+        deviceData += code == NOTIFY_DEVICE_DATA;
+        return UiBall::Notify(code, sender, argument);
+    }
+    std::vector<uint32_t> times;
+    int deviceData = 0;
+};
+
+}  // namespace
+
+TEST(HelmBallTick, ChildrenTickAtMostOnceEveryFiftyMilliseconds)
+{
+    const struct { const char* name; uint32_t start; uint32_t step; int passes; size_t ticks; } cases[] = {
+        {"woken every 10 ms", 1000, 10, 100, 20},      // every fifth pass
+        {"woken every 7 ms", 1000, 7, 100, 12},        // every eighth pass: 56 ms apart
+        {"woken every 49 ms", 1000, 49, 20, 10},       // every second pass
+        {"woken every 50 ms", 1000, 50, 20, 20},
+        {"woken every 120 ms", 1000, 120, 10, 10},
+        {"across the wrap", 0xFFFFFF00u, 10, 100, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedManualClock clock(c.start);
+        HelmBall helm(HelmBall::HW_DESKTOP, nullptr);
+        ASSERT_TRUE(helm.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+        TickProbe probe;
+        ASSERT_TRUE(probe.Create(2, 0, 0, 10, 10, 0, true, &helm));
+        probe.SetOwned(false);
+        for (int pass = 0; pass < c.passes; ++pass) {
+            clock.Advance(c.step);
+            helm.Tick(static_cast<uint32_t>(pass), clock.Milliseconds());
+        }
+        EXPECT_EQ(probe.times.size(), c.ticks);
+        for (size_t i = 1; i < probe.times.size(); ++i)
+            EXPECT_GE(probe.times[i] - probe.times[i - 1], 50u);
+    }
+}
+
+TEST(HelmBallTick, RefreshRequestsGiveOneBroadcastOnTheNextPass)
+{
+    ScopedManualClock clock;
+    HelmBall helm(HelmBall::HW_DESKTOP, nullptr);
+    ASSERT_TRUE(helm.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+    TickProbe shown, hidden;
+    ASSERT_TRUE(shown.Create(2, 0, 0, 10, 10, 0, true, &helm));
+    ASSERT_TRUE(hidden.Create(3, 0, 0, 10, 10, 0, false, &helm));
+    shown.SetOwned(false);
+    hidden.SetOwned(false);
+
+    helm.Tick(0, 0);
+    EXPECT_EQ(shown.deviceData, 0);
+    // Two requests, one from another thread, before the pass: one broadcast, even within the
+    // 49 ms in which the children are not ticked.
+    std::thread task([&helm] { helm.PostParamRefresh(); });
+    task.join();
+    helm.PostParamRefresh();
+    helm.Tick(1, 0);
+    EXPECT_EQ(shown.deviceData, 1);
+    EXPECT_EQ(hidden.deviceData, 0);
+    EXPECT_TRUE(shown.times.empty());
+    helm.Tick(2, 0);
+    EXPECT_EQ(shown.deviceData, 1);
+}
+
+TEST(HelmBallSysLog, LinesCarryTheLocalTimeAndAreCutAt999Characters)
+{
+    testpaths::TempDir dir;
+    const std::string file = dir.File("SysLog.txt");
+    MemorySettings settings;
+    settings.WriteSettingString("HelmSetup", "HelmUtilityExtMode", "DEVELOP");
+    settings.WriteSettingString("HelmSetup", "SysLogOn", "ON");
+    settings.WriteSettingString("HelmSetup", "SysLogFile", file.c_str());
+    HelmBall helm(HelmBall::HW_DESKTOP, &settings);
+    ASSERT_TRUE(helm.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+    helm.LoadSettings();
+
+    helm.WriteSysLog("before the pages");   // nothing yet
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(helm.GetDebugLines().GetRow(DebugLineRing::LINE_COUNT - 1), "Application started");
+
+    helm.BuildControllerPages();
+    const time_t before = std::time(nullptr);
+    helm.WriteSysLog("value %d of %s", 5, "%n%s");           // outside text stays text
+    SysLog::Write("ERROR: Lower::Layer(): %s", "from below");  // the lower layers' lines arrive too
+    const std::string longText(5000, 'x');
+    helm.WriteSysLog("%s", longText.c_str());
+    const time_t after = std::time(nullptr);
+
+    DebugLineRing& ring = helm.GetDebugLines();
+    EXPECT_EQ(ring.GetRow(496), "Application started");
+    EXPECT_EQ(ring.GetRow(497), "value 5 of %n%s");
+    EXPECT_EQ(ring.GetRow(498), "ERROR: Lower::Layer(): from below");
+    EXPECT_EQ(ring.GetRow(499), std::string(999, 'x'));
+
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Each line: the C library's 24-character local time, ":\t", the text, CR LF.
+    std::vector<std::string> lines;
+    size_t at = 0;
+    for (size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        const std::string whole = text.substr(at, end - at);
+        SCOPED_TRACE(whole.substr(0, 40));
+        ASSERT_GE(whole.size(), 26u);
+        EXPECT_EQ(whole.substr(24, 2), ":\t");
+        const std::string stamp = whole.substr(0, 24);
+        std::tm local{};
+        const char* rest = strptime(stamp.c_str(), "%a %b %e %H:%M:%S %Y", &local);
+        ASSERT_NE(rest, nullptr);
+        EXPECT_EQ(*rest, '\0');
+        EXPECT_EQ(stamp[3], ' ');
+        EXPECT_EQ(stamp[7], ' ');
+        local.tm_isdst = -1;
+        const time_t when = std::mktime(&local);
+        EXPECT_GE(when, before - 1);
+        EXPECT_LE(when, after + 1);
+        lines.push_back(whole.substr(26));
+    }
+    EXPECT_EQ(at, text.size());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "value 5 of %n%s");
+    EXPECT_EQ(lines[1], "ERROR: Lower::Layer(): from below");
+    EXPECT_EQ(lines[2], std::string(999, 'x'));
+}
+
+TEST(HelmBallSysLog, OnlyTheDebugModesLogAndAMissingFileLosesOnlyTheFileLine)
+{
+    testpaths::TempDir dir;
+    const struct { const char* mode; const char* file; bool ring; bool written; } cases[] = {
+        {"", "log.txt", false, false},
+        {"SERVICE", "log.txt", false, false},
+        {"TESTSERVER", "log.txt", false, false},
+        {"DEVELOP", "log.txt", true, true},
+        {"DEBUGSERVER", "log.txt", true, true},
+        {"DEBUGSERVER", "no/such/folder/log.txt", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.file);
+        const std::string file = dir.File(c.file);
+        std::filesystem::remove(file);
+        MemorySettings settings;
+        settings.WriteSettingString("HelmSetup", "HelmUtilityExtMode", c.mode);
+        settings.WriteSettingString("HelmSetup", "SysLogOn", "ON");
+        settings.WriteSettingString("HelmSetup", "SysLogFile", file.c_str());
+        HelmBall helm(HelmBall::HW_DESKTOP, &settings);
+        ASSERT_TRUE(helm.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+        helm.LoadSettings();
+        helm.BuildControllerPages();
+        EXPECT_EQ(helm.IsDebugMode(), c.ring);
+        helm.WriteSysLog("a line");
+        EXPECT_EQ(helm.GetDebugLines().GetRow(499), c.ring ? "a line" : "Application started");
+        EXPECT_EQ(std::filesystem::exists(file), c.written);
+    }
+}
+
+TEST(HelmBallSysLog, TheControllerKeepsNoLogFile)
+{
+    testpaths::TempDir dir;
+    MemorySettings settings;
+    settings.WriteSettingString("HelmSetup", "HelmUtilityExtMode", "DEVELOP");
+    settings.WriteSettingString("HelmSetup", "SysLogOn", "ON");
+    settings.WriteSettingString("HelmSetup", "SysLogFile", dir.File("log.txt").c_str());
+    HelmBall helm(HelmBall::HW_GEN2, &settings);
+    ASSERT_TRUE(helm.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+    helm.LoadSettings();
+    helm.BuildControllerPages();
+    helm.WriteSysLog("a line");
+    EXPECT_EQ(helm.GetDebugLines().GetRow(499), "a line");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("log.txt")));
+}
+
+TEST(HelmBall, DeviceTypeFromTheTagAfterTheFirstUnderscore)
+{
+    const struct { const char* name; int32_t type; } cases[] = {
+        {"0012_Condor_1", DEVICE_CONDOR},       {"0012_CondorX_1", DEVICE_CONDORX},
+        {"0012_CondorGEN2_1", DEVICE_CONDOR_GEN2}, {"0012_Kite_1", DEVICE_KITE},
+        {"0012_KiteGEN2_1", DEVICE_KITE_GEN2},  {"0012_Merlin_1", DEVICE_MERLIN},
+        {"0012_MerlinGEN2_1", DEVICE_MERLIN_GEN2}, {"0012_Wren", DEVICE_WREN},
+        {"0012_Finch2", DEVICE_FINCH},          {"0012_Gannet", DEVICE_GANNET},
+        {"0012_Egret_7", DEVICE_EGRET},         {"0012_Heron_1", DEVICE_HERON},
+        {"0012_Osprey_1", DEVICE_OSPREY},       {"0012_Plover_1", DEVICE_PLOVER},
+        {"0012_Kestrel_1", DEVICE_KESTREL},     {"0012_Ibis_", DEVICE_IBIS},
+        {"Wren", DEVICE_WREN},                  // no "_": the tag at the beginning
+        {"Heron_1", DEVICE_UNKNOWN},            // the tag must follow the first "_"
+        {"Heron", DEVICE_UNKNOWN},              // "Heron_" needs its "_"
+        {"0012_", DEVICE_UNKNOWN},              // nothing after the "_"
+        {"0012_Ibis-", DEVICE_UNKNOWN},
+        {"0012_heron_1", DEVICE_UNKNOWN},       // letter case counts
+        {"0012_Condor", DEVICE_UNKNOWN},
+        {"A_B_Heron_1", DEVICE_UNKNOWN},        // only the first "_" counts
+        {"", DEVICE_UNKNOWN},
+        {nullptr, DEVICE_UNKNOWN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name ? c.name : "(null)");
+        EXPECT_EQ(HelmBall::DeviceTypeFromName(c.name), c.type);
+    }
+}
+
+TEST(HelmBall, MediaErrorTexts)
+{
+    HelmBall helm(HelmBall::HW_DESKTOP, nullptr);
+    ASSERT_TRUE(helm.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+    UiBall page;
+    ASSERT_TRUE(page.Create(2, 0, 0, 640, 480, 0, true, &helm));
+    page.SetOwned(false);
+    const struct { int32_t code; std::vector<std::string> lines; } cases[] = {
+        {2, {"File not found"}},
+        {1, {"Media operation error:", "", "Communication error"}},
+        {4, {"Media operation error:", "", "Communication error"}},
+        {3, {"Media operation error:", "", "Read error"}},
+        {5, {"Media operation error:", "", "Could not create file on Hv Helm"}},
+        {6, {"Media operation error:", "", "Sequence error"}},
+        {7, {"Media operation error:", "", "File incomplete"}},
+        {8, {"Media operation error:", "", "Could not write file on Hv Helm"}},
+        {9, {"Media operation error:", "", "Operation interrupted by user"}},
+        {10, {"Media operation error:", "", "Out of memory"}},
+        {11, {"Media operation error:", "", "Could not read file on Hv Helm"}},
+        {12, {"Media operation error:", "", "Data write in progress"}},
+        {13, {"Media operation error:", "", "Timed out waiting for reply"}},
+        {14, {"Media operation error:", "", "Media write protected"}},
+        {15, {"Media operation error:", "", "Media is full"}},
+        {99, {"Media operation error:", "", "General media service error"}},
+        {-1, {"Media operation error:", "", "General media service error"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        DialogBall dialog;
+        helm.ShowMediaErrorDialog(&page, &dialog, c.code);
+        EXPECT_EQ(dialog.GetParent(), &page);
+        ASSERT_EQ(dialog.LineCount(), static_cast<int32_t>(c.lines.size()));
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(dialog.Line(static_cast<int32_t>(i)), c.lines[i]);
+        EXPECT_EQ(dialog.Symbol(), DialogBall::SYMBOL_WARNING);
+        ASSERT_EQ(dialog.ButtonCount(), 1);
+        EXPECT_EQ(dialog.Button(0)->GetId(), DialogBall::ID_OK);
+        dialog.Detach();
+    }
+    DialogBall none;
+    helm.ShowMediaErrorDialog(&page, &none, 0);
+    EXPECT_EQ(none.GetParent(), nullptr);
+}
+
+namespace {
+
+// A 142-byte identity reply of a unit: id in four 7-bit groups, name and description.
+std::vector<uint8_t> IdentityReply(uint32_t id, const std::string& name, const std::string& description)
+{
+    std::vector<uint8_t> reply(142, 0);
+    reply[0] = 0xF0;
+    reply[7] = (id >> 21) & 0x7F;
+    reply[8] = (id >> 14) & 0x7F;
+    reply[9] = (id >> 7) & 0x7F;
+    reply[10] = id & 0x7F;
+    std::copy(name.begin(), name.end(), reply.begin() + 11);
+    std::copy(description.begin(), description.end(), reply.begin() + 75);
+    reply[141] = 0xF7;
+    return reply;
+}
+
+// A root with its settings in memory, attached to nothing, on a manual clock.
+struct SlotRoot {
+    explicit SlotRoot(int32_t mode = HelmBall::HW_DESKTOP) : helm(mode, &settings)
+    {
+        EXPECT_TRUE(helm.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+        helm.LoadSettings();
+    }
+    // One pass of the run loop after the throttle.
+    void Tick()
+    {
+        clock.Advance(50);
+        helm.Tick(0, clock.Milliseconds());
+    }
+    std::string Written(int slot) { return settings.ReadSettingString("HelmSetup", ("Device" + std::to_string(slot + 1)).c_str(), "<none>"); }
+
+    ScopedManualClock clock;
+    MemorySettings settings;
+    HelmBall helm;
+};
+
+}  // namespace
+
+TEST(HelmBallSlots, AssigningANameFreesTheSlotThatHeldItAndBothSlotsLogBits)
+{
+    SlotRoot root;
+    HelmBall& helm = root.helm;
+    helm.AssignDeviceSlot(3, "0001_Heron_1");
+    helm.AssignDeviceSlot(4, "0002_Osprey_1");
+    for (int slot : {3, 4, 5})
+        for (int engine : {0, 2})
+            helm.SetAutoLogEngine(slot, engine, true);
+
+    EXPECT_TRUE(helm.AssignDeviceSlot(5, "0001_Heron_1"));
+    EXPECT_FALSE(helm.IsSlotAssigned(3));
+    EXPECT_EQ(root.Written(3), "<none>");
+    EXPECT_EQ(root.Written(5), "0001_Heron_1");
+    const struct { int slot; bool bits; } after[] = {{3, false}, {4, true}, {5, false}};
+    for (const auto& a : after) {
+        SCOPED_TRACE(a.slot);
+        EXPECT_EQ(helm.IsAutoLogEngine(a.slot, 0), a.bits);
+        EXPECT_EQ(helm.IsAutoLogEngine(a.slot, 2), a.bits);
+    }
+
+    // A name no other slot holds keeps the slot's bits.
+    helm.SetAutoLogEngine(4, 1, true);
+    EXPECT_TRUE(helm.AssignDeviceSlot(4, "0003_Plover_1"));
+    EXPECT_TRUE(helm.IsAutoLogEngine(4, 1));
+
+    // Nothing changes, nothing is written.
+    const int writes = root.settings.WriteCount();
+    EXPECT_FALSE(helm.AssignDeviceSlot(4, "0003_Plover_1"));
+    EXPECT_FALSE(helm.AssignDeviceSlot(0, nullptr));
+    EXPECT_FALSE(helm.AssignDeviceSlot(0, ""));
+    EXPECT_FALSE(helm.AssignDeviceSlot(8, "0004_Ibis_1"));
+    EXPECT_FALSE(helm.AssignDeviceSlot(-1, "0004_Ibis_1"));
+    EXPECT_EQ(root.settings.WriteCount(), writes);
+
+    // Freeing a slot clears its bits and deletes its key.
+    EXPECT_TRUE(helm.AssignDeviceSlot(4, nullptr));
+    EXPECT_FALSE(helm.IsAutoLogEngine(4, 1));
+    EXPECT_FALSE(root.settings.Has("HelmSetup", "Device5"));
+    EXPECT_EQ(helm.GetSlotDeviceType(4), DEVICE_UNKNOWN);
+    EXPECT_EQ(helm.GetSlotDeviceType(5), DEVICE_HERON);
+}
+
+TEST(HelmBallSlots, RebuildMakesBallsByFamilyKeepsFittingOnesAndBindsFoundDevices)
+{
+    SlotRoot root;
+    HelmBall& helm = root.helm;
+    const auto wren = IdentityReply(77, "0007_Wren", "Wren dynamics");
+    helm.AddSerialDevice(3, wren.data());
+    root.settings.WriteSettingString("HelmSetup", "Device1", "0001_Heron_1");
+    root.settings.WriteSettingString("HelmSetup", "Device2", "0007_Wren");
+    root.settings.WriteSettingString("HelmSetup", "Device4", "0009_Mystery_1");
+    const int32_t changes = helm.GetConfigChangeCount();
+    helm.LoadDeviceSlots();
+    EXPECT_EQ(helm.GetConfigChangeCount(), changes + 1);
+
+    const struct { int slot; bool ball; int32_t type; const char* typeName; int16_t port; } slots[] = {
+        {0, true, DEVICE_HERON, "Heron", -1},            // not found: unbound until a discovery finds it
+        {1, true, DEVICE_WREN, "Wren", 3},               // bound to the port it answered on
+        {2, false, 0, "", -1},
+        {3, true, DEVICE_UNKNOWN, "<Unknown Device>", -1},
+    };
+    for (const auto& s : slots) {
+        SCOPED_TRACE(s.slot);
+        DeviceBaseBall* ball = helm.GetDeviceBall(s.slot);
+        ASSERT_EQ(ball != nullptr, s.ball);
+        if (!ball)
+            continue;
+        EXPECT_EQ(ball->GetDeviceType(), s.type);
+        EXPECT_EQ(ball->GetTypeName(), s.typeName);
+        EXPECT_EQ(ball->GetSlotIndex(), s.slot);
+        EXPECT_EQ(ball->GetPortNumber(), s.port);
+        EXPECT_EQ(ball->GetParent(), &helm);
+        EXPECT_EQ(ball->GetId(), 12);
+        EXPECT_FALSE(ball->IsVisible());
+    }
+    EXPECT_NE(dynamic_cast<FamilyPlaceholderBall*>(helm.GetDeviceBall(0)), nullptr);
+    EXPECT_NE(dynamic_cast<UnknownDeviceBall*>(helm.GetDeviceBall(3)), nullptr);
+    EXPECT_EQ(helm.GetPortTable().GetUserCount(3), 1);   // the bound ball counts as a user
+
+    // Assignments take effect at the next throttled tick; balls that still fit are kept.
+    DeviceBaseBall* kept = helm.GetDeviceBall(1);
+    helm.AssignDeviceSlot(0, "0001_Kestrel_1");
+    helm.AssignDeviceSlot(3, nullptr);
+    helm.AssignDeviceSlot(6, "0007_Wren");   // moves the Wren from slot 1 to slot 7
+    EXPECT_TRUE(helm.AreSlotsChanged());
+    EXPECT_EQ(helm.GetDeviceBall(1), kept);
+    helm.Tick(0, 0);                          // within 49 ms of the last pass: nothing yet
+    EXPECT_EQ(helm.GetDeviceBall(1), kept);
+    root.Tick();
+    EXPECT_FALSE(helm.AreSlotsChanged());
+    EXPECT_EQ(helm.GetDeviceBall(1), nullptr);
+    EXPECT_EQ(helm.GetDeviceBall(3), nullptr);
+    ASSERT_NE(helm.GetDeviceBall(0), nullptr);
+    EXPECT_EQ(helm.GetDeviceBall(0)->GetDeviceType(), DEVICE_KESTREL);
+    ASSERT_NE(helm.GetDeviceBall(6), nullptr);
+    EXPECT_EQ(helm.GetDeviceBall(6)->GetPortNumber(), 3);
+    EXPECT_EQ(helm.GetPortTable().GetUserCount(3), 1);
+
+    // "LockDeviceUI" locks new balls and, when set, the existing ones.
+    helm.SetLockDeviceUI(true);
+    EXPECT_TRUE(helm.GetDeviceBall(0)->IsUiLockShown());
+    helm.AssignDeviceSlot(2, "0011_Ibis_1");
+    root.Tick();
+    ASSERT_NE(helm.GetDeviceBall(2), nullptr);
+    EXPECT_TRUE(helm.GetDeviceBall(2)->IsUiLockShown());
+}
+
+TEST(HelmBallSlots, DiscoveredDevicesStaySortedAndUnique)
+{
+    SlotRoot root;
+    HelmBall& helm = root.helm;
+    const struct { int16_t port; uint32_t id; const char* name; const char* description; } units[] = {
+        {2, 9, "0009_Gannet", "Gannet loudness"},
+        {0, 5, "0005_Wren", "  "},
+        {1, 5, "0005_Wren", "the same unit on a second port"},
+        {4, 3, "0003_Wren", ""},
+        {5, 1, "0001_Egret", "Egret meter"},
+    };
+    for (const auto& u : units) {
+        const auto reply = IdentityReply(u.id, u.name, u.description);
+        helm.AddSerialDevice(u.port, reply.data());
+    }
+    const struct { int32_t type; uint32_t id; const char* label; int16_t port; } expected[] = {
+        {DEVICE_WREN, 3, "<No Name>", 4},
+        {DEVICE_WREN, 5, "<No Name>", 0},   // listed once, with the first port that answered
+        {DEVICE_GANNET, 9, "Gannet loudness", 2},
+        {DEVICE_EGRET, 1, "Egret meter", 5},
+    };
+    ASSERT_EQ(helm.GetDiscoveredDeviceCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const DiscoveredDevice* d = helm.GetDiscoveredDevice(i);
+        EXPECT_EQ(d->type, expected[i].type);
+        EXPECT_EQ(d->id, expected[i].id);
+        EXPECT_EQ(d->label, expected[i].label);
+        EXPECT_EQ(d->port, expected[i].port);
+    }
+    EXPECT_EQ(helm.GetDiscoveredDevice(4), nullptr);
+    EXPECT_EQ(helm.GetDiscoveredDevice(-1), nullptr);
+    EXPECT_EQ(helm.FindDiscoveredDevice("0009_Gannet"), helm.GetDiscoveredDevice(2));
+    EXPECT_EQ(helm.FindDiscoveredDevice("0009_gannet"), nullptr);
+    EXPECT_EQ(helm.GetDiskService(0), nullptr);
+    EXPECT_EQ(helm.GetDiscoveredDeviceLabel(0), "<No Name>");
+    helm.ClearDiscoveredDevices();
+    EXPECT_EQ(helm.GetDiscoveredDeviceCount(), 0);
+}
+
+namespace {
+
+// Hears the page-active notifications a ball gets.
+class PageProbe : public UiBall {
+public:
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override
+    {
+        if (code == NOTIFY_PAGE_ACTIVE)
+            seen.push_back(static_cast<int>(argument));
+        return UiBall::Notify(code, sender, argument);
+    }
+    std::vector<int> seen;
+};
+
+}  // namespace
+
+TEST(HelmBallPages, ThePortalSwitchesBetweenTheControllerPagesAndTheSelectedDevice)
+{
+    SlotRoot root;
+    HelmBall& helm = root.helm;
+    root.settings.WriteSettingString("HelmSetup", "Device3", "0001_Heron_1");
+    helm.BuildControllerPages();
+    helm.LoadDeviceSlots();
+    helm.GetPortal().Init(&helm);
+    HelmDeviceBall* pages = helm.GetHelmDeviceBall();
+    ASSERT_NE(pages, nullptr);
+    PageProbe pageProbe, deviceProbe;
+    ASSERT_TRUE(pageProbe.Create(99, 0, 0, 1, 1, 0, true, pages));
+    pageProbe.SetOwned(false);
+    DeviceBaseBall* heron = helm.GetDeviceBall(2);
+    ASSERT_NE(heron, nullptr);
+    ASSERT_TRUE(deviceProbe.Create(99, 0, 0, 1, 1, 0, true, heron));
+    deviceProbe.SetOwned(false);
+    EXPECT_EQ(helm.GetChild(helm.GetChildCount() - 1), &helm.GetPortal());   // the portal stays in front
+
+    helm.ShowHelmDeviceBall(true);
+    EXPECT_TRUE(pages->IsVisible());
+    EXPECT_TRUE(helm.GetPortal().IsHelmPageShown());
+    EXPECT_EQ(pageProbe.seen, std::vector<int>{1});
+    helm.ShowHelmDeviceBall(true);   // already shown: no notification
+    EXPECT_EQ(pageProbe.seen, std::vector<int>{1});
+
+    // The selected slot has no ball yet: the pages go, nothing takes their place.
+    helm.GetPortal().SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_FALSE(pages->IsVisible());
+    EXPECT_EQ(helm.GetCurrentDeviceBall(), nullptr);
+    EXPECT_FALSE(helm.GetPortal().IsHelmPageShown());
+    helm.GetPortal().SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_TRUE(pages->IsVisible());
+
+    helm.SetSelectedSlot(2);
+    helm.GetPortal().SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_FALSE(pages->IsVisible());
+    EXPECT_EQ(helm.GetCurrentDeviceBall(), heron);
+    EXPECT_TRUE(heron->IsVisible());
+    EXPECT_EQ(deviceProbe.seen, std::vector<int>{1});
+    helm.GetPortal().SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_TRUE(pages->IsVisible());
+    EXPECT_FALSE(heron->IsVisible());
+    EXPECT_EQ(deviceProbe.seen, (std::vector<int>{1, 0}));
+    helm.GetPortal().SendNotify(NOTIFY_ACTIVATED, 0);   // the same device again
+    EXPECT_EQ(helm.GetCurrentDeviceBall(), heron);
+    EXPECT_EQ(pageProbe.seen, (std::vector<int>{1, 0, 1, 0, 1, 0}));
+
+    // The ball shown goes with its slot: the controller pages come back.
+    deviceProbe.Detach();
+    helm.AssignDeviceSlot(2, nullptr);
+    root.Tick();
+    EXPECT_EQ(helm.GetDeviceBall(2), nullptr);
+    EXPECT_EQ(helm.GetCurrentDeviceBall(), nullptr);
+    EXPECT_TRUE(pages->IsVisible());
+    EXPECT_TRUE(helm.GetPortal().IsHelmPageShown());
+}
+
+TEST(HelmBallPages, StartUpErrorsAreReportedOneAtATime)
+{
+    SlotRoot root;
+    HelmBall& helm = root.helm;
+    helm.ReportStartupErrors();
+    EXPECT_EQ(helm.GetMessageDialog().GetParent(), nullptr);
 }

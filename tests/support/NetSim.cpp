@@ -1,4 +1,4 @@
-#include "tests/comm/NetSim.h"
+#include "tests/support/NetSim.h"
 
 #include "platform/posix/SysLog.h"
 #include "tests/support/TestPaths.h"

@@ -1,4 +1,4 @@
-#include "tests/comm/NetNamespace.h"
+#include "tests/support/NetNamespace.h"
 
 #include <cstdlib>
 #include <spawn.h>

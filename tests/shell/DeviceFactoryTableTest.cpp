@@ -1,0 +1,84 @@
+#include "shell/DeviceFactoryTable.h"
+
+#include "device/DeviceBaseBall.h"
+#include "shell/DeviceType.h"
+#include "shell/FamilyPlaceholderBall.h"
+#include "shell/HelmBall.h"
+#include "shell/MemorySettings.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class OwnBall : public DeviceBaseBall {
+public:
+    using DeviceBaseBall::DeviceBaseBall;
+};
+
+int32_t g_madeType = -1;
+
+DeviceBaseBall* MakeOwn(HelmBall* root, int32_t slot, const char* name, int32_t type)
+{
+    g_madeType = type;
+    auto* ball = new OwnBall(type, slot, name);
+    ball->Create(root);
+    return ball;
+}
+
+}  // namespace
+
+TEST(DeviceFactoryTable, FamiliesWithoutTheirFactoryGetThePlaceholder)
+{
+    HelmBall helm(HelmBall::HW_DESKTOP, nullptr);
+    ASSERT_TRUE(helm.Create(10, 0, 0, 640, 480, 0, true, nullptr));
+    const struct { int32_t type; const char* family; } families[] = {
+        {DEVICE_CONDOR, "Condor"},   {DEVICE_CONDORX, "Condor"},       {DEVICE_CONDOR_GEN2, "Condor"},
+        {DEVICE_KITE, "Condor"},     {DEVICE_KITE_GEN2, "Condor"},     {DEVICE_MERLIN, "Condor"},
+        {DEVICE_MERLIN_GEN2, "Condor"}, {DEVICE_CONDOR_ALT, "Condor"}, {DEVICE_CONDOR_ALT_GEN2, "Condor"},
+        {DEVICE_WREN, "Wren"},       {DEVICE_FINCH, "Finch"},          {DEVICE_GANNET, "Gannet"},
+        {DEVICE_EGRET, "Egret"},     {DEVICE_HERON, "Heron"},          {DEVICE_OSPREY, "Osprey"},
+        {DEVICE_PLOVER, "Plover"},   {DEVICE_KESTREL, "Kestrel"},      {DEVICE_IBIS, "Ibis"},
+    };
+    for (const auto& f : families) {
+        SCOPED_TRACE(f.type);
+        EXPECT_STREQ(DeviceFactoryTable::FamilyName(f.type), f.family);
+        EXPECT_FALSE(DeviceFactoryTable::IsRegistered(f.type));
+        const DeviceFactory factory = DeviceFactoryTable::Find(f.type);
+        ASSERT_NE(factory, nullptr);
+        std::unique_ptr<DeviceBaseBall> ball(factory(&helm, 4, "0001_Some_1", f.type));
+        auto* placeholder = dynamic_cast<FamilyPlaceholderBall*>(ball.get());
+        ASSERT_NE(placeholder, nullptr);
+        EXPECT_EQ(ball->GetDeviceType(), f.type);
+        EXPECT_EQ(ball->GetSlotIndex(), 4);
+        EXPECT_EQ(ball->GetSlotName(), "0001_Some_1");
+        EXPECT_EQ(ball->GetTypeName(), f.family);
+        EXPECT_EQ(placeholder->NoteText(),
+                  std::string("The ") + f.family + " family is not available in this version of Hv Helm yet.");
+        EXPECT_EQ(ball->GetParent(), &helm);
+        EXPECT_FALSE(ball->IsVisible());
+    }
+    for (int32_t type : {0, 1, 20, -1}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(DeviceFactoryTable::FamilyName(type), nullptr);
+        EXPECT_EQ(DeviceFactoryTable::Find(type), nullptr);
+        EXPECT_FALSE(DeviceFactoryTable::Register(type, &MakeOwn));
+    }
+}
+
+TEST(DeviceFactoryTable, ARegisteredFactoryMakesTheSlotBall)
+{
+    ASSERT_TRUE(DeviceFactoryTable::Register(DEVICE_KITE_GEN2, &MakeOwn));
+    MemorySettings* none = nullptr;
+    HelmBall helm(HelmBall::HW_DESKTOP, none);
+    ASSERT_TRUE(helm.Create(10, 0, 0, 640, 480, 0, true, nullptr));
+    helm.AssignDeviceSlot(2, "0009_KiteGEN2_1");
+    helm.AssignDeviceSlot(3, "0009_Kite_1");
+    helm.RebuildDeviceSlots();
+    EXPECT_NE(dynamic_cast<OwnBall*>(helm.GetDeviceBall(2)), nullptr);
+    EXPECT_EQ(g_madeType, DEVICE_KITE_GEN2);   // the mainframe's factory learns the type
+    EXPECT_NE(dynamic_cast<FamilyPlaceholderBall*>(helm.GetDeviceBall(3)), nullptr);
+    DeviceFactoryTable::Register(DEVICE_KITE_GEN2, nullptr);
+    EXPECT_FALSE(DeviceFactoryTable::IsRegistered(DEVICE_KITE_GEN2));
+}

@@ -1,0 +1,276 @@
+// The root's discovery pass and start-up against the simulated processors: on the network of the
+// test's own namespace and on pseudo-terminals.
+#include "shell/HelmBall.h"
+
+#include "comm/DiscoveryReply.h"
+#include "comm/HvcomService.h"
+#include "comm/NetPorts.h"
+#include "comm/PortPathSource.h"
+#include "comm/ServiceBrowser.h"
+#include "device/DeviceBaseBall.h"
+#include "platform/hid/FakeHidBackend.h"
+#include "platform/posix/Socket.h"
+#include "shell/HelmDeviceBall.h"
+#include "shell/HostBall.h"
+#include "shell/MemorySettings.h"
+#include "shell/PortTable.h"
+#include "tests/comm/ClockPump.h"
+#include "tests/comm/SimProcess.h"
+#include "tests/shell/HostTestEnvironment.h"
+#include "tests/support/NetNamespace.h"
+#include "tests/support/NetSim.h"
+#include "tests/support/TestPaths.h"
+#include "ui/widgets/ButtonBall.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// COM1..COM24 lead nowhere but where a test points them.
+struct Ports {
+    explicit Ports(const testpaths::TempDir& dir)
+    {
+        for (int n = 1; n <= PortPathSource::COM_COUNT; ++n)
+            paths.SetComPortPath(n, dir.File("absent" + std::to_string(n)));
+    }
+    PortPathSource paths;
+};
+
+// Owns the copy of a service a device ball hands out.
+template <typename Service>
+bool Offers(Service* copy)
+{
+    std::unique_ptr<Service> owned(copy);
+    return owned != nullptr;
+}
+
+// Two frames configured with one address: a discovery peer that answers every inquiry with the
+// MIDI services of two processors from the same address.
+class TwinFrames {
+public:
+    TwinFrames()
+    {
+        m_socket = HvCreateUdpSocket();
+        HvSetBroadcast(m_socket);
+        HvSetReuseAddr(m_socket);
+        m_bound = HvBind(m_socket, 0, NetPorts::Discovery());
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~TwinFrames()
+    {
+        m_stop.store(true);
+        m_thread.join();
+        HvCloseSocket(m_socket);
+    }
+    bool IsBound() const { return m_bound; }
+
+private:
+    void Serve()
+    {
+        while (!m_stop.load()) {
+            if (HvWaitSocketOrEvent(m_socket, false, nullptr, 20) <= 0)
+                continue;
+            uint8_t request[256];
+            uint32_t from = 0;
+            uint16_t port = 0;
+            if (HvReceiveUDP(m_socket, request, sizeof request, &from, &port) != 76)
+                continue;
+            for (uint32_t id : {0x460001u, 0x460002u}) {
+                DiscoveryReply reply;
+                reply.deviceId = id;
+                reply.port = 5000;
+                reply.serviceType = SERVICE_MIDI;
+                std::snprintf(reply.name, sizeof reply.name, "Twin%u_Condor_1", id & 0xF);
+                uint8_t bytes[DiscoveryReply::SIZE];
+                reply.Serialize(bytes);
+                HvSendUDP(m_socket, bytes, sizeof bytes, from, port);
+            }
+        }
+    }
+
+    HvSocket m_socket = HV_INVALID_SOCKET;
+    bool m_bound = false;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+std::string MessageText(DialogBall& dialog)
+{
+    std::string text;
+    for (int32_t i = 0; i < dialog.LineCount(); ++i)
+        text += (i ? "\n" : "") + dialog.Line(i);
+    return text;
+}
+
+}  // namespace
+
+TEST(HelmBallDiscoveryNetns, StartUpFindsTheSimulatedDevicesAndFillsTheSlots)
+{
+    HELM_RUN_IN_OWN_NETNS();
+    if (NetSim::Script().empty())
+        GTEST_SKIP() << "the network simulator tests/sim/net_device.py is not there";
+    testpaths::TempDir dir;
+    NetSim frame, avocet;
+    ASSERT_TRUE(frame.Start({"--kind", "frame", "--bind", "10.77.0.2", "--name", "LabA_Condor_1", "--description",
+                             "Studio frame", "--extra-type", "4", "--meter-ms", "0", "--keepalive-ms", "0"}));
+    // Outside the broadcast: found only through its remembered address.
+    ASSERT_TRUE(avocet.Start({"--kind", "avocet", "--bind", "10.77.0.3", "--name", "LabB_Heron_1", "--bcast", "none",
+                              "--meter-ms", "0", "--keepalive-ms", "0"}));
+    SimProcess unit("sysex_unit.py", {"--pty-link", dir.File("com2"), "--name", "0007_Wren", "--id", "77",
+                                      "--description", "Wren dynamics", "--log", dir.File("unit.log")});
+    ASSERT_TRUE(unit.IsReady());
+
+    HostTestEnvironment env;
+    HostBall host({"helm"});
+    host.Layout(660, 516);
+    host.WriteSettingString("SerialPorts", "COM2", dir.File("com2").c_str());
+    host.WriteSettingString("RemoteSetup", "IP1", "10.77.0.3");
+    host.WriteSettingString("HelmSetup", "UseSerialPortMask", "2");   // COM2
+    host.WriteSettingString("HelmSetup", "Device1", "LabB_Heron_1");
+    host.WriteSettingString("HelmSetup", "Device2", "0007_Wren");
+    host.WriteSettingString("HelmSetup", "Device3", "LabA_Condor_1");
+    host.WriteSettingString("HelmSetup", "Device4", "LabC_Heron_9");   // not there
+    ClockPump pump(5);   // the 2000 ms inquiry passes in about 400 ms
+    HelmBall helm(HelmBall::HW_DESKTOP, &host);
+    ASSERT_TRUE(helm.AttachToHost(&host, 10, 26));
+    EXPECT_EQ(helm.GetParent(), &host);
+    EXPECT_EQ(helm.GetId(), 10);
+    EXPECT_EQ(helm.GetRect(), UiRect(10, 26, 650, 506));
+    // The host's folders give the defaults.
+    EXPECT_EQ(helm.GetNetworkUpdatePath(), HostBall::AppendSlash(host.GetDocumentsFolder()));
+    EXPECT_EQ(helm.GetSysLogFile(), HostBall::AppendSlash(host.GetDataFolder()) + "SysLog.txt");
+    EXPECT_EQ(host.ReadSettingString("RemoteSetup", "IP4", ""), "0.0.0.0");
+    EXPECT_EQ(helm.GetRemoteAddress(4), "");
+    helm.Startup();
+
+    // Sorted by type, then id; one entry per processor with its services.
+    ASSERT_EQ(helm.GetDiscoveredDeviceCount(), 3);
+    const DiscoveredDevice* condor = helm.GetDiscoveredDevice(0);
+    const DiscoveredDevice* wren = helm.GetDiscoveredDevice(1);
+    const DiscoveredDevice* heron = helm.GetDiscoveredDevice(2);
+    EXPECT_EQ(condor->type, DEVICE_CONDOR);
+    EXPECT_EQ(condor->name, "LabA_Condor_1");
+    EXPECT_EQ(condor->label, "Studio frame");
+    EXPECT_TRUE(condor->midi && condor->meter && condor->disk && condor->upload);
+    EXPECT_FALSE(condor->hvmsg || condor->hvMeter || condor->hvUpload);
+    EXPECT_EQ(condor->port, -1);
+    EXPECT_EQ(wren->type, DEVICE_WREN);
+    EXPECT_EQ(wren->id, 77u);
+    EXPECT_EQ(wren->label, "Wren dynamics");
+    EXPECT_EQ(wren->port, 1);
+    EXPECT_FALSE(wren->midi || wren->hvmsg);
+    EXPECT_EQ(heron->type, DEVICE_HERON);
+    EXPECT_TRUE(heron->hvmsg && heron->hvMeter && heron->hvUpload);
+    EXPECT_FALSE(heron->midi || heron->disk);
+    EXPECT_EQ(helm.GetDiskServiceCount(), 1);   // the frame's, though it answered through two adapters
+    EXPECT_EQ(helm.GetDiskService(0), condor->disk.get());
+    EXPECT_EQ(helm.GetDiscoveredDeviceLabel(0), "Studio frame");
+    EXPECT_EQ(helm.GetServiceBrowser()->getServiceCount(), 0);
+
+    // The slots: each ball bound to its device's services or port; the missing device unbound.
+    DeviceBaseBall* heronBall = helm.GetDeviceBall(0);
+    DeviceBaseBall* wrenBall = helm.GetDeviceBall(1);
+    DeviceBaseBall* condorBall = helm.GetDeviceBall(2);
+    DeviceBaseBall* absentBall = helm.GetDeviceBall(3);
+    ASSERT_TRUE(heronBall && wrenBall && condorBall && absentBall);
+    EXPECT_TRUE(Offers(heronBall->NewHvMsgService()));
+    EXPECT_EQ(wrenBall->GetPortNumber(), 1);
+    EXPECT_TRUE(Offers(condorBall->NewMidiService()));
+    EXPECT_TRUE(Offers(condorBall->NewDiskService()));
+    EXPECT_TRUE(Offers(condorBall->NewSWUploadService()));
+    EXPECT_FALSE(Offers(absentBall->NewHvMsgService()));
+    EXPECT_EQ(absentBall->GetPortNumber(), -1);
+
+    // Discovery gave the port back: only the bound ball still counts, nobody claims it.
+    EXPECT_EQ(helm.GetPortTable().GetUserCount(1), 1);
+    EXPECT_EQ(helm.GetPortTable().GetOwner(1), nullptr);
+    EXPECT_FALSE(helm.HasSerialError());
+    EXPECT_EQ(helm.GetMessageDialog().GetParent(), nullptr);
+
+    // Start-up ends on the controller pages with the portal in front.
+    ASSERT_NE(helm.GetHelmDeviceBall(), nullptr);
+    EXPECT_TRUE(helm.GetHelmDeviceBall()->IsVisible());
+    EXPECT_EQ(helm.GetChild(helm.GetChildCount() - 1), &helm.GetPortal());
+    EXPECT_TRUE(helm.GetPortal().IsHelmPageShown());
+
+    // The Heron disappears: the next pass drops its ball's services and keeps the others.
+    const int32_t changes = helm.GetConfigChangeCount();
+    avocet.Stop();
+    helm.DiscoverDevices();
+    EXPECT_EQ(helm.GetConfigChangeCount(), changes + 1);
+    EXPECT_EQ(helm.GetDiscoveredDeviceCount(), 2);
+    EXPECT_EQ(helm.GetDeviceBall(0), heronBall);
+    EXPECT_FALSE(Offers(heronBall->NewHvMsgService()));
+    EXPECT_TRUE(Offers(condorBall->NewMidiService()));
+    EXPECT_EQ(wrenBall->GetPortNumber(), 1);
+
+    // It comes back under the remembered address: bound again.
+    ASSERT_TRUE(avocet.Start({"--kind", "avocet", "--bind", "10.77.0.3", "--name", "LabB_Heron_1", "--bcast", "none",
+                              "--meter-ms", "0", "--keepalive-ms", "0"}));
+    helm.DiscoverDevices();
+    EXPECT_TRUE(Offers(heronBall->NewHvMsgService()));
+}
+
+TEST(HelmBallDiscoveryNetns, StartUpErrorsAreReportedOneAtATime)
+{
+    HELM_RUN_IN_OWN_NETNS();
+    testpaths::TempDir dir;
+    TwinFrames twins;
+    ASSERT_TRUE(twins.IsBound());
+
+    const char* SERIAL =
+        "An error occurred during the serial port initialization.\n\n"
+        "Another active application may conflict with the\n"
+        "serial ports you have selected on the ports page.\n\n"
+        "Please close the conflicting application or\n"
+        "change your serial port selection.";
+    const char* USB = "An error occurred during the USB device initialization.";
+    const char* CONFLICT =
+        "An IP address conflict has been detected\n"
+        "among the connected devices.\n"
+        "The system will be unstable if this is not corrected.\n\n"
+        "To resolve the conflict please turn off all devices.\n"
+        "Then for each device turn on only that device,\n"
+        "connect to the device and enter a unique IP address\n"
+        "through the Hv Helm setup pages for that device.";
+    const struct { const char* name; bool badSerial; bool badHid; const char* shown; } cases[] = {
+        {"a serial port that does not open", true, true, SERIAL},
+        {"a HID device that does not open", false, true, USB},
+        {"two devices at one address", false, false, CONFLICT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ports ports(dir);
+        MemorySettings settings;
+        if (c.badSerial) {
+            ports.paths.SetComPortPath(1, "/dev/null");   // a character device but no serial line
+            settings.WriteSettingString("HelmSetup", "UseSerialPortMask", "1");
+        }
+        FakeHidBackend hid;
+        auto unit = hid.AddUnit("/dev/hidraw7", 0x5E91, {65, 65, 0});
+        unit->FailOpen(c.badHid);
+        ClockPump pump(10);
+        HelmBall helm(HelmBall::HW_DESKTOP, &settings, &ports.paths, &hid);
+        ASSERT_TRUE(helm.Create(10, 0, 0, 640, 480, 0, true, nullptr));
+        helm.LoadSettings();
+        helm.Startup();
+        EXPECT_EQ(helm.HasSerialError(), c.badSerial);
+        EXPECT_EQ(helm.HasUsbError(), c.badHid);
+        EXPECT_EQ(helm.GetDiscoveredDeviceCount(), 2);
+        DialogBall& dialog = helm.GetMessageDialog();
+        ASSERT_EQ(dialog.GetParent(), &helm);
+        EXPECT_EQ(MessageText(dialog), c.shown);
+        EXPECT_EQ(dialog.Symbol(), DialogBall::SYMBOL_WARNING);
+        ASSERT_EQ(dialog.ButtonCount(), 1);
+        // Its OK button closes it.
+        dialog.Button(0)->SendNotify(NOTIFY_ACTIVATED, 0);
+        EXPECT_EQ(dialog.GetParent(), nullptr);
+    }
+}
