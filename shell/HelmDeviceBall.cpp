@@ -1,26 +1,42 @@
 #include "shell/HelmDeviceBall.h"
 
 #include "device/EventRKey.h"
+#include "shell/AutoLogStatus.h"
+#include "shell/AutomationStatus.h"
 #include "platform/winapi.h"
 #include "shell/HelmBall.h"
 
 namespace {
 
-// The pages' link to the root ball as far as the root offers it now: no device balls, no
-// automation task and no log retrieval yet; the selected slot is kept here.
+// The pages' link to the root ball. The automation task is not the root's yet: until it is, the
+// pages see its switches through the root's status and an automation that stands at the start.
 class RootPageHost : public HelmPageHost {
 public:
-    DeviceBaseBall* GetSlotDeviceBall(int) override { return nullptr; }
-    int32_t GetCurrentSlot() override { return m_currentSlot; }
-    void SetCurrentSlot(int32_t slot) override { m_currentSlot = slot; }
-    void ShowHelmDeviceBall(bool) override {}
-    void DiscoverDevices() override {}
-    void ReportStartupErrors() override {}
-    bool IsLogRetrievalRunning() override { return false; }
-    bool WriteCurrentEventList(EventRKey&) override { return false; }
-    bool IsAutoEnabled() override { return false; }
+    explicit RootPageHost(HelmBall& root) : m_root(root) {}
+
+    DeviceBaseBall* GetSlotDeviceBall(int slot) override { return m_root.GetDeviceBall(slot); }
+    int32_t GetCurrentSlot() override { return m_root.GetSelectedSlot(); }
+    void SetCurrentSlot(int32_t slot) override { m_root.SetSelectedSlot(slot); }
+    void ShowHelmDeviceBall(bool show) override { m_root.ShowHelmDeviceBall(show); }
+    void DiscoverDevices() override { m_root.DiscoverDevices(); }
+    void ReportStartupErrors() override { m_root.ReportStartupErrors(); }
+    bool IsLogRetrievalRunning() override
+    {
+        const AutoLogStatus* status = m_root.GetAutoLogStatus();
+        return status && status->IsRunInProgress();
+    }
+    bool WriteCurrentEventList(EventRKey& key) override { return m_root.WriteEventList(key, nullptr); }
+    bool IsAutoEnabled() override
+    {
+        const AutomationStatus* status = m_root.GetAutomationStatus();
+        return status && status->IsEnabled();
+    }
     void SetAutoEnabled(bool) override {}
-    bool IsAutoRecording() override { return false; }
+    bool IsAutoRecording() override
+    {
+        const AutomationStatus* status = m_root.GetAutomationStatus();
+        return status && status->IsRecording();
+    }
     void SetAutoRecording(bool) override {}
     Timecode GetAutoTime() override { return Timecode(0); }
     int32_t GetAutoPositionCounter() override { return 0; }
@@ -29,14 +45,14 @@ public:
     TimecodeSource* GetAutoClock() override { return nullptr; }
 
 private:
-    int32_t m_currentSlot = 0;
+    HelmBall& m_root;
 };
 
 }  // namespace
 
 HelmDeviceBall::HelmDeviceBall(HelmBall& root, HelmPageHost* host)
     : m_root(root),
-      m_ownHost(host ? nullptr : std::make_unique<RootPageHost>()),
+      m_ownHost(host ? nullptr : std::make_unique<RootPageHost>(root)),
       m_host(host ? *host : *m_ownHost),
       m_select(root, m_host),
       m_auto(root, m_host),

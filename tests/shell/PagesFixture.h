@@ -91,7 +91,7 @@ public:
     bool IsLogRetrievalRunning() override { return logRun; }
     bool WriteCurrentEventList(EventRKey& key) override
     {
-        return !dataFolder.empty() && EventListFile::Write(key, EventListFile::CurrentPath(dataFolder));
+        return m_root.WriteEventList(key, nullptr);
     }
     bool IsAutoEnabled() override { return enabled; }
     void SetAutoEnabled(bool on) override { enabled = on; }
@@ -110,7 +110,6 @@ public:
     int discoveries = 0;
     int errorReports = 0;
     bool logRun = false;
-    std::string dataFolder;
     bool enabled = false;
     bool recording = false;
     Timecode time;
@@ -135,7 +134,6 @@ protected:
         ASSERT_TRUE(root->Create(1, 0, 0, 640, 480, 0, true, nullptr));
         ASSERT_TRUE(screen.AttachRoot(root.get()));
         pageHost = std::make_unique<FakePageHost>(*root);
-        pageHost->dataFolder = data.Path().string() + "/";
         pages = std::make_unique<HelmDeviceBall>(*root, pageHost.get());
         ASSERT_TRUE(pages->BuildTabs(root.get()));
     }
