@@ -482,7 +482,7 @@ bool HelmAutoPage::SMPTEPage::EditPage::AddPage(int32_t id, int32_t tabY, const 
     ok = m_header.Create(LIST_LEFT, listTop - 25, w - 140, 25, 1, 0, this) && ok;
     static constexpr struct { const char* text; int32_t x; } TITLES[] = {{"Time", 10}, {"Device", 80}, {"Event", 120}};
     for (int n = 0; n < 3; ++n)
-        ok = m_titles[n].CreateText(TITLES[n].x, 0, 100, 25, TITLES[n].text, theme.GetFont(UiTheme::FONT_BOLD_12),
+        ok = m_titles[n].CreateText(TITLES[n].x, 0, 100, 25, TITLES[n].text, theme.GetFont(UiTheme::FONT_BOLD_10),
                                     DT_VCENTER | DT_SINGLELINE, 5, &m_header) && ok;
 
     ok = m_list.CreateInRect(1, UiRect(LIST_LEFT, listTop, w - 60, h), this) && ok;
@@ -581,7 +581,7 @@ void HelmAutoPage::SMPTEPage::EditPage::PlaceFollowMark()
 bool HelmAutoPage::SMPTEPage::EditPage::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     const bool drawn = FlipPageBall::Draw(x, y, canvas);
-    if (!m_markRect.IsEmpty())
+    if (!m_markRect.IsEmpty() && !m_sheet.IsVisible())
         UiBlitImage(m_root.Theme().GetImage(UiTheme::IMAGE_ARROW_H_SECOND), x, y, canvas, m_markRect.left,
                     m_markRect.top, 255);
     return drawn;
@@ -611,8 +611,20 @@ void HelmAutoPage::SMPTEPage::EditPage::Modify()
         if (!key || !key->GetEvent(m_list.m_selected, event))
             return;
     }
+    OpenSheet(event);
+}
+
+void HelmAutoPage::SMPTEPage::EditPage::OpenSheet(const RecallEvent& event)
+{
     m_timeBefore = event.m_time;
     m_sheet.Open(event);
+    Invalidate(&m_markRect);
+}
+
+void HelmAutoPage::SMPTEPage::EditPage::CloseSheet()
+{
+    m_sheet.Close();
+    Invalidate(&m_markRect);
 }
 
 void HelmAutoPage::SMPTEPage::EditPage::Copy()
@@ -628,8 +640,7 @@ void HelmAutoPage::SMPTEPage::EditPage::Copy()
     }
     RefreshList();
     SelectRow(index);
-    m_timeBefore = event.m_time;
-    m_sheet.Open(event);
+    OpenSheet(event);
 }
 
 void HelmAutoPage::SMPTEPage::EditPage::Insert()
@@ -721,7 +732,7 @@ void HelmAutoPage::SMPTEPage::EditPage::FinishEdit()
     SetFollow(false);
     if (index >= 0)
         SelectRow(index);
-    m_sheet.Close();
+    CloseSheet();
 }
 
 bool HelmAutoPage::SMPTEPage::EditPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -745,7 +756,7 @@ bool HelmAutoPage::SMPTEPage::EditPage::Notify(UiNotify code, UiBall* sender, in
         else if (sender == &m_sheet.OkButton())
             FinishEdit();
         else if (sender == &m_sheet.CancelButton())
-            m_sheet.Close();
+            CloseSheet();
         else if (sender && sender->GetParent() == &m_dialog) {
             if (sender->GetId() == DialogBall::ID_YES)
                 Delete();

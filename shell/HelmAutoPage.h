@@ -171,6 +171,8 @@ public:
             void Delete();
             void Keep();
             void FinishEdit();
+            void OpenSheet(const RecallEvent& event);
+            void CloseSheet();
             void SetFollow(bool on);
             void SelectRow(int32_t row);
             void ColorKeep();
@@ -221,6 +223,8 @@ public:
 
             EditTextBall& MasterField() { return m_masterField; }
             EditTextBall& StartField() { return m_startField; }
+            SplitButtonBall& MasterButton() { return m_masterButton; }
+            SplitButtonBall& StartButton() { return m_startButton; }
 
         private:
             HelmBall& m_root;
