@@ -2,14 +2,13 @@
 
 #include "device/EventRKey.h"
 #include "shell/AutoLogStatus.h"
-#include "shell/AutomationStatus.h"
 #include "platform/winapi.h"
 #include "shell/HelmBall.h"
 
 namespace {
 
 // The pages' link to the root ball. The automation task is not the root's yet: until it is, the
-// pages see its switches through the root's status and an automation that stands at the start.
+// pages see an automation that is off and stands at the start of the day.
 class RootPageHost : public HelmPageHost {
 public:
     explicit RootPageHost(HelmBall& root) : m_root(root) {}
@@ -26,17 +25,9 @@ public:
         return status && status->IsRunInProgress();
     }
     bool WriteCurrentEventList(EventRKey& key) override { return m_root.WriteEventList(key, nullptr); }
-    bool IsAutoEnabled() override
-    {
-        const AutomationStatus* status = m_root.GetAutomationStatus();
-        return status && status->IsEnabled();
-    }
+    bool IsAutoEnabled() override { return false; }
     void SetAutoEnabled(bool) override {}
-    bool IsAutoRecording() override
-    {
-        const AutomationStatus* status = m_root.GetAutomationStatus();
-        return status && status->IsRecording();
-    }
+    bool IsAutoRecording() override { return false; }
     void SetAutoRecording(bool) override {}
     Timecode GetAutoTime() override { return Timecode(0); }
     int32_t GetAutoPositionCounter() override { return 0; }

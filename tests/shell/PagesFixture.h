@@ -29,6 +29,35 @@
 
 namespace pagestest {
 
+// The ball's rectangle in the coordinates of the window's root.
+inline UiRect OnScreen(UiBall& ball)
+{
+    UiRect r = ball.GetRect();
+    for (UiBall* p = ball.GetParent(); p && p->GetParent(); p = p->GetParent())
+        p->RectToParent(r);
+    return r;
+}
+
+// A press and release at (dx, dy) in the ball (its centre by default), through the host.
+inline void Press(UiHostHeadless& screen, UiBall& ball, int32_t dx = -1, int32_t dy = -1)
+{
+    const UiRect r = OnScreen(ball);
+    const int32_t x = r.left + (dx < 0 ? r.Width() / 2 : dx);
+    const int32_t y = r.top + (dy < 0 ? r.Height() / 2 : dy);
+    screen.Send(WM_MOUSEMOVE, 0, MakeLParam(x, y));
+    screen.Send(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(x, y));
+    screen.Send(WM_LBUTTONUP, 0, MakeLParam(x, y));
+}
+
+// Paints the window and keeps it as a PNG in the build's dumps folder.
+inline void Dump(UiHostHeadless& screen, const char* name)
+{
+    screen.Paint();
+    const std::filesystem::path folder = testpaths::BinaryDir() / "dumps";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(screen.SavePng((folder / name).string()));
+}
+
 // A device ball whose levels, event texts and default event the test sets.
 class SlotDevice : public DeviceBaseBall {
 public:
@@ -156,24 +185,8 @@ protected:
         return device;
     }
 
-    // The ball's rectangle in root coordinates.
-    static UiRect OnScreen(UiBall& ball)
-    {
-        UiRect r = ball.GetRect();
-        for (UiBall* p = ball.GetParent(); p && p->GetParent(); p = p->GetParent())
-            p->RectToParent(r);
-        return r;
-    }
-    // A press and release at (dx, dy) in the ball (its centre by default).
-    void Press(UiBall& ball, int32_t dx = -1, int32_t dy = -1)
-    {
-        const UiRect r = OnScreen(ball);
-        const int32_t x = r.left + (dx < 0 ? r.Width() / 2 : dx);
-        const int32_t y = r.top + (dy < 0 ? r.Height() / 2 : dy);
-        screen.Send(WM_MOUSEMOVE, 0, MakeLParam(x, y));
-        screen.Send(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(x, y));
-        screen.Send(WM_LBUTTONUP, 0, MakeLParam(x, y));
-    }
+    static UiRect OnScreen(UiBall& ball) { return pagestest::OnScreen(ball); }
+    void Press(UiBall& ball, int32_t dx = -1, int32_t dy = -1) { pagestest::Press(screen, ball, dx, dy); }
     // The upper or left half of a split button, or the other one.
     void PressHalf(UiBall& button, bool first)
     {
@@ -190,13 +203,7 @@ protected:
         const uint8_t* p = screen.Screen().Row(y) + x * 3;
         return p[0] == UiColorBlue(color) && p[1] == UiColorGreen(color) && p[2] == UiColorRed(color);
     }
-    void Dump(const char* name)
-    {
-        screen.Paint();
-        const std::filesystem::path folder = testpaths::BinaryDir() / "dumps";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(screen.SavePng((folder / name).string()));
-    }
+    void Dump(const char* name) { pagestest::Dump(screen, name); }
 
     // A recall at h:m:s:f on `slot`.
     static RecallEvent Recall(int h, int m, int s, int f, int slot, int kind, int number)
