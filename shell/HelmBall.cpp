@@ -286,6 +286,13 @@ bool HelmBall::ReadEventList(const char* name)
     return key && EventListFile::Read(*key, path);
 }
 
+bool HelmBall::WriteEventList(EventRKey& key, const char* name)
+{
+    if (m_dataFolder.empty())
+        return false;
+    return EventListFile::Write(key, name ? m_dataFolder + name : EventListFile::CurrentPath(m_dataFolder));
+}
+
 bool HelmBall::LoadImageFromResource(ImageBuffer& image, int32_t number)
 {
     return HostBall::LoadImageFromResource(image, number);

@@ -92,6 +92,8 @@ public:
     void ReportStartupErrors();
     // Replaces the list by the events of a file in the data folder (null: "current.evl").
     bool ReadEventList(const char* name);
+    // Writes the list under the caller's key to a file in the data folder (null: "current.evl").
+    bool WriteEventList(EventRKey& key, const char* name);
     // An image of the program's resources through the platform host; false when it has none.
     bool LoadImageFromResource(ImageBuffer& image, int32_t number);
 
