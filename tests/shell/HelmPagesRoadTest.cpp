@@ -5,6 +5,8 @@
 #include "comm/PortPathSource.h"
 #include "shell/HelmBall.h"
 
+#include "comm/PortPathSource.h"
+#include "shell/HelmAutoTask.h"
 #include "shell/HelmDeviceBall.h"
 #include "shell/HostBall.h"
 #include "tests/comm/ClockPump.h"
@@ -103,6 +105,12 @@ TEST(ControllerPagesRoad, AssignOpenLogAndKeepAnEventOnTheRealRoot)
     Press(screen, edit.Button(HelmAutoPage::SMPTEPage::EditPage::ID_KEEP));
     const std::string path = HostBall::AppendSlash(host.GetDataFolder()) + "current.evl";
     EXPECT_EQ(HostTestEnvironment::ReadFile(path), "HELMLISTV1\r\n00000000,1,R0,0\r\n");
+    // "Read" and "Write" switch the root's automation task.
+    Press(screen, pages->AutoPage().Smpte().ReadButton());
+    EXPECT_TRUE(helm.GetAutoTask().IsEnabled());
+    EXPECT_TRUE(pages->AutoPage().Smpte().ReadButton().IsSelected());
+    Press(screen, pages->AutoPage().Smpte().WriteButton());
+    EXPECT_TRUE(helm.GetAutoTask().IsRecording());
     TickUntil(host, [] { return false; }, 40);
     Dump(screen, "road_auto.png");
 
