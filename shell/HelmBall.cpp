@@ -7,11 +7,12 @@
 #include "device/DeviceBaseBall.h"
 #include "device/EventRKey.h"
 #include "device/EventWKey.h"
+#include "platform/hid/HidApiBackend.h"
 #include "platform/posix/TickClock.h"
 #include "platform/posix/TimeStamp.h"
-#include "shell/AutomationStatus.h"
 #include "shell/DeviceFactoryTable.h"
 #include "shell/EventListFile.h"
+#include "shell/HelmAutoTask.h"
 #include "shell/HelmDeviceBall.h"
 #include "shell/HostBall.h"
 #include "shell/PortTable.h"
@@ -76,10 +77,15 @@ HelmBall::HelmBall(int32_t hardwareMode, SettingsAccess* settings, const PortPat
 {
     m_theme.SetDesktop(hardwareMode == HW_DESKTOP);
     UiTheme::SetCurrent(&m_theme);
+    m_autoTask = std::make_unique<HelmAutoTask>(*this);
     m_comServer = std::make_unique<ServiceBrowser>(BROWSER_NAME, BROWSER_ID);
     if (!paths) {
         m_ownPaths = std::make_unique<PortPathSource>();
         paths = m_ownPaths.get();
+    }
+    if (!hid && hardwareMode != HW_GEN1) {
+        m_ownHid = std::make_unique<HidApiBackend>();
+        hid = m_ownHid.get();
     }
     m_ports = std::make_unique<PortTable>(*paths, hardwareMode == HW_GEN1 ? nullptr : hid);
     m_serialPortMask = DefaultSerialPortMask();
@@ -92,16 +98,21 @@ HelmBall::HelmBall(int32_t hardwareMode, SettingsAccess* settings, const PortPat
 
 HelmBall::~HelmBall()
 {
+    m_autoTask->Stop();
     // Device balls stop and join their synchronisation tasks before the ports go.
     m_currentDeviceBall = nullptr;
     m_shownOwner.store(nullptr);
-    for (auto& ball : m_deviceBalls)
-        ball.reset();
+    {
+        Mutex::Key hold(m_slotLock);
+        for (auto& ball : m_deviceBalls)
+            ball.reset();
+    }
     m_ports.reset();
     if (HelmDeviceBall* pages = m_helmDeviceBall.exchange(nullptr))
         delete pages;
     ClearDiscoveredDevices();
     m_comServer.reset();
+    m_autoTask.reset();
     // The children may still draw or read the theme while they are destroyed by the base.
     while (GetChildCount() > 0) {
         UiBall* child = GetChild(0);
@@ -146,6 +157,7 @@ void HelmBall::Startup()
     WriteSysLog("Starting Helm sysLog...");
     ReadEventList(nullptr);
     ReportStartupErrors();
+    m_autoTask->Start();
 }
 
 void HelmBall::BuildControllerPages()
@@ -274,6 +286,13 @@ bool HelmBall::ReadEventList(const char* name)
     return key && EventListFile::Read(*key, path);
 }
 
+bool HelmBall::WriteEventList(EventRKey& key, const char* name)
+{
+    if (m_dataFolder.empty())
+        return false;
+    return EventListFile::Write(key, name ? m_dataFolder + name : EventListFile::CurrentPath(m_dataFolder));
+}
+
 bool HelmBall::LoadImageFromResource(ImageBuffer& image, int32_t number)
 {
     return HostBall::LoadImageFromResource(image, number);
@@ -364,7 +383,7 @@ void HelmBall::LoadSettings()
     m_faderTouchDC = Limit<int16_t>(s.ReadSettingShort(section, "FaderTouchDCThreshold", 119), 0, 127);
 
     m_autoSyncDeviceNo = Limit<int16_t>(s.ReadSettingShort(section, "AutoSyncDeviceNo", 0), 0, SLOT_COUNT - 1);
-    m_autoStartOffset = s.ReadSettingInt(section, "AutoStartOffset", 0) != 0;
+    m_autoStartOffset.store(s.ReadSettingInt(section, "AutoStartOffset", 0) != 0);
     m_autoLogEnabled = IsOnAnyCase(s.ReadSettingString(section, "AutoLogEnabled", "OFF"));
     m_autoLogTimeInterval = s.ReadSettingString(section, "AutoLogTimeInterval", "1 Day");
     m_autoLogTimeStart = s.ReadSettingString(section, "AutoLogTimeStart", "Mon:03:10");
@@ -390,11 +409,6 @@ void HelmBall::LoadSettings()
         Mutex::Key hold(m_joystickMutex);
         m_joystickSetup = setup;
         ++m_joystickSetupChanges;
-    }
-
-    if (m_ownPaths) {
-        for (int n = 1; n <= PortPathSource::COM_COUNT; ++n)
-            m_ownPaths->SetComPortPath(n, s.ReadSettingString(SERIAL_SECTION, ("COM" + std::to_string(n)).c_str(), ""));
     }
 
     const std::string ext = s.ReadSettingString(section, "HelmUtilityExtMode", "");
@@ -563,7 +577,7 @@ bool HelmBall::SetAutoSyncDeviceNo(int32_t slot)
 
 bool HelmBall::SetAutoStartOffset(bool on)
 {
-    m_autoStartOffset = on;
+    m_autoStartOffset.store(on);
     return WriteSettingInt("AutoStartOffset", on ? 1 : 0, false);
 }
 
@@ -826,7 +840,7 @@ void HelmBall::RefreshFaderSlot(DeviceBaseBall* device)
 
 bool HelmBall::IsAutomationRunning()
 {
-    return m_automation && m_automation->IsEnabled();
+    return m_autoTask->IsEnabled() && m_autoTask->IsRunning();
 }
 
 void HelmBall::PostParamRefresh()
@@ -1156,6 +1170,7 @@ void HelmBall::DeleteDeviceBall(int slot)
 
 void HelmBall::RebuildDeviceSlots()
 {
+    Mutex::Key hold(m_slotLock);
     m_slotsChanged = false;
     for (int slot = 0; slot < SLOT_COUNT; ++slot) {
         const DeviceBaseBall* ball = m_deviceBalls[slot].get();

@@ -6,6 +6,7 @@
 #include "device/EventList.h"
 #include "platform/posix/Mutex.h"
 #include "platform/posix/SysLog.h"
+#include "shell/AutoTaskHost.h"
 #include "shell/DebugLineRing.h"
 #include "shell/DeviceType.h"
 #include "shell/DiscoveredDevice.h"
@@ -25,10 +26,10 @@
 #include <vector>
 
 class AutoLogStatus;
-class AutomationStatus;
 class DeviceBaseBall;
 class EventRKey;
 class EventWKey;
+class HelmAutoTask;
 class HelmDeviceBall;
 class HidBackend;
 class HostBall;
@@ -41,7 +42,7 @@ class SettingsAccess;
 // settings cache (every setter writes its key at once), the system log, the ports, discovery and
 // the eight device slots, the joystick records and the event list. One exists at a time, reached
 // through Get(). UI thread, except where an operation says otherwise.
-class HelmBall : public UiBall, public SysLogSink, public SyncHost, public DeviceHost {
+class HelmBall : public UiBall, public SysLogSink, public SyncHost, public DeviceHost, public AutoTaskHost {
 public:
     // The hardware modes under the root's name too.
     static constexpr int32_t HW_DESKTOP = ::HW_DESKTOP;
@@ -64,11 +65,10 @@ public:
     static constexpr const char* SETTINGS_SECTION = "HelmSetup";
     static constexpr const char* HOST_SECTION = "HostSetup";
     static constexpr const char* REMOTE_SECTION = "RemoteSetup";
-    static constexpr const char* SERIAL_SECTION = "SerialPorts";   // "COM1".."COM24": device paths
 
     // `settings` (not owned, may be null) must outlive the root ball; so must `paths` and `hid`
-    // when given (without `paths` the root keeps its own, set from the settings' "SerialPorts";
-    // without `hid`, or in hardware mode 1, there is no HID-port list).
+    // when given (without them the root keeps its own: the default COM paths and the system's HID
+    // interfaces). In hardware mode 1 there is no HID-port list.
     HelmBall(int32_t hardwareMode, SettingsAccess* settings, const PortPathSource* paths = nullptr,
              HidBackend* hid = nullptr);
     ~HelmBall() override;
@@ -92,6 +92,8 @@ public:
     void ReportStartupErrors();
     // Replaces the list by the events of a file in the data folder (null: "current.evl").
     bool ReadEventList(const char* name);
+    // Writes the list under the caller's key to a file in the data folder (null: "current.evl").
+    bool WriteEventList(EventRKey& key, const char* name);
     // An image of the program's resources through the platform host; false when it has none.
     bool LoadImageFromResource(ImageBuffer& image, int32_t number);
 
@@ -152,7 +154,7 @@ public:
     int16_t GetFaderTouchACThreshold() const { return m_faderTouchAC; }
     int16_t GetFaderTouchDCThreshold() const { return m_faderTouchDC; }
     int16_t GetAutoSyncDeviceNo() const { return m_autoSyncDeviceNo; }
-    bool IsAutoStartOffset() const { return m_autoStartOffset; }
+    bool IsAutoStartOffset() const { return m_autoStartOffset.load(); }
     bool IsAutoLogEnabled() const { return m_autoLogEnabled; }
     const std::string& GetAutoLogTimeInterval() const { return m_autoLogTimeInterval; }
     const std::string& GetAutoLogTimeStart() const { return m_autoLogTimeStart; }
@@ -198,7 +200,6 @@ public:
     // A new key holding the event-list lock; deleting it releases the lock. Any thread.
     EventRKey* GetEventRKey() override;
     EventWKey* GetEventWKey() override;
-    EventList& GetEventList() { return m_eventList; }
 
     // --- faders and refresh (SyncHost) --------------------------------------------------------
     void MoveFaders(const SyncOwner* owner, const FaderFrame& frame) override;
@@ -219,11 +220,17 @@ public:
     int GetSelectedSlot() const { return m_currentSlot; }
     void SetSelectedSlot(int slot);
 
-    // The automation and log-retrieval tasks' states; null while there is no such task.
-    const AutomationStatus* GetAutomationStatus() const { return m_automation; }
+    // The time-code automation (made with the root, started at start-up, stopped first at the end).
+    HelmAutoTask& GetAutoTask() { return *m_autoTask; }
+    // The log-retrieval task's state; null while there is no such task.
     const AutoLogStatus* GetAutoLogStatus() const { return m_autoLog; }
-    void SetAutomationStatus(const AutomationStatus* status) { m_automation = status; }
     void SetAutoLogStatus(const AutoLogStatus* status) { m_autoLog = status; }
+
+    // --- AutoTaskHost ------------------------------------------------------------------------
+    EventList& GetEventList() override { return m_eventList; }
+    bool GetAutoStartOffset() override { return m_autoStartOffset.load(); }
+    Mutex& GetSlotLock() override { return m_slotLock; }
+    DeviceBaseBall* GetSlotDeviceBall(int slot) override { return GetDeviceBall(slot); }
 
     // --- DeviceHost --------------------------------------------------------------------------
     ComPortHost* GetComPortHost() override;
@@ -297,12 +304,13 @@ private:
     SettingsAccess* m_settings;   // not owned
 
     DeviceBaseBall* m_currentDeviceBall = nullptr;
-    const AutomationStatus* m_automation = nullptr;   // not owned
+    std::unique_ptr<HelmAutoTask> m_autoTask;
     const AutoLogStatus* m_autoLog = nullptr;         // not owned
     std::unique_ptr<ServiceBrowser> m_comServer;
     std::vector<std::unique_ptr<DiscoveredDevice>> m_discovered;   // sorted by type, then id
     int m_diskServiceCount = 0;
     std::unique_ptr<PortPathSource> m_ownPaths;   // when no paths were given
+    std::unique_ptr<HidBackend> m_ownHid;         // when no HID backend was given
     std::unique_ptr<PortTable> m_ports;
     bool m_serialError = false;
     bool m_usbError = false;
@@ -322,7 +330,7 @@ private:
     int16_t m_faderTouchAC = 20;
     int16_t m_faderTouchDC = 119;
     int16_t m_autoSyncDeviceNo = 0;
-    bool m_autoStartOffset = false;
+    std::atomic<bool> m_autoStartOffset{false};   // read by the automation task
     bool m_autoLogEnabled = false;
     std::string m_autoLogTimeInterval = "1 Day";
     std::string m_autoLogTimeStart = "Mon:03:10";
@@ -359,7 +367,8 @@ private:
     std::atomic<bool> m_refresh{false};   // set by synchronisation threads, cleared by the tick
     std::atomic<const SyncOwner*> m_shownOwner{nullptr};   // the device ball shown, for the fader calls
     int m_currentSlot = 0;
-    std::unique_ptr<DeviceBaseBall> m_deviceBalls[SLOT_COUNT];
+    Mutex m_slotLock;   // held while the device balls are replaced; the automation task holds it to use them
+    std::unique_ptr<DeviceBaseBall> m_deviceBalls[SLOT_COUNT];   // changed under m_slotLock
     bool m_slotsChanged = false;
     uint32_t m_lastTick = 0;
 

@@ -3,7 +3,7 @@
 #include "device/DeviceBaseBall.h"
 #include "platform/winapi.h"
 #include "shell/AutoLogStatus.h"
-#include "shell/AutomationStatus.h"
+#include "shell/HelmAutoTask.h"
 #include "shell/HelmBall.h"
 #include "ui/Blend.h"
 #include "ui/ColorHls.h"
@@ -90,10 +90,9 @@ bool HelmPortal::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool HelmPortal::Tick(uint32_t count, uint32_t now)
 {
-    const AutomationStatus* automation = m_root.GetAutomationStatus();
+    const HelmAutoTask& automation = m_root.GetAutoTask();
     const AutoLogStatus* autoLog = m_root.GetAutoLogStatus();
-    bool same = (automation ? automation->IsEnabled() : false) == m_lastEnabled &&
-                (automation ? automation->IsRecording() : false) == m_lastRecording &&
+    bool same = automation.IsEnabled() == m_lastEnabled && automation.IsRecording() == m_lastRecording &&
                 !(autoLog && autoLog->IsRunInProgress()) && !m_lastRetrieval;
     for (int slot = 0; same && slot < HelmBall::SLOT_COUNT; ++slot) {
         if (DeviceBaseBall* ball = m_root.GetDeviceBall(slot))
@@ -178,9 +177,9 @@ bool HelmPortal::Draw(int32_t x, int32_t y, ImageView& canvas)
 
     UiBlitImage(theme.ListImage(1), x, y, canvas, 20 + p, 4 + p, 255);
 
-    const AutomationStatus* automation = m_root.GetAutomationStatus();
-    m_lastRecording = automation && automation->IsRecording();
-    m_lastEnabled = automation && automation->IsEnabled();
+    const HelmAutoTask& automation = m_root.GetAutoTask();
+    m_lastRecording = automation.IsRecording();
+    m_lastEnabled = automation.IsEnabled();
     if (m_lastRecording || m_lastEnabled) {
         const UiRect text(80 + p, 4 + p, 116 + p, 19 + p);
         UiDrawText(x, y, canvas, "Auto", text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, theme.Color(7),

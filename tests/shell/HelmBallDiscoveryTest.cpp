@@ -10,6 +10,7 @@
 #include "device/DeviceBaseBall.h"
 #include "platform/hid/FakeHidBackend.h"
 #include "platform/posix/Socket.h"
+#include "shell/HelmAutoTask.h"
 #include "shell/HelmDeviceBall.h"
 #include "shell/HostBall.h"
 #include "shell/MemorySettings.h"
@@ -127,10 +128,11 @@ TEST(HelmBallDiscoveryNetns, StartUpFindsTheSimulatedDevicesAndFillsTheSlots)
                                       "--description", "Wren dynamics", "--log", dir.File("unit.log")});
     ASSERT_TRUE(unit.IsReady());
 
+    Ports ports(dir);
+    ports.paths.SetComPortPath(2, dir.File("com2"));
     HostTestEnvironment env;
     HostBall host({"helm"});
     host.Layout(660, 516);
-    host.WriteSettingString("SerialPorts", "COM2", dir.File("com2").c_str());
     host.WriteSettingString("RemoteSetup", "IP1", "10.77.0.3");
     host.WriteSettingString("HelmSetup", "UseSerialPortMask", "2");   // COM2
     host.WriteSettingString("HelmSetup", "Device1", "LabB_Heron_1");
@@ -138,7 +140,7 @@ TEST(HelmBallDiscoveryNetns, StartUpFindsTheSimulatedDevicesAndFillsTheSlots)
     host.WriteSettingString("HelmSetup", "Device3", "LabA_Condor_1");
     host.WriteSettingString("HelmSetup", "Device4", "LabC_Heron_9");   // not there
     ClockPump pump(5);   // the 2000 ms inquiry passes in about 400 ms
-    HelmBall helm(HelmBall::HW_DESKTOP, &host);
+    HelmBall helm(HelmBall::HW_DESKTOP, &host, &ports.paths);
     ASSERT_TRUE(helm.AttachToHost(&host, 10, 26));
     EXPECT_EQ(helm.GetParent(), &host);
     EXPECT_EQ(helm.GetId(), 10);
@@ -199,6 +201,16 @@ TEST(HelmBallDiscoveryNetns, StartUpFindsTheSimulatedDevicesAndFillsTheSlots)
     EXPECT_TRUE(helm.GetHelmDeviceBall()->IsVisible());
     EXPECT_EQ(helm.GetChild(helm.GetChildCount() - 1), &helm.GetPortal());
     EXPECT_TRUE(helm.GetPortal().IsHelmPageShown());
+    // The automation runs over the slots' balls.
+    EXPECT_TRUE(helm.GetAutoTask().IsRunning());
+    EXPECT_FALSE(helm.IsAutomationRunning());   // not switched on
+    helm.GetAutoTask().SetEnabled(true);
+    EXPECT_TRUE(helm.IsAutomationRunning());
+    {
+        Mutex::Key hold(helm.GetSlotLock());
+        EXPECT_EQ(helm.GetSlotDeviceBall(2), condorBall);
+        EXPECT_EQ(helm.GetSlotDeviceBall(8), nullptr);
+    }
 
     // The Heron disappears: the next pass drops its ball's services and keeps the others.
     const int32_t changes = helm.GetConfigChangeCount();

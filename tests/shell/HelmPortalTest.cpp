@@ -3,9 +3,9 @@
 #include "device/DeviceBaseBall.h"
 #include "platform/headless/UiHostHeadless.h"
 #include "shell/AutoLogStatus.h"
-#include "shell/AutomationStatus.h"
 #include "shell/DeviceFactoryTable.h"
 #include "shell/DeviceType.h"
+#include "shell/HelmAutoTask.h"
 #include "shell/HelmBall.h"
 #include "shell/HelmDeviceBall.h"
 #include "shell/MemorySettings.h"
@@ -35,14 +35,6 @@ public:
         ball->Create(root);
         return ball;
     }
-};
-
-class FakeAutomation : public AutomationStatus {
-public:
-    bool IsEnabled() const override { return enabled; }
-    bool IsRecording() const override { return recording; }
-    bool enabled = false;
-    bool recording = false;
 };
 
 class FakeAutoLog : public AutoLogStatus {
@@ -132,26 +124,25 @@ TEST_F(PortalTest, TilesShowTheErrorLevelOverTheWarningLevel)
 
 TEST_F(PortalTest, TickRepaintsOnlyWhenSomethingShownChanged)
 {
-    FakeAutomation automation;
-    helm->SetAutomationStatus(&automation);
+    HelmAutoTask& automation = helm->GetAutoTask();   // not started: only its switches
     Render();
     EXPECT_FALSE(Tick());
     Slot(0).warning = 30;
     EXPECT_TRUE(Tick());
     Render();
     EXPECT_FALSE(Tick());
-    automation.recording = true;
+    automation.SetRecording(true);
     EXPECT_TRUE(Tick());
     const auto recording = Render();
     EXPECT_FALSE(Tick());
-    automation.enabled = true;
+    automation.SetEnabled(true);
     EXPECT_TRUE(Tick());
     EXPECT_NE(Render(), recording);   // the second dot
-    automation.enabled = automation.recording = false;
+    automation.SetEnabled(false);
+    automation.SetRecording(false);
     EXPECT_TRUE(Tick());
     Render();
     EXPECT_FALSE(Tick());
-    helm->SetAutomationStatus(nullptr);
 }
 
 TEST_F(PortalTest, RetrievalColoursTheTilesOfTheTickedEngines)

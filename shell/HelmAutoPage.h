@@ -1,0 +1,288 @@
+#pragma once
+#include "device/ClockDisplay.h"
+#include "device/RecallEvent.h"
+#include "device/Timecode.h"
+#include "ui/UiRect.h"
+#include "ui/widgets/ArrowSliderBall.h"
+#include "ui/widgets/ButtonBall.h"
+#include "ui/widgets/DialogBall.h"
+#include "ui/widgets/EditTextBall.h"
+#include "ui/widgets/FlipPageBall.h"
+#include "ui/widgets/ListBoxBall.h"
+#include "ui/widgets/PanelBall.h"
+#include "ui/widgets/SplitButtonBall.h"
+#include "ui/widgets/StaticBall.h"
+
+#include <cstdint>
+#include <string>
+
+class DeviceBaseBall;
+class HelmBall;
+class HelmPageHost;
+
+// The "Auto" page of the controller's own pages: the time-code automation. Its SMPTE sub-page
+// edits the event list that the automation task plays (Edit), switches playing and recording, and
+// sets the master sync device and the start of day (Options). The event list is read and changed
+// only through the root's keys; the task's flags and counters are read without a lock. On a
+// desktop PC two more sub-page tabs lead to the automatic log-retrieval pages. UI thread.
+class HelmAutoPage : public FlipPageBall {
+public:
+    static constexpr int32_t COLUMN_WIDTH = 60;
+    static constexpr int32_t TAB_STYLE = 4;
+    enum : int32_t { ID_SMPTE = 1000, ID_LOG_SELECT = 1001, ID_LOG_SETUP = 1002 };
+
+    class SMPTEPage : public FlipPageBall {
+    public:
+        enum : int32_t { ID_EDIT = 1000, ID_FILE = 1001, ID_OPTIONS = 1002, ID_WRITE = 1003, ID_READ = 1004 };
+        static constexpr UiColor WRITE_COLOR = 0xB8E0;
+        static constexpr UiColor READ_COLOR = 0x2B8A5C;
+
+        class EditPage : public FlipPageBall {
+        public:
+            enum : int32_t {
+                ID_MODIFY = 1000, ID_COPY = 1001, ID_INSERT = 1002, ID_DELETE = 1003, ID_FOLLOW = 1004,
+                ID_SCROLL = 1005, ID_KEEP = 1006, ID_OK = 1100, ID_CANCEL = 1101,
+            };
+            static constexpr int32_t ROW_HEIGHT = 25;
+            static constexpr int32_t LIST_TOP = 85;    // the list's top before the rows fill the page
+            static constexpr int32_t LIST_LEFT = 80;
+            static constexpr UiColor UNSAVED_COLOR = 0x3232C0;
+            static constexpr const char* NO_DEVICE_TEXT =
+                "You need to select a device on the select page,\nbefore you can insert an event.";
+            static constexpr const char* DELETE_QUESTION = "Delete selected event from event list?";
+
+            // The events of the list, one row each: time, slot and what the event does.
+            class EventListBoxBall : public ListBoxBall {
+            public:
+                EventListBoxBall(HelmBall& root, HelmPageHost& host) : m_root(root), m_host(host) {}
+                void DrawItem(int32_t row, const UiRect& rowRect, const UiRect& region, int32_t x, int32_t y,
+                              ImageView& canvas) override;
+                std::string GetItemText(int32_t row) override;   // the event column
+
+                struct RowTexts {
+                    std::string time;
+                    std::string slot;
+                    std::string event;
+                };
+                RowTexts GetRowTexts(int32_t row);
+
+            private:
+                HelmBall& m_root;
+                HelmPageHost& m_host;
+            };
+
+            // "Event Settings": the working copy of one event with its time, device and preset,
+            // shown over the lower part of the edit page while the event is edited. OK and
+            // Cancel travel up to the edit page.
+            class EventSheet : public UiBall {
+            public:
+                enum : int32_t {
+                    ID_STEP_UP = 1000, ID_STEP_DOWN = 1001, ID_ADJUST_UP = 1002, ID_ADJUST_DOWN = 1003,
+                    ID_REALIGN = 1004, ID_DEVICE_DOWN = 1005, ID_DEVICE_UP = 1006, ID_KIND_DOWN = 1007,
+                    ID_KIND_UP = 1008, ID_BANK_DOWN = 1009, ID_BANK_UP = 1010, ID_PRESET_DOWN = 1011,
+                    ID_PRESET_UP = 1012,
+                };
+                static constexpr int STEP_COUNT = 6;
+                static constexpr int32_t HEIGHT = 322;
+                static constexpr int32_t MAX_KIND = 127;
+                static constexpr int32_t MIN_NUMBER = 1;
+                static constexpr int32_t MAX_NUMBER = 16383;
+
+                EventSheet(HelmBall& root, HelmPageHost& host) : m_root(root), m_host(host) {}
+                ~EventSheet() override;
+
+                bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+                bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
+
+                bool Create(int32_t x, int32_t y, int32_t width, UiBall* parent);
+                // Shows the sheet on a copy of `event`.
+                void Open(const RecallEvent& event);
+                void Close();
+                void Refresh();
+
+                // The time moved one step of `step` (0 frame .. 5 hour) up or down at `fps` frames
+                // per second: frames run 0..fps-1 and carry into the seconds; the time stays
+                // within 0 and 23:59:59 of the last frame.
+                static Timecode AdjustTime(Timecode time, int step, int direction, int fps);
+
+                const RecallEvent& WorkingEvent() const { return m_event; }
+                int32_t StepIndex() const { return m_step; }
+                bool IsRealign() const { return m_realign.IsSelected(); }
+                EditTextBall& Field(int n) { return n == 0 ? m_timeField : m_fields[n < 1 || n > 4 ? 0 : n - 1]; }
+                SplitButtonBall& StepButton() { return m_stepButton; }
+                SplitButtonBall& AdjustButton() { return m_adjustButton; }
+                SplitButtonBall& FieldButton(int n) { return m_fieldButtons[n < 0 || n > 3 ? 0 : n]; }
+                ButtonBall& RealignButton() { return m_realign; }
+                ButtonBall& OkButton() { return m_ok; }
+                ButtonBall& CancelButton() { return m_cancel; }
+
+            private:
+                // Applies one control; false when the event did not change.
+                bool Apply(int32_t id);
+                bool StepSlot(int direction);
+                static int32_t Limit(int32_t value, int32_t low, int32_t high);
+
+                HelmBall& m_root;
+                HelmPageHost& m_host;
+                StaticBall m_title;
+                PanelBall m_timePanel;
+                EditTextBall m_timeField;
+                StaticBall m_stepLabel;
+                SplitButtonBall m_stepButton;
+                StaticBall m_adjustLabel;
+                SplitButtonBall m_adjustButton;
+                ButtonBall m_realign;
+                PanelBall m_recallPanel;
+                EditTextBall m_fields[4];          // device, preset type, bank, preset
+                SplitButtonBall m_fieldButtons[4];
+                ButtonBall m_ok;
+                ButtonBall m_cancel;
+                RecallEvent m_event;
+                int32_t m_step = 0;
+            };
+
+            EditPage(HelmBall& root, HelmPageHost& host);
+            ~EditPage() override;
+
+            bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+            bool Tick(uint32_t count, uint32_t now) override;
+            bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
+
+            using FlipPageBall::AddPage;
+            bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
+            // Row count, selection, scroll bar and "Keep" from the list; then the follow mark.
+            void RefreshList();
+
+            EventListBoxBall& List() { return m_list; }
+            ArrowSliderBall& ScrollBar() { return m_scroll; }
+            EventSheet& Sheet() { return m_sheet; }
+            DialogBall& Dialog() { return m_dialog; }
+            ButtonBall& Button(int32_t id);
+            ClockDisplay& Clock() { return m_clock; }
+            bool IsFollowing() const { return m_follow.IsSelected(); }
+            bool IsDialogOpen() const { return m_dialog.GetParent() == this; }
+            const UiRect& FollowMark() const { return m_markRect; }
+
+        private:
+            void Modify();
+            void Copy();
+            void Insert();
+            void AskDelete();
+            void Delete();
+            void Keep();
+            void FinishEdit();
+            void OpenSheet(const RecallEvent& event);
+            void CloseSheet();
+            void SetFollow(bool on);
+            void SelectRow(int32_t row);
+            void ColorKeep();
+            void PlaceFollowMark();
+            void ShowMessage(const char* text, int32_t firstId, int32_t secondId);
+            int RowCount();
+
+            HelmBall& m_root;
+            HelmPageHost& m_host;
+            PanelBall m_header;
+            StaticBall m_titles[3];
+            PanelBall m_column;
+            StaticBall m_separator;
+            ButtonBall m_modify;
+            ButtonBall m_copy;
+            ButtonBall m_insert;
+            ButtonBall m_delete;
+            ButtonBall m_follow;
+            EventListBoxBall m_list;
+            ArrowSliderBall m_scroll;
+            ButtonBall m_keep;
+            ClockDisplay m_clock;
+            EventSheet m_sheet;
+            DialogBall m_dialog;
+            int32_t m_listCounterSeen = 0;
+            int32_t m_positionSeen = 0;
+            int32_t m_firstRowSeen = 0;
+            UiRect m_markRect;
+            int32_t m_pendingAction = 0;
+            int32_t m_pendingId = 0;
+            Timecode m_timeBefore;
+        };
+
+        class OptionsPage : public FlipPageBall {
+        public:
+            enum : int32_t { ID_MASTER_DOWN = 1000, ID_MASTER_UP = 1001, ID_OFFSET_OFF = 1002, ID_OFFSET_ON = 1003 };
+            // 23:00:00 00: with the start-of-day offset the day starts an hour before midnight.
+            static constexpr Timecode OFFSET_START{(23 * 3600) << Timecode::FRAME_BITS};
+
+            OptionsPage(HelmBall& root, HelmPageHost& host) : m_root(root), m_host(host) {}
+            ~OptionsPage() override;
+
+            bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+
+            using FlipPageBall::AddPage;
+            bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
+            void Refresh();
+
+            EditTextBall& MasterField() { return m_masterField; }
+            EditTextBall& StartField() { return m_startField; }
+            SplitButtonBall& MasterButton() { return m_masterButton; }
+            SplitButtonBall& StartButton() { return m_startButton; }
+
+        private:
+            HelmBall& m_root;
+            HelmPageHost& m_host;
+            PanelBall m_panel;
+            StaticBall m_title;
+            SplitButtonBall m_masterButton;
+            SplitButtonBall m_startButton;
+            EditTextBall m_masterField;
+            EditTextBall m_startField;
+        };
+
+        SMPTEPage(HelmBall& root, HelmPageHost& host);
+        ~SMPTEPage() override;
+
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+
+        using FlipPageBall::AddPage;
+        bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
+        // "Write" latched while recording, "Read" while the automation is enabled.
+        void RefreshSwitches();
+
+        EditPage& Edit() { return m_edit; }
+        FlipPageBall& File() { return m_file; }
+        OptionsPage& Options() { return m_options; }
+        ButtonBall& WriteButton() { return m_write; }
+        ButtonBall& ReadButton() { return m_read; }
+
+    private:
+        void ShowSubPage(FlipPageBall& page);
+
+        HelmPageHost& m_host;
+        PanelBall m_column;
+        EditPage m_edit;
+        FlipPageBall m_file;
+        OptionsPage m_options;
+        ButtonBall m_write;
+        ButtonBall m_read;
+    };
+
+    HelmAutoPage(HelmBall& root, HelmPageHost& host);
+    ~HelmAutoPage() override;
+
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+
+    using FlipPageBall::AddPage;
+    bool AddPage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page, UiBall* parent);
+
+    SMPTEPage& Smpte() { return m_smpte; }
+    FlipPageBall& LogSelect() { return m_logSelect; }
+    FlipPageBall& LogSetup() { return m_logSetup; }
+
+private:
+    void ShowSubPage(FlipPageBall& page);
+
+    HelmBall& m_root;
+    PanelBall m_column;
+    SMPTEPage m_smpte;
+    FlipPageBall m_logSelect;
+    FlipPageBall m_logSetup;
+};

@@ -1,0 +1,448 @@
+#include "shell/HelmAutoPage.h"
+
+#include "tests/shell/PagesFixture.h"
+
+namespace {
+
+using namespace pagestest;
+using EditPage = HelmAutoPage::SMPTEPage::EditPage;
+using EventSheet = EditPage::EventSheet;
+
+Timecode Tc(int h, int m, int s, int f)
+{
+    return Timecode::Make(h, m, s, f);
+}
+
+class AutoPageTest : public PagesTest {
+protected:
+    void SetUp() override
+    {
+        Build("DEVELOP");
+        pages->ShowPage(pages->AutoPage());
+    }
+    HelmAutoPage::SMPTEPage& Smpte() { return pages->AutoPage().Smpte(); }
+    EditPage& Edit() { return Smpte().Edit(); }
+    EventSheet& Sheet() { return Edit().Sheet(); }
+
+    // Selects row `row` and presses a button of the edit page.
+    void PressOnRow(int32_t row, int32_t id)
+    {
+        Edit().List().SetSelection(row);
+        Press(Edit().Button(id));
+    }
+    // One control of the event sheet by its id.
+    void Control(int32_t id)
+    {
+        if (id == EventSheet::ID_STEP_UP || id == EventSheet::ID_STEP_DOWN)
+            PressHalf(Sheet().StepButton(), id == EventSheet::ID_STEP_UP);
+        else if (id == EventSheet::ID_ADJUST_UP || id == EventSheet::ID_ADJUST_DOWN)
+            PressHalf(Sheet().AdjustButton(), id == EventSheet::ID_ADJUST_UP);
+        else if (id == EventSheet::ID_REALIGN)
+            Press(Sheet().RealignButton());
+        else
+            PressHalf(Sheet().FieldButton((id - EventSheet::ID_DEVICE_DOWN) / 2),
+                      (id - EventSheet::ID_DEVICE_DOWN) % 2 == 0);
+    }
+    // Opens the sheet on a single event of the list.
+    void EditOnly(const RecallEvent& event)
+    {
+        AddEvents({event});
+        Tick();
+        PressOnRow(0, EditPage::ID_MODIFY);
+        ASSERT_TRUE(Sheet().IsVisible());
+    }
+};
+
+}  // namespace
+
+TEST(EventSheet, AdjustTimeStepsWithinTheFramesOfASecondAndTheDay)
+{
+    const struct { const char* name; Timecode from; int step, direction, fps; Timecode to; } cases[] = {
+        {"frame up inside a second", Tc(10, 0, 0, 5), 0, 1, 30, Tc(10, 0, 0, 6)},
+        {"frame up from the last frame at 30", Tc(10, 0, 0, 29), 0, 1, 30, Tc(10, 0, 1, 0)},
+        {"frame up to the last frame at 25", Tc(10, 0, 0, 23), 0, 1, 25, Tc(10, 0, 0, 24)},
+        {"frame up from the last frame at 25", Tc(10, 0, 0, 24), 0, 1, 25, Tc(10, 0, 1, 0)},
+        {"frame up from the last frame at 24", Tc(10, 0, 0, 23), 0, 1, 24, Tc(10, 0, 1, 0)},
+        {"frame down inside a second", Tc(10, 0, 1, 3), 0, -1, 30, Tc(10, 0, 1, 2)},
+        {"frame down into the previous second at 30", Tc(10, 0, 1, 0), 0, -1, 30, Tc(10, 0, 0, 29)},
+        {"frame down into the previous second at 25", Tc(10, 0, 1, 0), 0, -1, 25, Tc(10, 0, 0, 24)},
+        {"frame down at midnight stays", Tc(0, 0, 0, 0), 0, -1, 30, Tc(0, 0, 0, 0)},
+        {"frame up at the end of the day stays", Tc(23, 59, 59, 29), 0, 1, 30, Tc(23, 59, 59, 29)},
+        {"frame up at the end of the day at 25", Tc(23, 59, 59, 24), 0, 1, 25, Tc(23, 59, 59, 24)},
+        {"one second up keeps the frame", Tc(10, 0, 0, 7), 1, 1, 30, Tc(10, 0, 1, 7)},
+        {"one hour up stops at the end of the day", Tc(23, 30, 0, 5), 5, 1, 30, Tc(23, 59, 59, 29)},
+        {"ten seconds up past the end of the day", Tc(23, 59, 55, 3), 2, 1, 25, Tc(23, 59, 59, 24)},
+        {"ten minutes down from five minutes", Tc(0, 5, 0, 0), 4, -1, 30, Tc(0, 0, 0, 0)},
+        {"ten seconds down from exactly ten", Tc(0, 0, 10, 5), 2, -1, 30, Tc(0, 0, 0, 0)},
+        {"ten seconds down from eleven keeps the frame", Tc(0, 0, 11, 5), 2, -1, 30, Tc(0, 0, 1, 5)},
+        {"one minute down", Tc(1, 0, 0, 12), 3, -1, 30, Tc(0, 59, 0, 12)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EventSheet::AdjustTime(c.from, c.step, c.direction, c.fps).Format(), c.to.Format());
+    }
+}
+
+TEST_F(AutoPageTest, SheetStepsAndAdjustsThroughItsButtons)
+{
+    pageHost->fps = 25;
+    EditOnly(Recall(10, 0, 0, 24, 0, 1, 1));
+    EXPECT_EQ(Sheet().Field(0).Text(), "10:00:00 24");
+    EXPECT_EQ(Sheet().StepButton().Text(0), "frame");
+
+    Control(EventSheet::ID_ADJUST_UP);   // the frame after the last of a second carries
+    EXPECT_EQ(Sheet().Field(0).Text(), "10:00:01 00");
+    Control(EventSheet::ID_ADJUST_DOWN);
+    EXPECT_EQ(Sheet().Field(0).Text(), "10:00:00 24");
+
+    const struct { const char* label; const char* adjust1; const char* adjust2; } steps[] = {
+        {"1 sec.", "\xC2\xB1 1", "sec."}, {"10 sec.", "\xC2\xB1 10", "sec."}, {"1 min.", "\xC2\xB1 1", "min."},
+        {"10 min.", "\xC2\xB1 10", "min."}, {"1 hour", "\xC2\xB1 1", "hour"}, {"1 hour", "\xC2\xB1 1", "hour"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.label);
+        Control(EventSheet::ID_STEP_UP);
+        EXPECT_EQ(Sheet().StepButton().Text(0), s.label);
+        EXPECT_EQ(Sheet().AdjustButton().Text(0), s.adjust1);
+        EXPECT_EQ(Sheet().AdjustButton().Text(1), s.adjust2);
+    }
+    EXPECT_EQ(Sheet().StepIndex(), 5);
+    Control(EventSheet::ID_ADJUST_UP);
+    EXPECT_EQ(Sheet().Field(0).Text(), "11:00:00 24");
+    for (int n = 0; n < 6; ++n)
+        Control(EventSheet::ID_STEP_DOWN);
+    EXPECT_EQ(Sheet().StepIndex(), 0);
+    EXPECT_EQ(Sheet().StepButton().Text(0), "frame");
+}
+
+TEST_F(AutoPageTest, RecallFieldsAreLimitedOnAnEmptySlot)
+{
+    const struct { const char* name; int slot, kind, number; int32_t id; int presses; int slotAfter, kindAfter, numberAfter; } cases[] = {
+        {"bank down from 100 stops at 1", 2, 1, 100, EventSheet::ID_BANK_DOWN, 1, 2, 1, 1},
+        {"bank up by 128", 2, 1, 100, EventSheet::ID_BANK_UP, 1, 2, 1, 228},
+        {"bank up stops at 16383", 2, 1, 16300, EventSheet::ID_BANK_UP, 1, 2, 1, 16383},
+        {"preset down stops at 1", 2, 1, 1, EventSheet::ID_PRESET_DOWN, 1, 2, 1, 1},
+        {"preset up", 2, 1, 129, EventSheet::ID_PRESET_UP, 2, 2, 1, 131},
+        {"kind down stops at 0", 2, 0, 5, EventSheet::ID_KIND_DOWN, 1, 2, 0, 5},
+        {"kind up stops at 127", 2, 127, 5, EventSheet::ID_KIND_UP, 1, 2, 127, 5},
+        {"device down stops at slot 1", 0, 1, 5, EventSheet::ID_DEVICE_DOWN, 1, 0, 1, 5},
+        {"device up stops at slot 8", 7, 1, 5, EventSheet::ID_DEVICE_UP, 1, 7, 1, 5},
+        {"device up to an empty slot keeps the preset", 3, 1, 5, EventSheet::ID_DEVICE_UP, 1, 4, 1, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::unique_ptr<EventWKey> key(root->GetEventWKey());
+            key->ClearEvents();
+        }
+        Sheet().Close();
+        EditOnly(Recall(1, 0, 0, 0, c.slot, c.kind, c.number));
+        for (int n = 0; n < c.presses; ++n)
+            Control(c.id);
+        EXPECT_EQ(Sheet().WorkingEvent().m_slot, c.slotAfter);
+        EXPECT_EQ(Sheet().WorkingEvent().m_kind, c.kindAfter);
+        EXPECT_EQ(Sheet().WorkingEvent().m_number, c.numberAfter);
+    }
+}
+
+TEST_F(AutoPageTest, SheetShowsTheSlotsDeviceOrWhyItCannot)
+{
+    SlotDevice& wren = AddDevice(1, DEVICE_WREN, "0007_Wren");
+    AddDevice(2, DEVICE_HERON, "0008_Heron_Hall");
+    wren.defaultKind = 9;
+    wren.defaultNumber = 300;
+    EditOnly(Recall(1, 0, 0, 0, 0, 2, 130));
+    const struct { const char* name; std::vector<std::string> fields; } cases[] = {
+        {"empty slot 1", {"1 - <None Selected>", "2", "1", "1"}},
+        {"Wren in slot 2: its default event and texts", {"2 - 0007_Wren", "col1 kind 9 no 300", "col2 kind 9 no 300", "col3 kind 9 no 300"}},
+        {"Heron in slot 3: its default event, shown as numbers", {"3 - <Unsupported>", "3", "0", "41"}},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first)
+            Control(EventSheet::ID_DEVICE_UP);
+        first = false;
+        for (int n = 0; n < 4; ++n)
+            EXPECT_EQ(Sheet().Field(n + 1).Text(), c.fields[static_cast<size_t>(n)]);
+    }
+    Control(EventSheet::ID_DEVICE_DOWN);   // back to the Wren, whose own steps are used
+    Control(EventSheet::ID_KIND_UP);
+    Control(EventSheet::ID_BANK_UP);
+    Control(EventSheet::ID_PRESET_DOWN);
+    EXPECT_EQ(Sheet().WorkingEvent().m_kind, 19);
+    EXPECT_EQ(Sheet().WorkingEvent().m_number, 1290);
+    Dump("auto_event_sheet.png");
+}
+
+TEST_F(AutoPageTest, RowsTellWhatEachEventDoes)
+{
+    AddDevice(4, DEVICE_WREN, "0009_Wren");
+    RecallEvent param = Recall(0, 0, 5, 3, 0, 4, 20);
+    param.m_marker = RecallEvent::MARKER_PARAM;
+    param.m_group = 1;
+    param.m_value = -6;
+    RecallEvent odd = Recall(0, 0, 6, 0, 0, 1, 1);
+    odd.m_marker = 'X';
+    AddEvents({Recall(10, 30, 25, 12, 2, 2, 130), Recall(1, 0, 0, 0, 1, 0, 0), param, odd, Recall(2, 0, 0, 0, 4, 7, 8)});
+    Tick();
+    const struct { int32_t row; const char* time; const char* slot; const char* event; } cases[] = {
+        {0, "0:00:05 03", "1", "<Offline> Param 4, no: 1/20, val: -6"},
+        {1, "0:00:06 00", "1", "<Unrecognized event>"},
+        {2, "1:00:00 00", "2", "<Blank recall event>"},
+        {3, "2:00:00 00", "5", "col0 kind 7 no 8"},
+        {4, "10:30:25 12", "3", "<Offline> Recall 2:  1/1 <Unknown>"},
+        {5, "", "", "<Empty>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const EditPage::EventListBoxBall::RowTexts texts = Edit().List().GetRowTexts(c.row);
+        EXPECT_EQ(texts.time, c.time);
+        EXPECT_EQ(texts.slot, c.slot);
+        EXPECT_EQ(texts.event, c.event);
+    }
+    EXPECT_EQ(Edit().List().GetCount(), 5);
+    EXPECT_EQ(Edit().ScrollBar().Slider().Value(), 0);
+    Dump("auto_edit_page.png");
+}
+
+TEST_F(AutoPageTest, InsertNeedsADeviceOnTheCurrentSlot)
+{
+    pageHost->currentSlot = 3;
+    pageHost->time = Tc(12, 0, 0, 10);
+    Press(Edit().Button(EditPage::ID_INSERT));
+    ASSERT_TRUE(Edit().IsDialogOpen());
+    EXPECT_EQ(Edit().Dialog().Line(0), "You need to select a device on the select page,");
+    EXPECT_TRUE(Events().empty());
+    Press(*Edit().Dialog().Button(0));
+    EXPECT_FALSE(Edit().IsDialogOpen());
+
+    AddDevice(3, DEVICE_FINCH, "0010_Finch");
+    AddEvents({Recall(13, 0, 0, 0, 0, 1, 1)});
+    Press(Edit().Button(EditPage::ID_INSERT));
+    const std::vector<RecallEvent> events = Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].m_time, Tc(12, 0, 0, 10));
+    EXPECT_EQ(events[0].m_slot, 3);
+    EXPECT_EQ(events[0].m_marker, RecallEvent::MARKER_RECALL);
+    EXPECT_EQ(events[0].m_kind, 0);
+    EXPECT_EQ(events[0].m_number, 0);
+    EXPECT_EQ(Edit().List().GetCount(), 2);
+    EXPECT_EQ(Edit().List().m_selected, 0);
+}
+
+TEST_F(AutoPageTest, CopyListsTheCopyAfterTheOriginalAndOpensTheSheetOnIt)
+{
+    AddEvents({Recall(1, 0, 0, 0, 0, 1, 5), Recall(2, 0, 0, 0, 1, 2, 6)});
+    Tick();
+    PressOnRow(0, EditPage::ID_COPY);
+    const std::vector<RecallEvent> events = Events();
+    ASSERT_EQ(events.size(), 3u);
+    RecallEvent copy = events[1];
+    EXPECT_NE(copy.m_id, events[0].m_id);
+    copy.m_id = events[0].m_id;
+    EXPECT_EQ(copy, events[0]);
+    EXPECT_EQ(Edit().List().m_selected, 1);
+    ASSERT_TRUE(Sheet().IsVisible());
+    EXPECT_EQ(Sheet().WorkingEvent().m_id, events[1].m_id);
+
+    // Changing the copy's preset and pressing OK replaces the copy only.
+    Control(EventSheet::ID_PRESET_UP);
+    Press(Sheet().OkButton());
+    EXPECT_FALSE(Sheet().IsVisible());
+    const std::vector<RecallEvent> after = Events();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0].m_number, 5);
+    EXPECT_EQ(after[1].m_number, 6);
+    EXPECT_EQ(after[1].m_id, events[1].m_id);
+}
+
+TEST_F(AutoPageTest, ATimeChangeMovesTheEventOrWithRealignEveryLaterOneToo)
+{
+    const struct { const char* name; bool realign; int direction; std::vector<Timecode> times; int selected; } cases[] = {
+        {"+5 s with realign", true, 1, {Tc(1, 0, 5, 0), Tc(1, 0, 8, 0), Tc(1, 0, 25, 0)}, 0},
+        {"+5 s without realign", false, 1, {Tc(1, 0, 3, 0), Tc(1, 0, 5, 0), Tc(1, 0, 20, 0)}, 1},
+        {"-5 s with realign", true, -1, {Tc(0, 59, 55, 0), Tc(0, 59, 58, 0), Tc(1, 0, 15, 0)}, 0},
+        {"-5 s without realign", false, -1, {Tc(0, 59, 55, 0), Tc(1, 0, 3, 0), Tc(1, 0, 20, 0)}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::unique_ptr<EventWKey> key(root->GetEventWKey());
+            key->ClearEvents();
+        }
+        AddEvents({Recall(1, 0, 0, 0, 0, 1, 1), Recall(1, 0, 3, 0, 0, 1, 2), Recall(1, 0, 20, 0, 0, 1, 3)});
+        Tick();
+        PressOnRow(0, EditPage::ID_MODIFY);
+        if (c.realign != Sheet().IsRealign())
+            Control(EventSheet::ID_REALIGN);
+        Control(EventSheet::ID_STEP_UP);   // 1 sec.
+        for (int n = 0; n < 5; ++n)
+            Control(c.direction > 0 ? EventSheet::ID_ADJUST_UP : EventSheet::ID_ADJUST_DOWN);
+        Control(EventSheet::ID_STEP_DOWN);
+        Press(Sheet().OkButton());
+        const std::vector<RecallEvent> events = Events();
+        ASSERT_EQ(events.size(), 3u);
+        for (size_t n = 0; n < 3; ++n)
+            EXPECT_EQ(events[n].m_time.Format(), c.times[n].Format());
+        EXPECT_EQ(events[static_cast<size_t>(c.selected)].m_number, 1);   // the edited event
+        EXPECT_EQ(Edit().List().m_selected, c.selected);
+        EXPECT_EQ(Edit().ScrollBar().Slider().Value(), c.selected);
+        EXPECT_FALSE(Edit().IsFollowing());
+    }
+}
+
+TEST_F(AutoPageTest, CancelLeavesTheListAlone)
+{
+    AddEvents({Recall(1, 0, 0, 0, 0, 1, 1)});
+    Tick();
+    PressOnRow(0, EditPage::ID_MODIFY);
+    Control(EventSheet::ID_ADJUST_UP);
+    Press(Sheet().CancelButton());
+    EXPECT_FALSE(Sheet().IsVisible());
+    EXPECT_EQ(Events()[0].m_time, Tc(1, 0, 0, 0));
+}
+
+TEST_F(AutoPageTest, DeleteAsksFirstAndKeepWritesTheCurrentList)
+{
+    AddEvents({Recall(10, 30, 25, 12, 2, 2, 17), Recall(11, 0, 0, 0, 0, 1, 1)});
+    Tick();
+    EXPECT_EQ(Edit().Button(EditPage::ID_KEEP).ExplicitColor(), EditPage::UNSAVED_COLOR);
+
+    PressOnRow(1, EditPage::ID_DELETE);
+    ASSERT_TRUE(Edit().IsDialogOpen());
+    EXPECT_EQ(Edit().Dialog().Line(0), "Delete selected event from event list?");
+    Press(*Edit().Dialog().Button(1));   // "No"
+    EXPECT_FALSE(Edit().IsDialogOpen());
+    EXPECT_EQ(Events().size(), 2u);
+
+    PressOnRow(1, EditPage::ID_DELETE);
+    Press(*Edit().Dialog().Button(0));   // "Yes"
+    EXPECT_FALSE(Edit().IsDialogOpen());
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Edit().List().GetCount(), 1);
+    EXPECT_EQ(Edit().List().m_selected, 0);
+
+    EXPECT_EQ(CurrentFile(), "<missing>");
+    Press(Edit().Button(EditPage::ID_KEEP));
+    EXPECT_EQ(CurrentFile(), "HELMLISTV1\r\n10302512,3,R2,17\r\n");
+    EXPECT_EQ(Edit().Button(EditPage::ID_KEEP).ExplicitColor(), UiTheme::NO_COLOR);
+    EXPECT_EQ(Edit().Button(EditPage::ID_KEEP).ColorIndex(), 1);
+
+    AddEvents({Recall(0, 0, 1, 0, 0, 1, 1)});
+    Tick();
+    EXPECT_EQ(Edit().Button(EditPage::ID_KEEP).ExplicitColor(), EditPage::UNSAVED_COLOR);
+}
+
+TEST_F(AutoPageTest, FollowMarkStandsAtTheNextEventAndFollowModeSelectsIt)
+{
+    std::vector<RecallEvent> many;
+    for (int n = 0; n < 30; ++n)
+        many.push_back(Recall(1, 0, n, 0, 0, 1, n + 1));
+    AddEvents(many);
+    pageHost->nextIndex = 2;
+    Tick();
+    ListBoxBall& list = Edit().List();
+    const ImageBuffer& mark = root->Theme().GetImage(UiTheme::IMAGE_ARROW_H_SECOND);
+    ASSERT_GT(mark.Width(), 0);
+    const UiRect listRect = list.GetRect();
+    EXPECT_EQ(Edit().FollowMark(), UiRect(listRect.left - mark.Width(), listRect.top + 50 - mark.Height() / 2,
+                                          listRect.left, listRect.top + 50 - mark.Height() / 2 + mark.Height()));
+
+    pageHost->nextIndex = 20;   // below the visible rows: no mark
+    ++pageHost->positionCounter;
+    Tick();
+    EXPECT_TRUE(Edit().FollowMark().IsEmpty());
+    EXPECT_EQ(list.m_selected, 0);
+
+    Press(Edit().Button(EditPage::ID_FOLLOW));
+    EXPECT_TRUE(Edit().IsFollowing());
+    EXPECT_EQ(list.m_selected, 20);
+    Tick();
+    EXPECT_EQ(Edit().FollowMark().top, listRect.top + (20 - list.m_firstRow) * 25 - mark.Height() / 2);
+
+    pageHost->nextIndex = 25;
+    ++pageHost->positionCounter;
+    Tick();
+    EXPECT_EQ(list.m_selected, 25);
+    EXPECT_EQ(Edit().ScrollBar().Slider().Value(), 25);
+    Dump("auto_follow.png");
+
+    Press(list, 20, 5);   // a press in the list ends following
+    EXPECT_FALSE(Edit().IsFollowing());
+    EXPECT_EQ(Edit().ScrollBar().Slider().Value(), list.m_selected);
+}
+
+TEST_F(AutoPageTest, WriteAndReadSwitchRecordingAndPlaying)
+{
+    Press(Smpte().WriteButton());
+    EXPECT_TRUE(pageHost->recording);
+    EXPECT_TRUE(Smpte().WriteButton().IsSelected());
+    Press(Smpte().ReadButton());
+    EXPECT_TRUE(pageHost->enabled);
+    EXPECT_TRUE(Smpte().ReadButton().IsSelected());
+    Press(Smpte().WriteButton());
+    EXPECT_FALSE(pageHost->recording);
+    EXPECT_FALSE(Smpte().WriteButton().IsSelected());
+
+    // The latches follow the task when the page is shown again.
+    pageHost->enabled = false;
+    pageHost->recording = true;
+    pages->ShowPage(pages->SelectPage());
+    pages->ShowPage(pages->AutoPage());
+    EXPECT_FALSE(Smpte().ReadButton().IsSelected());
+    EXPECT_TRUE(Smpte().WriteButton().IsSelected());
+}
+
+TEST_F(AutoPageTest, OptionsSetTheMasterSlotAndTheStartOfDay)
+{
+    AddDevice(1, DEVICE_MERLIN_GEN2, "0011_MerlinGEN2_A");
+    AddDevice(2, DEVICE_EGRET, "0012_Egret");
+    auto& options = Smpte().Options();
+    Press(options.Tab());
+    ASSERT_TRUE(options.IsVisible());
+    EXPECT_FALSE(Edit().IsVisible());
+    EXPECT_EQ(options.MasterField().Text(), "1 - <None Selected>");
+    EXPECT_EQ(options.StartField().Text(), "0:00:00 00");
+
+    const struct { const char* name; bool up; int slot; const char* written; const char* master; } cases[] = {
+        {"down at slot 1 stays", false, 0, "", "1 - <None Selected>"},
+        {"up to the frame", true, 1, "1", "2 - 0011_MerlinGEN2_A"},
+        {"up to a unit", true, 2, "2", "3 - <None Selected>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PressHalf(options.MasterButton(), !c.up);
+        EXPECT_EQ(root->GetAutoSyncDeviceNo(), c.slot);
+        EXPECT_EQ(settings.ReadSettingString("HelmSetup", "AutoSyncDeviceNo", ""), c.written);
+        EXPECT_EQ(options.MasterField().Text(), c.master);
+    }
+    for (int n = 0; n < 9; ++n)
+        PressHalf(options.MasterButton(), false);
+    EXPECT_EQ(root->GetAutoSyncDeviceNo(), 7);
+
+    PressHalf(options.StartButton(), false);   // on
+    EXPECT_TRUE(root->IsAutoStartOffset());
+    EXPECT_EQ(settings.ReadSettingString("HelmSetup", "AutoStartOffset", ""), "1");
+    EXPECT_EQ(options.StartField().Text(), "23:00:00 00");
+    Dump("auto_options.png");
+    PressHalf(options.StartButton(), true);    // off
+    EXPECT_FALSE(root->IsAutoStartOffset());
+    EXPECT_EQ(options.StartField().Text(), "0:00:00 00");
+}
+
+TEST_F(AutoPageTest, OnTheControllerOnlyTheSmpteTabIsThere)
+{
+    TearDown();
+    settings.Clear();
+    Build("", HelmBall::HW_GEN2);
+    HelmAutoPage& page = pages->AutoPage();
+    EXPECT_EQ(page.Smpte().Tab().GetParent(), &page);
+    EXPECT_EQ(page.LogSelect().Tab().GetParent(), nullptr);
+    EXPECT_EQ(page.LogSetup().Tab().GetParent(), nullptr);
+    TearDown();
+    settings.Clear();
+    Build("", HelmBall::HW_DESKTOP);
+    EXPECT_EQ(pages->AutoPage().LogSelect().Tab().Text(1), "Select");
+    EXPECT_EQ(pages->AutoPage().LogSetup().Tab().GetRect().top, 120 - 4);
+}
