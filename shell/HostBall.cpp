@@ -83,9 +83,7 @@ HostBall::HostBall(const std::vector<std::string>& arguments)
     // The hardware mode comes from the controller's fixed settings file and registry store,
     // before the data folder is known.
     m_controllerRoot = Folders::ControllerRoot();
-    m_dataFolder = m_controllerRoot;
-    m_settingsPath = AppendSlash(m_controllerRoot) + SETTINGS_FILE;
-    ProfileFile fixedSettings(m_settingsPath);
+    ProfileFile fixedSettings(AppendSlash(m_controllerRoot) + SETTINGS_FILE);
     m_registry = std::make_unique<RegistryStore>(AppendSlash(m_controllerRoot) + REGISTRY_FILE);
     m_hardwareMode = DecideHardwareMode(fixedSettings.ReadString(HELM_SECTION, "HelmHwMode", ""), *m_registry,
                                         m_calibrationPath);

@@ -89,7 +89,7 @@ public:
     std::string ReadSettingString(const char* section, const char* key, const char* def) override;
     int32_t ReadSettingInt(const char* section, const char* key, int32_t def) override;
     // The leading decimal digits as 16 bits; `def` when missing, 0 when malformed.
-    int16_t ReadSettingShort(const char* section, const char* key, int16_t def);
+    int16_t ReadSettingShort(const char* section, const char* key, int16_t def) override;
     bool WriteSettingString(const char* section, const char* key, const char* text) override;
     bool WriteSettingShort(const char* section, const char* key, int16_t value);
     bool WriteSettingInt(const char* section, const char* key, int32_t value) override;
