@@ -29,6 +29,7 @@ class AutoLogStatus;
 class DeviceBaseBall;
 class EventRKey;
 class EventWKey;
+class FaderTask;
 class HelmAutoTask;
 class HelmDeviceBall;
 class HidBackend;
@@ -297,6 +298,8 @@ private:
     void LoadPath(std::string& field, const char* key, const std::string& desktopDefault);
     void WriteSysLogLine(char* line);
     uint32_t DefaultSerialPortMask() const;
+    // The controller's fader board, which takes the brightness and touch settings; null on the desktop.
+    static FaderTask* FaderBoard();
     void ShowOwner(const SyncOwner* owner) { m_shownOwner.store(owner); }
 
 
