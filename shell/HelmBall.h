@@ -68,8 +68,8 @@ public:
     static constexpr const char* REMOTE_SECTION = "RemoteSetup";
 
     // `settings` (not owned, may be null) must outlive the root ball; so must `paths` and `hid`
-    // when given (without them the root keeps its own: the default COM paths and the system's HID
-    // interfaces). In hardware mode 1 there is no HID-port list.
+    // when given (without them the root keeps its own: COM paths from the settings' "SerialPorts"
+    // and the system's HID interfaces). In hardware mode 1 there is no HID-port list.
     HelmBall(int32_t hardwareMode, SettingsAccess* settings, const PortPathSource* paths = nullptr,
              HidBackend* hid = nullptr);
     ~HelmBall() override;
