@@ -1,14 +1,15 @@
 #include "shell/HelmDeviceBall.h"
 
 #include "device/EventRKey.h"
-#include "shell/AutoLogStatus.h"
 #include "platform/winapi.h"
+#include "shell/AutoLogStatus.h"
+#include "shell/HelmAutoTask.h"
 #include "shell/HelmBall.h"
 
 namespace {
 
-// The pages' link to the root ball. The automation task is not the root's yet: until it is, the
-// pages see an automation that is off and stands at the start of the day.
+// The pages' link to the root ball and its automation task. The task keeps its clock to itself, so
+// the time-code display of the edit page has no source.
 class RootPageHost : public HelmPageHost {
 public:
     explicit RootPageHost(HelmBall& root) : m_root(root) {}
@@ -25,14 +26,14 @@ public:
         return status && status->IsRunInProgress();
     }
     bool WriteCurrentEventList(EventRKey& key) override { return m_root.WriteEventList(key, nullptr); }
-    bool IsAutoEnabled() override { return false; }
-    void SetAutoEnabled(bool) override {}
-    bool IsAutoRecording() override { return false; }
-    void SetAutoRecording(bool) override {}
-    Timecode GetAutoTime() override { return Timecode(0); }
-    int32_t GetAutoPositionCounter() override { return 0; }
-    int32_t GetAutoNextIndex() override { return 0; }
-    int GetAutoFrameRate() override { return Timecode::FrameRate(0); }
+    bool IsAutoEnabled() override { return m_root.GetAutoTask().IsEnabled(); }
+    void SetAutoEnabled(bool on) override { m_root.GetAutoTask().SetEnabled(on); }
+    bool IsAutoRecording() override { return m_root.GetAutoTask().IsRecording(); }
+    void SetAutoRecording(bool on) override { m_root.GetAutoTask().SetRecording(on); }
+    Timecode GetAutoTime() override { return m_root.GetAutoTask().GetTime(); }
+    int32_t GetAutoPositionCounter() override { return m_root.GetAutoTask().GetPositionCounter(); }
+    int32_t GetAutoNextIndex() override { return m_root.GetAutoTask().GetNextIndex(); }
+    int GetAutoFrameRate() override { return Timecode::FrameRate(m_root.GetAutoTask().GetFrameRate()); }
     TimecodeSource* GetAutoClock() override { return nullptr; }
 
 private:

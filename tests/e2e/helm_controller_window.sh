@@ -63,11 +63,13 @@ for ext in "" DEVELOP; do
     shot=$OUT/helm-simulate${ext:+-$ext}.png
     import -window root -crop 640x480+0+0 +repage "$shot" || fail "no screenshot"
     # No frame: the root page reaches the window's edges, where a desktop window has its bevels.
-    for column in 0 639; do
-        edge=$(brightness "$shot" 1x300+$column+100); inside=$(brightness "$shot" 1x300+320+100)
-        [ "$edge" = "$inside" ] || fail "column $column ($edge) is not the page ($inside): a frame?"
+    # Compared with a line of page background just inside, clear of the pages' own content.
+    for pair in "0 4" "639 635"; do
+        set -- $pair
+        edge=$(brightness "$shot" 1x300+$1+100); inside=$(brightness "$shot" 1x300+$2+100)
+        [ "$edge" = "$inside" ] || fail "column $1 ($edge) is not the page ($inside): a frame?"
     done
-    edge=$(brightness "$shot" 400x1+200+479); inside=$(brightness "$shot" 400x1+200+300)
+    edge=$(brightness "$shot" 400x1+200+479); inside=$(brightness "$shot" 400x1+200+475)
     [ "$edge" = "$inside" ] || fail "the last row ($edge) is not the page ($inside): a frame?"
     [ ! -e "$HOME/.local/share/Helm" ] || fail "the controller made a desktop data folder"
 

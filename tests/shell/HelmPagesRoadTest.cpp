@@ -2,8 +2,11 @@
 // simulated System-Exclusive unit on a pseudo-terminal: "Assign" finds and assigns it, its slot
 // button opens its device ball, the debug page shows the system log, and an event inserted on the
 // automation's edit page is kept in "current.evl".
+#include "comm/PortPathSource.h"
 #include "shell/HelmBall.h"
 
+#include "comm/PortPathSource.h"
+#include "shell/HelmAutoTask.h"
 #include "shell/HelmDeviceBall.h"
 #include "shell/HostBall.h"
 #include "tests/comm/ClockPump.h"
@@ -46,11 +49,12 @@ TEST(ControllerPagesRoad, AssignOpenLogAndKeepAnEventOnTheRealRoot)
     UiHostHeadless screen(660, 516);
     HostBall host({"helm"});
     host.Layout(660, 516);
-    host.WriteSettingString("SerialPorts", "COM2", dir.File("com2").c_str());
     host.WriteSettingString("HelmSetup", "UseSerialPortMask", "2");   // COM2
     host.WriteSettingString("HelmSetup", "HelmUtilityExtMode", "DEVELOP");
     ClockPump pump(5);   // the 2000 ms inquiry passes in about 400 ms
-    HelmBall helm(HelmBall::HW_DESKTOP, &host);
+    PortPathSource paths;
+    paths.SetComPortPath(2, dir.File("com2"));
+    HelmBall helm(HelmBall::HW_DESKTOP, &host, &paths);
     ASSERT_TRUE(helm.AttachToHost(&host, 10, 26));
     ASSERT_TRUE(screen.AttachRoot(&host));
     host.AttachWindow(&screen, screen.Window());
@@ -101,6 +105,12 @@ TEST(ControllerPagesRoad, AssignOpenLogAndKeepAnEventOnTheRealRoot)
     Press(screen, edit.Button(HelmAutoPage::SMPTEPage::EditPage::ID_KEEP));
     const std::string path = HostBall::AppendSlash(host.GetDataFolder()) + "current.evl";
     EXPECT_EQ(HostTestEnvironment::ReadFile(path), "HELMLISTV1\r\n00000000,1,R0,0\r\n");
+    // "Read" and "Write" switch the root's automation task.
+    Press(screen, pages->AutoPage().Smpte().ReadButton());
+    EXPECT_TRUE(helm.GetAutoTask().IsEnabled());
+    EXPECT_TRUE(pages->AutoPage().Smpte().ReadButton().IsSelected());
+    Press(screen, pages->AutoPage().Smpte().WriteButton());
+    EXPECT_TRUE(helm.GetAutoTask().IsRecording());
     TickUntil(host, [] { return false; }, 40);
     Dump(screen, "road_auto.png");
 
