@@ -12,6 +12,7 @@
 #include "platform/posix/TimeStamp.h"
 #include "shell/DeviceFactoryTable.h"
 #include "shell/EventListFile.h"
+#include "shell/FaderTask.h"
 #include "shell/HelmAutoTask.h"
 #include "shell/HelmDeviceBall.h"
 #include "shell/HostBall.h"
@@ -381,6 +382,11 @@ void HelmBall::LoadSettings()
     m_faderTouch = IsOnExactly(s.ReadSettingString(section, "EnableFaderTouch", "OFF"));
     m_faderTouchAC = Limit<int16_t>(s.ReadSettingShort(section, "FaderTouchACThreshold", 20), 0, 127);
     m_faderTouchDC = Limit<int16_t>(s.ReadSettingShort(section, "FaderTouchDCThreshold", 119), 0, 127);
+    if (FaderTask* board = FaderBoard()) {
+        board->SetBrightness(m_displayBrightness);
+        board->SetTouchEnable(m_faderTouch);
+        board->SetTouchThresholds(m_faderTouchAC, m_faderTouchDC);
+    }
 
     m_autoSyncDeviceNo = Limit<int16_t>(s.ReadSettingShort(section, "AutoSyncDeviceNo", 0), 0, SLOT_COUNT - 1);
     m_autoStartOffset.store(s.ReadSettingInt(section, "AutoStartOffset", 0) != 0);
@@ -409,6 +415,15 @@ void HelmBall::LoadSettings()
         Mutex::Key hold(m_joystickMutex);
         m_joystickSetup = setup;
         ++m_joystickSetupChanges;
+    }
+
+    // Without the host's table the root keeps its own, from the same settings the host reads:
+    // absolute paths only, the default for any other.
+    if (m_ownPaths) {
+        for (int n = 1; n <= PortPathSource::COM_COUNT; ++n) {
+            const std::string path = s.ReadSettingString(HostBall::PORTS_SECTION, ("COM" + std::to_string(n)).c_str(), "");
+            m_ownPaths->SetComPortPath(n, !path.empty() && path.front() == '/' ? path : std::string());
+        }
     }
 
     const std::string ext = s.ReadSettingString(section, "HelmUtilityExtMode", "");
@@ -552,12 +567,16 @@ bool HelmBall::SetShowCursor(bool on)
 bool HelmBall::SetDisplayBrightness(int32_t value)
 {
     m_displayBrightness = Limit<int16_t>(value, 18, 127);
+    if (FaderTask* board = FaderBoard())
+        board->SetBrightness(m_displayBrightness);
     return WriteSettingInt("DisplayBrightness", m_displayBrightness, false);
 }
 
 bool HelmBall::SetFaderTouch(bool on)
 {
     m_faderTouch = on;
+    if (FaderTask* board = FaderBoard())
+        board->SetTouchEnable(on);
     return WriteOnOff("EnableFaderTouch", on, false);
 }
 
@@ -565,6 +584,8 @@ bool HelmBall::SetFaderTouchThresholds(int32_t ac, int32_t dc)
 {
     m_faderTouchAC = Limit<int16_t>(ac, 0, 127);
     m_faderTouchDC = Limit<int16_t>(dc, 0, 127);
+    if (FaderTask* board = FaderBoard())
+        board->SetTouchThresholds(m_faderTouchAC, m_faderTouchDC);
     const bool acWritten = WriteSettingInt("FaderTouchACThreshold", m_faderTouchAC, false);
     return WriteSettingInt("FaderTouchDCThreshold", m_faderTouchDC, false) && acWritten;
 }
@@ -613,6 +634,12 @@ bool HelmBall::SetSerialPortEnabled(int index, bool on)
     const uint32_t bit = 1u << index;
     m_serialPortMask = on ? (m_serialPortMask | bit) : (m_serialPortMask & ~bit);
     return WriteSettingInt("UseSerialPortMask", static_cast<int32_t>(m_serialPortMask), false);
+}
+
+FaderTask* HelmBall::FaderBoard()
+{
+    HostBall* host = HostBall::Instance();
+    return host ? host->GetFaderTask() : nullptr;
 }
 
 uint32_t HelmBall::DefaultSerialPortMask() const

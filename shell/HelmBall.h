@@ -29,6 +29,7 @@ class AutoLogStatus;
 class DeviceBaseBall;
 class EventRKey;
 class EventWKey;
+class FaderTask;
 class HelmAutoTask;
 class HelmDeviceBall;
 class HidBackend;
@@ -67,8 +68,8 @@ public:
     static constexpr const char* REMOTE_SECTION = "RemoteSetup";
 
     // `settings` (not owned, may be null) must outlive the root ball; so must `paths` and `hid`
-    // when given (without them the root keeps its own: the default COM paths and the system's HID
-    // interfaces). In hardware mode 1 there is no HID-port list.
+    // when given (without them the root keeps its own: COM paths from the settings' "SerialPorts"
+    // and the system's HID interfaces). In hardware mode 1 there is no HID-port list.
     HelmBall(int32_t hardwareMode, SettingsAccess* settings, const PortPathSource* paths = nullptr,
              HidBackend* hid = nullptr);
     ~HelmBall() override;
@@ -297,6 +298,8 @@ private:
     void LoadPath(std::string& field, const char* key, const std::string& desktopDefault);
     void WriteSysLogLine(char* line);
     uint32_t DefaultSerialPortMask() const;
+    // The controller's fader board, which takes the brightness and touch settings; null on the desktop.
+    static FaderTask* FaderBoard();
     void ShowOwner(const SyncOwner* owner) { m_shownOwner.store(owner); }
 
 

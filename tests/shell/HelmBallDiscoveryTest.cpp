@@ -1,5 +1,5 @@
-// The root's discovery pass and start-up against the simulated processors: on the network of the
-// test's own namespace and on pseudo-terminals.
+// The root's discovery pass and start-up against the simulated processors, on the network of the
+// test's own namespace and on pseudo-terminals, and its settings reaching the simulated fader board.
 #include "shell/HelmBall.h"
 
 #include "comm/DiscoveryReply.h"
@@ -27,9 +27,11 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -285,4 +287,60 @@ TEST(HelmBallDiscoveryNetns, StartUpErrorsAreReportedOneAtATime)
         dialog.Button(0)->SendNotify(NOTIFY_ACTIVATED, 0);
         EXPECT_EQ(dialog.GetParent(), nullptr);
     }
+}
+
+namespace {
+
+// A field of the simulated fader board's state ("null" reads -1, a missing field -2).
+int BoardField(const std::string& control, const std::string& name)
+{
+    const std::string s = SimProcess::Control(control, "state");
+    const size_t at = s.find("\"" + name + "\":");
+    if (at == std::string::npos)
+        return -2;
+    const std::string value = s.substr(at + name.size() + 3);
+    return value.rfind("null", 0) == 0 ? -1 : std::atoi(value.c_str());
+}
+
+// Waits up to two seconds of real time for the board to hold `value` in `name`.
+bool BoardReaches(const std::string& control, const std::string& name, int value)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (BoardField(control, name) == value)
+            return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(HelmBallFaderBoard, TheControllersBoardTakesTheDisplayAndTouchSettings)
+{
+    testpaths::TempDir dir;
+    SimProcess board("fader_board.py", {"--pty-link", dir.File("com1"), "--control", dir.File("fb.ctl")});
+    ASSERT_TRUE(board.IsReady());
+    HostTestEnvironment env;
+    env.WriteControllerSettings("[HelmSetup]\r\nHelmHwMode=HELM_SIMULATE\r\nDisplayBrightness=200\r\n"
+                                "EnableFaderTouch=ON\r\nFaderTouchACThreshold=33\r\nFaderTouchDCThreshold=-5\r\n"
+                                "[SerialPorts]\r\nCOM1=" + dir.File("com1") + "\r\n");
+    ClockPump pump(5);   // the board's settling time passes quickly
+    HostBall host({"helm"});
+    ASSERT_NE(host.GetFaderTask(), nullptr);
+    HelmBall helm(host.GetHardwareMode(), &host, &host.GetPortPaths());
+    ASSERT_TRUE(helm.AttachToHost(&host, 0, 0));
+    const std::string control = dir.File("fb.ctl");
+    // Loaded values, limited to their ranges, each as one byte.
+    EXPECT_TRUE(BoardReaches(control, "brightness", 127));
+    EXPECT_TRUE(BoardReaches(control, "touch", 1));
+    EXPECT_TRUE(BoardReaches(control, "ac", 33));
+    EXPECT_TRUE(BoardReaches(control, "dc", 0));
+
+    helm.SetDisplayBrightness(5);
+    EXPECT_TRUE(BoardReaches(control, "brightness", 18));
+    helm.SetFaderTouch(false);
+    EXPECT_TRUE(BoardReaches(control, "touch", 0));
+    helm.SetFaderTouchThresholds(40, 300);
+    EXPECT_TRUE(BoardReaches(control, "ac", 40));
+    EXPECT_TRUE(BoardReaches(control, "dc", 127));
 }

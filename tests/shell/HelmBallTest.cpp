@@ -12,6 +12,7 @@
 #include "shell/UnknownDeviceBall.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
+#include "tests/comm/PtyPair.h"
 #include "tests/support/TestPaths.h"
 #include "ui/UiBackground.h"
 
@@ -986,4 +987,22 @@ TEST(HelmBallPages, StartUpErrorsAreReportedOneAtATime)
     HelmBall& helm = root.helm;
     helm.ReportStartupErrors();
     EXPECT_EQ(helm.GetMessageDialog().GetParent(), nullptr);
+}
+
+TEST(HelmBallSettings, WithoutTheHostsTableTheRootReadsTheSerialPortPaths)
+{
+    PtyPair line;
+    ASSERT_TRUE(line.IsValid());
+    MemorySettings settings;
+    HelmBall helm(HelmBall::HW_DESKTOP, &settings);
+    helm.LoadSettings();
+    helm.GetPortTable().RescanPorts();
+    const uint32_t defaults = helm.GetPortTable().GetSerialPortList().GetPresenceMask();
+
+    settings.WriteSettingString("SerialPorts", "COM4", line.SlavePath().c_str());
+    // A relative path would depend on the working folder: COM5 keeps its default.
+    settings.WriteSettingString("SerialPorts", "COM5", line.SlavePath().substr(1).c_str());
+    helm.LoadSettings();
+    helm.GetPortTable().RescanPorts();
+    EXPECT_EQ(helm.GetPortTable().GetSerialPortList().GetPresenceMask(), defaults | 0x08u);
 }
