@@ -10,10 +10,6 @@ BUILD=${1:?usage: helm_discovery.sh BUILD_DIR}
 BUILD=$(cd "$BUILD" && pwd)
 HELM=$BUILD/helm
 SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-[ -x "$HELM" ] || { echo "FAIL: $HELM not built"; exit 1; }
-for tool in Xvfb xdotool import convert compare unshare ip; do
-    command -v $tool >/dev/null || { echo "FAIL: $tool missing"; exit 1; }
-done
 
 # Everything below runs in a network namespace and a PID namespace of its own: broadcasts stay
 # inside, and nothing started here outlives the test. The PID namespace's first process stays in
@@ -32,36 +28,22 @@ ip addr add 10.77.0.1/24 brd 10.77.0.255 dev v0    # the program's adapter
 ip addr add 10.77.0.2/24 brd 10.77.0.255 dev v1    # the simulated frame
 ip link set v0 up; ip link set v1 up
 
-WORK=$(mktemp -d)
+source "$SRC/tests/e2e/lib/x11.sh"
+need "$HELM" Xvfb xdotool import convert compare unshare ip
 SHOTS=${HELM_E2E_SHOTS:-$WORK}
-PIDS=()
-cleanup() {
-    for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    for f in helm.out syslog.txt frame.out frame.log unit.out unit.log; do
-        [ -f "$WORK/$f" ] && { echo "--- $f:"; tail -40 "$WORK/$f"; }
-    done
-    exit 1
-}
-wait_for() {   # file pattern [tenths of a second]
-    for _ in $(seq "${3:-100}"); do
-        grep -qE "$2" "$1" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
+LOGS=()
+for f in helm.out syslog.txt frame.out frame.log unit.out unit.log; do LOGS+=("$WORK/$f"); done
+FRAME=""; UNIT=""; APP=""
+stop_at_exit FRAME
+stop_at_exit UNIT
+stop_at_exit APP
 
 # The simulated processors.
 /usr/bin/python3 -B "$SRC/tests/sim/net_device.py" --kind frame --bind 10.77.0.2 --name LabA_Condor_1 \
     --description "Studio frame" --meter-ms 0 --keepalive-ms 0 --log "$WORK/frame.log" --control - \
-    < <(sleep 1000000) > "$WORK/frame.out" 2>&1 & PIDS+=($!)
+    < <(sleep 1000000) > "$WORK/frame.out" 2>&1 & FRAME=$!
 /usr/bin/python3 -B "$SRC/tests/sim/sysex_unit.py" --pty-link "$WORK/com2" --name 0007_Wren --id 77 \
-    --description "Wren dynamics" --log "$WORK/unit.log" > "$WORK/unit.out" 2>&1 & PIDS+=($!)
+    --description "Wren dynamics" --log "$WORK/unit.log" > "$WORK/unit.out" 2>&1 & UNIT=$!
 wait_for "$WORK/frame.out" '^READY' 100 || fail "the network simulator did not start"
 wait_for "$WORK/unit.out" '^PTY ' 100 || fail "the serial simulator did not start"
 
@@ -83,14 +65,11 @@ mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOC
 } > "$XDG_DATA_HOME/Helm/Helm.ini"
 
 # A display of our own inside the namespace.
-Xvfb :91 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & PIDS+=($!)
-for _ in $(seq 100); do [ -e /tmp/.X11-unix/X91 ] && break; sleep 0.05; done
-export DISPLAY=:91
+start_display 91 1280x1024x24
 
 START_NS=$(date +%s%N)
-"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!; PIDS+=($APP)
-WID=$(timeout 20 xdotool search --sync --name "Hv Helm" | head -1)
-[ -n "$WID" ] || fail "no window named Hv Helm"
+"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
+find_window "Hv Helm" 20
 wait_for "$WORK/syslog.txt" 'Starting Helm sysLog' 150 || fail "start-up did not finish"
 echo "window after $(( ($(date +%s%N) - START_NS) / 1000000 )) ms"
 
@@ -109,24 +88,19 @@ echo "resident memory with two devices found: $RSS kB"
 
 eval "$(xdotool getwindowgeometry --shell "$WID")"
 sleep 0.5
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$SHOTS/helm_pages.png" || fail "no screenshot"
+window_shot "$SHOTS/helm_pages.png"
 
 # The portal (top left of the root page) shows the first slot's ball: the frame's placeholder.
 [ "$WIDTH" = 660 ] && [ "$HEIGHT" = 516 ] || fail "the window is ${WIDTH}x$HEIGHT"
 HELM_X=10; HELM_Y=26   # the root page inside the frame and below the caption band
 xdotool mousemove $((X + HELM_X + 70)) $((Y + HELM_Y + 30)) click 1
 sleep 0.7
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$SHOTS/helm_device.png" || fail "no screenshot"
+window_shot "$SHOTS/helm_device.png"
 DIFF=$(compare -metric AE "$SHOTS/helm_pages.png" "$SHOTS/helm_device.png" null: 2>&1 | cut -d' ' -f1)
 echo "the device page differs from the controller pages in $DIFF pixels"
 [ "${DIFF%.*}" -gt 5000 ] || fail "the portal did not switch pages"
 
 # The close button ends the program with every task and device ball gone: exit code 0, no
 # sanitizer report.
-xdotool mousemove $((X + WIDTH - 17)) $((Y + 13)) click 1
-for _ in $(seq 100); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$APP" 2>/dev/null && fail "the close button did not end the program"
-wait "$APP"; rc=$?
-[ "$rc" = 0 ] || fail "exit code $rc"
-grep -qE 'AddressSanitizer|LeakSanitizer|runtime error|ThreadSanitizer' "$WORK/helm.out" && fail "sanitizer report"
+close_helm "$WORK/helm.out"
 echo "PASS"

@@ -8,67 +8,20 @@
 set -u
 BUILD=${1:?usage: helm_window.sh BUILD_DIR}
 HELM=$BUILD/helm
-HERE=$(cd "$(dirname "$0")" && pwd)
-[ -x "$HELM" ] || { echo "FAIL: $HELM not built"; exit 1; }
-for tool in Xvfb xdotool import convert /usr/bin/python3; do
-    command -v $tool >/dev/null || { echo "FAIL: $tool missing"; exit 1; }
-done
+source "$(dirname "$0")/lib/x11.sh"
+need "$HELM" Xvfb xdotool import convert unshare /usr/bin/python3
 OUT=$BUILD/helm_window_shots
 mkdir -p "$OUT"
-
-WORK=$(mktemp -d)
-XV=""; APP=""
-cleanup() {
-    [ -n "$APP" ] && kill "$APP" 2>/dev/null
-    [ -n "$XV" ] && kill "$XV" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$WORK/stderr" ] && { echo "--- helm stderr:"; tail -30 "$WORK/stderr"; }; exit 1; }
+LOGS=("$WORK/stderr")
+APP=""
+stop_at_exit APP
 
 # A display of our own with a black root, 1280x1024.
-for n in $(seq 141 190); do
-    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { DISP=$n; break; }
-done
-Xvfb :$DISP -screen 0 1280x1024x24 -br -nolisten tcp >/dev/null 2>&1 & XV=$!
-for i in $(seq 100); do [ -e /tmp/.X11-unix/X$DISP ] && break; sleep 0.05; done
-export DISPLAY=:$DISP
+start_display 141 1280x1024x24 -br
 
-# A home and a controller root of our own: no settings but those written here.
-export HOME=$WORK/home XDG_DATA_HOME= XDG_CONFIG_HOME= HELM_ROOT=$WORK/root
-unset XDG_DATA_HOME XDG_CONFIG_HOME
-INI=$HOME/.local/share/Helm/Helm.ini
-mkdir -p "$(dirname "$INI")" "$HELM_ROOT"
-
-pixel() { convert "$1" -crop 1x1+$2+$3 -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
-brightness() { convert "$1" -crop $2 -colorspace Gray -format '%[fx:int(255*mean)]' info:; }
-
-# Starts helm and waits for its window; sets APP, WID, X, Y, WIDTH, HEIGHT and FIRST_MS, the time
-# from the start until the pixel ($1, $2) of the screen was painted.
-start_helm() {
-    local t0 t1
-    t0=$(date +%s%N)
-    # Its own empty network: discovery broadcasts nowhere.
-    unshare -n "$HELM" >"$WORK/stdout" 2>"$WORK/stderr" & APP=$!
-    t1=$(/usr/bin/python3 "$HERE/wait_pixel.py" "$1" "$2" 30) || fail "nothing painted at $1,$2"
-    FIRST_MS=$(( (t1 - t0) / 1000000 ))
-    WID=$(timeout 10 xdotool search --sync --name '^Hv Helm$' | head -1)
-    [ -n "$WID" ] || fail "no window named Hv Helm"
-    eval "$(xdotool getwindowgeometry --shell "$WID")"
-}
-
-# Clicks the close button and checks the end: exit code 0, no sanitizer report.
-close_helm() {
-    xdotool mousemove $((X + WIDTH - 24 + 7)) $((Y + 6 + 7)) click 1
-    for i in $(seq 100); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$APP" 2>/dev/null && fail "the close button did not end the program"
-    wait "$APP"; local rc=$?; APP=""
-    [ "$rc" = 0 ] || fail "exit code $rc"
-    if grep -qE 'AddressSanitizer|LeakSanitizer|runtime error|ThreadSanitizer' "$WORK/stderr"; then
-        fail "sanitizer report"
-    fi
-}
+own_home
+INI=$DATA/Helm.ini
+mkdir -p "$DATA"
 
 for case in "SMALL 660 516 0" "MEDIUM 720 516 1" "LARGE 660 730 6"; do
     set -- $case
@@ -85,7 +38,7 @@ for case in "SMALL 660 516 0" "MEDIUM 720 516 1" "LARGE 660 730 6"; do
     xdotool windowfocus --sync "$WID" 2>/dev/null
     sleep 0.4
     shot=$OUT/helm-$name.png
-    import -window root -crop ${WIDTH}x${HEIGHT}+$X+$Y +repage "$shot" || fail "no screenshot"
+    window_shot "$shot"
     # Frame: the outer bevel is lighter at the left than at the right, the page is framed.
     left=$(brightness "$shot" 1x200+0+100); right=$(brightness "$shot" 1x200+$((WIDTH - 1))+100)
     [ "$left" -gt "$right" ] || fail "$name: outer bevel left $left, right $right"

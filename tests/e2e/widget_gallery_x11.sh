@@ -6,64 +6,40 @@
 set -u
 BUILD=${1:?usage: widget_gallery_x11.sh BUILD_DIR}
 GALLERY=$BUILD/widget_gallery
-[ -x "$GALLERY" ] || { echo "FAIL: $GALLERY not built"; exit 1; }
-for tool in Xvfb xdotool xclip import convert; do
-    command -v $tool >/dev/null || { echo "FAIL: $tool missing"; exit 1; }
-done
+source "$(dirname "$0")/lib/x11.sh"
+need "$GALLERY" Xvfb xdotool xclip import convert
 OUT=$BUILD/widget_gallery_shots
 mkdir -p "$OUT"
 rm -f "$OUT"/x11-*.png
+LOG=$WORK/log
+LOGS=("$LOG")
 
-WORK=$(mktemp -d)
-XV=""; APP=""; CLIP=""
-cleanup() {
-    [ -n "$CLIP" ] && kill "$CLIP" 2>/dev/null
-    [ -n "$APP" ] && kill "$APP" 2>/dev/null
-    [ -n "$XV" ] && kill "$XV" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; echo "--- gallery log:"; cat "$WORK/log"; exit 1; }
+start_display 141 1280x1024x24
 
-for n in $(seq 141 190); do
-    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { DISP=$n; break; }
-done
-Xvfb :$DISP -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & XV=$!
-for i in $(seq 100); do [ -e /tmp/.X11-unix/X$DISP ] && break; sleep 0.05; done
-export DISPLAY=:$DISP
-
-"$GALLERY" --scheme 0 --page 1 >"$WORK/log" 2>&1 & APP=$!
-wait_for() {   # pattern [tenths of a second]
-    for i in $(seq ${2:-50}); do
-        grep -qE "$1" "$WORK/log" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
-expect() { wait_for "$1" || fail "expected: $1"; }
-expect_not() { sleep 0.3; ! grep -qE "$1" "$WORK/log" || fail "unexpected: $1"; }
+"$GALLERY" --scheme 0 --page 1 >"$LOG" 2>&1 & APP=$!
+stop_at_exit APP
+CLIP=""
+stop_at_exit CLIP
+expect_not() { sleep 0.3; ! grep -qE "$1" "$LOG" || fail "unexpected: $1"; }
 expect_count() {   # pattern count
     for i in $(seq 50); do
-        [ "$(grep -cE "$1" "$WORK/log")" -ge "$2" ] && return 0
+        [ "$(grep -cE "$1" "$LOG")" -ge "$2" ] && return 0
         sleep 0.1
     done
     fail "expected $2 times: $1"
 }
-wait_for '^ready' 100 || fail "the gallery did not start"
-WID=$(timeout 10 xdotool search --sync --name "Helm widget gallery" | head -1)
-[ -n "$WID" ] || fail "no window"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
+wait_for "$LOG" '^ready' 100 || fail "the gallery did not start"
+find_window "Helm widget gallery"
 [ "$WIDTH" = 1200 ] && [ "$HEIGHT" = 800 ] || fail "window is ${WIDTH}x$HEIGHT"
 xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "$WID"
 
 click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.15; }
 shot() {   # name: the window's area of the screen
     sleep 0.5
-    import -window root -crop 1200x800+$X+$Y +repage "$OUT/x11-$1.png" || fail "no screenshot $1"
+    window_shot "$OUT/x11-$1.png"
 }
-# Mean brightness (0..100) of an area of the last screenshot of that name.
-brightness() { convert "$OUT/x11-$1.png" -crop "$2" -colorspace Gray -format '%[fx:int(mean*100)]' info:; }
+# Mean brightness of an area of the last screenshot of that name.
+shot_brightness() { brightness "$OUT/x11-$1.png" "$2"; }
 
 # Every page in a light (1: Silver Helm) and a dark (3: Graphite) scheme.
 for scheme in "1 light" "3 dark"; do
@@ -73,7 +49,7 @@ for scheme in "1 light" "3 dark"; do
     click 135 35; shot "$2-kit"
     click 225 35; shot "$2-entry"
 done
-[ "$(brightness light-entry 1200x40+0+760)" -gt "$(brightness dark-entry 1200x40+0+760)" ] ||
+[ "$(shot_brightness light-entry 1200x40+0+760)" -gt "$(shot_brightness dark-entry 1200x40+0+760)" ] ||
     fail "the light scheme is not lighter than the dark one"
 
 # Dialogs (dark scheme): a warning with OK and Cancel closed by Escape, a wrapped question answered
@@ -86,7 +62,7 @@ expect '^dialog answer id=51'
 click 225 125
 expect '^dialog button id=52'
 shot dark-dialog-question
-eval "$(grep '^dialog button id=52' "$WORK/log" | tail -1 | sed 's/.* x=\([0-9]*\) y=\([0-9]*\)/BX=\1 BY=\2/')"
+eval "$(grep '^dialog button id=52' "$LOG" | tail -1 | sed 's/.* x=\([0-9]*\) y=\([0-9]*\)/BX=\1 BY=\2/')"
 xdotool key Return   # Enter answers only a lone OK
 expect_not '^dialog answer id=5[23]'
 click "$BX" "$BY"
@@ -95,8 +71,8 @@ click 335 125
 expect '^dialog button id=51'
 shot dark-dialog-progress
 xdotool key Escape
-wait_for '^dialog answer id=51' || fail "no answer from the progress dialog"
-[ "$(grep -c '^dialog answer id=51' "$WORK/log")" = 2 ] || fail "the progress dialog was not answered"
+wait_for "$LOG" '^dialog answer id=51' || fail "no answer from the progress dialog"
+[ "$(grep -c '^dialog answer id=51' "$LOG")" = 2 ] || fail "the progress dialog was not answered"
 
 # Letter keyboard: another program's clipboard pasted (its line break dropped), typed keys, and
 # "Shift" with "Q" on the screen.
@@ -156,14 +132,13 @@ click 250 435; expect '^keypad open id=933'; shot light-digits; xdotool key Esca
 expect_count '^keypad closed enter=0' 4
 
 # A keypad darkens the page under it; a dialog covers it.
-[ "$(brightness light-qwerty 300x200+700+500)" -lt "$(brightness light-entry 300x200+700+500)" ] ||
+[ "$(shot_brightness light-qwerty 300x200+700+500)" -lt "$(shot_brightness light-entry 300x200+700+500)" ] ||
     fail "the keypad does not darken the page"
 
 # Digits typed into a keypad never reached the gallery's scheme keys.
-[ "$(grep -c '^scheme' "$WORK/log")" = 4 ] || fail "the scheme changed while a keypad was open"
+[ "$(grep -c '^scheme' "$LOG")" = 4 ] || fail "the scheme changed while a keypad was open"
 
 kill -TERM $APP
-wait $APP; rc=$?; APP=""
-[ "$rc" = 0 ] || fail "exit code $rc"
-grep -q 'ERROR' "$WORK/log" && fail "errors in the log"
+ended_cleanly "$LOG"
+grep -q 'ERROR' "$LOG" && fail "errors in the log"
 echo "PASS: screenshots in $OUT/x11-*.png"

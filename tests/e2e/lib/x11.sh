@@ -1,0 +1,139 @@
+# shellcheck shell=bash
+# Sourced by the end-to-end scripts that drive a program under Xvfb (kept out of tests/e2e/*.sh,
+# which are the tests). Sourcing makes the scratch folder WORK and sets HERE (tests/e2e); at exit
+# the processes handed to stop_at_exit end (the last handed first), then the displays, and WORK
+# is removed.
+
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+WORK=$(mktemp -d)
+LOGS=()           # files whose last lines fail shows
+E2E_STOP=()       # "VARIABLE:SIGNAL"; a variable emptied once its process is reaped is skipped
+E2E_DISPLAYS=()   # the Xvfb processes
+
+e2e_cleanup() {
+    local i name pid
+    for ((i = ${#E2E_STOP[@]} - 1; i >= 0; i--)); do
+        name=${E2E_STOP[i]%%:*}
+        pid=${!name:-}
+        [ -n "$pid" ] && kill -"${E2E_STOP[i]##*:}" "$pid" 2>/dev/null
+    done
+    for pid in "${E2E_DISPLAYS[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    local f
+    echo "FAIL: $*"
+    for f in "${LOGS[@]}"; do
+        [ -f "$f" ] && { echo "--- $(basename "$f"):"; tail -n 40 "$f"; }
+    done
+    exit 1
+}
+
+# Programs and tools the script needs (a name on the PATH or a path).
+need() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "FAIL: $tool missing"; exit 1; }
+    done
+}
+
+# The process whose id the variable $1 holds is sent signal $2 (TERM) when the script exits.
+stop_at_exit() { E2E_STOP+=("$1:${2:-TERM}"); }
+
+# Starts Xvfb on the first free display from number $1 on (50 are tried) with screen $2 (WxHxD)
+# and further Xvfb options; sets DISP and exports DISPLAY once its socket is there.
+start_display() {
+    local first=$1 screen=$2 n pid i
+    shift 2
+    for n in $(seq "$first" $((first + 49))); do
+        [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
+        Xvfb :$n -screen 0 "$screen" -nolisten tcp "$@" >/dev/null 2>&1 & pid=$!
+        for i in $(seq 100); do
+            if [ -e /tmp/.X11-unix/X$n ] && kill -0 $pid 2>/dev/null; then
+                E2E_DISPLAYS+=("$pid")
+                DISP=$n
+                export DISPLAY=:$n
+                return 0
+            fi
+            kill -0 $pid 2>/dev/null || break   # another display took the number meanwhile
+            sleep 0.05
+        done
+        kill $pid 2>/dev/null; wait $pid 2>/dev/null
+    done
+    fail "no display from :$first on"
+}
+
+# Waits until file $1 has a line matching the extended pattern $2, for $3 tenths of a second (50).
+wait_for() {
+    local i
+    for i in $(seq "${3:-50}"); do
+        grep -aqE "$2" "$1" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits (5 s) for a line matching $1 in the program's log $LOG; fails without one.
+expect() { wait_for "$LOG" "$1" || fail "expected: $1"; }
+
+# Waits until the screen's pixel ($1, $2) is no longer black (30 s); prints when, as date +%s%N.
+painted_at() { /usr/bin/python3 "$HERE/wait_pixel.py" "$1" "$2" 30; }
+
+# Waits ($2 seconds, 10) for a window whose name matches $1; sets WID, X, Y, WIDTH and HEIGHT.
+find_window() {
+    WID=$(timeout "${2:-10}" xdotool search --sync --name "$1" | head -1)
+    [ -n "$WID" ] || fail "no window named $1"
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+}
+
+# The window's area of the screen into the PNG file $1.
+window_shot() { import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$1" || fail "no screenshot $1"; }
+
+# Image measures: a pixel's colour (#RRGGBB) at ($2, $3) of file $1, and the mean brightness
+# (0..255) of the area $2 (WxH+X+Y).
+pixel() { convert "$1" -crop 1x1+$2+$3 -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
+brightness() { convert "$1" -crop "$2" -colorspace Gray -format '%[fx:int(255*mean)]' info:; }
+
+# A home and a controller root of the test's own: no settings but those the script writes. DATA
+# is the desktop's data folder (made by the script when it writes settings there).
+own_home() {
+    export HOME=$WORK/home HELM_ROOT=$WORK/root
+    unset XDG_DATA_HOME XDG_CONFIG_HOME
+    DATA=$HOME/.local/share/Helm
+    mkdir -p "$HOME" "$HELM_ROOT"
+}
+
+# Starts $HELM in a network of its own (discovery broadcasts nowhere), output in $WORK/stdout and
+# $WORK/stderr, and waits for its window; sets APP, the window's WID, X, Y, WIDTH and HEIGHT, and
+# FIRST_MS, the time from the start until the screen's pixel ($1, $2) was painted.
+start_helm() {
+    local t0 t1
+    t0=$(date +%s%N)
+    unshare -n "$HELM" >"$WORK/stdout" 2>"$WORK/stderr" & APP=$!
+    t1=$(painted_at "$1" "$2") || fail "nothing painted at $1,$2"
+    FIRST_MS=$(( (t1 - t0) / 1000000 ))
+    find_window '^Hv Helm$'
+}
+
+# Waits for the end of the program $APP: exit code 0, and no sanitizer report in file $1 (if named).
+ended_cleanly() {
+    local rc
+    wait "$APP"; rc=$?; APP=""
+    [ "$rc" = 0 ] || fail "exit code $rc"
+    if [ $# -gt 0 ] && grep -qE 'AddressSanitizer|LeakSanitizer|runtime error|ThreadSanitizer' "$1"; then
+        fail "sanitizer report"
+    fi
+}
+
+# Clicks the close button of helm's caption band, waits (10 s) for the program's end and checks
+# it with ended_cleanly on file $1 (start_helm's $WORK/stderr).
+close_helm() {
+    local i
+    xdotool mousemove $((X + WIDTH - 17)) $((Y + 13)) click 1
+    for i in $(seq 100); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$APP" 2>/dev/null && fail "the close button did not end the program"
+    ended_cleanly "${1:-$WORK/stderr}"
+}
