@@ -3,23 +3,14 @@
 #include "platform/posix/SysLog.h"
 #include "tests/support/TestPaths.h"
 
-#include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <poll.h>
-#include <spawn.h>
 #include <sstream>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -61,63 +52,28 @@ bool NetSim::Start(const std::vector<std::string>& options)
     std::vector<std::string> args = {"/usr/bin/python3", script};
     args.insert(args.end(), options.begin(), options.end());
     args.insert(args.end(), {"--control", m_control, "--log", m_log});
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    int out[2];
-    if (pipe(out) != 0)
+    if (!m_process.StartPiped(args))
         return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (rc != 0) {
-        close(out[0]);
-        return false;
-    }
-    m_pid = pid;
-    m_stdout = out[0];
 
     // DEVICE n name=... disc=17 disk=36727 midi=38981 ... then READY.
-    std::string text;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (text.find("READY") == std::string::npos || text.find('\n', text.find("READY")) == std::string::npos) {
+    for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+        std::string line;
+        if (left.count() <= 0 || !m_process.ReadLine(line, static_cast<int>(left.count())))
             return false;
-        pollfd p{m_stdout, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left.count())) <= 0)
-            return false;
-        char buf[1024];
-        const ssize_t n = read(m_stdout, buf, sizeof buf);
-        if (n <= 0)
-            return false;
-        text.append(buf, static_cast<size_t>(n));
-    }
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
+        if (line.find("READY") != std::string::npos)
+            break;
         std::istringstream words(line);
         std::string word;
         int device = 0;
-        words >> word;
-        if (word != "DEVICE")
+        if (!(words >> word) || word != "DEVICE" || !(words >> device))
             continue;
-        words >> device;
         while (words >> word) {
             const auto eq = word.find('=');
-            if (eq == std::string::npos)
-                continue;
-            const std::string key = word.substr(0, eq);
-            const std::string value = word.substr(eq + 1);
+            const std::string value = eq == std::string::npos ? "" : word.substr(eq + 1);
             if (!value.empty() && value.find_first_not_of("0123456789") == std::string::npos)
-                m_ports[device][key] = static_cast<uint16_t>(std::stoi(value));
+                m_ports[device][word.substr(0, eq)] = static_cast<uint16_t>(std::stoi(value));
         }
     }
     // The control socket appears once the simulator serves it.
@@ -128,26 +84,7 @@ bool NetSim::Start(const std::vector<std::string>& options)
 
 void NetSim::Stop()
 {
-    if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        for (int i = 0; i < 300; ++i) {
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, &status, 0);
-        }
-        m_pid = -1;
-    }
-    if (m_stdout >= 0) {
-        close(m_stdout);
-        m_stdout = -1;
-    }
+    m_process.Stop();
     if (!m_dir.empty()) {
         std::error_code ec;
         if (std::getenv("HELM_KEEP_SIM_LOG") == nullptr)
@@ -167,28 +104,7 @@ uint16_t NetSim::Port(int device, const std::string& service) const
 
 std::string NetSim::Command(const std::string& line)
 {
-    const int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (s < 0)
-        return "ERR socket";
-    sockaddr_un sa{};
-    sa.sun_family = AF_UNIX;
-    std::strncpy(sa.sun_path, m_control.c_str(), sizeof sa.sun_path - 1);
-    if (connect(s, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
-        close(s);
-        return "ERR connect";
-    }
-    const std::string out = line + "\n";
-    if (write(s, out.data(), out.size()) != static_cast<ssize_t>(out.size())) {
-        close(s);
-        return "ERR write";
-    }
-    std::string reply;
-    char c = 0;
-    pollfd p{s, POLLIN, 0};
-    while (poll(&p, 1, 5000) > 0 && read(s, &c, 1) == 1 && c != '\n')
-        reply += c;
-    close(s);
-    return reply;
+    return TestProcess::Command(m_control, line);
 }
 
 std::vector<std::string> NetSim::LogLines() const

@@ -1,4 +1,6 @@
 #pragma once
+#include "tests/support/TestProcess.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -34,8 +36,7 @@ public:
     int CountLog(const std::vector<std::string>& parts) const;
 
 private:
-    int m_pid = -1;
-    int m_stdout = -1;
+    TestProcess m_process;
     std::string m_dir;
     std::string m_control;
     std::string m_log;
