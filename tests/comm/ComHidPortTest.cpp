@@ -2,6 +2,7 @@
 #include "comm/HidPortList.h"
 #include "platform/hid/FakeHidBackend.h"
 #include "platform/posix/TickClock.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -40,17 +41,6 @@ std::vector<uint8_t> Drain(ComHidPort& port, int quietMs = 60)
         }
     }
     return out;
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms = 2000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 }  // namespace

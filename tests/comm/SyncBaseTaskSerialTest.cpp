@@ -8,13 +8,13 @@
 #include "tests/comm/SimProcess.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -26,17 +26,6 @@ using namespace synctest;
 constexpr uint8_t TYPE = 0;
 constexpr uint8_t GROUP = 0;
 constexpr int PARAMS = 64;
-
-bool WaitFor(const std::function<bool()>& condition, int ms = 10000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return condition();
-}
 
 // The family: its link is a serial port that only its own thread reads; writes come from its
 // thread and, through the locked operations, from the test's thread under the task mutex.
