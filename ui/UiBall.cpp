@@ -329,8 +329,15 @@ void UiBall::ShowPopup(bool on)
         return;
     }
     SetVisible(false);
-    if (m_parent && m_parent->m_captured == this)
-        m_parent->ReleaseCapture();
+    ReleaseOwnCapture();
+}
+
+bool UiBall::ReleaseOwnCapture()
+{
+    if (!m_parent || m_parent->m_captured != this)
+        return false;
+    m_parent->ReleaseCapture();
+    return true;
 }
 
 bool UiBall::AddChild(UiBall* child)

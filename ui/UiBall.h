@@ -95,6 +95,8 @@ public:
     // Capture and hover.
     void SetCapture(UiBall* child);
     void ReleaseCapture();
+    // Releases the parent's capture when this ball holds it; true when it did.
+    bool ReleaseOwnCapture();
     void SetHover(UiBall* child);
     void UpdateHover(int32_t x, int32_t y);
     static void ClearHover(UiBall* ball);

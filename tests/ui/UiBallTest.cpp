@@ -141,6 +141,32 @@ TEST_F(TreeTest, HidingTheCaptureHolderReleasesTheWholeChain)
     EXPECT_EQ(log, (Log{ "button lost", "panel lost" }));
 }
 
+// A ball gives back only a capture it holds: not its sibling's, and not without a parent. Given
+// back, the chain above it lets go too.
+TEST_F(TreeTest, OnlyTheHolderReleasesItsOwnCapture)
+{
+    root.SetCapture(&right);
+    log.clear();
+    EXPECT_FALSE(panel.ReleaseOwnCapture());
+    EXPECT_FALSE(button.ReleaseOwnCapture());
+    EXPECT_EQ(root.GetCaptured(), &right);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(right.ReleaseOwnCapture());
+    EXPECT_EQ(root.GetCaptured(), nullptr);
+    EXPECT_FALSE(host.IsMouseCaptured());
+    EXPECT_FALSE(right.ReleaseOwnCapture());
+
+    panel.SetCapture(&button);
+    log.clear();
+    EXPECT_TRUE(button.ReleaseOwnCapture());
+    EXPECT_EQ(root.GetCaptured(), nullptr);
+    EXPECT_FALSE(host.IsMouseCaptured());
+    EXPECT_EQ(log, (Log{ "button lost", "panel lost" }));
+
+    UiBall lone;
+    EXPECT_FALSE(lone.ReleaseOwnCapture());
+}
+
 // A popup takes the capture when shown (input goes to it wherever the pointer is) and gives it
 // back when hidden; a detached member leaves its parent and stays alive.
 TEST_F(TreeTest, PopupCaptureAndDetach)

@@ -130,12 +130,8 @@ bool ButtonBall::OnLButtonUp(uint32_t flags, int32_t x, int32_t y)
 {
     if (UiBall::OnLButtonUp(flags, x, y))
         return true;
-    UiBall* parent = GetParent();
-    if (parent && parent->GetCaptured() == this) {
-        parent->ReleaseCapture();
-        if (x >= 0 && x < Width() && y >= 0 && y < Height())
-            SendNotify(NOTIFY_RELEASED, 0);
-    }
+    if (ReleaseOwnCapture() && x >= 0 && x < Width() && y >= 0 && y < Height())
+        SendNotify(NOTIFY_RELEASED, 0);
     return true;
 }
 

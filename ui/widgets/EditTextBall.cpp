@@ -159,11 +159,8 @@ bool EditTextBall::OnLButtonDown(uint32_t flags, int32_t x, int32_t y)
 
 bool EditTextBall::OnLButtonUp(uint32_t flags, int32_t x, int32_t y)
 {
-    if (UiBall::OnLButtonUp(flags, x, y))
-        return true;
-    UiBall* parent = GetParent();
-    if (parent && parent->GetCaptured() == this)
-        parent->ReleaseCapture();
+    if (!UiBall::OnLButtonUp(flags, x, y))
+        ReleaseOwnCapture();
     return true;
 }
 

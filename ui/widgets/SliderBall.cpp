@@ -117,11 +117,8 @@ bool SliderBall::OnMouseMove(uint32_t flags, int32_t x, int32_t y)
 
 bool SliderBall::OnLButtonUp(uint32_t flags, int32_t x, int32_t y)
 {
-    if (UiBall::OnLButtonUp(flags, x, y))
-        return true;
-    UiBall* parent = GetParent();
-    if (parent && parent->GetCaptured() == this)
-        parent->ReleaseCapture();
+    if (!UiBall::OnLButtonUp(flags, x, y))
+        ReleaseOwnCapture();
     return true;
 }
 
