@@ -174,27 +174,31 @@ void DialogBall::WrapLines(const char* text, int32_t maxWidth)
 
 void DialogBall::Printf(const char* format, ...)
 {
-    BeginFormat();
-    char buffer[TEXT_BUFFER];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+    Format(false, 0, format, args);
     va_end(args);
-    if (format && *format)
-        SplitLines(buffer);
-    Invalidate();
 }
 
 void DialogBall::PrintfWrap(int32_t maxWidth, const char* format, ...)
 {
-    BeginFormat();
-    char buffer[TEXT_BUFFER];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+    Format(true, maxWidth, format, args);
     va_end(args);
-    if (format && *format)
-        WrapLines(buffer, maxWidth);
+}
+
+void DialogBall::Format(bool wrap, int32_t maxWidth, const char* format, va_list args)
+{
+    BeginFormat();
+    if (format && *format) {
+        char buffer[TEXT_BUFFER];
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+        if (wrap)
+            WrapLines(buffer, maxWidth);
+        else
+            SplitLines(buffer);
+    }
     Invalidate();
 }
 

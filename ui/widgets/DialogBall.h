@@ -2,6 +2,7 @@
 #include "ui/UiBall.h"
 
 #include <array>
+#include <cstdarg>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -63,6 +64,8 @@ public:
     int32_t FontHeight() const;
 
 private:
+    // Printf's and PrintfWrap's work: an empty or null format leaves no lines.
+    void Format(bool wrap, int32_t maxWidth, const char* format, va_list args) __attribute__((format(printf, 4, 0)));
     void BeginFormat();
     void AddLine(const char* text, size_t length);
     void SplitLines(const char* text);
