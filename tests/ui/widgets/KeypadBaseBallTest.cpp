@@ -63,7 +63,6 @@ TEST_F(KeypadBaseTest, TypingStopsAtTheMaximumAndRefusesControlCharacters)
 // Pasted text goes through the keypad's own filter and length limit, like typed text.
 TEST_F(KeypadBaseTest, PasteIsFilteredLikeTyping)
 {
-    enum Kind { LETTERS, DECIMAL, HEX };
     const struct { const char* name; Kind kind; std::optional<std::string> clipboard; const char* expected; } cases[] = {
         {"plain", LETTERS, "Studio A", "Studio A"},
         {"line breaks and tabs dropped", LETTERS, "Line\r\none\ttwo", "Lineonetwo"},
@@ -85,13 +84,7 @@ TEST_F(KeypadBaseTest, PasteIsFilteredLikeTyping)
         EditTextBall f;
         ASSERT_TRUE(f.Create(50, "Field", 12, 100, 100, 300, 3, &root));
         f.SetText("old");
-        if (c.kind == LETTERS)
-            f.OpenQwerty(100, 400, -1, -1);
-        else if (c.kind == DECIMAL)
-            f.OpenNumerical(0, 200, 300, -1, -1);
-        else
-            f.OpenNumericalAlt(200, 300, -1, -1);
-        KeypadBaseBall* keypad = f.Keypad();
+        KeypadBaseBall* keypad = c.kind == LETTERS ? Open(f, LETTERS, 100, 400) : Open(f, c.kind, 200, 300);
         keypad->PasteClipboard();
         EXPECT_EQ(keypad->EditLine().Text(), c.expected);
         EXPECT_EQ(keypad->EditLine().Cursor(), static_cast<int32_t>(std::string(c.expected).size()));

@@ -31,5 +31,18 @@ protected:
             root.OnChar(static_cast<unsigned char>(*p), 1, 0);
     }
 
+    enum Kind { LETTERS, DECIMAL, HEX };
+    // Opens the letter, decimal (at x 0) or hexadecimal keypad of `f` at `keypadY`, `keypadHeight` high.
+    static KeypadBaseBall* Open(EditTextBall& f, Kind kind, int32_t keypadY, int32_t keypadHeight)
+    {
+        if (kind == LETTERS)
+            f.OpenQwerty(keypadY, keypadHeight, -1, -1);
+        else if (kind == DECIMAL)
+            f.OpenNumerical(0, keypadY, keypadHeight, -1, -1);
+        else
+            f.OpenNumericalAlt(keypadY, keypadHeight, -1, -1);
+        return f.Keypad();
+    }
+
     EditTextBall field;
 };

@@ -9,48 +9,41 @@ using NumericalTest = KeypadTest;
 
 TEST_F(NumericalTest, TypedCharactersPassTheFilter)
 {
-    const struct { const char* name; bool hex; const char* typed; const char* text; } cases[] = {
-        {"decimal", false, "-12.5", "-12.5"},
-        {"comma becomes a point", false, "3,75", "3.75"},
-        {"letters refused on decimal", false, "1aF2", "12"},
-        {"hex in either case", true, "1aF2", "1AF2"},
-        {"beyond f refused on hex", true, "G0xg9", "09"},
-        {"space and signs refused", false, " +7 ", "7"},
+    const struct { const char* name; Kind kind; const char* typed; const char* text; } cases[] = {
+        {"decimal", DECIMAL, "-12.5", "-12.5"},
+        {"comma becomes a point", DECIMAL, "3,75", "3.75"},
+        {"letters refused on decimal", DECIMAL, "1aF2", "12"},
+        {"hex in either case", HEX, "1aF2", "1AF2"},
+        {"beyond f refused on hex", HEX, "G0xg9", "09"},
+        {"space and signs refused", DECIMAL, " +7 ", "7"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EditTextBall f;
         ASSERT_TRUE(f.Create(50, "Value", 12, 200, 20, 200, 3, &root));
-        if (c.hex)
-            f.OpenNumericalAlt(100, 400, -1, -1);
-        else
-            f.OpenNumerical(0, 100, 400, -1, -1);
+        KeypadBaseBall* keypad = Open(f, c.kind, 100, 400);
         Type(c.typed);
-        EXPECT_EQ(f.Keypad()->EditLine().Text(), c.text);
+        EXPECT_EQ(keypad->EditLine().Text(), c.text);
     }
 }
 
 // Keys pressed on the screen by table place; ids count places of the columns in use.
 TEST_F(NumericalTest, KeysInDecimalAndHexadecimalTables)
 {
-    const struct { const char* name; bool hex; int32_t row, column; int32_t id; const char* caption; } cases[] = {
-        {"decimal 7", false, 0, 0, 1000, "7"},
-        {"decimal 1", false, 2, 0, 1006, "1"},
-        {"decimal point", false, 3, 2, 1011, "."},
-        {"hex B", true, 0, 4, 1004, "B"},
-        {"hex E", true, 2, 3, 1013, "E"},
-        {"hex minus", true, 3, 1, 1016, "-"},
+    const struct { const char* name; Kind kind; int32_t row, column; int32_t id; const char* caption; } cases[] = {
+        {"decimal 7", DECIMAL, 0, 0, 1000, "7"},
+        {"decimal 1", DECIMAL, 2, 0, 1006, "1"},
+        {"decimal point", DECIMAL, 3, 2, 1011, "."},
+        {"hex B", HEX, 0, 4, 1004, "B"},
+        {"hex E", HEX, 2, 3, 1013, "E"},
+        {"hex minus", HEX, 3, 1, 1016, "-"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EditTextBall f;
         ASSERT_TRUE(f.Create(50, "Value", 12, 200, 20, 200, 3, &root));
-        if (c.hex)
-            f.OpenNumericalAlt(100, 400, -1, -1);
-        else
-            f.OpenNumerical(0, 100, 400, -1, -1);
-        auto* keypad = static_cast<NumericalBall*>(f.Keypad());
-        EXPECT_EQ(keypad->Columns(), c.hex ? 5 : 3);
+        auto* keypad = static_cast<NumericalBall*>(Open(f, c.kind, 100, 400));
+        EXPECT_EQ(keypad->Columns(), c.kind == HEX ? 5 : 3);
         ButtonBall* key = keypad->Key(c.row, c.column);
         ASSERT_NE(key, nullptr);
         EXPECT_EQ(key->GetId(), c.id);
