@@ -143,7 +143,8 @@ TEST_F(SyncBaseTaskSerial, MirrorsDumpsAndMarksOnlyWhatChanged)
     EXPECT_EQ(task->GetParamValueLocked(TYPE, GROUP, 5), -20);
     EXPECT_EQ(task->GetParamValueLocked(TYPE, GROUP, 63), 8191);
     EXPECT_EQ(task->GetParamValueLocked(TYPE, GROUP, 17), 17);
-    EXPECT_GE(host.refreshes, 1);
+    // The refresh is posted after the pass lets go of the mutex, so it may trail the changes a little.
+    EXPECT_TRUE(WaitFor([&] { return host.refreshes >= 1; }, 2000));
 
     // The unit changes one value on its own: only that one is marked.
     EXPECT_EQ(ControlCmd("set 0 0 7 -8192"), "OK");
