@@ -502,6 +502,7 @@ bool HelmAutoPage::SMPTEPage::EditPage::AddPage(int32_t id, int32_t tabY, const 
 
     ok = m_keep.Create(ID_KEEP, "Keep", 10, 10, BUTTON_STYLE, 1, this) && ok;
     ok = m_clock.Create(LIST_LEFT, 5, w - 90, listTop - 30, this) && ok;
+    m_clock.SetSource(m_host.GetAutoClock());
     ok = m_sheet.Create(0, h - EventSheet::HEIGHT, w, this) && ok;
     m_listCounterSeen = m_root.GetEventList().GetChangeCounter();
     RefreshList();
@@ -773,7 +774,7 @@ bool HelmAutoPage::SMPTEPage::EditPage::Notify(UiNotify code, UiBall* sender, in
         return true;
     }
     if (code == NOTIFY_PAGE_ACTIVE && argument == 1) {
-        m_clock.SetSource(m_host.GetAutoClock());
+        m_clock.Refresh();
         RefreshList();
     }
     return FlipPageBall::Notify(code, sender, argument);
