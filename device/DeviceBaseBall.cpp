@@ -590,6 +590,12 @@ void DeviceBaseBall::DestroyServicesLocked()
     m_uploadOffered = false;
 }
 
+bool DeviceBaseBall::HasConnectionPath()
+{
+    Mutex::Key key(m_serviceMutex);
+    return m_midi || m_hvmsg || m_portNumber >= 0;
+}
+
 HvcomMidi* DeviceBaseBall::NewMidiService()
 {
     return NewCopy(m_serviceMutex, m_midi);

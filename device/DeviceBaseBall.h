@@ -141,6 +141,8 @@ public:
     uint32_t GetServicesStamp() const { return m_servicesStamp.load(); }
     uint32_t GetDeviceInfo() const;
     int16_t GetPortNumber();                     // -1 when none
+    // A MIDI or an HvMsg control service or a port is bound: the device can be reached at all.
+    bool HasConnectionPath();
     bool IsUploadOffered() const { return m_uploadOffered.load(); }
     int32_t GetBaudRate() const { return m_baudRate; }
     SyncBaseTask* GetSyncTask() const { return m_syncTask; }

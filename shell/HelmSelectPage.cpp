@@ -1,15 +1,11 @@
 #include "shell/HelmSelectPage.h"
 
-#include "comm/HvcomHvMsg.h"
-#include "comm/HvcomMidi.h"
 #include "comm/SyncBaseTask.h"
 #include "device/DeviceBaseBall.h"
 #include "platform/winapi.h"
 #include "shell/HelmBall.h"
 #include "shell/HelmPageHost.h"
 #include "ui/UiTheme.h"
-
-#include <memory>
 
 namespace {
 
@@ -77,7 +73,6 @@ void HelmSelectPage::Refresh()
         place.button.SetImage(&theme.ListImage(m_root.GetSlotDeviceType(s)));
         DeviceBaseBall* device = m_host.GetSlotDeviceBall(s);
         place.name.SetText(device ? device->GetDeviceName().c_str() : "<Unknown device>", true);
-        place.pathKnown = false;
         if (device) {
             device->CreateMonitor(&place.status);
             if (!logRun)
@@ -100,22 +95,9 @@ void HelmSelectPage::ShowDialog(const char* text, int32_t buttonId, const char* 
     m_dialog.ShowPlain(this, 0, 0);
 }
 
-bool HelmSelectPage::HasConnectionPath(Place& place, DeviceBaseBall& device)
-{
-    const uint32_t stamp = device.GetServicesStamp();
-    if (!place.pathKnown || place.pathStamp != stamp) {
-        const std::unique_ptr<HvcomMidi> midi(device.NewMidiService());
-        const std::unique_ptr<HvcomHvMsg> hvmsg(midi ? nullptr : device.NewHvMsgService());
-        place.hasPath = midi || hvmsg || device.GetPortNumber() >= 0;
-        place.pathStamp = stamp;
-        place.pathKnown = true;
-    }
-    return place.hasPath;
-}
-
 void HelmSelectPage::UpdateStatusColor(Place& place, DeviceBaseBall& device)
 {
-    const bool hasPath = HasConnectionPath(place, device);
+    const bool hasPath = device.HasConnectionPath();
     const StatusColor look =
         ComputeStatusColor(hasPath, hasPath ? device.GetErrorLevel() : 0, hasPath ? device.GetWarningLevel() : 0);
     place.button.SetColor(1, look.color, look.opacity);

@@ -71,16 +71,10 @@ private:
         StaticBall body;
         StaticBall name;
         UiBall status;
-        // Whether the device has a connection path, known for this services stamp.
-        bool pathKnown = false;
-        uint32_t pathStamp = 0;
-        bool hasPath = false;
     };
 
     Place& PlaceOf(int slot) { return m_places[slot < 0 || slot >= SLOT_COUNT ? 0 : slot]; }
     void UpdateStatusColor(Place& place, DeviceBaseBall& device);
-    // A MIDI or HvMsg control service or a port is bound.
-    static bool HasConnectionPath(Place& place, DeviceBaseBall& device);
     void OpenSlot(int slot);
     void AssignDiscoveredDevices();
     void ShowDialog(const char* text, int32_t buttonId, const char* caption);
