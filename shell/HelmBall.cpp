@@ -696,6 +696,11 @@ void HelmBall::WriteLine(const char* line)
 
 void HelmBall::WriteSysLogLine(char* line)
 {
+    // Some texts end in a line end of their own: the debug page shows one line per row and the
+    // file ends each line itself.
+    size_t length = std::strlen(line);
+    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
+        line[--length] = '\0';
     if (HelmDeviceBall* pages = m_helmDeviceBall.load())
         pages->AddDebugLine(line);
     std::lock_guard<std::mutex> hold(m_sysLogMutex);

@@ -296,6 +296,7 @@ private:
     bool WriteOnOff(const char* key, bool on, bool alwaysFlush) { return WriteSetting(key, on ? "ON" : "OFF", alwaysFlush); }
     bool StorePath(std::string& field, const char* key, const char* path);
     void LoadPath(std::string& field, const char* key, const std::string& desktopDefault);
+    // The one road of a log line into the debug page's ring and the log file; drops its own line end.
     void WriteSysLogLine(char* line);
     uint32_t DefaultSerialPortMask() const;
     // The controller's fader board, which takes the brightness and touch settings; null on the desktop.
