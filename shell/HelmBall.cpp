@@ -73,7 +73,7 @@ bool IsOnAnyCase(const std::string& text)
 
 }  // namespace
 
-HelmBall::HelmBall(int32_t hardwareMode, SettingsAccess* settings, const PortPathSource* paths, HidBackend* hid)
+HelmBall::HelmBall(::HardwareMode hardwareMode, SettingsAccess* settings, const PortPathSource* paths, HidBackend* hid)
     : m_hardwareMode(hardwareMode), m_settings(settings), m_theme(hardwareMode == HW_GEN1)
 {
     m_theme.SetDesktop(hardwareMode == HW_DESKTOP);

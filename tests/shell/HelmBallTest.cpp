@@ -85,7 +85,7 @@ TEST(HelmBall, SetColorSchemeWritesAndAppliesEverywhere)
 
 TEST(HelmBall, UserSchemeWrittenReversedOrRefusedWithoutWriting)
 {
-    for (int32_t mode : {HelmBall::HW_DESKTOP, HelmBall::HW_GEN2}) {
+    for (HardwareMode mode : {HelmBall::HW_DESKTOP, HelmBall::HW_GEN2}) {
         SCOPED_TRACE(mode);
         MemorySettings settings;
         HelmBall helm(mode, &settings);
@@ -255,7 +255,7 @@ TEST(HelmBallSettings, DefaultsOfEveryKeyPerHardwareMode)
         {"Joystick0", "0,0,0,80,81,82", "0,0,0,80,81,82"},
         {"HelmUtilityExtMode", "0", "0"},
     };
-    for (int32_t mode : {HelmBall::HW_DESKTOP, HelmBall::HW_GEN2}) {
+    for (HardwareMode mode : {HelmBall::HW_DESKTOP, HelmBall::HW_GEN2}) {
         MemorySettings settings;
         HelmBall helm(mode, &settings);
         helm.SetFolders("/data", "/docs/");
@@ -385,7 +385,7 @@ TEST(HelmBallSettings, SettersStoreWriteAndFlushByTheirRules)
         {"scheme", [](HelmBall& h) { h.SetColorScheme(4); }, "ColorSchemeNo", "4", "4", false},
         {"slot", [](HelmBall& h) { h.AssignDeviceSlot(2, "X_Heron_1"); }, "Device3", "X_Heron_1", nullptr, false},
     };
-    for (int32_t mode : {HelmBall::HW_DESKTOP, HelmBall::HW_SIMULATE}) {
+    for (HardwareMode mode : {HelmBall::HW_DESKTOP, HelmBall::HW_SIMULATE}) {
         MemorySettings settings;
         HelmBall helm(mode, &settings);
         helm.SetFolders("/data/", "/docs/");
@@ -774,7 +774,7 @@ std::vector<uint8_t> IdentityReply(uint32_t id, const std::string& name, const s
 
 // A root with its settings in memory, attached to nothing, on a manual clock.
 struct SlotRoot {
-    explicit SlotRoot(int32_t mode = HelmBall::HW_DESKTOP) : helm(mode, &settings)
+    explicit SlotRoot(HardwareMode mode = HelmBall::HW_DESKTOP) : helm(mode, &settings)
     {
         EXPECT_TRUE(helm.Create(1, 0, 0, 640, 480, 0, true, nullptr));
         helm.LoadSettings();
