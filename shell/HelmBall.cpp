@@ -417,14 +417,9 @@ void HelmBall::LoadSettings()
         ++m_joystickSetupChanges;
     }
 
-    // Without the host's table the root keeps its own, from the same settings the host reads:
-    // absolute paths only, the default for any other.
-    if (m_ownPaths) {
-        for (int n = 1; n <= PortPathSource::COM_COUNT; ++n) {
-            const std::string path = s.ReadSettingString(HostBall::PORTS_SECTION, ("COM" + std::to_string(n)).c_str(), "");
-            m_ownPaths->SetComPortPath(n, !path.empty() && path.front() == '/' ? path : std::string());
-        }
-    }
+    // Without the host's table the root keeps its own, read from the same settings by the same rule.
+    if (m_ownPaths)
+        HostBall::ReadPortPaths(s, *m_ownPaths);
 
     const std::string ext = s.ReadSettingString(section, "HelmUtilityExtMode", "");
     const struct { const char* text; int32_t mode; } modes[] = {

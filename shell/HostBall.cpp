@@ -95,7 +95,7 @@ HostBall::HostBall(const std::vector<std::string>& arguments)
     DecideFolders(arguments);
     m_settingsPath = AppendSlash(m_dataFolder) + SETTINGS_FILE;
     m_settings.SetPath(m_settingsPath);
-    ReadPortPaths();
+    ReadPortPaths(*this, m_portPaths);
 
     if (IsController()) {
         m_updateRun = !arguments.empty() && arguments.front() == m_controllerRoot + UPDATE_PROGRAM;
@@ -204,19 +204,18 @@ void HostBall::DecideFolders(const std::vector<std::string>& arguments)
     }
 }
 
-void HostBall::ReadPortPaths()
+void HostBall::ReadPortPaths(SettingsAccess& settings, PortPathSource& paths)
 {
     for (int n = 1; n <= PortPathSource::COM_COUNT; ++n) {
         char key[16];
         std::snprintf(key, sizeof key, "COM%d", n);
-        const std::string path = m_settings.ReadString(PORTS_SECTION, key, "");
-        if (path.empty())
-            continue;
-        if (path.front() != '/') {
+        std::string path = settings.ReadSettingString(PORTS_SECTION, key, "");
+        if (!path.empty() && path.front() != '/') {
+            // A relative path would depend on the working folder.
             SysLog::Write("WARNING: HostBall::ReadPortPaths(): %s is not an absolute path; not used", key);
-            continue;
+            path.clear();
         }
-        m_portPaths.SetComPortPath(n, path);
+        paths.SetComPortPath(n, path);
     }
 }
 

@@ -159,6 +159,9 @@ public:
     using UiBall::Layout;
     // Where COM1..COM24 are: the settings' "SerialPorts" section, else the defaults.
     const PortPathSource& GetPortPaths() const { return m_portPaths; }
+    // Sets COM1..COM24 of `paths` from the "SerialPorts" keys "COM1".."COM24" of `settings`: an
+    // absolute path is taken; a missing or empty key, or any other path (logged), leaves the default.
+    static void ReadPortPaths(SettingsAccess& settings, PortPathSource& paths);
     // The controller's fader-board task; null on the desktop.
     FaderTask* GetFaderTask() { return m_faderTask.get(); }
 
@@ -209,7 +212,6 @@ private:
     };
 
     void DecideFolders(const std::vector<std::string>& arguments);
-    void ReadPortPaths();
     void StartFaderTask();
     // Waits FADER_POLL_MS on the tick clock, then answers the fader board's state.
     int32_t PollFaderBoard(int& percent);
