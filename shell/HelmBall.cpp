@@ -2,6 +2,13 @@
 
 #include "comm/ComBasePort.h"
 #include "comm/HidPortList.h"
+#include "comm/HvcomDisk.h"
+#include "comm/HvcomHvMsg.h"
+#include "comm/HvcomHvMsgMeter.h"
+#include "comm/HvcomHvMsgSWUpload.h"
+#include "comm/HvcomMeter.h"
+#include "comm/HvcomMidi.h"
+#include "comm/HvcomSWUpload.h"
 #include "comm/PortPathSource.h"
 #include "comm/ServiceBrowser.h"
 #include "device/DeviceBaseBall.h"
@@ -17,6 +24,7 @@
 #include "shell/HelmDeviceBall.h"
 #include "shell/HostBall.h"
 #include "shell/PortTable.h"
+#include "shell/ReleaseChildren.h"
 #include "shell/SettingsAccess.h"
 #include "shell/UnknownDeviceBall.h"
 #include "ui/UiBackground.h"
@@ -115,15 +123,7 @@ HelmBall::~HelmBall()
     m_comServer.reset();
     m_autoTask.reset();
     // The children may still draw or read the theme while they are destroyed by the base.
-    while (GetChildCount() > 0) {
-        UiBall* child = GetChild(0);
-        if (child->IsOwned()) {
-            child->OnDestroy();
-            delete child;
-        } else {
-            RemoveChild(child);
-        }
-    }
+    ReleaseChildren(*this);
     if (UiTheme::Current() == &m_theme)
         UiTheme::SetCurrent(nullptr);
     DeviceHost::Install(nullptr);
@@ -255,8 +255,7 @@ void HelmBall::ReportStartupErrors()
     } else {
         std::vector<uint32_t> addresses;
         for (const auto& device : m_discovered) {
-            const HvcomService* service = device->midi ? static_cast<const HvcomService*>(device->midi.get())
-                                                       : static_cast<const HvcomService*>(device->hvmsg.get());
+            const HvcomService* service = device->Control();
             if (!service)
                 continue;
             if (std::find(addresses.begin(), addresses.end(), service->getAddress()) != addresses.end()) {
@@ -296,7 +295,7 @@ bool HelmBall::WriteEventList(EventRKey& key, const char* name)
 
 bool HelmBall::LoadImageFromResource(ImageBuffer& image, int32_t number)
 {
-    return HostBall::LoadImageFromResource(image, number);
+    return UiHostBase::ReadResourceImage(image, number);
 }
 
 // --- theme -----------------------------------------------------------------------------------

@@ -130,27 +130,19 @@ void HelmSelectPage::AssignDiscoveredDevices()
             m_root.AssignDeviceSlot(n, found->name.c_str());
 }
 
-bool HelmSelectPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+void HelmSelectPage::OnPress(UiBall* sender)
 {
-    if (code == NOTIFY_ACTIVATED) {
-        const int32_t id = sender ? sender->GetId() : 0;
-        if (id == DialogBall::ID_OK) {
-            m_dialog.Detach();
-            Refresh();
-        } else if (id == ID_ASSIGN) {
-            AssignDiscoveredDevices();
-        } else {
-            for (int s = 0; s < SLOT_COUNT; ++s)
-                if (sender == &m_places[s].button)
-                    OpenSlot(s);
-        }
-        return true;
-    }
-    if (code == NOTIFY_RELEASED)
-        return true;
-    if (code == NOTIFY_PAGE_ACTIVE && argument == 1)
+    const int32_t id = sender ? sender->GetId() : 0;
+    if (id == DialogBall::ID_OK) {
+        m_dialog.Detach();
         Refresh();
-    return FlipPageBall::Notify(code, sender, argument);
+    } else if (id == ID_ASSIGN) {
+        AssignDiscoveredDevices();
+    } else {
+        for (int s = 0; s < SLOT_COUNT; ++s)
+            if (sender == &m_places[s].button)
+                OpenSlot(s);
+    }
 }
 
 bool HelmSelectPage::Tick(uint32_t count, uint32_t now)
@@ -164,5 +156,5 @@ bool HelmSelectPage::Tick(uint32_t count, uint32_t now)
         for (int s = 0; s < SLOT_COUNT; ++s)
             if (DeviceBaseBall* device = m_host.GetSlotDeviceBall(s))
                 UpdateStatusColor(m_places[s], *device);
-    return FlipPageBall::Tick(count, now);
+    return ControllerPage::Tick(count, now);
 }

@@ -122,9 +122,6 @@ public:
     static void ListFilesWithExtension(const std::string& folder, const std::string& extension,
                                        std::vector<FileListEntry>& list, bool& found);
 
-    // Decodes the program's embedded picture of that number into `image`; false when there is none.
-    static bool LoadImageFromResource(ImageBuffer& image, int32_t number);
-
     // The main window, from its creation to its destruction.
     void AttachWindow(UiHostBase* host, UiWindowHandle window);
     void DetachWindow();
