@@ -482,7 +482,8 @@ TEST_F(FaderTaskTest, PositionReportsAndTouches)
         EXPECT_EQ(state.touchChanged, 0);
         EXPECT_EQ(state.position[3], c.position);
         EXPECT_FALSE(m_task->GetFaderState(state)) << "reported once";
-        EXPECT_TRUE(m_task->GetFaderEvent().IsSet());
+        // The event is raised once the task has read all the board sent, just after the state.
+        EXPECT_TRUE(WaitFor([&] { return m_task->GetFaderEvent().IsSet(); }));
         m_task->GetFaderEvent().Reset();
     }
 
