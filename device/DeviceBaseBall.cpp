@@ -31,6 +31,7 @@ constexpr int32_t COVER_COLOR_INDEX = 2;
 constexpr int32_t COVER_OPACITY = 128;
 constexpr const char* LOCK_TEXT = "Device UI is locked";
 constexpr int32_t LARGE_MARGIN = 40;   // the long texts wrap this much narrower than the ball
+constexpr const char* WAIT_SUFFIX = ".\nPlease wait...";
 
 // A copy of a discovered service for another owner; null for null.
 template <typename Service>
@@ -480,7 +481,7 @@ int32_t DeviceBaseBall::GetSoftwareVersionMajor()
     if (IsGen2Frame())
         return (GetParamValue(6, 127, 66) >> 8) & 0xFF;
     Mutex::Key key(m_serviceMutex);
-    return m_midi ? static_cast<int32_t>(m_midi->getWord1()) : -1;
+    return m_services.midi ? static_cast<int32_t>(m_services.midi->getWord1()) : -1;
 }
 
 int32_t DeviceBaseBall::GetSoftwareVersionMinor()
@@ -488,7 +489,7 @@ int32_t DeviceBaseBall::GetSoftwareVersionMinor()
     if (IsGen2Frame())
         return GetParamValue(6, 127, 66) & 0xFF;
     Mutex::Key key(m_serviceMutex);
-    return m_midi ? static_cast<int32_t>(m_midi->getWord2()) : -1;
+    return m_services.midi ? static_cast<int32_t>(m_services.midi->getWord2()) : -1;
 }
 
 // ---- Services ----
@@ -510,10 +511,10 @@ void DeviceBaseBall::SetMidiServices(const HvcomMidi* midi, const HvcomMeter* me
     DestroyServices();
     {
         Mutex::Key key(m_serviceMutex);
-        m_midi = CopyService(midi);
-        m_meter = CopyService(meter);
-        m_disk = CopyService(disk);
-        m_upload = CopyService(upload);
+        m_services.midi = CopyService(midi);
+        m_services.meter = CopyService(meter);
+        m_services.disk = CopyService(disk);
+        m_services.upload = CopyService(upload);
         const HvcomService* first = midi ? static_cast<const HvcomService*>(midi)
                                     : meter ? static_cast<const HvcomService*>(meter)
                                     : disk ? static_cast<const HvcomService*>(disk)
@@ -532,9 +533,9 @@ void DeviceBaseBall::SetHvMsgServices(const HvcomHvMsg* hvmsg, const HvcomHvMsgM
     DestroyServices();
     {
         Mutex::Key key(m_serviceMutex);
-        m_hvmsg = CopyService(hvmsg);
-        m_hvmsgMeter = CopyService(meter);
-        m_hvmsgUpload = CopyService(upload);
+        m_services.hvmsg = CopyService(hvmsg);
+        m_services.hvMeter = CopyService(meter);
+        m_services.hvUpload = CopyService(upload);
         const HvcomService* first = hvmsg ? static_cast<const HvcomService*>(hvmsg)
                                     : meter ? static_cast<const HvcomService*>(meter)
                                             : static_cast<const HvcomService*>(upload);
@@ -574,13 +575,7 @@ void DeviceBaseBall::DestroyServices()
 
 void DeviceBaseBall::DestroyServicesLocked()
 {
-    m_midi.reset();
-    m_meter.reset();
-    m_disk.reset();
-    m_upload.reset();
-    m_hvmsg.reset();
-    m_hvmsgUpload.reset();
-    m_hvmsgMeter.reset();
+    m_services.Reset();
     if (m_portNumber >= 0) {
         DeviceHost* host = DeviceHost::Get();
         if (ComPortHost* ports = host ? host->GetComPortHost() : nullptr)
@@ -590,24 +585,30 @@ void DeviceBaseBall::DestroyServicesLocked()
     m_uploadOffered = false;
 }
 
+bool DeviceBaseBall::HasConnectionPath()
+{
+    Mutex::Key key(m_serviceMutex);
+    return m_services.Control() || m_portNumber >= 0;
+}
+
 HvcomMidi* DeviceBaseBall::NewMidiService()
 {
-    return NewCopy(m_serviceMutex, m_midi);
+    return NewCopy(m_serviceMutex, m_services.midi);
 }
 
 HvcomMeter* DeviceBaseBall::NewMeterService()
 {
-    return NewCopy(m_serviceMutex, m_meter);
+    return NewCopy(m_serviceMutex, m_services.meter);
 }
 
 HvcomDisk* DeviceBaseBall::NewDiskService()
 {
-    return NewCopy(m_serviceMutex, m_disk);
+    return NewCopy(m_serviceMutex, m_services.disk);
 }
 
 HvcomSWUpload* DeviceBaseBall::NewSWUploadService()
 {
-    HvcomSWUpload* copy = NewCopy(m_serviceMutex, m_upload);
+    HvcomSWUpload* copy = NewCopy(m_serviceMutex, m_services.upload);
     if (copy)
         m_uploadOffered = true;
     return copy;
@@ -615,17 +616,17 @@ HvcomSWUpload* DeviceBaseBall::NewSWUploadService()
 
 HvcomHvMsg* DeviceBaseBall::NewHvMsgService()
 {
-    return NewCopy(m_serviceMutex, m_hvmsg);
+    return NewCopy(m_serviceMutex, m_services.hvmsg);
 }
 
 HvcomHvMsgSWUpload* DeviceBaseBall::NewHvMsgSWUploadService()
 {
-    return NewCopy(m_serviceMutex, m_hvmsgUpload);
+    return NewCopy(m_serviceMutex, m_services.hvUpload);
 }
 
 HvcomHvMsgMeter* DeviceBaseBall::NewHvMsgMeterService()
 {
-    return NewCopy(m_serviceMutex, m_hvmsgMeter);
+    return NewCopy(m_serviceMutex, m_services.hvMeter);
 }
 
 // ---- Message dialog ----
@@ -674,22 +675,32 @@ void DeviceBaseBall::ShowRetrievingDialog()
     PresentDialog(DIALOG_RETRIEVING, DialogBall::SYMBOL_INFORMATION, 0, 0);
 }
 
-void DeviceBaseBall::ShowTransferWait(const char* text)
+void DeviceBaseBall::ShowText(int32_t mode, const char* text, const char* suffix, TextLook look, int32_t symbol,
+                              int32_t firstButton, int32_t secondButton)
 {
     m_dialogText = text ? text : "";
-    PrepareDialogFont(nullptr);
-    m_dialog.Printf("%s.\nPlease wait...", m_dialogText.c_str());
-    PresentDialog(DIALOG_TRANSFER, DialogBall::SYMBOL_INFORMATION, 0, 0);
+    UiTheme* theme = UiTheme::Current();
+    Font* font = nullptr;
+    if (theme && look != TextLook::DIALOG)
+        font = theme->GetFont(look == TextLook::COURIER ? UiTheme::FONT_COURIER_11_BOLD : UiTheme::FONT_PLAIN_11);
+    PrepareDialogFont(font);
+    if (look == TextLook::WRAPPED)
+        m_dialog.PrintfWrap(Width() - LARGE_MARGIN, "%s%s", m_dialogText.c_str(), suffix);
+    else
+        m_dialog.Printf("%s%s", m_dialogText.c_str(), suffix);
+    PresentDialog(mode, symbol, firstButton, secondButton);
+}
+
+void DeviceBaseBall::ShowTransferWait(const char* text)
+{
+    ShowText(DIALOG_TRANSFER, text, WAIT_SUFFIX, TextLook::DIALOG, DialogBall::SYMBOL_INFORMATION, 0, 0);
     m_dialog.SetProgress(0, false);
     m_progressBase = m_syncTask ? m_syncTask->GetFinishedTransferCount() : 0;
 }
 
 void DeviceBaseBall::ShowTransferWaitCount(const char* text, uint8_t result)
 {
-    m_dialogText = text ? text : "";
-    PrepareDialogFont(nullptr);
-    m_dialog.Printf("%s.\nPlease wait...", m_dialogText.c_str());
-    PresentDialog(DIALOG_TRANSFER_COUNT, DialogBall::SYMBOL_INFORMATION, 0, 0);
+    ShowText(DIALOG_TRANSFER_COUNT, text, WAIT_SUFFIX, TextLook::DIALOG, DialogBall::SYMBOL_INFORMATION, 0, 0);
     m_dialog.SetProgress(0, false);
     m_progressBase = 0;
     StoreTransferResult(10, result);
@@ -697,108 +708,69 @@ void DeviceBaseBall::ShowTransferWaitCount(const char* text, uint8_t result)
 
 void DeviceBaseBall::ShowBusyWait(const char* text)
 {
-    m_dialogText = text ? text : "";
-    PrepareDialogFont(nullptr);
-    m_dialog.Printf("%s.\nPlease wait...", m_dialogText.c_str());
-    PresentDialog(DIALOG_BUSY, DialogBall::SYMBOL_INFORMATION, 0, 0);
+    ShowText(DIALOG_BUSY, text, WAIT_SUFFIX, TextLook::DIALOG, DialogBall::SYMBOL_INFORMATION, 0, 0);
     m_dialog.SetProgress(0, false);
 }
 
 void DeviceBaseBall::ShowWaitMessage(const char* text, int32_t symbol, int32_t firstButton, int32_t secondButton)
 {
-    m_dialogText = text ? text : "";
-    PrepareDialogFont(nullptr);
-    m_dialog.Printf("%s.\nPlease wait...", m_dialogText.c_str());
-    PresentDialog(DIALOG_MESSAGE, symbol, firstButton, secondButton);
+    ShowText(DIALOG_MESSAGE, text, WAIT_SUFFIX, TextLook::DIALOG, symbol, firstButton, secondButton);
 }
 
 void DeviceBaseBall::ShowMessage(const char* text, int32_t symbol, int32_t firstButton, int32_t secondButton)
 {
-    m_dialogText = text ? text : "";
-    PrepareDialogFont(nullptr);
-    m_dialog.Printf("%s", m_dialogText.c_str());
-    PresentDialog(DIALOG_MESSAGE, symbol, firstButton, secondButton);
+    ShowText(DIALOG_MESSAGE, text, "", TextLook::DIALOG, symbol, firstButton, secondButton);
 }
 
 void DeviceBaseBall::ShowPlainMessage(const char* text, int32_t firstButton, int32_t secondButton)
 {
-    m_dialogText = text ? text : "";
-    UiTheme* theme = UiTheme::Current();
-    PrepareDialogFont(theme ? theme->GetFont(UiTheme::FONT_PLAIN_11) : nullptr);
-    m_dialog.Printf("%s", m_dialogText.c_str());
-    PresentDialog(DIALOG_MESSAGE, DialogBall::SYMBOL_NONE, firstButton, secondButton);
+    ShowText(DIALOG_MESSAGE, text, "", TextLook::PLAIN, DialogBall::SYMBOL_NONE, firstButton, secondButton);
 }
 
 void DeviceBaseBall::ShowMessageLarge(const char* text, int32_t firstButton, int32_t secondButton)
 {
-    m_dialogText = text ? text : "";
-    UiTheme* theme = UiTheme::Current();
-    PrepareDialogFont(theme ? theme->GetFont(UiTheme::FONT_PLAIN_11) : nullptr);
-    m_dialog.PrintfWrap(Width() - LARGE_MARGIN, "%s", m_dialogText.c_str());
-    PresentDialog(DIALOG_MESSAGE, DialogBall::SYMBOL_NONE, firstButton, secondButton);
+    ShowText(DIALOG_MESSAGE, text, "", TextLook::WRAPPED, DialogBall::SYMBOL_NONE, firstButton, secondButton);
 }
 
 void DeviceBaseBall::ShowFileWait(const char* text, const char* fileType, int32_t progress, bool withProgress)
 {
-    m_dialogText = text ? text : "";
-    PrepareDialogFont(nullptr);
-    m_dialog.Printf("%s.\nFile type: %s\nPlease wait...", m_dialogText.c_str(), fileType ? fileType : "");
-    PresentDialog(DIALOG_MESSAGE, DialogBall::SYMBOL_INFORMATION, 0, 0);
+    const std::string suffix = std::string(".\nFile type: ") + (fileType ? fileType : "") + "\nPlease wait...";
+    ShowText(DIALOG_MESSAGE, text, suffix.c_str(), TextLook::DIALOG, DialogBall::SYMBOL_INFORMATION, 0, 0);
     if (withProgress)
         m_dialog.SetProgress(progress, false);
 }
 
 void DeviceBaseBall::ShowWaitProgress(const char* text, int32_t progress, bool withProgress)
 {
-    m_dialogText = text ? text : "";
-    PrepareDialogFont(nullptr);
-    m_dialog.Printf("%s\nPlease wait...", m_dialogText.c_str());
-    PresentDialog(DIALOG_MESSAGE, DialogBall::SYMBOL_INFORMATION, 0, 0);
+    ShowText(DIALOG_MESSAGE, text, "\nPlease wait...", TextLook::DIALOG, DialogBall::SYMBOL_INFORMATION, 0, 0);
     if (withProgress)
         m_dialog.SetProgress(progress, false);
 }
 
 void DeviceBaseBall::ShowQuestion(const char* text, int32_t symbol, int32_t firstButton, int32_t secondButton)
 {
-    m_dialogText = text ? text : "";
-    PrepareDialogFont(nullptr);
-    m_dialog.Printf("%s", m_dialogText.c_str());
-    PresentDialog(DIALOG_QUESTION, symbol, firstButton, secondButton);
+    ShowText(DIALOG_QUESTION, text, "", TextLook::DIALOG, symbol, firstButton, secondButton);
 }
 
 void DeviceBaseBall::ShowPlainQuestion(const char* text, int32_t firstButton, int32_t secondButton)
 {
-    m_dialogText = text ? text : "";
-    UiTheme* theme = UiTheme::Current();
-    PrepareDialogFont(theme ? theme->GetFont(UiTheme::FONT_COURIER_11_BOLD) : nullptr);
-    m_dialog.Printf("%s", m_dialogText.c_str());
-    PresentDialog(DIALOG_QUESTION, DialogBall::SYMBOL_NONE, firstButton, secondButton);
+    ShowText(DIALOG_QUESTION, text, "", TextLook::COURIER, DialogBall::SYMBOL_NONE, firstButton, secondButton);
 }
 
 void DeviceBaseBall::ShowQuestionLarge(const char* text, int32_t firstButton, int32_t secondButton)
 {
-    m_dialogText = text ? text : "";
-    UiTheme* theme = UiTheme::Current();
-    PrepareDialogFont(theme ? theme->GetFont(UiTheme::FONT_PLAIN_11) : nullptr);
-    m_dialog.PrintfWrap(Width() - LARGE_MARGIN, "%s", m_dialogText.c_str());
-    PresentDialog(DIALOG_QUESTION, DialogBall::SYMBOL_NONE, firstButton, secondButton);
+    ShowText(DIALOG_QUESTION, text, "", TextLook::WRAPPED, DialogBall::SYMBOL_NONE, firstButton, secondButton);
 }
 
 void DeviceBaseBall::ShowWaitQuestion(const char* text)
 {
-    m_dialogText = text ? text : "";
-    PrepareDialogFont(nullptr);
-    m_dialog.Printf("%s.\nPlease wait...", m_dialogText.c_str());
-    PresentDialog(DIALOG_QUESTION, DialogBall::SYMBOL_INFORMATION, 0, 0);
+    ShowText(DIALOG_QUESTION, text, WAIT_SUFFIX, TextLook::DIALOG, DialogBall::SYMBOL_INFORMATION, 0, 0);
     m_dialog.SetProgress(0, false);
 }
 
 void DeviceBaseBall::ShowTimedWait(const char* text, uint32_t milliseconds)
 {
-    m_dialogText = text ? text : "";
-    PrepareDialogFont(nullptr);
-    m_dialog.Printf("%s.\nPlease wait...", m_dialogText.c_str());
-    PresentDialog(DIALOG_TIMED_WAIT, DialogBall::SYMBOL_INFORMATION, 0, 0);
+    ShowText(DIALOG_TIMED_WAIT, text, WAIT_SUFFIX, TextLook::DIALOG, DialogBall::SYMBOL_INFORMATION, 0, 0);
     m_dialog.SetProgress(0, false);
     m_timedWaitStart = TickClock::NowMs();
     m_timedWaitLength = milliseconds;

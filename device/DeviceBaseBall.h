@@ -2,6 +2,7 @@
 #include "comm/FaderAssignment.h"
 #include "comm/ParamAddress.h"
 #include "comm/SyncOwner.h"
+#include "device/DeviceServices.h"
 #include "device/FaderField.h"
 #include "device/Timecode.h"
 #include "platform/posix/Mutex.h"
@@ -17,13 +18,6 @@
 class AlgoBall;
 class EventRKey;
 class Font;
-class HvcomDisk;
-class HvcomHvMsg;
-class HvcomHvMsgMeter;
-class HvcomHvMsgSWUpload;
-class HvcomMeter;
-class HvcomMidi;
-class HvcomSWUpload;
 class Param;
 class ParamDirtyMap;
 class ParamField;
@@ -141,6 +135,8 @@ public:
     uint32_t GetServicesStamp() const { return m_servicesStamp.load(); }
     uint32_t GetDeviceInfo() const;
     int16_t GetPortNumber();                     // -1 when none
+    // A MIDI or an HvMsg control service or a port is bound: the device can be reached at all.
+    bool HasConnectionPath();
     bool IsUploadOffered() const { return m_uploadOffered.load(); }
     int32_t GetBaudRate() const { return m_baudRate; }
     SyncBaseTask* GetSyncTask() const { return m_syncTask; }
@@ -267,17 +263,16 @@ private:
     void PrepareDialogFont(Font* font);
     // Shows the filled dialog over the ball with the symbol and buttons and sets the mode.
     void PresentDialog(int32_t mode, int32_t symbol, int32_t firstButton, int32_t secondButton);
+    // The font of a message: the dialog's own, plain 11, bold Courier 11, or plain 11 wrapped to the ball.
+    enum class TextLook { DIALOG, PLAIN, COURIER, WRAPPED };
+    // Keeps `text` as the dialog text and shows it with `suffix` after it (neither is a format).
+    void ShowText(int32_t mode, const char* text, const char* suffix, TextLook look, int32_t symbol,
+                  int32_t firstButton, int32_t secondButton);
 
     mutable Mutex m_serviceMutex;
     std::string m_instanceName = NAME_UNAVAILABLE;       // guarded by m_serviceMutex
     uint32_t m_deviceInfo = 0;                           // guarded by m_serviceMutex
-    std::unique_ptr<HvcomMidi> m_midi;                   // guarded by m_serviceMutex, as the others
-    std::unique_ptr<HvcomMeter> m_meter;
-    std::unique_ptr<HvcomDisk> m_disk;
-    std::unique_ptr<HvcomSWUpload> m_upload;
-    std::unique_ptr<HvcomHvMsg> m_hvmsg;
-    std::unique_ptr<HvcomHvMsgSWUpload> m_hvmsgUpload;
-    std::unique_ptr<HvcomHvMsgMeter> m_hvmsgMeter;
+    DeviceServices m_services;                           // guarded by m_serviceMutex
     std::atomic<bool> m_uploadOffered{false};              // NewSWUploadService sets it from the task
     int16_t m_portNumber = -1;                           // guarded by m_serviceMutex
     std::atomic<uint32_t> m_servicesStamp{0};

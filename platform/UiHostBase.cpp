@@ -129,6 +129,11 @@ UiTextSize UiHostBase::MeasureText(const char* text, const UiRect& rect, uint32_
 
 bool UiHostBase::LoadImageFromResource(ImageBuffer& image, int32_t number)
 {
+    return ReadResourceImage(image, number);
+}
+
+bool UiHostBase::ReadResourceImage(ImageBuffer& image, int32_t number)
+{
     const uint8_t* data = nullptr;
     size_t size = 0;
     if (!FindRawResource(number, data, size) || !data || size == 0)

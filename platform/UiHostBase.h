@@ -47,6 +47,8 @@ public:
     // Decodes the program's embedded picture of that number; true when it exists (the image stays
     // empty when it cannot be decoded), false when there is none.
     bool LoadImageFromResource(ImageBuffer& image, int32_t number) override;
+    // The same without a host, for the application's objects. Any thread.
+    static bool ReadResourceImage(ImageBuffer& image, int32_t number);
 
     // One idle pass over the windows in table order: paint, and tick a window only when it had
     // nothing to paint. True when anything was painted or a tick reported a change.

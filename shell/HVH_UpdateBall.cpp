@@ -1,12 +1,12 @@
 #include "shell/HVH_UpdateBall.h"
 
-#include "shell/HostBall.h"
+#include "platform/UiHostBase.h"
 #include "ui/UiBackground.h"
 #include "ui/UiTheme.h"
 
 HVH_UpdateBall::HVH_UpdateBall()
 {
-    HostBall::LoadImageFromResource(m_image, IMAGE_RESOURCE);
+    UiHostBase::ReadResourceImage(m_image, IMAGE_RESOURCE);
 }
 
 bool HVH_UpdateBall::Init(UiBall* parent)

@@ -502,6 +502,7 @@ bool HelmAutoPage::SMPTEPage::EditPage::AddPage(int32_t id, int32_t tabY, const 
 
     ok = m_keep.Create(ID_KEEP, "Keep", 10, 10, BUTTON_STYLE, 1, this) && ok;
     ok = m_clock.Create(LIST_LEFT, 5, w - 90, listTop - 30, this) && ok;
+    m_clock.SetSource(m_host.GetAutoClock());
     ok = m_sheet.Create(0, h - EventSheet::HEIGHT, w, this) && ok;
     m_listCounterSeen = m_root.GetEventList().GetChangeCounter();
     RefreshList();
@@ -580,7 +581,7 @@ void HelmAutoPage::SMPTEPage::EditPage::PlaceFollowMark()
 
 bool HelmAutoPage::SMPTEPage::EditPage::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
-    const bool drawn = FlipPageBall::Draw(x, y, canvas);
+    const bool drawn = ControllerPage::Draw(x, y, canvas);
     if (!m_markRect.IsEmpty() && !m_sheet.IsVisible())
         UiBlitImage(m_root.Theme().GetImage(UiTheme::IMAGE_ARROW_H_SECOND), x, y, canvas, m_markRect.left,
                     m_markRect.top, 255);
@@ -594,7 +595,7 @@ bool HelmAutoPage::SMPTEPage::EditPage::Tick(uint32_t count, uint32_t now)
     else if (m_host.GetAutoPositionCounter() != m_positionSeen || m_list.m_firstRow != m_firstRowSeen)
         PlaceFollowMark();
     ColorKeep();
-    return FlipPageBall::Tick(count, now);
+    return ControllerPage::Tick(count, now);
 }
 
 void HelmAutoPage::SMPTEPage::EditPage::ShowMessage(const char* text, int32_t firstId, int32_t secondId)
@@ -735,48 +736,49 @@ void HelmAutoPage::SMPTEPage::EditPage::FinishEdit()
     CloseSheet();
 }
 
+void HelmAutoPage::SMPTEPage::EditPage::OnPress(UiBall* sender)
+{
+    if (sender == &m_modify)
+        Modify();
+    else if (sender == &m_copy)
+        Copy();
+    else if (sender == &m_insert)
+        Insert();
+    else if (sender == &m_delete)
+        AskDelete();
+    else if (sender == &m_follow)
+        SetFollow(!IsFollowing());
+    else if (sender == &m_scroll.Slider()) {
+        SetFollow(false);
+        SelectRow(m_scroll.Slider().Value());
+    } else if (sender == &m_keep)
+        Keep();
+    else if (sender == &m_sheet.OkButton())
+        FinishEdit();
+    else if (sender == &m_sheet.CancelButton())
+        CloseSheet();
+    else if (sender && sender->GetParent() == &m_dialog) {
+        if (sender->GetId() == DialogBall::ID_YES)
+            Delete();
+        else
+            m_dialog.Detach();
+    }
+}
+
+void HelmAutoPage::SMPTEPage::EditPage::Refresh()
+{
+    m_clock.Refresh();
+    RefreshList();
+}
+
 bool HelmAutoPage::SMPTEPage::EditPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
-    if (code == NOTIFY_ACTIVATED) {
-        if (sender == &m_modify)
-            Modify();
-        else if (sender == &m_copy)
-            Copy();
-        else if (sender == &m_insert)
-            Insert();
-        else if (sender == &m_delete)
-            AskDelete();
-        else if (sender == &m_follow)
-            SetFollow(!IsFollowing());
-        else if (sender == &m_scroll.Slider()) {
-            SetFollow(false);
-            SelectRow(m_scroll.Slider().Value());
-        } else if (sender == &m_keep)
-            Keep();
-        else if (sender == &m_sheet.OkButton())
-            FinishEdit();
-        else if (sender == &m_sheet.CancelButton())
-            CloseSheet();
-        else if (sender && sender->GetParent() == &m_dialog) {
-            if (sender->GetId() == DialogBall::ID_YES)
-                Delete();
-            else
-                m_dialog.Detach();
-        }
-        return true;
-    }
-    if (code == NOTIFY_RELEASED)
-        return true;
     if (code == NOTIFY_SELECTION_CHANGED && sender == &m_list) {
         m_scroll.SetValue(m_list.m_selected);
         SetFollow(false);
         return true;
     }
-    if (code == NOTIFY_PAGE_ACTIVE && argument == 1) {
-        m_clock.SetSource(m_host.GetAutoClock());
-        RefreshList();
-    }
-    return FlipPageBall::Notify(code, sender, argument);
+    return ControllerPage::Notify(code, sender, argument);
 }
 
 // --- OptionsPage -----------------------------------------------------------------------------
@@ -811,23 +813,15 @@ void HelmAutoPage::SMPTEPage::OptionsPage::Refresh()
     m_startField.SetText((m_root.IsAutoStartOffset() ? OFFSET_START : Timecode(0)).Format().c_str());
 }
 
-bool HelmAutoPage::SMPTEPage::OptionsPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+void HelmAutoPage::SMPTEPage::OptionsPage::OnPress(UiBall* sender)
 {
-    if (code == NOTIFY_ACTIVATED) {
-        const int32_t id = sender ? sender->GetId() : 0;
-        const int32_t slot = m_root.GetAutoSyncDeviceNo();
-        if (id == ID_MASTER_DOWN && slot > 0)
-            m_root.SetAutoSyncDeviceNo(slot - 1);
-        else if (id == ID_MASTER_UP && slot < SLOT_COUNT - 1)
-            m_root.SetAutoSyncDeviceNo(slot + 1);
-        else if (id == ID_OFFSET_OFF || id == ID_OFFSET_ON)
-            m_root.SetAutoStartOffset(id == ID_OFFSET_ON);
-        Refresh();
-        return true;
-    }
-    if (code == NOTIFY_RELEASED)
-        return true;
-    if (code == NOTIFY_PAGE_ACTIVE && argument == 1)
-        Refresh();
-    return FlipPageBall::Notify(code, sender, argument);
+    const int32_t id = sender ? sender->GetId() : 0;
+    const int32_t slot = m_root.GetAutoSyncDeviceNo();
+    if (id == ID_MASTER_DOWN && slot > 0)
+        m_root.SetAutoSyncDeviceNo(slot - 1);
+    else if (id == ID_MASTER_UP && slot < SLOT_COUNT - 1)
+        m_root.SetAutoSyncDeviceNo(slot + 1);
+    else if (id == ID_OFFSET_OFF || id == ID_OFFSET_ON)
+        m_root.SetAutoStartOffset(id == ID_OFFSET_ON);
+    Refresh();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "device/ClockDisplay.h"
+#include "shell/ControllerPage.h"
 #include "device/RecallEvent.h"
 #include "device/Timecode.h"
 #include "ui/UiRect.h"
@@ -37,7 +38,7 @@ public:
         static constexpr UiColor WRITE_COLOR = 0xB8E0;
         static constexpr UiColor READ_COLOR = 0x2B8A5C;
 
-        class EditPage : public FlipPageBall {
+        class EditPage : public ControllerPage {
         public:
             enum : int32_t {
                 ID_MODIFY = 1000, ID_COPY = 1001, ID_INSERT = 1002, ID_DELETE = 1003, ID_FOLLOW = 1004,
@@ -150,6 +151,8 @@ public:
 
             using FlipPageBall::AddPage;
             bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
+            // The clock display and the list.
+            void Refresh() override;
             // Row count, selection, scroll bar and "Keep" from the list; then the follow mark.
             void RefreshList();
 
@@ -162,6 +165,9 @@ public:
             bool IsFollowing() const { return m_follow.IsSelected(); }
             bool IsDialogOpen() const { return m_dialog.GetParent() == this; }
             const UiRect& FollowMark() const { return m_markRect; }
+
+        protected:
+            void OnPress(UiBall* sender) override;
 
         private:
             void Modify();
@@ -206,7 +212,7 @@ public:
             Timecode m_timeBefore;
         };
 
-        class OptionsPage : public FlipPageBall {
+        class OptionsPage : public ControllerPage {
         public:
             enum : int32_t { ID_MASTER_DOWN = 1000, ID_MASTER_UP = 1001, ID_OFFSET_OFF = 1002, ID_OFFSET_ON = 1003 };
             // 23:00:00 00: with the start-of-day offset the day starts an hour before midnight.
@@ -215,16 +221,17 @@ public:
             OptionsPage(HelmBall& root, HelmPageHost& host) : m_root(root), m_host(host) {}
             ~OptionsPage() override;
 
-            bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-
             using FlipPageBall::AddPage;
             bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
-            void Refresh();
+            void Refresh() override;
 
             EditTextBall& MasterField() { return m_masterField; }
             EditTextBall& StartField() { return m_startField; }
             SplitButtonBall& MasterButton() { return m_masterButton; }
             SplitButtonBall& StartButton() { return m_startButton; }
+
+        protected:
+            void OnPress(UiBall* sender) override;
 
         private:
             HelmBall& m_root;

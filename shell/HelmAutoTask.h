@@ -42,6 +42,9 @@ public:
     void SetTimecode(TimecodeSource& source) { m_clock.CopyFrom(source); }
     // Any thread: the current code of the task's clock.
     Timecode GetTime();
+    // The task's clock, for the time-code display (UI thread) to read: every operation of the clock
+    // takes the clock's own mutex. It lives as long as the task.
+    TimecodeSource& GetClock() { return m_clock; }
 
     // Read by the pages without a lock.
     bool IsEnabled() const { return m_enabled.load(); }

@@ -2,6 +2,13 @@
 
 #include "comm/ComBasePort.h"
 #include "comm/HidPortList.h"
+#include "comm/HvcomDisk.h"
+#include "comm/HvcomHvMsg.h"
+#include "comm/HvcomHvMsgMeter.h"
+#include "comm/HvcomHvMsgSWUpload.h"
+#include "comm/HvcomMeter.h"
+#include "comm/HvcomMidi.h"
+#include "comm/HvcomSWUpload.h"
 #include "comm/PortPathSource.h"
 #include "comm/ServiceBrowser.h"
 #include "device/DeviceBaseBall.h"
@@ -17,6 +24,7 @@
 #include "shell/HelmDeviceBall.h"
 #include "shell/HostBall.h"
 #include "shell/PortTable.h"
+#include "shell/ReleaseChildren.h"
 #include "shell/SettingsAccess.h"
 #include "shell/UnknownDeviceBall.h"
 #include "ui/UiBackground.h"
@@ -73,7 +81,7 @@ bool IsOnAnyCase(const std::string& text)
 
 }  // namespace
 
-HelmBall::HelmBall(int32_t hardwareMode, SettingsAccess* settings, const PortPathSource* paths, HidBackend* hid)
+HelmBall::HelmBall(::HardwareMode hardwareMode, SettingsAccess* settings, const PortPathSource* paths, HidBackend* hid)
     : m_hardwareMode(hardwareMode), m_settings(settings), m_theme(hardwareMode == HW_GEN1)
 {
     m_theme.SetDesktop(hardwareMode == HW_DESKTOP);
@@ -115,15 +123,7 @@ HelmBall::~HelmBall()
     m_comServer.reset();
     m_autoTask.reset();
     // The children may still draw or read the theme while they are destroyed by the base.
-    while (GetChildCount() > 0) {
-        UiBall* child = GetChild(0);
-        if (child->IsOwned()) {
-            child->OnDestroy();
-            delete child;
-        } else {
-            RemoveChild(child);
-        }
-    }
+    ReleaseChildren(*this);
     if (UiTheme::Current() == &m_theme)
         UiTheme::SetCurrent(nullptr);
     DeviceHost::Install(nullptr);
@@ -255,8 +255,7 @@ void HelmBall::ReportStartupErrors()
     } else {
         std::vector<uint32_t> addresses;
         for (const auto& device : m_discovered) {
-            const HvcomService* service = device->midi ? static_cast<const HvcomService*>(device->midi.get())
-                                                       : static_cast<const HvcomService*>(device->hvmsg.get());
+            const HvcomService* service = device->Control();
             if (!service)
                 continue;
             if (std::find(addresses.begin(), addresses.end(), service->getAddress()) != addresses.end()) {
@@ -296,7 +295,7 @@ bool HelmBall::WriteEventList(EventRKey& key, const char* name)
 
 bool HelmBall::LoadImageFromResource(ImageBuffer& image, int32_t number)
 {
-    return HostBall::LoadImageFromResource(image, number);
+    return UiHostBase::ReadResourceImage(image, number);
 }
 
 // --- theme -----------------------------------------------------------------------------------
@@ -417,14 +416,9 @@ void HelmBall::LoadSettings()
         ++m_joystickSetupChanges;
     }
 
-    // Without the host's table the root keeps its own, from the same settings the host reads:
-    // absolute paths only, the default for any other.
-    if (m_ownPaths) {
-        for (int n = 1; n <= PortPathSource::COM_COUNT; ++n) {
-            const std::string path = s.ReadSettingString(HostBall::PORTS_SECTION, ("COM" + std::to_string(n)).c_str(), "");
-            m_ownPaths->SetComPortPath(n, !path.empty() && path.front() == '/' ? path : std::string());
-        }
-    }
+    // Without the host's table the root keeps its own, read from the same settings by the same rule.
+    if (m_ownPaths)
+        HostBall::ReadPortPaths(s, *m_ownPaths);
 
     const std::string ext = s.ReadSettingString(section, "HelmUtilityExtMode", "");
     const struct { const char* text; int32_t mode; } modes[] = {
@@ -696,6 +690,11 @@ void HelmBall::WriteLine(const char* line)
 
 void HelmBall::WriteSysLogLine(char* line)
 {
+    // Some texts end in a line end of their own: the debug page shows one line per row and the
+    // file ends each line itself.
+    size_t length = std::strlen(line);
+    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
+        line[--length] = '\0';
     if (HelmDeviceBall* pages = m_helmDeviceBall.load())
         pages->AddDebugLine(line);
     std::lock_guard<std::mutex> hold(m_sysLogMutex);

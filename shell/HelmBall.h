@@ -45,11 +45,8 @@ class SettingsAccess;
 // through Get(). UI thread, except where an operation says otherwise.
 class HelmBall : public UiBall, public SysLogSink, public SyncHost, public DeviceHost, public AutoTaskHost {
 public:
-    // The hardware modes under the root's name too.
-    static constexpr int32_t HW_DESKTOP = ::HW_DESKTOP;
-    static constexpr int32_t HW_GEN1 = ::HW_GEN1;
-    static constexpr int32_t HW_GEN2 = ::HW_GEN2;
-    static constexpr int32_t HW_SIMULATE = ::HW_SIMULATE;
+    // The hardware modes under the root's name too (HelmBall::HW_DESKTOP ...).
+    using enum ::HardwareMode;
     // Extended modes ("HelmUtilityExtMode").
     enum : int32_t { EXT_NONE = 0, EXT_SERVICE = 1, EXT_DEVELOP = 2, EXT_TESTSERVER = 3, EXT_DEBUGSERVER = 4 };
 
@@ -70,7 +67,7 @@ public:
     // `settings` (not owned, may be null) must outlive the root ball; so must `paths` and `hid`
     // when given (without them the root keeps its own: COM paths from the settings' "SerialPorts"
     // and the system's HID interfaces). In hardware mode 1 there is no HID-port list.
-    HelmBall(int32_t hardwareMode, SettingsAccess* settings, const PortPathSource* paths = nullptr,
+    HelmBall(::HardwareMode hardwareMode, SettingsAccess* settings, const PortPathSource* paths = nullptr,
              HidBackend* hid = nullptr);
     ~HelmBall() override;
 
@@ -109,7 +106,7 @@ public:
     bool SetUserColorScheme(int32_t number, const SchemeBase& colors);
 
     UiTheme& Theme() { return m_theme; }
-    int32_t HardwareMode() const { return m_hardwareMode; }
+    ::HardwareMode HardwareMode() const { return m_hardwareMode; }
     bool IsController() const { return m_hardwareMode != HW_DESKTOP; }
 
     // --- settings ----------------------------------------------------------------------------
@@ -296,6 +293,7 @@ private:
     bool WriteOnOff(const char* key, bool on, bool alwaysFlush) { return WriteSetting(key, on ? "ON" : "OFF", alwaysFlush); }
     bool StorePath(std::string& field, const char* key, const char* path);
     void LoadPath(std::string& field, const char* key, const std::string& desktopDefault);
+    // The one road of a log line into the debug page's ring and the log file; drops its own line end.
     void WriteSysLogLine(char* line);
     uint32_t DefaultSerialPortMask() const;
     // The controller's fader board, which takes the brightness and touch settings; null on the desktop.
@@ -303,7 +301,7 @@ private:
     void ShowOwner(const SyncOwner* owner) { m_shownOwner.store(owner); }
 
 
-    int32_t m_hardwareMode;
+    ::HardwareMode m_hardwareMode;
     SettingsAccess* m_settings;   // not owned
 
     DeviceBaseBall* m_currentDeviceBall = nullptr;

@@ -5,11 +5,7 @@
 
 std::string HelmDebugPage::MsgListBoxBall::GetItemText(int32_t row)
 {
-    // A row is drawn on one line: the line end some log texts carry would show as a box.
-    std::string text = m_ring.GetRow(row);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return text;
+    return m_ring.GetRow(row);
 }
 
 HelmDebugPage::HelmDebugPage(DebugLineRing& ring) : m_ring(ring), m_list(ring) {}

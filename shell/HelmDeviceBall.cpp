@@ -8,8 +8,7 @@
 
 namespace {
 
-// The pages' link to the root ball and its automation task. The task keeps its clock to itself, so
-// the time-code display of the edit page has no source.
+// The pages' link to the root ball and its automation task.
 class RootPageHost : public HelmPageHost {
 public:
     explicit RootPageHost(HelmBall& root) : m_root(root) {}
@@ -34,7 +33,7 @@ public:
     int32_t GetAutoPositionCounter() override { return m_root.GetAutoTask().GetPositionCounter(); }
     int32_t GetAutoNextIndex() override { return m_root.GetAutoTask().GetNextIndex(); }
     int GetAutoFrameRate() override { return Timecode::FrameRate(m_root.GetAutoTask().GetFrameRate()); }
-    TimecodeSource* GetAutoClock() override { return nullptr; }
+    TimecodeSource* GetAutoClock() override { return &m_root.GetAutoTask().GetClock(); }
 
 private:
     HelmBall& m_root;

@@ -1,15 +1,11 @@
 #include "shell/HelmSelectPage.h"
 
-#include "comm/HvcomHvMsg.h"
-#include "comm/HvcomMidi.h"
 #include "comm/SyncBaseTask.h"
 #include "device/DeviceBaseBall.h"
 #include "platform/winapi.h"
 #include "shell/HelmBall.h"
 #include "shell/HelmPageHost.h"
 #include "ui/UiTheme.h"
-
-#include <memory>
 
 namespace {
 
@@ -77,7 +73,6 @@ void HelmSelectPage::Refresh()
         place.button.SetImage(&theme.ListImage(m_root.GetSlotDeviceType(s)));
         DeviceBaseBall* device = m_host.GetSlotDeviceBall(s);
         place.name.SetText(device ? device->GetDeviceName().c_str() : "<Unknown device>", true);
-        place.pathKnown = false;
         if (device) {
             device->CreateMonitor(&place.status);
             if (!logRun)
@@ -100,22 +95,9 @@ void HelmSelectPage::ShowDialog(const char* text, int32_t buttonId, const char* 
     m_dialog.ShowPlain(this, 0, 0);
 }
 
-bool HelmSelectPage::HasConnectionPath(Place& place, DeviceBaseBall& device)
-{
-    const uint32_t stamp = device.GetServicesStamp();
-    if (!place.pathKnown || place.pathStamp != stamp) {
-        const std::unique_ptr<HvcomMidi> midi(device.NewMidiService());
-        const std::unique_ptr<HvcomHvMsg> hvmsg(midi ? nullptr : device.NewHvMsgService());
-        place.hasPath = midi || hvmsg || device.GetPortNumber() >= 0;
-        place.pathStamp = stamp;
-        place.pathKnown = true;
-    }
-    return place.hasPath;
-}
-
 void HelmSelectPage::UpdateStatusColor(Place& place, DeviceBaseBall& device)
 {
-    const bool hasPath = HasConnectionPath(place, device);
+    const bool hasPath = device.HasConnectionPath();
     const StatusColor look =
         ComputeStatusColor(hasPath, hasPath ? device.GetErrorLevel() : 0, hasPath ? device.GetWarningLevel() : 0);
     place.button.SetColor(1, look.color, look.opacity);
@@ -148,27 +130,19 @@ void HelmSelectPage::AssignDiscoveredDevices()
             m_root.AssignDeviceSlot(n, found->name.c_str());
 }
 
-bool HelmSelectPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+void HelmSelectPage::OnPress(UiBall* sender)
 {
-    if (code == NOTIFY_ACTIVATED) {
-        const int32_t id = sender ? sender->GetId() : 0;
-        if (id == DialogBall::ID_OK) {
-            m_dialog.Detach();
-            Refresh();
-        } else if (id == ID_ASSIGN) {
-            AssignDiscoveredDevices();
-        } else {
-            for (int s = 0; s < SLOT_COUNT; ++s)
-                if (sender == &m_places[s].button)
-                    OpenSlot(s);
-        }
-        return true;
-    }
-    if (code == NOTIFY_RELEASED)
-        return true;
-    if (code == NOTIFY_PAGE_ACTIVE && argument == 1)
+    const int32_t id = sender ? sender->GetId() : 0;
+    if (id == DialogBall::ID_OK) {
+        m_dialog.Detach();
         Refresh();
-    return FlipPageBall::Notify(code, sender, argument);
+    } else if (id == ID_ASSIGN) {
+        AssignDiscoveredDevices();
+    } else {
+        for (int s = 0; s < SLOT_COUNT; ++s)
+            if (sender == &m_places[s].button)
+                OpenSlot(s);
+    }
 }
 
 bool HelmSelectPage::Tick(uint32_t count, uint32_t now)
@@ -182,5 +156,5 @@ bool HelmSelectPage::Tick(uint32_t count, uint32_t now)
         for (int s = 0; s < SLOT_COUNT; ++s)
             if (DeviceBaseBall* device = m_host.GetSlotDeviceBall(s))
                 UpdateStatusColor(m_places[s], *device);
-    return FlipPageBall::Tick(count, now);
+    return ControllerPage::Tick(count, now);
 }

@@ -1,8 +1,8 @@
 #pragma once
+#include "shell/ControllerPage.h"
 #include "ui/UiColor.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
-#include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/StaticBall.h"
 
 #include <cstdint>
@@ -16,7 +16,7 @@ class HelmPageHost;
 // ball fills, the button coloured by the device's error or warning level. A press on an assigned
 // slot's button opens its device ball. With no slot assigned a dialog offers to assign the
 // discovered devices. UI thread.
-class HelmSelectPage : public FlipPageBall {
+class HelmSelectPage : public ControllerPage {
 public:
     static constexpr int SLOT_COUNT = 8;
     static constexpr int32_t ID_FIRST_SLOT = 1000;   // 1000..1007, the slot buttons
@@ -46,13 +46,12 @@ public:
     HelmSelectPage(HelmBall& root, HelmPageHost& host);
     ~HelmSelectPage() override;
 
-    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     bool Tick(uint32_t count, uint32_t now) override;
 
     using FlipPageBall::AddPage;
     bool AddPage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page, UiBall* parent);
     // Brings the eight places up to date.
-    void Refresh();
+    void Refresh() override;
 
     ButtonBall& SlotButton(int slot) { return PlaceOf(slot).button; }
     StaticBall& Placeholder(int slot) { return PlaceOf(slot).placeholder; }
@@ -63,6 +62,9 @@ public:
     DialogBall& Dialog() { return m_dialog; }
     bool IsDialogOpen() const { return m_dialog.GetParent() == this; }
 
+protected:
+    void OnPress(UiBall* sender) override;
+
 private:
     struct Place {
         ButtonBall button;
@@ -71,16 +73,10 @@ private:
         StaticBall body;
         StaticBall name;
         UiBall status;
-        // Whether the device has a connection path, known for this services stamp.
-        bool pathKnown = false;
-        uint32_t pathStamp = 0;
-        bool hasPath = false;
     };
 
     Place& PlaceOf(int slot) { return m_places[slot < 0 || slot >= SLOT_COUNT ? 0 : slot]; }
     void UpdateStatusColor(Place& place, DeviceBaseBall& device);
-    // A MIDI or HvMsg control service or a port is bound.
-    static bool HasConnectionPath(Place& place, DeviceBaseBall& device);
     void OpenSlot(int slot);
     void AssignDiscoveredDevices();
     void ShowDialog(const char* text, int32_t buttonId, const char* caption);

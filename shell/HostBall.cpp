@@ -10,9 +10,9 @@
 #include "resources/ResourceTable.h"
 #include "shell/FaderTask.h"
 #include "shell/HelmBall.h"
+#include "shell/ReleaseChildren.h"
 #include "ui/Blend.h"
 #include "ui/ImageView.h"
-#include "ui/TgaReader.h"
 #include "ui/UiTheme.h"
 
 #include <algorithm>
@@ -95,17 +95,17 @@ HostBall::HostBall(const std::vector<std::string>& arguments)
     DecideFolders(arguments);
     m_settingsPath = AppendSlash(m_dataFolder) + SETTINGS_FILE;
     m_settings.SetPath(m_settingsPath);
-    ReadPortPaths();
+    ReadPortPaths(*this, m_portPaths);
 
     if (IsController()) {
         m_updateRun = !arguments.empty() && arguments.front() == m_controllerRoot + UPDATE_PROGRAM;
         StartFaderTask();
     } else {
-        LoadImageFromResource(m_background, IMAGE_BACKGROUND);
+        UiHostBase::ReadResourceImage(m_background, IMAGE_BACKGROUND);
         MakeOpaque(m_background);
-        LoadImageFromResource(m_captionPicture, IMAGE_CAPTION);
-        LoadImageFromResource(m_minimizePicture, IMAGE_MINIMIZE);
-        LoadImageFromResource(m_closePicture, IMAGE_CLOSE);
+        UiHostBase::ReadResourceImage(m_captionPicture, IMAGE_CAPTION);
+        UiHostBase::ReadResourceImage(m_minimizePicture, IMAGE_MINIMIZE);
+        UiHostBase::ReadResourceImage(m_closePicture, IMAGE_CLOSE);
     }
 }
 
@@ -114,15 +114,7 @@ HostBall::~HostBall()
     m_faderTask.reset();   // stops and joins its thread
     StopTouchTool();
     // The widget members leave the tree before they are destroyed; owned children go with it.
-    while (GetChildCount() > 0) {
-        UiBall* child = GetChild(0);
-        if (child->IsOwned()) {
-            child->OnDestroy();
-            delete child;
-        } else {
-            RemoveChild(child);
-        }
-    }
+    ReleaseChildren(*this);
     DetachWindow();
     if (g_instance == this)
         g_instance = nullptr;
@@ -204,19 +196,18 @@ void HostBall::DecideFolders(const std::vector<std::string>& arguments)
     }
 }
 
-void HostBall::ReadPortPaths()
+void HostBall::ReadPortPaths(SettingsAccess& settings, PortPathSource& paths)
 {
     for (int n = 1; n <= PortPathSource::COM_COUNT; ++n) {
         char key[16];
         std::snprintf(key, sizeof key, "COM%d", n);
-        const std::string path = m_settings.ReadString(PORTS_SECTION, key, "");
-        if (path.empty())
-            continue;
-        if (path.front() != '/') {
+        std::string path = settings.ReadSettingString(PORTS_SECTION, key, "");
+        if (!path.empty() && path.front() != '/') {
+            // A relative path would depend on the working folder.
             SysLog::Write("WARNING: HostBall::ReadPortPaths(): %s is not an absolute path; not used", key);
-            continue;
+            path.clear();
         }
-        m_portPaths.SetComPortPath(n, path);
+        paths.SetComPortPath(n, path);
     }
 }
 
@@ -355,17 +346,6 @@ void HostBall::ListFilesWithExtension(const std::string& folder, const std::stri
     found = Folders::ListFiles(folder, "*" + extension, names);
     for (const std::string& name : names)
         list.push_back(FileListEntry{ name, name.substr(0, name.size() - std::min(name.size(), extension.size())) });
-}
-
-bool HostBall::LoadImageFromResource(ImageBuffer& image, int32_t number)
-{
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-    if (!FindRawResource(number, data, size) || !data || size == 0)
-        return false;
-    image.Free();
-    ReadTgaMemory(&image, data, size);   // a picture that does not decode leaves the image empty
-    return true;
 }
 
 // ---- Window, wake-up, download ----

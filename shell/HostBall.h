@@ -122,9 +122,6 @@ public:
     static void ListFilesWithExtension(const std::string& folder, const std::string& extension,
                                        std::vector<FileListEntry>& list, bool& found);
 
-    // Decodes the program's embedded picture of that number into `image`; false when there is none.
-    static bool LoadImageFromResource(ImageBuffer& image, int32_t number);
-
     // The main window, from its creation to its destruction.
     void AttachWindow(UiHostBase* host, UiWindowHandle window);
     void DetachWindow();
@@ -159,6 +156,9 @@ public:
     using UiBall::Layout;
     // Where COM1..COM24 are: the settings' "SerialPorts" section, else the defaults.
     const PortPathSource& GetPortPaths() const { return m_portPaths; }
+    // Sets COM1..COM24 of `paths` from the "SerialPorts" keys "COM1".."COM24" of `settings`: an
+    // absolute path is taken; a missing or empty key, or any other path (logged), leaves the default.
+    static void ReadPortPaths(SettingsAccess& settings, PortPathSource& paths);
     // The controller's fader-board task; null on the desktop.
     FaderTask* GetFaderTask() { return m_faderTask.get(); }
 
@@ -209,7 +209,6 @@ private:
     };
 
     void DecideFolders(const std::vector<std::string>& arguments);
-    void ReadPortPaths();
     void StartFaderTask();
     // Waits FADER_POLL_MS on the tick clock, then answers the fader board's state.
     int32_t PollFaderBoard(int& percent);

@@ -97,7 +97,7 @@ constexpr ButtonState STATES[] = {
 
 class Gallery : public HelmBall {
 public:
-    Gallery(int32_t mode, SettingsAccess* settings) : HelmBall(mode, settings) {}
+    Gallery(::HardwareMode mode, SettingsAccess* settings) : HelmBall(mode, settings) {}
     ~Gallery() override
     {
         // The widgets go first, while the theme still stands.

@@ -3,6 +3,7 @@
 #include "comm/DiscoveryReply.h"
 #include "comm/HvcomDisk.h"
 #include "comm/HvcomHvMsg.h"
+#include "comm/HvcomHvMsgMeter.h"
 #include "comm/HvcomHvMsgSWUpload.h"
 #include "comm/HvcomMeter.h"
 #include "comm/HvcomMidi.h"
@@ -132,6 +133,35 @@ TEST(DeviceBaseBall, APortIsCountedFromBindingUntilTheBallDropsIt)
         ball.SetPortConnection(7, "Hv_Wren Studio", 0);
     }
     EXPECT_EQ(host.ownPorts.users[7], 0);   // the destructor releases it
+}
+
+TEST(DeviceBaseBall, AConnectionPathIsAControlServiceOrAPort)
+{
+    FakeDeviceHost host;
+    const HvcomMidi midi(Reply(SERVICE_MIDI, "Hv_Frame"), 1);
+    const HvcomMeter meter(Reply(SERVICE_METER, "Hv_Frame"), 1);
+    const HvcomDisk disk(Reply(SERVICE_DISK, "Hv_Frame"), 1);
+    const HvcomSWUpload upload(Reply(SERVICE_SWUPLOAD, "Hv_Frame"), 1);
+    const HvcomHvMsg hvmsg(Reply(SERVICE_HVMSG, "Hv_Heron"), 1);
+    const HvcomHvMsgMeter hvMeter(Reply(SERVICE_HVMSG_METER, "Hv_Heron"), 1);
+    const HvcomHvMsgSWUpload hvUpload(Reply(SERVICE_HVMSG_SWUPLOAD, "Hv_Heron"), 1);
+    const struct { const char* name; std::function<void(DeviceBaseBall&)> bind; bool path; } cases[] = {
+        {"nothing bound", [](DeviceBaseBall&) {}, false},
+        {"MIDI", [&](DeviceBaseBall& b) { b.SetMidiServices(&midi, nullptr, nullptr, nullptr); }, true},
+        {"MIDI kinds without MIDI", [&](DeviceBaseBall& b) { b.SetMidiServices(nullptr, &meter, &disk, &upload); }, false},
+        {"HvMsg control", [&](DeviceBaseBall& b) { b.SetHvMsgServices(&hvmsg, nullptr, nullptr); }, true},
+        {"HvMsg kinds without control", [&](DeviceBaseBall& b) { b.SetHvMsgServices(nullptr, &hvMeter, &hvUpload); }, false},
+        {"serial port 0", [](DeviceBaseBall& b) { b.SetPortConnection(0, "Hv_Wren", 0); }, true},
+        {"HID port", [](DeviceBaseBall& b) { b.SetPortConnection(24, "Hv_Wren", 0); }, true},
+        {"port dropped again", [](DeviceBaseBall& b) { b.SetPortConnection(3, "Hv_Wren", 0); b.DestroyServices(); }, false},
+        {"MIDI dropped again", [&](DeviceBaseBall& b) { b.SetMidiServices(&midi, nullptr, nullptr, nullptr); b.DestroyServices(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceBaseBall ball(2, 0, "slot");
+        c.bind(ball);
+        EXPECT_EQ(ball.HasConnectionPath(), c.path);
+    }
 }
 
 TEST(DeviceBaseBall, FamilyTestsByDeviceType)

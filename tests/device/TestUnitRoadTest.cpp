@@ -19,10 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -54,26 +51,7 @@ public:
     bool IsReady() const { return m_process->IsReady(); }
 
     // One control command; its reply line.
-    std::string Command(const std::string& line) const
-    {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return "ERR socket";
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", m_dir.File("unit.ctl").c_str());
-        std::string reply;
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-            const std::string out = line + "\n";
-            if (::write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size())) {
-                char c;
-                while (::read(fd, &c, 1) == 1 && c != '\n')
-                    reply += c;
-            }
-        }
-        ::close(fd);
-        return reply;
-    }
+    std::string Command(const std::string& line) const { return SimProcess::Control(m_dir.File("unit.ctl"), line); }
     // Every complete message the unit received, as upper-case hex.
     std::vector<std::string> Received() const
     {

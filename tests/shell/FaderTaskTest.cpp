@@ -274,7 +274,9 @@ TEST_F(FaderTaskTest, BoardInItsLoaderIsLoadedAtOnceAndOnlyOnce)
     StartBoard({"--version", "1.10", "--start-in-loader"});
     StartTaskWithResource();
     // The board's 0x98 waits on the line while the task settles; it is the first byte the task reads.
-    ASSERT_TRUE(PumpUntil([&] { return BoardLogHas("LOADER COUNT 334"); }));
+    // The clock stops once the task uploads, so a slow board does not run the task into its time-out.
+    ASSERT_TRUE(PumpUntil([&] { return State() == FaderTask::FADER_BOARD_UPLOADING; }));
+    ASSERT_TRUE(WaitFor([&] { return BoardLogHas("LOADER COUNT 334"); }));
     EXPECT_FALSE(BoardLogHas("99 00 00")) << "no version request before the upload";
     ASSERT_TRUE(WaitFor([&] { return BoardLogHas("LOADER DONE bytes=1002"); }));
     RunUpToDate();
@@ -305,12 +307,16 @@ TEST_F(FaderTaskTest, UploadThatStallsEndsAfterFiveSecondsAndTheVersionIsAskedAg
     int percent = -1;
     EXPECT_EQ(m_task->GetUploadState(percent), FaderTask::FADER_BOARD_UPLOADING);
     EXPECT_EQ(percent, 6 * 100 / 9780);
+    // The board gives up on its own clock, the real one; the task's clock stands still until it has,
+    // so the version the task asks for next cannot reach a board still taking frames, however
+    // slowly the board runs.
+    ASSERT_TRUE(WaitFor([&] { return BoardLogHas("LOADER ABORTED frames=2 of 3260"); }));
+    EXPECT_EQ(State(), FaderTask::FADER_BOARD_UPLOADING);
 
     ASSERT_TRUE(PumpUntil([&] { return State() != FaderTask::FADER_BOARD_UPLOADING; }, 10));
     EXPECT_GE(m_clock.Milliseconds() - lastAsk, FaderTask::REPLY_TIMEOUT_MS);
     EXPECT_EQ(m_log.Count("stopped asking after 6 of 9780 bytes"), 1u);
-    // The board gave up too and still says 1.10; after the one upload that is accepted.
-    ASSERT_TRUE(WaitFor([&] { return BoardLogHas("LOADER ABORTED frames=2 of 3260"); }));
+    // The board still says 1.10; after the one upload that is accepted.
     RunUpToDate();
     EXPECT_EQ(BoardLogFrom("LOADER ABORTED frames=2 of 3260"),
               (std::vector<std::string>{"LOADER ABORTED frames=2 of 3260", "99 00 00"}));
@@ -476,7 +482,8 @@ TEST_F(FaderTaskTest, PositionReportsAndTouches)
         EXPECT_EQ(state.touchChanged, 0);
         EXPECT_EQ(state.position[3], c.position);
         EXPECT_FALSE(m_task->GetFaderState(state)) << "reported once";
-        EXPECT_TRUE(m_task->GetFaderEvent().IsSet());
+        // The event is raised once the task has read all the board sent, just after the state.
+        EXPECT_TRUE(WaitFor([&] { return m_task->GetFaderEvent().IsSet(); }));
         m_task->GetFaderEvent().Reset();
     }
 

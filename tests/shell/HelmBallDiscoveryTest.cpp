@@ -3,6 +3,10 @@
 #include "shell/HelmBall.h"
 
 #include "comm/DiscoveryReply.h"
+#include "comm/HvcomDisk.h"
+#include "comm/HvcomHvMsg.h"
+#include "comm/HvcomMidi.h"
+#include "comm/HvcomSWUpload.h"
 #include "comm/HvcomService.h"
 #include "comm/NetPorts.h"
 #include "comm/PortPathSource.h"

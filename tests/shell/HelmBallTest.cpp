@@ -85,7 +85,7 @@ TEST(HelmBall, SetColorSchemeWritesAndAppliesEverywhere)
 
 TEST(HelmBall, UserSchemeWrittenReversedOrRefusedWithoutWriting)
 {
-    for (int32_t mode : {HelmBall::HW_DESKTOP, HelmBall::HW_GEN2}) {
+    for (HardwareMode mode : {HelmBall::HW_DESKTOP, HelmBall::HW_GEN2}) {
         SCOPED_TRACE(mode);
         MemorySettings settings;
         HelmBall helm(mode, &settings);
@@ -255,7 +255,7 @@ TEST(HelmBallSettings, DefaultsOfEveryKeyPerHardwareMode)
         {"Joystick0", "0,0,0,80,81,82", "0,0,0,80,81,82"},
         {"HelmUtilityExtMode", "0", "0"},
     };
-    for (int32_t mode : {HelmBall::HW_DESKTOP, HelmBall::HW_GEN2}) {
+    for (HardwareMode mode : {HelmBall::HW_DESKTOP, HelmBall::HW_GEN2}) {
         MemorySettings settings;
         HelmBall helm(mode, &settings);
         helm.SetFolders("/data", "/docs/");
@@ -385,7 +385,7 @@ TEST(HelmBallSettings, SettersStoreWriteAndFlushByTheirRules)
         {"scheme", [](HelmBall& h) { h.SetColorScheme(4); }, "ColorSchemeNo", "4", "4", false},
         {"slot", [](HelmBall& h) { h.AssignDeviceSlot(2, "X_Heron_1"); }, "Device3", "X_Heron_1", nullptr, false},
     };
-    for (int32_t mode : {HelmBall::HW_DESKTOP, HelmBall::HW_SIMULATE}) {
+    for (HardwareMode mode : {HelmBall::HW_DESKTOP, HelmBall::HW_SIMULATE}) {
         MemorySettings settings;
         HelmBall helm(mode, &settings);
         helm.SetFolders("/data/", "/docs/");
@@ -602,6 +602,41 @@ TEST(HelmBallSysLog, LinesCarryTheLocalTimeAndAreCutAt999Characters)
     EXPECT_EQ(lines[2], std::string(999, 'x'));
 }
 
+TEST(HelmBallSysLog, ATextsOwnLineEndIsDroppedBeforeTheDebugPageAndTheFile)
+{
+    testpaths::TempDir dir;
+    const std::string file = dir.File("SysLog.txt");
+    MemorySettings settings;
+    settings.WriteSettingString("HelmSetup", "HelmUtilityExtMode", "DEVELOP");
+    settings.WriteSettingString("HelmSetup", "SysLogOn", "ON");
+    settings.WriteSettingString("HelmSetup", "SysLogFile", file.c_str());
+    HelmBall helm(HelmBall::HW_DESKTOP, &settings);
+    ASSERT_TRUE(helm.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+    helm.LoadSettings();
+    helm.BuildControllerPages();
+
+    const struct { const char* name; std::function<void()> write; const char* shown; } cases[] = {
+        {"LF", [&] { helm.WriteSysLog("Failed to request broadcast inquiry (%d)\n", 3); },
+         "Failed to request broadcast inquiry (3)"},
+        {"CR LF from a lower layer", [] { SysLog::Write("ERROR: Lower::Layer(): %s\r\n", "text"); },
+         "ERROR: Lower::Layer(): text"},
+        {"several", [&] { helm.WriteSysLog("two\n\r\n"); }, "two"},
+        {"nothing but a line end", [&] { helm.WriteSysLog("\r\n"); }, ""},
+        {"inside the text it stays", [&] { helm.WriteSysLog("first\nsecond"); }, "first\nsecond"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        c.write();
+        EXPECT_EQ(helm.GetDebugLines().GetRow(DebugLineRing::LINE_COUNT - 1), c.shown);
+        EXPECT_EQ(helm.GetHelmDeviceBall()->DebugPage().List().GetItemText(DebugLineRing::LINE_COUNT - 1), c.shown);
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GE(text.size(), 26u);
+        EXPECT_EQ(text.substr(26), std::string(c.shown) + "\r\n");   // after the time and ":\t"
+    }
+}
+
 TEST(HelmBallSysLog, OnlyTheDebugModesLogAndAMissingFileLosesOnlyTheFileLine)
 {
     testpaths::TempDir dir;
@@ -739,7 +774,7 @@ std::vector<uint8_t> IdentityReply(uint32_t id, const std::string& name, const s
 
 // A root with its settings in memory, attached to nothing, on a manual clock.
 struct SlotRoot {
-    explicit SlotRoot(int32_t mode = HelmBall::HW_DESKTOP) : helm(mode, &settings)
+    explicit SlotRoot(HardwareMode mode = HelmBall::HW_DESKTOP) : helm(mode, &settings)
     {
         EXPECT_TRUE(helm.Create(1, 0, 0, 640, 480, 0, true, nullptr));
         helm.LoadSettings();

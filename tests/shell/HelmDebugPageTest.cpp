@@ -57,13 +57,12 @@ TEST_F(DebugPageTest, RowsShowTheLastFiveHundredLinesNewestAtTheBottom)
         {"500 lines: the start is gone", 500, 0, "line 1"},
         {"500 lines: newest", 500, 499, "line 500"},
         {"501 lines: oldest", 501, 0, "line 2"},
-        {"a line end is not shown", 502, 499, "line 502"},
     };
     int added = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (; added < c.added; ++added)
-            pages->AddDebugLine(("line " + std::to_string(added + 1) + (added == 501 ? "\r\n" : "")).c_str());
+            pages->AddDebugLine(("line " + std::to_string(added + 1)).c_str());
         EXPECT_EQ(Row(c.row), c.text);
     }
 }

@@ -1,5 +1,7 @@
 #include "shell/HelmDeviceBall.h"
 
+#include "platform/posix/TickClock.h"
+#include "shell/HelmAutoTask.h"
 #include "tests/shell/PagesFixture.h"
 
 namespace {
@@ -89,4 +91,41 @@ TEST_F(ContainerTest, TabsSwitchPagesAndTheShownPageIsNotActivatedAgain)
         EXPECT_TRUE(page->Tab().IsSelected());
     }
     EXPECT_EQ(probe.arguments, (std::vector<intptr_t>{1, 0}));
+}
+
+TEST_F(ContainerTest, AutomationEditPageShowsTheTimeOfTheAutomationTasksClock)
+{
+    ScopedManualClock clock;
+    Build("DEVELOP");
+    pages.reset();   // the container linked to the root and its automation task, as the root makes it
+    pages = std::make_unique<HelmDeviceBall>(*root, nullptr);
+    ASSERT_TRUE(pages->BuildTabs(root.get()));
+    ClockDisplay& display = pages->AutoPage().Smpte().Edit().Clock();
+    HelmAutoTask& automation = root->GetAutoTask();
+
+    TimecodeSource master;   // the master device's clock, as its synchronisation task feeds it
+    master.SetFrameRate(1);   // 25 frames per second: a frame is 40 ms
+    master.Feed(Timecode::Make(10, 0, 0, 0), clock.Milliseconds());
+    automation.SetTimecode(master);
+    Press(pages->AutoPage().Tab());
+    ASSERT_TRUE(pages->AutoPage().Smpte().Edit().IsVisible());
+    EXPECT_EQ(display.Text(), "10:00:00 00");
+    EXPECT_TRUE(display.IsLive());
+    Dump("auto_edit_clock.png");
+
+    // The display follows the task's copy, which moves on only when the master's clock is handed
+    // over; the second code starts the clock, which then runs on between receptions.
+    clock.Advance(40);
+    master.Feed(Timecode::Make(10, 0, 0, 1), clock.Milliseconds());
+    Tick();
+    EXPECT_EQ(display.Text(), "10:00:00 00");
+    automation.SetTimecode(master);
+    Tick();
+    EXPECT_EQ(display.Text(), "10:00:00 01");
+    EXPECT_TRUE(display.IsLive());
+
+    clock.Advance(ClockDisplay::LIVE_MS);
+    Tick();
+    EXPECT_FALSE(display.IsLive());
+    EXPECT_EQ(display.Text(), "10:00:00 08");
 }

@@ -4,9 +4,11 @@
 #include "platform/posix/RegistryStore.h"
 #include "platform/posix/TickClock.h"
 #include "shell/FaderTask.h"
+#include "shell/MemorySettings.h"
 #include "tests/comm/SimProcess.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/platform/net/HttpTestServer.h"
+#include "tests/platform/net/SysLogCapture.h"
 #include "platform/winapi.h"
 #include "tests/shell/HostTestEnvironment.h"
 #include "ui/ImageView.h"
@@ -392,6 +394,35 @@ TEST(HostBallSettings, FailedWriteSaysSoAndKeepsTheFile)
     EXPECT_FALSE(host.WriteSettingString("HostSetup", "WindowSize", "MEDIUM"));
     EXPECT_EQ(HostTestEnvironment::ReadFile(file), before);
     EXPECT_EQ(host.ReadSettingString("HostSetup", "WindowSize", ""), "SMALL");
+}
+
+TEST(HostBallSettings, SerialPortPathsAreAbsoluteOrTheDefault)
+{
+    SysLogCapture log;
+    MemorySettings settings;
+    PortPathSource paths;
+    paths.SetComPortPath(6, "/dev/earlier");   // read again, a number without a key has its default back
+    settings.WriteSettingString("SerialPorts", "COM1", "/dev/pts/7");
+    settings.WriteSettingString("SerialPorts", "COM3", "");
+    settings.WriteSettingString("SerialPorts", "COM5", "pts/7");
+    settings.WriteSettingString("SerialPorts", "COM24", "/tmp/x/ttyA");
+    settings.WriteSettingString("SerialPorts", "COM25", "/dev/pts/9");
+    HostBall::ReadPortPaths(settings, paths);
+
+    const struct { int com; std::string path; } cases[] = {
+        {1, "/dev/pts/7"},
+        {2, PortPathSource::DefaultComPortPath(2)},
+        {3, PortPathSource::DefaultComPortPath(3)},
+        {5, PortPathSource::DefaultComPortPath(5)},
+        {6, PortPathSource::DefaultComPortPath(6)},
+        {24, "/tmp/x/ttyA"},
+        {25, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.com);
+        EXPECT_EQ(paths.GetComPortPath(c.com), c.path);
+    }
+    EXPECT_EQ(log.All(), "WARNING: HostBall::ReadPortPaths(): COM5 is not an absolute path; not used\n");
 }
 
 TEST(HostBallDownload, VersionListFromTheConfiguredAddress)

@@ -154,7 +154,7 @@ private:
 class PagesTest : public ::testing::Test {
 protected:
     // The root in `hardwareMode` with the extended mode `extMode`, and the pages under it.
-    void Build(const char* extMode = "DEVELOP", int32_t hardwareMode = HelmBall::HW_DESKTOP)
+    void Build(const char* extMode = "DEVELOP", HardwareMode hardwareMode = HelmBall::HW_DESKTOP)
     {
         settings.WriteSettingString("HelmSetup", "HelmUtilityExtMode", extMode);
         root = std::make_unique<HelmBall>(hardwareMode, &settings);
