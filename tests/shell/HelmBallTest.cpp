@@ -26,11 +26,26 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
+
+// A root that logs in the given utility mode to the given file, its settings loaded.
+std::unique_ptr<HelmBall> LoggingRoot(MemorySettings& settings, ::HardwareMode hardware, const char* extMode,
+                                      const std::string& file)
+{
+    settings.WriteSettingString("HelmSetup", "HelmUtilityExtMode", extMode);
+    settings.WriteSettingString("HelmSetup", "SysLogOn", "ON");
+    settings.WriteSettingString("HelmSetup", "SysLogFile", file.c_str());
+    auto helm = std::make_unique<HelmBall>(hardware, &settings);
+    if (!helm->Create(1, 0, 0, 640, 480, 0, true, nullptr))
+        return nullptr;
+    helm->LoadSettings();
+    return helm;
+}
 
 // Counts colour notifications, visible or not.
 class ColourProbe : public UiBall {
@@ -547,12 +562,9 @@ TEST(HelmBallSysLog, LinesCarryTheLocalTimeAndAreCutAt999Characters)
     testpaths::TempDir dir;
     const std::string file = dir.File("SysLog.txt");
     MemorySettings settings;
-    settings.WriteSettingString("HelmSetup", "HelmUtilityExtMode", "DEVELOP");
-    settings.WriteSettingString("HelmSetup", "SysLogOn", "ON");
-    settings.WriteSettingString("HelmSetup", "SysLogFile", file.c_str());
-    HelmBall helm(HelmBall::HW_DESKTOP, &settings);
-    ASSERT_TRUE(helm.Create(1, 0, 0, 640, 480, 0, true, nullptr));
-    helm.LoadSettings();
+    const auto root = LoggingRoot(settings, HelmBall::HW_DESKTOP, "DEVELOP", file);
+    ASSERT_TRUE(root);
+    HelmBall& helm = *root;
 
     helm.WriteSysLog("before the pages");   // nothing yet
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -607,12 +619,9 @@ TEST(HelmBallSysLog, ATextsOwnLineEndIsDroppedBeforeTheDebugPageAndTheFile)
     testpaths::TempDir dir;
     const std::string file = dir.File("SysLog.txt");
     MemorySettings settings;
-    settings.WriteSettingString("HelmSetup", "HelmUtilityExtMode", "DEVELOP");
-    settings.WriteSettingString("HelmSetup", "SysLogOn", "ON");
-    settings.WriteSettingString("HelmSetup", "SysLogFile", file.c_str());
-    HelmBall helm(HelmBall::HW_DESKTOP, &settings);
-    ASSERT_TRUE(helm.Create(1, 0, 0, 640, 480, 0, true, nullptr));
-    helm.LoadSettings();
+    const auto root = LoggingRoot(settings, HelmBall::HW_DESKTOP, "DEVELOP", file);
+    ASSERT_TRUE(root);
+    HelmBall& helm = *root;
     helm.BuildControllerPages();
 
     const struct { const char* name; std::function<void()> write; const char* shown; } cases[] = {
@@ -653,12 +662,9 @@ TEST(HelmBallSysLog, OnlyTheDebugModesLogAndAMissingFileLosesOnlyTheFileLine)
         const std::string file = dir.File(c.file);
         std::filesystem::remove(file);
         MemorySettings settings;
-        settings.WriteSettingString("HelmSetup", "HelmUtilityExtMode", c.mode);
-        settings.WriteSettingString("HelmSetup", "SysLogOn", "ON");
-        settings.WriteSettingString("HelmSetup", "SysLogFile", file.c_str());
-        HelmBall helm(HelmBall::HW_DESKTOP, &settings);
-        ASSERT_TRUE(helm.Create(1, 0, 0, 640, 480, 0, true, nullptr));
-        helm.LoadSettings();
+        const auto root = LoggingRoot(settings, HelmBall::HW_DESKTOP, c.mode, file);
+        ASSERT_TRUE(root);
+        HelmBall& helm = *root;
         helm.BuildControllerPages();
         EXPECT_EQ(helm.IsDebugMode(), c.ring);
         helm.WriteSysLog("a line");
@@ -671,12 +677,9 @@ TEST(HelmBallSysLog, TheControllerKeepsNoLogFile)
 {
     testpaths::TempDir dir;
     MemorySettings settings;
-    settings.WriteSettingString("HelmSetup", "HelmUtilityExtMode", "DEVELOP");
-    settings.WriteSettingString("HelmSetup", "SysLogOn", "ON");
-    settings.WriteSettingString("HelmSetup", "SysLogFile", dir.File("log.txt").c_str());
-    HelmBall helm(HelmBall::HW_GEN2, &settings);
-    ASSERT_TRUE(helm.Create(1, 0, 0, 640, 480, 0, true, nullptr));
-    helm.LoadSettings();
+    const auto root = LoggingRoot(settings, HelmBall::HW_GEN2, "DEVELOP", dir.File("log.txt"));
+    ASSERT_TRUE(root);
+    HelmBall& helm = *root;
     helm.BuildControllerPages();
     helm.WriteSysLog("a line");
     EXPECT_EQ(helm.GetDebugLines().GetRow(499), "a line");
