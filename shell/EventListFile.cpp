@@ -186,7 +186,9 @@ bool EventListFile::Read(EventWKey& key, const std::string& path)
 {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        SysLog::Write("ERROR: EventListFile::Read(): cannot open %s: %s", path.c_str(), std::strerror(errno));
+        // A list never saved is no fault (the first start has none); the callers say what they must.
+        if (errno != ENOENT)
+            SysLog::Write("ERROR: EventListFile::Read(): cannot open %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
     std::string text;

@@ -197,14 +197,15 @@ TEST_F(EventListFileTest, FailedLoadKeepsTheList)
         const char* name;
         std::string path;
         std::string text;   // written when not empty
+        bool logged;        // a list never saved is no fault and says nothing
     };
     const std::string directory = m_dir.File("folder.evl");
     std::filesystem::create_directory(directory);
     const Case cases[] = {
-        {"missing file", m_dir.File("missing.evl"), ""},
-        {"wrong magic", m_dir.File("wrong.evl"), "HELMLISTV2\n00000001,1,R0,1\n"},
-        {"short file", m_dir.File("short.evl"), "HELM"},
-        {"a folder", directory, ""},
+        {"missing file", m_dir.File("missing.evl"), "", false},
+        {"wrong magic", m_dir.File("wrong.evl"), "HELMLISTV2\n00000001,1,R0,1\n", true},
+        {"short file", m_dir.File("short.evl"), "HELM", true},
+        {"a folder", directory, "", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,8 +216,10 @@ TEST_F(EventListFileTest, FailedLoadKeepsTheList)
         EXPECT_EQ(Events(), before);
         EXPECT_EQ(m_list.GetChangeCounter(), counter);
         EXPECT_TRUE(m_list.HasUnsavedChanges());
-        ASSERT_EQ(m_log.m_lines.size(), 1u);
-        EXPECT_EQ(m_log.m_lines[0].rfind("ERROR: EventListFile::Read(): ", 0), 0u) << m_log.m_lines[0];
+        ASSERT_EQ(m_log.m_lines.size(), c.logged ? 1u : 0u);
+        if (c.logged) {
+            EXPECT_EQ(m_log.m_lines[0].rfind("ERROR: EventListFile::Read(): ", 0), 0u) << m_log.m_lines[0];
+        }
     }
 }
 
