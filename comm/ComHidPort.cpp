@@ -11,12 +11,19 @@
 
 bool ComHidPort::Ring::Put(uint8_t byte)
 {
-    const uint16_t w = m_write.load(std::memory_order_relaxed);
-    const uint16_t next = static_cast<uint16_t>(w + 1 == RING_SIZE ? 0 : w + 1);
-    if (next == m_read.load(std::memory_order_acquire))
+    return Put(&byte, 1);
+}
+
+bool ComHidPort::Ring::Put(const uint8_t* bytes, int length)
+{
+    if (length < 0 || length > Free())
         return false;
-    m_bytes[w] = byte;
-    m_write.store(next, std::memory_order_release);
+    int w = m_write.load(std::memory_order_relaxed);
+    for (int i = 0; i < length; ++i) {
+        m_bytes[w] = bytes[i];
+        w = w + 1 == RING_SIZE ? 0 : w + 1;
+    }
+    m_write.store(static_cast<uint16_t>(w), std::memory_order_release);
     return true;
 }
 
@@ -134,11 +141,8 @@ bool ComHidPort::Write(const uint8_t* buffer, int length)
     }
     if (length == -1)
         length = static_cast<int>(std::strlen(reinterpret_cast<const char*>(buffer)));
-    if (length < 0 || m_send.Free() < length)
-        return false;
-    for (int i = 0; i < length; ++i)
-        m_send.Put(buffer[i]);
-    return true;   // the thread looks at the send ring at least every READ_WAIT_MS
+    // One write goes into the ring whole, so its bytes leave together when they fit one report.
+    return m_send.Put(buffer, length);   // the thread looks at the send ring at least every READ_WAIT_MS
 }
 
 int ComHidPort::GetInputPayload(const uint8_t* report, int length, const uint8_t*& payload)

@@ -29,6 +29,8 @@ public:
     class Ring {
     public:
         bool Put(uint8_t byte);   // producer; false when full (the byte is dropped)
+        // Producer: all the bytes become visible to the consumer at once, or none when they do not fit.
+        bool Put(const uint8_t* bytes, int length);
         bool Get(uint8_t& byte);  // consumer; false when empty
         int Count() const;
         int Free() const { return RING_SIZE - 1 - Count(); }
