@@ -10,6 +10,7 @@
 #include "tests/device/SerialPortsHost.h"
 #include "tests/device/TestUnitBall.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 #include "ui/UiTheme.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +26,6 @@
 namespace {
 
 using namespace devtest;
-
-bool WaitFor(const std::function<bool()>& condition, int ms = 10000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return condition();
-}
 
 // The simulated unit and its control socket.
 class Unit {

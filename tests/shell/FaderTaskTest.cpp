@@ -8,6 +8,7 @@
 #include "resources/ResourceTable.h"
 #include "tests/comm/SimProcess.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -30,17 +31,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr int COM = 1;
-
-bool WaitFor(const std::function<bool()>& condition, int ms = 10000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return condition();
-}
 
 class LogCollector : public SysLogSink {
 public:

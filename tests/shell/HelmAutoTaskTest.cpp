@@ -11,6 +11,7 @@
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
 #include "shell/AutoTaskHost.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -30,17 +31,6 @@ constexpr int FPS_25 = 1;   // frame-rate index of 25 frames per second
 Timecode Tc(int h, int m, int s, int f = 0)
 {
     return Timecode::Make(h, m, s, f);
-}
-
-bool WaitFor(const std::function<bool()>& condition, int ms = 5000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
 }
 
 // What the task handed to the device balls, in order.

@@ -11,6 +11,7 @@
 #include "tests/platform/net/SysLogCapture.h"
 #include "platform/winapi.h"
 #include "tests/shell/HostTestEnvironment.h"
+#include "tests/support/WaitFor.h"
 #include "ui/ImageView.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/ButtonBall.h"
@@ -472,16 +473,6 @@ bool Alive(pid_t pid)
     const std::string stat = HostTestEnvironment::ReadFile("/proc/" + std::to_string(pid) + "/stat");
     const size_t close = stat.rfind(')');
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
-}
-
-bool WaitFor(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 200; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
 }
 
 }  // namespace
