@@ -183,11 +183,8 @@ bool ParamField::OnMouseMove(uint32_t flags, int32_t x, int32_t y)
 
 bool ParamField::OnLButtonUp(uint32_t flags, int32_t x, int32_t y)
 {
-    UiBall* parent = GetParent();
-    if (parent && parent->GetCaptured() == this) {
-        parent->ReleaseCapture();
+    if (ReleaseOwnCapture())
         return true;
-    }
     return UiBall::OnLButtonUp(flags, x, y);
 }
 
