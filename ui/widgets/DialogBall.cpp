@@ -113,7 +113,6 @@ void DialogBall::AddLine(const char* text, size_t length)
         return;
     m_lines[static_cast<size_t>(m_lineCount++)].assign(text, length);
     m_widest = std::max(m_widest, MeasureWidth(text, length));
-    m_totalHeight += LineStep();
 }
 
 void DialogBall::SplitLines(const char* text)
@@ -198,6 +197,7 @@ void DialogBall::Format(bool wrap, int32_t maxWidth, const char* format, va_list
             WrapLines(buffer, maxWidth);
         else
             SplitLines(buffer);
+        m_totalHeight = m_lineCount * LineStep(FontHeight());
     }
     Invalidate();
 }
@@ -231,12 +231,9 @@ void DialogBall::Show(UiBall* parent, bool warning, int32_t firstId, int32_t sec
         SetButton(place++, id, CAPTIONS[id - ID_OK], buttonColor);
     }
 
-    if (GetId() == 0) {
-        UiBall::Create(1, 0, 0, 0, 0, 0, true, nullptr);
-        SetOwned(false);
-    }
-    if (GetParent())
-        GetParent()->RemoveChild(this);
+    if (GetId() == 0)
+        CreateMember(1, 0, 0, 0, 0, nullptr);
+    Detach();
     const int32_t w = parent->Width();
     const int32_t h = parent->Height();
     Resize(w, h);
@@ -321,7 +318,7 @@ bool DialogBall::Draw(int32_t x, int32_t y, ImageView& canvas)
         tx += symbol.Width() + SYMBOL_GAP;
     }
     tx = std::max(0, tx);
-    for (int32_t n = 0; n < m_lineCount; ++n, ty += fh * 5 / 4 + 3)
+    for (int32_t n = 0; n < m_lineCount; ++n, ty += LineStep(fh))
         UiDrawText(x, y, canvas, m_lines[static_cast<size_t>(n)].c_str(), UiRect(tx, ty, Width(), Height()),
                    TEXT_TOP_LEFT, text, m_font, 255);
     return true;
@@ -347,9 +344,8 @@ bool DialogBall::OnKeyDown(uint32_t key, uint32_t repeat, uint32_t keyData)
         return true;
     }
     if (key == VK_ESCAPE) {
-        // The first No or Cancel in place order.
-        for (int32_t place = 0; place < m_buttonCount && place < MAX_BUTTONS; ++place) {
-            ButtonBall* button = m_buttons[static_cast<size_t>(place)].get();
+        // The first No or Cancel in place order; places may be left empty.
+        for (auto& button : m_buttons) {
             if (button && (button->GetId() == ID_NO || button->GetId() == ID_CANCEL)) {
                 button->SendNotify(NOTIFY_ACTIVATED, 0);
                 break;

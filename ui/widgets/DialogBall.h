@@ -71,7 +71,7 @@ private:
     void SplitLines(const char* text);
     void WrapLines(const char* text, int32_t maxWidth);
     int32_t MeasureWidth(const char* text, size_t length) const;
-    int32_t LineStep() const { return FontHeight() * 5 / 4 + 3; }
+    static int32_t LineStep(int32_t fontHeight) { return fontHeight * 5 / 4 + 3; }
 
     int32_t m_colorIndex = 4;
     Font* m_font = nullptr;   // not owned; the theme's dialog font when none is set

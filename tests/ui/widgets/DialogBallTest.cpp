@@ -87,6 +87,23 @@ TEST_F(DialogTest, EnterAndEscapeAnswerByTheKeyTable)
     }
 }
 
+// Owners place their own buttons and may leave places empty: Escape still finds the Cancel.
+TEST_F(DialogTest, EscapeFindsCancelBehindAnEmptyPlace)
+{
+    DialogBall dialog;
+    dialog.Printf("Device not answering");
+    dialog.SetButton(0, 60, "Detect", 3);
+    dialog.SetButton(3, DialogBall::ID_CANCEL, "Cancel", 3);
+    dialog.ShowPlain(&root, 0, 0);
+    ASSERT_EQ(dialog.ButtonCount(), 2);
+    root.OnMouseMove(0, 10, 10);
+    EXPECT_TRUE(root.OnKeyDown(VK_RETURN, 1, 0));
+    EXPECT_TRUE(root.log.empty());
+    EXPECT_TRUE(root.OnKeyDown(VK_ESCAPE, 1, 0));
+    ASSERT_EQ(root.log.size(), 1u);
+    EXPECT_EQ(root.log[0].sender->GetId(), DialogBall::ID_CANCEL);
+}
+
 TEST_F(DialogTest, OtherKeysAndPressesGoNowhereBelow)
 {
     ButtonBall below;
