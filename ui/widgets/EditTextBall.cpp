@@ -110,30 +110,27 @@ void EditTextBall::OpenQwerty(int32_t keypadY, int32_t keypadHeight, int32_t lin
 void EditTextBall::OpenNumerical(int32_t keypadX, int32_t keypadY, int32_t keypadHeight, int32_t lineY,
                                  int32_t lineWidth)
 {
-    if (!m_keypad) {
-        auto keypad = std::make_unique<NumericalBall>();
-        keypad->Create(keypadX, keypadY, keypadHeight, lineY, lineWidth, this, false);
-        m_keypad = std::move(keypad);
-    }
-    ShowKeypad();
+    OpenNumericalKeypad(keypadX, keypadY, keypadHeight, lineY, lineWidth, false, false);
 }
 
 void EditTextBall::OpenNumericalDigits(int32_t keypadY, int32_t keypadHeight, int32_t lineY, int32_t lineWidth)
 {
-    if (!m_keypad) {
-        auto keypad = std::make_unique<NumericalBall>();
-        keypad->Create(0, keypadY, keypadHeight, lineY, lineWidth, this, false);
-        keypad->HideNonDigits();
-        m_keypad = std::move(keypad);
-    }
-    ShowKeypad();
+    OpenNumericalKeypad(0, keypadY, keypadHeight, lineY, lineWidth, false, true);
 }
 
 void EditTextBall::OpenNumericalAlt(int32_t keypadY, int32_t keypadHeight, int32_t lineY, int32_t lineWidth)
 {
+    OpenNumericalKeypad(0, keypadY, keypadHeight, lineY, lineWidth, true, false);
+}
+
+void EditTextBall::OpenNumericalKeypad(int32_t keypadX, int32_t keypadY, int32_t keypadHeight, int32_t lineY,
+                                       int32_t lineWidth, bool hexadecimal, bool digitsOnly)
+{
     if (!m_keypad) {
         auto keypad = std::make_unique<NumericalBall>();
-        keypad->Create(0, keypadY, keypadHeight, lineY, lineWidth, this, true);
+        keypad->Create(keypadX, keypadY, keypadHeight, lineY, lineWidth, this, hexadecimal);
+        if (digitsOnly)
+            keypad->HideNonDigits();
         m_keypad = std::move(keypad);
     }
     ShowKeypad();

@@ -70,6 +70,9 @@ private:
     friend class KeypadBaseBall;   // edits the edit line's text and cursor, closes the field's keypad
 
     void ShowKeypad();
+    // The numeric keypad (made when the field has none), then shown.
+    void OpenNumericalKeypad(int32_t keypadX, int32_t keypadY, int32_t keypadHeight, int32_t lineY, int32_t lineWidth,
+                             bool hexadecimal, bool digitsOnly);
     UiRect TextRect() const;
 
     std::unique_ptr<KeypadBaseBall> m_keypad;
