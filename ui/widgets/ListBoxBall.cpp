@@ -153,9 +153,8 @@ bool ListBoxBall::Draw(int32_t x, int32_t y, ImageView& canvas)
     const UiRect region(x, y, x + canvas.Width(), y + canvas.Height());
     const int32_t last = std::min(m_firstRow + v - 1, n - 1);
 
-    int32_t rowWidth = w;
-    if (m_scrollIndicator && v < n && w - m_indicatorWidth < region.right && w > region.left) {
-        rowWidth = w - m_indicatorWidth;
+    const int32_t rowWidth = RowWidth();
+    if (rowWidth < w && rowWidth < region.right && w > region.left) {
         const UiRect column(rowWidth, 0, w, h);
         UiFillRect(x, y, canvas, &column, theme->Color(4), 255);
         const UiRect inner(rowWidth + 2, 2, w - 2, h - 2);
