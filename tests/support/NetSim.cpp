@@ -2,6 +2,7 @@
 
 #include "platform/posix/SysLog.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 
 #include <chrono>
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -77,8 +77,7 @@ bool NetSim::Start(const std::vector<std::string>& options)
         }
     }
     // The control socket appears once the simulator serves it.
-    for (int i = 0; i < 200 && access(m_control.c_str(), F_OK) != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitFor([&] { return access(m_control.c_str(), F_OK) == 0; }, 2000);
     return !m_ports.empty();
 }
 
@@ -119,15 +118,18 @@ std::vector<std::string> NetSim::LogLines() const
 
 std::string NetSim::WaitForLog(const std::vector<std::string>& parts, int ms) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        for (const auto& line : LogLines())
-            if (ContainsAll(line, parts))
-                return line;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return "";
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    std::string found;
+    WaitFor(
+        [&] {
+            for (const auto& line : LogLines())
+                if (ContainsAll(line, parts)) {
+                    found = line;
+                    return true;
+                }
+            return false;
+        },
+        ms);
+    return found;
 }
 
 int NetSim::CountLog(const std::vector<std::string>& parts) const

@@ -1,5 +1,7 @@
 #include "tests/support/TestProcess.h"
 
+#include "tests/support/WaitFor.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -9,7 +11,6 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -76,8 +77,7 @@ void TestProcess::Stop()
 {
     if (m_pid > 0) {
         kill(m_pid, SIGTERM);
-        for (int i = 0; i < 300 && !HasEnded(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        WaitFor([&] { return HasEnded(); }, 3000);
         if (m_pid > 0) {
             kill(m_pid, SIGKILL);
             int status = 0;

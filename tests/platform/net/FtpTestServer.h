@@ -3,13 +3,12 @@
 // port with one login and a folder of its own, its command log kept in a file.
 #include "tests/platform/net/LoopbackServer.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 class FtpTestServer {
@@ -39,13 +38,7 @@ public:
     // Waits (briefly, in real time: the server is another process) until the log holds `text`.
     bool WaitForLog(const std::string& text, int ms = 3000) const
     {
-        for (int waited = 0;; waited += 20) {
-            if (LogText().find(text) != std::string::npos)
-                return true;
-            if (waited >= ms)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        return WaitFor([&] { return LogText().find(text) != std::string::npos; }, ms);
     }
     // Lines of the log that hold `text`.
     int CountInLog(const std::string& text) const

@@ -2,16 +2,15 @@
 // A server program for the network tests on a free loopback port, its output in a log file. A
 // start is tried up to five times: another program may take the port between choice and start.
 #include "tests/support/TestProcess.h"
+#include "tests/support/WaitFor.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 class LoopbackServer {
@@ -23,12 +22,12 @@ public:
         for (int attempt = 0; attempt < 5; ++attempt) {
             m_port = FreePort();
             if (m_port > 0 && m_process.StartLogged(arguments(std::to_string(m_port)), logPath)) {
-                for (int waited = 0; waited < 5000 && !m_process.HasEnded(); waited += 20) {
-                    if (serves()) {
-                        m_running = true;
-                        return true;
-                    }
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                // A server that ends at once could not take the port: the next attempt picks another.
+                bool up = false;
+                WaitFor([&] { return m_process.HasEnded() || (up = serves()); }, 5000);
+                if (up) {
+                    m_running = true;
+                    return true;
                 }
                 m_process.Stop();
             }

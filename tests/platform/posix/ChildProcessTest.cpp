@@ -1,6 +1,7 @@
 #include "platform/posix/ChildProcess.h"
 
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +59,7 @@ TEST(ChildProcess, TerminateEndsARunningProgram)
     EXPECT_FALSE(process.IsRunning());
 
     ASSERT_TRUE(process.Start("/bin/sh", { "-c", "exit 3" }));
-    while (process.IsRunning())
-        usleep(1000);
+    ASSERT_TRUE(WaitFor([&] { return !process.IsRunning(); }));
     EXPECT_EQ(process.ExitCode(), 3);
     EXPECT_FALSE(process.HasProcess());
 }
