@@ -110,7 +110,6 @@ int32_t ScreenDimension(int32_t value, bool height)
 
 SDL_Window* Win(void* p) { return static_cast<SDL_Window*>(p); }
 
-
 }  // namespace
 
 UiHostSdl::UiHostSdl(uint32_t flags, int32_t width, int32_t height, int32_t depth)
