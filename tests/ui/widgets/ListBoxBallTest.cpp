@@ -16,7 +16,14 @@ public:
         changes.push_back(row);
         ListBoxBall::OnSelChange(row);
     }
+    void DrawItem(int32_t row, const UiRect& rowRect, const UiRect& region, int32_t x, int32_t y,
+                  ImageView& canvas) override
+    {
+        drawnRows.push_back(rowRect);
+        ListBoxBall::DrawItem(row, rowRect, region, x, y, canvas);
+    }
     std::vector<int32_t> changes;
+    std::vector<UiRect> drawnRows;
 };
 
 // Records the rectangles its child invalidates.
@@ -167,5 +174,21 @@ TEST_F(ListBoxTest, IndicatorOnlyWhenRowsAreHidden)
         const UiColor entry = theme.Color(4);
         const bool drawn = edge[0] == UiColorRed(entry) && edge[1] == UiColorGreen(entry) && edge[2] == UiColorBlue(entry);
         EXPECT_EQ(drawn, count == 10);
+    }
+}
+
+// A row keeps clear of the indicator whether or not the repainted area reaches the indicator.
+TEST_F(ListBoxTest, RowsStopAtTheIndicatorInAnyRepaintedArea)
+{
+    list.m_scrollIndicator = 1;
+    for (int32_t left : {0, 250}) {
+        SCOPED_TRACE(left);
+        list.drawnRows.clear();
+        ImageView canvas;
+        canvas.Create(false, 60, 120, false);
+        list.Draw(left, 0, canvas);   // ball columns left..left+59: only the second reaches the indicator
+        ASSERT_EQ(list.drawnRows.size(), 4u);
+        for (const UiRect& row : list.drawnRows)
+            EXPECT_EQ(row.right, 300 - list.m_indicatorWidth);
     }
 }
