@@ -978,7 +978,6 @@ void HelmBall::LoadRemoteSetup()
 void HelmBall::ClearDiscoveredDevices()
 {
     m_discovered.clear();
-    m_diskServiceCount = 0;
 }
 
 DiscoveredDevice* HelmBall::GetDiscoveredDevice(int index)
@@ -996,20 +995,30 @@ DiscoveredDevice* HelmBall::FindDiscoveredDevice(const char* name)
     return nullptr;
 }
 
-HvcomDisk* HelmBall::GetDiskService(int n)
+DiscoveredDevice* HelmBall::DiskDevice(int n)
 {
     for (auto& device : m_discovered)
         if (device->disk && n-- == 0)
-            return device->disk.get();
+            return device.get();
     return nullptr;
+}
+
+int HelmBall::GetDiskServiceCount() const
+{
+    return static_cast<int>(std::count_if(m_discovered.begin(), m_discovered.end(),
+                                          [](const auto& device) { return device->disk != nullptr; }));
+}
+
+HvcomDisk* HelmBall::GetDiskService(int n)
+{
+    const DiscoveredDevice* device = DiskDevice(n);
+    return device ? device->disk.get() : nullptr;
 }
 
 std::string HelmBall::GetDiscoveredDeviceLabel(int n)
 {
-    for (auto& device : m_discovered)
-        if (device->disk && n-- == 0)
-            return device->label;
-    return "<No Name>";
+    const DiscoveredDevice* device = DiskDevice(n);
+    return device ? device->label : "<No Name>";
 }
 
 DiscoveredDevice& HelmBall::FindOrInsertDevice(int32_t type, uint32_t id, const char* name, const char* description)
@@ -1059,8 +1068,6 @@ void HelmBall::TakeOverService(HvcomService* service)
     };
     switch (service->getServiceType()) {
     case SERVICE_DISK:
-        // Counted once per device: a service that answers through two adapters replaces itself.
-        m_diskServiceCount += device.disk ? 0 : 1;
         take(device.disk);
         break;
     case SERVICE_MIDI:

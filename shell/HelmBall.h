@@ -263,7 +263,8 @@ public:
     DiscoveredDevice* FindDiscoveredDevice(const char* name);
     HvcomDisk* GetDiskService(int n);
     std::string GetDiscoveredDeviceLabel(int n);
-    int GetDiskServiceCount() const { return m_diskServiceCount; }
+    // One per device with a disk service: a service that answers through two adapters replaces itself.
+    int GetDiskServiceCount() const;
     // Adds the unit that answered the identity request on a port (nothing when its type and id are listed).
     void AddSerialDevice(int16_t port, const uint8_t* reply);
 
@@ -287,6 +288,8 @@ private:
     void DeleteDeviceBall(int slot);
     // The services of one discovery reply go to the entry of their device, made when new.
     void TakeOverService(HvcomService* service);
+    // The n-th discovered device with a disk service; null when there are fewer.
+    DiscoveredDevice* DiskDevice(int n);
     DiscoveredDevice& FindOrInsertDevice(int32_t type, uint32_t id, const char* name, const char* description);
     bool WriteSetting(const char* key, const char* text, bool alwaysFlush);
     bool WriteSettingInt(const char* key, int32_t value, bool alwaysFlush);
@@ -309,7 +312,6 @@ private:
     const AutoLogStatus* m_autoLog = nullptr;         // not owned
     std::unique_ptr<ServiceBrowser> m_comServer;
     std::vector<std::unique_ptr<DiscoveredDevice>> m_discovered;   // sorted by type, then id
-    int m_diskServiceCount = 0;
     std::unique_ptr<PortPathSource> m_ownPaths;   // when no paths were given
     std::unique_ptr<HidBackend> m_ownHid;         // when no HID backend was given
     std::unique_ptr<PortTable> m_ports;
