@@ -109,8 +109,7 @@ HelmBall::~HelmBall()
 {
     m_autoTask->Stop();
     // Device balls stop and join their synchronisation tasks before the ports go.
-    m_currentDeviceBall = nullptr;
-    m_shownOwner.store(nullptr);
+    SetCurrentDeviceBall(nullptr);
     {
         Mutex::Key hold(m_slotLock);
         for (auto& ball : m_deviceBalls)
@@ -181,8 +180,7 @@ void HelmBall::ShowHelmDeviceBall(bool show)
             ball->SetVisible(false);
             ball->Notify(NOTIFY_PAGE_ACTIVE, this, 0);
         }
-        m_currentDeviceBall = nullptr;
-        m_shownOwner.store(nullptr);
+        SetCurrentDeviceBall(nullptr);
     }
     pages->SetVisible(show);
     pages->Notify(NOTIFY_PAGE_ACTIVE, this, show ? 1 : 0);
@@ -193,13 +191,18 @@ void HelmBall::ShowHelmDeviceBall(bool show)
             FaderState discarded;
             host->ReadFaderState(discarded);
         }
-        m_currentDeviceBall = GetDeviceBall(m_currentSlot);
-        m_shownOwner.store(m_currentDeviceBall);
+        SetCurrentDeviceBall(GetDeviceBall(m_currentSlot));
         if (m_currentDeviceBall) {
             m_currentDeviceBall->SetVisible(true);
             m_currentDeviceBall->Notify(NOTIFY_PAGE_ACTIVE, this, 1);
         }
     }
+}
+
+void HelmBall::SetCurrentDeviceBall(DeviceBaseBall* ball)
+{
+    m_currentDeviceBall = ball;
+    m_shownOwner.store(ball);
 }
 
 void HelmBall::SetSelectedSlot(int slot)
@@ -1190,8 +1193,7 @@ void HelmBall::DeleteDeviceBall(int slot)
         return;
     if (ball == m_currentDeviceBall) {
         // The ball shown goes: the controller pages take its place.
-        m_currentDeviceBall = nullptr;
-        m_shownOwner.store(nullptr);
+        SetCurrentDeviceBall(nullptr);
         if (HelmDeviceBall* pages = m_helmDeviceBall.load()) {
             pages->SetVisible(true);
             pages->Notify(NOTIFY_PAGE_ACTIVE, this, 1);

@@ -301,7 +301,8 @@ private:
     uint32_t DefaultSerialPortMask() const;
     // The controller's fader board, which takes the brightness and touch settings; null on the desktop.
     static FaderTask* FaderBoard();
-    void ShowOwner(const SyncOwner* owner) { m_shownOwner.store(owner); }
+    // The ball shown and its mirror for the synchronisation threads change together.
+    void SetCurrentDeviceBall(DeviceBaseBall* ball);
 
 
     ::HardwareMode m_hardwareMode;
