@@ -69,6 +69,17 @@ std::string SlotKey(int slot)
     return "Device" + std::to_string(slot + 1);
 }
 
+// "UserColorScheme0".."UserColorScheme5" for the schemes 1000..1005.
+std::string UserSchemeKey(int32_t number)
+{
+    return "UserColorScheme" + std::to_string(number - ColorSchemes::USER_FIRST);
+}
+
+uint32_t WithBits(uint32_t mask, uint32_t bits, bool on)
+{
+    return on ? (mask | bits) : (mask & ~bits);
+}
+
 bool IsOnExactly(const std::string& text)
 {
     return text == "ON";
@@ -329,9 +340,8 @@ bool HelmBall::SetUserColorScheme(int32_t number, const SchemeBase& colors)
         return false;
     m_theme.StoreUserScheme(number, colors);
     if (m_settings) {
-        char key[32];
-        std::snprintf(key, sizeof key, "UserColorScheme%d", number - ColorSchemes::USER_FIRST);
-        m_settings->WriteSettingString(SETTINGS_SECTION, key, ColorSchemes::FormatUserScheme(colors).c_str());
+        m_settings->WriteSettingString(SETTINGS_SECTION, UserSchemeKey(number).c_str(),
+                                       ColorSchemes::FormatUserScheme(colors).c_str());
         WriteSettingInt("ColorSchemeNo", number, false);
     }
     m_theme.SetColorScheme(number);
@@ -353,12 +363,10 @@ void HelmBall::LoadSettings()
 
     // Stored as a 16-bit number.
     const int32_t number = static_cast<int16_t>(s.ReadSettingInt(section, "ColorSchemeNo", 0));
-    for (int n = 0; n < ColorSchemes::USER_COUNT; ++n) {
-        char key[32];
-        std::snprintf(key, sizeof key, "UserColorScheme%d", n);
+    for (int32_t user = ColorSchemes::USER_FIRST; user < ColorSchemes::USER_FIRST + ColorSchemes::USER_COUNT; ++user) {
         SchemeBase colors = ColorSchemes::DefaultUserScheme(m_theme.IsFirstGeneration());
-        ColorSchemes::ParseUserScheme(s.ReadSettingString(section, key, ""), colors);
-        m_theme.StoreUserScheme(ColorSchemes::USER_FIRST + n, colors);
+        ColorSchemes::ParseUserScheme(s.ReadSettingString(section, UserSchemeKey(user).c_str(), ""), colors);
+        m_theme.StoreUserScheme(user, colors);
     }
     m_theme.SetColorScheme(number);
     ApplyColorScheme();
@@ -465,10 +473,15 @@ bool HelmBall::WriteSettingInt(const char* key, int32_t value, bool alwaysFlush)
     return WriteSetting(key, std::to_string(value).c_str(), alwaysFlush);
 }
 
+bool HelmBall::StoreText(std::string& field, const char* key, std::string text)
+{
+    field = std::move(text);
+    return WriteSetting(key, field.c_str(), true);
+}
+
 bool HelmBall::StorePath(std::string& field, const char* key, const char* path)
 {
-    field = WithSlash(path ? path : "");
-    return WriteSetting(key, field.c_str(), true);
+    return StoreText(field, key, WithSlash(path ? path : ""));
 }
 
 bool HelmBall::SetNetworkUpdatePath(const char* path)
@@ -529,22 +542,24 @@ bool HelmBall::SetAutoLogEnabled(bool on)
 
 bool HelmBall::SetAutoLogTimeInterval(const char* text)
 {
-    m_autoLogTimeInterval = text ? text : "";
-    return WriteSetting("AutoLogTimeInterval", m_autoLogTimeInterval.c_str(), true);
+    return StoreText(m_autoLogTimeInterval, "AutoLogTimeInterval", text ? text : "");
 }
 
 bool HelmBall::SetAutoLogTimeStart(const char* text)
 {
-    m_autoLogTimeStart = text ? text : "";
-    return WriteSetting("AutoLogTimeStart", m_autoLogTimeStart.c_str(), true);
+    return StoreText(m_autoLogTimeStart, "AutoLogTimeStart", text ? text : "");
 }
 
 bool HelmBall::SetAutoLogEngine(int slot, int engine, bool on)
 {
     if (slot < 0 || slot >= SLOT_COUNT || engine < 0 || engine > 3)
         return false;
-    const uint32_t bit = 1u << (slot * 4 + engine);
-    m_autoLogEngines = on ? (m_autoLogEngines | bit) : (m_autoLogEngines & ~bit);
+    return StoreAutoLogEngines(1u << (slot * 4 + engine), on);
+}
+
+bool HelmBall::StoreAutoLogEngines(uint32_t bits, bool on)
+{
+    m_autoLogEngines = WithBits(m_autoLogEngines, bits, on);
     return WriteSettingInt("AutoLogEngines", static_cast<int32_t>(m_autoLogEngines), true);
 }
 
@@ -628,8 +643,7 @@ bool HelmBall::SetSerialPortEnabled(int index, bool on)
 {
     if (index < 0 || index >= 32)
         return false;
-    const uint32_t bit = 1u << index;
-    m_serialPortMask = on ? (m_serialPortMask | bit) : (m_serialPortMask & ~bit);
+    m_serialPortMask = WithBits(m_serialPortMask, 1u << index, on);
     return WriteSettingInt("UseSerialPortMask", static_cast<int32_t>(m_serialPortMask), false);
 }
 
@@ -1257,26 +1271,17 @@ bool HelmBall::AssignDeviceSlot(int slot, const char* name)
     const std::string newName = name ? name : "";
     if (newName == m_slotNames[slot])
         return false;
-    if (!newName.empty()) {
-        for (int other = 0; other < SLOT_COUNT; ++other) {
-            if (other == slot || m_slotNames[other] != newName)
-                continue;
+    // The slot's log-retrieval engines are unticked when it is freed or takes a name from another slot.
+    bool moved = false;
+    for (int other = 0; other < SLOT_COUNT && !newName.empty(); ++other) {
+        if (other != slot && m_slotNames[other] == newName) {
             AssignDeviceSlot(other, nullptr);
-            for (int engine = 0; engine < 4; ++engine)
-                SetAutoLogEngine(slot, engine, false);
+            moved = true;
         }
-    } else {
-        for (int engine = 0; engine < 4; ++engine)
-            SetAutoLogEngine(slot, engine, false);
     }
+    if (newName.empty() || moved)
+        StoreAutoLogEngines(0xFu << (slot * 4), false);
     m_slotNames[slot] = newName;
-    bool written = false;
-    if (m_settings) {
-        written = m_settings->WriteSettingString(SETTINGS_SECTION, SlotKey(slot).c_str(),
-                                                 newName.empty() ? nullptr : newName.c_str());
-        if (IsController())
-            m_settings->FlushSettings();
-    }
     m_slotsChanged = true;
-    return written;
+    return WriteSetting(SlotKey(slot).c_str(), newName.empty() ? nullptr : newName.c_str(), false);
 }

@@ -294,7 +294,11 @@ private:
     bool WriteSetting(const char* key, const char* text, bool alwaysFlush);
     bool WriteSettingInt(const char* key, int32_t value, bool alwaysFlush);
     bool WriteOnOff(const char* key, bool on, bool alwaysFlush) { return WriteSetting(key, on ? "ON" : "OFF", alwaysFlush); }
+    // Stores the text in its cache field and writes it under `key`, flushed at once.
+    bool StoreText(std::string& field, const char* key, std::string text);
     bool StorePath(std::string& field, const char* key, const char* path);
+    // Sets or clears `bits` of "AutoLogEngines" and writes the mask, flushed at once.
+    bool StoreAutoLogEngines(uint32_t bits, bool on);
     void LoadPath(std::string& field, const char* key, const std::string& desktopDefault);
     // The one road of a log line into the debug page's ring and the log file; drops its own line end.
     void WriteSysLogLine(char* line);
