@@ -69,6 +69,17 @@ std::string SlotKey(int slot)
     return "Device" + std::to_string(slot + 1);
 }
 
+// "UserColorScheme0".."UserColorScheme5" for the schemes 1000..1005.
+std::string UserSchemeKey(int32_t number)
+{
+    return "UserColorScheme" + std::to_string(number - ColorSchemes::USER_FIRST);
+}
+
+uint32_t WithBits(uint32_t mask, uint32_t bits, bool on)
+{
+    return on ? (mask | bits) : (mask & ~bits);
+}
+
 bool IsOnExactly(const std::string& text)
 {
     return text == "ON";
@@ -109,8 +120,7 @@ HelmBall::~HelmBall()
 {
     m_autoTask->Stop();
     // Device balls stop and join their synchronisation tasks before the ports go.
-    m_currentDeviceBall = nullptr;
-    m_shownOwner.store(nullptr);
+    SetCurrentDeviceBall(nullptr);
     {
         Mutex::Key hold(m_slotLock);
         for (auto& ball : m_deviceBalls)
@@ -181,8 +191,7 @@ void HelmBall::ShowHelmDeviceBall(bool show)
             ball->SetVisible(false);
             ball->Notify(NOTIFY_PAGE_ACTIVE, this, 0);
         }
-        m_currentDeviceBall = nullptr;
-        m_shownOwner.store(nullptr);
+        SetCurrentDeviceBall(nullptr);
     }
     pages->SetVisible(show);
     pages->Notify(NOTIFY_PAGE_ACTIVE, this, show ? 1 : 0);
@@ -193,13 +202,18 @@ void HelmBall::ShowHelmDeviceBall(bool show)
             FaderState discarded;
             host->ReadFaderState(discarded);
         }
-        m_currentDeviceBall = GetDeviceBall(m_currentSlot);
-        m_shownOwner.store(m_currentDeviceBall);
+        SetCurrentDeviceBall(GetDeviceBall(m_currentSlot));
         if (m_currentDeviceBall) {
             m_currentDeviceBall->SetVisible(true);
             m_currentDeviceBall->Notify(NOTIFY_PAGE_ACTIVE, this, 1);
         }
     }
+}
+
+void HelmBall::SetCurrentDeviceBall(DeviceBaseBall* ball)
+{
+    m_currentDeviceBall = ball;
+    m_shownOwner.store(ball);
 }
 
 void HelmBall::SetSelectedSlot(int slot)
@@ -326,9 +340,8 @@ bool HelmBall::SetUserColorScheme(int32_t number, const SchemeBase& colors)
         return false;
     m_theme.StoreUserScheme(number, colors);
     if (m_settings) {
-        char key[32];
-        std::snprintf(key, sizeof key, "UserColorScheme%d", number - ColorSchemes::USER_FIRST);
-        m_settings->WriteSettingString(SETTINGS_SECTION, key, ColorSchemes::FormatUserScheme(colors).c_str());
+        m_settings->WriteSettingString(SETTINGS_SECTION, UserSchemeKey(number).c_str(),
+                                       ColorSchemes::FormatUserScheme(colors).c_str());
         WriteSettingInt("ColorSchemeNo", number, false);
     }
     m_theme.SetColorScheme(number);
@@ -350,12 +363,10 @@ void HelmBall::LoadSettings()
 
     // Stored as a 16-bit number.
     const int32_t number = static_cast<int16_t>(s.ReadSettingInt(section, "ColorSchemeNo", 0));
-    for (int n = 0; n < ColorSchemes::USER_COUNT; ++n) {
-        char key[32];
-        std::snprintf(key, sizeof key, "UserColorScheme%d", n);
+    for (int32_t user = ColorSchemes::USER_FIRST; user < ColorSchemes::USER_FIRST + ColorSchemes::USER_COUNT; ++user) {
         SchemeBase colors = ColorSchemes::DefaultUserScheme(m_theme.IsFirstGeneration());
-        ColorSchemes::ParseUserScheme(s.ReadSettingString(section, key, ""), colors);
-        m_theme.StoreUserScheme(ColorSchemes::USER_FIRST + n, colors);
+        ColorSchemes::ParseUserScheme(s.ReadSettingString(section, UserSchemeKey(user).c_str(), ""), colors);
+        m_theme.StoreUserScheme(user, colors);
     }
     m_theme.SetColorScheme(number);
     ApplyColorScheme();
@@ -462,10 +473,15 @@ bool HelmBall::WriteSettingInt(const char* key, int32_t value, bool alwaysFlush)
     return WriteSetting(key, std::to_string(value).c_str(), alwaysFlush);
 }
 
+bool HelmBall::StoreText(std::string& field, const char* key, std::string text)
+{
+    field = std::move(text);
+    return WriteSetting(key, field.c_str(), true);
+}
+
 bool HelmBall::StorePath(std::string& field, const char* key, const char* path)
 {
-    field = WithSlash(path ? path : "");
-    return WriteSetting(key, field.c_str(), true);
+    return StoreText(field, key, WithSlash(path ? path : ""));
 }
 
 bool HelmBall::SetNetworkUpdatePath(const char* path)
@@ -526,22 +542,24 @@ bool HelmBall::SetAutoLogEnabled(bool on)
 
 bool HelmBall::SetAutoLogTimeInterval(const char* text)
 {
-    m_autoLogTimeInterval = text ? text : "";
-    return WriteSetting("AutoLogTimeInterval", m_autoLogTimeInterval.c_str(), true);
+    return StoreText(m_autoLogTimeInterval, "AutoLogTimeInterval", text ? text : "");
 }
 
 bool HelmBall::SetAutoLogTimeStart(const char* text)
 {
-    m_autoLogTimeStart = text ? text : "";
-    return WriteSetting("AutoLogTimeStart", m_autoLogTimeStart.c_str(), true);
+    return StoreText(m_autoLogTimeStart, "AutoLogTimeStart", text ? text : "");
 }
 
 bool HelmBall::SetAutoLogEngine(int slot, int engine, bool on)
 {
     if (slot < 0 || slot >= SLOT_COUNT || engine < 0 || engine > 3)
         return false;
-    const uint32_t bit = 1u << (slot * 4 + engine);
-    m_autoLogEngines = on ? (m_autoLogEngines | bit) : (m_autoLogEngines & ~bit);
+    return StoreAutoLogEngines(1u << (slot * 4 + engine), on);
+}
+
+bool HelmBall::StoreAutoLogEngines(uint32_t bits, bool on)
+{
+    m_autoLogEngines = WithBits(m_autoLogEngines, bits, on);
     return WriteSettingInt("AutoLogEngines", static_cast<int32_t>(m_autoLogEngines), true);
 }
 
@@ -625,8 +643,7 @@ bool HelmBall::SetSerialPortEnabled(int index, bool on)
 {
     if (index < 0 || index >= 32)
         return false;
-    const uint32_t bit = 1u << index;
-    m_serialPortMask = on ? (m_serialPortMask | bit) : (m_serialPortMask & ~bit);
+    m_serialPortMask = WithBits(m_serialPortMask, 1u << index, on);
     return WriteSettingInt("UseSerialPortMask", static_cast<int32_t>(m_serialPortMask), false);
 }
 
@@ -978,7 +995,6 @@ void HelmBall::LoadRemoteSetup()
 void HelmBall::ClearDiscoveredDevices()
 {
     m_discovered.clear();
-    m_diskServiceCount = 0;
 }
 
 DiscoveredDevice* HelmBall::GetDiscoveredDevice(int index)
@@ -996,20 +1012,30 @@ DiscoveredDevice* HelmBall::FindDiscoveredDevice(const char* name)
     return nullptr;
 }
 
-HvcomDisk* HelmBall::GetDiskService(int n)
+DiscoveredDevice* HelmBall::DiskDevice(int n)
 {
     for (auto& device : m_discovered)
         if (device->disk && n-- == 0)
-            return device->disk.get();
+            return device.get();
     return nullptr;
+}
+
+int HelmBall::GetDiskServiceCount() const
+{
+    return static_cast<int>(std::count_if(m_discovered.begin(), m_discovered.end(),
+                                          [](const auto& device) { return device->disk != nullptr; }));
+}
+
+HvcomDisk* HelmBall::GetDiskService(int n)
+{
+    const DiscoveredDevice* device = DiskDevice(n);
+    return device ? device->disk.get() : nullptr;
 }
 
 std::string HelmBall::GetDiscoveredDeviceLabel(int n)
 {
-    for (auto& device : m_discovered)
-        if (device->disk && n-- == 0)
-            return device->label;
-    return "<No Name>";
+    const DiscoveredDevice* device = DiskDevice(n);
+    return device ? device->label : "<No Name>";
 }
 
 DiscoveredDevice& HelmBall::FindOrInsertDevice(int32_t type, uint32_t id, const char* name, const char* description)
@@ -1059,8 +1085,6 @@ void HelmBall::TakeOverService(HvcomService* service)
     };
     switch (service->getServiceType()) {
     case SERVICE_DISK:
-        // Counted once per device: a service that answers through two adapters replaces itself.
-        m_diskServiceCount += device.disk ? 0 : 1;
         take(device.disk);
         break;
     case SERVICE_MIDI:
@@ -1183,8 +1207,7 @@ void HelmBall::DeleteDeviceBall(int slot)
         return;
     if (ball == m_currentDeviceBall) {
         // The ball shown goes: the controller pages take its place.
-        m_currentDeviceBall = nullptr;
-        m_shownOwner.store(nullptr);
+        SetCurrentDeviceBall(nullptr);
         if (HelmDeviceBall* pages = m_helmDeviceBall.load()) {
             pages->SetVisible(true);
             pages->Notify(NOTIFY_PAGE_ACTIVE, this, 1);
@@ -1248,26 +1271,17 @@ bool HelmBall::AssignDeviceSlot(int slot, const char* name)
     const std::string newName = name ? name : "";
     if (newName == m_slotNames[slot])
         return false;
-    if (!newName.empty()) {
-        for (int other = 0; other < SLOT_COUNT; ++other) {
-            if (other == slot || m_slotNames[other] != newName)
-                continue;
+    // The slot's log-retrieval engines are unticked when it is freed or takes a name from another slot.
+    bool moved = false;
+    for (int other = 0; other < SLOT_COUNT && !newName.empty(); ++other) {
+        if (other != slot && m_slotNames[other] == newName) {
             AssignDeviceSlot(other, nullptr);
-            for (int engine = 0; engine < 4; ++engine)
-                SetAutoLogEngine(slot, engine, false);
+            moved = true;
         }
-    } else {
-        for (int engine = 0; engine < 4; ++engine)
-            SetAutoLogEngine(slot, engine, false);
     }
+    if (newName.empty() || moved)
+        StoreAutoLogEngines(0xFu << (slot * 4), false);
     m_slotNames[slot] = newName;
-    bool written = false;
-    if (m_settings) {
-        written = m_settings->WriteSettingString(SETTINGS_SECTION, SlotKey(slot).c_str(),
-                                                 newName.empty() ? nullptr : newName.c_str());
-        if (IsController())
-            m_settings->FlushSettings();
-    }
     m_slotsChanged = true;
-    return written;
+    return WriteSetting(SlotKey(slot).c_str(), newName.empty() ? nullptr : newName.c_str(), false);
 }

@@ -263,7 +263,8 @@ public:
     DiscoveredDevice* FindDiscoveredDevice(const char* name);
     HvcomDisk* GetDiskService(int n);
     std::string GetDiscoveredDeviceLabel(int n);
-    int GetDiskServiceCount() const { return m_diskServiceCount; }
+    // One per device with a disk service: a service that answers through two adapters replaces itself.
+    int GetDiskServiceCount() const;
     // Adds the unit that answered the identity request on a port (nothing when its type and id are listed).
     void AddSerialDevice(int16_t port, const uint8_t* reply);
 
@@ -287,18 +288,25 @@ private:
     void DeleteDeviceBall(int slot);
     // The services of one discovery reply go to the entry of their device, made when new.
     void TakeOverService(HvcomService* service);
+    // The n-th discovered device with a disk service; null when there are fewer.
+    DiscoveredDevice* DiskDevice(int n);
     DiscoveredDevice& FindOrInsertDevice(int32_t type, uint32_t id, const char* name, const char* description);
     bool WriteSetting(const char* key, const char* text, bool alwaysFlush);
     bool WriteSettingInt(const char* key, int32_t value, bool alwaysFlush);
     bool WriteOnOff(const char* key, bool on, bool alwaysFlush) { return WriteSetting(key, on ? "ON" : "OFF", alwaysFlush); }
+    // Stores the text in its cache field and writes it under `key`, flushed at once.
+    bool StoreText(std::string& field, const char* key, std::string text);
     bool StorePath(std::string& field, const char* key, const char* path);
+    // Sets or clears `bits` of "AutoLogEngines" and writes the mask, flushed at once.
+    bool StoreAutoLogEngines(uint32_t bits, bool on);
     void LoadPath(std::string& field, const char* key, const std::string& desktopDefault);
     // The one road of a log line into the debug page's ring and the log file; drops its own line end.
     void WriteSysLogLine(char* line);
     uint32_t DefaultSerialPortMask() const;
     // The controller's fader board, which takes the brightness and touch settings; null on the desktop.
     static FaderTask* FaderBoard();
-    void ShowOwner(const SyncOwner* owner) { m_shownOwner.store(owner); }
+    // The ball shown and its mirror for the synchronisation threads change together.
+    void SetCurrentDeviceBall(DeviceBaseBall* ball);
 
 
     ::HardwareMode m_hardwareMode;
@@ -309,7 +317,6 @@ private:
     const AutoLogStatus* m_autoLog = nullptr;         // not owned
     std::unique_ptr<ServiceBrowser> m_comServer;
     std::vector<std::unique_ptr<DiscoveredDevice>> m_discovered;   // sorted by type, then id
-    int m_diskServiceCount = 0;
     std::unique_ptr<PortPathSource> m_ownPaths;   // when no paths were given
     std::unique_ptr<HidBackend> m_ownHid;         // when no HID backend was given
     std::unique_ptr<PortTable> m_ports;

@@ -45,6 +45,7 @@ bool HelmPortal::Init(HelmBall* root)
     root->LoadImageFromResource(m_frame, FRAME_RESOURCE);
     if (root->LoadImageFromResource(m_frameWhite, FRAME_RESOURCE))
         m_frameWhite.Fill(WHITE);
+    m_tinted = false;   // the faces come fresh from the resources
     if (!Create(ID, 0, 0, WIDTH, HEIGHT, 0, true, root))
         return false;
     SetOwned(false);
@@ -73,6 +74,11 @@ void HelmPortal::UpdateColors()
     const UiColor color = PortalColor();
     const AutoLogStatus* autoLog = m_root.GetAutoLogStatus();
     m_lastRetrieval = autoLog && autoLog->IsRunInProgress();
+    // Every paint comes here: the faces are recoloured only when the colour moved.
+    if (m_tinted && color == m_tint)
+        return;
+    m_tint = color;
+    m_tinted = true;
     if (m_faceTinted.IsValid())
         m_faceTinted.Fill(color);
     if (m_faceLight.IsValid())

@@ -56,4 +56,6 @@ private:
     int16_t m_lastError[8] = {};
     int16_t m_lastWarning[8] = {};
     bool m_lastRetrieval = false;
+    UiColor m_tint = 0;      // the colour the tinted faces carry
+    bool m_tinted = false;   // whether they carry one yet
 };

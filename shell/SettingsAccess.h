@@ -12,11 +12,7 @@ public:
     // Parsed as a signed decimal; `def` when missing or not a number.
     virtual int32_t ReadSettingInt(const char* section, const char* key, int32_t def) = 0;
     // The 16-bit reader: `def` when missing; leading digits wrapped to 16 bits, 0 when there are none.
-    // This fallback cuts the 32-bit reader's value; the settings file's owner answers by the rule.
-    virtual int16_t ReadSettingShort(const char* section, const char* key, int16_t def)
-    {
-        return static_cast<int16_t>(ReadSettingInt(section, key, def));
-    }
+    virtual int16_t ReadSettingShort(const char* section, const char* key, int16_t def) = 0;
     // Null text deletes the key.
     virtual bool WriteSettingString(const char* section, const char* key, const char* text) = 0;
     virtual bool WriteSettingInt(const char* section, const char* key, int32_t value) = 0;

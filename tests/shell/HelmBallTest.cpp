@@ -832,8 +832,10 @@ TEST(HelmBallSlots, AssigningANameFreesTheSlotThatHeldItAndBothSlotsLogBits)
     EXPECT_FALSE(helm.AssignDeviceSlot(-1, "0004_Ibis_1"));
     EXPECT_EQ(root.settings.WriteCount(), writes);
 
-    // Freeing a slot clears its bits and deletes its key.
+    // Freeing a slot clears its bits and deletes its key: the engine mask is written once.
+    const int beforeFree = root.settings.WriteCount();
     EXPECT_TRUE(helm.AssignDeviceSlot(4, nullptr));
+    EXPECT_EQ(root.settings.WriteCount() - beforeFree, 2);
     EXPECT_FALSE(helm.IsAutoLogEngine(4, 1));
     EXPECT_FALSE(root.settings.Has("HelmSetup", "Device5"));
     EXPECT_EQ(helm.GetSlotDeviceType(4), DEVICE_UNKNOWN);

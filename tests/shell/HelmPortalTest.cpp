@@ -190,6 +190,26 @@ TEST_F(PortalTest, RetrievalColoursTheTilesOfTheTickedEngines)
     helm->SetAutoLogStatus(nullptr);
 }
 
+TEST_F(PortalTest, TheFaceTakesThePortalColourAtEachChange)
+{
+    // No engine ticked: only the face can tell a retrieval run from none.
+    FakeAutoLog autoLog;
+    helm->SetAutoLogStatus(&autoLog);
+    helm->SetAutoLogEnabled(true);
+    const auto idle = Render();
+    EXPECT_EQ(Render(), idle);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        autoLog.running = true;
+        const auto running = Render();
+        EXPECT_NE(running, idle);
+        EXPECT_EQ(Render(), running);
+        autoLog.running = false;
+        EXPECT_EQ(Render(), idle);
+    }
+    helm->SetAutoLogStatus(nullptr);
+}
+
 TEST_F(PortalTest, PressingSwitchesPagesAndBackToTheSameDevice)
 {
     helm->SetSelectedSlot(1);
