@@ -19,15 +19,17 @@ std::string CompactPath(const std::string& path, int32_t width, const std::funct
         start = 1;
     }
     // The four characters from `start` become ".../"; they must end before the last name begins,
-    // so that the result never reaches past the path and the last name stays whole.
-    const size_t last = path.rfind('/');
+    // so that the result never reaches past the path and the last name stays whole. A folder's
+    // closing "/" belongs to its name.
+    const size_t nameEnd = path.size() > 1 && path.back() == '/' ? path.size() - 1 : path.size();
+    const size_t last = path.rfind('/', nameEnd - 1);
     if (last == std::string::npos || last < start + 3)
         return path;
     std::string text = path;
     text.replace(start, 4, ".../");
     while (measure(text) > width) {
         const size_t slash = text.find('/', start + 4);
-        if (slash == std::string::npos)
+        if (slash == std::string::npos || slash + 1 == text.size())
             break;
         text.erase(start + 4, slash + 1 - (start + 4));
     }

@@ -342,10 +342,10 @@ void HostBall::ListDataFiles(const std::string& subFolder, const std::string& ex
 void HostBall::ListFilesWithExtension(const std::string& folder, const std::string& extension,
                                       std::vector<FileListEntry>& list, bool& found)
 {
-    std::vector<std::string> names;
-    found = Folders::ListFiles(folder, "*" + extension, names);
-    for (const std::string& name : names)
-        list.push_back(FileListEntry{ name, name.substr(0, name.size() - std::min(name.size(), extension.size())) });
+    const size_t first = list.size();
+    ListFiles(folder, "*" + extension, list, found);
+    for (size_t i = first; i < list.size(); ++i)
+        list[i].text.resize(list[i].text.size() - std::min(list[i].text.size(), extension.size()));
 }
 
 // ---- Window, wake-up, download ----
@@ -819,7 +819,7 @@ void HostBall::DrawLine(int32_t x, int32_t y, ImageView& canvas, const UiRect& l
     UiFillRect(x, y, canvas, &line, white ? UiRgb(255, 255, 255) : UiRgb(0, 0, 0), opacity);
 }
 
-void HostBall::DrawFrame(int32_t x, int32_t y, ImageView& canvas)
+void HostBall::DrawFrame(int32_t x, int32_t y, ImageView& canvas, const UiRect& helm)
 {
     UiTheme* theme = UiTheme::Current();
     const int32_t w = Width(), h = Height();
@@ -832,8 +832,6 @@ void HostBall::DrawFrame(int32_t x, int32_t y, ImageView& canvas)
         if (theme && IsMainWindowActive()) {
             for (int32_t row = 0; row < m_captionRect.Height(); ++row) {
                 const int32_t opacity = 240 - 10 * row;
-                if (opacity <= 0)
-                    break;
                 const UiRect band(m_captionRect.left, m_captionRect.top + row, m_captionRect.right,
                                   m_captionRect.top + row + 1);
                 UiFillRect(x, y, canvas, &band, theme->Color(1), opacity);
@@ -853,7 +851,6 @@ void HostBall::DrawFrame(int32_t x, int32_t y, ImageView& canvas)
     }
 
     // Sunken bevel around the root page.
-    const UiRect helm = HelmRect();
     if (!helm.IsEmpty()) {
         static const int32_t INNER[4] = { 112, 80, 56, 32 };
         const int32_t L = helm.left, T = helm.top, R = helm.right, B = helm.bottom;
@@ -866,7 +863,7 @@ void HostBall::DrawFrame(int32_t x, int32_t y, ImageView& canvas)
     }
 
     // Scales beside the fader strips, with a groove between neighbouring strips.
-    for (int32_t i = 0; i < m_stripCount && STRIP_PITCH * i < 642; ++i) {
+    for (int32_t i = 0; i < m_stripCount; ++i) {
         const int32_t x0 = m_stripCount == 1 ? 660 : 38 + STRIP_PITCH * i;
         if (i > 0) {
             const int32_t column = helm.left - 2 + STRIP_PITCH * i;
@@ -893,6 +890,6 @@ bool HostBall::Draw(int32_t x, int32_t y, ImageView& canvas)
     const bool insideHelm = !helm.IsEmpty() && area.left >= helm.left && area.top >= helm.top &&
                             area.right <= helm.right && area.bottom <= helm.bottom;
     if (!insideHelm)
-        DrawFrame(x, y, canvas);
+        DrawFrame(x, y, canvas, helm);
     return UiBall::Draw(x, y, canvas);
 }

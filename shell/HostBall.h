@@ -215,7 +215,8 @@ private:
     void ReadControllerTools(ProfileFile& fixedSettings);
     bool EndToolProcess();
     bool StartTool(const std::string& path, const std::vector<std::string>& arguments);
-    void DrawFrame(int32_t x, int32_t y, ImageView& canvas);
+    // `helm` is the root page's rectangle (empty without one).
+    void DrawFrame(int32_t x, int32_t y, ImageView& canvas, const UiRect& helm);
     void DrawLine(int32_t x, int32_t y, ImageView& canvas, const UiRect& line, bool white, int32_t opacity);
     UiRect HelmRect();
     void MoveStripSliders(const FaderFrame& frame);

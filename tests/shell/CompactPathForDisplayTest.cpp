@@ -33,6 +33,12 @@ TEST(CompactPathForDisplay, KeepsTheRootAndTheLastParts)
         { "no folder at all", "/filename-that-is-long.txt", 10, "/filename-that-is-long.txt" },
         { "a server and nothing else", "//server", 10, "//server" },
         { "server and one name", "//server/name", 10, "//server/name" },
+        { "folder keeps its last name", "/home/op/banks/", 10, "/.../banks/" },
+        { "folder, one folder goes", "/home/op/banks/", 140, "/.../op/banks/" },
+        { "folder with no folder in front", "/banks/", 10, "/banks/" },
+        { "root only", "/", 0, "/" },
+        { "network folder keeps its last name", "//server/share/dir/", 10, "//server/.../dir/" },
+        { "network share folder", "//server/share/", 10, "//server/share/" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

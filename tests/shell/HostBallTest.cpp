@@ -3,6 +3,7 @@
 #include "platform/headless/UiHostHeadless.h"
 #include "platform/posix/RegistryStore.h"
 #include "platform/posix/TickClock.h"
+#include "shell/AppMain.h"
 #include "shell/FaderTask.h"
 #include "shell/MemorySettings.h"
 #include "tests/comm/SimProcess.h"
@@ -574,7 +575,9 @@ protected:
         m_ball = std::make_unique<HostBall>(std::vector<std::string>{ "helm" });
         m_ball->Layout(width, height);
         m_page.SetOwned(false);
-        m_page.Create(HostBall::ID_HELM, width > 640 ? 10 : 0, height >= 506 ? 26 : 0, 640, 480, 0, true, m_ball.get());
+        int32_t x = 0, y = 0;
+        HelmBallOrigin(width, height, x, y);
+        m_page.Create(HostBall::ID_HELM, x, y, 640, 480, 0, true, m_ball.get());
         m_ball->InitFaderStrips();
         m_host->AttachRoot(m_ball.get());
         m_ball->AttachWindow(m_host.get(), m_host->Window());
@@ -597,7 +600,7 @@ protected:
         return nullptr;
     }
     SliderBall* Strip(int32_t k) { return static_cast<SliderBall*>(Child(HostBall::ID_FADER_FIRST + k)); }
-    // A point on strip k's track at value `value`'s height.
+    // The middle of strip k's track.
     void PointOf(int32_t k, int32_t& x, int32_t& y)
     {
         const UiRect r = Strip(k)->GetRect();
@@ -742,11 +745,15 @@ TEST_F(HostBallFrame, OneStripFollowsTheSelectedFader)
     Release(x, y);
     ASSERT_TRUE(m_ball->ReadFaderState(state));
 
-    // Selecting fader 2: its number, its position, pending moves dropped.
-    Drag(x, y);
+    // Selecting fader 2: its number, its position, pending moves dropped (the touch changes stay).
+    Press(x, y - 30);
+    Release(x, y - 30);
     m_ball->SelectFaderSlot(1, nullptr);
     EXPECT_EQ(m_ball->GetSelectedFaderSlot(), 1);
     EXPECT_EQ(Strip(0)->Value(), 80);
+    ASSERT_TRUE(m_ball->ReadFaderState(state));
+    EXPECT_EQ(state.moved, 0);
+    EXPECT_EQ(state.touchChanged, 0x20);
     StaticBall* number = nullptr;
     for (size_t i = 0; i < m_ball->GetChildCount(); ++i)
         if (auto* s = dynamic_cast<StaticBall*>(m_ball->GetChild(i)); s && s->Text() != "Fader")
@@ -933,6 +940,15 @@ protected:
         if (m_pump.joinable())
             m_pump.join();
     }
+    // The start-up check while the clock moves on; answers the board's state afterwards.
+    int32_t RunStartupCheck()
+    {
+        StartPump();
+        m_ball->StartupCheck();
+        StopPump();
+        int percent = 0;
+        return m_ball->GetFaderTask()->GetUploadState(percent);
+    }
     std::string Link() const { return (m_env.Root() / "com").string(); }
     bool DialogShown() { return m_ball->GetMessageDialog().GetParent() == m_ball.get(); }
 
@@ -953,11 +969,7 @@ TEST_F(HostBallController, UpToDateBoardStartsWithoutADialog)
     MakeHost("HELM_GEN1", 1);
     ASSERT_NE(m_ball->GetFaderTask(), nullptr);
     EXPECT_EQ(m_ball->GetFaderTask()->GetPort(), 1);
-    StartPump();
-    m_ball->StartupCheck();
-    StopPump();
-    int percent = 0;
-    EXPECT_EQ(m_ball->GetFaderTask()->GetUploadState(percent), FaderTask::FADER_BOARD_RUNNING);
+    EXPECT_EQ(RunStartupCheck(), FaderTask::FADER_BOARD_RUNNING);
     EXPECT_FALSE(DialogShown());
     EXPECT_EQ(m_ball->GetFaderEvent(), &m_ball->GetFaderTask()->GetFaderEvent());
 
@@ -983,11 +995,7 @@ TEST_F(HostBallController, OlderBoardIsUpdatedBehindAProgressDialog)
 {
     StartBoard("1.10");
     MakeHost("HELM_GEN1", 1);
-    StartPump();
-    m_ball->StartupCheck();
-    StopPump();
-    int percent = 0;
-    EXPECT_EQ(m_ball->GetFaderTask()->GetUploadState(percent), FaderTask::FADER_BOARD_RUNNING);
+    EXPECT_EQ(RunStartupCheck(), FaderTask::FADER_BOARD_RUNNING);
     // The dialog was shown with its text and progress and is closed again.
     EXPECT_FALSE(DialogShown());
     const DialogBall& dialog = m_ball->GetMessageDialog();
@@ -1002,9 +1010,7 @@ TEST_F(HostBallController, MissingBoardIsReportedAndTheDialogCloses)
     MakeHost("HELM_GEN2", 3);   // nothing at the mapped path
     ASSERT_NE(m_ball->GetFaderTask(), nullptr);
     EXPECT_EQ(m_ball->GetFaderTask()->GetPort(), 3);
-    StartPump();
-    m_ball->StartupCheck();
-    StopPump();
+    EXPECT_EQ(RunStartupCheck(), FaderTask::FADER_BOARD_FAILED);
     ASSERT_TRUE(DialogShown());
     DialogBall& dialog = m_ball->GetMessageDialog();
     EXPECT_EQ(dialog.Line(0), "Hv Helm cannot connect to the fader software.");
@@ -1055,7 +1061,10 @@ TEST_F(HostBallController, CtrlTStartsTheCalibrationOnTheControllerOnly)
         HostBall ball({ "helm" });
         ball.Layout(640, 480);
         host.AttachRoot(&ball);
+        SysLogCapture log;
         host.Send(WM_KEYUP, c.key, static_cast<intptr_t>(c.repeat | KF_UP_BIT | KF_REPEAT_BIT));
+        // The calibration says so at once; the tool's own trace comes when it has started.
+        EXPECT_EQ(log.All().find("hvh_CalibExePath: " + tool.string()) != std::string::npos, c.runs);
         if (c.runs)
             EXPECT_TRUE(WaitFor([&] { return Pids(m_env.Root()).size() == 1; }));
         else
