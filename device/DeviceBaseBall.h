@@ -246,7 +246,6 @@ protected:
     std::string m_typeName;              // set by the family; used in messages
     int32_t m_baudRate = DEFAULT_BAUD;
     SyncBaseTask* m_syncTask = nullptr;  // owned; created and started by the family
-    uint32_t m_seenStamp = 0;            // the services stamp the family last reacted to
     uint32_t m_progressBase = 0;         // the task's transfer counter when a transfer dialog opened
     DialogBall m_dialog;
     int32_t m_dialogMode = DIALOG_NONE;

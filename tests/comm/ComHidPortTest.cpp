@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -125,6 +128,51 @@ TEST(ComHidPort, SendRingHoldsAtMost9999Bytes)
     for (const auto& r : unit->Written())
         sent.insert(sent.end(), r.begin() + 3, r.begin() + 3 + r[2]);
     EXPECT_EQ(sent, std::vector<uint8_t>(big.begin(), big.begin() + 9999));
+}
+
+// A write enters the ring whole or not at all, also where it wraps past the end of the array.
+TEST(ComHidPort, RingTakesAWriteWholeOrNotAtAll)
+{
+    const struct {
+        const char* name;
+        int passed;   // bytes put and taken before: where the indices stand
+        int queued;   // bytes left unread before the write
+        int length;
+        bool taken;
+    } cases[] = {
+        {"fits at the start", 0, 0, 100, true},
+        {"wraps past the end", ComHidPort::RING_SIZE - 10, 5, 30, true},
+        {"exactly the free room", 0, 9000, ComHidPort::RING_SIZE - 1 - 9000, true},
+        {"exactly the free room, across the end", 9500, 100, ComHidPort::RING_SIZE - 1 - 100, true},
+        {"one byte more than the room", 9500, 100, ComHidPort::RING_SIZE - 100, false},
+        {"nothing", 3, 2, 0, true},
+        {"negative length", 0, 2, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto ring = std::make_unique<ComHidPort::Ring>();
+        uint8_t b = 0;
+        for (int i = 0; i < c.passed; ++i) {
+            ASSERT_TRUE(ring->Put(0xEE));
+            ASSERT_TRUE(ring->Get(b));
+        }
+        std::vector<uint8_t> expected;
+        for (int i = 0; i < c.queued; ++i) {
+            expected.push_back(static_cast<uint8_t>(i % 101));
+            ASSERT_TRUE(ring->Put(expected.back()));
+        }
+        std::vector<uint8_t> bytes(static_cast<size_t>(std::max(c.length, 1)));
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<uint8_t>(0x80 + i % 127);
+        EXPECT_EQ(ring->Put(bytes.data(), c.length), c.taken);
+        if (c.taken)
+            expected.insert(expected.end(), bytes.begin(), bytes.begin() + c.length);
+        EXPECT_EQ(ring->Count(), static_cast<int>(expected.size()));
+        std::vector<uint8_t> got;
+        while (ring->Get(b))
+            got.push_back(b);
+        EXPECT_EQ(got, expected);
+    }
 }
 
 TEST(ComHidPort, ReceiveRingDropsWhatDoesNotFit)

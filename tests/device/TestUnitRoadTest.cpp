@@ -15,12 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -188,9 +186,10 @@ TEST_F(TestUnitSyncRoad, ThePortIsUsedWhileTheBallIsBoundToIt)
     const size_t before = unit->Received().size();
     ball->ChangeParamValue(TestUnitTask::TYPE, TestUnitTask::GROUP, U_MODE, 2);
     EXPECT_EQ(Mirror(U_MODE), 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(unit->Received().size(), before);
+    const int passes = ball->Task()->passes.load();
+    ASSERT_TRUE(WaitFor([&] { return ball->Task()->passes.load() >= passes + 2; }));   // a whole pass after the change
     EXPECT_EQ(unit->Command("get 0 0 1"), "OK 1");
+    EXPECT_EQ(unit->Received().size(), before);
 }
 
 }  // namespace
