@@ -6,11 +6,13 @@
 #include "device/EventWKey.h"
 #include "platform/winapi.h"
 #include "shell/DeviceType.h"
+#include "shell/HelmAutoTask.h"
 #include "shell/HelmBall.h"
 #include "shell/HelmPageHost.h"
 #include "ui/Blend.h"
 #include "ui/UiText.h"
 #include "ui/UiTheme.h"
+#include "ui/widgets/WidgetPaint.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -238,7 +240,7 @@ void HelmAutoPage::SMPTEPage::EditPage::EventListBoxBall::DrawItem(int32_t row, 
     if (!theme)
         return;
     if (row == m_selected) {
-        const UiColor selection = m_selColor != UiTheme::NO_COLOR ? m_selColor : theme->Color(m_selColorIndex);
+        const UiColor selection = KitColor(m_selColorIndex, m_selColor);
         if (selection != UiTheme::NO_COLOR)
             UiFillRect(x, y, canvas, &rowRect, selection, 255);
     }
@@ -810,7 +812,7 @@ void HelmAutoPage::SMPTEPage::OptionsPage::Refresh()
         m_masterField.SetText((Text("%d - ", slot + 1) + device->GetDeviceName()).c_str());
     else
         m_masterField.SetText(Text("%d - <None Selected>", slot + 1).c_str());
-    m_startField.SetText((m_root.IsAutoStartOffset() ? OFFSET_START : Timecode(0)).Format().c_str());
+    m_startField.SetText((m_root.IsAutoStartOffset() ? HelmAutoTask::OFFSET_DAY_START : Timecode(0)).Format().c_str());
 }
 
 void HelmAutoPage::SMPTEPage::OptionsPage::OnPress(UiBall* sender)
