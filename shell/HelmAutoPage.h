@@ -259,8 +259,6 @@ public:
         ButtonBall& ReadButton() { return m_read; }
 
     private:
-        void ShowSubPage(FlipPageBall& page);
-
         HelmPageHost& m_host;
         PanelBall m_column;
         EditPage m_edit;
@@ -283,8 +281,6 @@ public:
     FlipPageBall& LogSetup() { return m_logSetup; }
 
 private:
-    void ShowSubPage(FlipPageBall& page);
-
     HelmBall& m_root;
     PanelBall m_column;
     SMPTEPage m_smpte;
