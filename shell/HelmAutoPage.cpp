@@ -6,11 +6,13 @@
 #include "device/EventWKey.h"
 #include "platform/winapi.h"
 #include "shell/DeviceType.h"
+#include "shell/HelmAutoTask.h"
 #include "shell/HelmBall.h"
 #include "shell/HelmPageHost.h"
 #include "ui/Blend.h"
 #include "ui/UiText.h"
 #include "ui/UiTheme.h"
+#include "ui/widgets/WidgetPaint.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -58,15 +60,22 @@ bool AddColumnPage(FlipPageBall& page, int32_t id, const char* line1, const char
     return ok;
 }
 
-// Shows `shown` and hides the other pages of its set; nothing when it is shown already.
-void ShowOnly(FlipPageBall& shown, std::initializer_list<FlipPageBall*> pages)
+// When `sender` is the tab of one of `pages`: shows that page (unless it is shown already), hides
+// the others and answers true.
+bool ShowPageOfTab(const UiBall* sender, std::initializer_list<FlipPageBall*> pages)
 {
-    if (shown.IsEnabled())
-        return;
-    for (FlipPageBall* page : pages)
-        if (page != &shown)
-            page->SetActive(false);
-    shown.SetActive(true);
+    for (FlipPageBall* shown : pages) {
+        if (sender != &shown->Tab())
+            continue;
+        if (!shown->IsEnabled()) {
+            for (FlipPageBall* page : pages)
+                if (page != shown)
+                    page->SetActive(false);
+            shown->SetActive(true);
+        }
+        return true;
+    }
+    return false;
 }
 
 std::string Text(const char* format, int a, int b = 0, int c = 0, int d = 0)
@@ -114,22 +123,15 @@ bool HelmAutoPage::AddPage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabSt
     return ok;
 }
 
-void HelmAutoPage::ShowSubPage(FlipPageBall& page)
-{
-    if (m_root.HardwareMode() == HelmBall::HW_DESKTOP)
-        ShowOnly(page, {&m_smpte, &m_logSelect, &m_logSetup});
-    else
-        ShowOnly(page, {&m_smpte});
-}
-
 bool HelmAutoPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_ACTIVATED) {
-        for (FlipPageBall* page : {static_cast<FlipPageBall*>(&m_smpte), &m_logSelect, &m_logSetup})
-            if (sender == &page->Tab()) {
-                ShowSubPage(*page);
-                return true;
-            }
+        // The log pages are laid out on a desktop PC only.
+        const bool tab = m_root.HardwareMode() == HelmBall::HW_DESKTOP
+                             ? ShowPageOfTab(sender, {&m_smpte, &m_logSelect, &m_logSetup})
+                             : ShowPageOfTab(sender, {&m_smpte});
+        if (tab)
+            return true;
     }
     return FlipPageBall::Notify(code, sender, argument);
 }
@@ -165,11 +167,6 @@ void HelmAutoPage::SMPTEPage::RefreshSwitches()
     m_read.SetSelected(m_host.IsAutoEnabled());
 }
 
-void HelmAutoPage::SMPTEPage::ShowSubPage(FlipPageBall& page)
-{
-    ShowOnly(page, {&m_edit, &m_file, &m_options});
-}
-
 bool HelmAutoPage::SMPTEPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_ACTIVATED) {
@@ -183,11 +180,8 @@ bool HelmAutoPage::SMPTEPage::Notify(UiNotify code, UiBall* sender, intptr_t arg
             RefreshSwitches();
             return true;
         }
-        for (FlipPageBall* page : {static_cast<FlipPageBall*>(&m_edit), &m_file, static_cast<FlipPageBall*>(&m_options)})
-            if (sender == &page->Tab()) {
-                ShowSubPage(*page);
-                return true;
-            }
+        if (ShowPageOfTab(sender, {&m_edit, &m_file, &m_options}))
+            return true;
     }
     if (code == NOTIFY_PAGE_ACTIVE && argument == 1)
         RefreshSwitches();
@@ -238,7 +232,7 @@ void HelmAutoPage::SMPTEPage::EditPage::EventListBoxBall::DrawItem(int32_t row, 
     if (!theme)
         return;
     if (row == m_selected) {
-        const UiColor selection = m_selColor != UiTheme::NO_COLOR ? m_selColor : theme->Color(m_selColorIndex);
+        const UiColor selection = KitColor(m_selColorIndex, m_selColor);
         if (selection != UiTheme::NO_COLOR)
             UiFillRect(x, y, canvas, &rowRect, selection, 255);
     }
@@ -810,7 +804,7 @@ void HelmAutoPage::SMPTEPage::OptionsPage::Refresh()
         m_masterField.SetText((Text("%d - ", slot + 1) + device->GetDeviceName()).c_str());
     else
         m_masterField.SetText(Text("%d - <None Selected>", slot + 1).c_str());
-    m_startField.SetText((m_root.IsAutoStartOffset() ? OFFSET_START : Timecode(0)).Format().c_str());
+    m_startField.SetText((m_root.IsAutoStartOffset() ? HelmAutoTask::OFFSET_DAY_START : Timecode(0)).Format().c_str());
 }
 
 void HelmAutoPage::SMPTEPage::OptionsPage::OnPress(UiBall* sender)

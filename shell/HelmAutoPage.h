@@ -215,8 +215,6 @@ public:
         class OptionsPage : public ControllerPage {
         public:
             enum : int32_t { ID_MASTER_DOWN = 1000, ID_MASTER_UP = 1001, ID_OFFSET_OFF = 1002, ID_OFFSET_ON = 1003 };
-            // 23:00:00 00: with the start-of-day offset the day starts an hour before midnight.
-            static constexpr Timecode OFFSET_START{(23 * 3600) << Timecode::FRAME_BITS};
 
             OptionsPage(HelmBall& root, HelmPageHost& host) : m_root(root), m_host(host) {}
             ~OptionsPage() override;
@@ -261,8 +259,6 @@ public:
         ButtonBall& ReadButton() { return m_read; }
 
     private:
-        void ShowSubPage(FlipPageBall& page);
-
         HelmPageHost& m_host;
         PanelBall m_column;
         EditPage m_edit;
@@ -285,8 +281,6 @@ public:
     FlipPageBall& LogSetup() { return m_logSetup; }
 
 private:
-    void ShowSubPage(FlipPageBall& page);
-
     HelmBall& m_root;
     PanelBall m_column;
     SMPTEPage m_smpte;

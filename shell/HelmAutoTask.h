@@ -54,6 +54,7 @@ public:
     int32_t GetPositionCounter() const { return m_positionCounter.load(); }
     // The index in the list of the first event not yet passed.
     int32_t GetNextIndex() const { return m_nextIndex.load(); }
+    // The clock's frame-rate index (Timecode::FrameRate gives the frames per second).
     int GetFrameRate() { return m_clock.GetFrameRate(); }
 
 private:

@@ -431,6 +431,27 @@ TEST_F(AutoPageTest, OptionsSetTheMasterSlotAndTheStartOfDay)
     EXPECT_EQ(options.StartField().Text(), "0:00:00 00");
 }
 
+TEST_F(AutoPageTest, EachTabShowsItsPageAndHidesTheOthersOfItsSet)
+{
+    HelmAutoPage& page = pages->AutoPage();
+    const std::vector<FlipPageBall*> top = {&page.Smpte(), &page.LogSelect(), &page.LogSetup()};
+    const std::vector<FlipPageBall*> smpte = {&Edit(), &Smpte().File(), &Smpte().Options()};
+    const struct { const char* name; const std::vector<FlipPageBall*>* set; size_t pressed; } cases[] = {
+        {"Log Select", &top, 1}, {"Log Setup", &top, 2},      {"Log Setup again", &top, 2},
+        {"SMPTE", &top, 0},      {"File", &smpte, 1},         {"Options", &smpte, 2},
+        {"Edit", &smpte, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Press((*c.set)[c.pressed]->Tab());
+        for (size_t n = 0; n < c.set->size(); ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ((*c.set)[n]->IsVisible(), n == c.pressed);
+            EXPECT_EQ((*c.set)[n]->Tab().IsSelected(), n == c.pressed);
+        }
+    }
+}
+
 TEST_F(AutoPageTest, OnTheControllerOnlyTheSmpteTabIsThere)
 {
     TearDown();
