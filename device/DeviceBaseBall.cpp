@@ -18,11 +18,11 @@
 #include "device/RecallEvent.h"
 #include "platform/posix/TickClock.h"
 #include "ui/UiTheme.h"
-#include "ui/UiText.h"
 #include "ui/widgets/WidgetPaint.h"
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -891,26 +891,20 @@ Font* DeviceBaseBall::FitTextFont(std::string& text, const UiRect& rect)
     UiTheme* theme = UiTheme::Current();
     if (!theme)
         return nullptr;
-    auto fits = [&rect](const std::string& t, Font* font) {
-        const UiTextSize size = UiMeasureText(t.c_str(), rect, TEXT_CENTRED_LINE, font);
-        return size.width >= 0 && size.width <= rect.Width();
-    };
     static constexpr UiTheme::FontId FONTS[] = {UiTheme::FONT_BOLD_16, UiTheme::FONT_BOLD_15, UiTheme::FONT_BOLD_14,
                                                 UiTheme::FONT_BOLD_13, UiTheme::FONT_BOLD_12, UiTheme::FONT_BOLD_11};
-    for (UiTheme::FontId id : FONTS) {
-        if (fits(text, theme->GetFont(id)))
-            return theme->GetFont(id);
-    }
-    Font* small = theme->GetFont(UiTheme::FONT_BOLD_10);
+    if (Font* font = theme->FirstFittingFont(text.c_str(), rect, TEXT_CENTRED_LINE, FONTS, std::size(FONTS)))
+        return font;
+    static constexpr UiTheme::FontId SMALL = UiTheme::FONT_BOLD_10;
     do {
         // Drop the last character, with every continuation byte of its UTF-8 sequence.
         while (!text.empty() && (static_cast<uint8_t>(text.back()) & 0xC0) == 0x80)
             text.pop_back();
         if (!text.empty())
             text.pop_back();
-    } while (!text.empty() && !fits(text + "...", small));
+    } while (!text.empty() && !theme->FirstFittingFont((text + "...").c_str(), rect, TEXT_CENTRED_LINE, &SMALL, 1));
     text += "...";
-    return small;
+    return theme->GetFont(SMALL);
 }
 
 DeviceBaseBall* FindDeviceBall(UiBall* ball)

@@ -20,13 +20,8 @@ Font* LargestFitting(const char* text, const UiRect& rect, const UiTheme::FontId
     UiTheme* theme = UiTheme::Current();
     if (!theme || count < 1)
         return nullptr;
-    for (int i = 0; i < count; ++i) {
-        Font* font = theme->GetFont(ids[i]);
-        const UiTextSize size = UiMeasureText(text, rect, TEXT_CENTRED_LINE, font);
-        if (size.width >= 0 && size.width <= rect.Width())
-            return font;
-    }
-    return theme->GetFont(ids[count - 1]);
+    Font* font = theme->FirstFittingFont(text, rect, TEXT_CENTRED_LINE, ids, count);
+    return font ? font : theme->GetFont(ids[count - 1]);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "ui/ColorHls.h"
 #include "ui/ImageView.h"
 #include "ui/TgaReader.h"
+#include "ui/UiText.h"
 #include "ui/widgets/ButtonBall.h"
 
 #include <cstring>
@@ -126,6 +127,17 @@ Font* UiTheme::GetBoldFont(int32_t size)
     for (int i = FONT_BOLD_9; i <= FONT_BOLD_70; ++i)
         if (FONT_KEYS[i].size == size)
             return &m_fonts[static_cast<size_t>(i)];
+    return nullptr;
+}
+
+Font* UiTheme::FirstFittingFont(const char* text, const UiRect& rect, uint32_t flags, const FontId* ids, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        Font* font = GetFont(ids[i]);
+        const UiTextSize size = UiMeasureText(text, rect, flags, font);
+        if (size.width >= 0 && size.width <= rect.Width())
+            return font;
+    }
     return nullptr;
 }
 

@@ -92,6 +92,9 @@ public:
     Font* GetFont(FontId id) { return &m_fonts[static_cast<size_t>(id)]; }
     // The bold font of `size` points (9 to 16, 18, 24, 28, 70), else null.
     Font* GetBoldFont(int32_t size);
+    // The first font of `ids` (largest first) in which `text` measured with `flags` is no wider
+    // than `rect`; null when it fits none.
+    Font* FirstFittingFont(const char* text, const UiRect& rect, uint32_t flags, const FontId* ids, int count);
 
     // Set by the root from its hardware mode: keypads offer "Paste" only on a PC.
     void SetDesktop(bool desktop) { m_desktop = desktop; }

@@ -10,6 +10,8 @@
 #include "ui/widgets/QwertyBall.h"
 #include "ui/widgets/WidgetPaint.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr int32_t FIELD_HEIGHT = 50;
@@ -203,14 +205,11 @@ Font* EditTextBall::TextFont()
     UiTheme* theme = UiTheme::Current();
     if (!theme)
         return nullptr;
-    const UiRect rect = TextRect();
-    Font* font = theme->GetBoldFont(16);
-    for (int32_t size = 15; size >= 9; --size) {
-        if (UiMeasureText(m_text.c_str(), rect, 0, font).width <= rect.Width())
-            break;
-        font = theme->GetBoldFont(size);
-    }
-    return font;
+    static constexpr UiTheme::FontId FONTS[] = {
+        UiTheme::FONT_BOLD_16, UiTheme::FONT_BOLD_15, UiTheme::FONT_BOLD_14, UiTheme::FONT_BOLD_13,
+        UiTheme::FONT_BOLD_12, UiTheme::FONT_BOLD_11, UiTheme::FONT_BOLD_10, UiTheme::FONT_BOLD_9};
+    Font* font = theme->FirstFittingFont(m_text.c_str(), TextRect(), 0, FONTS, std::size(FONTS));
+    return font ? font : theme->GetFont(UiTheme::FONT_BOLD_9);
 }
 
 void EditTextBall::DrawFace(int32_t x, int32_t y, ImageView& canvas)
