@@ -12,6 +12,7 @@
 #include "comm/ParamDirtyMap.h"
 #include "comm/SyncBaseTask.h"
 #include "device/DeviceHost.h"
+#include "device/DeviceType.h"
 #include "device/Param.h"
 #include "device/ParamField.h"
 #include "device/ParamGroupBase.h"
@@ -443,37 +444,39 @@ int16_t DeviceBaseBall::GetPortNumber()
 
 bool DeviceBaseBall::IsCondorFrame() const
 {
-    return m_deviceType == 2 || m_deviceType == 3 || m_deviceType == 4 || m_deviceType == 11 || m_deviceType == 12;
+    return m_deviceType == DEVICE_CONDOR || m_deviceType == DEVICE_CONDORX || m_deviceType == DEVICE_CONDOR_GEN2 ||
+           m_deviceType == DEVICE_CONDOR_ALT || m_deviceType == DEVICE_CONDOR_ALT_GEN2;
 }
 
 bool DeviceBaseBall::IsKiteOrMerlin() const
 {
-    return InRange(m_deviceType, 5, 8);
+    return InRange(m_deviceType, DEVICE_KITE, DEVICE_MERLIN_GEN2);
 }
 
 bool DeviceBaseBall::IsKite() const
 {
-    return InRange(m_deviceType, 5, 6);
+    return InRange(m_deviceType, DEVICE_KITE, DEVICE_KITE_GEN2);
 }
 
 bool DeviceBaseBall::IsMerlin() const
 {
-    return InRange(m_deviceType, 7, 8);
+    return InRange(m_deviceType, DEVICE_MERLIN, DEVICE_MERLIN_GEN2);
 }
 
 bool DeviceBaseBall::IsGen2Frame() const
 {
-    return m_deviceType == 4 || m_deviceType == 6 || m_deviceType == 8 || m_deviceType == 12;
+    return m_deviceType == DEVICE_CONDOR_GEN2 || m_deviceType == DEVICE_KITE_GEN2 || m_deviceType == DEVICE_MERLIN_GEN2 ||
+           m_deviceType == DEVICE_CONDOR_ALT_GEN2;
 }
 
 bool DeviceBaseBall::IsGen2KiteOrMerlin() const
 {
-    return m_deviceType == 6 || m_deviceType == 8;
+    return m_deviceType == DEVICE_KITE_GEN2 || m_deviceType == DEVICE_MERLIN_GEN2;
 }
 
 bool DeviceBaseBall::IsAvocetDevice() const
 {
-    return InRange(m_deviceType, 15, 19);
+    return InRange(m_deviceType, DEVICE_HERON, DEVICE_IBIS);
 }
 
 int32_t DeviceBaseBall::GetSoftwareVersionMajor()

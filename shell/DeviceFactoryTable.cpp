@@ -1,6 +1,6 @@
 #include "shell/DeviceFactoryTable.h"
 
-#include "shell/DeviceType.h"
+#include "device/DeviceType.h"
 #include "shell/FamilyPlaceholderBall.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "device/EventRKey.h"
 #include "device/EventWKey.h"
 #include "platform/winapi.h"
-#include "shell/DeviceType.h"
+#include "device/DeviceType.h"
 #include "shell/HelmAutoTask.h"
 #include "shell/HelmBall.h"
 #include "shell/HelmPageHost.h"

@@ -8,7 +8,7 @@
 #include "platform/posix/SysLog.h"
 #include "shell/AutoTaskHost.h"
 #include "shell/DebugLineRing.h"
-#include "shell/DeviceType.h"
+#include "device/DeviceType.h"
 #include "shell/DiscoveredDevice.h"
 #include "shell/HardwareMode.h"
 #include "shell/HelmPortal.h"

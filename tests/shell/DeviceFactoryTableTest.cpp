@@ -1,7 +1,7 @@
 #include "shell/DeviceFactoryTable.h"
 
 #include "device/DeviceBaseBall.h"
-#include "shell/DeviceType.h"
+#include "device/DeviceType.h"
 #include "shell/FamilyPlaceholderBall.h"
 #include "shell/HelmBall.h"
 #include "shell/MemorySettings.h"

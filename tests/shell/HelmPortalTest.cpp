@@ -4,7 +4,7 @@
 #include "platform/headless/UiHostHeadless.h"
 #include "shell/AutoLogStatus.h"
 #include "shell/DeviceFactoryTable.h"
-#include "shell/DeviceType.h"
+#include "device/DeviceType.h"
 #include "shell/HelmAutoTask.h"
 #include "shell/HelmBall.h"
 #include "shell/HelmDeviceBall.h"

@@ -1,6 +1,6 @@
 #include "shell/UnknownDeviceBall.h"
 
-#include "shell/DeviceType.h"
+#include "device/DeviceType.h"
 #include "shell/HelmBall.h"
 #include "shell/HelmDeviceBall.h"
 #include "shell/MemorySettings.h"
