@@ -242,20 +242,24 @@ int FaderTask::Act()
 void FaderTask::ParseInput()
 {
     uint8_t byte = 0;
-    while (!IsStopping() && ReadByte(byte)) {
-        if (byte & 0x80) {
-            m_receiveIndex = 0;
-            if (byte == MSG_LOADER_READY)
-                UploadFirmware();   // acted on at once; then stored like any frame start
-        }
-        m_receive[m_receiveIndex++] = byte;
-        if (m_receiveIndex == 3) {
-            m_receiveIndex = 0;
-            InterpretFrame();
-        }
-    }
+    while (!IsStopping() && ReadByte(byte))
+        TakeInputByte(byte);
     if (m_changed.load(std::memory_order_acquire))
         m_faderEvent.Set();
+}
+
+void FaderTask::TakeInputByte(uint8_t byte)
+{
+    if (byte & 0x80) {
+        m_receiveIndex = 0;
+        if (byte == MSG_LOADER_READY)
+            UploadFirmware();   // acted on at once; then stored like any frame start
+    }
+    m_receive[m_receiveIndex++] = byte;
+    if (m_receiveIndex == 3) {
+        m_receiveIndex = 0;
+        InterpretFrame();
+    }
 }
 
 void FaderTask::InterpretFrame()

@@ -65,6 +65,10 @@ public:
     Event& GetFaderEvent() { return m_faderEvent; }
     int GetPort() const { return m_port; }
 
+    // The task's thread (and the fuzz target, on a task never started): one byte from the board. A
+    // byte with the top bit set starts a frame; the third byte of a frame completes it.
+    void TakeInputByte(uint8_t byte);
+
 private:
     // The rest runs on the task's thread only.
     bool OpenPort();
