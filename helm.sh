@@ -59,6 +59,7 @@ run)
     ;;
 test)
     install_packages
+    python3 "$TOP/tools/check_layers.py"
     if [[ "${1:-}" == "--tsan" ]]; then
         configure "$TOP/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHELM_TSAN=ON
         cmake --build "$TOP/build-tsan" -j "$JOBS"

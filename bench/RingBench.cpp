@@ -1,6 +1,6 @@
 // Throughput of the lock-free rings between a service's tasks and a synchronisation task.
-#include "comm/HvMidiMessage.h"
-#include "comm/Ring.h"
+#include "comm/net/HvMidiMessage.h"
+#include "comm/net/Ring.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,12 +2,12 @@
 // for 10 s with nothing to do but keepalives. Reports the program's CPU time as a percentage of
 // one core (the simulator's own time is not counted). Needs tests/sim/net_device.py, started by
 // the tests' launcher.
-#include "comm/DiscoveryReply.h"
-#include "comm/HvcomHvMsg.h"
-#include "comm/HvcomHvMsgMeter.h"
-#include "comm/HvcomMeter.h"
-#include "comm/HvcomMidi.h"
-#include "comm/HvcomService.h"
+#include "comm/net/DiscoveryReply.h"
+#include "comm/net/HvcomHvMsg.h"
+#include "comm/net/HvcomHvMsgMeter.h"
+#include "comm/net/HvcomMeter.h"
+#include "comm/net/HvcomMidi.h"
+#include "comm/net/HvcomService.h"
 #include "tests/support/NetSim.h"
 
 #include <benchmark/benchmark.h>

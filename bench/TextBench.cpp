@@ -1,7 +1,7 @@
 // Text drawing in glyphs per second: the toolkit's renderer with its glyph cache (rasterise into
 // the 1-bit scratch, coverage, blend) against plain FreeType rendering of the same glyphs, loaded
 // and rendered again for every glyph, in the same run. Compare items_per_second of each pair.
-#include "platform/headless/UiHostHeadless.h"
+#include "hosts/headless/UiHostHeadless.h"
 #include "platform/text/TextRasterizer.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"

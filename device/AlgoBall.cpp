@@ -2,9 +2,9 @@
 
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
-#include "device/FaderField.h"
-#include "device/Param.h"
-#include "device/ParamField.h"
+#include "device/widgets/FaderField.h"
+#include "device/params/Param.h"
+#include "device/widgets/ParamField.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/EditTextBall.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "comm/ParamAddress.h"
+#include "comm/sync/ParamAddress.h"
 #include "ui/UiBall.h"
 
 #include <cstdint>

@@ -1,12 +1,12 @@
 #include "device/DeviceServices.h"
 
-#include "comm/HvcomDisk.h"
-#include "comm/HvcomHvMsg.h"
-#include "comm/HvcomHvMsgMeter.h"
-#include "comm/HvcomHvMsgSWUpload.h"
-#include "comm/HvcomMeter.h"
-#include "comm/HvcomMidi.h"
-#include "comm/HvcomSWUpload.h"
+#include "comm/net/HvcomDisk.h"
+#include "comm/net/HvcomHvMsg.h"
+#include "comm/net/HvcomHvMsgMeter.h"
+#include "comm/upload/HvcomHvMsgSWUpload.h"
+#include "comm/net/HvcomMeter.h"
+#include "comm/net/HvcomMidi.h"
+#include "comm/upload/HvcomSWUpload.h"
 
 DeviceServices::DeviceServices() = default;
 

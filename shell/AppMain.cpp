@@ -1,7 +1,7 @@
 #include "shell/AppMain.h"
 
 #include "platform/posix/SysLog.h"
-#include "platform/sdl/UiHostSdl.h"
+#include "hosts/sdl/UiHostSdl.h"
 #include "platform/winapi.h"
 #include "shell/HelmBall.h"
 #include "shell/HostBall.h"

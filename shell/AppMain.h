@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/ScreenInfo.h"
-#include "platform/UiHostBase.h"
+#include "ui/UiHostBase.h"
 #include "shell/HardwareMode.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "shell/EventListFile.h"
 
-#include "device/EventRKey.h"
-#include "device/EventWKey.h"
+#include "device/events/EventRKey.h"
+#include "device/events/EventWKey.h"
 #include "platform/posix/SysLog.h"
 
 #include <cerrno>

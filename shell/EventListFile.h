@@ -1,5 +1,5 @@
 #pragma once
-#include "device/RecallEvent.h"
+#include "device/events/RecallEvent.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
-#include "comm/ComSerialPort.h"
-#include "comm/FaderFrame.h"
-#include "comm/FaderState.h"
+#include "comm/port/ComSerialPort.h"
+#include "comm/sync/FaderFrame.h"
+#include "comm/sync/FaderState.h"
 #include "platform/posix/Event.h"
 #include "platform/posix/ITask.h"
 #include "platform/posix/Mutex.h"

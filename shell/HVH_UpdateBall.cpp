@@ -1,6 +1,6 @@
 #include "shell/HVH_UpdateBall.h"
 
-#include "platform/UiHostBase.h"
+#include "ui/UiHostBase.h"
 #include "ui/UiBackground.h"
 #include "ui/UiTheme.h"
 

@@ -1,9 +1,9 @@
 #include "shell/HelmAutoPage.h"
 
 #include "device/DeviceBaseBall.h"
-#include "device/EventList.h"
-#include "device/EventRKey.h"
-#include "device/EventWKey.h"
+#include "device/events/EventList.h"
+#include "device/events/EventRKey.h"
+#include "device/events/EventWKey.h"
 #include "platform/winapi.h"
 #include "device/DeviceType.h"
 #include "shell/HelmAutoTask.h"

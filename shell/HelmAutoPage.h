@@ -1,8 +1,8 @@
 #pragma once
-#include "device/ClockDisplay.h"
+#include "device/widgets/ClockDisplay.h"
 #include "shell/ControllerPage.h"
-#include "device/RecallEvent.h"
-#include "device/Timecode.h"
+#include "device/events/RecallEvent.h"
+#include "device/events/Timecode.h"
 #include "ui/UiRect.h"
 #include "ui/widgets/ArrowSliderBall.h"
 #include "ui/widgets/ButtonBall.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "device/Timecode.h"
-#include "device/TimecodeSource.h"
+#include "device/events/Timecode.h"
+#include "device/events/TimecodeSource.h"
 #include "platform/posix/ITask.h"
 
 #include <atomic>

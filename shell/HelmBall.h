@@ -1,9 +1,9 @@
 #pragma once
-#include "comm/JoystickSetup.h"
-#include "comm/JoystickState.h"
-#include "comm/SyncHost.h"
+#include "comm/sync/JoystickSetup.h"
+#include "comm/sync/JoystickState.h"
+#include "comm/sync/SyncHost.h"
 #include "device/DeviceHost.h"
-#include "device/EventList.h"
+#include "device/events/EventList.h"
 #include "platform/posix/Mutex.h"
 #include "platform/posix/SysLog.h"
 #include "shell/AutoTaskHost.h"

@@ -1,6 +1,6 @@
 #include "shell/HelmDeviceBall.h"
 
-#include "device/EventRKey.h"
+#include "device/events/EventRKey.h"
 #include "platform/winapi.h"
 #include "shell/AutoLogStatus.h"
 #include "shell/HelmAutoTask.h"

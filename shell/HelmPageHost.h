@@ -1,5 +1,5 @@
 #pragma once
-#include "device/Timecode.h"
+#include "device/events/Timecode.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "shell/HelmSelectPage.h"
 
-#include "comm/SyncBaseTask.h"
+#include "comm/sync/SyncBaseTask.h"
 #include "device/DeviceBaseBall.h"
 #include "platform/winapi.h"
 #include "shell/HelmBall.h"

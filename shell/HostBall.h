@@ -1,8 +1,8 @@
 #pragma once
-#include "comm/FaderFrame.h"
-#include "comm/FaderState.h"
-#include "comm/PortPathSource.h"
-#include "platform/UiHostBase.h"
+#include "comm/sync/FaderFrame.h"
+#include "comm/sync/FaderState.h"
+#include "comm/port/PortPathSource.h"
+#include "ui/UiHostBase.h"
 #include "platform/posix/ChildProcess.h"
 #include "platform/posix/Event.h"
 #include "platform/posix/Mutex.h"

@@ -1,8 +1,8 @@
 #include "shell/PortTable.h"
 
-#include "comm/ComHidPort.h"
-#include "comm/ComSerialPort.h"
-#include "comm/HidPortList.h"
+#include "comm/port/ComHidPort.h"
+#include "comm/port/ComSerialPort.h"
+#include "comm/port/HidPortList.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "comm/ComPortHost.h"
-#include "comm/SerialPortList.h"
+#include "comm/port/ComPortHost.h"
+#include "comm/port/SerialPortList.h"
 #include "platform/posix/Mutex.h"
 
 #include <cstdint>

@@ -3,9 +3,9 @@
 // input it receives and every screen upload is written as one line to stdout or to --log FILE.
 //   host_demo [--log FILE] [--headless [--png FILE]]
 // 300 ms after start another thread posts WM_USER + 1 (7, 9), logged as "posted".
-#include "platform/UiHostBase.h"
-#include "platform/headless/UiHostHeadless.h"
-#include "platform/sdl/UiHostSdl.h"
+#include "ui/UiHostBase.h"
+#include "hosts/headless/UiHostHeadless.h"
+#include "hosts/sdl/UiHostSdl.h"
 #include "platform/winapi.h"
 #include "ui/Blend.h"
 #include "ui/Font.h"

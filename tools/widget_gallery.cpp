@@ -5,8 +5,8 @@
 //   widget_gallery [--scheme N] [--page 1|2|3] [--first-generation] [--dump FILE.png]
 // With --dump the gallery is painted without a window and written to FILE; otherwise it opens a
 // window on the screen.
-#include "platform/headless/UiHostHeadless.h"
-#include "platform/sdl/UiHostSdl.h"
+#include "hosts/headless/UiHostHeadless.h"
+#include "hosts/sdl/UiHostSdl.h"
 #include "platform/winapi.h"
 #include "shell/HelmBall.h"
 #include "ui/ImageBuffer.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "comm/DiscoveryReply.h"
-#include "comm/HvcomService.h"
+#include "comm/net/DiscoveryReply.h"
+#include "comm/net/HvcomService.h"
 #include "platform/posix/TimeStamp.h"
 
 #include <chrono>

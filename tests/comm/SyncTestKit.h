@@ -2,10 +2,10 @@
 // Test doubles for the synchronisation task base: a root that records fader moves and keeps the
 // joystick records, a device ball that answers parameter ranges, and a family task with a mirror
 // and changed bitmaps that records what it sends.
-#include "comm/ParamDirtyMap.h"
-#include "comm/SyncBaseTask.h"
-#include "comm/SyncHost.h"
-#include "comm/SyncOwner.h"
+#include "comm/sync/ParamDirtyMap.h"
+#include "comm/sync/SyncBaseTask.h"
+#include "comm/sync/SyncHost.h"
+#include "comm/sync/SyncOwner.h"
 #include "platform/posix/SysLog.h"
 
 #include <atomic>

@@ -1,8 +1,8 @@
 #include "device/AlgoBall.h"
 
 #include "device/AlgoNoneBall.h"
-#include "device/FaderField.h"
-#include "device/ParamField.h"
+#include "device/widgets/FaderField.h"
+#include "device/widgets/ParamField.h"
 #include "tests/device/DeviceTestKit.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/EditTextBall.h"

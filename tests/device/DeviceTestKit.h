@@ -1,17 +1,17 @@
 #pragma once
 // Test doubles for the device framework: a root that records what the device balls ask of it,
 // and a port table that counts users.
-#include "comm/ComPortHost.h"
-#include "comm/ParamDirtyMap.h"
+#include "comm/port/ComPortHost.h"
+#include "comm/sync/ParamDirtyMap.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
-#include "device/EventList.h"
-#include "device/EventRKey.h"
-#include "device/EventWKey.h"
-#include "device/Param.h"
-#include "device/ParamDef.h"
-#include "device/ParamGroupBase.h"
-#include "device/ParamRange.h"
+#include "device/events/EventList.h"
+#include "device/events/EventRKey.h"
+#include "device/events/EventWKey.h"
+#include "device/params/Param.h"
+#include "device/params/ParamDef.h"
+#include "device/params/ParamGroupBase.h"
+#include "device/params/ParamRange.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/Blend.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // A port table for tests: serial ports only, opened on the paths a PortPathSource gives, one
 // claimer per port, every open, read and write under one mutex (what the root's table does).
-#include "comm/ComPortHost.h"
-#include "comm/ComSerialPort.h"
-#include "comm/PortPathSource.h"
+#include "comm/port/ComPortHost.h"
+#include "comm/port/ComSerialPort.h"
+#include "comm/port/PortPathSource.h"
 
 #include <map>
 #include <memory>

@@ -3,13 +3,13 @@
 // of four parameters shown in fields on its page, the six fader cells, a default assignment of
 // faders 1 and 2, and a synchronisation task created and started by Create.
 #include "device/DeviceBaseBall.h"
-#include "device/FaderField.h"
-#include "device/Param.h"
-#include "device/ParamDef.h"
-#include "device/ParamField.h"
-#include "device/ParamFormat.h"
-#include "device/ParamGroupBase.h"
-#include "device/ParamRange.h"
+#include "device/widgets/FaderField.h"
+#include "device/params/Param.h"
+#include "device/params/ParamDef.h"
+#include "device/widgets/ParamField.h"
+#include "device/params/ParamFormat.h"
+#include "device/params/ParamGroupBase.h"
+#include "device/params/ParamRange.h"
 #include "tests/device/TestUnitTask.h"
 
 #include <memory>

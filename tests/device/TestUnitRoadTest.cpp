@@ -2,8 +2,8 @@
 // (TestUnitBall, TestUnitTask) bound to a serial port on which the simulated System-Exclusive unit
 // answers. A drag on a field reaches the unit as a 0x22 message; a value the unit changes reaches
 // the mirror, is distributed on the next tick and repaints its field; the faders follow both.
-#include "comm/PortPathSource.h"
-#include "platform/headless/UiHostHeadless.h"
+#include "comm/port/PortPathSource.h"
+#include "hosts/headless/UiHostHeadless.h"
 #include "tests/comm/SimProcess.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"

@@ -3,10 +3,10 @@
 // device ball is bound to, claimed through the root's port table. Its thread requests the
 // parameter block after every (re)synchronisation, mirrors the dumps the unit sends and follows
 // the faders; operator changes go out as 0x22 messages (the base's SendParamData).
-#include "comm/ComPortHost.h"
-#include "comm/ParamDirtyMap.h"
-#include "comm/SyncBaseTask.h"
-#include "comm/SyncHost.h"
+#include "comm/port/ComPortHost.h"
+#include "comm/sync/ParamDirtyMap.h"
+#include "comm/sync/SyncBaseTask.h"
+#include "comm/sync/SyncHost.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
 

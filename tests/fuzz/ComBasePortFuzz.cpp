@@ -1,5 +1,5 @@
 // The identity-reply scan over arbitrary bytes arriving on a port, in arbitrary chunks.
-#include "comm/ComBasePort.h"
+#include "comm/port/ComBasePort.h"
 
 #include <cstddef>
 #include <cstdint>

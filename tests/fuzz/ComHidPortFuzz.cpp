@@ -1,5 +1,5 @@
 // Input reports as a HID device may send them: the payload never reaches beyond the report.
-#include "comm/ComHidPort.h"
+#include "comm/port/ComHidPort.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Discovery replies as they arrive from the network.
-#include "comm/DiscoveryReply.h"
+#include "comm/net/DiscoveryReply.h"
 
 #include <cstdint>
 #include <cstdlib>

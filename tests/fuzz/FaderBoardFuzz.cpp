@@ -1,7 +1,7 @@
 // What the fader board sends, byte by byte, into a task that was never started and carries no
 // firmware (so a loader request fails at once instead of waiting for the board): the frames it
 // takes must leave every position, mask and state in range.
-#include "comm/PortPathSource.h"
+#include "comm/port/PortPathSource.h"
 #include "shell/FaderTask.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Frame reassembly from a byte stream that arrives in pieces of varying size. The first byte of
 // the input picks the maximum payload (MIDI or HvMsg), the second the piece size.
-#include "comm/HvServiceFrame.h"
+#include "comm/net/HvServiceFrame.h"
 
 #include <cstdint>
 #include <cstdlib>

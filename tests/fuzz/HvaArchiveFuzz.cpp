@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "comm/HvaArchive.h"
+#include "comm/upload/HvaArchive.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Meter datagrams as the meter services' receive tasks take them apart: header checks, the
 // engine filter of the System Exclusive stream, and the word count of the HvMsg stream. The
 // first input byte picks the service kind and the engine mask.
-#include "comm/HvServiceFrame.h"
-#include "comm/MeterDatagram.h"
-#include "comm/Ring.h"
+#include "comm/net/HvServiceFrame.h"
+#include "comm/net/MeterDatagram.h"
+#include "comm/net/Ring.h"
 
 #include <cstdint>
 #include <cstdlib>

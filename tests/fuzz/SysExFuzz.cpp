@@ -1,9 +1,9 @@
 // The MIDI byte-stream parser and the System Exclusive dispatcher of the synchronisation task base,
 // fed with arbitrary bytes: the parameter dump handler, the joystick mapping, the fader repositioning
 // and the packed-binary decoder all run on what arrives.
-#include "comm/SyncBaseTask.h"
-#include "comm/SyncHost.h"
-#include "comm/SyncOwner.h"
+#include "comm/sync/SyncBaseTask.h"
+#include "comm/sync/SyncHost.h"
+#include "comm/sync/SyncOwner.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // What a unit or an image file hands the upload code: the information reply read into an
 // UploadInfo, and the image checks over the first bytes of an image. The first input byte picks
 // the device type, the second the kind and the "DEVELOP" mode.
-#include "comm/SyncTransfer.h"
-#include "comm/UploadInfo.h"
+#include "comm/sync/SyncTransfer.h"
+#include "comm/upload/UploadInfo.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "shell/AppMain.h"
 
-#include "platform/headless/UiHostHeadless.h"
+#include "hosts/headless/UiHostHeadless.h"
 #include "platform/winapi.h"
 #include "shell/HelmBall.h"
 #include "shell/HostBall.h"

@@ -1,6 +1,6 @@
 #include "shell/CompactPathForDisplay.h"
 
-#include "platform/headless/UiHostHeadless.h"
+#include "hosts/headless/UiHostHeadless.h"
 #include "ui/Font.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "shell/EventListFile.h"
 
-#include "device/EventList.h"
-#include "device/EventRKey.h"
-#include "device/EventWKey.h"
+#include "device/events/EventList.h"
+#include "device/events/EventRKey.h"
+#include "device/events/EventWKey.h"
 #include "platform/posix/SysLog.h"
 #include "tests/support/TestPaths.h"
 

@@ -2,7 +2,7 @@
 // mapping points at. Every time-out runs on the manual clock; the board answers in real time.
 #include "shell/FaderTask.h"
 
-#include "comm/PortPathSource.h"
+#include "comm/port/PortPathSource.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
 #include "resources/ResourceTable.h"

@@ -1,6 +1,6 @@
 #include "shell/HVH_UpdateBall.h"
 
-#include "platform/headless/UiHostHeadless.h"
+#include "hosts/headless/UiHostHeadless.h"
 #include "ui/UiBackground.h"
 #include "ui/UiTheme.h"
 

@@ -2,10 +2,10 @@
 // simulated System-Exclusive unit on a pseudo-terminal: "Assign" finds and assigns it, its slot
 // button opens its device ball, the debug page shows the system log, and an event inserted on the
 // automation's edit page is kept in "current.evl".
-#include "comm/PortPathSource.h"
+#include "comm/port/PortPathSource.h"
 #include "shell/HelmBall.h"
 
-#include "comm/PortPathSource.h"
+#include "comm/port/PortPathSource.h"
 #include "shell/HelmAutoTask.h"
 #include "shell/HelmDeviceBall.h"
 #include "shell/HostBall.h"

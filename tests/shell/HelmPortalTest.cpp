@@ -1,7 +1,7 @@
 #include "shell/HelmPortal.h"
 
 #include "device/DeviceBaseBall.h"
-#include "platform/headless/UiHostHeadless.h"
+#include "hosts/headless/UiHostHeadless.h"
 #include "shell/AutoLogStatus.h"
 #include "shell/DeviceFactoryTable.h"
 #include "device/DeviceType.h"

@@ -1,6 +1,6 @@
 #include "shell/HostBall.h"
 
-#include "platform/headless/UiHostHeadless.h"
+#include "hosts/headless/UiHostHeadless.h"
 #include "platform/posix/RegistryStore.h"
 #include "platform/posix/TickClock.h"
 #include "shell/AppMain.h"

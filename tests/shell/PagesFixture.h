@@ -2,12 +2,12 @@
 // The controller's own pages on a real root ball under a headless host: a page host whose slots
 // hold device balls the test makes, an automation whose position the test sets, and the event list
 // kept in a temporary data folder.
-#include "comm/ComBasePort.h"
+#include "comm/port/ComBasePort.h"
 #include "device/DeviceBaseBall.h"
-#include "device/EventRKey.h"
-#include "device/EventWKey.h"
-#include "device/TimecodeSource.h"
-#include "platform/headless/UiHostHeadless.h"
+#include "device/events/EventRKey.h"
+#include "device/events/EventWKey.h"
+#include "device/events/TimecodeSource.h"
+#include "hosts/headless/UiHostHeadless.h"
 #include "platform/winapi.h"
 #include "shell/EventListFile.h"
 #include "shell/HelmBall.h"

@@ -1,9 +1,9 @@
 #include "shell/PortTable.h"
 
-#include "comm/ComBasePort.h"
-#include "comm/ComPortClaimScope.h"
-#include "comm/HidPortList.h"
-#include "comm/PortPathSource.h"
+#include "comm/port/ComBasePort.h"
+#include "comm/port/ComPortClaimScope.h"
+#include "comm/port/HidPortList.h"
+#include "comm/port/PortPathSource.h"
 #include "platform/hid/FakeHidBackend.h"
 #include "platform/posix/ITask.h"
 #include "tests/comm/PtyPair.h"

@@ -1,6 +1,6 @@
 #include "ui/FontCache.h"
 
-#include "platform/headless/UiHostHeadless.h"
+#include "hosts/headless/UiHostHeadless.h"
 #include "platform/text/TextRasterizer.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"

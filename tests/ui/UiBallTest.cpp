@@ -1,6 +1,6 @@
 #include "ui/UiBall.h"
 
-#include "platform/headless/UiHostHeadless.h"
+#include "hosts/headless/UiHostHeadless.h"
 #include "ui/Surface.h"
 
 #include <gtest/gtest.h>

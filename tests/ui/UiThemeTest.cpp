@@ -1,6 +1,6 @@
 #include "ui/UiTheme.h"
 
-#include "platform/headless/UiHostHeadless.h"
+#include "hosts/headless/UiHostHeadless.h"
 #include "resources/ResourceTable.h"
 #include "ui/UiToolkit.h"
 #include "ui/ColorHls.h"

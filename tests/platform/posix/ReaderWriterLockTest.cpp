@@ -1,5 +1,5 @@
-#include "device/EventRKey.h"
-#include "device/EventWKey.h"
+#include "device/events/EventRKey.h"
+#include "device/events/EventWKey.h"
 #include "platform/posix/ReaderWriterLock.h"
 #include "platform/posix/TimeStamp.h"
 

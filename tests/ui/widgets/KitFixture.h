@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/headless/UiHostHeadless.h"
+#include "hosts/headless/UiHostHeadless.h"
 #include "ui/ImageView.h"
 #include "ui/UiBall.h"
 #include "ui/UiTheme.h"

@@ -1,0 +1,35 @@
+#include "device/widgets/ParamWarnIndicator.h"
+
+#include "ui/UiTheme.h"
+#include "ui/widgets/WidgetPaint.h"
+
+void ParamWarnIndicator::SetIndicatorColor(UiColor color)
+{
+    if (m_indicatorColor == color)
+        return;
+    m_indicatorColor = color;
+    Invalidate();
+}
+
+void ParamWarnIndicator::DrawLamp(int32_t x, int32_t y, ImageView& canvas, UiColor color, int32_t lampX,
+                                  int32_t lampY)
+{
+    UiTheme* theme = UiTheme::Current();
+    if (!theme || color == 0)
+        return;
+    ImageBuffer& lamp = theme->GetSkin(0).mask;
+    if (color == theme->Color(4)) {
+        KitDrawTinted(lamp, theme->Color(3), x, y, canvas, lampX, lampY, 64);
+        return;
+    }
+    KitDrawTinted(lamp, color, x, y, canvas, lampX, lampY, 255);
+    KitDrawTinted(theme->GetImage(UiTheme::IMAGE_STATUS_DOT), color, x, y, canvas, lampX - 3, lampY - 3, 255);
+}
+
+bool ParamWarnIndicator::Draw(int32_t x, int32_t y, ImageView& canvas)
+{
+    if (UiTheme* theme = UiTheme::Current())
+        DrawField(x, y, canvas, theme->Color(9), theme->Color(5));
+    DrawLamp(x, y, canvas, m_indicatorColor, Width() - 15, 9);
+    return UiBall::Draw(x, y, canvas);
+}

@@ -1,0 +1,122 @@
+#pragma once
+#include "platform/ScreenInfo.h"
+#include "ui/UiHostBase.h"
+
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+class UiBall;
+
+// The window host on SDL2. Each top-level window shows its root ball through a streaming texture
+// in a native 32-bit format; the host keeps one 24-bit frame (blue, green, red) into which painted
+// areas of the root's surface are copied, and only those areas are converted into the texture.
+// SDL events become the window messages of platform/winapi.h (virtual-key codes with their key
+// data, WM_CHAR from text input, mouse messages with MK_ flags, double clicks from the click
+// count). A WM_TIMER every 50 ms and messages posted from other threads wake the run loop. UI thread only,
+// except PostMessage and Wake.
+class UiHostSdl : public UiHostBase {
+public:
+    // Width or height <= 0 takes the screen's. Flag bit 0 makes a host without windows.
+    UiHostSdl(uint32_t flags, int32_t width, int32_t height, int32_t depth);
+    ~UiHostSdl() override;
+
+    bool IsReady() const { return m_ready; }
+
+    // A top-level window of the given client size showing `root`, registered in the window table;
+    // null when it cannot be made. The root is sized to the window and given a 24-bit surface.
+    UiWindowHandle CreateWindow(UiBall* root, const char* title, int32_t width, int32_t height);
+    void DestroyWindow(UiWindowHandle window);
+
+    // Window styles of CreateWindow at a position.
+    enum : uint32_t {
+        WINDOW_BORDERLESS = 1,   // no system caption and border: the root draws its own
+        WINDOW_TOPMOST = 2,      // kept above the other windows
+    };
+    static constexpr int32_t WINDOW_CENTERED = INT32_MIN;   // as x or y: centred on the primary screen
+    UiWindowHandle CreateWindow(UiBall* root, const char* title, int32_t x, int32_t y, int32_t width, int32_t height,
+                                uint32_t style);
+    bool MinimizeWindow(UiWindowHandle window) override;
+    bool ActivateWindow(UiWindowHandle window) override;
+    bool IsWindowActive(UiWindowHandle window) override;
+    bool GetWindowPosition(UiWindowHandle window, int32_t& x, int32_t& y) override;
+    bool MoveWindow(UiWindowHandle window, int32_t x, int32_t y) override;
+    bool BeginWindowDrag(UiWindowHandle window) override;
+
+    // The screens, before the host is made; false when there is no display. The video system stays
+    // started for the host that follows (whose destruction ends it): ReleaseScreen when none follows.
+    static bool QueryScreen(ScreenInfo& screen);
+    static void ReleaseScreen();
+    // A modal box with the warning symbol and an OK button; usable before any host exists. False
+    // when it could not be shown.
+    static bool ShowWarningBox(const char* title, const char* text);
+
+    // Any thread.
+    void PostMessage(UiWindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+
+    // The system clipboard (text only) and the keyboard's Caps Lock and Control state.
+    bool GetClipboardText(std::string& text) override;
+    bool SetClipboardText(const char* text) override;
+    bool IsCapsLockOn() override;
+    bool IsControlDown() override;
+
+    // What went to the textures since the start (pixels converted and rectangles updated).
+    int64_t UploadedPixels() const { return m_uploadedPixels; }
+    int32_t UploadedRects() const { return m_uploadedRects; }
+
+    // The key data of a key message: repeat count 1, scan code, extended bit, previous state and
+    // transition bits. Exposed for tests.
+    static uint32_t KeyData(int scancode, bool repeat, bool up);
+    // The virtual-key code of an SDL key (0 when it has none).
+    static uint32_t VirtualKey(int keycode, int scancode);
+
+protected:
+    bool PeekMessage() override;
+    void GetMessage(UiMessage& out) override;
+    bool BeginPaint(UiWindowHandle window, UiRect& rect) override;
+    void Show(UiBall* root, UiWindowHandle window, const UiRect& area) override;
+    bool QueryPointer(UiWindowHandle window, int32_t& x, int32_t& y) override;
+    void SetMouseCapture(UiWindowHandle window, bool on) override;
+    bool HasMouseCapture(UiWindowHandle window) override;
+    void SetCursorHidden(UiWindowHandle window, bool hidden) override;
+
+private:
+    struct SdlWindow {
+        void* window = nullptr;     // SDL_Window
+        void* renderer = nullptr;   // SDL_Renderer
+        void* texture = nullptr;    // SDL_Texture
+        uint32_t format = 0;        // the texture's pixel format
+        int32_t width = 0, height = 0;
+    };
+
+    void Translate(const void* event);   // an SDL_Event -> messages in m_pending
+    void Queue(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam, bool sent = false);
+    uint32_t MouseFlags() const;
+    SdlWindow* Find(UiWindowHandle window);
+    void QueueTimerIfDue();
+    // Moves the dragged window to the pointer; a released button ends the drag.
+    void FollowDrag();
+    static constexpr int32_t DRAG_POLL_MS = 10;
+
+    bool m_ready = false;
+    std::vector<SdlWindow> m_sdlWindows;
+    std::vector<uint8_t> m_frame;       // the 24-bit frame, rows top-down
+    int32_t m_frameStride = 0;
+    std::deque<UiMessage> m_pending;    // translated, not yet taken
+    static constexpr uint32_t TIMER_PERIOD_MS = 50;
+    uint32_t m_eventType = 0;           // posted messages
+    uint32_t m_nextTimer = 0;           // SDL ticks when the next WM_TIMER is due
+    uint32_t m_lastKeyData = 1;         // of the last key press: the key data of its characters
+    uint32_t m_buttons = 0;             // MK_ button bits held
+    UiWindowHandle m_captureWindow = nullptr;
+    bool m_cursorHidden = false;
+    int32_t m_pressX = 0, m_pressY = 0;   // window point of the last left-button press
+    // The caption drag: the window and where it and the pointer were when the drag began.
+    UiWindowHandle m_dragWindow = nullptr;
+    int32_t m_dragWindowX = 0, m_dragWindowY = 0;
+    int32_t m_dragPointerX = 0, m_dragPointerY = 0;
+    int64_t m_uploadedPixels = 0;
+    int32_t m_uploadedRects = 0;
+};

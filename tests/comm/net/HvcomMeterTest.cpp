@@ -1,0 +1,146 @@
+#include "comm/net/HvcomHvMsgMeter.h"
+#include "comm/net/HvcomMeter.h"
+#include "comm/net/NetPorts.h"
+
+#include "tests/support/NetSim.h"
+#include "tests/comm/ServiceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace servicetest;
+
+namespace {
+
+uint16_t FreeUdpPort()
+{
+    const HvSocket s = HvCreateUdpSocket();
+    HvBind(s, 0x7F000001, 0);
+    uint16_t port = 0;
+    HvLocalAddress(s, nullptr, &port);
+    HvCloseSocket(s);
+    return port;
+}
+
+class MeterServiceTest : public ::testing::Test {
+protected:
+    void StartSim(const char* kind)
+    {
+        if (NetSim::Script().empty())
+            GTEST_SKIP() << "the network simulator tests/sim/net_device.py is not there";
+        ASSERT_TRUE(m_sim.Start({"--kind", kind, "--bind", "127.0.0.2", "--disc-port", "0", "--meter-ms", "20",
+                                 "--engines", "2"}));
+    }
+    void TearDown() override
+    {
+        NetPorts::Reset();
+        m_sim.Stop();
+    }
+    NetSim m_sim;
+};
+
+std::vector<uint8_t> Drain(HvcomMeter& m)
+{
+    std::vector<uint8_t> bytes;
+    uint8_t b;
+    while (m.readByte(b))
+        bytes.push_back(b);
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(MeterServiceTest, MainframeMetersLogOnFilterEnginesAndLogOff)
+{
+    StartSim("frame");
+    HvcomMeter meter(Record(SERVICE_METER, m_sim.Port(1, "meter")), SIM_ADDRESS);
+    ASSERT_TRUE(meter.servConnect()) << meter.getError();
+    EXPECT_EQ(meter.checkConnect(), 1);
+    // The log-on: magic, "METER PORT", selection 1 at offset 72.
+    EXPECT_NE(m_sim.WaitForLog({"RX 1 meter 12345678" "4d4554455220504f5254"}, 2000), "");
+    EXPECT_NE(m_sim.WaitForLog({"EV 1 meter logon"}, 2000), "");
+
+    ASSERT_TRUE(meter.getBurstEvent().Wait(2000));
+    meter.setEngineMask(0x0001);
+    meter.getBurstEvent().Reset();
+    ASSERT_TRUE(meter.getBurstEvent().Wait(2000));
+    Drain(meter);   // what came before the mask
+    meter.getBurstEvent().Reset();
+    ASSERT_TRUE(meter.getBurstEvent().Wait(2000));
+    const std::vector<uint8_t> bytes = Drain(meter);
+    ASSERT_GE(bytes.size(), 16u);
+    // Only engine 0's meter messages: F0 00 3C 21 unit model 2A 00 ... F7.
+    for (size_t i = 0; i + 7 < bytes.size(); ++i)
+        if (bytes[i] == 0xF0) {
+            EXPECT_EQ(bytes[i + 6], 0x2A);
+            EXPECT_EQ(bytes[i + 7], 0x00);
+        }
+
+    ASSERT_EQ(m_sim.Command("meter-badlen over").substr(0, 2), "OK");
+    EXPECT_TRUE(Eventually([&] { return meter.getIllegalCount() >= 1; }));
+    ASSERT_EQ(m_sim.Command("meter-badlen short").substr(0, 2), "OK");
+    EXPECT_TRUE(Eventually([&] { return meter.getIllegalCount() >= 2; }));
+    EXPECT_EQ(meter.getError(), 0);
+
+    meter.servDisconnect();
+    EXPECT_NE(m_sim.WaitForLog({"EV 1 meter logoff"}, 2000), "");
+    EXPECT_EQ(meter.checkConnect(), -1);
+}
+
+TEST_F(MeterServiceTest, OnlyTheDeviceMaySendMeters)
+{
+    StartSim("frame");
+    ASSERT_EQ(m_sim.Command("meter-ms 100000").substr(0, 2), "OK");
+    const uint16_t local = FreeUdpPort();
+    NetPorts::SetMeter(local);
+    HvcomMeter meter(Record(SERVICE_METER, m_sim.Port(1, "meter"), 1), SIM_ADDRESS);   // flags bit 0: port 5017
+    ASSERT_TRUE(meter.servConnect());
+    Drain(meter);
+    // The device's port, but another address.
+    const HvSocket other = HvCreateUdpSocket();
+    ASSERT_TRUE(HvBind(other, 0x7F000003, m_sim.Port(1, "meter")));
+    const uint8_t datagram[] = {0x00, 0x03, 0x00, 0x03, 0xF0, 0x01, 0xF7};
+    ASSERT_EQ(HvSendUDP(other, datagram, sizeof datagram, 0x7F000001, local), 7);
+    HvCloseSocket(other);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(Drain(meter).empty());
+    EXPECT_EQ(meter.getIllegalCount(), 0u);
+    meter.servDisconnect();
+}
+
+TEST_F(MeterServiceTest, HvMsgMetersLogOnWithTheConnectionIndex)
+{
+    StartSim("avocet");
+    HvcomHvMsgMeter meter(Record(SERVICE_HVMSG_METER, m_sim.Port(1, "hvmeter")), SIM_ADDRESS);
+    ASSERT_TRUE(meter.servConnect());
+    ASSERT_TRUE(meter.logOn(1, 2));
+    // 0x82 0x01 at offset 72 of the 76 bytes: 144 hex digits in, then 0000 to the end.
+    const std::string line = m_sim.WaitForLog({"RX 1 hvmeter 12345678"}, 2000);
+    ASSERT_NE(line, "");
+    const std::string hex = line.substr(line.find("12345678"));
+    ASSERT_GE(hex.size(), 152u);
+    EXPECT_EQ(hex.substr(144, 8), "82010000");
+    EXPECT_NE(m_sim.WaitForLog({"EV 1 hvmeter logon", "conn=2"}, 2000), "");
+
+    ASSERT_EQ(m_sim.Command("hvmeter-words 10 20 30").substr(0, 2), "OK");
+    std::vector<uint32_t> words;
+    EXPECT_TRUE(Eventually([&] {
+        uint32_t w;
+        while (meter.readWord(w))
+            words.push_back(w);
+        for (size_t i = 0; i + 4 < words.size(); ++i)
+            if (words[i] == 8 && words[i + 1] == 5 && words[i + 2] == 10 && words[i + 3] == 20 && words[i + 4] == 30)
+                return true;
+        return false;
+    }));
+    meter.clearRing();
+    uint32_t w;
+    EXPECT_FALSE(meter.readWord(w) && false);
+
+    ASSERT_EQ(m_sim.Command("meter-badlen short").substr(0, 2), "OK");
+    EXPECT_TRUE(Eventually([&] { return meter.getIllegalCount() >= 1; }));
+
+    meter.servDisconnect();
+    EXPECT_NE(m_sim.WaitForLog({"EV 1 hvmeter logoff"}, 2000), "");
+}

@@ -1,0 +1,173 @@
+#include "comm/net/HvcomMidi.h"
+
+#include "platform/posix/TickClock.h"
+#include "tests/support/NetSim.h"
+#include "tests/comm/ServiceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+using namespace servicetest;
+
+namespace {
+
+// One simulated frame on 127.0.0.2 and its MIDI service, connected under a manual clock.
+class HvcomMidiService : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (NetSim::Script().empty())
+            GTEST_SKIP() << "the network simulator tests/sim/net_device.py is not there";
+        ASSERT_TRUE(m_sim.Start({"--kind", "frame", "--bind", "127.0.0.2", "--disc-port", "0", "--meter-ms", "100000"}));
+        m_midi = std::make_unique<HvcomMidi>(Record(SERVICE_MIDI, m_sim.Port(1, "midi")), SIM_ADDRESS);
+        ASSERT_TRUE(ConnectNow(*m_midi)) << "error " << m_midi->getError();
+    }
+    void TearDown() override
+    {
+        if (m_midi)
+            m_midi->servDisconnect();
+        m_midi.reset();
+        m_sim.Stop();
+    }
+
+    std::vector<uint8_t> ReadAll(bool aux)
+    {
+        std::vector<uint8_t> bytes;
+        uint8_t b = 0;
+        while (aux ? m_midi->readAuxByte(b) : m_midi->readByte(b))
+            bytes.push_back(b);
+        return bytes;
+    }
+
+    ScopedManualClock m_clock;
+    NetSim m_sim;
+    std::unique_ptr<HvcomMidi> m_midi;
+};
+
+}  // namespace
+
+TEST_F(HvcomMidiService, SignsOnAndCarriesBytesBothWays)
+{
+    EXPECT_TRUE(m_midi->isConnected());
+    EXPECT_EQ(m_midi->getError(), 0);
+
+    const uint8_t request[] = {0xF0, 0x00, 0x3C, 0x21, 0x00, 0x46, 0x10, 0xF7};
+    ASSERT_TRUE(m_midi->sendMidi(request, sizeof request));
+    EXPECT_NE(m_sim.WaitForLog({"RX 1 midi 00020008f0003c2100461" "0f7"}, 2000), "");
+
+    EXPECT_EQ(m_sim.Command("send-midi f0003c210046220102f7").substr(0, 2), "OK");
+    EXPECT_EQ(m_sim.Command("send-aux 0a0b0c").substr(0, 2), "OK");
+    std::vector<uint8_t> main, aux;
+    ASSERT_TRUE(Eventually([&] {
+        const auto m = ReadAll(false);
+        const auto a = ReadAll(true);
+        main.insert(main.end(), m.begin(), m.end());
+        aux.insert(aux.end(), a.begin(), a.end());
+        return main.size() >= 10 && aux.size() >= 3;
+    }));
+    // The device's 0xFE keepalives never reach the ring.
+    EXPECT_EQ(main, (std::vector<uint8_t>{0xF0, 0x00, 0x3C, 0x21, 0x00, 0x46, 0x22, 0x01, 0x02, 0xF7}));
+    EXPECT_EQ(aux, (std::vector<uint8_t>{0x0A, 0x0B, 0x0C}));
+}
+
+TEST_F(HvcomMidiService, SendsItsKeepaliveAfterThreeQuietSeconds)
+{
+    const std::vector<std::string> keepalive = {"RX 1 midi 00020001fe"};
+    m_clock.Advance(2990);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(m_sim.CountLog(keepalive), 0);
+    m_clock.Advance(10);
+    EXPECT_NE(m_sim.WaitForLog(keepalive, 2000), "");
+    // Sending restarts the idle time.
+    const uint8_t b[] = {0xF0, 0xF7};
+    m_midi->sendMidi(b, 2);
+    ASSERT_NE(m_sim.WaitForLog({"RX 1 midi 00020002f0f7"}, 2000), "");
+    m_clock.Advance(2000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(m_sim.CountLog(keepalive), 1);
+}
+
+TEST_F(HvcomMidiService, SplitsLongMessagesIntoPiecesSpacedOnTheClock)
+{
+    std::vector<uint8_t> bytes(1200);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i & 0x7F);
+    bool result = false;
+    std::thread sender([&] { result = m_midi->sendMidi(bytes.data(), static_cast<int>(bytes.size())); });
+    const std::vector<std::string> first = {"RX 1 midi 00020200000102"};
+    const std::vector<std::string> second = {"RX 1 midi 00020200000102"};   // offset 512 = 0x200: bytes 0, 1, 2 again
+    const std::vector<std::string> third = {"RX 1 midi 000200b0000102"};    // 176 bytes from offset 1024
+    EXPECT_NE(m_sim.WaitForLog(first, 2000), "");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(m_sim.CountLog(second), 1) << "the second piece went before its 160 ms";
+    m_clock.Advance(160);
+    EXPECT_TRUE(Eventually([&] { return m_sim.CountLog(second) == 2; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(m_sim.CountLog(third), 0);
+    m_clock.Advance(160);
+    EXPECT_NE(m_sim.WaitForLog(third, 2000), "");
+    sender.join();
+    EXPECT_TRUE(result);
+    EXPECT_EQ(m_midi->getSendOverflow(), 0u);
+}
+
+TEST_F(HvcomMidiService, SilenceIsErrorTwelveAndTheOwnerCanGoOn)
+{
+    ASSERT_EQ(m_sim.Command("keepalives off").substr(0, 2), "OK");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    m_clock.Advance(4900);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(m_midi->getError(), 0);
+    m_clock.Advance(100);
+    EXPECT_TRUE(Eventually([&] { return m_midi->getError() == HvcomService::ERR_TIMEOUT; }));
+
+    m_midi->clearError();
+    EXPECT_EQ(m_sim.Command("send-midi f0010203f7").substr(0, 2), "OK");
+    std::vector<uint8_t> got;
+    EXPECT_TRUE(Eventually([&] {
+        uint8_t b;
+        while (m_midi->readByte(b))
+            got.push_back(b);
+        return got.size() >= 5;
+    }));
+    EXPECT_EQ(m_midi->getError(), 0);
+}
+
+TEST_F(HvcomMidiService, BadFramesAreCountedAndTheLinkRecovers)
+{
+    const struct { const char* name; const char* command; } cases[] = {
+        { "length 513", "badframe len midi" },
+        { "message id 9", "badframe id midi" },
+    };
+    uint32_t illegal = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(m_sim.Command(c.command).substr(0, 2), "OK");
+        ++illegal;
+        EXPECT_TRUE(Eventually([&] { return m_midi->getIllegalCount() == illegal; }));
+        EXPECT_EQ(m_midi->getError(), 0);   // error 10 is counted and cleared
+        EXPECT_EQ(m_sim.Command("send-midi f07ef7").substr(0, 2), "OK");
+        std::vector<uint8_t> got;
+        EXPECT_TRUE(Eventually([&] {
+            uint8_t b;
+            while (m_midi->readByte(b))
+                got.push_back(b);
+            return got.size() >= 3;
+        }));
+        EXPECT_EQ(got, (std::vector<uint8_t>{0xF0, 0x7E, 0xF7}));
+    }
+}
+
+TEST_F(HvcomMidiService, FullSendQueueDropsAndCounts)
+{
+    // Stop the transmit side from draining: fill faster than it can by holding the queue full of
+    // messages while the tasks are stopped.
+    m_midi->stopTasks();
+    const uint8_t b[] = {0xF0, 0xF7};
+    for (int i = 0; i < 63; ++i)
+        ASSERT_TRUE(m_midi->sendMidi(b, 2)) << i;
+    EXPECT_FALSE(m_midi->sendMidi(b, 2));
+    EXPECT_EQ(m_midi->getSendOverflow(), 1u);
+}
