@@ -9,6 +9,7 @@
 #include "platform/posix/ProfileFile.h"
 #include "shell/FileListEntry.h"
 #include "shell/HardwareMode.h"
+#include "shell/HelmSettings.h"
 #include "shell/SettingsAccess.h"
 #include "ui/ImageBuffer.h"
 #include "ui/UiBall.h"
@@ -50,8 +51,8 @@ public:
     // What the command line says about the instance.
     enum class InstanceArg { NONE, ACCEPTED, REFUSED };
 
-    static constexpr const char* HOST_SECTION = "HostSetup";
-    static constexpr const char* HELM_SECTION = "HelmSetup";
+    static constexpr const char* HOST_SECTION = HelmSettings::HOST_SECTION;
+    static constexpr const char* HELM_SECTION = HelmSettings::HELM_SECTION;
     static constexpr const char* TOOLS_SECTION = "ControllerTools";
     static constexpr const char* PORTS_SECTION = "SerialPorts";   // "COM1" .. "COM24": device paths
     static constexpr const char* SETTINGS_FILE = "Helm.ini";

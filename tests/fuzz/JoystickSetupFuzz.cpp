@@ -1,6 +1,6 @@
 // The joystick setting as read from the settings file: either every field comes back within its
 // range and prints again as the same setup, or the setup is left as it was.
-#include "shell/HelmBall.h"
+#include "shell/HelmSettings.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     JoystickSetup setup;
     setup.enabled = 12345;
-    if (!HelmBall::ParseJoystickSetup(text, setup)) {
+    if (!HelmSettings::ParseJoystickSetup(text, setup)) {
         if (setup.enabled != 12345)
             __builtin_trap();
         return 0;
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::snprintf(again, sizeof again, "%d,%d,%d,%d,%d,%d", setup.enabled, setup.slot, setup.channel,
                   setup.xController, setup.yController, setup.switchController);
     JoystickSetup copy;
-    if (!HelmBall::ParseJoystickSetup(again, copy) || copy.enabled != setup.enabled || copy.slot != setup.slot ||
+    if (!HelmSettings::ParseJoystickSetup(again, copy) || copy.enabled != setup.enabled || copy.slot != setup.slot ||
         copy.channel != setup.channel || copy.xController != setup.xController ||
         copy.yController != setup.yController || copy.switchController != setup.switchController)
         __builtin_trap();

@@ -1,6 +1,5 @@
 #include "shell/HelmBall.h"
 
-#include "platform/posix/ProfileFile.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
 #include "device/DeviceBaseBall.h"
@@ -13,6 +12,7 @@
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
 #include "tests/comm/PtyPair.h"
+#include "tests/support/ProfileSettings.h"
 #include "tests/support/TestPaths.h"
 #include "ui/UiBackground.h"
 
@@ -148,36 +148,6 @@ TEST(HelmBall, LoadSettingsReadsSchemesAndFallsBackToTheDefault)
 }
 
 namespace {
-
-// The settings file behind the interface the root reads it through, as the host gives it.
-class ProfileSettings : public SettingsAccess {
-public:
-    explicit ProfileSettings(std::string path) : m_file(std::move(path)) {}
-    std::string ReadSettingString(const char* section, const char* key, const char* def) override
-    {
-        return m_file.ReadString(section, key, def ? def : "");
-    }
-    int32_t ReadSettingInt(const char* section, const char* key, int32_t def) override
-    {
-        return m_file.ReadInt(section, key, def);
-    }
-    int16_t ReadSettingShort(const char* section, const char* key, int16_t def) override
-    {
-        return m_file.ReadShort(section, key, def);
-    }
-    bool WriteSettingString(const char* section, const char* key, const char* text) override
-    {
-        return m_file.WriteString(section, key, text);
-    }
-    bool WriteSettingInt(const char* section, const char* key, int32_t value) override
-    {
-        return m_file.WriteInt(section, key, value);
-    }
-    bool FlushSettings() override { return m_file.Flush(); }
-
-private:
-    ProfileFile m_file;
-};
 
 std::string Str(bool v) { return v ? "1" : "0"; }
 std::string Str(int64_t v) { return std::to_string(v); }
