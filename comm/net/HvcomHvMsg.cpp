@@ -1,13 +1,24 @@
 #include "comm/net/HvcomHvMsg.h"
 
-#include "comm/net/HvRxHvMsgTask.h"
-#include "comm/net/HvTxHvMsgTask.h"
 #include "platform/posix/SysLog.h"
 
-#include <new>
+namespace {
 
-HvcomHvMsg::HvcomHvMsg(const DiscoveryReply& reply, uint32_t address)
-    : HvcomService(reply, address, HvServiceFrame::MAX_HVMSG_PAYLOAD)
+constexpr HvcomHvMsg::Kind HVMSG_KIND = {
+    .messageId = HvcomHvMsg::HVMSG_ID,
+    .keepalive = HvcomHvMsg::KEEPALIVE_FRAME,
+    .taskKind = "HvMsg",
+    .startCaller = "HvcomHvMsg::startTasks()",
+    .receiveCaller = "HvRxHvMsgTask::Act()",
+    .silenceCaller = "HvRxHvMsgTask::Act",
+    .logReceiveError = true,
+    .transmitCaller = "HvTxHvMsgTask::Act()",
+    .sendTag = "HvMsg",
+};
+
+}  // namespace
+
+HvcomHvMsg::HvcomHvMsg(const DiscoveryReply& reply, uint32_t address) : HvcomStreamService(reply, address, HVMSG_KIND)
 {
 }
 
@@ -16,16 +27,11 @@ HvcomHvMsg::~HvcomHvMsg()
     stopTasks();
 }
 
-int HvcomHvMsg::DecodeWords(const uint8_t* payload, int length, uint32_t* words, int maxWords)
+int HvcomHvMsg::KeepaliveInfoIndex(const uint32_t* words, int count)
 {
-    int count = length / 4;
-    if (count > maxWords)
-        count = maxWords;
-    if (count < 0)
-        count = 0;
-    for (int i = 0; i < count; ++i)
-        words[i] = HvServiceFrame::Get32(payload + 4 * i);
-    return count;
+    if (count < 3 || words[0] != 0 || words[1] != KEEPALIVE_INFO_KIND)
+        return -1;
+    return static_cast<int>(words[2] & 0xFF);
 }
 
 bool HvcomHvMsg::checkConnectActivity()
@@ -33,49 +39,33 @@ bool HvcomHvMsg::checkConnectActivity()
     SysLog::Write("HvcomHvMsg::checkConnectActivity");
     if (!getMessage(m_pMsg.get(), SIGN_ON_TIMEOUT_MS))
         return false;
-    uint32_t words[3];
-    const int count = DecodeWords(m_pMsg.get() + HvServiceFrame::HEADER_SIZE, HvServiceFrame::Get16(m_pMsg.get() + 2),
-                                  words, 3);
-    if (count >= 3 && words[0] == 0 && words[1] == KEEPALIVE_INFO_KIND) {
-        const int index = static_cast<int>(words[2] & 0xFF);
+    uint32_t words[HvWordPayload::MAX_UNITS];
+    const int index = KeepaliveInfoIndex(words, DecodeUnits(m_pMsg.get(), words));
+    if (index >= 0) {
         SysLog::Write("HvcomHvMsg::checkConnectActivity keepalive.info connection[%i]", index);
         m_connectionIndex.store(index);
     }
     return true;
 }
 
-bool HvcomHvMsg::startTasks()
-{
-    return startTaskPair(this, m_rxTask, m_txTask, "HvcomHvMsg::startTasks()", "HvMsg");
-}
-
 void HvcomHvMsg::stopTasks()
 {
-    if (m_rxTask)
-        m_rxTask->Stop();
-    if (m_txTask)
-        m_txTask->Stop();
-    m_rxTask.reset();
-    m_txTask.reset();
+    HvcomStreamService::stopTasks();
     m_connectionIndex.store(-1);
 }
 
-bool HvcomHvMsg::sendHvMsg(const uint32_t* words, int count)
+void HvcomHvMsg::takeMessage(uint16_t, const uint32_t* words, int count)
 {
-    if (!words || count <= 0)
-        return true;
-    for (int offset = 0; offset < count; offset += HvMsgMessage::MAX_WORDS) {
-        if (offset > 0)
-            waitTickMs(CHUNK_PAUSE_MS);
-        HvMsgMessage* slot = m_sendQueue.BeginPush();
-        if (!slot) {
-            m_sendOverflow.fetch_add(1);
-            return false;
-        }
-        const int rest = count - offset;
-        slot->Set(words + offset, rest < HvMsgMessage::MAX_WORDS ? rest : HvMsgMessage::MAX_WORDS, HVMSG_ID);
-        m_sendQueue.CommitPush();
-        m_sendEvent.Set();
+    if (words[0] != 0) {
+        // A message goes into the ring whole or not at all, so the reader never sees half of one.
+        if (!m_ring.PushAll(words, static_cast<uint32_t>(count)))
+            m_ringOverflow.fetch_add(static_cast<uint32_t>(count));
+        return;
     }
-    return true;
+    const int index = KeepaliveInfoIndex(words, count);
+    if (index < 0)
+        return;
+    if (m_connectionIndex.load() == -1)
+        SysLog::Write("HvRxHvMsgTask::Act() keepalive.info connection[%i]", index);
+    m_connectionIndex.store(index);
 }

@@ -1,27 +1,23 @@
 #pragma once
+#include "comm/net/HvcomStreamService.h"
 #include "comm/net/HvMsgMessage.h"
-#include "comm/net/HvcomService.h"
-#include "comm/net/Ring.h"
-#include "platform/posix/Event.h"
+#include "comm/net/HvRxStreamTask.h"
+#include "comm/net/HvTxStreamTask.h"
 
 #include <atomic>
-#include <memory>
+#include <cstdint>
 
-class HvRxHvMsgTask;
-class HvTxHvMsgTask;
+// The HvMsg service's tasks: messages of words into its ring, and its queue and keepalive out.
+using HvRxHvMsgTask = HvRxStreamTask<HvWordPayload>;
+using HvTxHvMsgTask = HvTxStreamTask<HvWordPayload>;
 
 // The HvMsg control service of a newer unit (service type 6): messages of big-endian 32-bit
-// words, at most 399 to a frame. The receive task keeps every word of every message but the
-// keepalives in the word ring and learns the connection index from the device's keepalive.info;
-// the transmit task sends the queued messages and the program's keepalive.
-class HvcomHvMsg : public HvcomService {
+// words, at most 399 to a frame. Every word of every message but the keepalives goes into the
+// word ring; the device's keepalive.info gives the connection index.
+class HvcomHvMsg : public HvcomStreamService<HvWordPayload> {
 public:
-    static constexpr uint32_t WORD_RING_SIZE = 16384;
-    static constexpr uint32_t SEND_QUEUE_SIZE = 64;
+    static constexpr uint32_t WORD_RING_SIZE = RING_SIZE;
     static constexpr uint16_t HVMSG_ID = 6;
-    static constexpr uint32_t CHUNK_PAUSE_MS = 160;
-    static constexpr uint32_t KEEPALIVE_MS = 3000;
-    static constexpr uint32_t SILENCE_MS = 5000;
     static constexpr uint32_t KEEPALIVE_KIND = 2;        // {0, 2}
     static constexpr uint32_t KEEPALIVE_INFO_KIND = 3;   // {0, 3, connection index}
 
@@ -33,7 +29,6 @@ public:
     HvcomHvMsg(const DiscoveryReply& reply, uint32_t address);
     ~HvcomHvMsg() override;
 
-    bool startTasks() override;
     void stopTasks() override;
     bool receiveSignOn() override { return checkConnectActivity(); }
 
@@ -42,33 +37,20 @@ public:
 
     // Queues the words as messages of at most 399 words, 160 ms apart (blocks the caller between
     // them). When the queue fills, the rest is dropped and counted; false then.
-    bool sendHvMsg(const uint32_t* words, int count);
-    bool readWord(uint32_t& out) { return m_wordRing.Pop(out); }
+    bool sendHvMsg(const uint32_t* words, int count) { return queueUnits(words, count); }
+    bool readWord(uint32_t& out) { return m_ring.Pop(out); }
     // Sync task only: forgets the messages the transmit task has not taken yet.
     void clearSendQueue() { m_sendQueue.DiscardPending(); }
 
     // The device's index for this connection, -1 until its keepalive.info came.
     int getConnectionIndex() const { return m_connectionIndex.load(); }
 
-    uint32_t getSendOverflow() const { return m_sendOverflow.load(); }
-    uint32_t getWordOverflow() const { return m_wordOverflow.load(); }
-    uint32_t getIllegalCount() const { return m_illegalCount.load(); }
-
-    // A received message's words in host order: the command and the rest. Answers the word count
-    // (payload length / 4).
-    static int DecodeWords(const uint8_t* payload, int length, uint32_t* words, int maxWords);
+    uint32_t getWordOverflow() const { return m_ringOverflow.load(); }
 
 private:
-    friend class HvRxHvMsgTask;
-    friend class HvTxHvMsgTask;
+    void takeMessage(uint16_t id, const uint32_t* words, int count) override;
+    // The connection index a keepalive.info {0, 3, c} carries (c & 0xFF); -1 for any other message.
+    static int KeepaliveInfoIndex(const uint32_t* words, int count);
 
-    std::unique_ptr<HvRxHvMsgTask> m_rxTask;   // owner's thread
-    std::unique_ptr<HvTxHvMsgTask> m_txTask;   // owner's thread
-    Ring<uint32_t> m_wordRing{WORD_RING_SIZE};           // receive task -> sync task
-    Ring<HvMsgMessage> m_sendQueue{SEND_QUEUE_SIZE};     // sync task -> transmit task
-    Event m_sendEvent;                                   // set by the producer after each queued message
-    std::atomic<int> m_connectionIndex{-1};              // written by the sign-on and the receive task
-    std::atomic<uint32_t> m_sendOverflow{0};
-    std::atomic<uint32_t> m_wordOverflow{0};
-    std::atomic<uint32_t> m_illegalCount{0};
+    std::atomic<int> m_connectionIndex{-1};   // written by the sign-on and the receive task
 };

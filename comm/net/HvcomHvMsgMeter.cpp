@@ -1,14 +1,22 @@
 #include "comm/net/HvcomHvMsgMeter.h"
 
-#include "comm/net/HvRxHvMsgMeterTask.h"
 #include "comm/net/MeterLogon.h"
 #include "platform/posix/SysLog.h"
 
 #include <cstdio>
-#include <new>
+
+namespace {
+
+constexpr HvcomHvMsgMeter::Kind HVMSG_METER_KIND = {
+    .startCaller = "HvcomHvMsgMeter::startTasks()",
+    .meterMsgCaller = "HvcomHvMsgMeter::getMeterMsg()",
+    .receiveCaller = "HvRxHvMsgMeterTask::Act()",
+};
+
+}  // namespace
 
 HvcomHvMsgMeter::HvcomHvMsgMeter(const DiscoveryReply& reply, uint32_t address)
-    : HvcomService(reply, address, HvServiceFrame::MAX_HVMSG_PAYLOAD)
+    : HvcomDatagramService(reply, address, HVMSG_METER_KIND)
 {
 }
 
@@ -23,12 +31,7 @@ bool HvcomHvMsgMeter::servConnect()
     clearError();
     if (!openDatagramSocket("HvcomHvMsgMeter::servConnect()"))
         return false;
-    m_connected.store(true);
-    if (!startTasks())
-        servDisconnect();
-    if (m_connected.load())
-        clearError();
-    return m_connected.load();
+    return startReceiving();
 }
 
 bool HvcomHvMsgMeter::logOn(int state, int connectionIndex)
@@ -45,39 +48,9 @@ bool HvcomHvMsgMeter::logOn(int state, int connectionIndex)
     return sendLogon(MeterLogon::HvMsgValue(state, connectionIndex), "HvcomHvMsgMeter::logOn()");
 }
 
-bool HvcomHvMsgMeter::getMeterMsg(uint8_t* buffer, uint32_t timeoutMs)
+void HvcomHvMsgMeter::takeDatagram(const uint32_t* words, int count)
 {
-    return receiveDatagramWithin(buffer, HvServiceFrame::HEADER_SIZE + HvServiceFrame::MAX_HVMSG_PAYLOAD, timeoutMs,
-                                 "HvcomHvMsgMeter::getMeterMsg()");
-}
-
-bool HvcomHvMsgMeter::startTasks()
-{
-    if (m_rxTask) {
-        SysLog::Write("ERROR: HvcomHvMsgMeter::startTasks(): Meter tasks already started");
-        setError(ERR_THREADS);
-        return false;
-    }
-    m_rxTask.reset(new (std::nothrow) HvRxHvMsgMeterTask(this));
-    if (!m_rxTask) {
-        SysLog::Write("ERROR: HvcomHvMsgMeter::startTasks(): Could not allocate memory to Rx Meter task");
-        setError(ERR_NO_MEMORY);
-        return false;
-    }
-    if (!m_rxTask->Start()) {
-        SysLog::Write("ERROR: HvcomHvMsgMeter::startTasks(): Could not start Rx Meter task");
-        setError(ERR_THREADS);
-        m_rxTask.reset();
-        return false;
-    }
-    return true;
-}
-
-void HvcomHvMsgMeter::stopTasks()
-{
-    if (!m_rxTask)
-        return;
-    logOn(0, -1);
-    m_rxTask->Stop();
-    m_rxTask.reset();
+    // A datagram's words go into the ring whole or not at all.
+    if (!m_ring.PushAll(words, static_cast<uint32_t>(count)))
+        m_ringOverflow.fetch_add(static_cast<uint32_t>(count));
 }

@@ -1,50 +1,34 @@
 #pragma once
-#include "comm/net/HvcomService.h"
-#include "comm/net/Ring.h"
-#include "platform/posix/Event.h"
+#include "comm/net/HvcomDatagramService.h"
+#include "comm/net/HvRxDatagramTask.h"
 
-#include <atomic>
-#include <memory>
+#include <cstdint>
 
-class HvRxHvMsgMeterTask;
+// The HvMsg meter service's receive task: datagrams of words into its ring.
+using HvRxHvMsgMeterTask = HvRxDatagramTask<HvWordPayload>;
 
 // The meter stream of a newer unit (service type 8): HvMsg words in UDP datagrams. Its owner logs
-// it on with the connection index the HvMsg control service learned; the receive task keeps the
-// words of every datagram in the word ring.
-class HvcomHvMsgMeter : public HvcomService {
+// it on with the connection index the HvMsg control service learned; the words of every datagram
+// go into the word ring.
+class HvcomHvMsgMeter : public HvcomDatagramService<HvWordPayload> {
 public:
-    static constexpr uint32_t WORD_RING_SIZE = 8192;
+    static constexpr uint32_t WORD_RING_SIZE = RING_SIZE;
 
     HvcomHvMsgMeter(const DiscoveryReply& reply, uint32_t address);
     ~HvcomHvMsgMeter() override;
 
     bool servConnect() override;
-    int checkConnect() override { return m_connected.load() ? 1 : -1; }
-    bool startTasks() override;
-    void stopTasks() override;
 
     // state 0 disconnect, 1 connect; connectionIndex -1 when none is given.
     bool logOn(int state, int connectionIndex);
-    // The next datagram from the device within `timeoutMs` into `buffer` (1600 bytes).
-    bool getMeterMsg(uint8_t* buffer, uint32_t timeoutMs);
 
-    bool readWord(uint32_t& out) { return m_wordRing.Pop(out); }
+    bool readWord(uint32_t& out) { return m_ring.Pop(out); }
     // Reader only: forgets every word not read yet.
-    void clearRing() { m_wordRing.Clear(); }
-    void setEngineMask(uint16_t mask) { m_engineMask.store(mask); }
-    uint16_t getEngineMask() const { return m_engineMask.load(); }
+    void clearRing() { m_ring.Clear(); }
+    // Created for the owner; this service never sets it.
     Event& getEvent() { return m_event; }
 
-    uint32_t getRingOverflow() const { return m_ringOverflow.load(); }
-    uint32_t getIllegalCount() const { return m_illegalCount.load(); }
-
 private:
-    friend class HvRxHvMsgMeterTask;
-
-    std::unique_ptr<HvRxHvMsgMeterTask> m_rxTask;   // owner's thread
-    Ring<uint32_t> m_wordRing{WORD_RING_SIZE};      // receive task -> sync task
-    Event m_event;                                  // created for the owner; this service never sets it
-    std::atomic<uint16_t> m_engineMask{0xFFFF};
-    std::atomic<uint32_t> m_ringOverflow{0};
-    std::atomic<uint32_t> m_illegalCount{0};
+    void takeDatagram(const uint32_t* words, int count) override;
+    void logOff() override { logOn(0, -1); }
 };

@@ -1,11 +1,19 @@
 #include "comm/net/HvcomMeter.h"
 
-#include "comm/net/HvRxMeterTask.h"
+#include "comm/net/MeterDatagram.h"
 #include "platform/posix/SysLog.h"
 
-#include <new>
+namespace {
 
-HvcomMeter::HvcomMeter(const DiscoveryReply& reply, uint32_t address) : HvcomService(reply, address)
+constexpr HvcomMeter::Kind METER_KIND = {
+    .startCaller = "HvcomMeter::startTasks()",
+    .meterMsgCaller = "HvcomMeter::getMeterMsg()",
+    .receiveCaller = "HvRxMeterTask::Act()",
+};
+
+}  // namespace
+
+HvcomMeter::HvcomMeter(const DiscoveryReply& reply, uint32_t address) : HvcomDatagramService(reply, address, METER_KIND)
 {
 }
 
@@ -21,12 +29,7 @@ bool HvcomMeter::servConnect()
         return false;
     if (!logOn(1))
         return false;
-    m_connected.store(true);
-    if (!startTasks())
-        servDisconnect();
-    if (m_connected.load())
-        clearError();
-    return m_connected.load();
+    return startReceiving();
 }
 
 bool HvcomMeter::logOn(uint16_t selection)
@@ -34,39 +37,20 @@ bool HvcomMeter::logOn(uint16_t selection)
     return sendLogon(selection, "HvcomMeter::logOn()");
 }
 
-bool HvcomMeter::getMeterMsg(uint8_t* buffer, uint32_t timeoutMs)
+void HvcomMeter::takeDatagram(const uint8_t* payload, int length)
 {
-    return receiveDatagramWithin(buffer, HvServiceFrame::HEADER_SIZE + HvServiceFrame::MAX_PAYLOAD, timeoutMs,
-                                 "HvcomMeter::getMeterMsg()");
-}
-
-bool HvcomMeter::startTasks()
-{
-    if (m_rxTask) {
-        SysLog::Write("ERROR: HvcomMeter::startTasks(): Meter tasks already started");
-        setError(ERR_THREADS);
-        return false;
-    }
-    m_rxTask.reset(new (std::nothrow) HvRxMeterTask(this));
-    if (!m_rxTask) {
-        SysLog::Write("ERROR: HvcomMeter::startTasks(): Could not allocate memory to Rx Meter task");
-        setError(ERR_NO_MEMORY);
-        return false;
-    }
-    if (!m_rxTask->Start()) {
-        SysLog::Write("ERROR: HvcomMeter::startTasks(): Could not start Rx Meter task");
-        setError(ERR_THREADS);
-        m_rxTask.reset();
-        return false;
-    }
-    return true;
-}
-
-void HvcomMeter::stopTasks()
-{
-    if (!m_rxTask)
+    if (payload[0] == MeterDatagram::END_OF_BURST) {
+        m_event.Set();
         return;
-    logOn(0);
-    m_rxTask->Stop();
-    m_rxTask.reset();
+    }
+    bool truncated = false;
+    const int keep = MeterDatagram::SysExKeepLength(payload, length, m_engineMask.load(), truncated);
+    if (truncated) {
+        SysLog::Write("ERROR: HvRxMeterTask::Act(): meter message of %i bytes without its engine", length);
+        m_illegalCount.fetch_add(1);
+        return;
+    }
+    for (int i = 0; i < keep; ++i)
+        if (!m_ring.Push(payload[i]))
+            m_ringOverflow.fetch_add(1);
 }

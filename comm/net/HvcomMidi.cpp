@@ -1,12 +1,22 @@
 #include "comm/net/HvcomMidi.h"
 
-#include "comm/net/HvRxMidiTask.h"
-#include "comm/net/HvTxMidiTask.h"
-#include "platform/posix/SysLog.h"
+namespace {
 
-#include <new>
+constexpr HvcomMidi::Kind MIDI_KIND = {
+    .messageId = HvcomMidi::MIDI_ID,
+    .keepalive = HvcomMidi::KEEPALIVE_FRAME,
+    .taskKind = "Midi",
+    .startCaller = "HvcomMidi::startTasks()",
+    .receiveCaller = "HvRxMidiTask::Act()",
+    .silenceCaller = "HvRxMidiTask::Act()",
+    .logReceiveError = false,
+    .transmitCaller = "HvTxMidiTask::Act()",
+    .sendTag = "midi",
+};
 
-HvcomMidi::HvcomMidi(const DiscoveryReply& reply, uint32_t address) : HvcomService(reply, address)
+}  // namespace
+
+HvcomMidi::HvcomMidi(const DiscoveryReply& reply, uint32_t address) : HvcomStreamService(reply, address, MIDI_KIND)
 {
 }
 
@@ -15,37 +25,13 @@ HvcomMidi::~HvcomMidi()
     stopTasks();
 }
 
-bool HvcomMidi::startTasks()
+void HvcomMidi::takeMessage(uint16_t id, const uint8_t* bytes, int count)
 {
-    return startTaskPair(this, m_rxTask, m_txTask, "HvcomMidi::startTasks()", "Midi");
-}
-
-void HvcomMidi::stopTasks()
-{
-    if (m_rxTask)
-        m_rxTask->Stop();
-    if (m_txTask)
-        m_txTask->Stop();
-    m_rxTask.reset();
-    m_txTask.reset();
-}
-
-bool HvcomMidi::sendMidi(const uint8_t* bytes, int count)
-{
-    if (!bytes || count <= 0)
-        return true;
-    for (int offset = 0; offset < count; offset += HvMidiMessage::MAX_DATA) {
-        if (offset > 0)
-            waitTickMs(CHUNK_PAUSE_MS);
-        HvMidiMessage* slot = m_sendQueue.BeginPush();
-        if (!slot) {
-            m_sendOverflow.fetch_add(1);
-            return false;
-        }
-        const int rest = count - offset;
-        slot->Set(bytes + offset, rest < HvMidiMessage::MAX_DATA ? rest : HvMidiMessage::MAX_DATA, MIDI_ID);
-        m_sendQueue.CommitPush();
-        m_sendEvent.Set();
-    }
-    return true;
+    if (count == 1 && bytes[0] == KEEPALIVE_BYTE)
+        return;
+    Ring<uint8_t>& ring = id == AUX_ID ? m_auxRing : m_ring;
+    std::atomic<uint32_t>& overflow = id == AUX_ID ? m_auxOverflow : m_ringOverflow;
+    for (int i = 0; i < count; ++i)
+        if (!ring.Push(bytes[i]))
+            overflow.fetch_add(1);
 }

@@ -69,6 +69,13 @@ void HvcomService::setError(int code)
     m_error.store(code);
 }
 
+bool HvcomService::tasksAlreadyStarted(const char* caller, const char* kind)
+{
+    SysLog::Write("ERROR: %s: %s tasks already started", caller, kind);
+    setError(ERR_THREADS);
+    return false;
+}
+
 void HvcomService::waitTickMs(uint32_t ms)
 {
     TimeStamp start;

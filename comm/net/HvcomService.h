@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 class DiscoveryReply;
 class Event;
@@ -123,37 +124,29 @@ protected:
     // getMeterMsg of the meter services: the next valid datagram within `timeoutMs`.
     bool receiveDatagramWithin(uint8_t* buffer, int size, uint32_t timeoutMs, const char* caller);
 
-    // Starts a service's receive task, then its transmit task (each made with `self`). On failure
-    // the error is set, a line logged naming `caller` and `kind`, and neither task is left running.
-    template <typename Rx, typename Tx, typename Self>
-    bool startTaskPair(Self* self, std::unique_ptr<Rx>& rx, std::unique_ptr<Tx>& tx, const char* caller, const char* kind)
+    // Refuses to start a service's tasks a second time: logs "`kind` tasks already started" for
+    // `caller`, sets error 8 and answers false.
+    bool tasksAlreadyStarted(const char* caller, const char* kind);
+
+    // Makes one task of the service (with `self`) and starts it; `direction` is "Rx" or "Tx". On
+    // failure the error is set, a line logged naming `caller`, `direction` and `kind`, and no task is
+    // left in `task`.
+    template <typename Task, typename Self>
+    bool startTask(Self* self, std::unique_ptr<Task>& task, const char* caller, const char* direction, const char* kind)
     {
-        if (rx || tx) {
-            SysLog::Write("ERROR: %s: %s tasks already started", caller, kind);
-            setError(ERR_THREADS);
-            return false;
-        }
-        rx.reset(new (std::nothrow) Rx(self));
-        if (!rx) {
-            SysLog::Write("ERROR: %s: Could not allocate memory to Rx %s task", caller, kind);
+        task.reset(new (std::nothrow) Task(self));
+        if (!task) {
+            SysLog::Write("ERROR: %s: Could not allocate memory to %s %s task", caller, direction, kind);
             setError(ERR_NO_MEMORY);
             return false;
         }
-        if (!rx->Start()) {
-            SysLog::Write("ERROR: %s: Could not start Rx %s task", caller, kind);
+        if (!task->Start()) {
+            SysLog::Write("ERROR: %s: Could not start %s %s task", caller, direction, kind);
             setError(ERR_THREADS);
-            rx.reset();
+            task.reset();
             return false;
         }
-        tx.reset(new (std::nothrow) Tx(self));
-        const bool made = tx != nullptr;
-        if (made && tx->Start())
-            return true;
-        SysLog::Write(made ? "ERROR: %s: Could not start Tx %s task" : "ERROR: %s: Could not allocate memory to Tx %s task",
-                      caller, kind);
-        setError(made ? ERR_THREADS : ERR_NO_MEMORY);
-        self->stopTasks();
-        return false;
+        return true;
     }
 
     std::atomic<int> m_error{ERR_NONE};

@@ -26,6 +26,18 @@ public:
         m_write.store(w + 1, std::memory_order_release);
         return true;
     }
+    // Producer side: all `count` entries, published together, or none when they do not all fit
+    // (false), so that the consumer never sees a part of them.
+    bool PushAll(const T* values, uint32_t count)
+    {
+        const uint32_t w = m_write.load(std::memory_order_relaxed);
+        if (count > m_capacity - 1 - (w - m_read.load(std::memory_order_acquire)))
+            return false;
+        for (uint32_t i = 0; i < count; ++i)
+            m_entries[(w + i) & m_mask] = values[i];
+        m_write.store(w + count, std::memory_order_release);
+        return true;
+    }
     // Producer side, for large entries: the slot to fill, or null when full; Commit publishes it.
     T* BeginPush()
     {

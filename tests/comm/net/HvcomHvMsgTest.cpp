@@ -3,6 +3,7 @@
 #include "platform/posix/TickClock.h"
 #include "tests/support/NetSim.h"
 #include "tests/comm/ServiceTestSupport.h"
+#include "tests/platform/net/SysLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -108,10 +109,13 @@ TEST_F(HvcomHvMsgService, SplitsAThousandWordsIntoThreeMessages)
 
 TEST_F(HvcomHvMsgService, SilenceIsErrorTwelve)
 {
+    SysLogCapture log;
     ASSERT_EQ(m_sim.Command("keepalives off").substr(0, 2), "OK");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     m_clock.Advance(5000);
     EXPECT_TRUE(Eventually([&] { return m_hvmsg->getError() == HvcomService::ERR_TIMEOUT; }));
+    // This line spells the task without its parentheses.
+    EXPECT_NE(log.All().find("ERROR: HvRxHvMsgTask::Act: Error keepalive >= RX_KEEPALIVE_TIME\n"), std::string::npos);
 }
 
 TEST_F(HvcomHvMsgService, BadFramesAreCountedAndTheLinkRecovers)

@@ -3,6 +3,7 @@
 #include "platform/posix/TickClock.h"
 #include "tests/support/NetSim.h"
 #include "tests/comm/ServiceTestSupport.h"
+#include "tests/platform/net/SysLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,7 @@ TEST_F(HvcomMidiService, SplitsLongMessagesIntoPiecesSpacedOnTheClock)
 
 TEST_F(HvcomMidiService, SilenceIsErrorTwelveAndTheOwnerCanGoOn)
 {
+    SysLogCapture log;
     ASSERT_EQ(m_sim.Command("keepalives off").substr(0, 2), "OK");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     m_clock.Advance(4900);
@@ -122,6 +124,7 @@ TEST_F(HvcomMidiService, SilenceIsErrorTwelveAndTheOwnerCanGoOn)
     EXPECT_EQ(m_midi->getError(), 0);
     m_clock.Advance(100);
     EXPECT_TRUE(Eventually([&] { return m_midi->getError() == HvcomService::ERR_TIMEOUT; }));
+    EXPECT_NE(log.All().find("ERROR: HvRxMidiTask::Act(): Error keepalive >= RX_KEEPALIVE_TIME\n"), std::string::npos);
 
     m_midi->clearError();
     EXPECT_EQ(m_sim.Command("send-midi f0010203f7").substr(0, 2), "OK");

@@ -1,7 +1,6 @@
-#include "comm/net/HvRxMeterTask.h"
+#include "comm/net/HvRxDatagramTask.h"
 
-#include "comm/net/HvcomMeter.h"
-#include "comm/net/MeterDatagram.h"
+#include "comm/net/HvcomDatagramService.h"
 #include "platform/posix/SysLog.h"
 
 namespace {
@@ -9,15 +8,17 @@ constexpr uint32_t PASS_MS = 1000;
 constexpr uint32_t ERROR_PAUSE_MS = 100;   // after a socket error, so a failing socket is not spun on
 }
 
-int HvRxMeterTask::Act()
+template <typename Payload>
+int HvRxDatagramTask<Payload>::Act()
 {
-    HvcomMeter& s = *m_service;
+    HvcomDatagramService<Payload>& s = *m_service;
+    const char* caller = s.m_kind.receiveCaller;
     s.m_ringOverflow.store(0);
     s.m_illegalCount.store(0);
     while (!IsStopping()) {
         HvWaitSocketOrEvent(s.m_socket, false, &GetEvent(), PASS_MS);
         while (!IsStopping()) {
-            const int r = s.receiveDatagram(m_buffer, sizeof m_buffer, "HvRxMeterTask::Act()");
+            const int r = s.receiveDatagram(m_buffer, sizeof m_buffer, caller);
             if (r == 0)
                 break;
             if (r == 2)
@@ -32,22 +33,20 @@ int HvRxMeterTask::Act()
                 break;
             }
             const int length = HvServiceFrame::Get16(m_buffer + 2);
-            const uint8_t* payload = m_buffer + HvServiceFrame::HEADER_SIZE;
-            if (length > 0 && payload[0] == MeterDatagram::END_OF_BURST) {
-                s.m_burstEvent.Set();
-                continue;
-            }
-            bool truncated = false;
-            const int keep = MeterDatagram::SysExKeepLength(payload, length, s.m_engineMask.load(), truncated);
-            if (truncated) {
-                SysLog::Write("ERROR: HvRxMeterTask::Act(): meter message of %i bytes without its engine", length);
+            if (length % Payload::UNIT_SIZE != 0) {   // only a word payload can end in a part of a unit
+                SysLog::Write("ERROR: %s: datagram payload of %i bytes is not whole words", caller, length);
                 s.m_illegalCount.fetch_add(1);
                 continue;
             }
-            for (int i = 0; i < keep; ++i)
-                if (!s.m_byteRing.Push(payload[i]))
-                    s.m_ringOverflow.fetch_add(1);
+            const int count = length / Payload::UNIT_SIZE;
+            if (count == 0)
+                continue;
+            Payload::Get(m_buffer + HvServiceFrame::HEADER_SIZE, m_units, count);
+            s.takeDatagram(m_units, count);
         }
     }
     return 0;
 }
+
+template class HvRxDatagramTask<HvBytePayload>;
+template class HvRxDatagramTask<HvWordPayload>;

@@ -1,6 +1,6 @@
-#include "comm/net/HvRxMidiTask.h"
+#include "comm/net/HvRxStreamTask.h"
 
-#include "comm/net/HvcomMidi.h"
+#include "comm/net/HvcomStreamService.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TimeStamp.h"
 
@@ -10,22 +10,26 @@ namespace {
 constexpr uint32_t PASS_MS = 1000;
 }
 
-int HvRxMidiTask::Act()
+template <typename Payload>
+int HvRxStreamTask<Payload>::Act()
 {
-    HvcomMidi& s = *m_service;
-    s.m_byteOverflow.store(0);
+    using Service = HvcomStreamService<Payload>;
+    Service& s = *m_service;
+    const typename Service::Kind& kind = s.m_kind;
+    s.m_ringOverflow.store(0);
     s.m_illegalCount.store(0);
+    typename Payload::Unit units[Payload::MAX_UNITS];
     TimeStamp lastMessage = m_created;
     bool socketDone = false;   // after a closed connection or a socket error only the owner can help
     while (!IsStopping()) {
         const uint32_t quiet = lastMessage.Elapsed();
-        const uint32_t untilSilence = quiet >= HvcomMidi::SILENCE_MS ? PASS_MS : HvcomMidi::SILENCE_MS - quiet;
+        const uint32_t untilSilence = quiet >= Service::SILENCE_MS ? PASS_MS : Service::SILENCE_MS - quiet;
         HvWaitSocketOrEvent(socketDone ? HV_INVALID_SOCKET : s.m_socket, false, &GetEvent(),
                             untilSilence < PASS_MS ? untilSilence : PASS_MS);
         if (IsStopping())
             break;
         while (!socketDone) {
-            const int r = s.readFrame("HvRxMidiTask::Act()");
+            const int r = s.readFrame(kind.receiveCaller);
             if (r == 0)
                 break;
             lastMessage.Now();
@@ -35,25 +39,23 @@ int HvRxMidiTask::Act()
                     s.m_illegalCount.fetch_add(1);
                     continue;
                 }
+                if (kind.logReceiveError && s.getError() == HvcomService::ERR_SOCKET_ERROR)
+                    SysLog::Write("ERROR: %s: WSA error", kind.receiveCaller);
                 socketDone = true;
                 break;
             }
             const uint8_t* frame = s.rxFrame();
-            const uint16_t id = HvServiceFrame::Get16(frame);
-            const int length = HvServiceFrame::Get16(frame + 2);
-            const uint8_t* payload = frame + HvServiceFrame::HEADER_SIZE;
-            if (length == 1 && payload[0] == HvcomMidi::KEEPALIVE_BYTE)
-                continue;
-            Ring<uint8_t>& ring = id == HvcomMidi::AUX_ID ? s.m_auxRing : s.m_byteRing;
-            std::atomic<uint32_t>& overflow = id == HvcomMidi::AUX_ID ? s.m_auxOverflow : s.m_byteOverflow;
-            for (int i = 0; i < length; ++i)
-                if (!ring.Push(payload[i]))
-                    overflow.fetch_add(1);
+            const int count = Service::DecodeUnits(frame, units);
+            if (count > 0)
+                s.takeMessage(HvServiceFrame::Get16(frame), units, count);
         }
-        if (lastMessage.Elapsed() >= HvcomMidi::SILENCE_MS && s.getError() == HvcomService::ERR_NONE) {
-            SysLog::Write("ERROR: HvRxMidiTask::Act(): Error keepalive >= RX_KEEPALIVE_TIME");
+        if (lastMessage.Elapsed() >= Service::SILENCE_MS && s.getError() == HvcomService::ERR_NONE) {
+            SysLog::Write("ERROR: %s: Error keepalive >= RX_KEEPALIVE_TIME", kind.silenceCaller);
             s.setError(HvcomService::ERR_TIMEOUT);
         }
     }
     return 0;
 }
+
+template class HvRxStreamTask<HvBytePayload>;
+template class HvRxStreamTask<HvWordPayload>;
