@@ -3,6 +3,7 @@
 #include "device/params/Param.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstdio>
 
 const int16_t ParamFormat::MANTISSA[MANTISSA_COUNT] = {
@@ -22,6 +23,58 @@ std::string Printf(const char* format, double value)
 }
 
 }  // namespace
+
+std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_t value)
+{
+    // In double throughout: an offset must not overflow a 32-bit value at the ends of its range.
+    const double v = value;
+    switch (format) {
+    case FORMAT_VALUE:
+        break;
+    case FORMAT_GAIN_DB:
+        return FormatGainDb(value);
+    case FORMAT_LEVEL_DB:
+        return FormatLevelDb(value);
+    case FORMAT_FREQ:
+        return FormatFreq(value);
+    case FORMAT_FREQ_LOW:
+        return FormatFreqLow(value);
+    case FORMAT_TENTH_DB:
+        return Printf("%.1f dB", v / 10.0);
+    case FORMAT_FIFTH_DB:
+        return Printf("%.1f dB", v / 5.0);
+    case FORMAT_HALF_DB:
+        return Printf("%.1f dB", v * 0.5);
+    case FORMAT_TENTH_DB_MINUS_12:
+        return Printf("%.1f dB", (v - 120.0) / 10.0);
+    case FORMAT_HALF_DB_MINUS_25:
+        return Printf("%.1f dB", v * 0.5 - 25.0);
+    case FORMAT_HALF_DB_MINUS_50:
+        return Printf("%.1f dB", v * 0.5 - 50.0);
+    case FORMAT_TENTH_DBFS:
+        return Printf("%.1f dBFS", v / 10.0);
+    case FORMAT_HALF_DBFS_MINUS_24:
+        return Printf("%.1f dBFS", v * 0.5 - 24.0);
+    case FORMAT_TENTH_MS:
+        return Printf("%.1f ms", v / 10.0);
+    case FORMAT_LOOK_AHEAD_MS:
+        return Printf("%.1f ms", value < 20 ? v / 10.0 : (v - 20.0) * 0.5 + 2.0);
+    case FORMAT_TENTH_S:
+        return Printf("%.1f s", v / 10.0);
+    case FORMAT_DECAY_S:
+        if (value < 100)
+            return Printf("%.2f s", v / 100.0);
+        return Printf("%.1f s", (v - 100.0) / 10.0 + 1.0);
+    case FORMAT_DISSOLVE:
+        if (value < 39) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%" PRId64 " ms", (static_cast<int64_t>(value) + 1) * 25);
+            return text;
+        }
+        return Printf("%.1f s", (v - 29.0) / 10.0);
+    }
+    return FormatValue(param, value);
+}
 
 std::string ParamFormat::FormatValue(const Param& param, int32_t value)
 {

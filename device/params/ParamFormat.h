@@ -4,9 +4,35 @@
 
 class Param;
 
+// The value-to-text formula of a table row. Each names its arithmetic and its printf text, so a row
+// can be checked against a parameter's description.
+enum ParamFormatId : uint8_t {
+    FORMAT_VALUE,               // FormatValue: value names, labels, "%d %s" with the unit, "%d"
+    FORMAT_GAIN_DB,             // FormatGainDb
+    FORMAT_LEVEL_DB,            // FormatLevelDb
+    FORMAT_FREQ,                // FormatFreq: step 0 is 20 Hz
+    FORMAT_FREQ_LOW,            // FormatFreqLow: step 0 is 10 Hz
+    FORMAT_TENTH_DB,            // v / 10, "%.1f dB"
+    FORMAT_FIFTH_DB,            // v / 5, "%.1f dB"
+    FORMAT_HALF_DB,             // v * 0.5, "%.1f dB"
+    FORMAT_TENTH_DB_MINUS_12,   // (v - 120) / 10, "%.1f dB"
+    FORMAT_HALF_DB_MINUS_25,    // v * 0.5 - 25, "%.1f dB"
+    FORMAT_HALF_DB_MINUS_50,    // v * 0.5 - 50, "%.1f dB"
+    FORMAT_TENTH_DBFS,          // v / 10, "%.1f dBFS"
+    FORMAT_HALF_DBFS_MINUS_24,  // v * 0.5 - 24, "%.1f dBFS"
+    FORMAT_TENTH_MS,            // v / 10, "%.1f ms"
+    FORMAT_LOOK_AHEAD_MS,       // below 20: v / 10; else (v - 20) * 0.5 + 2; "%.1f ms"
+    FORMAT_TENTH_S,             // v / 10, "%.1f s"
+    FORMAT_DECAY_S,             // below 100: v / 100 as "%.2f s"; else (v - 100) / 10 + 1 as "%.1f s"
+    FORMAT_DISSOLVE,            // below 39: (v + 1) * 25 as "%d ms"; else (v - 29) / 10 as "%.1f s"
+};
+
 // Value-to-text formatters shared by every family's GetValueText.
 class ParamFormat {
 public:
+    // The text of `value` by the formula `format`; FORMAT_VALUE reads the param's row.
+    static std::string Format(ParamFormatId format, const Param& param, int32_t value);
+
     // Value names, else value labels, else "%d %s" with the unit, else "%d".
     static std::string FormatValue(const Param& param, int32_t value);
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 TEST(ParamFormat, GainAndLevel)
@@ -112,6 +115,72 @@ TEST(ParamFormat, FormatValue)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ParamFormat::FormatValue(*c.param, c.value), c.text);
+    }
+}
+
+TEST(ParamFormat, TableFormulas)
+{
+    static const ParamDef percentRow = { 0, "Feedback", nullptr, "%", nullptr, nullptr, 0 };
+    const Param percent(nullptr, &percentRow);
+    constexpr int32_t lowest = std::numeric_limits<int32_t>::min();
+    constexpr int32_t highest = std::numeric_limits<int32_t>::max();
+    const struct { const char* name; ParamFormatId format; int32_t value; const char* text; } cases[] = {
+        { "value: the row's unit", FORMAT_VALUE, 50, "50 %" },
+        { "gain: off", FORMAT_GAIN_DB, -100, "Off" },
+        { "gain: three-dB steps", FORMAT_GAIN_DB, -81, "-43.0 dB" },
+        { "level: off", FORMAT_LEVEL_DB, -720, "Off" },
+        { "level: tenths", FORMAT_LEVEL_DB, -5, "-0.5 dB" },
+        { "freq: 20 Hz", FORMAT_FREQ, 0, "20.00 Hz" },
+        { "freq low: 10 Hz", FORMAT_FREQ_LOW, 0, "10.00 Hz" },
+        { "tenth dB: lowest", FORMAT_TENTH_DB, -240, "-24.0 dB" },
+        { "tenth dB: one step down", FORMAT_TENTH_DB, -1, "-0.1 dB" },
+        { "tenth dB: one step up", FORMAT_TENTH_DB, 5, "0.5 dB" },
+        { "fifth dB: lowest", FORMAT_FIFTH_DB, -127, "-25.4 dB" },
+        { "fifth dB: one step down", FORMAT_FIFTH_DB, -1, "-0.2 dB" },
+        { "fifth dB: highest", FORMAT_FIFTH_DB, 128, "25.6 dB" },
+        { "half dB: lowest", FORMAT_HALF_DB, -36, "-18.0 dB" },
+        { "half dB: one step down", FORMAT_HALF_DB, -1, "-0.5 dB" },
+        { "half dB: zero", FORMAT_HALF_DB, 0, "0.0 dB" },
+        { "tenth dB minus 12: bottom", FORMAT_TENTH_DB_MINUS_12, 0, "-12.0 dB" },
+        { "tenth dB minus 12: below centre", FORMAT_TENTH_DB_MINUS_12, 119, "-0.1 dB" },
+        { "tenth dB minus 12: centre", FORMAT_TENTH_DB_MINUS_12, 120, "0.0 dB" },
+        { "tenth dB minus 12: top", FORMAT_TENTH_DB_MINUS_12, 240, "12.0 dB" },
+        { "tenth dB minus 12: no overflow", FORMAT_TENTH_DB_MINUS_12, lowest, "-214748376.8 dB" },
+        { "half dB minus 25: bottom", FORMAT_HALF_DB_MINUS_25, 0, "-25.0 dB" },
+        { "half dB minus 25: below zero", FORMAT_HALF_DB_MINUS_25, 49, "-0.5 dB" },
+        { "half dB minus 25: zero", FORMAT_HALF_DB_MINUS_25, 50, "0.0 dB" },
+        { "half dB minus 50: bottom", FORMAT_HALF_DB_MINUS_50, 0, "-50.0 dB" },
+        { "half dB minus 50: zero", FORMAT_HALF_DB_MINUS_50, 100, "0.0 dB" },
+        { "half dB minus 50: above zero", FORMAT_HALF_DB_MINUS_50, 101, "0.5 dB" },
+        { "tenth dBFS: lowest", FORMAT_TENTH_DBFS, -180, "-18.0 dBFS" },
+        { "tenth dBFS: full scale", FORMAT_TENTH_DBFS, 0, "0.0 dBFS" },
+        { "half dBFS minus 24: bottom", FORMAT_HALF_DBFS_MINUS_24, 0, "-24.0 dBFS" },
+        { "half dBFS minus 24: one step", FORMAT_HALF_DBFS_MINUS_24, 1, "-23.5 dBFS" },
+        { "half dBFS minus 24: top", FORMAT_HALF_DBFS_MINUS_24, 48, "0.0 dBFS" },
+        { "tenth ms: zero", FORMAT_TENTH_MS, 0, "0.0 ms" },
+        { "tenth ms: top", FORMAT_TENTH_MS, 3000, "300.0 ms" },
+        { "look-ahead: zero", FORMAT_LOOK_AHEAD_MS, 0, "0.0 ms" },
+        { "look-ahead: last tenth step", FORMAT_LOOK_AHEAD_MS, 19, "1.9 ms" },
+        { "look-ahead: first half step", FORMAT_LOOK_AHEAD_MS, 20, "2.0 ms" },
+        { "look-ahead: second half step", FORMAT_LOOK_AHEAD_MS, 21, "2.5 ms" },
+        { "look-ahead: top", FORMAT_LOOK_AHEAD_MS, 46, "15.0 ms" },
+        { "look-ahead: no overflow", FORMAT_LOOK_AHEAD_MS, highest, "1073741815.5 ms" },
+        { "tenth s: bottom", FORMAT_TENTH_S, 3, "0.3 s" },
+        { "tenth s: top", FORMAT_TENTH_S, 600, "60.0 s" },
+        { "decay: hundredths", FORMAT_DECAY_S, 10, "0.10 s" },
+        { "decay: last hundredth", FORMAT_DECAY_S, 99, "0.99 s" },
+        { "decay: one second", FORMAT_DECAY_S, 100, "1.0 s" },
+        { "decay: tenths after one second", FORMAT_DECAY_S, 101, "1.1 s" },
+        { "decay: top", FORMAT_DECAY_S, 290, "20.0 s" },
+        { "dissolve: first", FORMAT_DISSOLVE, 0, "25 ms" },
+        { "dissolve: last in ms", FORMAT_DISSOLVE, 38, "975 ms" },
+        { "dissolve: first in s", FORMAT_DISSOLVE, 39, "1.0 s" },
+        { "dissolve: last", FORMAT_DISSOLVE, 59, "3.0 s" },
+        { "dissolve: no overflow", FORMAT_DISSOLVE, lowest, "-53687091175 ms" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ParamFormat::Format(c.format, percent, c.value), c.text);
     }
 }
 

@@ -1,0 +1,99 @@
+#pragma once
+#include "device/params/ParamDef.h"
+#include "device/params/ParamFormat.h"
+
+#include <cstdint>
+#include <span>
+
+// A parameter of the same preset type. OWN_GROUP stands for the group the table is built into, so
+// one table can serve several groups (channels, card slots, engines).
+struct ParamRef {
+    uint8_t group;
+    int32_t id;
+};
+
+// 255 is no group of any device: ParamAddress uses it for "no parameter".
+constexpr uint8_t OWN_GROUP = 255;
+
+// One parameter of a table group: its ParamDef (a Param points at `def`) and what the family's
+// code would otherwise answer by id. Written with Row(...) and the builders below, checked by
+// CheckParamTable when the table is built.
+struct ParamRow {
+    ParamDef def{};
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+    ParamFormatId format = FORMAT_VALUE;
+    int32_t nameCount = 0;                       // entries of def.valueNames
+    std::span<const ParamValueLabel> labels;     // def.valueLabels, closing null-text pair included
+    std::span<const int32_t> values;             // device values of a list parameter, by list position
+    uint8_t suffix = 0;                          // name suffix class of the group's ParamSuffixRule; 0: none
+    std::span<const ParamRef> dependants;        // treated as changed when this parameter changes
+
+    constexpr ParamRow Short(const char* shortName) const
+    {
+        ParamRow row = *this;
+        row.def.shortName = shortName;
+        return row;
+    }
+    constexpr ParamRow Unit(const char* unit) const
+    {
+        ParamRow row = *this;
+        row.def.unit = unit;
+        return row;
+    }
+    // One text per value, indexed by the value itself; makes the parameter discrete.
+    constexpr ParamRow Names(std::span<const char* const> names) const
+    {
+        ParamRow row = *this;
+        row.def.valueNames = names.data();
+        row.nameCount = static_cast<int32_t>(names.size());
+        row.def.discrete = 1;
+        return row;
+    }
+    // Texts for selected values; the table ends with a pair whose text is null.
+    constexpr ParamRow Labels(std::span<const ParamValueLabel> labels) const
+    {
+        ParamRow row = *this;
+        row.labels = labels;
+        row.def.valueLabels = labels.empty() ? nullptr : labels.data();
+        return row;
+    }
+    constexpr ParamRow Discrete() const
+    {
+        ParamRow row = *this;
+        row.def.discrete = 1;
+        return row;
+    }
+    // Widgets work in list positions 0..n-1; the device sees values[position].
+    constexpr ParamRow List(std::span<const int32_t> values) const
+    {
+        ParamRow row = *this;
+        row.values = values;
+        return row;
+    }
+    constexpr ParamRow Dependants(std::span<const ParamRef> dependants) const
+    {
+        ParamRow row = *this;
+        row.dependants = dependants;
+        return row;
+    }
+    constexpr ParamRow Suffix(uint8_t suffixClass) const
+    {
+        ParamRow row = *this;
+        row.suffix = suffixClass;
+        return row;
+    }
+};
+
+// A continuous parameter `id` named `name`, minimum..maximum, its value text by `format`.
+constexpr ParamRow Row(int32_t id, const char* name, int32_t minimum, int32_t maximum,
+                       ParamFormatId format = FORMAT_VALUE)
+{
+    ParamRow row;
+    row.def.id = id;
+    row.def.name = name;
+    row.minimum = minimum;
+    row.maximum = maximum;
+    row.format = format;
+    return row;
+}

@@ -1,0 +1,168 @@
+#include "device/params/ParamTableGroup.h"
+
+#include "device/DeviceBaseBall.h"
+#include "device/params/Param.h"
+#include "device/params/ParamFormat.h"
+#include "device/params/ParamTableCheck.h"
+#include "platform/posix/SysLog.h"
+
+#include <algorithm>
+
+ParamTableGroup::ParamTableGroup(uint8_t type, uint8_t group, std::span<const ParamRow> rows)
+    : ParamTableGroup(type, group, rows, ParamSuffixRule{})
+{
+}
+
+ParamTableGroup::ParamTableGroup(uint8_t type, uint8_t group, std::span<const ParamRow> rows,
+                                 const ParamSuffixRule& suffix)
+    : ParamGroupBase(type, group), m_rows(rows), m_switchId(suffix.switchId)
+{
+    int32_t idCount = 0;
+    for (const ParamRow& row : m_rows) {
+        if (row.def.id >= 0 && row.def.id < PARAM_ID_LIMIT)
+            idCount = std::max(idCount, row.def.id + 1);
+    }
+    m_rowOfId.assign(static_cast<size_t>(idCount), -1);
+    m_params.resize(m_rows.size());
+    m_suffixed.resize(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const ParamRow& row = m_rows[i];
+        // Checked tables never get here; an unchecked one keeps the first row of an id.
+        if (row.def.id < 0 || row.def.id >= PARAM_ID_LIMIT || m_rowOfId[static_cast<size_t>(row.def.id)] >= 0) {
+            SysLog::Write("ERROR: ParamTableGroup::ParamTableGroup(): row %zu of group %u/%u has the unusable id %d",
+                          i, static_cast<unsigned>(type), static_cast<unsigned>(group), static_cast<int>(row.def.id));
+            continue;
+        }
+        m_rowOfId[static_cast<size_t>(row.def.id)] = static_cast<int32_t>(i);
+        m_params[i] = std::make_unique<Param>(this, &row.def);
+
+        if (row.suffix == 0 || row.suffix > suffix.classes.size())
+            continue;
+        const char* name = row.def.name ? row.def.name : "";
+        SuffixedNames& composed = m_suffixed[i];
+        for (const char* text : suffix.classes[row.suffix - 1]) {
+            const char* suffixText = text ? text : "";
+            composed.names.push_back(std::string(name) + suffixText);
+            if (row.def.shortName)
+                composed.shortNames.push_back(std::string(row.def.shortName) + suffixText);
+        }
+    }
+}
+
+// The Params unbind their widgets as they go.
+ParamTableGroup::~ParamTableGroup() = default;
+
+const ParamRow* ParamTableGroup::GetRow(int32_t id) const
+{
+    if (id < 0 || id >= GetIdCount())
+        return nullptr;
+    const int32_t index = m_rowOfId[static_cast<size_t>(id)];
+    return index < 0 ? nullptr : &m_rows[static_cast<size_t>(index)];
+}
+
+int32_t ParamTableGroup::RowIndexOf(const Param* param) const
+{
+    if (!param || param->GetGroup() != this)
+        return -1;
+    const int32_t id = param->GetId();
+    return id < 0 || id >= GetIdCount() ? -1 : m_rowOfId[static_cast<size_t>(id)];
+}
+
+Param* ParamTableGroup::GetParam(int32_t id)
+{
+    if (id < 0 || id >= GetIdCount())
+        return nullptr;
+    const int32_t index = m_rowOfId[static_cast<size_t>(id)];
+    return index < 0 ? nullptr : m_params[static_cast<size_t>(index)].get();
+}
+
+const ParamTableGroup::SuffixedNames* ParamTableGroup::SuffixedNamesOf(const Param* param, DeviceBaseBall* device,
+                                                                       size_t& value) const
+{
+    const int32_t index = RowIndexOf(param);
+    if (index < 0 || !device)
+        return nullptr;
+    const SuffixedNames& composed = m_suffixed[static_cast<size_t>(index)];
+    if (composed.names.empty())
+        return nullptr;
+    const int32_t switchValue = device->GetParamValue(m_type, m_group, m_switchId);
+    if (switchValue < 0 || static_cast<size_t>(switchValue) >= composed.names.size())
+        return nullptr;
+    value = static_cast<size_t>(switchValue);
+    return &composed;
+}
+
+const char* ParamTableGroup::GetParamName(DeviceBaseBall* device, const Param* param)
+{
+    size_t value = 0;
+    if (const SuffixedNames* composed = SuffixedNamesOf(param, device, value))
+        return composed->names[value].c_str();
+    return ParamGroupBase::GetParamName(device, param);
+}
+
+const char* ParamTableGroup::GetParamShortName(DeviceBaseBall* device, const Param* param)
+{
+    size_t value = 0;
+    const SuffixedNames* composed = SuffixedNamesOf(param, device, value);
+    if (composed && !composed->shortNames.empty())
+        return composed->shortNames[value].c_str();
+    // Without a short name the (suffixed) name serves.
+    return ParamGroupBase::GetParamShortName(device, param);
+}
+
+std::string ParamTableGroup::GetValueText(DeviceBaseBall* device, const Param* param, int32_t value)
+{
+    const int32_t index = RowIndexOf(param);
+    if (index < 0)
+        return ParamGroupBase::GetValueText(device, param, value);
+    return ParamFormat::Format(m_rows[static_cast<size_t>(index)].format, *param, value);
+}
+
+int32_t ParamTableGroup::GetParamMin(DeviceBaseBall*, int32_t id)
+{
+    const ParamRow* row = GetRow(id);
+    return row ? row->minimum : 0;
+}
+
+int32_t ParamTableGroup::GetParamMax(DeviceBaseBall*, int32_t id)
+{
+    const ParamRow* row = GetRow(id);
+    return row ? row->maximum : 0;
+}
+
+int32_t ParamTableGroup::GetValueCount(int32_t id)
+{
+    const ParamRow* row = GetRow(id);
+    if (!row || row->values.empty())
+        return ParamGroupBase::GetValueCount(id);
+    return static_cast<int32_t>(row->values.size());
+}
+
+int32_t ParamTableGroup::ValueToIndex(int32_t id, int32_t value)
+{
+    const ParamRow* row = GetRow(id);
+    if (!row || row->values.empty())
+        return ParamGroupBase::ValueToIndex(id, value);
+    const auto it = std::find(row->values.begin(), row->values.end(), value);
+    return it == row->values.end() ? 0 : static_cast<int32_t>(it - row->values.begin());
+}
+
+int32_t ParamTableGroup::IndexToValue(int32_t id, int32_t index)
+{
+    const ParamRow* row = GetRow(id);
+    if (!row || row->values.empty())
+        return ParamGroupBase::IndexToValue(id, index);
+    const int64_t last = static_cast<int64_t>(row->values.size()) - 1;
+    return row->values[static_cast<size_t>(std::clamp<int64_t>(index, 0, last))];
+}
+
+bool ParamTableGroup::GetRangeDependency(int32_t id, int i, uint8_t& group, int32_t& dependantId)
+{
+    const ParamRow* row = GetRow(id);
+    if (!row || i < 0 || static_cast<size_t>(i) >= row->dependants.size())
+        return false;
+    const ParamRef& ref = row->dependants[static_cast<size_t>(i)];
+    group = ref.group == OWN_GROUP ? m_group : ref.group;
+    dependantId = ref.id;
+    return true;
+}

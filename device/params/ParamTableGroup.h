@@ -1,0 +1,80 @@
+#pragma once
+#include "device/params/ParamGroupBase.h"
+#include "device/params/ParamRow.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+// Names that follow a switch parameter of the same group (a link or a mode): a row of suffix
+// class c > 0 gets classes[c - 1][v] appended to its name and short name while the switch reads v.
+struct ParamSuffixRule {
+    int32_t switchId = -1;
+    std::span<const std::span<const char* const>> classes;
+};
+
+// A parameter group made from a constant table of rows (static_assert(CheckParamTable(rows))
+// beside the table). It owns one Param per row; the rows must outlive it, the suffix rule need not.
+//
+// Threads: GetParam, the names and the value texts are UI thread only. GetParamMin/Max,
+// GetValueCount, ValueToIndex, IndexToValue, GetRangeDependency, GetRow and ForEachDependant read
+// only the constant rows and the id index built by the constructor, and may be called from any
+// thread: the synchronisation task calls them through the device ball with its mutex held. A
+// family that overrides one of these with a rule on current values must keep that promise.
+class ParamTableGroup : public ParamGroupBase {
+public:
+    ParamTableGroup(uint8_t type, uint8_t group, std::span<const ParamRow> rows);
+    ParamTableGroup(uint8_t type, uint8_t group, std::span<const ParamRow> rows, const ParamSuffixRule& suffix);
+    ~ParamTableGroup() override;
+
+    Param* GetParam(int32_t id) override;
+    // With the row's suffix for the switch's current value (read through `device`).
+    const char* GetParamName(DeviceBaseBall* device, const Param* param) override;
+    const char* GetParamShortName(DeviceBaseBall* device, const Param* param) override;
+    // Through the row's format.
+    std::string GetValueText(DeviceBaseBall* device, const Param* param, int32_t value) override;
+    // 0 for an id without a row.
+    int32_t GetParamMin(DeviceBaseBall* device, int32_t id) override;
+    int32_t GetParamMax(DeviceBaseBall* device, int32_t id) override;
+    // From the row's value list: a value not in the list is position 0; a position outside the
+    // list is clamped into it.
+    int32_t GetValueCount(int32_t id) override;
+    int32_t ValueToIndex(int32_t id, int32_t value) override;
+    int32_t IndexToValue(int32_t id, int32_t index) override;
+    // The row's dependants; OWN_GROUP is answered as this group.
+    bool GetRangeDependency(int32_t id, int i, uint8_t& group, int32_t& dependantId) override;
+
+    std::span<const ParamRow> GetRows() const { return m_rows; }
+    // Largest id + 1; 0 for an empty table.
+    int32_t GetIdCount() const { return static_cast<int32_t>(m_rowOfId.size()); }
+    // Null for an id without a row.
+    const ParamRow* GetRow(int32_t id) const;
+
+    // Calls visit(row, group, id) for every dependant of every row, in row order.
+    template <typename Visit>
+    void ForEachDependant(Visit&& visit) const
+    {
+        for (const ParamRow& row : m_rows) {
+            for (const ParamRef& ref : row.dependants)
+                visit(row, ref.group == OWN_GROUP ? m_group : ref.group, ref.id);
+        }
+    }
+
+private:
+    // The composed names of one row, by the switch's value; built once, so their texts stay put.
+    struct SuffixedNames {
+        std::vector<std::string> names;
+        std::vector<std::string> shortNames;   // empty when the row has no short name
+    };
+
+    int32_t RowIndexOf(const Param* param) const;
+    const SuffixedNames* SuffixedNamesOf(const Param* param, DeviceBaseBall* device, size_t& value) const;
+
+    std::span<const ParamRow> m_rows;
+    std::vector<int32_t> m_rowOfId;   // id -> row index, -1 for an id without a row
+    std::vector<std::unique_ptr<Param>> m_params;   // by row index; null for a row skipped for its id
+    int32_t m_switchId;   // of the suffix rule
+    std::vector<SuffixedNames> m_suffixed;   // by row index
+};

@@ -1,0 +1,273 @@
+#include "device/params/ParamTableGroup.h"
+
+#include "device/params/Param.h"
+#include "device/params/ParamTableCheck.h"
+#include "tests/device/DeviceTestKit.h"
+#include "tests/platform/net/SysLogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <span>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using devtest::TestDevice;
+
+constexpr uint8_t TYPE = TestDevice::TYPE;
+constexpr uint8_t GROUP = TestDevice::GROUP;
+constexpr uint8_t OTHER_GROUP = 2;
+
+enum : int32_t { P_LEVEL = 0, P_GAIN = 2, P_MODE = 4, P_RATE = 5, P_DELAY = 7, P_LINK = 9, P_TRIM = 11 };
+
+constexpr const char* const kModes[] = { "Soft", "Medium", "Hard" };
+constexpr const char* const kOffOn[] = { "Off", "On" };
+constexpr int32_t kRates[] = { 441, 480, 960 };
+constexpr ParamValueLabel kRateLabels[] = { { 441, "44.1 kHz" }, { 480, "48 kHz" }, { 960, "96 kHz" }, { 0, nullptr } };
+constexpr ParamRef kLinkDependants[] = { { OWN_GROUP, P_GAIN }, { OTHER_GROUP, 4 } };
+constexpr ParamRef kModeDependants[] = { { OWN_GROUP, P_DELAY } };
+
+// Out of id order, with gaps; the link switch names the channel of rows with a suffix class.
+constexpr ParamRow kRows[] = {
+    Row(P_LINK, "Link", 0, 1).Names(kOffOn).Dependants(kLinkDependants),
+    Row(P_GAIN, "Gain", -240, 240, FORMAT_TENTH_DB).Short("Gn").Suffix(1),
+    Row(P_LEVEL, "Level", -720, 0, FORMAT_LEVEL_DB).Suffix(1),
+    Row(P_RATE, "Rate", 441, 960).List(kRates).Labels(kRateLabels),
+    Row(P_MODE, "Mode", 0, 2).Names(kModes).Dependants(kModeDependants),
+    Row(P_DELAY, "Delay", 0, 1000).Unit("ms").Short("Dly").Suffix(2),
+    Row(P_TRIM, "Trim", 0, 240, FORMAT_TENTH_DB_MINUS_12).Suffix(3),
+};
+static_assert(CheckParamTable(kRows, GROUP));
+
+constexpr const char* const kChannelSuffix[] = { " L", "" };   // by the link: unlinked, linked
+constexpr const char* const kUnlinkedOnly[] = { " (left)" };
+constexpr std::span<const char* const> kSuffixClasses[] = { kChannelSuffix, kUnlinkedOnly };
+constexpr ParamSuffixRule kLinkSuffix{ P_LINK, kSuffixClasses };
+
+class ParamTableGroupTest : public ::testing::Test {
+protected:
+    void SetLink(int32_t value) { device.values[{ TYPE, GROUP, P_LINK }] = value; }
+
+    ParamTableGroup group{ TYPE, GROUP, kRows, kLinkSuffix };
+    TestDevice device;
+};
+
+TEST_F(ParamTableGroupTest, FindsRowsById)
+{
+    EXPECT_EQ(group.GetPresetType(), TYPE);
+    EXPECT_EQ(group.GetGroup(), GROUP);
+    EXPECT_EQ(group.GetRows().size(), std::size(kRows));
+    EXPECT_EQ(group.GetIdCount(), P_TRIM + 1);
+    const struct { const char* name; int32_t id; int32_t minimum, maximum; } known[] = {
+        { "first row", P_LINK, 0, 1 },
+        { "id 0, third row", P_LEVEL, -720, 0 },
+        { "list", P_RATE, 441, 960 },
+        { "largest id, last row", P_TRIM, 0, 240 },
+    };
+    for (const auto& c : known) {
+        SCOPED_TRACE(c.name);
+        Param* param = group.GetParam(c.id);
+        ASSERT_NE(param, nullptr);
+        EXPECT_EQ(param->GetId(), c.id);
+        EXPECT_EQ(param->GetGroup(), &group);
+        ASSERT_NE(group.GetRow(c.id), nullptr);
+        EXPECT_EQ(param->GetDef(), &group.GetRow(c.id)->def);
+        EXPECT_EQ(group.GetParamMin(nullptr, c.id), c.minimum);
+        EXPECT_EQ(group.GetParamMax(nullptr, c.id), c.maximum);
+    }
+    const struct { const char* name; int32_t id; } unknown[] = {
+        { "gap", 1 }, { "gap before the list", 3 }, { "one past the largest", P_TRIM + 1 },
+        { "negative", -1 }, { "lowest", std::numeric_limits<int32_t>::min() },
+        { "highest", std::numeric_limits<int32_t>::max() },
+    };
+    for (const auto& c : unknown) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(group.GetParam(c.id), nullptr);
+        EXPECT_EQ(group.GetRow(c.id), nullptr);
+        EXPECT_EQ(group.GetParamMin(nullptr, c.id), 0);
+        EXPECT_EQ(group.GetParamMax(nullptr, c.id), 0);
+    }
+}
+
+TEST_F(ParamTableGroupTest, MapsListPositionsToDeviceValues)
+{
+    EXPECT_EQ(group.GetValueCount(P_RATE), 3);
+    const struct { const char* name; int32_t id; int32_t value, index; } toIndex[] = {
+        { "first", P_RATE, 441, 0 },
+        { "last", P_RATE, 960, 2 },
+        { "not in the list", P_RATE, 500, 0 },
+        { "no list: the value", P_GAIN, -17, -17 },
+        { "unknown id: the value", 1, 17, 17 },
+    };
+    for (const auto& c : toIndex) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(group.ValueToIndex(c.id, c.value), c.index);
+    }
+    const struct { const char* name; int32_t id; int32_t index, value; } toValue[] = {
+        { "first", P_RATE, 0, 441 },
+        { "middle", P_RATE, 1, 480 },
+        { "past the end: the last", P_RATE, 3, 960 },
+        { "far past the end", P_RATE, std::numeric_limits<int32_t>::max(), 960 },
+        { "below the start: the first", P_RATE, -1, 441 },
+        { "no list: the index", P_GAIN, -17, -17 },
+        { "unknown id: the index", 1, 17, 17 },
+    };
+    for (const auto& c : toValue) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(group.IndexToValue(c.id, c.index), c.value);
+    }
+    for (int32_t id : { int32_t{ P_LEVEL }, int32_t{ P_MODE }, int32_t{ P_LINK }, 1 })
+        EXPECT_EQ(group.GetValueCount(id), -1) << id;
+}
+
+TEST_F(ParamTableGroupTest, ValueTextsAtTheEndsOfTheRange)
+{
+    const struct { const char* name; int32_t id; int32_t value; const char* text; } cases[] = {
+        { "level: minimum is off", P_LEVEL, -720, "Off" },
+        { "level: maximum", P_LEVEL, 0, "0.0 dB" },
+        { "gain: minimum", P_GAIN, -240, "-24.0 dB" },
+        { "gain: maximum", P_GAIN, 240, "24.0 dB" },
+        { "mode: minimum", P_MODE, 0, "Soft" },
+        { "mode: maximum", P_MODE, 2, "Hard" },
+        { "rate: minimum, by label", P_RATE, 441, "44.1 kHz" },
+        { "rate: maximum, by label", P_RATE, 960, "96 kHz" },
+        { "delay: minimum, with the unit", P_DELAY, 0, "0 ms" },
+        { "delay: maximum, with the unit", P_DELAY, 1000, "1000 ms" },
+        { "trim: minimum", P_TRIM, 0, "-12.0 dB" },
+        { "trim: maximum", P_TRIM, 240, "12.0 dB" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(group.GetValueText(&device, group.GetParam(c.id), c.value), c.text);
+        EXPECT_EQ(group.GetValueTextAlt(&device, group.GetParam(c.id), c.value), c.text);
+    }
+    EXPECT_EQ(group.GetValueText(&device, nullptr, 5), "");
+}
+
+TEST_F(ParamTableGroupTest, AParamOfAnotherGroupKeepsItsOwnRow)
+{
+    // Same id, another table: this group's format for id 2 must not be applied to it.
+    static constexpr ParamRow otherRows[] = { Row(P_GAIN, "Other", 0, 10).Unit("dB") };
+    ParamTableGroup other(TYPE, OTHER_GROUP, otherRows);
+    const Param* foreign = other.GetParam(P_GAIN);
+    ASSERT_NE(foreign, nullptr);
+    EXPECT_EQ(group.GetValueText(&device, foreign, 5), "5 dB");
+    SetLink(0);
+    EXPECT_STREQ(group.GetParamName(&device, foreign), "Other");
+}
+
+TEST_F(ParamTableGroupTest, DependantsInTheirGroups)
+{
+    const struct { const char* name; int32_t id; int i; bool found; uint8_t group; int32_t dependant; } cases[] = {
+        { "own group", P_LINK, 0, true, GROUP, P_GAIN },
+        { "another group", P_LINK, 1, true, OTHER_GROUP, 4 },
+        { "past the last", P_LINK, 2, false, 0, 0 },
+        { "negative index", P_LINK, -1, false, 0, 0 },
+        { "second row with dependants", P_MODE, 0, true, GROUP, P_DELAY },
+        { "row without dependants", P_GAIN, 0, false, 0, 0 },
+        { "unknown id", 1, 0, false, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint8_t g = 0;
+        int32_t id = 0;
+        ASSERT_EQ(group.GetRangeDependency(c.id, c.i, g, id), c.found);
+        if (c.found) {
+            EXPECT_EQ(g, c.group);
+            EXPECT_EQ(id, c.dependant);
+        }
+    }
+
+    // The same table built into group 8: its own group is 8.
+    ParamTableGroup eight(TYPE, 8, kRows);
+    std::vector<std::tuple<int32_t, uint8_t, int32_t>> pairs;
+    eight.ForEachDependant([&pairs](const ParamRow& row, uint8_t g, int32_t id) { pairs.emplace_back(row.def.id, g, id); });
+    const std::vector<std::tuple<int32_t, uint8_t, int32_t>> expected = {
+        { P_LINK, 8, P_GAIN }, { P_LINK, OTHER_GROUP, 4 }, { P_MODE, 8, P_DELAY },
+    };
+    EXPECT_EQ(pairs, expected);
+}
+
+TEST_F(ParamTableGroupTest, NamesFollowTheSwitch)
+{
+    const struct { const char* name; int32_t link; int32_t id; const char* full; const char* shortName; } cases[] = {
+        { "unlinked", 0, P_GAIN, "Gain L", "Gn L" },
+        { "unlinked, no short name: the name", 0, P_LEVEL, "Level L", "Level L" },
+        { "unlinked, second class", 0, P_DELAY, "Delay (left)", "Dly (left)" },
+        { "linked", 1, P_GAIN, "Gain", "Gn" },
+        { "linked, no short name", 1, P_LEVEL, "Level", "Level" },
+        { "value past the class's texts", 1, P_DELAY, "Delay", "Dly" },
+        { "value past every class", 2, P_GAIN, "Gain", "Gn" },
+        { "negative value", -1, P_GAIN, "Gain", "Gn" },
+        { "class the rule does not have", 0, P_TRIM, "Trim", "Trim" },
+        { "no class", 0, P_MODE, "Mode", "Mode" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLink(c.link);
+        const Param* param = group.GetParam(c.id);
+        EXPECT_STREQ(group.GetParamName(&device, param), c.full);
+        EXPECT_STREQ(group.GetParamShortName(&device, param), c.shortName);
+    }
+
+    SCOPED_TRACE("no device");
+    EXPECT_STREQ(group.GetParamName(nullptr, group.GetParam(P_GAIN)), "Gain");
+    EXPECT_STREQ(group.GetParamShortName(nullptr, group.GetParam(P_GAIN)), "Gn");
+    EXPECT_STREQ(group.GetParamName(&device, nullptr), "");
+}
+
+TEST_F(ParamTableGroupTest, SuffixedNamesStayPut)
+{
+    SetLink(0);
+    const char* unlinked = group.GetParamName(&device, group.GetParam(P_GAIN));
+    SetLink(1);
+    const char* linked = group.GetParamName(&device, group.GetParam(P_GAIN));
+    group.GetParamName(&device, group.GetParam(P_LEVEL));
+    SetLink(0);
+    EXPECT_EQ(group.GetParamName(&device, group.GetParam(P_GAIN)), unlinked);
+    EXPECT_STREQ(unlinked, "Gain L");
+    EXPECT_STREQ(linked, "Gain");
+}
+
+TEST_F(ParamTableGroupTest, WithoutARuleNoSuffix)
+{
+    ParamTableGroup plain(TYPE, GROUP, kRows);
+    SetLink(0);
+    EXPECT_STREQ(plain.GetParamName(&device, plain.GetParam(P_GAIN)), "Gain");
+    EXPECT_STREQ(plain.GetParamShortName(&device, plain.GetParam(P_GAIN)), "Gn");
+}
+
+TEST_F(ParamTableGroupTest, TheSuffixRuleNeedNotOutliveTheGroup)
+{
+    std::unique_ptr<ParamTableGroup> built;
+    {
+        const char* const right[] = { " R", "" };
+        const std::span<const char* const> classes[] = { right };
+        built = std::make_unique<ParamTableGroup>(TYPE, GROUP, kRows, ParamSuffixRule{ P_LINK, classes });
+    }
+    SetLink(0);
+    EXPECT_STREQ(built->GetParamName(&device, built->GetParam(P_GAIN)), "Gain R");
+    EXPECT_STREQ(built->GetParamShortName(&device, built->GetParam(P_GAIN)), "Gn R");
+}
+
+TEST(ParamTableGroup, AnUncheckedTableKeepsTheFirstRowOfAnId)
+{
+    static constexpr ParamRow rows[] = { Row(3, "First", 0, 1), Row(-2, "Negative", 0, 1), Row(3, "Second", 0, 9) };
+    SysLogCapture log;
+    ParamTableGroup group(TYPE, GROUP, rows);
+    EXPECT_EQ(group.GetIdCount(), 4);
+    ASSERT_NE(group.GetParam(3), nullptr);
+    EXPECT_STREQ(group.GetParam(3)->GetDef()->name, "First");
+    EXPECT_EQ(group.GetParamMax(nullptr, 3), 1);
+    const std::string lines = log.All();
+    EXPECT_NE(lines.find("ERROR: ParamTableGroup::ParamTableGroup(): row 1 of group 3/7 has the unusable id -2"),
+              std::string::npos) << lines;
+    EXPECT_NE(lines.find("row 2 of group 3/7 has the unusable id 3"), std::string::npos) << lines;
+}
+
+}  // namespace
