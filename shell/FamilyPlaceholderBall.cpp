@@ -1,8 +1,8 @@
 #include "shell/FamilyPlaceholderBall.h"
 
-#include "platform/winapi.h"
 #include "shell/DeviceFactoryTable.h"
 #include "shell/HelmBall.h"
+#include "ui/ThemeWords.h"
 
 FamilyPlaceholderBall::FamilyPlaceholderBall(int32_t deviceType, int32_t slotIndex, const char* slotName,
                                              const char* familyName)
@@ -18,14 +18,14 @@ bool FamilyPlaceholderBall::Create(HelmBall* root)
     if (!root || !DeviceBaseBall::Create(root))
         return false;
     UiTheme& theme = root->Theme();
-    const uint32_t line = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-    m_titleBar.Create(0, 0, Width(), 60, 1, 0, this);
-    m_family.CreateText(140, 4, Width() - 150, 50, m_familyText.c_str(), theme.GetFont(UiTheme::FONT_BOLD_24), line, 5,
-                        this);
-    m_name.CreateText(20, 140, Width() - 40, 40, m_slotName.c_str(), theme.GetFont(UiTheme::FONT_BOLD_18), line, 5,
-                      this);
-    m_note.CreateText(20, 200, Width() - 40, 30, m_noteText.c_str(), theme.GetFont(UiTheme::FONT_BOLD_13), line, 5,
-                      this);
+    const uint32_t line = TEXT_CENTRED_LINE;
+    m_titleBar.Create(0, 0, Width(), 60, COLOR_ACCENT, 0, this);
+    m_family.CreateText(140, 4, Width() - 150, 50, m_familyText.c_str(), theme.GetFont(UiTheme::FONT_BOLD_24), line,
+                        COLOR_TEXT, this);
+    m_name.CreateText(20, 140, Width() - 40, 40, m_slotName.c_str(), theme.GetFont(UiTheme::FONT_BOLD_18), line,
+                      COLOR_TEXT, this);
+    m_note.CreateText(20, 200, Width() - 40, 30, m_noteText.c_str(), theme.GetFont(UiTheme::FONT_BOLD_13), line,
+                      COLOR_TEXT, this);
     return true;
 }
 
