@@ -10,9 +10,9 @@ bool AlgoNoneBall::Attach(UiBall* parent)
 {
     const bool ok = AlgoBall::Attach(parent);
     if (FlipPageBall* page = dynamic_cast<FlipPageBall*>(parent))
-        page->Tab().SetTabColor(0, 0);
+        page->Tab().SetTabColor(COLOR_BACKGROUND, 0);
     UiTheme* theme = UiTheme::Current();
     m_text.CreateText(0, 0, Width(), Height(), "Unused engine", theme ? theme->GetFont(UiTheme::FONT_BOLD_18) : nullptr,
-                      TEXT_CENTRED_LINE, 5, this);
+                      TEXT_CENTRED_LINE, COLOR_TEXT, this);
     return ok;
 }

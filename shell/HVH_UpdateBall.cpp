@@ -16,14 +16,14 @@ bool HVH_UpdateBall::Init(UiBall* parent)
     UiTheme* theme = UiTheme::Current();
     UiBackground background;
     background.cellSize = 1;
-    background.color1 = theme ? theme->Color(0) : 0;
+    background.color1 = theme ? theme->Color(COLOR_BACKGROUND) : 0;
     background.image = nullptr;
     background.ownsImage = 0;
     SetBackground(&background);
     m_picture.CreateImage(Width() - m_image.Width() - 10, Height() - m_image.Height(), &m_image, UiTheme::NO_INDEX,
                           this);
-    m_text.CreateText(20, 20, Width() - 40, 50, "", theme ? theme->GetFont(UiTheme::FONT_DIALOG) : nullptr, 0, 5,
-                      this);
+    m_text.CreateText(20, 20, Width() - 40, 50, "", theme ? theme->GetFont(UiTheme::FONT_DIALOG) : nullptr,
+                      TEXT_TOP_LEFT, COLOR_TEXT, this);
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include "device/events/EventList.h"
 #include "device/events/EventRKey.h"
 #include "device/events/EventWKey.h"
-#include "platform/winapi.h"
 #include "device/DeviceType.h"
 #include "shell/HelmAutoTask.h"
 #include "shell/HelmBall.h"
@@ -23,9 +22,9 @@ namespace {
 
 constexpr int32_t TAB_X = 4;
 constexpr int32_t TAB_Y[] = {8, 64, 120};   // the first three tabs of a tab column
-constexpr int32_t BUTTON_STYLE = 4;
-constexpr int32_t SPLIT_WIDE_STYLE = 8;   // left and right halves
-constexpr int32_t SPLIT_TALL_STYLE = 11;  // upper and lower halves
+constexpr int32_t BUTTON_STYLE = SKIN_NORMAL;
+constexpr int32_t SPLIT_WIDE_STYLE = SKIN_WIDE;
+constexpr int32_t SPLIT_TALL_STYLE = SKIN_TALL;
 constexpr int32_t SLOT_COUNT = RecallEvent::SLOT_COUNT;
 
 struct StepRow {
@@ -54,7 +53,7 @@ std::unique_ptr<EventWKey> WriteKey(HelmBall& root)
 bool AddColumnPage(FlipPageBall& page, int32_t id, const char* line1, const char* line2, int32_t tabY,
                    const UiRect& rect, UiBall* parent)
 {
-    const bool ok = page.FlipPageBall::AddPage(id, line1, TAB_X, tabY, BUTTON_STYLE, 3, rect, parent);
+    const bool ok = page.FlipPageBall::AddPage(id, line1, TAB_X, tabY, BUTTON_STYLE, COLOR_FACE, rect, parent);
     if (line2)
         page.Tab().SetTexts(line1, line2, nullptr);
     return ok;
@@ -110,9 +109,9 @@ HelmAutoPage::~HelmAutoPage() = default;
 bool HelmAutoPage::AddPage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page,
                            UiBall* parent)
 {
-    bool ok = FlipPageBall::AddPage(id, "Auto", tabX, tabY, tabStyle, 3, page, parent);
-    Tab().SetTabColor(0, 0);
-    ok = m_column.Create(0, 0, COLUMN_WIDTH, Height(), 1, 0, this) && ok;
+    bool ok = FlipPageBall::AddPage(id, "Auto", tabX, tabY, tabStyle, COLOR_FACE, page, parent);
+    Tab().SetTabColor(COLOR_BACKGROUND, 0);
+    ok = m_column.Create(0, 0, COLUMN_WIDTH, Height(), COLOR_ACCENT, 0, this) && ok;
     const UiRect sub(COLUMN_WIDTH + 2, 0, Width(), Height());
     ok = m_smpte.AddPage(ID_SMPTE, TAB_Y[0], sub, this) && ok;
     if (m_root.HardwareMode() == HelmBall::HW_DESKTOP) {
@@ -148,7 +147,7 @@ HelmAutoPage::SMPTEPage::~SMPTEPage() = default;
 bool HelmAutoPage::SMPTEPage::AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent)
 {
     bool ok = AddColumnPage(*this, id, "SMPTE", nullptr, tabY, page, parent);
-    ok = m_column.Create(0, 0, COLUMN_WIDTH, Height(), 1, 0, this) && ok;
+    ok = m_column.Create(0, 0, COLUMN_WIDTH, Height(), COLOR_ACCENT, 0, this) && ok;
     const UiRect sub(COLUMN_WIDTH + 2, 0, Width(), Height());
     ok = m_edit.AddPage(ID_EDIT, TAB_Y[0], sub, this) && ok;
     ok = AddColumnPage(m_file, ID_FILE, "File", nullptr, TAB_Y[1], sub, this) && ok;
@@ -237,21 +236,20 @@ void HelmAutoPage::SMPTEPage::EditPage::EventListBoxBall::DrawItem(int32_t row, 
             UiFillRect(x, y, canvas, &rowRect, selection, 255);
     }
     const RowTexts texts = GetRowTexts(row);
-    const UiColor color = theme->Color(5);
+    const UiColor color = theme->Color(COLOR_TEXT);
     Font* font = m_font ? m_font : theme->GetBoldFont(16);
-    const uint32_t line = DT_VCENTER | DT_SINGLELINE;
     if (texts.time.empty()) {
         const UiRect empty(rowRect.left + 10, rowRect.top, rowRect.right, rowRect.bottom);
-        UiDrawText(x, y, canvas, texts.event.c_str(), empty, DT_LEFT | line, color, font, 255);
+        UiDrawText(x, y, canvas, texts.event.c_str(), empty, TEXT_LEFT_LINE, color, font, 255);
         return;
     }
     UiDrawText(x, y, canvas, texts.time.c_str(), UiRect(rowRect.left, rowRect.top, rowRect.left + 80, rowRect.bottom),
-               DT_RIGHT | line, color, font, 255);
+               TEXT_RIGHT_LINE, color, font, 255);
     UiDrawText(x, y, canvas, texts.slot.c_str(),
-               UiRect(rowRect.left + 95, rowRect.top, rowRect.left + 120, rowRect.bottom), DT_LEFT | line, color, font,
+               UiRect(rowRect.left + 95, rowRect.top, rowRect.left + 120, rowRect.bottom), TEXT_LEFT_LINE, color, font,
                255);
     UiDrawText(x, y, canvas, texts.event.c_str(), UiRect(rowRect.left + 120, rowRect.top, rowRect.right, rowRect.bottom),
-               DT_LEFT | line, color, font, 255);
+               TEXT_LEFT_LINE, color, font, 255);
 }
 
 // --- EditPage::EventSheet --------------------------------------------------------------------
@@ -264,40 +262,42 @@ bool HelmAutoPage::SMPTEPage::EditPage::EventSheet::Create(int32_t x, int32_t y,
     SetOwned(false);
     UiTheme& theme = m_root.Theme();
     ok = m_title.CreateText(10, 2, width - 20, 24, "Event Settings", theme.GetFont(UiTheme::FONT_BOLD_16),
-                            DT_VCENTER | DT_SINGLELINE, 5, this) && ok;
+                            TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
 
-    ok = m_timePanel.Create(0, 28, width, 112, 1, 0, this) && ok;
-    ok = m_timeField.Create(1, "Time", 16, 10, 31, 170, 3, &m_timePanel) && ok;
+    ok = m_timePanel.Create(0, 28, width, 112, COLOR_ACCENT, 0, this) && ok;
+    ok = m_timeField.Create(1, "Time", 16, 10, 31, 170, COLOR_FACE, &m_timePanel) && ok;
     Font* label = theme.GetFont(UiTheme::FONT_BOLD_12);
-    ok = m_stepLabel.CreateText(188, 6, 50, 20, "Step", label, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, 5,
+    ok = m_stepLabel.CreateText(188, 6, 50, 20, "Step", label, TEXT_RIGHT_LINE, COLOR_TEXT,
                                 &m_timePanel) && ok;
-    ok = m_stepButton.Create(ID_STEP_UP, ID_STEP_DOWN, nullptr, 244, 6, SPLIT_TALL_STYLE, 3, &m_timePanel) && ok;
-    ok = m_adjustLabel.CreateText(296, 6, 56, 20, "Adjust", label, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, 5,
+    ok = m_stepButton.Create(ID_STEP_UP, ID_STEP_DOWN, nullptr, 244, 6, SPLIT_TALL_STYLE, COLOR_FACE, &m_timePanel)
+         && ok;
+    ok = m_adjustLabel.CreateText(296, 6, 56, 20, "Adjust", label, TEXT_RIGHT_LINE, COLOR_TEXT,
                                   &m_timePanel) && ok;
-    ok = m_adjustButton.Create(ID_ADJUST_UP, ID_ADJUST_DOWN, nullptr, 358, 6, SPLIT_TALL_STYLE, 3, &m_timePanel) && ok;
-    ok = m_realign.Create(ID_REALIGN, nullptr, 420, 31, BUTTON_STYLE, 3, &m_timePanel) && ok;
+    ok = m_adjustButton.Create(ID_ADJUST_UP, ID_ADJUST_DOWN, nullptr, 358, 6, SPLIT_TALL_STYLE, COLOR_FACE,
+                               &m_timePanel) && ok;
+    ok = m_realign.Create(ID_REALIGN, nullptr, 420, 31, BUTTON_STYLE, COLOR_FACE, &m_timePanel) && ok;
     m_realign.SetFont(theme.GetFont(UiTheme::FONT_BOLD_10));
     m_realign.SetTexts("Realign", "following", "events");
 
-    ok = m_recallPanel.Create(0, 144, width, 118, 1, 0, this) && ok;
+    ok = m_recallPanel.Create(0, 144, width, 118, COLOR_ACCENT, 0, this) && ok;
     static constexpr const char* LABELS[] = {"Device", "Preset Type", "Bank", "Preset"};
     for (int n = 0; n < 4; ++n) {
         const int32_t fx = 10 + (n % 2) * 255;
         const int32_t fy = 6 + (n / 2) * 56;
-        ok = m_fields[n].Create(1, LABELS[n], 40, fx, fy, 140, 3, &m_recallPanel) && ok;
+        ok = m_fields[n].Create(1, LABELS[n], 40, fx, fy, 140, COLOR_FACE, &m_recallPanel) && ok;
         ok = m_fieldButtons[n].Create(ID_DEVICE_DOWN + 2 * n, ID_DEVICE_UP + 2 * n, nullptr, fx + 145, fy,
-                                      SPLIT_WIDE_STYLE, 3, &m_recallPanel) && ok;
+                                      SPLIT_WIDE_STYLE, COLOR_FACE, &m_recallPanel) && ok;
         m_fieldButtons[n].SetImage(&theme.GetImage(UiTheme::IMAGE_CURSOR_KEYS));
     }
-    ok = m_ok.Create(ID_OK, "OK", width - 170, 268, 7, 1, this) && ok;
-    ok = m_cancel.Create(ID_CANCEL, "Cancel", width - 90, 268, 7, 1, this) && ok;
+    ok = m_ok.Create(ID_OK, "OK", width - 170, 268, SKIN_TAB, COLOR_ACCENT, this) && ok;
+    ok = m_cancel.Create(ID_CANCEL, "Cancel", width - 90, 268, SKIN_TAB, COLOR_ACCENT, this) && ok;
     return ok;
 }
 
 bool HelmAutoPage::SMPTEPage::EditPage::EventSheet::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     const UiRect all = GetClientRect();
-    UiFillRect(x, y, canvas, &all, m_root.Theme().Color(0), 255);
+    UiFillRect(x, y, canvas, &all, m_root.Theme().Color(COLOR_BACKGROUND), 255);
     return UiBall::Draw(x, y, canvas);
 }
 
@@ -473,28 +473,28 @@ bool HelmAutoPage::SMPTEPage::EditPage::AddPage(int32_t id, int32_t tabY, const 
     const int32_t listTop = LIST_TOP + (h - LIST_TOP) % ROW_HEIGHT;
     UiTheme& theme = m_root.Theme();
 
-    ok = m_header.Create(LIST_LEFT, listTop - 25, w - 140, 25, 1, 0, this) && ok;
+    ok = m_header.Create(LIST_LEFT, listTop - 25, w - 140, 25, COLOR_ACCENT, 0, this) && ok;
     static constexpr struct { const char* text; int32_t x; } TITLES[] = {{"Time", 10}, {"Device", 80}, {"Event", 120}};
     for (int n = 0; n < 3; ++n)
         ok = m_titles[n].CreateText(TITLES[n].x, 0, 100, 25, TITLES[n].text, theme.GetFont(UiTheme::FONT_BOLD_10),
-                                    DT_VCENTER | DT_SINGLELINE, 5, &m_header) && ok;
+                                    TEXT_LEFT_LINE, COLOR_TEXT, &m_header) && ok;
 
     ok = m_list.CreateInRect(1, UiRect(LIST_LEFT, listTop, w - 60, h), this) && ok;
     m_list.m_rowHeight = ROW_HEIGHT;
     m_list.SetFont(theme.GetFont(UiTheme::FONT_BOLD_12));
-    ok = m_scroll.Create(ID_SCROLL, 10, listTop + 4, 50, h - listTop - 8, 1, this) && ok;
+    ok = m_scroll.Create(ID_SCROLL, 10, listTop + 4, 50, h - listTop - 8, COLOR_ACCENT, this) && ok;
 
     const int32_t columnHeight = h - (listTop - 2);
-    ok = m_column.Create(w - 60, listTop - 2, 60, columnHeight, 1, 0, this) && ok;
-    ok = m_follow.Create(ID_FOLLOW, "Follow", TAB_X, 8, BUTTON_STYLE, 3, &m_column) && ok;
-    ok = m_separator.Create(TAB_X, 78, 50, 2, 0, &m_column) && ok;
-    ok = m_modify.Create(ID_MODIFY, "Modify", TAB_X, columnHeight - 228, BUTTON_STYLE, 3, &m_column) && ok;
-    ok = m_delete.Create(ID_DELETE, "Delete", TAB_X, columnHeight - 172, BUTTON_STYLE, 3, &m_column) && ok;
-    ok = m_copy.Create(ID_COPY, "Copy", TAB_X, columnHeight - 116, BUTTON_STYLE, 3, &m_column) && ok;
-    ok = m_insert.Create(ID_INSERT, nullptr, TAB_X, columnHeight - 56, BUTTON_STYLE, 3, &m_column) && ok;
+    ok = m_column.Create(w - 60, listTop - 2, 60, columnHeight, COLOR_ACCENT, 0, this) && ok;
+    ok = m_follow.Create(ID_FOLLOW, "Follow", TAB_X, 8, BUTTON_STYLE, COLOR_FACE, &m_column) && ok;
+    ok = m_separator.Create(TAB_X, 78, 50, 2, COLOR_BACKGROUND, &m_column) && ok;
+    ok = m_modify.Create(ID_MODIFY, "Modify", TAB_X, columnHeight - 228, BUTTON_STYLE, COLOR_FACE, &m_column) && ok;
+    ok = m_delete.Create(ID_DELETE, "Delete", TAB_X, columnHeight - 172, BUTTON_STYLE, COLOR_FACE, &m_column) && ok;
+    ok = m_copy.Create(ID_COPY, "Copy", TAB_X, columnHeight - 116, BUTTON_STYLE, COLOR_FACE, &m_column) && ok;
+    ok = m_insert.Create(ID_INSERT, nullptr, TAB_X, columnHeight - 56, BUTTON_STYLE, COLOR_FACE, &m_column) && ok;
     m_insert.SetTexts("Insert", "New", nullptr);
 
-    ok = m_keep.Create(ID_KEEP, "Keep", 10, 10, BUTTON_STYLE, 1, this) && ok;
+    ok = m_keep.Create(ID_KEEP, "Keep", 10, 10, BUTTON_STYLE, COLOR_ACCENT, this) && ok;
     ok = m_clock.Create(LIST_LEFT, 5, w - 90, listTop - 30, this) && ok;
     m_clock.SetSource(m_host.GetAutoClock());
     ok = m_sheet.Create(0, h - EventSheet::HEIGHT, w, this) && ok;
@@ -538,7 +538,7 @@ void HelmAutoPage::SMPTEPage::EditPage::ColorKeep()
     if (m_root.GetEventList().HasUnsavedChanges())
         m_keep.SetColor(UiTheme::NO_INDEX, UNSAVED_COLOR, 255);
     else
-        m_keep.SetColor(1, UiTheme::NO_COLOR, 255);
+        m_keep.SetColor(COLOR_ACCENT, UiTheme::NO_COLOR, 255);
 }
 
 void HelmAutoPage::SMPTEPage::EditPage::SelectRow(int32_t row)
@@ -784,15 +784,17 @@ bool HelmAutoPage::SMPTEPage::OptionsPage::AddPage(int32_t id, int32_t tabY, con
 {
     bool ok = AddColumnPage(*this, id, "Options", nullptr, tabY, page, parent);
     UiTheme& theme = m_root.Theme();
-    ok = m_panel.Create(0, 0, Width(), Height(), 1, 0, this) && ok;
+    ok = m_panel.Create(0, 0, Width(), Height(), COLOR_ACCENT, 0, this) && ok;
     ok = m_title.CreateText(20, 4, Width() - 40, 24, "Automation Timecode Options", theme.GetFont(UiTheme::FONT_BOLD_16),
-                            DT_VCENTER | DT_SINGLELINE, 5, &m_panel) && ok;
-    ok = m_masterButton.Create(ID_MASTER_DOWN, ID_MASTER_UP, nullptr, 20, 35, SPLIT_WIDE_STYLE, 3, &m_panel) && ok;
-    ok = m_startButton.Create(ID_OFFSET_OFF, ID_OFFSET_ON, nullptr, 20, 95, SPLIT_WIDE_STYLE, 3, &m_panel) && ok;
+                            TEXT_LEFT_LINE, COLOR_TEXT, &m_panel) && ok;
+    ok = m_masterButton.Create(ID_MASTER_DOWN, ID_MASTER_UP, nullptr, 20, 35, SPLIT_WIDE_STYLE, COLOR_FACE, &m_panel)
+         && ok;
+    ok = m_startButton.Create(ID_OFFSET_OFF, ID_OFFSET_ON, nullptr, 20, 95, SPLIT_WIDE_STYLE, COLOR_FACE, &m_panel)
+         && ok;
     for (SplitButtonBall* button : {&m_masterButton, &m_startButton})
         button->SetImage(&theme.GetImage(UiTheme::IMAGE_CURSOR_KEYS));
-    ok = m_masterField.Create(1, "Master Sync Device", 40, 140, 35, 300, 3, &m_panel) && ok;
-    ok = m_startField.Create(1, "Start Of Day Time", 40, 140, 95, 300, 3, &m_panel) && ok;
+    ok = m_masterField.Create(1, "Master Sync Device", 40, 140, 35, 300, COLOR_FACE, &m_panel) && ok;
+    ok = m_startField.Create(1, "Start Of Day Time", 40, 140, 95, 300, COLOR_FACE, &m_panel) && ok;
     return ok;
 }
 

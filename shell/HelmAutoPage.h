@@ -3,6 +3,7 @@
 #include "shell/ControllerPage.h"
 #include "device/events/RecallEvent.h"
 #include "device/events/Timecode.h"
+#include "ui/ThemeWords.h"
 #include "ui/UiRect.h"
 #include "ui/widgets/ArrowSliderBall.h"
 #include "ui/widgets/ButtonBall.h"
@@ -29,7 +30,7 @@ class HelmPageHost;
 class HelmAutoPage : public FlipPageBall {
 public:
     static constexpr int32_t COLUMN_WIDTH = 60;
-    static constexpr int32_t TAB_STYLE = 4;
+    static constexpr int32_t TAB_STYLE = SKIN_NORMAL;
     enum : int32_t { ID_SMPTE = 1000, ID_LOG_SELECT = 1001, ID_LOG_SETUP = 1002 };
 
     class SMPTEPage : public FlipPageBall {

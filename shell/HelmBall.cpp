@@ -243,7 +243,7 @@ void HelmBall::ApplyColorScheme()
     m_theme.ApplyColorScheme();
     UiBackground background;
     background.cellSize = 1;
-    background.color1 = m_theme.Color(0);
+    background.color1 = m_theme.Color(COLOR_BACKGROUND);
     background.image = nullptr;
     background.ownsImage = 0;
     SetBackground(&background);

@@ -15,19 +15,19 @@ HelmDebugPage::~HelmDebugPage() = default;
 bool HelmDebugPage::AddPage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page,
                             UiBall* parent)
 {
-    bool ok = FlipPageBall::AddPage(id, "Debug", tabX, tabY, tabStyle, 3, page, parent);
-    Tab().SetTabColor(0, 0);
+    bool ok = FlipPageBall::AddPage(id, "Debug", tabX, tabY, tabStyle, COLOR_FACE, page, parent);
+    Tab().SetTabColor(COLOR_BACKGROUND, 0);
     const int32_t w = Width();
     const int32_t h = Height();
     // A whole number of rows.
     ok = m_list.CreateInRect(ID_LIST, UiRect(0, 2, w - 60, h - ((h - 2) % ROW_HEIGHT)), this) && ok;
     m_list.m_rowHeight = ROW_HEIGHT;
-    m_list.m_selColorIndex = 1;
+    m_list.m_selColorIndex = COLOR_ACCENT;
     UiTheme* theme = UiTheme::Current();
     m_list.SetFont(theme ? theme->GetFont(UiTheme::FONT_PLAIN_13) : nullptr);
     m_list.SetCount(DebugLineRing::LINE_COUNT);
     m_list.SetSelection(DebugLineRing::LINE_COUNT - 1);
-    ok = m_slider.Create(ID_SLIDER, w - 55, 4, 50, h - 8, 1, this) && ok;
+    ok = m_slider.Create(ID_SLIDER, w - 55, 4, 50, h - 8, COLOR_ACCENT, this) && ok;
     m_slider.SetRange(0, m_list.GetCount() - 1, m_list.m_selected, false);
     return ok;
 }
@@ -46,7 +46,7 @@ bool HelmDebugPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     if (code == NOTIFY_SELECTION_CHANGED && sender == &m_list)
         m_slider.SetValue(m_list.m_selected);
     else if (code == NOTIFY_COLORS_CHANGED) {
-        m_list.m_selColorIndex = 1;
+        m_list.m_selColorIndex = COLOR_ACCENT;
         m_list.Invalidate();
     }
     return FlipPageBall::Notify(code, sender, argument);

@@ -1,10 +1,10 @@
 #include "shell/HelmDeviceBall.h"
 
 #include "device/events/EventRKey.h"
-#include "platform/winapi.h"
 #include "shell/AutoLogStatus.h"
 #include "shell/HelmAutoTask.h"
 #include "shell/HelmBall.h"
+#include "ui/ThemeWords.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ bool HelmDeviceBall::BuildTabs(HelmBall* root)
     SetOwned(false);
     UiTheme& theme = m_root.Theme();
     Font* bold16 = theme.GetFont(UiTheme::FONT_BOLD_16);
-    bool ok = m_titleBar.Create(0, 0, Width(), TITLE_HEIGHT, 1, 0, this);
-    ok = m_title.CreateText(140, 4, 110, 50, "Hv Helm", bold16, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 5, this) && ok;
+    bool ok = m_titleBar.Create(0, 0, Width(), TITLE_HEIGHT, COLOR_ACCENT, 0, this);
+    ok = m_title.CreateText(140, 4, 110, 50, "Hv Helm", bold16, TEXT_CENTRED_LINE, COLOR_TEXT, this) && ok;
     const UiRect pages(0, TITLE_HEIGHT + 2, Width(), Height());
     int32_t x = 564;
     if (m_root.IsDebugMode()) {
@@ -70,8 +70,8 @@ bool HelmDeviceBall::BuildTabs(HelmBall* root)
         m_debugLaidOut = true;
         x = 488;
     }
-    ok = m_setup.FlipPageBall::AddPage(ID_SETUP, "Setup", x, 4, TAB_STYLE, 3, pages, this) && ok;
-    m_setup.Tab().SetTabColor(0, 0);
+    ok = m_setup.FlipPageBall::AddPage(ID_SETUP, "Setup", x, 4, TAB_STYLE, COLOR_FACE, pages, this) && ok;
+    m_setup.Tab().SetTabColor(COLOR_BACKGROUND, 0);
     ok = m_auto.AddPage(ID_AUTO, x - 76, 4, TAB_STYLE, pages, this) && ok;
     ok = m_select.AddPage(ID_SELECT, x - 152, 4, TAB_STYLE, pages, this) && ok;
     for (FlipPageBall* page : {static_cast<FlipPageBall*>(&m_setup), static_cast<FlipPageBall*>(&m_auto),

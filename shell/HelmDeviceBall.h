@@ -3,6 +3,7 @@
 #include "shell/HelmDebugPage.h"
 #include "shell/HelmPageHost.h"
 #include "shell/HelmSelectPage.h"
+#include "ui/ThemeWords.h"
 #include "ui/UiBall.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/PanelBall.h"
@@ -20,7 +21,7 @@ class HelmDeviceBall : public UiBall {
 public:
     enum : int32_t { ID_SELECT = 1000, ID_AUTO = 1001, ID_SETUP = 1002, ID_DEBUG = 1003 };
     static constexpr int32_t TITLE_HEIGHT = 60;
-    static constexpr int32_t TAB_STYLE = 7;
+    static constexpr int32_t TAB_STYLE = SKIN_TAB;
 
     // `host` links the pages to the root's slots and automation; without one the container links
     // them itself. Both must outlive the container.

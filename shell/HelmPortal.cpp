@@ -1,7 +1,6 @@
 #include "shell/HelmPortal.h"
 
 #include "device/DeviceBaseBall.h"
-#include "platform/winapi.h"
 #include "shell/AutoLogStatus.h"
 #include "shell/HelmAutoTask.h"
 #include "shell/HelmBall.h"
@@ -66,7 +65,7 @@ UiColor HelmPortal::PortalColor() const
     const AutoLogStatus* autoLog = m_root.GetAutoLogStatus();
     if (m_root.IsAutoLogEnabled() && autoLog && autoLog->IsRunInProgress())
         return RETRIEVAL_COLOR;
-    return m_root.Theme().Color(1);
+    return m_root.Theme().Color(COLOR_ACCENT);
 }
 
 void HelmPortal::UpdateColors()
@@ -157,7 +156,7 @@ bool HelmPortal::Draw(int32_t x, int32_t y, ImageView& canvas)
     else
         UiBlitImage(m_faceTinted, x, y, canvas, 0, 0, 128);
 
-    ImageBuffer& mask = theme.GetSkin(0).mask;
+    ImageBuffer& mask = theme.GetSkin(SKIN_LAMP).mask;
     for (int slot = 0; slot < HelmBall::SLOT_COUNT; ++slot) {
         const int32_t tx = p + 10 * (slot / 4);
         const int32_t ty = 10 * (slot % 4) + 4 + p;
@@ -188,9 +187,9 @@ bool HelmPortal::Draw(int32_t x, int32_t y, ImageView& canvas)
     m_lastEnabled = automation.IsEnabled();
     if (m_lastRecording || m_lastEnabled) {
         const UiRect text(80 + p, 4 + p, 116 + p, 19 + p);
-        UiDrawText(x, y, canvas, "Auto", text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, theme.Color(7),
+        UiDrawText(x, y, canvas, "Auto", text, TEXT_CENTRED_LINE, theme.Color(COLOR_ACCENT_TEXT),
                    theme.GetFont(UiTheme::FONT_BOLD_9), 255);
-        ImageBuffer& socket = theme.GetSkin(0).face;
+        ImageBuffer& socket = theme.GetSkin(SKIN_LAMP).face;
         UiBlitImage(socket, x, y, canvas, 95 + p, 21 + p, 255);
         UiBlitImage(socket, x, y, canvas, 95 + p, 34 + p, 255);
         ImageBuffer& dot = theme.GetImage(UiTheme::IMAGE_STATUS_DOT);

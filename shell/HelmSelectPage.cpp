@@ -2,7 +2,6 @@
 
 #include "comm/sync/SyncBaseTask.h"
 #include "device/DeviceBaseBall.h"
-#include "platform/winapi.h"
 #include "shell/HelmBall.h"
 #include "shell/HelmPageHost.h"
 #include "ui/UiTheme.h"
@@ -11,9 +10,9 @@ namespace {
 
 constexpr int32_t PLACE_ROW_TOP = 13;
 constexpr int32_t PLACE_ROW_STEP = 100;
-constexpr int32_t SLOT_STYLE = 6;
+constexpr int32_t SLOT_STYLE = SKIN_HUGE;
 // The dialog's background; its buttons then take colour index 1.
-constexpr int32_t DIALOG_COLOR_INDEX = 2;
+constexpr int32_t DIALOG_COLOR_INDEX = COLOR_PANEL;
 
 }  // namespace
 
@@ -35,22 +34,22 @@ HelmSelectPage::~HelmSelectPage() = default;
 bool HelmSelectPage::AddPage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page,
                              UiBall* parent)
 {
-    bool ok = FlipPageBall::AddPage(id, "Select", tabX, tabY, tabStyle, 3, page, parent);
-    Tab().SetTabColor(0, 0);
+    bool ok = FlipPageBall::AddPage(id, "Select", tabX, tabY, tabStyle, COLOR_FACE, page, parent);
+    Tab().SetTabColor(COLOR_BACKGROUND, 0);
     m_configSeen = 0;
     UiTheme& theme = m_root.Theme();
     for (int d = 0; d < SLOT_COUNT; ++d) {
         const int32_t x = (d / 4) * Width() / 2;
         const int32_t y = PLACE_ROW_TOP + PLACE_ROW_STEP * (d % 4);
         Place& place = m_places[d];
-        ok = place.nameBar.Create(x + 55, y, 255, 15, 2, this) && ok;
+        ok = place.nameBar.Create(x + 55, y, 255, 15, COLOR_PANEL, this) && ok;
         place.nameBar.SetOpacity(128);
-        ok = place.body.Create(x + 55, y + 15, 255, 75, 2, this) && ok;
-        ok = place.placeholder.CreateImage(x + 10, y, &theme.GetSkin(SLOT_STYLE).mask, 2, this) && ok;
+        ok = place.body.Create(x + 55, y + 15, 255, 75, COLOR_PANEL, this) && ok;
+        ok = place.placeholder.CreateImage(x + 10, y, &theme.GetSkin(SLOT_STYLE).mask, COLOR_PANEL, this) && ok;
         ok = place.name.CreateText(x + 110, y, 195, 15, "", theme.GetFont(UiTheme::FONT_BOLD_12),
-                                   DT_VCENTER | DT_SINGLELINE, 5, this) && ok;
+                                   TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
         ok = place.status.CreateMember(ID_STATUS, x + 110, y + 15, 200, 75, this) && ok;
-        ok = place.button.Create(ID_FIRST_SLOT + d, nullptr, x + 10, y - 1, SLOT_STYLE, 1, this) && ok;
+        ok = place.button.Create(ID_FIRST_SLOT + d, nullptr, x + 10, y - 1, SLOT_STYLE, COLOR_ACCENT, this) && ok;
         place.button.SetFont(theme.GetFont(UiTheme::FONT_BOLD_16));
     }
     m_dialog.SetColorIndex(DIALOG_COLOR_INDEX);
@@ -66,7 +65,9 @@ void HelmSelectPage::Refresh()
         Place& place = m_places[s];
         const bool assigned = m_root.IsSlotAssigned(s);
         anyAssigned = anyAssigned || assigned;
-        const UiColor color = theme.Color(!assigned ? 6 : s == m_host.GetCurrentSlot() ? 1 : 2);
+        const ColorRole role = !assigned ? COLOR_BACKGROUND_SHADE
+            : s == m_host.GetCurrentSlot() ? COLOR_ACCENT : COLOR_PANEL;
+        const UiColor color = theme.Color(role);
         place.placeholder.SetVisible(!assigned);
         place.button.SetVisible(assigned);
         place.name.SetVisible(assigned);
@@ -100,7 +101,7 @@ void HelmSelectPage::UpdateStatusColor(Place& place, DeviceBaseBall& device)
     const bool hasPath = device.HasConnectionPath();
     const StatusColor look =
         ComputeStatusColor(hasPath, hasPath ? device.GetErrorLevel() : 0, hasPath ? device.GetWarningLevel() : 0);
-    place.button.SetColor(1, look.color, look.opacity);
+    place.button.SetColor(COLOR_ACCENT, look.color, look.opacity);
 }
 
 void HelmSelectPage::OpenSlot(int slot)

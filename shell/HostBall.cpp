@@ -515,9 +515,9 @@ void HostBall::InitFaderStrips()
         return;
     UiTheme* theme = UiTheme::Current();
     if (!m_captionRect.IsEmpty()) {
-        m_minimizeButton.Create(ID_MINIMIZE, nullptr, Width() - 44, 6, 2, 1, this);
+        m_minimizeButton.Create(ID_MINIMIZE, nullptr, Width() - 44, 6, SKIN_ROUND, COLOR_ACCENT, this);
         m_minimizeButton.SetImage(&m_minimizePicture);
-        m_closeButton.Create(ID_CLOSE, nullptr, Width() - 24, 6, 2, 1, this);
+        m_closeButton.Create(ID_CLOSE, nullptr, Width() - 24, 6, SKIN_ROUND, COLOR_ACCENT, this);
         m_closeButton.SetImage(&m_closePicture);
     }
     const UiRect helm = HelmRect();
@@ -525,7 +525,7 @@ void HostBall::InitFaderStrips()
     const int32_t room = Height() - top - 15;
     if (room > 100) {
         for (int32_t i = 0; i < FADER_COUNT; ++i) {
-            m_strips[i].Create(ID_FADER_FIRST + i, 38 + STRIP_PITCH * i, top, 50, room, 1, this);
+            m_strips[i].Create(ID_FADER_FIRST + i, 38 + STRIP_PITCH * i, top, 50, room, COLOR_ACCENT, this);
             m_strips[i].SetRange(FADER_MAX, 0, 0, false);   // the top end is the highest position
         }
         m_stripCount = FADER_COUNT;
@@ -535,15 +535,16 @@ void HostBall::InitFaderStrips()
     } else if (Width() - helm.Width() > 60) {
         const int32_t sliderTop = helm.top + 55;
         const int32_t sliderHeight = helm.Height() - 110;
-        m_strips[0].Create(ID_FADER_FIRST, 660, sliderTop, 50, sliderHeight, 1, this);
+        m_strips[0].Create(ID_FADER_FIRST, 660, sliderTop, 50, sliderHeight, COLOR_ACCENT, this);
         m_strips[0].SetRange(FADER_MAX, 0, 0, false);
-        m_trimButton.Create(ID_TRIM, "Trim", 660, Height() - 60, 4, 1, this);
+        m_trimButton.Create(ID_TRIM, "Trim", 660, Height() - 60, SKIN_NORMAL, COLOR_ACCENT, this);
         const int32_t labelX = helm.right + 10;
         const int32_t labelWidth = Width() - labelX - 10;
         Font* small = theme ? theme->GetFont(UiTheme::FONT_BOLD_10) : nullptr;
         Font* large = theme ? theme->GetFont(UiTheme::FONT_BOLD_18) : nullptr;
-        m_faderLabel.CreateText(labelX, helm.top + 15, labelWidth, 12, "Fader", small, DT_CENTER, 5, this);
-        m_faderNumber.CreateText(labelX, helm.top + 27, labelWidth, 20, "6", large, DT_CENTER, 5, this);
+        m_faderLabel.CreateText(labelX, helm.top + 15, labelWidth, 12, "Fader", small, TEXT_TOP_CENTRED, COLOR_TEXT,
+                                this);
+        m_faderNumber.CreateText(labelX, helm.top + 27, labelWidth, 20, "6", large, TEXT_TOP_CENTRED, COLOR_TEXT, this);
         m_stripCount = 1;
         m_stripBandTop = sliderTop + 25;
         m_stripBandHeight = sliderHeight - 50;
@@ -826,7 +827,7 @@ void HostBall::DrawFrame(int32_t x, int32_t y, ImageView& canvas, const UiRect& 
     if (m_background.IsValid())
         UiDrawImageTiled(m_background, x, y, canvas, 255);
     if (theme)
-        UiFillRect(x, y, canvas, nullptr, theme->Color(2), 96);
+        UiFillRect(x, y, canvas, nullptr, theme->Color(COLOR_PANEL), 96);
 
     if (!m_captionRect.IsEmpty()) {
         if (theme && IsMainWindowActive()) {
@@ -834,7 +835,7 @@ void HostBall::DrawFrame(int32_t x, int32_t y, ImageView& canvas, const UiRect& 
                 const int32_t opacity = 240 - 10 * row;
                 const UiRect band(m_captionRect.left, m_captionRect.top + row, m_captionRect.right,
                                   m_captionRect.top + row + 1);
-                UiFillRect(x, y, canvas, &band, theme->Color(1), opacity);
+                UiFillRect(x, y, canvas, &band, theme->Color(COLOR_ACCENT), opacity);
             }
         }
         if (m_captionPicture.IsValid())

@@ -74,17 +74,20 @@ SchemeColors ColorSchemes::Derive(const SchemeBase& base)
     SchemeColors out{};
     for (size_t i = 0; i < base.size(); ++i)
         out[i] = base[i] & 0xFFFFFF;
-    out[6] = out[0] == 0 ? 0x080808 : WithLuminance(out[0], RgbToHls(out[0]).luminance - 5);
-    out[7] = Contrast80(out[1]);
-    out[8] = WithLuminance(out[3], RgbToHls(out[3]).luminance + 40);   // HlsToRgb limits to 239
-    out[9] = Contrast80(out[3]);
+    const UiColor background = out[COLOR_BACKGROUND];
+    out[COLOR_BACKGROUND_SHADE] =
+        background == 0 ? 0x080808 : WithLuminance(background, RgbToHls(background).luminance - 5);
+    out[COLOR_ACCENT_TEXT] = Contrast80(out[COLOR_ACCENT]);
+    const UiColor face = out[COLOR_FACE];
+    out[COLOR_SELECTED] = WithLuminance(face, RgbToHls(face).luminance + 40);   // HlsToRgb limits to 239
+    out[COLOR_FACE_TEXT] = Contrast80(face);
     return out;
 }
 
 bool ColorSchemes::PassesLuminanceRule(const SchemeBase& colors)
 {
-    const int text = RgbToHls(colors[5]).luminance;
-    for (int i = 0; i < 5; ++i)
+    const int text = RgbToHls(colors[COLOR_TEXT]).luminance;
+    for (int i = 0; i < COLOR_TEXT; ++i)
         if (std::abs(RgbToHls(colors[static_cast<size_t>(i)]).luminance - text) < 15)
             return false;
     return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/ThemeWords.h"
 #include "ui/UiColor.h"
 
 #include <array>
@@ -20,7 +21,7 @@ public:
     static constexpr int BUILT_IN_COUNT = 8;
     static constexpr int USER_FIRST = 1000;
     static constexpr int USER_COUNT = 6;
-    static constexpr int NO_COLOR = 999;
+    static constexpr int NO_COLOR = COLOR_NONE;
 
     // The eight built-in schemes: the first-generation controller has its own set.
     static const BuiltInScheme* BuiltIns(bool firstGeneration);

@@ -126,6 +126,14 @@ public:
     void DestroyBackground();
 
     int32_t GetId() const { return m_id; }
+    // For balls whose Create fixes the id; refuses an id below 1, as Create does.
+    bool SetId(int32_t id)
+    {
+        if (id < 1)
+            return false;
+        m_id = id;
+        return true;
+    }
     bool IsOwned() const { return m_owned != 0; }
     void SetOwned(bool owned) { m_owned = owned ? 1 : 0; }
     UiBall* GetParent() const { return m_parent; }

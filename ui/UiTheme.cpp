@@ -4,8 +4,9 @@
 #include "ui/ColorHls.h"
 #include "ui/ImageView.h"
 #include "ui/TgaReader.h"
+#include "ui/UiRect.h"
 #include "ui/UiText.h"
-#include "ui/widgets/ButtonBall.h"
+#include "ui/widgets/WidgetPaint.h"
 
 #include <cstring>
 
@@ -149,17 +150,13 @@ void UiTheme::ApplyColorScheme()
         : ColorSchemes::BuiltIns(m_firstGeneration)[m_selectedScheme].colors;
     m_colors = ColorSchemes::Derive(base);
 
-    // The prepared buttons are drawn by widgets that read the current theme.
-    UiTheme* const previous = g_currentTheme;
-    g_currentTheme = this;
     for (int s = 0; s < SKIN_COUNT; ++s) {
-        m_skins[static_cast<size_t>(s)].tab.Fill(m_colors[0]);
+        m_skins[static_cast<size_t>(s)].tab.Fill(m_colors[COLOR_BACKGROUND]);
         BuildPrepared(s);
     }
-    g_currentTheme = previous;
-    m_images[IMAGE_201].Fill(AdjustLuminance(m_colors[2], -50));
+    m_images[IMAGE_201].Fill(AdjustLuminance(m_colors[COLOR_PANEL], -50));
     for (int i = IMAGE_208; i <= IMAGE_211; ++i)
-        m_images[static_cast<size_t>(i)].Fill(m_colors[5]);
+        m_images[static_cast<size_t>(i)].Fill(m_colors[COLOR_TEXT]);
 }
 
 void UiTheme::SetColorScheme(int32_t number)
@@ -210,9 +207,10 @@ UiTheme::Skin& UiTheme::GetSkin(int32_t style)
 
 const ImageBuffer* UiTheme::PreparedButton(int32_t style, int32_t colorIndex, bool down) const
 {
-    if (style < 0 || style >= SKIN_COUNT || (colorIndex != 3 && colorIndex != 1))
+    if (style < 0 || style >= SKIN_COUNT || (colorIndex != COLOR_FACE && colorIndex != COLOR_ACCENT))
         return nullptr;
-    const ImageBuffer& image = m_prepared[static_cast<size_t>(style * 4 + (colorIndex == 1 ? 2 : 0) + (down ? 1 : 0))];
+    const int32_t n = style * 4 + (colorIndex == COLOR_ACCENT ? 2 : 0) + (down ? 1 : 0);
+    const ImageBuffer& image = m_prepared[static_cast<size_t>(n)];
     return image.IsValid() ? &image : nullptr;
 }
 
@@ -223,23 +221,22 @@ ImageBuffer& UiTheme::ListImage(int32_t n)
     return m_imageList[static_cast<size_t>(n)];
 }
 
-// Variants 0 and 1: colour index 3 released and pressed; 2 and 3: colour index 1. Each is the
-// button's skin drawn onto a transparent black image of the button's size.
+// Variants 0 and 1: COLOR_FACE released and pressed; 2 and 3: COLOR_ACCENT. Each is the skin drawn
+// onto a transparent black image of the button's size (the face plus 10 each way).
 void UiTheme::BuildPrepared(int32_t style)
 {
+    const ImageBuffer& face = m_skins[static_cast<size_t>(style)].face;
     for (int variant = 0; variant < 4; ++variant) {
         ImageBuffer& out = m_prepared[static_cast<size_t>(style * 4 + variant)];
         out.Free();
-        if (!m_skins[static_cast<size_t>(style)].face.IsValid())
+        if (!face.IsValid())
             continue;
-        ButtonBall button;
-        if (!button.Create(1, nullptr, 4, 4, style, variant < 2 ? 3 : 1, nullptr))
-            continue;
-        if (!out.Create(ImageBuffer::FORMAT_TRUE_COLOR, true, button.Width(), button.Height()))
+        if (!out.Create(ImageBuffer::FORMAT_TRUE_COLOR, true, face.Width() + 10, face.Height() + 10))
             continue;
         std::memset(out.Pixels(), 0, static_cast<size_t>(out.Stride()) * static_cast<size_t>(out.Height()));
         ImageView view(out.Pixels(), true, 4, out.Stride(), out.Width(), out.Height(), false);
-        button.DrawSkin(0, 0, view, (variant & 1) != 0);
+        const int32_t color = variant < 2 ? COLOR_FACE : COLOR_ACCENT;
+        KitDrawSkin(*this, style, color, NO_COLOR, 255, (variant & 1) != 0, 0, 0, view);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "ui/ColorSchemes.h"
 #include "ui/Font.h"
 #include "ui/ImageBuffer.h"
+#include "ui/ThemeWords.h"
 #include "ui/UiColor.h"
 
 #include <array>
@@ -14,11 +15,11 @@
 // change only through ApplyColorScheme. UI thread only.
 class UiTheme {
 public:
-    static constexpr int SKIN_COUNT = 12;
+    static constexpr int SKIN_COUNT = SKIN_STYLE_COUNT;
     static constexpr int PREPARED_COUNT = SKIN_COUNT * 4;
     static constexpr int IMAGE_LIST_COUNT = 20;
     static constexpr int FONT_COUNT = 18;
-    static constexpr int32_t NO_INDEX = ColorSchemes::NO_COLOR;   // colour index 999: nothing drawn
+    static constexpr int32_t NO_INDEX = COLOR_NONE;
     static constexpr UiColor NO_COLOR = 0xFFFFFFFF;                // explicit colour -1: use the index
 
     // One button skin: the face, a second copy of it that is tinted (the tint mask), the shadow and
@@ -85,7 +86,7 @@ public:
 
     Skin& GetSkin(int32_t style);                 // styles outside 0..11 give style 0
     ImageBuffer& Prepared(int32_t n) { return m_prepared[static_cast<size_t>(n)]; }
-    // The prepared button of colour index 3 or 1, or null for any other index.
+    // The prepared button of COLOR_FACE or COLOR_ACCENT, or null for any other index.
     const ImageBuffer* PreparedButton(int32_t style, int32_t colorIndex, bool down) const;
     ImageBuffer& GetImage(Image image) { return m_images[static_cast<size_t>(image)]; }
     ImageBuffer& ListImage(int32_t n);            // n outside 0..19 gives the empty entry 0

@@ -1,7 +1,7 @@
 #include "device/family/FamilyPlaceholderBall.h"
 
 #include "device/family/FamilyRecord.h"
-#include "platform/winapi.h"
+#include "ui/ThemeWords.h"
 #include "ui/UiTheme.h"
 
 FamilyPlaceholderBall::FamilyPlaceholderBall(int32_t deviceType, int32_t slotIndex, const char* slotName,
@@ -19,13 +19,13 @@ bool FamilyPlaceholderBall::Create(UiBall* root)
         return false;
     UiTheme* theme = UiTheme::Current();
     auto font = [theme](UiTheme::FontId id) { return theme ? theme->GetFont(id) : nullptr; };
-    const uint32_t line = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-    m_titleBar.Create(0, 0, Width(), 60, 1, 0, this);
-    m_family.CreateText(140, 4, Width() - 150, 50, m_familyText.c_str(), font(UiTheme::FONT_BOLD_24), line, 5,
+    const uint32_t line = TEXT_CENTRED_LINE;
+    m_titleBar.Create(0, 0, Width(), 60, COLOR_ACCENT, 0, this);
+    m_family.CreateText(140, 4, Width() - 150, 50, m_familyText.c_str(), font(UiTheme::FONT_BOLD_24), line, COLOR_TEXT,
                         this);
-    m_name.CreateText(20, 140, Width() - 40, 40, m_slotName.c_str(), font(UiTheme::FONT_BOLD_18), line, 5,
+    m_name.CreateText(20, 140, Width() - 40, 40, m_slotName.c_str(), font(UiTheme::FONT_BOLD_18), line, COLOR_TEXT,
                       this);
-    m_note.CreateText(20, 200, Width() - 40, 30, m_noteText.c_str(), font(UiTheme::FONT_BOLD_13), line, 5,
+    m_note.CreateText(20, 200, Width() - 40, 30, m_noteText.c_str(), font(UiTheme::FONT_BOLD_13), line, COLOR_TEXT,
                       this);
     return true;
 }

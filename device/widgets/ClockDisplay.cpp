@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t TEXT_RIGHT_CENTRED_LINE = 0x26;   // right, vertically centred, single line
 constexpr UiColor LIVE_FILL = 0xB8E0;
 
 }  // namespace
@@ -21,7 +20,7 @@ bool ClockDisplay::Create(int32_t x, int32_t y, int32_t width, int32_t height, U
 {
     UiTheme* theme = UiTheme::Current();
     Font* font = theme ? theme->GetFont(height > TALL_HEIGHT ? UiTheme::FONT_BOLD_70 : UiTheme::FONT_BOLD_14) : nullptr;
-    return CreateText(x, y, width, height, "0:00:00 00", font, TEXT_RIGHT_CENTRED_LINE, 5, parent);
+    return CreateText(x, y, width, height, "0:00:00 00", font, TEXT_RIGHT_LINE, COLOR_TEXT, parent);
 }
 
 void ClockDisplay::SetSource(TimecodeSource* source)
@@ -87,7 +86,7 @@ bool ClockDisplay::Draw(int32_t x, int32_t y, ImageView& canvas)
         return true;
     const bool tall = Height() > TALL_HEIGHT;
     const UiRect box = tall ? UiRect(0, 2, 50, 15) : UiRect(0, (Height() - 13) / 2, 13, (Height() - 13) / 2 + 13);
-    const UiColor text = theme->Color(5);
+    const UiColor text = theme->Color(COLOR_TEXT);
     const int32_t borderOpacity = m_live ? 255 : 96;
     const UiRect edges[] = {
         {box.left, box.top, box.right, box.top + 1},
@@ -98,7 +97,7 @@ bool ClockDisplay::Draw(int32_t x, int32_t y, ImageView& canvas)
     for (const UiRect& edge : edges)
         UiFillRect(x, y, canvas, &edge, text, borderOpacity);
     const UiRect inside(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1);
-    UiFillRect(x, y, canvas, &inside, m_live ? LIVE_FILL : theme->Color(0), 128);
+    UiFillRect(x, y, canvas, &inside, m_live ? LIVE_FILL : theme->Color(COLOR_BACKGROUND), 128);
     if (m_live || m_running) {
         const char* label = tall ? (m_running ? "RUNNING" : "CODE") : (m_running ? "R" : "C");
         UiDrawText(x, y, canvas, label, box, TEXT_CENTRED_LINE, text, theme->GetFont(UiTheme::FONT_BOLD_10), 255);

@@ -108,7 +108,8 @@ bool FaderField::Draw(int32_t x, int32_t y, ImageView& canvas)
         return UiBall::Draw(x, y, canvas);
     const int32_t w = Width();
     const int32_t h = Height();
-    UiColor c = theme->Color(m_link.GetHighlight() && m_colorIndex == 2 ? 1 : m_colorIndex);
+    const bool lit = m_link.GetHighlight() && m_colorIndex == COLOR_PANEL;
+    UiColor c = theme->Color(lit ? int32_t{COLOR_ACCENT} : m_colorIndex);
     if (m_touched)
         c = AdjustLuminance(c, 30);
     if (m_fine)
@@ -137,7 +138,7 @@ bool FaderField::Draw(int32_t x, int32_t y, ImageView& canvas)
         const UiRect upper(2, 2, w - 2, h / 2 - 1);
         static constexpr UiTheme::FontId NAME_FONTS[] = {UiTheme::FONT_PLAIN_13, UiTheme::FONT_PLAIN_12,
                                                          UiTheme::FONT_PLAIN_11};
-        UiDrawText(x, y, canvas, name, upper, TEXT_CENTRED_LINE, theme->Color(5),
+        UiDrawText(x, y, canvas, name, upper, TEXT_CENTRED_LINE, theme->Color(COLOR_TEXT),
                     LargestFitting(name, upper, NAME_FONTS, 3), 255);
 
         const int32_t lo = group->GetParamMin(device, id);
@@ -151,7 +152,7 @@ bool FaderField::Draw(int32_t x, int32_t y, ImageView& canvas)
                                                           UiTheme::FONT_BOLD_12, UiTheme::FONT_BOLD_11};
         const bool discrete = param->GetDef() && param->GetDef()->discrete;
         const int first = discrete ? 2 : 0;   // discrete values start at bold 14
-        UiDrawText(x, y, canvas, text.c_str(), lower, TEXT_CENTRED_LINE, theme->Color(5),
+        UiDrawText(x, y, canvas, text.c_str(), lower, TEXT_CENTRED_LINE, theme->Color(COLOR_TEXT),
                     LargestFitting(text.c_str(), lower, VALUE_FONTS + first, 6 - first), 255);
     }
     return UiBall::Draw(x, y, canvas);

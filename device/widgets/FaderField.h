@@ -1,5 +1,6 @@
 #pragma once
 #include "device/params/ParamLink.h"
+#include "ui/ThemeWords.h"
 #include "ui/UiBall.h"
 
 #include <cstdint>
@@ -38,7 +39,7 @@ public:
 
 private:
     ParamLink m_link;
-    int32_t m_colorIndex = 2;   // 3 while the fader carries an operator override
+    int32_t m_colorIndex = COLOR_PANEL;   // COLOR_FACE while the fader carries an operator override
     bool m_current = false;     // the single on-screen strip controls this fader
     bool m_touched = false;     // the controller reports activity on this fader
     bool m_fine = false;        // the fader moves a window of the range

@@ -1,5 +1,6 @@
 #pragma once
 #include "device/widgets/ParamToggle.h"
+#include "ui/ThemeWords.h"
 #include "ui/UiColor.h"
 #include "ui/widgets/ButtonBall.h"
 
@@ -12,7 +13,7 @@ class Param;
 // value on show, on page activation and on every change of the parameter. UI thread only.
 class ParamButton : public ButtonBall {
 public:
-    static constexpr int32_t DEFAULT_COLOR_INDEX = 3;
+    static constexpr int32_t DEFAULT_COLOR_INDEX = COLOR_FACE;
 
     ParamButton();
     ~ParamButton() override;

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint32_t TEXT_BOTTOM_RIGHT_LINE = 0x2A;   // right, bottom, single line
-
 bool IsDiscrete(const Param* param)
 {
     return param->GetDef() && param->GetDef()->discrete != 0;
@@ -199,7 +197,7 @@ void ParamField::OnCaptureLost()
 bool ParamField::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     if (UiTheme* theme = UiTheme::Current())
-        DrawField(x, y, canvas, theme->Color(9), theme->Color(5));
+        DrawField(x, y, canvas, theme->Color(COLOR_FACE_TEXT), theme->Color(COLOR_TEXT));
     return UiBall::Draw(x, y, canvas);
 }
 
@@ -210,11 +208,11 @@ void ParamField::DrawField(int32_t x, int32_t y, ImageView& canvas, UiColor name
         return;
     const int32_t w = Width();
     const int32_t h = Height();
-    const UiColor scheme = theme->Color(IsSelected() ? 8 : 3);
+    const UiColor scheme = theme->Color(IsSelected() ? COLOR_SELECTED : COLOR_FACE);
     UiFillRect(x, y, canvas, nullptr, (m_disabled || m_color == UiTheme::NO_COLOR) ? scheme : m_color, 255);
     if (m_disabled) {
         const UiRect inner(1, 1, w - 1, h - 1);
-        UiFillRect(x, y, canvas, &inner, m_color == UiTheme::NO_COLOR ? theme->Color(4) : m_color, 255);
+        UiFillRect(x, y, canvas, &inner, m_color == UiTheme::NO_COLOR ? theme->Color(COLOR_INSET) : m_color, 255);
     }
 
     Param* param = m_link.GetParam();
@@ -241,7 +239,7 @@ void ParamField::DrawField(int32_t x, int32_t y, ImageView& canvas, UiColor name
     if (!m_dragHandle)
         return;
     const UiRect groove(w - 7, 3, w - 3, h - 3);
-    UiFillRect(x, y, canvas, &groove, theme->Color(0), 255);
+    UiFillRect(x, y, canvas, &groove, theme->Color(COLOR_BACKGROUND), 255);
     int64_t p = value, top = hi, bottom = lo;
     const int32_t count = group->GetValueCount(id);
     if (count > 0) {
@@ -251,12 +249,12 @@ void ParamField::DrawField(int32_t x, int32_t y, ImageView& canvas, UiColor name
     }
     if (top <= bottom)
         return;
-    const UiColor mark = theme->Color(m_dragging ? 8 : 3);
+    const UiColor mark = theme->Color(m_dragging ? COLOR_SELECTED : COLOR_FACE);
     if (discrete) {
         const int32_t my = static_cast<int32_t>(h - (p - bottom) * (h - 10) / (top - bottom));
         const UiRect outer(w - 10, my - 8, w - 2, my - 2);
         const UiRect inner(w - 9, my - 7, w - 3, my - 3);
-        UiFillRect(x, y, canvas, &outer, theme->Color(0), 255);
+        UiFillRect(x, y, canvas, &outer, theme->Color(COLOR_BACKGROUND), 255);
         UiFillRect(x, y, canvas, &inner, mark, 255);
     } else {
         const int32_t barTop = static_cast<int32_t>(h - (p - bottom) * (h - 9) / (top - bottom) - 5);

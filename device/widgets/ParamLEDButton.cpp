@@ -24,7 +24,7 @@ bool ParamLEDButton::Draw(int32_t x, int32_t y, ImageView& canvas)
     UiTheme* theme = UiTheme::Current();
     if (theme && m_ledColor != 0) {
         const int32_t w = Width();
-        ImageBuffer& lamp = theme->GetSkin(0).mask;
+        ImageBuffer& lamp = theme->GetSkin(SKIN_LAMP).mask;
         KitDrawTinted(lamp, UiRgb(0, 0, 0), x, y, canvas, w / 2 - 4, 10, 32);
         if (m_ledLit) {
             KitDrawTinted(lamp, m_ledColor, x, y, canvas, w / 2 - 4, 10, 255);

@@ -17,9 +17,9 @@ void ParamWarnIndicator::DrawLamp(int32_t x, int32_t y, ImageView& canvas, UiCol
     UiTheme* theme = UiTheme::Current();
     if (!theme || color == 0)
         return;
-    ImageBuffer& lamp = theme->GetSkin(0).mask;
-    if (color == theme->Color(4)) {
-        KitDrawTinted(lamp, theme->Color(3), x, y, canvas, lampX, lampY, 64);
+    ImageBuffer& lamp = theme->GetSkin(SKIN_LAMP).mask;
+    if (color == theme->Color(COLOR_INSET)) {
+        KitDrawTinted(lamp, theme->Color(COLOR_FACE), x, y, canvas, lampX, lampY, 64);
         return;
     }
     KitDrawTinted(lamp, color, x, y, canvas, lampX, lampY, 255);
@@ -29,7 +29,7 @@ void ParamWarnIndicator::DrawLamp(int32_t x, int32_t y, ImageView& canvas, UiCol
 bool ParamWarnIndicator::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     if (UiTheme* theme = UiTheme::Current())
-        DrawField(x, y, canvas, theme->Color(9), theme->Color(5));
+        DrawField(x, y, canvas, theme->Color(COLOR_FACE_TEXT), theme->Color(COLOR_TEXT));
     DrawLamp(x, y, canvas, m_indicatorColor, Width() - 15, 9);
     return UiBall::Draw(x, y, canvas);
 }

@@ -105,6 +105,25 @@ TEST(UiTheme, PreparedButtonsAreRebuiltOnEverySchemeChange)
     UiTheme::SetCurrent(nullptr);
 }
 
+// A theme builds its prepared buttons from its own skins and colours, whichever theme is current.
+TEST(UiTheme, PreparedButtonsDoNotDependOnTheCurrentTheme)
+{
+    UiTheme alone;
+    alone.SetColorScheme(0);
+    UiTheme other;
+    other.SetColorScheme(2);   // "Graphite": other colours for entries 1 and 3
+    UiTheme::SetCurrent(&other);
+    UiTheme beside;
+    beside.SetColorScheme(0);
+    UiTheme::SetCurrent(nullptr);
+    for (int32_t n = 0; n < UiTheme::PREPARED_COUNT; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(alone.Prepared(n).IsValid());
+        EXPECT_TRUE(SamePixels(alone.Prepared(n), beside.Prepared(n)));
+        EXPECT_FALSE(SamePixels(alone.Prepared(n), other.Prepared(n)));
+    }
+}
+
 TEST(UiTheme, UserSchemeRefusedWithoutAnyChange)
 {
     UiTheme theme;

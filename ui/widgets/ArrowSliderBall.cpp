@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int32_t ARROW_STYLE = 4;
+constexpr int32_t ARROW_STYLE = SKIN_NORMAL;
 
 }  // namespace
 
@@ -50,8 +50,9 @@ void ArrowSliderBall::SetValue(int32_t value)
 void ArrowSliderBall::UpdateArrows()
 {
     const int32_t fill = m_slider.FillColorIndex();
-    m_first.SetColor(m_slider.First() < m_slider.Value() ? fill : 0, UiTheme::NO_COLOR, 255);
-    m_second.SetColor(m_slider.Value() < m_slider.Second() ? fill : 0, UiTheme::NO_COLOR, 255);
+    const int32_t spent = COLOR_BACKGROUND;   // an arrow that cannot move further
+    m_first.SetColor(m_slider.First() < m_slider.Value() ? fill : spent, UiTheme::NO_COLOR, 255);
+    m_second.SetColor(m_slider.Value() < m_slider.Second() ? fill : spent, UiTheme::NO_COLOR, 255);
 }
 
 bool ArrowSliderBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)

@@ -174,7 +174,7 @@ void ButtonBall::DrawFace(int32_t x, int32_t y, ImageView& canvas)
         const UiColor color = theme->Color(m_colorIndex);
         if (color != UiTheme::NO_COLOR)
             KitDrawTinted(skin.mask, m_selected ? AdjustLuminance(color, 50) : color, x, y, canvas, 5, 5, 255);
-    } else if (m_color == UiTheme::NO_COLOR && (m_colorIndex == 3 || m_colorIndex == 1)
+    } else if (m_color == UiTheme::NO_COLOR && (m_colorIndex == COLOR_FACE || m_colorIndex == COLOR_ACCENT)
                && theme->PreparedButton(m_style, m_colorIndex, down)) {
         UiBlitImage(*theme->PreparedButton(m_style, m_colorIndex, down), x, y, canvas, 0, 0, 255);
     } else {
@@ -187,7 +187,7 @@ void ButtonBall::DrawFace(int32_t x, int32_t y, ImageView& canvas)
 
     if (m_lines[0].empty() || !m_buttonFont)
         return;
-    UiColor text = theme->Color(5);
+    UiColor text = theme->Color(COLOR_TEXT);
     if (m_inactive)
         text = KitMiddleText(text);
     UiRect rect(o, o, faceWidth + o - 1, faceHeight + o - 1);
@@ -206,25 +206,6 @@ void ButtonBall::DrawFace(int32_t x, int32_t y, ImageView& canvas)
 
 void ButtonBall::DrawSkin(int32_t x, int32_t y, ImageView& canvas, bool down)
 {
-    UiTheme* theme = UiTheme::Current();
-    if (!theme)
-        return;
-    UiTheme::Skin& skin = theme->GetSkin(m_style);
-    const UiColor indexColor = theme->Color(m_colorIndex);
-    if (down) {
-        KitDrawTinted(skin.shadow, 0xFFFFFF, x, y, canvas, 0, 0, 255);
-        skin.shadow.Fill(0x000000);
-        UiBlitImage(skin.face, x, y, canvas, 5, 5, 255);
-        if (m_colorIndex != UiTheme::NO_INDEX && indexColor != UiTheme::NO_COLOR)
-            KitDrawTinted(skin.mask, AdjustLuminance(indexColor, 50), x, y, canvas, 5, 5, 160);
-        if (m_color != UiTheme::NO_COLOR && m_opacity > 0)
-            KitDrawTinted(skin.mask, AdjustLuminance(m_color, 50), x, y, canvas, 5, 5, m_opacity * 160 / 255);
-    } else {
-        UiBlitImage(skin.shadow, x, y, canvas, 0, 0, 255);
-        UiBlitImage(skin.face, x, y, canvas, 4, 4, 255);
-        if (m_colorIndex != UiTheme::NO_INDEX && indexColor != UiTheme::NO_COLOR)
-            KitDrawTinted(skin.mask, indexColor, x, y, canvas, 4, 4, 128);
-        if (m_color != UiTheme::NO_COLOR && m_opacity > 0)
-            KitDrawTinted(skin.mask, m_color, x, y, canvas, 4, 4, m_opacity * 128 / 255);
-    }
+    if (UiTheme* theme = UiTheme::Current())
+        KitDrawSkin(*theme, m_style, m_colorIndex, m_color, m_opacity, down, x, y, canvas);
 }

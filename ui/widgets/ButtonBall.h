@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/posix/TimeStamp.h"
+#include "ui/ThemeWords.h"
 #include "ui/UiBall.h"
 #include "ui/UiColor.h"
 
@@ -60,11 +61,11 @@ protected:
     // Press bookkeeping shared with the split button: pressed, repeat time, capture, redraw.
     void BeginPress();
 
-    int32_t m_style = 4;
+    int32_t m_style = SKIN_NORMAL;
     std::string m_lines[3];
     Font* m_buttonFont = nullptr;       // not owned
     ImageBuffer* m_image = nullptr;     // not owned
-    int32_t m_colorIndex = 3;
+    int32_t m_colorIndex = COLOR_FACE;
     UiColor m_color;                    // UiTheme::NO_COLOR: use the index
     int32_t m_opacity = 255;
     uint8_t m_inactive = 0;

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr const char* CAPTIONS[] = {"OK", "Cancel", "Yes", "No"};   // ids 50..53
-constexpr int32_t BUTTON_STYLE = 6;
+constexpr int32_t BUTTON_STYLE = SKIN_HUGE;
 constexpr int32_t BUTTON_SPACING = 120;
 constexpr int32_t BUTTON_BAND = 90;        // below the text, besides two font heights
 constexpr int32_t SYMBOL_GAP = 40;
@@ -68,13 +68,13 @@ void DialogBall::SetColorIndex(int32_t index)
 
 int32_t DialogBall::FontHeight() const
 {
-    return UiMeasureText("X", UiRect(0, 0, 0x10000, 0x10000), 0, m_font).height;
+    return UiMeasureText("X", UiRect(0, 0, 0x10000, 0x10000), TEXT_TOP_LEFT, m_font).height;
 }
 
 int32_t DialogBall::MeasureWidth(const char* text, size_t length) const
 {
     const std::string line(text, length);
-    return UiMeasureText(line.c_str(), UiRect(0, 0, 0x10000, 0x10000), 0, m_font).width;
+    return UiMeasureText(line.c_str(), UiRect(0, 0, 0x10000, 0x10000), TEXT_TOP_LEFT, m_font).width;
 }
 
 ButtonBall* DialogBall::Button(int32_t place) const
@@ -223,7 +223,7 @@ void DialogBall::Show(UiBall* parent, bool warning, int32_t firstId, int32_t sec
     if (!m_font)
         UseDefaultFont();
     m_symbol = warning ? SYMBOL_WARNING : SYMBOL_INFORMATION;
-    const int32_t buttonColor = m_colorIndex == 2 ? 1 : 3;
+    const int32_t buttonColor = m_colorIndex == COLOR_PANEL ? COLOR_ACCENT : COLOR_FACE;
     int32_t place = 0;
     for (int32_t id : {firstId, secondId}) {
         if (!IsAnswerId(id))
@@ -297,7 +297,7 @@ bool DialogBall::Draw(int32_t x, int32_t y, ImageView& canvas)
     UiBall::Draw(x, y, canvas);
     if (!theme)
         return true;
-    const UiColor text = theme->Color(5);
+    const UiColor text = theme->Color(COLOR_TEXT);
 
     if (m_progressBar) {
         char percent[8];

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/ThemeWords.h"
 #include "ui/UiBall.h"
 
 #include <array>
@@ -73,7 +74,7 @@ private:
     int32_t MeasureWidth(const char* text, size_t length) const;
     static int32_t LineStep(int32_t fontHeight) { return fontHeight * 5 / 4 + 3; }
 
-    int32_t m_colorIndex = 4;
+    int32_t m_colorIndex = COLOR_INSET;
     Font* m_font = nullptr;   // not owned; the theme's dialog font when none is set
     std::array<std::string, MAX_LINES> m_lines;
     int32_t m_lineCount = 0;

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int32_t FIELD_HEIGHT = 50;
-constexpr int32_t BAR_STYLE = 4;   // the rounded ends are this style's tint mask
+constexpr int32_t BAR_STYLE = SKIN_NORMAL;   // the rounded ends are this style's tint mask
 
 // The byte length of the longest start of `text` of at most `max` bytes that does not cut a
 // character in two.
@@ -208,7 +208,7 @@ Font* EditTextBall::TextFont()
     static constexpr UiTheme::FontId FONTS[] = {
         UiTheme::FONT_BOLD_16, UiTheme::FONT_BOLD_15, UiTheme::FONT_BOLD_14, UiTheme::FONT_BOLD_13,
         UiTheme::FONT_BOLD_12, UiTheme::FONT_BOLD_11, UiTheme::FONT_BOLD_10, UiTheme::FONT_BOLD_9};
-    Font* font = theme->FirstFittingFont(m_text.c_str(), TextRect(), 0, FONTS, std::size(FONTS));
+    Font* font = theme->FirstFittingFont(m_text.c_str(), TextRect(), TEXT_TOP_LEFT, FONTS, std::size(FONTS));
     return font ? font : theme->GetFont(UiTheme::FONT_BOLD_9);
 }
 
@@ -232,24 +232,25 @@ void EditTextBall::DrawFace(int32_t x, int32_t y, ImageView& canvas)
 
     const UiRect rect = TextRect();
     if (!m_label.empty()) {
-        const int32_t entry = m_colorIndex == 1 ? 7 : m_colorIndex == 3 ? 9 : 5;
+        const ColorRole entry = m_colorIndex == COLOR_ACCENT ? COLOR_ACCENT_TEXT
+            : m_colorIndex == COLOR_FACE ? COLOR_FACE_TEXT : COLOR_TEXT;
         UiDrawText(x, y, canvas, m_label.c_str(), rect, TEXT_TOP_LEFT, theme->Color(entry),
                    theme->GetFont(UiTheme::FONT_PLAIN_11), 255);
     }
     Font* font = TextFont();
     if (!m_text.empty())
-        UiDrawText(x, y, canvas, m_text.c_str(), rect, TEXT_BOTTOM_LINE, theme->Color(5), font, 255);
+        UiDrawText(x, y, canvas, m_text.c_str(), rect, TEXT_BOTTOM_LINE, theme->Color(COLOR_TEXT), font, 255);
     if (m_cursorShown) {
         int32_t left = 14;
         UiTextSize size;
         if (m_cursor > 0) {
             const std::string before = m_text.substr(0, static_cast<size_t>(m_cursor));
-            size = UiMeasureText(before.c_str(), rect, 0, font);
+            size = UiMeasureText(before.c_str(), rect, TEXT_TOP_LEFT, font);
             left = 14 + size.width - 2;
         } else {
-            size = UiMeasureText(" ", rect, 0, font);
+            size = UiMeasureText(" ", rect, TEXT_TOP_LEFT, font);
         }
         const UiRect cursor(left, h - 6 - size.height, left + 4, h - 6);
-        UiFillRect(x, y, canvas, &cursor, theme->Color(5), 160);
+        UiFillRect(x, y, canvas, &cursor, theme->Color(COLOR_TEXT), 160);
     }
 }

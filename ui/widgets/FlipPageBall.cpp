@@ -101,7 +101,7 @@ bool FlipPageBall::FlipButtonBall::Create(int32_t id, const char* text, int32_t 
     m_color = UiTheme::NO_COLOR;
     m_opacity = 255;
     m_sides = sides;
-    m_tabColorIndex = 0;
+    m_tabColorIndex = COLOR_BACKGROUND;
     m_tabColor = 0;
     UiTheme* theme = UiTheme::Current();
     if (!m_buttonFont && theme)
@@ -134,7 +134,7 @@ bool FlipPageBall::FlipButtonBall::Draw(int32_t x, int32_t y, ImageView& canvas)
     const int32_t fh = skin.face.Height();
     const int32_t tw = skin.tab.Width();
     const int32_t th = skin.tab.Height();
-    const UiColor frame = theme->Color(0);
+    const UiColor frame = theme->Color(COLOR_BACKGROUND);
 
     // 1. The half of the tab outline that faces away from the page, and two lines joining it to the page.
     if (m_sides & SIDE_LEFT) {
@@ -212,12 +212,12 @@ bool FlipPageBall::FlipButtonBall::Draw(int32_t x, int32_t y, ImageView& canvas)
         UiRect rect(ox, oy, ox + fw, oy + fh);
         if (!m_lines[1].empty())
             rect.bottom -= LINE_STEP;
-        UiDrawText(x, y, canvas, m_lines[0].c_str(), rect, TEXT_CENTRED_LINE, theme->Color(5), m_buttonFont, 255);
+        const UiColor text = theme->Color(COLOR_TEXT);
+        UiDrawText(x, y, canvas, m_lines[0].c_str(), rect, TEXT_CENTRED_LINE, text, m_buttonFont, 255);
         if (!m_lines[1].empty()) {
             rect.top += LINE_STEP;
             rect.bottom += LINE_STEP;
-            UiDrawText(x, y, canvas, m_lines[1].c_str(), rect, TEXT_CENTRED_LINE, theme->Color(5), m_buttonFont,
-                        255);
+            UiDrawText(x, y, canvas, m_lines[1].c_str(), rect, TEXT_CENTRED_LINE, text, m_buttonFont, 255);
         }
     }
     return UiBall::Draw(x, y, canvas);

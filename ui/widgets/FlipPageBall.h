@@ -31,7 +31,7 @@ public:
 
     private:
         uint32_t m_sides = 0;
-        int32_t m_tabColorIndex = 0;
+        int32_t m_tabColorIndex = COLOR_BACKGROUND;
         UiColor m_tabColor = 0;
     };
 

@@ -56,7 +56,7 @@ bool KeypadBaseBall::CreateLayer(UiBall* root, int32_t x, int32_t y, int32_t wid
     }
     const bool ok = m_line.Create(LINE_ID, field ? field->Label().c_str() : label,
                                   field ? field->MaxLength() : LINE_MAX_LENGTH, lx, ly, width2,
-                                  field ? field->ColorIndex() : 3, this);
+                                  field ? field->ColorIndex() : int32_t{COLOR_FACE}, this);
     if (field)
         m_line.SetColor(field->ExplicitColor());
     m_line.SetHighlighted(true);
@@ -84,7 +84,7 @@ void KeypadBaseBall::SetLineText(const std::string& text, int32_t cursor)
 bool KeypadBaseBall::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     if (UiTheme* theme = UiTheme::Current())
-        UiFillRect(x, y, canvas, nullptr, theme->Color(0), LAYER_OPACITY);
+        UiFillRect(x, y, canvas, nullptr, theme->Color(COLOR_BACKGROUND), LAYER_OPACITY);
     return UiBall::Draw(x, y, canvas);
 }
 

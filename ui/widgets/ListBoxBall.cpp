@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint32_t ROW_TEXT = 0x24;   // left, vertically centred, one line
+constexpr uint32_t ROW_TEXT = TEXT_LEFT_LINE;
 
 }  // namespace
 
@@ -156,13 +156,13 @@ bool ListBoxBall::Draw(int32_t x, int32_t y, ImageView& canvas)
     const int32_t rowWidth = RowWidth();
     if (rowWidth < w && rowWidth < region.right && w > region.left) {
         const UiRect column(rowWidth, 0, w, h);
-        UiFillRect(x, y, canvas, &column, theme->Color(4), 255);
+        UiFillRect(x, y, canvas, &column, theme->Color(COLOR_INSET), 255);
         const UiRect inner(rowWidth + 2, 2, w - 2, h - 2);
-        UiFillRect(x, y, canvas, &inner, theme->Color(0), 255);
+        UiFillRect(x, y, canvas, &inner, theme->Color(COLOR_BACKGROUND), 255);
         const int32_t thumb = static_cast<int32_t>(int64_t{h - 6} * v / n);
         const int32_t top = static_cast<int32_t>(int64_t{h - thumb - 6} * m_firstRow / (n - v)) + 3;
         const UiRect bar(rowWidth + 3, top, w - 3, top + thumb);
-        UiFillRect(x, y, canvas, &bar, theme->Color(4), 255);
+        UiFillRect(x, y, canvas, &bar, theme->Color(COLOR_INSET), 255);
     }
     for (int32_t row = m_firstRow; row <= last; ++row) {
         const int32_t top = (row - m_firstRow) * rh;
@@ -187,6 +187,6 @@ void ListBoxBall::DrawItem(int32_t row, const UiRect& rowRect, const UiRect&, in
     }
     const std::string text = GetItemText(row);
     const UiRect textRect(rowRect.left + 3, rowRect.top + 1, rowRect.right - 3, rowRect.bottom - 1);
-    UiDrawText(x, y, canvas, text.c_str(), textRect, ROW_TEXT, theme->Color(5),
+    UiDrawText(x, y, canvas, text.c_str(), textRect, ROW_TEXT, theme->Color(COLOR_TEXT),
                m_font ? m_font : theme->GetBoldFont(16), 255);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/ThemeWords.h"
 #include "ui/UiBall.h"
 #include "ui/UiColor.h"
 
@@ -46,7 +47,7 @@ public:
     int32_t m_indicatorWidth = 16;
     int32_t m_rowHeight = 30;
     Font* m_font = nullptr;                   // not owned; none = the theme's bold 16 font
-    int32_t m_selColorIndex = 3;
+    int32_t m_selColorIndex = COLOR_FACE;
     UiColor m_selColor;                       // UiTheme::NO_COLOR: use the index
     uint8_t m_scrollIndicator = 0;
     int32_t m_firstRow = 0;

@@ -13,7 +13,7 @@ constexpr const char* CAPTIONS[NumericalBall::ROWS][NumericalBall::PLACES] = {
 };
 
 constexpr int32_t KEY_STEP = 55;
-constexpr int32_t KEY_STYLE = 4;
+constexpr int32_t KEY_STYLE = SKIN_NORMAL;
 
 }  // namespace
 
@@ -46,11 +46,11 @@ bool NumericalBall::Build(UiBall* root, int32_t keypadX, int32_t keypadY, int32_
     const int32_t ey = m_line.GetRect().top;
     const int32_t commandX = ex + KEY_STEP * m_columns + 4;
 
-    MakeKey(m_escape, this, ID_ESCAPE, "Esc", ex - 59, ey + 60, KEY_STYLE, 1, false, nullptr);
-    MakeKey(m_back, this, ID_BACK, "Back", commandX, ey + 60, KEY_STYLE, 1, true, nullptr);
-    MakeKey(m_clear, this, ID_CLEAR, "Clear", commandX, ey + 115, KEY_STYLE, 1, false, nullptr);
+    MakeKey(m_escape, this, ID_ESCAPE, "Esc", ex - 59, ey + 60, KEY_STYLE, COLOR_ACCENT, false, nullptr);
+    MakeKey(m_back, this, ID_BACK, "Back", commandX, ey + 60, KEY_STYLE, COLOR_ACCENT, true, nullptr);
+    MakeKey(m_clear, this, ID_CLEAR, "Clear", commandX, ey + 115, KEY_STYLE, COLOR_ACCENT, false, nullptr);
     if (theme && theme->IsDesktop())
-        MakeKey(m_paste, this, ID_PASTE, "Paste", commandX, ey + 170, KEY_STYLE, 1, false, nullptr);
+        MakeKey(m_paste, this, ID_PASTE, "Paste", commandX, ey + 170, KEY_STYLE, COLOR_ACCENT, false, nullptr);
 
     Font* font = theme ? theme->GetBoldFont(18) : nullptr;
     for (int32_t row = 0; row < ROWS; ++row) {
@@ -59,15 +59,15 @@ bool NumericalBall::Build(UiBall* root, int32_t keypadX, int32_t keypadY, int32_
                 continue;
             auto key = std::make_unique<ButtonBall>();
             MakeKey(*key, this, ID_CHAR_FIRST + m_columns * row + column, CAPTIONS[row][column],
-                    ex + KEY_STEP * column, ey + 60 + KEY_STEP * row, KEY_STYLE, 3, true, font);
+                    ex + KEY_STEP * column, ey + 60 + KEY_STEP * row, KEY_STYLE, COLOR_FACE, true, font);
             m_keys[static_cast<size_t>(PLACES * row + column)] = std::move(key);
         }
     }
     const int32_t lastRowY = ey + 60 + KEY_STEP * (ROWS - 1);
-    m_cursorKeys.Create(ID_LEFT, ID_RIGHT, nullptr, ex + 55, lastRowY + 59, 8, 1, this);
+    m_cursorKeys.Create(ID_LEFT, ID_RIGHT, nullptr, ex + 55, lastRowY + 59, SKIN_WIDE, COLOR_ACCENT, this);
     if (theme)
         m_cursorKeys.SetImage(&theme->GetImage(UiTheme::IMAGE_CURSOR_KEYS));
-    MakeKey(m_enter, this, ID_ENTER, "Enter", ex + 165, lastRowY + 49, 5, 1, false, nullptr);
+    MakeKey(m_enter, this, ID_ENTER, "Enter", ex + 165, lastRowY + 49, SKIN_LARGE, COLOR_ACCENT, false, nullptr);
     return true;
 }
 

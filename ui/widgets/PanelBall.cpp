@@ -27,7 +27,7 @@ bool PanelBall::Create(int32_t x, int32_t y, int32_t width, int32_t height, int3
 bool PanelBall::CreateTagged(int32_t tag, int32_t x, int32_t y, int32_t width, int32_t height, UiBall* parent)
 {
     m_tag = tag;
-    const bool ok = Create(x, y, width, height, 4, 0, parent);
+    const bool ok = Create(x, y, width, height, COLOR_INSET, 0, parent);
     Invalidate();
     return ok;
 }

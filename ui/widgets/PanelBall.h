@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/ThemeWords.h"
 #include "ui/UiBall.h"
 #include "ui/UiColor.h"
 
@@ -27,7 +28,7 @@ public:
 
 private:
     uint32_t m_borders = 0;
-    int32_t m_colorIndex = 0;
+    int32_t m_colorIndex = COLOR_BACKGROUND;
     UiColor m_color;
     int32_t m_tag = 0;
 };

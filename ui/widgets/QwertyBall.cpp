@@ -30,8 +30,8 @@ constexpr KeyCaption CAPTIONS[QwertyBall::ROWS][QwertyBall::PLACES] = {
 
 constexpr int32_t KEY_STEP_X = 50;
 constexpr int32_t KEY_STEP_Y = 48;
-constexpr int32_t CHAR_STYLE = 3;
-constexpr int32_t COMMAND_STYLE = 4;
+constexpr int32_t CHAR_STYLE = SKIN_SMALL;
+constexpr int32_t COMMAND_STYLE = SKIN_NORMAL;
 
 }  // namespace
 
@@ -66,7 +66,7 @@ bool QwertyBall::Build(UiBall* root, int32_t keypadY, int32_t keypadHeight, int3
                 continue;
             auto key = std::make_unique<ButtonBall>();
             MakeKey(*key, this, ID_CHAR_FIRST + PLACES * row + place, caption.normal,
-                    ROW_START_X[row] + KEY_STEP_X * place, ly + 60 + KEY_STEP_Y * row, CHAR_STYLE, 3, true,
+                    ROW_START_X[row] + KEY_STEP_X * place, ly + 60 + KEY_STEP_Y * row, CHAR_STYLE, COLOR_FACE, true,
                     caption.shifted ? twoLines : oneLine);
             if (caption.shifted)
                 key->SetTexts(caption.shifted, caption.normal, nullptr);
@@ -74,16 +74,16 @@ bool QwertyBall::Build(UiBall* root, int32_t keypadY, int32_t keypadHeight, int3
         }
     }
     UiHost* host = UiHost::Current();
-    MakeKey(m_shift, this, ID_SHIFT, "Shift", 5, ly + 60 + KEY_STEP_Y * 2, CHAR_STYLE, 1, false, nullptr);
+    MakeKey(m_shift, this, ID_SHIFT, "Shift", 5, ly + 60 + KEY_STEP_Y * 2, CHAR_STYLE, COLOR_ACCENT, false, nullptr);
     m_shift.SetSelected(host && host->IsCapsLockOn());
-    MakeKey(m_space, this, ID_SPACE, nullptr, 245, ly + 260, 9, 3, true, nullptr);
-    MakeKey(m_enter, this, ID_ENTER, "Enter", 555, ly + 260, 5, 1, false, nullptr);
-    MakeKey(m_escape, this, ID_ESCAPE, "Esc", 5, ly, COMMAND_STYLE, 1, false, nullptr);
-    MakeKey(m_back, this, ID_BACK, "Back", 472, ly, COMMAND_STYLE, 1, true, nullptr);
-    MakeKey(m_delete, this, ID_DELETE, "Delete", 528, ly, COMMAND_STYLE, 1, true, nullptr);
+    MakeKey(m_space, this, ID_SPACE, nullptr, 245, ly + 260, SKIN_BAR, COLOR_FACE, true, nullptr);
+    MakeKey(m_enter, this, ID_ENTER, "Enter", 555, ly + 260, SKIN_LARGE, COLOR_ACCENT, false, nullptr);
+    MakeKey(m_escape, this, ID_ESCAPE, "Esc", 5, ly, COMMAND_STYLE, COLOR_ACCENT, false, nullptr);
+    MakeKey(m_back, this, ID_BACK, "Back", 472, ly, COMMAND_STYLE, COLOR_ACCENT, true, nullptr);
+    MakeKey(m_delete, this, ID_DELETE, "Delete", 528, ly, COMMAND_STYLE, COLOR_ACCENT, true, nullptr);
     if (theme && theme->IsDesktop())
-        MakeKey(m_paste, this, ID_PASTE, "Paste", 584, ly, COMMAND_STYLE, 1, false, nullptr);
-    m_cursorKeys.Create(ID_LEFT, ID_RIGHT, nullptr, 425, ly + 260, 8, 1, this);
+        MakeKey(m_paste, this, ID_PASTE, "Paste", 584, ly, COMMAND_STYLE, COLOR_ACCENT, false, nullptr);
+    m_cursorKeys.Create(ID_LEFT, ID_RIGHT, nullptr, 425, ly + 260, SKIN_WIDE, COLOR_ACCENT, this);
     if (theme)
         m_cursorKeys.SetImage(&theme->GetImage(UiTheme::IMAGE_CURSOR_KEYS));
     return true;

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int32_t KNOB_STYLE = 3;
-constexpr int32_t TRACK_STYLE = 4;
+constexpr int32_t KNOB_STYLE = SKIN_SMALL;
+constexpr int32_t TRACK_STYLE = SKIN_NORMAL;
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/ThemeWords.h"
 #include "ui/UiBall.h"
 
 #include <cstdint>
@@ -48,8 +49,8 @@ public:
 private:
     int32_t Clamp(int32_t value) const;
 
-    int32_t m_fillColorIndex = 3;
-    int32_t m_trackColorIndex = 0;
+    int32_t m_fillColorIndex = COLOR_FACE;
+    int32_t m_trackColorIndex = COLOR_BACKGROUND;
     int32_t m_first = 0;
     int32_t m_second = 100;
     int32_t m_value = 0;

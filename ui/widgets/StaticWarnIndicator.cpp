@@ -29,18 +29,18 @@ bool StaticWarnIndicator::Draw(int32_t x, int32_t y, ImageView& canvas)
     if (theme) {
         const int32_t w = Width();
         const int32_t h = Height();
-        UiFillRect(x, y, canvas, nullptr, theme->Color(3), 255);
+        UiFillRect(x, y, canvas, nullptr, theme->Color(COLOR_FACE), 255);
         const UiRect inner(1, 1, w - 1, h - 1);
-        UiFillRect(x, y, canvas, &inner, theme->Color(4), 255);
+        UiFillRect(x, y, canvas, &inner, theme->Color(COLOR_INSET), 255);
         const UiRect text(4, 6, w - 4, h - 6);
-        UiDrawText(x, y, canvas, m_label.c_str(), text, TEXT_TOP_LEFT, theme->Color(9),
+        UiDrawText(x, y, canvas, m_label.c_str(), text, TEXT_TOP_LEFT, theme->Color(COLOR_FACE_TEXT),
                     theme->GetFont(UiTheme::FONT_PLAIN_11), 255);
-        UiDrawText(x, y, canvas, m_value.c_str(), text, TEXT_BOTTOM_LINE, theme->Color(5),
+        UiDrawText(x, y, canvas, m_value.c_str(), text, TEXT_BOTTOM_LINE, theme->Color(COLOR_TEXT),
                     theme->GetFont(UiTheme::FONT_BOLD_14), 255);
         if (m_lamp != 0) {
-            ImageBuffer& mask = theme->GetSkin(0).mask;
-            if (m_lamp == theme->Color(4)) {
-                KitDrawTinted(mask, theme->Color(3), x, y, canvas, w - 15, 9, 64);
+            ImageBuffer& mask = theme->GetSkin(SKIN_LAMP).mask;
+            if (m_lamp == theme->Color(COLOR_INSET)) {
+                KitDrawTinted(mask, theme->Color(COLOR_FACE), x, y, canvas, w - 15, 9, 64);
             } else {
                 KitDrawTinted(mask, m_lamp, x, y, canvas, w - 15, 9, 255);
                 KitDrawTinted(theme->GetImage(UiTheme::IMAGE_STATUS_DOT), m_lamp, x, y, canvas, w - 18, 6, 255);

@@ -22,6 +22,31 @@ void KitDrawTinted(ImageBuffer& image, UiColor color, int32_t x0, int32_t y0, Im
     UiBlitImage(image, x0, y0, canvas, x, y, opacity);
 }
 
+void KitDrawSkin(UiTheme& theme, int32_t style, int32_t colorIndex, UiColor explicitColor, int32_t opacity, bool down,
+                 int32_t x0, int32_t y0, ImageView& canvas)
+{
+    UiTheme::Skin& skin = theme.GetSkin(style);
+    const UiColor indexColor = theme.Color(colorIndex);
+    const bool indexTint = colorIndex != COLOR_NONE && indexColor != UiTheme::NO_COLOR;
+    const bool explicitTint = explicitColor != UiTheme::NO_COLOR && opacity > 0;
+    if (down) {
+        KitDrawTinted(skin.shadow, 0xFFFFFF, x0, y0, canvas, 0, 0, 255);
+        skin.shadow.Fill(0x000000);
+        UiBlitImage(skin.face, x0, y0, canvas, 5, 5, 255);
+        if (indexTint)
+            KitDrawTinted(skin.mask, AdjustLuminance(indexColor, 50), x0, y0, canvas, 5, 5, 160);
+        if (explicitTint)
+            KitDrawTinted(skin.mask, AdjustLuminance(explicitColor, 50), x0, y0, canvas, 5, 5, opacity * 160 / 255);
+    } else {
+        UiBlitImage(skin.shadow, x0, y0, canvas, 0, 0, 255);
+        UiBlitImage(skin.face, x0, y0, canvas, 4, 4, 255);
+        if (indexTint)
+            KitDrawTinted(skin.mask, indexColor, x0, y0, canvas, 4, 4, 128);
+        if (explicitTint)
+            KitDrawTinted(skin.mask, explicitColor, x0, y0, canvas, 4, 4, opacity * 128 / 255);
+    }
+}
+
 UiColor KitMiddleText(UiColor color)
 {
     const bool light = UiColorRed(color) > 127 && UiColorGreen(color) > 127 && UiColorBlue(color) > 127;

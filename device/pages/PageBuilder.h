@@ -1,0 +1,26 @@
+#pragma once
+#include "device/pages/PagePlace.h"
+
+#include <cstdint>
+#include <span>
+
+class ImageBuffer;
+class ParamGroupBase;
+class UiBall;
+
+using PageGroupResolver = ParamGroupBase* (*)(uint8_t type, uint8_t group);
+using PageImageResolver = ImageBuffer* (*)(int32_t image);
+
+// Where a page's places find what their rows only name.
+struct PageSources {
+    PageGroupResolver groups = nullptr;   // null: the GetParamGroup of the device ball above the page
+    PageImageResolver images = nullptr;   // null: the current theme's image list
+};
+
+// Makes one widget per place, in table order, each a child of `page` and owned by it: deleting the
+// page deletes them. Parameter places bind to `group`'s parameter, or to one of the group the row
+// names. A place that cannot be made (a missing group, parameter or image, a full page, a custom
+// place whose function fails) is left out with a system-log line, the rest are made, and the
+// answer is false. UI thread only.
+bool BuildPage(UiBall* page, ParamGroupBase* group, std::span<const PagePlace> places,
+               const PageSources& sources = {});
