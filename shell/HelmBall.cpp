@@ -123,8 +123,11 @@ HelmBall::~HelmBall()
     SetCurrentDeviceBall(nullptr);
     {
         Mutex::Key hold(m_slotLock);
-        for (auto& ball : m_deviceBalls)
+        for (auto& ball : m_deviceBalls) {
+            if (ball)
+                ball->Shutdown();
             ball.reset();
+        }
     }
     m_ports.reset();
     if (HelmDeviceBall* pages = m_helmDeviceBall.exchange(nullptr))
@@ -1214,6 +1217,7 @@ void HelmBall::DeleteDeviceBall(int slot)
             m_portal.SetHelmPageShown(true, false);
         }
     }
+    ball->Shutdown();
     m_deviceBalls[slot].reset();
 }
 
