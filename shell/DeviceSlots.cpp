@@ -322,7 +322,9 @@ void DeviceSlots::DeleteDeviceBall(int slot)
     if (!ball)
         return;
     m_root.DeviceBallLeaving(ball.get());
-    // Every device ball is deleted here and nowhere else (with the slot lock held).
+    // Every device ball is deleted here and nowhere else (with the slot lock held), after its task
+    // and services have stopped.
+    ball->Shutdown();
     ball.reset();
 }
 

@@ -14,6 +14,13 @@ void ParamDirtyMap::Mark(int32_t id)
     m_bits[static_cast<size_t>(id) / 8] |= static_cast<uint8_t>(1u << (id % 8));
 }
 
+void ParamDirtyMap::Unmark(int32_t id)
+{
+    if (id < 0 || id >= m_idCount)
+        return;
+    m_bits[static_cast<size_t>(id) / 8] &= static_cast<uint8_t>(~(1u << (id % 8)));
+}
+
 bool ParamDirtyMap::IsMarked(int32_t id) const
 {
     if (id < 0 || id >= m_idCount)

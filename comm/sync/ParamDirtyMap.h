@@ -13,6 +13,7 @@ public:
     int32_t GetIdCount() const { return m_idCount; }
     // Ids outside 0..idCount-1 are ignored.
     void Mark(int32_t id);
+    void Unmark(int32_t id);
     bool IsMarked(int32_t id) const;
     bool Any() const;
     void Clear();

@@ -1,7 +1,8 @@
 #pragma once
 // The device ball of the test device family: one small parameter group (preset type 0, group 0)
 // of four parameters shown in fields on its page, the six fader cells, a default assignment of
-// faders 1 and 2, and a synchronisation task created and started by Create.
+// faders 1 and 2, and a synchronisation task created by Create and handed to the base, which
+// starts it, distributes its changes and shuts it down.
 #include "device/DeviceBaseBall.h"
 #include "device/widgets/FaderField.h"
 #include "device/params/Param.h"
@@ -62,8 +63,6 @@ public:
     {
         m_typeName = "Test unit";
     }
-    ~TestUnitBall() override { DeleteSyncTask(); }
-
     // Places the ball, its page of fields and its fader row, then starts the task.
     bool Create(UiBall* root)
     {
@@ -73,23 +72,15 @@ public:
         for (int32_t id = 0; id < TestUnitTask::PARAMS; ++id)
             m_fields[id].Create(m_group.GetParam(id), 10, 10 + 55 * id, FIELD_WIDTH, &m_page);
         FaderField::CreateRow(this);
-        m_task = new TestUnitTask(this);
-        m_syncTask = m_task;
-        m_task->RequestResync();
-        return m_task->Start();
+        auto task = std::make_unique<TestUnitTask>(this);
+        task->RequestResync();
+        m_task = task.get();
+        return StartSyncTask(std::move(task));
     }
 
     ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group) override
     {
         return type == TestUnitTask::TYPE && group == TestUnitTask::GROUP ? &m_group : nullptr;
-    }
-    void DistributeChangedParams() override
-    {
-        if (!m_task)
-            return;
-        ParamDirtyMap changed(TestUnitTask::PARAMS);
-        m_task->TakeChanges(changed);
-        NotifyChangedParams(&m_group, changed);
     }
     // Fader 1 shows the level, fader 2 the delay.
     void GetFaderParam(int fader, FaderAssignment& assignment) override
@@ -105,7 +96,7 @@ private:
     TestUnitGroup m_group;
     UiBall m_page;
     ParamField m_fields[TestUnitTask::PARAMS];
-    TestUnitTask* m_task = nullptr;   // the base owns it as the sync task
+    TestUnitTask* m_task = nullptr;   // owned by the base
 };
 
 }  // namespace devtest

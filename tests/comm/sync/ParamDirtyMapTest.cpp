@@ -17,6 +17,13 @@ TEST(ParamDirtyMap, MarksWithinItsIdsAndWalksInOrder)
     EXPECT_FALSE(map.IsMarked(20));
     EXPECT_FALSE(map.IsMarked(-1));
 
+    map.Unmark(8);
+    map.Unmark(20);   // outside: ignored
+    map.Unmark(-1);
+    EXPECT_FALSE(map.IsMarked(8));
+    EXPECT_TRUE(map.IsMarked(7));   // its neighbour in the same byte stays
+    map.Mark(8);
+
     ParamDirtyMap copy(0);
     map.TakeInto(copy);
     EXPECT_FALSE(map.Any());
