@@ -13,10 +13,12 @@
 #include "comm/sync/SyncBaseTask.h"
 #include "device/DeviceHost.h"
 #include "device/DeviceType.h"
+#include "device/family/FamilyParts.h"
 #include "device/params/Param.h"
 #include "device/widgets/ParamField.h"
 #include "device/params/ParamGroupBase.h"
 #include "device/events/RecallEvent.h"
+#include "platform/posix/SysLog.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/WidgetPaint.h"
 
@@ -100,7 +102,21 @@ bool DeviceBaseBall::StartSyncTask(std::unique_ptr<SyncBaseTask> task)
     if (m_syncTask)
         m_syncTask->Stop();   // joined before it is deleted
     m_syncTask = std::move(task);
-    return m_syncTask && m_syncTask->Start();
+    if (!m_syncTask)
+        return false;
+    if (m_family && !m_family->DeclareIn(m_syncTask->GetMirror()))
+        SysLog::Write("ERROR: DeviceBaseBall::StartSyncTask(): the family's groups do not fit the task's mirror");
+    return m_syncTask->Start();
+}
+
+bool DeviceBaseBall::BuildFamily(const FamilyRecord& record)
+{
+    if (m_family)
+        return false;
+    m_family = std::make_unique<FamilyParts>(record);
+    if (record.name)
+        m_typeName = record.name;
+    return m_family->BuildPages(this);
 }
 
 void DeviceBaseBall::Shutdown()
@@ -313,7 +329,11 @@ void DeviceBaseBall::SetAlgoBallShown(AlgoBall*, bool) {}
 void DeviceBaseBall::SetUserFaderParam(AlgoBall*, int, int32_t) {}
 void DeviceBaseBall::GetAlgoFaderParam(AlgoBall*, int, ParamAddress&) {}
 void DeviceBaseBall::RedrawFaderSelector() {}
-void DeviceBaseBall::GetFaderParam(int, FaderAssignment&) {}
+void DeviceBaseBall::GetFaderParam(int fader, FaderAssignment& assignment)
+{
+    if (m_family)
+        m_family->GetFaderParam(fader, assignment);
+}
 
 bool DeviceBaseBall::CheckFaderParam(FaderAssignment&)
 {
@@ -345,9 +365,9 @@ bool DeviceBaseBall::GetControllerState(int fader, bool& touched)
     return m_syncTask->GetFaderTouch(fader, touched);
 }
 
-ParamGroupBase* DeviceBaseBall::GetParamGroup(uint8_t, uint8_t)
+ParamGroupBase* DeviceBaseBall::GetParamGroup(uint8_t type, uint8_t group)
 {
-    return nullptr;
+    return m_family ? m_family->FindGroup(type, group) : nullptr;
 }
 
 int32_t DeviceBaseBall::GetParamValue(uint8_t type, uint8_t group, int32_t id)

@@ -22,7 +22,9 @@ class EventRKey;
 class Font;
 class Param;
 class ParamField;
+class FamilyParts;
 class ParamGroupBase;
+struct FamilyRecord;
 class SyncBaseTask;
 struct RecallEvent;
 
@@ -70,6 +72,14 @@ public:
     // Stops and joins the synchronisation task, deletes it and drops the services. Idempotent;
     // whoever deletes the ball calls it first.
     void Shutdown();
+    // Builds what the family's record describes: its parameter groups (which GetParamGroup then
+    // answers), its pages under this ball (hidden, owned by the ball) and its default faders
+    // (which GetFaderParam answers); the record's name becomes the type name. Call once, after
+    // Create and before StartSyncTask, which declares the groups in the task's mirror. False when
+    // a page place could not be made (the rest stands) or it was called before.
+    bool BuildFamily(const FamilyRecord& record);
+    // What BuildFamily built; null when it was not called.
+    FamilyParts* GetFamily() const { return m_family.get(); }
 
     // The device-ball operations, in this order. Families override what they need.
     virtual void UpdateFaders(uint32_t mask);   // bit n: fader n; then FlushFaders
@@ -266,6 +276,7 @@ private:
     FaderAssignment m_overrides[FADER_COUNT];
     FaderAssignment m_assignments[FADER_COUNT];
 
+    std::unique_ptr<FamilyParts> m_family;      // before the task: the task's thread reads its groups
     std::unique_ptr<SyncBaseTask> m_syncTask;   // created by the family, started by StartSyncTask
     std::vector<ParamAddress> m_changes;        // DistributeChangedParams' buffer, kept for its capacity
 

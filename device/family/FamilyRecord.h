@@ -2,6 +2,7 @@
 #include "device/pages/FaderPlace.h"
 #include "device/pages/PagePlace.h"
 #include "device/params/ParamRow.h"
+#include "device/params/ParamTableCheck.h"
 
 #include <cstdint>
 #include <span>

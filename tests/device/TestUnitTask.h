@@ -25,13 +25,6 @@ public:
     explicit TestUnitTask(DeviceBaseBall* ball) : SyncBaseTask(ball), m_ball(ball)
     {
         SetSysExAddress(UNIT, SysEx::MODEL_WREN);
-        GetMirror().AddGroup(TYPE, GROUP, PARAMS);
-    }
-    ~TestUnitTask() override
-    {
-        Stop();
-        if (ComPortHost* ports = Ports())
-            ports->UnclaimAllComPorts(this);
     }
 
     bool SendMidi(const uint8_t* bytes, int length) override
@@ -70,6 +63,8 @@ public:
             PostParamRefresh();
             Sleep(PASS_MS);
         }
+        if (ComPortHost* ports = Ports())
+            ports->UnclaimAllComPorts(this);
         return 0;
     }
 

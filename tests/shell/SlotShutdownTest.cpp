@@ -4,7 +4,7 @@
 #include "comm/sync/SyncOwner.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceType.h"
-#include "shell/DeviceFactoryTable.h"
+#include "shell/FamilyTable.h"
 #include "shell/HelmBall.h"
 #include "shell/MemorySettings.h"
 
@@ -42,7 +42,7 @@ public:
     ~FamilyBall() override { g_log.push_back(GetSyncTask() ? "family part destroyed under its task" : "shut down first"); }
 };
 
-DeviceBaseBall* MakeFamily(HelmBall* root, int32_t slot, const char* name, int32_t type)
+DeviceBaseBall* MakeFamily(const FamilyRecord&, UiBall* root, int32_t slot, const char* name, int32_t type)
 {
     auto* ball = new FamilyBall(type, slot, name);
     ball->Create(root);
@@ -52,7 +52,10 @@ DeviceBaseBall* MakeFamily(HelmBall* root, int32_t slot, const char* name, int32
 
 TEST(SlotShutdown, TheRootShutsABallDownBeforeDeletingIt)
 {
-    ASSERT_TRUE(DeviceFactoryTable::Register(DEVICE_EGRET, &MakeFamily));
+    FamilyRecord egret = *FamilyTable::Find(DEVICE_EGRET);
+    egret.factory = &MakeFamily;
+    const FamilyRecord* old = FamilyTable::Replace(&egret);
+    ASSERT_NE(old, nullptr);
     const struct { const char* name; std::function<void(std::unique_ptr<HelmBall>&)> end; } cases[] = {
         { "the slot is freed", [](std::unique_ptr<HelmBall>& helm) {
               helm->AssignDeviceSlot(1, nullptr);
@@ -80,7 +83,7 @@ TEST(SlotShutdown, TheRootShutsABallDownBeforeDeletingIt)
         c.end(helm);
         EXPECT_EQ(g_log, std::vector<std::string>{ "shut down first" });
     }
-    DeviceFactoryTable::Register(DEVICE_EGRET, nullptr);
+    FamilyTable::Replace(old);
 }
 
 }  // namespace
