@@ -3,11 +3,11 @@
 #include "shell/FaderTask.h"
 
 #include "comm/port/PortPathSource.h"
-#include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
 #include "resources/ResourceTable.h"
 #include "tests/comm/SimProcess.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/SysLogCapture.h"
 #include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -32,25 +32,6 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr int COM = 1;
 
-class LogCollector : public SysLogSink {
-public:
-    void WriteLine(const char* line) override
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_lines.emplace_back(line);
-    }
-    size_t Count(const std::string& part)
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        return static_cast<size_t>(
-            std::count_if(m_lines.begin(), m_lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; }));
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<std::string> m_lines;
-};
-
 // The program's own firmware image: version bytes, then the image.
 Bytes FirmwareResource()
 {
@@ -65,14 +46,12 @@ class FaderTaskTest : public ::testing::Test {
 protected:
     FaderTaskTest()
     {
-        SysLog::Install(&m_log);
         m_paths.SetComPortPath(COM, m_dir.File("com1"));
     }
     ~FaderTaskTest() override
     {
         m_task.reset();
         m_board.reset();
-        SysLog::Install(nullptr);
     }
 
     // A board with a fresh log (the simulator appends to it).
@@ -160,7 +139,7 @@ protected:
     }
 
     ScopedManualClock m_clock;   // destroyed after the task that reads it
-    LogCollector m_log;
+    SysLogCapture m_log;
     testpaths::TempDir m_dir;
     PortPathSource m_paths;
     std::unique_ptr<SimProcess> m_board;

@@ -9,7 +9,7 @@
 #include "tests/comm/SimProcess.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/platform/net/HttpTestServer.h"
-#include "tests/platform/net/SysLogCapture.h"
+#include "tests/support/SysLogCapture.h"
 #include "platform/winapi.h"
 #include "tests/shell/HostTestEnvironment.h"
 #include "tests/support/WaitFor.h"
