@@ -434,7 +434,7 @@ public:
     using RecordingBall::RecordingBall;
     void ExecuteEvent(const RecallEvent& event) override
     {
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        std::this_thread::sleep_for(std::chrono::microseconds(300));   // the window a rebuild may fall into
         m_handled.push_back(event.m_number);
         RecordingBall::ExecuteEvent(event);
     }
@@ -477,7 +477,7 @@ TEST(HelmAutoTaskRace, SlotRebuildWhileFiring)
             ms += 8;
             master.Feed(Timecode::FromMilliseconds(ms, 25), clock.Milliseconds());
             task->SetTimecode(master);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));   // time code comes at its own pace
         }
     });
     int rebuilds = 0;
@@ -496,7 +496,7 @@ TEST(HelmAutoTaskRace, SlotRebuildWhileFiring)
             host.m_balls[slot] = fresh;
         }
         ++rebuilds;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));   // the task gets the slot lock between rebuilds
     }
     stop.store(true);
     deck.join();
