@@ -15,7 +15,7 @@ public:
         m_thread = std::thread([this] {
             while (!m_stop.load()) {
                 m_clock.Advance(m_step.load());
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));   // the pump is the passing of time
             }
         });
     }

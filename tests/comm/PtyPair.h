@@ -9,9 +9,12 @@
 #include <poll.h>
 #include <pty.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
+
+#include "tests/support/WaitFor.h"
 
 class PtyPair {
 public:
@@ -64,6 +67,7 @@ public:
             if (n > 0)
                 done += static_cast<size_t>(n);
         }
+        m_unsettled += bytes.size();
         return true;
     }
 
@@ -84,8 +88,26 @@ public:
         return out;
     }
 
-    // Waits until the bytes written on the master can be read on the slave side.
-    void Settle() { tcdrain(m_master); usleep(2000); }
+    // Waits until every byte sent since the last Settle can be read on the slave side: the
+    // pseudo-terminal hands bytes over on a kernel worker, not during the write. Nobody may read
+    // the slave meanwhile.
+    bool Settle(int ms = 2000)
+    {
+        const bool own = m_slave < 0;
+        const int fd = own ? ::open(m_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK) : m_slave;
+        if (fd < 0)
+            return false;
+        const bool settled = WaitFor(
+            [&] {
+                int n = 0;
+                return ::ioctl(fd, TIOCINQ, &n) == 0 && static_cast<size_t>(n) >= m_unsettled;
+            },
+            ms, 1);
+        if (own)
+            ::close(fd);
+        m_unsettled = 0;
+        return settled;
+    }
 
     // What `stty -F` says about the slave's line.
     std::string Stty() const
@@ -105,4 +127,5 @@ private:
     int m_master = -1;
     int m_slave = -1;
     std::string m_path;
+    size_t m_unsettled = 0;   // bytes sent since the last Settle
 };

@@ -2,11 +2,13 @@
 #include "comm/net/DiscoveryReply.h"
 #include "comm/net/HvcomService.h"
 #include "platform/posix/TimeStamp.h"
+#include "tests/support/NetSim.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/WatchedClock.h"
 
-#include <chrono>
 #include <cstring>
 #include <functional>
-#include <thread>
+#include <sys/ioctl.h>
 
 // Helpers of the service tests that run against the network simulator.
 namespace servicetest {
@@ -28,25 +30,38 @@ inline bool ConnectNow(HvcomService& service)
 {
     if (!service.servConnect())
         return false;
-    for (int i = 0; i < 300; ++i) {
-        const int r = service.checkConnect();
-        if (r != 0)
-            return r == 1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    int result = 0;
+    WaitFor([&] { return (result = service.checkConnect()) != 0; }, 3000);
+    return result == 1;
 }
 
 // Waits up to `ms` of real time for `done`.
 inline bool Eventually(const std::function<bool()>& done, int ms = 2000)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return WaitFor(done, ms);
+}
+
+// A service whose socket the test may look into.
+template <class Service>
+class Peeking : public Service {
+public:
+    using Service::Service;
+    // Bytes that have reached the socket and wait unread.
+    int UnreadBytes() const
+    {
+        int n = 0;
+        return this->m_socket != HV_INVALID_SOCKET && ioctl(this->m_socket, FIONREAD, &n) == 0 ? n : 0;
     }
-    return true;
+};
+
+// Moves the clock on by `ms` and returns once the service's tasks have acted on the new time and
+// the simulator has logged whatever they sent: what has not come by then did not happen at that time.
+inline bool PassTime(WatchedClock& clock, NetSim& sim, uint32_t ms)
+{
+    clock.Advance(ms);
+    if (!clock.WaitForReaders())
+        return false;
+    return sim.Settle();
 }
 
 }  // namespace servicetest

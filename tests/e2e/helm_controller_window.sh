@@ -47,12 +47,13 @@ for ext in "" DEVELOP; do
     [ ! -e "$HOME/.local/share/Helm" ] || fail "the controller made a desktop data folder"
 
     kill -TERM "$APP"   # a close request
-    sleep 1.5
     if [ -z "$ext" ]; then
+        sleep 1.5   # nothing to wait for: a program that took the request would have ended by now
         kill -0 "$APP" 2>/dev/null || fail "the close request ended the controller"
         kill -KILL "$APP"; wait "$APP" 2>/dev/null; APP=""
         echo "simulation: the close request is ignored"
     else
+        for i in $(seq 100); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
         kill -0 "$APP" 2>/dev/null && fail "DEVELOP: the close request did not end the program"
         ended_cleanly "$WORK/stderr"
         echo "simulation in DEVELOP: the close request ends it with exit code 0"

@@ -10,7 +10,7 @@ trap 'rm -rf "$out"' EXIT
 pids=()
 names=()
 export PYTHONDONTWRITEBYTECODE=1
-for file in "$sim"/test_sysex_*.py "$sim"/test_fader_board.py "$sim"/test_hva_make.py; do
+for file in "$sim"/test_sysex_*.py "$sim"/test_families.py "$sim"/test_fader_board.py "$sim"/test_hva_make.py; do
     name=$(basename "$file")
     /usr/bin/python3 -m unittest discover -s "$sim" -p "$name" >"$out/$name.log" 2>&1 &
     pids+=($!)

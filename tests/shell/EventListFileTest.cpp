@@ -3,7 +3,7 @@
 #include "device/events/EventList.h"
 #include "device/events/EventRKey.h"
 #include "device/events/EventWKey.h"
-#include "platform/posix/SysLog.h"
+#include "tests/support/SysLogCapture.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +19,8 @@
 
 namespace {
 
-class LogCollector : public SysLogSink {
-public:
-    void WriteLine(const char* line) override { m_lines.emplace_back(line); }
-    std::vector<std::string> m_lines;
-};
-
 class EventListFileTest : public ::testing::Test {
 protected:
-    EventListFileTest() { SysLog::Install(&m_log); }
-    ~EventListFileTest() override { SysLog::Install(nullptr); }
-
     void WriteText(const std::string& path, const std::string& text)
     {
         std::ofstream out(path, std::ios::binary);
@@ -61,7 +52,7 @@ protected:
         return events;
     }
 
-    LogCollector m_log;
+    SysLogCapture m_log;
     testpaths::TempDir m_dir;
     EventList m_list;
 };
@@ -166,7 +157,7 @@ TEST_F(EventListFileTest, ContentCases)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_log.m_lines.clear();
+        m_log.Clear();
         const std::string path = m_dir.File("case.evl");
         WriteText(path, c.text);
         ASSERT_EQ(Load(path), c.ok);
@@ -174,7 +165,7 @@ TEST_F(EventListFileTest, ContentCases)
         for (const auto& e : Events())
             numbers.push_back(e.m_number);
         EXPECT_EQ(numbers, c.numbers);
-        EXPECT_EQ(m_log.m_lines.size(), c.logged);
+        EXPECT_EQ(m_log.Lines().size(), c.logged);
         EXPECT_FALSE(m_list.HasUnsavedChanges());
     }
 }
@@ -211,14 +202,15 @@ TEST_F(EventListFileTest, FailedLoadKeepsTheList)
         SCOPED_TRACE(c.name);
         if (!c.text.empty())
             WriteText(c.path, c.text);
-        m_log.m_lines.clear();
+        m_log.Clear();
         EXPECT_FALSE(Load(c.path));
         EXPECT_EQ(Events(), before);
         EXPECT_EQ(m_list.GetChangeCounter(), counter);
         EXPECT_TRUE(m_list.HasUnsavedChanges());
-        ASSERT_EQ(m_log.m_lines.size(), c.logged ? 1u : 0u);
+        const auto lines = m_log.Lines();
+        ASSERT_EQ(lines.size(), c.logged ? 1u : 0u);
         if (c.logged) {
-            EXPECT_EQ(m_log.m_lines[0].rfind("ERROR: EventListFile::Read(): ", 0), 0u) << m_log.m_lines[0];
+            EXPECT_EQ(lines[0].rfind("ERROR: EventListFile::Read(): ", 0), 0u) << lines[0];
         }
     }
 }
@@ -280,14 +272,15 @@ TEST_F(EventListFileTest, EventsWithoutALineAreLeftOutAndLogged)
         key->InsertSorted(good);
     }
     const std::string path = m_dir.File("partial.evl");
-    m_log.m_lines.clear();
+    m_log.Clear();
     ASSERT_TRUE(Save(path));
     EXPECT_EQ(ReadText(path), "HELMLISTV1\r\n00000200,1,R0,9\r\n");
-    ASSERT_EQ(m_log.m_lines.size(), 2u);
-    EXPECT_NE(m_log.m_lines[0].find("event 1 (time code -32, slot 1) cannot be stored, left out"), std::string::npos)
-        << m_log.m_lines[0];
-    EXPECT_NE(m_log.m_lines[1].find("event 2 (time code 32, slot 5) cannot be stored, left out"), std::string::npos)
-        << m_log.m_lines[1];
+    const auto lines = m_log.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("event 1 (time code -32, slot 1) cannot be stored, left out"), std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find("event 2 (time code 32, slot 5) cannot be stored, left out"), std::string::npos)
+        << lines[1];
 }
 
 TEST(EventListFilePath, CurrentListInTheDataFolder)

@@ -3,12 +3,13 @@
 #include "shell/FaderTask.h"
 
 #include "comm/port/PortPathSource.h"
-#include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
 #include "resources/ResourceTable.h"
 #include "tests/comm/SimProcess.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/SysLogCapture.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/WatchedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -32,25 +33,6 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr int COM = 1;
 
-class LogCollector : public SysLogSink {
-public:
-    void WriteLine(const char* line) override
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_lines.emplace_back(line);
-    }
-    size_t Count(const std::string& part)
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        return static_cast<size_t>(
-            std::count_if(m_lines.begin(), m_lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; }));
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<std::string> m_lines;
-};
-
 // The program's own firmware image: version bytes, then the image.
 Bytes FirmwareResource()
 {
@@ -65,14 +47,12 @@ class FaderTaskTest : public ::testing::Test {
 protected:
     FaderTaskTest()
     {
-        SysLog::Install(&m_log);
         m_paths.SetComPortPath(COM, m_dir.File("com1"));
     }
     ~FaderTaskTest() override
     {
         m_task.reset();
         m_board.reset();
-        SysLog::Install(nullptr);
     }
 
     // A board with a fresh log (the simulator appends to it).
@@ -144,23 +124,27 @@ protected:
     // Moves the manual clock on in steps while the task works, until `condition` holds.
     bool PumpUntil(const std::function<bool()>& condition, uint32_t step = 20, int realMs = 20000)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
-        while (std::chrono::steady_clock::now() < end) {
-            if (condition())
-                return true;
-            m_clock.Advance(step);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return condition();
+        return WaitFor(
+            [&] {
+                if (condition())
+                    return true;
+                m_clock.Advance(step);
+                return false;
+            },
+            realMs, 2);
     }
+    // While the task waits for the board (it reads its deadline every pass): lets it run whole passes
+    // at the clock's time, then lets the board take in what the task wrote meanwhile (each control
+    // command is one turn of its loop). What is not in the board's log then was not sent.
+    bool Settle() { return m_clock.WaitForReaders() && Ctl("ping") == "OK" && Ctl("ping") == "OK"; }
     // Past the task's settling time to its version request, then the board's answer.
     void RunUpToDate()
     {
         ASSERT_TRUE(PumpUntil([&] { return State() == FaderTask::FADER_BOARD_RUNNING; }));
     }
 
-    ScopedManualClock m_clock;   // destroyed after the task that reads it
-    LogCollector m_log;
+    WatchedClock m_clock;   // destroyed after the task that reads it
+    SysLogCapture m_log;
     testpaths::TempDir m_dir;
     PortPathSource m_paths;
     std::unique_ptr<SimProcess> m_board;
@@ -383,7 +367,7 @@ TEST_F(FaderTaskTest, MovesAndSettingsWaitForTheBoardAndMerge)
     m_task->SetTouchThresholds(130, 5);
 
     ASSERT_TRUE(PumpUntil([&] { return BoardLogHas("99 00 00"); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(BoardLog(), std::vector<std::string>{"99 00 00"}) << "nothing goes out before the board runs";
 
     ASSERT_EQ(Ctl("silence off"), "OK");
@@ -426,7 +410,7 @@ TEST_F(FaderTaskTest, EchoesOfAMoveAreIgnoredFor200Milliseconds)
     const uint32_t moved = m_clock.Milliseconds();
 
     // The board's own echo 20 ms later, and the operator 150 ms later: both still travel.
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    ASSERT_TRUE(WaitFor([&] { return BoardField("echoes") == 1; }));   // ahead of the operator on the line
     m_clock.Set(moved + 150);
     ASSERT_EQ(Ctl("position 1 120"), "OK");
     ASSERT_EQ(Ctl("touch 2 1"), "OK");   // arrives after the report, so the report has been seen
@@ -517,7 +501,7 @@ TEST_F(FaderTaskTest, CallersOnOtherThreadsWhileTheBoardReports)
             m_task->SetFaderPositions(frame);
             m_task->SetBrightness(i % 128);
             m_task->SetTouchThresholds(i % 128, 127 - i % 128);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));   // paced like an operator, so the task's passes get the lock too
         }
     });
     threads.emplace_back([&] {

@@ -8,9 +8,9 @@
 #include "device/events/EventWKey.h"
 #include "device/events/RecallEvent.h"
 #include "platform/posix/Mutex.h"
-#include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
 #include "shell/AutoTaskHost.h"
+#include "tests/support/SysLogCapture.h"
 #include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -122,40 +122,14 @@ public:
     DeviceBaseBall* m_balls[RecallEvent::SLOT_COUNT] = {};   // guarded by m_slotLock off the test's thread
 };
 
-class LogCollector : public SysLogSink {
-public:
-    void WriteLine(const char* line) override
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_lines.emplace_back(line);
-    }
-    int Count(const std::string& line)
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        int n = 0;
-        for (const auto& l : m_lines)
-            n += l == line;
-        return n;
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<std::string> m_lines;
-};
-
 class HelmAutoTaskTest : public ::testing::Test {
 protected:
-    HelmAutoTaskTest()
-    {
-        SysLog::Install(&m_log);
-        m_master.SetFrameRate(FPS_25);
-    }
+    HelmAutoTaskTest() { m_master.SetFrameRate(FPS_25); }
     ~HelmAutoTaskTest() override
     {
         if (m_task)
             m_task->Stop();
         delete m_task;
-        SysLog::Install(nullptr);
     }
 
     void AddBalls(std::initializer_list<int> slots)
@@ -217,7 +191,7 @@ protected:
     }
 
     ScopedManualClock m_clock{100000};
-    LogCollector m_log;
+    SysLogCapture m_log;
     FakeHost m_host;
     Journal m_journal;
     std::vector<std::unique_ptr<RecordingBall>> m_balls;
@@ -239,7 +213,7 @@ TEST_F(HelmAutoTaskTest, FiresEachEventOnceWhenTheCodePassesIt)
     // Enabling asked for a chase: every ball, to the code then.
     EXPECT_EQ(m_journal.Chases(), (std::vector<Call>{{Call::CHASE, 0, 4, Tc(9, 59, 58, 1)},
                                                      {Call::CHASE, 1, 4, Tc(9, 59, 58, 1)}}));
-    EXPECT_EQ(m_log.Count("Relocating"), 1);
+    EXPECT_EQ(m_log.CountExact("Relocating"), 1u);
     EXPECT_TRUE(m_task->IsChasing());
 
     Play(8000, 200, 1.0, [&] {
@@ -460,7 +434,7 @@ public:
     using RecordingBall::RecordingBall;
     void ExecuteEvent(const RecallEvent& event) override
     {
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        std::this_thread::sleep_for(std::chrono::microseconds(300));   // the window a rebuild may fall into
         m_handled.push_back(event.m_number);
         RecordingBall::ExecuteEvent(event);
     }
@@ -503,7 +477,7 @@ TEST(HelmAutoTaskRace, SlotRebuildWhileFiring)
             ms += 8;
             master.Feed(Timecode::FromMilliseconds(ms, 25), clock.Milliseconds());
             task->SetTimecode(master);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));   // time code comes at its own pace
         }
     });
     int rebuilds = 0;
@@ -522,7 +496,7 @@ TEST(HelmAutoTaskRace, SlotRebuildWhileFiring)
             host.m_balls[slot] = fresh;
         }
         ++rebuilds;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));   // the task gets the slot lock between rebuilds
     }
     stop.store(true);
     deck.join();

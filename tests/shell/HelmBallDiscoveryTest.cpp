@@ -25,6 +25,7 @@
 #include "tests/support/NetNamespace.h"
 #include "tests/support/NetSim.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 #include "ui/widgets/ButtonBall.h"
 
 #include <gtest/gtest.h>
@@ -309,12 +310,7 @@ int BoardField(const std::string& control, const std::string& name)
 // Waits up to two seconds of real time for the board to hold `value` in `name`.
 bool BoardReaches(const std::string& control, const std::string& name, int value)
 {
-    for (int i = 0; i < 200; ++i) {
-        if (BoardField(control, name) == value)
-            return true;
-        usleep(10000);
-    }
-    return false;
+    return WaitFor([&] { return BoardField(control, name) == value; }, 2000, 10);
 }
 
 }  // namespace

@@ -14,25 +14,33 @@
 #include "tests/shell/HostTestEnvironment.h"
 #include "tests/shell/PagesFixture.h"
 #include "tests/support/NetNamespace.h"
+#include "tests/support/WaitFor.h"
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 namespace {
 
 using namespace pagestest;
 
 // Ticks the window's tree until the condition holds (the pump moves the root's clock on).
-bool TickUntil(HostBall& host, const std::function<bool()>& condition, int passes = 2000)
+bool TickUntil(HostBall& host, const std::function<bool()>& condition, int ms = 4000)
 {
-    for (int n = 0; n < passes; ++n) {
-        if (condition())
-            return true;
-        host.Tick(static_cast<uint32_t>(n), TickClock::NowMs());
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return condition();
+    uint32_t n = 0;
+    return WaitFor(
+        [&] {
+            if (condition())
+                return true;
+            host.Tick(n++, TickClock::NowMs());
+            return false;
+        },
+        ms, 2);
+}
+
+// Ticks the tree for `ms` of real time with nothing to wait for: the screen dumped next shows what
+// the passing time draws.
+void TickFor(HostBall& host, int ms)
+{
+    TickUntil(host, [] { return false; }, ms);
 }
 
 }  // namespace
@@ -93,7 +101,7 @@ TEST(ControllerPagesRoad, AssignOpenLogAndKeepAnEventOnTheRealRoot)
         logged = logged || pages->DebugPage().List().GetItemText(row) == "Starting Helm sysLog...";
     EXPECT_TRUE(logged);
     EXPECT_EQ(pages->DebugPage().List().GetItemText(0), "");
-    TickUntil(host, [] { return false; }, 40);
+    TickFor(host, 80);
     Dump(screen, "road_debug.png");
 
     Press(screen, pages->AutoPage().Tab());
@@ -111,7 +119,7 @@ TEST(ControllerPagesRoad, AssignOpenLogAndKeepAnEventOnTheRealRoot)
     EXPECT_TRUE(pages->AutoPage().Smpte().ReadButton().IsSelected());
     Press(screen, pages->AutoPage().Smpte().WriteButton());
     EXPECT_TRUE(helm.GetAutoTask().IsRecording());
-    TickUntil(host, [] { return false; }, 40);
+    TickFor(host, 80);
     Dump(screen, "road_auto.png");
 
     screen.DetachRoot();

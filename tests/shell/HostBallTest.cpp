@@ -9,7 +9,7 @@
 #include "tests/comm/SimProcess.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/platform/net/HttpTestServer.h"
-#include "tests/platform/net/SysLogCapture.h"
+#include "tests/support/SysLogCapture.h"
 #include "platform/winapi.h"
 #include "tests/shell/HostTestEnvironment.h"
 #include "tests/support/WaitFor.h"
@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,6 +31,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -468,6 +470,36 @@ std::vector<pid_t> Pids(const fs::path& folder)
     return pids;
 }
 
+// The processes this test process started and has not reaped yet (ended ones included).
+std::vector<pid_t> Children()
+{
+    std::vector<pid_t> children;
+    std::error_code error;
+    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // A process may end while it is looked at: its file then reads empty.
+        char buffer[512] = {};
+        if (FILE* f = std::fopen((it->path() / "stat").c_str(), "r")) {
+            if (!std::fgets(buffer, sizeof buffer, f))
+                buffer[0] = 0;
+            std::fclose(f);
+        }
+        const std::string stat = buffer;
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(close + 1));
+        char state = 0;
+        pid_t parent = 0;
+        if (rest >> state >> parent && parent == getpid())
+            children.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    std::sort(children.begin(), children.end());
+    return children;
+}
+
 bool Alive(pid_t pid)
 {
     // An ended child that is not reaped yet is a zombie: look at its state.
@@ -523,12 +555,14 @@ TEST(HostBallTools, NothingRunsWhereNothingIsConfiguredOrAllowed)
         SCOPED_TRACE(c.name);
         env.WriteControllerSettings(c.settings);
         HostBall host({ "helm" });
+        const std::vector<pid_t> before = Children();
         host.StartTouchTool();
         host.StartTouchCalibration();
         EXPECT_FALSE(host.StartShell());
         EXPECT_EQ(host.RunNetworkResetTool(), -1);
         EXPECT_FALSE(host.RebootSystem());
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // A tool is started before the call returns: a child of this process from then on.
+        EXPECT_EQ(Children(), before);
         EXPECT_TRUE(Pids(env.Root()).empty());
     }
 }
@@ -867,12 +901,16 @@ TEST_F(HostBallFrame, ConcurrentFaderThreadsKeepTheRecordsWhole)
         }
     });
     // The UI thread's side until the task has read a good number of reports (at most 10 s).
-    for (int i = 0; i < 100000 && reads.load() < 100; ++i) {
-        m_ball->Tick(0, 0);
-        Strip(i % 6)->SendNotify(NOTIFY_ACTIVATED, 0);
-        Strip(i % 6)->SendNotify(NOTIFY_RELEASED, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
+    int i = 0;
+    WaitFor(
+        [&] {
+            m_ball->Tick(0, 0);
+            Strip(i % 6)->SendNotify(NOTIFY_ACTIVATED, 0);
+            Strip(i % 6)->SendNotify(NOTIFY_RELEASED, 0);
+            ++i;
+            return reads.load() >= 100;
+        },
+        10000, 1);
     stop.store(true);
     task.join();
     EXPECT_GE(reads.load(), 100);
@@ -930,7 +968,7 @@ protected:
         m_pump = std::thread([this] {
             while (m_pumping.load()) {
                 m_clock.Advance(20);
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));   // the tick runs ten times faster than real time
             }
         });
     }

@@ -9,6 +9,7 @@
 #include "tests/comm/PtyPair.h"
 #include "tests/comm/SimProcess.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +147,7 @@ TEST_F(PortTableTest, ReadPortTakesWhatIsThere)
     EXPECT_EQ(length, 0);
 
     ASSERT_TRUE(m_com3.Send({1, 2, 3}));
-    m_com3.Settle();
+    ASSERT_TRUE(m_com3.Settle());
     length = 100;
     EXPECT_FALSE(t.ReadPort(&m_taskB, COM3, buffer, length)) << "not the owner";
     EXPECT_EQ(length, 0);
@@ -156,7 +157,7 @@ TEST_F(PortTableTest, ReadPortTakesWhatIsThere)
     EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 3), (std::vector<uint8_t>{1, 2, 3}));
 
     ASSERT_TRUE(m_com3.Send({4, 5, 6, 7, 8}));
-    m_com3.Settle();
+    ASSERT_TRUE(m_com3.Settle());
     length = 2;
     ASSERT_TRUE(t.ReadPort(&m_taskA, COM3, buffer, length));
     EXPECT_EQ(length, 2);
@@ -222,7 +223,7 @@ TEST_F(PortTableTest, DiscoveryTakesEveryPortOver)
     std::memcpy(&reply[11], "12_WREN", 7);
     reply[141] = 0xF7;
     ASSERT_TRUE(m_com2.Send(reply));
-    m_com2.Settle();
+    ASSERT_TRUE(m_com2.Settle());
     EXPECT_FALSE(t.ReceiveIdentityReply(&m_taskA, COM2, nullptr)) << "not the owner";
     uint8_t buffer[142];
     ASSERT_TRUE(t.ReceiveIdentityReply(&discovery, COM2, buffer));
@@ -244,7 +245,7 @@ TEST_F(PortTableTest, ReceiveIdentityReplyWithoutBuffer)
     std::memcpy(reply.data(), head, sizeof head);
     reply[141] = 0xF7;
     ASSERT_TRUE(m_com3.Send(reply));
-    m_com3.Settle();
+    ASSERT_TRUE(m_com3.Settle());
     EXPECT_TRUE(t.ReceiveIdentityReply(&m_taskA, COM3, nullptr));
 }
 
@@ -350,13 +351,7 @@ TEST(PortTableSim, DiscoveryProbeFindsTheSimulatedUnit)
     ASSERT_TRUE(table.ClaimPortForDiscovery(&discovery, index, 57600));
     ASSERT_TRUE(table.SendIdentityRequest(&discovery, index));
     uint8_t reply[142];
-    bool found = false;
-    for (int i = 0; i < 1500 && !found; ++i) {
-        found = table.ReceiveIdentityReply(&discovery, index, reply);
-        if (!found)
-            usleep(10000);
-    }
-    ASSERT_TRUE(found);
+    ASSERT_TRUE(WaitFor([&] { return table.ReceiveIdentityReply(&discovery, index, reply); }, 15000, 10));
     EXPECT_EQ(ComBasePort::GetReplyDeviceId(reply), 77u);
     char name[65];
     ComBasePort::GetReplyName(reply, name, sizeof name);

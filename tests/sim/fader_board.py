@@ -75,6 +75,7 @@ class FaderBoard(Simulator):
         self.last_mask = None
         self.frame = bytearray()
         self.received = 0
+        self.echoes = 0
         self.uploads = 0
         self.upload_frames = 0
         self.upload_count = 0
@@ -96,6 +97,12 @@ class FaderBoard(Simulator):
     def report_position(self, fader, position):
         hi, lo = encode_position(position)
         self.send(bytes([POSITION_FIRST + fader, hi, lo]))
+
+    def echo(self, fader, position):
+        """The board reporting a fader where a move put it (a silent board reports nothing)."""
+        if not self.silent:
+            self.report_position(fader, position)
+            self.echoes += 1
 
     # The loader.
     def enter_loader(self, delay_ms):
@@ -216,7 +223,7 @@ class FaderBoard(Simulator):
             self.positions[fader] = decode_position(b1, b2)
             if self.echo_ms > 0:
                 position = self.positions[fader]
-                self.after(self.echo_ms, lambda: self.silent or self.report_position(fader, position))
+                self.after(self.echo_ms, lambda: self.echo(fader, position))
         elif cmd == MOVE_MASK:
             self.last_mask = b1
         elif cmd == BRIGHTNESS:
@@ -287,6 +294,7 @@ class FaderBoard(Simulator):
                 "ac": self.ac,
                 "dc": self.dc,
                 "received": self.received,
+                "echoes": self.echoes,
                 "uploads": self.uploads,
                 "upload_count": self.upload_count,
                 "upload_frames": self.upload_frames,

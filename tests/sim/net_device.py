@@ -3,7 +3,8 @@
 
 Each simulated processor lives on an address of its own (127.0.0.x on loopback, or an
 address inside the test's network namespace), answers discovery on UDP and offers the
-services of its kind over TCP and UDP. See README-net.md.
+services of its kind over TCP and UDP. It plays one family record (families.py), by default
+the one of its kind. See README-net.md.
 """
 
 import argparse
@@ -18,14 +19,10 @@ import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import families                                          # noqa: E402
 from netsim import wire                                  # noqa: E402
 from netsim.control import Controller, serve_control     # noqa: E402
 from netsim.device import DeviceConfig, Log, SimDevice   # noqa: E402
-
-DEFAULT_NAMES = {"frame": "Sim{n}_Condor_{n}", "avocet": "Sim{n}_Heron_{n}"}
-DEFAULT_MODELS = {"frame": 0x46, "avocet": 0x5C}
-DEFAULT_IDS = {"frame": 0x00460000, "avocet": 0x005C0000}
-
 
 _ip_addr_lines = None     # `ip -o -4 addr` output, read once
 
@@ -77,12 +74,15 @@ def parse_args(argv):
     p.add_argument("--disc-port", type=int, default=17, help="discovery port (0: any free port)")
     p.add_argument("--port", type=int, default=0,
                    help="first service port (device i uses PORT + 16*(i-1) onward; 0: free ports)")
-    p.add_argument("--kind", choices=("frame", "avocet"), default="frame")
-    p.add_argument("--name", help="device name; {n} becomes the device number (default per kind)")
-    p.add_argument("--device-id", type=lambda t: int(t, 0), help="device id of the first device")
-    p.add_argument("--description", default="Simulated processor")
+    p.add_argument("--family", help="the family record to play: %s (default: the kind's, condor for frame,"
+                                     " heron for avocet)" % ", ".join(families.names()))
+    p.add_argument("--kind", choices=families.NETWORK_KINDS,
+                   help="the services offered (default: the family's; frame without a family)")
+    p.add_argument("--name", help="device name; {n} becomes the device number (default: the family's)")
+    p.add_argument("--device-id", type=lambda t: int(t, 0), help="device id of the first device (default: the family's)")
+    p.add_argument("--description", help="second text of the discovery replies (default: the family's)")
     p.add_argument("--unit", type=lambda t: int(t, 0), default=0, help="MIDI unit byte")
-    p.add_argument("--model", type=lambda t: int(t, 0), help="MIDI model byte (default per kind)")
+    p.add_argument("--model", type=lambda t: int(t, 0), help="MIDI model byte (default: the family's)")
     p.add_argument("--keepalive-ms", type=int, default=1000, help="device keepalive period (0: none)")
     p.add_argument("--meter-ms", type=int, default=100, help="meter burst period")
     p.add_argument("--conn-index", type=int, default=2, help="HvMsg connection index")
@@ -108,7 +108,15 @@ def parse_args(argv):
     p.add_argument("--signon-delay-ms", type=int, default=0, help="send the sign-on this late")
     p.add_argument("--log", help="log file (RX/TX/EV lines)")
     p.add_argument("--control", help="control path: a UNIX socket (created), a FIFO, or - for stdin")
-    return p.parse_args(argv)
+    args = p.parse_args(argv)
+    if args.family is None:
+        args.family = families.KIND_DEFAULTS[args.kind or families.FRAME]
+    family, reason = families.choose(args.family, args.kind or families.NETWORK)
+    if family is None:
+        p.error(reason)
+    args.family = family
+    args.kind = family.network_kind()
+    return args
 
 
 def in_own_network_namespace():
@@ -149,14 +157,16 @@ def build_configs(args):
     for i in range(args.count):
         n = i + 1
         address = str(first + i * args.addr_step)
-        name = (args.name or DEFAULT_NAMES[args.kind]).replace("{n}", str(n))
+        family = args.family
+        name = (args.name or family.identity.name).replace("{n}", str(n))
         configs.append(DeviceConfig(
-            index=n, name=name, kind=args.kind, address=address,
+            index=n, name=name, kind=args.kind, family=family, address=address,
             discovery_port=args.disc_port,
             base_port=args.port + 16 * i if args.port else 0,
-            device_id=(args.device_id if args.device_id is not None else DEFAULT_IDS[args.kind]) + i,
-            description=args.description, unit=args.unit,
-            model=args.model if args.model is not None else DEFAULT_MODELS[args.kind],
+            device_id=(args.device_id if args.device_id is not None else family.identity.device_id) + i,
+            description=args.description if args.description is not None else family.identity.description,
+            unit=args.unit,
+            model=args.model if args.model is not None else family.model,
             keepalive_ms=args.keepalive_ms, meter_ms=args.meter_ms,
             connection_index=args.conn_index,
             broadcast=broadcast_addresses(address, args.bcast),

@@ -1,6 +1,7 @@
-"""System Exclusive byte shapes shared by the serial-port simulators.
+"""System Exclusive byte shapes shared by every simulator: the serial-port ones and the
+network device's MIDI service and meter streams.
 
-Pure functions only: nothing here touches a file or a port. Every message is a
+Pure functions only: nothing here touches a file, a port or a socket. Every message is a
 bytes object from 0xF0 to 0xF7 inclusive.
 """
 
@@ -9,6 +10,7 @@ MAKER_ID = bytes([0x00, 0x3C, 0x21])
 CMD_IDENTITY_REQUEST = 0x18
 CMD_IDENTITY_REPLY = 0x19
 CMD_PARAM_DUMP = 0x22
+CMD_METER_DATA = 0x2A
 CMD_PARAM_REQUEST = 0x47  # 'G'
 
 IDENTITY_REQUEST_LENGTH = 76
@@ -30,12 +32,24 @@ MODELS = {
 }
 
 
-def frame(unit, model, command, data=b""):
-    """F0, maker id, unit, model, command, data, F7."""
+def frame(unit, model, command, data=b"", check=True):
+    """F0, maker id, unit, model, command, data, F7.
+
+    A data byte above 0x7F is refused, unless `check` is off for a device that sends
+    broken messages on request.
+    """
     data = bytes(data)
-    if any(b > 0x7F for b in data):
+    if check and any(b > 0x7F for b in data):
         raise ValueError("data byte above 0x7F")
     return bytes([0xF0]) + MAKER_ID + bytes([unit & 0x7F, model & 0x7F, command & 0x7F]) + data + bytes([0xF7])
+
+
+def parse_header(msg):
+    """(unit, model, command) of a whole message with the maker id, or None."""
+    msg = bytes(msg)
+    if len(msg) < 8 or msg[0] != 0xF0 or msg[-1] != 0xF7 or msg[1:4] != MAKER_ID:
+        return None
+    return msg[4], msg[5], msg[6]
 
 
 def encode14(value):
@@ -54,6 +68,11 @@ def decode14(hi, lo, signed=True):
 def split8(value):
     """An 8-bit value split in two: bit 7 then the low 7 bits."""
     return bytes([(value >> 7) & 1, value & 0x7F])
+
+
+def join8(hi, lo):
+    """The inverse of split8 (a high byte above 1 counts in full, as a lenient reader would)."""
+    return (hi & 0x7F) * 128 + (lo & 0x7F)
 
 
 def pack_binary(data):
@@ -142,22 +161,31 @@ def param_dump(unit, model, ptype, group, first, values):
 
 
 def parse_param_dump(msg):
-    """(type, group, first id, [values]) of a 0x22 message, or None when it is not one."""
+    """(type, group, first id, [values]) of a 0x22 message, or None when it is not one.
+
+    A message of odd length carries a stray byte after its last value pair; it is not read.
+    """
     msg = bytes(msg)
-    if len(msg) < 12 or msg[0] != 0xF0 or msg[-1] != 0xF7 or msg[1:4] != MAKER_ID or msg[6] != CMD_PARAM_DUMP:
+    head = parse_header(msg)
+    if head is None or head[2] != CMD_PARAM_DUMP or len(msg) < 12:
         return None
-    first = msg[9] * 128 + msg[10]
     n = (len(msg) - 12) // 2
     values = [decode14(msg[11 + 2 * i], msg[12 + 2 * i]) for i in range(n)]
-    return msg[7], msg[8], first, values
+    return msg[7], msg[8], join8(msg[9], msg[10]), values
 
 
 def parse_param_request(msg):
     """(type, group, first id, count) of a 'G' request, or None."""
     msg = bytes(msg)
-    if len(msg) != 14 or msg[0] != 0xF0 or msg[-1] != 0xF7 or msg[1:4] != MAKER_ID or msg[6] != CMD_PARAM_REQUEST:
+    head = parse_header(msg)
+    if head is None or head[2] != CMD_PARAM_REQUEST or len(msg) != 14:
         return None
-    return msg[7], msg[8], msg[9] * 128 + msg[10], msg[11] * 128 + msg[12]
+    return msg[7], msg[8], join8(msg[9], msg[10]), join8(msg[11], msg[12])
+
+
+def meter_message(unit, model, engine, data, check=True):
+    """0x2A: the engine, then its meter bytes."""
+    return frame(unit, model, CMD_METER_DATA, bytes([engine & 0x7F]) + bytes(data), check)
 
 
 class SysExCollector:

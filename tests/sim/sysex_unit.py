@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """A simulated System-Exclusive unit on a serial line (pseudo-terminal).
 
-It answers the identity request with the 142-byte reply, answers 'G' parameter requests
-with 0x22 parameter dumps out of a table it keeps, stores the 0x22 messages it receives
-in that table, and on command sends unsolicited dumps, garbage or nothing at all.
+It plays one family record (families.py; the test unit unless --family says otherwise): it
+answers the identity request with the 142-byte reply, answers 'G' parameter requests with
+0x22 parameter dumps out of a table it keeps, stores the 0x22 messages it receives in that
+table, and on command sends unsolicited dumps, garbage or nothing at all.
 Usage: see README.md in this folder.
 """
 
@@ -13,6 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import families  # noqa: E402
 import sysex_codec as sx  # noqa: E402
 from sysex_serial import Simulator  # noqa: E402
 
@@ -29,34 +31,28 @@ def _model(text):
 class SysExUnit(Simulator):
     def __init__(self, args):
         super().__init__(args)
+        self.family = args.family
         self.unit = args.unit & 0x7F
         self.model = args.model & 0x7F
         self.collector = sx.SysExCollector()
         self.silent = args.silent
         self.replies_sent = 0
         self.received = 0
-        # (type, group, id) -> signed value; every (type, group) has ids 0..count-1.
-        self.table = {}
+        self.table = families.ParamTable(self.family)
         for spec in args.value or []:
             key, _, value = spec.partition("=")
             t, g, i = (_int(x) for x in key.split(":"))
-            self.table[(t, g, i)] = _int(value)
+            self.table.values[(t, g, i)] = _int(value)
 
     # The table.
     def get(self, t, g, i):
-        if (t, g, i) in self.table:
-            return self.table[(t, g, i)]
-        return i if self.args.fill == "id" else 0
-
-    def valid_id(self, i):
-        return 0 <= i < self.args.params
+        return self.table.get(t, g, i)
 
     def dump(self, t, g, first, count):
         """One 0x22 dump of ids first..first+count-1 (clipped to the table), or b'' when none remain."""
-        last = min(first + count, self.args.params)
-        if first >= last:
+        values = self.table.answer(t, g, first, count)
+        if values is None:
             return b""
-        values = [self.get(t, g, i) for i in range(first, last)]
         return sx.param_dump(self.unit, self.model, t, g, first, values)
 
     def reply(self, data):
@@ -100,9 +96,7 @@ class SysExUnit(Simulator):
                 return
             t, g, first, values = parsed
             for n, v in enumerate(values):
-                if self.valid_id(first + n):
-                    self.table[(t, g, first + n)] = v
-                else:
+                if not self.table.set(t, g, first + n, v):
                     self.note("parameter %d:%d:%d outside the table" % (t, g, first + n))
 
     def send_identity(self):
@@ -134,9 +128,8 @@ class SysExUnit(Simulator):
     def on_command(self, word, args):
         if word == "set":
             t, g, i, v = self._address(args, 2)
-            if not self.valid_id(i):
+            if not self.table.set(t, g, i, v):
                 raise ValueError("id outside the table")
-            self.table[(t, g, i)] = v
             self.send(self.dump(t, g, i, 1))
             return "OK"
         if word == "get":
@@ -146,7 +139,9 @@ class SysExUnit(Simulator):
             if args:
                 t, g, first, count = self._address(args, 2)
             else:
-                t, g, first, count = self.args.type, self.args.group, 0, self.args.params
+                block = self.table.block(self.args.type, self.args.group)
+                size = block.size if block is not None and block.size is not None else 0
+                t, g, first, count = self.args.type, self.args.group, 0, size
             self.send(self.dump(t, g, first, count))
             return "OK"
         if word == "silence":
@@ -174,17 +169,21 @@ def make(argv=None):
     """The simulator for these command-line arguments, not yet running."""
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     Simulator.add_common_arguments(p)
-    p.add_argument("--name", default="Hv_Wren", help="device name of the identity reply (Latin-1)")
-    p.add_argument("--description", default="Wren simulator", help="second text of the identity reply")
-    p.add_argument("--id", type=_int, default=1234567, help="28-bit device id")
-    p.add_argument("--model", type=_model, default=0x4F,
-                   help="model byte: a number or a family name (wren 0x4F, finch 0x51, gannet 0x5A, egret 0x5B, ...)")
+    p.add_argument("--family", default="test-unit",
+                   help="the family record to play: %s (default test-unit)" % ", ".join(families.names()))
+    p.add_argument("--name", help="device name of the identity reply (Latin-1; default: the family's)")
+    p.add_argument("--description", help="second text of the identity reply (default: the family's)")
+    p.add_argument("--id", type=_int, help="28-bit device id (default: the family's)")
+    p.add_argument("--model", type=_model,
+                   help="model byte: a number or a family name (wren 0x4F, finch 0x51, gannet 0x5A, egret 0x5B, ...;"
+                        " default: the family's)")
     p.add_argument("--unit", type=_int, default=0, help="unit byte of the messages the unit sends")
     p.add_argument("--match-unit", action="store_true",
                    help="answer only messages for this unit byte or 0x7F (default: any unit byte)")
-    p.add_argument("--params", type=_int, default=128, help="parameter ids per type and group (0..N-1)")
-    p.add_argument("--fill", choices=("zero", "id"), default="id",
-                   help="initial value of a parameter not given by --value: 0, or its id")
+    p.add_argument("--params", type=_int,
+                   help="parameter ids per type and group (0..N-1; default: the sizes of the family's blocks)")
+    p.add_argument("--fill", choices=("zero", "id"),
+                   help="initial value of a parameter not given by --value: 0, or its id (default: the family's)")
     p.add_argument("--value", action="append", metavar="T:G:ID=V", help="initial value of one parameter")
     p.add_argument("--type", type=_int, default=0, help="preset type the short control commands use")
     p.add_argument("--group", type=_int, default=0, help="group the short control commands use")
@@ -195,7 +194,20 @@ def make(argv=None):
                    help="send a 142-byte reply ending in 0x00 instead of 0xF7 before the first whole reply")
     p.add_argument("--delay-ms", type=_int, default=0, help="delay before every answer")
     p.add_argument("--silent", action="store_true", help="start silent (answer nothing)")
-    return SysExUnit(p.parse_args(argv))
+    args = p.parse_args(argv)
+    family, reason = families.choose(args.family, families.SERIAL)
+    if family is None:
+        p.error(reason)
+    if args.params is not None:
+        family = families.with_block_size(family, args.params)
+    if args.fill is not None:
+        family = families.with_fill(family, args.fill)
+    args.family = family
+    args.name = family.identity.name.replace("{n}", "1") if args.name is None else args.name
+    args.description = family.identity.description if args.description is None else args.description
+    args.id = family.identity.device_id if args.id is None else args.id
+    args.model = family.model if args.model is None else args.model
+    return SysExUnit(args)
 
 
 def main(argv=None):

@@ -113,6 +113,7 @@ class Running(unittest.TestCase):
             start = time.monotonic()
             self.assertEqual(sim.read(3), H("81 06 07"))
             self.assertGreaterEqual(time.monotonic() - start, 0.08)
+            self.assertEqual(state(sim)["echoes"], 1)
 
     def test_silence(self):
         with SimThread("fader_board.py", "--silent") as sim:

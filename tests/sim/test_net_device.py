@@ -19,7 +19,9 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import families  # noqa: E402
 import net_device  # noqa: E402
+import sysex_codec as sx  # noqa: E402
 from netsim import wire  # noqa: E402
 
 PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
@@ -79,27 +81,6 @@ class WireLayouts(unittest.TestCase):
         parsed = wire.parse_discovery_reply(raw)
         self.assertEqual((parsed["port"], parsed["type"], parsed["flags"], parsed["name"]),
                          (5001, 3, 1, "Sim_Condor_1"))
-
-    def test_param_request_and_dump(self):
-        request = bytes.fromhex("F0 00 3C 21 00 46 47 01 02 00 05 00 03 F7")
-        self.assertEqual(wire.parse_param_request(request), (1, 2, 5, 3))
-        dump = wire.build_param_dump(0, 0x46, 1, 2, 5, [1, -1, 200])
-        self.assertEqual(dump, bytes.fromhex("F0 00 3C 21 00 46 22 01 02 00 05 00 01 7F 7F 01 48 F7"))
-        self.assertEqual(wire.parse_param_dump(dump), (1, 2, 5, [1, -1, 200]))
-        # An id above 127 travels split in two: 0x81 -> 01 01.
-        self.assertEqual(wire.build_param_dump(3, 0x46, 0, 0, 0x81, [0])[9:11], b"\x01\x01")
-
-    def test_sysex_parser(self):
-        p = wire.SysExParser()
-        cases = [
-            ("timing clock inside", "F0 00 3C F8 21 F7", ["F0 00 3C 21 F7"]),
-            ("F4 abandons", "F0 00 F4 21 F7", []),
-            ("split over two feeds", "F0 01", []),
-            ("second half", "02 F7 FE", ["F0 01 02 F7"]),
-        ]
-        for name, data, out in cases:
-            with self.subTest(name):
-                self.assertEqual(p.feed(bytes.fromhex(data)), [bytes.fromhex(o) for o in out])
 
     def test_disk_names_and_texts(self):
         self.assertEqual(wire.disk_name("ab.txt"), b"ab      txt\0")
@@ -372,15 +353,15 @@ class FrameDevice(unittest.TestCase):
                 if payload != b"\xFE":
                     break
             self.assertEqual(msg_id, 2)
-            self.assertEqual(wire.parse_param_dump(payload), (1, 2, 5, [100, -3, 0]))
+            self.assertEqual(sx.parse_param_dump(payload), (1, 2, 5, [100, -3, 0]))
             # A parameter the program sets is what a later request reads.
-            s.sendall(wire.frame(2, wire.build_param_dump(0, 0x46, 1, 2, 7, [42])))
+            s.sendall(wire.frame(2, sx.param_dump(0, 0x46, 1, 2, 7, [42])))
             s.sendall(wire.frame(2, request))
             while True:
                 msg_id, payload = recv_frame(s)
                 if payload != b"\xFE":
                     break
-            self.assertEqual(wire.parse_param_dump(payload)[3], [100, -3, 42])
+            self.assertEqual(sx.parse_param_dump(payload)[3], [100, -3, 42])
             # Device keepalives keep coming while nothing else is sent.
             self.assertEqual(recv_frame(s), (2, b"\xFE"))
             s.sendall(wire.MIDI_KEEPALIVE_FRAME)

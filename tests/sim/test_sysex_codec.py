@@ -92,6 +92,48 @@ class Messages(unittest.TestCase):
         self.assertEqual(len(msg), 12 + 2 * 3)
         self.assertEqual(sx.parse_param_dump(msg), (1, 2, 250, [1, -1, 300]))
 
+    def test_param_request_and_dump_of_the_frame(self):
+        request = H("F0 00 3C 21 00 46 47 01 02 00 05 00 03 F7")
+        self.assertEqual(sx.parse_param_request(request), (1, 2, 5, 3))
+        dump = sx.param_dump(0, 0x46, 1, 2, 5, [1, -1, 200])
+        self.assertEqual(dump, H("F0 00 3C 21 00 46 22 01 02 00 05 00 01 7F 7F 01 48 F7"))
+        self.assertEqual(sx.parse_param_dump(dump), (1, 2, 5, [1, -1, 200]))
+        # An id above 127 travels split in two: 0x81 -> 01 01.
+        self.assertEqual(sx.param_dump(3, 0x46, 0, 0, 0x81, [0])[9:11], b"\x01\x01")
+
+    def test_parsers_refuse_what_is_not_theirs(self):
+        request = H("F0 00 3C 21 00 4F 47 01 02 01 7A 00 0A F7")
+        dump = H("F0 00 3C 21 00 4F 22 01 02 01 7A 00 01 F7")
+        cases = [
+            ("request one byte short", sx.parse_param_request, request[:12] + request[13:]),
+            ("request of another maker", sx.parse_param_request, request[:3] + b"\x22" + request[4:]),
+            ("request without its end", sx.parse_param_request, request[:13] + b"\x00"),
+            ("a dump is no request", sx.parse_param_request, H("F0 00 3C 21 00 4F 22 01 02 01 7A 00 0A F7")),
+            ("dump shorter than its head", sx.parse_param_dump, dump[:10] + b"\xF7"),
+            ("dump of another maker", sx.parse_param_dump, H("F0 00 3C 22") + dump[4:]),
+            ("a request is no dump", sx.parse_param_dump, request),
+        ]
+        for name, parse, msg in cases:
+            with self.subTest(name):
+                self.assertIsNone(parse(msg))
+
+    def test_dump_with_a_stray_byte_reads_its_pairs(self):
+        self.assertEqual(sx.parse_param_dump(H("F0 00 3C 21 00 4F 22 01 02 00 05 00 07 11 F7")), (1, 2, 5, [7]))
+        self.assertEqual(sx.parse_param_dump(H("F0 00 3C 21 00 4F 22 01 02 00 05 F7")), (1, 2, 5, []))
+
+    def test_header(self):
+        self.assertEqual(sx.parse_header(H("F0 00 3C 21 10 5C 2A 00 F7")), (0x10, 0x5C, 0x2A))
+        self.assertIsNone(sx.parse_header(H("F0 00 3C 21 10 5C 2A")))
+        self.assertIsNone(sx.parse_header(H("F0 00 3C 21 10 5C F7")))
+
+    def test_meter_message(self):
+        # Engine 3, eight meter bytes: F0 00 3C 21 unit model 2A engine data F7.
+        msg = sx.meter_message(0, 0x46, 3, bytes(range(1, 9)))
+        self.assertEqual(msg, H("F0 00 3C 21 00 46 2A 03 01 02 03 04 05 06 07 08 F7"))
+        with self.assertRaises(ValueError):
+            sx.meter_message(0, 0x46, 3, b"\x80")
+        self.assertEqual(sx.meter_message(0, 0x46, 3, b"\x80", check=False)[8], 0x80)
+
     def test_frame_refuses_data_with_bit_seven(self):
         with self.assertRaises(ValueError):
             sx.frame(0, 0x4F, 0x22, b"\x80")
@@ -111,6 +153,23 @@ class Collector(unittest.TestCase):
         for name, stream, expected in cases:
             with self.subTest(name):
                 self.assertEqual(sx.SysExCollector().feed(stream), expected)
+
+    def test_real_time_and_split_feeds(self):
+        c = sx.SysExCollector()
+        cases = [
+            ("timing clock inside", "F0 00 3C F8 21 F7", ["F0 00 3C 21 F7"]),
+            ("F4 abandons", "F0 00 F4 21 F7", []),
+            ("split over two feeds", "F0 01", []),
+            ("second half, active sensing after", "02 F7 FE", ["F0 01 02 F7"]),
+        ]
+        for name, data, out in cases:
+            with self.subTest(name):
+                self.assertEqual(c.feed(H(data)), [H(o) for o in out])
+
+    def test_limit_abandons_a_long_message(self):
+        c = sx.SysExCollector(limit=4)
+        self.assertEqual(c.feed(H("F0 01 02 03 04 F7")), [])
+        self.assertEqual(c.feed(H("F0 01 02 F7")), [H("F0 01 02 F7")])
 
     def test_split_feeds(self):
         a = sx.identity_request()

@@ -106,6 +106,11 @@ std::string NetSim::Command(const std::string& line)
     return TestProcess::Command(m_control, line);
 }
 
+bool NetSim::Settle()
+{
+    return Command("status").rfind("OK", 0) == 0 && Command("status").rfind("OK", 0) == 0;
+}
+
 std::vector<std::string> NetSim::LogLines() const
 {
     std::vector<std::string> lines;

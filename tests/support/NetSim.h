@@ -28,6 +28,9 @@ public:
 
     // One control line; answers the simulator's reply line ("OK ..." / "ERR ...").
     std::string Command(const std::string& line);
+    // Two control round trips: whatever reached the simulator's sockets before the call has been
+    // handled and logged after it (its loop reads every ready socket in one pass).
+    bool Settle();
 
     // The log's lines so far.
     std::vector<std::string> LogLines() const;

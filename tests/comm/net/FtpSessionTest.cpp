@@ -10,7 +10,7 @@
 #include "comm/net/FtpCredentialsFile.h"
 #include "comm/net/NetPorts.h"
 #include "tests/platform/net/FtpTestServer.h"
-#include "tests/platform/net/SysLogCapture.h"
+#include "tests/support/SysLogCapture.h"
 
 namespace {
 

@@ -1,13 +1,15 @@
 #include "comm/net/HvcomHvMsg.h"
 
-#include "platform/posix/TickClock.h"
 #include "tests/support/NetSim.h"
 #include "tests/comm/ServiceTestSupport.h"
-#include "tests/platform/net/SysLogCapture.h"
+#include "tests/support/SysLogCapture.h"
+#include "tests/support/WatchedClock.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace servicetest;
@@ -46,7 +48,7 @@ protected:
         return words;
     }
 
-    ScopedManualClock m_clock;
+    WatchedClock m_clock;
     NetSim m_sim;
     std::unique_ptr<HvcomHvMsg> m_hvmsg;
 };
@@ -80,8 +82,7 @@ TEST_F(HvcomHvMsgService, MessagesReachTheRingAndKeepalivesDoNot)
 TEST_F(HvcomHvMsgService, SendsThePeculiarKeepaliveAfterThreeQuietSeconds)
 {
     const std::vector<std::string> keepalive = {"RX 1 hvmsg 000600080000000002000000"};
-    m_clock.Advance(2990);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(PassTime(m_clock, m_sim, 2990));
     EXPECT_EQ(m_sim.CountLog(keepalive), 0);
     m_clock.Advance(10);
     EXPECT_NE(m_sim.WaitForLog(keepalive, 2000), "");
@@ -94,13 +95,24 @@ TEST_F(HvcomHvMsgService, SplitsAThousandWordsIntoThreeMessages)
         words[i] = static_cast<uint32_t>(0x100 + i);
     words[0] = 9;
     bool result = false;
-    std::thread sender([&] { result = m_hvmsg->sendHvMsg(words.data(), static_cast<int>(words.size())); });
+    std::atomic<pid_t> senderTid{0};
+    std::thread sender([&] {
+        senderTid = gettid();
+        result = m_hvmsg->sendHvMsg(words.data(), static_cast<int>(words.size()));
+    });
     // 399 words = 1596 = 0x063C bytes, 202 words = 808 = 0x0328 bytes.
     EXPECT_NE(m_sim.WaitForLog({"RX 1 hvmsg 0006063c00000009"}, 2000), "");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The sender reads the clock again only inside its pause before the next piece.
+    const auto senderPauses = [&] {
+        const long seen = senderTid != 0 ? m_clock.ReadsBy(senderTid) : 0;
+        return WaitFor([&] { return senderTid != 0 && m_clock.ReadsBy(senderTid) > seen; });
+    };
+    EXPECT_TRUE(senderPauses());
+    EXPECT_TRUE(PassTime(m_clock, m_sim, 0));
     EXPECT_EQ(m_sim.CountLog({"RX 1 hvmsg 0006063c0000028f"}), 0);   // word 399 is 0x100 + 399
     m_clock.Advance(160);
     EXPECT_NE(m_sim.WaitForLog({"RX 1 hvmsg 0006063c0000028f"}, 2000), "");
+    EXPECT_TRUE(senderPauses());
     m_clock.Advance(160);
     EXPECT_NE(m_sim.WaitForLog({"RX 1 hvmsg 000603280000041e"}, 2000), "");   // word 798
     sender.join();
@@ -111,7 +123,7 @@ TEST_F(HvcomHvMsgService, SilenceIsErrorTwelve)
 {
     SysLogCapture log;
     ASSERT_EQ(m_sim.Command("keepalives off").substr(0, 2), "OK");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(m_clock.WaitForReaders());   // a keepalive sent before is read before the clock moves
     m_clock.Advance(5000);
     EXPECT_TRUE(Eventually([&] { return m_hvmsg->getError() == HvcomService::ERR_TIMEOUT; }));
     // This line spells the task without its parentheses.

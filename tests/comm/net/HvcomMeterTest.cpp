@@ -96,6 +96,7 @@ TEST_F(MeterServiceTest, OnlyTheDeviceMaySendMeters)
     NetPorts::SetMeter(local);
     HvcomMeter meter(Record(SERVICE_METER, m_sim.Port(1, "meter"), 1), SIM_ADDRESS);   // flags bit 0: port 5017
     ASSERT_TRUE(meter.servConnect());
+    ASSERT_NE(m_sim.WaitForLog({"EV 1 meter logon"}, 2000), "");
     Drain(meter);
     // The device's port, but another address.
     const HvSocket other = HvCreateUdpSocket();
@@ -103,8 +104,16 @@ TEST_F(MeterServiceTest, OnlyTheDeviceMaySendMeters)
     const uint8_t datagram[] = {0x00, 0x03, 0x00, 0x03, 0xF0, 0x01, 0xF7};
     ASSERT_EQ(HvSendUDP(other, datagram, sizeof datagram, 0x7F000001, local), 7);
     HvCloseSocket(other);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_TRUE(Drain(meter).empty());
+    // Then an engine-0 meter message from the device itself: once it is in, the one before it was seen.
+    const std::vector<uint8_t> good = {0xF0, 0x00, 0x3C, 0x21, 0x00, 0x46, 0x2A, 0x00, 1, 2, 3, 4, 5, 6, 7, 8, 0xF7};
+    ASSERT_EQ(m_sim.Command("send-udp meter 00030011 f0003c2100462a00 0102030405060708 f7"), "OK sent=1");
+    std::vector<uint8_t> got;
+    EXPECT_TRUE(Eventually([&] {
+        const std::vector<uint8_t> more = Drain(meter);
+        got.insert(got.end(), more.begin(), more.end());
+        return got.size() >= good.size();
+    }));
+    EXPECT_EQ(got, good);
     EXPECT_EQ(meter.getIllegalCount(), 0u);
     meter.servDisconnect();
 }

@@ -1,13 +1,15 @@
 #include "comm/net/HvcomMidi.h"
 
-#include "platform/posix/TickClock.h"
 #include "tests/support/NetSim.h"
 #include "tests/comm/ServiceTestSupport.h"
-#include "tests/platform/net/SysLogCapture.h"
+#include "tests/support/SysLogCapture.h"
+#include "tests/support/WatchedClock.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace servicetest;
@@ -42,7 +44,7 @@ protected:
         return bytes;
     }
 
-    ScopedManualClock m_clock;
+    WatchedClock m_clock;
     NetSim m_sim;
     std::unique_ptr<HvcomMidi> m_midi;
 };
@@ -76,8 +78,7 @@ TEST_F(HvcomMidiService, SignsOnAndCarriesBytesBothWays)
 TEST_F(HvcomMidiService, SendsItsKeepaliveAfterThreeQuietSeconds)
 {
     const std::vector<std::string> keepalive = {"RX 1 midi 00020001fe"};
-    m_clock.Advance(2990);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(PassTime(m_clock, m_sim, 2990));
     EXPECT_EQ(m_sim.CountLog(keepalive), 0);
     m_clock.Advance(10);
     EXPECT_NE(m_sim.WaitForLog(keepalive, 2000), "");
@@ -85,8 +86,7 @@ TEST_F(HvcomMidiService, SendsItsKeepaliveAfterThreeQuietSeconds)
     const uint8_t b[] = {0xF0, 0xF7};
     m_midi->sendMidi(b, 2);
     ASSERT_NE(m_sim.WaitForLog({"RX 1 midi 00020002f0f7"}, 2000), "");
-    m_clock.Advance(2000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(PassTime(m_clock, m_sim, 2000));
     EXPECT_EQ(m_sim.CountLog(keepalive), 1);
 }
 
@@ -96,16 +96,26 @@ TEST_F(HvcomMidiService, SplitsLongMessagesIntoPiecesSpacedOnTheClock)
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<uint8_t>(i & 0x7F);
     bool result = false;
-    std::thread sender([&] { result = m_midi->sendMidi(bytes.data(), static_cast<int>(bytes.size())); });
+    std::atomic<pid_t> senderTid{0};
+    std::thread sender([&] {
+        senderTid = gettid();
+        result = m_midi->sendMidi(bytes.data(), static_cast<int>(bytes.size()));
+    });
     const std::vector<std::string> first = {"RX 1 midi 00020200000102"};
     const std::vector<std::string> second = {"RX 1 midi 00020200000102"};   // offset 512 = 0x200: bytes 0, 1, 2 again
     const std::vector<std::string> third = {"RX 1 midi 000200b0000102"};    // 176 bytes from offset 1024
     EXPECT_NE(m_sim.WaitForLog(first, 2000), "");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The sender reads the clock again only inside its pause before the next piece.
+    const auto senderPauses = [&] {
+        const long seen = senderTid != 0 ? m_clock.ReadsBy(senderTid) : 0;
+        return WaitFor([&] { return senderTid != 0 && m_clock.ReadsBy(senderTid) > seen; });
+    };
+    EXPECT_TRUE(senderPauses());
+    EXPECT_TRUE(PassTime(m_clock, m_sim, 0));
     EXPECT_EQ(m_sim.CountLog(second), 1) << "the second piece went before its 160 ms";
     m_clock.Advance(160);
     EXPECT_TRUE(Eventually([&] { return m_sim.CountLog(second) == 2; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(PassTime(m_clock, m_sim, 0));
     EXPECT_EQ(m_sim.CountLog(third), 0);
     m_clock.Advance(160);
     EXPECT_NE(m_sim.WaitForLog(third, 2000), "");
@@ -118,9 +128,9 @@ TEST_F(HvcomMidiService, SilenceIsErrorTwelveAndTheOwnerCanGoOn)
 {
     SysLogCapture log;
     ASSERT_EQ(m_sim.Command("keepalives off").substr(0, 2), "OK");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(m_clock.WaitForReaders());   // a keepalive sent before is read before the clock moves
     m_clock.Advance(4900);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(m_clock.WaitForReaders());
     EXPECT_EQ(m_midi->getError(), 0);
     m_clock.Advance(100);
     EXPECT_TRUE(Eventually([&] { return m_midi->getError() == HvcomService::ERR_TIMEOUT; }));

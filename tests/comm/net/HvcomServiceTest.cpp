@@ -5,7 +5,7 @@
 
 #include "tests/support/NetSim.h"
 #include "tests/comm/ServiceTestSupport.h"
-#include "tests/platform/net/SysLogCapture.h"
+#include "tests/support/SysLogCapture.h"
 
 #include <gtest/gtest.h>
 

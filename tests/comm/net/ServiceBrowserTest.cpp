@@ -11,6 +11,7 @@
 #include "tests/support/NetSim.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -162,22 +163,36 @@ public:
         char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), const_cast<char*>(command.c_str()), nullptr};
         if (posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv, environ) != 0)
             return false;
-        for (int i = 0; i < 3000; ++i) {
-            std::ifstream in(m_err);
-            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (text.find("Capturing on") != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return WaitFor(
+            [&] {
+                std::ifstream in(m_err);
+                const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                return text.find("Capturing on") != std::string::npos;
+            },
+            30000, 10);
     }
-    // The payloads seen, one hex string per packet.
-    std::vector<std::string> Stop()
+    // The payloads seen, one hex string per packet. The engine writes each packet as it comes, so
+    // the file is read until it holds every one of `wanted` (or 5 s passed) before the capture ends.
+    std::vector<std::string> Stop(const std::vector<std::string>& wanted)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        WaitFor(
+            [&] {
+                const std::vector<std::string> payloads = Read();
+                return std::all_of(wanted.begin(), wanted.end(), [&](const std::string& hex) {
+                    return std::any_of(payloads.begin(), payloads.end(),
+                                       [&](const std::string& p) { return p.find(hex) != std::string::npos; });
+                });
+            },
+            5000, 50);
         kill(m_pid, SIGINT);
         int status = 0;
         waitpid(m_pid, &status, 0);
+        return Read();
+    }
+
+private:
+    std::vector<std::string> Read() const
+    {
         std::vector<std::string> payloads;
         const std::string command = "/usr/bin/tshark -r '" + m_file + "' -T fields -e udp.payload -e tcp.payload 2>/dev/null";
         FILE* p = popen(command.c_str(), "r");
@@ -195,7 +210,6 @@ public:
         return payloads;
     }
 
-private:
     pid_t m_pid = -1;
     std::string m_file;
     std::string m_err;
@@ -258,9 +272,6 @@ TEST(ServiceBrowserNetns, WireBytesAsCaptured)
         hvmsg->servDisconnect();
         hvmeter->servDisconnect();
     }
-    const auto payloads = capture.Stop();
-    ASSERT_FALSE(payloads.empty());
-
     uint8_t request[DiscoveryRequest::SIZE];
     DiscoveryRequest("Hv Helm", 0x1234).Serialize(request);
     uint8_t logon[MeterLogon::SIZE];
@@ -274,10 +285,14 @@ TEST(ServiceBrowserNetns, WireBytesAsCaptured)
         }
         return s;
     };
-    EXPECT_TRUE(Seen(payloads, hex(request, sizeof request))) << "discovery request";
+    const std::string requestHex = hex(request, sizeof request);
+    const std::string logonHex = hex(logon, sizeof logon);
+    const auto payloads = capture.Stop({requestHex, "000600080000000002000000", "00020001fe", logonHex});
+    ASSERT_FALSE(payloads.empty());
+
+    EXPECT_TRUE(Seen(payloads, requestHex)) << "discovery request";
     EXPECT_TRUE(Seen(payloads, "000600080000000002000000")) << "the program's HvMsg keepalive";
     EXPECT_TRUE(Seen(payloads, "00020001fe")) << "the MIDI keepalive";
-    const std::string logonHex = hex(logon, sizeof logon);
     EXPECT_EQ(logonHex.substr(144, 4), "8201");
     EXPECT_TRUE(Seen(payloads, logonHex)) << "the HvMsg meter log-on";
 }

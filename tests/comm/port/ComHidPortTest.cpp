@@ -29,20 +29,21 @@ std::vector<uint8_t> InputReport(int length, int count, uint8_t first = 1)
     return r;
 }
 
-// Reads bytes until none has come for `quietMs` of real time.
-std::vector<uint8_t> Drain(ComHidPort& port, int quietMs = 60)
+// Pushes an empty report behind what the unit holds and waits until the port's task has taken it:
+// the task takes one report at a time, so every report before it has reached the receive ring.
+bool AllTaken(FakeHidBackend::Unit& unit)
+{
+    unit.PushInput(InputReport(65, 0));
+    return WaitFor([&] { return unit.PendingInput() == 0; });
+}
+
+// The bytes in the receive ring.
+std::vector<uint8_t> ReadAll(ComHidPort& port)
 {
     std::vector<uint8_t> out;
-    auto last = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - last < std::chrono::milliseconds(quietMs)) {
-        uint8_t b;
-        if (port.ReadByte(b)) {
-            out.push_back(b);
-            last = std::chrono::steady_clock::now();
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    uint8_t b;
+    while (port.ReadByte(b))
+        out.push_back(b);
     return out;
 }
 
@@ -66,8 +67,8 @@ TEST(ComHidPort, InputPayloadIsClampedToTheReport)
         unit->PushInput(c.report);
         ComHidPort port(hid);
         ASSERT_TRUE(port.Open("/dev/hidraw7"));
-        ASSERT_TRUE(WaitFor([&] { return unit->PendingInput() == 0; })) << "the task took the report";
-        const auto got = Drain(port);
+        ASSERT_TRUE(AllTaken(*unit)) << "the task took the report";
+        const auto got = ReadAll(port);
         ASSERT_EQ(got.size(), c.delivered);
         for (size_t i = 0; i < got.size(); ++i)
             EXPECT_EQ(got[i], c.report[3 + i]);
@@ -118,15 +119,21 @@ TEST(ComHidPort, SendRingHoldsAtMost9999Bytes)
     for (size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<uint8_t>(i % 251);
     EXPECT_FALSE(port.Write(big.data(), 10000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_TRUE(unit->Written().empty()) << "nothing is queued when it does not all fit";
+    // One byte after it: its report is the first, when nothing was queued before it.
+    const uint8_t marker = 0xA5;
+    ASSERT_TRUE(port.Write(&marker, 1));
+    ASSERT_TRUE(unit->WaitWritten(1, 2000));
+    ASSERT_EQ(unit->Written().size(), 1u);
+    EXPECT_EQ(unit->Written()[0][2], 1) << "nothing is queued when it does not all fit";
+    EXPECT_EQ(unit->Written()[0][3], marker);
 
     ASSERT_TRUE(port.Write(big.data(), 9999));
     const size_t reports = (9999 + 58) / 59;
-    ASSERT_TRUE(unit->WaitWritten(reports, 5000));
+    ASSERT_TRUE(unit->WaitWritten(1 + reports, 5000));
     std::vector<uint8_t> sent;
-    for (const auto& r : unit->Written())
-        sent.insert(sent.end(), r.begin() + 3, r.begin() + 3 + r[2]);
+    const auto written = unit->Written();
+    for (size_t n = 1; n < written.size(); ++n)
+        sent.insert(sent.end(), written[n].begin() + 3, written[n].begin() + 3 + written[n][2]);
     EXPECT_EQ(sent, std::vector<uint8_t>(big.begin(), big.begin() + 9999));
 }
 
@@ -183,9 +190,8 @@ TEST(ComHidPort, ReceiveRingDropsWhatDoesNotFit)
         unit->PushInput(InputReport(65, 62, static_cast<uint8_t>(i)));
     ComHidPort port(hid);
     ASSERT_TRUE(port.Open("/dev/hidraw0"));
-    ASSERT_TRUE(WaitFor([&] { return unit->PendingInput() == 0; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const auto got = Drain(port);
+    ASSERT_TRUE(AllTaken(*unit));
+    const auto got = ReadAll(port);
     ASSERT_EQ(got.size(), 9999u);
     // What arrived first is kept, in order.
     EXPECT_EQ(got[0], 0);        // report 0 starts at 0
@@ -215,7 +221,9 @@ TEST(ComHidPort, WriteWatchdogFailsThePort)
         ASSERT_TRUE(port.Write(bytes, 3));
         if (!c.fails) {
             ASSERT_TRUE(unit->WaitWritten(1, 2000));
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            // The task takes the second write only after it has judged the first.
+            ASSERT_TRUE(port.Write(bytes, 3));
+            ASSERT_TRUE(unit->WaitWritten(2, 2000));
             EXPECT_FALSE(port.HasFailed());
             EXPECT_TRUE(port.Write(bytes, 3));
             continue;
@@ -256,7 +264,7 @@ TEST(ComHidPort, TaskStopsPromptlyOnClose)
         ASSERT_TRUE(port.Open("/dev/hidraw0"));
         EXPECT_TRUE(port.Open("/dev/hidraw0")) << "open already";
         EXPECT_EQ(unit->OpenHandles(), 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(AllTaken(*unit)) << "the task runs";
         const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(port.Close());
         // Well under the half second a reader would wait for input when nothing cut it short.

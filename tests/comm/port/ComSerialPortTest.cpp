@@ -4,6 +4,7 @@
 #include "tests/comm/PtyPair.h"
 #include "tests/comm/SimProcess.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ TEST_F(ComSerialPortTest, MovesBytesBothWays)
     // Raw: no byte is translated, none is swallowed.
     const std::vector<uint8_t> in = {0x0D, 0x0A, 0x11, 0x13, 0x03, 0x1A, 0xF0, 0xF7, 0x00, 0xFF};
     ASSERT_TRUE(m_pty.Send(in));
-    m_pty.Settle();
+    ASSERT_TRUE(m_pty.Settle());
     std::vector<uint8_t> got;
     uint8_t b;
     while (port.ReadByte(b))
@@ -161,7 +162,7 @@ TEST_F(ComSerialPortTest, IdentityExchangeFindsTheUnit)
     answer.insert(answer.end(), reply.begin(), reply.begin() + 40);   // a reply cut short
     answer.insert(answer.end(), reply.begin(), reply.end());
     ASSERT_TRUE(m_pty.Send(answer));
-    m_pty.Settle();
+    ASSERT_TRUE(m_pty.Settle());
     uint8_t buffer[142];
     ASSERT_TRUE(port.ReceiveIdentityReply(buffer));
     EXPECT_EQ(ComBasePort::GetReplyDeviceId(buffer), 0x1234567u);
@@ -256,14 +257,7 @@ TEST(ComSerialPortSim, IdentityExchangeWithTheSimulatedUnit)
 
         ASSERT_TRUE(port.SendIdentityRequest());
         uint8_t reply[142];
-        bool found = false;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!found && std::chrono::steady_clock::now() < end) {
-            found = port.ReceiveIdentityReply(reply);
-            if (!found)
-                usleep(5000);
-        }
-        ASSERT_TRUE(found);
+        ASSERT_TRUE(WaitFor([&] { return port.ReceiveIdentityReply(reply); }, 15000));
         EXPECT_EQ(ComBasePort::GetReplyDeviceId(reply), 0x0ABCDEFu);
         char text[80];
         ComBasePort::GetReplyName(reply, text, sizeof text);

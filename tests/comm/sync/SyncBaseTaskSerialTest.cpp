@@ -13,10 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -105,16 +103,6 @@ protected:
         return all;
     }
 
-    // Lets the task run a few more passes, so that anything still on the line has been read.
-    void Settle()
-    {
-        const int from = task->passes.load();
-        WaitFor([&] { return task->passes.load() >= from + 5; });
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const int again = task->passes.load();
-        WaitFor([&] { return task->passes.load() >= again + 3; });
-    }
-
     std::string ControlCmd(const std::string& line) { return SimProcess::Control(dir.File("unit.ctl"), line); }
 
     testpaths::TempDir dir;
@@ -149,15 +137,19 @@ TEST_F(SyncBaseTaskSerial, MirrorsDumpsAndMarksOnlyWhatChanged)
     EXPECT_EQ(CollectUntil(1), std::vector<int32_t>{ 7 });
     EXPECT_EQ(task->GetParamValueLocked(TYPE, GROUP, 7), -8192);
 
-    // The whole block again, unchanged: nothing is marked.
+    // The whole block again, unchanged: nothing is marked. The unit's change sent behind it on the
+    // line shows when the task has taken the block.
     EXPECT_EQ(ControlCmd("dump 0 0 0 64"), "OK");
-    Settle();
-    EXPECT_TRUE(CollectUntil(1, 200).empty());
+    EXPECT_EQ(ControlCmd("set 0 0 9 99"), "OK");
+    EXPECT_EQ(CollectUntil(1), std::vector<int32_t>{ 9 });
 
-    // A request repeated by a resync: the same values, nothing marked.
+    // A request repeated by a resync: the same values, nothing marked. The unit has answered by
+    // the time it counts the request.
+    const int received = std::stoi(ControlCmd("received").substr(3));
     task->RequestResync();
-    Settle();
-    EXPECT_TRUE(CollectUntil(1, 200).empty());
+    EXPECT_TRUE(WaitFor([&] { return ControlCmd("received") == "OK " + std::to_string(received + 1); }));
+    EXPECT_EQ(ControlCmd("set 0 0 9 5"), "OK");
+    EXPECT_EQ(CollectUntil(1), std::vector<int32_t>{ 9 });
 }
 
 TEST_F(SyncBaseTaskSerial, OperatorChangesReachTheUnit)
@@ -208,14 +200,15 @@ TEST_F(SyncBaseTaskSerial, JoystickOnTheLineMovesTheAssignedParameter)
     assign.yId = 31;
     task->SetJoystickAssign(0, &assign);
     ASSERT_TRUE(task->Start());
-    Settle();   // the task has taken the joystick setup
+    ASSERT_TRUE(WaitFor([&] { return task->passes.load() >= 1; }));   // the task has taken the joystick setup
 
     EXPECT_EQ(ControlCmd("cc 1 82 0"), "OK");     // grab
     EXPECT_EQ(ControlCmd("cc 1 80 127"), "OK");   // X full right
     EXPECT_TRUE(WaitFor([&] { return task->GetParamValueLocked(TYPE, GROUP, 30) == 100; }));
     EXPECT_TRUE(WaitFor([&] { return ControlCmd("get 0 0 30") == "OK 100"; }));
     EXPECT_EQ(ControlCmd("cc 2 80 0"), "OK");     // another channel: ignored
-    Settle();
+    EXPECT_EQ(ControlCmd("cc 1 81 127"), "OK");   // Y full up, behind it on the line
+    EXPECT_TRUE(WaitFor([&] { return task->GetParamValueLocked(TYPE, GROUP, 31) == 100; }));
     EXPECT_EQ(task->GetParamValueLocked(TYPE, GROUP, 30), 100);
 }
 

@@ -1,6 +1,7 @@
 #include "comm/sync/SyncBaseTask.h"
 
 #include "tests/comm/SyncTestKit.h"
+#include "tests/support/SysLogCapture.h"
 #include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -275,7 +276,7 @@ TEST_F(SyncBaseTaskTest, SetParamStringStoresPaddingAndSends)
 
 TEST_F(SyncBaseTaskTest, LockedSendersLogAndSend)
 {
-    LogCapture log;
+    SysLogCapture log;
     EXPECT_TRUE(task.PresetCommand(1, 129, 3, 7));
     EXPECT_TRUE(task.MediaCommand(1, 2, 3, 4, "abc", 3));
     EXPECT_TRUE(task.SendCmdS(2, 500));
@@ -286,9 +287,9 @@ TEST_F(SyncBaseTaskTest, LockedSendersLogAndSend)
                                     0x06, 0x01, 0x06, 0x02, 0x06, 0x03, 0x5A, 0xF7 }));
     EXPECT_EQ(task.sent[2][6], 'S');
     EXPECT_EQ(task.sent[3][6], 'T');
-    ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_EQ(log.lines[0], "MIDI out: Preset Command - Typ: 1, No: 129, Cmd: 3");
-    EXPECT_EQ(log.lines[1], "MIDI out: Media Command - Typ: 2, Cmd: 3, Name: abc");
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0], "MIDI out: Preset Command - Typ: 1, No: 129, Cmd: 3");
+    EXPECT_EQ(log.Lines()[1], "MIDI out: Media Command - Typ: 2, Cmd: 3, Name: abc");
 
     task.sendResult = false;
     EXPECT_FALSE(task.SendCmdO(1));   // a failed send is the builder's result
@@ -296,7 +297,7 @@ TEST_F(SyncBaseTaskTest, LockedSendersLogAndSend)
 
 TEST_F(SyncBaseTaskTest, MediaNameLongerThanTheBufferIsRefused)
 {
-    LogCapture log;
+    SysLogCapture log;
     const std::string name93(93, 'n');
     const std::string name94(94, 'n');
     EXPECT_TRUE(task.MediaCommand(0, 0, 0, 0, name93.c_str(), 93));
@@ -317,7 +318,7 @@ TEST_F(SyncBaseTaskTest, BankDataFrame)
 
 TEST_F(SyncBaseTaskTest, UnpackReportsSizeAndChecksumErrors)
 {
-    LogCapture log;
+    SysLogCapture log;
     const uint8_t good[] = { 0x06, 0x01, 0x06, 0x02, 0x06, 0x03, 0x5A };
     const uint8_t badSum[] = { 0x06, 0x01, 0x06, 0x02, 0x06, 0x03, 0x5B };
     uint8_t dst[3] = { 0xEE, 0xEE, 0xEE };
@@ -326,9 +327,9 @@ TEST_F(SyncBaseTaskTest, UnpackReportsSizeAndChecksumErrors)
     EXPECT_EQ(dst[0], 0xEE);
     EXPECT_TRUE(SyncBaseTask::UnpackSysExBinary(dst, 3, good, 7));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(dst), 3), "abc");
-    ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_EQ(log.lines[0], "Binary size error: dst 6, src 5");
-    EXPECT_EQ(log.lines[1], "Binary sum error: size 6");
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0], "Binary size error: dst 6, src 5");
+    EXPECT_EQ(log.Lines()[1], "Binary sum error: size 6");
 }
 
 TEST_F(SyncBaseTaskTest, ResyncIsTakenOnce)

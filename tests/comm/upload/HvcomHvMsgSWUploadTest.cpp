@@ -24,7 +24,7 @@ protected:
             GTEST_SKIP() << "the network simulator tests/sim/net_device.py is not there";
         ASSERT_TRUE(m_sim.Start({"--kind", "avocet", "--bind", "127.0.0.2", "--disc-port", "0", "--meter-ms", "100000",
                                  "--keepalive-ms", "0", "--reboot-ms", "300"}));
-        m_upload = std::make_unique<HvcomHvMsgSWUpload>(Record(SERVICE_HVMSG_SWUPLOAD, m_sim.Port(1, "hvupload")),
+        m_upload = std::make_unique<Peeking<HvcomHvMsgSWUpload>>(Record(SERVICE_HVMSG_SWUPLOAD, m_sim.Port(1, "hvupload")),
                                                         SIM_ADDRESS);
     }
     void TearDown() override
@@ -47,7 +47,7 @@ protected:
 
     ClockPump m_pump{5};
     NetSim m_sim;
-    std::unique_ptr<HvcomHvMsgSWUpload> m_upload;
+    std::unique_ptr<Peeking<HvcomHvMsgSWUpload>> m_upload;
 };
 
 }  // namespace
@@ -112,8 +112,7 @@ TEST_F(HvcomHvMsgSWUploadService, ResultsAndShortAndUnsupportedReplies)
     EXPECT_FALSE(m_upload->sendUploadStore(longName.c_str(), 1, text));
     EXPECT_EQ(text, "Specified file name too long");
     EXPECT_TRUE(m_upload->sendUploadStore(longName.substr(0, 63).c_str(), 1, text)) << text;
-    EXPECT_TRUE(Eventually([&] { return m_sim.CountLog({request}) == before + 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The simulator logs each request before it answers it: with the reply in, the count is final.
     EXPECT_EQ(m_sim.CountLog({request}), before + 1);   // the long name sent nothing
 }
 
@@ -177,7 +176,7 @@ TEST_F(HvcomHvMsgSWUploadService, TimeOutsAndUnexpectedReplies)
 
     // Another reply before the time-out makes it an unexpected one.
     ASSERT_EQ(m_sim.Command("send-raw hvupload 000700080000001800000005").substr(0, 2), "OK");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(WaitFor([&] { return m_upload->UnreadBytes() >= 12; }, 2000));
     Rule("7 none once");
     UploadInfo info;
     EXPECT_FALSE(m_upload->sendUploadGetInfo(info, text));
@@ -190,7 +189,9 @@ TEST_F(HvcomHvMsgSWUploadService, TimeOutsAndUnexpectedReplies)
     EXPECT_FALSE(m_upload->sendUploadStart(text));
     EXPECT_EQ(text, "Communication timeout");
     m_pump.SetStep(5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The late reply {3, 3, 0} is in before the next command goes out.
+    EXPECT_NE(m_sim.WaitForLog({"TX 1 hvupload 0007000c000000030000000300000000"}, 2000), "");
+    EXPECT_TRUE(WaitFor([&] { return m_upload->UnreadBytes() >= 16; }, 2000));
     EXPECT_TRUE(m_upload->sendUploadStart(text)) << text;
 
     EXPECT_TRUE(m_upload->sendUploadAbort(text));

@@ -23,7 +23,7 @@ protected:
             GTEST_SKIP() << "the network simulator tests/sim/net_device.py is not there";
         ASSERT_TRUE(m_sim.Start({"--kind", "frame", "--bind", "127.0.0.2", "--disc-port", "0", "--meter-ms", "100000",
                                  "--keepalive-ms", "0", "--reboot-ms", "300"}));
-        m_upload = std::make_unique<HvcomSWUpload>(Record(SERVICE_SWUPLOAD, m_sim.Port(1, "upload")), SIM_ADDRESS);
+        m_upload = std::make_unique<Peeking<HvcomSWUpload>>(Record(SERVICE_SWUPLOAD, m_sim.Port(1, "upload")), SIM_ADDRESS);
     }
     void TearDown() override
     {
@@ -45,7 +45,7 @@ protected:
 
     ClockPump m_pump{5};
     NetSim m_sim;
-    std::unique_ptr<HvcomSWUpload> m_upload;
+    std::unique_ptr<Peeking<HvcomSWUpload>> m_upload;
 };
 
 }  // namespace
@@ -229,7 +229,9 @@ TEST_F(HvcomSWUploadService, TimeOutsAndLateReplies)
     m_pump.SetStep(5);
     Rule("205 delay=600 once");
     EXPECT_FALSE(m_upload->sendUploadCreateCtrlFile(1, "x"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // The late reply {305, 0} is in before the next command goes out.
+    EXPECT_NE(m_sim.WaitForLog({"TX 1 upload 00050003013100"}, 2000), "");
+    EXPECT_TRUE(WaitFor([&] { return m_upload->UnreadBytes() >= 7; }, 2000));
     EXPECT_TRUE(m_upload->sendUploadImageFileLength(1, 100));
 
     m_upload->servDisconnect();

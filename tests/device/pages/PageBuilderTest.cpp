@@ -5,7 +5,7 @@
 #include "device/widgets/ParamLEDButton.h"
 #include "device/widgets/ParamPixButtonBall.h"
 #include "tests/device/DeviceTestKit.h"
-#include "tests/platform/net/SysLogCapture.h"
+#include "tests/support/SysLogCapture.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
 

@@ -3,7 +3,7 @@
 #include "device/params/Param.h"
 #include "device/params/ParamTableCheck.h"
 #include "tests/device/DeviceTestKit.h"
-#include "tests/platform/net/SysLogCapture.h"
+#include "tests/support/SysLogCapture.h"
 
 #include <gtest/gtest.h>
 

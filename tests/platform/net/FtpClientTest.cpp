@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/net/FtpTestServer.h"
-#include "tests/platform/net/SysLogCapture.h"
+#include "tests/support/SysLogCapture.h"
 
 namespace {
 

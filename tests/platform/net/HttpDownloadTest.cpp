@@ -1,7 +1,7 @@
 #include "platform/net/HttpDownload.h"
 
 #include "tests/platform/net/HttpTestServer.h"
-#include "tests/platform/net/SysLogCapture.h"
+#include "tests/support/SysLogCapture.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>

@@ -155,7 +155,8 @@ class Controller:
         elif cmd == "param":
             ptype, group, first = _int(args[0]), _int(args[1]), _int(args[2])
             for i, v in enumerate(args[3:]):
-                d.params[(ptype, group, first + i)] = _int(v)
+                if not d.table.set(ptype, group, first + i, _int(v)):
+                    raise ValueError("%d:%d:%d is outside the family's blocks" % (ptype, group, first + i))
         elif cmd == "hvset":
             address = _int(args[0])
             for i, v in enumerate(args[1:]):

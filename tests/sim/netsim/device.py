@@ -10,6 +10,9 @@ import struct
 import time
 from dataclasses import dataclass, field
 
+import families
+import sysex_codec as sx
+
 from . import wire
 
 KIND_SERVICES = {
@@ -45,6 +48,7 @@ class DeviceConfig:
     index: int = 1
     name: str = "Sim_Condor_1"
     kind: str = "frame"
+    family: families.Family = None     # the record played; None: the kind's
     address: str = "127.0.0.2"
     discovery_port: int = 17
     base_port: int = 0                 # 0: every service on a port the system picks
@@ -104,7 +108,7 @@ class TcpConnection(asyncio.Protocol):
         self.transport = None
         self.peer = None
         self.splitter = wire.FrameSplitter(wire.max_payload(svc_type))
-        self.midi = wire.SysExParser()
+        self.midi = sx.SysExCollector(limit=10000)
         self.words = []                 # HvMsg control: words of a message split over frames
         self.timers = []
         self.keepalive_count = 0
@@ -339,7 +343,8 @@ class SimDevice:
         self.meter_bad = None           # 'over' or 'short' for the next meter datagram
         self.meter_bytes = None         # fixed System Exclusive data bytes of meter messages
         self.hvmeter_words = None       # fixed words of the HvMsg meter message
-        self.params = {}                # (type, group, id) -> value, System Exclusive parameters
+        family = cfg.family or families.find(families.KIND_DEFAULTS[cfg.kind])
+        self.table = families.ParamTable(family)   # System Exclusive parameters
         self.hvwords = {}               # HvMsg address -> word
         self.echo_writes = False
         self.rules = {}                 # (service type, command) -> ReplyRule
@@ -531,7 +536,7 @@ class SimDevice:
             data = self.meter_bytes
             if data is None:
                 data = bytes(((n + engine * 5 + i) & 0x7F) for i in range(8))
-            msg = wire.sysex(self.cfg.unit, self.cfg.model, wire.CMD_METER_DATA, bytes((engine,)) + data)
+            msg = sx.meter_message(self.cfg.unit, self.cfg.model, engine, data, check=False)
             out.append(wire.frame(svc, msg))
         out.append(wire.frame(svc, bytes((0xFE,))))
         return out
@@ -553,7 +558,7 @@ class SimDevice:
     # -- MIDI service ---------------------------------------------------------
 
     def handle_sysex(self, conn, msg):
-        head = wire.parse_sysex_header(msg)
+        head = sx.parse_header(msg)
         if head is None:
             return
         _, model, cmd = head
@@ -565,24 +570,26 @@ class SimDevice:
             for template in canned:
                 self.send_midi(conn, bytes(b & 0xFF for b in fill_template(template, msg)))
             return
-        if cmd == wire.CMD_PARAM_REQUEST:
-            req = wire.parse_param_request(msg)
+        if cmd == sx.CMD_PARAM_REQUEST:
+            req = sx.parse_param_request(msg)
             if req is None:
                 self.ev("midi", "bad-request %s" % msg.hex())
                 return
             ptype, group, first, count = req
-            # One dump per request; a dump carries at most 250 values in one System Exclusive message.
-            count = min(count, 250)
-            values = [self.params.get((ptype, group, first + i), 0) for i in range(count)]
-            dump = wire.build_param_dump(self.cfg.unit, self.cfg.model, ptype, group, first, values)
-            self.send_midi(conn, dump)
-        elif cmd == wire.CMD_PARAM_DATA:
-            dump = wire.parse_param_dump(msg)
+            # One dump per request, as much of it as the family's table answers.
+            values = self.table.answer(ptype, group, first, count)
+            if values is None:
+                self.ev("midi", "no-block %d:%d:%d+%d" % (ptype, group, first, count))
+                return
+            self.send_midi(conn, sx.param_dump(self.cfg.unit, self.cfg.model, ptype, group, first, values))
+        elif cmd == sx.CMD_PARAM_DUMP:
+            dump = sx.parse_param_dump(msg)
             if dump is None:
                 return
             ptype, group, first, values = dump
             for i, v in enumerate(values):
-                self.params[(ptype, group, first + i)] = v
+                if not self.table.set(ptype, group, first + i, v):
+                    self.ev("midi", "outside %d:%d:%d" % (ptype, group, first + i))
 
     def send_midi(self, conn, data, msg_id=wire.SVC_MIDI):
         for i in range(0, len(data), 512):

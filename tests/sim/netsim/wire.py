@@ -1,7 +1,8 @@
 """Byte layouts of the processors' network protocols, as a simulated device sees them.
 
 Everything here is pure: bytes in, values out, no sockets. Words on the wire are
-big-endian unless a function says otherwise.
+big-endian unless a function says otherwise. The System Exclusive messages the MIDI
+service and the meter streams carry are in sysex_codec, shared with the serial simulators.
 """
 
 import struct
@@ -206,103 +207,6 @@ def bytes_to_le_words(raw):
     """A byte area packed into words, byte 0 in the least significant byte of word 0."""
     raw = bytes(raw) + bytes(-len(raw) % 4)
     return list(struct.unpack("<%dI" % (len(raw) // 4), raw))
-
-
-# --- MIDI System Exclusive ---------------------------------------------------
-
-MANUFACTURER = bytes((0x00, 0x3C, 0x21))
-CMD_PARAM_REQUEST = 0x47    # 'G'
-CMD_PARAM_DATA = 0x22
-CMD_METER_DATA = 0x2A
-
-
-def sysex(unit, model, cmd, data=b""):
-    return bytes((0xF0,)) + MANUFACTURER + bytes((unit & 0x7F, model & 0x7F, cmd & 0x7F)) + bytes(data) + b"\xF7"
-
-
-def split14(value):
-    v = value & 0x3FFF
-    return bytes(((v >> 7) & 0x7F, v & 0x7F))
-
-
-def join14(hi, lo, signed=True):
-    v = ((hi & 0x7F) << 7) | (lo & 0x7F)
-    if signed and v & 0x2000:
-        v -= 0x4000
-    return v
-
-
-def split8(value):
-    return bytes(((value >> 7) & 1, value & 0x7F))
-
-
-def join8(hi, lo):
-    return ((hi & 1) << 7) | (lo & 0x7F)
-
-
-def parse_sysex_header(msg):
-    """(unit, model, cmd) of a message with our manufacturer id, else None."""
-    if len(msg) < 8 or msg[0] != 0xF0 or msg[-1] != 0xF7 or msg[1:4] != MANUFACTURER:
-        return None
-    return msg[4], msg[5], msg[6]
-
-
-def parse_param_request(msg):
-    """(type, group, first id, count) of a 14-byte 'G' request, else None."""
-    head = parse_sysex_header(msg)
-    if head is None or head[2] != CMD_PARAM_REQUEST or len(msg) != 14:
-        return None
-    return msg[7], msg[8], join8(msg[9], msg[10]), join8(msg[11], msg[12])
-
-
-def build_param_dump(unit, model, ptype, group, first, values):
-    data = bytes((ptype & 0x7F, group & 0x7F)) + split8(first)
-    for v in values:
-        data += split14(v)
-    return sysex(unit, model, CMD_PARAM_DATA, data)
-
-
-def parse_param_dump(msg):
-    """(type, group, first id, [values]) of a 0x22 message, else None."""
-    head = parse_sysex_header(msg)
-    if head is None or head[2] != CMD_PARAM_DATA or len(msg) < 14:
-        return None
-    n = (len(msg) - 12) // 2
-    values = [join14(msg[11 + 2 * i], msg[12 + 2 * i]) for i in range(n)]
-    return msg[7], msg[8], join8(msg[9], msg[10]), values
-
-
-class SysExParser:
-    """Collects complete F0..F7 messages from a MIDI byte stream.
-
-    Real-time bytes (F8..FF) are skipped anywhere; any other status byte abandons a
-    System Exclusive message in progress.
-    """
-
-    def __init__(self, limit=10000):
-        self.limit = limit
-        self.current = None
-
-    def feed(self, data):
-        out = []
-        for b in data:
-            if b >= 0xF8:
-                continue
-            if b == 0xF0:
-                self.current = bytearray((0xF0,))
-            elif b == 0xF7:
-                if self.current is not None:
-                    self.current.append(0xF7)
-                    out.append(bytes(self.current))
-                self.current = None
-            elif b >= 0x80:
-                self.current = None
-            elif self.current is not None:
-                if len(self.current) >= self.limit:
-                    self.current = None
-                else:
-                    self.current.append(b)
-        return out
 
 
 # --- remote disk -------------------------------------------------------------

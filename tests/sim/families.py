@@ -1,0 +1,167 @@
+"""Simulated processor families as data records, shared by the serial and the network simulators.
+
+A record says what a family is on the wire: its name (what --family takes), its System Exclusive
+model byte, the parameter blocks it answers 'G' requests from and their sizes, the identity it
+gives (identity reply on a serial line, discovery replies on the network) and the transports it
+speaks. The simulators take everything else from their command line.
+
+Written from the protocol description; nothing here is read from the program's own tables.
+"""
+
+from dataclasses import dataclass, replace
+from typing import Optional, Tuple
+
+SERIAL = "serial"   # System Exclusive on a serial line (identity request, 'G', 0x22)
+FRAME = "frame"     # network: remote disk, MIDI service, meters, software upload
+AVOCET = "avocet"   # network: HvMsg control, HvMsg upload, HvMsg meters
+NETWORK_KINDS = (FRAME, AVOCET)
+NETWORK = "network"  # any network kind, for choose()
+
+
+@dataclass(frozen=True)
+class Block:
+    """Parameter ids 0..size-1 of one (type, group); None for the type or the group stands for
+    every one, a size of None for ids without end."""
+    ptype: Optional[int]
+    group: Optional[int]
+    size: Optional[int]
+
+    def covers(self, ptype, group):
+        return (self.ptype is None or self.ptype == ptype) and (self.group is None or self.group == group)
+
+
+@dataclass(frozen=True)
+class Identity:
+    """What the family says it is: a device name ({n} becomes the device number), a second text
+    and the device id (of the first device; more devices count up from it)."""
+    name: str
+    description: str
+    device_id: int
+
+
+@dataclass(frozen=True)
+class Family:
+    name: str
+    model: int
+    blocks: Tuple[Block, ...]
+    identity: Identity
+    transports: Tuple[str, ...]
+    fill: str = "zero"        # a value never set: "id" (its own id) or "zero"
+    dump_limit: int = 0       # most values in one dump (0: what the request asks for)
+
+    def speaks(self, transport):
+        return transport in self.transports
+
+    def network_kind(self):
+        """The network kind the family speaks, or None."""
+        for kind in NETWORK_KINDS:
+            if kind in self.transports:
+                return kind
+        return None
+
+
+FAMILIES = (
+    # The test unit: the program's test family on a serial line. Every (type, group) has 128 ids,
+    # each starting as its own id; a dump answers as much of a request as the table holds.
+    Family(name="test-unit", model=0x4F,
+           blocks=(Block(None, None, 128),),
+           identity=Identity("Hv_Wren", "Wren simulator", 1234567),
+           transports=(SERIAL,), fill="id"),
+    # The Condor frame on the network: any id of any (type, group), 0 until set; one dump
+    # carries at most 250 values.
+    Family(name="condor", model=0x46,
+           blocks=(Block(None, None, None),),
+           identity=Identity("Sim{n}_Condor_{n}", "Simulated processor", 0x00460000),
+           transports=(FRAME,), dump_limit=250),
+    # A unit of the Avocet families on the network, as Heron.
+    Family(name="heron", model=0x5C,
+           blocks=(Block(None, None, None),),
+           identity=Identity("Sim{n}_Heron_{n}", "Simulated processor", 0x005C0000),
+           transports=(AVOCET,), dump_limit=250),
+)
+
+# The family a network kind plays when no --family is given.
+KIND_DEFAULTS = {FRAME: "condor", AVOCET: "heron"}
+
+
+def names():
+    return [f.name for f in FAMILIES]
+
+
+def find(name):
+    """The record called `name` (any case), or None."""
+    for family in FAMILIES:
+        if family.name == name.lower():
+            return family
+    return None
+
+
+def choose(name, transport):
+    """The record for a simulator of `transport` (SERIAL, NETWORK or one network kind):
+    (family, None) or (None, the reason it cannot be)."""
+    family = find(name)
+    if family is None:
+        return None, "no family %r (known: %s)" % (name, ", ".join(names()))
+    if transport == SERIAL and not family.speaks(SERIAL):
+        return None, "the family %s does not speak on a serial line" % family.name
+    if transport != SERIAL and family.network_kind() is None:
+        return None, "the family %s does not speak on the network" % family.name
+    if transport in NETWORK_KINDS and family.network_kind() != transport:
+        return None, "the family %s speaks kind %s, not %s" % (family.name, family.network_kind(), transport)
+    return family, None
+
+
+def with_block_size(family, size):
+    """The family with every bounded block `size` ids long."""
+    blocks = tuple(b if b.size is None else replace(b, size=size) for b in family.blocks)
+    return replace(family, blocks=blocks)
+
+
+def with_fill(family, fill):
+    """The family with another start value for values never set ("id" or "zero")."""
+    return replace(family, fill=fill)
+
+
+class ParamTable:
+    """The values a simulated family answers 'G' requests from and stores 0x22 messages into."""
+
+    def __init__(self, family):
+        self.family = family
+        self.values = {}     # (type, group, id) -> signed value
+
+    def block(self, ptype, group):
+        for b in self.family.blocks:
+            if b.covers(ptype, group):
+                return b
+        return None
+
+    def holds(self, ptype, group, pid):
+        b = self.block(ptype, group)
+        return b is not None and pid >= 0 and (b.size is None or pid < b.size)
+
+    def get(self, ptype, group, pid):
+        if (ptype, group, pid) in self.values:
+            return self.values[(ptype, group, pid)]
+        return pid if self.family.fill == "id" else 0
+
+    def set(self, ptype, group, pid, value):
+        """Stores a value; False (nothing stored) for an id outside the blocks."""
+        if not self.holds(ptype, group, pid):
+            return False
+        self.values[(ptype, group, pid)] = value
+        return True
+
+    def answer(self, ptype, group, first, count):
+        """The values one dump answers a request with, or None when it gets no answer: a request
+        outside every block, or one that asks only for ids past a bounded block's end."""
+        b = self.block(ptype, group)
+        if b is None:
+            return None
+        if self.family.dump_limit > 0:
+            count = min(count, self.family.dump_limit)
+        last = first + count
+        if b.size is not None:
+            last = min(last, b.size)
+            if first >= last:
+                return None
+        return [self.get(ptype, group, i) for i in range(first, last)]

@@ -1,0 +1,74 @@
+#pragma once
+#include "platform/posix/TickClock.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <sys/types.h>
+#include <unistd.h>
+
+// A manual clock, installed for its lifetime, that also counts per thread how often it is read.
+// A test that must show that nothing happens before a time moves the clock on and then waits
+// until the program's threads have looked at the new time, instead of sleeping in real time.
+class WatchedClock : public ManualClock {
+public:
+    explicit WatchedClock(uint32_t start = 1000) : ManualClock(start) { TickClock::Install(this); }
+    ~WatchedClock() override { TickClock::Install(nullptr); }
+    WatchedClock(const WatchedClock&) = delete;
+    WatchedClock& operator=(const WatchedClock&) = delete;
+
+    // Any thread. The read is counted before the time is loaded, so a read counted after a
+    // WaitForReaders began sees every Advance made before it.
+    uint32_t Milliseconds() override
+    {
+        {
+            std::lock_guard<std::mutex> hold(m_mutex);
+            ++m_reads[gettid()];
+        }
+        m_readsChanged.notify_all();
+        return ManualClock::Milliseconds();
+    }
+
+    // Waits in real time, at most `ms`, until every other thread that has read the clock and
+    // still runs has read it `reads` more times. A task loop reads the clock at most twice per
+    // pass, so three reads span a whole pass that began after the call: what the task decided on
+    // the new time has been done. Only for threads that read the clock on every pass (an idle
+    // time, a deadline); one that reads it only on events makes the wait run out: false.
+    bool WaitForReaders(int reads = 3, int ms = 10000)
+    {
+        const pid_t self = gettid();
+        std::unique_lock<std::mutex> hold(m_mutex);
+        const std::map<pid_t, long> from = m_reads;
+        const auto done = [&] {
+            for (const auto& [tid, count] : from)
+                if (tid != self && m_reads[tid] < count + reads && IsRunning(tid))
+                    return false;
+            return true;
+        };
+        // Re-checked every 10 ms as well: a reader may end without reading again.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            m_readsChanged.wait_for(hold, std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    // Reads by one thread (its gettid()) so far.
+    long ReadsBy(pid_t tid)
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        const auto at = m_reads.find(tid);
+        return at == m_reads.end() ? 0 : at->second;
+    }
+
+private:
+    static bool IsRunning(pid_t tid) { return access(("/proc/self/task/" + std::to_string(tid)).c_str(), F_OK) == 0; }
+
+    std::mutex m_mutex;
+    std::condition_variable m_readsChanged;
+    std::map<pid_t, long> m_reads;   // guarded by m_mutex
+};
