@@ -96,18 +96,4 @@ public:
     std::map<std::pair<uint8_t, uint8_t>, bool> groups;
     std::map<std::tuple<uint8_t, uint8_t, int32_t>, SyncParamScale> scales;
 };
-
-class LogCapture : public SysLogSink {
-public:
-    LogCapture() { SysLog::Install(this); }
-    ~LogCapture() override { SysLog::Install(nullptr); }
-    void WriteLine(const char* line) override
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        lines.emplace_back(line);
-    }
-    std::mutex lock;
-    std::vector<std::string> lines;
-};
-
 }  // namespace synctest
