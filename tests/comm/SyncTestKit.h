@@ -96,4 +96,5 @@ public:
     std::map<std::pair<uint8_t, uint8_t>, bool> groups;
     std::map<std::tuple<uint8_t, uint8_t, int32_t>, SyncParamScale> scales;
 };
+
 }  // namespace synctest
