@@ -63,6 +63,7 @@ public:
     {
         m_typeName = "Test unit";
     }
+
     // Places the ball, its page of fields and its fader row, then starts the task.
     bool Create(UiBall* root)
     {
