@@ -1,8 +1,9 @@
 // The device ball's change distribution: DistributeChangedParams over the task's parameter mirror,
 // which visits only what changed, against a full scan of a mirror of the same size in the same run
-// (every group's changed map copied and walked under the mutex, as a hand-written family mirror
-// does). Each pass stores the changes on the task's side, then distributes them to one widget per
-// parameter. Arguments: parameters in the mirror, changes per pass. Prints the ratios at the end.
+// (every group's changed map copied under the mutex and walked whole, as a family that kept its own
+// mirror did). Each pass stores the changes through the task's SetParamValue, then distributes
+// them to one widget per parameter. Arguments: parameters in the mirror, changes per pass. Prints
+// the ratios at the end.
 #include "comm/sync/ParamDirtyMap.h"
 #include "comm/sync/SyncBaseTask.h"
 #include "device/DeviceBaseBall.h"
@@ -132,44 +133,82 @@ void Distribute(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(changes.size()));
 }
 
-// The same values and widgets, with one changed map per group that the distribution copies and
-// clears under the mutex and walks whole.
+// A family task that keeps its values and one changed map per group itself, and its ball, which
+// copies and clears every map under the mutex and walks them whole: what a family wrote by hand.
+class ScanTask : public SyncBaseTask {
+public:
+    ScanTask(SyncOwner* owner, int groups) : SyncBaseTask(owner)
+    {
+        for (int g = 0; g < groups; ++g) {
+            m_values.emplace_back(IDS_PER_GROUP);
+            m_changed.emplace_back(IDS_PER_GROUP);
+        }
+    }
+    int32_t GetParamValue(uint8_t, uint8_t group, int32_t id) override
+    {
+        return Holds(group, id) ? m_values[group][static_cast<size_t>(id)].load(std::memory_order_relaxed) : 0;
+    }
+    void SetParamValue(uint8_t, uint8_t group, int32_t id, int32_t value) override
+    {
+        if (!Holds(group, id))
+            return;
+        m_values[group][static_cast<size_t>(id)].store(value, std::memory_order_relaxed);
+        m_changed[group].Mark(id);
+        RequestParamRefresh();
+    }
+    void TakeAll(std::vector<ParamDirtyMap>& copies)
+    {
+        Mutex::Key key(GetMutex());
+        copies.resize(m_changed.size());
+        for (size_t g = 0; g < m_changed.size(); ++g)
+            m_changed[g].TakeInto(copies[g]);
+    }
+
+private:
+    bool Holds(uint8_t group, int32_t id) const { return group < m_values.size() && id >= 0 && id < IDS_PER_GROUP; }
+
+    std::vector<std::vector<std::atomic<int32_t>>> m_values;
+    std::vector<ParamDirtyMap> m_changed;
+};
+
+class ScanBall : public Ball {
+public:
+    using Ball::Ball;
+    void DistributeChangedParams() override
+    {
+        auto* task = static_cast<ScanTask*>(GetSyncTask());
+        task->TakeAll(m_copies);
+        for (size_t g = 0; g < m_copies.size(); ++g) {
+            ParamGroupBase* group = GetParamGroup(TYPE, static_cast<uint8_t>(g));
+            m_copies[g].ForEach([group](int32_t id) {
+                if (Param* param = group->GetParam(id))
+                    param->NotifyLinks();
+            });
+        }
+    }
+
+private:
+    std::vector<ParamDirtyMap> m_copies;
+};
+
 void FullScan(benchmark::State& state)
 {
     const int params = static_cast<int>(state.range(0));
     const int groups = params / IDS_PER_GROUP;
     const std::vector<ParamAddress> changes = Spread(params, static_cast<int>(state.range(1)));
-    Ball ball(groups);
-    Mutex mutex;
-    std::vector<std::vector<std::atomic<int32_t>>> values;
-    std::vector<ParamDirtyMap> changed;
-    for (int g = 0; g < groups; ++g) {
-        values.emplace_back(IDS_PER_GROUP);
-        changed.emplace_back(IDS_PER_GROUP);
-    }
-    std::vector<ParamDirtyMap> copies(static_cast<size_t>(groups));
+    ScanBall ball(groups);
+    auto owned = std::make_unique<ScanTask>(&ball, groups);
+    SyncBaseTask* task = owned.get();
+    ball.StartSyncTask(std::move(owned));
     int32_t value = 0;
     for (auto _ : state) {
         {
-            Mutex::Key key(mutex);
+            Mutex::Key key(task->GetMutex());
             ++value;
-            for (const ParamAddress& a : changes) {
-                values[a.group][static_cast<size_t>(a.id)].store(value, std::memory_order_relaxed);
-                changed[a.group].Mark(a.id);
-            }
+            for (const ParamAddress& a : changes)
+                task->SetParamValue(a.type, a.group, a.id, value);
         }
-        {
-            Mutex::Key key(mutex);
-            for (int g = 0; g < groups; ++g)
-                changed[static_cast<size_t>(g)].TakeInto(copies[static_cast<size_t>(g)]);
-        }
-        for (int g = 0; g < groups; ++g) {
-            ParamGroupBase* group = ball.GetParamGroup(TYPE, static_cast<uint8_t>(g));
-            copies[static_cast<size_t>(g)].ForEach([group](int32_t id) {
-                if (Param* param = group->GetParam(id))
-                    param->NotifyLinks();
-            });
-        }
+        ball.DistributeChangedParams();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(changes.size()));
 }
@@ -181,14 +220,18 @@ void Sizes(benchmark::internal::Benchmark* b)
 BENCHMARK(Distribute)->Apply(Sizes);
 BENCHMARK(FullScan)->Apply(Sizes);
 
-// Keeps each benchmark's time per iteration for the ratios printed after the run.
+// Keeps each benchmark's CPU time per iteration for the ratios printed after the run: the median
+// when the run is repeated (--benchmark_repetitions), which a busy machine needs.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.iterations > 0 && run.repetitions <= 1;
+            if (median || single)
+                times[run.run_name.str()] = run.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
@@ -206,7 +249,7 @@ int main(int argc, char** argv)
         if (t.count(a) && t.count(b) && t.at(b) > 0)
             std::printf("  %-22s / %-22s = %.3f\n", a.c_str(), b.c_str(), t.at(a) / t.at(b));
     };
-    std::printf("\nTime ratios (lower is faster):\n");
+    std::printf("\nCPU time ratios (lower is faster):\n");
     for (const char* size : {"2000/10", "2000/100", "2000/1000", "20000/10"})
         ratio(std::string("Distribute/") + size, std::string("FullScan/") + size);
     std::printf("Distribution against its own 10 changes in 2000 parameters:\n");

@@ -1,29 +1,30 @@
 #include "comm/sync/ParamMirror.h"
 
 #include <algorithm>
-
-namespace {
-
-uint16_t KeyOf(uint8_t type, uint8_t group)
-{
-    return static_cast<uint16_t>((type << 8) | group);
-}
-
-}  // namespace
+#include <bit>
 
 ParamMirror::ParamMirror() = default;
 ParamMirror::~ParamMirror() = default;
 
 bool ParamMirror::AddGroup(uint8_t type, uint8_t group, int32_t idCount)
 {
-    if (idCount < 1 || idCount > MAX_GROUP_IDS)
+    if (idCount < 1 || idCount > MAX_GROUP_IDS || Find(type, group))
         return false;
-    const uint16_t key = KeyOf(type, group);
-    const auto at = std::lower_bound(m_groups.begin(), m_groups.end(), key,
-                                     [](const std::unique_ptr<Group>& g, uint16_t k) { return g->Key() < k; });
-    if (at != m_groups.end() && (*at)->Key() == key)
-        return false;
-    m_groups.insert(at, std::make_unique<Group>(type, group, idCount));
+    std::unique_ptr<GroupsOfType>& groups = m_byType[type];
+    if (!groups)
+        groups = std::make_unique<GroupsOfType>();   // all null
+    auto added = std::make_unique<Group>(type, group, idCount);
+    (*groups)[group] = added.get();
+    const auto at = std::upper_bound(m_byRank.begin(), m_byRank.end(), added->Key(),
+                                     [](uint16_t key, const std::unique_ptr<Group>& g) { return key < g->Key(); });
+    m_byRank.insert(at, std::move(added));
+    m_changedRanks.assign((m_byRank.size() + 63) / 64, 0);
+    for (size_t r = 0; r < m_byRank.size(); ++r) {
+        Group& g = *m_byRank[r];
+        g.rank = static_cast<uint32_t>(r);
+        if (!g.marked.empty())
+            m_changedRanks[r / 64] |= uint64_t{1} << (r % 64);
+    }
     return true;
 }
 
@@ -41,10 +42,8 @@ bool ParamMirror::AddDependant(const ParamAddress& source, const ParamAddress& d
 
 ParamMirror::Group* ParamMirror::Find(uint8_t type, uint8_t group) const
 {
-    const uint16_t key = KeyOf(type, group);
-    const auto at = std::lower_bound(m_groups.begin(), m_groups.end(), key,
-                                     [](const std::unique_ptr<Group>& g, uint16_t k) { return g->Key() < k; });
-    return at != m_groups.end() && (*at)->Key() == key ? at->get() : nullptr;
+    const std::unique_ptr<GroupsOfType>& groups = m_byType[type];
+    return groups ? (*groups)[group] : nullptr;
 }
 
 bool ParamMirror::Has(uint8_t type, uint8_t group, int32_t id) const
@@ -97,26 +96,37 @@ bool ParamMirror::Mark(uint8_t type, uint8_t group, int32_t id)
 
 void ParamMirror::MarkIn(Group& group, int32_t id)
 {
-    if (group.changed.IsMarked(id))
+    if (!group.changed.Mark(id))
         return;
-    group.changed.Mark(id);
     if (group.marked.empty())
-        m_changedGroups.push_back(&group);
+        m_changedRanks[group.rank / 64] |= uint64_t{1} << (group.rank % 64);
     group.marked.push_back(id);
 }
 
 void ParamMirror::TakeChanges(std::vector<ParamAddress>& out)
 {
     out.clear();
-    std::sort(m_changedGroups.begin(), m_changedGroups.end(),
-              [](const Group* a, const Group* b) { return a->Key() < b->Key(); });
-    for (Group* g : m_changedGroups) {
-        std::sort(g->marked.begin(), g->marked.end());
-        for (int32_t id : g->marked) {
-            out.push_back(ParamAddress{g->type, g->group, id});
-            g->changed.Unmark(id);
-        }
-        g->marked.clear();
+    for (size_t word = 0; word < m_changedRanks.size(); ++word) {
+        for (uint64_t ranks = m_changedRanks[word]; ranks != 0; ranks &= ranks - 1)
+            TakeGroup(*m_byRank[word * 64 + static_cast<size_t>(std::countr_zero(ranks))], out);
+        m_changedRanks[word] = 0;
     }
-    m_changedGroups.clear();
+}
+
+void ParamMirror::TakeGroup(Group& g, std::vector<ParamAddress>& out)
+{
+    const size_t mapBytes = (static_cast<size_t>(g.changed.GetIdCount()) + 7) / 8;
+    if (g.marked.size() * 4 >= mapBytes) {
+        // With a mark in every 4 bytes of the map or more, walking the map beats sorting the marks.
+        g.changed.ForEach([&](int32_t id) { out.push_back(ParamAddress{g.type, g.group, id}); });
+        g.changed.Clear();
+    } else {
+        if (g.marked.size() > 1)
+            std::sort(g.marked.begin(), g.marked.end());
+        for (int32_t id : g.marked) {
+            out.push_back(ParamAddress{g.type, g.group, id});
+            g.changed.Unmark(id);
+        }
+    }
+    g.marked.clear();
 }

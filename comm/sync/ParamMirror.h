@@ -2,6 +2,7 @@
 #include "comm/sync/ParamAddress.h"
 #include "comm/sync/ParamDirtyMap.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +45,7 @@ public:
     bool Mark(uint8_t type, uint8_t group, int32_t id);
     // Mutex held: replaces `out` with every parameter marked since the last take, by ascending
     // (type, group) and then ascending id, and clears those marks. The work is in proportion to
-    // the number of marks, not to the size of the mirror.
+    // the number of marks (and to a 64th of the number of groups), not to the size of the mirror.
     void TakeChanges(std::vector<ParamAddress>& out);
 
 private:
@@ -61,15 +62,24 @@ private:
 
         uint8_t type;
         uint8_t group;
+        uint32_t rank = 0;                          // place in ascending (type, group) order
         std::vector<std::atomic<int32_t>> values;   // written under the task mutex, read anywhere
         ParamDirtyMap changed;                      // guarded by the task mutex, as `marked`
         std::vector<int32_t> marked;                // the ids whose bit is set, in marking order
         std::vector<Dependant> dependants;          // by source id; fixed once the task runs
     };
 
+    using GroupsOfType = std::array<Group*, 256>;
+
     Group* Find(uint8_t type, uint8_t group) const;
     void MarkIn(Group& group, int32_t id);
+    // Moves the group's marks to `out` in ascending id order and clears them.
+    static void TakeGroup(Group& group, std::vector<ParamAddress>& out);
 
-    std::vector<std::unique_ptr<Group>> m_groups;   // by ascending key; fixed once the task runs
-    std::vector<Group*> m_changedGroups;            // guarded by the task mutex; groups with marks
+    // The layout is fixed once the task runs: every thread reads it without a lock.
+    std::vector<std::unique_ptr<Group>> m_byRank;               // in ascending (type, group) order
+    std::array<std::unique_ptr<GroupsOfType>, 256> m_byType;    // by preset type, then group
+    // Guarded by the task mutex: bit r of word r / 64 is set while the group of rank r has marks,
+    // so a take visits the groups in order without sorting them.
+    std::vector<uint64_t> m_changedRanks;
 };

@@ -137,7 +137,7 @@ public:
     ParamMirror& GetMirror() { return m_mirror; }
 
     // Any thread: parameters changed and the UI thread should distribute them.
-    void RequestParamRefresh() { m_refreshRequested.store(true); }
+    void RequestParamRefresh() { m_refreshRequested.store(true, std::memory_order_relaxed); }
     // The family's thread, after it has let go of the mutex: passes a raised refresh request to
     // the root (SyncHost::PostParamRefresh) and lowers it; false when none was raised.
     bool PostParamRefresh();

@@ -22,7 +22,9 @@ TEST(ParamDirtyMap, MarksWithinItsIdsAndWalksInOrder)
     map.Unmark(-1);
     EXPECT_FALSE(map.IsMarked(8));
     EXPECT_TRUE(map.IsMarked(7));   // its neighbour in the same byte stays
-    map.Mark(8);
+    EXPECT_TRUE(map.Mark(8));       // marked anew
+    EXPECT_FALSE(map.Mark(8));      // already marked
+    EXPECT_FALSE(map.Mark(20));
 
     ParamDirtyMap copy(0);
     map.TakeInto(copy);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <mutex>
 #include <ostream>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -117,11 +118,41 @@ TEST_F(ParamMirrorTest, TakeListsByGroupThenAscendingIdAndClears)
     mirror.Set(4, 0, 3, 1);
     EXPECT_EQ(Take(), (Changes{ { 3, 1, 9 }, { 4, 0, 3 } }));
 
+    // Many marks in one group, in no order: listed ascending all the same, and cleared.
+    std::set<int32_t> ids;
+    for (int32_t n = 0; n < 120; ++n) {
+        mirror.Mark(3, 1, (n * 7) % 300);
+        ids.insert((n * 7) % 300);
+    }
+    Changes many;
+    for (int32_t id : ids)
+        many.push_back({ 3, 1, id });
+    EXPECT_EQ(Take(), many);
+    mirror.Mark(3, 1, 7);
+    EXPECT_EQ(Take(), (Changes{ { 3, 1, 7 } }));
+
     // What was in `out` before does not stay.
     Changes out{ { 9, 9, 9 } };
     mirror.Mark(3, 2, 1);
     mirror.TakeChanges(out);
     EXPECT_EQ(out, (Changes{ { 3, 2, 1 } }));
+}
+
+TEST(ParamMirror, ManyGroupsComeOutInOrderAlsoWhenOneIsAddedAfterTheMarks)
+{
+    ParamMirror mirror;
+    for (int g = 129; g >= 0; --g)
+        ASSERT_TRUE(mirror.AddGroup(1, static_cast<uint8_t>(g), 2));
+    for (const ParamAddress& a : Changes{ { 1, 129, 1 }, { 1, 64, 0 }, { 1, 63, 1 }, { 1, 0, 0 } })
+        mirror.Mark(a.type, a.group, a.id);
+    ASSERT_TRUE(mirror.AddGroup(0, 5, 2));   // every group's place moves one up
+    mirror.Mark(0, 5, 1);
+    mirror.Mark(1, 63, 0);
+    Changes out;
+    mirror.TakeChanges(out);
+    EXPECT_EQ(out, (Changes{ { 0, 5, 1 }, { 1, 0, 0 }, { 1, 63, 0 }, { 1, 63, 1 }, { 1, 64, 0 }, { 1, 129, 1 } }));
+    mirror.TakeChanges(out);
+    EXPECT_TRUE(out.empty());
 }
 
 TEST_F(ParamMirrorTest, StoringASourceMarksItsDependantsAcrossGroups)
