@@ -2,6 +2,7 @@
 
 #include "comm/port/ComPortHost.h"
 #include "comm/net/DiscoveryReply.h"
+#include "comm/net/IpAddressText.h"
 #include "comm/net/HvcomDisk.h"
 #include "comm/net/HvcomHvMsg.h"
 #include "comm/net/HvcomHvMsgMeter.h"
@@ -9,15 +10,15 @@
 #include "comm/net/HvcomMeter.h"
 #include "comm/net/HvcomMidi.h"
 #include "comm/upload/HvcomSWUpload.h"
-#include "comm/sync/ParamDirtyMap.h"
 #include "comm/sync/SyncBaseTask.h"
 #include "device/DeviceHost.h"
 #include "device/DeviceType.h"
+#include "device/family/FamilyParts.h"
 #include "device/params/Param.h"
 #include "device/widgets/ParamField.h"
 #include "device/params/ParamGroupBase.h"
 #include "device/events/RecallEvent.h"
-#include "platform/posix/TickClock.h"
+#include "platform/posix/SysLog.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/WidgetPaint.h"
 
@@ -31,8 +32,6 @@ namespace {
 constexpr int32_t COVER_COLOR_INDEX = 2;
 constexpr int32_t COVER_OPACITY = 128;
 constexpr const char* LOCK_TEXT = "Device UI is locked";
-constexpr int32_t LARGE_MARGIN = 40;   // the long texts wrap this much narrower than the ball
-constexpr const char* WAIT_SUFFIX = ".\nPlease wait...";
 
 // A copy of a discovered service for another owner; null for null.
 template <typename Service>
@@ -86,8 +85,7 @@ DeviceBaseBall::DeviceBaseBall(int32_t deviceType, int32_t slotIndex, const char
 
 DeviceBaseBall::~DeviceBaseBall()
 {
-    DeleteSyncTask();
-    DestroyServices();
+    Shutdown();
 }
 
 bool DeviceBaseBall::Create(UiBall* root)
@@ -99,13 +97,34 @@ bool DeviceBaseBall::Create(UiBall* root)
     return ok;
 }
 
-void DeviceBaseBall::DeleteSyncTask()
+bool DeviceBaseBall::StartSyncTask(std::unique_ptr<SyncBaseTask> task)
 {
+    if (m_syncTask)
+        m_syncTask->Stop();   // joined before it is deleted
+    m_syncTask = std::move(task);
     if (!m_syncTask)
-        return;
-    m_syncTask->Stop();
-    delete m_syncTask;
-    m_syncTask = nullptr;
+        return false;
+    if (m_family && !m_family->DeclareIn(m_syncTask->GetMirror()))
+        SysLog::Write("ERROR: DeviceBaseBall::StartSyncTask(): the family's groups do not fit the task's mirror");
+    return m_syncTask->Start();
+}
+
+bool DeviceBaseBall::BuildFamily(const FamilyRecord& record)
+{
+    if (m_family)
+        return false;
+    m_family = std::make_unique<FamilyParts>(record);
+    if (record.name)
+        m_typeName = record.name;
+    return m_family->BuildPages(this);
+}
+
+void DeviceBaseBall::Shutdown()
+{
+    if (m_syncTask)
+        m_syncTask->Stop();
+    m_syncTask.reset();
+    DestroyServices();
 }
 
 // ---- Faders ----
@@ -288,13 +307,33 @@ int32_t DeviceBaseBall::GetWarningLevel()
 }
 
 void DeviceBaseBall::CreateMonitor(UiBall*) {}
-void DeviceBaseBall::DistributeChangedParams() {}
+void DeviceBaseBall::DistributeChangedParams()
+{
+    if (!m_syncTask)
+        return;
+    // A widget's answer may reach this again: the walk works on its own list.
+    std::vector<ParamAddress> changes = std::move(m_changes);
+    m_syncTask->TakeParamChanges(changes);
+    for (const ParamAddress& address : changes) {
+        // Looked up per parameter: a notification may rebuild a group (an engine's new algorithm).
+        ParamGroupBase* group = GetParamGroup(address.type, address.group);
+        if (Param* param = group ? group->GetParam(address.id) : nullptr)
+            param->NotifyLinks();
+    }
+    changes.clear();
+    m_changes = std::move(changes);
+}
+
 void DeviceBaseBall::RegisterAlgoBall(AlgoBall*) {}
 void DeviceBaseBall::SetAlgoBallShown(AlgoBall*, bool) {}
 void DeviceBaseBall::SetUserFaderParam(AlgoBall*, int, int32_t) {}
 void DeviceBaseBall::GetAlgoFaderParam(AlgoBall*, int, ParamAddress&) {}
 void DeviceBaseBall::RedrawFaderSelector() {}
-void DeviceBaseBall::GetFaderParam(int, FaderAssignment&) {}
+void DeviceBaseBall::GetFaderParam(int fader, FaderAssignment& assignment)
+{
+    if (m_family)
+        m_family->GetFaderParam(fader, assignment);
+}
 
 bool DeviceBaseBall::CheckFaderParam(FaderAssignment&)
 {
@@ -326,14 +365,19 @@ bool DeviceBaseBall::GetControllerState(int fader, bool& touched)
     return m_syncTask->GetFaderTouch(fader, touched);
 }
 
-ParamGroupBase* DeviceBaseBall::GetParamGroup(uint8_t, uint8_t)
+ParamGroupBase* DeviceBaseBall::GetParamGroup(uint8_t type, uint8_t group)
 {
-    return nullptr;
+    return m_family ? m_family->FindGroup(type, group) : nullptr;
 }
 
 int32_t DeviceBaseBall::GetParamValue(uint8_t type, uint8_t group, int32_t id)
 {
-    return m_syncTask ? m_syncTask->GetParamValueLocked(type, group, id) : 0;
+    if (!m_syncTask)
+        return 0;
+    int32_t value = 0;
+    if (m_syncTask->PeekParamValue(type, group, id, value))
+        return value;
+    return m_syncTask->GetParamValueLocked(type, group, id);
 }
 
 void DeviceBaseBall::ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value)
@@ -376,16 +420,6 @@ bool DeviceBaseBall::StartLoudnessLogDump(int)
 bool DeviceBaseBall::ContinueLoudnessLogDump(int, bool&)
 {
     return false;
-}
-
-void DeviceBaseBall::NotifyChangedParams(ParamGroupBase* group, const ParamDirtyMap& changed)
-{
-    if (!group)
-        return;
-    changed.ForEach([group](int32_t id) {
-        if (Param* param = group->GetParam(id))
-            param->NotifyLinks();
-    });
 }
 
 // ---- SyncOwner ----
@@ -634,163 +668,102 @@ HvcomHvMsgMeter* DeviceBaseBall::NewHvMsgMeterService()
 
 // ---- Message dialog ----
 
-void DeviceBaseBall::PrepareDialogFont(Font* font)
-{
-    if (font)
-        m_dialog.SetFont(font);
-    else
-        m_dialog.UseDefaultFont();
-}
-
-void DeviceBaseBall::PresentDialog(int32_t mode, int32_t symbol, int32_t firstButton, int32_t secondButton)
-{
-    if (symbol == DialogBall::SYMBOL_NONE)
-        m_dialog.ShowPlain(this, firstButton, secondButton);
-    else
-        m_dialog.Show(this, symbol == DialogBall::SYMBOL_WARNING, firstButton, secondButton);
-    m_dialogMode = mode;
-}
-
 void DeviceBaseBall::StoreTransferResult(int32_t, uint8_t) {}
 
 void DeviceBaseBall::ShowNotDetectedDialog()
 {
-    PrepareDialogFont(nullptr);
-    m_dialog.Printf("Hv Helm cannot detect this %s device.\nCheck that the device is turned on and\n"
-                    "connected to the Hv Helm network.",
-                    m_typeName.c_str());
-    m_dialog.SetButton(0, ID_DETECT, "Detect", 3);
-    m_dialog.SetButton(1, ID_REMOVE, "Remove", 3);
-    PresentDialog(DIALOG_NOT_DETECTED, DialogBall::SYMBOL_WARNING, 0, 0);
+    m_deviceDialog.ShowNotDetected(m_typeName.c_str());
 }
 
 void DeviceBaseBall::ShowConnectingDialog()
 {
-    PrepareDialogFont(nullptr);
-    m_dialog.Printf("Hv Helm is trying to connect to this device.\nCheck that the device is still functioning.");
-    PresentDialog(DIALOG_CONNECTING, DialogBall::SYMBOL_WARNING, 0, 0);
+    m_deviceDialog.ShowConnecting();
 }
 
 void DeviceBaseBall::ShowRetrievingDialog()
 {
-    PrepareDialogFont(nullptr);
-    m_dialog.Printf("Retrieving data from '%s'\nPlease wait...", GetDeviceName().c_str());
-    PresentDialog(DIALOG_RETRIEVING, DialogBall::SYMBOL_INFORMATION, 0, 0);
-}
-
-void DeviceBaseBall::ShowText(int32_t mode, const char* text, const char* suffix, TextLook look, int32_t symbol,
-                              int32_t firstButton, int32_t secondButton)
-{
-    m_dialogText = text ? text : "";
-    UiTheme* theme = UiTheme::Current();
-    Font* font = nullptr;
-    if (theme && look != TextLook::DIALOG)
-        font = theme->GetFont(look == TextLook::COURIER ? UiTheme::FONT_COURIER_11_BOLD : UiTheme::FONT_PLAIN_11);
-    PrepareDialogFont(font);
-    if (look == TextLook::WRAPPED)
-        m_dialog.PrintfWrap(Width() - LARGE_MARGIN, "%s%s", m_dialogText.c_str(), suffix);
-    else
-        m_dialog.Printf("%s%s", m_dialogText.c_str(), suffix);
-    PresentDialog(mode, symbol, firstButton, secondButton);
+    m_deviceDialog.ShowRetrieving(GetDeviceName().c_str());
 }
 
 void DeviceBaseBall::ShowTransferWait(const char* text)
 {
-    ShowText(DIALOG_TRANSFER, text, WAIT_SUFFIX, TextLook::DIALOG, DialogBall::SYMBOL_INFORMATION, 0, 0);
-    m_dialog.SetProgress(0, false);
-    m_progressBase = m_syncTask ? m_syncTask->GetFinishedTransferCount() : 0;
+    m_deviceDialog.ShowTransferWait(text, m_syncTask ? m_syncTask->GetFinishedTransferCount() : 0);
 }
 
 void DeviceBaseBall::ShowTransferWaitCount(const char* text, uint8_t result)
 {
-    ShowText(DIALOG_TRANSFER_COUNT, text, WAIT_SUFFIX, TextLook::DIALOG, DialogBall::SYMBOL_INFORMATION, 0, 0);
-    m_dialog.SetProgress(0, false);
-    m_progressBase = 0;
+    m_deviceDialog.ShowTransferWaitCount(text);
     StoreTransferResult(10, result);
 }
 
 void DeviceBaseBall::ShowBusyWait(const char* text)
 {
-    ShowText(DIALOG_BUSY, text, WAIT_SUFFIX, TextLook::DIALOG, DialogBall::SYMBOL_INFORMATION, 0, 0);
-    m_dialog.SetProgress(0, false);
+    m_deviceDialog.ShowBusyWait(text);
 }
 
 void DeviceBaseBall::ShowWaitMessage(const char* text, int32_t symbol, int32_t firstButton, int32_t secondButton)
 {
-    ShowText(DIALOG_MESSAGE, text, WAIT_SUFFIX, TextLook::DIALOG, symbol, firstButton, secondButton);
+    m_deviceDialog.ShowWaitMessage(text, symbol, firstButton, secondButton);
 }
 
 void DeviceBaseBall::ShowMessage(const char* text, int32_t symbol, int32_t firstButton, int32_t secondButton)
 {
-    ShowText(DIALOG_MESSAGE, text, "", TextLook::DIALOG, symbol, firstButton, secondButton);
+    m_deviceDialog.ShowMessage(text, symbol, firstButton, secondButton);
 }
 
 void DeviceBaseBall::ShowPlainMessage(const char* text, int32_t firstButton, int32_t secondButton)
 {
-    ShowText(DIALOG_MESSAGE, text, "", TextLook::PLAIN, DialogBall::SYMBOL_NONE, firstButton, secondButton);
+    m_deviceDialog.ShowPlainMessage(text, firstButton, secondButton);
 }
 
 void DeviceBaseBall::ShowMessageLarge(const char* text, int32_t firstButton, int32_t secondButton)
 {
-    ShowText(DIALOG_MESSAGE, text, "", TextLook::WRAPPED, DialogBall::SYMBOL_NONE, firstButton, secondButton);
+    m_deviceDialog.ShowMessageLarge(text, firstButton, secondButton);
 }
 
 void DeviceBaseBall::ShowFileWait(const char* text, const char* fileType, int32_t progress, bool withProgress)
 {
-    const std::string suffix = std::string(".\nFile type: ") + (fileType ? fileType : "") + "\nPlease wait...";
-    ShowText(DIALOG_MESSAGE, text, suffix.c_str(), TextLook::DIALOG, DialogBall::SYMBOL_INFORMATION, 0, 0);
-    if (withProgress)
-        m_dialog.SetProgress(progress, false);
+    m_deviceDialog.ShowFileWait(text, fileType, progress, withProgress);
 }
 
 void DeviceBaseBall::ShowWaitProgress(const char* text, int32_t progress, bool withProgress)
 {
-    ShowText(DIALOG_MESSAGE, text, "\nPlease wait...", TextLook::DIALOG, DialogBall::SYMBOL_INFORMATION, 0, 0);
-    if (withProgress)
-        m_dialog.SetProgress(progress, false);
+    m_deviceDialog.ShowWaitProgress(text, progress, withProgress);
 }
 
 void DeviceBaseBall::ShowQuestion(const char* text, int32_t symbol, int32_t firstButton, int32_t secondButton)
 {
-    ShowText(DIALOG_QUESTION, text, "", TextLook::DIALOG, symbol, firstButton, secondButton);
+    m_deviceDialog.ShowQuestion(text, symbol, firstButton, secondButton);
 }
 
 void DeviceBaseBall::ShowPlainQuestion(const char* text, int32_t firstButton, int32_t secondButton)
 {
-    ShowText(DIALOG_QUESTION, text, "", TextLook::COURIER, DialogBall::SYMBOL_NONE, firstButton, secondButton);
+    m_deviceDialog.ShowPlainQuestion(text, firstButton, secondButton);
 }
 
 void DeviceBaseBall::ShowQuestionLarge(const char* text, int32_t firstButton, int32_t secondButton)
 {
-    ShowText(DIALOG_QUESTION, text, "", TextLook::WRAPPED, DialogBall::SYMBOL_NONE, firstButton, secondButton);
+    m_deviceDialog.ShowQuestionLarge(text, firstButton, secondButton);
 }
 
 void DeviceBaseBall::ShowWaitQuestion(const char* text)
 {
-    ShowText(DIALOG_QUESTION, text, WAIT_SUFFIX, TextLook::DIALOG, DialogBall::SYMBOL_INFORMATION, 0, 0);
-    m_dialog.SetProgress(0, false);
+    m_deviceDialog.ShowWaitQuestion(text);
 }
 
 void DeviceBaseBall::ShowTimedWait(const char* text, uint32_t milliseconds)
 {
-    ShowText(DIALOG_TIMED_WAIT, text, WAIT_SUFFIX, TextLook::DIALOG, DialogBall::SYMBOL_INFORMATION, 0, 0);
-    m_dialog.SetProgress(0, false);
-    m_timedWaitStart = TickClock::NowMs();
-    m_timedWaitLength = milliseconds;
+    m_deviceDialog.ShowTimedWait(text, milliseconds);
 }
 
 void DeviceBaseBall::SetDialogProgress(int32_t percent)
 {
-    m_dialog.SetProgress(percent, false);
+    m_deviceDialog.SetProgress(percent);
 }
 
 void DeviceBaseBall::CloseDialog()
 {
-    if (m_dialogMode == DIALOG_NONE)
-        return;
-    m_dialogMode = DIALOG_NONE;
-    m_dialog.UseDefaultFont();
-    m_dialog.Detach();
+    m_deviceDialog.Close();
 }
 
 // ---- Covers ----
@@ -812,81 +785,36 @@ void DeviceBaseBall::SetUiLocked(bool locked)
     }
     ShowCover(m_lockCover, locked);
     if (IsDialogShown())
-        BringToFront(&m_dialog);
+        BringToFront(&GetDialog());
 }
 
 void DeviceBaseBall::ShowOverlay(bool on)
 {
     ShowCover(m_secondCover, on);
     if (IsDialogShown())
-        BringToFront(&m_dialog);
+        BringToFront(&GetDialog());
 }
 
 // ---- Address entry and text fitting ----
 
 bool DeviceBaseBall::ParseIpAddress(const char* text, int32_t octets[4])
 {
-    if (!text)
-        return false;
-    int32_t parsed[4] = {};
-    int part = 0;
-    int digits = 0;
-    for (const char* p = text; *p; ++p) {
-        const char c = *p;
-        if (c == ' ' || c == '\t')
-            continue;
-        if (c == '.') {
-            if (digits == 0 || part == 3)
-                return false;
-            ++part;
-            digits = 0;
-            continue;
-        }
-        if (c < '0' || c > '9')
-            return false;
-        parsed[part] = parsed[part] * 10 + (c - '0');
-        if (parsed[part] > 255)
-            return false;
-        ++digits;
-    }
-    if (part != 3 || digits == 0)
-        return false;
-    for (int i = 0; i < 4; ++i)
-        octets[i] = parsed[i];
-    return true;
+    return IpAddressText::ParseIpAddress(text, octets);
 }
 
 bool DeviceBaseBall::IsValidIpAddress(const char* text, int32_t octets[4])
 {
-    if (!ParseIpAddress(text, octets))
-        return false;
-    const int32_t first = octets[0];
-    if (!InRange(first, 1, 126) && !InRange(first, 128, 222))
-        return false;
-    return octets[1] < 255 && octets[2] < 255 && octets[3] < 255;
+    return IpAddressText::IsValidIpAddress(text, octets);
 }
 
 bool DeviceBaseBall::IsValidGateway(const char* text, int32_t octets[4])
 {
-    if (!ParseIpAddress(text, octets))
-        return false;
-    if (octets[0] == 0 && octets[1] == 0 && octets[2] == 0 && octets[3] == 0)
-        return true;
-    if (!InRange(octets[0], 1, 222) || octets[0] == 127)
-        return false;
-    return octets[1] < 255 && octets[2] < 255 && octets[3] < 255;
+    return IpAddressText::IsValidGateway(text, octets);
 }
 
 bool DeviceBaseBall::IsValidSubnetMask(const char* text, int32_t octets[4])
 {
-    if (!ParseIpAddress(text, octets))
-        return false;
-    if (octets[0] < 1 || octets[3] > 254)
-        return false;
-    const uint32_t mask = (static_cast<uint32_t>(octets[0]) << 24) | (static_cast<uint32_t>(octets[1]) << 16) |
-                          (static_cast<uint32_t>(octets[2]) << 8) | static_cast<uint32_t>(octets[3]);
-    const uint32_t hosts = ~mask;   // must be a run of ones from bit 0
-    return (hosts & (hosts + 1)) == 0;
+    return IpAddressText::IsValidSubnetMask(text, octets);
 }
 
 Font* DeviceBaseBall::FitTextFont(std::string& text, const UiRect& rect)

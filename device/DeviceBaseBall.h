@@ -2,6 +2,7 @@
 #include "comm/sync/FaderAssignment.h"
 #include "comm/sync/ParamAddress.h"
 #include "comm/sync/SyncOwner.h"
+#include "device/DeviceDialog.h"
 #include "device/DeviceServices.h"
 #include "device/widgets/FaderField.h"
 #include "device/events/Timecode.h"
@@ -14,22 +15,27 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class AlgoBall;
 class EventRKey;
 class Font;
 class Param;
-class ParamDirtyMap;
 class ParamField;
+class FamilyParts;
 class ParamGroupBase;
+struct FamilyRecord;
 class SyncBaseTask;
 struct RecallEvent;
 
 // The base of every device user interface: one ball (widget id 12) per open device slot, made by
 // the slot rebuild through the family's factory. It holds the device's identity, copies of its
-// network services or its port under the service mutex, the six fader assignments, the covers
-// and the synchronisation task, to which the parameter operations forward. Every operation has a
-// neutral base behaviour, so a placeholder device works with the base alone.
+// network services or its port under the service mutex, the six fader assignments, the message
+// dialog, the covers and the synchronisation task, to which the parameter operations forward.
+// Every operation has a neutral base behaviour, so a placeholder device works with the base alone.
+//
+// Lifetime: the ball owns its task (StartSyncTask). Whoever deletes a ball calls Shutdown first,
+// while the family's part that the task's thread calls into still exists.
 //
 // Threads: UI thread, except GetDeviceName and the New...Service copies, which the
 // synchronisation task calls from its own thread (they take the service mutex), and the SyncOwner
@@ -46,30 +52,34 @@ public:
     static constexpr int32_t FADER_STYLE_OVERRIDE = 3;
     static constexpr const char* NAME_UNAVAILABLE = "<Unavailable>";
     static constexpr const char* NAME_BLANK = "<No Name>";
-    static constexpr int32_t ID_DETECT = 300;   // the not-detected dialog's buttons
-    static constexpr int32_t ID_REMOVE = 301;
+    static constexpr int32_t ID_DETECT = DeviceDialog::ID_DETECT;   // the not-detected dialog's buttons
+    static constexpr int32_t ID_REMOVE = DeviceDialog::ID_REMOVE;
 
     // What the message dialog shows; families advance and close these modes and add their own.
-    enum DialogMode : int32_t {
-        DIALOG_NONE = 0,
-        DIALOG_NOT_DETECTED = 1,
-        DIALOG_CONNECTING = 2,
-        DIALOG_RETRIEVING = 3,
-        DIALOG_TRANSFER = 5,
-        DIALOG_BUSY = 6,
-        DIALOG_MESSAGE = 7,
-        DIALOG_TIMED_WAIT = 8,
-        DIALOG_ERROR = 9,
-        DIALOG_TRANSFER_COUNT = 11,
-        DIALOG_QUESTION = 12,
-    };
+    using DialogMode = DeviceDialog::DialogMode;
+    using enum DeviceDialog::DialogMode;
 
     DeviceBaseBall(int32_t deviceType, int32_t slotIndex, const char* slotName);
-    // Stops and deletes a synchronisation task the family left running, then drops the services.
+    // Shutdown, when nobody called it.
     ~DeviceBaseBall() override;
 
     // Places the ball as child 12 of the root at 0,0 with the root's size, hidden, not owned.
     bool Create(UiBall* root);
+    // The family hands over its synchronisation task and the ball starts it (a task handed over
+    // before is shut down first). False when there is none or its thread cannot be started; the
+    // ball owns it either way.
+    bool StartSyncTask(std::unique_ptr<SyncBaseTask> task);
+    // Stops and joins the synchronisation task, deletes it and drops the services. Idempotent;
+    // whoever deletes the ball calls it first.
+    void Shutdown();
+    // Builds what the family's record describes: its parameter groups (which GetParamGroup then
+    // answers), its pages under this ball (hidden, owned by the ball) and its default faders
+    // (which GetFaderParam answers); the record's name becomes the type name. Call once, after
+    // Create and before StartSyncTask, which declares the groups in the task's mirror. False when
+    // a page place could not be made (the rest stands) or it was called before.
+    bool BuildFamily(const FamilyRecord& record);
+    // What BuildFamily built; null when it was not called.
+    FamilyParts* GetFamily() const { return m_family.get(); }
 
     // The device-ball operations, in this order. Families override what they need.
     virtual void UpdateFaders(uint32_t mask);   // bit n: fader n; then FlushFaders
@@ -91,7 +101,8 @@ public:
     virtual int32_t GetErrorLevel();
     virtual int32_t GetWarningLevel();
     virtual void CreateMonitor(UiBall* parent);
-    // Takes the parameter changes the task recorded and notifies the bound widgets (root tick).
+    // Takes the parameter changes the task recorded and notifies the widgets bound to each changed
+    // parameter, by ascending id within each group (root tick). A missing group or parameter is skipped.
     virtual void DistributeChangedParams();
     virtual void RegisterAlgoBall(AlgoBall* editor);
     virtual void SetAlgoBallShown(AlgoBall* editor, bool shown);
@@ -107,6 +118,8 @@ public:
     // True once after the fader's touch changed; `touched` is its touched state.
     virtual bool GetControllerState(int fader, bool& touched);
     virtual ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group);
+    // The task's mirror without its mutex when the mirror holds the parameter, else the task's
+    // locked GetParamValue; 0 without a task.
     virtual int32_t GetParamValue(uint8_t type, uint8_t group, int32_t id);
     virtual void ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value);
     virtual std::string GetParamString(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId);
@@ -139,7 +152,7 @@ public:
     bool HasConnectionPath();
     bool IsUploadOffered() const { return m_uploadOffered.load(); }
     int32_t GetBaudRate() const { return m_baudRate; }
-    SyncBaseTask* GetSyncTask() const { return m_syncTask; }
+    SyncBaseTask* GetSyncTask() const { return m_syncTask.get(); }
 
     bool IsCondorFrame() const;
     bool IsKiteOrMerlin() const;
@@ -180,7 +193,7 @@ public:
     // Frees the touched-parameter fader when it holds exactly this parameter.
     void ReleaseSelection(const Param* param);
 
-    // The message dialog over the device ball. `symbol` is DialogBall::SYMBOL_INFORMATION,
+    // The message dialog over the device ball (DeviceDialog). `symbol` is DialogBall::SYMBOL_INFORMATION,
     // SYMBOL_WARNING or SYMBOL_NONE; button ids outside 50..53 mean none. Texts are arguments,
     // never formats. Each form replaces what the dialog showed and sets the dialog mode.
     void ShowNotDetectedDialog();
@@ -205,12 +218,12 @@ public:
     // Mode 0, the default font back, the dialog taken off the ball (nothing when no mode is set).
     void CloseDialog();
 
-    DialogBall& GetDialog() { return m_dialog; }
-    int32_t GetDialogMode() const { return m_dialogMode; }
-    const std::string& GetDialogText() const { return m_dialogText; }
-    bool IsDialogShown() const { return m_dialog.GetParent() == this; }
-    uint32_t GetTimedWaitStart() const { return m_timedWaitStart; }
-    uint32_t GetTimedWaitLength() const { return m_timedWaitLength; }
+    DialogBall& GetDialog() { return m_deviceDialog.GetDialog(); }
+    int32_t GetDialogMode() const { return m_deviceDialog.GetMode(); }
+    const std::string& GetDialogText() const { return m_deviceDialog.GetText(); }
+    bool IsDialogShown() const { return m_deviceDialog.IsShown(); }
+    uint32_t GetTimedWaitStart() const { return m_deviceDialog.GetTimedWaitStart(); }
+    uint32_t GetTimedWaitLength() const { return m_deviceDialog.GetTimedWaitLength(); }
 
     // Covers: the device-UI lock and the second cover over the page strip.
     void SetUiLocked(bool locked);
@@ -218,8 +231,8 @@ public:
     bool IsUiLockShown() const { return m_lockCover.GetParent() == this; }
     bool IsOverlayShown() const { return m_secondCover.GetParent() == this; }
 
-    // Address entry: `octets` gets the four numbers when the text is exactly four numbers 0..255
-    // (blanks anywhere are ignored, only digits and dots may remain).
+    // Address entry (IpAddressText): `octets` gets the four numbers when the text is exactly four
+    // numbers 0..255 (blanks anywhere are ignored, only digits and dots may remain).
     static bool ParseIpAddress(const char* text, int32_t octets[4]);
     static bool IsValidIpAddress(const char* text, int32_t octets[4]);
     static bool IsValidGateway(const char* text, int32_t octets[4]);
@@ -230,10 +243,6 @@ public:
 
 protected:
     static bool ValidFader(int fader) { return fader >= 0 && fader < FADER_COUNT; }
-    // Stops the synchronisation task and deletes it; families call it first in their destructor.
-    void DeleteSyncTask();
-    // Notifies the widgets of every parameter marked in `changed` (ascending ids) of `group`.
-    static void NotifyChangedParams(ParamGroupBase* group, const ParamDirtyMap& changed);
     // Counts a change of services, port or name.
     void CountServicesChange() { m_servicesStamp.fetch_add(1); }
     // Families whose task keeps a transfer progress and result word write them here for
@@ -245,28 +254,13 @@ protected:
     std::string m_slotName;
     std::string m_typeName;              // set by the family; used in messages
     int32_t m_baudRate = DEFAULT_BAUD;
-    SyncBaseTask* m_syncTask = nullptr;  // owned; created and started by the family
-    uint32_t m_progressBase = 0;         // the task's transfer counter when a transfer dialog opened
-    DialogBall m_dialog;
-    int32_t m_dialogMode = DIALOG_NONE;
-    std::string m_dialogText;            // the last message text (the %s of failure messages)
-    uint32_t m_timedWaitStart = 0;       // millisecond tick
-    uint32_t m_timedWaitLength = 0;
+    DeviceDialog m_deviceDialog{*this};   // families set their own modes and read the progress base here
 
 private:
     // The instance name for a bound service's device name: "<No Name>" for blanks only.
     void SetInstanceNameLocked(const char* name);
     void DestroyServicesLocked();
     void ShowCover(UiBall& cover, bool on);
-    // The dialog's font for the next text: the given one, or the dialog's default for null.
-    void PrepareDialogFont(Font* font);
-    // Shows the filled dialog over the ball with the symbol and buttons and sets the mode.
-    void PresentDialog(int32_t mode, int32_t symbol, int32_t firstButton, int32_t secondButton);
-    // The font of a message: the dialog's own, plain 11, bold Courier 11, or plain 11 wrapped to the ball.
-    enum class TextLook { DIALOG, PLAIN, COURIER, WRAPPED };
-    // Keeps `text` as the dialog text and shows it with `suffix` after it (neither is a format).
-    void ShowText(int32_t mode, const char* text, const char* suffix, TextLook look, int32_t symbol,
-                  int32_t firstButton, int32_t secondButton);
 
     mutable Mutex m_serviceMutex;
     std::string m_instanceName = NAME_UNAVAILABLE;       // guarded by m_serviceMutex
@@ -281,6 +275,10 @@ private:
     bool m_overrideSet[FADER_COUNT] = {};
     FaderAssignment m_overrides[FADER_COUNT];
     FaderAssignment m_assignments[FADER_COUNT];
+
+    std::unique_ptr<FamilyParts> m_family;      // before the task: the task's thread reads its groups
+    std::unique_ptr<SyncBaseTask> m_syncTask;   // created by the family, started by StartSyncTask
+    std::vector<ParamAddress> m_changes;        // DistributeChangedParams' buffer, kept for its capacity
 
     StaticBall m_lockCover;
     StaticBall m_lockLabel;

@@ -13,7 +13,7 @@
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceType.h"
 #include "platform/posix/TimeStamp.h"
-#include "shell/DeviceFactoryTable.h"
+#include "shell/FamilyTable.h"
 #include "shell/HelmBall.h"
 #include "shell/PortTable.h"
 #include "shell/UnknownDeviceBall.h"
@@ -36,23 +36,7 @@ DeviceSlots::~DeviceSlots()
 
 int32_t DeviceSlots::DeviceTypeFromName(const char* name)
 {
-    if (!name)
-        return DEVICE_UNKNOWN;
-    const char* rest = std::strchr(name, '_');
-    rest = rest ? rest + 1 : name;
-    if (*rest == '\0')
-        return DEVICE_UNKNOWN;
-    static constexpr struct { const char* tag; int32_t type; } TAGS[] = {
-        {"CondorX_", DEVICE_CONDORX}, {"CondorGEN2_", DEVICE_CONDOR_GEN2}, {"Condor_", DEVICE_CONDOR},
-        {"Kite_", DEVICE_KITE}, {"KiteGEN2_", DEVICE_KITE_GEN2}, {"Merlin_", DEVICE_MERLIN},
-        {"MerlinGEN2_", DEVICE_MERLIN_GEN2}, {"Wren", DEVICE_WREN}, {"Finch", DEVICE_FINCH},
-        {"Gannet", DEVICE_GANNET}, {"Egret", DEVICE_EGRET}, {"Heron_", DEVICE_HERON}, {"Osprey_", DEVICE_OSPREY},
-        {"Plover_", DEVICE_PLOVER}, {"Kestrel_", DEVICE_KESTREL}, {"Ibis_", DEVICE_IBIS},
-    };
-    for (const auto& t : TAGS)
-        if (std::strncmp(rest, t.tag, std::strlen(t.tag)) == 0)
-            return t.type;
-    return DEVICE_UNKNOWN;
+    return FamilyTable::DeviceTypeFromName(name);
 }
 
 // --- discovery -------------------------------------------------------------------------------
@@ -338,7 +322,9 @@ void DeviceSlots::DeleteDeviceBall(int slot)
     if (!ball)
         return;
     m_root.DeviceBallLeaving(ball.get());
-    // Every device ball is deleted here and nowhere else (with the slot lock held).
+    // Every device ball is deleted here and nowhere else (with the slot lock held), after its task
+    // and services have stopped.
+    ball->Shutdown();
     ball.reset();
 }
 
@@ -357,8 +343,8 @@ void DeviceSlots::RebuildDeviceSlots()
         const char* name = m_slotNames[slot].c_str();
         const int32_t type = DeviceTypeFromName(name);
         DeviceBaseBall* ball = nullptr;
-        if (DeviceFactory factory = DeviceFactoryTable::Find(type))
-            ball = factory(&m_root, slot, name, type);
+        if (DeviceFactory factory = FamilyTable::FactoryFor(type))
+            ball = factory(*FamilyTable::Find(type), &m_root, slot, name, type);
         if (!ball) {
             auto* unknown = new UnknownDeviceBall(slot, name);
             unknown->Create(&m_root);

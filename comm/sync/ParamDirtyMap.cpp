@@ -7,20 +7,6 @@ ParamDirtyMap::ParamDirtyMap(int32_t idCount)
 {
 }
 
-void ParamDirtyMap::Mark(int32_t id)
-{
-    if (id < 0 || id >= m_idCount)
-        return;
-    m_bits[static_cast<size_t>(id) / 8] |= static_cast<uint8_t>(1u << (id % 8));
-}
-
-bool ParamDirtyMap::IsMarked(int32_t id) const
-{
-    if (id < 0 || id >= m_idCount)
-        return false;
-    return (m_bits[static_cast<size_t>(id) / 8] >> (id % 8)) & 1;
-}
-
 bool ParamDirtyMap::Any() const
 {
     return std::any_of(m_bits.begin(), m_bits.end(), [](uint8_t b) { return b != 0; });

@@ -56,13 +56,20 @@ const BankInfo* SyncBaseTask::GetBank(int, int, int)
     return nullptr;
 }
 
-int32_t SyncBaseTask::GetParamValue(uint8_t, uint8_t, int32_t)
+int32_t SyncBaseTask::GetParamValue(uint8_t type, uint8_t group, int32_t id)
 {
-    return 0;
+    return m_mirror.Get(type, group, id);
 }
 
-void SyncBaseTask::SetParamValue(uint8_t, uint8_t, int32_t, int32_t)
+void SyncBaseTask::SetParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value)
 {
+    if (m_mirror.Set(type, group, id, value))
+        RequestParamRefresh();
+}
+
+bool SyncBaseTask::PeekParamValue(uint8_t type, uint8_t group, int32_t id, int32_t& value)
+{
+    return m_mirror.Peek(type, group, id, value);
 }
 
 bool SyncBaseTask::SendParamData(uint8_t type, uint8_t group, int32_t id, int32_t value)
@@ -137,6 +144,21 @@ int32_t SyncBaseTask::GetParamValueLocked(uint8_t type, uint8_t group, int32_t i
 {
     Mutex::Key key(m_mutex);
     return GetParamValue(type, group, id);
+}
+
+void SyncBaseTask::TakeParamChanges(std::vector<ParamAddress>& out)
+{
+    Mutex::Key key(m_mutex);
+    m_mirror.TakeChanges(out);
+}
+
+bool SyncBaseTask::PostParamRefresh()
+{
+    if (!m_refreshRequested.exchange(false))
+        return false;
+    if (SyncHost* host = SyncHost::Get())
+        host->PostParamRefresh();
+    return true;
 }
 
 void SyncBaseTask::ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value, uint16_t faderMask)

@@ -5,6 +5,8 @@
 #include "comm/sync/JoystickAssign.h"
 #include "comm/sync/JoystickSetup.h"
 #include "comm/sync/JoystickState.h"
+#include "comm/sync/ParamAddress.h"
+#include "comm/sync/ParamMirror.h"
 #include "comm/sysex/SysEx.h"
 #include "comm/sysex/SysExParser.h"
 #include "comm/sync/SyncDirectory.h"
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 class BankInfo;
 class PresetHeader;
@@ -23,13 +26,15 @@ class SyncOwner;
 class SyncHost;
 
 // The per-device link and parameter mirror. Each device family derives its task and supplies the
-// thread body, the link (SendMidi/ReceiveMidi), the mirror (GetParamValue/SetParamValue) and the
-// handlers of incoming messages; the base supplies the System Exclusive builders, parser and
-// dispatcher, the change path, and the mirror of the controller's faders and the MIDI joystick.
+// thread body, the link (SendMidi/ReceiveMidi), its groups in the parameter mirror (GetMirror,
+// before Start) and the handlers of incoming messages; the base supplies the mirror's values and
+// changes, the System Exclusive builders, parser and dispatcher, the change path, and the mirror of
+// the controller's faders and the MIDI joystick.
 //
-// One mutex guards the mirror, the changed bitmaps, the meters, the directories, the current fader
-// assignments and the joystick assignment. The task's thread holds it for its whole pass; the UI
-// thread takes it in the operations named ...Locked and in the other locked operations below.
+// One mutex guards the changed marks, the meters, the directories, the current fader assignments
+// and the joystick assignment, and every write of a value. The task's thread holds it for its whole
+// pass; the UI thread takes it in the operations named ...Locked and in the other locked operations
+// below, and reads mirror values without it (PeekParamValue).
 // Lock order: this mutex may be held while the root's fader and joystick calls take their locks.
 class SyncBaseTask : public ITask, private SysExParser::Sink {
 public:
@@ -41,11 +46,18 @@ public:
     virtual bool SendMidi(const uint8_t* bytes, int length);
     virtual bool ReceiveMidi(uint8_t* buffer, int capacity, int& length);
 
-    // 4..7: directory and mirror (the family's). Values are signed 32-bit.
+    // 4..7: directory (the family's) and mirror. Values are signed 32-bit. The base's mirror
+    // operations work on GetMirror(); a family that keeps values of its own overrides
+    // GetParamValue and SetParamValue (and PeekParamValue when it holds some values in both).
     virtual const BankInfo* GetBank(int type, int bank, int step);
+    // Mutex held: 0 for a parameter the mirror does not hold.
     virtual int32_t GetParamValue(uint8_t type, uint8_t group, int32_t id);
-    // Stores the value and marks the parameter (and those depending on it) changed.
+    // Mutex held: stores the value, marks the parameter (and those depending on it) changed and
+    // raises the refresh request.
     virtual void SetParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value);
+    // Any thread, no lock: the mirror's value; false when the mirror does not hold the parameter,
+    // so that the caller takes the locked path (GetParamValueLocked).
+    virtual bool PeekParamValue(uint8_t type, uint8_t group, int32_t id, int32_t& value);
     virtual bool SendParamData(uint8_t type, uint8_t group, int32_t id, int32_t value);
 
     // 21..37.
@@ -119,6 +131,16 @@ public:
     uint8_t GetUnitByte() const { return m_unit; }
 
     int32_t GetParamValueLocked(uint8_t type, uint8_t group, int32_t id);
+    // Locked: replaces `out` with the parameters marked changed since the last take (ascending
+    // type, group and id) and clears their marks.
+    void TakeParamChanges(std::vector<ParamAddress>& out);
+    ParamMirror& GetMirror() { return m_mirror; }
+
+    // Any thread: parameters changed and the UI thread should distribute them.
+    void RequestParamRefresh() { m_refreshRequested.store(true, std::memory_order_relaxed); }
+    // The family's thread, after it has let go of the mutex: passes a raised refresh request to
+    // the root (SyncHost::PostParamRefresh) and lowers it; false when none was raised.
+    bool PostParamRefresh();
 
     // Locked senders.
     void RequestResync() { m_resync.store(1); }
@@ -243,6 +265,8 @@ private:
     JoystickAssign m_joyAssign;     // guarded by m_mutex
 
     Mutex m_mutex;
+    ParamMirror m_mirror;   // values: see ParamMirror; marks guarded by m_mutex
+    std::atomic<bool> m_refreshRequested{false};   // raised by SetParamValue, lowered by PostParamRefresh
     uint8_t m_model = 0;   // set by the family's constructor, read-only afterwards
     uint8_t m_unit = 0;
     std::atomic<uint8_t> m_resync{0};

@@ -1,12 +1,12 @@
 #pragma once
 // Test doubles for the synchronisation task base: a root that records fader moves and keeps the
-// joystick records, a device ball that answers parameter ranges, and a family task with a mirror
-// and changed bitmaps that records what it sends.
-#include "comm/sync/ParamDirtyMap.h"
+// joystick records, a device ball that answers parameter ranges, and a system-log capture. The
+// family task over the mirror is tests/support/FakeMirrorTask.
 #include "comm/sync/SyncBaseTask.h"
 #include "comm/sync/SyncHost.h"
 #include "comm/sync/SyncOwner.h"
 #include "platform/posix/SysLog.h"
+#include "tests/support/FakeMirrorTask.h"
 
 #include <atomic>
 #include <map>
@@ -17,7 +17,7 @@
 
 namespace synctest {
 
-using Bytes = std::vector<uint8_t>;
+using Bytes = FakeMirrorTask::Bytes;
 
 class FakeHost : public SyncHost {
 public:
@@ -95,69 +95,6 @@ public:
     int32_t slot = 0;
     std::map<std::pair<uint8_t, uint8_t>, bool> groups;
     std::map<std::tuple<uint8_t, uint8_t, int32_t>, SyncParamScale> scales;
-};
-
-// A family task: mirror in a map, one changed bitmap per (type, group), messages recorded.
-class MirrorTask : public SyncBaseTask {
-public:
-    explicit MirrorTask(SyncOwner* owner, uint8_t unit = 0x10, uint8_t model = SysEx::MODEL_WREN)
-        : SyncBaseTask(owner)
-    {
-        SetSysExAddress(unit, model);
-    }
-
-    bool SendMidi(const uint8_t* bytes, int length) override
-    {
-        sent.emplace_back(bytes, bytes + length);
-        return sendResult;
-    }
-    int32_t GetParamValue(uint8_t type, uint8_t group, int32_t id) override
-    {
-        const auto it = mirror.find({ type, group, id });
-        return it == mirror.end() ? 0 : it->second;
-    }
-    void SetParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value) override
-    {
-        mirror[{ type, group, id }] = value;
-        dirty[{ type, group }].Mark(id);
-        ++stores;
-    }
-
-    // What the device ball does on its tick: copy and clear under the mutex.
-    std::map<std::pair<uint8_t, uint8_t>, std::vector<int32_t>> CollectChanges()
-    {
-        std::map<std::pair<uint8_t, uint8_t>, ParamDirtyMap> copies;
-        {
-            Mutex::Key key(GetMutex());
-            for (auto& [address, map] : dirty)
-                map.TakeInto(copies[address]);
-        }
-        std::map<std::pair<uint8_t, uint8_t>, std::vector<int32_t>> out;
-        for (auto& [address, map] : copies)
-            map.ForEach([&](int32_t id) { out[address].push_back(id); });
-        return out;
-    }
-
-    using SyncBaseTask::TakeResync;
-
-    std::map<std::tuple<uint8_t, uint8_t, int32_t>, int32_t> mirror;
-    std::map<std::pair<uint8_t, uint8_t>, ParamDirtyMap> dirty;
-    std::vector<Bytes> sent;
-    bool sendResult = true;
-    int stores = 0;
-};
-
-class LogCapture : public SysLogSink {
-public:
-    LogCapture() { SysLog::Install(this); }
-    ~LogCapture() override { SysLog::Install(nullptr); }
-    void WriteLine(const char* line) override
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        lines.emplace_back(line);
-    }
-    std::mutex lock;
-    std::vector<std::string> lines;
 };
 
 }  // namespace synctest

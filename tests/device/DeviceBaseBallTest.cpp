@@ -11,22 +11,21 @@
 #include "device/widgets/FaderField.h"
 #include "device/widgets/ParamField.h"
 #include "device/events/RecallEvent.h"
-#include "hosts/headless/PngWriter.h"
-#include "platform/posix/TickClock.h"
 #include "tests/device/DeviceTestKit.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/FakeMirrorTask.h"
+#include "tests/support/WaitFor.h"
 #include "ui/UiText.h"
-#include "ui/widgets/ButtonBall.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -460,175 +459,200 @@ namespace {
 
 using namespace devtest;
 
-class DeviceDialogTest : public DeviceWidgetTest {
-protected:
-    void SetUp() override
+// A task whose thread runs until it is stopped, and which notes whether it was still running when
+// it was deleted.
+class LifeTask : public SyncBaseTask {
+public:
+    LifeTask(SyncOwner* owner, std::vector<std::string>& log, const char* name)
+        : SyncBaseTask(owner), m_log(log), m_name(name)
     {
-        DeviceWidgetTest::SetUp();
-        device->Resize(640, 480);
-        FaderField::CreateRow(device.get());
-        for (int n = 0; n < 3; ++n)
-            fields[n].Create(device->P(n), 130, 70 + 55 * n, 200, device.get());
-        device->SetTypeName("Test");
-        HvcomHvMsg hvmsg(Reply(SERVICE_HVMSG, "Hv_Test Studio 1"), 1);
-        device->SetHvMsgServices(&hvmsg, nullptr, nullptr);
     }
-    // The device ball with its dialog as the screen shows it, kept for looking at.
-    void Dump(const char* name)
+    ~LifeTask() override
     {
-        const ImageView canvas = Render(*device);
-        const std::filesystem::path folder = testpaths::BinaryDir() / "dumps" / "device_dialogs";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(PngWriter::Write((folder / (std::string(name) + ".png")).string(), canvas));
+        m_log.push_back(m_name + (IsRunning() ? " deleted while running" : " deleted"));
+        Stop();
+    }
+    int Act() override
+    {
+        while (!IsStopping())
+            Sleep(5);
+        return 0;
     }
 
-    ParamField fields[3];
+private:
+    std::vector<std::string>& m_log;
+    std::string m_name;
 };
 
-// Every form: its text, symbol, buttons, progress bar and dialog mode; each dumped once.
-TEST_F(DeviceDialogTest, EveryFormShowsItsTextAndSetsItsMode)
+TEST(DeviceBaseBallLifetime, TheTaskIsJoinedBeforeItIsDeletedAndThePortDroppedHoweverTheBallEnds)
 {
-    using D = DeviceBaseBall;
-    const int16_t INFO = DialogBall::SYMBOL_INFORMATION, WARN = DialogBall::SYMBOL_WARNING,
-                  NONE = DialogBall::SYMBOL_NONE;
-    const struct {
-        const char* name;
-        std::function<void(TestDevice&)> show;
-        int32_t mode;
-        std::vector<std::string> lines;
-        int16_t symbol;
-        std::vector<int32_t> buttons;
-        int32_t progress;   // 100: no bar
-    } cases[] = {
-        {"not_detected", [](TestDevice& d) { d.ShowNotDetectedDialog(); }, D::DIALOG_NOT_DETECTED,
-         {"Hv Helm cannot detect this Test device.", "Check that the device is turned on and",
-          "connected to the Hv Helm network."},
-         WARN, {300, 301}, 100},
-        {"connecting", [](TestDevice& d) { d.ShowConnectingDialog(); }, D::DIALOG_CONNECTING,
-         {"Hv Helm is trying to connect to this device.", "Check that the device is still functioning."}, WARN, {}, 100},
-        {"retrieving", [](TestDevice& d) { d.ShowRetrievingDialog(); }, D::DIALOG_RETRIEVING,
-         {"Retrieving data from 'Hv_Test Studio 1'", "Please wait..."}, INFO, {}, 100},
-        {"transfer_wait", [](TestDevice& d) { d.ShowTransferWait("Loading bank 3"); }, D::DIALOG_TRANSFER,
-         {"Loading bank 3.", "Please wait..."}, INFO, {}, 0},
-        {"transfer_wait_count", [](TestDevice& d) { d.ShowTransferWaitCount("Reading the card", 4); },
-         D::DIALOG_TRANSFER_COUNT, {"Reading the card.", "Please wait..."}, INFO, {}, 0},
-        {"busy_wait", [](TestDevice& d) { d.ShowBusyWait("Storing preset"); }, D::DIALOG_BUSY,
-         {"Storing preset.", "Please wait..."}, INFO, {}, 0},
-        {"wait_message", [](TestDevice& d) { d.ShowWaitMessage("Rebooting", DialogBall::SYMBOL_WARNING, 51, 0); },
-         D::DIALOG_MESSAGE, {"Rebooting.", "Please wait..."}, WARN, {51}, 100},
-        {"message", [](TestDevice& d) { d.ShowMessage("Upload finished.\nRestart now?", DialogBall::SYMBOL_INFORMATION, 52, 53); },
-         D::DIALOG_MESSAGE, {"Upload finished.", "Restart now?"}, INFO, {52, 53}, 100},
-        {"plain_message", [](TestDevice& d) { d.ShowPlainMessage("Serial 0012345\nVersion 2.01", 50, 0); },
-         D::DIALOG_MESSAGE, {"Serial 0012345", "Version 2.01"}, NONE, {50}, 100},
-        {"message_large",
-         [](TestDevice& d) {
-             d.ShowMessageLarge("Upload log: image 1 of 3 verified, image 2 of 3 verified, image 3 of 3 verified; "
-                                "the unit restarts by itself when the last image has been programmed.\nDone.");
-         },
-         D::DIALOG_MESSAGE, {}, NONE, {50}, 100},
-        {"file_wait", [](TestDevice& d) { d.ShowFileWait("Sending file", "Bank", 35, true); }, D::DIALOG_MESSAGE,
-         {"Sending file.", "File type: Bank", "Please wait..."}, INFO, {}, 35},
-        {"file_wait_no_bar", [](TestDevice& d) { d.ShowFileWait("Sending file", "Scene", 35, false); },
-         D::DIALOG_MESSAGE, {"Sending file.", "File type: Scene", "Please wait..."}, INFO, {}, 100},
-        {"wait_progress", [](TestDevice& d) { d.ShowWaitProgress("Fetching the log", 60, true); }, D::DIALOG_MESSAGE,
-         {"Fetching the log", "Please wait..."}, INFO, {}, 60},
-        {"question", [](TestDevice& d) { d.ShowQuestion("Show the log?", DialogBall::SYMBOL_WARNING, 52, 53); },
-         D::DIALOG_QUESTION, {"Show the log?"}, WARN, {52, 53}, 100},
-        {"plain_question", [](TestDevice& d) { d.ShowPlainQuestion("Start  12:00:00\nEnd    12:30:00", 50, 51); },
-         D::DIALOG_QUESTION, {"Start  12:00:00", "End    12:30:00"}, NONE, {50, 51}, 100},
-        {"question_large",
-         [](TestDevice& d) {
-             d.ShowQuestionLarge("Program: News at Six\nStart: 2026-03-01 18:00:00\nEnd: 2026-03-01 18:30:00\n"
-                                 "Integrated loudness: -23.0 LUFS\nLoudness range: 6.2 LU\nMaximum true peak: -1.4 dBTP");
-         },
-         D::DIALOG_QUESTION,
-         {"Program: News at Six", "Start: 2026-03-01 18:00:00", "End: 2026-03-01 18:30:00",
-          "Integrated loudness: -23.0 LUFS", "Loudness range: 6.2 LU", "Maximum true peak: -1.4 dBTP"},
-         NONE, {50}, 100},
-        {"wait_question", [](TestDevice& d) { d.ShowWaitQuestion("Fetching engine 2"); }, D::DIALOG_QUESTION,
-         {"Fetching engine 2.", "Please wait..."}, INFO, {}, 0},
-        {"timed_wait", [](TestDevice& d) { d.ShowTimedWait("Restarting the unit", 5000); }, D::DIALOG_TIMED_WAIT,
-         {"Restarting the unit.", "Please wait..."}, INFO, {}, 0},
+    const struct { const char* name; int shutdowns; } cases[] = {
+        { "the owner shuts it down, then deletes it", 1 },
+        { "shut down twice", 2 },
+        { "deleted without a shutdown: the destructor does it", 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        c.show(*device);
-        DialogBall& dialog = device->GetDialog();
-        EXPECT_EQ(device->GetDialogMode(), c.mode);
-        EXPECT_TRUE(device->IsDialogShown());
-        EXPECT_EQ(device->GetChild(device->GetChildCount() - 1), &dialog);
-        EXPECT_EQ(dialog.GetRect(), device->GetClientRect());
-        if (!c.lines.empty()) {
-            ASSERT_EQ(dialog.LineCount(), static_cast<int32_t>(c.lines.size()));
-            for (size_t n = 0; n < c.lines.size(); ++n)
-                EXPECT_EQ(dialog.Line(static_cast<int32_t>(n)), c.lines[n]);
+        FakeDeviceHost host;
+        std::vector<std::string> log;
+        auto ball = std::make_unique<DeviceBaseBall>(0, 0, "x");
+        ball->SetPortConnection(2, "Unit", 0);
+        ASSERT_EQ(host.ownPorts.users[2], 1);
+        ASSERT_TRUE(ball->StartSyncTask(std::make_unique<LifeTask>(ball.get(), log, "task")));
+        EXPECT_TRUE(ball->GetSyncTask()->IsRunning());
+        for (int n = 0; n < c.shutdowns; ++n) {
+            ball->Shutdown();
+            EXPECT_EQ(ball->GetSyncTask(), nullptr);
+            EXPECT_EQ(ball->GetPortNumber(), -1);
+            EXPECT_EQ(ball->GetParamValue(0, 0, 0), 0);   // no task to ask
         }
-        EXPECT_EQ(dialog.Symbol(), c.symbol);
-        ASSERT_EQ(dialog.ButtonCount(), static_cast<int32_t>(c.buttons.size()));
-        for (size_t n = 0; n < c.buttons.size(); ++n)
-            EXPECT_EQ(dialog.Button(static_cast<int32_t>(n))->GetId(), c.buttons[n]);
-        EXPECT_EQ(dialog.Progress(), c.progress);
-        Dump(c.name);
+        ball.reset();
+        EXPECT_EQ(log, std::vector<std::string>{ "task deleted" });
+        EXPECT_EQ(host.ownPorts.users[2], 0);
     }
 }
 
-TEST_F(DeviceDialogTest, LargeTextsWrapWithinTheBall)
+TEST(DeviceBaseBallLifetime, StartSyncTaskOwnsWhatItIsGivenAndReplacesTheTaskBefore)
 {
-    std::string text;
-    for (int n = 0; n < 40; ++n)
-        text += "word" + std::to_string(n) + " ";
-    device->ShowMessageLarge(text.c_str());
-    DialogBall& dialog = device->GetDialog();
-    EXPECT_GT(dialog.LineCount(), 1);
-    EXPECT_LE(dialog.WidestWidth(), device->Width() - 40);
-    EXPECT_EQ(dialog.DialogFont(), theme.GetFont(UiTheme::FONT_PLAIN_11));
+    FakeDeviceHost host;
+    std::vector<std::string> log;
+    DeviceBaseBall ball(0, 0, "x");
+    EXPECT_FALSE(ball.StartSyncTask(nullptr));
+    EXPECT_EQ(ball.GetSyncTask(), nullptr);
+
+    auto started = std::make_unique<LifeTask>(&ball, log, "started elsewhere");
+    ASSERT_TRUE(started->Start());
+    EXPECT_FALSE(ball.StartSyncTask(std::move(started)));   // cannot start it again, owns it all the same
+    ASSERT_NE(ball.GetSyncTask(), nullptr);
+
+    EXPECT_TRUE(ball.StartSyncTask(std::make_unique<LifeTask>(&ball, log, "second")));
+    EXPECT_EQ(log, std::vector<std::string>{ "started elsewhere deleted" });
+    EXPECT_TRUE(ball.GetSyncTask()->IsRunning());
+    ball.Shutdown();
+    EXPECT_EQ(log, (std::vector<std::string>{ "started elsewhere deleted", "second deleted" }));
 }
 
-TEST_F(DeviceDialogTest, TextsAreNeverFormats)
+// A device ball whose task keeps its values in the mirror: (TYPE, GROUP) with ids past the group's
+// parameters, and a group the ball has no parameters for.
+class DeviceMirrorTest : public DeviceWidgetTest {
+protected:
+    static constexpr uint8_t OTHER_GROUP = TestDevice::GROUP + 1;
+
+    void SetUp() override
+    {
+        DeviceWidgetTest::SetUp();
+        auto owned = std::make_unique<FakeMirrorTask>(device.get());
+        owned->WithGroup(TestDevice::TYPE, TestDevice::GROUP, 16).WithGroup(TestDevice::TYPE, OTHER_GROUP, 4);
+        task = owned.get();
+        ASSERT_TRUE(device->StartSyncTask(std::move(owned)));
+    }
+    // What the task's thread does when the device sends a value.
+    void Store(uint8_t group, int32_t id, int32_t value)
+    {
+        Mutex::Key key(task->GetMutex());
+        task->SetParamValue(TestDevice::TYPE, group, id, value);
+    }
+    std::vector<UiBall*> NotifiedFields() const
+    {
+        std::vector<UiBall*> senders;
+        for (const RecordingRoot::Entry& e : root.log)
+            if (e.code == NOTIFY_PARAM_CHANGED)
+                senders.push_back(e.sender);
+        return senders;
+    }
+
+    FakeMirrorTask* task = nullptr;   // owned by the device
+};
+
+TEST_F(DeviceMirrorTest, DistributionNotifiesTheBoundWidgetsByAscendingIdAndSkipsWhatTheBallLacks)
 {
-    device->ShowMessage("100% %s %n done", DialogBall::SYMBOL_INFORMATION, 50, 0);
-    EXPECT_EQ(device->GetDialog().Line(0), "100% %s %n done");
-    EXPECT_EQ(device->GetDialogText(), "100% %s %n done");
-    device->ShowTransferWait("50% %d");
-    EXPECT_EQ(device->GetDialog().Line(0), "50% %d.");
+    ParamField hundred, level, sw, levelAgain;
+    ASSERT_TRUE(hundred.Create(device->P(P_HUNDRED), 0, 0, 150, device.get()));
+    ASSERT_TRUE(level.Create(device->P(P_LEVEL), 0, 60, 150, device.get()));
+    ASSERT_TRUE(sw.Create(device->P(P_SWITCH), 0, 120, 150, device.get()));
+    ASSERT_TRUE(levelAgain.Create(device->P(P_LEVEL), 0, 180, 150, device.get()));
+    Store(TestDevice::GROUP, P_HUNDRED, 5);
+    Store(TestDevice::GROUP, 12, 1);        // in the mirror, no Param in the group
+    Store(OTHER_GROUP, 2, 1);               // a group the ball does not have
+    Store(TestDevice::GROUP, P_SWITCH, 1);
+    Store(TestDevice::GROUP, P_LEVEL, 300);
+    Store(TestDevice::GROUP, P_HUNDRED, 6);   // twice: one notification
+    root.log.clear();
+
+    device->DistributeChangedParams();
+    EXPECT_EQ(NotifiedFields(), (std::vector<UiBall*>{ &level, &levelAgain, &sw, &hundred }));
+    root.log.clear();
+    device->DistributeChangedParams();   // taken means cleared
+    EXPECT_TRUE(NotifiedFields().empty());
 }
 
-TEST_F(DeviceDialogTest, CloseRestoresTheDefaultFontAndTakesTheDialogOff)
+// A family that keeps one group's values itself, outside the mirror.
+class OwnValuesTask : public FakeMirrorTask {
+public:
+    static constexpr uint8_t OWN_GROUP = 20;
+    using FakeMirrorTask::FakeMirrorTask;
+    int32_t GetParamValue(uint8_t type, uint8_t group, int32_t id) override
+    {
+        if (group == OWN_GROUP)
+            return 1000 + id;
+        return FakeMirrorTask::GetParamValue(type, group, id);
+    }
+};
+
+TEST(DeviceBaseBall, ParamValuesComeFromTheMirrorElseFromTheFamilysLockedRead)
 {
-    device->CloseDialog();   // nothing shown: nothing happens
-    EXPECT_FALSE(device->IsDialogShown());
-    device->ShowPlainMessage("Plain", 50, 0);
-    EXPECT_EQ(device->GetDialog().DialogFont(), theme.GetFont(UiTheme::FONT_PLAIN_11));
-    device->CloseDialog();
-    EXPECT_EQ(device->GetDialogMode(), DeviceBaseBall::DIALOG_NONE);
-    EXPECT_FALSE(device->IsDialogShown());
-    EXPECT_EQ(device->GetDialog().DialogFont(), theme.GetFont(UiTheme::FONT_DIALOG));
-    device->ShowPlainQuestion("Plain", 50, 0);
-    device->ShowMessage("Normal", DialogBall::SYMBOL_INFORMATION, 50, 0);   // a form after a plain one
-    EXPECT_EQ(device->GetDialog().DialogFont(), theme.GetFont(UiTheme::FONT_DIALOG));
+    FakeDeviceHost host;
+    DeviceBaseBall ball(0, 0, "x");
+    auto owned = std::make_unique<OwnValuesTask>(&ball);
+    owned->WithGroup(3, 1, 8);
+    owned->Seed(3, 1, 5, -42);
+    ASSERT_TRUE(ball.StartSyncTask(std::move(owned)));
+    const struct { const char* name; uint8_t group; int32_t id; int32_t value; } cases[] = {
+        { "in the mirror", 1, 5, -42 },
+        { "in the mirror, never stored", 1, 6, 0 },
+        { "the family's own", OwnValuesTask::OWN_GROUP, 7, 1007 },
+        { "nowhere", 2, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ball.GetParamValue(3, c.group, c.id), c.value);
+    }
+    ball.Shutdown();
 }
 
-TEST_F(DeviceDialogTest, TheDialogStaysAboveTheCovers)
+// Painting reads every field's value; with the values in the mirror it must not lock the task
+// mutex per field (nor at all), or a page would stall behind the task's pass.
+TEST_F(DeviceMirrorTest, PaintingAPageOfFortyFieldsDoesNotWaitForTheTaskMutex)
 {
-    device->ShowMessage("Locked", DialogBall::SYMBOL_WARNING, 50, 0);
-    device->SetUiLocked(true);
-    device->ShowOverlay(true);
-    EXPECT_EQ(device->GetChild(device->GetChildCount() - 1), &device->GetDialog());
-    Dump("locked_with_message");
-    device->CloseDialog();
-    Dump("locked");
-    device->SetUiLocked(false);
-    device->ShowOverlay(false);
-}
+    constexpr int FIELDS = 40;
+    device->Resize(640, 480);
+    std::vector<std::unique_ptr<ParamField>> fields;
+    for (int n = 0; n < FIELDS; ++n) {
+        fields.push_back(std::make_unique<ParamField>());
+        ASSERT_TRUE(fields.back()->Create(device->P(n % P_COUNT), (n % 4) * 160, (n / 4) * 40, 150, device.get()));
+    }
+    for (int32_t id = 0; id < P_COUNT; ++id)
+        Store(TestDevice::GROUP, id, id * 3);
+    device->DistributeChangedParams();
 
-TEST_F(DeviceDialogTest, TimedWaitStartsOnTheClockAndProgressFollowsTheCaller)
-{
-    ScopedManualClock clock(7000);
-    device->ShowTimedWait("Waiting", 2500);
-    EXPECT_EQ(device->GetTimedWaitStart(), 7000u);
-    EXPECT_EQ(device->GetTimedWaitLength(), 2500u);
-    device->SetDialogProgress(40);
-    EXPECT_EQ(device->GetDialog().Progress(), 40);
+    // The task's pass (another thread here) holds the mutex until the page is painted, or gives up.
+    std::atomic<bool> held{ false }, painted{ false }, paintedWhileHeld{ false };
+    std::thread pass([&] {
+        Mutex::Key key(task->GetMutex());
+        held = true;
+        paintedWhileHeld = WaitFor([&] { return painted.load(); }, 5000);
+    });
+    EXPECT_TRUE(WaitFor([&] { return held.load(); }));
+    const ImageView canvas = Render(*device);
+    std::vector<int32_t> read;
+    for (int32_t id = 0; id < P_COUNT; ++id)
+        read.push_back(device->GetParamValue(TestDevice::TYPE, TestDevice::GROUP, id));
+    painted = true;
+    pass.join();
+    EXPECT_TRUE(paintedWhileHeld);
+    EXPECT_FALSE(IsBlack(canvas));
+    for (int32_t id = 0; id < P_COUNT; ++id)
+        EXPECT_EQ(read[static_cast<size_t>(id)], id * 3) << id;
 }
 
 }  // namespace

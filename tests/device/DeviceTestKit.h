@@ -2,7 +2,6 @@
 // Test doubles for the device framework: a root that records what the device balls ask of it,
 // and a port table that counts users.
 #include "comm/port/ComPortHost.h"
-#include "comm/sync/ParamDirtyMap.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
 #include "device/events/EventList.h"
@@ -156,7 +155,6 @@ public:
     {
         m_typeName = "Test";
     }
-    ~TestDevice() override { DeleteSyncTask(); }
 
     ParamGroupBase* GetParamGroup(uint8_t type, uint8_t g) override
     {
@@ -219,8 +217,6 @@ public:
         names[type] = text ? text : "";
     }
 
-    void SetTask(SyncBaseTask* task) { m_syncTask = task; }
-    void Distribute(const ParamDirtyMap& changed) { NotifyChangedParams(&group, changed); }
     Param* P(int32_t id) { return group.GetParam(id); }
     FaderAssignment Address(int32_t id) const
     {
@@ -257,6 +253,8 @@ protected:
     }
     void TearDown() override
     {
+        if (device)
+            device->Shutdown();
         device.reset();
         KitTest::TearDown();
     }

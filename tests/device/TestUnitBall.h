@@ -1,111 +1,102 @@
 #pragma once
-// The device ball of the test device family: one small parameter group (preset type 0, group 0)
-// of four parameters shown in fields on its page, the six fader cells, a default assignment of
-// faders 1 and 2, and a synchronisation task created and started by Create.
+// The test device family, written on the family kit as the worked example: one parameter group
+// (preset type 0, group 0) of four parameters, one page of four fields, faders 1 and 2 on the
+// level and the delay, and a synchronisation task that speaks System Exclusive over its port.
+// Everything but the task's link is a table; the base builds, distributes and shuts down.
 #include "device/DeviceBaseBall.h"
+#include "device/DeviceType.h"
+#include "device/family/FamilyParts.h"
+#include "device/family/FamilyRecord.h"
+#include "device/pages/PageBuilder.h"
 #include "device/widgets/FaderField.h"
-#include "device/params/Param.h"
-#include "device/params/ParamDef.h"
 #include "device/widgets/ParamField.h"
-#include "device/params/ParamFormat.h"
-#include "device/params/ParamGroupBase.h"
-#include "device/params/ParamRange.h"
 #include "tests/device/TestUnitTask.h"
 
 #include <memory>
-#include <vector>
 
 namespace devtest {
 
 enum UnitParamId : int32_t { U_LEVEL = 0, U_MODE = 1, U_BYPASS = 2, U_DELAY = 3 };
 
-inline const char* const kUnitModes[] = {"Low", "Mid", "High"};
-inline const ParamDef kUnitDefs[] = {
-    {U_LEVEL, "Level", nullptr, nullptr, nullptr, nullptr, 0},
-    {U_MODE, "Mode", nullptr, nullptr, kUnitModes, nullptr, 1},
-    {U_BYPASS, "Bypass", nullptr, nullptr, nullptr, nullptr, 1},
-    {U_DELAY, "Delay", nullptr, "ms", nullptr, nullptr, 0},
-    {-1, nullptr, nullptr, nullptr, nullptr, nullptr, 0},
+constexpr int32_t UNIT_FIELD_WIDTH = 200;
+constexpr const char* const kUnitModes[] = {"Low", "Mid", "High"};
+
+constexpr ParamRow kUnitRows[] = {
+    Row(U_LEVEL, "Level", -600, 0, FORMAT_LEVEL_DB),
+    Row(U_MODE, "Mode", 0, 2).Names(kUnitModes),
+    Row(U_BYPASS, "Bypass", 0, 1).Discrete(),
+    Row(U_DELAY, "Delay", 0, 1000).Unit("ms"),
 };
-inline const ParamRange kUnitRanges[] = {{-600, 0}, {0, 2}, {0, 1}, {0, 1000}};
+static_assert(CheckParamTable(kUnitRows));
 
-class TestUnitGroup : public ParamGroupBase {
-public:
-    TestUnitGroup() : ParamGroupBase(TestUnitTask::TYPE, TestUnitTask::GROUP)
-    {
-        for (const ParamDef* def = kUnitDefs; def->id >= 0; ++def)
-            m_params.push_back(std::make_unique<Param>(this, def));
-    }
-    Param* GetParam(int32_t id) override
-    {
-        return id >= 0 && id < TestUnitTask::PARAMS ? m_params[static_cast<size_t>(id)].get() : nullptr;
-    }
-    int32_t GetParamMin(DeviceBaseBall*, int32_t id) override { return GetParam(id) ? kUnitRanges[id].minimum : 0; }
-    int32_t GetParamMax(DeviceBaseBall*, int32_t id) override { return GetParam(id) ? kUnitRanges[id].maximum : 0; }
-    std::string GetValueText(DeviceBaseBall* device, const Param* param, int32_t value) override
-    {
-        if (param && param->GetId() == U_LEVEL)
-            return ParamFormat::FormatLevelDb(value);
-        return ParamGroupBase::GetValueText(device, param, value);
-    }
+constexpr GroupRecord kUnitGroups[] = {
+    {TestUnitTask::TYPE, TestUnitTask::GROUP, kUnitRows},
+};
 
-private:
-    std::vector<std::unique_ptr<Param>> m_params;
+constexpr PagePlace kUnitMain[] = {
+    Field({10, 10, UNIT_FIELD_WIDTH}, U_LEVEL),
+    Field({10, 65, UNIT_FIELD_WIDTH}, U_MODE),
+    Field({10, 120, UNIT_FIELD_WIDTH}, U_BYPASS),
+    Field({10, 175, UNIT_FIELD_WIDTH}, U_DELAY),
+};
+static_assert(CheckPagePlaces(kUnitMain));
+
+// Below the 62-pixel title band, above the fader row of a 640 x 480 root.
+constexpr PageRecord kUnitPages[] = {
+    {"Main", {0, 62, 640, 480 - 62 - DeviceBaseBall::FADER_ROW_HEIGHT}, TestUnitTask::TYPE, TestUnitTask::GROUP,
+     kUnitMain},
+};
+
+constexpr FaderPlace kUnitFaders[] = {
+    Fader(0, TestUnitTask::TYPE, TestUnitTask::GROUP, U_LEVEL),
+    Fader(1, TestUnitTask::TYPE, TestUnitTask::GROUP, U_DELAY),
+};
+static_assert(CheckFaderPlaces(kUnitFaders));
+
+DeviceBaseBall* MakeTestUnit(const FamilyRecord& family, UiBall* parent, int32_t slot, const char* name, int32_t type);
+
+constexpr const char* const kUnitTags[] = {"Wren"};
+
+inline constexpr FamilyRecord kTestUnitFamily = {
+    DEVICE_WREN, "Test unit", kUnitTags, SysEx::MODEL_WREN, &MakeTestUnit, kUnitGroups, kUnitPages, kUnitFaders,
 };
 
 class TestUnitBall : public DeviceBaseBall {
 public:
-    static constexpr int32_t DEVICE_TYPE = 9;
-    static constexpr int32_t FIELD_WIDTH = 200;
+    static constexpr int32_t DEVICE_TYPE = DEVICE_WREN;
+    static constexpr int32_t FIELD_WIDTH = UNIT_FIELD_WIDTH;
 
-    TestUnitBall(int32_t slot, const char* name) : DeviceBaseBall(DEVICE_TYPE, slot, name)
-    {
-        m_typeName = "Test unit";
-    }
-    ~TestUnitBall() override { DeleteSyncTask(); }
+    TestUnitBall(int32_t slot, const char* name) : DeviceBaseBall(DEVICE_TYPE, slot, name) {}
 
-    // Places the ball, its page of fields and its fader row, then starts the task.
+    // Places the ball with its family's groups, page and fader row, shows the page and starts the task.
     bool Create(UiBall* root)
     {
-        if (!DeviceBaseBall::Create(root))
+        if (!DeviceBaseBall::Create(root) || !BuildFamily(kTestUnitFamily))
             return false;
-        m_page.CreateMember(1, 0, 62, Width(), Height() - 62 - FADER_ROW_HEIGHT, this);
-        for (int32_t id = 0; id < TestUnitTask::PARAMS; ++id)
-            m_fields[id].Create(m_group.GetParam(id), 10, 10 + 55 * id, FIELD_WIDTH, &m_page);
+        GetFamily()->GetPage(0)->SetVisible(true);
         FaderField::CreateRow(this);
-        m_task = new TestUnitTask(this);
-        m_syncTask = m_task;
-        m_task->RequestResync();
-        return m_task->Start();
+        auto task = std::make_unique<TestUnitTask>(this);
+        task->RequestResync();
+        m_task = task.get();
+        return StartSyncTask(std::move(task));
     }
 
-    ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group) override
+    // The page's field that shows parameter `id`.
+    ParamField& Field(int32_t id)
     {
-        return type == TestUnitTask::TYPE && group == TestUnitTask::GROUP ? &m_group : nullptr;
+        UiBall* page = GetFamily()->GetPage(0);
+        return *static_cast<ParamField*>(page->GetChild(static_cast<size_t>(id)));
     }
-    void DistributeChangedParams() override
-    {
-        if (!m_task)
-            return;
-        ParamDirtyMap changed(TestUnitTask::PARAMS);
-        m_task->TakeChanges(changed);
-        NotifyChangedParams(&m_group, changed);
-    }
-    // Fader 1 shows the level, fader 2 the delay.
-    void GetFaderParam(int fader, FaderAssignment& assignment) override
-    {
-        if (fader == 0 || fader == 1)
-            assignment.address = ParamAddress{TestUnitTask::TYPE, TestUnitTask::GROUP, fader == 0 ? U_LEVEL : U_DELAY};
-    }
-
-    ParamField& Field(int32_t id) { return m_fields[id]; }
     TestUnitTask* Task() const { return m_task; }
 
 private:
-    TestUnitGroup m_group;
-    UiBall m_page;
-    ParamField m_fields[TestUnitTask::PARAMS];
-    TestUnitTask* m_task = nullptr;   // the base owns it as the sync task
+    TestUnitTask* m_task = nullptr;   // owned by the base
 };
+
+inline DeviceBaseBall* MakeTestUnit(const FamilyRecord&, UiBall* parent, int32_t slot, const char* name, int32_t)
+{
+    auto ball = std::make_unique<TestUnitBall>(slot, name);
+    return ball->Create(parent) ? ball.release() : nullptr;
+}
 
 }  // namespace devtest

@@ -93,6 +93,8 @@ protected:
     }
     void TearDown() override
     {
+        if (ball)
+            ball->Shutdown();   // as the slot owner does: the task stops while the family's part is whole
         ball.reset();
         screen.DetachRoot();
         UiTheme::SetCurrent(nullptr);

@@ -1,12 +1,11 @@
 #pragma once
 // The synchronisation task of the test device family: System Exclusive over the serial port its
 // device ball is bound to, claimed through the root's port table. Its thread requests the
-// parameter block after every (re)synchronisation, mirrors the dumps the unit sends and follows
-// the faders; operator changes go out as 0x22 messages (the base's SendParamData).
+// parameter block after every (re)synchronisation, mirrors the dumps the unit sends in the base's
+// parameter mirror and follows the faders; operator changes go out as 0x22 messages (the base's
+// SendParamData).
 #include "comm/port/ComPortHost.h"
-#include "comm/sync/ParamDirtyMap.h"
 #include "comm/sync/SyncBaseTask.h"
-#include "comm/sync/SyncHost.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
 
@@ -23,15 +22,9 @@ public:
     static constexpr uint8_t UNIT = 0x10;
     static constexpr uint32_t PASS_MS = 10;
 
-    explicit TestUnitTask(DeviceBaseBall* ball) : SyncBaseTask(ball), m_ball(ball), m_changed(PARAMS)
+    explicit TestUnitTask(DeviceBaseBall* ball) : SyncBaseTask(ball), m_ball(ball)
     {
         SetSysExAddress(UNIT, SysEx::MODEL_WREN);
-    }
-    ~TestUnitTask() override
-    {
-        Stop();
-        if (ComPortHost* ports = Ports())
-            ports->UnclaimAllComPorts(this);
     }
 
     bool SendMidi(const uint8_t* bytes, int length) override
@@ -47,32 +40,12 @@ public:
             length = 0;
         return length > 0 && ports->ReadPort(this, m_port, buffer, length);
     }
-    int32_t GetParamValue(uint8_t type, uint8_t group, int32_t id) override
-    {
-        return Valid(type, group, id) ? m_values[id] : 0;
-    }
-    void SetParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value) override
-    {
-        if (!Valid(type, group, id))
-            return;
-        m_values[id] = value;
-        m_changed.Mark(id);
-        m_refresh = true;
-    }
-
-    // UI thread: the changed ids since the last call (copied and cleared under the mutex).
-    void TakeChanges(ParamDirtyMap& out)
-    {
-        Mutex::Key key(GetMutex());
-        m_changed.TakeInto(out);
-    }
 
     int Act() override
     {
         uint8_t bytes[256];
         while (!IsStopping()) {
             const int16_t port = m_ball->GetPortNumber();   // before the task mutex: the ball's lock
-            bool refresh = false;
             {
                 Mutex::Key key(GetMutex());
                 ComPortHost* ports = Ports();
@@ -85,22 +58,19 @@ public:
                         SendParamRequest(TYPE, GROUP, 0, PARAMS);
                 }
                 PollFaders();
-                refresh = m_refresh;
-                m_refresh = false;
                 passes.fetch_add(1);
             }
-            if (refresh)
-                if (SyncHost* host = SyncHost::Get())
-                    host->PostParamRefresh();
+            PostParamRefresh();
             Sleep(PASS_MS);
         }
+        if (ComPortHost* ports = Ports())
+            ports->UnclaimAllComPorts(this);
         return 0;
     }
 
     std::atomic<int> passes{0};
 
 private:
-    static bool Valid(uint8_t type, uint8_t group, int32_t id) { return type == TYPE && group == GROUP && id >= 0 && id < PARAMS; }
     static ComPortHost* Ports()
     {
         DeviceHost* host = DeviceHost::Get();
@@ -108,10 +78,7 @@ private:
     }
 
     DeviceBaseBall* m_ball;
-    int16_t m_port = -1;              // task thread, mutex held
-    int32_t m_values[PARAMS] = {};    // guarded by the task mutex, as the two below
-    ParamDirtyMap m_changed;
-    bool m_refresh = false;
+    int16_t m_port = -1;   // task thread, mutex held
 };
 
 }  // namespace devtest

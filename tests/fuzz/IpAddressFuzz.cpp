@@ -1,5 +1,5 @@
 // Address texts as an operator types them or a settings file holds them.
-#include "device/DeviceBaseBall.h"
+#include "comm/net/IpAddressText.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,14 +9,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);   // stops at an embedded zero
     int32_t octets[4] = {-1, -1, -1, -1};
-    if (DeviceBaseBall::ParseIpAddress(text.c_str(), octets)) {
+    if (IpAddressText::ParseIpAddress(text.c_str(), octets)) {
         for (int32_t o : octets)
             if (o < 0 || o > 255)
                 std::abort();
     }
-    DeviceBaseBall::IsValidIpAddress(text.c_str(), octets);
-    DeviceBaseBall::IsValidGateway(text.c_str(), octets);
-    if (DeviceBaseBall::IsValidSubnetMask(text.c_str(), octets) && (octets[0] == 0 || octets[3] == 255))
+    IpAddressText::IsValidIpAddress(text.c_str(), octets);
+    IpAddressText::IsValidGateway(text.c_str(), octets);
+    if (IpAddressText::IsValidSubnetMask(text.c_str(), octets) && (octets[0] == 0 || octets[3] == 255))
         std::abort();
     return 0;
 }

@@ -4,7 +4,7 @@
 #include "platform/posix/TickClock.h"
 #include "device/DeviceBaseBall.h"
 #include "shell/DebugLineRing.h"
-#include "shell/FamilyPlaceholderBall.h"
+#include "device/family/FamilyPlaceholderBall.h"
 #include "shell/HelmDeviceBall.h"
 #include "shell/MemorySettings.h"
 #include "shell/PortTable.h"

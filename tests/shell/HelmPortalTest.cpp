@@ -3,7 +3,7 @@
 #include "device/DeviceBaseBall.h"
 #include "hosts/headless/UiHostHeadless.h"
 #include "shell/AutoLogStatus.h"
-#include "shell/DeviceFactoryTable.h"
+#include "shell/FamilyTable.h"
 #include "device/DeviceType.h"
 #include "shell/HelmAutoTask.h"
 #include "shell/HelmBall.h"
@@ -29,7 +29,7 @@ public:
     int32_t error = 0;
     int32_t warning = 0;
 
-    static DeviceBaseBall* Make(HelmBall* root, int32_t slot, const char* name, int32_t type)
+    static DeviceBaseBall* Make(const FamilyRecord&, UiBall* root, int32_t slot, const char* name, int32_t type)
     {
         auto* ball = new LevelBall(type, slot, name);
         ball->Create(root);
@@ -54,7 +54,10 @@ class PortalTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(DeviceFactoryTable::Register(DEVICE_HERON, &LevelBall::Make));
+        heron = *FamilyTable::Find(DEVICE_HERON);
+        heron.factory = &LevelBall::Make;
+        oldHeron = FamilyTable::Replace(&heron);
+        ASSERT_NE(oldHeron, nullptr);
         settings.WriteSettingString("HelmSetup", "Device1", "0001_Heron_1");
         settings.WriteSettingString("HelmSetup", "Device2", "0002_Heron_1");
         helm = std::make_unique<HelmBall>(HelmBall::HW_DESKTOP, &settings);
@@ -68,10 +71,13 @@ protected:
     void TearDown() override
     {
         helm.reset();
-        DeviceFactoryTable::Register(DEVICE_HERON, nullptr);
+        FamilyTable::Replace(oldHeron);
     }
 
     HelmPortal& Portal() { return helm->GetPortal(); }
+
+    FamilyRecord heron;
+    const FamilyRecord* oldHeron = nullptr;
     LevelBall& Slot(int slot) { return *static_cast<LevelBall*>(helm->GetDeviceBall(slot)); }
 
     std::vector<uint8_t> Render()

@@ -17,6 +17,15 @@ TEST(ParamDirtyMap, MarksWithinItsIdsAndWalksInOrder)
     EXPECT_FALSE(map.IsMarked(20));
     EXPECT_FALSE(map.IsMarked(-1));
 
+    map.Unmark(8);
+    map.Unmark(20);   // outside: ignored
+    map.Unmark(-1);
+    EXPECT_FALSE(map.IsMarked(8));
+    EXPECT_TRUE(map.IsMarked(7));   // its neighbour in the same byte stays
+    EXPECT_TRUE(map.Mark(8));       // marked anew
+    EXPECT_FALSE(map.Mark(8));      // already marked
+    EXPECT_FALSE(map.Mark(20));
+
     ParamDirtyMap copy(0);
     map.TakeInto(copy);
     EXPECT_FALSE(map.Any());

@@ -27,14 +27,17 @@ constexpr int PARAMS = 64;
 
 // The family: its link is a serial port that only its own thread reads; writes come from its
 // thread and, through the locked operations, from the test's thread under the task mutex.
-class SerialUnitTask : public MirrorTask {
+class SerialUnitTask : public FakeMirrorTask {
 public:
-    SerialUnitTask(SyncOwner* owner, ComSerialPort& port) : MirrorTask(owner), m_port(port) {}
+    SerialUnitTask(SyncOwner* owner, ComSerialPort& port) : FakeMirrorTask(owner), m_port(port)
+    {
+        WithGroup(TYPE, GROUP, PARAMS);
+    }
     ~SerialUnitTask() override { Stop(); }
 
     bool SendMidi(const uint8_t* bytes, int length) override
     {
-        MirrorTask::SendMidi(bytes, length);   // keeps a record
+        FakeMirrorTask::SendMidi(bytes, length);   // keeps a record
         return m_port.Write(bytes, length);
     }
     bool ReceiveMidi(uint8_t* buffer, int capacity, int& length) override
@@ -49,10 +52,8 @@ public:
     {
         uint8_t bytes[512];
         while (!IsStopping()) {
-            bool changed = false;
             {
                 Mutex::Key key(GetMutex());
-                const int before = stores;
                 int length = 0;
                 while (ReceiveMidi(bytes, sizeof bytes, length))
                     ParseMidi(bytes, length);
@@ -61,12 +62,9 @@ public:
                 RefreshJoystickSetup();
                 PollFaders();
                 PollJoystick();
-                changed = stores != before;
                 passes.fetch_add(1);
             }
-            if (changed)
-                if (SyncHost* host = SyncHost::Get())
-                    host->PostParamRefresh();
+            PostParamRefresh();
             Sleep(10);
         }
         return 0;

@@ -2,10 +2,14 @@
 
 #include "tests/comm/SyncTestKit.h"
 #include "tests/support/SysLogCapture.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -16,7 +20,12 @@ constexpr uint8_t GROUP = 1;
 
 class SyncBaseTaskTest : public ::testing::Test {
 protected:
-    SyncBaseTaskTest() { owner.groups[{ TYPE, GROUP }] = true; }
+    SyncBaseTaskTest()
+    {
+        owner.groups[{ TYPE, GROUP }] = true;
+        // Past the text ids 0..255, so that a store beyond them would show.
+        task.WithGroup(TYPE, GROUP, 512).WithGroup(TYPE + 1, 0, 256);
+    }
 
     static Bytes ParamDump(uint8_t model, int firstId, const std::vector<int32_t>& values)
     {
@@ -52,14 +61,14 @@ protected:
 
     FakeHost host;
     FakeOwner owner;
-    MirrorTask task{ &owner };
+    FakeMirrorTask task{ &owner };
 };
 
 // ---- the change path ----------------------------------------------------------------------------
 
 TEST_F(SyncBaseTaskTest, ChangeToTheSameValueSendsNothing)
 {
-    task.mirror[{ TYPE, GROUP, 7 }] = 42;
+    task.Seed(TYPE, GROUP, 7, 42);
     Assign(0, 7);
     task.ChangeParamValueLocked(TYPE, GROUP, 7, 42);
     EXPECT_TRUE(task.sent.empty());
@@ -100,6 +109,52 @@ TEST_F(SyncBaseTaskTest, ChangedBitmapsCollectInAscendingOrder)
         EXPECT_TRUE(ids.empty());
 }
 
+// What raises the refresh request, and that one post answers it until the next store.
+TEST_F(SyncBaseTaskTest, StoresRaiseOneRefreshUntilItIsPosted)
+{
+    const Bytes dump = ParamDump(SysEx::MODEL_WREN, 20, { 3, 4 });
+    const struct { const char* name; std::function<void()> act; bool raised; } cases[] = {
+        { "an operator's new value", [&] { task.ChangeParamValueLocked(TYPE, GROUP, 7, 50); }, true },
+        { "the value already there", [&] { task.ChangeParamValueLocked(TYPE, GROUP, 7, 50); }, false },
+        { "a parameter outside the mirror", [&] { task.ChangeParamValueLocked(TYPE, 9, 7, 50); }, false },
+        { "a dump from the device", [&] { task.ParseMidi(dump.data(), static_cast<int>(dump.size())); }, true },
+        { "a text", [&] { task.SetParamString(TYPE, GROUP, 30, 33, "ab"); }, true },
+        { "the family's own request", [&] { task.RequestParamRefresh(); }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.refreshes = 0;
+        c.act();
+        EXPECT_EQ(task.PostParamRefresh(), c.raised);
+        EXPECT_EQ(host.refreshes, c.raised ? 1 : 0);
+        EXPECT_FALSE(task.PostParamRefresh());   // answered
+        EXPECT_EQ(host.refreshes, c.raised ? 1 : 0);
+    }
+}
+
+TEST_F(SyncBaseTaskTest, PeekReadsTheMirrorWithoutTheMutexAndOnlyItsParameters)
+{
+    task.Seed(TYPE, GROUP, 300, -7);
+    // Another thread holds the mutex until the reads are done, or gives up after a while.
+    std::atomic<bool> held{ false }, read{ false }, readWhileHeld{ false };
+    std::thread holder([&] {
+        Mutex::Key key(task.GetMutex());
+        held = true;
+        readWhileHeld = WaitFor([&] { return read.load(); }, 5000);
+    });
+    EXPECT_TRUE(WaitFor([&] { return held.load(); }));
+    int32_t value = 0;
+    EXPECT_TRUE(task.PeekParamValue(TYPE, GROUP, 300, value));
+    EXPECT_EQ(value, -7);
+    value = 5;
+    EXPECT_FALSE(task.PeekParamValue(TYPE, GROUP, 512, value));
+    EXPECT_FALSE(task.PeekParamValue(TYPE, GROUP + 1, 0, value));
+    EXPECT_EQ(value, 5);
+    read = true;
+    holder.join();
+    EXPECT_TRUE(readWhileHeld);
+}
+
 TEST_F(SyncBaseTaskTest, FaderMaskKeepsTheMovingFaderStill)
 {
     Assign(0, 7);
@@ -123,13 +178,14 @@ TEST_F(SyncBaseTaskTest, DumpFrom250StoresUpTo255Only)
     for (int32_t id = 250; id <= 255; ++id)
         EXPECT_EQ(task.GetParamValue(TYPE, GROUP, id), id - 249) << id;
     for (int32_t id = 256; id < 260; ++id)
-        EXPECT_EQ(task.mirror.count({ TYPE, GROUP, id }), 0u) << id;
+        EXPECT_EQ(task.GetParamValue(TYPE, GROUP, id), 0) << id;
     EXPECT_EQ(task.stores, 6);
+    EXPECT_EQ(task.CollectChanges().at({ TYPE, GROUP }), (std::vector<int32_t>{ 250, 251, 252, 253, 254, 255 }));
 }
 
 TEST_F(SyncBaseTaskTest, DumpStoresOnlyChangedValuesAndMovesFaders)
 {
-    task.mirror[{ TYPE, GROUP, 11 }] = 5;
+    task.Seed(TYPE, GROUP, 11, 5);
     Assign(3, 12);
     Assign(5, 40);   // outside the dump
     const Bytes m = ParamDump(SysEx::MODEL_WREN, 10, { 1, 5, -1 });
@@ -158,9 +214,9 @@ TEST_F(SyncBaseTaskTest, DispatcherIgnoresOtherFamiliesAndShortDumps)
 }
 
 // A family that counts which handler each command reaches.
-class HandlerTask : public MirrorTask {
+class HandlerTask : public FakeMirrorTask {
 public:
-    using MirrorTask::MirrorTask;
+    using FakeMirrorTask::FakeMirrorTask;
     std::vector<int> calls;
 
 protected:
@@ -196,11 +252,11 @@ TEST_F(SyncBaseTaskTest, ParamStringStopsAtZeroAndAt255)
 {
     const int32_t values[] = { 72, 105, 0, 33 };
     for (int i = 0; i < 4; ++i)
-        task.mirror[{ TYPE, GROUP, i }] = values[i];
+        task.Seed(TYPE, GROUP, i, values[i]);
     EXPECT_EQ(task.GetParamString(TYPE, GROUP, 0, 3), "Hi");
     EXPECT_EQ(task.GetParamString(TYPE, GROUP, 3, 3), "!");
-    task.mirror[{ TYPE, GROUP, 255 }] = 'A';
-    task.mirror[{ TYPE, GROUP, 256 }] = 'B';
+    task.Seed(TYPE, GROUP, 255, 'A');
+    task.Seed(TYPE, GROUP, 256, 'B');
     EXPECT_EQ(task.GetParamString(TYPE, GROUP, 255, 300), "A");
 }
 
@@ -208,10 +264,9 @@ TEST_F(SyncBaseTaskTest, SetParamStringStoresPaddingAndSends)
 {
     task.SetParamString(TYPE, GROUP, 10, 14, "abc");
     EXPECT_EQ(task.GetParamString(TYPE, GROUP, 10, 14), "abc");
-    for (int32_t id = 13; id <= 14; ++id) {
-        EXPECT_EQ(task.mirror.count({ TYPE, GROUP, id }), 1u);
+    EXPECT_EQ(task.CollectChanges().at({ TYPE, GROUP }), (std::vector<int32_t>{ 10, 11, 12, 13, 14 }));
+    for (int32_t id = 13; id <= 14; ++id)
         EXPECT_EQ(task.GetParamValue(TYPE, GROUP, id), 0);
-    }
     ASSERT_EQ(task.sent.size(), 1u);
     EXPECT_EQ(task.sent[0], (Bytes{ 0xF0, 0x00, 0x3C, 0x21, 0x10, 0x4F, 0x22, TYPE, GROUP, 0x00, 0x0A,
                                     0x00, 'a', 0x00, 'b', 0x00, 'c', 0x00, 0x00, 0xF7 }));
@@ -369,7 +424,7 @@ TEST_F(SyncBaseTaskTest, WindowFaderMovesWithinItsWindow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        task.mirror[{ TYPE, GROUP, 7 }] = c.centre;
+        task.Seed(TYPE, GROUP, 7, c.centre);
         FaderAssignment none;
         task.SetFaderAssign(0, none);
         task.ApplyFaderAssigns();

@@ -5,7 +5,7 @@
 
 #include <string>
 
-class HelmBall;
+struct FamilyRecord;
 
 // The device ball of a family whose own ball is not part of this program yet: it binds the
 // device's services or port like any device ball and shows the family and the device name with a
@@ -15,10 +15,10 @@ public:
     FamilyPlaceholderBall(int32_t deviceType, int32_t slotIndex, const char* slotName, const char* familyName);
 
     // Places the ball on the root (hidden) and lays out its texts.
-    bool Create(HelmBall* root);
+    bool Create(UiBall* root);
 
-    // The factory every unregistered family's entry uses.
-    static DeviceBaseBall* Make(HelmBall* root, int32_t slot, const char* name, int32_t type);
+    // The factory of every family record that has none of its own.
+    static DeviceBaseBall* Make(const FamilyRecord& family, UiBall* root, int32_t slot, const char* name, int32_t type);
 
     const std::string& NoteText() const { return m_noteText; }
 

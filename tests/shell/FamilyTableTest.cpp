@@ -1,8 +1,8 @@
-#include "shell/DeviceFactoryTable.h"
+#include "shell/FamilyTable.h"
 
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceType.h"
-#include "shell/FamilyPlaceholderBall.h"
+#include "device/family/FamilyPlaceholderBall.h"
 #include "shell/HelmBall.h"
 #include "shell/MemorySettings.h"
 
@@ -19,7 +19,7 @@ public:
 
 int32_t g_madeType = -1;
 
-DeviceBaseBall* MakeOwn(HelmBall* root, int32_t slot, const char* name, int32_t type)
+DeviceBaseBall* MakeOwn(const FamilyRecord&, UiBall* root, int32_t slot, const char* name, int32_t type)
 {
     g_madeType = type;
     auto* ball = new OwnBall(type, slot, name);
@@ -29,7 +29,7 @@ DeviceBaseBall* MakeOwn(HelmBall* root, int32_t slot, const char* name, int32_t 
 
 }  // namespace
 
-TEST(DeviceFactoryTable, FamiliesWithoutTheirFactoryGetThePlaceholder)
+TEST(FamilyTable, FamiliesWithoutTheirFactoryGetThePlaceholder)
 {
     HelmBall helm(HelmBall::HW_DESKTOP, nullptr);
     ASSERT_TRUE(helm.Create(10, 0, 0, 640, 480, 0, true, nullptr));
@@ -43,11 +43,14 @@ TEST(DeviceFactoryTable, FamiliesWithoutTheirFactoryGetThePlaceholder)
     };
     for (const auto& f : families) {
         SCOPED_TRACE(f.type);
-        EXPECT_STREQ(DeviceFactoryTable::FamilyName(f.type), f.family);
-        EXPECT_FALSE(DeviceFactoryTable::IsRegistered(f.type));
-        const DeviceFactory factory = DeviceFactoryTable::Find(f.type);
+        EXPECT_STREQ(FamilyTable::FamilyName(f.type), f.family);
+        const FamilyRecord* record = FamilyTable::Find(f.type);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->deviceType, f.type);
+        EXPECT_EQ(record->factory, nullptr);
+        const DeviceFactory factory = FamilyTable::FactoryFor(f.type);
         ASSERT_NE(factory, nullptr);
-        std::unique_ptr<DeviceBaseBall> ball(factory(&helm, 4, "0001_Some_1", f.type));
+        std::unique_ptr<DeviceBaseBall> ball(factory(*record, &helm, 4, "0001_Some_1", f.type));
         auto* placeholder = dynamic_cast<FamilyPlaceholderBall*>(ball.get());
         ASSERT_NE(placeholder, nullptr);
         EXPECT_EQ(ball->GetDeviceType(), f.type);
@@ -61,15 +64,23 @@ TEST(DeviceFactoryTable, FamiliesWithoutTheirFactoryGetThePlaceholder)
     }
     for (int32_t type : {0, 1, 20, -1}) {
         SCOPED_TRACE(type);
-        EXPECT_EQ(DeviceFactoryTable::FamilyName(type), nullptr);
-        EXPECT_EQ(DeviceFactoryTable::Find(type), nullptr);
-        EXPECT_FALSE(DeviceFactoryTable::Register(type, &MakeOwn));
+        EXPECT_EQ(FamilyTable::FamilyName(type), nullptr);
+        EXPECT_EQ(FamilyTable::Find(type), nullptr);
+        EXPECT_EQ(FamilyTable::FactoryFor(type), nullptr);
+        FamilyRecord stray;
+        stray.deviceType = type;
+        stray.factory = &MakeOwn;
+        EXPECT_EQ(FamilyTable::Replace(&stray), nullptr);
+        EXPECT_EQ(FamilyTable::Find(type), nullptr);
     }
 }
 
-TEST(DeviceFactoryTable, ARegisteredFactoryMakesTheSlotBall)
+TEST(FamilyTable, ARecordsFactoryMakesTheSlotBall)
 {
-    ASSERT_TRUE(DeviceFactoryTable::Register(DEVICE_KITE_GEN2, &MakeOwn));
+    FamilyRecord own = *FamilyTable::Find(DEVICE_KITE_GEN2);
+    own.factory = &MakeOwn;
+    const FamilyRecord* old = FamilyTable::Replace(&own);
+    ASSERT_NE(old, nullptr);
     MemorySettings* none = nullptr;
     HelmBall helm(HelmBall::HW_DESKTOP, none);
     ASSERT_TRUE(helm.Create(10, 0, 0, 640, 480, 0, true, nullptr));
@@ -79,6 +90,6 @@ TEST(DeviceFactoryTable, ARegisteredFactoryMakesTheSlotBall)
     EXPECT_NE(dynamic_cast<OwnBall*>(helm.GetDeviceBall(2)), nullptr);
     EXPECT_EQ(g_madeType, DEVICE_KITE_GEN2);   // the mainframe's factory learns the type
     EXPECT_NE(dynamic_cast<FamilyPlaceholderBall*>(helm.GetDeviceBall(3)), nullptr);
-    DeviceFactoryTable::Register(DEVICE_KITE_GEN2, nullptr);
-    EXPECT_FALSE(DeviceFactoryTable::IsRegistered(DEVICE_KITE_GEN2));
+    EXPECT_EQ(FamilyTable::Replace(old), &own);
+    EXPECT_EQ(FamilyTable::Find(DEVICE_KITE_GEN2), old);
 }

@@ -1,8 +1,8 @@
-// The device ball's address-entry validators against Python's ipaddress module
+// The address-entry parser and validators against Python's ipaddress module
 // (tests/sim/ip_oracle.py), over a few thousand generated texts: valid and near-valid addresses,
 // netmasks and near misses, with blanks, stray characters, extra or missing parts, signs, big
 // numbers and leading zeros.
-#include "device/DeviceBaseBall.h"
+#include "comm/net/IpAddressText.h"
 
 #include "tests/support/TestPaths.h"
 
@@ -66,7 +66,7 @@ std::vector<Verdict> AskOracle(int count, int seed)
     return verdicts;
 }
 
-TEST(IpAddressOracle, ValidatorsAgreeWithPythonsIpaddress)
+TEST(IpAddressText, ValidatorsAgreeWithPythonsIpaddress)
 {
     const std::vector<Verdict> verdicts = AskOracle(4000, 20261214);
     ASSERT_EQ(verdicts.size(), 4000u);
@@ -74,15 +74,15 @@ TEST(IpAddressOracle, ValidatorsAgreeWithPythonsIpaddress)
     for (const Verdict& v : verdicts) {
         SCOPED_TRACE("\"" + v.text + "\"");
         int32_t octets[4] = {-1, -1, -1, -1};
-        ASSERT_EQ(DeviceBaseBall::ParseIpAddress(v.text.c_str(), octets), v.parse);
+        ASSERT_EQ(IpAddressText::ParseIpAddress(v.text.c_str(), octets), v.parse);
         if (v.parse) {
             ++parsed;
             for (int i = 0; i < 4; ++i)
                 EXPECT_EQ(octets[i], v.octets[i]);
         }
-        EXPECT_EQ(DeviceBaseBall::IsValidIpAddress(v.text.c_str(), octets), v.ip);
-        EXPECT_EQ(DeviceBaseBall::IsValidGateway(v.text.c_str(), octets), v.gateway);
-        EXPECT_EQ(DeviceBaseBall::IsValidSubnetMask(v.text.c_str(), octets), v.mask);
+        EXPECT_EQ(IpAddressText::IsValidIpAddress(v.text.c_str(), octets), v.ip);
+        EXPECT_EQ(IpAddressText::IsValidGateway(v.text.c_str(), octets), v.gateway);
+        EXPECT_EQ(IpAddressText::IsValidSubnetMask(v.text.c_str(), octets), v.mask);
         masks += v.mask;
     }
     // The generator covers both sides of every rule.
@@ -91,18 +91,18 @@ TEST(IpAddressOracle, ValidatorsAgreeWithPythonsIpaddress)
     EXPECT_GT(masks, 100);
 }
 
-TEST(IpAddressOracle, FailedParseLeavesTheNumbersAlone)
+TEST(IpAddressText, FailedParseLeavesTheNumbersAlone)
 {
     const char* texts[] = {"1.2.3", "1.2.3.256", "1.2.3.4.", "a.b.c.d", "", "1.2.3.4x", "99999999999.1.1.1"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         int32_t octets[4] = {7, 7, 7, 7};
-        EXPECT_FALSE(DeviceBaseBall::ParseIpAddress(text, octets));
+        EXPECT_FALSE(IpAddressText::ParseIpAddress(text, octets));
         for (int32_t o : octets)
             EXPECT_EQ(o, 7);
     }
     int32_t octets[4];
-    EXPECT_FALSE(DeviceBaseBall::ParseIpAddress(nullptr, octets));
+    EXPECT_FALSE(IpAddressText::ParseIpAddress(nullptr, octets));
 }
 
 }  // namespace

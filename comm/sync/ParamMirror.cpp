@@ -1,0 +1,132 @@
+#include "comm/sync/ParamMirror.h"
+
+#include <algorithm>
+#include <bit>
+
+ParamMirror::ParamMirror() = default;
+ParamMirror::~ParamMirror() = default;
+
+bool ParamMirror::AddGroup(uint8_t type, uint8_t group, int32_t idCount)
+{
+    if (idCount < 1 || idCount > MAX_GROUP_IDS || Find(type, group))
+        return false;
+    std::unique_ptr<GroupsOfType>& groups = m_byType[type];
+    if (!groups)
+        groups = std::make_unique<GroupsOfType>();   // all null
+    auto added = std::make_unique<Group>(type, group, idCount);
+    (*groups)[group] = added.get();
+    const auto at = std::upper_bound(m_byRank.begin(), m_byRank.end(), added->Key(),
+                                     [](uint16_t key, const std::unique_ptr<Group>& g) { return key < g->Key(); });
+    m_byRank.insert(at, std::move(added));
+    m_changedRanks.assign((m_byRank.size() + 63) / 64, 0);
+    for (size_t r = 0; r < m_byRank.size(); ++r) {
+        Group& g = *m_byRank[r];
+        g.rank = static_cast<uint32_t>(r);
+        if (!g.marked.empty())
+            m_changedRanks[r / 64] |= uint64_t{1} << (r % 64);
+    }
+    return true;
+}
+
+bool ParamMirror::AddDependant(const ParamAddress& source, const ParamAddress& dependant)
+{
+    Group* from = Find(source.type, source.group);
+    Group* to = Find(dependant.type, dependant.group);
+    if (!from || !to || !from->Holds(source.id) || !to->Holds(dependant.id))
+        return false;
+    const auto at = std::upper_bound(from->dependants.begin(), from->dependants.end(), source.id,
+                                     [](int32_t id, const Dependant& d) { return id < d.sourceId; });
+    from->dependants.insert(at, Dependant{source.id, to, dependant.id});
+    return true;
+}
+
+ParamMirror::Group* ParamMirror::Find(uint8_t type, uint8_t group) const
+{
+    const std::unique_ptr<GroupsOfType>& groups = m_byType[type];
+    return groups ? (*groups)[group] : nullptr;
+}
+
+bool ParamMirror::Has(uint8_t type, uint8_t group, int32_t id) const
+{
+    const Group* g = Find(type, group);
+    return g && g->Holds(id);
+}
+
+int32_t ParamMirror::Get(uint8_t type, uint8_t group, int32_t id) const
+{
+    int32_t value = 0;
+    Peek(type, group, id, value);
+    return value;
+}
+
+bool ParamMirror::Peek(uint8_t type, uint8_t group, int32_t id, int32_t& value) const
+{
+    const Group* g = Find(type, group);
+    if (!g || !g->Holds(id))
+        return false;
+    value = g->values[static_cast<size_t>(id)].load(std::memory_order_relaxed);
+    return true;
+}
+
+bool ParamMirror::Set(uint8_t type, uint8_t group, int32_t id, int32_t value)
+{
+    Group* g = Find(type, group);
+    if (!g || !g->Holds(id))
+        return false;
+    g->values[static_cast<size_t>(id)].store(value, std::memory_order_relaxed);
+    MarkIn(*g, id);
+    if (!g->dependants.empty()) {
+        const auto [first, last] = std::equal_range(
+            g->dependants.begin(), g->dependants.end(), Dependant{id, nullptr, 0},
+            [](const Dependant& a, const Dependant& b) { return a.sourceId < b.sourceId; });
+        for (auto d = first; d != last; ++d)
+            MarkIn(*d->group, d->id);
+    }
+    return true;
+}
+
+bool ParamMirror::Mark(uint8_t type, uint8_t group, int32_t id)
+{
+    Group* g = Find(type, group);
+    if (!g || !g->Holds(id))
+        return false;
+    MarkIn(*g, id);
+    return true;
+}
+
+void ParamMirror::MarkIn(Group& group, int32_t id)
+{
+    if (!group.changed.Mark(id))
+        return;
+    if (group.marked.empty())
+        m_changedRanks[group.rank / 64] |= uint64_t{1} << (group.rank % 64);
+    group.marked.push_back(id);
+}
+
+void ParamMirror::TakeChanges(std::vector<ParamAddress>& out)
+{
+    out.clear();
+    for (size_t word = 0; word < m_changedRanks.size(); ++word) {
+        for (uint64_t ranks = m_changedRanks[word]; ranks != 0; ranks &= ranks - 1)
+            TakeGroup(*m_byRank[word * 64 + static_cast<size_t>(std::countr_zero(ranks))], out);
+        m_changedRanks[word] = 0;
+    }
+}
+
+void ParamMirror::TakeGroup(Group& g, std::vector<ParamAddress>& out)
+{
+    const size_t mapBytes = (static_cast<size_t>(g.changed.GetIdCount()) + 7) / 8;
+    if (g.marked.size() * 4 >= mapBytes) {
+        // With a mark in every 4 bytes of the map or more, walking the map beats sorting the marks.
+        g.changed.ForEach([&](int32_t id) { out.push_back(ParamAddress{g.type, g.group, id}); });
+        g.changed.Clear();
+    } else {
+        if (g.marked.size() > 1)
+            std::sort(g.marked.begin(), g.marked.end());
+        for (int32_t id : g.marked) {
+            out.push_back(ParamAddress{g.type, g.group, id});
+            g.changed.Unmark(id);
+        }
+    }
+    g.marked.clear();
+}
