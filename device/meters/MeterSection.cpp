@@ -126,7 +126,7 @@ MeterStrip* MeterSection::AddStrip(const char* label, uint8_t meterId, const UiR
     if (lampSettings) {
         strip->SetLamp(m_stripLampColor, MeterStrip::NO_LAMP_INDEX);
         strip->SetBrightness(m_stripBrightness, MeterStrip::DEFAULT_MINIMUM_OPACITY);
-    } else if (m_stripBarColor != MeterStrip::USE_LIT_IMAGE) {
+    } else if (m_type != MeterStrip::TYPE_NARROW && m_stripBarColor != MeterStrip::USE_LIT_IMAGE) {
         strip->SetBarColor(m_stripBarColor);
     }
     m_strips.push_back(std::move(strip));
