@@ -47,10 +47,14 @@ void EqCurve::ComputeResponse(const EqBandList& list)
     if (n <= 0)
         return;
     std::array<std::complex<double>, POINT_COUNT> H;
+    std::array<std::complex<double>, POINT_COUNT> z1;   // e^(-jw) of each point
     std::fill(H.begin(), H.begin() + n, std::complex<double>(1.0, 0.0));
     // Without a sample rate no band can be designed: the curve stays flat.
     const double fs = list.sampleRate;
     const int bands = fs > 0.0 ? std::clamp<int>(list.bandCount, 0, EqBandList::MAX_BANDS) : 0;
+    if (bands > 0)
+        for (int32_t i = 0; i < n; ++i)
+            z1[static_cast<size_t>(i)] = std::polar(1.0, -TWO_PI * m_frequency[static_cast<size_t>(i)] / fs);
     for (int b = 0; b < bands; ++b) {
         const EqBandList::Band& band = list.bands[b];
         if (band.step < 0 || band.step >= POINT_COUNT)
@@ -65,14 +69,11 @@ void EqCurve::ComputeResponse(const EqBandList& list)
         section.SetFrequency(m_frequency[static_cast<size_t>(band.step)]);
         section.SetGainDb(band.gain);
         const EqBiquad c = section.GetCoefficients();
-        for (int32_t i = 0; i < n; ++i) {
-            const double w = TWO_PI * m_frequency[static_cast<size_t>(i)] / fs;
-            const std::complex<double> z1 = std::polar(1.0, -w);
-            H[static_cast<size_t>(i)] *= c.At(z1, z1 * z1);
-        }
+        for (size_t i = 0; i < static_cast<size_t>(n); ++i)
+            H[i] *= c.At(z1[i], z1[i] * z1[i]);
     }
     for (int32_t i = 0; i < n; ++i)
-        m_response[static_cast<size_t>(i)] = 20.0 * std::log10(std::abs(H[static_cast<size_t>(i)]));
+        m_response[static_cast<size_t>(i)] = 10.0 * std::log10(std::norm(H[static_cast<size_t>(i)]));   // 20 log10 |H|
 }
 
 int32_t EqCurve::PointToX(int32_t point, const EqBandList& list) const
@@ -95,10 +96,13 @@ void EqCurve::DrawCurve(int32_t x, int32_t y, ImageView& canvas, const EqBandLis
     const UiColor color = theme->Color(colorIndex);
     if (color == UiTheme::NO_COLOR)
         return;
+    std::vector<int32_t>& rows = m_rows;
+    rows.clear();
     for (int32_t c = 0; c < w; ++c) {
         const int32_t k = w < p ? (w == 1 ? 0 : c * (p - 1) / (w - 1)) : c * p / w;
-        m_plot.FillColumn(x, y, canvas, c, m_response[static_cast<size_t>(k)], color, opacity);
+        rows.push_back(m_plot.DbToY(m_response[static_cast<size_t>(k)]));
     }
+    m_plot.FillColumns(x, y, canvas, rows, color, opacity);
 }
 
 void EqCurve::DrawMarkers(int32_t x, int32_t y, ImageView& canvas, const EqBandList& list) const

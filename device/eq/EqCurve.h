@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class ImageView;
 
@@ -40,4 +41,5 @@ private:
     std::array<double, POINT_COUNT> m_frequency{};
     std::array<double, POINT_COUNT> m_response{};   // dB
     EqPlot m_plot;
+    mutable std::vector<int32_t> m_rows;   // scratch of DrawCurve: each column's row
 };

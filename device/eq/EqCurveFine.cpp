@@ -118,7 +118,7 @@ void EqCurveFine::ComputeResponse(const EqFineBandList& list, double multiplier)
         std::complex<double> product(1.0, 0.0);
         for (int b = 0; b < bands; ++b)
             product *= m_bandResponse[static_cast<size_t>(b)][static_cast<size_t>(i)];
-        m_response[static_cast<size_t>(i)] = multiplier * 20.0 * std::log10(std::abs(product));
+        m_response[static_cast<size_t>(i)] = multiplier * 10.0 * std::log10(std::norm(product));   // 20 log10 |H|
     }
 }
 
@@ -141,12 +141,15 @@ void EqCurveFine::DrawCurve(int32_t x, int32_t y, ImageView& canvas, const EqFin
     const UiColor color = theme->Color(colorIndex);
     if (color == UiTheme::NO_COLOR)
         return;
+    std::vector<int32_t>& rows = m_rows;
+    rows.clear();
     for (int32_t c = 0; c < w; ++c) {
         const int32_t k = w < p ? (w == 1 ? 0 : c * (p - 1) / (w - 1)) : c * p / w;
         if (m_frequency[static_cast<size_t>(k)] > DRAW_LIMIT_HZ)
             break;
-        m_plot.FillColumn(x, y, canvas, c, m_response[static_cast<size_t>(k)], color, opacity);
+        rows.push_back(m_plot.DbToY(m_response[static_cast<size_t>(k)]));
     }
+    m_plot.FillColumns(x, y, canvas, rows, color, opacity);
 }
 
 void EqCurveFine::DrawMarkers(int32_t x, int32_t y, ImageView& canvas, const EqFineBandList& list,

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <complex>
 #include <cstdint>
+#include <vector>
 
 class ImageView;
 
@@ -64,4 +65,5 @@ private:
     double m_zSampleRate = 0.0;
     int32_t m_recomputed = 0;
     EqPlot m_plot;
+    mutable std::vector<int32_t> m_rows;   // scratch of DrawCurve: each column's row
 };

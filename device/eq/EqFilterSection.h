@@ -7,10 +7,15 @@
 struct EqBiquad {
     double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
 
-    // H at z = e^(jw), given z^-1 and z^-2.
+    // H at z = e^(jw), given z^-1 and z^-2. The division is written out: the library's complex
+    // division guards against overflows no biquad on the unit circle can reach, at many times the cost.
     std::complex<double> At(std::complex<double> z1, std::complex<double> z2) const
     {
-        return (b0 + b1 * z1 + b2 * z2) / (1.0 + a1 * z1 + a2 * z2);
+        const std::complex<double> n = b0 + b1 * z1 + b2 * z2;
+        const std::complex<double> d = 1.0 + a1 * z1 + a2 * z2;
+        const double scale = 1.0 / (d.real() * d.real() + d.imag() * d.imag());
+        return {(n.real() * d.real() + n.imag() * d.imag()) * scale,
+                (n.imag() * d.real() - n.real() * d.imag()) * scale};
     }
 };
 

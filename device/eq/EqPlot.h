@@ -1,12 +1,14 @@
 #pragma once
 #include "ui/UiColor.h"
+#include "ui/UiRect.h"
 
 #include <cstdint>
+#include <vector>
 
 class ImageView;
 
 // The plot rectangle and dB range the two EQ curves share, with the drawing both do the same way:
-// the dB-to-row mapping, one filled column from 0 dB to a response, and a band marker.
+// the dB-to-row mapping, the columns filled from 0 dB to the response, and a band marker.
 class EqPlot {
 public:
     void SetRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
@@ -14,10 +16,11 @@ public:
 
     // Row of the plot for a value in dB: 0 at or above the maximum, height - 1 at or below the minimum.
     int32_t DbToY(double db) const;
-    // Column `column` of the plot filled from the 0 dB row to the row of `db`, both included.
+    // Plot column c (0 .. rows.size() - 1) filled from the 0 dB row to plot row rows[c], both
+    // included. The area is blended row by row in runs, along memory, with one blend for all.
     // (x, y) is the ball point shown at the canvas's top-left.
-    void FillColumn(int32_t x, int32_t y, ImageView& canvas, int32_t column, double db, UiColor color,
-                    int32_t opacity) const;
+    void FillColumns(int32_t x, int32_t y, ImageView& canvas, const std::vector<int32_t>& rows, UiColor color,
+                     int32_t opacity) const;
     // The band marker (the face of skin style 0) centred on plot point (column, row of `db`).
     void DrawMarker(int32_t x, int32_t y, ImageView& canvas, int32_t column, double db) const;
 
@@ -34,4 +37,5 @@ private:
     int32_t m_x0 = 0, m_y0 = 0, m_x1 = 0, m_y1 = 0;
     double m_minimumDb = -15.0;
     double m_maximumDb = 15.0;
+    mutable std::vector<UiRect> m_runs;   // scratch of FillColumns
 };
