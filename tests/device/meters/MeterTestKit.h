@@ -69,11 +69,13 @@ protected:
         const uint8_t* p = canvas.Row(y) + x * 3;
         return UiRgb(p[0], p[1], p[2]);
     }
-    // Pixel (x, y) of an image with alpha (the alpha byte first).
+    // Pixel (x, y) of a true-colour image (with alpha, the alpha byte comes first).
     static UiColor ImageAt(const ImageBuffer& image, int32_t x, int32_t y)
     {
         const uint8_t* p = image.PixelAt(x, y);
-        return p ? UiRgb(p[1], p[2], p[3]) : 0xFFFFFFFF;
+        if (p && image.HasAlpha())
+            ++p;
+        return p ? UiRgb(p[0], p[1], p[2]) : 0xFFFFFFFF;
     }
     // What a fill of `color` at `opacity` leaves on black.
     static UiColor OnBlack(UiColor color, int32_t opacity)
