@@ -22,7 +22,8 @@ int64_t Db(double db, int32_t u = U)
 
 }  // namespace
 
-// Hand-worked points of every scale function, the Part's edge cases among them.
+// Hand-worked points of every scale function: the ends of each range, the values between and the
+// documented edge cases.
 TEST(MeterStripScale, Functions)
 {
     using S = MeterStrip;
