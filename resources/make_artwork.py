@@ -582,55 +582,102 @@ def make_arrows():
     emit(176, c)
 
 
-# Meter colours
-UNLIT_BG = (30, 32, 34)
-UNLIT_SEG = (52, 55, 58)
-GREEN = (60, 200, 80)
-YELLOW = (232, 206, 40)
-RED = (232, 52, 40)
+# Meter colours: the looks' own green, yellow and red (colour words 0x00FF00, 0x00FFFF, 0x2828FF).
+METER_GREEN = (0, 255, 0)
+METER_YELLOW = (255, 255, 0)
+METER_RED = (255, 40, 40)
+UNLIT_BG = (22, 24, 26)
+UNLIT_SEG = (46, 49, 52)
+YELLOW_FROM_DB = -18.0     # quieter than this the bar is green
+RED_FROM_DB = -6.0         # louder than this it is red
+BLEND_PX = 2.0             # half width of the soft change between two colours
 
 
-def meter_colour(t):
-    """t = 0 at the quiet end, 1 at 0 dB."""
-    if t < 0.78:
-        return GREEN
-    if t < 0.9:
-        return YELLOW
-    return RED
+def segment_scale(d, length):
+    """Pixels from the 0 dB end of a strip `length` long at d dB (the three-segment scale of
+    type-1 strips, 8 units per dB): two thirds of the length for the first 24 dB, two thirds of
+    the rest for the next 16, the remainder for the last 20."""
+    v = int(round(d * 8))
+    if v >= 0:
+        return 0
+    if v <= -480:
+        return length
+    q1 = ((2 * length) // 3) // 24
+    p1 = int(min(-v, 192) // 8 * q1)
+    if v >= -192:
+        return p1
+    q2 = ((2 * (length - p1)) // 3) // 16
+    p2 = int((min(-v, 320) - 192) // 8 * q2 + p1)
+    if v >= -320:
+        return p2
+    return int((-v - 320) * (length - p2) // 160 + p2)
 
 
-def make_meter_pair(unlit_no, lit_no, w, h, vertical, seg=3, gap=1):
+def quadratic_scale(d, length):
+    """Pixels from the 0 dB end at d dB on the quadratic scale of type-0 strips."""
+    if d >= 0:
+        return 0
+    if d < -60:
+        return length
+    s = 1.0 - d / -60.0
+    return int((length - 1) - (length - 1) * s * s)
+
+
+def mix(a, b, t):
+    return tuple(a[k] + (b[k] - a[k]) * t for k in range(3))
+
+
+def zone_colour(distance, red_end, yellow_end):
+    """The lit colour at `distance` pixels from the 0 dB end: red up to the -6 dB point, yellow up
+    to the -18 dB point, green beyond, each change softened over a few pixels."""
+    if distance < red_end - BLEND_PX:
+        return METER_RED
+    if distance < red_end + BLEND_PX:
+        return mix(METER_RED, METER_YELLOW, (distance - red_end + BLEND_PX) / (2 * BLEND_PX))
+    if distance < yellow_end - BLEND_PX:
+        return METER_YELLOW
+    if distance < yellow_end + BLEND_PX:
+        return mix(METER_YELLOW, METER_GREEN, (distance - yellow_end + BLEND_PX) / (2 * BLEND_PX))
+    return METER_GREEN
+
+
+def make_meter_pair(unlit_no, lit_no, w, h, vertical, scale, seg=3, gap=1):
+    """An unlit and a lit image on one segment grid. Vertical strips have their 0 dB end at the
+    top; horizontal strips at their right end, so their colours are placed for a strip as wide as
+    the image (strips use the image from its top-left corner)."""
+    length = h if vertical else w
+    red_end = scale(RED_FROM_DB, length) + 0.5
+    yellow_end = scale(YELLOW_FROM_DB, length) + 0.5
     period = seg + gap
     unlit, lit = Canvas(w, h), Canvas(w, h)
 
-    def fill(canvas, lit_on):
-        def col(x, y):
-            along = y if vertical else x
-            length = h if vertical else w
-            in_seg = (along % period) < seg
-            if not in_seg:
-                return UNLIT_BG if not lit_on else (18, 20, 22)
-            if not lit_on:
-                return UNLIT_SEG
-            t = (h - 1 - along) / max(1, h - 1) if vertical else along / max(1, w - 1)
-            c = meter_colour(t)
-            across = (x / max(1, w - 1)) if vertical else (y / max(1, h - 1))
-            k = 1.08 - 0.16 * across
-            return tuple(min(255, v * k) for v in c)
-        canvas.fill_opaque(lambda x, y: col(x, y))
+    def colour(x, y, lit_on):
+        along = y if vertical else x
+        across = (x + 0.5) / w if vertical else (y + 0.5) / h
+        distance = along + 0.5 if vertical else w - along - 0.5
+        zone = zone_colour(distance, red_end, yellow_end)
+        if (along % period) >= seg:
+            # The gaps between segments: darker than either, with a trace of the zone when lit.
+            return mix((12, 13, 14), zone, 0.12) if lit_on else UNLIT_BG
+        # A rounded shade across the strip: brightest a third of the way over.
+        shade = 1.0 - 0.35 * (across - 0.35) ** 2 * 4
+        if not lit_on:
+            base = mix(UNLIT_SEG, zone, 0.10)
+            return tuple(min(255, c * shade) for c in base)
+        return tuple(min(255, c * (0.78 + 0.22 * shade)) for c in zone)
 
-    fill(unlit, False)
-    fill(lit, True)
+    unlit.fill_opaque(lambda x, y: colour(x, y, False))
+    lit.fill_opaque(lambda x, y: colour(x, y, True))
     emit(unlit_no, unlit)
     emit(lit_no, lit)
 
 
 def make_meters():
-    make_meter_pair(177, 178, 40, 10, False)
-    make_meter_pair(179, 180, 480, 16, False)
-    make_meter_pair(181, 182, 20, 200, True)
-    make_meter_pair(183, 184, 20, 350, True)
-    make_meter_pair(257, 258, 6, 40, True, seg=2, gap=1)
+    make_meter_pair(177, 178, 40, 10, False, quadratic_scale)
+    make_meter_pair(179, 180, 200, 12, False, segment_scale)
+    make_meter_pair(181, 182, 20, 200, True, segment_scale)
+    make_meter_pair(183, 184, 20, 350, True, segment_scale)
+    make_meter_pair(257, 258, 6, 40, True, quadratic_scale, seg=2, gap=1)
 
     # Overlays: thin dark segment gaps and a faint gloss along one side.
     c = Canvas(48, 480)

@@ -1,14 +1,24 @@
-// Every widget of the kit in every skin style and colour state, on three pages, switchable through
+// Every widget of the kit in every skin style and colour state, on four pages, switchable through
 // the eight built-in colour schemes ("Scheme" button, N or Space for the next scheme, 1..8 for one,
 // while no dialog or keypad is open). The third page opens dialogs and keypads and has a long list;
-// what the operator does there is written to stdout, one line per event.
-//   widget_gallery [--scheme N] [--page 1|2|3] [--first-generation] [--dump FILE.png]
+// what the operator does there is written to stdout, one line per event. The fourth shows every
+// meter look at three values, every kind of meter section and the two EQ curves.
+//   widget_gallery [--scheme N] [--page 1|2|3|4] [--first-generation] [--dump FILE.png]
 // With --dump the gallery is painted without a window and written to FILE; otherwise it opens a
 // window on the screen.
+#include "device/DeviceBaseBall.h"
+#include "device/eq/EqCurve.h"
+#include "device/eq/EqCurveFine.h"
+#include "device/meters/CenterScaleMeterSection.h"
+#include "device/meters/MalachiteInMeterSection.h"
+#include "device/meters/MalachiteOutMeterSection.h"
+#include "device/meters/MeterSection.h"
+#include "device/meters/MeterStrip.h"
 #include "hosts/headless/UiHostHeadless.h"
 #include "hosts/sdl/UiHostSdl.h"
 #include "platform/winapi.h"
 #include "shell/HelmBall.h"
+#include "ui/Blend.h"
 #include "ui/ImageBuffer.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/ArrowSliderBall.h"
@@ -31,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +55,7 @@ constexpr int32_t ID_SCHEME = 900;
 constexpr int32_t ID_TAB_BUTTONS = 901;
 constexpr int32_t ID_TAB_KIT = 902;
 constexpr int32_t ID_TAB_ENTRY = 903;
+constexpr int32_t ID_TAB_METERS = 904;
 constexpr int32_t ID_INNER_TAB = 910;   // 910..913
 constexpr int32_t ID_MESSAGE = 920;
 constexpr int32_t ID_QUESTION = 921;
@@ -54,7 +66,7 @@ constexpr int32_t ID_FIELD_HEX = 932;
 constexpr int32_t ID_FIELD_DIGITS = 933;
 constexpr int32_t ID_LIST = 940;
 constexpr int32_t ID_LIST_SCROLL = 941;
-constexpr int32_t PAGE_COUNT = 3;
+constexpr int32_t PAGE_COUNT = 4;
 constexpr UiColor RED = 0x2828FF;
 
 void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -77,6 +89,64 @@ public:
         std::snprintf(text, sizeof text, "Preset %03d", row + 1);
         return text;
     }
+};
+
+// A device ball whose meters hold fixed values, for the meter page: (module, id) -> value.
+class DemoDevice : public DeviceBaseBall {
+public:
+    DemoDevice() : DeviceBaseBall(0, 0, "Gallery") {}
+    uint32_t GetMeterStamp(int, int) override { return 1; }
+    int32_t GetMeterValue(int module, int meter) override
+    {
+        const auto it = values.find(module * 256 + meter);
+        return it == values.end() ? 0 : it->second;
+    }
+    std::map<int, int32_t> values;
+};
+
+// An EQ plot: the coarse curve filled in entry 1, the fine curve over it in entry 5, and the markers.
+class EqView : public UiBall {
+public:
+    EqView() : m_fine(std::make_unique<EqCurveFine>()) {}
+    void Build()
+    {
+        m_coarse.SetRect(0, 0, Width(), Height());
+        m_fine->SetRect(0, 0, Width(), Height());
+        m_bands.pointCount = EqCurve::POINT_COUNT;
+        const EqBandList::Band coarse[] = {
+            {6, 40, 1.4142135623730951, 0, 0.0}, {3, 90, 0.0, 1, 6.0}, {2, 150, 1.0, 0, -9.0},
+            {1, 200, 0.7, 0, 8.0}, {4, 230, 0.0, 2, -4.0},
+        };
+        for (const EqBandList::Band& b : coarse)
+            m_bands.bands[m_bands.bandCount++] = b;
+        m_fineBands.pointCount = EqCurveFine::POINT_COUNT;
+        const EqFineBandList::Band fine[] = {
+            {8, 150, 0.0, 0.0}, {2, 500, 0.6, 10.0}, {3, 300, 1.0, -5.0}, {2, 800, 0.3, -8.0}, {5, 1000, 0.0, 0.0},
+        };
+        for (const EqFineBandList::Band& b : fine)
+            m_fineBands.bands[m_fineBands.bandCount++] = b;
+        m_coarse.ComputeResponse(m_bands);
+        m_fine->ComputeResponse(m_fineBands, 1.0);
+    }
+    bool Draw(int32_t x, int32_t y, ImageView& canvas) override
+    {
+        if (UiTheme* theme = UiTheme::Current()) {
+            UiFillRect(x, y, canvas, nullptr, theme->Color(4), 255);
+            const UiRect zero(0, m_coarse.DbToY(0.0), Width(), m_coarse.DbToY(0.0) + 1);
+            UiFillRect(x, y, canvas, &zero, theme->Color(5), 96);
+        }
+        m_coarse.DrawCurve(x, y, canvas, m_bands, 1, 160);
+        m_fine->DrawCurve(x, y, canvas, m_fineBands, 5, 96);
+        m_coarse.DrawMarkers(x, y, canvas, m_bands);
+        m_fine->DrawMarkers(x, y, canvas, m_fineBands, 1.0);
+        return UiBall::Draw(x, y, canvas);
+    }
+
+private:
+    EqCurve m_coarse;
+    std::unique_ptr<EqCurveFine> m_fine;
+    EqBandList m_bands;
+    EqFineBandList m_fineBands;
 };
 
 // The five looks every skin is shown in.
@@ -125,6 +195,7 @@ private:
     void BuildButtonsPage(UiBall* page);
     void BuildKitPage(UiBall* page);
     void BuildEntryPage(UiBall* page);
+    void BuildMetersPage(UiBall* page);
     void OpenDialog(int32_t which);
     void LogDialogButtons();
     bool IsModal() const;
@@ -150,8 +221,8 @@ void Gallery::SelectScheme(int32_t number)
 
 void Gallery::Build()
 {
-    const char* names[PAGE_COUNT] = {"Buttons", "Kit", "Entry"};
-    const int32_t ids[PAGE_COUNT] = {ID_TAB_BUTTONS, ID_TAB_KIT, ID_TAB_ENTRY};
+    const char* names[PAGE_COUNT] = {"Buttons", "Kit", "Entry", "Meters"};
+    const int32_t ids[PAGE_COUNT] = {ID_TAB_BUTTONS, ID_TAB_KIT, ID_TAB_ENTRY, ID_TAB_METERS};
     for (int i = 0; i < PAGE_COUNT; ++i) {
         m_pages[i] = Make<FlipPageBall>();
         m_pages[i]->AddPage(ids[i], names[i], 10 + i * 90, 10, 7, 3, UiRect(0, PAGE_TOP, WIDTH, HEIGHT), this);
@@ -163,6 +234,7 @@ void Gallery::Build()
     BuildButtonsPage(m_pages[0]);
     BuildKitPage(m_pages[1]);
     BuildEntryPage(m_pages[2]);
+    BuildMetersPage(m_pages[3]);
 }
 
 void Gallery::ShowPage(int page)
@@ -350,6 +422,173 @@ void Gallery::BuildEntryPage(UiBall* page)
     m_listScroll->SetRange(0, m_list->GetCount() - m_list->VisibleRows(), 0, false);
 }
 
+// Every meter look at three values (module 1, id = 3 x type + n), then every kind of section
+// (module 2) and the EQ curves, all under one device ball that answers the meter values.
+void Gallery::BuildMetersPage(UiBall* page)
+{
+    UiTheme& theme = Theme();
+    Font* bold = theme.GetFont(UiTheme::FONT_BOLD_10);
+    DemoDevice* device = Make<DemoDevice>();
+    device->UiBall::Create(DeviceBaseBall::BALL_ID, 0, 0, WIDTH, HEIGHT - PAGE_TOP, 0, true, page);
+    device->SetOwned(false);
+    constexpr int32_t DB = 8;   // units per dB
+
+    // One cell per look: its strips' size and three values.
+    struct Look {
+        int32_t w, h;
+        int32_t values[3];
+    };
+    const Look looks[MeterStrip::TYPE_COUNT] = {
+        {10, 120, {-3 * DB, -20 * DB, -45 * DB}},   // 0 level
+        {10, 120, {-3 * DB, -20 * DB, -45 * DB}},   // 1 segments
+        {10, 120, {2 * DB, -10 * DB, -40 * DB}},    // 2 from +3 dB
+        {21, 21, {0, 1, 1}},                        // 3 lamp
+        {24, 24, {0, 1, 1}},                        // 4 LED
+        {24, 24, {0, 1, 1}},                        // 5 green LED
+        {24, 24, {1, 2, 3}},                        // 6 state LED
+        {24, 24, {1, 2, 3}},                        // 7 four states
+        {10, 120, {9 * DB, 0, -9 * DB}},            // 8 centre zero
+        {10, 120, {-20 * DB, -30 * DB, -50 * DB}},  // 9 gain
+        {161, 10, {-10 * DB, 0, 15 * DB}},          // 10 balance
+        {161, 10, {-15 * DB, 4 * DB, 18 * DB}},     // 11 balance
+        {10, 50, {-2 * DB, -6 * DB, -10 * DB}},     // 12 short
+        {10, 50, {-2 * DB, -5 * DB, -7 * DB}},      // 13 short
+        {10, 50, {-2 * DB, -5 * DB, -7 * DB}},      // 14 short
+        {10, 120, {0, -4 * DB, -10 * DB}},          // 15 loudness
+        {15, 121, {-10 * DB, 0, 15 * DB}},          // 16 +-20 dB
+        {24, 24, {0, 1, 1}},                        // 17 arrow
+        {24, 24, {0, 2, 2}},                        // 18 arrow
+        {6, 40, {-3 * DB, -20 * DB, -45 * DB}},     // 19 narrow
+        {153, 6, {-4, 0, 6}},                       // 20 +-1 dB
+    };
+    int32_t x = 10, y = 10, lineHeight = 0;
+    for (int32_t type = 0; type < MeterStrip::TYPE_COUNT; ++type) {
+        const Look& look = looks[type];
+        const bool across = look.w > look.h;
+        const int32_t cellW = std::max<int32_t>(across ? look.w + 8 : 3 * (look.w + 8), 44);
+        const int32_t cellH = 16 + (across ? 3 * (look.h + 8) : look.h + 4);
+        if (x + cellW > WIDTH - 10) {
+            x = 10;
+            y += lineHeight;
+            lineHeight = 0;
+        }
+        char caption[16];
+        std::snprintf(caption, sizeof caption, "%d", type);
+        Make<StaticBall>()->CreateText(x, y, cellW, 14, caption, bold, 0, 5, device);
+        for (int n = 0; n < 3; ++n) {
+            const uint8_t id = static_cast<uint8_t>(type * 3 + n);
+            device->values[1 * 256 + id] = look.values[n];
+            MeterStrip* strip = Make<MeterStrip>();
+            const int32_t sx = across ? x : x + n * (look.w + 8);
+            const int32_t sy = across ? y + 16 + n * (look.h + 8) : y + 16;
+            strip->Create(device, type, 1, id, "", sx, sy, look.w, look.h, device);
+            if (type == 3 && n == 2)
+                strip->SetLamp(0x00D2FA, MeterStrip::NO_LAMP_INDEX);
+            if (type == 4 && n == 2)
+                strip->SetBrightness(4, 100);
+        }
+        lineHeight = std::max(lineHeight, cellH + 10);
+        x += cellW + 12;
+    }
+
+    // Sections: (kind, type, place, strips); values from -2 dB down, one per strip.
+    enum Kind { PLAIN, WIDE, ALT, FLUSH, CENTRE, MALACHITE_IN, MALACHITE_OUT };
+    struct SectionCase {
+        Kind kind;
+        int32_t type;
+        const char* title;
+        int32_t x, y, w, h;
+        int strips;
+        int32_t stripWidth;   // 0: AddMeter 10 wide; above: AddShortMeter of that width
+        const char* scaleLabel;
+        const char* left;
+        const char* right;
+        int32_t topMargin = 30;
+        bool header = true;
+    };
+    const int32_t top = y + lineHeight + 10;
+    const SectionCase sections[] = {
+        {PLAIN, 1, "Input", 10, top, 180, 200, 8, 0, nullptr, nullptr, nullptr},
+        {PLAIN, 0, "Level", 195, top, 110, 200, 4, 0, nullptr, nullptr, nullptr},
+        {PLAIN, 2, "Peak", 310, top, 110, 200, 4, 0, nullptr, nullptr, nullptr},
+        {CENTRE, 1, "Centred", 425, top, 150, 200, 4, 0, "dB", nullptr, nullptr, 44},
+        {MALACHITE_IN, 1, "Down-mix in", 580, top, 150, 200, 6, 0, nullptr, nullptr, nullptr},
+        {MALACHITE_OUT, 1, "Out", 735, top, 90, 200, 2, 0, nullptr, nullptr, nullptr},
+        {PLAIN, 8, "Centre", 830, top, 90, 200, 3, 0, nullptr, nullptr, nullptr},
+        {WIDE, 9, "Gain", 925, top, 90, 200, 2, 0, nullptr, nullptr, nullptr},
+        {ALT, 16, "+-20", 1020, top, 85, 200, 1, 0, nullptr, nullptr, nullptr},
+        {FLUSH, 15, "Loud", 1110, top, 80, 200, 2, 0, nullptr, nullptr, nullptr},
+        {PLAIN, 10, "Balance", 10, top + 210, 230, 90, 1, 161, nullptr, nullptr, nullptr},
+        {CENTRE, 0, "Short", 245, top + 210, 130, 90, 2, 35, nullptr, nullptr, nullptr},
+        {PLAIN, 12, "Trim", 380, top + 210, 230, 90, 1, 161, nullptr, nullptr, nullptr},
+        {PLAIN, 5, "Sync", 615, top + 210, 150, 90, 3, 0, nullptr, "In", "Lock"},
+        {PLAIN, 3, "Clip", 770, top + 210, 150, 90, 3, 0, nullptr, "L", "R"},
+        {PLAIN, 19, "", 925, top + 210, 100, 90, 6, 0, nullptr, nullptr, nullptr, 30, false},
+    };
+    int32_t nextId = 0;
+    for (const SectionCase& c : sections) {
+        MeterSection* section = nullptr;
+        switch (c.kind) {
+        case CENTRE:
+            section = Make<CenterScaleMeterSection>();
+            break;
+        case MALACHITE_IN:
+            section = Make<MalachiteInMeterSection>();
+            break;
+        case MALACHITE_OUT:
+            section = Make<MalachiteOutMeterSection>();
+            break;
+        default:
+            section = Make<MeterSection>();
+            break;
+        }
+        if (c.kind == WIDE)
+            section->CreateWide(c.type, 2, c.title, c.x, c.y, c.w, c.h, device);
+        else if (c.kind == ALT)
+            section->CreateAlt(c.type, 2, c.title, c.x, c.y, c.w, c.h, device);
+        else if (c.kind == FLUSH)
+            section->CreateFlush(c.type, 2, c.title, c.x, c.y, c.w, c.h, device);
+        else
+            section->Create(c.type, 2, c.title, c.x, c.y, c.w, c.h, device);
+        if (c.left || c.right)
+            section->SetSideTexts(c.left, c.right);
+        section->SetHeader(c.header);
+        const char* names[8] = {"1", "2", "3", "4", "5", "6", "7", "8"};
+        for (int i = 0; i < c.strips; ++i) {
+            const uint8_t id = static_cast<uint8_t>(nextId++);
+            const int32_t value = c.type >= 3 && c.type <= 7 ? (i + 1) % 3
+                                  : c.type == 8 || c.type == 10 || c.type == 16 ? (8 - 6 * i) * DB
+                                  : c.type == 9 ? -(20 + 10 * i) * DB
+                                  : c.type == 15 ? -(2 + 3 * i) * DB
+                                  : -(2 + 7 * i) * DB;
+            device->values[2 * 256 + id] = value;
+            if (c.stripWidth)
+                section->AddShortMeter(names[i % 8], id, c.stripWidth);
+            else
+                section->AddMeter(names[i % 8], id, c.type == 19 ? 6 : 10, c.topMargin, 5);
+        }
+        if (c.type == 1 && c.kind == PLAIN) {
+            section->SetSecondaryMeter(true, 100);
+            for (int i = 0; i < c.strips; ++i)
+                device->values[2 * 256 + 100 + i] = -(2 + 7 * i) * DB + 3 * DB;
+        }
+        if (c.type == 9)
+            section->SetInverted(true);
+        if (c.scaleLabel) {
+            section->SetScaleLabel(c.scaleLabel);
+            section->CenterMeters();
+        } else if (c.kind == ALT || c.kind == MALACHITE_IN) {
+            section->CenterMetersAroundScaleAlt();   // the scale area at the right
+        } else {
+            section->CenterMeters();
+        }
+    }
+
+    EqView* eq = Make<EqView>();
+    eq->CreateMember(970, 1030, top + 210, 160, 90, device);
+    eq->Build();
+}
+
 void Gallery::OpenDialog(int32_t which)
 {
     if (which == ID_MESSAGE) {
@@ -504,7 +743,7 @@ int main(int argc, char** argv)
             dump = argv[++i];
         else {
             std::fprintf(stderr,
-                         "usage: widget_gallery [--scheme N] [--page 1|2|3] [--first-generation] [--dump FILE]\n");
+                         "usage: widget_gallery [--scheme N] [--page 1|2|3|4] [--first-generation] [--dump FILE]\n");
             return 2;
         }
     }

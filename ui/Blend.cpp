@@ -437,6 +437,40 @@ void UiFillRect(int32_t x0, int32_t y0, ImageView& canvas, const UiRect* rect, U
     }
 }
 
+// Packed 3-byte canvases below 255 get one set of source and alpha bytes for every rectangle (the
+// same rounded blend as UiFillRect); every other case is UiFillRect per rectangle.
+void UiFillRects(int32_t x0, int32_t y0, ImageView& canvas, const UiRect* rects, int32_t count, UiColor color,
+                 int32_t opacity)
+{
+    if (!rects || count <= 0 || opacity <= 0 || canvas.IsEmpty())
+        return;
+    if (opacity >= 255 || canvas.HasAlpha() || canvas.PixelStep() != 3) {
+        for (int32_t i = 0; i < count; ++i)
+            UiFillRect(x0, y0, canvas, &rects[i], color, opacity);
+        return;
+    }
+    uint8_t bytes[3];
+    ColourBytes(color, canvas.IsSwapped(), bytes);
+    const int32_t a = BlendTable(opacity).T(255);
+    uint8_t colours[PACKED_CHUNK * 3], alphas[PACKED_CHUNK * 3];
+    for (int32_t i = 0; i < PACKED_CHUNK * 3; ++i) {
+        colours[i] = bytes[i % 3];
+        alphas[i] = static_cast<uint8_t>(a);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        UiRect r;
+        if (!ToCanvas(x0, y0, canvas, &rects[i], r))
+            continue;
+        uint8_t* origin = canvas.PixelAt(r.left, r.top);
+        const int32_t w = r.Width(), h = r.Height();
+        for (int32_t y = 0; y < h; ++y) {
+            uint8_t* d = origin + static_cast<intptr_t>(y) * canvas.RowStep();
+            for (int32_t x = 0; x < w; x += PACKED_CHUNK)
+                RoundedBytes(d + static_cast<intptr_t>(x) * 3, colours, alphas, std::min(PACKED_CHUNK, w - x) * 3);
+        }
+    }
+}
+
 void UiBlitImage(const ImageBuffer& image, int32_t x0, int32_t y0, ImageView& canvas, int32_t x, int32_t y,
                  int32_t opacity)
 {

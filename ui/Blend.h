@@ -15,6 +15,10 @@ struct UiRect;
 // Fills `rect` (null = the whole canvas). At 255 the pixels are set (alpha 255 on canvases with
 // alpha); below, the colour is blended as a source pixel of alpha 255.
 void UiFillRect(int32_t x0, int32_t y0, ImageView& canvas, const UiRect* rect, UiColor color, int32_t opacity);
+// The same for each of `count` rectangles, with the blend prepared once for all of them (many small
+// fills of one colour, such as the columns of a curve).
+void UiFillRects(int32_t x0, int32_t y0, ImageView& canvas, const UiRect* rects, int32_t count, UiColor color,
+                 int32_t opacity);
 // The whole image with its top-left at ball point (x, y); UiDrawImage places it at (0, 0).
 void UiBlitImage(const ImageBuffer& image, int32_t x0, int32_t y0, ImageView& canvas, int32_t x, int32_t y,
                  int32_t opacity);

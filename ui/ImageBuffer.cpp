@@ -114,6 +114,32 @@ bool ImageBuffer::Fill(UiColor color)
     return true;
 }
 
+bool ImageBuffer::DropOpaqueAlpha()
+{
+    if (!m_pixels || !m_alpha || m_format != FORMAT_TRUE_COLOR)
+        return false;
+    for (int32_t y = 0; y < m_height; ++y) {
+        const uint8_t* p = Row(y);
+        for (int32_t x = 0; x < m_width; ++x, p += 4)
+            if (p[0] != 255)
+                return false;
+    }
+    ImageBuffer opaque;
+    if (!opaque.Create(FORMAT_TRUE_COLOR, false, m_width, m_height))
+        return false;
+    for (int32_t y = 0; y < m_height; ++y) {
+        const uint8_t* p = Row(y);
+        uint8_t* q = opaque.Row(y);
+        for (int32_t x = 0; x < m_width; ++x, p += 4, q += 3) {
+            q[0] = p[1];
+            q[1] = p[2];
+            q[2] = p[3];
+        }
+    }
+    *this = std::move(opaque);
+    return true;
+}
+
 bool ImageBuffer::Premultiply(int32_t factor)
 {
     if (!m_pixels || m_format != FORMAT_TRUE_COLOR || !m_alpha)

@@ -35,6 +35,10 @@ public:
     bool Fill(UiColor color);
     // True colour with alpha only; factor -1 changes nothing.
     bool Premultiply(int32_t factor);
+    // True colour with alpha whose every pixel is opaque: the alpha bytes are dropped, so that the
+    // image is copied instead of blended (the same pixels at full opacity). False, changing
+    // nothing, for any other image.
+    bool DropOpaqueAlpha();
 
     // Copies or blends the block of `source` (null = the whole image) that starts at offset (sx, sy)
     // into the canvas from its top-left pixel.

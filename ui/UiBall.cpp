@@ -675,7 +675,7 @@ bool UiBall::DrawCached(int32_t x, int32_t y, ImageView& canvas)
     return true;
 }
 
-bool UiBall::RedrawDirty(const UiRect* clip, UiRect& out)
+bool UiBall::RedrawDirty(const UiRect* clip, UiRect& out, std::vector<UiRect>* parts)
 {
     out = UiRect();
     if (!m_surface)
@@ -690,6 +690,8 @@ bool UiBall::RedrawDirty(const UiRect* clip, UiRect& out)
         ImageView view = m_surface->View(dirty);
         Draw(dirty.left, dirty.top, view);
         m_surface->RemoveDirtyRect(&dirty);
+        if (parts)
+            parts->push_back(dirty);
         if (!any)
             out = dirty;
         else

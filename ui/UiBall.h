@@ -120,8 +120,9 @@ public:
     bool IsSurfaceSwapped() const;
     bool BlitSurface(int32_t x, int32_t y, ImageView& canvas) const;
     bool DrawCached(int32_t x, int32_t y, ImageView& canvas);
-    // Redraws the dirty rectangles meeting `clip` (null = everything); `out` gets their union.
-    bool RedrawDirty(const UiRect* clip, UiRect& out);
+    // Redraws the dirty rectangles meeting `clip` (null = everything); `out` gets their union and
+    // `parts`, when given, each of them.
+    bool RedrawDirty(const UiRect* clip, UiRect& out, std::vector<UiRect>* parts = nullptr);
     void SetBackground(const UiBackground* from);
     void DestroyBackground();
 

@@ -239,19 +239,36 @@ bool UiHostBase::Paint(uint32_t, UiBall* root, UiWindowHandle window, const UiRe
     if (!m_active || !root || !root->GetSurface())
         return false;
     UiRect redrawn;
-    const bool painted = root->RedrawDirty(rect, redrawn);
+    m_redrawnParts.clear();
+    const bool painted = root->RedrawDirty(rect, redrawn, &m_redrawnParts);
     if (painted) {
         ++m_paintCount;
         m_paintedPixels += static_cast<int64_t>(redrawn.Width()) * redrawn.Height();
         m_lastPainted = redrawn;
     }
-    UiRect area = rect ? *rect : redrawn;
-    if ((rect || painted) && area.Intersect(UiRect(0, 0, root->Width(), root->Height()))) {
+    // Each redrawn rectangle goes to the screen on its own, so that scattered small changes (a
+    // page of meters) move only their own pixels, not the rectangle around them.
+    const UiRect whole(0, 0, root->Width(), root->Height());
+    bool shown = false;
+    auto show = [&](UiRect area) {
+        if (!area.Intersect(whole))
+            return;
         ++m_shownCount;
         m_shownPixels += static_cast<int64_t>(area.Width()) * area.Height();
-        m_lastShown = area;
+        if (shown)
+            m_lastShown.Union(area);
+        else
+            m_lastShown = area;
+        shown = true;
         Show(root, window, area);
-    }
+    };
+    if (rect)
+        show(*rect);
+    else if (painted)
+        for (const UiRect& part : m_redrawnParts)
+            show(part);
+    if (shown)
+        Present(root, window);
     return painted;
 }
 
@@ -354,6 +371,8 @@ bool UiHostBase::BeginPaint(UiWindowHandle window, UiRect& rect)
 }
 
 void UiHostBase::Show(UiBall*, UiWindowHandle, const UiRect&) {}
+
+void UiHostBase::Present(UiBall*, UiWindowHandle) {}
 
 bool UiHostBase::QueryPointer(UiWindowHandle, int32_t&, int32_t&)
 {

@@ -58,8 +58,8 @@ public:
     virtual bool HandleMessage(UiBall* root, UiWindowHandle window, uint32_t message, uintptr_t wParam,
                                intptr_t lParam);
 
-    // Redraws the root's dirty rectangles meeting `rect` (null: all) and shows `rect`, else the
-    // redrawn union. True when anything was redrawn. Nothing while minimised.
+    // Redraws the root's dirty rectangles meeting `rect` (null: all) and shows `rect`, else each
+    // redrawn rectangle, then presents once. True when anything was redrawn. Nothing while minimised.
     bool Paint(uint32_t now, UiBall* root, UiWindowHandle window, const UiRect* rect);
 
     // The run loop: idle passes while they report work and no message waits, then messages until
@@ -108,7 +108,7 @@ public:
     const UiRect& LastPainted() const { return m_lastPainted; }
     int32_t ShownCount() const { return m_shownCount; }        // areas handed to the screen
     int64_t ShownPixels() const { return m_shownPixels; }
-    const UiRect& LastShown() const { return m_lastShown; }
+    const UiRect& LastShown() const { return m_lastShown; }    // the union of the last paint's areas
     void ResetCounters();
 
 protected:
@@ -119,8 +119,9 @@ protected:
     // The area the platform asks to repaint; it counts as repainted afterwards. False: nothing.
     virtual bool BeginPaint(UiWindowHandle window, UiRect& rect);
     // Brings `area` of the root's surface to the window (the screen hosts copy it into their
-    // 24-bit frame and transfer it).
+    // 24-bit frame and transfer it); Present then puts what one paint brought on the screen.
     virtual void Show(UiBall* root, UiWindowHandle window, const UiRect& area);
+    virtual void Present(UiBall* root, UiWindowHandle window);
     virtual bool QueryPointer(UiWindowHandle window, int32_t& x, int32_t& y);
     virtual void SetMouseCapture(UiWindowHandle window, bool on);
     virtual bool HasMouseCapture(UiWindowHandle window);
@@ -151,4 +152,5 @@ private:
     int32_t m_shownCount = 0;
     int64_t m_shownPixels = 0;
     UiRect m_lastShown;
+    std::vector<UiRect> m_redrawnParts;   // scratch of Paint
 };

@@ -534,8 +534,15 @@ void UiHostSdl::Show(UiBall* root, UiWindowHandle window, const UiRect& area)
     SDL_UnlockTexture(texture);
     m_uploadedPixels += static_cast<int64_t>(r.Width()) * r.Height();
     ++m_uploadedRects;
+}
+
+void UiHostSdl::Present(UiBall* root, UiWindowHandle window)
+{
+    SdlWindow* entry = Find(window);
+    if (!entry || !root || IsHeadless())
+        return;
     SDL_Renderer* renderer = static_cast<SDL_Renderer*>(entry->renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderCopy(renderer, static_cast<SDL_Texture*>(entry->texture), nullptr, nullptr);
     SDL_RenderPresent(renderer);
 }
 

@@ -77,6 +77,7 @@ protected:
     void GetMessage(UiMessage& out) override;
     bool BeginPaint(UiWindowHandle window, UiRect& rect) override;
     void Show(UiBall* root, UiWindowHandle window, const UiRect& area) override;
+    void Present(UiBall* root, UiWindowHandle window) override;
     bool QueryPointer(UiWindowHandle window, int32_t& x, int32_t& y) override;
     void SetMouseCapture(UiWindowHandle window, bool on) override;
     bool HasMouseCapture(UiWindowHandle window) override;

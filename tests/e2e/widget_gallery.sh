@@ -1,7 +1,8 @@
 #!/bin/bash
 # The widget gallery painted without a window in a light and a dark scheme: every page is painted, the page background is
-# the scheme's entry 2 and the two schemes look different. Screenshots are kept in
-# $BUILD/widget_gallery_shots/ for looking at.  $1 = the build folder.
+# the scheme's entry 2 and the two schemes look different; on the meter page the first level bar (-3 dB) is lit red at
+# its top and green below, and unlit above. Screenshots are kept in $BUILD/widget_gallery_shots/ for looking at.
+# $1 = the build folder.
 set -u
 BUILD=${1:?usage: widget_gallery.sh BUILD_DIR}
 GALLERY=$BUILD/widget_gallery
@@ -16,7 +17,7 @@ pixel() { convert "$1" -crop 1x1+$2+$3 -depth 8 txt:- | tail -1 | grep -o '#[0-9
 # Scheme 0 "Silver Helm" (light, entry 2 #9B9D9F) and scheme 2 "Graphite" (dark, entry 2 #454B56).
 for case in "0 #9B9D9F light" "2 #454B56 dark"; do
     set -- $case
-    for page in 1 2 3; do
+    for page in 1 2 3 4; do
         shot="$OUT/$3-page$page.png"
         "$GALLERY" --scheme "$1" --page "$page" --dump "$shot" >/dev/null || fail "gallery scheme $1 page $page"
         size=$(convert "$shot" -format '%wx%h' info:)
@@ -25,8 +26,12 @@ for case in "0 #9B9D9F light" "2 #454B56 dark"; do
         colours=$(convert "$shot" -format '%k' info:)
         [ "$colours" -gt 50 ] || fail "$shot has only $colours colours"
     done
+    meters="$OUT/$3-page4.png"
+    [ "$(pixel "$meters" 15 109)" = "#FF2828" ] || fail "$meters: the -3 dB bar is $(pixel "$meters" 15 109) at its top, not red"
+    [ "$(pixel "$meters" 15 200)" = "#00FF00" ] || fail "$meters: the -3 dB bar is $(pixel "$meters" 15 200) below, not green"
+    [ "$(pixel "$meters" 15 100)" != "#FF2828" ] || fail "$meters: the bar is lit above -3 dB"
 done
-for page in 1 2 3; do
+for page in 1 2 3 4; do
     diff=$(compare -metric AE "$OUT/light-page$page.png" "$OUT/dark-page$page.png" null: 2>&1 | cut -d' ' -f1)
     [ "${diff%.*}" -gt 100000 ] || fail "page $page: light and dark differ in only $diff pixels"
 done

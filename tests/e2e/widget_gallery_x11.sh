@@ -47,10 +47,14 @@ for scheme in "1 light" "3 dark"; do
     xdotool key "$1"; sleep 0.2
     click 45 35;  shot "$2-buttons"
     click 135 35; shot "$2-kit"
+    click 315 35; shot "$2-meters"
     click 225 35; shot "$2-entry"
 done
 [ "$(shot_brightness light-entry 1200x40+0+760)" -gt "$(shot_brightness dark-entry 1200x40+0+760)" ] ||
     fail "the light scheme is not lighter than the dark one"
+# The meter page differs from the kit page where the level bars stand.
+[ "$(shot_brightness dark-meters 200x130+10+95)" != "$(shot_brightness dark-kit 200x130+10+95)" ] ||
+    fail "the meter page did not show"
 
 # Dialogs (dark scheme): a warning with OK and Cancel closed by Escape, a wrapped question answered
 # by a click on "Yes", a progress dialog closed by Escape.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -220,6 +221,41 @@ TEST(Blend, FillBelowFullOpacityActsAsAnOpaqueSourcePixel)
                     EXPECT_EQ(ReadCanvas(canvas, x, 0), Expected({ 255, 10, 128, 240 }, true, d, dstAlpha, o)) << x;
                 }
             }
+        }
+    }
+}
+
+// Many rectangles in one call give what one call per rectangle gives, in every canvas format and at
+// every kind of opacity, for rectangles that overlap, cross the canvas's edges or lie outside it.
+TEST(Blend, FillRectsEqualsOneFillPerRectangle)
+{
+    const UiRect rects[] = {
+        { 2, 1, 3, 9 }, { 3, 4, 9, 6 }, { 5, 5, 7, 12 }, { -3, -2, 2, 2 }, { 30, 30, 40, 40 }, { 8, 0, 12, 3 },
+        { 4, 4, 4, 9 },
+    };
+    const struct { const char* name; bool alpha, swap; } formats[] = {
+        { "rgb", false, false }, { "bgr", false, true }, { "argb", true, false }, { "abgr", true, true },
+    };
+    std::mt19937 rng(5);
+    for (const auto& f : formats) {
+        for (const int o : { 0, 1, 96, 160, 254, 255 }) {
+            SCOPED_TRACE(std::string(f.name) + " opacity " + std::to_string(o));
+            ImageView one, many;
+            ASSERT_TRUE(one.Create(f.alpha, 10, 10, f.swap));
+            ASSERT_TRUE(many.Create(f.alpha, 10, 10, f.swap));
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 10; ++x) {
+                    const Px px{ static_cast<int>(rng() & 0xFF), static_cast<int>(rng() & 0xFF),
+                                 static_cast<int>(rng() & 0xFF), static_cast<int>(rng() & 0xFF) };
+                    WriteCanvas(one, x, y, px);
+                    WriteCanvas(many, x, y, px);
+                }
+            for (const UiRect& r : rects)
+                UiFillRect(1, 1, one, &r, UiRgb(200, 30, 90), o);
+            UiFillRects(1, 1, many, rects, static_cast<int32_t>(std::size(rects)), UiRgb(200, 30, 90), o);
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 10; ++x)
+                    ASSERT_EQ(ReadCanvas(many, x, y), ReadCanvas(one, x, y)) << x << "," << y;
         }
     }
 }

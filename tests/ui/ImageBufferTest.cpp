@@ -30,6 +30,40 @@ TEST(ImageBuffer, CreateSetsTheRecordAndRefusesBadArguments)
     }
 }
 
+// An opaque image loses its alpha bytes and keeps its colours; any other image stays as it is.
+TEST(ImageBuffer, DropOpaqueAlpha)
+{
+    const struct { const char* name; int32_t format; bool alpha; uint8_t lastAlpha; bool dropped; } cases[] = {
+        { "opaque", ImageBuffer::FORMAT_TRUE_COLOR, true, 255, true },
+        { "one translucent pixel", ImageBuffer::FORMAT_TRUE_COLOR, true, 254, false },
+        { "no alpha", ImageBuffer::FORMAT_TRUE_COLOR, false, 255, false },
+        { "paletted", ImageBuffer::FORMAT_PALETTED, true, 255, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageBuffer image;
+        ASSERT_TRUE(image.Create(c.format, c.alpha, 3, 2));
+        const int32_t bpp = image.BytesPerPixel();
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < 3; ++x)
+                for (int32_t b = 0; b < bpp; ++b)
+                    image.PixelAt(x, y)[b] = static_cast<uint8_t>(c.alpha && b == 0 ? 255 : 10 * x + 100 * y + b);
+        if (c.alpha)
+            image.PixelAt(2, 1)[0] = c.lastAlpha;
+        EXPECT_EQ(image.DropOpaqueAlpha(), c.dropped);
+        EXPECT_EQ(image.HasAlpha(), c.alpha && !c.dropped);
+        EXPECT_EQ(image.BytesPerPixel(), c.dropped ? 3 : bpp);
+        EXPECT_EQ(image.Width(), 3);
+        EXPECT_EQ(image.Height(), 2);
+        if (!c.dropped)
+            continue;
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < 3; ++x)
+                for (int32_t b = 0; b < 3; ++b)
+                    ASSERT_EQ(image.PixelAt(x, y)[b], 10 * x + 100 * y + b + 1) << x << "," << y;
+    }
+}
+
 TEST(ImageBuffer, PixelAtIsNullOutside)
 {
     ImageBuffer image;

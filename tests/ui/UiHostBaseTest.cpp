@@ -78,6 +78,16 @@ public:
         dispatched.push_back(message);
         return UiHostHeadless::HandleMessage(root, window, message, wParam, lParam);
     }
+    std::vector<UiRect> shows;
+    int presents = 0;
+
+protected:
+    void Show(UiBall* root, UiWindowHandle window, const UiRect& area) override
+    {
+        shows.push_back(area);
+        UiHostHeadless::Show(root, window, area);
+    }
+    void Present(UiBall*, UiWindowHandle) override { ++presents; }
 };
 
 class HostFixture : public testing::Test {
@@ -213,6 +223,26 @@ TEST_F(HostFixture, PaintRedrawsOnlyDirtyAreasMeetingTheRequestButShowsAllOfIt)
     EXPECT_EQ(host.LastShown(), UiRect(0, 0, 40, 40));
     ASSERT_EQ(root.GetSurface()->DirtyList().size(), 1u);
     EXPECT_EQ(root.GetSurface()->DirtyList()[0], outside);
+}
+
+// Scattered dirty areas reach the screen each on its own (not the rectangle around them), and one
+// paint presents once.
+TEST_F(HostFixture, EachRedrawnAreaIsShownOnItsOwnThenPresentedOnce)
+{
+    const UiRect a(10, 10, 20, 20), b(80, 50, 90, 60);
+    host.shows.clear();   // the fixture's first paint
+    host.presents = 0;
+    root.Invalidate(&a);
+    root.Invalidate(&b);
+    EXPECT_TRUE(host.Paint());
+    EXPECT_EQ(host.shows, (std::vector<UiRect>{ a, b }));
+    EXPECT_EQ(host.presents, 1);
+    EXPECT_EQ(host.ShownCount(), 2);
+    EXPECT_EQ(host.ShownPixels(), 200);
+    EXPECT_EQ(host.LastShown(), UiRect(10, 10, 90, 60));
+    EXPECT_EQ(host.LastPainted(), UiRect(10, 10, 90, 60));
+    EXPECT_FALSE(host.Paint());
+    EXPECT_EQ(host.presents, 1) << "nothing redrawn, nothing presented";
 }
 
 TEST_F(HostFixture, UpdateNowPaintsAtOnce)

@@ -1,0 +1,6 @@
+#include "device/meters/MalachiteOutMeterSection.h"
+
+void MalachiteOutMeterSection::CollectMarks(Marks& marks) const
+{
+    DrawScale(marks);
+}
