@@ -231,6 +231,24 @@ TEST(HostBallFolders, InstanceGetsItsOwnFolderAndSettings)
     EXPECT_EQ(host.GetDataFolder(), env.DataFolder().string());
 }
 
+// A file where the instance's folder would go: nothing is made, and the default settings are not used.
+TEST(HostBallFolders, AnInstanceWhoseFolderCannotBeMadeGetsNoSettings)
+{
+    HostTestEnvironment env;
+    HostTestEnvironment::WriteFile(env.DataFolder() / "studio", "in the way");
+    {
+        HostBall host({ "helm", "--instance=studio" });
+        EXPECT_EQ(host.GetInstanceName(), "studio");
+        EXPECT_FALSE(host.HasInstanceFolder());
+        EXPECT_EQ(host.GetSettingsPath(), "");
+        EXPECT_FALSE(host.WriteSettingString("HostSetup", "WindowSize", "SMALL"));
+    }
+    EXPECT_FALSE(fs::exists(env.DataFolder() / "Helm.ini"));
+    EXPECT_EQ(HostTestEnvironment::ReadFile(env.DataFolder() / "studio"), "in the way");
+    HostBall plain({ "helm" });
+    EXPECT_TRUE(plain.HasInstanceFolder());
+}
+
 TEST(HostBallFolders, PathsJoinWithOneSlash)
 {
     const struct { const char* text; const char* joined; } appends[] = {
