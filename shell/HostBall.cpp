@@ -450,7 +450,10 @@ bool HostBall::StartShell()
     if (!IsController() || m_tools.shell.empty())
         return false;
     ChildProcess shell;
-    return shell.Start(m_tools.shell, {});
+    if (!shell.Start(m_tools.shell, {}))
+        return false;
+    shell.Detach();   // the shell runs on by itself and is reaped when it ends
+    return true;
 }
 
 bool HostBall::SetStartupShellExplorer()

@@ -524,6 +524,21 @@ TEST(HostBallTools, TouchToolRunsOnceAndStops)
     EXPECT_FALSE(Alive(Pids(env.Root())[2]));
 }
 
+// The shell runs on by itself; once it ends it is reaped, not left a zombie until Helm exits.
+TEST(HostBallTools, AShellThatEndsLeavesNoZombie)
+{
+    HostTestEnvironment env;
+    const fs::path shell = env.Root() / "shell.sh";
+    HostTestEnvironment::WriteFile(shell, "#!/bin/sh\necho $$ >> \"" + (env.Root() / "pids").string() + "\"\nsleep 0.2\n");
+    fs::permissions(shell, fs::perms::owner_all);
+    env.WriteControllerSettings("[HelmSetup]\nHelmHwMode=HELM_GEN1\n[ControllerTools]\nShellProgram=" + shell.string() + "\n");
+    HostBall host({ "helm" });
+    ASSERT_TRUE(host.StartShell());
+    ASSERT_TRUE(WaitFor([&] { return Pids(env.Root()).size() == 1; }));
+    const fs::path entry = "/proc/" + std::to_string(Pids(env.Root())[0]);
+    EXPECT_TRUE(WaitFor([&] { return !fs::exists(entry); }, 5000)) << entry << " stays a zombie";
+}
+
 TEST(HostBallTools, NothingRunsWhereNothingIsConfiguredOrAllowed)
 {
     HostTestEnvironment env;
