@@ -18,8 +18,12 @@ need "$HELM" Xvfb xdotool import convert unshare /usr/bin/python3
 SHOTS=${HELM_E2E_SHOTS:-$WORK}
 LOGS=("$WORK/demo.out")
 DEMO=""
+FOLDER=""
 # A demo left running when the test fails: its whole group goes, and with it the namespace.
-stop_demo() { [ -n "$DEMO" ] && kill -KILL -- -"$DEMO" 2>/dev/null; }
+stop_demo() {
+    [ -n "$DEMO" ] && kill -KILL -- -"$DEMO" 2>/dev/null
+    [ -n "$FOLDER" ] && rm -rf "$FOLDER"
+}
 trap 'stop_demo; e2e_cleanup' EXIT
 
 start_display 171 1280x1024x24 -br
