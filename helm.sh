@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Helm's one entry point for set-up, building, running and testing.
 #   ./helm.sh run [ARGS...]      install what is missing, build the release build, start helm
+#   ./helm.sh demo [ARGS...]     the same, with simulated processors and throwaway settings
+#                                (HELM_PROGRAM=PATH runs that helm instead of building one)
 #   ./helm.sh test [--tsan]      install, build the sanitizer test build, run every test
 #   ./helm.sh bench              build and run the benchmarks (release build)
 #   ./helm.sh fuzz NAME [SECS]   run one libFuzzer target for SECS seconds (default 60)
@@ -57,6 +59,16 @@ run)
     cmake --build "$TOP/build-release" -j "$JOBS" --target helm
     exec "$TOP/build-release/helm" "$@"
     ;;
+demo)
+    program=${HELM_PROGRAM:-}
+    if [[ -z "$program" ]]; then
+        install_packages
+        configure "$TOP/build-release" -DCMAKE_BUILD_TYPE=Release -DHELM_TESTS=OFF
+        cmake --build "$TOP/build-release" -j "$JOBS" --target helm
+        program=$TOP/build-release/helm
+    fi
+    exec bash "$TOP/tools/helm_demo.sh" "$program" "$@"
+    ;;
 test)
     install_packages
     python3 "$TOP/tools/check_layers.py"
@@ -93,5 +105,5 @@ fuzz)
     fuzz_run "${1:?fuzz target name}" "${2:-60}"
     ;;
 *)
-    sed -n '2,6p' "$0"; exit 2 ;;
+    sed -n '2,8p' "$0"; exit 2 ;;
 esac

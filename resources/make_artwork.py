@@ -278,9 +278,11 @@ FONT = {
 }
 
 
-def text_dist(text, x, y, height, weight, spacing=1.6):
-    """Distance function of `text` with its top-left at (x, y), cap height `height`."""
+def text_dist(text, x, y, height, weight, spacing=1.6, condense=1.0):
+    """Distance function of `text` with its top-left at (x, y), cap height `height`; `condense`
+    narrows the letters (not the spacing)."""
     s = height / 6.0
+    sx = s * condense
     parts = []
     cx = x
     for ch in text:
@@ -288,17 +290,18 @@ def text_dist(text, x, y, height, weight, spacing=1.6):
             cx += 3.0 * s
             continue
         for line in FONT[ch]:
-            pts = [(cx + px * s, y + py * s) for px, py in line]
+            pts = [(cx + px * sx, y + py * s) for px, py in line]
             parts.append(polyline(pts, weight))
-        cx += (4.0 + spacing) * s
+        cx += 4.0 * sx + spacing * s
     return union(*parts)
 
 
-def text_width(text, height, spacing=1.6):
+def text_width(text, height, spacing=1.6, condense=1.0):
+    """Width of the strokes' centre lines; the ink reaches half a weight further on each side."""
     s = height / 6.0
     w = 0.0
     for ch in text:
-        w += 3.0 * s if ch == " " else (4.0 + spacing) * s
+        w += 3.0 * s if ch == " " else 4.0 * s * condense + spacing * s
     return w - spacing * s
 
 
@@ -720,15 +723,33 @@ def helm_wheel(cx, cy, r, spokes=8):
     return union(*parts)
 
 
+# Where the portal draws its "Auto" marker over the portal picture (187, 188), in the picture's
+# own coordinates (the picture sits at 20, 4 of the portal): the label's rectangle and the two
+# lamps (7 x 7 sockets with 13 x 13 dots centred on them). The lettering keeps clear of them.
+PORTAL_LABEL = (60, 0, 96, 15)
+PORTAL_LAMPS = (72, 14, 86, 41)
+
+
 def make_emblems():
+    w, h = 96, 52
+    outline, weight, cap = 1.1, 1.9, 10.0
+    margin = outline + weight / 2.0            # ink beyond a stroke's centre line
+    wheel_r = 14.0
+    wheel_cx = 2.0 + outline + 1.03 * wheel_r  # the rim's knobs reach 1.03 r
+    word_left = wheel_cx + 1.03 * wheel_r + outline + 2.0 + margin
+    word_right = PORTAL_LAMPS[0] - 2.0 - margin
+    condense = 1.0
+    while word_left + text_width("HELM", cap, 1.0, condense) > word_right:
+        condense -= 0.01
+    word_top = (h - cap) / 2.0
     for number, colour in ((188, (86, 150, 214)), (187, (200, 168, 88))):
-        w, h = 96, 52
         c = Canvas(w, h)
-        wheel = helm_wheel(22, 26, 19)
-        word = text_dist("HELM", 50, 19, 14, 2.6, 1.3)
+        wheel = helm_wheel(wheel_cx, h / 2.0, wheel_r)
+        word = text_dist("HELM", word_left, word_top, cap, weight, 1.0, condense)
         for shape in (wheel, word):
-            c.paint(offset(shape, 1.3), DARK)
-        c.paint(wheel, shaded(colour, 0.2, (3, 7, 41, 45)))
+            c.paint(offset(shape, outline), DARK)
+        box = (wheel_cx - wheel_r, h / 2.0 - wheel_r, wheel_cx + wheel_r, h / 2.0 + wheel_r)
+        c.paint(wheel, shaded(colour, 0.2, box))
         c.paint(word, LIGHT)
         emit(number, c)
 

@@ -23,8 +23,15 @@ namespace {
 
 constexpr const char* WINDOW_TITLE = "Hv Helm";
 constexpr const char* COLOUR_DEPTH_TEXT =
-    "You are using a display setting with insufficient colors.\n\nOpen the Windows display control panel and\n"
-    "increase the color bit depth to at least 16 bit.\n\nThen restart the Helm application.";
+    "You are using a display setting with insufficient colors.\n\nUse a display or X server with at least\n"
+    "16-bit color (for Xvfb: -screen 0 1280x1024x24).\n\nThen restart the Helm application.";
+constexpr const char* USAGE_TEXT =
+    "usage: helm [--instance=NAME]\n"
+    "       helm --help | --version\n"
+    "  --instance=NAME  keep the settings in a folder of their own, NAME (letters, digits, '-' and '_');\n"
+    "                   also written /instance=NAME\n"
+    "  --help           this text\n"
+    "  --version        the program's version\n";
 
 std::string g_restartPath;
 
@@ -160,24 +167,71 @@ void SetRestartPath(const std::string& path)
     g_restartPath = path;
 }
 
+CommandLineAction ReadCommandLine(const std::vector<std::string>& arguments, std::string& bad)
+{
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help")
+            return CommandLineAction::HELP;
+        if (argument == "--version")
+            return CommandLineAction::VERSION;
+        if (argument.rfind("--instance=", 0) == 0 || argument.rfind("/instance=", 0) == 0)
+            continue;
+        bad = argument;
+        return CommandLineAction::BAD;
+    }
+    return CommandLineAction::RUN;
+}
+
+const char* UsageText()
+{
+    return USAGE_TEXT;
+}
+
 int AppMain(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv, argv + argc);
+    std::string bad;
+    switch (ReadCommandLine(arguments, bad)) {
+    case CommandLineAction::HELP:
+        std::fputs(USAGE_TEXT, stdout);
+        return 0;
+    case CommandLineAction::VERSION:
+        std::printf("helm %s\n", HelmBall::VERSION_BUILD);
+        return 0;
+    case CommandLineAction::BAD:
+        if (bad == "--instance" || bad == "/instance")
+            std::fprintf(stderr, "helm: %s takes its name after '=': %s=NAME\n", bad.c_str(), bad.c_str());
+        else
+            std::fprintf(stderr, "helm: unknown argument '%s'\n", bad.c_str());
+        std::fputs(USAGE_TEXT, stderr);
+        return 2;
+    case CommandLineAction::RUN:
+        break;
+    }
     std::string instance;
     if (HostBall::FindInstanceName(arguments, instance) == HostBall::InstanceArg::REFUSED) {
         std::fprintf(stderr, "helm: an instance name may hold only letters, digits, '-' and '_' (at most %zu)\n",
                      HostBall::MAX_INSTANCE_NAME);
         return 2;
     }
-    PinToLowestProcessor();
-    auto hostBall = std::make_unique<HostBall>(arguments);
-    const HardwareMode mode = hostBall->GetHardwareMode();
-
+    // Without a display nothing is made and no setting is read or written.
     ScreenInfo screen;
-    if (!UiHostSdl::QueryScreen(screen)) {
-        std::fprintf(stderr, "helm: no display\n");
+    std::string noDisplay;
+    if (!UiHostSdl::QueryScreen(screen, &noDisplay)) {
+        std::fprintf(stderr, "helm: no display: %s\n", noDisplay.c_str());
         return 1;
     }
+    PinToLowestProcessor();
+    auto hostBall = std::make_unique<HostBall>(arguments);
+    if (!hostBall->GetInstanceName().empty() && !hostBall->HasInstanceFolder()) {
+        UiHostSdl::ReleaseScreen();
+        std::fprintf(stderr, "helm: cannot make the folder of instance %s in %s\n", hostBall->GetInstanceName().c_str(),
+                     hostBall->GetDataFolder().c_str());
+        return 2;
+    }
+    const HardwareMode mode = hostBall->GetHardwareMode();
+
     if (mode == HW_DESKTOP && screen.depth < 16) {
         UiHostSdl::ReleaseScreen();
         if (!UiHostSdl::ShowWarningBox(WINDOW_TITLE, COLOUR_DEPTH_TEXT))

@@ -5,10 +5,20 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The whole life of the program: the application objects, the platform host and the one window,
-// the run loop, and the shutdown in order. Answers the process's exit code. UI thread.
+// the run loop, and the shutdown in order. Answers the process's exit code: 0, 1 when there is no
+// usable display, 2 for a command line it does not take. UI thread.
 int AppMain(int argc, char** argv);
+
+// What the command line (program first) asks for: "--help", "--version", or a run, whose only
+// option is the instance ("--instance=NAME" or "/instance=NAME"). Anything else, also "--instance"
+// with the name as the next argument, is BAD.
+enum class CommandLineAction { RUN, HELP, VERSION, BAD };
+CommandLineAction ReadCommandLine(const std::vector<std::string>& arguments, std::string& bad);
+// The short usage, one option a line.
+const char* UsageText();
 
 // The window's size: 640 x 480 on the controller; on the desktop "SMALL" 660 x 516, "MEDIUM"
 // 720 x 516, anything else 660 x 730, kept within the primary screen (516 high, or the screen's

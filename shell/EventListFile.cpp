@@ -115,13 +115,11 @@ bool EventListFile::Parse(std::string_view text, std::vector<RecallEvent>& event
         return false;
     std::vector<RecallEvent> parsed;
     size_t pos = MAGIC_LENGTH;
-    int lineNumber = 1;
-    bool lineStart = false;   // the magic's own line is line 1
+    int lineNumber = 1;   // the magic's own line
     while (pos < text.size()) {
         const char c = text[pos];
         if (c == '\n') {
             ++lineNumber;
-            lineStart = true;
             ++pos;
             continue;
         }
@@ -134,8 +132,7 @@ bool EventListFile::Parse(std::string_view text, std::vector<RecallEvent>& event
             ++end;
         const std::string_view line = text.substr(pos, end - pos);
         RecallEvent event;
-        // Text straight after the magic on its own line is not an event line either.
-        if (lineStart && line.size() <= MAX_LINE && ParseLine(line, event))
+        if (line.size() <= MAX_LINE && ParseLine(line, event))
             parsed.push_back(event);
         else if (skipped)
             skipped->push_back(lineNumber);
@@ -168,7 +165,7 @@ bool EventListFile::FormatLine(const RecallEvent& event, std::string& line)
 std::string EventListFile::Format(const std::vector<RecallEvent>& events, std::vector<size_t>* leftOut)
 {
     std::string text = MAGIC;
-    text += "\r\n";
+    text += "\n";
     std::string line;
     for (size_t i = 0; i < events.size(); ++i) {
         if (!FormatLine(events[i], line)) {
@@ -177,7 +174,7 @@ std::string EventListFile::Format(const std::vector<RecallEvent>& events, std::v
             continue;
         }
         text += line;
-        text += "\r\n";
+        text += "\n";
     }
     return text;
 }

@@ -11,7 +11,8 @@ class EventWKey;
 // The event-list file ("*.evl"): the magic "HELMLISTV1", then one line per event in list order,
 //   HHMMSSFF,slot+1,Rkind,number                  a preset recall
 //   HHMMSSFF,slot+1,Ptype,group,id,value          a parameter setting
-// Lines are written CR LF; CR LF and LF both read.
+// Lines end in a single line feed, with no carriage return; CR LF and LF both read, and so does an
+// event written straight after the magic.
 class EventListFile {
 public:
     static constexpr const char* MAGIC = "HELMLISTV1";
@@ -38,7 +39,7 @@ public:
     // One event's line without its line end; false for an event that is neither kind or out of range.
     static bool ParseLine(std::string_view line, RecallEvent& event);
     static bool FormatLine(const RecallEvent& event, std::string& line);
-    // The whole file's text, CR LF line ends. The list positions of events that have no line (a
+    // The whole file's text, LF line ends. The list positions of events that have no line (a
     // negative time, an unknown marker) go to `leftOut` when given.
     static std::string Format(const std::vector<RecallEvent>& events, std::vector<size_t>* leftOut = nullptr);
 };

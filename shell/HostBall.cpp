@@ -93,6 +93,8 @@ HostBall::HostBall(const std::vector<std::string>& arguments)
         EnsureLmCompatibility();
 
     DecideFolders(arguments);
+    if (!m_instanceFolderMade)
+        return;   // the instance's settings must not fall back to another instance's
     m_settingsPath = AppendSlash(m_dataFolder) + SETTINGS_FILE;
     m_settings.SetPath(m_settingsPath);
     ReadPortPaths(*this, m_portPaths);
@@ -191,8 +193,12 @@ void HostBall::DecideFolders(const std::vector<std::string>& arguments)
     std::string name;
     if (FindInstanceName(arguments, name) == InstanceArg::ACCEPTED) {
         m_instanceName = name;
-        if (CreateSubFolder(m_dataFolder, name))
+        m_instanceFolderMade = CreateSubFolder(m_dataFolder, name);
+        if (m_instanceFolderMade)
             m_dataFolder = AppendSlash(m_dataFolder) + name + "/";
+        else
+            SysLog::Write("ERROR: HostBall::DecideFolders(): cannot make the folder %s%s",
+                          AppendSlash(m_dataFolder).c_str(), name.c_str());
     }
 }
 
@@ -444,7 +450,10 @@ bool HostBall::StartShell()
     if (!IsController() || m_tools.shell.empty())
         return false;
     ChildProcess shell;
-    return shell.Start(m_tools.shell, {});
+    if (!shell.Start(m_tools.shell, {}))
+        return false;
+    shell.Detach();   // the shell runs on by itself and is reaped when it ends
+    return true;
 }
 
 bool HostBall::SetStartupShellExplorer()

@@ -102,6 +102,9 @@ public:
     const std::string& GetDataFolder() const { return m_dataFolder; }
     const std::string& GetDocumentsFolder() const { return m_documentsFolder; }
     const std::string& GetInstanceName() const { return m_instanceName; }
+    // False when the command line named an instance whose folder could not be made (a file of that
+    // name in the way); the application object then made nothing else and must not be used.
+    bool HasInstanceFolder() const { return m_instanceFolderMade; }
     const std::string& GetSettingsPath() const { return m_settingsPath; }
     std::string GetDataFilePath(const std::string& name) const;
     std::string GetDocumentsFilePath(const std::string& name) const;
@@ -233,6 +236,7 @@ private:
     std::string m_dataFolder;
     std::string m_documentsFolder;
     std::string m_instanceName;
+    bool m_instanceFolderMade = true;
     std::string m_settingsPath;
     std::string m_calibrationPath;
     ProfileFile m_settings;

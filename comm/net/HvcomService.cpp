@@ -365,6 +365,11 @@ int HvcomService::receiveDatagram(uint8_t* buffer, int size, const char* caller)
     }
     if (from != m_address || fromPort != m_port)
         return 2;
+    if (n == 0) {
+        SysLog::Write("ERROR: %s: Socket closed", caller);
+        setError(ERR_CLOSED);
+        return -1;
+    }
     int length = 0;
     const auto result = MeterDatagram::Parse(buffer, n, static_cast<uint16_t>(m_serviceType), m_maxPayload, length);
     if (result != MeterDatagram::OK) {

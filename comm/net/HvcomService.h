@@ -118,8 +118,8 @@ protected:
     // Sends a MeterLogon with `value` to the service; false with error 4.
     bool sendLogon(uint16_t value, const char* caller);
     // Reads one waiting datagram into `buffer` (`size` bytes). 1: a valid frame from the device;
-    // 2: a datagram from another sender, skipped; 0: nothing waits; -1: failed with error 10
-    // (illegal frame, dropped) or 11.
+    // 2: a datagram from another sender, skipped; 0: nothing waits; -1: failed with error 9 (an
+    // empty datagram from the device: closed), 10 (illegal frame, dropped) or 11.
     int receiveDatagram(uint8_t* buffer, int size, const char* caller);
     // getMeterMsg of the meter services: the next valid datagram within `timeoutMs`.
     bool receiveDatagramWithin(uint8_t* buffer, int size, uint32_t timeoutMs, const char* caller);

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -688,10 +689,29 @@ void UiHostSdl::FollowDrag()
         SDL_SetWindowPosition(Win(m_dragWindow), x, y);
 }
 
-bool UiHostSdl::QueryScreen(ScreenInfo& screen)
+bool UiHostSdl::QueryScreen(ScreenInfo& screen, std::string* reason)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (reason)
+            *reason = SDL_GetError();
         return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        // What SDL tried first is gone by now; the environment says why no real display was found.
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if (reason) {
+            if ((!x11 || !*x11) && (!wayland || !*wayland))
+                *reason = "DISPLAY is not set";
+            else if (x11 && *x11)
+                *reason = std::string("cannot open display ") + x11;
+            else
+                *reason = std::string("cannot open Wayland display ") + wayland;
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     SDL_DisplayMode mode;
     const bool ok = SDL_GetDesktopDisplayMode(0, &mode) == 0;
     if (ok) {

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 class UiBall;
@@ -45,9 +46,10 @@ public:
     bool MoveWindow(UiWindowHandle window, int32_t x, int32_t y) override;
     bool BeginWindowDrag(UiWindowHandle window) override;
 
-    // The screens, before the host is made; false when there is no display. The video system stays
+    // The screens, before the host is made; false, with the reason, when there is no display (SDL's
+    // offscreen and dummy drivers show no window, so they count as none). The video system stays
     // started for the host that follows (whose destruction ends it): ReleaseScreen when none follows.
-    static bool QueryScreen(ScreenInfo& screen);
+    static bool QueryScreen(ScreenInfo& screen, std::string* reason = nullptr);
     static void ReleaseScreen();
     // A modal box with the warning symbol and an OK button; usable before any host exists. False
     // when it could not be shown.

@@ -7,16 +7,33 @@
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
 ChildProcess::~ChildProcess()
 {
-    IsRunning();
+    Detach();
+}
+
+void ChildProcess::Detach()
+{
+    if (!IsRunning())
+        return;
+    const pid_t pid = m_pid;
+    m_pid = -1;
+    m_exitCode = -1;
+    // The waiting thread owns nothing but the process id; it ends with the process.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 
 bool ChildProcess::Start(const std::string& path, const std::vector<std::string>& arguments)
 {
+    Detach();
     m_pid = -1;
     m_exitCode = -1;
     if (path.empty() || path.front() != '/') {

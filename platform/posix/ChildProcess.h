@@ -9,12 +9,12 @@
 class ChildProcess {
 public:
     ChildProcess() = default;
-    ~ChildProcess();   // reaps an ended process; a running one is left running
+    ~ChildProcess();   // a running process is left running and reaped when it ends (Detach)
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Starts `path` with argv[0] = path and then `arguments`; false (logged) when it cannot start.
-    // A process still held is forgotten first (not stopped).
+    // A process still held is let go first (Detach), not stopped.
     bool Start(const std::string& path, const std::vector<std::string>& arguments);
     bool HasProcess() const { return m_pid > 0; }
     pid_t Pid() const { return m_pid; }
@@ -26,6 +26,9 @@ public:
     // process or it died by a signal.
     int Wait();
     int ExitCode() const { return m_exitCode; }
+    // Lets go of the process without stopping it: a detached thread waits for its end, so that it
+    // never stays behind as a zombie. Nothing when there is none; an ended one is reaped at once.
+    void Detach();
 
     // Starts and waits; the exit code, or -1 when it could not run.
     static int Run(const std::string& path, const std::vector<std::string>& arguments);

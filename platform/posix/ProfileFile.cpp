@@ -1,15 +1,21 @@
 #include "platform/posix/ProfileFile.h"
 
+#include "platform/posix/SysLog.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+constexpr int MAX_LINK_DEPTH = 40;   // the system's own limit for a chain of links
 
 std::string_view Trim(std::string_view s)
 {
@@ -23,6 +29,44 @@ std::string_view Trim(std::string_view s)
 bool SameName(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// The file a write must replace: symbolic links of the last part followed to their end (also to a
+// target that does not exist yet), so the link stays a link.
+std::string FollowLinks(const std::string& path)
+{
+    std::string current = path;
+    for (int depth = 0; depth < MAX_LINK_DEPTH; ++depth) {
+        struct stat st{};
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        std::string target(static_cast<size_t>(PATH_MAX), '\0');
+        const ssize_t n = readlink(current.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<size_t>(n) >= target.size())
+            return current;
+        target.resize(static_cast<size_t>(n));
+        if (target.front() != '/') {
+            const size_t slash = current.rfind('/');
+            if (slash != std::string::npos)
+                target = current.substr(0, slash + 1) + target;
+        }
+        current = target;
+    }
+    return current;
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t w = write(fd, text.data() + done, text.size() - done);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        done += static_cast<size_t>(w);
+    }
+    return true;
 }
 
 bool Stat(const std::string& path, int64_t& stamp, int64_t& size)
@@ -47,7 +91,7 @@ std::vector<ProfileFile::Line> ProfileFile::Parse(std::string_view contents)
 {
     std::vector<Line> lines;
     std::string current;
-    size_t pos = 0;
+    size_t pos = contents.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK ? BYTE_ORDER_MARK.size() : 0;
     while (pos < contents.size()) {
         size_t end = contents.find('\n', pos);
         if (end == std::string_view::npos)
@@ -89,20 +133,67 @@ void ProfileFile::Load()
         return;
     m_lines.clear();
     m_loaded = true;
+    m_byteOrderMark = false;
+    m_unreadable = false;
     m_stamp = stamp;
     m_size = size;
     if (!exists)
         return;
-    FILE* f = fopen(m_path.c_str(), "rb");
-    if (!f)
+    std::string contents, reason;
+    if (!ReadWhole(contents, reason)) {
+        m_unreadable = true;
+        if (!m_unreadableReported) {
+            m_unreadableReported = true;
+            SysLog::Write("ERROR: ProfileFile::Load(): %s: %s; its settings are not used and it is never rewritten",
+                          m_path.c_str(), reason.c_str());
+            std::fprintf(stderr, "helm: %s: %s; its settings are not used and it is never rewritten\n",
+                         m_path.c_str(), reason.c_str());
+        }
         return;
-    std::string contents;
-    char buf[8192];
-    size_t n;
-    while (contents.size() < MAX_FILE_SIZE && (n = fread(buf, 1, sizeof buf, f)) > 0)
-        contents.append(buf, std::min(n, MAX_FILE_SIZE - contents.size()));
-    fclose(f);
+    }
+    m_byteOrderMark = contents.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK;
     m_lines = Parse(contents);
+}
+
+bool ProfileFile::ReadWhole(std::string& contents, std::string& reason)
+{
+    const int fd = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    struct stat st{};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        reason = "not a file";
+        return false;
+    }
+    if (static_cast<uint64_t>(st.st_size) > MAX_FILE_SIZE) {
+        close(fd);
+        reason = "larger than " + std::to_string(MAX_FILE_SIZE >> 20) + " MiB";
+        return false;
+    }
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            reason = std::strerror(errno);
+            close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        contents.append(buf, static_cast<size_t>(n));
+        if (contents.size() > MAX_FILE_SIZE) {   // it grew while being read
+            close(fd);
+            reason = "larger than " + std::to_string(MAX_FILE_SIZE >> 20) + " MiB";
+            return false;
+        }
+    }
+    close(fd);
+    return true;
 }
 
 const ProfileFile::Line* ProfileFile::Find(std::string_view section, std::string_view key)
@@ -166,6 +257,8 @@ bool ProfileFile::WriteString(std::string_view section, std::string_view key, co
     if (m_path.empty() || section.empty() || key.empty())
         return false;
     Load();
+    if (m_unreadable)
+        return false;   // said when it was read
     // Keys and values never carry line breaks into the file.
     std::string safeValue = value ? value : "";
     for (char& c : safeValue)
@@ -209,35 +302,68 @@ bool ProfileFile::WriteString(std::string_view section, std::string_view key, co
             m_lines.push_back(line);
         }
     }
-    std::string out;
+    std::string out(m_byteOrderMark ? BYTE_ORDER_MARK : std::string_view());
     for (const Line& l : m_lines)
         out += l.text + "\r\n";
-    const std::string temp = m_path + ".tmp";
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    std::string reason;
+    if (!Save(out, reason)) {
+        ReportSaveFailure(reason);
         m_loaded = false;   // the lines in memory no longer match the file
-        return false;
-    }
-    size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t w = write(fd, out.data() + done, out.size() - done);
-        if (w <= 0) {
-            close(fd);
-            unlink(temp.c_str());
-            m_loaded = false;
-            return false;
-        }
-        done += static_cast<size_t>(w);
-    }
-    const bool synced = fsync(fd) == 0;
-    close(fd);
-    if (!synced || rename(temp.c_str(), m_path.c_str()) != 0) {
-        unlink(temp.c_str());
-        m_loaded = false;
         return false;
     }
     Stat(m_path, m_stamp, m_size);
     return true;
+}
+
+bool ProfileFile::Save(const std::string& text, std::string& reason)
+{
+    const std::string target = FollowLinks(m_path);
+    mode_t mode = 0644;   // a new file: less the umask
+    bool keepMode = false;
+    struct stat st{};
+    if (stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            reason = "not a file";
+            return false;
+        }
+        // A file nobody may write stays as it is, also for a user who could replace it.
+        if ((st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) {
+            reason = "the file is read-only";
+            return false;
+        }
+        mode = st.st_mode & 07777;
+        keepMode = true;
+    }
+    const std::string temp = target + ".tmp";
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    bool ok = (!keepMode || fchmod(fd, mode) == 0) && WriteAll(fd, text) && fsync(fd) == 0;
+    if (!ok)
+        reason = std::strerror(errno);
+    if (close(fd) != 0 && ok) {
+        reason = std::strerror(errno);
+        ok = false;
+    }
+    if (ok && rename(temp.c_str(), target.c_str()) != 0) {
+        reason = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok)
+        unlink(temp.c_str());
+    return ok;
+}
+
+void ProfileFile::ReportSaveFailure(const std::string& reason)
+{
+    if (m_saveFailureReported)
+        return;
+    m_saveFailureReported = true;
+    SysLog::Write("ERROR: ProfileFile::WriteString(): cannot save the settings in %s: %s", m_path.c_str(),
+                  reason.c_str());
+    std::fprintf(stderr, "helm: cannot save the settings in %s: %s\n", m_path.c_str(), reason.c_str());
 }
 
 bool ProfileFile::WriteInt(std::string_view section, std::string_view key, int32_t value)

@@ -80,7 +80,7 @@ std::string TextRasterizer::FindFontFile(const char* face, uint32_t style)
     return file;
 }
 
-TextRasterizer::FontFace* TextRasterizer::CreateFont(const char* face, int pixelHeight, uint32_t style)
+TextRasterizer::FontFace* TextRasterizer::CreateFont(const char* face, int pixelHeight, uint32_t style, bool keepApart)
 {
     if (!m_library || !face || !*face || pixelHeight <= 0 || pixelHeight > 4096)
         return nullptr;
@@ -98,6 +98,7 @@ TextRasterizer::FontFace* TextRasterizer::CreateFont(const char* face, int pixel
     font->m_face = ftFace;
     font->m_pixelHeight = pixelHeight;
     font->m_style = style;
+    font->m_keepApart = keepApart;
     font->m_file = file;
     const FT_Size_Metrics& m = ftFace->size->metrics;
     font->m_ascent = static_cast<int>((m.ascender + 63) >> 6);
@@ -169,11 +170,22 @@ const TextRasterizer::Glyph* TextRasterizer::GetGlyph(FontFace* font, uint32_t c
             g.rows = static_cast<uint16_t>(bm.rows);
             g.pitch = static_cast<uint16_t>((bm.width + 7) / 8);
             g.offset = static_cast<uint32_t>(font->m_bits.size());
+            int first = static_cast<int>(bm.width), last = -1;
             for (unsigned r = 0; r < bm.rows; ++r) {
                 const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch;
                 font->m_bits.insert(font->m_bits.end(), row, row + g.pitch);
                 if (bm.width % 8)   // bits past the glyph's width stay clear for the byte-wise copy
                     font->m_bits.back() &= static_cast<uint8_t>(0xFF00u >> (bm.width % 8));
+                const uint8_t* stored = font->m_bits.data() + font->m_bits.size() - g.pitch;
+                for (int c = 0; c < static_cast<int>(bm.width); ++c)
+                    if (stored[c >> 3] & (0x80u >> (c & 7))) {
+                        first = std::min(first, c);
+                        last = std::max(last, c);
+                    }
+            }
+            if (last >= 0) {
+                g.inkLeft = static_cast<int16_t>(g.left + first);
+                g.inkRight = static_cast<int16_t>(g.left + last);
             }
         }
     }
@@ -183,14 +195,30 @@ const TextRasterizer::Glyph* TextRasterizer::GetGlyph(FontFace* font, uint32_t c
     return stored;
 }
 
+int TextRasterizer::NextPen(const FontFace* font, const Glyph* previous, int pen, const Glyph* glyph)
+{
+    if (!previous)
+        return pen;
+    int next = pen + previous->advance;
+    if (font->m_keepApart && previous->inkRight >= previous->inkLeft && glyph->inkRight >= glyph->inkLeft)
+        next = std::max(next, pen + previous->inkRight + 2 - glyph->inkLeft);
+    return next;
+}
+
 void TextRasterizer::Measure(FontFace* font, const char* text, int length, int& width, int& height)
 {
     width = 0;
     height = 0;
     if (!font || !text || length <= 0)
         return;
-    for (int i = 0; i < length;)
-        width += GetGlyph(font, NextCodePoint(text, length, i))->advance;
+    const Glyph* previous = nullptr;
+    int pen = 0;
+    for (int i = 0; i < length;) {
+        const Glyph* g = GetGlyph(font, NextCodePoint(text, length, i));
+        pen = NextPen(font, previous, pen, g);
+        previous = g;
+    }
+    width = pen + previous->advance;
     height = font->Height();
 }
 
@@ -211,11 +239,13 @@ void TextRasterizer::Render(FontFace* font, const char* text, int length, int pe
         return;
     const int baseline = top + font->m_ascent;
     int pen = penX;
+    const Glyph* previous = nullptr;
     for (int i = 0; i < length;) {
         const Glyph* g = GetGlyph(font, NextCodePoint(text, length, i));
+        pen = NextPen(font, previous, pen, g);
+        previous = g;
         const int gx = pen + g->left;
         const int gy = baseline - g->top;
-        pen += g->advance;
         if (g->width == 0 || gx >= width || gy >= height || gx + g->width <= 0 || gy + g->rows <= 0)
             continue;
         const uint8_t* src = font->m_bits.data() + g->offset;
@@ -250,6 +280,8 @@ void TextRasterizer::Render(FontFace* font, const char* text, int length, int pe
                 }
         }
     }
+    if (previous)
+        pen += previous->advance;   // the end of the line
     if (font->m_style & STYLE_UNDERLINE) {
         const int y0 = baseline + font->m_underlinePos;
         const int from = std::max(0, penX), to = std::min(width, pen);

@@ -86,7 +86,7 @@ click 159 97    # "Keep"
 sleep 0.3
 shot auto-kept
 [ "$(differ "$AUTO" "$SHOT" 360x25+214+181)" -gt 200 ] || fail "the inserted event is not listed"
-kept=$(tr -d '\r' < "$DATA/current.evl" 2>/dev/null | tr '\n' '|')
+kept=$(tr '\n' '|' < "$DATA/current.evl" 2>/dev/null)   # line feeds only, no carriage return
 [ "$kept" = "HELMLISTV1|00000000,1,R0,0|" ] || fail "current.evl holds '$kept'"
 
 # The close button ends the program cleanly.

@@ -140,3 +140,36 @@ TEST(AppMainWindow, CloseRequestsQuitOnlyWhereAllowed)
         EXPECT_FALSE(MainWindowProc(host, host.Window(), WM_KEYDOWN, 'A', 0));
     }
 }
+
+TEST(AppMainCommandLine, HelpVersionRunOrRefuse)
+{
+    using A = CommandLineAction;
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        A action;
+        const char* bad;
+    } cases[] = {
+        { "nothing", { "helm" }, A::RUN, "" },
+        { "dash instance", { "helm", "--instance=studio" }, A::RUN, "" },
+        { "slash instance", { "helm", "/instance=studio" }, A::RUN, "" },
+        { "a refused name is the instance check's", { "helm", "--instance=../x" }, A::RUN, "" },
+        { "help", { "helm", "--help" }, A::HELP, "" },
+        { "version", { "helm", "--version" }, A::VERSION, "" },
+        { "help after an instance", { "helm", "--instance=a", "--help" }, A::HELP, "" },
+        { "unknown option", { "helm", "--fullscreen" }, A::BAD, "--fullscreen" },
+        { "short option", { "helm", "-h" }, A::BAD, "-h" },
+        { "instance with a space", { "helm", "--instance", "studio" }, A::BAD, "--instance" },
+        { "slash instance with a space", { "helm", "/instance", "studio" }, A::BAD, "/instance" },
+        { "a word", { "helm", "demo" }, A::BAD, "demo" },
+        { "unknown before help", { "helm", "-x", "--help" }, A::BAD, "-x" },
+        { "the program's own path is no option", { "--help" }, A::RUN, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bad;
+        EXPECT_EQ(ReadCommandLine(c.arguments, bad), c.action);
+        EXPECT_EQ(bad, c.bad);
+    }
+    EXPECT_NE(std::string(UsageText()).find("--instance=NAME"), std::string::npos);
+}

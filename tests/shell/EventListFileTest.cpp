@@ -108,7 +108,7 @@ TEST(EventListFileLine, ParsesAndFormatsBothKinds)
     EXPECT_EQ(event.m_number, 20);
 }
 
-TEST_F(EventListFileTest, RoundTripWritesCrLf)
+TEST_F(EventListFileTest, RoundTripWritesLineFeedsOnly)
 {
     const std::string path = m_dir.File("list.evl");
     WriteText(path, "HELMLISTV1\n10302512,3,R2,17\n00000503,1,P4,0,20,-6\n");
@@ -119,7 +119,7 @@ TEST_F(EventListFileTest, RoundTripWritesCrLf)
 
     const std::string copy = m_dir.File("copy.evl");
     ASSERT_TRUE(Save(copy));
-    EXPECT_EQ(ReadText(copy), "HELMLISTV1\r\n00000503,1,P4,0,20,-6\r\n10302512,3,R2,17\r\n");
+    EXPECT_EQ(ReadText(copy), "HELMLISTV1\n00000503,1,P4,0,20,-6\n10302512,3,R2,17\n");
     EXPECT_FALSE(std::filesystem::exists(copy + ".tmp"));
 
     const auto before = Events();
@@ -152,6 +152,8 @@ TEST_F(EventListFileTest, ContentCases)
         {"bad lines skipped", "HELMLISTV1\n00000100,2,P1,3\nrubbish\n00000001,1,R0,1\n00000100,9,R0,1\n", true, {1},
          3},
         {"text after the magic", "HELMLISTV1junk\n00000001,1,R0,1\n", true, {1}, 1},
+        {"event straight after the magic", "HELMLISTV100000001,1,R0,4\n00000002,1,R0,5\n", true, {4, 5}, 0},
+        {"only an event after the magic", "HELMLISTV100000001,1,R0,4", true, {4}, 0},
         {"over-long line skipped whole", "HELMLISTV1\n00000001,1,R0,1" + std::string(140, '0') + "\n00000002,1,R0,2\n",
          true, {2}, 1},
     };
@@ -274,7 +276,7 @@ TEST_F(EventListFileTest, EventsWithoutALineAreLeftOutAndLogged)
     const std::string path = m_dir.File("partial.evl");
     m_log.Clear();
     ASSERT_TRUE(Save(path));
-    EXPECT_EQ(ReadText(path), "HELMLISTV1\r\n00000200,1,R0,9\r\n");
+    EXPECT_EQ(ReadText(path), "HELMLISTV1\n00000200,1,R0,9\n");
     const auto lines = m_log.Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("event 1 (time code -32, slot 1) cannot be stored, left out"), std::string::npos)

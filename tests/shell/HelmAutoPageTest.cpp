@@ -325,7 +325,7 @@ TEST_F(AutoPageTest, DeleteAsksFirstAndKeepWritesTheCurrentList)
 
     EXPECT_EQ(CurrentFile(), "<missing>");
     Press(Edit().Button(EditPage::ID_KEEP));
-    EXPECT_EQ(CurrentFile(), "HELMLISTV1\r\n10302512,3,R2,17\r\n");
+    EXPECT_EQ(CurrentFile(), "HELMLISTV1\n10302512,3,R2,17\n");
     EXPECT_EQ(Edit().Button(EditPage::ID_KEEP).ExplicitColor(), UiTheme::NO_COLOR);
     EXPECT_EQ(Edit().Button(EditPage::ID_KEEP).ColorIndex(), 1);
 

@@ -112,7 +112,7 @@ TEST(ControllerPagesRoad, AssignOpenLogAndKeepAnEventOnTheRealRoot)
     EXPECT_EQ(edit.List().GetCount(), 1);
     Press(screen, edit.Button(HelmAutoPage::SMPTEPage::EditPage::ID_KEEP));
     const std::string path = HostBall::AppendSlash(host.GetDataFolder()) + "current.evl";
-    EXPECT_EQ(HostTestEnvironment::ReadFile(path), "HELMLISTV1\r\n00000000,1,R0,0\r\n");
+    EXPECT_EQ(HostTestEnvironment::ReadFile(path), "HELMLISTV1\n00000000,1,R0,0\n");
     // "Read" and "Write" switch the root's automation task.
     Press(screen, pages->AutoPage().Smpte().ReadButton());
     EXPECT_TRUE(helm.GetAutoTask().IsEnabled());

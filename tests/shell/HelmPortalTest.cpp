@@ -9,7 +9,9 @@
 #include "shell/HelmBall.h"
 #include "shell/HelmDeviceBall.h"
 #include "shell/MemorySettings.h"
+#include "ui/ImageBuffer.h"
 #include "ui/ImageView.h"
+#include "ui/UiHostBase.h"
 
 #include <gtest/gtest.h>
 
@@ -231,4 +233,36 @@ TEST_F(PortalTest, PressingSwitchesPagesAndBackToTheSameDevice)
     EXPECT_EQ(Render(), pressed);
     EXPECT_TRUE(Portal().OnLButtonDown(0, 60, 40));
     EXPECT_EQ(helm->GetCurrentDeviceBall(), &Slot(1));
+}
+
+// The portal picture (the first generation's and the others') is whole inside its image, and the
+// "Auto" label and its two lamps, drawn over it at fixed places, land on clear ground.
+TEST(PortalPicture, FitsItsImageAndLeavesTheAutoMarkerFree)
+{
+    // In the picture's coordinates (the picture sits at 20, 4 of the portal): the label's rectangle,
+    // and the lamps' 7 x 7 sockets at (95, 21) and (95, 34) with 13 x 13 dots centred on them.
+    const UiRect label(80 - 20, 4 - 4, 116 - 20, 19 - 4);
+    const UiRect lamps(98 - 6 - 20, 24 - 6 - 4, 98 + 7 - 20, 37 + 7 - 4);
+    for (int32_t number : {187, 188}) {
+        SCOPED_TRACE(number);
+        ImageBuffer picture;
+        ASSERT_TRUE(UiHostBase::ReadResourceImage(picture, number));
+        ASSERT_TRUE(picture.HasAlpha());
+        const int32_t w = picture.Width(), h = picture.Height();
+        int32_t inkColumns = 0, atTheEdge = 0, underTheMarker = 0;
+        for (int32_t x = 0; x < w; ++x) {
+            bool ink = false;
+            for (int32_t y = 0; y < h; ++y) {
+                if (picture.PixelAt(x, y)[0] == 0)
+                    continue;
+                ink = true;
+                atTheEdge += x == 0 || y == 0 || x == w - 1 || y == h - 1;
+                underTheMarker += label.Contains(x, y) || lamps.Contains(x, y);
+            }
+            inkColumns += ink;
+        }
+        EXPECT_EQ(atTheEdge, 0) << "pixels cut at the image's edge";
+        EXPECT_EQ(underTheMarker, 0) << "pixels under the Auto marker";
+        EXPECT_GT(inkColumns, w / 2);   // a picture, not an empty image
+    }
 }

@@ -233,6 +233,24 @@ TEST(HostBallFolders, InstanceGetsItsOwnFolderAndSettings)
     EXPECT_EQ(host.GetDataFolder(), env.DataFolder().string());
 }
 
+// A file where the instance's folder would go: nothing is made, and the default settings are not used.
+TEST(HostBallFolders, AnInstanceWhoseFolderCannotBeMadeGetsNoSettings)
+{
+    HostTestEnvironment env;
+    HostTestEnvironment::WriteFile(env.DataFolder() / "studio", "in the way");
+    {
+        HostBall host({ "helm", "--instance=studio" });
+        EXPECT_EQ(host.GetInstanceName(), "studio");
+        EXPECT_FALSE(host.HasInstanceFolder());
+        EXPECT_EQ(host.GetSettingsPath(), "");
+        EXPECT_FALSE(host.WriteSettingString("HostSetup", "WindowSize", "SMALL"));
+    }
+    EXPECT_FALSE(fs::exists(env.DataFolder() / "Helm.ini"));
+    EXPECT_EQ(HostTestEnvironment::ReadFile(env.DataFolder() / "studio"), "in the way");
+    HostBall plain({ "helm" });
+    EXPECT_TRUE(plain.HasInstanceFolder());
+}
+
 TEST(HostBallFolders, PathsJoinWithOneSlash)
 {
     const struct { const char* text; const char* joined; } appends[] = {
@@ -536,6 +554,21 @@ TEST(HostBallTools, TouchToolRunsOnceAndStops)
     }));
     host.StopTouchTool();
     EXPECT_FALSE(Alive(Pids(env.Root())[2]));
+}
+
+// The shell runs on by itself; once it ends it is reaped, not left a zombie until Helm exits.
+TEST(HostBallTools, AShellThatEndsLeavesNoZombie)
+{
+    HostTestEnvironment env;
+    const fs::path shell = env.Root() / "shell.sh";
+    HostTestEnvironment::WriteFile(shell, "#!/bin/sh\necho $$ >> \"" + (env.Root() / "pids").string() + "\"\nsleep 0.2\n");
+    fs::permissions(shell, fs::perms::owner_all);
+    env.WriteControllerSettings("[HelmSetup]\nHelmHwMode=HELM_GEN1\n[ControllerTools]\nShellProgram=" + shell.string() + "\n");
+    HostBall host({ "helm" });
+    ASSERT_TRUE(host.StartShell());
+    ASSERT_TRUE(WaitFor([&] { return Pids(env.Root()).size() == 1; }));
+    const fs::path entry = "/proc/" + std::to_string(Pids(env.Root())[0]);
+    EXPECT_TRUE(WaitFor([&] { return !fs::exists(entry); }, 5000)) << entry << " stays a zombie";
 }
 
 TEST(HostBallTools, NothingRunsWhereNothingIsConfiguredOrAllowed)

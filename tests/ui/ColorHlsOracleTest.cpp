@@ -135,8 +135,10 @@ TEST(ColorHlsOracle, DerivedSchemeEntriesAgree)
     std::vector<std::string> requests;
     for (const SchemeBase& s : schemes) {
         std::string r = "D";
-        for (UiColor c : s)
-            r += " " + Hex(c);
+        for (UiColor c : s) {
+            r += ' ';
+            r += Hex(c);
+        }
         requests.push_back(r);
     }
     const std::vector<std::string> replies = AskOracle(requests);

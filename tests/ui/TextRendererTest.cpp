@@ -261,6 +261,29 @@ TEST_F(TextFixture, SmoothedTextIsAntiAliasedAndPlainTextIsNot)
     }
 }
 
+// The debug page's numbers in its unsmoothed 13-pixel font: every digit stands apart from the next.
+TEST_F(TextFixture, UnsmoothedDigitsStandApart)
+{
+    const char* texts[] = { "0007", "00460000", "0000004D", "1104" };
+    Font& font = Make("Helvetica", 13, 0, false);
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        ImageView canvas = Canvas(120, 20);
+        UiDrawText(0, 0, canvas, text, UiRect(2, 0, 120, 20), 0, UiRgb(255, 255, 255), &font, 255);
+        // Runs of lit columns: one per glyph when no two neighbours touch.
+        int runs = 0;
+        bool inRun = false;
+        for (int32_t x = 0; x < canvas.Width(); ++x) {
+            bool lit = false;
+            for (int32_t y = 0; y < canvas.Height(); ++y)
+                lit |= canvas.PixelAt(x, y)[0] != 0;
+            runs += lit && !inRun;
+            inRun = lit;
+        }
+        EXPECT_EQ(runs, static_cast<int>(std::strlen(text)));
+    }
+}
+
 TEST_F(TextFixture, TextOnACanvasWithAlphaIsComposedOver)
 {
     Font& font = Make("Helvetica", 14, Font::STYLE_BOLD, false);

@@ -114,7 +114,10 @@ void ListBoxBall::SetCount(int32_t count)
         m_firstRow = 0;
         m_selected = 0;
     }
-    if (m_firstRow != oldFirst || m_selected != oldSelected || oldCount < v + oldFirst || count < v + m_firstRow)
+    // The scroll indicator's thumb is sized by the count, so a list that shows it redraws on any change.
+    const bool indicator = m_scrollIndicator && (oldCount > v || count > v);
+    if (m_firstRow != oldFirst || m_selected != oldSelected || oldCount < v + oldFirst || count < v + m_firstRow ||
+        indicator)
         Invalidate();
 }
 

@@ -35,7 +35,7 @@ public:
     void* GetItem(int32_t index) const;       // null outside the items
     void* GetSelectedItem() const;
     // Makes the list virtual with `count` rows (the items are dropped, not freed) and keeps the
-    // first row and the selection in range.
+    // first row and the selection in range. Redraws when the rows shown or the scroll indicator change.
     void SetCount(int32_t count);
     void ScrollTo(int32_t row);
     void SetSelection(int32_t row);

@@ -49,8 +49,7 @@ TEST(DiscoveryReply, RefusesWrongSizesAndMagic)
     auto bytes = HandMadeReply();
     DiscoveryReply r;
     r.deviceId = 99;
-    auto shorter = bytes;
-    shorter.pop_back();
+    const std::vector<uint8_t> shorter(bytes.begin(), bytes.end() - 1);
     auto longer = bytes;
     longer.push_back(0);
     auto swapped = bytes;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -36,9 +37,9 @@ Got FeedInPieces(const std::vector<uint8_t>& stream, int piece, int maxPayload)
 
 std::vector<uint8_t> Frame(uint16_t id, std::vector<uint8_t> payload)
 {
-    std::vector<uint8_t> f(4);
+    std::vector<uint8_t> f(4 + payload.size());
     HvServiceFrame::WriteHeader(f.data(), id, static_cast<uint16_t>(payload.size()));
-    f.insert(f.end(), payload.begin(), payload.end());
+    std::copy(payload.begin(), payload.end(), f.begin() + 4);
     return f;
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace servicetest;
@@ -152,4 +153,48 @@ TEST_F(MeterServiceTest, HvMsgMetersLogOnWithTheConnectionIndex)
 
     meter.servDisconnect();
     EXPECT_NE(m_sim.WaitForLog({"EV 1 hvmeter logoff"}, 2000), "");
+}
+
+// An empty datagram from the device means its side closed: the owner sees error 9, and it is not
+// counted as an illegal message.
+TEST(MeterService, AnEmptyDatagramFromTheDeviceIsSocketClosed)
+{
+    const struct { const char* name; uint32_t type; } cases[] = {
+        { "mainframe meters", SERVICE_METER },
+        { "HvMsg meters", SERVICE_HVMSG_METER },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The device: a socket of the test's own at the device's address.
+        const HvSocket device = HvCreateUdpSocket();
+        ASSERT_TRUE(HvBind(device, SIM_ADDRESS, 0));
+        uint16_t devicePort = 0;
+        ASSERT_TRUE(HvLocalAddress(device, nullptr, &devicePort));
+        std::unique_ptr<HvcomService> service;
+        uint32_t (*illegal)(HvcomService&) = nullptr;
+        if (c.type == SERVICE_METER) {
+            auto meter = std::make_unique<HvcomMeter>(Record(SERVICE_METER, devicePort), SIM_ADDRESS);
+            ASSERT_TRUE(meter->servConnect());   // logs on
+            illegal = [](HvcomService& s) { return static_cast<HvcomMeter&>(s).getIllegalCount(); };
+            service = std::move(meter);
+        } else {
+            auto meter = std::make_unique<HvcomHvMsgMeter>(Record(SERVICE_HVMSG_METER, devicePort), SIM_ADDRESS);
+            ASSERT_TRUE(meter->servConnect());
+            ASSERT_TRUE(meter->logOn(1, -1));
+            illegal = [](HvcomService& s) { return static_cast<HvcomHvMsgMeter&>(s).getIllegalCount(); };
+            service = std::move(meter);
+        }
+        // The log-on tells where the program listens.
+        ASSERT_EQ(HvWaitSocketOrEvent(device, false, nullptr, 2000), 1);
+        uint8_t logon[128];
+        uint32_t from = 0;
+        uint16_t programPort = 0;
+        ASSERT_EQ(HvReceiveUDP(device, logon, sizeof logon, &from, &programPort), 76);
+        ASSERT_EQ(HvSendUDP(device, logon, 0, from, programPort), 0);
+        EXPECT_TRUE(Eventually([&] { return service->getError() == HvcomService::ERR_CLOSED; }))
+            << "error " << service->getError();
+        EXPECT_EQ(illegal(*service), 0u);
+        service->servDisconnect();
+        HvCloseSocket(device);
+    }
 }

@@ -31,7 +31,9 @@ public:
 
 PresetHeader Header(uint16_t number, uint8_t category = 0)
 {
-    PresetHeader h(number, "P" + std::to_string(number));
+    std::string name = "P";
+    name += std::to_string(number);
+    PresetHeader h(number, name);
     h.SetCategory(category);
     h.SetUsed(1);
     return h;

@@ -37,9 +37,15 @@ protected:
         std::string text;
         for (int i = 0; i < key->GetCount(); ++i) {
             const RecallEvent e = key->GetEvent(i);
-            text += (text.empty() ? "" : " ") + std::to_string(e.m_number) + "@" + std::to_string(e.m_time.Seconds());
-            if (e.m_time.Frames())
-                text += "." + std::to_string(e.m_time.Frames());
+            if (!text.empty())
+                text += ' ';
+            text += std::to_string(e.m_number);
+            text += '@';
+            text += std::to_string(e.m_time.Seconds());
+            if (e.m_time.Frames()) {
+                text += '.';
+                text += std::to_string(e.m_time.Frames());
+            }
         }
         return text;
     }

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 TEST(ChildProcess, RunsProgramsDirectlyWithTheirExitCodes)
@@ -62,4 +63,26 @@ TEST(ChildProcess, TerminateEndsARunningProgram)
     ASSERT_TRUE(WaitFor([&] { return !process.IsRunning(); }));
     EXPECT_EQ(process.ExitCode(), 3);
     EXPECT_FALSE(process.HasProcess());
+}
+
+// A process the object lets go of while it runs is still reaped when it ends: no zombie is left.
+TEST(ChildProcess, ALetGoProcessIsReapedWhenItEnds)
+{
+    const struct { const char* name; void (*letGo)(std::unique_ptr<ChildProcess>&); } cases[] = {
+        { "object destroyed", [](std::unique_ptr<ChildProcess>& p) { p.reset(); } },
+        { "detached", [](std::unique_ptr<ChildProcess>& p) { p->Detach(); } },
+        { "another program started", [](std::unique_ptr<ChildProcess>& p) { ASSERT_TRUE(p->Start("/bin/true", {})); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto process = std::make_unique<ChildProcess>();
+        ASSERT_TRUE(process->Start("/bin/sleep", { "0.2" }));
+        const pid_t pid = process->Pid();
+        const std::string entry = "/proc/" + std::to_string(pid);
+        c.letGo(process);
+        EXPECT_TRUE(std::filesystem::exists(entry));   // still running: not stopped
+        EXPECT_TRUE(WaitFor([&] { return !std::filesystem::exists(entry); }, 5000)) << "pid " << pid << " stays a zombie";
+        if (process)
+            process->Wait();
+    }
 }

@@ -136,3 +136,81 @@ TEST(TextRasterizer, UnderlineRunsUnderTheText)
     r.DeleteFont(plain);
     r.DeleteFont(under);
 }
+
+namespace {
+
+// The columns of a bitmap that hold a set pixel.
+std::vector<bool> InkColumns(const Bitmap& b)
+{
+    std::vector<bool> ink(static_cast<size_t>(b.width), false);
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            if (b.At(x, y))
+                ink[static_cast<size_t>(x)] = true;
+    return ink;
+}
+
+}  // namespace
+
+// Small 1-bit glyphs often fill their whole advance: drawn without smoothing, two neighbours still
+// keep a clear column between their pixels, and the measured width is where the next text goes.
+TEST(TextRasterizer, UnsmoothedDigitsNeverTouch)
+{
+    const struct { const char* face; int pixels; uint32_t style; } fonts[] = {
+        {"Helvetica", 9, 0}, {"Helvetica", 10, 0}, {"Helvetica", 11, 0}, {"Helvetica", 12, 0},
+        {"Helvetica", 13, 0}, {"Courier New", 11, TextRasterizer::STYLE_BOLD},
+    };
+    TextRasterizer r;
+    for (const auto& font : fonts) {
+        SCOPED_TRACE(::testing::Message() << font.face << " " << font.pixels);
+        TextRasterizer::FontFace* f = r.CreateFont(font.face, font.pixels, font.style, true);
+        ASSERT_NE(f, nullptr);
+        for (char a = '0'; a <= '9'; ++a) {
+            for (char b = '0'; b <= '9'; ++b) {
+                const char pair[2] = {a, b};
+                SCOPED_TRACE(std::string(pair, 2));
+                int pairWidth = 0, secondWidth = 0, h = 0;
+                r.Measure(f, pair, 2, pairWidth, h);
+                r.Measure(f, pair + 1, 1, secondWidth, h);
+                const int second = pairWidth - secondWidth;   // the second glyph's pen
+                Bitmap both(40, 30), first(40, 30), last(40, 30);
+                r.Render(f, pair, 2, 2, 0, both.bits.data(), both.stride, both.width, both.height);
+                r.Render(f, pair, 1, 2, 0, first.bits.data(), first.stride, first.width, first.height);
+                r.Render(f, pair + 1, 1, 2 + second, 0, last.bits.data(), last.stride, last.width, last.height);
+                // The pair is the two glyphs where the measure put them, and no pixel is shared.
+                for (size_t k = 0; k < both.bits.size(); ++k) {
+                    ASSERT_EQ(both.bits[k], first.bits[k] | last.bits[k]) << "byte " << k;
+                    ASSERT_EQ(first.bits[k] & last.bits[k], 0) << "byte " << k;
+                }
+                const std::vector<bool> left = InkColumns(first), right = InkColumns(last);
+                int leftEnd = -1, rightStart = both.width;
+                for (int x = 0; x < both.width; ++x) {
+                    if (left[static_cast<size_t>(x)])
+                        leftEnd = x;
+                    if (right[static_cast<size_t>(x)] && rightStart == both.width)
+                        rightStart = x;
+                }
+                EXPECT_GE(rightStart - leftEnd, 2) << "columns " << leftEnd << " and " << rightStart;
+            }
+        }
+        r.DeleteFont(f);
+    }
+}
+
+// Smoothed text is drawn four times larger and scaled down: its glyphs keep the font's advances.
+TEST(TextRasterizer, GlyphsKeepTheirAdvancesUnlessKeptApart)
+{
+    TextRasterizer r;
+    TextRasterizer::FontFace* plain = r.CreateFont("Helvetica", 13, 0);
+    TextRasterizer::FontFace* apart = r.CreateFont("Helvetica", 13, 0, true);
+    ASSERT_TRUE(plain && apart);
+    int one = 0, four = 0, apartFour = 0, h = 0;
+    r.Measure(plain, "0", 1, one, h);
+    r.Measure(plain, "0000", 4, four, h);
+    r.Measure(apart, "0000", 4, apartFour, h);
+    EXPECT_EQ(four, 4 * one);
+    EXPECT_GE(apartFour, four);
+    EXPECT_LE(apartFour, four + 3);   // at most one column between neighbours
+    r.DeleteFont(plain);
+    r.DeleteFont(apart);
+}

@@ -192,3 +192,42 @@ TEST_F(ListBoxTest, RowsStopAtTheIndicatorInAnyRepaintedArea)
             EXPECT_EQ(row.right, 300 - list.m_indicatorWidth);
     }
 }
+
+// The indicator's thumb follows the count: a list that shows it redraws when the count changes,
+// also when its rows stay as they are.
+TEST_F(ListBoxTest, TheIndicatorRedrawsWhenTheCountChanges)
+{
+    const struct { const char* name; bool indicator; int32_t from, count; bool redraw; } cases[] = {
+        {"full list grows", true, 10, 50, true},
+        {"exactly full list grows: the indicator appears", true, 4, 5, true},
+        {"full list shrinks and stays full", true, 50, 10, true},
+        {"full list shrinks to fit: the indicator goes", true, 10, 4, true},
+        {"without an indicator the rows shown are the same", false, 10, 50, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.m_scrollIndicator = c.indicator ? 1 : 0;
+        list.SetCount(c.from);
+        list.m_firstRow = 0;
+        list.m_selected = 0;
+        parent.rects.clear();
+        list.SetCount(c.count);
+        EXPECT_EQ(!parent.rects.empty(), c.redraw);
+    }
+    // What the redraw shows: a shorter thumb for more rows.
+    list.m_scrollIndicator = 1;
+    list.SetCount(10);
+    const auto thumbRows = [&] {
+        const ImageView canvas = Render(list);
+        const UiColor entry = theme.Color(4);
+        int32_t n = 0;
+        for (int32_t y = 0; y < canvas.Height(); ++y) {
+            const uint8_t* p = canvas.Row(y) + (300 - 8) * 3;   // the middle of the indicator's column
+            n += p[0] == UiColorRed(entry) && p[1] == UiColorGreen(entry) && p[2] == UiColorBlue(entry);
+        }
+        return n;
+    };
+    const int32_t before = thumbRows();
+    list.SetCount(20);
+    EXPECT_LT(thumbRows(), before);
+}

@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# Helm without hardware: starts the simulated processors of tests/sim, writes a throwaway settings
+# folder that points at them, and runs helm there (./helm.sh demo builds helm and calls this).
+#   tools/helm_demo.sh PROGRAM [ARGS...]    PROGRAM: the helm to run, ARGS: handed to it
+# Frames and Avocet units answer on a network of a private network namespace (as root, or as a
+# normal user where unprivileged user namespaces are allowed); System-Exclusive units answer on
+# pseudo-terminals. Ctrl+C, or closing helm's window, stops everything this started and removes the
+# folder. Where no private network can be made, it says why and runs with the serial units alone.
+set -u
+
+SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+SIM=$SRC/tests/sim
+PYTHON=/usr/bin/python3
+[ -x "$PYTHON" ] || PYTHON=$(command -v python3)
+IP=$(PATH=$PATH:/usr/sbin:/sbin command -v ip)
+
+say() { echo "helm demo: $*"; }
+
+# The units on the pseudo-terminals COM2.., and the network processors (kind, address, name, id).
+SERIAL_UNITS=("0007_Wren:wren:Wren dynamics" "0011_Finch:finch:Finch equaliser"
+              "0042_Egret:egret:Egret meter" "0055_Gannet:gannet:Gannet loudness")
+NETWORK_UNITS=("frame:10.77.0.2:Studio_Condor_1:0x00460001:Studio frame"
+               "frame:10.77.0.3:Stage_Condor_2:0x00460002:Stage frame"
+               "avocet:10.77.0.4:Hall_Heron_1:0x005C0001:Hall processor"
+               "avocet:10.77.0.5:Booth_Plover_1:0x005C0002:Booth processor"
+               "avocet:10.77.0.6:Truck_Ibis_1:0x005C0003:Truck processor")
+
+# ---- inside: start the simulators and helm, and stop them again ----------------------------------
+
+PIDS=()
+
+stop_all() {
+    local pid
+    for pid in "${PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+}
+
+# Waits up to 10 s for a line matching $2 in file $1.
+wait_for_line() {
+    local i
+    for i in $(seq 100); do
+        grep -aqE "$2" "$1" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+start_network() {
+    local entry kind address name id description n=0
+    "$IP" link set lo up || return 1
+    "$IP" link add v0 type veth peer name v1 || return 1
+    "$IP" addr add 10.77.0.1/24 brd 10.77.0.255 dev v0           # helm's adapter
+    for entry in "${NETWORK_UNITS[@]}"; do
+        IFS=: read -r kind address name id description <<<"$entry"
+        "$IP" addr add "$address/24" brd 10.77.0.255 dev v1       # one address per processor
+    done
+    "$IP" link set v0 up && "$IP" link set v1 up || return 1
+    for entry in "${NETWORK_UNITS[@]}"; do
+        IFS=: read -r kind address name id description <<<"$entry"
+        n=$((n + 1))
+        "$PYTHON" -B "$SIM/net_device.py" --kind "$kind" --bind "$address" --name "$name" --device-id "$id" \
+            --description "$description" --log "$WORK/net$n.log" --control "$WORK/net$n.ctl" \
+            >"$WORK/net$n.out" 2>&1 &
+        PIDS+=($!)
+    done
+    n=0
+    for entry in "${NETWORK_UNITS[@]}"; do
+        n=$((n + 1))
+        wait_for_line "$WORK/net$n.out" '^READY' || { say "a network simulator did not start:"; cat "$WORK/net$n.out"; return 1; }
+    done
+}
+
+start_serial() {
+    local entry name model description com=2
+    for entry in "${SERIAL_UNITS[@]}"; do
+        IFS=: read -r name model description <<<"$entry"
+        "$PYTHON" -B "$SIM/sysex_unit.py" --pty-link "$WORK/com$com" --name "$name" --model "$model" \
+            --id "$com" --description "$description" --control "$WORK/com$com.ctl" --log "$WORK/com$com.log" \
+            >"$WORK/com$com.out" 2>&1 &
+        PIDS+=($!)
+        com=$((com + 1))
+    done
+    com=2
+    for entry in "${SERIAL_UNITS[@]}"; do
+        wait_for_line "$WORK/com$com.out" '^PTY ' || { say "a serial simulator did not start:"; cat "$WORK/com$com.out"; return 1; }
+        com=$((com + 1))
+    done
+}
+
+# The settings: the slots hold the simulated processors, COM2.. lead to the units' lines (every other
+# COM port to a path where nothing is), and the system log goes to the folder.
+write_settings() {
+    local network=$1 entry name rest slot=0 n
+    mkdir -p "$WORK/data/Helm" "$WORK/config" "$WORK/documents" "$WORK/root"
+    printf 'XDG_DOCUMENTS_DIR="%s"\n' "$WORK/documents" >"$WORK/config/user-dirs.dirs"
+    {
+        printf '[HelmSetup]\r\n'
+        printf 'HelmUtilityExtMode=DEVELOP\r\n'                # the Debug page shows the system log
+        printf 'SysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/SysLog.txt"
+        printf 'UseSerialPortMask=%d\r\n' $(( ((1 << ${#SERIAL_UNITS[@]}) - 1) << 1 ))
+        if [ "$network" = yes ]; then
+            for entry in "${NETWORK_UNITS[@]}"; do
+                IFS=: read -r _ _ name rest <<<"$entry"
+                slot=$((slot + 1)); [ $slot -le 8 ] && printf 'Device%d=%s\r\n' $slot "$name"
+            done
+        fi
+        for entry in "${SERIAL_UNITS[@]}"; do
+            IFS=: read -r name rest <<<"$entry"
+            slot=$((slot + 1)); [ $slot -le 8 ] && printf 'Device%d=%s\r\n' $slot "$name"
+        done
+        printf '[SerialPorts]\r\n'
+        for n in $(seq 24); do printf 'COM%d=%s\r\n' "$n" "$WORK/com$n"; done
+    } >"$WORK/data/Helm/Helm.ini"
+}
+
+run_inside() {
+    local network=$1 rc
+    shift
+    trap 'stop_all; exit 143' TERM
+    if [ "$network" = yes ] && ! start_network; then
+        stop_all
+        exit 1
+    fi
+    start_serial || { stop_all; exit 1; }
+    write_settings "$network"
+    say "${#PIDS[@]} simulated processors are running; settings and logs are in $WORK"
+    say "starting helm; close its window or press Ctrl+C to stop"
+    # In the foreground, so that Ctrl+C reaches helm (a background job would ignore it); helm then
+    # closes as its close button would. The simulators end on Ctrl+C by themselves.
+    trap 'INTERRUPTED=1' INT
+    XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root "$PROGRAM" "$@"
+    rc=$?
+    stop_all
+    [ -n "${INTERRUPTED:-}" ] && [ "$rc" = 0 ] && rc=130
+    exit "$rc"
+}
+
+if [ -n "${HELM_DEMO_STAGE:-}" ]; then
+    PROGRAM=$1
+    shift
+    run_inside "$HELM_DEMO_STAGE" "$@"
+fi
+
+# ---- outside: the folder, the choice of namespace, the clean-up ----------------------------------
+
+PROGRAM=${1:?usage: tools/helm_demo.sh PROGRAM [ARGS...]}
+shift
+[ -x "$PROGRAM" ] || { say "no program $PROGRAM"; exit 1; }
+PROGRAM=$(cd "$(dirname "$PROGRAM")" && pwd)/$(basename "$PROGRAM")
+for tool in "$PYTHON" unshare "$IP"; do
+    command -v "$tool" >/dev/null || { say "${tool:-ip} is missing (./helm.sh demo installs it)"; exit 1; }
+done
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/helm-demo.XXXXXX") || exit 1
+export WORK PROGRAM IP
+
+# A private network: the namespace's first process stays in the outer network, so the simulators can
+# see that theirs is a namespace of its own; when that process ends, everything in it ends.
+MODE=""
+case "${DISPLAY:-}" in
+    ?*:*) if [ "${DISPLAY%%:*}" != unix ]; then
+              REASON="the display $DISPLAY is reached over the network, which a private network cannot reach"
+          fi ;;
+esac
+if [ -z "${REASON:-}" ]; then
+    if [ "$(id -u)" = 0 ] && unshare -n -p -f --mount-proc true 2>/dev/null; then
+        MODE=root
+    elif unshare -r -n -p -f --mount-proc true 2>/dev/null; then
+        MODE=user
+    elif [ "$(id -u)" = 0 ]; then
+        REASON="network namespaces cannot be made here"
+    else
+        REASON="this is not root, and unprivileged user namespaces are not allowed here"
+    fi
+fi
+
+# Ctrl+C reaches every process of the terminal's group: helm closes, the simulators end, and this
+# one, which waits for them in the foreground, removes the folder afterwards.
+trap 'INTERRUPTED=1' INT
+if [ -n "$MODE" ]; then
+    user=()
+    [ "$MODE" = user ] && user=(-r)
+    HELM_DEMO_STAGE=yes unshare "${user[@]}" -p -f --mount-proc --kill-child \
+        /bin/sh -c 'unshare -n bash "$0" "$@"' "${BASH_SOURCE[0]}" "$PROGRAM" "$@"
+else
+    say "no private network ($REASON): the network processors are left out, the serial units alone run"
+    HELM_DEMO_STAGE=no bash "${BASH_SOURCE[0]}" "$PROGRAM" "$@"
+fi
+RC=$?
+rm -rf "$WORK"
+exit "$RC"
