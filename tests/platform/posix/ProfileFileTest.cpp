@@ -1,6 +1,6 @@
 #include "platform/posix/ProfileFile.h"
 
-#include "tests/platform/net/SysLogCapture.h"
+#include "tests/support/SysLogCapture.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
