@@ -4,6 +4,8 @@
 #include "ui/ImageBuffer.h"
 #include "ui/ImageView.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -157,19 +159,6 @@ void PixmanOverMask128(benchmark::State& state)
 BENCHMARK(PixmanOverMask128);
 #endif
 
-// Keeps each benchmark's time per iteration for the ratios printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -177,11 +166,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& t = reporter.times;
-    auto ratio = [&](const char* a, const char* b) {
-        if (t.count(a) && t.count(b) && t.at(b) > 0)
-            std::printf("  %-16s / %-18s = %.2f\n", a, b, t.at(a) / t.at(b));
-    };
+    auto ratio = [&](const char* a, const char* b) { reporter.PrintRatio(a, b, 16, 18, 2); };
     std::printf("\nTime ratios (lower is faster), %d x %d frame:\n", W, H);
     for (const char* name : { "OpaqueBlit", "OpaqueBlend128", "AlphaBlend128", "FillBlend128" }) {
         ratio(name, "Memcpy");

@@ -6,6 +6,8 @@
 #include "ui/ImageView.h"
 #include "ui/UiTheme.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -98,19 +100,6 @@ void OneBandRecomputeAndDraw(benchmark::State& state)
 }
 BENCHMARK(OneBandRecomputeAndDraw);
 
-// Keeps each benchmark's time per iteration for the ratios printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -118,11 +107,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& t = reporter.times;
     std::printf("\nTime ratios to a memcpy of the %d x %d plot (24-bit):\n", W, H);
     for (const char* name : {"FullRecomputeAndDraw", "OneBandRecomputeAndDraw"})
-        if (t.count(name) && t.count("Memcpy") && t.at("Memcpy") > 0)
-            std::printf("  %-24s / Memcpy = %.1f\n", name, t.at(name) / t.at("Memcpy"));
+        reporter.PrintRatio(name, "Memcpy", 24, 0, 1);
     UiTheme::SetCurrent(nullptr);
     benchmark::Shutdown();
     return 0;

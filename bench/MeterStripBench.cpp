@@ -9,6 +9,8 @@
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -117,19 +119,6 @@ void TickOf64Strips(benchmark::State& state)
 }
 BENCHMARK(TickOf64Strips);
 
-// Keeps each benchmark's time per iteration for the ratio printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -137,10 +126,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& t = reporter.times;
-    if (t.count("TickOf64Strips") && t.count("Memcpy") && t.at("Memcpy") > 0)
-        std::printf("\nTime ratio to a memcpy of the strips' %lld pixels (24-bit):\n  TickOf64Strips / Memcpy = %.1f\n",
-                    static_cast<long long>(ThePage().stripArea), t.at("TickOf64Strips") / t.at("Memcpy"));
+    std::printf("\nTime ratio to a memcpy of the strips' %lld pixels (24-bit):\n",
+                static_cast<long long>(ThePage().stripArea));
+    reporter.PrintRatio("TickOf64Strips", "Memcpy", 0, 0, 1);
     benchmark::Shutdown();
     return 0;
 }

@@ -13,6 +13,8 @@
 #include "device/params/ParamLink.h"
 #include "ui/UiBall.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -220,35 +222,14 @@ void Sizes(benchmark::internal::Benchmark* b)
 BENCHMARK(Distribute)->Apply(Sizes);
 BENCHMARK(FullScan)->Apply(Sizes);
 
-// Keeps each benchmark's CPU time per iteration for the ratios printed after the run: the median
-// when the run is repeated (--benchmark_repetitions), which a busy machine needs.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.iterations > 0 && run.repetitions <= 1;
-            if (median || single)
-                times[run.run_name.str()] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter(RatioReporter::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& t = reporter.times;
-    auto ratio = [&](const std::string& a, const std::string& b) {
-        if (t.count(a) && t.count(b) && t.at(b) > 0)
-            std::printf("  %-22s / %-22s = %.3f\n", a.c_str(), b.c_str(), t.at(a) / t.at(b));
-    };
+    auto ratio = [&](const std::string& a, const std::string& b) { reporter.PrintRatio(a, b, 22, 22, 3); };
     std::printf("\nCPU time ratios (lower is faster):\n");
     for (const char* size : {"2000/10", "2000/100", "2000/1000", "20000/10"})
         ratio(std::string("Distribute/") + size, std::string("FullScan/") + size);

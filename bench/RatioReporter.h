@@ -1,0 +1,50 @@
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+// Keeps each benchmark's time per iteration for the ratios a program prints after its run: the
+// median when the run is repeated (--benchmark_repetitions), which a busy machine needs.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    enum class Clock { REAL, CPU };
+
+    explicit RatioReporter(Clock clock = Clock::REAL) : m_clock(clock) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.iterations > 0 && run.repetitions <= 1;
+            if (median || single)
+                m_times[run.run_name.str()] = m_clock == Clock::CPU ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // a's time over b's; false when either did not run or b took no time.
+    bool Ratio(const std::string& a, const std::string& b, double& ratio) const
+    {
+        const auto ta = m_times.find(a);
+        const auto tb = m_times.find(b);
+        if (ta == m_times.end() || tb == m_times.end() || tb->second <= 0)
+            return false;
+        ratio = ta->second / tb->second;
+        return true;
+    }
+
+    // "  a / b = ratio", the names padded to the widths; nothing when the ratio is missing.
+    void PrintRatio(const std::string& a, const std::string& b, int widthA, int widthB, int precision) const
+    {
+        double ratio = 0;
+        if (Ratio(a, b, ratio))
+            std::printf("  %-*s / %-*s = %.*f\n", widthA, a.c_str(), widthB, b.c_str(), precision, ratio);
+    }
+
+private:
+    Clock m_clock;
+    std::map<std::string, double> m_times;
+};
