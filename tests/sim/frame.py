@@ -11,6 +11,7 @@ See README-net.md, "frame.py".
 import argparse
 import asyncio
 import os
+import socket
 import struct
 import sys
 
@@ -396,6 +397,7 @@ class FrameState:
             bank = self.bank_of(ptype, number)
         bank["empty"].discard(number)
         bank["blocks"][number] = bytes(block)
+        bank["count"] = max(bank["count"], (number - 1) % 128 + 1)
         return True
 
     def delete_preset(self, ptype, number):
@@ -434,7 +436,7 @@ class FrameDevice(SimDevice):
         self.counts = {}                # request name -> number received
         self.mask = 0                   # the meter mask of the last 'J'
         self.meter_fixed = {}           # kind -> fixed values
-        self.meter_clip = set()         # (kind, index) sent once with the clip flag
+        self.meter_clip = set()         # (kind, index) sent with the clip flag
         self.meters_never = opts.meters_never
         self.meter_silence = opts.meter_silence
         self.drop_stage = dict(opts.drop_stage)   # stage -> drops left (-1: always)
@@ -525,7 +527,6 @@ class FrameDevice(SimDevice):
                     v = (n * 7 + i * 13 + kind * 29) % 552 - 480 if kind < 6 else (n + i) % 100
                 clip = (kind, i) in self.meter_clip
                 triples.append((i, v, clip))
-            self.meter_clip = {c for c in self.meter_clip if c[0] != kind}
             out.append(wire.frame(svc, self.msg(fc.meter_message, kind, triples)))
         out.append(wire.frame(svc, bytes((0xFE,))))
         return out
@@ -542,7 +543,17 @@ class FrameDevice(SimDevice):
             for c in self.conns(wire.SVC_MIDI):
                 c.send(wire.frame_header(wire.SVC_MIDI, wire.max_payload(wire.SVC_MIDI) + 1))
             return len(self.conns(wire.SVC_MIDI))
-        return self.send_udp(wire.SVC_METER, b"")
+        proto = self.udp.get(wire.SVC_METER)
+        if proto is None or proto.transport is None:
+            return 0
+        # asyncio drops empty datagrams; a duplicate of the service's socket sends them.
+        ts = proto.transport.get_extra_info("socket")
+        targets = list(self.meter_targets.get(wire.SVC_METER, {}))
+        with socket.socket(ts.family, ts.type, fileno=os.dup(ts.fileno())) as sock:
+            for addr in targets:
+                sock.sendto(b"", addr)
+                self.log.write("TX", self.cfg.index, "meter", "(empty)")
+        return len(targets)
 
     # -- the MIDI service ----------------------------------------------------------
 
@@ -575,8 +586,6 @@ class FrameDevice(SimDevice):
     def on_G(self, conn, f):
         t, g, first, count = f["type"], f["group"], f["first"], f["count"]
         self.ev("midi", "G %d:%d:%d+%d" % (t, g, first, count))
-        if t == 6 and g == 127 and first == 0 and self.dropped(0):
-            return
         count = min(count, 256 - first) if first < 256 else 0
         if count <= 0:
             return
@@ -780,7 +789,11 @@ class FrameController(Controller):
                 d.meter_fixed.pop(_int(args[0]), None)
             return None
         if cmd == "meter-clip":
-            d.meter_clip.add((_int(args[0]), _int(args[1])))
+            key = (_int(args[0]), _int(args[1]))
+            if _onoff(args[2:]):
+                d.meter_clip.add(key)
+            else:
+                d.meter_clip.discard(key)
             return None
         if cmd == "error-words":
             if args[0] not in ("midi", "meter"):
@@ -817,7 +830,7 @@ class FrameController(Controller):
 FRAME_HELP = """frame commands: param T G ID V... (stored and sent) | param-quiet T G ID V... | get T G ID (last
 written by the program) | value T G ID | clock-lock RATE [DETECTED] | power V | card-inputs SLOT S0..S3 |
 timecode H M S F | engine-report E V [len=N] | engine-status E V [len=N] | media-result CMD CODE PROGRESS [MEDIUM] |
-meters-never on|off | meter-silence on|off | meter-values KIND [V...] | meter-clip KIND INDEX |
+meters-never on|off | meter-silence on|off | meter-values KIND [V...] | meter-clip KIND INDEX on|off |
 error-words midi|meter | drop-stage N [COUNT|always] | drop-clear | stall-transfer on|off [after=N] |
 preset-clear T N | count NAME | frame-status"""
 

@@ -272,7 +272,9 @@ class Link:
         self.unit, self.model = unit, model
 
     def send(self, msg):
-        self.sock.sendall(wire.frame(wire.SVC_MIDI, msg))
+        # The MIDI service carries at most 512 bytes per frame.
+        for i in range(0, len(msg), 512):
+            self.sock.sendall(wire.frame(wire.SVC_MIDI, msg[i:i + 512]))
 
     def request(self, builder, *args):
         self.send(builder(*args, unit=self.unit, model=self.model))
@@ -411,6 +413,403 @@ class KiteEdition(unittest.TestCase):
             link.request(fc.data_request, 6, 0, 1)
             msg, (_, f) = link.next("preset-data")
             self.assertEqual((msg[5], f["type"]), (0x4D, 6))
+            link.close()
+        finally:
+            sim.close()
+
+
+def scan_banks(link, ptype):
+    """The bank scan of the start-up sequence: 'I' from bank 0 on, jumping to 32 and 64 at a gap.
+    Returns ({bank: (name, count)}, the banks asked for)."""
+    banks, asked, counter = {}, [], 0
+    while counter < 128:
+        asked.append(counter)
+        link.request(fc.bank_request, ptype, counter)
+        _, (_, f) = link.next("bank-info")
+        if f["number"] != counter * 128 + 1:
+            raise AssertionError("bank information for %d, asked %d" % (f["number"], counter))
+        if f["info"] is None:
+            if counter >= 64:
+                break
+            counter = 32 if counter < 32 else 64
+            continue
+        info = f["info"]
+        banks[counter] = (info[:31].split(b"\0")[0].decode("latin-1"), struct.unpack(">H", info[32:34])[0], info[31])
+        counter += 1
+    return banks, asked
+
+
+def read_headers(link, ptype, bank, count, length):
+    """'F' (and 'C' for a factory bank) for one bank: {number: header} of the occupied presets,
+    the empty ranges, and the info texts."""
+    first = bank * 128 + 1
+    link.request(fc.header_request, ptype, first, count, 0, length)
+    if bank < 32:
+        link.request(fc.cmd_c, ptype, first, count)
+    headers, empty, texts, covered = {}, [], {}, set()
+    while len(covered) < count:
+        msg, (name, f) = link.next()
+        if name == "preset-header":
+            headers[f["number"]] = f["header"]
+            covered.add(f["number"])
+        elif name == "range-end":
+            empty.append((f["first"], f["count"]))
+            covered.update(range(f["first"], f["first"] + f["count"]))
+        elif name == "preset-text":
+            texts[f["number"]] = f["text"]
+    if bank < 32:
+        while len(texts) < len(headers):
+            _, (_, f) = link.next("preset-text")
+            texts[f["number"]] = f["text"]
+    return headers, empty, texts
+
+
+class PresetDirectory(unittest.TestCase):
+    """Banks, headers, preset commands and System Exclusive transfers."""
+
+    def setUp(self):
+        self.sim = FrameSim("--banks", "0,1,32,33", "--bank-size", "10", "--category", "0x21",
+                            "--keepalive-ms", "0", address="127.0.0.72")
+        self.link = Link(self.sim)
+
+    def tearDown(self):
+        self.link.close()
+        self.sim.close()
+
+    def test_bank_scan_asks_across_the_gaps(self):
+        for ptype in (0, 5, 1):
+            with self.subTest(ptype=ptype):
+                banks, asked = scan_banks(self.link, ptype)
+                self.assertEqual(asked, [0, 1, 2, 32, 33, 34, 64])
+                self.assertEqual(sorted(banks), [0, 1, 32, 33])
+                self.assertEqual(banks[0][1], 10)
+                # The category mask rides in byte 31, on factory engine banks only.
+                self.assertEqual([banks[b][2] for b in (0, 32)], [0x21, 0] if ptype == 1 else [0, 0])
+
+    def test_headers_with_an_empty_tail_end_with_a_range(self):
+        for n in (3, 4, 6, 7, 8, 9, 10):
+            self.sim.control("preset-clear 1 %d" % n)
+        headers, empty, texts = read_headers(self.link, 1, 0, 10, 58)
+        self.assertEqual(sorted(headers), [1, 2, 5])
+        self.assertEqual(empty, [(3, 2), (6, 5)])
+        self.assertEqual(len(headers[5]), 58)
+        self.assertEqual(headers[5][35], 5)                                # algorithm 1 + (5-1) % 49
+        self.assertEqual(struct.unpack(">I", headers[5][52:56])[0], 0)
+        self.assertEqual(texts, {1: b"Info 1", 2: b"Info 2", 5: b"Info 5"})
+
+    def test_user_bank_headers_come_without_texts(self):
+        headers, empty, texts = read_headers(self.link, 0, 32, 10, 32)
+        self.assertEqual(sorted(headers), list(range(4097, 4107)))
+        self.assertEqual(headers[4097][:12], b"Scene 4097\0\0")
+        self.assertEqual((empty, texts), ([], {}))
+        self.assertEqual(self.link.quiet(0.2), [])
+
+    def test_preset_commands_are_acknowledged(self):
+        cases = [
+            # name, (type, number, command), (status, result), then a current-data check
+            ("recall engine preset 2 into engine 3", (3, 2, 0), (1, 0)),
+            ("recall an empty preset", (0, 200, 0), (0, 1)),
+            ("store the current scene as 11", (0, 11, 1), (1, 0)),
+            ("delete preset 2", (1, 2, 2), (1, 0)),
+            ("delete it again", (1, 2, 2), (0, 1)),
+            ("delete preset 0", (1, 0, 2), (1, 0)),
+        ]
+        for name, (t, n, command), (status, result) in cases:
+            with self.subTest(name):
+                self.link.request(fc.preset_command, t, n, command, 1)
+                _, (_, f) = self.link.next("preset-ack")
+                self.assertEqual((f["type"], f["number"], f["command"], f["status"], f["result"]),
+                                 (t, n, command, status, result))
+        self.assertEqual(self.sim.control("value 3 0 32"), "OK value=2")    # engine 3 now runs algorithm 2
+        self.link.request(fc.data_request, 0, 11, 1)
+        _, (_, f) = self.link.next("preset-data")
+        self.assertEqual((f["number"], f["block"][:9]), (11, b"Sim scene"))
+        self.link.request(fc.data_request, 1, 2, 1)
+        _, (_, f) = self.link.next("range-end")
+        self.assertEqual((f["first"], f["count"]), (2, 1))
+
+    def test_dump_command_sends_the_current_block(self):
+        self.link.request(fc.preset_command, 5, 0, 3, 1)
+        _, (_, f) = self.link.next("preset-data")
+        self.assertEqual((f["type"], f["number"], len(f["block"])), (5, 0, 106))
+
+    def test_upload_stores_and_acknowledges_each_block(self):
+        block = frame.FrameState.default_engine_block(12, "Uploaded")
+        self.link.request(fc.preset_data, 2, 4099, block)
+        _, (_, f) = self.link.next("preset-ack")
+        self.assertEqual((f["type"], f["number"], f["command"], f["status"]), (2, 4099, 1, 1))
+        self.link.request(fc.data_request, 1, 4099, 1)
+        _, (_, f) = self.link.next("preset-data")
+        self.assertEqual(f["block"], bytes(block))
+
+    def test_a_stalled_transfer_stops_answering(self):
+        self.sim.control("stall-transfer on after=2")
+        for n in (1, 2):
+            self.link.request(fc.data_request, 0, n, 1)
+            self.link.next("preset-data")
+        self.link.request(fc.data_request, 0, 3, 1)
+        self.link.request(fc.preset_data, 5, 5, bytes(106))
+        self.assertEqual(self.link.quiet(0.3), [])
+        self.sim.control("stall-transfer off")
+        self.link.request(fc.data_request, 0, 3, 1)
+        self.link.next("preset-data")
+
+    def test_media_command_reports_progress_then_its_result(self):
+        self.link.request(fc.media_command, 1, 0, 9, 1, b"NEWNAME")
+        for code, progress in ((1, 50), (0, 100)):
+            msg, (_, f) = self.link.next("media-result")
+            self.assertEqual((msg[9], msg[11], msg[12]), (9, code, progress))
+        self.sim.wait_log("M medium=1 type=0 cmd=9 value=1 data=%s" % b"NEWNAME".hex())
+
+
+class StartUpWalk(unittest.TestCase):
+    def test_every_stage_of_the_start_up_sequence_is_answered(self):
+        sim = FrameSim("--sysex-id", "9", "--keepalive-ms", "0", address="127.0.0.78")
+        link = Link(sim)
+        try:
+            stage0 = [(6, 127, 0, 46), (6, 127, 64, 4), (6, 120, 0, 50), (6, 121, 0, 50), (6, 0, 36, 2),
+                      (6, 0, 40, 4), (6, 0, 48, 1), (6, 0, 49, 1), (6, 0, 50, 2), (6, 11, 22, 4)]
+            for args in stage0:
+                link.request(fc.param_request, *args)
+            link.request(fc.cmd_o, 0)
+            link.request(fc.cmd_o, 1)
+            link.request(fc.data_request, 6, 0, 1)
+            got = []
+            while True:
+                msg, (name, f) = link.next()
+                if name == "preset-data":
+                    break
+                got.append((f["type"], f["group"], f["first"], len(f["values"])))
+            self.assertEqual(got, stage0)
+            self.assertEqual(f["block"][223], 9)
+            link.unit = 9
+            link.request(fc.data_request, 0, 0, 1)
+            self.assertEqual(len(link.next("preset-data")[1][1]["block"]), 2430)
+            headers = 0
+            for ptype, length in ((0, 32), (5, 32), (1, 58)):
+                banks, asked = scan_banks(link, ptype)
+                self.assertEqual(asked, [0, 1, 2, 32, 33, 64])
+                for bank, (_, count, _) in sorted(banks.items()):
+                    got_headers, empty, _ = read_headers(link, ptype, bank, count, length)
+                    self.assertEqual(empty, [])
+                    headers += len(got_headers)
+            self.assertEqual(headers, 3 * 3 * 128)
+            self.assertEqual(link.quiet(0.2), [])
+            self.assertEqual(sim.control("count I"), "OK count=18")
+        finally:
+            link.close()
+            sim.close()
+
+
+class Meters(unittest.TestCase):
+    def logon(self, sim, u, value=1):
+        u.sendto(wire.build_meter_logon(value), (sim.addr, sim.port("meter")))
+
+    def burst(self, u):
+        """The next whole burst: {kind: triples}, up to the end-of-burst datagram."""
+        kinds, started = {}, False
+        deadline = time.monotonic() + WAIT
+        while time.monotonic() < deadline:
+            u.settimeout(WAIT)
+            data, _ = u.recvfrom(4096)
+            msg_id, length = struct.unpack(">HH", data[:4])
+            self.assertEqual((msg_id, length), (3, len(data) - 4))
+            if data[4:] == b"\xFE":
+                if started:
+                    return kinds
+                started = True
+                continue
+            if started:
+                self.assertTrue(fc.is_one_sysex(data[4:]))
+                name, f = fc.decode(data[4:])
+                self.assertEqual((name, f["unit"]), ("meter", 7))
+                kinds[f["kind"]] = f["triples"]
+        raise AssertionError("no whole burst")
+
+    def test_streams_the_kinds_the_last_J_selected(self):
+        sim = FrameSim("--meter-port", "0", "--meter-ms", "30", "--engines", "2", "--sysex-id", "7",
+                       address="127.0.0.73")
+        link = Link(sim)
+        try:
+            with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as u:
+                u.bind(("127.0.0.1", 0))
+                self.logon(sim, u, 0x02C3)
+                sim.wait_log("logon 127.0.0.1:%d sel=0x02c3" % u.getsockname()[1])
+                cases = [
+                    ("inputs, engine 1, algorithm meters of engine 2", 0b1010000101, {0: 16, 2: 16, 7: 128}),
+                    ("outputs and engines 3 and 4 of a two-engine frame", (1 << 10) | 0b110010, {1: 16}),
+                ]
+                for name, mask, want in cases:
+                    with self.subTest(name):
+                        link.request(fc.meter_request, mask)
+                        sim.wait_log("J 0x%06x" % mask)
+                        self.burst(u)
+                        kinds = self.burst(u)
+                        self.assertEqual({k: len(v) for k, v in kinds.items()}, want)
+                sim.control("meter-values 1 -480 72 -4096")
+                sim.control("meter-clip 1 1 on")
+                self.burst(u)
+                triples = self.burst(u)[1]
+                self.assertEqual(triples[:3], [(0, -480, False), (1, 72, True), (2, -4096, False)])
+                self.assertEqual(triples[15], (15, -4096, False))    # the last value stands for the rest
+                sim.control("meter-clip 1 1 off")
+                self.burst(u)
+                self.assertFalse(self.burst(u)[1][1][2])
+                self.logon(sim, u, 0)
+                sim.wait_log("logoff 127.0.0.1:%d" % u.getsockname()[1])
+        finally:
+            link.close()
+            sim.close()
+
+    def test_meters_go_to_the_meter_port_and_obey_the_fault_switches(self):
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as rx, \
+                socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as u:
+            rx.bind(("127.0.0.1", 0))
+            u.bind(("127.0.0.1", 0))
+            sim = FrameSim("--meter-port", str(rx.getsockname()[1]), "--meter-ms", "30", "--sysex-id", "7",
+                           address="127.0.0.74")
+            link = Link(sim)
+            try:
+                self.logon(sim, u)
+                link.request(fc.meter_request, 1)
+                self.assertIn(0, self.burst(rx))
+                sim.control("meter-silence on")
+                time.sleep(0.1)
+                rx.settimeout(0.01)
+                with self.assertRaises(socket.timeout):
+                    while True:
+                        rx.recvfrom(4096)
+                rx.settimeout(0.3)
+                with self.assertRaises(socket.timeout):
+                    rx.recvfrom(4096)
+                sim.control("meter-silence off")
+                self.burst(rx)
+                sim.control("error-words meter")
+                rx.settimeout(WAIT)
+                for _ in range(1000):
+                    if rx.recvfrom(4096)[0] == b"":
+                        break
+                else:
+                    self.fail("no empty datagram")
+                sim.control("meters-never on")
+                self.logon(sim, u)
+                sim.wait_log("logon-ignored")
+                rx.settimeout(0.01)
+                with self.assertRaises(socket.timeout):
+                    while True:
+                        rx.recvfrom(4096)
+                rx.settimeout(0.3)
+                with self.assertRaises(socket.timeout):
+                    rx.recvfrom(4096)
+            finally:
+                link.close()
+                sim.close()
+
+
+class UnsolicitedAndFaults(unittest.TestCase):
+    def setUp(self):
+        self.sim = FrameSim("--keepalive-ms", "0", "--sysex-id", "3", address="127.0.0.75")
+        self.link = Link(self.sim)
+        self.link.wait_keepalive()      # the sign-on
+
+    def tearDown(self):
+        self.link.close()
+        self.sim.close()
+
+    def test_control_commands_send_the_frames_own_messages(self):
+        cases = [
+            ("clock lock lost", "clock-lock 0 -8192", (6, 0, 36, [0, -8192])),
+            ("power error", "power 2", (6, 0, 48, [2])),
+            ("card 1 inputs", "card-inputs 1 1 2 0 1", (6, 12, 22, [1, 2, 0, 1])),
+            ("time code", "timecode 1 2 3 24", (6, 0, 40, [1, 2, 3, 24])),
+            ("any parameter", "param 2 0 0 65 66", (2, 0, 0, [65, 66])),
+        ]
+        for name, command, (t, g, first, values) in cases:
+            with self.subTest(name):
+                self.sim.control(command)
+                _, (_, f) = self.link.next("param")
+                self.assertEqual((f["unit"], f["type"], f["group"], f["first"], f["values"]), (3, t, g, first, values))
+        self.assertEqual(self.sim.control("value 6 12 39"), "OK value=2")
+        self.assertEqual(self.sim.control("value 2 0 1"), "OK value=66")
+
+    def test_engine_report_and_status(self):
+        cases = [
+            ("report", "engine-report 2 300", "engine-report", 288),
+            ("status", "engine-status 1 5", "engine-status", 16),
+            ("report one byte short", "engine-report 2 300 len=287", "engine-report", 287),
+        ]
+        for name, command, kind, size in cases:
+            with self.subTest(name):
+                self.sim.control(command)
+                msg, (got, f) = self.link.next(kind)
+                self.assertEqual(len(f["data"]), size)
+                self.assertEqual(len(msg), 12 + 2 * size)
+        self.sim.control("media-result 5 9 3")
+        msg, _ = self.link.next("media-result")
+        self.assertEqual((msg[9], msg[11], msg[12]), (5, 9, 3))
+
+    def test_get_reports_what_the_program_wrote(self):
+        self.link.request(fc.param_message, 6, 0, 33, 1)
+        self.link.request(fc.param_text, 0, 0, 0, "Hi")
+        self.sim.wait_log("write 0:0:0 72,105")
+        self.assertEqual(self.sim.control("get 6 0 33"), "OK value=1")
+        self.assertEqual(self.sim.control("get 0 0 1"), "OK value=105")
+        self.assertEqual(self.sim.control("value 0 0 0"), "OK value=72")
+        with self.assertRaises(AssertionError):
+            self.sim.control("get 6 0 34")
+
+    def test_a_written_sysex_id_becomes_the_frames_unit_byte(self):
+        self.link.request(fc.param_message, 6, 1, 0, 0x12)
+        self.link.request(fc.data_request, 6, 0, 1)
+        msg, (_, f) = self.link.next("preset-data")
+        self.assertEqual((msg[4], f["block"][223]), (0x12, 0x12))
+
+    def test_a_dropped_stage_reply_is_answered_when_asked_again(self):
+        self.sim.control("drop-stage 0")
+        self.link.request(fc.param_request, 6, 127, 0, 46)
+        self.link.next("param")
+        self.link.request(fc.data_request, 6, 0, 1)
+        self.assertEqual(self.link.quiet(0.3), [])
+        self.link.request(fc.data_request, 6, 0, 1)
+        self.link.next("preset-data")
+        self.sim.control("drop-stage 2 always")
+        for _ in range(2):
+            self.link.request(fc.bank_request, 0, 0)
+            self.assertEqual(self.link.quiet(0.2), [])
+        self.link.request(fc.bank_request, 5, 0)
+        self.link.next("bank-info")
+
+    def test_error_words_break_the_midi_stream_after_the_first_J(self):
+        self.sim.control("error-words midi")
+        self.link.sock.settimeout(WAIT)
+        head = self.link.sock.recv(4)
+        self.assertEqual(struct.unpack(">HH", head), (2, 513))
+
+
+class CommandLineFaults(unittest.TestCase):
+    def test_no_signon_and_error_after_J(self):
+        sim = FrameSim("--no-signon", "--keepalive-ms", "0", "--error-words", "midi", address="127.0.0.76")
+        try:
+            link = Link(sim)
+            self.assertEqual(link.quiet(0.3), [])
+            self.assertEqual(link.keepalives, 0)
+            link.request(fc.meter_request, 1)
+            link.sock.settimeout(WAIT)
+            self.assertEqual(struct.unpack(">HH", link.sock.recv(4)), (2, 513))
+            link.close()
+        finally:
+            sim.close()
+
+    def test_drop_stage_and_stall_from_the_command_line(self):
+        sim = FrameSim("--drop-stage", "1:2", "--stall-after", "0", address="127.0.0.77")
+        try:
+            link = Link(sim)
+            for _ in range(2):
+                link.request(fc.data_request, 0, 0, 1)
+                link.request(fc.data_request, 0, 1, 1)
+                self.assertEqual([fc.decode(m)[0] for m in link.quiet(0.3)], [])
+            link.request(fc.data_request, 0, 0, 1)
+            link.next("preset-data")
             link.close()
         finally:
             sim.close()
