@@ -630,7 +630,8 @@ class FrameDevice(SimDevice):
         for n in range(first, first + count):
             block = self.state.preset_block(t, n)
             if block is None:
-                run = run or n
+                if run is None:
+                    run = n
                 continue
             if run is not None:
                 self.reply(conn, self.msg(fc.range_end, t, run, n - run))
