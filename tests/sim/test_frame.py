@@ -815,5 +815,33 @@ class CommandLineFaults(unittest.TestCase):
             sim.close()
 
 
+class OwnProcess(unittest.TestCase):
+    def test_runs_as_a_process_steered_by_ctl(self):
+        with tempfile.TemporaryDirectory(prefix="framesim-") as d:
+            ctl = os.path.join(d, "ctl")
+            proc = subprocess.Popen([PYTHON, os.path.join(HERE, "frame.py"), "--bind", "127.0.0.79", "--disc-port", "0",
+                                     "--control", ctl, "--edition", "merlingen2", "--engines", "3"],
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            try:
+                lines = [proc.stdout.readline().strip(), proc.stdout.readline().strip()]
+                self.assertTrue(lines[0].startswith("DEVICE 1 name=Sim1_MerlinGEN2_1 kind=frame"), lines)
+                self.assertTrue(lines[1].startswith("READY "), lines)
+
+                def ctl_run(*words):
+                    return subprocess.run([PYTHON, os.path.join(HERE, "frame.py"), "ctl", ctl] + list(words),
+                                          capture_output=True, text=True, timeout=WAIT)
+                r = ctl_run("frame-status")
+                self.assertEqual((r.returncode, r.stdout.strip()), (0, "OK [unit=0 model=0x4d mask=0x000000 engines=3]"))
+                self.assertEqual(ctl_run("get", "6", "0", "33").returncode, 1)
+                self.assertEqual(ctl_run("quit").returncode, 0)
+                self.assertEqual(proc.wait(WAIT), 0)
+            finally:
+                if proc.poll() is None:
+                    proc.kill()
+                    proc.wait()
+                proc.stdout.close()
+                proc.stderr.close()
+
+
 if __name__ == "__main__":
     unittest.main()
