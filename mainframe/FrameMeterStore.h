@@ -10,7 +10,7 @@ class FrameMeterStore {
 public:
     FrameMeterStore();
 
-    // Task thread, mutex held: one meter message body (from the kind byte to before F7).
+    // Task thread, mutex held: one whole meter message, F0 .. F7 (byte 7 the kind).
     void Store(const uint8_t* payload, size_t size, TimeStamp now);
     void Decay(TimeStamp now);
     int32_t GetValue(int32_t kind, int32_t entry) const;

@@ -82,10 +82,14 @@ SyncTask::~SyncTask()
 void SyncTask::DeclareRecords()
 {
     ParamMirror& mirror = GetMirror();
+    // The mirror starts at 0 everywhere but in the clock and time-code values of the general group.
     const auto add = [&](uint8_t type, uint8_t group) {
         mirror.AddGroup(type, group, IDS);
+        if (type != SYS || group != 0)
+            return;
         for (int32_t id = 0; id < IDS; ++id)
-            mirror.Set(type, group, id, m_frame.Get(type, group, id));
+            if (const int32_t value = m_frame.Get(type, group, id))
+                mirror.Set(type, group, id, value);
     };
     for (int record = 0; record < FrameMirror::RECORD_ENGINE_ALGORITHM_0; ++record) {
         uint8_t type = 0;
@@ -299,7 +303,8 @@ void SyncTask::ReleaseServices()
 
 void SyncTask::WaitAfterPass()
 {
-    m_now = TickClock::NowMs();
+    // m_now belongs to the pass (the UI's changes read it under the mutex): the wait keeps its own.
+    uint32_t now = TickClock::NowMs();
     if (m_comState.load() != COM_RUNNING) {
         Sleep(PASS_MS);
         return;
@@ -315,7 +320,7 @@ void SyncTask::WaitAfterPass()
     for (int round = 0; round < METER_ROUNDS; ++round) {
         const uint32_t spent = TickClock::NowMs() - m_passStart;
         Event* fired = WaitEvents(fader, meterEvent, spent < PASS_MS ? PASS_MS - spent : 1);
-        m_now = TickClock::NowMs();
+        now = TickClock::NowMs();
         if (!fired || fired != meterEvent)
             break;
         {
@@ -323,42 +328,37 @@ void SyncTask::WaitAfterPass()
             ProcessMeterInput();
         }
         m_meterSeen = true;
-        m_meterTimeout = METER_TIMEOUT_MS;
-        m_lastMeter = m_now;
-        if (m_now - m_meterReconnect < REFRESH_HOLD_OFF_MS)
+        m_meterTimeout.store(METER_TIMEOUT_MS);
+        m_lastMeter = now;
+        if (now - m_meterReconnect < REFRESH_HOLD_OFF_MS)
             DropParamRefresh();
         else
             PostParamRefresh();
-        if (m_now - m_passStart >= PASS_MS)
+        if (now - m_passStart >= PASS_MS)
             break;
     }
-    if (m_meterSeen && Passed(m_lastMeter + m_meterTimeout) && m_now - m_lastPass < 100) {
-        m_lastMeter = m_now;
-        bool locked = false;
-        {
-            Mutex::Key key(GetMutex());
-            locked = IsClockLocked();
-        }
-        if (locked)
-            ReLogMeterService("timeout");
+    if (m_meterSeen && TimeStamp(now).IsAfter(TimeStamp(m_lastMeter + m_meterTimeout.load())) && now - m_lastPass < 100) {
+        m_lastMeter = now;
+        ReLogMeterService(now);
     }
-    m_lastPass = m_now;
+    m_lastPass = now;
 }
 
-void SyncTask::ReLogMeterService(const char* why)
+// Re-logs the meter service after meter silence, while the frame's clock is locked.
+void SyncTask::ReLogMeterService(uint32_t now)
 {
     Mutex::Key key(GetMutex());
-    if (!m_meter)
+    if (!m_meter || !IsClockLocked())
         return;
     if (m_meter->isSocketOpen())
         m_meter->servDisconnect();
     if (m_meter->servConnect()) {
-        SysLog::Write("SyncTask::Act()...reconnected meter service after %s...", why);
-        m_meterReconnect = m_now;
+        SysLog::Write("SyncTask::Act()...reconnected meter service after timeout...");
+        m_meterReconnect = now;
     } else {
-        SysLog::Write("ERROR: SyncTask::Act(): meter service not re-established after %s", why);
+        SysLog::Write("ERROR: SyncTask::Act(): meter service not re-established after timeout");
         m_comState.store(COM_SIGN_ON);
-        m_nextAction = m_now + CONNECT_RETRY_MS;
+        m_nextAction = now + CONNECT_RETRY_MS;
     }
 }
 
@@ -709,7 +709,7 @@ void SyncTask::ParseSysExMeterData(const uint8_t* message, int length)
 {
     if (!message || length < 13)
         return;
-    m_meters.Store(message + 7, static_cast<size_t>(length - 8), TimeStamp(m_now));
+    m_meters.Store(message, static_cast<size_t>(length), TimeStamp(m_now));
     RequestParamRefresh();
 }
 
@@ -891,7 +891,7 @@ void SyncTask::ClockLockChanged(int32_t before, int32_t value)
     const int32_t power = m_frame.Get(SYS, 0, FrameMirror::ID_POWER_STATUS);
     const int32_t display = m_frame.Get(SYS, 0, FrameMirror::ID_POWER_DISPLAY);
     if (before == CLOCK_UNLOCKED) {
-        m_meterTimeout = METER_TIMEOUT_RELOCKED_MS;
+        m_meterTimeout.store(METER_TIMEOUT_RELOCKED_MS);
         if (m_noLock > 0) {
             --m_noLock;
             if (!(power == POWER_ERROR && display == 2))

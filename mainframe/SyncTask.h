@@ -167,8 +167,7 @@ private:
     void CheckSyncErrors(bool forced);
     bool IsClockLocked();
     bool IsPowerEdition() const;
-    bool TransferRunning() const { return const_cast<SyncTask*>(this)->GetTransfer().IsActive(); }
-    void ReLogMeterService(const char* why);
+    void ReLogMeterService(uint32_t now);
 
     // Side effects of storing a value; false when the value is not to be stored.
     bool ApplySideEffects(uint8_t type, uint8_t group, int32_t id, int32_t value);
@@ -200,7 +199,7 @@ private:
     uint32_t m_lastMeter = 0;
     uint32_t m_lastPass = 0;
     uint32_t m_meterReconnect = 0;
-    uint16_t m_meterTimeout = METER_TIMEOUT_MS;   // also written by SetParamValue, on this thread
+    std::atomic<uint16_t> m_meterTimeout{METER_TIMEOUT_MS};   // also written by SetParamValue, under the mutex
     uint32_t m_passStart = 0;
     SysExParser m_auxParser;
     SysExParser m_meterParser;

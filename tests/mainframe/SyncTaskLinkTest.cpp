@@ -4,6 +4,7 @@
 #include "comm/net/HvcomMidi.h"
 #include "comm/sysex/SysEx.h"
 #include "device/DeviceBaseBall.h"
+#include "tests/comm/ClockPump.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/support/NetSim.h"
 
@@ -202,4 +203,79 @@ TEST_F(FrameLink, ComesBackAfterTheFrameDropsTheLink)
     }, 5000);
     ASSERT_TRUE(fell);
     EXPECT_EQ(RunUntilRunning().back(), SyncTask::COM_RUNNING);
+}
+
+// The task's own thread on the real clock while the test plays the UI thread: locked reads and
+// changes, poll interest, the upload mode and back. Run under the thread sanitizer as well.
+TEST(FrameLinkThread, UiCallsMeetTheRunningThread)
+{
+    if (NetSim::Script().empty())
+        GTEST_SKIP() << "the network simulator tests/sim/net_device.py is not there";
+    NetSim sim;
+    ASSERT_TRUE(sim.Start({"--kind", "frame", "--bind", "127.0.0.2", "--disc-port", "0", "--meter-ms", "20"}));
+    DeviceBaseBall ball(2, 0, "Sim1_Condor_1");
+    {
+        HvcomMidi midi(Record(SERVICE_MIDI, sim.Port(1, "midi")), SIM_ADDRESS);
+        HvcomMeter meter(Record(SERVICE_METER, sim.Port(1, "meter")), SIM_ADDRESS);
+        ball.SetMidiServices(&midi, &meter, nullptr, nullptr);
+    }
+    auto task = std::make_unique<SyncTask>(&ball);
+    ASSERT_TRUE(task->Start());
+    ASSERT_TRUE(Eventually([&] { return task->GetComState() == SyncTask::COM_RUNNING; }, 5000));
+    for (int i = 0; i < 200; ++i) {
+        task->ChangeParamValueLocked(6, 0, 34, i);
+        EXPECT_EQ(task->GetParamValueLocked(6, 0, 34), i);
+        int32_t value = -1;
+        EXPECT_TRUE(task->PeekParamValue(6, 0, 34, value));
+        task->RequestPolling(3 + i % 10, i % 2 == 0);
+        task->IsSynchronized();
+        task->GetMeterValue(13, 0);
+        task->GetMeterChangeCount(0, 0);
+        std::vector<ParamAddress> changes;
+        task->TakeParamChanges(changes);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(task->BeginUploadMode());
+    EXPECT_TRUE(task->WaitUploadMode());
+    EXPECT_EQ(task->GetUploadSubState(), SyncTask::UPLOAD_READY);
+    EXPECT_TRUE(task->EndUploadMode());
+    EXPECT_TRUE(Eventually([&] { return task->GetComState() == SyncTask::COM_RUNNING; }, 5000));
+    task.reset();
+    ball.DestroyServices();
+}
+
+// A frame that accepts the connection but never signs on: the link waits 10 s in state 2, starts
+// over at state 1 after 500 ms, and runs once the frame signs on again.
+TEST(FrameLinkFaults, MissingSignOnRestartsTheLinkAfterTenSeconds)
+{
+    if (NetSim::Script().empty())
+        GTEST_SKIP() << "the network simulator tests/sim/net_device.py is not there";
+    NetSim sim;
+    ASSERT_TRUE(sim.Start({"--kind", "frame", "--bind", "127.0.0.2", "--disc-port", "0", "--meter-ms", "0", "--no-signon"}));
+    ClockPump clock(10);   // a sign-on wait on the tick ends quickly
+    DeviceBaseBall ball(2, 0, "Sim1_Condor_1");
+    {
+        HvcomMidi midi(Record(SERVICE_MIDI, sim.Port(1, "midi")), SIM_ADDRESS);
+        HvcomMeter meter(Record(SERVICE_METER, sim.Port(1, "meter")), SIM_ADDRESS);
+        ball.SetMidiServices(&midi, &meter, nullptr, nullptr);
+    }
+    auto task = std::make_unique<SyncTask>(&ball);
+    task->BeginLink();
+    const auto passUntil = [&](int state, int ms) {
+        return Eventually([&] {
+            task->RunPass();
+            return task->GetComState() == state;
+        }, ms);
+    };
+    ASSERT_TRUE(passUntil(SyncTask::COM_SIGN_ON, 3000));
+    const uint32_t entered = clock.Now();
+    ASSERT_TRUE(passUntil(SyncTask::COM_CONNECT, 20000));
+    const uint32_t left = clock.Now() - entered;
+    EXPECT_GE(left, SyncTask::SIGN_ON_LIMIT_MS);
+    EXPECT_LT(left, SyncTask::SIGN_ON_LIMIT_MS + 1500);
+
+    ASSERT_EQ(sim.Command("signon on").rfind("OK", 0), 0u);
+    EXPECT_TRUE(passUntil(SyncTask::COM_RUNNING, 20000));
+    task.reset();
+    ball.DestroyServices();
 }
