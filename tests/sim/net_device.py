@@ -187,11 +187,13 @@ def load_disk_files(device, specs):
             device.disks[base][wire.disk_name_text(wire.disk_name(name))] = f.read()
 
 
-async def run(args, hooks=None):
+async def run(args, hooks=None, device_factory=SimDevice, controller_class=Controller):
     """Runs the devices until `quit` or a signal.
 
     `hooks` (optional, for running inside a test process): its `loop` and `stop` are set once
     the devices listen, then `ready(lines)` is called with the DEVICE and READY lines.
+    `device_factory` (cfg, log) and `controller_class` let a simulator of one family (frame.py)
+    play its own devices and control commands on the same machinery.
     """
     log = Log(args.log)
     stop = asyncio.Event()
@@ -204,7 +206,7 @@ async def run(args, hooks=None):
     for cfg in build_configs(args):
         if devices and args.disc_port == 0 and args.addr_step != 0:
             cfg.discovery_port = devices[0].discovery_port
-        dev = SimDevice(cfg, log)
+        dev = device_factory(cfg, log)
         dev.reply_len = args.disc_len
         dev.reply_magic = wire.MAGIC_SWAPPED if args.disc_magic == "swapped" else wire.MAGIC
         dev.silent = args.silent
@@ -213,7 +215,7 @@ async def run(args, hooks=None):
         load_disk_files(dev, args.disk_file)
         await dev.start()
         devices.append(dev)
-    controller = Controller(devices, stop)
+    controller = controller_class(devices, stop)
     control_task = None
     server = None
     if args.control:

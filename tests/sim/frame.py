@@ -1,0 +1,917 @@
+#!/usr/bin/python3
+"""A simulated Condor frame on the network, for tests of the program's frame link.
+
+It is net_device.py's frame (discovery, sign-on, keepalives, the disk and upload services)
+with the frame's System Exclusive command set on its MIDI service, its data blocks and
+parameter map, its preset banks, its meter streams as the frame sends them, and fault
+switches. Written from the protocol description, independently of the program's code.
+See README-net.md, "frame.py".
+"""
+
+import argparse
+import asyncio
+import os
+import socket
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import frame_codec as fc                                 # noqa: E402
+import net_device                                        # noqa: E402
+import sysex_codec as sx                                 # noqa: E402
+from netsim import wire                                  # noqa: E402
+from netsim.control import Controller, _int, _onoff      # noqa: E402
+from netsim.device import SimDevice                      # noqa: E402
+
+# Edition -> (family tag in the device name, model byte).
+EDITIONS = {
+    "condor": ("Condor", fc.MODEL_CONDOR),
+    "condorx": ("CondorX", fc.MODEL_CONDOR),
+    "condorgen2": ("CondorGEN2", fc.MODEL_CONDOR),
+    "kite": ("Kite", fc.MODEL_KITE_MERLIN),
+    "kitegen2": ("KiteGEN2", fc.MODEL_KITE_MERLIN),
+    "merlin": ("Merlin", fc.MODEL_KITE_MERLIN),
+    "merlingen2": ("MerlinGEN2", fc.MODEL_KITE_MERLIN),
+}
+
+SCENE_ROUTING_AT = 44
+ENGINE_AT = (150, 720, 1290, 1860)
+CARD_AT = 14
+CARD_SIZE = 52
+
+# Card record: word offset of each id (several ids name one field for different card kinds).
+CARD_WORDS = {0: 0}
+for _off, _ids in ((6, (28, 44, 86, 103)), (8, (10, 30, 80)), (10, (11, 31, 81)), (12, (12, 32)),
+                   (14, (13, 33, 82)), (16, (18, 34, 83, 87, 108)), (18, (19, 35, 88, 109)),
+                   (20, (20, 36, 84, 89, 110)), (22, (21, 37, 90, 111)), (24, (91, 112)), (26, (92, 113)),
+                   (28, (93, 114)), (30, (94, 115)), (32, (95, 116))):
+    for _id in _ids:
+        CARD_WORDS[_id] = _off
+# 24-bit values: (byte of bits 16-23, byte of bits 8-15, byte ORed into bits 8-15, byte of bits 0-7).
+CARD_24 = {}
+for _base, _ids in ((2, (27, 43, 85, 102)), (8, (104, 123)), (12, (106, 125))):
+    for _id in _ids:
+        CARD_24[_id] = _base
+
+# Group 1 (MIDI) system words by id.
+MIDI_WORDS = {0: 222, 1: 224, 2: 226, 3: 228, 4: 230, 5: 232, 6: 234, 7: 242, 8: 244, 9: 246,
+              11: 238, 13: 248, 16: 914}
+# Group 0 system words by id.
+SYSTEM_WORDS = {33: 8, 34: 10, 35: 12, 38: 250, 39: 252, 44: 900, 45: 910, 46: 912, 47: 916, 49: 918, 50: 48}
+ENGINE_WORDS = {32: 34, 33: 32, 34: 38, 35: 40, 36: 42, 37: 44, 38: 46, 39: 48}
+
+# Libraries of presets: preset type -> library (engine types share one).
+LIBRARY = {0: 0, 5: 5, 1: 1, 2: 1, 3: 1, 4: 1}
+HEADER_LENGTH = {0: 32, 5: 32, 1: 58}
+
+
+def _get_word(buf, at):
+    return struct.unpack_from(">h", buf, at)[0]
+
+
+def _set_word(buf, at, value):
+    struct.pack_into(">H", buf, at, value & 0xFFFF)
+
+
+def _signed8(b):
+    return b - 256 if b >= 128 else b
+
+
+class FrameState:
+    """The frame's own data: its system and scene blocks, its live values and its preset banks.
+    Addresses are (preset type, group, id) as the program names them."""
+
+    def __init__(self, engines=4, sysex_id=0, version=(4, 30), banks=(0, 1, 32), bank_size=128,
+                 category=0, address=(127, 0, 0, 2)):
+        self.engines = engines
+        self.system = bytearray(996)
+        self.scene = bytearray(2430)
+        self.clock = [2, 48000 // 8]           # (6, 0, 36) locked rate, (6, 0, 37) detected rate
+        self.power = 0                          # (6, 0, 48)
+        self.timecode = [0, 0, 0, 0]
+        self.live120 = [0] * 50
+        self.live121 = [0] * 50
+        self.global_bytes = [0] * 46            # (6, 127, 0..45)
+        self.global_bytes[32:36] = list(address)
+        self.live66 = 0
+        self.gpi_voltage = 0
+        self.card_inputs = [[1, 1, 1, 1] for _ in range(4)]
+        self.sdi = [[0] * 6, [0] * 6]
+        _set_word(self.system, 4, version[0] * 256 + version[1])
+        _set_word(self.system, 222, sysex_id)
+        _set_word(self.system, 12, 2)           # internal clock rate
+        _set_word(self.system, 252, 3)          # frame rate
+        self.scene[0:10] = b"Sim scene\0"
+        self.scene[SCENE_ROUTING_AT:SCENE_ROUTING_AT + 8] = b"Routing\0"
+        for i in range(64):
+            self.scene[SCENE_ROUTING_AT + 42 + i] = i % 32
+        for e in range(4):
+            self.set_engine_block(e + 1, self.default_engine_block(e + 1 if e < engines else 0, "Engine %d" % (e + 1),
+                                                                   seed=e))
+        self.category = category
+        self.libraries = {lib: {} for lib in (0, 5, 1)}
+        for lib in self.libraries:
+            for b in banks:
+                self.add_bank(lib, b, bank_size)
+
+    # -- blocks ----------------------------------------------------------------
+
+    @staticmethod
+    def default_engine_block(algorithm, name, seed=0):
+        block = bytearray(570)
+        raw = name.encode("latin-1")[:31]
+        block[0:len(raw)] = raw
+        _set_word(block, 34, algorithm)
+        for i in range(256):
+            _set_word(block, 58 + 2 * i, (seed * 37 + i * 3) % 200 - 50)
+        return block
+
+    def engine_at(self, e):
+        return ENGINE_AT[e - 1]
+
+    def engine_block(self, e):
+        at = self.engine_at(e)
+        return self.scene[at:at + 570]
+
+    def set_engine_block(self, e, block):
+        at = self.engine_at(e)
+        self.scene[at:at + 570] = bytes(block)
+
+    def block(self, ptype):
+        """The current data block of a preset type, or None."""
+        if ptype == 6:
+            return bytes(self.system)
+        if ptype == 0:
+            return bytes(self.scene)
+        if ptype == 5:
+            return bytes(self.scene[SCENE_ROUTING_AT:SCENE_ROUTING_AT + 106])
+        if 1 <= ptype <= 4:
+            return bytes(self.engine_block(ptype))
+        return None
+
+    def set_block(self, ptype, data):
+        data = bytes(data)
+        if ptype == 6:
+            self.system[:] = data
+        elif ptype == 0:
+            self.scene[:] = data
+        elif ptype == 5:
+            self.scene[SCENE_ROUTING_AT:SCENE_ROUTING_AT + 106] = data
+        elif 1 <= ptype <= 4:
+            self.set_engine_block(ptype, data)
+
+    @property
+    def sysex_id(self):
+        return self.system[223]
+
+    def algorithm(self, e):
+        return _get_word(self.scene, self.engine_at(e) + 34)
+
+    # -- parameters --------------------------------------------------------------
+
+    def get(self, t, g, i):
+        """The frame's value of (type, group, id); 0 where nothing is kept."""
+        if t == 0 and g == 0:
+            if 0 <= i <= 31:
+                return self.scene[i]
+            if 32 <= i <= 35:
+                return (_get_word(self.scene, 34) >> (i - 32)) & 1
+        elif t == 5 and g == 0 and 0 <= i <= 31:
+            return self.scene[SCENE_ROUTING_AT + i]
+        elif t == 5 and g == 1 and 0 <= i <= 63:
+            return self.scene[SCENE_ROUTING_AT + 42 + i]
+        elif 1 <= t <= 4:
+            at = self.engine_at(t)
+            if g == 0:
+                if 0 <= i <= 31:
+                    return self.scene[at + i]
+                if i in ENGINE_WORDS:
+                    return _get_word(self.scene, at + ENGINE_WORDS[i])
+                if 40 <= i <= 43:
+                    return self.scene[at + 52 + i - 40]
+            elif g == self.algorithm(t) and 0 <= i <= 255:
+                return _get_word(self.scene, at + 58 + 2 * i)
+        elif t == 6:
+            return self.get_system(g, i)
+        return 0
+
+    def get_system(self, g, i):
+        s = self.system
+        if g == 0:
+            if i in SYSTEM_WORDS:
+                return _get_word(s, SYSTEM_WORDS[i])
+            if i in (36, 37):
+                return self.clock[i - 36]
+            if 40 <= i <= 43:
+                return -1
+            if i == 48:
+                return self.power
+        elif g == 1:
+            if i in MIDI_WORDS:
+                return _get_word(s, MIDI_WORDS[i])
+            if i in (10, 14):
+                w = _get_word(s, 236)
+                return w & 1 if i == 10 else w >> 1
+            if i in (12, 15):
+                w = _get_word(s, 240)
+                return w & 1 if i == 12 else w >> 1
+        elif 11 <= g <= 14:
+            slot = g - 11
+            at = CARD_AT + CARD_SIZE * slot
+            if i in CARD_WORDS:
+                return _get_word(s, at + CARD_WORDS[i])
+            if i in CARD_24:
+                b = at + CARD_24[i]
+                return (s[b] << 16) | ((s[b + 1] | s[b + 2]) << 8) | s[b + 3]
+            if 22 <= i <= 25:
+                return self.card_inputs[slot][i - 22]
+            if 38 <= i <= 41:
+                return self.card_inputs[slot][i - 38]
+            if 96 <= i <= 101:
+                return self.sdi[0][i - 96]
+            if 117 <= i <= 122:
+                return self.sdi[1][i - 117]
+        elif 21 <= g <= 36 and 0 <= i <= 19:
+            return s[256 + 20 * (g - 21) + i]
+        elif 41 <= g <= 56 and 0 <= i <= 19:
+            return s[576 + 20 * (g - 41) + i]
+        elif g in (120, 121) and 0 <= i <= 49:
+            return (self.live120 if g == 120 else self.live121)[i]
+        elif g == 127:
+            if 0 <= i <= 31:
+                return _signed8(self.global_bytes[i])
+            if 32 <= i <= 35 or 38 <= i <= 45:
+                return self.global_bytes[i]
+            if i in (36, 37):
+                return self.global_bytes[i]
+            if i in (64, 65):
+                return _get_word(s, 4 + 2 * (i - 64))
+            if i == 66:
+                return self.live66
+            if i == 67:
+                return self.gpi_voltage
+        return 0
+
+    def set(self, t, g, i, v):
+        """Stores a value where the frame keeps one; False when the address keeps nothing."""
+        if t == 0 and g == 0:
+            if 0 <= i <= 31:
+                self.scene[i] = v & 0xFF
+                return True
+            if 32 <= i <= 35:
+                w = _get_word(self.scene, 34) & 0xFFFF
+                w = w | (1 << (i - 32)) if v else w & ~(1 << (i - 32))
+                _set_word(self.scene, 34, w)
+                return True
+        elif t == 5 and g == 0 and 0 <= i <= 31:
+            self.scene[SCENE_ROUTING_AT + i] = v & 0xFF
+            return True
+        elif t == 5 and g == 1 and 0 <= i <= 63:
+            self.scene[SCENE_ROUTING_AT + 42 + i] = v & 0xFF
+            return True
+        elif 1 <= t <= 4:
+            at = self.engine_at(t)
+            if g == 0:
+                if 0 <= i <= 31:
+                    self.scene[at + i] = v & 0xFF
+                    return True
+                if i in ENGINE_WORDS:
+                    _set_word(self.scene, at + ENGINE_WORDS[i], v)
+                    return True
+                if 40 <= i <= 43:
+                    self.scene[at + 52 + i - 40] = v & 0xFF
+                    return True
+            elif g == self.algorithm(t) and 0 <= i <= 255:
+                _set_word(self.scene, at + 58 + 2 * i, v)
+                return True
+        elif t == 6:
+            return self.set_system(g, i, v)
+        return False
+
+    def set_system(self, g, i, v):
+        s = self.system
+        if g == 0:
+            if i in SYSTEM_WORDS:
+                _set_word(s, SYSTEM_WORDS[i], v)
+            elif i in (36, 37):
+                self.clock[i - 36] = v
+            elif 40 <= i <= 43:
+                self.timecode[i - 40] = v
+            elif i == 48:
+                self.power = v
+            else:
+                return False
+            return True
+        if g == 1:
+            if i in MIDI_WORDS:
+                _set_word(s, MIDI_WORDS[i], v)
+            elif i in (10, 14, 12, 15):
+                at = 236 if i in (10, 14) else 240
+                bit = 1 if i in (10, 12) else 2
+                w = _get_word(s, at) & 0xFFFF
+                _set_word(s, at, w | bit if v else w & ~bit)
+            else:
+                return False
+            return True
+        if 11 <= g <= 14:
+            slot = g - 11
+            at = CARD_AT + CARD_SIZE * slot
+            if i in CARD_WORDS:
+                _set_word(s, at + CARD_WORDS[i], v)
+            elif i in CARD_24:
+                b = at + CARD_24[i]
+                s[b], s[b + 1], s[b + 2], s[b + 3] = (v >> 16) & 0xFF, (v >> 8) & 0xFF, 0, v & 0xFF
+            elif 22 <= i <= 25 or 38 <= i <= 41:
+                self.card_inputs[slot][(i - 22) if i <= 25 else (i - 38)] = v
+            elif 96 <= i <= 101:
+                self.sdi[0][i - 96] = v
+            elif 117 <= i <= 122:
+                self.sdi[1][i - 117] = v
+            else:
+                return False
+            return True
+        if 21 <= g <= 36 and 0 <= i <= 19:
+            s[256 + 20 * (g - 21) + i] = v & 0xFF
+            return True
+        if 41 <= g <= 56 and 0 <= i <= 19:
+            s[576 + 20 * (g - 41) + i] = v & 0xFF
+            return True
+        if g in (120, 121) and 0 <= i <= 49:
+            (self.live120 if g == 120 else self.live121)[i] = v
+            return True
+        if g == 127:
+            if 0 <= i <= 45:
+                self.global_bytes[i] = v & 0xFF if i not in (36, 37) else v
+            elif i in (64, 65):
+                _set_word(s, 4 + 2 * (i - 64), v)
+            elif i == 66:
+                self.live66 = v & 0xFFFF
+            elif i == 67:
+                self.gpi_voltage = v
+            else:
+                return False
+            return True
+        return False
+
+    # -- preset banks ------------------------------------------------------------
+
+    def add_bank(self, lib, number, count):
+        self.libraries[lib][number] = {"name": "%s bank %d" % ({0: "Scene", 5: "Routing", 1: "Engine"}[lib], number),
+                                       "count": count, "empty": set(), "blocks": {}}
+
+    def bank_of(self, ptype, number):
+        lib = LIBRARY.get(ptype)
+        if lib is None or number < 1:
+            return None
+        return self.libraries[lib].get((number - 1) // 128)
+
+    def occupied(self, ptype, number):
+        bank = self.bank_of(ptype, number)
+        return (bank is not None and (number - 1) % 128 < bank["count"]
+                and number not in bank["empty"])
+
+    def preset_block(self, ptype, number):
+        """The stored block of preset `number` of the type's library, or None when it is empty."""
+        if not self.occupied(ptype, number):
+            return None
+        bank = self.bank_of(ptype, number)
+        if number in bank["blocks"]:
+            return bytes(bank["blocks"][number])
+        lib = LIBRARY[ptype]
+        if lib == 1:
+            return bytes(self.default_engine_block(1 + (number - 1) % 49, "Engine preset %d" % number, seed=number))
+        size = fc.BLOCK_SIZES[lib]
+        block = bytearray(size)
+        raw = ("%s %d" % ("Scene" if lib == 0 else "Routing", number)).encode("latin-1")
+        block[0:len(raw)] = raw
+        return bytes(block)
+
+    def store_preset(self, ptype, number, block):
+        bank = self.bank_of(ptype, number)
+        lib = LIBRARY.get(ptype)
+        if lib is None or number < 1:
+            return False
+        if bank is None:
+            self.add_bank(lib, (number - 1) // 128, 128)
+            bank = self.bank_of(ptype, number)
+        bank["empty"].discard(number)
+        bank["blocks"][number] = bytes(block)
+        bank["count"] = max(bank["count"], (number - 1) % 128 + 1)
+        return True
+
+    def delete_preset(self, ptype, number):
+        bank = self.bank_of(ptype, number)
+        if bank is None or not self.occupied(ptype, number):
+            return False
+        bank["empty"].add(number)
+        bank["blocks"].pop(number, None)
+        return True
+
+    def bank_info(self, ptype, bank):
+        """The 34 bytes of bank information, or None when the bank does not exist."""
+        lib = LIBRARY.get(ptype)
+        if lib is None or bank not in self.libraries[lib]:
+            return None
+        rec = self.libraries[lib][bank]
+        category = self.category if lib == 1 and bank < 32 else 0
+        return fc.bank_info_data(rec["name"], rec["count"], category)
+
+    def info_text(self, ptype, number):
+        return ("Info %d" % number) if self.occupied(ptype, number) and (number - 1) // 128 < 32 else ""
+
+
+class FrameDevice(SimDevice):
+    """net_device's frame with the frame's System Exclusive command set and meter streams."""
+
+    def __init__(self, cfg, log, opts):
+        super().__init__(cfg, log)
+        self.opts = opts
+        self.state = FrameState(engines=opts.engines, sysex_id=opts.sysex_id, version=opts.version,
+                                banks=opts.banks, bank_size=opts.bank_size, category=opts.category,
+                                address=tuple(int(x) for x in cfg.address.split(".")))
+        for slot, kind in opts.card:
+            self.state.set(6, 11 + slot, 0, kind)
+        self.written = {}               # (type, group, id) -> last value the program wrote
+        self.counts = {}                # request name -> number received
+        self.mask = 0                   # the meter mask of the last 'J'
+        self.meter_fixed = {}           # kind -> fixed values
+        self.meter_clip = set()         # (kind, index) sent with the clip flag
+        self.meters_never = opts.meters_never
+        self.meter_silence = opts.meter_silence
+        self.drop_stage = dict(opts.drop_stage)   # stage -> drops left (-1: always)
+        self.stall_after = opts.stall_after       # None, or presets answered before a transfer stalls
+        self.transfer_count = 0
+        self.error_after_j = opts.error_words     # 'midi' / 'meter': once after the first 'J'
+        self.last_media = None
+
+    # -- helpers -----------------------------------------------------------------
+
+    @property
+    def unit(self):
+        return self.state.sysex_id
+
+    def msg(self, builder, *args):
+        return builder(*args, unit=self.unit, model=self.cfg.model)
+
+    def midi_to_all(self, data):
+        n = 0
+        for c in self.conns(wire.SVC_MIDI):
+            self.send_midi(c, data)
+            n += 1
+        return n
+
+    def dropped(self, stage):
+        left = self.drop_stage.get(stage)
+        if not left:
+            return False
+        if left > 0:
+            self.drop_stage[stage] = left - 1
+        self.ev("midi", "drop-stage %d" % stage)
+        return True
+
+    def transfer_stalled(self):
+        if self.stall_after is None:
+            return False
+        if self.transfer_count >= self.stall_after:
+            self.ev("midi", "stalled")
+            return True
+        self.transfer_count += 1
+        return False
+
+    # -- meters ------------------------------------------------------------------
+
+    def on_meter_datagram(self, svc, data, addr):
+        if svc != wire.SVC_METER:
+            return super().on_meter_datagram(svc, data, addr)
+        self.log.write("RX", self.cfg.index, "meter", data.hex())
+        if self.down:
+            return
+        logon = wire.parse_meter_logon(data)
+        if logon is None:
+            self.ev("meter", "ignored %d bytes from %s:%d" % (len(data), addr[0], addr[1]))
+            return
+        if self.meters_never:
+            self.ev("meter", "logon-ignored %s:%d" % addr[:2])
+            return
+        targets = self.meter_targets.setdefault(svc, {})
+        dest = (addr[0], self.opts.meter_port or addr[1])
+        # The frame's log-on word is the meter selection: 0 stops the stream, anything else starts it.
+        if logon["value"] != 0:
+            targets[dest] = None
+            self.ev("meter", "logon %s:%d sel=0x%04x" % (dest[0], dest[1], logon["value"]))
+        else:
+            targets.pop(dest, None)
+            self.ev("meter", "logoff %s:%d" % dest)
+
+    def meter_burst(self, svc):
+        if svc != wire.SVC_METER:
+            return super().meter_burst(svc)
+        if self.meter_silence or self.meters_never:
+            return []
+        kinds = [k for k in range(10) if self.mask & (1 << k)
+                 and not (2 <= k <= 5 and k - 2 >= self.state.engines)
+                 and not (6 <= k <= 9 and k - 6 >= self.state.engines)]
+        if not kinds:
+            return []
+        n = self.meter_counter
+        out = []
+        for kind in kinds:
+            size = 128 if kind >= 6 else 16
+            fixed = self.meter_fixed.get(kind)
+            triples = []
+            for i in range(size):
+                if fixed is not None:
+                    v = fixed[i] if i < len(fixed) else fixed[-1]
+                else:
+                    v = (n * 7 + i * 13 + kind * 29) % 552 - 480 if kind < 6 else (n + i) % 100
+                clip = (kind, i) in self.meter_clip
+                triples.append((i, v, clip))
+            out.append(wire.frame(svc, self.msg(fc.meter_message, kind, triples)))
+        out.append(wire.frame(svc, bytes((0xFE,))))
+        return out
+
+    def set_meters_never(self, on):
+        self.meters_never = on
+        if on:
+            self.meter_targets.pop(wire.SVC_METER, None)
+
+    def send_error_words(self, svc):
+        """Input that sets the program's service error words: a frame longer than the MIDI
+        service's maximum; an empty meter datagram (a closed socket to the program)."""
+        if svc == "midi":
+            for c in self.conns(wire.SVC_MIDI):
+                c.send(wire.frame_header(wire.SVC_MIDI, wire.max_payload(wire.SVC_MIDI) + 1))
+            return len(self.conns(wire.SVC_MIDI))
+        proto = self.udp.get(wire.SVC_METER)
+        if proto is None or proto.transport is None:
+            return 0
+        # asyncio drops empty datagrams; a duplicate of the service's socket sends them.
+        ts = proto.transport.get_extra_info("socket")
+        targets = list(self.meter_targets.get(wire.SVC_METER, {}))
+        with socket.socket(ts.family, ts.type, fileno=os.dup(ts.fileno())) as sock:
+            for addr in targets:
+                sock.sendto(b"", addr)
+                self.log.write("TX", self.cfg.index, "meter", "(empty)")
+        return len(targets)
+
+    # -- the MIDI service ----------------------------------------------------------
+
+    def handle_sysex(self, conn, msg):
+        head = sx.parse_header(msg)
+        if head is None:
+            return
+        unit, model, cmd = head
+        if model != self.cfg.model:
+            self.ev("midi", "other-model 0x%02x" % model)
+            return
+        canned = self.canned.get((wire.SVC_MIDI, cmd))
+        if canned:
+            return super().handle_sysex(conn, msg)
+        decoded = fc.decode(msg)
+        if decoded is None:
+            self.ev("midi", "bad-message %s" % msg.hex())
+            return
+        name, f = decoded
+        self.counts[name] = self.counts.get(name, 0) + 1
+        handler = getattr(self, "on_" + name.replace("-", "_"), None)
+        if handler is None:
+            self.ev("midi", "unhandled %s" % name)
+            return
+        handler(conn, f)
+
+    def reply(self, conn, data):
+        self.send_midi(conn, data)
+
+    def on_G(self, conn, f):
+        t, g, first, count = f["type"], f["group"], f["first"], f["count"]
+        self.ev("midi", "G %d:%d:%d+%d" % (t, g, first, count))
+        count = min(count, 256 - first) if first < 256 else 0
+        if count <= 0:
+            return
+        values = [self.state.get(t, g, first + i) for i in range(count)]
+        self.reply(conn, self.msg(fc.param_dump, t, g, first, values))
+
+    def on_E(self, conn, f):
+        t, first, count = f["type"], f["first"], f["count"]
+        self.ev("midi", "E %d:%d+%d" % (t, first, count))
+        if first == 0:
+            if (t == 6 and self.dropped(0)) or (t == 0 and self.dropped(1)):
+                return
+            block = self.state.block(t)
+            if block is not None:
+                self.reply(conn, self.msg(fc.preset_data, t, 0, block))
+            return
+        for n in range(first, first + max(count, 1)):
+            if self.transfer_stalled():
+                return
+            block = self.state.preset_block(t, n)
+            if block is None:
+                self.reply(conn, self.msg(fc.range_end, t, n, 1))
+            else:
+                self.reply(conn, self.msg(fc.preset_data, t, n, block))
+
+    def on_I(self, conn, f):
+        t, b = f["type"], f["bank"]
+        self.ev("midi", "I %d:%d" % (t, b))
+        stage = {0: 2, 5: 3}.get(t, 4)
+        if self.dropped(stage):
+            return
+        info = self.state.bank_info(t, b)
+        self.reply(conn, self.msg(fc.bank_info, t, b * 128 + 1, info))
+
+    def on_F(self, conn, f):
+        t, first, count, length = f["type"], f["first"], f["count"], f["length"]
+        self.ev("midi", "F %d:%d+%d len=%d" % (t, first, count, length))
+        stage = {0: 5, 5: 6}.get(t, 7)
+        if self.dropped(stage):
+            return
+        run = None
+        for n in range(first, first + count):
+            block = self.state.preset_block(t, n)
+            if block is None:
+                run = run or n
+                continue
+            if run is not None:
+                self.reply(conn, self.msg(fc.range_end, t, run, n - run))
+                run = None
+            header = block[:min(length, 200, len(block))]
+            self.reply(conn, self.msg(fc.preset_header, t, n, length, header))
+        if run is not None:
+            self.reply(conn, self.msg(fc.range_end, t, run, first + count - run))
+
+    def on_C(self, conn, f):
+        t, first, count = f["type"], f["first"], f["count"]
+        self.ev("midi", "C %d:%d+%d" % (t, first, count))
+        for n in range(first, first + count):
+            if self.state.occupied(t, n):
+                self.reply(conn, self.msg(fc.preset_text, t, n, self.state.info_text(t, n)))
+
+    def on_O(self, conn, f):
+        self.ev("midi", "O %d" % f["n"])
+
+    def on_J(self, conn, f):
+        self.mask = f["mask"]
+        self.ev("midi", "J 0x%06x" % self.mask)
+        if self.error_after_j:
+            svc, self.error_after_j = self.error_after_j, None
+            self.send_error_words(svc)
+            self.ev("midi", "error-words %s" % svc)
+
+    def on_L(self, conn, f):
+        t, n, command, value = f["type"], f["number"], f["command"], f["value"]
+        self.ev("midi", "L %d:%d cmd=%d value=%d" % (t, n, command, value))
+        st = self.state
+        status, result = 1, 0
+        if command == 0:
+            block = st.preset_block(t, n)
+            if block is None or t not in LIBRARY:
+                status, result = 0, 1
+            else:
+                st.set_block(t, block)
+        elif command == 1:
+            block = st.block(t)
+            if block is None or not st.store_preset(t, n, block):
+                status, result = 0, 1
+        elif command == 2:
+            if n != 0 and not st.delete_preset(t, n):
+                status, result = 0, 1
+            if self.transfer_stalled():
+                return
+        elif command == 3:
+            block = st.block(t)
+            if block is not None:
+                self.reply(conn, self.msg(fc.preset_data, t, 0, block))
+            return
+        else:
+            status, result = 0, 2
+        self.reply(conn, self.msg(fc.preset_ack, t, n, command, status, result))
+
+    def on_M(self, conn, f):
+        self.last_media = f
+        self.ev("midi", "M medium=%d type=%d cmd=%d value=%d data=%s"
+                % (f["medium"], f["type"], f["command"], f["value"], f["data"].hex()))
+        args = (f["medium"], f["type"], f["command"], f["value"])
+        self.reply(conn, self.msg(fc.media_result, *args, 1, 50))
+        self.reply(conn, self.msg(fc.media_result, *args, 0, 100))
+
+    def on_param(self, conn, f):
+        t, g, first = f["type"], f["group"], f["first"]
+        for i, v in enumerate(f["values"]):
+            pid = first + i
+            self.written[(t, g, pid)] = v
+            if not self.state.set(t, g, pid, v):
+                self.ev("midi", "outside %d:%d:%d" % (t, g, pid))
+        self.ev("midi", "write %d:%d:%d %s" % (t, g, first, ",".join(str(v) for v in f["values"])))
+
+    def on_preset_data(self, conn, f):
+        t, n = f["type"], f["number"]
+        self.ev("midi", "store %d:%d" % (t, n))
+        if self.transfer_stalled():
+            return
+        if n == 0:
+            self.state.set_block(t, f["block"])
+            return
+        ok = self.state.store_preset(t, n, f["block"])
+        self.reply(conn, self.msg(fc.preset_ack, t, n, 1, 1 if ok else 0, 0 if ok else 1))
+
+    # -- unsolicited messages --------------------------------------------------------
+
+    def send_params(self, t, g, first, values):
+        """Stores values on the frame and sends them to the program as one 0x22 message."""
+        for i, v in enumerate(values):
+            self.state.set(t, g, first + i, v)
+        return self.midi_to_all(self.msg(fc.param_dump, t, g, first, values))
+
+
+def _report_bytes(size, seed):
+    return bytes((seed + i) & 0xFF for i in range(size))
+
+
+class FrameController(Controller):
+    """net_device's control commands plus the frame's own."""
+
+    def apply(self, d, cmd, args):
+        if not isinstance(d, FrameDevice):
+            return super().apply(d, cmd, args)
+        if cmd == "param":
+            t, g, first = _int(args[0]), _int(args[1]), _int(args[2])
+            values = [_int(v) for v in args[3:]]
+            if not values:
+                raise ValueError("no values")
+            return "sent=%d" % d.send_params(t, g, first, values)
+        if cmd == "param-quiet":
+            t, g, first = _int(args[0]), _int(args[1]), _int(args[2])
+            for i, v in enumerate(args[3:]):
+                d.state.set(t, g, first + i, _int(v))
+            return None
+        if cmd == "get":
+            key = (_int(args[0]), _int(args[1]), _int(args[2]))
+            if key not in d.written:
+                raise ValueError("%d:%d:%d never written" % key)
+            return "value=%d" % d.written[key]
+        if cmd == "value":
+            return "value=%d" % d.state.get(_int(args[0]), _int(args[1]), _int(args[2]))
+        if cmd == "clock-lock":
+            values = [_int(args[0])] + ([_int(args[1])] if len(args) > 1 else [])
+            return "sent=%d" % d.send_params(6, 0, 36, values)
+        if cmd == "power":
+            return "sent=%d" % d.send_params(6, 0, 48, [_int(args[0])])
+        if cmd == "card-inputs":
+            slot = _int(args[0])
+            values = [_int(v) for v in args[1:5]]
+            if not 0 <= slot <= 3 or not values:
+                raise ValueError("card-inputs SLOT S0 [S1 S2 S3]")
+            return "sent=%d" % d.send_params(6, 11 + slot, 22, values)
+        if cmd == "timecode":
+            return "sent=%d" % d.send_params(6, 0, 40, [_int(v) for v in args[:4]])
+        if cmd in ("engine-report", "engine-status"):
+            size = fc.ENGINE_REPORT_SIZE if cmd == "engine-report" else fc.ENGINE_STATUS_SIZE
+            engine, value = _int(args[0]), _int(args[1])
+            for opt in args[2:]:
+                if opt.startswith("len="):
+                    size = _int(opt[4:])
+            build = fc.engine_report if cmd == "engine-report" else fc.engine_status
+            return "sent=%d" % d.midi_to_all(d.msg(build, engine, value, _report_bytes(size, engine)))
+        if cmd == "media-result":
+            command, code, progress = _int(args[0]), _int(args[1]), _int(args[2])
+            medium = _int(args[3]) if len(args) > 3 else 1
+            return "sent=%d" % d.midi_to_all(d.msg(fc.media_result, medium, 0, command, 1, code, progress))
+        if cmd == "meters-never":
+            d.set_meters_never(_onoff(args))
+            return None
+        if cmd == "meter-silence":
+            d.meter_silence = _onoff(args)
+            return None
+        if cmd == "meter-values":
+            d.meter_fixed[_int(args[0])] = [_int(v) for v in args[1:]] or None
+            if not args[1:]:
+                d.meter_fixed.pop(_int(args[0]), None)
+            return None
+        if cmd == "meter-clip":
+            key = (_int(args[0]), _int(args[1]))
+            if _onoff(args[2:]):
+                d.meter_clip.add(key)
+            else:
+                d.meter_clip.discard(key)
+            return None
+        if cmd == "error-words":
+            if args[0] not in ("midi", "meter"):
+                raise ValueError("expected midi|meter")
+            return "sent=%d" % d.send_error_words(args[0])
+        if cmd == "drop-stage":
+            stage = _int(args[0])
+            count = -1 if len(args) > 1 and args[1] == "always" else (_int(args[1]) if len(args) > 1 else 1)
+            d.drop_stage[stage] = count
+            return None
+        if cmd == "drop-clear":
+            d.drop_stage.clear()
+            return None
+        if cmd == "stall-transfer":
+            on = _onoff(args[:1])
+            after = 1
+            for opt in args[1:]:
+                if opt.startswith("after="):
+                    after = _int(opt[6:])
+            d.stall_after = after if on else None
+            d.transfer_count = 0
+            return None
+        if cmd == "preset-clear":
+            if not d.state.delete_preset(_int(args[0]), _int(args[1])):
+                raise ValueError("no such preset")
+            return None
+        if cmd == "count":
+            return "count=%d" % d.counts.get(args[0], 0)
+        if cmd == "frame-status":
+            return "[unit=%d model=0x%02x mask=0x%06x engines=%d]" % (d.unit, d.cfg.model, d.mask, d.state.engines)
+        return super().apply(d, cmd, args)
+
+
+FRAME_HELP = """frame commands: param T G ID V... (stored and sent) | param-quiet T G ID V... | get T G ID (last
+written by the program) | value T G ID | clock-lock RATE [DETECTED] | power V | card-inputs SLOT S0..S3 |
+timecode H M S F | engine-report E V [len=N] | engine-status E V [len=N] | media-result CMD CODE PROGRESS [MEDIUM] |
+meters-never on|off | meter-silence on|off | meter-values KIND [V...] | meter-clip KIND INDEX on|off |
+error-words midi|meter | drop-stage N [COUNT|always] | drop-clear | stall-transfer on|off [after=N] |
+preset-clear T N | count NAME | frame-status"""
+
+
+def _stage_arg(text):
+    stage, _, count = text.partition(":")
+    return int(stage), (-1 if count == "always" else int(count) if count else 1)
+
+
+def _card_arg(text):
+    slot, _, kind = text.partition("=")
+    return int(slot), int(kind, 0)
+
+
+def frame_parser():
+    p = argparse.ArgumentParser(
+        description=__doc__.splitlines()[0], add_help=False,
+        epilog="Every option of net_device.py is taken as well (--bind, --port, --log, --control, ...).")
+    p.add_argument("--help", action="store_true")
+    p.add_argument("--edition", choices=sorted(EDITIONS), default="condor",
+                   help="name tag and model byte (0x46; 0x4D for kite and merlin)")
+    p.add_argument("--engines", type=int, default=4, choices=(2, 3, 4), help="DSP engines of the frame")
+    p.add_argument("--sysex-id", type=lambda t: int(t, 0), default=0,
+                   help="the frame's SysEx device id (system block byte 223; the unit byte of its messages)")
+    p.add_argument("--version", default="4.30", help="software version MAJOR.MINOR, (6, 127, 64)")
+    p.add_argument("--banks", default="0,1,32", help="bank numbers of every library (default 0,1,32)")
+    p.add_argument("--bank-size", type=int, default=128, help="presets per bank")
+    p.add_argument("--category", type=lambda t: int(t, 0), default=0,
+                   help="category mask of the factory engine banks")
+    p.add_argument("--card", type=_card_arg, action="append", default=[], help="SLOT=TYPE: a card in a slot")
+    p.add_argument("--meter-port", type=int, default=5017,
+                   help="port the meters go to on the program's address (0: the log-on's source port)")
+    p.add_argument("--meters-never", action="store_true", help="log-ons are ignored; no meters at all")
+    p.add_argument("--meter-silence", action="store_true", help="log-ons are taken; no meter data is sent")
+    p.add_argument("--error-words", choices=("midi", "meter"),
+                   help="after the first 'J': input that sets the program's service error words")
+    p.add_argument("--drop-stage", type=_stage_arg, action="append", default=[],
+                   help="STAGE[:COUNT|:always]: do not answer that start-up stage's request (COUNT times, default 1)")
+    p.add_argument("--stall-after", type=int, help="a preset transfer stops answering after N presets")
+    return p
+
+
+def parse_args(argv):
+    p = frame_parser()
+    opts, rest = p.parse_known_args(argv)
+    if opts.help:
+        p.print_help()
+        print("\n" + FRAME_HELP)
+        raise SystemExit(0)
+    tag, model = EDITIONS[opts.edition]
+    major, _, minor = opts.version.partition(".")
+    opts.version = (int(major), int(minor or 0))
+    opts.banks = [int(b) for b in opts.banks.split(",") if b != ""]
+    rest = ["--family", "condor", "--engines", str(opts.engines)] + rest
+    if "--name" not in rest:
+        rest += ["--name", "Sim{n}_%s_{n}" % tag]
+    if "--model" not in rest:
+        rest += ["--model", str(model)]
+    if "--meter-flags" not in rest:
+        rest += ["--meter-flags", "1" if opts.meter_port else "0"]
+    args = net_device.parse_args(rest)
+    return args, opts
+
+
+async def run(args, opts, hooks=None):
+    await net_device.run(args, hooks, device_factory=lambda cfg, log: FrameDevice(cfg, log, opts),
+                         controller_class=FrameController)
+
+
+def main(argv=None):
+    argv = sys.argv[1:] if argv is None else argv
+    if argv[:1] == ["ctl"]:
+        return net_device.main(argv)
+    args, opts = parse_args(argv)
+    try:
+        asyncio.run(run(args, opts))
+    except OSError as exc:
+        print("frame: %s" % exc, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
