@@ -7,12 +7,14 @@
 #include "tests/comm/ClockPump.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/support/NetSim.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace servicetest;
@@ -40,12 +42,16 @@ protected:
     {
         if (NetSim::Script().empty())
             GTEST_SKIP() << "the network simulator tests/sim/net_device.py is not there";
-        ASSERT_TRUE(m_sim.Start({"--kind", "frame", "--bind", "127.0.0.2", "--disc-port", "0", "--meter-ms", "0"}));
+        ASSERT_TRUE(m_sim.Start(Options()));
         HvcomMidi midi(Record(SERVICE_MIDI, m_sim.Port(1, "midi")), SIM_ADDRESS);
         HvcomMeter meter(Record(SERVICE_METER, m_sim.Port(1, "meter")), SIM_ADDRESS);
         m_ball.SetMidiServices(&midi, &meter, nullptr, nullptr);
         m_task = std::make_unique<SyncTask>(&m_ball);
         m_task->BeginLink();
+    }
+    virtual std::vector<std::string> Options() const
+    {
+        return {"--kind", "frame", "--bind", "127.0.0.2", "--disc-port", "0", "--meter-ms", "0"};
     }
     void TearDown() override
     {
@@ -271,11 +277,63 @@ TEST(FrameLinkFaults, MissingSignOnRestartsTheLinkAfterTenSeconds)
     const uint32_t entered = clock.Now();
     ASSERT_TRUE(passUntil(SyncTask::COM_CONNECT, 20000));
     const uint32_t left = clock.Now() - entered;
-    EXPECT_GE(left, SyncTask::SIGN_ON_LIMIT_MS);
+    // Seen late by up to the pass that entered state 2, which spent the service's 500 ms sign-on wait.
+    EXPECT_GE(left, SyncTask::SIGN_ON_LIMIT_MS - 1000);
     EXPECT_LT(left, SyncTask::SIGN_ON_LIMIT_MS + 1500);
 
     ASSERT_EQ(sim.Command("signon on").rfind("OK", 0), 0u);
     EXPECT_TRUE(passUntil(SyncTask::COM_RUNNING, 20000));
     task.reset();
     ball.DestroyServices();
+}
+
+namespace {
+
+// The simulated frame of tests/sim/frame.py (three banks of 128 presets in each library) in place
+// of net_device.py, for this fixture's lifetime.
+class FrameSimLink : public FrameLink {
+protected:
+    void SetUp() override
+    {
+        const std::string script = (testpaths::SourceDir() / "tests" / "sim" / "frame.py").string();
+        if (access(script.c_str(), R_OK) != 0)
+            GTEST_SKIP() << "tests/sim/frame.py is not there";
+        setenv("HELM_NET_SIM", script.c_str(), 1);
+        FrameLink::SetUp();
+        unsetenv("HELM_NET_SIM");
+    }
+    std::vector<std::string> Options() const override
+    {
+        return {"--bind", "127.0.0.2", "--disc-port", "0", "--sysex-id", "5", "--version", "4.30", "--meter-ms", "0"};
+    }
+};
+
+}  // namespace
+
+TEST_F(FrameSimLink, FullSynchronisationFillsTheMirrorAndFlagsOnlyWhatChanges)
+{
+    ASSERT_EQ(RunUntilRunning().back(), SyncTask::COM_RUNNING);
+    ASSERT_TRUE(Eventually([&] {
+        Pass();
+        return m_task->IsSynchronized();
+    }, 15000));
+    EXPECT_EQ(m_task->GetUnitByte(), 5);
+    EXPECT_EQ(m_task->GetParamValueLocked(6, 127, 64), 4 * 256 + 30);
+    m_sim.Settle();
+    for (const char* scan : {"I 0:0", "I 0:1", "I 0:2", "I 0:32", "I 0:33", "I 0:64", "I 5:64", "I 1:64"}) {
+        SCOPED_TRACE(scan);
+        EXPECT_EQ(m_sim.CountLog({"EV", "midi", scan}), 1);
+    }
+
+    std::vector<ParamAddress> changes;
+    m_task->TakeParamChanges(changes);
+    ASSERT_EQ(m_sim.Command("param 6 0 34 3").rfind("OK", 0), 0u);
+    ASSERT_TRUE(Eventually([&] {
+        Pass(1);
+        m_task->TakeParamChanges(changes);
+        return !changes.empty();
+    }, 3000));
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], (ParamAddress{6, 0, 34}));
+    EXPECT_EQ(m_task->GetParamValueLocked(6, 0, 34), 3);
 }
