@@ -13,9 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     // The first byte picks the edition: model byte, power-status rules.
-    static const int32_t TYPES[] = {2, 6, 8, 12};
-    DeviceBaseBall ball(TYPES[data[0] & 3], 0, "Frame");
-    SyncTask task(&ball);
+    // One task per edition for the whole run (making one costs more than most inputs): what an
+    // input leaves in the mirror is the state the next one starts from, as on a live link.
+    struct Frame {
+        explicit Frame(int32_t type) : ball(type, 0, "Frame"), task(&ball) {}
+        DeviceBaseBall ball;
+        SyncTask task;
+    };
+    static Frame* frames[] = {new Frame(2), new Frame(6), new Frame(8), new Frame(12)};
+    SyncTask& task = frames[data[0] & 3]->task;
     {
         Mutex::Key key(task.GetMutex());
         task.ParseMidi(data + 1, static_cast<int>(size - 1));

@@ -337,3 +337,50 @@ TEST_F(FrameSimLink, FullSynchronisationFillsTheMirrorAndFlagsOnlyWhatChanges)
     EXPECT_EQ(changes[0], (ParamAddress{6, 0, 34}));
     EXPECT_EQ(m_task->GetParamValueLocked(6, 0, 34), 3);
 }
+
+namespace {
+
+class FrameSimDroppedStage : public FrameSimLink {
+protected:
+    std::vector<std::string> Options() const override
+    {
+        auto options = FrameSimLink::Options();
+        options.insert(options.end(), {"--drop-stage", "1", "--error-words", "midi"});
+        return options;
+    }
+};
+
+}  // namespace
+
+// The scene reply is lost once: stage 1 is asked again ten seconds later and the sequence ends.
+// After the first 'J' the frame breaks its MIDI stream: the link restarts and synchronises again.
+TEST_F(FrameSimDroppedStage, LostReplyIsAskedAgainAndABrokenStreamRestartsTheLink)
+{
+    ASSERT_EQ(RunUntilRunning().back(), SyncTask::COM_RUNNING);
+    ASSERT_TRUE(Eventually([&] {
+        Pass();
+        return m_task->GetStage() == 1;
+    }, 5000));
+    const Bytes scene = Message('E', {0, 0, 0, 0, 1});
+    ASSERT_TRUE(Eventually([&] { return Received(scene) == 1; }, 3000));
+    for (int i = 0; i < 10000 / 50 - 4; ++i)
+        Pass();
+    EXPECT_EQ(m_task->GetStage(), 1);
+    EXPECT_EQ(Received(scene), 1);
+    EXPECT_TRUE(Eventually([&] {
+        Pass();
+        return m_task->IsSynchronized();
+    }, 10000));
+    EXPECT_EQ(Received(scene), 2);
+
+    // The broken stream after the first 'J'.
+    EXPECT_TRUE(Eventually([&] {
+        Pass();
+        return m_task->GetComState() != SyncTask::COM_RUNNING;
+    }, 5000));
+    EXPECT_EQ(RunUntilRunning().back(), SyncTask::COM_RUNNING);
+    EXPECT_TRUE(Eventually([&] {
+        Pass();
+        return m_task->IsSynchronized();
+    }, 10000));
+}
