@@ -7,6 +7,7 @@
 #include "tests/comm/ClockPump.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/support/NetSim.h"
+#include "tests/support/SysLogCapture.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -353,9 +354,10 @@ protected:
 }  // namespace
 
 // The scene reply is lost once: stage 1 is asked again ten seconds later and the sequence ends.
-// After the first 'J' the frame breaks its MIDI stream: the link restarts and synchronises again.
-TEST_F(FrameSimDroppedStage, LostReplyIsAskedAgainAndABrokenStreamRestartsTheLink)
+// After the first 'J' the frame breaks its MIDI stream once.
+TEST_F(FrameSimDroppedStage, LostReplyIsAskedAgainAndABadFrameIsCounted)
 {
+    SysLogCapture log;
     ASSERT_EQ(RunUntilRunning().back(), SyncTask::COM_RUNNING);
     ASSERT_TRUE(Eventually([&] {
         Pass();
@@ -373,14 +375,12 @@ TEST_F(FrameSimDroppedStage, LostReplyIsAskedAgainAndABrokenStreamRestartsTheLin
     }, 10000));
     EXPECT_EQ(Received(scene), 2);
 
-    // The broken stream after the first 'J'.
+    // The broken stream after the first 'J': the MIDI service drops the bad frame and counts it,
+    // raising no error word, so the link logs the count and runs on.
     EXPECT_TRUE(Eventually([&] {
         Pass();
-        return m_task->GetComState() != SyncTask::COM_RUNNING;
+        return log.Count("ComMidi format error count: ") > 0;
     }, 5000));
-    EXPECT_EQ(RunUntilRunning().back(), SyncTask::COM_RUNNING);
-    EXPECT_TRUE(Eventually([&] {
-        Pass();
-        return m_task->IsSynchronized();
-    }, 10000));
+    EXPECT_EQ(m_task->GetComState(), SyncTask::COM_RUNNING);
+    EXPECT_TRUE(m_task->IsSynchronized());
 }
