@@ -141,9 +141,12 @@ public:
     // The family's thread, after it has let go of the mutex: passes a raised refresh request to
     // the root (SyncHost::PostParamRefresh) and lowers it; false when none was raised.
     bool PostParamRefresh();
+    // The family's thread: lowers a raised refresh request without passing it on; true when one was raised.
+    bool DropParamRefresh() { return m_refreshRequested.exchange(false); }
 
     // Locked senders.
     void RequestResync() { m_resync.store(1); }
+    bool IsResyncPending() const { return m_resync.load() != 0; }
     bool PresetCommand(int type, int preset, int command, int value);
     bool MediaCommand(int a, int type, int command, int value, const char* name, int length);
 

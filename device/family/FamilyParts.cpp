@@ -29,8 +29,11 @@ ParamGroupBase* FamilyParts::FindGroup(uint8_t type, uint8_t group) const
 bool FamilyParts::DeclareIn(ParamMirror& mirror) const
 {
     bool ok = true;
+    // A group the task declared itself (a family whose task keeps its own records) is kept.
     for (const auto& g : m_groups)
-        ok = mirror.AddGroup(g->GetPresetType(), g->GetGroup(), g->GetIdCount()) && ok;
+        ok = (mirror.Has(g->GetPresetType(), g->GetGroup(), 0)
+              || mirror.AddGroup(g->GetPresetType(), g->GetGroup(), g->GetIdCount()))
+             && ok;
     for (const auto& g : m_groups) {
         const uint8_t type = g->GetPresetType();
         g->ForEachDependant([&](const ParamRow& row, uint8_t group, int32_t id) {

@@ -1,0 +1,1136 @@
+#include "mainframe/SyncTask.h"
+
+#include "comm/net/HvcomMeter.h"
+#include "comm/net/HvcomMidi.h"
+#include "comm/sync/SyncHost.h"
+#include "device/DeviceBaseBall.h"
+#include "mainframe/FrameReportSink.h"
+#include "platform/posix/SysLog.h"
+#include "platform/posix/TickClock.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uint8_t SYS = FrameMirror::TYPE_SYSTEM;
+constexpr int ALGORITHMS = 49;   // algorithm groups 1..49 of each engine
+constexpr int32_t IDS = FrameMirror::MAX_ID + 1;
+constexpr int32_t CARD_SYNC_ERROR = 2;
+constexpr int32_t CLOCK_UNLOCKED = 0;
+constexpr int32_t CLOCK_NON_SYNC = 6;   // "Non-sync 48 kHz"
+constexpr int32_t POWER_ERROR = 2;
+constexpr int32_t CARD_DUPLEX = 6;
+constexpr int32_t CARD_GANTRY = 7;
+constexpr int32_t CARD_TRELLIS = 5;
+constexpr int32_t CARD_SDI = 2;
+constexpr int METER_ROUNDS = 8;   // meter events handled in one pass at most: a stream that never pauses cannot hold it
+constexpr uint32_t METER_STAMP_DELAY_MS = 70;
+constexpr uint8_t KIND_WARNING = 12;
+constexpr uint8_t KIND_ERROR = 13;
+constexpr uint8_t KIND_WARNING_LEVEL = 14;
+constexpr uint8_t KIND_ERROR_LEVEL = 15;
+constexpr size_t REPORT_VALUE_OFFSET = 268;
+constexpr size_t REPORT_WORD_OFFSETS[] = {274, 276, 278, 280, 282, 284};
+constexpr size_t STATUS_WORD_OFFSETS[] = {10, 12};
+
+uint8_t ModelOf(int32_t deviceType)
+{
+    return (deviceType >= 5 && deviceType <= 8) ? SysEx::MODEL_KITE_MERLIN : SysEx::MODEL_MAINFRAME;
+}
+
+uint32_t BigEndian32(const uint8_t* p)
+{
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+void ToHost32(uint8_t* p)
+{
+    const uint32_t v = BigEndian32(p);
+    std::memcpy(p, &v, sizeof v);
+}
+
+void ToHost16(uint8_t* p)
+{
+    const uint16_t v = static_cast<uint16_t>((p[0] << 8) | p[1]);
+    std::memcpy(p, &v, sizeof v);
+}
+
+}  // namespace
+
+void SyncTask::StreamSink::OnSysEx(std::span<const uint8_t> message)
+{
+    m_task.DispatchSysEx(message.data(), static_cast<int>(message.size()));
+}
+
+SyncTask::SyncTask(DeviceBaseBall* owner) : SyncBaseTask(owner), m_ball(owner)
+{
+    SetSysExAddress(0, ModelOf(owner ? owner->GetDeviceType() : 0));
+    DeclareRecords();
+}
+
+SyncTask::~SyncTask()
+{
+    Stop();
+    ReleaseServices();
+}
+
+// The changed records and the painting snapshot live in the base's ParamMirror: one group per
+// record, and one per algorithm of each engine (the record follows the engine's algorithm).
+void SyncTask::DeclareRecords()
+{
+    ParamMirror& mirror = GetMirror();
+    // The mirror starts at 0 everywhere but in the clock and time-code values of the general group.
+    const auto add = [&](uint8_t type, uint8_t group) {
+        mirror.AddGroup(type, group, IDS);
+        if (type != SYS || group != 0)
+            return;
+        for (int32_t id = 0; id < IDS; ++id)
+            if (const int32_t value = m_frame.Get(type, group, id))
+                mirror.Set(type, group, id, value);
+    };
+    for (int record = 0; record < FrameMirror::RECORD_ENGINE_ALGORITHM_0; ++record) {
+        uint8_t type = 0;
+        uint8_t group = 0;
+        m_frame.RecordAddress(record, type, group);
+        add(type, group);
+    }
+    for (uint8_t engine = 1; engine <= FrameMirror::ENGINES; ++engine)
+        for (int algorithm = 1; algorithm <= ALGORITHMS; ++algorithm)
+            add(engine, static_cast<uint8_t>(algorithm));
+    std::vector<ParamAddress> none;
+    mirror.TakeChanges(none);
+}
+
+// ---- link ---------------------------------------------------------------------------------------
+
+int SyncTask::Act()
+{
+    BeginLink();
+    while (!IsStopping()) {
+        RunPass();
+        WaitAfterPass();
+    }
+    Mutex::Key key(GetMutex());
+    if (GetTransfer().IsActive())
+        GetTransfer().AbortTransfer("");
+    return 0;
+}
+
+void SyncTask::BeginLink()
+{
+    Mutex::Key key(GetMutex());
+    RequestResync();
+    m_now = TickClock::NowMs();
+    m_meterDecay = m_now;
+    m_meterMask = 0;
+    m_meterAccumulated = 0;
+    m_meterMaskSent = m_now;
+    m_meterWord = 0;
+    m_nextAction = 0;
+    m_deadline = 0;
+    m_meterReconnect = m_now - REFRESH_HOLD_OFF_MS - 1;
+    m_lastPass = m_now;
+}
+
+void SyncTask::RunPass()
+{
+    bool transfer = false;
+    {
+        Mutex::Key key(GetMutex());
+        m_now = TickClock::NowMs();
+        m_passStart = m_now;
+        if (m_comState.load() == COM_UPLOAD)
+            transfer = StepUploadMode();
+        if (m_comState.load() != COM_UPLOAD) {
+            CheckServiceSource();
+            StepLink();
+        }
+    }
+    if (transfer)
+        RunFileServerTransfer();
+    if (m_comState.load() != COM_UPLOAD)
+        PostParamRefresh();
+}
+
+bool SyncTask::StepUploadMode()
+{
+    switch (m_uploadSub.load()) {
+    case UPLOAD_SUSPENDED:
+    case UPLOAD_READY:
+        return true;
+    case UPLOAD_RESUME:
+        m_comState.store(COM_CONNECT);
+        m_nextAction = m_now - 1;
+        return false;
+    case UPLOAD_BEGIN:
+        if (m_meter)
+            m_meter->servDisconnect();
+        m_uploadSub.store(UPLOAD_READY);
+        return false;
+    case UPLOAD_END:
+        if (m_meter && m_meter->servConnect()) {
+            SysLog::Write("SyncTask::Act()...reestablishing meter service after lmlog...");
+            m_comState.store(COM_RUNNING);
+            m_meterSeen = false;
+            m_nextAction = m_now - 1;
+        } else {
+            SysLog::Write("ERROR: SyncTask::Act(): meter service not re-established after lmlog");
+            m_comState.store(COM_SIGN_ON);
+            m_nextAction = m_now + CONNECT_RETRY_MS;
+        }
+        return false;
+    default:
+        StopServices();
+        m_uploadSub.store(UPLOAD_SUSPENDED);
+        return false;
+    }
+}
+
+void SyncTask::CheckServiceSource()
+{
+    if (!m_ball)
+        return;
+    const uint32_t stamp = m_ball->GetServicesStamp();
+    if (m_haveServices && stamp == m_serviceStamp)
+        return;
+    m_serviceStamp = stamp;
+    m_haveServices = true;
+    ReleaseServices();
+    m_midi.reset(m_ball->NewMidiService());
+    m_meter.reset(m_ball->NewMeterService());
+    if (m_meter)
+        m_meter->setEngineMask(m_meterWord);
+    m_comState.store((m_midi && m_meter) ? COM_CONNECT : COM_NONE);
+    m_nextAction = m_now - 1;
+}
+
+void SyncTask::StepLink()
+{
+    if (m_comState.load() == COM_CONNECT && Passed(m_nextAction)) {
+        if (m_midi && m_midi->servConnect()) {
+            m_comState.store(COM_SIGN_ON);
+            m_deadline = m_now + SIGN_ON_LIMIT_MS;
+            m_nextAction = m_now - 1;
+        } else {
+            m_nextAction = m_now + CONNECT_RETRY_MS;
+        }
+    }
+    if (m_comState.load() == COM_SIGN_ON) {
+        if (Passed(m_deadline)) {
+            ResetLink();
+        } else if (Passed(m_nextAction)) {
+            if (m_midi && m_midi->checkConnect() == 1) {
+                if (m_meter && m_meter->servConnect()) {
+                    m_meterSeen = false;
+                    m_comState.store(COM_METER);
+                    m_deadline = m_now + METER_CONNECT_LIMIT_MS;
+                    m_nextAction = m_now - 1;
+                } else {
+                    m_nextAction = m_now + CONNECT_RETRY_MS;
+                }
+            } else {
+                m_nextAction = m_now + CHECK_RETRY_MS;
+            }
+        }
+    }
+    if (m_comState.load() == COM_METER) {
+        if (Passed(m_deadline)) {
+            ResetLink();
+        } else if (Passed(m_nextAction)) {
+            if (m_meter && m_meter->checkConnect() == 1) {
+                m_comState.store(COM_RUNNING);
+                RequestResync();
+            } else {
+                m_nextAction = m_now + CHECK_RETRY_MS;
+            }
+        }
+    }
+    if (m_comState.load() != COM_RUNNING)
+        return;
+    if (!m_midi || !m_meter) {
+        ResetLink();
+        return;
+    }
+    if (m_midi->getError() != 0) {
+        SysLog::Write("ComMidi error: %d, %d", m_midi->getError(), m_midi->getSocketError());
+        ResetLink();
+        return;
+    }
+    if (const uint32_t n = m_midi->getIllegalCount())
+        SysLog::Write("ComMidi format error count: %d", static_cast<int>(n));
+    if (const uint32_t n = m_midi->getByteOverflow())
+        SysLog::Write("ComMidi receive full count: %d", static_cast<int>(n));
+    if (m_meter->getError() != 0) {
+        SysLog::Write("ComMeter error: %d, %d", m_meter->getError(), m_meter->getSocketError());
+        ResetLink();
+        return;
+    }
+    if (const uint32_t n = m_meter->getIllegalCount())
+        SysLog::Write("ComMeter format error count: %d", static_cast<int>(n));
+    if (const uint32_t n = m_meter->getRingOverflow(); n != 0 && n % 100 == 0)
+        SysLog::Write("ComMeter receive full count: %d", static_cast<int>(n));
+    if (m_midi->isConnected() && m_meter->isConnected())
+        PollGroups();
+    else
+        ResetLink();
+}
+
+void SyncTask::ResetLink()
+{
+    StopServices();
+    m_comState.store(COM_CONNECT);
+    m_nextAction = m_now + RESET_DELAY_MS;
+}
+
+void SyncTask::StopServices()
+{
+    if (m_midi && m_midi->isSocketOpen())
+        m_midi->servDisconnect();
+    if (m_meter && m_meter->isSocketOpen())
+        m_meter->servDisconnect();
+}
+
+void SyncTask::ReleaseServices()
+{
+    StopServices();
+    m_midi.reset();
+    m_meter.reset();
+    m_comState.store(COM_NONE);
+}
+
+void SyncTask::WaitAfterPass()
+{
+    // m_now belongs to the pass (the UI's changes read it under the mutex): the wait keeps its own.
+    uint32_t now = TickClock::NowMs();
+    if (m_comState.load() != COM_RUNNING) {
+        Sleep(PASS_MS);
+        return;
+    }
+    SyncHost* host = SyncHost::Get();
+    Event* fader = host ? host->GetFaderEvent() : nullptr;
+    bool watchMeter = false;
+    {
+        Mutex::Key key(GetMutex());
+        watchMeter = m_meter && (IsClockLocked() || (IsPowerEdition() && m_frame.GetCardType(0) == CARD_DUPLEX));
+    }
+    Event* meterEvent = watchMeter ? &m_meter->getBurstEvent() : nullptr;
+    for (int round = 0; round < METER_ROUNDS; ++round) {
+        const uint32_t spent = TickClock::NowMs() - m_passStart;
+        Event* fired = WaitEvents(fader, meterEvent, spent < PASS_MS ? PASS_MS - spent : 1);
+        now = TickClock::NowMs();
+        if (!fired || fired != meterEvent)
+            break;
+        {
+            Mutex::Key key(GetMutex());
+            ProcessMeterInput();
+        }
+        m_meterSeen = true;
+        m_meterTimeout.store(METER_TIMEOUT_MS);
+        m_lastMeter = now;
+        if (now - m_meterReconnect < REFRESH_HOLD_OFF_MS)
+            DropParamRefresh();
+        else
+            PostParamRefresh();
+        if (now - m_passStart >= PASS_MS)
+            break;
+    }
+    if (m_meterSeen && TimeStamp(now).IsAfter(TimeStamp(m_lastMeter + m_meterTimeout.load())) && now - m_lastPass < 100) {
+        m_lastMeter = now;
+        ReLogMeterService(now);
+    }
+    m_lastPass = now;
+}
+
+// Re-logs the meter service after meter silence, while the frame's clock is locked.
+void SyncTask::ReLogMeterService(uint32_t now)
+{
+    Mutex::Key key(GetMutex());
+    if (!m_meter || !IsClockLocked())
+        return;
+    if (m_meter->isSocketOpen())
+        m_meter->servDisconnect();
+    if (m_meter->servConnect()) {
+        SysLog::Write("SyncTask::Act()...reconnected meter service after timeout...");
+        m_meterReconnect = now;
+    } else {
+        SysLog::Write("ERROR: SyncTask::Act(): meter service not re-established after timeout");
+        m_comState.store(COM_SIGN_ON);
+        m_nextAction = now + CONNECT_RETRY_MS;
+    }
+}
+
+// ---- one running pass --------------------------------------------------------------------------
+
+bool SyncTask::Every(uint32_t& timer, uint32_t period)
+{
+    if (!Passed(timer + period))
+        return false;
+    timer = m_now;
+    return true;
+}
+
+void SyncTask::PollGroups()
+{
+    if (TakeResync()) {
+        m_stage = 0;
+        m_stageCounter = 0;
+        RequestNextStage();
+    }
+    PollFaders();
+    m_now = TickClock::NowMs();
+    ReadMidiInput();
+    if (m_stage != STAGE_DONE && Passed(m_requestTime + STAGE_RETRY_MS))
+        RequestNextStage();
+    const bool quiet = !GetTransfer().IsActive();
+    if (Every(m_clockPoll, POLL_MS) && quiet)
+        SendParamRequest(SYS, 0, FrameMirror::ID_CLOCK_LOCKED, 2);
+    if (IsPowerEdition() && Every(m_powerPoll, POLL_MS) && quiet)
+        SendParamRequest(SYS, 0, FrameMirror::ID_POWER_STATUS, 1);
+    if (Every(m_cardPoll, POLL_MS) && quiet) {
+        if (m_frame.GetCardType(0) == CARD_DUPLEX) {
+            SendParamRequest(SYS, 11, 96, 4);
+            SendParamRequest(SYS, 11, 100, 2);
+        } else {
+            SendParamRequest(SYS, 11, 22, 4);
+        }
+        if (m_frame.GetCardType(2) == CARD_GANTRY) {
+            SendParamRequest(SYS, 13, 117, 4);
+            SendParamRequest(SYS, 13, 121, 2);
+        } else if (m_frame.GetCardType(2) == CARD_TRELLIS) {
+            SendParamRequest(SYS, 13, 38, 4);
+        }
+        CheckSyncErrors(false);
+    }
+    if (m_poll[2] != 0 && Every(m_gpiPoll, POLL_MS) && quiet)
+        SendParamRequest(SYS, FrameMirror::GROUP_GLOBAL, FrameMirror::ID_GPI_VOLTAGE, 1);
+    const bool synchronized = !IsResyncPending() && m_stage == STAGE_DONE;
+    if (synchronized) {
+        if (!GetTransfer().IsActive())
+            SelectMeters();
+        if (GetTransfer().GetResult(2) != 0) {
+            GetTransfer().SetResult(2, 0);
+            m_transferActivity = m_now;
+            if (GetTransfer().IsReceiving())
+                SendPresetDataRequest(GetTransfer().GetType(), GetTransfer().GetCurrent(), 1);
+        }
+    }
+    CheckTransfer();
+    if (synchronized && Every(m_meterDecay, METER_DECAY_MS))
+        m_meters.Decay(TimeStamp(m_now));
+    RefreshJoystickSetup();
+    ReadAuxInput();
+    PollJoystick();
+}
+
+void SyncTask::CheckTransfer()
+{
+    SyncTransfer& transfer = GetTransfer();
+    if (transfer.GetResult(2) == 0 && transfer.IsActive() && Passed(m_transferActivity + TRANSFER_STALL_MS))
+        transfer.AbortTransfer("Data transmission timed out");
+}
+
+void SyncTask::ReadMidiInput()
+{
+    int length = 0;
+    if (ReceiveMidi(m_input, INPUT_CHUNK, length))
+        ParseMidi(m_input, length);
+}
+
+void SyncTask::ReadAuxInput()
+{
+    if (!m_midi || !m_midi->isConnected())
+        return;
+    int length = 0;
+    while (length < INPUT_CHUNK && m_midi->readAuxByte(m_input[length]))
+        ++length;
+    if (length > 0)
+        m_auxParser.Feed(std::span<const uint8_t>(m_input, static_cast<size_t>(length)), m_streamSink);
+}
+
+void SyncTask::ProcessMeterInput()
+{
+    if (!m_meter)
+        return;
+    int length = 0;
+    while (length < INPUT_CHUNK && m_meter->readByte(m_input[length]))
+        ++length;
+    if (length > 0)
+        m_meterParser.Feed(std::span<const uint8_t>(m_input, static_cast<size_t>(length)), m_streamSink);
+}
+
+void SyncTask::RequestNextStage()
+{
+    m_requestTime = m_now;
+    switch (m_stage) {
+    case 0:
+        SendParamRequest(SYS, FrameMirror::GROUP_GLOBAL, 0, 46);
+        SendParamRequest(SYS, FrameMirror::GROUP_GLOBAL, 64, 4);
+        SendParamRequest(SYS, FrameMirror::GROUP_STATUS_A, 0, 50);
+        SendParamRequest(SYS, FrameMirror::GROUP_STATUS_B, 0, 50);
+        SendParamRequest(SYS, 0, 36, 2);
+        SendParamRequest(SYS, 0, 40, 4);
+        SendParamRequest(SYS, 0, 48, 1);
+        SendParamRequest(SYS, 0, 49, 1);
+        SendParamRequest(SYS, 0, 50, 2);
+        SendParamRequest(SYS, 11, 22, 4);
+        SendCmdO(0);
+        SendCmdO(1);
+        SendPresetDataRequest(SYS, 0, 1);
+        break;
+    case 1: SendPresetDataRequest(FrameMirror::TYPE_SCENE, 0, 1); break;
+    case 2: SendBankInfoRequest(FrameMirror::TYPE_SCENE, m_stageCounter); break;
+    case 3: SendBankInfoRequest(FrameMirror::TYPE_ROUTING, m_stageCounter); break;
+    case 4: SendBankInfoRequest(1, m_stageCounter); break;
+    case 5:
+    case 6:
+    case 7:
+        // The headers of every bank the directory holds; the directory has none of its own yet.
+        AdvanceStage();
+        break;
+    default: break;
+    }
+}
+
+void SyncTask::AdvanceStage()
+{
+    if (m_stage >= STAGE_DONE)
+        return;
+    ++m_stage;
+    m_stageCounter = 0;
+    RequestNextStage();
+}
+
+void SyncTask::SelectMeters()
+{
+    uint32_t d = 0;
+    if (m_poll[3] > 0)
+        d |= 1u << 0;
+    if (m_poll[4] > 0)
+        d |= 1u << 1;
+    for (int e = 0; e < 4; ++e) {
+        if (m_poll[5 + e] > 0)
+            d |= 1u << (2 + e);
+        if (m_poll[9 + e] > 0)
+            d |= 1u << (6 + e);
+        else
+            d |= 1u << (11 + e);
+    }
+    if (m_poll[3] == 0 || m_poll[4] == 0)
+        d |= 1u << 10;
+    if (d == m_meterMask && !(m_meterMask != 0 && Passed(m_meterMaskSent + METER_REQUEST_MS)))
+        return;
+    m_meterAccumulated |= d;
+    m_meterMaskSent = m_now;
+    m_meterMask = d;
+    m_meterWord = static_cast<uint16_t>((d & 0x3FF) | ((d & (1u << 10)) ? 2 : 0) | (((d >> 11) & 0xF) << 6));
+    if (m_meter)
+        m_meter->setEngineMask(m_meterWord);
+    SendMeterRequest(d);
+}
+
+void SyncTask::CheckSyncErrors(bool)
+{
+    if (m_stickyClip.load() || GetTransfer().IsActive())
+        return;
+    bool error = false;
+    for (int slot = 0; slot < FrameMirror::CARD_SLOTS; ++slot)
+        for (int i = 0; i < 4; ++i)
+            error = error || m_frame.Get(SYS, static_cast<uint8_t>(11 + slot), FrameMirror::ID_CARD_INPUTS_A + i) == CARD_SYNC_ERROR;
+    if (!error) {
+        m_syncReset = m_now;
+        return;
+    }
+    if (!Passed(m_syncReset + SYNC_RESET_MS))
+        return;
+    m_syncReset = m_now;
+    for (int slot = 0; slot < FrameMirror::CARD_SLOTS; ++slot) {
+        const int32_t card = m_frame.GetCardType(slot);
+        if (card == CARD_SDI)
+            SendParamMessage(SYS, static_cast<uint8_t>(11 + slot), 26, 1);
+        else if (card == CARD_TRELLIS)
+            SendParamMessage(SYS, static_cast<uint8_t>(11 + slot), 42, 1);
+    }
+}
+
+bool SyncTask::IsClockLocked()
+{
+    return m_frame.Get(SYS, 0, FrameMirror::ID_CLOCK_LOCKED) != CLOCK_UNLOCKED;
+}
+
+bool SyncTask::IsPowerEdition() const
+{
+    const int32_t type = m_ball ? m_ball->GetDeviceType() : 0;
+    return type == 6 || type == 8;
+}
+
+// ---- operations of other threads ---------------------------------------------------------------
+
+bool SyncTask::SendMidi(const uint8_t* bytes, int length)
+{
+    if (!m_midi || !m_midi->isConnected() || !bytes || length <= 0)
+        return false;
+    return m_midi->sendMidi(bytes, length);
+}
+
+bool SyncTask::ReceiveMidi(uint8_t* buffer, int capacity, int& length)
+{
+    length = 0;
+    if (!m_midi || !m_midi->isConnected() || !buffer)
+        return false;
+    while (length < capacity && m_midi->readByte(buffer[length]))
+        ++length;
+    return length > 0;
+}
+
+bool SyncTask::IsSynchronized()
+{
+    Mutex::Key key(GetMutex());
+    return m_stage == STAGE_DONE && !IsResyncPending();
+}
+
+void SyncTask::RequestPolling(int index, bool on)
+{
+    if (index < 0 || index >= POLL_COUNTERS)
+        return;
+    Mutex::Key key(GetMutex());
+    if (on)
+        ++m_poll[index];
+    else if (m_poll[index] > 0)
+        --m_poll[index];
+}
+
+int32_t SyncTask::GetPollCount(int index)
+{
+    if (index < 0 || index >= POLL_COUNTERS)
+        return 0;
+    Mutex::Key key(GetMutex());
+    return m_poll[index];
+}
+
+int SyncTask::GetStage()
+{
+    Mutex::Key key(GetMutex());
+    return m_stage;
+}
+
+int32_t SyncTask::GetTimecode()
+{
+    Mutex::Key key(GetMutex());
+    return m_timecode;
+}
+
+bool SyncTask::BeginUploadMode()
+{
+    {
+        Mutex::Key key(GetMutex());
+        m_uploadAsked.store(TickClock::NowMs());
+        m_uploadSub.store(UPLOAD_BEGIN);
+        m_comState.store(COM_UPLOAD);
+    }
+    Wake();
+    return true;
+}
+
+bool SyncTask::SuspendLink()
+{
+    {
+        Mutex::Key key(GetMutex());
+        m_uploadAsked.store(TickClock::NowMs());
+        m_uploadSub.store(UPLOAD_SUSPEND);
+        m_comState.store(COM_UPLOAD);
+    }
+    Wake();
+    return true;
+}
+
+bool SyncTask::EndUploadMode()
+{
+    Mutex::Key key(GetMutex());
+    if (m_comState.load() != COM_UPLOAD)
+        return false;
+    m_uploadSub.store(UPLOAD_END);
+    return true;
+}
+
+bool SyncTask::ResumeLink()
+{
+    Mutex::Key key(GetMutex());
+    if (m_comState.load() != COM_UPLOAD)
+        return false;
+    m_uploadSub.store(UPLOAD_RESUME);
+    return true;
+}
+
+SyncTask::UploadWait SyncTask::PollUploadMode()
+{
+    if (m_comState.load() != COM_UPLOAD)
+        return UPLOAD_WAIT_FAILED;
+    const int sub = m_uploadSub.load();
+    if (sub == UPLOAD_SUSPENDED || sub == UPLOAD_READY)
+        return UPLOAD_WAIT_READY;
+    if (sub != UPLOAD_SUSPEND && sub != UPLOAD_BEGIN)
+        return UPLOAD_WAIT_FAILED;
+    if (TickClock::NowMs() - m_uploadAsked.load() >= UPLOAD_WAIT_LIMIT_MS) {
+        SysLog::Write("ERROR: SyncTask::PollUploadMode(): the link did not enter upload mode within %u ms",
+                      static_cast<unsigned>(UPLOAD_WAIT_LIMIT_MS));
+        return UPLOAD_WAIT_FAILED;
+    }
+    return UPLOAD_WAIT_PENDING;
+}
+
+bool SyncTask::WaitUploadMode()
+{
+    for (;;) {
+        const UploadWait state = PollUploadMode();
+        if (state != UPLOAD_WAIT_PENDING)
+            return state == UPLOAD_WAIT_READY;
+        SleepMs(PASS_MS);
+    }
+}
+
+bool SyncTask::GetIpAddressText(char* buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return false;
+    Mutex::Key key(GetMutex());
+    int32_t octet[4];
+    for (int i = 0; i < 4; ++i)
+        octet[i] = m_frame.Get(SYS, FrameMirror::GROUP_GLOBAL, FrameMirror::ID_IP_ADDRESS + i);
+    std::snprintf(buffer, static_cast<size_t>(size), "%d.%d.%d.%d", octet[0], octet[1], octet[2], octet[3]);
+    return true;
+}
+
+// ---- meters --------------------------------------------------------------------------------------
+
+void SyncTask::ParseSysExMeterData(const uint8_t* message, int length)
+{
+    if (!message || length < 13)
+        return;
+    m_meters.Store(message, static_cast<size_t>(length), TimeStamp(m_now));
+    RequestParamRefresh();
+}
+
+uint32_t SyncTask::GetMeterChangeCount(int kind, int index)
+{
+    return m_meters.GetChangeCount(kind, index);
+}
+
+int32_t SyncTask::GetMeterValue(int kind, int index)
+{
+    Mutex::Key key(GetMutex());
+    if (index == 0 && (kind == KIND_WARNING || kind == KIND_WARNING_LEVEL) && WarningHolds())
+        return STATUS_PULSE;
+    if (index == 0 && (kind == KIND_ERROR || kind == KIND_ERROR_LEVEL) && ErrorHolds())
+        return STATUS_PULSE;
+    return m_meters.GetValue(kind, index);
+}
+
+void SyncTask::ResetMeterHolds()
+{
+    Mutex::Key key(GetMutex());
+    m_meters.ResetHolds();
+    RequestParamRefresh();
+}
+
+bool SyncTask::WarningHolds() const
+{
+    return m_cardErrors > 0 || m_nonSync || m_warningPower > 0;
+}
+
+bool SyncTask::ErrorHolds() const
+{
+    return m_noLock > 0 || m_errorPower > 0;
+}
+
+void SyncTask::Pulse(int32_t kind)
+{
+    m_meters.Pulse(kind, TimeStamp(m_now));
+    RequestParamRefresh();
+}
+
+// ---- the mirror --------------------------------------------------------------------------------
+
+int32_t SyncTask::GetParamValue(uint8_t type, uint8_t group, int32_t id)
+{
+    return m_frame.Get(type, group, id);
+}
+
+bool SyncTask::PeekParamValue(uint8_t type, uint8_t group, int32_t id, int32_t& value)
+{
+    // An engine's former algorithm group keeps its last snapshot; it reads 0 now.
+    if (type >= 1 && type <= FrameMirror::ENGINES && group != 0 && GetMirror().Has(type, group, id)) {
+        int32_t algorithm = 0;
+        if (!GetMirror().Peek(type, 0, FrameMirror::ID_ALGORITHM, algorithm) || algorithm != group) {
+            value = 0;
+            return true;
+        }
+    }
+    return GetMirror().Peek(type, group, id, value);
+}
+
+void SyncTask::SetParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value)
+{
+    if (id < 0 || id > FrameMirror::MAX_ID || type > SYS)
+        return;
+    if (ApplySideEffects(type, group, id, value))
+        m_frame.Store(type, group, id, value);
+    MarkChanged(type, group, id);
+}
+
+void SyncTask::MarkChanged(uint8_t type, uint8_t group, int32_t id)
+{
+    const int record = m_frame.RecordOf(type, group);
+    if (record == FrameMirror::RECORD_LABELS && group != FrameMirror::GROUP_LABELS_A)
+        GetMirror().Mark(SYS, FrameMirror::GROUP_LABELS_A, id);
+    else if (record >= 0)
+        GetMirror().Set(type, group, id, m_frame.Get(type, group, id));
+    RequestParamRefresh();
+}
+
+void SyncTask::FlagRecord(int record)
+{
+    uint8_t type = 0;
+    uint8_t group = 0;
+    m_frame.RecordAddress(record, type, group);
+    if (record >= FrameMirror::RECORD_ENGINE_ALGORITHM_0 && group == 0)
+        return;   // the engine runs no algorithm
+    for (int32_t id = 0; id < IDS; ++id)
+        GetMirror().Set(type, group, id, m_frame.Get(type, group, id));
+    RequestParamRefresh();
+}
+
+bool SyncTask::ApplySideEffects(uint8_t type, uint8_t group, int32_t id, int32_t value)
+{
+    if (type != SYS)
+        return true;
+    if (group == FrameMirror::GROUP_MIDI && id == FrameMirror::ID_DEVICE_ID) {
+        // A data byte of every later message: kept to 7 bits so that it cannot end a message.
+        SetSysExAddress(static_cast<uint8_t>(value & 0x7F), GetModelByte());
+        return true;
+    }
+    if (group >= FrameMirror::GROUP_CARD_0 && group < FrameMirror::GROUP_CARD_0 + FrameMirror::CARD_SLOTS) {
+        const bool input = (id >= FrameMirror::ID_CARD_INPUTS_A && id < FrameMirror::ID_CARD_INPUTS_A + 4)
+                           || (id >= FrameMirror::ID_CARD_INPUTS_B && id < FrameMirror::ID_CARD_INPUTS_B + 4);
+        if (input) {
+            m_cardPoll = m_now;
+            const int32_t before = m_frame.Get(type, group, id);
+            m_frame.Store(type, group, id, value);
+            CardInputChanged(before, value);
+        }
+        return true;
+    }
+    if (group == FrameMirror::GROUP_GLOBAL && id == FrameMirror::ID_GPI_VOLTAGE) {
+        m_gpiPoll = m_now;
+        return true;
+    }
+    if (group != FrameMirror::GROUP_GENERAL)
+        return true;
+    switch (id) {
+    case FrameMirror::ID_CLOCK_MODE: {
+        const int32_t rate = m_frame.Get(SYS, 0, FrameMirror::ID_CLOCK_RATE);
+        if ((value == 0 && rate >= 4) || (value == 1 && rate < 4)) {
+            m_frame.Store(SYS, 0, FrameMirror::ID_CLOCK_RATE, value == 0 ? rate - 2 : rate + 2);
+            MarkChanged(SYS, 0, FrameMirror::ID_CLOCK_RATE);
+        }
+        return true;
+    }
+    case FrameMirror::ID_CLOCK_LOCKED:
+        m_clockPoll = m_now;
+        ClockLockChanged(m_frame.Get(SYS, 0, id), value);
+        return true;
+    case FrameMirror::ID_CLOCK_DETECTED:
+        m_clockPoll = m_now;
+        return true;
+    case FrameMirror::ID_TIME_HOURS:
+    case FrameMirror::ID_TIME_HOURS + 1:
+    case FrameMirror::ID_TIME_HOURS + 2:
+    case FrameMirror::ID_TIME_FRAMES: {
+        int32_t seconds = m_timecode / 32;
+        int32_t h = seconds / 3600;
+        int32_t m = (seconds / 60) % 60;
+        int32_t s = seconds % 60;
+        int32_t f = m_timecode % 32;
+        switch (id - FrameMirror::ID_TIME_HOURS) {
+        case 0: h = value; break;
+        case 1: m = value; break;
+        case 2: s = value; break;
+        default:
+            f = value;
+            m_timecodeTime = m_now - METER_STAMP_DELAY_MS;
+            break;
+        }
+        m_timecode = (h * 3600 + m * 60 + s) * 32 + f;
+        return false;
+    }
+    case FrameMirror::ID_POWER_STATUS:
+        if (!IsPowerEdition())
+            return false;
+        m_powerPoll = m_now;
+        if (value == m_frame.Get(SYS, 0, id))
+            return true;
+        if (m_frame.Get(SYS, 0, id) != POWER_ERROR && m_frame.Get(SYS, 0, FrameMirror::ID_POWER_DISPLAY) == 0)
+            return false;
+        PowerStatusChanged(m_frame.Get(SYS, 0, id), value);
+        return true;
+    case FrameMirror::ID_POWER_DISPLAY:
+        if (IsPowerEdition() && m_frame.Get(SYS, 0, FrameMirror::ID_POWER_STATUS) == POWER_ERROR)
+            PowerDisplayChanged(value);
+        return true;
+    default:
+        return true;
+    }
+}
+
+void SyncTask::ClockLockChanged(int32_t before, int32_t value)
+{
+    if (value == before || m_frame.GetCardType(0) == 0)
+        return;
+    const int32_t power = m_frame.Get(SYS, 0, FrameMirror::ID_POWER_STATUS);
+    const int32_t display = m_frame.Get(SYS, 0, FrameMirror::ID_POWER_DISPLAY);
+    if (before == CLOCK_UNLOCKED) {
+        m_meterTimeout.store(METER_TIMEOUT_RELOCKED_MS);
+        if (m_noLock > 0) {
+            --m_noLock;
+            if (!(power == POWER_ERROR && display == 2))
+                Pulse(KIND_ERROR);
+        }
+    }
+    if (before == CLOCK_NON_SYNC) {
+        m_nonSync = false;
+        if (!(power == POWER_ERROR && display == 1))
+            Pulse(KIND_WARNING_LEVEL);
+    }
+    if (value == CLOCK_UNLOCKED) {
+        ++m_noLock;
+        Pulse(KIND_ERROR_LEVEL);
+        Pulse(KIND_ERROR);
+    }
+    if (value == CLOCK_NON_SYNC) {
+        m_nonSync = true;
+        Pulse(KIND_WARNING_LEVEL);
+        Pulse(KIND_WARNING);
+    }
+}
+
+void SyncTask::LowerWarningPower(bool pulseBoth)
+{
+    if (m_warningPower <= 0)
+        return;
+    --m_warningPower;
+    if (pulseBoth && m_cardErrors == 0 && !m_nonSync) {
+        Pulse(KIND_WARNING_LEVEL);
+        Pulse(KIND_WARNING);
+    } else if (!pulseBoth && !m_nonSync) {
+        Pulse(KIND_WARNING);
+    }
+}
+
+void SyncTask::LowerErrorPower(bool pulseBoth)
+{
+    if (m_errorPower <= 0)
+        return;
+    --m_errorPower;
+    if (m_noLock != 0)
+        return;
+    if (pulseBoth)
+        Pulse(KIND_ERROR_LEVEL);
+    Pulse(KIND_ERROR);
+}
+
+void SyncTask::PowerStatusChanged(int32_t before, int32_t value)
+{
+    if (before == POWER_ERROR) {
+        LowerWarningPower(true);
+        LowerErrorPower(true);
+        return;
+    }
+    if (value != POWER_ERROR)
+        return;
+    const int32_t display = m_frame.Get(SYS, 0, FrameMirror::ID_POWER_DISPLAY);
+    if (display == 1) {
+        ++m_warningPower;
+        Pulse(KIND_WARNING_LEVEL);
+        Pulse(KIND_WARNING);
+    } else if (display == 2) {
+        ++m_errorPower;
+        Pulse(KIND_ERROR_LEVEL);
+        Pulse(KIND_ERROR);
+    }
+}
+
+void SyncTask::PowerDisplayChanged(int32_t value)
+{
+    switch (value) {
+    case 0:
+        LowerWarningPower(true);
+        LowerErrorPower(true);
+        break;
+    case 1:
+        ++m_warningPower;
+        Pulse(KIND_WARNING);
+        Pulse(KIND_WARNING_LEVEL);
+        LowerErrorPower(false);
+        break;
+    case 2:
+        ++m_errorPower;
+        Pulse(KIND_ERROR_LEVEL);
+        Pulse(KIND_ERROR);
+        LowerWarningPower(false);
+        break;
+    default: break;
+    }
+}
+
+void SyncTask::CardInputChanged(int32_t before, int32_t value)
+{
+    if ((before == CARD_SYNC_ERROR) == (value == CARD_SYNC_ERROR))
+        return;
+    if (value == CARD_SYNC_ERROR)
+        ++m_cardErrors;
+    else if (m_cardErrors > 0)
+        --m_cardErrors;
+    Pulse(KIND_WARNING);
+    CheckSyncErrors(true);
+}
+
+// ---- blocks, media, reports ---------------------------------------------------------------------
+
+// F0 00 3C 21 unit model 20 type numberHi numberLo packed... sum F7
+void SyncTask::ParseSysExPresetData(const uint8_t* message, int length)
+{
+    if (!message || length < 12)
+        return;
+    const uint8_t type = message[7];
+    const int32_t number = SysEx::Get14(message[8], message[9]);
+    if (number != 0 || type > SYS)
+        return;   // numbered presets belong to the transfers
+    const size_t size = FrameMirror::BlockSize(type);
+    std::vector<uint8_t> block(size);
+    if (!UnpackSysExBinary(block.data(), static_cast<int>(size), message + 10, length - 11))
+        return;
+    m_frame.LoadBlock(type, block);
+    if (type == SYS) {
+        SetSysExAddress(static_cast<uint8_t>(block[FrameMirror::DEVICE_ID_OFFSET] & 0x7F), GetModelByte());
+        for (int record = 0; record <= FrameMirror::RECORD_LABELS; ++record)
+            FlagRecord(record);
+        if (m_stage == 0)
+            AdvanceStage();
+    } else if (type == FrameMirror::TYPE_SCENE) {
+        for (int record = 8; record < FrameMirror::RECORDS; ++record)
+            FlagRecord(record);
+        m_sceneRecallCount.fetch_add(1);
+        if (m_stage == 1)
+            AdvanceStage();
+    } else if (type == FrameMirror::TYPE_ROUTING) {
+        FlagRecord(9);
+        FlagRecord(10);
+    } else {
+        FlagRecord(FrameMirror::RECORD_ENGINE_GENERAL_0 + type - 1);
+        FlagRecord(FrameMirror::RECORD_ENGINE_ALGORITHM_0 + type - 1);
+    }
+}
+
+// Only the scan's progress: the directory itself is kept by the preset directory's handlers.
+void SyncTask::ParseSysExBankInfo(const uint8_t* message, int length)
+{
+    if (!message || length < 11 || m_stage < 2 || m_stage > 4)
+        return;
+    static constexpr uint8_t SCAN_TYPE[] = {0, 5, 1};
+    const uint8_t type = message[7];
+    const int32_t number = SysEx::Get14(message[8], message[9]);
+    if (type != SCAN_TYPE[m_stage - 2] || number < 1 || (number - 1) / SysEx::PRESETS_PER_BANK != m_stageCounter)
+        return;
+    if (length == 11) {
+        if (m_stageCounter < 32) {
+            m_stageCounter = 32;
+            RequestNextStage();
+        } else if (m_stageCounter < 64) {
+            m_stageCounter = 64;
+            RequestNextStage();
+        } else {
+            AdvanceStage();
+        }
+        return;
+    }
+    m_bankDirChangeCount.fetch_add(1);
+    if (++m_stageCounter >= SysEx::PRESETS_PER_BANK)
+        AdvanceStage();
+    else
+        RequestNextStage();
+}
+
+// F0 00 3C 21 unit model 2D ... command(9) . result(11) progress(12) ... F7
+void SyncTask::ParseSysExMediaResult(const uint8_t* message, int length)
+{
+    if (!message || length < 14)
+        return;
+    const uint8_t command = message[9];
+    const uint8_t code = message[11];
+    const uint8_t progress = message[12];
+    m_mediaResultCode.store(code);
+    m_mediaResult[0].store(code);
+    if (code == 1) {
+        m_mediaProgress.store(progress);
+        m_mediaResult[1].store(progress);
+        m_mediaOperationCount.fetch_add(1);
+        return;
+    }
+    switch (command) {
+    case 2: case 6: case 8: case 9: case 10:
+        RequestResync();
+        break;
+    case 5:
+        if (code == 9) {
+            const int32_t version = m_frame.Get(SYS, FrameMirror::GROUP_GLOBAL, FrameMirror::ID_VERSION);
+            const int32_t number = ((version >> 8) & 0xFF) * 100 + (version & 0xFF);
+            const int32_t deviceType = m_ball ? m_ball->GetDeviceType() : 0;
+            const bool kiteOrMerlin = deviceType >= 5 && deviceType <= 8;
+            const bool recent = number >= (kiteOrMerlin ? 250 : 420);
+            if (!(recent && progress != 3)) {
+                m_mediaPresent = true;
+                RequestResync();
+            }
+        } else if (code == 10 && m_mediaPresent) {
+            m_mediaPresent = false;
+            RequestResync();
+        }
+        break;
+    default: break;
+    }
+    m_mediaOperationCount.fetch_add(1);
+}
+
+// F0 00 3C 21 unit model 55 engine valueHi valueLo packed(577) F7
+void SyncTask::ParseSysExCmd55(const uint8_t* message, int length)
+{
+    constexpr int PACKED = 2 * FrameReportSink::REPORT_SIZE + 1;
+    if (!message || length != 11 + PACKED)
+        return;
+    uint8_t report[FrameReportSink::REPORT_SIZE];
+    if (!UnpackSysExBinary(report, FrameReportSink::REPORT_SIZE, message + 10, PACKED))
+        return;
+    ToHost32(report + REPORT_VALUE_OFFSET);
+    for (size_t offset : REPORT_WORD_OFFSETS)
+        ToHost16(report + offset);
+    if (FrameReportSink* sink = m_reports.load())
+        sink->OnEngineReport(message[7], SysEx::Get14(message[8], message[9]), report);
+}
+
+// F0 00 3C 21 unit model 56 engine valueHi valueLo packed(33) F7
+void SyncTask::ParseSysExCmd56(const uint8_t* message, int length)
+{
+    constexpr int PACKED = 2 * FrameReportSink::STATUS_SIZE + 1;
+    if (!message || length != 11 + PACKED)
+        return;
+    uint8_t status[FrameReportSink::STATUS_SIZE];
+    if (!UnpackSysExBinary(status, FrameReportSink::STATUS_SIZE, message + 10, PACKED))
+        return;
+    ToHost32(status);
+    for (size_t offset : STATUS_WORD_OFFSETS)
+        ToHost16(status + offset);
+    if (FrameReportSink* sink = m_reports.load())
+        sink->OnEngineStatus(message[7], SysEx::Get14(message[8], message[9]), status);
+}

@@ -1,0 +1,386 @@
+#include "mainframe/SyncTask.h"
+
+#include "comm/net/HvcomMeter.h"
+#include "comm/net/HvcomMidi.h"
+#include "comm/sysex/SysEx.h"
+#include "device/DeviceBaseBall.h"
+#include "tests/comm/ClockPump.h"
+#include "tests/comm/ServiceTestSupport.h"
+#include "tests/support/NetSim.h"
+#include "tests/support/SysLogCapture.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace servicetest;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::string Hex(const Bytes& bytes)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (uint8_t b : bytes) {
+        out.push_back(digits[b >> 4]);
+        out.push_back(digits[b & 15]);
+    }
+    return out;
+}
+
+// The frame task's link against a simulated frame on 127.0.0.2: the test steps the task's
+// passes itself on a manual clock, 50 ms of the clock per pass, as the thread would.
+class FrameLink : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (NetSim::Script().empty())
+            GTEST_SKIP() << "the network simulator tests/sim/net_device.py is not there";
+        ASSERT_TRUE(m_sim.Start(Options()));
+        HvcomMidi midi(Record(SERVICE_MIDI, m_sim.Port(1, "midi")), SIM_ADDRESS);
+        HvcomMeter meter(Record(SERVICE_METER, m_sim.Port(1, "meter")), SIM_ADDRESS);
+        m_ball.SetMidiServices(&midi, &meter, nullptr, nullptr);
+        m_task = std::make_unique<SyncTask>(&m_ball);
+        m_task->BeginLink();
+    }
+    virtual std::vector<std::string> Options() const
+    {
+        return {"--kind", "frame", "--bind", "127.0.0.2", "--disc-port", "0", "--meter-ms", "0"};
+    }
+    void TearDown() override
+    {
+        m_task.reset();
+        m_ball.DestroyServices();
+        m_sim.Stop();
+    }
+
+    void Pass(uint32_t ms = SyncTask::PASS_MS)
+    {
+        m_task->RunPass();
+        m_clock.Advance(ms);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));   // the services' tasks move bytes
+    }
+    // Passes until the link is running; the link states it went through, in order.
+    std::vector<int> RunUntilRunning()
+    {
+        std::vector<int> seen{m_task->GetComState()};
+        for (int i = 0; i < 400 && m_task->GetComState() != SyncTask::COM_RUNNING; ++i) {
+            Pass();
+            if (m_task->GetComState() != seen.back())
+                seen.push_back(m_task->GetComState());
+        }
+        return seen;
+    }
+    Bytes Message(uint8_t command, const Bytes& payload)
+    {
+        Bytes m = {0xF0, 0x00, 0x3C, 0x21, m_task->GetUnitByte(), SysEx::MODEL_MAINFRAME, command};
+        m.insert(m.end(), payload.begin(), payload.end());
+        m.push_back(0xF7);
+        return m;
+    }
+    int Received(const Bytes& message)
+    {
+        m_sim.Settle();
+        return m_sim.CountLog({"RX", "midi", Hex(message)});
+    }
+    void Feed(const Bytes& message)
+    {
+        Mutex::Key key(m_task->GetMutex());
+        m_task->DispatchSysEx(message.data(), static_cast<int>(message.size()));
+    }
+    Bytes Block(uint8_t type, size_t size)
+    {
+        Bytes out(SysEx::BankDataLength(size));
+        out.resize(SysEx::BankData(out, {m_task->GetUnitByte(), SysEx::MODEL_MAINFRAME}, type, 0, Bytes(size, 0)));
+        return out;
+    }
+
+    ScopedManualClock m_clock;
+    NetSim m_sim;
+    DeviceBaseBall m_ball{2, 0, "Sim1_Condor_1"};
+    std::unique_ptr<SyncTask> m_task;
+};
+
+}  // namespace
+
+TEST_F(FrameLink, ConnectsSignsOnAndAsksForTheSystemFirst)
+{
+    ASSERT_EQ(m_sim.Command("param 6 127 32 10 77 0 2").rfind("OK", 0), 0u);
+    // A frame that signs on at once is walked from 1 to 4 within one pass; the walk never goes back.
+    const std::vector<int> walk = RunUntilRunning();
+    EXPECT_TRUE(std::is_sorted(walk.begin(), walk.end()));
+    EXPECT_EQ(walk.back(), SyncTask::COM_RUNNING);
+    Pass();
+    const Bytes stage0[] = {
+        Message('G', {6, 127, 0, 0, 0, 46}), Message('G', {6, 127, 0, 64, 0, 4}), Message('G', {6, 120, 0, 0, 0, 50}),
+        Message('G', {6, 121, 0, 0, 0, 50}), Message('G', {6, 0, 0, 36, 0, 2}),   Message('G', {6, 0, 0, 40, 0, 4}),
+        Message('G', {6, 0, 0, 48, 0, 1}),   Message('G', {6, 0, 0, 49, 0, 1}),   Message('G', {6, 0, 0, 50, 0, 2}),
+        Message('G', {6, 11, 0, 22, 0, 4}),  Message('O', {0, 0, 0}),             Message('O', {1, 0, 0}),
+        Message('E', {6, 0, 0, 0, 1}),
+    };
+    for (const Bytes& m : stage0) {
+        SCOPED_TRACE(Hex(m));
+        EXPECT_TRUE(Eventually([&] { return Received(m) >= 1; }, 3000));
+    }
+    EXPECT_EQ(m_task->GetStage(), 0);
+    EXPECT_FALSE(m_task->IsSynchronized());
+
+    // The frame's 0x22 answers reach the mirror (its address, among others).
+    char address[32];
+    EXPECT_TRUE(Eventually([&] {
+        Pass(0);
+        return m_task->GetIpAddressText(address, sizeof address) && std::string(address) == "10.77.0.2";
+    }, 3000)) << address;
+}
+
+TEST_F(FrameLink, UnansweredStageIsReissuedEveryTenSecondsAndPollsRunEvery500ms)
+{
+    ASSERT_EQ(RunUntilRunning().back(), SyncTask::COM_RUNNING);
+    const Bytes system = Message('E', {6, 0, 0, 0, 1});
+    const Bytes clock = Message('G', {6, 0, 0, 36, 0, 2});
+    Pass();   // stage 0 issued
+    ASSERT_TRUE(Eventually([&] { return Received(system) == 1; }, 3000));
+    const int clockPolls = Received(clock);
+    for (int i = 0; i < 10000 / 50 - 2; ++i)
+        Pass();
+    EXPECT_EQ(Received(system), 1) << "not before ten seconds";
+    Pass();
+    Pass();
+    Pass();
+    EXPECT_TRUE(Eventually([&] { return Received(system) == 2; }, 3000));
+    // About twenty 500 ms polls in those ten seconds (the stage's own request counted apart).
+    const int polls = Received(clock) - clockPolls;
+    EXPECT_GE(polls, 19);
+    EXPECT_LE(polls, 21);
+}
+
+TEST_F(FrameLink, StagesZeroToEightThenMeterRequestsEvery800ms)
+{
+    ASSERT_EQ(RunUntilRunning().back(), SyncTask::COM_RUNNING);
+    Pass();
+    Feed(Block(6, FrameMirror::SYSTEM_SIZE));
+    EXPECT_EQ(m_task->GetStage(), 1);
+    Feed(Block(0, FrameMirror::SCENE_SIZE));
+    EXPECT_EQ(m_task->GetStage(), 2);
+    // No bank 0, 32 or 64 of each scanned type: the scan jumps and moves on.
+    for (uint8_t type : {0, 5, 1}) {
+        for (int bank : {0, 32, 64}) {
+            const int number = bank * 128 + 1;
+            Feed(Message(0x29, {type, static_cast<uint8_t>(number >> 7), static_cast<uint8_t>(number & 0x7F)}));
+        }
+    }
+    EXPECT_EQ(m_task->GetStage(), SyncTask::STAGE_DONE);
+    EXPECT_TRUE(m_task->IsSynchronized());
+    const Bytes scan[] = {Message('I', {0, 0, 1}), Message('I', {0, 32, 1}), Message('I', {0, 64, 1}),
+                          Message('I', {5, 0, 1}), Message('I', {1, 64, 1})};
+    for (const Bytes& m : scan) {
+        SCOPED_TRACE(Hex(m));
+        EXPECT_TRUE(Eventually([&] { return Received(m) >= 1; }, 3000));
+    }
+
+    // Nothing is shown: inputs and outputs off (bit 10), algorithm meters of all engines off (11..14).
+    const Bytes idle = Message('J', {0x01, 0x78, 0x00});
+    Pass();
+    ASSERT_TRUE(Eventually([&] { return Received(idle) == 1; }, 3000));
+    for (int i = 0; i <= 800 / 50; ++i)
+        Pass();
+    EXPECT_TRUE(Eventually([&] { return Received(idle) == 2; }, 3000));
+
+    // An input page and engine 2's editor: bits 0, 10 (outputs still off), 7 and 11, 13, 14.
+    m_task->RequestPolling(3, true);
+    m_task->RequestPolling(10, true);
+    Pass();
+    EXPECT_TRUE(Eventually([&] { return Received(Message('J', {0x01, 0x59, 0x01})) == 1; }, 3000));
+}
+
+TEST_F(FrameLink, ComesBackAfterTheFrameDropsTheLink)
+{
+    ASSERT_EQ(RunUntilRunning().back(), SyncTask::COM_RUNNING);
+    EXPECT_NE(m_sim.Command("drop midi").rfind("OK", 0), std::string::npos);
+    bool fell = Eventually([&] {
+        Pass();
+        return m_task->GetComState() != SyncTask::COM_RUNNING;
+    }, 5000);
+    ASSERT_TRUE(fell);
+    EXPECT_EQ(RunUntilRunning().back(), SyncTask::COM_RUNNING);
+}
+
+// The task's own thread on the real clock while the test plays the UI thread: locked reads and
+// changes, poll interest, the upload mode and back. Run under the thread sanitizer as well.
+TEST(FrameLinkThread, UiCallsMeetTheRunningThread)
+{
+    if (NetSim::Script().empty())
+        GTEST_SKIP() << "the network simulator tests/sim/net_device.py is not there";
+    NetSim sim;
+    ASSERT_TRUE(sim.Start({"--kind", "frame", "--bind", "127.0.0.2", "--disc-port", "0", "--meter-ms", "20"}));
+    DeviceBaseBall ball(2, 0, "Sim1_Condor_1");
+    {
+        HvcomMidi midi(Record(SERVICE_MIDI, sim.Port(1, "midi")), SIM_ADDRESS);
+        HvcomMeter meter(Record(SERVICE_METER, sim.Port(1, "meter")), SIM_ADDRESS);
+        ball.SetMidiServices(&midi, &meter, nullptr, nullptr);
+    }
+    auto task = std::make_unique<SyncTask>(&ball);
+    ASSERT_TRUE(task->Start());
+    ASSERT_TRUE(Eventually([&] { return task->GetComState() == SyncTask::COM_RUNNING; }, 5000));
+    for (int i = 0; i < 200; ++i) {
+        task->ChangeParamValueLocked(6, 0, 34, i);
+        EXPECT_EQ(task->GetParamValueLocked(6, 0, 34), i);
+        int32_t value = -1;
+        EXPECT_TRUE(task->PeekParamValue(6, 0, 34, value));
+        task->RequestPolling(3 + i % 10, i % 2 == 0);
+        task->IsSynchronized();
+        task->GetMeterValue(13, 0);
+        task->GetMeterChangeCount(0, 0);
+        std::vector<ParamAddress> changes;
+        task->TakeParamChanges(changes);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(task->BeginUploadMode());
+    EXPECT_TRUE(task->WaitUploadMode());
+    EXPECT_EQ(task->GetUploadSubState(), SyncTask::UPLOAD_READY);
+    EXPECT_TRUE(task->EndUploadMode());
+    EXPECT_TRUE(Eventually([&] { return task->GetComState() == SyncTask::COM_RUNNING; }, 5000));
+    task.reset();
+    ball.DestroyServices();
+}
+
+// A frame that accepts the connection but never signs on: the link waits 10 s in state 2, starts
+// over at state 1 after 500 ms, and runs once the frame signs on again.
+TEST(FrameLinkFaults, MissingSignOnRestartsTheLinkAfterTenSeconds)
+{
+    if (NetSim::Script().empty())
+        GTEST_SKIP() << "the network simulator tests/sim/net_device.py is not there";
+    NetSim sim;
+    ASSERT_TRUE(sim.Start({"--kind", "frame", "--bind", "127.0.0.2", "--disc-port", "0", "--meter-ms", "0", "--no-signon"}));
+    ClockPump clock(10);   // a sign-on wait on the tick ends quickly
+    DeviceBaseBall ball(2, 0, "Sim1_Condor_1");
+    {
+        HvcomMidi midi(Record(SERVICE_MIDI, sim.Port(1, "midi")), SIM_ADDRESS);
+        HvcomMeter meter(Record(SERVICE_METER, sim.Port(1, "meter")), SIM_ADDRESS);
+        ball.SetMidiServices(&midi, &meter, nullptr, nullptr);
+    }
+    auto task = std::make_unique<SyncTask>(&ball);
+    task->BeginLink();
+    const auto passUntil = [&](int state, int ms) {
+        return Eventually([&] {
+            task->RunPass();
+            return task->GetComState() == state;
+        }, ms);
+    };
+    ASSERT_TRUE(passUntil(SyncTask::COM_SIGN_ON, 3000));
+    const uint32_t entered = clock.Now();
+    ASSERT_TRUE(passUntil(SyncTask::COM_CONNECT, 20000));
+    const uint32_t left = clock.Now() - entered;
+    // Seen late by up to the pass that entered state 2, which spent the service's 500 ms sign-on wait.
+    EXPECT_GE(left, SyncTask::SIGN_ON_LIMIT_MS - 1000);
+    EXPECT_LT(left, SyncTask::SIGN_ON_LIMIT_MS + 1500);
+
+    ASSERT_EQ(sim.Command("signon on").rfind("OK", 0), 0u);
+    EXPECT_TRUE(passUntil(SyncTask::COM_RUNNING, 20000));
+    task.reset();
+    ball.DestroyServices();
+}
+
+namespace {
+
+// The simulated frame of tests/sim/frame.py (three banks of 128 presets in each library) in place
+// of net_device.py, for this fixture's lifetime.
+class FrameSimLink : public FrameLink {
+protected:
+    void SetUp() override
+    {
+        const std::string script = (testpaths::SourceDir() / "tests" / "sim" / "frame.py").string();
+        if (access(script.c_str(), R_OK) != 0)
+            GTEST_SKIP() << "tests/sim/frame.py is not there";
+        setenv("HELM_NET_SIM", script.c_str(), 1);
+        FrameLink::SetUp();
+        unsetenv("HELM_NET_SIM");
+    }
+    std::vector<std::string> Options() const override
+    {
+        return {"--bind", "127.0.0.2", "--disc-port", "0", "--sysex-id", "5", "--version", "4.30", "--meter-ms", "0"};
+    }
+};
+
+}  // namespace
+
+TEST_F(FrameSimLink, FullSynchronisationFillsTheMirrorAndFlagsOnlyWhatChanges)
+{
+    ASSERT_EQ(RunUntilRunning().back(), SyncTask::COM_RUNNING);
+    ASSERT_TRUE(Eventually([&] {
+        Pass();
+        return m_task->IsSynchronized();
+    }, 15000));
+    EXPECT_EQ(m_task->GetUnitByte(), 5);
+    EXPECT_EQ(m_task->GetParamValueLocked(6, 127, 64), 4 * 256 + 30);
+    m_sim.Settle();
+    for (const char* scan : {"I 0:0", "I 0:1", "I 0:2", "I 0:32", "I 0:33", "I 0:64", "I 5:64", "I 1:64"}) {
+        SCOPED_TRACE(scan);
+        EXPECT_EQ(m_sim.CountLog({"EV", "midi", scan}), 1);
+    }
+
+    std::vector<ParamAddress> changes;
+    m_task->TakeParamChanges(changes);
+    ASSERT_EQ(m_sim.Command("param 6 0 34 3").rfind("OK", 0), 0u);
+    ASSERT_TRUE(Eventually([&] {
+        Pass(1);
+        m_task->TakeParamChanges(changes);
+        return !changes.empty();
+    }, 3000));
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], (ParamAddress{6, 0, 34}));
+    EXPECT_EQ(m_task->GetParamValueLocked(6, 0, 34), 3);
+}
+
+namespace {
+
+class FrameSimDroppedStage : public FrameSimLink {
+protected:
+    std::vector<std::string> Options() const override
+    {
+        auto options = FrameSimLink::Options();
+        options.insert(options.end(), {"--drop-stage", "1", "--error-words", "midi"});
+        return options;
+    }
+};
+
+}  // namespace
+
+// The scene reply is lost once: stage 1 is asked again ten seconds later and the sequence ends.
+// After the first 'J' the frame breaks its MIDI stream once.
+TEST_F(FrameSimDroppedStage, LostReplyIsAskedAgainAndABadFrameIsCounted)
+{
+    SysLogCapture log;
+    ASSERT_EQ(RunUntilRunning().back(), SyncTask::COM_RUNNING);
+    ASSERT_TRUE(Eventually([&] {
+        Pass();
+        return m_task->GetStage() == 1;
+    }, 5000));
+    const Bytes scene = Message('E', {0, 0, 0, 0, 1});
+    ASSERT_TRUE(Eventually([&] { return Received(scene) == 1; }, 3000));
+    for (int i = 0; i < 10000 / 50 - 4; ++i)
+        Pass();
+    EXPECT_EQ(m_task->GetStage(), 1);
+    EXPECT_EQ(Received(scene), 1);
+    EXPECT_TRUE(Eventually([&] {
+        Pass();
+        return m_task->IsSynchronized();
+    }, 10000));
+    EXPECT_EQ(Received(scene), 2);
+
+    // The broken stream after the first 'J': the MIDI service drops the bad frame and counts it,
+    // raising no error word, so the link logs the count and runs on.
+    EXPECT_TRUE(Eventually([&] {
+        Pass();
+        return log.Count("ComMidi format error count: ") > 0;
+    }, 5000));
+    EXPECT_EQ(m_task->GetComState(), SyncTask::COM_RUNNING);
+    EXPECT_TRUE(m_task->IsSynchronized());
+}
