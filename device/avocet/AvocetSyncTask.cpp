@@ -428,6 +428,37 @@ bool AvocetSyncTask::SetUploadWaitState()
     return true;
 }
 
+bool AvocetSyncTask::RunBankCommand(int bank, int type, int command, const char* typeName, const char* commandName,
+                                    std::string& message)
+{
+    const int32_t before = m_bankCmdReplyCount.load();
+    {
+        Mutex::Key key(GetMutex());
+        UIBankCommand(bank, type, 0, command, nullptr);
+    }
+    bool replied = false;
+    for (int i = 0; i < BANK_REPLY_POLLS && !replied; ++i) {
+        HvcomService::waitTickMs(BANK_REPLY_POLL_MS);
+        replied = m_bankCmdReplyCount.load() != before;
+    }
+    char text[256];
+    if (!replied) {
+        std::snprintf(text, sizeof text, "The %s did not respond\nto the %s command.", typeName ? typeName : "",
+                      commandName ? commandName : "");
+        message = text;
+        return false;
+    }
+    const int32_t result = m_bankCmdResult.load();
+    if (result != 0) {
+        std::snprintf(text, sizeof text, "The %s responded with an error\nto the %s command\n\nerror code:%08x",
+                      typeName ? typeName : "", commandName ? commandName : "", static_cast<unsigned>(result));
+        message = text;
+        return false;
+    }
+    message.clear();
+    return true;
+}
+
 // ---- transfers ----
 
 bool AvocetSyncTask::Refuse(const char* text, std::string& message)

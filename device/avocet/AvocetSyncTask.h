@@ -141,6 +141,14 @@ public:
     void SendPresetNameCmd(int32_t type, int32_t id, int32_t bank, int32_t number, const char* name);
     void SendPresetCmdBankCmd(int32_t type, int32_t id, int32_t number, int32_t command);
 
+    // UI thread, without the mutex: UIBankCommand (bank, type, 0, command), then waits on the tick
+    // up to BANK_REPLY_POLLS x BANK_REPLY_POLL_MS for the reply. True for result 0; otherwise false
+    // with the warning in `message` (`typeName`, `commandName` name the unit and the command).
+    bool RunBankCommand(int bank, int type, int command, const char* typeName, const char* commandName,
+                        std::string& message);
+    static constexpr int BANK_REPLY_POLLS = 150;
+    static constexpr uint32_t BANK_REPLY_POLL_MS = 100;
+
     // State read by the pages; any thread.
     int32_t GetComState() const { return m_ComState.load(); }
     int32_t GetUploadState() const { return m_uploadState.load(); }

@@ -121,7 +121,7 @@ TEST_F(AvocetCutting, CutsDispatchesAndDropsWhatCannotStartAMessage)
 
 TEST_F(AvocetCutting, MeterBufferTakesOnlyMeterMessagesAndKeepsTheLinkAlive)
 {
-    task.FeedMeter({7, 3, 1, 8, 4, 42, 43});
+    task.FeedMeter({7, 3, 1, 8, 5, 0x2190, 42, 43});
     EXPECT_EQ(task.meters[0].load(), 42);
     EXPECT_EQ(task.meters[1].load(), 43);
     EXPECT_EQ(log.Count("ERROR: AvocetSyncTask::ParseHvMsgMeterData() discarding data - hvmsg id:7 items:3"), 1u);

@@ -1,8 +1,9 @@
 #pragma once
-// A test family on the Avocet base: one group (preset type 0, group 0) of a level, a mode and a
-// 16-character name in four character parameters, read as one block from word address 0x1000
-// (four bytes per parameter) after every synchronisation, written word by word as the operator
-// changes them, and meters {8, n + 2, values} kept by index.
+// A test family on the Avocet base: one group (preset type 0, group 0) of a version, a gain, a mode,
+// a bypass and a 16-character name in four character parameters, read as one block from word
+// address 0x1000 (four bytes per parameter) after every synchronisation and written as the
+// operator changes them; meters {8, n + 3, address, n values} kept by index; the library's bank
+// commands 4 to 7 sent as the unit's bank commands 0 to 3.
 #include "comm/net/HvcomHvMsg.h"
 #include "comm/net/HvcomHvMsgMeter.h"
 #include "device/avocet/AvocetSyncTask.h"
@@ -17,7 +18,7 @@ class TestAvocetTask : public AvocetSyncTask {
 public:
     static constexpr uint8_t TYPE = 0;
     static constexpr uint8_t GROUP = 0;
-    enum : int32_t { A_LEVEL = 0, A_MODE = 1, A_NAME_FIRST = 2, A_NAME_LAST = 5, A_PARAMS = 6 };
+    enum : int32_t { A_VERSION = 0, A_GAIN = 1, A_MODE = 2, A_BYPASS = 3, A_NAME_FIRST = 4, A_NAME_LAST = 7, A_PARAMS = 8 };
     static constexpr uint32_t BASE_ADDRESS = 0x1000;
     static constexpr int METERS = 8;
     static constexpr uint32_t HVMSG_WRITE = 1;
@@ -91,14 +92,22 @@ public:
 
     void ParseHvMsgMeterCmd(std::span<const uint32_t> message) override
     {
-        for (size_t i = 2; i < message.size() && i - 2 < METERS; ++i)
-            SetMeterValue(0, static_cast<int>(i - 2), static_cast<int32_t>(message[i]));
+        for (size_t i = 3; i < message.size() && i - 3 < METERS; ++i)
+            SetMeterValue(0, static_cast<int>(i - 3), static_cast<int32_t>(message[i]));
         meterMessages.fetch_add(1);
     }
     void SetMeterValue(int, int index, int32_t value) override
     {
         if (index >= 0 && index < METERS && meters[index].exchange(value) != value)
             m_meterRefresh.store(1);
+    }
+
+    void UIBankCommand(int bank, int type, int number, int command, const char* name) override
+    {
+        if (command == 3)
+            SendPresetNameCmd(type, 1, bank, number, name);
+        else if (command >= 4 && command <= 7)
+            SendPresetCmdBankCmd(type, 1, bank, command - 4);
     }
 
     // What the base's handlers were given, for the tests.
