@@ -2,7 +2,10 @@
 // manual clock: the task's thread walks the link states as the test moves time on.
 #include "device/avocet/AvocetSyncTask.h"
 
+#include "comm/net/FtpCredentialsFile.h"
+#include "comm/net/FtpSession.h"
 #include "comm/net/HvcomHvMsg.h"
+#include "comm/net/NetPorts.h"
 #include "comm/net/HvcomHvMsgMeter.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceType.h"
@@ -11,6 +14,7 @@
 #include "tests/device/avocet/TestAvocetTask.h"
 #include "tests/support/NetSim.h"
 #include "tests/support/SysLogCapture.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/WatchedClock.h"
 
@@ -18,7 +22,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -272,4 +279,131 @@ TEST_F(AvocetLink, ABankCommandWaitsFifteenSecondsForItsReply)
     EXPECT_EQ(message, "The Heron did not respond\nto the clean-up command.");
     EXPECT_EQ(waited, 15000u);
     EXPECT_EQ(task->GetComState(), AvocetSyncTask::COMSTATE_RUNNING);
+}
+
+namespace {
+
+const char* const FTP_USER = "service";
+const char* const FTP_PASSWORD = "Unit-Pass!";
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The unit with its file-transfer service on a folder of the test, and the program's login for it.
+class AvocetTransfer : public AvocetLink {
+protected:
+    AvocetTransfer() : login(settings.Path().string())
+    {
+        login.SetUserName(FTP_USER);
+        login.SetPassword(FtpSession::OS_TYPE_2, FTP_PASSWORD);
+        FtpCredentials::Install(&login);
+    }
+    ~AvocetTransfer() override
+    {
+        FtpCredentials::Install(nullptr);
+        NetPorts::Reset();
+    }
+    void StartWithFtp(const std::vector<std::string>& extra = {})
+    {
+        std::vector<std::string> options = {"--ftp-port", "0", "--ftp-root", unitRoot.Path().string(), "--ftp-user",
+                                            FTP_USER, "--ftp-password", FTP_PASSWORD};
+        options.insert(options.end(), extra.begin(), extra.end());
+        StartUnit(options);
+        NetPorts::SetFileTransfer(sim.Port(1, "ftp"));
+    }
+    // Runs `operation` on a thread of its own (the UI's) while the clock moves 10 ms per real ms.
+    bool OnTheTick(const std::function<bool()>& operation)
+    {
+        std::atomic<bool> done{false};
+        bool result = false;
+        std::thread ui([&] {
+            result = operation();
+            done = true;
+        });
+        while (!done) {
+            clock.Advance(10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ui.join();
+        return result;
+    }
+    // Waits for the transfer's status to leave "running" while time goes on.
+    uint8_t Finished(uint32_t count)
+    {
+        WaitFor([&] {
+            Pass(20, 20);
+            return task->GetFinishedTransferCount() == count;
+        }, 10000);
+        return task->GetTransferStatus();
+    }
+
+    testpaths::TempDir settings;
+    testpaths::TempDir unitRoot;
+    testpaths::TempDir local;
+    FtpCredentialsFile login;
+};
+
+}  // namespace
+
+TEST_F(AvocetTransfer, BankFilesTravelByteForByteInTheLiveUploadMode)
+{
+    StartWithFtp();
+    ASSERT_TRUE(Running());
+    ASSERT_TRUE(OnTheTick([&] { return task->EnterUploadMode(); }));
+    EXPECT_EQ(task->GetUploadState(), AvocetSyncTask::UPLOAD_LIVE);
+    EXPECT_NE(sim.WaitForLog({"EV 1 hvmeter", "logoff"}, 2000), "");
+
+    std::string bytes(70000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 7919u) >> 3);
+    std::ofstream(local.File("bank.in"), std::ios::binary) << bytes;
+    std::string message = "unset";
+    int64_t size = 0;
+    ASSERT_TRUE(task->StartUpload(0, "127.0.0.2", "BANK1.DAT", local.File("bank.in").c_str(), &size, message));
+    EXPECT_EQ(size, 70000);
+    EXPECT_EQ(Finished(1), AvocetSyncTask::TRANSFER_DONE);
+    EXPECT_EQ(ReadAll((unitRoot.Path() / "BANK1.DAT").string()), bytes);
+
+    ASSERT_TRUE(task->StartDownload(0, "127.0.0.2", "BANK1.DAT", local.File("bank.out").c_str(), message));
+    EXPECT_EQ(Finished(2), AvocetSyncTask::TRANSFER_DONE);
+    EXPECT_EQ(ReadAll(local.File("bank.out")), bytes);
+
+    EXPECT_TRUE(task->AcknowledgeUpload());
+    EXPECT_TRUE(PassUntil(AvocetSyncTask::COMSTATE_RUNNING, 2000));
+    EXPECT_EQ(log.Count("AvocetSyncTask::Act()...reestablishing meter service after swupload file..."), 1u);
+    const int messages = task->meterMessages;
+    EXPECT_TRUE(WaitFor([&] {
+        Pass(50, 50);
+        return task->meterMessages > messages;
+    }));
+}
+
+TEST_F(AvocetTransfer, AFailedTransferSaysSo)
+{
+    StartWithFtp();
+    ASSERT_TRUE(Running());
+    ASSERT_TRUE(OnTheTick([&] { return task->EnterUploadMode(); }));
+    std::ofstream(local.File("bank.in"), std::ios::binary) << "bank";
+    ASSERT_EQ(sim.Command("ftp-fail on").substr(0, 2), "OK");
+    std::string message;
+    ASSERT_TRUE(task->StartUpload(0, "127.0.0.2", "BANK2.DAT", local.File("bank.in").c_str(), nullptr, message));
+    EXPECT_EQ(Finished(1), AvocetSyncTask::TRANSFER_FAILED);
+    EXPECT_EQ(task->GetTransfer().GetUploadErrorText(), "Could not transfer file");
+
+    ASSERT_TRUE(task->StartDownload(0, "127.0.0.2", "BANK2.DAT", local.File("bank.out").c_str(), message));
+    EXPECT_EQ(Finished(2), AvocetSyncTask::TRANSFER_FAILED);
+    EXPECT_EQ(task->GetTransfer().GetUploadErrorText(), "Could not transfer file");
+    EXPECT_EQ(log.Count("AvocetSyncTask::SendStreamDownload: AbortStreaming() Could not transfer file"), 1u);
+
+    // A unit that cannot be reached at all.
+    NetPorts::SetFileTransfer(1);
+    ASSERT_TRUE(task->StartUpload(0, "127.0.0.2", "BANK2.DAT", local.File("bank.in").c_str(), nullptr, message));
+    EXPECT_EQ(Finished(3), AvocetSyncTask::TRANSFER_FAILED);
+    EXPECT_EQ(task->GetTransfer().GetUploadErrorText(), "Could not connect to frame");
+    EXPECT_TRUE(task->AcknowledgeUpload());
 }
