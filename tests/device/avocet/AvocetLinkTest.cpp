@@ -12,11 +12,13 @@
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/avocet/TestAvocetTask.h"
+#include "tests/support/NetNamespace.h"
 #include "tests/support/NetSim.h"
 #include "tests/support/SysLogCapture.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/WatchedClock.h"
+#include "tests/support/WireCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -406,4 +408,47 @@ TEST_F(AvocetTransfer, AFailedTransferSaysSo)
     EXPECT_EQ(Finished(3), AvocetSyncTask::TRANSFER_FAILED);
     EXPECT_EQ(task->GetTransfer().GetUploadErrorText(), "Could not connect to frame");
     EXPECT_TRUE(task->AcknowledgeUpload());
+}
+
+// The bytes of a bank command and of a text as captured on the wire, in the test's own network
+// namespace, with the program's clock running.
+TEST(AvocetWire, BankCommandAndTextBytesAsCaptured)
+{
+    HELM_RUN_IN_OWN_NETNS();
+    if (NetSim::Script().empty())
+        GTEST_SKIP() << "the simulators are not there";
+    if (access("/usr/bin/tshark", X_OK) != 0)
+        GTEST_SKIP() << "tshark is not installed";
+    testpaths::TempDir temp;
+    Capture capture;
+    ASSERT_TRUE(capture.Start(temp.Path().string()));
+    NetSim sim;
+    sim.UseScript("avocet_unit.py");
+    ASSERT_TRUE(sim.Start({"--bind", "10.77.0.2", "--bcast", "none", "--meter-port", "0", "--meter-flags", "0"}));
+    synctest::FakeHost host;
+    DeviceBaseBall ball(DEVICE_HERON, 0, "Hv_Heron Wire");
+    {
+        HvcomHvMsg control(Record(SERVICE_HVMSG, sim.Port(1, "hvmsg")), 0x0A4D0002);
+        HvcomHvMsgMeter meter(Record(SERVICE_HVMSG_METER, sim.Port(1, "hvmeter")), 0x0A4D0002);
+        ball.SetHvMsgServices(&control, &meter, nullptr);
+    }
+    TestAvocetTask task(&ball);
+    task.GetMirror().AddGroup(TestAvocetTask::TYPE, TestAvocetTask::GROUP, TestAvocetTask::A_PARAMS);
+    ASSERT_TRUE(task.Start());
+    ASSERT_TRUE(WaitFor([&] { return task.GetComState() == AvocetSyncTask::COMSTATE_RUNNING && task.reads > 0; }, 10000));
+
+    {
+        Mutex::Key key(task.GetMutex());
+        task.UIBankCommand(3, 1, 0, 5, nullptr);   // copy bank 3 of type 1 from file: the unit's bank command 1
+    }
+    task.SetParamString(TestAvocetTask::TYPE, TestAvocetTask::GROUP, TestAvocetTask::A_NAME_FIRST,
+                        TestAvocetTask::A_NAME_LAST, "Abcd");
+    // {27, 6, type 1, id 1, number 3, command 1} and {1, 7, 0x1010, "Abcd", 0, 0, 0}, each after its frame header.
+    const std::string bank = "000600180000001b00000006000000010000000100000003" "00000001";
+    const std::string text = "0006001c00000001000000070000101064636241" "000000000000000000000000";
+    const auto payloads = capture.Stop({bank, text});
+    EXPECT_TRUE(Seen(payloads, bank));
+    EXPECT_TRUE(Seen(payloads, text));
+    EXPECT_NE(sim.WaitForLog({"bank-command type=1 id=1 number=3 cmd=1"}, 2000), "");
+    task.Stop();
 }
