@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -123,4 +125,33 @@ TEST_F(TestAvocetRoad, ATextTravelsFourCharactersToAWord)
     EXPECT_TRUE(WaitFor([&] {
         return ball->Task()->GetParamString(0, 0, TestAvocetTask::A_NAME_FIRST, TestAvocetTask::A_NAME_LAST) == "ABCDefg";
     }));
+}
+
+// The UI thread's locked calls and the task's passes, the services' threads and the meter stream
+// at once (a test for the race detector as much as for the results).
+TEST_F(TestAvocetRoad, TheUiThreadWorksWhileTheLinkRuns)
+{
+    TestAvocetTask* task = ball->Task();
+    const int meters = task->meterMessages;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    int32_t bypass = 0;
+    int rounds = 0;
+    std::string message;
+    while (std::chrono::steady_clock::now() < end) {
+        bypass ^= 1;
+        ball->ChangeParamValue(TestAvocetTask::TYPE, TestAvocetTask::GROUP, TestAvocetTask::A_BYPASS, bypass);
+        task->SetParamString(TestAvocetTask::TYPE, TestAvocetTask::GROUP, TestAvocetTask::A_NAME_FIRST,
+                             TestAvocetTask::A_NAME_LAST, rounds % 2 ? "Odd" : "Even");
+        EXPECT_FALSE(task->GetParamString(0, 0, TestAvocetTask::A_NAME_FIRST, TestAvocetTask::A_NAME_LAST).empty());
+        EXPECT_FALSE(task->StartUpload(0, "127.0.0.2", "X.DAT", "/nonexistent/bank", nullptr, message));
+        char address[32];
+        EXPECT_TRUE(task->GetIpAddressText(address, sizeof address));
+        ball->DistributeChangedParams();
+        ++rounds;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(task->GetComState(), AvocetSyncTask::COMSTATE_RUNNING);
+    EXPECT_GT(task->meterMessages.load(), meters);
+    EXPECT_EQ(Mirror(TestAvocetTask::A_BYPASS), bypass);
+    EXPECT_NE(sim.WaitForLog({"RX 1 hvmsg " + Frame({1, 4, 0x100c, static_cast<uint32_t>(bypass)})}, 3000), "");
 }
