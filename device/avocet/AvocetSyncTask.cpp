@@ -468,17 +468,37 @@ bool AvocetSyncTask::Refuse(const char* text, std::string& message)
     return false;
 }
 
+bool AvocetSyncTask::RefuseStart(const char* text, std::string& message)
+{
+    GetTransfer().SetResult(0, 0);
+    GetTransfer().SetResult(1, TRANSFER_FAILED);
+    return Refuse(text, message);
+}
+
+std::string AvocetSyncTask::CopyText(std::span<const uint32_t> message, size_t firstWord, size_t words)
+{
+    std::string text;
+    for (size_t w = firstWord; w < firstWord + words && w < message.size(); ++w)
+        for (int b = 0; b < 4; ++b) {
+            const char c = static_cast<char>((message[w] >> (8 * b)) & 0xFF);
+            if (c == 0)
+                return text;
+            text.push_back(c);
+        }
+    return text;
+}
+
 bool AvocetSyncTask::StartDownload(int, const char* address, const char* remoteName, const char* localPath,
                                    std::string& message)
 {
     if (m_xferReceiving.load(std::memory_order_acquire) || m_xferSending.load(std::memory_order_acquire))
-        return Refuse("Already downloading a file", message);
+        return Refuse("Already downloading a file", message);   // the running transfer keeps its status
+    SyncTransfer& transfer = GetTransfer();
     if (!remoteName || !*remoteName)
-        return Refuse("Missing file name", message);
+        return RefuseStart("Missing file name", message);
     if (!localPath || !*localPath || strnlen(remoteName, TRANSFER_NAME_MAX + 1) > TRANSFER_NAME_MAX ||
         strnlen(localPath, TRANSFER_NAME_MAX + 1) > TRANSFER_NAME_MAX)
-        return Refuse("Invalid file name", message);
-    SyncTransfer& transfer = GetTransfer();
+        return RefuseStart("Invalid file name", message);
     transfer.SetResult(0, 0);
     transfer.SetResult(1, TRANSFER_RUNNING);
     m_xferAddress = address ? address : "";
@@ -497,30 +517,24 @@ bool AvocetSyncTask::StartUpload(int, const char* address, const char* remoteNam
                                  int64_t* size, std::string& message)
 {
     if (m_xferReceiving.load(std::memory_order_acquire) || m_xferSending.load(std::memory_order_acquire))
-        return Refuse("Already uploading a file", message);
-    if (!remoteName || !*remoteName)
-        return Refuse("Missing file name", message);
+        return Refuse("Already uploading a file", message);   // the running transfer keeps its status
     SyncTransfer& transfer = GetTransfer();
-    transfer.SetResult(0, 0);
-    transfer.SetResult(1, TRANSFER_RUNNING);
+    if (!remoteName || !*remoteName)
+        return RefuseStart("Missing file name", message);
     UiFile file;
-    if (!localPath || !file.Open(localPath, UiFile::MODE_READ)) {
-        transfer.SetResult(1, TRANSFER_FAILED);
-        return Refuse("Could not open file", message);
-    }
+    if (!localPath || !file.Open(localPath, UiFile::MODE_READ))
+        return RefuseStart("Could not open file", message);
     const int64_t length = file.Size();
     file.Close();
     if (size)
         *size = length;
-    if (length < 1) {
-        transfer.SetResult(1, TRANSFER_FAILED);
-        return Refuse("Invalid file size", message);
-    }
+    if (length < 1)
+        return RefuseStart("Invalid file size", message);
     if (strnlen(remoteName, TRANSFER_NAME_MAX + 1) > TRANSFER_NAME_MAX ||
-        strnlen(localPath, TRANSFER_NAME_MAX + 1) > TRANSFER_NAME_MAX) {
-        transfer.SetResult(1, TRANSFER_FAILED);
-        return Refuse("Invalid file name", message);
-    }
+        strnlen(localPath, TRANSFER_NAME_MAX + 1) > TRANSFER_NAME_MAX)
+        return RefuseStart("Invalid file name", message);
+    transfer.SetResult(0, 0);
+    transfer.SetResult(1, TRANSFER_RUNNING);
     m_xferAddress = address ? address : "";
     m_xferSource = localPath;
     m_xferDestination = remoteName;

@@ -149,6 +149,11 @@ public:
     static constexpr int BANK_REPLY_POLLS = 150;
     static constexpr uint32_t BANK_REPLY_POLL_MS = 100;
 
+    // A text a unit sends four characters to a word, the first in the least significant byte: the
+    // `words` words from `firstWord` on, cut at the first zero, at the field's end and at the
+    // message's end.
+    static std::string CopyText(std::span<const uint32_t> message, size_t firstWord, size_t words);
+
     // State read by the pages; any thread.
     int32_t GetComState() const { return m_ComState.load(); }
     int32_t GetUploadState() const { return m_uploadState.load(); }
@@ -228,8 +233,10 @@ private:
     void ServiceStreamRequest();
     uint8_t SendStreamUpload();
     uint8_t SendStreamDownload();
-    // The start operations' common part; `size` is checked only for an upload.
+    // A refusal: the message through the transfer's error text and `message`; false.
     bool Refuse(const char* text, std::string& message);
+    // A refused start with no transfer running: also reports the status "failed".
+    bool RefuseStart(const char* text, std::string& message);
 
     DeviceBaseBall* m_ball;   // owns the task; outlives it
 

@@ -214,6 +214,7 @@ TEST_F(AvocetCutting, TransferStartsRefuseWithTheirTexts)
     EXPECT_EQ(message, "Could not open file");
     EXPECT_EQ(task.GetTransfer().GetUploadErrorText(), "Could not open file");
     EXPECT_EQ(task.GetTransfer().GetResult(2), 0);   // nothing waits for the thread
+    EXPECT_EQ(task.GetTransferStatus(), AvocetSyncTask::TRANSFER_FAILED);   // never "running"
 
     std::ofstream(dir.File("empty")).close();
     EXPECT_FALSE(task.StartUpload(0, "127.0.0.1", "BANK.DAT", dir.File("empty").c_str(), &size, message));
@@ -235,6 +236,7 @@ TEST_F(AvocetCutting, TransferStartsRefuseWithTheirTexts)
     EXPECT_EQ(message, "Already downloading a file");
     EXPECT_FALSE(task.StartUpload(0, "127.0.0.1", "BANK.DAT", dir.File("bank").c_str(), nullptr, message));
     EXPECT_EQ(message, "Already uploading a file");
+    EXPECT_EQ(task.GetTransferStatus(), AvocetSyncTask::TRANSFER_RUNNING);   // the accepted one is untouched
 }
 
 TEST_F(AvocetCutting, UnboundTaskSendsNothingAndHasNoAddress)
@@ -246,4 +248,20 @@ TEST_F(AvocetCutting, UnboundTaskSendsNothingAndHasNoAddress)
     EXPECT_EQ(log.Count("SendPresetCmdBankCmd - type:1 id:0 number:3 cmd:2"), 1u);
     EXPECT_FALSE(task.AcknowledgeUpload());   // not in upload mode
     EXPECT_FALSE(task.SetUploadWaitState());
+}
+
+TEST(AvocetText, UnitTextsStayWithinTheirFieldAndTheMessage)
+{
+    const std::vector<uint32_t> message = {17, 7, 0x64636241, 0x68676665, 0x00006A69, 0x44434241, 0x48474645};
+    const struct { const char* name; size_t first, words; const char* text; } cases[] = {
+        {"ends at its zero", 2, 3, "Abcdefghij"},
+        {"ends with its field", 2, 1, "Abcd"},
+        {"no zero before the message ends", 5, 8, "ABCDEFGH"},
+        {"starts past the message", 9, 2, ""},
+        {"empty field", 3, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AvocetSyncTask::CopyText(message, c.first, c.words), c.text);
+    }
 }

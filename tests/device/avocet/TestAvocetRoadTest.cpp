@@ -127,6 +127,17 @@ TEST_F(TestAvocetRoad, ATextTravelsFourCharactersToAWord)
     }));
 }
 
+TEST_F(TestAvocetRoad, APresetNameIsCutToThirtyOneCharacters)
+{
+    ball->Task()->SendPresetNameCmd(0, 1, 0, 2, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789xyz");
+    // "ABCD" ... "YZ01", then "234" and the terminator.
+    EXPECT_NE(sim.WaitForLog({"RX 1 hvmsg " + Frame({22, 14, 0, 1, 0, 2, 0x44434241, 0x48474645, 0x4C4B4A49, 0x504F4E4D,
+                                                     0x54535251, 0x58575655, 0x31305A59, 0x00343332})},
+                             3000),
+              "");
+    EXPECT_NE(sim.WaitForLog({"preset-command 22"}, 2000), "");
+}
+
 // The UI thread's locked calls and the task's passes, the services' threads and the meter stream
 // at once (a test for the race detector as much as for the results).
 TEST_F(TestAvocetRoad, TheUiThreadWorksWhileTheLinkRuns)
