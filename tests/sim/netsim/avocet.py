@@ -187,6 +187,7 @@ class AvocetUnit(SimDevice):
             self.split_gap_ms = options.split_gap_ms
             self.unknown_first = options.unknown_id
             self.drop_after_ms = options.drop_after_ms
+        self.split_defaults = (self.split_at, self.split_gap_ms)
 
     # -- ports and lifetime -----------------------------------------------------
 
@@ -219,6 +220,9 @@ class AvocetUnit(SimDevice):
         conn.send_words([msg_id, 3, 0])
 
     def send_reply(self, conn, words):
+        if conn.held is not None:
+            conn.held.append(lambda: self.send_reply(conn, words))
+            return
         pending = getattr(conn, "unknown_pending", None)
         if pending is not None:
             conn.unknown_pending = None
@@ -354,6 +358,7 @@ class AvocetController(Controller):
             if not args or args[0] not in ("on", "off", "once"):
                 raise ValueError("expected on|off|once")
             d.split_mode = None if args[0] == "off" else args[0]
+            d.split_at, d.split_gap_ms = d.split_defaults
             for opt in args[1:]:
                 if opt.startswith("at="):
                     d.split_at = _int(opt[3:])
