@@ -5,6 +5,8 @@ import ftplib
 import hashlib
 import io
 import os
+import shlex
+import socket
 import struct
 import subprocess
 import tempfile
@@ -13,7 +15,7 @@ import unittest
 
 import avocet_unit
 from netsim import avocet, wire
-from test_net_device import (PYTHON, WAIT, Sim, collect, collect_until, connect, drain,
+from test_net_device import (NAMESPACE_SETUP, PYTHON, WAIT, Sim, collect, collect_until, connect, drain,
                              recv_frame, recv_words, udp_client)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -328,6 +330,59 @@ class CommandLine(unittest.TestCase):
                 done = subprocess.run([PYTHON, os.path.join(HERE, "avocet_unit.py"), "--bind", "127.0.0.63"] + args,
                                       capture_output=True, text=True, timeout=WAIT)
                 self.assertEqual(done.returncode, 2, done.stderr)
+
+
+def namespace_probe():
+    """Run inside a fresh network namespace: the unit on its real ports (discovery 17, file
+    transfer 21, meters to 5017), as the program meets it there."""
+    result = {}
+    with tempfile.TemporaryDirectory() as d:
+        login = os.path.join(d, "login")
+        with open(login, "w") as f:
+            f.write("helm\npw\n")
+        sim = UnitSim("--ftp-login", login, "--meter-ms", "20", address="10.77.0.2", disc_port=17)
+        try:
+            with udp_client("10.77.0.1") as u:
+                u.sendto(wire.build_discovery_request("Hv Helm", 1), ("10.77.0.255", 17))
+                replies = [(wire.parse_discovery_reply(data), sender) for data, sender in collect(u, WAIT, want=3)]
+            result["discovery"] = sorted((r["type"], r["flags"], "%s:%d" % sender) for r, sender in replies)
+            with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as m:
+                m.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+                m.bind(("10.77.0.1", 5017))
+                m.sendto(wire.build_meter_logon(wire.meter_logon_value(1, 2)), ("10.77.0.2", sim.port("hvmeter")))
+                data, sender = collect_until(m, lambda d: d[:2] == b"\x00\x08")[-1]
+                result["meter"] = (wire.bytes_to_words(data[4:])[:3], "%s:%d" % sender == "10.77.0.2:%d" % sim.port("hvmeter"))
+            ftp = ftplib.FTP()
+            ftp.connect("10.77.0.2", 21, timeout=WAIT)
+            ftp.login("helm", "pw")
+            ftp.storbinary("STOR Usr_Rou_0.xml", io.BytesIO(b"bank" * 1000))
+            back = io.BytesIO()
+            ftp.retrbinary("RETR Usr_Rou_0.xml", back.write)
+            ftp.quit()
+            result["ftp"] = back.getvalue() == b"bank" * 1000
+        finally:
+            sim.close()
+    print(repr(result))
+
+
+class NetworkNamespace(unittest.TestCase):
+    def test_unit_on_its_real_ports(self):
+        try:
+            check = subprocess.run(["unshare", "-n", "ip", "link", "add", "v0", "type", "veth",
+                                    "peer", "name", "v1"], capture_output=True, timeout=WAIT)
+        except (OSError, subprocess.SubprocessError):
+            self.skipTest("unshare is not available")
+        if check.returncode != 0:
+            self.skipTest("no network namespace of our own here")
+        code = "import sys; sys.path.insert(0, %r); import test_avocet_unit as t; t.namespace_probe()" % HERE
+        script = NAMESPACE_SETUP + "exec %s -c %s\n" % (PYTHON, shlex.quote(code))
+        run = subprocess.run(["unshare", "-n", "bash", "-e", "-c", script],
+                             capture_output=True, text=True, timeout=3 * WAIT)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        result = eval(run.stdout.strip().splitlines()[-1], {})
+        self.assertEqual(result["discovery"], [(6, 0, "10.77.0.2:17"), (7, 0, "10.77.0.2:17"), (8, 1, "10.77.0.2:17")])
+        self.assertEqual(result["meter"], ([8, 11, avocet.METER_ADDRESS], True))
+        self.assertTrue(result["ftp"])
 
 
 if __name__ == "__main__":
