@@ -229,7 +229,7 @@ class Unit(unittest.TestCase):
             for msg_id in (25, 40):
                 with self.subTest(id=msg_id):
                     self.sim.control("unknown-id %d" % msg_id)
-                    self.assertEqual(recv_words(s)[1], [msg_id, 3, 0])
+                    self.assertEqual(recv_words(s)[1], [msg_id, 3, 0xFFFFFFFF])
                     self.assertEqual(ask(s, [2, 4, 0x100C, 1]), [2, 4, 0x100C, 0])
 
     def test_bank_command_left_unanswered(self):
@@ -302,7 +302,7 @@ class CommandLine(unittest.TestCase):
             self.assertEqual(sim.ports[-1], 0)
             with signed_on(sim) as s, udp_client() as u:
                 s.sendall(wire.hvmsg_frame(6, [27, 6, 0, 1, 0, 0]) + wire.hvmsg_frame(6, [2, 4, 0x1004, 1]))
-                self.assertEqual(recv_words(s)[1], [40, 3, 0])
+                self.assertEqual(recv_words(s)[1], [40, 3, 0xFFFFFFFF])
                 self.assertEqual(recv_words(s)[1], [2, 4])
                 self.assertEqual(recv_words(s)[1], [0x1004, 0xFFFFFFF4])
                 self.assertEqual(ask(s, [2, 4, 0x1008, 1])[:2], [2, 4])    # the unknown id came once
