@@ -39,7 +39,7 @@ def parse_args(argv):
     f.add_argument("--split-at", type=int, help="words in the first frame of a split reply (default: half)")
     f.add_argument("--split-gap-ms", type=int, default=100, help="time between the two frames of a split reply")
     f.add_argument("--unknown-id", type=lambda t: int(t, 0),
-                   help="send {ID, 3, 0} before the first reply on each control connection")
+                   help="send {ID, 3, 0xFFFFFFFF} before the first reply on each control connection")
     f.add_argument("--drop-after-ms", type=int, default=0,
                    help="drop each control connection this long after it was accepted (0: never)")
     args = p.parse_args(argv)

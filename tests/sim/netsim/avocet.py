@@ -150,6 +150,12 @@ def meter_message(address, values):
     return [CMD_METER, len(values) + 3, address & 0xFFFFFFFF] + [v & 0xFFFFFFFF for v in values]
 
 
+def unknown_message(msg_id):
+    """{ID, 3, 0xFFFFFFFF}: its last word can start no message, so a reader that drops an ID of
+    32 or more word by word does not take the next message's first word for a length."""
+    return [msg_id, 3, 0xFFFFFFFF]
+
+
 def split_point(count, at=None):
     """Where a message of `count` words is cut into two frames: `at` when it leaves both parts
     non-empty, else in the middle."""
@@ -187,6 +193,7 @@ class AvocetUnit(SimDevice):
             self.split_gap_ms = options.split_gap_ms
             self.unknown_first = options.unknown_id
             self.drop_after_ms = options.drop_after_ms
+        self.split_defaults = (self.split_at, self.split_gap_ms)
 
     # -- ports and lifetime -----------------------------------------------------
 
@@ -216,9 +223,12 @@ class AvocetUnit(SimDevice):
 
     def send_unknown(self, conn, msg_id):
         self.ev(conn.name, "unknown-id %d" % msg_id)
-        conn.send_words([msg_id, 3, 0])
+        conn.send_words(unknown_message(msg_id))
 
     def send_reply(self, conn, words):
+        if conn.held is not None:
+            conn.held.append(lambda: self.send_reply(conn, words))
+            return
         pending = getattr(conn, "unknown_pending", None)
         if pending is not None:
             conn.unknown_pending = None
@@ -337,7 +347,7 @@ class AvocetUnit(SimDevice):
 AVOCET_HELP = HELP + """
   meters on|off             withhold the meter stream (subscriptions are kept)
   split on|off|once [at=K] [gap=MS]   send replies as two frames, the second MS later
-  unknown-id [ID]           send {ID, 3, 0} on every control connection now (default 25)
+  unknown-id [ID]           send {ID, 3, 0xFFFFFFFF} on every control connection now (default 25)
   no-reply-27 on|off        leave bank commands (27) unanswered
   drop-after MS             drop each new control connection MS after it was accepted (0: never)
   ftp-fail on|off           refuse every file transfer (550)"""
@@ -354,6 +364,7 @@ class AvocetController(Controller):
             if not args or args[0] not in ("on", "off", "once"):
                 raise ValueError("expected on|off|once")
             d.split_mode = None if args[0] == "off" else args[0]
+            d.split_at, d.split_gap_ms = d.split_defaults
             for opt in args[1:]:
                 if opt.startswith("at="):
                     d.split_at = _int(opt[3:])

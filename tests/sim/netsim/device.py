@@ -179,14 +179,22 @@ class TcpConnection(asyncio.Protocol):
 
     def hold(self):
         """Keeps every later frame back until `release`, so that nothing lands inside a message
-        sent in pieces."""
+        sent in pieces. Besides frames, `held` may take callables, run in their turn."""
         if self.held is None:
             self.held = []
 
     def release(self):
         held, self.held = self.held or [], None
-        for raw, force in held:
-            self.send(raw, force)
+        while held:
+            item = held.pop(0)
+            if callable(item):
+                item()
+            else:
+                self.send(*item)
+            if self.held is not None:
+                # The item started another message in pieces: the rest waits for that one.
+                self.held[:0] = held
+                return
 
     def drop(self):
         if self.transport is not None and not self.closed:
