@@ -2,7 +2,8 @@
 // - Meter messages {8, 11, address, 8 values} cut from the meter read buffer and handed to a
 //   family handler that stores the values, against a plain loop that reads the same words once.
 // - Idle CPU of 8 linked simulated units (tests/sim/avocet_unit.py: control link with keepalives,
-//   meter stream every 100 ms), each with its own task, over 10 s: percent of one core.
+//   meter stream every 100 ms), each with its own task, over 10 s: percent of one core, against
+//   8 threads that only wait as a running link does between passes (30 ms).
 #include "comm/net/DiscoveryReply.h"
 #include "comm/net/HvcomHvMsg.h"
 #include "comm/net/HvcomHvMsgMeter.h"
@@ -10,6 +11,7 @@
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceType.h"
 #include "device/avocet/AvocetSyncTask.h"
+#include "platform/posix/ITask.h"
 #include "platform/posix/SysLog.h"
 #include "tests/support/NetSim.h"
 
@@ -121,6 +123,9 @@ DiscoveryReply Record(uint32_t type, uint16_t port)
     return r;
 }
 
+double s_unitsPercent = 0;     // the idle figures, for the ratio printed at the end
+double s_waitersPercent = 0;
+
 double CpuMs()
 {
     rusage u{};
@@ -187,9 +192,43 @@ void BM_IdleLinkedUnits(benchmark::State& state)
     tasks.clear();
     balls.clear();
     state.counters["cpu_percent_of_one_core"] = percent;
+    s_unitsPercent = percent;
     state.counters["units_running"] = running;
     state.counters["meter_messages"] = static_cast<double>(meterMessages);
     SysLog::Install(nullptr);
+}
+
+// The reference of the idle figure: 8 threads that do nothing but the running link's 30 ms wait.
+class Waiter : public ITask {
+public:
+    ~Waiter() override { Stop(); }
+    int Act() override
+    {
+        while (!IsStopping())
+            WaitEvent(nullptr, AvocetSyncTask::RUNNING_WAIT_MS);
+        return 0;
+    }
+};
+
+void BM_IdleWaitersOnly(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<Waiter>> waiters;
+    for (int i = 0; i < 8; ++i) {
+        waiters.push_back(std::make_unique<Waiter>());
+        waiters.back()->Start();
+    }
+    double percent = 0;
+    for (auto _ : state) {
+        const double cpu0 = CpuMs();
+        const auto t0 = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        const double cpu = CpuMs() - cpu0;
+        const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        percent = 100.0 * cpu / wall;
+    }
+    waiters.clear();
+    state.counters["cpu_percent_of_one_core"] = percent;
+    s_waitersPercent = percent;
 }
 
 }  // namespace
@@ -197,6 +236,7 @@ void BM_IdleLinkedUnits(benchmark::State& state)
 BENCHMARK(BM_MeterMessagesDecoded);
 BENCHMARK(BM_MeterWordsRead);
 BENCHMARK(BM_IdleLinkedUnits)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_IdleWaitersOnly)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -205,6 +245,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("Ratios (time per batch of %d meter messages):\n", MESSAGES_PER_BATCH);
     reporter.PrintRatio("BM_MeterMessagesDecoded", "BM_MeterWordsRead", 24, 18, 2);
+    if (s_waitersPercent > 0)
+        std::printf("Idle CPU: 8 linked units %.2f %% of a core, 8 bare 30 ms waiters %.2f %%: ratio %.2f\n",
+                    s_unitsPercent, s_waitersPercent, s_unitsPercent / s_waitersPercent);
     benchmark::Shutdown();
     return 0;
 }
