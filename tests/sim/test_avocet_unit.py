@@ -300,17 +300,18 @@ class CommandLine(unittest.TestCase):
         try:
             self.assertEqual(sim.devices[0]["ftp"], "0")     # no login, no file transfer
             self.assertEqual(sim.ports[-1], 0)
-            with signed_on(sim) as s, udp_client() as u:
-                s.sendall(wire.hvmsg_frame(6, [27, 6, 0, 1, 0, 0]) + wire.hvmsg_frame(6, [2, 4, 0x1004, 1]))
-                self.assertEqual(recv_words(s)[1], [40, 3, 0xFFFFFFFF])
-                self.assertEqual(recv_words(s)[1], [2, 4])
-                self.assertEqual(recv_words(s)[1], [0x1004, 0xFFFFFFF4])
-                self.assertEqual(ask(s, [2, 4, 0x1008, 1])[:2], [2, 4])    # the unknown id came once
+            with udp_client() as u:
                 u.sendto(wire.build_meter_logon(wire.meter_logon_value(1, 2)), (sim.addr(), sim.port("hvmeter")))
                 sim.wait_log("EV", "hvmeter", "conn=2")
                 self.assertEqual(collect(u, 0.3), [])
                 sim.control("meters on")
                 collect_until(u, lambda d: d[:4] == bytes.fromhex("0008002c"))
+            with signed_on(sim) as s:
+                s.sendall(wire.hvmsg_frame(6, [27, 6, 0, 1, 0, 0]) + wire.hvmsg_frame(6, [2, 4, 0x1004, 1]))
+                self.assertEqual(recv_words(s)[1], [40, 3, 0xFFFFFFFF])
+                self.assertEqual(recv_words(s)[1], [2, 4])
+                self.assertEqual(recv_words(s)[1], [0x1004, 0xFFFFFFF4])
+                self.assertEqual(ask(s, [2, 4, 0x1008, 1])[:2], [2, 4])    # the unknown id came once
                 s.settimeout(WAIT)
                 with self.assertRaises((ConnectionError, OSError)):
                     while True:
