@@ -897,8 +897,8 @@ def parse_args(argv):
 
 
 async def run(args, opts, hooks=None):
-    await net_device.run(args, hooks, device_factory=lambda cfg, log: FrameDevice(cfg, log, opts),
-                         controller_class=FrameController)
+    await net_device.run(args, hooks, make_device=lambda cfg, log, _args: FrameDevice(cfg, log, opts),
+                         make_controller=FrameController)
 
 
 def main(argv=None):

@@ -65,8 +65,9 @@ def broadcast_addresses(address, option):
     return out
 
 
-def parse_args(argv):
-    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def make_parser(description=None):
+    """The options every network simulator takes; a simulator of one kind adds its own."""
+    p = argparse.ArgumentParser(description=description or __doc__.splitlines()[0])
     p.add_argument("--bind", default="127.0.0.2", help="address of the first device")
     p.add_argument("--count", type=int, default=1, help="number of devices")
     p.add_argument("--addr-step", type=int, default=1,
@@ -108,7 +109,11 @@ def parse_args(argv):
     p.add_argument("--signon-delay-ms", type=int, default=0, help="send the sign-on this late")
     p.add_argument("--log", help="log file (RX/TX/EV lines)")
     p.add_argument("--control", help="control path: a UNIX socket (created), a FIFO, or - for stdin")
-    args = p.parse_args(argv)
+    return p
+
+
+def finish_args(p, args):
+    """Resolves the family record and the kind; errors end the program through `p`."""
     if args.family is None:
         args.family = families.KIND_DEFAULTS[args.kind or families.FRAME]
     family, reason = families.choose(args.family, args.kind or families.NETWORK)
@@ -117,6 +122,11 @@ def parse_args(argv):
     args.family = family
     args.kind = family.network_kind()
     return args
+
+
+def parse_args(argv):
+    p = make_parser()
+    return finish_args(p, p.parse_args(argv))
 
 
 def in_own_network_namespace():
@@ -187,13 +197,17 @@ def load_disk_files(device, specs):
             device.disks[base][wire.disk_name_text(wire.disk_name(name))] = f.read()
 
 
-async def run(args, hooks=None, device_factory=SimDevice, controller_class=Controller):
+def plain_device(cfg, log, args):
+    return SimDevice(cfg, log)
+
+
+async def run(args, hooks=None, make_device=plain_device, make_controller=Controller):
     """Runs the devices until `quit` or a signal.
 
     `hooks` (optional, for running inside a test process): its `loop` and `stop` are set once
     the devices listen, then `ready(lines)` is called with the DEVICE and READY lines.
-    `device_factory` (cfg, log) and `controller_class` let a simulator of one family (frame.py)
-    play its own devices and control commands on the same machinery.
+    `make_device(cfg, log, args)` and `make_controller(devices, stop)` let a simulator of one
+    kind bring its own device and control commands.
     """
     log = Log(args.log)
     stop = asyncio.Event()
@@ -206,7 +220,7 @@ async def run(args, hooks=None, device_factory=SimDevice, controller_class=Contr
     for cfg in build_configs(args):
         if devices and args.disc_port == 0 and args.addr_step != 0:
             cfg.discovery_port = devices[0].discovery_port
-        dev = device_factory(cfg, log)
+        dev = make_device(cfg, log, args)
         dev.reply_len = args.disc_len
         dev.reply_magic = wire.MAGIC_SWAPPED if args.disc_magic == "swapped" else wire.MAGIC
         dev.silent = args.silent
@@ -215,7 +229,7 @@ async def run(args, hooks=None, device_factory=SimDevice, controller_class=Contr
         load_disk_files(dev, args.disk_file)
         await dev.start()
         devices.append(dev)
-    controller = controller_class(devices, stop)
+    controller = make_controller(devices, stop)
     control_task = None
     server = None
     if args.control:
@@ -226,8 +240,7 @@ async def run(args, hooks=None, device_factory=SimDevice, controller_class=Contr
     lines = [dev.describe() for dev in devices]
     ports = []
     for dev in devices:
-        ports.append(dev.discovery_port)
-        ports += [dev.ports[s] for s in dev.services]
+        ports += dev.ready_ports()
     lines.append("READY " + " ".join(str(p) for p in ports))
     if hooks is not None:
         hooks.loop, hooks.stop = loop, stop
@@ -243,7 +256,7 @@ async def run(args, hooks=None, device_factory=SimDevice, controller_class=Contr
     for dev in devices:
         if dev.reboot_handle is not None:
             dev.reboot_handle.cancel()
-        await dev.stop()
+        await dev.close()
     if server is not None and os.path.exists(args.control):
         os.unlink(args.control)
     log.close()

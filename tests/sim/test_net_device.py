@@ -109,6 +109,12 @@ class Sim:
     socket and log), which keeps the suite quick on a busy machine.
     """
 
+    SCRIPT = "net_device.py"
+
+    @staticmethod
+    def run_inprocess(argv, hooks):
+        return net_device.run(net_device.parse_args(argv), hooks)
+
     def __init__(self, *args, address="127.0.0.2", disc_port=0, inprocess=False):
         self.dir = tempfile.TemporaryDirectory(prefix="netsim-")
         self.log = os.path.join(self.dir.name, "log")
@@ -126,7 +132,7 @@ class Sim:
         self.ports = [int(p) for p in lines[-1].split()[1:]]
 
     def _start_process(self, argv):
-        self.proc = subprocess.Popen([PYTHON, os.path.join(HERE, "net_device.py")] + argv,
+        self.proc = subprocess.Popen([PYTHON, os.path.join(HERE, self.SCRIPT)] + argv,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         lines = []
         while not lines or not lines[-1].startswith("READY"):
@@ -146,7 +152,7 @@ class Sim:
 
         def body():
             try:
-                asyncio.run(net_device.run(net_device.parse_args(argv), hooks))
+                asyncio.run(self.run_inprocess(argv, hooks))
             except BaseException as exc:  # reported to the starting thread
                 hooks.error = exc
                 ready.set()

@@ -39,7 +39,8 @@ std::string NetSim::Script()
 
 bool NetSim::Start(const std::vector<std::string>& options)
 {
-    const std::string script = Script();
+    const std::string script =
+        m_scriptName.empty() ? Script() : (testpaths::SourceDir() / "tests" / "sim" / m_scriptName).string();
     if (script.empty())
         return false;
     char pattern[] = "/tmp/helm-netsim-XXXXXX";

@@ -18,6 +18,9 @@ public:
     // The simulator's script (HELM_NET_SIM overrides the one in the source tree); empty when missing.
     static std::string Script();
 
+    // Another simulator of tests/sim that speaks the same command line (avocet_unit.py); before Start.
+    void UseScript(const std::string& name) { m_scriptName = name; }
+
     // Starts it and waits for its READY line. Adds --control and --log of its own.
     bool Start(const std::vector<std::string>& options);
     void Stop();
@@ -40,6 +43,7 @@ public:
 
 private:
     TestProcess m_process;
+    std::string m_scriptName;
     std::string m_dir;
     std::string m_control;
     std::string m_log;

@@ -51,6 +51,8 @@ def _svc(text):
 
 
 class Controller:
+    help_text = HELP
+
     def __init__(self, devices, stop_event):
         self.devices = devices
         self.stop_event = stop_event
@@ -75,7 +77,7 @@ class Controller:
         cmd, args = words[0], words[1:]
         try:
             if cmd == "help":
-                return "OK " + HELP.replace("\n", " | ")
+                return "OK " + self.help_text.replace("\n", " | ")
             if cmd == "quit":
                 self.stop_event.set()
                 return "OK bye"

@@ -116,6 +116,7 @@ class TcpConnection(asyncio.Protocol):
         self.put = None                 # remote disk: the file being received
         self.closed = False
         self.index = None               # HvMsg control: this connection's index
+        self.held = None                # frames kept back while a split message is on its way
 
     # -- transport ------------------------------------------------------------
 
@@ -136,6 +137,7 @@ class TcpConnection(asyncio.Protocol):
             self.later(self.device.cfg.keepalive_ms, self.keepalive_tick)
         if self.device.cfg.rx_timeout_ms > 0:
             self.later(self.device.cfg.rx_timeout_ms, self.rx_timeout_tick)
+        self.device.on_accept(self)
 
     def connection_lost(self, exc):
         self.closed = True
@@ -156,9 +158,13 @@ class TcpConnection(asyncio.Protocol):
         if not self.closed:
             fn(*args)
 
-    def send(self, raw, force=False):
-        """Writes raw bytes; a silent device writes nothing."""
+    def send(self, raw, force=False, through=False):
+        """Writes raw bytes; a silent device writes nothing. While frames are held back (`hold`)
+        they queue behind the held message, unless `through`."""
         if self.closed or self.transport is None or self.transport.is_closing():
+            return
+        if self.held is not None and not through:
+            self.held.append((raw, force))
             return
         if self.device.silent and not force:
             return
@@ -170,6 +176,25 @@ class TcpConnection(asyncio.Protocol):
 
     def send_words(self, words, msg_id=None):
         self.send(wire.hvmsg_frame(self.svc if msg_id is None else msg_id, words))
+
+    def hold(self):
+        """Keeps every later frame back until `release`, so that nothing lands inside a message
+        sent in pieces. Besides frames, `held` may take callables, run in their turn."""
+        if self.held is None:
+            self.held = []
+
+    def release(self):
+        held, self.held = self.held or [], None
+        while held:
+            item = held.pop(0)
+            if callable(item):
+                item()
+            else:
+                self.send(*item)
+            if self.held is not None:
+                # The item started another message in pieces: the rest waits for that one.
+                self.held[:0] = held
+                return
 
     def drop(self):
         if self.transport is not None and not self.closed:
@@ -364,6 +389,9 @@ class SimDevice:
     def ev(self, service, text):
         self.log.write("EV", self.cfg.index, service, text)
 
+    def on_accept(self, conn):
+        """Called for every accepted connection, after its sign-on is under way."""
+
     def free_connection_index(self):
         """The configured index, or the next one up that no open control connection holds."""
         used = {c.index for c in self.conns(wire.SVC_HVMSG)}
@@ -382,6 +410,14 @@ class SimDevice:
         for svc in self.services:
             parts.append("%s=%d" % (wire.service_name(svc), self.ports[svc]))
         return " ".join(parts)
+
+    def ready_ports(self):
+        """The device's ports in the order of the READY line: discovery, then its services."""
+        return [self.discovery_port] + [self.ports[s] for s in self.services]
+
+    async def close(self):
+        """Stops the device for good (a reboot only stops it for a while)."""
+        await self.stop()
 
     # -- start, stop, reboot -------------------------------------------------
 
@@ -619,6 +655,10 @@ class SimDevice:
         elif cmd == 27 and len(words) >= 6:
             self.respond(conn, cmd, lambda: [27, 7] + words[2:6] + [self.rule_status(conn.svc, cmd, 0)])
 
+    def send_reply(self, conn, words):
+        """One reply message of words; a device kind may send it another way."""
+        conn.send_words(words)
+
     def read_reply(self, address, count):
         count = min(count, wire.HVMSG_MAX_WORDS - 3)
         values = [self.hvwords.get((address + 4 * i) & 0xFFFFFFFF, 0) for i in range(count)]
@@ -647,7 +687,7 @@ class SimDevice:
             delay = r.delay_ms
         reply = build()
         if isinstance(reply, list):
-            send = lambda: conn.send_words(reply)
+            send = lambda: self.send_reply(conn, reply)
         else:
             send = lambda: conn.send_frame(reply)
         if delay > 0:

@@ -1,0 +1,131 @@
+#!/usr/bin/python3
+"""A simulated Avocet unit on the network, for tests of the program's unit link.
+
+It takes every option of net_device.py (the kind is always avocet) and adds the unit's own:
+its parameter table, banks, reports and meter stream, a file-transfer service, and fault
+switches. See README-net.md ("avocet_unit.py").
+"""
+
+import asyncio
+import os
+import shutil
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import families                                          # noqa: E402
+import net_device                                        # noqa: E402
+from netsim import avocet                                # noqa: E402
+
+
+def parse_args(argv):
+    p = net_device.make_parser(__doc__.splitlines()[0])
+    p.set_defaults(kind=families.AVOCET, meter_flags=1)
+    g = p.add_argument_group("unit")
+    g.add_argument("--meter-port", type=int, default=5017,
+                   help="meters go to this port of the log-on's sender (0: the log-on's own port)")
+    g.add_argument("--meter-address", type=lambda t: int(t, 0), default=avocet.METER_ADDRESS,
+                   help="address word of the meter messages")
+    g.add_argument("--ftp-port", type=int, default=21, help="file-transfer port (0: any free port)")
+    g.add_argument("--ftp-root", help="folder the file-transfer service serves (default: a fresh temporary one)")
+    g.add_argument("--ftp-login", help="file of two lines, user and password, of the file-transfer login")
+    g.add_argument("--ftp-user", help="file-transfer user (with --ftp-password)")
+    g.add_argument("--ftp-password", help="file-transfer password (with --ftp-user)")
+    f = p.add_argument_group("faults")
+    f.add_argument("--no-meters", action="store_true", help="withhold the meter stream (control: meters on)")
+    f.add_argument("--no-reply-27", action="store_true", help="leave bank commands unanswered")
+    f.add_argument("--split", action="store_true", help="send every reply as two frames")
+    f.add_argument("--split-at", type=int, help="words in the first frame of a split reply (default: half)")
+    f.add_argument("--split-gap-ms", type=int, default=100, help="time between the two frames of a split reply")
+    f.add_argument("--unknown-id", type=lambda t: int(t, 0),
+                   help="send {ID, 3, 0xFFFFFFFF} before the first reply on each control connection")
+    f.add_argument("--drop-after-ms", type=int, default=0,
+                   help="drop each control connection this long after it was accepted (0: never)")
+    args = p.parse_args(argv)
+    if args.kind != families.AVOCET:
+        p.error("a unit is of kind avocet")
+    args = net_device.finish_args(p, args)
+    if args.ftp_login and (args.ftp_user or args.ftp_password):
+        p.error("give the login either as --ftp-login or as --ftp-user and --ftp-password")
+    if bool(args.ftp_user) != bool(args.ftp_password):
+        p.error("--ftp-user and --ftp-password go together")
+    return args
+
+
+def ftp_login(args):
+    """(user, password) or None (no file-transfer service)."""
+    if args.ftp_login:
+        from netsim.ftp import read_login
+        login = read_login(args.ftp_login)
+        if login is None:
+            raise SystemExit("avocet_unit: %s does not hold a user and a password line" % args.ftp_login)
+        return login
+    if args.ftp_user:
+        return args.ftp_user, args.ftp_password
+    return None
+
+
+class UnitFactory:
+    """Makes the units of one run; each unit with a login gets a file-transfer service on its
+    address, serving the root folder (one sub-folder per unit when there are several)."""
+
+    def __init__(self, args):
+        self.args = args
+        self.login = ftp_login(args)
+        self.made_root = None
+        if self.login is not None and not args.ftp_root:
+            self.made_root = tempfile.mkdtemp(prefix="avocet-ftp-")
+
+    def root(self, index):
+        base = self.args.ftp_root or self.made_root
+        if self.args.count == 1:
+            return base
+        path = os.path.join(base, "unit%d" % index)
+        os.makedirs(path, exist_ok=True)
+        return path
+
+    def __call__(self, cfg, log, args):
+        unit = avocet.AvocetUnit(cfg, log, args)
+        if self.login is not None:
+            from netsim.ftp import FtpService
+            loop = asyncio.get_running_loop()
+
+            def report(text, unit=unit):
+                loop.call_soon_threadsafe(unit.ev, "ftp", text)
+
+            unit.ftp = FtpService(cfg.address, args.ftp_port, self.root(cfg.index),
+                                  self.login[0], self.login[1], report)
+        return unit
+
+    def cleanup(self):
+        if self.made_root is not None:
+            shutil.rmtree(self.made_root, ignore_errors=True)
+
+
+async def run(args, hooks=None):
+    factory = UnitFactory(args)
+    try:
+        await net_device.run(args, hooks, make_device=factory, make_controller=avocet.AvocetController)
+    finally:
+        factory.cleanup()
+
+
+def main(argv=None):
+    argv = sys.argv[1:] if argv is None else argv
+    if argv[:1] == ["ctl"]:
+        return net_device.main(argv)
+    args = parse_args(argv)
+    if args.addr_step == 0 and args.count > 1 and (args.disc_port != 0 or args.ftp_port != 0):
+        print("avocet_unit: units on one address need --disc-port 0 and --ftp-port 0", file=sys.stderr)
+        return 2
+    try:
+        asyncio.run(run(args))
+    except OSError as exc:
+        print("avocet_unit: %s" % exc, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,87 @@
+"""The file-transfer service of a simulated unit: pyftpdlib on the unit's address, one login
+given by the test (never a built-in one), on a thread of its own beside the asyncio loop.
+
+Events reach the simulator's log through `report(text)`, which the owner makes thread-safe.
+"""
+
+import logging
+import threading
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def read_login(path):
+    """(user, password) from a file of two lines; None when it does not hold both."""
+    with open(path, encoding="utf-8") as f:
+        lines = [line.rstrip("\r\n") for line in f]
+    if len(lines) < 2 or not lines[0] or not lines[1]:
+        return None
+    return lines[0], lines[1]
+
+
+class FtpService:
+    def __init__(self, address, port, root, user, password, report):
+        self.fail = False           # refuse every transfer (550), a fault for tests
+        service = self
+
+        class Handler(FTPHandler):
+            banner = "Simulated unit ready."
+
+            def ftp_RETR(self, file):
+                if service.fail:
+                    report("refused RETR %s" % file)
+                    self.respond("550 Transfer refused.")
+                    return None
+                return super().ftp_RETR(file)
+
+            def ftp_STOR(self, file, mode="w"):
+                if service.fail:
+                    report("refused STOR %s" % file)
+                    self.respond("550 Transfer refused.")
+                    return None
+                return super().ftp_STOR(file, mode)
+
+            def on_login(self, username):
+                report("login %s" % username)
+
+            def on_login_failed(self, username, password):
+                report("login-failed %s" % username)   # never the password
+
+            def on_file_sent(self, file):
+                report("sent %s" % file)
+
+            def on_file_received(self, file):
+                report("received %s" % file)
+
+            def on_incomplete_file_sent(self, file):
+                report("incomplete-sent %s" % file)
+
+            def on_incomplete_file_received(self, file):
+                report("incomplete-received %s" % file)
+
+        # The simulator's log has the events; pyftpdlib's own lines would only fill stderr.
+        quiet = logging.getLogger("pyftpdlib")
+        if not quiet.handlers:
+            quiet.addHandler(logging.NullHandler())
+        quiet.propagate = False
+        authorizer = DummyAuthorizer()
+        authorizer.add_user(user, password, root, perm="elradfmw")
+        Handler.authorizer = authorizer
+        Handler.passive_ports = None
+        self.server = FTPServer((address, port), Handler)
+        self.port = self.server.socket.getsockname()[1]
+        self.root = root
+        self._stop = threading.Event()
+        self._thread = threading.Thread(target=self._serve, name="ftp-%s" % address, daemon=True)
+        self._thread.start()
+
+    def _serve(self):
+        while not self._stop.is_set():
+            self.server.ioloop.loop(0.2, blocking=False)
+        self.server.close_all()
+
+    def stop(self):
+        self._stop.set()
+        self._thread.join(5)
