@@ -128,6 +128,9 @@ public:
             StaticBall& OccupiedImage(int slot) { return m_occupied[static_cast<size_t>(slot & 7)]; }
             StaticBall& Status() { return m_status; }
             PanelBall& Inner() { return m_inner; }
+            ButtonBall& DetectButton() { return m_detect; }
+            ButtonBall& UpButton() { return m_up; }
+            ButtonBall& DownButton() { return m_down; }
 
         protected:
             void OnPress(UiBall* sender) override;
