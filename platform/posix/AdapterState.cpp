@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 
 namespace {
@@ -41,6 +42,23 @@ bool AdapterState::Read(const std::string& name, AdapterState& out)
     out = AdapterState();
     if (!IsInterfaceName(name))
         return false;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) == 0) {
+        for (const ifaddrs* a = list; a; a = a->ifa_next) {
+            if (!a->ifa_name || name != a->ifa_name)
+                continue;
+            out.exists = true;
+            // IFF_RUNNING follows the kernel's operational state; this answer is the caller's
+            // network namespace's, which a mounted sysfs need not be.
+            out.up = (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING);
+            if (out.address.empty() && a->ifa_addr && a->ifa_addr->sa_family == AF_INET) {
+                out.address = Dotted(a->ifa_addr);
+                out.mask = a->ifa_netmask ? Dotted(a->ifa_netmask) : "";
+            }
+        }
+        freeifaddrs(list);
+        return true;
+    }
     const std::string path = "/sys/class/net/" + name + "/operstate";
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         char text[32];
@@ -48,18 +66,6 @@ bool AdapterState::Read(const std::string& name, AdapterState& out)
         std::fclose(f);
         out.exists = true;
         out.up = ParseOperState(text, n);
-    }
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) == 0) {
-        for (const ifaddrs* a = list; a; a = a->ifa_next) {
-            if (!a->ifa_name || name != a->ifa_name || !a->ifa_addr || a->ifa_addr->sa_family != AF_INET)
-                continue;
-            out.exists = true;
-            out.address = Dotted(a->ifa_addr);
-            out.mask = a->ifa_netmask ? Dotted(a->ifa_netmask) : "";
-            break;
-        }
-        freeifaddrs(list);
     }
     return true;
 }

@@ -3,7 +3,8 @@
 #include <string>
 
 // The state of one network adapter by its interface name: whether it exists, whether its link is
-// up (the kernel's operational state) and its first IPv4 address and mask. Any thread.
+// up (the kernel's operational state, from getifaddrs; from /sys/class/net when that cannot
+// answer) and its first IPv4 address and mask. Any thread.
 struct AdapterState {
     bool exists = false;
     bool up = false;
