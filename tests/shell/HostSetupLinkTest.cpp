@@ -14,6 +14,8 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <cstdio>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -141,4 +143,59 @@ TEST_F(Lan2Test, WebReachabilityIsCheckedWithoutBlockingTheUiThread)
     Timed([&] { pagestest::Press(screen, net.DetectButton()); });
     EXPECT_TRUE(StatusBecomes("Connected. Hv Website Not Available")) << net.StatusLine().Text();
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 50);
+}
+
+// The settings folder made read-only by a bind mount (root may write any folder whatever its mode);
+// the namespace the test runs in has a mount namespace of its own, so the mount stays inside.
+TEST(SetupReadOnlyFolder, AChangeFailsWithAMessageAndNothingSavedIsLost)
+{
+    HELM_RUN_IN_OWN_NETNS();
+    UiHostHeadless screen(640, 480);
+    HostTestEnvironment env;
+    auto host = std::make_unique<HostBall>(std::vector<std::string>{"helm"});
+    ASSERT_FALSE(host->IsController());
+    ASSERT_TRUE(host->WriteSettingString("HelmSetup", "ColorSchemeNo", "2"));
+    ASSERT_TRUE(host->WriteSettingString("HelmSetup", "StickyClip", "OFF"));
+    const std::string folder = env.DataFolder().string();
+    auto read = [&] {
+        std::ifstream in(host->GetSettingsPath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string saved = read();
+    ASSERT_EQ(std::system(("mount --bind '" + folder + "' '" + folder + "' && mount -o remount,bind,ro '" + folder +
+                           "' '" + folder + "'").c_str()),
+              0);
+
+    HostSetupLink link(host.get());
+    auto root = std::make_unique<HelmBall>(HW_DESKTOP, host.get());
+    root->LoadSettings();
+    ASSERT_TRUE(root->Create(1, 0, 0, 640, 480, 0, true, nullptr));
+    ASSERT_TRUE(screen.AttachRoot(root.get()));
+    pagestest::FakePageHost pageHost(*root);
+    auto setup = std::make_unique<HelmSetupPage>(*root, pageHost, &link);
+    ASSERT_TRUE(setup->AddPage(1002, 488, 4, SKIN_TAB, UiRect(0, 62, 640, 480), root.get()));
+    setup->SetActive(true);
+
+    HelmSetupPage::SecurityPage& security = setup->Security();
+    pagestest::Press(screen, security.Tab());
+    pagestest::Press(screen, security.StickyButton());
+    ASSERT_TRUE(security.IsDialogOpen());
+    EXPECT_EQ(security.Dialog().Line(0), "The change could not be saved.");
+    pagestest::Dump(screen, "setup-read-only.png");
+    EXPECT_EQ(read(), saved);
+
+    HelmSetupPage::InfoPage& info = setup->Info();
+    pagestest::Press(screen, info.Tab());
+    pagestest::Press(screen, info.ResetButton());
+    pagestest::Press(screen, *info.Dialog().Button(0));   // "Yes"
+    ASSERT_TRUE(info.IsDialogOpen());
+    EXPECT_EQ(info.Dialog().Line(0), "The setup could not be reset.");
+    EXPECT_EQ(read(), saved) << "the settings file is still there";
+    EXPECT_EQ(root->Settings().GetColorSchemeNo(), 2) << "reloaded from the file that stayed";
+
+    setup.reset();
+    screen.DetachRoot();
+    root.reset();
+    host.reset();
+    EXPECT_EQ(std::system(("umount '" + folder + "'").c_str()), 0);
 }
