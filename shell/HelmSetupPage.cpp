@@ -974,7 +974,7 @@ void HelmSetupPage::SoftUIPage::OnPress(UiBall* sender)
         // Stored for the next start, when the window's z-order is set.
         const bool on = !m_root.IsAlwaysOnTop();
         m_root.SetAlwaysOnTopFlag(on);
-        if (Saved(file && file->WriteSettingString(HelmBall::HOST_SECTION, ALWAYS_ON_TOP_KEY, on ? "1" : "0"))) {
+        if (Saved(file && file->WriteSettingString(HelmBall::HOST_SECTION, ALWAYS_ON_TOP_KEY, on ? "ON" : "OFF"))) {
             m_notes[0].SetVisible(true);
             m_notes[1].SetVisible(true);
         }

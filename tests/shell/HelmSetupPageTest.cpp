@@ -519,7 +519,7 @@ TEST_F(SetupPageTest, WindowSizeTakesEffectAtTheNextStart)
     EXPECT_TRUE(ui.Button(Page::SoftUIPage::ID_NONE).IsSelected());
     Press(ui.Button(Page::SoftUIPage::ID_ON_TOP));
     EXPECT_TRUE(root->IsAlwaysOnTop());
-    EXPECT_EQ(Setting("HostSetup", "AlwaysOnTop"), "1");
+    EXPECT_EQ(Setting("HostSetup", "AlwaysOnTop"), "ON") << "as the start-up reads it";
 }
 
 TEST_F(SetupPageTest, ResetAsksFirst)

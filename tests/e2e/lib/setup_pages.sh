@@ -1,19 +1,19 @@
-#!/bin/bash
-# The Setup pages in the real program under Xvfb, in each hardware mode (a PC; the first- and
-# second-generation controller, chosen through the registry store; the simulation, through the
-# setting): every sub-page is opened and shot, values are changed by clicks and typing (a port
-# ticked, a remote address typed, sticky clip, a joystick controller, brightness or the window
-# size, a colour scheme and a user colour), the program is closed and started again, and the
-# values are in Helm.ini and in effect. On the PC a simulated unit on a pseudo-terminal is
-# assigned to slot 3. Screenshots are kept in $BUILD/setup_pages_shots/. $1 = the build folder.
-set -u
-BUILD=${1:?usage: setup_pages.sh BUILD_DIR}
+# shellcheck shell=bash
+# Sourced by tests/e2e/setup_pages_*.sh with SETUP_MODE set (pc, gen1, gen2 or simulate): the Setup
+# pages in the real program under Xvfb in that hardware mode (the controllers' first and second
+# generation chosen through the registry store, the simulation through the setting). Every sub-page
+# is opened and shot, values are changed by clicks and typing (a port ticked, a remote address
+# typed, sticky clip, a joystick controller, brightness or the window size, a colour scheme and a
+# user colour), the program is closed and started again, and the values are in Helm.ini and in
+# effect. On the PC a simulated unit on a pseudo-terminal is assigned to slot 3. Screenshots are
+# kept in $BUILD/setup_pages_shots/. $1 = the build folder.
+BUILD=${1:?usage: setup_pages_MODE.sh BUILD_DIR}
 HELM=$BUILD/helm
-source "$(dirname "$0")/lib/x11.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/x11.sh"
 SIM=$HERE/../sim
 need "$HELM" Xvfb xdotool import compare convert unshare socat /usr/bin/python3
 OUT=$BUILD/setup_pages_shots
-rm -rf "$OUT"; mkdir -p "$OUT"
+mkdir -p "$OUT"; rm -f "$OUT/$SETUP_MODE"-*.png
 LOGS=("$WORK/stderr")
 UNIT=""; APP=""; PTY=""
 stop_at_exit UNIT
@@ -63,7 +63,7 @@ stop() {
     fi
 }
 
-for MODE in pc gen1 gen2 simulate; do
+for MODE in $SETUP_MODE; do
     own_home
     rm -rf "$HELM_ROOT"/*
     case $MODE in
