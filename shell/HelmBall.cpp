@@ -251,11 +251,12 @@ void HelmBall::ApplyColorScheme()
     FindRoot()->Notify(NOTIFY_COLORS_CHANGED, this, 0);
 }
 
-void HelmBall::SetColorScheme(int32_t number)
+bool HelmBall::SetColorScheme(int32_t number)
 {
     m_theme.SetColorScheme(number);
-    m_settings.SetColorSchemeNo(number);
+    const bool written = m_settings.SetColorSchemeNo(number);
     ApplyColorScheme();
+    return written;
 }
 
 bool HelmBall::SetUserColorScheme(int32_t number, const SchemeBase& colors)
@@ -263,11 +264,11 @@ bool HelmBall::SetUserColorScheme(int32_t number, const SchemeBase& colors)
     if (!ColorSchemes::IsUserScheme(number) || !ColorSchemes::PassesLuminanceRule(colors))
         return false;
     m_theme.StoreUserScheme(number, colors);
-    m_settings.SetUserColorScheme(number, colors);
-    m_settings.SetColorSchemeNo(number);
+    bool written = m_settings.SetUserColorScheme(number, colors);
+    written = m_settings.SetColorSchemeNo(number) && written;
     m_theme.SetColorScheme(number);
     ApplyColorScheme();
-    return true;
+    return written;
 }
 
 // --- settings --------------------------------------------------------------------------------
@@ -414,16 +415,16 @@ void HelmBall::GetJoystickSetup(int, JoystickSetup& setup)
     setup = m_joystickSetup;
 }
 
-void HelmBall::SetJoystickSetup(int index, const JoystickSetup& setup)
+bool HelmBall::SetJoystickSetup(int index, const JoystickSetup& setup)
 {
     if (index != 0)
-        return;
+        return false;
     {
         Mutex::Key hold(m_joystickMutex);
         m_joystickSetup = setup;
         ++m_joystickSetupChanges;
     }
-    m_settings.SetJoystickSetup(setup);
+    return m_settings.SetJoystickSetup(setup);
 }
 
 void HelmBall::GetJoystickState(int, JoystickState& state)

@@ -100,10 +100,12 @@ public:
     // Fills the colour table from the selected scheme, refreshes the tinted and prepared images and
     // the root's background, and sends NOTIFY_COLORS_CHANGED down from the root.
     void ApplyColorScheme();
-    // Stores the number, writes "ColorSchemeNo" (flushed on the controller) and applies it.
-    void SetColorScheme(int32_t number);
+    // Stores the number, writes "ColorSchemeNo" (flushed on the controller) and applies it; false
+    // when the key could not be written.
+    bool SetColorScheme(int32_t number);
     // False, changing nothing, for a number outside 1000..1005 or colours that fail the luminance
-    // rule; otherwise stores and writes the scheme and "ColorSchemeNo", then applies it.
+    // rule; otherwise stores and writes the scheme and "ColorSchemeNo", then applies it (false
+    // when a key could not be written).
     bool SetUserColorScheme(int32_t number, const SchemeBase& colors);
 
     UiTheme& Theme() { return m_theme; }
@@ -194,8 +196,9 @@ public:
     // --- joystick (any thread, under the joystick mutex) -------------------------------------
     uint32_t GetJoystickSetupChangeCount() override;
     void GetJoystickSetup(int index, JoystickSetup& setup) override;
-    // Index 0 only: stores, counts one change and writes "Joystick0" (flushed on the controller).
-    void SetJoystickSetup(int index, const JoystickSetup& setup);
+    // Index 0 only: stores, counts one change and writes "Joystick0" (flushed on the controller);
+    // false when the key could not be written.
+    bool SetJoystickSetup(int index, const JoystickSetup& setup);
     void GetJoystickState(int index, JoystickState& state) override;
     void SetJoystickPosition(int index, const JoystickState& state) override;
     void SetJoystickSwitch(int index, uint8_t value);

@@ -47,6 +47,7 @@ HelmDeviceBall::HelmDeviceBall(HelmBall& root, HelmPageHost* host)
       m_host(host ? *host : *m_ownHost),
       m_select(root, m_host),
       m_auto(root, m_host),
+      m_setup(root, m_host),
       m_debug(root.GetDebugLines())
 {
 }
@@ -70,8 +71,7 @@ bool HelmDeviceBall::BuildTabs(HelmBall* root)
         m_debugLaidOut = true;
         x = 488;
     }
-    ok = m_setup.FlipPageBall::AddPage(ID_SETUP, "Setup", x, 4, TAB_STYLE, COLOR_FACE, pages, this) && ok;
-    m_setup.Tab().SetTabColor(COLOR_BACKGROUND, 0);
+    ok = m_setup.AddPage(ID_SETUP, x, 4, TAB_STYLE, pages, this) && ok;
     ok = m_auto.AddPage(ID_AUTO, x - 76, 4, TAB_STYLE, pages, this) && ok;
     ok = m_select.AddPage(ID_SELECT, x - 152, 4, TAB_STYLE, pages, this) && ok;
     for (FlipPageBall* page : {static_cast<FlipPageBall*>(&m_setup), static_cast<FlipPageBall*>(&m_auto),
@@ -97,7 +97,7 @@ bool HelmDeviceBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_ACTIVATED) {
         for (FlipPageBall* page : {static_cast<FlipPageBall*>(&m_select), static_cast<FlipPageBall*>(&m_auto),
-                                   &m_setup, static_cast<FlipPageBall*>(&m_debug)})
+                                   static_cast<FlipPageBall*>(&m_setup), static_cast<FlipPageBall*>(&m_debug)})
             if (sender == &page->Tab()) {
                 ShowPage(*page);
                 return true;

@@ -3,6 +3,7 @@
 #include "shell/HelmDebugPage.h"
 #include "shell/HelmPageHost.h"
 #include "shell/HelmSelectPage.h"
+#include "shell/HelmSetupPage.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiBall.h"
 #include "ui/widgets/FlipPageBall.h"
@@ -39,7 +40,7 @@ public:
 
     HelmSelectPage& SelectPage() { return m_select; }
     HelmAutoPage& AutoPage() { return m_auto; }
-    FlipPageBall& SetupPage() { return m_setup; }
+    HelmSetupPage& SetupPage() { return m_setup; }
     HelmDebugPage& DebugPage() { return m_debug; }
     bool IsDebugLaidOut() const { return m_debugLaidOut; }
 
@@ -51,7 +52,7 @@ private:
     StaticBall m_title;
     HelmSelectPage m_select;
     HelmAutoPage m_auto;
-    FlipPageBall m_setup;
+    HelmSetupPage m_setup;
     HelmDebugPage m_debug;
     bool m_debugLaidOut = false;
 };

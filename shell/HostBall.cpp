@@ -239,6 +239,7 @@ void HostBall::ReadControllerTools(ProfileFile& fixedSettings)
     m_tools.touchTool = ToolPath(fixedSettings, "TouchTool");
     m_tools.touchModel = fixedSettings.ReadString(TOOLS_SECTION, "TouchModel", "");
     m_tools.reboot = ToolPath(fixedSettings, "RebootCommand");
+    m_tools.networkHook = ToolPath(fixedSettings, "NetworkSettingsHook");
     // The second generation calibrates with its touch tool; the simulation has no calibration.
     if (m_hardwareMode == HW_GEN2)
         m_calibrationPath = m_tools.touchTool;

@@ -155,6 +155,10 @@ public:
     bool RebootSystem();
     // The value now set (0 when nothing was changed).
     uint32_t EnsureLmCompatibility();
+    // The controller's registry store (its network values among them).
+    RegistryStore* GetRegistryStore() { return m_registry.get(); }
+    // The integrator's program that applies stored network values; empty when none is configured.
+    const std::string& GetNetworkHookPath() const { return m_tools.networkHook; }
 
     // Layout and the desktop frame.
     using UiBall::Layout;
@@ -210,6 +214,7 @@ private:
         std::string touchTool;
         std::string touchModel;
         std::string reboot;
+        std::string networkHook;
     };
 
     void DecideFolders(const std::vector<std::string>& arguments);

@@ -84,7 +84,7 @@ TEST_F(ContainerTest, TabsSwitchPagesAndTheShownPageIsNotActivatedAgain)
         int shown = 0;
         for (FlipPageBall* other : {static_cast<FlipPageBall*>(&pages->DebugPage()),
                                     static_cast<FlipPageBall*>(&pages->AutoPage()),
-                                    static_cast<FlipPageBall*>(&pages->SelectPage()), &pages->SetupPage()})
+                                    static_cast<FlipPageBall*>(&pages->SelectPage()), static_cast<FlipPageBall*>(&pages->SetupPage())})
             shown += other->IsVisible();
         EXPECT_EQ(shown, 1);
         EXPECT_TRUE(page->IsVisible());

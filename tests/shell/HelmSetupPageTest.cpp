@@ -1,0 +1,650 @@
+#include "shell/HelmSetupPage.h"
+
+#include "shell/SetupText.h"
+#include "tests/shell/PagesFixture.h"
+
+#include <pty.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace pagestest;
+using Page = HelmSetupPage;
+
+// The host's side of the Setup pages, recorded.
+class FakeSetupHost : public SetupHost {
+public:
+    bool ResetSettings() override
+    {
+        ++resets;
+        if (settings)
+            settings->Clear();
+        return true;
+    }
+    void StartTouchCalibration() override { ++calibrations; }
+    bool RebootSystem() override { return ++reboots > 0; }
+    int32_t RunNetworkResetTool() override { return ++adapterResets; }
+    bool IsFaderTouched(int32_t fader) override { return (touched >> fader) & 1; }
+    std::string GetComputerName() override { return name; }
+    bool SetComputerName(const std::string& text) override { return Store(name, text); }
+    std::string GetLan1Address() override { return address; }
+    std::string GetLan1Mask() override { return mask; }
+    // Blanks are removed as the controller's store does.
+    bool SetLan1Address(const std::string& text) override { return Store(address, SetupText::RemoveBlanks(text)); }
+    bool SetLan1Mask(const std::string& text) override { return Store(mask, text); }
+    Lan2State GetLan2State() override { return lan2; }
+    void StartWebCheck() override { ++webChecks; }
+    WebState GetWebState() override { return web; }
+
+    bool Store(std::string& value, const std::string& text)
+    {
+        stored.push_back(text);
+        if (!accept)
+            return false;
+        value = text;
+        return true;
+    }
+
+    MemorySettings* settings = nullptr;
+    int resets = 0, calibrations = 0, reboots = 0, adapterResets = 0, webChecks = 0;
+    uint32_t touched = 0;
+    std::string name = "HELM", address = "10.0.0.5", mask = "255.255.255.0";
+    bool accept = true;
+    std::vector<std::string> stored;
+    Lan2State lan2;
+    WebState web = WEB_UNKNOWN;
+};
+
+// Settings in memory whose writes can be made to fail, as a settings folder that cannot be written.
+class LockableSettings : public MemorySettings {
+public:
+    bool WriteSettingString(const char* section, const char* key, const char* text) override
+    {
+        return !locked && MemorySettings::WriteSettingString(section, key, text);
+    }
+    bool WriteSettingInt(const char* section, const char* key, int32_t value) override
+    {
+        return !locked && MemorySettings::WriteSettingInt(section, key, value);
+    }
+    bool locked = false;
+};
+
+class SetupPageTest : public ::testing::Test {
+protected:
+    void Build(HardwareMode mode, const char* extMode = "")
+    {
+        settings.WriteSettingString("HelmSetup", "HelmUtilityExtMode", extMode);
+        root = std::make_unique<HelmBall>(mode, &settings);
+        root->SetFolders(data.Path().string(), data.Path().string());
+        root->LoadSettings();
+        ASSERT_TRUE(root->Create(1, 0, 0, 640, 480, 0, true, nullptr));
+        ASSERT_TRUE(screen.AttachRoot(root.get()));
+        pageHost = std::make_unique<FakePageHost>(*root);
+        host.settings = &settings;
+        setup = std::make_unique<HelmSetupPage>(*root, *pageHost, &host);
+        ASSERT_TRUE(setup->AddPage(HelmDeviceBall::ID_SETUP, 488, 4, SKIN_TAB, UiRect(0, 62, 640, 480), root.get()));
+        setup->SetActive(true);
+    }
+    void TearDown() override
+    {
+        setup.reset();
+        screen.DetachRoot();
+        root.reset();
+    }
+    void Press(UiBall& ball, int32_t dx = -1, int32_t dy = -1) { pagestest::Press(screen, ball, dx, dy); }
+    void PressHalf(SplitButtonBall& button, bool first)
+    {
+        Press(button, first ? button.Width() / 4 : 3 * button.Width() / 4, button.Height() / 2);
+    }
+    void PressRow(ListBoxBall& list, int32_t row)
+    {
+        Press(list, 20, row * list.m_rowHeight + list.m_rowHeight / 2);
+    }
+    void Show(FlipPageBall& page) { Press(page.Tab()); }
+    std::string Setting(const char* section, const char* key)
+    {
+        return settings.ReadSettingString(section, key, "<missing>");
+    }
+    void Tick() { setup->Tick(1, 0); }
+    void Dump(const std::string& name) { pagestest::Dump(screen, name.c_str()); }
+
+    UiHostHeadless screen{640, 480};
+    testpaths::TempDir data;
+    LockableSettings settings;
+    FakeSetupHost host;
+    std::unique_ptr<HelmBall> root;
+    std::unique_ptr<FakePageHost> pageHost;
+    std::unique_ptr<HelmSetupPage> setup;
+};
+
+std::vector<std::string> TabCaptions(const std::vector<FlipPageBall*>& pages)
+{
+    std::vector<std::string> captions;
+    for (FlipPageBall* page : pages)
+        captions.push_back(page->Tab().Text(0) + " " + std::to_string(page->Tab().GetId()));
+    return captions;
+}
+
+}  // namespace
+
+TEST_F(SetupPageTest, EachHardwareModeHasItsOwnSubPages)
+{
+    using V = std::vector<std::string>;
+    const struct {
+        const char* name;
+        HardwareMode mode;
+        const char* ext;
+        V tabs;
+        bool ports, remote, develop, agent, lan2, restart;
+    } cases[] = {
+        {"PC", HW_DESKTOP, "",
+         V{"Info 1000", "Devices 1002", "Security 1003", "Joystick 1004", "UI 1005", "Color 1006"},
+         true, true, false, true, false, false},
+        {"PC in DEVELOP", HW_DESKTOP, "DEVELOP",
+         V{"Info 1000", "Devices 1002", "Security 1003", "Joystick 1004", "UI 1005", "Color 1006"},
+         true, true, true, true, false, false},
+        {"first generation", HW_GEN1, "",
+         V{"Update 1001", "Devices 1002", "Security 1003", "Joystick 1004", "UI 1005", "Color 1006", "Net 1007"},
+         false, false, false, false, false, true},
+        {"second generation", HW_GEN2, "",
+         V{"Update 1001", "Devices 1002", "Security 1003", "Joystick 1004", "UI 1005", "Color 1006", "Net 1007"},
+         true, false, false, false, true, false},
+        {"simulation", HW_SIMULATE, "DEVELOP",
+         V{"Update 1001", "Devices 1002", "Security 1003", "Joystick 1004", "UI 1005", "Color 1006", "Net 1007"},
+         true, false, false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build(c.mode, c.ext);
+        EXPECT_EQ(TabCaptions(setup->SubPages()), c.tabs);
+        EXPECT_TRUE(setup->SubPages().front()->IsVisible());
+        Page::DevicePage& devices = setup->Devices();
+        EXPECT_EQ(devices.HasPorts(), c.ports);
+        EXPECT_EQ(devices.Ports().Tab().GetParent() != nullptr, c.ports);
+        EXPECT_EQ(devices.Remote().Tab().GetParent() != nullptr, c.remote);
+        EXPECT_EQ(setup->Info().HasDevelopControls(), c.develop);
+        EXPECT_EQ(setup->SoftUI().HasAntiAlias(), c.develop);
+        EXPECT_EQ(setup->Security().AgentPanel().GetParent() != nullptr, c.agent);
+        EXPECT_EQ(setup->Network().Lan2Panel().GetParent() != nullptr, c.lan2);
+        EXPECT_EQ(setup->Network().RestartButton().GetParent() != nullptr, c.restart);
+        // Each tab shows its sub-page alone; a screenshot of each is kept.
+        for (FlipPageBall* page : setup->SubPages()) {
+            Show(*page);
+            int shown = 0;
+            for (FlipPageBall* other : setup->SubPages())
+                shown += other->IsVisible();
+            EXPECT_EQ(shown, 1);
+            EXPECT_TRUE(page->IsVisible()) << page->Tab().Text(0);
+            Dump(std::string("setup-") + std::to_string(c.mode) + c.ext + "-" + page->Tab().Text(0) + ".png");
+        }
+        Show(setup->Devices());
+        for (FlipPageBall* sub : {static_cast<FlipPageBall*>(&devices.Ports()),
+                                  static_cast<FlipPageBall*>(&devices.Remote())}) {
+            if (!sub->Tab().GetParent())
+                continue;
+            Show(*sub);
+            EXPECT_TRUE(sub->IsVisible());
+            EXPECT_FALSE(devices.Select().IsVisible());
+            Dump(std::string("setup-") + std::to_string(c.mode) + c.ext + "-Devices-" + sub->Tab().Text(0) + ".png");
+        }
+        TearDown();
+    }
+}
+
+TEST_F(SetupPageTest, SchemeRowsCarryTheSchemeTablesColoursAndOnlyUserSchemesShowSliders)
+{
+    for (const HardwareMode mode : {HW_DESKTOP, HW_GEN1}) {
+        SCOPED_TRACE(mode == HW_GEN1 ? "first generation" : "PC");
+        Build(mode);
+        Page::ColorPage& color = setup->Color();
+        Show(color);
+        const bool gen1 = mode == HW_GEN1;
+        // Row 0 last: it is selected at first, and pressing the selected row changes nothing.
+        for (const int row : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 0}) {
+            SCOPED_TRACE("row " + std::to_string(row));
+            PressRow(color.Schemes(), row);
+            const int32_t number = row < 8 ? row : 1000 + row - 8;
+            EXPECT_EQ(Setting("HelmSetup", "ColorSchemeNo"), std::to_string(number));
+            const SchemeBase& expected =
+                row < 8 ? ColorSchemes::BuiltIns(gen1)[row].colors : ColorSchemes::DefaultUserScheme(gen1);
+            EXPECT_EQ(color.Edited(), expected);
+            EXPECT_EQ(color.Slider(0).IsVisible(), row >= 8);
+            EXPECT_EQ(color.Schemes().GetItemText(row),
+                      row < 8 ? std::string(ColorSchemes::BuiltIns(gen1)[row].name)
+                              : "User scheme " + std::to_string(row - 7));
+            if (row < 8)
+                continue;
+            for (int element = 0; element < Page::ColorPage::ELEMENT_COUNT; ++element) {
+                PressRow(color.Elements(), element);
+                const UiColor c = expected[static_cast<size_t>(element)];
+                EXPECT_EQ(color.Slider(0).Slider().Value(), static_cast<int32_t>(c & 0xFF));
+                EXPECT_EQ(color.Slider(1).Slider().Value(), static_cast<int32_t>((c >> 8) & 0xFF));
+                EXPECT_EQ(color.Slider(2).Slider().Value(), static_cast<int32_t>((c >> 16) & 0xFF));
+                EXPECT_EQ(color.Value(1).Text(), std::to_string((c >> 8) & 0xFF));
+            }
+        }
+        EXPECT_EQ(color.Schemes().GetItemText(14), "<None>");
+        TearDown();
+    }
+}
+
+TEST_F(SetupPageTest, EditedColoursApplyOnlyWhenAcceptedAndReadable)
+{
+    Build(HW_DESKTOP);
+    Page::ColorPage& color = setup->Color();
+    Show(color);
+    PressRow(color.Schemes(), 9);   // "User scheme 2"
+    const SchemeColors before = root->Theme().Colors();
+    PressRow(color.Elements(), 1);
+    Press(color.Slider(0).Slider(), 4, color.Slider(0).Slider().Height() / 2);   // red to its low end
+    EXPECT_EQ(color.Edited()[1] & 0xFF, 0u);
+    EXPECT_TRUE(color.ApplyButton().IsVisible());
+    EXPECT_EQ(root->Theme().Colors(), before) << "a slider changes only the edited copy";
+
+    Press(color.ApplyButton());
+    EXPECT_FALSE(color.IsDialogOpen());
+    EXPECT_EQ(root->Theme().Colors()[1], color.Edited()[1]);
+    EXPECT_EQ(Setting("HelmSetup", "ColorSchemeNo"), "1001");
+    const std::string stored = Setting("HelmSetup", "UserColorScheme1");
+    EXPECT_NE(stored, "<missing>");
+
+    // Text as dark as the background: refused, nothing stored.
+    PressRow(color.Elements(), 5);
+    const UiColor background = color.Edited()[0];
+    for (int n = 0; n < 3; ++n) {
+        SliderBall& slider = color.Slider(n).Slider();
+        slider.SetValue(static_cast<int32_t>((background >> (8 * n)) & 0xFF));
+        slider.SendNotify(NOTIFY_ACTIVATED, 0);
+    }
+    Press(color.ApplyButton());
+    ASSERT_TRUE(color.IsDialogOpen());
+    EXPECT_EQ(color.Dialog().Line(0), "The edited colors could not be applied.");
+    EXPECT_EQ(Setting("HelmSetup", "UserColorScheme1"), stored);
+    Press(*color.Dialog().Button(0));
+    EXPECT_FALSE(color.IsDialogOpen());
+}
+
+TEST_F(SetupPageTest, RemoteAddressesAreCheckedBeforeTheyAreStored)
+{
+    const struct { const char* name; const char* typed; bool stored; const char* setting; } cases[] = {
+        {"an address", "192.168.1.20", true, "192.168.1.20"},
+        {"blanks inside", "10. 0.0.1", true, "10.0.0.1"},
+        {"all zero clears", "0.0.0.0", true, "0.0.0.0"},
+        {"empty clears", "", true, "0.0.0.0"},
+        {"loopback", "127.0.0.1", false, "172.16.0.9"},
+        {"past the unicast range", "223.1.1.1", false, "172.16.0.9"},
+        {"zero network", "0.1.2.3", false, "172.16.0.9"},
+        {"number too large", "10.0.0.256", false, "172.16.0.9"},
+        {"three numbers", "10.0.1", false, "172.16.0.9"},
+        {"five numbers", "1.2.3.4.5", false, "172.16.0.9"},
+        {"a letter", "10.0.0.a", false, "172.16.0.9"},
+    };
+    Build(HW_DESKTOP);
+    Page::DevicePage::RemoteIPPage& remote = setup->Devices().Remote();
+    Show(setup->Devices());
+    Show(remote);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.WriteSettingString("RemoteSetup", "IP3", "172.16.0.9");
+        remote.LoadAddresses();
+        remote.Field(2).SetText(c.typed);
+        remote.Notify(NOTIFY_EDIT_DONE, &remote.Field(2), 0);
+        EXPECT_EQ(Setting("RemoteSetup", "IP3"), c.setting);
+        EXPECT_EQ(remote.Field(2).Text(), c.setting);
+        EXPECT_EQ(remote.IsDialogOpen(), !c.stored);
+        if (!c.stored) {
+            EXPECT_EQ(remote.Dialog().Line(0), "Invalid IP address");
+            Press(*remote.Dialog().Button(0));
+        }
+        if (c.stored) {
+            EXPECT_EQ(root->GetRemoteAddress(3), c.setting);
+        }
+    }
+    EXPECT_EQ(remote.Field(9).Label(), "IP Address [10]");
+}
+
+TEST_F(SetupPageTest, DeviceSelectionAssignsFreeSlotsOnly)
+{
+    Build(HW_DESKTOP);
+    Page::DevicePage::SelectPage& select = setup->Devices().Select();
+    Show(setup->Devices());
+    EXPECT_EQ(select.List().GetItemText(0), "<No devices detected>");
+    EXPECT_EQ(select.Status().Text(), "No devices detected");
+    EXPECT_FALSE(select.Inner().IsVisible());
+
+    pageHost->found = {"Unit_A", "Unit_B"};
+    Press(select.DetectButton());
+    EXPECT_EQ(pageHost->discoveries, 1);
+    EXPECT_EQ(pageHost->errorReports, 1);
+    ASSERT_EQ(select.List().GetCount(), 2);
+    EXPECT_EQ(select.Status().Text(), "Selected device 1 of 2");
+    EXPECT_TRUE(select.Inner().IsVisible());
+    Press(select.UpButton());
+    EXPECT_EQ(select.List().m_selected, 0) << "up does nothing on the first row";
+
+    Press(select.SlotButton(2));
+    EXPECT_STREQ(root->GetSlotName(2), root->GetDiscoveredDevice(0)->name.c_str());
+    EXPECT_TRUE(select.SlotButton(2).IsSelected());
+    EXPECT_EQ(Setting("HelmSetup", "Device3"), root->GetDiscoveredDevice(0)->name);
+
+    Press(select.DownButton());
+    EXPECT_EQ(select.Status().Text(), "Selected device 2 of 2");
+    Press(select.DownButton());
+    EXPECT_EQ(select.List().m_selected, 1) << "down does nothing on the last row";
+    // The other device's slot is occupied for this one.
+    EXPECT_FALSE(select.SlotButton(2).IsVisible());
+    EXPECT_TRUE(select.OccupiedImage(2).IsVisible());
+    EXPECT_TRUE(select.SlotButton(3).IsVisible());
+
+    // Moving the first device: the latched slot clears it, another free slot takes it.
+    Press(select.UpButton());
+    Press(select.SlotButton(5));
+    EXPECT_FALSE(root->IsSlotAssigned(2));
+    EXPECT_TRUE(root->IsSlotAssigned(5));
+    Press(select.SlotButton(5));
+    EXPECT_FALSE(root->IsSlotAssigned(5));
+}
+
+TEST_F(SetupPageTest, SerialPortsShowThosePresentWithoutGaps)
+{
+    // Five pseudo-terminals stand for COM1..COM5.
+    int masters[5], slaves[5];
+    char names[5][64];
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(openpty(&masters[i], &slaves[i], names[i], nullptr, nullptr), 0);
+        settings.WriteSettingString("SerialPorts", ("COM" + std::to_string(i + 1)).c_str(), names[i]);
+    }
+    const struct { const char* name; HardwareMode mode; std::vector<int> shown; } cases[] = {
+        {"PC", HW_DESKTOP, {0, 1, 2, 3, 4}},
+        {"second generation", HW_GEN2, {0, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.WriteSettingInt("HelmSetup", "UseSerialPortMask", 0x10);
+        Build(c.mode);
+        Page::DevicePage::PortsPage& ports = setup->Devices().Ports();
+        Show(setup->Devices());
+        Show(ports);
+        int k = 0;
+        for (int i = 0; i < Page::DevicePage::PortsPage::PORT_COUNT; ++i) {
+            const bool shown = std::find(c.shown.begin(), c.shown.end(), i) != c.shown.end();
+            EXPECT_EQ(ports.IsAttached(i) && ports.PortButton(i).IsVisible(), shown) << i;
+            if (!shown)
+                continue;
+            EXPECT_EQ(ports.PortButton(i).GetRect().left, k * 56 + 10 - 4) << i;
+            EXPECT_EQ(ports.PortButton(i).IsSelected(), i == 4) << i;
+            ++k;
+        }
+        Press(ports.PortButton(3));
+        EXPECT_TRUE(root->IsSerialPortEnabled(3));
+        EXPECT_TRUE(ports.PortButton(3).IsSelected());
+        TearDown();
+    }
+    for (int i = 0; i < 5; ++i) {
+        close(masters[i]);
+        close(slaves[i]);
+    }
+}
+
+TEST_F(SetupPageTest, SecuritySwitchesAreStoredAndTheAgentIsNotFound)
+{
+    Build(HW_DESKTOP);
+    Page::SecurityPage& security = setup->Security();
+    Show(security);
+    EXPECT_EQ(security.AgentStatus(0).Text(), Page::SecurityPage::AGENT_NOT_FOUND);
+    EXPECT_EQ(security.AgentVersion().Text(), "N/A");
+    Press(security.StickyButton());
+    EXPECT_TRUE(root->IsStickyClip());
+    EXPECT_TRUE(security.StickyButton().IsSelected());
+    EXPECT_EQ(Setting("HelmSetup", "StickyClip"), "ON");
+    Press(security.LockButton());
+    EXPECT_TRUE(root->IsLockDeviceUI());
+    Press(security.StickyButton());
+    EXPECT_FALSE(root->IsStickyClip());
+    EXPECT_FALSE(security.IsDialogOpen());
+    TearDown();
+    Build(HW_GEN2);
+    EXPECT_EQ(setup->Security().OptionsPanel().Height(), setup->Security().Height() - 10);
+}
+
+TEST_F(SetupPageTest, JoystickStepsStayWithinTheirRanges)
+{
+    Build(HW_DESKTOP);
+    Page::JoystickPage& joystick = setup->Joystick();
+    Show(joystick);
+    EXPECT_FALSE(joystick.StepButton(0).IsVisible()) << "only Enable while disabled";
+    Press(joystick.EnableButton());
+    ASSERT_TRUE(joystick.StepButton(0).IsVisible());
+    EXPECT_EQ(joystick.Field(0).Text(), "1 - <None Selected>");
+    EXPECT_EQ(joystick.Field(1).Text(), "1");
+
+    const struct { const char* name; int row; bool up; int presses; const char* shown; } cases[] = {
+        {"slot down at 0 stays", 0, false, 1, "1 - <None Selected>"},
+        {"slot up to 8", 0, true, 9, "8 - <None Selected>"},
+        {"channel up to 16", 1, true, 20, "16"},
+        {"channel down to 1", 1, false, 20, "1"},
+        {"X controller up stops at 119", 2, true, 45, "119"},
+        {"X controller down stops at 0", 2, false, 130, "0"},
+        {"grab controller one down", 4, false, 1, "81"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int n = 0; n < c.presses; ++n)
+            PressHalf(joystick.StepButton(c.row), !c.up);
+        EXPECT_EQ(joystick.Field(c.row).Text(), c.shown);
+    }
+    JoystickSetup stored;
+    ASSERT_TRUE(HelmSettings::ParseJoystickSetup(Setting("HelmSetup", "Joystick0"), stored));
+    EXPECT_EQ(stored.enabled, 1);
+    EXPECT_EQ(stored.slot, 7);
+    EXPECT_EQ(stored.xController, 0);
+    EXPECT_EQ(stored.switchController, 81);
+
+    Press(joystick.EnableButton());
+    EXPECT_FALSE(joystick.StepButton(0).IsVisible());
+    ASSERT_TRUE(HelmSettings::ParseJoystickSetup(Setting("HelmSetup", "Joystick0"), stored));
+    EXPECT_EQ(stored.enabled, 0);
+    EXPECT_EQ(stored.slot, 7) << "the numbers stay while disabled";
+}
+
+TEST_F(SetupPageTest, DisplayAndFaderTouchValuesAreClampedAndShown)
+{
+    Build(HW_GEN2);
+    Page::HardUIPage& ui = setup->HardUI();
+    root->SetDisplayBrightness(18);
+    root->SetFaderTouchThresholds(20, 30);
+    Show(ui);
+    EXPECT_EQ(ui.AcSlider().Value(), 107);
+    EXPECT_EQ(ui.DcSlider().Value(), 30);
+    PressHalf(ui.BrightnessStep(), true);
+    EXPECT_EQ(root->GetDisplayBrightness(), 18);
+    PressHalf(ui.BrightnessStep(), false);
+    EXPECT_EQ(root->GetDisplayBrightness(), 19);
+    EXPECT_EQ(ui.Brightness().Value(), 19);
+    root->SetDisplayBrightness(127);
+    PressHalf(ui.BrightnessStep(), false);
+    EXPECT_EQ(root->GetDisplayBrightness(), 127);
+
+    PressHalf(ui.AcStep(), true);   // sensitivity down: threshold up
+    EXPECT_EQ(root->GetFaderTouchACThreshold(), 21);
+    EXPECT_EQ(ui.AcSlider().Value(), 106);
+    Press(ui.AcSlider(), ui.AcSlider().Width() - 3, ui.AcSlider().Height() / 2);
+    EXPECT_EQ(ui.AcSlider().Value(), 127);
+    EXPECT_EQ(root->GetFaderTouchACThreshold(), 0);
+    EXPECT_EQ(root->GetFaderTouchDCThreshold(), 30) << "the other threshold is passed unchanged";
+    PressHalf(ui.DcStep(), false);
+    EXPECT_EQ(root->GetFaderTouchDCThreshold(), 31);
+    EXPECT_EQ(Setting("HelmSetup", "FaderTouchDCThreshold"), "31");
+
+    Press(ui.CursorButton());
+    EXPECT_EQ(ui.CursorButton().IsSelected(), root->IsShowCursor());
+    Press(ui.CalibrateButton());
+    EXPECT_EQ(host.calibrations, 1);
+
+    host.touched = 0b100100;
+    Tick();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(ui.Indicator(i).ColorIndex(), i == 2 || i == 5 ? COLOR_ACCENT_TEXT : COLOR_ACCENT) << i;
+    host.touched = 0;
+    Tick();
+    EXPECT_EQ(ui.Indicator(2).ColorIndex(), COLOR_ACCENT);
+}
+
+TEST_F(SetupPageTest, WindowSizeTakesEffectAtTheNextStart)
+{
+    const struct { const char* stored; int32_t latched; } cases[] = {
+        {"MEDIUM", Page::SoftUIPage::ID_RIGHT},
+        {"SMALL", Page::SoftUIPage::ID_NONE},
+        {"LARGE", Page::SoftUIPage::ID_BOTTOM},
+        {"odd", Page::SoftUIPage::ID_BOTTOM},
+        {nullptr, Page::SoftUIPage::ID_BOTTOM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "missing");
+        settings.WriteSettingString("HostSetup", "WindowSize", c.stored);
+        Build(HW_DESKTOP);
+        Page::SoftUIPage& ui = setup->SoftUI();
+        Show(ui);
+        for (const int32_t id : {Page::SoftUIPage::ID_BOTTOM, Page::SoftUIPage::ID_RIGHT, Page::SoftUIPage::ID_NONE})
+            EXPECT_EQ(ui.Button(id).IsSelected(), id == c.latched) << id;
+        TearDown();
+    }
+    Build(HW_DESKTOP);
+    Page::SoftUIPage& ui = setup->SoftUI();
+    Show(ui);
+    EXPECT_FALSE(ui.Note(0).IsVisible());
+    Press(ui.Button(Page::SoftUIPage::ID_NONE));
+    EXPECT_EQ(Setting("HostSetup", "WindowSize"), "SMALL");
+    EXPECT_TRUE(ui.Note(0).IsVisible());
+    EXPECT_TRUE(ui.Button(Page::SoftUIPage::ID_NONE).IsSelected());
+    Press(ui.Button(Page::SoftUIPage::ID_ON_TOP));
+    EXPECT_TRUE(root->IsAlwaysOnTop());
+    EXPECT_EQ(Setting("HostSetup", "AlwaysOnTop"), "ON") << "as the start-up reads it";
+}
+
+TEST_F(SetupPageTest, ResetAsksFirst)
+{
+    Build(HW_DESKTOP);
+    Page::InfoPage& info = setup->Info();
+    root->SetStickyClip(true);
+    Press(info.ResetButton());
+    ASSERT_TRUE(info.IsDialogOpen());
+    EXPECT_EQ(host.resets, 0);
+    Press(*info.Dialog().Button(1));   // "No"
+    EXPECT_FALSE(info.IsDialogOpen());
+    EXPECT_EQ(host.resets, 0);
+    EXPECT_TRUE(root->IsStickyClip());
+
+    Press(info.ResetButton());
+    ASSERT_TRUE(info.IsDialogOpen());
+    EXPECT_EQ(info.Dialog().Button(0)->Text(0), "Yes");
+    Press(*info.Dialog().Button(0));
+    EXPECT_EQ(host.resets, 1);
+    EXPECT_FALSE(root->IsStickyClip()) << "the settings in memory are the defaults afterwards";
+}
+
+TEST_F(SetupPageTest, AChangeThatCannotBeWrittenSaysSo)
+{
+    Build(HW_GEN2);
+    settings.locked = true;
+    const struct { const char* name; FlipPageBall* page; std::function<void()> change; } cases[] = {
+        {"sticky clip", &setup->Security(), [&] { Press(setup->Security().StickyButton()); }},
+        {"joystick", &setup->Joystick(), [&] { Press(setup->Joystick().EnableButton()); }},
+        {"brightness", &setup->HardUI(), [&] { PressHalf(setup->HardUI().BrightnessStep(), false); }},
+        {"colour scheme", &setup->Color(), [&] { PressRow(setup->Color().Schemes(), 3); }},
+        {"serial port", &setup->Devices(), [&] {
+             Show(setup->Devices().Ports());
+             setup->Devices().Ports().Notify(NOTIFY_ACTIVATED, &setup->Devices().Ports().PortButton(0), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show(*c.page);
+        c.change();
+        Page::SubPage* shown = dynamic_cast<Page::SubPage*>(c.page);
+        if (!shown)
+            shown = &setup->Devices().Ports();
+        ASSERT_TRUE(shown->IsDialogOpen());
+        EXPECT_EQ(shown->Dialog().Line(0), "The change could not be saved.");
+        Press(*shown->Dialog().Button(0));
+        EXPECT_FALSE(shown->IsDialogOpen());
+    }
+    settings.locked = false;
+    Show(setup->Security());
+    Press(setup->Security().LockButton());
+    EXPECT_FALSE(setup->Security().IsDialogOpen());
+}
+
+TEST_F(SetupPageTest, NetworkValuesAreStoredThroughTheHost)
+{
+    Build(HW_GEN2);
+    Page::NetworkPage& net = setup->Network();
+    Show(net);
+    EXPECT_EQ(net.AddressField().Text(), "10.0.0.5");
+    EXPECT_EQ(net.StatusLine().Text(), "LAN 2 Not Connected");
+    EXPECT_FALSE(net.Lan2Value(0).IsVisible());
+
+    net.AddressField().SetText(" 192.168.0.50 ");
+    net.Notify(NOTIFY_EDIT_DONE, &net.AddressField(), 0);
+    EXPECT_EQ(host.address, "192.168.0.50");
+    EXPECT_TRUE(net.Note(0).IsVisible());
+
+    Press(net.DefaultButton());
+    EXPECT_EQ(host.mask, "255.255.255.0");
+
+    host.accept = false;
+    net.AddressField().SetText("192.168.0.x");
+    net.Notify(NOTIFY_EDIT_DONE, &net.AddressField(), 0);
+    ASSERT_TRUE(net.IsDialogOpen());
+    EXPECT_EQ(net.Dialog().Line(0), "The value was not stored: it is not valid.");
+    EXPECT_EQ(net.AddressField().Text(), "192.168.0.50") << "the field shows the stored value again";
+    Press(*net.Dialog().Button(0));
+    net.AddressField().SetText("192.168.0.51");
+    net.Notify(NOTIFY_EDIT_DONE, &net.AddressField(), 0);
+    ASSERT_TRUE(net.IsDialogOpen());
+    EXPECT_EQ(net.Dialog().Line(0), "The change could not be saved.");
+}
+
+TEST_F(SetupPageTest, Lan2StatusFollowsTheAdapterAndTheWebCheck)
+{
+    host.lan2.connected = true;
+    host.lan2.address = "10.77.0.1";
+    host.lan2.mask = "255.255.255.0";
+    host.lan2.gateway = "10.77.0.254";
+    host.web = SetupHost::WEB_CHECKING;
+    Build(HW_SIMULATE);
+    Page::NetworkPage& net = setup->Network();
+    Show(net);
+    EXPECT_GE(host.webChecks, 1);
+    EXPECT_EQ(net.Lan2Value(0).Text(), "10.77.0.1");
+    EXPECT_EQ(net.Lan2Value(2).Text(), "10.77.0.254");
+    EXPECT_TRUE(net.Lan2Value(0).IsVisible());
+    const struct { SetupHost::WebState web; const char* status; } cases[] = {
+        {SetupHost::WEB_REACHABLE, "Connected. Hv Website Available"},
+        {SetupHost::WEB_UNREACHABLE, "Connected. Hv Website Not Available"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        host.web = c.web;
+        Tick();
+        EXPECT_EQ(net.StatusLine().Text(), c.status);
+    }
+    host.lan2.connected = false;
+    Press(net.DetectButton());
+    EXPECT_EQ(net.StatusLine().Text(), "LAN 2 Not Connected");
+    EXPECT_FALSE(net.Lan2Value(0).IsVisible());
+}
+
+TEST_F(SetupPageTest, FirstGenerationNetworkShowsTheRestartButtonAfterAChange)
+{
+    Build(HW_GEN1);
+    Page::NetworkPage& net = setup->Network();
+    Show(net);
+    EXPECT_FALSE(net.RestartButton().IsVisible());
+    net.NameField().SetText("PANEL2");
+    net.Notify(NOTIFY_EDIT_DONE, &net.NameField(), 0);
+    EXPECT_EQ(host.name, "PANEL2");
+    EXPECT_TRUE(net.RestartButton().IsVisible());
+    Press(net.RestartButton());
+    EXPECT_EQ(host.reboots, 1);
+}
