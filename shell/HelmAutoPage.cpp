@@ -5,10 +5,13 @@
 #include "device/events/EventRKey.h"
 #include "device/events/EventWKey.h"
 #include "device/DeviceType.h"
+#include "shell/CompactPathForDisplay.h"
+#include "shell/HelmAutoLogTask.h"
 #include "shell/HelmAutoTask.h"
 #include "shell/HelmBall.h"
 #include "shell/HelmPageHost.h"
 #include "ui/Blend.h"
+#include "ui/ImageView.h"
 #include "ui/UiText.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/WidgetPaint.h"
@@ -102,7 +105,10 @@ bool IsMainframe(int32_t type)
 
 // --- HelmAutoPage ----------------------------------------------------------------------------
 
-HelmAutoPage::HelmAutoPage(HelmBall& root, HelmPageHost& host) : m_root(root), m_smpte(root, host) {}
+HelmAutoPage::HelmAutoPage(HelmBall& root, HelmPageHost& host)
+    : m_root(root), m_smpte(root, host), m_logSelect(root, host), m_logSetup(root, host)
+{
+}
 
 HelmAutoPage::~HelmAutoPage() = default;
 
@@ -115,8 +121,8 @@ bool HelmAutoPage::AddPage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabSt
     const UiRect sub(COLUMN_WIDTH + 2, 0, Width(), Height());
     ok = m_smpte.AddPage(ID_SMPTE, TAB_Y[0], sub, this) && ok;
     if (m_root.HardwareMode() == HelmBall::HW_DESKTOP) {
-        ok = AddColumnPage(m_logSelect, ID_LOG_SELECT, "Log", "Select", TAB_Y[1], sub, this) && ok;
-        ok = AddColumnPage(m_logSetup, ID_LOG_SETUP, "Log", "Setup", TAB_Y[2], sub, this) && ok;
+        ok = m_logSelect.AddPage(ID_LOG_SELECT, TAB_Y[1], sub, this) && ok;
+        ok = m_logSetup.AddPage(ID_LOG_SETUP, TAB_Y[2], sub, this) && ok;
     }
     m_smpte.SetActive(true);
     return ok;
@@ -820,4 +826,389 @@ void HelmAutoPage::SMPTEPage::OptionsPage::OnPress(UiBall* sender)
     else if (id == ID_OFFSET_OFF || id == ID_OFFSET_ON)
         m_root.SetAutoStartOffset(id == ID_OFFSET_ON);
     Refresh();
+}
+
+// --- SelectPage ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int32_t FRAME_VERSION_TYPE = 6;     // the frame's software version: preset type 6,
+constexpr int32_t FRAME_VERSION_GROUP = 127;  // group 127,
+constexpr int32_t FRAME_VERSION_ID = 64;      // parameter 64
+constexpr int32_t LIGHT_SHADOW_OPACITY = 32;
+constexpr int32_t BLINK_FRAMES = 10;
+constexpr int32_t ENGINE_STEP_X = 63;
+
+bool IsUnitWithMeters(int32_t type)
+{
+    return type == DEVICE_HERON || type == DEVICE_OSPREY || type == DEVICE_PLOVER || type == DEVICE_KESTREL ||
+           type == DEVICE_IBIS;
+}
+
+}  // namespace
+
+bool HelmAutoPage::SelectPage::DeviceBox::EnginesOf(DeviceBaseBall& device, int32_t& offset, int32_t& count,
+                                                     char& letter, const char*& line1, const char*& line2)
+{
+    static constexpr const char* UPDATE[] = {"SW update is required to support", "auto log retrieval."};
+    static constexpr const char* GEN2_ONLY[] = {"Auto log retrieval is only", "available from a GEN 2 device."};
+    static constexpr const char* NOT_AVAILABLE[] = {"Auto log retrieval is not", "available from this device."};
+    const int32_t type = device.GetDeviceType();
+    offset = 0;
+    count = 0;
+    letter = 'E';
+    const char* const* message = UPDATE;
+    auto versionAtLeast = [&](int32_t minimum) {
+        const int32_t version = device.GetParamValue(FRAME_VERSION_TYPE, FRAME_VERSION_GROUP, FRAME_VERSION_ID);
+        return version < 1 || version >= minimum;
+    };
+    switch (type) {
+    case DEVICE_CONDOR_GEN2:
+    case DEVICE_CONDOR_ALT_GEN2:
+        count = versionAtLeast(CONDOR_GEN2_MIN_VERSION) ? 4 : 0;
+        break;
+    case DEVICE_KITE_GEN2:
+        count = versionAtLeast(KITE_GEN2_MIN_VERSION) ? 4 : 0;
+        break;
+    case DEVICE_MERLIN_GEN2:
+        count = versionAtLeast(KITE_GEN2_MIN_VERSION) ? 3 : 0;
+        break;
+    case DEVICE_EGRET:
+        count = 1;
+        break;
+    case DEVICE_HERON:
+    case DEVICE_PLOVER:
+    case DEVICE_KESTREL:
+    case DEVICE_IBIS:
+        count = 2;
+        offset = 2;
+        letter = 'M';
+        break;
+    case DEVICE_CONDOR:
+    case DEVICE_CONDORX:
+    case DEVICE_KITE:
+    case DEVICE_MERLIN:
+    case DEVICE_CONDOR_ALT:
+        message = GEN2_ONLY;
+        break;
+    case DEVICE_WREN:
+    case DEVICE_FINCH:
+    case DEVICE_GANNET:
+    case DEVICE_OSPREY:
+        message = NOT_AVAILABLE;
+        break;
+    default:
+        break;
+    }
+    line1 = message[0];
+    line2 = message[1];
+    return count > 0;
+}
+
+bool HelmAutoPage::SelectPage::DeviceBox::Create(int slot, const UiRect& rect, UiBall* parent)
+{
+    m_slot = slot;
+    UiTheme& theme = m_root.Theme();
+    bool ok = PanelBall::Create(rect.left, rect.top, rect.Width(), rect.Height(), COLOR_PANEL, 0, parent);
+    ok = m_header.Create(0, 0, Width(), 15, COLOR_ACCENT, this) && ok;
+    ok = m_name.CreateText(6, 0, Width() - 12, 15, "", theme.GetFont(UiTheme::FONT_BOLD_11), TEXT_LEFT_LINE,
+                           COLOR_ACCENT_TEXT, this) && ok;
+    const char* lines[] = {"SW update is required to support", "auto log retrieval."};
+    for (int i = 0; i < 2; ++i) {
+        ok = m_messages[i].CreateText(10, 35 + 15 * i, Width() - 20, 15, lines[i], theme.GetFont(UiTheme::FONT_BOLD_11),
+                                      TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
+        m_messages[i].SetVisible(false);
+    }
+    for (int i = 0; i < ENGINE_COUNT; ++i) {
+        ok = m_engines[i].Create(ID_ENGINE + i, nullptr, 10 + ENGINE_STEP_X * i, 28, SKIN_SMALL, COLOR_FACE, this) && ok;
+        m_engines[i].SetVisible(false);
+    }
+    return ok;
+}
+
+void HelmAutoPage::SelectPage::DeviceBox::Refresh()
+{
+    DeviceBaseBall* device = m_host.GetSlotDeviceBall(m_slot);
+    m_name.SetText(device ? device->GetDeviceName().c_str() : "", true);
+    if (!device)
+        return;
+    char letter = 'E';
+    const char* line1 = nullptr;
+    const char* line2 = nullptr;
+    const bool engines = EnginesOf(*device, m_engineOffset, m_engineCount, letter, line1, line2);
+    for (int i = 0; i < ENGINE_COUNT; ++i) {
+        const bool shown = engines && i < m_engineCount;
+        m_engines[i].SetVisible(shown);
+        if (!shown)
+            continue;
+        char label[16];
+        std::snprintf(label, sizeof label, "%c%d", letter, i + 1);
+        m_engines[i].SetTexts(label, nullptr, nullptr);
+        m_engines[i].SetSelected(m_root.IsAutoLogEngine(m_slot, m_engineOffset + i));
+    }
+    for (int i = 0; i < 2; ++i) {
+        m_messages[i].SetVisible(!engines);
+        if (!engines)
+            m_messages[i].SetText(i == 0 ? line1 : line2, true);
+    }
+    Invalidate();
+}
+
+bool HelmAutoPage::SelectPage::DeviceBox::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_ACTIVATED && sender) {
+        const int32_t i = sender->GetId() - ID_ENGINE;
+        if (i >= 0 && i < ENGINE_COUNT && sender == &m_engines[i]) {
+            const bool on = !m_engines[i].IsSelected();
+            m_engines[i].SetSelected(on);
+            if (!on)
+                m_root.GetAutoLogTask().SetEngineLogState(m_slot, m_engineOffset + i, AutoLogStatus::AUTOLOG_IDLE);
+            m_root.SetAutoLogEngine(m_slot, m_engineOffset + i, on);
+            Invalidate();
+            return true;
+        }
+    }
+    if (code == NOTIFY_RELEASED)
+        return true;
+    return PanelBall::Notify(code, sender, argument);
+}
+
+bool HelmAutoPage::SelectPage::DeviceBox::Tick(uint32_t count, uint32_t now)
+{
+    bool changed = false;
+    for (int i = 0; i < m_engineCount && i < ENGINE_COUNT; ++i) {
+        const int32_t state = m_root.GetAutoLogTask().GetEngineLogState(m_slot, m_engineOffset + i);
+        if (state != m_statesSeen[i] || state == AutoLogStatus::AUTOLOG_IN_PROGRESS)
+            changed = true;
+    }
+    if (changed)
+        Invalidate();
+    return PanelBall::Tick(count, now) || changed;
+}
+
+bool HelmAutoPage::SelectPage::DeviceBox::Draw(int32_t x, int32_t y, ImageView& canvas)
+{
+    const bool drawn = PanelBall::Draw(x, y, canvas);
+    if (canvas.IsEmpty())
+        return drawn;
+    DeviceBaseBall* device = m_host.GetSlotDeviceBall(m_slot);
+    ImageBuffer& light = m_root.Theme().GetImage(UiTheme::IMAGE_STATUS_DOT);
+    for (int i = 0; i < ENGINE_COUNT; ++i) {
+        if (!m_engines[i].IsVisible())
+            continue;
+        const int32_t engine = m_engineOffset + i;
+        const int32_t state = m_root.GetAutoLogTask().GetEngineLogState(m_slot, engine);
+        m_statesSeen[i] = state;
+        m_blink[i] = state == AutoLogStatus::AUTOLOG_IN_PROGRESS ? m_blink[i] + 1 : 0;
+        const int32_t lx = 53 + ENGINE_STEP_X * i;
+        const int32_t ly = 21;
+        KitDrawTinted(light, 0, x, y, canvas, lx, ly, LIGHT_SHADOW_OPACITY);
+        UiColor color = NO_LOG_COLOR;
+        bool lit = true;
+        if (device && device->HasLoudnessLog(engine)) {
+            switch (state) {
+            case AutoLogStatus::AUTOLOG_DONE: color = DONE_COLOR; break;
+            case AutoLogStatus::AUTOLOG_IN_PROGRESS: color = IN_PROGRESS_COLOR; break;
+            case AutoLogStatus::AUTOLOG_FAILED: color = FAILED_COLOR; break;
+            default: lit = false; break;
+            }
+        }
+        if (lit && (m_blink[i] / BLINK_FRAMES) % 2 == 0)
+            KitDrawTinted(light, color, x, y, canvas, lx, ly, 255);
+    }
+    return true;
+}
+
+HelmAutoPage::SelectPage::SelectPage(HelmBall& root, HelmPageHost& host) : m_root(root), m_host(host)
+{
+    for (auto& box : m_boxes)
+        box = std::make_unique<DeviceBox>(root, host);
+}
+
+HelmAutoPage::SelectPage::~SelectPage() = default;
+
+bool HelmAutoPage::SelectPage::AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent)
+{
+    bool ok = AddColumnPage(*this, id, "Log", "Select", tabY, page, parent);
+    UiTheme& theme = m_root.Theme();
+    ok = m_panel.Create(10, 10, Width() - 20, Height() - 20, COLOR_ACCENT, 0, this) && ok;
+    ok = m_title.CreateText(10, 4, m_panel.Width() / 2 - 20, 24, "Auto Gauge Logging Select",
+                            theme.GetFont(UiTheme::FONT_BOLD_16), TEXT_LEFT_LINE, COLOR_TEXT, &m_panel) && ok;
+    const int32_t half = m_panel.Width() / 2;
+    ok = m_nextLabel.CreateText(half, 4, 110, 24, "Next retrieval:", theme.GetFont(UiTheme::FONT_BOLD_12),
+                                TEXT_LEFT_LINE, COLOR_TEXT, &m_panel) && ok;
+    ok = m_countdown.CreateText(half + 110, 4, half - 120, 24, "--", theme.GetFont(UiTheme::FONT_BOLD_12),
+                                TEXT_RIGHT_LINE, COLOR_TEXT, &m_panel) && ok;
+    const int32_t quarter = m_panel.Height() / 4;
+    for (int slot = 0; slot < 8; ++slot) {
+        const int column = slot / 4;
+        const int row = slot % 4;
+        const UiRect rect(10 + column * half, 35 + row * (quarter - 10), 10 + column * half + half - 20,
+                          35 + row * (quarter - 10) + quarter - 20);
+        ok = m_boxes[slot]->Create(slot, rect, &m_panel) && ok;
+    }
+    return ok;
+}
+
+void HelmAutoPage::SelectPage::Refresh()
+{
+    for (int slot = 0; slot < 8; ++slot) {
+        DeviceBox& box = *m_boxes[slot];
+        box.SetVisible(m_host.GetSlotDeviceBall(slot) != nullptr);
+        box.Refresh();
+    }
+    Invalidate();
+}
+
+bool HelmAutoPage::SelectPage::Draw(int32_t x, int32_t y, ImageView& canvas)
+{
+    m_countdown.SetText(m_root.GetAutoLogTask().GetCountdownText().c_str(), false);
+    return ControllerPage::Draw(x, y, canvas);
+}
+
+void HelmAutoPage::SelectPage::OnPress(UiBall*) {}
+
+// --- SetupPage -------------------------------------------------------------------------------
+
+HelmAutoPage::SetupPage::~SetupPage() = default;
+
+bool HelmAutoPage::SetupPage::AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent)
+{
+    bool ok = AddColumnPage(*this, id, "Log", "Setup", tabY, page, parent);
+    UiTheme& theme = m_root.Theme();
+    ok = m_panel.Create(10, 10, Width() - 20, Height() - 20, COLOR_ACCENT, 0, this) && ok;
+    ok = m_title.CreateText(10, 4, m_panel.Width() - 20, 24, "Gauge Log File", theme.GetFont(UiTheme::FONT_BOLD_16),
+                            TEXT_LEFT_LINE, COLOR_TEXT, &m_panel) && ok;
+    ok = m_folder.Create(ID_FOLDER, "Log File Folder", 250, 10, 35, m_panel.Width() - 30, COLOR_FACE, &m_panel) && ok;
+    const char* labels[] = {"Interval", "Day", "Hour", "Minute"};
+    for (int i = 0; i < 4; ++i) {
+        const int32_t x = 10 + 110 * i;
+        ok = m_fields[i].Create(1, labels[i], 20, x, 100, 100, COLOR_INSET, &m_panel) && ok;
+        ok = m_steps[i].Create(ID_INTERVAL_DOWN + 2 * i, ID_INTERVAL_UP + 2 * i, nullptr, x, 155, SPLIT_WIDE_STYLE,
+                               COLOR_FACE, &m_panel) && ok;
+        m_steps[i].SetImage(&theme.GetImage(UiTheme::IMAGE_CURSOR_KEYS));
+    }
+    ok = m_next.Create(1, "Next Auto Log Retrieval", 40, 10, 220, 210, COLOR_INSET, &m_panel) && ok;
+    ok = m_countdown.Create(1, "Countdown", 40, 230, 220, 210, COLOR_INSET, &m_panel) && ok;
+    ok = m_auto.Create(ID_AUTO, "Auto", 10, m_panel.Height() - 100, SKIN_LARGE, COLOR_FACE, &m_panel) && ok;
+    m_auto.SetTexts("Auto", "Log", nullptr);
+    ok = m_retrieving.Create(1, "Retrieving Log From", 60, 120, m_panel.Height() - 100, 320, COLOR_INSET, &m_panel) && ok;
+    m_retrieving.SetVisible(false);
+    return ok;
+}
+
+void HelmAutoPage::SetupPage::ShowFolder()
+{
+    m_folder.SetText(CompactPathForDisplay(m_root.GetNetworkGaugeLogPath(), 400,
+                                           m_root.Theme().GetFont(UiTheme::FONT_BOLD_16)).c_str());
+}
+
+void HelmAutoPage::SetupPage::Refresh()
+{
+    ShowFolder();
+    const bool on = m_root.IsAutoLogEnabled();
+    m_auto.SetSelected(on);
+    const std::string interval = m_root.GetAutoLogTimeInterval();
+    const int row = HelmAutoLogTask::IntervalIndex(interval);
+    const HelmAutoLogTask::IntervalRow& r = HelmAutoLogTask::INTERVALS[row];
+    m_fields[0].SetText(r.text);
+    const std::string start = m_root.GetAutoLogTimeStart();
+    const bool weekly = r.days != 0;
+    const bool hourly = weekly || r.hours != 0;
+    const int day = HelmAutoLogTask::DayIndex(start);
+    m_fields[1].SetText(weekly ? HelmAutoLogTask::DAY_NAMES[day % 7] : "");
+    m_steps[1].SetEnabled(weekly);
+    m_fields[2].SetText(hourly && start.size() >= 6 ? start.substr(4, 2).c_str() : "");
+    m_steps[2].SetEnabled(hourly);
+    m_fields[3].SetText(start.size() > 7 ? start.substr(7).c_str() : "");
+    m_next.SetVisible(on);
+    m_countdown.SetVisible(on);
+    m_retrieving.SetVisible(m_root.GetAutoLogTask().IsRunInProgress());
+    Invalidate();
+}
+
+void HelmAutoPage::SetupPage::OnPress(UiBall* sender)
+{
+    const int32_t id = sender ? sender->GetId() : 0;
+    const std::string start = m_root.GetAutoLogTimeStart();
+    const int row = HelmAutoLogTask::IntervalIndex(m_root.GetAutoLogTimeInterval());
+    const HelmAutoLogTask::IntervalRow& r = HelmAutoLogTask::INTERVALS[row];
+    switch (id) {
+    case ID_AUTO:
+        m_root.SetAutoLogEnabled(!m_auto.IsSelected());
+        break;
+    case ID_FOLDER:
+        m_folder.SetText(m_root.GetNetworkGaugeLogPath().c_str());
+        m_folder.OpenQwerty(0, m_root.Height(), -1, -1);
+        m_folder.SetKeypadOwner(this);
+        return;
+    case ID_INTERVAL_DOWN:
+    case ID_INTERVAL_UP: {
+        const int next = id == ID_INTERVAL_DOWN ? row - 1 : row + 1;
+        if (next >= 0 && next < HelmAutoLogTask::INTERVAL_COUNT)
+            m_root.SetAutoLogTimeInterval(HelmAutoLogTask::INTERVALS[next].text);
+        break;
+    }
+    case ID_DAY_DOWN:
+    case ID_DAY_UP:
+        if (r.days != 0)
+            m_root.SetAutoLogTimeStart(HelmAutoLogTask::StepStartDay(start, id == ID_DAY_DOWN ? -1 : 1).c_str());
+        break;
+    case ID_HOUR_DOWN:
+    case ID_HOUR_UP:
+        if (r.days != 0 || r.hours != 0)
+            m_root.SetAutoLogTimeStart(HelmAutoLogTask::StepStartHour(start, id == ID_HOUR_DOWN ? -1 : 1).c_str());
+        break;
+    case ID_MINUTE_DOWN:
+    case ID_MINUTE_UP:
+        m_root.SetAutoLogTimeStart(HelmAutoLogTask::StepStartMinute(start, id == ID_MINUTE_DOWN ? -1 : 1).c_str());
+        break;
+    default:
+        return;
+    }
+    Refresh();
+}
+
+bool HelmAutoPage::SetupPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_EDIT_DONE && sender == &m_folder) {
+        m_root.SetNetworkGaugeLogPath(m_folder.Text().c_str());
+        ShowFolder();
+        return true;
+    }
+    if (code == NOTIFY_KEYPAD_CLOSED) {
+        ShowFolder();
+        return true;
+    }
+    return ControllerPage::Notify(code, sender, argument);
+}
+
+bool HelmAutoPage::SetupPage::Tick(uint32_t count, uint32_t now)
+{
+    if (IsEnabled()) {
+        HelmAutoLogTask& task = m_root.GetAutoLogTask();
+        bool fetching = false;
+        int slot = 0;
+        int engine = 0;
+        task.GetProgress(fetching, slot, engine);
+        DeviceBaseBall* device = fetching ? m_host.GetSlotDeviceBall(slot) : nullptr;
+        if (device) {
+            const bool meters = IsUnitWithMeters(device->GetDeviceType());
+            char text[160];
+            std::snprintf(text, sizeof text, meters ? "%d: %s - M%d" : "%d: %s - E%d", slot + 1,
+                          device->GetDeviceName().c_str(), meters ? engine - 1 : engine + 1);
+            if (m_retrieving.Text() != text)
+                m_retrieving.SetText(text);
+        }
+        m_retrieving.SetVisible(device != nullptr);
+        if (m_root.IsAutoLogEnabled()) {
+            const std::string next = task.GetNextTimeText();
+            const std::string countdown = task.GetCountdownText();
+            if (m_next.Text() != next)
+                m_next.SetText(next.c_str());
+            if (m_countdown.Text() != countdown)
+                m_countdown.SetText(countdown.c_str());
+        }
+    }
+    return ControllerPage::Tick(count, now);
 }

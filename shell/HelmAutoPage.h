@@ -16,6 +16,7 @@
 #include "ui/widgets/StaticBall.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class DeviceBaseBall;
@@ -269,6 +270,125 @@ public:
         ButtonBall m_read;
     };
 
+    // "Log" / "Select": per slot the engines whose logs are fetched and the last results.
+    class SelectPage : public ControllerPage {
+    public:
+        static constexpr UiColor DONE_COLOR = 0x2BDC5C;
+        static constexpr UiColor IN_PROGRESS_COLOR = 0xFF4632;
+        static constexpr UiColor FAILED_COLOR = 0x2828FF;
+        static constexpr UiColor NO_LOG_COLOR = 0xB8E0;
+        // Frame software versions from which the second-generation frames log automatically.
+        static constexpr int32_t CONDOR_GEN2_MIN_VERSION = 1331;
+        static constexpr int32_t KITE_GEN2_MIN_VERSION = 818;
+
+        // One device slot: its engine buttons with their state lights, or why there are none.
+        class DeviceBox : public PanelBall {
+        public:
+            enum : int32_t { ID_ENGINE = 1000 };   // 1000..1003
+            static constexpr int ENGINE_COUNT = 4;
+
+            DeviceBox(HelmBall& root, HelmPageHost& host) : m_root(root), m_host(host) {}
+            bool Create(int slot, const UiRect& rect, UiBall* parent);
+            bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+            bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
+            bool Tick(uint32_t count, uint32_t now) override;
+            void Refresh();
+
+            ButtonBall& Engine(int i) { return m_engines[i < 0 || i >= ENGINE_COUNT ? 0 : i]; }
+            StaticBall& Message(int line) { return m_messages[line ? 1 : 0]; }
+            StaticBall& Name() { return m_name; }
+            int32_t EngineOffset() const { return m_engineOffset; }
+            int32_t EngineCount() const { return m_engineCount; }
+            // Which engines a device ball offers and under what labels; false with the two message
+            // lines when it has none. Null `device`: leave the box as it is.
+            static bool EnginesOf(DeviceBaseBall& device, int32_t& offset, int32_t& count, char& letter,
+                                  const char*& line1, const char*& line2);
+
+        private:
+            HelmBall& m_root;
+            HelmPageHost& m_host;
+            int m_slot = 0;
+            int32_t m_engineOffset = 0;
+            int32_t m_engineCount = 0;
+            StaticBall m_name;
+            StaticBall m_header;
+            StaticBall m_messages[2];
+            ButtonBall m_engines[ENGINE_COUNT];
+            int32_t m_statesSeen[ENGINE_COUNT] = {-1, -1, -1, -1};
+            int32_t m_blink[ENGINE_COUNT] = {};
+        };
+
+        SelectPage(HelmBall& root, HelmPageHost& host);
+        ~SelectPage() override;
+
+        using FlipPageBall::AddPage;
+        bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
+        void Refresh() override;
+        bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
+
+        DeviceBox& Box(int slot) { return *m_boxes[slot < 0 || slot > 7 ? 0 : slot]; }
+        StaticBall& Countdown() { return m_countdown; }
+
+    protected:
+        void OnPress(UiBall* sender) override;
+
+    private:
+        HelmBall& m_root;
+        HelmPageHost& m_host;
+        PanelBall m_panel;
+        StaticBall m_title;
+        StaticBall m_nextLabel;
+        StaticBall m_countdown;
+        std::unique_ptr<DeviceBox> m_boxes[8];
+    };
+
+    // "Log" / "Setup": the log folder, the interval, the start time and the switch.
+    class SetupPage : public ControllerPage {
+    public:
+        enum : int32_t {
+            ID_AUTO = 1000, ID_FOLDER = 1001, ID_INTERVAL_DOWN = 1002, ID_INTERVAL_UP = 1003, ID_DAY_DOWN = 1004,
+            ID_DAY_UP = 1005, ID_HOUR_DOWN = 1006, ID_HOUR_UP = 1007, ID_MINUTE_DOWN = 1008, ID_MINUTE_UP = 1009,
+        };
+
+        SetupPage(HelmBall& root, HelmPageHost& host) : m_root(root), m_host(host) {}
+        ~SetupPage() override;
+
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        bool Tick(uint32_t count, uint32_t now) override;
+        using FlipPageBall::AddPage;
+        bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
+        void Refresh() override;
+
+        EditTextBall& Folder() { return m_folder; }
+        EditTextBall& Interval() { return m_fields[0]; }
+        EditTextBall& Day() { return m_fields[1]; }
+        EditTextBall& Hour() { return m_fields[2]; }
+        EditTextBall& Minute() { return m_fields[3]; }
+        SplitButtonBall& Step(int n) { return m_steps[n < 0 || n > 3 ? 0 : n]; }
+        EditTextBall& NextTime() { return m_next; }
+        EditTextBall& Countdown() { return m_countdown; }
+        EditTextBall& Retrieving() { return m_retrieving; }
+        ButtonBall& AutoButton() { return m_auto; }
+
+    protected:
+        void OnPress(UiBall* sender) override;
+
+    private:
+        void ShowFolder();
+
+        HelmBall& m_root;
+        HelmPageHost& m_host;
+        PanelBall m_panel;
+        StaticBall m_title;
+        EditTextBall m_folder;
+        EditTextBall m_fields[4];         // interval, day, hour, minute
+        SplitButtonBall m_steps[4];
+        EditTextBall m_next;
+        EditTextBall m_countdown;
+        ButtonBall m_auto;
+        EditTextBall m_retrieving;
+    };
+
     HelmAutoPage(HelmBall& root, HelmPageHost& host);
     ~HelmAutoPage() override;
 
@@ -278,13 +398,13 @@ public:
     bool AddPage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page, UiBall* parent);
 
     SMPTEPage& Smpte() { return m_smpte; }
-    FlipPageBall& LogSelect() { return m_logSelect; }
-    FlipPageBall& LogSetup() { return m_logSetup; }
+    SelectPage& LogSelect() { return m_logSelect; }
+    SetupPage& LogSetup() { return m_logSetup; }
 
 private:
     HelmBall& m_root;
     PanelBall m_column;
     SMPTEPage m_smpte;
-    FlipPageBall m_logSelect;
-    FlipPageBall m_logSetup;
+    SelectPage m_logSelect;
+    SetupPage m_logSetup;
 };

@@ -1,5 +1,6 @@
 #include "shell/HelmAutoPage.h"
 
+#include "shell/HelmAutoLogTask.h"
 #include "tests/shell/PagesFixture.h"
 
 namespace {
@@ -466,4 +467,155 @@ TEST_F(AutoPageTest, OnTheControllerOnlyTheSmpteTabIsThere)
     Build("", HelmBall::HW_DESKTOP);
     EXPECT_EQ(pages->AutoPage().LogSelect().Tab().Text(1), "Select");
     EXPECT_EQ(pages->AutoPage().LogSetup().Tab().GetRect().top, 120 - 4);
+}
+
+namespace {
+
+// A device ball with a frame software version and engines that keep loudness logs.
+class LogDevice : public SlotDevice {
+public:
+    using SlotDevice::SlotDevice;
+    int32_t GetParamValue(uint8_t type, uint8_t group, int32_t id) override
+    {
+        return type == 6 && group == 127 && id == 64 ? version : 0;
+    }
+    bool HasLoudnessLog(int engine) override { return engine >= 0 && engine < 4 && logs[engine]; }
+    int32_t version = 0;
+    bool logs[4] = {true, true, true, true};
+};
+
+class LogPagesTest : public AutoPageTest {
+protected:
+    LogDevice& AddLogDevice(int slot, int32_t type, const char* name, int32_t version = 0)
+    {
+        root->AssignDeviceSlot(slot, name);
+        logDevices.push_back(std::make_unique<LogDevice>(type, slot, name));
+        LogDevice& device = *logDevices.back();
+        device.version = version;
+        device.Create(root.get());
+        pageHost->devices[static_cast<size_t>(slot)] = &device;
+        return device;
+    }
+    void TearDown() override
+    {
+        AutoPageTest::TearDown();
+        logDevices.clear();
+    }
+    HelmAutoPage::SelectPage& Select() { return pages->AutoPage().LogSelect(); }
+    HelmAutoPage::SetupPage& LogSetup() { return pages->AutoPage().LogSetup(); }
+
+    std::vector<std::unique_ptr<LogDevice>> logDevices;
+};
+
+}  // namespace
+
+TEST_F(LogPagesTest, SelectBoxesOfferTheEnginesEachDeviceLogs)
+{
+    const struct { const char* name; int32_t type; int32_t version; int count; const char* first; const char* message; } cases[] = {
+        { "Kestrel meters",       DEVICE_KESTREL,     0,    2, "M1", nullptr },
+        { "Kite gen2 at 818",     DEVICE_KITE_GEN2,   818,  4, "E1", nullptr },
+        { "Kite gen2 at 817",     DEVICE_KITE_GEN2,   817,  0, nullptr, "SW update is required to support" },
+        { "Condor gen2 unknown",  DEVICE_CONDOR_GEN2, 0,    4, "E1", nullptr },
+        { "Condor gen2 at 1330",  DEVICE_CONDOR_GEN2, 1330, 0, nullptr, "SW update is required to support" },
+        { "Merlin gen2",          DEVICE_MERLIN_GEN2, 900,  3, "E1", nullptr },
+        { "Egret",                DEVICE_EGRET,       0,    1, "E1", nullptr },
+        { "first-generation",     DEVICE_CONDOR,      0,    0, nullptr, "Auto log retrieval is only" },
+        { "Wren",                 DEVICE_WREN,        0,    0, nullptr, "Auto log retrieval is not" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logDevices.clear();
+        pageHost->devices = {};
+        AddLogDevice(3, c.type, "Unit 4", c.version);
+        Press(Select().Tab());
+        auto& box = Select().Box(3);
+        EXPECT_TRUE(box.IsVisible());
+        EXPECT_FALSE(Select().Box(2).IsVisible());
+        EXPECT_EQ(box.Name().Text(), "Unit 4");
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(box.Engine(i).IsVisible(), i < c.count) << i;
+        if (c.first) {
+            EXPECT_EQ(box.Engine(0).Text(0), c.first);
+        }
+        EXPECT_EQ(box.Message(0).IsVisible(), c.message != nullptr);
+        if (c.message) {
+            EXPECT_EQ(box.Message(0).Text(), c.message);
+        }
+        Press(pages->AutoPage().Smpte().Tab());
+    }
+}
+
+TEST_F(LogPagesTest, TickingAnEngineWritesItsBitAndUntickingClearsItsResult)
+{
+    AddLogDevice(1, DEVICE_KESTREL, "Kestrel 2");
+    AddLogDevice(4, DEVICE_KITE_GEN2, "Kite 5", 900);
+    Press(Select().Tab());
+    Press(Select().Box(1).Engine(0));   // M1: engine 2 of slot 1
+    EXPECT_TRUE(root->IsAutoLogEngine(1, 2));
+    EXPECT_EQ(root->GetAutoLogEngines(), 1u << (1 * 4 + 2));
+    EXPECT_TRUE(Select().Box(1).Engine(0).IsSelected());
+
+    HelmAutoLogTask& task = root->GetAutoLogTask();
+    Press(Select().Box(4).Engine(1));
+    Press(Select().Box(4).Engine(3));
+    task.SetEngineLogState(4, 1, AutoLogStatus::AUTOLOG_DONE);
+    task.SetEngineLogState(4, 3, AutoLogStatus::AUTOLOG_FAILED);
+    task.SetEngineLogState(1, 2, AutoLogStatus::AUTOLOG_IN_PROGRESS);
+    Tick();
+    Dump("log_select.png");
+
+    Press(Select().Box(4).Engine(3));   // unticked: its failed light goes out
+    EXPECT_FALSE(root->IsAutoLogEngine(4, 3));
+    EXPECT_EQ(task.GetEngineLogState(4, 3), AutoLogStatus::AUTOLOG_IDLE);
+    EXPECT_EQ(task.GetEngineLogState(4, 1), AutoLogStatus::AUTOLOG_DONE);
+    EXPECT_EQ(root->GetAutoLogEngines(), (1u << 6) | (1u << 17));
+}
+
+TEST_F(LogPagesTest, SetupStepsTheIntervalAndTheStartTime)
+{
+    root->SetAutoLogTimeInterval("1 Week");
+    root->SetAutoLogTimeStart("Sun:03:10");
+    Press(LogSetup().Tab());
+    EXPECT_EQ(LogSetup().Interval().Text(), "1 Week");
+    EXPECT_EQ(LogSetup().Day().Text(), "Sunday");
+    EXPECT_EQ(LogSetup().Hour().Text(), "03");
+    EXPECT_EQ(LogSetup().Minute().Text(), "10");
+
+    const struct { const char* name; int split; bool first; const char* interval; const char* start; } steps[] = {
+        { "day down from Sunday",     1, true,  "1 Week", "Sun:03:10" },
+        { "day up keeps the colon",   1, false, "1 Week", "Mon:03:10" },
+        { "hour up",                  2, false, "1 Week", "Mon:04:10" },
+        { "interval down",            0, true,  "1 Day",  "Mon:04:10" },
+        { "day has no effect daily",  1, false, "1 Day",  "Mon:04:10" },
+        { "to hourly",                0, true,  "12 Hours", "Mon:04:10" },
+        { "minute down",              3, true,  "12 Hours", "Mon:04:09" },
+    };
+    for (const auto& c : steps) {
+        SCOPED_TRACE(c.name);
+        PressHalf(LogSetup().Step(c.split), c.first);
+        EXPECT_EQ(root->GetAutoLogTimeInterval(), c.interval);
+        EXPECT_EQ(root->GetAutoLogTimeStart(), c.start);
+    }
+    root->SetAutoLogTimeInterval("1 Hour");
+    root->SetAutoLogTimeStart("Mon:03:58");
+    LogSetup().Refresh();
+    EXPECT_EQ(LogSetup().Day().Text(), "");
+    EXPECT_EQ(LogSetup().Hour().Text(), "");
+    EXPECT_FALSE(LogSetup().Step(1).IsEnabled());
+    EXPECT_FALSE(LogSetup().Step(2).IsEnabled());
+    PressHalf(LogSetup().Step(2), false);
+    EXPECT_EQ(root->GetAutoLogTimeStart(), "Mon:03:58");
+    PressHalf(LogSetup().Step(3), false);
+    PressHalf(LogSetup().Step(3), false);
+    EXPECT_EQ(root->GetAutoLogTimeStart(), "Mon:03:59");
+
+    EXPECT_FALSE(LogSetup().NextTime().IsVisible());
+    Press(LogSetup().AutoButton());
+    EXPECT_TRUE(root->IsAutoLogEnabled());
+    EXPECT_TRUE(LogSetup().AutoButton().IsSelected());
+    EXPECT_TRUE(LogSetup().NextTime().IsVisible());
+    EXPECT_TRUE(LogSetup().Countdown().IsVisible());
+    Tick();
+    EXPECT_EQ(LogSetup().Countdown().Text(), root->GetAutoLogTask().GetCountdownText());
+    Dump("log_setup.png");
 }
