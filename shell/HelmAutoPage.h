@@ -1,4 +1,5 @@
 #pragma once
+#include "comm/net/HvcomDisk.h"
 #include "device/widgets/ClockDisplay.h"
 #include "shell/ControllerPage.h"
 #include "device/events/RecallEvent.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class DeviceBaseBall;
 class HelmBall;
@@ -244,6 +246,133 @@ public:
             EditTextBall m_startField;
         };
 
+        // "File": keeps the working list and stores and loads named lists in a folder or on a
+        // frame's card or floppy. Disk transfers block the UI thread under a busy dialog.
+        class FilePage : public ControllerPage {
+        public:
+            enum : int32_t {
+                ID_KEEP = 1000, ID_REVERT = 1001, ID_CLEAR = 1002, ID_DEVICE_DOWN = 1003, ID_DEVICE_UP = 1004,
+                ID_NEW = 1006, ID_SAVE = 1007, ID_LOAD = 1008, ID_DELETE = 1009, ID_LIST = 1010, ID_SCROLL = 1011,
+                ID_FLOPPY = 1012, ID_CARD = 1013, ID_PC = 1014, ID_FOLDER = 1015, ID_DEFAULT = 1016,
+            };
+            static constexpr int32_t FLOPPY_BASE = 0;
+            static constexpr int32_t CARD_BASE = 50;
+            static constexpr int32_t ROW_HEIGHT = 27;
+            static constexpr const char* EMPTY_ROW = "<No eventlist files found>";
+            static constexpr const char* FOLDER_NAME = "Event Lists";
+            static constexpr const char* EXTENSION = ".evl";
+            static constexpr const char* PC_NAME_CHARACTERS = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_- ";
+            static constexpr const char* DISK_NAME_CHARACTERS = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+
+            // A sorted list of names; an empty one shows one "<No eventlist files found>" row.
+            class FileListBox : public ListBoxBall {
+            public:
+                std::string GetItemText(int32_t row) override;
+                void Clear();
+                void InsertSorted(const std::string& name);
+                bool IsEmpty() const { return m_names.empty(); }
+                // The selected name; empty when the list is empty.
+                std::string SelectedName() const;
+                const std::vector<std::string>& Names() const { return m_names; }
+
+            private:
+                void Recount();
+                std::vector<std::string> m_names;
+            };
+            // The folder's list; the same rows as the device list.
+            class FileListBox2 : public FileListBox {};
+
+            FilePage(HelmBall& root, HelmPageHost& host) : m_root(root), m_host(host) {}
+            ~FilePage() override;
+
+            bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+            bool Tick(uint32_t count, uint32_t now) override;
+            using FlipPageBall::AddPage;
+            bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
+            void Refresh() override;
+            void RefreshStorage();
+            void RefreshFileList();
+            // Carries out the confirmed action of `m_pending`.
+            void PerformAction();
+
+            // A new name for the storage, upper case on a frame's medium; false when it has other
+            // characters than the storage allows or is empty.
+            static bool CheckName(const std::string& name, bool diskMedium, std::string& checked);
+            // The PC or shared folder in use: the setting, or the data folder's "Event Lists/".
+            std::string StorageFolder() const;
+
+            int32_t Storage() const { return m_storage; }
+            ButtonBall& Button(int32_t id);
+            FileListBox& DeviceList() { return m_deviceList; }
+            FileListBox2& PcList() { return m_pcList; }
+            EditTextBall& DeviceField() { return m_deviceField; }
+            EditTextBall& FolderField() { return m_folderField; }
+            EditTextBall& NameField() { return m_nameField; }
+            SplitButtonBall& DeviceButton() { return m_deviceButton; }
+            DialogBall& Dialog() { return m_dialog; }
+            bool IsDialogOpen() const { return m_dialog.GetParent() == this; }
+            PanelBall& FilePanel() { return m_filePanel; }
+
+        protected:
+            void OnPress(UiBall* sender) override;
+
+        private:
+            struct DiskTarget {
+                HvcomDisk* disk = nullptr;
+                std::string name;      // the device's service name
+                int32_t type = 0;
+            };
+            bool FindDisk(DiskTarget& target);
+            int DiskDeviceCount();
+            FileListBox& ShownList();
+            bool FolderValid(const std::string& folder) const;
+            void Ask(int32_t action, const std::string& text);
+            void Message(const char* text, bool warning);
+            void Busy(const std::string& text);
+            void MediaError(HvcomDisk& disk);
+            void ColorKeep();
+            void ShowFolder();
+            bool IsDiskStorage() const { return m_storage != ID_PC; }
+            int32_t DiskBase() const { return m_storage == ID_FLOPPY ? FLOPPY_BASE : CARD_BASE; }
+            std::string SelectedFileName();
+            static bool Progress(uint32_t done, uint32_t total, void* user);
+
+            HelmBall& m_root;
+            HelmPageHost& m_host;
+            PanelBall m_listPanel;
+            StaticBall m_listTitle;
+            ButtonBall m_keep;
+            ButtonBall m_revert;
+            ButtonBall m_clear;
+            PanelBall m_storagePanel;
+            StaticBall m_storageTitle;
+            EditTextBall m_deviceField;
+            SplitButtonBall m_deviceButton;
+            ButtonBall m_floppy;
+            ButtonBall m_card;
+            ButtonBall m_pc;
+            EditTextBall m_folderField;
+            ButtonBall m_default;
+            PanelBall m_filePanel;
+            ButtonBall m_new;
+            ButtonBall m_save;
+            ButtonBall m_load;
+            ButtonBall m_delete;
+            ButtonBall m_list;
+            FileListBox m_deviceList;
+            ArrowSliderBall m_scroll;
+            FileListBox2 m_pcList;
+            EditTextBall m_nameField;   // never shown: the keypad for new names edits it
+            DialogBall m_dialog;
+            int32_t m_storage = ID_PC;
+            int32_t m_deviceIndex = 0;
+            int32_t m_listCounterSeen = -1;
+            int32_t m_pending = 0;
+            int32_t m_keypadTarget = 0;
+            std::string m_pendingName;
+            std::string m_shownService;
+        };
+
         SMPTEPage(HelmBall& root, HelmPageHost& host);
         ~SMPTEPage() override;
 
@@ -255,7 +384,7 @@ public:
         void RefreshSwitches();
 
         EditPage& Edit() { return m_edit; }
-        FlipPageBall& File() { return m_file; }
+        FilePage& File() { return m_file; }
         OptionsPage& Options() { return m_options; }
         ButtonBall& WriteButton() { return m_write; }
         ButtonBall& ReadButton() { return m_read; }
@@ -264,7 +393,7 @@ public:
         HelmPageHost& m_host;
         PanelBall m_column;
         EditPage m_edit;
-        FlipPageBall m_file;
+        FilePage m_file;
         OptionsPage m_options;
         ButtonBall m_write;
         ButtonBall m_read;

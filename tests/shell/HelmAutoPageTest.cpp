@@ -619,3 +619,115 @@ TEST_F(LogPagesTest, SetupStepsTheIntervalAndTheStartTime)
     EXPECT_EQ(LogSetup().Countdown().Text(), root->GetAutoLogTask().GetCountdownText());
     Dump("log_setup.png");
 }
+
+namespace {
+
+using FilePage = HelmAutoPage::SMPTEPage::FilePage;
+
+class FilePageTest : public AutoPageTest {
+protected:
+    FilePage& File() { return Smpte().File(); }
+    void Show()
+    {
+        Press(File().Tab());
+        ASSERT_TRUE(File().IsVisible());
+    }
+    // "New..." with `name` typed on its keypad and Enter.
+    void NewName(const char* name)
+    {
+        Press(File().Button(FilePage::ID_NEW));
+        ASSERT_NE(File().NameField().Keypad(), nullptr);
+        for (const char* p = name; *p; ++p)
+            screen.Send(WM_CHAR, static_cast<unsigned char>(*p), 0);
+        screen.Send(WM_KEYDOWN, VK_RETURN, 0);
+        Tick();
+    }
+    void Yes() { Press(*File().Dialog().Button(0)); }
+    std::vector<std::string> Rows(FilePage::FileListBox& list)
+    {
+        std::vector<std::string> rows;
+        for (int32_t i = 0; i < list.GetCount(); ++i)
+            rows.push_back(list.GetItemText(i));
+        return rows;
+    }
+};
+
+}  // namespace
+
+TEST(FilePageNames, NewNamesByStorage)
+{
+    const struct { const char* name; bool disk; bool ok; const char* checked; } cases[] = {
+        { "my list", false, true,  "my list" },  { "my.list", false, false, "" },
+        { "Show_1-b", false, true, "Show_1-b" }, { "show1", true, true, "SHOW1" },
+        { "show-1", true, false, "" },           { "show 1", true, false, "" },
+        { "toolongname", true, false, "" },      { "", false, false, "" },
+        { "caf\xC3\xA9", false, false, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string checked;
+        EXPECT_EQ(FilePage::CheckName(c.name, c.disk, checked), c.ok);
+        EXPECT_EQ(checked, c.checked);
+    }
+}
+
+TEST_F(FilePageTest, SavesListsInTheFolderAndLoadsThemBack)
+{
+    Show();
+    const std::string folder = data.Path().string() + "/Event Lists/";
+    EXPECT_EQ(File().StorageFolder(), folder) << "an empty setting means the data folder's own";
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(Rows(File().PcList()), std::vector<std::string>{FilePage::EMPTY_ROW});
+    EXPECT_TRUE(File().PcList().IsVisible());
+    EXPECT_TRUE(File().FilePanel().IsVisible());
+
+    AddEvents({Recall(1, 0, 0, 0, 0, 1, 5), Recall(2, 0, 0, 0, 1, 1, 6)});
+    const std::string saved = EventListFile::Format(Events());
+    NewName("my list");
+    ASSERT_TRUE(File().IsDialogOpen());
+    EXPECT_EQ(File().Dialog().Line(0), "Save 'my list' file?");
+    Yes();
+    EXPECT_FALSE(File().IsDialogOpen());
+    EXPECT_NE(HostReadFile(folder + "my list.evl"), "<missing>");
+    NewName("b-list");
+    Yes();
+    EXPECT_EQ(Rows(File().PcList()), (std::vector<std::string>{"b-list", "my list"}));
+
+    NewName("my.list");
+    EXPECT_EQ(File().Dialog().Line(0), "'my.list' is an invalid filename.");
+    Press(*File().Dialog().Button(0));
+    EXPECT_FALSE(File().IsDialogOpen());
+
+    Press(File().Button(FilePage::ID_CLEAR));
+    EXPECT_EQ(File().Dialog().Line(0), "Clear current Hv Helm event list?");
+    Yes();
+    EXPECT_TRUE(Events().empty());
+    Press(File().Button(FilePage::ID_KEEP));
+    EXPECT_EQ(CurrentFile(), "HELMLISTV1\n");
+
+    File().PcList().SetSelection(1);
+    Press(File().Button(FilePage::ID_LOAD));
+    EXPECT_EQ(File().Dialog().Line(0), "Replace current Hv Helm event list");
+    EXPECT_EQ(File().Dialog().Line(1), "with 'my list' file?");
+    Yes();
+    EXPECT_EQ(EventListFile::Format(Events()), saved);
+    Dump("file_page.png");
+
+    File().PcList().SetSelection(0);
+    Press(File().Button(FilePage::ID_DELETE));
+    EXPECT_EQ(File().Dialog().Line(0), "Delete 'b-list' file?");
+    Yes();
+    EXPECT_EQ(Rows(File().PcList()), std::vector<std::string>{"my list"});
+    EXPECT_EQ(HostReadFile(folder + "b-list.evl"), "<missing>");
+}
+
+TEST_F(FilePageTest, WithoutDiskDevicesTheFolderIsTheOnlyStorage)
+{
+    Show();
+    EXPECT_EQ(File().DeviceField().Text(), "<No devices detected>");
+    EXPECT_FALSE(File().DeviceButton().IsVisible());
+    EXPECT_EQ(File().Storage(), FilePage::ID_PC);
+    EXPECT_TRUE(File().Button(FilePage::ID_PC).IsSelected());
+    EXPECT_FALSE(File().Button(FilePage::ID_CARD).IsVisible());
+    EXPECT_FALSE(File().Button(FilePage::ID_FLOPPY).IsVisible());
+}
