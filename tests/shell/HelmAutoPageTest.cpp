@@ -1,7 +1,10 @@
 #include "shell/HelmAutoPage.h"
 
 #include "shell/HelmAutoLogTask.h"
+#include "tests/comm/ClockPump.h"
 #include "tests/shell/PagesFixture.h"
+#include "tests/support/NetNamespace.h"
+#include "tests/support/NetSim.h"
 
 namespace {
 
@@ -730,4 +733,59 @@ TEST_F(FilePageTest, WithoutDiskDevicesTheFolderIsTheOnlyStorage)
     EXPECT_TRUE(File().Button(FilePage::ID_PC).IsSelected());
     EXPECT_FALSE(File().Button(FilePage::ID_CARD).IsVisible());
     EXPECT_FALSE(File().Button(FilePage::ID_FLOPPY).IsVisible());
+}
+
+// The card of a simulated frame, found by discovery in the test's own network namespace.
+TEST_F(FilePageTest, StoresAndFetchesListsOnTheFramesCard)
+{
+    HELM_RUN_IN_OWN_NETNS();
+    if (NetSim::Script().empty())
+        GTEST_SKIP() << "the network simulator tests/sim/net_device.py is not there";
+    NetSim frame;
+    ASSERT_TRUE(frame.Start({"--kind", "frame", "--bind", "10.77.0.2", "--name", "LabA_Condor_1", "--description",
+                             "Studio frame", "--extra-type", "4", "--meter-ms", "0", "--keepalive-ms", "0"}));
+    ASSERT_EQ(frame.Command("disk-put 50 OLD.EVL " + std::string("48454c4d4c49535456310a")).substr(0, 2), "OK");
+    {
+        ClockPump pump(5);
+        root->DiscoverDevices();
+    }
+    ASSERT_EQ(root->GetDiskServiceCount(), 1);
+    Show();
+    EXPECT_EQ(File().DeviceField().Text(), "LabA_Condor_1");
+    EXPECT_TRUE(File().Button(FilePage::ID_FLOPPY).IsVisible()) << "a first-generation frame has a floppy";
+    Press(File().Button(FilePage::ID_CARD));
+    EXPECT_TRUE(File().DeviceList().IsVisible());
+    EXPECT_FALSE(File().PcList().IsVisible());
+    Press(File().Button(FilePage::ID_LIST));
+    EXPECT_FALSE(File().IsDialogOpen());
+    EXPECT_EQ(Rows(File().DeviceList()), std::vector<std::string>{"OLD     "});
+
+    AddEvents({Recall(1, 0, 0, 0, 0, 1, 5), Recall(3, 0, 0, 0, 2, 1, 7)});
+    const std::string saved = EventListFile::Format(Events());
+    NewName("show1");
+    EXPECT_EQ(File().Dialog().Line(0), "Save 'SHOW1' file?");
+    Yes();
+    EXPECT_FALSE(File().IsDialogOpen());
+    EXPECT_EQ(Rows(File().DeviceList()), (std::vector<std::string>{"OLD     ", "SHOW1   "}));
+    EXPECT_EQ(File().Dialog().Progress(), 100);
+    EXPECT_FALSE(frame.WaitForLog({"disk"}, 1000).empty());
+
+    Press(File().Button(FilePage::ID_CLEAR));
+    Yes();
+    EXPECT_TRUE(Events().empty());
+    File().DeviceList().SetSelection(1);
+    Press(File().Button(FilePage::ID_LOAD));
+    EXPECT_EQ(File().Dialog().Line(1), "with 'SHOW1.EVL' file?");
+    Yes();
+    EXPECT_EQ(EventListFile::Format(Events()), saved);
+    Dump("file_page_card.png");
+
+    File().DeviceList().SetSelection(0);
+    Press(File().Button(FilePage::ID_DELETE));
+    EXPECT_EQ(File().Dialog().Line(0), "Delete 'OLD.EVL' file?");
+    Yes();
+    EXPECT_EQ(Rows(File().DeviceList()), std::vector<std::string>{"SHOW1   "});
+    frame.Stop();
+    Press(File().Button(FilePage::ID_LIST));
+    EXPECT_TRUE(File().IsDialogOpen()) << "a frame that does not answer ends in the media error dialog";
 }
