@@ -5,6 +5,7 @@
 #include "platform/net/HttpDownload.h"
 #include "platform/posix/PathExchange.h"
 #include "platform/posix/SysLog.h"
+#include "shell/SettingsAccess.h"
 
 #include <cctype>
 #include <cerrno>
@@ -236,6 +237,18 @@ bool ControllerUpdate::UpdateFromWeb(const std::string& baseUrl, const std::stri
     std::error_code error;
     fs::remove_all(web, error);
     return done;
+}
+
+bool ControllerUpdate::UpdateFromWeb(SettingsAccess& settings, std::string& message)
+{
+    const std::string site = settings.ReadSettingString(SETTINGS_SECTION, WEB_ADDRESS_KEY, "");
+    if (site.empty()) {
+        SysLog::Write("ERROR: ControllerUpdate::UpdateFromWeb(): no %s set", WEB_ADDRESS_KEY);
+        message.clear();
+        SetMessage(message, "Download from web failed");
+        return false;
+    }
+    return UpdateFromWeb(site, settings.ReadSettingString(SETTINGS_SECTION, WEB_CA_FILE_KEY, ""), message);
 }
 
 bool ControllerUpdate::UpdateFromDisk(HvcomDisk& disk, const std::string& dataFolder, const std::string& label,

@@ -2,6 +2,8 @@
 #include "comm/net/HvcomDisk.h"
 #include "shell/HardwareMode.h"
 
+class SettingsAccess;
+
 #include <functional>
 #include <string>
 
@@ -30,6 +32,11 @@ public:
     // The oldest program the second-generation controller runs.
     static constexpr int GEN2_MIN_MAJOR = 4;
     static constexpr int GEN2_MIN_MINOR = 1;
+    // The web route's settings in the "HostSetup" section: the site (https) and, when set, the
+    // only certificate authority trusted for it. No site set: the route is not available.
+    static constexpr const char* WEB_ADDRESS_KEY = "UpdateWebAddress";
+    static constexpr const char* WEB_CA_FILE_KEY = "UpdateCaFile";
+    static constexpr const char* SETTINGS_SECTION = "HostSetup";
     static constexpr const char* RESET_QUESTION = "Reset all Hv Helm settings to their defaults?";
 
     // The steps of Install, in order; a step hook may stop it after any of them.
@@ -56,6 +63,8 @@ public:
     // The web route: `baseUrl` + the package path over https, checked against the SHA-256
     // published beside it, then unpacked. `caFile` empty: the system's authorities.
     bool UpdateFromWeb(const std::string& baseUrl, const std::string& caFile, std::string& message);
+    // The same with the site and authority of the settings.
+    bool UpdateFromWeb(SettingsAccess& settings, std::string& message);
     // The frame-disk route: the package fetched into `dataFolder`, then unpacked. The device label
     // goes into the failure text.
     bool UpdateFromDisk(HvcomDisk& disk, const std::string& dataFolder, const std::string& label,

@@ -1,6 +1,7 @@
 #include "shell/ControllerUpdate.h"
 
 #include "platform/crypto/FileDigest.h"
+#include "shell/MemorySettings.h"
 #include "tests/platform/net/LoopbackServer.h"
 #include "tests/support/CabinetMaker.h"
 #include "tests/comm/ServiceTestSupport.h"
@@ -262,6 +263,16 @@ TEST_F(ControllerUpdateRoot, WebRouteInstallsOnlyAPackageMatchingItsDigestOverCh
         EXPECT_EQ(RunProgram(update.UpdateProgramPath()), c.ok ? "web" : "");
         EXPECT_FALSE(fs::exists(Root() + "/webCab"));
     }
+
+    cabinets::Write(digestFile, digest + "\n");
+    MemorySettings settings;
+    ControllerUpdate update(Root(), HW_GEN2);
+    std::string message;
+    EXPECT_FALSE(update.UpdateFromWeb(settings, message)) << "no site set: not available";
+    EXPECT_EQ(message, "Download from web failed");
+    settings.WriteSettingString("HostSetup", "UpdateWebAddress", server.Url().c_str());
+    settings.WriteSettingString("HostSetup", "UpdateCaFile", server.Ca().c_str());
+    EXPECT_TRUE(update.UpdateFromWeb(settings, message)) << message;
 }
 
 TEST_F(ControllerUpdateRoot, DiskRouteFetchesFromTheFramesDisk)
