@@ -162,6 +162,11 @@ bool MainWindowProc(UiHostBase& host, UiWindowHandle, uint32_t message, uintptr_
     }
 }
 
+const std::string& GetRestartPath()
+{
+    return g_restartPath;
+}
+
 void SetRestartPath(const std::string& path)
 {
     g_restartPath = path;
@@ -270,6 +275,8 @@ int AppMain(int argc, char** argv)
         hostBall->AttachWindow(host.get(), window);
         hostBall->SetHover(helm.get());
         hostBall->StartupCheck();
+        if (hostBall->IsUpdateRun())
+            hostBall->InstallUpdate();
         if (hostBall->IsGen2Mode() && !hostBall->IsUpdateRun())
             hostBall->StartTouchTool();
         exitCode = host->Run();

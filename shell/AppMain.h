@@ -37,3 +37,4 @@ bool MainWindowProc(UiHostBase& host, UiWindowHandle window, uint32_t message, u
 
 // The program that replaces this process after shutdown (set only by the software update).
 void SetRestartPath(const std::string& path);
+const std::string& GetRestartPath();

@@ -6,7 +6,7 @@
 // task implements it; the root holds none while there is no such task.
 class AutoLogStatus {
 public:
-    enum : int32_t { AUTOLOG_IDLE = 0, AUTOLOG_IN_PROGRESS = 1, AUTOLOG_DONE = 2, AUTOLOG_FAILED = 3 };
+    enum : int32_t { AUTOLOG_IDLE = 0, AUTOLOG_DONE = 1, AUTOLOG_IN_PROGRESS = 2, AUTOLOG_FAILED = 3 };
 
     virtual ~AutoLogStatus() = default;
     virtual bool IsRunInProgress() const = 0;

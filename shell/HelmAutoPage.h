@@ -1,4 +1,5 @@
 #pragma once
+#include "comm/net/HvcomDisk.h"
 #include "device/widgets/ClockDisplay.h"
 #include "shell/ControllerPage.h"
 #include "device/events/RecallEvent.h"
@@ -16,7 +17,9 @@
 #include "ui/widgets/StaticBall.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 class DeviceBaseBall;
 class HelmBall;
@@ -243,6 +246,133 @@ public:
             EditTextBall m_startField;
         };
 
+        // "File": keeps the working list and stores and loads named lists in a folder or on a
+        // frame's card or floppy. Disk transfers block the UI thread under a busy dialog.
+        class FilePage : public ControllerPage {
+        public:
+            enum : int32_t {
+                ID_KEEP = 1000, ID_REVERT = 1001, ID_CLEAR = 1002, ID_DEVICE_DOWN = 1003, ID_DEVICE_UP = 1004,
+                ID_NEW = 1006, ID_SAVE = 1007, ID_LOAD = 1008, ID_DELETE = 1009, ID_LIST = 1010, ID_SCROLL = 1011,
+                ID_FLOPPY = 1012, ID_CARD = 1013, ID_PC = 1014, ID_FOLDER = 1015, ID_DEFAULT = 1016,
+            };
+            static constexpr int32_t FLOPPY_BASE = 0;
+            static constexpr int32_t CARD_BASE = 50;
+            static constexpr int32_t ROW_HEIGHT = 27;
+            static constexpr const char* EMPTY_ROW = "<No eventlist files found>";
+            static constexpr const char* FOLDER_NAME = "Event Lists";
+            static constexpr const char* EXTENSION = ".evl";
+            static constexpr const char* PC_NAME_CHARACTERS = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_- ";
+            static constexpr const char* DISK_NAME_CHARACTERS = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+
+            // A sorted list of names; an empty one shows one "<No eventlist files found>" row.
+            class FileListBox : public ListBoxBall {
+            public:
+                std::string GetItemText(int32_t row) override;
+                void Clear();
+                void InsertSorted(const std::string& name);
+                bool IsEmpty() const { return m_names.empty(); }
+                // The selected name; empty when the list is empty.
+                std::string SelectedName() const;
+                const std::vector<std::string>& Names() const { return m_names; }
+
+            private:
+                void Recount();
+                std::vector<std::string> m_names;
+            };
+            // The folder's list; the same rows as the device list.
+            class FileListBox2 : public FileListBox {};
+
+            FilePage(HelmBall& root, HelmPageHost& host) : m_root(root), m_host(host) {}
+            ~FilePage() override;
+
+            bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+            bool Tick(uint32_t count, uint32_t now) override;
+            using FlipPageBall::AddPage;
+            bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
+            void Refresh() override;
+            void RefreshStorage();
+            void RefreshFileList();
+            // Carries out the confirmed action of `m_pending`.
+            void PerformAction();
+
+            // A new name for the storage, upper case on a frame's medium; false when it has other
+            // characters than the storage allows or is empty.
+            static bool CheckName(const std::string& name, bool diskMedium, std::string& checked);
+            // The PC or shared folder in use: the setting, or the data folder's "Event Lists/".
+            std::string StorageFolder() const;
+
+            int32_t Storage() const { return m_storage; }
+            ButtonBall& Button(int32_t id);
+            FileListBox& DeviceList() { return m_deviceList; }
+            FileListBox2& PcList() { return m_pcList; }
+            EditTextBall& DeviceField() { return m_deviceField; }
+            EditTextBall& FolderField() { return m_folderField; }
+            EditTextBall& NameField() { return m_nameField; }
+            SplitButtonBall& DeviceButton() { return m_deviceButton; }
+            DialogBall& Dialog() { return m_dialog; }
+            bool IsDialogOpen() const { return m_dialog.GetParent() == this; }
+            PanelBall& FilePanel() { return m_filePanel; }
+
+        protected:
+            void OnPress(UiBall* sender) override;
+
+        private:
+            struct DiskTarget {
+                HvcomDisk* disk = nullptr;
+                std::string name;      // the device's service name
+                int32_t type = 0;
+            };
+            bool FindDisk(DiskTarget& target);
+            int DiskDeviceCount();
+            FileListBox& ShownList();
+            bool FolderValid(const std::string& folder) const;
+            void Ask(int32_t action, const std::string& text);
+            void Message(const char* text, bool warning);
+            void Busy(const std::string& text);
+            void MediaError(HvcomDisk& disk);
+            void ColorKeep();
+            void ShowFolder();
+            bool IsDiskStorage() const { return m_storage != ID_PC; }
+            int32_t DiskBase() const { return m_storage == ID_FLOPPY ? FLOPPY_BASE : CARD_BASE; }
+            std::string SelectedFileName();
+            static bool Progress(uint32_t done, uint32_t total, void* user);
+
+            HelmBall& m_root;
+            HelmPageHost& m_host;
+            PanelBall m_listPanel;
+            StaticBall m_listTitle;
+            ButtonBall m_keep;
+            ButtonBall m_revert;
+            ButtonBall m_clear;
+            PanelBall m_storagePanel;
+            StaticBall m_storageTitle;
+            EditTextBall m_deviceField;
+            SplitButtonBall m_deviceButton;
+            ButtonBall m_floppy;
+            ButtonBall m_card;
+            ButtonBall m_pc;
+            EditTextBall m_folderField;
+            ButtonBall m_default;
+            PanelBall m_filePanel;
+            ButtonBall m_new;
+            ButtonBall m_save;
+            ButtonBall m_load;
+            ButtonBall m_delete;
+            ButtonBall m_list;
+            FileListBox m_deviceList;
+            ArrowSliderBall m_scroll;
+            FileListBox2 m_pcList;
+            EditTextBall m_nameField;   // never shown: the keypad for new names edits it
+            DialogBall m_dialog;
+            int32_t m_storage = ID_PC;
+            int32_t m_deviceIndex = 0;
+            int32_t m_listCounterSeen = -1;
+            int32_t m_pending = 0;
+            int32_t m_keypadTarget = 0;
+            std::string m_pendingName;
+            std::string m_shownService;
+        };
+
         SMPTEPage(HelmBall& root, HelmPageHost& host);
         ~SMPTEPage() override;
 
@@ -254,7 +384,7 @@ public:
         void RefreshSwitches();
 
         EditPage& Edit() { return m_edit; }
-        FlipPageBall& File() { return m_file; }
+        FilePage& File() { return m_file; }
         OptionsPage& Options() { return m_options; }
         ButtonBall& WriteButton() { return m_write; }
         ButtonBall& ReadButton() { return m_read; }
@@ -263,10 +393,129 @@ public:
         HelmPageHost& m_host;
         PanelBall m_column;
         EditPage m_edit;
-        FlipPageBall m_file;
+        FilePage m_file;
         OptionsPage m_options;
         ButtonBall m_write;
         ButtonBall m_read;
+    };
+
+    // "Log" / "Select": per slot the engines whose logs are fetched and the last results.
+    class SelectPage : public ControllerPage {
+    public:
+        static constexpr UiColor DONE_COLOR = 0x2BDC5C;
+        static constexpr UiColor IN_PROGRESS_COLOR = 0xFF4632;
+        static constexpr UiColor FAILED_COLOR = 0x2828FF;
+        static constexpr UiColor NO_LOG_COLOR = 0xB8E0;
+        // Frame software versions from which the second-generation frames log automatically.
+        static constexpr int32_t CONDOR_GEN2_MIN_VERSION = 1331;
+        static constexpr int32_t KITE_GEN2_MIN_VERSION = 818;
+
+        // One device slot: its engine buttons with their state lights, or why there are none.
+        class DeviceBox : public PanelBall {
+        public:
+            enum : int32_t { ID_ENGINE = 1000 };   // 1000..1003
+            static constexpr int ENGINE_COUNT = 4;
+
+            DeviceBox(HelmBall& root, HelmPageHost& host) : m_root(root), m_host(host) {}
+            bool Create(int slot, const UiRect& rect, UiBall* parent);
+            bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+            bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
+            bool Tick(uint32_t count, uint32_t now) override;
+            void Refresh();
+
+            ButtonBall& Engine(int i) { return m_engines[i < 0 || i >= ENGINE_COUNT ? 0 : i]; }
+            StaticBall& Message(int line) { return m_messages[line ? 1 : 0]; }
+            StaticBall& Name() { return m_name; }
+            int32_t EngineOffset() const { return m_engineOffset; }
+            int32_t EngineCount() const { return m_engineCount; }
+            // Which engines a device ball offers and under what labels; false with the two message
+            // lines when it has none. Null `device`: leave the box as it is.
+            static bool EnginesOf(DeviceBaseBall& device, int32_t& offset, int32_t& count, char& letter,
+                                  const char*& line1, const char*& line2);
+
+        private:
+            HelmBall& m_root;
+            HelmPageHost& m_host;
+            int m_slot = 0;
+            int32_t m_engineOffset = 0;
+            int32_t m_engineCount = 0;
+            StaticBall m_name;
+            StaticBall m_header;
+            StaticBall m_messages[2];
+            ButtonBall m_engines[ENGINE_COUNT];
+            int32_t m_statesSeen[ENGINE_COUNT] = {-1, -1, -1, -1};
+            int32_t m_blink[ENGINE_COUNT] = {};
+        };
+
+        SelectPage(HelmBall& root, HelmPageHost& host);
+        ~SelectPage() override;
+
+        using FlipPageBall::AddPage;
+        bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
+        void Refresh() override;
+        bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
+
+        DeviceBox& Box(int slot) { return *m_boxes[slot < 0 || slot > 7 ? 0 : slot]; }
+        StaticBall& Countdown() { return m_countdown; }
+
+    protected:
+        void OnPress(UiBall* sender) override;
+
+    private:
+        HelmBall& m_root;
+        HelmPageHost& m_host;
+        PanelBall m_panel;
+        StaticBall m_title;
+        StaticBall m_nextLabel;
+        StaticBall m_countdown;
+        std::unique_ptr<DeviceBox> m_boxes[8];
+    };
+
+    // "Log" / "Setup": the log folder, the interval, the start time and the switch.
+    class SetupPage : public ControllerPage {
+    public:
+        enum : int32_t {
+            ID_AUTO = 1000, ID_FOLDER = 1001, ID_INTERVAL_DOWN = 1002, ID_INTERVAL_UP = 1003, ID_DAY_DOWN = 1004,
+            ID_DAY_UP = 1005, ID_HOUR_DOWN = 1006, ID_HOUR_UP = 1007, ID_MINUTE_DOWN = 1008, ID_MINUTE_UP = 1009,
+        };
+
+        SetupPage(HelmBall& root, HelmPageHost& host) : m_root(root), m_host(host) {}
+        ~SetupPage() override;
+
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        bool Tick(uint32_t count, uint32_t now) override;
+        using FlipPageBall::AddPage;
+        bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
+        void Refresh() override;
+
+        EditTextBall& Folder() { return m_folder; }
+        EditTextBall& Interval() { return m_fields[0]; }
+        EditTextBall& Day() { return m_fields[1]; }
+        EditTextBall& Hour() { return m_fields[2]; }
+        EditTextBall& Minute() { return m_fields[3]; }
+        SplitButtonBall& Step(int n) { return m_steps[n < 0 || n > 3 ? 0 : n]; }
+        EditTextBall& NextTime() { return m_next; }
+        EditTextBall& Countdown() { return m_countdown; }
+        EditTextBall& Retrieving() { return m_retrieving; }
+        ButtonBall& AutoButton() { return m_auto; }
+
+    protected:
+        void OnPress(UiBall* sender) override;
+
+    private:
+        void ShowFolder();
+
+        HelmBall& m_root;
+        HelmPageHost& m_host;
+        PanelBall m_panel;
+        StaticBall m_title;
+        EditTextBall m_folder;
+        EditTextBall m_fields[4];         // interval, day, hour, minute
+        SplitButtonBall m_steps[4];
+        EditTextBall m_next;
+        EditTextBall m_countdown;
+        ButtonBall m_auto;
+        EditTextBall m_retrieving;
     };
 
     HelmAutoPage(HelmBall& root, HelmPageHost& host);
@@ -278,13 +527,13 @@ public:
     bool AddPage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page, UiBall* parent);
 
     SMPTEPage& Smpte() { return m_smpte; }
-    FlipPageBall& LogSelect() { return m_logSelect; }
-    FlipPageBall& LogSetup() { return m_logSetup; }
+    SelectPage& LogSelect() { return m_logSelect; }
+    SetupPage& LogSetup() { return m_logSetup; }
 
 private:
     HelmBall& m_root;
     PanelBall m_column;
     SMPTEPage m_smpte;
-    FlipPageBall m_logSelect;
-    FlipPageBall m_logSetup;
+    SelectPage m_logSelect;
+    SetupPage m_logSetup;
 };

@@ -9,6 +9,7 @@
 #include "platform/posix/TimeStamp.h"
 #include "shell/EventListFile.h"
 #include "shell/FaderTask.h"
+#include "shell/HelmAutoLogTask.h"
 #include "shell/HelmAutoTask.h"
 #include "shell/HelmDeviceBall.h"
 #include "shell/HostBall.h"
@@ -41,6 +42,8 @@ HelmBall::HelmBall(::HardwareMode hardwareMode, SettingsAccess* settings, const 
     m_theme.SetDesktop(hardwareMode == HW_DESKTOP);
     UiTheme::SetCurrent(&m_theme);
     m_autoTask = std::make_unique<HelmAutoTask>(*this);
+    m_autoLogTask = std::make_unique<HelmAutoLogTask>(*this);
+    m_autoLog = m_autoLogTask.get();
     if (!paths) {
         m_ownPaths = std::make_unique<PortPathSource>();
         paths = m_ownPaths.get();
@@ -61,6 +64,7 @@ HelmBall::HelmBall(::HardwareMode hardwareMode, SettingsAccess* settings, const 
 HelmBall::~HelmBall()
 {
     m_autoTask->Stop();
+    m_autoLogTask->Stop();
     // Device balls stop and join their synchronisation tasks before the ports go.
     SetCurrentDeviceBall(nullptr);
     m_slots->DeleteDeviceBalls();
@@ -69,6 +73,8 @@ HelmBall::~HelmBall()
         delete pages;
     m_slots.reset();
     m_autoTask.reset();
+    m_autoLog = nullptr;
+    m_autoLogTask.reset();
     // The children may still draw or read the theme while they are destroyed by the base.
     ReleaseChildren(*this);
     if (UiTheme::Current() == &m_theme)
@@ -106,6 +112,7 @@ void HelmBall::Startup()
     ReadEventList(nullptr);
     ReportStartupErrors();
     m_autoTask->Start();
+    m_autoLogTask->Start();
 }
 
 void HelmBall::BuildControllerPages()
@@ -564,4 +571,52 @@ bool HelmBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         return true;
     }
     return UiBall::Notify(code, sender, argument);
+}
+
+bool HelmBall::SetAutoLogEnabled(bool on)
+{
+    std::lock_guard<std::mutex> hold(m_autoLogLock);
+    return m_settings.SetAutoLogEnabled(on);
+}
+
+bool HelmBall::SetAutoLogTimeInterval(const char* text)
+{
+    std::lock_guard<std::mutex> hold(m_autoLogLock);
+    return m_settings.SetAutoLogTimeInterval(text);
+}
+
+bool HelmBall::SetAutoLogTimeStart(const char* text)
+{
+    std::lock_guard<std::mutex> hold(m_autoLogLock);
+    return m_settings.SetAutoLogTimeStart(text);
+}
+
+bool HelmBall::SetAutoLogEngine(int slot, int engine, bool on)
+{
+    std::lock_guard<std::mutex> hold(m_autoLogLock);
+    return m_settings.SetAutoLogEngine(slot, engine, on);
+}
+
+bool HelmBall::IsAutoLogOn()
+{
+    std::lock_guard<std::mutex> hold(m_autoLogLock);
+    return m_settings.IsAutoLogEnabled();
+}
+
+std::string HelmBall::GetAutoLogIntervalText()
+{
+    std::lock_guard<std::mutex> hold(m_autoLogLock);
+    return m_settings.GetAutoLogTimeInterval();
+}
+
+std::string HelmBall::GetAutoLogStartText()
+{
+    std::lock_guard<std::mutex> hold(m_autoLogLock);
+    return m_settings.GetAutoLogTimeStart();
+}
+
+bool HelmBall::IsAutoLogEngineTicked(int slot, int engine)
+{
+    std::lock_guard<std::mutex> hold(m_autoLogLock);
+    return m_settings.IsAutoLogEngine(slot, engine);
 }

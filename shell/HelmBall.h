@@ -6,6 +6,7 @@
 #include "device/events/EventList.h"
 #include "platform/posix/Mutex.h"
 #include "platform/posix/SysLog.h"
+#include "shell/AutoLogHost.h"
 #include "shell/AutoTaskHost.h"
 #include "shell/DebugLineRing.h"
 #include "device/DeviceType.h"
@@ -31,6 +32,7 @@ class DeviceBaseBall;
 class EventRKey;
 class EventWKey;
 class FaderTask;
+class HelmAutoLogTask;
 class HelmAutoTask;
 class HelmDeviceBall;
 class HidBackend;
@@ -44,7 +46,8 @@ class SettingsAccess;
 // settings (HelmSettings: every setter writes its key at once), the system log, the ports,
 // discovery and the eight device slots (DeviceSlots), the joystick records and the event list. One
 // exists at a time, reached through Get(). UI thread, except where an operation says otherwise.
-class HelmBall : public UiBall, public SysLogSink, public SyncHost, public DeviceHost, public AutoTaskHost {
+class HelmBall : public UiBall, public SysLogSink, public SyncHost, public DeviceHost, public AutoTaskHost,
+                 public AutoLogHost {
 public:
     // The hardware modes under the root's name too (HelmBall::HW_DESKTOP ...).
     using enum ::HardwareMode;
@@ -132,10 +135,11 @@ public:
     bool SetNetworkGaugeLogPath(const char* path) { return m_settings.SetNetworkGaugeLogPath(path); }
     bool SetSysLogFile(const char* path) { return m_settings.SetSysLogFile(path); }
     bool SetSysLogOn(bool on) { return m_settings.SetSysLogOn(on); }
-    bool SetAutoLogEnabled(bool on) { return m_settings.SetAutoLogEnabled(on); }
-    bool SetAutoLogTimeInterval(const char* text) { return m_settings.SetAutoLogTimeInterval(text); }
-    bool SetAutoLogTimeStart(const char* text) { return m_settings.SetAutoLogTimeStart(text); }
-    bool SetAutoLogEngine(int slot, int engine, bool on) { return m_settings.SetAutoLogEngine(slot, engine, on); }
+    // The four below are read by the log-retrieval task's thread too: each holds m_autoLogLock.
+    bool SetAutoLogEnabled(bool on);
+    bool SetAutoLogTimeInterval(const char* text);
+    bool SetAutoLogTimeStart(const char* text);
+    bool SetAutoLogEngine(int slot, int engine, bool on);
     bool SetShowCursor(bool on) { return m_settings.SetShowCursor(on); }
     bool SetDisplayBrightness(int32_t value);                 // limited to 18..127, handed to the fader board
     bool SetFaderTouch(bool on);                               // handed to the fader board
@@ -235,6 +239,14 @@ public:
     // The log-retrieval task's state; null while there is no such task.
     const AutoLogStatus* GetAutoLogStatus() const { return m_autoLog; }
     void SetAutoLogStatus(const AutoLogStatus* status) { m_autoLog = status; }
+    // The automatic log retrieval (made with the root, started at start-up, stopped at the end).
+    HelmAutoLogTask& GetAutoLogTask() { return *m_autoLogTask; }
+
+    // --- AutoLogHost (the retrieval task's thread) ----------------------------------------
+    bool IsAutoLogOn() override;
+    std::string GetAutoLogIntervalText() override;
+    std::string GetAutoLogStartText() override;
+    bool IsAutoLogEngineTicked(int slot, int engine) override;
 
     // --- AutoTaskHost ------------------------------------------------------------------------
     EventList& GetEventList() override { return m_eventList; }
@@ -310,6 +322,8 @@ private:
 
     DeviceBaseBall* m_currentDeviceBall = nullptr;
     std::unique_ptr<HelmAutoTask> m_autoTask;
+    std::unique_ptr<HelmAutoLogTask> m_autoLogTask;
+    std::mutex m_autoLogLock;   // the four AutoLog settings between the UI and the retrieval task
     const AutoLogStatus* m_autoLog = nullptr;         // not owned
     std::unique_ptr<PortPathSource> m_ownPaths;   // when no paths were given
     std::unique_ptr<HidBackend> m_ownHid;         // when no HID backend was given

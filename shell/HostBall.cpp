@@ -8,7 +8,10 @@
 #include "platform/posix/TickClock.h"
 #include "platform/winapi.h"
 #include "resources/ResourceTable.h"
+#include "shell/AppMain.h"
+#include "shell/ControllerUpdate.h"
 #include "shell/FaderTask.h"
+#include "shell/HVH_UpdateBall.h"
 #include "shell/HelmBall.h"
 #include "shell/ReleaseChildren.h"
 #include "ui/Blend.h"
@@ -606,6 +609,46 @@ void HostBall::StartupCheck()
         m_messageDialog.Show(this, true, ID_MESSAGE_OK, 0);
         Invalidate(nullptr, true);
     }
+}
+
+bool HostBall::InstallUpdate()
+{
+    auto* display = new HVH_UpdateBall();   // deleted below, before the quit
+    display->Init(this);
+    display->SetText("Installing new Hv Helm software...");
+    Invalidate(nullptr, true);
+    ControllerUpdate update(m_controllerRoot, m_hardwareMode);
+    const bool installed = update.Install();
+    if (!installed)
+        SysLog::Write("ERROR: HostBall::InstallUpdate(): the update was not installed; the old program stays");
+    else if (m_hardwareMode == HW_GEN1 || m_hardwareMode == HW_GEN2)
+        SetStartupShellHelm();
+    if (m_faderTask && m_hardwareMode != HW_SIMULATE) {   // the simulation has no board to wait for
+        int percent = 0;
+        int shown = -1;
+        int32_t state = m_faderTask->GetUploadState(percent);
+        while (state == FaderTask::FADER_BOARD_WAITING || state == FaderTask::FADER_BOARD_UPLOADING) {
+            if (state == FaderTask::FADER_BOARD_UPLOADING && percent != shown) {
+                char text[80];
+                std::snprintf(text, sizeof text, "Updating Hv Helm fader software...   %d%% complete", percent);
+                display->SetText(text);
+                shown = percent;
+            }
+            state = PollFaderBoard(percent);
+        }
+    }
+    if (ReadSettingString(HelmSettings::HELM_SECTION, "HelmUtilityExtMode", "") != "DEVELOP") {
+        display->SetText("Initializing Hv Helm...");
+        const uint32_t start = TickClock::NowMs();
+        while (TickClock::NowMs() - start < INSTALL_SETTLE_MS)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    display->Detach();
+    delete display;
+    Invalidate(nullptr, true);
+    SetRestartPath(update.ProgramPath());
+    QuitApplication();
+    return installed;
 }
 
 void HostBall::CloseMessageDialog()

@@ -63,6 +63,7 @@ public:
     static constexpr int32_t HELM_HEIGHT = 480;
     static constexpr int32_t FADER_FIRMWARE_RESOURCE = 131;
     static constexpr uint32_t FADER_POLL_MS = 500;   // the start-up check's look at the fader board
+    static constexpr uint32_t INSTALL_SETTLE_MS = 10000;   // the update run's pause before the restart
 
     // Steps of the construction: hardware mode, folders, instance, settings file, fader records,
     // and on the controller the fader-board task. `arguments` is the command line, program first.
@@ -180,6 +181,9 @@ public:
     // Runs once after the window is shown: on the controller, waits for the fader board (blocking
     // the UI thread, polling every FADER_POLL_MS of the tick clock) and shows what became of it.
     void StartupCheck();
+    // The update run: Update/ swapped in as Program/ (the old program stays should that fail), the
+    // fader board waited for, then a quit that restarts the installed program. UI thread; blocks.
+    bool InstallUpdate();
     DialogBall& GetMessageDialog() { return m_messageDialog; }
     void CloseMessageDialog();
 

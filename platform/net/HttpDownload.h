@@ -15,4 +15,13 @@ public:
     // False (with a system-log line) when the address is not http or https, the server answers
     // with an error, the file is larger than MAX_SIZE or it cannot be written.
     static bool ToFile(const std::string& url, const std::string& path);
+
+    // HTTPS only (redirects too), the server's certificate checked against the system's
+    // authorities or, when `caFile` is not empty, against that file alone; up to `maxSize` bytes.
+    static bool ToFileSecure(const std::string& url, const std::string& path, const std::string& caFile,
+                             size_t maxSize);
+
+private:
+    static bool Fetch(const std::string& url, const std::string& path, bool secure, const std::string& caFile,
+                      size_t maxSize);
 };

@@ -1,6 +1,10 @@
 #include "shell/HelmAutoPage.h"
 
+#include "shell/HelmAutoLogTask.h"
+#include "tests/comm/ClockPump.h"
 #include "tests/shell/PagesFixture.h"
+#include "tests/support/NetNamespace.h"
+#include "tests/support/NetSim.h"
 
 namespace {
 
@@ -466,4 +470,322 @@ TEST_F(AutoPageTest, OnTheControllerOnlyTheSmpteTabIsThere)
     Build("", HelmBall::HW_DESKTOP);
     EXPECT_EQ(pages->AutoPage().LogSelect().Tab().Text(1), "Select");
     EXPECT_EQ(pages->AutoPage().LogSetup().Tab().GetRect().top, 120 - 4);
+}
+
+namespace {
+
+// A device ball with a frame software version and engines that keep loudness logs.
+class LogDevice : public SlotDevice {
+public:
+    using SlotDevice::SlotDevice;
+    int32_t GetParamValue(uint8_t type, uint8_t group, int32_t id) override
+    {
+        return type == 6 && group == 127 && id == 64 ? version : 0;
+    }
+    bool HasLoudnessLog(int engine) override { return engine >= 0 && engine < 4 && logs[engine]; }
+    int32_t version = 0;
+    bool logs[4] = {true, true, true, true};
+};
+
+class LogPagesTest : public AutoPageTest {
+protected:
+    LogDevice& AddLogDevice(int slot, int32_t type, const char* name, int32_t version = 0)
+    {
+        root->AssignDeviceSlot(slot, name);
+        logDevices.push_back(std::make_unique<LogDevice>(type, slot, name));
+        LogDevice& device = *logDevices.back();
+        device.version = version;
+        device.Create(root.get());
+        pageHost->devices[static_cast<size_t>(slot)] = &device;
+        return device;
+    }
+    void TearDown() override
+    {
+        AutoPageTest::TearDown();
+        logDevices.clear();
+    }
+    HelmAutoPage::SelectPage& Select() { return pages->AutoPage().LogSelect(); }
+    HelmAutoPage::SetupPage& LogSetup() { return pages->AutoPage().LogSetup(); }
+
+    std::vector<std::unique_ptr<LogDevice>> logDevices;
+};
+
+}  // namespace
+
+TEST_F(LogPagesTest, SelectBoxesOfferTheEnginesEachDeviceLogs)
+{
+    const struct { const char* name; int32_t type; int32_t version; int count; const char* first; const char* message; } cases[] = {
+        { "Kestrel meters",       DEVICE_KESTREL,     0,    2, "M1", nullptr },
+        { "Kite gen2 at 818",     DEVICE_KITE_GEN2,   818,  4, "E1", nullptr },
+        { "Kite gen2 at 817",     DEVICE_KITE_GEN2,   817,  0, nullptr, "SW update is required to support" },
+        { "Condor gen2 unknown",  DEVICE_CONDOR_GEN2, 0,    4, "E1", nullptr },
+        { "Condor gen2 at 1330",  DEVICE_CONDOR_GEN2, 1330, 0, nullptr, "SW update is required to support" },
+        { "Merlin gen2",          DEVICE_MERLIN_GEN2, 900,  3, "E1", nullptr },
+        { "Egret",                DEVICE_EGRET,       0,    1, "E1", nullptr },
+        { "first-generation",     DEVICE_CONDOR,      0,    0, nullptr, "Auto log retrieval is only" },
+        { "Wren",                 DEVICE_WREN,        0,    0, nullptr, "Auto log retrieval is not" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logDevices.clear();
+        pageHost->devices = {};
+        AddLogDevice(3, c.type, "Unit 4", c.version);
+        Press(Select().Tab());
+        auto& box = Select().Box(3);
+        EXPECT_TRUE(box.IsVisible());
+        EXPECT_FALSE(Select().Box(2).IsVisible());
+        EXPECT_EQ(box.Name().Text(), "Unit 4");
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(box.Engine(i).IsVisible(), i < c.count) << i;
+        if (c.first) {
+            EXPECT_EQ(box.Engine(0).Text(0), c.first);
+        }
+        EXPECT_EQ(box.Message(0).IsVisible(), c.message != nullptr);
+        if (c.message) {
+            EXPECT_EQ(box.Message(0).Text(), c.message);
+        }
+        Press(pages->AutoPage().Smpte().Tab());
+    }
+}
+
+TEST_F(LogPagesTest, TickingAnEngineWritesItsBitAndUntickingClearsItsResult)
+{
+    AddLogDevice(1, DEVICE_KESTREL, "Kestrel 2");
+    AddLogDevice(4, DEVICE_KITE_GEN2, "Kite 5", 900);
+    Press(Select().Tab());
+    Press(Select().Box(1).Engine(0));   // M1: engine 2 of slot 1
+    EXPECT_TRUE(root->IsAutoLogEngine(1, 2));
+    EXPECT_EQ(root->GetAutoLogEngines(), 1u << (1 * 4 + 2));
+    EXPECT_TRUE(Select().Box(1).Engine(0).IsSelected());
+
+    HelmAutoLogTask& task = root->GetAutoLogTask();
+    Press(Select().Box(4).Engine(1));
+    Press(Select().Box(4).Engine(3));
+    task.SetEngineLogState(4, 1, AutoLogStatus::AUTOLOG_DONE);
+    task.SetEngineLogState(4, 3, AutoLogStatus::AUTOLOG_FAILED);
+    task.SetEngineLogState(1, 2, AutoLogStatus::AUTOLOG_IN_PROGRESS);
+    Tick();
+    Dump("log_select.png");
+
+    Press(Select().Box(4).Engine(3));   // unticked: its failed light goes out
+    EXPECT_FALSE(root->IsAutoLogEngine(4, 3));
+    EXPECT_EQ(task.GetEngineLogState(4, 3), AutoLogStatus::AUTOLOG_IDLE);
+    EXPECT_EQ(task.GetEngineLogState(4, 1), AutoLogStatus::AUTOLOG_DONE);
+    EXPECT_EQ(root->GetAutoLogEngines(), (1u << 6) | (1u << 17));
+}
+
+TEST_F(LogPagesTest, SetupStepsTheIntervalAndTheStartTime)
+{
+    root->SetAutoLogTimeInterval("1 Week");
+    root->SetAutoLogTimeStart("Sun:03:10");
+    Press(LogSetup().Tab());
+    EXPECT_EQ(LogSetup().Interval().Text(), "1 Week");
+    EXPECT_EQ(LogSetup().Day().Text(), "Sunday");
+    EXPECT_EQ(LogSetup().Hour().Text(), "03");
+    EXPECT_EQ(LogSetup().Minute().Text(), "10");
+
+    const struct { const char* name; int split; bool first; const char* interval; const char* start; } steps[] = {
+        { "day down from Sunday",     1, true,  "1 Week", "Sun:03:10" },
+        { "day up keeps the colon",   1, false, "1 Week", "Mon:03:10" },
+        { "hour up",                  2, false, "1 Week", "Mon:04:10" },
+        { "interval down",            0, true,  "1 Day",  "Mon:04:10" },
+        { "day has no effect daily",  1, false, "1 Day",  "Mon:04:10" },
+        { "to hourly",                0, true,  "12 Hours", "Mon:04:10" },
+        { "minute down",              3, true,  "12 Hours", "Mon:04:09" },
+    };
+    for (const auto& c : steps) {
+        SCOPED_TRACE(c.name);
+        PressHalf(LogSetup().Step(c.split), c.first);
+        EXPECT_EQ(root->GetAutoLogTimeInterval(), c.interval);
+        EXPECT_EQ(root->GetAutoLogTimeStart(), c.start);
+    }
+    root->SetAutoLogTimeInterval("1 Hour");
+    root->SetAutoLogTimeStart("Mon:03:58");
+    LogSetup().Refresh();
+    EXPECT_EQ(LogSetup().Day().Text(), "");
+    EXPECT_EQ(LogSetup().Hour().Text(), "");
+    EXPECT_FALSE(LogSetup().Step(1).IsEnabled());
+    EXPECT_FALSE(LogSetup().Step(2).IsEnabled());
+    PressHalf(LogSetup().Step(2), false);
+    EXPECT_EQ(root->GetAutoLogTimeStart(), "Mon:03:58");
+    PressHalf(LogSetup().Step(3), false);
+    PressHalf(LogSetup().Step(3), false);
+    EXPECT_EQ(root->GetAutoLogTimeStart(), "Mon:03:59");
+
+    EXPECT_FALSE(LogSetup().NextTime().IsVisible());
+    Press(LogSetup().AutoButton());
+    EXPECT_TRUE(root->IsAutoLogEnabled());
+    EXPECT_TRUE(LogSetup().AutoButton().IsSelected());
+    EXPECT_TRUE(LogSetup().NextTime().IsVisible());
+    EXPECT_TRUE(LogSetup().Countdown().IsVisible());
+    Tick();
+    EXPECT_EQ(LogSetup().Countdown().Text(), root->GetAutoLogTask().GetCountdownText());
+    Dump("log_setup.png");
+}
+
+namespace {
+
+using FilePage = HelmAutoPage::SMPTEPage::FilePage;
+
+class FilePageTest : public AutoPageTest {
+protected:
+    FilePage& File() { return Smpte().File(); }
+    void Show()
+    {
+        Press(File().Tab());
+        ASSERT_TRUE(File().IsVisible());
+    }
+    // "New..." with `name` typed on its keypad and Enter.
+    void NewName(const char* name)
+    {
+        Press(File().Button(FilePage::ID_NEW));
+        ASSERT_NE(File().NameField().Keypad(), nullptr);
+        for (const char* p = name; *p; ++p)
+            screen.Send(WM_CHAR, static_cast<unsigned char>(*p), 0);
+        screen.Send(WM_KEYDOWN, VK_RETURN, 0);
+        Tick();
+    }
+    void Yes() { Press(*File().Dialog().Button(0)); }
+    std::vector<std::string> Rows(FilePage::FileListBox& list)
+    {
+        std::vector<std::string> rows;
+        for (int32_t i = 0; i < list.GetCount(); ++i)
+            rows.push_back(list.GetItemText(i));
+        return rows;
+    }
+};
+
+}  // namespace
+
+TEST(FilePageNames, NewNamesByStorage)
+{
+    const struct { const char* name; bool disk; bool ok; const char* checked; } cases[] = {
+        { "my list", false, true,  "my list" },  { "my.list", false, false, "" },
+        { "Show_1-b", false, true, "Show_1-b" }, { "show1", true, true, "SHOW1" },
+        { "show-1", true, false, "" },           { "show 1", true, false, "" },
+        { "toolongname", true, false, "" },      { "", false, false, "" },
+        { "caf\xC3\xA9", false, false, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string checked;
+        EXPECT_EQ(FilePage::CheckName(c.name, c.disk, checked), c.ok);
+        EXPECT_EQ(checked, c.checked);
+    }
+}
+
+TEST_F(FilePageTest, SavesListsInTheFolderAndLoadsThemBack)
+{
+    Show();
+    const std::string folder = data.Path().string() + "/Event Lists/";
+    EXPECT_EQ(File().StorageFolder(), folder) << "an empty setting means the data folder's own";
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(Rows(File().PcList()), std::vector<std::string>{FilePage::EMPTY_ROW});
+    EXPECT_TRUE(File().PcList().IsVisible());
+    EXPECT_TRUE(File().FilePanel().IsVisible());
+
+    AddEvents({Recall(1, 0, 0, 0, 0, 1, 5), Recall(2, 0, 0, 0, 1, 1, 6)});
+    const std::string saved = EventListFile::Format(Events());
+    NewName("my list");
+    ASSERT_TRUE(File().IsDialogOpen());
+    EXPECT_EQ(File().Dialog().Line(0), "Save 'my list' file?");
+    Yes();
+    EXPECT_FALSE(File().IsDialogOpen());
+    EXPECT_NE(HostReadFile(folder + "my list.evl"), "<missing>");
+    NewName("b-list");
+    Yes();
+    EXPECT_EQ(Rows(File().PcList()), (std::vector<std::string>{"b-list", "my list"}));
+
+    NewName("my.list");
+    EXPECT_EQ(File().Dialog().Line(0), "'my.list' is an invalid filename.");
+    Press(*File().Dialog().Button(0));
+    EXPECT_FALSE(File().IsDialogOpen());
+
+    Press(File().Button(FilePage::ID_CLEAR));
+    EXPECT_EQ(File().Dialog().Line(0), "Clear current Hv Helm event list?");
+    Yes();
+    EXPECT_TRUE(Events().empty());
+    Press(File().Button(FilePage::ID_KEEP));
+    EXPECT_EQ(CurrentFile(), "HELMLISTV1\n");
+
+    File().PcList().SetSelection(1);
+    Press(File().Button(FilePage::ID_LOAD));
+    EXPECT_EQ(File().Dialog().Line(0), "Replace current Hv Helm event list");
+    EXPECT_EQ(File().Dialog().Line(1), "with 'my list' file?");
+    Yes();
+    EXPECT_EQ(EventListFile::Format(Events()), saved);
+    Dump("file_page.png");
+
+    File().PcList().SetSelection(0);
+    Press(File().Button(FilePage::ID_DELETE));
+    EXPECT_EQ(File().Dialog().Line(0), "Delete 'b-list' file?");
+    Yes();
+    EXPECT_EQ(Rows(File().PcList()), std::vector<std::string>{"my list"});
+    EXPECT_EQ(HostReadFile(folder + "b-list.evl"), "<missing>");
+}
+
+TEST_F(FilePageTest, WithoutDiskDevicesTheFolderIsTheOnlyStorage)
+{
+    Show();
+    EXPECT_EQ(File().DeviceField().Text(), "<No devices detected>");
+    EXPECT_FALSE(File().DeviceButton().IsVisible());
+    EXPECT_EQ(File().Storage(), FilePage::ID_PC);
+    EXPECT_TRUE(File().Button(FilePage::ID_PC).IsSelected());
+    EXPECT_FALSE(File().Button(FilePage::ID_CARD).IsVisible());
+    EXPECT_FALSE(File().Button(FilePage::ID_FLOPPY).IsVisible());
+}
+
+// The card of a simulated frame, found by discovery in the test's own network namespace.
+TEST_F(FilePageTest, StoresAndFetchesListsOnTheFramesCard)
+{
+    HELM_RUN_IN_OWN_NETNS();
+    if (NetSim::Script().empty())
+        GTEST_SKIP() << "the network simulator tests/sim/net_device.py is not there";
+    NetSim frame;
+    ASSERT_TRUE(frame.Start({"--kind", "frame", "--bind", "10.77.0.2", "--name", "LabA_Condor_1", "--description",
+                             "Studio frame", "--extra-type", "4", "--meter-ms", "0", "--keepalive-ms", "0"}));
+    ASSERT_EQ(frame.Command("disk-put 50 OLD.EVL " + std::string("48454c4d4c49535456310a")).substr(0, 2), "OK");
+    {
+        ClockPump pump(5);
+        root->DiscoverDevices();
+    }
+    ASSERT_EQ(root->GetDiskServiceCount(), 1);
+    Show();
+    EXPECT_EQ(File().DeviceField().Text(), "LabA_Condor_1");
+    EXPECT_TRUE(File().Button(FilePage::ID_FLOPPY).IsVisible()) << "a first-generation frame has a floppy";
+    Press(File().Button(FilePage::ID_CARD));
+    EXPECT_TRUE(File().DeviceList().IsVisible());
+    EXPECT_FALSE(File().PcList().IsVisible());
+    Press(File().Button(FilePage::ID_LIST));
+    EXPECT_FALSE(File().IsDialogOpen());
+    EXPECT_EQ(Rows(File().DeviceList()), std::vector<std::string>{"OLD     "});
+
+    AddEvents({Recall(1, 0, 0, 0, 0, 1, 5), Recall(3, 0, 0, 0, 2, 1, 7)});
+    const std::string saved = EventListFile::Format(Events());
+    NewName("show1");
+    EXPECT_EQ(File().Dialog().Line(0), "Save 'SHOW1' file?");
+    Yes();
+    EXPECT_FALSE(File().IsDialogOpen());
+    EXPECT_EQ(Rows(File().DeviceList()), (std::vector<std::string>{"OLD     ", "SHOW1   "}));
+    EXPECT_EQ(File().Dialog().Progress(), 100);
+    EXPECT_FALSE(frame.WaitForLog({"disk"}, 1000).empty());
+
+    Press(File().Button(FilePage::ID_CLEAR));
+    Yes();
+    EXPECT_TRUE(Events().empty());
+    File().DeviceList().SetSelection(1);
+    Press(File().Button(FilePage::ID_LOAD));
+    EXPECT_EQ(File().Dialog().Line(1), "with 'SHOW1.EVL' file?");
+    Yes();
+    EXPECT_EQ(EventListFile::Format(Events()), saved);
+    Dump("file_page_card.png");
+
+    File().DeviceList().SetSelection(0);
+    Press(File().Button(FilePage::ID_DELETE));
+    EXPECT_EQ(File().Dialog().Line(0), "Delete 'OLD.EVL' file?");
+    Yes();
+    EXPECT_EQ(Rows(File().DeviceList()), std::vector<std::string>{"SHOW1   "});
+    frame.Stop();
+    Press(File().Button(FilePage::ID_LIST));
+    EXPECT_TRUE(File().IsDialogOpen()) << "a frame that does not answer ends in the media error dialog";
 }

@@ -6,6 +6,7 @@
 #include "shell/AppMain.h"
 #include "shell/FaderTask.h"
 #include "shell/MemorySettings.h"
+#include "tests/comm/ClockPump.h"
 #include "tests/comm/SimProcess.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/platform/net/HttpTestServer.h"
@@ -1182,4 +1183,30 @@ TEST_F(HostBallFrame, TrimTogglesTheFineFlagOfTheSelectedFader)
     EXPECT_FALSE(device.GetFaderField(4)->IsFine());
     EXPECT_FALSE(trim->IsSelected());
     m_page.RemoveChild(&device);
+}
+
+TEST(HostBallHardwareMode, TheUpdateRunInstallsTheUpdateAndRestartsTheInstalledProgram)
+{
+    HostTestEnvironment env;
+    env.WriteControllerSettings("[HelmSetup]\r\nHelmHwMode=HELM_SIMULATE\r\n");
+    const fs::path root = env.Root();
+    fs::create_directories(root / "Program");
+    fs::create_directories(root / "Update");
+    std::ofstream(root / "Program/helm") << "old";
+    std::ofstream(root / "Update/helm") << "new";
+    std::ofstream(root / "Update/helm.version") << "8.4.00\n";
+    HostBall host({ (root / "Update/helm").string() });
+    ASSERT_TRUE(host.IsUpdateRun());
+    host.Layout(640, 480);
+    ClockPump pump(50);   // the ten-second pause passes in a fifth of a second
+    const int32_t children = host.GetChildCount();
+    EXPECT_TRUE(host.InstallUpdate());
+    std::ifstream in(root / "Program/helm");
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "new");
+    EXPECT_FALSE(fs::exists(root / "Program.old"));
+    EXPECT_EQ(GetRestartPath(), (root / "Program/helm").string());
+    EXPECT_EQ(host.GetChildCount(), children) << "the progress display is gone before the quit";
+    SetRestartPath("");
 }
