@@ -56,12 +56,12 @@ private:
         UiBlendPixelAt(m_color, m_x0, m_y0, m_canvas, x, y, opacity);
     }
     // A pixel of the box: the caller's start pixel takes the start weight, any other pixel of the
-    // caller's end row or column the end weight.
+    // caller's end row the end weight (a chain's next segment draws that row).
     void Put(int32_t x, int32_t y, float w)
     {
         if (x == m_ax && y == m_ay)
             w = m_startWeight;
-        else if (x == m_bx || y == m_by)
+        else if (y == m_by)
             w = m_endWeight;
         Blend(x, y, w);
     }
@@ -84,15 +84,9 @@ private:
             for (int32_t x = from; x < m_baseline; ++x)
                 Blend(x, y, 1.0f);
     }
-    // The run outside the box: it starts at the box's edge column when that is the end column
-    // (whose in-box pixels carry the end weight), else one beyond it.
-    void FillRow(int32_t y)
-    {
-        if (m_side == FILL_LEFT)
-            Run(y, m_minX == m_ax ? m_minX - 1 : m_minX);
-        else
-            Run(y, m_maxX == m_bx ? m_maxX : m_maxX + 1);
-    }
+    // The run outside the box, from the column beyond its edge on the fill side; the box's own
+    // pixels on the fill side are drawn by the walk, so every pixel is blended once.
+    void FillRow(int32_t y) { Run(y, m_side == FILL_LEFT ? m_minX - 1 : m_maxX + 1); }
     // In-box pixels of row y between the line pixels [left, right] and the fill side.
     void RowInside(int32_t y, int32_t left, int32_t right)
     {

@@ -346,9 +346,10 @@ float RingCoverage(double d2, double radius, double width, bool fill)
     if (d2 >= (outer + 0.5) * (outer + 0.5))
         return 0.0f;
     if (d2 >= (outer - 0.5) * (outer - 0.5))
-        return static_cast<float>(((outer - std::sqrt(d2)) * 2 / w * 127.5 + 127.5) / 255);
+        return static_cast<float>(std::clamp(((outer - std::sqrt(d2)) * 2 / w * 127.5 + 127.5) / 255, 0.0, 1.0));
     if (d2 < (inner + 0.5) * (inner + 0.5))
-        return fill ? 1.0f : static_cast<float>(((std::sqrt(d2) - inner) * 2 / w * 127.5 + 127.5) / 255);
+        return fill ? 1.0f
+                    : static_cast<float>(std::clamp(((std::sqrt(d2) - inner) * 2 / w * 127.5 + 127.5) / 255, 0.0, 1.0));
     return 1.0f;
 }
 

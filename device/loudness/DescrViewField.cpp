@@ -154,7 +154,8 @@ void DescrViewField::UpdateTargetLevel()
 bool DescrViewField::ShowWord(int16_t word)
 {
     int32_t value = word;
-    if (m_kind == KIND_PROGRAM || m_kind == KIND_SLIDING || m_kind == KIND_MAX)
+    // "No value" stays no value: offset by a target it would read as a loudness.
+    if (word > VALUE_NONE && (m_kind == KIND_PROGRAM || m_kind == KIND_SLIDING || m_kind == KIND_MAX))
         value -= m_target;
     const auto shown = static_cast<int16_t>(value);
     if (shown == m_value)

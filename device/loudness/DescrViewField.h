@@ -41,7 +41,8 @@ public:
                 UiBall* parent);
     void SetParamIds(int32_t referenceId, int32_t unitId, int32_t presetType, int32_t group);
 
-    // A descriptor word from the engine: the target taken off the loudness kinds; when the result
+    // A descriptor word from the engine: the target taken off the loudness kinds (a word without a
+    // value keeps it); when the result
     // differs from the value shown it is stored and the state updated. True when it changed.
     bool ShowWord(int16_t word);
     void SetState(uint8_t state) { m_state = state; }

@@ -91,6 +91,9 @@ TEST_F(DescrViewFieldTest, TargetOffsetsLoudnessInLu)
     EXPECT_TRUE(program.ShowWord(-200));
     EXPECT_EQ(program.Text(), "+3.0");
     EXPECT_FALSE(program.ShowWord(-200));
+    EXPECT_TRUE(program.ShowWord(Field::VALUE_NONE));   // no value stays no value
+    EXPECT_EQ(program.GetValue(), Field::VALUE_NONE);
+    EXPECT_EQ(program.Text(), "-");
     EXPECT_TRUE(range.ShowWord(-200));   // range is not offset
     EXPECT_EQ(range.GetValue(), -200);
     device->Set(G_UNIT, 0);
