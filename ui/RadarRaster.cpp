@@ -46,12 +46,40 @@ void Premultiply(const PixelList& list, PixelPoint& p)
     p.inverse = static_cast<uint8_t>(255 - p.intensity);
 }
 
-void FillPixel(int32_t x0, int32_t y0, ImageView& canvas, int32_t x, int32_t y, int32_t w, UiColor color,
-               int32_t opacity)
-{
-    const UiRect r(x, y, x + w, y + w);
-    UiFillRect(x0, y0, canvas, &r, color, opacity);
-}
+// Squares of one colour and opacity, filled in batches so that the blend is prepared once per batch.
+class SquareBatch {
+public:
+    SquareBatch(int32_t x0, int32_t y0, ImageView& canvas, int32_t size, UiColor color, int32_t opacity)
+        : m_x0(x0), m_y0(y0), m_canvas(canvas), m_size(size), m_color(color), m_opacity(opacity)
+    {
+    }
+    ~SquareBatch() { Flush(); }
+    SquareBatch(const SquareBatch&) = delete;
+    SquareBatch& operator=(const SquareBatch&) = delete;
+
+    void Add(int32_t x, int32_t y)
+    {
+        m_rects[m_count++] = UiRect(x, y, x + m_size, y + m_size);
+        if (m_count == BATCH)
+            Flush();
+    }
+
+private:
+    static constexpr int32_t BATCH = 64;
+    void Flush()
+    {
+        UiFillRects(m_x0, m_y0, m_canvas, m_rects, m_count, m_color, m_opacity);
+        m_count = 0;
+    }
+
+    int32_t m_x0, m_y0;
+    ImageView& m_canvas;
+    int32_t m_size;
+    UiColor m_color;
+    int32_t m_opacity;
+    UiRect m_rects[BATCH];
+    int32_t m_count = 0;
+};
 
 // Where a stepped line's plot goes: the canvas with the two colours, or a pixel list.
 struct StepTarget {
@@ -259,18 +287,15 @@ void DrawLine(int32_t x0, int32_t y0, ImageView& canvas, int32_t ax, int32_t ay,
               UiColor color, int32_t opacity)
 {
     const int32_t dx = bx - ax, dy = by - ay;
+    SquareBatch pixels(x0, y0, canvas, 1, color, opacity);
     if (std::abs(dy) < std::abs(dx)) {
         const int32_t n = std::abs(dx), s = Sign(dx);
-        for (int32_t i = 0; i < n; ++i) {
-            const int32_t y = ay + static_cast<int32_t>(std::floor(static_cast<double>(i) * dy / n + 0.5));
-            FillPixel(x0, y0, canvas, ax + i * s, y, 1, color, opacity);
-        }
+        for (int32_t i = 0; i < n; ++i)
+            pixels.Add(ax + i * s, ay + static_cast<int32_t>(std::floor(static_cast<double>(i) * dy / n + 0.5)));
     } else {
         const int32_t n = std::abs(dy), s = Sign(dy);
-        for (int32_t i = 0; i < n; ++i) {
-            const int32_t x = ax + static_cast<int32_t>(std::floor(static_cast<double>(i) * dx / n + 0.5));
-            FillPixel(x0, y0, canvas, x, ay + i * s, 1, color, opacity);
-        }
+        for (int32_t i = 0; i < n; ++i)
+            pixels.Add(ax + static_cast<int32_t>(std::floor(static_cast<double>(i) * dx / n + 0.5)), ay + i * s);
     }
 }
 
@@ -278,12 +303,13 @@ void DrawThickLine(int32_t x0, int32_t y0, ImageView& canvas, int32_t ax, int32_
                    UiColor color, int32_t opacity)
 {
     const int32_t dx = bx - ax, dy = by - ay;
+    SquareBatch blocks(x0, y0, canvas, 2, color, opacity);
     if (std::abs(dy) < std::abs(dx)) {
         const int32_t n = std::abs(dx), s = Sign(dx);
         const float slope = static_cast<float>(dy) / static_cast<float>(n);
         for (int32_t i = 0; i < n; ++i) {
             const auto y = static_cast<int32_t>(static_cast<float>(ay - 1) + static_cast<float>(i) * slope);
-            FillPixel(x0, y0, canvas, ax - 1 + i * s, y, 2, color, opacity);
+            blocks.Add(ax - 1 + i * s, y);
         }
     } else {
         const int32_t n = std::abs(dy), s = Sign(dy);
@@ -292,7 +318,7 @@ void DrawThickLine(int32_t x0, int32_t y0, ImageView& canvas, int32_t ax, int32_
         const float slope = static_cast<float>(dx) / static_cast<float>(n);
         for (int32_t i = 0; i < n; ++i) {
             const auto x = static_cast<int32_t>(static_cast<float>(ax - 1) + static_cast<float>(i) * slope);
-            FillPixel(x0, y0, canvas, x, ay - 1 + i * s, 2, color, opacity);
+            blocks.Add(x, ay - 1 + i * s);
         }
     }
 }

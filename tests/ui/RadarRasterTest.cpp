@@ -5,6 +5,7 @@
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/ImageBuffer.h"
 #include "ui/ImageView.h"
+#include "ui/UiHost.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,22 @@ TEST(RadarRaster, RingCoverageByDistance)
     }
 }
 
+TEST(RadarRaster, RingListBlitsWhatTheRingDraws)
+{
+    ImageView drawn = Black(16, 16), blitted = Black(16, 16);
+    DrawRing(208, 0, 0, drawn, 8, 8, 5, 1, 0xFFFFFF, false);
+    OwnList own(200);
+    own.list.color = 0xFFFFFF;
+    PixelListRing(own.list, 8, 8, 5, 1, 208);
+    PixelListBlit(own.list, 0, 0, blitted);
+    EXPECT_GT(own.list.count, 20);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            EXPECT_EQ(Red(drawn, x, y), Red(blitted, x, y)) << x << "," << y;
+    EXPECT_EQ(Red(drawn, 8, 8), 0);         // the ring's inside stays empty
+    EXPECT_EQ(Red(drawn, 13, 8), 208);      // on the ring at full coverage
+}
+
 TEST(RadarRaster, DiscIsSymmetricAndSpansCopyOnlyTheDisc)
 {
     ImageView disc;
@@ -326,6 +343,37 @@ TEST_F(LampSheet, EveryLampIsCutFromItsOwnRegion)
             angle += 360;
         EXPECT_GT(angle, lastAngle);
         lastAngle = angle;
+    }
+}
+
+// The walk takes every lit pixel of a lamp: the lamp's whole 8-connected region of the sheet.
+TEST_F(LampSheet, TheWalkTakesWholeLamps)
+{
+    ImageBuffer sheet;
+    ASSERT_TRUE(UiHost::Current()->LoadImageFromResource(sheet, 220));
+    const auto lit = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < sheet.Width() && y < sheet.Height() && sheet.PixelAt(x, y)[1] != 0;
+    };
+    std::vector<PixelPoint> points(LAMP_MARK_COUNT * LAMP_MARK_MAX_PIXELS);
+    std::vector<PixelList> lists(LAMP_MARK_COUNT);
+    for (size_t i = 0; i < lists.size(); ++i) {
+        lists[i].points = &points[i * LAMP_MARK_MAX_PIXELS];
+        PixelListInit(lists[i], LAMP_MARK_MAX_PIXELS, PixelList::MODE_BLEND, 0, 1);
+    }
+    ASSERT_TRUE(BuildMarksFromSheet(sheet, 115, 121, lists.data(), 121, 1, 255));
+    for (int mark = 0; mark < LAMP_MARK_COUNT; ++mark) {
+        SCOPED_TRACE(mark);
+        std::set<std::pair<int, int>> region, stack{{LAMP_SHEET_SEEDS[mark][0], LAMP_SHEET_SEEDS[mark][1]}};
+        while (!stack.empty()) {
+            const auto p = *stack.begin();
+            stack.erase(stack.begin());
+            if (!lit(p.first, p.second) || !region.insert(p).second)
+                continue;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    stack.insert({p.first + dx, p.second + dy});
+        }
+        EXPECT_EQ(static_cast<size_t>(lists[static_cast<size_t>(mark)].count), region.size());
     }
 }
 
