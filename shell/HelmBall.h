@@ -186,7 +186,11 @@ public:
     // "DEVELOP" or "DEBUGSERVER": the system log and the debug page are on. Any thread.
     bool IsDebugMode() const { return m_settings.IsDebugMode(); }
     // Read from the settings at every call in "DEVELOP"; on everywhere else.
-    bool IsAntiAliasEnabled() { return m_settings.IsAntiAliasEnabled(); }
+    // Off on the first-generation controller; in "DEVELOP" the "AntiAliasMode" key decides instead.
+    bool IsAntiAliasEnabled() override
+    {
+        return GetExtMode() == HelmSettings::EXT_DEVELOP ? m_settings.IsAntiAliasEnabled() : m_hardwareMode != HW_GEN1;
+    }
 
     // --- system log --------------------------------------------------------------------------
     // A printf-style line to the debug page and, when "SysLogOn", the "SysLogFile" (local-time
@@ -262,6 +266,7 @@ public:
     void RefreshFaderSlot(DeviceBaseBall* device) override;
     bool IsDeviceUiLocked() override { return m_settings.IsLockDeviceUI(); }
     bool IsControllerMode() override { return IsController(); }
+    bool IsGen2Mode() override { return m_hardwareMode == HW_GEN2 || m_hardwareMode == HW_SIMULATE; }
     bool IsAutomationRunning() override;
     int32_t GetRootWidth() override { return Width(); }
     int32_t GetRootHeight() override { return Height(); }

@@ -36,9 +36,10 @@ refused instance name|--instance=../x|2|stderr|helm: an instance name may hold o
 CASES
 
 # The folder of an instance cannot be made: a display is needed to get that far.
+# (60 s: under a sanitizer on a busy machine the leak check at exit alone can take ten seconds.)
 need Xvfb
 start_display 181 640x480x24 -br
-env timeout 10 "$HELM" --instance=studio >"$WORK/stdout" 2>"$WORK/stderr"; rc=$?
+env timeout 60 "$HELM" --instance=studio >"$WORK/stdout" 2>"$WORK/stderr"; rc=$?
 [ "$rc" = 2 ] || fail "an instance folder in the way gave exit code $rc"
 grep -q "helm: cannot make the folder of instance studio" "$WORK/stderr" || fail "no word about the instance folder"
 [ "$(cat "$DATA/studio")" = "a file in the way" ] || fail "the file in the way changed"

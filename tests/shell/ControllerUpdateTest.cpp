@@ -195,7 +195,7 @@ public:
                                                  "--certs", (m_dir / "certs").string() };
             },
             [&] { return fs::exists(m_dir / "certs" / "server.pem") && Connects(m_server.Port()); },
-            (m_dir / "server.log").string());
+            (m_dir / "server.log").string(), 30000);   // it makes its keys first: slow on a busy machine
     }
     bool Running() const { return m_server.Running(); }
     fs::path Root() const { return m_dir / "site"; }

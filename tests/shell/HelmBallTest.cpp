@@ -452,6 +452,28 @@ TEST(HelmBallSettings, BitsOfTheMasksAndTheAntiAliasSwitch)
     EXPECT_FALSE(helm.IsAntiAliasEnabled());
 }
 
+TEST(HelmBallSettings, AntiAliasingAndTheSecondGenerationPerHardwareMode)
+{
+    const struct { HardwareMode mode; const char* ext; bool antiAlias, gen2; } cases[] = {
+        {HelmBall::HW_DESKTOP, "", true, false},
+        {HelmBall::HW_GEN1, "", false, false},
+        {HelmBall::HW_GEN2, "", true, true},
+        {HelmBall::HW_SIMULATE, "", true, true},
+        {HelmBall::HW_GEN1, "DEVELOP", true, false},   // the key's default "ON" decides in DEVELOP
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + c.ext);
+        MemorySettings settings;
+        if (*c.ext)
+            settings.WriteSettingString("HelmSetup", "HelmUtilityExtMode", c.ext);
+        HelmBall helm(c.mode, &settings);
+        helm.LoadSettings();
+        DeviceHost& host = helm;
+        EXPECT_EQ(host.IsAntiAliasEnabled(), c.antiAlias);
+        EXPECT_EQ(host.IsGen2Mode(), c.gen2);
+    }
+}
+
 namespace {
 
 // Counts its ticks (with the tick clock's time) and the device-data broadcasts it hears.

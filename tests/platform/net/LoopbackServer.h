@@ -15,16 +15,17 @@
 
 class LoopbackServer {
 public:
-    // `arguments` gives the command line for a port; `serves` tells when the server has started.
+    // `arguments` gives the command line for a port; `serves` tells when the server has started,
+    // which it must within `startMs`.
     bool Start(const std::function<std::vector<std::string>(const std::string& port)>& arguments,
-               const std::function<bool()>& serves, const std::string& logPath)
+               const std::function<bool()>& serves, const std::string& logPath, int startMs = 5000)
     {
         for (int attempt = 0; attempt < 5; ++attempt) {
             m_port = FreePort();
             if (m_port > 0 && m_process.StartLogged(arguments(std::to_string(m_port)), logPath)) {
                 // A server that ends at once could not take the port: the next attempt picks another.
                 bool up = false;
-                WaitFor([&] { return m_process.HasEnded() || (up = serves()); }, 5000);
+                WaitFor([&] { return m_process.HasEnded() || (up = serves()); }, startMs);
                 if (up) {
                     m_running = true;
                     return true;
