@@ -60,6 +60,7 @@ public:
     void SetNameLabel(EditTextBall* label);
     void SetEnginePanel(UiBall* panel) { m_EnginePanel = panel; }
     void SetFaderButton(ButtonBall* button) { m_FaderButton = button; }
+    void SetBypassButton(ButtonBall* button) { m_BypassButton = button; }
     // The device's default assignment of a fader for this editor.
     void GetDefaultFaderParam(int fader, ParamAddress& address);
 
@@ -83,6 +84,7 @@ public:
     EditTextBall* m_NameLabel = nullptr;  // not owned
     UiBall* m_EnginePanel = nullptr;      // the family's per-engine panel
     ButtonBall* m_FaderButton = nullptr;  // latched: fader-select mode
+    ButtonBall* m_BypassButton = nullptr; // the engine page's, handed over by the device; not owned
     int32_t m_SelectFader = 0;            // 0..5
     Param* m_SelectedParam = nullptr;     // marked selected by this editor
     int32_t m_FaderPage = 0;              // 0: the device's default assignment

@@ -220,6 +220,7 @@ public:
 
     DialogBall& GetDialog() { return m_deviceDialog.GetDialog(); }
     int32_t GetDialogMode() const { return m_deviceDialog.GetMode(); }
+    void SetDialogMode(int32_t mode) { m_deviceDialog.SetMode(mode); }
     const std::string& GetDialogText() const { return m_deviceDialog.GetText(); }
     bool IsDialogShown() const { return m_deviceDialog.IsShown(); }
     uint32_t GetTimedWaitStart() const { return m_deviceDialog.GetTimedWaitStart(); }

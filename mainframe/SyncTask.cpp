@@ -125,10 +125,7 @@ void SyncTask::BeginLink()
     RequestResync();
     m_now = TickClock::NowMs();
     m_meterDecay = m_now;
-    m_meterMask = 0;
-    m_meterAccumulated = 0;
-    m_meterMaskSent = m_now;
-    m_meterWord = 0;
+    m_meters.ResetRequest(TimeStamp(m_now));
     m_nextAction = 0;
     m_deadline = 0;
     m_meterReconnect = m_now - REFRESH_HOLD_OFF_MS - 1;
@@ -202,7 +199,7 @@ void SyncTask::CheckServiceSource()
     m_midi.reset(m_ball->NewMidiService());
     m_meter.reset(m_ball->NewMeterService());
     if (m_meter)
-        m_meter->setEngineMask(m_meterWord);
+        m_meter->setEngineMask(static_cast<uint16_t>(m_meters.GetServiceWord()));
     m_comState.store((m_midi && m_meter) ? COM_CONNECT : COM_NONE);
     m_nextAction = m_now - 1;
 }
@@ -505,30 +502,12 @@ void SyncTask::AdvanceStage()
 
 void SyncTask::SelectMeters()
 {
-    uint32_t d = 0;
-    if (m_poll[3] > 0)
-        d |= 1u << 0;
-    if (m_poll[4] > 0)
-        d |= 1u << 1;
-    for (int e = 0; e < 4; ++e) {
-        if (m_poll[5 + e] > 0)
-            d |= 1u << (2 + e);
-        if (m_poll[9 + e] > 0)
-            d |= 1u << (6 + e);
-        else
-            d |= 1u << (11 + e);
-    }
-    if (m_poll[3] == 0 || m_poll[4] == 0)
-        d |= 1u << 10;
-    if (d == m_meterMask && !(m_meterMask != 0 && Passed(m_meterMaskSent + METER_REQUEST_MS)))
+    uint32_t mask = 0;
+    if (!m_meters.SelectMeters(m_poll, POLL_COUNTERS, TimeStamp(m_now), mask))
         return;
-    m_meterAccumulated |= d;
-    m_meterMaskSent = m_now;
-    m_meterMask = d;
-    m_meterWord = static_cast<uint16_t>((d & 0x3FF) | ((d & (1u << 10)) ? 2 : 0) | (((d >> 11) & 0xF) << 6));
     if (m_meter)
-        m_meter->setEngineMask(m_meterWord);
-    SendMeterRequest(d);
+        m_meter->setEngineMask(static_cast<uint16_t>(m_meters.GetServiceWord()));
+    SendMeterRequest(mask);
 }
 
 void SyncTask::CheckSyncErrors(bool)

@@ -56,7 +56,7 @@ public:
     static constexpr uint32_t RESET_DELAY_MS = 500;
     static constexpr uint32_t STAGE_RETRY_MS = 10000;
     static constexpr uint32_t POLL_MS = 500;
-    static constexpr uint32_t METER_REQUEST_MS = 800;
+    static constexpr uint32_t METER_REQUEST_MS = FrameMeterStore::REQUEST_REPEAT_MS;
     static constexpr uint32_t METER_DECAY_MS = 20;
     static constexpr uint32_t SYNC_RESET_MS = 2000;
     static constexpr uint32_t TRANSFER_STALL_MS = 20000;
@@ -223,10 +223,6 @@ private:
     uint32_t m_gpiPoll = 0;
     uint32_t m_meterDecay = 0;
     uint32_t m_syncReset = 0;
-    uint32_t m_meterMask = 0;          // last sent with 'J'
-    uint32_t m_meterMaskSent = 0;      // when
-    uint32_t m_meterAccumulated = 0;   // kinds still decaying
-    uint16_t m_meterWord = 0;          // the meter service's selection
     uint32_t m_transferActivity = 0;
     int32_t m_timecode = 0;
     uint32_t m_timecodeTime = 0;

@@ -72,6 +72,12 @@ std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_
             return text;
         }
         return Printf("%.1f s", (v - 29.0) / 10.0);
+    case FORMAT_KHZ_FROM_MINUS_8192:
+        if (value == -8192)
+            return "<None>";
+        return Printf("%.2f kHz", (v + 8192.0) / 100.0);
+    case FORMAT_THOUSANDTH_VS:
+        return Printf("%.3f Vs", v / 1000.0);
     }
     return FormatValue(param, value);
 }

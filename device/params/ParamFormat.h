@@ -25,6 +25,8 @@ enum ParamFormatId : uint8_t {
     FORMAT_TENTH_S,             // v / 10, "%.1f s"
     FORMAT_DECAY_S,             // below 100: v / 100 as "%.2f s"; else (v - 100) / 10 + 1 as "%.1f s"
     FORMAT_DISSOLVE,            // below 39: (v + 1) * 25 as "%d ms"; else (v - 29) / 10 as "%.1f s"
+    FORMAT_KHZ_FROM_MINUS_8192, // -8192: "<None>"; else (v + 8192) / 100, "%.2f kHz"
+    FORMAT_THOUSANDTH_VS,       // v / 1000, "%.3f Vs"
 };
 
 // Value-to-text formatters shared by every family's GetValueText.

@@ -15,6 +15,53 @@ struct ParamRef {
 // 255 is no group of any device: ParamAddress uses it for "no parameter".
 constexpr uint8_t OWN_GROUP = 255;
 
+// Holds while the current value of `ref` (same preset type) lies in low..high, or outside it.
+struct ParamCondition {
+    ParamRef ref;
+    int32_t low = 0;
+    int32_t high = 0;
+    bool outside = false;
+};
+
+constexpr ParamCondition WhenValue(uint8_t group, int32_t id, int32_t low, int32_t high)
+{
+    return ParamCondition{ { group, id }, low, high, false };
+}
+constexpr ParamCondition WhenNot(uint8_t group, int32_t id, int32_t value)
+{
+    return ParamCondition{ { group, id }, value, value, true };
+}
+
+// One end of a range: a constant, or another parameter's current value plus `value`.
+struct ParamBound {
+    int32_t value = 0;
+    ParamRef from{ OWN_GROUP, -1 };   // id -1: the constant `value`
+};
+
+constexpr ParamBound Fixed(int32_t value)
+{
+    return ParamBound{ value, { OWN_GROUP, -1 } };
+}
+constexpr ParamBound ValueOf(uint8_t group, int32_t id, int32_t offset = 0)
+{
+    return ParamBound{ offset, { group, id } };
+}
+
+// The range while every condition holds (none: always); a row's first case that holds wins over
+// its own minimum..maximum.
+struct ParamRangeCase {
+    std::span<const ParamCondition> when;
+    ParamBound minimum;
+    ParamBound maximum;
+};
+
+// Texts that replace the row's for the values they label while every condition holds; the first
+// case that holds and labels the value gives its text. Labels end with a null text.
+struct ParamTextCase {
+    std::span<const ParamCondition> when;
+    std::span<const ParamValueLabel> labels;
+};
+
 // One parameter of a table group: its ParamDef (a Param points at `def`) and what the family's
 // code would otherwise answer by id. Written with Row(...) and the builders below, checked by
 // CheckParamTable when the table is built.
@@ -28,6 +75,9 @@ struct ParamRow {
     std::span<const int32_t> values;             // device values of a list parameter, by list position
     uint8_t suffix = 0;                          // name suffix class of the group's ParamSuffixRule; 0: none
     std::span<const ParamRef> dependants;        // treated as changed when this parameter changes
+    std::span<const ParamRangeCase> rangeCases;  // ranges read from current values
+    std::span<const ParamTextCase> textCases;    // texts read from current values
+    std::span<const char* const> altNames;       // the shorter texts of GetValueTextAlt, by value
 
     constexpr ParamRow Short(const char* shortName) const
     {
@@ -75,6 +125,24 @@ struct ParamRow {
     {
         ParamRow row = *this;
         row.dependants = dependants;
+        return row;
+    }
+    constexpr ParamRow Ranges(std::span<const ParamRangeCase> cases) const
+    {
+        ParamRow row = *this;
+        row.rangeCases = cases;
+        return row;
+    }
+    constexpr ParamRow Texts(std::span<const ParamTextCase> cases) const
+    {
+        ParamRow row = *this;
+        row.textCases = cases;
+        return row;
+    }
+    constexpr ParamRow AltNames(std::span<const char* const> names) const
+    {
+        ParamRow row = *this;
+        row.altNames = names;
         return row;
     }
     constexpr ParamRow Suffix(uint8_t suffixClass) const

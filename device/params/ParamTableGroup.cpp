@@ -7,6 +7,7 @@
 #include "platform/posix/SysLog.h"
 
 #include <algorithm>
+#include <cstdint>
 
 ParamTableGroup::ParamTableGroup(uint8_t type, uint8_t group, std::span<const ParamRow> rows)
     : ParamTableGroup(type, group, rows, ParamSuffixRule{})
@@ -110,24 +111,96 @@ const char* ParamTableGroup::GetParamShortName(DeviceBaseBall* device, const Par
     return ParamGroupBase::GetParamShortName(device, param);
 }
 
+bool ParamTableGroup::Holds(DeviceBaseBall* device, std::span<const ParamCondition> when) const
+{
+    for (const ParamCondition& c : when) {
+        const uint8_t group = c.ref.group == OWN_GROUP ? m_group : c.ref.group;
+        const int32_t value = device->GetParamValue(m_type, group, c.ref.id);
+        const bool inside = value >= c.low && value <= c.high;
+        if (inside == c.outside)
+            return false;
+    }
+    return true;
+}
+
+int32_t ParamTableGroup::BoundValue(DeviceBaseBall* device, const ParamBound& bound) const
+{
+    if (bound.from.id < 0)
+        return bound.value;
+    const uint8_t group = bound.from.group == OWN_GROUP ? m_group : bound.from.group;
+    const int64_t value = static_cast<int64_t>(device->GetParamValue(m_type, group, bound.from.id)) + bound.value;
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+bool ParamTableGroup::RangeOf(DeviceBaseBall* device, int32_t id, int32_t& minimum, int32_t& maximum) const
+{
+    const ParamRow* row = GetRow(id);
+    if (!row) {
+        for (const ParamIdRange& range : m_unlisted) {
+            if (id >= range.first && id <= range.last) {
+                minimum = range.minimum;
+                maximum = range.maximum;
+                return true;
+            }
+        }
+        return false;
+    }
+    minimum = row->minimum;
+    maximum = row->maximum;
+    if (!device)
+        return true;
+    for (const ParamRangeCase& range : row->rangeCases) {
+        if (!Holds(device, range.when))
+            continue;
+        minimum = BoundValue(device, range.minimum);
+        maximum = std::max(minimum, BoundValue(device, range.maximum));
+        break;
+    }
+    return true;
+}
+
 std::string ParamTableGroup::GetValueText(DeviceBaseBall* device, const Param* param, int32_t value)
 {
     const int32_t index = RowIndexOf(param);
     if (index < 0)
         return ParamGroupBase::GetValueText(device, param, value);
-    return ParamFormat::Format(m_rows[static_cast<size_t>(index)].format, *param, value);
+    const ParamRow& row = m_rows[static_cast<size_t>(index)];
+    if (device) {
+        for (const ParamTextCase& texts : row.textCases) {
+            if (!Holds(device, texts.when))
+                continue;
+            for (const ParamValueLabel& label : texts.labels) {
+                if (label.text && label.value == value)
+                    return label.text;
+            }
+        }
+    }
+    return ParamFormat::Format(row.format, *param, value);
 }
 
-int32_t ParamTableGroup::GetParamMin(DeviceBaseBall*, int32_t id)
+std::string ParamTableGroup::GetValueTextAlt(DeviceBaseBall* device, const Param* param, int32_t value)
 {
-    const ParamRow* row = GetRow(id);
-    return row ? row->minimum : 0;
+    const int32_t index = RowIndexOf(param);
+    if (index >= 0) {
+        const ParamRow& row = m_rows[static_cast<size_t>(index)];
+        if (value >= 0 && static_cast<size_t>(value) < row.altNames.size() && row.altNames[static_cast<size_t>(value)])
+            return row.altNames[static_cast<size_t>(value)];
+    }
+    return GetValueText(device, param, value);
 }
 
-int32_t ParamTableGroup::GetParamMax(DeviceBaseBall*, int32_t id)
+int32_t ParamTableGroup::GetParamMin(DeviceBaseBall* device, int32_t id)
 {
-    const ParamRow* row = GetRow(id);
-    return row ? row->maximum : 0;
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+    return RangeOf(device, id, minimum, maximum) ? minimum : 0;
+}
+
+int32_t ParamTableGroup::GetParamMax(DeviceBaseBall* device, int32_t id)
+{
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+    return RangeOf(device, id, minimum, maximum) ? maximum : 0;
 }
 
 int32_t ParamTableGroup::GetValueCount(int32_t id)

@@ -15,14 +15,24 @@ struct ParamSuffixRule {
     std::span<const std::span<const char* const>> classes;
 };
 
+// The range of ids first..last that have no row.
+struct ParamIdRange {
+    int32_t first;
+    int32_t last;
+    int32_t minimum;
+    int32_t maximum;
+};
+
 // A parameter group made from a constant table of rows (static_assert(CheckParamTable(rows))
 // beside the table). It owns one Param per row; the rows must outlive it, the suffix rule need not.
 //
 // Threads: GetParam, the names and the value texts are UI thread only. GetParamMin/Max,
 // GetValueCount, ValueToIndex, IndexToValue, GetRangeDependency, GetRow and ForEachDependant read
 // only the constant rows and the id index built by the constructor, and may be called from any
-// thread: the synchronisation task calls them through the device ball with its mutex held. A
-// family that overrides one of these with a rule on current values must keep that promise.
+// thread: the synchronisation task calls them through the device ball with its mutex held. A row's
+// range cases read current values through the device ball's locked GetParamValue (the task mutex
+// is recursive). A family that overrides one of these with a rule on current values must keep
+// that promise.
 class ParamTableGroup : public ParamGroupBase {
 public:
     ParamTableGroup(uint8_t type, uint8_t group, std::span<const ParamRow> rows);
@@ -33,9 +43,13 @@ public:
     // With the row's suffix for the switch's current value (read through `device`).
     const char* GetParamName(DeviceBaseBall* device, const Param* param) override;
     const char* GetParamShortName(DeviceBaseBall* device, const Param* param) override;
-    // Through the row's format.
+    // The row's text cases (read through `device`), else through the row's format.
     std::string GetValueText(DeviceBaseBall* device, const Param* param, int32_t value) override;
-    // 0 for an id without a row.
+    // The row's alternative names, else GetValueText.
+    std::string GetValueTextAlt(DeviceBaseBall* device, const Param* param, int32_t value) override;
+    // The row's first range case that holds (read through `device`; none without a device), else
+    // its range; for an id without a row the unlisted ranges, else 0. A range read from values
+    // never ends below its minimum.
     int32_t GetParamMin(DeviceBaseBall* device, int32_t id) override;
     int32_t GetParamMax(DeviceBaseBall* device, int32_t id) override;
     // From the row's value list: a value not in the list is position 0; a position outside the
@@ -45,6 +59,9 @@ public:
     int32_t IndexToValue(int32_t id, int32_t index) override;
     // The row's dependants; OWN_GROUP is answered as this group.
     bool GetRangeDependency(int32_t id, int i, uint8_t& group, int32_t& dependantId) override;
+
+    // Ranges of ids without a row; the first that holds the id wins. The ranges must outlive the group.
+    void SetUnlistedRanges(std::span<const ParamIdRange> ranges) { m_unlisted = ranges; }
 
     std::span<const ParamRow> GetRows() const { return m_rows; }
     // Largest id + 1; 0 for an empty table.
@@ -70,6 +87,10 @@ private:
     };
 
     int32_t RowIndexOf(const Param* param) const;
+    bool Holds(DeviceBaseBall* device, std::span<const ParamCondition> when) const;
+    int32_t BoundValue(DeviceBaseBall* device, const ParamBound& bound) const;
+    // The range of `id` now; false for an id without a row or unlisted range.
+    bool RangeOf(DeviceBaseBall* device, int32_t id, int32_t& minimum, int32_t& maximum) const;
     const SuffixedNames* SuffixedNamesOf(const Param* param, DeviceBaseBall* device, size_t& value) const;
 
     std::span<const ParamRow> m_rows;
@@ -77,4 +98,5 @@ private:
     std::vector<std::unique_ptr<Param>> m_params;   // by row index; null for a row skipped for its id
     int32_t m_switchId;   // of the suffix rule
     std::vector<SuffixedNames> m_suffixed;   // by row index
+    std::span<const ParamIdRange> m_unlisted;
 };

@@ -177,6 +177,12 @@ TEST(ParamFormat, TableFormulas)
         { "dissolve: first in s", FORMAT_DISSOLVE, 39, "1.0 s" },
         { "dissolve: last", FORMAT_DISSOLVE, 59, "3.0 s" },
         { "dissolve: no overflow", FORMAT_DISSOLVE, lowest, "-53687091175 ms" },
+        { "kHz: none", FORMAT_KHZ_FROM_MINUS_8192, -8192, "<None>" },
+        { "kHz: 48", FORMAT_KHZ_FROM_MINUS_8192, -3392, "48.00 kHz" },
+        { "kHz: 96", FORMAT_KHZ_FROM_MINUS_8192, 1408, "96.00 kHz" },
+        { "kHz: hundredths", FORMAT_KHZ_FROM_MINUS_8192, -3782, "44.10 kHz" },
+        { "Vs: thousandths", FORMAT_THOUSANDTH_VS, 1234, "1.234 Vs" },
+        { "Vs: zero", FORMAT_THOUSANDTH_VS, 0, "0.000 Vs" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

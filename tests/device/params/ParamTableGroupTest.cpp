@@ -271,3 +271,115 @@ TEST(ParamTableGroup, AnUncheckedTableKeepsTheFirstRowOfAnId)
 }
 
 }  // namespace
+
+namespace {
+
+// A rate whose range and texts follow a mode switch and a card in another group; a pair of
+// channel fields whose ranges fence each other; ids without rows.
+enum : int32_t { V_MODE = 0, V_RATE = 1, V_LOW = 2, V_HIGH = 3, V_LEVEL = 4 };
+constexpr uint8_t CARD_GROUP = GROUP + 1;
+constexpr ParamCondition kCard6[] = { WhenValue(CARD_GROUP, 0, 6, 6) };
+constexpr ParamCondition kMode1[] = { WhenValue(OWN_GROUP, V_MODE, 1, 1) };
+constexpr ParamCondition kCard6ModeNot0[] = { WhenValue(CARD_GROUP, 0, 6, 6), WhenNot(OWN_GROUP, V_MODE, 0) };
+constexpr ParamRangeCase kRateRanges[] = {
+    { kCard6, Fixed(3), Fixed(3) },
+    { kMode1, Fixed(4), Fixed(5) },
+};
+constexpr ParamValueLabel kCardTexts[] = { { 3, "Card rate" }, { 0, nullptr } };
+constexpr ParamValueLabel kModeTexts[] = { { 3, "Mode rate" }, { 4, "Fast" }, { 0, nullptr } };
+constexpr ParamTextCase kRateTexts[] = { { kCard6ModeNot0, kCardTexts }, { kMode1, kModeTexts } };
+constexpr const char* const kRateNames[] = { "r0", "r1", "r2", "r3", "r4", "r5" };
+constexpr const char* const kRateAlt[] = { "a0", nullptr, "a2" };
+constexpr ParamRangeCase kLowRange[] = { { {}, Fixed(0), ValueOf(OWN_GROUP, V_HIGH, -1) } };
+constexpr ParamRangeCase kHighRange[] = { { {}, ValueOf(OWN_GROUP, V_LOW, 1), Fixed(3) } };
+constexpr ParamRow kValueRows[] = {
+    Row(V_MODE, "Mode", 0, 1).Discrete(),
+    Row(V_RATE, "Rate", 0, 5).Names(kRateNames).Ranges(kRateRanges).Texts(kRateTexts).AltNames(kRateAlt),
+    Row(V_LOW, "Low", 0, 3).Ranges(kLowRange),
+    Row(V_HIGH, "High", 0, 3).Ranges(kHighRange),
+    Row(V_LEVEL + 10, "Far", 0, 9),
+};
+static_assert(CheckParamTable(kValueRows, GROUP));
+constexpr ParamIdRange kUnlisted[] = { { 5, 5, -1, 99 }, { 0, 100, 0, 255 } };
+
+class ValueRuleGroupTest : public ::testing::Test {
+protected:
+    void Set(uint8_t group, int32_t id, int32_t value) { device.values[{ TYPE, group, id }] = value; }
+    std::string Text(int32_t id, int32_t value) { return group.GetValueText(&device, group.GetParam(id), value); }
+
+    ParamTableGroup group{ TYPE, GROUP, kValueRows };
+    TestDevice device;
+};
+
+TEST_F(ValueRuleGroupTest, RangesFollowTheFirstCaseThatHolds)
+{
+    const struct { const char* name; int32_t card, mode, low, high; int32_t rateMin, rateMax, lowMax, highMin; } cases[] = {
+        { "no case",           0, 0, 0, 3, 0, 5, 2, 1 },
+        { "mode 1",            0, 1, 1, 3, 4, 5, 2, 2 },
+        { "card before mode",  6, 1, 0, 2, 3, 3, 1, 1 },
+        { "other card",        5, 1, 2, 3, 4, 5, 2, 3 },
+        { "fenced to a point", 0, 0, 3, 3, 0, 5, 2, 4 },
+        { "never reversed",    0, 0, 0, 0, 0, 5, 0, 1 },   // 0..-1 would be reversed; 1..3 stays
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set(CARD_GROUP, 0, c.card);
+        Set(GROUP, V_MODE, c.mode);
+        Set(GROUP, V_LOW, c.low);
+        Set(GROUP, V_HIGH, c.high);
+        EXPECT_EQ(group.GetParamMin(&device, V_RATE), c.rateMin);
+        EXPECT_EQ(group.GetParamMax(&device, V_RATE), c.rateMax);
+        EXPECT_EQ(group.GetParamMin(&device, V_LOW), 0);
+        EXPECT_EQ(group.GetParamMax(&device, V_LOW), c.lowMax);
+        EXPECT_EQ(group.GetParamMin(&device, V_HIGH), c.highMin);
+        EXPECT_GE(group.GetParamMax(&device, V_HIGH), group.GetParamMin(&device, V_HIGH));
+    }
+    // Without a device the row's own range.
+    EXPECT_EQ(group.GetParamMin(nullptr, V_RATE), 0);
+    EXPECT_EQ(group.GetParamMax(nullptr, V_LOW), 3);
+}
+
+TEST_F(ValueRuleGroupTest, TextsFollowTheFirstCaseThatLabelsTheValue)
+{
+    const struct { const char* name; int32_t card, mode, value; const char* text; } cases[] = {
+        { "no case",                   0, 0, 3, "r3" },
+        { "mode 1 label",              0, 1, 3, "Mode rate" },
+        { "mode 1 unlabelled",         0, 1, 5, "r5" },
+        { "card and mode",             6, 1, 3, "Card rate" },
+        { "card case lacks the label", 6, 1, 4, "Fast" },
+        { "card without its mode",     6, 0, 3, "r3" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set(CARD_GROUP, 0, c.card);
+        Set(GROUP, V_MODE, c.mode);
+        EXPECT_EQ(Text(V_RATE, c.value), c.text);
+    }
+    EXPECT_EQ(group.GetValueText(nullptr, group.GetParam(V_RATE), 3), "r3");
+}
+
+TEST_F(ValueRuleGroupTest, AlternativeNamesWhereTheRowHasThem)
+{
+    Param* rate = group.GetParam(V_RATE);
+    EXPECT_EQ(group.GetValueTextAlt(&device, rate, 0), "a0");
+    EXPECT_EQ(group.GetValueTextAlt(&device, rate, 1), "r1");   // a null alternative
+    EXPECT_EQ(group.GetValueTextAlt(&device, rate, 5), "r5");   // past the alternatives
+    EXPECT_EQ(group.GetValueTextAlt(&device, group.GetParam(V_LOW), 2), "2");
+}
+
+TEST_F(ValueRuleGroupTest, IdsWithoutARowTakeTheUnlistedRanges)
+{
+    EXPECT_EQ(group.GetParamMax(&device, 5), 0);   // none set yet
+    group.SetUnlistedRanges(kUnlisted);
+    const struct { int32_t id, minimum, maximum; } cases[] = {
+        { 5, -1, 99 }, { 6, 0, 255 }, { 100, 0, 255 }, { 101, 0, 0 }, { -1, 0, 0 }, { V_LEVEL + 10, 0, 9 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(group.GetParamMin(&device, c.id), c.minimum);
+        EXPECT_EQ(group.GetParamMax(&device, c.id), c.maximum);
+        EXPECT_EQ(group.GetParam(c.id) != nullptr, c.id == V_LEVEL + 10);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "mainframe/FrameAlgoTable.h"
+
+#include "device/params/ParamGroupBase.h"
+#include "mainframe/ParamGroupEngGeneral.h"
+
+#include <algorithm>
+
+namespace {
+
+// Kite and Merlin frames, both generations.
+constexpr int32_t FIRST_ALT_NAME_TYPE = 5;
+constexpr int32_t LAST_ALT_NAME_TYPE = 8;
+
+constexpr bool SHOWN = true;
+constexpr bool HIDDEN = false;
+
+constexpr FrameAlgoRow Algo(const char* name, bool bypass, const char* altName = nullptr)
+{
+    return FrameAlgoRow{ name, altName, true, true, bypass, nullptr, nullptr };
+}
+constexpr FrameAlgoRow Empty(const char* name, bool bypass)
+{
+    return FrameAlgoRow{ name, nullptr, false, false, bypass, nullptr, nullptr };
+}
+
+// The editors and groups of the algorithms are filled in here as the program gains them.
+constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
+    Empty("<None>", HIDDEN),
+    Algo("Halite", SHOWN),
+    Algo("Howlite", SHOWN),
+    Algo("Magnesite", SHOWN),
+    Algo("Pumice", SHOWN),
+    Algo("Kernite", SHOWN),
+    Algo("Jade", SHOWN),
+    Algo("Larimar", SHOWN, "Larimar Multi"),
+    Algo("Citrine", SHOWN),
+    Algo("Ruby", SHOWN),
+    Algo("Galena", SHOWN),
+    Empty("Aragonite", SHOWN),
+    Algo("Gypsum", SHOWN),
+    Algo("Amber", SHOWN),
+    Algo("Azurite", SHOWN),
+    Algo("Thulite", SHOWN),
+    Algo("Lazuli", SHOWN),
+    Algo("Obsidian", SHOWN),
+    Algo("Onyx", SHOWN),
+    Algo("Selenite", SHOWN),
+    Algo("Rutile", SHOWN),
+    Algo("Agate", SHOWN),
+    Algo("Olivine", SHOWN),
+    Algo("Pyrite", SHOWN),
+    Algo("Nacre", SHOWN),
+    Algo("Dolomite", SHOWN),
+    Algo("Iolite", SHOWN),
+    Algo("Sard", SHOWN),
+    Algo("Coral", SHOWN),
+    Algo("Mica", SHOWN),
+    Algo("Topaz", SHOWN),
+    Algo("Realgar", SHOWN),
+    Algo("Moonstone", SHOWN),
+    Algo("Quartz", SHOWN),
+    Algo("Sodalite", SHOWN),
+    Algo("Sunstone", SHOWN),
+    Algo("Talc", SHOWN),
+    Algo("Peridot", SHOWN),
+    Algo("Jet", SHOWN),
+    Algo("Fluorite", SHOWN),
+    Algo("Nephrite", SHOWN),
+    Algo("Emerald", SHOWN),
+    Algo("Beryl", SHOWN),
+    Algo("Zircon", HIDDEN),
+    Algo("Opal", HIDDEN),
+    Empty("Gannet", HIDDEN),
+    Algo("Zoisite", HIDDEN),
+    Algo("Malachite", SHOWN),
+    Algo("Garnet", HIDDEN),
+    Algo("Chert", HIDDEN),
+};
+
+}  // namespace
+
+const FrameAlgoRow& FrameAlgoTable::Row(int32_t number)
+{
+    return number >= 1 && number < COUNT ? kAlgorithms[number] : kAlgorithms[NONE];
+}
+
+const char* FrameAlgoTable::GetAlgoName(int32_t number, int32_t deviceType)
+{
+    if (static_cast<uint32_t>(number) >= static_cast<uint32_t>(COUNT))
+        return nullptr;
+    const FrameAlgoRow& row = kAlgorithms[number];
+    if (row.altName && deviceType >= FIRST_ALT_NAME_TYPE && deviceType <= LAST_ALT_NAME_TYPE)
+        return row.altName;
+    return row.name;
+}
+
+FrameAlgoTable::EngineGroups FrameAlgoTable::MakeEngineGroups(int32_t engine)
+{
+    engine = std::clamp<int32_t>(engine, 0, 3);
+    EngineGroups groups;
+    groups[0] = std::make_unique<ParamGroupEngGeneral>(engine);
+    for (int32_t number = 1; number < COUNT; ++number) {
+        const FrameAlgoRow& row = kAlgorithms[number];
+        if (row.hasGroup && row.makeGroup)
+            groups[static_cast<size_t>(number)] = row.makeGroup(static_cast<uint8_t>(engine + 1), static_cast<uint8_t>(number));
+    }
+    return groups;
+}
