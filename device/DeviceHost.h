@@ -44,6 +44,11 @@ public:
     virtual EventRKey* GetEventRKey() = 0;
     virtual EventWKey* GetEventWKey() = 0;
 
+    // The anti-aliased drawing switch of the round loudness displays, and whether the host runs as
+    // the second-generation controller (or its simulation), which keeps their buffers.
+    virtual bool IsAntiAliasEnabled() { return true; }
+    virtual bool IsGen2Mode() { return false; }
+
     // The root ball's size in pixels.
     virtual int32_t GetRootWidth() = 0;
     virtual int32_t GetRootHeight() = 0;

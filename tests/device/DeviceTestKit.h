@@ -66,6 +66,8 @@ public:
     bool IsAutomationRunning() override { return automationRunning; }
     EventRKey* GetEventRKey() override { return events.GetEventRKey(); }
     EventWKey* GetEventWKey() override { return events.GetEventWKey(); }
+    bool IsAntiAliasEnabled() override { return antiAlias; }
+    bool IsGen2Mode() override { return gen2; }
     int32_t GetRootWidth() override { return rootWidth; }
     int32_t GetRootHeight() override { return rootHeight; }
 
@@ -79,6 +81,8 @@ public:
     bool controller = false;
     bool automationRunning = false;
     EventList events;
+    bool antiAlias = true;
+    bool gen2 = false;
     int32_t rootWidth = 640;
     int32_t rootHeight = 480;
 };
