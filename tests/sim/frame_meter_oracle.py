@@ -314,6 +314,10 @@ def scenarios():
         + [("decay", t) for t in range(1120, 2000, 20)]
         + [("select", 2000, [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0])]
         + [("decay", t) for t in range(2020, 3400, 20)]))
+    # A resync forgets the request state: the next pass sends at once, and unrequested kinds stop falling.
+    out.append(("resync", [("select", 0, [0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0]), ("value", 2, 0, 0, 0),
+                           ("decay", 300), ("resync", 320), ("decay", 340), ("select", 340, [0] * 13),
+                           ("decay", 400), ("select", 360, [0] * 13), ("select", 1140, [0] * 13)]))
     # The clock's wrap: fall times and the 800 ms repeat across it.
     w = 0xFFFFFF00
     out.append(("clock wrap", [("select", w, [0] * 13), ("select", (w + 799) & MASK32, [0] * 13),
@@ -369,6 +373,9 @@ def run_reference(ref, c):
         ref.decay(c[1])
     elif op == "reset":
         ref.reset()
+    elif op == "resync":
+        ref.last_mask = ref.acc_mask = ref.word = 0
+        ref.sent = c[1] & MASK32
     elif op in ("sticky", "warning", "error"):
         setattr(ref, op, bool(c[1]))
     elif op == "peek":
