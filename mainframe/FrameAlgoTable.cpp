@@ -1,5 +1,10 @@
 #include "mainframe/FrameAlgoTable.h"
 
+#include "device/params/ParamGroupBase.h"
+#include "mainframe/ParamGroupEngGeneral.h"
+
+#include <algorithm>
+
 namespace {
 
 // Kite and Merlin frames, both generations.
@@ -87,4 +92,17 @@ const char* FrameAlgoTable::GetAlgoName(int32_t number, int32_t deviceType)
     if (row.altName && deviceType >= FIRST_ALT_NAME_TYPE && deviceType <= LAST_ALT_NAME_TYPE)
         return row.altName;
     return row.name;
+}
+
+FrameAlgoTable::EngineGroups FrameAlgoTable::MakeEngineGroups(int32_t engine)
+{
+    engine = std::clamp<int32_t>(engine, 0, 3);
+    EngineGroups groups;
+    groups[0] = std::make_unique<ParamGroupEngGeneral>(engine);
+    for (int32_t number = 1; number < COUNT; ++number) {
+        const FrameAlgoRow& row = kAlgorithms[number];
+        if (row.hasGroup && row.makeGroup)
+            groups[static_cast<size_t>(number)] = row.makeGroup(static_cast<uint8_t>(engine + 1), static_cast<uint8_t>(number));
+    }
+    return groups;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -35,4 +36,9 @@ public:
     // Null when `number`, taken unsigned, is 50 or more; the alternative name on device types 5..8
     // where the row has one; else the display name.
     static const char* GetAlgoName(int32_t number, int32_t deviceType);
+
+    // One engine's groups by column: 0 its general group, k the group of algorithm k where the
+    // program has it (11 and 45 stay empty). Engines outside 0..3 count as the nearest.
+    using EngineGroups = std::array<std::unique_ptr<ParamGroupBase>, COUNT>;
+    static EngineGroups MakeEngineGroups(int32_t engine);
 };

@@ -90,7 +90,7 @@ def ids_of(text):
 
 
 def section(markdown):
-    m = re.search(r"^# Part [0-9.]+: Frame parameter groups\n(.*?)(?=^# )", markdown, re.S | re.M)
+    m = re.search(r"^# [^\n]*: Frame parameter groups\n(.*?)(?=^# )", markdown, re.S | re.M)
     if not m:
         fail("no section on the frame's parameter groups")
     return m.group(1)
@@ -386,8 +386,8 @@ def parse_card(text, slot):
                 mapping = dict(zip(range(first, last + 1), ids_of(ids_text)))
                 like[pid] = (mapping, int(m.group(4)))
             else:
-                for spec in rng.split(";"):
-                    m = re.fullmatch(r"\s*(\d+): (.*)", spec)
+                for rule in rng.split(";"):
+                    m = re.fullmatch(r"\s*(\d+): (.*)", rule)
                     if int(m.group(1)) != pid:
                         continue
                     r = m.group(2).strip()
@@ -416,8 +416,8 @@ def parse_card(text, slot):
             row.ranges.append((conds, moved(lo), moved(hi)))
     formats = re.search(r'"Format" texts by value: (.*)', sec).group(1)
     table = {}
-    for spec, t in re.findall(r'([0-9, and\-]+?) "([^"]*)"', formats):
-        for piece in re.split(r",| and ", spec):
+    for rule, t in re.findall(r'([0-9, and\-]+?) "([^"]*)"', formats):
+        for piece in re.split(r",| and ", rule):
             piece = piece.strip(" ;")
             if not piece:
                 continue

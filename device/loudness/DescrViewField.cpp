@@ -79,9 +79,11 @@ bool DescrViewField::Create(int32_t x, int32_t y, int32_t width, int32_t height,
 }
 
 bool DescrViewField::CreateField(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colorIndex,
-                                 uint8_t kind, UiBall* parent)
+                                 uint8_t kind, UiBall* parent, bool anyKind)
 {
-    const int32_t mode = DisplayModeOf(kind);
+    int32_t mode = DisplayModeOf(kind);
+    if (mode < 0 && anyKind)
+        mode = 0;
     if (mode < 0) {
         SysLog::Write("ERROR: DescrViewField::Create(): no descriptor of kind %u", kind);
         return false;

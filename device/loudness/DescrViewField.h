@@ -66,9 +66,10 @@ public:
     static std::string StateText(uint8_t state, int16_t value, bool plain);
 
 protected:
-    // The panel, its owners, the kind and the initial state, without the value text.
+    // The panel, its owners, the kind and the initial state, without the value text. With
+    // `anyKind` a kind outside the table is taken in display mode 0 (an editor's own word).
     bool CreateField(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colorIndex, uint8_t kind,
-                     UiBall* parent);
+                     UiBall* parent, bool anyKind = false);
     // The target of the loudness kinds when the unit parameter reads "LU"; `applies` says whether
     // the field's descriptor is shown relative to it.
     void ComputeTarget(bool applies);

@@ -29,7 +29,7 @@ LongtermDescrViewPanel::LongtermDescrViewPanel()
 bool LongtermDescrViewPanel::Create(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colorIndex,
                                     uint32_t style, uint8_t kind, UiBall* parent)
 {
-    if (!CreateField(x, y, width, height, colorIndex, kind, parent))
+    if (!CreateField(x, y, width, height, colorIndex, kind, parent, true))
         return false;
     m_style = style;
     const bool ok = m_text.CreateText(TEXT_X, TEXT_Y, width - 2 * TEXT_X, height - TEXT_Y, "-",

@@ -16,6 +16,7 @@ public:
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
     void UpdateTargetLevel() override;
 
+    // `kind` may also be an editor's own engine word (a meter without descriptor selection).
     bool Create(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colorIndex, uint32_t style, uint8_t kind,
                 UiBall* parent);
     // Binds the reference, unit and selection parameters again.

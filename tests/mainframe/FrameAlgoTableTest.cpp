@@ -1,5 +1,7 @@
 #include "mainframe/FrameAlgoTable.h"
 
+#include "device/params/ParamGroupBase.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -60,6 +62,26 @@ TEST(FrameAlgoTable, EveryAlgorithmHasItsOwnNameAndOnlyThreeLackAnEditor)
     EXPECT_EQ(withoutEditor, (std::set<int32_t>{ 0, 11, 45 }));
     EXPECT_EQ(withoutGroup, (std::set<int32_t>{ 0, 11, 45 }));
     EXPECT_EQ(bypassHidden, (std::set<int32_t>{ 0, 43, 44, 45, 46, 48, 49 }));
+}
+
+TEST(FrameAlgoTable, AnEnginesGroupsStartWithItsGeneralGroup)
+{
+    const struct { int32_t engine; uint8_t type; } cases[] = { { 0, 1 }, { 3, 4 }, { 9, 4 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.engine);
+        const FrameAlgoTable::EngineGroups groups = FrameAlgoTable::MakeEngineGroups(c.engine);
+        ASSERT_TRUE(groups[0]);
+        EXPECT_EQ(groups[0]->GetPresetType(), c.type);
+        EXPECT_EQ(groups[0]->GetGroup(), 0);
+        EXPECT_FALSE(groups[11]);
+        EXPECT_FALSE(groups[45]);
+        for (int32_t n = 1; n < FrameAlgoTable::COUNT; ++n) {
+            if (groups[static_cast<size_t>(n)]) {
+                EXPECT_EQ(groups[static_cast<size_t>(n)]->GetPresetType(), c.type);
+                EXPECT_EQ(groups[static_cast<size_t>(n)]->GetGroup(), n);
+            }
+        }
+    }
 }
 
 }  // namespace

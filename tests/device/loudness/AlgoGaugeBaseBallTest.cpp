@@ -1,6 +1,7 @@
 #include "device/loudness/AlgoGaugeBaseBall.h"
 
 #include "device/loudness/GaugeMeterWords.h"
+#include "device/loudness/MainPage.h"
 #include "platform/posix/TickClock.h"
 #include "tests/device/loudness/GaugeTestKit.h"
 
@@ -105,6 +106,19 @@ TEST_F(AlgoGaugeBaseBallTest, RolesResolveTheirParameters)
     device->changes.clear();
     editor->WriteRole(ROLE_PEAK_INDICATOR, 3);
     EXPECT_TRUE(device->changes.empty());
+}
+
+TEST_F(AlgoGaugeBaseBallTest, MainPageShowsTheNameAndTheAlgorithm)
+{
+    editor->m_NameLength = 12;
+    MainPage page;
+    ASSERT_TRUE(page.CreatePage(1000, 14, 8, UiRect(72, 0, 442, 378), editor.get()));
+    EXPECT_EQ(page.NameBox().GetId(), AlgoBall::NAME_LABEL_ID);
+    EXPECT_EQ(editor->m_NameLabel, &page.NameBox());
+    EXPECT_EQ(page.AlgorithmCaption().Text(), "Algorithm");
+    EXPECT_EQ(page.AlgorithmName().Text(), "Zircon");
+    editor->SetNameLabel(nullptr);
+    page.Detach();
 }
 
 }  // namespace

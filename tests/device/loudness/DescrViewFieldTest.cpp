@@ -47,6 +47,9 @@ TEST_F(DescrViewFieldTest, KindsHaveTheirDisplayModes)
     }
     DescrViewField bad;
     EXPECT_FALSE(bad.Create(0, 0, 10, 10, COLOR_NONE, 40, editor.get()));
+    // A long-term panel of a meter without selection shows one of its editor's words.
+    ASSERT_TRUE(panel.Create(0, 0, 180, 75, COLOR_NONE, 0, 2, editor.get()));
+    EXPECT_EQ(panel.GetDisplayMode(), 0);
 }
 
 TEST_F(DescrViewFieldTest, StateByDisplayMode)

@@ -72,6 +72,7 @@ public:
         changes.emplace_back(id, value);
         values[{type, g, id}] = value;
     }
+    const char* GetAlgorithmName(int32_t algorithm) override { return algorithm == GROUP ? "Zircon" : nullptr; }
     uint32_t GetMeterStamp(int module, int meter) override { return stamps[{module, meter}]; }
     int32_t GetMeterValue(int module, int meter) override { return meters[{module, meter}]; }
 
