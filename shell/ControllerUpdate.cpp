@@ -144,6 +144,8 @@ bool ControllerUpdate::Unpack(const std::string& package, std::string& message)
     message.clear();
     if (!CheckAccess(package, message))
         return false;
+    if (m_unpackHook)
+        m_unpackHook();
     const std::string update = Folder(UPDATE_FOLDER);
     SysLog::Write("Unpacking update: %s", package.c_str());
     if (!EmptyAndCreate(update)) {

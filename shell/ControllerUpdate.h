@@ -54,6 +54,8 @@ public:
     void SetNetworkState(std::function<bool()> networkUp) { m_networkUp = std::move(networkUp); }
     // Called after each install step; answering false stops Install there as a crash would.
     void SetStepHook(std::function<bool(int step)> hook) { m_stepHook = std::move(hook); }
+    // Called on the unpacking thread when a package was found and its unpacking begins.
+    void SetUnpackHook(std::function<void()> hook) { m_unpackHook = std::move(hook); }
 
     // Empties Update/, unpacks `package` into it and checks the program and its version. False
     // with the operator's message (at most 63 characters) otherwise.
@@ -95,4 +97,5 @@ private:
     HardwareMode m_mode;
     std::function<bool()> m_networkUp;
     std::function<bool(int)> m_stepHook;
+    std::function<void()> m_unpackHook;
 };

@@ -15,12 +15,15 @@
 #include "ui/widgets/StaticBall.h"
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+class ControllerUpdate;
 class HelmBall;
+class HVH_UpdateBall;
 class HelmPageHost;
 
 // The "Setup" page of the controller's own pages: sub-pages behind a column of tabs on its left
@@ -91,6 +94,74 @@ public:
         EditTextBall m_sysLogFile;
         ButtonBall m_reset;
         bool m_develop = false;
+    };
+
+    // The controller's "Update": new software from a frame's disk, a shared folder or the web, the
+    // reset of the setup, and in "DEVELOP" the panel computer's shell and quit. Fetching and
+    // unpacking run on a worker thread while a dialog without buttons covers the root page; Tick
+    // takes up the end: a failure's message, or the hand-over to the update program and the quit.
+    class UpdatePage : public SubPage {
+    public:
+        enum : int32_t {
+            ID_DEVICE = 1000, ID_PREVIOUS = 1001, ID_NEXT = 1002, ID_DETECT = 1003, ID_FOLDER = 1004,
+            ID_RESET = 1005, ID_QUIT = 1006, ID_SHELL_HELM = 1007, ID_SHELL_EXPLORER = 1008, ID_EXPLORE = 1009,
+            ID_PATH = 1010, ID_WEB = 1011,
+        };
+        static constexpr const char* NO_DEVICES_TEXT = "<No devices detected>";
+        static constexpr const char* NO_PATH_TEXT = "<No network path available>";
+        static constexpr const char* RESET_FAILED_TEXT =
+            "The setup could not be reset.\n\nThe settings file cannot be deleted.";
+        static constexpr int32_t PATH_WIDTH = 400;
+
+        UpdatePage(HelmBall& root, SetupHost& host, HelmPageHost& pages);
+        ~UpdatePage() override;
+        bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        bool Tick(uint32_t count, uint32_t now) override;
+        void Refresh() override;
+
+        // An update's fetching or unpacking is under way (its end not yet taken up by Tick).
+        bool IsUpdating() const { return m_worker != nullptr; }
+        // Blocks until the worker has finished; Tick then takes up its end. For tests.
+        void WaitForWorker();
+        int32_t Pending() const { return m_pending; }
+        int32_t SelectedDevice() const { return m_selected; }
+        StaticBall& VersionText() { return m_version; }
+        StaticBall& DeviceLabel() { return m_deviceLabel; }
+        SplitButtonBall& DeviceStep() { return m_deviceStep; }
+        EditTextBall& PathField() { return m_path; }
+        ButtonBall& Button(int32_t id);
+        // The display shown while a package is unpacked; null when none is shown.
+        UiBall* UnpackDisplay() const;
+
+    protected:
+        void OnPress(UiBall* sender) override;
+
+    private:
+        class Worker;
+
+        void Ask(int32_t action, const std::string& question);
+        void RunPending(int32_t action);
+        // Shows the waiting text over the root page and starts `work` on the worker thread.
+        void Start(const char* waitText, bool progress, std::function<bool(ControllerUpdate&, Worker&, std::string&)> work);
+        void Finish();
+        void CloseDisplay();
+        bool IsGen2() const;
+
+        HelmPageHost& m_pages;
+        StaticBall m_versionCaption, m_version;
+        StaticBall m_deviceLeft, m_deviceBox, m_deviceRight, m_deviceCaption, m_deviceLabel;
+        SplitButtonBall m_deviceStep;
+        ButtonBall m_detect, m_device;
+        StaticBall m_folderLeft, m_folderBox, m_folderRight, m_folderCaption;
+        EditTextBall m_path;
+        ButtonBall m_folder, m_web, m_reset, m_quit, m_shellHelm, m_shellExplorer, m_explore;
+        int32_t m_selected = 0;
+        int32_t m_pending = 0;
+        bool m_develop = false;
+        std::unique_ptr<Worker> m_worker;
+        std::unique_ptr<HVH_UpdateBall> m_display;   // a child of the widget tree's top while shown
+        int32_t m_shownPercent = -1;
     };
 
     // "Devices": assigning discovered devices to slots ("Select"), the serial ports discovery
@@ -463,7 +534,7 @@ public:
     void ShowSubPage(FlipPageBall& page);
 
     InfoPage& Info() { return m_info; }
-    FlipPageBall& Update() { return m_update; }
+    UpdatePage& Update() { return m_update; }
     DevicePage& Devices() { return m_devices; }
     SecurityPage& Security() { return m_security; }
     JoystickPage& Joystick() { return m_joystick; }
@@ -478,7 +549,7 @@ private:
     SetupHost& m_host;
     PanelBall m_column;
     InfoPage m_info;
-    FlipPageBall m_update;
+    UpdatePage m_update;
     DevicePage m_devices;
     SecurityPage m_security;
     JoystickPage m_joystick;

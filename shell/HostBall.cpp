@@ -474,6 +474,13 @@ bool HostBall::SetStartupShellHelm()
     return m_registry->WriteString(WINLOGON_KEY, SHELL_VALUE, m_controllerRoot + INSTALLED_PROGRAM);
 }
 
+bool HostBall::SetStartupShellUpdate()
+{
+    if (m_hardwareMode != HW_GEN1 && m_hardwareMode != HW_GEN2)
+        return false;
+    return m_registry->WriteString(WINLOGON_KEY, SHELL_VALUE, m_controllerRoot + UPDATE_PROGRAM);
+}
+
 int32_t HostBall::RunNetworkResetTool()
 {
     if (!IsController() || m_tools.networkReset.empty())

@@ -103,6 +103,8 @@ public:
     const std::string& GetDataFolder() const { return m_dataFolder; }
     const std::string& GetDocumentsFolder() const { return m_documentsFolder; }
     const std::string& GetInstanceName() const { return m_instanceName; }
+    // The controller's fixed root (`$HELM_ROOT`) holding Program/, Update/ and webCab/.
+    const std::string& GetControllerRoot() const { return m_controllerRoot; }
     // False when the command line named an instance whose folder could not be made (a file of that
     // name in the way); the application object then made nothing else and must not be used.
     bool HasInstanceFolder() const { return m_instanceFolderMade; }
@@ -149,6 +151,8 @@ public:
     bool StartShell();
     bool SetStartupShellExplorer();
     bool SetStartupShellHelm();
+    // The update program as the logon shell, in the modes that have one (first and second generation).
+    bool SetStartupShellUpdate();
     // The tool's exit code, or -1 when it could not run.
     int32_t RunNetworkResetTool();
     // Stops the touch tool and ends the run loop (also on the desktop).

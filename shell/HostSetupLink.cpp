@@ -2,6 +2,7 @@
 
 #include "platform/posix/AdapterState.h"
 #include "platform/posix/SysLog.h"
+#include "shell/AppMain.h"
 #include "shell/HostBall.h"
 
 HostSetupLink::HostSetupLink(HostBall* host)
@@ -69,4 +70,46 @@ SetupHost::WebState HostSetupLink::GetWebState()
     case WebCheck::UNREACHABLE: return WEB_UNREACHABLE;
     default: return WEB_UNKNOWN;
     }
+}
+
+std::string HostSetupLink::GetControllerRoot()
+{
+    return m_host ? m_host->GetControllerRoot() : std::string();
+}
+
+bool HostSetupLink::StartShell()
+{
+    return m_host && m_host->StartShell();
+}
+
+bool HostSetupLink::SetStartupShellHelm()
+{
+    return m_host && m_host->SetStartupShellHelm();
+}
+
+bool HostSetupLink::SetStartupShellExplorer()
+{
+    return m_host && m_host->SetStartupShellExplorer();
+}
+
+bool HostSetupLink::SetStartupShellUpdate()
+{
+    return m_host && m_host->SetStartupShellUpdate();
+}
+
+void HostSetupLink::StopTouchTool()
+{
+    if (m_host)
+        m_host->StopTouchTool();
+}
+
+void HostSetupLink::SetRestartPath(const std::string& path)
+{
+    ::SetRestartPath(path);
+}
+
+void HostSetupLink::QuitApplication()
+{
+    if (m_host)
+        m_host->QuitApplication();
 }

@@ -31,6 +31,14 @@ public:
     Lan2State GetLan2State() override;
     void StartWebCheck() override;
     WebState GetWebState() override;
+    std::string GetControllerRoot() override;
+    bool StartShell() override;
+    bool SetStartupShellHelm() override;
+    bool SetStartupShellExplorer() override;
+    bool SetStartupShellUpdate() override;
+    void StopTouchTool() override;
+    void SetRestartPath(const std::string& path) override;
+    void QuitApplication() override;
 
 private:
     HostBall* m_host;

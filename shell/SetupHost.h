@@ -33,4 +33,19 @@ public:
     // Starts a reachability check of the configured web address off the UI thread.
     virtual void StartWebCheck() = 0;
     virtual WebState GetWebState() = 0;
+
+    // The controller's own software: the root that holds Program/ and Update/, the logon shell,
+    // the shell program, and the hand-over to the update program. On the desktop, and where a
+    // tool is not configured, each does nothing and answers failure.
+    virtual std::string GetControllerRoot() = 0;
+    virtual bool StartShell() = 0;
+    virtual bool SetStartupShellHelm() = 0;
+    virtual bool SetStartupShellExplorer() = 0;
+    // Makes a restart of the panel computer start the update program (modes with a logon shell).
+    virtual bool SetStartupShellUpdate() = 0;
+    virtual void StopTouchTool() = 0;
+    // The program that replaces this process after the quit.
+    virtual void SetRestartPath(const std::string& path) = 0;
+    // Stops the touch tool and ends the run loop.
+    virtual void QuitApplication() = 0;
 };

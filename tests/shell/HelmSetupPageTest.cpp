@@ -1,8 +1,11 @@
 #include "shell/HelmSetupPage.h"
 
+#include "shell/ControllerUpdate.h"
 #include "shell/SetupText.h"
+#include "tests/support/CabinetMaker.h"
 #include "tests/shell/PagesFixture.h"
 
+#include <filesystem>
 #include <pty.h>
 #include <unistd.h>
 
@@ -35,6 +38,20 @@ public:
     Lan2State GetLan2State() override { return lan2; }
     void StartWebCheck() override { ++webChecks; }
     WebState GetWebState() override { return web; }
+    std::string GetControllerRoot() override { return controllerRoot; }
+    bool StartShell() override { return Call("StartShell"); }
+    bool SetStartupShellHelm() override { return Call("ShellHelm"); }
+    bool SetStartupShellExplorer() override { return Call("ShellExplorer"); }
+    bool SetStartupShellUpdate() override { return Call("ShellUpdate"); }
+    void StopTouchTool() override { Call("StopTouchTool"); }
+    void SetRestartPath(const std::string& path) override { Call("Restart " + path); }
+    void QuitApplication() override { Call("Quit"); }
+
+    bool Call(const std::string& what)
+    {
+        calls.push_back(what);
+        return true;
+    }
 
     bool Store(std::string& value, const std::string& text)
     {
@@ -53,6 +70,8 @@ public:
     std::vector<std::string> stored;
     Lan2State lan2;
     WebState web = WEB_UNKNOWN;
+    std::string controllerRoot;
+    std::vector<std::string> calls;
 };
 
 // Settings in memory whose writes can be made to fail, as a settings folder that cannot be written.
@@ -647,4 +666,238 @@ TEST_F(SetupPageTest, FirstGenerationNetworkShowsTheRestartButtonAfterAChange)
     EXPECT_TRUE(net.RestartButton().IsVisible());
     Press(net.RestartButton());
     EXPECT_EQ(host.reboots, 1);
+}
+
+// --- Update ------------------------------------------------------------------------------------
+
+namespace {
+
+using UpdatePage = Page::UpdatePage;
+
+// The Update page over a controller root of its own, with packages made by gcab in a folder.
+class UpdatePageTest : public SetupPageTest {
+protected:
+    void BuildUpdate(HardwareMode mode, const char* extMode = "")
+    {
+        host.controllerRoot = (data.Path() / "root").string();
+        std::filesystem::create_directories(data.Path() / "root" / "Program");
+        Build(mode, extMode);
+    }
+    UpdatePage& Update() { return setup->Update(); }
+    // A package whose program says "new" and whose manifest gives `version`.
+    std::string MakePackage(const std::string& name, const std::string& version)
+    {
+        const std::string folder = (data.Path() / "packages").string();
+        std::filesystem::create_directories(folder);
+        const cabinets::Files files = {{"helm", "#!/bin/sh\necho new\n"}, {"helm.version", version + "\r\n"}};
+        EXPECT_TRUE(cabinets::Make(data.Path() / ("src-" + name), folder + "/" + name, files));
+        return folder;
+    }
+    DialogBall& Dialog() { return Update().Dialog(); }
+    std::string DialogText()
+    {
+        std::string text;
+        for (int32_t n = 0; n < Dialog().LineCount(); ++n)
+            text += (n ? "\n" : "") + Dialog().Line(n);
+        return text;
+    }
+    // Presses the dialog's button with that id.
+    void Answer(int32_t id)
+    {
+        for (int32_t place = 0; place < 10; ++place) {
+            ButtonBall* button = Dialog().Button(place);
+            if (button && button->GetId() == id) {
+                Press(*button);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no dialog button " << id;
+    }
+    // Lets the update's worker end and the page take up its end.
+    void FinishUpdate()
+    {
+        Update().WaitForWorker();
+        Tick();
+        EXPECT_FALSE(Update().IsUpdating());
+    }
+};
+
+}  // namespace
+
+TEST_F(UpdatePageTest, LayoutFollowsTheModeAndDevelopAddsTheShellButtons)
+{
+    const struct { const char* name; HardwareMode mode; const char* ext; bool develop; } cases[] = {
+        {"first generation", HW_GEN1, "", false},
+        {"second generation", HW_GEN2, "", false},
+        {"simulation in DEVELOP", HW_SIMULATE, "DEVELOP", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildUpdate(c.mode, c.ext);
+        UpdatePage& page = Update();
+        ASSERT_TRUE(page.IsVisible());
+        EXPECT_EQ(page.VersionText().Text(), HelmBall::VERSION_BUILD);
+        // Without a disk-service device the device row has nothing to update from.
+        EXPECT_EQ(page.DeviceLabel().Text(), UpdatePage::NO_DEVICES_TEXT);
+        EXPECT_FALSE(page.Button(UpdatePage::ID_DEVICE).IsVisible());
+        EXPECT_FALSE(page.DeviceStep().IsVisible());
+        EXPECT_TRUE(page.Button(UpdatePage::ID_DETECT).IsVisible());
+        // No update path yet: nothing to update from in the folder row.
+        ASSERT_STREQ(root->GetNetworkUpdatePath(), "");
+        EXPECT_FALSE(page.Button(UpdatePage::ID_FOLDER).IsVisible());
+        EXPECT_EQ(page.PathField().Text(), UpdatePage::NO_PATH_TEXT);
+        const struct { int32_t id; int32_t x, y; const char* line1; const char* line2; } buttons[] = {
+            {UpdatePage::ID_DEVICE, 40, 90, "Update From", "Device"},
+            {UpdatePage::ID_FOLDER, 40, 200, "Update From", "Shared Folder"},
+            {UpdatePage::ID_WEB, 40, 310, "Update From", "Hv Website"},
+            {UpdatePage::ID_RESET, 440, 310, "Reset Setup", "to Defaults"},
+        };
+        for (const auto& b : buttons) {
+            ButtonBall& button = page.Button(b.id);
+            EXPECT_EQ(button.GetId(), b.id);
+            // A button's rectangle starts 4 pixels before its face, for the shadow.
+            EXPECT_EQ(button.GetRect().left + 4, b.x) << b.id;
+            EXPECT_EQ(button.GetRect().top + 4, b.y) << b.id;
+            EXPECT_EQ(button.Text(0), b.line1);
+            EXPECT_EQ(button.Text(1), b.line2);
+        }
+        for (const int32_t id : {UpdatePage::ID_QUIT, UpdatePage::ID_SHELL_HELM, UpdatePage::ID_SHELL_EXPLORER,
+                                 UpdatePage::ID_EXPLORE})
+            EXPECT_EQ(page.Button(id).GetParent() == &page, c.develop) << id;
+        Dump(std::string("setup-update-") + std::to_string(c.mode) + c.ext + ".png");
+        TearDown();
+    }
+}
+
+TEST_F(UpdatePageTest, DevelopButtonsReachTheHost)
+{
+    BuildUpdate(HW_GEN2, "DEVELOP");
+    for (const int32_t id : {UpdatePage::ID_SHELL_HELM, UpdatePage::ID_SHELL_EXPLORER, UpdatePage::ID_EXPLORE,
+                             UpdatePage::ID_QUIT})
+        Press(Update().Button(id));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"ShellHelm", "ShellExplorer", "StartShell", "Quit"}));
+}
+
+TEST_F(UpdatePageTest, TheUpdatePathIsEnteredOnTheKeyboard)
+{
+    BuildUpdate(HW_GEN2);
+    ASSERT_FALSE(Update().Button(UpdatePage::ID_FOLDER).IsVisible());
+    Press(Update().PathField());
+    Update().PathField().SetText("/srv/updates/");
+    Update().Notify(NOTIFY_EDIT_DONE, &Update().PathField(), 0);
+    EXPECT_STREQ(root->GetNetworkUpdatePath(), "/srv/updates/");
+    EXPECT_EQ(Setting("HelmSetup", "NetworkUpdatePath"), "/srv/updates/");
+    EXPECT_TRUE(Update().Button(UpdatePage::ID_FOLDER).IsVisible());
+    EXPECT_EQ(Update().PathField().Text(), "/srv/updates/");
+}
+
+TEST_F(UpdatePageTest, DetectDiscoversAndReportsAgain)
+{
+    BuildUpdate(HW_GEN1);
+    pageHost->found = {"Serial unit"};   // no disk service: still nothing to update from
+    Press(Update().Button(UpdatePage::ID_DETECT));
+    EXPECT_EQ(pageHost->discoveries, 1);
+    EXPECT_EQ(pageHost->errorReports, 1);
+    EXPECT_EQ(Update().DeviceLabel().Text(), UpdatePage::NO_DEVICES_TEXT);
+}
+
+TEST_F(UpdatePageTest, EveryActionAsksFirstAndNoLeavesEverythingAsItWas)
+{
+    const struct { const char* name; int32_t id; std::string question; } cases[] = {
+        {"shared folder", UpdatePage::ID_FOLDER, "Update Hv Helm software from network\n/srv/updates/?"},
+        {"web", UpdatePage::ID_WEB, "Update Hv Helm software from web?"},
+        {"reset", UpdatePage::ID_RESET, ControllerUpdate::RESET_QUESTION},
+    };
+    BuildUpdate(HW_GEN2);
+    ASSERT_TRUE(root->SetNetworkUpdatePath("/srv/updates/"));
+    Update().Refresh();
+    settings.WriteSettingString("HelmSetup", "ShowCursor", "ON");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Press(Update().Button(c.id));
+        ASSERT_TRUE(Update().IsDialogOpen());
+        EXPECT_EQ(Update().Pending(), c.id);
+        EXPECT_EQ(DialogText(), c.question);
+        Answer(DialogBall::ID_NO);
+        EXPECT_FALSE(Update().IsDialogOpen());
+        EXPECT_EQ(Update().Pending(), 0);
+        EXPECT_FALSE(Update().IsUpdating());
+    }
+    EXPECT_EQ(host.resets, 0);
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(Setting("HelmSetup", "ShowCursor"), "ON");
+
+    Press(Update().Button(UpdatePage::ID_RESET));
+    Answer(DialogBall::ID_YES);
+    EXPECT_EQ(host.resets, 1);
+    EXPECT_EQ(Setting("HelmSetup", "ShowCursor"), "<missing>");
+    EXPECT_FALSE(Update().IsDialogOpen());
+}
+
+TEST_F(UpdatePageTest, WebWithoutASiteSaysTheDownloadFailed)
+{
+    BuildUpdate(HW_GEN2);
+    Press(Update().Button(UpdatePage::ID_WEB));
+    Answer(DialogBall::ID_YES);
+    EXPECT_FALSE(Update().IsUpdating());
+    ASSERT_TRUE(Update().IsDialogOpen());
+    EXPECT_EQ(DialogText(), "Download from web failed");
+    Answer(DialogBall::ID_OK);
+    EXPECT_FALSE(Update().IsDialogOpen());
+    EXPECT_TRUE(host.calls.empty());
+}
+
+TEST_F(UpdatePageTest, SharedFolderUpdateHandsOverOrSaysWhyNot)
+{
+    const struct {
+        const char* name;
+        HardwareMode mode;
+        const char* package;   // null: the folder does not exist
+        const char* version;
+        bool lan2;
+        const char* message;   // null: accepted
+    } cases[] = {
+        {"second generation takes its own package", HW_GEN2, "helmgen2.cab", "8.4.00", true, nullptr},
+        {"first generation takes the common package", HW_GEN1, "helm.cab", "4.0", true, nullptr},
+        {"second generation refuses an old program", HW_SIMULATE, "helm.cab", "4.0", true,
+         "Illegal version of update file (4.0)"},
+        {"missing folder", HW_GEN2, nullptr, "", true, "Could not locate update files or network path"},
+        {"missing folder, LAN 2 down", HW_GEN2, nullptr, "", false, "No network connection"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildUpdate(c.mode);
+        host.lan2.connected = c.lan2;
+        const std::string folder = c.package ? MakePackage(c.package, c.version) : data.File("absent");
+        ASSERT_TRUE(root->SetNetworkUpdatePath(folder.c_str()));
+        Update().Refresh();
+        Press(Update().Button(UpdatePage::ID_FOLDER));
+        Answer(DialogBall::ID_YES);
+        ASSERT_TRUE(Update().IsUpdating());
+        // The waiting text covers the whole root page, without buttons.
+        EXPECT_EQ(Dialog().GetParent(), root.get());
+        EXPECT_EQ(Dialog().ButtonCount(), 0);
+        EXPECT_EQ(DialogText(), "Copying Hv Helm software update from network\n\nPlease wait...");
+        Dump(std::string("setup-update-waiting-") + std::to_string(c.mode) + ".png");
+        FinishUpdate();
+        EXPECT_EQ(Update().UnpackDisplay(), nullptr);
+        const std::string updated = host.controllerRoot + "/Update/helm";
+        if (!c.message) {
+            EXPECT_EQ(host.calls, (std::vector<std::string>{"ShellUpdate", "StopTouchTool", "Restart " + updated,
+                                                            "Quit"}));
+            EXPECT_TRUE(std::filesystem::is_regular_file(updated));
+        } else {
+            EXPECT_TRUE(host.calls.empty());
+            ASSERT_TRUE(Update().IsDialogOpen());
+            EXPECT_EQ(DialogText(), c.message);
+            EXPECT_EQ(Dialog().Symbol(), DialogBall::SYMBOL_WARNING);
+            Dump(std::string("setup-update-refused-") + std::to_string(c.mode) + ".png");
+            Answer(DialogBall::ID_OK);
+            EXPECT_FALSE(Update().IsDialogOpen());
+        }
+        host.calls.clear();
+        TearDown();
+        std::filesystem::remove_all(data.Path() / "root");
+        std::filesystem::remove_all(data.Path() / "packages");
+    }
 }

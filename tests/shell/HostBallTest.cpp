@@ -618,6 +618,9 @@ TEST(HostBallTools, RegistryValuesOnlyOnTheController)
         EXPECT_TRUE(host.SetStartupShellExplorer());
         ASSERT_TRUE(store.ReadString(winlogon, "Shell", 4096, shell));
         EXPECT_EQ(shell, "/usr/bin/xterm");
+        EXPECT_TRUE(host.SetStartupShellUpdate());
+        ASSERT_TRUE(store.ReadString(winlogon, "Shell", 4096, shell));
+        EXPECT_EQ(shell, (env.Root() / "Update/helm").string());
         EXPECT_EQ(host.RunNetworkResetTool(), 1);   // /bin/false answers 1
         EXPECT_EQ(host.EnsureLmCompatibility(), 0u);   // first generation: not its business
     }
@@ -625,6 +628,7 @@ TEST(HostBallTools, RegistryValuesOnlyOnTheController)
     fs::remove(env.Root() / "Registry.ini");
     HostBall desktop({ "helm" });
     EXPECT_FALSE(desktop.SetStartupShellHelm());
+    EXPECT_FALSE(desktop.SetStartupShellUpdate());
     EXPECT_FALSE(fs::exists(env.Root() / "Registry.ini"));
 }
 
