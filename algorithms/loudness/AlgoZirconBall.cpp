@@ -47,7 +47,8 @@ std::string AlgoZirconBall::RadarView::LabelText(int32_t scale, int32_t referenc
         return "";
     char text[16];
     if (scale == ParamGroupZircon::SCALE_LU) {
-        std::snprintf(text, sizeof(text), "%+d", i == SCALE_LABELS - 1 ? -42 : 18 - 6 * i);
+        const int32_t v = i == SCALE_LABELS - 1 ? -42 : 18 - 6 * i;
+        std::snprintf(text, sizeof(text), v == 0 ? "%d" : "%+d", v);
         return text;
     }
     const int32_t n = reference - 12;
