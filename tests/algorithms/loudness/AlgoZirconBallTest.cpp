@@ -3,6 +3,7 @@
 #include "algorithms/loudness/ParamGroupZircon.h"
 #include "device/loudness/GaugeMeterWords.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/device/loudness/GaugeRenderCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,34 @@ TEST_F(ZirconEditorTest, FaderTable)
     }
     EXPECT_FALSE(editor->GetFaderParam(6, address));
     EXPECT_FALSE(editor->GetFaderParam(-1, address));
+}
+
+// The editor on its radar page at a history and on its setup page, compared with reviewed references.
+TEST_F(ZirconEditorTest, Renders)
+{
+    device->values[{TYPE, GROUP, Z::SCALE}] = Z::SCALE_LFS;
+    device->values[{TYPE, GROUP, Z::LU_REFERENCE}] = 18;
+    device->values[{TYPE, GROUP, Z::RADAR_SPEED}] = 4;
+    device->values[{TYPE, GROUP, Z::RADAR_RESOLUTION}] = 2;
+    Tab(AlgoZirconBall::TAB_SETUP);
+    gaugetest::CheckRender(KitTest::Render(*editor), "zircon_setup", "tests/algorithms/loudness/renders");
+    Tab(AlgoZirconBall::TAB_RADAR);
+    device->Word(WORD_POSITION, -120);
+    device->Word(WORD_POSITION_VALUE, -70);
+    device->Word(WORD_DESCRIPTOR_SELECT, 87);
+    device->Word(WORD_DESCRIPTOR_VALUE, -231);
+    device->Word(WORD_TIME_HIGH, -1);
+    device->Word(WORD_TIME_LOW, -5);
+    device->Word(WORD_SHORT_TERM, -600);
+    for (int block = 0; block < 7; ++block) {
+        for (int i = 0; i < HISTORY_WORDS; ++i) {
+            const int p = block * HISTORY_WORDS + i;
+            device->Word(WORD_HISTORY_FIRST + i, -((block << 7) | (40 + (p * 3) % 60)));
+        }
+        editor->Notify(NOTIFY_DEVICE_DATA, nullptr, 0);
+    }
+    editor->Radar().View().Indicator().Tick(1, 0);
+    gaugetest::CheckRender(KitTest::Render(*editor), "zircon_radar", "tests/algorithms/loudness/renders");
 }
 
 }  // namespace
