@@ -445,7 +445,6 @@ void RadarViewPanel::SetActive(bool on)
 {
     const bool changed = on != m_antiAlias;
     m_antiAlias = on;
-    m_active = true;
     bool allocated = false;
     if (on && !m_buffers)
         allocated = AllocBuffers();
@@ -513,15 +512,21 @@ void RadarViewPanel::WriteTime()
     m_timeText.SetText(FormatElapsedTime(true, m_seconds).c_str(), true);
 }
 
+void RadarViewPanel::StoreValue(int32_t position, int32_t value)
+{
+    if (position < 0 || position >= RADAR_POSITIONS || value < 0 || value > RADAR_VALUE_MAX)
+        return;
+    m_values[static_cast<size_t>(position)] = static_cast<float>(value);
+    m_indicator.Mark(position);
+    SetPoint(position, POINT_SCALE);
+}
+
 void RadarViewPanel::ReadHistory()
 {
     for (int i = WORD_HISTORY_FIRST; i <= WORD_HISTORY_LAST; ++i) {
         int position = 0, value = 0;
-        if (!DecodeHistoryWord(i, m_words.Read(i), position, value))
-            continue;
-        m_values[static_cast<size_t>(position)] = static_cast<float>(value);
-        m_indicator.Mark(position);
-        SetPoint(position, POINT_SCALE);
+        if (DecodeHistoryWord(i, m_words.Read(i), position, value))
+            StoreValue(position, value);
     }
 }
 
@@ -552,9 +557,7 @@ bool RadarViewPanel::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             const int32_t v = m_words.Read(WORD_POSITION_VALUE);
             if (v >= 0 && v <= RADAR_VALUE_MAX) {
                 m_position = p;
-                m_values[static_cast<size_t>(p)] = static_cast<float>(v);
-                m_indicator.Mark(p);
-                SetPoint(p, POINT_SCALE);
+                StoreValue(p, v);
             }
         }
     }

@@ -116,6 +116,9 @@ public:
     virtual void SetActive(bool on);
 
     void ClearHistory();
+    // A value from the engine at a position: stored, marked on the update indicator, its segments
+    // recomputed. A position outside 0..359 or a value outside 0..127 is ignored.
+    void StoreValue(int32_t position, int32_t value);
     bool AllocBuffers();
     void FreeBuffers();
     void RebuildSegments();
@@ -182,7 +185,6 @@ private:
     std::array<UiColor, RADAR_POSITIONS * RINGS> m_fade{};
     bool m_antiAlias = false;
     bool m_buffers = false;
-    bool m_active = false;
     int m_gridCapacity = 0, m_sweepCapacity = 0, m_wedgeCapacity = 0;   // of the allocated lists
     std::unique_ptr<PixelList> m_gridList;
     std::unique_ptr<PixelPoint[]> m_gridPoints;

@@ -251,6 +251,14 @@ TEST_F(RadarViewTest, AntialiasedRingsUseWedgesWithinTheirCapacity)
     EXPECT_FALSE(view->IsRingFull(1, 2));
     (void)KitTest::Render(*view);
     EXPECT_EQ(log.Count("not allocated enough points"), 0u);
+
+    // A taller view has a larger disc: its grid, sweep and wedge lists still hold every point.
+    RadarViewPanel tall;
+    ASSERT_TRUE(tall.Create(0, 0, 480, 480, editor.get()));
+    tall.SetActive(true);
+    EXPECT_EQ(tall.Radius(), 200);
+    EXPECT_EQ(log.Count("not allocated enough points"), 0u);
+    tall.Detach();
 }
 
 TEST_F(RadarViewTest, UpdateIndicatorFadesAndHidesWhenTheCircleIsIn)
