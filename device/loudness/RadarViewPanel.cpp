@@ -49,7 +49,7 @@ constexpr LabelPlace LABELS[RadarViewPanel::SCALE_LABELS] = {
     {-14, 278, -12, 275, 27, 1},
 };
 constexpr int32_t LABEL_WIDTH = 27;
-constexpr int32_t MAX_LIST_RADIUS = 500;   // the ring rasteriser stops at pixel 499; keeps counts in 16 bits
+constexpr int32_t MAX_LIST_RADIUS = 400;   // keeps the largest capacity within a list's 16-bit count
 
 bool AntiAliasEnabled()
 {
@@ -148,7 +148,7 @@ int RadarViewPanel::GridCapacity(int32_t radius)
 {
     // Five one-pixel circles (two rows of points each, 4 pi r) and twelve split spokes of 0.8 R.
     const int32_t r = std::clamp(radius, 0, MAX_LIST_RADIUS);
-    return std::max(GRID_POINTS, 60 * r + 100);
+    return std::max(GRID_POINTS, 80 * r + 200);
 }
 
 int RadarViewPanel::SweepCapacity(int32_t radius)
@@ -159,8 +159,9 @@ int RadarViewPanel::SweepCapacity(int32_t radius)
 
 int RadarViewPanel::WedgeCapacity(int32_t radius)
 {
+    // Ring 3's wedge: R/5 long, R pi/180 wide at its rim, plus the two-pixel lines' second row.
     const int32_t r = std::clamp(radius, 0, MAX_LIST_RADIUS);
-    return std::max(WEDGE_POINTS, r + 8);
+    return std::max(WEDGE_POINTS, r * r / 150 + r / 2 + 20);
 }
 
 RadarViewPanel::RadarViewPanel()
