@@ -18,8 +18,13 @@
 //       a newer unit's reading in tenths to thousandths of the arc
 //   elapsed VALID SECONDS
 //       the elapsed-time text
+//   radar HEIGHT
+//       the radar's rules for a view of that height: "radius R", then per ring and age (0..359)
+//       "fade RING AGE COLOR PLAIN" (colour words in hex), and for g = 0, 0.01 .. 1.30
+//       "fill G REACH F0 F1 F2 F3" (reach with four decimals; 0 empty, 1 partial, 2 full)
 // A command that cannot be read is reported on stderr; the program then ends with status 2.
 #include "device/loudness/GaugeUnits.h"
+#include "device/loudness/RadarViewPanel.h"
 #include "device/loudness/ShortTermMeter.h"
 #include "ui/AntialiasedLine.h"
 #include "ui/ImageView.h"
@@ -141,6 +146,27 @@ int Lamps(const std::vector<double>& a)
     return 0;
 }
 
+int Radar(const std::vector<double>& a)
+{
+    using GaugeBase::RadarViewPanel;
+    if (a[0] < 80 || a[0] > 1000)
+        return Fail("radar: height out of range");
+    const int32_t radius = RadarViewPanel::RadiusOf(static_cast<int32_t>(a[0]));
+    std::printf("radius %d\n", radius);
+    for (int ring = 0; ring < RadarViewPanel::RINGS; ++ring)
+        for (int age = 0; age < GaugeBase::RADAR_POSITIONS; ++age)
+            std::printf("fade %d %d %06X %06X\n", ring, age, RadarViewPanel::FadeOf(ring, age),
+                        RadarViewPanel::PlainColorOf(ring, age));
+    for (int i = 0; i <= 130; ++i) {
+        const double g = i / 100.0;
+        std::printf("fill %.2f %.4f", g, RadarViewPanel::ReachOf(g, radius));
+        for (int ring = 0; ring < RadarViewPanel::RINGS; ++ring)
+            std::printf(" %d", static_cast<int>(RadarViewPanel::FillOf(g, ring)));
+        std::printf("\n");
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -170,5 +196,7 @@ int main(int argc, char** argv)
         std::printf("%s\n", GaugeBase::FormatElapsedTime(a[0] != 0, static_cast<uint32_t>(a[1])).c_str());
         return 0;
     }
+    if (command == "radar")
+        return Numbers(argc, argv, 2, 1, a) ? Radar(a) : Fail("radar HEIGHT");
     return Fail("unknown command");
 }

@@ -18,20 +18,6 @@ namespace {
 constexpr int32_t LAMP_X = 0;
 constexpr int32_t LAMP_Y = 5;
 
-// A copy of the theme's lamp in the tint, so that painting never changes the shared image.
-void TintedLamp(ImageBuffer& out)
-{
-    UiTheme* theme = UiTheme::Current();
-    if (!theme)
-        return;
-    const ImageBuffer& lamp = theme->GetImage(IMAGE_GAUGE_LAMP);
-    if (!lamp.IsValid() || !out.Create(lamp.Format(), lamp.HasAlpha(), lamp.Width(), lamp.Height(), lamp.Palette()))
-        return;
-    for (int32_t y = 0; y < lamp.Height(); ++y)
-        std::memcpy(out.Row(y), lamp.Row(y), static_cast<size_t>(lamp.Stride()));
-    out.Fill(GAUGE_LAMP_TINT);
-}
-
 }  // namespace
 
 DescrViewField::DescrViewField()
@@ -99,7 +85,7 @@ bool DescrViewField::CreateField(int32_t x, int32_t y, int32_t width, int32_t he
     m_steady = true;
     m_pulse = 0;
     m_displayMode = mode;
-    TintedLamp(m_lamp);
+    TintedGaugeLamp(m_lamp);
     return true;
 }
 

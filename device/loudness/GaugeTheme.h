@@ -1,6 +1,9 @@
 #pragma once
+#include "ui/ImageBuffer.h"
 #include "ui/UiColor.h"
 #include "ui/UiTheme.h"
+
+#include <cstring>
 
 namespace GaugeBase {
 
@@ -21,6 +24,20 @@ inline Font* GaugeFont(UiTheme::FontId id)
 {
     UiTheme* theme = UiTheme::Current();
     return theme ? theme->GetFont(id) : nullptr;
+}
+
+// A copy of the theme's lamp in the gauge tint, so that painting never changes the shared image.
+inline void TintedGaugeLamp(ImageBuffer& out)
+{
+    UiTheme* theme = UiTheme::Current();
+    if (!theme)
+        return;
+    const ImageBuffer& lamp = theme->GetImage(IMAGE_GAUGE_LAMP);
+    if (!lamp.IsValid() || !out.Create(lamp.Format(), lamp.HasAlpha(), lamp.Width(), lamp.Height(), lamp.Palette()))
+        return;
+    for (int32_t y = 0; y < lamp.Height(); ++y)
+        std::memcpy(out.Row(y), lamp.Row(y), static_cast<size_t>(lamp.Stride()));
+    out.Fill(GAUGE_LAMP_TINT);
 }
 
 }  // namespace GaugeBase

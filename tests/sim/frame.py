@@ -18,6 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import frame_codec as fc                                 # noqa: E402
+import gauge_engine                                      # noqa: E402
 import net_device                                        # noqa: E402
 import sysex_codec as sx                                 # noqa: E402
 from netsim import wire                                  # noqa: E402
@@ -437,6 +438,7 @@ class FrameDevice(SimDevice):
         self.mask = 0                   # the meter mask of the last 'J'
         self.meter_fixed = {}           # kind -> fixed values
         self.meter_clip = set()         # (kind, index) sent with the clip flag
+        self.gauges = {}                # engine 1..4 -> its loudness radar, while it runs algorithm 43
         self.meters_never = opts.meters_never
         self.meter_silence = opts.meter_silence
         self.drop_stage = dict(opts.drop_stage)   # stage -> drops left (-1: always)
@@ -519,9 +521,12 @@ class FrameDevice(SimDevice):
         for kind in kinds:
             size = 128 if kind >= 6 else 16
             fixed = self.meter_fixed.get(kind)
+            gauge = self.gauge_words(kind - 5) if kind >= 6 else {}
             triples = []
             for i in range(size):
-                if fixed is not None:
+                if i in gauge and fixed is None:
+                    v = gauge[i]
+                elif fixed is not None:
                     v = fixed[i] if i < len(fixed) else fixed[-1]
                 else:
                     v = (n * 7 + i * 13 + kind * 29) % 552 - 480 if kind < 6 else (n + i) % 100
@@ -530,6 +535,18 @@ class FrameDevice(SimDevice):
             out.append(wire.frame(svc, self.msg(fc.meter_message, kind, triples)))
         out.append(wire.frame(svc, bytes((0xFE,))))
         return out
+
+    def gauge_words(self, engine):
+        """The loudness words of an engine running algorithm 43, advanced by one burst; {} otherwise."""
+        if self.state.algorithm(engine) != gauge_engine.ALGORITHM:
+            self.gauges.pop(engine, None)
+            return {}
+        gauge = self.gauges.get(engine)
+        if gauge is None:
+            gauge = self.gauges[engine] = gauge_engine.GaugeEngine()
+        else:
+            gauge.advance()
+        return gauge.words()
 
     def set_meters_never(self, on):
         self.meters_never = on
@@ -789,6 +806,12 @@ class FrameController(Controller):
             if not args[1:]:
                 d.meter_fixed.pop(_int(args[0]), None)
             return None
+        if cmd == "gauge-reset":
+            gauge = d.gauges.get(_int(args[0]))
+            if gauge is None:
+                raise ValueError("engine %s runs no loudness radar" % args[0])
+            gauge.clear()
+            return "resets=%d" % gauge.resets
         if cmd == "meter-clip":
             key = (_int(args[0]), _int(args[1]))
             if _onoff(args[2:]):

@@ -626,6 +626,43 @@ class Meters(unittest.TestCase):
                 kinds[f["kind"]] = f["triples"]
         raise AssertionError("no whole burst")
 
+    def test_a_loudness_engine_sends_its_radar_words(self):
+        sim = FrameSim("--meter-port", "0", "--meter-ms", "20", "--engines", "2", "--sysex-id", "7",
+                       address="127.0.0.75")
+        link = Link(sim)
+        try:
+            with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as u:
+                u.bind(("127.0.0.1", 0))
+                sim.control("param-quiet 1 0 32 43")
+                self.logon(sim, u)
+                link.request(fc.meter_request, 1 << 6)
+
+                def words():
+                    # 13-bit two's complement as sent; words 1 and 4..30 arrive negated.
+                    raw = {i: v for i, v, _ in self.burst(u)[6]}
+                    return {i: (-raw[i] if i == 1 or 4 <= i <= 30 else raw[i]) for i in range(1, 31)}
+
+                blocks, positions = set(), set()
+                for _ in range(40):
+                    w = words()
+                    block = (w[11] >> 7) & 0x1F
+                    blocks.add(block)
+                    positions.add(w[9])
+                    self.assertTrue(0 <= w[9] < 360 and 0 <= w[10] <= 127)
+                    for i in range(20):
+                        self.assertEqual((w[11 + i] >> 7) & 0x1F, block)
+                # One block per burst, round the circle (the reader sees every other burst).
+                self.assertTrue(blocks <= set(range(18)) and len(blocks) >= 9, blocks)
+                self.assertGreater(len(positions), 5)
+                before = words()[8]
+                self.assertIn("resets=1", sim.control("gauge-reset 1"))
+                self.assertEqual(words()[8], before + 1)
+                with self.assertRaises(AssertionError):
+                    sim.control("gauge-reset 2")
+        finally:
+            link.close()
+            sim.close()
+
     def test_streams_the_kinds_the_last_J_selected(self):
         sim = FrameSim("--meter-port", "0", "--meter-ms", "30", "--engines", "2", "--sysex-id", "7",
                        address="127.0.0.73")

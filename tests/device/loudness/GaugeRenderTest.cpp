@@ -1,81 +1,30 @@
-// Headless renders of the short-term meter and the descriptor read-outs, compared by ImageMagick
-// with reviewed references in tests/device/loudness/renders/. With HELM_UPDATE_RENDERS=1 the
-// references are rewritten from the renders instead (look at them before checking them in).
+// Headless renders of the short-term meter, the descriptor read-outs and the radar view, compared
+// by ImageMagick with reviewed references in tests/device/loudness/renders/.
 #include "device/loudness/DescrViewField.h"
 #include "device/loudness/GaugeMeterWords.h"
 #include "device/loudness/GaugeUnits.h"
 #include "device/loudness/LongtermDescrViewPanel.h"
+#include "device/loudness/RadarViewPanel.h"
 #include "device/loudness/ShortTermMeter.h"
 #include "tests/device/loudness/GaugeTestKit.h"
-#include "tests/support/TestPaths.h"
-#include "tests/support/TestProcess.h"
+#include "tests/device/loudness/GaugeRenderCheck.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 
 namespace {
 
 using namespace gaugetest;
 using namespace GaugeBase;
-namespace fs = std::filesystem;
 
 constexpr UiColor COLORS[3] = {0xE08050, 0x70F870, 0x00CCFF};
 
-bool WritePpm(const ImageView& canvas, const fs::path& path)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << canvas.Width() << " " << canvas.Height() << "\n255\n";
-    for (int32_t y = 0; y < canvas.Height(); ++y)
-        out.write(reinterpret_cast<const char*>(canvas.Row(y)), canvas.Width() * 3);
-    return static_cast<bool>(out);
-}
-
-// Runs an ImageMagick program to its end; its output (standard output and error) in `output`.
-bool RunMagick(const std::vector<std::string>& args, std::string& output)
-{
-    const fs::path log = testpaths::BinaryDir() / "loudness-renders" / "magick.log";
-    TestProcess process;
-    if (!process.StartLogged(args, log.string()))
-        return false;
-    for (int i = 0; i < 600 && !process.HasEnded(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    output = text.str();
-    return process.HasEnded();
-}
-
 class GaugeRenderTest : public GaugeTest {
 protected:
-    // Writes the render and compares it with its reference: the count of pixels that differ by
-    // more than 2 % in some channel.
     void Check(const ImageView& canvas, const std::string& name)
     {
-        const fs::path dir = testpaths::BinaryDir() / "loudness-renders";
-        fs::create_directories(dir);
-        const fs::path render = dir / (name + ".ppm");
-        ASSERT_TRUE(WritePpm(canvas, render));
-        const fs::path reference = testpaths::SourceDir() / "tests/device/loudness/renders" / (name + ".png");
-        std::string output;
-        const char* update = std::getenv("HELM_UPDATE_RENDERS");
-        if (update && std::string(update) == "1") {
-            ASSERT_TRUE(RunMagick({"/usr/bin/convert", render.string(), reference.string()}, output)) << output;
-            return;
-        }
-        ASSERT_TRUE(fs::exists(reference)) << reference;
-        ASSERT_TRUE(RunMagick({"/usr/bin/compare", "-metric", "AE", "-fuzz", "2%", reference.string(), render.string(),
-                         (dir / (name + "-diff.png")).string()},
-                        output))
-            << output;
-        EXPECT_EQ(std::atoi(output.c_str()), 0) << name << ": " << output;
+        CheckRender(canvas, name, "tests/device/loudness/renders");
     }
 };
 
@@ -134,6 +83,51 @@ TEST_F(GaugeRenderTest, DescriptorReadouts)
     field.ShowWord(-261);
     Check(KitTest::Render(field), "field_sliding_pulse");
     field.Detach();
+}
+
+// A radar at a few histories: empty, a ramp round half the circle behind the position, and a
+// full circle of every ring state, each drawn plain and anti-aliased.
+TEST_F(GaugeRenderTest, RadarView)
+{
+    // `blocks` of twenty positions received; the update indicator shows until all 18 are in.
+    const struct { const char* name; bool antiAlias; int history; int32_t position; int blocks; } cases[] = {
+        {"radar_plain_empty", false, 0, 0, 0},
+        {"radar_aa_empty", true, 0, 0, 0},
+        {"radar_plain_ramp", false, 1, 200, 11},
+        {"radar_aa_ramp", true, 1, 200, 11},
+        {"radar_aa_full", true, 2, 90, 18},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        deviceHost.antiAlias = c.antiAlias;
+        RadarViewPanel view;
+        ASSERT_TRUE(view.Create(0, 0, 360, 293, editor.get()));
+        view.SetActive(c.antiAlias);
+        const auto value = [&](int p) {
+            if (c.history == 1)
+                return (c.position - p + 360) % 360 < 180 ? (p * 7) % 110 : 0;
+            return c.history == 2 ? (p % 8) * 16 : 0;
+        };
+        // The position first: a later jump would clear the positions it skips.
+        device->Word(WORD_POSITION, -c.position);
+        device->Word(WORD_POSITION_VALUE, -value(c.position));
+        device->Word(WORD_TIME_HIGH, 0);
+        device->Word(WORD_TIME_LOW, -754);
+        for (int block = 0; block < c.blocks; ++block) {
+            for (int i = 0; i < HISTORY_WORDS; ++i)
+                device->Word(WORD_HISTORY_FIRST + i, -((block << 7) | value(block * HISTORY_WORDS + i)));
+            view.Notify(NOTIFY_DEVICE_DATA, nullptr, 0);
+        }
+        for (int i = 0; i < HISTORY_WORDS; ++i)
+            device->Word(WORD_HISTORY_FIRST + i, -(31 << 7));   // past the circle
+        view.Notify(NOTIFY_DEVICE_DATA, nullptr, 0);
+        ASSERT_EQ(view.Position(), c.position);
+        for (int i = 0; i < 10; ++i)
+            view.ScaleLabel(i).SetText(std::to_string(18 - 6 * i).c_str(), false);
+        view.Indicator().Tick(1, 0);
+        Check(KitTest::Render(view), c.name);
+        view.Detach();
+    }
 }
 
 }  // namespace
