@@ -97,7 +97,6 @@ CondorBall::~CondorBall()
 bool CondorBall::Create(UiBall* parent)
 {
     auto task = std::make_unique<SyncTask>(this);
-    m_task = task.get();
     if (!DeviceBaseBall::Create(parent))
         return false;
     if (!StartSyncTask(std::move(task)))
@@ -145,6 +144,11 @@ bool CondorBall::CreatePages()
         Param* bypass = m_scene.GetParam(BYPASS_ID + e);
         ok &= engine.bypass.Create(bypass, pageWidth - 150, ENGINE_BUTTON_Y, SKIN_NORMAL, &engine.page);
         engine.bypass.SetOffOnValues(0, 1);
+        if (UiTheme* theme = UiTheme::Current()) {
+            // The scheme's face off, its selected colour on.
+            engine.bypass.SetDefaultColor(COLOR_NONE);
+            engine.bypass.SetColors(theme->Color(COLOR_FACE), theme->Color(COLOR_SELECTED));
+        }
         engine.bypass.SetText("Bypass", false);
         ok &= engine.fader.Create(2, "Fader", pageWidth - 75, ENGINE_BUTTON_Y, SKIN_NORMAL, COLOR_FACE, &engine.page);
         m_editors.SetPlace(e, FrameEnginePlace{&engine.editPage, &engine.bypass, &engine.fader, nullptr});
@@ -240,21 +244,28 @@ uint32_t CondorBall::GetEngineChangeStamp(uint8_t module)
     return module < MODULES ? m_moduleCounters[module] : 0;
 }
 
+SyncTask* CondorBall::GetFrameTask() const
+{
+    return static_cast<SyncTask*>(GetSyncTask());
+}
+
 int32_t CondorBall::GetErrorLevel()
 {
-    if (!m_task || m_task->GetComState() != SyncTask::COM_RUNNING)
+    SyncTask* task = GetFrameTask();
+    if (!task || task->GetComState() != SyncTask::COM_RUNNING)
         return 100;
-    const int32_t level = std::clamp(m_task->GetMeterValue(ERROR_KIND, 0), 0, LEVEL_SCALE);
+    const int32_t level = std::clamp(task->GetMeterValue(ERROR_KIND, 0), 0, LEVEL_SCALE);
     return static_cast<uint8_t>(level * 100 / LEVEL_SCALE);
 }
 
 int32_t CondorBall::GetWarningLevel()
 {
-    if (!m_task || m_task->GetComState() != SyncTask::COM_RUNNING)
+    SyncTask* task = GetFrameTask();
+    if (!task || task->GetComState() != SyncTask::COM_RUNNING)
         return 0;
-    if (!m_task->IsSynchronized())
+    if (!task->IsSynchronized())
         return 100;
-    const int32_t level = std::clamp(m_task->GetMeterValue(WARNING_KIND, 0), 0, LEVEL_SCALE);
+    const int32_t level = std::clamp(task->GetMeterValue(WARNING_KIND, 0), 0, LEVEL_SCALE);
     return static_cast<uint8_t>(level * 100 / LEVEL_SCALE);
 }
 
@@ -368,10 +379,11 @@ void CondorBall::RegisterAlgoBall(AlgoBall* editor)
 
 void CondorBall::SetAlgoBallShown(AlgoBall* editor, bool shown)
 {
-    if (!editor || !m_task)
+    SyncTask* task = GetFrameTask();
+    if (!editor || !task)
         return;
-    m_task->RequestPolling(editor->m_EngineIndex + 5, shown);
-    m_task->RequestPolling(editor->m_EngineIndex + 9, shown);
+    task->RequestPolling(editor->m_EngineIndex + 5, shown);
+    task->RequestPolling(editor->m_EngineIndex + 9, shown);
 }
 
 void CondorBall::GetAlgoFaderParam(AlgoBall* editor, int fader, ParamAddress& address)

@@ -89,7 +89,8 @@ public:
     uint32_t GetIoStamp() const { return m_ioCounter; }
     uint32_t GetRoutingStamp() const { return m_routingCounter; }
     int32_t GetLeftColumnHeight() const { return m_leftColumnHeight; }
-    SyncTask* GetFrameTask() const { return m_task; }
+    // The frame's task while the ball has one (null after Shutdown); the ball starts no other kind.
+    SyncTask* GetFrameTask() const;
     ParamGroupRoutingGrid& GetRoutingGroup() { return m_routing; }
     // The page row: the library page, the frame page and engine page e.
     FlipPageBall& GetLibraryPage() { return m_libraryPage; }
@@ -127,7 +128,6 @@ private:
     ParamGroupSceneGeneral m_scene;
     ParamGroupRoutingGrid m_routing;
 
-    SyncTask* m_task = nullptr;   // owned by the base
     std::array<FrameAlgoTable::EngineGroups, FrameEngineEditors::MAX_ENGINES> m_engineGroups;
     int32_t m_selectedEngine = 0;
     FrameEngineEditors m_editors;
