@@ -48,6 +48,8 @@ public:
     // the second-generation controller (or its simulation), which keeps their buffers.
     virtual bool IsAntiAliasEnabled() { return true; }
     virtual bool IsGen2Mode() { return false; }
+    // The "StartPage" setting: 1..4 for the engine pages "E1".."E4", 0 for the frame page.
+    virtual int32_t GetStartPage() { return 0; }
 
     // The root ball's size in pixels.
     virtual int32_t GetRootWidth() = 0;

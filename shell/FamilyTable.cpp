@@ -3,6 +3,7 @@
 #include "comm/sysex/SysEx.h"
 #include "device/DeviceType.h"
 #include "device/family/FamilyPlaceholderBall.h"
+#include "mainframe/CondorFamily.h"
 
 #include <array>
 #include <cstring>
@@ -10,7 +11,9 @@
 namespace {
 
 // Family tags: what follows the first "_" of a processor's name. The frame editions end their tag
-// with "_"; the System Exclusive units name the family alone.
+// with "_"; the System Exclusive units name the family alone. The frame editions' records, tags
+// included, are in mainframe/CondorFamily.cpp; the Condor Ivory editions (11, 12) are recognised
+// there by "CondorIvory_" and "CondorIvoryGEN2_".
 constexpr const char* CONDOR_TAGS[] = {"Condor_"};
 constexpr const char* CONDORX_TAGS[] = {"CondorX_"};
 constexpr const char* CONDOR_GEN2_TAGS[] = {"CondorGEN2_"};
@@ -38,8 +41,8 @@ constexpr FamilyRecord Family(int32_t type, const char* name, std::span<const ch
     return record;
 }
 
-// The families not yet part of this program. The two alternative frame types have no tag: the
-// frame sets them itself.
+// One record per device type: the families not yet part of this program, and the types whose built
+// family MakeTable puts in their place.
 constexpr FamilyRecord UNBUILT[] = {
     Family(DEVICE_CONDOR, "Condor", CONDOR_TAGS, SysEx::MODEL_MAINFRAME),
     Family(DEVICE_CONDORX, "Condor", CONDORX_TAGS, SysEx::MODEL_MAINFRAME),
@@ -79,6 +82,8 @@ std::array<const FamilyRecord*, RECORD_COUNT> MakeTable()
     std::array<const FamilyRecord*, RECORD_COUNT> table{};
     for (size_t i = 0; i < RECORD_COUNT; ++i)
         table[i] = &UNBUILT[i];
+    for (const FamilyRecord& record : CondorFamily::Records())
+        table[static_cast<size_t>(record.deviceType - FIRST_TYPE)] = &record;
     return table;
 }
 

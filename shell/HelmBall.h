@@ -179,7 +179,7 @@ public:
     bool IsLockDeviceUI() const { return m_settings.IsLockDeviceUI(); }
     bool IsGaugeTPMeters() const { return m_settings.IsGaugeTPMeters(); }
     bool IsAlwaysOnTop() const { return m_settings.IsAlwaysOnTop(); }
-    int32_t GetStartPage() const { return m_settings.GetStartPage(); }      // 0 "Frame", 1..4 "E1".."E4"
+    int32_t GetStartPage() override { return m_settings.GetStartPage(); }   // 0 "Frame", 1..4 "E1".."E4"
     uint32_t GetSerialPortMask() const { return m_settings.GetSerialPortMask(); }
     bool IsSerialPortEnabled(int index) const { return m_settings.IsSerialPortEnabled(index); }
     int32_t GetExtMode() const { return m_settings.GetExtMode(); }

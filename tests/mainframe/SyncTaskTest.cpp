@@ -36,6 +36,13 @@ protected:
         m_task.SetParamValue(type, group, id, value);
     }
     int32_t Get(uint8_t type, uint8_t group, int32_t id) { return m_task.GetParamValueLocked(type, group, id); }
+    // A status indicator once the meter store's own hold is released: what a condition still holds.
+    // (The store keeps every pulse, the one that ends a condition too, for its hold time.)
+    int32_t HeldValue(int kind)
+    {
+        m_task.ResetMeterHolds();
+        return m_task.GetMeterValue(kind, 0);
+    }
 
     Bytes Block(uint8_t type, const Bytes& data, int number = 0)
     {
@@ -394,15 +401,17 @@ TEST_F(FrameTask, ClockLossHoldsTheErrorIndicator)
     EXPECT_EQ(m_task.GetMeterValue(13, 0), 2000);
     EXPECT_EQ(m_task.GetMeterValue(15, 0), 2000);
     Set(6, 0, 36, 6);
-    EXPECT_EQ(m_task.GetMeterValue(13, 0), 0);
+    EXPECT_EQ(HeldValue(13), 0);
     EXPECT_EQ(m_task.GetMeterValue(12, 0), 2000) << "non-sync 48 kHz is a warning";
+    EXPECT_EQ(HeldValue(12), 2000) << "the condition holds it";
     Set(6, 0, 36, 2);
-    EXPECT_EQ(m_task.GetMeterValue(12, 0), 0);
+    EXPECT_EQ(HeldValue(12), 0);
 
     Set(6, 12, 24, 2);
     EXPECT_EQ(m_task.GetMeterValue(14, 0), 2000) << "a card input in sync error";
+    EXPECT_EQ(HeldValue(14), 2000) << "the condition holds it";
     Set(6, 12, 24, 1);
-    EXPECT_EQ(m_task.GetMeterValue(14, 0), 0);
+    EXPECT_EQ(HeldValue(14), 0);
 }
 
 TEST_F(FrameTask, PowerStatusOnlyOnItsEditions)
@@ -422,10 +431,11 @@ TEST_F(PowerFrameTask, PowerErrorAsWarningOrError)
     EXPECT_EQ(Get(6, 0, 48), 2);
     EXPECT_EQ(m_task.GetMeterValue(12, 0), 2000);
     Set(6, 0, 49, 2);
-    EXPECT_EQ(m_task.GetMeterValue(12, 0), 0);
+    EXPECT_EQ(HeldValue(12), 0);
     EXPECT_EQ(m_task.GetMeterValue(13, 0), 2000);
+    EXPECT_EQ(HeldValue(13), 2000) << "the condition holds it";
     Set(6, 0, 48, 0);
-    EXPECT_EQ(m_task.GetMeterValue(13, 0), 0);
+    EXPECT_EQ(HeldValue(13), 0);
 }
 
 TEST_F(FrameTask, PollCountersAndUploadModeWithoutALink)

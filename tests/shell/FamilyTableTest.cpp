@@ -3,6 +3,7 @@
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceType.h"
 #include "device/family/FamilyPlaceholderBall.h"
+#include "mainframe/CondorBall.h"
 #include "shell/HelmBall.h"
 #include "shell/MemorySettings.h"
 
@@ -34,9 +35,6 @@ TEST(FamilyTable, FamiliesWithoutTheirFactoryGetThePlaceholder)
     HelmBall helm(HelmBall::HW_DESKTOP, nullptr);
     ASSERT_TRUE(helm.Create(10, 0, 0, 640, 480, 0, true, nullptr));
     const struct { int32_t type; const char* family; } families[] = {
-        {DEVICE_CONDOR, "Condor"},   {DEVICE_CONDORX, "Condor"},       {DEVICE_CONDOR_GEN2, "Condor"},
-        {DEVICE_KITE, "Condor"},     {DEVICE_KITE_GEN2, "Condor"},     {DEVICE_MERLIN, "Condor"},
-        {DEVICE_MERLIN_GEN2, "Condor"}, {DEVICE_CONDOR_ALT, "Condor"}, {DEVICE_CONDOR_ALT_GEN2, "Condor"},
         {DEVICE_WREN, "Wren"},       {DEVICE_FINCH, "Finch"},          {DEVICE_GANNET, "Gannet"},
         {DEVICE_EGRET, "Egret"},     {DEVICE_HERON, "Heron"},          {DEVICE_OSPREY, "Osprey"},
         {DEVICE_PLOVER, "Plover"},   {DEVICE_KESTREL, "Kestrel"},      {DEVICE_IBIS, "Ibis"},
@@ -75,6 +73,34 @@ TEST(FamilyTable, FamiliesWithoutTheirFactoryGetThePlaceholder)
     }
 }
 
+TEST(FamilyTable, EveryFrameEditionOpensTheFrame)
+{
+    HelmBall helm(HelmBall::HW_DESKTOP, nullptr);
+    ASSERT_TRUE(helm.Create(10, 0, 0, 640, 480, 0, true, nullptr));
+    const struct { int32_t type; const char* name; } editions[] = {
+        {DEVICE_CONDOR, "0001_Condor_1"},         {DEVICE_CONDORX, "0001_CondorX_1"},
+        {DEVICE_CONDOR_GEN2, "0001_CondorGEN2_1"}, {DEVICE_KITE, "0001_Kite_1"},
+        {DEVICE_KITE_GEN2, "0001_KiteGEN2_1"},     {DEVICE_MERLIN, "0001_Merlin_1"},
+        {DEVICE_MERLIN_GEN2, "0001_MerlinGEN2_1"}, {DEVICE_CONDOR_ALT, "0001_CondorIvory_1"},
+        {DEVICE_CONDOR_ALT_GEN2, "0001_CondorIvoryGEN2_1"},
+    };
+    for (const auto& e : editions) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(FamilyTable::DeviceTypeFromName(e.name), e.type);
+        EXPECT_STREQ(FamilyTable::FamilyName(e.type), "Condor");
+        const FamilyRecord* record = FamilyTable::Find(e.type);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->factory, &CreateCondorBall);
+        std::unique_ptr<DeviceBaseBall> ball(FamilyTable::FactoryFor(e.type)(*record, &helm, 4, e.name, e.type));
+        ASSERT_NE(dynamic_cast<CondorBall*>(ball.get()), nullptr);
+        EXPECT_EQ(ball->GetDeviceType(), e.type);
+        EXPECT_EQ(ball->GetSlotIndex(), 4);
+        EXPECT_EQ(ball->GetParent(), &helm);
+        EXPECT_FALSE(ball->IsVisible());
+        ball->Shutdown();
+    }
+}
+
 TEST(FamilyTable, ARecordsFactoryMakesTheSlotBall)
 {
     FamilyRecord own = *FamilyTable::Find(DEVICE_KITE_GEN2);
@@ -89,7 +115,7 @@ TEST(FamilyTable, ARecordsFactoryMakesTheSlotBall)
     helm.RebuildDeviceSlots();
     EXPECT_NE(dynamic_cast<OwnBall*>(helm.GetDeviceBall(2)), nullptr);
     EXPECT_EQ(g_madeType, DEVICE_KITE_GEN2);   // the mainframe's factory learns the type
-    EXPECT_NE(dynamic_cast<FamilyPlaceholderBall*>(helm.GetDeviceBall(3)), nullptr);
+    EXPECT_NE(dynamic_cast<CondorBall*>(helm.GetDeviceBall(3)), nullptr) << "a sibling type keeps its factory";
     EXPECT_EQ(FamilyTable::Replace(old), &own);
     EXPECT_EQ(FamilyTable::Find(DEVICE_KITE_GEN2), old);
 }

@@ -1,0 +1,465 @@
+#include "mainframe/CondorBall.h"
+
+#include "device/AlgoBall.h"
+#include "device/DeviceHost.h"
+#include "device/DeviceType.h"
+#include "device/params/Param.h"
+#include "device/params/ParamGroupBase.h"
+#include "mainframe/SyncTask.h"
+#include "platform/posix/SysLog.h"
+#include "ui/ThemeWords.h"
+#include "ui/UiNotify.h"
+#include "ui/UiTheme.h"
+#include "device/widgets/ParamField.h"
+#include "mainframe/ParamGroupEngGeneral.h"
+#include "platform/winapi.h"
+#include "ui/Font.h"
+#include "ui/UiText.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr CondorBall::Edition kEbony = {"Condor Ebony", "Halvern : Condor Ebony", 4};
+
+struct EditionRow {
+    int32_t type;
+    CondorBall::Edition edition;
+};
+constexpr EditionRow kEditions[] = {
+    {DEVICE_CONDOR_GEN2, {"Condor Ebony GEN2", "Halvern : Condor Ebony GEN2", 4}},
+    {DEVICE_KITE, {"Kite", "Halvern : Kite", 4}},
+    {DEVICE_KITE_GEN2, {"Kite GEN2", "Halvern : Kite GEN2", 4}},
+    {DEVICE_MERLIN, {"Merlin", "Halvern : Merlin", 2}},
+    {DEVICE_MERLIN_GEN2, {"Merlin GEN2", "Halvern : Merlin GEN2", 3}},
+    {DEVICE_CONDOR_ALT, {"Condor Ivory", "Halvern : Condor Ivory", 4}},
+    {DEVICE_CONDOR_ALT_GEN2, {"Condor Ivory GEN2", "Halvern : Condor Ivory GEN2", 4}},
+};
+
+// The fixed order of the system card groups 11..14.
+constexpr uint8_t FIRST_CARD_GROUP = ParamGroupSysCard::FIRST_GROUP;
+constexpr uint8_t LAST_CARD_GROUP = FIRST_CARD_GROUP + ParamGroupSysCard::SLOTS - 1;
+constexpr int32_t NAME_IDS = 32;   // ids 0..31 of a module's general group are its name
+constexpr uint32_t ALL_FADERS = 0xFF;
+
+// Page row geometry: the engine tabs from x 640 leftwards, then the frame and library tabs.
+constexpr int32_t TAB_RIGHT = 640;
+constexpr int32_t ENGINE_TAB_STEP = 56;
+constexpr int32_t PAGE_TAB_STEP = 76;
+constexpr int32_t TAB_Y = 4;
+constexpr int32_t ENGINE_TAB_STYLE = SKIN_SMALL;
+constexpr int32_t PAGE_TAB_STYLE = SKIN_TAB;
+constexpr int32_t CAPTION_FONT = 6;   // entry of the theme's font table
+constexpr int32_t FADER_SELECTOR_WIDTH = 60;
+constexpr int32_t FADER_SELECTOR_HEIGHT = 120;
+constexpr uint32_t FADER_SELECTOR_BORDERS = 2;
+constexpr int32_t LEFT_COLUMN_GAP = 184;   // the fader selector's height plus its margins
+constexpr int32_t ENGINE_BUTTON_Y = 4;
+constexpr int32_t EDIT_TOP = 40;           // the editor below the engine page's button row
+
+const char* const kEngineTabs[] = {"E1", "E2", "E3", "E4"};
+
+Font* ThemeFont(int32_t entry)
+{
+    UiTheme* theme = UiTheme::Current();
+    return theme ? theme->GetFont(static_cast<UiTheme::FontId>(entry)) : nullptr;
+}
+
+}  // namespace
+
+CondorBall::Edition CondorBall::EditionOf(int32_t deviceType)
+{
+    for (const EditionRow& row : kEditions)
+        if (row.type == deviceType)
+            return row.edition;
+    return kEbony;
+}
+
+CondorBall::CondorBall(int32_t deviceType, int32_t slot, const char* name)
+    : DeviceBaseBall(deviceType, slot, name), m_engineCount(EditionOf(deviceType).engines), m_editors(this)
+{
+    for (int32_t s = 0; s < ParamGroupSysCard::SLOTS; ++s)
+        m_cards[static_cast<size_t>(s)].emplace(s);
+    SetTypeName(EditionOf(deviceType).typeName);
+    for (int32_t e = 0; e < m_engineCount; ++e)
+        m_engineGroups[static_cast<size_t>(e)] = FrameAlgoTable::MakeEngineGroups(e);
+    m_editors.SetEngineCount(m_engineCount);
+}
+
+CondorBall::~CondorBall()
+{
+    // The task's thread reads the groups below through the base: it ends before they go.
+    Shutdown();
+    m_editors.DeleteAll();
+}
+
+bool CondorBall::Create(UiBall* parent)
+{
+    auto task = std::make_unique<SyncTask>(this);
+    if (!DeviceBaseBall::Create(parent))
+        return false;
+    if (!StartSyncTask(std::move(task)))
+        SysLog::Write("ERROR: CondorBall::Create(): the synchronisation task did not start");
+
+    const int32_t width = Width();
+    m_caption.Create(0, 0, width, CAPTION_HEIGHT, COLOR_FACE, 0, this);
+    m_captionText.CreateText(140, 4, 110, 50, GetTypeName().c_str(), ThemeFont(CAPTION_FONT),
+                             DT_CENTER | DT_VCENTER | DT_SINGLELINE, COLOR_TEXT, &m_caption);
+    m_clock.Create(160, 35, 75, 25, &m_caption);
+    m_clock.SetShowFrames(false);
+
+    FaderField::CreateRow(this);
+    const int32_t bottom = Height() - FADER_ROW_HEIGHT - 2;
+    m_leftColumnHeight = bottom - LEFT_COLUMN_GAP;
+    const bool pages = CreatePages();
+    m_faderSelector.Create(0, m_leftColumnHeight + 64, FADER_SELECTOR_WIDTH, FADER_SELECTOR_HEIGHT, COLOR_PANEL,
+                           FADER_SELECTOR_BORDERS, this);
+    m_faderSelector.SetVisible(false);   // its own page is a later piece of the frame
+
+    const int32_t start = DeviceHost::Get() ? DeviceHost::Get()->GetStartPage() : 0;
+    ActivatePage(start >= 1 && start <= m_engineCount ? ID_ENGINE_0 + start - 1 : ID_FRAME);
+
+    for (int16_t e = 0; e < FrameEngineEditors::MAX_ENGINES; ++e)
+        CreateAlgoBall(e, static_cast<int16_t>(GetParamValue(static_cast<uint8_t>(e + 1), 0,
+                                                             ParamGroupEngGeneral::ALGORITHM_ID)));
+    UpdateCaption();
+    return pages;
+}
+
+bool CondorBall::CreatePages()
+{
+    const UiRect rect(0, PAGE_TOP, Width(), Height() - FADER_ROW_HEIGHT - 2);
+    Font* font = ThemeFont(CAPTION_FONT);
+    bool ok = true;
+    int32_t x = TAB_RIGHT;
+    for (int32_t e = m_engineCount - 1; e >= 0; --e) {
+        x -= ENGINE_TAB_STEP;
+        EnginePage& engine = m_enginePages[static_cast<size_t>(e)];
+        ok &= engine.page.AddPage(ID_ENGINE_0 + e, kEngineTabs[e], x, TAB_Y, ENGINE_TAB_STYLE, COLOR_FACE, rect, this);
+        engine.page.SetFont(font);
+        const int32_t pageWidth = rect.Width();
+        ok &= engine.editPage.Create(1, 0, EDIT_TOP, pageWidth, rect.Height() - EDIT_TOP, 0, true, &engine.page);
+        engine.editPage.SetOwned(false);
+        Param* bypass = m_scene.GetParam(BYPASS_ID + e);
+        ok &= engine.bypass.Create(bypass, pageWidth - 150, ENGINE_BUTTON_Y, SKIN_NORMAL, &engine.page);
+        engine.bypass.SetOffOnValues(0, 1);
+        if (UiTheme* theme = UiTheme::Current()) {
+            // The scheme's face off, its selected colour on.
+            engine.bypass.SetDefaultColor(COLOR_NONE);
+            engine.bypass.SetColors(theme->Color(COLOR_FACE), theme->Color(COLOR_SELECTED));
+        }
+        engine.bypass.SetText("Bypass", false);
+        ok &= engine.fader.Create(2, "Fader", pageWidth - 75, ENGINE_BUTTON_Y, SKIN_NORMAL, COLOR_FACE, &engine.page);
+        m_editors.SetPlace(e, FrameEnginePlace{&engine.editPage, &engine.bypass, &engine.fader, nullptr});
+    }
+    x -= PAGE_TAB_STEP;
+    ok &= m_framePage.AddPage(ID_FRAME, "Frame", x, TAB_Y, PAGE_TAB_STYLE, COLOR_FACE, rect, this);
+    m_framePage.SetFont(font);
+    x -= PAGE_TAB_STEP;
+    ok &= m_libraryPage.AddPage(ID_LIBRARY, "Library", x, TAB_Y, PAGE_TAB_STYLE, COLOR_FACE, rect, this);
+    m_libraryPage.SetFont(font);
+    if (!ok)
+        SysLog::Write("ERROR: CondorBall::CreatePages(): a page could not be made");
+    return ok;
+}
+
+FlipPageBall* CondorBall::GetEnginePage(int32_t engine)
+{
+    return engine >= 0 && engine < m_engineCount ? &m_enginePages[static_cast<size_t>(engine)].page : nullptr;
+}
+
+ParamButton* CondorBall::GetBypassButton(int32_t engine)
+{
+    return engine >= 0 && engine < m_engineCount ? &m_enginePages[static_cast<size_t>(engine)].bypass : nullptr;
+}
+
+void CondorBall::ActivatePage(int32_t id)
+{
+    m_libraryPage.SetActive(false);
+    m_framePage.SetActive(false);
+    for (int32_t e = 0; e < m_engineCount; ++e)
+        m_enginePages[static_cast<size_t>(e)].page.SetActive(false);
+    if (id == ID_LIBRARY) {
+        m_libraryPage.SetActive(true);
+    } else if (id == ID_FRAME) {
+        m_framePage.SetActive(true);
+    } else if (FlipPageBall* page = GetEnginePage(id - ID_ENGINE_0)) {
+        SetSelectedEngine(id - ID_ENGINE_0);
+        page->SetActive(true);
+    }
+}
+
+void CondorBall::SetSelectedEngine(int32_t engine)
+{
+    if (engine == m_selectedEngine || engine < 0 || engine >= m_engineCount)
+        return;
+    m_selectedEngine = engine;
+    UpdateFaders(ALL_FADERS);
+    RedrawFaderSelector();
+}
+
+void CondorBall::UpdateCaption()
+{
+    m_nameStamp = GetServicesStamp();
+    std::string name = GetDeviceName();
+    UiTheme* theme = UiTheme::Current();
+    if (!theme)
+        return;
+    const UiRect box(0, 0, m_captionText.Width(), m_captionText.Height());
+    constexpr uint32_t flags = DT_CENTER | DT_SINGLELINE;
+    static constexpr UiTheme::FontId kCaptionFonts[] = {
+        UiTheme::FontId(6), UiTheme::FontId(5), UiTheme::FontId(4), UiTheme::FontId(3), UiTheme::FontId(2),
+        UiTheme::FontId(1),
+    };
+    Font* font = theme->FirstFittingFont(name.c_str(), box, flags, kCaptionFonts, static_cast<int>(std::size(kCaptionFonts)));
+    if (!font) {
+        font = theme->GetFont(UiTheme::FontId(0));
+        const auto fits = [&](const std::string& text) {
+            const UiTextSize size = UiMeasureText(text.c_str(), box, flags, font);
+            return size.width >= 0 && size.width <= box.Width();
+        };
+        while (!name.empty() && !fits(name + "..."))
+            name.pop_back();
+        name += "...";
+    }
+    m_captionText.SetFont(font);
+    m_captionText.SetText(name.c_str(), true);
+}
+
+void CondorBall::CreateAlgoBall(int16_t engine, int16_t number)
+{
+    if (engine < 0 || engine >= m_engineCount)
+        return;
+    m_editors.CreateAlgoBall(engine, number, m_selectedEngine);
+}
+
+const char* CondorBall::GetAlgorithmName(int32_t algorithm)
+{
+    return FrameAlgoTable::GetAlgoName(algorithm, GetDeviceType());
+}
+
+uint32_t CondorBall::GetEngineChangeStamp(uint8_t module)
+{
+    return module < MODULES ? m_moduleCounters[module] : 0;
+}
+
+SyncTask* CondorBall::GetFrameTask() const
+{
+    return static_cast<SyncTask*>(GetSyncTask());
+}
+
+int32_t CondorBall::GetErrorLevel()
+{
+    SyncTask* task = GetFrameTask();
+    if (!task || task->GetComState() != SyncTask::COM_RUNNING)
+        return 100;
+    const int32_t level = std::clamp(task->GetMeterValue(ERROR_KIND, 0), 0, LEVEL_SCALE);
+    return static_cast<uint8_t>(level * 100 / LEVEL_SCALE);
+}
+
+int32_t CondorBall::GetWarningLevel()
+{
+    SyncTask* task = GetFrameTask();
+    if (!task || task->GetComState() != SyncTask::COM_RUNNING)
+        return 0;
+    if (!task->IsSynchronized())
+        return 100;
+    const int32_t level = std::clamp(task->GetMeterValue(WARNING_KIND, 0), 0, LEVEL_SCALE);
+    return static_cast<uint8_t>(level * 100 / LEVEL_SCALE);
+}
+
+ParamGroupBase* CondorBall::GetParamGroup(uint8_t type, uint8_t group)
+{
+    switch (type) {
+    case SCENE:
+        return group == 0 ? &m_scene : nullptr;
+    case 1:
+    case 2:
+    case 3:
+    case 4: {
+        const int32_t engine = type - 1;
+        if (engine >= m_engineCount || group >= FrameAlgoTable::COUNT)
+            return nullptr;
+        return m_engineGroups[static_cast<size_t>(engine)][group].get();
+    }
+    case SYSTEM:
+        if (group == ParamGroupSysGeneral::GROUP)
+            return &m_sysGeneral;
+        if (group == ParamGroupSysMIDI::GROUP)
+            return &m_sysMidi;
+        if (group >= FIRST_CARD_GROUP && group <= LAST_CARD_GROUP)
+            return &*m_cards[static_cast<size_t>(group - FIRST_CARD_GROUP)];
+        if (group == ParamGroupSysGlobal::GROUP)
+            return &m_sysGlobal;
+        return nullptr;
+    default:
+        // The routing grid (5, 1) is reached through GetRoutingGroup, not here.
+        return nullptr;
+    }
+}
+
+void CondorBall::NotifyGroup(const ParamAddress& address)
+{
+    ParamGroupBase* group = GetParamGroup(address.type, address.group);
+    if (Param* param = group ? group->GetParam(address.id) : nullptr)
+        param->NotifyLinks();
+}
+
+void CondorBall::DistributeChangedParams()
+{
+    SyncBaseTask* task = GetSyncTask();
+    if (!task)
+        return;
+    // A widget's answer or a new editor may reach this again: the walk works on its own list.
+    std::vector<ParamAddress> changes = std::move(m_walk);
+    task->TakeParamChanges(changes);   // by ascending (type, group), then id
+    for (size_t i = 0; i < changes.size();) {
+        const uint8_t type = changes[i].type;
+        const uint8_t group = changes[i].group;
+        size_t end = i;
+        while (end < changes.size() && changes[end].type == type && changes[end].group == group)
+            ++end;
+        if (type == SYSTEM && group == LABELS_GROUP) {
+            ++m_ioCounter;
+            i = end;
+            continue;
+        }
+        if (type == ROUTING && group == ParamGroupRoutingGrid::GROUP) {
+            ++m_routingCounter;
+            i = end;
+            continue;
+        }
+        if (group == 0 && type < MODULES && changes[i].id < NAME_IDS)
+            ++m_moduleCounters[type];
+        for (; i < end; ++i) {
+            const ParamAddress& address = changes[i];
+            NotifyGroup(address);
+            const bool engine = type >= 1 && type <= FrameEngineEditors::MAX_ENGINES;
+            if (engine && group == 0 && address.id == ParamGroupEngGeneral::ALGORITHM_ID) {
+                CreateAlgoBall(static_cast<int16_t>(type - 1),
+                               static_cast<int16_t>(GetParamValue(type, 0, ParamGroupEngGeneral::ALGORITHM_ID)));
+                ++m_moduleCounters[type];
+            }
+            if (type == SYSTEM && group >= FIRST_CARD_GROUP && group <= LAST_CARD_GROUP && address.id == 0)
+                ++m_ioCounter;
+        }
+    }
+    changes.clear();
+    m_walk = std::move(changes);
+
+    if (GetServicesStamp() != m_nameStamp)
+        UpdateCaption();
+    UpdateClockShown();
+}
+
+void CondorBall::UpdateClockShown()
+{
+    DeviceHost* host = DeviceHost::Get();
+    const bool shown = host && host->IsAutomationRunning();
+    if (m_clock.IsVisible() != shown)
+        m_clock.SetVisible(shown);
+}
+
+void CondorBall::RegisterAlgoBall(AlgoBall* editor)
+{
+    if (!editor)
+        return;
+    const int16_t e = static_cast<int16_t>(editor->m_EngineIndex);
+    editor->m_NameGroup = 0;
+    editor->m_NameFirstId = 0;
+    editor->m_NameLength = NAME_IDS;
+    editor->m_LevelMeterModule = static_cast<int16_t>(e + 2);
+    editor->m_DynMeterModule = static_cast<int16_t>(e + 6);
+    editor->m_InMeterBase = 0;
+    editor->m_OutMeterBase = 8;
+    editor->m_StatusMeterModule = 11;
+    editor->m_StatusMeterId = e;
+}
+
+void CondorBall::SetAlgoBallShown(AlgoBall* editor, bool shown)
+{
+    SyncTask* task = GetFrameTask();
+    if (!editor || !task)
+        return;
+    task->RequestPolling(editor->m_EngineIndex + 5, shown);
+    task->RequestPolling(editor->m_EngineIndex + 9, shown);
+}
+
+void CondorBall::GetAlgoFaderParam(AlgoBall* editor, int fader, ParamAddress& address)
+{
+    if (!editor || editor->m_FaderPage != 0 || editor->m_FaderPageCount < 1 || fader < 0 || fader >= FADER_COUNT)
+        return;
+    const uint8_t type = editor->m_PresetType;
+    const int32_t algorithm = GetParamValue(type, 0, ParamGroupEngGeneral::ALGORITHM_ID);
+    const int32_t id = GetParamValue(type, 0, FADER_DEFAULT_ID + fader);
+    ParamGroupBase* group =
+        algorithm >= 0 && algorithm < FrameAlgoTable::COUNT ? GetParamGroup(type, static_cast<uint8_t>(algorithm)) : nullptr;
+    if (group && group->GetParam(id)) {
+        address = ParamAddress{type, static_cast<uint8_t>(algorithm), id};
+        return;
+    }
+    address = ParamAddress{255, 255, -1};
+}
+
+void CondorBall::RedrawFaderSelector()
+{
+    m_faderSelector.Invalidate();
+}
+
+void CondorBall::GetFaderParam(int fader, FaderAssignment& assignment)
+{
+    AlgoBall* editor = GetEditor(m_selectedEngine);
+    if (!editor)
+        return;
+    ParamAddress address{255, 255, -1};
+    if (!editor->GetFaderParam(fader, address))
+        GetAlgoFaderParam(editor, fader, address);
+    assignment.address = address;
+}
+
+bool CondorBall::CheckFaderParam(FaderAssignment& assignment)
+{
+    AlgoBall* editor = GetEditor(m_selectedEngine);
+    return editor && editor->ValidateFaderParam(assignment.address);
+}
+
+bool CondorBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_PAGE_ACTIVE && argument) {
+        UpdateCaption();
+        UpdateFaders(ALL_FADERS);
+        UpdateClockShown();
+    } else if (code == NOTIFY_ACTIVATED && sender) {
+        const int32_t id = sender->GetId();
+        if (id >= ID_FIRST_FADER && id < ID_FIRST_FADER + FADER_COUNT) {
+            if (AlgoBall* editor = GetEditor(m_selectedEngine))
+                editor->SelectFader(id - ID_FIRST_FADER, false);
+            return true;
+        }
+        if (id >= ID_LIBRARY && id < ID_ENGINE_0 + FrameEngineEditors::MAX_ENGINES) {
+            ActivatePage(id);
+            return true;
+        }
+        if (id == ID_FADER_PAGE_DOWN || id == ID_FADER_PAGE_UP) {
+            AlgoBall* editor = GetEditor(m_selectedEngine);
+            if (editor && editor->m_FaderSubPage < 0)
+                editor->SetFaderPage(editor->m_FaderPage + (id == ID_FADER_PAGE_UP ? 1 : -1));
+            return true;
+        }
+    } else if (code == NOTIFY_PARAM_UNAVAILABLE) {
+        AssignFaderFromField(static_cast<ParamField*>(sender), TOUCHED_FADER);
+        return true;
+    }
+    return DeviceBaseBall::Notify(code, sender, argument);
+}
+
+DeviceBaseBall* CreateCondorBall(const FamilyRecord&, UiBall* parent, int32_t slot, const char* name, int32_t type)
+{
+    auto ball = std::make_unique<CondorBall>(type, slot, name);
+    if (!ball->Create(parent)) {
+        ball->Shutdown();
+        return nullptr;
+    }
+    return ball.release();
+}

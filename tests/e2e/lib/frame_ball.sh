@@ -1,0 +1,139 @@
+# shellcheck shell=bash
+# Sourced by frame_ball_*.sh: the real helm under Xvfb opens a simulated frame (tests/sim/frame.py)
+# found in the test's own network namespace. Set before sourcing: BUILD, EDITION (frame.py's
+# --edition), ENGINES, VERSION (frame software, e.g. 4.30), SHOT_PREFIX. Then call frame_ball_run.
+
+SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+HELM=$BUILD/helm
+
+# Everything runs in a network and a PID namespace of its own (see helm_discovery.sh).
+frame_ball_enter() {
+    if [ -z "${HELM_E2E_INSIDE:-}" ]; then
+        if ! unshare -n -p -f --mount-proc /bin/true 2>/dev/null; then
+            echo "SKIP: no network namespace here (the test needs root)"; exit 0
+        fi
+        exec env HELM_E2E_INSIDE=1 unshare -p -f --mount-proc /bin/sh -c 'unshare -n bash "$0" "$@"' "$@"
+    fi
+    ip link set lo up
+    ip link add v0 type veth peer name v1
+    ip addr add 10.77.0.1/24 brd 10.77.0.255 dev v0    # the program's adapter
+    ip addr add 10.77.0.2/24 brd 10.77.0.255 dev v1    # the simulated frame
+    ip link set v0 up; ip link set v1 up
+}
+
+ctl() { /usr/bin/python3 -B "$SRC/tests/sim/frame.py" ctl "$WORK/ctl.sock" "$@"; }
+
+# Screenshot of the root area WxH+X+Y (root coordinates) into file $2.
+root_shot() {
+    local g=$1 w h x y
+    w=${g%%x*}; h=${g#*x}; h=${h%%+*}
+    x=$(echo "$g" | cut -d+ -f2); y=$(echo "$g" | cut -d+ -f3)
+    import -window root -crop "${w}x${h}+$((X + HELM_X + x))+$((Y + HELM_Y + y))" +repage "$2" || fail "no screenshot $2"
+}
+differs() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1)" -gt "${3:-20}" ]; }
+click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; }
+
+# Polls (5 s) until the command succeeds.
+until_ok() {
+    local i
+    for i in $(seq 50); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+    return 1
+}
+# Polls (5 s) until the screenshot of area $1 differs from file $2 (or, with $3 = same, equals it).
+until_shot() {
+    local i
+    for i in $(seq 25); do
+        root_shot "$1" "$WORK/poll.png"
+        if [ "${3:-}" = same ]; then differs "$WORK/poll.png" "$2" || return 0
+        else differs "$WORK/poll.png" "$2" && return 0; fi
+        sleep 0.2
+    done
+    return 1
+}
+
+frame_ball_run() {
+    source "$SRC/tests/e2e/lib/x11.sh"
+    need "$HELM" Xvfb xdotool import compare unshare ip
+    SHOTS=${HELM_E2E_SHOTS:-$WORK}
+    for f in helm.out syslog.txt frame.out frame.log; do LOGS+=("$WORK/$f"); done
+    FRAME=""; APP=""
+    stop_at_exit FRAME
+    stop_at_exit APP
+
+    NAME=LabA_${FAMILY_TAG}_1
+    /usr/bin/python3 -B "$SRC/tests/sim/frame.py" --edition "$EDITION" --engines "$ENGINES" --version "$VERSION" \
+        --bind 10.77.0.2 --name "$NAME" --meter-ms 100 --keepalive-ms 1000 --log "$WORK/frame.log" \
+        --control "$WORK/ctl.sock" > "$WORK/frame.out" 2>&1 & FRAME=$!
+    wait_for "$WORK/frame.out" '^READY' 100 || fail "the frame simulator did not start"
+
+    export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
+    export XDG_DOCUMENTS_DIR=$WORK/documents
+    mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR"
+    {
+        printf '[HostSetup]\r\nWindowSize=SMALL\r\n'
+        printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
+        printf 'UseSerialPortMask=0\r\nStartPage=E1\r\nDevice1=%s\r\n' "$NAME"
+        printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
+    } > "$XDG_DATA_HOME/Helm/Helm.ini"
+
+    start_display 91 1280x1024x24
+    "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
+    find_window "Hv Helm" 20
+    wait_for "$WORK/syslog.txt" "slot 1: $NAME \\([A-Za-z0-9 ]+, found\\)" 150 || fail "the slot did not find the frame"
+    # The link runs once the frame has been read and the meters asked for.
+    wait_for "$WORK/frame.log" ' J 0x' 300 || fail "the link did not reach the meter selection"
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+    HELM_X=10; HELM_Y=26
+    click_root 70 30   # the portal: the first slot's ball
+    sleep 0.7
+    window_shot "$SHOTS/${SHOT_PREFIX}_open.png"
+
+    # The page row: E1 .. E<n> from x 640 leftwards, 56 apart; the start page is E1.
+    local last=$((ENGINES - 1)) e tab
+    for e in $(seq 0 $last); do
+        tab=$((640 - 56 * (ENGINES - e)))
+        click_root $((tab + 20)) 14
+        sleep 0.3
+    done
+    window_shot "$SHOTS/${SHOT_PREFIX}_last_engine.png"
+
+    # The last engine's "Bypass" button (scene general id 32 + engine), in the engine page's top row.
+    local bypass=160x60+480+62 id=$((32 + last))
+    root_shot $bypass "$WORK/bypass_off.png"
+    ctl param 0 0 $id 1 >/dev/null || fail "ctl param"
+    until_shot $bypass "$WORK/bypass_off.png" || fail "the frame's bypass of E$ENGINES did not reach the button"
+    window_shot "$SHOTS/${SHOT_PREFIX}_bypass_on.png"
+    ctl param 0 0 $id 0 >/dev/null
+    until_shot $bypass "$WORK/bypass_off.png" same || fail "the button did not go off again"
+    # From the window to the frame: a press writes 1 as a 0x22 of (0, 0, id).
+    click_root $((640 - 150 + 20)) $((62 + 4 + 10))
+    until_ok sh -c "/usr/bin/python3 -B '$SRC/tests/sim/frame.py' ctl '$WORK/ctl.sock' get 0 0 $id | grep -q 'value=1'" \
+        || fail "the press did not reach the frame: $(ctl get 0 0 $id)"
+    grep -q "write 0:0:$id 1" "$WORK/frame.log" || fail "no write 0:0:$id in the frame's log"
+
+    # The frame switches the engine's algorithm: its editor is built again (the empty editor with
+    # the algorithm's name).
+    local editor=640x200+0+110
+    root_shot $editor "$WORK/editor_none.png"
+    ctl param $((last + 1)) 0 32 6 >/dev/null
+    until_shot $editor "$WORK/editor_none.png" || fail "the editor did not change with the algorithm"
+    window_shot "$SHOTS/${SHOT_PREFIX}_jade.png"
+    root_shot $editor "$WORK/editor_jade.png"
+    ctl param $((last + 1)) 0 32 9 >/dev/null
+    until_shot $editor "$WORK/editor_jade.png" || fail "the editor did not change again"
+
+    # Beryl (42): built on a new frame; an old one gets the engine reset to 0 and the message.
+    ctl param $((last + 1)) 0 32 42 >/dev/null
+    if [ "$BERYL_OLD" = 1 ]; then
+        until_ok sh -c "/usr/bin/python3 -B '$SRC/tests/sim/frame.py' ctl '$WORK/ctl.sock' get $((last + 1)) 0 32 | grep -q 'value=0'" \
+            || fail "the old frame's engine was not reset: $(ctl get $((last + 1)) 0 32)"
+    else
+        sleep 1
+        ctl get $((last + 1)) 0 32 2>/dev/null | grep -q 'value=0' && fail "a new frame's Beryl was reset"
+    fi
+    sleep 0.5
+    window_shot "$SHOTS/${SHOT_PREFIX}_beryl.png"
+
+    close_helm "$WORK/helm.out"
+    echo "PASS"
+}

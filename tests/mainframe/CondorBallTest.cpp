@@ -1,0 +1,263 @@
+#include "mainframe/CondorBall.h"
+
+#include "device/AlgoNoneBall.h"
+#include "device/DeviceType.h"
+#include "device/family/FamilyRecord.h"
+#include "device/params/ParamGroupBase.h"
+#include "hosts/headless/UiHostHeadless.h"
+#include "mainframe/SyncTask.h"
+#include "tests/device/DeviceTestKit.h"
+#include "ui/UiTheme.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Value {
+    uint8_t type, group;
+    int32_t id, value;
+};
+
+// A frame's ball on a 640 x 480 root, its task's thread running without services (the link never
+// gets past connecting), values put into its mirror as the link would.
+class CondorBallTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UiTheme::SetCurrent(&theme);
+        theme.SetColorScheme(0);
+        ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+    }
+    void TearDown() override
+    {
+        if (ball)
+            ball->Shutdown();
+        ball.reset();
+        UiTheme::SetCurrent(nullptr);
+    }
+    CondorBall& Make(int32_t type, const char* name = "0001_Condor_1")
+    {
+        ball.reset(static_cast<CondorBall*>(CreateCondorBall({}, &root, 0, name, type)));
+        EXPECT_NE(ball, nullptr);
+        return *ball;
+    }
+    // Stores the values as the link does (task mutex held), then runs one root tick's distribution.
+    void Receive(std::initializer_list<Value> values)
+    {
+        SyncTask* task = ball->GetFrameTask();
+        {
+            Mutex::Key key(task->GetMutex());
+            for (const Value& v : values)
+                task->SetParamValue(v.type, v.group, v.id, v.value);
+        }
+        ball->DistributeChangedParams();
+    }
+    std::string EditorText(int32_t engine)
+    {
+        auto* none = dynamic_cast<AlgoNoneBall*>(ball->GetEditor(engine));
+        return none ? none->GetText() : std::string(ball->GetEditor(engine) ? "(an editor)" : "(none)");
+    }
+
+    UiHostHeadless screen{640, 480};
+    UiTheme theme;
+    devtest::FakeDeviceHost host;
+    UiBall root;
+    std::unique_ptr<CondorBall> ball;
+};
+
+TEST_F(CondorBallTest, EachEditionHasItsEnginesPagesAndGroups)
+{
+    const struct {
+        const char* name;
+        int32_t type;
+        const char* typeName;
+        int32_t engines;
+    } cases[] = {
+        {"Condor", DEVICE_CONDOR, "Condor Ebony", 4},
+        {"CondorX", DEVICE_CONDORX, "Condor Ebony", 4},
+        {"Condor GEN2", DEVICE_CONDOR_GEN2, "Condor Ebony GEN2", 4},
+        {"Kite", DEVICE_KITE, "Kite", 4},
+        {"Kite GEN2", DEVICE_KITE_GEN2, "Kite GEN2", 4},
+        {"Merlin", DEVICE_MERLIN, "Merlin", 2},
+        {"Merlin GEN2", DEVICE_MERLIN_GEN2, "Merlin GEN2", 3},
+        {"Condor Ivory", DEVICE_CONDOR_ALT, "Condor Ivory", 4},
+        {"Condor Ivory GEN2", DEVICE_CONDOR_ALT_GEN2, "Condor Ivory GEN2", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CondorBall& frame = Make(c.type);
+        EXPECT_EQ(frame.GetTypeName(), c.typeName);
+        EXPECT_EQ(frame.GetEngineCount(), c.engines);
+        for (int32_t e = 0; e < 4; ++e) {
+            SCOPED_TRACE("engine " + std::to_string(e));
+            const bool valid = e < c.engines;
+            EXPECT_EQ(frame.GetEnginePage(e) != nullptr, valid);
+            EXPECT_EQ(frame.GetParamGroup(static_cast<uint8_t>(e + 1), 0) != nullptr, valid);
+            // Every valid engine starts with the empty editor: the algorithm is not known yet.
+            EXPECT_EQ(EditorText(e), valid ? "Unused engine" : "(none)");
+        }
+        // The engine tabs end at x 640, the frame and library tabs further left.
+        const int32_t lastTab = frame.GetEnginePage(c.engines - 1)->Tab().GetRect().left + 4;
+        EXPECT_EQ(lastTab, 640 - 56);
+        EXPECT_EQ(frame.GetFramePage().Tab().GetRect().left + 4, 640 - 56 * c.engines - 76);
+        EXPECT_EQ(frame.GetLibraryPage().Tab().GetRect().left + 4, 640 - 56 * c.engines - 152);
+        EXPECT_EQ(frame.GetErrorLevel(), 100) << "not connected";
+        EXPECT_EQ(frame.GetWarningLevel(), 0) << "not connected";
+        frame.Shutdown();
+        ball.reset();
+    }
+}
+
+TEST_F(CondorBallTest, AnswersOnlyTheFramesGroups)
+{
+    CondorBall& frame = Make(DEVICE_CONDOR);
+    const struct {
+        const char* name;
+        uint8_t type, group;
+        bool present;
+    } cases[] = {
+        {"scene general", 0, 0, true},   {"scene other", 0, 1, false},   {"engine general", 1, 0, true},
+        {"last engine", 4, 0, true},     {"no group: 11", 1, 11, false}, {"no group: 45", 1, 45, false},
+        {"past the table", 1, 50, false}, {"routing 0", 5, 0, false},     {"routing grid", 5, 1, false},
+        {"system general", 6, 0, true},  {"MIDI", 6, 1, true},           {"card 0", 6, 11, true},
+        {"card 3", 6, 14, true},         {"past the cards", 6, 15, false}, {"global", 6, 127, true},
+        {"system other", 6, 2, false},   {"no module", 7, 0, false},     {"high type", 200, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParamGroupBase* group = frame.GetParamGroup(c.type, c.group);
+        ASSERT_EQ(group != nullptr, c.present);
+        if (group) {
+            EXPECT_EQ(group->GetPresetType(), c.type);
+            EXPECT_EQ(group->GetGroup(), c.group);
+        }
+    }
+}
+
+TEST_F(CondorBallTest, DistributionMovesTheCountersAndRebuildsEditors)
+{
+    const struct {
+        const char* name;
+        std::initializer_list<Value> values;
+        uint32_t module2, module6, io, routing;
+        const char* editor2;   // engine 1's editor afterwards
+    } cases[] = {
+        {"a name character", {{2, 0, 3, 65}}, 1, 0, 0, 0, "Unused engine"},
+        {"the algorithm", {{2, 0, 32, 5}}, 1, 0, 0, 0, "Kernite"},
+        {"the algorithm and a name character", {{2, 0, 5, 66}, {2, 0, 32, 7}}, 2, 0, 0, 0, "Larimar"},
+        {"a card type", {{6, 12, 0, 3}}, 0, 0, 1, 0, "Unused engine"},
+        {"a card setting", {{6, 12, 10, 1}}, 0, 0, 0, 0, "Unused engine"},
+        {"a channel label", {{6, 30, 4, 65}}, 0, 0, 1, 0, "Unused engine"},
+        {"the routing grid", {{5, 1, 7, 3}, {5, 1, 8, 3}}, 0, 0, 0, 1, "Unused engine"},
+        {"the system's name", {{6, 0, 1, 70}}, 0, 1, 0, 0, "Unused engine"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CondorBall& frame = Make(DEVICE_CONDOR);
+        Receive(c.values);
+        EXPECT_EQ(frame.GetEngineChangeStamp(2), c.module2);
+        EXPECT_EQ(frame.GetEngineChangeStamp(6), c.module6);
+        EXPECT_EQ(frame.GetIoStamp(), c.io);
+        EXPECT_EQ(frame.GetRoutingStamp(), c.routing);
+        EXPECT_EQ(EditorText(1), c.editor2);
+        EXPECT_EQ(EditorText(0), "Unused engine");
+        frame.Shutdown();
+        ball.reset();
+    }
+}
+
+TEST_F(CondorBallTest, BoundBypassButtonFollowsTheScene)
+{
+    CondorBall& frame = Make(DEVICE_CONDOR);
+    ParamButton* bypass = frame.GetBypassButton(2);
+    ASSERT_NE(bypass, nullptr);
+    EXPECT_FALSE(bypass->IsLit());
+    Receive({{0, 0, 34, 1}});
+    EXPECT_TRUE(bypass->IsLit());
+    Receive({{0, 0, 34, 0}});
+    EXPECT_FALSE(bypass->IsLit());
+}
+
+TEST_F(CondorBallTest, BerylNeedsANewFrame)
+{
+    const struct {
+        const char* name;
+        int32_t version;
+        const char* editor;
+        bool error;
+    } cases[] = {
+        {"3.32: too old", 800, "Unused engine", true},
+        {"3.33", 801, "Beryl", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CondorBall& frame = Make(DEVICE_KITE);
+        Receive({{6, 127, 64, c.version}});
+        Receive({{1, 0, 32, 42}});
+        EXPECT_EQ(EditorText(0), c.editor);
+        EXPECT_EQ(frame.GetDialogMode() == DeviceBaseBall::DIALOG_ERROR, c.error);
+        if (c.error) {
+            EXPECT_EQ(frame.GetParamValue(1, 0, 32), 0) << "the engine goes back to no algorithm";
+        }
+        frame.Shutdown();
+        ball.reset();
+    }
+}
+
+TEST_F(CondorBallTest, StartPageOpensAnExistingEngineOrTheFrame)
+{
+    const struct {
+        const char* name;
+        int32_t type, startPage;
+        int32_t engine;   // the engine page shown; -1 the frame page
+    } cases[] = {
+        {"frame", DEVICE_CONDOR, 0, -1},
+        {"E2 of four", DEVICE_CONDOR, 2, 1},
+        {"E4 of four", DEVICE_KITE, 4, 3},
+        {"E3 of a Merlin", DEVICE_MERLIN, 3, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.startPage = c.startPage;
+        CondorBall& frame = Make(c.type);
+        EXPECT_EQ(frame.GetFramePage().IsVisible(), c.engine < 0);
+        for (int32_t e = 0; e < frame.GetEngineCount(); ++e)
+            EXPECT_EQ(frame.GetEnginePage(e)->IsVisible(), e == c.engine) << "engine " << e;
+        EXPECT_EQ(frame.GetSelectedEngine(), c.engine < 0 ? 0 : c.engine);
+        frame.Shutdown();
+        ball.reset();
+    }
+}
+
+TEST_F(CondorBallTest, PageButtonsSwitchPagesAndTheSelectedEngine)
+{
+    CondorBall& frame = Make(DEVICE_CONDOR);
+    frame.Notify(NOTIFY_ACTIVATED, &frame.GetEnginePage(3)->Tab(), 0);
+    EXPECT_TRUE(frame.GetEnginePage(3)->IsVisible());
+    EXPECT_FALSE(frame.GetFramePage().IsVisible());
+    EXPECT_EQ(frame.GetSelectedEngine(), 3);
+    frame.Notify(NOTIFY_ACTIVATED, &frame.GetLibraryPage().Tab(), 0);
+    EXPECT_TRUE(frame.GetLibraryPage().IsVisible());
+    EXPECT_FALSE(frame.GetEnginePage(3)->IsVisible());
+    EXPECT_EQ(frame.GetSelectedEngine(), 3) << "the library keeps the selected engine";
+}
+
+TEST_F(CondorBallTest, ALongNameIsShortenedInTheSmallestFont)
+{
+    CondorBall& frame = Make(DEVICE_CONDOR, "0001_Condor_1");
+    frame.SetDeviceName("A frame whose name is far too long for the caption's box");
+    frame.UpdateCaption();
+    const std::string shown = frame.GetCaptionText().Text();
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+    EXPECT_LT(shown.size(), 40u);
+    frame.SetDeviceName("Short");
+    frame.UpdateCaption();
+    EXPECT_EQ(frame.GetCaptionText().Text(), "Short");
+}
+
+}  // namespace
