@@ -1200,7 +1200,8 @@ void SyncTask::ParseSysExBankInfo(const uint8_t* message, int length)
         return;
     const std::string name = FrameDirectory::TextFromDevice(m.data, std::min(m.dataLength, FrameDirectory::NAME_CHARS));
     if (!bank && m.type <= FrameMirror::TYPE_ROUTING) {
-        const int count = (m.data[32] << 8) | m.data[33];
+        // A bank holds 128 presets at most, whatever the frame says.
+        const int count = std::min((m.data[32] << 8) | m.data[33], FrameDirectory::PER_BANK);
         bank = m_directory.AddBank(m.type, m.bank, count);
         const bool condor = GetModelByte() == SysEx::MODEL_MAINFRAME;
         if (bank && condor && m.type >= 1 && m.type <= 4 && m.bank < FrameDirectory::FACTORY_BANKS) {
