@@ -1,9 +1,11 @@
 #include "mainframe/SyncTask.h"
 
 #include "comm/net/HvcomMeter.h"
+#include "comm/net/FtpSession.h"
 #include "comm/net/HvcomMidi.h"
 #include "comm/sync/SyncHost.h"
 #include "device/DeviceBaseBall.h"
+#include "mainframe/FrameBankFile.h"
 #include "mainframe/FrameReportSink.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
@@ -75,6 +77,8 @@ SyncTask::~SyncTask()
 {
     Stop();
     ReleaseServices();
+    Mutex::Key key(GetMutex());
+    ClearBanks();
 }
 
 // The changed records and the painting snapshot live in the base's ParamMirror: one group per
@@ -374,6 +378,7 @@ void SyncTask::PollGroups()
     if (TakeResync()) {
         m_stage = 0;
         m_stageCounter = 0;
+        ClearBanks();
         RequestNextStage();
     }
     PollFaders();
@@ -407,12 +412,8 @@ void SyncTask::PollGroups()
     if (synchronized) {
         if (!GetTransfer().IsActive())
             SelectMeters();
-        if (GetTransfer().GetResult(2) != 0) {
-            GetTransfer().SetResult(2, 0);
-            m_transferActivity = m_now;
-            if (GetTransfer().IsReceiving())
-                SendPresetDataRequest(GetTransfer().GetType(), GetTransfer().GetCurrent(), 1);
-        }
+        if (GetTransfer().GetResult(2) != 0 && IsSysExTransfer())
+            StartSysExTransfer();
     }
     CheckTransfer();
     if (synchronized && Every(m_meterDecay, METER_DECAY_MS))
@@ -425,7 +426,7 @@ void SyncTask::PollGroups()
 void SyncTask::CheckTransfer()
 {
     SyncTransfer& transfer = GetTransfer();
-    if (transfer.GetResult(2) == 0 && transfer.IsActive() && Passed(m_transferActivity + TRANSFER_STALL_MS))
+    if (transfer.GetResult(2) == 0 && IsSysExTransfer() && Passed(m_transferActivity + TRANSFER_STALL_MS))
         transfer.AbortTransfer("Data transmission timed out");
 }
 
@@ -483,10 +484,23 @@ void SyncTask::RequestNextStage()
     case 4: SendBankInfoRequest(1, m_stageCounter); break;
     case 5:
     case 6:
-    case 7:
-        // The headers of every bank the directory holds; the directory has none of its own yet.
-        AdvanceStage();
+    case 7: {
+        static constexpr uint8_t HEADER_TYPE[] = {FrameMirror::TYPE_SCENE, FrameMirror::TYPE_ROUTING, 1};
+        const uint8_t type = HEADER_TYPE[m_stage - 5];
+        // A bank that holds no preset gets no answer: it is passed over here.
+        while (m_stageCounter < m_directory.BankCount(type)) {
+            BankInfo bank;
+            m_directory.CopyBankInfo(type, m_stageCounter, bank);
+            if (bank.GetPresetCount() > 0)
+                break;
+            ++m_stageCounter;
+        }
+        if (m_stageCounter < m_directory.BankCount(type))
+            RequestBankHeaders(type, m_stageCounter);
+        else
+            AdvanceStage();
         break;
+    }
     default: break;
     }
 }
@@ -984,8 +998,12 @@ void SyncTask::ParseSysExPresetData(const uint8_t* message, int length)
         return;
     const uint8_t type = message[7];
     const int32_t number = SysEx::Get14(message[8], message[9]);
-    if (number != 0 || type > SYS)
-        return;   // numbered presets belong to the transfers
+    if (number != 0) {
+        ReceivePreset(message, length);
+        return;
+    }
+    if (type > SYS)
+        return;
     const size_t size = FrameMirror::BlockSize(type);
     std::vector<uint8_t> block(size);
     if (!UnpackSysExBinary(block.data(), static_cast<int>(size), message + 10, length - 11))
@@ -1010,35 +1028,6 @@ void SyncTask::ParseSysExPresetData(const uint8_t* message, int length)
         FlagRecord(FrameMirror::RECORD_ENGINE_GENERAL_0 + type - 1);
         FlagRecord(FrameMirror::RECORD_ENGINE_ALGORITHM_0 + type - 1);
     }
-}
-
-// Only the scan's progress: the directory itself is kept by the preset directory's handlers.
-void SyncTask::ParseSysExBankInfo(const uint8_t* message, int length)
-{
-    if (!message || length < 11 || m_stage < 2 || m_stage > 4)
-        return;
-    static constexpr uint8_t SCAN_TYPE[] = {0, 5, 1};
-    const uint8_t type = message[7];
-    const int32_t number = SysEx::Get14(message[8], message[9]);
-    if (type != SCAN_TYPE[m_stage - 2] || number < 1 || (number - 1) / SysEx::PRESETS_PER_BANK != m_stageCounter)
-        return;
-    if (length == 11) {
-        if (m_stageCounter < 32) {
-            m_stageCounter = 32;
-            RequestNextStage();
-        } else if (m_stageCounter < 64) {
-            m_stageCounter = 64;
-            RequestNextStage();
-        } else {
-            AdvanceStage();
-        }
-        return;
-    }
-    m_bankDirChangeCount.fetch_add(1);
-    if (++m_stageCounter >= SysEx::PRESETS_PER_BANK)
-        AdvanceStage();
-    else
-        RequestNextStage();
 }
 
 // F0 00 3C 21 unit model 2D ... command(9) . result(11) progress(12) ... F7
@@ -1112,4 +1101,432 @@ void SyncTask::ParseSysExCmd56(const uint8_t* message, int length)
         ToHost16(status + offset);
     if (FrameReportSink* sink = m_reports.load())
         sink->OnEngineStatus(message[7], SysEx::Get14(message[8], message[9]), status);
+}
+
+// ---- preset directory ---------------------------------------------------------------------------
+
+const BankInfo* SyncTask::GetBank(int type, int bank, int offset)
+{
+    return m_directory.GetBank(type, bank, offset);
+}
+
+bool SyncTask::CopyBankInfo(int type, int index, BankInfo& out)
+{
+    Mutex::Key key(GetMutex());
+    return m_directory.CopyBankInfo(type, index, out);
+}
+
+bool SyncTask::HasBankCategories()
+{
+    Mutex::Key key(GetMutex());
+    return m_directory.HasCategories();
+}
+
+void SyncTask::RequestBankHeaders(int type, int index)
+{
+    BankInfo bank;
+    if (!m_directory.CopyBankInfo(type, index, bank))
+        return;
+    const int first = bank.GetNumber() * FrameDirectory::PER_BANK + 1;
+    SendPresetHeaderRequest(type, first, bank.GetPresetCount(), 0, FrameDirectory::HeaderLength(type));
+    if (bank.GetNumber() < FrameDirectory::FACTORY_BANKS)
+        SendCmdC(type, first, bank.GetPresetCount());
+}
+
+void SyncTask::ClearBanks()
+{
+    m_directory.Clear();
+    m_bankDirChangeCount.fetch_add(1);
+    RequestParamRefresh();
+}
+
+// The header scan of `stage` (5..7) moves to the next bank of its directory, or on.
+void SyncTask::ScanNextBank(int stage)
+{
+    if (m_stage != stage)
+        return;
+    ++m_stageCounter;
+    RequestNextStage();
+}
+
+// F0 00 3C 21 unit model 29 type numberHi numberLo [packed name(32) count(2)] F7
+void SyncTask::ParseSysExBankInfo(const uint8_t* message, int length)
+{
+    FrameDirectory::BankMessage m;
+    if (!FrameDirectory::DecodeBankInfo(message, length, m))
+        return;
+    if (m_stage != STAGE_DONE) {
+        static constexpr uint8_t SCAN_TYPE[] = {FrameMirror::TYPE_SCENE, FrameMirror::TYPE_ROUTING, 1};
+        if (m_stage < 2 || m_stage > 4 || m.type != SCAN_TYPE[m_stage - 2] || m.bank != m_stageCounter)
+            return;
+    }
+    if (m.missing) {
+        if (m_stage == STAGE_DONE)
+            return;
+        if (m_stageCounter < 32) {
+            m_stageCounter = 32;
+            RequestNextStage();
+        } else if (m_stageCounter < 64) {
+            m_stageCounter = 64;
+            RequestNextStage();
+        } else {
+            AdvanceStage();
+        }
+        return;
+    }
+    BankInfo* bank = m_directory.GetBank(m.type, m.bank, 0);
+    if (bank ? m.dataLength > FrameDirectory::BANK_DATA : m.dataLength != FrameDirectory::BANK_DATA)
+        return;
+    const std::string name = FrameDirectory::TextFromDevice(m.data, std::min(m.dataLength, FrameDirectory::NAME_CHARS));
+    if (!bank && m.type <= FrameMirror::TYPE_ROUTING) {
+        // A bank holds 128 presets at most, whatever the frame says.
+        const int count = std::min((m.data[32] << 8) | m.data[33], FrameDirectory::PER_BANK);
+        bank = m_directory.AddBank(m.type, m.bank, count);
+        const bool condor = GetModelByte() == SysEx::MODEL_MAINFRAME;
+        if (bank && condor && m.type >= 1 && m.type <= 4 && m.bank < FrameDirectory::FACTORY_BANKS) {
+            bank->SetFlag(m.data[FrameDirectory::CATEGORY_AT]);
+            if (bank->GetFlag() != 0)
+                m_directory.SetHasCategories();
+        }
+    }
+    if (bank)
+        bank->SetName(name);
+    m_bankDirChangeCount.fetch_add(1);
+    RequestParamRefresh();
+    if (m_stage == STAGE_DONE)
+        return;
+    if (++m_stageCounter >= SysEx::PRESETS_PER_BANK)
+        AdvanceStage();
+    else
+        RequestNextStage();
+}
+
+// F0 00 3C 21 unit model 21 type numberHi numberLo 0 0 lengthHi lengthLo packed F7
+void SyncTask::ParseSysExPresetHeader(const uint8_t* message, int length)
+{
+    FrameDirectory::HeaderMessage m;
+    if (!FrameDirectory::DecodeHeader(message, length, m) || !m_directory.StoreHeader(m))
+        return;
+    m_presetHeaderChangeCount.fetch_add(1);
+    RequestParamRefresh();
+    const int stage = m.type == FrameMirror::TYPE_SCENE ? 5 : m.type == FrameMirror::TYPE_ROUTING ? 6 : 7;
+    const BankInfo* bank = m_directory.BankOf(m.type, m.number);
+    BankInfo scanned;
+    // Only the bank being scanned moves the scan: a late answer to an earlier request does not.
+    if (m_stage != stage || !m_directory.CopyBankInfo(m.type, m_stageCounter, scanned)
+        || scanned.GetNumber() != bank->GetNumber())
+        return;
+    if ((m.number - 1) % FrameDirectory::PER_BANK >= bank->GetPresetCount() - 1)
+        ScanNextBank(stage);
+}
+
+// F0 00 3C 21 unit model 28 type numberHi numberLo countHi countLo F7
+void SyncTask::ParseSysExHeaderRangeEnd(const uint8_t* message, int length)
+{
+    FrameDirectory::RangeMessage m;
+    if (!FrameDirectory::DecodeRangeEnd(message, length, m))
+        return;
+    if (const BankInfo* bank = m_directory.BankOf(m.type, m.number)) {
+        const int reach = m.number + m.count - bank->GetNumber() * FrameDirectory::PER_BANK - 1;
+        const int stage = m.type == FrameMirror::TYPE_SCENE ? 5 : m.type == FrameMirror::TYPE_ROUTING ? 6 : m.type == 1 ? 7 : -1;
+        BankInfo scanned;
+        if (reach >= bank->GetPresetCount() && stage == m_stage
+            && m_directory.CopyBankInfo(m.type, m_stageCounter, scanned) && scanned.GetNumber() == bank->GetNumber())
+            ScanNextBank(stage);
+    }
+    SyncTransfer& transfer = GetTransfer();
+    if (transfer.IsReceiving() && IsSysExTransfer() && transfer.GetType() == m.type && transfer.GetCurrent() == m.number)
+        ReceiveStep(m.count);
+}
+
+// F0 00 3C 21 unit model 23 type numberHi numberLo [packed text] F7
+void SyncTask::ParseSysExPresetText(const uint8_t* message, int length)
+{
+    uint8_t type = 0;
+    int number = 0;
+    std::string text;
+    if (!FrameDirectory::DecodeText(message, length, type, number, text))
+        return;
+    BankInfo* bank = m_directory.BankOf(type, number);
+    PresetHeader* header = bank ? bank->FindHeader(static_cast<uint16_t>(number)) : nullptr;
+    if (!header)
+        return;
+    header->SetInfo(text);
+    m_presetHeaderChangeCount.fetch_add(1);
+    RequestParamRefresh();
+}
+
+// F0 00 3C 21 unit model 2C type numberHi numberLo command status result F7
+void SyncTask::ParseSysExMediaStatus(const uint8_t* message, int length)
+{
+    FrameDirectory::AckMessage m;
+    if (!FrameDirectory::DecodeAck(message, length, m))
+        return;
+    constexpr uint8_t DONE = 1;
+    switch (m.command) {
+    case 0:
+        m_lastRecallResult.store(m.result);
+        m_presetCommandReplyCount.fetch_add(1);
+        if (m.status == DONE)
+            SendPresetDataRequest(m.type, 0, 1);
+        return;
+    case 1:
+        if (m.status != DONE)
+            return;
+        SendPresetHeaderRequest(m.type, m.number, 1, 0, FrameDirectory::HeaderLength(m.type));
+        break;
+    case 2: {
+        if (m.status != DONE)
+            return;
+        if (m.number == 0) {
+            SendPresetDataRequest(m.type, 0, 1);
+            return;
+        }
+        BankInfo* bank = m_directory.BankOf(m.type, m.number);
+        if (bank && bank->RemoveHeader(static_cast<uint16_t>(m.number))) {
+            m_presetHeaderChangeCount.fetch_add(1);
+            RequestParamRefresh();
+        }
+        break;
+    }
+    default:
+        return;
+    }
+    SyncTransfer& transfer = GetTransfer();
+    if (transfer.IsSending() && IsSysExTransfer() && transfer.GetType() == m.type && transfer.GetCurrent() == m.number)
+        SendStep();
+}
+
+// ---- System Exclusive bank transfers -------------------------------------------------------------
+
+bool SyncTask::IsSysExTransfer()
+{
+    const SyncTransfer& transfer = GetTransfer();
+    return transfer.IsActive() && transfer.GetType() != SyncTransfer::TYPE_FILE;
+}
+
+void SyncTask::StartSysExTransfer()
+{
+    SyncTransfer& transfer = GetTransfer();
+    transfer.SetResult(2, 0);
+    m_transferActivity = m_now;
+    if (transfer.IsReceiving())
+        SendPresetDataRequest(transfer.GetType(), transfer.GetCurrent(), 1);
+    else
+        SendNextBlock();
+}
+
+void SyncTask::StoreTransferProgress()
+{
+    SyncTransfer& transfer = GetTransfer();
+    const int count = transfer.GetCount();
+    const int done = transfer.GetCurrent() - transfer.GetFirst();
+    transfer.SetProgress(static_cast<int16_t>(count > 0 ? std::clamp(done * 100 / count, 0, 100) : 100));
+}
+
+void SyncTask::ReceiveStep(int advance)
+{
+    SyncTransfer& transfer = GetTransfer();
+    transfer.SetCurrent(static_cast<uint16_t>(transfer.GetCurrent() + advance));
+    m_transferActivity = m_now;
+    StoreTransferProgress();
+    if (transfer.GetCurrent() < transfer.GetFirst() + transfer.GetCount())
+        SendPresetDataRequest(transfer.GetType(), transfer.GetCurrent(), 1);
+    else
+        transfer.CloseTransfer();
+}
+
+void SyncTask::SendStep()
+{
+    SyncTransfer& transfer = GetTransfer();
+    transfer.SetCurrent(static_cast<uint16_t>(transfer.GetCurrent() + 1));
+    m_transferActivity = m_now;
+    StoreTransferProgress();
+    if (transfer.GetCurrent() < transfer.GetFirst() + transfer.GetCount())
+        SendNextBlock();
+    else
+        transfer.CloseTransfer();
+}
+
+// A numbered 0x20 while receiving: appended to the file as received.
+void SyncTask::ReceivePreset(const uint8_t* message, int length)
+{
+    SyncTransfer& transfer = GetTransfer();
+    const uint8_t type = message[7];
+    const int number = SysEx::Get14(message[8], message[9]);
+    if (!transfer.IsReceiving() || !IsSysExTransfer() || type != transfer.GetType() || number != transfer.GetCurrent())
+        return;
+    const size_t size = type <= SYS ? FrameMirror::BlockSize(type) : 0;
+    std::vector<uint8_t> block(size);
+    if (type >= SYS || !UnpackSysExBinary(block.data(), static_cast<int>(size), message + 10, length - 11)) {
+        transfer.AbortTransfer("Invalid preset data received");
+        return;
+    }
+    if (transfer.GetFile().Write(message, length) != length) {
+        transfer.AbortTransfer("Could not write to file");
+        return;
+    }
+    ReceiveStep(1);
+}
+
+void SyncTask::SendNextBlock()
+{
+    SyncTransfer& transfer = GetTransfer();
+    const std::span<const uint8_t> file(transfer.GetSendData(), static_cast<size_t>(transfer.GetSendLength()));
+    const int current = transfer.GetCurrent();
+    FrameBankFile::Block block;
+    switch (FrameBankFile::FindBlock(file, transfer.GetSendPosition(), GetModelByte(), transfer.GetType(), block)) {
+    case FrameBankFile::INVALID:
+        transfer.AbortTransfer("Invalid preset data in file");
+        return;
+    case FrameBankFile::END:
+        SendPresetCommand(transfer.GetType(), current, 2, 1);
+        return;
+    case FrameBankFile::BLOCK:
+        break;
+    }
+    transfer.SetType(block.type);
+    if ((block.number & 0x7F) != (current & 0x7F)) {
+        // The file has no block for this preset: it is deleted on the frame.
+        SendPresetCommand(transfer.GetType(), current, 2, 1);
+        return;
+    }
+    std::vector<uint8_t> out(file.begin() + block.start, file.begin() + block.start + block.length);
+    out[4] = GetUnitByte();
+    SysEx::Put14(&out[8], current);
+    SendMidi(out.data(), static_cast<int>(out.size()));
+    transfer.SetSendPosition(block.start + block.length);
+}
+
+void SyncTask::SetBankFolder(const std::string& folder)
+{
+    Mutex::Key key(GetMutex());
+    m_bankFolder = folder;
+}
+
+bool SyncTask::DownloadBank(int type, int bank, const std::string& fileName)
+{
+    std::string path;
+    {
+        Mutex::Key key(GetMutex());
+        if (!FrameBankFile::MakePath(m_bankFolder, fileName, path)) {
+            SysLog::Write("ERROR: SyncTask::DownloadBank(): Invalid bank file name");
+            return false;
+        }
+    }
+    if (type < 0 || type >= SYS || bank < 0 || bank >= SysEx::PRESETS_PER_BANK || GetTransfer().IsActive())
+        return false;
+    DownloadBankToFile(type, bank, path.c_str());
+    return GetTransfer().GetProgress() >= 0;
+}
+
+bool SyncTask::UploadBank(int type, const std::string& fileName, int bank)
+{
+    std::string path;
+    {
+        Mutex::Key key(GetMutex());
+        if (!FrameBankFile::MakePath(m_bankFolder, fileName, path)) {
+            SysLog::Write("ERROR: SyncTask::UploadBank(): Invalid bank file name");
+            return false;
+        }
+    }
+    if (type < 0 || type >= SYS || bank < 0 || bank >= SysEx::PRESETS_PER_BANK || GetTransfer().IsActive())
+        return false;
+    UploadBankFromFile(type, path.c_str(), bank);
+    return GetTransfer().GetProgress() >= 0;
+}
+
+// ---- file-server transfers -----------------------------------------------------------------------
+
+void SyncTask::RunFileServerTransfer()
+{
+    SyncTransfer& transfer = GetTransfer();
+    if (!transfer.IsActive() || transfer.GetType() != SyncTransfer::TYPE_FILE || transfer.GetResult(2) == 0)
+        return;
+    transfer.SetResult(2, 0);
+    if (m_firstGeneration.load())
+        return;
+    if (transfer.IsReceiving())
+        FtpDownloadFiles();
+    else if (transfer.IsSending())
+        FtpUploadFiles();
+}
+
+namespace {
+
+bool EndsWithControl(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    std::string tail = name.substr(name.size() - 4);
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+    return tail == ".ctl";
+}
+
+}  // namespace
+
+void SyncTask::FinishFileServerTransfer(const char* failure)
+{
+    Mutex::Key key(GetMutex());
+    SyncTransfer& transfer = GetTransfer();
+    if (failure)
+        transfer.AbortTransfer(failure);
+    m_finishedTransferCount.fetch_add(1);
+    transfer.SetResult(0, transfer.GetProgress() == 100 ? 2 : 3);
+    transfer.CloseTransfer();
+}
+
+// The thread's, without the mutex: the transfer's fields are this thread's until it ends.
+void SyncTask::FtpUploadFiles()
+{
+    SyncTransfer& transfer = GetTransfer();
+    char address[32];
+    GetIpAddressText(address, sizeof address);
+    FtpSession session;
+    if (!session.Connect(address, 0)) {
+        FinishFileServerTransfer("Could not connect to frame");
+        return;
+    }
+    session.DeleteOldFiles(EndsWithControl(transfer.GetRemoteApplication()) || EndsWithControl(transfer.GetRemoteControl()));
+    const std::string* pairs[2][2] = {{&transfer.GetApplicationPath(), &transfer.GetRemoteApplication()},
+                                      {&transfer.GetControlPath(), &transfer.GetRemoteControl()}};
+    int progress = 0;
+    for (const auto& pair : pairs) {
+        uint32_t error = 0;
+        if (!pair[0]->empty() && !session.PutFile(pair[0]->c_str(), pair[1]->c_str(), error)) {
+            session.Close();
+            FinishFileServerTransfer("Could not transfer file");
+            return;
+        }
+        progress += 50;
+        transfer.SetProgress(static_cast<int16_t>(progress));
+    }
+    session.Close();
+    FinishFileServerTransfer(nullptr);
+}
+
+// The remote name is the first, the local path the second name the download was started with.
+void SyncTask::FtpDownloadFiles()
+{
+    SyncTransfer& transfer = GetTransfer();
+    m_accessDenied.store(0);
+    char address[32];
+    GetIpAddressText(address, sizeof address);
+    FtpSession session;
+    if (!session.Connect(address, 0)) {
+        FinishFileServerTransfer("Could not connect to frame");
+        return;
+    }
+    uint32_t error = 0;
+    const bool done = session.GetFile(transfer.GetRemoteControl().c_str(), transfer.GetRemoteApplication().c_str(), error);
+    session.Close();
+    if (done) {
+        transfer.SetProgress(100);
+        FinishFileServerTransfer(nullptr);
+        return;
+    }
+    // A local file that cannot be written is a failure with a message of its own (the flag).
+    if (error == FtpClient::ERROR_ACCESS_DENIED)
+        m_accessDenied.store(1);
+    FinishFileServerTransfer("Could not transfer file");
 }

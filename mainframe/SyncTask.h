@@ -1,6 +1,7 @@
 #pragma once
 #include "comm/sync/SyncBaseTask.h"
 #include "comm/sysex/SysExParser.h"
+#include "mainframe/FrameDirectory.h"
 #include "mainframe/FrameMeterStore.h"
 #include "mainframe/FrameMirror.h"
 #include "platform/posix/TimeStamp.h"
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class DeviceBaseBall;
 class FrameReportSink;
@@ -91,6 +93,29 @@ public:
     bool WaitUploadMode();
 
     bool GetIpAddressText(char* buffer, int size) override;
+
+    // The bank directories. GetBank: mutex held. The others lock.
+    const BankInfo* GetBank(int type, int bank, int offset) override;
+    bool CopyBankInfo(int type, int index, BankInfo& out) override;
+    // True once a factory engine bank reported a category mask.
+    bool HasBankCategories();
+    // Mutex held: 'F' and, for a factory bank, 'C' for the index-th bank of the type.
+    void RequestBankHeaders(int type, int index);
+    // Mutex held.
+    void ClearBanks();
+
+    // UI thread: bank transfers between a file of the bank folder and the frame while the link
+    // runs. False when the name would leave the folder, a transfer exists or the file cannot be
+    // opened; the transfer's progress and error text tell the rest.
+    void SetBankFolder(const std::string& folder);
+    bool DownloadBank(int type, int bank, const std::string& fileName);
+    bool UploadBank(int type, const std::string& fileName, int bank);
+
+    // Any thread, no lock: preset-command acknowledgements of recalls and the last one's result.
+    uint32_t GetRecallAckCount() const { return GetPresetCommandReplyCount(); }
+    uint8_t GetLastRecallResult() const { return m_lastRecallResult.load(); }
+    // Set by the owner: on the first-generation controller file-server transfers do nothing.
+    void SetFirstGenerationController(bool on) { m_firstGeneration.store(on); }
     uint32_t GetMeterChangeCount(int kind, int index) override;
     int32_t GetMeterValue(int kind, int index) override;
     void ResetMeterHolds() override;
@@ -125,15 +150,23 @@ public:
 
 protected:
     void ParseSysExPresetData(const uint8_t* message, int length) override;
+    void ParseSysExPresetHeader(const uint8_t* message, int length) override;
+    void ParseSysExHeaderRangeEnd(const uint8_t* message, int length) override;
+    void ParseSysExMediaStatus(const uint8_t* message, int length) override;
     void ParseSysExMediaResult(const uint8_t* message, int length) override;
     void ParseSysExBankInfo(const uint8_t* message, int length) override;
+    void ParseSysExPresetText(const uint8_t* message, int length) override;
     void ParseSysExMeterData(const uint8_t* message, int length) override;
     void ParseSysExCmd55(const uint8_t* message, int length) override;
     void ParseSysExCmd56(const uint8_t* message, int length) override;
 
     // Upload sub-states 1 and 4: the file-server transfers of the upload pages, run on the task's
-    // thread without the task mutex. Nothing to run yet.
-    virtual void RunFileServerTransfer() {}
+    // thread without the task mutex (only their results are stored under it).
+    virtual void RunFileServerTransfer();
+    void FtpUploadFiles();
+    void FtpDownloadFiles();
+    // Mutex held: the next step of a System Exclusive upload.
+    void SendNextBlock();
 
 private:
     // Feeds a second stream's messages to the dispatcher.
@@ -164,6 +197,17 @@ private:
     void AdvanceStage();
     void SelectMeters();
     void CheckTransfer();
+    void StartSysExTransfer();
+    bool IsSysExTransfer();
+    void StoreTransferProgress();
+    // A receive's current preset arrived or was reported empty: ask for the next or close.
+    void ReceiveStep(int advance);
+    // A send's current preset was stored or deleted on the frame: send the next or close.
+    void SendStep();
+    void ScanNextBank(int stage);
+    void ReceivePreset(const uint8_t* message, int length);
+    // The end of a file-server transfer, under the mutex: counted, result 2 or 3, closed.
+    void FinishFileServerTransfer(const char* failure);
     void CheckSyncErrors(bool forced);
     bool IsClockLocked();
     bool IsPowerEdition() const;
@@ -213,6 +257,8 @@ private:
     // Guarded by the task mutex.
     FrameMirror m_frame;
     FrameMeterStore m_meters;
+    FrameDirectory m_directory;
+    std::string m_bankFolder;
     int m_stage = 0;
     int m_stageCounter = 0;
     uint32_t m_requestTime = 0;
@@ -233,6 +279,8 @@ private:
     int32_t m_errorPower = 0;
     bool m_mediaPresent = false;
 
+    std::atomic<uint8_t> m_lastRecallResult{0};
+    std::atomic<bool> m_firstGeneration{false};
     std::atomic<uint32_t> m_sceneRecallCount{0};
     std::atomic<uint32_t> m_mediaOperationCount{0};
     std::atomic<uint8_t> m_mediaResultCode{0};

@@ -113,6 +113,12 @@ void SyncTransfer::CloseTransfer()
 {
     if (IsReceiving()) {
         m_file.Close();
+        if (!m_finalPath.empty() && std::rename(m_receivePath.c_str(), m_finalPath.c_str()) != 0) {
+            m_finalPath.clear();
+            AbortTransfer("Could not write to file");
+            return;
+        }
+        m_finalPath.clear();
         m_receivePath.clear();
         m_receiving.store(0, std::memory_order_release);
     } else if (IsSending()) {
@@ -128,6 +134,7 @@ void SyncTransfer::AbortTransfer(const char* message)
     m_progress.store(-1);
     // The name is taken before the transfer ends: closing forgets it.
     const std::string partial = IsReceiving() ? m_receivePath : std::string();
+    m_finalPath.clear();   // nothing is renamed into place
     CloseTransfer();
     if (!partial.empty() && std::remove(partial.c_str()) != 0)
         SysLog::Write("ERROR: SyncTransfer::AbortTransfer(): Could not remove the partly received file");
@@ -138,11 +145,13 @@ void SyncTransfer::StartReceiveToFile(int type, int first, int count, const char
     if (IsActive())
         return;
     const uint32_t mode = UiFile::MODE_WRITE | (binary ? 0u : static_cast<uint32_t>(UiFile::MODE_TEXT));
-    if (!path || !m_file.Open(path, mode)) {
+    const std::string temporary = std::string(path ? path : "") + ".tmp";
+    if (!path || !path[0] || !m_file.Open(temporary.c_str(), mode)) {
         AbortTransfer("Could not create file");
         return;
     }
-    m_receivePath = path;
+    m_receivePath = temporary;
+    m_finalPath = path;
     Begin(type, first, count);
     m_result[2].store(1);
     m_receiving.store(1, std::memory_order_release);
@@ -272,6 +281,7 @@ bool SyncTransfer::StartFileDownload(const char* target, const char* remoteAppli
     m_applicationPath.clear();
     m_controlPath.clear();
     m_receivePath.clear();
+    m_finalPath.clear();
     Begin(TYPE_FILE, 0, 0);
     m_result[2].store(1);
     m_receiving.store(1, std::memory_order_release);

@@ -34,6 +34,8 @@ public:
     SyncTransfer& operator=(const SyncTransfer&) = delete;
 
     // Bank transfers: nothing happens while a transfer is active; failures end in AbortTransfer.
+    // A receive writes `path` + ".tmp" and renames it over `path` when it closes, so an aborted
+    // receive leaves the former file as it was.
     void StartReceiveToFile(int type, int first, int count, const char* path, bool binary);
     void StartSendFromFile(int type, const char* path, int first, int count, bool noLimit);
     // Software image (and its control file) from `folder`. `size` gets the image's size; `message`
@@ -45,7 +47,8 @@ public:
     // The file the family's thread writes a named-file download into, so that an abort removes it.
     void SetDownloadFile(const char* path);
 
-    // Ends the transfer normally.
+    // Ends the transfer normally. A receive's file is renamed into place; when that fails the
+    // transfer ends as failed instead ("Could not write to file").
     void CloseTransfer();
     // Ends it as failed: stores the message, progress -1, removes a partly received file.
     void AbortTransfer(const char* message);
@@ -69,6 +72,7 @@ public:
 
     // The family's thread, while the transfer is active.
     uint8_t GetType() const { return m_type; }
+    void SetType(uint8_t type) { m_type = type; }
     uint16_t GetFirst() const { return m_first; }
     uint16_t GetCount() const { return m_count; }
     uint16_t GetCurrent() const { return m_current; }
@@ -121,6 +125,7 @@ private:
     uint8_t m_fileKind = 0;
     UiFile m_file;
     std::string m_receivePath;   // the file a receive writes; removed when the receive is aborted
+    std::string m_finalPath;     // where a bank receive's file is renamed to when it closes
     std::unique_ptr<uint8_t[]> m_sendBuffer;
     int64_t m_sendLength = 0;
     int64_t m_sendPosition = 0;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -255,4 +256,33 @@ TEST(SyncTransfer, DownloadStartAndTextFiles)
     ASSERT_TRUE(SyncTransfer::ReadTextFile(dir.File("empty.txt").c_str(), buffer, sizeof buffer));
     EXPECT_STREQ(buffer, "");
     EXPECT_FALSE(SyncTransfer::ReadTextFile(dir.File("none.txt").c_str(), buffer, sizeof buffer));
+}
+
+TEST(SyncTransfer, ReceiveIsWrittenBesideItsFileAndRenamedIntoPlace)
+{
+    testpaths::TempDir dir;
+    const std::string path = dir.File("bank.syx");
+    WriteFile(path, {'o', 'l', 'd'});
+    SyncTransfer t;
+    t.StartReceiveToFile(0, 1, 8, path.c_str(), true);
+    ASSERT_TRUE(t.IsReceiving());
+    ASSERT_EQ(t.GetFile().Write("new", 3), 3);
+    EXPECT_EQ(std::filesystem::file_size(path), 3u);   // the former file until the receive closes
+    EXPECT_TRUE(std::filesystem::exists(path + ".tmp"));
+    t.CloseTransfer();
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+
+    // A file that cannot be put in place ends the receive as failed and leaves nothing behind.
+    const std::string folder = dir.File("taken");
+    std::filesystem::create_directory(folder);
+    std::filesystem::create_directory(folder + "/inside");
+    t.StartReceiveToFile(0, 1, 8, folder.c_str(), true);
+    ASSERT_TRUE(t.IsReceiving());
+    t.CloseTransfer();
+    EXPECT_FALSE(t.IsReceiving());
+    EXPECT_EQ(t.GetProgress(), -1);
+    EXPECT_EQ(t.GetUploadErrorText(), "Could not write to file");
+    EXPECT_FALSE(std::filesystem::exists(folder + ".tmp"));
 }
