@@ -382,6 +382,25 @@ bool AvocetSyncTask::EnterUploadMode()
     return WaitUploadState();
 }
 
+void AvocetSyncTask::RequestUploadMode()
+{
+    {
+        Mutex::Key key(GetMutex());
+        m_ComState.store(COMSTATE_UPLOAD);
+        m_uploadState.store(UPLOAD_ENTERING_LIVE);
+    }
+    Wake();
+}
+
+int AvocetSyncTask::UploadModeReady()
+{
+    const int32_t state = m_ComState.load();
+    const int32_t sub = m_uploadState.load();
+    if (state == COMSTATE_UPLOAD && (sub == UPLOAD_ENTERING || sub == UPLOAD_ENTERING_LIVE))
+        return IsRunning() ? 0 : -1;
+    return state == COMSTATE_UPLOAD && (sub == UPLOAD_CLOSED || sub == UPLOAD_LIVE) ? 1 : -1;
+}
+
 bool AvocetSyncTask::EnterFirmwareUploadMode()
 {
     {

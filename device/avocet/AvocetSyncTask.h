@@ -119,6 +119,10 @@ public:
 
     // Upload mode; UI thread. The Enter operations wait (without the mutex) until the thread took over.
     bool EnterUploadMode();
+    // EnterUploadMode without the wait, for a caller that polls UploadModeReady from its tick:
+    // 1 the thread took over, 0 not yet, -1 it cannot (no thread or the mode was left).
+    void RequestUploadMode();
+    int UploadModeReady();
     bool EnterFirmwareUploadMode();
     bool WaitUploadState();
     bool AcknowledgeUpload();
