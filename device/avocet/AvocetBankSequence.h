@@ -40,6 +40,7 @@ public:
     // Advances the sequence; true when it just finished (the result is then ready).
     bool Poll(uint32_t now);
 
+    void SetTypeName(const char* name) { m_typeName = name ? name : ""; }
     State GetState() const { return m_state; }
     bool IsRunning() const { return m_state != State::IDLE && m_state != State::DONE; }
     // After the end: whether every step succeeded, the first warning to show ("" none), whether the

@@ -63,8 +63,46 @@ void AvocetSyncTask::CloseServices()
 
 void AvocetSyncTask::SetMeterValue(int, int, int32_t) {}
 void AvocetSyncTask::ParseHvMsgCmdRspRead(std::span<const uint32_t>) {}
-void AvocetSyncTask::ParseHvMsgCmdPresetBankInfo(std::span<const uint32_t>) {}
-void AvocetSyncTask::ParseHvMsgCmdPresetHeader(std::span<const uint32_t>) {}
+void AvocetSyncTask::ParseHvMsgCmdPresetBankInfo(std::span<const uint32_t> message)
+{
+    FileBankReply(message);
+}
+
+void AvocetSyncTask::ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message)
+{
+    FilePresetReply(message);
+}
+
+bool AvocetSyncTask::FileBankReply(std::span<const uint32_t> message)
+{
+    if (!m_directory.PutBankReply(message)) {
+        SysLog::Write("ERROR: AvocetSyncTask::FileBankReply(): bank reply of %i words not filed",
+                      static_cast<int>(message.size()));
+        return false;
+    }
+    m_bankDirChangeCount.fetch_add(1);
+    return true;
+}
+
+bool AvocetSyncTask::FilePresetReply(std::span<const uint32_t> message)
+{
+    if (!m_directory.PutHeaderReply(message))
+        return false;
+    m_presetHeaderChangeCount.fetch_add(1);
+    return true;
+}
+
+void AvocetSyncTask::ClearDirectory()
+{
+    m_directory.Clear();
+    m_bankDirChangeCount.fetch_add(1);
+}
+
+void AvocetSyncTask::CopyDirectory(AvocetPresetDirectory& out)
+{
+    Mutex::Key key(GetMutex());
+    out = m_directory;
+}
 void AvocetSyncTask::ParseHvMsgMeterCmd(std::span<const uint32_t>) {}
 void AvocetSyncTask::ParseHvMsgCmdProgramReport(std::span<const uint32_t>) {}
 void AvocetSyncTask::ParseHvMsgCmdShortTermOver(std::span<const uint32_t>) {}
