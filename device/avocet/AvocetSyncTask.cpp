@@ -63,8 +63,46 @@ void AvocetSyncTask::CloseServices()
 
 void AvocetSyncTask::SetMeterValue(int, int, int32_t) {}
 void AvocetSyncTask::ParseHvMsgCmdRspRead(std::span<const uint32_t>) {}
-void AvocetSyncTask::ParseHvMsgCmdPresetBankInfo(std::span<const uint32_t>) {}
-void AvocetSyncTask::ParseHvMsgCmdPresetHeader(std::span<const uint32_t>) {}
+void AvocetSyncTask::ParseHvMsgCmdPresetBankInfo(std::span<const uint32_t> message)
+{
+    FileBankReply(message);
+}
+
+void AvocetSyncTask::ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message)
+{
+    FilePresetReply(message);
+}
+
+bool AvocetSyncTask::FileBankReply(std::span<const uint32_t> message)
+{
+    if (!m_directory.PutBankReply(message)) {
+        SysLog::Write("ERROR: AvocetSyncTask::FileBankReply(): bank reply of %i words not filed",
+                      static_cast<int>(message.size()));
+        return false;
+    }
+    m_bankDirChangeCount.fetch_add(1);
+    return true;
+}
+
+bool AvocetSyncTask::FilePresetReply(std::span<const uint32_t> message)
+{
+    if (!m_directory.PutHeaderReply(message))
+        return false;
+    m_presetHeaderChangeCount.fetch_add(1);
+    return true;
+}
+
+void AvocetSyncTask::ClearDirectory()
+{
+    m_directory.Clear();
+    m_bankDirChangeCount.fetch_add(1);
+}
+
+void AvocetSyncTask::CopyDirectory(AvocetPresetDirectory& out)
+{
+    Mutex::Key key(GetMutex());
+    out = m_directory;
+}
 void AvocetSyncTask::ParseHvMsgMeterCmd(std::span<const uint32_t>) {}
 void AvocetSyncTask::ParseHvMsgCmdProgramReport(std::span<const uint32_t>) {}
 void AvocetSyncTask::ParseHvMsgCmdShortTermOver(std::span<const uint32_t>) {}
@@ -380,6 +418,25 @@ bool AvocetSyncTask::EnterUploadMode()
     }
     Wake();
     return WaitUploadState();
+}
+
+void AvocetSyncTask::RequestUploadMode()
+{
+    {
+        Mutex::Key key(GetMutex());
+        m_ComState.store(COMSTATE_UPLOAD);
+        m_uploadState.store(UPLOAD_ENTERING_LIVE);
+    }
+    Wake();
+}
+
+int AvocetSyncTask::UploadModeReady()
+{
+    const int32_t state = m_ComState.load();
+    const int32_t sub = m_uploadState.load();
+    if (state == COMSTATE_UPLOAD && (sub == UPLOAD_ENTERING || sub == UPLOAD_ENTERING_LIVE))
+        return IsRunning() ? 0 : -1;
+    return state == COMSTATE_UPLOAD && (sub == UPLOAD_CLOSED || sub == UPLOAD_LIVE) ? 1 : -1;
 }
 
 bool AvocetSyncTask::EnterFirmwareUploadMode()

@@ -1,5 +1,6 @@
 #pragma once
 #include "comm/sync/SyncBaseTask.h"
+#include "device/avocet/AvocetPresetDirectory.h"
 #include "platform/posix/TimeStamp.h"
 
 #include <atomic>
@@ -117,8 +118,15 @@ public:
     // Locked SendParamString.
     void SetParamString(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, const char* text) override;
 
+    // Locked: a copy of the banks and presets the unit reported, for the library pages.
+    void CopyDirectory(AvocetPresetDirectory& out);
+
     // Upload mode; UI thread. The Enter operations wait (without the mutex) until the thread took over.
     bool EnterUploadMode();
+    // EnterUploadMode without the wait, for a caller that polls UploadModeReady from its tick:
+    // 1 the thread took over, 0 not yet, -1 it cannot (no thread or the mode was left).
+    void RequestUploadMode();
+    int UploadModeReady();
     bool EnterFirmwareUploadMode();
     bool WaitUploadState();
     bool AcknowledgeUpload();
@@ -168,6 +176,13 @@ public:
     uint32_t GetMeterDeadline() const { return m_meterDeadline.load(); }
 
 protected:
+    // Mutex held: file a reply 17 or 18 in the directory and count the change (the base parsers
+    // do only this; a family that parses more calls them too). False when the reply was not filed.
+    bool FileBankReply(std::span<const uint32_t> message);
+    bool FilePresetReply(std::span<const uint32_t> message);
+    void ClearDirectory();
+    const AvocetPresetDirectory& Directory() const { return m_directory; }   // mutex held
+
     // Mutex held.
     void ResetSyncState();
     void CloseServices();
@@ -246,6 +261,7 @@ private:
     std::atomic<int32_t> m_ComState{COMSTATE_NONE};   // written under the mutex; read without it
     std::atomic<int32_t> m_uploadState{UPLOAD_ENTERING};
 
+    AvocetPresetDirectory m_directory;   // mutex held
     ReadBuffer m_hvMsgRead;      // mutex held
     ReadBuffer m_hvMsgMeterRead; // mutex held
 

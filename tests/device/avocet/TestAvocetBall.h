@@ -1,7 +1,11 @@
 #pragma once
 // The device ball of the Avocet test family: the family's group as a table, one page of three
-// fields (gain, mode, bypass) and the TestAvocetTask, started over the ball's HvMsg services.
+// fields (gain, mode, bypass), the shared library page (hidden until shown) and the TestAvocetTask,
+// started over the ball's HvMsg services. Its bank files are "*.tsc" in "Test Presets"; the unit
+// keeps a bank as "bank0.tsc" (preset type 0) or "bank1.tsc".
 #include "device/DeviceBaseBall.h"
+#include "device/avocet/AvocetDevice.h"
+#include "device/avocet/AvocetLibraryPage.h"
 #include "device/DeviceType.h"
 #include "device/family/FamilyParts.h"
 #include "device/family/FamilyRecord.h"
@@ -48,19 +52,44 @@ DeviceBaseBall* MakeTestAvocet(const FamilyRecord& family, UiBall* parent, int32
 
 constexpr const char* const kAvocetTags[] = {"Heron"};
 
-inline constexpr FamilyRecord kTestAvocetFamily = {
+constexpr FamilyRecord kTestAvocetFamily = {
     DEVICE_HERON, "Test Avocet", kAvocetTags, 0, &MakeTestAvocet, kAvocetGroups, kAvocetPages, {},
 };
 
-class TestAvocetBall : public DeviceBaseBall {
+class TestAvocetBankPage : public AvocetLibraryBankPage {
 public:
-    TestAvocetBall(int32_t slot, const char* name) : DeviceBaseBall(DEVICE_HERON, slot, name) {}
+    const char* GetFolderName() override { return "Test Presets"; }
+    const char* GetFileSuffix(int) override { return ".tsc"; }
+    const char* GetUnitFileName(int type) override { return type == 0 ? "bank0.tsc" : "bank1.tsc"; }
+};
+
+class TestAvocetBall : public AvocetDevice {
+public:
+    static constexpr int32_t LIBRARY_PAGE_ID = 20;
+
+    TestAvocetBall(int32_t slot, const char* name, int32_t hardwareMode = 0)
+        : AvocetDevice(DEVICE_HERON, slot, name), m_hardwareMode(hardwareMode)
+    {
+    }
+
+    // Preset types: 0 the system type, 1 scenes, 2 routing (button 1 to 3), nothing past them.
+    uint8_t GetLibraryButtonType2() override { return 1; }
+    uint8_t GetLibraryButtonType3() override { return 2; }
+    uint8_t GetLastPresetType() override { return 2; }
+    int32_t GetSelectedGroup() override { return m_group; }
+    void SetSelectedGroup(int32_t group) override { m_group = group; }
+    uint16_t GetSelectedPreset() override { return m_preset; }
+    void SetSelectedPreset(uint16_t preset) override { m_preset = preset; }
+    int32_t GetSelectedBank() override { return 32; }
 
     bool Create(UiBall* root)
     {
         if (!DeviceBaseBall::Create(root) || !BuildFamily(kTestAvocetFamily))
             return false;
         GetFamily()->GetPage(0)->SetVisible(true);
+        m_library.SetSubPages(nullptr, nullptr, nullptr, std::make_unique<TestAvocetBankPage>());
+        if (!m_library.Create(LIBRARY_PAGE_ID, 580, 0, 4, UiRect(0, 62, 640, 480 - FADER_ROW_HEIGHT), this, m_hardwareMode))
+            return false;
         auto task = std::make_unique<TestAvocetTask>(this);
         m_task = task.get();
         return StartSyncTask(std::move(task));
@@ -73,9 +102,14 @@ public:
         return *static_cast<ParamField*>(page->GetChild(static_cast<size_t>(id - TestAvocetTask::A_GAIN)));
     }
     TestAvocetTask* Task() const { return m_task; }
+    AvocetLibraryPage& Library() { return m_library; }
 
 private:
     TestAvocetTask* m_task = nullptr;   // owned by the base
+    AvocetLibraryPage m_library;
+    int32_t m_hardwareMode;
+    int32_t m_group = 0;
+    uint16_t m_preset = 0;
 };
 
 inline DeviceBaseBall* MakeTestAvocet(const FamilyRecord&, UiBall* parent, int32_t slot, const char* name, int32_t)

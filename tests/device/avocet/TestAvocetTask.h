@@ -3,7 +3,9 @@
 // a bypass and a 16-character name in four character parameters, read as one block from word
 // address 0x1000 (four bytes per parameter) after every synchronisation and written as the
 // operator changes them; meters {8, n + 3, address, n values} kept by index; the library's bank
-// commands 4 to 7 sent as the unit's bank commands 0 to 3.
+// commands 4 to 7 sent as the unit's bank commands 0 to 3; when askBanks is set, the banks of preset types 0 and 1
+// (factory and user bank 0) asked for after every synchronisation and again after a bank command
+// that changed the bank list, each valid bank's presets asked for when it is reported.
 #include "comm/net/HvcomHvMsg.h"
 #include "comm/net/HvcomHvMsgMeter.h"
 #include "device/avocet/AvocetSyncTask.h"
@@ -23,6 +25,8 @@ public:
     static constexpr int METERS = 8;
     static constexpr uint32_t HVMSG_WRITE = 1;
     static constexpr uint32_t HVMSG_READ = 2;
+    static constexpr uint32_t HVMSG_BANK_INFO = 17;
+    static constexpr int BANK_TYPES = 2;
 
     explicit TestAvocetTask(DeviceBaseBall* ball) : AvocetSyncTask(ball) {}
     ~TestAvocetTask() override { Stop(); }
@@ -39,6 +43,11 @@ public:
                 MeterService()->logOn(1, ControlService() ? ControlService()->getConnectionIndex() : -1);
             StartMeterDeadline();
             requests.fetch_add(1);
+            if (askBanks.load())
+                RequestBanks();
+        } else if (askBanks.load() && IsBankListChanged()) {
+            ClearBankListChanged();
+            RequestBanks();
         }
         DrainHvMsgData();
         DrainHvMsgMeterData();
@@ -106,17 +115,44 @@ public:
     {
         if (command == 3)
             SendPresetNameCmd(type, 1, bank, number, name);
-        else if (command >= 4 && command <= 7)
-            SendPresetCmdBankCmd(type, 1, bank, command - 4);
+        else if (command >= 4 && command <= 7)   // the library numbers user banks from 32
+            SendPresetCmdBankCmd(type, 1, bank >= 32 ? bank - 32 : bank, command - 4);
     }
 
-    // What the base's handlers were given, for the tests.
-    void ParseHvMsgCmdPresetBankInfo(std::span<const uint32_t> message) override { Note(17, message); }
-    void ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message) override { Note(18, message); }
+    bool IsSynchronized() override { return GetComState() == COMSTATE_RUNNING && reads.load() > 0; }
+    int GetPresetsPerBank() override { return 32; }
+
+    // Mutex held: the directory is emptied and the banks of every type asked for.
+    void RequestBanks()
+    {
+        ClearDirectory();
+        for (uint32_t type = 0; type < BANK_TYPES; ++type)
+            for (uint32_t id = 0; id < 2; ++id) {
+                const uint32_t ask[] = {HVMSG_BANK_INFO, 5, type, id, 0};
+                SendHvMsg(ask, 5);
+            }
+        bankRequests.fetch_add(1);
+    }
+
+    // What the base's handlers were given, for the tests; a valid bank's presets are asked for.
+    void ParseHvMsgCmdPresetBankInfo(std::span<const uint32_t> message) override
+    {
+        Note(17, message);
+        if (FileBankReply(message) && message[6] != 0 && message[5] > 0)
+            RequestPresetHeader(static_cast<int32_t>(message[2]), static_cast<int32_t>(message[3]),
+                                static_cast<int32_t>(message[4]), 0, static_cast<int32_t>(message[5]));
+    }
+    void ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message) override
+    {
+        Note(18, message);
+        FilePresetReply(message);
+    }
     void ParseHvMsgCmdProgramReport(std::span<const uint32_t> message) override { Note(30, message); }
     void ParseHvMsgCmdShortTermOver(std::span<const uint32_t> message) override { Note(31, message); }
 
     std::atomic<int> requests{0};
+    std::atomic<int> bankRequests{0};
+    std::atomic<bool> askBanks{false};   // set before the link comes up
     std::atomic<int> processes{0};
     std::atomic<int> reads{0};
     std::atomic<int> meterMessages{0};

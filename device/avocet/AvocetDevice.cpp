@@ -1,0 +1,123 @@
+#include "device/avocet/AvocetDevice.h"
+
+#include "comm/sync/FaderAssignment.h"
+#include "device/AlgoBall.h"
+#include "device/avocet/AvocetSyncTask.h"
+#include "device/events/RecallEvent.h"
+#include "platform/posix/Mutex.h"
+#include "ui/ThemeWords.h"
+
+#include <cstdio>
+
+AvocetDevice::AvocetDevice(int32_t deviceType, int32_t slotIndex, const char* slotName)
+    : DeviceBaseBall(deviceType, slotIndex, slotName)
+{
+}
+
+AvocetDevice::~AvocetDevice() = default;
+
+bool AvocetDevice::CreateStatusBar(int32_t width, int32_t pageAreaHeight)
+{
+    m_editAreaHeight = pageAreaHeight - EDIT_AREA_MARGIN;
+    bool ok = m_statusBar.Create(0, 0, width, STATUS_BAR_HEIGHT, COLOR_BACKGROUND, PanelBall::BORDER_BOTTOM, this);
+    ok = m_title.Create(10, 5, width / 2, STATUS_BAR_HEIGHT - 10, COLOR_TEXT, &m_statusBar) && ok;
+    ok = m_faderSelector.Create(0, m_editAreaHeight + 64, 60, 120, 3, PanelBall::BORDER_BOTTOM, this) && ok;
+    return ok;
+}
+
+const char* AvocetDevice::GetAlgorithmName(int32_t algorithm)
+{
+    static constexpr const char* kNames[] = {"Hematite", "Zoisite", "Hessonite", "Cobalt",
+                                             "Egret",    "Snipe",   "Kyanite",   "Chert"};
+    if (algorithm >= 1 && algorithm <= 8)
+        return kNames[algorithm - 1];
+    return "Empty";
+}
+
+int32_t AvocetDevice::StepEventNumber(int32_t number, int32_t step)
+{
+    const int64_t next = static_cast<int64_t>(number) + step;
+    return next < 1 ? 1 : next > INT32_MAX ? INT32_MAX : static_cast<int32_t>(next);
+}
+
+void AvocetDevice::ExecuteEvent(const RecallEvent& event)
+{
+    if (event.m_slot != GetSlotIndex() || !event.IsRecall() || event.m_number == 0)
+        return;
+    AvocetSyncTask* task = GetAvocetTask();
+    if (!task)
+        return;
+    Mutex::Key key(task->GetMutex());
+    task->UIPresetCommand(event.m_kind, 1, event.m_number, 0);
+}
+
+void AvocetDevice::RedrawFaderSelector()
+{
+    m_faderSelector.Invalidate();
+}
+
+void AvocetDevice::GetFaderParam(int fader, FaderAssignment& assignment)
+{
+    if (AlgoBall* editor = GetSelectedEditor())
+        editor->GetFaderParam(fader, assignment.address);
+}
+
+int32_t AvocetDevice::GetStatusParamId()
+{
+    AvocetSyncTask* task = GetAvocetTask();
+    return task ? task->GetStatusParamId() : 0;
+}
+
+uint8_t AvocetDevice::GetLibraryButtonType(int button)
+{
+    switch (button) {
+    case 1: return GetLibraryButtonType1();
+    case 2: return GetLibraryButtonType2();
+    case 3: return GetLibraryButtonType3();
+    case 4: return GetLibraryButtonType4();
+    case 5: return GetLibraryButtonType5();
+    case 6: return GetLibraryButtonType6();
+    case 7: return GetLibraryButtonType7();
+    case 8: return GetLibraryButtonType8();
+    default: return 0;
+    }
+}
+
+int32_t AvocetDevice::GetEngineOfPresetType(int type)
+{
+    const int first = GetLibraryButtonType(4);
+    return type >= first && type <= GetLastPresetType() ? type - first : -1;
+}
+
+void AvocetDevice::SelectEngine(int32_t engine)
+{
+    if (engine == m_selectedEngine || engine < 0 || engine >= GetEngineCount())
+        return;
+    m_selectedEngine = engine;
+    UpdateFaders(0xFF);
+    RedrawFaderSelector();
+}
+
+void AvocetDevice::SetFaderSelectorEnabled(bool on)
+{
+    m_faderSelector.SetEnabled(on);
+    m_faderSelector.SetVisible(on);
+}
+
+void AvocetDevice::SetFaderSelectorVisible(bool on)
+{
+    m_faderSelector.SetVisible(on);
+}
+
+AvocetSyncTask* AvocetDevice::GetAvocetTask() const
+{
+    return dynamic_cast<AvocetSyncTask*>(GetSyncTask());
+}
+
+std::string AvocetDevice::FormatIpAddress(uint32_t address)
+{
+    char text[20];
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u", (address >> 24) & 0xFF, (address >> 16) & 0xFF,
+                  (address >> 8) & 0xFF, address & 0xFF);
+    return text;
+}

@@ -1,0 +1,104 @@
+#pragma once
+#include "device/DeviceBaseBall.h"
+#include "device/avocet/AvocetFaderSelector.h"
+#include "ui/widgets/PanelBall.h"
+#include "ui/widgets/StaticBall.h"
+
+#include <cstdint>
+#include <string>
+
+class AlgoBall;
+class AvocetSyncTask;
+
+// The device ball of the newer unit families. The families answer the virtual operations below
+// from their own tables; the shared pages (engine, library, bank) ask them. UI thread only.
+class AvocetDevice : public DeviceBaseBall {
+public:
+    static constexpr int32_t STATUS_BAR_HEIGHT = 60;
+    static constexpr int32_t EDIT_AREA_MARGIN = 184;      // the page area height less this
+    static constexpr int LIBRARY_BUTTONS = 8;
+    static constexpr uint8_t STORAGE_FACTORY = 0;
+    static constexpr uint8_t STORAGE_USER = 1;
+    static constexpr uint32_t FADER_SELECTOR_COLOR = 11;
+
+    AvocetDevice(int32_t deviceType, int32_t slotIndex, const char* slotName);
+    ~AvocetDevice() override;
+
+    // The status bar across the top with the title, and the fader-group selector at the left of
+    // the page area; the family calls it after Create.
+    bool CreateStatusBar(int32_t width, int32_t pageAreaHeight);
+
+    // DeviceBaseBall.
+    const char* GetAlgorithmName(int32_t algorithm) override;
+    int32_t StepEventBank(int32_t number, int32_t step) override { (void)step; return number; }
+    int32_t StepEventNumber(int32_t number, int32_t step) override;
+    void ExecuteEvent(const RecallEvent& event) override;
+    void RedrawFaderSelector() override;
+    void GetFaderParam(int fader, FaderAssignment& assignment) override;
+
+    // The families' operations, with their neutral base values.
+    virtual bool IsChannelEnabled(int channel) { (void)channel; return false; }
+    virtual const char* GetChannelLabel(int label) { (void)label; return nullptr; }
+    virtual const char* ReadChannelLabel(int label) { (void)label; return nullptr; }
+    virtual int32_t GetSelectedBank() { return 0; }
+    virtual int32_t GetSelectedGroup() { return 0; }
+    virtual uint16_t GetSelectedPreset() { return 0; }
+    virtual void SetSelectedGroup(int32_t group) { (void)group; }
+    virtual void SetSelectedPreset(uint16_t number) { (void)number; }
+    virtual int32_t GetEngineCount() { return 0; }
+    virtual AlgoBall* GetSelectedEditor() { return GetEditor(m_selectedEngine); }
+    virtual AlgoBall* GetEditor(int32_t engine) { (void)engine; return nullptr; }
+    virtual void InitChannels() {}
+    virtual int32_t GetChannelCount() { return 0; }
+    virtual int32_t GetStatusParamId();
+    virtual bool HasNewerSoftware() { return false; }
+    // The preset types behind the library's eight preset-type buttons.
+    virtual uint8_t GetLibraryButtonType1() { return 0; }
+    virtual uint8_t GetLibraryButtonType2() { return 0; }
+    virtual uint8_t GetLibraryButtonType3() { return 0; }
+    virtual uint8_t GetLibraryButtonType4() { return 0; }
+    virtual uint8_t GetLibraryButtonType5() { return 0; }
+    virtual uint8_t GetLibraryButtonType6() { return 0; }
+    virtual uint8_t GetLibraryButtonType7() { return 0; }
+    virtual uint8_t GetLibraryButtonType8() { return 0; }
+    virtual uint8_t GetLastPresetType() { return 0; }
+
+    // Shared rules over the operations above.
+    // The type of library button 1 to 8; 0 for any other button.
+    uint8_t GetLibraryButtonType(int button);
+    // The engine a preset type belongs to (button 4's type up to the last type), else -1.
+    int32_t GetEngineOfPresetType(int type);
+    // The Meter buttons exist only when button 7's type is the last type.
+    bool HasMeterButtons() { return GetLibraryButtonType(7) == GetLastPresetType(); }
+
+    // Does nothing for the selected engine or one not below GetEngineCount; otherwise selects it,
+    // re-evaluates every fader and redraws the selector.
+    void SelectEngine(int32_t engine);
+    int32_t GetSelectedEngine() const { return m_selectedEngine; }
+    void SetFaderSelectorEnabled(bool on);
+    void SetFaderSelectorVisible(bool on);
+    AvocetFaderSelector& GetFaderSelector() { return m_faderSelector; }
+
+    int32_t GetEditAreaHeight() const { return m_editAreaHeight; }
+    void SetEditAreaHeight(int32_t height) { m_editAreaHeight = height; }
+    uint8_t GetLibraryPresetType() const { return m_libraryPresetType; }
+    void SetLibraryPresetType(uint8_t type) { m_libraryPresetType = type; }
+    uint8_t GetLibraryStorage() const { return m_libraryStorage; }
+    void SetLibraryStorage(uint8_t storage) { m_libraryStorage = storage; }
+
+    StaticBall& GetTitle() { return m_title; }
+    PanelBall& GetStatusBar() { return m_statusBar; }
+    AvocetSyncTask* GetAvocetTask() const;
+
+    // "%d.%d.%d.%d", most significant octet first.
+    static std::string FormatIpAddress(uint32_t address);
+
+private:
+    PanelBall m_statusBar;
+    StaticBall m_title;
+    AvocetFaderSelector m_faderSelector;
+    int32_t m_selectedEngine = 0;
+    int32_t m_editAreaHeight = 0;
+    uint8_t m_libraryPresetType = 0;
+    uint8_t m_libraryStorage = STORAGE_USER;
+};

@@ -1,0 +1,397 @@
+#include "device/avocet/AvocetLibraryBankPage.h"
+
+#include "device/avocet/AvocetBankFiles.h"
+#include "device/avocet/AvocetDevice.h"
+#include "device/avocet/AvocetLibraryLists.h"
+#include "device/avocet/AvocetPresetDirectory.h"
+#include "device/avocet/AvocetSyncTask.h"
+#include "platform/posix/Folders.h"
+#include "platform/posix/SysLog.h"
+#include "platform/posix/TickClock.h"
+#include "ui/ThemeWords.h"
+
+namespace {
+
+constexpr int32_t ID_SCENE = 1001;
+constexpr int32_t ID_ROUTING = 1002;
+constexpr UiColor COPY_COLOR = 0x3232C0;
+
+AvocetDevice* FindDevice(UiBall* ball)
+{
+    for (; ball; ball = ball->GetParent())
+        if (auto* device = dynamic_cast<AvocetDevice*>(ball))
+            return device;
+    return nullptr;
+}
+
+int32_t WholeRows(int32_t height)
+{
+    return height / AvocetBankListBoxBall::ROW_HEIGHT * AvocetBankListBoxBall::ROW_HEIGHT;
+}
+
+// The quoted name, as the page's questions show it; never a format.
+std::string Quote(const std::string& before, const std::string& name, const std::string& after)
+{
+    return before + name + after;
+}
+
+}  // namespace
+
+// ---- file lists ----
+
+void AvocetLibraryBankPage::FileListBox::SetFiles(const std::vector<std::string>& names, bool newFileRow)
+{
+    m_names = names;
+    m_newFileRow = newFileRow;
+    m_items.clear();
+    m_virtualCount = static_cast<int32_t>(m_names.size()) + (newFileRow ? 1 : 0);
+    if (m_virtualCount == 0)
+        m_virtualCount = 1;   // the "<No files found>" row
+    SetCount(m_virtualCount);
+    SetSelection(m_selected);
+    Invalidate();
+}
+
+const std::string* AvocetLibraryBankPage::FileListBox::GetFile(int row) const
+{
+    const int index = row - (m_newFileRow ? 1 : 0);
+    return index >= 0 && index < static_cast<int>(m_names.size()) ? &m_names[static_cast<size_t>(index)] : nullptr;
+}
+
+std::string AvocetLibraryBankPage::FileListBox::GetItemText(int32_t row)
+{
+    if (IsNewFileRow(row))
+        return "<New file>";
+    const std::string* name = GetFile(row);
+    return name ? AvocetBankFiles::StripSuffix(*name) : "<No files found>";
+}
+
+// ---- page ----
+
+AvocetLibraryBankPage::AvocetLibraryBankPage() : m_link(nullptr), m_sequence(m_link, "") {}
+
+AvocetLibraryBankPage::~AvocetLibraryBankPage() = default;
+
+bool AvocetLibraryBankPage::Create(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page,
+                                   UiBall* parent)
+{
+    m_device = FindDevice(parent);
+    (void)tabStyle;
+    if (!AddPage(id, "Bank", tabX, tabY, 3, COLOR_BACKGROUND, page, parent))
+        return false;
+    if (m_device) {
+        m_sequence.SetTypeName(m_device->GetTypeName().c_str());
+    }
+    const int32_t w = GetClientRect().Width();
+    const int32_t h = GetClientRect().Height();
+    bool ok = m_typePanel.Create(12, 0, 60, h, 4, PanelBall::BORDER_TOP | PanelBall::BORDER_BOTTOM, this);
+    ok = m_scene.Create(ID_SCENE, "Scene", 4, 22, 4, 3, &m_typePanel) && ok;
+    ok = m_routing.Create(ID_ROUTING, "Routing", 4, 78, 4, 3, &m_typePanel) && ok;
+    ok = m_folderText.CreateText(85, 15, w - 165, 40, "", nullptr, TEXT_CENTRED_LINE, COLOR_TEXT, this) && ok;
+    ok = m_modeToFile.Create(ID_FROM_BANK, "From", 85, 75, 4, 3, this) && ok;
+    m_modeToFile.SetTexts("From", "Bank", nullptr);
+    ok = m_modeFromFile.Create(ID_FROM_FILE, "From", 145, 75, 4, 3, this) && ok;
+    m_modeFromFile.SetTexts("From", "File", nullptr);
+    const int32_t paneTop = 135;
+    const int32_t paneH = h - paneTop;
+    ok = m_fromPanel.Create(85, paneTop, 210, paneH, 4, PanelBall::BORDER_BOTTOM, this) && ok;
+    ok = m_toPanel.Create(305, paneTop, w - 305 - 65, paneH, 4, PanelBall::BORDER_BOTTOM, this) && ok;
+    ok = m_fromBank.Create(1, 5, 5, 200, WholeRows(paneH - 10), 0, true, &m_fromPanel) && ok;
+    ok = m_fromFile.Create(2, 5, 5, 200, WholeRows(paneH - 10), 0, false, &m_fromPanel) && ok;
+    ok = m_toFile.Create(3, 5, 5, w - 305 - 75, WholeRows(paneH - 10), 0, true, &m_toPanel) && ok;
+    ok = m_toBank.Create(4, 5, 5, w - 305 - 75, WholeRows(paneH - 10), 0, false, &m_toPanel) && ok;
+    ok = m_copy.Create(ID_COPY, "Copy", w - 55, 75, 4, 3, this) && ok;
+    m_copy.SetTexts("Copy", "Bank", nullptr);
+    m_copy.SetColor(999, COPY_COLOR, 255);
+    ok = m_delete.Create(ID_DELETE, "Delete", w - 55, h - 70, 4, 3, this) && ok;
+    if (m_device) {
+        m_fromBank.SetNames(m_device->GetDeviceType(), m_device->GetLibraryButtonType1(),
+                            m_device->GetLibraryButtonType3());
+        m_toBank.SetNames(m_device->GetDeviceType(), m_device->GetLibraryButtonType1(),
+                          m_device->GetLibraryButtonType3());
+    }
+    SetFileToBankMode(false);
+    return ok;
+}
+
+std::string AvocetLibraryBankPage::GetPresetFolder()
+{
+    if (m_folder.empty()) {
+        std::string data;
+        const char* name = GetFolderName();
+        if (name && Folders::GetSpecialFolderPath(Folders::APP_DATA, data))
+            m_folder = data + "/Helm/" + name + "/";
+    }
+    return m_folder;
+}
+
+void AvocetLibraryBankPage::RefreshLists()
+{
+    const std::string folder = GetPresetFolder();
+    if (!folder.empty())
+        Folders::CreateFolder(folder);
+    m_folderText.SetText(folder.c_str(), true);
+    std::vector<std::string> names;
+    const int type = m_device ? m_device->GetLibraryPresetType() : 0;
+    const char* suffix = GetFileSuffix(type);
+    if (!folder.empty() && suffix)
+        Folders::ListFiles(folder, std::string("*") + suffix, names);
+    std::vector<std::string> plain;
+    for (const std::string& n : names)
+        if (AvocetBankFiles::IsPlainFileName(n))
+            plain.push_back(n);
+    m_fromFile.SetFiles(plain, false);
+    m_toFile.SetFiles(plain, true);
+    m_listsDirty = false;
+}
+
+void AvocetLibraryBankPage::FillBankLists()
+{
+    if (!m_device)
+        return;
+    AvocetPresetDirectory directory;
+    if (AvocetSyncTask* task = m_device->GetAvocetTask())
+        task->CopyDirectory(directory);
+    const int type = m_device->GetLibraryPresetType();
+    const AvocetLibraryLists::Take allUser{false, false, true};
+    auto from = AvocetLibraryLists::FillBanks(directory, type, allUser, m_device->GetSelectedBank());
+    auto to = from;
+    m_fromBank.SetRows(std::move(from.rows), from.selection < 0 ? 0 : from.selection);
+    m_toBank.SetRows(std::move(to.rows), to.selection < 0 ? 0 : to.selection);
+}
+
+void AvocetLibraryBankPage::UpdateTypeButtons()
+{
+    if (!m_device)
+        return;
+    const int type = m_device->GetLibraryPresetType();
+    m_scene.SetSelected(m_device->GetLibraryButtonType2() == type);
+    m_routing.SetSelected(m_device->GetLibraryButtonType3() == type);
+    FillBankLists();
+    if (IsVisible())
+        RefreshLists();
+    else
+        m_listsDirty = true;
+}
+
+void AvocetLibraryBankPage::SetFileToBankMode(bool on)
+{
+    m_fileToBank = on;
+    m_modeToFile.SetSelected(!on);
+    m_modeFromFile.SetSelected(on);
+    m_fromBank.SetVisible(!on);
+    m_toFile.SetVisible(!on);
+    m_fromFile.SetVisible(on);
+    m_toBank.SetVisible(on);
+    if (m_listsDirty)
+        RefreshLists();
+}
+
+void AvocetLibraryBankPage::Warn(const std::string& text)
+{
+    m_lastMessage = text;
+    m_dialog.Printf("%s", text.c_str());
+    m_dialog.Show(this, true, DialogBall::ID_OK, 0);
+}
+
+void AvocetLibraryBankPage::Ask(const std::string& text)
+{
+    m_lastMessage = text;
+    m_dialog.Printf("%s", text.c_str());
+    m_dialog.Show(this, false, DialogBall::ID_YES, DialogBall::ID_NO);
+}
+
+bool AvocetLibraryBankPage::PrepareFiles(const std::string& fileName)
+{
+    std::string path;
+    const char* unitName = GetUnitFileName(m_pendingType);
+    if (!AvocetBankFiles::JoinInFolder(GetPresetFolder(), fileName, path) || !unitName ||
+        !AvocetBankFiles::IsPlainFileName(unitName)) {
+        Warn("Preset folder not valid");
+        return false;
+    }
+    m_localName = fileName;
+    m_link.SetFiles(unitName, path);
+    return true;
+}
+
+void AvocetLibraryBankPage::PressCopy()
+{
+    if (!m_device || m_sequence.IsRunning())
+        return;
+    if (GetPresetFolder().empty() || !Folders::CreateFolder(GetPresetFolder())) {
+        Warn("Preset folder not valid");
+        return;
+    }
+    m_pendingType = m_device->GetLibraryPresetType();
+    AvocetPresetDirectory directory;
+    if (AvocetSyncTask* task = m_device->GetAvocetTask())
+        task->CopyDirectory(directory);
+    if (!m_fileToBank) {
+        const auto* bank = m_fromBank.GetSelectedRow();
+        if (!bank || bank->null)
+            return;
+        if (directory.IsBankEmpty(m_pendingType, bank->bank.m_bankNumber)) {
+            Warn(Quote("The '", bank->bank.m_name, "' bank is empty."));
+            return;
+        }
+        m_pending = PENDING_TO_FILE;
+        m_pendingBank = bank->bank.m_bankNumber;
+        const std::string* file = m_toFile.GetSelectedFile();
+        if (!file) {
+            m_localName.clear();   // a name is typed next (EnterNewFileName)
+            m_lastMessage = "File name";
+            return;
+        }
+        if (PrepareFiles(*file))
+            Ask(Quote("Overwrite '", AvocetBankFiles::StripSuffix(*file), "' file on disk\nwith bank '") +
+                bank->bank.m_name + "'?");
+        return;
+    }
+    const std::string* file = m_fromFile.GetSelectedFile();
+    const auto* bank = m_toBank.GetSelectedRow();
+    if (!file || !bank || bank->null)
+        return;
+    m_pending = PENDING_FROM_FILE;
+    m_pendingBank = bank->bank.m_bankNumber;
+    if (PrepareFiles(*file))
+        Ask(Quote("Overwrite bank '", bank->bank.m_name, "'\nwith '") + AvocetBankFiles::StripSuffix(*file) +
+            "' file on disk?");
+}
+
+void AvocetLibraryBankPage::EnterNewFileName(const std::string& name)
+{
+    if (m_pending != PENDING_TO_FILE)
+        return;
+    if (!AvocetBankFiles::IsValidTypedName(name)) {
+        Warn(AvocetBankFiles::InvalidNameMessage(name));
+        return;
+    }
+    const auto* bank = m_fromBank.GetSelectedRow();
+    const char* suffix = GetFileSuffix(m_pendingType);
+    if (!bank || bank->null || !PrepareFiles(name + (suffix ? suffix : "")))
+        return;
+    Ask(Quote("Save '", name, "' file on disk\nwith bank '") + bank->bank.m_name + "'?");
+}
+
+void AvocetLibraryBankPage::PressDelete()
+{
+    if (!m_device || m_sequence.IsRunning())
+        return;
+    m_pendingType = m_device->GetLibraryPresetType();
+    if (!m_fileToBank) {
+        const std::string* file = m_toFile.GetSelectedFile();
+        if (!file)
+            return;
+        m_pending = PENDING_DELETE;
+        if (PrepareFiles(*file))
+            Ask(Quote("Delete file '", AvocetBankFiles::StripSuffix(*file), "'?"));
+        return;
+    }
+    const auto* bank = m_toBank.GetSelectedRow();
+    if (!bank || bank->null)
+        return;
+    AvocetPresetDirectory directory;
+    if (AvocetSyncTask* task = m_device->GetAvocetTask())
+        task->CopyDirectory(directory);
+    if (directory.IsBankEmpty(m_pendingType, bank->bank.m_bankNumber)) {
+        Warn(Quote("The '", bank->bank.m_name, "' bank is empty."));
+        return;
+    }
+    m_pending = PENDING_DELETE;
+    m_pendingBank = bank->bank.m_bankNumber;
+    Ask(Quote("Delete user bank '", bank->bank.m_name, "'?\n\nAll presets in the bank will be deleted."));
+}
+
+void AvocetLibraryBankPage::Answer(int32_t button)
+{
+    m_dialog.SetVisible(false);
+    if (button == DialogBall::ID_YES)
+        RunPending();
+}
+
+void AvocetLibraryBankPage::RunPending()
+{
+    const uint32_t now = TickClock::NowMs();
+    if (m_device)
+        m_link.SetTask(m_device->GetAvocetTask());   // the family starts its task after the pages
+    switch (m_pending) {
+    case PENDING_TO_FILE:
+        m_sequence.Start(AvocetBankSequence::BANK_TO_FILE, m_pendingBank, m_pendingType, now);
+        break;
+    case PENDING_FROM_FILE:
+        m_sequence.Start(AvocetBankSequence::FILE_TO_BANK, m_pendingBank, m_pendingType, now);
+        break;
+    case PENDING_DELETE:
+        if (m_fileToBank) {
+            m_sequence.Start(AvocetBankSequence::DELETE_BANK, m_pendingBank, m_pendingType, now);
+        } else {
+            std::string path;
+            if (!AvocetBankFiles::JoinInFolder(GetPresetFolder(), m_localName, path) || !Folders::DeleteFile(path))
+                Warn("Could not delete file.");
+            RefreshLists();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool AvocetLibraryBankPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_ACTIVATED && sender) {
+        switch (sender->GetId()) {
+        case ID_FROM_BANK:
+        case ID_TO_FILE:
+            SetFileToBankMode(false);
+            return true;
+        case ID_FROM_FILE:
+        case ID_TO_BANK:
+            SetFileToBankMode(true);
+            return true;
+        case ID_COPY:
+            PressCopy();
+            return true;
+        case ID_DELETE:
+            PressDelete();
+            return true;
+        case DialogBall::ID_OK:
+        case DialogBall::ID_YES:
+        case DialogBall::ID_NO:
+            Answer(sender->GetId());
+            return true;
+        case ID_SCENE:
+        case ID_ROUTING:
+            if (m_device) {
+                m_device->SetLibraryPresetType(sender->GetId() == ID_SCENE ? m_device->GetLibraryButtonType2()
+                                                                           : m_device->GetLibraryButtonType3());
+                UpdateTypeButtons();
+            }
+            return true;
+        default:
+            break;
+        }
+    }
+    if (code == NOTIFY_PAGE_ACTIVE && sender == this && argument == 1)
+        UpdateTypeButtons();
+    return FlipPageBall::Notify(code, sender, argument);
+}
+
+bool AvocetLibraryBankPage::Tick(uint32_t count, uint32_t now)
+{
+    bool changed = FlipPageBall::Tick(count, now);
+    if (m_sequence.IsRunning() && m_sequence.Poll(TickClock::NowMs())) {
+        if (!m_sequence.GetWarning().empty())
+            Warn(m_sequence.GetWarning());
+        if (m_sequence.NeedsRefresh())
+            RefreshLists();
+        changed = true;
+    }
+    AvocetSyncTask* task = m_device ? m_device->GetAvocetTask() : nullptr;
+    if (task && task->IsSynchronized() && task->GetBankDirChangeCount() != m_bankChanges) {
+        m_bankChanges = task->GetBankDirChangeCount();
+        FillBankLists();
+        changed = true;
+    }
+    return changed;
+}

@@ -1,0 +1,116 @@
+#pragma once
+#include "device/avocet/AvocetBankListBoxBall.h"
+#include "device/avocet/AvocetBankSequence.h"
+#include "device/avocet/AvocetBankTaskLink.h"
+#include "ui/widgets/ButtonBall.h"
+#include "ui/widgets/DialogBall.h"
+#include "ui/widgets/FlipPageBall.h"
+#include "ui/widgets/ListBoxBall.h"
+#include "ui/widgets/PanelBall.h"
+#include "ui/widgets/StaticBall.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class AvocetDevice;
+
+// The library's Bank page: copies a preset type's user bank between the unit and a bank file in
+// the family's preset folder, and deletes a user bank or a bank file. The bank operations run as
+// an AvocetBankSequence advanced by the page's tick, so the window never waits on the unit. The
+// family supplies the folder name, the file suffix and the unit's bank-file name. UI thread only.
+class AvocetLibraryBankPage : public FlipPageBall {
+public:
+    enum : int32_t {
+        ID_FROM_BANK = 1007, ID_FROM_FILE = 1008, ID_TO_BANK = 1009, ID_TO_FILE = 1010, ID_COPY = 1011,
+        ID_DELETE = 1012, ID_FOLDER = 1013,
+    };
+    enum Pending : uint8_t { PENDING_NONE = 0, PENDING_TO_FILE = 4, PENDING_FROM_FILE = 5, PENDING_DELETE = 7 };
+
+    // The file lists: the folder's names, and the new-file row first in the To-File list.
+    class FileListBox : public ListBoxBall {
+    public:
+        FileListBox() { m_rowHeight = AvocetBankListBoxBall::ROW_HEIGHT; }
+        void SetFiles(const std::vector<std::string>& names, bool newFileRow);
+        // Null for the "<New file>" and "<No files found>" rows.
+        const std::string* GetFile(int row) const;
+        const std::string* GetSelectedFile() const { return GetFile(m_selected); }
+        bool IsNewFileRow(int row) const { return m_newFileRow && row == 0; }
+        std::string GetItemText(int32_t row) override;
+
+    private:
+        std::vector<std::string> m_names;
+        bool m_newFileRow = false;
+    };
+
+    AvocetLibraryBankPage();
+    ~AvocetLibraryBankPage() override;
+
+    bool Create(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page, UiBall* parent);
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+    bool Tick(uint32_t count, uint32_t now) override;
+
+    // The family's texts.
+    virtual const char* GetFolderName() { return nullptr; }
+    virtual const char* GetFileSuffix(int type) { (void)type; return nullptr; }
+    virtual const char* GetUnitFileName(int type) { (void)type; return nullptr; }
+
+    // The preset folder: the set folder, else the data folder joined with the family's folder name.
+    std::string GetPresetFolder();
+    void SetPresetFolder(const std::string& folder) { m_folder = folder; }
+    void RefreshLists();
+    void UpdateTypeButtons();
+    void SetFileToBankMode(bool on);
+    bool IsFileToBankMode() const { return m_fileToBank; }
+
+    // The page's buttons, also for tests: ask (or warn); the answer runs the pending command.
+    void PressCopy();
+    void PressDelete();
+    void Answer(int32_t button);
+    // A new bank file name typed for the pending bank-to-file copy.
+    void EnterNewFileName(const std::string& name);
+
+    AvocetBankListBoxBall& GetFromBankList() { return m_fromBank; }
+    AvocetBankListBoxBall& GetToBankList() { return m_toBank; }
+    FileListBox& GetFromFileList() { return m_fromFile; }
+    FileListBox& GetToFileList() { return m_toFile; }
+    DialogBall& GetDialog() { return m_dialog; }
+    const std::string& GetLastMessage() const { return m_lastMessage; }
+    bool IsBusy() const { return m_sequence.IsRunning(); }
+    uint8_t GetPending() const { return m_pending; }
+
+private:
+    void Warn(const std::string& text);
+    void Ask(const std::string& text);
+    void FillBankLists();
+    void RunPending();
+    bool PrepareFiles(const std::string& fileName);
+
+    AvocetDevice* m_device = nullptr;   // not owned
+    AvocetBankTaskLink m_link;
+    AvocetBankSequence m_sequence;
+    PanelBall m_typePanel;
+    ButtonBall m_scene;
+    ButtonBall m_routing;
+    StaticBall m_folderText;
+    ButtonBall m_modeToFile;
+    ButtonBall m_modeFromFile;
+    PanelBall m_fromPanel;
+    PanelBall m_toPanel;
+    AvocetBankListBoxBall m_fromBank;
+    AvocetBankListBoxBall m_toBank;
+    FileListBox m_fromFile;
+    FileListBox m_toFile;
+    ButtonBall m_copy;
+    ButtonBall m_delete;
+    DialogBall m_dialog;
+    std::string m_folder;
+    std::string m_localName;
+    std::string m_lastMessage;
+    bool m_fileToBank = false;
+    bool m_listsDirty = true;
+    uint8_t m_pending = PENDING_NONE;
+    uint8_t m_pendingType = 0;
+    int32_t m_pendingBank = 0;
+    uint32_t m_bankChanges = 0;
+};

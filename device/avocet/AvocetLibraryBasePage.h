@@ -1,0 +1,83 @@
+#pragma once
+#include "device/avocet/AvocetBankListBoxBall.h"
+#include "device/avocet/AvocetGroupListBoxBall.h"
+#include "device/avocet/AvocetLibraryLists.h"
+#include "device/avocet/AvocetPresetListBoxBall.h"
+#include "ui/widgets/ButtonBall.h"
+#include "ui/widgets/FlipPageBall.h"
+#include "ui/widgets/PanelBall.h"
+#include "ui/widgets/StaticBall.h"
+
+#include <array>
+#include <cstdint>
+
+class AvocetDevice;
+
+// One of the library's preset pages (Recall, Store or Delete): the preset-type buttons, the group
+// and preset lists filled from the task's directory, the current-preset texts and the action
+// button. The action itself is the family's (OnAction). UI thread only.
+class AvocetLibraryBasePage : public FlipPageBall {
+public:
+    using Kind = AvocetLibraryLists::PageKind;
+    enum : int32_t {
+        ID_LIST_AREA = 1, ID_RECALL = 1003, ID_STORE = 1004, ID_DELETE = 1005, ID_FIRST_TYPE = 1007,
+        ID_FACTORY_TAB = 1013, ID_USER_TAB = 1014,
+    };
+    static constexpr int TYPE_BUTTONS = 6;   // Scene, Routing, E1, E2, M1, M2: library buttons 2 to 7
+
+    AvocetLibraryBasePage() = default;
+
+    bool CreateRecallPage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page, UiBall* parent);
+    bool CreateStorePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page, UiBall* parent);
+    bool CreateDeletePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page, UiBall* parent);
+
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+    bool Tick(uint32_t count, uint32_t now) override;
+
+    virtual bool CreateLayout();
+    virtual void UpdateCurrentPresetText() {}
+    // Stores the device's library preset type, marks the buttons, refreshes; on Recall and Store
+    // selects the engine the type belongs to.
+    virtual void SetPresetType(int type);
+    // The family's action on the selected preset (recall, store, delete).
+    virtual void OnAction(const AvocetPresetHeader&) {}
+
+    void RefreshList();
+    void FillPresetList();
+    void UpdateButtons();
+
+    Kind GetKind() const { return m_kind; }
+    AvocetDevice* GetDevice() const { return m_device; }
+    ButtonBall& GetActionButton() { return m_action; }
+    ButtonBall& GetTypeButton(int n) { return m_typeButtons[static_cast<size_t>(n)]; }
+    AvocetGroupListBoxBall& GetGroupList() { return m_groupList; }
+    AvocetPresetListBoxBall& GetPresetList() { return m_presetList; }
+    bool IsFactoryTab() const { return m_factoryTab; }
+    void SetFactoryTab(bool on);
+
+private:
+    bool CreateKind(Kind kind, const char* tabText, int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle,
+                    const UiRect& page, UiBall* parent);
+    UiColor PageColor() const;
+
+    Kind m_kind = Kind::RECALL;
+    AvocetDevice* m_device = nullptr;   // not owned; the page's ancestor
+    UiBall m_listArea;
+    PanelBall m_groupPanel;
+    AvocetBankListBoxBall m_bankList;   // hidden; keeps the bank rows
+    AvocetGroupListBoxBall m_groupList;
+    PanelBall m_presetPanel;
+    AvocetPresetListBoxBall m_presetList;
+    PanelBall m_typePanel;
+    std::array<ButtonBall, TYPE_BUTTONS> m_typeButtons;
+    ButtonBall m_action;
+    ButtonBall m_factoryButton;
+    ButtonBall m_userButton;
+    StaticBall m_currentLabel;
+    StaticBall m_currentName;
+    StaticBall m_secondLine;
+    bool m_factoryTab = false;
+    uint32_t m_bankChanges = 0;     // the task's counts last seen
+    uint32_t m_headerChanges = 0;
+    bool m_seen = false;
+};

@@ -1,0 +1,53 @@
+#pragma once
+#include "device/avocet/AvocetLibraryBankPage.h"
+#include "device/avocet/AvocetLibraryBasePage.h"
+#include "ui/widgets/FlipPageBall.h"
+#include "ui/widgets/PanelBall.h"
+#include "ui/widgets/StaticBall.h"
+
+#include <memory>
+
+class AvocetDevice;
+
+// A unit's "Library" page: a side panel with the tabs of the Recall, Store, Delete and Bank
+// sub-pages (no Bank page on a first-generation controller) and the GPI cover. UI thread only.
+class AvocetLibraryPage : public FlipPageBall {
+public:
+    enum : int32_t { ID_RECALL = 1000, ID_STORE = 1001, ID_DELETE = 1002, ID_BANK = 1003 };
+    static constexpr int32_t FIRST_GENERATION_CONTROLLER = 1;   // hardware mode without a Bank page
+
+    AvocetLibraryPage();
+    ~AvocetLibraryPage() override;
+
+    // The family's sub-page classes, handed over before Create; the defaults are the shared pages.
+    void SetSubPages(std::unique_ptr<AvocetLibraryBasePage> recall, std::unique_ptr<AvocetLibraryBasePage> store,
+                     std::unique_ptr<AvocetLibraryBasePage> remove, std::unique_ptr<AvocetLibraryBankPage> bank);
+    bool Create(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page, UiBall* parent,
+                int32_t hardwareMode);
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+
+    void ShowSubPage(FlipPageBall* page);
+    // Shows the cover while the family's GPI parameter is non-zero (base: hidden).
+    virtual void UpdateGpiCover() {}
+    void SetGpiCoverVisible(bool on) { m_cover.SetVisible(on); }
+
+    AvocetLibraryBasePage* GetRecallPage() const { return m_recall.get(); }
+    AvocetLibraryBasePage* GetStorePage() const { return m_store.get(); }
+    AvocetLibraryBasePage* GetDeletePage() const { return m_delete.get(); }
+    AvocetLibraryBankPage* GetBankPage() const { return m_hasBank ? m_bank.get() : nullptr; }
+    FlipPageBall* GetActiveSubPage() const { return m_active; }
+
+    static bool HasBankPage(int32_t hardwareMode) { return hardwareMode != FIRST_GENERATION_CONTROLLER; }
+
+private:
+    AvocetDevice* m_device = nullptr;   // not owned
+    PanelBall m_side;
+    StaticBall m_cover;
+    StaticBall m_coverLabel;
+    std::unique_ptr<AvocetLibraryBasePage> m_recall;
+    std::unique_ptr<AvocetLibraryBasePage> m_store;
+    std::unique_ptr<AvocetLibraryBasePage> m_delete;
+    std::unique_ptr<AvocetLibraryBankPage> m_bank;
+    bool m_hasBank = false;
+    FlipPageBall* m_active = nullptr;
+};

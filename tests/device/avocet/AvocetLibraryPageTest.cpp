@@ -1,0 +1,227 @@
+// The shared library pages on the test family's ball: which sub-pages exist per hardware mode, and,
+// against the simulated unit (tests/sim/avocet_unit.py), the lists the unit's banks fill and a
+// bank deleted from the Bank page, with the window's tick never held up.
+#include "comm/net/HvcomHvMsg.h"
+#include "comm/net/HvcomHvMsgMeter.h"
+#include "hosts/headless/UiHostHeadless.h"
+#include "tests/comm/ServiceTestSupport.h"
+#include "tests/comm/SyncTestKit.h"
+#include "tests/device/DeviceTestKit.h"
+#include "tests/device/avocet/TestAvocetBall.h"
+#include "tests/support/NetSim.h"
+#include "tests/support/WaitFor.h"
+#include "tests/ui/widgets/KitFixture.h"
+#include "ui/UiTheme.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace devtest;
+using servicetest::Record;
+using servicetest::SIM_ADDRESS;
+
+class AvocetLibraryPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UiTheme::SetCurrent(&theme);
+        theme.SetColorScheme(0);
+        ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+        ASSERT_TRUE(screen.AttachRoot(&root));
+    }
+    void TearDown() override
+    {
+        if (ball)
+            ball->Shutdown();
+        ball.reset();
+        screen.DetachRoot();
+        UiTheme::SetCurrent(nullptr);
+        sim.Stop();
+    }
+    void MakeBall(int32_t hardwareMode)
+    {
+        ball = std::make_unique<TestAvocetBall>(0, "Hv_Heron Test", hardwareMode);
+        ASSERT_TRUE(ball->Create(&root));
+        ball->SetVisible(true);
+    }
+    void Connect()
+    {
+        sim.UseScript("avocet_unit.py");
+        ASSERT_TRUE(sim.Start({"--bind", "127.0.0.2", "--disc-port", "0", "--port", "0", "--meter-port", "0",
+                               "--meter-flags", "0", "--meter-ms", "200"}));
+        ball->Task()->askBanks.store(true);
+        HvcomHvMsg control(Record(SERVICE_HVMSG, sim.Port(1, "hvmsg")), SIM_ADDRESS);
+        HvcomHvMsgMeter meter(Record(SERVICE_HVMSG_METER, sim.Port(1, "hvmeter")), SIM_ADDRESS);
+        ball->SetHvMsgServices(&control, &meter, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return ball->Task()->IsSynchronized(); }, 5000));
+        // Banks of both types and their presets: four bank replies, then the valid banks' headers.
+        ASSERT_NE(sim.WaitForLog({"preset-header 1 0 0"}, 5000), "");
+        ASSERT_NE(sim.WaitForLog({"preset-header 0 1 0"}, 5000), "");
+        // Every slot of the four banks (10 + 32 + 10 + 32) is reported, used or not.
+        ASSERT_TRUE(WaitFor([&] { return ball->Task()->GetPresetHeaderChangeCount() >= 84; }, 5000));
+    }
+    // One tick of the window over the library; the longest tick so far is kept.
+    void TickOnce()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        ++ticks;
+        root.Tick(ticks, ticks * 50);
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        longestTickMs = std::max<int64_t>(longestTickMs, ms.count());
+    }
+    template <class Done>
+    bool TickUntil(Done done, int ms = 5000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            TickOnce();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    std::vector<std::string> GroupTexts(AvocetLibraryBasePage& page)
+    {
+        std::vector<std::string> out;
+        for (int r = 0; r < page.GetGroupList().GetCount(); ++r)
+            out.push_back(page.GetGroupList().GetItemText(r));
+        return out;
+    }
+
+    synctest::FakeHost syncHost;
+    FakeDeviceHost deviceHost;
+    UiHostHeadless screen{640, 480};
+    UiTheme theme;
+    RecordingRoot root;
+    NetSim sim;
+    std::unique_ptr<TestAvocetBall> ball;
+    uint32_t ticks = 0;
+    int64_t longestTickMs = 0;
+};
+
+}  // namespace
+
+TEST_F(AvocetLibraryPageTest, SubPagesPerHardwareMode)
+{
+    const struct {
+        const char* name;
+        int32_t mode;
+        bool bank;
+    } cases[] = {
+        {"PC", 0, true},
+        {"first-generation controller", 1, false},
+        {"controller", 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (ball)
+            ball->Shutdown();
+        ball.reset();
+        MakeBall(c.mode);
+        AvocetLibraryPage& library = ball->Library();
+        EXPECT_EQ(library.GetBankPage() != nullptr, c.bank);
+        EXPECT_EQ(library.GetActiveSubPage(), library.GetRecallPage());
+        UiBall tab;
+        ASSERT_TRUE(tab.Create(AvocetLibraryPage::ID_BANK, 0, 0, 1, 1, 0, false, &root));
+        library.Notify(NOTIFY_ACTIVATED, &tab, 0);
+        EXPECT_EQ(library.GetActiveSubPage() != library.GetRecallPage(), c.bank);
+        EXPECT_EQ(library.GetRecallPage()->GetActionButton().Text(0), "Recall");
+        EXPECT_EQ(library.GetDeletePage()->GetActionButton().Text(0), "Delete");
+    }
+}
+
+TEST_F(AvocetLibraryPageTest, TheUnitsBanksFillTheLists)
+{
+    if (NetSim::Script().empty())
+        GTEST_SKIP() << "the simulators are not there";
+    MakeBall(0);
+    Connect();
+    ball->Library().SetActive(true);
+    AvocetLibraryBasePage& recall = *ball->Library().GetRecallPage();
+    recall.SetPresetType(0);
+    EXPECT_TRUE(TickUntil([&] { return GroupTexts(recall) == std::vector<std::string>{"U1: User A"}; }))
+        << "the user tab lists the one group that holds a preset";
+    EXPECT_EQ(recall.GetPresetList().GetItemText(0), "1 Abcd - My own scene");
+    EXPECT_EQ(recall.GetActionButton().Text(1), "System");
+    recall.SetFactoryTab(true);
+    recall.RefreshList();
+    EXPECT_EQ(GroupTexts(recall), std::vector<std::string>{"F1: Basic"});
+    EXPECT_EQ(recall.GetPresetList().GetCount(), 8) << "the unit reports every slot of its ten";
+    EXPECT_EQ(recall.GetPresetList().GetItemText(2), "3 Music");
+    EXPECT_EQ(recall.GetPresetList().GetItemText(3), "4 <Empty>");
+    AvocetLibraryBasePage& store = *ball->Library().GetStorePage();
+    store.SetPresetType(0);
+    EXPECT_EQ(GroupTexts(store), (std::vector<std::string>{"U1: User A", "U2: User B", "U3: User C"}));
+    EXPECT_EQ(store.GetPresetList().GetCount(), 8) << "the Store page offers every slot of the group: "
+                                                   << store.GetPresetList().GetItemText(0);
+    EXPECT_EQ(store.GetPresetList().GetItemText(1), "2 <Empty>");
+    EXPECT_EQ(store.GetActionButton().Text(1), "System");
+}
+
+TEST_F(AvocetLibraryPageTest, DeletingABankAsksForTheBankListAgain)
+{
+    if (NetSim::Script().empty())
+        GTEST_SKIP() << "the simulators are not there";
+    MakeBall(0);
+    Connect();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("avocet-bank-" + std::to_string(getpid()));
+    AvocetLibraryBankPage& bank = *ball->Library().GetBankPage();
+    bank.SetPresetFolder(folder.string() + "/");
+    ball->Library().SetActive(true);
+    ball->Library().ShowSubPage(&bank);
+    ball->SetLibraryPresetType(0);
+    bank.UpdateTypeButtons();
+    bank.SetFileToBankMode(true);
+    ASSERT_TRUE(TickUntil([&] { return bank.GetToBankList().GetItemText(0) == "User System (U1-U8)"; }));
+    const int requests = ball->Task()->bankRequests.load();
+    bank.PressDelete();
+    EXPECT_EQ(bank.GetLastMessage(), "Delete user bank 'User Scenes'?\n\nAll presets in the bank will be deleted.");
+    bank.Answer(DialogBall::ID_YES);
+    ASSERT_TRUE(bank.IsBusy());
+    EXPECT_TRUE(TickUntil([&] { return !bank.IsBusy(); }, 10000));
+    EXPECT_NE(sim.WaitForLog({"bank-command type=0 id=1 number=0 cmd=3"}, 2000), "") << bank.GetLastMessage();
+    EXPECT_TRUE(WaitFor([&] { return ball->Task()->bankRequests.load() > requests; }, 5000))
+        << "the unit's bank list changed: the family asks for it again";
+    EXPECT_LT(longestTickMs, 50) << "the window's tick never waits on the unit";
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(AvocetLibraryPageTest, AWithheldReplyKeepsTheWindowResponsive)
+{
+    if (NetSim::Script().empty())
+        GTEST_SKIP() << "the simulators are not there";
+    MakeBall(0);
+    Connect();
+    ASSERT_EQ(sim.Command("no-reply-27 on").substr(0, 2), "OK");
+    AvocetLibraryBankPage& bank = *ball->Library().GetBankPage();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("avocet-wait-" + std::to_string(getpid()));
+    bank.SetPresetFolder(folder.string() + "/");
+    ball->Library().SetActive(true);
+    ball->Library().ShowSubPage(&bank);
+    ball->SetLibraryPresetType(0);
+    bank.UpdateTypeButtons();
+    bank.SetFileToBankMode(false);
+    ASSERT_TRUE(TickUntil([&] { return bank.GetFromBankList().GetItemText(0) == "User System (U1-U8)"; }));
+    bank.PressCopy();   // the new-file row is selected: a name is typed next
+    bank.EnterNewFileName("Kept");
+    EXPECT_EQ(bank.GetLastMessage(), "Save 'Kept' file on disk\nwith bank 'User Scenes'?");
+    bank.Answer(DialogBall::ID_YES);
+    ASSERT_TRUE(TickUntil([&] { return sim.CountLog({"no-reply 27"}) > 0; })) << bank.GetLastMessage();
+    for (int i = 0; i < 40; ++i) {   // two seconds of the window while the unit stays silent
+        TickOnce();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(bank.IsBusy()) << "still waiting on the tick, not on the window";
+    EXPECT_LT(longestTickMs, 50);
+    std::filesystem::remove_all(folder);
+}
