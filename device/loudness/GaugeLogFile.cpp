@@ -4,6 +4,7 @@
 #include "platform/posix/SysLog.h"
 #include "ui/UiFile.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
