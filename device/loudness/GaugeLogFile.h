@@ -1,0 +1,90 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct LocalTime;
+
+// A loudness engine's binary log (a fixed header, then one signed 16-bit short-term loudness per
+// second in hundredths of LUFS, little-endian), its conversion into the tab-separated text log, the
+// names of both files and the header shown on screen. Pure functions except ConvertFile; any thread.
+class GaugeLogFile {
+public:
+    static constexpr size_t FRAME_HEADER_SIZE = 132;
+    static constexpr size_t AVOCET_HEADER_SIZE = 120;
+    // 16 MiB of values is 97 days at one value a second; a larger file is not a log.
+    static constexpr size_t MAX_STREAM_BYTES = 16u << 20;
+    static constexpr size_t MAX_DEVICE_ID = 64;
+    static constexpr size_t MAX_SHOWN_TEXT = 1024;
+
+    // Fields of either header; texts are UTF-8, converted from the device's Latin-1 and cut at the
+    // first zero or the end of their field.
+    struct Header {
+        bool avocet = false;
+        int32_t length = 0;            // bytes of the value stream
+        int32_t program = 0;           // tenths
+        int32_t maximum = 0;
+        int32_t range = 0;
+        int32_t truePeak = 0;
+        bool clockInterrupted = false;
+        uint32_t firmware = 0;
+        std::string presetName;
+        bool edited = false;
+        std::string presetNumber;      // frames only
+        std::string maxMode;
+        int engine = 0;                // frames: 0-based engine index
+        int32_t meterNumber = 2;       // units: 2 meter 1, 3 meter 2 (0 and 1 are taken as 2 and 3)
+    };
+
+    // What the header block says about the device beside the header's own fields.
+    struct Device {
+        int32_t type = 0;              // DeviceType
+        uint32_t serial = 0;
+        std::string typeName;          // units' type name
+        std::function<std::string(int32_t meterNumber)> algorithmName;   // units' meter algorithm name
+    };
+
+    static bool IsAvocet(int32_t deviceType) { return deviceType >= 15 && deviceType <= 19; }
+    static size_t HeaderSize(int32_t deviceType) { return IsAvocet(deviceType) ? AVOCET_HEADER_SIZE : FRAME_HEADER_SIZE; }
+
+    // Reads a header from the front of `bytes`; false (out untouched) when fewer bytes than the
+    // header's size are given or the length field is negative.
+    static bool ParseHeader(std::span<const uint8_t> bytes, bool avocet, Header& out);
+
+    // The whole text log (lines end in "\n") of a binary log dumped at `dumpTime`; false with the
+    // reason in `error` (the caller's system-log text) when the file is not a whole log.
+    static bool Convert(std::span<const uint8_t> binary, const Device& device, int64_t dumpTime,
+                        std::string& text, std::string& error);
+
+    // Converts the binary file into the text log in text mode (CR LF) through a temporary file and a
+    // rename, then deletes the binary. On failure no text log is left, `error` holds the caller's
+    // text (empty where only the system log records the reason), and a system-log line is written.
+    static bool ConvertFile(const std::string& binaryPath, const std::string& textPath, const Device& device,
+                            int64_t dumpTime, std::string& error);
+
+    // "LOG_METER_<meter index>.bin" on units, "Gauge<serial>.BIN" on frames.
+    static std::string DeviceLogFileName(int32_t deviceType, int meterIndex, uint32_t serial);
+    // The text logs' prefix by device type.
+    static std::string LogFilePrefix(int32_t deviceType);
+    // An operator's device id as a part of a file name: no "/", "\", "..", control characters; at most
+    // MAX_DEVICE_ID bytes (cut on a character boundary).
+    static std::string SafeDeviceId(std::string_view id);
+    // A new text log's name: prefix, device id (the serial number when empty), engine "E" or meter "M"
+    // with index + 1, the local date of `now` and the counter one past the last matching name of
+    // `existing` (searched from its end, letter case ignored), ".txt".
+    static std::string MakeTextFileName(int32_t deviceType, std::string_view deviceId, uint32_t serial,
+                                        int meterIndex, int64_t now, std::span<const std::string> existing);
+    // The binary's name beside a text log name: its last four characters replaced by ".BIN".
+    static std::string BinaryFileName(std::string_view textName);
+
+    // A text log read into memory (at most MAX_SHOWN_TEXT bytes) cut to its header and made readable:
+    // comment marks removed, tabs as four spaces, no empty line under separators, no line end at the end.
+    static std::string TrimLogHeader(std::string_view text);
+
+private:
+    static bool HeaderBlock(const Header& header, const Device& device, int64_t start, int64_t dumpTime,
+                            std::string& text, std::string& error);
+};
