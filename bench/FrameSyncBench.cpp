@@ -36,22 +36,22 @@ DiscoveryReply Record(uint32_t type, uint16_t port)
     return r;
 }
 
-// state.range(0): 1 three banks of 128 presets per library; 0 no banks.
+// state.range(0): 1 three banks of 128 presets per library; 0 no banks ("," is an empty list).
 void BM_FullSync(benchmark::State& state)
 {
     const bool banks = state.range(0) == 1;
-    const std::string address = banks ? "127.0.0.2" : "127.0.0.3";
+    const std::string address = banks ? "127.0.0.6" : "127.0.0.7";
     const std::string script = (std::filesystem::path(NetSim::Script()).parent_path() / "frame.py").string();
     setenv("HELM_NET_SIM", script.c_str(), 1);
     NetSim sim;
     const bool started = sim.Start({"--bind", address, "--disc-port", "0", "--meter-ms", "0", "--banks",
-                                    banks ? "0,1,32" : "", "--bank-size", "128"});
+                                    banks ? "0,1,32" : ",", "--bank-size", "128"});
     unsetenv("HELM_NET_SIM");
     if (!started) {
         state.SkipWithError("the simulated frame did not start");
         return;
     }
-    const uint32_t host = banks ? 0x7F000002 : 0x7F000003;
+    const uint32_t host = banks ? 0x7F000006 : 0x7F000007;
     DeviceBaseBall ball(2, 0, "Sim1_Condor_1");
     {
         HvcomMidi midi(Record(SERVICE_MIDI, sim.Port(1, "midi")), host);
