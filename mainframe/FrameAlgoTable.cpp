@@ -1,5 +1,7 @@
 #include "mainframe/FrameAlgoTable.h"
 
+#include "algorithms/loudness/AlgoZirconBall.h"
+#include "algorithms/loudness/ParamGroupZircon.h"
 #include "device/params/ParamGroupBase.h"
 #include "mainframe/ParamGroupEngGeneral.h"
 
@@ -14,9 +16,25 @@ constexpr int32_t LAST_ALT_NAME_TYPE = 8;
 constexpr bool SHOWN = true;
 constexpr bool HIDDEN = false;
 
+template <class Editor>
+std::unique_ptr<AlgoBall> MakeEditor(int32_t engine, uint8_t presetType, uint8_t group)
+{
+    return std::make_unique<Editor>(engine, presetType, group);
+}
+template <class Group>
+std::unique_ptr<ParamGroupBase> MakeGroup(uint8_t presetType, uint8_t group)
+{
+    return std::make_unique<Group>(presetType, group);
+}
+
 constexpr FrameAlgoRow Algo(const char* name, bool bypass, const char* altName = nullptr)
 {
     return FrameAlgoRow{ name, altName, true, true, bypass, nullptr, nullptr };
+}
+template <class Editor, class Group>
+constexpr FrameAlgoRow Edited(const char* name, bool bypass)
+{
+    return FrameAlgoRow{ name, nullptr, true, true, bypass, &MakeEditor<Editor>, &MakeGroup<Group> };
 }
 constexpr FrameAlgoRow Empty(const char* name, bool bypass)
 {
@@ -68,7 +86,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Nephrite", SHOWN),
     Algo("Emerald", SHOWN),
     Algo("Beryl", SHOWN),
-    Algo("Zircon", HIDDEN),
+    Edited<AlgoZirconBall, ParamGroupZircon>("Zircon", HIDDEN),
     Algo("Opal", HIDDEN),
     Empty("Gannet", HIDDEN),
     Algo("Zoisite", HIDDEN),

@@ -1,5 +1,6 @@
 #include "mainframe/FrameEngineEditors.h"
 
+#include "algorithms/loudness/AlgoZirconBall.h"
 #include "device/AlgoNoneBall.h"
 #include "mainframe/FrameAlgoTable.h"
 #include "tests/device/DeviceTestKit.h"
@@ -71,6 +72,7 @@ TEST_F(FrameEngineEditorsTest, BuildsEachNumbersEditorWithItsBypassAndLogTab)
         { "editor not in the program yet", 7, 900, "Larimar", true, false, false },
         { "loudness log tab", 46, 900, "Zoisite", false, true, false },
         { "tab hidden again", 48, 900, "Garnet", false, false, false },
+        { "an algorithm with its editor", 43, 900, "(an editor)", false, false, false },
         { "Beryl on a new frame", 42, 801, "Beryl", true, false, false },
         { "Beryl on an old frame", 42, 800, "Unused engine", true, false, true },
         { "past the table", 50, 900, "Unused engine", false, false, false },
@@ -90,6 +92,7 @@ TEST_F(FrameEngineEditorsTest, BuildsEachNumbersEditorWithItsBypassAndLogTab)
         EXPECT_EQ(editor->m_BypassButton, &bypass);
         EXPECT_EQ(editor->m_FaderButton, &fader);
         EXPECT_EQ(EditorText(ENGINE), c.text);
+        EXPECT_EQ(dynamic_cast<AlgoZirconBall*>(editor) != nullptr, c.number == 43);
         EXPECT_EQ(bypass.IsVisible(), c.bypassShown);
         EXPECT_EQ(logPage.Tab().IsVisible(), c.logTab);
         if (c.reset) {
