@@ -76,7 +76,7 @@ echo "window after $(( ($(date +%s%N) - START_NS) / 1000000 )) ms"
 # Discovery found both processors and the slots hold their balls.
 for line in 'DiscoverDevices\(\): LabA_Condor_1 "Studio frame" type:2 id:00460000 port:-1' \
             'DiscoverDevices\(\): 0007_Wren "Wren dynamics" type:9 id:0000004D port:1' \
-            'RebuildDeviceSlots\(\): slot 1: LabA_Condor_1 \(Condor, found\)' \
+            'RebuildDeviceSlots\(\): slot 1: LabA_Condor_1 \(Condor Ebony, found\)' \
             'RebuildDeviceSlots\(\): slot 2: 0007_Wren \(Wren, found\)' \
             'RebuildDeviceSlots\(\): slot 3: 0042_Albatross_1 \(<Unknown Device>, not found\)'; do
     grep -qE "$line" "$WORK/syslog.txt" || fail "system log lacks: $line"

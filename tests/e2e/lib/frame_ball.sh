@@ -61,8 +61,9 @@ frame_ball_run() {
     stop_at_exit APP
 
     NAME=LabA_${FAMILY_TAG}_1
+    # Small libraries: these tests are about the device ball, not the directory scan.
     /usr/bin/python3 -B "$SRC/tests/sim/frame.py" --edition "$EDITION" --engines "$ENGINES" --version "$VERSION" \
-        --bind 10.77.0.2 --name "$NAME" --meter-ms 100 --keepalive-ms 1000 --log "$WORK/frame.log" \
+        --banks 0,32 --bank-size 8 --bind 10.77.0.2 --name "$NAME" --meter-ms 100 --keepalive-ms 1000 --log "$WORK/frame.log" \
         --control "$WORK/ctl.sock" > "$WORK/frame.out" 2>&1 & FRAME=$!
     wait_for "$WORK/frame.out" '^READY' 100 || fail "the frame simulator did not start"
 
