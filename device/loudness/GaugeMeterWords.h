@@ -36,7 +36,8 @@ constexpr bool IsNegatedWord(int word)
 // A word as the engine meant it: negated words turned back, cut to 16 bits.
 constexpr int16_t WordValue(int word, int32_t raw)
 {
-    return static_cast<int16_t>(IsNegatedWord(word) ? -raw : raw);
+    const uint32_t bits = static_cast<uint32_t>(raw);   // negated as bits: no overflow for any raw word
+    return static_cast<int16_t>(IsNegatedWord(word) ? 0u - bits : bits);
 }
 
 // Elapsed measuring seconds from the two time words (as meant, not as they arrive).

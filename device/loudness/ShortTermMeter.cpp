@@ -1,5 +1,7 @@
 #include "device/loudness/ShortTermMeter.h"
 
+#include <algorithm>
+
 #include "device/AlgoBall.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
@@ -70,7 +72,7 @@ int16_t ShortTermMeter::ConvertReading(int16_t reading, int32_t momentaryRange, 
 {
     const float x = static_cast<float>(reading) * 0.1f - static_cast<float>(reference) * 0.5f;
     const float v = momentaryRange == 0 ? (x + 18.0f) * 1000.0f / 27.0f : (x + 36.0f) * 1000.0f / 54.0f;
-    return static_cast<int16_t>(static_cast<int32_t>(v));
+    return static_cast<int16_t>(static_cast<int32_t>(std::clamp(v, -32768.0f, 32767.0f)));   // any device word
 }
 
 float ShortTermMeter::LowThreshold(int32_t lowLevel, int32_t momentaryRange, bool newerUnit)
@@ -187,7 +189,7 @@ bool ShortTermMeter::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         if (IsNewerUnit())
             UpdateValue();
         else
-            m_value = static_cast<int16_t>(-m_device->GetMeterValue(m_module, m_meterIndex));
+            m_value = static_cast<int16_t>(0u - static_cast<uint32_t>(m_device->GetMeterValue(m_module, m_meterIndex)));
         return true;
     }
     case NOTIFY_PARAM_CHANGED:
