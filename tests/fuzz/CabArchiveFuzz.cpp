@@ -8,6 +8,17 @@
 #include <unistd.h>
 #include <vector>
 
+namespace {
+
+// A listed name stays inside the folder: "..x" is an ordinary file name, ".." is not.
+bool RelativeInside(const std::string& name)
+{
+    const std::filesystem::path normal = std::filesystem::path(name).lexically_normal();
+    return !name.empty() && !normal.is_absolute() && !normal.empty() && *normal.begin() != "..";
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     namespace fs = std::filesystem;
@@ -25,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<CabArchive::Entry> entries;
     if (CabArchive::List(cab, entries))
         for (const auto& e : entries)
-            if (e.name.empty() || e.name.front() == '/' || e.name.find("..") == 0)
+            if (!RelativeInside(e.name))
                 __builtin_trap();
     CabArchive::ExtractAll(cab, (work / "out").string());
     for (const auto& entry : fs::directory_iterator(work, error))
