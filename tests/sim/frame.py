@@ -441,7 +441,7 @@ class FrameDevice(SimDevice):
         self.mask = 0                   # the meter mask of the last 'J'
         self.meter_fixed = {}           # kind -> fixed values
         self.meter_clip = set()         # (kind, index) sent with the clip flag
-        self.gauges = {}                # engine 1..4 -> its loudness radar, while it runs algorithm 43
+        self.gauges = {}                # engine 1..4 -> its loudness meter, while it runs 43, 46 or 48
         self.meters_never = opts.meters_never
         self.meter_silence = opts.meter_silence
         self.drop_stage = dict(opts.drop_stage)   # stage -> drops left (-1: always)
@@ -598,16 +598,25 @@ class FrameDevice(SimDevice):
         return out
 
     def gauge_words(self, engine):
-        """The loudness words of an engine running algorithm 43, advanced by one burst; {} otherwise."""
-        if self.state.algorithm(engine) != gauge_engine.ALGORITHM:
-            self.gauges.pop(engine, None)
-            return {}
-        gauge = self.gauges.get(engine)
+        """The loudness words of an engine running a loudness meter, advanced by one burst; {} otherwise."""
+        gauge, fresh = self.gauge(engine)
         if gauge is None:
-            gauge = self.gauges[engine] = gauge_engine.GaugeEngine()
-        else:
+            return {}
+        if not fresh:
             gauge.advance()
         return gauge.words()
+
+    def gauge(self, engine):
+        """(the engine's loudness meter or None, whether it was made just now)."""
+        algorithm = self.state.algorithm(engine)
+        if algorithm not in gauge_engine.ALGORITHMS:
+            self.gauges.pop(engine, None)
+            return None, False
+        gauge = self.gauges.get(engine)
+        if gauge is not None and gauge.algorithm == algorithm:
+            return gauge, False
+        gauge = self.gauges[engine] = gauge_engine.GaugeEngine(algorithm=algorithm)
+        return gauge, True
 
     def set_meters_never(self, on):
         self.meters_never = on
@@ -873,6 +882,13 @@ class FrameController(Controller):
                 raise ValueError("engine %s runs no loudness radar" % args[0])
             gauge.clear()
             return "resets=%d" % gauge.resets
+        if cmd == "gauge-descriptor":
+            gauge, _ = d.gauge(_int(args[0]))
+            if gauge is None:
+                raise ValueError("engine %s runs no loudness meter" % args[0])
+            what = args[1] if args[1] in ("state", "steady") else _int(args[1])
+            gauge.set_descriptor(what, _int(args[2]))
+            return None
         if cmd == "meter-clip":
             key = (_int(args[0]), _int(args[1]))
             if _onoff(args[2:]):
@@ -937,6 +953,7 @@ FRAME_HELP = """frame commands: param T G ID V... (stored and sent) | param-quie
 written by the program) | value T G ID | clock-lock RATE [DETECTED] | power V | card-inputs SLOT S0..S3 |
 timecode H M S F | engine-report E V [len=N] | engine-status E V [len=N] | media-result CMD CODE PROGRESS [MEDIUM] |
 meters-never on|off | meter-silence on|off | meter-values KIND [V...] | meter-clip KIND INDEX on|off |
+gauge-reset E | gauge-descriptor E KIND|state|steady V |
 error-words midi|meter | drop-stage N [COUNT|always] | drop-clear | stall-transfer on|off [after=N] |
 preset-clear T N | count NAME | frame-status | upload-fail CMD STATUS|clear | upload-ctl-create on|off |
 upload-stay-down on|off | upload-come-back | upload-ctl-stall on|off | upload-log on|off | upload-session"""
