@@ -10,17 +10,20 @@ See README-net.md, "frame.py".
 
 import argparse
 import asyncio
+import math
 import os
 import shutil
 import socket
 import struct
 import sys
 import tempfile
+import types
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import frame_codec as fc                                 # noqa: E402
 import frame_upload                                      # noqa: E402
+import loudness_log_make                                 # noqa: E402
 import gauge_engine                                      # noqa: E402
 import net_device                                        # noqa: E402
 import sysex_codec as sx                                 # noqa: E402
@@ -451,6 +454,9 @@ class FrameDevice(SimDevice):
         self.last_media = None
         self.ftp = None                 # netsim.ftp.FtpService, when started with a login
         self.upload = frame_upload.FrameUpload(None, cfg.device_id)
+        self.upload.make_gauge_log = self.gauge_log
+        self.gauge_log_seconds = opts.gauge_log_seconds
+        self.gauge_log_clock = False    # the log says the clock was interrupted
         self.stay_down_ms = 24 * 3600 * 1000
 
     # -- ports, lifetime and the upload service ---------------------------------------
@@ -498,6 +504,28 @@ class FrameDevice(SimDevice):
             delay = (r.delay_ms if r is not None else 0) + 200
             ms = self.stay_down_ms if self.upload.stay_down else self.cfg.reboot_ms
             conn.later(delay, self.reboot, ms)
+
+    def gauge_log(self, index, dump_time):
+        """The binary loudness log of engine `index` (0-based), or None when it does not run Zoisite:
+        the 132-byte header from the engine's descriptors and preset, then one short-term value
+        per second in hundredths of LUFS."""
+        engine = index + 1
+        if not 1 <= engine <= self.state.engines or self.state.algorithm(engine) != gauge_engine.ZOISITE:
+            return None
+        gauge, _ = self.gauge(engine)
+        d = gauge.descriptors
+        modes = ("0.4 sec", "3 sec", "4 sec", "5 sec", "10 sec")
+        mode = self.state.get(engine, gauge_engine.ZOISITE, 18)
+        block = self.state.engine_block(engine)
+        name = bytes(block[:32]).split(b"\0", 1)[0].decode("latin-1")
+        major, minor = divmod(self.state.get(6, 127, 64) & 0xFFFF, 256)
+        fields = types.SimpleNamespace(
+            program=d[32], maximum=d[35], range=d[33], true_peak=d[36], clock_interrupted=self.gauge_log_clock,
+            firmware=(major << 8) | minor, preset_name=name, edited=False, preset_number="U1.%d" % engine,
+            max_mode=modes[mode] if 0 <= mode < len(modes) else "", engine=index)
+        values = [int(d[34] * 10 + 300 * math.sin(i / 9.0)) for i in range(self.gauge_log_seconds)]
+        stream = struct.pack("<%dh" % len(values), *values)
+        return loudness_log_make.frame_header(fields, len(stream)) + stream
 
     def come_back(self):
         """Ends a reboot at once: the frame listens again."""
@@ -932,6 +960,18 @@ class FrameController(Controller):
                     "upload-ctl-stall": "ctl_stall", "upload-log": "write_log"}[cmd]
             setattr(d.upload, attr, _onoff(args))
             return None
+        if cmd == "gauge-log-seconds":
+            d.gauge_log_seconds = max(0, _int(args[0]))
+            return None
+        if cmd == "gauge-log-types":
+            d.upload.gauge_types = (_int(args[0]) & 0xFF, _int(args[1]) & 0xFF)
+            return None
+        if cmd in ("gauge-log-abort", "gauge-log-absent"):
+            setattr(d.upload, "gauge_" + cmd.split("-")[-1], _onoff(args))
+            return None
+        if cmd == "gauge-log-clock-interrupted":
+            d.gauge_log_clock = _onoff(args)
+            return None
         if cmd == "upload-come-back":
             if not d.come_back():
                 raise ValueError("the frame is up")
@@ -956,7 +996,9 @@ meters-never on|off | meter-silence on|off | meter-values KIND [V...] | meter-cl
 gauge-reset E | gauge-descriptor E KIND|state|steady V |
 error-words midi|meter | drop-stage N [COUNT|always] | drop-clear | stall-transfer on|off [after=N] |
 preset-clear T N | count NAME | frame-status | upload-fail CMD STATUS|clear | upload-ctl-create on|off |
-upload-stay-down on|off | upload-come-back | upload-ctl-stall on|off | upload-log on|off | upload-session"""
+upload-stay-down on|off | upload-come-back | upload-ctl-stall on|off | upload-log on|off | upload-session |
+gauge-log-seconds N | gauge-log-types F T | gauge-log-abort on|off | gauge-log-absent on|off |
+gauge-log-clock-interrupted on|off"""
 
 
 def _stage_arg(text):
@@ -994,6 +1036,8 @@ def frame_parser():
     p.add_argument("--drop-stage", type=_stage_arg, action="append", default=[],
                    help="STAGE[:COUNT|:always]: do not answer that start-up stage's request (COUNT times, default 1)")
     p.add_argument("--stall-after", type=int, help="a preset transfer stops answering after N presets")
+    p.add_argument("--gauge-log-seconds", type=int, default=90,
+                   help="values in a loudness log the frame builds (one per second)")
     p.add_argument("--ftp-port", type=int, default=21, help="file-transfer port (0: any free port)")
     p.add_argument("--ftp-root", help="folder the file-transfer service serves (default: a fresh temporary one)")
     p.add_argument("--ftp-login", help="file of two lines, user and password, of the file-transfer login")

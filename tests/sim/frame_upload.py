@@ -16,11 +16,18 @@ CMD_CHECK = 2
 CMD_PROGRAM = 3
 CMD_RESET = 4
 CMD_START_LOG = 5
+CMD_START_GAUGE_LOG = 6
 CMD_ABORT = 10
 CMD_STATUS = 202
 CMD_LOG_CHECK = 203
 CMD_CREATE_CTL = 205
 CMD_IMAGE_LENGTH = 206
+CMD_GAUGE_LOG_CHECK = 207
+CMD_GAUGE_LOG_DELETE = 208
+
+FILE_GAUGE_LOG = 5              # file type and log type of a loudness log build
+LOG_GAUGE = 3
+STATUS_NO_ZOISITE = 2           # a loudness log asked of an engine that does not run Zoisite
 
 FILE_CONTROL = 2                # file types the status reply reports while installing
 FILE_IMAGE = 3
@@ -38,6 +45,11 @@ CONTROL_CODES = {1: ("CNDBOOT.CTL", 1), 2: ("CNDBOOT.CTL", 1), 3: ("CNDAPPL.CTL"
 def result_log_name(device_id):
     """The result log the frame leaves: "RS" + its serial number (its discovery id) + ".TXT"."""
     return "RS%u.TXT" % (device_id & 0xFFFFFFFF)
+
+
+def gauge_log_name(device_id):
+    """The loudness log the frame builds: "Gauge" + its serial number + ".BIN"."""
+    return "Gauge%u.BIN" % (device_id & 0xFFFFFFFF)
 
 
 def ack(cmd, status, extra=b""):
@@ -65,6 +77,13 @@ class FrameUpload:
         self.percent = 0
         self.finished = False
         self.events = []            # what happened, for the simulator's log
+        self.gauge_name = gauge_log_name(device_id)
+        self.gauge_job = None       # (engine index, dump time) of the loudness log being built
+        self.gauge_percent = 0
+        self.gauge_types = (FILE_GAUGE_LOG, LOG_GAUGE)   # what the status reports while building
+        self.gauge_abort = False    # the build answers the status request with "aborted" (110)
+        self.gauge_absent = False   # the built log never appears in the file-transfer folder
+        self.make_gauge_log = None  # (engine index, dump time) -> the log's bytes, or None: no Zoisite
 
     # -- files ------------------------------------------------------------------------
 
@@ -104,10 +123,14 @@ class FrameUpload:
         handler = {CMD_START: self.on_start, CMD_CHECK: self.on_check, CMD_PROGRAM: self.on_program,
                    CMD_RESET: self.on_reset, CMD_START_LOG: self.on_start_log, CMD_ABORT: self.on_abort,
                    CMD_STATUS: self.on_status, CMD_LOG_CHECK: self.on_log_check,
-                   CMD_CREATE_CTL: self.on_create_ctl, CMD_IMAGE_LENGTH: self.on_image_length}.get(cmd)
+                   CMD_CREATE_CTL: self.on_create_ctl, CMD_IMAGE_LENGTH: self.on_image_length,
+                   CMD_START_GAUGE_LOG: self.on_start_gauge_log, CMD_GAUGE_LOG_CHECK: self.on_gauge_log_check,
+                   CMD_GAUGE_LOG_DELETE: self.on_gauge_log_delete}.get(cmd)
         if handler is None:
             return None
         status, extra = handler(payload)
+        if status is None:
+            return struct.pack(">H", 110) + b"\0"      # the job was aborted on the frame
         if cmd in self.fail and cmd != CMD_STATUS:
             status = self.fail[cmd]
             self.events.append("forced %d status=%d" % (cmd, status))
@@ -184,11 +207,65 @@ class FrameUpload:
     def on_abort(self, payload):
         self.session = None
         self.installing = None
+        if self.gauge_job is not None:
+            self.events.append("gauge-log cancelled")
+        self.gauge_job = None
         self.events.append("abort")
         return 0, b""
 
+    def on_start_gauge_log(self, payload):
+        """Byte 2 the engine index, 3..6 and 7..10 the dump time's two words, least significant
+        byte first (the low word first)."""
+        if len(payload) < 11:
+            return 1, b""
+        engine = payload[2]
+        low, high = struct.unpack_from("<II", payload, 3)
+        dump = (high << 32) | low
+        if self.make_gauge_log is None or self.make_gauge_log(engine, dump) is None:
+            self.events.append("gauge-log engine=%d refused" % engine)
+            return STATUS_NO_ZOISITE, b""
+        self.session = "gauge"
+        self.gauge_job = (engine, dump)
+        self.gauge_percent = 0
+        self.events.append("gauge-log engine=%d time=%d" % (engine, dump))
+        return 0, b""
+
+    def gauge_status(self):
+        """The status reply while a loudness log is built: None when the build was aborted."""
+        if self.gauge_abort:
+            self.gauge_job = None
+            self.events.append("gauge-log aborted")
+            return None
+        self.gauge_percent = min(self.gauge_percent + PERCENT_STEP, 100)
+        ftype, ltype = self.gauge_types
+        if self.gauge_percent < 100:
+            return STATE_INSTALLING, bytes((ftype, ltype, self.gauge_percent))
+        engine, dump = self.gauge_job
+        self.gauge_job = None
+        data = self.make_gauge_log(engine, dump)
+        if not self.gauge_absent and data is not None and self.root is not None:
+            with open(os.path.join(self.root, self.gauge_name), "wb") as f:
+                f.write(data)
+        self.events.append("gauge-log built %s bytes=%d%s" % (self.gauge_name, len(data or b""),
+                                                              " absent" if self.gauge_absent else ""))
+        return STATE_FINISHED, bytes((ftype, ltype, 100))
+
+    def on_gauge_log_check(self, payload):
+        present = self.gauge_name in self.files()
+        return 0, bytes((0 if present else 1,))
+
+    def on_gauge_log_delete(self, payload):
+        path = os.path.join(self.root, self.gauge_name) if self.root is not None else None
+        deleted = path is not None and os.path.exists(path)
+        if deleted:
+            os.unlink(path)
+        self.events.append("gauge-log delete %s" % ("done" if deleted else "none"))
+        return 0, bytes((1 if deleted else 0,))
+
     def on_status(self, payload):
         """State, file type, control-file type, percent (bytes 2-5)."""
+        if self.gauge_job is not None:
+            return self.gauge_status() or (None, b"")
         if self.installing:
             ftype, ctype, name = self.installing[0]
             if not (ftype == FILE_CONTROL and self.ctl_stall):

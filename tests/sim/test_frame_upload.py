@@ -16,12 +16,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import frame_upload as fu  # noqa: E402
+import loudness_log_text  # noqa: E402
 from netsim import wire  # noqa: E402
 from test_frame import WAIT, FrameSim  # noqa: E402
 
 USER, PASSWORD = "tester", "not-a-default"
 DEVICE_ID = 0x00460000
 LOG_NAME = "RS%u.TXT" % DEVICE_ID
+GAUGE_NAME = "Gauge%u.BIN" % DEVICE_ID
+DUMP_TIME = 0x1_6543_2100
 
 
 def request(cmd, args=b""):
@@ -84,7 +87,9 @@ def length_args(code, length):
     return bytes((code, 0, (length >> 16) & 0xFF, (length >> 8) & 0xFF, length & 0xFF))
 
 
-class UploadService(unittest.TestCase):
+class UploadFixture(unittest.TestCase):
+    """A frame with a file-transfer service on a folder of the test's, and the program's upload link."""
+
     def setUp(self):
         self.root = tempfile.TemporaryDirectory(prefix="frameftp-")
         self.sim = FrameSim("--ftp-port", "0", "--ftp-user", USER, "--ftp-password", PASSWORD,
@@ -120,6 +125,8 @@ class UploadService(unittest.TestCase):
                     raise
                 time.sleep(0.05)
 
+
+class UploadService(UploadFixture):
     def upload_to_reset(self, image=b"\x34" * 1000, code=1):
         self.assertEqual(self.link.status(fu.CMD_START), 0)
         self.assertEqual(self.link.status(fu.CMD_CREATE_CTL, create_ctl_args(code, "FRAME.CND")), 0)
@@ -230,6 +237,91 @@ class UploadService(unittest.TestCase):
         self.statuses()
         self.assertEqual(self.link.ask(fu.CMD_LOG_CHECK)[3], 1)
         self.assertNotIn(LOG_NAME, os.listdir(self.root.name))
+
+
+
+def gauge_args(engine, dump):
+    return bytes((engine,)) + struct.pack("<II", dump & 0xFFFFFFFF, dump >> 32)
+
+
+class GaugeLog(UploadFixture):
+    """The frame builds a Zoisite engine's loudness log and serves it for the log transfer."""
+
+    def setUp(self):
+        super().setUp()
+        self.sim.control("param-quiet 2 0 32 46")
+        self.sim.control("param-quiet 2 46 18 0")
+        self.sim.control("gauge-log-seconds 5")
+
+    def build(self):
+        self.assertEqual(self.link.status(fu.CMD_START_GAUGE_LOG, gauge_args(1, DUMP_TIME)), 0)
+        steps = []
+        while not steps or steps[-1][0] != fu.STATE_FINISHED:
+            reply = self.link.ask(fu.CMD_STATUS)
+            self.link.assert_ack(reply, fu.CMD_STATUS)
+            steps.append(tuple(reply[2:6]))
+            self.assertLess(len(steps), 10)
+        return steps
+
+    def test_the_built_log_is_fetched_converted_and_deleted(self):
+        self.assertEqual(self.build(), [(1, 5, 3, 25), (1, 5, 3, 50), (1, 5, 3, 75), (2, 5, 3, 100)])
+        self.sim.wait_log("EV 1 upload gauge-log engine=1 time=%d" % DUMP_TIME)
+        self.assertEqual(self.link.ask(fu.CMD_GAUGE_LOG_CHECK)[2:4], b"\0\0")
+        got = os.path.join(self.root.name, "fetched.bin")
+        with self.ftp() as f, open(got, "wb") as out:
+            f.retrbinary("RETR " + GAUGE_NAME, out.write)
+        out_dir = tempfile.TemporaryDirectory(prefix="gaugelog-")
+        self.addCleanup(out_dir.cleanup)
+        args = loudness_log_text.parser().parse_args(
+            ["convert", got, out_dir.name, "--type", "4", "--serial", str(DEVICE_ID), "--dump", "1710000000"])
+        ok, error = loudness_log_text.convert(got, os.path.join(out_dir.name, "log.txt"), args)
+        self.assertTrue(ok, error)
+        with open(os.path.join(out_dir.name, "log.txt"), "rb") as f:
+            text = f.read().decode()
+        self.assertIn("# Engine number 2\r\n", text)
+        self.assertIn("# Preset U1.2: Engine 2 \r\n", text)
+        self.assertIn("# Loudness Max 0.4 sec:\t -19.0\t LUFS", text)
+        self.assertEqual(len(text.split("Shortterm Loudness (LUFS)\r\n\r\n")[1].splitlines()), 5)
+        reply = self.link.ask(fu.CMD_GAUGE_LOG_DELETE)
+        self.assertEqual((reply[2], reply[3]), (0, 1))
+        self.assertEqual(self.link.ask(fu.CMD_GAUGE_LOG_CHECK)[3], 1)
+        self.assertEqual(self.link.ask(fu.CMD_GAUGE_LOG_DELETE)[3], 0)
+
+    def test_an_engine_without_zoisite_is_refused(self):
+        for engine in (0, 3, 7):
+            with self.subTest(engine=engine):
+                self.assertEqual(self.link.status(fu.CMD_START_GAUGE_LOG, gauge_args(engine, 1)),
+                                 fu.STATUS_NO_ZOISITE)
+
+    def test_build_faults(self):
+        # (name, control commands, what the status polls show, whether the file appears)
+        cases = [
+            ("wrong types", ["gauge-log-types 1 1"], [(1, 1, 1, 25), (1, 1, 1, 50), (1, 1, 1, 75), (2, 1, 1, 100)],
+             True),
+            ("log never appears", ["gauge-log-absent on"], [(1, 5, 3, 25), (1, 5, 3, 50), (1, 5, 3, 75), (2, 5, 3, 100)],
+             False),
+        ]
+        for name, commands, steps, present in cases:
+            with self.subTest(name):
+                for c in commands:
+                    self.sim.control(c)
+                self.assertEqual(self.build(), steps)
+                self.assertEqual(self.link.ask(fu.CMD_GAUGE_LOG_CHECK)[3], 0 if present else 1)
+                self.link.ask(fu.CMD_GAUGE_LOG_DELETE)
+                self.sim.control("gauge-log-types 5 3")
+                self.sim.control("gauge-log-absent off")
+
+    def test_an_aborted_build_answers_110_and_a_cancel_ends_it(self):
+        self.assertEqual(self.link.status(fu.CMD_START_GAUGE_LOG, gauge_args(1, 5)), 0)
+        self.sim.control("gauge-log-abort on")
+        self.assertEqual(self.link.ask(fu.CMD_STATUS)[:2], struct.pack(">H", 110))
+        self.sim.control("gauge-log-abort off")
+        self.assertEqual(self.link.status(fu.CMD_START_GAUGE_LOG, gauge_args(1, 5)), 0)
+        self.assertEqual(self.link.status(fu.CMD_ABORT), 0)
+        self.sim.wait_log("EV 1 upload gauge-log cancelled")
+        self.assertEqual(self.link.ask(fu.CMD_STATUS)[2], fu.STATE_FINISHED)
+        self.sim.control("reply upload 6 alt")
+        self.assertEqual(self.link.ask(fu.CMD_START_GAUGE_LOG, gauge_args(1, 5))[:2], struct.pack(">H", 198))
 
 
 if __name__ == "__main__":
