@@ -6,7 +6,6 @@ namespace {
 
 constexpr int32_t DOT_OUTSET = 3;     // a line leaves a dot this far right of its anchor
 constexpr int32_t TARGET_INSET = 2;   // and ends this far left of the target's anchor
-constexpr int32_t CROSSING_LIFT = 5;  // the crossing level above the next block's top
 
 int32_t InputLane(const RouteGeometry::Layout& layout, int32_t channel)
 {
@@ -89,10 +88,12 @@ void RouteGeometry::EngineToEngine(const Layout& layout, int32_t from, int32_t f
     const UiRect& target = layout.engineBlocks[static_cast<size_t>(to)];
     const int32_t sourceY = EngineRowY(source, fromChannel);
     const int32_t targetY = EngineRowY(target, toChannel);
-    // The gap below the target block, or the one above it when the line comes from higher up.
-    int32_t crossing = layout.engineBlocks[0].top + (to + 1) * ENGINE_STEP - CROSSING_LIFT;
+    // The gap below the target block, or the one above it when the line comes from higher up; 5
+    // pixels above the next block's top in the 8-pixel gap of a tall page.
+    const int32_t lift = (layout.engineStep - layout.engineHeight) * 5 / 8;
+    int32_t crossing = layout.engineBlocks[0].top + (to + 1) * layout.engineStep - lift;
     if (sourceY < targetY)
-        crossing -= ENGINE_STEP;
+        crossing -= layout.engineStep;
     line = Line{};
     Add(line, source.right - 1 + DOT_OUTSET, sourceY);
     Add(line, OutputLane(layout, fromChannel), sourceY);

@@ -21,7 +21,8 @@ public:
     static constexpr int32_t ENGINES = 4;
     static constexpr int32_t CHANNELS = 8;
     static constexpr int32_t ROWS = 16;
-    static constexpr int32_t ENGINE_STEP = 88;   // engine blocks' vertical pitch
+    static constexpr int32_t ENGINE_STEP = 88;   // engine blocks' vertical pitch on a tall page
+    static constexpr int32_t ENGINE_HEIGHT = 80;
     static constexpr int32_t MAX_POINTS = 6;
 
     // Fader 0 in Route mode: 0 off, 1..16 physical input, 17..40 the other engines' outputs.
@@ -34,11 +35,15 @@ public:
     // The route-info field's second line: `inputSide` for a source, else a destination.
     static std::string RouteText(int32_t route, bool inputSide);
 
-    // Where the page put its blocks; an engine block with zero width does not exist.
+    // Where the page put its blocks; an engine block with zero width does not exist. Engine block e
+    // lies at engineBlocks[0].top + e * engineStep; lines from one engine to another cross in the
+    // gaps between them.
     struct Layout {
         UiRect inputBlock;
         UiRect outputBlock;
         std::array<UiRect, ENGINES> engineBlocks{};
+        int32_t engineStep = ENGINE_STEP;
+        int32_t engineHeight = ENGINE_HEIGHT;
     };
     // A line as the corner points of its axis-parallel segments.
     struct Line {

@@ -34,7 +34,14 @@ struct PageLayout {
     static UiRect RoutingName(int32_t w, int32_t) { return {120, 0, w - 110, 26}; }
     static UiRect InputBlock(int32_t, int32_t) { return {10, 30, 140, 315}; }
     static UiRect OutputBlock(int32_t w, int32_t) { return {w - 130, 30, w, 315}; }
-    static UiRect EngineBlock(int32_t w, int32_t e) { return {w / 2 - 104, 30 + 88 * e, w / 2 + 114, 110 + 88 * e}; }
+    // Four blocks 88 apart on a tall page; closer (and lower) where the bottom row would cover them.
+    static int32_t EngineStep(int32_t h) { return std::min(RouteGeometry::ENGINE_STEP, (h - 90) / 4); }
+    static int32_t EngineHeight(int32_t h) { return std::min(RouteGeometry::ENGINE_HEIGHT, EngineStep(h) - 3); }
+    static UiRect EngineBlock(int32_t w, int32_t h, int32_t e)
+    {
+        const int32_t top = 30 + EngineStep(h) * e;
+        return {w / 2 - 104, top, w / 2 + 114, top + EngineHeight(h)};
+    }
 };
 constexpr int32_t BOTTOM_ROW_RISE = 56;          // the bottom row's buttons and the clock warning
 constexpr int32_t CLOCK_WARNING_WIDTH = 130;
@@ -151,14 +158,12 @@ bool RouteIOBlock::Draw(int32_t x, int32_t y, ImageView& canvas)
         UiDrawText(x, y, canvas, number.c_str(), numberRect, TEXT_RIGHT_LINE, PresentColor(present), font, 255);
         if (m_metersVisible)
             continue;
+        // The operator's label, else the card's name of a present channel.
         std::string label = device->GetChannelLabel(channel);
-        bool shownPresent = present;
         if (label.empty() && present)
             label = device->GetChannelName(channel);
-        else if (!label.empty())
-            shownPresent = present;
         const UiRect labelRect(LABEL_LEFT, rowY - 8, Width() - 4, rowY + 8);
-        UiDrawText(x, y, canvas, label.c_str(), labelRect, TEXT_LEFT_LINE, PresentColor(shownPresent), font, 255);
+        UiDrawText(x, y, canvas, label.c_str(), labelRect, TEXT_LEFT_LINE, PresentColor(present), font, 255);
     }
     return drawn;
 }
@@ -345,10 +350,12 @@ bool RoutingPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const 
     ok &= text(m_routingName, PageLayout::RoutingName(w, h), "", TEXT_CENTRED_LINE);
 
     m_layout.inputBlock = PageLayout::InputBlock(w, h);
+    m_layout.engineStep = PageLayout::EngineStep(h);
+    m_layout.engineHeight = PageLayout::EngineHeight(h);
     m_layout.outputBlock = PageLayout::OutputBlock(w, h);
     ok &= m_inputBlock.Create(false, m_layout.inputBlock, this);
     for (int32_t e = 0; e < RouteGeometry::ENGINES; ++e) {
-        const UiRect r = PageLayout::EngineBlock(w, e);
+        const UiRect r = PageLayout::EngineBlock(w, h, e);
         ok &= m_engineBlocks[static_cast<size_t>(e)].Create(e, r, this);
         if (m_engineBlocks[static_cast<size_t>(e)].Exists())
             m_layout.engineBlocks[static_cast<size_t>(e)] = r;
@@ -497,13 +504,13 @@ void RoutingPage::InvalidateLines()
         return;
     const int32_t top = m_layout.inputBlock.top - 8;
     const int32_t bottom = m_layout.inputBlock.bottom;
-    const UiRect& first = PageLayout::EngineBlock(Width(), 0);
+    const UiRect first = PageLayout::EngineBlock(Width(), Height(), 0);
     UiRect left(m_layout.inputBlock.right - 4, top, first.left + 4, bottom);
     UiRect right(first.right - 4, top, m_layout.outputBlock.left + 4, bottom);
     Invalidate(&left);
     Invalidate(&right);
     for (int32_t e = 0; e <= RouteGeometry::ENGINES; ++e) {
-        const int32_t gapTop = first.top + RouteGeometry::ENGINE_STEP * e - 8;
+        const int32_t gapTop = first.top + m_layout.engineStep * e - 8;
         UiRect gap(first.left, gapTop, first.right, gapTop + 8);
         Invalidate(&gap);
     }
@@ -595,6 +602,7 @@ bool RoutingPage::Tick(uint32_t count, uint32_t now)
             SetRouteMode(true);
         }
     }
+    UpdateClockWarning();
     bool redraw = false;
     for (int32_t e = 0; e < EngineCount(); ++e) {
         const uint32_t stamp = m_device->GetEngineChangeStamp(static_cast<uint8_t>(e + 1));

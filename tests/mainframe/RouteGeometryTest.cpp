@@ -88,13 +88,16 @@ TEST(RouteGeometry, RouteTexts)
 }
 
 // The routing page's layout on a 580 x 378 page: input block 10..140, engines at 186..404, outputs 450..580.
-RouteGeometry::Layout PageLayout(int engines)
+// A compact page (the device ball's 376-pixel pages) puts the engine blocks 71 apart, 68 high.
+RouteGeometry::Layout PageLayout(int engines, int32_t step = 88, int32_t height = 80)
 {
     RouteGeometry::Layout layout;
     layout.inputBlock = UiRect(10, 30, 140, 315);
     layout.outputBlock = UiRect(450, 30, 580, 315);
+    layout.engineStep = step;
+    layout.engineHeight = height;
     for (int e = 0; e < engines; ++e)
-        layout.engineBlocks[static_cast<size_t>(e)] = UiRect(186, 30 + 88 * e, 404, 110 + 88 * e);
+        layout.engineBlocks[static_cast<size_t>(e)] = UiRect(186, 30 + step * e, 404, 30 + step * e + height);
     return layout;
 }
 
@@ -112,34 +115,37 @@ TEST(RouteGeometry, LineShapes)
     const struct {
         const char* name;
         int engines;
+        int32_t step;   // 88: a tall page, 71: a compact one
         bool source;   // a source route of (engine, channel), else a destination
         int32_t engine, channel, route;
         P points;      // empty: no line
     } cases[] = {
-        {"input 1 to E1 input 1", 4, true, 0, 0, 1,
+        {"input 1 to E1 input 1", 4, 88, true, 0, 0, 1,
          {{142, 43}, {176, 43}, {176, 36}, {184, 36}}},
-        {"input 16 to E2 input 8: lane 7", 4, true, 1, 7, 16,
+        {"input 16 to E2 input 8: lane 7", 4, 88, true, 1, 7, 16,
          {{142, 283}, {148, 283}, {148, 180}, {184, 180}}},
-        {"E1 output 3 to output 16", 4, false, 0, 2, 71,
+        {"E1 output 3 to output 16", 4, 88, false, 0, 2, 71,
          {{406, 52}, {421, 52}, {421, 283}, {448, 283}}},
-        {"E1 output 1 to E3 input 2: from above, the gap above E3", 4, true, 2, 1, 24,
+        {"E1 output 1 to E3 input 2: from above, the gap above E3", 4, 88, true, 2, 1, 24,
          {{406, 36}, {413, 36}, {413, 201}, {172, 201}, {172, 220}, {184, 220}}},
-        {"E4 output 2 to E1 input 1: from below, the gap below E1", 4, true, 0, 0, 49,
+        {"E4 output 2 to E1 input 1: from below, the gap below E1", 4, 88, true, 0, 0, 49,
          {{406, 308}, {417, 308}, {417, 113}, {176, 113}, {176, 36}, {184, 36}}},
-        {"E2 output 1 to E1 input 1 written as a destination", 4, false, 1, 0, 24,
+        {"E2 output 1 to E1 input 1 written as a destination", 4, 88, false, 1, 0, 24,
          {{406, 124}, {413, 124}, {413, 113}, {176, 113}, {176, 36}, {184, 36}}},
-        {"off", 4, true, 0, 0, 0, {}},
-        {"a physical output is no source", 4, true, 0, 0, 60, {}},
-        {"an input is no destination", 4, false, 0, 0, 5, {}},
-        {"Invalid source", 4, true, 0, 0, 80, {}},
-        {"Invalid destination", 4, false, 3, 7, 72, {}},
-        {"from an engine a Merlin lacks", 2, true, 0, 0, 48, {}},
-        {"on an engine a Merlin lacks", 2, false, 2, 0, 56, {}},
-        {"a channel past 8", 4, true, 0, 8, 1, {}},
+        {"E4 output 2 to E1 input 1 on a compact page: the 3-pixel gap below E1", 4, 71, true, 0, 0, 49,
+         {{406, 257}, {417, 257}, {417, 100}, {176, 100}, {176, 36}, {184, 36}}},
+        {"off", 4, 88, true, 0, 0, 0, {}},
+        {"a physical output is no source", 4, 88, true, 0, 0, 60, {}},
+        {"an input is no destination", 4, 88, false, 0, 0, 5, {}},
+        {"Invalid source", 4, 88, true, 0, 0, 80, {}},
+        {"Invalid destination", 4, 88, false, 3, 7, 72, {}},
+        {"from an engine a Merlin lacks", 2, 88, true, 0, 0, 48, {}},
+        {"on an engine a Merlin lacks", 2, 88, false, 2, 0, 56, {}},
+        {"a channel past 8", 4, 88, true, 0, 8, 1, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const RouteGeometry::Layout layout = PageLayout(c.engines);
+        const RouteGeometry::Layout layout = c.step == 88 ? PageLayout(c.engines) : PageLayout(c.engines, c.step, 68);
         RouteGeometry::Line line;
         const bool drawn = c.source ? RouteGeometry::SourceLine(layout, c.engine, c.channel, c.route, line)
                                     : RouteGeometry::DestinationLine(layout, c.engine, c.channel, c.route, line);
