@@ -51,6 +51,17 @@ public:
     // The "StartPage" setting: 1..4 for the engine pages "E1".."E4", 0 for the frame page.
     virtual int32_t GetStartPage() { return 0; }
 
+    // The "StickyClip" setting: the frames offer a clip-reset button.
+    virtual bool IsClipSticky() { return false; }
+    // The automatic loudness-log retrieval: the "AutoLogEnabled" setting, whether its task exists
+    // and is busy with a run, whether an engine of a slot is chosen for it, and an engine's state
+    // there (0 idle, 1 done, 2 in progress, 3 failed).
+    virtual bool IsAutoLogSettingOn() { return false; }
+    virtual bool HasAutoLogTask() { return false; }
+    virtual bool IsAutoLogBusy() { return false; }
+    virtual bool IsAutoLogEngineChosen(int32_t /*slot*/, int32_t /*engine*/) { return false; }
+    virtual int32_t GetAutoLogEngineState(int32_t /*slot*/, int32_t /*engine*/) { return 0; }
+
     // The root ball's size in pixels.
     virtual int32_t GetRootWidth() = 0;
     virtual int32_t GetRootHeight() = 0;

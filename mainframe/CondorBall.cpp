@@ -5,6 +5,7 @@
 #include "device/DeviceType.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
+#include "mainframe/KiteMonitor.h"
 #include "mainframe/SyncTask.h"
 #include "platform/posix/SysLog.h"
 #include "ui/ThemeWords.h"
@@ -55,10 +56,9 @@ constexpr int32_t FADER_SELECTOR_WIDTH = 60;
 constexpr int32_t FADER_SELECTOR_HEIGHT = 120;
 constexpr uint32_t FADER_SELECTOR_BORDERS = 2;
 constexpr int32_t LEFT_COLUMN_GAP = 184;   // the fader selector's height plus its margins
-constexpr int32_t ENGINE_BUTTON_Y = 4;
-constexpr int32_t EDIT_TOP = 40;           // the editor below the engine page's button row
-
-const char* const kEngineTabs[] = {"E1", "E2", "E3", "E4"};
+// The first frame software (major * 256 + minor) that keeps engine logs: 5.51 and 3.50.
+constexpr int32_t FIRST_CONDOR_LOG_VERSION = 0x533;
+constexpr int32_t FIRST_KITE_LOG_VERSION = 0x332;
 
 Font* ThemeFont(int32_t entry)
 {
@@ -91,6 +91,7 @@ CondorBall::~CondorBall()
 {
     // The task's thread reads the groups below through the base: it ends before they go.
     Shutdown();
+    DeleteMonitor();
     m_editors.DeleteAll();
 }
 
@@ -115,7 +116,6 @@ bool CondorBall::Create(UiBall* parent)
     const bool pages = CreatePages();
     m_faderSelector.Create(0, m_leftColumnHeight + 64, FADER_SELECTOR_WIDTH, FADER_SELECTOR_HEIGHT, COLOR_PANEL,
                            FADER_SELECTOR_BORDERS, this);
-    m_faderSelector.SetVisible(false);   // its own page is a later piece of the frame
 
     const int32_t start = DeviceHost::Get() ? DeviceHost::Get()->GetStartPage() : 0;
     ActivatePage(start >= 1 && start <= m_engineCount ? ID_ENGINE_0 + start - 1 : ID_FRAME);
@@ -136,25 +136,13 @@ bool CondorBall::CreatePages()
     for (int32_t e = m_engineCount - 1; e >= 0; --e) {
         x -= ENGINE_TAB_STEP;
         EnginePage& engine = m_enginePages[static_cast<size_t>(e)];
-        ok &= engine.page.AddPage(ID_ENGINE_0 + e, kEngineTabs[e], x, TAB_Y, ENGINE_TAB_STYLE, COLOR_FACE, rect, this);
-        engine.page.SetFont(font);
-        const int32_t pageWidth = rect.Width();
-        ok &= engine.editPage.Create(1, 0, EDIT_TOP, pageWidth, rect.Height() - EDIT_TOP, 0, true, &engine.page);
-        engine.editPage.SetOwned(false);
-        Param* bypass = m_scene.GetParam(BYPASS_ID + e);
-        ok &= engine.bypass.Create(bypass, pageWidth - 150, ENGINE_BUTTON_Y, SKIN_NORMAL, &engine.page);
-        engine.bypass.SetOffOnValues(0, 1);
-        if (UiTheme* theme = UiTheme::Current()) {
-            // The scheme's face off, its selected colour on.
-            engine.bypass.SetDefaultColor(COLOR_NONE);
-            engine.bypass.SetColors(theme->Color(COLOR_FACE), theme->Color(COLOR_SELECTED));
-        }
-        engine.bypass.SetText("Bypass", false);
-        ok &= engine.fader.Create(2, "Fader", pageWidth - 75, ENGINE_BUTTON_Y, SKIN_NORMAL, COLOR_FACE, &engine.page);
-        m_editors.SetPlace(e, FrameEnginePlace{&engine.editPage, &engine.bypass, &engine.fader, nullptr});
+        ok &= engine.Create(e, ID_ENGINE_0 + e, x, TAB_Y, ENGINE_TAB_STYLE, rect, this);
+        engine.SetFont(font);
+        m_editors.SetPlace(e, FrameEnginePlace{&engine.GetEditPage(), &engine.GetBypassButton(),
+                                               &engine.GetFaderButton(), engine.GetLogPage()});
     }
     x -= PAGE_TAB_STEP;
-    ok &= m_framePage.AddPage(ID_FRAME, "Frame", x, TAB_Y, PAGE_TAB_STYLE, COLOR_FACE, rect, this);
+    ok &= m_framePage.Create(ID_FRAME, x, TAB_Y, PAGE_TAB_STYLE, rect, this);
     m_framePage.SetFont(font);
     x -= PAGE_TAB_STEP;
     ok &= m_libraryPage.AddPage(ID_LIBRARY, "Library", x, TAB_Y, PAGE_TAB_STYLE, COLOR_FACE, rect, this);
@@ -164,14 +152,15 @@ bool CondorBall::CreatePages()
     return ok;
 }
 
-FlipPageBall* CondorBall::GetEnginePage(int32_t engine)
+EnginePage* CondorBall::GetEnginePage(int32_t engine)
 {
-    return engine >= 0 && engine < m_engineCount ? &m_enginePages[static_cast<size_t>(engine)].page : nullptr;
+    return engine >= 0 && engine < m_engineCount ? &m_enginePages[static_cast<size_t>(engine)] : nullptr;
 }
 
 ParamButton* CondorBall::GetBypassButton(int32_t engine)
 {
-    return engine >= 0 && engine < m_engineCount ? &m_enginePages[static_cast<size_t>(engine)].bypass : nullptr;
+    EnginePage* page = GetEnginePage(engine);
+    return page ? &page->GetBypassButton() : nullptr;
 }
 
 void CondorBall::ActivatePage(int32_t id)
@@ -179,12 +168,12 @@ void CondorBall::ActivatePage(int32_t id)
     m_libraryPage.SetActive(false);
     m_framePage.SetActive(false);
     for (int32_t e = 0; e < m_engineCount; ++e)
-        m_enginePages[static_cast<size_t>(e)].page.SetActive(false);
+        m_enginePages[static_cast<size_t>(e)].SetActive(false);
     if (id == ID_LIBRARY) {
         m_libraryPage.SetActive(true);
     } else if (id == ID_FRAME) {
         m_framePage.SetActive(true);
-    } else if (FlipPageBall* page = GetEnginePage(id - ID_ENGINE_0)) {
+    } else if (EnginePage* page = GetEnginePage(id - ID_ENGINE_0)) {
         SetSelectedEngine(id - ID_ENGINE_0);
         page->SetActive(true);
     }
@@ -232,6 +221,108 @@ void CondorBall::CreateAlgoBall(int16_t engine, int16_t number)
     if (engine < 0 || engine >= m_engineCount)
         return;
     m_editors.CreateAlgoBall(engine, number, m_selectedEngine);
+}
+
+void CondorBall::EnableFaderSelector(bool on)
+{
+    if (m_faderSelector.IsEnabled() == on)
+        return;
+    m_faderSelector.SetEnabled(on);
+    m_faderSelector.Invalidate();
+}
+
+void CondorBall::BuildChannelNames()
+{
+    m_channelStamp = m_ioCounter;
+    m_channelsBuilt = true;
+    m_channels.Build([this](uint8_t group, int32_t id) { return GetParamValue(SYSTEM, group, id); },
+                     [this](uint8_t group) {
+                         return GetParamString(SYSTEM, group, 0, FrameChannelNames::LABEL_LAST_ID);
+                     });
+}
+
+bool CondorBall::IsChannelPresent(int channel)
+{
+    if (!m_channelsBuilt || m_channelStamp != m_ioCounter)
+        BuildChannelNames();
+    return m_channels.IsPresent(channel);
+}
+
+const std::string& CondorBall::GetChannelName(int channel)
+{
+    if (!m_channelsBuilt || m_channelStamp != m_ioCounter)
+        BuildChannelNames();
+    return m_channels.GetName(channel);
+}
+
+const std::string& CondorBall::GetChannelLabel(int channel)
+{
+    if (!m_channelsBuilt || m_channelStamp != m_ioCounter)
+        BuildChannelNames();
+    return m_channels.GetLabel(channel);
+}
+
+void CondorBall::DeleteMonitor()
+{
+    if (!m_monitor)
+        return;
+    m_monitor->Notify(NOTIFY_PAGE_ACTIVE, m_monitor.get(), 0);
+    m_monitor.reset();
+}
+
+void CondorBall::CreateMonitor(UiBall* parent)
+{
+    DeleteMonitor();
+    if (!parent)
+        return;
+    m_monitor = IsKiteOrMerlin() ? std::make_unique<KiteMonitor>(this) : std::make_unique<CondorMonitor>(this);
+    m_monitor->Create(parent, GetSlotIndex());
+    bool shown = true;
+    for (UiBall* ball = parent; ball; ball = ball->GetParent())
+        shown = shown && ball->IsVisible();
+    if (shown)
+        m_monitor->Notify(NOTIFY_PAGE_ACTIVE, m_monitor.get(), 1);
+}
+
+bool CondorBall::OffersLoudnessLog(int32_t deviceType, int32_t version)
+{
+    switch (deviceType) {
+    case DEVICE_CONDOR:
+    case DEVICE_CONDORX:
+    case DEVICE_CONDOR_GEN2:
+    case DEVICE_CONDOR_ALT:
+    case DEVICE_CONDOR_ALT_GEN2:
+        return version >= FIRST_CONDOR_LOG_VERSION;
+    case DEVICE_KITE:
+    case DEVICE_KITE_GEN2:
+    case DEVICE_MERLIN:
+    case DEVICE_MERLIN_GEN2:
+        return version >= FIRST_KITE_LOG_VERSION;
+    default:
+        return false;
+    }
+}
+
+bool CondorBall::HasLoudnessLog(int engine)
+{
+    EnginePage* page = GetEnginePage(engine);
+    if (!page || !page->GetLogPage())
+        return false;
+    const int32_t version = GetParamValue(FrameEngineEditors::VERSION_TYPE, FrameEngineEditors::VERSION_GROUP,
+                                          FrameEngineEditors::VERSION_ID);
+    return OffersLoudnessLog(GetDeviceType(), version) && HasConnectionPath() &&
+           GetParamValue(static_cast<uint8_t>(engine + 1), 0, ParamGroupEngGeneral::ALGORITHM_ID) ==
+               FrameAlgoTable::ZOISITE;
+}
+
+bool CondorBall::StartLoudnessLogDump(int engine)
+{
+    return HasLoudnessLog(engine) && GetEnginePage(engine)->GetLogPage()->BeginGaugeLogDump();
+}
+
+bool CondorBall::ContinueLoudnessLogDump(int engine, bool& done)
+{
+    return HasLoudnessLog(engine) && GetEnginePage(engine)->GetLogPage()->StepAutoUpload(done);
 }
 
 const char* CondorBall::GetAlgorithmName(int32_t algorithm)

@@ -2,8 +2,13 @@
 #include "device/DeviceBaseBall.h"
 #include "device/widgets/ClockDisplay.h"
 #include "device/widgets/ParamButton.h"
+#include "mainframe/CondorMonitor.h"
+#include "mainframe/EnginePage.h"
+#include "mainframe/FaderSelector.h"
 #include "mainframe/FrameAlgoTable.h"
+#include "mainframe/FrameChannelNames.h"
 #include "mainframe/FrameEngineEditors.h"
+#include "mainframe/FramePage.h"
 #include "mainframe/ParamGroupRoutingGrid.h"
 #include "mainframe/ParamGroupSceneGeneral.h"
 #include "mainframe/ParamGroupSysCard.h"
@@ -17,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class SyncTask;
@@ -77,6 +83,20 @@ public:
     void GetFaderParam(int fader, FaderAssignment& assignment) override;
     bool CheckFaderParam(FaderAssignment& assignment) override;
     ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group) override;
+    void CreateMonitor(UiBall* parent) override;
+    // The loudness-log hooks of the automatic retrieval (its thread, slot lock held).
+    bool HasLoudnessLog(int engine) override;
+    bool StartLoudnessLogDump(int engine) override;
+    bool ContinueLoudnessLogDump(int engine, bool& done) override;
+    // The first software version (major * 256 + minor) with engine logs: Condor editions 5.51,
+    // Kite and Merlin 3.50; false for other device types.
+    static bool OffersLoudnessLog(int32_t deviceType, int32_t version);
+
+    // The I/O channels 0..31 (16 + n: output n), rebuilt when the I/O counter moved.
+    bool IsChannelPresent(int channel);
+    const std::string& GetChannelName(int channel);
+    const std::string& GetChannelLabel(int channel);
+    void EnableFaderSelector(bool on);
 
     // Replaces the engine's editor with the one of algorithm `number`; nothing past the engine count.
     void CreateAlgoBall(int16_t engine, int16_t number);
@@ -94,32 +114,30 @@ public:
     ParamGroupRoutingGrid& GetRoutingGroup() { return m_routing; }
     // The page row: the library page, the frame page and engine page e.
     FlipPageBall& GetLibraryPage() { return m_libraryPage; }
-    FlipPageBall& GetFramePage() { return m_framePage; }
-    FlipPageBall* GetEnginePage(int32_t engine);
+    FramePage& GetFramePage() { return m_framePage; }
+    EnginePage* GetEnginePage(int32_t engine);
+    FaderSelector& GetFaderSelector() { return m_faderSelector; }
+    CondorMonitor* GetMonitor() const { return m_monitor.get(); }
     ParamButton* GetBypassButton(int32_t engine);
     const StaticBall& GetCaptionText() const { return m_captionText; }
 
 private:
-    struct EnginePage {
-        FlipPageBall page;
-        UiBall editPage;
-        ParamButton bypass;
-        ButtonBall fader;
-    };
-
     bool CreatePages();
     void ActivatePage(int32_t id);
     void NotifyGroup(const ParamAddress& address);
     void UpdateClockShown();
+    void BuildChannelNames();
+    void DeleteMonitor();
 
     int32_t m_engineCount;
     PanelBall m_caption;
     StaticBall m_captionText;
     ClockDisplay m_clock;
     FlipPageBall m_libraryPage;
-    FlipPageBall m_framePage;
+    FramePage m_framePage;
     std::array<EnginePage, FrameEngineEditors::MAX_ENGINES> m_enginePages;
-    PanelBall m_faderSelector;
+    FaderSelector m_faderSelector;
+    std::unique_ptr<CondorMonitor> m_monitor;
 
     ParamGroupSysGeneral m_sysGeneral;
     ParamGroupSysMIDI m_sysMidi;
@@ -137,6 +155,9 @@ private:
     uint32_t m_ioCounter = 0;
     uint32_t m_routingCounter = 0;
     uint32_t m_nameStamp = 0;
+    FrameChannelNames m_channels;
+    uint32_t m_channelStamp = 0;
+    bool m_channelsBuilt = false;
     std::vector<ParamAddress> m_walk;   // DistributeChangedParams' buffer, kept for its capacity
 };
 

@@ -7,6 +7,7 @@
 #include "platform/posix/Mutex.h"
 #include "platform/posix/SysLog.h"
 #include "shell/AutoLogHost.h"
+#include "shell/AutoLogStatus.h"
 #include "shell/AutoTaskHost.h"
 #include "shell/DebugLineRing.h"
 #include "device/DeviceType.h"
@@ -268,6 +269,15 @@ public:
     bool IsControllerMode() override { return IsController(); }
     bool IsGen2Mode() override { return m_hardwareMode == HW_GEN2 || m_hardwareMode == HW_SIMULATE; }
     bool IsAutomationRunning() override;
+    bool IsClipSticky() override { return m_settings.IsStickyClip(); }
+    bool IsAutoLogSettingOn() override { return m_settings.IsAutoLogEnabled(); }
+    bool HasAutoLogTask() override { return m_autoLog != nullptr; }
+    bool IsAutoLogBusy() override { return m_autoLog && m_autoLog->IsRunInProgress(); }
+    bool IsAutoLogEngineChosen(int32_t slot, int32_t engine) override { return m_settings.IsAutoLogEngine(slot, engine); }
+    int32_t GetAutoLogEngineState(int32_t slot, int32_t engine) override
+    {
+        return m_autoLog ? m_autoLog->GetEngineState(slot, engine) : 0;
+    }
     int32_t GetRootWidth() override { return Width(); }
     int32_t GetRootHeight() override { return Height(); }
 

@@ -69,6 +69,7 @@ public:
     bool IsAntiAliasEnabled() override { return antiAlias; }
     bool IsGen2Mode() override { return gen2; }
     int32_t GetStartPage() override { return startPage; }
+    bool IsClipSticky() override { return clipSticky; }
     int32_t GetRootWidth() override { return rootWidth; }
     int32_t GetRootHeight() override { return rootHeight; }
 
@@ -85,6 +86,7 @@ public:
     bool antiAlias = true;
     bool gen2 = false;
     int32_t startPage = 0;
+    bool clipSticky = false;
     int32_t rootWidth = 640;
     int32_t rootHeight = 480;
 };

@@ -1,7 +1,9 @@
 # shellcheck shell=bash
 # Sourced by frame_ball_*.sh: the real helm under Xvfb opens a simulated frame (tests/sim/frame.py)
 # found in the test's own network namespace. Set before sourcing: BUILD, EDITION (frame.py's
-# --edition), ENGINES, VERSION (frame software, e.g. 4.30), SHOT_PREFIX. Then call frame_ball_run.
+# --edition), ENGINES, VERSION (frame software, e.g. 4.30), SHOT_PREFIX, optionally WINDOW_SIZE (the
+# "WindowSize" setting, SMALL by default). Then call frame_ball_run, or frame_ball_start for a test
+# of its own.
 
 SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 HELM=$BUILD/helm
@@ -51,7 +53,9 @@ until_shot() {
     return 1
 }
 
-frame_ball_run() {
+# Starts the simulated frame and helm, waits for the link and leaves the portal showing (the select
+# page with the slot's monitor). Sets WORK's logs, FRAME, APP, WID and the window geometry.
+frame_ball_start() {
     source "$SRC/tests/e2e/lib/x11.sh"
     need "$HELM" Xvfb xdotool import compare unshare ip
     SHOTS=${HELM_E2E_SHOTS:-$WORK}
@@ -71,7 +75,7 @@ frame_ball_run() {
     export XDG_DOCUMENTS_DIR=$WORK/documents
     mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR"
     {
-        printf '[HostSetup]\r\nWindowSize=SMALL\r\n'
+        printf '[HostSetup]\r\nWindowSize=%s\r\n' "${WINDOW_SIZE:-SMALL}"
         printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
         printf 'UseSerialPortMask=0\r\nStartPage=E1\r\nDevice1=%s\r\n' "$NAME"
         printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
@@ -85,6 +89,10 @@ frame_ball_run() {
     wait_for "$WORK/frame.log" ' J 0x' 300 || fail "the link did not reach the meter selection"
     eval "$(xdotool getwindowgeometry --shell "$WID")"
     HELM_X=10; HELM_Y=26
+}
+
+frame_ball_run() {
+    frame_ball_start
     click_root 70 30   # the portal: the first slot's ball
     sleep 0.7
     window_shot "$SHOTS/${SHOT_PREFIX}_open.png"
@@ -98,8 +106,8 @@ frame_ball_run() {
     done
     window_shot "$SHOTS/${SHOT_PREFIX}_last_engine.png"
 
-    # The last engine's "Bypass" button (scene general id 32 + engine), in the engine page's top row.
-    local bypass=160x60+480+62 id=$((32 + last))
+    # The last engine's "Bypass" button (scene general id 32 + engine), in the engine page's left column.
+    local bypass=60x60+0+122 id=$((32 + last))
     root_shot $bypass "$WORK/bypass_off.png"
     ctl param 0 0 $id 1 >/dev/null || fail "ctl param"
     until_shot $bypass "$WORK/bypass_off.png" || fail "the frame's bypass of E$ENGINES did not reach the button"
@@ -107,7 +115,7 @@ frame_ball_run() {
     ctl param 0 0 $id 0 >/dev/null
     until_shot $bypass "$WORK/bypass_off.png" same || fail "the button did not go off again"
     # From the window to the frame: a press writes 1 as a 0x22 of (0, 0, id).
-    click_root $((640 - 150 + 20)) $((62 + 4 + 10))
+    click_root 24 $((62 + 64 + 14))
     until_ok sh -c "/usr/bin/python3 -B '$SRC/tests/sim/frame.py' ctl '$WORK/ctl.sock' get 0 0 $id | grep -q 'value=1'" \
         || fail "the press did not reach the frame: $(ctl get 0 0 $id)"
     grep -q "write 0:0:$id 1" "$WORK/frame.log" || fail "no write 0:0:$id in the frame's log"

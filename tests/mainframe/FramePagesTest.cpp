@@ -1,0 +1,415 @@
+#include "mainframe/CondorBall.h"
+
+#include "comm/sync/FaderState.h"
+#include "device/AlgoBall.h"
+#include "device/family/FamilyRecord.h"
+#include "device/DeviceType.h"
+#include "device/params/Param.h"
+#include "device/params/ParamGroupBase.h"
+#include "hosts/headless/UiHostHeadless.h"
+#include "mainframe/KiteMonitor.h"
+#include "mainframe/SyncTask.h"
+#include "tests/comm/SyncTestKit.h"
+#include "tests/device/DeviceTestKit.h"
+#include "ui/UiNotify.h"
+#include "ui/UiTheme.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Value {
+    uint8_t type, group;
+    int32_t id, value;
+};
+
+constexpr int32_t ZIRCON = 43;
+constexpr int32_t ZIRCON_PAUSE = 12;
+
+// A frame's ball on a 640 x 480 root, its task running without services; values go into its mirror
+// as the link stores them.
+class FramePagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UiTheme::SetCurrent(&theme);
+        theme.SetColorScheme(0);
+        ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+    }
+    void TearDown() override
+    {
+        if (ball)
+            ball->Shutdown();
+        ball.reset();
+        UiTheme::SetCurrent(nullptr);
+    }
+    CondorBall& Make(int32_t type)
+    {
+        if (ball)
+            ball->Shutdown();
+        ball.reset(static_cast<CondorBall*>(CreateCondorBall({}, &root, 0, "0001_Condor_1", type)));
+        EXPECT_NE(ball, nullptr);
+        ball->SetVisible(true);
+        return *ball;
+    }
+    void Receive(std::initializer_list<Value> values)
+    {
+        SyncTask* task = ball->GetFrameTask();
+        {
+            Mutex::Key key(task->GetMutex());
+            for (const Value& v : values)
+                task->SetParamValue(v.type, v.group, v.id, v.value);
+        }
+        ball->DistributeChangedParams();
+    }
+    void Press(UiBall& button) { button.Notify(NOTIFY_ACTIVATED, &button, 0); }
+    void Tick()
+    {
+        ++ticks;
+        root.Tick(ticks, ticks * 50);
+    }
+    // A controller fader moved to `value` of its range 0..maximum, as the fader board reports it.
+    void MoveFader(int fader, int32_t value, int32_t maximum)
+    {
+        FaderState state;
+        state.moved = static_cast<uint8_t>(1u << fader);
+        state.position[fader] = static_cast<uint8_t>(SyncBaseTask::ScaleToFaderPosition(value, 0, maximum));
+        faders.pendingStates.push_back(state);
+        SyncTask* task = ball->GetFrameTask();
+        Mutex::Key key(task->GetMutex());
+        task->PollFaders();
+    }
+    bool Override(int fader, FaderAssignment& out) { return ball->GetFaderOverride(fader, out); }
+
+    UiHostHeadless screen{640, 480};
+    UiTheme theme;
+    devtest::FakeDeviceHost host;
+    synctest::FakeHost faders;
+    UiBall root;
+    std::unique_ptr<CondorBall> ball;
+    uint32_t ticks = 0;
+};
+
+TEST_F(FramePagesTest, FramePageOpensOnRoutingAndItsButtonsStayOnIt)
+{
+    CondorBall& frame = Make(DEVICE_CONDOR);
+    FramePage& page = frame.GetFramePage();
+    ASSERT_TRUE(page.IsVisible());
+    EXPECT_TRUE(page.GetRoutingPage().IsVisible());
+    EXPECT_TRUE(frame.GetFaderSelector().IsEnabled());
+
+    Press(page.GetOverview().Tab());
+    EXPECT_TRUE(page.GetOverview().IsVisible());
+    EXPECT_FALSE(page.GetRoutingPage().IsVisible());
+    EXPECT_FALSE(frame.GetFaderSelector().IsEnabled()) << "the overview drives the faders";
+    EXPECT_TRUE(page.IsVisible()) << "sub-page id 1001 is not the device ball's frame tab";
+
+    Press(page.GetSystemPage().Tab());
+    EXPECT_TRUE(page.GetSystemPage().IsVisible());
+    EXPECT_TRUE(frame.GetFaderSelector().IsEnabled());
+
+    Press(page.GetRoutingPage().Tab());
+    RoutingPage& routing = page.GetRoutingPage();
+    Press(routing.GetEngineButton(2));
+    EXPECT_EQ(frame.GetSelectedEngine(), 2);
+    EXPECT_TRUE(routing.GetEngineButton(2).IsSelected());
+    EXPECT_FALSE(routing.GetEngineButton(0).IsSelected());
+    EXPECT_TRUE(page.IsVisible()) << "engine button 1002 is not the device ball's E1 tab";
+    Press(routing.GetLabelsButton());
+    EXPECT_TRUE(routing.IsLabelsMode());
+    EXPECT_FALSE(routing.GetInputBlock().AreMetersVisible());
+    EXPECT_FALSE(routing.GetEngineBlock(3).AreMetersVisible());
+    EXPECT_TRUE(page.IsVisible());
+}
+
+TEST_F(FramePagesTest, ClipResetFollowsStickyClip)
+{
+    CondorBall& frame = Make(DEVICE_CONDOR);
+    ButtonBall& reset = frame.GetFramePage().GetClipResetButton();
+    EXPECT_FALSE(reset.IsVisible());
+    host.clipSticky = true;
+    Tick();
+    EXPECT_TRUE(reset.IsVisible());
+    host.clipSticky = false;
+    Tick();
+    EXPECT_FALSE(reset.IsVisible());
+}
+
+TEST_F(FramePagesTest, EnginePageButtons)
+{
+    CondorBall& frame = Make(DEVICE_CONDOR);
+    frame.Notify(NOTIFY_ACTIVATED, &frame.GetEnginePage(2)->Tab(), 0);
+    EnginePage& engine = *frame.GetEnginePage(2);
+    ASSERT_TRUE(engine.IsVisible());
+    EXPECT_TRUE(engine.GetEditPage().IsVisible());
+    EXPECT_EQ(engine.Tab().Text(0), "E3");
+
+    Press(engine.GetBypassButton());
+    EXPECT_TRUE(engine.IsVisible()) << "the bypass (1002) does not switch to the E1 page";
+    EXPECT_EQ(frame.GetParamValue(0, 0, 34), 1) << "the scene's bypass of engine 3";
+    EXPECT_EQ(engine.GetBypassButton().IsLit(), true);
+
+    Press(engine.GetFaderButton());
+    EXPECT_TRUE(engine.GetFaderButton().IsSelected());
+    EXPECT_TRUE(frame.GetEditor(2)->IsFaderSelectMode());
+    Press(engine.GetFaderButton());
+    EXPECT_FALSE(engine.GetFaderButton().IsSelected());
+
+    Press(engine.GetEditPage().Tab());
+    EXPECT_TRUE(engine.GetEditPage().IsVisible()) << "no log page: Edit stays";
+    EXPECT_EQ(engine.GetLogPage(), nullptr);
+}
+
+TEST_F(FramePagesTest, OverviewColumnsFollowTheFaderDefaults)
+{
+    const struct {
+        const char* name;
+        std::initializer_list<Value> values;
+        int visibleRow;   // -1: no field shown
+    } cases[] = {
+        {"no algorithm", {{2, 0, 32, 0}}, -1},
+        {"an algorithm outside the table", {{2, 0, 32, 60}}, -1},
+        {"a single default in row 3",
+         {{2, 0, 32, ZIRCON}, {2, 0, 34, -1}, {2, 0, 35, -1}, {2, 0, 36, -1}, {2, 0, 37, ZIRCON_PAUSE},
+          {2, 0, 38, -1}, {2, 0, 39, -1}},
+         3},
+        {"a default the group lacks",
+         {{2, 0, 32, ZIRCON}, {2, 0, 34, 500}, {2, 0, 35, -1}, {2, 0, 36, -1}, {2, 0, 37, -1}, {2, 0, 38, -1},
+          {2, 0, 39, -1}},
+         -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CondorBall& frame = Make(DEVICE_CONDOR);
+        Receive(c.values);
+        PageE1to4& overview = frame.GetFramePage().GetOverview();
+        Press(overview.Tab());
+        ASSERT_TRUE(overview.IsVisible());
+        PageE1to4::EngineColumn& column = overview.Column(1);
+        for (int row = 0; row < PageE1to4::ROWS; ++row)
+            EXPECT_EQ(column.Field(row).IsVisible(), row == c.visibleRow) << "row " << row;
+        FaderAssignment fader;
+        EXPECT_EQ(Override(3, fader), c.visibleRow >= 0) << "engine 2 drives fader 4";
+        if (c.visibleRow >= 0) {
+            EXPECT_EQ(fader.address, (ParamAddress{2, ZIRCON, ZIRCON_PAUSE}));
+            EXPECT_EQ(column.GetSelectedRow(), c.visibleRow);
+        }
+        Press(frame.GetFramePage().GetRoutingPage().Tab());
+        for (int f = 0; f < CondorBall::FADER_COUNT; ++f)
+            EXPECT_FALSE(Override(f, fader)) << "leaving releases fader " << f;
+    }
+}
+
+TEST_F(FramePagesTest, PressingAnOverviewFieldMovesItsFaderSlot)
+{
+    CondorBall& frame = Make(DEVICE_CONDOR);
+    Receive({{1, 0, 32, ZIRCON}, {1, 0, 34, 1}, {1, 0, 35, 3}, {1, 0, 36, -1}, {1, 0, 37, -1}, {1, 0, 38, -1},
+             {1, 0, 39, -1}});
+    PageE1to4& overview = frame.GetFramePage().GetOverview();
+    Press(overview.Tab());
+    FaderAssignment fader;
+    ASSERT_TRUE(Override(2, fader));
+    EXPECT_EQ(fader.address.id, 1) << "the first bound field goes on fader 3";
+
+    host.selectedSlot = 0;
+    EngineOverviewField& second = overview.Column(0).Field(1);
+    second.OnLButtonDown(0, 5, 5);
+    ASSERT_TRUE(Override(2, fader));
+    EXPECT_EQ(fader.address.id, 3);
+    EXPECT_EQ(overview.Column(0).GetSelectedRow(), 1);
+    ASSERT_FALSE(host.selections.empty());
+    EXPECT_EQ(host.selections.back().first, 2) << "the on-screen strip follows";
+    second.OnLButtonDown(0, 5, 5);
+    ASSERT_TRUE(Override(2, fader)) << "pressing the selected parameter again changes nothing";
+    EXPECT_EQ(fader.address.id, 3);
+}
+
+TEST_F(FramePagesTest, MerlinsHaveTwoEnginesEverywhere)
+{
+    CondorBall& frame = Make(DEVICE_MERLIN);
+    PageE1to4& overview = frame.GetFramePage().GetOverview();
+    EXPECT_EQ(overview.Tab().Text(0), "E1-2");
+    EXPECT_TRUE(overview.Column(1).IsMade());
+    EXPECT_FALSE(overview.Column(2).IsMade());
+    RoutingPage& routing = frame.GetFramePage().GetRoutingPage();
+    EXPECT_TRUE(routing.GetEngineBlock(1).Exists());
+    EXPECT_FALSE(routing.GetEngineBlock(2).Exists());
+    EXPECT_EQ(routing.GetLayout().engineBlocks[2].Width(), 0);
+    EXPECT_EQ(routing.GetEngineButton(2).GetParent(), nullptr);
+}
+
+TEST_F(FramePagesTest, RouteModeWritesTheGridAndFollowsIt)
+{
+    CondorBall& frame = Make(DEVICE_CONDOR);
+    RoutingPage& routing = frame.GetFramePage().GetRoutingPage();
+    Press(routing.GetEngineButton(1));
+    Receive({{5, 1, 8 + 2, 5}, {5, 1, 32 + 8 + 0, 60}});
+    Press(routing.GetRouteButton());
+    ASSERT_TRUE(routing.IsRouteMode());
+    EXPECT_TRUE(routing.GetRouteInfo(0).IsVisible());
+    FaderAssignment fader;
+    ASSERT_TRUE(Override(0, fader));
+    EXPECT_EQ(fader.maximum, 40);
+    ASSERT_TRUE(Override(5, fader));
+    EXPECT_EQ(fader.maximum, 16);
+
+    MoveFader(RoutingPage::FADER_INPUT, 2, 7);
+    Tick();
+    EXPECT_EQ(routing.GetSelectedInput(), 2);
+    EXPECT_EQ(routing.GetCachedSource(), 5) << "E2 input 3's source";
+    EXPECT_EQ(routing.GetCachedDestination(), 60);
+
+    const struct {
+        const char* name;
+        int fader;
+        int32_t value, maximum;
+        int32_t gridId, route;
+    } writes[] = {
+        {"source: E1 output 1", RoutingPage::FADER_SOURCE, 17, 40, 8 + 2, 24},
+        {"source: E3 output 1", RoutingPage::FADER_SOURCE, 25, 40, 8 + 2, 40},
+        {"source: physical input 16", RoutingPage::FADER_SOURCE, 16, 40, 8 + 2, 16},
+        {"destination off", RoutingPage::FADER_DESTINATION, 0, 16, 32 + 8, 0},
+        {"destination output 16", RoutingPage::FADER_DESTINATION, 16, 16, 32 + 8, 71},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        MoveFader(w.fader, w.value, w.maximum);
+        Tick();
+        EXPECT_EQ(frame.GetParamValue(5, 1, w.gridId), w.route);
+    }
+
+    const uint32_t routingBefore = frame.GetRoutingStamp();
+    Receive({{5, 1, 8 + 2, 49}});
+    EXPECT_NE(frame.GetRoutingStamp(), routingBefore);
+    Tick();
+    EXPECT_EQ(routing.GetCachedSource(), 49) << "a route changed on the frame reaches the cache";
+
+    Press(frame.GetFramePage().GetOverview().Tab());
+    EXPECT_FALSE(routing.IsRouteMode()) << "hiding the page leaves Route mode";
+    EXPECT_FALSE(routing.GetRouteButton().IsSelected());
+    EXPECT_FALSE(routing.GetRouteInfo(0).IsVisible());
+}
+
+TEST_F(FramePagesTest, PulseIsATriangle)
+{
+    const struct {
+        uint32_t now, highlight;
+        int32_t offset;
+    } cases[] = {
+        {1000, 1500, 60},  {1500, 1500, 60}, {1800, 1500, 0},  {2100, 1500, -60},
+        {2400, 1500, 0},   {2700, 1500, 60}, {5, 0xFFFFFFF0u, 56},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.now) + " after " + std::to_string(c.highlight));
+        EXPECT_EQ(RoutingPage::PulseOffset(c.now, c.highlight), c.offset);
+    }
+}
+
+TEST_F(FramePagesTest, ChannelNamesFollowTheCardsLazily)
+{
+    CondorBall& frame = Make(DEVICE_CONDOR);
+    EXPECT_FALSE(frame.IsChannelPresent(10));
+    Receive({{6, 13, 0, 4}});
+    EXPECT_TRUE(frame.IsChannelPresent(10));
+    EXPECT_EQ(frame.GetChannelName(26), "Duplex B L");
+    Receive({{6, 21 + 10, 0, 'M'}, {6, 21 + 10, 1, 'i'}, {6, 21 + 10, 2, 'c'}});
+    EXPECT_EQ(frame.GetChannelLabel(10), "Mic");
+}
+
+TEST_F(FramePagesTest, MonitorsByEdition)
+{
+    const struct {
+        const char* name;
+        int32_t type;
+        bool kite;
+    } cases[] = {
+        {"Condor", DEVICE_CONDOR, false},
+        {"Condor GEN2", DEVICE_CONDOR_GEN2, false},
+        {"Kite", DEVICE_KITE, true},
+        {"Merlin GEN2", DEVICE_MERLIN_GEN2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CondorBall& frame = Make(c.type);
+        UiBall place;
+        ASSERT_TRUE(place.Create(5, 0, 0, 140, 80, 0, true, &root));
+        frame.CreateMonitor(&place);
+        ASSERT_NE(frame.GetMonitor(), nullptr);
+        EXPECT_EQ(dynamic_cast<KiteMonitor*>(frame.GetMonitor()) != nullptr, c.kite);
+        EXPECT_TRUE(frame.GetMonitor()->IsPolling());
+        EXPECT_EQ(frame.GetMonitor()->GetParent(), &place);
+        frame.Shutdown();
+        ball.reset();
+    }
+}
+
+TEST_F(FramePagesTest, KiteRemoteLampFadesAfterAChange)
+{
+    CondorBall& frame = Make(DEVICE_KITE);
+    UiBall place;
+    ASSERT_TRUE(place.Create(5, 0, 0, 140, 80, 0, true, &root));
+    frame.CreateMonitor(&place);
+    auto* monitor = dynamic_cast<KiteMonitor*>(frame.GetMonitor());
+    ASSERT_NE(monitor, nullptr);
+    monitor->Tick(1, 0);
+    EXPECT_EQ(monitor->GetCountdown(), 0);
+    Receive({{3, 0, 2, 'X'}});
+    monitor->Tick(2, 50);
+    EXPECT_EQ(monitor->GetCountdown(), KiteMonitor::COUNTDOWN - 1);
+    for (int i = 0; i < KiteMonitor::COUNTDOWN; ++i)
+        monitor->Tick(3 + i, 100);
+    EXPECT_EQ(monitor->GetCountdown(), 0);
+}
+
+TEST(FrameMonitorTexts, ClockTexts)
+{
+    const struct {
+        int32_t master, rate;
+        bool pergola;
+        const char* source;
+        const char* rateText;
+        const char* kiteLine;
+    } cases[] = {
+        {0, 3, false, "Internal", "48.0", "Internal 48.0"},
+        {1, 2, false, "W.Clock", "44.1", "W.Clock 44.1"},
+        {2, 0, false, "External", "No Lock", "External No Lock"},
+        {1, 5, true, "W.Clock", "96.0", "External 48.0"},
+        {0, 0, true, "Internal", "No Lock", "Non-sync 48 kHz"},
+        {0, 9, false, "Internal", "9", "Internal 9"},
+        {-4, -1, false, "External", "-1", "External -1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.master) + "/" + std::to_string(c.rate));
+        EXPECT_STREQ(CondorMonitor::ClockSourceText(c.master), c.source);
+        EXPECT_EQ(CondorMonitor::RateText(c.rate), c.rateText);
+        EXPECT_EQ(KiteMonitor::ClockLine(c.master, c.rate, c.pergola), c.kiteLine);
+    }
+}
+
+TEST(FrameLoudnessLog, SoftwareVersionsByEdition)
+{
+    const struct {
+        const char* name;
+        int32_t type, version;
+        bool offered;
+    } cases[] = {
+        {"Kite 3.49", DEVICE_KITE, 817, false},
+        {"Kite 3.50", DEVICE_KITE, 818, true},
+        {"Merlin GEN2 3.50", DEVICE_MERLIN_GEN2, 818, true},
+        {"Condor 5.50", DEVICE_CONDOR, 1330, false},
+        {"Condor 5.51", DEVICE_CONDOR, 1331, true},
+        {"Condor Ivory GEN2 5.51", DEVICE_CONDOR_ALT_GEN2, 1331, true},
+        {"Condor GEN2 on a Kite's version", DEVICE_CONDOR_GEN2, 818, false},
+        {"not a frame", DEVICE_WREN, 5000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CondorBall::OffersLoudnessLog(c.type, c.version), c.offered);
+    }
+}
+
+}  // namespace
