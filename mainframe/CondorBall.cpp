@@ -6,6 +6,7 @@
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
 #include "mainframe/SyncTask.h"
+#include "mainframe/SystemPageSWUpdateBase.h"
 #include "platform/posix/SysLog.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
@@ -156,6 +157,9 @@ bool CondorBall::CreatePages()
     x -= PAGE_TAB_STEP;
     ok &= m_framePage.AddPage(ID_FRAME, "Frame", x, TAB_Y, PAGE_TAB_STYLE, COLOR_FACE, rect, this);
     m_framePage.SetFont(font);
+    ok &= m_systemPage.Create(ID_SYSTEM, 4, 120, SKIN_NORMAL, UiRect(76, 0, m_framePage.Width(), m_framePage.Height()),
+                              &m_framePage);
+    m_systemPage.SetActive(true);
     x -= PAGE_TAB_STEP;
     ok &= m_libraryPage.AddPage(ID_LIBRARY, "Library", x, TAB_Y, PAGE_TAB_STYLE, COLOR_FACE, rect, this);
     m_libraryPage.SetFont(font);
@@ -432,12 +436,15 @@ bool CondorBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         UpdateClockShown();
     } else if (code == NOTIFY_ACTIVATED && sender) {
         const int32_t id = sender->GetId();
+        if (sender->GetParent() == &GetDialog() && GetDialogMode() == DIALOG_MESSAGE && GetFrameTask() &&
+            SystemPage::SWUpdateBase::RouteMessageButton(*this, *GetFrameTask(), id))
+            return true;
         if (id >= ID_FIRST_FADER && id < ID_FIRST_FADER + FADER_COUNT) {
             if (AlgoBall* editor = GetEditor(m_selectedEngine))
                 editor->SelectFader(id - ID_FIRST_FADER, false);
             return true;
         }
-        if (id >= ID_LIBRARY && id < ID_ENGINE_0 + FrameEngineEditors::MAX_ENGINES) {
+        if (sender->GetParent() == this && id >= ID_LIBRARY && id < ID_ENGINE_0 + FrameEngineEditors::MAX_ENGINES) {
             ActivatePage(id);
             return true;
         }

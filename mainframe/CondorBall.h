@@ -10,6 +10,7 @@
 #include "mainframe/ParamGroupSysGeneral.h"
 #include "mainframe/ParamGroupSysGlobal.h"
 #include "mainframe/ParamGroupSysMIDI.h"
+#include "mainframe/SystemPage.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/PanelBall.h"
@@ -42,6 +43,7 @@ public:
     static constexpr int32_t ID_FADER_PAGE_DOWN = 1006;
     static constexpr int32_t ID_FADER_PAGE_UP = 1007;
     static constexpr int32_t ID_FIRST_FADER = 101;
+    static constexpr int32_t ID_SYSTEM = 1002;   // the system page's tab on the frame page
     static constexpr int32_t CAPTION_HEIGHT = 60;
     static constexpr int32_t PAGE_TOP = 62;
     // Meter kinds where the frame reports its warning (14) and error (15) levels, 0..2000.
@@ -95,6 +97,7 @@ public:
     // The page row: the library page, the frame page and engine page e.
     FlipPageBall& GetLibraryPage() { return m_libraryPage; }
     FlipPageBall& GetFramePage() { return m_framePage; }
+    SystemPage& GetSystemPage() { return m_systemPage; }
     FlipPageBall* GetEnginePage(int32_t engine);
     ParamButton* GetBypassButton(int32_t engine);
     const StaticBall& GetCaptionText() const { return m_captionText; }
@@ -118,6 +121,7 @@ private:
     ClockDisplay m_clock;
     FlipPageBall m_libraryPage;
     FlipPageBall m_framePage;
+    SystemPage m_systemPage;
     std::array<EnginePage, FrameEngineEditors::MAX_ENGINES> m_enginePages;
     PanelBall m_faderSelector;
 
