@@ -248,6 +248,11 @@ uint32_t CondorBall::GetEngineChangeStamp(uint8_t module)
     return module < MODULES ? m_moduleCounters[module] : 0;
 }
 
+void CondorBall::StopPageWork()
+{
+    m_systemPage.StopWork();
+}
+
 SyncTask* CondorBall::GetFrameTask() const
 {
     return static_cast<SyncTask*>(GetSyncTask());

@@ -79,6 +79,7 @@ public:
     void GetFaderParam(int fader, FaderAssignment& assignment) override;
     bool CheckFaderParam(FaderAssignment& assignment) override;
     ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group) override;
+    void StopPageWork() override;
 
     // Replaces the engine's editor with the one of algorithm `number`; nothing past the engine count.
     void CreateAlgoBall(int16_t engine, int16_t number);

@@ -125,6 +125,14 @@ bool SystemPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const U
     return ok;
 }
 
+void SystemPage::StopWork()
+{
+    if (m_update)
+        m_update->StopWork();
+    if (m_service)
+        m_service->StopWork();
+}
+
 FlipPageBall* SystemPage::PageOf(int32_t id)
 {
     switch (id) {

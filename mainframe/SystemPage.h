@@ -104,6 +104,8 @@ public:
     bool Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect, UiBall* parent);
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     void SelectPage(FlipPageBall* page);
+    // Before the frame's task goes: waits for the update pages' running steps, ends their uploads.
+    void StopWork();
 
     MainPage& Main() { return m_main; }
     IOPage& IO() { return m_io; }

@@ -109,8 +109,18 @@ SystemPage::SWUpdateBase::SWUpdateBase() = default;
 
 SystemPage::SWUpdateBase::~SWUpdateBase()
 {
+    StopWork();
+}
+
+void SystemPage::SWUpdateBase::StopWork()
+{
     m_worker.Wait();
+    m_then = nullptr;
+    if (m_uploadMode.exchange(false) && m_task)
+        m_task->ResumeLink();
     CloseUploadService();
+    m_task = nullptr;
+    m_device = nullptr;
 }
 
 // ---- context ---------------------------------------------------------------------------------------

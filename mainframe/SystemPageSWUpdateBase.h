@@ -117,6 +117,8 @@ public:
     const std::string& GetSelectedFile() const { return m_selectedFile; }
     const std::string& GetResultLogPath() const { return m_resultLogPath; }
     bool IsServiceOpen() const { return m_service != nullptr; }
+    // Waits for a running step, then closes the session; nothing of the task is used afterwards.
+    void StopWork();
     // A step's blocking half is running on the worker thread.
     bool IsWorking() const { return m_worker.IsBusy(); }
     // Blocks until the worker's step has finished; the next Tick takes it up. For tests.
