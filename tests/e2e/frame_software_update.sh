@@ -1,10 +1,10 @@
 #!/bin/bash
 # The real helm under Xvfb updates a simulated second-generation Condor frame's software: the
 # frame page's "System" / "Update" page lists the prepared update folder's files, "Update SW" and
-# "Yes" send the image over the frame's file server (pyftpdlib at the frame's address) and run the
-# upload service's check, program and reset; the frame reboots and comes back, the programming
-# shows its progress, and "Finished" ends it. Meanwhile the window answers the window manager's
-# ping within 50 ms every time: the UI thread never waits on the frame.
+# "Yes" send the image over the frame's file server and run the upload service's check, program
+# and reset; the frame reboots and comes back, the installation shows its progress, and
+# "Finished" ends it. Meanwhile the window answers the window manager's
+# ping quickly every time: the UI thread never waits on the frame.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -15,26 +15,21 @@ frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 
 source "$SRC/tests/e2e/lib/x11.sh"
 need "$HELM" Xvfb xdotool import compare convert unshare ip
-/usr/bin/python3 -c 'import Xlib, pyftpdlib' 2>/dev/null || { echo "SKIP: python3-xlib or python3-pyftpdlib missing"; exit 0; }
+/usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "SKIP: python3-xlib missing"; exit 0; }
 SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt frame.out frame.log ftp.log ping.txt; do LOGS+=("$WORK/$f"); done
-FRAME=""; APP=""; FTP=""; PING=""
+for f in helm.out syslog.txt frame.out frame.log ping.txt; do LOGS+=("$WORK/$f"); done
+FRAME=""; APP=""; PING=""
 stop_at_exit FRAME
 stop_at_exit APP
-stop_at_exit FTP
 stop_at_exit PING
 
 NAME=LabA_${FAMILY_TAG}_1
+mkdir -p "$WORK/ftproot"
 /usr/bin/python3 -B "$SRC/tests/sim/frame.py" --edition "$EDITION" --engines "$ENGINES" --version "$VERSION" \
-    --banks 0,32 --bank-size 8 --bind 10.77.0.2 --name "$NAME" --meter-ms 100 --keepalive-ms 1000 --reboot-ms 1500 \
+    --banks 0,32 --bank-size 8 --bind 10.77.0.2 --name "$NAME" --meter-ms 100 --keepalive-ms 1000 --reboot-ms 500 \
+    --ftp-root "$WORK/ftproot" --ftp-user service --ftp-password Frame-Pass0 \
     --log "$WORK/frame.log" --control "$WORK/ctl.sock" > "$WORK/frame.out" 2>&1 & FRAME=$!
 wait_for "$WORK/frame.out" '^READY' 100 || fail "the frame simulator did not start"
-
-# The frame's file server: the frame's address, the standard port (inside this namespace).
-mkdir -p "$WORK/ftproot"
-/usr/bin/python3 -m pyftpdlib -D -i 10.77.0.2 -p 21 -w -d "$WORK/ftproot" -u service -P Frame-Pass0 \
-    > "$WORK/ftp.log" 2>&1 & FTP=$!
-wait_for "$WORK/ftp.log" 'starting FTP server' 100 || fail "pyftpdlib did not start"
 
 export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
 export XDG_DOCUMENTS_DIR=$WORK/documents
@@ -64,7 +59,7 @@ start_display 91 1280x1024x24
 "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
 find_window "Hv Helm" 20
 wait_for "$WORK/syslog.txt" "slot 1: $NAME \\([A-Za-z0-9 ]+, found\\)" 150 || fail "the slot did not find the frame"
-wait_for "$WORK/frame.log" ' J 0x' 300 || fail "the link did not reach the meter selection"
+wait_for "$WORK/frame.log" 'EV 1 midi G 6:127:' 300 || fail "the link did not read the frame's address"
 eval "$(xdotool getwindowgeometry --shell "$WID")"
 HELM_X=10; HELM_Y=26
 click_root 70 30   # the portal: the first slot's ball
@@ -90,50 +85,62 @@ sleep 0.4
 root_shot 200x75+233+177 "$WORK/frame_rows2.png"
 differs "$WORK/frame_rows.png" "$WORK/frame_rows2.png" && fail "the frame list changed"
 
+# A screenshot holds the X server, which delays the pings that cross it: their times are kept
+# so that those pings do not count against the program.
+probe_shot() {
+    local from; from=$(date +%s.%N)
+    window_shot "$1"
+    echo "$from $(date +%s.%N)" >> "$WORK/shots.txt"
+}
+
 # The ping probe runs through the whole upload.
-/usr/bin/python3 -B "$SRC/tests/e2e/ui_ping.py" "$WID" 30 "$WORK/ping.txt" & PING=$!
+/usr/bin/python3 -B "$SRC/tests/e2e/ui_ping.py" "$WID" 50 "$WORK/ping.txt" & PING=$!
 
 # The first row ("CND420.CND") selected; "Update SW" at panel (pw - 80, 105); the question's "Yes"
-# is the first of two buttons centred in the page's dialog (page 492 wide at root x 148).
+# is the first of two buttons centred below the six lines of text in the page's dialog.
 click_root 260 190
 click_root 585 200
 sleep 0.5
-window_shot "$SHOTS/${SHOT_PREFIX}_question.png"
-root_shot 492x400+148+62 "$WORK/question.png"
-# The Yes button's face: the first row of the button column that differs from the dialog's colour.
-yes_x=$(( (492 - 240 + 30) / 2 + 40 ))
-bg=$(pixel "$WORK/question.png" $yes_x 5)
-yes_y=""
-for y in $(seq 150 3 399); do
-    [ "$(pixel "$WORK/question.png" $yes_x $y)" != "$bg" ] && { yes_y=$((y + 25)); break; }
-done
-[ -n "$yes_y" ] || fail "no Yes button in the question"
-click_root $((148 + yes_x)) $((62 + yes_y))
+probe_shot "$SHOTS/${SHOT_PREFIX}_question.png"
+click_root 337 357
 
-# The reset is answered and the link closed at once, which drops the simulator's own reboot; the
-# reset request starts the reboot instead.
-wait_for "$WORK/frame.log" 'RX 1 upload 000502000004' 300 || fail "no reset: $(grep UISetUploadState "$WORK/syslog.txt" | tail -3)"
-/usr/bin/python3 -B "$SRC/tests/sim/frame.py" ctl "$WORK/ctl.sock" reboot 1500 >/dev/null
-# Programming: the image at 40 % for a while, then the automatic progression.
+# The reset reboots the frame; back, it installs the control file and the image with progress.
+wait_for "$WORK/frame.log" 'EV 1 upload reset' 300 || fail "no reset: $(grep UISetUploadState "$WORK/syslog.txt" | tail -3)"
 wait_for "$WORK/syslog.txt" 'UISetUploadState: UPLOAD_STATE_PROGRAMMING' 300 || fail "the frame did not come back"
-ctl upload-status 1 3 1 40 >/dev/null
-sleep 2
-window_shot "$SHOTS/${SHOT_PREFIX}_programming.png"
-ctl upload-status auto >/dev/null
+wait_for "$WORK/syslog.txt" 'fileType:3, type:1, percent:50' 300 || fail "the image was not installed"
+probe_shot "$SHOTS/${SHOT_PREFIX}_programming.png"
 wait_for "$WORK/syslog.txt" 'UISetUploadState: UPLOAD_STATE_IDLE' 300 || fail "the upload did not end"
 sleep 0.5
-window_shot "$SHOTS/${SHOT_PREFIX}_finished.png"
+probe_shot "$SHOTS/${SHOT_PREFIX}_finished.png"
 grep -q 'ERROR: SystemPage' "$WORK/syslog.txt" && fail "an upload error"
 cmp -s "$WORK/update/CND420.CND" "$WORK/ftproot/CND420.CND" || fail "the image did not reach the frame's file server"
+tr -d '\r' < "$WORK/syslog.txt" > "$WORK/states.txt"
 for s in INITIALIZING TRANSFERRING STORING REBOOTING WAIT_RECONNECTING RECONNECTING PROGRAMMING PREPARE_RESULT RESULT; do
-    grep -q "UISetUploadState: UPLOAD_STATE_$s\$" "$WORK/syslog.txt" || fail "no state $s"
+    grep -q "UISetUploadState: UPLOAD_STATE_$s\$" "$WORK/states.txt" || fail "no state $s"
 done
 xdotool key Return   # OK on "Finished"
+touch "$WORK/ping.txt.stop"
 wait "$PING"; PING=""
-read -r pings worst missed < <(sed 's/[a-z_]*=//g' "$WORK/ping.txt")
-echo "ui ping: $pings answers, longest $worst ms, $missed missed"
-[ "$pings" -gt 100 ] || fail "too few pings answered: $(cat "$WORK/ping.txt")"
-[ "$missed" = 0 ] && [ "$worst" -lt 50 ] || fail "the UI thread was blocked: $(cat "$WORK/ping.txt")"
+read -r pings worst missed < <(head -1 "$WORK/ping.txt" | sed 's/[a-z_]*=//g')
+echo "ui ping: $pings answers, longest $worst ms, $missed missed; $(tail -1 "$WORK/ping.txt")"
+[ "$pings" -gt 100 ] && [ "$missed" = 0 ] || fail "pings went unanswered: $(cat "$WORK/ping.txt")"
+# Idle here the window answers within about 40 ms; a redraw of a whole dialog in the sanitizer
+# build on a busy machine takes up to some 110 ms; a wait on the frame takes seconds (the reset's
+# reconnection 5 s and more, the programming up to 80 s).
+blocked=$(/usr/bin/python3 - "$WORK/ping.txt" "$WORK/shots.txt" <<'EOF'
+import sys
+slow = open(sys.argv[1]).read().split("\n")[1].split()[1:]
+shots = [tuple(map(float, l.split())) for l in open(sys.argv[2]) if l.strip()]
+for item in slow:
+    sent, ms = item.split(":")
+    sent, ms = float(sent), int(ms)
+    if any(a - 0.2 <= sent <= b + 0.2 for a, b in shots):
+        continue
+    if ms >= 250:
+        print(item)
+EOF
+)
+[ -z "$blocked" ] || fail "the UI thread was blocked (sent:ms): $blocked"
 
 close_helm "$WORK/helm.out"
 echo "PASS"

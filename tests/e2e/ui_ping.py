@@ -6,6 +6,7 @@ not answered within 2 s counts as missed.
 
 usage: ui_ping.py WID SECONDS OUT
 """
+import os
 import sys
 import time
 
@@ -20,9 +21,9 @@ def main():
     window = d.create_resource_object("window", wid)
     protocols = d.intern_atom("WM_PROTOCOLS")
     ping = d.intern_atom("_NET_WM_PING")
-    delays, missed, stamp = [], 0, 1
+    delays, slow, missed, stamp = [], [], 0, 1
     end = time.monotonic() + seconds
-    while time.monotonic() < end:
+    while time.monotonic() < end and not os.path.exists(out + ".stop"):
         event = protocol.event.ClientMessage(window=window, client_type=protocols,
                                              data=(32, [ping, stamp, wid, 0, 0]))
         sent = time.monotonic()
@@ -38,6 +39,8 @@ def main():
                 values = e.data[1]
                 if values[0] == ping and values[1] == stamp:
                     delays.append(time.monotonic() - sent)
+                    if delays[-1] > 0.05:
+                        slow.append("%.3f:%d" % (time.time() - delays[-1], int(delays[-1] * 1000)))
                     answered = True
                     break
         if not answered:
@@ -47,6 +50,7 @@ def main():
     worst = max(delays) * 1000 if delays else -1
     with open(out, "w") as f:
         f.write("pings=%d max_ms=%d missed=%d\n" % (len(delays), int(worst), missed))
+        f.write("slow %s\n" % " ".join(slow))
 
 
 if __name__ == "__main__":
