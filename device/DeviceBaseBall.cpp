@@ -121,6 +121,7 @@ bool DeviceBaseBall::BuildFamily(const FamilyRecord& record)
 
 void DeviceBaseBall::Shutdown()
 {
+    StopPageWork();
     if (m_syncTask)
         m_syncTask->Stop();
     m_syncTask.reset();

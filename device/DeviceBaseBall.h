@@ -72,6 +72,8 @@ public:
     // Stops and joins the synchronisation task, deletes it and drops the services. Idempotent;
     // whoever deletes the ball calls it first.
     void Shutdown();
+    // Called first by Shutdown: the family ends the work of its pages' own threads that use the task.
+    virtual void StopPageWork() {}
     // Builds what the family's record describes: its parameter groups (which GetParamGroup then
     // answers), its pages under this ball (hidden, owned by the ball) and its default faders
     // (which GetFaderParam answers); the record's name becomes the type name. Call once, after

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 class ComPortHost;
+class Font;
 class DeviceBaseBall;
 class EventRKey;
 class EventWKey;
@@ -61,6 +63,15 @@ public:
     virtual bool IsAutoLogBusy() { return false; }
     virtual bool IsAutoLogEngineChosen(int32_t /*slot*/, int32_t /*engine*/) { return false; }
     virtual int32_t GetAutoLogEngineState(int32_t /*slot*/, int32_t /*engine*/) { return 0; }
+    // The hardware mode (0 desktop, 1 and 2 the controller generations, 3 the simulation) and the
+    // extended utility mode (0 none, 1 "SERVICE", 2 "DEVELOP", 3 "TESTSERVER", 4 "DEBUGSERVER").
+    virtual int32_t GetHardwareMode() { return 0; }
+    virtual int32_t GetUtilityMode() { return 0; }
+    // The "NetworkUpdatePath" folder (ends in "/" when set) and its setter, which stores the key.
+    virtual std::string GetUpdateFolder() { return std::string(); }
+    virtual bool SetUpdateFolder(const char*) { return false; }
+    // `path` shortened to `width` pixels in `font` for display; unchanged by default.
+    virtual std::string ShortenPath(const std::string& path, int32_t, const Font*) { return path; }
 
     // The root ball's size in pixels.
     virtual int32_t GetRootWidth() = 0;

@@ -7,6 +7,7 @@
 #include "device/params/ParamGroupBase.h"
 #include "mainframe/KiteMonitor.h"
 #include "mainframe/SyncTask.h"
+#include "mainframe/SystemPageSWUpdateBase.h"
 #include "platform/posix/SysLog.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
@@ -335,6 +336,11 @@ uint32_t CondorBall::GetEngineChangeStamp(uint8_t module)
     return module < MODULES ? m_moduleCounters[module] : 0;
 }
 
+void CondorBall::StopPageWork()
+{
+    m_framePage.GetSystemPage().StopWork();
+}
+
 SyncTask* CondorBall::GetFrameTask() const
 {
     return static_cast<SyncTask*>(GetSyncTask());
@@ -523,12 +529,15 @@ bool CondorBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         UpdateClockShown();
     } else if (code == NOTIFY_ACTIVATED && sender) {
         const int32_t id = sender->GetId();
+        if (sender->GetParent() == &GetDialog() && GetDialogMode() == DIALOG_MESSAGE && GetFrameTask() &&
+            SystemPage::SWUpdateBase::RouteMessageButton(*this, *GetFrameTask(), id))
+            return true;
         if (id >= ID_FIRST_FADER && id < ID_FIRST_FADER + FADER_COUNT) {
             if (AlgoBall* editor = GetEditor(m_selectedEngine))
                 editor->SelectFader(id - ID_FIRST_FADER, false);
             return true;
         }
-        if (id >= ID_LIBRARY && id < ID_ENGINE_0 + FrameEngineEditors::MAX_ENGINES) {
+        if (sender->GetParent() == this && id >= ID_LIBRARY && id < ID_ENGINE_0 + FrameEngineEditors::MAX_ENGINES) {
             ActivatePage(id);
             return true;
         }

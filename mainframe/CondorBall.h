@@ -15,6 +15,7 @@
 #include "mainframe/ParamGroupSysGeneral.h"
 #include "mainframe/ParamGroupSysGlobal.h"
 #include "mainframe/ParamGroupSysMIDI.h"
+#include "mainframe/SystemPage.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/PanelBall.h"
@@ -97,6 +98,7 @@ public:
     const std::string& GetChannelName(int channel);
     const std::string& GetChannelLabel(int channel);
     void EnableFaderSelector(bool on);
+    void StopPageWork() override;
 
     // Replaces the engine's editor with the one of algorithm `number`; nothing past the engine count.
     void CreateAlgoBall(int16_t engine, int16_t number);
@@ -118,6 +120,7 @@ public:
     EnginePage* GetEnginePage(int32_t engine);
     FaderSelector& GetFaderSelector() { return m_faderSelector; }
     CondorMonitor* GetMonitor() const { return m_monitor.get(); }
+    SystemPage& GetSystemPage() { return m_framePage.GetSystemPage(); }
     ParamButton* GetBypassButton(int32_t engine);
     const StaticBall& GetCaptionText() const { return m_captionText; }
 

@@ -13,11 +13,11 @@ namespace {
 
 struct TabPlace {
     int32_t id;
-    const char* text;
+    const char* text;   // null where the page names its own tab
     int32_t x, y;
 };
 constexpr int32_t COLUMN_STYLE = SKIN_NORMAL;
-constexpr TabPlace kSystemTab = {FramePage::ID_SYSTEM, "System", 4, 120};
+constexpr TabPlace kSystemTab = {FramePage::ID_SYSTEM, nullptr, 4, 120};
 constexpr TabPlace kClipReset = {FramePage::ID_CLIP_RESET, "Reset", 4, 190};
 constexpr int32_t ROUTING_TAB_Y = 8;
 constexpr int32_t OVERVIEW_TAB_Y = 64;
@@ -55,8 +55,7 @@ bool FramePage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const Ui
     const UiRect pageRect(LEFT_COLUMN_WIDTH, 0, Width(), Height());
     ok &= m_routing.Create(ID_ROUTING, SUB_TAB_X, ROUTING_TAB_Y, COLUMN_STYLE, pageRect, this, parent);
     ok &= m_overview.Create(ID_OVERVIEW, SUB_TAB_X, OVERVIEW_TAB_Y, COLUMN_STYLE, pageRect, this, parent);
-    ok &= m_system.AddPage(kSystemTab.id, kSystemTab.text, kSystemTab.x, kSystemTab.y, COLUMN_STYLE, COLOR_FACE,
-                           pageRect, this);
+    ok &= m_system.Create(kSystemTab.id, kSystemTab.x, kSystemTab.y, COLUMN_STYLE, pageRect, this);
     ok &= m_clipReset.Create(kClipReset.id, kClipReset.text, kClipReset.x, kClipReset.y, COLUMN_STYLE, COLOR_FACE,
                              this);
     m_clipReset.SetTexts("Reset", "Clip", nullptr);

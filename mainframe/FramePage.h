@@ -2,6 +2,7 @@
 #include "device/meters/MeterStrip.h"
 #include "mainframe/PageE1to4.h"
 #include "mainframe/RoutingPage.h"
+#include "mainframe/SystemPage.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/PanelBall.h"
@@ -32,8 +33,7 @@ public:
 
     RoutingPage& GetRoutingPage() { return m_routing; }
     PageE1to4& GetOverview() { return m_overview; }
-    // The system page's frame; its content is built by the system pages.
-    FlipPageBall& GetSystemPage() { return m_system; }
+    SystemPage& GetSystemPage() { return m_system; }
     ButtonBall& GetClipResetButton() { return m_clipReset; }
 
 private:
@@ -46,6 +46,6 @@ private:
     PanelBall m_leftColumn;
     RoutingPage m_routing;
     PageE1to4 m_overview;
-    FlipPageBall m_system;
+    SystemPage m_system;
     ButtonBall m_clipReset;
 };

@@ -1,4 +1,6 @@
 #include "shell/AppMain.h"
+#include "comm/net/FtpCredentials.h"
+#include "comm/net/FtpCredentialsFile.h"
 
 #include "platform/posix/SysLog.h"
 #include "hosts/sdl/UiHostSdl.h"
@@ -235,6 +237,12 @@ int AppMain(int argc, char** argv)
                      hostBall->GetDataFolder().c_str());
         return 2;
     }
+    // The devices' file-transfer login, from its own file in the data folder.
+    FtpCredentialsFile ftpLogin(hostBall->GetDataFolder());
+    FtpCredentials::Install(&ftpLogin);
+    struct LoginInstalled {
+        ~LoginInstalled() { FtpCredentials::Install(nullptr); }
+    } loginInstalled;
     const HardwareMode mode = hostBall->GetHardwareMode();
 
     if (mode == HW_DESKTOP && screen.depth < 16) {

@@ -7,6 +7,7 @@
 #include "platform/hid/HidApiBackend.h"
 #include "platform/posix/TickClock.h"
 #include "platform/posix/TimeStamp.h"
+#include "shell/CompactPathForDisplay.h"
 #include "shell/EventListFile.h"
 #include "shell/FaderTask.h"
 #include "shell/HelmAutoLogTask.h"
@@ -619,4 +620,9 @@ bool HelmBall::IsAutoLogEngineTicked(int slot, int engine)
 {
     std::lock_guard<std::mutex> hold(m_autoLogLock);
     return m_settings.IsAutoLogEngine(slot, engine);
+}
+
+std::string HelmBall::ShortenPath(const std::string& path, int32_t width, const Font* font)
+{
+    return CompactPathForDisplay(path, width, font);
 }

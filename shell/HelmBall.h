@@ -268,6 +268,11 @@ public:
     bool IsDeviceUiLocked() override { return m_settings.IsLockDeviceUI(); }
     bool IsControllerMode() override { return IsController(); }
     bool IsGen2Mode() override { return m_hardwareMode == HW_GEN2 || m_hardwareMode == HW_SIMULATE; }
+    int32_t GetHardwareMode() override { return static_cast<int32_t>(m_hardwareMode); }
+    int32_t GetUtilityMode() override { return GetExtMode(); }
+    std::string GetUpdateFolder() override { return GetNetworkUpdatePath(); }
+    bool SetUpdateFolder(const char* path) override { return SetNetworkUpdatePath(path); }
+    std::string ShortenPath(const std::string& path, int32_t width, const Font* font) override;
     bool IsAutomationRunning() override;
     bool IsClipSticky() override { return m_settings.IsStickyClip(); }
     bool IsAutoLogSettingOn() override { return m_settings.IsAutoLogEnabled(); }

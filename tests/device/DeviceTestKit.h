@@ -72,6 +72,17 @@ public:
     bool IsClipSticky() override { return clipSticky; }
     int32_t GetRootWidth() override { return rootWidth; }
     int32_t GetRootHeight() override { return rootHeight; }
+    int32_t GetHardwareMode() override { return hardwareMode; }
+    int32_t GetUtilityMode() override { return utilityMode; }
+    std::string GetUpdateFolder() override { return updateFolder; }
+    bool SetUpdateFolder(const char* path) override
+    {
+        updateFolder = path ? path : "";
+        if (!updateFolder.empty() && updateFolder.back() != '/')
+            updateFolder += '/';
+        return true;
+    }
+    bool IsAutoLogSettingOn() override { return autoLogging; }
 
     CountingPorts ownPorts;
     ComPortHost* ports = &ownPorts;
@@ -89,6 +100,10 @@ public:
     bool clipSticky = false;
     int32_t rootWidth = 640;
     int32_t rootHeight = 480;
+    int32_t hardwareMode = 0;
+    int32_t utilityMode = 0;
+    std::string updateFolder;
+    bool autoLogging = false;
 };
 
 // One small group of every kind of parameter the widgets treat differently.

@@ -503,7 +503,8 @@ class FrameDevice(SimDevice):
         if cmd == frame_upload.CMD_RESET and (r is None or not r.none):
             delay = (r.delay_ms if r is not None else 0) + 200
             ms = self.stay_down_ms if self.upload.stay_down else self.cfg.reboot_ms
-            conn.later(delay, self.reboot, ms)
+            # Not tied to the connection: the program closes it right after the reset's answer.
+            asyncio.get_running_loop().call_later(delay / 1000.0, self.reboot, ms)
 
     def gauge_log(self, index, dump_time):
         """The binary loudness log of engine `index` (0-based), or None when it does not run Zoisite:

@@ -1,0 +1,291 @@
+#include "mainframe/SystemPage.h"
+
+#include "device/DeviceBaseBall.h"
+#include "device/DeviceHost.h"
+#include "device/DeviceType.h"
+#include "mainframe/SystemPageServicePage.h"
+#include "mainframe/SystemPageSWUpdatePage.h"
+#include "platform/posix/SysLog.h"
+#include "ui/UiNotify.h"
+#include "ui/UiTheme.h"
+
+namespace {
+
+constexpr int32_t kUpdateTabY = 176;
+constexpr int32_t kServiceTabY = 232;
+constexpr int32_t kFirstGenerationController = 1;
+constexpr int32_t kUtilityService = 1;
+constexpr int32_t kUtilityDevelop = 2;
+
+UiRect SubPageRect(const UiBall& container)
+{
+    return UiRect(SystemPage::COLUMN_WIDTH + 2, 0, container.Width(), container.Height());
+}
+
+bool CreateColumn(PanelBall& column, UiBall& container)
+{
+    return column.Create(0, 0, SystemPage::COLUMN_WIDTH, container.Height(), COLOR_INSET, PanelBall::BORDER_BOTTOM,
+                         &container);
+}
+
+int32_t TabY(int k)
+{
+    return SystemPage::TAB_Y + SystemPage::TAB_STEP * k;
+}
+
+// The activate-one rule of the containers: nothing when `page` is already the active one.
+template <size_t N>
+void Select(FlipPageBall* page, const std::array<FlipPageBall*, N>& pages)
+{
+    if (!page || page->IsVisible())
+        return;
+    for (FlipPageBall* p : pages)
+        if (p)
+            p->SetActive(false);
+    page->SetActive(true);
+}
+
+}  // namespace
+
+// ---- tab states ----------------------------------------------------------------------------------
+
+void SystemPage::ShowTabState(FlipPageBall& page, TabState state)
+{
+    switch (state) {
+    case TAB_ERROR:
+        page.SetButtonColor(COLOR_EXPLICIT, ERROR_COLOR);
+        break;
+    case TAB_WARNING:
+        page.SetButtonColor(COLOR_EXPLICIT, WARNING_COLOR);
+        break;
+    default:
+        page.SetButtonColor(COLOR_FACE, UiTheme::NO_COLOR);
+        break;
+    }
+}
+
+void SystemPage::SetTabState(FlipPageBall& page, TabState state)
+{
+    ShowTabState(page, state);
+    page.SendNotify(NOTIFY_TAB_COLOR, 0);
+}
+
+SystemPage::TabState SystemPage::GetTabState(FlipPageBall& page)
+{
+    const ButtonBall& tab = page.Tab();
+    if (tab.ColorIndex() != COLOR_EXPLICIT)
+        return TAB_NORMAL;
+    if (tab.ExplicitColor() == ERROR_COLOR)
+        return TAB_ERROR;
+    if (tab.ExplicitColor() == WARNING_COLOR)
+        return TAB_WARNING;
+    return TAB_NORMAL;
+}
+
+SystemPage::TabState SystemPage::WorstOf(std::initializer_list<FlipPageBall*> pages)
+{
+    TabState worst = TAB_NORMAL;
+    for (FlipPageBall* page : pages)
+        if (page && GetTabState(*page) > worst)
+            worst = GetTabState(*page);
+    return worst;
+}
+
+// ---- SystemPage ----------------------------------------------------------------------------------
+
+SystemPage::SystemPage() = default;
+SystemPage::~SystemPage() = default;
+
+bool SystemPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect, UiBall* parent)
+{
+    bool ok = AddPage(id, "System", x, y, style, COLOR_FACE, rect, parent);
+    Tab().SetTabColor(COLOR_INSET, UiTheme::NO_COLOR);
+    ok &= CreateColumn(m_column, *this);
+    const UiRect sub = SubPageRect(*this);
+    const DeviceBaseBall* device = FindDeviceBall(parent);
+    const int32_t deviceType = device ? device->GetDeviceType() : DEVICE_UNKNOWN;
+    ok &= m_main.Create(ID_MAIN, TAB_X, TabY(0), TAB_STYLE, sub, this, deviceType);
+    ok &= m_io.Create(ID_IO, TAB_X, TabY(1), TAB_STYLE, sub, this);
+    ok &= m_version.AddPage(ID_VERSION, "Version", TAB_X, TabY(2), TAB_STYLE, COLOR_FACE, sub, this);
+
+    DeviceHost* host = DeviceHost::Get();
+    const int32_t hardware = host ? host->GetHardwareMode() : 0;
+    const int32_t utility = host ? host->GetUtilityMode() : 0;
+    if (hardware != kFirstGenerationController && device && device->IsGen2Frame()) {
+        m_update = std::make_unique<SWUpdatePage>();
+        ok &= m_update->CreatePage(ID_UPDATE, TAB_X, kUpdateTabY, sub, this);
+        if (utility == kUtilityService || utility == kUtilityDevelop) {
+            m_service = std::make_unique<ServicePage>();
+            ok &= m_service->CreatePage(ID_SERVICE, TAB_X, kServiceTabY, sub, this);
+        }
+    }
+    m_main.SetActive(true);
+    if (!ok)
+        SysLog::Write("ERROR: SystemPage::Create(): a page could not be made");
+    return ok;
+}
+
+void SystemPage::StopWork()
+{
+    if (m_update)
+        m_update->StopWork();
+    if (m_service)
+        m_service->StopWork();
+}
+
+FlipPageBall* SystemPage::PageOf(int32_t id)
+{
+    switch (id) {
+    case ID_MAIN:
+        return &m_main;
+    case ID_IO:
+        return &m_io;
+    case ID_VERSION:
+        return &m_version;
+    case ID_UPDATE:
+        return m_update.get();
+    case ID_SERVICE:
+        return m_service.get();
+    default:
+        return nullptr;
+    }
+}
+
+void SystemPage::SelectPage(FlipPageBall* page)
+{
+    Select(page, std::array<FlipPageBall*, 5>{&m_main, &m_io, &m_version, m_update.get(), m_service.get()});
+}
+
+bool SystemPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_ACTIVATED && sender && sender->GetParent() == this) {
+        if (FlipPageBall* page = PageOf(sender->GetId()); page && sender == &page->Tab()) {
+            SelectPage(page);
+            return true;
+        }
+    }
+    if (code == NOTIFY_TAB_COLOR) {
+        ShowTabState(*this, WorstOf({&m_main, &m_io}));
+        return true;
+    }
+    return FlipPageBall::Notify(code, sender, argument);
+}
+
+// ---- MainPage ------------------------------------------------------------------------------------
+
+bool SystemPage::MainPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect, UiBall* parent,
+                                  int32_t deviceType)
+{
+    bool ok = AddPage(id, "Main", x, y, style, COLOR_FACE, rect, parent);
+    Tab().SetTabColor(COLOR_INSET, UiTheme::NO_COLOR);
+    ok &= CreateColumn(m_column, *this);
+    const UiRect sub = SubPageRect(*this);
+    const bool stateTab = deviceType == DEVICE_KITE_GEN2 || deviceType == DEVICE_MERLIN_GEN2;
+    ok &= m_clock.AddPage(ID_CLOCK, stateTab ? "State" : "Clock", TAB_X, TabY(0), TAB_STYLE, COLOR_FACE, sub, this);
+    ok &= m_gpi.AddPage(ID_GPI, "GPI", TAB_X, TabY(1), TAB_STYLE, COLOR_FACE, sub, this);
+    ok &= m_smpte.AddPage(ID_SMPTE, "SMPTE", TAB_X, TabY(2), TAB_STYLE, COLOR_FACE, sub, this);
+    ok &= m_midi.Create(ID_MIDI, TAB_X, TabY(3), TAB_STYLE, sub, this);
+    ok &= m_net.AddPage(ID_NET, "Net", TAB_X, TabY(4), TAB_STYLE, COLOR_FACE, sub, this);
+    ok &= m_card.AddPage(ID_CARD, "Card", TAB_X, TabY(5), TAB_STYLE, COLOR_FACE, sub, this);
+    m_clock.SetActive(true);
+    return ok;
+}
+
+FlipPageBall* SystemPage::MainPage::PageOf(int32_t id)
+{
+    FlipPageBall* pages[] = {&m_clock, &m_gpi, &m_smpte, &m_midi, &m_net, &m_card};
+    return id >= ID_CLOCK && id <= ID_CARD ? pages[id - ID_CLOCK] : nullptr;
+}
+
+void SystemPage::MainPage::SelectPage(FlipPageBall* page)
+{
+    Select(page, std::array<FlipPageBall*, 6>{&m_clock, &m_gpi, &m_smpte, &m_midi, &m_net, &m_card});
+}
+
+bool SystemPage::MainPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_ACTIVATED && sender && sender->GetParent() == this) {
+        if (FlipPageBall* page = PageOf(sender->GetId()); page && sender == &page->Tab()) {
+            SelectPage(page);
+            return true;
+        }
+    }
+    if (code == NOTIFY_TAB_COLOR)
+        ShowTabState(*this, GetTabState(m_clock));
+    return FlipPageBall::Notify(code, sender, argument);
+}
+
+// ---- MIDIPage ------------------------------------------------------------------------------------
+
+bool SystemPage::MainPage::MIDIPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect,
+                                            UiBall* parent)
+{
+    bool ok = AddPage(id, "MIDI", x, y, style, COLOR_FACE, rect, parent);
+    const UiRect sub(10, 70, Width(), Height());
+    static constexpr const char* kTexts[] = {"Setup", "Control", "Dump"};
+    for (int32_t i = 0; i < 3; ++i)
+        ok &= m_pages[static_cast<size_t>(i)].AddPage(ID_SETUP + i, kTexts[i], 20 + 56 * i, 10, TAB_STYLE, COLOR_FACE,
+                                                      sub, this);
+    m_pages[0].SetActive(true);
+    return ok;
+}
+
+bool SystemPage::MainPage::MIDIPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_ACTIVATED && sender && sender->GetParent() == this) {
+        const int32_t index = sender->GetId() - ID_SETUP;
+        if (index >= 0 && index < 3 && sender == &m_pages[static_cast<size_t>(index)].Tab()) {
+            for (int32_t i = 0; i < 3; ++i)
+                if (i != index)
+                    m_pages[static_cast<size_t>(i)].SetActive(false);
+            m_pages[static_cast<size_t>(index)].SetActive(true);
+            return true;
+        }
+    }
+    return FlipPageBall::Notify(code, sender, argument);
+}
+
+// ---- IOPage --------------------------------------------------------------------------------------
+
+bool SystemPage::IOPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect, UiBall* parent)
+{
+    bool ok = AddPage(id, "I/O", x, y, style, COLOR_FACE, rect, parent);
+    Tab().SetTabColor(COLOR_INSET, UiTheme::NO_COLOR);
+    ok &= CreateColumn(m_column, *this);
+    const UiRect sub = SubPageRect(*this);
+    ok &= m_setup.AddPage(ID_SETUP, "Setup", TAB_X, TabY(0), TAB_STYLE, COLOR_FACE, sub, this);
+    static constexpr const char* kSlotTexts[SLOTS] = {"DSP", "Slot A", "Slot B", "Slot C"};
+    for (int32_t s = 0; s < SLOTS; ++s)
+        ok &= m_slots[static_cast<size_t>(s)].AddPage(ID_SLOT_0 + s, kSlotTexts[s], TAB_X, TabY(1 + s), TAB_STYLE,
+                                                      COLOR_FACE, sub, this);
+    ok &= m_labels.AddPage(ID_LABELS, "Labels", TAB_X, TabY(5), TAB_STYLE, COLOR_FACE, sub, this);
+    m_setup.SetActive(true);
+    return ok;
+}
+
+FlipPageBall* SystemPage::IOPage::PageOf(int32_t id)
+{
+    if (id == ID_SETUP)
+        return &m_setup;
+    if (id >= ID_SLOT_0 && id < ID_SLOT_0 + SLOTS)
+        return &m_slots[static_cast<size_t>(id - ID_SLOT_0)];
+    return id == ID_LABELS ? &m_labels : nullptr;
+}
+
+void SystemPage::IOPage::SelectPage(FlipPageBall* page)
+{
+    Select(page, std::array<FlipPageBall*, 6>{&m_setup, &m_slots[0], &m_slots[1], &m_slots[2], &m_slots[3], &m_labels});
+}
+
+bool SystemPage::IOPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_ACTIVATED && sender && sender->GetParent() == this) {
+        if (FlipPageBall* page = PageOf(sender->GetId()); page && sender == &page->Tab()) {
+            SelectPage(page);
+            return true;
+        }
+    }
+    if (code == NOTIFY_TAB_COLOR)
+        ShowTabState(*this, WorstOf({&m_slots[0], &m_slots[1], &m_slots[2], &m_slots[3]}));
+    return FlipPageBall::Notify(code, sender, argument);
+}

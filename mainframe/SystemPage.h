@@ -1,0 +1,133 @@
+#pragma once
+#include "ui/ThemeWords.h"
+#include "ui/UiColor.h"
+#include "ui/widgets/FlipPageBall.h"
+#include "ui/widgets/PanelBall.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+// The "System" page of a frame: a column of tabs over the pages that concern the frame as a whole
+// ("Main", "I/O", "Version", and on second-generation frames "Update" and "Service"), each of the
+// first two again a column of tabs over its leaf pages. Leaf pages colour their own tab for a
+// warning or an error and send NOTIFY_TAB_COLOR up; each container derives its own tab's colour
+// from its children's, so the state shows up to the "System" tab. UI thread only.
+class SystemPage : public FlipPageBall {
+public:
+    static constexpr int32_t COLUMN_WIDTH = 70;
+    static constexpr int32_t TAB_X = 14;
+    static constexpr int32_t TAB_Y = 8;
+    static constexpr int32_t TAB_STEP = 56;
+    static constexpr int32_t TAB_STYLE = SKIN_NORMAL;
+    // Tab states as colour words; the explicit colour is drawn when the index is COLOR_EXPLICIT.
+    static constexpr UiColor WARNING_COLOR = 0x00B8E0;
+    static constexpr UiColor ERROR_COLOR = 0x3232C0;
+    static constexpr int32_t COLOR_EXPLICIT = 999;
+    enum : int32_t { ID_MAIN = 1000, ID_IO = 1001, ID_VERSION = 1002, ID_UPDATE = 1003, ID_SERVICE = 1004 };
+
+    // A tab's state as its colour shows it.
+    enum TabState : int32_t { TAB_NORMAL = 0, TAB_WARNING = 1, TAB_ERROR = 2 };
+
+    class SWUpdateBase;
+    class SWUpdatePage;
+    class ServicePage;
+
+    class MainPage : public FlipPageBall {
+    public:
+        enum : int32_t { ID_CLOCK = 1000, ID_GPI = 1001, ID_SMPTE = 1002, ID_MIDI = 1003, ID_NET = 1004, ID_CARD = 1005 };
+
+        // The MIDI page's three sub-pages, tabbed across its top.
+        class MIDIPage : public FlipPageBall {
+        public:
+            enum : int32_t { ID_SETUP = 1000, ID_CONTROL = 1001, ID_DUMP = 1002 };
+            bool Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect, UiBall* parent);
+            bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+            FlipPageBall& Page(int32_t index) { return m_pages[static_cast<size_t>(index < 0 || index > 2 ? 0 : index)]; }
+
+        private:
+            std::array<FlipPageBall, 3> m_pages;
+        };
+
+        // `deviceType` picks the clock tab's text ("State" on the second-generation Kite and Merlin).
+        bool Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect, UiBall* parent,
+                    int32_t deviceType);
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        void SelectPage(FlipPageBall* page);
+
+        FlipPageBall& Clock() { return m_clock; }
+        FlipPageBall& Gpi() { return m_gpi; }
+        FlipPageBall& Smpte() { return m_smpte; }
+        MIDIPage& Midi() { return m_midi; }
+        FlipPageBall& Net() { return m_net; }
+        FlipPageBall& Card() { return m_card; }
+
+    private:
+        FlipPageBall* PageOf(int32_t id);
+
+        PanelBall m_column;
+        FlipPageBall m_clock;
+        FlipPageBall m_gpi;
+        FlipPageBall m_smpte;
+        MIDIPage m_midi;
+        FlipPageBall m_net;
+        FlipPageBall m_card;
+    };
+
+    class IOPage : public FlipPageBall {
+    public:
+        enum : int32_t { ID_SETUP = 1000, ID_SLOT_0 = 1001, ID_LABELS = 1005 };
+        static constexpr int SLOTS = 4;
+
+        bool Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect, UiBall* parent);
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        void SelectPage(FlipPageBall* page);
+
+        FlipPageBall& Setup() { return m_setup; }
+        FlipPageBall& Slot(int32_t slot) { return m_slots[static_cast<size_t>(slot < 0 || slot >= SLOTS ? 0 : slot)]; }
+        FlipPageBall& Labels() { return m_labels; }
+
+    private:
+        FlipPageBall* PageOf(int32_t id);
+
+        PanelBall m_column;
+        FlipPageBall m_setup;
+        std::array<FlipPageBall, SLOTS> m_slots;
+        FlipPageBall m_labels;
+    };
+
+    SystemPage();
+    ~SystemPage() override;
+
+    // Under the frame page; the device ball above `parent` gives the edition, the device host the
+    // hardware and utility modes that decide the "Update" and "Service" pages.
+    bool Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect, UiBall* parent);
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+    void SelectPage(FlipPageBall* page);
+    // Before the frame's task goes: waits for the update pages' running steps, ends their uploads.
+    void StopWork();
+
+    MainPage& Main() { return m_main; }
+    IOPage& IO() { return m_io; }
+    FlipPageBall& Version() { return m_version; }
+    // Null where the edition or the modes leave the page out.
+    SWUpdatePage* Update() { return m_update.get(); }
+    ServicePage* Service() { return m_service.get(); }
+
+    // The leaf pages' side: colours `page`'s tab for the state and sends NOTIFY_TAB_COLOR up.
+    static void SetTabState(FlipPageBall& page, TabState state);
+    static TabState GetTabState(FlipPageBall& page);
+    // The worst state of the pages, error before warning.
+    static TabState WorstOf(std::initializer_list<FlipPageBall*> pages);
+
+private:
+    static void ShowTabState(FlipPageBall& page, TabState state);
+    FlipPageBall* PageOf(int32_t id);
+
+    PanelBall m_column;
+    MainPage m_main;
+    IOPage m_io;
+    FlipPageBall m_version;
+    std::unique_ptr<SWUpdatePage> m_update;
+    std::unique_ptr<ServicePage> m_service;
+};
