@@ -4,6 +4,8 @@
 #include "device/widgets/ParamButton.h"
 #include "mainframe/FrameAlgoTable.h"
 #include "mainframe/FrameEngineEditors.h"
+#include "mainframe/FrameLibrarySelection.h"
+#include "mainframe/FrameMessageDialog.h"
 #include "mainframe/ParamGroupRoutingGrid.h"
 #include "mainframe/ParamGroupSceneGeneral.h"
 #include "mainframe/ParamGroupSysCard.h"
@@ -77,6 +79,19 @@ public:
     void GetFaderParam(int fader, FaderAssignment& assignment) override;
     bool CheckFaderParam(FaderAssignment& assignment) override;
     ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group) override;
+    // Recall events addressed to the frame (FrameRecallEvents); the automation task's thread may
+    // execute and chase. Stepping a bank or a number needs the event's kind: the frame's libraries differ.
+    std::string GetEventFieldText(const RecallEvent& event, int column) override;
+    int32_t StepEventKind(int32_t kind, int32_t step) override;
+    int32_t StepKindEventBank(int32_t kind, int32_t number, int32_t step);
+    int32_t StepKindEventNumber(int32_t kind, int32_t number, int32_t step);
+    void ExecuteEvent(const RecallEvent& event) override;
+    void ChaseEvents(EventRKey* key, Timecode time) override;
+    // The message dialog: "Recalling scene..." until the scene block arrives (the library pages).
+    void ShowRecallingScene();
+    FrameMessageDialog& GetMessageDialog() { return m_messages; }
+    // The library pages' last selection.
+    FrameLibrarySelection& GetLibrarySelection() { return m_librarySelection; }
 
     // Replaces the engine's editor with the one of algorithm `number`; nothing past the engine count.
     void CreateAlgoBall(int16_t engine, int16_t number);
@@ -138,6 +153,8 @@ private:
     uint32_t m_routingCounter = 0;
     uint32_t m_nameStamp = 0;
     std::vector<ParamAddress> m_walk;   // DistributeChangedParams' buffer, kept for its capacity
+    FrameLibrarySelection m_librarySelection;
+    FrameMessageDialog m_messages{*this};
 };
 
 // The frame editions' factory (device types 2..8, 11, 12).

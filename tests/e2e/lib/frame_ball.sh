@@ -51,7 +51,9 @@ until_shot() {
     return 1
 }
 
-frame_ball_run() {
+# Starts the simulated frame and the real helm, waits until the link asks for meters and opens the
+# frame's ball; the start page is E1. FRAME_SIM_ARGS adds options of frame.py.
+frame_ball_start() {
     source "$SRC/tests/e2e/lib/x11.sh"
     need "$HELM" Xvfb xdotool import compare unshare ip
     SHOTS=${HELM_E2E_SHOTS:-$WORK}
@@ -61,9 +63,10 @@ frame_ball_run() {
     stop_at_exit APP
 
     NAME=LabA_${FAMILY_TAG}_1
-    # Small libraries: these tests are about the device ball, not the directory scan.
+    # The simulator's own libraries: three banks of 128 presets in each.
+    # shellcheck disable=SC2086
     /usr/bin/python3 -B "$SRC/tests/sim/frame.py" --edition "$EDITION" --engines "$ENGINES" --version "$VERSION" \
-        --banks 0,32 --bank-size 8 --bind 10.77.0.2 --name "$NAME" --meter-ms 100 --keepalive-ms 1000 --log "$WORK/frame.log" \
+        ${FRAME_SIM_ARGS:-} --bind 10.77.0.2 --name "$NAME" --meter-ms 100 --keepalive-ms 1000 --log "$WORK/frame.log" \
         --control "$WORK/ctl.sock" > "$WORK/frame.out" 2>&1 & FRAME=$!
     wait_for "$WORK/frame.out" '^READY' 100 || fail "the frame simulator did not start"
 
@@ -88,6 +91,10 @@ frame_ball_run() {
     click_root 70 30   # the portal: the first slot's ball
     sleep 0.7
     window_shot "$SHOTS/${SHOT_PREFIX}_open.png"
+}
+
+frame_ball_run() {
+    frame_ball_start
 
     # The page row: E1 .. E<n> from x 640 leftwards, 56 apart; the start page is E1.
     local last=$((ENGINES - 1)) e tab
