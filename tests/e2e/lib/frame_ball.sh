@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Sourced by frame_ball_*.sh: the real helm under Xvfb opens a simulated frame (tests/sim/frame.py)
 # found in the test's own network namespace. Set before sourcing: BUILD, EDITION (frame.py's
-# --edition), ENGINES, VERSION (frame software, e.g. 4.30), SHOT_PREFIX. Then call frame_ball_run.
+# --edition), ENGINES, VERSION (frame software, e.g. 4.30), SHOT_PREFIX, optionally FRAME_SIM_ARGS. Then
+# call frame_ball_run, or frame_ball_start and the test's own steps.
 
 SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 HELM=$BUILD/helm
