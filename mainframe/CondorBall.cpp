@@ -3,12 +3,15 @@
 #include "device/AlgoBall.h"
 #include "device/DeviceHost.h"
 #include "device/DeviceType.h"
+#include "device/events/RecallEvent.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
+#include "mainframe/FrameRecallEvents.h"
 #include "mainframe/KiteMonitor.h"
 #include "mainframe/SyncTask.h"
 #include "mainframe/SystemPageSWUpdateBase.h"
 #include "platform/posix/SysLog.h"
+#include "platform/posix/TickClock.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -448,6 +451,14 @@ void CondorBall::DistributeChangedParams()
     if (GetServicesStamp() != m_nameStamp)
         UpdateCaption();
     UpdateClockShown();
+    if (SyncTask* frame = GetFrameTask())
+        m_messages.Check(FrameDialogWords::Read(*frame), TickClock::NowMs());
+}
+
+void CondorBall::ShowRecallingScene()
+{
+    if (SyncTask* frame = GetFrameTask())
+        m_messages.ShowRecallingScene(frame->GetSceneRecallCount());
 }
 
 void CondorBall::UpdateClockShown()
@@ -529,8 +540,11 @@ bool CondorBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         UpdateClockShown();
     } else if (code == NOTIFY_ACTIVATED && sender) {
         const int32_t id = sender->GetId();
-        if (sender->GetParent() == &GetDialog() && GetDialogMode() == DIALOG_MESSAGE && GetFrameTask() &&
-            SystemPage::SWUpdateBase::RouteMessageButton(*this, *GetFrameTask(), id))
+        SyncTask* frame = GetFrameTask();
+        // The dialog's buttons: a frame failure's OK, then the software update's questions.
+        if (sender->GetParent() == &GetDialog() && frame &&
+            ((id == DialogBall::ID_OK && m_messages.AnswerOk(FrameDialogWords::Read(*frame), TickClock::NowMs())) ||
+             (GetDialogMode() == DIALOG_MESSAGE && SystemPage::SWUpdateBase::RouteMessageButton(*this, *frame, id))))
             return true;
         if (id >= ID_FIRST_FADER && id < ID_FIRST_FADER + FADER_COUNT) {
             if (AlgoBall* editor = GetEditor(m_selectedEngine))
@@ -552,6 +566,39 @@ bool CondorBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         return true;
     }
     return DeviceBaseBall::Notify(code, sender, argument);
+}
+
+std::string CondorBall::GetEventFieldText(const RecallEvent& event, int column)
+{
+    return FrameRecallEvents::FieldText(GetSyncTask(), GetTypeName(), event, column);
+}
+
+int32_t CondorBall::StepEventKind(int32_t kind, int32_t step)
+{
+    return FrameRecallEvents::StepKind(kind, step);
+}
+
+int32_t CondorBall::StepKindEventBank(int32_t kind, int32_t number, int32_t step)
+{
+    return FrameRecallEvents::StepBank(GetSyncTask(), kind, number, step);
+}
+
+int32_t CondorBall::StepKindEventNumber(int32_t kind, int32_t number, int32_t step)
+{
+    return FrameRecallEvents::StepNumber(GetSyncTask(), kind, number, step);
+}
+
+void CondorBall::ExecuteEvent(const RecallEvent& event)
+{
+    FrameRecallEvents::Execute(GetSyncTask(), m_slotIndex, event);
+}
+
+void CondorBall::ChaseEvents(EventRKey* key, Timecode time)
+{
+    if (!key)
+        return;
+    for (const RecallEvent& event : FrameRecallEvents::ChaseOrder(*key, m_slotIndex, time))
+        ExecuteEvent(event);
 }
 
 DeviceBaseBall* CreateCondorBall(const FamilyRecord&, UiBall* parent, int32_t slot, const char* name, int32_t type)

@@ -8,6 +8,8 @@
 #include "mainframe/FrameAlgoTable.h"
 #include "mainframe/FrameChannelNames.h"
 #include "mainframe/FrameEngineEditors.h"
+#include "mainframe/FrameLibrarySelection.h"
+#include "mainframe/FrameMessageDialog.h"
 #include "mainframe/FramePage.h"
 #include "mainframe/ParamGroupRoutingGrid.h"
 #include "mainframe/ParamGroupSceneGeneral.h"
@@ -100,6 +102,20 @@ public:
     void EnableFaderSelector(bool on);
     void StopPageWork() override;
 
+    // Recall events addressed to the frame (FrameRecallEvents); the automation task's thread may
+    // execute and chase. Stepping a bank or a number needs the event's kind: the frame's libraries differ.
+    std::string GetEventFieldText(const RecallEvent& event, int column) override;
+    int32_t StepEventKind(int32_t kind, int32_t step) override;
+    int32_t StepKindEventBank(int32_t kind, int32_t number, int32_t step);
+    int32_t StepKindEventNumber(int32_t kind, int32_t number, int32_t step);
+    void ExecuteEvent(const RecallEvent& event) override;
+    void ChaseEvents(EventRKey* key, Timecode time) override;
+    // The message dialog: "Recalling scene..." until the scene block arrives (the library pages).
+    void ShowRecallingScene();
+    FrameMessageDialog& GetMessageDialog() { return m_messages; }
+    // The library pages' last selection.
+    FrameLibrarySelection& GetLibrarySelection() { return m_librarySelection; }
+
     // Replaces the engine's editor with the one of algorithm `number`; nothing past the engine count.
     void CreateAlgoBall(int16_t engine, int16_t number);
     void SetSelectedEngine(int32_t engine);
@@ -162,6 +178,8 @@ private:
     uint32_t m_channelStamp = 0;
     bool m_channelsBuilt = false;
     std::vector<ParamAddress> m_walk;   // DistributeChangedParams' buffer, kept for its capacity
+    FrameLibrarySelection m_librarySelection;
+    FrameMessageDialog m_messages{*this};
 };
 
 // The frame editions' factory (device types 2..8, 11, 12).

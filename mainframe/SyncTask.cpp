@@ -378,6 +378,7 @@ void SyncTask::PollGroups()
     if (TakeResync()) {
         m_stage = 0;
         m_stageCounter = 0;
+        m_scanPiece = 0;
         ClearBanks();
         RequestNextStage();
     }
@@ -494,9 +495,10 @@ void SyncTask::RequestNextStage()
             if (bank.GetPresetCount() > 0)
                 break;
             ++m_stageCounter;
+            m_scanPiece = 0;
         }
         if (m_stageCounter < m_directory.BankCount(type))
-            RequestBankHeaders(type, m_stageCounter);
+            RequestBankHeaders(type, m_stageCounter, m_scanPiece);
         else
             AdvanceStage();
         break;
@@ -511,6 +513,7 @@ void SyncTask::AdvanceStage()
         return;
     ++m_stage;
     m_stageCounter = 0;
+    m_scanPiece = 0;
     RequestNextStage();
 }
 
@@ -617,43 +620,42 @@ int32_t SyncTask::GetTimecode()
 
 bool SyncTask::BeginUploadMode()
 {
-    {
-        Mutex::Key key(GetMutex());
-        m_uploadAsked.store(TickClock::NowMs());
-        m_uploadSub.store(UPLOAD_BEGIN);
-        m_comState.store(COM_UPLOAD);
-    }
-    Wake();
-    return true;
+    return EnterUploadMode(UPLOAD_BEGIN);
 }
 
 bool SyncTask::SuspendLink()
 {
+    return EnterUploadMode(UPLOAD_SUSPEND);
+}
+
+bool SyncTask::EndUploadMode()
+{
+    return LeaveUploadMode(UPLOAD_END);
+}
+
+bool SyncTask::ResumeLink()
+{
+    return LeaveUploadMode(UPLOAD_RESUME);
+}
+
+bool SyncTask::EnterUploadMode(UploadSubState request)
+{
     {
         Mutex::Key key(GetMutex());
         m_uploadAsked.store(TickClock::NowMs());
-        m_uploadSub.store(UPLOAD_SUSPEND);
+        m_uploadSub.store(request);
         m_comState.store(COM_UPLOAD);
     }
     Wake();
     return true;
 }
 
-bool SyncTask::EndUploadMode()
+bool SyncTask::LeaveUploadMode(UploadSubState request)
 {
     Mutex::Key key(GetMutex());
     if (m_comState.load() != COM_UPLOAD)
         return false;
-    m_uploadSub.store(UPLOAD_END);
-    return true;
-}
-
-bool SyncTask::ResumeLink()
-{
-    Mutex::Key key(GetMutex());
-    if (m_comState.load() != COM_UPLOAD)
-        return false;
-    m_uploadSub.store(UPLOAD_RESUME);
+    m_uploadSub.store(request);
     return true;
 }
 
@@ -1122,15 +1124,21 @@ bool SyncTask::HasBankCategories()
     return m_directory.HasCategories();
 }
 
-void SyncTask::RequestBankHeaders(int type, int index)
+void SyncTask::RequestBankHeaders(int type, int index, int piece)
 {
     BankInfo bank;
-    if (!m_directory.CopyBankInfo(type, index, bank))
+    if (!m_directory.CopyBankInfo(type, index, bank) || piece < 0 || piece * HEADER_PIECE >= bank.GetPresetCount())
         return;
-    const int first = bank.GetNumber() * FrameDirectory::PER_BANK + 1;
-    SendPresetHeaderRequest(type, first, bank.GetPresetCount(), 0, FrameDirectory::HeaderLength(type));
+    const int first = bank.GetNumber() * FrameDirectory::PER_BANK + piece * HEADER_PIECE + 1;
+    const int count = PieceEnd(bank.GetPresetCount(), piece) - piece * HEADER_PIECE;
+    SendPresetHeaderRequest(type, first, count, 0, FrameDirectory::HeaderLength(type));
     if (bank.GetNumber() < FrameDirectory::FACTORY_BANKS)
-        SendCmdC(type, first, bank.GetPresetCount());
+        SendCmdC(type, first, count);
+}
+
+int SyncTask::PieceEnd(int presetCount, int piece)
+{
+    return std::min((piece + 1) * HEADER_PIECE, presetCount);
 }
 
 void SyncTask::ClearBanks()
@@ -1146,7 +1154,22 @@ void SyncTask::ScanNextBank(int stage)
     if (m_stage != stage)
         return;
     ++m_stageCounter;
+    m_scanPiece = 0;
     RequestNextStage();
+}
+
+// The scanned bank's current piece is answered up to `reach` presets: its next piece, or on.
+void SyncTask::ScanReached(int stage, int type, const BankInfo& bank, int reach)
+{
+    if (m_stage != stage || reach < PieceEnd(bank.GetPresetCount(), m_scanPiece))
+        return;
+    if (PieceEnd(bank.GetPresetCount(), m_scanPiece) >= bank.GetPresetCount()) {
+        ScanNextBank(stage);
+        return;
+    }
+    ++m_scanPiece;
+    m_requestTime = m_now;
+    RequestBankHeaders(type, m_stageCounter, m_scanPiece);
 }
 
 // F0 00 3C 21 unit model 29 type numberHi numberLo [packed name(32) count(2)] F7
@@ -1216,8 +1239,7 @@ void SyncTask::ParseSysExPresetHeader(const uint8_t* message, int length)
     if (m_stage != stage || !m_directory.CopyBankInfo(m.type, m_stageCounter, scanned)
         || scanned.GetNumber() != bank->GetNumber())
         return;
-    if ((m.number - 1) % FrameDirectory::PER_BANK >= bank->GetPresetCount() - 1)
-        ScanNextBank(stage);
+    ScanReached(stage, m.type, scanned, (m.number - 1) % FrameDirectory::PER_BANK + 1);
 }
 
 // F0 00 3C 21 unit model 28 type numberHi numberLo countHi countLo F7
@@ -1230,9 +1252,9 @@ void SyncTask::ParseSysExHeaderRangeEnd(const uint8_t* message, int length)
         const int reach = m.number + m.count - bank->GetNumber() * FrameDirectory::PER_BANK - 1;
         const int stage = m.type == FrameMirror::TYPE_SCENE ? 5 : m.type == FrameMirror::TYPE_ROUTING ? 6 : m.type == 1 ? 7 : -1;
         BankInfo scanned;
-        if (reach >= bank->GetPresetCount() && stage == m_stage
-            && m_directory.CopyBankInfo(m.type, m_stageCounter, scanned) && scanned.GetNumber() == bank->GetNumber())
-            ScanNextBank(stage);
+        if (stage == m_stage && m_directory.CopyBankInfo(m.type, m_stageCounter, scanned)
+            && scanned.GetNumber() == bank->GetNumber())
+            ScanReached(stage, m.type, scanned, reach);
     }
     SyncTransfer& transfer = GetTransfer();
     if (transfer.IsReceiving() && IsSysExTransfer() && transfer.GetType() == m.type && transfer.GetCurrent() == m.number)
@@ -1444,8 +1466,10 @@ void SyncTask::RunFileServerTransfer()
     if (!transfer.IsActive() || transfer.GetType() != SyncTransfer::TYPE_FILE || transfer.GetResult(2) == 0)
         return;
     transfer.SetResult(2, 0);
-    if (m_firstGeneration.load())
+    if (m_firstGeneration.load()) {
+        FinishFileServerTransfer("File transfers are not available on this controller");
         return;
+    }
     if (transfer.IsReceiving())
         FtpDownloadFiles();
     else if (transfer.IsSending())

@@ -67,6 +67,9 @@ public:
     static constexpr uint32_t REFRESH_HOLD_OFF_MS = 1000;
     static constexpr uint32_t UPLOAD_WAIT_LIMIT_MS = 10000;
     static constexpr int INPUT_CHUNK = 5000;   // bytes taken from one stream per pass
+    // Presets per header request: the answers to a piece (about 5 KB of engine headers and info
+    // texts) fit the MIDI service's receive ring; a whole bank's (about 20 KB) overflow it.
+    static constexpr int HEADER_PIECE = 32;
     static constexpr int32_t STATUS_PULSE = 2000;
 
     explicit SyncTask(DeviceBaseBall* owner);
@@ -99,8 +102,8 @@ public:
     bool CopyBankInfo(int type, int index, BankInfo& out) override;
     // True once a factory engine bank reported a category mask.
     bool HasBankCategories();
-    // Mutex held: 'F' and, for a factory bank, 'C' for the index-th bank of the type.
-    void RequestBankHeaders(int type, int index);
+    // Mutex held: 'F' and, for a factory bank, 'C' for one piece of the index-th bank of the type.
+    void RequestBankHeaders(int type, int index, int piece = 0);
     // Mutex held.
     void ClearBanks();
 
@@ -114,7 +117,7 @@ public:
     // Any thread, no lock: preset-command acknowledgements of recalls and the last one's result.
     uint32_t GetRecallAckCount() const { return GetPresetCommandReplyCount(); }
     uint8_t GetLastRecallResult() const { return m_lastRecallResult.load(); }
-    // Set by the owner: on the first-generation controller file-server transfers do nothing.
+    // Set by the owner: on the first-generation controller a file-server transfer ends at once as failed.
     void SetFirstGenerationController(bool on) { m_firstGeneration.store(on); }
     uint32_t GetMeterChangeCount(int kind, int index) override;
     int32_t GetMeterValue(int kind, int index) override;
@@ -183,6 +186,9 @@ private:
     bool Passed(uint32_t t) const { return TimeStamp(m_now).IsAfter(TimeStamp(t)); }
     bool Every(uint32_t& timer, uint32_t period);
     void DeclareRecords();
+    // UI thread: the request that puts the link into upload mode, or the one that takes it out.
+    bool EnterUploadMode(UploadSubState request);
+    bool LeaveUploadMode(UploadSubState request);
     bool StepUploadMode();
     void CheckServiceSource();
     void StepLink();
@@ -205,6 +211,8 @@ private:
     // A send's current preset was stored or deleted on the frame: send the next or close.
     void SendStep();
     void ScanNextBank(int stage);
+    void ScanReached(int stage, int type, const BankInfo& bank, int reach);
+    static int PieceEnd(int presetCount, int piece);
     void ReceivePreset(const uint8_t* message, int length);
     // The end of a file-server transfer, under the mutex: counted, result 2 or 3, closed.
     void FinishFileServerTransfer(const char* failure);
@@ -261,6 +269,7 @@ private:
     std::string m_bankFolder;
     int m_stage = 0;
     int m_stageCounter = 0;
+    int m_scanPiece = 0;   // the piece of the scanned bank whose headers are asked for
     uint32_t m_requestTime = 0;
     int32_t m_poll[POLL_COUNTERS] = {};
     uint32_t m_clockPoll = 0;

@@ -6,6 +6,7 @@
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
 #include "ui/UiNotify.h"
+#include "ui/widgets/FlipPageBall.h"
 
 #include <cstdio>
 
@@ -249,6 +250,12 @@ bool AlgoZirconBall::Attach(UiBall* parent)
 {
     if (!AlgoGaugeBaseBall::Attach(parent))
         return false;
+    // The tab of the page that holds the editor (a frame's engine page) takes the loudness colour.
+    for (UiBall* up = parent; up; up = up->GetParent())
+        if (auto* page = dynamic_cast<FlipPageBall*>(up)) {
+            page->Tab().SetTabColor(COLOR_INSET, 0);
+            break;
+        }
     const int32_t h = Height(), w = Width();
     bool ok = LeftPanel().Create(0, 0, LEFT_PANEL_WIDTH, h, COLOR_INSET, PANEL_BORDERS, this);
     SetIdMap(ZIRCON_ID_MAP);

@@ -127,3 +127,30 @@ TEST_F(FrameFileServer, NoServerIsCouldNotConnect)
     EXPECT_EQ(Run(), 3);
     EXPECT_EQ(m_task.GetTransfer().GetUploadErrorText(), "Could not connect to frame");
 }
+
+// The first-generation controller runs no file-server transfer: both directions end at once as
+// failed, and the server never sees a connection.
+TEST_F(FrameFileServer, FirstGenerationControllerEndsEveryTransferAsFailed)
+{
+    StartServer();
+    m_task.SetFirstGenerationController(true);
+    std::ofstream(m_local.File("app.bin"), std::ios::binary) << std::string(70000, 'a');
+    std::ofstream(m_local.File("boot.ctl"), std::ios::binary) << "control";
+    std::ofstream(m_server->Root() / "result.log") << "log";
+    const std::string local = m_local.File("result.log");
+    const struct { const char* name; bool upload; } cases[] = {{"upload", true}, {"download", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string message;
+        int64_t size = 0;
+        ASSERT_TRUE(c.upload ? m_task.GetTransfer().StartFileUpload(9, 5, "127.0.0.1", m_local.Path().string().c_str(),
+                                                                    "app.bin", "boot.ctl", size, message)
+                             : m_task.GetTransfer().StartFileDownload("127.0.0.1", "result.log", local.c_str(), message))
+            << message;
+        EXPECT_EQ(Run(), 3);
+        EXPECT_EQ(m_task.GetTransfer().GetProgress(), -1);
+        EXPECT_EQ(m_task.GetTransfer().GetUploadErrorText(), "File transfers are not available on this controller");
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_server->Root() / "app.bin"));
+    EXPECT_FALSE(std::filesystem::exists(local));
+}

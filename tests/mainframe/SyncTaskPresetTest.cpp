@@ -1,5 +1,6 @@
 // The frame's preset directory and bank transfers against the simulated frame (tests/sim/frame.py)
-// on the manual clock: each library holds banks 0, 1, 32 and 33 of ten presets.
+// on the manual clock: each library holds banks 0, 1, 32 and 33 of ten presets, or the simulator's own
+// three banks of 128.
 #include "mainframe/SyncTask.h"
 
 #include "comm/sync/BankInfo.h"
@@ -7,6 +8,7 @@
 #include "mainframe/FrameBankFile.h"
 #include "platform/posix/TickClock.h"
 #include "tests/mainframe/FrameLinkFixture.h"
+#include "tests/support/SysLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -309,4 +311,41 @@ TEST_F(FramePresets, BankFileNamesNeverLeaveTheBankFolder)
     // A file that is not there is refused at the start.
     EXPECT_FALSE(m_task->UploadBank(0, "missing.syx", 1));
     EXPECT_EQ(m_task->GetTransfer().GetUploadErrorText(), "Could not open file");
+}
+
+// Three banks of 128 presets in each library: the header scan asks in pieces whose answers fit the
+// MIDI receive ring, so no answer is lost, every bank is read whole and the link reaches 'J'.
+TEST_F(FrameSimLink, FullLibrariesAreScannedWithoutOverflowingTheReceiveRing)
+{
+    SysLogCapture log;
+    ASSERT_EQ(RunUntilRunning().back(), SyncTask::COM_RUNNING);
+    // Paced as the thread paces its passes, so that the frame's answers pile up between two reads.
+    ASSERT_TRUE(Eventually([&] {
+        Pass();
+        std::this_thread::sleep_for(std::chrono::milliseconds(SyncTask::PASS_MS));
+        return m_task->IsSynchronized();
+    }, 30000)) << "stage " << m_task->GetStage();
+    EXPECT_EQ(log.Count("receive full"), 0u) << log.All();
+
+    for (int type : {0, 5, 1}) {
+        SCOPED_TRACE(type);
+        BankInfo info;
+        int banks = 0;
+        for (int i = 0; m_task->CopyBankInfo(type, i, info); ++i, ++banks) {
+            PresetHeader header;
+            EXPECT_EQ(info.GetPresetCount(), 128);
+            EXPECT_TRUE(m_task->GetPresetHeader(type, info.GetNumber(), 127, header)) << "bank " << info.GetNumber();
+            EXPECT_FALSE(m_task->GetPresetHeader(type, info.GetNumber(), 128, header));
+        }
+        EXPECT_EQ(banks, 3);
+    }
+    m_sim.Settle();
+    EXPECT_EQ(m_sim.CountLog({"EV", "midi", "F 1:1+32 len=58"}), 1);
+    EXPECT_EQ(m_sim.CountLog({"EV", "midi", "F 1:97+32 len=58"}), 1);
+    EXPECT_EQ(m_sim.CountLog({"EV", "midi", "F 1:1+128"}), 0);
+    EXPECT_TRUE(Eventually([&] {
+        Pass();
+        m_sim.Settle();
+        return m_sim.CountLog({"EV", "midi", "J "}) >= 1;
+    }, 5000));
 }

@@ -24,6 +24,7 @@ public:
                     int32_t colorIndex, uint32_t sides, UiBall* parent);
         // Index 999 uses the colour.
         void SetTabColor(int32_t colorIndex, UiColor color);
+        int32_t GetTabColorIndex() const { return m_tabColorIndex; }
 
         uint32_t Sides() const { return m_sides; }
 

@@ -4,6 +4,7 @@
 #include "device/loudness/GaugeMeterWords.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/device/loudness/GaugeRenderCheck.h"
+#include "ui/widgets/FlipPageBall.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,19 @@ TEST_F(ZirconEditorTest, EngineWordsReachTheRadarAndTheReadouts)
     ASSERT_FALSE(device->changes.empty());
     EXPECT_EQ(device->changes.back(), std::make_pair(static_cast<int32_t>(Z::RESET), 0));
     EXPECT_EQ(view.Value(7), 0.0f);
+}
+
+// An engine page's editor place lies inside the page: the page's tab takes colour index 4.
+TEST_F(ZirconEditorTest, TheHoldingPagesTabTakesColourIndexFour)
+{
+    FlipPageBall page;
+    ASSERT_TRUE(page.AddPage(900, "E2", 10, 0, SKIN_NORMAL, COLOR_FACE, UiRect(0, 62, 640, 440), device.get()));
+    UiBall place;
+    place.CreateMember(1, 0, 0, 640, 378, &page);
+    ASSERT_EQ(page.Tab().GetTabColorIndex(), COLOR_BACKGROUND);
+    AlgoZirconBall second(1, TYPE, GROUP);
+    ASSERT_TRUE(second.Attach(&place));
+    EXPECT_EQ(page.Tab().GetTabColorIndex(), COLOR_INSET);
 }
 
 TEST_F(ZirconEditorTest, FaderTable)

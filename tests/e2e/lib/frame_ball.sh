@@ -2,8 +2,8 @@
 # Sourced by frame_ball_*.sh: the real helm under Xvfb opens a simulated frame (tests/sim/frame.py)
 # found in the test's own network namespace. Set before sourcing: BUILD, EDITION (frame.py's
 # --edition), ENGINES, VERSION (frame software, e.g. 4.30), SHOT_PREFIX, optionally WINDOW_SIZE (the
-# "WindowSize" setting, SMALL by default). Then call frame_ball_run, or frame_ball_start for a test
-# of its own.
+# "WindowSize" setting, SMALL by default) and FRAME_SIM_ARGS (more options of frame.py). Then call
+# frame_ball_run, or frame_ball_start and the test's own steps.
 
 SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 HELM=$BUILD/helm
@@ -55,6 +55,7 @@ until_shot() {
 
 # Starts the simulated frame and helm, waits for the link and leaves the portal showing (the select
 # page with the slot's monitor). Sets WORK's logs, FRAME, APP, WID and the window geometry.
+# FRAME_SIM_ARGS adds options of frame.py.
 frame_ball_start() {
     source "$SRC/tests/e2e/lib/x11.sh"
     need "$HELM" Xvfb xdotool import compare unshare ip
@@ -65,9 +66,11 @@ frame_ball_start() {
     stop_at_exit APP
 
     NAME=LabA_${FAMILY_TAG}_1
-    # Small libraries: these tests are about the device ball, not the directory scan.
+    # Small libraries unless the test sets FRAME_SIM_ARGS ("" gives the simulator's own: three banks
+    # of 128 presets in each); most tests are about the device ball, not the directory scan.
+    # shellcheck disable=SC2086
     /usr/bin/python3 -B "$SRC/tests/sim/frame.py" --edition "$EDITION" --engines "$ENGINES" --version "$VERSION" \
-        --banks 0,32 --bank-size 8 --bind 10.77.0.2 --name "$NAME" --meter-ms 100 --keepalive-ms 1000 --log "$WORK/frame.log" \
+        ${FRAME_SIM_ARGS---banks 0,32 --bank-size 8} --bind 10.77.0.2 --name "$NAME" --meter-ms 100 --keepalive-ms 1000 --log "$WORK/frame.log" \
         --control "$WORK/ctl.sock" > "$WORK/frame.out" 2>&1 & FRAME=$!
     wait_for "$WORK/frame.out" '^READY' 100 || fail "the frame simulator did not start"
 
@@ -91,11 +94,16 @@ frame_ball_start() {
     HELM_X=10; HELM_Y=26
 }
 
-frame_ball_run() {
-    frame_ball_start
-    click_root 70 30   # the portal: the first slot's ball
+# Opens the first slot's ball from the portal; its start page is E1.
+frame_ball_open() {
+    click_root 70 30
     sleep 0.7
     window_shot "$SHOTS/${SHOT_PREFIX}_open.png"
+}
+
+frame_ball_run() {
+    frame_ball_start
+    frame_ball_open
 
     # The page row: E1 .. E<n> from x 640 leftwards, 56 apart; the start page is E1.
     local last=$((ENGINES - 1)) e tab

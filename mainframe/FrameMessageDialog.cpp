@@ -1,0 +1,162 @@
+#include "mainframe/FrameMessageDialog.h"
+
+#include "comm/sync/SyncTransfer.h"
+#include "device/DeviceBaseBall.h"
+#include "mainframe/SyncTask.h"
+
+#include <initializer_list>
+#include <iterator>
+
+namespace {
+
+constexpr const char* MEDIA_TEXTS[] = {
+    "Succeeded", "In progress", "An unspecified error occurred", "Drive is occupied by other task",
+    "No media inserted in drive", "Media is not formatted correctly", "Media is full", "Media is write protected",
+    "Data error on media", "Media inserted", "Media ejected", "Bad battery in PCMCIA RAM card",
+};
+constexpr const char* DISK_TEXTS[] = {
+    "No errors", "Socket communication error", "Operation OK but no files", "Could not read disk",
+    "Bad command received from device", "Could not create file on host", "Sequence error in copy file from device",
+    "File not completed from device", "Could not write file on host", "Operation interrupted by user",
+    "Out of memory during allocation", "Could not read file on host", "Data write in progress (wait until finished)",
+    "Timeout waiting for answer form device on operation", "Write protection on disk / card", "Disk or card is full",
+    "Can't get disk service", "No disk service name found", "No disk service found",
+};
+constexpr int UNSPECIFIED_MEDIA_ERROR = 2;
+
+bool IsOneOf(int32_t mode, std::initializer_list<int32_t> modes)
+{
+    for (int32_t m : modes)
+        if (m == mode)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+FrameDialogWords FrameDialogWords::Read(SyncTask& task)
+{
+    FrameDialogWords w;
+    w.comState = task.GetComState();
+    w.services = w.comState != SyncTask::COM_NONE;
+    w.synchronized = task.IsSynchronized();
+    w.sceneRecalls = task.GetSceneRecallCount();
+    w.mediaOperations = task.GetMediaOperationCount();
+    w.mediaProgress = task.GetMediaProgress();
+    w.resultCode = task.GetMediaResultCode();
+    w.transferProgress = task.GetTransfer().GetProgress();
+    if (w.transferProgress < 0)
+        w.transferError = task.GetTransfer().GetUploadErrorText();
+    return w;
+}
+
+std::string FrameMessageDialog::MediaResultText(int code)
+{
+    if (code < 0 || code >= static_cast<int>(std::size(MEDIA_TEXTS)))
+        code = UNSPECIFIED_MEDIA_ERROR;
+    return MEDIA_TEXTS[code];
+}
+
+// A code without a text of its own is an unknown failure, never the text of another code.
+std::string FrameMessageDialog::DiskResultText(int code)
+{
+    if (code < 0 || code >= static_cast<int>(std::size(DISK_TEXTS)))
+        return "Unknown error (code " + std::to_string(code) + ")";
+    return DISK_TEXTS[code];
+}
+
+void FrameMessageDialog::ShowRecallingScene(uint32_t sceneRecalls)
+{
+    m_ball.ShowMessage("Recalling scene...", DialogBall::SYMBOL_INFORMATION, 0, 0);
+    m_sceneMark = sceneRecalls;
+    m_ball.SetDialogMode(MODE_SCENE_RECALL);
+}
+
+void FrameMessageDialog::ShowMediaOperation(const char* text, uint32_t mediaOperations)
+{
+    m_ball.ShowTransferWait(text);
+    m_mediaMark = mediaOperations;
+}
+
+void FrameMessageDialog::ShowFailure(const std::string& reason)
+{
+    const std::string text = m_ball.GetDialogText() + " failed.\n" + reason + ".";
+    m_ball.ShowMessage(text.c_str(), DialogBall::SYMBOL_WARNING, DialogBall::ID_OK, 0);
+    m_ball.SetDialogMode(DeviceBaseBall::DIALOG_ERROR);
+}
+
+void FrameMessageDialog::Check(const FrameDialogWords& w, uint32_t now)
+{
+    const int32_t mode = m_ball.GetDialogMode();
+    if (!w.services) {
+        if (mode != DeviceBaseBall::DIALOG_NOT_DETECTED)
+            m_ball.ShowNotDetectedDialog();
+        return;
+    }
+    if (w.comState != SyncTask::COM_RUNNING) {
+        if (w.comState == SyncTask::COM_UPLOAD || w.uploadBusy || w.gaugeLogBusy
+            || IsOneOf(mode, {DeviceBaseBall::DIALOG_MESSAGE, DeviceBaseBall::DIALOG_QUESTION,
+                              DeviceBaseBall::DIALOG_CONNECTING}))
+            return;
+        m_ball.ShowConnectingDialog();
+        return;
+    }
+    switch (mode) {
+    case MODE_SCENE_RECALL:
+        if (w.sceneRecalls != m_sceneMark)
+            m_ball.CloseDialog();
+        break;
+    case DeviceBaseBall::DIALOG_TRANSFER:
+        if (w.mediaOperations == m_mediaMark)
+            break;
+        if (w.resultCode == 0)
+            m_ball.CloseDialog();
+        else if (w.resultCode == 1)
+            m_ball.SetDialogProgress(w.mediaProgress);
+        else
+            ShowFailure(MediaResultText(w.resultCode));
+        break;
+    case DeviceBaseBall::DIALOG_TRANSFER_COUNT:
+        if (w.resultCode != 0)
+            ShowFailure(DiskResultText(w.resultCode));
+        break;
+    case DeviceBaseBall::DIALOG_BUSY:
+    case MODE_TRANSFER_PROGRESS:
+        if (w.transferProgress >= 100)
+            m_ball.CloseDialog();
+        else if (w.transferProgress >= 0)
+            m_ball.SetDialogProgress(w.transferProgress);
+        else
+            ShowFailure(w.transferError);
+        break;
+    case DeviceBaseBall::DIALOG_TIMED_WAIT: {
+        const uint32_t spent = now - m_ball.GetTimedWaitStart();
+        const uint32_t length = m_ball.GetTimedWaitLength();
+        if (spent >= length)
+            m_ball.CloseDialog();
+        else
+            m_ball.SetDialogProgress(static_cast<int32_t>(uint64_t{spent} * 100 / length));
+        break;
+    }
+    default: break;
+    }
+    const int32_t shownMode = m_ball.GetDialogMode();
+    if (w.synchronized) {
+        if (shownMode == DeviceBaseBall::DIALOG_RETRIEVING)
+            m_ball.CloseDialog();
+    } else if (IsOneOf(shownMode, {DeviceBaseBall::DIALOG_NONE, DeviceBaseBall::DIALOG_NOT_DETECTED,
+                                  DeviceBaseBall::DIALOG_CONNECTING, DeviceBaseBall::DIALOG_TIMED_WAIT,
+                                  DeviceBaseBall::DIALOG_TRANSFER_COUNT})
+               || shownMode > DeviceBaseBall::DIALOG_QUESTION) {
+        m_ball.ShowRetrievingDialog();
+    }
+}
+
+bool FrameMessageDialog::AnswerOk(const FrameDialogWords& words, uint32_t now)
+{
+    if (m_ball.GetDialogMode() != DeviceBaseBall::DIALOG_ERROR)
+        return false;
+    m_ball.CloseDialog();
+    Check(words, now);
+    return true;
+}
