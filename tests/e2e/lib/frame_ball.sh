@@ -51,7 +51,8 @@ until_shot() {
     return 1
 }
 
-frame_ball_run() {
+# Starts the frame simulator and helm, waits for the link and opens the frame's ball.
+frame_ball_open() {
     source "$SRC/tests/e2e/lib/x11.sh"
     need "$HELM" Xvfb xdotool import compare unshare ip
     SHOTS=${HELM_E2E_SHOTS:-$WORK}
@@ -88,6 +89,10 @@ frame_ball_run() {
     click_root 70 30   # the portal: the first slot's ball
     sleep 0.7
     window_shot "$SHOTS/${SHOT_PREFIX}_open.png"
+}
+
+frame_ball_run() {
+    frame_ball_open
 
     # The page row: E1 .. E<n> from x 640 leftwards, 56 apart; the start page is E1.
     local last=$((ENGINES - 1)) e tab
