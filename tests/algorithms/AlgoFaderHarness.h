@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace algotest {
 
@@ -58,8 +59,15 @@ public:
         return editor && editor->ValidateFaderParam(assignment.address);
     }
 
+    void SendFaderAssignment(int fader, const FaderAssignment& assignment) override
+    {
+        sentFaders.push_back(fader);
+        DeviceBaseBall::SendFaderAssignment(fader, assignment);
+    }
+
     ParamGroupBase* Group() { return m_group.get(); }
     AlgoBall* editor = nullptr;
+    std::vector<int> sentFaders;   // SendFaderAssignment calls, by fader
 
 private:
     std::unique_ptr<ParamGroupBase> m_group;
@@ -194,6 +202,33 @@ protected:
             }
             EXPECT_GE(sends, 2);
         }
+    }
+
+    // The operator puts parameter `id` of the group on `fader` of the current page by hand: the
+    // editor's validation keeps it (a validating editor rewrites it to `validated`), the task gets
+    // it, re-evaluating that fader alone sends it alone; cleared, the page's `mapped` id is back.
+    void CheckOverride(int fader, int32_t id, int32_t mapped, std::optional<ParamAddress> validated = std::nullopt)
+    {
+        SCOPED_TRACE(testing::Message() << "override of fader " << fader << " with id " << id);
+        FaderAssignment chosen;
+        chosen.address = ParamAddress{Type(), Number(), id};
+        const ParamAddress want = validated.value_or(chosen.address);
+        ParamAddress check = chosen.address;
+        EXPECT_EQ(editor->ValidateFaderParam(check), validated.has_value());
+        EXPECT_EQ(check, want);
+
+        device->SetFaderOverride(fader, &chosen, DeviceBaseBall::FADER_STYLE_NORMAL);
+        EXPECT_EQ(task->GetFaderAssign(fader).address, want);
+        device->sentFaders.clear();
+        device->UpdateFaders(1u << fader);
+        EXPECT_EQ(device->sentFaders, std::vector<int>{fader});
+        EXPECT_EQ(task->GetFaderAssign(fader).address, want);
+
+        device->SetFaderOverride(fader, nullptr, DeviceBaseBall::FADER_STYLE_NORMAL);
+        if (mapped < 0)
+            EXPECT_FALSE(task->GetFaderAssign(fader).IsDeviceParam());
+        else
+            EXPECT_EQ(task->GetFaderAssign(fader).address, (ParamAddress{Type(), Number(), mapped}));
     }
 
     devtest::FakeDeviceHost deviceHost;

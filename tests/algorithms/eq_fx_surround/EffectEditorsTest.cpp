@@ -159,6 +159,9 @@ TEST_F(EffectFaderMaps, EveryPageNamesItsParametersAndAMoveSendsTheirEnds)
         }
         for (const auto& [page, ids] : faders.pages)
             CheckPage(page, ids);
+        // None of these editors takes a parameter out of use: page 1's second parameter put on
+        // fader 0 of the last page stays there.
+        CheckOverride(0, faders.pages.begin()->second[1], faders.pages.rbegin()->second[0]);
         editor->SetFaderPage(faders.count + 3);   // past the last: the last
         EXPECT_EQ(editor->m_FaderPage, faders.count - 1);
     }
