@@ -179,7 +179,7 @@ void DeviceBaseBall::UpdateFader(int fader)
             int64_t count = group->GetValueCount(id);
             if (count < 0)
                 count = static_cast<int64_t>(group->GetParamMax(this, id)) - group->GetParamMin(this, id) + 1;
-            assignment.window = FineWindow(count);
+            assignment.window = FineWindow(std::max<int64_t>(count, 0));
         }
     }
     SendFaderAssignment(fader, assignment);

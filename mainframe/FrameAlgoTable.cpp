@@ -1,5 +1,13 @@
 #include "mainframe/FrameAlgoTable.h"
 
+#include "algorithms/eq_fx_surround/AlgoLazuliBall.h"
+#include "algorithms/eq_fx_surround/AlgoObsidianBall.h"
+#include "algorithms/eq_fx_surround/AlgoOnyxBall.h"
+#include "algorithms/eq_fx_surround/AlgoSeleniteBall.h"
+#include "algorithms/eq_fx_surround/ParamGroupLazuli.h"
+#include "algorithms/eq_fx_surround/ParamGroupObsidian.h"
+#include "algorithms/eq_fx_surround/ParamGroupOnyx.h"
+#include "algorithms/eq_fx_surround/ParamGroupSelenite.h"
 #include "algorithms/loudness/AlgoZirconBall.h"
 #include "algorithms/loudness/ParamGroupZircon.h"
 #include "device/params/ParamGroupBase.h"
@@ -59,10 +67,10 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Amber", SHOWN),
     Algo("Azurite", SHOWN),
     Algo("Thulite", SHOWN),
-    Algo("Lazuli", SHOWN),
-    Algo("Obsidian", SHOWN),
-    Algo("Onyx", SHOWN),
-    Algo("Selenite", SHOWN),
+    Edited<AlgoLazuliBall, ParamGroupLazuli>("Lazuli", SHOWN),
+    Edited<AlgoObsidianBall, ParamGroupObsidian>("Obsidian", SHOWN),
+    Edited<AlgoOnyxBall, ParamGroupOnyx>("Onyx", SHOWN),
+    Edited<AlgoSeleniteBall, ParamGroupSelenite>("Selenite", SHOWN),
     Algo("Rutile", SHOWN),
     Algo("Agate", SHOWN),
     Algo("Olivine", SHOWN),

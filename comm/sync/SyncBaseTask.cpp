@@ -507,6 +507,8 @@ void SyncBaseTask::PollJoystick()
         SyncParamScale scale;
         if (!m_owner->GetParamScale(type, group, axis.id, scale))
             return;
+        if (scale.valueCount < 1 && scale.minimum > scale.maximum)
+            continue;   // an inverted range is no range to move in
         int32_t value;
         if (scale.valueCount > 0)
             value = m_owner->ParamIndexToValue(type, group, axis.id,
@@ -555,6 +557,8 @@ int SyncBaseTask::GetFaderPosition(uint8_t type, uint8_t group, int32_t id)
     if (!m_owner || !m_owner->GetParamScale(type, group, id, scale))
         return 0;
     const int32_t value = GetParamValue(type, group, id);
+    if (scale.valueCount < 1 && scale.minimum > scale.maximum)
+        return 0;
     if (scale.valueCount < 1)
         return ScaleToFaderPosition(Clamp(value, scale.minimum, scale.maximum), scale.minimum, scale.maximum);
     const int32_t index = Clamp(m_owner->ParamValueToIndex(type, group, id, value), 0, scale.valueCount - 1);
@@ -665,8 +669,10 @@ void SyncBaseTask::PollFaders()
         if (!m_owner || !m_owner->GetParamScale(address.type, address.group, address.id, scale))
             continue;
         const bool listed = scale.valueCount >= 1;
-        const int32_t lo = listed ? 0 : std::min(scale.minimum, scale.maximum);
-        const int32_t hi = listed ? scale.valueCount - 1 : std::max(scale.minimum, scale.maximum);
+        if (!listed && scale.minimum > scale.maximum)
+            continue;   // an inverted range is never clamped into nor sent
+        const int32_t lo = listed ? 0 : scale.minimum;
+        const int32_t hi = listed ? scale.valueCount - 1 : scale.maximum;
         int32_t from = lo;
         int32_t to = hi;
         if (assign.window != 0) {

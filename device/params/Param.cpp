@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-Param::Param(ParamGroupBase* group, const ParamDef* def)
-    : m_group(group), m_def(def), m_labelCount(CountValueLabels(def ? def->valueLabels : nullptr))
+Param::Param(ParamGroupBase* group, const ParamDef* def, int32_t nameCount)
+    : m_group(group), m_def(def), m_labelCount(CountValueLabels(def ? def->valueLabels : nullptr)),
+      m_nameCount(def && def->valueNames ? std::max(nameCount, 0) : 0)
 {
 }
 

@@ -12,7 +12,8 @@ class ParamLink;
 // its group; UI thread only.
 class Param {
 public:
-    Param(ParamGroupBase* group, const ParamDef* def);
+    // `nameCount`: the entries of the def's value names; a value at or past it has no name.
+    Param(ParamGroupBase* group, const ParamDef* def, int32_t nameCount = 0);
     // Unbinds every link still bound (the widgets then show no parameter) and redraws their owners.
     ~Param();
     Param(const Param&) = delete;
@@ -22,6 +23,7 @@ public:
     const ParamDef* GetDef() const { return m_def; }
     int32_t GetId() const { return m_def ? m_def->id : -1; }
     int32_t GetLabelCount() const { return m_labelCount; }
+    int32_t GetNameCount() const { return m_nameCount; }
     bool IsSelected() const { return m_selected; }
 
     // Stores the mark and redraws every bound widget.
@@ -45,4 +47,5 @@ private:
     std::vector<ParamLink*> m_links;   // binding order
     bool m_selected = false;
     int32_t m_labelCount;
+    int32_t m_nameCount;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstdlib>
 #include <cstdio>
 
 const int16_t ParamFormat::MANTISSA[MANTISSA_COUNT] = {
@@ -78,6 +79,14 @@ std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_
         return Printf("%.2f kHz", (v + 8192.0) / 100.0);
     case FORMAT_THOUSANDTH_VS:
         return Printf("%.3f Vs", v / 1000.0);
+    case FORMAT_PAN: {
+        if (value == 0)
+            return "Center";
+        char text[32];
+        const int64_t magnitude = std::llabs(static_cast<int64_t>(value));
+        std::snprintf(text, sizeof text, "%c %" PRId64, value > 0 ? 'R' : 'L', magnitude);
+        return text;
+    }
     }
     return FormatValue(param, value);
 }
@@ -87,11 +96,14 @@ std::string ParamFormat::FormatValue(const Param& param, int32_t value)
     const ParamDef* def = param.GetDef();
     if (!def)
         return std::string();
+    char text[160];
     if (def->valueNames) {
-        // The families keep a parameter with value names within its table.
-        if (value < 0 || !def->valueNames[value])
-            return std::string();
-        return def->valueNames[value];
+        // A device value past the names (or a group that gave no count) shows as the number.
+        if (value < 0 || value >= param.GetNameCount()) {
+            std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+            return text;
+        }
+        return def->valueNames[value] ? def->valueNames[value] : std::string();
     }
     if (param.GetLabelCount() > 0) {
         for (int32_t i = 0; i < param.GetLabelCount(); ++i) {
@@ -100,7 +112,6 @@ std::string ParamFormat::FormatValue(const Param& param, int32_t value)
         }
         return std::string();
     }
-    char text[160];
     if (def->unit)
         std::snprintf(text, sizeof text, "%d %s", static_cast<int>(value), def->unit);
     else

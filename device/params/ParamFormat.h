@@ -27,6 +27,7 @@ enum ParamFormatId : uint8_t {
     FORMAT_DISSOLVE,            // below 39: (v + 1) * 25 as "%d ms"; else (v - 29) / 10 as "%.1f s"
     FORMAT_KHZ_FROM_MINUS_8192, // -8192: "<None>"; else (v + 8192) / 100, "%.2f kHz"
     FORMAT_THOUSANDTH_VS,       // v / 1000, "%.3f Vs"
+    FORMAT_PAN,                 // 0: "Center"; above: "R %d"; below: "L %d" of the magnitude
 };
 
 // Value-to-text formatters shared by every family's GetValueText.
@@ -35,7 +36,7 @@ public:
     // The text of `value` by the formula `format`; FORMAT_VALUE reads the param's row.
     static std::string Format(ParamFormatId format, const Param& param, int32_t value);
 
-    // Value names, else value labels, else "%d %s" with the unit, else "%d".
+    // Value names (a value outside them as "%d"), else value labels, else "%d %s" with the unit, else "%d".
     static std::string FormatValue(const Param& param, int32_t value);
 
     // Gain steps: -100 is off; below -80 three dB per step down to -40 dB; else half a dB per step.

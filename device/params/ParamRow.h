@@ -114,6 +114,13 @@ struct ParamRow {
         row.def.discrete = 1;
         return row;
     }
+    // Clears the discrete flag that value names set: a long list worked like a continuous value.
+    constexpr ParamRow Continuous() const
+    {
+        ParamRow row = *this;
+        row.def.discrete = 0;
+        return row;
+    }
     // Widgets work in list positions 0..n-1; the device sees values[position].
     constexpr ParamRow List(std::span<const int32_t> values) const
     {

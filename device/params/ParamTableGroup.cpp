@@ -35,7 +35,7 @@ ParamTableGroup::ParamTableGroup(uint8_t type, uint8_t group, std::span<const Pa
             continue;
         }
         m_rowOfId[static_cast<size_t>(row.def.id)] = static_cast<int32_t>(i);
-        m_params[i] = std::make_unique<Param>(this, &row.def);
+        m_params[i] = std::make_unique<Param>(this, &row.def, row.nameCount);
 
         if (row.suffix == 0 || row.suffix > suffix.classes.size())
             continue;

@@ -143,8 +143,8 @@ bool FaderField::Draw(int32_t x, int32_t y, ImageView& canvas)
 
         const int32_t lo = group->GetParamMin(device, id);
         const int32_t hi = group->GetParamMax(device, id);
-        const int32_t value = std::clamp(device->GetParamValue(group->GetPresetType(), group->GetGroup(), id),
-                                         std::min(lo, hi), std::max(lo, hi));
+        const int32_t raw = device->GetParamValue(group->GetPresetType(), group->GetGroup(), id);
+        const int32_t value = lo <= hi ? std::clamp(raw, lo, hi) : raw;   // an inverted range clamps nothing
         const std::string text = group->GetValueText(device, param, value);
         const UiRect lower(2, h / 2 + 1, w - 2, h - 2);
         static constexpr UiTheme::FontId VALUE_FONTS[] = {UiTheme::FONT_BOLD_16, UiTheme::FONT_BOLD_15,

@@ -494,6 +494,31 @@ TEST_F(SyncBaseTaskTest, FaderWithoutGroupSitsAtZeroAndIgnoresMoves)
     EXPECT_TRUE(task.sent.empty());
 }
 
+// A range that came out inverted (a maximum following another parameter below its minimum)
+// neither places the fader nor turns a move into a value.
+TEST_F(SyncBaseTaskTest, InvertedRangeIsNeverClampedIntoNorSent)
+{
+    owner.scales[{ TYPE, GROUP, 8 }] = { 60, 20, -1 };
+    task.Seed(TYPE, GROUP, 8, 45);
+    FaderAssignment a;
+    a.address = { TYPE, GROUP, 8 };
+    task.SetFaderAssign(0, a);
+    task.ApplyFaderAssigns();
+    ASSERT_EQ(host.moves.size(), 1u);
+    EXPECT_EQ(host.moves[0].position[0], 0);
+    for (const uint8_t position : { 0, 112, 224 }) {
+        SCOPED_TRACE(static_cast<int>(position));
+        MoveFader(0, position);
+        EXPECT_TRUE(task.sent.empty());
+        EXPECT_EQ(task.GetParamValueLocked(TYPE, GROUP, 8), 45);
+    }
+
+    owner.scales[{ TYPE, GROUP, 8 }] = { 20, 60, -1 };   // the range comes right again
+    MoveFader(0, 224);
+    ASSERT_EQ(task.sent.size(), 1u);
+    EXPECT_EQ(task.GetParamValueLocked(TYPE, GROUP, 8), 60);
+}
+
 TEST_F(SyncBaseTaskTest, NonParameterFaderAndTouch)
 {
     FaderAssignment own;

@@ -93,7 +93,8 @@ TEST(ParamFormat, FormatValue)
     };
     Param plain(nullptr, &rows[0]);
     Param gain(nullptr, &rows[1]);
-    Param mode(nullptr, &rows[2]);
+    Param mode(nullptr, &rows[2], 3);
+    Param uncounted(nullptr, &rows[2]);
     Param automatic(nullptr, &rows[3]);
     Param empty(nullptr, &rows[4]);
     EXPECT_EQ(automatic.GetLabelCount(), 2);   // the label table ends at the first null text
@@ -105,7 +106,10 @@ TEST(ParamFormat, FormatValue)
         { "unit", &gain, 5, "5 dB" },
         { "value name", &mode, 2, "On" },
         { "null value name", &mode, 1, "" },
-        { "negative value with names", &mode, -1, "" },
+        { "negative value with names: the number", &mode, -1, "-1" },
+        { "value past the names: the number", &mode, 3, "3" },
+        { "far past the names: the number", &mode, 40000, "40000" },
+        { "names without a count: every value a number", &uncounted, 2, "2" },
         { "label", &automatic, -1, "Auto" },
         { "second label", &automatic, 0, "Zero" },
         { "labels past the end are not read", &automatic, 7, "" },
@@ -183,6 +187,10 @@ TEST(ParamFormat, TableFormulas)
         { "kHz: hundredths", FORMAT_KHZ_FROM_MINUS_8192, -3782, "44.10 kHz" },
         { "Vs: thousandths", FORMAT_THOUSANDTH_VS, 1234, "1.234 Vs" },
         { "Vs: zero", FORMAT_THOUSANDTH_VS, 0, "0.000 Vs" },
+        { "pan: centre", FORMAT_PAN, 0, "Center" },
+        { "pan: right", FORMAT_PAN, 50, "R 50" },
+        { "pan: left by magnitude", FORMAT_PAN, -50, "L 50" },
+        { "pan: no overflow", FORMAT_PAN, lowest, "L 2147483648" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,173 @@
+#include "device/AlgoTableBall.h"
+
+#include "device/DeviceBaseBall.h"
+#include "device/pages/PageBuilder.h"
+#include "device/params/ParamGroupBase.h"
+#include "platform/posix/SysLog.h"
+#include "ui/UiNotify.h"
+#include "ui/UiTheme.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int32_t TAB_X = 14;
+constexpr int32_t TAB_Y = 8;
+constexpr int32_t TAB_STEP = 56;
+constexpr int32_t NAME_X = 20, NAME_Y = 10, NAME_WIDTH = 250;
+constexpr int32_t CAPTION_X = 280, CAPTION_Y = 16, CAPTION_WIDTH = 150, CAPTION_HEIGHT = 38;
+constexpr int32_t TITLE_X = 10, TITLE_Y = 5;
+constexpr int32_t METER_TOP = 10;
+constexpr int32_t STRIP_WIDTH = 10, STRIP_TOP_MARGIN = 30, STRIP_GAP = 5;
+
+Font* ThemeFont(UiTheme::FontId id)
+{
+    UiTheme* theme = UiTheme::Current();
+    return theme ? theme->GetFont(id) : nullptr;
+}
+
+// A panel of the page, owned by it, with its title and places; false when any part is missing.
+bool BuildPanel(const AlgoPanel& panel, UiBall* page, ParamGroupBase* group)
+{
+    const int32_t pw = page->Width(), ph = page->Height();
+    const int32_t x = panel.rect.x < 0 ? pw + panel.rect.x : panel.rect.x;
+    const int32_t w = panel.rect.width > 0 ? panel.rect.width : pw - x;
+    const int32_t h = panel.rect.height > 0 ? panel.rect.height : ph - panel.rect.y;
+    auto made = std::make_unique<PanelBall>();
+    bool ok = made->Create(x, panel.rect.y, w, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, page);
+    PanelBall* ball = made.release();
+    ball->SetOwned(true);
+    if (panel.title) {
+        auto title = std::make_unique<StaticBall>();
+        ok = title->CreateLabel(TITLE_X, TITLE_Y, panel.title, ThemeFont(UiTheme::FONT_BOLD_16), COLOR_TEXT, ball) && ok;
+        title.release()->SetOwned(true);
+    }
+    return BuildPage(ball, group, panel.places) && ok;
+}
+
+}  // namespace
+
+bool AlgoTableBall::TablePage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect,
+                                          const AlgoPage& page, AlgoBall* editor)
+{
+    bool ok = AddPage(id, page.tabLine2 ? nullptr : page.tab, tabX, tabY, SKIN_NORMAL, COLOR_FACE, rect, editor);
+    if (page.tabLine2)
+        Tab().SetTexts(page.tab, page.tabLine2, nullptr);
+    DeviceBaseBall* device = FindDeviceBall(editor);
+    ParamGroupBase* group = device ? device->GetParamGroup(editor->m_PresetType, editor->m_ParamGroup) : nullptr;
+    if (page.nameHeader) {
+        ok = m_name.Create(NAME_LABEL_ID, "Name", editor->m_NameLength, NAME_X, NAME_Y, NAME_WIDTH, COLOR_FACE, this)
+            && ok;
+        editor->SetNameLabel(&m_name);
+        ok = m_caption.CreateText(CAPTION_X, CAPTION_Y, CAPTION_WIDTH, CAPTION_HEIGHT, "Algorithm",
+                                  ThemeFont(UiTheme::FONT_PLAIN_11), TEXT_TOP_LEFT, COLOR_TEXT, this) && ok;
+        const char* name = device ? device->GetAlgorithmName(editor->m_ParamGroup) : nullptr;
+        ok = m_algorithmName.CreateText(CAPTION_X, CAPTION_Y, CAPTION_WIDTH, CAPTION_HEIGHT, name ? name : "",
+                                        ThemeFont(UiTheme::FONT_BOLD_16), TEXT_BOTTOM_LINE, COLOR_TEXT, this) && ok;
+    }
+    if (!group) {
+        SysLog::Write("ERROR: AlgoTableBall::TablePage::CreatePage(): no group %u/%u",
+                      static_cast<unsigned>(editor->m_PresetType), static_cast<unsigned>(editor->m_ParamGroup));
+        return false;
+    }
+    for (const AlgoPanel& panel : page.panels)
+        ok = BuildPanel(panel, this, group) && ok;
+    return ok;
+}
+
+AlgoTableBall::AlgoTableBall(int32_t engine, uint8_t presetType, uint8_t algorithm, const AlgoEditorRecord& record)
+    : AlgoBall(engine, presetType, algorithm), m_record(record)
+{
+    (this->*record.inputs)(0);
+    (this->*record.outputs)(1);
+    m_FaderPageCount = record.faders.PageCount();
+}
+
+AlgoTableBall::~AlgoTableBall() = default;
+
+AlgoTableBall::TablePage* AlgoTableBall::Page(int k)
+{
+    return k >= 0 && k < PageCount() && k < MAX_PAGES ? &m_pages[static_cast<size_t>(k)] : nullptr;
+}
+
+MeterSection* AlgoTableBall::Meters(int k)
+{
+    const int count = static_cast<int>(m_record.meters.size());
+    return k >= 0 && k < count && k < MAX_METERS ? &m_meters[static_cast<size_t>(k)] : nullptr;
+}
+
+ParamGroupBase* AlgoTableBall::OwnGroup()
+{
+    DeviceBaseBall* device = GetDevice();
+    return device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
+}
+
+bool AlgoTableBall::Attach(UiBall* parent)
+{
+    if (!AlgoBall::Attach(parent))
+        return false;
+    // The engine's page carries the tab this editor sits under.
+    for (UiBall* up = parent; up; up = up->GetParent()) {
+        if (auto* hosting = dynamic_cast<FlipPageBall*>(up)) {
+            hosting->Tab().SetTabColor(COLOR_INSET, 0);
+            break;
+        }
+    }
+    const int32_t w = Width(), h = Height();
+    bool ok = m_tabColumn.Create(0, 0, TAB_COLUMN_WIDTH, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
+    const UiRect rect(TAB_COLUMN_WIDTH + 2, 0, TAB_COLUMN_WIDTH + 2 + m_record.pageWidth, h);
+    if (PageCount() > MAX_PAGES || static_cast<int>(m_record.meters.size()) > MAX_METERS) {
+        SysLog::Write("ERROR: AlgoTableBall::Attach(): the record of algorithm %u has too many pages or meters",
+                      static_cast<unsigned>(m_ParamGroup));
+        ok = false;
+    }
+    for (int k = 0; k < PageCount() && k < MAX_PAGES; ++k)
+        ok = m_pages[static_cast<size_t>(k)].CreatePage(FIRST_TAB_ID + k, TAB_X, TAB_Y + TAB_STEP * k, rect,
+                                                        m_record.pages[static_cast<size_t>(k)], this) && ok;
+    for (int k = 0; k < static_cast<int>(m_record.meters.size()) && k < MAX_METERS; ++k) {
+        const AlgoMeters& m = m_record.meters[static_cast<size_t>(k)];
+        MeterSection& section = m_meters[static_cast<size_t>(k)];
+        const int32_t y = m.y < 0 ? h + m.y : m.y;
+        ok = section.Create(0, static_cast<uint8_t>(m_LevelMeterModule), m.title, w - m_record.meterWidth, y,
+                            m_record.meterWidth, m.height, this) && ok;
+        const int set = m.set == 0 ? 0 : 1;
+        int first = set == 0 ? m_InMeterBase : m_OutMeterBase;
+        for (int c = 0; c < CHANNELS; ++c) {
+            if (m_ChannelMask[set] & (1u << c))
+                section.AddMeter(m_ChannelLabels[set][c].c_str(), static_cast<uint8_t>(first++), STRIP_WIDTH,
+                                 STRIP_TOP_MARGIN, STRIP_GAP);
+        }
+        section.CenterMeters();
+    }
+    ShowPage(0);
+    return ok;
+}
+
+void AlgoTableBall::ShowPage(int k)
+{
+    TablePage* shown = Page(k);
+    if (!shown)
+        return;
+    for (int i = 0; i < PageCount() && i < MAX_PAGES; ++i) {
+        if (i != k)
+            m_pages[static_cast<size_t>(i)].SetActive(false);
+    }
+    shown->SetActive(true);
+}
+
+bool AlgoTableBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_ACTIVATED && sender) {
+        const int k = sender->GetId() - FIRST_TAB_ID;
+        if (k >= 0 && k < PageCount()) {
+            ShowPage(k);
+            return true;
+        }
+    }
+    return AlgoBall::Notify(code, sender, argument);
+}
+
+bool AlgoTableBall::GetFaderParam(int fader, ParamAddress& address)
+{
+    return m_record.faders.Lookup(m_FaderPage, m_FaderSubPage, fader, m_PresetType, m_ParamGroup, address);
+}

@@ -1,0 +1,102 @@
+#pragma once
+#include "device/AlgoBall.h"
+#include "device/meters/MeterSection.h"
+#include "device/pages/AlgoFaderMap.h"
+#include "device/pages/PagePlace.h"
+#include "ui/widgets/EditTextBall.h"
+#include "ui/widgets/FlipPageBall.h"
+#include "ui/widgets/PanelBall.h"
+#include "ui/widgets/StaticBall.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+class ParamGroupBase;
+
+// A panel of an editor's page and the places in it (relative to the panel). A negative x counts
+// from the page's right edge; a width or height of 0 reaches the page's right or bottom edge.
+struct AlgoPanel {
+    PlaceRect rect;
+    const char* title = nullptr;   // at (10, 5) in the panel; null: none
+    std::span<const PagePlace> places;
+};
+
+// A tab page: its tab text (a second line makes a two-line tab without a page title), whether it
+// begins with the name header, and its panels.
+struct AlgoPage {
+    const char* tab;
+    const char* tabLine2 = nullptr;
+    bool nameHeader = false;
+    std::span<const AlgoPanel> panels;
+};
+
+// A meter section of the editor's right column: channel set 0 (inputs) or 1 (outputs), one strip
+// per channel of the set, meter ids counted up from the editor's first input or output meter id.
+// A negative y counts from the editor's bottom edge.
+struct AlgoMeters {
+    const char* title;
+    int32_t set;
+    int32_t y;
+    int32_t height;
+};
+
+// What an editor on the table kit is: pages, meters, fader map and channel layouts.
+struct AlgoEditorRecord {
+    std::span<const AlgoPage> pages;
+    std::span<const AlgoMeters> meters;
+    AlgoFaderMap faders;
+    void (AlgoBall::*inputs)(int set) = &AlgoBall::SetChannelsStereo;
+    void (AlgoBall::*outputs)(int set) = &AlgoBall::SetChannelsStereo;
+    int32_t pageWidth = 430;
+    int32_t meterWidth = 80;
+};
+
+// An algorithm editor made from an AlgoEditorRecord: the tab column, the tab pages (tab ids 1000,
+// 1001, ...) with their panels built by the page kit, the meter sections and the fader map. The
+// tabs switch pages; everything else is AlgoBall's. An editor with rules of its own derives and
+// overrides. The record must outlive the editor. UI thread only.
+class AlgoTableBall : public AlgoBall {
+public:
+    static constexpr int32_t FIRST_TAB_ID = 1000;
+    static constexpr int MAX_PAGES = 6;
+    static constexpr int MAX_METERS = 4;
+    static constexpr int32_t TAB_COLUMN_WIDTH = 70;
+
+    // A tab page: the name header (on the first page) and the page's panels, owned by the page.
+    class TablePage : public FlipPageBall {
+    public:
+        bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, const AlgoPage& page,
+                        AlgoBall* editor);
+        EditTextBall& NameBox() { return m_name; }
+        StaticBall& AlgorithmName() { return m_algorithmName; }
+
+    private:
+        EditTextBall m_name;
+        StaticBall m_caption;
+        StaticBall m_algorithmName;
+    };
+
+    AlgoTableBall(int32_t engine, uint8_t presetType, uint8_t algorithm, const AlgoEditorRecord& record);
+    ~AlgoTableBall() override;
+
+    bool Attach(UiBall* parent) override;
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+    bool GetFaderParam(int fader, ParamAddress& address) override;
+
+    // Null past the record's pages or meters.
+    TablePage* Page(int k);
+    MeterSection* Meters(int k);
+    int PageCount() const { return static_cast<int>(m_record.pages.size()); }
+    const AlgoEditorRecord& Record() const { return m_record; }
+    // The editor's own parameter group, through its device; null before Attach.
+    ParamGroupBase* OwnGroup();
+
+    void ShowPage(int k);
+
+private:
+    const AlgoEditorRecord& m_record;
+    PanelBall m_tabColumn;
+    std::array<TablePage, MAX_PAGES> m_pages;
+    std::array<MeterSection, MAX_METERS> m_meters;
+};

@@ -1,0 +1,242 @@
+#pragma once
+// The fader harness every algorithm editor's fader maps go through: the editor attached to an
+// engine of a small device ball whose faders follow the editor as a frame's do, over a mirror task
+// whose fader moves come from a fake root. CheckPage walks one fader page: every fader names an
+// existing parameter of the editor's group (or none, where the map says -1), the device hands the
+// assignments to the task, and moving a fader to its ends sends the parameter's end values.
+#include "comm/sync/FaderFrame.h"
+#include "device/AlgoBall.h"
+#include "device/DeviceBaseBall.h"
+#include "device/pages/AlgoFaderMap.h"
+#include "device/params/ParamGroupBase.h"
+#include "tests/comm/SyncTestKit.h"
+#include "tests/device/DeviceTestKit.h"
+#include "tests/support/FakeMirrorTask.h"
+#include "ui/widgets/FlipPageBall.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace algotest {
+
+// What a frame's device ball does with an editor's faders, for one engine and one algorithm.
+class EngineDevice : public DeviceBaseBall {
+public:
+    explicit EngineDevice(std::unique_ptr<ParamGroupBase> group)
+        : DeviceBaseBall(2, 0, "Hv_Frame"), m_group(std::move(group))
+    {
+    }
+
+    ParamGroupBase* GetParamGroup(uint8_t type, uint8_t g) override
+    {
+        return m_group && type == m_group->GetPresetType() && g == m_group->GetGroup() ? m_group.get() : nullptr;
+    }
+    const char* GetAlgorithmName(int32_t) override { return "Harness"; }
+    void GetFaderParam(int fader, FaderAssignment& assignment) override
+    {
+        ParamAddress address;
+        if (editor)
+            editor->GetFaderParam(fader, address);
+        assignment.address = address;
+    }
+    // As a frame registers the editor of engine e: name characters 0..31 of group 0, level
+    // meters of module e + 2 from input id 0 and output id 8.
+    void RegisterAlgoBall(AlgoBall* ball) override
+    {
+        ball->m_NameGroup = 0;
+        ball->m_NameFirstId = 0;
+        ball->m_NameLength = 32;
+        ball->m_LevelMeterModule = static_cast<int16_t>(ball->m_EngineIndex + 2);
+        ball->m_InMeterBase = 0;
+        ball->m_OutMeterBase = 8;
+    }
+    bool CheckFaderParam(FaderAssignment& assignment) override
+    {
+        return editor && editor->ValidateFaderParam(assignment.address);
+    }
+
+    void SendFaderAssignment(int fader, const FaderAssignment& assignment) override
+    {
+        sentFaders.push_back(fader);
+        DeviceBaseBall::SendFaderAssignment(fader, assignment);
+    }
+
+    ParamGroupBase* Group() { return m_group.get(); }
+    AlgoBall* editor = nullptr;
+    std::vector<int> sentFaders;   // SendFaderAssignment calls, by fader
+
+private:
+    std::unique_ptr<ParamGroupBase> m_group;
+};
+
+// One message the task sent, read back from its bytes.
+struct SentParam {
+    uint8_t type = 0, group = 0;
+    int32_t id = -1, value = 0;
+};
+
+inline std::optional<SentParam> ReadParamMessage(const FakeMirrorTask::Bytes& m)
+{
+    if (m.size() != 14 || m[0] != 0xF0 || m[6] != 0x22 || m[13] != 0xF7)
+        return std::nullopt;
+    SentParam p;
+    p.type = m[7];
+    p.group = m[8];
+    p.id = ((m[9] & 1) << 7) | m[10];
+    const int32_t raw = (m[11] << 7) | m[12];
+    p.value = raw >= 0x2000 ? raw - 0x4000 : raw;   // 14 bits, signed
+    return p;
+}
+
+class AlgoFaderHarness : public KitTest {
+protected:
+    // Builds the device with `group`, its task and the editor under an engine page, selected.
+    void Start(std::unique_ptr<ParamGroupBase> group, std::unique_ptr<AlgoBall> made)
+    {
+        const uint8_t type = group->GetPresetType(), number = group->GetGroup();
+        device = std::make_unique<EngineDevice>(std::move(group));
+        ASSERT_TRUE(device->Create(&root));
+        device->SetVisible(true);
+        auto owned = std::make_unique<FakeMirrorTask>(device.get());
+        owned->WithGroup(type, number, 256);
+        task = owned.get();
+        ASSERT_TRUE(device->StartSyncTask(std::move(owned)));
+        enginePage = std::make_unique<FlipPageBall>();
+        enginePage->AddPage(100, "Engine 1", 0, 0, SKIN_NORMAL, COLOR_FACE, UiRect(0, 62, 640, 502), device.get());
+        enginePage->SetActive(true);
+        editor = std::move(made);
+        ASSERT_TRUE(editor->Attach(enginePage.get()));
+        device->editor = editor.get();
+    }
+    // Drops the editor, the engine page and the device (Start may follow for another editor).
+    void Stop()
+    {
+        if (device)
+            device->editor = nullptr;
+        editor.reset();
+        enginePage.reset();
+        if (device)
+            device->Shutdown();
+        device.reset();
+        task = nullptr;
+        host.moves.clear();
+        host.pendingStates.clear();
+    }
+    void TearDown() override
+    {
+        Stop();
+        KitTest::TearDown();
+    }
+
+    int32_t Value(int32_t id) { return task->GetParamValueLocked(Type(), Number(), id); }
+    uint8_t Type() { return device->Group()->GetPresetType(); }
+    uint8_t Number() { return device->Group()->GetGroup(); }
+
+    // Moves fader `fader` to `position` (0..224) as the root reports it to the task.
+    void Move(int fader, uint8_t position)
+    {
+        FaderState state;
+        state.moved = static_cast<uint8_t>(1u << fader);
+        state.position[fader] = position;
+        host.pendingStates.push_back(state);
+        Mutex::Key key(task->GetMutex());
+        task->PollFaders();
+    }
+
+    // The parameter's value at fader position 0 or 224: its list's ends, else its range's.
+    int32_t EndValue(int32_t id, bool top)
+    {
+        ParamGroupBase* g = device->Group();
+        const int32_t count = g->GetValueCount(id);
+        if (count > 0)
+            return g->IndexToValue(id, top ? count - 1 : 0);
+        return top ? g->GetParamMax(device.get(), id) : g->GetParamMin(device.get(), id);
+    }
+
+    // Fader page `page` of the editor against the map's row `ids`.
+    void CheckPage(int32_t page, const FaderRow& ids)
+    {
+        SCOPED_TRACE(testing::Message() << "fader page " << page);
+        editor->SetFaderPage(page);
+        ASSERT_EQ(editor->m_FaderPage, page);
+        for (int fader = 0; fader < FADER_COUNT; ++fader) {
+            SCOPED_TRACE(testing::Message() << "fader " << fader);
+            const int32_t id = ids[static_cast<size_t>(fader)];
+            ParamAddress address;
+            const bool has = editor->GetFaderParam(fader, address);
+            const FaderAssignment assigned = task->GetFaderAssign(fader);
+            if (id < 0) {
+                EXPECT_FALSE(has);
+                EXPECT_FALSE(assigned.IsDeviceParam());
+                continue;
+            }
+            ASSERT_TRUE(has);
+            EXPECT_EQ(address, (ParamAddress{Type(), Number(), id}));
+            ASSERT_NE(device->Group()->GetParam(id), nullptr) << "the map names no parameter of the group";
+            EXPECT_EQ(assigned.address, address) << "the task was not given the assignment";
+            EXPECT_EQ(device->GetFaderField(fader)->GetParam(), device->Group()->GetParam(id));
+
+            int sends = 0;
+            for (const bool top : {true, false, true}) {
+                const int32_t before = Value(id);
+                const size_t sent = task->sent.size();
+                Move(fader, top ? 224 : 0);
+                const int32_t want = EndValue(id, top);
+                EXPECT_EQ(Value(id), want);
+                if (want == before) {
+                    EXPECT_EQ(task->sent.size(), sent);
+                    continue;
+                }
+                ASSERT_EQ(task->sent.size(), sent + 1);
+                const std::optional<SentParam> m = ReadParamMessage(task->sent.back());
+                ASSERT_TRUE(m.has_value());
+                EXPECT_EQ(m->type, Type());
+                EXPECT_EQ(m->group, Number());
+                EXPECT_EQ(m->id, id);
+                EXPECT_EQ(m->value, want);
+                ++sends;
+            }
+            EXPECT_GE(sends, 2);
+        }
+    }
+
+    // The operator puts parameter `id` of the group on `fader` of the current page by hand: the
+    // editor's validation keeps it (a validating editor rewrites it to `validated`), the task gets
+    // it, re-evaluating that fader alone sends it alone; cleared, the page's `mapped` id is back.
+    void CheckOverride(int fader, int32_t id, int32_t mapped, std::optional<ParamAddress> validated = std::nullopt)
+    {
+        SCOPED_TRACE(testing::Message() << "override of fader " << fader << " with id " << id);
+        FaderAssignment chosen;
+        chosen.address = ParamAddress{Type(), Number(), id};
+        const ParamAddress want = validated.value_or(chosen.address);
+        ParamAddress check = chosen.address;
+        EXPECT_EQ(editor->ValidateFaderParam(check), validated.has_value());
+        EXPECT_EQ(check, want);
+
+        device->SetFaderOverride(fader, &chosen, DeviceBaseBall::FADER_STYLE_NORMAL);
+        EXPECT_EQ(task->GetFaderAssign(fader).address, want);
+        device->sentFaders.clear();
+        device->UpdateFaders(1u << fader);
+        EXPECT_EQ(device->sentFaders, std::vector<int>{fader});
+        EXPECT_EQ(task->GetFaderAssign(fader).address, want);
+
+        device->SetFaderOverride(fader, nullptr, DeviceBaseBall::FADER_STYLE_NORMAL);
+        if (mapped < 0)
+            EXPECT_FALSE(task->GetFaderAssign(fader).IsDeviceParam());
+        else
+            EXPECT_EQ(task->GetFaderAssign(fader).address, (ParamAddress{Type(), Number(), mapped}));
+    }
+
+    devtest::FakeDeviceHost deviceHost;
+    synctest::FakeHost host;
+    std::unique_ptr<EngineDevice> device;
+    FakeMirrorTask* task = nullptr;   // owned by the device
+    std::unique_ptr<FlipPageBall> enginePage;
+    std::unique_ptr<AlgoBall> editor;
+};
+
+}  // namespace algotest
