@@ -1,7 +1,11 @@
 #include "mainframe/FrameAlgoTable.h"
 
+#include "algorithms/loudness/AlgoGarnetBall.h"
 #include "algorithms/loudness/AlgoZirconBall.h"
+#include "algorithms/loudness/AlgoZoisiteBall.h"
+#include "algorithms/loudness/ParamGroupGarnet.h"
 #include "algorithms/loudness/ParamGroupZircon.h"
+#include "algorithms/loudness/ParamGroupZoisite.h"
 #include "device/params/ParamGroupBase.h"
 #include "mainframe/ParamGroupEngGeneral.h"
 
@@ -89,9 +93,9 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoZirconBall, ParamGroupZircon>("Zircon", HIDDEN),
     Algo("Opal", HIDDEN),
     Empty("Gannet", HIDDEN),
-    Algo("Zoisite", HIDDEN),
+    Edited<AlgoZoisiteBall, ParamGroupZoisite>("Zoisite", HIDDEN),
     Algo("Malachite", SHOWN),
-    Algo("Garnet", HIDDEN),
+    Edited<AlgoGarnetBall, ParamGroupGarnet>("Garnet", HIDDEN),
     Algo("Chert", HIDDEN),
 };
 

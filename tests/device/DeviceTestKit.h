@@ -69,6 +69,12 @@ public:
     bool IsAntiAliasEnabled() override { return antiAlias; }
     bool IsGen2Mode() override { return gen2; }
     int32_t GetStartPage() override { return startPage; }
+    bool IsGaugeTPMeters() const override { return tpMeters; }
+    bool SetGaugeTPMeters(bool on) override
+    {
+        tpMeters = on;
+        return true;
+    }
     int32_t GetRootWidth() override { return rootWidth; }
     int32_t GetRootHeight() override { return rootHeight; }
 
@@ -76,6 +82,7 @@ public:
     ComPortHost* ports = &ownPorts;
     std::map<std::string, bool> uploadNames;
     int32_t selectedSlot = -1;
+    bool tpMeters = true;
     std::vector<std::pair<int32_t, DeviceBaseBall*>> selections;
     std::vector<DeviceBaseBall*> refreshes;
     bool locked = false;
