@@ -399,6 +399,8 @@ bool AlgoEgretBall::Attach(UiBall* parent)
 {
     if (!AlgoGaugeBaseBall::Attach(parent))
         return false;
+    if (auto* page = dynamic_cast<FlipPageBall*>(parent))
+        page->Tab().SetTabColor(COLOR_INSET, UiTheme::NO_COLOR);
     const int32_t w = Width(), h = Height();
     bool ok = LeftPanel().Create(0, 0, LEFT_PANEL_WIDTH, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
     SetIdMap(EGRET_ENGINE_ID_MAP);

@@ -51,7 +51,9 @@ until_shot() {
     return 1
 }
 
-frame_ball_run() {
+# Starts the simulated frame and the real helm on it, up to the running link with the first
+# slot's ball open; screenshots go to $SHOTS.
+frame_ball_start() {
     source "$SRC/tests/e2e/lib/x11.sh"
     need "$HELM" Xvfb xdotool import compare unshare ip
     SHOTS=${HELM_E2E_SHOTS:-$WORK}
@@ -88,6 +90,10 @@ frame_ball_run() {
     click_root 70 30   # the portal: the first slot's ball
     sleep 0.7
     window_shot "$SHOTS/${SHOT_PREFIX}_open.png"
+}
+
+frame_ball_run() {
+    frame_ball_start
 
     # The page row: E1 .. E<n> from x 640 leftwards, 56 apart; the start page is E1.
     local last=$((ENGINES - 1)) e tab
