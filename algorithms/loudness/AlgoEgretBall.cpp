@@ -243,6 +243,10 @@ bool AlgoEgretBall::StatsPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY
     ok = m_units[1].CreateText(UNIT_X, 275, 40, 15, "dB", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
     for (StaticBall& caption : m_rowCaptions)
         caption.SetColor(WHITE);
+    StaticBall* const units[] = {&UnitCaption(0), &UnitCaption(1), &UnitCaption(2),
+                                 &RangeCaption(), &m_units[0],     &m_units[1]};
+    for (StaticBall* unit : units)
+        unit->SetColor(WHITE);
     ok = m_time.CreateText(217, 50, 110, 20, "00:00:00", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
     m_time.SetColor(WHITE);
     const int32_t linked[] = {E::LOUDNESS_UNIT, E::SLIDING_LOUDNESS, E::LOUDNESS_MAX};

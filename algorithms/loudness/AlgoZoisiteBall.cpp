@@ -194,6 +194,10 @@ bool AlgoZoisiteBall::StatsPage::CreatePage(int32_t id, int32_t tabX, int32_t ta
     }
     for (StaticBall& caption : m_rowCaptions)
         caption.SetColor(WHITE);
+    StaticBall* const units[] = {&UnitCaption(0), &UnitCaption(1), &UnitCaption(2),
+                                 &RangeCaption(), &m_units[0],     &m_units[1]};
+    for (StaticBall* unit : units)
+        unit->SetColor(WHITE);
     ok = m_time.CreateText(217, 50, 110, 20, "00:00:00", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
     m_time.SetColor(WHITE);
     const int32_t linked[] = {Z::LOUDNESS_UNIT, Z::SLIDING_LOUDNESS, Z::LOUDNESS_MAX, Z::PROG_ID};
