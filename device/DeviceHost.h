@@ -50,6 +50,10 @@ public:
     // the second-generation controller (or its simulation), which keeps their buffers.
     virtual bool IsAntiAliasEnabled() { return true; }
     virtual bool IsGen2Mode() { return false; }
+    // The "GaugeTPMeters" setting: loudness editors show their true-peak meters where the device
+    // has no switch of its own; the setter stores it (false when it could not be stored).
+    virtual bool IsGaugeTPMeters() const { return true; }
+    virtual bool SetGaugeTPMeters(bool) { return false; }
     // The "StartPage" setting: 1..4 for the engine pages "E1".."E4", 0 for the frame page.
     virtual int32_t GetStartPage() { return 0; }
 

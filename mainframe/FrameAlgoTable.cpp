@@ -8,8 +8,12 @@
 #include "algorithms/eq_fx_surround/ParamGroupObsidian.h"
 #include "algorithms/eq_fx_surround/ParamGroupOnyx.h"
 #include "algorithms/eq_fx_surround/ParamGroupSelenite.h"
+#include "algorithms/loudness/AlgoGarnetBall.h"
 #include "algorithms/loudness/AlgoZirconBall.h"
+#include "algorithms/loudness/AlgoZoisiteBall.h"
+#include "algorithms/loudness/ParamGroupGarnet.h"
 #include "algorithms/loudness/ParamGroupZircon.h"
+#include "algorithms/loudness/ParamGroupZoisite.h"
 #include "device/params/ParamGroupBase.h"
 #include "mainframe/ParamGroupEngGeneral.h"
 
@@ -97,9 +101,9 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoZirconBall, ParamGroupZircon>("Zircon", HIDDEN),
     Algo("Opal", HIDDEN),
     Empty("Gannet", HIDDEN),
-    Algo("Zoisite", HIDDEN),
+    Edited<AlgoZoisiteBall, ParamGroupZoisite>("Zoisite", HIDDEN),
     Algo("Malachite", SHOWN),
-    Algo("Garnet", HIDDEN),
+    Edited<AlgoGarnetBall, ParamGroupGarnet>("Garnet", HIDDEN),
     Algo("Chert", HIDDEN),
 };
 

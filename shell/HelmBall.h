@@ -148,7 +148,7 @@ public:
     bool SetAutoSyncDeviceNo(int32_t slot) { return m_settings.SetAutoSyncDeviceNo(slot); }   // limited to 0..7
     bool SetAutoStartOffset(bool on) { return m_settings.SetAutoStartOffset(on); }
     bool SetStickyClip(bool on) { return m_settings.SetStickyClip(on); }
-    bool SetGaugeTPMeters(bool on) { return m_settings.SetGaugeTPMeters(on); }
+    bool SetGaugeTPMeters(bool on) override { return m_settings.SetGaugeTPMeters(on); }
     // Also re-evaluates the faders and the lock cover of every device ball.
     bool SetLockDeviceUI(bool on);
     bool SetSerialPortEnabled(int index, bool on) { return m_settings.SetSerialPortEnabled(index, on); }
@@ -178,7 +178,7 @@ public:
     bool IsAutoLogEngine(int slot, int engine) const { return m_settings.IsAutoLogEngine(slot, engine); }
     bool IsStickyClip() const { return m_settings.IsStickyClip(); }
     bool IsLockDeviceUI() const { return m_settings.IsLockDeviceUI(); }
-    bool IsGaugeTPMeters() const { return m_settings.IsGaugeTPMeters(); }
+    bool IsGaugeTPMeters() const override { return m_settings.IsGaugeTPMeters(); }
     bool IsAlwaysOnTop() const { return m_settings.IsAlwaysOnTop(); }
     int32_t GetStartPage() override { return m_settings.GetStartPage(); }   // 0 "Frame", 1..4 "E1".."E4"
     uint32_t GetSerialPortMask() const { return m_settings.GetSerialPortMask(); }

@@ -63,6 +63,12 @@ public:
 
     // What the owning page sets after Create.
     void SetSideTexts(const char* left, const char* right);
+    // A new title, drawn at the next paint.
+    void SetTitle(const char* title)
+    {
+        m_title = title ? title : "";
+        Invalidate();
+    }
     void SetHeader(bool on) { m_header = on ? 1 : 0; }
     void SetScaleShown(bool on) { m_scaleShown = on ? 1 : 0; }
     void SetNumbersShown(bool on) { m_numbersShown = on ? 1 : 0; }

@@ -70,6 +70,12 @@ public:
     bool IsGen2Mode() override { return gen2; }
     int32_t GetStartPage() override { return startPage; }
     bool IsClipSticky() override { return clipSticky; }
+    bool IsGaugeTPMeters() const override { return tpMeters; }
+    bool SetGaugeTPMeters(bool on) override
+    {
+        tpMeters = on;
+        return true;
+    }
     int32_t GetRootWidth() override { return rootWidth; }
     int32_t GetRootHeight() override { return rootHeight; }
     int32_t GetHardwareMode() override { return hardwareMode; }
@@ -88,6 +94,7 @@ public:
     ComPortHost* ports = &ownPorts;
     std::map<std::string, bool> uploadNames;
     int32_t selectedSlot = -1;
+    bool tpMeters = true;
     std::vector<std::pair<int32_t, DeviceBaseBall*>> selections;
     std::vector<DeviceBaseBall*> refreshes;
     bool locked = false;

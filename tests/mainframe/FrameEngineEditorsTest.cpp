@@ -1,6 +1,8 @@
 #include "mainframe/FrameEngineEditors.h"
 
+#include "algorithms/loudness/AlgoGarnetBall.h"
 #include "algorithms/loudness/AlgoZirconBall.h"
+#include "algorithms/loudness/AlgoZoisiteBall.h"
 #include "device/AlgoNoneBall.h"
 #include "mainframe/FrameAlgoTable.h"
 #include "tests/device/DeviceTestKit.h"
@@ -70,8 +72,8 @@ TEST_F(FrameEngineEditorsTest, BuildsEachNumbersEditorWithItsBypassAndLogTab)
         { "empty by design, Bypass kept", 11, 900, "Unused engine", true, false, false },
         { "empty by design, Bypass hidden", 45, 900, "Unused engine", false, false, false },
         { "editor not in the program yet", 7, 900, "Larimar", true, false, false },
-        { "loudness log tab", 46, 900, "Zoisite", false, true, false },
-        { "tab hidden again", 48, 900, "Garnet", false, false, false },
+        { "loudness log tab", 46, 900, "(an editor)", false, true, false },
+        { "tab hidden again", 48, 900, "(an editor)", false, false, false },
         { "an algorithm with its editor", 43, 900, "(an editor)", false, false, false },
         { "Beryl on a new frame", 42, 801, "Beryl", true, false, false },
         { "Beryl on an old frame", 42, 800, "Unused engine", true, false, true },
@@ -93,6 +95,8 @@ TEST_F(FrameEngineEditorsTest, BuildsEachNumbersEditorWithItsBypassAndLogTab)
         EXPECT_EQ(editor->m_FaderButton, &fader);
         EXPECT_EQ(EditorText(ENGINE), c.text);
         EXPECT_EQ(dynamic_cast<AlgoZirconBall*>(editor) != nullptr, c.number == 43);
+        EXPECT_EQ(dynamic_cast<AlgoZoisiteBall*>(editor) != nullptr, c.number == 46);
+        EXPECT_EQ(dynamic_cast<AlgoGarnetBall*>(editor) != nullptr, c.number == 48);
         EXPECT_EQ(bypass.IsVisible(), c.bypassShown);
         EXPECT_EQ(logPage.Tab().IsVisible(), c.logTab);
         if (c.reset) {

@@ -1,0 +1,479 @@
+#include "algorithms/loudness/AlgoZoisiteBall.h"
+
+#include "device/DeviceBaseBall.h"
+#include "device/loudness/GaugeMeterWords.h"
+#include "device/loudness/GaugeTheme.h"
+#include "device/loudness/GaugeUnits.h"
+#include "device/params/Param.h"
+#include "device/params/ParamGroupBase.h"
+#include "ui/ThemeWords.h"
+#include "ui/UiNotify.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace GaugeBase;
+using Z = ParamGroupZoisite;
+
+namespace {
+
+constexpr int32_t FADER_IDS[FrameGaugeBall::FADERS] = {
+    Z::LOUDNESS_UNIT, Z::LU_REFERENCE, Z::LOW_LEVEL_BELOW, Z::RADAR_RESOLUTION, Z::PEAK_INDICATOR, Z::ALERT_INDICATOR,
+};
+constexpr UiColor WHITE = 0xFFFFFF;
+constexpr UiColor ABOVE_REFERENCE = 0x0000FF;
+constexpr UiColor PLR_COLOR = 0x00B8E0;
+constexpr int32_t LONGTERM_HEIGHT = 75;
+constexpr int32_t CAPTION_X = 35, FIELD_X = 225, UNIT_X = 295;
+constexpr int32_t FIELD_W = 60, FIELD_H = 30;
+
+Param* GroupParam(UiBall* page, int32_t id)
+{
+    auto* editor = dynamic_cast<FrameGaugeBall*>(FindAlgoBall(page));
+    return editor ? editor->OwnParam(id) : nullptr;
+}
+
+int32_t GroupValue(UiBall* page, int32_t id)
+{
+    auto* editor = dynamic_cast<FrameGaugeBall*>(FindAlgoBall(page));
+    return editor ? editor->OwnValue(id) : 0;
+}
+
+bool Group(PanelBall& panel, StaticBall& caption, const char* text, int32_t y, int32_t width, int32_t height,
+           UiBall* page)
+{
+    bool ok = panel.Create(10, y, width - 10, height, COLOR_INSET, PanelBall::BORDER_BOTTOM, page);
+    ok = caption.CreateText(10, 5, width - 30, 24, text, GaugeFont(FONT_GAUGE_LARGE_VALUE), TEXT_TOP_LEFT, COLOR_TEXT,
+                            &panel) && ok;
+    return ok;
+}
+
+int32_t FrameVersionWord(DeviceBaseBall* device)
+{
+    return device ? device->GetParamValue(FrameGaugeBall::SYSTEM_TYPE, FrameGaugeBall::GLOBAL_GROUP,
+                                          FrameGaugeBall::VERSION_ID)
+                  : 0;
+}
+
+bool KiteFrom(DeviceBaseBall* device, int32_t word)
+{
+    return device && FrameGaugeBall::IsKiteOrMerlin(device->GetDeviceType()) && FrameVersionWord(device) >= word;
+}
+
+}  // namespace
+
+// The statistics fields.
+
+bool AlgoZoisiteBall::DescrViewField::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    switch (code) {
+    case NOTIFY_PAGE_ACTIVE:
+        if (argument) {
+            BindFirstLinks();
+            m_pulse = 0;
+            UpdateTargetLevel();
+            UpdateState();
+        }
+        break;
+    case NOTIFY_PARAM_CHANGED:
+        if (sender == this) {
+            UpdateTargetLevel();
+            --m_lastStamp;
+            return true;
+        }
+        break;
+    case NOTIFY_DEVICE_DATA: {
+        int16_t tag = 0, value = 0;
+        if (FrameGaugeBall::ReadDescriptorPair(m_device, m_module, m_lastStamp, tag, value))
+            FrameGaugeBall::FeedDescriptorPair(*this, tag, value);
+        return true;
+    }
+    default:
+        break;
+    }
+    return GaugeBase::DescrViewField::Notify(code, sender, argument);
+}
+
+// The pages.
+
+bool AlgoZoisiteBall::MainPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
+{
+    if (!GaugeBase::MainPage::CreatePage(id, tabX, tabY, rect, parent))
+        return false;
+    const int32_t w = rect.Width();
+    bool ok = Group(m_panels[0], m_captions[0], "Descriptors", 70, w, 170, this);
+    ok = m_fields[0].Create(GroupParam(this, Z::DESCRIPTOR_1), 10, 35, 125, &m_panels[0]) && ok;
+    ok = m_fields[1].Create(GroupParam(this, Z::DESCRIPTOR_2), 145, 35, 125, &m_panels[0]) && ok;
+    ok = m_fields[2].Create(GroupParam(this, Z::SLIDING_LOUDNESS), 10, 95, 125, &m_panels[0]) && ok;
+    ok = m_fields[3].Create(GroupParam(this, Z::LOUDNESS_MAX), 145, 95, 125, &m_panels[0]) && ok;
+    ok = Group(m_panels[1], m_captions[1], "Loudness", 240, w, 110, this) && ok;
+    ok = m_fields[4].Create(GroupParam(this, Z::LOUDNESS_STD), 10, 35, 105, &m_panels[1]) && ok;
+    ok = m_fields[5].Create(GroupParam(this, Z::LU_REFERENCE), 125, 35, 105, &m_panels[1]) && ok;
+    ok = m_fields[6].Create(GroupParam(this, Z::LOUDNESS_UNIT), 240, 35, 105, &m_panels[1]) && ok;
+    return ok;
+}
+
+bool AlgoZoisiteBall::SetupPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect,
+                                            UiBall* parent)
+{
+    if (!GaugeBase::SetupPage::CreatePage(id, tabX, tabY, rect, parent))
+        return false;
+    const int32_t w = rect.Width();
+    bool ok = CreateGroup(0, "Radar Page", 10, 10, w - 10, 160);
+    const struct { int32_t id, x, y; } fields[] = {
+        {Z::MOMENTARY_RANGE, 10, 35}, {Z::RADAR_SPEED, 125, 35},     {Z::RADAR_RESOLUTION, 240, 35},
+        {Z::LOW_LEVEL_BELOW, 10, 95}, {Z::ALERT_INDICATOR, 125, 95}, {Z::PEAK_INDICATOR, 240, 95},
+    };
+    for (size_t i = 0; i < std::size(fields); ++i)
+        ok = m_fields[i].Create(OwnParam(fields[i].id), fields[i].x, fields[i].y, 105, &m_panels[0]) && ok;
+    ok = CreateTruePeakPanels(w) && ok;
+    m_alertPanel = KiteFrom(FindDeviceBall(this), M_ALERT_KITE_WORD);
+    if (m_alertPanel) {
+        ok = CreateGroup(3, "M Loudness Alert", 10, 275, w - 10, 105) && ok;
+        ok = m_fields[7].Create(OwnParam(Z::M_THRESHOLD), 10, 35, 105, &m_panels[3]) && ok;
+    }
+    return ok;
+}
+
+std::string AlgoZoisiteBall::StatsPage::PlrText(int32_t state, int32_t program, int32_t truePeak)
+{
+    if (state != DescrViewField::STATE_VALUE || program <= DescrViewField::VALUE_NONE ||
+        truePeak <= DescrViewField::VALUE_NONE)
+        return "-";
+    const int32_t d = truePeak - program;
+    char text[24];
+    if (d < 0)
+        std::snprintf(text, sizeof(text), "-%i.%i", -d / 10, -d % 10);
+    else
+        std::snprintf(text, sizeof(text), "%i.%i", d / 10, d % 10);
+    return text;
+}
+
+bool AlgoZoisiteBall::StatsPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect,
+                                            UiBall* parent)
+{
+    if (!GaugeBase::StatsPage::CreatePage(id, tabX, tabY, rect, parent))
+        return false;
+    DeviceBaseBall* device = FindDeviceBall(this);
+    AlgoBall* editor = FindAlgoBall(this);
+    Font* font = GaugeFont(FONT_GAUGE_BUTTON);
+    const struct { const char* caption; uint8_t kind; int32_t y; } rows[] = {
+        {"Program Loudness", DescrViewField::KIND_PROGRAM, 100},
+        {"Loudness Max 0.4 sec", DescrViewField::KIND_MAX, 135},
+        {"Loudness Range", DescrViewField::KIND_RANGE, 170},
+        {"True-Peak Max", DescrViewField::KIND_FIFTH, 205},
+        {"Sliding Loudness 30 sec", DescrViewField::KIND_SLIDING, 240},
+    };
+    bool ok = true;
+    GaugeBase::DescrViewField* fields[FIELDS] = {};
+    for (int i = 0; i < FIELDS; ++i) {
+        ok = m_rowCaptions[i].CreateText(CAPTION_X, rows[i].y, FIELD_X - CAPTION_X, FIELD_H, rows[i].caption, font,
+                                         TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
+        ok = m_fields[i].Create(FIELD_X, rows[i].y, FIELD_W, FIELD_H, COLOR_NONE, rows[i].kind, this) && ok;
+        fields[i] = &m_fields[i];
+    }
+    SetFields(fields);
+    // Units: the loudness rows follow the unit, the range reads "LU".
+    ok = UnitCaption(0).CreateText(UNIT_X, 100, 40, FIELD_H, "LUFS", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
+    ok = UnitCaption(1).CreateText(UNIT_X, 135, 40, FIELD_H, "LUFS", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
+    ok = RangeCaption().CreateText(UNIT_X, 170, 40, FIELD_H, "LU", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
+    ok = m_units[0].CreateText(UNIT_X, 205, 40, FIELD_H, "dBFS", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
+    ok = UnitCaption(2).CreateText(UNIT_X, 240, 40, FIELD_H, "LUFS", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
+    ok = m_rowCaptions[5].CreateText(CAPTION_X, 275, FIELD_X - CAPTION_X, 15, "PLR", font, TEXT_LEFT_LINE, COLOR_TEXT,
+                                     this) && ok;
+    ok = m_plr.CreateText(FIELD_X, 275, FIELD_W, 15, "--   ", font, DT_RIGHT, COLOR_TEXT, this) && ok;
+    m_plr.SetColor(PLR_COLOR);
+    ok = m_units[1].CreateText(UNIT_X, 275, 40, 15, "dB", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
+    m_programIdRow = KiteFrom(device, PROGRAM_ID_KITE_WORD);
+    if (m_programIdRow) {
+        ok = m_rowCaptions[6].CreateText(CAPTION_X, 310, FIELD_X - CAPTION_X, 15, "Program ID", font, TEXT_LEFT_LINE,
+                                         COLOR_TEXT, this) && ok;
+        ok = m_programId.CreateText(FIELD_X, 310, FIELD_W, 15, "--   ", font, DT_RIGHT, COLOR_TEXT, this) && ok;
+        m_programId.SetColor(PLR_COLOR);
+    }
+    for (StaticBall& caption : m_rowCaptions)
+        caption.SetColor(WHITE);
+    StaticBall* const units[] = {&UnitCaption(0), &UnitCaption(1), &UnitCaption(2),
+                                 &RangeCaption(), &m_units[0],     &m_units[1]};
+    for (StaticBall* unit : units)
+        unit->SetColor(WHITE);
+    ok = m_time.CreateText(217, 50, 110, 20, "00:00:00", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
+    m_time.SetColor(WHITE);
+    const int32_t linked[] = {Z::LOUDNESS_UNIT, Z::SLIDING_LOUDNESS, Z::LOUDNESS_MAX, Z::PROG_ID};
+    for (size_t i = 0; i < std::size(linked); ++i) {
+        m_links[i].SetOwner(this);
+        if (i < 3 || m_programIdRow)
+            m_links[i].Bind(GroupParam(this, linked[i]));
+    }
+    m_words.Attach(device, editor ? editor->m_DynMeterModule : 0);
+    return ok;
+}
+
+void AlgoZoisiteBall::StatsPage::Refresh()
+{
+    RefreshValues(&m_rowCaptions[4], &m_rowCaptions[1]);
+    if (m_programIdRow) {
+        char text[16];
+        std::snprintf(text, sizeof(text), "%i", GroupValue(this, Z::PROG_ID));
+        m_programId.SetText(text, true);
+    }
+}
+
+bool AlgoZoisiteBall::StatsPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    switch (code) {
+    case NOTIFY_PAGE_ACTIVE:
+        if (argument && sender == this)
+            Refresh();
+        break;
+    case NOTIFY_PARAM_CHANGED:
+        if (sender == this) {
+            Refresh();
+            return true;
+        }
+        break;
+    case NOTIFY_DEVICE_DATA: {
+        DeviceBaseBall* device = FindDeviceBall(this);
+        AlgoBall* editor = FindAlgoBall(this);
+        const int module = editor ? editor->m_DynMeterModule : 0;
+        if (m_words.Moved(WORD_TIME_LOW))
+            m_time.SetText(FrameGaugeBall::ElapsedText(device, module).c_str(), true);
+        if (m_words.Moved(WORD_DESCRIPTOR_SELECT)) {
+            const int16_t tag = m_words.Read(WORD_DESCRIPTOR_SELECT);
+            const int16_t value = m_words.Read(WORD_DESCRIPTOR_VALUE);
+            if (tag == FrameGaugeBall::TAG_STATE)
+                m_state = value;
+            else if (tag == FrameGaugeBall::TAG_PROGRAM)
+                m_program = value;
+            else if (tag == FrameGaugeBall::TAG_TRUE_PEAK)
+                m_truePeak = value;
+            m_plr.SetText(PlrText(m_state, m_program, m_truePeak).c_str(), true);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return GaugeBase::StatsPage::Notify(code, sender, argument);
+}
+
+// The radar page.
+
+AlgoZoisiteBall::RadarMeterPage::RadarViewPanel::RadarViewPanel()
+{
+    m_rangeLink.SetOwner(this);
+    m_extraLink.SetOwner(this);
+}
+
+bool AlgoZoisiteBall::RadarMeterPage::RadarViewPanel::LabelText(int32_t unit, int32_t reference,
+                                                                int32_t momentaryRange, int i, std::string& text,
+                                                                UiColor& color)
+{
+    const int32_t headroom = momentaryRange != 0 ? 18 : 9;
+    const int32_t step = momentaryRange != 0 ? 6 : 3;
+    char out[24];
+    color = WHITE;
+    if (unit == UNIT_LUFS || unit == UNIT_LKFS) {
+        const double first = reference / 2.0 - 36 + headroom;
+        const double value = first - step * i;
+        const bool whole = first == std::floor(first);
+        if (value == 0)
+            std::snprintf(out, sizeof(out), whole ? "%.0f" : "%.1f", 0.0);
+        else
+            std::snprintf(out, sizeof(out), whole ? "%+.0f" : "%+.1f", value);
+        if (value > 0)
+            color = ABOVE_REFERENCE;
+    } else if (unit == UNIT_LU) {
+        const int32_t value = headroom - step * i;
+        std::snprintf(out, sizeof(out), value == 0 ? "%d" : "%+d", value);
+        if (value >= 1)
+            color = ABOVE_REFERENCE;
+    } else {
+        return false;
+    }
+    text = out;
+    return true;
+}
+
+void AlgoZoisiteBall::RadarMeterPage::RadarViewPanel::UpdateScaleTexts()
+{
+    auto* editor = dynamic_cast<AlgoGaugeBaseBall*>(m_editor);
+    if (!editor)
+        return;
+    const int32_t unit = editor->RoleValue(ROLE_UNIT, 0);
+    const int32_t reference = editor->RoleValue(ROLE_REFERENCE, 0);
+    const int32_t range = editor->RoleValue(ROLE_MOMENTARY_RANGE, 0);
+    if (unit >= UNIT_LUFS && unit < UNIT_COUNT)
+        UnitCaption().SetText(UnitName(unit).c_str(), true);
+    for (int i = 0; i < SCALE_LABELS; ++i) {
+        std::string text;
+        UiColor color = WHITE;
+        if (!LabelText(unit, reference, range, i, text, color))
+            return;
+        ScaleLabel(i).SetText(text.c_str(), true);
+        ScaleLabel(i).SetColor(color);
+    }
+}
+
+void AlgoZoisiteBall::RadarMeterPage::RadarViewPanel::SetIdMap(const GaugeIdMap& map)
+{
+    GaugeBase::RadarViewPanel::SetIdMap(map);
+    auto* editor = dynamic_cast<AlgoGaugeBaseBall*>(m_editor);
+    if (!editor)
+        return;
+    m_rangeLink.Bind(editor->RoleParam(ROLE_MOMENTARY_RANGE));
+    m_extraLink.Bind(map.Has(ROLE_EXTRA) ? editor->RoleParam(ROLE_EXTRA) : nullptr);
+    UpdateScaleTexts();
+}
+
+bool AlgoZoisiteBall::RadarMeterPage::RadarViewPanel::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    switch (code) {
+    case NOTIFY_PAGE_ACTIVE:
+        if (argument)
+            UpdateScaleTexts();
+        break;
+    case NOTIFY_PARAM_CHANGED:
+        if (sender == this) {
+            UpdateScaleTexts();
+            WriteTime();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return GaugeBase::RadarViewPanel::Notify(code, sender, argument);
+}
+
+bool AlgoZoisiteBall::RadarMeterPage::LongtermDescrViewPanel::Notify(UiNotify code, UiBall* sender,
+                                                                     intptr_t argument)
+{
+    if (code != NOTIFY_DEVICE_DATA)
+        return GaugeBase::LongtermDescrViewPanel::Notify(code, sender, argument);
+    int16_t tag = 0, value = 0;
+    if (!FrameGaugeBall::ReadDescriptorPair(m_device, m_module, m_lastStamp, tag, value))
+        return true;
+    const int32_t mode = GetDisplayMode();
+    if (tag == FrameGaugeBall::TAG_STATE) {
+        if ((mode == SELECT_RANGE || mode == SELECT_PROGRAM) && m_state != value) {
+            m_state = static_cast<uint8_t>(value);
+            UpdateState();
+        }
+        return true;
+    }
+    if (tag == FrameGaugeBall::TAG_STEADY) {
+        if (mode == SELECT_SLIDING) {
+            m_steady = value != 0;
+            UpdateState();
+        }
+        return true;
+    }
+    // Tags -1..-4 select program loudness, range, sliding and maximum; -5 none.
+    static constexpr int32_t MODE_OF_TAG[] = {SELECT_PROGRAM, SELECT_RANGE, SELECT_SLIDING, SELECT_MAX};
+    if (tag > FrameGaugeBall::TAG_PROGRAM || tag < FrameGaugeBall::TAG_MAX || MODE_OF_TAG[-tag - 1] != mode)
+        return true;
+    int32_t shown = value;
+    if (value > VALUE_NONE && mode != SELECT_RANGE)
+        shown -= GetTarget();
+    if (shown != m_value) {
+        m_value = static_cast<int16_t>(shown);
+        UpdateState();
+    }
+    return true;
+}
+
+bool AlgoZoisiteBall::RadarMeterPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect,
+                                                 UiBall* parent)
+{
+    if (!GaugeBase::RadarMeterPage::CreatePage(id, tabX, tabY, rect, parent))
+        return false;
+    const int32_t w = rect.Width(), h = rect.Height();
+    bool ok = m_view.Create(10, 10, w - 10, h - 85, this);
+    SetRadarView(&m_view);
+    Font* font = GaugeFont(FONT_GAUGE_BUTTON);
+    ok = m_readouts[0].Create(10, h - LONGTERM_HEIGHT, w / 2 - 10, LONGTERM_HEIGHT, COLOR_NONE, 0,
+                              WORD_DESCRIPTOR_SELECT, this) && ok;
+    ok = m_captions[0].CreateText(10, 5, w / 2 - 20, 14, "Consistency", font, 0, COLOR_TEXT, &m_readouts[0]) && ok;
+    ok = m_readouts[1].Create(w / 2, h - LONGTERM_HEIGHT, w / 2, LONGTERM_HEIGHT, COLOR_NONE,
+                              LongtermDescrViewPanel::STYLE_LAMP_RIGHT, WORD_DESCRIPTOR_VALUE, this) && ok;
+    ok = m_captions[1].CreateText(0, 5, w / 2 - 10, 14, "Center of Gravity", font, 2, COLOR_TEXT, &m_readouts[1]) && ok;
+    for (StaticBall& caption : m_captions)
+        caption.SetColor(WHITE);
+    const int32_t linked[] = {Z::DESCRIPTOR_1, Z::DESCRIPTOR_2, Z::LOUDNESS_STD, Z::SLIDING_LOUDNESS, Z::LOUDNESS_MAX,
+                              Z::LOUDNESS_UNIT};
+    for (size_t i = 0; i < std::size(linked); ++i)
+        m_links[i].Bind(GroupParam(this, linked[i]));
+    return ok;
+}
+
+void AlgoZoisiteBall::RadarMeterPage::SetIdMap(const GaugeIdMap& map)
+{
+    GaugeBase::RadarMeterPage::SetIdMap(map);
+    m_view.SetIdMap(map);
+    m_readouts[0].SetParamIds(map[ROLE_REFERENCE], map[ROLE_UNIT], map[ROLE_DESCRIPTOR_1], map[ROLE_UNIT_TYPE],
+                              map[ROLE_UNIT_GROUP]);
+    m_readouts[1].SetParamIds(map[ROLE_REFERENCE], map[ROLE_UNIT], map[ROLE_DESCRIPTOR_2], map[ROLE_UNIT_TYPE],
+                              map[ROLE_UNIT_GROUP]);
+}
+
+void AlgoZoisiteBall::RadarMeterPage::RefreshReadouts()
+{
+    for (int i = 0; i < 2; ++i) {
+        RefreshReadoutValues(DescriptorId(i));
+        FormatReadout(m_captions[i], DescriptorId(i));
+    }
+}
+
+bool AlgoZoisiteBall::RadarMeterPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_PAGE_ACTIVE && argument && sender == this)
+        RefreshReadouts();
+    if (code == NOTIFY_PARAM_CHANGED && sender == this) {
+        RefreshReadouts();
+        return true;
+    }
+    return GaugeBase::RadarMeterPage::Notify(code, sender, argument);
+}
+
+// The editor.
+
+AlgoZoisiteBall::AlgoZoisiteBall(int32_t engineIndex, uint8_t presetType, uint8_t paramGroup)
+    : FrameGaugeBall(engineIndex, presetType, paramGroup)
+{
+}
+
+AlgoZoisiteBall::~AlgoZoisiteBall() = default;
+
+const GaugeIdMap& AlgoZoisiteBall::EditorMap() const
+{
+    return ZOISITE_ID_MAP;
+}
+
+FlipPageBall& AlgoZoisiteBall::Page(int i)
+{
+    switch (i) {
+    case 0: return m_main;
+    case 1: return m_setup;
+    case 2: return m_stats;
+    default: return m_radar;
+    }
+}
+
+bool AlgoZoisiteBall::CreatePages(const UiRect& rect)
+{
+    bool ok = m_main.CreatePage(TAB_MAIN, 14, 8, rect, this);
+    ok = m_setup.CreatePage(TAB_SETUP, 14, 64, rect, this) && ok;
+    ok = m_stats.CreatePage(TAB_STATS, 14, 120, rect, this) && ok;
+    ok = m_radar.CreatePage(TAB_RADAR, 14, 176, rect, this) && ok;
+    return ok;
+}
+
+bool AlgoZoisiteBall::GetFaderParam(int fader, ParamAddress& address)
+{
+    if (m_FaderPage != 1 || fader < 0 || fader >= FADERS)
+        return false;
+    address = {m_PresetType, m_ParamGroup, FADER_IDS[fader]};
+    return true;
+}
