@@ -21,8 +21,17 @@ bool AvocetDevice::CreateStatusBar(int32_t width, int32_t pageAreaHeight)
     m_editAreaHeight = pageAreaHeight - EDIT_AREA_MARGIN;
     bool ok = m_statusBar.Create(0, 0, width, STATUS_BAR_HEIGHT, COLOR_BACKGROUND, PanelBall::BORDER_BOTTOM, this);
     ok = m_title.Create(10, 5, width / 2, STATUS_BAR_HEIGHT - 10, COLOR_TEXT, &m_statusBar) && ok;
+    ok = m_clock.Create(width - CLOCK_WIDTH - 10, 5, CLOCK_WIDTH, STATUS_BAR_HEIGHT - 10, &m_statusBar) && ok;
     ok = m_faderSelector.Create(0, m_editAreaHeight + 64, 60, 120, 3, PanelBall::BORDER_BOTTOM, this) && ok;
     return ok;
+}
+
+void AvocetDevice::ShowFittedText(const char* text)
+{
+    std::string shown = text ? text : "";
+    if (Font* font = FitTextFont(shown, m_title.GetClientRect()))
+        m_title.SetFont(font);
+    m_title.SetText(shown.c_str(), true);
 }
 
 const char* AvocetDevice::GetAlgorithmName(int32_t algorithm)

@@ -1,5 +1,5 @@
 #pragma once
-#include "device/avocet/AvocetBankListBoxBall.h"
+#include "device/avocet/AvocetListBoxBall.h"
 #include "device/avocet/AvocetBankSequence.h"
 #include "device/avocet/AvocetBankTaskLink.h"
 #include "ui/widgets/ButtonBall.h"
