@@ -21,7 +21,8 @@ public:
     static constexpr uint8_t STORAGE_FACTORY = 0;
     static constexpr uint8_t STORAGE_USER = 1;
     static constexpr uint32_t FADER_SELECTOR_COLOR = 11;
-    static constexpr int32_t CLOCK_WIDTH = 200;
+    static constexpr int32_t TITLE_X = 150;      // right of the host's slot portal
+    static constexpr int32_t CLOCK_WIDTH = 120;
 
     AvocetDevice(int32_t deviceType, int32_t slotIndex, const char* slotName);
     ~AvocetDevice() override;

@@ -233,6 +233,7 @@ public:
         m_library.SetActive(false);
         for (AvocetEnginePage& page : m_engines)
             page.SetActive(false);
+        SetFaderSelectorVisible(id != ID_LIBRARY);
         if (id == ID_LIBRARY) {
             m_library.SetActive(true);
             return;
