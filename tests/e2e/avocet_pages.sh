@@ -41,6 +41,7 @@ ROW_X=420; ROW_0=174
 ACTION_X=390; ACTION_Y=100
 NAME_X=170; NAME_Y=100
 YES_X=290; YES_Y=340   # the question's "Yes"
+FROM_FILE_X=232; FROM_FILE_Y=162; TO_BANK_X=470; TO_BANK_Y=219; BANK_DELETE_X=610; BANK_DELETE_Y=393
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
 root_shot() {
@@ -138,10 +139,26 @@ unit_saw 'preset-command 21 0 1 0 0'
 sleep 1
 window_shot "$SHOTS/avocet_delete.png"
 
-# The bank page.
+# The bank page; in file-to-bank mode "Delete" deletes the user bank on the unit, whose bank list
+# the family then asks for again.
 click_root $SUB_X $SUB_BANK
 sleep 0.5
 window_shot "$SHOTS/avocet_bank.png"
+click_root $FROM_FILE_X $FROM_FILE_Y
+click_root $TO_BANK_X $TO_BANK_Y
+asked=$(grep -c 'bank-info 0 1 0' "$WORK/unit.log")
+click_root $BANK_DELETE_X $BANK_DELETE_Y
+sleep 0.3
+window_shot "$SHOTS/avocet_bank_delete_question.png"
+click_root $YES_X $YES_Y
+unit_saw 'bank-command type=0 id=1 number=0 cmd=3'
+for i in $(seq 50); do
+    [ "$(grep -c 'bank-info 0 1 0' "$WORK/unit.log")" -gt "$asked" ] && break
+    sleep 0.1
+done
+[ "$(grep -c 'bank-info 0 1 0' "$WORK/unit.log")" -gt "$asked" ] || fail "the bank list was not asked for again"
+sleep 0.5
+window_shot "$SHOTS/avocet_bank_deleted.png"
 
 close_helm "$WORK/helm.out"
 echo "PASS"
