@@ -235,7 +235,7 @@ bool AvocetLibraryBasePage::Notify(UiNotify code, UiBall* sender, intptr_t argum
             return true;
         }
         if (id == DialogBall::ID_OK || id == DialogBall::ID_YES || id == DialogBall::ID_NO) {
-            m_dialog.SetVisible(false);
+            m_dialog.Detach();
             OnAnswer(id);
             return true;
         }
@@ -274,6 +274,8 @@ bool AvocetLibraryBasePage::Notify(UiNotify code, UiBall* sender, intptr_t argum
 bool AvocetLibraryBasePage::Tick(uint32_t count, uint32_t now)
 {
     bool changed = FlipPageBall::Tick(count, now);
+    if (m_nameField.IsKeypadClosed())   // hidden, so the tree does not tick it: it drops its keypad here
+        changed = m_nameField.Tick(count, now) || changed;
     AvocetSyncTask* task = m_device ? m_device->GetAvocetTask() : nullptr;
     if (!task || !IsVisible() || !task->IsSynchronized())
         return changed;

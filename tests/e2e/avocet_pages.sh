@@ -2,8 +2,11 @@
 # The real helm, with the Avocet test family in the Heron family's place (helm_test_avocet), under
 # Xvfb opens a simulated unit (tests/sim/avocet_unit.py) found in a network namespace of the
 # test's own: the status bar, the engine pages, the library and the bank page; through the
-# library it recalls a preset, stores one under a name typed on the keyboard and deletes one, and
-# the simulated unit sees each command. Screenshots of every page.
+# library it recalls a preset, stores one under a name typed on the keyboard and deletes one; on
+# the bank page it copies the user bank to a file and, after deleting the bank on the unit (which
+# is asked for its bank list again), back into it and out again to the same bytes, through the
+# unit's file-transfer service (pyftpdlib). The simulated unit sees each command. Screenshots of
+# every page.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -41,7 +44,8 @@ ROW_X=420; ROW_0=174
 ACTION_X=390; ACTION_Y=100
 NAME_X=170; NAME_Y=100
 YES_X=290; YES_Y=340   # the question's "Yes"
-FROM_FILE_X=232; FROM_FILE_Y=162; TO_BANK_X=470; TO_BANK_Y=219; BANK_DELETE_X=610; BANK_DELETE_Y=393
+FROM_BANK_X=172; FROM_FILE_X=232; FROM_FILE_Y=162; FROM_FILE_ROW_X=260; TO_BANK_X=470; TO_BANK_Y=219
+BANK_DELETE_X=610; BANK_DELETE_Y=393; COPY_X=610; COPY_Y=162
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
 root_shot() {
@@ -68,8 +72,10 @@ click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click
 unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || fail "the unit did not see: $1"; }
 
 NAME=LabA_Heron_1
+mkdir -p "$WORK/unitfs"
 /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --bind 10.77.0.2 --name "$NAME" --meter-ms 200 \
-    --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
+    --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" \
+    --ftp-root "$WORK/unitfs" --ftp-user unit-user --ftp-password unit-password > "$WORK/unit.out" 2>&1 & UNIT=$!
 wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
 
 export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
@@ -81,6 +87,10 @@ mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOC
     printf 'UseSerialPortMask=0\r\nDevice1=%s\r\n' "$NAME"
     printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
 } > "$XDG_DATA_HOME/Helm/Helm.ini"
+# The program's file-transfer login for the unit, readable only by the user.
+( umask 077; printf '[FtpLogin]\r\nFtpUser=unit-user\r\nFtpPassword=unit-password\r\nFtpPasswordOsType2=unit-password\r\n' \
+    > "$XDG_DATA_HOME/Helm/FtpLogin.ini" )
+PRESETS="$XDG_DATA_HOME/Helm/Test Presets"
 
 start_display 91 1280x1024x24
 "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
@@ -139,11 +149,37 @@ unit_saw 'preset-command 21 0 1 0 0'
 sleep 1
 window_shot "$SHOTS/avocet_delete.png"
 
-# The bank page; in file-to-bank mode "Delete" deletes the user bank on the unit, whose bank list
-# the family then asks for again.
+# The bank page: the user bank to a new file named on the keyboard, through the unit's bank file
+# and its file-transfer service.
 click_root $SUB_X $SUB_BANK
 sleep 0.5
 window_shot "$SHOTS/avocet_bank.png"
+# Copies the user bank into the new file $1.tsc (bank-to-file mode, the new-file row).
+bank_to_new_file() {
+    local cleanups
+    cleanups=$(grep -c 'cmd=2' "$WORK/unit.log")
+    click_root $FROM_BANK_X $FROM_FILE_Y
+    click_root $TO_BANK_X $TO_BANK_Y
+    click_root $COPY_X $COPY_Y
+    sleep 0.5
+    window_shot "$SHOTS/avocet_bank_keyboard_$1.png"
+    xdotool type --delay 50 "$1"
+    xdotool key Return
+    sleep 0.3
+    click_root $YES_X $YES_Y
+    wait_for "$PRESETS/$1.tsc" '<' 100 || fail "no bank file $1"
+    for i in $(seq 50); do [ "$(grep -c 'cmd=2' "$WORK/unit.log")" -gt "$cleanups" ] && break; sleep 0.1; done
+    sleep 1   # the page leaves the upload mode and reads the folder again
+}
+bank_to_new_file Kept
+unit_saw 'bank-command type=0 id=1 number=0 cmd=0'
+unit_saw 'bank-command type=0 id=1 number=0 cmd=2'
+KEPT=$(sha256sum < "$PRESETS/Kept.tsc")
+sleep 0.5
+window_shot "$SHOTS/avocet_bank_to_file.png"
+
+# In file-to-bank mode "Delete" deletes the user bank on the unit, whose bank list the family
+# then asks for again.
 click_root $FROM_FILE_X $FROM_FILE_Y
 click_root $TO_BANK_X $TO_BANK_Y
 asked=$(grep -c 'bank-info 0 1 0' "$WORK/unit.log")
@@ -159,6 +195,19 @@ done
 [ "$(grep -c 'bank-info 0 1 0' "$WORK/unit.log")" -gt "$asked" ] || fail "the bank list was not asked for again"
 sleep 0.5
 window_shot "$SHOTS/avocet_bank_deleted.png"
+
+# The file back into the emptied bank, then the bank into a second file: the same bytes.
+click_root $FROM_FILE_ROW_X $TO_BANK_Y
+click_root $TO_BANK_X $TO_BANK_Y
+click_root $COPY_X $COPY_Y
+sleep 0.3
+window_shot "$SHOTS/avocet_file_to_bank_question.png"
+click_root $YES_X $YES_Y
+unit_saw 'bank-command type=0 id=1 number=0 cmd=1'
+sleep 1
+bank_to_new_file Again
+[ "$(sha256sum < "$PRESETS/Again.tsc")" = "$KEPT" ] || fail "the bank came back changed: $(diff "$PRESETS/Kept.tsc" "$PRESETS/Again.tsc")"
+window_shot "$SHOTS/avocet_bank_round_trip.png"
 
 close_helm "$WORK/helm.out"
 echo "PASS"

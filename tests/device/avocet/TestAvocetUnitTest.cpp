@@ -159,6 +159,10 @@ TEST_F(TestAvocetUnitTest, RecallStoreUnderANewNameAndDelete)
     EXPECT_EQ(store.GetLastMessage(), "Store system preset overwriting old user preset:\nU1-2  Night Mix\n\nAre you sure?");
     store.Notify(NOTIFY_ACTIVATED, store.GetDialog().Button(1), 0);
     EXPECT_EQ(ball->Task()->presetCommands.load(), storesBefore);
+    EXPECT_EQ(store.GetDialog().GetParent(), nullptr) << "closed";
+    Press(store.GetActionButton());
+    EXPECT_TRUE(store.GetDialog().GetParent() == &store && store.GetDialog().IsVisible()) << "the question shows again";
+    store.Notify(NOTIFY_ACTIVATED, store.GetDialog().Button(1), 0);
 
     // Delete asks; Yes deletes on the unit and the place comes back empty.
     TestUnitPresetPage& remove = Show(AvocetLibraryPage::ID_DELETE, 0, "1 Abcd - My own scene");
