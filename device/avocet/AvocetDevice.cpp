@@ -6,6 +6,7 @@
 #include "device/events/RecallEvent.h"
 #include "platform/posix/Mutex.h"
 #include "ui/ThemeWords.h"
+#include "ui/UiTheme.h"
 
 #include <cstdio>
 
@@ -20,9 +21,21 @@ bool AvocetDevice::CreateStatusBar(int32_t width, int32_t pageAreaHeight)
 {
     m_editAreaHeight = pageAreaHeight - EDIT_AREA_MARGIN;
     bool ok = m_statusBar.Create(0, 0, width, STATUS_BAR_HEIGHT, COLOR_BACKGROUND, PanelBall::BORDER_BOTTOM, this);
-    ok = m_title.Create(10, 5, width / 2, STATUS_BAR_HEIGHT - 10, COLOR_TEXT, &m_statusBar) && ok;
+    UiTheme* theme = UiTheme::Current();
+    ok = m_title.CreateText(TITLE_X, 2, width / 2 - TITLE_X, 30, "", theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr,
+                            TEXT_LEFT_LINE, COLOR_TEXT, &m_statusBar) &&
+         ok;
+    ok = m_clock.Create(TITLE_X, 32, CLOCK_WIDTH, STATUS_BAR_HEIGHT - 34, &m_statusBar) && ok;
     ok = m_faderSelector.Create(0, m_editAreaHeight + 64, 60, 120, 3, PanelBall::BORDER_BOTTOM, this) && ok;
     return ok;
+}
+
+void AvocetDevice::ShowFittedText(const char* text)
+{
+    std::string shown = text ? text : "";
+    if (Font* font = FitTextFont(shown, m_title.GetClientRect()))
+        m_title.SetFont(font);
+    m_title.SetText(shown.c_str(), true);
 }
 
 const char* AvocetDevice::GetAlgorithmName(int32_t algorithm)

@@ -1,6 +1,7 @@
 #pragma once
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetFaderSelector.h"
+#include "device/widgets/ClockDisplay.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
 
@@ -20,12 +21,14 @@ public:
     static constexpr uint8_t STORAGE_FACTORY = 0;
     static constexpr uint8_t STORAGE_USER = 1;
     static constexpr uint32_t FADER_SELECTOR_COLOR = 11;
+    static constexpr int32_t TITLE_X = 150;      // right of the host's slot portal
+    static constexpr int32_t CLOCK_WIDTH = 120;
 
     AvocetDevice(int32_t deviceType, int32_t slotIndex, const char* slotName);
     ~AvocetDevice() override;
 
-    // The status bar across the top with the title, and the fader-group selector at the left of
-    // the page area; the family calls it after Create.
+    // The status bar across the top with the title and the clock, and the fader-group selector at
+    // the left of the page area; the family calls it after Create.
     bool CreateStatusBar(int32_t width, int32_t pageAreaHeight);
 
     // DeviceBaseBall.
@@ -86,7 +89,10 @@ public:
     uint8_t GetLibraryStorage() const { return m_libraryStorage; }
     void SetLibraryStorage(uint8_t storage) { m_libraryStorage = storage; }
 
+    // Shows the text in the title in the largest of the host's fonts in which it fits.
+    void ShowFittedText(const char* text);
     StaticBall& GetTitle() { return m_title; }
+    ClockDisplay& GetClock() { return m_clock; }
     PanelBall& GetStatusBar() { return m_statusBar; }
     AvocetSyncTask* GetAvocetTask() const;
 
@@ -96,6 +102,7 @@ public:
 private:
     PanelBall m_statusBar;
     StaticBall m_title;
+    ClockDisplay m_clock;
     AvocetFaderSelector m_faderSelector;
     int32_t m_selectedEngine = 0;
     int32_t m_editAreaHeight = 0;

@@ -104,6 +104,10 @@ bool AvocetLibraryBankPage::Create(int32_t id, int32_t tabX, int32_t tabY, int32
     m_copy.SetTexts("Copy", "Bank", nullptr);
     m_copy.SetColor(999, COPY_COLOR, 255);
     ok = m_delete.Create(ID_DELETE, "Delete", w - 55, h - 70, 4, 3, this) && ok;
+    ok = m_fileName.Create(ID_FILE_NAME, "File name", static_cast<int32_t>(AvocetBankFiles::TYPED_NAME_MAX), 85, 15,
+                           FILE_NAME_LINE_WIDTH, 1, this) &&
+         ok;
+    m_fileName.SetVisible(false);
     if (m_device) {
         m_fromBank.SetNames(m_device->GetDeviceType(), m_device->GetLibraryButtonType1(),
                             m_device->GetLibraryButtonType3());
@@ -241,6 +245,7 @@ void AvocetLibraryBankPage::PressCopy()
         if (!file) {
             m_localName.clear();   // a name is typed next (EnterNewFileName)
             m_lastMessage = "File name";
+            OpenFileNameKeyboard();
             return;
         }
         if (PrepareFiles(*file))
@@ -257,6 +262,19 @@ void AvocetLibraryBankPage::PressCopy()
     if (PrepareFiles(*file))
         Ask(Quote("Overwrite bank '", bank->bank.m_name, "'\nwith '") + AvocetBankFiles::StripSuffix(*file) +
             "' file on disk?");
+}
+
+void AvocetLibraryBankPage::OpenFileNameKeyboard()
+{
+    UiBall* root = this;
+    while (root->GetParent())
+        root = root->GetParent();
+    m_keypadUser = KEYPAD_FILE_NAME;
+    m_fileName.SetLabel("File name");
+    m_fileName.SetMaxLength(static_cast<int32_t>(AvocetBankFiles::TYPED_NAME_MAX));
+    m_fileName.SetText("");
+    m_fileName.OpenQwerty(0, root->Height(), -1, FILE_NAME_LINE_WIDTH);
+    m_fileName.SetKeypadOwner(this);
 }
 
 void AvocetLibraryBankPage::EnterNewFileName(const std::string& name)
@@ -305,7 +323,7 @@ void AvocetLibraryBankPage::PressDelete()
 
 void AvocetLibraryBankPage::Answer(int32_t button)
 {
-    m_dialog.SetVisible(false);
+    m_dialog.Detach();   // Show attaches it again; a hidden one would stay hidden
     if (button == DialogBall::ID_YES)
         RunPending();
 }
@@ -372,6 +390,12 @@ bool AvocetLibraryBankPage::Notify(UiNotify code, UiBall* sender, intptr_t argum
             break;
         }
     }
+    if (code == NOTIFY_KEYPAD_CLOSED && m_keypadUser == KEYPAD_FILE_NAME) {
+        m_keypadUser = 0;
+        if (argument == 1)
+            EnterNewFileName(m_fileName.Text());
+        return true;
+    }
     if (code == NOTIFY_PAGE_ACTIVE && sender == this && argument == 1)
         UpdateTypeButtons();
     return FlipPageBall::Notify(code, sender, argument);
@@ -380,6 +404,8 @@ bool AvocetLibraryBankPage::Notify(UiNotify code, UiBall* sender, intptr_t argum
 bool AvocetLibraryBankPage::Tick(uint32_t count, uint32_t now)
 {
     bool changed = FlipPageBall::Tick(count, now);
+    if (m_fileName.IsKeypadClosed())   // hidden, so the tree does not tick it: it drops its keypad here
+        changed = m_fileName.Tick(count, now) || changed;
     if (m_sequence.IsRunning() && m_sequence.Poll(TickClock::NowMs())) {
         if (!m_sequence.GetWarning().empty())
             Warn(m_sequence.GetWarning());

@@ -1,9 +1,10 @@
 #pragma once
-#include "device/avocet/AvocetBankListBoxBall.h"
+#include "device/avocet/AvocetListBoxBall.h"
 #include "device/avocet/AvocetBankSequence.h"
 #include "device/avocet/AvocetBankTaskLink.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
+#include "ui/widgets/EditTextBall.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/ListBoxBall.h"
 #include "ui/widgets/PanelBall.h"
@@ -23,8 +24,10 @@ class AvocetLibraryBankPage : public FlipPageBall {
 public:
     enum : int32_t {
         ID_FROM_BANK = 1007, ID_FROM_FILE = 1008, ID_TO_BANK = 1009, ID_TO_FILE = 1010, ID_COPY = 1011,
-        ID_DELETE = 1012, ID_FOLDER = 1013,
+        ID_DELETE = 1012, ID_FOLDER = 1013, ID_FILE_NAME = 1016,
     };
+    static constexpr int32_t KEYPAD_FILE_NAME = 1011;   // the keypad user while a new file name is typed
+    static constexpr int32_t FILE_NAME_LINE_WIDTH = 350;
     enum Pending : uint8_t { PENDING_NONE = 0, PENDING_TO_FILE = 4, PENDING_FROM_FILE = 5, PENDING_DELETE = 7 };
 
     // The file lists: the folder's names, and the new-file row first in the To-File list.
@@ -67,7 +70,7 @@ public:
     void PressCopy();
     void PressDelete();
     void Answer(int32_t button);
-    // A new bank file name typed for the pending bank-to-file copy.
+    // A new bank file name typed for the pending bank-to-file copy (the keyboard's Enter).
     void EnterNewFileName(const std::string& name);
 
     AvocetBankListBoxBall& GetFromBankList() { return m_fromBank; }
@@ -75,6 +78,8 @@ public:
     FileListBox& GetFromFileList() { return m_fromFile; }
     FileListBox& GetToFileList() { return m_toFile; }
     DialogBall& GetDialog() { return m_dialog; }
+    EditTextBall& GetFileNameField() { return m_fileName; }
+    int32_t GetKeypadUser() const { return m_keypadUser; }
     const std::string& GetLastMessage() const { return m_lastMessage; }
     bool IsBusy() const { return m_sequence.IsRunning(); }
     uint8_t GetPending() const { return m_pending; }
@@ -82,6 +87,7 @@ public:
 private:
     void Warn(const std::string& text);
     void Ask(const std::string& text);
+    void OpenFileNameKeyboard();
     void FillBankLists();
     void RunPending();
     bool PrepareFiles(const std::string& fileName);
@@ -104,6 +110,8 @@ private:
     ButtonBall m_copy;
     ButtonBall m_delete;
     DialogBall m_dialog;
+    EditTextBall m_fileName;   // hidden; carries the keyboard's text
+    int32_t m_keypadUser = 0;
     std::string m_folder;
     std::string m_localName;
     std::string m_lastMessage;

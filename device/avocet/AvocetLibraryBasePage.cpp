@@ -49,7 +49,14 @@ bool AvocetLibraryBasePage::CreateStorePage(int32_t id, int32_t tabX, int32_t ta
 {
     if (!CreateKind(Kind::STORE, "Store", id, tabX, tabY, tabStyle, page, parent))
         return false;
-    const bool ok = m_action.Create(ID_STORE, "Store", 300, 10, 5, 0, this);
+    static constexpr const char* kEditTexts[] = {"Name", "Info", "Group"};
+    static constexpr int32_t kEditX[] = {87, 143, 201};
+    bool ok = true;
+    for (size_t b = 0; b < m_editButtons.size(); ++b)
+        ok = m_editButtons[b].Create(ID_NAME + static_cast<int32_t>(b), kEditTexts[b], kEditX[b], 20, 4, 3, this) && ok;
+    ok = m_nameField.Create(ID_NAME_FIELD, "", 32, 85, 20, 400, 1, this) && ok;
+    m_nameField.SetVisible(false);
+    ok = m_action.Create(ID_STORE, "Store", 300, 10, 5, 0, this) && ok;
     m_action.SetColor(999, STORE_COLOR, 255);
     return ok;
 }
@@ -112,6 +119,33 @@ bool AvocetLibraryBasePage::CreateLayout()
         m_bankList.SetNames(type, m_device->GetLibraryButtonType1(), m_device->GetLibraryButtonType3());
     }
     return ok;
+}
+
+void AvocetLibraryBasePage::OpenNameEntry(int32_t user, const char* label, const std::string& text, int32_t maxLength)
+{
+    UiBall* root = this;
+    while (root->GetParent())
+        root = root->GetParent();
+    m_nameUser = user;
+    m_nameField.SetLabel(label);
+    m_nameField.SetMaxLength(maxLength);
+    m_nameField.SetText(text.c_str());
+    m_nameField.OpenQwerty(0, root->Height(), -1, -1);
+    m_nameField.SetKeypadOwner(this);
+}
+
+void AvocetLibraryBasePage::Ask(const std::string& text)
+{
+    m_lastMessage = text;
+    m_dialog.Printf("%s", text.c_str());
+    m_dialog.Show(this, false, DialogBall::ID_YES, DialogBall::ID_NO);
+}
+
+void AvocetLibraryBasePage::Warn(const std::string& text)
+{
+    m_lastMessage = text;
+    m_dialog.Printf("%s", text.c_str());
+    m_dialog.Show(this, true, DialogBall::ID_OK, 0);
 }
 
 void AvocetLibraryBasePage::SetFactoryTab(bool on)
@@ -196,11 +230,27 @@ bool AvocetLibraryBasePage::Notify(UiNotify code, UiBall* sender, intptr_t argum
             RefreshList();
             return true;
         }
+        if (m_kind == Kind::STORE && id >= ID_NAME && id <= ID_GROUP && sender->GetParent() == this) {
+            OnEditButton(id);
+            return true;
+        }
+        if (id == DialogBall::ID_OK || id == DialogBall::ID_YES || id == DialogBall::ID_NO) {
+            m_dialog.Detach();
+            OnAnswer(id);
+            return true;
+        }
         if (sender == &m_action) {
             if (const auto* row = m_presetList.GetSelectedRow(); row && !row->null)
                 OnAction(row->header);
             return true;
         }
+    }
+    if (code == NOTIFY_KEYPAD_CLOSED && m_nameUser != 0) {
+        const int32_t user = m_nameUser;
+        m_nameUser = 0;
+        if (argument == 1)
+            OnNameEntered(user, m_nameField.Text());
+        return true;
     }
     if (code == NOTIFY_SELECTION_CHANGED && m_device) {
         if (sender == &m_groupList) {
@@ -224,6 +274,8 @@ bool AvocetLibraryBasePage::Notify(UiNotify code, UiBall* sender, intptr_t argum
 bool AvocetLibraryBasePage::Tick(uint32_t count, uint32_t now)
 {
     bool changed = FlipPageBall::Tick(count, now);
+    if (m_nameField.IsKeypadClosed())   // hidden, so the tree does not tick it: it drops its keypad here
+        changed = m_nameField.Tick(count, now) || changed;
     AvocetSyncTask* task = m_device ? m_device->GetAvocetTask() : nullptr;
     if (!task || !IsVisible() || !task->IsSynchronized())
         return changed;

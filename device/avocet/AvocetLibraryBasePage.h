@@ -1,27 +1,29 @@
 #pragma once
-#include "device/avocet/AvocetBankListBoxBall.h"
-#include "device/avocet/AvocetGroupListBoxBall.h"
+#include "device/avocet/AvocetListBoxBall.h"
 #include "device/avocet/AvocetLibraryLists.h"
-#include "device/avocet/AvocetPresetListBoxBall.h"
 #include "ui/widgets/ButtonBall.h"
+#include "ui/widgets/DialogBall.h"
+#include "ui/widgets/EditTextBall.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 class AvocetDevice;
 
 // One of the library's preset pages (Recall, Store or Delete): the preset-type buttons, the group
 // and preset lists filled from the task's directory, the current-preset texts and the action
-// button. The action itself is the family's (OnAction). UI thread only.
+// button, the Store page's name-entry buttons, and the page's message dialog. The actions
+// themselves are the family's (OnAction, OnEditButton, OnNameEntered, OnAnswer). UI thread only.
 class AvocetLibraryBasePage : public FlipPageBall {
 public:
     using Kind = AvocetLibraryLists::PageKind;
     enum : int32_t {
-        ID_LIST_AREA = 1, ID_RECALL = 1003, ID_STORE = 1004, ID_DELETE = 1005, ID_FIRST_TYPE = 1007,
-        ID_FACTORY_TAB = 1013, ID_USER_TAB = 1014,
+        ID_LIST_AREA = 1, ID_NAME = 1000, ID_INFO = 1001, ID_GROUP = 1002, ID_RECALL = 1003, ID_STORE = 1004, ID_DELETE = 1005, ID_FIRST_TYPE = 1007,
+        ID_FACTORY_TAB = 1013, ID_USER_TAB = 1014, ID_NAME_FIELD = 1015,
     };
     static constexpr int TYPE_BUTTONS = 6;   // Scene, Routing, E1, E2, M1, M2: library buttons 2 to 7
 
@@ -41,6 +43,18 @@ public:
     virtual void SetPresetType(int type);
     // The family's action on the selected preset (recall, store, delete).
     virtual void OnAction(const AvocetPresetHeader&) {}
+    // The family's answer to "Name", "Info" or "Group" on the Store page.
+    virtual void OnEditButton(int32_t id) { (void)id; }
+    // The text typed on the keyboard that OpenNameEntry opened for `user`, closed with Enter.
+    virtual void OnNameEntered(int32_t user, const std::string& text) { (void)user; (void)text; }
+    // The button that closed the page's question or warning (DialogBall::ID_OK, ID_YES, ID_NO).
+    virtual void OnAnswer(int32_t button) { (void)button; }
+
+    // Opens the letter keyboard over the page for a text of at most `maxLength` characters.
+    void OpenNameEntry(int32_t user, const char* label, const std::string& text, int32_t maxLength);
+    // The page's dialog: a question with Yes and No, a warning with OK. The text is shown as it is.
+    void Ask(const std::string& text);
+    void Warn(const std::string& text);
 
     void RefreshList();
     void FillPresetList();
@@ -49,6 +63,10 @@ public:
     Kind GetKind() const { return m_kind; }
     AvocetDevice* GetDevice() const { return m_device; }
     ButtonBall& GetActionButton() { return m_action; }
+    ButtonBall& GetEditButton(int n) { return m_editButtons[static_cast<size_t>(n)]; }
+    EditTextBall& GetNameField() { return m_nameField; }
+    DialogBall& GetDialog() { return m_dialog; }
+    const std::string& GetLastMessage() const { return m_lastMessage; }
     ButtonBall& GetTypeButton(int n) { return m_typeButtons[static_cast<size_t>(n)]; }
     AvocetGroupListBoxBall& GetGroupList() { return m_groupList; }
     AvocetPresetListBoxBall& GetPresetList() { return m_presetList; }
@@ -71,6 +89,11 @@ private:
     PanelBall m_typePanel;
     std::array<ButtonBall, TYPE_BUTTONS> m_typeButtons;
     ButtonBall m_action;
+    std::array<ButtonBall, 3> m_editButtons;   // Store page: Name, Info, Group
+    EditTextBall m_nameField;                  // hidden; carries the keyboard's text
+    int32_t m_nameUser = 0;
+    DialogBall m_dialog;
+    std::string m_lastMessage;
     ButtonBall m_factoryButton;
     ButtonBall m_userButton;
     StaticBall m_currentLabel;

@@ -1,16 +1,22 @@
 // The shared library pages on the test family's ball: which sub-pages exist per hardware mode, and,
 // against the simulated unit (tests/sim/avocet_unit.py), the lists the unit's banks fill and a
 // bank deleted from the Bank page, with the window's tick never held up.
+#include "comm/net/FtpCredentialsFile.h"
+#include "comm/net/FtpSession.h"
 #include "comm/net/HvcomHvMsg.h"
 #include "comm/net/HvcomHvMsgMeter.h"
+#include "comm/net/NetPorts.h"
+#include "device/avocet/AvocetPresetDirectory.h"
 #include "hosts/headless/UiHostHeadless.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/device/avocet/TestAvocetBall.h"
 #include "tests/support/NetSim.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
 #include "tests/ui/widgets/KitFixture.h"
+#include "ui/widgets/KeypadBaseBall.h"
 #include "ui/UiTheme.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +24,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 #include <string>
@@ -53,11 +61,13 @@ protected:
         ASSERT_TRUE(ball->Create(&root));
         ball->SetVisible(true);
     }
-    void Connect()
+    void Connect(const std::vector<std::string>& extra = {})
     {
         sim.UseScript("avocet_unit.py");
-        ASSERT_TRUE(sim.Start({"--bind", "127.0.0.2", "--disc-port", "0", "--port", "0", "--meter-port", "0",
-                               "--meter-flags", "0", "--meter-ms", "200"}));
+        std::vector<std::string> options = {"--bind", "127.0.0.2", "--disc-port", "0", "--port", "0", "--meter-port",
+                                            "0", "--meter-flags", "0", "--meter-ms", "200"};
+        options.insert(options.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(sim.Start(options));
         ball->Task()->askBanks.store(true);
         HvcomHvMsg control(Record(SERVICE_HVMSG, sim.Port(1, "hvmsg")), SIM_ADDRESS);
         HvcomHvMsgMeter meter(Record(SERVICE_HVMSG_METER, sim.Port(1, "hvmeter")), SIM_ADDRESS);
@@ -186,6 +196,8 @@ TEST_F(AvocetLibraryPageTest, DeletingABankAsksForTheBankListAgain)
     const int requests = ball->Task()->bankRequests.load();
     bank.PressDelete();
     EXPECT_EQ(bank.GetLastMessage(), "Delete user bank 'User Scenes'?\n\nAll presets in the bank will be deleted.");
+    EXPECT_TRUE(bank.GetDialog().GetParent() == &bank && bank.GetDialog().IsVisible())
+        << "a second question shows like the first";
     bank.Answer(DialogBall::ID_YES);
     ASSERT_TRUE(bank.IsBusy());
     EXPECT_TRUE(TickUntil([&] { return !bank.IsBusy(); }, 10000));
@@ -224,4 +236,99 @@ TEST_F(AvocetLibraryPageTest, AWithheldReplyKeepsTheWindowResponsive)
     EXPECT_TRUE(bank.IsBusy()) << "still waiting on the tick, not on the window";
     EXPECT_LT(longestTickMs, 50);
     std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+// A bank copied to a file, the unit's bank deleted, the file copied back into it and the bank
+// copied to a second file: the two files are the same bytes, every step went through the unit's
+// file-transfer service, and the window's tick was never held up meanwhile.
+TEST_F(AvocetLibraryPageTest, BankToFileAndBackWithoutHoldingTheWindow)
+{
+    if (NetSim::Script().empty())
+        GTEST_SKIP() << "the simulators are not there";
+    testpaths::TempDir settings;
+    testpaths::TempDir unitRoot;
+    testpaths::TempDir folder;
+    FtpCredentialsFile login(settings.Path().string());
+    login.SetUserName("unit-user");
+    login.SetPassword(FtpSession::OS_TYPE_2, "unit-password");
+    FtpCredentials::Install(&login);
+    MakeBall(0);
+    Connect({"--ftp-port", "0", "--ftp-root", unitRoot.Path().string(), "--ftp-user", "unit-user", "--ftp-password",
+             "unit-password"});
+    NetPorts::SetFileTransfer(sim.Port(1, "ftp"));
+    AvocetLibraryBankPage& bank = *ball->Library().GetBankPage();
+    bank.SetPresetFolder(folder.Path().string() + "/");
+    ball->Library().SetActive(true);
+    ball->Library().ShowSubPage(&bank);
+    ball->SetLibraryPresetType(0);
+    bank.UpdateTypeButtons();
+    bank.SetFileToBankMode(false);
+    ASSERT_TRUE(TickUntil([&] { return bank.GetFromBankList().GetItemText(0) == "User System (U1-U8)"; }));
+    auto userBankEmpty = [&] {
+        AvocetPresetDirectory directory;
+        ball->Task()->CopyDirectory(directory);
+        return directory.IsBankEmpty(0, AvocetBankInfo::USER_BANK_BASE);
+    };
+    auto copyToNewFile = [&](const char* name) {
+        bank.SetFileToBankMode(false);
+        bank.GetToFileList().SetSelection(0);   // the new-file row
+        bank.PressCopy();
+        EXPECT_EQ(bank.GetKeypadUser(), AvocetLibraryBankPage::KEYPAD_FILE_NAME) << "the keyboard asks for the name";
+        KeypadBaseBall* keypad = bank.GetFileNameField().Keypad();
+        ASSERT_NE(keypad, nullptr);
+        EXPECT_EQ(keypad->EditLine().Text(), "") << "every new file starts from an empty line";
+        for (const char c : std::string(name))
+            keypad->InsertChar(static_cast<uint8_t>(c));
+        keypad->OnKey(13);   // Enter
+        bank.Answer(DialogBall::ID_YES);
+        EXPECT_TRUE(TickUntil([&] { return !bank.IsBusy(); }, 20000));
+        EXPECT_EQ(bank.GetLastMessage(), std::string("Save '") + name + "' file on disk\nwith bank 'User Scenes'?");
+    };
+
+    copyToNewFile("Kept");
+    const std::string kept = ReadAll(folder.File("Kept.tsc"));
+    ASSERT_NE(kept.find("Abcd"), std::string::npos) << kept;
+    EXPECT_NE(sim.WaitForLog({"bank-command type=0 id=1 number=0 cmd=0"}, 2000), "");
+    EXPECT_NE(sim.WaitForLog({"bank-command type=0 id=1 number=0 cmd=2"}, 2000), "") << "the unit's copy is cleaned up";
+
+    bank.SetFileToBankMode(true);
+    bank.GetToBankList().SetSelection(0);
+    const int requests = ball->Task()->bankRequests.load();
+    bank.PressDelete();
+    EXPECT_EQ(bank.GetLastMessage(), "Delete user bank 'User Scenes'?\n\nAll presets in the bank will be deleted.");
+    EXPECT_TRUE(bank.GetDialog().GetParent() == &bank && bank.GetDialog().IsVisible())
+        << "a second question shows like the first";
+    bank.Answer(DialogBall::ID_YES);
+    ASSERT_TRUE(TickUntil([&] {
+        return !bank.IsBusy() && ball->Task()->bankRequests.load() > requests && userBankEmpty() &&
+               bank.GetToBankList().GetItemText(0) == "User System (U1-U8)";
+    }, 20000));
+    EXPECT_NE(sim.WaitForLog({"bank-command type=0 id=1 number=0 cmd=3"}, 2000), "");
+
+    bank.GetFromFileList().SetSelection(0);
+    ASSERT_NE(bank.GetFromFileList().GetSelectedFile(), nullptr);
+    EXPECT_EQ(*bank.GetFromFileList().GetSelectedFile(), "Kept.tsc");
+    bank.PressCopy();
+    EXPECT_EQ(bank.GetLastMessage(), "Overwrite bank 'User Scenes'\nwith 'Kept' file on disk?");
+    bank.Answer(DialogBall::ID_YES);
+    ASSERT_TRUE(TickUntil([&] { return !bank.IsBusy() && !userBankEmpty(); }, 20000)) << bank.GetLastMessage();
+    EXPECT_NE(sim.WaitForLog({"bank-command type=0 id=1 number=0 cmd=1"}, 2000), "");
+
+    copyToNewFile("Again");
+    EXPECT_EQ(ReadAll(folder.File("Again.tsc")), kept);
+    EXPECT_LT(longestTickMs, 50) << "the window's tick never waits on the unit or the transfer";
+    FtpCredentials::Install(nullptr);
+    NetPorts::Reset();
 }

@@ -246,6 +246,8 @@ TEST_F(AvocetLink, ABankCommandWaitsFifteenSecondsForItsReply)
 {
     StartUnit({"--keepalive-ms", "20"});
     ASSERT_TRUE(Running());
+    // A unit without a file system answers a clean-up with 3; this one answers 0.
+    ASSERT_EQ(sim.Command("bank-fail 2 0").substr(0, 2), "OK");
     // The UI thread polls on the tick: each step of 100 ms is taken once that thread has looked at
     // the clock three times (the end of one poll, the start and first look of the next). The
     // unit's frequent keepalives keep the services' silence check quiet meanwhile.

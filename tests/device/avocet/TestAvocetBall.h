@@ -2,7 +2,7 @@
 // The device ball of the Avocet test family: the family's group as a table, one page of three
 // fields (gain, mode, bypass), the shared library page (hidden until shown) and the TestAvocetTask,
 // started over the ball's HvMsg services. Its bank files are "*.tsc" in "Test Presets"; the unit
-// keeps a bank as "bank0.tsc" (preset type 0) or "bank1.tsc".
+// keeps a bank as "Usr_Sce_0.xml" (preset type 0) or "Usr_Rou_0.xml" in the root of its files.
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetDevice.h"
 #include "device/avocet/AvocetLibraryPage.h"
@@ -60,7 +60,7 @@ class TestAvocetBankPage : public AvocetLibraryBankPage {
 public:
     const char* GetFolderName() override { return "Test Presets"; }
     const char* GetFileSuffix(int) override { return ".tsc"; }
-    const char* GetUnitFileName(int type) override { return type == 0 ? "bank0.tsc" : "bank1.tsc"; }
+    const char* GetUnitFileName(int type) override { return type == 0 ? "Usr_Sce_0.xml" : "Usr_Rou_0.xml"; }
 };
 
 class TestAvocetBall : public AvocetDevice {

@@ -5,7 +5,8 @@
 // operator changes them; meters {8, n + 3, address, n values} kept by index; the library's bank
 // commands 4 to 7 sent as the unit's bank commands 0 to 3; when askBanks is set, the banks of preset types 0 and 1
 // (factory and user bank 0) asked for after every synchronisation and again after a bank command
-// that changed the bank list, each valid bank's presets asked for when it is reported.
+// that changed the bank list or a preset command that stored, named or deleted a preset, each
+// valid bank's presets asked for when it is reported.
 #include "comm/net/HvcomHvMsg.h"
 #include "comm/net/HvcomHvMsgMeter.h"
 #include "device/avocet/AvocetSyncTask.h"
@@ -45,8 +46,9 @@ public:
             requests.fetch_add(1);
             if (askBanks.load())
                 RequestBanks();
-        } else if (askBanks.load() && IsBankListChanged()) {
+        } else if (askBanks.load() && (IsBankListChanged() || reask.load())) {
             ClearBankListChanged();
+            reask.store(false);
             RequestBanks();
         }
         DrainHvMsgData();
@@ -111,10 +113,26 @@ public:
             m_meterRefresh.store(1);
     }
 
+    // Preset `number` of bank 0 of (type, id): 0 recall, 1 store, 2 delete; a store or a delete
+    // asks for the banks again.
+    void UIPresetCommand(int type, int id, int number, int command) override
+    {
+        if (command == 0)
+            SendPresetRecall(type, id, 0, number, 0);
+        else if (command == 1)
+            SendPresetStore(type, id, 0, number, 0);
+        else if (command == 2)
+            SendPresetDelete(type, id, 0, number);
+        reask.store(reask.load() || command == 1 || command == 2);
+        presetCommands.fetch_add(1);
+    }
+
     void UIBankCommand(int bank, int type, int number, int command, const char* name) override
     {
-        if (command == 3)
+        if (command == 3) {
             SendPresetNameCmd(type, 1, bank, number, name);
+            reask.store(true);
+        }
         else if (command >= 4 && command <= 7)   // the library numbers user banks from 32
             SendPresetCmdBankCmd(type, 1, bank >= 32 ? bank - 32 : bank, command - 4);
     }
@@ -153,6 +171,8 @@ public:
     std::atomic<int> requests{0};
     std::atomic<int> bankRequests{0};
     std::atomic<bool> askBanks{false};   // set before the link comes up
+    std::atomic<bool> reask{false};      // a preset command changed the unit's banks
+    std::atomic<int> presetCommands{0};
     std::atomic<int> processes{0};
     std::atomic<int> reads{0};
     std::atomic<int> meterMessages{0};
