@@ -48,6 +48,8 @@ public:
     // the second-generation controller (or its simulation), which keeps their buffers.
     virtual bool IsAntiAliasEnabled() { return true; }
     virtual bool IsGen2Mode() { return false; }
+    // The extended mode "DEVELOP": extra system-log lines.
+    virtual bool IsDevelopMode() { return false; }
     // The "StartPage" setting: 1..4 for the engine pages "E1".."E4", 0 for the frame page.
     virtual int32_t GetStartPage() { return 0; }
 

@@ -266,6 +266,7 @@ public:
     void RefreshFaderSlot(DeviceBaseBall* device) override;
     bool IsDeviceUiLocked() override { return m_settings.IsLockDeviceUI(); }
     bool IsControllerMode() override { return IsController(); }
+    bool IsDevelopMode() override { return GetExtMode() == HelmSettings::EXT_DEVELOP; }
     bool IsGen2Mode() override { return m_hardwareMode == HW_GEN2 || m_hardwareMode == HW_SIMULATE; }
     bool IsAutomationRunning() override;
     int32_t GetRootWidth() override { return Width(); }

@@ -68,6 +68,7 @@ public:
     EventWKey* GetEventWKey() override { return events.GetEventWKey(); }
     bool IsAntiAliasEnabled() override { return antiAlias; }
     bool IsGen2Mode() override { return gen2; }
+    bool IsDevelopMode() override { return develop; }
     int32_t GetStartPage() override { return startPage; }
     int32_t GetRootWidth() override { return rootWidth; }
     int32_t GetRootHeight() override { return rootHeight; }
@@ -84,6 +85,7 @@ public:
     EventList events;
     bool antiAlias = true;
     bool gen2 = false;
+    bool develop = false;
     int32_t startPage = 0;
     int32_t rootWidth = 640;
     int32_t rootHeight = 480;
