@@ -59,6 +59,7 @@ public:
         void ShowMessage(const char* text, bool warning);
         // Closes the dialog on its OK; true when the press was that.
         bool DialogAnswered(UiBall* sender);
+        using UiBall::GetFont;
         Font* GetFont(int id);
         bool Label(StaticBall& ball, int32_t x, int32_t y, const char* text, int font, UiBall* parent,
                    int32_t colorIndex = COLOR_TEXT);
@@ -77,6 +78,7 @@ public:
         static constexpr const char* RESET_QUESTION =
             "Reset the whole setup to its defaults?\n\nEvery setting and slot assignment is lost.";
         using SubPage::SubPage;
+        using FlipPageBall::AddPage;
         bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
         void Refresh() override;
@@ -115,6 +117,7 @@ public:
 
         UpdatePage(HelmBall& root, SetupHost& host, HelmPageHost& pages);
         ~UpdatePage() override;
+        using FlipPageBall::AddPage;
         bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
         bool Tick(uint32_t count, uint32_t now) override;
@@ -187,6 +190,7 @@ public:
             enum : int32_t { ID_DETECT = 1000, ID_UP = 1001, ID_DOWN = 1002, ID_FIRST_SLOT = 1004 };
             static constexpr int SLOT_COUNT = 8;
             SelectPage(HelmBall& root, SetupHost& host, HelmPageHost& pages);
+            using FlipPageBall::AddPage;
             bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
             bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
             bool Tick(uint32_t count, uint32_t now) override;
@@ -229,6 +233,7 @@ public:
             static constexpr int PORT_COUNT = 24;
             using SubPage::SubPage;
             ~PortsPage() override;
+            using FlipPageBall::AddPage;
             bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
             // Rescans the ports and rearranges the buttons of those present.
             void Refresh() override;
@@ -251,6 +256,7 @@ public:
             static constexpr int FIELD_COUNT = 10;
             static constexpr const char* INVALID_TEXT = "Invalid IP address";
             using SubPage::SubPage;
+            using FlipPageBall::AddPage;
             bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
             bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
             void Refresh() override { LoadAddresses(); }
@@ -270,6 +276,7 @@ public:
         };
 
         DevicePage(HelmBall& root, SetupHost& host, HelmPageHost& pages);
+        using FlipPageBall::AddPage;
         bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
         SelectPage& Select() { return m_select; }
@@ -294,6 +301,7 @@ public:
         enum : int32_t { ID_STICKY = 1000, ID_LOCK = 1001 };
         static constexpr const char* AGENT_NOT_FOUND = "not found";
         using SubPage::SubPage;
+        using FlipPageBall::AddPage;
         bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
         void Refresh() override;
         ButtonBall& StickyButton() { return m_sticky; }
@@ -322,6 +330,7 @@ public:
         enum : int32_t { ID_ENABLE = 1000, ID_FIRST_STEP = 1001 };
         static constexpr int ROW_COUNT = 5;
         using SubPage::SubPage;
+        using FlipPageBall::AddPage;
         bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
         void Refresh() override;
         ButtonBall& EnableButton() { return m_enable; }
@@ -349,6 +358,7 @@ public:
         };
         static constexpr int FADER_COUNT = 6;
         using SubPage::SubPage;
+        using FlipPageBall::AddPage;
         bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
         bool Tick(uint32_t count, uint32_t now) override;
         void Refresh() override;
@@ -389,6 +399,7 @@ public:
         static constexpr const char* WINDOW_SIZE_KEY = "WindowSize";
         static constexpr const char* ALWAYS_ON_TOP_KEY = "AlwaysOnTop";
         using SubPage::SubPage;
+        using FlipPageBall::AddPage;
         bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
         void Refresh() override;
         ButtonBall& Button(int32_t id);
@@ -441,6 +452,7 @@ public:
         };
 
         ColorPage(HelmBall& root, SetupHost& host);
+        using FlipPageBall::AddPage;
         bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
         void Refresh() override;
@@ -480,6 +492,7 @@ public:
         static constexpr UiColor AMBER = 0x00B8E0;
         static constexpr const char* INVALID_TEXT = "The value was not stored: it is not valid.";
         using SubPage::SubPage;
+        using FlipPageBall::AddPage;
         bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
         bool Tick(uint32_t count, uint32_t now) override;

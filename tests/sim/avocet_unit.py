@@ -55,15 +55,8 @@ def parse_args(argv):
 
 def ftp_login(args):
     """(user, password) or None (no file-transfer service)."""
-    if args.ftp_login:
-        from netsim.ftp import read_login
-        login = read_login(args.ftp_login)
-        if login is None:
-            raise SystemExit("avocet_unit: %s does not hold a user and a password line" % args.ftp_login)
-        return login
-    if args.ftp_user:
-        return args.ftp_user, args.ftp_password
-    return None
+    from netsim.ftp import login_from_args
+    return login_from_args(args, "avocet_unit")
 
 
 class UnitFactory:

@@ -10,20 +10,26 @@ See README-net.md, "frame.py".
 
 import argparse
 import asyncio
+import math
 import os
+import shutil
 import socket
 import struct
 import sys
+import tempfile
+import types
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import frame_codec as fc                                 # noqa: E402
+import frame_upload                                      # noqa: E402
+import loudness_log_make                                 # noqa: E402
 import gauge_engine                                      # noqa: E402
 import net_device                                        # noqa: E402
 import sysex_codec as sx                                 # noqa: E402
 from netsim import wire                                  # noqa: E402
 from netsim.control import Controller, _int, _onoff      # noqa: E402
-from netsim.device import SimDevice                      # noqa: E402
+from netsim.device import ALT_REPLY, SimDevice           # noqa: E402
 
 # Edition -> (family tag in the device name, model byte).
 EDITIONS = {
@@ -438,7 +444,7 @@ class FrameDevice(SimDevice):
         self.mask = 0                   # the meter mask of the last 'J'
         self.meter_fixed = {}           # kind -> fixed values
         self.meter_clip = set()         # (kind, index) sent with the clip flag
-        self.gauges = {}                # engine 1..4 -> its loudness radar, while it runs algorithm 43
+        self.gauges = {}                # engine 1..4 -> its loudness meter, while it runs 43, 46 or 48
         self.meters_never = opts.meters_never
         self.meter_silence = opts.meter_silence
         self.drop_stage = dict(opts.drop_stage)   # stage -> drops left (-1: always)
@@ -446,6 +452,89 @@ class FrameDevice(SimDevice):
         self.transfer_count = 0
         self.error_after_j = opts.error_words     # 'midi' / 'meter': once after the first 'J'
         self.last_media = None
+        self.ftp = None                 # netsim.ftp.FtpService, when started with a login
+        self.upload = frame_upload.FrameUpload(None, cfg.device_id)
+        self.upload.make_gauge_log = self.gauge_log
+        self.gauge_log_seconds = opts.gauge_log_seconds
+        self.gauge_log_clock = False    # the log says the clock was interrupted
+        self.stay_down_ms = 24 * 3600 * 1000
+
+    # -- ports, lifetime and the upload service ---------------------------------------
+
+    def start_ftp(self, root, user, password, port):
+        from netsim.ftp import FtpService
+        loop = asyncio.get_running_loop()
+
+        def report(text):
+            loop.call_soon_threadsafe(self.ev, "ftp", text)
+
+        self.ftp = FtpService(self.cfg.address, port, root, user, password, report)
+        self.upload.root = root
+
+    def describe(self):
+        return super().describe() + (" ftp=%d" % self.ftp.port if self.ftp else "")
+
+    def ready_ports(self):
+        return super().ready_ports() + ([self.ftp.port] if self.ftp else [])
+
+    async def close(self):
+        await super().close()
+        if self.ftp is not None:
+            self.ftp.stop()
+
+    def handle_upload(self, conn, payload):
+        cmd = struct.unpack_from(">H", payload, 0)[0] if len(payload) >= 2 else -1
+        if cmd == frame_upload.CMD_STATUS and self.upload_state is not None:
+            return super().handle_upload(conn, payload)
+        reply = self.upload.handle(payload)
+        for text in self.upload.events:
+            self.ev("upload", text)
+        self.upload.events.clear()
+        if reply is None:
+            return super().handle_upload(conn, payload)
+        r = self.rules.get((conn.svc, cmd))
+        if r is not None and r.status is not None:
+            reply = reply[:2] + bytes((r.status & 0xFF,)) + reply[3:]
+        if r is not None and r.alt and cmd in ALT_REPLY:
+            reply = struct.pack(">H", ALT_REPLY[cmd]) + b"\0"
+        elif r is not None and r.short:
+            reply = reply[:2]
+        self.respond(conn, cmd, lambda: reply)
+        if cmd == frame_upload.CMD_RESET and (r is None or not r.none):
+            delay = (r.delay_ms if r is not None else 0) + 200
+            ms = self.stay_down_ms if self.upload.stay_down else self.cfg.reboot_ms
+            conn.later(delay, self.reboot, ms)
+
+    def gauge_log(self, index, dump_time):
+        """The binary loudness log of engine `index` (0-based), or None when it does not run Zoisite:
+        the 132-byte header from the engine's descriptors and preset, then one short-term value
+        per second in hundredths of LUFS."""
+        engine = index + 1
+        if not 1 <= engine <= self.state.engines or self.state.algorithm(engine) != gauge_engine.ZOISITE:
+            return None
+        gauge, _ = self.gauge(engine)
+        d = gauge.descriptors
+        modes = ("0.4 sec", "3 sec", "4 sec", "5 sec", "10 sec")
+        mode = self.state.get(engine, gauge_engine.ZOISITE, 18)
+        block = self.state.engine_block(engine)
+        name = bytes(block[:32]).split(b"\0", 1)[0].decode("latin-1")
+        major, minor = divmod(self.state.get(6, 127, 64) & 0xFFFF, 256)
+        fields = types.SimpleNamespace(
+            program=d[32], maximum=d[35], range=d[33], true_peak=d[36], clock_interrupted=self.gauge_log_clock,
+            firmware=(major << 8) | minor, preset_name=name, edited=False, preset_number="U1.%d" % engine,
+            max_mode=modes[mode] if 0 <= mode < len(modes) else "", engine=index)
+        values = [int(d[34] * 10 + 300 * math.sin(i / 9.0)) for i in range(self.gauge_log_seconds)]
+        stream = struct.pack("<%dh" % len(values), *values)
+        return loudness_log_make.frame_header(fields, len(stream)) + stream
+
+    def come_back(self):
+        """Ends a reboot at once: the frame listens again."""
+        if self.reboot_handle is None:
+            return False
+        self.reboot_handle.cancel()
+        self.reboot_handle = None
+        asyncio.get_running_loop().create_task(self.start())
+        return True
 
     # -- helpers -----------------------------------------------------------------
 
@@ -537,16 +626,25 @@ class FrameDevice(SimDevice):
         return out
 
     def gauge_words(self, engine):
-        """The loudness words of an engine running algorithm 43, advanced by one burst; {} otherwise."""
-        if self.state.algorithm(engine) != gauge_engine.ALGORITHM:
-            self.gauges.pop(engine, None)
-            return {}
-        gauge = self.gauges.get(engine)
+        """The loudness words of an engine running a loudness meter, advanced by one burst; {} otherwise."""
+        gauge, fresh = self.gauge(engine)
         if gauge is None:
-            gauge = self.gauges[engine] = gauge_engine.GaugeEngine()
-        else:
+            return {}
+        if not fresh:
             gauge.advance()
         return gauge.words()
+
+    def gauge(self, engine):
+        """(the engine's loudness meter or None, whether it was made just now)."""
+        algorithm = self.state.algorithm(engine)
+        if algorithm not in gauge_engine.ALGORITHMS:
+            self.gauges.pop(engine, None)
+            return None, False
+        gauge = self.gauges.get(engine)
+        if gauge is not None and gauge.algorithm == algorithm:
+            return gauge, False
+        gauge = self.gauges[engine] = gauge_engine.GaugeEngine(algorithm=algorithm)
+        return gauge, True
 
     def set_meters_never(self, on):
         self.meters_never = on
@@ -812,6 +910,13 @@ class FrameController(Controller):
                 raise ValueError("engine %s runs no loudness radar" % args[0])
             gauge.clear()
             return "resets=%d" % gauge.resets
+        if cmd == "gauge-descriptor":
+            gauge, _ = d.gauge(_int(args[0]))
+            if gauge is None:
+                raise ValueError("engine %s runs no loudness meter" % args[0])
+            what = args[1] if args[1] in ("state", "steady") else _int(args[1])
+            gauge.set_descriptor(what, _int(args[2]))
+            return None
         if cmd == "meter-clip":
             key = (_int(args[0]), _int(args[1]))
             if _onoff(args[2:]):
@@ -844,6 +949,39 @@ class FrameController(Controller):
             if not d.state.delete_preset(_int(args[0]), _int(args[1])):
                 raise ValueError("no such preset")
             return None
+        if cmd == "upload-fail":
+            if args == ["clear"]:
+                d.upload.fail.clear()
+            else:
+                d.upload.fail[_int(args[0])] = _int(args[1]) & 0xFF
+            return None
+        if cmd in ("upload-ctl-create", "upload-stay-down", "upload-ctl-stall", "upload-log"):
+            attr = {"upload-ctl-create": "creates_ctl", "upload-stay-down": "stay_down",
+                    "upload-ctl-stall": "ctl_stall", "upload-log": "write_log"}[cmd]
+            setattr(d.upload, attr, _onoff(args))
+            return None
+        if cmd == "gauge-log-seconds":
+            d.gauge_log_seconds = max(0, _int(args[0]))
+            return None
+        if cmd == "gauge-log-types":
+            d.upload.gauge_types = (_int(args[0]) & 0xFF, _int(args[1]) & 0xFF)
+            return None
+        if cmd in ("gauge-log-abort", "gauge-log-absent"):
+            setattr(d.upload, "gauge_" + cmd.split("-")[-1], _onoff(args))
+            return None
+        if cmd == "gauge-log-clock-interrupted":
+            d.gauge_log_clock = _onoff(args)
+            return None
+        if cmd == "upload-come-back":
+            if not d.come_back():
+                raise ValueError("the frame is up")
+            return None
+        if cmd == "upload-session":
+            u = d.upload
+            left = ",".join(str(f[0]) for f in u.installing) if u.installing else "-"
+            return "[session=%s code=%s length=%s ctl=%s programmed=%s installing=%s finished=%d]" % (
+                u.session or "-", u.ctl_code, u.image_length, u.created_ctl or "-",
+                "-" if u.programmed is None else "%s+%s" % u.programmed, left, u.finished)
         if cmd == "count":
             return "count=%d" % d.counts.get(args[0], 0)
         if cmd == "frame-status":
@@ -855,8 +993,12 @@ FRAME_HELP = """frame commands: param T G ID V... (stored and sent) | param-quie
 written by the program) | value T G ID | clock-lock RATE [DETECTED] | power V | card-inputs SLOT S0..S3 |
 timecode H M S F | engine-report E V [len=N] | engine-status E V [len=N] | media-result CMD CODE PROGRESS [MEDIUM] |
 meters-never on|off | meter-silence on|off | meter-values KIND [V...] | meter-clip KIND INDEX on|off |
+gauge-reset E | gauge-descriptor E KIND|state|steady V |
 error-words midi|meter | drop-stage N [COUNT|always] | drop-clear | stall-transfer on|off [after=N] |
-preset-clear T N | count NAME | frame-status"""
+preset-clear T N | count NAME | frame-status | upload-fail CMD STATUS|clear | upload-ctl-create on|off |
+upload-stay-down on|off | upload-come-back | upload-ctl-stall on|off | upload-log on|off | upload-session |
+gauge-log-seconds N | gauge-log-types F T | gauge-log-abort on|off | gauge-log-absent on|off |
+gauge-log-clock-interrupted on|off"""
 
 
 def _stage_arg(text):
@@ -894,6 +1036,13 @@ def frame_parser():
     p.add_argument("--drop-stage", type=_stage_arg, action="append", default=[],
                    help="STAGE[:COUNT|:always]: do not answer that start-up stage's request (COUNT times, default 1)")
     p.add_argument("--stall-after", type=int, help="a preset transfer stops answering after N presets")
+    p.add_argument("--gauge-log-seconds", type=int, default=90,
+                   help="values in a loudness log the frame builds (one per second)")
+    p.add_argument("--ftp-port", type=int, default=21, help="file-transfer port (0: any free port)")
+    p.add_argument("--ftp-root", help="folder the file-transfer service serves (default: a fresh temporary one)")
+    p.add_argument("--ftp-login", help="file of two lines, user and password, of the file-transfer login")
+    p.add_argument("--ftp-user", help="file-transfer user (with --ftp-password)")
+    p.add_argument("--ftp-password", help="file-transfer password (with --ftp-user)")
     return p
 
 
@@ -908,6 +1057,10 @@ def parse_args(argv):
     major, _, minor = opts.version.partition(".")
     opts.version = (int(major), int(minor or 0))
     opts.banks = [int(b) for b in opts.banks.split(",") if b != ""]
+    if opts.ftp_login and (opts.ftp_user or opts.ftp_password):
+        p.error("give the login either as --ftp-login or as --ftp-user and --ftp-password")
+    if bool(opts.ftp_user) != bool(opts.ftp_password):
+        p.error("--ftp-user and --ftp-password go together")
     rest = ["--family", "condor", "--engines", str(opts.engines)] + rest
     if "--name" not in rest:
         rest += ["--name", "Sim{n}_%s_{n}" % tag]
@@ -920,8 +1073,27 @@ def parse_args(argv):
 
 
 async def run(args, opts, hooks=None):
-    await net_device.run(args, hooks, make_device=lambda cfg, log, _args: FrameDevice(cfg, log, opts),
-                         make_controller=FrameController)
+    from netsim.ftp import login_from_args
+    login = login_from_args(opts, "frame")
+    made_root = None
+    if login is not None and not opts.ftp_root:
+        made_root = tempfile.mkdtemp(prefix="frame-ftp-")
+
+    def make(cfg, log, _args):
+        dev = FrameDevice(cfg, log, opts)
+        if login is not None:
+            root = opts.ftp_root or made_root
+            if args.count > 1:
+                root = os.path.join(root, "frame%d" % cfg.index)
+                os.makedirs(root, exist_ok=True)
+            dev.start_ftp(root, login[0], login[1], opts.ftp_port)
+        return dev
+
+    try:
+        await net_device.run(args, hooks, make_device=make, make_controller=FrameController)
+    finally:
+        if made_root is not None:
+            shutil.rmtree(made_root, ignore_errors=True)
 
 
 def main(argv=None):

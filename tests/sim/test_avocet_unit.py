@@ -290,6 +290,103 @@ class Unit(unittest.TestCase):
         self.assertNotIn("secret", events)
 
 
+class BankFiles(unittest.TestCase):
+    """Command 27 on a unit with a file system: bank to file, file to bank, clean-up, delete bank."""
+
+    def setUp(self):
+        self.root = tempfile.TemporaryDirectory(prefix="avocet-banks-")
+        self.sim = UnitSim("--ftp-port", "0", "--ftp-user", "helm", "--ftp-password", "pw", "--ftp-root", self.root.name,
+                           "--keepalive-ms", "0", address="127.0.0.64", inprocess=True)
+        self.s = signed_on(self.sim)
+
+    def tearDown(self):
+        self.s.close()
+        self.sim.close()
+        self.root.cleanup()
+
+    def ftp(self):
+        f = ftplib.FTP()
+        f.connect(self.sim.addr(), self.sim.port("ftp"), timeout=WAIT)
+        f.login("helm", "pw")
+        return f
+
+    def bank(self, ptype, command, number=0):
+        return ask(self.s, [27, 6, ptype, 1, number, command])[6]
+
+    def header(self, ptype, n):
+        return ask(self.s, [18, 7, ptype, 1, 0, n, 1])
+
+    def test_a_bank_goes_to_its_file_is_deleted_and_comes_back_from_the_file(self):
+        self.assertEqual(self.bank(0, avocet.BANK_TO_FILE), 0)
+        got = io.BytesIO()
+        with self.ftp() as f:
+            f.retrbinary("RETR Usr_Sce_0.xml", got.write)
+        self.assertIn(b'name="Abcd"', got.getvalue())
+        self.assertEqual(self.bank(0, avocet.DELETE_BANK), 0)
+        self.assertEqual(self.header(0, 0), avocet.preset_header_reply(0, 1, 0, 0, None))
+        self.assertEqual(ask(self.s, [17, 5, 0, 1, 0])[5:7], [32, 1])     # the bank itself stays
+        os.unlink(os.path.join(self.root.name, "Usr_Sce_0.xml"))
+        with self.ftp() as f:
+            f.storbinary("STOR Usr_Sce_0.xml", io.BytesIO(got.getvalue()))
+        self.assertEqual(self.bank(0, avocet.FILE_TO_BANK), 0)
+        self.assertEqual(self.header(0, 0), avocet.preset_header_reply(0, 1, 0, 0, avocet.Preset("Abcd", "My own scene", 1)))
+        self.assertEqual(self.bank(0, avocet.CLEAN_UP), 0)
+        self.assertEqual(os.listdir(self.root.name), [])
+        self.sim.wait_log("EV", "hvmsg", "bank-result 0")
+
+    def test_failing_bank_commands_answer_their_result(self):
+        with open(os.path.join(self.root.name, "Usr_Rou_0.xml"), "wb") as f:
+            f.write(avocet.bank_to_xml(1, 1, 0, avocet.start_banks()[(1, 1, 0)]))
+        # (name, unit preset type, bank number, bank command, result)
+        cases = [
+            ("file to bank without a file", 0, 0, avocet.FILE_TO_BANK, avocet.BANK_FILE_BAD),
+            ("bank to file of a missing bank", 0, 5, avocet.BANK_TO_FILE, avocet.BANK_MISSING),
+            ("delete of a missing bank", 1, 7, avocet.DELETE_BANK, avocet.BANK_MISSING),
+            ("unknown bank command", 0, 0, 9, avocet.BANK_UNKNOWN_COMMAND),
+        ]
+        for name, ptype, number, command, result in cases:
+            with self.subTest(name):
+                self.assertEqual(self.bank(ptype, command, number), result)
+        # A routing bank file does not load into the scene bank, and the scene bank keeps its preset.
+        os.rename(os.path.join(self.root.name, "Usr_Rou_0.xml"), os.path.join(self.root.name, "Usr_Sce_0.xml"))
+        self.assertEqual(self.bank(0, avocet.FILE_TO_BANK), avocet.BANK_FILE_BAD)
+        self.assertEqual(self.header(0, 0)[6], 1)
+
+    def test_withheld_and_forced_replies(self):
+        self.sim.control("no-reply-27 on 2")
+        self.s.sendall(wire.hvmsg_frame(6, [27, 6, 1, 1, 0, avocet.CLEAN_UP]))
+        self.assertEqual(self.bank(1, avocet.BANK_TO_FILE), 0)        # the next reply is this one's
+        self.sim.wait_log("EV", "hvmsg", "no-reply 27")
+        self.sim.control("no-reply-27 off")
+        self.sim.control("bank-fail 0 0x80000005")
+        self.assertEqual(self.bank(1, avocet.BANK_TO_FILE), 0x80000005)
+        self.sim.control("bank-fail 0 off")
+        self.assertEqual(self.bank(1, avocet.CLEAN_UP), 0)
+
+    def test_a_unit_without_a_file_system_refuses_file_commands(self):
+        sim = UnitSim("--keepalive-ms", "0", address="127.0.0.65", inprocess=True)
+        try:
+            with signed_on(sim) as s:
+                self.assertEqual(ask(s, [27, 6, 0, 1, 0, avocet.BANK_TO_FILE])[6], avocet.BANK_NO_FILES)
+                self.assertEqual(ask(s, [27, 6, 0, 1, 0, avocet.DELETE_BANK])[6], 0)
+        finally:
+            sim.close()
+
+    def test_bank_file_reader_refuses_what_is_no_bank_file(self):
+        good = avocet.bank_to_xml(0, 1, 0, avocet.start_banks()[(0, 1, 0)])
+        cases = [
+            ("truncated", good[:-12]),
+            ("another root element", good.replace(b"<Bank ", b"<Bonk ").replace(b"</Bank>", b"</Bonk>")),
+            ("preset beyond the bank", good.replace(b'number="0" name="Abcd"', b'number="40" name="Abcd"')),
+            ("entity declaration", b'<!DOCTYPE Bank [<!ENTITY a "x">]>' + good[good.index(b"<Bank"):]),
+            ("too large", good + b" " * avocet.MAX_BANK_FILE),
+        ]
+        self.assertEqual(list(avocet.bank_from_xml(good, 0, 32)), [0])
+        for name, data in cases:
+            with self.subTest(name):
+                self.assertIsNone(avocet.bank_from_xml(data, 0, 32))
+
+
 class CommandLine(unittest.TestCase):
     """The fault switches given on the command line, in a process of its own as tests of the program run it."""
 

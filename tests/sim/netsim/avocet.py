@@ -6,6 +6,8 @@ with the two header words, then the arguments); texts lie four characters to a w
 first character in the least significant byte. Built on the shared network device (device.py).
 """
 
+import os
+import xml.etree.ElementTree as ET
 from dataclasses import dataclass, field
 
 from . import wire
@@ -35,6 +37,21 @@ CMD_PROGRAM_REPORT = 30
 CMD_SHORT_TERM_OVER = 31
 
 DEFAULT_UNKNOWN_ID = 25     # below 32, so a well-formed header, but no command the program knows
+
+# Bank command (word 5 of command 27): what the unit does with the bank (type, id, number).
+BANK_TO_FILE = 0
+FILE_TO_BANK = 1
+CLEAN_UP = 2
+DELETE_BANK = 3
+# Result words of a bank command.
+BANK_OK = 0
+BANK_MISSING = 1            # no such bank
+BANK_FILE_BAD = 2           # the unit's bank file is missing, unreadable or of another type
+BANK_NO_FILES = 3           # the unit has no file system (started without a file-transfer login)
+BANK_UNKNOWN_COMMAND = 4
+# The unit's bank file per unit preset type, in the root of its file system.
+UNIT_BANK_FILES = {0: "Usr_Sce_0.xml", 1: "Usr_Rou_0.xml", 2: "Usr_Pro_0.xml", 3: "Usr_Met_0.xml"}
+MAX_BANK_FILE = 1 << 20     # a larger file is not a bank file
 
 
 @dataclass(frozen=True)
@@ -111,6 +128,40 @@ def start_banks():
     }
 
 
+# --- bank files (pure) -----------------------------------------------------------
+
+def bank_to_xml(ptype, pid, number, bank):
+    """The unit's bank file: the bank's name, groups and used presets."""
+    root = ET.Element("Bank", type=str(ptype), id=str(pid), number=str(number), name=bank.name,
+                      count=str(bank.count))
+    for g in bank.groups:
+        ET.SubElement(root, "Group", name=g)
+    for n in sorted(bank.presets):
+        p = bank.presets[n]
+        ET.SubElement(root, "Preset", number=str(n), name=p.name, comment=p.comment, algorithm=str(p.algorithm))
+    return ET.tostring(root, encoding="utf-8", xml_declaration=True) + b"\n"
+
+
+def bank_from_xml(data, ptype, count):
+    """{number: Preset} from a bank file of unit preset type `ptype`, presets 0..count-1 only;
+    None when the file is not such a bank file."""
+    if len(data) > MAX_BANK_FILE or b"<!DOCTYPE" in data or b"<!ENTITY" in data:
+        return None
+    try:
+        root = ET.fromstring(data)
+        if root.tag != "Bank" or int(root.get("type", "-1")) != ptype:
+            return None
+        presets = {}
+        for e in root.findall("Preset"):
+            n = int(e.get("number", "-1"))
+            if not 0 <= n < count:
+                return None
+            presets[n] = Preset(e.get("name", "")[:31], e.get("comment", "")[:63], int(e.get("algorithm", "0")))
+        return presets
+    except (ET.ParseError, ValueError):
+        return None
+
+
 # --- replies (pure) ------------------------------------------------------------
 
 def bank_info_reply(ptype, pid, number, bank):
@@ -177,6 +228,8 @@ class AvocetUnit(SimDevice):
         self.meter_port = 5017          # meters go to this port of the log-on's sender (0: its port)
         self.meters_on = True
         self.answer_27 = True
+        self.withhold_27 = set()        # bank commands left unanswered (all of them: answer_27 False)
+        self.bank_fail = {}             # bank command -> result word it answers instead
         self.split_mode = None          # None, "on" (every reply) or "once" (the next reply)
         self.split_at = None
         self.split_gap_ms = 100
@@ -275,16 +328,58 @@ class AvocetUnit(SimDevice):
             self.preset_command(conn, cmd, args[:4], wire.words_to_text(args[4:4 + NAME_WORDS]))
         elif cmd == CMD_BANK and len(args) >= 4:
             self.ev(conn.name, "bank-command type=%d id=%d number=%d cmd=%d" % tuple(args[:4]))
-            if not self.answer_27:
+            if not self.answer_27 or args[3] in self.withhold_27:
                 self.ev(conn.name, "no-reply %d" % cmd)
                 return
-            self.respond(conn, cmd, lambda: [CMD_BANK, 7] + args[:4] + [self.rule_status(conn.svc, cmd, 0)])
+            result = self.bank_command(*args[:4])
+            result = self.bank_fail.get(args[3], result)
+            self.ev(conn.name, "bank-result %d" % result)
+            self.respond(conn, cmd, lambda: [CMD_BANK, 7] + args[:4] + [self.rule_status(conn.svc, cmd, result)])
         elif cmd == CMD_PROGRAM_REPORT and len(args) >= 2:
             self.respond(conn, cmd, lambda: program_report_reply(args[0], args[1]))
         elif cmd == CMD_SHORT_TERM_OVER and len(args) >= 2:
             self.respond(conn, cmd, lambda: short_term_over_reply(args[0], args[1]))
         else:
             self.ev(conn.name, "unanswered %d len=%d" % (cmd, len(words)))
+
+    def files_root(self):
+        return self.ftp.root if self.ftp is not None else None
+
+    def bank_command(self, ptype, pid, number, command):
+        """Carries out a bank command on the unit's banks and its bank file; the result word."""
+        bank = self.banks.get((ptype, pid, number))
+        root = self.files_root()
+        name = UNIT_BANK_FILES.get(ptype)
+        path = os.path.join(root, name) if root is not None and name is not None else None
+        if command == DELETE_BANK:
+            if bank is None:
+                return BANK_MISSING
+            bank.presets.clear()
+            return BANK_OK
+        if command not in (BANK_TO_FILE, FILE_TO_BANK, CLEAN_UP):
+            return BANK_UNKNOWN_COMMAND
+        if root is None:
+            return BANK_NO_FILES
+        if command == CLEAN_UP:
+            if path is not None and os.path.exists(path):
+                os.unlink(path)
+            return BANK_OK
+        if bank is None or path is None:
+            return BANK_MISSING
+        if command == BANK_TO_FILE:
+            with open(path, "wb") as f:
+                f.write(bank_to_xml(ptype, pid, number, bank))
+            return BANK_OK
+        try:
+            with open(path, "rb") as f:
+                data = f.read(MAX_BANK_FILE + 1)
+        except OSError:
+            return BANK_FILE_BAD
+        presets = bank_from_xml(data, ptype, bank.count)
+        if presets is None:
+            return BANK_FILE_BAD
+        bank.presets = presets
+        return BANK_OK
 
     def check_table(self, conn, cmd, args):
         """Notes reads and writes that reach past the table; they are still served."""
@@ -348,7 +443,8 @@ AVOCET_HELP = HELP + """
   meters on|off             withhold the meter stream (subscriptions are kept)
   split on|off|once [at=K] [gap=MS]   send replies as two frames, the second MS later
   unknown-id [ID]           send {ID, 3, 0xFFFFFFFF} on every control connection now (default 25)
-  no-reply-27 on|off        leave bank commands (27) unanswered
+  no-reply-27 on|off [CMD...]   leave bank commands (27) unanswered (only bank commands CMD...)
+  bank-fail CMD RESULT|off  bank command CMD answers RESULT (its work is still done)
   drop-after MS             drop each new control connection MS after it was accepted (0: never)
   ftp-fail on|off           refuse every file transfer (550)"""
 
@@ -377,7 +473,19 @@ class AvocetController(Controller):
             for c in d.conns(wire.SVC_HVMSG):
                 d.send_unknown(c, msg_id)
         elif cmd == "no-reply-27":
-            d.answer_27 = not _onoff(args)
+            on = _onoff(args[:1])
+            commands = {_int(a) for a in args[1:]}
+            if not on:
+                d.answer_27, d.withhold_27 = True, set()
+            elif commands:
+                d.withhold_27 |= commands
+            else:
+                d.answer_27 = False
+        elif cmd == "bank-fail":
+            if args[1] == "off":
+                d.bank_fail.pop(_int(args[0]), None)
+            else:
+                d.bank_fail[_int(args[0])] = _int(args[1]) & 0xFFFFFFFF
         elif cmd == "drop-after":
             d.drop_after_ms = max(0, _int(args[0]))
         elif cmd == "ftp-fail":

@@ -21,6 +21,19 @@ def read_login(path):
     return lines[0], lines[1]
 
 
+def login_from_args(args, prog):
+    """(user, password) from --ftp-login or --ftp-user/--ftp-password; None: no file-transfer
+    service. A login file without both lines ends the simulator."""
+    if args.ftp_login:
+        login = read_login(args.ftp_login)
+        if login is None:
+            raise SystemExit("%s: %s does not hold a user and a password line" % (prog, args.ftp_login))
+        return login
+    if args.ftp_user:
+        return args.ftp_user, args.ftp_password
+    return None
+
+
 class FtpService:
     def __init__(self, address, port, root, user, password, report):
         self.fail = False           # refuse every transfer (550), a fault for tests
