@@ -45,46 +45,28 @@ wait_for "$WORK/syslog.txt" 'SNMP: Slot1\(.*\) : SNMP Status changed from [0-9] 
 sleep 1
 grep -q "SNMP: no agent library" "$WORK/syslog.txt" && fail "the agent was not loaded"
 
-/usr/bin/python3 -B - "$RECORDS" <<'PY' || fail "the records are not what the agent should see"
-import struct, sys
-data = open(sys.argv[1], 'rb').read()
-entries, at = [], 0
-while at < len(data):
-    assert len(data) - at >= 44, 'a cut entry header'
-    name = data[at:at + 40].split(b'\0', 1)[0].decode()
-    (length,) = struct.unpack_from('<I', data, at + 40)
-    at += 44
-    assert len(data) - at >= length, 'a cut record'
-    entries.append((name, data[at:at + length]))
-    at += length
-
-def text(record, offset, size):
-    field = record[offset:offset + size]
-    assert b'\0' in field, 'a text without its terminating zero at %d' % offset
-    return field.split(b'\0', 1)[0].decode('latin-1')
-
-managers = [r for n, r in entries if n == 'HvSnmpAgent_SetManagerData']
-devices = [r for n, r in entries if n == 'HvSnmpAgent_SetDeviceData']
-assert [len(r) for r in managers] == [388, 388], [len(r) for r in managers]
-assert [struct.unpack_from('<i', r, 384)[0] for r in managers] == [2, 3]
-for r in managers:
-    assert text(r, 0, 128).startswith('HvHelm '), text(r, 0, 128)
-    assert text(r, 128, 256) == 'Studio_B', text(r, 128, 256)
-assert devices and all(len(r) == 1204 for r in devices), 'device records of the wrong size'
-synced = None
-for r in devices:
-    slot, status, warning, link, reserved, presence = struct.unpack_from('<6i', r, 0)
-    assert slot == 1, slot
-    assert reserved == 0 and r[32:40] == bytes(8)
-    assert text(r, 168, 128) != '', 'no slot name'
-    assert text(r, 424, 128) == 'Halvern : Kite GEN2', text(r, 424, 128)
-    if status == 2 and synced is None:
-        synced = r
-assert synced is not None, 'no record with status 2: %s' % [struct.unpack_from('<i', r, 4)[0] for r in devices]
-assert struct.unpack_from('<i', synced, 12)[0] == 4, 'synchronised without link 4'
-assert struct.unpack_from('<i', synced, 20)[0] in (1, 2), 'presence'
-assert text(synced, 40, 128) == 'LabA_KiteGEN2_1', text(synced, 40, 128)
-print('records: %d manager, %d device' % (len(managers), len(devices)))
+# The record reader checks every entry's layout; the values this run must show are checked here.
+/usr/bin/python3 -B "$SRC/tests/sim/snmp_records.py" "$RECORDS" --quiet || fail "the reader found faulty records"
+/usr/bin/python3 -B "$SRC/tests/sim/snmp_records.py" "$RECORDS" --json > "$WORK/records.json" || fail "no reading"
+/usr/bin/python3 -B - "$WORK/records.json" <<'PY' || fail "the records are not what this run should hand over"
+import json, sys
+calls = json.load(open(sys.argv[1]))
+managers = [c["fields"] for c in calls if c["entry"] == "HvSnmpAgent_SetManagerData"]
+devices = [c["fields"] for c in calls if c["entry"] == "HvSnmpAgent_SetDeviceData"]
+assert [m["state"] for m in managers] == [2, 3], managers
+for m in managers:
+    assert m["manager"].startswith("HvHelm "), m
+    assert m["instance"] == "Studio_B", m
+assert devices, "no device record"
+for d in devices:
+    assert d["slot"] == 1, d
+    assert d["model"] == "Halvern : Kite GEN2", d
+    assert d["slot_name"], d
+synced = [d for d in devices if d["status"] == 2]
+assert synced, [d["status"] for d in devices]
+assert synced[0]["link"] == 4 and synced[0]["presence"] in (1, 2), synced[0]
+assert synced[0]["instance"] == "LabA_KiteGEN2_1", synced[0]
+print("records: %d manager, %d device" % (len(managers), len(devices)))
 PY
 close_helm "$WORK/helm.out"
 echo "PASS"
