@@ -130,6 +130,79 @@ bool AvocetRouteEngineButton::Create(int32_t id, int32_t engine, UiBall* parent)
                               SKIN_BROAD, COLOR_FACE, parent);
 }
 
+// ---- AvocetRouteIOBlock ---------------------------------------------------------------------
+
+void AvocetRouteIOBlock::Setup(int32_t blockIndex, Font* font, UiBall* parent)
+{
+    m_blockIndex = blockIndex;
+    m_font = font;
+    m_device = dynamic_cast<AvocetDevice*>(FindDeviceBall(parent));
+    m_channelCount = m_device ? std::max(m_device->GetChannelCount(), 0) : 0;
+}
+
+void AvocetRouteIOBlock::ShowChannels(bool on)
+{
+    if (on == m_channelsShown)
+        return;
+    m_channelsShown = on;
+    for (size_t i = 0; i < GetChildCount(); ++i)
+        if (UiBall* child = GetChild(i))
+            child->SetVisible(on);
+    Invalidate();
+}
+
+std::string AvocetRouteIOBlock::ChannelLabel(int32_t channel) const
+{
+    if (!m_device)
+        return {};
+    // Inputs use labels 0..7 and 16..23, outputs 8..15 and 24..31.
+    const int32_t label = channel + (m_blockIndex == INPUT_BLOCK ? 0 : 8) + (channel >= 8 ? 8 : 0);
+    const char* text = m_device->ReadChannelLabel(label);
+    if ((!text || !*text) && m_device->IsChannelEnabled(channel))
+        text = m_device->GetChannelLabel(label);
+    return text ? text : "";
+}
+
+std::string AvocetRouteIOBlock::FitLabel(const std::string& text, int32_t width, const Font* font)
+{
+    const UiRect area(0, 0, 10000, 100);
+    auto fits = [&](const std::string& t) {
+        const UiTextSize size = UiMeasureText(t.c_str(), area, TEXT_LEFT_LINE, font);
+        return size.width >= 0 && size.width <= width;
+    };
+    if (fits(text))
+        return text;
+    std::string cut = text;
+    while (!cut.empty() && !fits(cut + "..."))
+        cut.pop_back();
+    return cut + "...";
+}
+
+bool AvocetRouteIOBlock::Draw(int32_t x, int32_t y, ImageView& canvas)
+{
+    PanelBall::Draw(x, y, canvas);
+    UiTheme* theme = UiTheme::Current();
+    if (!theme || !m_device || m_rowPitch <= 0)
+        return true;
+    const int32_t numberLeft = m_blockIndex == INPUT_BLOCK ? 0 : 4;
+    for (int32_t c = 0; c < m_channelCount; ++c) {
+        const int32_t top = FIRST_ROW + c * m_rowPitch;
+        if (top >= Height())
+            break;
+        const bool enabled = m_device->IsChannelEnabled(c);
+        char number[16];
+        std::snprintf(number, sizeof number, "%d", c + 1);
+        UiDrawText(x, y, canvas, number, UiRect(numberLeft, top, numberLeft + NUMBER_WIDTH, top + m_rowPitch),
+                   TEXT_CENTRED_LINE, theme->Color(enabled ? COLOR_TEXT : COLOR_FACE_TEXT), m_font, 255);
+        if (m_channelsShown)
+            continue;
+        const UiRect labelRect(numberLeft + 25, top, Width() - 10, top + m_rowPitch);
+        const std::string label = FitLabel(ChannelLabel(c), labelRect.Width(), m_font);
+        UiDrawText(x, y, canvas, label.c_str(), labelRect, TEXT_LEFT_LINE, theme->Color(COLOR_TEXT), m_font, 255);
+    }
+    return true;
+}
+
 // ---- AvocetRoutingPage: frame ----------------------------------------------------------------
 
 bool AvocetRoutingPage::Create(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page,

@@ -49,6 +49,33 @@ private:
     bool m_channelsShown = true;
 };
 
+// The input block (index 1) or output block (index 0) of the diagram: a row per channel with its
+// number, and while the meters are hidden its label. The families' blocks derive from it.
+class AvocetRouteIOBlock : public PanelBall {
+public:
+    enum : int32_t { OUTPUT_BLOCK = 0, INPUT_BLOCK = 1 };
+    static constexpr int32_t FIRST_ROW = 6;
+    static constexpr int32_t NUMBER_WIDTH = 24;
+
+    // Index, font and channel count (the device's); place and size come from the family's Create.
+    void Setup(int32_t blockIndex, Font* font, UiBall* parent);
+    bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
+    void ShowChannels(bool on);
+    void SetRowPitch(int32_t pitch) { m_rowPitch = pitch; }
+    // The label of channel c: the unit's label, or the device's default for an enabled channel.
+    std::string ChannelLabel(int32_t channel) const;
+    // The text cut with "..." until it fits `width` in `font` (unchanged when it fits).
+    static std::string FitLabel(const std::string& text, int32_t width, const Font* font);
+
+private:
+    AvocetDevice* m_device = nullptr;   // not owned; the block's ancestor
+    int32_t m_blockIndex = INPUT_BLOCK;
+    bool m_channelsShown = true;
+    Font* m_font = nullptr;   // the theme's
+    int32_t m_rowPitch = 0;
+    int32_t m_channelCount = 0;
+};
+
 // An engine's selection button, beside its block.
 class AvocetRouteEngineButton : public ButtonBall {
 public:

@@ -2,7 +2,8 @@
 # The real helm with the test SNMP agent (libHvSnmpAgent.so, found by name on the loader's path)
 # opens a simulated Kite GEN2 frame found in a network namespace of the test's own: the agent
 # receives the manager record at the start-up check's beginning and end, and whole device records
-# of slot 1 that reach "synchronised" with the link up.
+# of slot 1 that reach "synchronised" with the link up, then report the frame's lost input (an
+# error) and its clock state.
 # $1 = the build folder.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -42,6 +43,12 @@ find_window "Hv Helm" 20
 wait_for "$WORK/syslog.txt" "slot 1: $NAME \\([A-Za-z0-9 ]+, found\\)" 150 || fail "the slot did not find the frame"
 wait_for "$WORK/syslog.txt" 'SNMP: Slot1\(.*\) : SNMP Status changed from [0-9] to 2' 300 \
     || fail "the device record never reported the frame synchronised"
+# The frame loses its input (present but not locked) and runs on its second clock source, mode 2.
+ctl param 6 0 34 1 >/dev/null || fail "ctl param"
+ctl param 6 0 36 0 >/dev/null || fail "ctl param"
+ctl param 6 0 48 2 >/dev/null || fail "ctl param"
+ctl param 6 0 49 2 >/dev/null || fail "ctl param"
+wait_for "$WORK/syslog.txt" 'SNMP: Slot1\(.*\) : SNMP Status changed from 2 to 4' 50 || fail "the lost input was not reported"
 sleep 1
 grep -q "SNMP: no agent library" "$WORK/syslog.txt" && fail "the agent was not loaded"
 
@@ -66,6 +73,8 @@ synced = [d for d in devices if d["status"] == 2]
 assert synced, [d["status"] for d in devices]
 assert synced[0]["link"] == 4 and synced[0]["presence"] in (1, 2), synced[0]
 assert synced[0]["instance"] == "LabA_KiteGEN2_1", synced[0]
+last = devices[-1]
+assert (last["status"], last["presence"], last["clock"]) == (4, 3, 3), last
 print("records: %d manager, %d device" % (len(managers), len(devices)))
 PY
 close_helm "$WORK/helm.out"

@@ -4,6 +4,7 @@
 #include "device/avocet/AvocetDevice.h"
 #include "device/avocet/AvocetRoutingPage.h"
 #include "device/widgets/FaderField.h"
+#include "ui/UiText.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/device/loudness/GaugeRenderCheck.h"
 #include "tests/ui/widgets/KitFixture.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,8 +32,25 @@ public:
     {
         return type == 0 && group == 1 && id == 2046 ? gpiLock : 0;
     }
+    int32_t GetChannelCount() override { return channels; }
+    bool IsChannelEnabled(int channel) override { return channel != 5; }
+    // The unit's labels by label index; the device's defaults "Ch <index>".
+    const char* ReadChannelLabel(int label) override
+    {
+        const auto it = unitLabels.find(label);
+        return it == unitLabels.end() ? "" : it->second.c_str();
+    }
+    const char* GetChannelLabel(int label) override
+    {
+        defaults[label] = "Ch " + std::to_string(label);
+        return defaults[label].c_str();
+    }
     std::map<int, int32_t> controller;
     int32_t gpiLock = 0;
+    int32_t channels = 8;
+    std::map<int, std::string> unitLabels = {{0, "Vocals"}, {8, "Main L"}, {17, "Spare"},
+                                             {2, "A very long label for a narrow block"}};
+    std::map<int, std::string> defaults;
 };
 
 // The test family's page: an input block on the left, the four engine blocks the base places, an
@@ -47,8 +66,13 @@ public:
         m_pitch = inputs >= WIDE_INPUTS ? 13 : 26;
         SetCounts(inputs, 8, 8, 8);
         SetThirdEngineFirst(inputs + 1 + 16);
+        Font* font = UiTheme::Current()->GetFont(m_pitch < 26 ? UiTheme::FONT_BOLD_10 : UiTheme::FONT_BOLD_12);
         bool ok = m_inputBlock.Create(10, IO_TOP, 60, 8 + inputs * m_pitch, COLOR_INSET, 0, this);
+        m_inputBlock.Setup(AvocetRouteIOBlock::INPUT_BLOCK, font, this);
+        m_inputBlock.SetRowPitch(m_pitch);
         ok = m_outputBlock.Create(570, IO_TOP, 60, 8 + 8 * 26, COLOR_INSET, 0, this) && ok;
+        m_outputBlock.Setup(AvocetRouteIOBlock::OUTPUT_BLOCK, font, this);
+        m_outputBlock.SetRowPitch(26);
         for (int32_t e = 0; e < 4; ++e) {
             ok = m_blocks[static_cast<size_t>(e)].Create(e, this) && ok;
             ok = m_buttons[static_cast<size_t>(e)].Create(40 + e, e, this) && ok;
@@ -78,6 +102,8 @@ public:
             DrawOutputRoute(x, y, canvas, r[2] != 0, r[0], r[1]);
     }
 
+    AvocetRouteIOBlock& InputBlock() { return m_inputBlock; }
+    AvocetRouteIOBlock& OutputBlock() { return m_outputBlock; }
     std::vector<std::array<int32_t, 4>> engineRoutes;   // engine, channel, source, thick
     std::vector<std::array<int32_t, 3>> outputRoutes;   // source, output, thick
 
@@ -85,8 +111,8 @@ private:
     AvocetRouteEngineBlock& Block(int32_t n) { return m_blocks[static_cast<size_t>(std::clamp(n, 0, 3))]; }
 
     int32_t m_pitch = 26;
-    PanelBall m_inputBlock;
-    PanelBall m_outputBlock;
+    AvocetRouteIOBlock m_inputBlock;
+    AvocetRouteIOBlock m_outputBlock;
     std::array<AvocetRouteEngineBlock, 4> m_blocks;
     std::array<AvocetRouteEngineButton, 4> m_buttons;
 };
@@ -263,6 +289,33 @@ TEST_F(RoutingPageTest, RouteFieldTexts)
     EXPECT_EQ(p.GetRouteField(P::FIELD_B).Title(), "Engine Input");
 }
 
+TEST_F(RoutingPageTest, ChannelLabelsOfTheInputAndOutputBlocks)
+{
+    device.channels = 16;
+    TestRoutingPage& p = MakePage(16);
+    const struct { const char* name; bool input; int32_t channel; const char* label; } cases[] = {
+        {"input 1: the unit's label 0", true, 0, "Vocals"},
+        {"input 2: no unit label, the default of label 1", true, 1, "Ch 1"},
+        {"input 6 is off: no default", true, 5, ""},
+        {"input 10: label 17", true, 9, "Spare"},
+        {"output 1: label 8", false, 0, "Main L"},
+        {"output 2: the default of label 9", false, 1, "Ch 9"},
+        {"output 12: the default of label 27", false, 11, "Ch 27"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ((c.input ? p.InputBlock() : p.OutputBlock()).ChannelLabel(c.channel), c.label);
+    }
+    Font* font = theme.GetFont(UiTheme::FONT_BOLD_12);
+    const std::string label = "A very long label for a narrow block";
+    const std::string cut = AvocetRouteIOBlock::FitLabel(label, 40, font);
+    ASSERT_GT(cut.size(), 3u);
+    EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+    EXPECT_EQ(label.compare(0, cut.size() - 3, cut, 0, cut.size() - 3), 0);
+    EXPECT_LE(UiMeasureText(cut.c_str(), UiRect(0, 0, 1000, 100), TEXT_LEFT_LINE, font).width, 40);
+    EXPECT_EQ(AvocetRouteIOBlock::FitLabel("In", 40, font), "In");
+}
+
 TEST_F(RoutingPageTest, GpiCoverFollowsTheLockParameter)
 {
     TestRoutingPage& p = MakePage(8);
@@ -293,6 +346,8 @@ TEST_F(RoutingPageTest, RendersTheDiagram)
         p.SetVisible(true);
         p.SetActive(true);
         p.SetBackColor(theme.Color(COLOR_BACKGROUND));   // the device ball's background on the screen
+        p.InputBlock().ShowChannels(c.routeMode);        // labels while the meters are hidden
+        p.OutputBlock().ShowChannels(c.routeMode);
         if (c.routeMode) {
             p.SetRouteValue(AvocetRoutingPage::ROUTE_ENGINE_INPUT, 1);
             p.SetRouteValue(AvocetRoutingPage::ROUTE_OUTPUT, 3);
