@@ -14,6 +14,7 @@
 #include "device/DeviceHost.h"
 #include "device/DeviceType.h"
 #include "device/family/FamilyParts.h"
+#include "device/snmp/SnmpView_DevBase.h"
 #include "device/params/Param.h"
 #include "device/widgets/ParamField.h"
 #include "device/params/ParamGroupBase.h"
@@ -308,8 +309,20 @@ int32_t DeviceBaseBall::GetWarningLevel()
 }
 
 void DeviceBaseBall::CreateMonitor(UiBall*) {}
+void DeviceBaseBall::SetSnmpView(std::unique_ptr<SnmpView_DevBase> view)
+{
+    m_snmpView = std::move(view);
+}
+
+void DeviceBaseBall::PollSnmpView()
+{
+    if (m_snmpView)
+        m_snmpView->Poll(-1);
+}
+
 void DeviceBaseBall::DistributeChangedParams()
 {
+    PollSnmpView();
     if (!m_syncTask)
         return;
     // A widget's answer may reach this again: the walk works on its own list.

@@ -25,6 +25,7 @@ class ParamField;
 class FamilyParts;
 class ParamGroupBase;
 struct FamilyRecord;
+class SnmpView_DevBase;
 class SyncBaseTask;
 struct RecallEvent;
 
@@ -82,6 +83,9 @@ public:
     bool BuildFamily(const FamilyRecord& record);
     // What BuildFamily built; null when it was not called.
     FamilyParts* GetFamily() const { return m_family.get(); }
+    // The family's status reporter, owned by the ball; DistributeChangedParams polls it.
+    void SetSnmpView(std::unique_ptr<SnmpView_DevBase> view);
+    SnmpView_DevBase* GetSnmpView() const { return m_snmpView.get(); }
 
     // The device-ball operations, in this order. Families override what they need.
     virtual void UpdateFaders(uint32_t mask);   // bit n: fader n; then FlushFaders
@@ -246,6 +250,8 @@ public:
 
 protected:
     static bool ValidFader(int fader) { return fader >= 0 && fader < FADER_COUNT; }
+    // The reporter's poll of every root tick; families that replace DistributeChangedParams call it.
+    void PollSnmpView();
     // Counts a change of services, port or name.
     void CountServicesChange() { m_servicesStamp.fetch_add(1); }
     // Families whose task keeps a transfer progress and result word write them here for
@@ -281,6 +287,7 @@ private:
 
     std::unique_ptr<FamilyParts> m_family;      // before the task: the task's thread reads its groups
     std::unique_ptr<SyncBaseTask> m_syncTask;   // created by the family, started by StartSyncTask
+    std::unique_ptr<SnmpView_DevBase> m_snmpView;   // last: it reports the device gone when destroyed
     std::vector<ParamAddress> m_changes;        // DistributeChangedParams' buffer, kept for its capacity
 
     StaticBall m_lockCover;

@@ -71,6 +71,9 @@ public:
     // extended utility mode (0 none, 1 "SERVICE", 2 "DEVELOP", 3 "TESTSERVER", 4 "DEBUGSERVER").
     virtual int32_t GetHardwareMode() { return 0; }
     virtual int32_t GetUtilityMode() { return 0; }
+    enum : int32_t { UTILITY_NONE = 0, UTILITY_SERVICE = 1, UTILITY_DEVELOP = 2 };
+    // "DEVELOP": extra system-log lines.
+    bool IsDevelopMode() { return GetUtilityMode() == UTILITY_DEVELOP; }
     // The "NetworkUpdatePath" folder (ends in "/" when set) and its setter, which stores the key.
     virtual std::string GetUpdateFolder() { return std::string(); }
     virtual bool SetUpdateFolder(const char*) { return false; }

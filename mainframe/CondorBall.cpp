@@ -1,4 +1,5 @@
 #include "mainframe/CondorBall.h"
+#include "mainframe/SnmpView_Mainframe.h"
 
 #include "device/AlgoBall.h"
 #include "device/DeviceHost.h"
@@ -89,6 +90,9 @@ CondorBall::CondorBall(int32_t deviceType, int32_t slot, const char* name)
     for (int32_t e = 0; e < m_engineCount; ++e)
         m_engineGroups[static_cast<size_t>(e)] = FrameAlgoTable::MakeEngineGroups(e);
     m_editors.SetEngineCount(m_engineCount);
+    auto snmp = std::make_unique<SnmpView_Mainframe>(this);
+    snmp->SetModel(EditionOf(deviceType).modelText, SnmpView_DevBase::DEFAULT_WARNING_NAMES);
+    SetSnmpView(std::move(snmp));
 }
 
 CondorBall::~CondorBall()
@@ -408,6 +412,7 @@ void CondorBall::NotifyGroup(const ParamAddress& address)
 
 void CondorBall::DistributeChangedParams()
 {
+    PollSnmpView();
     SyncBaseTask* task = GetSyncTask();
     if (!task)
         return;

@@ -587,6 +587,12 @@ bool SyncTask::IsSynchronized()
     return m_stage == STAGE_DONE && !IsResyncPending();
 }
 
+bool SyncTask::HasLinkServices()
+{
+    Mutex::Key key(GetMutex());
+    return m_midi && m_meter;
+}
+
 void SyncTask::RequestPolling(int index, bool on)
 {
     if (index < 0 || index >= POLL_COUNTERS)

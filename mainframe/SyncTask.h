@@ -125,6 +125,8 @@ public:
 
     // Locked: the stage is done and no resync is pending.
     bool IsSynchronized();
+    // Locked: both the control (MIDI) and the meter service exist (the link is set up).
+    bool HasLinkServices();
     // Locked: counts interest in poll `index` (0..12) up or down (not below 0).
     void RequestPolling(int index, bool on);
     int32_t GetPollCount(int index);

@@ -14,8 +14,6 @@ namespace {
 constexpr int32_t kUpdateTabY = 176;
 constexpr int32_t kServiceTabY = 232;
 constexpr int32_t kFirstGenerationController = 1;
-constexpr int32_t kUtilityService = 1;
-constexpr int32_t kUtilityDevelop = 2;
 
 UiRect SubPageRect(const UiBall& container)
 {
@@ -114,7 +112,7 @@ bool SystemPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const U
     if (hardware != kFirstGenerationController && device && device->IsGen2Frame()) {
         m_update = std::make_unique<SWUpdatePage>();
         ok &= m_update->CreatePage(ID_UPDATE, TAB_X, kUpdateTabY, sub, this);
-        if (utility == kUtilityService || utility == kUtilityDevelop) {
+        if (utility == DeviceHost::UTILITY_SERVICE || utility == DeviceHost::UTILITY_DEVELOP) {
             m_service = std::make_unique<ServicePage>();
             ok &= m_service->CreatePage(ID_SERVICE, TAB_X, kServiceTabY, sub, this);
         }

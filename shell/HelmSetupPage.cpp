@@ -1,5 +1,7 @@
 #include "shell/HelmSetupPage.h"
 
+#include "device/snmp/SnmpAgent.h"
+
 #include "platform/posix/SysLog.h"
 #include "shell/CompactPathForDisplay.h"
 #include "shell/ControllerUpdate.h"
@@ -1051,11 +1053,29 @@ void HelmSetupPage::SecurityPage::Refresh()
     m_lock.SetSelected(m_root.IsLockDeviceUI());
     if (m_root.IsController())
         return;
-    // No status-record loader exists on this platform yet: the agent is reported as not found.
-    m_agentTexts[2].SetText("N/A", true);
-    m_statusLines[0].SetText(AGENT_NOT_FOUND, true);
-    m_statusLines[1].SetText("", true);
-    m_statusLines[2].SetText("", true);
+    const SnmpAgent& agent = SnmpAgent::Program();
+    uint16_t version[4] = {};
+    if (!agent.GetVersion(version)) {
+        m_agentTexts[2].SetText("N/A", true);
+        m_statusLines[0].SetText(AGENT_NOT_FOUND, true);
+        m_statusLines[1].SetText("", true);
+        m_statusLines[2].SetText("", true);
+        return;
+    }
+    char text[32];
+    if (m_root.IsDebugMode())
+        std::snprintf(text, sizeof text, "%d.%d.%d.%d", version[0], version[1], version[2], version[3]);
+    else
+        std::snprintf(text, sizeof text, "%d.%d", version[0], version[1]);
+    m_agentTexts[2].SetText(text, true);
+    std::string status;
+    agent.GetStatus(status);
+    size_t start = 0;
+    for (StaticBall& line : m_statusLines) {
+        const size_t end = start < status.size() ? status.find('\n', start) : std::string::npos;
+        line.SetText(start < status.size() ? status.substr(start, end - start).c_str() : "", true);
+        start = end == std::string::npos ? status.size() : end + 1;
+    }
 }
 
 void HelmSetupPage::SecurityPage::OnPress(UiBall* sender)

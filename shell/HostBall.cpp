@@ -1,6 +1,8 @@
 #include "shell/HostBall.h"
 
 #include "device/DeviceBaseBall.h"
+#include "device/snmp/SnmpAgent.h"
+#include "device/snmp/SnmpManager.h"
 #include "platform/net/HttpDownload.h"
 #include "platform/posix/Folders.h"
 #include "platform/posix/RegistryStore.h"
@@ -591,7 +593,23 @@ int32_t HostBall::PollFaderBoard(int& percent)
 
 void HostBall::StartupCheck()
 {
-    // The SNMP agent's steps need its library, which this system does not load.
+    SnmpAgent& agent = SnmpAgent::Program();
+    agent.Load();
+    SnmpManager::SendManagerData(agent, SnmpManager::STATE_CHECK_BEGINS, HelmBall::VERSION, m_instanceName.c_str());
+    if (!IsController() && agent.IsLoaded()) {
+        std::string status;
+        if (agent.GetStatus(status) != 0) {
+            m_messageDialog.Printf("%s", status.c_str());
+            m_messageDialog.Show(this, true, ID_MESSAGE_OK, 0);
+            Invalidate(nullptr, true);
+        }
+    }
+    CheckFaderBoard();
+    SnmpManager::SendManagerData(agent, SnmpManager::STATE_CHECK_ENDS, HelmBall::VERSION, m_instanceName.c_str());
+}
+
+void HostBall::CheckFaderBoard()
+{
     if (!IsController() || m_hardwareMode == HW_SIMULATE || m_updateRun || !m_faderTask)
         return;
     int percent = 0;

@@ -182,8 +182,10 @@ public:
     const UiRect& GetCaptionRect() const { return m_captionRect; }
     // Activates the window, repaints the band and lets the platform move the window with the pointer.
     void StartCaptionDrag(int32_t x, int32_t y);
-    // Runs once after the window is shown: on the controller, waits for the fader board (blocking
-    // the UI thread, polling every FADER_POLL_MS of the tick clock) and shows what became of it.
+    // Runs once after the window is shown: loads the SNMP agent and hands it the manager record (at
+    // the check's beginning and end), on the desktop shows the agent's status text when it answers
+    // non-zero; on the controller, waits for the fader board (blocking the UI thread, polling every
+    // FADER_POLL_MS of the tick clock) and shows what became of it.
     void StartupCheck();
     // The update run: Update/ swapped in as Program/ (the old program stays should that fail), the
     // fader board waited for, then a quit that restarts the installed program. UI thread; blocks.
@@ -229,6 +231,8 @@ private:
     void StartFaderTask();
     // Waits FADER_POLL_MS on the tick clock, then answers the fader board's state.
     int32_t PollFaderBoard(int& percent);
+    // The controller's wait for the fader board and its firmware update (StartupCheck).
+    void CheckFaderBoard();
     void ReadControllerTools(ProfileFile& fixedSettings);
     bool EndToolProcess();
     bool StartTool(const std::string& path, const std::vector<std::string>& arguments);

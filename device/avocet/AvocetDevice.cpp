@@ -1,4 +1,5 @@
 #include "device/avocet/AvocetDevice.h"
+#include "device/avocet/SnmpView_Avocet.h"
 
 #include "comm/sync/FaderAssignment.h"
 #include "device/AlgoBall.h"
@@ -8,11 +9,13 @@
 #include "ui/ThemeWords.h"
 #include "ui/UiTheme.h"
 
+#include <memory>
 #include <cstdio>
 
 AvocetDevice::AvocetDevice(int32_t deviceType, int32_t slotIndex, const char* slotName)
     : DeviceBaseBall(deviceType, slotIndex, slotName)
 {
+    SetSnmpView(std::make_unique<SnmpView_Avocet>(this));
 }
 
 AvocetDevice::~AvocetDevice() = default;

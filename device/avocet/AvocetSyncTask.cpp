@@ -929,3 +929,9 @@ int AvocetSyncTask::Act()
     }
     return 0;
 }
+
+bool AvocetSyncTask::HasLinkServices()
+{
+    Mutex::Key key(GetMutex());
+    return m_hvmsg && m_meter;
+}

@@ -162,6 +162,9 @@ public:
     // message's end.
     static std::string CopyText(std::span<const uint32_t> message, size_t firstWord, size_t words);
 
+    // Locked: both the control and the meter service exist (the link is set up).
+    bool HasLinkServices();
+
     // State read by the pages; any thread.
     int32_t GetComState() const { return m_ComState.load(); }
     int32_t GetUploadState() const { return m_uploadState.load(); }
