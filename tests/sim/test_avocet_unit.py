@@ -363,12 +363,16 @@ class BankFiles(unittest.TestCase):
         self.sim.control("bank-fail 0 off")
         self.assertEqual(self.bank(1, avocet.CLEAN_UP), 0)
 
-    def test_a_unit_without_a_file_system_refuses_file_commands(self):
+    def test_a_unit_without_a_file_transfer_login_keeps_its_bank_files_to_itself(self):
         sim = UnitSim("--keepalive-ms", "0", address="127.0.0.65", inprocess=True)
         try:
             with signed_on(sim) as s:
-                self.assertEqual(ask(s, [27, 6, 0, 1, 0, avocet.BANK_TO_FILE])[6], avocet.BANK_NO_FILES)
-                self.assertEqual(ask(s, [27, 6, 0, 1, 0, avocet.DELETE_BANK])[6], 0)
+                # (bank command, result): its own file system takes the file and gives it back.
+                for command, result in ((avocet.BANK_TO_FILE, 0), (avocet.DELETE_BANK, 0), (avocet.FILE_TO_BANK, 0),
+                                        (avocet.CLEAN_UP, 0), (avocet.FILE_TO_BANK, avocet.BANK_FILE_BAD)):
+                    with self.subTest(command=command):
+                        self.assertEqual(ask(s, [27, 6, 0, 1, 0, command])[6], result)
+                self.assertEqual(ask(s, [18, 7, 0, 1, 0, 0, 1])[6], 1)
         finally:
             sim.close()
 

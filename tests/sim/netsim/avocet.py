@@ -7,6 +7,8 @@ first character in the least significant byte. Built on the shared network devic
 """
 
 import os
+import shutil
+import tempfile
 import xml.etree.ElementTree as ET
 from dataclasses import dataclass, field
 
@@ -47,7 +49,6 @@ DELETE_BANK = 3
 BANK_OK = 0
 BANK_MISSING = 1            # no such bank
 BANK_FILE_BAD = 2           # the unit's bank file is missing, unreadable or of another type
-BANK_NO_FILES = 3           # the unit has no file system (started without a file-transfer login)
 BANK_UNKNOWN_COMMAND = 4
 # The unit's bank file per unit preset type, in the root of its file system.
 UNIT_BANK_FILES = {0: "Usr_Sce_0.xml", 1: "Usr_Rou_0.xml", 2: "Usr_Pro_0.xml", 3: "Usr_Met_0.xml"}
@@ -236,6 +237,7 @@ class AvocetUnit(SimDevice):
         self.unknown_first = None       # an id sent before the first reply on each connection
         self.drop_after_ms = 0
         self.ftp = None                 # netsim.ftp.FtpService, when started with a login
+        self.own_files = None           # the unit's file system when no file-transfer service serves one
         if options is not None:
             self.meter_port = options.meter_port
             self.meter_address = options.meter_address
@@ -260,6 +262,8 @@ class AvocetUnit(SimDevice):
         await super().close()
         if self.ftp is not None:
             self.ftp.stop()
+        if self.own_files is not None:
+            shutil.rmtree(self.own_files, ignore_errors=True)
 
     # -- connections --------------------------------------------------------------
 
@@ -343,14 +347,19 @@ class AvocetUnit(SimDevice):
             self.ev(conn.name, "unanswered %d len=%d" % (cmd, len(words)))
 
     def files_root(self):
-        return self.ftp.root if self.ftp is not None else None
+        """The unit's file system: the file-transfer folder, else a folder of its own."""
+        if self.ftp is not None:
+            return self.ftp.root
+        if self.own_files is None:
+            self.own_files = tempfile.mkdtemp(prefix="avocet-files-")
+        return self.own_files
 
     def bank_command(self, ptype, pid, number, command):
         """Carries out a bank command on the unit's banks and its bank file; the result word."""
         bank = self.banks.get((ptype, pid, number))
         root = self.files_root()
         name = UNIT_BANK_FILES.get(ptype)
-        path = os.path.join(root, name) if root is not None and name is not None else None
+        path = os.path.join(root, name) if name is not None else None
         if command == DELETE_BANK:
             if bank is None:
                 return BANK_MISSING
@@ -358,8 +367,6 @@ class AvocetUnit(SimDevice):
             return BANK_OK
         if command not in (BANK_TO_FILE, FILE_TO_BANK, CLEAN_UP):
             return BANK_UNKNOWN_COMMAND
-        if root is None:
-            return BANK_NO_FILES
         if command == CLEAN_UP:
             if path is not None and os.path.exists(path):
                 os.unlink(path)
