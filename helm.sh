@@ -86,11 +86,11 @@ test)
     # Every fuzz target runs briefly on its corpus with libFuzzer (clang); long runs: ./helm.sh fuzz NAME SECS.
     if command -v clang++ >/dev/null && ls "$TOP"/tests/fuzz/*Fuzz.cpp >/dev/null 2>&1; then
         fuzz_build
-        for src in "$TOP"/tests/fuzz/*Fuzz.cpp; do
-            name=$(basename "$src" .cpp)
-            echo "fuzz: $name ${HELM_FUZZ_SECONDS:-10} s"
-            fuzz_run "$name" "${HELM_FUZZ_SECONDS:-10}"
-        done
+        # The targets run side by side, one per job; xargs fails when any of them did.
+        export -f fuzz_run
+        export TOP
+        for src in "$TOP"/tests/fuzz/*Fuzz.cpp; do basename "$src" .cpp; done |
+            xargs -P "$JOBS" -I{} bash -c 'echo "fuzz: {} ${HELM_FUZZ_SECONDS:-10} s"; fuzz_run {} "${HELM_FUZZ_SECONDS:-10}"'
     fi
     ;;
 bench)

@@ -197,7 +197,9 @@ TEST_F(CondorBallTest, BerylNeedsANewFrame)
         SCOPED_TRACE(c.name);
         CondorBall& frame = Make(DEVICE_KITE);
         Receive({{6, 127, 64, c.version}});
-        Receive({{1, 0, 32, 42}});
+        // The editor is built directly: a received algorithm would also run the dialog step, which
+        // shows this unlinked frame as not detected over the error.
+        frame.CreateAlgoBall(0, 42);
         EXPECT_EQ(EditorText(0), c.editor);
         EXPECT_EQ(frame.GetDialogMode() == DeviceBaseBall::DIALOG_ERROR, c.error);
         if (c.error) {

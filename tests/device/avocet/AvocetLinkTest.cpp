@@ -40,6 +40,13 @@ using servicetest::SIM_ADDRESS;
 
 class AvocetLink : public ::testing::Test {
 protected:
+    // A skip in SetUp keeps the test's body from running without its unit.
+    void SetUp() override
+    {
+        if (NetSim::Script().empty())
+            GTEST_SKIP() << "the simulators are not there";
+    }
+
     void TearDown() override
     {
         if (task)
@@ -52,8 +59,6 @@ protected:
     // services' 5-second silence check never fires while the clock is moved in steps) and the task.
     void StartUnit(const std::vector<std::string>& extra = {}, bool withControl = true)
     {
-        if (NetSim::Script().empty())
-            GTEST_SKIP() << "the simulators are not there";
         std::vector<std::string> options = {"--bind", "127.0.0.2", "--disc-port", "0", "--port", "0", "--meter-port", "0",
                                             "--meter-flags", "0", "--keepalive-ms", "100", "--meter-ms", "50"};
         options.insert(options.end(), extra.begin(), extra.end());
