@@ -338,7 +338,7 @@ void SyncTask::WaitAfterPass()
         if (now - m_passStart >= PASS_MS)
             break;
     }
-    if (m_meterSeen && TimeStamp(now).IsAfter(TimeStamp(m_lastMeter + m_meterTimeout.load())) && now - m_lastPass < 100) {
+    if (m_meterSeen && TimeStamp(now).IsAfter(TimeStamp(m_lastMeter.load() + m_meterTimeout.load())) && now - m_lastPass < 100) {
         m_lastMeter = now;
         ReLogMeterService(now);
     }

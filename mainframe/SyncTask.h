@@ -135,6 +135,8 @@ public:
     int GetComState() const { return m_comState.load(); }
     int GetUploadSubState() const { return m_uploadSub.load(); }
     uint32_t GetSceneRecallCount() const { return m_sceneRecallCount.load(); }
+    // When meter data last came in, or the meter service was last logged on again (the link's clock).
+    uint32_t GetLastMeterMs() const { return m_lastMeter.load(); }
     uint32_t GetMediaOperationCount() const { return m_mediaOperationCount.load(); }
     uint8_t GetMediaResultCode() const { return m_mediaResultCode.load(); }
     uint8_t GetMediaProgress() const { return m_mediaProgress.load(); }
@@ -250,7 +252,7 @@ private:
     uint32_t m_nextAction = 0;   // "a": when the link step acts next
     uint32_t m_deadline = 0;     // "b": when a waiting link state gives up
     bool m_meterSeen = false;
-    uint32_t m_lastMeter = 0;
+    std::atomic<uint32_t> m_lastMeter{0};
     uint32_t m_lastPass = 0;
     uint32_t m_meterReconnect = 0;
     std::atomic<uint16_t> m_meterTimeout{METER_TIMEOUT_MS};   // also written by SetParamValue, under the mutex

@@ -106,7 +106,8 @@ TEST_F(FrameMeterLink, SilenceReLogsTheMeterServiceOnlyWhileTheClockIsLocked)
         ASSERT_TRUE(Ok("meter-silence on"));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));   // a burst on its way lands now
         ThreadPass();
-        const uint32_t silent = m_clock.NowMs();
+        // The silence counts from the last burst the link took, which may lie some passes back.
+        const uint32_t silent = m_task->GetLastMeterMs();
         while (m_clock.NowMs() - silent < 10000 - 2 * STEP_MS)
             ThreadPass();
         EXPECT_EQ(log.Count(RELOGGED), relogs) << "not before 10 s";
