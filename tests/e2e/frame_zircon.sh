@@ -1,9 +1,9 @@
 #!/bin/bash
 # The real helm under Xvfb on a simulated condor frame with the simulator's full libraries (three
 # banks of 128 presets in each): the link gets through the directory scan to the meter selection;
-# the frame switches engine 1 to Zircon (algorithm 43), the loudness editor shows on E1 and E1's tab
-# takes the loudness colour, and the loudness words the frame sends move the editor's radar and
-# read-outs. $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+# the frame switches engine 1 to Zircon (algorithm 43), the loudness editor shows on E1, the tab of
+# the page holding it takes the loudness colour, and the loudness words the frame sends move the
+# editor's radar and read-outs. $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
 BUILD=$(cd "$BUILD" && pwd)
@@ -16,14 +16,15 @@ frame_ball_open
 grep -q "receive full" "$WORK/syslog.txt" && fail "the directory scan overflowed the MIDI receive ring"
 grep -q ' F 1:97+32 len=58' "$WORK/frame.log" || fail "the engine library was not scanned to its last piece"
 
-# E1's tab in the page row (the first of four, 56 apart, ending at x 640) and the editor's area.
-tab=48x22+$((640 - 56 * ENGINES))+3
+# The tab of the page that holds E1's editor (the engine page's "Edit" tab, at the top of its left
+# column) and the editor's area.
+tab=56x40+6+74
 editor=640x300+0+110
 root_shot $tab "$WORK/tab_plain.png"
 root_shot $editor "$WORK/editor_plain.png"
 ctl param 1 0 32 43 >/dev/null || fail "ctl param"
 until_shot $editor "$WORK/editor_plain.png" || fail "the Zircon editor did not replace engine 1's editor"
-until_shot $tab "$WORK/tab_plain.png" || fail "E1's tab did not take the loudness colour"
+until_shot $tab "$WORK/tab_plain.png" || fail "the editor's tab did not take the loudness colour"
 window_shot "$SHOTS/${SHOT_PREFIX}_editor.png"
 
 # The frame's loudness words arrive with every meter burst: the editor keeps changing.

@@ -12,12 +12,11 @@ frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 frame_ball_start
 frame_ball_open
 
-# Engine 1's editor lies at (0, 102) of the ball: its Main page at x 72, the first panel at
-# (10, 70) of the page and the panel's first field at (10, 35), 90 x 50, its drag handle the
-# right 12 pixels.
+# Engine 1's editor lies right of the engine page's left column and its Edit tab: the first
+# panel's first field at (152, 167) of the root, 90 x 50, its drag handle the right 12 pixels.
 EDITOR=560x330+0+102
-FIELD=90x50+92+207
-HANDLE_X=176; HANDLE_Y=232
+FIELD=90x50+152+167
+HANDLE_X=236; HANDLE_Y=192
 
 # algorithm number, name, the first field's id and a value the frame sends
 for row in "17 Obsidian 4 1234" "18 Onyx 4 777" "16 Lazuli 3 40" "19 Selenite 1 20"; do
