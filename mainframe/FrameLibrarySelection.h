@@ -1,4 +1,6 @@
 #pragma once
+#include "mainframe/LibrarySearch.h"
+
 #include <array>
 #include <cstdint>
 
@@ -18,6 +20,9 @@ public:
     // Of the selected bank of the current kind's group; 0, or ignored, above 5.
     uint16_t GetPreset() const;
     void SetPreset(uint16_t number);
+    // The engine library search's filters; the sheets change them only on OK.
+    LibrarySearch::Settings& GetSearch() { return m_search; }
+    const LibrarySearch::Settings& GetSearch() const { return m_search; }
 
 private:
     enum Group { SCENES = 0, ROUTINGS = 1, ENGINES = 2, NO_GROUP = -1 };
@@ -26,4 +31,5 @@ private:
     uint8_t m_kind = 0;
     std::array<uint8_t, 3> m_bank{};
     std::array<std::array<uint16_t, BANKS>, 3> m_preset{};
+    LibrarySearch::Settings m_search;
 };
