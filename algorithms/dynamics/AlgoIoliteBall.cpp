@@ -168,6 +168,8 @@ void AlgoIoliteBall::UpdateChannelMode()
     m_fiveBand.UpdateChannelLabels();
     m_limit.UpdateChannelMode();
     UpdateBandGainStrip();
+    // Every field's name may carry a new channel suffix.
+    Invalidate();
     const int32_t m = Value(ParamGroupIolite::CHANNEL_MODE);
     const char* title = MultibandGainStrip::Title(m);
     if (!title)
