@@ -1,5 +1,7 @@
 #include "mainframe/FrameAlgoTable.h"
 
+#include "algorithms/dynamics/AlgoIoliteBall.h"
+#include "algorithms/dynamics/ParamGroupIolite.h"
 #include "algorithms/eq_fx_surround/AlgoLazuliBall.h"
 #include "algorithms/eq_fx_surround/AlgoObsidianBall.h"
 #include "algorithms/eq_fx_surround/AlgoOnyxBall.h"
@@ -81,7 +83,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Pyrite", SHOWN),
     Algo("Nacre", SHOWN),
     Algo("Dolomite", SHOWN),
-    Algo("Iolite", SHOWN),
+    Edited<AlgoIoliteBall, ParamGroupIolite>("Iolite", SHOWN),
     Algo("Sard", SHOWN),
     Algo("Coral", SHOWN),
     Algo("Mica", SHOWN),

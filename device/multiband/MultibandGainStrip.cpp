@@ -1,0 +1,73 @@
+#include "device/multiband/MultibandGainStrip.h"
+
+#include "device/multiband/IoliteFiveBandGain.h"
+
+namespace {
+
+constexpr int32_t P_CHANNEL_MODE = 2;
+constexpr int32_t P_CROSSOVER_LO = 5;
+constexpr int32_t P_BANDS_A = 14;
+constexpr int32_t CHANNEL_B_SHIFT = 25;
+constexpr int32_t P_TRIM_A = 105;
+constexpr int32_t P_TRIM_B = 106;
+constexpr int32_t P_DXP = 122;
+constexpr int32_t LAST_RATIO = IOLITE_FIVE_BAND_GAIN_ROWS - 1;
+
+int32_t BandGain(const MultibandGainStrip::ParamReader& read, int32_t first, bool dxp)
+{
+    const int32_t t = read(first);
+    const int32_t g = read(first + 1);
+    const int32_t r = read(first + 2);
+    if (r > LAST_RATIO)
+        return 0;
+    // Negative ratio values are refused inside IoliteFiveBandGain the same way.
+    return static_cast<int32_t>(IoliteFiveBandGain(static_cast<float>(g) / 10.0f,
+                                                   static_cast<float>(t) * 0.5f - 25.0f, r, dxp ? 1 : 0));
+}
+
+}  // namespace
+
+std::array<int16_t, MultibandGainStrip::STRIP_COUNT> MultibandGainStrip::OffsetValues(const ParamReader& read)
+{
+    std::array<int16_t, STRIP_COUNT> out{};
+    if (!read)
+        return out;
+    const int32_t m = read(P_CHANNEL_MODE);
+    const bool copyA = m == 0 || m == 4 || m == 5;
+    const int32_t tA = 8 * read(P_TRIM_A) / 10;   // 0.1 dB to eighths, toward zero
+    const int32_t tB = m != 0 ? 8 * read(P_TRIM_B) / 10 : 0;
+    const bool dxp = read(P_DXP) != 0;
+    for (int32_t n = 0; n < 5; ++n) {
+        const int32_t first = P_BANDS_A + 5 * n;
+        out[static_cast<size_t>(n)] = static_cast<int16_t>(tA + BandGain(read, first, dxp));
+        out[static_cast<size_t>(5 + n)] = copyA ? out[static_cast<size_t>(n)]
+                                                : static_cast<int16_t>(tB + BandGain(read, first + CHANNEL_B_SHIFT, dxp));
+    }
+    return out;
+}
+
+std::array<bool, MultibandGainStrip::STRIP_COUNT> MultibandGainStrip::BarsOn(const ParamReader& read)
+{
+    std::array<bool, STRIP_COUNT> out{};
+    out.fill(true);
+    if (!read)
+        return out;
+    const bool band[5] = {read(P_CROSSOVER_LO) != 0, read(P_CROSSOVER_LO + 1) != 0, true,
+                          read(P_CROSSOVER_LO + 2) != 30, read(P_CROSSOVER_LO + 3) != 30};
+    for (int32_t n = 0; n < 5; ++n)
+        out[static_cast<size_t>(n)] = out[static_cast<size_t>(5 + n)] = band[n];
+    return out;
+}
+
+const char* MultibandGainStrip::Title(int32_t channelMode)
+{
+    switch (channelMode) {
+    case 0: return "L    5 Band Gain    R";
+    case 2: return "M    5 Band Gain    S";
+    case 1:
+    case 3:
+    case 4:
+    case 5: return "A    5 Band Gain    B";
+    default: return nullptr;
+    }
+}

@@ -1,0 +1,67 @@
+#include "device/multiband/MultibandMainPage.h"
+
+#include "device/AlgoBall.h"
+#include "device/multiband/MultibandLabels.h"
+#include "device/params/ParamGroupBase.h"
+#include "ui/ThemeWords.h"
+#include "ui/UiTheme.h"
+
+MultibandMainPage::MultibandMainPage() = default;
+MultibandMainPage::~MultibandMainPage() = default;
+
+bool MultibandMainPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* editor,
+                                   const char* algorithmName, ParamGroupBase* group, ParamReader reader)
+{
+    if (!AddPage(id, "Main", tabX, tabY, 4, 3, rect, editor))
+        return false;
+    m_reader = std::move(reader);
+    if (!group)
+        group = MultibandPanel::EditorGroup(editor);
+    const auto param = [group](int32_t p) { return group ? group->GetParam(p) : nullptr; };
+    UiTheme* theme = UiTheme::Current();
+    const auto font = [theme](UiTheme::FontId f) { return theme ? theme->GetFont(f) : nullptr; };
+    AlgoBall* algo = FindAlgoBall(editor);
+    bool ok = m_name.Create(AlgoBall::NAME_LABEL_ID, "Name", algo ? algo->m_NameLength : 0, 20, 10, 250, COLOR_FACE,
+                            this);
+    if (algo)
+        algo->SetNameLabel(&m_name);
+    ok = m_caption.CreateText(280, 16, 150, 38, "Algorithm", font(UiTheme::FONT_PLAIN_11), TEXT_TOP_LEFT, COLOR_TEXT,
+                              this) && ok;
+    ok = m_algorithmName.CreateText(280, 16, 150, 38, algorithmName ? algorithmName : "",
+                                    font(UiTheme::FONT_BOLD_16), TEXT_BOTTOM_LINE, COLOR_TEXT, this) && ok;
+    const int32_t w = rect.Width();
+    const uint32_t lit = MultibandPanel::LIT_COLOR;
+    ok = m_input.Create(10, 70, w - 10, 155, 4, 8, "Input", this) && ok;
+    UiBall* input = &m_input.Panel();
+    ok = m_inputA.Create(param(0), 10, 30, 100, input) && ok;
+    ok = m_inputB.Create(param(1), 120, 30, 100, input) && ok;
+    ok = m_delayA.Create(param(9), 10, 90, 100, input) && ok;
+    ok = m_delayB.Create(param(10), 120, 90, 100, input) && ok;
+    ok = m_phaseA.Create(param(116), w - 130, 30, 4, input) && ok;
+    ok = m_phaseB.Create(param(117), w - 70, 30, 4, input) && ok;
+    m_phaseA.SetColors(UiTheme::NO_COLOR, lit);
+    m_phaseB.SetColors(UiTheme::NO_COLOR, lit);
+    ok = m_delayUnit.Create(param(120), (w - 10) - 120, 90, 110, input) && ok;
+    ok = m_filter.Create(10, 225, 120, 155, 4, 8, "Filter", this) && ok;
+    ok = m_lowCut.Create(param(3), 10, 30, 100, &m_filter.Panel()) && ok;
+    ok = m_highCut.Create(param(4), 10, 90, 100, &m_filter.Panel()) && ok;
+    ok = m_setup.Create(135, 225, w - 135, 155, 4, 8, "Setup", this) && ok;
+    ok = m_lookAhead.Create(param(11), 10, 30, 100, &m_setup.Panel()) && ok;
+    ok = m_reference.Create(param(12), 10, 90, 100, &m_setup.Panel()) && ok;
+    ok = m_channelMode.Create(param(2), (w - 135) - 120, 30, 110, &m_setup.Panel()) && ok;
+    return ok;
+}
+
+void MultibandMainPage::UpdateChannelLabels()
+{
+    const int32_t m = MultibandPanel::Read(m_reader, this, MultibandLabels::CHANNEL_MODE_PARAM);
+    const MultibandLabels::Main labels = MultibandLabels::MainFor(m);
+    if (labels.phaseA)
+        m_phaseA.SetTexts("Phase", labels.phaseA, nullptr);
+    if (labels.phaseB)
+        m_phaseB.SetTexts("Phase", labels.phaseB, nullptr);
+    if (labels.phaseA)   // a mode outside 0..5 leaves the buttons as they are
+        m_phaseB.SetVisible(labels.phaseBShown);
+    m_inputB.SetVisible(labels.inputBShown);
+    m_delayB.SetVisible(labels.delayBShown);
+}

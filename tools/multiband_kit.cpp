@@ -1,0 +1,118 @@
+// The multiband kit's EQ band reading and band-gain formula on the command line, for comparisons
+// with independent references. Reads commands from stdin, one per line (blank lines and lines
+// starting with '#' are skipped), and writes one line per command, numbers printed with %.17g:
+//
+//   grid                    -> grid f0 .. f264        the EQ view's grid frequencies in Hz
+//   eq CH [ID VALUE]...     -> eq r0 .. r264          channel CH's response in dB from a group whose
+//                                                     values are 0 except the pairs given
+//   bands CH [ID VALUE]...  -> bands (TYPE STEP WIDTH SLOPE GAIN)...   the band list read
+//   gain A B R D            -> gain v                 IoliteFiveBandGain (A, B, R, D)
+//   strip [ID VALUE]...     -> strip o0 .. o9         the ten strip offset values
+//
+// A line that cannot be read is reported on stderr; the program then ends with status 2.
+#include "device/eq/EqCurve.h"
+#include "device/multiband/IoliteFiveBandGain.h"
+#include "device/multiband/MultibandEqView.h"
+#include "device/multiband/MultibandGainStrip.h"
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Print(const char* word, const std::vector<double>& values)
+{
+    std::fputs(word, stdout);
+    for (const double v : values)
+        std::printf(" %.17g", v);
+    std::putchar('\n');
+}
+
+bool ReadValues(std::istringstream& in, std::map<int32_t, int32_t>& values)
+{
+    int32_t id = 0, value = 0;
+    while (in >> id) {
+        if (!(in >> value))
+            return false;
+        values[id] = value;
+    }
+    return in.eof();
+}
+
+bool RunLine(const std::string& line, EqCurve& curve)
+{
+    std::istringstream in(line);
+    std::string word;
+    if (!(in >> word) || word[0] == '#')
+        return true;
+    std::vector<double> out;
+    if (word == "grid") {
+        for (int i = 0; i < EqCurve::POINT_COUNT; ++i)
+            out.push_back(curve.Frequency(i));
+    } else if (word == "eq" || word == "bands") {
+        int32_t channel = 0;
+        std::map<int32_t, int32_t> values;
+        if (!(in >> channel) || !ReadValues(in, values))
+            return false;
+        const auto read = [&values](int32_t id) {
+            const auto it = values.find(id);
+            return it == values.end() ? 0 : it->second;
+        };
+        const EqBandList list = MultibandEqView::BuildBands(read, channel);
+        if (word == "bands") {
+            for (int b = 0; b < list.bandCount; ++b) {
+                const EqBandList::Band& band = list.bands[b];
+                out.insert(out.end(), {static_cast<double>(band.type), static_cast<double>(band.step), band.width,
+                                       static_cast<double>(band.slope), band.gain});
+            }
+        } else {
+            curve.ComputeResponse(list);
+            for (int i = 0; i < EqCurve::POINT_COUNT; ++i)
+                out.push_back(curve.Response(i));
+        }
+    } else if (word == "gain") {
+        float a = 0, b = 0;
+        int32_t r = 0, d = 0;
+        if (!(in >> a >> b >> r >> d))
+            return false;
+        out.push_back(IoliteFiveBandGain(a, b, r, d));
+    } else if (word == "strip") {
+        std::map<int32_t, int32_t> values;
+        if (!ReadValues(in, values))
+            return false;
+        const auto read = [&values](int32_t id) {
+            const auto it = values.find(id);
+            return it == values.end() ? 0 : it->second;
+        };
+        for (const int16_t v : MultibandGainStrip::OffsetValues(read))
+            out.push_back(v);
+    } else {
+        return false;
+    }
+    Print(word.c_str(), out);
+    return true;
+}
+
+}  // namespace
+
+int main()
+{
+    EqCurve curve;
+    curve.Init();
+    std::string line;
+    int number = 0;
+    int status = 0;
+    while (std::getline(std::cin, line)) {
+        ++number;
+        if (!RunLine(line, curve)) {
+            std::fprintf(stderr, "multiband_kit: line %d cannot be read: %s\n", number, line.c_str());
+            status = 2;
+        }
+    }
+    std::fflush(stdout);
+    return status;
+}
