@@ -7,6 +7,7 @@
 #include "mainframe/SystemPageNetPage.h"
 #include "mainframe/SystemPageServicePage.h"
 #include "mainframe/SystemPageSWUpdatePage.h"
+#include "mainframe/SystemPageVersionPage.h"
 #include "platform/posix/SysLog.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -93,7 +94,7 @@ SystemPage::TabState SystemPage::WorstOf(std::initializer_list<FlipPageBall*> pa
 
 // ---- SystemPage ----------------------------------------------------------------------------------
 
-SystemPage::SystemPage() = default;
+SystemPage::SystemPage() : m_version(std::make_unique<VersionPage>()) {}
 SystemPage::~SystemPage() = default;
 
 bool SystemPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect, UiBall* parent)
@@ -106,7 +107,7 @@ bool SystemPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const U
     const int32_t deviceType = device ? device->GetDeviceType() : DEVICE_UNKNOWN;
     ok &= m_main.Create(ID_MAIN, TAB_X, TabY(0), TAB_STYLE, sub, this, deviceType);
     ok &= m_io.Create(ID_IO, TAB_X, TabY(1), TAB_STYLE, sub, this);
-    ok &= m_version.AddPage(ID_VERSION, "Version", TAB_X, TabY(2), TAB_STYLE, COLOR_FACE, sub, this);
+    ok &= m_version->CreatePage(ID_VERSION, TAB_X, TabY(2), sub, this);
 
     DeviceHost* host = DeviceHost::Get();
     const int32_t hardware = host ? host->GetHardwareMode() : 0;
@@ -125,8 +126,14 @@ bool SystemPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const U
     return ok;
 }
 
+FlipPageBall& SystemPage::Version()
+{
+    return *m_version;
+}
+
 void SystemPage::StopWork()
 {
+    m_version->StopWork();
     if (m_update)
         m_update->StopWork();
     if (m_service)
@@ -141,7 +148,7 @@ FlipPageBall* SystemPage::PageOf(int32_t id)
     case ID_IO:
         return &m_io;
     case ID_VERSION:
-        return &m_version;
+        return m_version.get();
     case ID_UPDATE:
         return m_update.get();
     case ID_SERVICE:
@@ -153,7 +160,7 @@ FlipPageBall* SystemPage::PageOf(int32_t id)
 
 void SystemPage::SelectPage(FlipPageBall* page)
 {
-    Select(page, std::array<FlipPageBall*, 5>{&m_main, &m_io, &m_version, m_update.get(), m_service.get()});
+    Select(page, std::array<FlipPageBall*, 5>{&m_main, &m_io, m_version.get(), m_update.get(), m_service.get()});
 }
 
 bool SystemPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)

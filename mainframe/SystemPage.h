@@ -32,6 +32,7 @@ public:
     class SWUpdateBase;
     class SWUpdatePage;
     class ServicePage;
+    class VersionPage;
 
     class MainPage : public FlipPageBall {
     public:
@@ -121,7 +122,8 @@ public:
 
     MainPage& Main() { return m_main; }
     IOPage& IO() { return m_io; }
-    FlipPageBall& Version() { return m_version; }
+    FlipPageBall& Version();
+    VersionPage& VersionEditor() { return *m_version; }
     // Null where the edition or the modes leave the page out.
     SWUpdatePage* Update() { return m_update.get(); }
     ServicePage* Service() { return m_service.get(); }
@@ -139,7 +141,7 @@ private:
     PanelBall m_column;
     MainPage m_main;
     IOPage m_io;
-    FlipPageBall m_version;
+    std::unique_ptr<VersionPage> m_version;
     std::unique_ptr<SWUpdatePage> m_update;
     std::unique_ptr<ServicePage> m_service;
 };
