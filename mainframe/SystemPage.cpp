@@ -134,6 +134,7 @@ FlipPageBall& SystemPage::Version()
 void SystemPage::StopWork()
 {
     m_version->StopWork();
+    m_main.NetEditor().StopWork();
     if (m_update)
         m_update->StopWork();
     if (m_service)

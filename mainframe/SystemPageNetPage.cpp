@@ -51,6 +51,7 @@ SystemPage::MainPage::NetPage::NetPage() = default;
 
 SystemPage::MainPage::NetPage::~NetPage()
 {
+    m_worker.Wait();
     CloseUploadService();
 }
 
@@ -222,23 +223,40 @@ void SystemPage::MainPage::NetPage::ResetNetCard()
             task->MediaCommand(1, 0, 11, 1, nullptr, 0);
         return;
     }
+    if (m_resetting)
+        return;
     if (!m_upload)
         m_upload.reset(device->NewSWUploadService());
     if (!m_upload)
         return;
-    if (!m_upload->isConnected() && !m_upload->waitConnect()) {
+    HvcomSWUpload* upload = m_upload.get();
+    m_resetResult.store(0);
+    m_resetting = m_worker.Post([this, upload] {
+        if (!upload->isConnected() && !upload->waitConnect())
+            return;
+        bool unsupported = false;
+        upload->sendUploadRebootEth(unsupported);
+        m_resetResult.store(unsupported ? 1 : 0);
+    });
+    if (!m_resetting)
         CloseUploadService();
-        return;
+}
+
+bool SystemPage::MainPage::NetPage::Tick(uint32_t count, uint32_t now)
+{
+    if (m_resetting && !m_worker.IsBusy()) {
+        m_resetting = false;
+        DeviceBaseBall* device = Device();
+        if (m_resetResult.load() == 1 && device) {
+            if (SyncBaseTask* task = device->GetSyncTask())
+                task->GetTransfer().m_uploadState.store(SWUpdateBase::UPLOAD_STATE_ERROR);
+            SysLog::Write("UISetUploadState: UPLOAD_STATE_ERROR");
+            device->ShowMessage("Resetting ethernet card failed\n(Command unsupported in frame)", 1, DialogBall::ID_OK,
+                                0);
+        }
+        CloseUploadService();
     }
-    bool unsupported = false;
-    m_upload->sendUploadRebootEth(unsupported);
-    if (unsupported) {
-        if (SyncBaseTask* task = device->GetSyncTask())
-            task->GetTransfer().m_uploadState.store(SWUpdateBase::UPLOAD_STATE_ERROR);
-        SysLog::Write("UISetUploadState: UPLOAD_STATE_ERROR");
-        device->ShowMessage("Resetting ethernet card failed\n(Command unsupported in frame)", 1, DialogBall::ID_OK, 0);
-    }
-    CloseUploadService();
+    return FlipPageBall::Tick(count, now);
 }
 
 void SystemPage::MainPage::NetPage::CloseUploadService()

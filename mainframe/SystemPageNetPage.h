@@ -1,11 +1,13 @@
 #pragma once
 #include "mainframe/SystemPage.h"
+#include "mainframe/UploadWorker.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
 #include "ui/widgets/EditTextBall.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -14,7 +16,8 @@ class HvcomSWUpload;
 
 // The "Net" page of the "Main" tab: the frame's IP address, subnet mask, gateway and network
 // identifier, each address checked and confirmed before its bytes are written, and the reset of
-// the frame's network card. UI thread only.
+// the frame's network card. UI thread only; the service commands of the reset on a
+// second-generation frame run on the page's worker thread.
 class SystemPage::MainPage::NetPage : public FlipPageBall {
 public:
     enum : int32_t {
@@ -33,6 +36,7 @@ public:
 
     bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect, UiBall* parent);
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+    bool Tick(uint32_t count, uint32_t now) override;
 
     void Refresh();
     void ConfirmIpAddress(const char* text);
@@ -50,6 +54,8 @@ public:
     DialogBall& Dialog() { return m_dialog; }
     const StaticBall& Explanation() const { return m_lines[0]; }
     int32_t PendingAction() const { return m_pending; }
+    // Waits for a running reset of a second-generation frame's network card.
+    void StopWork() { m_worker.Wait(); }
 
 private:
     void Confirm(int32_t action, bool valid, const int32_t octets[4], const char* question, const char* invalid);
@@ -72,4 +78,7 @@ private:
     int32_t m_pending = 0;
     uint8_t m_address[4] = {};
     bool m_activated = false;
+    bool m_resetting = false;
+    std::atomic<int> m_resetResult{0};   // the worker's: 0 done, 1 unsupported
+    UploadWorker m_worker;               // last: joined before the members its job uses go
 };
