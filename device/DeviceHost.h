@@ -77,6 +77,12 @@ public:
     // The "NetworkUpdatePath" folder (ends in "/" when set) and its setter, which stores the key.
     virtual std::string GetUpdateFolder() { return std::string(); }
     virtual bool SetUpdateFolder(const char*) { return false; }
+    // The version-info file in the data folder and the "VersionInfoURL" setting it is fetched
+    // from (UI thread).
+    virtual std::string GetVersionInfoPath() { return std::string(); }
+    virtual std::string GetVersionInfoUrl() { return std::string(); }
+    // The application's version text ("major.minor").
+    virtual std::string GetApplicationVersion() { return std::string(); }
     // `path` shortened to `width` pixels in `font` for display; unchanged by default.
     virtual std::string ShortenPath(const std::string& path, int32_t, const Font*) { return path; }
 

@@ -3,8 +3,11 @@
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
 #include "device/DeviceType.h"
+#include "mainframe/SystemPageLabelsPage.h"
+#include "mainframe/SystemPageNetPage.h"
 #include "mainframe/SystemPageServicePage.h"
 #include "mainframe/SystemPageSWUpdatePage.h"
+#include "mainframe/SystemPageVersionPage.h"
 #include "platform/posix/SysLog.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -91,7 +94,7 @@ SystemPage::TabState SystemPage::WorstOf(std::initializer_list<FlipPageBall*> pa
 
 // ---- SystemPage ----------------------------------------------------------------------------------
 
-SystemPage::SystemPage() = default;
+SystemPage::SystemPage() : m_version(std::make_unique<VersionPage>()) {}
 SystemPage::~SystemPage() = default;
 
 bool SystemPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect, UiBall* parent)
@@ -104,7 +107,7 @@ bool SystemPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const U
     const int32_t deviceType = device ? device->GetDeviceType() : DEVICE_UNKNOWN;
     ok &= m_main.Create(ID_MAIN, TAB_X, TabY(0), TAB_STYLE, sub, this, deviceType);
     ok &= m_io.Create(ID_IO, TAB_X, TabY(1), TAB_STYLE, sub, this);
-    ok &= m_version.AddPage(ID_VERSION, "Version", TAB_X, TabY(2), TAB_STYLE, COLOR_FACE, sub, this);
+    ok &= m_version->CreatePage(ID_VERSION, TAB_X, TabY(2), sub, this);
 
     DeviceHost* host = DeviceHost::Get();
     const int32_t hardware = host ? host->GetHardwareMode() : 0;
@@ -123,8 +126,15 @@ bool SystemPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const U
     return ok;
 }
 
+FlipPageBall& SystemPage::Version()
+{
+    return *m_version;
+}
+
 void SystemPage::StopWork()
 {
+    m_version->StopWork();
+    m_main.NetEditor().StopWork();
     if (m_update)
         m_update->StopWork();
     if (m_service)
@@ -139,7 +149,7 @@ FlipPageBall* SystemPage::PageOf(int32_t id)
     case ID_IO:
         return &m_io;
     case ID_VERSION:
-        return &m_version;
+        return m_version.get();
     case ID_UPDATE:
         return m_update.get();
     case ID_SERVICE:
@@ -151,7 +161,7 @@ FlipPageBall* SystemPage::PageOf(int32_t id)
 
 void SystemPage::SelectPage(FlipPageBall* page)
 {
-    Select(page, std::array<FlipPageBall*, 5>{&m_main, &m_io, &m_version, m_update.get(), m_service.get()});
+    Select(page, std::array<FlipPageBall*, 5>{&m_main, &m_io, m_version.get(), m_update.get(), m_service.get()});
 }
 
 bool SystemPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -171,6 +181,14 @@ bool SystemPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 // ---- MainPage ------------------------------------------------------------------------------------
 
+SystemPage::MainPage::MainPage() : m_net(std::make_unique<NetPage>()) {}
+SystemPage::MainPage::~MainPage() = default;
+
+FlipPageBall& SystemPage::MainPage::Net()
+{
+    return *m_net;
+}
+
 bool SystemPage::MainPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect, UiBall* parent,
                                   int32_t deviceType)
 {
@@ -183,7 +201,7 @@ bool SystemPage::MainPage::Create(int32_t id, int32_t x, int32_t y, int32_t styl
     ok &= m_gpi.AddPage(ID_GPI, "GPI", TAB_X, TabY(1), TAB_STYLE, COLOR_FACE, sub, this);
     ok &= m_smpte.AddPage(ID_SMPTE, "SMPTE", TAB_X, TabY(2), TAB_STYLE, COLOR_FACE, sub, this);
     ok &= m_midi.Create(ID_MIDI, TAB_X, TabY(3), TAB_STYLE, sub, this);
-    ok &= m_net.AddPage(ID_NET, "Net", TAB_X, TabY(4), TAB_STYLE, COLOR_FACE, sub, this);
+    ok &= m_net->CreatePage(ID_NET, TAB_X, TabY(4), TAB_STYLE, sub, this);
     ok &= m_card.AddPage(ID_CARD, "Card", TAB_X, TabY(5), TAB_STYLE, COLOR_FACE, sub, this);
     m_clock.SetActive(true);
     return ok;
@@ -191,13 +209,13 @@ bool SystemPage::MainPage::Create(int32_t id, int32_t x, int32_t y, int32_t styl
 
 FlipPageBall* SystemPage::MainPage::PageOf(int32_t id)
 {
-    FlipPageBall* pages[] = {&m_clock, &m_gpi, &m_smpte, &m_midi, &m_net, &m_card};
+    FlipPageBall* pages[] = {&m_clock, &m_gpi, &m_smpte, &m_midi, m_net.get(), &m_card};
     return id >= ID_CLOCK && id <= ID_CARD ? pages[id - ID_CLOCK] : nullptr;
 }
 
 void SystemPage::MainPage::SelectPage(FlipPageBall* page)
 {
-    Select(page, std::array<FlipPageBall*, 6>{&m_clock, &m_gpi, &m_smpte, &m_midi, &m_net, &m_card});
+    Select(page, std::array<FlipPageBall*, 6>{&m_clock, &m_gpi, &m_smpte, &m_midi, m_net.get(), &m_card});
 }
 
 bool SystemPage::MainPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -245,6 +263,14 @@ bool SystemPage::MainPage::MIDIPage::Notify(UiNotify code, UiBall* sender, intpt
 
 // ---- IOPage --------------------------------------------------------------------------------------
 
+SystemPage::IOPage::IOPage() : m_labels(std::make_unique<LabelsPage>()) {}
+SystemPage::IOPage::~IOPage() = default;
+
+FlipPageBall& SystemPage::IOPage::Labels()
+{
+    return *m_labels;
+}
+
 bool SystemPage::IOPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect, UiBall* parent)
 {
     bool ok = AddPage(id, "I/O", x, y, style, COLOR_FACE, rect, parent);
@@ -256,7 +282,7 @@ bool SystemPage::IOPage::Create(int32_t id, int32_t x, int32_t y, int32_t style,
     for (int32_t s = 0; s < SLOTS; ++s)
         ok &= m_slots[static_cast<size_t>(s)].AddPage(ID_SLOT_0 + s, kSlotTexts[s], TAB_X, TabY(1 + s), TAB_STYLE,
                                                       COLOR_FACE, sub, this);
-    ok &= m_labels.AddPage(ID_LABELS, "Labels", TAB_X, TabY(5), TAB_STYLE, COLOR_FACE, sub, this);
+    ok &= m_labels->CreatePage(ID_LABELS, TAB_X, TabY(5), TAB_STYLE, sub, this);
     m_setup.SetActive(true);
     return ok;
 }
@@ -267,12 +293,12 @@ FlipPageBall* SystemPage::IOPage::PageOf(int32_t id)
         return &m_setup;
     if (id >= ID_SLOT_0 && id < ID_SLOT_0 + SLOTS)
         return &m_slots[static_cast<size_t>(id - ID_SLOT_0)];
-    return id == ID_LABELS ? &m_labels : nullptr;
+    return id == ID_LABELS ? m_labels.get() : nullptr;
 }
 
 void SystemPage::IOPage::SelectPage(FlipPageBall* page)
 {
-    Select(page, std::array<FlipPageBall*, 6>{&m_setup, &m_slots[0], &m_slots[1], &m_slots[2], &m_slots[3], &m_labels});
+    Select(page, std::array<FlipPageBall*, 6>{&m_setup, &m_slots[0], &m_slots[1], &m_slots[2], &m_slots[3], m_labels.get()});
 }
 
 bool SystemPage::IOPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)

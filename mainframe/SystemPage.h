@@ -32,6 +32,7 @@ public:
     class SWUpdateBase;
     class SWUpdatePage;
     class ServicePage;
+    class VersionPage;
 
     class MainPage : public FlipPageBall {
     public:
@@ -49,6 +50,11 @@ public:
             std::array<FlipPageBall, 3> m_pages;
         };
 
+        class NetPage;
+
+        MainPage();
+        ~MainPage() override;
+
         // `deviceType` picks the clock tab's text ("State" on the second-generation Kite and Merlin).
         bool Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect, UiBall* parent,
                     int32_t deviceType);
@@ -59,7 +65,8 @@ public:
         FlipPageBall& Gpi() { return m_gpi; }
         FlipPageBall& Smpte() { return m_smpte; }
         MIDIPage& Midi() { return m_midi; }
-        FlipPageBall& Net() { return m_net; }
+        FlipPageBall& Net();
+        NetPage& NetEditor() { return *m_net; }
         FlipPageBall& Card() { return m_card; }
 
     private:
@@ -70,7 +77,7 @@ public:
         FlipPageBall m_gpi;
         FlipPageBall m_smpte;
         MIDIPage m_midi;
-        FlipPageBall m_net;
+        std::unique_ptr<NetPage> m_net;
         FlipPageBall m_card;
     };
 
@@ -79,13 +86,19 @@ public:
         enum : int32_t { ID_SETUP = 1000, ID_SLOT_0 = 1001, ID_LABELS = 1005 };
         static constexpr int SLOTS = 4;
 
+        class LabelsPage;
+
+        IOPage();
+        ~IOPage() override;
+
         bool Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect, UiBall* parent);
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
         void SelectPage(FlipPageBall* page);
 
         FlipPageBall& Setup() { return m_setup; }
         FlipPageBall& Slot(int32_t slot) { return m_slots[static_cast<size_t>(slot < 0 || slot >= SLOTS ? 0 : slot)]; }
-        FlipPageBall& Labels() { return m_labels; }
+        FlipPageBall& Labels();
+        LabelsPage& LabelsEditor() { return *m_labels; }
 
     private:
         FlipPageBall* PageOf(int32_t id);
@@ -93,7 +106,7 @@ public:
         PanelBall m_column;
         FlipPageBall m_setup;
         std::array<FlipPageBall, SLOTS> m_slots;
-        FlipPageBall m_labels;
+        std::unique_ptr<LabelsPage> m_labels;
     };
 
     SystemPage();
@@ -109,7 +122,8 @@ public:
 
     MainPage& Main() { return m_main; }
     IOPage& IO() { return m_io; }
-    FlipPageBall& Version() { return m_version; }
+    FlipPageBall& Version();
+    VersionPage& VersionEditor() { return *m_version; }
     // Null where the edition or the modes leave the page out.
     SWUpdatePage* Update() { return m_update.get(); }
     ServicePage* Service() { return m_service.get(); }
@@ -127,7 +141,7 @@ private:
     PanelBall m_column;
     MainPage m_main;
     IOPage m_io;
-    FlipPageBall m_version;
+    std::unique_ptr<VersionPage> m_version;
     std::unique_ptr<SWUpdatePage> m_update;
     std::unique_ptr<ServicePage> m_service;
 };

@@ -102,6 +102,18 @@ bool HelmBall::AttachToHost(HostBall* host, int32_t x, int32_t y)
     return true;
 }
 
+std::string HelmBall::GetVersionInfoPath()
+{
+    const HostBall* host = dynamic_cast<const HostBall*>(GetParent());
+    return host ? host->GetDataFilePath(HostBall::VERSION_INFO_FILE) : std::string();
+}
+
+std::string HelmBall::GetVersionInfoUrl()
+{
+    HostBall* host = dynamic_cast<HostBall*>(GetParent());
+    return host ? host->ReadSettingString(HOST_SECTION, "VersionInfoURL", "") : std::string();
+}
+
 void HelmBall::Startup()
 {
     BuildControllerPages();

@@ -272,6 +272,9 @@ public:
     int32_t GetUtilityMode() override { return GetExtMode(); }
     std::string GetUpdateFolder() override { return GetNetworkUpdatePath(); }
     bool SetUpdateFolder(const char* path) override { return SetNetworkUpdatePath(path); }
+    std::string GetVersionInfoPath() override;
+    std::string GetVersionInfoUrl() override;
+    std::string GetApplicationVersion() override { return VERSION; }
     std::string ShortenPath(const std::string& path, int32_t width, const Font* font) override;
     bool IsAutomationRunning() override;
     bool IsClipSticky() override { return m_settings.IsStickyClip(); }

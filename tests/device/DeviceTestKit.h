@@ -89,6 +89,9 @@ public:
         return true;
     }
     bool IsAutoLogSettingOn() override { return autoLogging; }
+    std::string GetVersionInfoPath() override { return versionInfoPath; }
+    std::string GetVersionInfoUrl() override { return versionInfoUrl; }
+    std::string GetApplicationVersion() override { return applicationVersion; }
 
     CountingPorts ownPorts;
     ComPortHost* ports = &ownPorts;
@@ -108,6 +111,9 @@ public:
     int32_t rootWidth = 640;
     int32_t rootHeight = 480;
     int32_t hardwareMode = 0;
+    std::string versionInfoPath;
+    std::string versionInfoUrl;
+    std::string applicationVersion = "8.4";
     int32_t utilityMode = 0;
     std::string updateFolder;
     bool autoLogging = false;
