@@ -370,11 +370,7 @@ FlipPageBall& AlgoGarnetBall::Page(int i)
 
 bool AlgoGarnetBall::CreatePages(const UiRect& rect)
 {
-    bool ok = m_main.CreatePage(TAB_MAIN, 14, 8, rect, this);
-    ok = m_setup.CreatePage(TAB_SETUP, 14, 64, rect, this) && ok;
-    ok = m_stats.CreatePage(TAB_STATS, 14, 120, rect, this) && ok;
-    ok = m_radar.CreatePage(TAB_RADAR, 14, 176, rect, this) && ok;
-    return ok;
+    return CreateTabPages(rect, m_main, m_setup, m_stats, m_radar);
 }
 
 void AlgoGarnetBall::BindLinks()

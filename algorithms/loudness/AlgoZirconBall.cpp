@@ -239,13 +239,6 @@ AlgoZirconBall::AlgoZirconBall(int32_t engineIndex, uint8_t presetType, uint8_t 
 
 AlgoZirconBall::~AlgoZirconBall() = default;
 
-Param* AlgoZirconBall::OwnParam(int32_t id)
-{
-    DeviceBaseBall* device = GetDevice();
-    ParamGroupBase* group = device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
-    return group ? group->GetParam(id) : nullptr;
-}
-
 bool AlgoZirconBall::Attach(UiBall* parent)
 {
     if (!AlgoGaugeBaseBall::Attach(parent))

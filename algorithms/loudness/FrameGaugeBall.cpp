@@ -229,19 +229,6 @@ int32_t FrameGaugeBall::EngineCountOf(DeviceBaseBall* device)
     return count < 1 ? 1 : count;
 }
 
-Param* FrameGaugeBall::OwnParam(int32_t id)
-{
-    DeviceBaseBall* device = GetDevice();
-    ParamGroupBase* group = device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
-    return group ? group->GetParam(id) : nullptr;
-}
-
-int32_t FrameGaugeBall::OwnValue(int32_t id)
-{
-    DeviceBaseBall* device = GetDevice();
-    return device ? device->GetParamValue(m_PresetType, m_ParamGroup, id) : 0;
-}
-
 bool FrameGaugeBall::Attach(UiBall* parent)
 {
     if (!AlgoGaugeBaseBall::Attach(parent))

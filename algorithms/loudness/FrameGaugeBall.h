@@ -30,6 +30,7 @@ public:
     static constexpr int32_t TAB_STATS = 1002;
     static constexpr int32_t TAB_RADAR = 1003;
     static constexpr int PAGES = 4;
+    static constexpr int32_t TAB_STEP = 56;   // tab rows down the left panel
     static constexpr int MAX_ENGINES = 4;
     static constexpr int FADERS = 6;
     // The true-peak sections, by the meters they show and whether the engine blocks sit below.
@@ -132,8 +133,6 @@ public:
     bool SectionCreated(int i) const { return m_sectionCreated[i]; }
     EngineBlock& Block(int i) { return m_blocks[i]; }
     ParamButton& ResetButton() { return m_resetButton; }
-    int32_t OwnValue(int32_t id);
-    Param* OwnParam(int32_t id);
 
 protected:
     // The concrete editor's pages, in tab order main, setup, statistics, radar.
@@ -149,6 +148,16 @@ protected:
     // Binds the editor's own extra links (owner: the ball).
     virtual void BindLinks() {}
     bool IsOwnLink(UiBall* sender, intptr_t argument) const;
+    // Creates the pages in tab order under the tabs TAB_MAIN.. down the left panel.
+    template <class... Pages>
+    bool CreateTabPages(const UiRect& rect, Pages&... pages)
+    {
+        static_assert(sizeof...(Pages) == PAGES);
+        bool ok = true;
+        int32_t i = 0;
+        ((ok = pages.CreatePage(TAB_MAIN + i, 14, 8 + TAB_STEP * i, rect, this) && ok, ++i), ...);
+        return ok;
+    }
 
     ParamLink m_presetViewLink;
     ParamLink m_tpMetersLink;
