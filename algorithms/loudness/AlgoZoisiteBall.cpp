@@ -360,6 +360,7 @@ bool AlgoZoisiteBall::RadarMeterPage::CreatePage(int32_t id, int32_t tabX, int32
 AlgoZoisiteBall::AlgoZoisiteBall(int32_t engineIndex, uint8_t presetType, uint8_t paramGroup)
     : FrameGaugeBall(engineIndex, presetType, paramGroup)
 {
+    UsePages(m_main, m_setup, m_stats, m_radar);
 }
 
 AlgoZoisiteBall::~AlgoZoisiteBall() = default;
@@ -367,16 +368,6 @@ AlgoZoisiteBall::~AlgoZoisiteBall() = default;
 const GaugeIdMap& AlgoZoisiteBall::EditorMap() const
 {
     return ZOISITE_ID_MAP;
-}
-
-FlipPageBall& AlgoZoisiteBall::Page(int i)
-{
-    switch (i) {
-    case 0: return m_main;
-    case 1: return m_setup;
-    case 2: return m_stats;
-    default: return m_radar;
-    }
 }
 
 bool AlgoZoisiteBall::CreatePages(const UiRect& rect)

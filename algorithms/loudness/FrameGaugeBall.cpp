@@ -156,6 +156,16 @@ FrameGaugeBall::FrameGaugeBall(int32_t engineIndex, uint8_t presetType, uint8_t 
 
 FrameGaugeBall::~FrameGaugeBall() = default;
 
+void FrameGaugeBall::UsePages(FlipPageBall& main, FlipPageBall& setup, StatsPage& stats, RadarMeterPage& radar)
+{
+    m_pages[0] = &main;
+    m_pages[1] = &setup;
+    m_pages[2] = &stats;
+    m_pages[3] = &radar;
+    m_statsPage = &stats;
+    m_radarPage = &radar;
+}
+
 bool FrameGaugeBall::HasTruePeakParams(int32_t deviceType, int32_t versionWord)
 {
     if (IsKiteOrMerlin(deviceType))

@@ -137,9 +137,12 @@ public:
 protected:
     // The concrete editor's pages, in tab order main, setup, statistics, radar.
     virtual bool CreatePages(const UiRect& rect) = 0;
-    virtual FlipPageBall& Page(int i) = 0;
-    virtual GaugeBase::StatsPage& Stats() = 0;
-    virtual GaugeBase::RadarMeterPage& RadarPage() = 0;
+    // The concrete editor's constructor names its page members (not yet created) in tab order.
+    void UsePages(FlipPageBall& main, FlipPageBall& setup, GaugeBase::StatsPage& stats,
+                  GaugeBase::RadarMeterPage& radar);
+    FlipPageBall& Page(int i) { return *m_pages[i]; }
+    GaugeBase::StatsPage& Stats() { return *m_statsPage; }
+    GaugeBase::RadarMeterPage& RadarPage() { return *m_radarPage; }
     virtual const GaugeBase::GaugeIdMap& EditorMap() const = 0;
     // Called when the editor is shown and when one of its links changed, before the sections.
     virtual void BeforeLayout() {}
@@ -164,6 +167,10 @@ protected:
 
 private:
     void ArrangeMeters();
+
+    FlipPageBall* m_pages[PAGES] = {};
+    GaugeBase::StatsPage* m_statsPage = nullptr;
+    GaugeBase::RadarMeterPage* m_radarPage = nullptr;
 
     ParamButton m_resetButton;
     EngineBlock m_blocks[MAX_ENGINES];
