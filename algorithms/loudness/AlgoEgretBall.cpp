@@ -20,12 +20,9 @@ constexpr int32_t FADER_IDS[AlgoEgretBall::FADERS] = {
 };
 constexpr UiColor WHITE = 0xFFFFFF;
 constexpr UiColor BUTTON_ON = 0x00B8E0;
-constexpr UiColor PLR_COLOR = 0x00B8E0;
 constexpr UiColor LIMITER_COLOR = 0x2B8A5C;
 constexpr int32_t METER_COLUMN = 125;
 constexpr int32_t STATS_RIGHT = 442;
-constexpr int32_t LONGTERM_HEIGHT = 75;
-constexpr int32_t CAPTION_X = 35, FIELD_X = 225, UNIT_X = 295, FIELD_W = 60, FIELD_H = 30;
 constexpr uint8_t LIMITER_MODULE = 1;
 constexpr uint8_t TRUE_PEAK_MODULE = 0;
 constexpr int32_t PRE_POST_SECONDARY = 4;
@@ -214,41 +211,8 @@ bool AlgoEgretBall::StatsPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY
 {
     if (!GaugeBase::StatsPage::CreatePage(id, tabX, tabY, rect, parent))
         return false;
-    Font* font = GaugeFont(FONT_GAUGE_BUTTON);
-    const struct { const char* caption; uint8_t kind; int32_t y; } rows[] = {
-        {"Program Loudness", DescrViewField::KIND_PROGRAM, 100},
-        {"Loudness Max 0.4 sec", DescrViewField::KIND_MAX, 135},
-        {"Loudness Range", DescrViewField::KIND_RANGE, 170},
-        {"True-Peak Max", DescrViewField::KIND_FIFTH, 205},
-        {"Sliding Loudness 30 sec", DescrViewField::KIND_SLIDING, 240},
-    };
-    bool ok = true;
-    GaugeBase::DescrViewField* fields[FIELDS] = {};
-    for (int i = 0; i < FIELDS; ++i) {
-        ok = m_rowCaptions[i].CreateText(CAPTION_X, rows[i].y, FIELD_X - CAPTION_X, FIELD_H, rows[i].caption, font,
-                                         TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
-        ok = m_fields[i].Create(FIELD_X, rows[i].y, FIELD_W, FIELD_H, COLOR_NONE, rows[i].kind, this) && ok;
-        fields[i] = &m_fields[i];
-    }
-    SetFields(fields);
-    ok = UnitCaption(0).CreateText(UNIT_X, 100, 40, FIELD_H, "LUFS", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
-    ok = UnitCaption(1).CreateText(UNIT_X, 135, 40, FIELD_H, "LUFS", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
-    ok = RangeCaption().CreateText(UNIT_X, 170, 40, FIELD_H, "LU", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
-    ok = m_units[0].CreateText(UNIT_X, 205, 40, FIELD_H, "dBFS", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
-    ok = UnitCaption(2).CreateText(UNIT_X, 240, 40, FIELD_H, "LUFS", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
-    ok = m_rowCaptions[5].CreateText(CAPTION_X, 275, FIELD_X - CAPTION_X, 15, "PLR", font, TEXT_LEFT_LINE, COLOR_TEXT,
-                                     this) && ok;
-    ok = m_plr.CreateText(FIELD_X, 275, FIELD_W, 15, "--   ", font, DT_RIGHT, COLOR_TEXT, this) && ok;
-    m_plr.SetColor(PLR_COLOR);
-    ok = m_units[1].CreateText(UNIT_X, 275, 40, 15, "dB", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
-    for (StaticBall& caption : m_rowCaptions)
-        caption.SetColor(WHITE);
-    StaticBall* const units[] = {&UnitCaption(0), &UnitCaption(1), &UnitCaption(2),
-                                 &RangeCaption(), &m_units[0],     &m_units[1]};
-    for (StaticBall* unit : units)
-        unit->SetColor(WHITE);
-    ok = m_time.CreateText(217, 50, 110, 20, "00:00:00", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
-    m_time.SetColor(WHITE);
+    bool ok = CreateRows({&m_fields[0], &m_fields[1], &m_fields[2], &m_fields[3], &m_fields[4]});
+    ok = FinishRows() && ok;
     const int32_t linked[] = {E::LOUDNESS_UNIT, E::SLIDING_LOUDNESS, E::LOUDNESS_MAX};
     for (size_t i = 0; i < std::size(linked); ++i) {
         m_links[i].SetOwner(this);
@@ -318,54 +282,9 @@ bool AlgoEgretBall::RadarMeterPage::LongtermDescrViewPanel::Notify(UiNotify code
 bool AlgoEgretBall::RadarMeterPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect,
                                                UiBall* parent)
 {
-    if (!GaugeBase::RadarMeterPage::CreatePage(id, tabX, tabY, rect, parent))
-        return false;
-    const int32_t w = rect.Width(), h = rect.Height();
-    bool ok = m_view.Create(10, 10, w - 10, h - 85, this);
-    SetRadarView(&m_view);
-    Font* font = GaugeFont(FONT_GAUGE_BUTTON);
-    ok = m_readouts[0].Create(10, h - LONGTERM_HEIGHT, w / 2 - 10, LONGTERM_HEIGHT, COLOR_NONE, 0,
-                              WORD_DESCRIPTOR_SELECT, this) && ok;
-    ok = m_captions[0].CreateText(10, 5, w / 2 - 20, 14, "Consistency", font, 0, COLOR_TEXT, &m_readouts[0]) && ok;
-    ok = m_readouts[1].Create(w / 2, h - LONGTERM_HEIGHT, w / 2, LONGTERM_HEIGHT, COLOR_NONE,
-                              LongtermDescrViewPanel::STYLE_LAMP_RIGHT, WORD_DESCRIPTOR_VALUE, this) && ok;
-    ok = m_captions[1].CreateText(0, 5, w / 2 - 10, 14, "Center of Gravity", font, 2, COLOR_TEXT, &m_readouts[1]) && ok;
-    for (StaticBall& caption : m_captions)
-        caption.SetColor(WHITE);
-    const int32_t linked[] = {E::DESCRIPTOR_1,     E::DESCRIPTOR_2, E::LOUDNESS_STD,
-                              E::SLIDING_LOUDNESS, E::LOUDNESS_MAX, E::LOUDNESS_UNIT};
-    for (size_t i = 0; i < std::size(linked); ++i)
-        m_links[i].Bind(GroupParam(this, linked[i]));
-    return ok;
-}
-
-void AlgoEgretBall::RadarMeterPage::SetIdMap(const GaugeIdMap& map)
-{
-    GaugeBase::RadarMeterPage::SetIdMap(map);
-    m_view.SetIdMap(map);
-    m_readouts[0].SetParamIds(map[ROLE_REFERENCE], map[ROLE_UNIT], map[ROLE_DESCRIPTOR_1], map[ROLE_UNIT_TYPE],
-                              map[ROLE_UNIT_GROUP]);
-    m_readouts[1].SetParamIds(map[ROLE_REFERENCE], map[ROLE_UNIT], map[ROLE_DESCRIPTOR_2], map[ROLE_UNIT_TYPE],
-                              map[ROLE_UNIT_GROUP]);
-}
-
-void AlgoEgretBall::RadarMeterPage::RefreshReadouts()
-{
-    for (int i = 0; i < 2; ++i) {
-        RefreshReadoutValues(DescriptorId(i));
-        FormatReadout(m_captions[i], DescriptorId(i));
-    }
-}
-
-bool AlgoEgretBall::RadarMeterPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    if (code == NOTIFY_PAGE_ACTIVE && argument && sender == this)
-        RefreshReadouts();
-    if (code == NOTIFY_PARAM_CHANGED && sender == this) {
-        RefreshReadouts();
-        return true;
-    }
-    return GaugeBase::RadarMeterPage::Notify(code, sender, argument);
+    return CreateReadoutPage(id, tabX, tabY, rect, parent,
+                             {E::DESCRIPTOR_1, E::DESCRIPTOR_2, E::LOUDNESS_STD, E::SLIDING_LOUDNESS, E::LOUDNESS_MAX,
+                              E::LOUDNESS_UNIT});
 }
 
 // The editor.
@@ -379,19 +298,6 @@ AlgoEgretBall::AlgoEgretBall(int32_t engineIndex, uint8_t presetType, uint8_t pa
 }
 
 AlgoEgretBall::~AlgoEgretBall() = default;
-
-Param* AlgoEgretBall::OwnParam(int32_t id)
-{
-    DeviceBaseBall* device = GetDevice();
-    ParamGroupBase* group = device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
-    return group ? group->GetParam(id) : nullptr;
-}
-
-int32_t AlgoEgretBall::OwnValue(int32_t id)
-{
-    DeviceBaseBall* device = GetDevice();
-    return device ? device->GetParamValue(m_PresetType, m_ParamGroup, id) : 0;
-}
 
 int32_t AlgoEgretBall::GlobalValue(int32_t id)
 {

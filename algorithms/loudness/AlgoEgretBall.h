@@ -1,6 +1,8 @@
 #pragma once
 #include "algorithms/loudness/AlgoZoisiteBall.h"
 #include "algorithms/loudness/ParamGroupEgret.h"
+#include "algorithms/loudness/PlrStatsPage.h"
+#include "algorithms/loudness/ReadoutRadarPage.h"
 #include "device/loudness/AlgoGaugeBaseBall.h"
 #include "device/loudness/DescrViewField.h"
 #include "device/loudness/LongtermDescrViewPanel.h"
@@ -63,26 +65,20 @@ public:
         void UpdateSetGain();
     };
 
-    class StatsPage : public GaugeBase::StatsPage {
+    class StatsPage : public PlrStatsPage {
     public:
         bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
         DescrViewField& Field(int i) { return m_fields[i]; }
-        StaticBall& PlrValue() { return m_plr; }
-        StaticBall& Time() { return m_time; }
 
     private:
         DescrViewField m_fields[FIELDS];
-        StaticBall m_rowCaptions[6];
-        StaticBall m_units[2];
-        StaticBall m_plr;
-        StaticBall m_time;
         ParamLink m_links[3];
         uint32_t m_plrStamps[2] = {};
         uint32_t m_timeStamp = 0;
     };
 
-    class RadarMeterPage : public GaugeBase::RadarMeterPage {
+    class RadarMeterPage : public ReadoutRadarPage {
     public:
         // Zoisite's labels with "Target" as the reference; the unit's locked clock linked too.
         class RadarViewPanel : public AlgoZoisiteBall::RadarMeterPage::RadarViewPanel {
@@ -103,12 +99,10 @@ public:
             uint32_t m_steadyStamp = 0;
         };
 
+        RadarMeterPage() : ReadoutRadarPage(m_view, m_readouts[0], m_readouts[1]) {}
         bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
-        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-        void SetIdMap(const GaugeBase::GaugeIdMap& map) override;
         RadarViewPanel& View() { return m_view; }
         LongtermDescrViewPanel& Readout(int i) { return m_readouts[i]; }
-        void RefreshReadouts();
 
     private:
         RadarViewPanel m_view;
@@ -126,8 +120,6 @@ public:
     // Shows or hides the "True-Peak Meters" caption and the pre/post section.
     void ShowTruePeakMeters(bool on);
     void ShowPage(FlipPageBall& page);
-    Param* OwnParam(int32_t id);
-    int32_t OwnValue(int32_t id);
     // The unit's global parameter `id` (preset type 0, group 127); 0 without a device.
     int32_t GlobalValue(int32_t id);
 

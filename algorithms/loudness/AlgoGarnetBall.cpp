@@ -347,6 +347,7 @@ void AlgoGarnetBall::RadarMeterPage::SetIdMap(const GaugeIdMap& map)
 AlgoGarnetBall::AlgoGarnetBall(int32_t engineIndex, uint8_t presetType, uint8_t paramGroup)
     : FrameGaugeBall(engineIndex, presetType, paramGroup)
 {
+    UsePages(m_main, m_setup, m_stats, m_radar);
     m_scaleLink.SetOwner(this);
     m_clockLink.SetOwner(this);
 }
@@ -358,23 +359,9 @@ const GaugeIdMap& AlgoGarnetBall::EditorMap() const
     return GARNET_ID_MAP;
 }
 
-FlipPageBall& AlgoGarnetBall::Page(int i)
-{
-    switch (i) {
-    case 0: return m_main;
-    case 1: return m_setup;
-    case 2: return m_stats;
-    default: return m_radar;
-    }
-}
-
 bool AlgoGarnetBall::CreatePages(const UiRect& rect)
 {
-    bool ok = m_main.CreatePage(TAB_MAIN, 14, 8, rect, this);
-    ok = m_setup.CreatePage(TAB_SETUP, 14, 64, rect, this) && ok;
-    ok = m_stats.CreatePage(TAB_STATS, 14, 120, rect, this) && ok;
-    ok = m_radar.CreatePage(TAB_RADAR, 14, 176, rect, this) && ok;
-    return ok;
+    return CreateTabPages(rect, m_main, m_setup, m_stats, m_radar);
 }
 
 void AlgoGarnetBall::BindLinks()

@@ -124,9 +124,6 @@ public:
 
 protected:
     bool CreatePages(const UiRect& rect) override;
-    FlipPageBall& Page(int i) override;
-    GaugeBase::StatsPage& Stats() override { return m_stats; }
-    GaugeBase::RadarMeterPage& RadarPage() override { return m_radar; }
     const GaugeBase::GaugeIdMap& EditorMap() const override;
     void BeforeLayout() override { UpdatePeakTitles(); }
     bool OwnLinkChanged() override;

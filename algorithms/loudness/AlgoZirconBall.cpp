@@ -1,5 +1,6 @@
 #include "algorithms/loudness/AlgoZirconBall.h"
 
+#include "algorithms/loudness/GaugeInputStrips.h"
 #include "device/DeviceBaseBall.h"
 #include "device/loudness/GaugeMeterWords.h"
 #include "device/loudness/GaugeTheme.h"
@@ -28,14 +29,6 @@ constexpr UiColor ABOVE_REFERENCE = 0x0000FF;
 constexpr UiColor BUTTON_ON = 0x00B8E0;
 constexpr int32_t INPUT_WIDTH = 135;
 constexpr int32_t LONGTERM_HEIGHT = 75;
-// The input strips L, C, R, SL, SR, LFE by meter offset, with a gap of 5 before SL and LFE.
-struct Strip {
-    const char* label;
-    int offset;
-    int gapBefore;
-};
-constexpr Strip INPUT_STRIPS[] = {{"L", 0, 0}, {"C", 2, 0}, {"R", 1, 0}, {"SL", 4, 5}, {"SR", 5, 0}, {"LFE", 3, 5}};
-constexpr int32_t SECONDARY_OFFSET = 16;
 
 }  // namespace
 
@@ -239,13 +232,6 @@ AlgoZirconBall::AlgoZirconBall(int32_t engineIndex, uint8_t presetType, uint8_t 
 
 AlgoZirconBall::~AlgoZirconBall() = default;
 
-Param* AlgoZirconBall::OwnParam(int32_t id)
-{
-    DeviceBaseBall* device = GetDevice();
-    ParamGroupBase* group = device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
-    return group ? group->GetParam(id) : nullptr;
-}
-
 bool AlgoZirconBall::Attach(UiBall* parent)
 {
     if (!AlgoGaugeBaseBall::Attach(parent))
@@ -267,12 +253,7 @@ bool AlgoZirconBall::Attach(UiBall* parent)
 
     ok = m_inputs.Create(2, static_cast<uint8_t>(m_LevelMeterModule), "Input", w - INPUT_WIDTH, 10, INPUT_WIDTH, h - 20,
                          this) && ok;
-    for (const Strip& s : INPUT_STRIPS) {
-        m_inputs.AddSpace(s.gapBefore);
-        m_inputs.AddMeter(s.label, static_cast<uint8_t>(m_InMeterBase + s.offset), 10, 30, 5);
-    }
-    m_inputs.SetSecondaryMeter(true, SECONDARY_OFFSET);
-    m_inputs.CenterMeters();
+    AddGaugeInputStrips(m_inputs, m_InMeterBase, false);
 
     ok = m_resetButton.Create(OwnParam(ParamGroupZircon::RESET), 14, h - 120, SKIN_NORMAL, this) && ok;
     m_resetButton.SetColors(UiTheme::NO_COLOR, BUTTON_ON);

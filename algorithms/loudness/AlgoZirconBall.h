@@ -85,7 +85,6 @@ public:
 
 private:
     void ShowPage(FlipPageBall& page);
-    Param* OwnParam(int32_t id);
 
     ParamButton m_resetButton;
     ZirconMainPage m_main;

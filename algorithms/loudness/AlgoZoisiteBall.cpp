@@ -23,10 +23,6 @@ constexpr int32_t FADER_IDS[FrameGaugeBall::FADERS] = {
 };
 constexpr UiColor WHITE = 0xFFFFFF;
 constexpr UiColor ABOVE_REFERENCE = 0x0000FF;
-constexpr UiColor PLR_COLOR = 0x00B8E0;
-constexpr int32_t LONGTERM_HEIGHT = 75;
-constexpr int32_t CAPTION_X = 35, FIELD_X = 225, UNIT_X = 295;
-constexpr int32_t FIELD_W = 60, FIELD_H = 30;
 
 Param* GroupParam(UiBall* page, int32_t id)
 {
@@ -157,49 +153,16 @@ bool AlgoZoisiteBall::StatsPage::CreatePage(int32_t id, int32_t tabX, int32_t ta
         return false;
     DeviceBaseBall* device = FindDeviceBall(this);
     AlgoBall* editor = FindAlgoBall(this);
-    Font* font = GaugeFont(FONT_GAUGE_BUTTON);
-    const struct { const char* caption; uint8_t kind; int32_t y; } rows[] = {
-        {"Program Loudness", DescrViewField::KIND_PROGRAM, 100},
-        {"Loudness Max 0.4 sec", DescrViewField::KIND_MAX, 135},
-        {"Loudness Range", DescrViewField::KIND_RANGE, 170},
-        {"True-Peak Max", DescrViewField::KIND_FIFTH, 205},
-        {"Sliding Loudness 30 sec", DescrViewField::KIND_SLIDING, 240},
-    };
-    bool ok = true;
-    GaugeBase::DescrViewField* fields[FIELDS] = {};
-    for (int i = 0; i < FIELDS; ++i) {
-        ok = m_rowCaptions[i].CreateText(CAPTION_X, rows[i].y, FIELD_X - CAPTION_X, FIELD_H, rows[i].caption, font,
-                                         TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
-        ok = m_fields[i].Create(FIELD_X, rows[i].y, FIELD_W, FIELD_H, COLOR_NONE, rows[i].kind, this) && ok;
-        fields[i] = &m_fields[i];
-    }
-    SetFields(fields);
-    // Units: the loudness rows follow the unit, the range reads "LU".
-    ok = UnitCaption(0).CreateText(UNIT_X, 100, 40, FIELD_H, "LUFS", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
-    ok = UnitCaption(1).CreateText(UNIT_X, 135, 40, FIELD_H, "LUFS", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
-    ok = RangeCaption().CreateText(UNIT_X, 170, 40, FIELD_H, "LU", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
-    ok = m_units[0].CreateText(UNIT_X, 205, 40, FIELD_H, "dBFS", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
-    ok = UnitCaption(2).CreateText(UNIT_X, 240, 40, FIELD_H, "LUFS", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
-    ok = m_rowCaptions[5].CreateText(CAPTION_X, 275, FIELD_X - CAPTION_X, 15, "PLR", font, TEXT_LEFT_LINE, COLOR_TEXT,
-                                     this) && ok;
-    ok = m_plr.CreateText(FIELD_X, 275, FIELD_W, 15, "--   ", font, DT_RIGHT, COLOR_TEXT, this) && ok;
-    m_plr.SetColor(PLR_COLOR);
-    ok = m_units[1].CreateText(UNIT_X, 275, 40, 15, "dB", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
+    bool ok = CreateRows({&m_fields[0], &m_fields[1], &m_fields[2], &m_fields[3], &m_fields[4]});
     m_programIdRow = KiteFrom(device, PROGRAM_ID_KITE_WORD);
     if (m_programIdRow) {
+        Font* font = GaugeFont(FONT_GAUGE_BUTTON);
         ok = m_rowCaptions[6].CreateText(CAPTION_X, 310, FIELD_X - CAPTION_X, 15, "Program ID", font, TEXT_LEFT_LINE,
                                          COLOR_TEXT, this) && ok;
         ok = m_programId.CreateText(FIELD_X, 310, FIELD_W, 15, "--   ", font, DT_RIGHT, COLOR_TEXT, this) && ok;
         m_programId.SetColor(PLR_COLOR);
     }
-    for (StaticBall& caption : m_rowCaptions)
-        caption.SetColor(WHITE);
-    StaticBall* const units[] = {&UnitCaption(0), &UnitCaption(1), &UnitCaption(2),
-                                 &RangeCaption(), &m_units[0],     &m_units[1]};
-    for (StaticBall* unit : units)
-        unit->SetColor(WHITE);
-    ok = m_time.CreateText(217, 50, 110, 20, "00:00:00", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
-    m_time.SetColor(WHITE);
+    ok = FinishRows() && ok;
     const int32_t linked[] = {Z::LOUDNESS_UNIT, Z::SLIDING_LOUDNESS, Z::LOUDNESS_MAX, Z::PROG_ID};
     for (size_t i = 0; i < std::size(linked); ++i) {
         m_links[i].SetOwner(this);
@@ -387,54 +350,9 @@ bool AlgoZoisiteBall::RadarMeterPage::LongtermDescrViewPanel::Notify(UiNotify co
 bool AlgoZoisiteBall::RadarMeterPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect,
                                                  UiBall* parent)
 {
-    if (!GaugeBase::RadarMeterPage::CreatePage(id, tabX, tabY, rect, parent))
-        return false;
-    const int32_t w = rect.Width(), h = rect.Height();
-    bool ok = m_view.Create(10, 10, w - 10, h - 85, this);
-    SetRadarView(&m_view);
-    Font* font = GaugeFont(FONT_GAUGE_BUTTON);
-    ok = m_readouts[0].Create(10, h - LONGTERM_HEIGHT, w / 2 - 10, LONGTERM_HEIGHT, COLOR_NONE, 0,
-                              WORD_DESCRIPTOR_SELECT, this) && ok;
-    ok = m_captions[0].CreateText(10, 5, w / 2 - 20, 14, "Consistency", font, 0, COLOR_TEXT, &m_readouts[0]) && ok;
-    ok = m_readouts[1].Create(w / 2, h - LONGTERM_HEIGHT, w / 2, LONGTERM_HEIGHT, COLOR_NONE,
-                              LongtermDescrViewPanel::STYLE_LAMP_RIGHT, WORD_DESCRIPTOR_VALUE, this) && ok;
-    ok = m_captions[1].CreateText(0, 5, w / 2 - 10, 14, "Center of Gravity", font, 2, COLOR_TEXT, &m_readouts[1]) && ok;
-    for (StaticBall& caption : m_captions)
-        caption.SetColor(WHITE);
-    const int32_t linked[] = {Z::DESCRIPTOR_1, Z::DESCRIPTOR_2, Z::LOUDNESS_STD, Z::SLIDING_LOUDNESS, Z::LOUDNESS_MAX,
-                              Z::LOUDNESS_UNIT};
-    for (size_t i = 0; i < std::size(linked); ++i)
-        m_links[i].Bind(GroupParam(this, linked[i]));
-    return ok;
-}
-
-void AlgoZoisiteBall::RadarMeterPage::SetIdMap(const GaugeIdMap& map)
-{
-    GaugeBase::RadarMeterPage::SetIdMap(map);
-    m_view.SetIdMap(map);
-    m_readouts[0].SetParamIds(map[ROLE_REFERENCE], map[ROLE_UNIT], map[ROLE_DESCRIPTOR_1], map[ROLE_UNIT_TYPE],
-                              map[ROLE_UNIT_GROUP]);
-    m_readouts[1].SetParamIds(map[ROLE_REFERENCE], map[ROLE_UNIT], map[ROLE_DESCRIPTOR_2], map[ROLE_UNIT_TYPE],
-                              map[ROLE_UNIT_GROUP]);
-}
-
-void AlgoZoisiteBall::RadarMeterPage::RefreshReadouts()
-{
-    for (int i = 0; i < 2; ++i) {
-        RefreshReadoutValues(DescriptorId(i));
-        FormatReadout(m_captions[i], DescriptorId(i));
-    }
-}
-
-bool AlgoZoisiteBall::RadarMeterPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    if (code == NOTIFY_PAGE_ACTIVE && argument && sender == this)
-        RefreshReadouts();
-    if (code == NOTIFY_PARAM_CHANGED && sender == this) {
-        RefreshReadouts();
-        return true;
-    }
-    return GaugeBase::RadarMeterPage::Notify(code, sender, argument);
+    return CreateReadoutPage(id, tabX, tabY, rect, parent,
+                             {Z::DESCRIPTOR_1, Z::DESCRIPTOR_2, Z::LOUDNESS_STD, Z::SLIDING_LOUDNESS, Z::LOUDNESS_MAX,
+                              Z::LOUDNESS_UNIT});
 }
 
 // The editor.
@@ -442,6 +360,7 @@ bool AlgoZoisiteBall::RadarMeterPage::Notify(UiNotify code, UiBall* sender, intp
 AlgoZoisiteBall::AlgoZoisiteBall(int32_t engineIndex, uint8_t presetType, uint8_t paramGroup)
     : FrameGaugeBall(engineIndex, presetType, paramGroup)
 {
+    UsePages(m_main, m_setup, m_stats, m_radar);
 }
 
 AlgoZoisiteBall::~AlgoZoisiteBall() = default;
@@ -451,23 +370,9 @@ const GaugeIdMap& AlgoZoisiteBall::EditorMap() const
     return ZOISITE_ID_MAP;
 }
 
-FlipPageBall& AlgoZoisiteBall::Page(int i)
-{
-    switch (i) {
-    case 0: return m_main;
-    case 1: return m_setup;
-    case 2: return m_stats;
-    default: return m_radar;
-    }
-}
-
 bool AlgoZoisiteBall::CreatePages(const UiRect& rect)
 {
-    bool ok = m_main.CreatePage(TAB_MAIN, 14, 8, rect, this);
-    ok = m_setup.CreatePage(TAB_SETUP, 14, 64, rect, this) && ok;
-    ok = m_stats.CreatePage(TAB_STATS, 14, 120, rect, this) && ok;
-    ok = m_radar.CreatePage(TAB_RADAR, 14, 176, rect, this) && ok;
-    return ok;
+    return CreateTabPages(rect, m_main, m_setup, m_stats, m_radar);
 }
 
 bool AlgoZoisiteBall::GetFaderParam(int fader, ParamAddress& address)

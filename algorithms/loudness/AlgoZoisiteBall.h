@@ -1,6 +1,8 @@
 #pragma once
 #include "algorithms/loudness/FrameGaugeBall.h"
 #include "algorithms/loudness/ParamGroupZoisite.h"
+#include "algorithms/loudness/PlrStatsPage.h"
+#include "algorithms/loudness/ReadoutRadarPage.h"
 #include "device/loudness/DescrViewField.h"
 #include "device/loudness/LongtermDescrViewPanel.h"
 #include "device/loudness/MainPage.h"
@@ -41,28 +43,21 @@ public:
         bool m_alertPanel = false;
     };
 
-    class StatsPage : public GaugeBase::StatsPage {
+    class StatsPage : public PlrStatsPage {
     public:
-        static constexpr int ROWS = 7;
         bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
         // "-" unless the state is 2 and both values are at least -999; else true-peak maximum less
         // program loudness, in tenths, with one decimal.
         static std::string PlrText(int32_t state, int32_t program, int32_t truePeak);
         DescrViewField& Field(int i) { return m_fields[i]; }
-        StaticBall& PlrValue() { return m_plr; }
-        StaticBall& Time() { return m_time; }
         bool HasProgramId() const { return m_programIdRow; }
 
     private:
         void Refresh();
 
         DescrViewField m_fields[FIELDS];
-        StaticBall m_rowCaptions[ROWS];
-        StaticBall m_units[2];             // "dBFS" and the PLR's "dB"
-        StaticBall m_plr;
         StaticBall m_programId;
-        StaticBall m_time;
         ParamLink m_links[4];
         GaugeBase::GaugeMeterWords m_words;
         bool m_programIdRow = false;
@@ -71,7 +66,7 @@ public:
         int32_t m_truePeak = GaugeBase::DescrViewField::VALUE_NONE;
     };
 
-    class RadarMeterPage : public GaugeBase::RadarMeterPage {
+    class RadarMeterPage : public ReadoutRadarPage {
     public:
         // The radar view with scale labels from the loudness unit, reference and momentary range.
         class RadarViewPanel : public GaugeBase::RadarViewPanel {
@@ -96,13 +91,10 @@ public:
             bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
         };
 
+        RadarMeterPage() : ReadoutRadarPage(m_view, m_readouts[0], m_readouts[1]) {}
         bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
-        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-        void SetIdMap(const GaugeBase::GaugeIdMap& map) override;
         RadarViewPanel& View() { return m_view; }
         LongtermDescrViewPanel& Readout(int i) { return m_readouts[i]; }
-        StaticBall& ReadoutCaption(int i) { return m_captions[i]; }
-        void RefreshReadouts();
 
     private:
         RadarViewPanel m_view;
@@ -121,9 +113,6 @@ public:
 
 protected:
     bool CreatePages(const UiRect& rect) override;
-    FlipPageBall& Page(int i) override;
-    GaugeBase::StatsPage& Stats() override { return m_stats; }
-    GaugeBase::RadarMeterPage& RadarPage() override { return m_radar; }
     const GaugeBase::GaugeIdMap& EditorMap() const override;
 
 private:

@@ -1,5 +1,6 @@
 #include "algorithms/loudness/FrameGaugeBall.h"
 
+#include "algorithms/loudness/GaugeInputStrips.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
 #include "device/loudness/DescrViewField.h"
@@ -17,8 +18,6 @@
 #include "ui/UiText.h"
 #include "ui/UiTheme.h"
 
-#include <span>
-
 using namespace GaugeBase;
 
 namespace {
@@ -27,20 +26,10 @@ constexpr int32_t PAGES_LEFT = AlgoGaugeBaseBall::LEFT_PANEL_WIDTH + 2;
 constexpr int32_t PAGES_RIGHT = 442;
 constexpr int32_t BLOCK_WIDTH = 130, BLOCK_HEIGHT = 40, BLOCK_STEP = 45;
 constexpr int32_t SECTION_WIDTH = 135, SECTION_TOP = 10;
-constexpr int32_t SECONDARY_OFFSET = 16;
 constexpr UiColor BUTTON_ON = 0x00B8E0;
 constexpr uint8_t ENGINE_GENERAL_GROUP = 0;
 constexpr int32_t ALGORITHM_ID = 32;
 constexpr int32_t PRESET_NAME_LAST_ID = 31;
-
-// The strips of a 5.1 section by meter offset, with a gap of 5 before SL and LFE.
-struct Strip {
-    const char* label;
-    int offset;
-    int gapBefore;
-};
-constexpr Strip STRIPS_51[] = {{"L", 0, 0}, {"C", 2, 0}, {"R", 1, 0}, {"SL", 4, 5}, {"SR", 5, 0}, {"LFE", 3, 5}};
-constexpr Strip STRIPS_STEREO[] = {{"L", 0, 0}, {"R", 1, 0}};
 
 }  // namespace
 
@@ -156,6 +145,16 @@ FrameGaugeBall::FrameGaugeBall(int32_t engineIndex, uint8_t presetType, uint8_t 
 
 FrameGaugeBall::~FrameGaugeBall() = default;
 
+void FrameGaugeBall::UsePages(FlipPageBall& main, FlipPageBall& setup, StatsPage& stats, RadarMeterPage& radar)
+{
+    m_pages[0] = &main;
+    m_pages[1] = &setup;
+    m_pages[2] = &stats;
+    m_pages[3] = &radar;
+    m_statsPage = &stats;
+    m_radarPage = &radar;
+}
+
 bool FrameGaugeBall::HasTruePeakParams(int32_t deviceType, int32_t versionWord)
 {
     if (IsKiteOrMerlin(deviceType))
@@ -229,19 +228,6 @@ int32_t FrameGaugeBall::EngineCountOf(DeviceBaseBall* device)
     return count < 1 ? 1 : count;
 }
 
-Param* FrameGaugeBall::OwnParam(int32_t id)
-{
-    DeviceBaseBall* device = GetDevice();
-    ParamGroupBase* group = device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
-    return group ? group->GetParam(id) : nullptr;
-}
-
-int32_t FrameGaugeBall::OwnValue(int32_t id)
-{
-    DeviceBaseBall* device = GetDevice();
-    return device ? device->GetParamValue(m_PresetType, m_ParamGroup, id) : 0;
-}
-
 bool FrameGaugeBall::Attach(UiBall* parent)
 {
     if (!AlgoGaugeBaseBall::Attach(parent))
@@ -270,12 +256,7 @@ bool FrameGaugeBall::Attach(UiBall* parent)
                                                    w - SECTION_WIDTH, SECTION_TOP, SECTION_WIDTH, height, this);
         if (!m_sectionCreated[i])
             return false;
-        for (const Strip& s : stereo ? std::span<const Strip>(STRIPS_STEREO) : std::span<const Strip>(STRIPS_51)) {
-            m_sections[i].AddSpace(s.gapBefore);
-            m_sections[i].AddMeter(s.label, static_cast<uint8_t>(m_InMeterBase + s.offset), 10, 30, 5);
-        }
-        m_sections[i].SetSecondaryMeter(true, SECONDARY_OFFSET);
-        m_sections[i].CenterMeters();
+        AddGaugeInputStrips(m_sections[i], m_InMeterBase, stereo);
         return true;
     };
     if (m_truePeakParams) {

@@ -30,6 +30,7 @@ public:
     static constexpr int32_t TAB_STATS = 1002;
     static constexpr int32_t TAB_RADAR = 1003;
     static constexpr int PAGES = 4;
+    static constexpr int32_t TAB_STEP = 56;   // tab rows down the left panel
     static constexpr int MAX_ENGINES = 4;
     static constexpr int FADERS = 6;
     // The true-peak sections, by the meters they show and whether the engine blocks sit below.
@@ -132,15 +133,16 @@ public:
     bool SectionCreated(int i) const { return m_sectionCreated[i]; }
     EngineBlock& Block(int i) { return m_blocks[i]; }
     ParamButton& ResetButton() { return m_resetButton; }
-    int32_t OwnValue(int32_t id);
-    Param* OwnParam(int32_t id);
 
 protected:
     // The concrete editor's pages, in tab order main, setup, statistics, radar.
     virtual bool CreatePages(const UiRect& rect) = 0;
-    virtual FlipPageBall& Page(int i) = 0;
-    virtual GaugeBase::StatsPage& Stats() = 0;
-    virtual GaugeBase::RadarMeterPage& RadarPage() = 0;
+    // The concrete editor's constructor names its page members (not yet created) in tab order.
+    void UsePages(FlipPageBall& main, FlipPageBall& setup, GaugeBase::StatsPage& stats,
+                  GaugeBase::RadarMeterPage& radar);
+    FlipPageBall& Page(int i) { return *m_pages[i]; }
+    GaugeBase::StatsPage& Stats() { return *m_statsPage; }
+    GaugeBase::RadarMeterPage& RadarPage() { return *m_radarPage; }
     virtual const GaugeBase::GaugeIdMap& EditorMap() const = 0;
     // Called when the editor is shown and when one of its links changed, before the sections.
     virtual void BeforeLayout() {}
@@ -149,12 +151,26 @@ protected:
     // Binds the editor's own extra links (owner: the ball).
     virtual void BindLinks() {}
     bool IsOwnLink(UiBall* sender, intptr_t argument) const;
+    // Creates the pages in tab order under the tabs TAB_MAIN.. down the left panel.
+    template <class... Pages>
+    bool CreateTabPages(const UiRect& rect, Pages&... pages)
+    {
+        static_assert(sizeof...(Pages) == PAGES);
+        bool ok = true;
+        int32_t i = 0;
+        ((ok = pages.CreatePage(TAB_MAIN + i, 14, 8 + TAB_STEP * i, rect, this) && ok, ++i), ...);
+        return ok;
+    }
 
     ParamLink m_presetViewLink;
     ParamLink m_tpMetersLink;
 
 private:
     void ArrangeMeters();
+
+    FlipPageBall* m_pages[PAGES] = {};
+    GaugeBase::StatsPage* m_statsPage = nullptr;
+    GaugeBase::RadarMeterPage* m_radarPage = nullptr;
 
     ParamButton m_resetButton;
     EngineBlock m_blocks[MAX_ENGINES];

@@ -46,6 +46,19 @@ Param* AlgoGaugeBaseBall::RoleParam(int role)
     return params ? params->GetParam(id) : nullptr;
 }
 
+Param* AlgoGaugeBaseBall::OwnParam(int32_t id)
+{
+    DeviceBaseBall* device = GetDevice();
+    ParamGroupBase* group = device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
+    return group ? group->GetParam(id) : nullptr;
+}
+
+int32_t AlgoGaugeBaseBall::OwnValue(int32_t id)
+{
+    DeviceBaseBall* device = GetDevice();
+    return device ? device->GetParamValue(m_PresetType, m_ParamGroup, id) : 0;
+}
+
 int32_t AlgoGaugeBaseBall::RoleValue(int role, int32_t fallback)
 {
     const int16_t id = m_IdMap[role];

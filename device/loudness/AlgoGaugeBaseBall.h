@@ -41,6 +41,9 @@ public:
     void WriteRole(int role, int32_t value);
     // Where the role-0 parameter lives.
     void UnitAddress(uint8_t& type, uint8_t& group) const;
+    // A parameter of the editor's own group by id; null (value 0) without a device or group.
+    Param* OwnParam(int32_t id);
+    int32_t OwnValue(int32_t id);
 
     PanelBall& LeftPanel() { return m_LeftPanel; }
     ParamButton& PauseButton() { return m_PauseButton; }
