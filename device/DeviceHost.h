@@ -77,6 +77,9 @@ public:
     // The "NetworkUpdatePath" folder (ends in "/" when set) and its setter, which stores the key.
     virtual std::string GetUpdateFolder() { return std::string(); }
     virtual bool SetUpdateFolder(const char*) { return false; }
+    // The common loudness-log folder, ending in a separator; empty when none is set.
+    virtual std::string GetGaugeLogFolder() { return std::string(); }
+    virtual bool SetGaugeLogFolder(const char*) { return false; }
     // `path` shortened to `width` pixels in `font` for display; unchanged by default.
     virtual std::string ShortenPath(const std::string& path, int32_t, const Font*) { return path; }
 

@@ -89,6 +89,12 @@ public:
         return true;
     }
     bool IsAutoLogSettingOn() override { return autoLogging; }
+    std::string GetGaugeLogFolder() override { return gaugeLogFolder; }
+    bool SetGaugeLogFolder(const char* path) override
+    {
+        gaugeLogFolder = path ? path : "";
+        return true;
+    }
 
     CountingPorts ownPorts;
     ComPortHost* ports = &ownPorts;
@@ -111,6 +117,7 @@ public:
     int32_t utilityMode = 0;
     std::string updateFolder;
     bool autoLogging = false;
+    std::string gaugeLogFolder;
 };
 
 // One small group of every kind of parameter the widgets treat differently.
