@@ -43,9 +43,23 @@ bool AlgoGaugeLogPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const 
 {
     bool ok = AddPage(id, "Log", tabX, tabY, TAB_STYLE, TAB_COLOR, rect, parent);
     const int32_t w = Width(), h = Height();
+    const int32_t panelW = std::max(w - 100, 60), panelH = std::max(h - 10, 130);
+    ok &= m_panel.Create(10, 10, panelW, panelH, COLOR_FACE, 0, this);
     ok &= m_title.CreateLabel(20, 15, "Log", nullptr, COLOR_TEXT, this);
     ok &= m_dump.Create(ID_DUMP, "Dump", w - 80, 35, BUTTON_STYLE, BUTTON_COLOR, this);
     m_dump.SetTexts("Dump", "Log", nullptr);
+    ok &= m_showHeader.Create(ID_SHOW_HEADER, "Show", w - 80, 125, BUTTON_STYLE, BUTTON_COLOR, this);
+    m_showHeader.SetTexts("Show", "Log", "Header");
+    ok &= m_delete.Create(ID_DELETE, "Delete", w - 80, h - 80, BUTTON_STYLE, BUTTON_COLOR, this);
+    m_delete.SetTexts("Delete", "Log", nullptr);
+    const int32_t listW = panelW - 20, listH = panelH - 110;
+    ok &= m_listPanel.Create(20, 110, listW, listH, COLOR_FACE, 0, this);
+    ok &= m_slider.Create(ID_SLIDER, listW - 50, 0, 40, std::max(listH - 10, 20), COLOR_ACCENT, &m_listPanel);
+    const int32_t rowsH = std::max(listH / ROW_HEIGHT * ROW_HEIGHT, ROW_HEIGHT);
+    ok &= m_list.Create(ID_LIST, 0, 0, std::max(listW - 60, 20), rowsH, UiLayout{}, true, &m_listPanel);
+    m_list.m_rowHeight = ROW_HEIGHT;
+    for (int i = 0; i < HEADER_LINES; ++i)
+        ok &= m_headerLines[i].CreateText(25, 140 + 14 * i, std::max(w - 50, 10), 12, "", nullptr, 0, COLOR_TEXT, this);
     ok &= m_nextLabel.CreateLabel(25, 95, "Next log retrieval:", nullptr, COLOR_TEXT, this);
     ok &= m_nextValue.CreateText(162, 95, 220, 14, "...", nullptr, 0, COLOR_TEXT, this);
     ok &= m_lastLabel.CreateLabel(25, 115, "Last log:", nullptr, COLOR_TEXT, this);
@@ -153,6 +167,53 @@ void AlgoGaugeLogPage::ShowPageMessage(const std::string& text, bool warning, in
     m_dialog.Show(this, warning, first, second);
 }
 
+std::string AlgoGaugeLogPage::FileListBox::GetItemText(int32_t row)
+{
+    return row >= 0 && static_cast<size_t>(row) < m_names.size() ? m_names[static_cast<size_t>(row)] : std::string();
+}
+
+void AlgoGaugeLogPage::FillList()
+{
+    std::vector<std::string> names = GetFileNames();
+    if (names.empty())
+        names.emplace_back();   // an empty list shows one empty row
+    const int32_t last = static_cast<int32_t>(names.size()) - 1;
+    m_list.m_names = std::move(names);
+    m_list.SetCount(last + 1);
+    m_list.SetSelection(last);
+    m_slider.SetRange(0, last, last, false);
+}
+
+void AlgoGaugeLogPage::ShowLastLogHeader()
+{
+    for (auto& line : m_headerLines)
+        line.SetText("", true);
+    const std::string path = GetLastDumpPath();
+    if (path.empty())
+        return;
+    char text[GaugeLogFile::MAX_SHOWN_TEXT + 1] = {};
+    if (!SyncTransfer::ReadTextFile(path.c_str(), text, sizeof text)) {
+        m_headerLines[1].SetText("Could not open the log file", true);
+        return;
+    }
+    if (!text[0]) {
+        m_headerLines[0].SetText("The log file is empty", true);
+        return;
+    }
+    const std::string header = GaugeLogFile::TrimLogHeader(text);
+    size_t start = 0;
+    for (int i = 0; i < HEADER_LINES && start <= header.size(); ++i) {
+        size_t end = header.find('\n', start);
+        if (end == std::string::npos)
+            end = header.size();
+        std::string line = header.substr(start, end - start);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+            line.pop_back();
+        m_headerLines[i].SetText(line.size() < 2 ? "" : line.c_str(), true);
+        start = end + 1;
+    }
+}
+
 void AlgoGaugeLogPage::RefreshFolder()
 {
     m_refreshFolder.store(false);
@@ -165,14 +226,20 @@ void AlgoGaugeLogPage::RefreshFolder()
     m_pendingAction = -1;
     DeviceHost* host = DeviceHost::Get();
     const bool automatic = host && host->IsAutoLogSettingOn();
-    m_dump.SetVisible(!automatic);
-    m_nextLabel.SetVisible(automatic);
-    m_nextValue.SetVisible(automatic);
-    m_lastLabel.SetVisible(automatic);
-    m_lastValue.SetVisible(automatic);
-    if (automatic)
-        m_lastValue.SetText(GetLastDumpPath().c_str(), true);
-    RefreshFileList();
+    for (UiBall* ball : std::initializer_list<UiBall*>{&m_dump, &m_showHeader, &m_delete, &m_listPanel})
+        ball->SetVisible(!automatic);
+    for (UiBall* ball : std::initializer_list<UiBall*>{&m_nextLabel, &m_nextValue, &m_lastLabel, &m_lastValue})
+        ball->SetVisible(automatic);
+    for (auto& line : m_headerLines)
+        line.SetVisible(automatic);
+    if (automatic) {
+        const std::string last = GetLastDumpPath();
+        m_lastValue.SetText(host ? host->ShortenPath(last, std::max(Width() - 130, 10), nullptr).c_str() : last.c_str(), true);
+        ShowLastLogHeader();
+    } else {
+        RefreshFileList();
+        FillList();
+    }
 }
 
 bool AlgoGaugeLogPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -201,11 +268,41 @@ bool AlgoGaugeLogPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             m_pendingAction = 0;
             return true;
         }
+        if (sender == &m_showHeader) {
+            const std::string name = m_list.GetItemText(m_list.m_selected);
+            if (!name.empty())
+                ShowLogHeader(LogFolder() + name, false);
+            return true;
+        }
+        if (sender == &m_delete) {
+            const std::string name = m_list.GetItemText(m_list.m_selected);
+            if (!name.empty()) {
+                m_pendingAction = 1;
+                ShowPageMessage("Delete " + name, false, DialogBall::ID_YES, DialogBall::ID_NO);
+            }
+            return true;
+        }
+        if (id == ID_SLIDER && sender->GetParent() == &m_listPanel) {
+            m_list.SetSelection(m_slider.Slider().Value());
+            return true;
+        }
         if (sender->GetParent() == &m_dialog) {
             m_dialog.Detach();
-            if (id == DialogBall::ID_YES && m_pendingAction == 0)
-                StartManualDump();
+            const int16_t action = m_pendingAction;
             m_pendingAction = -1;
+            if (id == DialogBall::ID_YES && action == 0) {
+                StartManualDump();
+            } else if (id == DialogBall::ID_YES && action == 1) {
+                if (Folders::DeleteFile(LogFolder() + m_list.GetItemText(m_list.m_selected))) {
+                    RefreshFileList();
+                    FillList();
+                } else {
+                    ShowPageMessage("Could not delete the file.", true, DialogBall::ID_OK, 0);
+                }
+            } else if (id == DialogBall::ID_OK) {
+                RefreshFileList();
+                FillList();
+            }
             return true;
         }
     }
@@ -486,6 +583,7 @@ bool AlgoGaugeLogPage::UISetUploadGaugeLogState(bool automatic, bool& done, std:
         if (ConvertFromBin(conversionError)) {
             SetState(UPLOAD_GAUGELOG_STATE_RESULT, nullptr);
             RefreshFileList();
+            OnUi(automatic, [this] { FillList(); });
         } else {
             error = conversionError;
             fail("Error parsing Gauge log file\n\n" + conversionError, "GAUGELOG_STATE_ERROR");

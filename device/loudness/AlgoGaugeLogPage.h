@@ -1,7 +1,10 @@
 #pragma once
 #include "device/pages/EngineLogPage.h"
+#include "ui/widgets/ArrowSliderBall.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
+#include "ui/widgets/ListBoxBall.h"
+#include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
 
 #include <atomic>
@@ -38,7 +41,24 @@ public:
         UPLOAD_GAUGELOG_STATE_AUTO_RESET_LOG = 109,
         UPLOAD_GAUGELOG_STATE_AUTO_DONE = 110,
     };
-    enum : int32_t { ID_FOLDER = 1000, ID_DEVICE_ID = 1001, ID_DUMP = 1002, ID_SHOW_HEADER = 1003, ID_DELETE = 1004 };
+    enum : int32_t {
+        ID_FOLDER = 1000,
+        ID_DEVICE_ID = 1001,
+        ID_DUMP = 1002,
+        ID_SHOW_HEADER = 1003,
+        ID_DELETE = 1004,
+        ID_SLIDER = 1005,
+        ID_LIST = 1006,
+    };
+    static constexpr int HEADER_LINES = 16;
+    static constexpr int32_t ROW_HEIGHT = 25;
+
+    // The stored text logs by name, one row each.
+    class FileListBox : public ListBoxBall {
+    public:
+        std::string GetItemText(int32_t row) override;
+        std::vector<std::string> m_names;   // UI thread
+    };
     static constexpr uint32_t LOG_CHECK_MS = 300000;   // the built log must appear within this
     static constexpr int FILE_TYPE_GAUGE_LOG = 5;
     static constexpr int LOG_TYPE_GAUGE_LOG = 3;
@@ -76,6 +96,11 @@ public:
     std::string GetTextFileName();
     DialogBall& GetPageDialog() { return m_dialog; }
     ButtonBall& GetDumpButton() { return m_dump; }
+    ButtonBall& GetShowHeaderButton() { return m_showHeader; }
+    ButtonBall& GetDeleteButton() { return m_delete; }
+    ArrowSliderBall& GetSlider() { return m_slider; }
+    FileListBox& GetFileList() { return m_list; }
+    const StaticBall& GetHeaderLine(int i) const { return m_headerLines[i < 0 || i >= HEADER_LINES ? 0 : i]; }
     bool IsCovered() const { return m_cover.IsVisible(); }
     // The calendar clock that dates a dump (seconds); tests fix it.
     void SetCalendarClock(std::function<int64_t()> clock) { m_calendar = std::move(clock); }
@@ -121,16 +146,23 @@ private:
     void ShowDeviceQuestion(bool automatic, std::string text, int32_t symbol, int32_t first, int32_t second);
     void ShowPageMessage(const std::string& text, bool warning, int32_t first, int32_t second);
     void ShowLogHeader(const std::string& path, bool onDevice);
+    // UI thread: the list from the last folder search, its last entry selected.
+    void FillList();
+    void ShowLastLogHeader();
 
     const int m_meterIndex;
     std::function<int64_t()> m_calendar;
 
     StaticBall m_title;
-    ButtonBall m_dump;
+    PanelBall m_panel, m_listPanel;
+    ArrowSliderBall m_slider;
+    FileListBox m_list;
+    ButtonBall m_dump, m_showHeader, m_delete;
+    StaticBall m_headerLines[HEADER_LINES];
     StaticBall m_nextLabel, m_nextValue, m_lastLabel, m_lastValue;
     StaticBall m_cover, m_coverText;   // "Not available at 96 kHz", over the page while shown
     DialogBall m_dialog;
-    int16_t m_pendingAction = -1;   // UI thread: -1 none, 0 dump
+    int16_t m_pendingAction = -1;   // UI thread: -1 none, 0 dump, 1 delete
 
     std::mutex m_dataLock;                 // the names and paths below, both threads
     std::vector<std::string> m_fileNames;  // the last folder search, ascending

@@ -408,3 +408,45 @@ TEST_F(FrameGaugeLogTest, WithoutAnUploadServiceTheDumpFailsAtOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// The manual face lists the stored logs of the family in byte order with the newest selected,
+// shows a header, deletes a log; the automatic face shows the last log's header in its lines.
+TEST_F(FrameGaugeLogTest, TheListShowsHeadersAndDeletesLogs)
+{
+    const std::string older = "Zoisite 7 E1 20240101 0000.txt", newer = "Zoisite 7 E1 20240101 0001.txt";
+    const std::string header = "# Condor serial number 7 - DSP Firmware 6.00\r\n# Engine number 1\r\n# --- Loudness log ---\r\n";
+    std::ofstream(m_logs.File(newer), std::ios::binary) << header;
+    std::ofstream(m_logs.File(older), std::ios::binary) << "";
+    std::ofstream(m_logs.File("notes.txt"), std::ios::binary) << "not a log";
+    Start();
+    m_page->RefreshFolder();
+    AlgoGaugeLogPage::FileListBox& list = m_page->GetFileList();
+    EXPECT_EQ(list.m_names, (std::vector<std::string>{older, newer}));
+    EXPECT_EQ(list.m_selected, 1) << "the newest log";
+    EXPECT_FALSE(m_page->GetHeaderLine(0).IsVisible());
+
+    m_page->GetShowHeaderButton().SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_EQ(m_page->GetPageDialog().Line(0).substr(0, 22), "Condor serial number 7");
+    m_page->GetPageDialog().Button(0)->SendNotify(NOTIFY_ACTIVATED, 0);
+
+    list.SetSelection(0);
+    m_page->GetShowHeaderButton().SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_EQ(m_page->GetPageDialog().Line(0), "The file is empty");
+    m_page->GetPageDialog().Button(0)->SendNotify(NOTIFY_ACTIVATED, 0);
+
+    list.SetSelection(1);
+    m_page->GetDeleteButton().SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_EQ(m_page->GetPageDialog().Line(0), "Delete " + newer);
+    m_page->GetPageDialog().Button(0)->SendNotify(NOTIFY_ACTIVATED, 0);   // Yes
+    EXPECT_FALSE(std::filesystem::exists(m_logs.Path() / newer));
+    EXPECT_EQ(list.m_names, std::vector<std::string>{older});
+    m_page->GetDeleteButton().SendNotify(NOTIFY_ACTIVATED, 0);
+    m_page->GetPageDialog().Button(0)->SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_EQ(list.m_names, std::vector<std::string>{""}) << "an empty folder lists one empty row";
+    EXPECT_EQ(list.m_selected, 0);
+    EXPECT_TRUE(std::filesystem::exists(m_logs.Path() / "notes.txt"));
+}
+
+}  // namespace
