@@ -450,3 +450,32 @@ TEST_F(FrameGaugeLogTest, TheListShowsHeadersAndDeletesLogs)
 }
 
 }  // namespace
+
+namespace {
+
+// The page of a unit running at 96 kHz (the Kestrel unit's answer) is covered while shown.
+class Page96k : public FrameGaugeLogPage {
+public:
+    using FrameGaugeLogPage::FrameGaugeLogPage;
+    bool at96k = true;
+
+protected:
+    bool RunsAt96kHz() override { return at96k; }
+};
+
+TEST_F(FrameGaugeLogTest, AUnitAt96kHzCoversThePage)
+{
+    Start();
+    Page96k page(m_ball.get(), 0);
+    ASSERT_TRUE(page.CreatePage(Page::ID_DEVICE_ID, 4, 64, UiRect(60, 0, 580, 400), m_ball->GetEnginePage(0)));
+    for (const bool at96k : {true, false}) {
+        SCOPED_TRACE(at96k ? "96 kHz" : "48 kHz");
+        page.at96k = at96k;
+        page.Notify(NOTIFY_PAGE_ACTIVE, nullptr, 1);
+        EXPECT_EQ(page.IsCovered(), at96k);
+        page.Notify(NOTIFY_PAGE_ACTIVE, nullptr, 0);
+        EXPECT_FALSE(page.IsCovered()) << "hidden: the cover goes";
+    }
+}
+
+}  // namespace
