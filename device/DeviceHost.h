@@ -83,6 +83,9 @@ public:
     virtual std::string GetVersionInfoUrl() { return std::string(); }
     // The application's version text ("major.minor").
     virtual std::string GetApplicationVersion() { return std::string(); }
+    // The common loudness-log folder, ending in a separator; empty when none is set.
+    virtual std::string GetGaugeLogFolder() { return std::string(); }
+    virtual bool SetGaugeLogFolder(const char*) { return false; }
     // `path` shortened to `width` pixels in `font` for display; unchanged by default.
     virtual std::string ShortenPath(const std::string& path, int32_t, const Font*) { return path; }
 

@@ -1,4 +1,6 @@
 #include "mainframe/CondorBall.h"
+
+#include "device/loudness/AlgoGaugeLogPage.h"
 #include "mainframe/SnmpView_Mainframe.h"
 
 #include "device/AlgoBall.h"
@@ -549,7 +551,8 @@ bool CondorBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         // The dialog's buttons: a frame failure's OK, then the software update's questions.
         if (sender->GetParent() == &GetDialog() && frame &&
             ((id == DialogBall::ID_OK && m_messages.AnswerOk(FrameDialogWords::Read(*frame), TickClock::NowMs())) ||
-             (GetDialogMode() == DIALOG_MESSAGE && SystemPage::SWUpdateBase::RouteMessageButton(*this, *frame, id))))
+             (GetDialogMode() == DIALOG_MESSAGE && SystemPage::SWUpdateBase::RouteMessageButton(*this, *frame, id)) ||
+             (GetDialogMode() == DIALOG_QUESTION && AlgoGaugeLogPage::RouteMessageButton(*this, *frame, id))))
             return true;
         if (id >= ID_FIRST_FADER && id < ID_FIRST_FADER + FADER_COUNT) {
             if (AlgoBall* editor = GetEditor(m_selectedEngine))

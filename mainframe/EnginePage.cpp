@@ -4,6 +4,7 @@
 #include "device/DeviceHost.h"
 #include "device/params/ParamGroupBase.h"
 #include "mainframe/CondorBall.h"
+#include "mainframe/FrameGaugeLogPage.h"
 #include "mainframe/FrameLamp.h"
 #include "mainframe/FrameMeterStore.h"
 #include "platform/posix/SysLog.h"
@@ -50,6 +51,13 @@ bool EnginePage::Create(int32_t engine, int32_t id, int32_t x, int32_t y, int32_
                               this);
     const UiRect pageRect(LEFT_COLUMN_WIDTH, 0, Width(), Height());
     ok &= m_editPage.AddEditPage(ID_EDIT, kEditTab.x, kEditTab.y, COLUMN_STYLE, pageRect, this);
+    // The log page only on the second-generation frames in the ordinary PC setting.
+    DeviceHost* host = DeviceHost::Get();
+    if (parent->IsGen2Frame() && (!host || host->GetHardwareMode() == 0)) {
+        auto* log = new FrameGaugeLogPage(parent, engine);
+        m_logPage = log;
+        ok &= log->CreatePage(ID_LOG, kBypass.x, kBypass.y, pageRect, this);
+    }
 
     ParamGroupBase* scene = parent->GetParamGroup(CondorBall::SCENE, 0);
     Param* bypass = scene ? scene->GetParam(CondorBall::BYPASS_ID + engine) : nullptr;

@@ -279,6 +279,8 @@ public:
     bool IsAutomationRunning() override;
     bool IsClipSticky() override { return m_settings.IsStickyClip(); }
     bool IsAutoLogSettingOn() override { return m_settings.IsAutoLogEnabled(); }
+    std::string GetGaugeLogFolder() override { return GetNetworkGaugeLogPath(); }
+    bool SetGaugeLogFolder(const char* path) override { return SetNetworkGaugeLogPath(path); }
     bool HasAutoLogTask() override { return m_autoLog != nullptr; }
     bool IsAutoLogBusy() override { return m_autoLog && m_autoLog->IsRunInProgress(); }
     bool IsAutoLogEngineChosen(int32_t slot, int32_t engine) override { return m_settings.IsAutoLogEngine(slot, engine); }

@@ -105,6 +105,9 @@ public:
     std::atomic<int16_t> m_uploadState{0};
     std::atomic<uint16_t> m_uploadPercent{101};   // 101: none yet
     std::atomic<uint8_t> m_uploadFlag{0};
+    // The loudness-log page's words: its transfer state (101 idle) and the device's last build percent.
+    std::atomic<int16_t> m_gaugeLogState{101};
+    std::atomic<uint8_t> m_gaugeLogProgress{0};
 
 private:
     void Begin(int type, int first, int count);

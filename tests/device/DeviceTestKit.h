@@ -92,6 +92,12 @@ public:
     std::string GetVersionInfoPath() override { return versionInfoPath; }
     std::string GetVersionInfoUrl() override { return versionInfoUrl; }
     std::string GetApplicationVersion() override { return applicationVersion; }
+    std::string GetGaugeLogFolder() override { return gaugeLogFolder; }
+    bool SetGaugeLogFolder(const char* path) override
+    {
+        gaugeLogFolder = path ? path : "";
+        return true;
+    }
 
     CountingPorts ownPorts;
     ComPortHost* ports = &ownPorts;
@@ -117,6 +123,7 @@ public:
     int32_t utilityMode = 0;
     std::string updateFolder;
     bool autoLogging = false;
+    std::string gaugeLogFolder;
 };
 
 // One small group of every kind of parameter the widgets treat differently.
