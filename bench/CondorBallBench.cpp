@@ -2,6 +2,7 @@
 // full meter stream (every level kind with 16 meters, every algorithm kind with 128) as its link
 // would, then the tick distributes the changes and ticks the widget tree. Reported against storing
 // the same stream into a bare meter store in the same run. Prints the ratio at the end.
+#include "bench/FrameBenchKit.h"
 #include "bench/RatioReporter.h"
 #include "device/DeviceType.h"
 #include "device/family/FamilyRecord.h"
@@ -21,29 +22,7 @@
 
 namespace {
 
-constexpr int PASSES = 8;   // streams with different values, so that every tick changes every meter
-constexpr uint32_t TICK_MS = 50;
-
-using Stream = std::vector<std::vector<uint8_t>>;
-
-// The root's side as a desktop without automation, ports or events.
-class BenchHost : public DeviceHost {
-public:
-    BenchHost() { DeviceHost::Install(this); }
-    ~BenchHost() override { DeviceHost::Install(nullptr); }
-    ComPortHost* GetComPortHost() override { return nullptr; }
-    bool DiscoveredDeviceOffersUpload(const char*) override { return false; }
-    int32_t GetSelectedFaderSlot() override { return -1; }
-    void SelectFaderSlot(int32_t, DeviceBaseBall*) override {}
-    void RefreshFaderSlot(DeviceBaseBall*) override {}
-    bool IsDeviceUiLocked() override { return false; }
-    bool IsControllerMode() override { return false; }
-    bool IsAutomationRunning() override { return false; }
-    EventRKey* GetEventRKey() override { return nullptr; }
-    EventWKey* GetEventWKey() override { return nullptr; }
-    int32_t GetRootWidth() override { return 640; }
-    int32_t GetRootHeight() override { return 480; }
-};
+using namespace framebench;
 
 const std::array<Stream, PASSES>& Streams()
 {
@@ -70,16 +49,7 @@ const std::array<Stream, PASSES>& Streams()
 
 void StoreOnly(benchmark::State& state)
 {
-    FrameMeterStore store;
-    uint32_t now = 1000;
-    int pass = 0;
-    for (auto _ : state) {
-        for (const auto& m : Streams()[static_cast<size_t>(pass++ % PASSES)])
-            store.Store(m.data(), m.size(), TimeStamp(now));
-        now += TICK_MS;
-        store.Decay(TimeStamp(now));
-        benchmark::DoNotOptimize(store.TakeRefresh());
-    }
+    StoreOnlyLoop(state, Streams());
 }
 BENCHMARK(StoreOnly);
 
