@@ -293,52 +293,43 @@ bool SystemPage::SWUpdateBase::InitializeLogDownload(std::string& text)
 
 void SystemPage::SWUpdateBase::StartUpload()
 {
-    if (IsWorking() || !Task() || GetUploadState() != UPLOAD_STATE_IDLE)
-        return;
-    m_dialog.Detach();
-    ShowWait("Initiating file transfer");
-    m_folderPath = UpdateFolder();
-    m_deviceType = m_device ? m_device->GetDeviceType() : 0;
-    if (!m_service)
-        m_reconnectDeadline = 0;
-    Defer(
-        [this](StepResult& r) {
-            r.flag = OpenUploadService();
-            r.ok = r.flag && BeginUploadMode() && m_service->sendUploadStart();
-        },
-        [this](StepResult& r) {
-            if (r.ok) {
-                EnterState(UPLOAD_STATE_INITIALIZING);
-                return;
-            }
-            Fail(r.flag ? "Error initiating upload" : "Error opening upload communication");
-        });
+    BeginSession(false, "Initiating file transfer", [this] {
+        EnterState(UPLOAD_STATE_INITIALIZING);
+    }, "Error initiating upload", "Error opening upload communication");
 }
 
 void SystemPage::SWUpdateBase::RequestLog()
 {
+    BeginSession(true, "Initiating log file transfer", [this] {
+        m_logCheckStarted = false;
+        m_frameReset = false;
+        m_logRequested = true;
+        EnterState(UPLOAD_STATE_PREPARE_RESULT);
+    }, "Error initiating log file transfer", "Error opening log file communication");
+}
+
+void SystemPage::SWUpdateBase::BeginSession(bool logOnly, const char* wait, std::function<void()> started,
+                                            const char* startFailed, const char* openFailed)
+{
     if (IsWorking() || !Task() || GetUploadState() != UPLOAD_STATE_IDLE)
         return;
     m_dialog.Detach();
-    ShowWait("Initiating log file transfer");
+    ShowWait(wait);
     m_folderPath = UpdateFolder();
     m_deviceType = m_device ? m_device->GetDeviceType() : 0;
     if (!m_service)
         m_reconnectDeadline = 0;
     Defer(
-        [this](StepResult& r) {
+        [this, logOnly](StepResult& r) {
             r.flag = OpenUploadService();
-            r.ok = r.flag && BeginUploadMode() && m_service->sendUploadStartLog();
+            r.ok = r.flag && BeginUploadMode() && (logOnly ? m_service->sendUploadStartLog() : m_service->sendUploadStart());
         },
-        [this](StepResult& r) {
+        [this, started = std::move(started), startFailed, openFailed](StepResult& r) {
             if (r.ok) {
-                m_logCheckStarted = false;
-                m_frameReset = false;
-                m_logRequested = true;
-                EnterState(UPLOAD_STATE_PREPARE_RESULT);
+                started();
                 return;
             }
-            Fail(r.flag ? "Error initiating log file transfer" : "Error opening log file communication");
+            Fail(r.flag ? startFailed : openFailed);
         });
 }
 
@@ -712,6 +703,119 @@ std::vector<std::string> SystemPage::SWUpdateBase::FindFiles(int kind)
         Folders::ListFiles(folder, std::string("*") + KindExtension(kind, deviceType), names);
     std::sort(names.begin(), names.end());   // byte order: a shorter name before a longer one it begins
     return names;
+}
+
+bool SystemPage::SWUpdateBase::CreateFilePage(const FilePageLayout& layout, std::span<FileSubPage> lists, int32_t id,
+                                              int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
+{
+    m_lists = lists;
+    m_listKinds = layout.listKinds;
+    bool ok = AddPage(id, layout.tab, tabX, tabY, SystemPage::TAB_STYLE, COLOR_FACE, rect, parent);
+    const int32_t pw = Width() - 10, ph = Height() - 10;
+    ok &= m_panel.Create(10, 10, pw, ph, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
+    UiTheme* theme = UiTheme::Current();
+    ok &= m_title.CreateLabel(10, 5, layout.title, theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr, COLOR_TEXT,
+                              &m_panel);
+    DeviceHost* host = DeviceHost::Get();
+    const bool controller = host && host->GetHardwareMode() != 0;
+    ok &= m_folder.Create(ID_FOLDER, controller ? "Shared Folder On Network (LAN2)" : "Common Software Update Folder",
+                          200, 10, 35, pw - 25, COLOR_FACE, &m_panel);
+    const UiRect sub(75, 100, pw - 100, ph - 10);
+    const size_t count = std::min({lists.size(), layout.listTabs.size(), layout.listTabYs.size()});
+    for (size_t i = 0; i < count; ++i)
+        ok &= lists[i].Create(layout.firstListTabId + static_cast<int32_t>(i), layout.listTabs[i], 10,
+                              layout.listTabYs[i], sub, &m_panel);
+    if (!lists.empty())
+        lists[0].SetActive(true);
+    ok &= m_update.Create(layout.updateId, nullptr, pw - 80, 105, SKIN_LARGE, COLOR_INSET, &m_panel);
+    m_update.SetTexts("Update", "SW", nullptr);
+    m_update.SetColor(COLOR_EXPLICIT, ERROR_COLOR, 255);
+    ok &= m_getLog.Create(layout.getLogId, nullptr, pw - 80, layout.getLogY, SKIN_LARGE, COLOR_INSET, &m_panel);
+    m_getLog.SetTexts("Get", "Log", nullptr);
+    return ok;
+}
+
+int SystemPage::SWUpdateBase::ListOf(int kind) const
+{
+    for (size_t i = 0; i < m_listKinds.size(); ++i)
+        if (m_listKinds[i] == kind)
+            return static_cast<int>(i);
+    return 0;
+}
+
+std::string SystemPage::SWUpdateBase::SelectedFileName() const
+{
+    const size_t list = static_cast<size_t>(ListOf(m_kind));
+    return list < m_lists.size() ? m_lists[list].SelectedName() : std::string();
+}
+
+void SystemPage::SWUpdateBase::RefreshFolder()
+{
+    ShowFolder();
+    m_refreshPending = true;
+    RefreshFileList();
+}
+
+void SystemPage::SWUpdateBase::RefreshFileList()
+{
+    m_refreshPending = false;
+    m_found = FindFiles(m_kind);
+    const size_t list = static_cast<size_t>(ListOf(m_kind));
+    if (list < m_lists.size())
+        m_lists[list].SetNames(m_found);
+}
+
+void SystemPage::SWUpdateBase::SetKind(int kind)
+{
+    if (kind == m_kind)
+        return;
+    m_kind = static_cast<uint8_t>(kind);
+    Refresh();
+}
+
+void SystemPage::SWUpdateBase::ShowSubPage(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_lists.size())
+        return;
+    FileSubPage& page = m_lists[static_cast<size_t>(index)];
+    if (page.IsVisible())
+        return;
+    for (FileSubPage& p : m_lists)
+        p.SetActive(false);
+    page.SetActive(true);
+}
+
+bool SystemPage::SWUpdateBase::NotifyFilePage(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_ACTIVATED && sender) {
+        if (sender == &m_folder) {
+            m_folder.SetText(UpdateFolder().c_str());
+            m_folder.OpenQwerty(-1, -1, -1, -1);
+            m_folder.SetKeypadOwner(this);
+            return true;
+        }
+        for (size_t i = 0; i < m_lists.size() && i < m_listKinds.size(); ++i) {
+            if (sender == &m_lists[i].Tab()) {
+                SetKind(m_listKinds[i]);
+                ShowSubPage(static_cast<int>(i));
+                if (m_refreshPending)
+                    RefreshFileList();
+                return true;
+            }
+        }
+    }
+    if (code == NOTIFY_EDIT_DONE && sender == &m_folder) {
+        if (DeviceHost* host = DeviceHost::Get())
+            host->SetUpdateFolder(m_folder.Text().c_str());
+        ShowFolder();
+        RefreshFileList();
+        return true;
+    }
+    if (code == NOTIFY_KEYPAD_CLOSED && argument == 0) {
+        ShowFolder();
+        return true;
+    }
+    return false;
 }
 
 void SystemPage::SWUpdateBase::ShowFolder()

@@ -6,11 +6,14 @@
 #include "ui/widgets/EditTextBall.h"
 #include "ui/widgets/ListBoxBall.h"
 #include "ui/widgets/PanelBall.h"
+#include "ui/widgets/ButtonBall.h"
+#include "ui/widgets/StaticBall.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -126,7 +129,40 @@ public:
     DialogBall& GetPageDialog() { return m_dialog; }
     EditTextBall& GetFolderField() { return m_folder; }
 
+    // Re-reads what the page shows from the frame and the update folder.
+    virtual void Refresh() {}
+    // Shows list `index` alone.
+    virtual void ShowSubPage(int index);
+    // Fills the current kind's list from the update folder.
+    void RefreshFileList();
+    void SetKind(int kind);
+
 protected:
+    // What the "Update" and "Service" pages differ in: their tab, title, lists and buttons.
+    struct FilePageLayout {
+        const char* tab;
+        const char* title;
+        std::span<const char* const> listTabs;
+        std::span<const int32_t> listTabYs;
+        std::span<const int> listKinds;   // the kind each list shows
+        int32_t firstListTabId;
+        int32_t updateId;
+        int32_t getLogId;
+        int32_t getLogY;
+    };
+    // Makes the page with its panel, title, folder field, the lists and the "Update SW" and
+    // "Get Log" buttons; `lists` are the derived page's, one per entry of the layout's lists.
+    bool CreateFilePage(const FilePageLayout& layout, std::span<FileSubPage> lists, int32_t id, int32_t tabX,
+                        int32_t tabY, const UiRect& rect, UiBall* parent);
+    // The list that shows `kind`'s files.
+    int ListOf(int kind) const;
+    // The selected name in the current kind's list; empty without one.
+    std::string SelectedFileName() const;
+    // The folder field and the file list again, after the page's own checks.
+    void RefreshFolder();
+    // The folder field, the list tabs, the folder's edit and its keypad; true when handled.
+    bool NotifyFilePage(UiNotify code, UiBall* sender, intptr_t argument);
+
     std::string UpdateFolder() const;
     // The update folder's files of `kind`, in ascending byte order.
     std::vector<std::string> FindFiles(int kind);
@@ -142,6 +178,12 @@ protected:
     uint8_t m_kind = KIND_FRAME;
     uint8_t m_logKind = KIND_LOG;
     DialogBall m_dialog;
+    PanelBall m_panel;
+    StaticBall m_title;
+    ButtonBall m_update;
+    ButtonBall m_getLog;
+    std::span<FileSubPage> m_lists;    // the derived page's
+    std::span<const int> m_listKinds;
 
 private:
     // Results of the step running on the worker; the worker's until IsWorking() is false again.
@@ -157,6 +199,10 @@ private:
 
     // Posts `work` to the worker; `then` runs on the UI thread at the first Tick after it ended.
     void Defer(std::function<void(StepResult&)> work, std::function<void(StepResult&)> then);
+    // Opens an upload session on the worker, for an upload or for the result log alone; `started`
+    // runs on the UI thread once the frame took the start, else the page fails with the text.
+    void BeginSession(bool logOnly, const char* wait, std::function<void()> started, const char* startFailed,
+                      const char* openFailed);
     void Step(uint32_t now);
     void Fail(const std::string& text);
     void EnterState(int16_t state);

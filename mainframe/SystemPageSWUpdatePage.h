@@ -1,8 +1,5 @@
 #pragma once
 #include "mainframe/SystemPageSWUpdateBase.h"
-#include "ui/widgets/ButtonBall.h"
-#include "ui/widgets/PanelBall.h"
-#include "ui/widgets/StaticBall.h"
 
 #include <array>
 
@@ -20,21 +17,12 @@ public:
     bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
 
-    void Refresh();
-    void RefreshFileList();
-    void SetKind(int kind);
-    void ShowSubPage(int index);
-    // The sub-page that lists `kind`'s files.
-    static int SubPageOf(int kind);
+    void Refresh() override;
     FileSubPage& SubPage(int index) { return m_subPages[static_cast<size_t>(index < 0 || index >= SUB_PAGES ? 0 : index)]; }
     ButtonBall& UpdateButton() { return m_update; }
 
 private:
     void AskUpdate();
 
-    PanelBall m_panel;
-    StaticBall m_title;
-    ButtonBall m_update;
-    ButtonBall m_getLog;
     std::array<FileSubPage, SUB_PAGES> m_subPages;
 };

@@ -16,35 +16,14 @@ constexpr uint8_t kSystem = 6;
 
 }  // namespace
 
-int SystemPage::ServicePage::SubPageOf(int kind)
-{
-    return kind == KIND_TRELLIS ? 2 : kind == KIND_LOG ? 1 : 0;
-}
-
 bool SystemPage::ServicePage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
-    bool ok = AddPage(id, "Service", tabX, tabY, SystemPage::TAB_STYLE, COLOR_FACE, rect, parent);
-    const int32_t pw = Width() - 10, ph = Height() - 10;
-    ok &= m_panel.Create(10, 10, pw, ph, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
-    UiTheme* theme = UiTheme::Current();
-    ok &= m_title.CreateLabel(10, 5, "Service", theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr, COLOR_TEXT,
-                              &m_panel);
-    DeviceHost* host = DeviceHost::Get();
-    const bool controller = host && host->GetHardwareMode() != 0;
-    ok &= m_folder.Create(ID_FOLDER, controller ? "Shared Folder On Network (LAN2)" : "Common Software Update Folder",
-                          200, 10, 35, pw - 25, COLOR_FACE, &m_panel);
-    const UiRect sub(75, 100, pw - 100, ph - 10);
-    for (int i = 0; i < SUB_PAGES; ++i)
-        ok &= m_subPages[static_cast<size_t>(i)].Create(ID_CONTROL_TAB + i, kTabTexts[i], 10, kTabYs[i], sub, &m_panel);
-    m_subPages[0].SetActive(true);
-    ok &= m_update.Create(ID_UPDATE, nullptr, pw - 80, 105, SKIN_LARGE, COLOR_INSET, &m_panel);
-    m_update.SetTexts("Update", "SW", nullptr);
-    m_update.SetColor(COLOR_EXPLICIT, ERROR_COLOR, 255);
-    ok &= m_showLog.Create(ID_SHOW_LOG, nullptr, pw - 80, 105, SKIN_LARGE, COLOR_INSET, &m_panel);
+    const FilePageLayout layout = {"Service", "Service", kTabTexts, kTabYs, kTabKinds, ID_CONTROL_TAB,
+                                   ID_UPDATE, ID_GET_LOG, 190};
+    bool ok = CreateFilePage(layout, m_subPages, id, tabX, tabY, rect, parent);
+    ok &= m_showLog.Create(ID_SHOW_LOG, nullptr, m_panel.Width() - 80, 105, SKIN_LARGE, COLOR_INSET, &m_panel);
     m_showLog.SetTexts("Show", "Log", nullptr);
     m_showLog.SetVisible(false);
-    ok &= m_getLog.Create(ID_GET_LOG, nullptr, pw - 80, 190, SKIN_LARGE, COLOR_INSET, &m_panel);
-    m_getLog.SetTexts("Get", "Log", nullptr);
     m_getLog.SetVisible(false);
     m_kind = KIND_CONTROL;
     Refresh();
@@ -62,34 +41,12 @@ void SystemPage::ServicePage::Refresh()
         }
     }
     m_subPages[2].ShowTab(trellis);
-    ShowFolder();
-    m_refreshPending = true;
-    RefreshFileList();
-}
-
-void SystemPage::ServicePage::RefreshFileList()
-{
-    m_refreshPending = false;
-    m_found = FindFiles(m_kind);
-    SubPage(SubPageOf(m_kind)).SetNames(m_found);
-}
-
-void SystemPage::ServicePage::SetKind(int kind)
-{
-    if (kind == m_kind)
-        return;
-    m_kind = static_cast<uint8_t>(kind);
-    Refresh();
+    RefreshFolder();
 }
 
 void SystemPage::ServicePage::ShowSubPage(int index)
 {
-    FileSubPage& page = SubPage(index);
-    if (!page.IsVisible()) {
-        for (FileSubPage& p : m_subPages)
-            p.SetActive(false);
-        page.SetActive(true);
-    }
+    SWUpdateBase::ShowSubPage(index);
     const bool logs = index == 1;
     m_update.SetVisible(!logs);
     m_showLog.SetVisible(logs);
@@ -99,7 +56,7 @@ void SystemPage::ServicePage::ShowSubPage(int index)
 // The log's text goes to the dialog as an argument: a frame's log is never a format.
 void SystemPage::ServicePage::ShowLog()
 {
-    const std::string name = SubPage(SubPageOf(m_kind)).SelectedName();
+    const std::string name = SelectedFileName();
     if (name.empty())
         return;
     char text[LOG_SHOWN_BYTES + 1] = {};
@@ -128,14 +85,8 @@ bool SystemPage::ServicePage::Notify(UiNotify code, UiBall* sender, intptr_t arg
                 SetUploadState(UPLOAD_STATE_IDLE);
             return true;
         }
-        if (sender == &m_folder) {
-            m_folder.SetText(UpdateFolder().c_str());
-            m_folder.OpenQwerty(-1, -1, -1, -1);
-            m_folder.SetKeypadOwner(this);
-            return true;
-        }
         if (sender == &m_update) {
-            const std::string name = SubPage(SubPageOf(m_kind)).SelectedName();
+            const std::string name = SelectedFileName();
             if (name.empty())
                 return true;
             m_selectedFile = name;
@@ -154,26 +105,8 @@ bool SystemPage::ServicePage::Notify(UiNotify code, UiBall* sender, intptr_t arg
             RequestLog();
             return true;
         }
-        for (int i = 0; i < SUB_PAGES; ++i) {
-            if (sender == &m_subPages[static_cast<size_t>(i)].Tab()) {
-                SetKind(kTabKinds[i]);
-                ShowSubPage(i);
-                if (m_refreshPending)
-                    RefreshFileList();
-                return true;
-            }
-        }
     }
-    if (code == NOTIFY_EDIT_DONE && sender == &m_folder) {
-        if (DeviceHost* host = DeviceHost::Get())
-            host->SetUpdateFolder(m_folder.Text().c_str());
-        ShowFolder();
-        RefreshFileList();
+    if (NotifyFilePage(code, sender, argument))
         return true;
-    }
-    if (code == NOTIFY_KEYPAD_CLOSED && argument == 0) {
-        ShowFolder();
-        return true;
-    }
     return SWUpdateBase::Notify(code, sender, argument);
 }

@@ -1,8 +1,5 @@
 #pragma once
 #include "mainframe/SystemPageSWUpdateBase.h"
-#include "ui/widgets/ButtonBall.h"
-#include "ui/widgets/PanelBall.h"
-#include "ui/widgets/StaticBall.h"
 
 #include <array>
 
@@ -20,21 +17,15 @@ public:
     bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
 
-    void Refresh();
-    void RefreshFileList();
-    void SetKind(int kind);
-    static int SubPageOf(int kind);
+    void Refresh() override;
     FileSubPage& SubPage(int index) { return m_subPages[static_cast<size_t>(index < 0 || index >= SUB_PAGES ? 0 : index)]; }
     ButtonBall& Button(int32_t id) { return id == ID_SHOW_LOG ? m_showLog : id == ID_GET_LOG ? m_getLog : m_update; }
+    // The log list shows "Show Log" and "Get Log" in place of "Update SW".
+    void ShowSubPage(int index) override;
 
 private:
-    void ShowSubPage(int index);
     void ShowLog();
 
-    PanelBall m_panel;
-    StaticBall m_title;
-    ButtonBall m_update;
     ButtonBall m_showLog;
-    ButtonBall m_getLog;
     std::array<FileSubPage, SUB_PAGES> m_subPages;
 };
