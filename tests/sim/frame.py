@@ -72,6 +72,11 @@ ENGINE_WORDS = {32: 34, 33: 32, 34: 38, 35: 40, 36: 42, 37: 44, 38: 46, 39: 48}
 LIBRARY = {0: 0, 5: 5, 1: 1, 2: 1, 3: 1, 4: 1}
 HEADER_LENGTH = {0: 32, 5: 32, 1: 58}
 
+# Preset-command acknowledgement results: 0 and 1 done; 3..6 need code - 2 free DSP processors,
+# 7 needs the normal clock mode, 9 engine 3 takes only Zoisite, 10 GEN2 only, 11 a Zoisite preset
+# is needed; any other code (2 here) the preset could not be loaded.
+RECALL_NOT_LOADED = 2
+
 
 def _get_word(buf, at):
     return struct.unpack_from(">h", buf, at)[0]
@@ -452,6 +457,7 @@ class FrameDevice(SimDevice):
         self.transfer_count = 0
         self.error_after_j = opts.error_words     # 'midi' / 'meter': once after the first 'J'
         self.last_media = None
+        self.preset_rules = {}          # "silent" / "answer" -> (result code, uses left; -1 always)
         self.ftp = None                 # netsim.ftp.FtpService, when started with a login
         self.upload = frame_upload.FrameUpload(None, cfg.device_id)
         self.upload.make_gauge_log = self.gauge_log
@@ -775,24 +781,54 @@ class FrameDevice(SimDevice):
             self.send_error_words(svc)
             self.ev("midi", "error-words %s" % svc)
 
+    def preset_rule(self, name):
+        """Takes one use of a preset-command fault switch ("silent" or "answer"); its value or None."""
+        rule = self.preset_rules.get(name)
+        if rule is None:
+            return None
+        value, left = rule
+        if left > 0:
+            left -= 1
+            if left == 0:
+                del self.preset_rules[name]
+            else:
+                self.preset_rules[name] = (value, left)
+        return value
+
     def on_L(self, conn, f):
         t, n, command, value = f["type"], f["number"], f["command"], f["value"]
         self.ev("midi", "L %d:%d cmd=%d value=%d" % (t, n, command, value))
         st = self.state
         status, result = 1, 0
+        if command in (0, 1, 2):
+            if self.preset_rule("silent") is not None:
+                self.ev("midi", "unanswered L %d:%d cmd=%d" % (t, n, command))
+                return
+            forced = self.preset_rule("answer")
+            if forced is not None and forced not in (0, 1):
+                # A refusal changes nothing on the frame.
+                self.ev("midi", "refused L %d:%d cmd=%d result=%d" % (t, n, command, forced))
+                self.reply(conn, self.msg(fc.preset_ack, t, n, command, 0, forced))
+                return
+        else:
+            forced = None
         if command == 0:
             block = st.preset_block(t, n)
             if block is None or t not in LIBRARY:
-                status, result = 0, 1
+                # Result 1 reads as success; 2 is the frame's "could not load".
+                status, result = 0, RECALL_NOT_LOADED
             else:
                 st.set_block(t, block)
         elif command == 1:
             block = st.block(t)
             if block is None or not st.store_preset(t, n, block):
-                status, result = 0, 1
+                status, result = 0, RECALL_NOT_LOADED
         elif command == 2:
-            if n != 0 and not st.delete_preset(t, n):
-                status, result = 0, 1
+            # Deleting an empty slot leaves it empty: done, so a bank upload can step past it.
+            if n != 0 and LIBRARY.get(t) is None:
+                status, result = 0, RECALL_NOT_LOADED
+            elif n != 0:
+                st.delete_preset(t, n)
             if self.transfer_stalled():
                 return
         elif command == 3:
@@ -802,6 +838,8 @@ class FrameDevice(SimDevice):
             return
         else:
             status, result = 0, 2
+        if forced is not None and status == 1:
+            result = forced
         self.reply(conn, self.msg(fc.preset_ack, t, n, command, status, result))
 
     def on_M(self, conn, f):
@@ -946,6 +984,18 @@ class FrameController(Controller):
             d.stall_after = after if on else None
             d.transfer_count = 0
             return None
+        if cmd in ("preset-result", "preset-silent"):
+            name = "answer" if cmd == "preset-result" else "silent"
+            rest = args[1:] if cmd == "preset-result" else args
+            if cmd == "preset-result" and args[:1] == ["off"] or rest[:1] == ["off"]:
+                d.preset_rules.pop(name, None)
+                return None
+            code = (_int(args[0]) & 0x7F) if cmd == "preset-result" else 0
+            mode = rest[0] if rest else "once"
+            if mode not in ("once", "always"):
+                raise ValueError("expected once|always|off")
+            d.preset_rules[name] = (code, 1 if mode == "once" else -1)
+            return None
         if cmd == "preset-clear":
             if not d.state.delete_preset(_int(args[0]), _int(args[1])):
                 raise ValueError("no such preset")
@@ -996,6 +1046,7 @@ timecode H M S F | engine-report E V [len=N] | engine-status E V [len=N] | media
 meters-never on|off | meter-silence on|off | meter-values KIND [V...] | meter-clip KIND INDEX on|off |
 gauge-reset E | gauge-descriptor E KIND|state|steady V |
 error-words midi|meter | drop-stage N [COUNT|always] | drop-clear | stall-transfer on|off [after=N] |
+preset-result CODE [once|always] | preset-result off | preset-silent [once|always|off] |
 preset-clear T N | count NAME | frame-status | upload-fail CMD STATUS|clear | upload-ctl-create on|off |
 upload-stay-down on|off | upload-come-back | upload-ctl-stall on|off | upload-log on|off | upload-session |
 gauge-log-seconds N | gauge-log-types F T | gauge-log-abort on|off | gauge-log-absent on|off |

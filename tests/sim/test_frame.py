@@ -508,10 +508,13 @@ class PresetDirectory(unittest.TestCase):
         cases = [
             # name, (type, number, command), (status, result), then a current-data check
             ("recall engine preset 2 into engine 3", (3, 2, 0), (1, 0)),
-            ("recall an empty preset", (0, 200, 0), (0, 1)),
+            # Result 1 would read as success on the program's side: the refusal says "could not load".
+            ("recall an empty preset", (0, 200, 0), (0, 2)),
             ("store the current scene as 11", (0, 11, 1), (1, 0)),
             ("delete preset 2", (1, 2, 2), (1, 0)),
-            ("delete it again", (1, 2, 2), (0, 1)),
+            # An empty slot stays empty: done, so a bank upload goes on past a missing block.
+            ("delete it again", (1, 2, 2), (1, 0)),
+            ("delete in a type without a library", (6, 2, 2), (0, 2)),
             ("delete preset 0", (1, 0, 2), (1, 0)),
         ]
         for name, (t, n, command), (status, result) in cases:
