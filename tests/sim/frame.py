@@ -22,6 +22,7 @@ import types
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import frame_codec as fc                                 # noqa: E402
+import frame_media                                       # noqa: E402
 import frame_upload                                      # noqa: E402
 import loudness_log_make                                 # noqa: E402
 import gauge_engine                                      # noqa: E402
@@ -458,6 +459,11 @@ class FrameDevice(SimDevice):
         self.error_after_j = opts.error_words     # 'midi' / 'meter': once after the first 'J'
         self.last_media = None
         self.preset_rules = {}          # "silent" / "answer" -> (result code, uses left; -1 always)
+        self.media_fail = {}            # media command or "any" -> (result code, uses left; -1 always)
+        self.media = frame_media.FrameMedia(self.state, self.disks, LIBRARY,
+                                            floppy=not opts.edition.endswith("gen2"), card_banks=opts.card_banks)
+        self.media.disk_protect = lambda: self.disk_protect
+        self.media.disk_full = lambda: self.disk_full
         self.ftp = None                 # netsim.ftp.FtpService, when started with a login
         self.upload = frame_upload.FrameUpload(None, cfg.device_id)
         self.upload.make_gauge_log = self.gauge_log
@@ -848,7 +854,34 @@ class FrameDevice(SimDevice):
                 % (f["medium"], f["type"], f["command"], f["value"], f["data"].hex()))
         args = (f["medium"], f["type"], f["command"], f["value"])
         self.reply(conn, self.msg(fc.media_result, *args, 1, 50))
-        self.reply(conn, self.msg(fc.media_result, *args, 0, 100))
+        forced = self.media_rule(f["command"])
+        if forced is not None:
+            code = forced
+            self.ev("midi", "media-failed cmd=%d code=%d" % (f["command"], code))
+        else:
+            self.media.unit, self.media.model = self.unit, self.cfg.model
+            code = self.media.run(f["medium"], f["type"], f["command"], bytes(f["data"]))
+            for text in self.media.events:
+                self.ev("midi", text)
+            self.media.events.clear()
+            if code != frame_media.DONE:
+                self.ev("midi", "media-failed cmd=%d code=%d" % (f["command"], code))
+        self.reply(conn, self.msg(fc.media_result, *args, code, 100 if code == frame_media.DONE else 50))
+
+    def media_rule(self, command):
+        """The forced result of a media command (switch `media-fail`), or None."""
+        for key in (command, "any"):
+            rule = self.media_fail.get(key)
+            if rule is None:
+                continue
+            code, left = rule
+            if left > 0:
+                if left == 1:
+                    del self.media_fail[key]
+                else:
+                    self.media_fail[key] = (code, left - 1)
+            return code
+        return None
 
     def on_param(self, conn, f):
         t, g, first = f["type"], f["group"], f["first"]
@@ -996,6 +1029,16 @@ class FrameController(Controller):
                 raise ValueError("expected once|always|off")
             d.preset_rules[name] = (code, 1 if mode == "once" else -1)
             return None
+        if cmd == "media-fail":
+            if args[:1] == ["off"]:
+                d.media_fail.clear()
+                return None
+            key = "any" if args[0] == "any" else _int(args[0])
+            mode = args[2] if len(args) > 2 else "once"
+            if mode not in ("once", "always"):
+                raise ValueError("media-fail CMD|any CODE [once|always] | media-fail off")
+            d.media_fail[key] = (_int(args[1]) & 0x7F, 1 if mode == "once" else -1)
+            return None
         if cmd == "preset-clear":
             if not d.state.delete_preset(_int(args[0]), _int(args[1])):
                 raise ValueError("no such preset")
@@ -1047,6 +1090,7 @@ meters-never on|off | meter-silence on|off | meter-values KIND [V...] | meter-cl
 gauge-reset E | gauge-descriptor E KIND|state|steady V |
 error-words midi|meter | drop-stage N [COUNT|always] | drop-clear | stall-transfer on|off [after=N] |
 preset-result CODE [once|always] | preset-result off | preset-silent [once|always|off] |
+media-fail CMD|any CODE [once|always] | media-fail off |
 preset-clear T N | count NAME | frame-status | upload-fail CMD STATUS|clear | upload-ctl-create on|off |
 upload-stay-down on|off | upload-come-back | upload-ctl-stall on|off | upload-log on|off | upload-session |
 gauge-log-seconds N | gauge-log-types F T | gauge-log-abort on|off | gauge-log-absent on|off |
@@ -1078,6 +1122,8 @@ def frame_parser():
     p.add_argument("--bank-size", type=int, default=128, help="presets per bank")
     p.add_argument("--category", type=lambda t: int(t, 0), default=0,
                    help="category mask of the factory engine banks")
+    p.add_argument("--card-banks", type=int, default=2,
+                   help="banks per library that a memory-card format makes (from bank 64 on)")
     p.add_argument("--card", type=_card_arg, action="append", default=[], help="SLOT=TYPE: a card in a slot")
     p.add_argument("--meter-port", type=int, default=5017,
                    help="port the meters go to on the program's address (0: the log-on's source port)")

@@ -558,11 +558,12 @@ class PresetDirectory(unittest.TestCase):
         self.link.next("preset-data")
 
     def test_media_command_reports_progress_then_its_result(self):
-        self.link.request(fc.media_command, 1, 0, 9, 1, b"NEWNAME")
+        # Rename scene bank 32.
+        self.link.request(fc.media_command, 1, 0, 9, 1, b"\x20NEWNAME")
         for code, progress in ((1, 50), (0, 100)):
             msg, (_, f) = self.link.next("media-result")
             self.assertEqual((msg[9], msg[11], msg[12]), (9, code, progress))
-        self.sim.wait_log("M medium=1 type=0 cmd=9 value=1 data=%s" % b"NEWNAME".hex())
+        self.sim.wait_log("M medium=1 type=0 cmd=9 value=1 data=%s" % b"\x20NEWNAME".hex())
 
 
 class StartUpWalk(unittest.TestCase):
