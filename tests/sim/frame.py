@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import frame_codec as fc                                 # noqa: E402
 import frame_media                                       # noqa: E402
+import frame_system                                      # noqa: E402
 import frame_upload                                      # noqa: E402
 import loudness_log_make                                 # noqa: E402
 import gauge_engine                                      # noqa: E402
@@ -77,6 +78,10 @@ HEADER_LENGTH = {0: 32, 5: 32, 1: 58}
 # 7 needs the normal clock mode, 9 engine 3 takes only Zoisite, 10 GEN2 only, 11 a Zoisite preset
 # is needed; any other code (2 here) the preset could not be loaded.
 RECALL_NOT_LOADED = 2
+# Time-code frame rates (6, 0, 39): frames per second counted, seconds per frame.
+TIMECODE_RATES = ((24, 1 / 24.0), (25, 1 / 25.0), (30, 1001 / 30000.0), (30, 1001 / 30000.0), (30, 1 / 30.0))
+# Media command of a first-generation frame: reset the network card (every connection drops).
+NET_CARD_RESET = 11
 
 
 def _get_word(buf, at):
@@ -445,6 +450,13 @@ class FrameDevice(SimDevice):
                                 address=tuple(int(x) for x in cfg.address.split(".")))
         for slot, kind in opts.card:
             self.state.set(6, 11 + slot, 0, kind)
+        raw = cfg.name.encode("latin-1", "replace")[:frame_system.IDENTIFIER_LENGTH - 1]
+        self.state.global_bytes[0:len(raw)] = list(raw)
+        self.system = frame_system.FrameSystem(self.state, kite=EDITIONS[opts.edition][1] == fc.MODEL_KITE_MERLIN)
+        self.midi_out = []              # preset types dumped to the MIDI output port, in order
+        self.tc_running = False         # a time-code source feeds the reader (control timecode-run)
+        self.tc = [0, 0, 0, 0]
+        self.tc_handle = None
         self.written = {}               # (type, group, id) -> last value the program wrote
         self.counts = {}                # request name -> number received
         self.mask = 0                   # the meter mask of the last 'J'
@@ -490,6 +502,7 @@ class FrameDevice(SimDevice):
         return super().ready_ports() + ([self.ftp.port] if self.ftp else [])
 
     async def close(self):
+        self.timecode_run(False)
         await super().close()
         if self.ftp is not None:
             self.ftp.stop()
@@ -839,8 +852,13 @@ class FrameDevice(SimDevice):
                 return
         elif command == 3:
             block = st.block(t)
-            if block is not None:
-                self.reply(conn, self.msg(fc.preset_data, t, 0, block))
+            if block is None or (1 <= t <= 4 and t > st.engines):
+                self.ev("midi", "midi-out none %d" % t)
+                return
+            # The dump goes to the frame's MIDI output port; the program gets the same block.
+            self.midi_out.append(t)
+            self.ev("midi", "midi-out dump %d bytes=%d" % (t, len(block)))
+            self.reply(conn, self.msg(fc.preset_data, t, 0, block))
             return
         else:
             status, result = 0, 2
@@ -858,6 +876,11 @@ class FrameDevice(SimDevice):
         if forced is not None:
             code = forced
             self.ev("midi", "media-failed cmd=%d code=%d" % (f["command"], code))
+        elif f["command"] == NET_CARD_RESET:
+            code = frame_media.DONE
+            self.ev("midi", "net-card-reset")
+            # Not tied to the connection: the reset drops it.
+            asyncio.get_running_loop().call_later(0.2, self.reboot, self.opts.net_reset_ms)
         else:
             self.media.unit, self.media.model = self.unit, self.cfg.model
             code = self.media.run(f["medium"], f["type"], f["command"], bytes(f["data"]))
@@ -891,6 +914,24 @@ class FrameDevice(SimDevice):
             if not self.state.set(t, g, pid, v):
                 self.ev("midi", "outside %d:%d:%d" % (t, g, pid))
         self.ev("midi", "write %d:%d:%d %s" % (t, g, first, ",".join(str(v) for v in f["values"])))
+        if t == 6:
+            self.system_written(g, first, f["values"])
+
+    def system_written(self, g, first, values):
+        """The frame acts on a system write and reports the values it changed in turn."""
+        sent = self.system.written(g, first, values)
+        for text in self.system.events:
+            self.ev("midi", text)
+        self.system.events.clear()
+        for g2, pid, vals in sent:
+            self.ev("midi", "report 6:%d:%d %s" % (g2, pid, ",".join(str(v) for v in vals)))
+            self.midi_to_all(self.msg(fc.param_dump, 6, g2, pid, vals))
+        if g == 127 and first < frame_system.IDENTIFIER_LENGTH:
+            name = self.system.identifier()
+            if name and name != self.cfg.name:
+                # The identifier is the frame's name on the network: discovery answers with it.
+                self.cfg.name = name
+                self.ev("midi", "identifier %s" % name)
 
     def on_preset_data(self, conn, f):
         t, n = f["type"], f["number"]
@@ -902,6 +943,39 @@ class FrameDevice(SimDevice):
             return
         ok = self.state.store_preset(t, n, f["block"])
         self.reply(conn, self.msg(fc.preset_ack, t, n, 1, 1 if ok else 0, 0 if ok else 1))
+
+    # -- the time-code reader ---------------------------------------------------------
+
+    def timecode_run(self, on, start=None):
+        if start is not None:
+            self.tc = list(start)
+        self.tc_running = on
+        if self.tc_handle is not None:
+            self.tc_handle.cancel()
+            self.tc_handle = None
+        if on:
+            self.timecode_tick()
+
+    def timecode_tick(self):
+        """While the reader is enabled (6, 0, 38) the frame reports each frame of the running time
+        code as (6, 0, 40..43) at the frame rate (6, 0, 39)."""
+        self.tc_handle = None
+        if not self.tc_running:
+            return
+        rate = self.state.get(6, 0, 39)
+        fps, period = TIMECODE_RATES[rate if 0 <= rate < len(TIMECODE_RATES) else 1]
+        if self.state.get(6, 0, 38) == 1 and not self.down:
+            self.midi_to_all(self.msg(fc.param_dump, 6, 0, 40, list(self.tc)))
+            h, m, sec, fr = self.tc
+            fr += 1
+            if fr >= fps:
+                fr, sec = 0, sec + 1
+            if sec >= 60:
+                sec, m = 0, m + 1
+            if m >= 60:
+                m, h = 0, (h + 1) % 24
+            self.tc = [h, m, sec, fr]
+        self.tc_handle = asyncio.get_running_loop().call_later(period, self.timecode_tick)
 
     # -- unsolicited messages --------------------------------------------------------
 
@@ -1029,6 +1103,38 @@ class FrameController(Controller):
                 raise ValueError("expected once|always|off")
             d.preset_rules[name] = (code, 1 if mode == "once" else -1)
             return None
+        if cmd == "timecode-run":
+            on = _onoff(args[:1])
+            start = [_int(v) for v in args[1:5]] if len(args) >= 5 else None
+            d.timecode_run(on, start)
+            return None
+        if cmd == "midi-out":
+            if args[:1] == ["clear"]:
+                d.midi_out.clear()
+                return None
+            return "[%s]" % " ".join(str(t) for t in d.midi_out)
+        if cmd == "clock-external":
+            return "sent=%d" % sum(d.send_params(6, 0, pid, [v]) for pid, v in d.system.set_external(_int(args[0])))
+        if cmd == "sync-sticky":
+            slot = _int(args[0])
+            if _onoff(args[1:]):
+                d.system.sticky_sync.add(slot)
+            else:
+                d.system.sticky_sync.discard(slot)
+            return None
+        if cmd == "label":
+            if args[0] not in ("in", "out") or not 1 <= _int(args[1]) <= 16:
+                raise ValueError("label in|out 1..16 TEXT")
+            g = (21 if args[0] == "in" else 41) + _int(args[1]) - 1
+            raw = " ".join(args[2:]).encode("latin-1", "replace")[:frame_system.LABEL_LENGTH]
+            values = list(raw) + [0] * (frame_system.LABEL_LENGTH - len(raw))
+            return "sent=%d" % d.send_params(6, g, 0, values)
+        if cmd == "identifier":
+            text = " ".join(args).encode("latin-1", "replace")[:frame_system.IDENTIFIER_LENGTH - 1]
+            values = list(text) + [0] * (frame_system.IDENTIFIER_LENGTH - len(text))
+            sent = d.send_params(6, 127, 0, values)
+            d.cfg.name = text.decode("latin-1")
+            return "sent=%d" % sent
         if cmd == "media-fail":
             if args[:1] == ["off"]:
                 d.media_fail.clear()
@@ -1090,7 +1196,8 @@ meters-never on|off | meter-silence on|off | meter-values KIND [V...] | meter-cl
 gauge-reset E | gauge-descriptor E KIND|state|steady V |
 error-words midi|meter | drop-stage N [COUNT|always] | drop-clear | stall-transfer on|off [after=N] |
 preset-result CODE [once|always] | preset-result off | preset-silent [once|always|off] |
-media-fail CMD|any CODE [once|always] | media-fail off |
+media-fail CMD|any CODE [once|always] | media-fail off | midi-out [clear] |
+clock-external RATE | sync-sticky SLOT on|off | timecode-run on|off [H M S F] | label in|out N TEXT | identifier TEXT |
 preset-clear T N | count NAME | frame-status | upload-fail CMD STATUS|clear | upload-ctl-create on|off |
 upload-stay-down on|off | upload-come-back | upload-ctl-stall on|off | upload-log on|off | upload-session |
 gauge-log-seconds N | gauge-log-types F T | gauge-log-abort on|off | gauge-log-absent on|off |
@@ -1114,7 +1221,8 @@ def frame_parser():
     p.add_argument("--help", action="store_true")
     p.add_argument("--edition", choices=sorted(EDITIONS), default="condor",
                    help="name tag and model byte (0x46; 0x4D for kite and merlin)")
-    p.add_argument("--engines", type=int, default=4, choices=(2, 3, 4), help="DSP engines of the frame")
+    p.add_argument("--engines", type=int, choices=(2, 3, 4),
+                   help="DSP engines of the frame (default 4; merlin 2, merlingen2 3)")
     p.add_argument("--sysex-id", type=lambda t: int(t, 0), default=0,
                    help="the frame's SysEx device id (system block byte 223; the unit byte of its messages)")
     p.add_argument("--version", default="4.30", help="software version MAJOR.MINOR, (6, 127, 64)")
@@ -1122,6 +1230,8 @@ def frame_parser():
     p.add_argument("--bank-size", type=int, default=128, help="presets per bank")
     p.add_argument("--category", type=lambda t: int(t, 0), default=0,
                    help="category mask of the factory engine banks")
+    p.add_argument("--net-reset-ms", type=int, default=1000,
+                   help="how long the frame is away after a reset of its network card")
     p.add_argument("--card-banks", type=int, default=2,
                    help="banks per library that a memory-card format makes (from bank 64 on)")
     p.add_argument("--card", type=_card_arg, action="append", default=[], help="SLOT=TYPE: a card in a slot")
@@ -1152,6 +1262,8 @@ def parse_args(argv):
         print("\n" + FRAME_HELP)
         raise SystemExit(0)
     tag, model = EDITIONS[opts.edition]
+    if opts.engines is None:
+        opts.engines = {"merlin": 2, "merlingen2": 3}.get(opts.edition, 4)
     major, _, minor = opts.version.partition(".")
     opts.version = (int(major), int(minor or 0))
     opts.banks = [int(b) for b in opts.banks.split(",") if b != ""]

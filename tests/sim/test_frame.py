@@ -397,7 +397,8 @@ class CondorFrame(unittest.TestCase):
         self.link.unit = 0x33
         self.link.request(fc.param_request, 6, 0, 36, 2)
         _, (_, f) = self.link.next("param")
-        self.assertEqual(f["values"], [2, 6000])
+        # Locked to the internal 44.1 kHz, detected as kHz x 100 - 8192.
+        self.assertEqual(f["values"], [2, 4410 - 8192])
         self.link.model = fc.MODEL_KITE_MERLIN
         self.link.request(fc.param_request, 6, 0, 36, 2)
         self.assertEqual(self.link.quiet(0.3), [])
