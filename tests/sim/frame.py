@@ -27,6 +27,7 @@ import frame_system                                      # noqa: E402
 import frame_upload                                      # noqa: E402
 import loudness_log_make                                 # noqa: E402
 import gauge_engine                                      # noqa: E402
+import level_engine                                      # noqa: E402
 import net_device                                        # noqa: E402
 import sysex_codec as sx                                 # noqa: E402
 from netsim import wire                                  # noqa: E402
@@ -295,7 +296,10 @@ class FrameState:
                     self.scene[at + i] = v & 0xFF
                     return True
                 if i in ENGINE_WORDS:
+                    before = self.algorithm(t)
                     _set_word(self.scene, at + ENGINE_WORDS[i], v)
+                    if i == 32 and self.algorithm(t) != before:
+                        self.load_defaults(t)
                     return True
                 if 40 <= i <= 43:
                     self.scene[at + 52 + i - 40] = v & 0xFF
@@ -306,6 +310,15 @@ class FrameState:
         elif t == 6:
             return self.set_system(g, i, v)
         return False
+
+    def load_defaults(self, e):
+        """An engine switched to a level-control algorithm starts from that algorithm's settings."""
+        defaults = level_engine.DEFAULTS.get(self.algorithm(e))
+        if defaults is None:
+            return
+        at = self.engine_at(e)
+        for pid in range(256):
+            _set_word(self.scene, at + 58 + 2 * pid, defaults.get(pid, 0))
 
     def set_system(self, g, i, v):
         s = self.system
@@ -463,6 +476,7 @@ class FrameDevice(SimDevice):
         self.meter_fixed = {}           # kind -> fixed values
         self.meter_clip = set()         # (kind, index) sent with the clip flag
         self.gauges = {}                # engine 1..4 -> its loudness meter, while it runs 43, 46 or 48
+        self.levels = {}                # engine 1..4 -> its level-control meters, while it runs 42 or 47
         self.meters_never = opts.meters_never
         self.meter_silence = opts.meter_silence
         self.drop_stage = dict(opts.drop_stage)   # stage -> drops left (-1: always)
@@ -633,10 +647,14 @@ class FrameDevice(SimDevice):
             return []
         n = self.meter_counter
         out = []
+        levels = self.level_words()
         for kind in kinds:
             size = 128 if kind >= 6 else 16
             fixed = self.meter_fixed.get(kind)
-            gauge = self.gauge_words(kind - 5) if kind >= 6 else {}
+            if kind >= 6:
+                gauge = self.gauge_words(kind - 5) or levels.get(kind, {})
+            else:
+                gauge = levels.get(kind, {})
             triples = []
             for i in range(size):
                 if i in gauge and fixed is None:
@@ -649,6 +667,24 @@ class FrameDevice(SimDevice):
                 triples.append((i, v, clip))
             out.append(wire.frame(svc, self.msg(fc.meter_message, kind, triples)))
         out.append(wire.frame(svc, bytes((0xFE,))))
+        return out
+
+    def level_words(self):
+        """{kind: {id: value}} of the engines running Malachite or Beryl, each advanced by one burst:
+        their level words (kind 2 + index) and algorithm meters (kind 6 + index)."""
+        out = {}
+        for e in range(1, self.state.engines + 1):
+            algorithm = self.state.algorithm(e)
+            if algorithm not in level_engine.ALGORITHMS:
+                self.levels.pop(e, None)
+                continue
+            engine = self.levels.get(e)
+            if engine is None or engine.algorithm != algorithm:
+                engine = self.levels[e] = level_engine.LevelEngine(algorithm)
+            else:
+                engine.advance()
+            out[1 + e] = engine.level_words()
+            out[5 + e] = engine.words()
         return out
 
     def gauge_words(self, engine):
