@@ -11,9 +11,11 @@
 #include "algorithms/eq_fx_surround/ParamGroupOnyx.h"
 #include "algorithms/eq_fx_surround/ParamGroupSelenite.h"
 #include "algorithms/loudness/AlgoGarnetBall.h"
+#include "algorithms/loudness/AlgoMalachiteBall.h"
 #include "algorithms/loudness/AlgoZirconBall.h"
 #include "algorithms/loudness/AlgoZoisiteBall.h"
 #include "algorithms/loudness/ParamGroupGarnet.h"
+#include "algorithms/loudness/ParamGroupMalachite.h"
 #include "algorithms/loudness/ParamGroupZircon.h"
 #include "algorithms/loudness/ParamGroupZoisite.h"
 #include "device/params/ParamGroupBase.h"
@@ -104,7 +106,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Opal", HIDDEN),
     Empty("Gannet", HIDDEN),
     Edited<AlgoZoisiteBall, ParamGroupZoisite>("Zoisite", HIDDEN),
-    Algo("Malachite", SHOWN),
+    Edited<AlgoMalachiteBall, ParamGroupMalachite>("Malachite", SHOWN),
     Edited<AlgoGarnetBall, ParamGroupGarnet>("Garnet", HIDDEN),
     Algo("Chert", HIDDEN),
 };

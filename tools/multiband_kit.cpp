@@ -7,11 +7,13 @@
 //                                                     values are 0 except the pairs given
 //   bands CH [ID VALUE]...  -> bands (TYPE STEP WIDTH SLOPE GAIN)...   the band list read
 //   gain A B R D            -> gain v                 IoliteFiveBandGain (A, B, R, D)
+//   malachite-gain A B R D  -> malachite-gain v       MalachiteFiveBandGain (A, B, R, D)
 //   strip [ID VALUE]...     -> strip o0 .. o9         the ten strip offset values
 //
 // A line that cannot be read is reported on stderr; the program then ends with status 2.
 #include "device/eq/EqCurve.h"
 #include "device/multiband/IoliteFiveBandGain.h"
+#include "device/multiband/MalachiteFiveBandGain.h"
 #include "device/multiband/MultibandEqView.h"
 #include "device/multiband/MultibandGainStrip.h"
 
@@ -74,12 +76,12 @@ bool RunLine(const std::string& line, EqCurve& curve)
             for (int i = 0; i < EqCurve::POINT_COUNT; ++i)
                 out.push_back(curve.Response(i));
         }
-    } else if (word == "gain") {
+    } else if (word == "gain" || word == "malachite-gain") {
         float a = 0, b = 0;
         int32_t r = 0, d = 0;
         if (!(in >> a >> b >> r >> d))
             return false;
-        out.push_back(IoliteFiveBandGain(a, b, r, d));
+        out.push_back(word == "gain" ? IoliteFiveBandGain(a, b, r, d) : MalachiteFiveBandGain(a, b, r, d));
     } else if (word == "strip") {
         std::map<int32_t, int32_t> values;
         if (!ReadValues(in, values))

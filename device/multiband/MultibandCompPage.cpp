@@ -34,9 +34,10 @@ bool MultibandCompPage::CreatePage(int32_t subId, int32_t tabX, int32_t tabY, co
     ok = m_buttons[5].Create(1005, WORDS[5], w - 60, 35, 4, 1, this) && ok;
     ok = m_bottom.Create(0, 110, w, h - 110, 4, 8, nullptr, this) && ok;
     UiBall* bottom = &m_bottom.Panel();
+    const int32_t all = m_allBase + 5 * c;
     const int32_t places[7][3] = {
-        {124 + 5 * c, 10, 10}, {127 + 5 * c, 10, 70}, {125 + 5 * c, 115, 10}, {128 + 5 * c, 115, 70},
-        {126 + 5 * c, 220, 10}, {118, 10, 130}, {119, 115, 130},
+        {all, 10, 10}, {all + 3, 10, 70}, {all + 1, 115, 10}, {all + 4, 115, 70},
+        {all + 2, 220, 10}, {118, 10, 130}, {119, 115, 130},
     };
     for (int k = 0; k < 7; ++k)
         ok = m_fields[static_cast<size_t>(k)].Create(param(places[k][0]), places[k][1], places[k][2], 95, bottom) && ok;

@@ -19,8 +19,14 @@ public:
     using ParamReader = MultibandPanel::ParamReader;
     static constexpr int32_t FIRST_SUB_ID = 1000;
 
+    static constexpr int32_t DEFAULT_ALL_BASE = 124;
+
     MultibandCompPage();
     ~MultibandCompPage() override;
+
+    // The first channel's "All" threshold id; gain, ratio, attack and release follow it, and the
+    // second channel's set lies 5 above. Set before CreatePage.
+    void SetAllBase(int32_t firstId) { m_allBase = firstId; }
 
     bool CreatePage(int32_t subId, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* fiveBandPage,
                     ParamGroupBase* group, ParamReader reader);
@@ -35,6 +41,7 @@ private:
     void LightButtons();
 
     int32_t m_subId = FIRST_SUB_ID;
+    int32_t m_allBase = DEFAULT_ALL_BASE;
     MultibandPanel m_top;
     std::array<ButtonBall, 6> m_buttons;
     MultibandPanel m_bottom;

@@ -27,6 +27,8 @@ bool MultibandFiveBandPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, c
     m_links[30].Bind(param(122));
     const int32_t w = rect.Width();
     const UiRect sub(10, 70, w, rect.Height());
+    m_comp[0].SetAllBase(m_allBase);
+    m_comp[1].SetAllBase(m_allBase);
     bool ok = m_comp[0].CreatePage(1000, 20, 10, sub, this, group, m_reader);
     m_comp[0].Tab().SetTabColor(2, 0);
     ok = m_comp[1].CreatePage(1001, 76, 10, sub, this, group, m_reader) && ok;

@@ -42,9 +42,9 @@ bool MultibandMainPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const
     m_phaseA.SetColors(UiTheme::NO_COLOR, lit);
     m_phaseB.SetColors(UiTheme::NO_COLOR, lit);
     ok = m_delayUnit.Create(param(120), (w - 10) - 120, 90, 110, input) && ok;
-    ok = m_filter.Create(10, 225, 120, 155, 4, 8, "Filter", this) && ok;
-    ok = m_lowCut.Create(param(3), 10, 30, 100, &m_filter.Panel()) && ok;
-    ok = m_highCut.Create(param(4), 10, 90, 100, &m_filter.Panel()) && ok;
+    ok = m_side.Create(10, 225, 120, 155, 4, 8, m_sideTitle, this) && ok;
+    ok = m_sideFieldA.Create(param(m_sideFirst), 10, 30, 100, &m_side.Panel()) && ok;
+    ok = m_sideFieldB.Create(param(m_sideSecond), 10, 90, 100, &m_side.Panel()) && ok;
     ok = m_setup.Create(135, 225, w - 135, 155, 4, 8, "Setup", this) && ok;
     ok = m_lookAhead.Create(param(11), 10, 30, 100, &m_setup.Panel()) && ok;
     ok = m_reference.Create(param(12), 10, 90, 100, &m_setup.Panel()) && ok;

@@ -19,6 +19,14 @@ public:
     MultibandMainPage();
     ~MultibandMainPage() override;
 
+    // The small panel below the name, left of "Setup": its title and the two fields it holds
+    // (the filters by default). Set before CreatePage.
+    void SetSidePanel(const char* title, int32_t first, int32_t second)
+    {
+        m_sideTitle = title;
+        m_sideFirst = first;
+        m_sideSecond = second;
+    }
     bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* editor,
                     const char* algorithmName, ParamGroupBase* group = nullptr, ParamReader reader = nullptr);
     void UpdateChannelLabels();
@@ -37,9 +45,12 @@ private:
     ParamField m_inputA, m_inputB, m_delayA, m_delayB;
     ParamButton m_phaseA, m_phaseB;
     ParamField m_delayUnit;
-    MultibandPanel m_filter;
-    ParamField m_lowCut, m_highCut;
+    MultibandPanel m_side;
+    ParamField m_sideFieldA, m_sideFieldB;
     MultibandPanel m_setup;
     ParamField m_lookAhead, m_reference, m_channelMode;
     ParamReader m_reader;
+    const char* m_sideTitle = "Filter";
+    int32_t m_sideFirst = 3;    // "Lo Cut"
+    int32_t m_sideSecond = 4;   // "Hi Cut"
 };

@@ -1,0 +1,340 @@
+#include "algorithms/loudness/AlgoMalachiteBall.h"
+
+#include "algorithms/loudness/ParamGroupMalachite.h"
+#include "device/DeviceBaseBall.h"
+#include "device/multiband/MultibandEqView.h"
+#include "device/multiband/MultibandGainStrip.h"
+#include "device/multiband/MultibandPanel.h"
+#include "device/pages/AlgoFaderMap.h"
+#include "device/params/ParamGroupBase.h"
+#include "ui/ThemeWords.h"
+#include "ui/UiTheme.h"
+
+namespace {
+
+constexpr int32_t TAB_COLUMN_WIDTH = 70;
+constexpr int32_t PAGE_LEFT = TAB_COLUMN_WIDTH + 2;
+constexpr int32_t PAGE_WIDTH = 380;
+constexpr int32_t METER_COLUMN = 125;
+constexpr int32_t CORRECTION_HEIGHT = 90;
+constexpr uint8_t NO_TYPE = 255;
+// Meter ids of the level module: the down-mix inputs L, R, C, LFE, SL, SR are 0..5 whatever the
+// editor's input base; the processed levels lie 16 further on.
+constexpr uint8_t IN_LEFT = 0, IN_RIGHT = 1, IN_CENTRE = 2, IN_LEFT_SURROUND = 4, IN_RIGHT_SURROUND = 5;
+constexpr int32_t SECOND_LEVEL_OFFSET = 16;
+
+constexpr FaderRow kFaderPages[] = {
+    {0, 1, 114, 115, FADER_NONE, FADER_NONE},
+    {110, 111, 108, 109, FADER_NONE, FADER_NONE},
+    {64, 13, FADER_NONE, FADER_NONE, FADER_NONE, FADER_NONE},
+};
+// Sub-tables 0..4 name the first channel's EQ; the editor moves them to the channel the EQ page
+// selects.
+constexpr FaderRow kFaderSubTables[] = {
+    {66, 74, 78, FADER_NONE, FADER_NONE, FADER_NONE},
+    {67, 75, 79, FADER_NONE, FADER_NONE, FADER_NONE},
+    {65, 73, 77, FADER_NONE, FADER_NONE, FADER_NONE},
+    {66, 67, 65, FADER_NONE, FADER_NONE, FADER_NONE},
+    {74, 75, 73, 78, 79, 77},
+    {14, 19, 24, 29, 34, 131},
+    {15, 20, 25, 30, 35, 132},
+    {16, 21, 26, 31, 36, 133},
+    {17, 22, 27, 32, 37, 134},
+    {18, 23, 28, 33, 38, 135},
+    {39, 44, 49, 54, 59, 136},
+    {40, 45, 50, 55, 60, 137},
+    {41, 46, 51, 56, 61, 138},
+    {42, 47, 52, 57, 62, 139},
+    {43, 48, 53, 58, 63, 140},
+    {5, 6, 7, 8, FADER_NONE, FADER_NONE},
+};
+constexpr AlgoFaderMap kFaders{kFaderPages, kFaderSubTables};
+static_assert(CheckFaderMap(kFaders));
+
+constexpr int32_t FIRST_COMPRESSOR_TABLE = 5;
+constexpr int32_t LAST_COMPRESSOR_TABLE = 14;
+
+// The filter type of the band whose gain (first channel's id) is on a fader.
+int32_t FilterOfGain(int32_t gainId)
+{
+    return gainId - 2;
+}
+
+}  // namespace
+
+AlgoMalachiteBall::AlgoMalachiteBall(int32_t engine, uint8_t presetType, uint8_t algorithm)
+    : AlgoBall(engine, presetType, algorithm)
+{
+    SetChannels51(0);
+    SetChannelsStereo(1);
+    m_FaderPageCount = 4;
+    for (ParamLink& link : m_crossovers)
+        link.SetOwner(this);
+}
+
+AlgoMalachiteBall::~AlgoMalachiteBall() = default;
+
+int32_t AlgoMalachiteBall::MalachiteFilterClass(int32_t filter)
+{
+    return MultibandEqView::ClassOf(filter);
+}
+
+int32_t AlgoMalachiteBall::MalachiteFilterIndex(int32_t filter)
+{
+    return MultibandEqView::IndexInClass(filter);
+}
+
+int32_t AlgoMalachiteBall::Value(int32_t id)
+{
+    DeviceBaseBall* device = GetDevice();
+    return device ? device->GetParamValue(m_PresetType, m_ParamGroup, id) : 0;
+}
+
+FlipPageBall& AlgoMalachiteBall::Page(int32_t tab)
+{
+    switch (tab) {
+    case TAB_LOUDNESS: return m_loudness;
+    case TAB_EQ: return m_eq;
+    case TAB_FIVE_BAND: return m_fiveBand;
+    case TAB_LIMIT: return m_limit;
+    default: return m_main;
+    }
+}
+
+bool AlgoMalachiteBall::Attach(UiBall* parent)
+{
+    if (!AlgoBall::Attach(parent))
+        return false;
+    for (UiBall* up = parent; up; up = up->GetParent())
+        if (auto* page = dynamic_cast<FlipPageBall*>(up)) {
+            page->Tab().SetTabColor(COLOR_INSET, 0);
+            break;
+        }
+    const int32_t w = Width(), h = Height();
+    DeviceBaseBall* device = GetDevice();
+    ParamGroupBase* group = device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
+    const char* name = device ? device->GetAlgorithmName(m_ParamGroup) : nullptr;
+    bool ok = m_tabColumn.Create(0, 0, TAB_COLUMN_WIDTH, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
+    const UiRect pages(PAGE_LEFT, 0, PAGE_LEFT + PAGE_WIDTH, h);
+    m_main.SetSidePanel("Mix Down", 124, 125);
+    ok = m_main.CreatePage(TAB_MAIN, 14, 8, pages, this, name, group) && ok;
+    ok = m_loudness.CreatePage(TAB_LOUDNESS, 14, 64, pages, this, group) && ok;
+    ok = m_eq.CreatePage(TAB_EQ, 14, 120, pages, this, group) && ok;
+    m_fiveBand.SetAllBase(ParamGroupMalachite::ALL_A);
+    ok = m_fiveBand.CreatePage(TAB_FIVE_BAND, 14, 176, pages, this, group) && ok;
+    ok = m_limit.CreatePage(TAB_LIMIT, 14, 232, pages, this, group) && ok;
+
+    UiTheme* theme = UiTheme::Current();
+    Font* small = theme ? theme->GetFont(UiTheme::FONT_BOLD_10) : nullptr;
+    const uint8_t dyn = static_cast<uint8_t>(m_DynMeterModule);
+    const uint8_t level = static_cast<uint8_t>(m_LevelMeterModule);
+    ok = m_bandGainCaption.CreateText(w - METER_COLUMN, 5, METER_COLUMN, 10, MultibandGainStrip::Title(0), small,
+                                      DT_CENTER, COLOR_TEXT, this) && ok;
+    ok = m_bandGains.CreateWide(9, dyn, nullptr, w - METER_COLUMN, 15, METER_COLUMN, 133, this) && ok;
+    m_bandGains.SetScaleShown(false);
+    ok = m_limiter.Create(12, dyn, nullptr, w - METER_COLUMN, h - 230, METER_COLUMN, 60, this) && ok;
+    m_limiter.SetScaleShown(false);
+    m_limiter.SetScaleLabel("Limit");
+    ok = m_reduction.Create(3, dyn, nullptr, w - 82, h - 178, 80, 15, this) && ok;
+    m_reduction.SetScaleShown(false);
+    m_reduction.SetSideTexts("L", "R");
+    m_reduction.SetStripBarColor(MultibandPanel::LIT_COLOR);
+    ok = m_input.CreateAlt(1, level, "Input", w - 118, h - 190, 80, 185, this) && ok;
+    ok = m_output.CreateFlush(1, level, "Output", w - 53, h - 190, 50, 185, this) && ok;
+    ok = m_correctionBox.Create(1, PAGE_LEFT, h - CORRECTION_HEIGHT, PAGE_WIDTH, CORRECTION_HEIGHT, 0, false, this)
+        && ok;
+    m_correctionBox.SetOwned(false);
+    ok = m_correction.Create(10, dyn, nullptr, 0, 10, PAGE_WIDTH, CORRECTION_HEIGHT - 10, &m_correctionBox) && ok;
+
+    for (uint8_t n = 1; n <= MultibandGainStrip::STRIP_COUNT; ++n)
+        m_bandGains.AddMeter(nullptr, n, 5, 30, 2);
+    UpdateBandGains();
+    m_bandGains.CenterMetersAroundScale();
+    m_bandGains.SetInverted(true);
+    m_limiter.AddShortMeter(nullptr, 13, 35);
+    m_limiter.AddShortMeter(nullptr, 14, 35);
+    m_limiter.CenterMeters();
+    m_reduction.AddMeter("L", 11, 10, 30, 5);
+    m_reduction.AddMeter("R", 12, 10, 30, 5);
+    m_reduction.CenterMeters();
+    m_input.AddMeter("<", IN_LEFT, 5, 30, 2);
+    m_input.AddMeter("C", IN_CENTRE, 5, 30, 2);
+    m_input.AddMeter(">", IN_RIGHT, 5, 30, 2);
+    m_input.AddMeter("<", IN_LEFT_SURROUND, 5, 30, 2);
+    m_input.AddMeter(">", IN_RIGHT_SURROUND, 5, 30, 2);
+    m_input.CenterMetersAroundScaleAlt();
+    m_input.SetSecondaryMeter(true, SECOND_LEVEL_OFFSET);
+    m_output.AddMeter(nullptr, static_cast<uint8_t>(m_OutMeterBase), 10, 30, 5);
+    m_output.AddMeter(nullptr, static_cast<uint8_t>(m_OutMeterBase + 1), 10, 30, 5);
+    m_output.CenterMetersAroundScaleAlt();
+    m_output.SetSecondaryMeter(true, SECOND_LEVEL_OFFSET);
+    m_correction.AddShortMeter("Gain Correction L", 15, 160);
+    m_correction.AddSpace(20);
+    m_correction.AddShortMeter("Gain Correction R", 16, 160);
+    m_correction.CenterMeters();
+
+    for (int k = 0; k < 4; ++k)
+        m_crossovers[static_cast<size_t>(k)].Bind(group ? group->GetParam(ParamGroupMalachite::XOVER_LO + k) : nullptr);
+    UpdateBandBars();
+    m_main.SetActive(true);
+    return ok;
+}
+
+void AlgoMalachiteBall::ShowPage(FlipPageBall& page)
+{
+    if (page.IsVisible())
+        return;
+    for (FlipPageBall* p : {static_cast<FlipPageBall*>(&m_main), static_cast<FlipPageBall*>(&m_loudness),
+                            static_cast<FlipPageBall*>(&m_eq), static_cast<FlipPageBall*>(&m_fiveBand),
+                            static_cast<FlipPageBall*>(&m_limit)})
+        p->SetActive(false);
+    page.SetActive(true);
+}
+
+void AlgoMalachiteBall::UpdateChannelMode()
+{
+    m_main.UpdateChannelLabels();
+    m_loudness.UpdateChannelMode();
+    m_eq.UpdateChannelLabels();
+    m_fiveBand.UpdateChannelLabels();
+    m_limit.UpdateChannelMode();
+    UpdateBandGains();
+    // Every field's name may carry a new channel suffix.
+    Invalidate();
+    const int32_t m = Value(ParamGroupMalachite::CONFIGURATION);
+    const char* caption = MultibandGainStrip::Title(m);
+    if (!caption)
+        return;
+    // Stereo Wide keeps "L" and "R" on the meters although its paths are M and S.
+    const bool letters = m != 0 && m != 2;
+    const char* first = letters ? "A" : "L";
+    const char* second = letters ? "B" : "R";
+    m_ChannelLabels[0][0] = first;
+    m_ChannelLabels[0][1] = second;
+    m_ChannelLabels[1][0] = first;
+    m_ChannelLabels[1][1] = second;
+    ++m_ChannelSetCount;
+    m_bandGainCaption.SetText(caption, true);
+}
+
+void AlgoMalachiteBall::UpdateBandGains()
+{
+    const auto values = MultibandGainStrip::OffsetValues([this](int32_t id) { return Value(id); });
+    for (int32_t n = 0; n < MultibandGainStrip::STRIP_COUNT; ++n)
+        m_bandGains.SetMeterOffset(n, values[static_cast<size_t>(n)]);
+}
+
+void AlgoMalachiteBall::UpdateBandBars()
+{
+    const auto on = MultibandGainStrip::BarsOn([this](int32_t id) { return Value(id); });
+    for (int32_t n = 0; n < MultibandGainStrip::STRIP_COUNT; ++n)
+        m_bandGains.SetMeterBarOn(n, on[static_cast<size_t>(n)]);
+}
+
+bool AlgoMalachiteBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    switch (code) {
+    case NOTIFY_PAGE_ACTIVE:
+        if (argument != 0)
+            UpdateChannelMode();
+        else
+            SetFaderSubPage(-1);
+        break;
+    case NOTIFY_ACTIVATED:
+        if (sender && sender->GetId() >= TAB_MAIN && sender->GetId() <= TAB_LIMIT
+            && dynamic_cast<FlipPageBall::FlipButtonBall*>(sender) && sender->GetParent() == this) {
+            const int32_t tab = sender->GetId();
+            if (tab != TAB_FIVE_BAND)
+                SetFaderSubPage(-1);
+            ShowPage(Page(tab));
+            m_correctionBox.SetVisible(tab == TAB_LOUDNESS);
+            return true;
+        }
+        break;
+    case NOTIFY_PARAM_CHANGED: {
+        const Param* param = reinterpret_cast<const Param*>(argument);
+        DeviceBaseBall* device = GetDevice();
+        ParamGroupBase* group = device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
+        if (group && param && param == group->GetParam(ParamGroupMalachite::CONFIGURATION)
+            && sender && sender != &m_fiveBand && sender != &m_loudness && sender != this) {
+            UpdateChannelMode();
+            uint32_t mask = DeviceBaseBall::ALL_FADERS;
+            for (int k = 0; k < FADER_COUNT; ++k) {
+                const ParamAddress a = device->GetFaderAssignment(k).address;
+                if (a.type == m_PresetType && a.group == m_ParamGroup && a.id == ParamGroupMalachite::CONFIGURATION)
+                    mask &= ~(1u << k);
+            }
+            if (mask)
+                device->UpdateFaders(mask);
+            return true;
+        }
+        if (sender == &m_fiveBand || sender == &m_loudness) {
+            UpdateBandGains();
+            return true;
+        }
+        if (sender == this) {
+            UpdateBandBars();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return AlgoBall::Notify(code, sender, argument);
+}
+
+bool AlgoMalachiteBall::GetFaderParam(int fader, ParamAddress& address)
+{
+    address = ParamAddress{NO_TYPE, NO_TYPE, -1};
+    if (m_FaderSubPage >= 0) {
+        kFaders.Lookup(m_FaderPage, m_FaderSubPage, fader, m_PresetType, m_ParamGroup, address);
+        const bool eqRules = m_FaderSubPage < FIRST_COMPRESSOR_TABLE || m_FaderSubPage > LAST_COMPRESSOR_TABLE;
+        if (eqRules && address.id >= 0 && address.type != NO_TYPE) {
+            const int32_t channel = m_eq.SelectedChannel();
+            int32_t id = address.id;
+            if (id == 67 || id == 75 || id == 79) {
+                const int32_t cls = MalachiteFilterClass(Value(FilterOfGain(id) + 16 * channel));
+                if (cls == MultibandEqView::FILTER_CUT)
+                    address = ParamAddress{NO_TYPE, NO_TYPE, -1};
+                else if (cls == MultibandEqView::FILTER_NOTCH)
+                    ++id;   // the notch's depth
+            }
+            if (address.type != NO_TYPE) {
+                if (id >= 64 && id <= 80)
+                    id += 16 * channel;
+                address.id = id;
+            }
+        }
+    } else if (!kFaders.Lookup(m_FaderPage, -1, fader, m_PresetType, m_ParamGroup, address)) {
+        GetDefaultFaderParam(fader, address);
+    }
+    ValidateFaderParam(address);
+    // A sub-table always owns its faders, a page only where it names one.
+    return m_FaderSubPage >= 0 || !address.IsNone();
+}
+
+bool AlgoMalachiteBall::ValidateFaderParam(ParamAddress& address)
+{
+    if (address.type != m_PresetType || address.group != m_ParamGroup)
+        return false;
+    const int32_t m = Value(ParamGroupMalachite::CONFIGURATION);
+    const int32_t id = address.id;
+    const bool oneChannel = m == 0 || m == 4 || m == 5;
+    bool off = false;
+    if (id == 1)
+        off = m == 4 || m == 5;
+    else if (id == 10)
+        off = m != 1;
+    else if ((id >= 39 && id <= 63) || (id >= 82 && id <= 84) || (id >= 90 && id <= 92) || (id >= 94 && id <= 96)
+             || id == 106 || (id >= 136 && id <= 140))
+        off = oneChannel;
+    else if (id == 109 || id == 111)
+        off = Value(ParamGroupMalachite::LIMIT_LINK) != 0;
+    else if (id == 115)
+        off = m == 0 || m == 2;
+    if (!off)
+        return false;
+    address.id = -1;
+    return true;
+}
