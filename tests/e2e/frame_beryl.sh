@@ -1,8 +1,7 @@
 #!/bin/bash
 # The real helm under Xvfb on a simulated condor frame: the frame switches engine 1 to Beryl (42)
-# and the engine page shows its editor; the engine's levels (module 2) and its limiter and gain
-# correction (module 6) move the meters; on the Setup page, the ALC target the frame sets swaps the
-# weights shown.
+# and the engine page shows its editor; the level and processing meter words the Beryl engine sends
+# move the editor's meters; on the Setup page, the ALC target the frame sets swaps the weights shown.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -24,20 +23,17 @@ cmd() {
     IFS= read -r -t 10 answer <&"${CTL[0]}" && [[ $answer == OK* ]] || fail "control: $* -> $answer"
 }
 
-editor=640x330+0+102
+editor=450x330+0+70
 meters=140x370+495+100
 weights=360x190+142+70
-cmd meter-values 2 -480
-cmd meter-values 6 0
 root_shot $editor "$WORK/editor_plain.png"
 cmd param 1 0 32 42
 until_shot $editor "$WORK/editor_plain.png" || fail "the Beryl editor did not replace engine 1's editor"
 
-root_shot $meters "$WORK/meters_still.png"
-cmd meter-values 2 -40 -80 -120 -160 -200 -240 -480 -480 -40 -80 -120 -160 -200 -240 -480
-cmd meter-values 6 0 -40 -60 -80 -100 -120 -140 64 0 0 8 0
-until_shot $meters "$WORK/meters_still.png" || fail "the engine's meters did not move the editor's meters"
+# The engine's words change every burst: the input, limiter, output and correction meters follow.
 sleep 0.3
+root_shot $meters "$WORK/meters_then.png"
+until_shot $meters "$WORK/meters_then.png" || fail "the engine's meter words did not move the editor's meters"
 window_shot "$SHOTS/${SHOT_PREFIX}_meters.png"
 
 # The Setup tab, then the frame's ALC target "Downmix": the second weight set takes the places.
