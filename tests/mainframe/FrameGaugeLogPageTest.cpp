@@ -526,6 +526,10 @@ TEST_F(FrameGaugeLogTest, TheTypedFolderAndIdNameTheRetrievedLog)
 
     m_page->GetFolderField().SendNotify(NOTIFY_ACTIVATED, 0);
     EXPECT_EQ(m_page->GetFolderField().Text(), m_host.gaugeLogFolder) << "the whole folder to edit";
+    m_page->GetFolderField().SetText("/half typed");
+    m_page->SendNotify(NOTIFY_KEYPAD_CLOSED, 0);   // Escape: the stored folder again
+    EXPECT_EQ(m_page->GetFolderField().Text(), m_host.gaugeLogFolder);
+    EXPECT_EQ(m_host.gaugeLogFolder, m_logs.Path().string() + "/");
     m_page->GetFolderField().SetText(folder.c_str());
     m_page->GetFolderField().SendNotify(NOTIFY_EDIT_DONE, 0);
     EXPECT_EQ(m_host.gaugeLogFolder, folder);
