@@ -10,10 +10,12 @@
 #include "algorithms/eq_fx_surround/ParamGroupObsidian.h"
 #include "algorithms/eq_fx_surround/ParamGroupOnyx.h"
 #include "algorithms/eq_fx_surround/ParamGroupSelenite.h"
+#include "algorithms/loudness/AlgoBerylBall.h"
 #include "algorithms/loudness/AlgoGarnetBall.h"
 #include "algorithms/loudness/AlgoMalachiteBall.h"
 #include "algorithms/loudness/AlgoZirconBall.h"
 #include "algorithms/loudness/AlgoZoisiteBall.h"
+#include "algorithms/loudness/ParamGroupBeryl.h"
 #include "algorithms/loudness/ParamGroupGarnet.h"
 #include "algorithms/loudness/ParamGroupMalachite.h"
 #include "algorithms/loudness/ParamGroupZircon.h"
@@ -101,7 +103,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Fluorite", SHOWN),
     Algo("Nephrite", SHOWN),
     Algo("Emerald", SHOWN),
-    Algo("Beryl", SHOWN),
+    Edited<AlgoBerylBall, ParamGroupBeryl>("Beryl", SHOWN),
     Edited<AlgoZirconBall, ParamGroupZircon>("Zircon", HIDDEN),
     Algo("Opal", HIDDEN),
     Empty("Gannet", HIDDEN),

@@ -46,6 +46,12 @@ bool AlgoGaugeLogPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const 
     const int32_t panelW = std::max(w - 100, 60), panelH = std::max(h - 10, 130);
     ok &= m_panel.Create(10, 10, panelW, panelH, COLOR_FACE, 0, this);
     ok &= m_title.CreateLabel(20, 15, "Log", nullptr, COLOR_TEXT, this);
+    // The folder field takes four parts of the panel's width and the device id one.
+    const int32_t part = std::max((panelW - 30) / 5, 10);
+    ok &= m_folderField.Create(ID_FOLDER, "Common Log File Folder", MAX_FOLDER_TEXT, 10, 35, 4 * part, COLOR_FACE,
+                               &m_panel);
+    ok &= m_deviceIdField.Create(ID_DEVICE_ID, "Device ID", MAX_DEVICE_ID_TEXT, 4 * part + 15, 35, part, COLOR_FACE,
+                                 &m_panel);
     ok &= m_dump.Create(ID_DUMP, "Dump", w - 80, 35, BUTTON_STYLE, BUTTON_COLOR, this);
     m_dump.SetTexts("Dump", "Log", nullptr);
     ok &= m_showHeader.Create(ID_SHOW_HEADER, "Show", w - 80, 125, BUTTON_STYLE, BUTTON_COLOR, this);
@@ -92,6 +98,12 @@ std::string AlgoGaugeLogPage::GetLastDumpPath()
 {
     std::lock_guard<std::mutex> lock(m_dataLock);
     return m_lastDumpPath;
+}
+
+std::string AlgoGaugeLogPage::GetDeviceId()
+{
+    std::lock_guard<std::mutex> lock(m_dataLock);
+    return m_deviceId;
 }
 
 std::string AlgoGaugeLogPage::GetTextFileName()
@@ -214,6 +226,13 @@ void AlgoGaugeLogPage::ShowLastLogHeader()
     }
 }
 
+void AlgoGaugeLogPage::ShowFolder()
+{
+    DeviceHost* host = DeviceHost::Get();
+    const std::string folder = LogFolder();
+    m_folderField.SetText(host ? host->ShortenPath(folder, 400, m_dialog.DialogFont()).c_str() : folder.c_str());
+}
+
 void AlgoGaugeLogPage::RefreshFolder()
 {
     m_refreshFolder.store(false);
@@ -223,6 +242,8 @@ void AlgoGaugeLogPage::RefreshFolder()
         if (m_deviceId.empty())
             m_deviceId = std::to_string(serial);
     }
+    ShowFolder();
+    m_deviceIdField.SetText(GetDeviceId().c_str());
     m_pendingAction = -1;
     DeviceHost* host = DeviceHost::Get();
     const bool automatic = host && host->IsAutoLogSettingOn();
@@ -251,6 +272,16 @@ bool AlgoGaugeLogPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     }
     if (code == NOTIFY_ACTIVATED && sender) {
         const int32_t id = sender->GetId();
+        if (sender == &m_folderField) {
+            m_folderField.SetText(LogFolder().c_str());
+            m_folderField.OpenQwerty(-1, -1, -1, -1);
+            m_folderField.SetKeypadOwner(this);
+            return true;
+        }
+        if (sender == &m_deviceIdField) {
+            m_deviceIdField.OpenQwerty(-1, -1, -1, -1);
+            return true;
+        }
         if (sender == &m_dump) {
             DeviceHost* host = DeviceHost::Get();
             if (host && host->IsAutoLogSettingOn()) {
@@ -305,6 +336,30 @@ bool AlgoGaugeLogPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             }
             return true;
         }
+    }
+    if (code == NOTIFY_EDIT_DONE && sender == &m_folderField) {
+        if (DeviceHost* host = DeviceHost::Get())
+            host->SetGaugeLogFolder(m_folderField.Text().c_str());
+        ShowFolder();
+        RefreshFileList();
+        FillList();
+        return true;
+    }
+    if (code == NOTIFY_EDIT_DONE && sender == &m_deviceIdField) {
+        // The id becomes part of the text logs' names: kept only in a form that stays in the folder.
+        const std::string id = GaugeLogFile::SafeDeviceId(m_deviceIdField.Text());
+        {
+            std::lock_guard<std::mutex> lock(m_dataLock);
+            m_deviceId = id;
+        }
+        m_deviceIdField.SetText(id.c_str());
+        RefreshFileList();
+        FillList();
+        return true;
+    }
+    if (code == NOTIFY_KEYPAD_CLOSED && sender == this && argument == 0) {
+        ShowFolder();
+        return true;
     }
     return EngineLogPage::Notify(code, sender, argument);
 }

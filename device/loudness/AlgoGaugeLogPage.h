@@ -3,6 +3,7 @@
 #include "ui/widgets/ArrowSliderBall.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
+#include "ui/widgets/EditTextBall.h"
 #include "ui/widgets/ListBoxBall.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
@@ -51,6 +52,8 @@ public:
         ID_LIST = 1006,
     };
     static constexpr int HEADER_LINES = 16;
+    static constexpr int32_t MAX_FOLDER_TEXT = 200;
+    static constexpr int32_t MAX_DEVICE_ID_TEXT = 40;
     static constexpr int32_t ROW_HEIGHT = 25;
 
     // The stored text logs by name, one row each.
@@ -99,6 +102,10 @@ public:
     ButtonBall& GetShowHeaderButton() { return m_showHeader; }
     ButtonBall& GetDeleteButton() { return m_delete; }
     ArrowSliderBall& GetSlider() { return m_slider; }
+    EditTextBall& GetFolderField() { return m_folderField; }
+    EditTextBall& GetDeviceIdField() { return m_deviceIdField; }
+    // The device id text that names this page's text logs.
+    std::string GetDeviceId();
     FileListBox& GetFileList() { return m_list; }
     const StaticBall& GetHeaderLine(int i) const { return m_headerLines[i < 0 || i >= HEADER_LINES ? 0 : i]; }
     bool IsCovered() const { return m_cover.IsVisible(); }
@@ -149,12 +156,15 @@ private:
     // UI thread: the list from the last folder search, its last entry selected.
     void FillList();
     void ShowLastLogHeader();
+    // UI thread: the stored log folder, shortened for display, in the folder field.
+    void ShowFolder();
 
     const int m_meterIndex;
     std::function<int64_t()> m_calendar;
 
     StaticBall m_title;
     PanelBall m_panel, m_listPanel;
+    EditTextBall m_folderField, m_deviceIdField;
     ArrowSliderBall m_slider;
     FileListBox m_list;
     ButtonBall m_dump, m_showHeader, m_delete;

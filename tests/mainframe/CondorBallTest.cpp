@@ -1,5 +1,6 @@
 #include "mainframe/CondorBall.h"
 
+#include "algorithms/loudness/AlgoBerylBall.h"
 #include "device/AlgoNoneBall.h"
 #include "device/DeviceType.h"
 #include "device/family/FamilyRecord.h"
@@ -191,7 +192,7 @@ TEST_F(CondorBallTest, BerylNeedsANewFrame)
         bool error;
     } cases[] = {
         {"3.32: too old", 800, "Unused engine", true},
-        {"3.33", 801, "Beryl", false},
+        {"3.33", 801, "(an editor)", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,6 +202,7 @@ TEST_F(CondorBallTest, BerylNeedsANewFrame)
         // shows this unlinked frame as not detected over the error.
         frame.CreateAlgoBall(0, 42);
         EXPECT_EQ(EditorText(0), c.editor);
+        EXPECT_EQ(dynamic_cast<AlgoBerylBall*>(frame.GetEditor(0)) != nullptr, !c.error);
         EXPECT_EQ(frame.GetDialogMode() == DeviceBaseBall::DIALOG_ERROR, c.error);
         if (c.error) {
             EXPECT_EQ(frame.GetParamValue(1, 0, 32), 0) << "the engine goes back to no algorithm";

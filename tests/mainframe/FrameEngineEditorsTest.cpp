@@ -1,5 +1,6 @@
 #include "mainframe/FrameEngineEditors.h"
 
+#include "algorithms/loudness/AlgoBerylBall.h"
 #include "algorithms/loudness/AlgoGarnetBall.h"
 #include "algorithms/loudness/AlgoZirconBall.h"
 #include "algorithms/loudness/AlgoZoisiteBall.h"
@@ -75,7 +76,7 @@ TEST_F(FrameEngineEditorsTest, BuildsEachNumbersEditorWithItsBypassAndLogTab)
         { "loudness log tab", 46, 900, "(an editor)", false, true, false },
         { "tab hidden again", 48, 900, "(an editor)", false, false, false },
         { "an algorithm with its editor", 43, 900, "(an editor)", false, false, false },
-        { "Beryl on a new frame", 42, 801, "Beryl", true, false, false },
+        { "Beryl on a new frame", 42, 801, "(an editor)", true, false, false },
         { "Beryl on an old frame", 42, 800, "Unused engine", true, false, true },
         { "past the table", 50, 900, "Unused engine", false, false, false },
         { "negative", -2, 900, "Unused engine", false, false, false },
@@ -97,6 +98,7 @@ TEST_F(FrameEngineEditorsTest, BuildsEachNumbersEditorWithItsBypassAndLogTab)
         EXPECT_EQ(dynamic_cast<AlgoZirconBall*>(editor) != nullptr, c.number == 43);
         EXPECT_EQ(dynamic_cast<AlgoZoisiteBall*>(editor) != nullptr, c.number == 46);
         EXPECT_EQ(dynamic_cast<AlgoGarnetBall*>(editor) != nullptr, c.number == 48);
+        EXPECT_EQ(dynamic_cast<AlgoBerylBall*>(editor) != nullptr, c.number == 42 && !c.reset);
         EXPECT_EQ(bypass.IsVisible(), c.bypassShown);
         EXPECT_EQ(logPage.Tab().IsVisible(), c.logTab);
         if (c.reset) {

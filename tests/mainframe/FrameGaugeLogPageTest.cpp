@@ -479,3 +479,84 @@ TEST_F(FrameGaugeLogTest, AUnitAt96kHzCoversThePage)
 }
 
 }  // namespace
+
+namespace {
+
+// The operator's device id names the text logs: the page keeps and shows it only in a form that is
+// one file name inside the log folder; an empty one is the serial number again when the page shows.
+TEST_F(FrameGaugeLogTest, ATypedDeviceIdBecomesASafeFileNamePart)
+{
+    Start();
+    m_page->RefreshFolder();
+    EXPECT_EQ(m_page->GetDeviceIdField().Text(), "4587520") << "the serial number by default";
+    EXPECT_EQ(m_page->GetFolderField().Text(), m_host.gaugeLogFolder);
+
+    struct Case { const char* name; std::string typed, kept; };
+    const Case cases[] = {
+        {"a plain id", "Studio A", "Studio A"},
+        {"a single dot stays", "v1.2", "v1.2"},
+        {"climbing out of the folder", "../../etc", "______etc"},
+        {"an absolute path", "/tmp/x", "_tmp_x"},
+        {"a Windows separator", "A\\B", "A_B"},
+        {"control characters", std::string("a\tb\x01" "c\x7f", 6), "a_b_c_"},
+        {"UTF-8 kept", "R\xc3\xa4ume", "R\xc3\xa4ume"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_page->GetDeviceIdField().SetText(c.typed.c_str());
+        m_page->GetDeviceIdField().SendNotify(NOTIFY_EDIT_DONE, 0);
+        EXPECT_EQ(m_page->GetDeviceId(), c.kept);
+        EXPECT_EQ(m_page->GetDeviceIdField().Text(), c.kept);
+    }
+    m_page->GetDeviceIdField().SetText("");
+    m_page->GetDeviceIdField().SendNotify(NOTIFY_EDIT_DONE, 0);
+    m_page->RefreshFolder();
+    EXPECT_EQ(m_page->GetDeviceId(), "4587520");
+}
+
+// A folder and an id typed on the page name the retrieved log: it lands in the new folder (stored
+// at once as the setting) under the id's safe form, and nothing is written above that folder.
+TEST_F(FrameGaugeLogTest, TheTypedFolderAndIdNameTheRetrievedLog)
+{
+    testpaths::TempDir typed;
+    const std::string folder = (typed.Path() / "logs").string();
+    std::filesystem::create_directories(folder);
+    Start();
+    m_page->RefreshFolder();
+
+    m_page->GetFolderField().SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_EQ(m_page->GetFolderField().Text(), m_host.gaugeLogFolder) << "the whole folder to edit";
+    m_page->GetFolderField().SetText("/half typed");
+    m_page->SendNotify(NOTIFY_KEYPAD_CLOSED, 0);   // Escape: the stored folder again
+    EXPECT_EQ(m_page->GetFolderField().Text(), m_host.gaugeLogFolder);
+    EXPECT_EQ(m_host.gaugeLogFolder, m_logs.Path().string() + "/");
+    m_page->GetFolderField().SetText(folder.c_str());
+    m_page->GetFolderField().SendNotify(NOTIFY_EDIT_DONE, 0);
+    EXPECT_EQ(m_host.gaugeLogFolder, folder);
+    EXPECT_EQ(m_page->GetFolderField().Text(), folder + "/");
+    EXPECT_EQ(m_page->GetFileList().m_names, std::vector<std::string>{""}) << "the new folder's logs are listed";
+
+    m_page->GetDeviceIdField().SetText("../Studio 1");
+    m_page->GetDeviceIdField().SendNotify(NOTIFY_EDIT_DONE, 0);
+    const std::string name = "Zoisite ___Studio 1 E2 20240309 0000.txt";
+    m_page->GetDumpButton().SendNotify(NOTIFY_ACTIVATED, 0);
+    std::string question;
+    for (int32_t i = 0; i < DialogBall::MAX_LINES; ++i)
+        question += m_page->GetPageDialog().Line(i) + "\n";
+    EXPECT_NE(question.find("'" + name + "' in the"), std::string::npos) << question;
+    EXPECT_NE(question.find("'" + folder + "/' folder"), std::string::npos) << question;
+    m_page->GetPageDialog().Button(0)->SendNotify(NOTIFY_ACTIVATED, 0);   // Yes
+    RunUntil([&] { return State() == Page::UPLOAD_GAUGELOG_STATE_IDLE; });
+    EXPECT_EQ(m_ball->GetDialogText(), "Finished\n\nThe log file was stored as\n" + name + "\n\nShow the log header?")
+        << m_log.All();
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / name));
+    EXPECT_EQ(m_page->GetFileNames(), std::vector<std::string>{name});
+    std::vector<std::string> above;
+    for (const auto& entry : std::filesystem::directory_iterator(typed.Path()))
+        above.push_back(entry.path().filename().string());
+    EXPECT_EQ(above, std::vector<std::string>{"logs"});
+    EXPECT_TRUE(std::filesystem::is_empty(m_logs.Path())) << "the old folder is left alone";
+    Press(1);   // No header
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The Beryl group against tests/algorithms/loudness/level_param_groups.expected, which
+// tools/algo_param_expect.py --level writes from the editor's description (line format in the script).
+#include "algorithms/loudness/ParamGroupBeryl.h"
+
+#include "device/DeviceBaseBall.h"
+#include "device/params/Param.h"
+#include "mainframe/FrameAlgoTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Split(const std::string& line)
+{
+    std::vector<std::string> cells;
+    std::stringstream in(line);
+    std::string cell;
+    while (std::getline(in, cell, '\t'))
+        cells.push_back(cell);
+    return cells;
+}
+
+// A frame of any type whose mirrored values are a map; everything unset reads 0.
+class ValueDevice : public DeviceBaseBall {
+public:
+    explicit ValueDevice(int32_t type) : DeviceBaseBall(type, 0, "Hv_Frame") {}
+    int32_t GetParamValue(uint8_t type, uint8_t g, int32_t id) override
+    {
+        const auto it = values.find({type, g, id});
+        return it == values.end() ? 0 : it->second;
+    }
+    std::map<std::tuple<uint8_t, uint8_t, int32_t>, int32_t> values;
+};
+
+// "-" or "dt=TYPE,o/ID=VALUE,TYPE/GROUP/ID=VALUE,...".
+std::unique_ptr<ValueDevice> DeviceFor(const std::string& context, const ParamGroupBase& group)
+{
+    int32_t deviceType = 2;
+    std::map<std::tuple<uint8_t, uint8_t, int32_t>, int32_t> values;
+    if (context != "-") {
+        std::stringstream in(context);
+        std::string item;
+        while (std::getline(in, item, ',')) {
+            int type = 0, g = 0, id = 0, value = 0;
+            if (std::sscanf(item.c_str(), "dt=%d", &value) == 1)
+                deviceType = value;
+            else if (std::sscanf(item.c_str(), "o/%d=%d", &id, &value) == 2)
+                values[{group.GetPresetType(), group.GetGroup(), id}] = value;
+            else if (std::sscanf(item.c_str(), "%d/%d/%d=%d", &type, &g, &id, &value) == 4)
+                values[{static_cast<uint8_t>(type), static_cast<uint8_t>(g), id}] = value;
+            else
+                ADD_FAILURE() << "context " << item;
+        }
+    }
+    auto device = std::make_unique<ValueDevice>(deviceType);
+    device->values = values;
+    return device;
+}
+
+TEST(LevelParamGroups, MatchTheirDescription)
+{
+    std::ifstream file(HELM_SOURCE_DIR "/tests/algorithms/loudness/level_param_groups.expected");
+    ASSERT_TRUE(file.good());
+    std::unique_ptr<ParamGroupBase> made;
+    ParamTableGroup* group = nullptr;
+    std::map<std::string, std::unique_ptr<ValueDevice>> devices;   // by context, made once
+    std::vector<int32_t> seen;
+    size_t lines = 0;
+    std::string line;
+    while (std::getline(file, line)) {
+        ++lines;
+        SCOPED_TRACE(line);
+        const std::vector<std::string> c = Split(line);
+        ASSERT_GE(c.size(), 2u);
+        const std::string& kind = c[0];
+        if (kind == "G") {
+            const FrameAlgoRow& row = FrameAlgoTable::Row(std::stoi(c[2]));   // the algorithm table builds it
+            ASSERT_TRUE(row.makeGroup);
+            made = row.makeGroup(static_cast<uint8_t>(std::stoi(c[1])), static_cast<uint8_t>(std::stoi(c[2])));
+            group = dynamic_cast<ParamTableGroup*>(made.get());
+            ASSERT_NE(group, nullptr);
+            ASSERT_EQ(group->GetGroup(), std::stoi(c[2]));
+            devices.clear();
+            seen.push_back(std::stoi(c[2]));
+            continue;
+        }
+        ASSERT_NE(group, nullptr);
+        const auto device = [&](const std::string& context) {
+            auto& d = devices[context];
+            if (!d)
+                d = DeviceFor(context, *group);
+            return d.get();
+        };
+        if (kind == "O") {
+            std::vector<int32_t> expected, ids;
+            for (size_t i = 1; i < c.size(); ++i)
+                expected.push_back(std::stoi(c[i]));
+            for (const ParamRow& row : group->GetRows())
+                ids.push_back(row.def.id);
+            EXPECT_EQ(ids, expected);
+        } else if (kind == "P") {
+            ASSERT_EQ(c.size(), 5u);
+            Param* param = group->GetParam(std::stoi(c[1]));
+            ASSERT_NE(param, nullptr);
+            const ParamDef* def = param->GetDef();
+            EXPECT_STREQ(group->GetParamName(device("-"), param), c[2].c_str());
+            EXPECT_EQ(def->shortName ? def->shortName : "-", c[3]);
+            EXPECT_EQ(def->unit, nullptr);
+            EXPECT_EQ(def->discrete, std::stoi(c[4]));
+        } else if (kind == "N") {
+            EXPECT_EQ(group->GetParam(std::stoi(c[1])), nullptr);
+        } else if (kind == "R") {
+            ASSERT_EQ(c.size(), 5u);
+            const int32_t id = std::stoi(c[2]);
+            EXPECT_EQ(group->GetParamMin(device(c[1]), id), std::stoi(c[3]));
+            EXPECT_EQ(group->GetParamMax(device(c[1]), id), std::stoi(c[4]));
+        } else if (kind == "T") {
+            ASSERT_GE(c.size(), 4u);
+            Param* param = group->GetParam(std::stoi(c[2]));
+            ASSERT_NE(param, nullptr);
+            EXPECT_EQ(group->GetValueText(device(c[1]), param, std::stoi(c[3])), c.size() > 4 ? c[4] : "");
+        } else if (kind == "D") {
+            ASSERT_EQ(c.size(), 4u);
+            uint8_t dependantGroup = 0;
+            int32_t dependant = 0;
+            const bool has = group->GetRangeDependency(std::stoi(c[1]), std::stoi(c[2]), dependantGroup, dependant);
+            EXPECT_EQ(has, c[3] != "-");
+            if (has && c[3] != "-") {
+                EXPECT_EQ(dependantGroup, group->GetGroup());
+                EXPECT_EQ(dependant, std::stoi(c[3]));
+            }
+        } else if (kind != "C" && kind != "F") {
+            ADD_FAILURE() << "unknown line";
+        }
+    }
+    EXPECT_EQ(seen, std::vector<int32_t>{ParamGroupBeryl::ALGORITHM});
+    EXPECT_GT(lines, 400u);
+}
+
+// Without a device (the task's range queries before a ball exists) the table's own top holds.
+TEST(LevelParamGroups, StridencyWithoutDeviceKeepsTheTableTop)
+{
+    ParamGroupBeryl group(1, ParamGroupBeryl::ALGORITHM);
+    EXPECT_EQ(group.GetParamMax(nullptr, ParamGroupBeryl::STRIDENCY), 4);
+    EXPECT_EQ(group.GetValueText(nullptr, group.GetParam(ParamGroupBeryl::DELAY), 40), "40.0 ms");
+}
+
+}  // namespace
