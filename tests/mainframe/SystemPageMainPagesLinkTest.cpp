@@ -152,14 +152,16 @@ TEST_F(MainPagesOnTheWire, DumpButtonsAskForThePresetTypesOfTheEdition)
         const char* edition;
         int32_t type;
         int32_t button;
-        int counts[6];   // dumps asked of preset types 0..5
+        int counts[6];     // dumps asked of preset types 0..5
+        const char* out;   // the preset types the frame sent to its MIDI output, in order
     } cases[] = {
-        {"scene", "condor", DEVICE_CONDOR, MIDI3Page::ID_SCENE, {1, 0, 0, 0, 0, 0}},
-        {"routing", "condor", DEVICE_CONDOR, MIDI3Page::ID_ROUTING, {0, 0, 0, 0, 0, 1}},
-        {"all engines of a Condor", "condor", DEVICE_CONDOR, MIDI3Page::ID_ENGINES, {0, 1, 1, 1, 1, 0}},
-        {"engine 3", "condor", DEVICE_CONDOR, MIDI3Page::ID_ENGINE_1 + 2, {0, 0, 0, 1, 0, 0}},
-        {"all engines of a Merlin GEN2", "merlingen2", DEVICE_MERLIN_GEN2, MIDI3Page::ID_ENGINES, {0, 1, 1, 1, 0, 0}},
-        {"all engines of a Merlin", "merlin", DEVICE_MERLIN, MIDI3Page::ID_ENGINES, {0, 1, 1, 0, 0, 0}},
+        {"scene", "condor", DEVICE_CONDOR, MIDI3Page::ID_SCENE, {1, 0, 0, 0, 0, 0}, "[0]"},
+        {"routing", "condor", DEVICE_CONDOR, MIDI3Page::ID_ROUTING, {0, 0, 0, 0, 0, 1}, "[5]"},
+        {"all engines of a Condor", "condor", DEVICE_CONDOR, MIDI3Page::ID_ENGINES, {0, 1, 1, 1, 1, 0}, "[1 2 3 4]"},
+        {"engine 3", "condor", DEVICE_CONDOR, MIDI3Page::ID_ENGINE_1 + 2, {0, 0, 0, 1, 0, 0}, "[3]"},
+        {"all engines of a Merlin GEN2", "merlingen2", DEVICE_MERLIN_GEN2, MIDI3Page::ID_ENGINES, {0, 1, 1, 1, 0, 0},
+         "[1 2 3]"},
+        {"all engines of a Merlin", "merlin", DEVICE_MERLIN, MIDI3Page::ID_ENGINES, {0, 1, 1, 0, 0, 0}, "[1 2]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,6 +178,8 @@ TEST_F(MainPagesOnTheWire, DumpButtonsAskForThePresetTypesOfTheEdition)
         ASSERT_FALSE(m_sim.WaitForLog({"L " + std::to_string(last) + ":0 cmd=3"}, WAIT_MS).empty());
         for (int t = 0; t <= 5; ++t)
             EXPECT_EQ(Dumps(t), c.counts[t]) << "preset type " << t;
+        const std::string out = m_sim.Command("midi-out");
+        EXPECT_NE(out.find(c.out), std::string::npos) << out;
     }
 }
 
