@@ -152,7 +152,6 @@ bool ClockPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabSt
         CondorBall* frame = Frame();
         ParamGroupBase* general = frame ? frame->GetParamGroup(SYSTEM, GENERAL) : nullptr;
         m_modeLink.SetOwner(m_normal);
-        m_modeLink.SetNotify(false);
         m_modeLink.Bind(general ? general->GetParam(CLOCK_MODE) : nullptr);
     }
     if (!ok)
@@ -286,8 +285,7 @@ bool ClockPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         break;
     }
     case NOTIFY_ACTIVATED:
-        if (sender && (sender->GetId() == ID_NORMAL_RATE || sender->GetId() == ID_DOUBLE_RATE)
-            && (sender == m_normal || sender == m_double)) {
+        if (sender && (sender == m_normal || sender == m_double)) {
             if (CondorBall* frame = Frame())
                 frame->ChangeParamValue(SYSTEM, GENERAL, CLOCK_MODE, sender == m_double ? 1 : 0);
             return true;
