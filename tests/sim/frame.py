@@ -545,6 +545,13 @@ class FrameDevice(SimDevice):
             # Not tied to the connection: the program closes it right after the reset's answer.
             asyncio.get_running_loop().call_later(delay / 1000.0, self.reboot, ms)
 
+    def handle_disk(self, conn, payload):
+        # A DOS format of the memory card (disk service 50, format) leaves no preset banks on it.
+        if len(payload) >= 2 and struct.unpack_from(">H", payload, 0)[0] == 156 and not (self.disk_protect or self.disk_error):
+            self.media.drop_card_banks()
+            self.ev("disk", "card-format dos")
+        super().handle_disk(conn, payload)
+
     def gauge_log(self, index, dump_time):
         """The binary loudness log of engine `index` (0-based), or None when it does not run Zoisite:
         the 132-byte header from the engine's descriptors and preset, then one short-term value

@@ -211,10 +211,15 @@ class FrameMedia:
 
     # -- memory card ---------------------------------------------------------------
 
-    def format_card(self):
+    def drop_card_banks(self):
+        """The card no longer holds preset banks (a binary dump or a DOS format took it)."""
         for lib in self.state.libraries:
             for number in [b for b in self.state.libraries[lib] if b >= CARD_FIRST_BANK]:
                 del self.state.libraries[lib][number]
+
+    def format_card(self):
+        self.drop_card_banks()
+        for lib in self.state.libraries:
             for k in range(self.card_banks):
                 number = CARD_FIRST_BANK + k
                 self.state.add_bank(lib, number, 128)
@@ -229,9 +234,7 @@ class FrameMedia:
         data = self.disks[FLOPPY].get(DUMP_FILE)
         if data is None:
             return UNSPECIFIED
-        for lib in self.state.libraries:
-            for number in [b for b in self.state.libraries[lib] if b >= CARD_FIRST_BANK]:
-                del self.state.libraries[lib][number]
+        self.drop_card_banks()
         self.disks[CARD].clear()
         self.disks[CARD][DUMP_FILE] = bytes(data)
         self.events.append("card-dump %d bytes" % len(data))

@@ -2,6 +2,7 @@
 switches, and the media commands on banks, floppy and memory card (frame.py)."""
 
 import os
+import struct
 import sys
 import unittest
 
@@ -10,7 +11,9 @@ sys.path.insert(0, HERE)
 
 import frame_codec as fc  # noqa: E402
 import frame_media  # noqa: E402
+from netsim import wire  # noqa: E402
 from test_frame import FrameSim, Link  # noqa: E402
+from test_net_device import connect, recv_frame  # noqa: E402
 
 
 class RecallResults(unittest.TestCase):
@@ -220,6 +223,16 @@ class BankMedia(unittest.TestCase):
         self.assertEqual(self.media(1, 0, 4, b"DUMPFILE.BIN")[1], (0, 100))
         self.assertEqual(self.sim.control("disk-get 50 DUMPFILE.BIN"), "OK size=2 hex=0102")
         self.assertIsNone(self.bank(0, 64))
+
+    def test_a_dos_format_of_the_card_leaves_no_preset_banks(self):
+        self.media(1, 0, 0)
+        self.assertIsNotNone(self.bank(5, 64))
+        with connect(self.sim.addr, self.sim.port("disk")) as s:
+            recv_frame(s)
+            s.sendall(wire.frame(1, struct.pack(">H", 156) + b"1440\0" + bytes(7)))
+            codes = [struct.unpack(">H", recv_frame(s)[1])[0] for _ in range(4)]
+        self.assertEqual(codes, [13, 13, 13, 14])
+        self.assertEqual([self.bank(t, 64) for t in (0, 5, 1)], [None] * 3)
 
     def test_forced_failures(self):
         self.sim.control("media-fail 10 6")
