@@ -864,8 +864,13 @@ bool SyncTask::ApplySideEffects(uint8_t type, uint8_t group, int32_t id, int32_t
             break;
         }
         m_timecode = (h * 3600 + m * 60 + s) * 32 + f;
+        if (id == FrameMirror::ID_TIME_FRAMES)
+            m_timecodeClock.Feed(Timecode(m_timecode), m_timecodeTime);
         return false;
     }
+    case FrameMirror::ID_FRAME_RATE:
+        m_timecodeClock.SetFrameRate(value);
+        return true;
     case FrameMirror::ID_POWER_STATUS:
         if (!IsPowerEdition())
             return false;

@@ -1,6 +1,7 @@
 #pragma once
 #include "comm/sync/SyncBaseTask.h"
 #include "comm/sysex/SysExParser.h"
+#include "device/events/TimecodeSource.h"
 #include "mainframe/FrameDirectory.h"
 #include "mainframe/FrameMeterStore.h"
 #include "mainframe/FrameMirror.h"
@@ -143,6 +144,8 @@ public:
     // Locked.
     int GetStage();
     int32_t GetTimecode();
+    // The frame's time code as a running clock; its own mutex, any thread.
+    TimecodeSource& GetTimecodeClock() { return m_timecodeClock; }
 
     // Set by the owner before the thread starts (the sink) or from the UI thread (the setting).
     void SetReportSink(FrameReportSink* sink) { m_reports.store(sink); }
@@ -285,6 +288,7 @@ private:
     uint32_t m_transferActivity = 0;
     int32_t m_timecode = 0;
     uint32_t m_timecodeTime = 0;
+    TimecodeSource m_timecodeClock;   // fed on the task's thread, read by the time-code page
     int32_t m_cardErrors = 0;
     int32_t m_noLock = 0;
     bool m_nonSync = false;

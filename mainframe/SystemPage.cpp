@@ -3,9 +3,13 @@
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
 #include "device/DeviceType.h"
+#include "mainframe/SystemPageClockPage.h"
+#include "mainframe/SystemPageGPIPage.h"
 #include "mainframe/SystemPageLabelsPage.h"
+#include "mainframe/SystemPageMIDIPage.h"
 #include "mainframe/SystemPageNetPage.h"
 #include "mainframe/SystemPageServicePage.h"
+#include "mainframe/SystemPageSmptePage.h"
 #include "mainframe/SystemPageSWUpdatePage.h"
 #include "mainframe/SystemPageVersionPage.h"
 #include "platform/posix/SysLog.h"
@@ -104,8 +108,7 @@ bool SystemPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const U
     ok &= CreateColumn(m_column, *this);
     const UiRect sub = SubPageRect(*this);
     const DeviceBaseBall* device = FindDeviceBall(parent);
-    const int32_t deviceType = device ? device->GetDeviceType() : DEVICE_UNKNOWN;
-    ok &= m_main.Create(ID_MAIN, TAB_X, TabY(0), TAB_STYLE, sub, this, deviceType);
+    ok &= m_main.Create(ID_MAIN, TAB_X, TabY(0), TAB_STYLE, sub, this);
     ok &= m_io.Create(ID_IO, TAB_X, TabY(1), TAB_STYLE, sub, this);
     ok &= m_version->CreatePage(ID_VERSION, TAB_X, TabY(2), sub, this);
 
@@ -135,6 +138,7 @@ void SystemPage::StopWork()
 {
     m_version->StopWork();
     m_main.NetEditor().StopWork();
+    m_main.SmpteEditor().Display().SetSource(nullptr);   // the task's clock goes with the task
     if (m_update)
         m_update->StopWork();
     if (m_service)
@@ -181,41 +185,60 @@ bool SystemPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 // ---- MainPage ------------------------------------------------------------------------------------
 
-SystemPage::MainPage::MainPage() : m_net(std::make_unique<NetPage>()) {}
+SystemPage::MainPage::MainPage()
+    : m_clock(std::make_unique<ClockPage>()), m_gpi(std::make_unique<GPIPage>()),
+      m_smpte(std::make_unique<SmptePage>()), m_midi(std::make_unique<MIDIPage>()), m_net(std::make_unique<NetPage>())
+{
+}
+
 SystemPage::MainPage::~MainPage() = default;
+
+FlipPageBall& SystemPage::MainPage::Clock()
+{
+    return *m_clock;
+}
+
+FlipPageBall& SystemPage::MainPage::Gpi()
+{
+    return *m_gpi;
+}
+
+FlipPageBall& SystemPage::MainPage::Smpte()
+{
+    return *m_smpte;
+}
 
 FlipPageBall& SystemPage::MainPage::Net()
 {
     return *m_net;
 }
 
-bool SystemPage::MainPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect, UiBall* parent,
-                                  int32_t deviceType)
+bool SystemPage::MainPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect, UiBall* parent)
 {
     bool ok = AddPage(id, "Main", x, y, style, COLOR_FACE, rect, parent);
     Tab().SetTabColor(COLOR_INSET, UiTheme::NO_COLOR);
     ok &= CreateColumn(m_column, *this);
     const UiRect sub = SubPageRect(*this);
-    const bool stateTab = deviceType == DEVICE_KITE_GEN2 || deviceType == DEVICE_MERLIN_GEN2;
-    ok &= m_clock.AddPage(ID_CLOCK, stateTab ? "State" : "Clock", TAB_X, TabY(0), TAB_STYLE, COLOR_FACE, sub, this);
-    ok &= m_gpi.AddPage(ID_GPI, "GPI", TAB_X, TabY(1), TAB_STYLE, COLOR_FACE, sub, this);
-    ok &= m_smpte.AddPage(ID_SMPTE, "SMPTE", TAB_X, TabY(2), TAB_STYLE, COLOR_FACE, sub, this);
-    ok &= m_midi.Create(ID_MIDI, TAB_X, TabY(3), TAB_STYLE, sub, this);
+    ok &= m_clock->CreatePage(ID_CLOCK, TAB_X, TabY(0), TAB_STYLE, sub, this);
+    ok &= m_gpi->CreatePage(ID_GPI, TAB_X, TabY(1), TAB_STYLE, sub, this);
+    ok &= m_smpte->CreatePage(ID_SMPTE, TAB_X, TabY(2), TAB_STYLE, sub, this);
+    ok &= m_midi->Create(ID_MIDI, TAB_X, TabY(3), TAB_STYLE, sub, this);
     ok &= m_net->CreatePage(ID_NET, TAB_X, TabY(4), TAB_STYLE, sub, this);
     ok &= m_card.AddPage(ID_CARD, "Card", TAB_X, TabY(5), TAB_STYLE, COLOR_FACE, sub, this);
-    m_clock.SetActive(true);
+    m_clock->SetActive(true);
     return ok;
 }
 
 FlipPageBall* SystemPage::MainPage::PageOf(int32_t id)
 {
-    FlipPageBall* pages[] = {&m_clock, &m_gpi, &m_smpte, &m_midi, m_net.get(), &m_card};
+    FlipPageBall* pages[] = {m_clock.get(), m_gpi.get(), m_smpte.get(), m_midi.get(), m_net.get(), &m_card};
     return id >= ID_CLOCK && id <= ID_CARD ? pages[id - ID_CLOCK] : nullptr;
 }
 
 void SystemPage::MainPage::SelectPage(FlipPageBall* page)
 {
-    Select(page, std::array<FlipPageBall*, 6>{&m_clock, &m_gpi, &m_smpte, &m_midi, m_net.get(), &m_card});
+    Select(page, std::array<FlipPageBall*, 6>{m_clock.get(), m_gpi.get(), m_smpte.get(), m_midi.get(), m_net.get(),
+                                              &m_card});
 }
 
 bool SystemPage::MainPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -227,37 +250,7 @@ bool SystemPage::MainPage::Notify(UiNotify code, UiBall* sender, intptr_t argume
         }
     }
     if (code == NOTIFY_TAB_COLOR)
-        ShowTabState(*this, GetTabState(m_clock));
-    return FlipPageBall::Notify(code, sender, argument);
-}
-
-// ---- MIDIPage ------------------------------------------------------------------------------------
-
-bool SystemPage::MainPage::MIDIPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect,
-                                            UiBall* parent)
-{
-    bool ok = AddPage(id, "MIDI", x, y, style, COLOR_FACE, rect, parent);
-    const UiRect sub(10, 70, Width(), Height());
-    static constexpr const char* kTexts[] = {"Setup", "Control", "Dump"};
-    for (int32_t i = 0; i < 3; ++i)
-        ok &= m_pages[static_cast<size_t>(i)].AddPage(ID_SETUP + i, kTexts[i], 20 + 56 * i, 10, TAB_STYLE, COLOR_FACE,
-                                                      sub, this);
-    m_pages[0].SetActive(true);
-    return ok;
-}
-
-bool SystemPage::MainPage::MIDIPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    if (code == NOTIFY_ACTIVATED && sender && sender->GetParent() == this) {
-        const int32_t index = sender->GetId() - ID_SETUP;
-        if (index >= 0 && index < 3 && sender == &m_pages[static_cast<size_t>(index)].Tab()) {
-            for (int32_t i = 0; i < 3; ++i)
-                if (i != index)
-                    m_pages[static_cast<size_t>(i)].SetActive(false);
-            m_pages[static_cast<size_t>(index)].SetActive(true);
-            return true;
-        }
-    }
+        ShowTabState(*this, GetTabState(*m_clock));
     return FlipPageBall::Notify(code, sender, argument);
 }
 

@@ -38,33 +38,27 @@ public:
     public:
         enum : int32_t { ID_CLOCK = 1000, ID_GPI = 1001, ID_SMPTE = 1002, ID_MIDI = 1003, ID_NET = 1004, ID_CARD = 1005 };
 
-        // The MIDI page's three sub-pages, tabbed across its top.
-        class MIDIPage : public FlipPageBall {
-        public:
-            enum : int32_t { ID_SETUP = 1000, ID_CONTROL = 1001, ID_DUMP = 1002 };
-            bool Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect, UiBall* parent);
-            bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-            FlipPageBall& Page(int32_t index) { return m_pages[static_cast<size_t>(index < 0 || index > 2 ? 0 : index)]; }
-
-        private:
-            std::array<FlipPageBall, 3> m_pages;
-        };
-
+        class ClockPage;
+        class GPIPage;
+        class SmptePage;
+        class MIDIPage;
         class NetPage;
 
         MainPage();
         ~MainPage() override;
 
-        // `deviceType` picks the clock tab's text ("State" on the second-generation Kite and Merlin).
-        bool Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect, UiBall* parent,
-                    int32_t deviceType);
+        // The leaf pages read the frame's edition from the device ball above `parent`.
+        bool Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect, UiBall* parent);
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
         void SelectPage(FlipPageBall* page);
 
-        FlipPageBall& Clock() { return m_clock; }
-        FlipPageBall& Gpi() { return m_gpi; }
-        FlipPageBall& Smpte() { return m_smpte; }
-        MIDIPage& Midi() { return m_midi; }
+        FlipPageBall& Clock();
+        ClockPage& ClockEditor() { return *m_clock; }
+        FlipPageBall& Gpi();
+        GPIPage& GpiEditor() { return *m_gpi; }
+        FlipPageBall& Smpte();
+        SmptePage& SmpteEditor() { return *m_smpte; }
+        MIDIPage& Midi() { return *m_midi; }
         FlipPageBall& Net();
         NetPage& NetEditor() { return *m_net; }
         FlipPageBall& Card() { return m_card; }
@@ -73,10 +67,10 @@ public:
         FlipPageBall* PageOf(int32_t id);
 
         PanelBall m_column;
-        FlipPageBall m_clock;
-        FlipPageBall m_gpi;
-        FlipPageBall m_smpte;
-        MIDIPage m_midi;
+        std::unique_ptr<ClockPage> m_clock;
+        std::unique_ptr<GPIPage> m_gpi;
+        std::unique_ptr<SmptePage> m_smpte;
+        std::unique_ptr<MIDIPage> m_midi;
         std::unique_ptr<NetPage> m_net;
         FlipPageBall m_card;
     };

@@ -7,13 +7,17 @@
 #include "device/widgets/ParamField.h"
 #include "device/widgets/ParamLEDButton.h"
 #include "device/widgets/ParamPixButtonBall.h"
+#include "device/widgets/ParamWarnIndicator.h"
 #include "platform/posix/SysLog.h"
 #include "ui/ImageBuffer.h"
 #include "ui/UiTheme.h"
+#include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -83,8 +87,9 @@ UiBall* MakeText(const PagePlace& place, UiBall* page)
 UiBall* MakeField(const PagePlace& place, UiBall* page, Param* param)
 {
     const PlaceRect& r = place.rect;
-    auto field = std::make_unique<ParamField>();
-    if (place.kind == PLACE_FIELD_DISPLAY)
+    std::unique_ptr<ParamField> field =
+        place.kind == PLACE_LAMP ? std::make_unique<ParamWarnIndicator>() : std::make_unique<ParamField>();
+    if (place.kind == PLACE_FIELD_DISPLAY || place.kind == PLACE_LAMP)
         field->CreateDisabled(param, r.x, r.y, r.width, page);
     else
         field->Create(param, r.x, r.y, r.width, page);
@@ -127,6 +132,26 @@ UiBall* MakePicture(const PagePlace& place, UiBall* page, Param* param, ImageBuf
     picture->Create(param, place.rect.x, place.rect.y, image, place.color, page);
     SetValues(*picture, place);
     return Adopt(std::move(picture), page);
+}
+
+// Up to three caption lines, split at '\n'.
+UiBall* MakeCommandButton(const PagePlace& place, UiBall* page)
+{
+    std::string lines[3];
+    size_t line = 0;
+    for (const char* c = place.text ? place.text : ""; *c; ++c) {
+        if (*c == '\n') {
+            if (++line == 3)
+                break;
+        } else {
+            lines[line].push_back(*c);
+        }
+    }
+    auto button = std::make_unique<ButtonBall>();
+    button->Create(place.id, nullptr, place.rect.x, place.rect.y, place.skin, place.color, page);
+    button->SetTexts(lines[0].c_str(), line >= 1 ? lines[1].c_str() : nullptr, line >= 2 ? lines[2].c_str() : nullptr);
+    button->SetFont(PlaceFont(place));
+    return Adopt(std::move(button), page);
 }
 
 UiBall* MakeCustom(const PagePlace& place, UiBall* page, Param* param)
@@ -184,7 +209,11 @@ bool BuildPage(UiBall* page, ParamGroupBase* group, std::span<const PagePlace> p
             break;
         case PLACE_FIELD:
         case PLACE_FIELD_DISPLAY:
+        case PLACE_LAMP:
             made = MakeField(place, page, param);
+            break;
+        case PLACE_BUTTON:
+            made = MakeCommandButton(place, page);
             break;
         case PLACE_TOGGLE:
         case PLACE_LED:
@@ -212,4 +241,69 @@ bool BuildPage(UiBall* page, ParamGroupBase* group, std::span<const PagePlace> p
         made->SetId(place.id);
     }
     return ok;
+}
+
+bool BuildPlaces(UiBall* parent, ParamGroupBase* group, std::span<const PagePlace> places, const PageSources& sources)
+{
+    if (!parent) {
+        SysLog::Write("ERROR: PageBuilder::BuildPlaces(): no parent");
+        return false;
+    }
+    std::vector<PagePlace> resolved(places.begin(), places.end());
+    for (PagePlace& place : resolved) {
+        if (place.rect.x < 0)
+            place.rect.x += parent->Width();
+        if (place.rect.y < 0)
+            place.rect.y += parent->Height();
+    }
+    return BuildPage(parent, group, resolved, sources);
+}
+
+bool BuildPanel(UiBall* page, ParamGroupBase* group, const PagePanel& panel, PanelBall** made,
+                const PageSources& sources)
+{
+    if (made)
+        *made = nullptr;
+    if (!page) {
+        SysLog::Write("ERROR: PageBuilder::BuildPanel(): no page");
+        return false;
+    }
+    const int32_t x = panel.rect.x < 0 ? page->Width() + panel.rect.x : panel.rect.x;
+    const int32_t w = panel.rect.width > 0 ? panel.rect.width : page->Width() - x;
+    const int32_t h = panel.rect.height > 0 ? panel.rect.height : page->Height() - panel.rect.y;
+    auto box = std::make_unique<PanelBall>();
+    box->Create(x, panel.rect.y, w, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, page);
+    auto* ball = static_cast<PanelBall*>(Adopt(std::move(box), page));
+    if (!ball) {
+        SysLog::Write("ERROR: PageBuilder::BuildPanel(): the panel could not be made");
+        return false;
+    }
+    bool ok = true;
+    if (panel.title) {
+        UiTheme* theme = UiTheme::Current();
+        auto title = std::make_unique<StaticBall>();
+        title->CreateLabel(TITLE_X, TITLE_Y, panel.title, theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr,
+                           COLOR_TEXT, ball);
+        ok = Adopt(std::move(title), ball) != nullptr;
+    }
+    ok = BuildPlaces(ball, group, panel.places, sources) && ok;
+    if (made)
+        *made = ball;
+    return ok;
+}
+
+UiBall* FindPlace(UiBall* within, int32_t id)
+{
+    if (!within)
+        return nullptr;
+    for (size_t n = 0; n < within->GetChildCount(); ++n) {
+        UiBall* child = within->GetChild(n);
+        if (!child)
+            continue;
+        if (child->GetId() == id)
+            return child;
+        if (UiBall* found = FindPlace(child, id))
+            return found;
+    }
+    return nullptr;
 }

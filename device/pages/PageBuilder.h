@@ -5,6 +5,7 @@
 #include <span>
 
 class ImageBuffer;
+class PanelBall;
 class ParamGroupBase;
 class UiBall;
 
@@ -24,3 +25,15 @@ struct PageSources {
 // answer is false. UI thread only.
 bool BuildPage(UiBall* page, ParamGroupBase* group, std::span<const PagePlace> places,
                const PageSources& sources = {});
+
+// Makes the panel (device pages' panel colour, bottom border) as a child of `page`, owned by it,
+// with its title and its places, and gives it in `made` when asked. A place that cannot be made is
+// logged and left out as BuildPage does, and the answer is false. UI thread only.
+bool BuildPanel(UiBall* page, ParamGroupBase* group, const PagePanel& panel, PanelBall** made = nullptr,
+                const PageSources& sources = {});
+// The places into `parent` (a panel, an overlay) with negative coordinates resolved against its size.
+bool BuildPlaces(UiBall* parent, ParamGroupBase* group, std::span<const PagePlace> places,
+                 const PageSources& sources = {});
+
+// The first descendant of `within` (depth first, in child order) with widget id `id`; null when none.
+UiBall* FindPlace(UiBall* within, int32_t id);

@@ -21,6 +21,8 @@ enum PlaceKind : uint8_t {
     PLACE_LED,             // ParamLEDButton
     PLACE_PICTURE,         // ParamPixButtonBall
     PLACE_CUSTOM,          // made by the place's own function
+    PLACE_BUTTON,          // ButtonBall sending NOTIFY_ACTIVATED with its id; caption lines split at '\n'
+    PLACE_LAMP,            // ParamWarnIndicator, display only: a field with a lamp its page colours
 };
 
 // How a button place reads its two values.
@@ -211,6 +213,27 @@ constexpr PagePlace Picture(PlaceRect rect, int32_t param, int32_t image)
     return p;
 }
 
+// A command button of skin `style`: the page answers its NOTIFY_ACTIVATED by the place's id.
+constexpr PagePlace Button(PlaceRect rect, int32_t widgetId, const char* caption, int32_t style = SKIN_NORMAL)
+{
+    PagePlace p;
+    p.kind = PLACE_BUTTON;
+    p.rect = rect;
+    p.text = caption;
+    p.id = widgetId;
+    p.skin = style;
+    p.color = COLOR_FACE;
+    return p;
+}
+
+// A display-only field whose lamp colour its page sets.
+constexpr PagePlace Lamp(PlaceRect rect, int32_t param)
+{
+    PagePlace p = Field(rect, param);
+    p.kind = PLACE_LAMP;
+    return p;
+}
+
 constexpr PagePlace Custom(PlaceRect rect, PlaceMaker make)
 {
     PagePlace p;
@@ -226,7 +249,7 @@ enum PagePlaceFault : uint8_t {
     PLACE_FAULT_SIZE,           // a sized place without positive size, a field not of the field's height,
                                 // or a button or picture given a size of its own
     PLACE_FAULT_NO_PARAM,       // a field, button or picture without a parameter
-    PLACE_FAULT_STRAY_PARAM,    // a panel or text naming a parameter it would ignore
+    PLACE_FAULT_STRAY_PARAM,    // a panel, text or command button naming a parameter it would ignore
     PLACE_FAULT_HALF_GROUP,     // one of type and group given without the other
     PLACE_FAULT_COLOR,          // a colour outside the scheme, or a colour on a field
     PLACE_FAULT_SKIN,           // a skin style outside the skin table
@@ -241,16 +264,17 @@ enum PagePlaceFault : uint8_t {
 constexpr PagePlaceFault FindPlaceFault(const PagePlace& p)
 {
     const bool sized = p.kind == PLACE_PANEL || p.kind == PLACE_TEXT || p.kind == PLACE_FIELD
-        || p.kind == PLACE_FIELD_DISPLAY || p.kind == PLACE_CUSTOM;
-    const bool field = p.kind == PLACE_FIELD || p.kind == PLACE_FIELD_DISPLAY;
+        || p.kind == PLACE_FIELD_DISPLAY || p.kind == PLACE_LAMP || p.kind == PLACE_CUSTOM;
+    const bool field = p.kind == PLACE_FIELD || p.kind == PLACE_FIELD_DISPLAY || p.kind == PLACE_LAMP;
     const bool button = p.kind == PLACE_TOGGLE || p.kind == PLACE_LED || p.kind == PLACE_PICTURE;
+    const bool command = p.kind == PLACE_BUTTON;
     if (sized ? (p.rect.width <= 0 || p.rect.height <= 0) : (p.rect.width != 0 || p.rect.height != 0))
         return PLACE_FAULT_SIZE;
     if (field && p.rect.height != ParamField::HEIGHT)
         return PLACE_FAULT_SIZE;
     if ((field || button) && p.param < 0)
         return PLACE_FAULT_NO_PARAM;
-    if ((p.kind == PLACE_PANEL || p.kind == PLACE_TEXT) && p.param != PLACE_NO_PARAM)
+    if ((p.kind == PLACE_PANEL || p.kind == PLACE_TEXT || command) && p.param != PLACE_NO_PARAM)
         return PLACE_FAULT_STRAY_PARAM;
     if ((p.type == PLACE_PAGE_GROUP) != (p.group == PLACE_PAGE_GROUP))
         return PLACE_FAULT_HALF_GROUP;
@@ -288,3 +312,12 @@ consteval bool CheckPagePlaces(std::span<const PagePlace> places)
 {
     return FindPagePlaceFault(places) == PLACE_FAULT_NONE;
 }
+
+// A panel of a page and the places in it, relative to the panel. A negative x of the panel counts
+// from the page's right edge, a width or height of 0 reaches the page's right or bottom edge; a
+// negative x or y of a place counts from the panel's right or bottom edge.
+struct PagePanel {
+    PlaceRect rect;
+    const char* title = nullptr;   // at (10, 5) in the panel's title font; null: none
+    std::span<const PagePlace> places;
+};

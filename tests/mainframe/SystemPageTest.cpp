@@ -4,6 +4,7 @@
 #include "device/family/FamilyRecord.h"
 #include "hosts/headless/UiHostHeadless.h"
 #include "mainframe/CondorBall.h"
+#include "mainframe/SystemPageMIDIPage.h"
 #include "mainframe/SystemPageServicePage.h"
 #include "mainframe/SystemPageSWUpdatePage.h"
 #include "tests/device/DeviceTestKit.h"

@@ -4,8 +4,10 @@
 #include "device/widgets/ParamField.h"
 #include "device/widgets/ParamLEDButton.h"
 #include "device/widgets/ParamPixButtonBall.h"
+#include "device/widgets/ParamWarnIndicator.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/support/SysLogCapture.h"
+#include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
 
@@ -202,6 +204,55 @@ TEST_F(PageBuilderTest, EveryKindIsMadeWhereItsRowSaysAndOwnedByThePage)
 }
 
 // The rows' values decide when a button is lit: the range's middle, one value, or two values.
+// Panels reach the page's edges where their size is 0; places count negative coordinates from the
+// panel's right and bottom edges; command buttons split their caption into lines; lamps are
+// display-only fields with a lamp; FindPlace finds them by id inside the panel.
+TEST_F(PageBuilderTest, PanelsPlaceTheirRowsAndFindPlaceFindsThem)
+{
+    static constexpr PagePlace kInside[] = {
+        Button({-90, 35}, 1000, "Normal\nRate", SKIN_LARGE),
+        Button({10, -60}, 1001, "One\nTwo\nThree\nFour"),
+        Lamp({10, 35, 120}, P_MODE).Id(2036),
+        Field({140, 35, 120}, P_LEVEL).Id(2037),
+    };
+    static_assert(CheckPagePlaces(kInside));
+    const struct {
+        const char* name;
+        PagePanel panel;
+        UiRect rect;
+    } cases[] = {
+        {"to the right edge", {{10, 10, 0, 240}, "Clock Settings", kInside}, UiRect(10, 10, 640, 250)},
+        {"to both edges", {{10, 60, 0, 0}, nullptr, kInside}, UiRect(10, 60, 640, 300)},
+        {"from the right edge", {{-200, 0, 0, 100}, "Right", kInside}, UiRect(440, 0, 640, 100)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewPage();
+        PanelBall* panel = nullptr;
+        ASSERT_TRUE(BuildPanel(page.get(), &device->group, c.panel, &panel));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->GetRect(), c.rect);
+        EXPECT_TRUE(panel->IsOwned());
+        auto* rate = dynamic_cast<ButtonBall*>(FindPlace(page.get(), 1000));
+        ASSERT_NE(rate, nullptr);
+        EXPECT_EQ(rate->GetParent(), panel);
+        EXPECT_EQ(rate->GetRect(), ButtonRect(panel->Width() - 90, 35, SKIN_LARGE));
+        EXPECT_EQ(rate->Text(0), "Normal");
+        EXPECT_EQ(rate->Text(1), "Rate");
+        auto* lines = dynamic_cast<ButtonBall*>(FindPlace(page.get(), 1001));
+        ASSERT_NE(lines, nullptr);
+        EXPECT_EQ(lines->GetRect().top, panel->Height() - 60 - 4);
+        EXPECT_EQ(lines->Text(2), "Three");   // a fourth line is left out
+        auto* lamp = dynamic_cast<ParamWarnIndicator*>(FindPlace(page.get(), 2036));
+        ASSERT_NE(lamp, nullptr);
+        EXPECT_TRUE(lamp->IsDisabled());
+        EXPECT_FALSE(lamp->HasDragHandle());
+        EXPECT_EQ(lamp->GetParam(), device->group.GetParam(P_MODE));
+        EXPECT_EQ(dynamic_cast<ParamWarnIndicator*>(FindPlace(page.get(), 2037)), nullptr);
+        EXPECT_EQ(FindPlace(page.get(), 4242), nullptr);
+    }
+}
+
 TEST_F(PageBuilderTest, ButtonValuesFromTheRow)
 {
     const PagePlace places[] = {
