@@ -43,27 +43,29 @@ need() {
 # The process whose id the variable $1 holds is sent signal $2 (TERM) when the script exits.
 stop_at_exit() { E2E_STOP+=("$1:${2:-TERM}"); }
 
-# Starts Xvfb on the first free display from number $1 on (50 are tried) with screen $2 (WxHxD)
-# and further Xvfb options; sets DISP and exports DISPLAY once its socket is there.
+# Starts Xvfb on a free display with screen $2 (WxHxD) and further Xvfb options; sets DISP and
+# exports DISPLAY once its socket is there. The server picks the number itself (-displayfd), so
+# scripts that start displays side by side never share one; $1 is kept for the callers.
 start_display() {
-    local first=$1 screen=$2 n pid i
+    local screen=$2 pid i n number
     shift 2
-    for n in $(seq "$first" $((first + 49))); do
-        [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
-        Xvfb :$n -screen 0 "$screen" -nolisten tcp "$@" >/dev/null 2>&1 & pid=$!
-        for i in $(seq 100); do
-            if [ -e /tmp/.X11-unix/X$n ] && kill -0 $pid 2>/dev/null; then
-                E2E_DISPLAYS+=("$pid")
-                DISP=$n
-                export DISPLAY=:$n
-                return 0
-            fi
-            kill -0 $pid 2>/dev/null || break   # another display took the number meanwhile
-            sleep 0.05
-        done
-        kill $pid 2>/dev/null; wait $pid 2>/dev/null
+    number=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$number" >/dev/null 2>&1 & pid=$!
+    for i in $(seq 200); do
+        n=$(tr -d ' \n' <"$number")
+        if [ -n "$n" ] && [ -e /tmp/.X11-unix/X$n ]; then
+            rm -f "$number"
+            E2E_DISPLAYS+=("$pid")
+            DISP=$n
+            export DISPLAY=:$n
+            return 0
+        fi
+        kill -0 $pid 2>/dev/null || break
+        sleep 0.05
     done
-    fail "no display from :$first on"
+    kill $pid 2>/dev/null; wait $pid 2>/dev/null
+    rm -f "$number"
+    fail "no display"
 }
 
 # Waits until file $1 has a line matching the extended pattern $2, for $3 tenths of a second (50).
