@@ -103,11 +103,11 @@ public:
     void StopPageWork() override;
 
     // Recall events addressed to the frame (FrameRecallEvents); the automation task's thread may
-    // execute and chase. Stepping a bank or a number needs the event's kind: the frame's libraries differ.
+    // execute and chase.
     std::string GetEventFieldText(const RecallEvent& event, int column) override;
     int32_t StepEventKind(int32_t kind, int32_t step) override;
-    int32_t StepKindEventBank(int32_t kind, int32_t number, int32_t step);
-    int32_t StepKindEventNumber(int32_t kind, int32_t number, int32_t step);
+    int32_t StepEventBank(int32_t kind, int32_t number, int32_t step) override;
+    int32_t StepEventNumber(int32_t kind, int32_t number, int32_t step) override;
     void ExecuteEvent(const RecallEvent& event) override;
     void ChaseEvents(EventRKey* key, Timecode time) override;
     // The message dialog: "Recalling scene..." until the scene block arrives (the library pages).
