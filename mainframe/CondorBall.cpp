@@ -92,6 +92,7 @@ CondorBall::CondorBall(int32_t deviceType, int32_t slot, const char* name)
     m_editors.SetEngineCount(m_engineCount);
     auto snmp = std::make_unique<SnmpView_Mainframe>(this);
     snmp->SetModel(EditionOf(deviceType).modelText, SnmpView_DevBase::DEFAULT_WARNING_NAMES);
+    m_snmp = snmp.get();
     SetSnmpView(std::move(snmp));
 }
 
@@ -106,6 +107,7 @@ CondorBall::~CondorBall()
 bool CondorBall::Create(UiBall* parent)
 {
     auto task = std::make_unique<SyncTask>(this);
+    task->SetReportSink(m_snmp);
     if (!DeviceBaseBall::Create(parent))
         return false;
     if (!StartSyncTask(std::move(task)))

@@ -28,6 +28,7 @@
 #include <memory>
 #include <optional>
 
+class SnmpView_Mainframe;
 class SyncTask;
 struct FamilyRecord;
 
@@ -180,6 +181,7 @@ private:
     std::vector<ParamAddress> m_walk;   // DistributeChangedParams' buffer, kept for its capacity
     FrameLibrarySelection m_librarySelection;
     FrameMessageDialog m_messages{*this};
+    SnmpView_Mainframe* m_snmp = nullptr;   // the base owns it; the task hands it engine reports
 };
 
 // The frame editions' factory (device types 2..8, 11, 12).
