@@ -12,8 +12,8 @@ FRAME_SIM_ARGS="--banks 0,32 --bank-size 8 --card 0=2"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
 frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 
-# The portal's first place: the monitor's rows of output names, right of the clock box.
-NAMES=145x75+155+90
+# The portal's first place: the monitor's rows of output numbers and names, left of its meters.
+NAMES=95x75+160+90
 has_ink() { [ "$(convert "$1" -colorspace Gray -format '%[fx:int(1000*standard_deviation)]' info:)" -gt 20 ]; }
 
 frame_ball_start
