@@ -280,12 +280,12 @@ int32_t DeviceBaseBall::StepEventKind(int32_t kind, int32_t step)
     return kind + step;
 }
 
-int32_t DeviceBaseBall::StepEventBank(int32_t number, int32_t step)
+int32_t DeviceBaseBall::StepEventBank(int32_t, int32_t number, int32_t step)
 {
     return number + step * 128;
 }
 
-int32_t DeviceBaseBall::StepEventNumber(int32_t number, int32_t step)
+int32_t DeviceBaseBall::StepEventNumber(int32_t, int32_t number, int32_t step)
 {
     return number + step;
 }
@@ -687,6 +687,19 @@ void DeviceBaseBall::StoreTransferResult(int32_t, uint8_t) {}
 void DeviceBaseBall::ShowNotDetectedDialog()
 {
     m_deviceDialog.ShowNotDetected(m_typeName.c_str());
+}
+
+bool DeviceBaseBall::AnswerNotDetected(int32_t button)
+{
+    if (button != ID_DETECT && button != ID_REMOVE)
+        return false;
+    if (DeviceHost* host = DeviceHost::Get()) {
+        if (button == ID_DETECT)
+            host->DetectDevices();
+        else
+            host->RemoveDeviceSlot(m_slotIndex);
+    }
+    return true;
 }
 
 void DeviceBaseBall::ShowConnectingDialog()

@@ -97,8 +97,9 @@ public:
     virtual std::string GetEventFieldText(const RecallEvent& event, int column);
     virtual void GetDefaultEvent(uint8_t& kind, int32_t& value);
     virtual int32_t StepEventKind(int32_t kind, int32_t step);
-    virtual int32_t StepEventBank(int32_t number, int32_t step);
-    virtual int32_t StepEventNumber(int32_t number, int32_t step);
+    // The event's kind picks the library a family steps through; the base ignores it.
+    virtual int32_t StepEventBank(int32_t kind, int32_t number, int32_t step);
+    virtual int32_t StepEventNumber(int32_t kind, int32_t number, int32_t step);
     // Recalls the preset or sets the parameter the event names (the automation's thread calls it).
     virtual void ExecuteEvent(const RecallEvent& event);
     // Brings the device to the state the events up to `time` leave it in.
@@ -203,6 +204,8 @@ public:
     // SYMBOL_WARNING or SYMBOL_NONE; button ids outside 50..53 mean none. Texts are arguments,
     // never formats. Each form replaces what the dialog showed and sets the dialog mode.
     void ShowNotDetectedDialog();
+    // The not-detected dialog's "Detect" and "Remove" through the DeviceHost; false for any other button.
+    bool AnswerNotDetected(int32_t button);
     void ShowConnectingDialog();
     void ShowRetrievingDialog();
     void ShowTransferWait(const char* text);

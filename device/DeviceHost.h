@@ -89,6 +89,12 @@ public:
     // `path` shortened to `width` pixels in `font` for display; unchanged by default.
     virtual std::string ShortenPath(const std::string& path, int32_t, const Font*) { return path; }
 
+    // The not-detected dialog's answers: "Detect" looks for devices again and reports what start-up
+    // could not find; "Remove" frees `slot` (its ball goes later, on the root's tick) and shows the
+    // controller pages.
+    virtual void DetectDevices() {}
+    virtual void RemoveDeviceSlot(int32_t /*slot*/) {}
+
     // The root ball's size in pixels.
     virtual int32_t GetRootWidth() = 0;
     virtual int32_t GetRootHeight() = 0;

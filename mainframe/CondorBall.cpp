@@ -1,6 +1,5 @@
 #include "mainframe/CondorBall.h"
 
-#include "device/loudness/AlgoGaugeLogPage.h"
 #include "mainframe/SnmpView_Mainframe.h"
 
 #include "device/AlgoBall.h"
@@ -12,7 +11,6 @@
 #include "mainframe/FrameRecallEvents.h"
 #include "mainframe/KiteMonitor.h"
 #include "mainframe/SyncTask.h"
-#include "mainframe/SystemPageSWUpdateBase.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
 #include "ui/ThemeWords.h"
@@ -94,6 +92,7 @@ CondorBall::CondorBall(int32_t deviceType, int32_t slot, const char* name)
     m_editors.SetEngineCount(m_engineCount);
     auto snmp = std::make_unique<SnmpView_Mainframe>(this);
     snmp->SetModel(EditionOf(deviceType).modelText, SnmpView_DevBase::DEFAULT_WARNING_NAMES);
+    m_snmp = snmp.get();
     SetSnmpView(std::move(snmp));
 }
 
@@ -108,6 +107,7 @@ CondorBall::~CondorBall()
 bool CondorBall::Create(UiBall* parent)
 {
     auto task = std::make_unique<SyncTask>(this);
+    task->SetReportSink(m_snmp);
     if (!DeviceBaseBall::Create(parent))
         return false;
     if (!StartSyncTask(std::move(task)))
@@ -548,12 +548,16 @@ bool CondorBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     } else if (code == NOTIFY_ACTIVATED && sender) {
         const int32_t id = sender->GetId();
         SyncTask* frame = GetFrameTask();
-        // The dialog's buttons: a frame failure's OK, then the software update's questions.
-        if (sender->GetParent() == &GetDialog() && frame &&
-            ((id == DialogBall::ID_OK && m_messages.AnswerOk(FrameDialogWords::Read(*frame), TickClock::NowMs())) ||
-             (GetDialogMode() == DIALOG_MESSAGE && SystemPage::SWUpdateBase::RouteMessageButton(*this, *frame, id)) ||
-             (GetDialogMode() == DIALOG_QUESTION && AlgoGaugeLogPage::RouteMessageButton(*this, *frame, id))))
-            return true;
+        if (sender->GetParent() == &GetDialog()) {
+            if (AnswerNotDetected(id))
+                return true;
+            const FrameMessageDialog::Answer answer =
+                frame ? m_messages.AnswerButton(id, *frame, TickClock::NowMs()) : FrameMessageDialog::Answer::NOT_MINE;
+            if (answer == FrameMessageDialog::Answer::HANDLED)
+                return true;
+            if (answer == FrameMessageDialog::Answer::PASS_ON)
+                return DeviceBaseBall::Notify(code, sender, argument);
+        }
         if (id >= ID_FIRST_FADER && id < ID_FIRST_FADER + FADER_COUNT) {
             if (AlgoBall* editor = GetEditor(m_selectedEngine))
                 editor->SelectFader(id - ID_FIRST_FADER, false);
@@ -586,12 +590,12 @@ int32_t CondorBall::StepEventKind(int32_t kind, int32_t step)
     return FrameRecallEvents::StepKind(kind, step);
 }
 
-int32_t CondorBall::StepKindEventBank(int32_t kind, int32_t number, int32_t step)
+int32_t CondorBall::StepEventBank(int32_t kind, int32_t number, int32_t step)
 {
     return FrameRecallEvents::StepBank(GetSyncTask(), kind, number, step);
 }
 
-int32_t CondorBall::StepKindEventNumber(int32_t kind, int32_t number, int32_t step)
+int32_t CondorBall::StepEventNumber(int32_t kind, int32_t number, int32_t step)
 {
     return FrameRecallEvents::StepNumber(GetSyncTask(), kind, number, step);
 }

@@ -28,6 +28,7 @@
 #include <memory>
 #include <optional>
 
+class SnmpView_Mainframe;
 class SyncTask;
 struct FamilyRecord;
 
@@ -103,11 +104,11 @@ public:
     void StopPageWork() override;
 
     // Recall events addressed to the frame (FrameRecallEvents); the automation task's thread may
-    // execute and chase. Stepping a bank or a number needs the event's kind: the frame's libraries differ.
+    // execute and chase.
     std::string GetEventFieldText(const RecallEvent& event, int column) override;
     int32_t StepEventKind(int32_t kind, int32_t step) override;
-    int32_t StepKindEventBank(int32_t kind, int32_t number, int32_t step);
-    int32_t StepKindEventNumber(int32_t kind, int32_t number, int32_t step);
+    int32_t StepEventBank(int32_t kind, int32_t number, int32_t step) override;
+    int32_t StepEventNumber(int32_t kind, int32_t number, int32_t step) override;
     void ExecuteEvent(const RecallEvent& event) override;
     void ChaseEvents(EventRKey* key, Timecode time) override;
     // The message dialog: "Recalling scene..." until the scene block arrives (the library pages).
@@ -180,6 +181,7 @@ private:
     std::vector<ParamAddress> m_walk;   // DistributeChangedParams' buffer, kept for its capacity
     FrameLibrarySelection m_librarySelection;
     FrameMessageDialog m_messages{*this};
+    SnmpView_Mainframe* m_snmp = nullptr;   // the base owns it; the task hands it engine reports
 };
 
 // The frame editions' factory (device types 2..8, 11, 12).

@@ -2,7 +2,9 @@
 
 #include "comm/sync/SyncTransfer.h"
 #include "device/DeviceBaseBall.h"
+#include "device/loudness/AlgoGaugeLogPage.h"
 #include "mainframe/SyncTask.h"
+#include "mainframe/SystemPageSWUpdateBase.h"
 
 #include <initializer_list>
 #include <iterator>
@@ -44,6 +46,8 @@ FrameDialogWords FrameDialogWords::Read(SyncTask& task)
     w.mediaOperations = task.GetMediaOperationCount();
     w.mediaProgress = task.GetMediaProgress();
     w.resultCode = task.GetMediaResultCode();
+    w.uploadBusy = task.GetTransfer().m_uploadState.load() != SystemPage::SWUpdateBase::UPLOAD_STATE_IDLE;
+    w.gaugeLogBusy = task.GetTransfer().m_gaugeLogState.load() != AlgoGaugeLogPage::UPLOAD_GAUGELOG_STATE_IDLE;
     w.transferProgress = task.GetTransfer().GetProgress();
     if (w.transferProgress < 0)
         w.transferError = task.GetTransfer().GetUploadErrorText();
@@ -159,4 +163,47 @@ bool FrameMessageDialog::AnswerOk(const FrameDialogWords& words, uint32_t now)
     m_ball.CloseDialog();
     Check(words, now);
     return true;
+}
+
+FrameMessageDialog::Answer FrameMessageDialog::AnswerButton(int32_t button, SyncTask& task, uint32_t now)
+{
+    const int32_t mode = m_ball.GetDialogMode();
+    const bool upload = mode == DeviceBaseBall::DIALOG_MESSAGE;
+    const bool question = mode == DeviceBaseBall::DIALOG_QUESTION;
+    switch (button) {
+    case DialogBall::ID_YES:
+        if (upload)
+            SystemPage::SWUpdateBase::RouteMessageButton(m_ball, task, button);
+        else if (question)
+            AlgoGaugeLogPage::RouteMessageButton(m_ball, task, button);
+        return Answer::HANDLED;
+    case DialogBall::ID_NO:
+        if (upload) {
+            SystemPage::SWUpdateBase::RouteMessageButton(m_ball, task, button);
+            return Answer::HANDLED;
+        }
+        if (question) {
+            AlgoGaugeLogPage::RouteMessageButton(m_ball, task, button);
+            return Answer::PASS_ON;
+        }
+        break;
+    case DialogBall::ID_OK:
+        break;
+    default:
+        return Answer::NOT_MINE;
+    }
+    // OK, and No outside the upload's and the question's dialogs.
+    if (upload) {
+        // Closed, or the wait for the frame to come back; the upload page takes the link out of
+        // its upload mode, and the next tick's step follows the link from there.
+        SystemPage::SWUpdateBase::RouteMessageButton(m_ball, task, DialogBall::ID_OK);
+        return Answer::HANDLED;
+    }
+    if (question)
+        AlgoGaugeLogPage::RouteMessageButton(m_ball, task, DialogBall::ID_OK);
+    else if (mode != DeviceBaseBall::DIALOG_ERROR)
+        return Answer::NOT_MINE;
+    m_ball.CloseDialog();
+    Check(FrameDialogWords::Read(task), now);
+    return Answer::HANDLED;
 }

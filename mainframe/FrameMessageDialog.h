@@ -20,7 +20,6 @@ struct FrameDialogWords {
     int16_t transferProgress = 0;
     std::string transferError;      // the upload service's error text
 
-    // The task's words; the two busy flags are the pages' and stay false here.
     static FrameDialogWords Read(SyncTask& task);
 };
 
@@ -45,6 +44,13 @@ public:
     void Check(const FrameDialogWords& words, uint32_t now);
     // The OK of a shown failure (mode 9): closed, then a step. True when the answer was this one's.
     bool AnswerOk(const FrameDialogWords& words, uint32_t now);
+
+    // What the device ball does with a dialog button once the frame has answered it.
+    enum class Answer { NOT_MINE, HANDLED, PASS_ON };
+    // A button of the ball's dialog by dialog mode: the software upload's message (7), the
+    // loudness-log question (12) and a shown failure (9) move the task's upload and loudness-log
+    // states; a closing answer of the last two steps the dialog again.
+    Answer AnswerButton(int32_t button, SyncTask& task, uint32_t now);
 
 private:
     // "<operation> failed.\n<reason>." with the warning symbol and OK; mode 9.

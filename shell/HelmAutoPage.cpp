@@ -416,14 +416,14 @@ bool HelmAutoPage::SMPTEPage::EditPage::EventSheet::Apply(int32_t id)
     case ID_BANK_DOWN:
     case ID_BANK_UP: {
         const int32_t step = id == ID_BANK_UP ? 1 : -1;
-        const int32_t next = device ? device->StepEventBank(number, step) : number + step * 128;
+        const int32_t next = device ? device->StepEventBank(m_event.m_kind, number, step) : number + step * 128;
         m_event.m_number = static_cast<uint16_t>(Limit(next, MIN_NUMBER, MAX_NUMBER));
         break;
     }
     case ID_PRESET_DOWN:
     case ID_PRESET_UP: {
         const int32_t step = id == ID_PRESET_UP ? 1 : -1;
-        const int32_t next = device ? device->StepEventNumber(number, step) : number + step;
+        const int32_t next = device ? device->StepEventNumber(m_event.m_kind, number, step) : number + step;
         m_event.m_number = static_cast<uint16_t>(Limit(next, MIN_NUMBER, MAX_NUMBER));
         break;
     }

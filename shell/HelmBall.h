@@ -288,6 +288,16 @@ public:
     {
         return m_autoLog ? m_autoLog->GetEngineState(slot, engine) : 0;
     }
+    void DetectDevices() override
+    {
+        DiscoverDevices();
+        ReportStartupErrors();
+    }
+    void RemoveDeviceSlot(int32_t slot) override
+    {
+        ShowHelmDeviceBall(true);
+        AssignDeviceSlot(slot, nullptr);
+    }
     int32_t GetRootWidth() override { return Width(); }
     int32_t GetRootHeight() override { return Height(); }
 

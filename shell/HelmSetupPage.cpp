@@ -1068,6 +1068,23 @@ void HelmSetupPage::SecurityPage::Refresh()
     else
         std::snprintf(text, sizeof text, "%d.%d", version[0], version[1]);
     m_agentTexts[2].SetText(text, true);
+    UpdateAgentStatus(agent);
+}
+
+bool HelmSetupPage::SecurityPage::Tick(uint32_t count, uint32_t now)
+{
+    const SnmpAgent& agent = SnmpAgent::Program();
+    if (!m_root.IsController() && agent.IsLoaded()
+        && (!m_statusTimed || static_cast<int32_t>(now - m_nextStatus) >= 0)) {
+        UpdateAgentStatus(agent);
+        m_nextStatus = now + STATUS_REFRESH_MS;
+        m_statusTimed = true;
+    }
+    return SubPage::Tick(count, now);
+}
+
+void HelmSetupPage::SecurityPage::UpdateAgentStatus(const SnmpAgent& agent)
+{
     std::string status;
     agent.GetStatus(status);
     size_t start = 0;

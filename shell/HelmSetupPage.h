@@ -25,6 +25,7 @@ class ControllerUpdate;
 class HelmBall;
 class HVH_UpdateBall;
 class HelmPageHost;
+class SnmpAgent;
 
 // The "Setup" page of the controller's own pages: sub-pages behind a column of tabs on its left
 // edge, a different set on a PC and on the controller. Every change is written to the settings at
@@ -302,8 +303,11 @@ public:
         static constexpr const char* AGENT_NOT_FOUND = "not found";
         using SubPage::SubPage;
         using FlipPageBall::AddPage;
+        static constexpr uint32_t STATUS_REFRESH_MS = 10000;
         bool AddPage(int32_t id, int32_t tabY, const UiRect& page, UiBall* parent);
         void Refresh() override;
+        // A loaded agent's status lines are fetched again every STATUS_REFRESH_MS while shown.
+        bool Tick(uint32_t count, uint32_t now) override;
         ButtonBall& StickyButton() { return m_sticky; }
         ButtonBall& LockButton() { return m_lock; }
         PanelBall& AgentPanel() { return m_agentPanel; }
@@ -315,6 +319,8 @@ public:
         void OnPress(UiBall* sender) override;
 
     private:
+        void UpdateAgentStatus(const SnmpAgent& agent);
+
         PanelBall m_options;
         StaticBall m_heading;
         ButtonBall m_sticky, m_lock;
@@ -322,6 +328,8 @@ public:
         PanelBall m_agentPanel;
         StaticBall m_agentTexts[4];
         std::array<StaticBall, 3> m_statusLines;
+        bool m_statusTimed = false;   // the next refresh time below is set
+        uint32_t m_nextStatus = 0;
     };
 
     // "Joystick": the MIDI joystick's slot, channel and controller numbers.

@@ -50,7 +50,7 @@ const char* AvocetDevice::GetAlgorithmName(int32_t algorithm)
     return "Empty";
 }
 
-int32_t AvocetDevice::StepEventNumber(int32_t number, int32_t step)
+int32_t AvocetDevice::StepEventNumber(int32_t, int32_t number, int32_t step)
 {
     const int64_t next = static_cast<int64_t>(number) + step;
     return next < 1 ? 1 : next > INT32_MAX ? INT32_MAX : static_cast<int32_t>(next);

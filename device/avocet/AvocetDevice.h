@@ -33,8 +33,8 @@ public:
 
     // DeviceBaseBall.
     const char* GetAlgorithmName(int32_t algorithm) override;
-    int32_t StepEventBank(int32_t number, int32_t step) override { (void)step; return number; }
-    int32_t StepEventNumber(int32_t number, int32_t step) override;
+    int32_t StepEventBank(int32_t, int32_t number, int32_t) override { return number; }
+    int32_t StepEventNumber(int32_t kind, int32_t number, int32_t step) override;
     void ExecuteEvent(const RecallEvent& event) override;
     void RedrawFaderSelector() override;
     void GetFaderParam(int fader, FaderAssignment& assignment) override;

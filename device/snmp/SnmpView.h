@@ -21,6 +21,7 @@ public:
 protected:
     void Set(Field field, int32_t value) { m_record.PutInt32(field, value); }
     void SetName(Field field, const char* text) { m_record.PutText(field, NAME_FIELD, text); }
+    void SetText(Field field, size_t size, const char* text) { m_record.PutText(field, size, text); }
 
     SnmpDeviceRecord m_record;
 };

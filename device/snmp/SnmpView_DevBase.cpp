@@ -7,6 +7,7 @@
 #include "platform/posix/TickClock.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 SnmpView_DevBase::SnmpView_DevBase(DeviceBaseBall* ball) : SnmpView_DevBase(ball, SnmpAgent::Program()) {}
@@ -106,4 +107,55 @@ void SnmpView_DevBase::Refresh(int32_t status)
         return;
     UpdateIdentity();
     Report(std::max(GetLinkStatus(), status));
+}
+
+namespace {
+
+template <class Blocks>
+void StoreBlock(std::mutex& lock, Blocks& blocks, int engine, int32_t value, const uint8_t* bytes)
+{
+    if (engine < 0 || engine >= static_cast<int>(blocks.size()) || !bytes)
+        return;
+    std::lock_guard<std::mutex> hold(lock);
+    auto& block = blocks[static_cast<size_t>(engine)];
+    std::memcpy(block.bytes.data(), bytes, block.bytes.size());
+    block.value = static_cast<int16_t>(value);
+    block.fresh = true;
+}
+
+template <class Blocks, class Bytes>
+bool TakeBlock(std::mutex& lock, Blocks& blocks, int engine, int16_t& value, Bytes& out)
+{
+    if (engine < 0 || engine >= static_cast<int>(blocks.size()))
+        return false;
+    std::lock_guard<std::mutex> hold(lock);
+    auto& block = blocks[static_cast<size_t>(engine)];
+    if (!block.fresh)
+        return false;
+    block.fresh = false;
+    value = block.value;
+    out = block.bytes;
+    return true;
+}
+
+}  // namespace
+
+void SnmpView_DevBase::SetEngineReport(int engine, int32_t value, const uint8_t* report)
+{
+    StoreBlock(m_blockLock, m_reports, engine, value, report);
+}
+
+void SnmpView_DevBase::SetEngineStatus(int engine, int32_t value, const uint8_t* status)
+{
+    StoreBlock(m_blockLock, m_statuses, engine, value, status);
+}
+
+bool SnmpView_DevBase::TakeEngineReport(int engine, int16_t& value, ReportBlock& report)
+{
+    return TakeBlock(m_blockLock, m_reports, engine, value, report);
+}
+
+bool SnmpView_DevBase::TakeEngineStatus(int engine, int16_t& value, StatusBlock& status)
+{
+    return TakeBlock(m_blockLock, m_statuses, engine, value, status);
 }

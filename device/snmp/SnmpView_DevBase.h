@@ -1,7 +1,9 @@
 #pragma once
 #include "device/snmp/SnmpView.h"
 
+#include <array>
 #include <cstdint>
+#include <mutex>
 
 class DeviceBaseBall;
 class SnmpAgent;
@@ -44,7 +46,20 @@ public:
 
     DeviceBaseBall* GetBall() const { return m_ball; }
 
+    static constexpr int ENGINES = 4;
+    static constexpr int REPORT_BYTES = 288;
+    static constexpr int STATUS_BYTES = 16;
+    using ReportBlock = std::array<uint8_t, REPORT_BYTES>;
+    using StatusBlock = std::array<uint8_t, STATUS_BYTES>;
+    // A program report block and a short-term-over record of an engine, stored with their value
+    // and marked new. Any thread: the families' synchronisation tasks hand them in.
+    void SetEngineReport(int engine, int32_t value, const uint8_t* report);
+    void SetEngineStatus(int engine, int32_t value, const uint8_t* status);
+
 protected:
+    // The engine's block when a new one came (the flag is cleared); false otherwise.
+    bool TakeEngineReport(int engine, int16_t& value, ReportBlock& report);
+    bool TakeEngineStatus(int engine, int16_t& value, StatusBlock& status);
     // The link rule of the families with a synchronisation task: `linkUp` is the task's link
     // running (or connected), `servicesSetUp` its services (or port) in place.
     int32_t TaskLinkStatus(bool hasTask, bool linkUp, bool synchronised, bool servicesSetUp);
@@ -54,4 +69,14 @@ private:
     DeviceBaseBall* m_ball;   // the owner
     SnmpAgent& m_agent;
     uint32_t m_lastRefresh = 0;
+
+    template <size_t N>
+    struct EngineBlock {
+        bool fresh = false;
+        int16_t value = 0;
+        std::array<uint8_t, N> bytes{};
+    };
+    std::mutex m_blockLock;   // the tasks' threads against the UI thread
+    std::array<EngineBlock<REPORT_BYTES>, ENGINES> m_reports;   // guarded by m_blockLock
+    std::array<EngineBlock<STATUS_BYTES>, ENGINES> m_statuses;  // guarded by m_blockLock
 };

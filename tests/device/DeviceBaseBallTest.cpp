@@ -219,9 +219,9 @@ TEST(DeviceBaseBall, PlaceholderAnswersTheRecallEventOperationsNeutrally)
     EXPECT_EQ(kind, 0);
     EXPECT_EQ(value, 0);
     EXPECT_EQ(ball.StepEventKind(2, -1), 1);
-    EXPECT_EQ(ball.StepEventBank(5, 2), 261);
-    EXPECT_EQ(ball.StepEventBank(300, -1), 172);
-    EXPECT_EQ(ball.StepEventNumber(5, -3), 2);
+    EXPECT_EQ(ball.StepEventBank(0, 5, 2), 261);
+    EXPECT_EQ(ball.StepEventBank(3, 300, -1), 172);
+    EXPECT_EQ(ball.StepEventNumber(1, 5, -3), 2);
     EXPECT_TRUE(ball.IsEventReady());
     EXPECT_EQ(ball.GetErrorLevel(), 0);
     EXPECT_EQ(ball.GetWarningLevel(), 0);

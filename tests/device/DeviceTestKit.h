@@ -78,6 +78,8 @@ public:
     }
     int32_t GetRootWidth() override { return rootWidth; }
     int32_t GetRootHeight() override { return rootHeight; }
+    void DetectDevices() override { ++detects; }
+    void RemoveDeviceSlot(int32_t slot) override { removedSlots.push_back(slot); }
     int32_t GetHardwareMode() override { return hardwareMode; }
     int32_t GetUtilityMode() override { return utilityMode; }
     std::string GetUpdateFolder() override { return updateFolder; }
@@ -109,6 +111,8 @@ public:
     bool locked = false;
     bool controller = false;
     bool automationRunning = false;
+    int detects = 0;
+    std::vector<int32_t> removedSlots;
     EventList events;
     bool antiAlias = true;
     bool gen2 = false;

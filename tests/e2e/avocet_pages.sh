@@ -6,7 +6,7 @@
 # the bank page it copies the user bank to a file and, after deleting the bank on the unit (which
 # is asked for its bank list again), back into it and out again to the same bytes, through the
 # unit's file-transfer service (pyftpdlib). The simulated unit sees each command. Screenshots of
-# every page.
+# every page, the routing page's among them.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -38,7 +38,7 @@ stop_at_exit APP
 # The page geometry of the test family's ball (tests/device/avocet/TestAvocetUnit.h), in root
 # coordinates: the page row at the top right, the library's sub-page tabs on its side panel, and in
 # a preset page the preset list's rows (34 high) and the action button.
-TAB_E1=548; TAB_E2=604; TAB_LIBRARY=482; TAB_ROW=14
+TAB_E1=548; TAB_E2=604; TAB_LIBRARY=482; TAB_ROUTING=406; TAB_ROW=14
 SUB_X=30; SUB_RECALL=90; SUB_STORE=146; SUB_DELETE=202; SUB_BANK=258
 ROW_X=420; ROW_0=174
 ACTION_X=390; ACTION_Y=100
@@ -208,6 +208,13 @@ sleep 1
 bank_to_new_file Again
 [ "$(sha256sum < "$PRESETS/Again.tsc")" = "$KEPT" ] || fail "the bank came back changed: $(diff "$PRESETS/Kept.tsc" "$PRESETS/Again.tsc")"
 window_shot "$SHOTS/avocet_bank_round_trip.png"
+
+# The routing page: the input, engine and output blocks and the test family's routes between them.
+click_root $TAB_ROUTING $TAB_ROW
+sleep 0.5
+window_shot "$SHOTS/avocet_routing.png"
+root_shot 640x300+0+90 "$WORK/routing.png"
+has_ink 560x280+40+10 "$WORK/routing.png" || fail "the routing page shows no diagram"
 
 close_helm "$WORK/helm.out"
 echo "PASS"

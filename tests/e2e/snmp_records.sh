@@ -3,7 +3,8 @@
 # opens a simulated Kite GEN2 frame found in a network namespace of the test's own: the agent
 # receives the manager record at the start-up check's beginning and end, and whole device records
 # of slot 1 that reach "synchronised" with the link up, then report the frame's lost input (an
-# error) and its clock state.
+# error) and its clock state, and the loudness program report and short-term over of an engine that
+# runs the loudness meter.
 # $1 = the build folder.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -51,6 +52,13 @@ ctl param 6 0 49 2 >/dev/null || fail "ctl param"
 wait_for "$WORK/syslog.txt" 'SNMP: Slot1\(.*\) : SNMP Status changed from 2 to 4' 50 || fail "the lost input was not reported"
 sleep 1
 grep -q "SNMP: no agent library" "$WORK/syslog.txt" && fail "the agent was not loaded"
+# Engine 1 runs the loudness meter: its program report (program 7, no start time) and a
+# short-term-over record reach the device record as texts.
+ctl param 1 0 32 46 >/dev/null || fail "ctl param"
+sleep 1
+ctl engine-report 0 7 >/dev/null || fail "ctl engine-report"
+ctl engine-status 0 9 >/dev/null || fail "ctl engine-status"
+sleep 1.5
 
 # The record reader checks every entry's layout; the values this run must show are checked here.
 /usr/bin/python3 -B "$SRC/tests/sim/snmp_records.py" "$RECORDS" --quiet || fail "the reader found faulty records"
@@ -75,6 +83,12 @@ assert synced[0]["link"] == 4 and synced[0]["presence"] in (1, 2), synced[0]
 assert synced[0]["instance"] == "LabA_KiteGEN2_1", synced[0]
 last = devices[-1]
 assert (last["status"], last["presence"], last["clock"]) == (4, 3, 3), last
+# The simulator's report of engine 0 holds bytes 0, 1, 2, ...: an empty name, a start year of 0,
+# status 16 (not complete); its short-term-over record the time 1904-06-06 07:08:09.
+assert last["program_id"] == 7, last
+assert last["report"].startswith("Initial State:[0000-01-02-03-04-05]-[1906-08-08-09-10-11]:Program Loudness: - LUFS"), last
+assert last["overs"] == 1, last
+assert last["over_text"].startswith("[1904-06-06-07-08-09]: Short-term Over: "), last
 print("records: %d manager, %d device" % (len(managers), len(devices)))
 PY
 close_helm "$WORK/helm.out"

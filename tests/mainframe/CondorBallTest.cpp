@@ -6,7 +6,11 @@
 #include "device/family/FamilyRecord.h"
 #include "device/params/ParamGroupBase.h"
 #include "hosts/headless/UiHostHeadless.h"
+#include "device/loudness/AlgoGaugeLogPage.h"
 #include "mainframe/SyncTask.h"
+#include "mainframe/SystemPageSWUpdateBase.h"
+#include "ui/widgets/ButtonBall.h"
+#include "ui/widgets/DialogBall.h"
 #include "tests/device/DeviceTestKit.h"
 #include "ui/UiTheme.h"
 
@@ -15,12 +19,25 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 struct Value {
     uint8_t type, group;
     int32_t id, value;
+};
+
+// A root that keeps the ids of the activations passed up to it.
+class ActivationRoot : public UiBall {
+public:
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override
+    {
+        if (code == NOTIFY_ACTIVATED && sender)
+            activated.push_back(sender->GetId());
+        return UiBall::Notify(code, sender, argument);
+    }
+    std::vector<int32_t> activated;
 };
 
 // A frame's ball on a 640 x 480 root, its task's thread running without services (the link never
@@ -66,7 +83,7 @@ protected:
     UiHostHeadless screen{640, 480};
     UiTheme theme;
     devtest::FakeDeviceHost host;
-    UiBall root;
+    ActivationRoot root;
     std::unique_ptr<CondorBall> ball;
 };
 
@@ -265,3 +282,93 @@ TEST_F(CondorBallTest, ALongNameIsShortenedInTheSmallestFont)
 }
 
 }  // namespace
+
+// Answers pressed in the ball's own dialog; its task has no services, so a closing answer that steps
+// the dialog again ends in the not-detected dialog.
+TEST_F(CondorBallTest, DialogAnswersMoveTheTasksStates)
+{
+    using Upload = SystemPage::SWUpdateBase;
+    using GaugeLog = AlgoGaugeLogPage;
+    using D = DeviceBaseBall;
+    constexpr int16_t UPLOAD_IDLE = Upload::UPLOAD_STATE_IDLE;
+    constexpr int16_t LOG_IDLE = GaugeLog::UPLOAD_GAUGELOG_STATE_IDLE;
+    enum Open { MESSAGE, QUESTION, FAILURE, WAIT };
+    const struct {
+        const char* name;
+        Open open;
+        int16_t upload, gaugeLog;   // the task's states before the press
+        int32_t button;
+        int32_t mode;               // the dialog mode after it
+        int16_t uploadAfter, gaugeLogAfter;
+        bool passedOn;              // the root saw the press
+    } cases[] = {
+        {"upload: Yes shows the log", MESSAGE, Upload::UPLOAD_STATE_RESULT, LOG_IDLE, DialogBall::ID_YES, D::DIALOG_MESSAGE,
+         Upload::UPLOAD_STATE_DISPLAY_LOG, LOG_IDLE, false},
+        {"upload: No ends it", MESSAGE, Upload::UPLOAD_STATE_RESULT, LOG_IDLE, DialogBall::ID_NO, D::DIALOG_NONE, UPLOAD_IDLE,
+         LOG_IDLE, false},
+        {"upload: OK after an error closes; the tick steps", MESSAGE, Upload::UPLOAD_STATE_ERROR, LOG_IDLE,
+         DialogBall::ID_OK, D::DIALOG_NONE, UPLOAD_IDLE, LOG_IDLE, false},
+        {"upload: OK to the reboot waits for the frame", MESSAGE, Upload::UPLOAD_STATE_USER_REBOOTING, LOG_IDLE,
+         DialogBall::ID_OK, D::DIALOG_MESSAGE, Upload::UPLOAD_STATE_RECONNECTING, LOG_IDLE, false},
+        {"log question: Yes shows the header", QUESTION, UPLOAD_IDLE, LOG_IDLE, DialogBall::ID_YES, D::DIALOG_QUESTION,
+         UPLOAD_IDLE, GaugeLog::GAUGELOG_STATE_DISPLAY_LOG, false},
+        {"log question: No declines, closes and goes on", QUESTION, UPLOAD_IDLE, LOG_IDLE, DialogBall::ID_NO, D::DIALOG_NONE,
+         UPLOAD_IDLE, GaugeLog::UPLOAD_GAUGELOG_STATE_DISPLAY_DECLINED, true},
+        {"log question: OK after an error, then the step", QUESTION, UPLOAD_IDLE, GaugeLog::UPLOAD_GAUGELOG_STATE_ERROR,
+         DialogBall::ID_OK, D::DIALOG_NOT_DETECTED, UPLOAD_IDLE, LOG_IDLE, false},
+        {"failure: OK closes and steps", FAILURE, UPLOAD_IDLE, LOG_IDLE, DialogBall::ID_OK, D::DIALOG_NOT_DETECTED,
+         UPLOAD_IDLE, LOG_IDLE, false},
+        {"failure: No counts as OK", FAILURE, UPLOAD_IDLE, LOG_IDLE, DialogBall::ID_NO, D::DIALOG_NOT_DETECTED, UPLOAD_IDLE,
+         LOG_IDLE, false},
+        {"another dialog: OK is not the frame's", WAIT, UPLOAD_IDLE, LOG_IDLE, DialogBall::ID_OK, D::DIALOG_TRANSFER,
+         UPLOAD_IDLE, LOG_IDLE, true},
+        {"another dialog: Yes is swallowed", WAIT, UPLOAD_IDLE, LOG_IDLE, DialogBall::ID_YES, D::DIALOG_TRANSFER,
+         UPLOAD_IDLE, LOG_IDLE, false},
+    };
+    CondorBall& frame = Make(DEVICE_CONDOR);
+    SyncTransfer& transfer = frame.GetFrameTask()->GetTransfer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        transfer.m_uploadState.store(c.upload);
+        transfer.m_gaugeLogState.store(c.gaugeLog);
+        frame.CloseDialog();
+        switch (c.open) {
+        case MESSAGE: frame.ShowMessage("Upload finished", DialogBall::SYMBOL_INFORMATION, c.button, 0); break;
+        case QUESTION: frame.ShowQuestion("Show the log header?", DialogBall::SYMBOL_INFORMATION, c.button, 0); break;
+        case FAILURE:
+            frame.ShowMessage("Copy failed", DialogBall::SYMBOL_WARNING, c.button, 0);
+            frame.SetDialogMode(D::DIALOG_ERROR);
+            break;
+        case WAIT: frame.ShowTransferWait("Format card"); frame.GetDialog().SetButton(0, c.button, "Press", 3); break;
+        }
+        ButtonBall* pressed = frame.GetDialog().Button(0);
+        ASSERT_NE(pressed, nullptr);
+        ASSERT_EQ(pressed->GetId(), c.button);
+        root.activated.clear();
+        pressed->SendNotify(NOTIFY_ACTIVATED, 0);
+        EXPECT_EQ(frame.GetDialogMode(), c.mode);
+        EXPECT_EQ(transfer.m_uploadState.load(), c.uploadAfter);
+        EXPECT_EQ(transfer.m_gaugeLogState.load(), c.gaugeLogAfter);
+        EXPECT_EQ(root.activated, c.passedOn ? std::vector<int32_t>{c.button} : std::vector<int32_t>{});
+    }
+    transfer.m_uploadState.store(UPLOAD_IDLE);
+    transfer.m_gaugeLogState.store(LOG_IDLE);
+}
+
+TEST_F(CondorBallTest, NotDetectedDialogDetectsOrFreesTheSlot)
+{
+    CondorBall& frame = Make(DEVICE_CONDOR);
+    ball->DistributeChangedParams();   // no services: the step shows the not-detected dialog
+    ASSERT_EQ(frame.GetDialogMode(), DeviceBaseBall::DIALOG_NOT_DETECTED);
+    ButtonBall* detect = frame.GetDialog().Button(0);
+    ButtonBall* remove = frame.GetDialog().Button(1);
+    ASSERT_TRUE(detect && remove);
+    ASSERT_EQ(detect->GetId(), DeviceBaseBall::ID_DETECT);
+    ASSERT_EQ(remove->GetId(), DeviceBaseBall::ID_REMOVE);
+    detect->SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_EQ(host.detects, 1);
+    EXPECT_TRUE(host.removedSlots.empty());
+    remove->SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_EQ(host.removedSlots, std::vector<int32_t>{0});
+    EXPECT_TRUE(root.activated.empty()) << "both answers are the frame's";
+}

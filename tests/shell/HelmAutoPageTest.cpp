@@ -176,6 +176,7 @@ TEST_F(AutoPageTest, SheetShowsTheSlotsDeviceOrWhyItCannot)
     Control(EventSheet::ID_PRESET_DOWN);
     EXPECT_EQ(Sheet().WorkingEvent().m_kind, 19);
     EXPECT_EQ(Sheet().WorkingEvent().m_number, 1290);
+    EXPECT_EQ(wren.stepKinds, (std::vector<int32_t>{19, 19})) << "bank and number are stepped in the event's kind";
     Dump("auto_event_sheet.png");
 }
 

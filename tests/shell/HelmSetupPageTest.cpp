@@ -1,5 +1,7 @@
 #include "shell/HelmSetupPage.h"
 
+#include "device/snmp/SnmpAgent.h"
+
 #include "shell/ControllerUpdate.h"
 #include "shell/SetupText.h"
 #include "tests/support/CabinetMaker.h"
@@ -424,6 +426,36 @@ TEST_F(SetupPageTest, SecuritySwitchesAreStoredAndTheAgentIsNotFound)
     TearDown();
     Build(HW_GEN2);
     EXPECT_EQ(setup->Security().OptionsPanel().Height(), setup->Security().Height() - 10);
+}
+
+// The test agent answers the status its environment variable holds at each call.
+TEST_F(SetupPageTest, SecurityFetchesALoadedAgentsStatusEveryTenSeconds)
+{
+    SnmpAgent agent;
+    ASSERT_TRUE(agent.Load(SnmpAgent::FILE_NAME, HELM_SNMP_AGENT_DIR));
+    SnmpAgent::Install(&agent);
+    setenv("HELM_SNMP_AGENT_STATUS", "Agent running\nfirst", 1);
+    Build(HW_DESKTOP);
+    Page::SecurityPage& security = setup->Security();
+    Show(security);
+    EXPECT_EQ(security.AgentStatus(1).Text(), "first");
+    const struct { const char* name; uint32_t now; const char* status; const char* shown; } steps[] = {
+        {"the first tick fetches", 5000, "Agent running\nsecond", "second"},
+        {"not yet ten seconds", 14999, "Agent running\nthird", "second"},
+        {"ten seconds on", 15000, "Agent running\nthird", "third"},
+        {"the next ten", 24999, "Agent running\nfourth", "third"},
+        {"counted from the last fetch", 25000, "Agent running\nfourth", "fourth"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        setenv("HELM_SNMP_AGENT_STATUS", s.status, 1);
+        setup->Tick(1, s.now);
+        EXPECT_EQ(security.AgentStatus(1).Text(), s.shown);
+        EXPECT_EQ(security.AgentStatus(0).Text(), "Agent running");
+    }
+    unsetenv("HELM_SNMP_AGENT_STATUS");
+    TearDown();
+    SnmpAgent::Install(nullptr);
 }
 
 TEST_F(SetupPageTest, JoystickStepsStayWithinTheirRanges)

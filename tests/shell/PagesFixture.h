@@ -81,8 +81,16 @@ public:
     }
     // Steps of ten, so the test sees that the family's step is used.
     int32_t StepEventKind(int32_t kind, int32_t step) override { return kind + 10 * step; }
-    int32_t StepEventBank(int32_t number, int32_t step) override { return number + 1000 * step; }
-    int32_t StepEventNumber(int32_t number, int32_t step) override { return number + 10 * step; }
+    int32_t StepEventBank(int32_t kind, int32_t number, int32_t step) override
+    {
+        stepKinds.push_back(kind);
+        return number + 1000 * step;
+    }
+    int32_t StepEventNumber(int32_t kind, int32_t number, int32_t step) override
+    {
+        stepKinds.push_back(kind);
+        return number + 10 * step;
+    }
 
     int32_t errorLevel = 0;
     int32_t warningLevel = 0;
@@ -90,6 +98,7 @@ public:
     int32_t defaultNumber = 42;
     std::vector<UiBall*> monitorParents;
     std::vector<uint32_t> faderMasks;
+    std::vector<int32_t> stepKinds;   // the kind each bank or number step was asked with
 };
 
 class FakePageHost : public HelmPageHost {

@@ -82,10 +82,10 @@ TEST(AvocetDevice, SharedAnswers)
     EXPECT_STREQ(ball.GetAlgorithmName(1), "Hematite");
     EXPECT_STREQ(ball.GetAlgorithmName(8), "Chert");
     EXPECT_STREQ(ball.GetAlgorithmName(9), "Empty");
-    EXPECT_EQ(ball.StepEventNumber(5, -9), 1);
-    EXPECT_EQ(ball.StepEventNumber(5, 3), 8);
-    EXPECT_EQ(ball.StepEventNumber(INT32_MAX, 1), INT32_MAX);
-    EXPECT_EQ(ball.StepEventBank(3, 5), 3);
+    EXPECT_EQ(ball.StepEventNumber(0, 5, -9), 1);
+    EXPECT_EQ(ball.StepEventNumber(0, 5, 3), 8);
+    EXPECT_EQ(ball.StepEventNumber(0, INT32_MAX, 1), INT32_MAX);
+    EXPECT_EQ(ball.StepEventBank(0, 3, 5), 3);
     EXPECT_EQ(AvocetDevice::FormatIpAddress(0xC0A80A05), "192.168.10.5");
     EXPECT_EQ(ball.GetEngineCount(), 0);
     EXPECT_EQ(ball.GetSelectedEditor(), nullptr);

@@ -4,7 +4,7 @@
 // fields built from a page table, "E2" with the placeholder editor), and the library with the
 // Recall, Store and Delete pages and the Bank page. The preset pages' actions recall, store under
 // a typed name and delete presets of the unit's bank 0; store over a used preset and delete ask
-// first. The record takes the Heron family's place for tests that bring it (FamilyTable::Replace).
+// first. A routing page shows a diagram of eight inputs with a few routes. The record takes the Heron family's place for tests that bring it (FamilyTable::Replace).
 #include "device/AlgoBall.h"
 #include "device/DeviceHost.h"
 #include "device/avocet/AvocetAlgoNoneBall.h"
@@ -14,6 +14,7 @@
 #include "device/pages/PageBuilder.h"
 #include "platform/posix/Mutex.h"
 #include "tests/device/avocet/TestAvocetBall.h"
+#include "tests/device/avocet/TestAvocetRouting.h"
 #include "ui/ThemeWords.h"
 
 #include <array>
@@ -146,7 +147,8 @@ constexpr FamilyRecord kTestAvocetUnitFamily = {
 
 class TestAvocetUnitBall : public AvocetDevice {
 public:
-    enum : int32_t { ID_ENGINE_0 = 2000, ID_LIBRARY = 2100 };
+    enum : int32_t { ID_ENGINE_0 = 2000, ID_LIBRARY = 2100, ID_ROUTING = 2200 };
+    static constexpr int32_t ROUTING_INPUTS = 8;
     static constexpr int32_t ENGINES = 2;
     static constexpr int32_t PAGE_TOP = 62;
     static constexpr int32_t TAB_Y = 4;
@@ -208,6 +210,11 @@ public:
         m_library.SetSubPages(std::make_unique<TestUnitPresetPage>(), std::make_unique<TestUnitPresetPage>(),
                               std::make_unique<TestUnitPresetPage>(), std::make_unique<TestAvocetBankPage>());
         ok = m_library.Create(ID_LIBRARY, x, TAB_Y, SKIN_TAB, pages, this, m_hardwareMode) && ok;
+        x -= LIBRARY_TAB_STEP;
+        ok = m_routing.Create(this, ROUTING_INPUTS, ID_ROUTING, x, TAB_Y) && ok;
+        const int32_t engineSource = ROUTING_INPUTS + 1;   // engine 0, output 0
+        m_routing.engineRoutes = {{0, 0, 1, 0}, {0, 1, 2, 1}, {1, 0, ROUTING_INPUTS, 0}, {0, 3, engineSource + 17, 0}};
+        m_routing.outputRoutes = {{engineSource, 0, 1}, {engineSource + 9, 3, 0}, {3, 6, 1}, {0, 7, 1}};
         ShowPage(ID_ENGINE_0);
         auto task = std::make_unique<TestAvocetTask>(this);
         task->askBanks.store(true);
@@ -219,7 +226,7 @@ public:
     {
         if (code == NOTIFY_ACTIVATED && sender) {
             const int32_t id = sender->GetId();
-            if ((id >= ID_ENGINE_0 && id < ID_ENGINE_0 + ENGINES) || id == ID_LIBRARY) {
+            if ((id >= ID_ENGINE_0 && id < ID_ENGINE_0 + ENGINES) || id == ID_LIBRARY || id == ID_ROUTING) {
                 ShowPage(id);
                 return true;
             }
@@ -231,11 +238,16 @@ public:
     void ShowPage(int32_t id)
     {
         m_library.SetActive(false);
+        m_routing.SetActive(false);
         for (AvocetEnginePage& page : m_engines)
             page.SetActive(false);
-        SetFaderSelectorVisible(id != ID_LIBRARY);
+        SetFaderSelectorVisible(id != ID_LIBRARY && id != ID_ROUTING);
         if (id == ID_LIBRARY) {
             m_library.SetActive(true);
+            return;
+        }
+        if (id == ID_ROUTING) {
+            m_routing.SetActive(true);
             return;
         }
         SelectEngine(id - ID_ENGINE_0);
@@ -249,6 +261,7 @@ public:
 private:
     std::array<AvocetEnginePage, ENGINES> m_engines;
     AvocetLibraryPage m_library;
+    TestRoutingPage m_routing;
     TestAvocetTask* m_task = nullptr;   // owned by the base
     int32_t m_hardwareMode;
     int32_t m_group = 0;

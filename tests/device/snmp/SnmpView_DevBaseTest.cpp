@@ -148,3 +148,45 @@ TEST_F(SnmpViewTest, ModelTextsAndTheLastRecordWhenTheReporterGoes)
 }
 
 }  // namespace
+
+// A family's task hands blocks in; the reporter takes each new one once.
+TEST(SnmpViewBlocks, EachHandedInBlockIsTakenOnce)
+{
+    class Taker : public SnmpView_DevBase {
+    public:
+        using SnmpView_DevBase::SnmpView_DevBase;
+        using SnmpView_DevBase::TakeEngineReport;
+        using SnmpView_DevBase::TakeEngineStatus;
+    };
+    SnmpAgent none;
+    Taker view(nullptr, none);
+    SnmpView_DevBase::ReportBlock report{};
+    SnmpView_DevBase::StatusBlock status{};
+    int16_t value = 0;
+    EXPECT_FALSE(view.TakeEngineReport(1, value, report)) << "nothing handed in yet";
+
+    SnmpView_DevBase::ReportBlock sent{};
+    sent[0] = 'A';
+    sent[287] = 0x5A;
+    view.SetEngineReport(1, 17, sent.data());
+    view.SetEngineReport(4, 18, sent.data());    // past the engines: dropped
+    view.SetEngineReport(-1, 19, sent.data());
+    view.SetEngineReport(2, 20, nullptr);
+    EXPECT_FALSE(view.TakeEngineReport(0, value, report)) << "another engine's block";
+    ASSERT_TRUE(view.TakeEngineReport(1, value, report));
+    EXPECT_EQ(value, 17);
+    EXPECT_EQ(report, sent);
+    EXPECT_FALSE(view.TakeEngineReport(1, value, report)) << "taken already";
+    EXPECT_FALSE(view.TakeEngineReport(2, value, report));
+    EXPECT_FALSE(view.TakeEngineReport(4, value, report));
+
+    SnmpView_DevBase::StatusBlock over{};
+    over[15] = 3;
+    view.SetEngineStatus(3, 5, over.data());
+    over[15] = 4;
+    view.SetEngineStatus(3, 6, over.data());    // a newer one replaces the unread one
+    ASSERT_TRUE(view.TakeEngineStatus(3, value, status));
+    EXPECT_EQ(value, 6);
+    EXPECT_EQ(status[15], 4);
+    EXPECT_FALSE(view.TakeEngineStatus(3, value, status));
+}

@@ -2,8 +2,9 @@
 # Sourced by frame_ball_*.sh: the real helm under Xvfb opens a simulated frame (tests/sim/frame.py)
 # found in the test's own network namespace. Set before sourcing: BUILD, EDITION (frame.py's
 # --edition), ENGINES, VERSION (frame software, e.g. 4.30), SHOT_PREFIX, optionally WINDOW_SIZE (the
-# "WindowSize" setting, SMALL by default) and FRAME_SIM_ARGS (more options of frame.py). Then call
-# frame_ball_run, or frame_ball_start and the test's own steps.
+# "WindowSize" setting, SMALL by default) and FRAME_SIM_ARGS (more options of frame.py), and define
+# frame_ball_prepare to add files to the data folder ($XDG_DATA_HOME/Helm) before helm starts. Then
+# call frame_ball_run, or frame_ball_start and the test's own steps.
 
 SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 HELM=$BUILD/helm
@@ -53,9 +54,20 @@ until_shot() {
     return 1
 }
 
+# Starts the simulated frame (NAME) and waits until it answers. FRAME_SIM_ARGS adds options of frame.py.
+frame_sim_start() {
+    # Small libraries unless the test sets FRAME_SIM_ARGS ("" gives the simulator's own: three banks
+    # of 128 presets in each); most tests are about the device ball, not the directory scan.
+    # shellcheck disable=SC2086
+    /usr/bin/python3 -B "$SRC/tests/sim/frame.py" --edition "$EDITION" --engines "$ENGINES" --version "$VERSION" \
+        ${FRAME_SIM_ARGS---banks 0,32 --bank-size 8} --bind 10.77.0.2 --name "$NAME" --meter-ms 100 --keepalive-ms 1000 --log "$WORK/frame.log" \
+        --control "$WORK/ctl.sock" > "$WORK/frame.out" 2>&1 & FRAME=$!
+    wait_for "$WORK/frame.out" '^READY' 100 || fail "the frame simulator did not start"
+}
+
 # Starts the simulated frame and helm, waits for the link and leaves the portal showing (the select
 # page with the slot's monitor). Sets WORK's logs, FRAME, APP, WID and the window geometry.
-# FRAME_SIM_ARGS adds options of frame.py.
+# With FRAME_LATE=1 only helm starts (the slot is not found); the test calls frame_sim_start later.
 frame_ball_start() {
     source "$SRC/tests/e2e/lib/x11.sh"
     need "$HELM" Xvfb xdotool import compare unshare ip
@@ -66,13 +78,7 @@ frame_ball_start() {
     stop_at_exit APP
 
     NAME=LabA_${FAMILY_TAG}_1
-    # Small libraries unless the test sets FRAME_SIM_ARGS ("" gives the simulator's own: three banks
-    # of 128 presets in each); most tests are about the device ball, not the directory scan.
-    # shellcheck disable=SC2086
-    /usr/bin/python3 -B "$SRC/tests/sim/frame.py" --edition "$EDITION" --engines "$ENGINES" --version "$VERSION" \
-        ${FRAME_SIM_ARGS---banks 0,32 --bank-size 8} --bind 10.77.0.2 --name "$NAME" --meter-ms 100 --keepalive-ms 1000 --log "$WORK/frame.log" \
-        --control "$WORK/ctl.sock" > "$WORK/frame.out" 2>&1 & FRAME=$!
-    wait_for "$WORK/frame.out" '^READY' 100 || fail "the frame simulator did not start"
+    [ "${FRAME_LATE:-0}" = 1 ] || frame_sim_start
 
     export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
     export XDG_DOCUMENTS_DIR=$WORK/documents
@@ -83,13 +89,19 @@ frame_ball_start() {
         printf 'UseSerialPortMask=0\r\nStartPage=E1\r\nDevice1=%s\r\n' "$NAME"
         printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
     } > "$XDG_DATA_HOME/Helm/Helm.ini"
+    # A test's own files in the data folder before the program starts.
+    if declare -F frame_ball_prepare >/dev/null; then frame_ball_prepare; fi
 
     start_display 91 1280x1024x24
     "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
     find_window "Hv Helm" 20
-    wait_for "$WORK/syslog.txt" "slot 1: $NAME \\([A-Za-z0-9 ]+, found\\)" 150 || fail "the slot did not find the frame"
-    # The link runs once the frame has been read and the meters asked for.
-    wait_for "$WORK/frame.log" ' J 0x' 300 || fail "the link did not reach the meter selection"
+    if [ "${FRAME_LATE:-0}" = 1 ]; then
+        wait_for "$WORK/syslog.txt" "slot 1: $NAME \\([A-Za-z0-9 ]+, not found\\)" 150 || fail "the slot was not made"
+    else
+        wait_for "$WORK/syslog.txt" "slot 1: $NAME \\([A-Za-z0-9 ]+, found\\)" 150 || fail "the slot did not find the frame"
+        # The link runs once the frame has been read and the meters asked for.
+        wait_for "$WORK/frame.log" ' J 0x' 300 || fail "the link did not reach the meter selection"
+    fi
     eval "$(xdotool getwindowgeometry --shell "$WID")"
     HELM_X=10; HELM_Y=26
 }
