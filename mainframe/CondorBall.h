@@ -100,6 +100,8 @@ public:
     const std::string& GetChannelName(int channel);
     const std::string& GetChannelLabel(int channel);
     void EnableFaderSelector(bool on);
+    // Names the I/O channels from the cards again now (a card view changed a channel group).
+    void BuildChannelNames();
     void StopPageWork() override;
 
     // Recall events addressed to the frame (FrameRecallEvents); the automation task's thread may
@@ -145,7 +147,6 @@ private:
     void ActivatePage(int32_t id);
     void NotifyGroup(const ParamAddress& address);
     void UpdateClockShown();
-    void BuildChannelNames();
     void DeleteMonitor();
 
     int32_t m_engineCount;
