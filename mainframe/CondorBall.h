@@ -142,6 +142,9 @@ public:
     ParamButton* GetBypassButton(int32_t engine);
     const StaticBall& GetCaptionText() const { return m_captionText; }
 
+protected:
+    void StoreTransferResult(int32_t progress, uint8_t result) override;
+
 private:
     bool CreatePages();
     void ActivatePage(int32_t id);

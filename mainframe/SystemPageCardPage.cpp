@@ -1,9 +1,10 @@
 #include "mainframe/SystemPageCardPage.h"
 
 #include "comm/net/HvcomDisk.h"
-#include "comm/sync/SyncBaseTask.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
+#include "mainframe/CondorBall.h"
+#include "mainframe/SyncTask.h"
 #include "platform/posix/SysLog.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
@@ -102,10 +103,19 @@ int32_t CardPage::FormatViaDiskService(int32_t sizeCode)
     return status == 0 ? HvcomDisk::DISK_ERROR : status;
 }
 
+void CardPage::ShowMediaWait(const char* text, uint32_t mark)
+{
+    if (auto* frame = dynamic_cast<CondorBall*>(Device()))
+        frame->GetMessageDialog().ShowMediaOperation(text, mark);
+}
+
 void CardPage::CarryOut()
 {
     DeviceBaseBall* device = Device();
-    SyncBaseTask* task = device ? device->GetSyncTask() : nullptr;
+    auto* frame = dynamic_cast<CondorBall*>(device);
+    SyncTask* task = frame ? frame->GetFrameTask() : nullptr;
+    // Taken before the command goes: the frame's answer may come in before the wait is shown.
+    const uint32_t mark = task ? task->GetMediaOperationCount() : 0;
     if (m_pending == PENDING_FORMAT && m_viaDisk) {
         m_dialog.Detach();
         const int32_t result = FormatViaDiskService(m_sizeCode);
@@ -117,16 +127,14 @@ void CardPage::CarryOut()
         if (task)
             task->MediaCommand(kMediumCard, 0, kCommandFormat, 1, nullptr, 0);
         m_dialog.Detach();
-        if (device)
-            device->ShowTransferWait("Format card with empty preset banks");
+        ShowMediaWait("Format card with empty preset banks", mark);
         return;
     }
     if (m_pending == PENDING_DUMP) {
         if (task)
             task->MediaCommand(kMediumCard, 0, kCommandCopyFile, 1, kDumpFile, static_cast<int>(sizeof kDumpFile - 1));
         m_dialog.Detach();
-        if (device)
-            device->ShowTransferWait("Dump binary file to memory card");
+        ShowMediaWait("Dump binary file to memory card", mark);
     }
 }
 

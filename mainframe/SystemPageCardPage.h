@@ -42,6 +42,8 @@ public:
 private:
     void Ask(const char* question);
     void CarryOut();
+    // The frame's wait for a media operation; `mark` is the task's operation count before the command.
+    void ShowMediaWait(const char* text, uint32_t mark);
     DeviceBaseBall* Device();
 
     PanelBall m_panel;
