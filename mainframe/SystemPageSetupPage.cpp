@@ -227,7 +227,8 @@ bool SetupPage::Draw(int32_t x, int32_t y, ImageView& canvas)
         UiDrawText(x, y, canvas, kSlotNames[s], UiRect(r.left, r.top, r.right, r.top + 20), TEXT_LEFT_LINE,
                    theme->Color(COLOR_TEXT), theme->GetFont(UiTheme::FONT_BOLD_12), 255);
         UiDrawText(x, y, canvas, box.text ? box.text : "<Empty>", UiRect(r.left, r.top + 20, r.right, r.top + 40),
-                   TEXT_LEFT_LINE, theme->Color(COLOR_FACE_TEXT), theme->GetFont(UiTheme::FONT_PLAIN_11), 255);
+                   TEXT_LEFT_LINE, theme->Color(box.error ? COLOR_ACCENT_TEXT : COLOR_FACE_TEXT),
+                   theme->GetFont(UiTheme::FONT_PLAIN_11), 255);
     }
     return drawn;
 }

@@ -5,7 +5,7 @@
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
 BUILD=$(cd "$BUILD" && pwd)
-EDITION=merlin FAMILY_TAG=Merlin ENGINES=4 VERSION=2.50 SHOT_PREFIX=system_io_merlin WINDOW_SIZE=LARGE
+EDITION=merlin FAMILY_TAG=Merlin ENGINES=2 FRAME_TAB_X=490 VERSION=2.50 SHOT_PREFIX=system_io_merlin WINDOW_SIZE=LARGE
 FRAME_SIM_ARGS="--banks 0 --bank-size 1 --card 0=2 --card 1=5 --card 2=4"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
 frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"

@@ -5,7 +5,7 @@
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
 BUILD=$(cd "$BUILD" && pwd)
-EDITION=merlingen2 FAMILY_TAG=MerlinGEN2 ENGINES=4 VERSION=3.00 SHOT_PREFIX=system_io_merlingen2 WINDOW_SIZE=LARGE
+EDITION=merlingen2 FAMILY_TAG=MerlinGEN2 ENGINES=3 FRAME_TAB_X=430 VERSION=3.00 SHOT_PREFIX=system_io_merlingen2 WINDOW_SIZE=LARGE
 FRAME_SIM_ARGS="--banks 0 --bank-size 1 --card 0=6 --card 1=5 --card 2=7"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
 frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"

@@ -1,9 +1,8 @@
 # shellcheck shell=bash
 # Sourced by frame_system_io*.sh after lib/frame_ball.sh: opens every page of a simulated frame's
-# "System" page in turn (four engines, the LARGE window) and keeps a screenshot of each. The frame
-# simulator reports a Gantry card in the DSP slot, a Trellis card in slot A and a Duplex card in
-# slot B; frame_ball.sh sets the "DEVELOP" utility mode, so a second-generation frame shows its
-# "Update" and "Service" pages too.
+# "System" page in turn (the LARGE window) and keeps a screenshot of each; the scripts pick the cards
+# the simulator reports. frame_ball.sh sets the "DEVELOP" utility mode, so a second-generation frame
+# shows its "Update" and "Service" pages too. FRAME_TAB_X: the frame tab (three engines: 430; two: 490).
 
 # Root coordinates: the system page's first and second tab columns, one tab every 56 pixels.
 SYS_COL1=98 SYS_COL2=170 SYS_TOP=94 SYS_STEP=56
@@ -34,7 +33,7 @@ system_pages_open() {
     frame_ball_start
     click_root 70 30      # the portal's first slot: the frame's ball on E1
     sleep 0.7
-    click_root 370 30     # the frame page (four engines)
+    click_root "${FRAME_TAB_X:-370}" 30     # the frame page (four engines; two: x 490)
     sleep 0.5
     click_root 30 197     # its "System" tab: Main / Clock
     sleep 0.5
