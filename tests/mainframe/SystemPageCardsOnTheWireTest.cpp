@@ -112,27 +112,44 @@ TEST_F(CardsOnTheWire, FormatAndDumpReachTheFrameAsMediaCommands)
 
     const struct {
         const char* name;
+        const char* before;   // a control line for the frame first, or null
         int32_t button;
         const char* logged;
         const char* waitText;
+        const char* failure;  // the message the wait ends in, or null when it closes
     } cases[] = {
-        {"format with empty banks", CardPage::ID_FORMAT, "M medium=1 type=0 cmd=0 value=1 data= ",
-         "Format card with empty preset banks"},
-        {"dump", CardPage::ID_DUMP, "M medium=1 type=0 cmd=4 value=1 data=44554d5046494c452e42494e",
-         "Dump binary file to memory card"},
+        {"format with empty banks", nullptr, CardPage::ID_FORMAT, "M medium=1 type=0 cmd=0 value=1 data=",
+         "Format card with empty preset banks", nullptr},
+        {"dump without the file", "disk-clear", CardPage::ID_DUMP, "M medium=1 type=0 cmd=4 value=1",
+         "Dump binary file to memory card",
+         "Dump binary file to memory card failed.\nAn unspecified error occurred."},
+        {"dump", "disk-put 0 DUMPFILE.BIN 0102030405", CardPage::ID_DUMP,
+         "M medium=1 type=0 cmd=4 value=1 data=44554d5046494c452e42494e", "Dump binary file to memory card", nullptr},
+        {"format on a write-protected card", "media-fail 0 7", CardPage::ID_FORMAT,
+         "M medium=1 type=0 cmd=0 value=1 data=", "Format card with empty preset banks",
+         "Format card with empty preset banks failed.\nMedia is write protected."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.before) {
+            ASSERT_EQ(Sim(c.before).substr(0, 2), "OK");
+        }
+        const int before = m_sim.CountLog({c.logged});
         PressYes(c.button);
         EXPECT_EQ(ball->GetDialogMode(), DeviceDialog::DIALOG_TRANSFER);
         EXPECT_EQ(ball->GetDialogText(), c.waitText);
-        std::string logged = c.logged;
-        if (logged.back() == ' ')
-            logged.pop_back();
-        EXPECT_NE(m_sim.WaitForLog({logged}, 5000), "") << "the frame did not get the command";
-        EXPECT_TRUE(Until([&] { return ball->GetDialogMode() == DeviceDialog::DIALOG_NONE; }))
-            << "the wait did not close on the frame's success";
+        EXPECT_TRUE(Until([&] { return ball->GetDialogMode() != DeviceDialog::DIALOG_TRANSFER; }));
+        m_sim.Settle();
+        EXPECT_EQ(m_sim.CountLog({c.logged}), before + 1) << "the frame did not get the command";
+        if (c.failure) {
+            EXPECT_EQ(ball->GetDialogMode(), DeviceDialog::DIALOG_ERROR);
+            EXPECT_EQ(ball->GetDialogText(), c.failure);
+            ball->CloseDialog();
+        } else {
+            EXPECT_EQ(ball->GetDialogMode(), DeviceDialog::DIALOG_NONE) << "the wait closes on the frame's success";
+        }
     }
+    EXPECT_NE(Sim("disk-list 50").find("DUMPFILE.BIN"), std::string::npos) << "the dump is on the card";
 }
 
 // The disk road goes to this frame's own disk service with the size text of the button; a
