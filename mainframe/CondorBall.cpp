@@ -325,6 +325,12 @@ bool CondorBall::HasLoudnessLog(int engine)
                FrameAlgoTable::ZOISITE;
 }
 
+void CondorBall::StoreTransferResult(int32_t, uint8_t result)
+{
+    if (SyncTask* task = GetFrameTask())
+        task->SetMediaResultCode(result);
+}
+
 bool CondorBall::StartLoudnessLogDump(int engine)
 {
     return HasLoudnessLog(engine) && GetEnginePage(engine)->GetLogPage()->BeginGaugeLogDump();

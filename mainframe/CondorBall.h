@@ -101,6 +101,8 @@ public:
     const std::string& GetChannelName(int channel);
     const std::string& GetChannelLabel(int channel);
     void EnableFaderSelector(bool on);
+    // Names the I/O channels from the cards again now (a card view changed a channel group).
+    void BuildChannelNames();
     void StopPageWork() override;
 
     // Recall events addressed to the frame (FrameRecallEvents); the automation task's thread may
@@ -141,12 +143,14 @@ public:
     ParamButton* GetBypassButton(int32_t engine);
     const StaticBall& GetCaptionText() const { return m_captionText; }
 
+protected:
+    void StoreTransferResult(int32_t progress, uint8_t result) override;
+
 private:
     bool CreatePages();
     void ActivatePage(int32_t id);
     void NotifyGroup(const ParamAddress& address);
     void UpdateClockShown();
-    void BuildChannelNames();
     void DeleteMonitor();
 
     int32_t m_engineCount;

@@ -140,6 +140,8 @@ public:
     uint32_t GetLastMeterMs() const { return m_lastMeter.load(); }
     uint32_t GetMediaOperationCount() const { return m_mediaOperationCount.load(); }
     uint8_t GetMediaResultCode() const { return m_mediaResultCode.load(); }
+    // A disk-service result shares the media result word (the message dialog reads either).
+    void SetMediaResultCode(uint8_t code) { m_mediaResultCode.store(code); }
     uint8_t GetMediaProgress() const { return m_mediaProgress.load(); }
     // Locked.
     int GetStage();

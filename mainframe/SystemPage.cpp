@@ -5,11 +5,14 @@
 #include "device/DeviceType.h"
 #include "mainframe/SystemPageClockPage.h"
 #include "mainframe/SystemPageGPIPage.h"
+#include "mainframe/SystemPageCardPage.h"
 #include "mainframe/SystemPageLabelsPage.h"
 #include "mainframe/SystemPageMIDIPage.h"
 #include "mainframe/SystemPageNetPage.h"
 #include "mainframe/SystemPageServicePage.h"
 #include "mainframe/SystemPageSmptePage.h"
+#include "mainframe/SystemPageSetupPage.h"
+#include "mainframe/SystemPageSlotPage.h"
 #include "mainframe/SystemPageSWUpdatePage.h"
 #include "mainframe/SystemPageVersionPage.h"
 #include "platform/posix/SysLog.h"
@@ -187,7 +190,8 @@ bool SystemPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 SystemPage::MainPage::MainPage()
     : m_clock(std::make_unique<ClockPage>()), m_gpi(std::make_unique<GPIPage>()),
-      m_smpte(std::make_unique<SmptePage>()), m_midi(std::make_unique<MIDIPage>()), m_net(std::make_unique<NetPage>())
+      m_smpte(std::make_unique<SmptePage>()), m_midi(std::make_unique<MIDIPage>()), m_net(std::make_unique<NetPage>()),
+      m_card(std::make_unique<CardPage>())
 {
 }
 
@@ -213,6 +217,11 @@ FlipPageBall& SystemPage::MainPage::Net()
     return *m_net;
 }
 
+FlipPageBall& SystemPage::MainPage::Card()
+{
+    return *m_card;
+}
+
 bool SystemPage::MainPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const UiRect& rect, UiBall* parent)
 {
     bool ok = AddPage(id, "Main", x, y, style, COLOR_FACE, rect, parent);
@@ -224,21 +233,21 @@ bool SystemPage::MainPage::Create(int32_t id, int32_t x, int32_t y, int32_t styl
     ok &= m_smpte->CreatePage(ID_SMPTE, TAB_X, TabY(2), TAB_STYLE, sub, this);
     ok &= m_midi->Create(ID_MIDI, TAB_X, TabY(3), TAB_STYLE, sub, this);
     ok &= m_net->CreatePage(ID_NET, TAB_X, TabY(4), TAB_STYLE, sub, this);
-    ok &= m_card.AddPage(ID_CARD, "Card", TAB_X, TabY(5), TAB_STYLE, COLOR_FACE, sub, this);
+    ok &= m_card->CreatePage(ID_CARD, TAB_X, TabY(5), TAB_STYLE, sub, this);
     m_clock->SetActive(true);
     return ok;
 }
 
 FlipPageBall* SystemPage::MainPage::PageOf(int32_t id)
 {
-    FlipPageBall* pages[] = {m_clock.get(), m_gpi.get(), m_smpte.get(), m_midi.get(), m_net.get(), &m_card};
+    FlipPageBall* pages[] = {m_clock.get(), m_gpi.get(), m_smpte.get(), m_midi.get(), m_net.get(), m_card.get()};
     return id >= ID_CLOCK && id <= ID_CARD ? pages[id - ID_CLOCK] : nullptr;
 }
 
 void SystemPage::MainPage::SelectPage(FlipPageBall* page)
 {
     Select(page, std::array<FlipPageBall*, 6>{m_clock.get(), m_gpi.get(), m_smpte.get(), m_midi.get(), m_net.get(),
-                                              &m_card});
+                                              m_card.get()});
 }
 
 bool SystemPage::MainPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -256,8 +265,22 @@ bool SystemPage::MainPage::Notify(UiNotify code, UiBall* sender, intptr_t argume
 
 // ---- IOPage --------------------------------------------------------------------------------------
 
-SystemPage::IOPage::IOPage() : m_labels(std::make_unique<LabelsPage>()) {}
+SystemPage::IOPage::IOPage() : m_setup(std::make_unique<SetupPage>()), m_labels(std::make_unique<LabelsPage>())
+{
+    for (auto& slot : m_slots)
+        slot = std::make_unique<SlotPage>();
+}
 SystemPage::IOPage::~IOPage() = default;
+
+FlipPageBall& SystemPage::IOPage::Setup()
+{
+    return *m_setup;
+}
+
+FlipPageBall& SystemPage::IOPage::Slot(int32_t slot)
+{
+    return SlotEditor(slot);
+}
 
 FlipPageBall& SystemPage::IOPage::Labels()
 {
@@ -270,28 +293,27 @@ bool SystemPage::IOPage::Create(int32_t id, int32_t x, int32_t y, int32_t style,
     Tab().SetTabColor(COLOR_INSET, UiTheme::NO_COLOR);
     ok &= CreateColumn(m_column, *this);
     const UiRect sub = SubPageRect(*this);
-    ok &= m_setup.AddPage(ID_SETUP, "Setup", TAB_X, TabY(0), TAB_STYLE, COLOR_FACE, sub, this);
-    static constexpr const char* kSlotTexts[SLOTS] = {"DSP", "Slot A", "Slot B", "Slot C"};
+    ok &= m_setup->CreatePage(ID_SETUP, TAB_X, TabY(0), TAB_STYLE, sub, this);
     for (int32_t s = 0; s < SLOTS; ++s)
-        ok &= m_slots[static_cast<size_t>(s)].AddPage(ID_SLOT_0 + s, kSlotTexts[s], TAB_X, TabY(1 + s), TAB_STYLE,
-                                                      COLOR_FACE, sub, this);
+        ok &= m_slots[static_cast<size_t>(s)]->CreatePage(s, ID_SLOT_0 + s, TAB_X, TabY(1 + s), TAB_STYLE, sub, this);
     ok &= m_labels->CreatePage(ID_LABELS, TAB_X, TabY(5), TAB_STYLE, sub, this);
-    m_setup.SetActive(true);
+    m_setup->SetActive(true);
     return ok;
 }
 
 FlipPageBall* SystemPage::IOPage::PageOf(int32_t id)
 {
     if (id == ID_SETUP)
-        return &m_setup;
+        return m_setup.get();
     if (id >= ID_SLOT_0 && id < ID_SLOT_0 + SLOTS)
-        return &m_slots[static_cast<size_t>(id - ID_SLOT_0)];
+        return m_slots[static_cast<size_t>(id - ID_SLOT_0)].get();
     return id == ID_LABELS ? m_labels.get() : nullptr;
 }
 
 void SystemPage::IOPage::SelectPage(FlipPageBall* page)
 {
-    Select(page, std::array<FlipPageBall*, 6>{&m_setup, &m_slots[0], &m_slots[1], &m_slots[2], &m_slots[3], m_labels.get()});
+    Select(page, std::array<FlipPageBall*, 6>{m_setup.get(), m_slots[0].get(), m_slots[1].get(), m_slots[2].get(),
+                                              m_slots[3].get(), m_labels.get()});
 }
 
 bool SystemPage::IOPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -303,6 +325,6 @@ bool SystemPage::IOPage::Notify(UiNotify code, UiBall* sender, intptr_t argument
         }
     }
     if (code == NOTIFY_TAB_COLOR)
-        ShowTabState(*this, WorstOf({&m_slots[0], &m_slots[1], &m_slots[2], &m_slots[3]}));
+        ShowTabState(*this, WorstOf({m_slots[0].get(), m_slots[1].get(), m_slots[2].get(), m_slots[3].get()}));
     return FlipPageBall::Notify(code, sender, argument);
 }

@@ -43,6 +43,7 @@ public:
         class SmptePage;
         class MIDIPage;
         class NetPage;
+        class CardPage;
 
         MainPage();
         ~MainPage() override;
@@ -61,7 +62,8 @@ public:
         MIDIPage& Midi() { return *m_midi; }
         FlipPageBall& Net();
         NetPage& NetEditor() { return *m_net; }
-        FlipPageBall& Card() { return m_card; }
+        FlipPageBall& Card();
+        CardPage& CardEditor() { return *m_card; }
 
     private:
         FlipPageBall* PageOf(int32_t id);
@@ -72,7 +74,7 @@ public:
         std::unique_ptr<SmptePage> m_smpte;
         std::unique_ptr<MIDIPage> m_midi;
         std::unique_ptr<NetPage> m_net;
-        FlipPageBall m_card;
+        std::unique_ptr<CardPage> m_card;
     };
 
     class IOPage : public FlipPageBall {
@@ -81,6 +83,8 @@ public:
         static constexpr int SLOTS = 4;
 
         class LabelsPage;
+        class SetupPage;
+        class SlotPage;
 
         IOPage();
         ~IOPage() override;
@@ -89,8 +93,10 @@ public:
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
         void SelectPage(FlipPageBall* page);
 
-        FlipPageBall& Setup() { return m_setup; }
-        FlipPageBall& Slot(int32_t slot) { return m_slots[static_cast<size_t>(slot < 0 || slot >= SLOTS ? 0 : slot)]; }
+        FlipPageBall& Setup();
+        FlipPageBall& Slot(int32_t slot);
+        SetupPage& SetupEditor() { return *m_setup; }
+        SlotPage& SlotEditor(int32_t slot) { return *m_slots[static_cast<size_t>(slot < 0 || slot >= SLOTS ? 0 : slot)]; }
         FlipPageBall& Labels();
         LabelsPage& LabelsEditor() { return *m_labels; }
 
@@ -98,8 +104,8 @@ public:
         FlipPageBall* PageOf(int32_t id);
 
         PanelBall m_column;
-        FlipPageBall m_setup;
-        std::array<FlipPageBall, SLOTS> m_slots;
+        std::unique_ptr<SetupPage> m_setup;
+        std::array<std::unique_ptr<SlotPage>, SLOTS> m_slots;
         std::unique_ptr<LabelsPage> m_labels;
     };
 

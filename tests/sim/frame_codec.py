@@ -265,8 +265,9 @@ def decode(msg):
     if cmd == CMD_PRESET_CMD and n == 13:
         f.update(type=p[0], number=get14(p[1], p[2]), command=p[3], value=p[4])
         return "L", f
-    if cmd == CMD_MEDIA and n >= 13:
-        data = _unpack_tail(msg, 11)
+    if cmd == CMD_MEDIA and n >= 12:
+        # Without data the command ends after its value: 12 bytes, no checksum.
+        data = _unpack_tail(msg, 11) if n > 12 else b""
         if data is None:
             return None
         f.update(medium=p[0], type=p[1], command=p[2], value=p[3], data=data)
