@@ -89,6 +89,13 @@ public:
     // `path` shortened to `width` pixels in `font` for display; unchanged by default.
     virtual std::string ShortenPath(const std::string& path, int32_t, const Font*) { return path; }
 
+    // A 16-bit value of a device's section of the settings file (the section is the device's slot
+    // name); the writer stores the key at once. UI thread.
+    virtual int16_t ReadDeviceSettingShort(const char* /*section*/, const char* /*key*/, int16_t def) { return def; }
+    virtual bool WriteDeviceSettingShort(const char* /*section*/, const char* /*key*/, int16_t /*value*/) { return false; }
+    // A preset recall the operator made on a device, for the automation's event recording.
+    virtual void RecordRecallEvent(int32_t /*slot*/, uint8_t /*kind*/, uint16_t /*number*/) {}
+
     // The root ball's size in pixels.
     virtual int32_t GetRootWidth() = 0;
     virtual int32_t GetRootHeight() = 0;
