@@ -218,7 +218,7 @@ TEST_F(FramePresets, AcknowledgementsKeepTheDirectoryCurrent)
     EXPECT_TRUE(Eventually([&] { return Events("E 0:0+1") == fetches + 1; }, 3000));
     ASSERT_TRUE(m_task->PresetCommand(0, 7, 0, 0));   // empty: the frame refuses
     EXPECT_TRUE(PassUntil([&] { return m_task->GetRecallAckCount() == recalls + 2; }));
-    EXPECT_EQ(m_task->GetLastRecallResult(), 1);
+    EXPECT_EQ(m_task->GetLastRecallResult(), 2);   // "could not load"
 
     // Deleting preset 0 only fetches the current data again.
     ASSERT_TRUE(m_task->PresetCommand(0, 0, 2, 0));

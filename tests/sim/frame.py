@@ -22,9 +22,12 @@ import types
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import frame_codec as fc                                 # noqa: E402
+import frame_media                                       # noqa: E402
+import frame_system                                      # noqa: E402
 import frame_upload                                      # noqa: E402
 import loudness_log_make                                 # noqa: E402
 import gauge_engine                                      # noqa: E402
+import level_engine                                      # noqa: E402
 import net_device                                        # noqa: E402
 import sysex_codec as sx                                 # noqa: E402
 from netsim import wire                                  # noqa: E402
@@ -71,6 +74,15 @@ ENGINE_WORDS = {32: 34, 33: 32, 34: 38, 35: 40, 36: 42, 37: 44, 38: 46, 39: 48}
 # Libraries of presets: preset type -> library (engine types share one).
 LIBRARY = {0: 0, 5: 5, 1: 1, 2: 1, 3: 1, 4: 1}
 HEADER_LENGTH = {0: 32, 5: 32, 1: 58}
+
+# Preset-command acknowledgement results: 0 and 1 done; 3..6 need code - 2 free DSP processors,
+# 7 needs the normal clock mode, 9 engine 3 takes only Zoisite, 10 GEN2 only, 11 a Zoisite preset
+# is needed; any other code (2 here) the preset could not be loaded.
+RECALL_NOT_LOADED = 2
+# Time-code frame rates (6, 0, 39): frames per second counted, seconds per frame.
+TIMECODE_RATES = ((24, 1 / 24.0), (25, 1 / 25.0), (30, 1001 / 30000.0), (30, 1001 / 30000.0), (30, 1 / 30.0))
+# Media command of a first-generation frame: reset the network card (every connection drops).
+NET_CARD_RESET = 11
 
 
 def _get_word(buf, at):
@@ -284,7 +296,10 @@ class FrameState:
                     self.scene[at + i] = v & 0xFF
                     return True
                 if i in ENGINE_WORDS:
+                    before = self.algorithm(t)
                     _set_word(self.scene, at + ENGINE_WORDS[i], v)
+                    if i == 32 and self.algorithm(t) != before:
+                        self.load_defaults(t)
                     return True
                 if 40 <= i <= 43:
                     self.scene[at + 52 + i - 40] = v & 0xFF
@@ -295,6 +310,15 @@ class FrameState:
         elif t == 6:
             return self.set_system(g, i, v)
         return False
+
+    def load_defaults(self, e):
+        """An engine switched to a level-control algorithm starts from that algorithm's settings."""
+        defaults = level_engine.DEFAULTS.get(self.algorithm(e))
+        if defaults is None:
+            return
+        at = self.engine_at(e)
+        for pid in range(256):
+            _set_word(self.scene, at + 58 + 2 * pid, defaults.get(pid, 0))
 
     def set_system(self, g, i, v):
         s = self.system
@@ -439,12 +463,20 @@ class FrameDevice(SimDevice):
                                 address=tuple(int(x) for x in cfg.address.split(".")))
         for slot, kind in opts.card:
             self.state.set(6, 11 + slot, 0, kind)
+        raw = cfg.name.encode("latin-1", "replace")[:frame_system.IDENTIFIER_LENGTH - 1]
+        self.state.global_bytes[0:len(raw)] = list(raw)
+        self.system = frame_system.FrameSystem(self.state, kite=EDITIONS[opts.edition][1] == fc.MODEL_KITE_MERLIN)
+        self.midi_out = []              # preset types dumped to the MIDI output port, in order
+        self.tc_running = False         # a time-code source feeds the reader (control timecode-run)
+        self.tc = [0, 0, 0, 0]
+        self.tc_handle = None
         self.written = {}               # (type, group, id) -> last value the program wrote
         self.counts = {}                # request name -> number received
         self.mask = 0                   # the meter mask of the last 'J'
         self.meter_fixed = {}           # kind -> fixed values
         self.meter_clip = set()         # (kind, index) sent with the clip flag
         self.gauges = {}                # engine 1..4 -> its loudness meter, while it runs 43, 46 or 48
+        self.levels = {}                # engine 1..4 -> its level-control meters, while it runs 42 or 47
         self.meters_never = opts.meters_never
         self.meter_silence = opts.meter_silence
         self.drop_stage = dict(opts.drop_stage)   # stage -> drops left (-1: always)
@@ -452,6 +484,12 @@ class FrameDevice(SimDevice):
         self.transfer_count = 0
         self.error_after_j = opts.error_words     # 'midi' / 'meter': once after the first 'J'
         self.last_media = None
+        self.preset_rules = {}          # "silent" / "answer" -> (result code, uses left; -1 always)
+        self.media_fail = {}            # media command or "any" -> (result code, uses left; -1 always)
+        self.media = frame_media.FrameMedia(self.state, self.disks, LIBRARY,
+                                            floppy=not opts.edition.endswith("gen2"), card_banks=opts.card_banks)
+        self.media.disk_protect = lambda: self.disk_protect
+        self.media.disk_full = lambda: self.disk_full
         self.ftp = None                 # netsim.ftp.FtpService, when started with a login
         self.upload = frame_upload.FrameUpload(None, cfg.device_id)
         self.upload.make_gauge_log = self.gauge_log
@@ -478,6 +516,7 @@ class FrameDevice(SimDevice):
         return super().ready_ports() + ([self.ftp.port] if self.ftp else [])
 
     async def close(self):
+        self.timecode_run(False)
         await super().close()
         if self.ftp is not None:
             self.ftp.stop()
@@ -608,10 +647,14 @@ class FrameDevice(SimDevice):
             return []
         n = self.meter_counter
         out = []
+        levels = self.level_words()
         for kind in kinds:
             size = 128 if kind >= 6 else 16
             fixed = self.meter_fixed.get(kind)
-            gauge = self.gauge_words(kind - 5) if kind >= 6 else {}
+            if kind >= 6:
+                gauge = self.gauge_words(kind - 5) or levels.get(kind, {})
+            else:
+                gauge = levels.get(kind, {})
             triples = []
             for i in range(size):
                 if i in gauge and fixed is None:
@@ -624,6 +667,24 @@ class FrameDevice(SimDevice):
                 triples.append((i, v, clip))
             out.append(wire.frame(svc, self.msg(fc.meter_message, kind, triples)))
         out.append(wire.frame(svc, bytes((0xFE,))))
+        return out
+
+    def level_words(self):
+        """{kind: {id: value}} of the engines running Malachite or Beryl, each advanced by one burst:
+        their level words (kind 2 + index) and algorithm meters (kind 6 + index)."""
+        out = {}
+        for e in range(1, self.state.engines + 1):
+            algorithm = self.state.algorithm(e)
+            if algorithm not in level_engine.ALGORITHMS:
+                self.levels.pop(e, None)
+                continue
+            engine = self.levels.get(e)
+            if engine is None or engine.algorithm != algorithm:
+                engine = self.levels[e] = level_engine.LevelEngine(algorithm)
+            else:
+                engine.advance()
+            out[1 + e] = engine.level_words()
+            out[5 + e] = engine.words()
         return out
 
     def gauge_words(self, engine):
@@ -775,33 +836,70 @@ class FrameDevice(SimDevice):
             self.send_error_words(svc)
             self.ev("midi", "error-words %s" % svc)
 
+    def preset_rule(self, name):
+        """Takes one use of a preset-command fault switch ("silent" or "answer"); its value or None."""
+        rule = self.preset_rules.get(name)
+        if rule is None:
+            return None
+        value, left = rule
+        if left > 0:
+            left -= 1
+            if left == 0:
+                del self.preset_rules[name]
+            else:
+                self.preset_rules[name] = (value, left)
+        return value
+
     def on_L(self, conn, f):
         t, n, command, value = f["type"], f["number"], f["command"], f["value"]
         self.ev("midi", "L %d:%d cmd=%d value=%d" % (t, n, command, value))
         st = self.state
         status, result = 1, 0
+        if command in (0, 1, 2):
+            if self.preset_rule("silent") is not None:
+                self.ev("midi", "unanswered L %d:%d cmd=%d" % (t, n, command))
+                return
+            forced = self.preset_rule("answer")
+            if forced is not None and forced not in (0, 1):
+                # A refusal changes nothing on the frame.
+                self.ev("midi", "refused L %d:%d cmd=%d result=%d" % (t, n, command, forced))
+                self.reply(conn, self.msg(fc.preset_ack, t, n, command, 0, forced))
+                return
+        else:
+            forced = None
         if command == 0:
             block = st.preset_block(t, n)
             if block is None or t not in LIBRARY:
-                status, result = 0, 1
+                # Result 1 reads as success; 2 is the frame's "could not load".
+                status, result = 0, RECALL_NOT_LOADED
             else:
                 st.set_block(t, block)
         elif command == 1:
             block = st.block(t)
             if block is None or not st.store_preset(t, n, block):
-                status, result = 0, 1
+                status, result = 0, RECALL_NOT_LOADED
         elif command == 2:
-            if n != 0 and not st.delete_preset(t, n):
-                status, result = 0, 1
+            # Deleting an empty slot leaves it empty: done, so a bank upload can step past it.
+            if n != 0 and LIBRARY.get(t) is None:
+                status, result = 0, RECALL_NOT_LOADED
+            elif n != 0:
+                st.delete_preset(t, n)
             if self.transfer_stalled():
                 return
         elif command == 3:
             block = st.block(t)
-            if block is not None:
-                self.reply(conn, self.msg(fc.preset_data, t, 0, block))
+            if block is None or (1 <= t <= 4 and t > st.engines):
+                self.ev("midi", "midi-out none %d" % t)
+                return
+            # The dump goes to the frame's MIDI output port; the program gets the same block.
+            self.midi_out.append(t)
+            self.ev("midi", "midi-out dump %d bytes=%d" % (t, len(block)))
+            self.reply(conn, self.msg(fc.preset_data, t, 0, block))
             return
         else:
             status, result = 0, 2
+        if forced is not None and status == 1:
+            result = forced
         self.reply(conn, self.msg(fc.preset_ack, t, n, command, status, result))
 
     def on_M(self, conn, f):
@@ -810,7 +908,39 @@ class FrameDevice(SimDevice):
                 % (f["medium"], f["type"], f["command"], f["value"], f["data"].hex()))
         args = (f["medium"], f["type"], f["command"], f["value"])
         self.reply(conn, self.msg(fc.media_result, *args, 1, 50))
-        self.reply(conn, self.msg(fc.media_result, *args, 0, 100))
+        forced = self.media_rule(f["command"])
+        if forced is not None:
+            code = forced
+            self.ev("midi", "media-failed cmd=%d code=%d" % (f["command"], code))
+        elif f["command"] == NET_CARD_RESET:
+            code = frame_media.DONE
+            self.ev("midi", "net-card-reset")
+            # Not tied to the connection: the reset drops it.
+            asyncio.get_running_loop().call_later(0.2, self.reboot, self.opts.net_reset_ms)
+        else:
+            self.media.unit, self.media.model = self.unit, self.cfg.model
+            code = self.media.run(f["medium"], f["type"], f["command"], bytes(f["data"]))
+            for text in self.media.events:
+                self.ev("midi", text)
+            self.media.events.clear()
+            if code != frame_media.DONE:
+                self.ev("midi", "media-failed cmd=%d code=%d" % (f["command"], code))
+        self.reply(conn, self.msg(fc.media_result, *args, code, 100 if code == frame_media.DONE else 50))
+
+    def media_rule(self, command):
+        """The forced result of a media command (switch `media-fail`), or None."""
+        for key in (command, "any"):
+            rule = self.media_fail.get(key)
+            if rule is None:
+                continue
+            code, left = rule
+            if left > 0:
+                if left == 1:
+                    del self.media_fail[key]
+                else:
+                    self.media_fail[key] = (code, left - 1)
+            return code
+        return None
 
     def on_param(self, conn, f):
         t, g, first = f["type"], f["group"], f["first"]
@@ -820,6 +950,24 @@ class FrameDevice(SimDevice):
             if not self.state.set(t, g, pid, v):
                 self.ev("midi", "outside %d:%d:%d" % (t, g, pid))
         self.ev("midi", "write %d:%d:%d %s" % (t, g, first, ",".join(str(v) for v in f["values"])))
+        if t == 6:
+            self.system_written(g, first, f["values"])
+
+    def system_written(self, g, first, values):
+        """The frame acts on a system write and reports the values it changed in turn."""
+        sent = self.system.written(g, first, values)
+        for text in self.system.events:
+            self.ev("midi", text)
+        self.system.events.clear()
+        for g2, pid, vals in sent:
+            self.ev("midi", "report 6:%d:%d %s" % (g2, pid, ",".join(str(v) for v in vals)))
+            self.midi_to_all(self.msg(fc.param_dump, 6, g2, pid, vals))
+        if g == 127 and first < frame_system.IDENTIFIER_LENGTH:
+            name = self.system.identifier()
+            if name and name != self.cfg.name:
+                # The identifier is the frame's name on the network: discovery answers with it.
+                self.cfg.name = name
+                self.ev("midi", "identifier %s" % name)
 
     def on_preset_data(self, conn, f):
         t, n = f["type"], f["number"]
@@ -831,6 +979,39 @@ class FrameDevice(SimDevice):
             return
         ok = self.state.store_preset(t, n, f["block"])
         self.reply(conn, self.msg(fc.preset_ack, t, n, 1, 1 if ok else 0, 0 if ok else 1))
+
+    # -- the time-code reader ---------------------------------------------------------
+
+    def timecode_run(self, on, start=None):
+        if start is not None:
+            self.tc = list(start)
+        self.tc_running = on
+        if self.tc_handle is not None:
+            self.tc_handle.cancel()
+            self.tc_handle = None
+        if on:
+            self.timecode_tick()
+
+    def timecode_tick(self):
+        """While the reader is enabled (6, 0, 38) the frame reports each frame of the running time
+        code as (6, 0, 40..43) at the frame rate (6, 0, 39)."""
+        self.tc_handle = None
+        if not self.tc_running:
+            return
+        rate = self.state.get(6, 0, 39)
+        fps, period = TIMECODE_RATES[rate if 0 <= rate < len(TIMECODE_RATES) else 1]
+        if self.state.get(6, 0, 38) == 1 and not self.down:
+            self.midi_to_all(self.msg(fc.param_dump, 6, 0, 40, list(self.tc)))
+            h, m, sec, fr = self.tc
+            fr += 1
+            if fr >= fps:
+                fr, sec = 0, sec + 1
+            if sec >= 60:
+                sec, m = 0, m + 1
+            if m >= 60:
+                m, h = 0, (h + 1) % 24
+            self.tc = [h, m, sec, fr]
+        self.tc_handle = asyncio.get_running_loop().call_later(period, self.timecode_tick)
 
     # -- unsolicited messages --------------------------------------------------------
 
@@ -946,6 +1127,60 @@ class FrameController(Controller):
             d.stall_after = after if on else None
             d.transfer_count = 0
             return None
+        if cmd in ("preset-result", "preset-silent"):
+            name = "answer" if cmd == "preset-result" else "silent"
+            rest = args[1:] if cmd == "preset-result" else args
+            if cmd == "preset-result" and args[:1] == ["off"] or rest[:1] == ["off"]:
+                d.preset_rules.pop(name, None)
+                return None
+            code = (_int(args[0]) & 0x7F) if cmd == "preset-result" else 0
+            mode = rest[0] if rest else "once"
+            if mode not in ("once", "always"):
+                raise ValueError("expected once|always|off")
+            d.preset_rules[name] = (code, 1 if mode == "once" else -1)
+            return None
+        if cmd == "timecode-run":
+            on = _onoff(args[:1])
+            start = [_int(v) for v in args[1:5]] if len(args) >= 5 else None
+            d.timecode_run(on, start)
+            return None
+        if cmd == "midi-out":
+            if args[:1] == ["clear"]:
+                d.midi_out.clear()
+                return None
+            return "[%s]" % " ".join(str(t) for t in d.midi_out)
+        if cmd == "clock-external":
+            return "sent=%d" % sum(d.send_params(6, 0, pid, [v]) for pid, v in d.system.set_external(_int(args[0])))
+        if cmd == "sync-sticky":
+            slot = _int(args[0])
+            if _onoff(args[1:]):
+                d.system.sticky_sync.add(slot)
+            else:
+                d.system.sticky_sync.discard(slot)
+            return None
+        if cmd == "label":
+            if args[0] not in ("in", "out") or not 1 <= _int(args[1]) <= 16:
+                raise ValueError("label in|out 1..16 TEXT")
+            g = (21 if args[0] == "in" else 41) + _int(args[1]) - 1
+            raw = " ".join(args[2:]).encode("latin-1", "replace")[:frame_system.LABEL_LENGTH]
+            values = list(raw) + [0] * (frame_system.LABEL_LENGTH - len(raw))
+            return "sent=%d" % d.send_params(6, g, 0, values)
+        if cmd == "identifier":
+            text = " ".join(args).encode("latin-1", "replace")[:frame_system.IDENTIFIER_LENGTH - 1]
+            values = list(text) + [0] * (frame_system.IDENTIFIER_LENGTH - len(text))
+            sent = d.send_params(6, 127, 0, values)
+            d.cfg.name = text.decode("latin-1")
+            return "sent=%d" % sent
+        if cmd == "media-fail":
+            if args[:1] == ["off"]:
+                d.media_fail.clear()
+                return None
+            key = "any" if args[0] == "any" else _int(args[0])
+            mode = args[2] if len(args) > 2 else "once"
+            if mode not in ("once", "always"):
+                raise ValueError("media-fail CMD|any CODE [once|always] | media-fail off")
+            d.media_fail[key] = (_int(args[1]) & 0x7F, 1 if mode == "once" else -1)
+            return None
         if cmd == "preset-clear":
             if not d.state.delete_preset(_int(args[0]), _int(args[1])):
                 raise ValueError("no such preset")
@@ -996,6 +1231,9 @@ timecode H M S F | engine-report E V [len=N] | engine-status E V [len=N] | media
 meters-never on|off | meter-silence on|off | meter-values KIND [V...] | meter-clip KIND INDEX on|off |
 gauge-reset E | gauge-descriptor E KIND|state|steady V |
 error-words midi|meter | drop-stage N [COUNT|always] | drop-clear | stall-transfer on|off [after=N] |
+preset-result CODE [once|always] | preset-result off | preset-silent [once|always|off] |
+media-fail CMD|any CODE [once|always] | media-fail off | midi-out [clear] |
+clock-external RATE | sync-sticky SLOT on|off | timecode-run on|off [H M S F] | label in|out N TEXT | identifier TEXT |
 preset-clear T N | count NAME | frame-status | upload-fail CMD STATUS|clear | upload-ctl-create on|off |
 upload-stay-down on|off | upload-come-back | upload-ctl-stall on|off | upload-log on|off | upload-session |
 gauge-log-seconds N | gauge-log-types F T | gauge-log-abort on|off | gauge-log-absent on|off |
@@ -1019,7 +1257,8 @@ def frame_parser():
     p.add_argument("--help", action="store_true")
     p.add_argument("--edition", choices=sorted(EDITIONS), default="condor",
                    help="name tag and model byte (0x46; 0x4D for kite and merlin)")
-    p.add_argument("--engines", type=int, default=4, choices=(2, 3, 4), help="DSP engines of the frame")
+    p.add_argument("--engines", type=int, choices=(2, 3, 4),
+                   help="DSP engines of the frame (default 4; merlin 2, merlingen2 3)")
     p.add_argument("--sysex-id", type=lambda t: int(t, 0), default=0,
                    help="the frame's SysEx device id (system block byte 223; the unit byte of its messages)")
     p.add_argument("--version", default="4.30", help="software version MAJOR.MINOR, (6, 127, 64)")
@@ -1027,6 +1266,10 @@ def frame_parser():
     p.add_argument("--bank-size", type=int, default=128, help="presets per bank")
     p.add_argument("--category", type=lambda t: int(t, 0), default=0,
                    help="category mask of the factory engine banks")
+    p.add_argument("--net-reset-ms", type=int, default=1000,
+                   help="how long the frame is away after a reset of its network card")
+    p.add_argument("--card-banks", type=int, default=2,
+                   help="banks per library that a memory-card format makes (from bank 64 on)")
     p.add_argument("--card", type=_card_arg, action="append", default=[], help="SLOT=TYPE: a card in a slot")
     p.add_argument("--meter-port", type=int, default=5017,
                    help="port the meters go to on the program's address (0: the log-on's source port)")
@@ -1055,6 +1298,8 @@ def parse_args(argv):
         print("\n" + FRAME_HELP)
         raise SystemExit(0)
     tag, model = EDITIONS[opts.edition]
+    if opts.engines is None:
+        opts.engines = {"merlin": 2, "merlingen2": 3}.get(opts.edition, 4)
     major, _, minor = opts.version.partition(".")
     opts.version = (int(major), int(minor or 0))
     opts.banks = [int(b) for b in opts.banks.split(",") if b != ""]
