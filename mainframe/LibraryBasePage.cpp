@@ -4,6 +4,7 @@
 #include "mainframe/CondorBall.h"
 #include "mainframe/LibraryBasePageSearchPage.h"
 #include "mainframe/LibraryRows.h"
+#include "mainframe/SyncTask.h"
 #include "mainframe/LibrarySearch.h"
 #include "mainframe/WizardFilter.h"
 #include "platform/posix/SysLog.h"
@@ -563,6 +564,9 @@ void LibraryBasePage::StartRecall()
     const int type = Type();
     const uint16_t number = header->GetNumber();
     m_recallType = static_cast<uint8_t>(type);
+    // Taken before the command: the scene may arrive before this page sees the acknowledgement.
+    SyncTask* task = m_frame->GetFrameTask();
+    m_sceneMark = task ? task->GetSceneRecallCount() : 0;
     const uint32_t acks = Source().GetRecallAckCount();
     Source().PresetCommand(type, number, RECALL_COMMAND);
     if (DeviceHost* host = DeviceHost::Get())
@@ -579,15 +583,21 @@ void LibraryBasePage::FinishRecall(FrameRecallWait::State state)
     m_busy.Detach();
     if (cover)
         cover->Invalidate();
-    if (state == FrameRecallWait::TIMED_OUT) {
-        ShowMessage(FrameRecallWait::NO_ANSWER, true, DialogBall::ID_OK, 0);
-    } else {
-        const std::string text = FrameRecallWait::ResultText(Source().GetLastRecallResult(), m_recallType);
-        if (!text.empty())
-            ShowMessage(text, true, DialogBall::ID_OK, 0);
-        else if (m_recallType == 0 && m_frame)
-            m_frame->ShowRecallingScene();
+    std::string text = FrameRecallWait::NO_ANSWER;
+    int result = -1;
+    if (state != FrameRecallWait::TIMED_OUT) {
+        result = Source().GetLastRecallResult();
+        text = FrameRecallWait::ResultText(static_cast<uint8_t>(result), m_recallType);
     }
+    DeviceHost* host = DeviceHost::Get();
+    if (host && host->IsDevelopMode()) {
+        const std::string line = text.substr(0, text.find('\n'));
+        SysLog::Write("LibraryBasePage: recall answer %d: %s", result, line.c_str());
+    }
+    if (!text.empty())
+        ShowMessage(text, true, DialogBall::ID_OK, 0);
+    else if (m_recallType == 0 && m_frame)
+        m_frame->GetMessageDialog().ShowRecallingScene(m_sceneMark);
     StartFlash();
 }
 
@@ -693,6 +703,13 @@ void LibraryBasePage::SelectSearchTab()
     RunSearch();
 }
 
+void LibraryBasePage::OpenKeyboard(EditTextBall& field)
+{
+    DeviceHost* host = DeviceHost::Get();
+    const int32_t rootHeight = host ? host->GetRootHeight() : field.FindRoot()->Height();
+    field.OpenQwerty(0, rootHeight, -1, -1);
+}
+
 // ---- the toolkit's calls -------------------------------------------------------------------------
 
 bool LibraryBasePage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -794,13 +811,13 @@ bool LibraryBasePage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         return true;
     case ID_NAME:
         if (sender == &m_nameField) {
-            m_nameField.OpenQwerty(-1, -1, -1, -1);
+            OpenKeyboard(m_nameField);
             return true;
         }
         break;
     case ID_SEARCH_NAME:
         if (m_search && sender == &m_search->GetNameField()) {
-            m_search->GetNameField().OpenQwerty(-1, -1, -1, -1);
+            OpenKeyboard(m_search->GetNameField());
             return true;
         }
         break;

@@ -133,6 +133,7 @@ private:
     void SheetOk();
     void SheetCancel();
     void ResetSearch();
+    void OpenKeyboard(EditTextBall& field);
 
     Mode m_mode = RECALL;
     CondorBall* m_frame = nullptr;   // the device ball above; it outlives its pages
@@ -153,6 +154,7 @@ private:
     std::array<int64_t, 7> m_stampSeen;
     FrameRecallWait m_recallWait;
     uint8_t m_recallType = 0;
+    uint32_t m_sceneMark = 0;   // the task's scene-recall count before the last recall went out
 
     SceneElementSelector m_selector;
     StaticBall m_header, m_endCap, m_highlight;

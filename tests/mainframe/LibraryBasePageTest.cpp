@@ -16,6 +16,7 @@
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
 #include "ui/UiNotify.h"
+#include "ui/widgets/KeypadBaseBall.h"
 #include "ui/UiTheme.h"
 
 #include <gtest/gtest.h>
@@ -419,7 +420,10 @@ TEST_F(LibraryBasePageTest, StoreAsksBeforeOverwritingAndWritesTheNewName)
     EXPECT_EQ(Names(page.GetPresetList()),
               (std::vector<std::string>{"0|<Empty>", "1|Late", "2|<Empty>", "3|<Empty>", "4|<Empty>"}));
 
-    // The new name goes into the engine's name parameters.
+    // The field opens the keyboard; the new name goes into the engine's name parameters.
+    Press(page.GetNameField());
+    ASSERT_NE(page.GetNameField().Keypad(), nullptr);
+    EXPECT_TRUE(page.GetNameField().Keypad()->IsVisible());
     page.GetNameField().SetText("Fresh Hall");
     page.GetNameField().Notify(NOTIFY_EDIT_DONE, &page.GetNameField(), 0);
     EXPECT_EQ(frame.GetParamString(1, 0, 0, 31), "Fresh Hall");
