@@ -17,7 +17,7 @@ frame_ball_open
 click_root $LIBRARY_X $LIBRARY_Y
 sleep 0.7
 
-# Every result the frame can refuse a recall with shows its text (E1, the user bank's first preset).
+# Every result the frame can refuse a recall with shows its text (E1, the factory bank's second preset).
 click_root $COLUMN_X $RECALL_Y
 click_root $TYPE_X $ENGINE_Y
 sleep 0.3
