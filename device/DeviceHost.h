@@ -94,6 +94,12 @@ public:
     // controller pages.
     virtual void DetectDevices() {}
     virtual void RemoveDeviceSlot(int32_t /*slot*/) {}
+    // A 16-bit value of a device's section of the settings file (the section is the device's slot
+    // name); the writer stores the key at once. UI thread.
+    virtual int16_t ReadDeviceSettingShort(const char* /*section*/, const char* /*key*/, int16_t def) { return def; }
+    virtual bool WriteDeviceSettingShort(const char* /*section*/, const char* /*key*/, int16_t /*value*/) { return false; }
+    // A preset recall the operator made on a device, for the automation's event recording.
+    virtual void RecordRecallEvent(int32_t /*slot*/, uint8_t /*kind*/, uint16_t /*number*/) {}
 
     // The root ball's size in pixels.
     virtual int32_t GetRootWidth() = 0;

@@ -155,7 +155,7 @@ bool CondorBall::CreatePages()
     ok &= m_framePage.Create(ID_FRAME, x, TAB_Y, PAGE_TAB_STYLE, rect, this);
     m_framePage.SetFont(font);
     x -= PAGE_TAB_STEP;
-    ok &= m_libraryPage.AddPage(ID_LIBRARY, "Library", x, TAB_Y, PAGE_TAB_STYLE, COLOR_FACE, rect, this);
+    ok &= m_libraryPage.Create(ID_LIBRARY, x, TAB_Y, PAGE_TAB_STYLE, rect, this, m_leftColumnHeight);
     m_libraryPage.SetFont(font);
     if (!ok)
         SysLog::Write("ERROR: CondorBall::CreatePages(): a page could not be made");

@@ -10,6 +10,7 @@
 #include "mainframe/FrameEngineEditors.h"
 #include "mainframe/FrameLibrarySelection.h"
 #include "mainframe/FrameMessageDialog.h"
+#include "mainframe/LibraryPage.h"
 #include "mainframe/FramePage.h"
 #include "mainframe/ParamGroupRoutingGrid.h"
 #include "mainframe/ParamGroupSceneGeneral.h"
@@ -134,7 +135,7 @@ public:
     SyncTask* GetFrameTask() const;
     ParamGroupRoutingGrid& GetRoutingGroup() { return m_routing; }
     // The page row: the library page, the frame page and engine page e.
-    FlipPageBall& GetLibraryPage() { return m_libraryPage; }
+    LibraryPage& GetLibraryPage() { return m_libraryPage; }
     FramePage& GetFramePage() { return m_framePage; }
     EnginePage* GetEnginePage(int32_t engine);
     FaderSelector& GetFaderSelector() { return m_faderSelector; }
@@ -157,7 +158,7 @@ private:
     PanelBall m_caption;
     StaticBall m_captionText;
     ClockDisplay m_clock;
-    FlipPageBall m_libraryPage;
+    LibraryPage m_libraryPage;
     FramePage m_framePage;
     std::array<EnginePage, FrameEngineEditors::MAX_ENGINES> m_enginePages;
     FaderSelector m_faderSelector;

@@ -16,6 +16,7 @@
 #include "shell/HostBall.h"
 #include "shell/PortTable.h"
 #include "shell/ReleaseChildren.h"
+#include "shell/SettingsAccess.h"
 #include "ui/UiBackground.h"
 
 #include <cstdarg>
@@ -100,6 +101,26 @@ bool HelmBall::AttachToHost(HostBall* host, int32_t x, int32_t y)
     SetFolders(host->GetDataFolder(), host->GetDocumentsFolder());
     LoadSettings();
     return true;
+}
+
+int16_t HelmBall::ReadDeviceSettingShort(const char* section, const char* key, int16_t def)
+{
+    SettingsAccess* file = m_settings.File();
+    return file ? file->ReadSettingShort(section, key, def) : def;
+}
+
+bool HelmBall::WriteDeviceSettingShort(const char* section, const char* key, int16_t value)
+{
+    SettingsAccess* file = m_settings.File();
+    if (!file || !file->WriteSettingInt(section, key, value))
+        return false;
+    // On the controller the settings file must reach the disk before a power cut.
+    return m_hardwareMode == HW_DESKTOP || file->FlushSettings();
+}
+
+void HelmBall::RecordRecallEvent(int32_t slot, uint8_t kind, uint16_t number)
+{
+    m_autoTask->RecordRecallEvent(slot, kind, number);
 }
 
 std::string HelmBall::GetVersionInfoPath()

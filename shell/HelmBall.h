@@ -298,6 +298,9 @@ public:
         ShowHelmDeviceBall(true);
         AssignDeviceSlot(slot, nullptr);
     }
+    int16_t ReadDeviceSettingShort(const char* section, const char* key, int16_t def) override;
+    bool WriteDeviceSettingShort(const char* section, const char* key, int16_t value) override;
+    void RecordRecallEvent(int32_t slot, uint8_t kind, uint16_t number) override;
     int32_t GetRootWidth() override { return Width(); }
     int32_t GetRootHeight() override { return Height(); }
 
