@@ -337,6 +337,10 @@ bool AlgoGaugeLogPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             return true;
         }
     }
+    if (code == NOTIFY_SELECTION_CHANGED && sender == &m_list) {
+        m_slider.SetValue(m_list.m_selected);
+        return true;
+    }
     if (code == NOTIFY_EDIT_DONE && sender == &m_folderField) {
         if (DeviceHost* host = DeviceHost::Get())
             host->SetGaugeLogFolder(m_folderField.Text().c_str());

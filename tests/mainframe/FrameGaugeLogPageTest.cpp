@@ -431,7 +431,10 @@ TEST_F(FrameGaugeLogTest, TheListShowsHeadersAndDeletesLogs)
     EXPECT_EQ(m_page->GetPageDialog().Line(0).substr(0, 22), "Condor serial number 7");
     m_page->GetPageDialog().Button(0)->SendNotify(NOTIFY_ACTIVATED, 0);
 
-    list.SetSelection(0);
+    EXPECT_EQ(m_page->GetSlider().Slider().Value(), 1);
+    list.OnLButtonDown(0, 5, 5);   // a press on the first row: the slider follows the selection
+    EXPECT_EQ(list.m_selected, 0);
+    EXPECT_EQ(m_page->GetSlider().Slider().Value(), 0);
     m_page->GetShowHeaderButton().SendNotify(NOTIFY_ACTIVATED, 0);
     EXPECT_EQ(m_page->GetPageDialog().Line(0), "The file is empty");
     m_page->GetPageDialog().Button(0)->SendNotify(NOTIFY_ACTIVATED, 0);
