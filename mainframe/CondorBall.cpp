@@ -11,6 +11,7 @@
 #include "device/params/ParamGroupBase.h"
 #include "mainframe/FrameRecallEvents.h"
 #include "mainframe/KiteMonitor.h"
+#include "mainframe/LibraryBankPage.h"
 #include "mainframe/SyncTask.h"
 #include "mainframe/SystemPageSWUpdateBase.h"
 #include "platform/posix/SysLog.h"
@@ -63,6 +64,11 @@ constexpr int32_t FADER_SELECTOR_WIDTH = 60;
 constexpr int32_t FADER_SELECTOR_HEIGHT = 120;
 constexpr uint32_t FADER_SELECTOR_BORDERS = 2;
 constexpr int32_t LEFT_COLUMN_GAP = 184;   // the fader selector's height plus its margins
+// The library's bank page: its tab in the library's tab column (60 wide) at (4, 176).
+constexpr int32_t ID_BANK_TAB = 1003;
+constexpr int32_t BANK_TAB_X = 4;
+constexpr int32_t BANK_TAB_Y = 176;
+constexpr int32_t LIBRARY_TABS_WIDTH = 60;
 // The first frame software (major * 256 + minor) that keeps engine logs: 5.51 and 3.50.
 constexpr int32_t FIRST_CONDOR_LOG_VERSION = 0x533;
 constexpr int32_t FIRST_KITE_LOG_VERSION = 0x332;
@@ -157,6 +163,10 @@ bool CondorBall::CreatePages()
     x -= PAGE_TAB_STEP;
     ok &= m_libraryPage.AddPage(ID_LIBRARY, "Library", x, TAB_Y, PAGE_TAB_STYLE, COLOR_FACE, rect, this);
     m_libraryPage.SetFont(font);
+    m_bankPage = std::make_unique<LibraryBankPage>(*this);
+    ok &= m_bankPage->Create(ID_BANK_TAB, BANK_TAB_X, BANK_TAB_Y,
+                             UiRect(LIBRARY_TABS_WIDTH + 2, 0, m_libraryPage.Width(), m_libraryPage.Height()),
+                             &m_libraryPage);
     if (!ok)
         SysLog::Write("ERROR: CondorBall::CreatePages(): a page could not be made");
     return ok;
@@ -554,6 +564,10 @@ bool CondorBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
              (GetDialogMode() == DIALOG_MESSAGE && SystemPage::SWUpdateBase::RouteMessageButton(*this, *frame, id)) ||
              (GetDialogMode() == DIALOG_QUESTION && AlgoGaugeLogPage::RouteMessageButton(*this, *frame, id))))
             return true;
+        if (m_bankPage && sender == &m_bankPage->Tab()) {
+            m_bankPage->SetActive(true);
+            return true;
+        }
         if (id >= ID_FIRST_FADER && id < ID_FIRST_FADER + FADER_COUNT) {
             if (AlgoBall* editor = GetEditor(m_selectedEngine))
                 editor->SelectFader(id - ID_FIRST_FADER, false);

@@ -28,6 +28,7 @@
 #include <memory>
 #include <optional>
 
+class LibraryBankPage;
 class SyncTask;
 struct FamilyRecord;
 
@@ -132,6 +133,7 @@ public:
     ParamGroupRoutingGrid& GetRoutingGroup() { return m_routing; }
     // The page row: the library page, the frame page and engine page e.
     FlipPageBall& GetLibraryPage() { return m_libraryPage; }
+    LibraryBankPage* GetBankPage() const { return m_bankPage.get(); }
     FramePage& GetFramePage() { return m_framePage; }
     EnginePage* GetEnginePage(int32_t engine);
     FaderSelector& GetFaderSelector() { return m_faderSelector; }
@@ -153,6 +155,7 @@ private:
     StaticBall m_captionText;
     ClockDisplay m_clock;
     FlipPageBall m_libraryPage;
+    std::unique_ptr<LibraryBankPage> m_bankPage;
     FramePage m_framePage;
     std::array<EnginePage, FrameEngineEditors::MAX_ENGINES> m_enginePages;
     FaderSelector m_faderSelector;
