@@ -22,6 +22,7 @@ import types
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import frame_codec as fc                                 # noqa: E402
+import frame_media                                       # noqa: E402
 import frame_upload                                      # noqa: E402
 import loudness_log_make                                 # noqa: E402
 import gauge_engine                                      # noqa: E402
@@ -71,6 +72,11 @@ ENGINE_WORDS = {32: 34, 33: 32, 34: 38, 35: 40, 36: 42, 37: 44, 38: 46, 39: 48}
 # Libraries of presets: preset type -> library (engine types share one).
 LIBRARY = {0: 0, 5: 5, 1: 1, 2: 1, 3: 1, 4: 1}
 HEADER_LENGTH = {0: 32, 5: 32, 1: 58}
+
+# Preset-command acknowledgement results: 0 and 1 done; 3..6 need code - 2 free DSP processors,
+# 7 needs the normal clock mode, 9 engine 3 takes only Zoisite, 10 GEN2 only, 11 a Zoisite preset
+# is needed; any other code (2 here) the preset could not be loaded.
+RECALL_NOT_LOADED = 2
 
 
 def _get_word(buf, at):
@@ -452,6 +458,12 @@ class FrameDevice(SimDevice):
         self.transfer_count = 0
         self.error_after_j = opts.error_words     # 'midi' / 'meter': once after the first 'J'
         self.last_media = None
+        self.preset_rules = {}          # "silent" / "answer" -> (result code, uses left; -1 always)
+        self.media_fail = {}            # media command or "any" -> (result code, uses left; -1 always)
+        self.media = frame_media.FrameMedia(self.state, self.disks, LIBRARY,
+                                            floppy=not opts.edition.endswith("gen2"), card_banks=opts.card_banks)
+        self.media.disk_protect = lambda: self.disk_protect
+        self.media.disk_full = lambda: self.disk_full
         self.ftp = None                 # netsim.ftp.FtpService, when started with a login
         self.upload = frame_upload.FrameUpload(None, cfg.device_id)
         self.upload.make_gauge_log = self.gauge_log
@@ -775,24 +787,54 @@ class FrameDevice(SimDevice):
             self.send_error_words(svc)
             self.ev("midi", "error-words %s" % svc)
 
+    def preset_rule(self, name):
+        """Takes one use of a preset-command fault switch ("silent" or "answer"); its value or None."""
+        rule = self.preset_rules.get(name)
+        if rule is None:
+            return None
+        value, left = rule
+        if left > 0:
+            left -= 1
+            if left == 0:
+                del self.preset_rules[name]
+            else:
+                self.preset_rules[name] = (value, left)
+        return value
+
     def on_L(self, conn, f):
         t, n, command, value = f["type"], f["number"], f["command"], f["value"]
         self.ev("midi", "L %d:%d cmd=%d value=%d" % (t, n, command, value))
         st = self.state
         status, result = 1, 0
+        if command in (0, 1, 2):
+            if self.preset_rule("silent") is not None:
+                self.ev("midi", "unanswered L %d:%d cmd=%d" % (t, n, command))
+                return
+            forced = self.preset_rule("answer")
+            if forced is not None and forced not in (0, 1):
+                # A refusal changes nothing on the frame.
+                self.ev("midi", "refused L %d:%d cmd=%d result=%d" % (t, n, command, forced))
+                self.reply(conn, self.msg(fc.preset_ack, t, n, command, 0, forced))
+                return
+        else:
+            forced = None
         if command == 0:
             block = st.preset_block(t, n)
             if block is None or t not in LIBRARY:
-                status, result = 0, 1
+                # Result 1 reads as success; 2 is the frame's "could not load".
+                status, result = 0, RECALL_NOT_LOADED
             else:
                 st.set_block(t, block)
         elif command == 1:
             block = st.block(t)
             if block is None or not st.store_preset(t, n, block):
-                status, result = 0, 1
+                status, result = 0, RECALL_NOT_LOADED
         elif command == 2:
-            if n != 0 and not st.delete_preset(t, n):
-                status, result = 0, 1
+            # Deleting an empty slot leaves it empty: done, so a bank upload can step past it.
+            if n != 0 and LIBRARY.get(t) is None:
+                status, result = 0, RECALL_NOT_LOADED
+            elif n != 0:
+                st.delete_preset(t, n)
             if self.transfer_stalled():
                 return
         elif command == 3:
@@ -802,6 +844,8 @@ class FrameDevice(SimDevice):
             return
         else:
             status, result = 0, 2
+        if forced is not None and status == 1:
+            result = forced
         self.reply(conn, self.msg(fc.preset_ack, t, n, command, status, result))
 
     def on_M(self, conn, f):
@@ -810,7 +854,34 @@ class FrameDevice(SimDevice):
                 % (f["medium"], f["type"], f["command"], f["value"], f["data"].hex()))
         args = (f["medium"], f["type"], f["command"], f["value"])
         self.reply(conn, self.msg(fc.media_result, *args, 1, 50))
-        self.reply(conn, self.msg(fc.media_result, *args, 0, 100))
+        forced = self.media_rule(f["command"])
+        if forced is not None:
+            code = forced
+            self.ev("midi", "media-failed cmd=%d code=%d" % (f["command"], code))
+        else:
+            self.media.unit, self.media.model = self.unit, self.cfg.model
+            code = self.media.run(f["medium"], f["type"], f["command"], bytes(f["data"]))
+            for text in self.media.events:
+                self.ev("midi", text)
+            self.media.events.clear()
+            if code != frame_media.DONE:
+                self.ev("midi", "media-failed cmd=%d code=%d" % (f["command"], code))
+        self.reply(conn, self.msg(fc.media_result, *args, code, 100 if code == frame_media.DONE else 50))
+
+    def media_rule(self, command):
+        """The forced result of a media command (switch `media-fail`), or None."""
+        for key in (command, "any"):
+            rule = self.media_fail.get(key)
+            if rule is None:
+                continue
+            code, left = rule
+            if left > 0:
+                if left == 1:
+                    del self.media_fail[key]
+                else:
+                    self.media_fail[key] = (code, left - 1)
+            return code
+        return None
 
     def on_param(self, conn, f):
         t, g, first = f["type"], f["group"], f["first"]
@@ -946,6 +1017,28 @@ class FrameController(Controller):
             d.stall_after = after if on else None
             d.transfer_count = 0
             return None
+        if cmd in ("preset-result", "preset-silent"):
+            name = "answer" if cmd == "preset-result" else "silent"
+            rest = args[1:] if cmd == "preset-result" else args
+            if cmd == "preset-result" and args[:1] == ["off"] or rest[:1] == ["off"]:
+                d.preset_rules.pop(name, None)
+                return None
+            code = (_int(args[0]) & 0x7F) if cmd == "preset-result" else 0
+            mode = rest[0] if rest else "once"
+            if mode not in ("once", "always"):
+                raise ValueError("expected once|always|off")
+            d.preset_rules[name] = (code, 1 if mode == "once" else -1)
+            return None
+        if cmd == "media-fail":
+            if args[:1] == ["off"]:
+                d.media_fail.clear()
+                return None
+            key = "any" if args[0] == "any" else _int(args[0])
+            mode = args[2] if len(args) > 2 else "once"
+            if mode not in ("once", "always"):
+                raise ValueError("media-fail CMD|any CODE [once|always] | media-fail off")
+            d.media_fail[key] = (_int(args[1]) & 0x7F, 1 if mode == "once" else -1)
+            return None
         if cmd == "preset-clear":
             if not d.state.delete_preset(_int(args[0]), _int(args[1])):
                 raise ValueError("no such preset")
@@ -996,6 +1089,8 @@ timecode H M S F | engine-report E V [len=N] | engine-status E V [len=N] | media
 meters-never on|off | meter-silence on|off | meter-values KIND [V...] | meter-clip KIND INDEX on|off |
 gauge-reset E | gauge-descriptor E KIND|state|steady V |
 error-words midi|meter | drop-stage N [COUNT|always] | drop-clear | stall-transfer on|off [after=N] |
+preset-result CODE [once|always] | preset-result off | preset-silent [once|always|off] |
+media-fail CMD|any CODE [once|always] | media-fail off |
 preset-clear T N | count NAME | frame-status | upload-fail CMD STATUS|clear | upload-ctl-create on|off |
 upload-stay-down on|off | upload-come-back | upload-ctl-stall on|off | upload-log on|off | upload-session |
 gauge-log-seconds N | gauge-log-types F T | gauge-log-abort on|off | gauge-log-absent on|off |
@@ -1027,6 +1122,8 @@ def frame_parser():
     p.add_argument("--bank-size", type=int, default=128, help="presets per bank")
     p.add_argument("--category", type=lambda t: int(t, 0), default=0,
                    help="category mask of the factory engine banks")
+    p.add_argument("--card-banks", type=int, default=2,
+                   help="banks per library that a memory-card format makes (from bank 64 on)")
     p.add_argument("--card", type=_card_arg, action="append", default=[], help="SLOT=TYPE: a card in a slot")
     p.add_argument("--meter-port", type=int, default=5017,
                    help="port the meters go to on the program's address (0: the log-on's source port)")

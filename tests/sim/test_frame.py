@@ -508,10 +508,13 @@ class PresetDirectory(unittest.TestCase):
         cases = [
             # name, (type, number, command), (status, result), then a current-data check
             ("recall engine preset 2 into engine 3", (3, 2, 0), (1, 0)),
-            ("recall an empty preset", (0, 200, 0), (0, 1)),
+            # Result 1 would read as success on the program's side: the refusal says "could not load".
+            ("recall an empty preset", (0, 200, 0), (0, 2)),
             ("store the current scene as 11", (0, 11, 1), (1, 0)),
             ("delete preset 2", (1, 2, 2), (1, 0)),
-            ("delete it again", (1, 2, 2), (0, 1)),
+            # An empty slot stays empty: done, so a bank upload goes on past a missing block.
+            ("delete it again", (1, 2, 2), (1, 0)),
+            ("delete in a type without a library", (6, 2, 2), (0, 2)),
             ("delete preset 0", (1, 0, 2), (1, 0)),
         ]
         for name, (t, n, command), (status, result) in cases:
@@ -555,11 +558,12 @@ class PresetDirectory(unittest.TestCase):
         self.link.next("preset-data")
 
     def test_media_command_reports_progress_then_its_result(self):
-        self.link.request(fc.media_command, 1, 0, 9, 1, b"NEWNAME")
+        # Rename scene bank 32.
+        self.link.request(fc.media_command, 1, 0, 9, 1, b"\x20NEWNAME")
         for code, progress in ((1, 50), (0, 100)):
             msg, (_, f) = self.link.next("media-result")
             self.assertEqual((msg[9], msg[11], msg[12]), (9, code, progress))
-        self.sim.wait_log("M medium=1 type=0 cmd=9 value=1 data=%s" % b"NEWNAME".hex())
+        self.sim.wait_log("M medium=1 type=0 cmd=9 value=1 data=%s" % b"\x20NEWNAME".hex())
 
 
 class StartUpWalk(unittest.TestCase):

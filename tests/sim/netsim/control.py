@@ -30,7 +30,7 @@ HELP = """commands (prefix @N for one device):
   canned midi CMD HEX-BYTES... | canned hvmsg CMD WORDS...   ($N = request item N, $N+K, $len)
   canned-clear [SVC CMD]
   upload-status STATE FILETYPE TYPE PERCENT | upload-status auto | hv-log-status N
-  disk-put BASE NAME HEX | disk-clear | disk-error on|off | disk-protect on|off
+  disk-put BASE NAME HEX | disk-get BASE NAME | disk-list BASE | disk-clear | disk-error on|off | disk-protect on|off
   disk-full on|off | disk-seqerr          the next get: second block's offset 256 too far"""
 
 
@@ -214,6 +214,13 @@ class Controller:
         elif cmd == "disk-put":
             base = _int(args[0])
             d.disks[base][wire.disk_name_text(wire.disk_name(args[1]))] = bytes.fromhex("".join(args[2:]))
+        elif cmd == "disk-get":
+            data = d.disks[_int(args[0])].get(wire.disk_name_text(wire.disk_name(args[1])))
+            if data is None:
+                raise ValueError("no such file")
+            return "size=%d hex=%s" % (len(data), data.hex())
+        elif cmd == "disk-list":
+            return "[%s]" % " ".join(sorted(d.disks[_int(args[0])]))
         elif cmd == "disk-clear":
             for disk in d.disks.values():
                 disk.clear()
