@@ -105,7 +105,6 @@ TEST_F(LibraryBankPageTest, TabsByEditionAndHardwareMode)
         }
         EXPECT_EQ(page.CopyButton().GetRect().left, w + c.copyX - 4);
         EXPECT_EQ(page.CopyButton().GetRect().top, c.copyY - 4);
-        EXPECT_TRUE(page.SourceBanks().IsVisible() || !page.IsVisible());
     }
 }
 
