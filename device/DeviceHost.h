@@ -4,7 +4,9 @@
 
 class ComPortHost;
 class Font;
+class UiBall;
 class DeviceBaseBall;
+class DialogBall;
 class EventRKey;
 class EventWKey;
 
@@ -86,6 +88,14 @@ public:
     // The common loudness-log folder, ending in a separator; empty when none is set.
     virtual std::string GetGaugeLogFolder() { return std::string(); }
     virtual bool SetGaugeLogFolder(const char*) { return false; }
+    // The "NetworkBankPath" folder of the frames' bank files (ends in "/" when set) and its
+    // setter, which stores the key; the data folder's path of `name` (empty when there is none).
+    virtual std::string GetBankFolder() { return std::string(); }
+    virtual bool SetBankFolder(const char*) { return false; }
+    virtual std::string GetDataPathOf(const std::string&) { return std::string(); }
+    // A disk-service result `code` (1..18) as the media error message in `dialog` over `parent`;
+    // nothing for 0.
+    virtual void ShowMediaErrorDialog(UiBall*, DialogBall*, int32_t) {}
     // `path` shortened to `width` pixels in `font` for display; unchanged by default.
     virtual std::string ShortenPath(const std::string& path, int32_t, const Font*) { return path; }
 

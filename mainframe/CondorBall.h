@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 
+class LibraryBankPage;
 class SnmpView_Mainframe;
 class SyncTask;
 struct FamilyRecord;
@@ -136,6 +137,7 @@ public:
     ParamGroupRoutingGrid& GetRoutingGroup() { return m_routing; }
     // The page row: the library page, the frame page and engine page e.
     LibraryPage& GetLibraryPage() { return m_libraryPage; }
+    LibraryBankPage* GetBankPage() { return m_libraryPage.GetBankPage(); }
     FramePage& GetFramePage() { return m_framePage; }
     EnginePage* GetEnginePage(int32_t engine);
     FaderSelector& GetFaderSelector() { return m_faderSelector; }

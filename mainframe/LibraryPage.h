@@ -4,6 +4,9 @@
 #include "ui/widgets/PanelBall.h"
 
 #include <cstdint>
+#include <memory>
+
+class LibraryBankPage;
 
 // The "Library" page of a frame: a column of tabs over the Recall, Store and Delete pages and the
 // bank page. UI thread only.
@@ -22,13 +25,16 @@ public:
     LibraryBasePage& Recall() { return m_recall; }
     LibraryBasePage& Store() { return m_store; }
     LibraryBasePage& Delete() { return m_delete; }
-    // The bank management page's place: its tab and area, filled by the bank page.
-    FlipPageBall& Bank() { return m_bank; }
+    // The bank management page; null under anything but a frame's device ball.
+    LibraryBankPage* GetBankPage() { return m_bank.get(); }
+
+    LibraryPage();
+    ~LibraryPage() override;
 
 private:
     PanelBall m_column;
     LibraryBasePage m_recall;
     LibraryBasePage m_store;
     LibraryBasePage m_delete;
-    FlipPageBall m_bank;
+    std::unique_ptr<LibraryBankPage> m_bank;
 };

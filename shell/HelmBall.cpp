@@ -234,6 +234,12 @@ const char* HelmBall::MediaErrorText(int32_t code)
     }
 }
 
+std::string HelmBall::GetDataPathOf(const std::string& name)
+{
+    const std::string& folder = m_settings.GetDataFolder();
+    return folder.empty() ? std::string() : HostBall::AppendSlash(folder) + name;
+}
+
 void HelmBall::ShowMediaErrorDialog(UiBall* parent, DialogBall* dialog, int32_t code)
 {
     if (code == 0 || !parent || !dialog)

@@ -89,7 +89,7 @@ public:
     // Switches between the controller's own pages (true) and the current slot's device ball.
     void ShowHelmDeviceBall(bool show);
     // Shows the text of a media error code in `dialog` on `parent` (nothing for code 0).
-    void ShowMediaErrorDialog(UiBall* parent, DialogBall* dialog, int32_t code);
+    void ShowMediaErrorDialog(UiBall* parent, DialogBall* dialog, int32_t code) override;
     static const char* MediaErrorText(int32_t code);
     // The message dialog on the root with the one start-up error there is, if any.
     void ReportStartupErrors();
@@ -279,6 +279,9 @@ public:
     bool IsAutomationRunning() override;
     bool IsClipSticky() override { return m_settings.IsStickyClip(); }
     bool IsAutoLogSettingOn() override { return m_settings.IsAutoLogEnabled(); }
+    std::string GetBankFolder() override { return GetNetworkBankPath(); }
+    bool SetBankFolder(const char* path) override { return SetNetworkBankPath(path); }
+    std::string GetDataPathOf(const std::string& name) override;
     std::string GetGaugeLogFolder() override { return GetNetworkGaugeLogPath(); }
     bool SetGaugeLogFolder(const char* path) override { return SetNetworkGaugeLogPath(path); }
     bool HasAutoLogTask() override { return m_autoLog != nullptr; }

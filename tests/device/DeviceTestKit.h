@@ -90,6 +90,19 @@ public:
             updateFolder += '/';
         return true;
     }
+    std::string GetBankFolder() override { return bankFolder; }
+    bool SetBankFolder(const char* path) override
+    {
+        bankFolder = path ? path : "";
+        if (!bankFolder.empty() && bankFolder.back() != '/')
+            bankFolder += '/';
+        return true;
+    }
+    std::string GetDataPathOf(const std::string& name) override
+    {
+        return dataFolder.empty() ? std::string() : dataFolder + "/" + name;
+    }
+    void ShowMediaErrorDialog(UiBall*, DialogBall*, int32_t code) override { mediaErrors.push_back(code); }
     bool IsAutoLogSettingOn() override { return autoLogging; }
     std::string GetVersionInfoPath() override { return versionInfoPath; }
     std::string GetVersionInfoUrl() override { return versionInfoUrl; }
@@ -101,6 +114,9 @@ public:
         return true;
     }
 
+    std::string bankFolder;
+    std::string dataFolder;
+    std::vector<int32_t> mediaErrors;
     CountingPorts ownPorts;
     ComPortHost* ports = &ownPorts;
     std::map<std::string, bool> uploadNames;

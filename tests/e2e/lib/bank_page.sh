@@ -1,0 +1,26 @@
+# shellcheck shell=bash
+# Sourced by frame_bank_*.sh after lib/frame_ball.sh: the root coordinates of a four-engine Condor
+# frame's library bank page (the library tab at x 264, the bank tab in the library's tab column)
+# and the steps the tests share.
+LIBRARY_TAB="294 30"; BANK_TAB="30 258"
+FROM_FLOPPY="232 162"; FROM_FILE="292 162"; TO_BANK="391 162"; TO_FLOPPY="451 162"; TO_FILE="511 162"
+COPY="608 162"; RENAME="608 337"; DELETE="608 393"; GET_LIST="176 226"
+YES="294 301"; OK="354 287"
+SOURCE_ROW0="250 214"; DEST_ROW1="440 239"
+
+press() { click_root $1; sleep "${2:-0.3}"; }
+events() { grep -c " EV 1 midi $1" "$WORK/frame.log"; }
+# Polls (10 s) until the simulated frame logged event $1 at least ${2:-1} times.
+until_event() {
+    local i
+    for i in $(seq 100); do [ "$(events "$1")" -ge "${2:-1}" ] && return 0; sleep 0.1; done
+    return 1
+}
+# Opens the frame's ball, its library and the bank page (scenes: the user banks U1 and U2 listed).
+open_bank_page() {
+    frame_ball_start
+    frame_ball_open
+    press "$LIBRARY_TAB"
+    press "$BANK_TAB" 0.5
+    window_shot "$SHOTS/${SHOT_PREFIX}_banks.png"
+}
