@@ -189,16 +189,12 @@ void AlgoIoliteBall::UpdateChannelMode()
 
 void AlgoIoliteBall::UpdateBandGainStrip()
 {
-    const auto values = MultibandGainStrip::OffsetValues([this](int32_t id) { return Value(id); });
-    for (int32_t n = 0; n < MultibandGainStrip::STRIP_COUNT; ++n)
-        m_strip.SetMeterOffset(n, values[static_cast<size_t>(n)]);
+    MultibandGainStrip::ShowOffsets(m_strip, [this](int32_t id) { return Value(id); });
 }
 
 void AlgoIoliteBall::UpdateBandStripBars()
 {
-    const auto on = MultibandGainStrip::BarsOn([this](int32_t id) { return Value(id); });
-    for (int32_t n = 0; n < MultibandGainStrip::STRIP_COUNT; ++n)
-        m_strip.SetMeterBarOn(n, on[static_cast<size_t>(n)]);
+    MultibandGainStrip::ShowBars(m_strip, [this](int32_t id) { return Value(id); });
 }
 
 bool AlgoIoliteBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)

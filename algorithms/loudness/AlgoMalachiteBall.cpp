@@ -219,16 +219,12 @@ void AlgoMalachiteBall::UpdateChannelMode()
 
 void AlgoMalachiteBall::UpdateBandGains()
 {
-    const auto values = MultibandGainStrip::OffsetValues([this](int32_t id) { return Value(id); });
-    for (int32_t n = 0; n < MultibandGainStrip::STRIP_COUNT; ++n)
-        m_bandGains.SetMeterOffset(n, values[static_cast<size_t>(n)]);
+    MultibandGainStrip::ShowOffsets(m_bandGains, [this](int32_t id) { return Value(id); });
 }
 
 void AlgoMalachiteBall::UpdateBandBars()
 {
-    const auto on = MultibandGainStrip::BarsOn([this](int32_t id) { return Value(id); });
-    for (int32_t n = 0; n < MultibandGainStrip::STRIP_COUNT; ++n)
-        m_bandGains.SetMeterBarOn(n, on[static_cast<size_t>(n)]);
+    MultibandGainStrip::ShowBars(m_bandGains, [this](int32_t id) { return Value(id); });
 }
 
 bool AlgoMalachiteBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)

@@ -1,5 +1,6 @@
 #include "device/multiband/MultibandGainStrip.h"
 
+#include "device/meters/MeterSection.h"
 #include "device/multiband/IoliteFiveBandGain.h"
 
 namespace {
@@ -70,4 +71,18 @@ const char* MultibandGainStrip::Title(int32_t channelMode)
     case 5: return "A    5 Band Gain    B";
     default: return nullptr;
     }
+}
+
+void MultibandGainStrip::ShowOffsets(MeterSection& section, const ParamReader& read)
+{
+    const auto values = OffsetValues(read);
+    for (int32_t n = 0; n < STRIP_COUNT; ++n)
+        section.SetMeterOffset(n, values[static_cast<size_t>(n)]);
+}
+
+void MultibandGainStrip::ShowBars(MeterSection& section, const ParamReader& read)
+{
+    const auto on = BarsOn(read);
+    for (int32_t n = 0; n < STRIP_COUNT; ++n)
+        section.SetMeterBarOn(n, on[static_cast<size_t>(n)]);
 }

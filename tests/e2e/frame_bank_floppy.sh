@@ -45,9 +45,10 @@ xdotool key --delay 20 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpa
 xdotool type --delay 40 "Live"
 xdotool key Return
 until_event "bank-rename 0:33 Live" || fail "the frame did not rename U2"
-sleep 1
+sleep 0.5
+until_idle || fail "the page stayed covered after the rename"
 window_shot "$SHOTS/${SHOT_PREFIX}_renamed.png"
-press "$DELETE" 0.3
+press "$DELETE" 0.5
 press "$YES"
 until_event "bank-clear 0:33" || fail "the frame did not clear U2"
 

@@ -60,7 +60,11 @@ demo_ended() {
     wait "$DEMO"; rc=$?
     [ "$rc" = "$1" ] || fail "the demo ended with exit code $rc, not $1"
     pgrep -f "$FOLDER" >/dev/null && fail "processes of the demo are left: $(pgrep -af "$FOLDER")"
-    pgrep -f "^$HELM\$" >/dev/null && fail "helm is left running"
+    # The demo's helm by its settings folder: another script's helm may be running beside it.
+    local pid
+    for pid in $(pgrep -f "^$HELM\$"); do
+        tr '\0' '\n' </proc/$pid/environ 2>/dev/null | grep -qF "$FOLDER" && fail "helm is left running"
+    done
     [ -e "$FOLDER" ] && fail "the demo's folder $FOLDER is left"
     grep -qE 'AddressSanitizer|LeakSanitizer|runtime error' "$WORK/demo.out" && fail "sanitizer report"
     DEMO=""

@@ -51,7 +51,7 @@ protected:
         LibraryBankPage& page = Make(type, hardwareMode);
         ball->SetVisible(true);
         ball->GetLibraryPage().SetActive(true);
-        ball->Notify(NOTIFY_ACTIVATED, &page.Tab(), 0);
+        ball->GetLibraryPage().Notify(NOTIFY_ACTIVATED, &page.Tab(), 0);   // the tab sits in the library page
         return page;
     }
     static void Press(LibraryBankPage& page, UiBall& sender) { page.Notify(NOTIFY_ACTIVATED, &sender, 0); }

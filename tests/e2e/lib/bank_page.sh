@@ -9,6 +9,15 @@ YES="294 301"; OK="354 287"
 SOURCE_ROW0="250 214"; DEST_ROW1="440 239"
 
 press() { click_root $1; sleep "${2:-0.3}"; }
+# The "Delete" button's face: the page with no dialog over it (a frame that reads its banks again
+# after a change shows its wait message over the whole ball).
+IDLE_AREA=40x16+588+385
+# Polls (30 s) until the page looks as it did when it opened, with no dialog over it.
+until_idle() {
+    local i
+    for i in 1 2 3 4 5 6; do until_shot $IDLE_AREA "$WORK/idle.png" same && return 0; done
+    return 1
+}
 events() { grep -c " EV 1 midi $1" "$WORK/frame.log"; }
 # Polls (10 s) until the simulated frame logged event $1 at least ${2:-1} times.
 until_event() {
@@ -22,5 +31,6 @@ open_bank_page() {
     frame_ball_open
     press "$LIBRARY_TAB"
     press "$BANK_TAB" 0.5
+    root_shot $IDLE_AREA "$WORK/idle.png"
     window_shot "$SHOTS/${SHOT_PREFIX}_banks.png"
 }

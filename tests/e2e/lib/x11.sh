@@ -43,29 +43,29 @@ need() {
 # The process whose id the variable $1 holds is sent signal $2 (TERM) when the script exits.
 stop_at_exit() { E2E_STOP+=("$1:${2:-TERM}"); }
 
-# Starts Xvfb on a free display with screen $2 (WxHxD) and further Xvfb options; sets DISP and
-# exports DISPLAY once its socket is there. The server picks the number itself (-displayfd), so
-# scripts that start displays side by side never share one; $1 is kept for the callers.
+# Starts Xvfb on the first free display from number $1 on (50 are tried) with screen $2 (WxHxD)
+# and further Xvfb options; sets DISP and exports DISPLAY once its socket is there. Scripts that
+# run side by side are in different lanes (HELM_E2E_LANE, set by ctest); each lane has its own
+# range of numbers, because a server in a PID namespace of its own takes another's lock for stale.
 start_display() {
-    local screen=$2 pid i n number
+    local first=$(($1 + 500 * ${HELM_E2E_LANE:-0})) screen=$2 n pid i
     shift 2
-    number=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$number" >/dev/null 2>&1 & pid=$!
-    for i in $(seq 200); do
-        n=$(tr -d ' \n' <"$number")
-        if [ -n "$n" ] && [ -e /tmp/.X11-unix/X$n ]; then
-            rm -f "$number"
-            E2E_DISPLAYS+=("$pid")
-            DISP=$n
-            export DISPLAY=:$n
-            return 0
-        fi
-        kill -0 $pid 2>/dev/null || break
-        sleep 0.05
+    for n in $(seq "$first" $((first + 49))); do
+        [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
+        Xvfb :$n -screen 0 "$screen" -nolisten tcp "$@" >/dev/null 2>&1 & pid=$!
+        for i in $(seq 100); do
+            if [ -e /tmp/.X11-unix/X$n ] && kill -0 $pid 2>/dev/null; then
+                E2E_DISPLAYS+=("$pid")
+                DISP=$n
+                export DISPLAY=:$n
+                return 0
+            fi
+            kill -0 $pid 2>/dev/null || break   # another display took the number meanwhile
+            sleep 0.05
+        done
+        kill $pid 2>/dev/null; wait $pid 2>/dev/null
     done
-    kill $pid 2>/dev/null; wait $pid 2>/dev/null
-    rm -f "$number"
-    fail "no display"
+    fail "no display from :$first on"
 }
 
 # Waits until file $1 has a line matching the extended pattern $2, for $3 tenths of a second (50).
