@@ -2,6 +2,7 @@
 // simulated frame (tests/sim/frame.py); the writes are checked against the simulator's record.
 #include "mainframe/SystemPageClockPage.h"
 #include "mainframe/SystemPageGPIPage.h"
+#include "mainframe/SystemPageLabelsPage.h"
 #include "mainframe/SystemPageMIDIPage.h"
 #include "mainframe/SystemPageSmptePage.h"
 
@@ -218,6 +219,28 @@ TEST_F(MainPagesOnTheWire, TimeCodeReachesTheTimeCodePage)
     SystemPage::MainPage::SmptePage& smpte = Main().SmpteEditor();
     smpte.Display().Refresh();
     EXPECT_NE(smpte.Display().Text().find("1:02:03"), std::string::npos) << smpte.Display().Text();
+}
+
+// A label typed on the labels page reaches the frame; a label the frame reports names its channel
+// where the routing page reads it.
+TEST_F(MainPagesOnTheWire, LabelsTravelBothWaysAndNameTheChannels)
+{
+    Start("condor", DEVICE_CONDOR);
+    using LabelsPage = SystemPage::IOPage::LabelsPage;
+    LabelsPage& page = m_ball->GetSystemPage().IO().LabelsEditor();
+    const UiRect panel = page.Column(0).GetRect();
+    page.OnLButtonDown(0, panel.left + 40, panel.top + 4 + LabelsPage::ROW_HEIGHT * 2 + 2);   // input 3
+    page.Field().SetText("Snare");
+    page.Notify(NOTIFY_EDIT_DONE, &page.Field(), 0);
+    EXPECT_TRUE(Until([&] {
+        return Written(6, 23, 0) == std::to_string('S') && Written(6, 23, 4) == std::to_string('e');
+    })) << Written(6, 23, 0);
+
+    Sim("label out 2 Main Right");
+    EXPECT_TRUE(Until([&] {
+        m_ball->DistributeChangedParams();
+        return m_ball->GetChannelLabel(16 + 1) == "Main Right";
+    })) << m_ball->GetChannelLabel(16 + 1);
 }
 
 }  // namespace
