@@ -226,6 +226,9 @@ TEST_F(MainPagesOnTheWire, TimeCodeReachesTheTimeCodePage)
 TEST_F(MainPagesOnTheWire, LabelsTravelBothWaysAndNameTheChannels)
 {
     Start("condor", DEVICE_CONDOR);
+    // Typed once the start-up reads are in: the system block read at link-up would bring the
+    // frame's labels of before.
+    ASSERT_TRUE(Until([&] { return m_ball->GetFrameTask()->GetStage() == SyncTask::STAGE_DONE; }));
     using LabelsPage = SystemPage::IOPage::LabelsPage;
     LabelsPage& page = m_ball->GetSystemPage().IO().LabelsEditor();
     const UiRect panel = page.Column(0).GetRect();
@@ -241,6 +244,7 @@ TEST_F(MainPagesOnTheWire, LabelsTravelBothWaysAndNameTheChannels)
         m_ball->DistributeChangedParams();
         return m_ball->GetChannelLabel(16 + 1) == "Main Right";
     })) << m_ball->GetChannelLabel(16 + 1);
+    EXPECT_EQ(m_ball->GetChannelLabel(2), "Snare");
 }
 
 }  // namespace
