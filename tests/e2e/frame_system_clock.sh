@@ -15,10 +15,12 @@ if [ -z "${SYSCLOCK_EDITION:-}" ]; then
     OUT=$(mktemp -d)
     trap 'rm -rf "$OUT"' EXIT
     pids=()
+    offset=0
     for run in "condor Condor 4" "merlingen2 MerlinGEN2 3" "merlin Merlin 2"; do
         read -r edition tag engines <<< "$run"
-        SYSCLOCK_EDITION=$edition SYSCLOCK_TAG=$tag SYSCLOCK_ENGINES=$engines bash "${BASH_SOURCE[0]}" "$BUILD" \
-            > "$OUT/$edition.log" 2>&1 &
+        HELM_E2E_DISPLAY_OFFSET=$offset SYSCLOCK_EDITION=$edition SYSCLOCK_TAG=$tag SYSCLOCK_ENGINES=$engines \
+            bash "${BASH_SOURCE[0]}" "$BUILD" > "$OUT/$edition.log" 2>&1 &
+        offset=$((offset + 100))
         pids+=("$!:$edition")
     done
     failed=0

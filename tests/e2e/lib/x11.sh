@@ -45,10 +45,11 @@ stop_at_exit() { E2E_STOP+=("$1:${2:-TERM}"); }
 
 # Starts Xvfb on the first free display from number $1 on (50 are tried) with screen $2 (WxHxD)
 # and further Xvfb options; sets DISP and exports DISPLAY once its socket is there. Scripts that
-# run side by side are in different lanes (HELM_E2E_LANE, set by ctest); each lane has its own
-# range of numbers, because a server in a PID namespace of its own takes another's lock for stale.
+# run side by side are in different lanes (HELM_E2E_LANE, set by ctest), and runs that one script
+# starts side by side have their own HELM_E2E_DISPLAY_OFFSET: each gets a range of numbers of its
+# own, because a server in a PID namespace of its own takes another's lock for stale.
 start_display() {
-    local first=$(($1 + 500 * ${HELM_E2E_LANE:-0})) screen=$2 n pid i
+    local first=$(($1 + 500 * ${HELM_E2E_LANE:-0} + ${HELM_E2E_DISPLAY_OFFSET:-0})) screen=$2 n pid i
     shift 2
     for n in $(seq "$first" $((first + 49))); do
         [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
