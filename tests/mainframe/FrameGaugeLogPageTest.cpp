@@ -204,7 +204,7 @@ protected:
     FtpCredentialsFile m_login;
     SysLogCapture m_log;
     std::string m_script;
-    ClockPump m_pump{10};
+    ClockPump m_pump{2};
     NetSim m_sim;
     UiHostHeadless m_screen{640, 480};
     UiTheme m_theme;
@@ -325,9 +325,9 @@ TEST_F(FrameGaugeLogTest, AFailureAtEachStepEndsInItsState)
         {"engine without Zoisite refuses the start", {"param-quiet 2 0 32 0"},
          "Error building Gauge log file\n\nZoisite algo not loaded on engine", Page::UPLOAD_GAUGELOG_STATE_IDLE, 10},
         {"wrong file and log type", {"gauge-log-types 1 1"}, "Error building Gauge log file\n\n",
-         Page::UPLOAD_GAUGELOG_STATE_PROGRAMMING, 10},
+         Page::UPLOAD_GAUGELOG_STATE_PROGRAMMING, 2},
         {"the build aborts", {"gauge-log-abort on"}, "Error building Gauge log file\n\n",
-         Page::UPLOAD_GAUGELOG_STATE_PROGRAMMING, 10},
+         Page::UPLOAD_GAUGELOG_STATE_PROGRAMMING, 2},
         {"the log never appears", {"gauge-log-absent on"},
          "Error obtaining Gauge log file.\nNo Gauge log file seems present", Page::UPLOAD_GAUGELOG_STATE_INITIALIZING,
          2000},
@@ -362,7 +362,7 @@ TEST_F(FrameGaugeLogTest, AFailureAtEachStepEndsInItsState)
                 EXPECT_EQ(m_ball->GetDialog().Symbol(), DialogBall::SYMBOL_WARNING);
                 Press(0);   // OK
                 EXPECT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_IDLE);
-                EXPECT_FALSE(m_ball->IsDialogShown());
+                EXPECT_FALSE(m_ball->IsDialogShown()) << m_ball->GetDialogText();
             } else {
                 bool done = false, ok = true;
                 if (!m_page->BeginGaugeLogDump()) {
@@ -381,9 +381,9 @@ TEST_F(FrameGaugeLogTest, AFailureAtEachStepEndsInItsState)
                     m_page->StepAutoUpload(done);
                     EXPECT_TRUE(done);
                 }
-                EXPECT_FALSE(m_ball->IsDialogShown());
+                EXPECT_FALSE(m_ball->IsDialogShown()) << m_ball->GetDialogText();
             }
-            m_pump.SetStep(10);
+            m_pump.SetStep(2);
             EXPECT_EQ(before, c.failsIn);
             EXPECT_EQ(Requests(10) - aborts, 1) << "the job is aborted on the frame";
             EXPECT_FALSE(std::filesystem::exists(m_logs.Path() / TEXT_NAME));
