@@ -13,6 +13,8 @@
 #include "mainframe/FrameAlgoTable.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
 
+#include "tests/algorithms/loudness/ExpectedGroupDevice.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -28,15 +30,7 @@ using algotest::AlgoFaderHarness;
 constexpr uint8_t TYPE = 1;   // engine 1 of a frame
 constexpr int32_t OBSIDIAN = 17, ONYX = 18, LAZULI = 16, SELENITE = 19;
 
-std::vector<std::string> Split(const std::string& line)
-{
-    std::vector<std::string> cells;
-    std::stringstream in(line);
-    std::string cell;
-    while (std::getline(in, cell, '\t'))
-        cells.push_back(cell);
-    return cells;
-}
+using expectedgroups::Split;
 
 std::vector<std::vector<std::string>> ExpectedLines()
 {

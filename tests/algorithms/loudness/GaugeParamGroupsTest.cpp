@@ -7,6 +7,8 @@
 #include "device/DeviceBaseBall.h"
 #include "device/params/Param.h"
 
+#include "tests/algorithms/loudness/ExpectedGroupDevice.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,17 +22,11 @@
 
 namespace {
 
-constexpr uint8_t ENGINE_TYPE = 2;   // engine 2 of a frame
+using expectedgroups::DeviceFor;
+using expectedgroups::Split;
+using expectedgroups::ValueDevice;
 
-std::vector<std::string> Split(const std::string& line)
-{
-    std::vector<std::string> cells;
-    std::stringstream in(line);
-    std::string cell;
-    while (std::getline(in, cell, '\t'))
-        cells.push_back(cell);
-    return cells;
-}
+constexpr uint8_t ENGINE_TYPE = 2;   // engine 2 of a frame
 
 std::unique_ptr<ParamTableGroup> MakeGroup(const std::string& name)
 {
@@ -41,43 +37,6 @@ std::unique_ptr<ParamTableGroup> MakeGroup(const std::string& name)
     if (name == "Egret")
         return std::make_unique<ParamGroupEgret>();
     return nullptr;
-}
-
-// A device of any type whose mirrored values are a map; everything unset reads 0.
-class ValueDevice : public DeviceBaseBall {
-public:
-    explicit ValueDevice(int32_t type) : DeviceBaseBall(type, 0, "Hv_Gauge") {}
-    int32_t GetParamValue(uint8_t type, uint8_t g, int32_t id) override
-    {
-        const auto it = values.find({type, g, id});
-        return it == values.end() ? 0 : it->second;
-    }
-    std::map<std::tuple<uint8_t, uint8_t, int32_t>, int32_t> values;
-};
-
-// "-" or "dt=TYPE,o/ID=VALUE,TYPE/GROUP/ID=VALUE,...".
-std::unique_ptr<ValueDevice> DeviceFor(const std::string& context, const ParamTableGroup& group)
-{
-    int32_t deviceType = 2;
-    std::map<std::tuple<uint8_t, uint8_t, int32_t>, int32_t> values;
-    if (context != "-") {
-        std::stringstream in(context);
-        std::string item;
-        while (std::getline(in, item, ',')) {
-            int type = 0, g = 0, id = 0, value = 0;
-            if (std::sscanf(item.c_str(), "dt=%d", &value) == 1)
-                deviceType = value;
-            else if (std::sscanf(item.c_str(), "o/%d=%d", &id, &value) == 2)
-                values[{group.GetPresetType(), group.GetGroup(), id}] = value;
-            else if (std::sscanf(item.c_str(), "%d/%d/%d=%d", &type, &g, &id, &value) == 4)
-                values[{static_cast<uint8_t>(type), static_cast<uint8_t>(g), id}] = value;
-            else
-                ADD_FAILURE() << "context " << item;
-        }
-    }
-    auto device = std::make_unique<ValueDevice>(deviceType);
-    device->values = values;
-    return device;
 }
 
 TEST(GaugeParamGroups, MatchTheirDescription)

@@ -7,6 +7,8 @@
 #include "device/params/Param.h"
 #include "device/params/ParamFormat.h"
 
+#include "tests/algorithms/loudness/ExpectedGroupDevice.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,15 +38,7 @@ public:
     std::map<int32_t, int32_t> values;
 };
 
-std::vector<std::string> Split(const std::string& line)
-{
-    std::vector<std::string> cells;
-    std::stringstream in(line);
-    std::string cell;
-    while (std::getline(in, cell, '\t'))
-        cells.push_back(cell);
-    return cells;
-}
+using expectedgroups::Split;
 
 // "-" or "ID=VALUE,...".
 std::map<int32_t, int32_t> Context(const std::string& text)

@@ -1,0 +1,66 @@
+#pragma once
+// The shared reading of the parameter-group expectation files (tools/algo_param_expect.py): a
+// line's tab-separated cells, and a device whose mirrored values a line's context names.
+#include "device/DeviceBaseBall.h"
+#include "device/params/ParamGroupBase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace expectedgroups {
+
+inline std::vector<std::string> Split(const std::string& line)
+{
+    std::vector<std::string> cells;
+    std::stringstream in(line);
+    std::string cell;
+    while (std::getline(in, cell, '\t'))
+        cells.push_back(cell);
+    return cells;
+}
+
+// A device of any type whose mirrored values are a map; everything unset reads 0.
+class ValueDevice : public DeviceBaseBall {
+public:
+    explicit ValueDevice(int32_t type) : DeviceBaseBall(type, 0, "Hv_Frame") {}
+    int32_t GetParamValue(uint8_t type, uint8_t g, int32_t id) override
+    {
+        const auto it = values.find({type, g, id});
+        return it == values.end() ? 0 : it->second;
+    }
+    std::map<std::tuple<uint8_t, uint8_t, int32_t>, int32_t> values;
+};
+
+// "-" or "dt=TYPE,o/ID=VALUE,TYPE/GROUP/ID=VALUE,...".
+inline std::unique_ptr<ValueDevice> DeviceFor(const std::string& context, const ParamGroupBase& group)
+{
+    int32_t deviceType = 2;
+    std::map<std::tuple<uint8_t, uint8_t, int32_t>, int32_t> values;
+    if (context != "-") {
+        std::stringstream in(context);
+        std::string item;
+        while (std::getline(in, item, ',')) {
+            int type = 0, g = 0, id = 0, value = 0;
+            if (std::sscanf(item.c_str(), "dt=%d", &value) == 1)
+                deviceType = value;
+            else if (std::sscanf(item.c_str(), "o/%d=%d", &id, &value) == 2)
+                values[{group.GetPresetType(), group.GetGroup(), id}] = value;
+            else if (std::sscanf(item.c_str(), "%d/%d/%d=%d", &type, &g, &id, &value) == 4)
+                values[{static_cast<uint8_t>(type), static_cast<uint8_t>(g), id}] = value;
+            else
+                ADD_FAILURE() << "context " << item;
+        }
+    }
+    auto device = std::make_unique<ValueDevice>(deviceType);
+    device->values = values;
+    return device;
+}
+
+}  // namespace expectedgroups
