@@ -3,7 +3,8 @@
 //   family handler that stores the values, against a plain loop that reads the same words once.
 // - Idle CPU of 8 linked simulated units (tests/sim/avocet_unit.py: control link with keepalives,
 //   meter stream every 100 ms), each with its own task, over 10 s: percent of one core, against
-//   8 threads that only wait as a running link does between passes (30 ms).
+//   8 threads that only wait as a running link does between passes (30 ms), once kept to the
+//   link processor as the tasks are and once free to spread over the processors.
 #include "comm/net/DiscoveryReply.h"
 #include "comm/net/HvcomHvMsg.h"
 #include "comm/net/HvcomHvMsgMeter.h"
@@ -125,6 +126,7 @@ DiscoveryReply Record(uint32_t type, uint16_t port)
 
 double s_unitsPercent = 0;     // the idle figures, for the ratio printed at the end
 double s_waitersPercent = 0;
+double s_spreadWaitersPercent = 0;
 
 double CpuMs()
 {
@@ -198,7 +200,8 @@ void BM_IdleLinkedUnits(benchmark::State& state)
     SysLog::Install(nullptr);
 }
 
-// The reference of the idle figure: 8 threads that do nothing but the running link's 30 ms wait.
+// The reference of the idle figure: 8 threads that do nothing but the running link's 30 ms wait,
+// kept to the link processor (argument 1) or left to the system's choice (argument 0).
 class Waiter : public ITask {
 public:
     ~Waiter() override { Stop(); }
@@ -212,9 +215,12 @@ public:
 
 void BM_IdleWaitersOnly(benchmark::State& state)
 {
+    const bool linked = state.range(0) != 0;
     std::vector<std::unique_ptr<Waiter>> waiters;
     for (int i = 0; i < 8; ++i) {
         waiters.push_back(std::make_unique<Waiter>());
+        if (linked)
+            waiters.back()->KeepOnLinkProcessor();
         waiters.back()->Start();
     }
     double percent = 0;
@@ -228,7 +234,7 @@ void BM_IdleWaitersOnly(benchmark::State& state)
     }
     waiters.clear();
     state.counters["cpu_percent_of_one_core"] = percent;
-    s_waitersPercent = percent;
+    (linked ? s_waitersPercent : s_spreadWaitersPercent) = percent;
 }
 
 }  // namespace
@@ -236,7 +242,7 @@ void BM_IdleWaitersOnly(benchmark::State& state)
 BENCHMARK(BM_MeterMessagesDecoded);
 BENCHMARK(BM_MeterWordsRead);
 BENCHMARK(BM_IdleLinkedUnits)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_IdleWaitersOnly)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_IdleWaitersOnly)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -246,8 +252,9 @@ int main(int argc, char** argv)
     std::printf("Ratios (time per batch of %d meter messages):\n", MESSAGES_PER_BATCH);
     reporter.PrintRatio("BM_MeterMessagesDecoded", "BM_MeterWordsRead", 24, 18, 2);
     if (s_waitersPercent > 0)
-        std::printf("Idle CPU: 8 linked units %.2f %% of a core, 8 bare 30 ms waiters %.2f %%: ratio %.2f\n",
-                    s_unitsPercent, s_waitersPercent, s_unitsPercent / s_waitersPercent);
+        std::printf("Idle CPU: 8 linked units %.2f %% of a core, 8 bare 30 ms waiters %.2f %%: ratio %.2f"
+                    " (the waiters spread over the processors: %.2f %%)\n",
+                    s_unitsPercent, s_waitersPercent, s_unitsPercent / s_waitersPercent, s_spreadWaitersPercent);
     benchmark::Shutdown();
     return 0;
 }

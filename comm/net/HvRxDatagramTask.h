@@ -10,7 +10,10 @@ class HvcomDatagramService;
 template <typename Payload>
 class HvRxDatagramTask : public ITask {
 public:
-    explicit HvRxDatagramTask(HvcomDatagramService<Payload>* service) : ITask(PRIORITY_HIGHEST), m_service(service) {}
+    explicit HvRxDatagramTask(HvcomDatagramService<Payload>* service) : ITask(PRIORITY_HIGHEST), m_service(service)
+    {
+        KeepOnLinkProcessor();
+    }
     int Act() override;
 
 private:

@@ -15,6 +15,7 @@ public:
     explicit HvRxStreamTask(HvcomStreamService<Payload>* service) : ITask(PRIORITY_ABOVE_NORMAL), m_service(service)
     {
         m_created.Now();
+        KeepOnLinkProcessor();
     }
     int Act() override;
 

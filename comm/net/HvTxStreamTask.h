@@ -17,6 +17,7 @@ public:
     explicit HvTxStreamTask(HvcomStreamService<Payload>* service) : ITask(PRIORITY_ABOVE_NORMAL), m_service(service)
     {
         m_created.Now();
+        KeepOnLinkProcessor();
     }
     int Act() override;
 

@@ -31,6 +31,7 @@ int32_t Clamp(int64_t value, int32_t a, int32_t b)
 SyncBaseTask::SyncBaseTask(SyncOwner* owner) : ITask(PRIORITY_ABOVE_NORMAL), m_owner(owner)
 {
     m_mutex.Create();
+    KeepOnLinkProcessor();
 }
 
 SyncBaseTask::~SyncBaseTask()

@@ -1,5 +1,6 @@
 #include "platform/posix/ITask.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -32,6 +33,8 @@ void ITask::ThreadProc(ITask* task)
     task->m_taskThread.store(std::this_thread::get_id());
     task->m_threadId.store(static_cast<uint32_t>(syscall(SYS_gettid)));
     task->ApplyPriority();
+    if (task->m_linkProcessor)
+        task->ApplyLinkProcessor();
     task->Act();
     task->m_running.store(false, std::memory_order_release);
 }
@@ -45,6 +48,38 @@ void ITask::ApplyPriority()
     else
         nice = -5 * m_priority;
     setpriority(PRIO_PROCESS, static_cast<id_t>(m_threadId.load()), nice);
+}
+
+namespace {
+std::atomic<int> s_linkProcessor{-1};
+}
+
+int ITask::GetLinkProcessor()
+{
+    return s_linkProcessor.load(std::memory_order_acquire);
+}
+
+void ITask::ApplyLinkProcessor()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2)
+        return;
+    int chosen = s_linkProcessor.load(std::memory_order_acquire);
+    if (chosen < 0) {
+        const int here = sched_getcpu();
+        if (here < 0 || here >= CPU_SETSIZE)
+            return;
+        // The first marked task to get here chooses; a later one finds its choice in chosen.
+        if (s_linkProcessor.compare_exchange_strong(chosen, here, std::memory_order_acq_rel))
+            chosen = here;
+    }
+    if (chosen < 0 || chosen >= CPU_SETSIZE || !CPU_ISSET(chosen, &allowed))
+        return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(chosen, &one);
+    sched_setaffinity(0, sizeof one, &one);   // best effort, as the priority
 }
 
 bool ITask::IsTaskThread() const

@@ -35,6 +35,17 @@ public:
     uint32_t GetThreadId() const { return m_threadId.load(); }
     int32_t GetPriority() const { return m_priority; }
 
+    // The device links' threads (synchronisation tasks and their services' receive and transmit
+    // threads) wake many times a second for a few microseconds each. Spread over otherwise idle
+    // processors every such wake costs several times what it costs when they share one, so a task
+    // marked before Start keeps to the process's link processor: the processor the first marked
+    // task began on. Nothing changes when the process may run on one processor only, or when the
+    // system refuses the affinity.
+    void KeepOnLinkProcessor() { m_linkProcessor = true; }
+    bool IsOnLinkProcessor() const { return m_linkProcessor; }
+    // The link processor chosen so far, or -1.
+    static int GetLinkProcessor();
+
     // Wakes the task's waits (the task event).
     void Wake() { m_event.Set(); }
     Event& GetEvent() { return m_event; }
@@ -48,6 +59,7 @@ public:
 private:
     static void ThreadProc(ITask* task);
     void ApplyPriority();
+    void ApplyLinkProcessor();
 
     std::thread m_thread;                     // owner's thread only
     std::atomic<std::thread::id> m_taskThread{};  // set by the task's thread as it begins
@@ -57,4 +69,5 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_running{false};
     bool m_started = false;   // touched only by the owner's thread
+    bool m_linkProcessor = false;   // set by the owner before Start
 };

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <sched.h>
 
 namespace {
 
@@ -208,4 +209,47 @@ TEST(Event, ManualResetSemantics)
     EXPECT_FALSE(e.IsSet());
     EXPECT_TRUE(e.Create());
     EXPECT_FALSE(e.IsSet());
+}
+
+TEST(ITask, LinkTasksShareOneProcessorAndOthersKeepTheirs)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    if (CPU_COUNT(&allowed) < 2)
+        GTEST_SKIP() << "the process may run on one processor only";
+    struct Seen {
+        std::atomic<int> processors{0};
+        std::atomic<int> only{-1};
+    };
+    const auto watch = [](Seen& seen) {
+        return [&seen](ITask&) {
+            cpu_set_t mask;
+            CPU_ZERO(&mask);
+            if (sched_getaffinity(0, sizeof mask, &mask) == 0) {
+                seen.processors = CPU_COUNT(&mask);
+                for (int c = 0; c < CPU_SETSIZE; ++c)
+                    if (CPU_ISSET(c, &mask)) {
+                        seen.only = c;
+                        break;
+                    }
+            }
+            return 0;
+        };
+    };
+    Seen first, second, plain;
+    LambdaTask a(watch(first)), b(watch(second)), c(watch(plain));
+    a.KeepOnLinkProcessor();
+    b.KeepOnLinkProcessor();
+    ASSERT_TRUE(a.Start());
+    a.Stop();
+    ASSERT_TRUE(b.Start());
+    ASSERT_TRUE(c.Start());
+    b.Stop();
+    c.Stop();
+    EXPECT_EQ(first.processors, 1);
+    EXPECT_EQ(second.processors, 1);
+    EXPECT_EQ(first.only, ITask::GetLinkProcessor());
+    EXPECT_EQ(second.only, ITask::GetLinkProcessor());
+    EXPECT_EQ(plain.processors, CPU_COUNT(&allowed));
 }
