@@ -1056,8 +1056,8 @@ void HelmSetupPage::SecurityPage::Refresh()
     const SnmpAgent& agent = SnmpAgent::Program();
     uint16_t version[4] = {};
     if (!agent.GetVersion(version)) {
-        m_agentTexts[2].SetText("N/A", true);
-        m_statusLines[0].SetText(AGENT_NOT_FOUND, true);
+        m_agentTexts[2].SetText(AGENT_NOT_LOADED, true);
+        m_statusLines[0].SetText(AGENT_NOT_LOADED, true);
         m_statusLines[1].SetText("", true);
         m_statusLines[2].SetText("", true);
         return;

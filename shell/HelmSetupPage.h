@@ -300,7 +300,7 @@ public:
     class SecurityPage : public SubPage {
     public:
         enum : int32_t { ID_STICKY = 1000, ID_LOCK = 1001 };
-        static constexpr const char* AGENT_NOT_FOUND = "not found";
+        static constexpr const char* AGENT_NOT_LOADED = "N/A";   // version and first status line
         using SubPage::SubPage;
         using FlipPageBall::AddPage;
         static constexpr uint32_t STATUS_REFRESH_MS = 10000;

@@ -407,12 +407,12 @@ TEST_F(SetupPageTest, SerialPortsShowThosePresentWithoutGaps)
     }
 }
 
-TEST_F(SetupPageTest, SecuritySwitchesAreStoredAndTheAgentIsNotFound)
+TEST_F(SetupPageTest, SecuritySwitchesAreStoredAndAMissingAgentReadsNA)
 {
     Build(HW_DESKTOP);
     Page::SecurityPage& security = setup->Security();
     Show(security);
-    EXPECT_EQ(security.AgentStatus(0).Text(), Page::SecurityPage::AGENT_NOT_FOUND);
+    EXPECT_EQ(security.AgentStatus(0).Text(), "N/A");
     EXPECT_EQ(security.AgentVersion().Text(), "N/A");
     Press(security.StickyButton());
     EXPECT_TRUE(root->IsStickyClip());
