@@ -134,6 +134,7 @@ void SyncTask::BeginLink()
     m_deadline = 0;
     m_meterReconnect = m_now - REFRESH_HOLD_OFF_MS - 1;
     m_lastPass = m_now;
+    m_pendingWrites.Clear();
 }
 
 void SyncTask::RunPass()
@@ -282,6 +283,7 @@ void SyncTask::StepLink()
 void SyncTask::ResetLink()
 {
     StopServices();
+    m_pendingWrites.Clear();
     m_comState.store(COM_CONNECT);
     m_nextAction = m_now + RESET_DELAY_MS;
 }
@@ -477,9 +479,9 @@ void SyncTask::RequestNextStage()
         SendParamRequest(SYS, 11, 22, 4);
         SendCmdO(0);
         SendCmdO(1);
-        SendPresetDataRequest(SYS, 0, 1);
+        AskBlock(SYS);
         break;
-    case 1: SendPresetDataRequest(FrameMirror::TYPE_SCENE, 0, 1); break;
+    case 1: AskBlock(FrameMirror::TYPE_SCENE); break;
     case 2: SendBankInfoRequest(FrameMirror::TYPE_SCENE, m_stageCounter); break;
     case 3: SendBankInfoRequest(FrameMirror::TYPE_ROUTING, m_stageCounter); break;
     case 4: SendBankInfoRequest(1, m_stageCounter); break;
@@ -505,6 +507,12 @@ void SyncTask::RequestNextStage()
     }
     default: break;
     }
+}
+
+void SyncTask::AskBlock(uint8_t type)
+{
+    if (SendPresetDataRequest(type, 0, 1))
+        m_pendingWrites.Asked(type, m_now);
 }
 
 void SyncTask::AdvanceStage()
@@ -781,6 +789,22 @@ void SyncTask::SetParamValue(uint8_t type, uint8_t group, int32_t id, int32_t va
     MarkChanged(type, group, id);
 }
 
+bool SyncTask::SendParamData(uint8_t type, uint8_t group, int32_t id, int32_t value)
+{
+    // Held as the mirror stored it (the write's store ran first).
+    m_pendingWrites.Written(type, group, id, m_frame.Get(type, group, id), TickClock::NowMs());
+    return SyncBaseTask::SendParamData(type, group, id, value);
+}
+
+void SyncTask::SetParamString(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, const char* text)
+{
+    Mutex::Key key(GetMutex());
+    SyncBaseTask::SetParamString(type, group, firstId, lastId, text);
+    const uint32_t now = TickClock::NowMs();
+    for (int32_t id = std::max(firstId, 0); id <= std::min(lastId, FrameMirror::MAX_ID); ++id)
+        m_pendingWrites.Written(type, group, id, m_frame.Get(type, group, id), now);
+}
+
 void SyncTask::MarkChanged(uint8_t type, uint8_t group, int32_t id)
 {
     const int record = m_frame.RecordOf(type, group);
@@ -1022,8 +1046,10 @@ void SyncTask::ParseSysExPresetData(const uint8_t* message, int length)
     if (!UnpackSysExBinary(block.data(), static_cast<int>(size), message + 10, length - 11))
         return;
     m_frame.LoadBlock(type, block);
+    m_pendingWrites.Arrived(type, m_now, m_frame);
     if (type == SYS) {
-        SetSysExAddress(static_cast<uint8_t>(block[FrameMirror::DEVICE_ID_OFFSET] & 0x7F), GetModelByte());
+        SetSysExAddress(static_cast<uint8_t>(m_frame.GetBlock(SYS)[FrameMirror::DEVICE_ID_OFFSET] & 0x7F),
+                        GetModelByte());
         for (int record = 0; record <= FrameMirror::RECORD_LABELS; ++record)
             FlagRecord(record);
         if (m_stage == 0)
@@ -1301,7 +1327,7 @@ void SyncTask::ParseSysExMediaStatus(const uint8_t* message, int length)
         m_lastRecallResult.store(m.result);
         m_presetCommandReplyCount.fetch_add(1);
         if (m.status == DONE)
-            SendPresetDataRequest(m.type, 0, 1);
+            AskBlock(m.type);
         return;
     case 1:
         if (m.status != DONE)
@@ -1312,7 +1338,7 @@ void SyncTask::ParseSysExMediaStatus(const uint8_t* message, int length)
         if (m.status != DONE)
             return;
         if (m.number == 0) {
-            SendPresetDataRequest(m.type, 0, 1);
+            AskBlock(m.type);
             return;
         }
         BankInfo* bank = m_directory.BankOf(m.type, m.number);

@@ -5,6 +5,7 @@
 #include "mainframe/FrameDirectory.h"
 #include "mainframe/FrameMeterStore.h"
 #include "mainframe/FrameMirror.h"
+#include "mainframe/FramePendingWrites.h"
 #include "platform/posix/TimeStamp.h"
 
 #include <atomic>
@@ -83,6 +84,9 @@ public:
     int32_t GetParamValue(uint8_t type, uint8_t group, int32_t id) override;
     void SetParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value) override;
     bool PeekParamValue(uint8_t type, uint8_t group, int32_t id, int32_t& value) override;
+    // The program's writes (mutex held) and texts (locked): sent, and kept over a block asked for before them.
+    bool SendParamData(uint8_t type, uint8_t group, int32_t id, int32_t value) override;
+    void SetParamString(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, const char* text) override;
 
     // UI thread. Neither waits: the caller polls PollUploadMode (or, off the UI thread, calls
     // WaitUploadMode) until the thread has closed the services.
@@ -209,6 +213,8 @@ private:
     void ReadAuxInput();
     void ProcessMeterInput();
     void RequestNextStage();
+    // 'E' for the current data of a block type, noted so that its reply keeps later writes.
+    void AskBlock(uint8_t type);
     void AdvanceStage();
     void SelectMeters();
     void CheckTransfer();
@@ -273,6 +279,7 @@ private:
 
     // Guarded by the task mutex.
     FrameMirror m_frame;
+    FramePendingWrites m_pendingWrites;
     FrameMeterStore m_meters;
     FrameDirectory m_directory;
     std::string m_bankFolder;

@@ -230,6 +230,81 @@ TEST_F(FrameSimLink, FullSynchronisationFillsTheMirrorAndFlagsOnlyWhatChanges)
     EXPECT_EQ(m_task->GetParamValueLocked(6, 0, 34), 3);
 }
 
+// Typed while a start-up block is on its way: the frame built that block before it applied the
+// write, so the block carries the frame's value of before. The block is read only after the frame
+// took the write; the program's value stays, as on the frame.
+TEST_F(FrameSimLink, AWriteOutlivesTheBlockAskedForBeforeIt)
+{
+    ASSERT_EQ(m_sim.Command("label in 3 Kick").rfind("OK", 0), 0u);
+    ASSERT_EQ(m_sim.Command("param-quiet 5 1 3 2").rfind("OK", 0), 0u);
+    struct Write {
+        const char* name;
+        uint8_t type, group;
+        int32_t first, last;
+        const char* text;   // a text, or else `value` into `first`
+        int32_t value;
+    };
+    const struct {
+        int stage;
+        const char* asked;   // the frame's record of the block's request
+        std::vector<Write> writes;
+    } reads[] = {
+        {0, "E 6:0+1", {{"input 3's label", 6, 23, 0, 19, "Snare", 0}}},
+        {1, "E 0:0+1", {{"the scene name", 0, 0, 0, 31, "Late Show", 0}, {"a route", 5, 1, 3, 3, nullptr, 7}}},
+    };
+    auto frameValue = [&](const Write& w) {
+        const std::string reply = m_sim.Command("value " + std::to_string(w.type) + " " + std::to_string(w.group) + " "
+                                                + std::to_string(w.first));
+        const size_t at = reply.find("value=");
+        return at == std::string::npos ? -1 : std::stoi(reply.substr(at + 6));
+    };
+    auto check = [&](const Write& w) {
+        SCOPED_TRACE(w.name);
+        if (w.text)
+            EXPECT_EQ(m_task->GetParamString(w.type, w.group, w.first, w.last), w.text);
+        else
+            EXPECT_EQ(m_task->GetParamValueLocked(w.type, w.group, w.first), w.value);
+    };
+    ASSERT_EQ(RunUntilRunning().back(), SyncTask::COM_RUNNING);
+    for (const auto& read : reads) {
+        SCOPED_TRACE(read.asked);
+        // The pass that enters the stage asks for the block; none reads its reply until the frame has the writes.
+        ASSERT_TRUE(Eventually([&] {
+            if (!m_task->IsResyncPending() && m_task->GetStage() == read.stage)
+                return true;
+            Pass();
+            return false;
+        }, 5000));
+        ASSERT_TRUE(Eventually([&] {
+            m_sim.Settle();
+            return m_sim.CountLog({"EV", "midi", read.asked}) == 1;
+        }, 3000));
+        for (const Write& w : read.writes) {
+            SCOPED_TRACE(w.name);
+            if (w.text)
+                m_task->SetParamString(w.type, w.group, w.first, w.last, w.text);
+            else
+                m_task->ChangeParamValueLocked(w.type, w.group, w.first, w.value);
+            const int32_t sent = w.text ? w.text[0] : w.value;
+            ASSERT_TRUE(Eventually([&] { return frameValue(w) == sent; }, 3000));
+        }
+        ASSERT_EQ(m_task->GetStage(), read.stage) << "the block was read before the frame had the writes";
+        ASSERT_TRUE(Eventually([&] {
+            Pass();
+            return m_task->GetStage() > read.stage;
+        }, 5000));
+        for (const Write& w : read.writes)
+            check(w);
+    }
+    ASSERT_TRUE(Eventually([&] {
+        Pass();
+        return m_task->IsSynchronized();
+    }, 15000));
+    for (const auto& read : reads)
+        for (const Write& w : read.writes)
+            check(w);
+}
+
 namespace {
 
 class FrameSimDroppedStage : public FrameSimLink {

@@ -222,13 +222,11 @@ TEST_F(MainPagesOnTheWire, TimeCodeReachesTheTimeCodePage)
 }
 
 // A label typed on the labels page reaches the frame; a label the frame reports names its channel
-// where the routing page reads it.
+// where the routing page reads it. Typed at link-up, while the start-up reads may still be on
+// their way.
 TEST_F(MainPagesOnTheWire, LabelsTravelBothWaysAndNameTheChannels)
 {
     Start("condor", DEVICE_CONDOR);
-    // Typed once the start-up reads are in: the system block read at link-up would bring the
-    // frame's labels of before.
-    ASSERT_TRUE(Until([&] { return m_ball->GetFrameTask()->GetStage() == SyncTask::STAGE_DONE; }));
     using LabelsPage = SystemPage::IOPage::LabelsPage;
     LabelsPage& page = m_ball->GetSystemPage().IO().LabelsEditor();
     const UiRect panel = page.Column(0).GetRect();
