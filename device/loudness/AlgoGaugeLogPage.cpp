@@ -10,6 +10,7 @@
 #include "platform/posix/TimeStamp.h"
 #include "ui/UiNotify.h"
 #include "ui/ThemeWords.h"
+#include "ui/UiTheme.h"
 
 #include <algorithm>
 #include <ctime>
@@ -24,6 +25,15 @@ constexpr int32_t COVER_WIDTH = 640;
 constexpr int32_t COVER_HEIGHT = 480;
 constexpr int32_t COVER_OPACITY = 128;
 const char* const TEMPORARY_FOLDER = "Temporary Files";
+constexpr UiTheme::FontId TITLE_FONT = UiTheme::FONT_BOLD_16;
+constexpr UiTheme::FontId SMALL_FONT = UiTheme::FONT_PLAIN_11;
+
+// A text ball with no font draws nothing and a label made without one has no size.
+Font* ThemeFont(UiTheme::FontId id)
+{
+    UiTheme* theme = UiTheme::Current();
+    return theme ? theme->GetFont(id) : nullptr;
+}
 
 std::string StateLine(const char* name)
 {
@@ -45,7 +55,7 @@ bool AlgoGaugeLogPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const 
     const int32_t w = Width(), h = Height();
     const int32_t panelW = std::max(w - 100, 60), panelH = std::max(h - 10, 130);
     ok &= m_panel.Create(10, 10, panelW, panelH, COLOR_FACE, 0, this);
-    ok &= m_title.CreateLabel(20, 15, "Log", nullptr, COLOR_TEXT, this);
+    ok &= m_title.CreateLabel(10, 5, "Log", ThemeFont(TITLE_FONT), COLOR_TEXT, &m_panel);
     // The folder field takes four parts of the panel's width and the device id one.
     const int32_t part = std::max((panelW - 30) / 5, 10);
     ok &= m_folderField.Create(ID_FOLDER, "Common Log File Folder", MAX_FOLDER_TEXT, 10, 35, 4 * part, COLOR_FACE,
@@ -65,14 +75,15 @@ bool AlgoGaugeLogPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const 
     ok &= m_list.Create(ID_LIST, 0, 0, std::max(listW - 60, 20), rowsH, UiLayout{}, true, &m_listPanel);
     m_list.m_rowHeight = ROW_HEIGHT;
     for (int i = 0; i < HEADER_LINES; ++i)
-        ok &= m_headerLines[i].CreateText(25, 140 + 14 * i, std::max(w - 50, 10), 12, "", nullptr, 0, COLOR_TEXT, this);
-    ok &= m_nextLabel.CreateLabel(25, 95, "Next log retrieval:", nullptr, COLOR_TEXT, this);
-    ok &= m_nextValue.CreateText(162, 95, 220, 14, "...", nullptr, 0, COLOR_TEXT, this);
-    ok &= m_lastLabel.CreateLabel(25, 115, "Last log:", nullptr, COLOR_TEXT, this);
-    ok &= m_lastValue.CreateText(95, 115, std::max(w - 130, 10), 14, "", nullptr, 0, COLOR_TEXT, this);
+        ok &= m_headerLines[i].CreateText(25, 140 + 14 * i, std::max(w - 50, 10), 12, "",
+                                          ThemeFont(SMALL_FONT), 0, COLOR_TEXT, this);
+    ok &= m_nextLabel.CreateLabel(25, 95, "Next log retrieval:", ThemeFont(SMALL_FONT), COLOR_TEXT, this);
+    ok &= m_nextValue.CreateText(162, 95, 220, 14, "...", ThemeFont(SMALL_FONT), 0, COLOR_TEXT, this);
+    ok &= m_lastLabel.CreateLabel(25, 115, "Last log:", ThemeFont(SMALL_FONT), COLOR_TEXT, this);
+    ok &= m_lastValue.CreateText(95, 115, std::max(w - 130, 10), 14, "", ThemeFont(SMALL_FONT), 0, COLOR_TEXT, this);
     ok &= m_cover.Create(0, 0, COVER_WIDTH, COVER_HEIGHT, COLOR_FACE, this);
     m_cover.SetOpacity(COVER_OPACITY);
-    ok &= m_coverText.CreateLabel(55, 15, "Not available at 96 kHz", nullptr, COLOR_TEXT, &m_cover);
+    ok &= m_coverText.CreateLabel(55, 15, "Not available at 96 kHz", ThemeFont(TITLE_FONT), COLOR_TEXT, &m_cover);
     m_cover.SetVisible(false);
     (void)h;
     if (!ok)
@@ -255,7 +266,8 @@ void AlgoGaugeLogPage::RefreshFolder()
         line.SetVisible(automatic);
     if (automatic) {
         const std::string last = GetLastDumpPath();
-        m_lastValue.SetText(host ? host->ShortenPath(last, std::max(Width() - 130, 10), nullptr).c_str() : last.c_str(), true);
+        const int32_t width = std::max(Width() - 130, 10);
+        m_lastValue.SetText(host ? host->ShortenPath(last, width, ThemeFont(SMALL_FONT)).c_str() : last.c_str(), true);
         ShowLastLogHeader();
     } else {
         RefreshFileList();

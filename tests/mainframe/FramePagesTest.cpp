@@ -6,19 +6,25 @@
 #include "device/DeviceType.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
+#include "device/loudness/AlgoGaugeLogPage.h"
 #include "hosts/headless/UiHostHeadless.h"
 #include "mainframe/KiteMonitor.h"
 #include "mainframe/SyncTask.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/support/TestPaths.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
+#include "ui/widgets/EditTextBall.h"
+#include "ui/widgets/StaticBall.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -162,6 +168,117 @@ TEST_F(FramePagesTest, EnginePageButtons)
     Press(engine.GetEditPage().Tab());
     EXPECT_TRUE(engine.GetEditPage().IsVisible()) << "no log page: Edit stays";
     EXPECT_EQ(engine.GetLogPage(), nullptr);
+}
+
+// A shown ball, in drawing order, with its rectangle on the screen.
+struct ShownBall {
+    UiBall* ball;
+    UiRect rect;
+};
+
+void CollectShown(UiBall& parent, int32_t x, int32_t y, std::vector<ShownBall>& out)
+{
+    for (size_t i = 0; i < parent.GetChildCount(); ++i) {
+        UiBall* child = parent.GetChild(i);
+        if (!child->IsVisible())
+            continue;
+        const UiRect& r = child->GetRect();
+        const UiRect onScreen(x + r.left, y + r.top, x + r.right, y + r.bottom);
+        out.push_back({child, onScreen});
+        CollectShown(*child, onScreen.left, onScreen.top, out);
+    }
+}
+
+// The ball's rectangle on the screen; empty unless it and all its ancestors are shown.
+UiRect ScreenRect(const UiBall& ball)
+{
+    UiRect rect = ball.GetRect();
+    for (const UiBall* up = ball.GetParent(); up; up = up->GetParent()) {
+        if (!up->IsVisible())
+            return UiRect();
+        rect = UiRect(rect.left + up->GetRect().left, rect.top + up->GetRect().top, rect.right + up->GetRect().left,
+                      rect.bottom + up->GetRect().top);
+    }
+    return ball.IsVisible() ? rect : UiRect();
+}
+
+bool Encloses(const UiBall* outer, const UiBall* inner)
+{
+    for (; inner; inner = inner->GetParent())
+        if (inner == outer)
+            return true;
+    return false;
+}
+
+TEST_F(FramePagesTest, Gen2LogPageShowsItsTitleAndLabels)
+{
+    testpaths::TempDir logs;
+    host.gaugeLogFolder = logs.Path().string() + "/";
+    const struct {
+        const char* name;
+        bool automatic;
+        std::vector<const char*> texts;   // each drawn, whole, inside the page and under no other ball
+    } cases[] = {
+        {"manual face", false, {"Log", "Common Log File Folder", "Device ID"}},
+        {"automatic face", true, {"Log", "Next log retrieval:", "...", "Last log:"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.autoLogging = c.automatic;
+        CondorBall& frame = Make(DEVICE_CONDOR_GEN2);
+        EnginePage& engine = *frame.GetEnginePage(1);
+        frame.Notify(NOTIFY_ACTIVATED, &engine.Tab(), 0);
+        auto* logPage = dynamic_cast<AlgoGaugeLogPage*>(engine.GetLogPage());
+        ASSERT_NE(logPage, nullptr) << "a GEN2 frame's engine page has its log page";
+        AlgoGaugeLogPage& page = *logPage;
+        engine.Notify(NOTIFY_ACTIVATED, &page.Tab(), 0);
+        const UiRect pageRect = ScreenRect(page);
+        ASSERT_FALSE(pageRect.IsEmpty()) << "the log page is shown";
+        ASSERT_TRUE(screen.AttachRoot(&root));   // a fresh surface: all of it is painted
+        ASSERT_TRUE(screen.Paint());
+        std::vector<ShownBall> shown;
+        CollectShown(root, 0, 0, shown);
+
+        for (const char* text : c.texts) {
+            SCOPED_TRACE(text);
+            size_t at = shown.size();
+            for (size_t i = 0; i < shown.size() && at == shown.size(); ++i) {
+                const auto* label = dynamic_cast<StaticBall*>(shown[i].ball);
+                const auto* field = dynamic_cast<EditTextBall*>(shown[i].ball);
+                if (((label && label->Text() == text) || (field && field->Label() == text)) &&
+                    Encloses(&page, shown[i].ball))
+                    at = i;
+            }
+            if (at == shown.size()) {
+                ADD_FAILURE() << "no shown ball carries the text";
+                continue;
+            }
+            const UiBall* ball = shown[at].ball;
+            const UiRect rect = shown[at].rect;
+            if (rect.IsEmpty()) {
+                ADD_FAILURE() << "the ball has no size";
+                continue;
+            }
+            EXPECT_EQ(ball->GetVisibleRect(), ball->GetRect()) << "its parent cuts it";
+            UiRect inside;
+            EXPECT_TRUE(inside.Intersect(rect, pageRect) && inside == rect) << "it leaves the page";
+            for (size_t j = at + 1; j < shown.size(); ++j) {
+                UiRect meet;
+                if (!Encloses(ball, shown[j].ball) && meet.Intersect(rect, shown[j].rect))
+                    ADD_FAILURE() << "a ball of " << shown[j].rect.Width() << " x " << shown[j].rect.Height()
+                                  << " at (" << shown[j].rect.left << ", " << shown[j].rect.top << ") lies over it";
+            }
+            // Drawn text leaves more than the background's one colour in the ball's rectangle.
+            std::set<uint32_t> colours;
+            for (int32_t y = rect.top; y < rect.bottom; ++y)
+                for (int32_t x = rect.left; x < rect.right; ++x) {
+                    const uint8_t* p = screen.Screen().PixelAt(x, y);
+                    colours.insert(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16);
+                }
+            EXPECT_GT(colours.size(), 1u) << "nothing is drawn there";
+        }
+    }
+    screen.DetachRoot();
 }
 
 TEST_F(FramePagesTest, OverviewColumnsFollowTheFaderDefaults)
