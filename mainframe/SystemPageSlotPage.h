@@ -47,10 +47,11 @@ private:
 
 // What the five card views share: a view filling its slot page, its panels' contents made from
 // page tables, a poll registration while the page is shown. Ids of the parts a view changes
-// later are fixed by its table.
+// later are fixed by its table; none may be 12 or 13, the ids by which a widget finds its device
+// ball and editor above it.
 class SystemPage::IOPage::SlotPage::CardBall : public UiBall {
 public:
-    enum : int32_t { ID_RESET = 1000, ID_INPUT_0 = 10, ID_FILTER = 30, ID_CHANNELS_0 = 40, ID_GROUP_LAMP_0 = 50 };
+    enum : int32_t { ID_RESET = 1000, ID_INPUT_0 = 20, ID_FILTER = 30, ID_CHANNELS_0 = 40, ID_GROUP_LAMP_0 = 50 };
     static constexpr UiColor WARNING_COLOR = SystemPage::WARNING_COLOR;
     static constexpr UiColor GROUP_ON_COLOR = 0x2B8A5C;
     static constexpr UiColor GROUP_OFF_COLOR = 3;   // an explicit colour word, not a colour index

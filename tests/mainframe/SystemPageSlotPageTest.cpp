@@ -35,6 +35,16 @@ void CollectFields(UiBall& ball, std::vector<std::string>& out)
     }
 }
 
+// Every ball under `ball`, depth first.
+void CollectBalls(UiBall& ball, std::vector<UiBall*>& out)
+{
+    for (size_t n = 0; n < ball.GetChildCount(); ++n)
+        if (UiBall* child = ball.GetChild(n)) {
+            out.push_back(child);
+            CollectBalls(*child, out);
+        }
+}
+
 class SlotPageTest : public SystemPageFrameTest {
 protected:
     SlotPage& Page(int32_t slot) { return ball->GetSystemPage().IO().SlotEditor(slot); }
@@ -113,6 +123,31 @@ TEST_F(SlotPageTest, EachCardTypeGetsItsViewBoundToItsSlotsGroup)
         EXPECT_EQ(Fields(c.slot), *c.fields);
         ReceiveCard(c.slot, 0);
         EXPECT_EQ(View(c.slot), nullptr) << "the view goes with its card";
+    }
+}
+
+// Every widget of each view reaches the frame's ball by walking up; a part whose own id were the
+// device ball's would stop that walk at itself, and its field would draw neither name nor value.
+TEST_F(SlotPageTest, EveryPartOfEachViewFindsTheFramesBall)
+{
+    const struct {
+        const char* name;
+        int32_t slot, type;
+    } cases[] = {
+        {"Gantry", 0, 2}, {"Trellis", 1, 5}, {"Duplex", 3, 4}, {"Pergola", 0, 6}, {"Lattice", 2, 7},
+    };
+    Make(DEVICE_CONDOR);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReceiveCard(c.slot, c.type);
+        CardBall* view = View(c.slot);
+        ASSERT_NE(view, nullptr);
+        std::vector<UiBall*> parts;
+        CollectBalls(*view, parts);
+        ASSERT_GT(parts.size(), 10u);
+        for (UiBall* part : parts)
+            EXPECT_EQ(FindDeviceBall(part), static_cast<DeviceBaseBall*>(ball.get())) << "part id " << part->GetId();
+        ReceiveCard(c.slot, 0);
     }
 }
 
