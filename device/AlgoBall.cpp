@@ -2,6 +2,7 @@
 
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
+#include "device/pages/PagePlace.h"
 #include "device/widgets/FaderField.h"
 #include "device/params/Param.h"
 #include "device/widgets/ParamField.h"
@@ -9,6 +10,8 @@
 #include "ui/widgets/EditTextBall.h"
 
 #include <algorithm>
+
+static_assert(AlgoBall::BALL_ID == PLACE_EDITOR_BALL_ID);
 
 AlgoBall::AlgoBall(int32_t engineIndex, uint8_t presetType, uint8_t paramGroup)
     : m_EngineIndex(engineIndex), m_PresetType(presetType), m_ParamGroup(paramGroup)

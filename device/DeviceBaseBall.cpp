@@ -14,6 +14,7 @@
 #include "device/DeviceHost.h"
 #include "device/DeviceType.h"
 #include "device/family/FamilyParts.h"
+#include "device/pages/PagePlace.h"
 #include "device/snmp/SnmpView_DevBase.h"
 #include "device/params/Param.h"
 #include "device/widgets/ParamField.h"
@@ -27,6 +28,8 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+
+static_assert(DeviceBaseBall::BALL_ID == PLACE_DEVICE_BALL_ID);
 
 namespace {
 

@@ -70,7 +70,7 @@ bool AlgoGaugeLogPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const 
     m_delete.SetTexts("Delete", "Log", nullptr);
     const int32_t listW = panelW - 20, listH = panelH - 110;
     ok &= m_listPanel.Create(20, 110, listW, listH, COLOR_FACE, 0, this);
-    ok &= m_slider.Create(ID_SLIDER, listW - 50, 0, 40, std::max(listH - 10, 20), COLOR_ACCENT, &m_listPanel);
+    ok &= m_slider.Create(ID_SLIDER, listW - 50, 0, 50, std::max(listH - 10, 20), COLOR_ACCENT, &m_listPanel);
     const int32_t rowsH = std::max(listH / ROW_HEIGHT * ROW_HEIGHT, ROW_HEIGHT);
     ok &= m_list.Create(ID_LIST, 0, 0, std::max(listW - 60, 20), rowsH, UiLayout{}, true, &m_listPanel);
     m_list.m_rowHeight = ROW_HEIGHT;

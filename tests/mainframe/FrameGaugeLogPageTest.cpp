@@ -432,6 +432,10 @@ TEST_F(FrameGaugeLogTest, TheListShowsHeadersAndDeletesLogs)
     m_page->GetPageDialog().Button(0)->SendNotify(NOTIFY_ACTIVATED, 0);
 
     EXPECT_EQ(m_page->GetSlider().Slider().Value(), 1);
+    const UiBall* listPanel = m_page->GetSlider().GetParent();
+    ASSERT_NE(listPanel, nullptr);
+    EXPECT_EQ(m_page->GetSlider().Width(), 50) << "the slider keeps its full width";
+    EXPECT_EQ(m_page->GetSlider().GetRect().right, listPanel->Width()) << "at the list panel's right edge";
     list.OnLButtonDown(0, 5, 5);   // a press on the first row: the slider follows the selection
     EXPECT_EQ(list.m_selected, 0);
     EXPECT_EQ(m_page->GetSlider().Slider().Value(), 0);

@@ -1,5 +1,7 @@
 #include "device/pages/PagePlace.h"
 
+#include "device/AlgoBall.h"
+#include "device/DeviceBaseBall.h"
 #include "ui/widgets/PanelBall.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +71,8 @@ TEST(PagePlace, FindPagePlaceFaultNamesTheFault)
         {"on value on a text", Text({0, 0, 10, 10}, "x").On(1), PLACE_FAULT_STRAY_VALUES},
         {"custom without function", Custom({0, 0, 10, 10}, nullptr), PLACE_FAULT_NO_MAKER},
         {"widget id 0", Panel({0, 0, 10, 10}).Id(0), PLACE_FAULT_WIDGET_ID},
+        {"the device ball's id", Field({0, 0, 100}, 1).Id(DeviceBaseBall::BALL_ID), PLACE_FAULT_WIDGET_ID},
+        {"the editor's id", Text({0, 0, 10, 10}, "x").Id(AlgoBall::BALL_ID), PLACE_FAULT_WIDGET_ID},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
