@@ -24,10 +24,10 @@ constexpr int32_t CARD_SYNC_ERROR = 2;
 constexpr int32_t CLOCK_UNLOCKED = 0;
 constexpr int32_t CLOCK_NON_SYNC = 6;   // "Non-sync 48 kHz"
 constexpr int32_t POWER_ERROR = 2;
-constexpr int32_t CARD_DUPLEX = 6;
-constexpr int32_t CARD_GANTRY = 7;
+constexpr int32_t CARD_GANTRY = 2;    // card types as the frame reports them
 constexpr int32_t CARD_TRELLIS = 5;
-constexpr int32_t CARD_SDI = 2;
+constexpr int32_t CARD_PERGOLA = 6;
+constexpr int32_t CARD_LATTICE = 7;
 constexpr int METER_ROUNDS = 8;   // meter events handled in one pass at most: a stream that never pauses cannot hold it
 constexpr uint32_t METER_STAMP_DELAY_MS = 70;
 constexpr uint8_t KIND_WARNING = 12;
@@ -317,7 +317,7 @@ void SyncTask::WaitAfterPass()
     bool watchMeter = false;
     {
         Mutex::Key key(GetMutex());
-        watchMeter = m_meter && (IsClockLocked() || (IsPowerEdition() && m_frame.GetCardType(0) == CARD_DUPLEX));
+        watchMeter = m_meter && (IsClockLocked() || (IsPowerEdition() && m_frame.GetCardType(0) == CARD_PERGOLA));
     }
     Event* meterEvent = watchMeter ? &m_meter->getBurstEvent() : nullptr;
     for (int round = 0; round < METER_ROUNDS; ++round) {
@@ -395,13 +395,13 @@ void SyncTask::PollGroups()
     if (IsPowerEdition() && Every(m_powerPoll, POLL_MS) && quiet)
         SendParamRequest(SYS, 0, FrameMirror::ID_POWER_STATUS, 1);
     if (Every(m_cardPoll, POLL_MS) && quiet) {
-        if (m_frame.GetCardType(0) == CARD_DUPLEX) {
+        if (m_frame.GetCardType(0) == CARD_PERGOLA) {
             SendParamRequest(SYS, 11, 96, 4);
             SendParamRequest(SYS, 11, 100, 2);
         } else {
             SendParamRequest(SYS, 11, 22, 4);
         }
-        if (m_frame.GetCardType(2) == CARD_GANTRY) {
+        if (m_frame.GetCardType(2) == CARD_LATTICE) {
             SendParamRequest(SYS, 13, 117, 4);
             SendParamRequest(SYS, 13, 121, 2);
         } else if (m_frame.GetCardType(2) == CARD_TRELLIS) {
@@ -552,7 +552,7 @@ void SyncTask::CheckSyncErrors(bool)
     m_syncReset = m_now;
     for (int slot = 0; slot < FrameMirror::CARD_SLOTS; ++slot) {
         const int32_t card = m_frame.GetCardType(slot);
-        if (card == CARD_SDI)
+        if (card == CARD_GANTRY)
             SendParamMessage(SYS, static_cast<uint8_t>(11 + slot), 26, 1);
         else if (card == CARD_TRELLIS)
             SendParamMessage(SYS, static_cast<uint8_t>(11 + slot), 42, 1);
