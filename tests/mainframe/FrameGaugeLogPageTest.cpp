@@ -434,8 +434,11 @@ TEST_F(FrameGaugeLogTest, TheListShowsHeadersAndDeletesLogs)
     EXPECT_EQ(m_page->GetSlider().Slider().Value(), 1);
     const UiBall* listPanel = m_page->GetSlider().GetParent();
     ASSERT_NE(listPanel, nullptr);
-    EXPECT_EQ(m_page->GetSlider().Width(), 50) << "the slider keeps its full width";
-    EXPECT_EQ(m_page->GetSlider().GetRect().right, listPanel->Width()) << "at the list panel's right edge";
+    // Inside its frame (4 pixels left, 6 right) the slider is as wide as its 50-pixel arrows and
+    // ends at the list panel's right edge; narrower, it cuts the arrows off.
+    const UiRect& slider = m_page->GetSlider().GetRect();
+    EXPECT_EQ(slider.left + 4, listPanel->Width() - 50);
+    EXPECT_EQ(slider.right - 6, listPanel->Width());
     list.OnLButtonDown(0, 5, 5);   // a press on the first row: the slider follows the selection
     EXPECT_EQ(list.m_selected, 0);
     EXPECT_EQ(m_page->GetSlider().Slider().Value(), 0);
