@@ -64,11 +64,7 @@ void AlgoFilterSheet::AlgoListBoxBall::DrawItem(int32_t row, const UiRect& rowRe
     const int algorithm = Algorithm(row);
     if (!theme || algorithm < 0)
         return;
-    if (row == m_selected) {
-        const UiColor selection = KitColor(m_selColorIndex, m_selColor);
-        if (selection != UiTheme::NO_COLOR)
-            UiFillRect(x, y, canvas, &rowRect, selection, 255);
-    }
+    DrawSelection(row, rowRect, x, y, canvas);
     Font* font = m_font ? m_font : theme->GetFont(UiTheme::FONT_BOLD_11);
     const UiColor color = theme->Color(COLOR_TEXT);
     if (m_sheet.GetFlags()[static_cast<size_t>(algorithm)] != 0)

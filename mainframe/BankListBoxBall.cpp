@@ -83,13 +83,9 @@ void BankListBoxBall::DrawItem(int32_t row, const UiRect& rowRect, const UiRect&
     UiTheme* theme = UiTheme::Current();
     if (!theme)
         return;
-    if (row == m_selected) {
-        const UiColor selection = KitColor(m_selColorIndex, m_selColor);
-        if (selection != UiTheme::NO_COLOR)
-            UiFillRect(x, y, canvas, &rowRect, selection, 255);
-    }
+    DrawSelection(row, rowRect, x, y, canvas);
     const UiColor color = theme->Color(COLOR_TEXT);
-    Font* font = m_font ? m_font : theme->GetBoldFont(16);
+    Font* font = RowFont(*theme);
     const UiRect label(rowRect.left + LABEL_LEFT, rowRect.top, rowRect.right, rowRect.bottom);
     if (!GetRow(row)) {
         UiDrawText(x, y, canvas, LibraryRows::EMPTY_ROW, label, TEXT_LEFT_LINE, color, font, 255);

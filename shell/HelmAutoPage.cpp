@@ -240,14 +240,10 @@ void HelmAutoPage::SMPTEPage::EditPage::EventListBoxBall::DrawItem(int32_t row, 
     UiTheme* theme = UiTheme::Current();
     if (!theme)
         return;
-    if (row == m_selected) {
-        const UiColor selection = KitColor(m_selColorIndex, m_selColor);
-        if (selection != UiTheme::NO_COLOR)
-            UiFillRect(x, y, canvas, &rowRect, selection, 255);
-    }
+    DrawSelection(row, rowRect, x, y, canvas);
     const RowTexts texts = GetRowTexts(row);
     const UiColor color = theme->Color(COLOR_TEXT);
-    Font* font = m_font ? m_font : theme->GetBoldFont(16);
+    Font* font = RowFont(*theme);
     if (texts.time.empty()) {
         const UiRect empty(rowRect.left + 10, rowRect.top, rowRect.right, rowRect.bottom);
         UiDrawText(x, y, canvas, texts.event.c_str(), empty, TEXT_LEFT_LINE, color, font, 255);

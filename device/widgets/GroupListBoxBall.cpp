@@ -40,13 +40,9 @@ void GroupListBoxBall::DrawItem(int32_t row, const UiRect& rowRect, const UiRect
     UiTheme* theme = UiTheme::Current();
     if (!theme)
         return;
-    if (row == m_selected) {
-        const UiColor selection = KitColor(m_selColorIndex, m_selColor);
-        if (selection != UiTheme::NO_COLOR)
-            UiFillRect(x, y, canvas, &rowRect, selection, 255);
-    }
+    DrawSelection(row, rowRect, x, y, canvas);
     const UiRect place(rowRect.left + TEXT_LEFT, rowRect.top, rowRect.right, rowRect.bottom);
     const UiColor color = theme->Color(IsFilled(row) ? COLOR_TEXT : COLOR_BACKGROUND);
     UiDrawText(x, y, canvas, GetItemText(row).c_str(), place, TEXT_CENTRED_LINE, color,
-               m_font ? m_font : theme->GetBoldFont(16), 255);
+               RowFont(*theme), 255);
 }

@@ -82,13 +82,9 @@ void PresetListBoxBall::DrawItem(int32_t row, const UiRect& rowRect, const UiRec
     UiTheme* theme = UiTheme::Current();
     if (!theme)
         return;
-    if (row == m_selected) {
-        const UiColor selection = KitColor(m_selColorIndex, m_selColor);
-        if (selection != UiTheme::NO_COLOR)
-            UiFillRect(x, y, canvas, &rowRect, selection, 255);
-    }
+    DrawSelection(row, rowRect, x, y, canvas);
     const UiColor text = theme->Color(COLOR_TEXT);
-    Font* font = m_font ? m_font : theme->GetBoldFont(16);
+    Font* font = RowFont(*theme);
     const RowTexts texts = GetRowTexts(row);
     if (!GetRow(row)) {
         const UiRect place(rowRect.left + NULL_ROW_LEFT, rowRect.top, rowRect.right, rowRect.bottom);

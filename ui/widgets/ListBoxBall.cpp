@@ -177,19 +177,29 @@ bool ListBoxBall::Draw(int32_t x, int32_t y, ImageView& canvas)
     return true;
 }
 
+void ListBoxBall::DrawSelection(int32_t row, const UiRect& rowRect, int32_t x, int32_t y, ImageView& canvas) const
+{
+    if (row == m_selected) {
+        const UiColor selection = KitColor(m_selColorIndex, m_selColor);
+        if (selection != UiTheme::NO_COLOR)
+            UiFillRect(x, y, canvas, &rowRect, selection, 255);
+    }
+}
+
+Font* ListBoxBall::RowFont(UiTheme& theme) const
+{
+    return m_font ? m_font : theme.GetBoldFont(16);
+}
+
 void ListBoxBall::DrawItem(int32_t row, const UiRect& rowRect, const UiRect&, int32_t x, int32_t y,
                            ImageView& canvas)
 {
     UiTheme* theme = UiTheme::Current();
     if (!theme)
         return;
-    if (row == m_selected) {
-        const UiColor selection = KitColor(m_selColorIndex, m_selColor);
-        if (selection != UiTheme::NO_COLOR)
-            UiFillRect(x, y, canvas, &rowRect, selection, 255);
-    }
+    DrawSelection(row, rowRect, x, y, canvas);
     const std::string text = GetItemText(row);
     const UiRect textRect(rowRect.left + 3, rowRect.top + 1, rowRect.right - 3, rowRect.bottom - 1);
     UiDrawText(x, y, canvas, text.c_str(), textRect, ROW_TEXT, theme->Color(COLOR_TEXT),
-               m_font ? m_font : theme->GetBoldFont(16), 255);
+               RowFont(*theme), 255);
 }

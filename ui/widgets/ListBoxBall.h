@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class UiTheme;
+
 // A vertical list of equally high rows with one selected row, kept in view, and an optional thin
 // scroll indicator at the right edge. It holds item pointers (not owned) or only a row count (a
 // virtual list) and asks GetItemText for each row's text; subclasses override the text and
@@ -28,6 +30,10 @@ public:
     virtual void DrawItem(int32_t row, const UiRect& rowRect, const UiRect& region, int32_t x, int32_t y,
                           ImageView& canvas);
     virtual std::string GetItemText(int32_t row);
+    // For DrawItem: the selected row's fill in the selection colour (nothing for other rows), and
+    // the list's font or else the theme's bold 16 font.
+    void DrawSelection(int32_t row, const UiRect& rowRect, int32_t x, int32_t y, ImageView& canvas) const;
+    Font* RowFont(UiTheme& theme) const;
 
     // Before `index`, or at the end when the index is not below the number of items.
     void InsertItem(int32_t index, void* item);
