@@ -7,6 +7,7 @@
 #include "mainframe/CondorBall.h"
 #include "mainframe/SyncTask.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/mainframe/SystemPageFrameFixture.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/ButtonBall.h"
@@ -26,33 +27,9 @@ enum : int32_t {
 
 // A frame's ball on a 640 x 480 root, its clock page shown; the frame's values go straight into
 // the task's mirror, as its link would put them there.
-class ClockPageTest : public ::testing::Test {
+class ClockPageTest : public SystemPageFrameTest {
 protected:
-    void SetUp() override
-    {
-        UiTheme::SetCurrent(&theme);
-        theme.SetColorScheme(0);
-        ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
-    }
-    void TearDown() override
-    {
-        Drop();
-        UiTheme::SetCurrent(nullptr);
-    }
-    ClockPage& Make(int32_t type)
-    {
-        Drop();
-        ball.reset(static_cast<CondorBall*>(CreateCondorBall({}, &root, 0, "0001_Condor_1", type)));
-        EXPECT_NE(ball, nullptr);
-        ball->SetVisible(true);
-        return ball->GetSystemPage().Main().ClockEditor();
-    }
-    void Drop()
-    {
-        if (ball)
-            ball->Shutdown();
-        ball.reset();
-    }
+    ClockPage& Make(int32_t type) { return SystemPageFrameTest::Make(type).Main().ClockEditor(); }
     void Set(uint8_t type, uint8_t group, int32_t id, int32_t value)
     {
         SyncTask* task = ball->GetFrameTask();
@@ -63,12 +40,6 @@ protected:
     // The page shown again: every derived state is re-evaluated.
     void Show(ClockPage& page) { page.Notify(NOTIFY_PAGE_ACTIVE, &page, 1); }
     UiColor OkColor() const { return theme.Color(COLOR_INSET); }
-
-    UiHostHeadless screen{640, 480};
-    UiTheme theme;
-    devtest::FakeDeviceHost host;
-    UiBall root;
-    std::unique_ptr<CondorBall> ball;
 };
 
 TEST_F(ClockPageTest, ClockAndPowerColoursPerEdition)

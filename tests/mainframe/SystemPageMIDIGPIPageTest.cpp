@@ -12,6 +12,7 @@
 #include "mainframe/CondorBall.h"
 #include "mainframe/SyncTask.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/mainframe/SystemPageFrameFixture.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/ButtonBall.h"
@@ -28,33 +29,9 @@ namespace {
 using GPIPage = SystemPage::MainPage::GPIPage;
 using MIDIPage = SystemPage::MainPage::MIDIPage;
 
-class MidiGpiPageTest : public ::testing::Test {
+class MidiGpiPageTest : public SystemPageFrameTest {
 protected:
-    void SetUp() override
-    {
-        UiTheme::SetCurrent(&theme);
-        theme.SetColorScheme(0);
-        ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
-    }
-    void TearDown() override
-    {
-        Drop();
-        UiTheme::SetCurrent(nullptr);
-    }
-    SystemPage::MainPage& Make(int32_t type)
-    {
-        Drop();
-        ball.reset(static_cast<CondorBall*>(CreateCondorBall({}, &root, 0, "0001_Condor_1", type)));
-        EXPECT_NE(ball, nullptr);
-        ball->SetVisible(true);
-        return ball->GetSystemPage().Main();
-    }
-    void Drop()
-    {
-        if (ball)
-            ball->Shutdown();
-        ball.reset();
-    }
+    SystemPage::MainPage& Make(int32_t type) { return SystemPageFrameTest::Make(type).Main(); }
     // The names of the fields below `within`, depth first.
     static void FieldNames(UiBall* within, std::vector<std::string>& names)
     {
@@ -78,12 +55,6 @@ protected:
                 captions.push_back(button->Text(0) + "/" + button->Text(1));
         return captions;
     }
-
-    UiHostHeadless screen{640, 480};
-    UiTheme theme;
-    devtest::FakeDeviceHost host;
-    UiBall root;
-    std::unique_ptr<CondorBall> ball;
 };
 
 TEST_F(MidiGpiPageTest, MidiChannelsAndDumpButtonsFollowTheEngines)

@@ -6,6 +6,7 @@
 #include "mainframe/CondorBall.h"
 #include "mainframe/SyncTask.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/mainframe/SystemPageFrameFixture.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 
@@ -20,32 +21,11 @@ using NetPage = SystemPage::MainPage::NetPage;
 
 // A frame's ball on a 640 x 480 root with its net page; the frame's values go straight into the
 // task's mirror, as its link would put them there.
-class NetPageTest : public ::testing::Test {
+class NetPageTest : public SystemPageFrameTest {
 protected:
-    void SetUp() override
-    {
-        UiTheme::SetCurrent(&theme);
-        theme.SetColorScheme(0);
-        ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
-    }
-    void TearDown() override
-    {
-        Drop();
-        UiTheme::SetCurrent(nullptr);
-    }
     NetPage& Make(int32_t type, const char* typeName = "0001_Condor_1")
     {
-        Drop();
-        ball.reset(static_cast<CondorBall*>(CreateCondorBall({}, &root, 0, typeName, type)));
-        EXPECT_NE(ball, nullptr);
-        ball->SetVisible(true);
-        return ball->GetSystemPage().Main().NetEditor();
-    }
-    void Drop()
-    {
-        if (ball)
-            ball->Shutdown();
-        ball.reset();
+        return SystemPageFrameTest::Make(type, typeName).Main().NetEditor();
     }
     void Set(int32_t id, int32_t value)
     {
@@ -89,12 +69,6 @@ protected:
         page.Field(field).SetText(text);
         page.Notify(NOTIFY_EDIT_DONE, &page.Field(field), 0);
     }
-
-    UiHostHeadless screen{640, 480};
-    UiTheme theme;
-    devtest::FakeDeviceHost host;
-    UiBall root;
-    std::unique_ptr<CondorBall> ball;
 };
 
 TEST_F(NetPageTest, AnAddressIsAskedForThenItsFourBytesWrittenOnYes)
