@@ -17,7 +17,6 @@ constexpr int32_t TAB_STEP = 56;
 constexpr int32_t NAME_X = 20, NAME_Y = 10, NAME_WIDTH = 250;
 constexpr int32_t CAPTION_X = 280, CAPTION_Y = 16, CAPTION_WIDTH = 150, CAPTION_HEIGHT = 38;
 constexpr int32_t TITLE_X = 10, TITLE_Y = 5;
-constexpr int32_t METER_TOP = 10;
 constexpr int32_t STRIP_WIDTH = 10, STRIP_TOP_MARGIN = 30, STRIP_GAP = 5;
 
 Font* ThemeFont(UiTheme::FontId id)

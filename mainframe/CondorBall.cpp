@@ -47,7 +47,6 @@ constexpr EditionRow kEditions[] = {
 constexpr uint8_t FIRST_CARD_GROUP = ParamGroupSysCard::FIRST_GROUP;
 constexpr uint8_t LAST_CARD_GROUP = FIRST_CARD_GROUP + ParamGroupSysCard::SLOTS - 1;
 constexpr int32_t NAME_IDS = 32;   // ids 0..31 of a module's general group are its name
-constexpr uint32_t ALL_FADERS = 0xFF;
 
 // Page row geometry: the engine tabs from x 640 leftwards, then the frame and library tabs.
 constexpr int32_t TAB_RIGHT = 640;

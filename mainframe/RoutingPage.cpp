@@ -64,7 +64,6 @@ constexpr int32_t FIRST_OUTPUT_METER = 8;
 constexpr int32_t DOT = 6;
 constexpr int32_t LINE_SHADE = 30;
 constexpr int32_t NAME_IDS_LAST = 31;
-constexpr int32_t INFO_ALWAYS = -1;
 constexpr uint8_t LOCKED_RATE_ID = 36;
 constexpr uint8_t CLOCK_MASTER_ID = 34;
 constexpr int32_t RATE_NO_LOCK = 0;

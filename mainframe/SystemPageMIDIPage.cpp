@@ -14,7 +14,6 @@ using MIDI3Page = MIDIPage::MIDI3Page;
 
 constexpr uint8_t SYSTEM = 6;
 constexpr uint8_t MIDI = 1;
-constexpr int32_t TAB_STYLE = SKIN_NORMAL;
 constexpr int32_t HELP_WIDTH = 440, HELP_HEIGHT = 15;
 constexpr int32_t SCENE_TYPE = 0, ROUTING_TYPE = 5;
 constexpr int32_t ENGINES = 4;

@@ -1221,7 +1221,6 @@ constexpr int32_t DIALOG_YES = 52;
 constexpr int32_t DIALOG_NO = 53;
 constexpr int32_t DIALOG_OK = 50;
 constexpr int32_t STORAGE_STYLE = SKIN_NORMAL;
-constexpr int32_t LIST_STYLE = SKIN_LARGE;
 constexpr size_t PC_NAME_MAX = 100;
 constexpr size_t DISK_NAME_MAX = 8;
 

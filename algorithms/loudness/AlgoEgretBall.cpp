@@ -18,7 +18,6 @@ namespace {
 constexpr int32_t FADER_IDS[AlgoEgretBall::FADERS] = {
     E::LOUDNESS_UNIT, E::TARGET, E::LOW_LEVEL_BELOW, E::RADAR_RESOLUTION, E::PEAK_INDICATOR, E::ALERT_INDICATOR,
 };
-constexpr UiColor WHITE = 0xFFFFFF;
 constexpr UiColor BUTTON_ON = 0x00B8E0;
 constexpr UiColor LIMITER_COLOR = 0x2B8A5C;
 constexpr int32_t METER_COLUMN = 125;

@@ -674,7 +674,7 @@ TEST_F(FitTextTest, LargestFittingFontElseTheShortestCut)
     const std::vector<Font*> sizes = {theme.GetBoldFont(16), theme.GetBoldFont(15), theme.GetBoldFont(14),
                                       theme.GetBoldFont(13), theme.GetBoldFont(12), theme.GetBoldFont(11)};
     const char* texts[] = {"Hv", "Hv_Wren Studio", "Hv_Wren Studio 12", "Hv_Wren Studio 1234",
-                           "Hv_Wren Studio Control Room 2 West", "Gr\xC3\xB6\xC3\x9F" "e Halle \xC3\xB6\xC3\x9F\xC3\xB6\xC3\x9F\xC3\xB6\xC3\x9F\xC3\xB6\xC3\x9F\xC3\xB6\xC3\x9F\xC3\xB6\xC3\x9F\xC3\xB6\xC3\x9F"};
+                           "Hv_Wren Studio Control Room 2 West", ("Gr\xC3\xB6\xC3\x9F" "e Halle \xC3\xB6\xC3\x9F\xC3\xB6\xC3\x9F\xC3\xB6\xC3\x9F\xC3\xB6\xC3\x9F\xC3\xB6\xC3\x9F\xC3\xB6\xC3\x9F\xC3\xB6\xC3\x9F")};
     int shortened = 0;
     for (const char* original : texts) {
         SCOPED_TRACE(original);

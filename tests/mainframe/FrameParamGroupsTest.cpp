@@ -1,5 +1,6 @@
 // The frame's parameter groups against tests/mainframe/frame_param_groups.expected, which
 // tools/frame_param_expect.py writes from the groups' description (line format in the script).
+#include "tests/support/TestPaths.h"
 #include "mainframe/ParamGroupEngGeneral.h"
 #include "mainframe/ParamGroupRoutingGrid.h"
 #include "mainframe/ParamGroupSceneGeneral.h"
@@ -72,7 +73,7 @@ protected:
 
 TEST_F(FrameParamGroupsTest, MatchTheirDescription)
 {
-    std::ifstream file(HELM_SOURCE_DIR "/tests/mainframe/frame_param_groups.expected");
+    std::ifstream file(testpaths::SourceDir().string() + "/tests/mainframe/frame_param_groups.expected");
     ASSERT_TRUE(file.good());
     std::unique_ptr<ParamTableGroup> group;
     size_t rows = 0;

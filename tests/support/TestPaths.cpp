@@ -5,6 +5,9 @@
 
 namespace testpaths {
 
+std::filesystem::path SourceDir() { return HELM_SOURCE_DIR; }
+std::filesystem::path BinaryDir() { return HELM_BINARY_DIR; }
+
 TempDir::TempDir()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "helm-test-XXXXXX").string();

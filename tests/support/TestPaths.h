@@ -5,8 +5,9 @@
 // Paths the tests need: the source tree (simulators, fixtures) and a fresh temporary folder.
 namespace testpaths {
 
-inline std::filesystem::path SourceDir() { return HELM_SOURCE_DIR; }
-inline std::filesystem::path BinaryDir() { return HELM_BINARY_DIR; }
+// Defined in one source, so the tests' own objects do not depend on where the tree is checked out.
+std::filesystem::path SourceDir();
+std::filesystem::path BinaryDir();
 
 // A temporary folder removed with the object.
 class TempDir {

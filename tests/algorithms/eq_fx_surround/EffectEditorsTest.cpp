@@ -1,6 +1,7 @@
 // The delay, chorus and phaser editors: their groups and fader maps against
 // algo_param_groups.expected, which tools/algo_param_expect.py writes from the editors' description
 // (line format in the script), and the layout rules of the table kit they are made of.
+#include "tests/support/TestPaths.h"
 #include "algorithms/eq_fx_surround/AlgoLazuliBall.h"
 #include "algorithms/eq_fx_surround/AlgoObsidianBall.h"
 #include "algorithms/eq_fx_surround/AlgoOnyxBall.h"
@@ -34,7 +35,7 @@ using expectedgroups::Split;
 
 std::vector<std::vector<std::string>> ExpectedLines()
 {
-    std::ifstream file(HELM_SOURCE_DIR "/tests/algorithms/eq_fx_surround/algo_param_groups.expected");
+    std::ifstream file(testpaths::SourceDir().string() + "/tests/algorithms/eq_fx_surround/algo_param_groups.expected");
     std::vector<std::vector<std::string>> lines;
     std::string line;
     while (std::getline(file, line))

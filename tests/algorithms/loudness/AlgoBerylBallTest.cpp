@@ -1,3 +1,4 @@
+#include "tests/support/TestPaths.h"
 #include "algorithms/loudness/AlgoBerylBall.h"
 
 #include "algorithms/loudness/ParamGroupBeryl.h"
@@ -25,7 +26,7 @@ constexpr uint8_t OTHER_TYPE = TYPE + 1, OTHER_GROUP = GROUP + 1;
 // The fader pages the description gives (tools/algo_param_expect.py --level).
 std::map<int32_t, FaderRow> ExpectedFaderPages(int32_t& count)
 {
-    std::ifstream file(HELM_SOURCE_DIR "/tests/algorithms/loudness/level_param_groups.expected");
+    std::ifstream file(testpaths::SourceDir().string() + "/tests/algorithms/loudness/level_param_groups.expected");
     std::map<int32_t, FaderRow> pages;
     std::string line;
     while (std::getline(file, line)) {

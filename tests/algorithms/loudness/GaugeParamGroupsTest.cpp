@@ -1,5 +1,6 @@
 // The loudness meters' parameter groups against tests/algorithms/loudness/gauge_param_groups.expected,
 // which tools/gauge_param_expect.py writes from the editors' description (line format in the script).
+#include "tests/support/TestPaths.h"
 #include "algorithms/loudness/ParamGroupEgret.h"
 #include "algorithms/loudness/ParamGroupGarnet.h"
 #include "algorithms/loudness/ParamGroupZoisite.h"
@@ -41,7 +42,7 @@ std::unique_ptr<ParamTableGroup> MakeGroup(const std::string& name)
 
 TEST(GaugeParamGroups, MatchTheirDescription)
 {
-    std::ifstream file(HELM_SOURCE_DIR "/tests/algorithms/loudness/gauge_param_groups.expected");
+    std::ifstream file(testpaths::SourceDir().string() + "/tests/algorithms/loudness/gauge_param_groups.expected");
     ASSERT_TRUE(file.good());
     std::unique_ptr<ParamTableGroup> group;
     std::map<std::string, std::unique_ptr<ValueDevice>> devices;   // by context, made once

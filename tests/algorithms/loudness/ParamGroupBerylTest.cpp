@@ -1,5 +1,6 @@
 // The Beryl group against tests/algorithms/loudness/level_param_groups.expected, which
 // tools/algo_param_expect.py --level writes from the editor's description (line format in the script).
+#include "tests/support/TestPaths.h"
 #include "algorithms/loudness/ParamGroupBeryl.h"
 
 #include "device/DeviceBaseBall.h"
@@ -27,7 +28,7 @@ using expectedgroups::ValueDevice;
 
 TEST(LevelParamGroups, MatchTheirDescription)
 {
-    std::ifstream file(HELM_SOURCE_DIR "/tests/algorithms/loudness/level_param_groups.expected");
+    std::ifstream file(testpaths::SourceDir().string() + "/tests/algorithms/loudness/level_param_groups.expected");
     ASSERT_TRUE(file.good());
     std::unique_ptr<ParamGroupBase> made;
     ParamTableGroup* group = nullptr;

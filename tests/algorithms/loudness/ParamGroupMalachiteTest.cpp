@@ -1,6 +1,7 @@
 // The Malachite group against tests/algorithms/loudness/malachite_param_group.expected, which
 // tools/malachite_param_expect.py writes from the group's description (line format in the script),
 // and the group's own rules that the lines do not reach.
+#include "tests/support/TestPaths.h"
 #include "algorithms/loudness/ParamGroupMalachite.h"
 
 #include "device/DeviceBaseBall.h"
@@ -93,7 +94,7 @@ protected:
 
 TEST_F(ParamGroupMalachiteTest, MatchesItsDescription)
 {
-    std::ifstream file(HELM_SOURCE_DIR "/tests/algorithms/loudness/malachite_param_group.expected");
+    std::ifstream file(testpaths::SourceDir().string() + "/tests/algorithms/loudness/malachite_param_group.expected");
     ASSERT_TRUE(file.good());
     std::set<std::string> kinds;
     size_t rows = 0;

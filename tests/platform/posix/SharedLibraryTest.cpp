@@ -1,4 +1,5 @@
 // The run-time loader against the test SNMP agent, a real shared library in the build tree.
+#include "tests/support/TestPaths.h"
 #include "platform/posix/SharedLibrary.h"
 
 #include <gtest/gtest.h>
@@ -42,5 +43,5 @@ TEST(SharedLibrary, ProgramFolderIsTheTestProgramsFolder)
     const std::string folder = SharedLibrary::ProgramFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_NE(folder.back(), '/');
-    EXPECT_TRUE(std::filesystem::equivalent(folder, std::filesystem::path(HELM_BINARY_DIR) / "tests")) << folder;
+    EXPECT_TRUE(std::filesystem::equivalent(folder, testpaths::BinaryDir() / "tests")) << folder;
 }
