@@ -5,7 +5,7 @@
 #                                (HELM_PROGRAM=PATH runs that helm instead of building one)
 #   ./helm.sh test [--tsan]      install, build the sanitizer test build, run every test
 #   ./helm.sh bench              build and run the benchmarks (release build)
-#   ./helm.sh fuzz NAME [SECS]   run one libFuzzer target for SECS seconds (default 60)
+#   ./helm.sh fuzz NAME [SECS]   run one libFuzzer target of the test build for SECS seconds (default 60)
 set -euo pipefail
 cd "$(dirname "$0")"
 TOP=$(pwd)
@@ -34,21 +34,53 @@ configure() {   # configure DIR [cmake args...]
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
     cmake -S "$TOP" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
 }
+# The compiler cache serves any checkout of the tree, and the precompiled headers too.
+export CCACHE_BASEDIR="$TOP"
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-fuzz_build() {
-    CC=clang CXX=clang++ configure "$TOP/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHELM_FUZZ=ON -DHELM_TESTS=OFF
-    cmake --build "$TOP/build-fuzz" -j "$JOBS"
+# Stage timings: `stage NAME` starts a stage (ending the one before); the summary prints at exit,
+# whether the run passed or not.
+STAGES=()
+STAGE_NAME=""
+STAGE_START=0
+stage() {
+    local now=$SECONDS
+    [[ -n "$STAGE_NAME" ]] && STAGES+=("$(printf '%-12s %5d s' "$STAGE_NAME" $((now - STAGE_START)))")
+    STAGE_NAME=${1:-}
+    STAGE_START=$now
+}
+stage_summary() {
+    stage ""
+    [[ ${#STAGES[@]} -eq 0 ]] && return
+    echo "helm.sh: time by stage ($JOBS jobs)"
+    printf '  %s\n' "${STAGES[@]}"
+    printf '  %-12s %5d s\n' total "$SECONDS"
+}
+
+# The test build is compiled with clang; its fuzz targets are libFuzzer programs.
+TEST_BUILD="$TOP/build-test"
+test_configure() {
+    CC=clang CXX=clang++ configure "$TEST_BUILD" -DCMAKE_BUILD_TYPE=Debug -DHELM_SANITIZE=ON \
+        -DHELM_E2E_LANES=$(( JOBS > 3 ? JOBS / 2 : 2 ))
 }
 
 fuzz_run() {    # fuzz_run NAME SECONDS
     local name=$1 secs=$2 corpus="$TOP/tests/fuzz/corpus/$1" work
     work=$(mktemp -d)
     [[ -d "$corpus" ]] && cp -r "$corpus"/. "$work"/
-    mkdir -p "$TOP/build-fuzz/crashes"
-    "$TOP/build-fuzz/fuzz/$name" -max_total_time="$secs" -print_final_stats=0 \
-        -artifact_prefix="$TOP/build-fuzz/crashes/$name-" "$work" 2>"$work.log" \
-        || { tail -40 "$work.log"; echo "fuzz: $name failed; the input is in build-fuzz/crashes/"; rm -rf "$work" "$work.log"; return 1; }
+    mkdir -p "$TEST_BUILD/crashes"
+    "$TEST_BUILD/fuzz/$name" -max_total_time="$secs" -print_final_stats=0 \
+        -artifact_prefix="$TEST_BUILD/crashes/$name-" "$work" 2>"$work.log" \
+        || { tail -40 "$work.log"; echo "fuzz: $name failed; the input is in build-test/crashes/"; rm -rf "$work" "$work.log"; return 1; }
     rm -rf "$work" "$work.log"
+}
+
+# The ten tests that took longest in the last ctest run.
+slowest_tests() {
+    local cost="$TEST_BUILD/Testing/Temporary/CTestCostData.txt"
+    [[ -f "$cost" ]] || return 0
+    echo "helm.sh: the slowest ten tests (seconds)"
+    sed '/^---/q' "$cost" | grep -v '^---' | sort -k3 -g -r | head -10 | awk '{ printf "  %7.1f %s\n", $3, $1 }'
 }
 
 cmd=${1:-}; shift || true
@@ -70,28 +102,38 @@ demo)
     exec bash "$TOP/tools/helm_demo.sh" "$program" "$@"
     ;;
 test)
+    trap stage_summary EXIT
+    stage install
     install_packages
+    stage layers
     python3 "$TOP/tools/check_layers.py"
     if [[ "${1:-}" == "--tsan" ]]; then
+        stage configure
         configure "$TOP/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHELM_TSAN=ON
+        stage build
         cmake --build "$TOP/build-tsan" -j "$JOBS"
+        stage ctest
         cd "$TOP/build-tsan"
         TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --output-on-failure -j "$JOBS" -R "$TSAN_TESTS"
         exit
     fi
-    configure "$TOP/build-test" -DCMAKE_BUILD_TYPE=Debug -DHELM_SANITIZE=ON
-    cmake --build "$TOP/build-test" -j "$JOBS"
-    ( cd "$TOP/build-test" && ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-        ctest --output-on-failure -j "$JOBS" --timeout 300 )
-    # Every fuzz target runs briefly on its corpus with libFuzzer (clang); long runs: ./helm.sh fuzz NAME SECS.
-    if command -v clang++ >/dev/null && ls "$TOP"/tests/fuzz/*Fuzz.cpp >/dev/null 2>&1; then
-        fuzz_build
-        # The targets run side by side, one per job; xargs fails when any of them did.
-        export -f fuzz_run
-        export TOP
-        for src in "$TOP"/tests/fuzz/*Fuzz.cpp; do basename "$src" .cpp; done |
-            xargs -P "$JOBS" -I{} bash -c 'echo "fuzz: {} ${HELM_FUZZ_SECONDS:-10} s"; fuzz_run {} "${HELM_FUZZ_SECONDS:-10}"'
-    fi
+    stage configure
+    test_configure
+    # One compile serves the tests and the fuzz targets.
+    stage build
+    cmake --build "$TEST_BUILD" -j "$JOBS"
+    stage ctest
+    status=0
+    ( cd "$TEST_BUILD" && ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+        ctest --output-on-failure -j "$JOBS" --timeout 300 ) || status=$?
+    slowest_tests
+    [[ $status -eq 0 ]] || exit $status
+    # Every fuzz target runs briefly on its corpus, side by side; long runs: ./helm.sh fuzz NAME SECS.
+    stage fuzz
+    export -f fuzz_run
+    export TOP TEST_BUILD
+    for src in "$TOP"/tests/fuzz/*Fuzz.cpp; do basename "$src" .cpp; done |
+        xargs -P "$JOBS" -I{} bash -c 'echo "fuzz: {} ${HELM_FUZZ_SECONDS:-10} s"; fuzz_run {} "${HELM_FUZZ_SECONDS:-10}"'
     ;;
 bench)
     install_packages
@@ -101,8 +143,9 @@ bench)
     ;;
 fuzz)
     install_packages
-    fuzz_build
-    fuzz_run "${1:?fuzz target name}" "${2:-60}"
+    test_configure
+    cmake --build "$TEST_BUILD" -j "$JOBS" --target "${1:?fuzz target name}"
+    fuzz_run "$1" "${2:-60}"
     ;;
 *)
     sed -n '2,8p' "$0"; exit 2 ;;

@@ -36,16 +36,17 @@ root_shot() {
 differs() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1)" -gt "${3:-20}" ]; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; }
 
-# Polls (5 s) until the command succeeds.
+# Polls (5 s times PATIENCE) until the command succeeds.
 until_ok() {
     local i
-    for i in $(seq 50); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+    for i in $(seq $((50 * PATIENCE))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
     return 1
 }
-# Polls (5 s) until the screenshot of area $1 differs from file $2 (or, with $3 = same, equals it).
+# Polls (5 s times PATIENCE) until the screenshot of area $1 differs from file $2 (or, with $3 =
+# same, equals it).
 until_shot() {
     local i
-    for i in $(seq 25); do
+    for i in $(seq $((25 * PATIENCE))); do
         root_shot "$1" "$WORK/poll.png"
         if [ "${3:-}" = same ]; then differs "$WORK/poll.png" "$2" || return 0
         else differs "$WORK/poll.png" "$2" && return 0; fi

@@ -5,6 +5,10 @@
 # is removed.
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# Waits for something that will happen end as soon as it has; their bounds only say when to give
+# up, and a loaded two-processor machine running the sanitizer build is slow: every bound below is
+# multiplied by PATIENCE.
+PATIENCE=${HELM_E2E_PATIENCE:-6}
 WORK=$(mktemp -d)
 LOGS=()           # files whose last lines fail shows
 E2E_STOP=()       # "VARIABLE:SIGNAL"; a variable emptied once its process is reaped is skipped
@@ -69,25 +73,27 @@ start_display() {
     fail "no display from :$first on"
 }
 
-# Waits until file $1 has a line matching the extended pattern $2, for $3 tenths of a second (50).
+# Waits until file $1 has a line matching the extended pattern $2, for $3 tenths of a second (50)
+# times PATIENCE.
 wait_for() {
     local i
-    for i in $(seq "${3:-50}"); do
+    for i in $(seq $(( ${3:-50} * PATIENCE ))); do
         grep -aqE "$2" "$1" 2>/dev/null && return 0
         sleep 0.1
     done
     return 1
 }
 
-# Waits (5 s) for a line matching $1 in the program's log $LOG; fails without one.
+# Waits (5 s times PATIENCE) for a line matching $1 in the program's log $LOG; fails without one.
 expect() { wait_for "$LOG" "$1" || fail "expected: $1"; }
 
 # Waits until the screen's pixel ($1, $2) is no longer black (30 s); prints when, as date +%s%N.
 painted_at() { /usr/bin/python3 "$HERE/wait_pixel.py" "$1" "$2" 30; }
 
-# Waits ($2 seconds, 10) for a window whose name matches $1; sets WID, X, Y, WIDTH and HEIGHT.
+# Waits ($2 seconds, 10, times PATIENCE) for a window whose name matches $1; sets WID, X, Y, WIDTH
+# and HEIGHT.
 find_window() {
-    WID=$(timeout "${2:-10}" xdotool search --sync --name "$1" | head -1)
+    WID=$(timeout $(( ${2:-10} * PATIENCE )) xdotool search --sync --name "$1" | head -1)
     [ -n "$WID" ] || fail "no window named $1"
     eval "$(xdotool getwindowgeometry --shell "$WID")"
 }
@@ -131,12 +137,12 @@ ended_cleanly() {
     fi
 }
 
-# Clicks the close button of helm's caption band, waits (10 s) for the program's end and checks
-# it with ended_cleanly on file $1 (start_helm's $WORK/stderr).
+# Clicks the close button of helm's caption band, waits (10 s times PATIENCE) for the program's end
+# and checks it with ended_cleanly on file $1 (start_helm's $WORK/stderr).
 close_helm() {
     local i
     xdotool mousemove $((X + WIDTH - 17)) $((Y + 13)) click 1
-    for i in $(seq 100); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
+    for i in $(seq $((100 * PATIENCE))); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$APP" 2>/dev/null && fail "the close button did not end the program"
     ended_cleanly "${1:-$WORK/stderr}"
 }
