@@ -80,21 +80,11 @@ window_shot "$SHOTS/helm_demo.png"
 # processor's name above its button.
 for column in 20 340; do
     for row in 100 200 300 400; do
-        area=180x14+$((column + 100))+$((row + 1))
-        spread=$(convert "$SHOTS/helm_demo.png" -crop "$area" -colorspace Gray -format '%[fx:int(1000*standard_deviation)]' info:)
-        [ "$spread" -gt 20 ] || fail "the slot at $column,$row shows no name"
+        [ "$(spread "$SHOTS/helm_demo.png" 180x14+$((column + 100))+$((row + 1)))" -gt 20 ] ||
+            fail "the slot at $column,$row shows no name"
     done
 done
 
-# The area WxH+x+y of helm's window into the PNG file $2, and the spread of its grey levels.
-area_shot() {
-    local g=$1 w h x y
-    w=${g%%x*}; h=${g#*x}; h=${h%%+*}
-    x=$(echo "$g" | cut -d+ -f2); y=$(echo "$g" | cut -d+ -f3)
-    import -window root -crop "${w}x${h}+$((X + x))+$((Y + y))" +repage "$2" || fail "no screenshot $2"
-}
-spread() { convert "$1" -colorspace Gray -format '%[fx:int(1000*standard_deviation)]' info:; }
-differs() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1)" -gt "${3:-20}" ]; }
 # The last meter selection ('J') the frame with log $1 was sent, as a number.
 last_meter_mask() { printf '%d' "$(grep -a ' J 0x' "$1" | tail -1 | grep -o '0x[0-9a-f]*' || echo 0)"; }
 
