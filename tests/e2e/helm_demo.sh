@@ -37,6 +37,7 @@ mkdir -p "$HOME"
 set -m
 # Starts the demo; sets DEMO (its process group), FOLDER (its throwaway folder), the window's
 # geometry, and FILL_MS, the time from the start until the system log shows all eight slots found.
+# With $1 = window, it waits only for the window and the first slots, not for every slot found.
 start_demo() {
     local t0 i
     t0=$(date +%s%N)
@@ -45,6 +46,11 @@ start_demo() {
     wait_for "$WORK/demo.out" 'settings and logs are in ' 300 || fail "the demo did not start its simulators"
     FOLDER=$(sed -n 's/.*settings and logs are in //p' "$WORK/demo.out")
     LOGS=("$WORK/demo.out" "$FOLDER/SysLog.txt")
+    if [ "${1:-}" = window ]; then
+        wait_for "$FOLDER/SysLog.txt" 'RebuildDeviceSlots' 300 || fail "helm made no slots"
+        find_window '^Hv Helm$' 10
+        return
+    fi
     for i in $(seq 600); do
         [ "$(grep -acE 'RebuildDeviceSlots\(\): slot [1-8]: .*, found\)' "$FOLDER/SysLog.txt" 2>/dev/null)" = 8 ] && break
         sleep 0.1
@@ -157,7 +163,7 @@ kill -INT -- -"$DEMO"   # Ctrl+C
 demo_ended 130
 echo "Ctrl+C stopped everything"
 
-start_demo
+start_demo window
 xdotool mousemove $((X + WIDTH - 17)) $((Y + 13)) click 1   # helm's close button
 demo_ended 0
 echo "closing the window stopped everything"
