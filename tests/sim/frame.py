@@ -329,14 +329,9 @@ class FrameState:
             _set_word(self.scene, at + 58 + 2 * pid, defaults.get(pid, 0))
 
     def put_fader_defaults(self, buf, at, algorithm):
-        """Writes the algorithm's fader defaults into the engine block at `at` of `buf`; False
-        (nothing written) when none are known."""
-        ids = self.fader_defaults.get(algorithm)
-        if ids is None:
-            return False
-        for k, pid in enumerate(ids):
+        """Writes the algorithm's fader defaults, where known, into the engine block at `at` of `buf`."""
+        for k, pid in enumerate(self.fader_defaults.get(algorithm, ())):
             _set_word(buf, at + ENGINE_WORDS[34 + k], pid)
-        return True
 
     def fader_default_words(self, e):
         """The engine's words 34..39."""
