@@ -108,6 +108,7 @@ open_frame() {
     window_shot "$SHOTS/helm_demo_${name}_routing.png"
     [ "$(spread "$WORK/engines.png")" -gt 50 ] || fail "$name: the routing page shows no engines (still retrieving data?)"
     area_shot 640x380+10+90 "$WORK/${name}_routing.png"
+    meters_move "${name}_inputs" 95x250+105+125 || STILL="$STILL $name's routing page,"
 }
 
 # Opens engine page E$2 of the open frame whose simulator logs to $3 and checks that the editor shows
@@ -132,11 +133,11 @@ select_page() {
     sleep 1
 }
 
-# Whether the meters of the slot monitor at ($2, $3) move within 5 s.
+# Whether the meters in area $2 of the window move within 5 s; $1 names the files.
 meters_move() {
-    local name=$1 area=50x72+$(($2 + 245))+$(($3 + 18)) i
+    local name=$1 area=$2 end=$((SECONDS + 5))
     area_shot "$area" "$WORK/${name}_meters_0.png"
-    for i in $(seq 25); do
+    while [ "$SECONDS" -le "$end" ]; do
         sleep 0.2
         area_shot "$area" "$WORK/${name}_meters.png"
         differs "$WORK/${name}_meters.png" "$WORK/${name}_meters_0.png" 5 && return 0
@@ -144,6 +145,8 @@ meters_move() {
     return 1
 }
 
+# Still meters fail the test only at its end, so that the stopping is checked either way.
+STILL=""
 open_frame studio 20 100
 open_editor studio 2 "$FOLDER/net1.log"          # Malachite
 select_page
@@ -152,12 +155,8 @@ open_editor stage 1 "$FOLDER/net2.log"           # Zircon
 select_page
 window_shot "$SHOTS/helm_demo_meters.png"
 echo "both frames opened with their data and an editor"
-# Still meters fail the test only at its end, so that the stopping is checked either way.
-STILL=""
-for frame in "studio 20 100" "stage 20 200"; do
-    # shellcheck disable=SC2086
-    meters_move $frame || STILL="$STILL ${frame%% *}"
-done
+meters_move studio_monitor 50x72+265+118 || STILL="$STILL studio's monitor,"
+meters_move stage_monitor 50x72+265+218 || STILL="$STILL stage's monitor,"
 
 kill -INT -- -"$DEMO"   # Ctrl+C
 demo_ended 130
@@ -167,6 +166,6 @@ start_demo window
 xdotool mousemove $((X + WIDTH - 17)) $((Y + 13)) click 1   # helm's close button
 demo_ended 0
 echo "closing the window stopped everything"
-[ -z "$STILL" ] || fail "the meters of these frames do not move on the select page:$STILL"
+[ -z "$STILL" ] || fail "these meters do not move:${STILL%,}"
 echo "both frames' meters move"
 echo "PASS"
