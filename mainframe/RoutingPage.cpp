@@ -549,7 +549,8 @@ void RoutingPage::SelectEngine(int32_t engine, uint32_t now)
 bool RoutingPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     const uint32_t now = TickClock::NowMs();
-    if (code == NOTIFY_PAGE_ACTIVE && sender == this && m_device) {
+    // Its own activation and the showing or hiding of an ancestor (the device ball) alike.
+    if (code == NOTIFY_PAGE_ACTIVE && m_device) {
         if (argument) {
             SetPolling(true);
             UpdateRoutingName();

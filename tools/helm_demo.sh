@@ -16,14 +16,16 @@ IP=$(PATH=$PATH:/usr/sbin:/sbin command -v ip)
 
 say() { echo "helm demo: $*"; }
 
-# The units on the pseudo-terminals COM2.., and the network processors (kind, address, name, id).
+# The units on the pseudo-terminals COM2.., and the network processors (kind, address, name, id,
+# description, and for a frame the algorithms of its engines E1..E4).
 SERIAL_UNITS=("0007_Wren:wren:Wren dynamics" "0011_Finch:finch:Finch equaliser"
               "0042_Egret:egret:Egret meter" "0055_Gannet:gannet:Gannet loudness")
-NETWORK_UNITS=("frame:10.77.0.2:Studio_Condor_1:0x00460001:Studio frame"
-               "frame:10.77.0.3:Stage_Condor_2:0x00460002:Stage frame"
-               "avocet:10.77.0.4:Hall_Heron_1:0x005C0001:Hall processor"
-               "avocet:10.77.0.5:Booth_Plover_1:0x005C0002:Booth processor"
-               "avocet:10.77.0.6:Truck_Ibis_1:0x005C0003:Truck processor")
+# Studio: Zoisite, Malachite, Iolite, Lazuli; Stage: Zircon, Beryl, Obsidian, Onyx.
+NETWORK_UNITS=("frame:10.77.0.2:Studio_Condor_1:0x00460001:Studio frame:46,47,26,16"
+               "frame:10.77.0.3:Stage_Condor_2:0x00460002:Stage frame:43,42,17,18"
+               "avocet:10.77.0.4:Hall_Heron_1:0x005C0001:Hall processor:"
+               "avocet:10.77.0.5:Booth_Plover_1:0x005C0002:Booth processor:"
+               "avocet:10.77.0.6:Truck_Ibis_1:0x005C0003:Truck processor:")
 
 # ---- inside: start the simulators and helm, and stop them again ----------------------------------
 
@@ -46,19 +48,25 @@ wait_for_line() {
 }
 
 start_network() {
-    local entry kind address name id description n=0
+    local entry kind address name id description algorithms n=0 sim
     "$IP" link set lo up || return 1
     "$IP" link add v0 type veth peer name v1 || return 1
     "$IP" addr add 10.77.0.1/24 brd 10.77.0.255 dev v0           # helm's adapter
     for entry in "${NETWORK_UNITS[@]}"; do
-        IFS=: read -r kind address name id description <<<"$entry"
+        IFS=: read -r kind address name id description algorithms <<<"$entry"
         "$IP" addr add "$address/24" brd 10.77.0.255 dev v1       # one address per processor
     done
     "$IP" link set v0 up && "$IP" link set v1 up || return 1
     for entry in "${NETWORK_UNITS[@]}"; do
-        IFS=: read -r kind address name id description <<<"$entry"
+        IFS=: read -r kind address name id description algorithms <<<"$entry"
         n=$((n + 1))
-        "$PYTHON" -B "$SIM/net_device.py" --kind "$kind" --bind "$address" --name "$name" --device-id "$id" \
+        # A frame answers the frame's own requests (its blocks, presets and meters) on frame.py.
+        if [ "$kind" = frame ]; then
+            sim=("$SIM/frame.py" --algorithms "$algorithms" --fader-defaults "$SIM/frame_fader_defaults.txt")
+        else
+            sim=("$SIM/net_device.py" --kind "$kind")
+        fi
+        "$PYTHON" -B "${sim[@]}" --bind "$address" --name "$name" --device-id "$id" \
             --description "$description" --log "$WORK/net$n.log" --control "$WORK/net$n.ctl" \
             >"$WORK/net$n.out" 2>&1 &
         PIDS+=($!)

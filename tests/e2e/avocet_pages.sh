@@ -48,15 +48,9 @@ FROM_BANK_X=172; FROM_FILE_X=232; FROM_FILE_Y=162; FROM_FILE_ROW_X=260; TO_BANK_
 BANK_DELETE_X=610; BANK_DELETE_Y=393; COPY_X=610; COPY_Y=162
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
-root_shot() {
-    local g=$1 w h x y
-    w=${g%%x*}; h=${g#*x}; h=${h%%+*}
-    x=$(echo "$g" | cut -d+ -f2); y=$(echo "$g" | cut -d+ -f3)
-    import -window root -crop "${w}x${h}+$((X + HELM_X + x))+$((Y + HELM_Y + y))" +repage "$2" || fail "no screenshot $2"
-}
-differs() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1)" -gt "${3:-20}" ]; }
+root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
 # True when the area $1 of file $2 holds more than one flat colour (a text or a picture on it).
-has_ink() { [ "$(convert "$2" -crop "$1" +repage -colorspace Gray -format '%[fx:int(1000*standard_deviation)]' info:)" -gt 20 ]; }
+has_ink() { [ "$(spread "$2" "$1")" -gt 20 ]; }
 # Polls (5 s) until the screenshot of area $1 differs from file $2.
 until_shot() {
     local i

@@ -1,10 +1,12 @@
 #!/bin/bash
 # "./helm.sh demo" with this build's helm (HELM_PROGRAM) under Xvfb, as root: the simulated
-# processors come up, helm fills all eight slots (the screenshot shows a name on each), and then
-# Ctrl+C (SIGINT to the demo's process group, as a terminal sends it) stops helm, every simulator and
-# the private network, and removes the throwaway folder. A second start is ended by helm's close
-# button, with the same clean-up. Prints how long the slots took to fill.
-# $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshot.
+# processors come up, helm fills all eight slots (the screenshot shows a name on each), each frame
+# opens from its slot on its routing page with the frame's data, one engine editor of each shows, and
+# both frames' meters move on the select page. Then Ctrl+C (SIGINT to the demo's process group, as a
+# terminal sends it) stops helm, every simulator and the private network, and removes the throwaway
+# folder. A second start is ended by helm's close button, with the same clean-up. Prints how long the
+# slots took to fill.
+# $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: helm_demo.sh BUILD_DIR}
 BUILD=$(cd "$BUILD" && pwd)
@@ -14,7 +16,7 @@ source "$SRC/tests/e2e/lib/x11.sh"
 if ! unshare -n -p -f --mount-proc /bin/true 2>/dev/null; then
     echo "SKIP: no network namespace here (the demo's network needs root)"; exit 0
 fi
-need "$HELM" Xvfb xdotool import convert unshare /usr/bin/python3
+need "$HELM" Xvfb xdotool import convert compare unshare /usr/bin/python3
 SHOTS=${HELM_E2E_SHOTS:-$WORK}
 LOGS=("$WORK/demo.out")
 DEMO=""
@@ -35,6 +37,7 @@ mkdir -p "$HOME"
 set -m
 # Starts the demo; sets DEMO (its process group), FOLDER (its throwaway folder), the window's
 # geometry, and FILL_MS, the time from the start until the system log shows all eight slots found.
+# With $1 = window, it waits only for the window and the first slots, not for every slot found.
 start_demo() {
     local t0 i
     t0=$(date +%s%N)
@@ -43,6 +46,11 @@ start_demo() {
     wait_for "$WORK/demo.out" 'settings and logs are in ' 300 || fail "the demo did not start its simulators"
     FOLDER=$(sed -n 's/.*settings and logs are in //p' "$WORK/demo.out")
     LOGS=("$WORK/demo.out" "$FOLDER/SysLog.txt")
+    if [ "${1:-}" = window ]; then
+        wait_for "$FOLDER/SysLog.txt" 'RebuildDeviceSlots' 300 || fail "helm made no slots"
+        find_window '^Hv Helm$' 10
+        return
+    fi
     for i in $(seq 600); do
         [ "$(grep -acE 'RebuildDeviceSlots\(\): slot [1-8]: .*, found\)' "$FOLDER/SysLog.txt" 2>/dev/null)" = 8 ] && break
         sleep 0.1
@@ -78,18 +86,86 @@ window_shot "$SHOTS/helm_demo.png"
 # processor's name above its button.
 for column in 20 340; do
     for row in 100 200 300 400; do
-        area=180x14+$((column + 100))+$((row + 1))
-        spread=$(convert "$SHOTS/helm_demo.png" -crop "$area" -colorspace Gray -format '%[fx:int(1000*standard_deviation)]' info:)
-        [ "$spread" -gt 20 ] || fail "the slot at $column,$row shows no name"
+        [ "$(spread "$SHOTS/helm_demo.png" 180x14+$((column + 100))+$((row + 1)))" -gt 20 ] ||
+            fail "the slot at $column,$row shows no name"
     done
 done
+
+# The last meter selection ('J') the frame with log $1 was sent, as a number.
+last_meter_mask() { printf '%d' "$(grep -a ' J 0x' "$1" | tail -1 | grep -o '0x[0-9a-f]*' || echo 0)"; }
+
+# Opens the frame of the select page's slot at ($2, $3) and checks its routing page: the engine
+# buttons there name the engines' algorithms, which the "Retrieving data" screen never shows. $1
+# names the screenshots.
+open_frame() {
+    local name=$1 column=$2 row=$3 i
+    xdotool mousemove $((X + column + 45)) $((Y + row + 45)) click 1
+    for i in $(seq 150); do
+        area_shot 300x16+225+432 "$WORK/engines.png"
+        [ "$(spread "$WORK/engines.png")" -gt 50 ] && break
+        sleep 0.2
+    done
+    window_shot "$SHOTS/helm_demo_${name}_routing.png"
+    [ "$(spread "$WORK/engines.png")" -gt 50 ] || fail "$name: the routing page shows no engines (still retrieving data?)"
+    area_shot 640x380+10+90 "$WORK/${name}_routing.png"
+    meters_move "${name}_inputs" 95x250+105+125 || STILL="$STILL $name's routing page,"
+}
+
+# Opens engine page E$2 of the open frame whose simulator logs to $3 and checks that the editor shows
+# (the page differs from the routing page) and asks for the engine's algorithm meters.
+open_editor() {
+    local name=$1 e=$2 log=$3 bit=$((1 << (5 + $2))) i
+    xdotool mousemove $((X + 392 + 56 * e)) $((Y + 55)) click 1
+    for i in $(seq 50); do
+        (( $(last_meter_mask "$log") & bit )) && break
+        sleep 0.2
+    done
+    (( $(last_meter_mask "$log") & bit )) || fail "$name: the editor of E$e did not ask for its meters"
+    sleep 0.5
+    window_shot "$SHOTS/helm_demo_${name}_E$e.png"
+    area_shot 640x380+10+90 "$WORK/${name}_editor.png"
+    differs "$WORK/${name}_editor.png" "$WORK/${name}_routing.png" 2000 || fail "$name: E$e shows no editor"
+}
+
+# Back to the select page through the logo.
+select_page() {
+    xdotool mousemove $((X + 60)) $((Y + 55)) click 1
+    sleep 1
+}
+
+# Whether the meters in area $2 of the window move within 5 s; $1 names the files.
+meters_move() {
+    local name=$1 area=$2 end=$((SECONDS + 5))
+    area_shot "$area" "$WORK/${name}_meters_0.png"
+    while [ "$SECONDS" -le "$end" ]; do
+        sleep 0.2
+        area_shot "$area" "$WORK/${name}_meters.png"
+        differs "$WORK/${name}_meters.png" "$WORK/${name}_meters_0.png" 5 && return 0
+    done
+    return 1
+}
+
+# Still meters fail the test only at its end, so that the stopping is checked either way.
+STILL=""
+open_frame studio 20 100
+open_editor studio 2 "$FOLDER/net1.log"          # Malachite
+select_page
+open_frame stage 20 200
+open_editor stage 1 "$FOLDER/net2.log"           # Zircon
+select_page
+window_shot "$SHOTS/helm_demo_meters.png"
+echo "both frames opened with their data and an editor"
+meters_move studio_monitor 50x72+265+118 || STILL="$STILL studio's monitor,"
+meters_move stage_monitor 50x72+265+218 || STILL="$STILL stage's monitor,"
 
 kill -INT -- -"$DEMO"   # Ctrl+C
 demo_ended 130
 echo "Ctrl+C stopped everything"
 
-start_demo
+start_demo window
 xdotool mousemove $((X + WIDTH - 17)) $((Y + 13)) click 1   # helm's close button
 demo_ended 0
 echo "closing the window stopped everything"
+[ -z "$STILL" ] || fail "these meters do not move:${STILL%,}"
+echo "both frames' meters move"
 echo "PASS"

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <set>
@@ -130,6 +131,38 @@ TEST_F(FramePagesTest, FramePageOpensOnRoutingAndItsButtonsStayOnIt)
     EXPECT_FALSE(routing.GetInputBlock().AreMetersVisible());
     EXPECT_FALSE(routing.GetEngineBlock(3).AreMetersVisible());
     EXPECT_TRUE(page.IsVisible());
+}
+
+// The routing page asks for the input, output and engine meters exactly while it is on the screen:
+// also when its device ball is shown or hidden by the slot owner, or another page of the ball opens.
+TEST_F(FramePagesTest, RoutingPageHoldsItsMetersWhileShown)
+{
+    CondorBall& frame = Make(DEVICE_CONDOR);
+    RoutingPage& routing = frame.GetFramePage().GetRoutingPage();
+    SyncTask& task = *frame.GetFrameTask();
+    const auto showBall = [&](bool on) {
+        frame.SetVisible(on);
+        frame.Notify(NOTIFY_PAGE_ACTIVE, &root, on ? 1 : 0);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        bool held;
+    } steps[] = {
+        {"the slot owner shows the ball", [&] { showBall(true); }, true},
+        {"shown again", [&] { showBall(true); }, true},
+        {"an engine page opens", [&] { frame.Notify(NOTIFY_ACTIVATED, &frame.GetEnginePage(0)->Tab(), 0); }, false},
+        {"the frame page again", [&] { frame.Notify(NOTIFY_ACTIVATED, &frame.GetFramePage().Tab(), 0); }, true},
+        {"the slot owner hides the ball", [&] { showBall(false); }, false},
+        {"hidden again", [&] { showBall(false); }, false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.step();
+        EXPECT_EQ(routing.IsPolling(), s.held);
+        for (int group : {0, 3, 4, 8})
+            EXPECT_EQ(task.GetPollCount(group), s.held ? 1 : 0) << "poll group " << group;
+    }
 }
 
 TEST_F(FramePagesTest, ClipResetFollowsStickyClip)

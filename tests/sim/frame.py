@@ -70,6 +70,7 @@ MIDI_WORDS = {0: 222, 1: 224, 2: 226, 3: 228, 4: 230, 5: 232, 6: 234, 7: 242, 8:
 # Group 0 system words by id.
 SYSTEM_WORDS = {33: 8, 34: 10, 35: 12, 38: 250, 39: 252, 44: 900, 45: 910, 46: 912, 47: 916, 49: 918, 50: 48}
 ENGINE_WORDS = {32: 34, 33: 32, 34: 38, 35: 40, 36: 42, 37: 44, 38: 46, 39: 48}
+FADERS = 6          # an engine's fader-default words are ids 34..39 of its general group
 
 # Libraries of presets: preset type -> library (engine types share one).
 LIBRARY = {0: 0, 5: 5, 1: 1, 2: 1, 3: 1, 4: 1}
@@ -102,8 +103,9 @@ class FrameState:
     Addresses are (preset type, group, id) as the program names them."""
 
     def __init__(self, engines=4, sysex_id=0, version=(4, 30), banks=(0, 1, 32), bank_size=128,
-                 category=0, address=(127, 0, 0, 2)):
+                 category=0, address=(127, 0, 0, 2), algorithms=(), fader_defaults=None):
         self.engines = engines
+        self.fader_defaults = dict(fader_defaults or {})   # algorithm -> the six ids of words 34..39
         self.system = bytearray(996)
         self.scene = bytearray(2430)
         self.clock = [2, 48000 // 8]           # (6, 0, 36) locked rate, (6, 0, 37) detected rate
@@ -128,6 +130,10 @@ class FrameState:
         for e in range(4):
             self.set_engine_block(e + 1, self.default_engine_block(e + 1 if e < engines else 0, "Engine %d" % (e + 1),
                                                                    seed=e))
+        # Engines started on a given algorithm hold its settings, as after switching to it.
+        for e, algorithm in enumerate(algorithms[:engines]):
+            _set_word(self.scene, self.engine_at(e + 1) + 34, algorithm)
+            self.load_defaults(e + 1)
         self.category = category
         self.libraries = {lib: {} for lib in (0, 5, 1)}
         for lib in self.libraries:
@@ -312,13 +318,24 @@ class FrameState:
         return False
 
     def load_defaults(self, e):
-        """An engine switched to a level-control algorithm starts from that algorithm's settings."""
+        """An engine switched to a level-control algorithm starts from that algorithm's settings,
+        and to an algorithm with known fader defaults from those (words 34..39)."""
+        at = self.engine_at(e)
+        self.put_fader_defaults(self.scene, at, self.algorithm(e))
         defaults = level_engine.DEFAULTS.get(self.algorithm(e))
         if defaults is None:
             return
-        at = self.engine_at(e)
         for pid in range(256):
             _set_word(self.scene, at + 58 + 2 * pid, defaults.get(pid, 0))
+
+    def put_fader_defaults(self, buf, at, algorithm):
+        """Writes the algorithm's fader defaults, where known, into the engine block at `at` of `buf`."""
+        for k, pid in enumerate(self.fader_defaults.get(algorithm, ())):
+            _set_word(buf, at + ENGINE_WORDS[34 + k], pid)
+
+    def fader_default_words(self, e):
+        """The engine's words 34..39."""
+        return [self.get(e, 0, 34 + k) for k in range(FADERS)]
 
     def set_system(self, g, i, v):
         s = self.system
@@ -411,7 +428,10 @@ class FrameState:
             return bytes(bank["blocks"][number])
         lib = LIBRARY[ptype]
         if lib == 1:
-            return bytes(self.default_engine_block(1 + (number - 1) % 49, "Engine preset %d" % number, seed=number))
+            algorithm = 1 + (number - 1) % 49
+            block = self.default_engine_block(algorithm, "Engine preset %d" % number, seed=number)
+            self.put_fader_defaults(block, 0, algorithm)
+            return bytes(block)
         size = fc.BLOCK_SIZES[lib]
         block = bytearray(size)
         raw = ("%s %d" % ("Scene" if lib == 0 else "Routing", number)).encode("latin-1")
@@ -460,7 +480,8 @@ class FrameDevice(SimDevice):
         self.opts = opts
         self.state = FrameState(engines=opts.engines, sysex_id=opts.sysex_id, version=opts.version,
                                 banks=opts.banks, bank_size=opts.bank_size, category=opts.category,
-                                address=tuple(int(x) for x in cfg.address.split(".")))
+                                address=tuple(int(x) for x in cfg.address.split(".")),
+                                algorithms=opts.algorithms, fader_defaults=opts.fader_defaults)
         for slot, kind in opts.card:
             self.state.set(6, 11 + slot, 0, kind)
         raw = cfg.name.encode("latin-1", "replace")[:frame_system.IDENTIFIER_LENGTH - 1]
@@ -951,6 +972,7 @@ class FrameDevice(SimDevice):
 
     def on_param(self, conn, f):
         t, g, first = f["type"], f["group"], f["first"]
+        before = self.engine_algorithm(t)
         for i, v in enumerate(f["values"]):
             pid = first + i
             self.written[(t, g, pid)] = v
@@ -959,6 +981,19 @@ class FrameDevice(SimDevice):
         self.ev("midi", "write %d:%d:%d %s" % (t, g, first, ",".join(str(v) for v in f["values"])))
         if t == 6:
             self.system_written(g, first, f["values"])
+        self.engine_switched(t, before)
+
+    def engine_algorithm(self, t):
+        return self.state.algorithm(t) if 1 <= t <= 4 else None
+
+    def engine_switched(self, t, before):
+        """An engine that took another algorithm with known fader defaults reports them (34..39)."""
+        algorithm = self.engine_algorithm(t)
+        if algorithm == before or algorithm not in self.state.fader_defaults:
+            return
+        words = self.state.fader_default_words(t)
+        self.ev("midi", "report %d:0:34 %s" % (t, ",".join(str(v) for v in words)))
+        self.midi_to_all(self.msg(fc.param_dump, t, 0, 34, words))
 
     def system_written(self, g, first, values):
         """The frame acts on a system write and reports the values it changed in turn."""
@@ -1024,9 +1059,12 @@ class FrameDevice(SimDevice):
 
     def send_params(self, t, g, first, values):
         """Stores values on the frame and sends them to the program as one 0x22 message."""
+        before = self.engine_algorithm(t)
         for i, v in enumerate(values):
             self.state.set(t, g, first + i, v)
-        return self.midi_to_all(self.msg(fc.param_dump, t, g, first, values))
+        sent = self.midi_to_all(self.msg(fc.param_dump, t, g, first, values))
+        self.engine_switched(t, before)
+        return sent
 
 
 def _report_bytes(size, seed):
@@ -1252,6 +1290,35 @@ def _stage_arg(text):
     return int(stage), (-1 if count == "always" else int(count) if count else 1)
 
 
+def _algorithms_arg(text):
+    algorithms = tuple(int(a) for a in text.split(","))
+    if not 1 <= len(algorithms) <= 4 or not all(0 <= a <= 49 for a in algorithms):
+        raise argparse.ArgumentTypeError("one to four algorithm numbers 0..49")
+    return algorithms
+
+
+def read_fader_defaults(path):
+    """{algorithm: six parameter ids} from a file of lines 'ALGORITHM ID1 .. ID6' (-1 none; '#' a comment)."""
+    out = {}
+    try:
+        with open(path, encoding="utf-8") as f:
+            lines = f.readlines()
+    except OSError as exc:
+        raise argparse.ArgumentTypeError(str(exc))
+    for number, line in enumerate(lines, 1):
+        words = line.split("#", 1)[0].split()
+        if not words:
+            continue
+        try:
+            values = [int(w) for w in words]
+        except ValueError:
+            values = []
+        if len(values) != 1 + FADERS or not 0 <= values[0] <= 49 or not all(-1 <= v <= 16383 for v in values[1:]):
+            raise argparse.ArgumentTypeError("%s:%d: not 'ALGORITHM ID1 .. ID6'" % (path, number))
+        out[values[0]] = tuple(values[1:])
+    return out
+
+
 def _card_arg(text):
     slot, _, kind = text.partition("=")
     return int(slot), int(kind, 0)
@@ -1287,6 +1354,10 @@ def frame_parser():
     p.add_argument("--drop-stage", type=_stage_arg, action="append", default=[],
                    help="STAGE[:COUNT|:always]: do not answer that start-up stage's request (COUNT times, default 1)")
     p.add_argument("--stall-after", type=int, help="a preset transfer stops answering after N presets")
+    p.add_argument("--algorithms", type=_algorithms_arg, default=(),
+                   help="A,B,...: the algorithm each engine runs at start, from E1 (default 1, 2, 3, 4)")
+    p.add_argument("--fader-defaults", type=read_fader_defaults, default={}, metavar="FILE",
+                   help="each algorithm's fader defaults (engine words 34..39): lines 'ALGORITHM ID1 .. ID6'")
     p.add_argument("--gauge-log-seconds", type=int, default=90,
                    help="values in a loudness log the frame builds (one per second)")
     p.add_argument("--ftp-port", type=int, default=21, help="file-transfer port (0: any free port)")

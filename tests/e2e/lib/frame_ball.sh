@@ -27,13 +27,7 @@ frame_ball_enter() {
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/frame.py" ctl "$WORK/ctl.sock" "$@"; }
 
 # Screenshot of the root area WxH+X+Y (root coordinates) into file $2.
-root_shot() {
-    local g=$1 w h x y
-    w=${g%%x*}; h=${g#*x}; h=${h%%+*}
-    x=$(echo "$g" | cut -d+ -f2); y=$(echo "$g" | cut -d+ -f3)
-    import -window root -crop "${w}x${h}+$((X + HELM_X + x))+$((Y + HELM_Y + y))" +repage "$2" || fail "no screenshot $2"
-}
-differs() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1)" -gt "${3:-20}" ]; }
+root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; }
 
 # Polls (5 s times PATIENCE) until the command succeeds.

@@ -101,10 +101,23 @@ find_window() {
 # The window's area of the screen into the PNG file $1.
 window_shot() { import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$1" || fail "no screenshot $1"; }
 
-# Image measures: a pixel's colour (#RRGGBB) at ($2, $3) of file $1, and the mean brightness
-# (0..255) of the area $2 (WxH+X+Y).
+# The area WxH+x+y of the window find_window found, moved by ($3, $4) (default 0, 0), into the
+# PNG file $2.
+area_shot() {
+    local g=$1 w h x y
+    w=${g%%x*}; h=${g#*x}; h=${h%%+*}
+    x=$(echo "$g" | cut -d+ -f2); y=$(echo "$g" | cut -d+ -f3)
+    import -window root -crop "${w}x${h}+$((X + ${3:-0} + x))+$((Y + ${4:-0} + y))" +repage "$2" || fail "no screenshot $2"
+}
+
+# Image measures: a pixel's colour (#RRGGBB) at ($2, $3) of file $1, the mean brightness (0..255)
+# of the area $2 (WxH+X+Y), the spread of grey levels (0..1000) of file $1 or of its area $2 (a
+# text or a picture on a flat face has one), and whether files $1 and $2 differ in more than $3
+# (20) pixels.
 pixel() { convert "$1" -crop 1x1+$2+$3 -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
 brightness() { convert "$1" -crop "$2" -colorspace Gray -format '%[fx:int(255*mean)]' info:; }
+spread() { convert "$1" ${2:+-crop "$2" +repage} -colorspace Gray -format '%[fx:int(1000*standard_deviation)]' info:; }
+differs() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1)" -gt "${3:-20}" ]; }
 
 # A home and a controller root of the test's own: no settings but those the script writes. DATA
 # is the desktop's data folder (made by the script when it writes settings there).
