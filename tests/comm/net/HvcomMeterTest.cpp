@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -153,6 +154,93 @@ TEST_F(MeterServiceTest, HvMsgMetersLogOnWithTheConnectionIndex)
 
     meter.servDisconnect();
     EXPECT_NE(m_sim.WaitForLog({"EV 1 hvmeter logoff"}, 2000), "");
+}
+
+// Two devices of one kind stream to the one local meter port (flags bit 0): each service takes its
+// own device's datagrams, whichever of them bound the port last.
+TEST(MeterService, DevicesSharingTheMeterPortEachReachTheirOwnService)
+{
+    if (NetSim::Script().empty())
+        GTEST_SKIP() << "the network simulator tests/sim/net_device.py is not there";
+    const struct { const char* name; const char* kind; uint32_t type; const char* service; } cases[] = {
+        { "mainframe meters", "frame", SERVICE_METER, "meter" },
+        { "HvMsg meters", "avocet", SERVICE_HVMSG_METER, "hvmeter" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetSim sim;
+        // The simulated devices answer a log-on's own port: the shared one.
+        ASSERT_TRUE(sim.Start({"--kind", c.kind, "--bind", "127.0.0.2", "--count", "2", "--disc-port", "0",
+                               "--meter-ms", "20", "--engines", "1"}));
+        NetPorts::SetMeter(FreeUdpPort());
+        std::vector<std::unique_ptr<HvcomService>> services;
+        std::vector<std::function<size_t()>> drains;
+        for (int device = 1; device <= 2; ++device) {
+            const DiscoveryReply record = Record(c.type, sim.Port(device, c.service), 1);
+            const uint32_t address = SIM_ADDRESS + static_cast<uint32_t>(device - 1);
+            if (c.type == SERVICE_METER) {
+                auto meter = std::make_unique<HvcomMeter>(record, address);
+                ASSERT_TRUE(meter->servConnect()) << meter->getError();
+                drains.push_back([m = meter.get()] { return Drain(*m).size(); });
+                services.push_back(std::move(meter));
+            } else {
+                auto meter = std::make_unique<HvcomHvMsgMeter>(record, address);
+                ASSERT_TRUE(meter->servConnect()) << meter->getError();
+                ASSERT_TRUE(meter->logOn(1, -1));
+                drains.push_back([m = meter.get()] {
+                    size_t n = 0;
+                    for (uint32_t w; m->readWord(w);)
+                        ++n;
+                    return n;
+                });
+                services.push_back(std::move(meter));
+            }
+        }
+        std::vector<size_t> got(drains.size(), 0);
+        EXPECT_TRUE(Eventually([&] {
+            for (size_t i = 0; i < drains.size(); ++i)
+                got[i] += drains[i]();
+            return got[0] > 0 && got[1] > 0;
+        }, 3000)) << "device 1: " << got[0] << " units, device 2: " << got[1];
+        for (auto& s : services) {
+            EXPECT_EQ(s->getError(), 0);
+            s->servDisconnect();
+        }
+        NetPorts::Reset();
+    }
+}
+
+// A log-on to a port where nothing listens comes back refused on the service's socket: that is no
+// socket failure, and the service goes on waiting for its device's meters.
+TEST(MeterService, ARefusedLogOnIsNoSocketError)
+{
+    const struct { const char* name; uint32_t type; } cases[] = {
+        { "mainframe meters", SERVICE_METER },
+        { "HvMsg meters", SERVICE_HVMSG_METER },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HvSocket closed = HvCreateUdpSocket();
+        ASSERT_TRUE(HvBind(closed, SIM_ADDRESS, 0));
+        uint16_t port = 0;
+        ASSERT_TRUE(HvLocalAddress(closed, nullptr, &port));
+        HvCloseSocket(closed);
+        std::unique_ptr<HvcomService> service;
+        if (c.type == SERVICE_METER) {
+            auto meter = std::make_unique<HvcomMeter>(Record(SERVICE_METER, port), SIM_ADDRESS);
+            ASSERT_TRUE(meter->servConnect());   // logs on
+            service = std::move(meter);
+        } else {
+            auto meter = std::make_unique<HvcomHvMsgMeter>(Record(SERVICE_HVMSG_METER, port), SIM_ADDRESS);
+            ASSERT_TRUE(meter->servConnect());
+            ASSERT_TRUE(meter->logOn(1, -1));
+            service = std::move(meter);
+        }
+        EXPECT_FALSE(Eventually([&] { return service->getError() != HvcomService::ERR_NONE; }, 500))
+            << "error " << service->getError();
+        EXPECT_TRUE(service->isConnected());
+        service->servDisconnect();
+    }
 }
 
 // An empty datagram from the device means its side closed: the owner sees error 9, and it is not
