@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +48,35 @@ std::vector<uint8_t> Drain(HvcomMeter& m)
     while (m.readByte(b))
         bytes.push_back(b);
     return bytes;
+}
+
+// A meter service of either kind, open and logged on (the HvMsg kind without a connection
+// index); null when that fails.
+std::unique_ptr<HvcomService> OpenMeter(const DiscoveryReply& record, uint32_t address)
+{
+    std::unique_ptr<HvcomService> service;
+    if (record.serviceType == SERVICE_METER)
+        service = std::make_unique<HvcomMeter>(record, address);
+    else
+        service = std::make_unique<HvcomHvMsgMeter>(record, address);
+    if (!service->servConnect())   // the mainframe kind logs on here
+        return nullptr;
+    if (record.serviceType == SERVICE_HVMSG_METER && !static_cast<HvcomHvMsgMeter&>(*service).logOn(1, -1))
+        return nullptr;
+    return service;
+}
+
+// The units a meter service of either kind has taken since the last call.
+size_t TakeUnits(HvcomService& service)
+{
+    size_t n = 0;
+    if (service.getServiceType() == SERVICE_METER) {
+        n = Drain(static_cast<HvcomMeter&>(service)).size();
+    } else {
+        for (uint32_t w; static_cast<HvcomHvMsgMeter&>(service).readWord(w);)
+            ++n;
+    }
+    return n;
 }
 
 }  // namespace
@@ -174,32 +202,15 @@ TEST(MeterService, DevicesSharingTheMeterPortEachReachTheirOwnService)
                                "--meter-ms", "20", "--engines", "1"}));
         NetPorts::SetMeter(FreeUdpPort());
         std::vector<std::unique_ptr<HvcomService>> services;
-        std::vector<std::function<size_t()>> drains;
         for (int device = 1; device <= 2; ++device) {
-            const DiscoveryReply record = Record(c.type, sim.Port(device, c.service), 1);
-            const uint32_t address = SIM_ADDRESS + static_cast<uint32_t>(device - 1);
-            if (c.type == SERVICE_METER) {
-                auto meter = std::make_unique<HvcomMeter>(record, address);
-                ASSERT_TRUE(meter->servConnect()) << meter->getError();
-                drains.push_back([m = meter.get()] { return Drain(*m).size(); });
-                services.push_back(std::move(meter));
-            } else {
-                auto meter = std::make_unique<HvcomHvMsgMeter>(record, address);
-                ASSERT_TRUE(meter->servConnect()) << meter->getError();
-                ASSERT_TRUE(meter->logOn(1, -1));
-                drains.push_back([m = meter.get()] {
-                    size_t n = 0;
-                    for (uint32_t w; m->readWord(w);)
-                        ++n;
-                    return n;
-                });
-                services.push_back(std::move(meter));
-            }
+            services.push_back(OpenMeter(Record(c.type, sim.Port(device, c.service), 1),
+                                         SIM_ADDRESS + static_cast<uint32_t>(device - 1)));
+            ASSERT_TRUE(services.back());
         }
-        std::vector<size_t> got(drains.size(), 0);
+        std::vector<size_t> got(services.size(), 0);
         EXPECT_TRUE(Eventually([&] {
-            for (size_t i = 0; i < drains.size(); ++i)
-                got[i] += drains[i]();
+            for (size_t i = 0; i < services.size(); ++i)
+                got[i] += TakeUnits(*services[i]);
             return got[0] > 0 && got[1] > 0;
         }, 3000)) << "device 1: " << got[0] << " units, device 2: " << got[1];
         for (auto& s : services) {
@@ -225,17 +236,8 @@ TEST(MeterService, ARefusedLogOnIsNoSocketError)
         uint16_t port = 0;
         ASSERT_TRUE(HvLocalAddress(closed, nullptr, &port));
         HvCloseSocket(closed);
-        std::unique_ptr<HvcomService> service;
-        if (c.type == SERVICE_METER) {
-            auto meter = std::make_unique<HvcomMeter>(Record(SERVICE_METER, port), SIM_ADDRESS);
-            ASSERT_TRUE(meter->servConnect());   // logs on
-            service = std::move(meter);
-        } else {
-            auto meter = std::make_unique<HvcomHvMsgMeter>(Record(SERVICE_HVMSG_METER, port), SIM_ADDRESS);
-            ASSERT_TRUE(meter->servConnect());
-            ASSERT_TRUE(meter->logOn(1, -1));
-            service = std::move(meter);
-        }
+        const std::unique_ptr<HvcomService> service = OpenMeter(Record(c.type, port), SIM_ADDRESS);
+        ASSERT_TRUE(service);
         EXPECT_FALSE(Eventually([&] { return service->getError() != HvcomService::ERR_NONE; }, 500))
             << "error " << service->getError();
         EXPECT_TRUE(service->isConnected());
