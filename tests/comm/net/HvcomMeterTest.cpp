@@ -66,6 +66,29 @@ std::unique_ptr<HvcomService> OpenMeter(const DiscoveryReply& record, uint32_t a
     return service;
 }
 
+// The two meter service kinds, for the tests that run on both.
+constexpr struct { const char* name; uint32_t type; } METER_KINDS[] = {
+    { "mainframe meters", SERVICE_METER },
+    { "HvMsg meters", SERVICE_HVMSG_METER },
+};
+
+// A socket of the test's own at the device's address, on a port of the system's choice.
+HvSocket DeviceSocket(uint16_t& port)
+{
+    const HvSocket s = HvCreateUdpSocket();
+    if (s != HV_INVALID_SOCKET && (!HvBind(s, SIM_ADDRESS, 0) || !HvLocalAddress(s, nullptr, &port))) {
+        HvCloseSocket(s);
+        return HV_INVALID_SOCKET;
+    }
+    return s;
+}
+
+uint32_t IllegalCount(HvcomService& service)
+{
+    return service.getServiceType() == SERVICE_METER ? static_cast<HvcomMeter&>(service).getIllegalCount()
+                                                     : static_cast<HvcomHvMsgMeter&>(service).getIllegalCount();
+}
+
 // The units a meter service of either kind has taken since the last call.
 size_t TakeUnits(HvcomService& service)
 {
@@ -225,17 +248,12 @@ TEST(MeterService, DevicesSharingTheMeterPortEachReachTheirOwnService)
 // socket failure, and the service goes on waiting for its device's meters.
 TEST(MeterService, ARefusedLogOnIsNoSocketError)
 {
-    const struct { const char* name; uint32_t type; } cases[] = {
-        { "mainframe meters", SERVICE_METER },
-        { "HvMsg meters", SERVICE_HVMSG_METER },
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : METER_KINDS) {
         SCOPED_TRACE(c.name);
-        const HvSocket closed = HvCreateUdpSocket();
-        ASSERT_TRUE(HvBind(closed, SIM_ADDRESS, 0));
         uint16_t port = 0;
-        ASSERT_TRUE(HvLocalAddress(closed, nullptr, &port));
-        HvCloseSocket(closed);
+        const HvSocket closed = DeviceSocket(port);
+        ASSERT_NE(closed, HV_INVALID_SOCKET);
+        HvCloseSocket(closed);   // nothing listens there now
         const std::unique_ptr<HvcomService> service = OpenMeter(Record(c.type, port), SIM_ADDRESS);
         ASSERT_TRUE(service);
         EXPECT_FALSE(Eventually([&] { return service->getError() != HvcomService::ERR_NONE; }, 500))
@@ -249,31 +267,13 @@ TEST(MeterService, ARefusedLogOnIsNoSocketError)
 // counted as an illegal message.
 TEST(MeterService, AnEmptyDatagramFromTheDeviceIsSocketClosed)
 {
-    const struct { const char* name; uint32_t type; } cases[] = {
-        { "mainframe meters", SERVICE_METER },
-        { "HvMsg meters", SERVICE_HVMSG_METER },
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : METER_KINDS) {
         SCOPED_TRACE(c.name);
-        // The device: a socket of the test's own at the device's address.
-        const HvSocket device = HvCreateUdpSocket();
-        ASSERT_TRUE(HvBind(device, SIM_ADDRESS, 0));
         uint16_t devicePort = 0;
-        ASSERT_TRUE(HvLocalAddress(device, nullptr, &devicePort));
-        std::unique_ptr<HvcomService> service;
-        uint32_t (*illegal)(HvcomService&) = nullptr;
-        if (c.type == SERVICE_METER) {
-            auto meter = std::make_unique<HvcomMeter>(Record(SERVICE_METER, devicePort), SIM_ADDRESS);
-            ASSERT_TRUE(meter->servConnect());   // logs on
-            illegal = [](HvcomService& s) { return static_cast<HvcomMeter&>(s).getIllegalCount(); };
-            service = std::move(meter);
-        } else {
-            auto meter = std::make_unique<HvcomHvMsgMeter>(Record(SERVICE_HVMSG_METER, devicePort), SIM_ADDRESS);
-            ASSERT_TRUE(meter->servConnect());
-            ASSERT_TRUE(meter->logOn(1, -1));
-            illegal = [](HvcomService& s) { return static_cast<HvcomHvMsgMeter&>(s).getIllegalCount(); };
-            service = std::move(meter);
-        }
+        const HvSocket device = DeviceSocket(devicePort);
+        ASSERT_NE(device, HV_INVALID_SOCKET);
+        const std::unique_ptr<HvcomService> service = OpenMeter(Record(c.type, devicePort), SIM_ADDRESS);
+        ASSERT_TRUE(service);
         // The log-on tells where the program listens.
         ASSERT_EQ(HvWaitSocketOrEvent(device, false, nullptr, 2000), 1);
         uint8_t logon[128];
@@ -283,7 +283,7 @@ TEST(MeterService, AnEmptyDatagramFromTheDeviceIsSocketClosed)
         ASSERT_EQ(HvSendUDP(device, logon, 0, from, programPort), 0);
         EXPECT_TRUE(Eventually([&] { return service->getError() == HvcomService::ERR_CLOSED; }))
             << "error " << service->getError();
-        EXPECT_EQ(illegal(*service), 0u);
+        EXPECT_EQ(IllegalCount(*service), 0u);
         service->servDisconnect();
         HvCloseSocket(device);
     }
