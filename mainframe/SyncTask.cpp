@@ -149,6 +149,9 @@ void SyncTask::RunPass()
         if (m_comState.load() != COM_UPLOAD) {
             CheckServiceSource();
             StepLink();
+            // Without its meter service the link shows no levels: what it showed falls.
+            if (m_comState.load() != COM_RUNNING)
+                DecayMeters();
         }
     }
     if (transfer)
@@ -419,11 +422,20 @@ void SyncTask::PollGroups()
             StartSysExTransfer();
     }
     CheckTransfer();
-    if (synchronized && Every(m_meterDecay, METER_DECAY_MS))
-        m_meters.Decay(TimeStamp(m_now));
+    if (synchronized)
+        DecayMeters();
     RefreshJoystickSetup();
     ReadAuxInput();
     PollJoystick();
+}
+
+void SyncTask::DecayMeters()
+{
+    if (!Every(m_meterDecay, METER_DECAY_MS))
+        return;
+    m_meters.Decay(TimeStamp(m_now));
+    if (m_meters.TakeRefresh())
+        RequestParamRefresh();
 }
 
 void SyncTask::CheckTransfer()

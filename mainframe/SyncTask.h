@@ -217,6 +217,8 @@ private:
     void AskBlock(uint8_t type);
     void AdvanceStage();
     void SelectMeters();
+    // One meter decay step, due every METER_DECAY_MS; what it moved reaches the meters on screen.
+    void DecayMeters();
     void CheckTransfer();
     void StartSysExTransfer();
     bool IsSysExTransfer();

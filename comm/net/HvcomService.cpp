@@ -328,9 +328,18 @@ bool HvcomService::openDatagramSocket(const char* caller)
         port = NetPorts::Meter();
         HvSetReuseAddr(m_socket);
     }
+    // Connected, the socket takes only its own device's datagrams, so the meter services of
+    // several devices can share the one meter port.
+    int error = ERR_NONE;
     if (!HvBind(m_socket, 0, port) || !HvSetNonBlocking(m_socket)) {
         SysLog::Write("ERROR: %s: Unable to bind meter socket", caller);
-        setError(ERR_BIND);
+        error = ERR_BIND;
+    } else if (!HvConnect(m_socket, m_address, m_port)) {
+        SysLog::Write("ERROR: %s: Unable to connect meter socket", caller);
+        error = ERR_CONNECT;
+    }
+    if (error != ERR_NONE) {
+        setError(error);
         HvCloseSocket(m_socket);
         m_socket = HV_INVALID_SOCKET;
         m_socketOpen = false;
@@ -357,7 +366,8 @@ int HvcomService::receiveDatagram(uint8_t* buffer, int size, const char* caller)
     uint16_t fromPort = 0;
     const int n = HvReceiveUDP(m_socket, buffer, size, &from, &fromPort);
     if (n < 0) {
-        if (WouldBlock(HvLastError()))
+        // A refused log-on or log-off reaches the connected socket as an error of its own: no data.
+        if (WouldBlock(HvLastError()) || HvLastError() == ECONNREFUSED)
             return 0;
         SysLog::Write("ERROR: %s: Error receive from socket WSA Error %d", caller, HvLastError());
         setError(ERR_SOCKET_ERROR);

@@ -113,7 +113,8 @@ protected:
     void resetReceive() { m_assembler.Reset(); }
 
     // The meter services' UDP socket: bound to the local meter port with address reuse when bit 0
-    // of the flags is set, else to any port. False with error 2 or 3 (socket closed again).
+    // of the flags is set, else to any port, and connected to the service's address and port.
+    // False with error 2, 3 or 5 (socket closed again).
     bool openDatagramSocket(const char* caller);
     // Sends a MeterLogon with `value` to the service; false with error 4.
     bool sendLogon(uint16_t value, const char* caller);

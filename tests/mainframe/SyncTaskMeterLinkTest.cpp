@@ -4,6 +4,7 @@
 
 #include "mainframe/FrameMeterStore.h"
 #include "mainframe/FrameMirror.h"
+#include "tests/comm/SyncTestKit.h"
 #include "tests/mainframe/FrameLinkFixture.h"
 #include "tests/support/SysLogCapture.h"
 
@@ -123,6 +124,39 @@ TEST_F(FrameMeterLink, SilenceReLogsTheMeterServiceOnlyWhileTheClockIsLocked)
     ASSERT_TRUE(Ok("meter-silence off"));
     EXPECT_TRUE(ThreadPassUntil([&] { return MetersShown(); }));
     EXPECT_EQ(log.Count("ERROR: SyncTask"), 0u) << log.All();
+}
+
+// Levels that stop coming fall to the floor, and every step of the fall reaches the meters on
+// screen: while the frame's meters are silent on a running link, and once the link lost the frame.
+TEST_F(FrameMeterLink, LevelsThatStopComingFallOnScreen)
+{
+    synctest::FakeHost host;
+    Synchronise();
+    ASSERT_TRUE(SetClock(2));
+    const struct { const char* name; std::function<void()> stop; bool running; } cases[] = {
+        {"meters silent", [&] { ASSERT_TRUE(Ok("meter-silence on")); }, true},
+        {"frame gone", [&] { m_sim.Stop(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Ok("meter-silence off"));
+        ASSERT_TRUE(ThreadPassUntil([&] { return MetersShown(); })) << "no meters";
+        c.stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));   // a burst on its way lands now
+        int unseen = 0;   // passes that moved a meter without telling the screen
+        const bool fell = Eventually([&] {
+            const uint32_t changes = InputMeterChanges();
+            const int refreshes = host.refreshes;
+            ThreadPass();
+            if (InputMeterChanges() != changes && host.refreshes == refreshes)
+                ++unseen;
+            return m_task->GetMeterValue(0, 0) < FrameMeterStore::DECAY_FLOOR &&
+                   m_task->GetMeterValue(0, 16) < FrameMeterStore::DECAY_FLOOR;
+        }, 30000);
+        EXPECT_TRUE(fell) << "peak " << m_task->GetMeterValue(0, 0) << ", hold " << m_task->GetMeterValue(0, 16);
+        EXPECT_EQ(unseen, 0);
+        EXPECT_EQ(m_task->GetComState() == SyncTask::COM_RUNNING, c.running);
+    }
 }
 
 // A frame that ignores the meter log-on: the link runs and synchronises, asks for its meters every

@@ -73,6 +73,7 @@ bool SetUpLinks()
                        "ip addr add 10.77.0.2/24 brd 10.77.0.255 dev v1 && "
                        "ip addr add 10.77.0.3/24 brd 10.77.0.255 dev v1 && "
                        "ip addr add 10.77.0.4/24 brd 10.77.0.255 dev v1 && "
+                       "ip addr add 10.77.0.5/24 brd 10.77.0.255 dev v1 && "
                        "ip link set v0 up && ip link set v1 up && "
                        "ip route add default dev v0") == 0;
 }

@@ -12,8 +12,8 @@ bool Inside();
 // `why` set when no namespace can be made.
 int RunInside(const std::string& testName, std::string& why);
 
-// Inside: loopback up and a veth pair v0 (10.77.0.1/24, the program's adapter) / v1 (10.77.0.2,
-// .3 and .4, the simulated processors). False when the links cannot be made.
+// Inside: loopback up and a veth pair v0 (10.77.0.1/24, the program's adapter) / v1 (10.77.0.2
+// to .5, the simulated processors). False when the links cannot be made.
 bool SetUpLinks();
 
 }  // namespace netns

@@ -50,6 +50,58 @@ std::vector<uint8_t> Drain(HvcomMeter& m)
     return bytes;
 }
 
+// A meter service of either kind, open and logged on (the HvMsg kind without a connection
+// index); null when that fails.
+std::unique_ptr<HvcomService> OpenMeter(const DiscoveryReply& record, uint32_t address)
+{
+    std::unique_ptr<HvcomService> service;
+    if (record.serviceType == SERVICE_METER)
+        service = std::make_unique<HvcomMeter>(record, address);
+    else
+        service = std::make_unique<HvcomHvMsgMeter>(record, address);
+    if (!service->servConnect())   // the mainframe kind logs on here
+        return nullptr;
+    if (record.serviceType == SERVICE_HVMSG_METER && !static_cast<HvcomHvMsgMeter&>(*service).logOn(1, -1))
+        return nullptr;
+    return service;
+}
+
+// The two meter service kinds, for the tests that run on both.
+constexpr struct { const char* name; uint32_t type; } METER_KINDS[] = {
+    { "mainframe meters", SERVICE_METER },
+    { "HvMsg meters", SERVICE_HVMSG_METER },
+};
+
+// A socket of the test's own at the device's address, on a port of the system's choice.
+HvSocket DeviceSocket(uint16_t& port)
+{
+    const HvSocket s = HvCreateUdpSocket();
+    if (s != HV_INVALID_SOCKET && (!HvBind(s, SIM_ADDRESS, 0) || !HvLocalAddress(s, nullptr, &port))) {
+        HvCloseSocket(s);
+        return HV_INVALID_SOCKET;
+    }
+    return s;
+}
+
+uint32_t IllegalCount(HvcomService& service)
+{
+    return service.getServiceType() == SERVICE_METER ? static_cast<HvcomMeter&>(service).getIllegalCount()
+                                                     : static_cast<HvcomHvMsgMeter&>(service).getIllegalCount();
+}
+
+// The units a meter service of either kind has taken since the last call.
+size_t TakeUnits(HvcomService& service)
+{
+    size_t n = 0;
+    if (service.getServiceType() == SERVICE_METER) {
+        n = Drain(static_cast<HvcomMeter&>(service)).size();
+    } else {
+        for (uint32_t w; static_cast<HvcomHvMsgMeter&>(service).readWord(w);)
+            ++n;
+    }
+    return n;
+}
+
 }  // namespace
 
 TEST_F(MeterServiceTest, MainframeMetersLogOnFilterEnginesAndLogOff)
@@ -155,35 +207,73 @@ TEST_F(MeterServiceTest, HvMsgMetersLogOnWithTheConnectionIndex)
     EXPECT_NE(m_sim.WaitForLog({"EV 1 hvmeter logoff"}, 2000), "");
 }
 
+// Two devices of one kind stream to the one local meter port (flags bit 0): each service takes its
+// own device's datagrams, whichever of them bound the port last.
+TEST(MeterService, DevicesSharingTheMeterPortEachReachTheirOwnService)
+{
+    if (NetSim::Script().empty())
+        GTEST_SKIP() << "the network simulator tests/sim/net_device.py is not there";
+    const struct { const char* name; const char* kind; uint32_t type; const char* service; } cases[] = {
+        { "mainframe meters", "frame", SERVICE_METER, "meter" },
+        { "HvMsg meters", "avocet", SERVICE_HVMSG_METER, "hvmeter" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetSim sim;
+        // The simulated devices answer a log-on's own port: the shared one.
+        ASSERT_TRUE(sim.Start({"--kind", c.kind, "--bind", "127.0.0.2", "--count", "2", "--disc-port", "0",
+                               "--meter-ms", "20", "--engines", "1"}));
+        NetPorts::SetMeter(FreeUdpPort());
+        std::vector<std::unique_ptr<HvcomService>> services;
+        for (int device = 1; device <= 2; ++device) {
+            services.push_back(OpenMeter(Record(c.type, sim.Port(device, c.service), 1),
+                                         SIM_ADDRESS + static_cast<uint32_t>(device - 1)));
+            ASSERT_TRUE(services.back());
+        }
+        std::vector<size_t> got(services.size(), 0);
+        EXPECT_TRUE(Eventually([&] {
+            for (size_t i = 0; i < services.size(); ++i)
+                got[i] += TakeUnits(*services[i]);
+            return got[0] > 0 && got[1] > 0;
+        }, 3000)) << "device 1: " << got[0] << " units, device 2: " << got[1];
+        for (auto& s : services) {
+            EXPECT_EQ(s->getError(), 0);
+            s->servDisconnect();
+        }
+        NetPorts::Reset();
+    }
+}
+
+// A log-on to a port where nothing listens comes back refused on the service's socket: that is no
+// socket failure, and the service goes on waiting for its device's meters.
+TEST(MeterService, ARefusedLogOnIsNoSocketError)
+{
+    for (const auto& c : METER_KINDS) {
+        SCOPED_TRACE(c.name);
+        uint16_t port = 0;
+        const HvSocket closed = DeviceSocket(port);
+        ASSERT_NE(closed, HV_INVALID_SOCKET);
+        HvCloseSocket(closed);   // nothing listens there now
+        const std::unique_ptr<HvcomService> service = OpenMeter(Record(c.type, port), SIM_ADDRESS);
+        ASSERT_TRUE(service);
+        EXPECT_FALSE(Eventually([&] { return service->getError() != HvcomService::ERR_NONE; }, 500))
+            << "error " << service->getError();
+        EXPECT_TRUE(service->isConnected());
+        service->servDisconnect();
+    }
+}
+
 // An empty datagram from the device means its side closed: the owner sees error 9, and it is not
 // counted as an illegal message.
 TEST(MeterService, AnEmptyDatagramFromTheDeviceIsSocketClosed)
 {
-    const struct { const char* name; uint32_t type; } cases[] = {
-        { "mainframe meters", SERVICE_METER },
-        { "HvMsg meters", SERVICE_HVMSG_METER },
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : METER_KINDS) {
         SCOPED_TRACE(c.name);
-        // The device: a socket of the test's own at the device's address.
-        const HvSocket device = HvCreateUdpSocket();
-        ASSERT_TRUE(HvBind(device, SIM_ADDRESS, 0));
         uint16_t devicePort = 0;
-        ASSERT_TRUE(HvLocalAddress(device, nullptr, &devicePort));
-        std::unique_ptr<HvcomService> service;
-        uint32_t (*illegal)(HvcomService&) = nullptr;
-        if (c.type == SERVICE_METER) {
-            auto meter = std::make_unique<HvcomMeter>(Record(SERVICE_METER, devicePort), SIM_ADDRESS);
-            ASSERT_TRUE(meter->servConnect());   // logs on
-            illegal = [](HvcomService& s) { return static_cast<HvcomMeter&>(s).getIllegalCount(); };
-            service = std::move(meter);
-        } else {
-            auto meter = std::make_unique<HvcomHvMsgMeter>(Record(SERVICE_HVMSG_METER, devicePort), SIM_ADDRESS);
-            ASSERT_TRUE(meter->servConnect());
-            ASSERT_TRUE(meter->logOn(1, -1));
-            illegal = [](HvcomService& s) { return static_cast<HvcomHvMsgMeter&>(s).getIllegalCount(); };
-            service = std::move(meter);
-        }
+        const HvSocket device = DeviceSocket(devicePort);
+        ASSERT_NE(device, HV_INVALID_SOCKET);
+        const std::unique_ptr<HvcomService> service = OpenMeter(Record(c.type, devicePort), SIM_ADDRESS);
+        ASSERT_TRUE(service);
         // The log-on tells where the program listens.
         ASSERT_EQ(HvWaitSocketOrEvent(device, false, nullptr, 2000), 1);
         uint8_t logon[128];
@@ -193,7 +283,7 @@ TEST(MeterService, AnEmptyDatagramFromTheDeviceIsSocketClosed)
         ASSERT_EQ(HvSendUDP(device, logon, 0, from, programPort), 0);
         EXPECT_TRUE(Eventually([&] { return service->getError() == HvcomService::ERR_CLOSED; }))
             << "error " << service->getError();
-        EXPECT_EQ(illegal(*service), 0u);
+        EXPECT_EQ(IllegalCount(*service), 0u);
         service->servDisconnect();
         HvCloseSocket(device);
     }

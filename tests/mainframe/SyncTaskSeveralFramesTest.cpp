@@ -1,0 +1,174 @@
+// Several simulated frames (tests/sim/frame.py) in a network of the test's own, each sending its
+// meters to the program's one meter port, each linked by a task of its own; the passes and their
+// waits are stepped as the threads run them, on the manual clock.
+#include "mainframe/SyncTask.h"
+
+#include "comm/net/HvcomMeter.h"
+#include "comm/net/HvcomMidi.h"
+#include "device/DeviceBaseBall.h"
+#include "mainframe/FrameMeterStore.h"
+#include "mainframe/FrameMirror.h"
+#include "tests/comm/ServiceTestSupport.h"
+#include "tests/support/NetNamespace.h"
+#include "tests/support/NetSim.h"
+#include "tests/support/SysLogCapture.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace servicetest;
+
+namespace {
+
+constexpr uint32_t FIRST_FRAME = 0x0A4D0002;   // 10.77.0.2; the next frames follow it
+constexpr int INPUT_PAGE = 3;                  // poll interest that selects the input meters (kind 0)
+constexpr uint32_t STEP_MS = 45;               // of the clock between a pass and its wait: under the 100 ms re-logon gap
+constexpr uint32_t FRESH_MS = 1000;            // a frame whose last meters lie further back is waited for
+const char* const RELOGGED = "reconnected meter service after timeout";
+
+class Frames {
+public:
+    explicit Frames(int count) : m_count(count) {}
+    ~Frames()
+    {
+        m_tasks.clear();
+        for (auto& ball : m_balls)
+            ball->DestroyServices();
+        m_sim.Stop();
+    }
+
+    bool Start()
+    {
+        const std::string script = (testpaths::SourceDir() / "tests" / "sim" / "frame.py").string();
+        setenv("HELM_NET_SIM", script.c_str(), 1);
+        // Meters go to port 5017 of the program, and the discovery replies say so (flags bit 0).
+        const bool started = m_sim.Start({"--bind", "10.77.0.2", "--count", std::to_string(m_count), "--disc-port", "0",
+                                          "--sysex-id", "5", "--banks", "0", "--bank-size", "1", "--meter-ms", "20"});
+        unsetenv("HELM_NET_SIM");
+        if (!started)
+            return false;
+        for (int i = 0; i < m_count; ++i) {
+            const uint32_t address = FIRST_FRAME + static_cast<uint32_t>(i);
+            HvcomMidi midi(Record(SERVICE_MIDI, m_sim.Port(i + 1, "midi")), address);
+            HvcomMeter meter(Record(SERVICE_METER, m_sim.Port(i + 1, "meter"), 1), address);
+            auto ball = std::make_unique<DeviceBaseBall>(2, i, ("Sim_Condor_" + std::to_string(i + 1)).c_str());
+            ball->SetMidiServices(&midi, &meter, nullptr, nullptr);
+            m_tasks.push_back(std::make_unique<SyncTask>(ball.get()));
+            m_tasks.back()->BeginLink();
+            m_balls.push_back(std::move(ball));
+        }
+        return true;
+    }
+
+    // One pass of every task, the clock moved on (unless `hold`), then every task's wait.
+    void Step(bool hold = false)
+    {
+        for (auto& task : m_tasks)
+            task->RunPass();
+        if (!hold)
+            m_clock.Advance(STEP_MS);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));   // the services' tasks move bytes
+        for (auto& task : m_tasks)
+            task->WaitAfterPass();
+    }
+    bool StepUntil(const std::function<bool(SyncTask&)>& done, int ms = 20000)
+    {
+        return Eventually([&] {
+            Step();
+            for (auto& task : m_tasks)
+                if (!done(*task))
+                    return false;
+            return true;
+        }, ms);
+    }
+
+    // Every link running and synchronised, the frames' clocks locked (meters are read only then)
+    // and the input meters asked for.
+    bool Synchronise()
+    {
+        if (!StepUntil([](SyncTask& t) { return t.GetComState() == SyncTask::COM_RUNNING && t.IsSynchronized(); }))
+            return false;
+        if (m_sim.Command("param 6 0 36 2").rfind("OK", 0) != 0)
+            return false;
+        for (auto& task : m_tasks)
+            task->RequestPolling(INPUT_PAGE, true);
+        return StepUntil([](SyncTask& t) { return t.GetParamValueLocked(6, 0, FrameMirror::ID_CLOCK_LOCKED) == 2; });
+    }
+
+    // Runs `ms` of the clock. The clock waits for a frame whose meters are late, so a slow machine
+    // never looks like meter silence; a frame that stays without meters for 3 s of real time is
+    // dark and no longer waited for. Answers which frames went dark.
+    std::vector<bool> RunWatchingMeters(uint32_t ms)
+    {
+        std::vector<bool> dark(m_tasks.size(), false);
+        const uint32_t end = TickClock::NowMs() + ms;
+        auto lateSince = std::chrono::steady_clock::now();
+        while (TickClock::NowMs() < end) {
+            bool late = false;
+            for (size_t i = 0; i < m_tasks.size(); ++i)
+                if (!dark[i] && TickClock::NowMs() - m_tasks[i]->GetLastMeterMs() > FRESH_MS)
+                    late = true;
+            if (late && std::chrono::steady_clock::now() - lateSince > std::chrono::seconds(3)) {
+                for (size_t i = 0; i < m_tasks.size(); ++i)
+                    if (TickClock::NowMs() - m_tasks[i]->GetLastMeterMs() > FRESH_MS)
+                        dark[i] = true;
+                late = false;
+            }
+            if (!late)
+                lateSince = std::chrono::steady_clock::now();
+            Step(late);
+        }
+        return dark;
+    }
+
+    SyncTask& Task(int i) { return *m_tasks[static_cast<size_t>(i)]; }
+    int Logons(int frame)
+    {
+        m_sim.Settle();
+        return m_sim.CountLog({"EV " + std::to_string(frame + 1) + " meter logon "});
+    }
+
+private:
+    int m_count;
+    ScopedManualClock m_clock;
+    NetSim m_sim;
+    std::vector<std::unique_ptr<DeviceBaseBall>> m_balls;
+    std::vector<std::unique_ptr<SyncTask>> m_tasks;
+};
+
+}  // namespace
+
+// Every frame's meters arrive through the one meter port, and none is logged on again for meter
+// silence.
+TEST(SyncTaskSeveralFrames, EachFrameTakesItsOwnMetersFromTheSharedPort)
+{
+    HELM_RUN_IN_OWN_NETNS();
+    if (NetSim::Script().empty())
+        GTEST_SKIP() << "the network simulator is not there";
+    for (const int count : {2, 4}) {
+        SCOPED_TRACE(std::to_string(count) + " frames");
+        SysLogCapture log;
+        Frames frames(count);
+        ASSERT_TRUE(frames.Start());
+        ASSERT_TRUE(frames.Synchronise());
+        const std::vector<bool> dark = frames.RunWatchingMeters(15000);
+        for (int i = 0; i < count; ++i) {
+            SCOPED_TRACE("frame " + std::to_string(i + 1));
+            EXPECT_FALSE(dark[static_cast<size_t>(i)]) << "its meters did not arrive";
+            EXPECT_GT(frames.Task(i).GetMeterValue(0, 0), FrameMeterStore::DECAY_FLOOR);
+            EXPECT_EQ(frames.Logons(i), 1);
+            EXPECT_EQ(frames.Task(i).GetComState(), SyncTask::COM_RUNNING);
+        }
+        EXPECT_EQ(log.Count(RELOGGED), 0u);
+        EXPECT_EQ(log.Count("ERROR: SyncTask"), 0u) << log.All();
+    }
+}
