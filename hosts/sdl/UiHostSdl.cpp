@@ -577,6 +577,18 @@ void UiHostSdl::WindowToPicture(UiWindowHandle window, int& x, int& y)
     y = static_cast<int>(std::floor(ly));
 }
 
+void UiHostSdl::PictureToWindow(UiWindowHandle window, int& x, int& y)
+{
+    const SdlWindow* entry = Find(window);
+    if (!entry)
+        return;
+    int wx = 0, wy = 0;
+    SDL_RenderLogicalToWindow(static_cast<SDL_Renderer*>(entry->renderer), static_cast<float>(x),
+                              static_cast<float>(y), &wx, &wy);
+    x = wx;
+    y = wy;
+}
+
 bool UiHostSdl::QueryPointer(UiWindowHandle window, int32_t& x, int32_t& y)
 {
     if (!Find(window))
@@ -698,8 +710,10 @@ bool UiHostSdl::BeginWindowDrag(UiWindowHandle window)
     m_dragWindow = window;
     m_dragWindowX = wx;
     m_dragWindowY = wy;
-    m_dragPointerX = wx + m_pressX;
-    m_dragPointerY = wy + m_pressY;
+    int px = m_pressX, py = m_pressY;
+    PictureToWindow(window, px, py);
+    m_dragPointerX = wx + px;
+    m_dragPointerY = wy + py;
     return true;
 }
 

@@ -103,6 +103,7 @@ private:
     static bool KeepPictureSize(const SdlWindow& entry);
     void PictureSize(UiWindowHandle window, int& width, int& height);
     void WindowToPicture(UiWindowHandle window, int& x, int& y);
+    void PictureToWindow(UiWindowHandle window, int& x, int& y);
     void QueueTimerIfDue();
     // Moves the dragged window to the pointer; a released button ends the drag.
     void FollowDrag();
