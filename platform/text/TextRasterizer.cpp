@@ -201,7 +201,8 @@ int TextRasterizer::NextPen(const FontFace* font, const Glyph* previous, int pen
     if (!previous)
         return pen;
     int next = pen + previous->advance;
-    if (font->m_keepApart && previous->digit && glyph->digit && previous->inkRight >= previous->inkLeft && glyph->inkRight >= glyph->inkLeft)
+    if (font->m_keepApart && previous->digit && glyph->digit && previous->inkRight >= previous->inkLeft &&
+        glyph->inkRight >= glyph->inkLeft)
         next = std::max(next, pen + previous->inkRight + 2 - glyph->inkLeft);
     return next;
 }

@@ -62,8 +62,8 @@ public:
     FontFace* CreateFont(const char* face, int pixelHeight, uint32_t style, bool keepApart = false);
     void DeleteFont(FontFace* font);
 
-    // Width of one line in pixels (the sum of the advances, with the columns keepApart adds between digits) and its
-    // height (ascent + descent).
+    // Width of one line in pixels (the sum of the advances, with the columns keepApart adds between
+    // digits) and its height (ascent + descent).
     // `text` is UTF-8; invalid bytes are read as Latin-1 characters.
     void Measure(FontFace* font, const char* text, int length, int& width, int& height);
 
