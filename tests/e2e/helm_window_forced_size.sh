@@ -64,9 +64,7 @@ for size in 990x774 1100x516; do
     window_shot "$SHOTS/forced_${size}_moved.png"
     # The close button of the caption band, where it shows.
     click_picture $((PICTURE_W - 17 - 10)) $((13 - 26))
-    for i in $(seq 100); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$APP" 2>/dev/null && fail "$size: the close button did not end the program"
-    ended_cleanly "$WORK/stderr"
+    closed_cleanly "$WORK/stderr" "$size: "
     echo "$size: clicks land where the picture shows them"
 done
 echo "PASS"
