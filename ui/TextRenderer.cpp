@@ -54,7 +54,7 @@ bool TextRenderer::CreateFont(Font* font, const char* face, int32_t size, uint32
     const int64_t pixels = static_cast<int64_t>(font->Scale()) * std::abs(static_cast<int64_t>(size));
     if (pixels <= 0 || pixels > 4096)
         return false;
-    // Text drawn at its own size, without smoothing, keeps its glyphs apart.
+    // Text drawn at its own size, without smoothing, keeps its digits apart.
     TextRasterizer::FontFace* made =
         m_rasterizer.CreateFont(font->Face(), static_cast<int>(pixels), style, font->Scale() == 1);
     if (!made)

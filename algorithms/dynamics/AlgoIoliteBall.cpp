@@ -125,6 +125,9 @@ bool AlgoIoliteBall::Attach(UiBall* parent)
     UpdateBandGainStrip();
     m_strip.CenterMetersAroundScale();
     m_strip.SetInverted(true);
+    // Untitled and unlabelled: its strips sit at the top, so their numbers end above the titles of
+    // the level meters below.
+    m_limiter.SetHeader(false);
     m_limiter.AddShortMeter(nullptr, 13, 35);
     m_limiter.AddShortMeter(nullptr, 14, 35);
     m_limiter.CenterMeters();

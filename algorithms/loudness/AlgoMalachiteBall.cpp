@@ -151,6 +151,9 @@ bool AlgoMalachiteBall::Attach(UiBall* parent)
     UpdateBandGains();
     m_bandGains.CenterMetersAroundScale();
     m_bandGains.SetInverted(true);
+    // Untitled and unlabelled: its strips sit at the top, so their numbers end above the titles of
+    // the level meters below.
+    m_limiter.SetHeader(false);
     m_limiter.AddShortMeter(nullptr, 13, 35);
     m_limiter.AddShortMeter(nullptr, 14, 35);
     m_limiter.CenterMeters();

@@ -52,6 +52,7 @@ public:
     MultibandLimitPage& LimitPage() { return m_limit; }
     MeterSection& BandGains() { return m_bandGains; }
     StaticBall& BandGainCaption() { return m_bandGainCaption; }
+    MeterSection& Limiter() { return m_limiter; }
     MeterSection& Inputs() { return m_input; }
     MeterSection& Outputs() { return m_output; }
     MeterSection& StereoReduction() { return m_reduction; }

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -208,6 +209,8 @@ UiWindowHandle UiHostSdl::CreateWindow(UiBall* root, const char* title, int32_t 
     entry.format = format;
     entry.width = width;
     entry.height = height;
+    if (!KeepPictureSize(entry))
+        SysLog::Write("WARNING: UiHostSdl::CreateWindow(): no logical size: %s", SDL_GetError());
     m_sdlWindows.push_back(entry);
     AddWindow(root, window);
     root->Resize(width, height);
@@ -318,7 +321,7 @@ void UiHostSdl::Translate(const void* raw)
         if (!window)
             break;
         int w = 0, h = 0;
-        SDL_GetWindowSize(Win(window), &w, &h);
+        PictureSize(window, w, h);
         switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED: {
             const bool queued = std::any_of(m_pending.begin(), m_pending.end(), [&](const UiMessage& m) {
@@ -547,6 +550,45 @@ void UiHostSdl::Present(UiBall* root, UiWindowHandle window)
     SDL_RenderPresent(renderer);
 }
 
+bool UiHostSdl::KeepPictureSize(const SdlWindow& entry)
+{
+    // Also makes SDL scale the pointer's coordinates in mouse events into the picture.
+    return SDL_RenderSetLogicalSize(static_cast<SDL_Renderer*>(entry.renderer), entry.width, entry.height) == 0;
+}
+
+void UiHostSdl::PictureSize(UiWindowHandle window, int& width, int& height)
+{
+    if (const SdlWindow* entry = Find(window)) {
+        width = entry->width;
+        height = entry->height;
+    } else {
+        SDL_GetWindowSize(Win(window), &width, &height);
+    }
+}
+
+void UiHostSdl::WindowToPicture(UiWindowHandle window, int& x, int& y)
+{
+    const SdlWindow* entry = Find(window);
+    if (!entry)
+        return;
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(static_cast<SDL_Renderer*>(entry->renderer), x, y, &lx, &ly);
+    x = static_cast<int>(std::floor(lx));
+    y = static_cast<int>(std::floor(ly));
+}
+
+void UiHostSdl::PictureToWindow(UiWindowHandle window, int& x, int& y)
+{
+    const SdlWindow* entry = Find(window);
+    if (!entry)
+        return;
+    int wx = 0, wy = 0;
+    SDL_RenderLogicalToWindow(static_cast<SDL_Renderer*>(entry->renderer), static_cast<float>(x),
+                              static_cast<float>(y), &wx, &wy);
+    x = wx;
+    y = wy;
+}
+
 bool UiHostSdl::QueryPointer(UiWindowHandle window, int32_t& x, int32_t& y)
 {
     if (!Find(window))
@@ -561,6 +603,7 @@ bool UiHostSdl::QueryPointer(UiWindowHandle window, int32_t& x, int32_t& y)
         px -= wx;
         py -= wy;
     }
+    WindowToPicture(window, px, py);
     x = px;
     y = py;
     return true;
@@ -667,8 +710,10 @@ bool UiHostSdl::BeginWindowDrag(UiWindowHandle window)
     m_dragWindow = window;
     m_dragWindowX = wx;
     m_dragWindowY = wy;
-    m_dragPointerX = wx + m_pressX;
-    m_dragPointerY = wy + m_pressY;
+    int px = m_pressX, py = m_pressY;
+    PictureToWindow(window, px, py);
+    m_dragPointerX = wx + px;
+    m_dragPointerY = wy + py;
     return true;
 }
 

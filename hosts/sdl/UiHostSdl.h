@@ -98,6 +98,12 @@ private:
     void Queue(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam, bool sent = false);
     uint32_t MouseFlags() const;
     SdlWindow* Find(UiWindowHandle window);
+    // The picture keeps its size in a window forced to another one: it is scaled into the window
+    // and the pointer is mapped back into the picture, so a click lands where it shows.
+    static bool KeepPictureSize(const SdlWindow& entry);
+    void PictureSize(UiWindowHandle window, int& width, int& height);
+    void WindowToPicture(UiWindowHandle window, int& x, int& y);
+    void PictureToWindow(UiWindowHandle window, int& x, int& y);
     void QueueTimerIfDue();
     // Moves the dragged window to the pointer; a released button ends the drag.
     void FollowDrag();

@@ -159,6 +159,7 @@ const TextRasterizer::Glyph* TextRasterizer::GetGlyph(FontFace* font, uint32_t c
         return &it->second;
     FT_Face face = Face(font->m_face);
     Glyph g;
+    g.digit = codePoint >= '0' && codePoint <= '9';
     if (FT_Load_Char(face, codePoint, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) == 0) {
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bm = slot->bitmap;
@@ -200,7 +201,8 @@ int TextRasterizer::NextPen(const FontFace* font, const Glyph* previous, int pen
     if (!previous)
         return pen;
     int next = pen + previous->advance;
-    if (font->m_keepApart && previous->inkRight >= previous->inkLeft && glyph->inkRight >= glyph->inkLeft)
+    if (font->m_keepApart && previous->digit && glyph->digit && previous->inkRight >= previous->inkLeft &&
+        glyph->inkRight >= glyph->inkLeft)
         next = std::max(next, pen + previous->inkRight + 2 - glyph->inkLeft);
     return next;
 }

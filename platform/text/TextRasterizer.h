@@ -18,6 +18,7 @@ public:
         int16_t left = 0, top = 0;      // bitmap origin relative to the pen position (top: above the baseline)
         uint16_t width = 0, rows = 0, pitch = 0;
         int16_t inkLeft = 0, inkRight = -1;   // first and last column with a set pixel, from the pen; none: right < left
+        bool digit = false;             // '0' to '9'
         int32_t advance = 0;            // pixels
         uint32_t offset = 0;            // into the font's bit store
     };
@@ -37,7 +38,7 @@ public:
         void* m_face = nullptr;         // FT_Face
         int m_pixelHeight = 0;
         uint32_t m_style = 0;
-        bool m_keepApart = false;       // neighbouring glyphs keep a clear column between their pixels
+        bool m_keepApart = false;       // neighbouring digits keep a clear column between their pixels
         int m_ascent = 0, m_descent = 0;
         int m_underlinePos = 0, m_underlineThickness = 1;
         std::string m_file;
@@ -54,14 +55,15 @@ public:
     bool IsReady() const { return m_library != nullptr; }
 
     // A font whose character height (em size) is pixelHeight; null when no face can be found. With
-    // `keepApart` (text drawn at its own size, without smoothing) a glyph whose pixels would touch
-    // or overlap those of the glyph before it moves right until one clear column lies between them:
-    // the hinted 1-bit glyphs of small sizes often fill their whole advance.
+    // `keepApart` (text drawn at its own size, without smoothing) a digit whose pixels would touch
+    // or overlap those of the digit before it moves right until one clear column lies between them:
+    // the hinted 1-bit digits of small sizes often fill their whole advance. Other glyphs keep the
+    // font's advances, so a word is as wide as the pages' boxes were laid out for.
     FontFace* CreateFont(const char* face, int pixelHeight, uint32_t style, bool keepApart = false);
     void DeleteFont(FontFace* font);
 
-    // Width of one line in pixels (the sum of the advances, with the columns keepApart adds) and its
-    // height (ascent + descent).
+    // Width of one line in pixels (the sum of the advances, with the columns keepApart adds between
+    // digits) and its height (ascent + descent).
     // `text` is UTF-8; invalid bytes are read as Latin-1 characters.
     void Measure(FontFace* font, const char* text, int length, int& width, int& height);
 

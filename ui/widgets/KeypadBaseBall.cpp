@@ -65,6 +65,20 @@ bool KeypadBaseBall::CreateLayer(UiBall* root, int32_t x, int32_t y, int32_t wid
     return ok;
 }
 
+void KeypadBaseBall::KeepKeysInside()
+{
+    int32_t bottom = 0;
+    for (size_t i = 0; i < GetChildCount(); ++i)
+        if (const UiBall* child = GetChild(i))
+            bottom = std::max(bottom, child->GetRect().bottom);
+    const int32_t up = std::min(bottom - Height(), m_line.GetRect().top);
+    if (up <= 0)
+        return;
+    for (size_t i = 0; i < GetChildCount(); ++i)
+        if (UiBall* child = GetChild(i))
+            child->Move(child->GetRect().left, child->GetRect().top - up);
+}
+
 void KeypadBaseBall::MakeKey(ButtonBall& key, UiBall* parent, int32_t id, const char* text, int32_t x, int32_t y,
                              int32_t style, int32_t colorIndex, bool repeat, Font* font)
 {

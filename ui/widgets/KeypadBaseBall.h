@@ -72,6 +72,9 @@ protected:
     static void MakeKey(ButtonBall& key, UiBall* parent, int32_t id, const char* text, int32_t x, int32_t y,
                         int32_t style, int32_t colorIndex, bool repeat, Font* font);
     void SetLineText(const std::string& text, int32_t cursor);
+    // Moves the edit line and every key up together when the lowest key would reach past the
+    // keypad's bottom (a field low on its page), never the line above the keypad's top.
+    void KeepKeysInside();
 
     EditTextBall m_line;
 

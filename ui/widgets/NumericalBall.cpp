@@ -68,6 +68,7 @@ bool NumericalBall::Build(UiBall* root, int32_t keypadX, int32_t keypadY, int32_
     if (theme)
         m_cursorKeys.SetImage(&theme->GetImage(UiTheme::IMAGE_CURSOR_KEYS));
     MakeKey(m_enter, this, ID_ENTER, "Enter", ex + 165, lastRowY + 49, SKIN_LARGE, COLOR_ACCENT, false, nullptr);
+    KeepKeysInside();
     return true;
 }
 

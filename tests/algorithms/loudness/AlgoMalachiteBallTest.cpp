@@ -289,4 +289,15 @@ TEST(MalachiteFilterClass, ByTheThresholdsFromTheTop)
     }
 }
 
+// The limiter's numbers (under its horizontal strips, to 24 below a strip's top) end above the
+// input meters' title, and its strips stay below the band-gain strips.
+TEST_F(MalachiteEditorTest, LimiterNumbersEndAboveTheInputTitle)
+{
+    MeterSection& limiter = malachite->Limiter();
+    ASSERT_GT(limiter.StripCount(), 0u);
+    const int32_t stripTop = limiter.GetRect().top + limiter.Strip(0)->GetRect().top;
+    EXPECT_LE(stripTop + 24, malachite->Inputs().GetRect().top);
+    EXPECT_GE(stripTop, malachite->BandGains().GetRect().bottom);
+}
+
 }  // namespace

@@ -153,9 +153,15 @@ ended_cleanly() {
 # Clicks the close button of helm's caption band, waits (10 s times PATIENCE) for the program's end
 # and checks it with ended_cleanly on file $1 (start_helm's $WORK/stderr).
 close_helm() {
-    local i
     xdotool mousemove $((X + WIDTH - 17)) $((Y + 13)) click 1
+    closed_cleanly "${1:-$WORK/stderr}"
+}
+
+# After a click on the close button: waits (10 s times PATIENCE) for the program's end and checks it
+# with ended_cleanly on file $1; $2 goes in front of the failure.
+closed_cleanly() {
+    local i
     for i in $(seq $((100 * PATIENCE))); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$APP" 2>/dev/null && fail "the close button did not end the program"
-    ended_cleanly "${1:-$WORK/stderr}"
+    kill -0 "$APP" 2>/dev/null && fail "${2:-}the close button did not end the program"
+    ended_cleanly "$1"
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -211,6 +212,31 @@ TEST(TextRasterizer, GlyphsKeepTheirAdvancesUnlessKeptApart)
     EXPECT_EQ(four, 4 * one);
     EXPECT_GE(apartFour, four);
     EXPECT_LE(apartFour, four + 3);   // at most one column between neighbours
+    r.DeleteFont(plain);
+    r.DeleteFont(apart);
+}
+
+// Kept apart, only digits move: a field's name in the regular 11 font is as wide as the font's
+// advances make it and fits the name area of a 100-pixel field beside its drag handle (83 pixels
+// for a discrete, 86 for a continuous parameter).
+TEST(TextRasterizer, WordsKeptApartKeepTheFontsAdvances)
+{
+    const struct { const char* text; int area; } cases[] = {
+        {"Reference Level", 83}, {"Look-ahead Dly", 86}, {"Phase Inv.", 83}, {"Delay Unit", 83},
+    };
+    TextRasterizer r;
+    TextRasterizer::FontFace* plain = r.CreateFont("Helvetica", 11, 0);
+    TextRasterizer::FontFace* apart = r.CreateFont("Helvetica", 11, 0, true);
+    ASSERT_TRUE(plain && apart);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const int length = static_cast<int>(std::strlen(c.text));
+        int plainWidth = 0, apartWidth = 0, h = 0;
+        r.Measure(plain, c.text, length, plainWidth, h);
+        r.Measure(apart, c.text, length, apartWidth, h);
+        EXPECT_EQ(apartWidth, plainWidth);
+        EXPECT_LE(apartWidth, c.area);
+    }
     r.DeleteFont(plain);
     r.DeleteFont(apart);
 }

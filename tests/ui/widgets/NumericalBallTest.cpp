@@ -3,6 +3,7 @@
 #include "platform/winapi.h"
 #include "tests/ui/widgets/KeypadFixture.h"
 
+#include <algorithm>
 #include <string>
 
 using NumericalTest = KeypadTest;
@@ -90,5 +91,35 @@ TEST_F(NumericalTest, KeypadXShiftsEverythingSideways)
         EXPECT_EQ(five->GetRect().left + 4, 300 + 55);
         EXPECT_EQ(five->GetRect().top + 4, -80 + 115);
         EXPECT_EQ(five->ButtonFont(), theme.GetBoldFont(18));
+    }
+}
+
+// A field low on its page (the remote-address page's last row) would put the keypad's last rows,
+// the cursor keys and "Enter" below the keypad: the line and the keys move up together, so every
+// key lies inside; a field high enough keeps the line on the field.
+TEST_F(NumericalTest, KeysStayInsideTheKeypad)
+{
+    const struct { const char* name; int32_t fieldY; bool moved; } cases[] = {
+        {"high field", 100, false},
+        {"low field", 520, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditTextBall f;
+        ASSERT_TRUE(f.Create(50, "IP Address [9]", 15, 250, c.fieldY, 180, 3, &root));
+        f.OpenNumerical(-200, 70, root.Height() - 70, -1, -1);
+        auto* keypad = static_cast<NumericalBall*>(f.Keypad());
+        int32_t bottom = 0;
+        for (size_t i = 0; i < keypad->GetChildCount(); ++i)
+            bottom = std::max(bottom, keypad->GetChild(i)->GetRect().bottom);
+        EXPECT_LE(bottom, keypad->Height());
+        const int32_t lineTop = keypad->EditLine().GetRect().top;
+        if (c.moved)
+            EXPECT_LT(lineTop, c.fieldY - 70);
+        else
+            EXPECT_EQ(lineTop, c.fieldY - 70);
+        // The keys keep their places beside and below the line.
+        EXPECT_EQ(keypad->Key(1, 1)->GetRect().top + 4, lineTop + 115);
+        EXPECT_EQ(keypad->Key(1, 1)->GetRect().left + 4, 250 + 55);
     }
 }
