@@ -40,6 +40,8 @@ public:
     MultibandEqPage& EqPage() { return m_eq; }
     MultibandFiveBandPage& FiveBandPage() { return m_fiveBand; }
     MeterSection& Strip() { return m_strip; }
+    MeterSection& Limiter() { return m_limiter; }
+    MeterSection& SmallMeters() { return m_small; }
     StaticBall& StripTitle() { return m_stripTitle; }
     UiBall& GainCorrection() { return m_correctionBox; }
 
