@@ -929,6 +929,9 @@ bool HelmAutoPage::SelectPage::DeviceBox::Create(int slot, const UiRect& rect, U
 void HelmAutoPage::SelectPage::DeviceBox::Refresh()
 {
     DeviceBaseBall* device = m_host.GetSlotDeviceBall(m_slot);
+    // A device ball bound to no service and no port yet has nothing to tell: the box stays as it was.
+    if (device && !device->HasConnectionPath())
+        return;
     m_name.SetText(device ? device->GetDeviceName().c_str() : "", true);
     if (!device)
         return;
@@ -992,7 +995,8 @@ bool HelmAutoPage::SelectPage::DeviceBox::Draw(int32_t x, int32_t y, ImageView& 
     if (canvas.IsEmpty())
         return drawn;
     DeviceBaseBall* device = m_host.GetSlotDeviceBall(m_slot);
-    ImageBuffer& light = m_root.Theme().GetImage(UiTheme::IMAGE_STATUS_DOT);
+    UiTheme& theme = m_root.Theme();
+    ImageBuffer& light = theme.GetSkin(SKIN_LAMP).mask;
     for (int i = 0; i < ENGINE_COUNT; ++i) {
         if (!m_engines[i].IsVisible())
             continue;
@@ -1014,7 +1018,7 @@ bool HelmAutoPage::SelectPage::DeviceBox::Draw(int32_t x, int32_t y, ImageView& 
             }
         }
         if (lit && (m_blink[i] / BLINK_FRAMES) % 2 == 0)
-            KitDrawTinted(light, color, x, y, canvas, lx, ly, 255);
+            KitDrawLitLamp(theme, color, x, y, canvas, lx, ly);
     }
     return true;
 }

@@ -1,5 +1,14 @@
 #include "shell/SetupText.h"
 
+namespace {
+
+bool IsHostFirstNumber(int32_t first)
+{
+    return first >= 1 && first <= 222 && first != 127;
+}
+
+}  // namespace
+
 std::string SetupText::RemoveBlanks(const std::string& text)
 {
     std::string out;
@@ -55,7 +64,7 @@ bool SetupText::IsRemoteAddress(const std::string& text)
         return false;
     if (o[0] == 0 && o[1] == 0 && o[2] == 0 && o[3] == 0)
         return true;
-    return o[0] >= 1 && o[0] <= 222 && o[0] != 127;
+    return IsHostFirstNumber(o[0]);
 }
 
 bool SetupText::IsHostAddress(const std::string& text)
@@ -63,7 +72,8 @@ bool SetupText::IsHostAddress(const std::string& text)
     int32_t o[4];
     if (!ParseAddress(text, o))
         return false;
-    return o[0] >= 1 && o[0] <= 222 && o[0] != 127 && o[3] != 0 && o[3] != 255;
+    // Without the mask no last number can be refused: x.x.x.0 and x.x.x.255 are hosts on a /16.
+    return IsHostFirstNumber(o[0]);
 }
 
 bool SetupText::IsSubnetMask(const std::string& text)

@@ -16,7 +16,7 @@ public:
     static bool ParseAddress(const std::string& text, int32_t octets[4]);
     // A remote device: 0.0.0.0 (clears the entry), or a first number 1..222 other than 127.
     static bool IsRemoteAddress(const std::string& text);
-    // The controller's own address: a first number 1..222 other than 127, the last neither 0 nor 255.
+    // The controller's own address: a first number 1..222 other than 127.
     static bool IsHostAddress(const std::string& text);
     // A mask whose ones run from the top without a hole, at least one and not all.
     static bool IsSubnetMask(const std::string& text);

@@ -108,12 +108,12 @@ bool AlgoIoliteBall::Attach(UiBall* parent)
     ok = m_stripTitle.CreateText(w - METER_COLUMN, 5, METER_COLUMN, 10, MultibandGainStrip::Title(0),
                                  font(UiTheme::FONT_BOLD_10), DT_CENTER, COLOR_TEXT, this) && ok;
     ok = m_strip.CreateWide(9, aux, nullptr, w - METER_COLUMN, 15, METER_COLUMN, 133, this) && ok;
-    m_strip.SetScaleShown(false);
+    m_strip.SetHeader(false);
     ok = m_limiter.Create(12, aux, nullptr, w - METER_COLUMN, h - 230, METER_COLUMN, 60, this) && ok;
-    m_limiter.SetScaleShown(false);
+    m_limiter.SetHeader(false);
     m_limiter.SetScaleLabel("Limit");
     ok = m_small.Create(3, aux, nullptr, w - 85, h - 178, 80, 15, this) && ok;
-    m_small.SetScaleShown(false);
+    m_small.SetHeader(false);
     ok = m_inOut.CreateWide(1, static_cast<uint8_t>(m_LevelMeterModule), "  Input            Output", w - METER_COLUMN,
                             h - 190, METER_COLUMN, 185, this) && ok;
     ok = m_correctionBox.Create(1, PAGE_LEFT, h - 90, PAGE_WIDTH, 90, 0, false, this) && ok;
@@ -125,9 +125,6 @@ bool AlgoIoliteBall::Attach(UiBall* parent)
     UpdateBandGainStrip();
     m_strip.CenterMetersAroundScale();
     m_strip.SetInverted(true);
-    // Untitled and unlabelled: its strips sit at the top, so their numbers end above the titles of
-    // the level meters below.
-    m_limiter.SetHeader(false);
     m_limiter.AddShortMeter(nullptr, 13, 35);
     m_limiter.AddShortMeter(nullptr, 14, 35);
     m_limiter.CenterMeters();

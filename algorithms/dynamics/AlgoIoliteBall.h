@@ -42,6 +42,7 @@ public:
     MeterSection& Strip() { return m_strip; }
     MeterSection& Limiter() { return m_limiter; }
     MeterSection& InOut() { return m_inOut; }
+    MeterSection& SmallMeters() { return m_small; }
     StaticBall& StripTitle() { return m_stripTitle; }
     UiBall& GainCorrection() { return m_correctionBox; }
 

@@ -5,6 +5,7 @@
 #include "comm/net/HvcomHvMsgMeter.h"
 #include "comm/sync/SyncHost.h"
 #include "device/DeviceBaseBall.h"
+#include "device/DeviceHost.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
 #include "ui/UiFile.h"
@@ -15,6 +16,8 @@
 
 AvocetSyncTask::AvocetSyncTask(DeviceBaseBall* ball) : SyncBaseTask(ball), m_ball(ball)
 {
+    DeviceHost* host = DeviceHost::Get();
+    m_firstGenerationController = host && host->GetHardwareMode() == FIRST_GENERATION_CONTROLLER;
     ResetSyncState();
     GetTransfer().SetResult(0, 0);
     GetTransfer().SetResult(1, 0);
@@ -658,13 +661,14 @@ void AvocetSyncTask::ServiceStreamRequest()
     if (transfer.GetResult(2) == 0)
         return;
     transfer.SetResult(2, 0);
-    uint8_t result = 0;
-    if (m_xferReceiving.load(std::memory_order_acquire))
-        result = SendStreamDownload();
-    else if (m_xferSending.load(std::memory_order_acquire))
-        result = SendStreamUpload();
-    else
+    const bool receiving = m_xferReceiving.load(std::memory_order_acquire) != 0;
+    if (!receiving && m_xferSending.load(std::memory_order_acquire) == 0)
         return;
+    uint8_t result = TRANSFER_FAILED;
+    if (m_firstGenerationController)   // it reaches no unit's file-transfer service
+        transfer.AbortTransfer("File transfers are not available on this controller");
+    else
+        result = receiving ? SendStreamDownload() : SendStreamUpload();
     Mutex::Key key(GetMutex());
     m_finishedTransferCount.fetch_add(1);
     transfer.SetResult(1, result);
@@ -933,5 +937,5 @@ int AvocetSyncTask::Act()
 bool AvocetSyncTask::HasLinkServices()
 {
     Mutex::Key key(GetMutex());
-    return m_hvmsg && m_meter;
+    return m_hvmsg != nullptr;
 }

@@ -67,6 +67,7 @@ public:
     static constexpr int PRESET_NAME_MAX = 31;   // characters; a zero follows
     static constexpr int PARAM_STRING_MAX_PARAMS = 64;
     static constexpr uint32_t ERROR_ACCESS_DENIED = 5;
+    static constexpr int32_t FIRST_GENERATION_CONTROLLER = 1;   // the host's hardware mode
 
     // The thread is started by the device ball.
     explicit AvocetSyncTask(DeviceBaseBall* ball);
@@ -162,7 +163,8 @@ public:
     // message's end.
     static std::string CopyText(std::span<const uint32_t> message, size_t firstWord, size_t words);
 
-    // Locked: both the control and the meter service exist (the link is set up).
+    // Locked: the control service exists, so the link is being set up; a unit without a meter
+    // service runs on its control link alone.
     bool HasLinkServices();
 
     // State read by the pages; any thread.
@@ -257,6 +259,7 @@ private:
     bool RefuseStart(const char* text, std::string& message);
 
     DeviceBaseBall* m_ball;   // owns the task; outlives it
+    bool m_firstGenerationController = false;   // fixed at construction: no file transfers
 
     std::unique_ptr<HvcomHvMsg> m_hvmsg;        // mutex held
     std::unique_ptr<HvcomHvMsgMeter> m_meter;   // mutex held

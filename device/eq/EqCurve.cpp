@@ -78,11 +78,7 @@ void EqCurve::ComputeResponse(const EqBandList& list)
 
 int32_t EqCurve::PointToX(int32_t point, const EqBandList& list) const
 {
-    const int32_t w = m_plot.Width();
-    const int32_t p = std::clamp<int32_t>(list.pointCount, 0, POINT_COUNT);
-    if (w < p)
-        return p == 0 ? 0 : point * w / p;
-    return p == 1 || p == 0 ? 0 : point * (w - 1) / (p - 1);
+    return m_plot.PointToColumn(point, list.pointCount);
 }
 
 void EqCurve::DrawCurve(int32_t x, int32_t y, ImageView& canvas, const EqBandList& list, int32_t colorIndex,
@@ -90,7 +86,7 @@ void EqCurve::DrawCurve(int32_t x, int32_t y, ImageView& canvas, const EqBandLis
 {
     UiTheme* theme = UiTheme::Current();
     const int32_t w = m_plot.Width();
-    const int32_t p = std::min<int32_t>(list.pointCount, POINT_COUNT);
+    const int32_t p = list.pointCount;
     if (!theme || p <= 0 || w <= 0)
         return;
     const UiColor color = theme->Color(colorIndex);
@@ -99,7 +95,8 @@ void EqCurve::DrawCurve(int32_t x, int32_t y, ImageView& canvas, const EqBandLis
     std::vector<int32_t>& rows = m_rows;
     rows.clear();
     for (int32_t c = 0; c < w; ++c) {
-        const int32_t k = w < p ? (w == 1 ? 0 : c * (p - 1) / (w - 1)) : c * p / w;
+        // A count past the grid widens the scale only; the columns beyond show the last point.
+        const int32_t k = std::min<int32_t>(m_plot.ColumnToPoint(c, p), POINT_COUNT - 1);
         rows.push_back(m_plot.DbToY(m_response[static_cast<size_t>(k)]));
     }
     m_plot.FillColumns(x, y, canvas, rows, color, opacity);

@@ -124,10 +124,7 @@ void EqCurveFine::ComputeResponse(const EqFineBandList& list, double multiplier)
 
 int32_t EqCurveFine::PointToX(int32_t point, const EqFineBandList& list) const
 {
-    const int32_t w = m_plot.Width();
-    const int32_t p = std::clamp<int32_t>(list.pointCount, 0, POINT_COUNT);
-    const int32_t e = w >= p ? 1 : 0;
-    return p - e <= 0 ? 0 : point * (w - e) / (p - e);
+    return m_plot.PointToColumn(point, list.pointCount);
 }
 
 void EqCurveFine::DrawCurve(int32_t x, int32_t y, ImageView& canvas, const EqFineBandList& list,
@@ -135,7 +132,7 @@ void EqCurveFine::DrawCurve(int32_t x, int32_t y, ImageView& canvas, const EqFin
 {
     UiTheme* theme = UiTheme::Current();
     const int32_t w = m_plot.Width();
-    const int32_t p = std::min<int32_t>(list.pointCount, POINT_COUNT);
+    const int32_t p = list.pointCount;
     if (!theme || p <= 0 || w <= 0)
         return;
     const UiColor color = theme->Color(colorIndex);
@@ -144,7 +141,8 @@ void EqCurveFine::DrawCurve(int32_t x, int32_t y, ImageView& canvas, const EqFin
     std::vector<int32_t>& rows = m_rows;
     rows.clear();
     for (int32_t c = 0; c < w; ++c) {
-        const int32_t k = w < p ? (w == 1 ? 0 : c * (p - 1) / (w - 1)) : c * p / w;
+        // A count past the grid widens the scale only; the columns beyond show the last point.
+        const int32_t k = std::min<int32_t>(m_plot.ColumnToPoint(c, p), POINT_COUNT - 1);
         if (m_frequency[static_cast<size_t>(k)] > DRAW_LIMIT_HZ)
             break;
         rows.push_back(m_plot.DbToY(m_response[static_cast<size_t>(k)]));

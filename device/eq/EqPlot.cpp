@@ -26,6 +26,24 @@ void EqPlot::SetRangeDb(double minimum, double maximum)
     m_maximumDb = maximum;
 }
 
+int32_t EqPlot::PointToColumn(int32_t point, int32_t count) const
+{
+    const int32_t w = Width();
+    if (count <= 0)
+        return 0;
+    if (w < count)
+        return point * w / count;
+    return count == 1 ? 0 : point * (w - 1) / (count - 1);
+}
+
+int32_t EqPlot::ColumnToPoint(int32_t column, int32_t count) const
+{
+    const int32_t w = Width();
+    if (w < count)
+        return w == 1 ? 0 : column * (count - 1) / (w - 1);
+    return w <= 0 ? 0 : column * count / w;
+}
+
 int32_t EqPlot::DbToY(double db) const
 {
     const int32_t h = Height();

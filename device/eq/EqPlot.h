@@ -14,6 +14,10 @@ public:
     void SetRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void SetRangeDb(double minimum, double maximum);
 
+    // The horizontal scale of `count` points (the count a view passes, which may run past the
+    // grid): the plot column of `point`, and the point a plot column shows (0 .. count - 1).
+    int32_t PointToColumn(int32_t point, int32_t count) const;
+    int32_t ColumnToPoint(int32_t column, int32_t count) const;
     // Row of the plot for a value in dB: 0 at or above the maximum, height - 1 at or below the minimum.
     int32_t DbToY(double db) const;
     // Plot column c (0 .. rows.size() - 1) filled from the 0 dB row to plot row rows[c], both

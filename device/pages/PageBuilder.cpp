@@ -12,12 +12,16 @@
 #include "ui/ImageBuffer.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/ButtonBall.h"
+#include "ui/widgets/DialogBall.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
 
 #include <memory>
 #include <string>
 #include <vector>
+
+static_assert(DialogBall::ID_OK == PLACE_FIRST_ANSWER_ID && DialogBall::ID_CANCEL > PLACE_FIRST_ANSWER_ID &&
+              DialogBall::ID_YES < PLACE_LAST_ANSWER_ID && DialogBall::ID_NO == PLACE_LAST_ANSWER_ID);
 
 namespace {
 

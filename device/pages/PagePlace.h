@@ -258,13 +258,17 @@ enum PagePlaceFault : uint8_t {
     PLACE_FAULT_NO_IMAGE,       // a picture without image
     PLACE_FAULT_STRAY_VALUES,   // on and off values on a place that is not a button or picture
     PLACE_FAULT_NO_MAKER,       // a custom place without its function
-    PLACE_FAULT_WIDGET_ID,      // a widget id below 1, or one that marks an owner ball (below)
+    PLACE_FAULT_WIDGET_ID,      // a widget id below 1, or one with a role of its own (below)
 };
 
 // A widget finds its device ball and its editor by walking up to the first ball with one of these
 // ids, itself included, so no place may carry them.
 constexpr int32_t PLACE_DEVICE_BALL_ID = 12;
 constexpr int32_t PLACE_EDITOR_BALL_ID = 13;
+// A page that opens a message box tells its answers by the answer buttons' ids ("OK", "Cancel",
+// "Yes", "No"), so only a command button that answers as they do may carry one.
+constexpr int32_t PLACE_FIRST_ANSWER_ID = 50;
+constexpr int32_t PLACE_LAST_ANSWER_ID = 53;
 
 constexpr PagePlaceFault FindPlaceFault(const PagePlace& p)
 {
@@ -299,7 +303,8 @@ constexpr PagePlaceFault FindPlaceFault(const PagePlace& p)
         return PLACE_FAULT_STRAY_VALUES;
     if (p.kind == PLACE_CUSTOM && !p.make)
         return PLACE_FAULT_NO_MAKER;
-    if (p.id < 1 || p.id == PLACE_DEVICE_BALL_ID || p.id == PLACE_EDITOR_BALL_ID)
+    if (p.id < 1 || p.id == PLACE_DEVICE_BALL_ID || p.id == PLACE_EDITOR_BALL_ID
+        || (!command && p.id >= PLACE_FIRST_ANSWER_ID && p.id <= PLACE_LAST_ANSWER_ID))
         return PLACE_FAULT_WIDGET_ID;
     return PLACE_FAULT_NONE;
 }

@@ -26,10 +26,8 @@ bool ParamLEDButton::Draw(int32_t x, int32_t y, ImageView& canvas)
         const int32_t w = Width();
         ImageBuffer& lamp = theme->GetSkin(SKIN_LAMP).mask;
         KitDrawTinted(lamp, UiRgb(0, 0, 0), x, y, canvas, w / 2 - 4, 10, 32);
-        if (m_ledLit) {
-            KitDrawTinted(lamp, m_ledColor, x, y, canvas, w / 2 - 4, 10, 255);
-            KitDrawTinted(theme->GetImage(UiTheme::IMAGE_STATUS_DOT), m_ledColor, x, y, canvas, w / 2 - 7, 7, 255);
-        }
+        if (m_ledLit)
+            KitDrawLitLamp(*theme, m_ledColor, x, y, canvas, w / 2 - 4, 10);
     }
     return UiBall::Draw(x, y, canvas);
 }

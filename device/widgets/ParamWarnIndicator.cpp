@@ -22,8 +22,7 @@ void ParamWarnIndicator::DrawLamp(int32_t x, int32_t y, ImageView& canvas, UiCol
         KitDrawTinted(lamp, theme->Color(COLOR_FACE), x, y, canvas, lampX, lampY, 64);
         return;
     }
-    KitDrawTinted(lamp, color, x, y, canvas, lampX, lampY, 255);
-    KitDrawTinted(theme->GetImage(UiTheme::IMAGE_STATUS_DOT), color, x, y, canvas, lampX - 3, lampY - 3, 255);
+    KitDrawLitLamp(*theme, color, x, y, canvas, lampX, lampY);
 }
 
 bool ParamWarnIndicator::Draw(int32_t x, int32_t y, ImageView& canvas)

@@ -83,6 +83,7 @@ TEST_F(ControllerNetworkTest, OnlyValidValuesAreStored)
          nullptr, "192.168.0.50"},
         {"address with a letter", &ControllerNetwork::SetIPAddress, "192.168.0.5x", false, nullptr, "192.168.0.50"},
         {"address of five numbers", &ControllerNetwork::SetIPAddress, "1.2.3.4.5", false, nullptr, "192.168.0.50"},
+        {"host ending in 255 on a /16", &ControllerNetwork::SetIPAddress, "172.16.4.255", true, nullptr, "172.16.4.255"},
         {"mask", &ControllerNetwork::SetSubnetMask, "255.255.0.0", true, nullptr, "255.255.0.0"},
         {"mask with a hole", &ControllerNetwork::SetSubnetMask, "255.0.255.0", false, nullptr, "255.255.0.0"},
         {"name with trailing blanks", &ControllerNetwork::SetComputerName, "PANEL-2  ", true,

@@ -490,13 +490,16 @@ public:
 
 class LogPagesTest : public AutoPageTest {
 protected:
-    LogDevice& AddLogDevice(int slot, int32_t type, const char* name, int32_t version = 0)
+    // The device is reached through a port unless `bound` is false.
+    LogDevice& AddLogDevice(int slot, int32_t type, const char* name, int32_t version = 0, bool bound = true)
     {
         root->AssignDeviceSlot(slot, name);
         logDevices.push_back(std::make_unique<LogDevice>(type, slot, name));
         LogDevice& device = *logDevices.back();
         device.version = version;
         device.Create(root.get());
+        if (bound)
+            device.SetPortConnection(static_cast<int16_t>(slot), name, 0);
         pageHost->devices[static_cast<size_t>(slot)] = &device;
         return device;
     }
@@ -573,6 +576,60 @@ TEST_F(LogPagesTest, TickingAnEngineWritesItsBitAndUntickingClearsItsResult)
     EXPECT_EQ(task.GetEngineLogState(4, 3), AutoLogStatus::AUTOLOG_IDLE);
     EXPECT_EQ(task.GetEngineLogState(4, 1), AutoLogStatus::AUTOLOG_DONE);
     EXPECT_EQ(root->GetAutoLogEngines(), (1u << 6) | (1u << 17));
+}
+
+// A device ball that no service and no port reaches yet leaves its box as it was until it is bound.
+TEST_F(LogPagesTest, AnUnboundDeviceLeavesItsBoxAsItWas)
+{
+    LogDevice& device = AddLogDevice(2, DEVICE_KESTREL, "Kestrel 3", 0, false);
+    Press(Select().Tab());
+    auto& box = Select().Box(2);
+    EXPECT_TRUE(box.IsVisible());
+    EXPECT_EQ(box.Name().Text(), "");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(box.Engine(i).IsVisible()) << i;
+    EXPECT_FALSE(box.Message(0).IsVisible());
+
+    device.SetPortConnection(2, "Kestrel 3", 0);
+    Press(pages->AutoPage().Smpte().Tab());
+    Press(Select().Tab());
+    EXPECT_EQ(box.Name().Text(), "Kestrel 3");
+    EXPECT_TRUE(box.Engine(0).IsVisible());
+    EXPECT_TRUE(box.Engine(1).IsVisible());
+}
+
+// An engine's light is the 7-pixel lamp in the state's colour at (53 + 63 i, 21) with the 13-pixel
+// glow 3 pixels up and left of it: nothing outside the glow changes when the light comes on.
+TEST_F(LogPagesTest, AnEngineLightIsTheLampWithItsGlowAroundIt)
+{
+    AddLogDevice(0, DEVICE_KITE_GEN2, "Kite 1", 900);
+    Press(Select().Tab());
+    auto& box = Select().Box(0);
+    ASSERT_TRUE(box.Engine(1).IsVisible());
+    screen.Paint();
+    const ImageView& shown = screen.Screen();
+    const UiRect r = OnScreen(box);
+    std::vector<uint8_t> dark;
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        dark.insert(dark.end(), shown.Row(y) + r.left * 3, shown.Row(y) + r.right * 3);
+
+    root->GetAutoLogTask().SetEngineLogState(0, 1, AutoLogStatus::AUTOLOG_DONE);
+    Tick();
+    screen.Paint();
+    Dump("log_select_light.png");
+    const UiRect glow(53 + 63 - 3, 21 - 3, 53 + 63 - 3 + 13, 21 - 3 + 13);
+    int changed = 0;
+    for (int32_t y = 0; y < r.Height(); ++y)
+        for (int32_t x = 0; x < r.Width(); ++x) {
+            const uint8_t* now = shown.Row(r.top + y) + (r.left + x) * 3;
+            const uint8_t* before = dark.data() + (static_cast<size_t>(y) * r.Width() + x) * 3;
+            if (std::equal(now, now + 3, before))
+                continue;
+            ++changed;
+            EXPECT_TRUE(x >= glow.left && x < glow.right && y >= glow.top && y < glow.bottom) << x << "," << y;
+        }
+    EXPECT_GT(changed, 49);
+    EXPECT_TRUE(ScreenIs(r.left + 53 + 63 + 3, r.top + 21 + 3, HelmAutoPage::SelectPage::DONE_COLOR));
 }
 
 TEST_F(LogPagesTest, SetupStepsTheIntervalAndTheStartTime)

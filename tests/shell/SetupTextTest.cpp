@@ -26,8 +26,9 @@ TEST(SetupText, AddressesAreExactlyFourNumbersWithinTheirRanges)
         {"127.0.0.1", true, false, false},
         {"223.1.1.1", true, false, false},
         {"0.1.2.3", true, false, false},
-        {"192.168.1.0", true, true, false},      // a network, not a host
-        {"192.168.1.255", true, true, false},    // a broadcast
+        {"172.16.5.0", true, true, true},        // hosts on a /16 network
+        {"172.16.5.255", true, true, true},
+        {"10.20.255.0", true, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -42,8 +42,7 @@ bool StaticWarnIndicator::Draw(int32_t x, int32_t y, ImageView& canvas)
             if (m_lamp == theme->Color(COLOR_INSET)) {
                 KitDrawTinted(mask, theme->Color(COLOR_FACE), x, y, canvas, w - 15, 9, 64);
             } else {
-                KitDrawTinted(mask, m_lamp, x, y, canvas, w - 15, 9, 255);
-                KitDrawTinted(theme->GetImage(UiTheme::IMAGE_STATUS_DOT), m_lamp, x, y, canvas, w - 18, 6, 255);
+                KitDrawLitLamp(*theme, m_lamp, x, y, canvas, w - 15, 9);
             }
         }
     }

@@ -22,6 +22,12 @@ void KitDrawTinted(ImageBuffer& image, UiColor color, int32_t x0, int32_t y0, Im
     UiBlitImage(image, x0, y0, canvas, x, y, opacity);
 }
 
+void KitDrawLitLamp(UiTheme& theme, UiColor color, int32_t x0, int32_t y0, ImageView& canvas, int32_t x, int32_t y)
+{
+    KitDrawTinted(theme.GetSkin(SKIN_LAMP).mask, color, x0, y0, canvas, x, y, 255);
+    KitDrawTinted(theme.GetImage(UiTheme::IMAGE_STATUS_DOT), color, x0, y0, canvas, x - 3, y - 3, 255);
+}
+
 void KitDrawSkin(UiTheme& theme, int32_t style, int32_t colorIndex, UiColor explicitColor, int32_t opacity, bool down,
                  int32_t x0, int32_t y0, ImageView& canvas)
 {

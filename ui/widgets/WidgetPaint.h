@@ -19,6 +19,10 @@ UiColor KitColor(int32_t index, UiColor explicitColor);
 void KitDrawTinted(ImageBuffer& image, UiColor color, int32_t x0, int32_t y0, ImageView& canvas, int32_t x,
                    int32_t y, int32_t opacity);
 
+// A lit lamp: the lamp (the tint mask of skin style 0) in `color` with its top-left at ball point
+// (x, y), and the glow (the status dot) in the same colour 3 pixels up and left, both opaque.
+void KitDrawLitLamp(UiTheme& theme, UiColor color, int32_t x0, int32_t y0, ImageView& canvas, int32_t x, int32_t y);
+
 // A button's skin of `style` (shadow, face and tint masks) with the button's top-left at ball point
 // (0, 0): the mask in the theme's entry of `colorIndex` (none for COLOR_NONE) and, when
 // `explicitColor` is set and `opacity` above 0, a second mask in that colour. `down` draws the

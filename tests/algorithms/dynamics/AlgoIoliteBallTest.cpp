@@ -118,6 +118,27 @@ TEST_F(IoliteEditorTest, ChannelModeRelabelsTitleAndChannels)
     }
 }
 
+// The band-gain, limiter and L/R sections of the meter column have no label row: their strips start
+// near the top and lie inside their sections.
+TEST_F(IoliteEditorTest, MeterColumnSectionsHaveNoLabelRow)
+{
+    const struct { const char* name; MeterSection& section; int32_t top; } cases[] = {
+        {"band gains", iolite->Strip(), 6},
+        {"limiter", iolite->Limiter(), 7},
+        {"L and R", iolite->SmallMeters(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.section.HasHeader());
+        ASSERT_GT(c.section.StripCount(), 0u);
+        for (size_t n = 0; n < c.section.StripCount(); ++n) {
+            const UiRect r = c.section.Strip(n)->GetRect();
+            EXPECT_EQ(r.top, c.top) << n;
+            EXPECT_LE(r.bottom, c.section.Height()) << n;
+        }
+    }
+}
+
 TEST_F(IoliteEditorTest, TabsSwitchPagesAndTheGainCorrectionFollowsLoudness)
 {
     EXPECT_TRUE(iolite->Page(AlgoIoliteBall::TAB_MAIN).IsVisible());

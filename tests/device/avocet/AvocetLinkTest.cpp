@@ -11,6 +11,7 @@
 #include "device/DeviceType.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/comm/SyncTestKit.h"
+#include "tests/device/DeviceTestKit.h"
 #include "tests/device/avocet/TestAvocetTask.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/NetSim.h"
@@ -24,6 +25,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -57,7 +59,7 @@ protected:
 
     // Starts the unit (meters back to the log-on's own port, keepalives often enough that the
     // services' 5-second silence check never fires while the clock is moved in steps) and the task.
-    void StartUnit(const std::vector<std::string>& extra = {}, bool withControl = true)
+    void StartUnit(const std::vector<std::string>& extra = {}, bool withControl = true, bool withMeter = true)
     {
         std::vector<std::string> options = {"--bind", "127.0.0.2", "--disc-port", "0", "--port", "0", "--meter-port", "0",
                                             "--meter-flags", "0", "--keepalive-ms", "100", "--meter-ms", "50"};
@@ -66,7 +68,7 @@ protected:
         ASSERT_TRUE(sim.Start(options));
         HvcomHvMsg control(Record(SERVICE_HVMSG, sim.Port(1, "hvmsg")), SIM_ADDRESS);
         HvcomHvMsgMeter meter(Record(SERVICE_HVMSG_METER, sim.Port(1, "hvmeter")), SIM_ADDRESS);
-        ball.SetHvMsgServices(withControl ? &control : nullptr, &meter, nullptr);
+        ball.SetHvMsgServices(withControl ? &control : nullptr, withMeter ? &meter : nullptr, nullptr);
         task = std::make_unique<TestAvocetTask>(&ball);
         task->GetMirror().AddGroup(TestAvocetTask::TYPE, TestAvocetTask::GROUP, TestAvocetTask::A_PARAMS);
         ASSERT_TRUE(task->Start());
@@ -213,6 +215,17 @@ TEST_F(AvocetLink, AUnitWithoutControlServiceStaysConnecting)
     Pass(12000, 1000);
     EXPECT_EQ(task->GetComState(), AvocetSyncTask::COMSTATE_CONNECT);
     EXPECT_EQ(Accepts(), 0);
+}
+
+TEST_F(AvocetLink, AUnitWithoutMeterServiceRunsOnItsControlLink)
+{
+    StartUnit({}, true, false);
+    ASSERT_TRUE(Running()) << log.All();
+    EXPECT_EQ(Mirror(TestAvocetTask::A_GAIN), -12);
+    EXPECT_EQ(sim.CountLog({"EV 1 hvmeter"}), 0);
+    Pass(12000, 1000);
+    EXPECT_EQ(task->GetComState(), AvocetSyncTask::COMSTATE_RUNNING);
+    EXPECT_EQ(Accepts(), 1);
 }
 
 TEST_F(AvocetLink, SplitMessagesAndUnknownIdsKeepTheLink)
@@ -414,6 +427,29 @@ TEST_F(AvocetTransfer, AFailedTransferSaysSo)
     ASSERT_TRUE(task->StartUpload(0, "127.0.0.2", "BANK2.DAT", local.File("bank.in").c_str(), nullptr, message));
     EXPECT_EQ(Finished(3), AvocetSyncTask::TRANSFER_FAILED);
     EXPECT_EQ(task->GetTransfer().GetUploadErrorText(), "Could not connect to frame");
+    EXPECT_TRUE(task->AcknowledgeUpload());
+}
+
+// The first-generation controller reaches no unit's file-transfer service: both directions end at
+// once as failed and the unit's files stay as they were.
+TEST_F(AvocetTransfer, TheFirstGenerationControllerTransfersNothing)
+{
+    devtest::FakeDeviceHost controller;
+    controller.hardwareMode = AvocetSyncTask::FIRST_GENERATION_CONTROLLER;
+    StartWithFtp();
+    ASSERT_TRUE(Running());
+    ASSERT_TRUE(OnTheTick([&] { return task->EnterUploadMode(); }));
+    std::ofstream(local.File("bank.in"), std::ios::binary) << "bank";
+    std::ofstream(unitRoot.Path() / "BANK3.DAT", std::ios::binary) << "unit";
+    std::string message;
+    ASSERT_TRUE(task->StartUpload(0, "127.0.0.2", "BANK4.DAT", local.File("bank.in").c_str(), nullptr, message));
+    EXPECT_EQ(Finished(1), AvocetSyncTask::TRANSFER_FAILED);
+    EXPECT_EQ(task->GetTransfer().GetUploadErrorText(), "File transfers are not available on this controller");
+    ASSERT_TRUE(task->StartDownload(0, "127.0.0.2", "BANK3.DAT", local.File("bank.out").c_str(), message));
+    EXPECT_EQ(Finished(2), AvocetSyncTask::TRANSFER_FAILED);
+    EXPECT_EQ(task->GetTransfer().GetUploadErrorText(), "File transfers are not available on this controller");
+    EXPECT_FALSE(std::filesystem::exists(unitRoot.Path() / "BANK4.DAT"));
+    EXPECT_FALSE(std::filesystem::exists(local.File("bank.out")));
     EXPECT_TRUE(task->AcknowledgeUpload());
 }
 

@@ -96,8 +96,9 @@ protected:
         ASSERT_TRUE(ball->Create(&root));
         HvcomHvMsg control(Record(SERVICE_HVMSG, sim.Port(1, "hvmsg")), SIM_ADDRESS);
         HvcomHvMsgMeter meter(Record(SERVICE_HVMSG_METER, sim.Port(1, "hvmeter")), SIM_ADDRESS);
-        ball->SetHvMsgServices(&control, &meter, nullptr);
+        ball->SetHvMsgServices(&control, WithMeterService() ? &meter : nullptr, nullptr);
     }
+    virtual bool WithMeterService() const { return true; }
     void TearDown() override
     {
         if (ball)
@@ -138,6 +139,30 @@ TEST_F(AvocetReporterLink, SynchronisedThenLostAfterTheUnitGoes)
     ASSERT_TRUE(WaitFor([&] { return ball->Task()->GetComState() != AvocetSyncTask::COMSTATE_RUNNING; }, 15000));
     r = Refreshed(view);
     EXPECT_EQ(r.Int32(SnmpView::LINK), SnmpView_DevBase::LINK_LOST);
+    EXPECT_EQ(r.Int32(SnmpView::STATUS), SnmpView_DevBase::STATUS_NOT_CONNECTED);
+    // While the task tries again the link reads as being set up.
+    r = Refreshed(view);
+    EXPECT_EQ(r.Int32(SnmpView::LINK), SnmpView_DevBase::LINK_SET_UP);
+    EXPECT_EQ(r.Int32(SnmpView::STATUS), SnmpView_DevBase::STATUS_NOT_CONNECTED);
+}
+
+class AvocetReporterLinkWithoutMeters : public AvocetReporterLink {
+protected:
+    bool WithMeterService() const override { return false; }
+};
+
+// A unit without a meter service runs on its control link alone, so it counts as connecting while
+// that link comes back.
+TEST_F(AvocetReporterLinkWithoutMeters, ConnectingWhileTheControlLinkComesBack)
+{
+    SnmpView_Avocet view(ball.get());
+    ASSERT_TRUE(WaitFor([&] { return ball->Task()->IsSynchronized(); }, 5000));
+    EXPECT_EQ(Refreshed(view).Int32(SnmpView::LINK), SnmpView_DevBase::LINK_SYNCHRONISED);
+    sim.Stop();
+    ASSERT_TRUE(WaitFor([&] { return ball->Task()->GetComState() != AvocetSyncTask::COMSTATE_RUNNING; }, 15000));
+    EXPECT_EQ(Refreshed(view).Int32(SnmpView::LINK), SnmpView_DevBase::LINK_LOST);
+    const auto r = Refreshed(view);
+    EXPECT_EQ(r.Int32(SnmpView::LINK), SnmpView_DevBase::LINK_SET_UP);
     EXPECT_EQ(r.Int32(SnmpView::STATUS), SnmpView_DevBase::STATUS_NOT_CONNECTED);
 }
 

@@ -199,6 +199,7 @@ TEST(EqCurveFine, RectAndPointToX)
         {"wider than the points", 200, 100, 99, 199, 210},
         {"no points", 200, 0, 10, 0, 210},
         {"one point, wide plot", 200, 1, 0, 0, 210},
+        {"a count past the grid is the scale", 600, 1200, 1145, 1145 * 597 / 1200, 607},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

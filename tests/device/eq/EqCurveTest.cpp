@@ -196,6 +196,11 @@ TEST(EqCurve, PointToX)
         {"as wide", 265, 265, 100, 100},
         {"no points", 100, 0, 10, 0},
         {"one point", 100, 1, 0, 0},
+        // The views pass 266 points for the 265-point grid: the count is the scale.
+        {"266 points, 10 kHz", 420, 266, 216, 341},
+        {"266 points, 100 Hz", 420, 266, 56, 88},
+        {"266 points, last grid point", 420, 266, 264, 417},
+        {"266 points, narrower plot", 200, 266, 264, 198},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,6 +242,33 @@ TEST_F(EqCurveDrawTest, ColumnsRunFromZeroToTheResponse)
     EXPECT_EQ(p[0], UiColorRed(entry));
     EXPECT_EQ(p[1], UiColorGreen(entry));
     EXPECT_EQ(p[2], UiColorBlue(entry));
+}
+
+// A count past the grid widens the scale: column c shows point c x 266 / 420, and the columns past
+// the grid's end keep showing its last point.
+TEST_F(EqCurveDrawTest, ACountPastTheGridSetsTheScale)
+{
+    EqCurve curve;
+    curve.SetRect(0, 0, 420, 61);
+    EqBandList list = Bands({{2, 216, 0.3, 0, 12.0}, {4, 250, 0, 3, -12.0}}, 266, 96000.0);
+    curve.ComputeResponse(list);
+    ImageView canvas = BlackCanvas(420, 61);
+    curve.DrawCurve(0, 0, canvas, list, 1, 255);
+    const struct { const char* name; int32_t column, point; } cases[] = {
+        {"the bell's top", 342, 216},
+        {"just before it", 341, 215},
+        {"one past the grid's end", 418, 264},
+        {"the last column", 419, 264},
+        {"the middle", 210, 133},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t first = 0, last = 0;
+        LitRows(canvas, c.column, first, last);
+        const int32_t row = curve.DbToY(curve.Response(c.point));
+        EXPECT_EQ(std::min(row, curve.DbToY(0.0)), first);
+        EXPECT_EQ(std::max(row, curve.DbToY(0.0)), last);
+    }
 }
 
 // A narrow plot picks every n-th point; a list without points, no colour or no width draws nothing.

@@ -2,6 +2,7 @@
 
 #include "device/AlgoBall.h"
 #include "device/DeviceBaseBall.h"
+#include "ui/widgets/DialogBall.h"
 #include "ui/widgets/PanelBall.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,10 @@ TEST(PagePlace, FindPagePlaceFaultNamesTheFault)
         {"widget id 0", Panel({0, 0, 10, 10}).Id(0), PLACE_FAULT_WIDGET_ID},
         {"the device ball's id", Field({0, 0, 100}, 1).Id(DeviceBaseBall::BALL_ID), PLACE_FAULT_WIDGET_ID},
         {"the editor's id", Text({0, 0, 10, 10}, "x").Id(AlgoBall::BALL_ID), PLACE_FAULT_WIDGET_ID},
+        {"a lamp with a message box's OK", Custom({0, 0, 20, 10}, MakeNothing).Id(DialogBall::ID_OK),
+         PLACE_FAULT_WIDGET_ID},
+        {"a field with a message box's No", Field({0, 0, 100}, 1).Id(DialogBall::ID_NO), PLACE_FAULT_WIDGET_ID},
+        {"a command button that answers OK", Button({0, 0}, DialogBall::ID_OK, "OK"), PLACE_FAULT_NONE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
