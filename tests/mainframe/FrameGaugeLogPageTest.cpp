@@ -669,8 +669,6 @@ TEST_F(FrameGaugeLogTest, TheWindowTicksOnWhileTheFrameWithholdsItsAnswers)
     Sim("reply upload 202 none");
     PressDump();
     ASSERT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_PROGRAMMING) << m_log.All();
-    Tick();   // the status request goes out and is not answered
-    ASSERT_FALSE(m_sim.WaitForLog({"EV 1 upload", "no-reply 202"}, 10000).empty());
 
     // A tick that waited for the frame would wait for ever on the standing clock: after 10 s the
     // guard moves the clock past the request's time-out, and the test fails on the moved clock.
@@ -684,16 +682,13 @@ TEST_F(FrameGaugeLogTest, TheWindowTicksOnWhileTheFrameWithholdsItsAnswers)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
-    int ticks = 0;
-    for (; ticks < 50; ++ticks) {
-        Tick();
-        if (!m_page->IsWorking())
-            break;
-    }
+    for (int i = 0; i < 50; ++i)
+        Tick();   // the first sends the status request, which the frame leaves unanswered
     ticked.store(true);
     guard.join();
     EXPECT_EQ(m_pump.Now(), before) << "a tick waited for the frame";
-    EXPECT_EQ(ticks, 50) << "the request is still waiting for the frame";
+    EXPECT_FALSE(m_sim.WaitForLog({"EV 1 upload", "no-reply 202"}, 10000).empty());
+    EXPECT_TRUE(m_page->IsWorking()) << "the request still waits for the frame";
     EXPECT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_PROGRAMMING);
     EXPECT_EQ(m_ball->GetDialogText(), "Building Gauge log file");
     EXPECT_TRUE(m_ball->IsDialogShown());
