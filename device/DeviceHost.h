@@ -69,6 +69,8 @@ public:
     virtual bool IsAutoLogBusy() { return false; }
     virtual bool IsAutoLogEngineChosen(int32_t /*slot*/, int32_t /*engine*/) { return false; }
     virtual int32_t GetAutoLogEngineState(int32_t /*slot*/, int32_t /*engine*/) { return 0; }
+    // The retrieval's count-down text to its next run ("--" while it has none).
+    virtual std::string GetAutoLogCountdownText() { return std::string(); }
     // The hardware mode (0 desktop, 1 and 2 the controller generations, 3 the simulation) and the
     // extended utility mode (0 none, 1 "SERVICE", 2 "DEVELOP", 3 "TESTSERVER", 4 "DEBUGSERVER").
     virtual int32_t GetHardwareMode() { return 0; }

@@ -9,6 +9,7 @@ FrameGaugeLogPage::FrameGaugeLogPage(CondorBall* device, int engine) : AlgoGauge
 
 FrameGaugeLogPage::~FrameGaugeLogPage()
 {
+    StopWork();
     ReleaseUploadService();
 }
 
@@ -27,10 +28,9 @@ GaugeBase::AlgoGaugeBaseBall* FrameGaugeLogPage::Editor()
     return m_device ? dynamic_cast<GaugeBase::AlgoGaugeBaseBall*>(m_device->GetEditor(MeterIndex())) : nullptr;
 }
 
+// A copy of its own: the page's service belongs to the thread that runs the dump.
 uint32_t FrameGaugeLogPage::DeviceSerial()
 {
-    if (m_service)
-        return m_service->getDeviceId();
     std::unique_ptr<HvcomSWUpload> copy(m_device ? m_device->NewSWUploadService() : nullptr);
     return copy ? copy->getDeviceId() : 0;
 }
@@ -82,14 +82,15 @@ void FrameGaugeLogPage::ReleaseUploadService()
     m_service.reset();
 }
 
-bool FrameGaugeLogPage::EnterUploadMode(bool wait)
+// The upload mode that logs the meter service off and keeps the MIDI link (and its mirror) up.
+bool FrameGaugeLogPage::EnterUploadMode()
 {
     SyncTask* task = m_device ? m_device->GetFrameTask() : nullptr;
-    return task && task->SuspendLink() && (!wait || task->WaitUploadMode());
+    return task && task->BeginUploadMode() && task->WaitUploadMode();
 }
 
 void FrameGaugeLogPage::LeaveUploadMode()
 {
     if (SyncTask* task = m_device ? m_device->GetFrameTask() : nullptr)
-        task->ResumeLink();
+        task->EndUploadMode();
 }

@@ -24,7 +24,7 @@ protected:
     bool DeleteDeviceGaugeLog(std::string& error) override;
     void CancelGaugeLog() override;
     void ReleaseUploadService() override;
-    bool EnterUploadMode(bool wait) override;
+    bool EnterUploadMode() override;
     void LeaveUploadMode() override;
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 #include "mainframe/SystemPage.h"
-#include "mainframe/UploadWorker.h"
+#include "platform/posix/UploadWorker.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
 #include "ui/widgets/EditTextBall.h"

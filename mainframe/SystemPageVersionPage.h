@@ -1,7 +1,7 @@
 #pragma once
 #include "mainframe/FrameVersionInfo.h"
 #include "mainframe/SystemPage.h"
-#include "mainframe/UploadWorker.h"
+#include "platform/posix/UploadWorker.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
 #include "ui/widgets/PanelBall.h"

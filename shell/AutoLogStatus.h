@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 // What the root's pages read of the automatic loudness-log retrieval: whether a run is in progress
 // and the state of each slot's engine in it, read without a lock on the UI thread. The retrieval
@@ -11,4 +12,6 @@ public:
     virtual ~AutoLogStatus() = default;
     virtual bool IsRunInProgress() const = 0;
     virtual int32_t GetEngineState(int slot, int engine) const = 0;
+    // The count-down text to the next run; "--" while there is none.
+    virtual std::string GetCountdownText() const { return "--"; }
 };

@@ -11,17 +11,13 @@
 
 namespace {
 
-std::string DateText(int64_t time, bool withDay)
+std::string DateText(int64_t time)
 {
     LocalTime t;
     if (!LocalTime::FromTime(time, t))
         return HelmAutoLogTask::NO_TIME_TEXT;
     char text[80];
-    if (withDay)
-        std::snprintf(text, sizeof text, "(%s) %i-%02i-%02i %02i:%02i:%02i", HelmAutoLogTask::DAY_NAMES[t.weekday],
-                      t.year, t.month, t.day, t.hour, t.minute, t.second);
-    else
-        std::snprintf(text, sizeof text, "%i-%02i-%02i %02i:%02i", t.year, t.month, t.day, t.hour, t.minute);
+    std::snprintf(text, sizeof text, "%i-%02i-%02i %02i:%02i", t.year, t.month, t.day, t.hour, t.minute);
     return text;
 }
 
@@ -273,7 +269,6 @@ void HelmAutoLogTask::Begin()
 {
     m_runInProgress.store(false);
     m_start = AddLocal(m_now(), 0, 0, START_DELAY_S / 60, 0);
-    SysLog::Write("autoLog: start %s", DateText(m_start, true).c_str());
 }
 
 void HelmAutoLogTask::PollFetch()
@@ -373,14 +368,13 @@ void HelmAutoLogTask::Pass()
         const std::string countdown = CountdownText(left);
         SysLog::Write("countDown: %s", countdown.c_str());
         m_countdown.store(left > 0 ? static_cast<int32_t>(left) : 0);
-        SetTexts(due ? DUE_TEXT : DateText(next, false), countdown);
+        SetTexts(due ? DUE_TEXT : DateText(next), countdown);
         if (left <= 0) {
             m_firstStep = true;
             m_fetching.store(false);
             m_slot.store(0);
             m_engine.store(0);
             m_runStartMinute = AddLocal(now, 0, 0, 0, 0);
-            SysLog::Write("autoLog: run start %s", DateText(now, true).c_str());
             m_runInProgress.store(true);
         }
     }

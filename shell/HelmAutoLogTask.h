@@ -55,7 +55,7 @@ public:
     void SetEngineLogState(int slot, int engine, int32_t state);
     void GetProgress(bool& fetching, int& slot, int& engine) const;
     std::string GetNextTimeText() const;
-    std::string GetCountdownText() const;
+    std::string GetCountdownText() const override;
     int64_t GetNextTime() const { return m_nextTime.load(); }
     int32_t GetCountdownSeconds() const { return m_countdown.load(); }
 

@@ -234,6 +234,11 @@ const char* HelmBall::MediaErrorText(int32_t code)
     }
 }
 
+std::string HelmBall::GetAutoLogCountdownText()
+{
+    return m_autoLog ? m_autoLog->GetCountdownText() : std::string(HelmAutoLogTask::NO_TIME_TEXT);
+}
+
 std::string HelmBall::GetDataPathOf(const std::string& name)
 {
     const std::string& folder = m_settings.GetDataFolder();

@@ -291,6 +291,7 @@ public:
     {
         return m_autoLog ? m_autoLog->GetEngineState(slot, engine) : 0;
     }
+    std::string GetAutoLogCountdownText() override;
     void DetectDevices() override
     {
         DiscoverDevices();

@@ -138,9 +138,12 @@ std::string AlgoGaugeLogPage::LogFolder()
     return folder;
 }
 
+// The data folder's "Temporary Files"; empty when there is no data folder.
 std::string AlgoGaugeLogPage::BinaryPath()
 {
-    return LogFolder() + TEMPORARY_FOLDER + "/" + GaugeLogFile::BinaryFileName(GetTextFileName());
+    DeviceHost* host = DeviceHost::Get();
+    const std::string folder = host ? host->GetDataPathOf(TEMPORARY_FOLDER) : std::string();
+    return folder.empty() ? folder : folder + "/" + GaugeLogFile::BinaryFileName(GetTextFileName());
 }
 
 void AlgoGaugeLogPage::RefreshFileList()
@@ -165,12 +168,8 @@ std::string AlgoGaugeLogPage::MakeTextFileName()
 
 // ---- widgets (UI thread) ---------------------------------------------------------------------------
 
-void AlgoGaugeLogPage::OnUi(bool automatic, std::function<void()> work)
+void AlgoGaugeLogPage::OnUi(std::function<void()> work)
 {
-    if (!automatic) {
-        work();
-        return;
-    }
     std::lock_guard<std::mutex> lock(m_uiLock);
     m_uiWork.push_back(std::move(work));
 }
@@ -180,8 +179,10 @@ void AlgoGaugeLogPage::ShowDeviceQuestion(bool automatic, std::string text, int3
 {
     if (automatic)
         return;
-    if (DeviceBaseBall* device = Device())
-        device->ShowQuestion(text.c_str(), symbol, first, second);
+    OnUi([this, text = std::move(text), symbol, first, second] {
+        if (DeviceBaseBall* device = Device())
+            device->ShowQuestion(text.c_str(), symbol, first, second);
+    });
 }
 
 void AlgoGaugeLogPage::ShowPageMessage(const std::string& text, bool warning, int32_t first, int32_t second)
@@ -314,7 +315,7 @@ bool AlgoGaugeLogPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         if (sender == &m_showHeader) {
             const std::string name = m_list.GetItemText(m_list.m_selected);
             if (!name.empty())
-                ShowLogHeader(LogFolder() + name, false);
+                ShowLogHeader(LogFolder() + name);
             return true;
         }
         if (sender == &m_delete) {
@@ -334,7 +335,11 @@ bool AlgoGaugeLogPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             const int16_t action = m_pendingAction;
             m_pendingAction = -1;
             if (id == DialogBall::ID_YES && action == 0) {
-                StartManualDump();
+                // Shown at once: the frame may take its time to answer the start.
+                if (DeviceBaseBall* device = Device())
+                    device->ShowWaitQuestion("Building Gauge log file");
+                m_startPending = true;
+                PostManualWork();
             } else if (id == DialogBall::ID_YES && action == 1) {
                 if (Folders::DeleteFile(LogFolder() + m_list.GetItemText(m_list.m_selected))) {
                     RefreshFileList();
@@ -398,13 +403,32 @@ bool AlgoGaugeLogPage::Tick(uint32_t count, uint32_t now)
     }
     DeviceHost* host = DeviceHost::Get();
     if (host && host->IsAutoLogSettingOn()) {
-        if (m_refreshFolder.load())
+        if (m_refreshFolder.load()) {
             RefreshFolder();
-    } else if (Task()) {
-        bool done = false;
-        UISetUploadGaugeLogState(false, done, nullptr);
+        } else {
+            const std::string countdown = host->GetAutoLogCountdownText();
+            if (countdown != m_nextValue.Text())
+                m_nextValue.SetText(countdown.c_str(), true);
+        }
+    } else {
+        PostManualWork();
     }
     return EngineLogPage::Tick(count, now) || !work.empty();
+}
+
+void AlgoGaugeLogPage::PostManualWork()
+{
+    if (m_worker.IsBusy() || !Task())
+        return;
+    if (m_startPending) {
+        m_startPending = false;
+        m_worker.Post([this] { StartManualDump(); });
+    } else if (GetState() != UPLOAD_GAUGELOG_STATE_IDLE) {
+        m_worker.Post([this] {
+            bool done = false;
+            UISetUploadGaugeLogState(false, done, nullptr);
+        });
+    }
 }
 
 bool AlgoGaugeLogPage::RouteMessageButton(DeviceBaseBall& device, SyncBaseTask& task, int32_t button)
@@ -419,7 +443,7 @@ bool AlgoGaugeLogPage::RouteMessageButton(DeviceBaseBall& device, SyncBaseTask& 
         device.CloseDialog();
         return true;
     case DialogBall::ID_OK:
-        if (state.load() == UPLOAD_GAUGELOG_STATE_ERROR || task.IsAccessDenied())
+        if (state.load() == UPLOAD_GAUGELOG_STATE_ERROR)
             state.store(UPLOAD_GAUGELOG_STATE_IDLE);
         device.CloseDialog();
         return true;
@@ -438,12 +462,12 @@ void AlgoGaugeLogPage::SetState(int16_t state, const char* logLine)
         SysLog::Write("%s", StateLine(logLine).c_str());
 }
 
-void AlgoGaugeLogPage::BeginUploadMode(bool wait)
+void AlgoGaugeLogPage::BeginUploadMode()
 {
     if (m_uploadMode)
         return;
     m_uploadMode = true;
-    EnterUploadMode(wait);
+    EnterUploadMode();
 }
 
 void AlgoGaugeLogPage::EndUploadMode()
@@ -469,7 +493,7 @@ void AlgoGaugeLogPage::FinishGaugeLog()
 
 void AlgoGaugeLogPage::StartManualDump()
 {
-    m_pendingAction = -1;
+    std::lock_guard<std::mutex> step(m_stepLock);
     SyncBaseTask* task = Task();
     const std::string folder = LogFolder();
     Folders::CreateFolder(folder);
@@ -482,13 +506,15 @@ void AlgoGaugeLogPage::StartManualDump()
         return;
     }
     m_dumpTime = m_calendar();
-    BeginUploadMode(false);
+    BeginUploadMode();
     std::string error;
     if (SendStartGaugeLog(m_dumpTime, error)) {
         task->GetTransfer().m_gaugeLogProgress.store(0);
         SetState(UPLOAD_GAUGELOG_STATE_PROGRAMMING, "UPLOAD_GAUGELOG_STATE_PROGRAMMING");
-        if (DeviceBaseBall* device = Device())
-            device->ShowWaitQuestion("Building Gauge log file");
+        OnUi([this] {
+            if (DeviceBaseBall* device = Device())
+                device->ShowWaitQuestion("Building Gauge log file");
+        });
         std::lock_guard<std::mutex> lock(m_dataLock);
         m_lastDumpPath = folder + m_textFileName;
         return;
@@ -501,6 +527,7 @@ void AlgoGaugeLogPage::StartManualDump()
 
 bool AlgoGaugeLogPage::BeginGaugeLogDump(std::string* errorOut)
 {
+    std::lock_guard<std::mutex> step(m_stepLock);
     std::string error;
     const std::string folder = LogFolder();
     SyncBaseTask* task = Task();
@@ -515,7 +542,7 @@ bool AlgoGaugeLogPage::BeginGaugeLogDump(std::string* errorOut)
         SysLog::Write("Error opening upload communication");
     } else {
         m_dumpTime = m_calendar();
-        BeginUploadMode(true);
+        BeginUploadMode();
         if (SendStartGaugeLog(m_dumpTime, error)) {
             task->GetTransfer().m_gaugeLogProgress.store(0);
             SetState(UPLOAD_GAUGELOG_STATE_PROGRAMMING, "UPLOAD_GAUGELOG_STATE_PROGRAMMING");
@@ -539,8 +566,11 @@ bool AlgoGaugeLogPage::StartLogTransfer(std::string& error)
     if (!task || !task->GetIpAddressText(address, sizeof address))
         return false;
     const std::string remote = GaugeLogFile::DeviceLogFileName(DeviceType(), m_meterIndex, DeviceSerial());
-    Folders::CreateFolder(LogFolder() + TEMPORARY_FOLDER);
-    return task->StartFileDownload(address, remote.c_str(), BinaryPath().c_str(), error);
+    const std::string local = BinaryPath();
+    if (local.empty())
+        return false;
+    Folders::CreateFolder(local.substr(0, local.rfind('/')));
+    return task->StartFileDownload(address, remote.c_str(), local.c_str(), error);
 }
 
 bool AlgoGaugeLogPage::ConvertFromBin(std::string& error)
@@ -553,6 +583,7 @@ bool AlgoGaugeLogPage::ConvertFromBin(std::string& error)
 
 bool AlgoGaugeLogPage::UISetUploadGaugeLogState(bool automatic, bool& done, std::string* errorOut)
 {
+    std::lock_guard<std::mutex> step(m_stepLock);
     SyncBaseTask* task = Task();
     if (!task) {
         done = true;
@@ -599,16 +630,17 @@ bool AlgoGaugeLogPage::UISetUploadGaugeLogState(bool automatic, bool& done, std:
                               fileType, FILE_TYPE_GAUGE_LOG, logType, LOG_TYPE_GAUGE_LOG);
                 fail("Error building Gauge log file\n\n" + error, "UPLOAD_GAUGELOG_STATE_ERROR");
             } else {
-                if (!automatic)
-                    if (DeviceBaseBall* device = Device())
-                        device->ShowQuestion("Transferring Gauge log file.\nPlease wait...", DialogBall::SYMBOL_INFORMATION, 0, 0);
+                ShowDeviceQuestion(automatic, "Transferring Gauge log file.\nPlease wait...",
+                                   DialogBall::SYMBOL_INFORMATION, 0, 0);
                 SetState(UPLOAD_GAUGELOG_STATE_INITIALIZING, "UPLOAD_GAUGELOG_STATE_INITIALIZING");
                 m_logCheckDeadline = TimeStamp().Now() + LOG_CHECK_MS;
             }
         } else if (buildState == 1) {
             if (!automatic)
-                if (DeviceBaseBall* device = Device())
-                    device->SetDialogProgress(percent);
+                OnUi([this, percent] {
+                    if (DeviceBaseBall* device = Device())
+                        device->SetDialogProgress(percent);
+                });
             transfer.m_gaugeLogProgress.store(static_cast<uint8_t>(std::clamp(percent, 0, 100)));
         }
         break;
@@ -641,10 +673,10 @@ bool AlgoGaugeLogPage::UISetUploadGaugeLogState(bool automatic, bool& done, std:
             std::string ignored;
             DeleteDeviceGaugeLog(ignored);
             SetState(UPLOAD_GAUGELOG_STATE_STORING, "UPLOAD_GAUGELOG_STATE_STORING");
-            if (!automatic)
-                if (DeviceBaseBall* device = Device())
-                    device->ShowQuestion("Storing Gauge log file", DialogBall::SYMBOL_INFORMATION, 0, 0);
+            ShowDeviceQuestion(automatic, "Storing Gauge log file", DialogBall::SYMBOL_INFORMATION, 0, 0);
         } else if (result == TRANSFER_FAILED) {
+            // A binary that could not be written here (access denied) fails too, never counts as
+            // done: the frame's log is then kept for another dump instead of being deleted.
             fail("Error transferring Gauge log file", "GAUGELOG_STATE_ERROR");
         }
         break;
@@ -654,7 +686,7 @@ bool AlgoGaugeLogPage::UISetUploadGaugeLogState(bool automatic, bool& done, std:
         if (ConvertFromBin(conversionError)) {
             SetState(UPLOAD_GAUGELOG_STATE_RESULT, nullptr);
             RefreshFileList();
-            OnUi(automatic, [this] { FillList(); });
+            OnUi([this] { FillList(); });
         } else {
             error = conversionError;
             fail("Error parsing Gauge log file\n\n" + conversionError, "GAUGELOG_STATE_ERROR");
@@ -663,10 +695,7 @@ bool AlgoGaugeLogPage::UISetUploadGaugeLogState(bool automatic, bool& done, std:
     }
     case UPLOAD_GAUGELOG_STATE_RESULT:
         if (!automatic) {
-            if (task->IsAccessDenied())
-                ShowDeviceQuestion(false, "Error:\n\nThe log file could not be stored at\n" + LogFolder() + "\nWrite access denied.",
-                                   DialogBall::SYMBOL_WARNING, DialogBall::ID_OK, 0);
-            else if (m_logObtained)
+            if (m_logObtained)
                 ShowDeviceQuestion(false, "Finished\n\nThe log file was stored as\n" + GetTextFileName() + "\n\nShow the log header?",
                                    DialogBall::SYMBOL_INFORMATION, DialogBall::ID_YES, DialogBall::ID_NO);
             else
@@ -676,7 +705,7 @@ bool AlgoGaugeLogPage::UISetUploadGaugeLogState(bool automatic, bool& done, std:
             FinishGaugeLog();
         } else {
             m_resetReleased.store(false);
-            OnUi(true, [this] {
+            OnUi([this] {
                 if (GaugeBase::AlgoGaugeBaseBall* editor = Editor())
                     editor->SetReset(true);
                 m_resetWatch = true;
@@ -685,12 +714,21 @@ bool AlgoGaugeLogPage::UISetUploadGaugeLogState(bool automatic, bool& done, std:
             SetState(UPLOAD_GAUGELOG_STATE_AUTO_RESET_LOG, "UPLOAD_GAUGELOG_STATE_AUTO_RESET_LOG");
         }
         break;
-    case GAUGELOG_STATE_DISPLAY_LOG:
+    case GAUGELOG_STATE_DISPLAY_LOG: {
         SysLog::Write("%s", StateLine("GAUGELOG_STATE_DISPLAY_LOG").c_str());
-        ShowLogHeader(LogFolder() + GetTextFileName(), true);
+        bool shown = false;
+        std::string header = ReadLogHeader(LogFolder() + GetTextFileName(), shown);
+        if (shown)
+            OnUi([this, header = std::move(header)] {
+                if (DeviceBaseBall* device = Device())
+                    device->ShowQuestionLarge(header.c_str());
+            });
+        else
+            ShowDeviceQuestion(automatic, header, DialogBall::SYMBOL_WARNING, DialogBall::ID_OK, 0);
         SetState(UPLOAD_GAUGELOG_STATE_IDLE, "UPLOAD_GAUGELOG_STATE_IDLE");
         FinishGaugeLog();
         break;
+    }
     case UPLOAD_GAUGELOG_STATE_AUTO_RESET_LOG:
         if (automatic && m_resetReleased.load())
             SetState(UPLOAD_GAUGELOG_STATE_AUTO_DONE, "UPLOAD_GAUGELOG_STATE_AUTO_DONE");
@@ -698,7 +736,7 @@ bool AlgoGaugeLogPage::UISetUploadGaugeLogState(bool automatic, bool& done, std:
     case UPLOAD_GAUGELOG_STATE_AUTO_DONE:
         SetState(UPLOAD_GAUGELOG_STATE_IDLE, "UPLOAD_GAUGELOG_STATE_IDLE");
         FinishGaugeLog();
-        OnUi(automatic, [this] {
+        OnUi([this] {
             if (DeviceBaseBall* device = Device())
                 device->CloseDialog();
         });
@@ -713,26 +751,21 @@ bool AlgoGaugeLogPage::UISetUploadGaugeLogState(bool automatic, bool& done, std:
     return ok;
 }
 
-void AlgoGaugeLogPage::ShowLogHeader(const std::string& path, bool onDevice)
+std::string AlgoGaugeLogPage::ReadLogHeader(const std::string& path, bool& shown)
 {
     char text[GaugeLogFile::MAX_SHOWN_TEXT + 1] = {};
-    std::string message;
-    bool large = false;
-    if (!SyncTransfer::ReadTextFile(path.c_str(), text, sizeof text)) {
-        message = "The file could not be opened";
-    } else if (!text[0]) {
-        message = "The file is empty";
-    } else {
-        message = GaugeLogFile::TrimLogHeader(text);
-        large = true;
-    }
-    DeviceBaseBall* device = Device();
-    if (onDevice && device) {
-        if (large)
-            device->ShowQuestionLarge(message.c_str());
-        else
-            device->ShowQuestion(message.c_str(), DialogBall::SYMBOL_WARNING, DialogBall::ID_OK, 0);
-    } else {
-        ShowPageMessage(message, !large, DialogBall::ID_OK, 0);
-    }
+    shown = false;
+    if (!SyncTransfer::ReadTextFile(path.c_str(), text, sizeof text))
+        return "The file could not be opened";
+    if (!text[0])
+        return "The file is empty";
+    shown = true;
+    return GaugeLogFile::TrimLogHeader(text);
+}
+
+void AlgoGaugeLogPage::ShowLogHeader(const std::string& path)
+{
+    bool shown = false;
+    const std::string message = ReadLogHeader(path, shown);
+    ShowPageMessage(message, !shown, DialogBall::ID_OK, 0);
 }

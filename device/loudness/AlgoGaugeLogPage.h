@@ -1,5 +1,6 @@
 #pragma once
 #include "device/pages/EngineLogPage.h"
+#include "platform/posix/UploadWorker.h"
 #include "ui/widgets/ArrowSliderBall.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
@@ -24,8 +25,9 @@ class SyncBaseTask;
 // The "Log" sub-page of a loudness-meter engine: dumps the engine's log from the device, converts
 // it into a text log in the common log folder and runs the transfer's state machine, whose state
 // word lives in the device task (so the device ball can route its dialog's answers into it).
-// Manual dumps start and step on the UI thread; automatic ones start and step on the log
-// retrieval's thread, which never touches a widget: it queues that work for the UI thread's Tick.
+// Manual dumps start and step on the page's worker thread, which Tick posts them to; automatic ones
+// on the log retrieval's thread. Neither touches a widget: each queues that work for the UI
+// thread's Tick, so the window never waits on the device. One step runs at a time.
 // The family supplies the device side (its upload service and upload mode).
 class AlgoGaugeLogPage : public EngineLogPage {
 public:
@@ -83,7 +85,7 @@ public:
     bool BeginGaugeLogDump(std::string* error);
     // One step of the transfer; false only where the step failed; `done` when the state is idle after it.
     bool UISetUploadGaugeLogState(bool automatic, bool& done, std::string* error);
-    // Yes to the dump question (UI thread).
+    // Yes to the dump question: the manual start, on the worker thread.
     void StartManualDump();
     // Re-reads the log folder's text logs of this device family (any thread).
     void RefreshFileList();
@@ -111,6 +113,11 @@ public:
     bool IsCovered() const { return m_cover.IsVisible(); }
     // The calendar clock that dates a dump (seconds); tests fix it.
     void SetCalendarClock(std::function<int64_t()> clock) { m_calendar = std::move(clock); }
+    // A manual start or step is running on the worker thread.
+    bool IsWorking() const { return m_worker.IsBusy(); }
+    // Blocks until the worker's start or step has finished; the next Tick shows what it left. For tests.
+    void WaitForWorker() { m_worker.Wait(); }
+    const StaticBall& GetNextRetrievalValue() const { return m_nextValue; }
 
 protected:
     // The family's device side. The service operations do nothing and fail while it is closed.
@@ -126,10 +133,12 @@ protected:
     virtual bool DeleteDeviceGaugeLog(std::string& error) = 0;
     virtual void CancelGaugeLog() = 0;
     virtual void ReleaseUploadService() = 0;
-    // Holds the device task in upload mode (its meter services closed) and lets it go. `wait`
-    // (never on the UI thread): until the task has closed them.
-    virtual bool EnterUploadMode(bool wait) = 0;
+    // Holds the device task in upload mode (its meter service logged off, the control link kept)
+    // until the task has got there, and lets it go. Never on the UI thread.
+    virtual bool EnterUploadMode() = 0;
     virtual void LeaveUploadMode() = 0;
+    // Waits for a running manual start or step; a family's destructor calls it before its service goes.
+    void StopWork() { m_worker.Wait(); }
 
     // True while the unit runs at 96 kHz, where its log is not available; the Kestrel unit's page asks its ball.
     virtual bool RunsAt96kHz() { return false; }
@@ -143,16 +152,23 @@ private:
     std::string MakeTextFileName();
     bool StartLogTransfer(std::string& error);
     bool ConvertFromBin(std::string& error);
-    void BeginUploadMode(bool wait);
+    void BeginUploadMode();
     void EndUploadMode();
     void AbortGaugeLog();
     void FinishGaugeLog();
     void SetState(int16_t state, const char* logLine);
-    // Widget work: now on the UI thread (manual), queued for the UI thread's Tick (automatic).
-    void OnUi(bool automatic, std::function<void()> work);
+    // Widget work of a start or a step, queued for the UI thread's Tick.
+    void OnUi(std::function<void()> work);
+    // A manual dump's message in the device ball's dialog (queued); nothing for an automatic one.
     void ShowDeviceQuestion(bool automatic, std::string text, int32_t symbol, int32_t first, int32_t second);
     void ShowPageMessage(const std::string& text, bool warning, int32_t first, int32_t second);
-    void ShowLogHeader(const std::string& path, bool onDevice);
+    // The header of the text log at `path`, or why there is none; `shown` true when it is the header.
+    static std::string ReadLogHeader(const std::string& path, bool& shown);
+    // UI thread: the header of a stored log in the page's dialog.
+    void ShowLogHeader(const std::string& path);
+    // UI thread: the manual start when the operator asked for it, else the next manual step, on the
+    // worker while it is free.
+    void PostManualWork();
     // UI thread: the list from the last folder search, its last entry selected.
     void FillList();
     void ShowLastLogHeader();
@@ -173,6 +189,7 @@ private:
     StaticBall m_cover, m_coverText;   // "Not available at 96 kHz", over the page while shown
     DialogBall m_dialog;
     int16_t m_pendingAction = -1;   // UI thread: -1 none, 0 dump, 1 delete
+    bool m_startPending = false;    // UI thread: Yes to the dump, not yet posted to the worker
 
     std::mutex m_dataLock;                 // the names and paths below, both threads
     std::vector<std::string> m_fileNames;  // the last folder search, ascending
@@ -180,7 +197,8 @@ private:
     std::string m_textFileName;
     std::string m_lastDumpPath;
 
-    // The transfer's own fields: one dump at a time, on the thread that steps it.
+    // The transfer's own fields: one dump at a time, on the thread that steps it, under m_stepLock.
+    std::mutex m_stepLock;
     int64_t m_dumpTime = 0;
     bool m_uploadMode = false;
     bool m_logPresent = false;
@@ -193,4 +211,5 @@ private:
 
     std::mutex m_uiLock;
     std::vector<std::function<void()>> m_uiWork;   // guarded by m_uiLock
+    UploadWorker m_worker;   // last: joined before the members its jobs use go
 };

@@ -104,6 +104,7 @@ public:
     }
     void ShowMediaErrorDialog(UiBall*, DialogBall*, int32_t code) override { mediaErrors.push_back(code); }
     bool IsAutoLogSettingOn() override { return autoLogging; }
+    std::string GetAutoLogCountdownText() override { return countdownText; }
     std::string GetVersionInfoPath() override { return versionInfoPath; }
     std::string GetVersionInfoUrl() override { return versionInfoUrl; }
     std::string GetApplicationVersion() override { return applicationVersion; }
@@ -116,6 +117,7 @@ public:
 
     std::string bankFolder;
     std::string dataFolder;
+    std::string countdownText;
     std::vector<int32_t> mediaErrors;
     CountingPorts ownPorts;
     ComPortHost* ports = &ownPorts;

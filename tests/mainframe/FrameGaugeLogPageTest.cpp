@@ -1,11 +1,14 @@
 // A frame engine's loudness log fetched end to end from the simulated frame (tests/sim/frame.py):
 // its upload service builds the log, its file server (pyftpdlib) serves it, the page converts it.
-// The manual road runs on this test's thread as the UI thread; the automatic one steps on a
-// thread of its own while this thread ticks the page. The program's clock is a ClockPump.
+// This test's thread is the UI thread: it ticks the page, whose manual road runs on the page's
+// worker; the automatic one steps on a thread of its own. The program's clock stands unless a test
+// moves it, by a stride after each step, so no outcome depends on how fast the machine runs.
 #include "mainframe/FrameGaugeLogPage.h"
 
 #include "comm/net/FtpCredentials.h"
 #include "comm/net/FtpCredentialsFile.h"
+#include "comm/net/HvcomMeter.h"
+#include "comm/net/HvcomMidi.h"
 #include "comm/net/NetPorts.h"
 #include "comm/upload/HvcomSWUpload.h"
 #include "device/DeviceType.h"
@@ -21,6 +24,7 @@
 #include "tests/support/NetSim.h"
 #include "tests/support/SysLogCapture.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 
@@ -76,6 +80,7 @@ protected:
         m_theme.SetColorScheme(0);
         ASSERT_TRUE(m_root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
         m_host.gaugeLogFolder = m_logs.Path().string() + "/";
+        m_host.dataFolder = m_data.Path().string();
         m_login.SetUserName(USER);
         m_login.SetPassword(0, PASSWORD);
         FtpCredentials::Install(&m_login);
@@ -91,8 +96,9 @@ protected:
         UiTheme::SetCurrent(nullptr);
     }
     // The simulated frame (E2 running Zoisite, a log of 5 s) and a GEN2 frame's ball bound to its
-    // upload service, or to none.
-    void Start(bool withUpload = true)
+    // upload service, or to none; `linked`: also to its MIDI and meter services, the link running
+    // and the frame read.
+    void Start(bool withUpload = true, bool linked = false)
     {
         setenv("HELM_NET_SIM", m_script.c_str(), 1);
         const bool started = m_sim.Start({"--bind", "127.0.0.2", "--disc-port", "0", "--meter-ms", "0", "--banks", "0",
@@ -103,18 +109,30 @@ protected:
         ASSERT_TRUE(started);
         Sim("param-quiet 2 0 32 46");
         Sim("param-quiet 2 46 18 0");
+        Sim("param-quiet 6 127 32 127 0 0 2");   // the frame's own address, as the link reads it
         NetPorts::SetFileTransfer(m_sim.Port(1, "ftp"));
         m_ball.reset(static_cast<CondorBall*>(CreateCondorBall({}, &m_root, 0, "Sim1_CondorGEN2_1", DEVICE_CONDOR_GEN2)));
         ASSERT_NE(m_ball, nullptr);
+        SyncTask* task = m_ball->GetFrameTask();
         if (withUpload) {
             DiscoveryReply record = Record(SERVICE_SWUPLOAD, m_sim.Port(1, "upload"));
             record.deviceId = FRAME_ID;
             HvcomSWUpload upload(record, SIM_ADDRESS);
-            m_ball->SetMidiServices(nullptr, nullptr, nullptr, &upload);
+            if (linked) {
+                // Keepalives come every 3 s of real time: the program's clock must not outrun them.
+                m_pump.SetStep(1);
+                HvcomMidi midi(Record(SERVICE_MIDI, m_sim.Port(1, "midi")), SIM_ADDRESS);
+                HvcomMeter meter(Record(SERVICE_METER, m_sim.Port(1, "meter")), SIM_ADDRESS);
+                m_ball->SetMidiServices(&midi, &meter, nullptr, &upload);
+            } else {
+                m_ball->SetMidiServices(nullptr, nullptr, nullptr, &upload);
+            }
         }
-        {
+        if (linked) {
+            ASSERT_TRUE(WaitFor([&] { return task->GetComState() == SyncTask::COM_RUNNING && task->IsSynchronized(); },
+                                60000)) << "the frame link runs and the frame is read";
+        } else {
             // The frame's mirrored address is the simulator's.
-            SyncTask* task = m_ball->GetFrameTask();
             Mutex::Key key(task->GetMutex());
             for (int i = 0; i < 4; ++i)
                 task->SetParamValue(6, 127, 32 + i, i == 0 ? 127 : i == 3 ? 2 : 0);
@@ -128,19 +146,26 @@ protected:
     void Sim(const std::string& line) { ASSERT_EQ(m_sim.Command(line).substr(0, 2), "OK") << line; }
     int16_t State() { return m_page->GetState(); }
     void Tick() { m_page->Tick(++m_count, m_pump.Now()); }
-    // Ticks (the UI thread) until `done`, at most `ms` real ms; the states passed through. `each`
-    // runs after every tick.
-    std::vector<int> RunUntil(const std::function<bool()>& done, int ms = 20000,
-                              const std::function<void()>& each = nullptr)
+    // A tick and the worker's start or step that it posted: the next tick shows what that left.
+    void Step()
+    {
+        Tick();
+        m_page->WaitForWorker();
+    }
+    // Steps (the UI thread) until `done`, the clock moved `stride` ms after each step; the states
+    // passed through. `each` runs after every step. The real-time limit only ends a hung test.
+    std::vector<int> RunUntil(const std::function<bool()>& done, const std::function<void()>& each = nullptr,
+                              uint32_t stride = 250)
     {
         std::vector<int> seen{State()};
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (!done() && std::chrono::steady_clock::now() < end) {
-            Tick();
+            Step();
             if (each)
                 each();
             if (State() != seen.back())
                 seen.push_back(State());
+            m_pump.Advance(stride);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return seen;
@@ -155,13 +180,22 @@ protected:
                 std::filesystem::copy_file(from, m_kept.Path() / BINARY, std::filesystem::copy_options::overwrite_existing, ec);
         };
     }
-    // Dump, then Yes to the page's question.
+    // Dump, then Yes to the page's question; returns once the worker has made the start.
     void PressDump()
     {
         m_page->GetDumpButton().SendNotify(NOTIFY_ACTIVATED, 0);
         ButtonBall* yes = m_page->GetPageDialog().Button(0);
         ASSERT_NE(yes, nullptr);
         yes->SendNotify(NOTIFY_ACTIVATED, 0);
+        m_page->WaitForWorker();
+    }
+    // A dump ends by taking the frame task out of upload mode; the frame's dialog follows its
+    // link, so an answer to it waits until the task's thread has acted on that.
+    void WaitForLinkAfterDump()
+    {
+        SyncTask* task = m_ball->GetFrameTask();
+        ASSERT_TRUE(WaitFor([&] { return task->GetComState() != SyncTask::COM_UPLOAD; }))
+            << "the frame task left upload mode";
     }
     void Press(int place)
     {
@@ -198,13 +232,14 @@ protected:
     }
 
     testpaths::TempDir m_settings;
+    testpaths::TempDir m_data;
     testpaths::TempDir m_logs;
     testpaths::TempDir m_frameFiles;
     testpaths::TempDir m_kept;
     FtpCredentialsFile m_login;
     SysLogCapture m_log;
     std::string m_script;
-    ClockPump m_pump{2};
+    ClockPump m_pump{0};
     NetSim m_sim;
     UiHostHeadless m_screen{640, 480};
     UiTheme m_theme;
@@ -215,22 +250,24 @@ protected:
     uint32_t m_count = 0;
 };
 
-// Dump, Yes: the frame builds the log, the page fetches it, converts it into the log folder (the
-// same bytes as the independent converter), deletes it on the frame and offers the header; Yes
-// shows the header, and the next dump of the day counts on.
+// Dump, Yes: the frame builds the log, the page fetches it into the data folder's temporary files,
+// converts it into the log folder (the same bytes as the independent converter), deletes it on the
+// frame and offers the header; Yes shows the header, and the next dump of the day counts on.
 TEST_F(FrameGaugeLogTest, AManualDumpStoresTheTextLogAndShowsItsHeader)
 {
     Start();
     PressDump();
     ASSERT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_PROGRAMMING) << m_log.All();
+    Tick();
     EXPECT_EQ(m_ball->GetDialogText(), "Building Gauge log file");
     const std::string result = "Finished\n\nThe log file was stored as\n" + TEXT_NAME + "\n\nShow the log header?";
     const std::vector<int> states =
-        RunUntil([&] { return State() == Page::UPLOAD_GAUGELOG_STATE_IDLE; }, 20000, KeepBinary());
+        RunUntil([&] { return State() == Page::UPLOAD_GAUGELOG_STATE_IDLE; }, KeepBinary());
     const std::vector<int> road = {Page::UPLOAD_GAUGELOG_STATE_PROGRAMMING, Page::UPLOAD_GAUGELOG_STATE_INITIALIZING,
                                    Page::UPLOAD_GAUGELOG_STATE_TRANSFERRING, Page::UPLOAD_GAUGELOG_STATE_STORING,
                                    Page::UPLOAD_GAUGELOG_STATE_RESULT, Page::UPLOAD_GAUGELOG_STATE_IDLE};
     EXPECT_EQ(states, road) << m_log.All();
+    Tick();
     ASSERT_EQ(m_ball->GetDialogText(), result) << m_log.All();
     EXPECT_EQ(m_ball->GetDialog().Symbol(), DialogBall::SYMBOL_INFORMATION);
     EXPECT_FALSE(m_sim.WaitForLog({"EV 1", "gauge-log engine=1 time=1710000000"}, 100).empty());
@@ -238,27 +275,31 @@ TEST_F(FrameGaugeLogTest, AManualDumpStoresTheTextLogAndShowsItsHeader)
     const std::string text = ReadAll(m_logs.Path() / TEXT_NAME);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text, Expected());
-    EXPECT_FALSE(std::filesystem::exists(m_logs.Path() / "Temporary Files" / "Zoisite 4587520 E2 20240309 0000.BIN"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_data.Path() / "Temporary Files"));
+    EXPECT_FALSE(std::filesystem::exists(m_data.Path() / "Temporary Files" / "Zoisite 4587520 E2 20240309 0000.BIN"));
+    EXPECT_FALSE(std::filesystem::exists(m_logs.Path() / "Temporary Files")) << "the log folder holds text logs only";
     EXPECT_EQ(m_page->GetFileNames(), std::vector<std::string>{TEXT_NAME});
     EXPECT_EQ(Requests(10), 0) << "nothing aborted";
 
     Press(0);   // Yes
     EXPECT_EQ(State(), Page::GAUGELOG_STATE_DISPLAY_LOG);
-    Tick();
+    Step();
     EXPECT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_IDLE);
+    Tick();
     EXPECT_EQ(m_ball->GetDialogText(), GaugeLogFile::TrimLogHeader(text.substr(0, GaugeLogFile::MAX_SHOWN_TEXT)));
     Press(0);
 
     // The second dump of the day; No to the header closes the dialog and the next tick is idle.
     PressDump();
     RunUntil([&] { return State() == Page::UPLOAD_GAUGELOG_STATE_IDLE; });
+    Tick();
     const std::string second = "Zoisite 4587520 E2 20240309 0001.txt";
     EXPECT_EQ(m_ball->GetDialogText(), "Finished\n\nThe log file was stored as\n" + second + "\n\nShow the log header?");
     EXPECT_TRUE(std::filesystem::exists(m_logs.Path() / second));
     Press(1);   // No
     EXPECT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_DISPLAY_DECLINED);
     EXPECT_FALSE(m_ball->IsDialogShown());
-    Tick();
+    Step();
     EXPECT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_IDLE);
     EXPECT_EQ(m_log.Count("ERROR: AlgoGaugeLogPage"), 0u);
 }
@@ -279,17 +320,18 @@ TEST_F(FrameGaugeLogTest, AnAutomaticDumpRunsOnTheRetrievalThreadWithoutDialogs)
         bool done = false;
         int last = m_page->GetState();
         states.push_back(last);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (began.load() && !done && stepOk.load() && std::chrono::steady_clock::now() < end) {
             stepOk.store(m_page->StepAutoUpload(done));
             if (m_page->GetState() != last)
                 states.push_back(last = m_page->GetState());
             KeepBinary()();
+            m_pump.Advance(250);   // the retrieval's steps are time apart
             std::this_thread::sleep_for(std::chrono::milliseconds(3));
         }
         finished.store(true);
     });
-    RunUntil([&] { return finished.load(); }, 25000);
+    RunUntil([&] { return finished.load(); }, nullptr, 0);
     retrieval.join();
     ASSERT_TRUE(began.load()) << m_log.All();
     EXPECT_TRUE(stepOk.load()) << m_log.All();
@@ -320,17 +362,17 @@ TEST_F(FrameGaugeLogTest, AFailureAtEachStepEndsInItsState)
         std::vector<std::string> faults;   // simulator commands before the dump
         std::string message;               // the manual message begins so
         int failsIn;                       // the state the failure leaves
-        uint32_t waitStep;                 // program ms per real ms while the log is awaited
+        uint32_t waitStep;                 // program ms per step while the log is awaited
     } cases[] = {
         {"engine without Zoisite refuses the start", {"param-quiet 2 0 32 0"},
-         "Error building Gauge log file\n\nZoisite algo not loaded on engine", Page::UPLOAD_GAUGELOG_STATE_IDLE, 10},
+         "Error building Gauge log file\n\nZoisite algo not loaded on engine", Page::UPLOAD_GAUGELOG_STATE_IDLE, 0},
         {"wrong file and log type", {"gauge-log-types 1 1"}, "Error building Gauge log file\n\n",
-         Page::UPLOAD_GAUGELOG_STATE_PROGRAMMING, 2},
+         Page::UPLOAD_GAUGELOG_STATE_PROGRAMMING, 0},
         {"the build aborts", {"gauge-log-abort on"}, "Error building Gauge log file\n\n",
-         Page::UPLOAD_GAUGELOG_STATE_PROGRAMMING, 2},
+         Page::UPLOAD_GAUGELOG_STATE_PROGRAMMING, 0},
         {"the log never appears", {"gauge-log-absent on"},
          "Error obtaining Gauge log file.\nNo Gauge log file seems present", Page::UPLOAD_GAUGELOG_STATE_INITIALIZING,
-         2000},
+         60000},
     };
     Start();
     const std::vector<std::string> clear = {"param-quiet 2 0 32 46", "gauge-log-types 5 3", "gauge-log-abort off",
@@ -344,32 +386,45 @@ TEST_F(FrameGaugeLogTest, AFailureAtEachStepEndsInItsState)
                 Sim(line);
             m_host.autoLogging = automatic;
             const int aborts = Requests(10);
-            // The 300 s wait for the log passes fast; the replies before it at the usual pace.
+            // The 300 s wait for the log passes in a few steps; the replies before it at the usual pace.
             const auto speed = [&] {
                 if (State() == Page::UPLOAD_GAUGELOG_STATE_INITIALIZING)
-                    m_pump.SetStep(c.waitStep);
+                    m_pump.Advance(c.waitStep);
             };
             int before = 0;
             if (!automatic) {
-                PressDump();
-                std::vector<int> states =
-                    RunUntil([&] { return State() == Page::UPLOAD_GAUGELOG_STATE_ERROR; }, 20000, speed);
+                m_page->GetDumpButton().SendNotify(NOTIFY_ACTIVATED, 0);
+                m_page->GetPageDialog().Button(0)->SendNotify(NOTIFY_ACTIVATED, 0);   // Yes
+                m_page->WaitForWorker();
+                std::vector<int> states{Page::UPLOAD_GAUGELOG_STATE_IDLE};
+                if (State() != states.back())
+                    states.push_back(State());
+                RunUntil([&] { return State() == Page::UPLOAD_GAUGELOG_STATE_ERROR; }, [&] {
+                    speed();
+                    if (State() != states.back())
+                        states.push_back(State());
+                });
+                if (State() != states.back())
+                    states.push_back(State());
                 ASSERT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_ERROR) << m_log.All();
-                // A refused start goes from idle straight to the error.
-                before = states.size() >= 2 ? states[states.size() - 2] : Page::UPLOAD_GAUGELOG_STATE_IDLE;
+                before = states[states.size() - 2];   // a refused start goes from idle straight to the error
+                Step();   // the message shows; the next step is idle, the message stays
+                EXPECT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_IDLE);
                 const std::string shown = m_ball->GetDialogText();
                 EXPECT_EQ(shown.substr(0, c.message.size()), c.message) << shown;
                 EXPECT_EQ(m_ball->GetDialog().Symbol(), DialogBall::SYMBOL_WARNING);
-                Press(0);   // OK
+                // OK closes the message; the test's frame, which has no link, then shows its own state.
+                WaitForLinkAfterDump();
+                Press(0);
                 EXPECT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_IDLE);
-                EXPECT_FALSE(m_ball->IsDialogShown()) << m_ball->GetDialogText();
+                EXPECT_NE(m_ball->GetDialogMode(), DeviceBaseBall::DIALOG_QUESTION) << m_ball->GetDialogText();
             } else {
                 bool done = false, ok = true;
                 if (!m_page->BeginGaugeLogDump()) {
                     before = State();
                     EXPECT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_IDLE) << "a failed start leaves the state";
                 } else {
-                    RunUntil([&] { return !ok || done; }, 20000, [&] {
+                    RunUntil([&] { return !ok || done; }, [&] {
                         speed();
                         const int16_t now = State();
                         ok = m_page->StepAutoUpload(done);
@@ -381,9 +436,8 @@ TEST_F(FrameGaugeLogTest, AFailureAtEachStepEndsInItsState)
                     m_page->StepAutoUpload(done);
                     EXPECT_TRUE(done);
                 }
-                EXPECT_FALSE(m_ball->IsDialogShown()) << m_ball->GetDialogText();
+                EXPECT_NE(m_ball->GetDialogMode(), DeviceBaseBall::DIALOG_QUESTION) << "no message of the log";
             }
-            m_pump.SetStep(2);
             EXPECT_EQ(before, c.failsIn);
             EXPECT_EQ(Requests(10) - aborts, 1) << "the job is aborted on the frame";
             EXPECT_FALSE(std::filesystem::exists(m_logs.Path() / TEXT_NAME));
@@ -398,6 +452,7 @@ TEST_F(FrameGaugeLogTest, WithoutAnUploadServiceTheDumpFailsAtOnce)
     Start(false);
     PressDump();
     EXPECT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_ERROR);
+    Step();
     EXPECT_EQ(m_ball->GetDialogText(), "Error opening upload communication");
     Press(0);
     EXPECT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_IDLE);
@@ -556,7 +611,9 @@ TEST_F(FrameGaugeLogTest, TheTypedFolderAndIdNameTheRetrievedLog)
     EXPECT_NE(question.find("'" + name + "' in the"), std::string::npos) << question;
     EXPECT_NE(question.find("'" + folder + "/' folder"), std::string::npos) << question;
     m_page->GetPageDialog().Button(0)->SendNotify(NOTIFY_ACTIVATED, 0);   // Yes
+    m_page->WaitForWorker();
     RunUntil([&] { return State() == Page::UPLOAD_GAUGELOG_STATE_IDLE; });
+    Tick();
     EXPECT_EQ(m_ball->GetDialogText(), "Finished\n\nThe log file was stored as\n" + name + "\n\nShow the log header?")
         << m_log.All();
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / name));
@@ -566,6 +623,122 @@ TEST_F(FrameGaugeLogTest, TheTypedFolderAndIdNameTheRetrievedLog)
         above.push_back(entry.path().filename().string());
     EXPECT_EQ(above, std::vector<std::string>{"logs"});
     EXPECT_TRUE(std::filesystem::is_empty(m_logs.Path())) << "the old folder is left alone";
+    Press(1);   // No header
+}
+
+}  // namespace
+
+namespace {
+
+// A dump holds the frame task in its upload mode only as far as the log needs: the meter service
+// is logged off and on again, the MIDI link stays up and nothing of the frame is read again.
+TEST_F(FrameGaugeLogTest, ADumpKeepsTheFrameLinkAndReadsNoBankAgain)
+{
+    Start(true, true);
+    SyncTask* task = m_ball->GetFrameTask();
+    m_sim.Settle();
+    const int accepts = m_sim.CountLog({"EV 1 midi", "accept"});
+    const int scans = m_sim.CountLog({"EV 1 midi", "I 0:0"});
+    const int logons = m_sim.CountLog({"EV 1 meter", "logon "});
+    ASSERT_EQ(accepts, 1);
+    ASSERT_EQ(scans, 1);
+
+    PressDump();
+    ASSERT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_PROGRAMMING) << m_log.All();
+    EXPECT_EQ(task->GetComState(), SyncTask::COM_UPLOAD);
+    RunUntil([&] { return State() == Page::UPLOAD_GAUGELOG_STATE_IDLE; }, nullptr, 0);
+    Tick();
+    EXPECT_EQ(m_ball->GetDialogText(), "Finished\n\nThe log file was stored as\n" + TEXT_NAME + "\n\nShow the log header?")
+        << m_log.All();
+    ASSERT_TRUE(WaitFor([&] { return task->GetComState() == SyncTask::COM_RUNNING; })) << m_log.All();
+    EXPECT_FALSE(m_sim.WaitForLog({"EV 1 meter", "logoff"}, 2000).empty()) << "the meter service was logged off";
+    EXPECT_TRUE(WaitFor([&] { return m_sim.CountLog({"EV 1 meter", "logon "}) > logons; })) << "and on again";
+    EXPECT_EQ(m_log.Count("reestablishing meter service after lmlog"), 1u);
+    EXPECT_TRUE(task->IsSynchronized());
+    m_sim.Settle();
+    EXPECT_EQ(m_sim.CountLog({"EV 1 midi", "accept"}), accepts) << "the MIDI link was never dropped";
+    EXPECT_EQ(m_sim.CountLog({"EV 1 midi", "I 0:0"}), scans) << "no bank was read again";
+    Press(1);   // No header
+}
+
+// The frame withholds its answers while the log is built: the page's worker waits for them, the
+// window's tick does not. The program's clock stands, so nothing but the answer could end that wait.
+TEST_F(FrameGaugeLogTest, TheWindowTicksOnWhileTheFrameWithholdsItsAnswers)
+{
+    Start();
+    Sim("reply upload 202 none");
+    PressDump();
+    ASSERT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_PROGRAMMING) << m_log.All();
+
+    // A tick that waited for the frame would wait for ever on the standing clock: after 10 s the
+    // guard moves the clock past the request's time-out, and the test fails on the moved clock.
+    const uint32_t before = m_pump.Now();
+    std::atomic<bool> ticked{false};
+    std::thread guard([&] {
+        if (WaitFor([&] { return ticked.load(); }, 10000))
+            return;
+        while (!ticked.load()) {
+            m_pump.Advance(HvcomSWUpload::REPLY_MS);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    for (int i = 0; i < 50; ++i)
+        Tick();   // the first sends the status request, which the frame leaves unanswered
+    ticked.store(true);
+    guard.join();
+    EXPECT_EQ(m_pump.Now(), before) << "a tick waited for the frame";
+    EXPECT_FALSE(m_sim.WaitForLog({"EV 1 upload", "no-reply 202"}, 10000).empty());
+    EXPECT_TRUE(m_page->IsWorking()) << "the request still waits for the frame";
+    EXPECT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_PROGRAMMING);
+    EXPECT_EQ(m_ball->GetDialogText(), "Building Gauge log file");
+    EXPECT_TRUE(m_ball->IsDialogShown());
+
+    // The frame answers again: once the withheld request timed out the dump goes on to the end.
+    Sim("reply-clear");
+    m_pump.Advance(HvcomSWUpload::REPLY_MS);
+    m_page->WaitForWorker();
+    RunUntil([&] { return State() == Page::UPLOAD_GAUGELOG_STATE_IDLE; });
+    Tick();
+    EXPECT_EQ(m_ball->GetDialogText(), "Finished\n\nThe log file was stored as\n" + TEXT_NAME + "\n\nShow the log header?")
+        << m_log.All();
+    EXPECT_TRUE(std::filesystem::exists(m_logs.Path() / TEXT_NAME));
+}
+
+// The binary cannot be written here (a file stands where its folder goes): the download fails, the
+// dump ends in its error and the frame keeps its log. The task's write-denied flag that stays set
+// does not let an OK of the device's dialog end the next dump.
+TEST_F(FrameGaugeLogTest, ALogThatCannotBeStoredHereStaysOnTheFrame)
+{
+    Start();
+    SyncTask* task = m_ball->GetFrameTask();
+    std::ofstream(m_data.Path() / "Temporary Files") << "in the way";
+    PressDump();
+    std::vector<int> states = RunUntil([&] { return State() == Page::UPLOAD_GAUGELOG_STATE_ERROR; });
+    ASSERT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_ERROR) << m_log.All();
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ(states[states.size() - 2], Page::UPLOAD_GAUGELOG_STATE_TRANSFERRING);
+    EXPECT_TRUE(task->IsAccessDenied());
+    Step();
+    EXPECT_EQ(m_ball->GetDialogText(), "Error transferring Gauge log file");
+    EXPECT_TRUE(std::filesystem::exists(m_frameFiles.Path() / BINARY)) << "the frame keeps its log";
+    m_sim.Settle();
+    EXPECT_EQ(m_sim.CountLog({"EV 1 upload", "gauge-log delete"}), 0);
+    EXPECT_FALSE(std::filesystem::exists(m_logs.Path() / TEXT_NAME));
+    WaitForLinkAfterDump();
+    Press(0);   // OK
+    EXPECT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_IDLE);
+
+    std::filesystem::remove(m_data.Path() / "Temporary Files");
+    PressDump();
+    ASSERT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_PROGRAMMING) << m_log.All();
+    ASSERT_TRUE(task->IsAccessDenied()) << "still set from the failed download";
+    EXPECT_TRUE(AlgoGaugeLogPage::RouteMessageButton(*m_ball, *task, DialogBall::ID_OK));
+    EXPECT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_PROGRAMMING) << "an OK ends only an error";
+    RunUntil([&] { return State() == Page::UPLOAD_GAUGELOG_STATE_IDLE; });
+    Tick();
+    EXPECT_EQ(m_ball->GetDialogText(), "Finished\n\nThe log file was stored as\n" + TEXT_NAME + "\n\nShow the log header?")
+        << m_log.All();
+    EXPECT_FALSE(task->IsAccessDenied());
     Press(1);   // No header
 }
 

@@ -253,11 +253,12 @@ TEST_F(FramePagesTest, Gen2LogPageShowsItsTitleAndLabels)
         std::vector<const char*> texts;   // each drawn, whole, inside the page and under no other ball
     } cases[] = {
         {"manual face", false, {"Log", "Common Log File Folder", "Device ID"}},
-        {"automatic face", true, {"Log", "Next log retrieval:", "...", "Last log:"}},
+        {"automatic face", true, {"Log", "Next log retrieval:", "1 hour 10 min. 0 sec.", "Last log:"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host.autoLogging = c.automatic;
+        host.countdownText = "1 hour 9 min. 59 sec.";
         CondorBall& frame = Make(DEVICE_CONDOR_GEN2);
         EnginePage& engine = *frame.GetEnginePage(1);
         frame.Notify(NOTIFY_ACTIVATED, &engine.Tab(), 0);
@@ -267,6 +268,11 @@ TEST_F(FramePagesTest, Gen2LogPageShowsItsTitleAndLabels)
         engine.Notify(NOTIFY_ACTIVATED, &page.Tab(), 0);
         const UiRect pageRect = ScreenRect(page);
         ASSERT_FALSE(pageRect.IsEmpty()) << "the log page is shown";
+        // The retrieval's count-down as each tick finds it.
+        page.Tick(1, 1000);
+        host.countdownText = "1 hour 10 min. 0 sec.";
+        page.Tick(2, 1050);
+        EXPECT_EQ(page.GetNextRetrievalValue().Text(), c.automatic ? host.countdownText : std::string("..."));
         ASSERT_TRUE(screen.AttachRoot(&root));   // a fresh surface: all of it is painted
         ASSERT_TRUE(screen.Paint());
         std::vector<ShownBall> shown;

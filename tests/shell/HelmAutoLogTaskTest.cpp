@@ -353,6 +353,41 @@ TEST_F(HelmAutoLogWalk, NoRunBeforeTheStartTimeForShortIntervals)
     EXPECT_EQ(m_task.GetEngineLogState(0, 0), DONE);
 }
 
+// The system log says what the retrieval does and no more: the count-down once a pass while it
+// waits, "nextTime: Now" when a run is due, a line for each engine looked at and each poll of a
+// fetch, "Auto logging disabled" once switched off.
+TEST_F(HelmAutoLogWalk, TheSystemLogSaysWhatTheRetrievalDoesAndNoMore)
+{
+    Ball(1, {0});
+    m_host.ticked = Bit(1, 0);
+    m_task.Begin();
+    m_now = Utc(2026, 3, 16, 2, 8);
+    m_task.Pass();
+    m_now = Utc(2026, 3, 16, 2, 9, 30);
+    m_task.Pass();
+    EXPECT_EQ(m_log.Lines(), (std::vector<std::string>{"countDown: 2 min. 0 sec.", "countDown: 30 sec."}));
+    m_now = Utc(2026, 3, 16, 2, 10);
+    for (int pass = 0; pass < 40 && (pass == 0 || m_task.IsRunInProgress()); ++pass)
+        m_task.Pass();
+    ASSERT_FALSE(m_task.IsRunInProgress());
+    m_host.on = false;
+    m_task.Pass();
+
+    const std::vector<std::string> lines = m_log.Lines();
+    const char* const said[] = {"countDown: ", "nextTime: Now", "autoLogDumping: checking device:",
+                                "autoLogDumping: logstate device:", "Auto logging disabled"};
+    for (const std::string& line : lines) {
+        bool known = false;
+        for (const char* start : said)
+            known = known || line.rfind(start, 0) == 0;
+        EXPECT_TRUE(known) << line;
+    }
+    EXPECT_EQ(m_log.Count("nextTime: Now"), 1u);
+    EXPECT_EQ(m_log.Count("autoLogDumping: checking"), 32u) << "every engine of every slot looked at once";
+    EXPECT_EQ(m_log.Count("autoLogDumping: logstate"), 2u) << "the fetch's two polls";
+    EXPECT_EQ(m_log.Count("Auto logging disabled"), 1u);
+}
+
 // Run under ThreadSanitizer too: the slots are emptied and refilled under the slot lock while the
 // task walks them on its own thread.
 TEST_F(HelmAutoLogWalk, SlotsReplacedWhileTheTaskWalksThem)

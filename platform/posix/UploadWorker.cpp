@@ -1,4 +1,4 @@
-#include "mainframe/UploadWorker.h"
+#include "platform/posix/UploadWorker.h"
 
 UploadWorker::~UploadWorker()
 {

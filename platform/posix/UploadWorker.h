@@ -5,8 +5,8 @@
 #include <mutex>
 #include <thread>
 
-// One thread that runs the upload pages' blocking steps (service commands that wait up to 80 s,
-// the wait for the link's upload mode) so that the UI thread never waits on them. The UI thread
+// One thread that runs the upload and log pages' blocking steps (service commands that wait up to
+// 80 s, the wait for the link's upload mode) so that the UI thread never waits on them. The UI thread
 // posts one job at a time and, once IsBusy() is false again, takes up its result; a job owns the
 // data it was given until then. The thread starts with the first job and is joined by the destructor,
 // which waits for a running job.
