@@ -65,10 +65,11 @@ DISPLAY=":$DISPLAY_NO" XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HEL
 APP=$!
 PIDS+=($APP)
 
-# Linked: every simulated processor holds a control connection from the program.
+# Linked: every simulated processor holds a control connection from the program (both ends of
+# each are in this namespace).
 linked() {
     [ "$COUNT" = 0 ] && return 0
-    [ "$(ss -Htn state established src 10.77.0.1 2>/dev/null | wc -l)" -ge "$COUNT" ]
+    [ "$(ss -Htn state established 2>/dev/null | wc -l)" -ge $((2 * COUNT)) ]
 }
 for _ in $(seq 300); do linked && break; sleep 0.1; done
 LINKED=0
@@ -85,10 +86,21 @@ sample() {
     done
     echo "$cpu $wakes $threads"
 }
+per_thread() {
+    local f
+    for f in /proc/"$APP"/task/*; do
+        echo "$(basename "$f") $(cat "$f/comm" 2>/dev/null) $(cat "$f/schedstat" 2>/dev/null)"
+    done
+}
+[ -n "${HELM_IDLE_THREADS:-}" ] && per_thread >"$WORK/threads0"
 read -r cpu0 wakes0 _ < <(sample)
 t0=$(date +%s%N)
 sleep "$SECONDS_"
 read -r cpu1 wakes1 threads < <(sample)
+if [ -n "${HELM_IDLE_THREADS:-}" ]; then
+    per_thread >"$WORK/threads1"
+    join "$WORK/threads0" "$WORK/threads1" | awk '{ printf "THREAD %s %s cpu_ms=%.1f wakes=%d\n", $1, $2, ($7 - $3) / 1e6, $9 - $5 }' >&2
+fi
 t1=$(date +%s%N)
 echo "IDLE cpu_ns=$((cpu1 - cpu0)) wakes=$((wakes1 - wakes0)) seconds=$(( (t1 - t0) / 1000000 ))e-3 linked=$LINKED threads=$threads"
 kill -TERM "$APP" 2>/dev/null
