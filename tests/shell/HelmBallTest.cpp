@@ -576,6 +576,7 @@ TEST(HelmBallTick, AsksForTicksWhileAHeldBackPassHasWork)
         ASSERT_TRUE(probe.Create(2, 0, 0, 10, 10, 0, true, &helm));
         probe.SetOwned(false);
         probe.keepTicking = c.childAsks;
+        clock.Advance(50);
         helm.Tick(0, clock.Milliseconds());
         ASSERT_EQ(probe.times.size(), 1u);
         UiTickDemand::Take();
@@ -617,6 +618,7 @@ TEST(HelmBallTick, ARefreshWakesTheWindowOnlyWhenNoPassIsComing)
         UiTickDemand::Take();   // as the host's idle step begins
         helm.Tick(n, clock.Milliseconds());
     };
+    clock.Advance(50);
     tick(0);   // the children's pass; nothing asks for ticks
     post();
     post();                               // the first one's wake is on its way
