@@ -12,6 +12,7 @@
 #include "ui/ImageView.h"
 #include "ui/UiNotify.h"
 #include "ui/UiRect.h"
+#include "ui/UiTickDemand.h"
 
 #include <algorithm>
 #include <cmath>
@@ -568,6 +569,7 @@ bool RadarViewPanel::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool RadarViewPanel::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     Invalidate();
     PanelBall::Tick(count, now);
     return true;
@@ -733,6 +735,7 @@ bool RadarViewPanel::UpdateIndicator::Notify(UiNotify code, UiBall* sender, intp
 
 bool RadarViewPanel::UpdateIndicator::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     bool changed = PanelBall::Tick(count, now);
     if (!m_enabled || m_count >= RADAR_POSITIONS)
         return changed;
