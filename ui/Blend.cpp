@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -37,6 +38,8 @@ using RowFn = void (*)(const uint8_t* s, int32_t sStep, uint8_t* d, int32_t dSte
 
 // Packed 3-byte rows are worked through stack buffers of this many pixels at a time.
 constexpr int32_t PACKED_CHUNK = 128;
+// Fills of at least this many rectangles blend their narrow ones through a lookup table.
+constexpr int32_t LOOKUP_BATCH = 16;
 
 // Copies n 3-byte pixels exchanging the first and third byte; four pixels per three words.
 void SwapCopy3(const uint8_t* __restrict s, uint8_t* __restrict d, int32_t n)
@@ -383,13 +386,18 @@ bool ToCanvas(int32_t x0, int32_t y0, const ImageView& canvas, const UiRect* rec
 // small squares costs no more than its pixels.
 class PackedFill {
 public:
-    PackedFill(const uint8_t bytes[3], int32_t alpha)
-        : m_bytes{ bytes[0], bytes[1], bytes[2] }, m_alpha(static_cast<uint8_t>(alpha))
+    // `lookup`: narrow rectangles go through a 768-entry table, worth building for a batch of them.
+    PackedFill(const uint8_t bytes[3], int32_t alpha, bool lookup)
+        : m_bytes{ bytes[0], bytes[1], bytes[2] }, m_alpha(static_cast<uint8_t>(alpha)), m_lookup(lookup)
     {
     }
 
     void Rect(uint8_t* origin, int32_t rowStep, int32_t w, int32_t h)
     {
+        if (m_lookup && w <= SMALL_WIDTH) {
+            SmallRect(origin, rowStep, w, h);
+            return;
+        }
         const int32_t need = std::min(PACKED_CHUNK, w) * 3;
         for (; m_filled < need; ++m_filled) {
             m_colours[m_filled] = m_bytes[m_filled % 3];
@@ -403,8 +411,31 @@ public:
     }
 
 private:
+    // Narrow rectangles (the blocks of lines) look each channel up in a table of the same blend.
+    static constexpr int32_t SMALL_WIDTH = 8;
+    void SmallRect(uint8_t* origin, int32_t rowStep, int32_t w, int32_t h)
+    {
+        if (!m_tableBuilt) {
+            for (int c = 0; c < 3; ++c)
+                for (int32_t d = 0; d < 256; ++d)
+                    m_table[c][d] = RoundedBlend(d, m_bytes[c], m_alpha);
+            m_tableBuilt = true;
+        }
+        for (int32_t y = 0; y < h; ++y) {
+            uint8_t* d = origin + static_cast<intptr_t>(y) * rowStep;
+            for (int32_t x = 0; x < w; ++x, d += 3) {
+                d[0] = m_table[0][d[0]];
+                d[1] = m_table[1][d[1]];
+                d[2] = m_table[2][d[2]];
+            }
+        }
+    }
+
     uint8_t m_bytes[3];
     uint8_t m_alpha;
+    bool m_lookup;
+    bool m_tableBuilt = false;
+    uint8_t m_table[3][256];
     int32_t m_filled = 0;
     uint8_t m_colours[PACKED_CHUNK * 3];
     uint8_t m_alphas[PACKED_CHUNK * 3];
@@ -420,7 +451,11 @@ void UiBlendBlock(const BlendSource& source, ImageView& canvas, int32_t width, i
     height = std::min(height, canvas.Height());
     if (width <= 0 || height <= 0)
         return;
-    const BlendTable table(opacity);
+    // Opaque blits are the most frequent (meters on every tick): they share one identity table.
+    static const BlendTable full(255);
+    const std::optional<BlendTable> partial =
+        opacity < 255 ? std::optional<BlendTable>(std::in_place, opacity) : std::nullopt;
+    const BlendTable& table = partial ? *partial : full;
     const bool dstAlpha = canvas.HasAlpha();
     const int32_t dStep = canvas.PixelStep();
     if (source.palette) {
@@ -514,7 +549,7 @@ void UiFillRect(int32_t x0, int32_t y0, ImageView& canvas, const UiRect* rect, U
     // Below 255 the colour acts as a source pixel of alpha 255: effective alpha T[255].
     const int32_t a = BlendTable::TOf(opacity, 255);
     if (!dstAlpha && step == 3) {
-        PackedFill fill(bytes, a);
+        PackedFill fill(bytes, a, false);
         fill.Rect(origin, canvas.RowStep(), w, h);
         return;
     }
@@ -566,7 +601,7 @@ void UiFillRects(int32_t x0, int32_t y0, ImageView& canvas, const UiRect* rects,
         }
         return;
     }
-    PackedFill fill(bytes, BlendTable::TOf(opacity, 255));
+    PackedFill fill(bytes, BlendTable::TOf(opacity, 255), count >= LOOKUP_BATCH);
     for (int32_t i = 0; i < count; ++i) {
         UiRect r;
         if (ToCanvas(x0, y0, canvas, &rects[i], r))

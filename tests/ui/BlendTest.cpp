@@ -229,10 +229,14 @@ TEST(Blend, FillBelowFullOpacityActsAsAnOpaqueSourcePixel)
 // every kind of opacity, for rectangles that overlap, cross the canvas's edges or lie outside it.
 TEST(Blend, FillRectsEqualsOneFillPerRectangle)
 {
-    const UiRect rects[] = {
+    std::vector<UiRect> few = {
         { 2, 1, 3, 9 }, { 3, 4, 9, 6 }, { 5, 5, 7, 12 }, { -3, -2, 2, 2 }, { 30, 30, 40, 40 }, { 8, 0, 12, 3 },
         { 4, 4, 4, 9 },
     };
+    // A batch large enough for the narrow rectangles' lookup table: overlapping 2 x 2 blocks.
+    std::vector<UiRect> many = few;
+    for (int i = 0; i < 24; ++i)
+        many.emplace_back(i % 9, i / 3, i % 9 + 2, i / 3 + 2);
     const struct { const char* name; bool alpha, swap; } formats[] = {
         { "rgb", false, false }, { "bgr", false, true }, { "argb", true, false }, { "abgr", true, true },
     };
@@ -240,22 +244,23 @@ TEST(Blend, FillRectsEqualsOneFillPerRectangle)
     for (const auto& f : formats) {
         for (const int o : { 0, 1, 96, 160, 254, 255 }) {
             SCOPED_TRACE(std::string(f.name) + " opacity " + std::to_string(o));
-            ImageView one, many;
+            ImageView one, batch;
             ASSERT_TRUE(one.Create(f.alpha, 10, 10, f.swap));
-            ASSERT_TRUE(many.Create(f.alpha, 10, 10, f.swap));
+            ASSERT_TRUE(batch.Create(f.alpha, 10, 10, f.swap));
             for (int y = 0; y < 10; ++y)
                 for (int x = 0; x < 10; ++x) {
                     const Px px{ static_cast<int>(rng() & 0xFF), static_cast<int>(rng() & 0xFF),
                                  static_cast<int>(rng() & 0xFF), static_cast<int>(rng() & 0xFF) };
                     WriteCanvas(one, x, y, px);
-                    WriteCanvas(many, x, y, px);
+                    WriteCanvas(batch, x, y, px);
                 }
+            const std::vector<UiRect>& rects = o % 2 ? few : many;
             for (const UiRect& r : rects)
                 UiFillRect(1, 1, one, &r, UiRgb(200, 30, 90), o);
-            UiFillRects(1, 1, many, rects, static_cast<int32_t>(std::size(rects)), UiRgb(200, 30, 90), o);
+            UiFillRects(1, 1, batch, rects.data(), static_cast<int32_t>(rects.size()), UiRgb(200, 30, 90), o);
             for (int y = 0; y < 10; ++y)
                 for (int x = 0; x < 10; ++x)
-                    ASSERT_EQ(ReadCanvas(many, x, y), ReadCanvas(one, x, y)) << x << "," << y;
+                    ASSERT_EQ(ReadCanvas(batch, x, y), ReadCanvas(one, x, y)) << x << "," << y;
         }
     }
 }
