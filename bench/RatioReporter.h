@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// Keeps each benchmark's time per iteration for the ratios a program prints after its run: the
-// median when the run is repeated (--benchmark_repetitions), which a busy machine needs.
+// Keeps each benchmark's time per iteration in seconds for the ratios a program prints after its
+// run: the median when the run is repeated (--benchmark_repetitions), which a busy machine needs.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     enum class Clock { REAL, CPU };
@@ -19,8 +19,12 @@ public:
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const bool single = run.run_type == Run::RT_Iteration && run.iterations > 0 && run.repetitions <= 1;
-            if (median || single)
-                m_times[run.run_name.str()] = m_clock == Clock::CPU ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+            if (!median && !single)
+                continue;
+            // The adjusted times are in each benchmark's own unit: kept in seconds so that a
+            // benchmark in microseconds divides correctly by one in nanoseconds.
+            const double time = m_clock == Clock::CPU ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+            m_times[run.run_name.str()] = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__) && defined(__x86_64__)
-#include <emmintrin.h>
+#include <immintrin.h>
+#define HELM_BLEND_X86 1
 #endif
 
 namespace {
@@ -36,6 +38,8 @@ using RowFn = void (*)(const uint8_t* s, int32_t sStep, uint8_t* d, int32_t dSte
 
 // Packed 3-byte rows are worked through stack buffers of this many pixels at a time.
 constexpr int32_t PACKED_CHUNK = 128;
+// Fills of at least this many rectangles blend their narrow ones through a lookup table.
+constexpr int32_t LOOKUP_BATCH = 16;
 
 // Copies n 3-byte pixels exchanging the first and third byte; four pixels per three words.
 void SwapCopy3(const uint8_t* __restrict s, uint8_t* __restrict d, int32_t n)
@@ -102,22 +106,75 @@ void OpaqueBlend33(const uint8_t* s, uint8_t* d, int32_t n, int32_t k)
     }
 }
 
-// Source with alpha (4 bytes) onto a packed 3-byte canvas: rounded blend with a = T[A], where
-// T[A] = (A x K) >> 8.
+#ifdef HELM_BLEND_X86
+// Eight pixels at a time in 16-bit lanes, one pixel per four lanes (alpha or spare, then the three
+// colours), the two 128-bit halves working on pixels 0-3 and 4-7; the spare lane's result is
+// dropped. Reads and writes only the eight pixels; answers how many pixels it blended.
 template <bool SWAP>
-void AlphaBlend43(const uint8_t* s, uint8_t* d, int32_t n, const uint8_t* T, int32_t k)
+__attribute__((target("avx2"))) int32_t AlphaBlend43Avx2(const uint8_t* s, uint8_t* d, int32_t n, int32_t k)
 {
+    constexpr char Z = static_cast<char>(0x80);   // a zero byte out of the shuffle
+    // Canvas bytes to lanes: the low half holds canvas bytes 0-15, the high half bytes 8-23.
+    const __m256i canvasFirst = _mm256_setr_epi8(Z, Z, 0, Z, 1, Z, 2, Z, Z, Z, 3, Z, 4, Z, 5, Z,
+                                                 Z, Z, 4, Z, 5, Z, 6, Z, Z, Z, 7, Z, 8, Z, 9, Z);
+    const __m256i canvasSecond = _mm256_setr_epi8(Z, Z, 6, Z, 7, Z, 8, Z, Z, Z, 9, Z, 10, Z, 11, Z,
+                                                  Z, Z, 10, Z, 11, Z, 12, Z, Z, Z, 13, Z, 14, Z, 15, Z);
+    const __m256i sourceFirst = SWAP ? _mm256_setr_epi8(0, Z, 3, Z, 2, Z, 1, Z, 4, Z, 7, Z, 6, Z, 5, Z,
+                                                        0, Z, 3, Z, 2, Z, 1, Z, 4, Z, 7, Z, 6, Z, 5, Z)
+                                     : _mm256_setr_epi8(0, Z, 1, Z, 2, Z, 3, Z, 4, Z, 5, Z, 6, Z, 7, Z,
+                                                        0, Z, 1, Z, 2, Z, 3, Z, 4, Z, 5, Z, 6, Z, 7, Z);
+    const __m256i sourceSecond = _mm256_add_epi8(sourceFirst, _mm256_set1_epi8(8));   // Z stays negative
+    const __m256i alphaFirst = _mm256_setr_epi8(0, Z, 0, Z, 0, Z, 0, Z, 4, Z, 4, Z, 4, Z, 4, Z,
+                                                0, Z, 0, Z, 0, Z, 0, Z, 4, Z, 4, Z, 4, Z, 4, Z);
+    const __m256i alphaSecond = _mm256_add_epi8(alphaFirst, _mm256_set1_epi8(8));
+    const __m256i pack = _mm256_setr_epi8(1, 2, 3, 5, 6, 7, 9, 10, 11, 13, 14, 15, Z, Z, Z, Z,
+                                          1, 2, 3, 5, 6, 7, 9, 10, 11, 13, 14, 15, Z, Z, Z, Z);
+    const __m256i kk = _mm256_set1_epi16(static_cast<int16_t>(k));
+    const __m256i c256 = _mm256_set1_epi16(256);
+    const __m256i one = _mm256_set1_epi16(1);
     int32_t i = 0;
-#if defined(__SSE2__) && defined(__x86_64__)
-    // Four pixels (12 canvas bytes) at a time in 16-bit lanes, one pixel per four lanes (alpha or
-    // spare, then the three colours); the spare lane's result is dropped.
+    for (; i + 8 <= n; i += 8) {
+        const uint8_t* sp = s + static_cast<intptr_t>(i) * 4;
+        uint8_t* dp = d + static_cast<intptr_t>(i) * 3;
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp));
+        const __m256i raw = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dp))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp + 8)), 1);
+        __m256i result[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m256i sv = _mm256_shuffle_epi8(src, half ? sourceSecond : sourceFirst);
+            const __m256i dv = _mm256_shuffle_epi8(raw, half ? canvasSecond : canvasFirst);
+            __m256i a = _mm256_shuffle_epi8(src, half ? alphaSecond : alphaFirst);
+            a = _mm256_srli_epi16(_mm256_mullo_epi16(a, kk), 8);
+            const __m256i t =
+                _mm256_add_epi16(_mm256_mullo_epi16(a, sv), _mm256_mullo_epi16(_mm256_sub_epi16(c256, a), dv));
+            const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_sub_epi16(one, dv));
+            result[half] = _mm256_srli_epi16(sum, 8);
+        }
+        // Each half packs to pixels [spare, c0, c1, c2] and then to its 12 canvas bytes.
+        const __m256i out = _mm256_shuffle_epi8(_mm256_packus_epi16(result[0], result[1]), pack);
+        const __m128i low = _mm256_castsi256_si128(out);
+        const __m128i high = _mm256_extracti128_si256(out, 1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dp), low);   // its last 4 bytes are written again below
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dp + 12), high);
+        const uint32_t tail = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(high, 8)));
+        std::memcpy(dp + 20, &tail, 4);
+    }
+    return i;
+}
+
+// Four pixels (12 canvas bytes) at a time in 16-bit lanes, one pixel per four lanes (alpha or
+// spare, then the three colours); the spare lane's result is dropped. Reads 16 canvas bytes for
+// 12: a group is taken only while a pixel and more follow it. Answers the pixels blended.
+template <bool SWAP>
+int32_t AlphaBlend43Sse2(const uint8_t* s, uint8_t* d, int32_t n, int32_t k, int32_t i)
+{
     const __m128i zero = _mm_setzero_si128();
     const __m128i kk = _mm_set1_epi16(static_cast<int16_t>(k));
     const __m128i c256 = _mm_set1_epi16(256);
     const __m128i one = _mm_set1_epi16(1);
     const __m128i keepLow = _mm_set_epi32(0, 0x00FFFFFF, 0, 0x00FFFFFF);
     const __m128i keepHigh = _mm_set_epi32(0xFFFF, static_cast<int>(0xFF000000u), 0xFFFF, static_cast<int>(0xFF000000u));
-    // Reads 16 canvas bytes for 12: a group is taken only while a pixel and more follow it.
     for (; i + 6 <= n; i += 4) {
         const uint8_t* sp = s + static_cast<intptr_t>(i) * 4;
         uint8_t* dp = d + static_cast<intptr_t>(i) * 3;
@@ -152,8 +209,35 @@ void AlphaBlend43(const uint8_t* s, uint8_t* d, int32_t n, const uint8_t* T, int
         std::memcpy(dp, &outLo, 8);
         std::memcpy(dp + 8, &outHi, 4);
     }
+    return i;
+}
+
+BlendSimd DetectBlendSimd()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? BlendSimd::AVX2 : BlendSimd::SSE2;
+}
+#else
+BlendSimd DetectBlendSimd()
+{
+    return BlendSimd::SCALAR;
+}
+#endif
+
+// Source with alpha (4 bytes) onto a packed 3-byte canvas: rounded blend with a = T[A], where
+// T[A] = (A x K) >> 8. The vector paths take what they can; the scalar loop finishes the row.
+template <bool SWAP>
+void AlphaBlend43(const uint8_t* s, uint8_t* d, int32_t n, const uint8_t* T, int32_t k, BlendSimd simd)
+{
+    int32_t i = 0;
+#ifdef HELM_BLEND_X86
+    if (simd == BlendSimd::AVX2)
+        i = AlphaBlend43Avx2<SWAP>(s, d, n, k);
+    if (simd != BlendSimd::SCALAR)
+        i = AlphaBlend43Sse2<SWAP>(s, d, n, k, i);
 #else
     (void)k;
+    (void)simd;
 #endif
     for (; i < n; ++i) {
         const uint8_t* p = s + static_cast<intptr_t>(i) * 4;
@@ -206,7 +290,7 @@ void AlphaBlendRow(const uint8_t* s, int32_t sStep, uint8_t* d, int32_t dStep, i
 {
     const uint8_t* T = t.TTable();
     if (sStep == 4 && dStep == 3) {
-        AlphaBlend43<SWAP>(s, d, n, T, t.K());
+        AlphaBlend43<SWAP>(s, d, n, T, t.K(), UiBlendSimdBest());
         return;
     }
     for (int32_t i = 0; i < n; ++i, s += sStep, d += dStep) {
@@ -297,6 +381,66 @@ bool ToCanvas(int32_t x0, int32_t y0, const ImageView& canvas, const UiRect* rec
     return out.Intersect(r, area);
 }
 
+// One colour blended at one effective alpha onto packed 3-byte rows (the rounded blend). The
+// source and alpha bytes are laid out only as wide as the widest rectangle so far, so a batch of
+// small squares costs no more than its pixels.
+class PackedFill {
+public:
+    // `lookup`: narrow rectangles go through a 768-entry table, worth building for a batch of them.
+    PackedFill(const uint8_t bytes[3], int32_t alpha, bool lookup)
+        : m_bytes{ bytes[0], bytes[1], bytes[2] }, m_alpha(static_cast<uint8_t>(alpha)), m_lookup(lookup)
+    {
+    }
+
+    void Rect(uint8_t* origin, int32_t rowStep, int32_t w, int32_t h)
+    {
+        if (m_lookup && w <= SMALL_WIDTH) {
+            SmallRect(origin, rowStep, w, h);
+            return;
+        }
+        const int32_t need = std::min(PACKED_CHUNK, w) * 3;
+        for (; m_filled < need; ++m_filled) {
+            m_colours[m_filled] = m_bytes[m_filled % 3];
+            m_alphas[m_filled] = m_alpha;
+        }
+        for (int32_t y = 0; y < h; ++y) {
+            uint8_t* d = origin + static_cast<intptr_t>(y) * rowStep;
+            for (int32_t x = 0; x < w; x += PACKED_CHUNK)
+                RoundedBytes(d + static_cast<intptr_t>(x) * 3, m_colours, m_alphas, std::min(PACKED_CHUNK, w - x) * 3);
+        }
+    }
+
+private:
+    // Narrow rectangles (the blocks of lines) look each channel up in a table of the same blend.
+    static constexpr int32_t SMALL_WIDTH = 8;
+    void SmallRect(uint8_t* origin, int32_t rowStep, int32_t w, int32_t h)
+    {
+        if (!m_tableBuilt) {
+            for (int c = 0; c < 3; ++c)
+                for (int32_t d = 0; d < 256; ++d)
+                    m_table[c][d] = RoundedBlend(d, m_bytes[c], m_alpha);
+            m_tableBuilt = true;
+        }
+        for (int32_t y = 0; y < h; ++y) {
+            uint8_t* d = origin + static_cast<intptr_t>(y) * rowStep;
+            for (int32_t x = 0; x < w; ++x, d += 3) {
+                d[0] = m_table[0][d[0]];
+                d[1] = m_table[1][d[1]];
+                d[2] = m_table[2][d[2]];
+            }
+        }
+    }
+
+    uint8_t m_bytes[3];
+    uint8_t m_alpha;
+    bool m_lookup;
+    bool m_tableBuilt = false;
+    uint8_t m_table[3][256];
+    int32_t m_filled = 0;
+    uint8_t m_colours[PACKED_CHUNK * 3];
+    uint8_t m_alphas[PACKED_CHUNK * 3];
+};
+
 }  // namespace
 
 void UiBlendBlock(const BlendSource& source, ImageView& canvas, int32_t width, int32_t height, int32_t opacity)
@@ -307,7 +451,11 @@ void UiBlendBlock(const BlendSource& source, ImageView& canvas, int32_t width, i
     height = std::min(height, canvas.Height());
     if (width <= 0 || height <= 0)
         return;
-    const BlendTable table(opacity);
+    // Opaque blits are the most frequent (meters on every tick): they share one identity table.
+    static const BlendTable full(255);
+    const std::optional<BlendTable> partial =
+        opacity < 255 ? std::optional<BlendTable>(std::in_place, opacity) : std::nullopt;
+    const BlendTable& table = partial ? *partial : full;
     const bool dstAlpha = canvas.HasAlpha();
     const int32_t dStep = canvas.PixelStep();
     if (source.palette) {
@@ -399,19 +547,10 @@ void UiFillRect(int32_t x0, int32_t y0, ImageView& canvas, const UiRect* rect, U
         return;
     }
     // Below 255 the colour acts as a source pixel of alpha 255: effective alpha T[255].
-    const BlendTable table(opacity);
-    const int32_t a = table.T(255);
+    const int32_t a = BlendTable::TOf(opacity, 255);
     if (!dstAlpha && step == 3) {
-        uint8_t colours[PACKED_CHUNK * 3], alphas[PACKED_CHUNK * 3];
-        for (int32_t i = 0; i < PACKED_CHUNK * 3; ++i) {
-            colours[i] = bytes[i % 3];
-            alphas[i] = static_cast<uint8_t>(a);
-        }
-        for (int32_t y = 0; y < h; ++y) {
-            uint8_t* d = origin + static_cast<intptr_t>(y) * canvas.RowStep();
-            for (int32_t x = 0; x < w; x += PACKED_CHUNK)
-                RoundedBytes(d + static_cast<intptr_t>(x) * 3, colours, alphas, std::min(PACKED_CHUNK, w - x) * 3);
-        }
+        PackedFill fill(bytes, a, false);
+        fill.Rect(origin, canvas.RowStep(), w, h);
         return;
     }
     if (!dstAlpha) {
@@ -429,6 +568,7 @@ void UiFillRect(int32_t x0, int32_t y0, ImageView& canvas, const UiRect* rect, U
         }
         return;
     }
+    const BlendTable table(opacity);
     const uint8_t pixel[4] = { 255, bytes[0], bytes[1], bytes[2] };
     for (int32_t y = 0; y < h; ++y) {
         uint8_t* d = origin + static_cast<intptr_t>(y) * canvas.RowStep();
@@ -437,37 +577,35 @@ void UiFillRect(int32_t x0, int32_t y0, ImageView& canvas, const UiRect* rect, U
     }
 }
 
-// Packed 3-byte canvases below 255 get one set of source and alpha bytes for every rectangle (the
-// same rounded blend as UiFillRect); every other case is UiFillRect per rectangle.
+// Packed 3-byte canvases take the colour's bytes (and below 255 one set of source and alpha bytes)
+// once for every rectangle, with the same fill or rounded blend as UiFillRect; canvases with alpha
+// get UiFillRect per rectangle.
 void UiFillRects(int32_t x0, int32_t y0, ImageView& canvas, const UiRect* rects, int32_t count, UiColor color,
                  int32_t opacity)
 {
     if (!rects || count <= 0 || opacity <= 0 || canvas.IsEmpty())
         return;
-    if (opacity >= 255 || canvas.HasAlpha() || canvas.PixelStep() != 3) {
+    if (canvas.HasAlpha() || canvas.PixelStep() != 3) {
         for (int32_t i = 0; i < count; ++i)
             UiFillRect(x0, y0, canvas, &rects[i], color, opacity);
         return;
     }
     uint8_t bytes[3];
     ColourBytes(color, canvas.IsSwapped(), bytes);
-    const int32_t a = BlendTable(opacity).T(255);
-    uint8_t colours[PACKED_CHUNK * 3], alphas[PACKED_CHUNK * 3];
-    for (int32_t i = 0; i < PACKED_CHUNK * 3; ++i) {
-        colours[i] = bytes[i % 3];
-        alphas[i] = static_cast<uint8_t>(a);
+    if (opacity >= 255) {
+        for (int32_t i = 0; i < count; ++i) {
+            UiRect r;
+            if (ToCanvas(x0, y0, canvas, &rects[i], r))
+                UiFillRunRgb(canvas.PixelAt(r.left, r.top), canvas.RowStep(), r.Width(), r.Height(), bytes[0],
+                             bytes[1], bytes[2]);
+        }
+        return;
     }
+    PackedFill fill(bytes, BlendTable::TOf(opacity, 255), count >= LOOKUP_BATCH);
     for (int32_t i = 0; i < count; ++i) {
         UiRect r;
-        if (!ToCanvas(x0, y0, canvas, &rects[i], r))
-            continue;
-        uint8_t* origin = canvas.PixelAt(r.left, r.top);
-        const int32_t w = r.Width(), h = r.Height();
-        for (int32_t y = 0; y < h; ++y) {
-            uint8_t* d = origin + static_cast<intptr_t>(y) * canvas.RowStep();
-            for (int32_t x = 0; x < w; x += PACKED_CHUNK)
-                RoundedBytes(d + static_cast<intptr_t>(x) * 3, colours, alphas, std::min(PACKED_CHUNK, w - x) * 3);
-        }
+        if (ToCanvas(x0, y0, canvas, &rects[i], r))
+            fill.Rect(canvas.PixelAt(r.left, r.top), canvas.RowStep(), r.Width(), r.Height());
     }
 }
 
@@ -664,4 +802,24 @@ void UiInvertBytes(uint8_t* bytes, int32_t count)
         return;
     for (int32_t i = 0; i < count; ++i)
         bytes[i] = static_cast<uint8_t>(~bytes[i]);
+}
+
+BlendSimd UiBlendSimdBest()
+{
+    static const BlendSimd best = DetectBlendSimd();
+    return best;
+}
+
+void UiAlphaBlendRow43(const uint8_t* source, uint8_t* canvas, int32_t count, int32_t opacity, bool swap,
+                       BlendSimd simd)
+{
+    if (!source || !canvas || count <= 0 || opacity <= 0)
+        return;
+    if (simd > UiBlendSimdBest())
+        simd = UiBlendSimdBest();
+    const BlendTable table(opacity);
+    if (swap)
+        AlphaBlend43<true>(source, canvas, count, table.TTable(), table.K(), simd);
+    else
+        AlphaBlend43<false>(source, canvas, count, table.TTable(), table.K(), simd);
 }

@@ -73,3 +73,13 @@ struct BlendSource {
 void UiBlendBlock(const BlendSource& source, ImageView& canvas, int32_t width, int32_t height, int32_t opacity);
 // Premultiplied compositing of a true-colour source with alpha.
 void UiBlendPremultipliedBlock(const BlendSource& source, ImageView& canvas, int32_t width, int32_t height);
+
+// The instruction sets the alpha-image blend may use, narrowest first.
+enum class BlendSimd { SCALAR, SSE2, AVX2 };
+// The widest one the processor runs (checked once).
+BlendSimd UiBlendSimdBest();
+// One row of `count` 4-byte pixels with alpha (alpha first, then red, green, blue) blended at
+// `opacity` onto packed 3-byte canvas pixels (blue first when `swap`), on `simd` or the best below
+// it. Every choice gives the same bytes; image blits use the best.
+void UiAlphaBlendRow43(const uint8_t* source, uint8_t* canvas, int32_t count, int32_t opacity, bool swap,
+                       BlendSimd simd);

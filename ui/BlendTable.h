@@ -8,6 +8,9 @@ class BlendTable {
 public:
     explicit BlendTable(int32_t opacity);
 
+    // T[i] of one opacity without building the table (a fill needs only T[255]).
+    static uint8_t TOf(int32_t opacity, int32_t i);
+
     int32_t Opacity() const { return m_opacity; }
     int32_t K() const { return m_k; }
     uint8_t T(int32_t i) const { return m_t[i]; }

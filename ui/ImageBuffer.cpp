@@ -29,6 +29,7 @@ ImageBuffer& ImageBuffer::operator=(ImageBuffer&& other) noexcept
         m_stride = std::exchange(other.m_stride, 0);
         m_bytesPerPixel = std::exchange(other.m_bytesPerPixel, 0);
         m_alpha = std::exchange(other.m_alpha, 0);
+        m_swapped = std::exchange(other.m_swapped, 0);
         m_pixels = std::exchange(other.m_pixels, nullptr);
         m_palette = std::exchange(other.m_palette, nullptr);
     }
@@ -41,6 +42,7 @@ void ImageBuffer::Free()
     delete[] m_palette;
     m_format = m_width = m_height = m_stride = m_bytesPerPixel = 0;
     m_alpha = 0;
+    m_swapped = 0;
     m_pixels = nullptr;
     m_palette = nullptr;
 }
@@ -105,9 +107,9 @@ bool ImageBuffer::Fill(UiColor color)
             if (m_format == FORMAT_PALETTED) {
                 p[0] = UiColorRed(color);
             } else {
-                p[0] = UiColorRed(color);
+                p[0] = m_swapped ? UiColorBlue(color) : UiColorRed(color);
                 p[1] = UiColorGreen(color);
-                p[2] = UiColorBlue(color);
+                p[2] = m_swapped ? UiColorRed(color) : UiColorBlue(color);
             }
         }
     }
@@ -136,7 +138,24 @@ bool ImageBuffer::DropOpaqueAlpha()
             q[2] = p[3];
         }
     }
+    opaque.m_swapped = m_swapped;
     *this = std::move(opaque);
+    return true;
+}
+
+bool ImageBuffer::StoreSwapped(bool swapped)
+{
+    if (!m_pixels || m_format != FORMAT_TRUE_COLOR)
+        return false;
+    if (swapped == IsSwapped())
+        return true;
+    const int32_t first = m_alpha ? 1 : 0;
+    for (int32_t y = 0; y < m_height; ++y) {
+        uint8_t* p = Row(y) + first;
+        for (int32_t x = 0; x < m_width; ++x, p += m_bytesPerPixel)
+            std::swap(p[0], p[2]);
+    }
+    m_swapped = swapped ? 1 : 0;
     return true;
 }
 
@@ -213,6 +232,7 @@ void ImageBuffer::BlitBlocks(int32_t ox, int32_t oy, const UiRect* source, Image
     src.rowStep = m_stride;
     src.pixelStep = m_bytesPerPixel;
     src.alpha = m_alpha != 0;
+    src.swapped = m_swapped != 0;
     src.palette = m_format == FORMAT_PALETTED ? m_palette : nullptr;
 
     const int32_t totalW = tileX ? canvas.Width() : std::min(canvas.Width(), rw - ox);
@@ -244,6 +264,7 @@ void ImageBuffer::BlitPremultipliedTiled(int32_t ox, int32_t oy, ImageView& canv
     src.rowStep = m_stride;
     src.pixelStep = 4;
     src.alpha = true;
+    src.swapped = m_swapped != 0;
     int32_t sy = oy;
     for (int32_t y = 0; y < canvas.Height();) {
         const int32_t h = std::min(canvas.Height() - y, m_height - sy);

@@ -8,7 +8,9 @@ struct UiRect;
 
 // An image in memory: true colour (red, green, blue; with alpha the alpha byte comes first) or
 // paletted (one index byte; with alpha the alpha byte comes first). Rows are stored top-down, each
-// padded to a multiple of 4 bytes. Images are always stored in the normal (red first) byte order.
+// padded to a multiple of 4 bytes. Images are stored in the normal (red first) byte order unless
+// converted to the swapped (blue first) order of a surface they are copied onto many times; the
+// blits honour either order.
 class ImageBuffer {
 public:
     enum : int32_t { FORMAT_TRUE_COLOR = 0, FORMAT_PALETTED = 1 };
@@ -39,6 +41,9 @@ public:
     // image is copied instead of blended (the same pixels at full opacity). False, changing
     // nothing, for any other image.
     bool DropOpaqueAlpha();
+    // True colour only: reorders every pixel's colour bytes to the swapped (blue first) or normal
+    // order; false, changing nothing, for any other image.
+    bool StoreSwapped(bool swapped);
 
     // Copies or blends the block of `source` (null = the whole image) that starts at offset (sx, sy)
     // into the canvas from its top-left pixel.
@@ -57,6 +62,7 @@ public:
     int32_t Stride() const { return m_stride; }
     int32_t BytesPerPixel() const { return m_bytesPerPixel; }
     bool HasAlpha() const { return m_alpha != 0; }
+    bool IsSwapped() const { return m_swapped != 0; }   // colour bytes stored blue, green, red
     bool IsPaletted() const { return m_format == FORMAT_PALETTED; }
     uint8_t* Pixels() { return m_pixels; }
     const uint8_t* Pixels() const { return m_pixels; }
@@ -76,6 +82,7 @@ private:
     int32_t m_stride = 0;
     int32_t m_bytesPerPixel = 0;
     uint8_t m_alpha = 0;
+    uint8_t m_swapped = 0;
     uint8_t* m_pixels = nullptr;    // stride x height bytes plus one spare byte
     uint8_t* m_palette = nullptr;   // PALETTE_BYTES, paletted images only
 };

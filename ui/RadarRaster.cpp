@@ -81,6 +81,42 @@ private:
     int32_t m_count = 0;
 };
 
+// Calls add(x, y) for each pixel of the one-pixel line, end point excluded.
+template <typename Add>
+void LineWalk(int32_t ax, int32_t ay, int32_t bx, int32_t by, Add add)
+{
+    const int32_t dx = bx - ax, dy = by - ay;
+    if (std::abs(dy) < std::abs(dx)) {
+        const int32_t n = std::abs(dx), s = Sign(dx);
+        for (int32_t i = 0; i < n; ++i)
+            add(ax + i * s, ay + static_cast<int32_t>(std::floor(static_cast<double>(i) * dy / n + 0.5)));
+    } else {
+        const int32_t n = std::abs(dy), s = Sign(dy);
+        for (int32_t i = 0; i < n; ++i)
+            add(ax + static_cast<int32_t>(std::floor(static_cast<double>(i) * dx / n + 0.5)), ay + i * s);
+    }
+}
+
+// Calls add(x, y) with the top-left of each 2 x 2 block of the two-pixel line, end point excluded.
+template <typename Add>
+void ThickLineWalk(int32_t ax, int32_t ay, int32_t bx, int32_t by, Add add)
+{
+    const int32_t dx = bx - ax, dy = by - ay;
+    if (std::abs(dy) < std::abs(dx)) {
+        const int32_t n = std::abs(dx), s = Sign(dx);
+        const float slope = static_cast<float>(dy) / static_cast<float>(n);
+        for (int32_t i = 0; i < n; ++i)
+            add(ax - 1 + i * s, static_cast<int32_t>(static_cast<float>(ay - 1) + static_cast<float>(i) * slope));
+    } else {
+        const int32_t n = std::abs(dy), s = Sign(dy);
+        if (n == 0)
+            return;
+        const float slope = static_cast<float>(dx) / static_cast<float>(n);
+        for (int32_t i = 0; i < n; ++i)
+            add(static_cast<int32_t>(static_cast<float>(ax - 1) + static_cast<float>(i) * slope), ay - 1 + i * s);
+    }
+}
+
 // Where a stepped line's plot goes: the canvas with the two colours, or a pixel list.
 struct StepTarget {
     ImageView* canvas = nullptr;
@@ -286,41 +322,33 @@ void PixelListBlit(PixelList& list, int32_t x0, int32_t y0, ImageView& canvas)
 void DrawLine(int32_t x0, int32_t y0, ImageView& canvas, int32_t ax, int32_t ay, int32_t bx, int32_t by,
               UiColor color, int32_t opacity)
 {
-    const int32_t dx = bx - ax, dy = by - ay;
     SquareBatch pixels(x0, y0, canvas, 1, color, opacity);
-    if (std::abs(dy) < std::abs(dx)) {
-        const int32_t n = std::abs(dx), s = Sign(dx);
-        for (int32_t i = 0; i < n; ++i)
-            pixels.Add(ax + i * s, ay + static_cast<int32_t>(std::floor(static_cast<double>(i) * dy / n + 0.5)));
-    } else {
-        const int32_t n = std::abs(dy), s = Sign(dy);
-        for (int32_t i = 0; i < n; ++i)
-            pixels.Add(ax + static_cast<int32_t>(std::floor(static_cast<double>(i) * dx / n + 0.5)), ay + i * s);
-    }
+    LineWalk(ax, ay, bx, by, [&](int32_t x, int32_t y) { pixels.Add(x, y); });
 }
 
 void DrawThickLine(int32_t x0, int32_t y0, ImageView& canvas, int32_t ax, int32_t ay, int32_t bx, int32_t by,
                    UiColor color, int32_t opacity)
 {
-    const int32_t dx = bx - ax, dy = by - ay;
     SquareBatch blocks(x0, y0, canvas, 2, color, opacity);
-    if (std::abs(dy) < std::abs(dx)) {
-        const int32_t n = std::abs(dx), s = Sign(dx);
-        const float slope = static_cast<float>(dy) / static_cast<float>(n);
-        for (int32_t i = 0; i < n; ++i) {
-            const auto y = static_cast<int32_t>(static_cast<float>(ay - 1) + static_cast<float>(i) * slope);
-            blocks.Add(ax - 1 + i * s, y);
-        }
-    } else {
-        const int32_t n = std::abs(dy), s = Sign(dy);
-        if (n == 0)
-            return;
-        const float slope = static_cast<float>(dx) / static_cast<float>(n);
-        for (int32_t i = 0; i < n; ++i) {
-            const auto x = static_cast<int32_t>(static_cast<float>(ax - 1) + static_cast<float>(i) * slope);
-            blocks.Add(x, ay - 1 + i * s);
-        }
-    }
+    ThickLineWalk(ax, ay, bx, by, [&](int32_t x, int32_t y) { blocks.Add(x, y); });
+}
+
+void LinePixels(int32_t ax, int32_t ay, int32_t bx, int32_t by, std::vector<UiRect>& out)
+{
+    LineWalk(ax, ay, bx, by, [&](int32_t x, int32_t y) { out.emplace_back(x, y, x + 1, y + 1); });
+}
+
+void ThickLineBlocks(int32_t ax, int32_t ay, int32_t bx, int32_t by, std::vector<UiRect>& out)
+{
+    ThickLineWalk(ax, ay, bx, by, [&](int32_t x, int32_t y) { out.emplace_back(x, y, x + 2, y + 2); });
+}
+
+void FillRectList(int32_t x0, int32_t y0, ImageView& canvas, const std::vector<UiRect>& rects, size_t from,
+                  size_t to, UiColor color, int32_t opacity)
+{
+    to = std::min(to, rects.size());
+    if (from < to)
+        UiFillRects(x0, y0, canvas, rects.data() + from, static_cast<int32_t>(to - from), color, opacity);
 }
 
 void SnapPoint(double dx, double dy, double radius, int32_t& outX, int32_t& outY, float& coverage)

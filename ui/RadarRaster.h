@@ -1,11 +1,13 @@
 #pragma once
 #include "ui/UiColor.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 class ImageBuffer;
 class ImageView;
+struct UiRect;
 
 // Raster routines of the round loudness displays (discs, rings, lamps and spokes) on top of the
 // toolkit's pixel operations. Every routine takes the canvas and its origin: ball point (x, y)
@@ -59,6 +61,13 @@ void DrawLine(int32_t x0, int32_t y0, ImageView& canvas, int32_t ax, int32_t ay,
 // The same walk with 2 x 2 blocks whose top-left is one pixel up and left of the line's pixel.
 void DrawThickLine(int32_t x0, int32_t y0, ImageView& canvas, int32_t ax, int32_t ay, int32_t bx, int32_t by,
                    UiColor color, int32_t opacity);
+// The same walks as lists of rectangles (1 x 1 pixels, 2 x 2 blocks), appended in drawing order, so
+// that a line that does not move is walked once and filled with FillRectList on every redraw.
+void LinePixels(int32_t ax, int32_t ay, int32_t bx, int32_t by, std::vector<UiRect>& out);
+void ThickLineBlocks(int32_t ax, int32_t ay, int32_t bx, int32_t by, std::vector<UiRect>& out);
+// Rectangles from..to (exclusive, cut to the list) filled in order in one colour and opacity.
+void FillRectList(int32_t x0, int32_t y0, ImageView& canvas, const std::vector<UiRect>& rects, size_t from,
+                  size_t to, UiColor color, int32_t opacity);
 // The pixel of the 3 x 3 around the rounded point (dx r, dy r) nearest to it, and 1 - distance.
 void SnapPoint(double dx, double dy, double radius, int32_t& outX, int32_t& outY, float& coverage);
 // A line stepped with a 16-bit accumulator: split between two neighbouring pixels, or (noSplit)

@@ -157,8 +157,9 @@ bool Surface::CopyTo(int32_t x, int32_t y, ImageView& canvas) const
     const int32_t dstStep = canvas.PixelStep();
     const int32_t dstFirst = canvas.HasAlpha() ? 1 : 0;
     const bool reverse = IsSwapped() != canvas.IsSwapped();
+    const uint8_t* origin = m_image.PixelAt(x, y) + first;
     for (int32_t row = 0; row < h; ++row) {
-        const uint8_t* s = m_image.PixelAt(x, y + row) + first;
+        const uint8_t* s = origin + static_cast<intptr_t>(row) * m_image.Stride();
         uint8_t* d = canvas.Row(row) + dstFirst;
         if (!reverse && srcStep == 3 && dstStep == 3) {
             std::memcpy(d, s, static_cast<size_t>(w) * 3);

@@ -104,9 +104,12 @@ void UiTheme::LoadImages()
     }
     for (int i = 0; i < IMAGE_COUNT; ++i)
         LoadResourceImage(m_images[static_cast<size_t>(i)], IMAGE_RESOURCES[i]);
-    // The meter pairs are drawn opaque on every meter tick: kept without alpha they are copied.
-    for (int i = IMAGE_METER_181; i <= IMAGE_METER_258; ++i)
+    // The meter pairs are drawn opaque on every meter tick: kept without alpha and in the root
+    // surface's byte order (blue first) they are copied row by row.
+    for (int i = IMAGE_METER_181; i <= IMAGE_METER_258; ++i) {
         m_images[static_cast<size_t>(i)].DropOpaqueAlpha();
+        m_images[static_cast<size_t>(i)].StoreSwapped(true);
+    }
     m_images[IMAGE_STATUS_DOT_RED].Fill(STATUS_RED);
     m_images[IMAGE_STATUS_DOT_AMBER].Fill(STATUS_AMBER);
     m_images[IMAGE_STATUS_DOT_BLUE].Fill(STATUS_BLUE);

@@ -329,6 +329,7 @@ void RadarViewPanel::SetPoint(int32_t position, double scale)
     if (position < 0)
         return;
     position %= RADAR_POSITIONS;
+    m_changed = true;
     const double g = m_values[static_cast<size_t>(position)] * scale;
     const double h = ReachOf(g, m_radius);
     for (int k = 0; k < RINGS; ++k) {
@@ -384,9 +385,40 @@ void RadarViewPanel::RebuildSegments()
             FlagDiffering(lines, n);
         }
     BuildPixelLists();
+    BuildPlainGrid();
     for (int p = 0; p < RADAR_POSITIONS; ++p)
         SetPoint(p, POINT_SCALE);
     m_cacheValid = false;
+    m_changed = true;
+}
+
+void RadarViewPanel::BuildPlainGrid()
+{
+    m_gridRects.clear();
+    m_gridRuns.clear();
+    if (m_antiAlias)
+        return;
+    auto endRun = [this](int32_t opacity) {
+        if (!m_gridRuns.empty() && m_gridRuns.back().opacity == opacity)
+            m_gridRuns.back().end = m_gridRects.size();
+        else
+            m_gridRuns.push_back({m_gridRects.size(), opacity});
+    };
+    for (int i = 1; i <= GRID_CIRCLES; ++i) {
+        const double r = i * m_radius / 5.0;
+        for (int c = 0; c < GRID_CHORDS; ++c) {
+            const double a0 = Radians(2.0 * c), a1 = Radians(2.0 * (c + 1));
+            LinePixels(RoundHalfUp(m_cx + r * std::sin(a0)), RoundHalfUp(m_cy - r * std::cos(a0)),
+                       RoundHalfUp(m_cx + r * std::sin(a1)), RoundHalfUp(m_cy - r * std::cos(a1)), m_gridRects);
+        }
+        endRun(i == 4 ? 128 : 80);
+    }
+    for (int s = 0; s < GRID_SPOKES; ++s) {
+        const Line& in = FullLine(s * 30, 0, 0);
+        const Line& out = FullLine(s * 30, RINGS - 1, 0);
+        LinePixels(in.x0, in.y0, out.x1, out.y1, m_gridRects);
+    }
+    endRun(80);
 }
 
 void RadarViewPanel::BuildPixelLists()
@@ -480,6 +512,7 @@ bool RadarViewPanel::AllocBuffers()
     if (!m_wedgePoints)
         m_wedgePoints = std::make_unique<PixelPoint[]>(static_cast<size_t>(RADAR_POSITIONS * RINGS * m_wedgeCapacity));
     m_buffers = true;
+    m_changed = true;
     return true;
 }
 
@@ -497,6 +530,7 @@ void RadarViewPanel::ReleaseLists()
     m_sweepPoints.reset();
     m_wedgeLists.reset();
     m_wedgePoints.reset();
+    m_changed = m_changed || m_buffers;
     m_buffers = false;
 }
 
@@ -518,8 +552,11 @@ void RadarViewPanel::StoreValue(int32_t position, int32_t value)
 {
     if (position < 0 || position >= RADAR_POSITIONS || value < 0 || value > RADAR_VALUE_MAX)
         return;
-    m_values[static_cast<size_t>(position)] = static_cast<float>(value);
     m_indicator.Mark(position);
+    // The engine repeats its history words on every tick; an unchanged value keeps its segments.
+    if (m_values[static_cast<size_t>(position)] == static_cast<float>(value))
+        return;
+    m_values[static_cast<size_t>(position)] = static_cast<float>(value);
     SetPoint(position, POINT_SCALE);
 }
 
@@ -558,6 +595,7 @@ bool RadarViewPanel::Notify(UiNotify code, UiBall* sender, intptr_t argument)
                 }
             const int32_t v = m_words.Read(WORD_POSITION_VALUE);
             if (v >= 0 && v <= RADAR_VALUE_MAX) {
+                m_changed = m_changed || m_position != p;
                 m_position = p;
                 StoreValue(p, v);
             }
@@ -570,9 +608,11 @@ bool RadarViewPanel::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 bool RadarViewPanel::Tick(uint32_t count, uint32_t now)
 {
     UiTickDemand::Keep();
-    Invalidate();
-    PanelBall::Tick(count, now);
-    return true;
+    const bool changed = m_changed;
+    if (changed)
+        Invalidate();
+    m_changed = false;
+    return PanelBall::Tick(count, now) || changed;
 }
 
 void RadarViewPanel::DrawDiscPlain(int32_t x, int32_t y, ImageView& canvas)
@@ -586,19 +626,10 @@ void RadarViewPanel::DrawDiscPlain(int32_t x, int32_t y, ImageView& canvas)
             DrawThickLine(x, y, canvas, l.x0, l.y0, l.x1, l.y1, PlainColorOf(k, age), 255);
         }
     }
-    for (int i = 1; i <= GRID_CIRCLES; ++i) {
-        const double r = i * m_radius / 5.0;
-        const int32_t opacity = i == 4 ? 128 : 80;
-        for (int c = 0; c < GRID_CHORDS; ++c) {
-            const double a0 = Radians(2.0 * c), a1 = Radians(2.0 * (c + 1));
-            DrawLine(x, y, canvas, RoundHalfUp(m_cx + r * std::sin(a0)), RoundHalfUp(m_cy - r * std::cos(a0)),
-                     RoundHalfUp(m_cx + r * std::sin(a1)), RoundHalfUp(m_cy - r * std::cos(a1)), WHITE, opacity);
-        }
-    }
-    for (int s = 0; s < GRID_SPOKES; ++s) {
-        const Line& in = FullLine(s * 30, 0, 0);
-        const Line& out = FullLine(s * 30, RINGS - 1, 0);
-        DrawLine(x, y, canvas, in.x0, in.y0, out.x1, out.y1, WHITE, 80);
+    size_t from = 0;
+    for (const GridRun& run : m_gridRuns) {
+        FillRectList(x, y, canvas, m_gridRects, from, run.end, WHITE, run.opacity);
+        from = run.end;
     }
     const int32_t sweep = (m_position + 1) % RADAR_POSITIONS;
     const Line& in = FullLine(sweep, 0, 0);
@@ -736,17 +767,21 @@ bool RadarViewPanel::UpdateIndicator::Notify(UiNotify code, UiBall* sender, intp
 bool RadarViewPanel::UpdateIndicator::Tick(uint32_t count, uint32_t now)
 {
     UiTickDemand::Keep();
-    bool changed = PanelBall::Tick(count, now);
+    const bool changed = PanelBall::Tick(count, now);
     if (!m_enabled || m_count >= RADAR_POSITIONS)
         return changed;
     m_count = static_cast<int32_t>(std::count(m_marked.begin(), m_marked.end(), true));
     if (m_count >= RADAR_POSITIONS) {
         m_opacity = 0;
         SetVisible(false);
-    } else {
-        m_opacity = 255 - m_count / 3;
-        Invalidate();
+        return true;
     }
+    // The lamp looks the same until the count moves its opacity.
+    const int32_t opacity = 255 - m_count / 3;
+    if (opacity == m_opacity)
+        return changed;
+    m_opacity = opacity;
+    Invalidate();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/ImageView.h"
 #include "ui/RadarRaster.h"
 #include "ui/UiColor.h"
+#include "ui/UiRect.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
 
@@ -25,7 +26,8 @@ namespace GaugeBase {
 // top) of 7-bit values drawn as wedges in four rings, faded by their age behind the current
 // position, with grid, sweep line, the short-term meter around the disc, the "Alert" and "Peak"
 // lamps, the elapsed time, the unit caption, ten scale labels and the update indicator. Derived
-// views set the label texts. Redraws on every tick. UI thread only.
+// views set the label texts. A tick redraws the view only when a position, a value or a setting
+// changed since the last one. UI thread only.
 class RadarViewPanel : public PanelBall {
 public:
     static constexpr int RINGS = 4;
@@ -170,6 +172,7 @@ private:
     void PlainPoint(double degrees, double r, int16_t& x, int16_t& y) const;
     void FlagDiffering(Line* lines, int n) const;
     void DrawDiscPlain(int32_t x, int32_t y, ImageView& canvas);
+    void BuildPlainGrid();
     void DrawDiscAntialiased(int32_t x, int32_t y, ImageView& canvas);
     void BuildPixelLists();
     void ReleaseLists();
@@ -185,6 +188,15 @@ private:
     std::array<UiColor, RADAR_POSITIONS * RINGS> m_fade{};
     bool m_antiAlias = false;
     bool m_buffers = false;
+    bool m_changed = true;                // something drawn moved since the last tick's redraw
+    // Plain mode: the grid's circles and spokes as pixels, walked once per rebuild, filled in runs
+    // of one opacity (each run ends at its index).
+    struct GridRun {
+        size_t end;
+        int32_t opacity;
+    };
+    std::vector<UiRect> m_gridRects;
+    std::vector<GridRun> m_gridRuns;
     int m_gridCapacity = 0, m_sweepCapacity = 0, m_wedgeCapacity = 0;   // of the allocated lists
     std::unique_ptr<PixelList> m_gridList;
     std::unique_ptr<PixelPoint[]> m_gridPoints;

@@ -166,12 +166,20 @@ void ShortTermMeter::UpdateValue()
     if (!m_device)
         return;
     const auto reading = static_cast<int16_t>(m_device->GetMeterValue(m_module, m_meterIndex));
-    m_value = ConvertReading(reading, Value(ROLE_MOMENTARY_RANGE, 0), Value(ROLE_REFERENCE, 0));
+    SetValue(ConvertReading(reading, Value(ROLE_MOMENTARY_RANGE, 0), Value(ROLE_REFERENCE, 0)));
+}
+
+void ShortTermMeter::SetValue(int16_t value)
+{
+    m_changed = m_changed || value != m_value;
+    m_value = value;
 }
 
 void ShortTermMeter::UpdateThresholds()
 {
-    m_threshold1 = LowThreshold(Value(ROLE_LOW_LEVEL, 0), Value(ROLE_MOMENTARY_RANGE, 1), IsNewerUnit());
+    const float threshold1 = LowThreshold(Value(ROLE_LOW_LEVEL, 0), Value(ROLE_MOMENTARY_RANGE, 1), IsNewerUnit());
+    m_changed = m_changed || threshold1 != m_threshold1 || m_threshold2 != TOP_ANGLE;
+    m_threshold1 = threshold1;
     m_threshold2 = TOP_ANGLE;
 }
 
@@ -190,7 +198,7 @@ bool ShortTermMeter::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         if (IsNewerUnit())
             UpdateValue();
         else
-            m_value = static_cast<int16_t>(0u - static_cast<uint32_t>(m_device->GetMeterValue(m_module, m_meterIndex)));
+            SetValue(static_cast<int16_t>(0u - static_cast<uint32_t>(m_device->GetMeterValue(m_module, m_meterIndex))));
         return true;
     }
     case NOTIFY_PARAM_CHANGED:
@@ -210,9 +218,11 @@ bool ShortTermMeter::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 bool ShortTermMeter::Tick(uint32_t count, uint32_t now)
 {
     UiTickDemand::Keep();
-    Invalidate();
-    PanelBall::Tick(count, now);
-    return true;
+    const bool changed = m_changed;
+    if (changed)
+        Invalidate();
+    m_changed = false;
+    return PanelBall::Tick(count, now) || changed;
 }
 
 void ShortTermMeter::SetActive(bool antiAlias)
@@ -240,21 +250,27 @@ bool ShortTermMeter::AllocBuffers()
 
 void ShortTermMeter::FreeBuffers()
 {
+    m_changed = m_changed || m_lists;
     m_lists.reset();
     m_points.reset();
 }
 
 void ShortTermMeter::BuildLamps()
 {
+    m_changed = true;
     if (!m_antiAlias) {
-        for (int i = 0; i < LAMPS; ++i)
+        m_lampBlocks.clear();
+        for (int i = 0; i < LAMPS; ++i) {
+            m_lampFirst[static_cast<size_t>(i)] = m_lampBlocks.size();
             for (int k = 0; k < 3; ++k) {
                 const double a = (LampAngle(i) + PLAIN_SPREAD * static_cast<float>(k - 1)) * std::numbers::pi / 180.0;
                 const double inner = m_radius + PLAIN_INNER, outer = inner + PLAIN_LENGTH;
-                m_segments[static_cast<size_t>(i * 3 + k)] = {
-                    RoundHalfUp(inner * std::cos(a)) + m_cx, RoundHalfUp(inner * std::sin(a)) + m_cy,
-                    RoundHalfUp(outer * std::cos(a)) + m_cx, RoundHalfUp(outer * std::sin(a)) + m_cy};
+                ThickLineBlocks(RoundHalfUp(inner * std::cos(a)) + m_cx, RoundHalfUp(inner * std::sin(a)) + m_cy,
+                                RoundHalfUp(outer * std::cos(a)) + m_cx, RoundHalfUp(outer * std::sin(a)) + m_cy,
+                                m_lampBlocks);
             }
+        }
+        m_lampFirst[LAMPS] = m_lampBlocks.size();
         return;
     }
     if (!m_lists || !m_points)
@@ -273,6 +289,9 @@ bool ShortTermMeter::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     const float lit = LitAngle(m_value);
     const bool lists = m_antiAlias && m_lists;
+    // Plain lamps in a row that share a colour are filled in one pass, in lamp order.
+    size_t runFirst = 0;
+    UiColor runColor = 0;
     for (int i = 0; i < LAMPS; ++i) {
         const float f = LampAngle(i);
         const bool on = lit > FIRST_ANGLE && f < lit;
@@ -283,11 +302,15 @@ bool ShortTermMeter::Draw(int32_t x, int32_t y, ImageView& canvas)
             continue;
         }
         const UiColor color = on ? m_colors[state] : UNLIT_PLAIN;
-        for (int k = 0; k < 3; ++k) {
-            const Segment& s = m_segments[static_cast<size_t>(i * 3 + k)];
-            DrawThickLine(x, y, canvas, s.x0, s.y0, s.x1, s.y1, color, PLAIN_OPACITY);
+        const size_t first = m_lampFirst[static_cast<size_t>(i)];
+        if (i > 0 && color != runColor) {
+            FillRectList(x, y, canvas, m_lampBlocks, runFirst, first, runColor, PLAIN_OPACITY);
+            runFirst = first;
         }
+        runColor = color;
     }
+    if (!m_antiAlias)
+        FillRectList(x, y, canvas, m_lampBlocks, runFirst, m_lampFirst[LAMPS], runColor, PLAIN_OPACITY);
     return PanelBall::Draw(x, y, canvas);
 }
 

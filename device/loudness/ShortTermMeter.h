@@ -3,11 +3,13 @@
 #include "device/params/ParamLink.h"
 #include "ui/RadarRaster.h"
 #include "ui/UiColor.h"
+#include "ui/UiRect.h"
 #include "ui/widgets/PanelBall.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class AlgoBall;
 class DeviceBaseBall;
@@ -18,7 +20,8 @@ namespace GaugeBase {
 // 6 o'clock clockwise to 3 o'clock, lit up to the short-term value in one of three colours by the
 // "Low Level Below" point and the top of the arc. Angles are degrees from 3 o'clock, clockwise on
 // screen. On frame engines the engine sends the value as thousandths of the arc; the newer units
-// send a loudness reading the meter converts. Redraws on every tick. UI thread only.
+// send a loudness reading the meter converts. A tick redraws it only when its value, thresholds or
+// lamps changed. UI thread only.
 class ShortTermMeter : public PanelBall {
 public:
     static constexpr int LAMPS = 100;
@@ -61,7 +64,7 @@ public:
     virtual void UpdateThresholds();
 
     void SetMeterIndex(int index) { m_meterIndex = index; }
-    void SetValue(int16_t value) { m_value = value; }
+    void SetValue(int16_t value);
     void SetActive(bool antiAlias);
     bool AllocBuffers();
     void FreeBuffers();
@@ -76,9 +79,6 @@ public:
     int32_t Radius() const { return m_radius; }
 
 private:
-    struct Segment {
-        int32_t x0, y0, x1, y1;
-    };
     bool IsNewerUnit() const;
     void BindLinks();
     void BuildLamps();
@@ -96,9 +96,13 @@ private:
     GaugeIdMap m_ids;
     ParamLink m_referenceLink, m_unitLink, m_lowLevelLink, m_rangeLink;
     bool m_antiAlias = false;
+    bool m_changed = true;                   // drawn state moved since the last tick's redraw
     std::unique_ptr<PixelList[]> m_lists;    // 4 per lamp: unlit, then the three colours
     std::unique_ptr<PixelPoint[]> m_points;
-    std::array<Segment, LAMPS * 3> m_segments{};
+    // Plain mode: the 2 x 2 blocks of every lamp's three segments, walked once per geometry;
+    // lamp i owns m_lampBlocks[m_lampFirst[i] .. m_lampFirst[i + 1]).
+    std::vector<UiRect> m_lampBlocks;
+    std::array<size_t, LAMPS + 1> m_lampFirst{};
 };
 
 }  // namespace GaugeBase

@@ -229,10 +229,14 @@ TEST(Blend, FillBelowFullOpacityActsAsAnOpaqueSourcePixel)
 // every kind of opacity, for rectangles that overlap, cross the canvas's edges or lie outside it.
 TEST(Blend, FillRectsEqualsOneFillPerRectangle)
 {
-    const UiRect rects[] = {
+    std::vector<UiRect> few = {
         { 2, 1, 3, 9 }, { 3, 4, 9, 6 }, { 5, 5, 7, 12 }, { -3, -2, 2, 2 }, { 30, 30, 40, 40 }, { 8, 0, 12, 3 },
         { 4, 4, 4, 9 },
     };
+    // A batch large enough for the narrow rectangles' lookup table: overlapping 2 x 2 blocks.
+    std::vector<UiRect> many = few;
+    for (int i = 0; i < 24; ++i)
+        many.emplace_back(i % 9, i / 3, i % 9 + 2, i / 3 + 2);
     const struct { const char* name; bool alpha, swap; } formats[] = {
         { "rgb", false, false }, { "bgr", false, true }, { "argb", true, false }, { "abgr", true, true },
     };
@@ -240,24 +244,86 @@ TEST(Blend, FillRectsEqualsOneFillPerRectangle)
     for (const auto& f : formats) {
         for (const int o : { 0, 1, 96, 160, 254, 255 }) {
             SCOPED_TRACE(std::string(f.name) + " opacity " + std::to_string(o));
-            ImageView one, many;
+            ImageView one, batch;
             ASSERT_TRUE(one.Create(f.alpha, 10, 10, f.swap));
-            ASSERT_TRUE(many.Create(f.alpha, 10, 10, f.swap));
+            ASSERT_TRUE(batch.Create(f.alpha, 10, 10, f.swap));
             for (int y = 0; y < 10; ++y)
                 for (int x = 0; x < 10; ++x) {
                     const Px px{ static_cast<int>(rng() & 0xFF), static_cast<int>(rng() & 0xFF),
                                  static_cast<int>(rng() & 0xFF), static_cast<int>(rng() & 0xFF) };
                     WriteCanvas(one, x, y, px);
-                    WriteCanvas(many, x, y, px);
+                    WriteCanvas(batch, x, y, px);
                 }
+            const std::vector<UiRect>& rects = o % 2 ? few : many;
             for (const UiRect& r : rects)
                 UiFillRect(1, 1, one, &r, UiRgb(200, 30, 90), o);
-            UiFillRects(1, 1, many, rects, static_cast<int32_t>(std::size(rects)), UiRgb(200, 30, 90), o);
+            UiFillRects(1, 1, batch, rects.data(), static_cast<int32_t>(rects.size()), UiRgb(200, 30, 90), o);
             for (int y = 0; y < 10; ++y)
                 for (int x = 0; x < 10; ++x)
-                    ASSERT_EQ(ReadCanvas(many, x, y), ReadCanvas(one, x, y)) << x << "," << y;
+                    ASSERT_EQ(ReadCanvas(batch, x, y), ReadCanvas(one, x, y)) << x << "," << y;
         }
     }
+}
+
+// Every instruction-set path of the alpha-image row blend gives the scalar path's bytes, which
+// follow the rule written out per pixel; rows are exact-size heap blocks at odd offsets, so a path
+// that reads or writes past its pixels fails here (under the address sanitizer) or changes a guard.
+TEST(Blend, AlphaRowOnEveryInstructionSetEqualsTheScalarRow)
+{
+    std::mt19937 rng(11);
+    const struct { const char* name; int kind; } alphas[] = {
+        { "random", 0 }, { "all 0", 1 }, { "all 255", 2 }, { "every alpha", 3 }, { "0 and 255 mixed", 4 },
+    };
+    auto alphaOf = [&](int kind, int i) -> uint8_t {
+        switch (kind) {
+        case 1: return 0;
+        case 2: return 255;
+        case 3: return static_cast<uint8_t>(i);
+        case 4: return (rng() & 1) ? 255 : 0;
+        default: return static_cast<uint8_t>(rng());
+        }
+    };
+    const int counts[] = { 1, 2, 3, 5, 6, 7, 8, 9, 11, 15, 16, 17, 23, 31, 33, 256, 257, 721 };
+    std::vector<BlendSimd> paths = { BlendSimd::SCALAR };
+    for (BlendSimd simd : { BlendSimd::SSE2, BlendSimd::AVX2 })
+        if (simd <= UiBlendSimdBest())
+            paths.push_back(simd);
+    for (const auto& a : alphas)
+        for (const int n : counts)
+            for (const int opacity : { 1, 77, 128, 254, 255 })
+                for (const bool swap : { false, true }) {
+                    const size_t offset = static_cast<size_t>(rng() % 4), guard = 5;
+                    std::vector<uint8_t> source(offset + static_cast<size_t>(n) * 4);
+                    for (int i = 0; i < n; ++i) {
+                        uint8_t* p = &source[offset + static_cast<size_t>(i) * 4];
+                        p[0] = alphaOf(a.kind, i);
+                        for (int c = 1; c < 4; ++c)
+                            p[c] = static_cast<uint8_t>(rng());
+                    }
+                    std::vector<uint8_t> canvas(offset + static_cast<size_t>(n) * 3 + guard);
+                    for (uint8_t& b : canvas)
+                        b = static_cast<uint8_t>(rng());
+                    std::vector<uint8_t> scalar = canvas;
+                    UiAlphaBlendRow43(source.data() + offset, scalar.data() + offset, n, opacity, swap,
+                                      BlendSimd::SCALAR);
+                    SCOPED_TRACE(std::string(a.name) + ", " + std::to_string(n) + " pixels, opacity " +
+                                 std::to_string(opacity) + (swap ? ", swapped" : ""));
+                    for (int i = 0; i < n; ++i) {
+                        const uint8_t* sp = &source[offset + static_cast<size_t>(i) * 4];
+                        const uint8_t* dp = &canvas[offset + static_cast<size_t>(i) * 3];
+                        const uint8_t* got = &scalar[offset + static_cast<size_t>(i) * 3];
+                        const Px src{ sp[0], sp[1], sp[2], sp[3] };
+                        const Px dst = swap ? Px{ 255, dp[2], dp[1], dp[0] } : Px{ 255, dp[0], dp[1], dp[2] };
+                        const Px shown = swap ? Px{ 255, got[2], got[1], got[0] } : Px{ 255, got[0], got[1], got[2] };
+                        ASSERT_EQ(shown, Expected(src, true, dst, false, opacity)) << "pixel " << i;
+                    }
+                    for (BlendSimd simd : paths) {
+                        SCOPED_TRACE(static_cast<int>(simd));
+                        std::vector<uint8_t> vector = canvas;
+                        UiAlphaBlendRow43(source.data() + offset, vector.data() + offset, n, opacity, swap, simd);
+                        ASSERT_EQ(vector, scalar);
+                    }
+                }
 }
 
 TEST(Blend, PremultipliedTiledCompositing)

@@ -64,6 +64,62 @@ TEST(ImageBuffer, DropOpaqueAlpha)
     }
 }
 
+// An image kept in the swapped order draws the same bytes as the image it came from, in every blit
+// (plain, tiled, premultiplied) onto canvases of either order, and fills with the colour it is given.
+TEST(ImageBuffer, SwappedStorageDrawsTheSamePixels)
+{
+    const struct { const char* name; bool imageAlpha, canvasAlpha, canvasSwap; int32_t opacity; } cases[] = {
+        { "rgb onto bgr, copy",     false, false, true,  255 }, { "rgb onto rgb, copy",     false, false, false, 255 },
+        { "rgb onto bgr, 100",      false, false, true,  100 }, { "rgb onto abgr, 100",     false, true,  true,  100 },
+        { "rgba onto bgr, 200",     true,  false, true,  200 }, { "rgba onto rgb, 255",     true,  false, false, 255 },
+        { "rgba onto argb, 255",    true,  true,  false, 255 }, { "rgba onto abgr, 77",     true,  true,  true,  77 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageBuffer normal, swapped;
+        ASSERT_TRUE(normal.Create(ImageBuffer::FORMAT_TRUE_COLOR, c.imageAlpha, 13, 5));
+        ASSERT_TRUE(swapped.Create(ImageBuffer::FORMAT_TRUE_COLOR, c.imageAlpha, 13, 5));
+        for (int32_t y = 0; y < 5; ++y)
+            for (int32_t i = 0; i < normal.Stride(); ++i)
+                normal.Row(y)[i] = swapped.Row(y)[i] = static_cast<uint8_t>(37 * i + 101 * y + 3);
+        ASSERT_TRUE(swapped.StoreSwapped(true));
+        EXPECT_TRUE(swapped.IsSwapped());
+        const int32_t colour = c.imageAlpha ? 1 : 0;
+        EXPECT_EQ(swapped.PixelAt(2, 1)[colour], normal.PixelAt(2, 1)[colour + 2]);
+
+        const UiRect part(3, 1, 11, 5);
+        auto draw = [&](const ImageBuffer& image, ImageView& canvas, int blit) {
+            ASSERT_TRUE(canvas.Create(c.canvasAlpha, 17, 9, c.canvasSwap));
+            for (int32_t y = 0; y < 9; ++y)
+                for (int32_t i = 0; i < 17 * canvas.PixelStep(); ++i)
+                    canvas.Row(y)[i] = static_cast<uint8_t>(11 * i + 7 * y);
+            if (blit == 0)
+                image.Blit(1, 1, &part, canvas, c.opacity);
+            else if (blit == 1)
+                image.BlitTiled(-4, 2, nullptr, canvas, c.opacity);
+            else
+                image.BlitPremultipliedTiled(5, -1, canvas);
+        };
+        for (int blit = 0; blit < 3; ++blit) {
+            SCOPED_TRACE(blit);
+            ImageView want, got;
+            draw(normal, want, blit);
+            draw(swapped, got, blit);
+            EXPECT_EQ(std::memcmp(want.Pixels(), got.Pixels(), static_cast<size_t>(17 * 9 * want.PixelStep())), 0);
+        }
+        ASSERT_TRUE(swapped.Fill(UiRgb(0x10, 0x20, 0x30)));   // stored blue first
+        EXPECT_EQ(swapped.PixelAt(0, 0)[colour], 0x30);
+        EXPECT_EQ(swapped.PixelAt(0, 0)[colour + 2], 0x10);
+        ASSERT_TRUE(swapped.StoreSwapped(false));
+        EXPECT_FALSE(swapped.IsSwapped());
+        EXPECT_EQ(swapped.PixelAt(0, 0)[colour], 0x10);
+    }
+    ImageBuffer paletted;
+    ASSERT_TRUE(paletted.Create(ImageBuffer::FORMAT_PALETTED, false, 2, 2));
+    EXPECT_FALSE(paletted.StoreSwapped(true));
+    EXPECT_FALSE(paletted.IsSwapped());
+}
+
 TEST(ImageBuffer, PixelAtIsNullOutside)
 {
     ImageBuffer image;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -192,6 +193,46 @@ TEST_F(RadarViewTest, HistoryWordsAddressTwentyPositionsPerBlock)
     EXPECT_EQ(view->Indicator().Count(), 0);   // counted on the tick, not on marking
     view->Indicator().Tick(1, 0);
     EXPECT_EQ(view->Indicator().Count(), 4);
+}
+
+// The view, its short-term meter and its update indicator redraw on a tick only when something they
+// show changed: the engine repeats its words on every tick, and a repeat paints nothing.
+TEST_F(RadarViewTest, TickRedrawsOnlyWhatChanged)
+{
+    for (const bool antiAlias : {false, true}) {
+        SCOPED_TRACE(antiAlias ? "anti-aliased" : "plain");
+        MakeView(antiAlias);
+        ASSERT_TRUE(host.AttachRoot(&root));
+        const int32_t shortTerm = antiAlias ? 500 : 400;   // the device keeps the words of the last view
+        const struct {
+            const char* name;
+            std::function<void()> change;
+            bool redraw;
+        } cases[] = {
+            {"first tick", [&] { Position(3, 60); Send(WORD_HISTORY_FIRST, History(0, 50)); }, true},
+            {"nothing new", [] {}, false},
+            {"the same words again", [&] { Position(3, 60); Send(WORD_HISTORY_FIRST, History(0, 50)); }, false},
+            {"a new history value", [&] { Send(WORD_HISTORY_FIRST, History(0, 51)); }, true},
+            {"a new value at the position", [&] { Position(3, 61); }, true},
+            {"the position moves", [&] { Position(4, 61); }, true},
+            {"a new short-term value", [&] { Send(WORD_SHORT_TERM, shortTerm); }, true},
+            {"the same short-term value", [&] { Send(WORD_SHORT_TERM, shortTerm); }, false},
+            {"the engine resets", [&] { Send(WORD_RESET, 1); }, true},
+            {"quiet again", [] {}, false},
+        };
+        uint32_t now = 0;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            host.ResetCounters();
+            c.change();
+            Tick();
+            view->Tick(1, now += 50);
+            host.Paint();
+            EXPECT_EQ(host.PaintCount() > 0, c.redraw);
+        }
+        view.reset();
+        host.DetachRoot();
+    }
 }
 
 TEST_F(RadarViewTest, ResetTimeAndSegments)

@@ -75,7 +75,9 @@ protected:
         const uint8_t* p = image.PixelAt(x, y);
         if (p && image.HasAlpha())
             ++p;
-        return p ? UiRgb(p[0], p[1], p[2]) : 0xFFFFFFFF;
+        if (!p)
+            return 0xFFFFFFFF;
+        return image.IsSwapped() ? UiRgb(p[2], p[1], p[0]) : UiRgb(p[0], p[1], p[2]);
     }
     // What a fill of `color` at `opacity` leaves on black.
     static UiColor OnBlack(UiColor color, int32_t opacity)
