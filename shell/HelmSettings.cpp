@@ -446,5 +446,14 @@ bool HelmSettings::WriteSlotName(int slot, const char* name)
 {
     if (slot < 0 || slot >= SLOT_COUNT)
         return false;
-    return Write(RowOf(Key(DEVICE_1 + slot)), name && *name ? name : nullptr);
+    if (!name || !*name)
+        return Write(RowOf(Key(DEVICE_1 + slot)), nullptr);
+    // The file reads values trimmed of blanks and of one pair of surrounding quotes: a name it would
+    // change is written inside a pair of its own, so the slot finds its device by the same text.
+    const std::string text = name;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto quote = [](char c) { return c == '"' || c == '\''; };
+    const bool changed = blank(text.front()) || blank(text.back()) ||
+                         (text.size() >= 2 && quote(text.front()) && text.back() == text.front());
+    return Write(RowOf(Key(DEVICE_1 + slot)), changed ? ('"' + text + '"').c_str() : name);
 }
