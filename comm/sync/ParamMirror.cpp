@@ -46,7 +46,8 @@ ParamMirror::Group* ParamMirror::Find(uint8_t type, uint8_t group) const
     return groups ? (*groups)[group] : nullptr;
 }
 
-ParamMirror::Group* ParamMirror::FindLocked(uint8_t type, uint8_t group)
+// Inline: every store of a dump or a block comes through these.
+inline ParamMirror::Group* ParamMirror::FindLocked(uint8_t type, uint8_t group)
 {
     if (m_lastGroup && m_lastGroup->type == type && m_lastGroup->group == group)
         return m_lastGroup;
@@ -54,6 +55,28 @@ ParamMirror::Group* ParamMirror::FindLocked(uint8_t type, uint8_t group)
     if (found)
         m_lastGroup = found;
     return found;
+}
+
+inline void ParamMirror::MarkIn(Group& group, int32_t id)
+{
+    if (!group.changed.Mark(id))
+        return;
+    if (group.markCount++ == 0)
+        m_changedRanks[group.rank / 64] |= uint64_t{1} << (group.rank % 64);
+    if (group.markCount <= group.sparseMarks)
+        group.marked.push_back(id);
+}
+
+inline void ParamMirror::MarkWithDependants(Group& g, int32_t id)
+{
+    MarkIn(g, id);
+    if (g.dependants.empty())
+        return;
+    const auto [first, last] =
+        std::equal_range(g.dependants.begin(), g.dependants.end(), Dependant{id, nullptr, 0},
+                         [](const Dependant& a, const Dependant& b) { return a.sourceId < b.sourceId; });
+    for (auto d = first; d != last; ++d)
+        MarkIn(*d->group, d->id);
 }
 
 bool ParamMirror::Has(uint8_t type, uint8_t group, int32_t id) const
@@ -101,18 +124,6 @@ bool ParamMirror::Update(uint8_t type, uint8_t group, int32_t id, int32_t value)
     return true;
 }
 
-void ParamMirror::MarkWithDependants(Group& g, int32_t id)
-{
-    MarkIn(g, id);
-    if (g.dependants.empty())
-        return;
-    const auto [first, last] =
-        std::equal_range(g.dependants.begin(), g.dependants.end(), Dependant{id, nullptr, 0},
-                         [](const Dependant& a, const Dependant& b) { return a.sourceId < b.sourceId; });
-    for (auto d = first; d != last; ++d)
-        MarkIn(*d->group, d->id);
-}
-
 bool ParamMirror::Mark(uint8_t type, uint8_t group, int32_t id)
 {
     Group* g = FindLocked(type, group);
@@ -120,16 +131,6 @@ bool ParamMirror::Mark(uint8_t type, uint8_t group, int32_t id)
         return false;
     MarkIn(*g, id);
     return true;
-}
-
-void ParamMirror::MarkIn(Group& group, int32_t id)
-{
-    if (!group.changed.Mark(id))
-        return;
-    if (group.markCount++ == 0)
-        m_changedRanks[group.rank / 64] |= uint64_t{1} << (group.rank % 64);
-    if (group.markCount <= group.sparseMarks)
-        group.marked.push_back(id);
 }
 
 void ParamMirror::TakeChanges(std::vector<ParamAddress>& out)
