@@ -21,7 +21,6 @@
 #include "device/params/ParamGroupBase.h"
 #include "device/events/RecallEvent.h"
 #include "platform/posix/SysLog.h"
-#include "ui/UiText.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/WidgetPaint.h"
 
@@ -857,9 +856,16 @@ Font* DeviceBaseBall::FitTextFont(std::string& text, const UiRect& rect)
                                                 UiTheme::FONT_BOLD_13, UiTheme::FONT_BOLD_12, UiTheme::FONT_BOLD_11};
     if (Font* font = theme->FirstFittingFont(text.c_str(), rect, TEXT_CENTRED_LINE, FONTS, std::size(FONTS)))
         return font;
-    Font* small = theme->GetFont(UiTheme::FONT_BOLD_10);
-    text = UiShortenWithEllipsis(std::move(text), rect, TEXT_CENTRED_LINE, small);
-    return small;
+    static constexpr UiTheme::FontId SMALL = UiTheme::FONT_BOLD_10;
+    do {
+        // Drop the last character, with every continuation byte of its UTF-8 sequence.
+        while (!text.empty() && (static_cast<uint8_t>(text.back()) & 0xC0) == 0x80)
+            text.pop_back();
+        if (!text.empty())
+            text.pop_back();
+    } while (!text.empty() && !theme->FirstFittingFont((text + "...").c_str(), rect, TEXT_CENTRED_LINE, &SMALL, 1));
+    text += "...";
+    return theme->GetFont(SMALL);
 }
 
 DeviceBaseBall* FindDeviceBall(UiBall* ball)

@@ -244,25 +244,6 @@ bool RouteEngineButton::Create(int32_t engine, int32_t x, int32_t y, RoutingPage
     return ButtonBall::Create(RoutingPage::ID_ENGINE_0 + engine, nullptr, x, y, SKIN_BROAD, COLOR_FACE, page);
 }
 
-UiRect RouteEngineButton::NameRect() const
-{
-    // The face starts 4 pixels in (ButtonBall's rule).
-    return UiRect(4 + 5, 4 + 14, 4 + FaceWidth() - 5, 4 + 26);
-}
-
-std::string RouteEngineButton::ShownName(bool* fits)
-{
-    CondorBall* device = m_page ? m_page->Device() : nullptr;
-    const uint8_t type = static_cast<uint8_t>(m_engine + 1);
-    if (!device || device->GetParamValue(type, 0, ParamGroupEngGeneral::ALGORITHM_ID) == 0)
-        return std::string();
-    const std::string name = device->GetParamString(type, 0, 0, NAME_IDS_LAST);
-    const bool whole = UiTextFits(name.c_str(), NameRect(), DT_SINGLELINE, SmallFont());
-    if (fits)
-        *fits = whole;
-    return whole ? name : UiShortenWithEllipsis(name, NameRect(), DT_SINGLELINE, SmallFont());
-}
-
 bool RouteEngineButton::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     const bool drawn = ButtonBall::Draw(x, y, canvas);
@@ -271,19 +252,22 @@ bool RouteEngineButton::Draw(int32_t x, int32_t y, ImageView& canvas)
     if (!theme || !device)
         return drawn;
     const UiColor color = theme->Color(IsSelected() ? COLOR_ACCENT_TEXT : COLOR_TEXT);
+    // The face starts 4 pixels in (ButtonBall's rule).
     const UiRect face(4, 4, 4 + FaceWidth(), 4 + FaceHeight());
     const std::string title = "E" + std::to_string(m_engine + 1);
     Font* bold = theme->GetFont(UiTheme::FONT_BOLD_11);
     Font* small = SmallFont();
     UiDrawText(x, y, canvas, title.c_str(), UiRect(face.left, face.top + 1, face.right, face.top + 14),
                TEXT_CENTRED_LINE, color, bold, 255);
-    const int32_t algorithm =
-        device->GetParamValue(static_cast<uint8_t>(m_engine + 1), 0, ParamGroupEngGeneral::ALGORITHM_ID);
+    const uint8_t type = static_cast<uint8_t>(m_engine + 1);
+    const int32_t algorithm = device->GetParamValue(type, 0, ParamGroupEngGeneral::ALGORITHM_ID);
     if (algorithm == 0)
         return drawn;
-    bool fits = false;
-    const std::string name = ShownName(&fits);
-    UiDrawText(x, y, canvas, name.c_str(), NameRect(), fits ? TEXT_CENTRED_LINE : TEXT_LEFT_LINE, color, small, 255);
+    const std::string name = device->GetParamString(type, 0, 0, NAME_IDS_LAST);
+    const UiRect nameRect(face.left + 5, face.top + 14, face.right - 5, face.top + 26);
+    const UiTextSize size = UiMeasureText(name.c_str(), nameRect, DT_SINGLELINE, small);
+    const bool fits = size.width >= 0 && size.width <= face.Width() - 10;
+    UiDrawText(x, y, canvas, name.c_str(), nameRect, fits ? TEXT_CENTRED_LINE : TEXT_LEFT_LINE, color, small, 255);
     const char* algoName = device->GetAlgorithmName(algorithm);
     UiDrawText(x, y, canvas, algoName ? algoName : "", UiRect(face.left, face.top + 26, face.right, face.top + 38),
                TEXT_CENTRED_LINE, color, small, 255);

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 class CondorBall;
 class RoutingPage;
@@ -56,13 +55,8 @@ class RouteEngineButton : public ButtonBall {
 public:
     bool Create(int32_t engine, int32_t x, int32_t y, RoutingPage* page);
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
-    // The engine's preset name as the button shows it: cut with "..." where it does not fit, so that
-    // "Engine preset 16" never reads "Engine preset 1". Empty while the engine runs no algorithm.
-    std::string ShownName(bool* fits = nullptr);
 
 private:
-    UiRect NameRect() const;
-
     RoutingPage* m_page = nullptr;
     int32_t m_engine = 0;
 };

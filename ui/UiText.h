@@ -3,7 +3,6 @@
 #include "ui/UiHost.h"
 
 #include <cstdint>
-#include <string>
 
 class Font;
 class ImageView;
@@ -15,8 +14,3 @@ struct UiRect;
 void UiDrawText(int32_t x, int32_t y, ImageView& canvas, const char* text, const UiRect& rect, uint32_t flags,
                 UiColor color, const Font* font, int32_t opacity);
 UiTextSize UiMeasureText(const char* text, const UiRect& rect, uint32_t flags, const Font* font);
-// True when `text` measures on one line no wider than `rect`.
-bool UiTextFits(const char* text, const UiRect& rect, uint32_t flags, const Font* font);
-// `text` less its last whole (UTF-8) characters until it and "..." fit `rect`; "..." when none fit.
-std::string UiShortenWithEllipsis(std::string text, const UiRect& rect, uint32_t flags, const Font* font);
-

@@ -138,7 +138,8 @@ Font* UiTheme::FirstFittingFont(const char* text, const UiRect& rect, uint32_t f
 {
     for (int i = 0; i < count; ++i) {
         Font* font = GetFont(ids[i]);
-        if (UiTextFits(text, rect, flags, font))
+        const UiTextSize size = UiMeasureText(text, rect, flags, font);
+        if (size.width >= 0 && size.width <= rect.Width())
             return font;
     }
     return nullptr;

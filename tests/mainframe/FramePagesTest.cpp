@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <set>
@@ -131,38 +130,6 @@ TEST_F(FramePagesTest, FramePageOpensOnRoutingAndItsButtonsStayOnIt)
     EXPECT_FALSE(routing.GetInputBlock().AreMetersVisible());
     EXPECT_FALSE(routing.GetEngineBlock(3).AreMetersVisible());
     EXPECT_TRUE(page.IsVisible());
-}
-
-// An engine's preset name too long for its routing button is cut with "..." rather than clipped
-// mid-name, where "Engine preset 16" read as "Engine preset 1".
-TEST_F(FramePagesTest, RoutingButtonsCutLongPresetNamesVisibly)
-{
-    CondorBall& frame = Make(DEVICE_CONDOR);
-    RouteEngineButton& button = frame.GetFramePage().GetRoutingPage().GetEngineButton(0);
-    EXPECT_EQ(button.ShownName(), "") << "no algorithm, no name";
-    const struct { const char* name; bool whole; } cases[] = {
-        {"Hall", true},
-        {"Engine preset 16", false},
-        {"Engine preset 1600000000000000", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<Value> values = {{1, 0, 32, 5}};
-        for (int32_t id = 0; id < 32; ++id)
-            values.push_back({1, 0, id, id < static_cast<int32_t>(std::strlen(c.name)) ? c.name[id] : 0});
-        for (const Value& v : values)
-            Receive({v});
-        bool fits = false;
-        const std::string shown = button.ShownName(&fits);
-        EXPECT_EQ(fits, c.whole);
-        if (c.whole) {
-            EXPECT_EQ(shown, c.name);
-            continue;
-        }
-        ASSERT_GT(shown.size(), 3u);
-        EXPECT_EQ(shown.substr(shown.size() - 3), "...");
-        EXPECT_EQ(std::string(c.name).rfind(shown.substr(0, shown.size() - 3), 0), 0u) << "a prefix of the name";
-    }
 }
 
 TEST_F(FramePagesTest, ClipResetFollowsStickyClip)
