@@ -328,7 +328,7 @@ bool SystemPage::MainPage::NetPage::Notify(UiNotify code, UiBall* sender, intptr
         if (sender == &m_identifier) {
             DeviceBaseBall* device = Device();
             const std::string problem =
-                FrameIdentifier::Problem(m_identifier.Text(), device ? device->GetDeviceName() : std::string());
+                FrameIdentifier::Problem(m_identifier.Text(), device ? device->GetSlotName() : std::string());
             if (!problem.empty()) {
                 m_pending = 0;
                 Ask(problem.c_str(), true, DialogBall::ID_OK, 0);

@@ -203,13 +203,14 @@ TEST_F(NetPageTest, AnIdentifierTheSlotCouldNotFindAgainIsRefused)
         NetPage& page = Make(DEVICE_CONDOR);
         const std::string before = ball->GetFrameTask()->GetParamString(NetPage::SYSTEM, NetPage::GLOBAL_GROUP, 0,
                                                                           NetPage::IDENTIFIER_LAST_ID);
+        const std::string name = ball->GetDeviceName();
         Edit(page, NetPage::ID_IDENTIFIER, c.typed);
         EXPECT_EQ(DialogText(page), c.message);
         EXPECT_NE(page.Dialog().Symbol(), 0) << "the warning symbol";
         EXPECT_EQ(ball->GetFrameTask()->GetParamString(NetPage::SYSTEM, NetPage::GLOBAL_GROUP, 0,
                                                        NetPage::IDENTIFIER_LAST_ID),
                   before);
-        EXPECT_EQ(ball->GetDeviceName(), "0001_Condor_1");
+        EXPECT_EQ(ball->GetDeviceName(), name);
         Answer(page, DialogBall::ID_OK);
     }
     // Punctuation the file and discovery carry is taken.
