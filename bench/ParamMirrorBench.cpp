@@ -217,7 +217,7 @@ void FullScan(benchmark::State& state)
 
 void Sizes(benchmark::internal::Benchmark* b)
 {
-    b->Args({2000, 10})->Args({2000, 100})->Args({2000, 1000})->Args({20000, 10});
+    b->Args({2000, 10})->Args({2000, 100})->Args({2000, 1000})->Args({2000, 2000})->Args({20000, 10})->Args({20000, 1000});
 }
 BENCHMARK(Distribute)->Apply(Sizes);
 BENCHMARK(FullScan)->Apply(Sizes);
@@ -231,7 +231,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const std::string& a, const std::string& b) { reporter.PrintRatio(a, b, 22, 22, 3); };
     std::printf("\nCPU time ratios (lower is faster):\n");
-    for (const char* size : {"2000/10", "2000/100", "2000/1000", "20000/10"})
+    for (const char* size : {"2000/10", "2000/100", "2000/1000", "2000/2000", "20000/10", "20000/1000"})
         ratio(std::string("Distribute/") + size, std::string("FullScan/") + size);
     std::printf("Distribution against its own 10 changes in 2000 parameters:\n");
     for (const char* size : {"2000/100", "2000/1000", "20000/10"})

@@ -4,9 +4,11 @@
 
 namespace {
 
-constexpr int DISPLAY_ORDER[] = {1,  5,  13, 14, 15, 31, 33, 2,  3,  22, 36, 34, 35, 49, 16, 17, 18, 19, 20, 10, 12,
-                                 6,  30, 24, 23, 29, 38, 32, 9,  7,  40, 8,  21, 25, 39, 42, 43, 44, 46, 47, 48};
-static_assert(std::size(DISPLAY_ORDER) == 41);
+// Every algorithm that has an editor, so each preset in the library can be filtered out.
+constexpr int DISPLAY_ORDER[] = {1,  5,  13, 14, 15, 31, 33, 4,  2,  3,  22, 36, 34, 35, 49, 16, 17,
+                                 18, 19, 20, 10, 12, 6,  30, 24, 23, 29, 38, 26, 37, 32, 9,  7,  40,
+                                 8,  21, 27, 28, 25, 39, 41, 42, 43, 44, 46, 47, 48};
+static_assert(std::size(DISPLAY_ORDER) == 47);
 
 constexpr int STEREO_REVERBS[] = {1, 5, 13, 14, 15, 31, 33, 34, 36};
 constexpr int STEREO_EFFECTS[] = {10, 16, 17, 18, 19, 31, 34};
@@ -19,10 +21,23 @@ const std::span<const int> CATEGORY[AlgoFilterSet::CATEGORIES] = {
     STEREO_REVERBS, STEREO_EFFECTS, STEREO_MASTERING, SURROUND_REVERBS, SURROUND_EFFECTS, SURROUND_MASTERING,
 };
 
-bool Contains(std::span<const int> list, int algorithm)
+constexpr bool Contains(std::span<const int> list, int algorithm)
 {
     return std::find(list.begin(), list.end(), algorithm) != list.end();
 }
+
+// A category button must never touch an algorithm the list does not show.
+constexpr bool CategoriesOffered()
+{
+    for (std::span<const int> list : {std::span<const int>(STEREO_REVERBS), std::span<const int>(STEREO_EFFECTS),
+                                      std::span<const int>(STEREO_MASTERING), std::span<const int>(SURROUND_REVERBS),
+                                      std::span<const int>(SURROUND_EFFECTS), std::span<const int>(SURROUND_MASTERING)})
+        for (int a : list)
+            if (!Contains(DISPLAY_ORDER, a))
+                return false;
+    return true;
+}
+static_assert(CategoriesOffered());
 
 }  // namespace
 
@@ -60,6 +75,16 @@ void AlgoFilterSet::SetCategory(Flags& flags, int category, bool on, const std::
         if (!kept)
             flags[static_cast<size_t>(a)] = 0;
     }
+}
+
+bool AlgoFilterSet::IsOffered(int algorithm)
+{
+    return Contains(DISPLAY_ORDER, algorithm);
+}
+
+bool AlgoFilterSet::IsInactive(const Flags& flags)
+{
+    return ListedCount(flags) == static_cast<int>(std::size(DISPLAY_ORDER));
 }
 
 int AlgoFilterSet::ListedCount(const Flags& flags)

@@ -12,7 +12,7 @@ public:
     static constexpr int CATEGORIES = 6;
     using Flags = std::array<uint8_t, ALGORITHMS>;
 
-    // The 41 offered algorithm numbers in display order.
+    // The offered algorithm numbers in display order.
     static std::span<const int> DisplayOrder();
     static std::span<const int> Category(int category);
     // A button is latched when every algorithm of its category is listed.
@@ -22,4 +22,7 @@ public:
     static void SetCategory(Flags& flags, int category, bool on, const std::array<bool, CATEGORIES>& latched);
     // How many offered algorithms are listed.
     static int ListedCount(const Flags& flags);
+    static bool IsOffered(int algorithm);
+    // Every offered algorithm listed: the filter lets any algorithm through, offered or not.
+    static bool IsInactive(const Flags& flags);
 };

@@ -9,7 +9,7 @@ constexpr size_t CARD_RECORD_OFFSET = 14;
 constexpr size_t CARD_RECORD_SIZE = 52;
 constexpr size_t LABELS_A_OFFSET = 256;
 constexpr size_t LABELS_B_OFFSET = 576;
-constexpr int32_t LABEL_LENGTH = 20;
+constexpr int32_t LABEL_LENGTH = FrameMirror::LABEL_IDS;
 constexpr int32_t NAME_LENGTH = 32;
 constexpr size_t ENGINE_VALUES_OFFSET = 58;
 constexpr size_t SCENE_BYPASS_OFFSET = 34;
@@ -97,10 +97,23 @@ void PutWord(uint8_t* p, int32_t value)
     p[1] = static_cast<uint8_t>(value & 0xFF);
 }
 
-bool InTable(const int32_t* ids, size_t count, int32_t id)
-{
-    return std::find(ids, ids + count, id) != ids + count;
-}
+// Where a card id lives, found by the id alone: a system block fills the four card groups id by id.
+struct CardPlace {
+    const CardWord* word = nullptr;       // the word wins where an id is in both tables
+    const CardTriple* triple = nullptr;
+};
+constexpr std::array<CardPlace, FrameMirror::MAX_ID + 1> CARD_PLACES = [] {
+    std::array<CardPlace, FrameMirror::MAX_ID + 1> places{};
+    for (const CardWord& w : CARD_WORDS)
+        for (int32_t id : w.ids)
+            if (id >= 0 && !places[static_cast<size_t>(id)].word)
+                places[static_cast<size_t>(id)].word = &w;
+    for (const CardTriple& t : CARD_TRIPLES)
+        for (int32_t id : t.ids)
+            if (id >= 0 && !places[static_cast<size_t>(id)].word && !places[static_cast<size_t>(id)].triple)
+                places[static_cast<size_t>(id)].triple = &t;
+    return places;
+}();
 
 }  // namespace
 
@@ -320,14 +333,13 @@ bool FrameMirror::StoreEngine(int engine, uint8_t group, int32_t id, int32_t val
 int32_t FrameMirror::GetCard(int slot, int32_t id) const
 {
     const uint8_t* record = m_system.data() + CARD_RECORD_OFFSET + CARD_RECORD_SIZE * static_cast<size_t>(slot);
-    for (const CardWord& w : CARD_WORDS)
-        if (InTable(w.ids, 5, id))
-            return GetWord(record + w.offset);
-    for (const CardTriple& t : CARD_TRIPLES)
-        if (InTable(t.ids, 4, id)) {
-            const uint8_t* p = record + t.offset;
-            return (p[0] << 16) | ((p[1] | p[2]) << 8) | p[3];
-        }
+    const CardPlace& place = CARD_PLACES[static_cast<size_t>(id)];
+    if (place.word)
+        return GetWord(record + place.word->offset);
+    if (place.triple) {
+        const uint8_t* p = record + place.triple->offset;
+        return (p[0] << 16) | ((p[1] | p[2]) << 8) | p[3];
+    }
     if (id >= ID_CARD_INPUTS_A && id < ID_CARD_INPUTS_A + 4)
         return m_cardInputs[slot][id - ID_CARD_INPUTS_A];
     if (id >= ID_CARD_INPUTS_B && id < ID_CARD_INPUTS_B + 4)
@@ -342,20 +354,19 @@ int32_t FrameMirror::GetCard(int slot, int32_t id) const
 bool FrameMirror::StoreCard(int slot, int32_t id, int32_t value)
 {
     uint8_t* record = m_system.data() + CARD_RECORD_OFFSET + CARD_RECORD_SIZE * static_cast<size_t>(slot);
-    for (const CardWord& w : CARD_WORDS)
-        if (InTable(w.ids, 5, id)) {
-            PutWord(record + w.offset, value);
-            return true;
-        }
-    for (const CardTriple& t : CARD_TRIPLES)
-        if (InTable(t.ids, 4, id)) {
-            uint8_t* p = record + t.offset;
-            p[0] = static_cast<uint8_t>((value >> 16) & 0xFF);
-            p[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-            p[2] = 0;
-            p[3] = static_cast<uint8_t>(value & 0xFF);
-            return true;
-        }
+    const CardPlace& place = CARD_PLACES[static_cast<size_t>(id)];
+    if (place.word) {
+        PutWord(record + place.word->offset, value);
+        return true;
+    }
+    if (place.triple) {
+        uint8_t* p = record + place.triple->offset;
+        p[0] = static_cast<uint8_t>((value >> 16) & 0xFF);
+        p[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+        p[2] = 0;
+        p[3] = static_cast<uint8_t>(value & 0xFF);
+        return true;
+    }
     if (id >= ID_CARD_INPUTS_A && id < ID_CARD_INPUTS_A + 4)
         m_cardInputs[slot][id - ID_CARD_INPUTS_A] = value;
     else if (id >= ID_CARD_INPUTS_B && id < ID_CARD_INPUTS_B + 4)

@@ -29,6 +29,7 @@ public:
     static constexpr uint8_t GROUP_LABELS_A = 21;   // 21..36
     static constexpr uint8_t GROUP_LABELS_B = 41;   // 41..56
     static constexpr uint8_t GROUP_LABELS_LAST = 56;
+    static constexpr int32_t LABEL_IDS = 20;        // characters of one label
     static constexpr uint8_t GROUP_STATUS_A = 120;
     static constexpr uint8_t GROUP_STATUS_B = 121;
     static constexpr uint8_t GROUP_GLOBAL = 127;

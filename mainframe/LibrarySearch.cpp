@@ -29,6 +29,9 @@ bool LibrarySearch::Passes(const PresetHeader& preset, const Settings& settings,
     int algorithm = preset.GetCategory();
     if (algorithm >= ALGORITHMS || settings.algorithms[static_cast<size_t>(algorithm)] == 0)
         return false;
+    // The sheet cannot untick an algorithm it does not list, so an active filter drops them.
+    if (!AlgoFilterSet::IsOffered(algorithm) && !AlgoFilterSet::IsInactive(settings.algorithms))
+        return false;
     if (settings.wizard & WizardFilter::VALID) {
         bool factory = (preset.GetNumber() - 1) / BankInfo::PRESETS_PER_BANK < 32;
         if (factory ? !settings.showFactory : !settings.showUser)
@@ -64,7 +67,7 @@ LibrarySearch::Summary LibrarySearch::Summarise(const Settings& settings, int re
     }
     int offered = static_cast<int>(AlgoFilterSet::DisplayOrder().size());
     int listed = AlgoFilterSet::ListedCount(settings.algorithms);
-    if (listed == offered)
+    if (AlgoFilterSet::IsInactive(settings.algorithms))
         out.algorithms = "Algo filter inactive";
     else {
         std::snprintf(text, sizeof text, "Showing %d of %d algos", listed, offered);

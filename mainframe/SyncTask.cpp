@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -839,9 +840,22 @@ void SyncTask::FlagRecord(int record)
     m_frame.RecordAddress(record, type, group);
     if (record >= FrameMirror::RECORD_ENGINE_ALGORITHM_0 && group == 0)
         return;   // the engine runs no algorithm
+    // A block sent again unchanged flags nothing: widgets and editors stay as they are.
     for (int32_t id = 0; id < IDS; ++id)
-        GetMirror().Set(type, group, id, m_frame.Get(type, group, id));
+        GetMirror().Update(type, group, id, m_frame.Get(type, group, id));
     RequestParamRefresh();
+}
+
+void SyncTask::FlagLabels(const FrameMirror& before)
+{
+    // The record keeps the values of the first label group only; the others are compared here.
+    for (uint8_t group = FrameMirror::GROUP_LABELS_A + 1; group <= FrameMirror::GROUP_LABELS_LAST; ++group) {
+        if (m_frame.RecordOf(SYS, group) != FrameMirror::RECORD_LABELS)
+            continue;
+        for (int32_t id = 0; id < FrameMirror::LABEL_IDS; ++id)
+            if (before.Get(SYS, group, id) != m_frame.Get(SYS, group, id))
+                GetMirror().Mark(SYS, FrameMirror::GROUP_LABELS_A, id);
+    }
 }
 
 bool SyncTask::ApplySideEffects(uint8_t type, uint8_t group, int32_t id, int32_t value)
@@ -1062,6 +1076,9 @@ void SyncTask::ParseSysExPresetData(const uint8_t* message, int length)
     std::vector<uint8_t> block(size);
     if (!UnpackSysExBinary(block.data(), static_cast<int>(size), message + 10, length - 11))
         return;
+    std::optional<FrameMirror> before;
+    if (type == SYS)
+        before.emplace(m_frame);
     m_frame.LoadBlock(type, block);
     m_pendingWrites.Arrived(type, m_now, m_frame);
     if (type == SYS) {
@@ -1069,6 +1086,7 @@ void SyncTask::ParseSysExPresetData(const uint8_t* message, int length)
                         GetModelByte());
         for (int record = 0; record <= FrameMirror::RECORD_LABELS; ++record)
             FlagRecord(record);
+        FlagLabels(*before);
         if (m_stage == 0)
             AdvanceStage();
     } else if (type == FrameMirror::TYPE_SCENE) {

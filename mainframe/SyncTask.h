@@ -249,6 +249,8 @@ private:
     void Pulse(int32_t kind);
     void MarkChanged(uint8_t type, uint8_t group, int32_t id);
     void FlagRecord(int record);
+    // Marks the label record's ids whose character changed in any label group since `before`.
+    void FlagLabels(const FrameMirror& before);
     bool WarningHolds() const;
     bool ErrorHolds() const;
 

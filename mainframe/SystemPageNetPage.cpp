@@ -5,6 +5,7 @@
 #include "comm/upload/HvcomSWUpload.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceType.h"
+#include "mainframe/FrameIdentifier.h"
 #include "mainframe/SystemPageSWUpdateBase.h"
 #include "platform/posix/SysLog.h"
 #include "ui/ThemeWords.h"
@@ -329,6 +330,13 @@ bool SystemPage::MainPage::NetPage::Notify(UiNotify code, UiBall* sender, intptr
         }
         if (sender == &m_identifier) {
             DeviceBaseBall* device = Device();
+            const std::string problem =
+                FrameIdentifier::Problem(m_identifier.Text(), device ? device->GetSlotName() : std::string());
+            if (!problem.empty()) {
+                m_pending = 0;
+                Ask(problem.c_str(), true, DialogBall::ID_OK, 0);
+                return true;
+            }
             if (SyncBaseTask* task = device ? device->GetSyncTask() : nullptr)
                 task->SetParamString(SYSTEM, GLOBAL_GROUP, 0, IDENTIFIER_LAST_ID, m_identifier.Text().c_str());
             m_pending = 0;

@@ -109,7 +109,7 @@ DiscoveredDevice& DeviceSlots::FindOrInsertDevice(int32_t type, uint32_t id, con
     auto device = std::make_unique<DiscoveredDevice>();
     device->type = type;
     device->id = id;
-    device->name = name ? name : "";
+    device->name = DiscoveredDevice::NameFor(name);
     device->label = DiscoveredDevice::LabelFor(description);
     return **m_discovered.insert(at, std::move(device));
 }
@@ -149,7 +149,7 @@ void DeviceSlots::TakeOverService(HvcomService* service)
         break;
     case SERVICE_MIDI:
         take(device.midi);
-        device.name = service->getName();
+        device.name = DiscoveredDevice::NameFor(service->getName());
         break;
     case SERVICE_METER:
         take(device.meter);
@@ -159,7 +159,7 @@ void DeviceSlots::TakeOverService(HvcomService* service)
         break;
     case SERVICE_HVMSG:
         take(device.hvmsg);
-        device.name = service->getName();
+        device.name = DiscoveredDevice::NameFor(service->getName());
         break;
     case SERVICE_HVMSG_SWUPLOAD:
         take(device.hvUpload);

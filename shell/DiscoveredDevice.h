@@ -16,4 +16,7 @@ struct DiscoveredDevice : DeviceServices {
 
     // The label for a description text.
     static std::string LabelFor(const char* description);
+    // The name as the slots keep it: each control character of the announced name becomes '?', so
+    // that it fits one line of the settings file and is found again by the same text.
+    static std::string NameFor(const char* announced);
 };

@@ -96,6 +96,19 @@ bool HelmAutoLogTask::StartHourMinute(const std::string& start, int& hour, int& 
     return true;
 }
 
+bool HelmAutoLogTask::IsStartText(const std::string& text)
+{
+    auto digits = [&](size_t at) {
+        return std::isdigit(static_cast<unsigned char>(text[at])) && std::isdigit(static_cast<unsigned char>(text[at + 1]));
+    };
+    if (text.size() != 9 || DayIndex(text) == 7 || (text[3] != ':' && text[3] != '.') || !digits(4) ||
+        text[6] != ':' || !digits(7))
+        return false;
+    const int hour = (text[4] - '0') * 10 + (text[5] - '0');
+    const int minute = (text[7] - '0') * 10 + (text[8] - '0');
+    return hour <= 23 && minute <= 59;
+}
+
 std::string HelmAutoLogTask::StepStartDay(const std::string& start, int direction)
 {
     if (start.size() < 4)

@@ -66,6 +66,9 @@ public:
     static int DayIndex(const std::string& text);
     // Hours and minutes of a start text "Mon:03:10"; false (both 0) when they cannot be read.
     static bool StartHourMinute(const std::string& start, int& hour, int& minute);
+    // A start text the pages and the schedule can use as it stands: a known day, ':' (or the '.'
+    // older day steps wrote), then "HH:MM" within 00:00..23:59.
+    static bool IsStartText(const std::string& text);
     // The start text moved one day, hour or minute (direction -1 or +1), kept within its ranges; the
     // text is returned unchanged when the step is not possible.
     static std::string StepStartDay(const std::string& start, int direction);

@@ -1,5 +1,6 @@
 #include "shell/HelmSettings.h"
 
+#include "shell/HelmAutoLogTask.h"
 #include "shell/SettingsAccess.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ constexpr S::Row ROWS[] = {
     {.key = S::AUTO_LOG_ENABLED, .name = "AutoLogEnabled", .kind = S::SWITCH_ANY_CASE, .flush = S::FLUSH_ALWAYS},
     {.key = S::AUTO_LOG_TIME_INTERVAL, .name = "AutoLogTimeInterval", .kind = S::TEXT, .defText = "1 Day",
      .flush = S::FLUSH_ALWAYS},
-    {.key = S::AUTO_LOG_TIME_START, .name = "AutoLogTimeStart", .kind = S::TEXT, .defText = "Mon:03:10",
+    {.key = S::AUTO_LOG_TIME_START, .name = "AutoLogTimeStart", .kind = S::START_TEXT, .defText = "Mon:03:10",
      .flush = S::FLUSH_ALWAYS},
     {.key = S::AUTO_LOG_TIME_BETWEEN, .name = "AutoLogTimeBetween", .kind = S::NUMBER_16, .minimum = INT16_MIN,
      .maximum = INT16_MAX},
@@ -158,7 +159,7 @@ HelmSettings::HelmSettings(::HardwareMode hardwareMode, SettingsAccess* file) : 
 {
     for (const Row& row : ROWS) {
         m_numbers[row.key].store(DefaultNumber(row));
-        if (row.kind == TEXT || row.kind == FOLDER)
+        if (row.kind == TEXT || row.kind == START_TEXT || row.kind == FOLDER)
             m_texts[row.key] = row.defText;
     }
 }
@@ -226,6 +227,11 @@ void HelmSettings::LoadRow(const Row& row)
             if (row.kind == CHOICE_EXACTLY ? text == choice.text : strcasecmp(text.c_str(), choice.text) == 0)
                 number = choice.value;
         break;
+    }
+    case START_TEXT: {
+        std::string text = file.ReadSettingString(row.section, row.name, row.defText);
+        SetText(row.key, HelmAutoLogTask::IsStartText(text) ? std::move(text) : std::string(row.defText));
+        return;
     }
     case TEXT:
     case FOLDER: {
@@ -440,5 +446,14 @@ bool HelmSettings::WriteSlotName(int slot, const char* name)
 {
     if (slot < 0 || slot >= SLOT_COUNT)
         return false;
-    return Write(RowOf(Key(DEVICE_1 + slot)), name && *name ? name : nullptr);
+    if (!name || !*name)
+        return Write(RowOf(Key(DEVICE_1 + slot)), nullptr);
+    // The file reads values trimmed of blanks and of one pair of surrounding quotes: a name it would
+    // change is written inside a pair of its own, so the slot finds its device by the same text.
+    const std::string text = name;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto quote = [](char c) { return c == '"' || c == '\''; };
+    const bool changed = blank(text.front()) || blank(text.back()) ||
+                         (text.size() >= 2 && quote(text.front()) && text.back() == text.front());
+    return Write(RowOf(Key(DEVICE_1 + slot)), changed ? ('"' + text + '"').c_str() : name);
 }

@@ -79,6 +79,7 @@ public:
         NUMBER_16,          // the 16-bit reader's number
         NUMBER_LOW_16,      // the 32-bit reader's number, taken as 16 bits
         TEXT,
+        START_TEXT,         // text of an automatic log start ("Mon:03:10"); any other form reads as the default
         FOLDER,             // text; a "/" is added at the end
         CHOICE_EXACTLY,     // the number of one of the row's texts as given, else the default
         CHOICE_ANY_CASE,    // the number of one of the row's texts in any letter case, else the default

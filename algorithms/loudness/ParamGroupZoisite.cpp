@@ -68,7 +68,7 @@ bool ParamGroupZoisite::HasNewStdNames(DeviceBaseBall* device)
 
 std::string ParamGroupZoisite::GetValueText(DeviceBaseBall* device, const Param* param, int32_t value)
 {
-    const bool lkfs = device && device->GetParamValue(GetPresetType(), GetGroup(), LOUDNESS_UNIT) == UNIT_LKFS;
+    const bool lkfs = device && GetShownValue(device, LOUDNESS_UNIT) == UNIT_LKFS;
     switch (param ? param->GetId() : -1) {
     case LU_REFERENCE:
         return Printed(lkfs ? "%.1f LKFS" : "%.1f LUFS", (value - REFERENCE_ZERO) / 2.0);

@@ -15,6 +15,7 @@ class PlrStatsPage : public GaugeBase::StatsPage {
 public:
     StaticBall& PlrValue() { return m_plr; }
     StaticBall& Time() { return m_time; }
+    StaticBall& RowCaption(int row) { return m_rowCaptions[row]; }
 
 protected:
     static constexpr int ROWS = 7;   // five descriptors, PLR and an optional seventh row

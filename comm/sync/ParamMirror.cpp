@@ -22,7 +22,7 @@ bool ParamMirror::AddGroup(uint8_t type, uint8_t group, int32_t idCount)
     for (size_t r = 0; r < m_byRank.size(); ++r) {
         Group& g = *m_byRank[r];
         g.rank = static_cast<uint32_t>(r);
-        if (!g.marked.empty())
+        if (g.markCount != 0)
             m_changedRanks[r / 64] |= uint64_t{1} << (r % 64);
     }
     return true;
@@ -44,6 +44,39 @@ ParamMirror::Group* ParamMirror::Find(uint8_t type, uint8_t group) const
 {
     const std::unique_ptr<GroupsOfType>& groups = m_byType[type];
     return groups ? (*groups)[group] : nullptr;
+}
+
+// Inline: every store of a dump or a block comes through these.
+inline ParamMirror::Group* ParamMirror::FindLocked(uint8_t type, uint8_t group)
+{
+    if (m_lastGroup && m_lastGroup->type == type && m_lastGroup->group == group)
+        return m_lastGroup;
+    Group* found = Find(type, group);
+    if (found)
+        m_lastGroup = found;
+    return found;
+}
+
+inline void ParamMirror::MarkIn(Group& group, int32_t id)
+{
+    if (!group.changed.Mark(id))
+        return;
+    if (group.markCount++ == 0)
+        m_changedRanks[group.rank / 64] |= uint64_t{1} << (group.rank % 64);
+    if (group.markCount <= group.sparseMarks)
+        group.marked.push_back(id);
+}
+
+inline void ParamMirror::MarkWithDependants(Group& g, int32_t id)
+{
+    MarkIn(g, id);
+    if (g.dependants.empty())
+        return;
+    const auto [first, last] =
+        std::equal_range(g.dependants.begin(), g.dependants.end(), Dependant{id, nullptr, 0},
+                         [](const Dependant& a, const Dependant& b) { return a.sourceId < b.sourceId; });
+    for (auto d = first; d != last; ++d)
+        MarkIn(*d->group, d->id);
 }
 
 bool ParamMirror::Has(uint8_t type, uint8_t group, int32_t id) const
@@ -70,37 +103,34 @@ bool ParamMirror::Peek(uint8_t type, uint8_t group, int32_t id, int32_t& value) 
 
 bool ParamMirror::Set(uint8_t type, uint8_t group, int32_t id, int32_t value)
 {
-    Group* g = Find(type, group);
+    Group* g = FindLocked(type, group);
     if (!g || !g->Holds(id))
         return false;
     g->values[static_cast<size_t>(id)].store(value, std::memory_order_relaxed);
-    MarkIn(*g, id);
-    if (!g->dependants.empty()) {
-        const auto [first, last] = std::equal_range(
-            g->dependants.begin(), g->dependants.end(), Dependant{id, nullptr, 0},
-            [](const Dependant& a, const Dependant& b) { return a.sourceId < b.sourceId; });
-        for (auto d = first; d != last; ++d)
-            MarkIn(*d->group, d->id);
-    }
+    MarkWithDependants(*g, id);
+    return true;
+}
+
+bool ParamMirror::Update(uint8_t type, uint8_t group, int32_t id, int32_t value)
+{
+    Group* g = FindLocked(type, group);
+    if (!g || !g->Holds(id))
+        return false;
+    std::atomic<int32_t>& stored = g->values[static_cast<size_t>(id)];
+    if (stored.load(std::memory_order_relaxed) == value)
+        return false;
+    stored.store(value, std::memory_order_relaxed);
+    MarkWithDependants(*g, id);
     return true;
 }
 
 bool ParamMirror::Mark(uint8_t type, uint8_t group, int32_t id)
 {
-    Group* g = Find(type, group);
+    Group* g = FindLocked(type, group);
     if (!g || !g->Holds(id))
         return false;
     MarkIn(*g, id);
     return true;
-}
-
-void ParamMirror::MarkIn(Group& group, int32_t id)
-{
-    if (!group.changed.Mark(id))
-        return;
-    if (group.marked.empty())
-        m_changedRanks[group.rank / 64] |= uint64_t{1} << (group.rank % 64);
-    group.marked.push_back(id);
 }
 
 void ParamMirror::TakeChanges(std::vector<ParamAddress>& out)
@@ -115,8 +145,7 @@ void ParamMirror::TakeChanges(std::vector<ParamAddress>& out)
 
 void ParamMirror::TakeGroup(Group& g, std::vector<ParamAddress>& out)
 {
-    const size_t mapBytes = (static_cast<size_t>(g.changed.GetIdCount()) + 7) / 8;
-    if (g.marked.size() * 4 >= mapBytes) {
+    if (g.markCount > g.sparseMarks) {
         // With a mark in every 4 bytes of the map or more, walking the map beats sorting the marks.
         g.changed.ForEach([&](int32_t id) { out.push_back(ParamAddress{g.type, g.group, id}); });
         g.changed.Clear();
@@ -129,4 +158,5 @@ void ParamMirror::TakeGroup(Group& g, std::vector<ParamAddress>& out)
         }
     }
     g.marked.clear();
+    g.markCount = 0;
 }

@@ -41,6 +41,9 @@ public:
     // Mutex held: stores the value and marks it and its dependants changed, also when the value
     // is the one already there. False for a parameter the mirror does not hold.
     bool Set(uint8_t type, uint8_t group, int32_t id, int32_t value);
+    // Mutex held: stores the value and marks it and its dependants changed only when it differs
+    // from the one there. True when it did.
+    bool Update(uint8_t type, uint8_t group, int32_t id, int32_t value);
     // Mutex held: marks one parameter changed (not its dependants).
     bool Mark(uint8_t type, uint8_t group, int32_t id);
     // Mutex held: replaces `out` with every parameter marked since the last take, by ascending
@@ -56,7 +59,11 @@ private:
         int32_t id;
     };
     struct Group {
-        Group(uint8_t t, uint8_t g, int32_t count) : type(t), group(g), values(static_cast<size_t>(count)), changed(count) {}
+        Group(uint8_t t, uint8_t g, int32_t count)
+            : type(t), group(g), values(static_cast<size_t>(count)), changed(count),
+              sparseMarks((static_cast<size_t>(count) + 7) / 8 / 4)
+        {
+        }
         uint16_t Key() const { return static_cast<uint16_t>((type << 8) | group); }
         bool Holds(int32_t id) const { return id >= 0 && id < changed.GetIdCount(); }
 
@@ -66,13 +73,20 @@ private:
         std::vector<std::atomic<int32_t>> values;   // written under the task mutex, read anywhere
         ParamDirtyMap changed;                      // guarded by the task mutex, as `marked`
         std::vector<int32_t> marked;                // the ids whose bit is set, in marking order
+        size_t markCount = 0;                       // bits set since the last take
+        // From this many marks on, a take walks the map (a mark in every 4 of its bytes or more)
+        // and `marked` is no longer kept.
+        size_t sparseMarks;
         std::vector<Dependant> dependants;          // by source id; fixed once the task runs
     };
 
     using GroupsOfType = std::array<Group*, 256>;
 
     Group* Find(uint8_t type, uint8_t group) const;
+    // Mutex held: Find, remembering the last group found (a dump or a block stores group by group).
+    Group* FindLocked(uint8_t type, uint8_t group);
     void MarkIn(Group& group, int32_t id);
+    void MarkWithDependants(Group& group, int32_t id);
     // Moves the group's marks to `out` in ascending id order and clears them.
     static void TakeGroup(Group& group, std::vector<ParamAddress>& out);
 
@@ -82,4 +96,5 @@ private:
     // Guarded by the task mutex: bit r of word r / 64 is set while the group of rank r has marks,
     // so a take visits the groups in order without sorting them.
     std::vector<uint64_t> m_changedRanks;
+    Group* m_lastGroup = nullptr;   // guarded by the task mutex
 };

@@ -56,7 +56,7 @@ Param* AlgoGaugeBaseBall::OwnParam(int32_t id)
 int32_t AlgoGaugeBaseBall::OwnValue(int32_t id)
 {
     DeviceBaseBall* device = GetDevice();
-    return device ? device->GetParamValue(m_PresetType, m_ParamGroup, id) : 0;
+    return ParamGroupBase::ShownValue(device, m_PresetType, m_ParamGroup, id);
 }
 
 int32_t AlgoGaugeBaseBall::RoleValue(int role, int32_t fallback)
@@ -68,7 +68,7 @@ int32_t AlgoGaugeBaseBall::RoleValue(int role, int32_t fallback)
     uint8_t type = m_PresetType, group = m_ParamGroup;
     if (role == ROLE_UNIT)
         UnitAddress(type, group);
-    return device->GetParamValue(type, group, id);
+    return ParamGroupBase::ShownValue(device, type, group, id);
 }
 
 void AlgoGaugeBaseBall::WriteRole(int role, int32_t value)

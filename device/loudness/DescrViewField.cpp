@@ -128,10 +128,11 @@ void DescrViewField::ComputeTarget(bool applies)
     if (m_unitGroup < 0)
         m_unitGroup = m_editor->m_ParamGroup;
     const int32_t unit =
-        m_device->GetParamValue(static_cast<uint8_t>(m_unitType), static_cast<uint8_t>(m_unitGroup), m_unitId);
+        ParamGroupBase::ShownValue(m_device, static_cast<uint8_t>(m_unitType), static_cast<uint8_t>(m_unitGroup), m_unitId);
     if (!applies || unit != 1 || m_referenceId < 0)
         return;
-    const int32_t reference = m_device->GetParamValue(m_editor->m_PresetType, m_editor->m_ParamGroup, m_referenceId);
+    const int32_t reference =
+        ParamGroupBase::ShownValue(m_device, m_editor->m_PresetType, m_editor->m_ParamGroup, m_referenceId);
     m_target = static_cast<int32_t>((reference * 0.5 - 36) * 10);
 }
 

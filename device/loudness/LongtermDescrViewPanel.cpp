@@ -53,7 +53,7 @@ void LongtermDescrViewPanel::SetParamIds(int32_t referenceId, int32_t unitId, in
 void LongtermDescrViewPanel::UpdateTargetLevel()
 {
     if (m_selectionId >= 0 && m_device && m_editor)
-        m_displayMode = m_device->GetParamValue(m_editor->m_PresetType, m_editor->m_ParamGroup, m_selectionId);
+        m_displayMode = ParamGroupBase::ShownValue(m_device, m_editor->m_PresetType, m_editor->m_ParamGroup, m_selectionId);
     ComputeTarget(m_displayMode != SELECT_RANGE && m_displayMode != SELECT_OFF);
 }
 

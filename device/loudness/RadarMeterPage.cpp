@@ -54,7 +54,7 @@ int32_t RadarMeterPage::OwnValue(int32_t id, int32_t fallback)
 {
     if (id < 0 || !m_device || !m_editor)
         return fallback;
-    return m_device->GetParamValue(m_editor->m_PresetType, m_editor->m_ParamGroup, id);
+    return ParamGroupBase::ShownValue(m_device, m_editor->m_PresetType, m_editor->m_ParamGroup, id);
 }
 
 void RadarMeterPage::RefreshReadoutValues(int32_t descriptorId)
@@ -63,7 +63,7 @@ void RadarMeterPage::RefreshReadoutValues(int32_t descriptorId)
     if (m_map.Has(ROLE_UNIT) && m_device && m_editor) {
         uint8_t type = 0, group = 0;
         m_map.ResolveUnitAddress(m_editor->m_PresetType, m_editor->m_ParamGroup, type, group);
-        unit = m_device->GetParamValue(type, group, m_map[ROLE_UNIT]);
+        unit = ParamGroupBase::ShownValue(m_device, type, group, m_map[ROLE_UNIT]);
     }
     SetReadoutValues(unit, OwnValue(descriptorId, SELECT_OFF), OwnValue(m_slidingId, 0), OwnValue(m_maxId, 0));
 }

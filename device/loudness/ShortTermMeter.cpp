@@ -131,7 +131,7 @@ int32_t ShortTermMeter::Value(int role, int32_t fallback) const
     uint8_t type = m_editor->m_PresetType, group = m_editor->m_ParamGroup;
     if (role == ROLE_UNIT)
         m_ids.ResolveUnitAddress(type, group, type, group);
-    return m_device->GetParamValue(type, group, id);
+    return ParamGroupBase::ShownValue(m_device, type, group, id);
 }
 
 void ShortTermMeter::SetParamIds(const GaugeIdMap& map)

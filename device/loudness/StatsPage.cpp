@@ -61,8 +61,7 @@ std::string StatsPage::ValueText(int32_t id)
     Param* param = group ? group->GetParam(id) : nullptr;
     if (!param)
         return "";
-    return group->GetValueText(m_device, param, m_device->GetParamValue(m_editor->m_PresetType,
-                                                                          m_editor->m_ParamGroup, id));
+    return group->GetValueText(m_device, param, group->GetShownValue(m_device, id));
 }
 
 void StatsPage::RefreshValues(StaticBall* slidingCaption, StaticBall* maxCaption)
@@ -74,8 +73,8 @@ void StatsPage::RefreshValues(StaticBall* slidingCaption, StaticBall* maxCaption
     if (m_unitGroup < 0)
         m_unitGroup = m_editor->m_ParamGroup;
     const int32_t unit = m_unitId < 0 ? UNIT_LUFS
-                                      : m_device->GetParamValue(static_cast<uint8_t>(m_unitType),
-                                                                static_cast<uint8_t>(m_unitGroup), m_unitId);
+                                      : ParamGroupBase::ShownValue(m_device, static_cast<uint8_t>(m_unitType),
+                                                                   static_cast<uint8_t>(m_unitGroup), m_unitId);
     m_rangeCaption.SetText(ReadoutUnit(SELECT_RANGE, unit).c_str(), true);
     for (StaticBall& caption : m_unitCaptions)
         caption.SetText(UnitName(unit).c_str(), true);

@@ -1,7 +1,10 @@
 #include "device/params/ParamGroupBase.h"
 
+#include "device/DeviceBaseBall.h"
 #include "device/params/Param.h"
 #include "device/params/ParamFormat.h"
+
+#include <algorithm>
 
 const char* ParamGroupBase::GetParamName(DeviceBaseBall*, const Param* param)
 {
@@ -22,6 +25,24 @@ std::string ParamGroupBase::GetValueText(DeviceBaseBall*, const Param* param, in
     if (!param)
         return std::string();
     return ParamFormat::FormatValue(*param, value);
+}
+
+int32_t ParamGroupBase::GetShownValue(DeviceBaseBall* device, int32_t id)
+{
+    if (!device)
+        return 0;
+    const int32_t raw = device->GetParamValue(m_type, m_group, id);
+    const int32_t lo = GetParamMin(device, id);
+    const int32_t hi = GetParamMax(device, id);
+    return lo <= hi ? std::clamp(raw, lo, hi) : raw;
+}
+
+int32_t ParamGroupBase::ShownValue(DeviceBaseBall* device, uint8_t type, uint8_t group, int32_t id)
+{
+    if (!device)
+        return 0;
+    ParamGroupBase* owner = device->GetParamGroup(type, group);
+    return owner ? owner->GetShownValue(device, id) : device->GetParamValue(type, group, id);
 }
 
 std::string ParamGroupBase::GetValueTextAlt(DeviceBaseBall* device, const Param* param, int32_t value)

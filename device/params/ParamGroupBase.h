@@ -31,6 +31,12 @@ public:
     // For i = 0, 1, ...: the parameters whose value narrows this one's range; false past the last.
     virtual bool GetRangeDependency(int32_t id, int i, uint8_t& group, int32_t& dependsOnId);
 
+    // The device's value of `id` held to the parameter's range, as a value field shows it: a preset
+    // may carry a word outside the range. An inverted range holds nothing.
+    int32_t GetShownValue(DeviceBaseBall* device, int32_t id);
+    // The same through the device's group of (type, group); the raw value where it has none.
+    static int32_t ShownValue(DeviceBaseBall* device, uint8_t type, uint8_t group, int32_t id);
+
     uint8_t GetPresetType() const { return m_type; }
     uint8_t GetGroup() const { return m_group; }
 

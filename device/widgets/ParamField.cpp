@@ -224,8 +224,7 @@ void ParamField::DrawField(int32_t x, int32_t y, ImageView& canvas, UiColor name
     const bool discrete = IsDiscrete(param);
     const int32_t lo = group->GetParamMin(device, id);
     const int32_t hi = group->GetParamMax(device, id);
-    const int32_t raw = device->GetParamValue(group->GetPresetType(), group->GetGroup(), id);
-    const int32_t value = lo <= hi ? std::clamp(raw, lo, hi) : raw;   // an inverted range clamps nothing
+    const int32_t value = group->GetShownValue(device, id);
 
     UiRect text(4, 6, w - 4, h - 6);
     if (m_dragHandle)

@@ -13,6 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     HelmAutoLogTask::StartHourMinute(text, hour, minute);
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
         __builtin_trap();
+    // A text taken as a start must read as its own day, hour and minute.
+    if (HelmAutoLogTask::IsStartText(text) &&
+        (HelmAutoLogTask::DayIndex(text) > 6 || hour != (text[4] - '0') * 10 + (text[5] - '0') ||
+         minute != (text[7] - '0') * 10 + (text[8] - '0')))
+        __builtin_trap();
     const int day = HelmAutoLogTask::DayIndex(text);
     const int row = HelmAutoLogTask::IntervalIndex(text);
     if (day < 0 || day > 7 || row < 0 || row >= HelmAutoLogTask::INTERVAL_COUNT)

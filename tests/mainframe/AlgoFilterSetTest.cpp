@@ -55,12 +55,11 @@ TEST(AlgoFilterSetTest, OnLatchesAndCounts)
     EXPECT_TRUE(AlgoFilterSet::IsLatched(f, SURROUND_EFFECTS));
     EXPECT_FALSE(AlgoFilterSet::IsLatched(f, SURROUND_REVERBS));
     EXPECT_EQ(AlgoFilterSet::ListedCount(f), 3);
-    EXPECT_EQ(AlgoFilterSet::ListedCount(All()), 41);
+    EXPECT_EQ(AlgoFilterSet::ListedCount(All()), 47);
     EXPECT_FALSE(AlgoFilterSet::IsLatched(All(), 6)) << "no such category";
     f = All();
-    f[26] = 0;   // in a category, not offered in the list
-    EXPECT_FALSE(AlgoFilterSet::IsLatched(f, STEREO_MASTERING));
-    EXPECT_EQ(AlgoFilterSet::ListedCount(f), 41);
+    f[11] = 0;   // no editor: not offered
+    EXPECT_EQ(AlgoFilterSet::ListedCount(f), 47);
 }
 
 }  // namespace

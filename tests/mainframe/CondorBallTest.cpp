@@ -1,12 +1,15 @@
 #include "mainframe/CondorBall.h"
 
 #include "algorithms/loudness/AlgoBerylBall.h"
+#include "algorithms/loudness/AlgoZirconBall.h"
+#include "comm/sysex/SysEx.h"
 #include "device/AlgoNoneBall.h"
 #include "device/DeviceType.h"
 #include "device/family/FamilyRecord.h"
 #include "device/params/ParamGroupBase.h"
 #include "hosts/headless/UiHostHeadless.h"
 #include "device/loudness/AlgoGaugeLogPage.h"
+#include "mainframe/FrameMirror.h"
 #include "mainframe/SyncTask.h"
 #include "mainframe/SystemPageSWUpdateBase.h"
 #include "ui/widgets/ButtonBall.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -71,6 +75,24 @@ protected:
             Mutex::Key key(task->GetMutex());
             for (const Value& v : values)
                 task->SetParamValue(v.type, v.group, v.id, v.value);
+        }
+        ball->DistributeChangedParams();
+    }
+    // The scene block as the frame sends it, engine e running algorithms[e], then one distribution.
+    void ReceiveScene(const std::array<int32_t, FrameMirror::ENGINES>& algorithms)
+    {
+        std::vector<uint8_t> data(FrameMirror::SCENE_SIZE, 0);
+        for (size_t e = 0; e < algorithms.size(); ++e) {
+            data[FrameMirror::ENGINE_OFFSET[e] + 34] = static_cast<uint8_t>(algorithms[e] >> 8);
+            data[FrameMirror::ENGINE_OFFSET[e] + 35] = static_cast<uint8_t>(algorithms[e]);
+        }
+        SyncTask* task = ball->GetFrameTask();
+        std::vector<uint8_t> message(SysEx::BankDataLength(data.size()));
+        message.resize(SysEx::BankData(message, {task->GetUnitByte(), task->GetModelByte()},
+                                       FrameMirror::TYPE_SCENE, 0, data));
+        {
+            Mutex::Key key(task->GetMutex());
+            task->DispatchSysEx(message.data(), static_cast<int>(message.size()));
         }
         ball->DistributeChangedParams();
     }
@@ -186,6 +208,38 @@ TEST_F(CondorBallTest, DistributionMovesTheCountersAndRebuildsEditors)
         frame.Shutdown();
         ball.reset();
     }
+}
+
+// A scene block the frame sends again unchanged (after every recall, for one) keeps each engine's
+// editor and the page the operator was on; a changed algorithm replaces that engine's editor only.
+TEST_F(CondorBallTest, ASceneBlockSentAgainKeepsTheEditorsAndTheirPages)
+{
+    CondorBall& frame = Make(DEVICE_CONDOR);
+    ReceiveScene({43, 17, 0, 43});   // Zircon, Obsidian, none, Zircon
+    AlgoBall* before[FrameMirror::ENGINES] = {};
+    for (int e = 0; e < FrameMirror::ENGINES; ++e)
+        before[e] = frame.GetEditor(e);
+    auto* zircon = dynamic_cast<AlgoZirconBall*>(before[0]);
+    ASSERT_NE(zircon, nullptr);
+    ASSERT_NE(dynamic_cast<AlgoZirconBall*>(before[3]), nullptr);
+    UiBall tab;
+    tab.SetId(AlgoZirconBall::TAB_SETUP);
+    zircon->Notify(NOTIFY_ACTIVATED, &tab, 0);
+    ASSERT_TRUE(zircon->Setup().IsVisible());
+    const uint32_t stamp1 = frame.GetEngineChangeStamp(1);
+
+    ReceiveScene({43, 17, 0, 43});
+    for (int e = 0; e < FrameMirror::ENGINES; ++e)
+        EXPECT_EQ(frame.GetEditor(e), before[e]) << e;
+    EXPECT_TRUE(zircon->Setup().IsVisible());
+    EXPECT_FALSE(zircon->Radar().IsVisible());
+    EXPECT_EQ(frame.GetEngineChangeStamp(1), stamp1) << "nothing of engine 1 changed";
+
+    ReceiveScene({43, 17, 0, 48});   // engine 4 now runs Garnet
+    for (int e = 0; e < 3; ++e)
+        EXPECT_EQ(frame.GetEditor(e), before[e]) << e;
+    EXPECT_EQ(dynamic_cast<AlgoZirconBall*>(frame.GetEditor(3)), nullptr) << "rebuilt for the new algorithm";
+    EXPECT_TRUE(zircon->Setup().IsVisible());
 }
 
 TEST_F(CondorBallTest, BoundBypassButtonFollowsTheScene)

@@ -629,7 +629,7 @@ TEST_F(LibraryBasePageTest, SearchFiltersByNameAlgorithmAndWizard)
     EXPECT_FALSE(algo.IsOpen());
     EXPECT_EQ(Names(search.GetResults()), std::vector<std::string>{"|<Empty>"});
     EXPECT_EQ(search.GetCountText().Text(), "Showing 0 presets");
-    EXPECT_EQ(search.GetAlgoText().Text(), "Showing 37 of 41 algos");
+    EXPECT_EQ(search.GetAlgoText().Text(), "Showing 43 of 47 algos");
 
     // Cancel keeps the filters; Reset lists everything again.
     Press(search.GetWizardButton());

@@ -1,6 +1,7 @@
 // The engine library search over a small directory: algorithm, wizard, source and name filters.
 #include "mainframe/LibrarySearch.h"
 
+#include "mainframe/FrameAlgoTable.h"
 #include "mainframe/WizardFilter.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,40 @@ TEST_F(LibrarySearchTest, Filters)
     }
 }
 
+// A library holding one preset of every algorithm number 0 to 49: ticking one algorithm of the
+// filter list alone finds that algorithm's preset and nothing else.
+TEST(LibrarySearchAlgorithmTest, EachListedAlgorithmAloneFindsOnlyItsPresets)
+{
+    std::vector<BankInfo> banks = {BankInfo(32, 128, "User")};
+    for (int a = 0; a < LibrarySearch::ALGORITHMS; ++a)
+        banks[0].PutHeader(Preset(32 * 128 + 1 + a, "Preset", static_cast<uint8_t>(a)));
+    auto algorithmsFound = [&](const LibrarySearch::Settings& s) {
+        std::vector<int> out;
+        for (const PresetHeader& h : LibrarySearch::Run(banks, s))
+            out.push_back(h.GetCategory());
+        return out;
+    };
+    for (int a : AlgoFilterSet::DisplayOrder()) {
+        SCOPED_TRACE(a);
+        LibrarySearch::Settings s;
+        s.algorithms.fill(0);
+        s.algorithms[static_cast<size_t>(a)] = 1;
+        EXPECT_EQ(algorithmsFound(s), std::vector<int>{a});
+        // Flags of algorithms the sheet never shows stay set: they must not let their presets through.
+        s.algorithms.fill(1);
+        for (int other : AlgoFilterSet::DisplayOrder())
+            if (other != a)
+                s.algorithms[static_cast<size_t>(other)] = 0;
+        EXPECT_EQ(algorithmsFound(s), std::vector<int>{a});
+    }
+    for (int a = 1; a < LibrarySearch::ALGORITHMS; ++a) {
+        SCOPED_TRACE(a);
+        EXPECT_EQ(AlgoFilterSet::IsOffered(a), FrameAlgoTable::Row(a).hasEditor);
+    }
+    LibrarySearch::Settings inactive;
+    EXPECT_EQ(algorithmsFound(inactive).size(), size_t{LibrarySearch::ALGORITHMS}) << "no filter drops nothing";
+}
+
 TEST(LibrarySearchSummaryTest, Texts)
 {
     constexpr uint32_t FILM = 1u << WizardFilter::KIND_SHIFT;
@@ -89,9 +124,9 @@ TEST(LibrarySearchSummaryTest, Texts)
          [](LibrarySearch::Settings& s) {
              s.algorithms[1] = 0;
              s.algorithms[5] = 0;
-             s.algorithms[26] = 0;   // not offered: not counted
+             s.algorithms[11] = 0;   // not offered: not counted
          },
-         1, {"Showing 1 preset", "Showing 39 of 41 algos", "Wizard filter inactive", "", "", "", "", "", "", "", "", "", ""}},
+         1, {"Showing 1 preset", "Showing 45 of 47 algos", "Wizard filter inactive", "", "", "", "", "", "", "", "", "", ""}},
         {"music with some and all of groups",
          [](LibrarySearch::Settings& s) { s.wizard = V | WizardFilter::MONO_STEREO | 0x1 | 0x4 | 0x380; }, 2,
          {"Showing 2 presets", "Algo filter inactive", "Music-Reverb Settings:", "Format:", "Mono/Stereo", "Source:",

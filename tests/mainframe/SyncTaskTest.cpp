@@ -230,46 +230,49 @@ TEST_F(FrameTask, ParameterDumpsFlagOnlyWhatChanged)
     EXPECT_EQ(Get(1, 3, 0), -1) << "bit 13 is the sign";
 }
 
-TEST_F(FrameTask, BlocksFlagTheirRecordsWhole)
+// A block flags the ids whose value it changed, so one sent again unchanged flags nothing.
+TEST_F(FrameTask, BlocksFlagOnlyWhatTheyChanged)
 {
-    const auto all = [] {
-        std::set<int32_t> ids;
-        for (int32_t id = 0; id < 256; ++id)
-            ids.insert(id);
-        return ids;
-    }();
+    using Flagged = std::map<std::pair<int, int>, std::set<int32_t>>;
     Changes();
-    Feed(Block(6, Bytes(FrameMirror::SYSTEM_SIZE, 0)));
-    auto changed = Changes();
-    std::set<std::pair<int, int>> groups;
-    for (const auto& [g, ids] : changed) {
-        groups.insert(g);
-        EXPECT_EQ(ids, all) << g.first << "," << g.second;
-    }
-    EXPECT_EQ(groups, (std::set<std::pair<int, int>>{{6, 0}, {6, 1}, {6, 11}, {6, 12}, {6, 13}, {6, 14}, {6, 21}}));
+    Bytes system(FrameMirror::SYSTEM_SIZE, 0);
+    system[9] = 1;                      // clock mode (6, 0, 33)
+    system[256 + 20 * 9 + 4] = 'A';     // label group 30, character 4
+    system[576 + 20 * 2 + 7] = 'B';     // label group 43, character 7
+    system[14 + 52 + 9] = 2;            // card slot 1's word at 8: ids 10, 30, 80, and the triple 104, 123
+    Feed(Block(6, system));
+    EXPECT_EQ(Changes(), (Flagged{{{6, 0}, {33}}, {{6, 12}, {10, 30, 80, 104, 123}}, {{6, 21}, {4, 7}}}));
+    Feed(Block(6, system));
+    EXPECT_TRUE(Changes().empty()) << "the same system block again";
 
     Bytes scene(FrameMirror::SCENE_SIZE, 0);
     scene[150 + 35] = 4;    // engine 1 runs algorithm 4
+    scene[150 + 58 + 1] = 9;  // and its parameter 0 is 9
     scene[1860 + 35] = 49;  // engine 4 runs algorithm 49
     const uint32_t recalls = m_task.GetSceneRecallCount();
     Feed(Block(0, scene));
-    groups.clear();
-    for (const auto& [g, ids] : Changes())
-        groups.insert(g);
-    EXPECT_EQ(groups, (std::set<std::pair<int, int>>{{0, 0}, {5, 0}, {5, 1}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {1, 4}, {4, 49}}));
+    EXPECT_EQ(Changes(), (Flagged{{{1, 0}, {32}}, {{1, 4}, {0}}, {{4, 0}, {32}}}));
     EXPECT_EQ(m_task.GetSceneRecallCount(), recalls + 1);
     EXPECT_EQ(m_task.GetStage(), 2) << "the system block left stage 0, the scene block stage 1";
     Feed(Block(0, scene));
-    Feed(Block(6, Bytes(FrameMirror::SYSTEM_SIZE, 0)));
+    EXPECT_TRUE(Changes().empty()) << "the same scene block again";
+    Feed(Block(6, system));
     EXPECT_EQ(m_task.GetStage(), 2) << "blocks outside their stage leave it";
     EXPECT_EQ(m_task.GetSceneRecallCount(), recalls + 2);
-    Changes();
 
     Feed(Block(3, EngineBlock(12)));
-    groups.clear();
-    for (const auto& [g, ids] : Changes())
-        groups.insert(g);
-    EXPECT_EQ(groups, (std::set<std::pair<int, int>>{{3, 0}, {3, 12}}));
+    EXPECT_EQ(Changes(), (Flagged{{{3, 0}, {32}}}));
+    Feed(Block(3, EngineBlock(12)));
+    EXPECT_TRUE(Changes().empty());
+}
+
+// The program's own writes stay flagged even when they store the value already there.
+TEST_F(FrameTask, OwnWritesAreFlaggedEvenUnchanged)
+{
+    Set(1, 0, 5, 65);
+    Changes();
+    Set(1, 0, 5, 65);
+    EXPECT_EQ(Changes(), (std::map<std::pair<int, int>, std::set<int32_t>>{{{1, 0}, {5}}}));
 }
 
 TEST_F(FrameTask, SystemBlockAndMidiIdSetTheUnitByte)

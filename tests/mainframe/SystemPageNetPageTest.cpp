@@ -168,12 +168,55 @@ TEST_F(NetPageTest, NoLeavesTheFrameUnchangedAndShowsItsValueAgain)
 TEST_F(NetPageTest, TheIdentifierIsWrittenAtOnceAndNamesTheDevice)
 {
     NetPage& page = Make(DEVICE_CONDOR_GEN2);
-    Edit(page, NetPage::ID_IDENTIFIER, "Studio B Frame");
+    Edit(page, NetPage::ID_IDENTIFIER, "Studio B_Condor_1");
     EXPECT_EQ(ball->GetFrameTask()->GetParamString(NetPage::SYSTEM, NetPage::GLOBAL_GROUP, 0,
                                                    NetPage::IDENTIFIER_LAST_ID),
-              "Studio B Frame");
-    EXPECT_EQ(ball->GetDeviceName(), "Studio B Frame");
+              "Studio B_Condor_1");
+    EXPECT_EQ(ball->GetDeviceName(), "Studio B_Condor_1");
     EXPECT_FALSE(page.Dialog().IsVisible() && page.Dialog().GetParent()) << "no question for the identifier";
+}
+
+// A name the settings file or discovery would not give back, or that loses the frame's family tag,
+// is refused with a message and leaves the frame and the device name alone.
+TEST_F(NetPageTest, AnIdentifierTheSlotCouldNotFindAgainIsRefused)
+{
+    const char* const CHARACTERS = "The network identifier can hold letters, digits, spaces and\n"
+                                   "punctuation, but not [ ] \" or characters outside plain ASCII.";
+    const char* const FAMILY = "The network identifier must keep \"Condor_\" after its first \"_\",\n"
+                               "or Helm cannot recognise the frame after the next Detect.";
+    const struct { const char* typed; const char* message; } cases[] = {
+        {"Stu/dio\\x:*?\"<>|", CHARACTERS},
+        {"Stu/dio\\x:*?<>|", FAMILY},
+        {"Studio_B_Condor_1", FAMILY},                 // a second "_" moves the tag
+        {"Studio_KiteGEN2_1", FAMILY},
+        {"Studio [B]_Condor_1", CHARACTERS},
+        {"Studio \"B\"_Condor_1", CHARACTERS},
+        {"Studio\tB_Condor_1", CHARACTERS},
+        {"Studio \xC3\xA9_Condor_1", CHARACTERS},
+        {" Studio_Condor_1", "The network identifier cannot begin or end with a space."},
+        {"Studio_Condor_1 ", "The network identifier cannot begin or end with a space."},
+        {"", "The network identifier cannot be empty."},
+        {"   ", "The network identifier cannot be empty."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        NetPage& page = Make(DEVICE_CONDOR);
+        const std::string before = ball->GetFrameTask()->GetParamString(NetPage::SYSTEM, NetPage::GLOBAL_GROUP, 0,
+                                                                          NetPage::IDENTIFIER_LAST_ID);
+        const std::string name = ball->GetDeviceName();
+        Edit(page, NetPage::ID_IDENTIFIER, c.typed);
+        EXPECT_EQ(DialogText(page), c.message);
+        EXPECT_NE(page.Dialog().Symbol(), 0) << "the warning symbol";
+        EXPECT_EQ(ball->GetFrameTask()->GetParamString(NetPage::SYSTEM, NetPage::GLOBAL_GROUP, 0,
+                                                       NetPage::IDENTIFIER_LAST_ID),
+                  before);
+        EXPECT_EQ(ball->GetDeviceName(), name);
+        Answer(page, DialogBall::ID_OK);
+    }
+    // Punctuation the file and discovery carry is taken.
+    NetPage& page = Make(DEVICE_CONDOR);
+    Edit(page, NetPage::ID_IDENTIFIER, "St.1 (A/B) #2_Condor_x=y;z");
+    EXPECT_EQ(ball->GetDeviceName(), "St.1 (A/B) #2_Condor_x=y;z");
 }
 
 TEST_F(NetPageTest, FieldsAndTheResetButtonFollowEditionAndVersions)

@@ -875,6 +875,18 @@ struct SlotRoot {
     HelmBall helm;
 };
 
+// The same with its settings in a file.
+struct FileRoot {
+    explicit FileRoot(const std::string& path) : file(path), helm(HelmBall::HW_DESKTOP, &file)
+    {
+        EXPECT_TRUE(helm.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+        helm.LoadSettings();
+    }
+    ScopedManualClock clock;
+    ProfileSettings file;
+    HelmBall helm;
+};
+
 }  // namespace
 
 TEST(HelmBallSlots, AssigningANameFreesTheSlotThatHeldItAndBothSlotsLogBits)
@@ -985,6 +997,41 @@ TEST(HelmBallSlots, RebuildMakesBallsByFamilyKeepsFittingOnesAndBindsFoundDevice
     root.Tick();
     ASSERT_NE(helm.GetDeviceBall(2), nullptr);
     EXPECT_TRUE(helm.GetDeviceBall(2)->IsUiLockShown());
+}
+
+// Whatever name a unit announces, the slot that took it finds the unit again after the settings
+// file was read back: the file trims blanks and one pair of quotes, and ends a value at a line break.
+TEST(HelmBallSlots, AUnitAnnouncingAnOddNameOpensInItsSlotAfterARestart)
+{
+    const struct { const char* name; std::string announced, kept; } cases[] = {
+        {"quoted", "\"0007_Wren\"", "\"0007_Wren\""},
+        {"single quotes", "'0007_Wren'", "'0007_Wren'"},
+        {"blanks around", "  0007_Wren\t", "  0007_Wren?"},
+        {"file punctuation", "St[u]\"dio/\\x:*?<>|=;_Wren", "St[u]\"dio/\\x:*?<>|=;_Wren"},
+        {"a line of its own", "0007_Wren\r\nDevice2=0001_Heron_1", "0007_Wren??Device2=0001_Heron_1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testpaths::TempDir dir;
+        const auto reply = IdentityReply(77, c.announced, "Wren dynamics");
+        {
+            FileRoot first(dir.File("Helm.ini"));
+            first.helm.AddSerialDevice(3, reply.data());
+            ASSERT_NE(first.helm.GetDiscoveredDevice(0), nullptr);
+            EXPECT_EQ(first.helm.GetDiscoveredDevice(0)->name, c.kept);
+            EXPECT_TRUE(first.helm.AssignDeviceSlot(0, first.helm.GetDiscoveredDevice(0)->name.c_str()));
+        }
+        FileRoot root(dir.File("Helm.ini"));
+        HelmBall& helm = root.helm;
+        helm.AddSerialDevice(3, reply.data());
+        helm.LoadDeviceSlots();
+        EXPECT_EQ(std::string(helm.GetSlotName(0)), c.kept);
+        EXPECT_FALSE(helm.IsSlotAssigned(1)) << "the name wrote no key of its own";
+        DeviceBaseBall* ball = helm.GetDeviceBall(0);
+        ASSERT_NE(ball, nullptr);
+        EXPECT_EQ(ball->GetDeviceType(), DEVICE_WREN);
+        EXPECT_EQ(ball->GetPortNumber(), 3) << "bound to the unit";
+    }
 }
 
 TEST(HelmBallSlots, DiscoveredDevicesStaySortedAndUnique)

@@ -68,6 +68,24 @@ TEST(HelmSettings, NumbersBeyondTheirRangeReadAsItsEnds)
     EXPECT_EQ(limited, 4 * 3);   // brightness, both thresholds and the sync slot
 }
 
+TEST(HelmSettings, AnAutoLogStartThePagesCannotUseReadsAsTheDefault)
+{
+    const struct { const char* stored; const char* read; } cases[] = {
+        {"Xyz:99:99", "Mon:03:10"}, {"Mon:99:10", "Mon:03:10"}, {"Mon:03:60", "Mon:03:10"},
+        {"Mon:3:10", "Mon:03:10"},  {"Mon:03:10x", "Mon:03:10"}, {"Wed:-1:05", "Mon:03:10"},
+        {"", "Mon:03:10"},          {"Tue:23:59", "Tue:23:59"},  {"sun:00:00", "sun:00:00"},
+        {"Sat.12:30", "Sat.12:30"},
+    };
+    MemorySettings file;
+    S settings(HW_DESKTOP, &file);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        file.WriteSettingString(S::RowOf(S::AUTO_LOG_TIME_START).section, "AutoLogTimeStart", c.stored);
+        ASSERT_TRUE(settings.Load());
+        EXPECT_EQ(settings.GetAutoLogTimeStart(), c.read);
+    }
+}
+
 TEST(HelmSettings, EverySetterRoundTripsThroughTheFile)
 {
     const SchemeBase colors = {0x0000C0, 0x404040, 0x606060, 0x808080, 0x123456, 0xFFFFFF};

@@ -195,6 +195,14 @@ TEST_F(ZirconEditorTest, EngineWordsReachTheRadarAndTheReadouts)
     AlgoZirconBall::RadarView& view = editor->Radar().View();
     EXPECT_EQ(view.UnitCaption().Text(), "LFS");
     EXPECT_EQ(view.ScaleLabel(0).Text(), "+6");
+    // Words a preset carries beyond the ranges read as the fields show them: LFS, reference 24.
+    device->values[{TYPE, GROUP, Z::SCALE}] = 141;
+    device->values[{TYPE, GROUP, Z::LU_REFERENCE}] = 144;
+    for (ParamLink* link : scale->GetLinks())
+        link->NotifyOwnerChanged(scale);
+    EXPECT_EQ(view.UnitCaption().Text(), "LFS");
+    EXPECT_EQ(view.ScaleLabel(0).Text(), "+12");
+    EXPECT_EQ(view.ScaleLabel(9).Text(), "-48");
 
     device->Word(WORD_DESCRIPTOR_SELECT, -1200);
     device->Word(WORD_DESCRIPTOR_VALUE, 235);

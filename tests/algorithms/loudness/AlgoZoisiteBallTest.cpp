@@ -341,4 +341,31 @@ TEST_F(ZoisiteTest, RadarLabelsFollowUnitAndRange)
     EXPECT_EQ(view.ScaleLabel(0).Text(), "-14");
 }
 
+// A recalled preset may carry words outside a parameter's range; the read-outs show what the value
+// fields show: the value held to the range.
+TEST_F(ZoisiteTest, ReadoutsHoldOutOfRangeWordsToTheirRangeAsTheFieldsDo)
+{
+    const struct { const char* name; int32_t unit, sliding, max; const char* unitText, *slidingText, *maxText; } cases[] = {
+        {"in range", UNIT_LU, 4, 0, "LU", "Sliding Loudness 30 sec", "Loudness Max 0.4 sec"},
+        {"above", 52, 103, 106, "LKFS", "Sliding Loudness 8 min", "Loudness Max 10 sec"},
+        {"below", -3, -1, -9, "LUFS", "Sliding Loudness 3 sec", "Loudness Max 0.4 sec"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame(CONDOR, 4, CONDOR_NEW, [&](FrameDevice<ParamGroupZoisite>& d) {
+            d.Set(Z::LOUDNESS_UNIT, c.unit);
+            d.Set(Z::SLIDING_LOUDNESS, c.sliding);
+            d.Set(Z::LOUDNESS_MAX, c.max);
+        });
+        Tab(Shell::TAB_STATS);
+        auto& stats = editor->StatsView();
+        for (int i = 0; i < StatsPage::UNIT_CAPTIONS; ++i)
+            EXPECT_EQ(stats.UnitCaption(i).Text(), c.unitText) << i;
+        EXPECT_EQ(stats.RangeCaption().Text(), "LU");
+        EXPECT_EQ(stats.RowCaption(4).Text(), c.slidingText);
+        EXPECT_EQ(stats.RowCaption(1).Text(), c.maxText);
+        EXPECT_EQ(editor->Radar().View().UnitCaption().Text(), c.unitText);
+    }
+}
+
 }  // namespace

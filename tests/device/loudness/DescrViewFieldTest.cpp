@@ -195,7 +195,8 @@ TEST_F(DescrViewFieldTest, StatsPageCaptions)
         {"LUFS", 0, 1, 0, "LUFS", "Sliding Loudness 3 sec", "Loudness Max 0.4 sec"},
         {"LU", 1, 0, 1, "LU", "Sliding Loudness 1 sec", "Loudness Max 3 sec"},
         {"LKFS", 2, 2, 0, "LKFS", "Sliding Loudness 10 sec", "Loudness Max 0.4 sec"},
-        {"a unit past the table", 5, 2, 0, "5", "Sliding Loudness 10 sec", "Loudness Max 0.4 sec"},
+        {"a unit past the table reads as the field shows it", 5, 2, 0, "LKFS", "Sliding Loudness 10 sec", "Loudness Max 0.4 sec"},
+        {"times past the table", 1, 9, 7, "LU", "Sliding Loudness 10 sec", "Loudness Max 3 sec"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -35,8 +35,8 @@ constexpr const char* const kRanges[] = {"+9 Scale", "+18 Scale"};
 
 constexpr ParamRow kGaugeRows[] = {
     Row(G_UNIT, "Loudness Unit", 0, 2).Names(kUnits),
-    Row(G_REFERENCE, "LU Reference", 0, 24),
-    Row(G_LOW_LEVEL, "Low Level Below", 0, 24),
+    Row(G_REFERENCE, "LU Reference", 0, 60),
+    Row(G_LOW_LEVEL, "Low Level Below", -60, 24),   // the newer units give it in LU below the target
     Row(G_RESET, "Reset", 0, 1),
     Row(G_DESCRIPTOR_1, "Descriptor 1", 0, 4).Names(kSelections),
     Row(G_SLIDING, "Sliding Loudness", 0, 2).Names(kSliding),
