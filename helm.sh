@@ -80,7 +80,8 @@ slowest_tests() {
     local cost="$TEST_BUILD/Testing/Temporary/CTestCostData.txt"
     [[ -f "$cost" ]] || return 0
     echo "helm.sh: the slowest ten tests (seconds)"
-    sed '/^---/q' "$cost" | grep -v '^---' | sort -k3 -g -r | head -10 | awk '{ printf "  %7.1f %s\n", $3, $1 }'
+    # awk reads every line: a reader that stops early would fail the pipe under pipefail.
+    sed '/^---/q' "$cost" | grep -v '^---' | sort -k3 -g -r | awk 'NR <= 10 { printf "  %7.1f %s\n", $3, $1 }'
 }
 
 cmd=${1:-}; shift || true
