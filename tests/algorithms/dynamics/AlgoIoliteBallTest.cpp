@@ -2,6 +2,7 @@
 
 #include "algorithms/dynamics/ParamGroupIolite.h"
 #include "device/meters/MeterStrip.h"
+#include "tests/algorithms/LimiterColumnCheck.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
 
 #include <gtest/gtest.h>
@@ -154,15 +155,9 @@ TEST_F(IoliteEditorTest, TabsSwitchPagesAndTheGainCorrectionFollowsLoudness)
     EXPECT_FALSE(iolite->GainCorrection().IsVisible());
 }
 
-// The limiter's numbers (under its horizontal strips, to 24 below a strip's top) end above the
-// title of the level meters, and its strips stay below the band-gain strip.
 TEST_F(IoliteEditorTest, LimiterNumbersEndAboveTheLevelTitle)
 {
-    MeterSection& limiter = iolite->Limiter();
-    ASSERT_GT(limiter.StripCount(), 0u);
-    const int32_t stripTop = limiter.GetRect().top + limiter.Strip(0)->GetRect().top;
-    EXPECT_LE(stripTop + 24, iolite->InOut().GetRect().top);
-    EXPECT_GE(stripTop, iolite->Strip().GetRect().bottom);
+    ExpectLimiterBetween(iolite->Limiter(), iolite->Strip(), iolite->InOut());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "algorithms/loudness/ParamGroupMalachite.h"
 #include "device/meters/MeterStrip.h"
 #include "device/widgets/ParamField.h"
+#include "tests/algorithms/LimiterColumnCheck.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
 
 #include <gtest/gtest.h>
@@ -289,15 +290,9 @@ TEST(MalachiteFilterClass, ByTheThresholdsFromTheTop)
     }
 }
 
-// The limiter's numbers (under its horizontal strips, to 24 below a strip's top) end above the
-// input meters' title, and its strips stay below the band-gain strips.
 TEST_F(MalachiteEditorTest, LimiterNumbersEndAboveTheInputTitle)
 {
-    MeterSection& limiter = malachite->Limiter();
-    ASSERT_GT(limiter.StripCount(), 0u);
-    const int32_t stripTop = limiter.GetRect().top + limiter.Strip(0)->GetRect().top;
-    EXPECT_LE(stripTop + 24, malachite->Inputs().GetRect().top);
-    EXPECT_GE(stripTop, malachite->BandGains().GetRect().bottom);
+    ExpectLimiterBetween(malachite->Limiter(), malachite->BandGains(), malachite->Inputs());
 }
 
 }  // namespace
