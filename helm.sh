@@ -59,9 +59,19 @@ stage_summary() {
 
 # The test build is compiled with clang; its fuzz targets are libFuzzer programs.
 TEST_BUILD="$TOP/build-test"
+E2E_LANES=$(( JOBS > 3 ? JOBS / 2 : 2 ))
 test_configure() {
     CC=clang CXX=clang++ configure "$TEST_BUILD" -DCMAKE_BUILD_TYPE=Debug -DHELM_SANITIZE=ON \
-        -DHELM_E2E_LANES=$(( JOBS > 3 ? JOBS / 2 : 2 ))
+        -DHELM_E2E_LANES=$E2E_LANES
+}
+
+# ctest runs one busy test per processor ("cpu" slots) and, beside them, the end-to-end lanes, whose
+# scripts mostly wait on their window.
+run_ctest() {
+    local spec="$TEST_BUILD/resources.json"
+    printf '{"version":{"major":1,"minor":0},"local":[{"cpu":[{"id":"0","slots":%d}]}]}\n' "$JOBS" >"$spec"
+    ( cd "$TEST_BUILD" && ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+        ctest --output-on-failure -j "$((JOBS + E2E_LANES))" --resource-spec-file "$spec" --timeout 300 )
 }
 
 fuzz_run() {    # fuzz_run NAME SECONDS
@@ -125,8 +135,7 @@ test)
     cmake --build "$TEST_BUILD" -j "$JOBS"
     stage ctest
     status=0
-    ( cd "$TEST_BUILD" && ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-        ctest --output-on-failure -j "$JOBS" --timeout 300 ) || status=$?
+    run_ctest || status=$?
     slowest_tests
     [[ $status -eq 0 ]] || exit $status
     # Every fuzz target runs briefly on its corpus, side by side; long runs: ./helm.sh fuzz NAME SECS.
