@@ -1,0 +1,187 @@
+#!/usr/bin/python3
+"""The Heron unit's parameter numbering: its control and status layouts, the conversion of one id
+between the unit's layouts and the program's, and the unit's device addresses.
+
+Written from the protocol description alone; the program's own tables are never read here, so a
+test can set the two against each other. Pure functions, plus a command line for C++ tests:
+
+    heron_map.py table CONTROL STATUS      # every id both ways for a unit of these layouts
+    heron_map.py convert DIRECTION CONTROL STATUS ID
+    heron_map.py layouts CONTROL_VERSION STATUS_VERSION   # the layouts these version words select
+
+`table` prints one line per id of every source range (and one id either side of each range), as
+`DIRECTION SRC DST MODULE clamp|exact` or `DIRECTION SRC fail`; DIRECTION is Helm2Host (the
+program's numbering to the unit's) or Host2Helm.
+"""
+
+import sys
+from collections import namedtuple
+
+Module = namedtuple("Module", "first last count")
+
+# Control layouts: module i is (first, last); the item count is the module's length.
+_CONTROL = {
+    0: [(0, 10), (11, 37), (38, 57), (58, 94), (95, 171), (172, 234), (235, 297), (298, 415),
+        (416, 533), (534, 550), (551, 655)],
+    1: [(0, 10), (11, 57), (58, 77), (78, 114), (115, 191), (192, 254), (255, 317), (318, 455),
+        (456, 593), (594, 610), (611, 811)],
+}
+# Status layouts: module i is (first, last, item count).
+_STATUS = {
+    0: [(656, 678, 23), (679, 719, 41), (720, 745, 26), (746, 773, 28), (774, 1179, 45),
+        (1180, 1585, 45), (1586, 1626, 41), (1627, 1667, 41), (1668, 1784, 117)],
+    1: [(2000, 2022, 23), (2023, 2073, 51), (2074, 2099, 26), (2100, 2127, 28), (2128, 2533, 45),
+        (2534, 2939, 45), (2940, 3291, 52), (3292, 3643, 52), (3644, 3760, 117)],
+    2: [(2000, 2022, 23), (2023, 2073, 51), (2074, 2099, 26), (2100, 2143, 44), (2144, 2549, 45),
+        (2550, 2955, 45), (2956, 3307, 52), (3308, 3659, 52), (3660, 3776, 117)],
+}
+CONTROL_LAYOUTS = {k: [Module(a, b, b - a + 1) for a, b in v] for k, v in _CONTROL.items()}
+STATUS_LAYOUTS = {k: [Module(*m) for m in v] for k, v in _STATUS.items()}
+
+HELM_CONTROL = 1            # the program's own layouts
+HELM_STATUS = 2
+
+CONTROL_BASE = 0x1000
+STATUS_BASE = 0x2000
+CONTROL_BYTES = 3248        # 812 words: a read or meter address must lie below base + this
+STATUS_BYTES = 7108         # 1777 words
+
+HELM2HOST = "Helm2Host"
+HOST2HELM = "Host2Helm"
+DIRECTIONS = (HELM2HOST, HOST2HELM)
+
+CONTROL_VERSION_ID = 0      # the program's ids of the two version words
+STATUS_VERSION_ID = 2000
+
+
+def control_layout_for(version):
+    """The control layout a unit reporting this control version (control id 0) uses."""
+    return 0 if version == 38 else 1
+
+
+def status_layout_for(version):
+    """The status layout a unit reporting this status version (status id 2000) uses."""
+    return {36: 0, 39: 1}.get(version, 2)
+
+
+def span(modules):
+    return modules[0].first, modules[-1].last
+
+
+def find_module(modules, pid):
+    """Index of the module holding `pid`, or None."""
+    for i, m in enumerate(modules):
+        if m.first <= pid <= m.last:
+            return i
+    return None
+
+
+Converted = namedtuple("Converted", "id module space clamped")
+
+
+def convert(direction, pid, control=1, status=2):
+    """One id from one numbering to the other for a unit of control layout `control` and status
+    layout `status`; None when the id lies in neither source range. A destination module shorter
+    than the source's clamps the result to its last id (clamped True)."""
+    if direction == HELM2HOST:
+        pairs = ((CONTROL_LAYOUTS[HELM_CONTROL], CONTROL_LAYOUTS[control], "control"),
+                 (STATUS_LAYOUTS[HELM_STATUS], STATUS_LAYOUTS[status], "status"))
+    elif direction == HOST2HELM:
+        pairs = ((CONTROL_LAYOUTS[control], CONTROL_LAYOUTS[HELM_CONTROL], "control"),
+                 (STATUS_LAYOUTS[status], STATUS_LAYOUTS[HELM_STATUS], "status"))
+    else:
+        raise ValueError("direction %r" % direction)
+    for src, dst, space in pairs:
+        lo, hi = span(src)
+        if lo <= pid <= hi:
+            i = find_module(src, pid)
+            out = dst[i].first + (pid - src[i].first)
+            if out > dst[i].last:
+                return Converted(dst[i].last, i, space, True)
+            return Converted(out, i, space, False)
+    return None
+
+
+def convert_range(direction, first, last, control=1, status=2):
+    """(first, last, module, space) or None when an end fails or the ends lie in different modules
+    (or spaces)."""
+    a = convert(direction, first, control, status)
+    b = convert(direction, last, control, status)
+    if a is None or b is None or a.module != b.module or a.space != b.space:
+        return None
+    return a.id, b.id, a.module, a.space
+
+
+def unit_address(unit_id, control=1, status=2):
+    """The unit's byte address of one of its own ids (unit numbering), or None outside its layouts."""
+    lo, hi = span(CONTROL_LAYOUTS[control])
+    if lo <= unit_id <= hi:
+        return CONTROL_BASE + 4 * (unit_id - lo)
+    lo, hi = span(STATUS_LAYOUTS[status])
+    if lo <= unit_id <= hi:
+        return STATUS_BASE + 4 * (unit_id - lo)
+    return None
+
+
+def unit_id_at(address, control=1, status=2):
+    """The unit id at a byte address (unit numbering) and its space, or None: an address outside the
+    unit's layouts or not on a word."""
+    for base, modules, space in ((CONTROL_BASE, CONTROL_LAYOUTS[control], "control"),
+                                 (STATUS_BASE, STATUS_LAYOUTS[status], "status")):
+        lo, hi = span(modules)
+        offset = address - base
+        if 0 <= offset <= 4 * (hi - lo) and offset % 4 == 0:
+            return lo + offset // 4, space
+    return None
+
+
+def modules_of(space, layout):
+    return (CONTROL_LAYOUTS if space == "control" else STATUS_LAYOUTS)[layout]
+
+
+def table_lines(control, status):
+    """Every id of each direction's source ranges, and the ids just outside them, converted."""
+    lines = []
+    for direction in DIRECTIONS:
+        if direction == HELM2HOST:
+            sources = (CONTROL_LAYOUTS[HELM_CONTROL], STATUS_LAYOUTS[HELM_STATUS])
+        else:
+            sources = (CONTROL_LAYOUTS[control], STATUS_LAYOUTS[status])
+        ids = []
+        for modules in sources:
+            lo, hi = span(modules)
+            ids += [lo - 1] + list(range(lo, hi + 1)) + [hi + 1]
+        for pid in sorted(set(ids)):
+            c = convert(direction, pid, control, status)
+            if c is None:
+                lines.append("%s %d fail" % (direction, pid))
+            else:
+                lines.append("%s %d %d %d %s" % (direction, pid, c.id, c.module, "clamp" if c.clamped else "exact"))
+    return lines
+
+
+def main(argv):
+    usage = __doc__.split("\n\n")[1]
+    try:
+        if argv[:1] == ["table"] and len(argv) == 3:
+            control, status = int(argv[1]), int(argv[2])
+            if control not in CONTROL_LAYOUTS or status not in STATUS_LAYOUTS:
+                raise ValueError("no such layout")
+            print("\n".join(table_lines(control, status)))
+            return 0
+        if argv[:1] == ["convert"] and len(argv) == 5:
+            c = convert(argv[1], int(argv[4], 0), int(argv[2]), int(argv[3]))
+            print("fail" if c is None else "%d %d %s" % (c.id, c.module, "clamp" if c.clamped else "exact"))
+            return 0
+        if argv[:1] == ["layouts"] and len(argv) == 3:
+            print("%d %d" % (control_layout_for(int(argv[1], 0)), status_layout_for(int(argv[2], 0))))
+            return 0
+    except (ValueError, KeyError) as exc:
+        print("heron_map: %s" % exc, file=sys.stderr)
+        return 2
+    print(usage, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
