@@ -10,8 +10,9 @@ test can set the two against each other. Pure functions, plus a command line for
     heron_map.py layouts CONTROL_VERSION STATUS_VERSION   # the layouts these version words select
 
 `table` prints one line per id of every source range (and one id either side of each range), as
-`DIRECTION SRC DST MODULE clamp|exact` or `DIRECTION SRC fail`; DIRECTION is Helm2Host (the
-program's numbering to the unit's) or Host2Helm.
+`DIRECTION SRC DST MODULE SPACE clamp|exact` or `DIRECTION SRC fail`; DIRECTION is Helm2Host (the
+program's numbering to the unit's) or Host2Helm, SPACE control or status. An id is converted as
+the link converts it, without knowing its space (see `convert`).
 """
 
 import sys
@@ -79,10 +80,14 @@ def find_module(modules, pid):
 Converted = namedtuple("Converted", "id module space clamped")
 
 
-def convert(direction, pid, control=1, status=2):
+def convert(direction, pid, control=1, status=2, space=None):
     """One id from one numbering to the other for a unit of control layout `control` and status
     layout `status`; None when the id lies in neither source range. A destination module shorter
-    than the source's clamps the result to its last id (clamped True)."""
+    than the source's clamps the result to its last id (clamped True).
+
+    Without `space` the control range is tried first, as the link does: with control layout 1 and
+    status layout 0 the unit's status ids 656..811 lie in both ranges and are taken as control ids.
+    With `space` ("control" or "status") only that space's layouts count."""
     if direction == HELM2HOST:
         pairs = ((CONTROL_LAYOUTS[HELM_CONTROL], CONTROL_LAYOUTS[control], "control"),
                  (STATUS_LAYOUTS[HELM_STATUS], STATUS_LAYOUTS[status], "status"))
@@ -91,35 +96,35 @@ def convert(direction, pid, control=1, status=2):
                  (STATUS_LAYOUTS[status], STATUS_LAYOUTS[HELM_STATUS], "status"))
     else:
         raise ValueError("direction %r" % direction)
-    for src, dst, space in pairs:
+    for src, dst, name in pairs:
         lo, hi = span(src)
-        if lo <= pid <= hi:
+        if (space is None or space == name) and lo <= pid <= hi:
             i = find_module(src, pid)
             out = dst[i].first + (pid - src[i].first)
             if out > dst[i].last:
-                return Converted(dst[i].last, i, space, True)
-            return Converted(out, i, space, False)
+                return Converted(dst[i].last, i, name, True)
+            return Converted(out, i, name, False)
     return None
 
 
-def convert_range(direction, first, last, control=1, status=2):
+def convert_range(direction, first, last, control=1, status=2, space=None):
     """(first, last, module, space) or None when an end fails or the ends lie in different modules
     (or spaces)."""
-    a = convert(direction, first, control, status)
-    b = convert(direction, last, control, status)
+    a = convert(direction, first, control, status, space)
+    b = convert(direction, last, control, status, space)
     if a is None or b is None or a.module != b.module or a.space != b.space:
         return None
     return a.id, b.id, a.module, a.space
 
 
-def unit_address(unit_id, control=1, status=2):
-    """The unit's byte address of one of its own ids (unit numbering), or None outside its layouts."""
-    lo, hi = span(CONTROL_LAYOUTS[control])
-    if lo <= unit_id <= hi:
-        return CONTROL_BASE + 4 * (unit_id - lo)
-    lo, hi = span(STATUS_LAYOUTS[status])
-    if lo <= unit_id <= hi:
-        return STATUS_BASE + 4 * (unit_id - lo)
+def unit_address(unit_id, control=1, status=2, space=None):
+    """The unit's byte address of one of its own ids (unit numbering), or None outside its layouts;
+    without `space` the control range is tried first, as in `convert`."""
+    for base, modules, name in ((CONTROL_BASE, CONTROL_LAYOUTS[control], "control"),
+                                (STATUS_BASE, STATUS_LAYOUTS[status], "status")):
+        lo, hi = span(modules)
+        if (space is None or space == name) and lo <= unit_id <= hi:
+            return base + 4 * (unit_id - lo)
     return None
 
 
@@ -156,7 +161,8 @@ def table_lines(control, status):
             if c is None:
                 lines.append("%s %d fail" % (direction, pid))
             else:
-                lines.append("%s %d %d %d %s" % (direction, pid, c.id, c.module, "clamp" if c.clamped else "exact"))
+                lines.append("%s %d %d %d %s %s" % (direction, pid, c.id, c.module, c.space,
+                                                    "clamp" if c.clamped else "exact"))
     return lines
 
 
@@ -171,7 +177,7 @@ def main(argv):
             return 0
         if argv[:1] == ["convert"] and len(argv) == 5:
             c = convert(argv[1], int(argv[4], 0), int(argv[2]), int(argv[3]))
-            print("fail" if c is None else "%d %d %s" % (c.id, c.module, "clamp" if c.clamped else "exact"))
+            print("fail" if c is None else "%d %d %s %s" % (c.id, c.module, c.space, "clamp" if c.clamped else "exact"))
             return 0
         if argv[:1] == ["layouts"] and len(argv) == 3:
             print("%d %d" % (control_layout_for(int(argv[1], 0)), status_layout_for(int(argv[2], 0))))

@@ -92,9 +92,10 @@ def history_value(instance, position):
     return -(instance + 1) * 1000 - position
 
 
-def start_banks(counts=None):
+def start_banks(counts_given=None):
     """(unit bank type, id, bank number) -> Bank for the Heron's four types; id 0 factory, 1 user."""
-    counts = dict(DEFAULT_BANKS, **(counts or {}))
+    counts = dict(DEFAULT_BANKS)
+    counts.update(counts_given or {})
     banks = {}
     for t in BANK_TYPES:
         factory, user = counts[t]
@@ -229,7 +230,7 @@ class HeronUnit(AvocetUnit):
         at = hm.unit_id_at(address, *self.layouts())
         if at is None:
             return self.hvwords.get(address & 0xFFFFFFFF, 0)
-        c = hm.convert(hm.HOST2HELM, at[0], *self.layouts())
+        c = hm.convert(hm.HOST2HELM, at[0], *self.layouts(), space=at[1])
         return to_word(self.values.get(c.id, 0))
 
     def store_at(self, address, value):
@@ -237,7 +238,7 @@ class HeronUnit(AvocetUnit):
         if at is None:
             self.hvwords[address & 0xFFFFFFFF] = to_word(value)
             return None
-        c = hm.convert(hm.HOST2HELM, at[0], *self.layouts())
+        c = hm.convert(hm.HOST2HELM, at[0], *self.layouts(), space=at[1])
         v = value - (1 << 32) if value & 0x80000000 else value
         self.values[c.id] = v
         return c.id
@@ -250,7 +251,7 @@ class HeronUnit(AvocetUnit):
         last = hm.convert(hm.HELM2HOST, pid + count - 1, *self.layouts())
         if run is None or first.clamped or last.clamped:
             raise ValueError("ids %d..%d are not one run of this unit's layout" % (pid, pid + count - 1))
-        return hm.unit_address(run[0], *self.layouts())
+        return hm.unit_address(run[0], *self.layouts(), space=run[3])
 
     def target_of_address(self, address):
         at = hm.unit_id_at(address, *self.layouts())
@@ -432,7 +433,7 @@ class HeronUnit(AvocetUnit):
                                      + [to_word(v) for v in self.hvmeter_words])]
         out = []
         for unit_id, count in self.meter_blocks():
-            address = hm.unit_address(unit_id, *self.layouts())
+            address = hm.unit_address(unit_id, *self.layouts(), space="status")
             values = [self.word_at(address + 4 * i) for i in range(count)]
             words = [CMD_METER, count + 3, address] + values
             for f in self.take_faults("meter"):
