@@ -3,14 +3,13 @@ tests use beside it: the layouts (heron_map.py) and the meter store (heron_meter
 
 import os
 import subprocess
-import time
 import unittest
 
 import heron_map as hm
 import heron_meters as meters
 from netsim import heron, wire
-from test_avocet_unit import UnitSim, ask, signed_on
-from test_net_device import PYTHON, WAIT, collect, collect_until, drain, recv_frame, recv_words, udp_client
+from test_avocet_unit import UnitSim, ask, assert_refused, signed_on
+from test_net_device import PYTHON, WAIT, collect_until, drain, recv_frame, recv_words, udp_client
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -437,11 +436,7 @@ class CommandLine(unittest.TestCase):
             ("invalid module 8", ["--family", "heron", "--invalid", "8"]),
             ("Heron faults on the test family", ["--fault", "read mute"]),
         ]
-        for label, args in cases:
-            with self.subTest(label):
-                done = subprocess.run([PYTHON, os.path.join(HERE, "avocet_unit.py"), "--bind", "127.0.0.69"] + args,
-                                      capture_output=True, text=True, timeout=WAIT)
-                self.assertEqual(done.returncode, 2, done.stderr)
+        assert_refused(self, "127.0.0.69", cases)
 
 
 if __name__ == "__main__":

@@ -316,12 +316,7 @@ class HeronUnit(AvocetUnit):
 
     # -- HvMsg control --------------------------------------------------------------
 
-    def handle_hvmsg(self, conn, words):
-        cmd = words[0]
-        if (wire.SVC_HVMSG, cmd) in self.canned:
-            super().handle_hvmsg(conn, words)
-            return
-        args = words[2:]
+    def own_hvmsg(self, conn, cmd, args):
         if cmd == CMD_READ and len(args) >= 2:
             self.heron_read(conn, args[0], args[1])
         elif cmd == CMD_WRITE and len(args) >= 1:
@@ -331,7 +326,8 @@ class HeronUnit(AvocetUnit):
         elif cmd == CMD_PRESET_HEADER and len(args) >= 5:
             self.heron_headers(conn, *args[:5])
         else:
-            super().handle_hvmsg(conn, words)
+            return False
+        return True
 
     def heron_read(self, conn, address, count):
         target = self.target_of_address(address)
