@@ -372,16 +372,16 @@ class HeronMeters(unittest.TestCase):
     def tearDownClass(cls):
         cls.sim.close()
 
-    def burst(self, u, layout):
-        """The blocks of one whole burst, from module 1's block on."""
+    def bursts(self, u, layout, count=1):
+        """Every meter message up to the start of the `count`-th whole burst after the ones already
+        waiting, and the blocks of the last whole burst."""
         start = hm.unit_address(hm.modules_of("status", layout)[1].first, 1, layout, "status")
-        got = collect_until(u, lambda d: wire.bytes_to_words(d[4:])[2] == start)
-        blocks = [wire.bytes_to_words(got[-1][0][4:])]
-        while True:
-            words = wire.bytes_to_words(u.recvfrom(4096)[0][4:])
-            if words[2] == start:
-                return blocks
-            blocks.append(words)
+        messages, starts = [], []
+        while len(starts) < count + 1:
+            got = collect_until(u, lambda d: wire.bytes_to_words(d[4:])[2] == start)
+            messages += [wire.bytes_to_words(d[4:]) for d, _ in got]
+            starts.append(len(messages) - 1)
+        return messages, messages[starts[-2]:starts[-1]]
 
     def test_meter_blocks_per_layout_with_valid_flags(self):
         with udp_client() as u:
@@ -391,7 +391,7 @@ class HeronMeters(unittest.TestCase):
                     self.sim.control("heron-put 2000 %d" % status_version)
                     modules = hm.modules_of("status", layout)
                     drain(u)
-                    blocks = self.burst(u, layout)
+                    blocks = self.bursts(u, layout)[1]
                     expected = [(modules[m].first, modules[m].count) for m in range(1, 8)]
                     if layout != 0:      # layout 0's processing modules have no room for the blocks of 100
                         expected += [(modules[m].first + i, 100) for m, i in ((6, 52), (6, 152), (7, 52), (7, 152))]
@@ -402,11 +402,12 @@ class HeronMeters(unittest.TestCase):
             # Pushed values travel in the next burst; a bad length word goes out once.
             self.sim.control("heron-valid all 1")
             self.sim.control("heron-put 2101 -7")
-            self.sim.control("heron-fault meter badlen +1")
-            blocks = self.burst(u, 2)
+            drain(u)
+            blocks = self.bursts(u, 2)[1]
             self.assertEqual((blocks[2][3], blocks[2][4]), (1, 0xFFFFFFF9))
-            bad = [b for b in blocks if b[1] != len(b)] + [b for b in self.burst(u, 2) if b[1] != len(b)]
-            self.assertEqual(len(bad), 1)
+            self.sim.control("heron-fault meter badlen +1")
+            messages = self.bursts(u, 2, count=3)[0]
+            self.assertEqual([m[1] - len(m) for m in messages if m[1] != len(m)], [1])
             self.sim.control("heron-put 2101 -205")
             self.sim.control("heron-valid 4 0")
 
