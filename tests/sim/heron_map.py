@@ -8,11 +8,17 @@ test can set the two against each other. Pure functions, plus a command line for
     heron_map.py table CONTROL STATUS      # every id both ways for a unit of these layouts
     heron_map.py convert DIRECTION CONTROL STATUS ID
     heron_map.py layouts CONTROL_VERSION STATUS_VERSION   # the layouts these version words select
+    heron_map.py requests CONTROL STATUS [T:F:U ...]      # the start-up requests such a unit gets
 
 `table` prints one line per id of every source range (and one id either side of each range), as
 `DIRECTION SRC DST MODULE SPACE clamp|exact` or `DIRECTION SRC fail`; DIRECTION is Helm2Host (the
 program's numbering to the unit's) or Host2Helm, SPACE control or status. An id is converted as
 the link converts it, without knowing its space (see `convert`).
+
+`requests` prints one line per request the unit is asked at start-up, in order:
+`STAGE NAME | WORDS | FRAME` (FRAME: the whole HvMsg frame in hex, as the simulator logs it); with
+T:F:U (unit bank type T with F factory and U user banks) also the bank information and preset
+header requests.
 """
 
 import sys
@@ -166,6 +172,67 @@ def table_lines(control, status):
     return lines
 
 
+# The start-up reading: (stage, name, space, modules read in turn).
+READ_STAGES = [
+    (2, "REQ_SYSTEM_CONTROL", "control", (1, 2, 9, 10)),
+    (3, "REQ_SCENE_EDIT", "control", (3,)),
+    (4, "REQ_ROUTING_EDIT", "control", (4,)),
+    (5, "REQ_ENGINE_1_EDIT", "control", (7,)),
+    (6, "REQ_ENGINE_2_EDIT", "control", (8,)),
+    (7, "REQ_ENGINE_3_EDIT", "control", (5,)),
+    (8, "REQ_ENGINE_4_EDIT", "control", (6,)),
+    (9, "REQ_SYSTEM_STATUS", "status", (0, 1, 2, 8)),
+]
+BANK_STAGES = ["REQ_SCENE_BANKINFOS", "REQ_ROUTING_BANKINFOS", "REQ_PROCESSING_BANKINFOS", "REQ_METERING_BANKINFOS"]
+HEADER_STAGES = ["REQ_SCENE_PRESETHEADERS", "REQ_ROUTING_PRESETHEADERS", "REQ_PROCESSING_PRESETHEADERS",
+                 "REQ_METERING_PRESETHEADERS"]
+
+
+def start_up_requests(control, status, banks=None, presets=32):
+    """The requests (stage, name, words) a unit of these layouts is asked at start-up, each once:
+    stage 0's four single words (at the same addresses in every layout), whole modules in stages 2
+    to 9, then, for a unit with `banks` {type: (factory, user)} banks, the bank information
+    requests (factory banks from 0 up to the first missing one, then the user banks likewise) and
+    the headers of bank 0 of each id that has one, as far as the header stage's steps go: it ends
+    when its step reaches the number of banks filed, so a type with no factory bank and one user
+    bank never has its user headers asked for."""
+    out = [(0, "REQ_VERSION = REQ_FIRST", [2, 4, a, 1]) for a in
+           (CONTROL_BASE, STATUS_BASE + 4 * 4, STATUS_BASE + 4 * 12, STATUS_BASE)]
+    for stage, name, space, modules in READ_STAGES:
+        layout = control if space == "control" else status
+        base = CONTROL_BASE if space == "control" else STATUS_BASE
+        first = modules_of(space, layout)[0].first
+        for i in modules:
+            m = modules_of(space, layout)[i]
+            out.append((stage, name, [2, 4, base + 4 * (m.first - first), m.last - m.first + 1]))
+    if banks is None:
+        return out
+    for t in range(4):
+        factory, user = banks.get(t, (0, 0))
+        for pid, count in ((0, factory), (1, user)):
+            for number in range(min(count + 1, 32)):
+                out.append((10 + t, BANK_STAGES[t], [17, 5, t, pid, number]))
+    for t in range(4):
+        filed = sum(min(n, 32) for n in banks.get(t, (0, 0)))
+        # Step 0 reads bank 0 of the factory banks, step 1 of the user banks, while the step stays
+        # below the number of banks filed for the type; a missing bank 0 is skipped.
+        for step, count in enumerate(banks.get(t, (0, 0))):
+            if step < filed and count > 0:
+                out.append((14 + t, HEADER_STAGES[t], [18, 7, t, step, 0, 0, presets]))
+    return out
+
+
+def request_lines(control, status, banks=None):
+    """One line per request: STAGE NAME | WORDS | the frame as the unit receives it, in hex."""
+    lines = []
+    for stage, name, words in start_up_requests(control, status, banks):
+        raw = b"".join(w.to_bytes(4, "big") for w in words)
+        frame = (6).to_bytes(2, "big") + len(raw).to_bytes(2, "big") + raw
+        lines.append("%d %s | %s | %s" % (stage, name, " ".join("0x%x" % w if w >= 0x1000 else str(w) for w in words),
+                                           frame.hex()))
+    return lines
+
+
 def main(argv):
     usage = __doc__.split("\n\n")[1]
     try:
@@ -174,6 +241,14 @@ def main(argv):
             if control not in CONTROL_LAYOUTS or status not in STATUS_LAYOUTS:
                 raise ValueError("no such layout")
             print("\n".join(table_lines(control, status)))
+            return 0
+        if argv[:1] == ["requests"] and len(argv) >= 3:
+            banks = None
+            for text in argv[3:]:
+                t, f, u = (int(x, 0) for x in text.split(":"))
+                banks = banks or {}
+                banks[t] = (f, u)
+            print("\n".join(request_lines(int(argv[1]), int(argv[2]), banks)))
             return 0
         if argv[:1] == ["convert"] and len(argv) == 5:
             c = convert(argv[1], int(argv[4], 0), int(argv[2]), int(argv[3]))

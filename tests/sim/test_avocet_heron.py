@@ -108,6 +108,33 @@ class Layouts(unittest.TestCase):
                 if expected is not None:
                     self.assertEqual(hm.unit_address(expected[0], cl, sl, expected[1]), address)
 
+    def test_start_up_requests(self):
+        def words(control, status, banks=None):
+            return [w for _, _, w in hm.start_up_requests(control, status, banks)]
+        # (layouts, what the unit is asked at start-up, from stage 2 on, before the banks)
+        cases = [
+            ((1, 2), [[2, 4, 0x102C, 47], [2, 4, 0x10E8, 20], [2, 4, 0x1948, 17], [2, 4, 0x198C, 201],
+                      [2, 4, 0x1138, 37], [2, 4, 0x11CC, 77], [2, 4, 0x14F8, 138], [2, 4, 0x1720, 138],
+                      [2, 4, 0x1300, 63], [2, 4, 0x13FC, 63],
+                      [2, 4, 0x2000, 23], [2, 4, 0x205C, 51], [2, 4, 0x2128, 26], [2, 4, 0x39F0, 117]]),
+            ((0, 0), [[2, 4, 0x102C, 27], [2, 4, 0x1098, 20], [2, 4, 0x1858, 17], [2, 4, 0x189C, 105],
+                      [2, 4, 0x10E8, 37], [2, 4, 0x117C, 77], [2, 4, 0x14A8, 118], [2, 4, 0x1680, 118],
+                      [2, 4, 0x12B0, 63], [2, 4, 0x13AC, 63],
+                      [2, 4, 0x2000, 23], [2, 4, 0x205C, 41], [2, 4, 0x2100, 26], [2, 4, 0x2FD0, 117]]),
+        ]
+        for layouts, expected in cases:
+            with self.subTest(layouts=layouts):
+                got = words(*layouts)
+                self.assertEqual(got[:4], [[2, 4, 0x1000, 1], [2, 4, 0x2010, 1], [2, 4, 0x2030, 1], [2, 4, 0x2000, 1]])
+                self.assertEqual(got[4:], expected)
+        banks = words(1, 2, {0: (2, 1), 3: (0, 1), 2: (32, 32)})[18:]
+        self.assertEqual(banks[:5], [[17, 5, 0, 0, 0], [17, 5, 0, 0, 1], [17, 5, 0, 0, 2], [17, 5, 0, 1, 0], [17, 5, 0, 1, 1]])
+        self.assertEqual(banks[5:7], [[17, 5, 1, 0, 0], [17, 5, 1, 1, 0]])      # no routing bank at all
+        self.assertEqual(banks[7:71], [[17, 5, 2, i // 32, i % 32] for i in range(64)])
+        self.assertEqual(banks[71:], [[17, 5, 3, 0, 0], [17, 5, 3, 1, 0], [17, 5, 3, 1, 1],
+                                      [18, 7, 0, 0, 0, 0, 32], [18, 7, 0, 1, 0, 0, 32],
+                                      [18, 7, 2, 0, 0, 0, 32], [18, 7, 2, 1, 0, 0, 32]])
+
     def test_command_line(self):
         def run(*args):
             done = subprocess.run([PYTHON, os.path.join(HERE, "heron_map.py")] + list(args),
@@ -122,6 +149,10 @@ class Layouts(unittest.TestCase):
         self.assertEqual(len([x for x in lines if x]), (812 + 1777 + 4) + (656 + 1777 + 4))
         self.assertEqual(run("convert", "Host2Helm", "0", "2", "300"), (0, ["320 7 control exact", ""]))
         self.assertEqual(run("layouts", "38", "36"), (0, ["0 0", ""]))
+        code, lines = run("requests", "1", "2", "3:1:0")
+        self.assertEqual(lines[4], "2 REQ_SYSTEM_CONTROL | 2 4 0x102c 47 | 0006001000000002000000040000102c0000002f")
+        self.assertEqual(lines[-3:-1], ["13 REQ_METERING_BANKINFOS | 17 5 3 1 0 | 000600140000001100000005000000030000000100000000",
+                                      "17 REQ_METERING_PRESETHEADERS | 18 7 3 0 0 0 32 | 0006001c00000012000000070000000300000000000000000000000000000020"])
         self.assertEqual(run("table", "2", "2")[0], 2)
 
 
@@ -274,7 +305,7 @@ class HeronUnit(unittest.TestCase):
     def test_banks_of_every_type(self):
         with signed_on(self.sim) as s:
             # (type, factory banks, user banks): the step after the last bank answers exists 0.
-            for ptype, factory, user in ((0, 5, 1), (1, 1, 1), (2, 2, 1), (3, 0, 1)):
+            for ptype, factory, user in ((0, 5, 1), (1, 1, 1), (2, 2, 1), (3, 1, 2)):
                 with self.subTest(type=ptype):
                     for pid, count in ((0, factory), (1, user)):
                         for number in range(count + 1):
@@ -290,7 +321,7 @@ class HeronUnit(unittest.TestCase):
             self.sim.control("heron-banks 3 2 0")
             self.assertEqual(ask(s, [17, 5, 3, 0, 1])[5:7], [32, 1])
             self.assertEqual(ask(s, [17, 5, 3, 1, 0])[5:7], [0, 0])
-            self.sim.control("heron-banks 3 0 1")
+            self.sim.control("heron-banks 3 1 2")
 
     def test_pushes_and_writes(self):
         with signed_on(self.sim) as s:

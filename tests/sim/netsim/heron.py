@@ -19,7 +19,7 @@ BANK_TYPES = (0, 1, 2, 3)          # scene, routing, processing, metering
 TYPE_NAMES = ("Scene", "Routing", "Processing", "Metering")
 # Factory and user banks per unit bank type, unless --banks says otherwise. The scene type's
 # sixth factory bank is missing, so its directory reading jumps from step 5 to the user banks.
-DEFAULT_BANKS = {0: (5, 1), 1: (1, 1), 2: (2, 1), 3: (0, 1)}
+DEFAULT_BANKS = {0: (5, 1), 1: (1, 1), 2: (2, 1), 3: (1, 2)}
 
 ALGORITHM_IDS = (343, 481, 217, 280)          # engines 1..4: the algorithm type words
 DEFAULT_ALGORITHMS = (1, 3, 2, 2)              # Hematite, Hessonite, two loudness meters
