@@ -446,13 +446,13 @@ class HeronMeters(unittest.TestCase):
 class CommandLine(unittest.TestCase):
     def test_options(self):
         sim = UnitSim("--family", "heron", "--control-version", "38", "--status-version", "39", "--board", "aes",
-                      "--sw-version", "0xD00", "--fill", "zero", "--banks", "0:0:2",
+                      "--sw-version", "0", "--fill", "zero", "--banks", "0:0:2",
                       "--fault", "status:2 mute", "--keepalive-ms", "0", address="127.0.0.68")
         try:
             with signed_on(sim) as s:
                 self.assertEqual(ask(s, [2, 4, 0x1000, 2]), [2, 5, 0x1000, 38, 0])
                 status0 = ask(s, [2, 4, 0x2000, 23])
-                self.assertEqual((status0[3], status0[3 + 4], status0[3 + 12]), (39, 0xD00, 1))
+                self.assertEqual((status0[3], status0[3 + 4], status0[3 + 12]), (39, 0, 1))
                 self.assertEqual(ask(s, [17, 5, 0, 0, 0])[6], 0)
                 self.assertEqual(ask(s, [17, 5, 0, 1, 1])[6], 1)
                 s.sendall(wire.hvmsg_frame(6, [2, 4, module_address("status", 1, 2), 26]))
@@ -466,6 +466,7 @@ class CommandLine(unittest.TestCase):
             ("fault of an unknown target", ["--family", "heron", "--fault", "engine mute"]),
             ("banks of type 4", ["--family", "heron", "--banks", "4:1:1"]),
             ("invalid module 8", ["--family", "heron", "--invalid", "8"]),
+            ("a fault for no request", ["--family", "heron", "--fault", "read mute times=0"]),
             ("Heron faults on the test family", ["--fault", "read mute"]),
         ]
         assert_refused(self, "127.0.0.69", cases)

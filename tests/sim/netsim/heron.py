@@ -125,21 +125,16 @@ class Fault:
     def __init__(self, target, kind, value=0, times=1, at=None):
         self.target, self.kind, self.value, self.times, self.at = target, kind, value, times, at
 
-    def describe(self):
-        return "%s %s %s%s%s" % (self.target, self.kind, self.value,
-                                 "" if self.times is None else " times=%d" % self.times,
-                                 "" if self.at is None else " at=%d" % self.at)
-
 
 def parse_fault(words):
     """TARGET KIND [VALUE] [times=N|always] [at=K] -> Fault.
 
     TARGET: control:M, status:M (reads whose first word lies in that module of the unit's layout),
     read (any read), bank-info[:T], header[:T] (requests of unit bank type T), meter (the blocks
-    of the meter stream; badlen only). KIND: mute (no
-    answer; always unless times=), drop (the control connection drops instead of answering),
-    truncate N (N values / N replies / N words), badlen V (the length word: V, or +K / -K of the
-    true one), type|id|bank|preset +K (that field of the reply moved by K), address +K (bytes)."""
+    of the meter stream; badlen only). KIND: mute (no answer; always unless times=), drop (the
+    control connection drops instead of answering), truncate N (N values / N replies / N words),
+    badlen V (the length word: V, or +K / -K of the true one), type|id|bank|preset +K (that field
+    of the reply moved by K), address +K (bytes)."""
     if len(words) < 2:
         raise ValueError("expected TARGET KIND [VALUE] [times=N|always] [at=K]")
     target, kind = words[0], words[1]
@@ -162,6 +157,8 @@ def parse_fault(words):
             value = w
         else:
             value = _int(w)
+    if times is not None and times < 1:
+        raise ValueError("times= counts at least one request")
     if kind == "badlen":
         if value == 0:
             raise ValueError("badlen needs a value")
@@ -197,18 +194,17 @@ class HeronUnit(AvocetUnit):
     def __init__(self, cfg, log, options=None):
         super().__init__(cfg, log, options)
         self.hvwords.clear()            # the test family's table is not the Heron's
-        o = options
-        self.fill = getattr(o, "heron_fill", "id") if o is not None else "id"
-        versions = dict(control_version=getattr(o, "control_version", 40), status_version=getattr(o, "status_version", 40),
-                        board=getattr(o, "board", 0), sw_version=getattr(o, "sw_version", 0x020401),
-                        serial=getattr(o, "serial", 1234567)) if o is not None else {}
-        self.values = start_values(fill=self.fill, **versions)
-        self.faults = []
-        for text in (getattr(o, "fault", None) or []) if o is not None else []:
-            self.faults.append(parse_fault(text.split()))
-        counts = dict(parse_banks(b) for b in (getattr(o, "banks", None) or [])) if o is not None else {}
-        self.banks = start_banks(counts)
-        for m in (getattr(o, "invalid", None) or []) if o is not None else []:
+        def option(name, default):
+            value = getattr(options, name, None)
+            return default if value is None else value
+
+        self.values = start_values(control_version=option("control_version", 40),
+                                   status_version=option("status_version", 40), board=option("board", 0),
+                                   sw_version=option("sw_version", 0x020401), serial=option("serial", 1234567),
+                                   fill=option("heron_fill", "id"))
+        self.faults = [parse_fault(text.split()) for text in option("fault", [])]
+        self.banks = start_banks(dict(parse_banks(b) for b in option("banks", [])))
+        for m in option("invalid", []):
             self.set_valid(m, 0)
 
     # -- layouts ------------------------------------------------------------------
