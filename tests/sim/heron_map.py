@@ -5,7 +5,7 @@ between the unit's layouts and the program's, and the unit's device addresses.
 Written from the protocol description alone; the program's own tables are never read here, so a
 test can set the two against each other. Pure functions, plus a command line for C++ tests:
 
-    heron_map.py table CONTROL STATUS      # every id both ways for a unit of these layouts
+    heron_map.py table CONTROL STATUS [--by-space]   # every id both ways for a unit of these layouts
     heron_map.py convert DIRECTION CONTROL STATUS ID
     heron_map.py layouts CONTROL_VERSION STATUS_VERSION   # the layouts these version words select
     heron_map.py requests CONTROL STATUS [T:F:U ...]      # the start-up requests such a unit gets
@@ -13,7 +13,8 @@ test can set the two against each other. Pure functions, plus a command line for
 `table` prints one line per id of every source range (and one id either side of each range), as
 `DIRECTION SRC DST MODULE SPACE clamp|exact` or `DIRECTION SRC fail`; DIRECTION is Helm2Host (the
 program's numbering to the unit's) or Host2Helm, SPACE control or status. An id is converted as
-the link converts it, without knowing its space (see `convert`).
+the link converts it, without knowing its space (see `convert`); with `--by-space` the ids of
+each space's range are listed and converted within that space alone (an id of both ranges twice).
 
 `requests` prints one line per request the unit is asked at start-up, in order:
 `STAGE NAME | WORDS | FRAME` (FRAME: the whole HvMsg frame in hex, as the simulator logs it); with
@@ -150,25 +151,29 @@ def modules_of(space, layout):
     return (CONTROL_LAYOUTS if space == "control" else STATUS_LAYOUTS)[layout]
 
 
-def table_lines(control, status):
-    """Every id of each direction's source ranges, and the ids just outside them, converted."""
+def table_lines(control, status, by_space=False):
+    """Every id of each direction's source ranges, and the ids just outside them, converted as the
+    link does; with `by_space` each space's ids converted within that space alone."""
     lines = []
     for direction in DIRECTIONS:
         if direction == HELM2HOST:
-            sources = (CONTROL_LAYOUTS[HELM_CONTROL], STATUS_LAYOUTS[HELM_STATUS])
+            sources = (("control", CONTROL_LAYOUTS[HELM_CONTROL]), ("status", STATUS_LAYOUTS[HELM_STATUS]))
         else:
-            sources = (CONTROL_LAYOUTS[control], STATUS_LAYOUTS[status])
-        ids = []
-        for modules in sources:
+            sources = (("control", CONTROL_LAYOUTS[control]), ("status", STATUS_LAYOUTS[status]))
+        runs = []
+        for space, modules in sources:
             lo, hi = span(modules)
-            ids += [lo - 1] + list(range(lo, hi + 1)) + [hi + 1]
-        for pid in sorted(set(ids)):
-            c = convert(direction, pid, control, status)
-            if c is None:
-                lines.append("%s %d fail" % (direction, pid))
-            else:
-                lines.append("%s %d %d %d %s %s" % (direction, pid, c.id, c.module, c.space,
-                                                    "clamp" if c.clamped else "exact"))
+            runs.append((space if by_space else None, list(range(lo - 1, hi + 2))))
+        if not by_space:
+            runs = [(None, sorted(set(runs[0][1] + runs[1][1])))]
+        for space, ids in runs:
+            for pid in ids:
+                c = convert(direction, pid, control, status, space)
+                if c is None:
+                    lines.append("%s %d fail" % (direction, pid))
+                else:
+                    lines.append("%s %d %d %d %s %s" % (direction, pid, c.id, c.module, c.space,
+                                                        "clamp" if c.clamped else "exact"))
     return lines
 
 
@@ -236,11 +241,11 @@ def request_lines(control, status, banks=None):
 def main(argv):
     usage = __doc__.split("\n\n")[1]
     try:
-        if argv[:1] == ["table"] and len(argv) == 3:
+        if argv[:1] == ["table"] and len(argv) in (3, 4) and argv[3:] in ([], ["--by-space"]):
             control, status = int(argv[1]), int(argv[2])
             if control not in CONTROL_LAYOUTS or status not in STATUS_LAYOUTS:
                 raise ValueError("no such layout")
-            print("\n".join(table_lines(control, status)))
+            print("\n".join(table_lines(control, status, by_space=len(argv) == 4)))
             return 0
         if argv[:1] == ["requests"] and len(argv) >= 3:
             banks = None

@@ -148,6 +148,14 @@ class Layouts(unittest.TestCase):
         # Every id of the four source ranges, and one either side of each.
         self.assertEqual(len([x for x in lines if x]), (812 + 1777 + 4) + (656 + 1777 + 4))
         self.assertEqual(run("convert", "Host2Helm", "0", "2", "300"), (0, ["320 7 control exact", ""]))
+        # Beside control layout 1, status layout 0's first ids are control ids unless taken by space.
+        code, lines = run("table", "1", "0")
+        self.assertTrue("Host2Helm 656 656 10 control exact" in lines)
+        self.assertFalse("Host2Helm 656 2000 0 status exact" in lines)
+        code, lines = run("table", "1", "0", "--by-space")
+        for line in ("Host2Helm 656 656 10 control exact", "Host2Helm 656 2000 0 status exact", "Host2Helm 655 fail"):
+            self.assertTrue(line in lines, line)
+        self.assertEqual(len([x for x in lines if x]), (814 + 1779) + (814 + 1131))
         self.assertEqual(run("layouts", "38", "36"), (0, ["0 0", ""]))
         code, lines = run("requests", "1", "2", "3:1:0")
         self.assertEqual(lines[4], "2 REQ_SYSTEM_CONTROL | 2 4 0x102c 47 | 0006001000000002000000040000102c0000002f")
