@@ -4,7 +4,8 @@ taken in, and the ballistics that let levels, holds and flags fall back. Values 
 
 Written from the protocol description alone, so a C++ test can hold the program's meter store
 against it. Integer division truncates towards zero as in C++ (-100 / 16 is -6, not -7). A time
-"has passed" when the clock has reached it (now >= t).
+"has passed" when the clock has reached it (now >= t). Kind 0 (unit status) only counts its
+changes here (the level words it also refreshes are the device's), and kind 8 (peaks) is left out.
 
 Command line: `heron_meters.py run` reads a script on stdin, one command a line, and prints one line
 per `show`:
