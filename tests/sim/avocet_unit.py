@@ -3,7 +3,9 @@
 
 It takes every option of net_device.py (the kind is always avocet) and adds the unit's own:
 its parameter table, banks, reports and meter stream, a file-transfer service, and fault
-switches. See README-net.md ("avocet_unit.py").
+switches. `--family avocet-test` (the default) plays the program's test family with a small
+table; `--family heron` a Heron unit's memory, banks and meters. See README-net.md
+("avocet_unit.py").
 """
 
 import asyncio
@@ -16,12 +18,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import families                                          # noqa: E402
 import net_device                                        # noqa: E402
-from netsim import avocet                                # noqa: E402
+from netsim import avocet, heron                         # noqa: E402
 
 
 def parse_args(argv):
     p = net_device.make_parser(__doc__.splitlines()[0])
-    p.set_defaults(kind=families.AVOCET, meter_flags=1)
+    p.set_defaults(kind=families.AVOCET, meter_flags=1, family="avocet-test")
     g = p.add_argument_group("unit")
     g.add_argument("--meter-port", type=int, default=5017,
                    help="meters go to this port of the log-on's sender (0: the log-on's own port)")
@@ -42,6 +44,23 @@ def parse_args(argv):
                    help="send {ID, 3, 0xFFFFFFFF} before the first reply on each control connection")
     f.add_argument("--drop-after-ms", type=int, default=0,
                    help="drop each control connection this long after it was accepted (0: never)")
+    h = p.add_argument_group("heron (with --family heron)")
+    h.add_argument("--control-version", type=lambda t: int(t, 0), default=40,
+                   help="control id 0; 38 lays the control memory out in the older numbering")
+    h.add_argument("--status-version", type=lambda t: int(t, 0), default=40,
+                   help="status id 2000; 36 and 39 lay the status memory out in the older numberings")
+    h.add_argument("--board", type=lambda t: {"sdi": 0, "aes": 1}.get(t) if t in ("sdi", "aes") else int(t, 0),
+                   default=0, help="I/O board word (status 2012): sdi (0), aes (1) or a number")
+    h.add_argument("--sw-version", type=lambda t: int(t, 0), default=0x020401, help="software version word (status 2004)")
+    h.add_argument("--serial", type=lambda t: int(t, 0), default=1234567, help="serial number (status 2003)")
+    h.add_argument("--fill", dest="heron_fill", choices=("id", "zero"), default="id",
+                   help="control words (and further status words) never set: their own id, or 0")
+    h.add_argument("--banks", action="append", default=[], metavar="T:F:U",
+                   help="unit bank type T has F factory and U user banks (repeatable)")
+    h.add_argument("--fault", action="append", default=[], metavar="'TARGET KIND [VALUE] [times=N] [at=K]'",
+                   help="a start-up fault, as the control command heron-fault (repeatable)")
+    h.add_argument("--invalid", action="append", default=[], metavar="M",
+                   help="meter module M (1..7, or all) sends valid flag 0")
     args = p.parse_args(argv)
     if args.kind != families.AVOCET:
         p.error("a unit is of kind avocet")
@@ -50,6 +69,19 @@ def parse_args(argv):
         p.error("give the login either as --ftp-login or as --ftp-user and --ftp-password")
     if bool(args.ftp_user) != bool(args.ftp_password):
         p.error("--ftp-user and --ftp-password go together")
+    if args.family.name == "heron":
+        try:
+            for text in args.fault:
+                heron.parse_fault(text.split())
+            for text in args.banks:
+                heron.parse_banks(text)
+        except ValueError as exc:
+            p.error(str(exc))
+        for m in args.invalid:
+            if m != "all" and m not in [str(i) for i in heron.METER_MODULES]:
+                p.error("--invalid takes a meter module 1..7 or all")
+    elif args.fault or args.banks or args.invalid:
+        p.error("--fault, --banks and --invalid are the Heron's (--family heron)")
     return args
 
 
@@ -79,7 +111,8 @@ class UnitFactory:
         return path
 
     def __call__(self, cfg, log, args):
-        unit = avocet.AvocetUnit(cfg, log, args)
+        make = heron.HeronUnit if args.family.name == "heron" else avocet.AvocetUnit
+        unit = make(cfg, log, args)
         if self.login is not None:
             from netsim.ftp import FtpService
             loop = asyncio.get_running_loop()
@@ -99,7 +132,7 @@ class UnitFactory:
 async def run(args, hooks=None):
     factory = UnitFactory(args)
     try:
-        await net_device.run(args, hooks, make_device=factory, make_controller=avocet.AvocetController)
+        await net_device.run(args, hooks, make_device=factory, make_controller=heron.HeronController)
     finally:
         factory.cleanup()
 

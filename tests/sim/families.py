@@ -73,7 +73,12 @@ FAMILIES = (
            blocks=(Block(None, None, None),),
            identity=Identity("Sim{n}_Condor_{n}", "Simulated processor", 0x00460000),
            transports=(FRAME,), dump_limit=250),
-    # A unit of the Avocet families on the network, as Heron.
+    # The program's Avocet test family: avocet_unit.py's small table, named like a Heron.
+    Family(name="avocet-test", model=0x5C,
+           blocks=(Block(None, None, None),),
+           identity=Identity("Sim{n}_Heron_{n}", "Simulated processor", 0x005C0000),
+           transports=(AVOCET,), dump_limit=250),
+    # A unit of the Avocet families on the network, as Heron (avocet_unit.py: the Heron's memory).
     Family(name="heron", model=0x5C,
            blocks=(Block(None, None, None),),
            identity=Identity("Sim{n}_Heron_{n}", "Simulated processor", 0x005C0000),

@@ -41,6 +41,15 @@ def ask(s, words):
     return recv_words(s)[1]
 
 
+def assert_refused(test, address, cases):
+    """Each (label, arguments) of `cases` ends the simulator with the usage status 2."""
+    for label, args in cases:
+        with test.subTest(label):
+            done = subprocess.run([PYTHON, os.path.join(HERE, "avocet_unit.py"), "--bind", address] + args,
+                                  capture_output=True, text=True, timeout=WAIT)
+            test.assertEqual(done.returncode, 2, done.stderr)
+
+
 def is_keepalive(words):
     return words in ([0, 2], [0, 3, words[-1]])
 
@@ -427,11 +436,7 @@ class CommandLine(unittest.TestCase):
             ("login file and user", ["--ftp-login", "/dev/null", "--ftp-user", "u", "--ftp-password", "p"]),
             ("frame kind", ["--kind", "frame"]),
         ]
-        for label, args in cases:
-            with self.subTest(label):
-                done = subprocess.run([PYTHON, os.path.join(HERE, "avocet_unit.py"), "--bind", "127.0.0.63"] + args,
-                                      capture_output=True, text=True, timeout=WAIT)
-                self.assertEqual(done.returncode, 2, done.stderr)
+        assert_refused(self, "127.0.0.63", cases)
 
 
 def namespace_probe():

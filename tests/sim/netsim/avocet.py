@@ -314,6 +314,8 @@ class AvocetUnit(SimDevice):
             super().handle_hvmsg(conn, words)
             return
         args = words[2:]
+        if self.own_hvmsg(conn, cmd, args):
+            return
         if cmd in (CMD_WRITE, CMD_READ):
             self.check_table(conn, cmd, args)
             super().handle_hvmsg(conn, words)
@@ -345,6 +347,10 @@ class AvocetUnit(SimDevice):
             self.respond(conn, cmd, lambda: short_term_over_reply(args[0], args[1]))
         else:
             self.ev(conn.name, "unanswered %d len=%d" % (cmd, len(words)))
+
+    def own_hvmsg(self, conn, cmd, args):
+        """A unit of another family answers its own requests here first: True when it did."""
+        return False
 
     def files_root(self):
         """The unit's file system: the file-transfer folder, else a folder of its own."""

@@ -1,0 +1,490 @@
+"""A simulated Heron unit: the unit kind of avocet.py with the Heron's parameter memory, laid out
+in one of its firmware's numberings, its banks of the four preset types, its meter stream of
+status modules with valid flags and the radar history, and the faults a test of the program's
+start-up reading asks for.
+
+The memory is kept in the program's numbering (heron_map.py) and laid out at the addresses of the
+unit's layouts on every read, so a unit of another firmware is only other layout indices.
+"""
+
+import heron_map as hm
+
+from . import wire
+from .avocet import (CMD_BANK_INFO, CMD_METER, CMD_PRESET_HEADER, CMD_READ, CMD_WRITE, AvocetController,
+                     AvocetUnit, Bank, Preset, bank_info_reply, preset_header_reply)
+from .control import _int
+
+PRESETS_PER_BANK = 32
+BANK_TYPES = (0, 1, 2, 3)          # scene, routing, processing, metering
+TYPE_NAMES = ("Scene", "Routing", "Processing", "Metering")
+# Factory and user banks per unit bank type, unless --banks says otherwise. The scene type's
+# sixth factory bank is missing, so its directory reading jumps from step 5 to the user banks.
+DEFAULT_BANKS = {0: (5, 1), 1: (1, 1), 2: (2, 1), 3: (1, 2)}
+
+ALGORITHM_IDS = (343, 481, 217, 280)          # engines 1..4: the algorithm type words
+DEFAULT_ALGORITHMS = (1, 3, 2, 2)              # Hematite, Hessonite, two loudness meters
+BOARD_ID = 2012
+SW_VERSION_ID = 2004
+SERIAL_ID = 2003
+IO_BYPASS_ID = 59
+REMOTE_LOCK_ID = 2046
+
+METER_MODULES = (1, 2, 3, 4, 5, 6, 7)         # status modules of the meter stream
+PROC_BLOCKS = ((6, 52), (6, 152), (7, 52), (7, 152))   # (module, first index) of 100-word blocks
+PROC_BLOCK_WORDS = 100
+HISTORY = 360
+HISTORY_INDEX = 46                             # index of history position 0 in modules 4 and 5
+HISTORY_POSITION_INDEX = 44                    # the history's current position
+MAX_VALUES = wire.HVMSG_MAX_WORDS - 3
+
+FAULT_KINDS = ("mute", "drop", "truncate", "badlen", "type", "id", "bank", "preset", "address")
+
+
+def to_word(v):
+    return v & 0xFFFFFFFF
+
+
+def start_values(control_version=40, status_version=40, board=0, sw_version=0x020401, serial=1234567,
+                 fill="id"):
+    """Program id -> word of a unit fresh from its start: the version words, board and software
+    version, engines' algorithms, meters with valid flags, the radar histories; other control words
+    (and the further status words) hold their own id with fill "id", else 0."""
+    values = {}
+    if fill == "id":
+        for pid in range(1, 812):
+            values[pid] = pid
+        ctl = hm.STATUS_LAYOUTS[hm.HELM_STATUS][8]
+        for pid in range(ctl.first, ctl.last + 1):
+            values[pid] = pid
+    values[IO_BYPASS_ID] = 0
+    for pid, algo in zip(ALGORITHM_IDS, DEFAULT_ALGORITHMS):
+        values[pid] = algo
+    values[hm.CONTROL_VERSION_ID] = control_version
+    values[hm.STATUS_VERSION_ID] = status_version
+    values[SERIAL_ID] = serial
+    values[SW_VERSION_ID] = sw_version
+    values[BOARD_ID] = board
+    values[REMOTE_LOCK_ID] = 0
+    status = hm.STATUS_LAYOUTS[hm.HELM_STATUS]
+    for m in METER_MODULES:
+        values[status[m].first] = 1                     # valid
+    router = status[3].first
+    for i in range(1, 43):
+        values[router + i] = -200 - 5 * i
+    for inst, m in enumerate((4, 5)):
+        base = status[m].first
+        for i in range(1, 9):
+            values[base + i] = -230 - 10 * i - inst
+        values[base + HISTORY_POSITION_INDEX] = 0
+        for p in range(HISTORY):
+            values[base + HISTORY_INDEX + p] = history_value(inst, p)
+    for inst, m in enumerate((6, 7)):
+        base = status[m].first
+        for i in range(1, 17):
+            values[base + i] = -120 - 6 * i - inst
+        for i in range(52, 252):
+            values[base + i] = (i * 7 + inst) % 50
+    return values
+
+
+def history_value(instance, position):
+    """The radar history the unit starts with: distinct per instance and position."""
+    return -(instance + 1) * 1000 - position
+
+
+def start_banks(counts_given=None):
+    """(unit bank type, id, bank number) -> Bank for the Heron's four types; id 0 factory, 1 user."""
+    counts = dict(DEFAULT_BANKS)
+    counts.update(counts_given or {})
+    banks = {}
+    for t in BANK_TYPES:
+        factory, user = counts[t]
+        for n in range(factory):
+            presets = {p: Preset("F%d.%d P%d" % (t, n, p), "Factory %s" % TYPE_NAMES[t], t + 1)
+                       for p in range(0, PRESETS_PER_BANK, 3)}
+            banks[(t, 0, n)] = Bank("Factory %s %d" % (TYPE_NAMES[t], n + 1), PRESETS_PER_BANK,
+                                    ["F%d Group %d" % (n, g + 1) for g in range(3)], presets)
+        for n in range(user):
+            presets = {0: Preset("User %s" % TYPE_NAMES[t], "Mine", t + 1), 5: Preset("U%d.%d P5" % (t, n))}
+            banks[(t, 1, n)] = Bank("User %s %d" % (TYPE_NAMES[t], n + 1), PRESETS_PER_BANK,
+                                    ["User A", "User B", "User C"], presets)
+    return banks
+
+
+def parse_banks(text):
+    """"T:F:U" -> (T, (F, U))."""
+    t, f, u = (int(x, 0) for x in text.split(":"))
+    if t not in BANK_TYPES or not 0 <= f <= 32 or not 0 <= u <= 32:
+        raise ValueError("banks T:F:U with T 0..3 and at most 32 of each")
+    return t, (f, u)
+
+
+class Fault:
+    """One fault on the requests of a target: what it does and how many more times (None: always)."""
+
+    def __init__(self, target, kind, value=0, times=1, at=None):
+        self.target, self.kind, self.value, self.times, self.at = target, kind, value, times, at
+
+
+def parse_fault(words):
+    """TARGET KIND [VALUE] [times=N|always] [at=K] -> Fault.
+
+    TARGET: control:M, status:M (reads whose first word lies in that module of the unit's layout),
+    read (any read), bank-info[:T], header[:T] (requests of unit bank type T), meter (the blocks
+    of the meter stream; badlen only). KIND: mute (no answer; always unless times=), drop (the
+    control connection drops instead of answering), truncate N (N values / N replies / N words),
+    badlen V (the length word: V, or +K / -K of the true one), type|id|bank|preset +K (that field
+    of the reply moved by K), address +K (bytes)."""
+    if len(words) < 2:
+        raise ValueError("expected TARGET KIND [VALUE] [times=N|always] [at=K]")
+    target, kind = words[0], words[1]
+    head = target.split(":")[0]
+    if head not in ("control", "status", "read", "bank-info", "header", "meter"):
+        raise ValueError("unknown target %s" % target)
+    if ":" in target:
+        _int(target.split(":", 1)[1])
+    if kind not in FAULT_KINDS:
+        raise ValueError("unknown fault %s (known: %s)" % (kind, ", ".join(FAULT_KINDS)))
+    value, times, at = 0, (None if kind == "mute" else 1), None
+    for w in words[2:]:
+        if w.startswith("times="):
+            times = _int(w[6:])
+        elif w == "always":
+            times = None
+        elif w.startswith("at="):
+            at = _int(w[3:])
+        elif kind == "badlen":
+            value = w
+        else:
+            value = _int(w)
+    if times is not None and times < 1:
+        raise ValueError("times= counts at least one request")
+    if kind == "badlen":
+        if value == 0:
+            raise ValueError("badlen needs a value")
+        if not value.lstrip("+-").isdigit() and not value.startswith("0x"):
+            raise ValueError("badlen V, +K or -K")
+    return Fault(target, kind, value, times, at)
+
+
+def target_matches(pattern, target):
+    """A fault's target against a request's (e.g. 'status' + ':2'); 'read' is every read."""
+    if pattern == target:
+        return True
+    if pattern == "read":
+        return target.split(":")[0] in ("control", "status")
+    return ":" not in pattern and target.split(":")[0] == pattern
+
+
+def apply_length(words, value):
+    """The reply with its length word replaced: "+K"/"-K" relative to the true length, else absolute."""
+    if value.startswith(("+", "-")):
+        length = len(words) + int(value, 0)
+    else:
+        length = int(value, 0)
+    return [words[0], to_word(length)] + words[2:]
+
+
+FIELD_WORD = {"type": 2, "id": 3, "bank": 4, "preset": 5, "address": 2}
+
+
+class HeronUnit(AvocetUnit):
+    """The avocet unit with the Heron's memory, banks, meter stream and start-up faults."""
+
+    def __init__(self, cfg, log, options=None):
+        super().__init__(cfg, log, options)
+        self.hvwords.clear()            # the test family's table is not the Heron's
+        def option(name, default):
+            value = getattr(options, name, None)
+            return default if value is None else value
+
+        self.values = start_values(control_version=option("control_version", 40),
+                                   status_version=option("status_version", 40), board=option("board", 0),
+                                   sw_version=option("sw_version", 0x020401), serial=option("serial", 1234567),
+                                   fill=option("heron_fill", "id"))
+        self.faults = [parse_fault(text.split()) for text in option("fault", [])]
+        self.banks = start_banks(dict(parse_banks(b) for b in option("banks", [])))
+        for m in option("invalid", []):
+            self.set_valid(m, 0)
+
+    # -- layouts ------------------------------------------------------------------
+
+    @property
+    def control_layout(self):
+        return hm.control_layout_for(self.values.get(hm.CONTROL_VERSION_ID, 0))
+
+    @property
+    def status_layout(self):
+        return hm.status_layout_for(self.values.get(hm.STATUS_VERSION_ID, 0))
+
+    def layouts(self):
+        return self.control_layout, self.status_layout
+
+    def word_at(self, address):
+        """The word the unit holds at a byte address: its memory inside its layouts, else the
+        plain address store (hvset)."""
+        at = hm.unit_id_at(address, *self.layouts())
+        if at is None:
+            return self.hvwords.get(address & 0xFFFFFFFF, 0)
+        c = hm.convert(hm.HOST2HELM, at[0], *self.layouts(), space=at[1])
+        return to_word(self.values.get(c.id, 0))
+
+    def store_at(self, address, value):
+        at = hm.unit_id_at(address, *self.layouts())
+        if at is None:
+            self.hvwords[address & 0xFFFFFFFF] = to_word(value)
+            return None
+        c = hm.convert(hm.HOST2HELM, at[0], *self.layouts(), space=at[1])
+        v = value - (1 << 32) if value & 0x80000000 else value
+        self.values[c.id] = v
+        return c.id
+
+    def helm_address(self, pid, count=1):
+        """The unit's address of program ids pid..pid+count-1, or ValueError when the unit of this
+        layout has no such run of words (an id it clamps, or a run across modules)."""
+        run = hm.convert_range(hm.HELM2HOST, pid, pid + count - 1, *self.layouts())
+        first = hm.convert(hm.HELM2HOST, pid, *self.layouts())
+        last = hm.convert(hm.HELM2HOST, pid + count - 1, *self.layouts())
+        if run is None or first.clamped or last.clamped:
+            raise ValueError("ids %d..%d are not one run of this unit's layout" % (pid, pid + count - 1))
+        return hm.unit_address(run[0], *self.layouts(), space=run[3])
+
+    def target_of_address(self, address):
+        at = hm.unit_id_at(address, *self.layouts())
+        if at is None:
+            return "outside"
+        layout = self.control_layout if at[1] == "control" else self.status_layout
+        return "%s:%d" % (at[1], hm.find_module(hm.modules_of(at[1], layout), at[0]))
+
+    # -- faults -------------------------------------------------------------------
+
+    def take_faults(self, target):
+        """The faults that act on this request; each counts one use."""
+        out = []
+        for f in list(self.faults):
+            if not target_matches(f.target, target):
+                continue
+            out.append(f)
+            if f.times is not None:
+                f.times -= 1
+                if f.times <= 0:
+                    self.faults.remove(f)
+        return out
+
+    def faulted(self, conn, target, faults):
+        """True when a fault takes the request (no answer at all)."""
+        for f in faults:
+            if f.kind == "mute":
+                self.ev(conn.name, "heron-fault %s mute" % target)
+                return True
+            if f.kind == "drop":
+                self.ev(conn.name, "heron-fault %s drop" % target)
+                conn.drop()
+                return True
+        return False
+
+    def alter(self, words, faults, index=0):
+        """A reply as the faults change it (index: which reply of the request it is)."""
+        for f in faults:
+            if f.at is not None and f.at != index:
+                continue
+            if f.kind == "truncate" and words[0] != CMD_PRESET_HEADER:
+                keep = f.value + (3 if words[0] == CMD_READ else 0)
+                words = words[:max(2, keep)]
+                words[1] = len(words)
+            elif f.kind in FIELD_WORD and len(words) > FIELD_WORD[f.kind]:
+                words = list(words)
+                words[FIELD_WORD[f.kind]] = to_word(words[FIELD_WORD[f.kind]] + f.value)
+        for f in faults:
+            if f.kind == "badlen" and (f.at is None or f.at == index):
+                words = apply_length(words, f.value)
+        return words
+
+    def send_reply(self, conn, words):
+        # A length word that disagrees with the words goes out as it is: one frame.
+        if len(words) >= 2 and words[1] != len(words):
+            if conn.held is not None:
+                conn.held.append(lambda: self.send_reply(conn, words))
+                return
+            conn.send_words(words)
+            return
+        super().send_reply(conn, words)
+
+    # -- HvMsg control --------------------------------------------------------------
+
+    def own_hvmsg(self, conn, cmd, args):
+        if cmd == CMD_READ and len(args) >= 2:
+            self.heron_read(conn, args[0], args[1])
+        elif cmd == CMD_WRITE and len(args) >= 1:
+            self.heron_write(conn, args[0], args[1:])
+        elif cmd == CMD_BANK_INFO and len(args) >= 3:
+            self.heron_bank_info(conn, *args[:3])
+        elif cmd == CMD_PRESET_HEADER and len(args) >= 5:
+            self.heron_headers(conn, *args[:5])
+        else:
+            return False
+        return True
+
+    def heron_read(self, conn, address, count):
+        target = self.target_of_address(address)
+        if target == "outside":
+            self.ev(conn.name, "outside read 0x%x+%d" % (address, count))
+        faults = self.take_faults(target)
+        if self.faulted(conn, target, faults):
+            return
+        count = min(count, MAX_VALUES)
+
+        def build():
+            values = [self.word_at((address + 4 * i) & 0xFFFFFFFF) for i in range(count)]
+            return self.alter([CMD_READ, count + 3, address] + values, faults)
+
+        self.respond(conn, CMD_READ, build)
+
+    def heron_write(self, conn, address, values):
+        first = None
+        for i, v in enumerate(values):
+            pid = self.store_at((address + 4 * i) & 0xFFFFFFFF, v)
+            first = pid if first is None else first
+        if first is None:
+            self.ev(conn.name, "outside write 0x%x+%d" % (address, len(values)))
+        else:
+            self.ev(conn.name, "heron-write %d+%d" % (first, len(values)))
+        if self.echo_writes:
+            self.respond(conn, CMD_WRITE, lambda: [CMD_READ, len(values) + 3, address] + list(values))
+
+    def heron_bank_info(self, conn, ptype, pid, number):
+        target = "bank-info:%d" % ptype
+        faults = self.take_faults(target)
+        bank = self.banks.get((ptype, pid, number))
+        self.ev(conn.name, "bank-info %d %d %d%s" % (ptype, pid, number, "" if bank else " none"))
+        if self.faulted(conn, target, faults):
+            return
+        self.respond(conn, CMD_BANK_INFO, lambda: self.alter(bank_info_reply(ptype, pid, number, bank), faults))
+
+    def heron_headers(self, conn, ptype, pid, number, first, count):
+        target = "header:%d" % ptype
+        faults = self.take_faults(target)
+        bank = self.banks.get((ptype, pid, number))
+        if bank is None:
+            self.ev(conn.name, "preset-header %d %d %d none" % (ptype, pid, number))
+            return
+        last = min(first + min(count, 100), bank.count)
+        self.ev(conn.name, "preset-header %d %d %d %d..%d" % (ptype, pid, number, first, last - 1))
+        if self.faulted(conn, target, faults):
+            return
+        numbers = list(range(first, last))
+        for f in faults:
+            if f.kind == "truncate":
+                numbers = numbers[:f.value]
+        for i, n in enumerate(numbers):
+            self.respond(conn, CMD_PRESET_HEADER,
+                         lambda i=i, n=n: self.alter(preset_header_reply(ptype, pid, number, n, bank.presets.get(n)),
+                                                     faults, i))
+
+    # -- pushes ---------------------------------------------------------------------
+
+    def heron_set(self, pid, values, push=True):
+        """Stores program ids pid.. and, with push, sends them to every control connection as an
+        unasked read reply at the unit's address."""
+        address = self.helm_address(pid, len(values))
+        for i, v in enumerate(values):
+            self.values[pid + i] = v
+        if push:
+            words = [CMD_READ, len(values) + 3, address] + [to_word(v) for v in values]
+            for c in self.conns(wire.SVC_HVMSG):
+                self.send_reply(c, words)
+        return address
+
+    def set_valid(self, module, flag):
+        status = hm.STATUS_LAYOUTS[hm.HELM_STATUS]
+        modules = METER_MODULES if module in ("all", None) else (int(module),)
+        for m in modules:
+            if m not in METER_MODULES:
+                raise ValueError("meter modules are 1..7")
+            self.values[status[m].first] = flag
+
+    # -- meters ---------------------------------------------------------------------
+
+    def meter_blocks(self):
+        """(unit id, count) of each block of one burst, in the unit's layout: each meter module's
+        items from its valid flag, then the processing instances' blocks of 100."""
+        modules = hm.STATUS_LAYOUTS[self.status_layout]
+        blocks = [(modules[m].first, modules[m].count) for m in METER_MODULES]
+        for m, index in PROC_BLOCKS:
+            if index + PROC_BLOCK_WORDS <= modules[m].last - modules[m].first + 1:
+                blocks.append((modules[m].first + index, PROC_BLOCK_WORDS))
+        return blocks
+
+    def meter_burst(self, svc):
+        if svc != wire.SVC_HVMETER:
+            return super().meter_burst(svc)
+        if not self.meters_on:
+            return []
+        if self.hvmeter_words is not None:
+            return [wire.hvmsg_frame(svc, [CMD_METER, len(self.hvmeter_words) + 3, self.meter_address]
+                                     + [to_word(v) for v in self.hvmeter_words])]
+        out = []
+        for unit_id, count in self.meter_blocks():
+            address = hm.unit_address(unit_id, *self.layouts(), space="status")
+            values = [self.word_at(address + 4 * i) for i in range(count)]
+            words = [CMD_METER, count + 3, address] + values
+            for f in self.take_faults("meter"):
+                if f.kind == "badlen":
+                    words = apply_length(words, f.value)
+            out.append(wire.hvmsg_frame(svc, words))
+        return out
+
+
+HERON_HELP = """
+  heron-set ID V...         store program ids ID.. and push them as an unasked read reply
+  heron-put ID V...         store only
+  heron-get ID              OK value of program id ID
+  heron-valid M|all 0|1     valid flag of meter module M (1..7)
+  heron-history I P V...    radar history of loudness meter instance I (0, 1) from position P
+  heron-banks T F U         unit bank type T gets F factory and U user banks (fresh presets)
+  heron-fault TARGET KIND [VALUE] [times=N|always] [at=K] | heron-fault-clear
+  heron-layout              OK control=C status=S (the unit's layout indices)"""
+
+
+class HeronController(AvocetController):
+    help_text = AvocetController.help_text + HERON_HELP
+
+    def apply(self, d, cmd, args):
+        if not cmd.startswith("heron-"):
+            return super().apply(d, cmd, args)
+        if not isinstance(d, HeronUnit):
+            raise ValueError("not a Heron unit")
+        if cmd in ("heron-set", "heron-put"):
+            if len(args) < 2:
+                raise ValueError("expected ID V...")
+            address = d.heron_set(_int(args[0]), [_int(a) for a in args[1:]], push=cmd == "heron-set")
+            return "0x%x" % address
+        if cmd == "heron-get":
+            return str(d.values.get(_int(args[0]), 0))
+        if cmd == "heron-valid":
+            d.set_valid(args[0], _int(args[1]))
+            return None
+        if cmd == "heron-history":
+            instance, position = _int(args[0]), _int(args[1])
+            if instance not in (0, 1) or not 0 <= position < HISTORY or position + len(args) - 2 > HISTORY:
+                raise ValueError("instance 0 or 1, positions 0..359")
+            base = hm.STATUS_LAYOUTS[hm.HELM_STATUS][4 + instance].first + HISTORY_INDEX
+            for i, v in enumerate(args[2:]):
+                d.values[base + position + i] = _int(v)
+            return None
+        if cmd == "heron-banks":
+            t, counts = parse_banks("%s:%s:%s" % tuple(args[:3]))
+            fresh = start_banks({t: counts})
+            for key in [k for k in d.banks if k[0] == t]:
+                del d.banks[key]
+            d.banks.update({k: v for k, v in fresh.items() if k[0] == t})
+            return None
+        if cmd == "heron-fault":
+            d.faults.append(parse_fault(args))
+            return None
+        if cmd == "heron-fault-clear":
+            d.faults = []
+            return None
+        if cmd == "heron-layout":
+            return "control=%d status=%d" % d.layouts()
+        raise ValueError("unknown command")
