@@ -1,0 +1,194 @@
+"""The simulated Wren unit (sysex_unit.py --family wren): its preset images, unit values, banks,
+headers, messages on command and the switches that drop or spoil its replies, driven over its
+pseudo-terminal like the program drives a port."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import families  # noqa: E402
+import sysex_codec as sx  # noqa: E402
+import sysex_mirror  # noqa: E402
+from sysex_simproc import SimThread  # noqa: E402
+
+H = bytes.fromhex
+WREN = 0x4F
+WREN_FAMILY = families.find("wren")
+
+
+def messages(stream):
+    return sx.SysExCollector().feed(stream)
+
+
+def wren(*args):
+    return SimThread("sysex_unit.py", "--family", "wren", *args)
+
+
+def read_messages(sim, count, timeout=3.0):
+    """The next `count` whole messages from the line."""
+    collector = sx.SysExCollector()
+    out = []
+    while len(out) < count:
+        data = sim.read(1, timeout=timeout)
+        if not data:
+            break
+        out += collector.feed(data)
+    return out
+
+
+def unpacked(msg, size, at=10):
+    """The payload of a packed message (checksum checked), or None."""
+    return sx.unpack_binary(msg[at:-1], size)
+
+
+class Stages(unittest.TestCase):
+    def test_identity_unit_values_and_edit_presets(self):
+        with wren() as sim:
+            sim.open().write(sx.identity_request())
+            self.assertEqual(sim.read(142), sx.identity_reply(0x004F0000, b"Sim1_Wren_1", b"Simulated Wren", 0, WREN))
+            # The stage-0 requests in the order the program sends them.
+            sim.write(sx.param_request(0, WREN, 0, 127, 0, 37) + sx.param_request(0, WREN, 0, 127, 66, 1)
+                      + sx.param_request(0, WREN, 0, 127, 64, 2) + sx.preset_request(0, WREN, 0, 0, 1)
+                      + sx.preset_request(0, WREN, 1, 0, 1))
+            got = read_messages(sim, 5)
+            self.assertEqual(sx.parse_param_dump(got[0]), (0, 127, 0, list(b"WrenSim1") + [0] * 29))
+            self.assertEqual(sx.parse_param_dump(got[1]), (0, 127, 66, [1]))
+            self.assertEqual(sx.parse_param_dump(got[2]), (0, 127, 64, [0x0203, 0]))
+            # Hand-worked: the system image starts 05 2A (5 + 37), packed 00 05 02 0A.
+            self.assertEqual(got[3][:14], H("F0 00 3C 21 00 4F 20 00 00 00 00 05 02 0A"))
+            for msg, kind, size in ((got[3], 0, 176), (got[4], 1, 512)):
+                with self.subTest(kind=kind):
+                    self.assertEqual(len(msg), 10 + 2 * size + 1 + 1)
+                    self.assertEqual(msg[7:10], bytes([kind, 0, 0]))
+                    self.assertEqual(unpacked(msg, size), bytes(sysex_mirror.pattern(kind, size)))
+
+    def test_requests_it_does_not_answer(self):
+        with wren("--image", "0=7F") as sim:
+            sim.open()
+            cases = [
+                ("a stored preset", sx.preset_request(0, WREN, 0, 1, 1)),
+                ("the edit preset of kind 2", sx.preset_request(0, WREN, 2, 0, 1)),
+                ("'E' one byte short", sx.preset_request(0, WREN, 0, 0, 1)[:-2] + b"\xF7"),
+                ("'I' of another model", sx.bank_request(0, 0x51, 0, 0)),
+                ("'J'", sx.meter_request(0, WREN, 1)),
+                ("unit values past the block", sx.param_request(0, WREN, 0, 127, 68, 2)),
+            ]
+            probe = sx.param_request(0, WREN, 0, 127, 66, 1)
+            for name, request in cases:
+                with self.subTest(name):
+                    sim.write(request + probe)
+                    self.assertEqual(read_messages(sim, 1), [sx.param_dump(0, WREN, 0, 127, 66, [1])])
+            self.assertEqual(sim.ctl("asked J"), "OK 1 1")
+            sim.write(sx.preset_request(0, WREN, 0, 0, 1))
+            self.assertEqual(unpacked(read_messages(sim, 1)[0], 176)[:2], H("7F 2A"), "--image sets the start")
+
+
+class Banks(unittest.TestCase):
+    def test_bank_answers(self):
+        with wren("--banks", "0:0-2,32-33", "--banks", "1:none", "--preset-count", "9",
+                  "--bank-size", "0:33=200") as sim:
+            sim.open()
+            cases = [(0, 0, "System 0", 9), (0, 2, "System 2", 9), (0, 3, None, 0), (0, 33, "System 33", 200),
+                     (0, 34, None, 0), (0, 127, None, 0), (1, 0, None, 0)]
+            for kind, bank, name, count in cases:
+                with self.subTest(kind=kind, bank=bank):
+                    sim.write(sx.bank_request(0, WREN, kind, bank))
+                    msg = read_messages(sim, 1)[0]
+                    self.assertEqual(msg[:10], sx.frame(0, WREN, 0x29, bytes([kind]) + sx.split14(bank * 128 + 1))[:10])
+                    if name is None:
+                        self.assertEqual(len(msg), 11)
+                        continue
+                    self.assertEqual(len(msg), 11 + 69)
+                    payload = unpacked(msg, 34)
+                    self.assertEqual(payload[:32].rstrip(b"\0").decode(), name)
+                    self.assertEqual(int.from_bytes(payload[32:], "big"), count)
+            # Hand-worked: bank 127 starts at preset 16257 = 7F 01.
+            sim.write(sx.bank_request(0, WREN, 0, 127))
+            self.assertEqual(read_messages(sim, 1), [H("F0 00 3C 21 00 4F 29 00 7F 01 F7")])
+            self.assertEqual(sim.ctl("asked I"), "OK 8 0:0 0:2 0:3 0:33 0:34 0:127 1:0 0:127")
+
+    def test_headers_and_range_ends(self):
+        # Bank 32 of kind 1 holds 6 presets (4097..4102) with headers in slots 1, 2 and 4.
+        def header(number):
+            return sx.preset_header(0, WREN, 1, number, (b"Eng %d" % number).ljust(32, b"\0")
+                                    + (b"Comment of preset %d" % number).ljust(64, b"\0"))
+
+        def end(first, count):
+            return sx.range_end(0, WREN, 1, first, count)
+        b = 32 * 128
+        cases = [
+            ("gap", (b + 1, 6), [end(b + 1, 1), header(b + 2), header(b + 3), end(b + 4, 1), header(b + 5),
+                                 end(b + 6, 1)]),
+            ("every", (b + 1, 6), [header(b + 2), header(b + 3), header(b + 5), end(b + 1, 6)]),
+            ("gap", (b + 2, 2), [header(b + 2), header(b + 3)]),
+            ("every", (b + 2, 2), [header(b + 2), header(b + 3), end(b + 2, 2)]),
+            ("gap", (b + 5, 4), [header(b + 5), end(b + 6, 3)]),
+            ("gap", (b + 127, 3), [end(b + 127, 3)]),
+        ]
+        with wren("--bank-size", "1:32=6", "--headers", "1:32=1,2,4") as sim:
+            sim.open()
+            for mode, (first, count), expected in cases:
+                with self.subTest(mode=mode, first=first, count=count):
+                    self.assertEqual(sim.ctl("range-end " + mode), "OK")
+                    sim.write(sx.header_request(0, WREN, 1, first, count))
+                    self.assertEqual(read_messages(sim, len(expected)), expected)
+            # Hand-worked: 'F' (1, 4098, 1) in gap mode; the text is "Eng 4098", zero to 32 bytes, the comment.
+            sim.ctl("range-end gap")
+            sim.write(H("F0 00 3C 21 00 4F 46 01 20 02 00 01 00 00 00 60 F7"))
+            msg = read_messages(sim, 1)[0]
+            self.assertEqual(msg[:14], H("F0 00 3C 21 00 4F 21 01 20 02 00 00 00 60"))
+            self.assertEqual(unpacked(msg, 96, at=14)[:9], b"Eng 4098\0")
+
+    def test_header_text_shorter_than_asked(self):
+        with wren() as sim:
+            sim.open()
+            for asked, sent in ((40, 40), (200, 96), (0, 0)):
+                with self.subTest(asked=asked):
+                    sim.write(sx.header_request(0, WREN, 0, 1, 1, 0, asked))
+                    msg = read_messages(sim, 1)[0]
+                    self.assertEqual(sx.join14(msg[12], msg[13]), sent)
+                    self.assertEqual(len(msg), 14 + 2 * sent + 1 + 1)
+
+    def test_directory_changed_on_command(self):
+        with wren("--banks", "0:none") as sim:
+            sim.open()
+            self.assertEqual(sim.ctl("bank 0 5 2"), "OK")
+            self.assertEqual(sim.ctl("headers 0 5 1"), "OK")
+            sim.write(sx.bank_request(0, WREN, 0, 5) + sx.header_request(0, WREN, 0, 641, 2))
+            got = read_messages(sim, 3)
+            self.assertEqual(len(got[0]), 80)
+            self.assertEqual([m[6] for m in got[1:]], [0x28, 0x21])
+            self.assertEqual(sim.ctl("nobank 0 5"), "OK")
+            self.assertTrue(sim.ctl("nobank 0 5").startswith("ERR"))
+            self.assertTrue(sim.ctl("bank 0 128 1").startswith("ERR"))
+            sim.write(sx.bank_request(0, WREN, 0, 5))
+            self.assertEqual(len(read_messages(sim, 1)[0]), 11)
+
+
+class Stored(unittest.TestCase):
+    def test_parameter_messages_land_in_the_images(self):
+        with wren() as sim:
+            sim.open()
+            # One message per value, as the program sends them.
+            sent = [(1, 2, 10, -2), (1, 2, 224, 0x1234), (0, 1, 5, ord("A")), (1, 0, 34, 300), (0, 127, 66, 4),
+                    (0, 127, 3, ord("x"))]
+            for t, g, i, v in sent:
+                sim.write(sx.param_dump(0, WREN, t, g, i, [v]))
+            sim.wait_until(lambda: sim.ctl("received") == "OK %d" % len(sent))
+            sim.write(sx.preset_request(0, WREN, 0, 0, 1) + sx.preset_request(0, WREN, 1, 0, 1)
+                      + sx.param_request(0, WREN, 0, 127, 0, 4) + sx.param_request(0, WREN, 0, 127, 66, 1))
+            system, engine, text, clock = read_messages(sim, 4)
+            system, engine = unpacked(system, 176), unpacked(engine, 512)
+            self.assertEqual(engine[148:150], H("FF FE"))
+            self.assertEqual(engine[480:482], H("12 34"))
+            self.assertEqual(engine[112:114], H("01 2C"))
+            self.assertEqual(system[37], ord("A"))
+            self.assertEqual(sx.parse_param_dump(text)[3], list(b"Wrex"))
+            self.assertEqual(sx.parse_param_dump(clock)[3], [4])
+            self.assertEqual(sim.ctl("get 1 2 10"), "OK -2")
+
+
+if __name__ == "__main__":
+    unittest.main()
