@@ -35,7 +35,10 @@ def _int(text):
 
 
 def _request(text):
-    """A request by letter (G, E, I, F, J), the word identity or its command byte as a number."""
+    """A request by letter (G, E, I, F, J), the word identity or its command byte as a number;
+    None for any."""
+    if text == "any":
+        return None
     if text in REQUESTS:
         return REQUESTS[text]
     if text.upper() in REQUESTS:
@@ -155,6 +158,12 @@ class SysExUnit(Simulator):
         if not words or words[0] not in FAULTS:
             raise ValueError("a fault is one of %s" % ", ".join(FAULTS))
         self.faults.append((words[0], _request(words[1]) if len(words) > 1 else None))
+
+    def _asked(self, word):
+        request = _request(word)
+        if request not in self.asked:
+            raise ValueError("no request %s" % word)
+        return self.asked[request]
 
     def reply(self, data):
         self.send_after(self.args.delay_ms, data)
@@ -426,7 +435,7 @@ class SysExUnit(Simulator):
             self._add_fault(args)
             return "OK"
         if word == "asked":
-            items = self.asked[_request(args[0])]
+            items = self._asked(args[0])
             return " ".join(["OK", str(len(items))] + [x for x in items if x])
         if word == "forget":
             for items in self.asked.values():
@@ -482,7 +491,7 @@ def make(argv=None):
                    help="0x28 for each stretch without headers (gap) or once after every 'F' answer (every)")
     p.add_argument("--no-identity", action="store_true", help="do not answer the identity request")
     p.add_argument("--drop", action="append", metavar="REQ[:N]",
-                   help="drop the next N answers (1) to a request: G, E, I, F, identity or a command byte")
+                   help="drop the next N answers (1) to a request: G, E, I, F, identity, any or a command byte")
     p.add_argument("--fault", action="append", metavar="KIND[:REQ]",
                    help="spoil the next reply (to REQ): checksum, truncated or model")
     args = p.parse_args(argv)

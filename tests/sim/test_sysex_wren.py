@@ -190,5 +190,93 @@ class Stored(unittest.TestCase):
             self.assertEqual(sim.ctl("get 1 2 10"), "OK -2")
 
 
+class Switches(unittest.TestCase):
+    def test_dropped_and_spoilt_replies(self):
+        edit = sx.preset_request(0, WREN, 1, 0, 1)
+        bank = sx.bank_request(0, WREN, 0, 0)
+        unit = sx.param_request(0, WREN, 0, 127, 66, 1)
+        good_edit = sx.preset_data(0, WREN, 1, 0, sysex_mirror.pattern(1, 512))
+        good_bank = sx.bank_info(0, WREN, 0, 1, b"System 0", 4)
+        good_unit = sx.param_dump(0, WREN, 0, 127, 66, [1])
+        cases = [
+            # (switch, requests, what comes back)
+            ("drop E", [edit, edit], [good_edit]),
+            ("drop E 2", [edit, unit, edit, edit], [good_unit, good_edit]),
+            ("drop any", [unit, edit], [good_edit]),
+            ("fault checksum", [unit, edit, edit],
+             [good_unit, good_edit[:-2] + bytes([(good_edit[-2] + 1) & 0x7F]) + b"\xF7", good_edit]),
+            ("fault checksum I", [edit, bank],
+             [good_edit, good_bank[:-2] + bytes([(good_bank[-2] + 1) & 0x7F]) + b"\xF7"]),
+            ("fault truncated", [bank, bank], [good_bank[:40] + b"\xF7", good_bank]),
+            ("fault truncated G", [bank, unit], [good_bank, good_unit[:7] + b"\xF7"]),
+            ("fault model", [edit, edit], [good_edit[:5] + b"\x51" + good_edit[6:], good_edit]),
+        ]
+        for switch, requests, expected in cases:
+            with self.subTest(switch), wren() as sim:
+                sim.open()
+                self.assertEqual(sim.ctl(switch), "OK")
+                sim.write(b"".join(requests))
+                self.assertEqual(read_messages(sim, len(expected)), expected)
+                self.assertEqual(sim.read(timeout=0.2), b"", "nothing more")
+
+    def test_switches_from_the_command_line(self):
+        with wren("--drop", "I:2", "--fault", "checksum:identity", "--fault", "model") as sim:
+            sim.open().write(sx.identity_request())
+            reply = read_messages(sim, 1)[0]
+            self.assertEqual(reply[5], 0x51, "the first fault on the list goes first: the identity has no checksum")
+            sim.write(sx.bank_request(0, WREN, 0, 0) * 3 + sx.identity_request())
+            self.assertEqual(read_messages(sim, 2), [sx.bank_info(0, WREN, 0, 1, b"System 0", 4),
+                                                     sx.identity_reply(0x004F0000, b"Sim1_Wren_1", b"Simulated Wren",
+                                                                       0, WREN)],
+                             "a checksum fault waits for a reply with a checksum")
+
+    def test_no_identity_and_silence(self):
+        with wren("--no-identity") as sim:
+            sim.open().write(sx.identity_request() + sx.param_request(0, WREN, 0, 127, 66, 1))
+            self.assertEqual(read_messages(sim, 1), [sx.param_dump(0, WREN, 0, 127, 66, [1])])
+            self.assertEqual(sim.ctl("identity-answer on"), "OK")
+            self.assertEqual(sim.ctl("silence on"), "OK")
+            sim.write(sx.identity_request() + sx.preset_request(0, WREN, 0, 0, 1) + sx.bank_request(0, WREN, 0, 0)
+                      + sx.header_request(0, WREN, 0, 1, 4))
+            self.assertEqual(sim.read(timeout=0.3), b"")
+            self.assertEqual(sim.ctl("silence off"), "OK")
+            sim.write(sx.identity_request())
+            self.assertEqual(len(sim.read(142)), 142)
+            self.assertEqual(sim.ctl("asked identity"), "OK 3")
+            self.assertEqual(sim.ctl("asked F"), "OK 1 0:1+4")
+            self.assertEqual(sim.ctl("forget"), "OK")
+            self.assertEqual(sim.ctl("asked F"), "OK 0")
+
+    def test_refused_switches(self):
+        with wren() as sim:
+            for line in ("fault late", "fault", "range-end sometimes", "drop Q", "headers 0 9 1", "image 2"):
+                with self.subTest(line):
+                    self.assertTrue(sim.ctl(line).startswith("ERR"), line)
+
+
+class OnCommand(unittest.TestCase):
+    def test_meters_clock_and_results(self):
+        with wren("--unit", "3") as sim:
+            sim.open()
+            cases = [
+                # Hand-worked: -100 is 1F9C (13 bits) = 3F 1C; 30 with its overload is 2000 + 1E = 40 1E;
+                # -2000 is 1830 = 30 30.
+                ("meter 0 0=-100 1=30o 4=0", H("F0 00 3C 21 03 4F 2A 00 00 3F 1C 01 40 1E 04 00 00 F7")),
+                ("meter 2 0=-2000o", H("F0 00 3C 21 03 4F 2A 02 00 70 30 F7")),
+                ("meter 1", H("F0 00 3C 21 03 4F 2A 01 F7")),
+                ("clock 4", H("F0 00 3C 21 03 4F 22 00 7F 00 42 00 04 F7")),
+                ("preset-result 1 300 0 1 0", H("F0 00 3C 21 03 4F 2C 01 02 2C 00 01 00 F7")),
+                ("media-result 0 1 6 1 0 55", H("F0 00 3C 21 03 4F 2D 00 01 06 01 00 37 F7")),
+                ("edit 0", sx.preset_data(3, WREN, 0, 0, sysex_mirror.pattern(0, 176))),
+            ]
+            for line, expected in cases:
+                with self.subTest(line):
+                    self.assertEqual(sim.ctl(line), "OK")
+                    self.assertEqual(read_messages(sim, 1), [expected])
+            self.assertEqual(sim.ctl("get 0 127 66"), "OK 4")
+            self.assertEqual(sim.ctl("image 1 0102"), "OK")
+            self.assertEqual(sim.ctl("image 1")[:11], "OK 01025A7F")
+
+
 if __name__ == "__main__":
     unittest.main()
