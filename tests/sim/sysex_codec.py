@@ -213,6 +213,18 @@ def meter_triple(item, value, overload=False):
     return bytes([item & 0x7F, (v >> 7) & 0x7F, v & 0x7F])
 
 
+def meter_items(words):
+    """(item, value, overload) of words such as 0=-100 or 1=30o (o: the overload flag)."""
+    out = []
+    for word in words:
+        key, sep, value = word.partition("=")
+        if not sep:
+            raise ValueError("ITEM=VALUE expected, not %r" % word)
+        overload = value.endswith("o")
+        out.append((int(key, 0), int(value[:-1] if overload else value, 0), overload))
+    return out
+
+
 def unit_meter_message(unit, model, mtype, triples):
     """0x2A of a System-Exclusive unit: the type, then one triple per (item, value, overload)."""
     data = b"".join(meter_triple(*t) for t in triples)

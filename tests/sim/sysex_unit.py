@@ -387,12 +387,7 @@ class SysExUnit(Simulator):
             self.send(self.dump(0, 127, 66, 1))
             return "OK"
         if word == "meter":
-            triples = []
-            for item in args[1:]:
-                key, _, value = item.partition("=")
-                overload = value.endswith("o")
-                triples.append((_int(key), _int(value.rstrip("o")), overload))
-            self.send(sx.unit_meter_message(self.unit, self.model, _int(args[0]), triples))
+            self.send(sx.unit_meter_message(self.unit, self.model, _int(args[0]), sx.meter_items(args[1:])))
             return "OK"
         if word == "edit":
             self.send(self.edit_preset(_int(args[0])))
