@@ -5,6 +5,8 @@ Pure functions only: nothing here touches a file, a port or a socket. Every mess
 bytes object from 0xF0 to 0xF7 inclusive.
 """
 
+import sys
+
 MAKER_ID = bytes([0x00, 0x3C, 0x21])
 
 CMD_IDENTITY_REQUEST = 0x18
@@ -366,3 +368,26 @@ def to_hex(data):
 
 def from_hex(text):
     return bytes.fromhex(text.replace(",", " "))
+
+
+# Builders the command line offers (every argument a number), for tests in other languages.
+BUILDERS = ("identity_request", "param_request", "preset_request", "bank_request", "header_request",
+            "meter_request", "range_end", "preset_result", "media_result")
+
+
+def main(argv):
+    """sysex_codec.py BUILDER NUMBER...: prints the message as upper-case hex bytes."""
+    if len(argv) < 2 or argv[1] not in BUILDERS:
+        sys.stderr.write("usage: sysex_codec.py {%s} NUMBER...\n" % ",".join(BUILDERS))
+        return 2
+    try:
+        msg = globals()[argv[1]](*(int(x, 0) for x in argv[2:]))
+    except (TypeError, ValueError) as e:
+        sys.stderr.write("%s\n" % e)
+        return 2
+    print(to_hex(msg))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
