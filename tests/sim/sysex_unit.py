@@ -79,12 +79,11 @@ class Bank:
         self.slots = set(range(min(count, 128)))
 
 
-def header_text(kind, number, length):
-    """The header text of a preset: its name in 32 bytes, then its comment in 64, cut to `length`."""
+def header_text(kind, number, size):
+    """The whole header text of a preset: its name in 32 bytes, then its comment, `size` bytes in all."""
     name = ("Sys %d" if kind == 0 else "Eng %d") % number
     comment = "Comment of preset %d" % number
-    full = sx._fixed_text(name, 32) + sx._fixed_text(comment, 64)
-    return full[:length]
+    return (sx._fixed_text(name, 32) + sx._fixed_text(comment, max(0, size - 32)))[:size]
 
 
 def _model(text):
@@ -219,7 +218,6 @@ class SysExUnit(Simulator):
 
     def header_answer(self, kind, first, count, offset, length):
         """The 0x21 headers of first..first+count-1 that exist, with the range ends of --range-end."""
-        length = max(0, min(length, self.family.header_text - offset))
         out = []
         gap = None
         for number in range(first, first + count):
@@ -227,7 +225,7 @@ class SysExUnit(Simulator):
                 if gap is not None and self.range_end == "gap":
                     out.append(sx.range_end(self.unit, self.model, kind, gap, number - gap))
                 gap = None
-                text = header_text(kind, number, offset + length)[offset:]
+                text = header_text(kind, number, self.family.header_text)[offset:offset + length]
                 out.append(sx.preset_header(self.unit, self.model, kind, number, text, offset))
             elif gap is None:
                 gap = number

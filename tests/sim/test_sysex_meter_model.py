@@ -97,6 +97,18 @@ class Ballistics(unittest.TestCase):
         self.assertEqual(falls[-1][0], falls[-1][1], "below -480 it stays")
         self.assertLess(falls[-1][1], -480)
 
+    def test_one_step_of_a_level(self):
+        # value + value / 16 - 4, the division rounding toward zero; nothing below -480 moves.
+        cases = [(24, 21), (15, 11), (3, -1), (-5, -9), (-17, -22), (-100, -110), (-480, -514), (-481, -481),
+                 (-2000, -2000)]
+        for before, after in cases:
+            with self.subTest(level=before):
+                store = mm.MeterStore()
+                store.levels[0].value = before
+                store.ballistics(40)
+                self.assertEqual(store.get(1, 0), after)
+                self.assertEqual(store.change_count(1, 0), 0 if before == after else 1)
+
     def test_hold_sits_3200_ms_then_falls_to_the_level(self):
         store = store_after((0, [(0, 20, False), (1, 0, False)]), now=0)
         holds = {}

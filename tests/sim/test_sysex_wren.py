@@ -126,8 +126,10 @@ class Banks(unittest.TestCase):
             ("every", (b + 2, 2), [header(b + 2), header(b + 3), end(b + 2, 2)]),
             ("gap", (b + 5, 4), [header(b + 5), end(b + 6, 3)]),
             ("gap", (b + 127, 3), [end(b + 127, 3)]),
+            ("gap", (b + 7, 4), [end(b + 7, 4)]),
         ]
-        with wren("--bank-size", "1:32=6", "--headers", "1:32=1,2,4") as sim:
+        # Slot 9 lies past the preset count: no preset, no header.
+        with wren("--bank-size", "1:32=6", "--headers", "1:32=1,2,4,9") as sim:
             sim.open()
             for mode, (first, count), expected in cases:
                 with self.subTest(mode=mode, first=first, count=count):
@@ -144,12 +146,13 @@ class Banks(unittest.TestCase):
     def test_header_text_shorter_than_asked(self):
         with wren() as sim:
             sim.open()
-            for asked, sent in ((40, 40), (200, 96), (0, 0)):
-                with self.subTest(asked=asked):
-                    sim.write(sx.header_request(0, WREN, 0, 1, 1, 0, asked))
+            full = (b"Sys 1").ljust(32, b"\0") + (b"Comment of preset 1").ljust(64, b"\0")
+            for offset, asked, text in ((0, 40, full[:40]), (0, 200, full), (0, 0, b""), (32, 20, full[32:52]),
+                                        (90, 20, full[90:]), (100, 5, b"")):
+                with self.subTest(offset=offset, asked=asked):
+                    sim.write(sx.header_request(0, WREN, 0, 1, 1, offset, asked))
                     msg = read_messages(sim, 1)[0]
-                    self.assertEqual(sx.join14(msg[12], msg[13]), sent)
-                    self.assertEqual(len(msg), 14 + 2 * sent + 1 + 1)
+                    self.assertEqual(msg, sx.preset_header(0, WREN, 0, 1, text, offset))
 
     def test_directory_changed_on_command(self):
         with wren("--banks", "0:none") as sim:
