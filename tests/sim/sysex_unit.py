@@ -93,7 +93,6 @@ def _model(text):
 
 class SysExUnit(Simulator):
     def __init__(self, args):
-        super().__init__(args)
         self.family = args.family
         self.unit = args.unit & 0x7F
         self.model = args.model & 0x7F
@@ -114,6 +113,8 @@ class SysExUnit(Simulator):
         self.banks = {0: {}, 1: {}}
         defaults = {0: "0,32", 1: "0,1,32"}
         given = dict((_int(k), v) for k, _, v in (x.partition(":") for x in args.banks or []))
+        if set(given) - {0, 1}:
+            raise ValueError("banks are of kind 0 or 1")
         for kind in (0, 1):
             for number in _numbers(given.get(kind, defaults[kind])):
                 if not 0 <= number <= 127:
@@ -135,6 +136,8 @@ class SysExUnit(Simulator):
         for spec in args.fault or []:
             self._add_fault(spec.split(":"))
         self.asked = {c: [] for c in REQUESTS.values()}   # what each request asked for, in order
+        # The line opens once the options above proved sound.
+        super().__init__(args)
 
     # The table.
     def get(self, t, g, i):
@@ -500,7 +503,10 @@ def make(argv=None):
     args.description = family.identity.description if args.description is None else args.description
     args.id = family.identity.device_id if args.id is None else args.id
     args.model = family.model if args.model is None else args.model
-    return SysExUnit(args)
+    try:
+        return SysExUnit(args)
+    except (ValueError, IndexError, KeyError) as e:
+        p.error(str(e))
 
 
 def main(argv=None):

@@ -2,6 +2,8 @@
 headers, messages on command and the switches that drop or spoil its replies, driven over its
 pseudo-terminal like the program drives a port."""
 
+import contextlib
+import io
 import os
 import sys
 import unittest
@@ -11,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import families  # noqa: E402
 import sysex_codec as sx  # noqa: E402
 import sysex_mirror  # noqa: E402
+import sysex_unit  # noqa: E402
 from sysex_simproc import SimThread  # noqa: E402
 
 H = bytes.fromhex
@@ -191,6 +194,16 @@ class Stored(unittest.TestCase):
             self.assertEqual(sx.parse_param_dump(text)[3], list(b"Wrex"))
             self.assertEqual(sx.parse_param_dump(clock)[3], [4])
             self.assertEqual(sim.ctl("get 1 2 10"), "OK -2")
+
+
+class Options(unittest.TestCase):
+    def test_refused_command_lines(self):
+        cases = [["--banks", "0:128"], ["--banks", "2:0"], ["--bank-size", "0:5=1"], ["--preset-count", "70000"],
+                 ["--headers", "1:9=0"], ["--fault", "late"], ["--drop", "Q"], ["--image", "3=00"],
+                 ["--banks", "0:x"]]
+        for argv in cases:
+            with self.subTest(argv=argv), contextlib.redirect_stderr(io.StringIO()), self.assertRaises(SystemExit):
+                sysex_unit.make(["--family", "wren"] + argv)
 
 
 class Switches(unittest.TestCase):
