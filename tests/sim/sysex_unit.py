@@ -57,6 +57,13 @@ def _numbers(text):
     return sorted(out)
 
 
+def _ints(args, count):
+    """Exactly `count` numbers."""
+    if len(args) != count:
+        raise ValueError("expected %d numbers" % count)
+    return [_int(x) for x in args]
+
+
 def _keyed(text):
     """KIND:BANK=REST as (kind, bank, rest)."""
     key, _, rest = text.partition("=")
@@ -106,8 +113,12 @@ class SysExUnit(Simulator):
             t, g, i = (_int(x) for x in key.split(":"))
             if not self.table.set(t, g, i, _int(value)):
                 self.table.values[(t, g, i)] = _int(value)
+        if args.image and not self.family.images:
+            raise ValueError("the family %s has no preset images" % self.family.name)
         for spec in args.image or []:
             kind, _, text = spec.partition("=")
+            if _int(kind) not in self.table.images:
+                raise ValueError("no image of kind %s" % kind)
             self.table.load(_int(kind), sx.from_hex(text))
         # Banks per kind: bank number -> Bank.
         self.banks = {0: {}, 1: {}}
@@ -402,13 +413,13 @@ class SysExUnit(Simulator):
                 return "OK"
             return "OK " + self.table.images[kind].hex().upper()
         if word == "bank":
-            kind, number, count = (_int(x) for x in args)
+            kind, number, count = _ints(args, 3)
             if kind not in self.banks or not 0 <= number <= 127:
                 raise ValueError("no kind %d or bank %d" % (kind, number))
             self.banks[kind][number] = Bank(kind, number, count)
             return "OK"
         if word == "nobank":
-            kind, number = (_int(x) for x in args)
+            kind, number = _ints(args, 2)
             self._bank(kind, number)
             del self.banks[kind][number]
             return "OK"
@@ -438,10 +449,10 @@ class SysExUnit(Simulator):
                 items.clear()
             return "OK"
         if word == "preset-result":
-            self.send(sx.preset_result(self.unit, self.model, *(_int(x) for x in args[:5])))
+            self.send(sx.preset_result(self.unit, self.model, *_ints(args, 5)))
             return "OK"
         if word == "media-result":
-            self.send(sx.media_result(self.unit, self.model, *(_int(x) for x in args[:6])))
+            self.send(sx.media_result(self.unit, self.model, *_ints(args, 6)))
             return "OK"
         return "ERR unknown command %s" % word
 

@@ -201,6 +201,8 @@ class Options(unittest.TestCase):
         cases = [["--banks", "0:128"], ["--banks", "2:0"], ["--bank-size", "0:5=1"], ["--preset-count", "70000"],
                  ["--headers", "1:9=0"], ["--fault", "late"], ["--drop", "Q"], ["--image", "3=00"],
                  ["--banks", "0:x"]]
+        with contextlib.redirect_stderr(io.StringIO()), self.assertRaises(SystemExit):
+            sysex_unit.make(["--image", "0=00"])
         for argv in cases:
             with self.subTest(argv=argv), contextlib.redirect_stderr(io.StringIO()), self.assertRaises(SystemExit):
                 sysex_unit.make(["--family", "wren"] + argv)
@@ -265,9 +267,12 @@ class Switches(unittest.TestCase):
 
     def test_refused_switches(self):
         with wren() as sim:
-            for line in ("fault late", "fault", "range-end sometimes", "drop Q", "headers 0 9 1", "image 2"):
+            for line in ("fault late", "fault", "range-end sometimes", "drop Q", "headers 0 9 1", "image 2",
+                         "preset-result 1 2 3", "media-result 1 2 3 4 5 6 7", "bank 0 5", "nobank 0", "asked Q",
+                         "meter 0 1", "clock"):
                 with self.subTest(line):
                     self.assertTrue(sim.ctl(line).startswith("ERR"), line)
+            self.assertEqual(sim.ctl("ping"), "OK", "still running")
 
 
 class OnCommand(unittest.TestCase):
