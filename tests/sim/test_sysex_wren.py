@@ -112,6 +112,29 @@ class Banks(unittest.TestCase):
             self.assertEqual(read_messages(sim, 1), [H("F0 00 3C 21 00 4F 29 00 7F 01 F7")])
             self.assertEqual(sim.ctl("asked I"), "OK 8 0:0 0:2 0:3 0:33 0:34 0:127 1:0 0:127")
 
+    def test_bank_walks(self):
+        # The walk of the bank stages: each answered bank asks for the next up to 127; an empty answer
+        # below 32 jumps to 32, from 32 on it ends the walk.
+        cases = [("0:0-2,32-33", [0, 1, 2, 3, 32, 33, 34]), ("0:0-127", list(range(128))),
+                 ("0:none", [0, 32]), ("0:32-127", [0, 32] + list(range(33, 128)))]
+        for banks, expected in cases:
+            with self.subTest(banks=banks), wren("--banks", banks) as sim:
+                sim.open()
+                item, walked = 0, []
+                while True:
+                    walked.append(item)
+                    sim.write(sx.bank_request(0, WREN, 0, item))
+                    empty = len(read_messages(sim, 1)[0]) == 11
+                    if empty and item < 32:
+                        item = 32
+                    elif empty or item == 127:
+                        break
+                    else:
+                        item += 1
+                self.assertEqual(walked, expected)
+                self.assertEqual(sim.ctl("asked I"), " ".join(["OK", str(len(expected))]
+                                                              + ["0:%d" % b for b in expected]))
+
     def test_headers_and_range_ends(self):
         # Bank 32 of kind 1 holds 6 presets (4097..4102) with headers in slots 1, 2 and 4.
         def header(number):
