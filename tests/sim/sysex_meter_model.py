@@ -180,14 +180,16 @@ class MeterStore:
             hold = self.holds[i]
             if hold.value >= LEVEL_FLOOR and past(now, hold.time):
                 d = hold.value + tdiv(hold.value, 16) - 4
+                before = hold.value
                 if d > self.levels[i].value:
                     hold.value = d
                     hold.time = (hold.time + STEP_MS) & MASK32
                 else:
                     hold.value = self.levels[i].value
                     hold.time = (hold.time + HOLD_MS) & MASK32
-                self.level_counts[i] += 1
-                self.refresh = True
+                if hold.value != before:
+                    self.level_counts[i] += 1
+                    self.refresh = True
         for key, entry in self.indicators.items():
             if entry.value > 0 and past(now, entry.time):
                 if self.sticky and entry.value <= 1000:
