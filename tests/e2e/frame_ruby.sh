@@ -21,13 +21,15 @@ LINK="447 177"; MUTE_L="172 363"
 YES="265 ${DIALOG_Y:-330}"; NO="385 ${DIALOG_Y:-330}"
 TABS=50x290+60+70          # the tab column
 VIEW=350x120+152+177       # the EQ view of an EQ page
-frame_get() { ctl get 1 $RUBY "$1" | sed -n 's/.*value=\(-\?[0-9]*\).*/\1/p'; }
+frame_get() { ctl value 1 $RUBY "$1" | sed -n 's/.*value=\(-\?[0-9]*\).*/\1/p'; }
 
 root_shot $EDITOR "$WORK/before.png"
 ctl param 1 0 32 $RUBY >/dev/null || fail "ctl param"
 until_shot $EDITOR "$WORK/before.png" || fail "the Ruby editor did not come"
-# The Center group's Lo band (ids 51..) a bell of +8 dB at 100 Hz, 1 octave; the Front's is off.
-ctl param 1 $RUBY 51 1 0 200 0 56 10 >/dev/null || fail "ctl param"
+# The frame's made-up values replaced: unlinked, every channel normal at 0 dB, the Front's bands
+# off, and the Center group's Lo band (ids 51..) a bell of +8 dB at 100 Hz, 1 octave.
+ctl param 1 $RUBY 0 0 $(for k in 0 1 2 3 4 5; do echo 1 100 100; done) >/dev/null || fail "ctl param"
+ctl param 1 $RUBY 19 $(for i in $(seq 32); do echo 0; done) 1 0 200 0 56 10 >/dev/null || fail "ctl param"
 sleep 0.5
 window_shot "$SHOTS/${SHOT_PREFIX}_main.png"
 
@@ -44,7 +46,7 @@ sleep 0.5
 window_shot "$SHOTS/${SHOT_PREFIX}_question.png"
 click_root $NO
 sleep 0.5
-[ "$(frame_get 0)" = 0 ] || fail "No linked the frame"
+[ "$(frame_get 0)" = 0 ] || fail "No linked the frame: $(ctl value 1 $RUBY 0 2>&1)"
 grep -q "write 1:$RUBY:0 " "$WORK/frame.log" && fail "No wrote the link"
 root_shot $TABS "$WORK/tabs_unlinked.png"
 
