@@ -16,7 +16,6 @@ namespace {
 
 using R = ParamGroupRuby;
 
-constexpr int32_t TAB_COLUMN_WIDTH = 70;
 constexpr int32_t PAGE_LEFT = 72;
 constexpr int32_t PAGE_WIDTH = 380;
 constexpr int32_t METER_WIDTH = 130;
@@ -300,14 +299,8 @@ bool AlgoRubyBall::Attach(UiBall* parent)
 {
     if (!AlgoBall::Attach(parent))
         return false;
-    for (UiBall* up = parent; up; up = up->GetParent()) {
-        if (auto* hosting = dynamic_cast<FlipPageBall*>(up)) {
-            hosting->Tab().SetTabColor(COLOR_INSET, 0);
-            break;
-        }
-    }
     const int32_t w = Width(), h = Height();
-    bool ok = m_tabColumn.Create(0, 0, TAB_COLUMN_WIDTH, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
+    bool ok = AlgoTableBall::CreateTabColumn(this, parent, m_tabColumn);
     const UiRect pages(PAGE_LEFT, 0, PAGE_LEFT + PAGE_WIDTH, h);
     ok = m_main.CreatePage(TAB_MAIN, 14, 8, pages, this) && ok;
     ok = m_levels.CreatePage(TAB_LEVELS, 14, 64, pages, this) && ok;

@@ -15,33 +15,17 @@ band as unity (type 0), at its frequency.
           ruby_eq_test.py PATH/TO/multiband_kit
 """
 import os
-import subprocess
 import sys
 
-import numpy as np
-from scipy import signal
-
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "sim"))
-import eq_oracle  # noqa: E402
+from eq_band_check import BESSEL, BUTTERWORTH, check, gain_param_to_db, grid_step, run  # noqa: E402
 
-FS = 96000.0
 BELL = [0.1, 0.12, 0.16, 0.2, 0.25, 0.32, 0.4, 0.5, 0.63, 0.8, 1.0, 1.25, 1.6, 2.0, 2.5, 3.2, 4.0]
 NOTCH = [0.02, 0.03, 0.04, 0.05, 0.06, 0.08, 0.1, 0.12, 0.16, 0.2, 0.25, 0.32, 0.4, 0.5, 0.6, 0.8, 1.0]
-BESSEL, BUTTERWORTH = 1.7320508, 1.4142135   # single-precision sqrt 3 and sqrt 2, as the view has them
 # Per band of the Front block: band on, filter, gain, depth, frequency, first width, highest filter.
 BANDS = [("Lo", 19, 20, 21, 22, 23, 24, 3), ("Mid1", 28, 29, 30, 31, 32, 33, 1),
          ("Mid2", 35, 36, 37, 38, 39, 40, 1), ("Hi", 42, 43, 44, 45, 46, 47, 3)]
 WIDTHS = [len(BELL), len(NOTCH), 4, 2]
-
-
-def gain_param_to_db(step):
-    if step == -100:
-        return -100.0
-    return (step + 80) * 3.0 - 40.0 if step < -80 else step * 0.5
-
-
-def grid_step(v):
-    return v if v <= 240 else 2 * v - 240
 
 
 def described(values, g):
@@ -71,22 +55,6 @@ def described(values, g):
         else:
             out.append((6 if low else 5, step, BESSEL if w == 0 else BUTTERWORTH, 0, 0.0))
     return out
-
-
-def cut_reference(band, grid):
-    t, step, width, _, _ = band
-    wn = grid[step] / (FS / 2.0)
-    btype = "highpass" if t == 6 else "lowpass"
-    if width == BESSEL:
-        b, a = signal.bessel(2, wn, btype=btype, norm="phase")
-    else:
-        b, a = signal.butter(2, wn, btype=btype)
-    return 20.0 * np.log10(np.abs(signal.freqz(b, a, worN=grid, fs=FS)[1]))
-
-
-def run(tool, lines):
-    out = subprocess.run([tool], input="\n".join(lines) + "\n", capture_output=True, text=True, check=True)
-    return [np.array([float(v) for v in line.split()[1:]]) for line in out.stdout.splitlines()]
 
 
 # (name, channel group, values of the Front block's ids; the case moves them to its group).
@@ -119,32 +87,7 @@ def main(tool):
         text = " ".join("%d %d" % kv for kv in sorted(values.items()))
         lines += ["ruby-bands %d %s" % (g, text), "ruby-eq %d %s" % (g, text)]
         expected.append((name, described(values, g)))
-    results = run(tool, lines)
-    faults = []
-    for n, (name, bands) in enumerate(expected):
-        ours_bands, ours_curve = results[2 * n], results[2 * n + 1]
-        got = [tuple(ours_bands[5 * b:5 * b + 5]) for b in range(len(ours_bands) // 5)]
-        if len(got) != len(bands):
-            faults.append("%s: %d bands, %d described" % (name, len(got), len(bands)))
-            continue
-        reference = np.zeros(len(grid))
-        for (t, step, width, slope, gain), ours in zip(bands, got):
-            if ours[0] != t or ours[1] != step or ours[3] != slope or abs(ours[4] - gain) > 1e-9 or \
-                    (t in (1, 2, 5, 6) and abs(ours[2] - width) > 1e-6):
-                faults.append("%s: band %s, described %s" % (name, ours, (t, step, width, slope, gain)))
-            if t in (5, 6):
-                reference += cut_reference((t, step, width, slope, gain), grid)
-            else:
-                reference += eq_oracle.curve(FS, 265, [(t, step, ours[2], slope, gain)])
-        problem = eq_oracle.disagreement(ours_curve, reference)
-        if problem:
-            faults.append("%s: %s" % (name, problem))
-    for fault in faults:
-        print("FAIL:", fault)
-    failed = len({fault.split(":")[0] for fault in faults})
-    print("%d passed, %d failed" % (len(expected) - failed, failed))
-    return 1 if faults else 0
-
+    return check(expected, run(tool, lines), grid)
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1]))
