@@ -105,15 +105,8 @@ bool AlgoTableBall::Attach(UiBall* parent)
 {
     if (!AlgoBall::Attach(parent))
         return false;
-    // The engine's page carries the tab this editor sits under.
-    for (UiBall* up = parent; up; up = up->GetParent()) {
-        if (auto* hosting = dynamic_cast<FlipPageBall*>(up)) {
-            hosting->Tab().SetTabColor(COLOR_INSET, 0);
-            break;
-        }
-    }
     const int32_t w = Width(), h = Height();
-    bool ok = m_tabColumn.Create(0, 0, TAB_COLUMN_WIDTH, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
+    bool ok = CreateTabColumn(this, parent, m_tabColumn);
     const UiRect rect(TAB_COLUMN_WIDTH + 2, 0, TAB_COLUMN_WIDTH + 2 + m_record.pageWidth, h);
     if (PageCount() > MAX_PAGES || static_cast<int>(m_record.meters.size()) > MAX_METERS) {
         SysLog::Write("ERROR: AlgoTableBall::Attach(): the record of algorithm %u has too many pages or meters",
@@ -140,6 +133,18 @@ bool AlgoTableBall::Attach(UiBall* parent)
     }
     ShowPage(0);
     return ok;
+}
+
+bool AlgoTableBall::CreateTabColumn(AlgoBall* editor, UiBall* parent, PanelBall& column)
+{
+    // The engine's page carries the tab this editor sits under.
+    for (UiBall* up = parent; up; up = up->GetParent()) {
+        if (auto* hosting = dynamic_cast<FlipPageBall*>(up)) {
+            hosting->Tab().SetTabColor(COLOR_INSET, 0);
+            break;
+        }
+    }
+    return column.Create(0, 0, TAB_COLUMN_WIDTH, editor->Height(), COLOR_INSET, PanelBall::BORDER_BOTTOM, editor);
 }
 
 void AlgoTableBall::ShowPage(int k)

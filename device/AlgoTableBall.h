@@ -94,6 +94,10 @@ public:
 
     void ShowPage(int k);
 
+    // The editor's frame inside the engine page after AlgoBall::Attach: the hosting page's tab in
+    // the panel colour and the tab column down the editor's left edge.
+    static bool CreateTabColumn(AlgoBall* editor, UiBall* parent, PanelBall& column);
+
 private:
     const AlgoEditorRecord& m_record;
     PanelBall m_tabColumn;

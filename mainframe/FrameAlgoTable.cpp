@@ -5,10 +5,12 @@
 #include "algorithms/eq_fx_surround/AlgoLazuliBall.h"
 #include "algorithms/eq_fx_surround/AlgoObsidianBall.h"
 #include "algorithms/eq_fx_surround/AlgoOnyxBall.h"
+#include "algorithms/eq_fx_surround/AlgoRubyBall.h"
 #include "algorithms/eq_fx_surround/AlgoSeleniteBall.h"
 #include "algorithms/eq_fx_surround/ParamGroupLazuli.h"
 #include "algorithms/eq_fx_surround/ParamGroupObsidian.h"
 #include "algorithms/eq_fx_surround/ParamGroupOnyx.h"
+#include "algorithms/eq_fx_surround/ParamGroupRuby.h"
 #include "algorithms/eq_fx_surround/ParamGroupSelenite.h"
 #include "algorithms/loudness/AlgoBerylBall.h"
 #include "algorithms/loudness/AlgoGarnetBall.h"
@@ -70,7 +72,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Jade", SHOWN),
     Algo("Larimar", SHOWN, "Larimar Multi"),
     Algo("Citrine", SHOWN),
-    Algo("Ruby", SHOWN),
+    Edited<AlgoRubyBall, ParamGroupRuby>("Ruby", SHOWN),
     Algo("Galena", SHOWN),
     Empty("Aragonite", SHOWN),
     Algo("Gypsum", SHOWN),

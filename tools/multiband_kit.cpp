@@ -6,11 +6,14 @@
 //   eq CH [ID VALUE]...     -> eq r0 .. r264          channel CH's response in dB from a group whose
 //                                                     values are 0 except the pairs given
 //   bands CH [ID VALUE]...  -> bands (TYPE STEP WIDTH SLOPE GAIN)...   the band list read
+//   ruby-eq G [ID VALUE]... -> ruby-eq r0 .. r264     the Ruby EQ view's response of channel group G
+//   ruby-bands G [ID VALUE]... -> ruby-bands (TYPE STEP WIDTH SLOPE GAIN)...   its band list
 //   gain A B R D            -> gain v                 IoliteFiveBandGain (A, B, R, D)
 //   malachite-gain A B R D  -> malachite-gain v       MalachiteFiveBandGain (A, B, R, D)
 //   strip [ID VALUE]...     -> strip o0 .. o9         the ten strip offset values
 //
 // A line that cannot be read is reported on stderr; the program then ends with status 2.
+#include "algorithms/eq_fx_surround/AlgoRubyBall.h"
 #include "device/eq/EqCurve.h"
 #include "device/multiband/IoliteFiveBandGain.h"
 #include "device/multiband/MalachiteFiveBandGain.h"
@@ -55,7 +58,7 @@ bool RunLine(const std::string& line, EqCurve& curve)
     if (word == "grid") {
         for (int i = 0; i < EqCurve::POINT_COUNT; ++i)
             out.push_back(curve.Frequency(i));
-    } else if (word == "eq" || word == "bands") {
+    } else if (word == "eq" || word == "bands" || word == "ruby-eq" || word == "ruby-bands") {
         int32_t channel = 0;
         std::map<int32_t, int32_t> values;
         if (!(in >> channel) || !ReadValues(in, values))
@@ -64,8 +67,10 @@ bool RunLine(const std::string& line, EqCurve& curve)
             const auto it = values.find(id);
             return it == values.end() ? 0 : it->second;
         };
-        const EqBandList list = MultibandEqView::BuildBands(read, channel);
-        if (word == "bands") {
+        const bool ruby = word.starts_with("ruby-");
+        const EqBandList list = ruby ? AlgoRubyBall::EQBasePage::BuildBands(read, channel)
+                                     : MultibandEqView::BuildBands(read, channel);
+        if (word == "bands" || word == "ruby-bands") {
             for (int b = 0; b < list.bandCount; ++b) {
                 const EqBandList::Band& band = list.bands[b];
                 out.insert(out.end(), {static_cast<double>(band.type), static_cast<double>(band.step), band.width,

@@ -1,6 +1,7 @@
 #include "algorithms/loudness/ParamGroupMalachite.h"
 
 #include "device/DeviceBaseBall.h"
+#include "device/eq/EqFilterNames.h"
 #include "device/params/Param.h"
 #include "device/params/ParamFormat.h"
 #include "device/params/ParamTableCheck.h"
@@ -32,16 +33,8 @@ constexpr const char* const kAttack[] = {"0.3 ms", "0.5 ms", "0.7 ms", "1.0 ms",
                                          "70 ms", "100 ms", "125 ms", "150 ms", "200 ms", "250 ms"};
 constexpr const char* const kRelease[] = {"20 ms", "30 ms", "50 ms", "70 ms", "100 ms", "140 ms", "200 ms", "300 ms",
                                           "500 ms", "700 ms", "1.0 s", "1.4 s", "2.0 s", "3.0 s", "5.0 s", "7.0 s"};
-constexpr const char* const kFilters[] = {
-    "Notch: 0.02 oct", "Notch: 0.03 oct", "Notch: 0.04 oct", "Notch: 0.05 oct", "Notch: 0.06 oct",
-    "Notch: 0.08 oct", "Notch: 0.10 oct", "Notch: 0.12 oct", "Notch: 0.16 oct", "Notch: 0.20 oct",
-    "Notch: 0.25 oct", "Notch: 0.32 oct", "Notch: 0.40 oct", "Notch: 0.50 oct", "Notch: 0.60 oct",
-    "Notch: 0.80 oct", "Notch: 1.00 oct", "Param: 0.10 oct", "Param: 0.12 oct", "Param: 0.16 oct",
-    "Param: 0.20 oct", "Param: 0.25 oct", "Param: 0.32 oct", "Param: 0.40 oct", "Param: 0.50 oct",
-    "Param: 0.63 oct", "Param: 0.80 oct", "Param: 1.00 oct", "Param: 1.25 oct", "Param: 1.60 oct",
-    "Param: 2.00 oct", "Param: 2.50 oct", "Param: 3.20 oct", "Param: 4.00 oct", "Shelve: 3 dB/oct",
-    "Shelve: 6 dB/oct", "Shelve: 9 dB/oct", "Shelve: 12 dB/oct", "Cut: Bessel", "Cut: Butterworth"};
-constexpr std::span<const char* const> kMidFilters{kFilters, 34};
+constexpr auto& kFilters = kEqCombinedFilterNames;
+constexpr std::span<const char* const> kMidFilters = kEqMidFilterNames;
 constexpr const char* const kLoudRatio[] = {"1:1.25", "1:1.40", "1:1.60", "1:1.80", "1:2.0", "1:4.0", "1:6.0"};
 constexpr const char* const kSoftClip[] = {"-3 dB", "0 dB", "+3 dB", "+6 dB", "Off"};
 constexpr const char* const kPhase[] = {"0\u00b0", "90\u00b0"};

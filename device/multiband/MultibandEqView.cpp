@@ -45,10 +45,16 @@ MultibandEqView::~MultibandEqView() = default;
 bool MultibandEqView::Create(int32_t x, int32_t y, int32_t width, int32_t height, UiBall* parent,
                              ParamGroupBase* group)
 {
+    return Create(x, y, width, height, parent, group, FIRST_PARAM, LINK_COUNT);
+}
+
+bool MultibandEqView::Create(int32_t x, int32_t y, int32_t width, int32_t height, UiBall* parent,
+                             ParamGroupBase* group, int32_t firstParam, int32_t count)
+{
     if (!StaticBall::Create(x, y, width, height, COLOR_BACKGROUND, parent))
         return false;
     for (int32_t k = 0; k < LINK_COUNT; ++k)
-        m_links[static_cast<size_t>(k)].Bind(group ? group->GetParam(FIRST_PARAM + k) : nullptr);
+        m_links[static_cast<size_t>(k)].Bind(group && k < count ? group->GetParam(firstParam + k) : nullptr);
     m_curve.SetRect(MARGIN, MARGIN, width - 2 * MARGIN, height - 2 * MARGIN);
     return true;
 }
@@ -139,34 +145,43 @@ EqBandList MultibandEqView::BuildBands(const ParamReader& read, int32_t channel)
 bool MultibandEqView::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     const bool drawn = StaticBall::Draw(x, y, canvas);
-    UiTheme* theme = UiTheme::Current();
-    if (!theme)
+    if (!UiTheme::Current())
         return drawn;
+    if (m_source) {
+        DrawList(x, y, canvas, m_source(), 208, true);
+        return drawn;
+    }
     const bool twoPasses = m_reader && m_reader(2) != 0;
     const int32_t passes = twoPasses ? 2 : 1;
     int32_t channel = twoPasses ? 1 - m_selected : 0;
+    for (int32_t pass = 0; pass < passes; ++pass) {
+        const bool front = !twoPasses || channel == m_selected;
+        DrawList(x, y, canvas, BuildBands(m_reader, channel), front ? 208 : 96, front);
+        channel = 1 - channel;
+    }
+    return true;
+}
+
+void MultibandEqView::DrawList(int32_t x, int32_t y, ImageView& canvas, const EqBandList& list, int32_t opacity,
+                               bool markers)
+{
+    UiTheme* theme = UiTheme::Current();
     const EqPlot& plot = m_curve.Plot();
     const int32_t w = GetClientRect().Width();
     const int32_t h = GetClientRect().Height();
     const UiColor gridColor = theme->Color(COLOR_INSET);
-    for (int32_t pass = 0; pass < passes; ++pass) {
-        const EqBandList list = BuildBands(m_reader, channel);
-        m_curve.ComputeResponse(list);
-        const UiRect zero(0, m_curve.DbToY(0.0) + plot.Top(), w, m_curve.DbToY(0.0) + plot.Top() + 1);
-        UiFillRect(x, y, canvas, &zero, gridColor, 255);
-        for (size_t g = 0; g < GRID_POINTS.size(); ++g) {
-            const int32_t gx = m_curve.PointToX(GRID_POINTS[g], list) + plot.Left();
-            const UiRect line(gx, 0, gx + 1, h);
-            UiFillRect(x, y, canvas, &line, gridColor, 255);
-            UiDrawText(x, y, canvas, GRID_LABELS[g], UiRect(gx - 20, 0, gx + 21, h - 5),
-                       DT_CENTER | DT_BOTTOM | DT_SINGLELINE, theme->Color(COLOR_FACE),
-                       theme->GetFont(UiTheme::FONT_BOLD_10), 255);
-        }
-        const bool front = !twoPasses || channel == m_selected;
-        m_curve.DrawCurve(x, y, canvas, list, COLOR_FACE, front ? 208 : 96);
-        if (front)
-            m_curve.DrawMarkers(x, y, canvas, list);
-        channel = 1 - channel;
+    m_curve.ComputeResponse(list);
+    const UiRect zero(0, m_curve.DbToY(0.0) + plot.Top(), w, m_curve.DbToY(0.0) + plot.Top() + 1);
+    UiFillRect(x, y, canvas, &zero, gridColor, 255);
+    for (size_t g = 0; g < GRID_POINTS.size(); ++g) {
+        const int32_t gx = m_curve.PointToX(GRID_POINTS[g], list) + plot.Left();
+        const UiRect line(gx, 0, gx + 1, h);
+        UiFillRect(x, y, canvas, &line, gridColor, 255);
+        UiDrawText(x, y, canvas, GRID_LABELS[g], UiRect(gx - 20, 0, gx + 21, h - 5),
+                   DT_CENTER | DT_BOTTOM | DT_SINGLELINE, theme->Color(COLOR_FACE),
+                   theme->GetFont(UiTheme::FONT_BOLD_10), 255);
     }
-    return true;
+    m_curve.DrawCurve(x, y, canvas, list, COLOR_FACE, opacity);
+    if (markers)
+        m_curve.DrawMarkers(x, y, canvas, list);
 }

@@ -12,10 +12,13 @@ class ParamGroupBase;
 
 // The response view of the multiband editors' three-band EQ (both channels, 265 grid points).
 // The editor supplies the reader of its group's values; the view owns 33 links (parameters 64 to
-// 96) so that any EQ change redraws it. UI thread only.
+// 96) so that any EQ change redraws it. An editor with bands of another layout binds its own
+// range of links and hands the view a band source instead; the view then draws that one list.
+// UI thread only.
 class MultibandEqView : public StaticBall {
 public:
     using ParamReader = std::function<int32_t(int32_t id)>;
+    using BandSource = std::function<EqBandList()>;
 
     enum FilterClass : int32_t { FILTER_PARAMETRIC = 0, FILTER_NOTCH = 1, FILTER_SHELVING = 2, FILTER_CUT = 3 };
 
@@ -32,7 +35,11 @@ public:
 
     // Binds link k to parameter 64 + k where the group has it; a null group leaves them unbound.
     bool Create(int32_t x, int32_t y, int32_t width, int32_t height, UiBall* parent, ParamGroupBase* group);
+    // Links k = 0 .. count - 1 (at most LINK_COUNT) bound to parameter first + k where the group has it.
+    bool Create(int32_t x, int32_t y, int32_t width, int32_t height, UiBall* parent, ParamGroupBase* group,
+                int32_t firstParam, int32_t count);
     void SetReader(ParamReader reader) { m_reader = std::move(reader); }
+    void SetBandSource(BandSource source) { m_source = std::move(source); }
     void SetSelectedChannel(int32_t channel);
     int32_t GetSelectedChannel() const { return m_selected; }
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
@@ -52,8 +59,12 @@ public:
     const EqCurve& Curve() const { return m_curve; }
 
 private:
+    // The grid, its labels, the curve of `list` at `opacity` and, when `markers`, the band markers.
+    void DrawList(int32_t x, int32_t y, ImageView& canvas, const EqBandList& list, int32_t opacity, bool markers);
+
     std::array<ParamLink, LINK_COUNT> m_links;
     EqCurve m_curve;
     ParamReader m_reader;
+    BandSource m_source;
     int32_t m_selected = 0;
 };

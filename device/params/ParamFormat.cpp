@@ -34,6 +34,8 @@ std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_
         break;
     case FORMAT_GAIN_DB:
         return FormatGainDb(value);
+    case FORMAT_GAIN_DB_MINUS_100:
+        return FormatGainDb(static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(value) - 100, INT32_MIN)));
     case FORMAT_LEVEL_DB:
         return FormatLevelDb(value);
     case FORMAT_FREQ:
@@ -145,7 +147,13 @@ std::string ParamFormat::FormatLevelDb(int32_t step)
 
 std::string ParamFormat::FormatFreq(int32_t step)
 {
-    return FormatFreqStep(static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(step) + 24, 0, 100000)));
+    // A device value below the ladder has no frequency: it reads as the number.
+    if (step < 0) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(step));
+        return text;
+    }
+    return FormatFreqStep(static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(step) + 24, 100000)));
 }
 
 std::string ParamFormat::FormatFreqLow(int32_t step)

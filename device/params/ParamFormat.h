@@ -9,6 +9,7 @@ class Param;
 enum ParamFormatId : uint8_t {
     FORMAT_VALUE,               // FormatValue: value names, labels, "%d %s" with the unit, "%d"
     FORMAT_GAIN_DB,             // FormatGainDb
+    FORMAT_GAIN_DB_MINUS_100,   // FormatGainDb (v - 100): 0 is "Off", 100 is 0.0 dB
     FORMAT_LEVEL_DB,            // FormatLevelDb
     FORMAT_FREQ,                // FormatFreq: step 0 is 20 Hz
     FORMAT_FREQ_LOW,            // FormatFreqLow: step 0 is 10 Hz
@@ -44,7 +45,8 @@ public:
     static std::string FormatGainDb(int32_t step);
     // Level steps: -720 is off; below -600 half a dB per step; else a tenth of a dB per step.
     static std::string FormatLevelDb(int32_t step);
-    // Frequency steps, 80 to a decade: step 0 is 20 Hz (FormatFreq) or 10 Hz (FormatFreqLow).
+    // Frequency steps, 80 to a decade: step 0 is 20 Hz (FormatFreq) or 10 Hz (FormatFreqLow);
+    // FormatFreq shows a negative step as the number.
     static std::string FormatFreq(int32_t step);
     static std::string FormatFreqLow(int32_t step);
 

@@ -59,6 +59,12 @@ public:
         return editor && editor->ValidateFaderParam(assignment.address);
     }
 
+    void UpdateFaders(uint32_t mask) override
+    {
+        faderMasks.push_back(mask);
+        DeviceBaseBall::UpdateFaders(mask);
+    }
+
     void SendFaderAssignment(int fader, const FaderAssignment& assignment) override
     {
         sentFaders.push_back(fader);
@@ -68,6 +74,7 @@ public:
     ParamGroupBase* Group() { return m_group.get(); }
     AlgoBall* editor = nullptr;
     std::vector<int> sentFaders;   // SendFaderAssignment calls, by fader
+    std::vector<uint32_t> faderMasks;   // UpdateFaders calls, by mask
 
 private:
     std::unique_ptr<ParamGroupBase> m_group;

@@ -81,6 +81,13 @@ HEADER_LENGTH = {0: 32, 5: 32, 1: 58}
 # is needed; any other code (2 here) the preset could not be loaded.
 RECALL_NOT_LOADED = 2
 # Time-code frame rates (6, 0, 39): frames per second counted, seconds per frame.
+# Ruby (algorithm 9): its link, the first id of its four 32-id EQ blocks (Front, Center, LFE, Surr.)
+# and of its combined filters (four per block).
+RUBY = 9
+RUBY_LINK = 0
+RUBY_BLOCK = 19
+RUBY_BLOCK_SIZE = 32
+RUBY_FILTERS = 147
 TIMECODE_RATES = ((24, 1 / 24.0), (25, 1 / 25.0), (30, 1001 / 30000.0), (30, 1001 / 30000.0), (30, 1 / 30.0))
 # Media command of a first-generation frame: reset the network card (every connection drops).
 NET_CARD_RESET = 11
@@ -973,6 +980,7 @@ class FrameDevice(SimDevice):
     def on_param(self, conn, f):
         t, g, first = f["type"], f["group"], f["first"]
         before = self.engine_algorithm(t)
+        linked_before = self.state.get(t, g, RUBY_LINK)
         for i, v in enumerate(f["values"]):
             pid = first + i
             self.written[(t, g, pid)] = v
@@ -982,9 +990,22 @@ class FrameDevice(SimDevice):
         if t == 6:
             self.system_written(g, first, f["values"])
         self.engine_switched(t, before)
+        self.ruby_linked(t, g, linked_before)
 
     def engine_algorithm(self, t):
         return self.state.algorithm(t) if 1 <= t <= 4 else None
+
+    def ruby_linked(self, t, g, before):
+        """An engine running Ruby copies the Center group's EQ block and combined filters to the
+        Front and Surround groups when its link (parameter 0) becomes 1, and reports the copies."""
+        if g != RUBY or self.engine_algorithm(t) != RUBY or before == 1 or self.state.get(t, g, RUBY_LINK) != 1:
+            return
+        block = [self.state.get(t, g, RUBY_BLOCK + RUBY_BLOCK_SIZE + i) for i in range(RUBY_BLOCK_SIZE)]
+        filters = [self.state.get(t, g, RUBY_FILTERS + 4 + b) for b in range(4)]
+        for group in (0, 3):
+            self.ev("midi", "ruby copy %d:%d to group %d" % (t, g, group))
+            self.send_params(t, g, RUBY_BLOCK + RUBY_BLOCK_SIZE * group, block)
+            self.send_params(t, g, RUBY_FILTERS + 4 * group, filters)
 
     def engine_switched(self, t, before):
         """An engine that took another algorithm with known fader defaults reports them (34..39)."""

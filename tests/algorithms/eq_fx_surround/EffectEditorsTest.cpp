@@ -13,6 +13,7 @@
 #include "device/widgets/ParamField.h"
 #include "mainframe/FrameAlgoTable.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
+#include "tests/algorithms/eq_fx_surround/GroupLinesCheck.h"
 
 #include "tests/algorithms/loudness/ExpectedGroupDevice.h"
 
@@ -84,53 +85,7 @@ TEST(EffectParamGroups, MatchTheirDescription)
 {
     const auto lines = ExpectedLines();
     ASSERT_GT(lines.size(), 500u);
-    devtest::TestDevice device;
-    std::unique_ptr<ParamGroupBase> made;
-    ParamTableGroup* group = nullptr;
-    std::vector<int32_t> seen;
-    for (const auto& c : lines) {
-        SCOPED_TRACE(testing::Message() << "line " << c[0] << " " << (c.size() > 1 ? c[1] : "") << " "
-                                        << (c.size() > 2 ? c[2] : "") << " " << (c.size() > 3 ? c[3] : ""));
-        const std::string& kind = c[0];
-        if (kind == "G") {
-            made = MakeGroup(std::stoi(c[2]));   // the algorithm table builds it
-            group = dynamic_cast<ParamTableGroup*>(made.get());
-            ASSERT_NE(group, nullptr);
-            EXPECT_EQ(group->GetPresetType(), std::stoi(c[1]));
-            EXPECT_EQ(group->GetGroup(), std::stoi(c[2]));
-            seen.push_back(std::stoi(c[2]));
-            continue;
-        }
-        ASSERT_NE(group, nullptr);
-        if (kind == "O") {
-            std::vector<int32_t> expected, ids;
-            for (size_t i = 1; i < c.size(); ++i)
-                expected.push_back(std::stoi(c[i]));
-            for (const ParamRow& row : group->GetRows())
-                ids.push_back(row.def.id);
-            EXPECT_EQ(ids, expected);
-        } else if (kind == "P") {
-            Param* param = group->GetParam(std::stoi(c[1]));
-            ASSERT_NE(param, nullptr);
-            EXPECT_STREQ(group->GetParamName(&device, param), c[2].c_str());
-            EXPECT_EQ(param->GetDef()->shortName ? param->GetDef()->shortName : "-", c[3]);
-            EXPECT_STREQ(group->GetParamShortName(&device, param), c[3] == "-" ? c[2].c_str() : c[3].c_str());
-            EXPECT_EQ(param->GetDef()->discrete, std::stoi(c[4]));
-        } else if (kind == "N") {
-            EXPECT_EQ(group->GetParam(std::stoi(c[1])), nullptr);
-        } else if (kind == "R") {
-            const int32_t id = std::stoi(c[2]);
-            EXPECT_EQ(group->GetParamMin(&device, id), std::stoi(c[3]));
-            EXPECT_EQ(group->GetParamMax(&device, id), std::stoi(c[4]));
-            EXPECT_EQ(group->GetValueCount(id), -1);   // no value lists: every field steps through its range
-        } else if (kind == "T") {
-            Param* param = group->GetParam(std::stoi(c[2]));
-            ASSERT_NE(param, nullptr);
-            EXPECT_EQ(group->GetValueText(&device, param, std::stoi(c[3])), c.size() > 4 ? c[4] : "");
-        } else if (kind != "C" && kind != "F") {
-            ADD_FAILURE() << "unknown line";
-        }
-    }
+    const std::vector<int32_t> seen = groupcheck::CheckGroupLines(lines);
     EXPECT_EQ(seen, (std::vector<int32_t>{OBSIDIAN, ONYX, LAZULI, SELENITE}));
 }
 

@@ -12,33 +12,15 @@ type 2 of width NOTCH[i] and the framework's gain of (second gain - 100); shelvi
 The frequency value v is grid point v up to 240 and 2v - 240 above.
           malachite_eq_test.py PATH/TO/multiband_kit
 """
-import math
 import os
-import subprocess
 import sys
 
-import numpy as np
-from scipy import signal
-
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "sim"))
-import eq_oracle  # noqa: E402
+from eq_band_check import BESSEL, BUTTERWORTH, check, gain_param_to_db, grid_step, run  # noqa: E402
 
-FS = 96000.0
-TOLERANCE_DB = 0.01
 PARAM = [0.1, 0.12, 0.16, 0.2, 0.25, 0.32, 0.4, 0.5, 0.63, 0.8, 1.0, 1.25, 1.6, 2.0, 2.5, 3.2, 4.0]
 NOTCH = [0.02, 0.03, 0.04, 0.05, 0.06, 0.08, 0.1, 0.12, 0.16, 0.2, 0.25, 0.32, 0.4, 0.5, 0.6, 0.8, 1.0]
-BESSEL, BUTTERWORTH = 1.7320508, 1.4142135
 SLOTS = [("Lo", 65), ("Mid", 73), ("Hi", 77)]
-
-
-def gain_param_to_db(step):
-    if step == -100:
-        return -100.0
-    return (step + 80) * 3.0 - 40.0 if step < -80 else step * 0.5
-
-
-def grid_step(v):
-    return v if v <= 240 else 2 * v - 240
 
 
 def band_of(slot, values, base):
@@ -53,22 +35,6 @@ def band_of(slot, values, base):
     if v >= 17:
         return (1, step, PARAM[v - 17], 0, gain)
     return (2, step, NOTCH[v], 0, gain_param_to_db(values.get(base + 3, 0) - 100))
-
-
-def cut_reference(band, grid):
-    t, step, width, _, _ = band
-    wn = grid[step] / (FS / 2.0)
-    btype = "highpass" if t == 6 else "lowpass"
-    if width == BESSEL:
-        b, a = signal.bessel(2, wn, btype=btype, norm="phase")
-    else:
-        b, a = signal.butter(2, wn, btype=btype)
-    return 20.0 * np.log10(np.abs(signal.freqz(b, a, worN=grid, fs=FS)[1]))
-
-
-def run(tool, lines):
-    out = subprocess.run([tool], input="\n".join(lines) + "\n", capture_output=True, text=True, check=True)
-    return [np.array([float(v) for v in line.split()[1:]]) for line in out.stdout.splitlines()]
 
 
 # (name, first-channel values); each runs on both channels.
@@ -95,32 +61,7 @@ def main(tool):
             text = " ".join("%d %d" % kv for kv in sorted(values.items()))
             lines += ["bands %d %s" % (channel, text), "eq %d %s" % (channel, text)]
             expected.append(("%s, channel %d" % (name, channel), bands))
-    results = run(tool, lines)
-    faults = []
-    for n, (name, bands) in enumerate(expected):
-        ours_bands, ours_curve = results[2 * n], results[2 * n + 1]
-        got = [tuple(ours_bands[5 * b:5 * b + 5]) for b in range(len(ours_bands) // 5)]
-        if len(got) != len(bands):
-            faults.append("%s: %d bands, %d described" % (name, len(got), len(bands)))
-            continue
-        reference = np.zeros(len(grid))
-        for (t, step, width, slope, gain), g in zip(bands, got):
-            if g[0] != t or g[1] != step or g[3] != slope or abs(g[4] - gain) > 1e-9 or \
-                    (t in (1, 2, 5, 6) and abs(g[2] - width) > 1e-6):
-                faults.append("%s: band %s, described %s" % (name, g, (t, step, width, slope, gain)))
-            if t in (5, 6):
-                reference += cut_reference((t, step, width, slope, gain), grid)
-            else:
-                reference += eq_oracle.curve(FS, 265, [(t, step, g[2], slope, gain)])
-        problem = eq_oracle.disagreement(ours_curve, reference)
-        if problem:
-            faults.append("%s: %s" % (name, problem))
-    for fault in faults:
-        print("FAIL:", fault)
-    failed = len({fault.split(":")[0] for fault in faults})
-    print("%d passed, %d failed" % (len(expected) - failed, failed))
-    return 1 if faults else 0
-
+    return check(expected, run(tool, lines), grid)
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1]))

@@ -57,7 +57,9 @@ TEST(ParamFormat, FrequencySteps)
         { "two table steps per step", 241, "21.1 kHz" },
         { "k = 291", 267, "94.9 kHz" },
         { "k = 292 goes on to the next decade", 268, "100 kHz" },
-        { "negative steps show the bottom", -30, "10.00 Hz" },
+        { "a step below the ladder is the number", -1, "-1" },
+        { "far below the ladder", -30, "-30" },
+        { "the lowest value", INT32_MIN, "-2147483648" },
     };
     for (const auto& c : freq) {
         SCOPED_TRACE(c.name);
@@ -132,6 +134,11 @@ TEST(ParamFormat, TableFormulas)
         { "value: the row's unit", FORMAT_VALUE, 50, "50 %" },
         { "gain: off", FORMAT_GAIN_DB, -100, "Off" },
         { "gain: three-dB steps", FORMAT_GAIN_DB, -81, "-43.0 dB" },
+        { "gain minus 100: off", FORMAT_GAIN_DB_MINUS_100, 0, "Off" },
+        { "gain minus 100: three-dB steps", FORMAT_GAIN_DB_MINUS_100, 1, "-97.0 dB" },
+        { "gain minus 100: half-dB steps", FORMAT_GAIN_DB_MINUS_100, 20, "-40.0 dB" },
+        { "gain minus 100: top", FORMAT_GAIN_DB_MINUS_100, 100, "0.0 dB" },
+        { "gain minus 100: no overflow", FORMAT_GAIN_DB_MINUS_100, lowest, "-6442450744.0 dB" },
         { "level: off", FORMAT_LEVEL_DB, -720, "Off" },
         { "level: tenths", FORMAT_LEVEL_DB, -5, "-0.5 dB" },
         { "freq: 20 Hz", FORMAT_FREQ, 0, "20.00 Hz" },
