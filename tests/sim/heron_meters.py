@@ -82,6 +82,10 @@ class MeterStore:
     def meter(self, kind, index):
         return self.meters.setdefault((kind, index), Meter())
 
+    def served_count(self, kind, index):
+        """The change count the link serves for a meter."""
+        return self.meter(kind, index).count
+
     def count(self, m):
         m.count += 1
         self.changed = True
@@ -164,8 +168,9 @@ class MeterStore:
         return "unhandled %d..%d" % (first_id, last_id)
 
 
-def run(lines):
-    store = MeterStore()
+def run(lines, store=None):
+    """The script's `show` lines, run on `store` (a fresh Heron store unless given)."""
+    store = MeterStore() if store is None else store
     out = []
     for line in lines:
         w = line.split()
@@ -183,7 +188,8 @@ def run(lines):
             kind, index = int(w[1], 0), int(w[2], 0)
             m = store.meter(kind, index)
             out.append("%d %d value=%d hold=%d release=%d hold_time=%d flag_time=%d count=%d"
-                       % (kind, index, m.value, m.hold, m.release, m.hold_time, m.flag_time, m.count))
+                       % (kind, index, m.value, m.hold, m.release, m.hold_time, m.flag_time,
+                          store.served_count(kind, index)))
         else:
             raise ValueError("unknown command %r" % w[0])
     return out
