@@ -19,10 +19,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import families                                          # noqa: E402
 import net_device                                        # noqa: E402
-from netsim import avocet, heron, plover                  # noqa: E402
+from netsim import avocet, heron, ibis, plover           # noqa: E402
 
 # The unit class of each family with a memory of its own.
-UNITS = {"heron": heron.HeronUnit, "plover": plover.PloverUnit}
+UNITS = {"heron": heron.HeronUnit, "plover": plover.PloverUnit, "ibis": ibis.IbisUnit}
 
 
 def parse_args(argv):

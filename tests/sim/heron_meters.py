@@ -103,16 +103,7 @@ class MeterStore:
                 m.value = value
                 self.count(m)
         elif index <= LEVELS[kind]:
-            v = min(value, LEVEL_LIMIT)
-            if v > m.value:
-                m.value = v
-                self.count(m)
-            if v == m.value:
-                m.release = t
-            if v > m.hold:
-                m.hold = v
-            if v == m.hold:
-                m.hold_time = t + HOLD_MS
+            self.take_level(m, value, t)
             if value >= FLAG_VALUE:
                 m.flag_time = t + HOLD_MS
         else:
@@ -122,23 +113,39 @@ class MeterStore:
             if value != 0:
                 m.flag_time = t + HOLD_MS
 
+    def take_level(self, m, value, t):
+        """A level word's value: limited to 30, raised at once, its release and hold times."""
+        v = min(value, LEVEL_LIMIT)
+        if v > m.value:
+            m.value = v
+            self.count(m)
+        if v == m.value:
+            m.release = t
+        if v > m.hold:
+            m.hold = v
+        if v == m.hold:
+            m.hold_time = t + HOLD_MS
+
+    def fall_level(self, m, now):
+        """One ballistics step of a level word and its hold."""
+        if m.value >= FLOOR and now >= m.release:
+            m.value = fall(m.value)
+            m.release += STEP_MS
+            self.count(m)
+        if m.hold >= FLOOR and now >= m.hold_time:
+            h = fall(m.hold)
+            if m.value < h:
+                m.hold = h
+                m.hold_time += STEP_MS
+            else:
+                m.hold = m.value
+                m.hold_time += HOLD_MS
+
     def step(self, now):
         """One pass of the ballistics at `now`."""
         for kind, n in LEVELS.items():
             for i in range(1, n + 1):
-                m = self.meter(kind, i)
-                if m.value >= FLOOR and now >= m.release:
-                    m.value = fall(m.value)
-                    m.release += STEP_MS
-                    self.count(m)
-                if m.hold >= FLOOR and now >= m.hold_time:
-                    h = fall(m.hold)
-                    if m.value < h:
-                        m.hold = h
-                        m.hold_time += STEP_MS
-                    else:
-                        m.hold = m.value
-                        m.hold_time += HOLD_MS
+                self.fall_level(self.meter(kind, i), now)
         for kind, indices in FLAGS.items():
             for i in indices:
                 m = self.meter(kind, i)

@@ -206,7 +206,7 @@ class HeronUnit(AvocetUnit):
     default_banks = DEFAULT_BANKS
     type_names = TYPE_NAMES
     history_modules = (4, 5)               # status modules holding a radar history (program layout)
-    defaults = {"control_version": 40, "status_version": 40, "sw_version": 0x020401}
+    valid_last = False                     # a meter module's valid flag: its first word, or its last meter word
 
     def __init__(self, cfg, log, options=None):
         super().__init__(cfg, log, options)
@@ -220,6 +220,9 @@ class HeronUnit(AvocetUnit):
         self.values = self.start_memory(option)
         self.faults = [parse_fault(text.split()) for text in option("fault", [])]
         self.banks = self.fresh_banks(dict(parse_banks(b, self.bank_types) for b in option("banks", [])))
+        if self.valid_last:
+            for m in self.meter_modules:
+                self.values[self.valid_id(m)] = 1
         for m in option("invalid", []):
             self.set_valid(m, 0)
 
@@ -234,8 +237,12 @@ class HeronUnit(AvocetUnit):
         return start_banks(counts, self.default_banks, self.type_names)
 
     def valid_id(self, module):
-        """The program id of a meter module's valid flag: its first word."""
-        return self.map.STATUS_LAYOUTS[self.map.HELM_STATUS][module].first
+        """The program id of a meter module's valid flag: its first word, or (valid_last) the
+        last word of its meter length in the unit's own layout."""
+        if not self.valid_last:
+            return self.map.STATUS_LAYOUTS[self.map.HELM_STATUS][module].first
+        m = self.map.STATUS_LAYOUTS[self.status_layout][module]
+        return self.map.convert(self.map.HOST2HELM, m.first + m.count - 1, *self.layouts(), space="status").id
 
     # -- layouts ------------------------------------------------------------------
 
@@ -478,7 +485,8 @@ HERON_HELP = """
   heron-banks T F U         unit bank type T gets F factory and U user banks (fresh presets)
   heron-fault TARGET KIND [VALUE] [times=N|always] [at=K] | heron-fault-clear
   heron-layout              OK control=C status=S (the unit's layout indices)
-  plover-... ibis-...       the same commands for a Plover or an Ibis unit"""
+  plover-... ibis-...       the same commands for a Plover or an Ibis unit
+  ibis-rate 48|96           the Ibis's sample rate (at 96 a scene recall answers status 3)"""
 
 
 FAMILY_WORDS = ("heron", "plover", "ibis")
@@ -533,4 +541,9 @@ class HeronController(AvocetController):
             return None
         if cmd == "heron-layout":
             return "control=%d status=%d" % d.layouts()
+        if cmd == "heron-rate" and hasattr(d, "sample_rate"):
+            if not args or _int(args[0]) not in (48, 96):
+                raise ValueError("48 or 96")
+            d.sample_rate = _int(args[0])
+            return None
         raise ValueError("unknown command")

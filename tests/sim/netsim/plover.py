@@ -85,24 +85,10 @@ class PloverUnit(HeronUnit):
     bank_types = BANK_TYPES
     default_banks = DEFAULT_BANKS
     type_names = TYPE_NAMES
-    defaults = {"control_version": 4, "status_version": 3, "sw_version": 0x010203}
-
-    def __init__(self, cfg, log, options=None):
-        super().__init__(cfg, log, options)
-        for m in METER_MODULES:
-            self.values[self.valid_id(m)] = 0 if m in self.invalid_at_start else 1
+    valid_last = True
 
     def start_memory(self, option):
-        invalid = option("invalid", [])
-        self.invalid_at_start = list(METER_MODULES) if "all" in invalid else [int(m) for m in invalid]
         return plover_values(control_version=option("control_version", 4),
                              status_version=option("status_version", 3), board=option("board", 0),
                              sw_version=option("sw_version", 0x010203), serial=option("serial", 2345678),
                              fill=option("heron_fill", "id"))
-
-    def valid_id(self, module):
-        """The program id of a meter module's valid flag: the last word of the module's meter
-        length in the unit's own layout (the older router block's is word 27)."""
-        m = self.map.STATUS_LAYOUTS[self.status_layout][module]
-        c = self.map.convert(self.map.HOST2HELM, m.first + m.count - 1, *self.layouts(), space="status")
-        return c.id
