@@ -175,6 +175,24 @@ class MeterStore:
         return "unhandled %d..%d" % (first_id, last_id)
 
 
+def block_valid_last(store, modules, first_id, values, t):
+    """A meter block of a family whose valid flag is the block's last meter word; modules maps a
+    status module to (meter type, first id, meter length). The items it passes (values 1..n - 1,
+    when the flag is 1), or a text saying why it passes none."""
+    last_id = first_id + len(values) - 1
+    for kind, lo, n in modules.values():
+        if lo <= first_id and last_id <= lo + n - 1:
+            if first_id != lo or len(values) < n:
+                return "short %d..%d" % (first_id, last_id)
+            if values[n - 1] != 1:
+                return "valid %d" % values[n - 1]
+            items = [(kind, k, values[k]) for k in range(1, n)]
+            for item in items:
+                store.set(*item, t)
+            return items
+    return "unhandled %d..%d" % (first_id, last_id)
+
+
 def run(lines, store=None):
     """The script's `show` lines, run on `store` (a fresh Heron store unless given)."""
     store = MeterStore() if store is None else store
@@ -202,14 +220,15 @@ def run(lines, store=None):
     return out
 
 
-def main(argv):
+def main(argv, store=None, prog="heron_meters", doc=__doc__):
+    """The `run` command line over `store` (a fresh Heron store unless given)."""
     if argv != ["run"]:
-        print(__doc__, file=sys.stderr)
+        print(doc, file=sys.stderr)
         return 2
     try:
-        print("\n".join(run(sys.stdin.read().splitlines())))
+        print("\n".join(run(sys.stdin.read().splitlines(), store)))
     except (ValueError, TypeError) as exc:
-        print("heron_meters: %s" % exc, file=sys.stderr)
+        print("%s: %s" % (prog, exc), file=sys.stderr)
         return 2
     return 0
 

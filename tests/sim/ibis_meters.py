@@ -96,18 +96,7 @@ class IbisMeterStore(hmeters.MeterStore):
 
     def block(self, first_id, values, t):
         """A meter block of Ibis status ids from first_id: the items it passes, or why none."""
-        last_id = first_id + len(values) - 1
-        for module, (kind, lo, n) in MODULES.items():
-            if lo <= first_id and last_id <= lo + n - 1:
-                if first_id != lo or len(values) < n:
-                    return "short %d..%d" % (first_id, last_id)
-                if values[n - 1] != 1:
-                    return "valid %d" % values[n - 1]
-                items = [(kind, k, values[k]) for k in range(1, n)]
-                for item in items:
-                    self.set(*item, t)
-                return items
-        return "unhandled %d..%d" % (first_id, last_id)
+        return hmeters.block_valid_last(self, MODULES, first_id, values, t)
 
 
 def main(argv):

@@ -27,31 +27,8 @@ class PloverMeterStore(hmeters.MeterStore):
         """A meter block of program status ids from first_id arriving so that t = arrival + 200:
         the items it passes (kind, index, value), or a text saying why it passes none. Block word
         k is value k; the valid flag is word n - 1 and values 1..n - 1 are passed when it is 1."""
-        last_id = first_id + len(values) - 1
-        for module, (kind, lo, n) in MODULES.items():
-            if lo <= first_id and last_id <= lo + n - 1:
-                if first_id != lo or len(values) < n:
-                    return "short %d..%d" % (first_id, last_id)
-                if values[n - 1] != 1:
-                    return "valid %d" % values[n - 1]
-                items = [(kind, k, values[k]) for k in range(1, n)]
-                for item in items:
-                    self.set(*item, t)
-                return items
-        return "unhandled %d..%d" % (first_id, last_id)
-
-
-def main(argv):
-    if argv != ["run"]:
-        print(__doc__, file=sys.stderr)
-        return 2
-    try:
-        print("\n".join(hmeters.run(sys.stdin.read().splitlines(), PloverMeterStore())))
-    except (ValueError, TypeError) as exc:
-        print("plover_meters: %s" % exc, file=sys.stderr)
-        return 2
-    return 0
+        return hmeters.block_valid_last(self, MODULES, first_id, values, t)
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(hmeters.main(sys.argv[1:], PloverMeterStore(), "plover_meters", __doc__))

@@ -68,23 +68,25 @@ def start_values(control_version=40, status_version=40, board=0, sw_version=0x02
     status = hm.STATUS_LAYOUTS[hm.HELM_STATUS]
     for m in METER_MODULES:
         values[status[m].first] = 1                     # valid
-    router = status[3].first
-    for i in range(1, 43):
-        values[router + i] = -200 - 5 * i
+    fill_levels(values, status[3].first, 42, -200, 5)
     for inst, m in enumerate((4, 5)):
         base = status[m].first
-        for i in range(1, 9):
-            values[base + i] = -230 - 10 * i - inst
+        fill_levels(values, base, 8, -230, 10, inst)
         values[base + HISTORY_POSITION_INDEX] = 0
         for p in range(HISTORY):
             values[base + HISTORY_INDEX + p] = history_value(inst, p)
     for inst, m in enumerate((6, 7)):
         base = status[m].first
-        for i in range(1, 17):
-            values[base + i] = -120 - 6 * i - inst
+        fill_levels(values, base, 16, -120, 6, inst)
         for i in range(52, 252):
             values[base + i] = (i * 7 + inst) % 50
     return values
+
+
+def fill_levels(values, first, count, top, step, less=0):
+    """Level words first + 1 .. first + count of a meter block: top - step * i - less for word i."""
+    for i in range(1, count + 1):
+        values[first + i] = top - step * i - less
 
 
 def history_value(instance, position):

@@ -11,7 +11,7 @@ import ibis_map as im
 
 from . import wire
 from .avocet import CMD_RECALL
-from .heron import HeronUnit
+from .heron import HeronUnit, fill_levels
 
 BANK_TYPES = (0, 1, 2)
 TYPE_NAMES = ("Scene", "Routing", "Chert")
@@ -51,11 +51,9 @@ def ibis_values(control_version=4, status_version=3, sw_version=0x010500, addres
     ip = struct.unpack(">i", socket.inet_aton(address))[0]
     values[im.IP_ADDRESS_ID] = ip
     status = im.STATUS_LAYOUTS[0]
-    for i in range(1, 49):
-        values[status[3].first + i] = -200 - 5 * i
+    fill_levels(values, status[3].first, 48, -200, 5)
     for inst, m in enumerate((4, 5, 6)):
-        for i in range(1, 17):
-            values[status[m].first + i] = -150 - 10 * i - inst
+        fill_levels(values, status[m].first, 16, -150, 10, inst)
     return values
 
 

@@ -7,7 +7,7 @@ history, and banks of the four unit preset types in both bank areas.
 import plover_map as pm
 
 from . import wire
-from .heron import HISTORY, HeronUnit, history_value
+from .heron import HISTORY, HeronUnit, fill_levels, history_value
 
 BANK_TYPES = (0, 1, 2, 3)
 TYPE_NAMES = ("Scene", "Routing", "Processing", "Metering")
@@ -56,13 +56,10 @@ def plover_values(control_version=4, status_version=3, board=0, sw_version=0x010
     values[pm.SW_VERSION_ID] = sw_version
     values[pm.BOARD_ID] = board
     values[GPI_LOCK_ID] = 0
-    router = status[3].first
-    for i in range(1, 43):
-        values[router + i] = -200 - 5 * i
+    fill_levels(values, status[3].first, 42, -200, 5)
     for inst, m in enumerate((4, 5)):
         base = status[m].first
-        for i in range(1, 9):
-            values[base + i] = -230 - 10 * i - inst
+        fill_levels(values, base, 8, -230, 10, inst)
         values[base + MEASURING_TIME_WORD] = 60 + inst
         values[base + POSITION_WORD] = START_POSITION
         for k in range(10):
@@ -71,9 +68,7 @@ def plover_values(control_version=4, status_version=3, board=0, sw_version=0x010
         for p in range(HISTORY):
             values[base + history_word(p)] = history_value(inst, p)
     for inst, m in enumerate((6, 7)):
-        base = status[m].first
-        for i in range(1, 17):
-            values[base + i] = -120 - 6 * i - inst
+        fill_levels(values, status[m].first, 16, -120, 6, inst)
     return values
 
 
