@@ -200,7 +200,10 @@ class IbisUnit(unittest.TestCase):
             self.sim.control("ibis-fault header:2 nozero")
             s.sendall(wire.hvmsg_frame(6, [18, 7, 2, 0, 0, 0, 1]))
             self.assertEqual(wire.bytes_to_words(recv_frame(s)[1])[7:31], [heron.NO_ZERO_WORD] * 24)
-            for line in ("plover-get 0", "ibis-history 0 0 1", "ibis-rate 44"):
+            self.assertEqual(self.sim.control("ibis-set 10047 1"), "OK 0x%x" % status_address(10047))
+            self.assertEqual(recv_words(s)[1], [2, 4, status_address(10047), 1])
+            self.sim.control("ibis-put 10047 0")
+            for line in ("plover-get 0", "ibis-history 0 0 1", "ibis-rate 44", "ibis-set 821 1"):
                 with self.subTest(line):
                     with self.assertRaisesRegex(AssertionError, "ERR"):
                         self.sim.control(line)
