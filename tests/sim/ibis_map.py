@@ -10,6 +10,7 @@ it. Command line (the shared forms of unit_map.py; see README-net.md):
     ibis_map.py convert DIRECTION 0 0 ID    # -> "ID MODULE SPACE exact" or "fail"
     ibis_map.py layouts CONTROL_VERSION STATUS_VERSION   # always "0 0"
     ibis_map.py requests 0 0 [T:F:U ...]    # stages 0..16 in order
+    ibis_map.py versions CONTROL STATUS     # -> "conflict=0|1" or "called-before"
 """
 
 import sys
@@ -65,6 +66,10 @@ def version_conflict(control, status):
 
 
 def main(argv):
+    if argv[:1] == ["versions"] and len(argv) == 3:
+        conflict = version_conflict(int(argv[1], 0), int(argv[2], 0))
+        print("called-before" if conflict is None else "conflict=%d" % conflict)
+        return 0
     return MAP.main(argv, "ibis_map", __doc__.split("\n\n")[2])
 
 

@@ -11,6 +11,7 @@ it. Command line (the shared forms of unit_map.py; see README-net.md):
     plover_map.py layouts CONTROL_VERSION STATUS_VERSION
     plover_map.py requests CONTROL STATUS [T:F:U ...]
     plover_map.py history INSTANCE OFFSET ITEMS [STATUS]  # the radar-history reads of one request
+    plover_map.py versions CONTROL_VERSION STATUS_VERSION # -> "conflict=0|1 older=0|1"
 """
 
 import sys
@@ -75,6 +76,14 @@ POSITION_WORD = 44
 MAX_READ = 396
 
 
+def version_flags(control, status):
+    """(conflict, older firmware) as the version check sets them from the two version words; both
+    clear while a word is not yet positive."""
+    if control <= 0 or status <= 0:
+        return False, False
+    return control not in (3, 4) or status not in (2, 3), control == 3 or status == 2
+
+
 def history_reads(instance, offset, items, status=HELM_STATUS):
     """The reads one history request makes: (log line, unit address, count). A stretch past the
     ring's end is read as offset..359, then the rest from 0; a read above MAX_READ items is split."""
@@ -107,6 +116,9 @@ def main(argv):
             return 2
         for line, address, count in history_reads(instance, offset, items, status):
             print("%s | 0x%x %d" % (line, address, count))
+        return 0
+    if argv[:1] == ["versions"] and len(argv) == 3:
+        print("conflict=%d older=%d" % version_flags(int(argv[1], 0), int(argv[2], 0)))
         return 0
     return MAP.main(argv, "plover_map", __doc__.split("\n\n")[2])
 

@@ -66,6 +66,8 @@ class Layouts(unittest.TestCase):
     def test_command_line(self):
         for args, status, lines in ((["convert", "Helm2Host", "0", "0", "10047"], 0, ["10047 1 status exact"]),
                                     (["layouts", "5", "0"], 0, ["0 0"]),
+                                    (["versions", "5", "3"], 0, ["conflict=1"]),
+                                    (["versions", "0", "3"], 0, ["called-before"]),
                                     (["convert", "Helm2Host", "0", "1", "5"], 2, None)):
             with self.subTest(args=args):
                 done = subprocess.run([PYTHON, os.path.join(HERE, "ibis_map.py")] + args, capture_output=True,

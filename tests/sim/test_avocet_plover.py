@@ -65,6 +65,15 @@ class Layouts(unittest.TestCase):
         self.assertEqual((pm.status_layout_for(2), pm.status_layout_for(3), pm.status_layout_for(0)),
                          (OLDER, CURRENT, CURRENT))
 
+    def test_version_flags(self):
+        # (control, status, conflict, older firmware)
+        for control, status, flags in ((4, 3, (False, False)), (3, 3, (False, True)), (4, 2, (False, True)),
+                                       (5, 3, (True, False)), (4, 4, (True, False)), (3, 4, (True, True)),
+                                       (0, 3, (False, False)), (4, -1, (False, False))):
+            with self.subTest(control=control, status=status):
+                self.assertEqual(pm.version_flags(control, status), flags)
+        self.assertEqual(run_tool("plover_map.py", ["versions", "3", "3"])[1], ["conflict=0 older=1"])
+
     def test_start_up_requests(self):
         got = pm.MAP.start_up_requests(0, OLDER, {0: (1, 0)})
         self.assertEqual([w for s, n, w in got if s == 0],
