@@ -4,7 +4,8 @@
 It takes every option of net_device.py (the kind is always avocet) and adds the unit's own:
 its parameter table, banks, reports and meter stream, a file-transfer service, and fault
 switches. `--family avocet-test` (the default) plays the program's test family with a small
-table; `--family heron` a Heron unit's memory, banks and meters. See README-net.md
+table; `--family heron`, `plover` and `ibis` a unit of that family: its memory, banks and meters.
+See README-net.md
 ("avocet_unit.py").
 """
 
@@ -18,7 +19,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import families                                          # noqa: E402
 import net_device                                        # noqa: E402
-from netsim import avocet, heron                         # noqa: E402
+from netsim import avocet, heron, ibis, plover           # noqa: E402
+
+# The unit class of each family with a memory of its own.
+UNITS = {"heron": heron.HeronUnit, "plover": plover.PloverUnit, "ibis": ibis.IbisUnit}
 
 
 def parse_args(argv):
@@ -44,15 +48,17 @@ def parse_args(argv):
                    help="send {ID, 3, 0xFFFFFFFF} before the first reply on each control connection")
     f.add_argument("--drop-after-ms", type=int, default=0,
                    help="drop each control connection this long after it was accepted (0: never)")
-    h = p.add_argument_group("heron (with --family heron)")
-    h.add_argument("--control-version", type=lambda t: int(t, 0), default=40,
-                   help="control id 0; 38 lays the control memory out in the older numbering")
-    h.add_argument("--status-version", type=lambda t: int(t, 0), default=40,
-                   help="status id 2000; 36 and 39 lay the status memory out in the older numberings")
+    h = p.add_argument_group("units (with --family heron, plover or ibis)")
+    h.add_argument("--control-version", type=lambda t: int(t, 0),
+                   help="control id 0 (default 40 Heron, 4 Plover and Ibis); Heron 38 lays the control "
+                        "memory out in the older numbering")
+    h.add_argument("--status-version", type=lambda t: int(t, 0),
+                   help="status version word (default 40 Heron, 3 Plover and Ibis); Heron 36 and 39, "
+                        "Plover 2 lay the status memory out in the older numberings")
     h.add_argument("--board", type=lambda t: {"sdi": 0, "aes": 1}.get(t) if t in ("sdi", "aes") else int(t, 0),
                    default=0, help="I/O board word (status 2012): sdi (0), aes (1) or a number")
-    h.add_argument("--sw-version", type=lambda t: int(t, 0), default=0x020401, help="software version word (status 2004)")
-    h.add_argument("--serial", type=lambda t: int(t, 0), default=1234567, help="serial number (status 2003)")
+    h.add_argument("--sw-version", type=lambda t: int(t, 0), help="software version word (status 2004)")
+    h.add_argument("--serial", type=lambda t: int(t, 0), help="serial number (status 2003)")
     h.add_argument("--fill", dest="heron_fill", choices=("id", "zero"), default="id",
                    help="control words (and further status words) never set: their own id, or 0")
     h.add_argument("--banks", action="append", default=[], metavar="T:F:U",
@@ -60,7 +66,9 @@ def parse_args(argv):
     h.add_argument("--fault", action="append", default=[], metavar="'TARGET KIND [VALUE] [times=N] [at=K]'",
                    help="a start-up fault, as the control command heron-fault (repeatable)")
     h.add_argument("--invalid", action="append", default=[], metavar="M",
-                   help="meter module M (1..7, or all) sends valid flag 0")
+                   help="meter module M (1..7, Ibis 1..6, or all) sends valid flag 0")
+    h.add_argument("--sample-rate", type=int, choices=(48, 96), default=48,
+                   help="Ibis: the unit's sample rate; at 96 a scene recall answers status 3")
     args = p.parse_args(argv)
     if args.kind != families.AVOCET:
         p.error("a unit is of kind avocet")
@@ -69,19 +77,21 @@ def parse_args(argv):
         p.error("give the login either as --ftp-login or as --ftp-user and --ftp-password")
     if bool(args.ftp_user) != bool(args.ftp_password):
         p.error("--ftp-user and --ftp-password go together")
-    if args.family.name == "heron":
+    unit = UNITS.get(args.family.name)
+    if unit is not None:
         try:
             for text in args.fault:
                 heron.parse_fault(text.split())
             for text in args.banks:
-                heron.parse_banks(text)
+                heron.parse_banks(text, unit.bank_types)
         except ValueError as exc:
             p.error(str(exc))
         for m in args.invalid:
-            if m != "all" and m not in [str(i) for i in heron.METER_MODULES]:
-                p.error("--invalid takes a meter module 1..7 or all")
+            if m != "all" and m not in [str(i) for i in unit.meter_modules]:
+                p.error("--invalid takes a meter module %d..%d or all"
+                        % (unit.meter_modules[0], unit.meter_modules[-1]))
     elif args.fault or args.banks or args.invalid:
-        p.error("--fault, --banks and --invalid are the Heron's (--family heron)")
+        p.error("--fault, --banks and --invalid are the unit families' (--family heron, plover or ibis)")
     return args
 
 
@@ -111,7 +121,7 @@ class UnitFactory:
         return path
 
     def __call__(self, cfg, log, args):
-        make = heron.HeronUnit if args.family.name == "heron" else avocet.AvocetUnit
+        make = UNITS.get(args.family.name, avocet.AvocetUnit)
         unit = make(cfg, log, args)
         if self.login is not None:
             from netsim.ftp import FtpService

@@ -129,6 +129,15 @@ FAMILIES = (
            blocks=(Block(None, None, None),),
            identity=Identity("Sim{n}_Heron_{n}", "Simulated processor", 0x005C0000),
            transports=(AVOCET,), dump_limit=250),
+    # A Plover loudness controller and an Ibis reverb unit (avocet_unit.py: their own memories).
+    Family(name="plover", model=0x5C,
+           blocks=(Block(None, None, None),),
+           identity=Identity("Sim{n}_Plover_{n}", "Simulated processor", 0x00110000),
+           transports=(AVOCET,), dump_limit=250),
+    Family(name="ibis", model=0x5C,
+           blocks=(Block(None, None, None),),
+           identity=Identity("Sim{n}_Ibis_{n}", "Simulated processor", 0x00130000),
+           transports=(AVOCET,), dump_limit=250),
 )
 
 # The family a network kind plays when no --family is given.

@@ -82,6 +82,10 @@ class MeterStore:
     def meter(self, kind, index):
         return self.meters.setdefault((kind, index), Meter())
 
+    def served_count(self, kind, index):
+        """The change count the link serves for a meter."""
+        return self.meter(kind, index).count
+
     def count(self, m):
         m.count += 1
         self.changed = True
@@ -99,16 +103,7 @@ class MeterStore:
                 m.value = value
                 self.count(m)
         elif index <= LEVELS[kind]:
-            v = min(value, LEVEL_LIMIT)
-            if v > m.value:
-                m.value = v
-                self.count(m)
-            if v == m.value:
-                m.release = t
-            if v > m.hold:
-                m.hold = v
-            if v == m.hold:
-                m.hold_time = t + HOLD_MS
+            self.take_level(m, value, t)
             if value >= FLAG_VALUE:
                 m.flag_time = t + HOLD_MS
         else:
@@ -118,23 +113,39 @@ class MeterStore:
             if value != 0:
                 m.flag_time = t + HOLD_MS
 
+    def take_level(self, m, value, t):
+        """A level word's value: limited to 30, raised at once, its release and hold times."""
+        v = min(value, LEVEL_LIMIT)
+        if v > m.value:
+            m.value = v
+            self.count(m)
+        if v == m.value:
+            m.release = t
+        if v > m.hold:
+            m.hold = v
+        if v == m.hold:
+            m.hold_time = t + HOLD_MS
+
+    def fall_level(self, m, now):
+        """One ballistics step of a level word and its hold."""
+        if m.value >= FLOOR and now >= m.release:
+            m.value = fall(m.value)
+            m.release += STEP_MS
+            self.count(m)
+        if m.hold >= FLOOR and now >= m.hold_time:
+            h = fall(m.hold)
+            if m.value < h:
+                m.hold = h
+                m.hold_time += STEP_MS
+            else:
+                m.hold = m.value
+                m.hold_time += HOLD_MS
+
     def step(self, now):
         """One pass of the ballistics at `now`."""
         for kind, n in LEVELS.items():
             for i in range(1, n + 1):
-                m = self.meter(kind, i)
-                if m.value >= FLOOR and now >= m.release:
-                    m.value = fall(m.value)
-                    m.release += STEP_MS
-                    self.count(m)
-                if m.hold >= FLOOR and now >= m.hold_time:
-                    h = fall(m.hold)
-                    if m.value < h:
-                        m.hold = h
-                        m.hold_time += STEP_MS
-                    else:
-                        m.hold = m.value
-                        m.hold_time += HOLD_MS
+                self.fall_level(self.meter(kind, i), now)
         for kind, indices in FLAGS.items():
             for i in indices:
                 m = self.meter(kind, i)
@@ -164,8 +175,27 @@ class MeterStore:
         return "unhandled %d..%d" % (first_id, last_id)
 
 
-def run(lines):
-    store = MeterStore()
+def block_valid_last(store, modules, first_id, values, t):
+    """A meter block of a family whose valid flag is the block's last meter word; modules maps a
+    status module to (meter type, first id, meter length). The items it passes (values 1..n - 1,
+    when the flag is 1), or a text saying why it passes none."""
+    last_id = first_id + len(values) - 1
+    for kind, lo, n in modules.values():
+        if lo <= first_id and last_id <= lo + n - 1:
+            if first_id != lo or len(values) < n:
+                return "short %d..%d" % (first_id, last_id)
+            if values[n - 1] != 1:
+                return "valid %d" % values[n - 1]
+            items = [(kind, k, values[k]) for k in range(1, n)]
+            for item in items:
+                store.set(*item, t)
+            return items
+    return "unhandled %d..%d" % (first_id, last_id)
+
+
+def run(lines, store=None):
+    """The script's `show` lines, run on `store` (a fresh Heron store unless given)."""
+    store = MeterStore() if store is None else store
     out = []
     for line in lines:
         w = line.split()
@@ -183,20 +213,22 @@ def run(lines):
             kind, index = int(w[1], 0), int(w[2], 0)
             m = store.meter(kind, index)
             out.append("%d %d value=%d hold=%d release=%d hold_time=%d flag_time=%d count=%d"
-                       % (kind, index, m.value, m.hold, m.release, m.hold_time, m.flag_time, m.count))
+                       % (kind, index, m.value, m.hold, m.release, m.hold_time, m.flag_time,
+                          store.served_count(kind, index)))
         else:
             raise ValueError("unknown command %r" % w[0])
     return out
 
 
-def main(argv):
+def main(argv, store=None, prog="heron_meters", doc=__doc__):
+    """The `run` command line over `store` (a fresh Heron store unless given)."""
     if argv != ["run"]:
-        print(__doc__, file=sys.stderr)
+        print(doc, file=sys.stderr)
         return 2
     try:
-        print("\n".join(run(sys.stdin.read().splitlines())))
+        print("\n".join(run(sys.stdin.read().splitlines(), store)))
     except (ValueError, TypeError) as exc:
-        print("heron_meters: %s" % exc, file=sys.stderr)
+        print("%s: %s" % (prog, exc), file=sys.stderr)
         return 2
     return 0
 

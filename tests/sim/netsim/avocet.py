@@ -431,8 +431,12 @@ class AvocetUnit(SimDevice):
             bank.presets.setdefault(preset_number, Preset("")).name = name
         self.ev(conn.name, "preset-command %d %s%s" % (cmd, " ".join(str(a) for a in args),
                                                        "" if ok else " failed"))
-        result = self.rule_status(conn.svc, cmd, 0 if ok else 1)
+        result = self.rule_status(conn.svc, cmd, self.command_result(cmd, ptype, ok))
         self.respond(conn, cmd, lambda: [cmd, len(args) + 3] + list(args) + [result])
+
+    def command_result(self, cmd, ptype, ok):
+        """The result word of a preset command the unit carried out (ok) or could not."""
+        return 0 if ok else 1
 
     # -- meters -----------------------------------------------------------------
 

@@ -37,7 +37,7 @@ HISTORY_INDEX = 46                             # index of history position 0 in 
 HISTORY_POSITION_INDEX = 44                    # the history's current position
 MAX_VALUES = wire.HVMSG_MAX_WORDS - 3
 
-FAULT_KINDS = ("mute", "drop", "truncate", "badlen", "type", "id", "bank", "preset", "address")
+FAULT_KINDS = ("mute", "drop", "truncate", "badlen", "type", "id", "bank", "preset", "address", "nozero")
 
 
 def to_word(v):
@@ -68,23 +68,25 @@ def start_values(control_version=40, status_version=40, board=0, sw_version=0x02
     status = hm.STATUS_LAYOUTS[hm.HELM_STATUS]
     for m in METER_MODULES:
         values[status[m].first] = 1                     # valid
-    router = status[3].first
-    for i in range(1, 43):
-        values[router + i] = -200 - 5 * i
+    fill_levels(values, status[3].first, 42, -200, 5)
     for inst, m in enumerate((4, 5)):
         base = status[m].first
-        for i in range(1, 9):
-            values[base + i] = -230 - 10 * i - inst
+        fill_levels(values, base, 8, -230, 10, inst)
         values[base + HISTORY_POSITION_INDEX] = 0
         for p in range(HISTORY):
             values[base + HISTORY_INDEX + p] = history_value(inst, p)
     for inst, m in enumerate((6, 7)):
         base = status[m].first
-        for i in range(1, 17):
-            values[base + i] = -120 - 6 * i - inst
+        fill_levels(values, base, 16, -120, 6, inst)
         for i in range(52, 252):
             values[base + i] = (i * 7 + inst) % 50
     return values
+
+
+def fill_levels(values, first, count, top, step, less=0):
+    """Level words first + 1 .. first + count of a meter block: top - step * i - less for word i."""
+    for i in range(1, count + 1):
+        values[first + i] = top - step * i - less
 
 
 def history_value(instance, position):
@@ -92,12 +94,13 @@ def history_value(instance, position):
     return -(instance + 1) * 1000 - position
 
 
-def start_banks(counts_given=None):
-    """(unit bank type, id, bank number) -> Bank for the Heron's four types; id 0 factory, 1 user."""
-    counts = dict(DEFAULT_BANKS)
+def start_banks(counts_given=None, defaults=None, type_names=TYPE_NAMES):
+    """(unit bank type, id, bank number) -> Bank for each unit bank type of `defaults` {type:
+    (factory, user)} (the Heron's four unless given); id 0 factory, 1 user."""
+    counts = dict(DEFAULT_BANKS if defaults is None else defaults)
     counts.update(counts_given or {})
     banks = {}
-    for t in BANK_TYPES:
+    for t in sorted(counts):
         factory, user = counts[t]
         for n in range(factory):
             presets = {p: Preset("F%d.%d P%d" % (t, n, p), "Factory %s" % TYPE_NAMES[t], t + 1)
@@ -111,11 +114,11 @@ def start_banks(counts_given=None):
     return banks
 
 
-def parse_banks(text):
+def parse_banks(text, types=BANK_TYPES):
     """"T:F:U" -> (T, (F, U))."""
     t, f, u = (int(x, 0) for x in text.split(":"))
-    if t not in BANK_TYPES or not 0 <= f <= 32 or not 0 <= u <= 32:
-        raise ValueError("banks T:F:U with T 0..3 and at most 32 of each")
+    if t not in types or not 0 <= f <= 32 or not 0 <= u <= 32:
+        raise ValueError("banks T:F:U with T %d..%d and at most 32 of each" % (types[0], types[-1]))
     return t, (f, u)
 
 
@@ -134,7 +137,8 @@ def parse_fault(words):
     of the meter stream; badlen only). KIND: mute (no answer; always unless times=), drop (the
     control connection drops instead of answering), truncate N (N values / N replies / N words),
     badlen V (the length word: V, or +K / -K of the true one), type|id|bank|preset +K (that field
-    of the reply moved by K), address +K (bytes)."""
+    of the reply moved by K), address +K (bytes), nozero (the name and comment fields of a bank
+    information or preset header reply filled to their end, without a zero byte)."""
     if len(words) < 2:
         raise ValueError("expected TARGET KIND [VALUE] [times=N|always] [at=K]")
     target, kind = words[0], words[1]
@@ -186,36 +190,71 @@ def apply_length(words, value):
 
 
 FIELD_WORD = {"type": 2, "id": 3, "bank": 4, "preset": 5, "address": 2}
+# (first word, words) of the texts of a reply: bank name (17), preset name and comment (18).
+TEXT_FIELDS = {CMD_BANK_INFO: (7, 8), CMD_PRESET_HEADER: (7, 24)}
+NO_ZERO_WORD = 0x5A5A5A5A      # "ZZZZ"
 
 
 class HeronUnit(AvocetUnit):
-    """The avocet unit with the Heron's memory, banks, meter stream and start-up faults."""
+    """The avocet unit with the Heron's memory, banks, meter stream and start-up faults. A unit of
+    another family of the kind is this class with its own map (a unit_map.UnitMap or a module of
+    the same names), start memory, bank types and meter blocks."""
+
+    map = hm
+    family_word = "heron"                  # the prefix of the family's control commands
+    meter_modules = METER_MODULES
+    proc_blocks = PROC_BLOCKS
+    bank_types = BANK_TYPES
+    default_banks = DEFAULT_BANKS
+    type_names = TYPE_NAMES
+    history_modules = (4, 5)               # status modules holding a radar history (program layout)
+    valid_last = False                     # a meter module's valid flag: its first word, or its last meter word
 
     def __init__(self, cfg, log, options=None):
         super().__init__(cfg, log, options)
         self.hvwords.clear()            # the test family's table is not the Heron's
+
         def option(name, default):
             value = getattr(options, name, None)
             return default if value is None else value
 
-        self.values = start_values(control_version=option("control_version", 40),
-                                   status_version=option("status_version", 40), board=option("board", 0),
-                                   sw_version=option("sw_version", 0x020401), serial=option("serial", 1234567),
-                                   fill=option("heron_fill", "id"))
+        self.option = option
+        self.values = self.start_memory(option)
         self.faults = [parse_fault(text.split()) for text in option("fault", [])]
-        self.banks = start_banks(dict(parse_banks(b) for b in option("banks", [])))
+        self.banks = self.fresh_banks(dict(parse_banks(b, self.bank_types) for b in option("banks", [])))
+        if self.valid_last:
+            for m in self.meter_modules:
+                self.values[self.valid_id(m)] = 1
         for m in option("invalid", []):
             self.set_valid(m, 0)
+
+    def start_memory(self, option):
+        """Program id -> word of a unit fresh from its start."""
+        return start_values(control_version=option("control_version", 40),
+                            status_version=option("status_version", 40), board=option("board", 0),
+                            sw_version=option("sw_version", 0x020401), serial=option("serial", 1234567),
+                            fill=option("heron_fill", "id"))
+
+    def fresh_banks(self, counts=None):
+        return start_banks(counts, self.default_banks, self.type_names)
+
+    def valid_id(self, module):
+        """The program id of a meter module's valid flag: its first word, or (valid_last) the
+        last word of its meter length in the unit's own layout."""
+        if not self.valid_last:
+            return self.map.STATUS_LAYOUTS[self.map.HELM_STATUS][module].first
+        m = self.map.STATUS_LAYOUTS[self.status_layout][module]
+        return self.map.convert(self.map.HOST2HELM, m.first + m.count - 1, *self.layouts(), space="status").id
 
     # -- layouts ------------------------------------------------------------------
 
     @property
     def control_layout(self):
-        return hm.control_layout_for(self.values.get(hm.CONTROL_VERSION_ID, 0))
+        return self.map.control_layout_for(self.values.get(self.map.CONTROL_VERSION_ID, 0))
 
     @property
     def status_layout(self):
-        return hm.status_layout_for(self.values.get(hm.STATUS_VERSION_ID, 0))
+        return self.map.status_layout_for(self.values.get(self.map.STATUS_VERSION_ID, 0))
 
     def layouts(self):
         return self.control_layout, self.status_layout
@@ -223,18 +262,18 @@ class HeronUnit(AvocetUnit):
     def word_at(self, address):
         """The word the unit holds at a byte address: its memory inside its layouts, else the
         plain address store (hvset)."""
-        at = hm.unit_id_at(address, *self.layouts())
+        at = self.map.unit_id_at(address, *self.layouts())
         if at is None:
             return self.hvwords.get(address & 0xFFFFFFFF, 0)
-        c = hm.convert(hm.HOST2HELM, at[0], *self.layouts(), space=at[1])
+        c = self.map.convert(self.map.HOST2HELM, at[0], *self.layouts(), space=at[1])
         return to_word(self.values.get(c.id, 0))
 
     def store_at(self, address, value):
-        at = hm.unit_id_at(address, *self.layouts())
+        at = self.map.unit_id_at(address, *self.layouts())
         if at is None:
             self.hvwords[address & 0xFFFFFFFF] = to_word(value)
             return None
-        c = hm.convert(hm.HOST2HELM, at[0], *self.layouts(), space=at[1])
+        c = self.map.convert(self.map.HOST2HELM, at[0], *self.layouts(), space=at[1])
         v = value - (1 << 32) if value & 0x80000000 else value
         self.values[c.id] = v
         return c.id
@@ -242,19 +281,19 @@ class HeronUnit(AvocetUnit):
     def helm_address(self, pid, count=1):
         """The unit's address of program ids pid..pid+count-1, or ValueError when the unit of this
         layout has no such run of words (an id it clamps, or a run across modules)."""
-        run = hm.convert_range(hm.HELM2HOST, pid, pid + count - 1, *self.layouts())
-        first = hm.convert(hm.HELM2HOST, pid, *self.layouts())
-        last = hm.convert(hm.HELM2HOST, pid + count - 1, *self.layouts())
+        run = self.map.convert_range(self.map.HELM2HOST, pid, pid + count - 1, *self.layouts())
+        first = self.map.convert(self.map.HELM2HOST, pid, *self.layouts())
+        last = self.map.convert(self.map.HELM2HOST, pid + count - 1, *self.layouts())
         if run is None or first.clamped or last.clamped:
             raise ValueError("ids %d..%d are not one run of this unit's layout" % (pid, pid + count - 1))
-        return hm.unit_address(run[0], *self.layouts(), space=run[3])
+        return self.map.unit_address(run[0], *self.layouts(), space=run[3])
 
     def target_of_address(self, address):
-        at = hm.unit_id_at(address, *self.layouts())
+        at = self.map.unit_id_at(address, *self.layouts())
         if at is None:
             return "outside"
         layout = self.control_layout if at[1] == "control" else self.status_layout
-        return "%s:%d" % (at[1], hm.find_module(hm.modules_of(at[1], layout), at[0]))
+        return "%s:%d" % (at[1], self.map.find_module(self.map.modules_of(at[1], layout), at[0]))
 
     # -- faults -------------------------------------------------------------------
 
@@ -292,6 +331,11 @@ class HeronUnit(AvocetUnit):
                 keep = f.value + (3 if words[0] == CMD_READ else 0)
                 words = words[:max(2, keep)]
                 words[1] = len(words)
+            elif f.kind == "nozero" and words[0] in TEXT_FIELDS:
+                words = list(words)
+                first, count = TEXT_FIELDS[words[0]]
+                for i in range(first, min(first + count, len(words))):
+                    words[i] = NO_ZERO_WORD
             elif f.kind in FIELD_WORD and len(words) > FIELD_WORD[f.kind]:
                 words = list(words)
                 words[FIELD_WORD[f.kind]] = to_word(words[FIELD_WORD[f.kind]] + f.value)
@@ -396,21 +440,20 @@ class HeronUnit(AvocetUnit):
         return address
 
     def set_valid(self, module, flag):
-        status = hm.STATUS_LAYOUTS[hm.HELM_STATUS]
-        modules = METER_MODULES if module in ("all", None) else (int(module),)
+        modules = self.meter_modules if module in ("all", None) else (int(module),)
         for m in modules:
-            if m not in METER_MODULES:
-                raise ValueError("meter modules are 1..7")
-            self.values[status[m].first] = flag
+            if m not in self.meter_modules:
+                raise ValueError("meter modules are %d..%d" % (self.meter_modules[0], self.meter_modules[-1]))
+            self.values[self.valid_id(m)] = flag
 
     # -- meters ---------------------------------------------------------------------
 
     def meter_blocks(self):
         """(unit id, count) of each block of one burst, in the unit's layout: each meter module's
         items from its valid flag, then the processing instances' blocks of 100."""
-        modules = hm.STATUS_LAYOUTS[self.status_layout]
-        blocks = [(modules[m].first, modules[m].count) for m in METER_MODULES]
-        for m, index in PROC_BLOCKS:
+        modules = self.map.STATUS_LAYOUTS[self.status_layout]
+        blocks = [(modules[m].first, modules[m].count) for m in self.meter_modules]
+        for m, index in self.proc_blocks:
             if index + PROC_BLOCK_WORDS <= modules[m].last - modules[m].first + 1:
                 blocks.append((modules[m].first + index, PROC_BLOCK_WORDS))
         return blocks
@@ -425,7 +468,7 @@ class HeronUnit(AvocetUnit):
                                      + [to_word(v) for v in self.hvmeter_words])]
         out = []
         for unit_id, count in self.meter_blocks():
-            address = hm.unit_address(unit_id, *self.layouts(), space="status")
+            address = self.map.unit_address(unit_id, *self.layouts(), space="status")
             values = [self.word_at(address + 4 * i) for i in range(count)]
             words = [CMD_METER, count + 3, address] + values
             for f in self.take_faults("meter"):
@@ -443,17 +486,27 @@ HERON_HELP = """
   heron-history I P V...    radar history of loudness meter instance I (0, 1) from position P
   heron-banks T F U         unit bank type T gets F factory and U user banks (fresh presets)
   heron-fault TARGET KIND [VALUE] [times=N|always] [at=K] | heron-fault-clear
-  heron-layout              OK control=C status=S (the unit's layout indices)"""
+  heron-layout              OK control=C status=S (the unit's layout indices)
+  plover-... ibis-...       the same commands for a Plover or an Ibis unit
+  ibis-rate 48|96           the Ibis's sample rate (at 96 a scene recall answers status 3)"""
+
+
+FAMILY_WORDS = ("heron", "plover", "ibis")
 
 
 class HeronController(AvocetController):
     help_text = AvocetController.help_text + HERON_HELP
 
     def apply(self, d, cmd, args):
-        if not cmd.startswith("heron-"):
+        word, _, rest = cmd.partition("-")
+        if word not in FAMILY_WORDS or not rest:
             return super().apply(d, cmd, args)
-        if not isinstance(d, HeronUnit):
-            raise ValueError("not a Heron unit")
+        if not isinstance(d, HeronUnit) or d.family_word != word:
+            raise ValueError("not a %s unit" % word.capitalize())
+        return self.apply_unit(d, "heron-" + rest, args)
+
+    def apply_unit(self, d, cmd, args):
+        """A unit family's command, with its family word read as "heron"."""
         if cmd in ("heron-set", "heron-put"):
             if len(args) < 2:
                 raise ValueError("expected ID V...")
@@ -466,15 +519,18 @@ class HeronController(AvocetController):
             return None
         if cmd == "heron-history":
             instance, position = _int(args[0]), _int(args[1])
+            if not d.history_modules:
+                raise ValueError("no radar history")
             if instance not in (0, 1) or not 0 <= position < HISTORY or position + len(args) - 2 > HISTORY:
                 raise ValueError("instance 0 or 1, positions 0..359")
-            base = hm.STATUS_LAYOUTS[hm.HELM_STATUS][4 + instance].first + HISTORY_INDEX
+            module = d.history_modules[instance]
+            base = d.map.STATUS_LAYOUTS[d.map.HELM_STATUS][module].first + HISTORY_INDEX
             for i, v in enumerate(args[2:]):
                 d.values[base + position + i] = _int(v)
             return None
         if cmd == "heron-banks":
-            t, counts = parse_banks("%s:%s:%s" % tuple(args[:3]))
-            fresh = start_banks({t: counts})
+            t, counts = parse_banks("%s:%s:%s" % tuple(args[:3]), d.bank_types)
+            fresh = d.fresh_banks({t: counts})
             for key in [k for k in d.banks if k[0] == t]:
                 del d.banks[key]
             d.banks.update({k: v for k, v in fresh.items() if k[0] == t})
@@ -487,4 +543,9 @@ class HeronController(AvocetController):
             return None
         if cmd == "heron-layout":
             return "control=%d status=%d" % d.layouts()
+        if cmd == "heron-rate" and hasattr(d, "sample_rate"):
+            if not args or _int(args[0]) not in (48, 96):
+                raise ValueError("48 or 96")
+            d.sample_rate = _int(args[0])
+            return None
         raise ValueError("unknown command")

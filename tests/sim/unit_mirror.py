@@ -1,0 +1,211 @@
+#!/usr/bin/python3
+"""The Plover and Ibis links' mirror rules as tables: which (preset type, group, id) a read serves
+and which warning it logs, the changed-map slot of a (type, group), and what a store does: whether
+it stores, compares with the stored word first, and where it marks the change.
+
+Written from the protocol description alone, so a C++ test can hold the program's mirror against
+it. A blocked task stores and marks nothing; that case is not listed. Command line:
+
+    unit_mirror.py get plover|ibis TYPE GROUP ID     # "served" or "0 [WARNING TEXT]"
+    unit_mirror.py slot plover|ibis TYPE GROUP       # the slot, or "none"
+    unit_mirror.py set plover|ibis TYPE GROUP ID     # STORE MARK [NOTE], see `set_outcome`
+    unit_mirror.py table plover|ibis TYPE GROUP      # "ID | get | set" for every id 0 .. last + 1
+"""
+
+import sys
+
+PLOVER, IBIS = "plover", "ibis"
+LAST_ID = {PLOVER: 3777, IBIS: 10370}
+BITS = {PLOVER: 4096, IBIS: 16384}
+
+
+def within(pid, *ranges):
+    return any(a <= pid <= b for a, b in ranges)
+
+
+# -- reads ---------------------------------------------------------------------------
+
+PLOVER_GET = {
+    1: ((78, 114), "WARNING: PloverSyncTask::GetParamValue(): Device::PRESET_SCENE, Device::SCENEGROUP_GENERAL, paramID: {id}"),
+    2: ((115, 191), "WARNING: PloverSyncTask::GetParamValue(): Device::PRESET_ROUTING. paramID: {id}"),
+    3: ((318, 455), "WARNING: PloverSyncTask::GetParamValue(): Device::PRESET_ENGINE_1, paramGroup: {group}, paramID: {id}"),
+    4: ((456, 593), "WARNING: PloverSyncTask::GetParamValue(): Device::PRESET_ENGINE_2, paramGroup: {group}, paramID: {id}"),
+    5: ((192, 254), "WARNING: PloverSyncTask::GetParamValue(): PRESET_ENGINE_3, paramGroup: {group}, paramID: {id}"),
+    6: ((255, 317), "WARNING: PloverSyncTask::GetParamValue(): PRESET_ENGINE_4, paramGroup: {group}, paramID: {id}"),
+}
+IBIS_GET = {
+    1: ((58, 94), "WARNING: Ibis SyncTask::GetParamValue(): Device::PRESET_SCENE, Device::SCENEGROUP_GENERAL, paramID: {id}"),
+    2: ((183, 260), "WARNING: Ibis SyncTask::GetParamValue(): Device::PRESET_ROUTER. paramID: {id}"),
+    3: ((261, 374), "WARNING: Ibis SyncTask::GetParamValue(): Device::PRESET_ENGINE_1, paramGroup: {group}, paramID: {id}"),
+    4: ((375, 488), "WARNING: Ibis SyncTask::GetParamValue(): Device::PRESET_ENGINE_2, paramGroup: {group}, paramID: {id}"),
+    5: ((489, 602), "WARNING"),         # a warning line whose text is not fixed
+}
+SYSTEM_GET = {
+    PLOVER: {1: ((0, 77), (594, 811), (2000, 2099), (2144, 2955), (3660, 3776))},
+    IBIS: {0: ((95, 131),), 1: ((0, 57), (132, 182), (603, 820), (10000, 10118), (10169, 10369))},
+}
+
+
+def get_outcome(family, ptype, group, pid):
+    """(served, warning text or None) of GetParamValue; type and group are taken by their low byte."""
+    ptype, group = ptype & 0xFF, group & 0xFF
+    if ptype == 0:
+        return within(pid, *SYSTEM_GET[family].get(group, ())), None
+    table = PLOVER_GET if family == PLOVER else IBIS_GET
+    if ptype not in table:
+        return False, None
+    (lo, hi), warning = table[ptype]
+    if ptype == 1 and group != 0:
+        return False, None
+    if lo <= pid <= hi:
+        return True, None
+    return False, warning.format(id=pid, group=group)
+
+
+# -- changed maps ------------------------------------------------------------------------
+
+def dirty_slot(family, ptype, group):
+    """The changed-map slot of (type, group), or None."""
+    fixed = {(0, 0): 0, (0, 1): 1, (1, 0): 2, (2, 0): 3 if family == PLOVER else 4}
+    if (ptype, group) in fixed:
+        return fixed[(ptype, group)]
+    if family == PLOVER and 3 <= ptype <= 6:
+        if group == 9:
+            return ptype + 2
+        if group in (0, 4, 5, 7):
+            return ptype + 6
+    if family == IBIS and 3 <= ptype <= 5 and group in (8, 9):
+        return ptype + 2
+    return None
+
+
+# -- stores --------------------------------------------------------------------------------
+
+STORE, COMPARE, NONE = "store", "compare", "none"    # stored as it comes / unless equal / not stored
+PLOVER_ENGINES = {3: ((318, 593), (343, 481), (318, 456), (0, 4, 7, 9)),
+                  5: ((192, 317), (217, 280), (192, 255), (0, 5, 9))}
+IBIS_ENGINE_BASES = (261, 375, 489)
+
+
+def set_outcome(family, ptype, group, pid):
+    """What SetParamValue does: (store, mark or None, note). store is STORE, COMPARE or NONE; mark
+    is (slot, mark group, index) when a bit is set (the slot's changed byte with it), else None;
+    note names a log line, a meter it feeds or a counter it raises ("" when none)."""
+    store, mark, note = NONE, (group, pid), ""
+    if family == PLOVER:
+        if ptype == 0 and group == 0:
+            return NONE, None, "WARNING: PloverSyncTask::SetParamValue(): Device::SYSTEMGROUP_GENERAL paramID: %d" % pid
+        if ptype == 0 and group == 1:
+            if pid in (0, 2000):
+                store, note = STORE, "layout"
+            elif within(pid, (1, 77), (594, 811), (2001, 2022), (2074, 2099), (3660, 3776)):
+                store, note = COMPARE, "meter (0, 2)" if pid == 26 else ""
+            elif within(pid, (2023, 2073)):
+                store, note = COMPARE, "meter (0, %d)" % (pid - 2023) if 2025 <= pid <= 2030 else ""
+            elif within(pid, (2144, 2955)):
+                store, note = STORE, "counter"
+        elif ptype == 0 or ptype > 6:
+            return NONE, None, "dependents"
+        elif ptype == 1:
+            if group != 0:
+                return NONE, None, ""
+            if within(pid, (78, 114)):
+                store = STORE
+                mark = (0, pid - 78) if pid <= 104 else (0, pid)
+        elif ptype == 2:
+            if within(pid, (115, 191)):
+                store = STORE
+                mark = (0, pid - 115) if pid <= 141 else (group, pid)
+        else:
+            (lo, hi), algorithm, bases, groups = PLOVER_ENGINES[3 if ptype <= 4 else 5]
+            if group not in groups:
+                return NONE, None, ("WARNING: PloverSyncTask::SetParamValue(): Device::PRESET_ENGINE_1/2, in default. "
+                                    "paramGroup: %d , paramID: %d" % (group, pid))
+            if lo <= pid <= hi:
+                if pid in algorithm:
+                    store = STORE
+                else:
+                    store = COMPARE
+                    for base in bases:
+                        if base <= pid < base + 34:
+                            mark = (9, pid - base)
+    else:
+        if ptype == 0 and group == 0:
+            if within(pid, (95, 131)):
+                return STORE, None, ""
+            return NONE, None, "WARNING: Ibis SyncTask::SetParamValue(): Device::SYSTEMGROUP_GENERAL paramID: %d" % pid
+        if ptype == 0 and group == 1:
+            if within(pid, (0, 57), (58, 94), (132, 182), (603, 820), (10000, 10022), (10083, 10118), (10253, 10369)):
+                store, note = STORE, "layout" if pid in (0, 10000) else ""
+            elif within(pid, (10023, 10082)):
+                store = STORE
+                note = "meter (0, %d)" % (pid - 10023) if pid in (10025, 10026, 10027, 10028, 10060, 10061) else ""
+            elif within(pid, (10169, 10252)):
+                store, note = STORE, "counter"
+        elif ptype == 0 or ptype > 5:
+            return NONE, None, "dependents"
+        elif ptype == 1:
+            if group != 0:
+                return NONE, None, ""
+            if within(pid, (58, 94)):
+                store = STORE
+                mark = (0, pid - 58) if pid <= 84 else (0, pid)
+        elif ptype == 2:
+            if within(pid, (183, 260)):
+                store = STORE
+                mark = (0, pid - 183) if pid <= 209 else (group, pid)
+        else:
+            if group not in (0, 8, 9):
+                return NONE, None, "dependents"
+            if within(pid, (261, 602)):
+                store = STORE
+                for base in IBIS_ENGINE_BASES:
+                    if base <= pid < base + 34 and pid not in (286, 400, 514):
+                        mark = (9, pid - base)
+    slot = dirty_slot(family, ptype, mark[0])
+    if slot is None or not 0 <= mark[1] < BITS[family]:
+        return store, None, note
+    return store, (slot,) + mark, note
+
+
+# -- command line --------------------------------------------------------------------------
+
+def get_text(family, ptype, group, pid):
+    served, warning = get_outcome(family, ptype, group, pid)
+    return "served" if served else "0" + ("" if warning is None else " " + warning)
+
+
+def set_text(family, ptype, group, pid):
+    store, mark, note = set_outcome(family, ptype, group, pid)
+    mark_text = "nomark" if mark is None else "mark=%d:%d:%d" % mark
+    return " ".join(x for x in (store, mark_text, note) if x)
+
+
+def main(argv):
+    try:
+        if len(argv) >= 4 and argv[1] in LAST_ID:
+            family, numbers = argv[1], [int(x, 0) for x in argv[2:]]
+            if argv[0] == "get" and len(numbers) == 3:
+                print(get_text(family, *numbers))
+                return 0
+            if argv[0] == "set" and len(numbers) == 3:
+                print(set_text(family, *numbers))
+                return 0
+            if argv[0] == "slot" and len(numbers) == 2:
+                slot = dirty_slot(family, *numbers)
+                print("none" if slot is None else slot)
+                return 0
+            if argv[0] == "table" and len(numbers) == 2:
+                for pid in range(LAST_ID[family] + 1):
+                    print("%d | %s | %s" % (pid, get_text(family, numbers[0], numbers[1], pid),
+                                            set_text(family, numbers[0], numbers[1], pid)))
+                return 0
+    except ValueError as exc:
+        print("unit_mirror: %s" % exc, file=sys.stderr)
+        return 2
+    print(__doc__.split("\n\n")[2], file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
