@@ -1,0 +1,498 @@
+// The rules of the System-Exclusive unit task with the Wren's record, driven step by step on the
+// manual clock: the parameter mirror over the preset images, the request stages, the bank
+// directory and the answers to preset and media commands.
+#include "platform/posix/TickClock.h"
+#include "tests/units/sysex_common/SysExUnitKit.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace sysexkit;
+
+Bytes Pattern(size_t size, int step, int start)
+{
+    Bytes b(size);
+    for (size_t i = 0; i < size; ++i)
+        b[i] = static_cast<uint8_t>((static_cast<int>(i) * step + start) & 0xFF);
+    return b;
+}
+
+class SysExUnitTaskTest : public ::testing::Test {
+protected:
+    SysExUnitTaskTest() : task(&ball) {}
+
+    // Resync and the first step: the stage-0 requests go out.
+    void StartStages()
+    {
+        task.RequestResync();
+        Step();
+    }
+    // One linked pass, which takes the time first.
+    void Step()
+    {
+        Mutex::Key key(task.GetMutex());
+        task.SetNow(clock.Milliseconds());
+        task.SyncStep();
+    }
+    int Stage()
+    {
+        Mutex::Key key(task.GetMutex());
+        return task.GetRequestStage();
+    }
+    int32_t Value(uint8_t type, uint8_t group, int32_t id) { return task.GetParamValueLocked(type, group, id); }
+    void Set(uint8_t type, uint8_t group, int32_t id, int32_t value)
+    {
+        Mutex::Key key(task.GetMutex());
+        task.SetParamValue(type, group, id, value);
+    }
+    std::vector<ParamAddress> Changes()
+    {
+        std::vector<ParamAddress> out;
+        task.TakeParamChanges(out);
+        return out;
+    }
+    static bool Has(const std::vector<ParamAddress>& changes, uint8_t type, uint8_t group, int32_t id)
+    {
+        for (const ParamAddress& a : changes)
+            if (a.type == type && a.group == group && a.id == id)
+                return true;
+        return false;
+    }
+    // Runs stages 0 and 1 with images of zeros; the bank stages follow.
+    void PassEditPresets()
+    {
+        StartStages();
+        task.Feed(PresetData(0, 0, Bytes(176, 0)));
+        task.Feed(PresetData(1, 0, Bytes(512, 0)));
+        task.TakeSent();
+    }
+    // The bank numbers of the 'I' requests sent since the last take.
+    std::vector<int> BankRequests()
+    {
+        std::vector<int> banks;
+        for (const Bytes& m : task.sent)
+            if (m.size() == 11 && m[6] == 'I')
+                banks.push_back(m[8]);
+        task.sent.clear();
+        return banks;
+    }
+
+    ScopedManualClock clock;
+    UnitBall ball;
+    RecordingWren task;
+};
+
+TEST_F(SysExUnitTaskTest, ReadsEveryLayoutRowAtItsEnds)
+{
+    task.Feed(PresetData(0, 0, Pattern(176, 37, 11)));
+    task.Feed(PresetData(1, 0, Pattern(512, 53, 200)));
+    // Expected values read from the same patterns by a separate script.
+    const struct { const char* name; uint8_t type, group; int32_t id, value; } cases[] = {
+        {"system byte, first", 0, 0, 0, 11},
+        {"system byte, last", 0, 0, 31, -122},
+        {"system text, first", 0, 1, 0, -85},
+        {"system text, last", 0, 1, 63, -58},
+        {"system word, first", 0, 2, 0, 15200},
+        {"system word, last", 0, 2, 19, 47582},
+        {"system word past the row", 0, 2, 20, 0},
+        {"engine byte, first", 1, 0, 0, -56},
+        {"engine byte, last", 1, 0, 31, 51},
+        {"engine id 32 has no place", 1, 0, 32, 0},
+        {"engine assignment, first", 1, 0, 34, 63533},
+        {"engine assignment, last", 1, 0, 39, 2623},
+        {"engine text, first", 1, 1, 0, 104},
+        {"engine text, last", 1, 1, 63, 115},
+        {"engine word, first", 1, 2, 0, 18557},
+        {"engine word 10", 1, 2, 10, 27809},
+        {"engine word, last", 1, 2, 133, 23183},
+        {"engine word past the row", 1, 2, 134, 0},
+        {"engine word 150", 1, 2, 150, 0},
+        {"engine high word, first", 1, 2, 224, 10333},
+        {"engine high word, last", 1, 2, 231, 3651},
+        {"engine high word past the row", 1, 2, 232, 0},
+        {"another type", 2, 0, 0, 0},
+        {"another group", 0, 3, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Value(c.type, c.group, c.id), c.value);
+        int32_t peeked = 0;
+        // Mapped groups read the same without the lock; the text groups only through it.
+        if (task.PeekParamValue(c.type, c.group, c.id, peeked))
+            EXPECT_EQ(peeked, c.value);
+        else
+            EXPECT_LT(task.GetPresetImageIndex(c.type, c.group), 0) << "a mapped group reads without the lock";
+    }
+}
+
+TEST_F(SysExUnitTaskTest, StoresByTheRowsWidthAndSign)
+{
+    const struct { const char* name; uint8_t type, group; int32_t id, value, readBack; } cases[] = {
+        {"signed byte takes the low 8 bits", 0, 0, 3, 300, 44},
+        {"signed byte reads negative", 0, 0, 4, 200, -56},
+        {"unsigned word", 0, 2, 5, 0xFFFF, 65535},
+        {"unsigned word takes the low 16 bits", 0, 2, 6, 0x12345, 0x2345},
+        {"signed engine word", 1, 2, 5, -300, -300},
+        {"unsigned engine high word", 1, 2, 224, -1, 65535},
+        {"unit text character", 0, 127, 3, 0x1C1, -63},
+        {"unit value keeps 16 bits signed", 0, 127, 32, 70000, 4464},
+        {"software version", 0, 127, 64, 0x0203, 0x0203},
+        {"unit value without a place", 0, 127, 40, 5, 0},
+        {"id above 255 is ignored", 1, 2, 300, 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set(c.type, c.group, c.id, c.value);
+        EXPECT_EQ(Value(c.type, c.group, c.id), c.readBack);
+    }
+}
+
+TEST_F(SysExUnitTaskTest, MarksOnlyTheMappedGroups)
+{
+    Changes();
+    Set(0, 1, 5, 'A');
+    Set(0, 2, 30, 7);   // no place in the image, still marked
+    Set(1, 2, 7, 9);
+    Set(1, 2, 256, 9);
+    const std::vector<ParamAddress> changes = Changes();
+    EXPECT_EQ(Value(0, 1, 5), 'A');
+    EXPECT_FALSE(Has(changes, 0, 1, 5));
+    EXPECT_TRUE(Has(changes, 0, 2, 30));
+    EXPECT_TRUE(Has(changes, 1, 2, 7));
+    EXPECT_EQ(changes.size(), 2u);
+    EXPECT_EQ(task.GetPresetImageIndex(0, 0), 0);
+    EXPECT_EQ(task.GetPresetImageIndex(0, 2), 1);
+    EXPECT_EQ(task.GetPresetImageIndex(0, 127), 2);
+    EXPECT_EQ(task.GetPresetImageIndex(1, 0), 3);
+    EXPECT_EQ(task.GetPresetImageIndex(1, 2), 4);
+    EXPECT_EQ(task.GetPresetImageIndex(0, 1), -1);
+    EXPECT_EQ(task.GetPresetImageIndex(1, 3), -1);
+}
+
+TEST_F(SysExUnitTaskTest, AnEditPresetMarksItsMapsWhole)
+{
+    Changes();
+    task.Feed(PresetData(1, 0, Bytes(512, 0)));
+    const std::vector<ParamAddress> changes = Changes();
+    EXPECT_EQ(changes.size(), 2u * 256u);
+    EXPECT_TRUE(Has(changes, 1, 0, 255));
+    EXPECT_TRUE(Has(changes, 1, 2, 150));
+    EXPECT_FALSE(Has(changes, 0, 0, 0));
+}
+
+TEST_F(SysExUnitTaskTest, ClockStatusDrivesTheIndicators)
+{
+    EXPECT_EQ(Value(0, 127, 66), 3);
+    const struct { int value; int32_t kind5, kind7; } steps[] = {
+        {0, 2000, 0}, {0, 2000, 0}, {4, 2000, 2000}, {3, 2000, 2000},
+    };
+    for (const auto& s : steps)
+        Set(0, 127, 66, s.value);
+    // 3 -> 0 -> 0 -> 4 counted state 0 once and left it once; 4 -> 3 left the warning.
+    Mutex::Key key(task.GetMutex());
+    EXPECT_EQ(task.GetMeterValue(5, 0), 2000);   // lit by the changes, decaying now
+    EXPECT_EQ(task.GetMeterValue(7, 0), 2000);
+    // After the decay: state 0 is no longer counted, so kinds 5 and 6 go dark.
+    for (int i = 0; i < 100; ++i) {
+        clock.Advance(40);
+        task.SetNow(clock.Milliseconds());
+        task.RunMeterBallistics();
+    }
+    EXPECT_EQ(task.GetMeterValue(5, 0), 0);
+    EXPECT_EQ(task.GetMeterValue(6, 0), 0);
+    EXPECT_EQ(task.GetMeterValue(7, 0), 0);
+}
+
+TEST_F(SysExUnitTaskTest, StateZeroHoldsKindsFiveAndSix)
+{
+    Set(0, 127, 66, 0);
+    Set(0, 127, 66, 0);
+    {
+        Mutex::Key key(task.GetMutex());
+        for (int i = 0; i < 100; ++i) {
+            clock.Advance(40);
+            task.SetNow(clock.Milliseconds());
+            task.RunMeterBallistics();
+        }
+    }
+    EXPECT_EQ(task.GetMeterValue(5, 0), 2000);
+    EXPECT_EQ(task.GetMeterValue(6, 0), 2000);
+    Set(0, 127, 66, 4);
+    {
+        Mutex::Key key(task.GetMutex());
+        for (int i = 0; i < 100; ++i) {
+            clock.Advance(40);
+            task.SetNow(clock.Milliseconds());
+            task.RunMeterBallistics();
+        }
+    }
+    // Counted once, left once.
+    EXPECT_EQ(task.GetMeterValue(5, 0), 0);
+    EXPECT_EQ(task.GetMeterValue(7, 0), 2000);
+}
+
+TEST_F(SysExUnitTaskTest, StageZeroAndOneFollowTheEditPresets)
+{
+    StartStages();
+    ASSERT_EQ(task.sent.size(), 5u);   // the stage's four, then the first clock-status poll
+    EXPECT_EQ(Hex(task.sent[0]), "F0 00 3C 21 00 4F 47 00 7F 00 00 00 25 F7");
+    EXPECT_EQ(Hex(task.sent[1]), "F0 00 3C 21 00 4F 47 00 7F 00 42 00 01 F7");
+    EXPECT_EQ(Hex(task.sent[2]), "F0 00 3C 21 00 4F 47 00 7F 00 40 00 02 F7");
+    EXPECT_EQ(Hex(task.sent[3]), "F0 00 3C 21 00 4F 45 00 00 00 00 01 F7");
+    EXPECT_EQ(Hex(task.sent[4]), Hex(task.sent[1]));
+    task.sent.clear();
+
+    Bytes bad = PresetData(0, 0, Bytes(176, 1));
+    bad[bad.size() - 2] ^= 1;   // the checksum
+    task.Feed(bad);
+    EXPECT_EQ(Stage(), 0);
+    EXPECT_EQ(Value(0, 0, 0), 0);
+    // Retried after ten seconds of no answer, not before.
+    clock.Advance(10000);
+    Step();
+    EXPECT_EQ(task.TakeSent(), "G");   // the clock-status poll, no stage request
+    clock.Advance(1);
+    Step();
+    EXPECT_EQ(task.TakeSent(), "G G G E");
+
+    task.Feed(PresetData(0, 0, Bytes(176, 1)));
+    EXPECT_EQ(Stage(), 1);
+    EXPECT_EQ(Hex(task.sent.back()), "F0 00 3C 21 00 4F 45 01 00 00 00 01 F7");
+    task.Feed(PresetData(0, 0, Bytes(176, 2)));   // a system preset in stage 1 does not move it
+    EXPECT_EQ(Stage(), 1);
+    EXPECT_EQ(Value(0, 0, 0), 2);
+    task.Feed(PresetData(1, 0, Bytes(512, 0)));
+    EXPECT_EQ(Stage(), 2);
+}
+
+TEST_F(SysExUnitTaskTest, BankStagesJumpToTheUserBanks)
+{
+    PassEditPresets();
+    // Factory banks 0-2, user banks 32-33, on both kinds.
+    for (uint8_t kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        for (int bank : {0, 1, 2, 3, 32, 33, 34}) {
+            const bool there = bank < 3 || bank == 32 || bank == 33;
+            task.Feed(there ? BankAnswer(kind, bank, "Bank", 4) : NoBank(kind, bank));
+        }
+    }
+    // The first request of stage 2 went out with the engine preset.
+    EXPECT_EQ(BankRequests(), (std::vector<int>{1, 2, 3, 32, 33, 34, 0, 1, 2, 3, 32, 33, 34}));
+    EXPECT_EQ(Stage(), 4);
+    Mutex::Key key(task.GetMutex());
+    ASSERT_EQ(task.GetDirectory(0).size(), 5u);
+    EXPECT_EQ(task.GetDirectory(0)[3].GetNumber(), 32);
+    EXPECT_EQ(task.GetDirectory(1).size(), 5u);
+}
+
+TEST_F(SysExUnitTaskTest, AllBanksEndTheStageWithoutAnEmptyAnswer)
+{
+    PassEditPresets();
+    for (int bank = 0; bank < 128; ++bank)
+        task.Feed(BankAnswer(0, bank, "B", 1));
+    EXPECT_EQ(Stage(), 3);
+    EXPECT_EQ(BankRequests().back(), 0);   // stage 3 asks bank 0 of the engine kind
+    Mutex::Key key(task.GetMutex());
+    EXPECT_EQ(task.GetDirectory(0).size(), 128u);
+}
+
+TEST_F(SysExUnitTaskTest, BankAnswersOutsideTheStageAreIgnored)
+{
+    PassEditPresets();
+    task.Feed(BankAnswer(0, 5, "Wrong bank", 4));   // stage 2 asks bank 0
+    task.Feed(BankAnswer(1, 0, "Wrong kind", 4));
+    Mutex::Key key(task.GetMutex());
+    EXPECT_TRUE(task.GetDirectory(0).empty());
+    EXPECT_TRUE(task.GetDirectory(1).empty());
+    EXPECT_EQ(task.GetStageItem(), 0);
+}
+
+TEST_F(SysExUnitTaskTest, ShortBankAnswersOnlyRenameAKnownBank)
+{
+    PassEditPresets();
+    task.Feed(BankAnswer(0, 0, "Factory", 20));
+    task.Feed(NoBank(0, 1));
+    task.Feed(NoBank(0, 32));
+    task.Feed(NoBank(1, 0));
+    task.Feed(NoBank(1, 32));
+    // Stage 6 is reached through the header stage of bank 0.
+    task.Feed(RangeEnd(0, 1, 20));
+    ASSERT_EQ(Stage(), 6);
+
+    const auto shortAnswer = [](int bank, int payload) {
+        Bytes m = BankAnswer(0, bank, "Renamed", 0);
+        // Keep `payload` bytes of packed data: the first (payload - 1) / 2 bytes and their sum.
+        const int n = (payload - 1) / 2;
+        Bytes data(m.begin() + 10, m.begin() + 10 + 2 * n);
+        int sum = 0;
+        for (int i = 0; i < n; ++i)
+            sum += data[static_cast<size_t>(2 * i)] * 16 + data[static_cast<size_t>(2 * i + 1)];
+        Bytes out(m.begin(), m.begin() + 10);
+        out.insert(out.end(), data.begin(), data.end());
+        if (payload % 2 == 1)
+            out.push_back(static_cast<uint8_t>(-sum & 0x7F));
+        out.push_back(0xF7);
+        return out;
+    };
+    task.Feed(shortAnswer(5, 67));   // unknown bank: nothing made
+    task.Feed(shortAnswer(0, 66));   // even: never decodes
+    {
+        Mutex::Key key(task.GetMutex());
+        ASSERT_EQ(task.GetDirectory(0).size(), 1u);
+        EXPECT_EQ(task.GetDirectory(0)[0].GetName(), "Factory");
+    }
+    const uint32_t changes = task.GetBankDirChangeCount();
+    task.Feed(shortAnswer(0, 67));   // 33 decoded bytes: a new name, the count kept
+    Mutex::Key key(task.GetMutex());
+    EXPECT_EQ(task.GetDirectory(0)[0].GetName(), "Renamed");
+    EXPECT_EQ(task.GetDirectory(0)[0].GetPresetCount(), 20);
+    EXPECT_EQ(task.GetBankDirChangeCount(), changes + 1);
+}
+
+TEST_F(SysExUnitTaskTest, HeaderStagesAskEachBankOnce)
+{
+    PassEditPresets();
+    task.Feed(BankAnswer(0, 0, "A", 3));
+    task.Feed(BankAnswer(0, 1, "Empty", 0));
+    task.Feed(BankAnswer(0, 2, "C", 2));
+    task.Feed(NoBank(0, 3));
+    task.Feed(NoBank(0, 32));
+    task.Feed(NoBank(1, 0));
+    task.Feed(NoBank(1, 32));
+    ASSERT_EQ(Stage(), 4);
+    const auto headerRequests = [&] {
+        std::vector<std::string> out;
+        for (const Bytes& m : task.sent)
+            if (m[6] == 'F')
+                out.push_back(Hex(m));
+        task.sent.clear();
+        return out;
+    };
+    // Bank 0: presets 1..3 with text length 96.
+    EXPECT_EQ(headerRequests(), (std::vector<std::string>{"F0 00 3C 21 00 4F 46 00 00 01 00 03 00 00 00 60 F7"}));
+    // The last header completes the bank and its range end follows: one step, not two.
+    task.Feed(Header(0, 3, "Third"));
+    task.Feed(Header(0, 1, "First", "Comment one"));
+    task.Feed(Header(0, 2, "Second"));
+    task.Feed(RangeEnd(0, 1, 3));
+    // Bank 1 holds no preset and is passed over: bank 2 (presets 257, 258).
+    EXPECT_EQ(headerRequests(), (std::vector<std::string>{"F0 00 3C 21 00 4F 46 00 02 01 00 02 00 00 00 60 F7"}));
+    EXPECT_EQ(Stage(), 4);
+    task.Feed(RangeEnd(0, 257, 2));
+    EXPECT_EQ(Stage(), 6);
+
+    Mutex::Key key(task.GetMutex());
+    const auto& headers = task.GetDirectory(0)[0].GetHeaders();
+    ASSERT_EQ(headers.size(), 3u);
+    EXPECT_EQ(headers[0].GetNumber(), 1);
+    EXPECT_EQ(headers[0].GetName(), "First");
+    EXPECT_EQ(headers[0].GetInfo(), "Comment one");
+    EXPECT_EQ(headers[1].GetName(), "Second");
+    EXPECT_EQ(headers[2].GetName(), "Third");
+    EXPECT_EQ(headers[2].GetUsed(), 1);
+}
+
+TEST_F(SysExUnitTaskTest, DirectoryFollowsTheUnitOnceSynchronised)
+{
+    PassEditPresets();
+    task.Feed(BankAnswer(0, 0, "A", 10));
+    task.Feed(NoBank(0, 1));
+    task.Feed(NoBank(0, 32));
+    task.Feed(NoBank(1, 0));
+    task.Feed(NoBank(1, 32));
+    for (int n = 1; n <= 10; ++n)
+        task.Feed(Header(0, n, "P" + std::to_string(n)));
+    ASSERT_EQ(Stage(), 6);
+    const auto numbers = [&] {
+        Mutex::Key key(task.GetMutex());
+        std::vector<int> out;
+        for (const PresetHeader& h : task.GetDirectory(0)[0].GetHeaders())
+            out.push_back(h.GetNumber());
+        return out;
+    };
+    task.Feed(Header(0, 4, "New name", "", 32));   // replaces the name, keeps the comment slot
+    task.Feed(RangeEnd(0, 5, 3));
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3, 4, 8, 9, 10}));
+    task.TakeSent();
+
+    const uint32_t replies = task.GetPresetCommandReplyCount();
+    task.Feed(PresetResult(0, 9, 2, 1, 0));   // deleted
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3, 4, 8, 10}));
+    task.Feed(PresetResult(0, 0, 0, 1, 7));   // recalled: count, ask the edit preset
+    EXPECT_EQ(task.GetPresetCommandReplyCount(), replies + 1);
+    EXPECT_EQ(task.GetLastPresetResult(), 7);
+    EXPECT_EQ(Hex(task.sent.back()), "F0 00 3C 21 00 4F 45 00 00 00 00 01 F7");
+    task.sent.clear();
+    task.Feed(PresetResult(1, 200, 1, 1, 0));   // stored: ask its header, no count
+    EXPECT_EQ(task.GetPresetCommandReplyCount(), replies + 1);
+    ASSERT_EQ(task.sent.size(), 1u);
+    EXPECT_EQ(Hex(task.sent[0]), "F0 00 3C 21 00 4F 46 01 01 48 00 01 00 00 00 60 F7");
+    task.sent.clear();
+    task.Feed(PresetResult(0, 0, 2, 1, 0));   // the edit preset deleted: ask it again
+    task.Feed(PresetResult(0, 0, 5, 1, 0));   // unknown command
+    EXPECT_EQ(task.TakeSent(), "E");
+    Mutex::Key key(task.GetMutex());
+    EXPECT_EQ(task.GetDirectory(0)[0].GetHeaders()[3].GetName(), "New name");
+}
+
+TEST_F(SysExUnitTaskTest, MediaResultsCountAndRestartTheStages)
+{
+    PassEditPresets();
+    const struct { const char* name; uint8_t command, result, percent; bool resync; uint8_t percentAfter; } cases[] = {
+        {"working reports its percent", 9, 1, 40, false, 40},
+        {"done after a format", 9, 0, 90, true, 40},
+        {"done after a bank load", 6, 0, 0, true, 40},
+        {"error of a card copy", 10, 3, 0, true, 40},
+        {"done after another command", 5, 0, 0, false, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Mutex::Key key(task.GetMutex());
+            task.SetNow(clock.Milliseconds());
+            while (task.IsResyncPending())
+                task.SyncStep();
+        }
+        const uint32_t count = task.GetFinishedTransferCount();
+        task.Feed(MediaResult(1, c.command, 1, c.result, c.percent));
+        EXPECT_EQ(task.GetFinishedTransferCount(), count + 1);
+        EXPECT_EQ(task.GetMediaResult(0), c.result);
+        EXPECT_EQ(task.GetMediaPercent(), c.percentAfter);
+        EXPECT_EQ(task.IsResyncPending(), c.resync);
+    }
+}
+
+TEST_F(SysExUnitTaskTest, PollsAndMetersOnceSynchronised)
+{
+    PassEditPresets();
+    task.Feed(NoBank(0, 0));
+    task.Feed(NoBank(0, 32));
+    task.Feed(NoBank(1, 0));
+    task.Feed(NoBank(1, 32));
+    ASSERT_EQ(Stage(), 6);
+    task.TakeSent();
+    Step();
+    EXPECT_EQ(task.TakeSent(), "J");   // at once when the stages are done
+    clock.Advance(500);
+    Step();
+    EXPECT_EQ(task.TakeSent(), "");
+    clock.Advance(1);
+    Step();
+    EXPECT_EQ(task.TakeSent(), "G");
+    // A reported clock status moves the poll on.
+    clock.Advance(400);
+    Step();
+    task.Feed(ParamValue(0, 127, 66, 2));
+    clock.Advance(300);
+    Step();
+    EXPECT_EQ(task.TakeSent(), "J");
+    task.SetGpiVoltagePolling(true);
+    clock.Advance(201);
+    Step();
+    EXPECT_EQ(task.TakeSent(), "G G");
+}
+
+}  // namespace
