@@ -40,6 +40,28 @@ class Identity:
 
 
 @dataclass(frozen=True)
+class Row:
+    """Ids first..last of one (type, group) kept in a preset image of the family: id i lies at
+    offset + width x (i - first) of the image of kind `ptype`, `width` bytes (big-endian), read
+    signed or unsigned. A row that is not `in_image` is a unit value, kept apart from the images
+    (`offset` unused)."""
+    ptype: int
+    group: int
+    first: int
+    last: int
+    offset: int
+    width: int
+    signed: bool
+    in_image: bool = True
+
+    def holds(self, ptype, group, pid):
+        return self.ptype == ptype and self.group == group and self.first <= pid <= self.last
+
+    def place(self, pid):
+        return self.offset + self.width * (pid - self.first)
+
+
+@dataclass(frozen=True)
 class Family:
     name: str
     model: int
@@ -48,6 +70,12 @@ class Family:
     transports: Tuple[str, ...]
     fill: str = "zero"        # a value never set: "id" (its own id) or "zero"
     dump_limit: int = 0       # most values in one dump (0: what the request asks for)
+    # System-Exclusive units with preset images ('E' and 0x20): (kind, size) per image, the
+    # layout rows, the header text length of 'F' answers and the unit values before any is set.
+    images: Tuple[Tuple[int, int], ...] = ()
+    rows: Tuple[Row, ...] = ()
+    header_text: int = 0
+    start_values: Tuple[Tuple[int, int, int, int], ...] = ()   # (type, group, id, value)
 
     def speaks(self, transport):
         return transport in self.transports
@@ -67,6 +95,24 @@ FAMILIES = (
            blocks=(Block(None, None, 128),),
            identity=Identity("Hv_Wren", "Wren simulator", 1234567),
            transports=(SERIAL,), fill="id"),
+    # The Wren unit: a system image of 176 bytes, an engine image of 512, and the unit values
+    # (type 0, group 127) that 'G' asks for: network identifier "WrenSim1", software version 2.3,
+    # clock status 1.
+    Family(name="wren", model=0x4F,
+           blocks=(Block(0, 127, 68),),
+           identity=Identity("Sim{n}_Wren_{n}", "Simulated Wren", 0x004F0000),
+           transports=(SERIAL,),
+           images=((0, 176), (1, 512)),
+           rows=(Row(0, 0, 0, 31, 0, 1, True), Row(0, 1, 0, 63, 32, 1, True),
+                 Row(0, 2, 0, 19, 112, 2, False),
+                 Row(1, 0, 0, 31, 0, 1, True), Row(1, 1, 0, 63, 32, 1, True),
+                 Row(1, 0, 34, 39, 112, 2, False), Row(1, 2, 0, 133, 128, 2, True),
+                 Row(1, 2, 224, 231, 480, 2, False),
+                 Row(0, 127, 0, 31, 0, 1, True, False), Row(0, 127, 32, 36, 0, 2, True, False),
+                 Row(0, 127, 64, 67, 0, 2, True, False)),
+           header_text=96,
+           start_values=tuple((0, 127, i, c) for i, c in enumerate(b"WrenSim1"))
+           + ((0, 127, 64, 0x0203), (0, 127, 66, 1))),
     # The Condor frame on the network: any id of any (type, group), 0 until set; one dump
     # carries at most 250 values.
     Family(name="condor", model=0x46,

@@ -5,13 +5,25 @@ Pure functions only: nothing here touches a file, a port or a socket. Every mess
 bytes object from 0xF0 to 0xF7 inclusive.
 """
 
+import sys
+
 MAKER_ID = bytes([0x00, 0x3C, 0x21])
 
 CMD_IDENTITY_REQUEST = 0x18
 CMD_IDENTITY_REPLY = 0x19
+CMD_PRESET_DATA = 0x20
+CMD_PRESET_HEADER = 0x21
 CMD_PARAM_DUMP = 0x22
+CMD_RANGE_END = 0x28
+CMD_BANK_INFO = 0x29
 CMD_METER_DATA = 0x2A
+CMD_PRESET_RESULT = 0x2C
+CMD_MEDIA_RESULT = 0x2D
+CMD_PRESET_REQUEST = 0x45  # 'E'
+CMD_HEADER_REQUEST = 0x46  # 'F'
 CMD_PARAM_REQUEST = 0x47  # 'G'
+CMD_BANK_REQUEST = 0x49  # 'I'
+CMD_METER_REQUEST = 0x4A  # 'J'
 
 IDENTITY_REQUEST_LENGTH = 76
 IDENTITY_REPLY_LENGTH = 142
@@ -188,6 +200,135 @@ def meter_message(unit, model, engine, data, check=True):
     return frame(unit, model, CMD_METER_DATA, bytes([engine & 0x7F]) + bytes(data), check)
 
 
+def split14(value):
+    """A 14-bit field: the high 7 bits, then the low 7 bits."""
+    return bytes([(value >> 7) & 0x7F, value & 0x7F])
+
+
+def join14(hi, lo):
+    return ((hi & 0x7F) << 7) | (lo & 0x7F)
+
+
+def meter_triple(item, value, overload=False):
+    """(item, high, low) of a unit's 0x2A message: a 13-bit two's-complement value, bit 13 the overload."""
+    v = (value & 0x1FFF) | (0x2000 if overload else 0)
+    return bytes([item & 0x7F, (v >> 7) & 0x7F, v & 0x7F])
+
+
+def meter_items(words):
+    """(item, value, overload) of words such as 0=-100 or 1=30o (o: the overload flag)."""
+    out = []
+    for word in words:
+        key, sep, value = word.partition("=")
+        if not sep:
+            raise ValueError("ITEM=VALUE expected, not %r" % word)
+        overload = value.endswith("o")
+        out.append((int(key, 0), int(value[:-1] if overload else value, 0), overload))
+    return out
+
+
+def unit_meter_message(unit, model, mtype, triples):
+    """0x2A of a System-Exclusive unit: the type, then one triple per (item, value, overload)."""
+    data = b"".join(meter_triple(*t) for t in triples)
+    return meter_message(unit, model, mtype, data)
+
+
+def preset_request(unit, model, kind, first, count):
+    """'E': kind, first preset number (14 bits), count (14 bits); 13 bytes."""
+    return frame(unit, model, CMD_PRESET_REQUEST, bytes([kind & 0x7F]) + split14(first) + split14(count))
+
+
+def bank_request(unit, model, kind, bank):
+    """'I': kind, bank (7 bits), 1; 11 bytes."""
+    return frame(unit, model, CMD_BANK_REQUEST, bytes([kind & 0x7F, bank & 0x7F, 1]))
+
+
+def header_request(unit, model, kind, first, count, offset=0, length=96):
+    """'F': kind, first preset number (14 bits), count split, text offset and length (14 bits each); 17 bytes."""
+    return frame(unit, model, CMD_HEADER_REQUEST,
+                 bytes([kind & 0x7F]) + split14(first) + split8(count) + split14(offset) + split14(length))
+
+
+def meter_request(unit, model, selection=1):
+    """'J': the selection in three 7-bit groups, most significant first; 11 bytes."""
+    return frame(unit, model, CMD_METER_REQUEST,
+                 bytes([(selection >> 14) & 0x7F, (selection >> 7) & 0x7F, selection & 0x7F]))
+
+
+def parse_preset_request(msg):
+    """(kind, first, count) of an 'E' request, or None."""
+    msg = bytes(msg)
+    head = parse_header(msg)
+    if head is None or head[2] != CMD_PRESET_REQUEST or len(msg) != 13:
+        return None
+    return msg[7], join14(msg[8], msg[9]), join14(msg[10], msg[11])
+
+
+def parse_bank_request(msg):
+    """(kind, bank) of an 'I' request, or None."""
+    msg = bytes(msg)
+    head = parse_header(msg)
+    if head is None or head[2] != CMD_BANK_REQUEST or len(msg) != 11:
+        return None
+    return msg[7], msg[8]
+
+
+def parse_header_request(msg):
+    """(kind, first, count, text offset, text length) of an 'F' request, or None."""
+    msg = bytes(msg)
+    head = parse_header(msg)
+    if head is None or head[2] != CMD_HEADER_REQUEST or len(msg) != 17:
+        return None
+    return msg[7], join14(msg[8], msg[9]), join8(msg[10], msg[11]), join14(msg[12], msg[13]), join14(msg[14], msg[15])
+
+
+def parse_meter_request(msg):
+    """The selection of a 'J' request, or None."""
+    msg = bytes(msg)
+    head = parse_header(msg)
+    if head is None or head[2] != CMD_METER_REQUEST or len(msg) != 11:
+        return None
+    return (msg[7] << 14) | (msg[8] << 7) | msg[9]
+
+
+def preset_data(unit, model, kind, number, image):
+    """0x20: kind, preset number (14 bits), the image packed with its checksum."""
+    return frame(unit, model, CMD_PRESET_DATA, bytes([kind & 0x7F]) + split14(number) + pack_binary(image))
+
+
+def bank_info(unit, model, kind, number, name=None, preset_count=0):
+    """0x29: kind, preset number (14 bits), then (for a bank that exists) the 32-byte name and the
+    preset count (16 bits, big-endian) packed with their checksum; no payload: no bank there."""
+    data = bytes([kind & 0x7F]) + split14(number)
+    if name is not None:
+        data += pack_binary(_fixed_text(name, 32) + bytes([(preset_count >> 8) & 0xFF, preset_count & 0xFF]))
+    return frame(unit, model, CMD_BANK_INFO, data)
+
+
+def preset_header(unit, model, kind, number, text, offset=0):
+    """0x21: kind, preset number, text offset, text length (14 bits each), the text packed with its checksum."""
+    text = bytes(text)
+    return frame(unit, model, CMD_PRESET_HEADER,
+                 bytes([kind & 0x7F]) + split14(number) + split14(offset) + split14(len(text)) + pack_binary(text))
+
+
+def range_end(unit, model, kind, first, count):
+    """0x28: kind, first preset number, count (14 bits each): no more headers for first..first+count-1."""
+    return frame(unit, model, CMD_RANGE_END, bytes([kind & 0x7F]) + split14(first) + split14(count))
+
+
+def preset_result(unit, model, kind, number, command, act, result):
+    """0x2C, the answer to a preset command: kind, preset number (14 bits), Cmd, Act, Res."""
+    return frame(unit, model, CMD_PRESET_RESULT,
+                 bytes([kind & 0x7F]) + split14(number) + bytes([command & 0x7F, act & 0x7F, result & 0x7F]))
+
+
+def media_result(unit, model, medium, ptype, command, act, result, percent):
+    """0x2D, the answer to a media command: byte 7, Typ, Cmd, Act, Res, percent."""
+    return frame(unit, model, CMD_MEDIA_RESULT,
+                 bytes([medium & 0x7F, ptype & 0x7F, command & 0x7F, act & 0x7F, result & 0x7F, percent & 0x7F]))
+
+
 class SysExCollector:
     """Reassembles System Exclusive messages from a byte stream.
 
@@ -227,3 +368,26 @@ def to_hex(data):
 
 def from_hex(text):
     return bytes.fromhex(text.replace(",", " "))
+
+
+# Builders the command line offers (every argument a number), for tests in other languages.
+BUILDERS = ("identity_request", "param_request", "preset_request", "bank_request", "header_request",
+            "meter_request", "range_end", "preset_result", "media_result")
+
+
+def main(argv):
+    """sysex_codec.py BUILDER NUMBER...: prints the message as upper-case hex bytes."""
+    if len(argv) < 2 or argv[1] not in BUILDERS:
+        sys.stderr.write("usage: sysex_codec.py {%s} NUMBER...\n" % ",".join(BUILDERS))
+        return 2
+    try:
+        msg = globals()[argv[1]](*(int(x, 0) for x in argv[2:]))
+    except (TypeError, ValueError) as e:
+        sys.stderr.write("%s\n" % e)
+        return 2
+    print(to_hex(msg))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -4,7 +4,9 @@
 It plays one family record (families.py; the test unit unless --family says otherwise): it
 answers the identity request with the 142-byte reply, answers 'G' parameter requests with
 0x22 parameter dumps out of a table it keeps, stores the 0x22 messages it receives in that
-table, and on command sends unsolicited dumps, garbage or nothing at all.
+table, and on command sends unsolicited dumps, garbage or nothing at all. A family with preset
+images (wren) also answers 'E' with its edit presets, 'I' with its banks and 'F' with their preset
+headers, and sends meters and preset or media results on command; switches drop or spoil replies.
 Usage: see README.md in this folder.
 """
 
@@ -16,11 +18,79 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import families  # noqa: E402
 import sysex_codec as sx  # noqa: E402
+import sysex_mirror  # noqa: E402
 from sysex_serial import Simulator  # noqa: E402
+
+# Requests by the name the control commands and options give them.
+REQUESTS = {"identity": sx.CMD_IDENTITY_REQUEST, "G": sx.CMD_PARAM_REQUEST, "E": sx.CMD_PRESET_REQUEST,
+            "I": sx.CMD_BANK_REQUEST, "F": sx.CMD_HEADER_REQUEST, "J": sx.CMD_METER_REQUEST}
+FAULTS = ("checksum", "truncated", "model")
+RANGE_END_MODES = ("gap", "every")
+# Replies whose payload ends in a checksum byte (before the F7).
+CHECKSUMMED = (sx.CMD_PRESET_DATA, sx.CMD_PRESET_HEADER, sx.CMD_BANK_INFO)
 
 
 def _int(text):
     return int(text, 0)
+
+
+def _request(text):
+    """A request by letter (G, E, I, F, J), the word identity or its command byte as a number;
+    None for any."""
+    if text == "any":
+        return None
+    if text in REQUESTS:
+        return REQUESTS[text]
+    if text.upper() in REQUESTS:
+        return REQUESTS[text.upper()]
+    return int(text, 0) & 0x7F
+
+
+def _numbers(text):
+    """A list such as 0-2,32,33 as a sorted list of numbers; none for no number."""
+    out = set()
+    if text.lower() == "none":
+        return []
+    for part in text.split(","):
+        first, _, last = part.partition("-")
+        out.update(range(int(first, 0), int(last or first, 0) + 1))
+    return sorted(out)
+
+
+def _ints(args, count):
+    """Exactly `count` numbers."""
+    if len(args) != count:
+        raise ValueError("expected %d numbers" % count)
+    return [_int(x) for x in args]
+
+
+def _keyed(text):
+    """KIND:BANK=REST as (kind, bank, rest)."""
+    key, _, rest = text.partition("=")
+    kind, _, bank = key.partition(":")
+    return int(kind, 0), int(bank, 0), rest
+
+
+class Bank:
+    """One bank of the unit: its name, its preset count and the slots (0..127) that hold a header."""
+
+    def __init__(self, kind, number, count):
+        self.name = ("System %d" if kind == 0 else "Engine %d") % number
+        self.resize(count)
+
+    def resize(self, count):
+        """A preset count (0..65535); every slot below it (at most 128) holds a header."""
+        if not 0 <= count <= 0xFFFF:
+            raise ValueError("preset count %d outside 0..65535" % count)
+        self.count = count
+        self.slots = set(range(min(count, 128)))
+
+
+def header_text(kind, number, size):
+    """The whole header text of a preset: its name in 32 bytes, then its comment, `size` bytes in all."""
+    name = ("Sys %d" if kind == 0 else "Eng %d") % number
+    comment = "Comment of preset %d" % number
+    return (sx._fixed_text(name, 32) + sx._fixed_text(comment, max(0, size - 32)))[:size]
 
 
 def _model(text):
@@ -30,7 +100,6 @@ def _model(text):
 
 class SysExUnit(Simulator):
     def __init__(self, args):
-        super().__init__(args)
         self.family = args.family
         self.unit = args.unit & 0x7F
         self.model = args.model & 0x7F
@@ -38,11 +107,48 @@ class SysExUnit(Simulator):
         self.silent = args.silent
         self.replies_sent = 0
         self.received = 0
-        self.table = families.ParamTable(self.family)
+        self.table = sysex_mirror.Mirror(self.family) if self.family.images else families.ParamTable(self.family)
         for spec in args.value or []:
             key, _, value = spec.partition("=")
             t, g, i = (_int(x) for x in key.split(":"))
-            self.table.values[(t, g, i)] = _int(value)
+            if not self.table.set(t, g, i, _int(value)):
+                self.table.values[(t, g, i)] = _int(value)
+        if args.image and not self.family.images:
+            raise ValueError("the family %s has no preset images" % self.family.name)
+        for spec in args.image or []:
+            kind, _, text = spec.partition("=")
+            if _int(kind) not in self.table.images:
+                raise ValueError("no image of kind %s" % kind)
+            self.table.load(_int(kind), sx.from_hex(text))
+        # Banks per kind: bank number -> Bank.
+        self.banks = {0: {}, 1: {}}
+        defaults = {0: "0,32", 1: "0,1,32"}
+        given = dict((_int(k), v) for k, _, v in (x.partition(":") for x in args.banks or []))
+        if set(given) - {0, 1}:
+            raise ValueError("banks are of kind 0 or 1")
+        for kind in (0, 1):
+            for number in _numbers(given.get(kind, defaults[kind])):
+                if not 0 <= number <= 127:
+                    raise ValueError("bank %d outside 0..127" % number)
+                self.banks[kind][number] = Bank(kind, number, args.preset_count)
+        for spec in args.bank_size or []:
+            kind, number, count = _keyed(spec)
+            self._bank(kind, number).resize(_int(count))
+        for spec in args.headers or []:
+            kind, number, slots = _keyed(spec)
+            self._bank(kind, number).slots = set(_numbers(slots))
+        self.range_end = args.range_end
+        self.answer_identity = not args.no_identity
+        self.drops = {}          # request command (None: any) -> replies still to drop
+        self.faults = []         # (fault, request command or None), oldest first
+        for spec in args.drop or []:
+            word, _, count = spec.partition(":")
+            self.drops[_request(word)] = _int(count or "1")
+        for spec in args.fault or []:
+            self._add_fault(spec.split(":"))
+        self.asked = {c: [] for c in REQUESTS.values()}   # what each request asked for, in order
+        # The line opens once the options above proved sound.
+        super().__init__(args)
 
     # The table.
     def get(self, t, g, i):
@@ -55,8 +161,94 @@ class SysExUnit(Simulator):
             return b""
         return sx.param_dump(self.unit, self.model, t, g, first, values)
 
+    def _bank(self, kind, number):
+        bank = self.banks.get(kind, {}).get(number)
+        if bank is None:
+            raise ValueError("no bank %d of kind %d" % (number, kind))
+        return bank
+
+    def _add_fault(self, words):
+        if not words or words[0] not in FAULTS:
+            raise ValueError("a fault is one of %s" % ", ".join(FAULTS))
+        self.faults.append((words[0], _request(words[1]) if len(words) > 1 else None))
+
+    def _asked(self, word):
+        request = _request(word)
+        if request not in self.asked:
+            raise ValueError("no request %s" % word)
+        return self.asked[request]
+
     def reply(self, data):
         self.send_after(self.args.delay_ms, data)
+
+    def answer(self, request, messages, prefix=b""):
+        """Sends the messages that answer one request (after `prefix`, noise that no switch
+        touches), unless a drop or a fault says otherwise."""
+        messages = [m for m in messages if m]
+        if not messages:
+            return
+        for key in (request, None):
+            if self.drops.get(key, 0) > 0:
+                self.drops[key] -= 1
+                self.note("answer to 0x%02X dropped" % request)
+                return
+        out = []
+        for msg in messages:
+            for n, (fault, only) in enumerate(self.faults):
+                if only not in (None, request) or (fault == "checksum" and msg[6] not in CHECKSUMMED):
+                    continue
+                del self.faults[n]
+                msg = self.spoil(fault, msg)
+                break
+            out.append(msg)
+        self.reply(prefix + b"".join(out))
+
+    def spoil(self, fault, msg):
+        if fault == "checksum":
+            return msg[:-2] + bytes([(msg[-2] + 1) & 0x7F]) + b"\xF7"
+        if fault == "truncated":
+            return msg[:max(7, len(msg) // 2)] + b"\xF7"
+        other = 0x51 if self.model != 0x51 else 0x4F
+        return msg[:5] + bytes([other]) + msg[6:]
+
+    # The images, banks and headers.
+    def edit_preset(self, kind):
+        image = self.table.images.get(kind) if self.family.images else None
+        return b"" if image is None else sx.preset_data(self.unit, self.model, kind, 0, image)
+
+    def bank_answer(self, kind, number):
+        bank = self.banks.get(kind, {}).get(number)
+        first = number * 128 + 1
+        if bank is None:
+            return sx.bank_info(self.unit, self.model, kind, first)
+        return sx.bank_info(self.unit, self.model, kind, first, bank.name.encode("latin-1"), bank.count)
+
+    def has_header(self, kind, number):
+        if number < 1:
+            return False
+        bank = self.banks.get(kind, {}).get((number - 1) // 128)
+        slot = (number - 1) % 128
+        return bank is not None and slot < bank.count and slot in bank.slots
+
+    def header_answer(self, kind, first, count, offset, length):
+        """The 0x21 headers of first..first+count-1 that exist, with the range ends of --range-end."""
+        out = []
+        gap = None
+        for number in range(first, first + count):
+            if self.has_header(kind, number):
+                if gap is not None and self.range_end == "gap":
+                    out.append(sx.range_end(self.unit, self.model, kind, gap, number - gap))
+                gap = None
+                text = header_text(kind, number, self.family.header_text)[offset:offset + length]
+                out.append(sx.preset_header(self.unit, self.model, kind, number, text, offset))
+            elif gap is None:
+                gap = number
+        if self.range_end == "gap":
+            if gap is not None:
+                out.append(sx.range_end(self.unit, self.model, kind, gap, first + count - gap))
+        else:
+            out.append(sx.range_end(self.unit, self.model, kind, first, count))
+        return out
 
     # The line.
     def on_bytes(self, data):
@@ -74,7 +266,8 @@ class SysExUnit(Simulator):
             if not sx.is_identity_request(msg):
                 self.note("malformed identity request ignored: " + sx.to_hex(msg))
                 return
-            if not self.silent:
+            self.asked[command].append("")
+            if not self.silent and self.answer_identity:
                 self.send_identity()
             return
         if msg[5] != self.model:
@@ -87,8 +280,12 @@ class SysExUnit(Simulator):
             if req is None:
                 self.note("malformed parameter request ignored: " + sx.to_hex(msg))
                 return
+            self.asked[command].append("%d:%d:%d+%d" % req)
             if not self.silent:
-                self.reply(self.dump(*req))
+                self.answer(command, [self.dump(*req)])
+        elif command in (sx.CMD_PRESET_REQUEST, sx.CMD_BANK_REQUEST, sx.CMD_HEADER_REQUEST,
+                         sx.CMD_METER_REQUEST) and self.family.images:
+            self.handle_unit_request(command, msg)
         elif command == sx.CMD_PARAM_DUMP:
             parsed = sx.parse_param_dump(msg)
             if parsed is None or (len(msg) - 12) % 2:
@@ -99,7 +296,33 @@ class SysExUnit(Simulator):
                 if not self.table.set(t, g, first + n, v):
                     self.note("parameter %d:%d:%d outside the table" % (t, g, first + n))
 
-    def send_identity(self):
+    def handle_unit_request(self, command, msg):
+        parse = {sx.CMD_PRESET_REQUEST: sx.parse_preset_request, sx.CMD_BANK_REQUEST: sx.parse_bank_request,
+                 sx.CMD_HEADER_REQUEST: sx.parse_header_request, sx.CMD_METER_REQUEST: sx.parse_meter_request}
+        req = parse[command](msg)
+        if req is None:
+            self.note("malformed request 0x%02X ignored: %s" % (command, sx.to_hex(msg)))
+            return
+        if command == sx.CMD_PRESET_REQUEST:
+            kind, first, count = req
+            self.asked[command].append("%d:%d+%d" % req)
+            if first != 0 or count != 1:
+                self.note("request for stored presets %d+%d of kind %d not answered" % (first, count, kind))
+                return
+            reply = [self.edit_preset(kind)]
+        elif command == sx.CMD_BANK_REQUEST:
+            self.asked[command].append("%d:%d" % req)
+            reply = [self.bank_answer(*req)]
+        elif command == sx.CMD_HEADER_REQUEST:
+            self.asked[command].append("%d:%d+%d" % req[:3])
+            reply = self.header_answer(*req)
+        else:
+            self.asked[command].append("%d" % req)
+            return   # meters go out on command only
+        if not self.silent:
+            self.answer(command, reply)
+
+    def send_identity(self, asked=True):
         a = self.args
         out = bytearray()
         if a.noise:
@@ -111,9 +334,11 @@ class SysExUnit(Simulator):
                 out += good[:60]
             if a.bad_end_first:
                 out += good[:141] + b"\x00"
-        out += good
         self.replies_sent += 1
-        self.reply(bytes(out))
+        if asked:
+            self.answer(sx.CMD_IDENTITY_REQUEST, [good], bytes(out))
+        else:
+            self.reply(bytes(out) + good)
 
     # The control channel.
     def _address(self, args, n_tail):
@@ -158,10 +383,77 @@ class SysExUnit(Simulator):
             self.send(bytes([0xB0 | (channel & 0x0F), controller & 0x7F, value & 0x7F]))
             return "OK"
         if word == "identity":
-            self.send_identity()
+            self.send_identity(asked=False)
             return "OK"
         if word == "received":
             return "OK %d" % self.received
+        if self.family.images:
+            return self.on_unit_command(word, args)
+        return "ERR unknown command %s" % word
+
+    def on_unit_command(self, word, args):
+        """Commands of a family with preset images."""
+        if word == "clock":
+            value = _int(args[0])
+            self.table.set(0, 127, 66, value)
+            self.send(self.dump(0, 127, 66, 1))
+            return "OK"
+        if word == "meter":
+            self.send(sx.unit_meter_message(self.unit, self.model, _int(args[0]), sx.meter_items(args[1:])))
+            return "OK"
+        if word == "edit":
+            self.send(self.edit_preset(_int(args[0])))
+            return "OK"
+        if word == "image":
+            kind = _int(args[0])
+            if kind not in self.table.images:
+                raise ValueError("no image of kind %d" % kind)
+            if len(args) > 1:
+                self.table.load(kind, sx.from_hex("".join(args[1:])))
+                return "OK"
+            return "OK " + self.table.images[kind].hex().upper()
+        if word == "bank":
+            kind, number, count = _ints(args, 3)
+            if kind not in self.banks or not 0 <= number <= 127:
+                raise ValueError("no kind %d or bank %d" % (kind, number))
+            self.banks[kind][number] = Bank(kind, number, count)
+            return "OK"
+        if word == "nobank":
+            kind, number = _ints(args, 2)
+            self._bank(kind, number)
+            del self.banks[kind][number]
+            return "OK"
+        if word == "headers":
+            self._bank(_int(args[0]), _int(args[1])).slots = set(_numbers(args[2]))
+            return "OK"
+        if word == "range-end":
+            if args[0] not in RANGE_END_MODES:
+                raise ValueError("range-end is gap or every")
+            self.range_end = args[0]
+            return "OK"
+        if word == "identity-answer":
+            self.answer_identity = args[0] == "on"
+            return "OK"
+        if word == "drop":
+            request = _request(args[0])
+            self.drops[request] = self.drops.get(request, 0) + (_int(args[1]) if len(args) > 1 else 1)
+            return "OK"
+        if word == "fault":
+            self._add_fault(args)
+            return "OK"
+        if word == "asked":
+            items = self._asked(args[0])
+            return " ".join(["OK", str(len(items))] + [x for x in items if x])
+        if word == "forget":
+            for items in self.asked.values():
+                items.clear()
+            return "OK"
+        if word == "preset-result":
+            self.send(sx.preset_result(self.unit, self.model, *_ints(args, 5)))
+            return "OK"
+        if word == "media-result":
+            self.send(sx.media_result(self.unit, self.model, *_ints(args, 6)))
+            return "OK"
         return "ERR unknown command %s" % word
 
 
@@ -194,6 +486,21 @@ def make(argv=None):
                    help="send a 142-byte reply ending in 0x00 instead of 0xF7 before the first whole reply")
     p.add_argument("--delay-ms", type=_int, default=0, help="delay before every answer")
     p.add_argument("--silent", action="store_true", help="start silent (answer nothing)")
+    p.add_argument("--image", action="append", metavar="KIND=HEX",
+                   help="the first bytes of an edit preset image (the rest keeps the start pattern)")
+    p.add_argument("--banks", action="append", metavar="KIND:LIST",
+                   help="the banks of a kind, e.g. 0:0-2,32,33 or 1:none (default 0:0,32 and 1:0,1,32)")
+    p.add_argument("--preset-count", type=_int, default=4, help="preset count of every bank (default 4)")
+    p.add_argument("--bank-size", action="append", metavar="KIND:BANK=N", help="preset count of one bank")
+    p.add_argument("--headers", action="append", metavar="KIND:BANK=SLOTS",
+                   help="the slots (0..127) of a bank that hold a header, e.g. 0:32=0,2-3 (default: all)")
+    p.add_argument("--range-end", choices=RANGE_END_MODES, default="gap",
+                   help="0x28 for each stretch without headers (gap) or once after every 'F' answer (every)")
+    p.add_argument("--no-identity", action="store_true", help="do not answer the identity request")
+    p.add_argument("--drop", action="append", metavar="REQ[:N]",
+                   help="drop the next N answers (1) to a request: G, E, I, F, identity, any or a command byte")
+    p.add_argument("--fault", action="append", metavar="KIND[:REQ]",
+                   help="spoil the next reply (to REQ): checksum, truncated or model")
     args = p.parse_args(argv)
     family, reason = families.choose(args.family, families.SERIAL)
     if family is None:
@@ -207,7 +514,10 @@ def make(argv=None):
     args.description = family.identity.description if args.description is None else args.description
     args.id = family.identity.device_id if args.id is None else args.id
     args.model = family.model if args.model is None else args.model
-    return SysExUnit(args)
+    try:
+        return SysExUnit(args)
+    except (ValueError, IndexError, KeyError) as e:
+        p.error(str(e))
 
 
 def main(argv=None):

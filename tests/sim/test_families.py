@@ -64,6 +64,27 @@ class Records(unittest.TestCase):
                 self.assertTrue(0 <= family.identity.device_id < 1 << 28, "28 bits in an identity reply")
                 self.assertIn(family.fill, ("id", "zero"))
 
+    def test_layout_rows_fit_their_images_and_never_overlap(self):
+        for family in (f for f in families.FAMILIES if f.images):
+            sizes = dict(family.images)
+            used = {kind: set() for kind in sizes}
+            addresses = set()
+            table = families.ParamTable(family)
+            for row in family.rows:
+                with self.subTest(family=family.name, row=row):
+                    self.assertLessEqual(row.first, row.last)
+                    ids = {(row.ptype, row.group, i) for i in range(row.first, row.last + 1)}
+                    self.assertFalse(ids & addresses, "an address in two rows")
+                    addresses |= ids
+                    if not row.in_image:
+                        self.assertTrue(all(table.holds(*a) for a in ids), "unit values are asked for with 'G'")
+                        continue
+                    places = set(range(row.offset, row.place(row.last) + row.width))
+                    self.assertLessEqual(max(places), sizes[row.ptype] - 1)
+                    self.assertFalse(places & used[row.ptype], "two rows on one byte")
+                    used[row.ptype] |= places
+            self.assertGreater(family.header_text, 0)
+
     def test_each_network_kind_has_a_record_of_its_kind(self):
         for kind, name in families.KIND_DEFAULTS.items():
             with self.subTest(kind):
@@ -73,6 +94,8 @@ class Records(unittest.TestCase):
         cases = [
             ("the test unit on a line", "test-unit", families.SERIAL, "test-unit"),
             ("the test unit has no network", "test-unit", families.NETWORK, None),
+            ("wren on a line", "Wren", families.SERIAL, "wren"),
+            ("wren has no network", "wren", families.NETWORK, None),
             ("the frame has no serial line", "condor", families.SERIAL, None),
             ("the frame on the network", "condor", families.NETWORK, "condor"),
             ("the frame is kind frame", "condor", families.FRAME, "condor"),

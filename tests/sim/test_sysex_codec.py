@@ -134,6 +134,59 @@ class Messages(unittest.TestCase):
             sx.meter_message(0, 0x46, 3, b"\x80")
         self.assertEqual(sx.meter_message(0, 0x46, 3, b"\x80", check=False)[8], 0x80)
 
+    def test_unit_requests_and_their_parsers(self):
+        # Hand-worked: preset 4097 is 20 01; selection 1 is 00 00 01; text length 96 is 00 60.
+        cases = [
+            ("'E'", sx.preset_request(0, 0x4F, 1, 4097, 2), H("F0 00 3C 21 00 4F 45 01 20 01 00 02 F7"),
+             sx.parse_preset_request, (1, 4097, 2)),
+            ("'I'", sx.bank_request(0x10, 0x4F, 0, 33), H("F0 00 3C 21 10 4F 49 00 21 01 F7"),
+             sx.parse_bank_request, (0, 33)),
+            ("'F'", sx.header_request(0, 0x4F, 0, 129, 200), H("F0 00 3C 21 00 4F 46 00 01 01 01 48 00 00 00 60 F7"),
+             sx.parse_header_request, (0, 129, 200, 0, 96)),
+            ("'J'", sx.meter_request(0, 0x4F, 0x4081), H("F0 00 3C 21 00 4F 4A 01 01 01 F7"),
+             sx.parse_meter_request, 0x4081),
+        ]
+        for name, built, expected, parse, fields in cases:
+            with self.subTest(name):
+                self.assertEqual(built, expected)
+                self.assertEqual(parse(built), fields)
+                self.assertIsNone(parse(built[:-2] + b"\xF7"), "one byte short")
+                self.assertIsNone(parse(built[:6] + b"\x22" + built[7:]), "another command")
+
+    def test_unit_answers(self):
+        cases = [
+            ("edit preset", sx.preset_data(0, 0x4F, 1, 0, b"abc"), H("F0 00 3C 21 00 4F 20 01 00 00 06 01 06 02 06 03 5A F7")),
+            ("no bank", sx.bank_info(0, 0x4F, 0, 4097), H("F0 00 3C 21 00 4F 29 00 20 01 F7")),
+            ("header", sx.preset_header(0, 0x4F, 1, 2, b"abc"),
+             H("F0 00 3C 21 00 4F 21 01 00 02 00 00 00 03 06 01 06 02 06 03 5A F7")),
+            ("range end", sx.range_end(0, 0x4F, 0, 130, 3), H("F0 00 3C 21 00 4F 28 00 01 02 00 03 F7")),
+            ("preset result", sx.preset_result(0, 0x4F, 1, 129, 1, 1, 0), H("F0 00 3C 21 00 4F 2C 01 01 01 01 01 00 F7")),
+            ("media result", sx.media_result(0, 0x4F, 2, 1, 9, 1, 1, 100), H("F0 00 3C 21 00 4F 2D 02 01 09 01 01 64 F7")),
+        ]
+        for name, built, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(built, expected)
+        bank = sx.bank_info(0, 0x4F, 1, 1, b"Bank", 0x0102)
+        self.assertEqual(len(bank), 11 + 69)
+        self.assertEqual(sx.unpack_binary(bank[10:-1], 34), b"Bank" + bytes(28) + H("01 02"))
+
+    def test_meter_items(self):
+        self.assertEqual(sx.meter_items(["0=-100", "1=30o", "0x10=0"]), [(0, -100, False), (1, 30, True), (16, 0, False)])
+        for words in (["5"], ["1=o"], ["x=1"]):
+            with self.subTest(words=words), self.assertRaises(ValueError):
+                sx.meter_items(words)
+
+    def test_command_line_prints_a_builder(self):
+        import subprocess
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sysex_codec.py")
+        run = subprocess.run(["/usr/bin/python3", "-B", script, "bank_request", "0", "0x4F", "1", "32"],
+                             capture_output=True, text=True)
+        self.assertEqual((run.returncode, run.stdout), (0, "F0 00 3C 21 00 4F 49 01 20 01 F7\n"))
+        for argv in (["frame", "1"], ["bank_request", "1"], ["bank_request", "a", "1", "1", "1"]):
+            with self.subTest(argv=argv):
+                self.assertEqual(subprocess.run(["/usr/bin/python3", "-B", script] + argv,
+                                                capture_output=True).returncode, 2)
+
     def test_frame_refuses_data_with_bit_seven(self):
         with self.assertRaises(ValueError):
             sx.frame(0, 0x4F, 0x22, b"\x80")
