@@ -72,21 +72,18 @@ void SysExMeterStore::SetMeterValue(int kind, int index, int32_t value, uint32_t
         const int16_t v = ToShort(m_rules.levelClamp > 0 ? std::min(value, m_rules.levelClamp) : value);
         Entry& level = m_level[index];
         Entry& hold = m_hold[index];
-        bool changed = false;
         if (v > level.value) {
             level.value = v;
-            changed = true;
+            Count(m_levelCount[index]);
         }
         if (v == level.value)
             level.time.Set(time);
         if (v > hold.value) {
             hold.value = v;
-            changed = true;
+            Count(m_levelCount[index]);
         }
         if (v == hold.value)
             hold.time.Set(time + PEAK_HOLD_MS);
-        if (changed)
-            Count(m_levelCount[index]);
         return;
     }
     case 2:
@@ -164,26 +161,27 @@ void SysExMeterStore::RunBallistics(uint32_t now, bool stickyClip)
 {
     for (int ch = 0; ch < LEVELS; ++ch) {
         Entry& level = m_level[ch];
-        bool changed = false;
         if (level.value >= DECAY_FLOOR && Due(now, level)) {
             level.value = Fall(level.value);
             level.time.Set(level.time.Value() + STEP_MS);
-            changed = true;
+            Count(m_levelCount[ch]);
         }
+    }
+    for (int ch = 0; ch < LEVELS; ++ch) {
         Entry& hold = m_hold[ch];
         if (hold.value >= DECAY_FLOOR && Due(now, hold)) {
+            const int16_t before = hold.value;
             const int16_t d = Fall(hold.value);
-            if (d > level.value) {
+            if (d > m_level[ch].value) {
                 hold.value = d;
                 hold.time.Set(hold.time.Value() + STEP_MS);
             } else {
-                hold.value = level.value;
+                hold.value = m_level[ch].value;
                 hold.time.Set(hold.time.Value() + PEAK_HOLD_MS);
             }
-            changed = true;
+            if (hold.value != before)
+                Count(m_levelCount[ch]);
         }
-        if (changed)
-            Count(m_levelCount[ch]);
     }
     for (int slot = 0; slot < INDICATORS; ++slot) {
         Entry& entry = m_indicator[slot];

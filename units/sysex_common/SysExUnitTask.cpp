@@ -272,11 +272,7 @@ void SysExUnitTask::SyncStep()
     if (transfer.GetResult(2) == 0 && transfer.IsActive()
         && m_now.IsAfter(Plus(m_transferActivity, TRANSFER_SILENCE_MS)))
         transfer.AbortTransfer(m_record.transferTimeoutText ? m_record.transferTimeoutText : "");
-    if (m_now.IsAfter(Plus(m_lastTick, BALLISTICS_MS))) {
-        m_lastTick = m_now;
-        if (!IsResyncPending() && m_stage == STAGE_SYNCHRONISED)
-            RunMeterBallistics();
-    }
+    MeterTick();
     RefreshJoystickSetup();
     PollJoystick();
 }
@@ -764,6 +760,15 @@ void SysExUnitTask::ParseSysExMediaResult(const uint8_t* message, int length)
 void SysExUnitTask::ParseSysExMeterData(const uint8_t* message, int length)
 {
     m_meters.ParseMeterMessage(message, length, m_now.Value());
+}
+
+void SysExUnitTask::MeterTick()
+{
+    if (!m_now.IsAfter(Plus(m_lastTick, BALLISTICS_MS)))
+        return;
+    m_lastTick = m_now;
+    if (!IsResyncPending() && m_stage == STAGE_SYNCHRONISED)
+        RunMeterBallistics();
 }
 
 void SysExUnitTask::RunMeterBallistics()

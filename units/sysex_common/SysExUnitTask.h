@@ -79,8 +79,11 @@ public:
     void ParseSysExMediaResult(const uint8_t* message, int length) override;
     void ParseSysExBankInfo(const uint8_t* message, int length) override;
     void ParseSysExMeterData(const uint8_t* message, int length) override;
-    // Task thread, mutex held: one step of the meter ballistics at the task's `now`.
+    // Task thread, mutex held: one step of the meter ballistics at the task's `now`; MeterTick runs
+    // it when 20 ms passed since the last and the task is synchronised.
     void RunMeterBallistics();
+    void MeterTick();
+    void SetMeterTick(uint32_t tick) { m_lastTick.Set(tick); }
 
 protected:
     // Hooks of the bank-file transfers, task thread with the mutex held: a transfer start was

@@ -2,15 +2,47 @@
 // manual clock: the parameter mirror over the preset images, the request stages, the bank
 // directory and the answers to preset and media commands.
 #include "platform/posix/TickClock.h"
+#include "tests/support/TestPaths.h"
 #include "tests/units/sysex_common/SysExUnitKit.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <vector>
 
 namespace {
 
 using namespace sysexkit;
+
+// The lines a script of tests/sim prints for `arguments` (run with Debian's python3).
+std::vector<std::string> RunScript(const std::string& script, const std::string& arguments, const std::string& input = "")
+{
+    testpaths::TempDir dir;
+    const std::string path = (testpaths::SourceDir() / "tests/sim" / script).string();
+    const std::string in = dir.File("in.txt");
+    const std::string out = dir.File("out.txt");
+    std::ofstream(in) << input;
+    const std::string command = "/usr/bin/python3 -B '" + path + "' " + arguments + " < '" + in + "' > '" + out + "'";
+    std::vector<std::string> lines;
+    if (std::system(command.c_str()) != 0)
+        return lines;
+    std::ifstream f(out);
+    for (std::string line; std::getline(f, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+Bytes FromHex(const std::string& text)
+{
+    Bytes b;
+    std::istringstream in(text);
+    for (std::string byte; in >> byte;)
+        b.push_back(static_cast<uint8_t>(std::stoi(byte, nullptr, 16)));
+    return b;
+}
 
 Bytes Pattern(size_t size, int step, int start)
 {
@@ -125,6 +157,212 @@ TEST_F(SysExUnitTaskTest, ReadsEveryLayoutRowAtItsEnds)
             EXPECT_EQ(peeked, c.value);
         else
             EXPECT_LT(task.GetPresetImageIndex(c.type, c.group), 0) << "a mapped group reads without the lock";
+    }
+}
+
+TEST_F(SysExUnitTaskTest, AgreesWithThePythonReadingAtEveryRowsEnds)
+{
+    // Stores at row ends, each through the rows' width and sign.
+    const struct { uint8_t type, group; int32_t id, value; } stores[] = {
+        {0, 0, 31, 300}, {0, 2, 19, 0x12345}, {1, 2, 133, -300}, {1, 2, 224, -1}, {1, 0, 39, 70000},
+        {1, 1, 63, 0x1C1}, {0, 127, 31, 200}, {0, 127, 36, 70000}, {0, 127, 67, -5},
+    };
+    std::string arguments;
+    std::set<std::tuple<int, int, int>> stored;
+    for (const auto& s : stores) {
+        arguments += " --store " + std::to_string(s.type) + ":" + std::to_string(s.group) + ":" + std::to_string(s.id)
+                     + "=" + std::to_string(s.value);
+        stored.insert({s.type, s.group, s.id});
+    }
+    const std::vector<std::string> lines = RunScript("sysex_mirror.py", "--family wren" + arguments + " ends");
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines)
+        if (line.rfind("message ", 0) == 0)
+            task.Feed(FromHex(line.substr(10)));
+    for (const auto& s : stores)
+        Set(s.type, s.group, s.id, s.value);
+    int compared = 0;
+    for (const std::string& line : lines) {
+        if (line.rfind("value ", 0) != 0)
+            continue;
+        std::istringstream in(line.substr(6));
+        int type = 0, group = 0, id = 0, value = 0;
+        in >> type >> group >> id >> value;
+        // The unit values the script starts with reach the task only by 'G': compare the stored ones.
+        if (group == 127 && !stored.count({type, group, id}))
+            continue;
+        SCOPED_TRACE(line);
+        EXPECT_EQ(Value(static_cast<uint8_t>(type), static_cast<uint8_t>(group), id), value);
+        ++compared;
+    }
+    EXPECT_GT(compared, 25);
+}
+
+TEST_F(SysExUnitTaskTest, SendsSingleMessagesAsTheCodecBuildsThem)
+{
+    PassEditPresets();
+    {
+        Mutex::Key key(task.GetMutex());
+        task.SendParamRequest(0, 127, 66, 1);
+        task.SendPresetDataRequest(1, 0, 1);
+        task.SendBankInfoRequest(0, 33);
+        task.SendPresetHeaderRequest(1, 4097, 4, 0, 96);
+        task.SendMeterRequest(1);
+    }
+    const char* const builders[] = {
+        "param_request 0 0x4F 0 127 66 1", "preset_request 0 0x4F 1 0 1", "bank_request 0 0x4F 0 33",
+        "header_request 0 0x4F 1 4097 4 0 96", "meter_request 0 0x4F 1",
+    };
+    ASSERT_EQ(task.sent.size(), 5u);
+    std::string streams;
+    for (size_t i = 0; i < task.sent.size(); ++i) {
+        SCOPED_TRACE(builders[i]);
+        const std::vector<std::string> codec = RunScript("sysex_codec.py", builders[i]);
+        ASSERT_EQ(codec.size(), 1u);
+        EXPECT_EQ(Hex(task.sent[i]), codec[0]);
+        streams += Hex(task.sent[i]) + "\n";
+    }
+    // Each write is one whole message to mido's parser.
+    const std::vector<std::string> split = RunScript("mido_sysex_split.py", "", streams);
+    ASSERT_EQ(split.size(), task.sent.size());
+    for (size_t i = 0; i < split.size(); ++i) {
+        std::string hex = Hex(task.sent[i]);
+        std::string lower;
+        for (char c : hex)
+            lower.push_back(c == ' ' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        std::string joined;
+        for (char c : lower)
+            if (c != ' ')
+                joined.push_back(c);
+        EXPECT_EQ(split[i], joined);
+    }
+}
+
+// Plays a scenario of tests/sim/sysex_meter_model.py on the task; prints what its `read` prints.
+std::vector<std::string> PlayMeters(RecordingWren& task, const std::string& scenario)
+{
+    std::vector<std::string> out;
+    const auto read = [&](uint32_t t) {
+        std::string values = "values " + std::to_string(t);
+        std::string counts = "counts " + std::to_string(t);
+        const auto add = [](std::string& line, int64_t n) { line += " " + std::to_string(n); };
+        for (int i = 0; i < 8; ++i)
+            add(values, task.GetMeterValue(1, i));
+        for (int i = 0; i < 32; ++i)
+            add(values, task.GetMeterValue(2, i));
+        for (int i = 0; i < 2; ++i)
+            add(values, task.GetMeterValue(3, i));
+        for (int k = 4; k <= 7; ++k)
+            add(values, task.GetMeterValue(k, 0));
+        for (int i = 0; i < 4; ++i)
+            add(counts, task.GetMeterChangeCount(1, i));
+        for (int i = 0; i < 32; ++i)
+            add(counts, task.GetMeterChangeCount(2, i));
+        for (int i = 0; i < 2; ++i)
+            add(counts, task.GetMeterChangeCount(3, i));
+        for (int k = 4; k <= 7; ++k)
+            add(counts, task.GetMeterChangeCount(k, 0));
+        out.push_back(values);
+        out.push_back(counts);
+    };
+    const auto pass = [&](uint32_t t) {
+        Mutex::Key key(task.GetMutex());
+        task.SetNow(t);
+        task.MeterTick();
+    };
+    std::istringstream lines(scenario);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "sticky") {
+            std::string on;
+            in >> on;
+            task.SetStickyClip(on == "on");
+            continue;
+        }
+        int64_t t = 0;
+        in >> t;
+        const uint32_t now = static_cast<uint32_t>(t);
+        Mutex::Key key(task.GetMutex());
+        task.SetNow(now);
+        if (word == "start") {
+            task.SetMeterTick(now);
+        } else if (word == "meter") {
+            int type = 0;
+            in >> type;
+            std::vector<Triple> triples;
+            for (std::string item; in >> item;) {
+                const size_t eq = item.find('=');
+                const bool over = item.back() == 'o';
+                const std::string v = item.substr(eq + 1, item.size() - eq - 1 - (over ? 1 : 0));
+                triples.push_back({static_cast<uint8_t>(std::stoi(item.substr(0, eq))), std::stoi(v), over});
+            }
+            const Bytes m = Meters(static_cast<uint8_t>(type), triples);
+            task.DispatchSysEx(m.data(), static_cast<int>(m.size()));
+        } else if (word == "raw") {
+            std::string rest;
+            std::getline(in, rest);
+            const Bytes m = FromHex(rest);
+            task.DispatchSysEx(m.data(), static_cast<int>(m.size()));
+        } else if (word == "clock") {
+            int value = 0;
+            in >> value;
+            task.SetParamValue(0, 127, 66, value);
+        } else if (word == "reset") {
+            task.ResetMeterHolds();
+        } else if (word == "pass") {
+            pass(now);
+        } else if (word == "run") {
+            int64_t last = 0, step = 0;
+            in >> last >> step;
+            for (int64_t at = t; step > 0 && at <= last; at += step) {
+                pass(static_cast<uint32_t>(at));
+                read(static_cast<uint32_t>(at));
+            }
+        } else if (word == "read") {
+            read(now);
+        }
+    }
+    return out;
+}
+
+TEST_F(SysExUnitTaskTest, MetersFollowThePythonModel)
+{
+    const struct { const char* name; const char* scenario; } cases[] = {
+        {"levels fall 24, 21, 18, 15, 11; overload dark after about a second",
+         "start 0\nmeter 100 0 0=30 1=-100o\nrun 120 1400 20\n"},
+        {"a hold sits 3200 ms, falls to its level, sits again",
+         "start 0\nmeter 0 0 0=20 2=-50\nmeter 1000 0 0=-300\nrun 20 8000 40\n"},
+        {"sticky clip holds at 1000 until the reset",
+         "sticky on\nstart 0\nmeter 0 0 0=0o 1=0o\nrun 20 2000 20\nreset 2000\nread 2000\n"},
+        {"clock status 0 and 4",
+         "start 0\nclock 10 0\nclock 20 0\nclock 30 4\nrun 40 1500 20\nclock 1600 3\nrun 1620 2800 20\n"},
+        {"values, absent readings and short messages",
+         "start 0\nmeter 0 0 4=0 5=2000 6=-7 20=9 21=4\nmeter 10 2 0=2000 1=5 31=3 32=1\n"
+         "meter 20 1 2=10o 7=5 1=-2000o\nraw 30 F0 00 3C 21 00 4F 2A 00 00 00 F7\nmeter 40 3 0=5\nread 50\n"
+         "meter 60 0 4=1\nread 70\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitBall owner;
+        RecordingWren fresh(&owner);
+        // Ballistics run only once synchronised.
+        fresh.RequestResync();
+        {
+            Mutex::Key key(fresh.GetMutex());
+            fresh.SyncStep();
+        }
+        for (const Bytes& m : {PresetData(0, 0, Bytes(176, 0)), PresetData(1, 0, Bytes(512, 0)), NoBank(0, 0),
+                               NoBank(0, 32), NoBank(1, 0), NoBank(1, 32)})
+            fresh.Feed(m);
+        ASSERT_TRUE(fresh.IsSynchronized());
+        const std::vector<std::string> model = RunScript("sysex_meter_model.py", "", c.scenario);
+        const std::vector<std::string> ours = PlayMeters(fresh, c.scenario);
+        ASSERT_FALSE(model.empty());
+        ASSERT_EQ(ours.size(), model.size());
+        for (size_t i = 0; i < model.size(); ++i)
+            ASSERT_EQ(ours[i], model[i]) << "line " << i;
     }
 }
 
