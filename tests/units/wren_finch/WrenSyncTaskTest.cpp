@@ -1,6 +1,8 @@
 // The Wren task against the simulated Wren on a pseudo-terminal, on the watched manual clock: the
 // link, the request stages with the bank directory, the time-outs, a port move, a rename, faults.
 #include "comm/port/PortPathSource.h"
+#include "platform/hid/FakeHidBackend.h"
+#include "shell/PortTable.h"
 #include "tests/comm/SimProcess.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
@@ -12,8 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sstream>
+#include <thread>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -264,6 +271,98 @@ TEST_F(WrenRoad, SurvivesSpoiltReplies)
         task.reset();
         units.clear();
     }
+}
+
+// Carries the bytes of a fake HID interface to the simulated unit's line and back: output
+// reports' payloads (length in byte 2, data from byte 3) are written to the line, what the line
+// gives comes back as input reports of up to 62 bytes.
+class HidBridge {
+public:
+    HidBridge(FakeHidBackend::Unit& unit, const std::string& line) : m_unit(unit)
+    {
+        m_fd = open(line.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (m_fd >= 0)
+            m_thread = std::thread([this] { Run(); });
+    }
+    ~HidBridge()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    bool IsOpen() const { return m_fd >= 0; }
+
+private:
+    void Run()
+    {
+        size_t sent = 0;
+        while (!m_stop) {
+            const std::vector<std::vector<uint8_t>> written = m_unit.Written();
+            for (; sent < written.size(); ++sent) {
+                const std::vector<uint8_t>& r = written[sent];
+                const size_t n = r.size() > 3 ? std::min<size_t>(r[2], r.size() - 3) : 0;
+                for (size_t at = 0; at < n;) {
+                    const ssize_t w = write(m_fd, r.data() + 3 + at, n - at);
+                    if (w > 0)
+                        at += static_cast<size_t>(w);
+                }
+            }
+            uint8_t buffer[62];
+            const ssize_t got = read(m_fd, buffer, sizeof buffer);
+            if (got > 0) {
+                std::vector<uint8_t> report(65, 0);
+                report[2] = static_cast<uint8_t>(got);
+                std::memcpy(&report[3], buffer, static_cast<size_t>(got));
+                m_unit.PushInput(report);
+                continue;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    FakeHidBackend::Unit& m_unit;
+    int m_fd = -1;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+TEST(WrenHid, LinksOverAHidInterfaceAsOverASerialLine)
+{
+    constexpr int16_t HID0 = PortTable::FIRST_HID_INDEX;
+    WatchedClock clock;
+    testpaths::TempDir dir;
+    SimWren unit(dir, "hidline", {"--banks", "0:0", "--banks", "1:0,32", "--preset-count", "2"});
+    ASSERT_TRUE(unit.IsReady());
+    FakeHidBackend hid;
+    auto device = hid.AddUnit("/dev/hidraw5", 0x5E91, {65, 65, 0});
+    HidBridge bridge(*device, dir.File("hidline"));
+    ASSERT_TRUE(bridge.IsOpen());
+    PortPathSource paths;
+    PortTable table(paths, &hid);
+    table.RescanPorts();
+    FakeDeviceHost deviceHost;
+    deviceHost.ports = &table;
+    synctest::FakeHost syncHost;
+    UnitBall ball;
+    ball.SetPortConnection(HID0, "0007_Wren", 0);
+    WrenSyncTask task(&ball);
+    ASSERT_TRUE(task.Start());
+    ASSERT_TRUE(WaitFor([&] { return task.GetThreadId() != 0 && clock.ReadsBy(static_cast<pid_t>(task.GetThreadId())) > 0; }));
+    for (int i = 0; i < 60 && task.GetLinkState() != SysExUnitTask::LINK_LINKED; ++i) {
+        clock.Advance(1001);
+        clock.WaitForReaders();
+    }
+    ASSERT_EQ(task.GetLinkState(), SysExUnitTask::LINK_LINKED);
+    ASSERT_TRUE(WaitFor([&] { return task.IsSynchronized(); }, 20000));
+    EXPECT_EQ(unit.AskedCount("identity"), 1);
+    EXPECT_EQ(unit.Asked("I"), (std::vector<std::string>{"0:0", "0:1", "0:32", "1:0", "1:1", "1:32", "1:33"}));
+    PresetHeader header;
+    EXPECT_TRUE(task.GetPresetHeader(1, 32, 1, header));
+    EXPECT_EQ(header.GetNumber(), 32 * 128 + 2);
+    task.Stop();
+    ball.DestroyServices();
 }
 
 }  // namespace
