@@ -6,15 +6,15 @@
 //   task does between passes (30 ms).
 #include "comm/port/PortPathSource.h"
 #include "device/DeviceBaseBall.h"
-#include "device/DeviceHost.h"
 #include "device/DeviceType.h"
-#include "platform/posix/ITask.h"
 #include "platform/posix/SysLog.h"
 #include "tests/comm/SimProcess.h"
 #include "tests/device/SerialPortsHost.h"
 #include "tests/support/TestPaths.h"
 #include "units/wren_finch/WrenSyncTask.h"
 
+#include "bench/BenchDeviceHost.h"
+#include "bench/IdleWaiter.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -35,28 +34,6 @@ constexpr int MESSAGES_PER_BATCH = 200;
 class QuietLog : public SysLogSink {
 public:
     void WriteLine(const char*) override {}
-};
-
-// What the task needs of the root: the port table.
-class BenchDeviceHost : public DeviceHost {
-public:
-    explicit BenchDeviceHost(ComPortHost* ports) : m_ports(ports) { DeviceHost::Install(this); }
-    ~BenchDeviceHost() override { DeviceHost::Install(nullptr); }
-    ComPortHost* GetComPortHost() override { return m_ports; }
-    bool DiscoveredDeviceOffersUpload(const char*) override { return false; }
-    int32_t GetSelectedFaderSlot() override { return -1; }
-    void SelectFaderSlot(int32_t, DeviceBaseBall*) override {}
-    void RefreshFaderSlot(DeviceBaseBall*) override {}
-    bool IsDeviceUiLocked() override { return false; }
-    bool IsControllerMode() override { return false; }
-    bool IsAutomationRunning() override { return false; }
-    EventRKey* GetEventRKey() override { return nullptr; }
-    EventWKey* GetEventWKey() override { return nullptr; }
-    int32_t GetRootWidth() override { return 640; }
-    int32_t GetRootHeight() override { return 480; }
-
-private:
-    ComPortHost* m_ports;
 };
 
 // The task with its meter handler reachable from the benchmark.
@@ -119,23 +96,6 @@ void BM_MeterBytesRead(benchmark::State& state)
 double s_unitsPercent = 0;
 double s_waitersPercent = 0;
 
-double CpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-}
-
-double IdlePercent(int seconds)
-{
-    const double cpu0 = CpuMs();
-    const auto t0 = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    const double cpu = CpuMs() - cpu0;
-    const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    return 100.0 * cpu / wall;
-}
-
 void BM_IdleLinkedUnits(benchmark::State& state)
 {
     constexpr int UNITS = 4;
@@ -177,7 +137,7 @@ void BM_IdleLinkedUnits(benchmark::State& state)
     }
     double percent = 0;
     for (auto _ : state)
-        percent = IdlePercent(10);
+        percent = IdleWaiter::IdlePercent(10);
     int linked = 0;
     for (const auto& t : tasks)
         linked += t->GetLinkState() == SysExUnitTask::LINK_LINKED ? 1 : 0;
@@ -189,30 +149,19 @@ void BM_IdleLinkedUnits(benchmark::State& state)
     SysLog::Install(nullptr);
 }
 
-// The reference of the idle figure: 4 threads that do nothing but a linked task's 30 ms wait,
-// kept to the link processor as the tasks are.
-class Waiter : public ITask {
-public:
-    ~Waiter() override { Stop(); }
-    int Act() override
-    {
-        while (!IsStopping())
-            WaitEvent(nullptr, 30);
-        return 0;
-    }
-};
-
+// The reference of the idle figure: 4 threads that only wait as a linked task does between
+// passes (30 ms), kept to the link processor as the tasks are.
 void BM_IdleWaitersOnly(benchmark::State& state)
 {
-    std::vector<std::unique_ptr<Waiter>> waiters;
+    std::vector<std::unique_ptr<IdleWaiter>> waiters;
     for (int i = 0; i < 4; ++i) {
-        waiters.push_back(std::make_unique<Waiter>());
+        waiters.push_back(std::make_unique<IdleWaiter>(30));
         waiters.back()->KeepOnLinkProcessor();
         waiters.back()->Start();
     }
     double percent = 0;
     for (auto _ : state)
-        percent = IdlePercent(10);
+        percent = IdleWaiter::IdlePercent(10);
     waiters.clear();
     state.counters["cpu_percent_of_one_core"] = percent;
     s_waitersPercent = percent;
