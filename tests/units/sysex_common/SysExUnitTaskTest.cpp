@@ -1,6 +1,8 @@
 // The rules of the System-Exclusive unit task with the Wren's record, driven step by step on the
 // manual clock: the parameter mirror over the preset images, the request stages, the bank
 // directory and the answers to preset and media commands.
+#include "device/params/ParamRow.h"
+#include "device/params/ParamTableGroup.h"
 #include "platform/posix/TickClock.h"
 #include "tests/support/TestPaths.h"
 #include "tests/units/sysex_common/SysExUnitKit.h"
@@ -408,6 +410,52 @@ TEST_F(SysExUnitTaskTest, MarksOnlyTheMappedGroups)
     EXPECT_EQ(task.GetPresetImageIndex(1, 2), 4);
     EXPECT_EQ(task.GetPresetImageIndex(0, 1), -1);
     EXPECT_EQ(task.GetPresetImageIndex(1, 3), -1);
+}
+
+// A ball whose engine group 2 names, for id 5, dependants in group 0 (mapped) and group 1 (not).
+constexpr ParamRef kLinked[] = {{0, 3}, {1, 4}, {OWN_GROUP, 9}};
+constexpr ParamRow kLinkedRows[] = {Row(5, "Linked", -100, 100).Dependants(kLinked)};
+class LinkedBall : public UnitBall {
+public:
+    LinkedBall() : group(1, 2, kLinkedRows) {}
+    ParamGroupBase* GetParamGroup(uint8_t type, uint8_t g) override { return type == 1 && g == 2 ? &group : nullptr; }
+    ParamTableGroup group;
+};
+
+TEST(SysExUnitTaskLinks, AChangeMarksItsDependantsWhereTheyHaveAMap)
+{
+    ScopedManualClock clock;
+    LinkedBall ball;
+    RecordingWren task(&ball);
+    std::vector<ParamAddress> changes;
+    task.TakeParamChanges(changes);
+    {
+        Mutex::Key key(task.GetMutex());
+        task.SetParamValue(1, 2, 5, 40);
+    }
+    task.TakeParamChanges(changes);
+    std::vector<std::tuple<int, int, int>> got;
+    for (const ParamAddress& a : changes)
+        got.emplace_back(a.type, a.group, a.id);
+    EXPECT_EQ(got, (std::vector<std::tuple<int, int, int>>{{1, 0, 3}, {1, 2, 5}, {1, 2, 9}}));
+}
+
+TEST_F(SysExUnitTaskTest, OverloadTimesForTheReporter)
+{
+    {
+        Mutex::Key key(task.GetMutex());
+        task.SetNow(5000);
+        const Bytes m = Meters(0, {{0, 5, true}, {2, 7, true}});
+        task.DispatchSysEx(m.data(), static_cast<int>(m.size()));
+    }
+    // The reading holds 200 ms; only channels 0 and 1 have overload indicators.
+    EXPECT_EQ(task.GetOverloadTime(0), 5200u);
+    EXPECT_EQ(task.GetOverloadTime(1), 0u);
+    EXPECT_EQ(task.GetMeterValue(3, 0), 2000);
+    Mutex::Key key(task.GetMutex());
+    task.SetNow(5201);
+    task.RunMeterBallistics();
+    EXPECT_EQ(task.GetOverloadTime(0), 5240u);
 }
 
 TEST_F(SysExUnitTaskTest, AnEditPresetMarksItsMapsWhole)
