@@ -62,4 +62,5 @@ struct SysExUnitRecord {
     const char* systemPresetLog = nullptr;
     const char* enginePresetLog = nullptr;
     const char* mediaResultLog = nullptr;       // Typ, Cmd, Act, Res, percent
+    const char* presetResultLog = nullptr;      // kind, number, Cmd, Act, Res; null: none
 };

@@ -696,7 +696,11 @@ void SysExUnitTask::ParseSysExHeaderRangeEnd(const uint8_t* message, int length)
 void SysExUnitTask::ParseSysExMediaStatus(const uint8_t* message, int length)
 {
     FrameDirectory::AckMessage m;
-    if (!FrameDirectory::DecodeAck(message, length, m) || m.command > m_record.highestPresetCommand)
+    if (!FrameDirectory::DecodeAck(message, length, m))
+        return;
+    if (m_record.presetResultLog)
+        SysLog::Write(m_record.presetResultLog, m.type, m.number, m.command, m.status, m.result);
+    if (m.command > m_record.highestPresetCommand)
         return;
     const bool done = m.status == 1;
     switch (m.command) {
@@ -711,7 +715,7 @@ void SysExUnitTask::ParseSysExMediaStatus(const uint8_t* message, int length)
     case 1:
         if (!done)
             return;
-        SendPresetHeaderRequest(m.type, m.number, 1, 0, HeaderLength(m.type));
+        RequestStoredHeader(m.type, m.number);
         OnPresetStored(m.type, m.number);
         return;
     case 2:
@@ -728,6 +732,11 @@ void SysExUnitTask::ParseSysExMediaStatus(const uint8_t* message, int length)
     default:
         return;
     }
+}
+
+void SysExUnitTask::RequestStoredHeader(int kind, int number)
+{
+    SendPresetHeaderRequest(kind, number, 1, 0, HeaderLength(kind));
 }
 
 bool SysExUnitTask::MediaResultResyncs(int command, int) const

@@ -93,12 +93,15 @@ protected:
     virtual void OnPresetStored(int /*kind*/, int /*number*/) {}
     // A family's further fields of an engine header; `text` holds `length` decoded bytes.
     virtual void FillEngineHeader(PresetHeader& /*header*/, const uint8_t* /*text*/, int /*length*/) {}
+    // The unit stored preset `number`: ask for its header (a family may ask for none).
+    virtual void RequestStoredHeader(int kind, int number);
     // True when this media result makes the request stages run again.
     virtual bool MediaResultResyncs(int command, int result) const;
 
     void SetMeterValue(int kind, int index, int32_t value, uint32_t time) { m_meters.SetMeterValue(kind, index, value, time); }
     SysExMeterStore& Meters() { return m_meters; }
     uint32_t Now() const { return m_now.Value(); }
+    int HeaderLength(int kind) const;
     // A transfer made progress: its silence time-out starts again.
     void NoteTransferActivity() { m_transferActivity = m_now; }
 
@@ -109,7 +112,6 @@ private:
     void FailLink();
     // Moves the header stage of `kind` on when `bank` is the bank it asked for.
     void AdvanceHeaderStage(int kind, int bank);
-    int HeaderLength(int kind) const;
     BankInfo* FindBank(int kind, int bank);
 
     // The record's row that holds (type, group, id), or null; `group` is matched against the

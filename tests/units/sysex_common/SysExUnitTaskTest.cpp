@@ -440,6 +440,66 @@ TEST(SysExUnitTaskLinks, AChangeMarksItsDependantsWhereTheyHaveAMap)
     EXPECT_EQ(got, (std::vector<std::tuple<int, int, int>>{{1, 0, 3}, {1, 2, 5}, {1, 2, 9}}));
 }
 
+// A record whose engine parameters live in the group its algorithm number names (as a reverb
+// unit's do): the algorithm at engine id 32, its parameters as signed words from byte 144.
+constexpr SysExImageRow kAlgorithmRows[] = {
+    {0, 0, 0, 31, 0, 1, true},
+    {1, 0, 0, 31, 0, 1, true},
+    {1, 0, 32, 32, 112, 2, false},
+    {1, SysExImageRow::CURRENT_ALGORITHM, 0, 183, 144, 2, true},
+    {0, 127, 0, 31, 0, 1, true},
+    {0, 127, 64, 66, 0, 2, true},
+};
+constexpr SysExMapRecord kAlgorithmMaps[] = {{0, 0}, {0, 127}, {1, 0}, {1, SysExImageRow::CURRENT_ALGORITHM}};
+constexpr int32_t kAlgorithmRanges[] = {32, 64};
+constexpr SysExUnitRecord kAlgorithmRecord = {
+    .name = "Algorithm unit", .modelByte = WREN, .systemImageSize = 176, .engineImageSize = 512,
+    .rows = kAlgorithmRows, .maps = kAlgorithmMaps, .algorithmId = 32, .firstAlgorithm = 2, .lastAlgorithm = 20,
+    .stageZeroCount = 33, .bankRangeStarts = kAlgorithmRanges,
+};
+
+TEST(SysExUnitTaskAlgorithm, TheAlgorithmsGroupFollowsTheEnginePreset)
+{
+    ScopedManualClock clock;
+    UnitBall ball;
+    SysExUnitTask task(&ball, kAlgorithmRecord);
+    const auto feed = [&](const Bytes& m) {
+        Mutex::Key key(task.GetMutex());
+        task.DispatchSysEx(m.data(), static_cast<int>(m.size()));
+    };
+    Bytes image(512, 0);
+    image[113] = 6;       // algorithm 6
+    image[144] = 0xFF;    // its parameter 0: -2
+    image[145] = 0xFE;
+    feed(PresetData(1, 0, image));
+    EXPECT_EQ(task.GetParamValueLocked(1, 0, 32), 6);
+    EXPECT_EQ(task.GetParamValueLocked(1, 6, 0), -2);
+    EXPECT_EQ(task.GetParamValueLocked(1, 5, 0), 0);
+    EXPECT_EQ(task.GetPresetImageIndex(1, 6), 3);
+    EXPECT_EQ(task.GetPresetImageIndex(1, 5), -1);
+    int32_t value = 0;
+    EXPECT_TRUE(task.PeekParamValue(1, 6, 0, value));
+    EXPECT_EQ(value, -2);
+    EXPECT_FALSE(task.PeekParamValue(1, 5, 0, value));
+    std::vector<ParamAddress> changes;
+    task.TakeParamChanges(changes);
+    size_t inSix = 0;
+    for (const ParamAddress& a : changes)
+        inSix += (a.type == 1 && a.group == 6) ? 1 : 0;
+    EXPECT_EQ(inSix, 256u);
+
+    image[113] = 5;
+    feed(PresetData(1, 0, image));
+    EXPECT_EQ(task.GetParamValueLocked(1, 5, 0), -2);
+    EXPECT_EQ(task.GetParamValueLocked(1, 6, 0), 0);
+    EXPECT_EQ(task.GetPresetImageIndex(1, 5), 3);
+    {
+        Mutex::Key key(task.GetMutex());
+        task.SetParamValue(1, 6, 1, 7);   // no place now: not stored
+    }
+    EXPECT_EQ(task.GetParamValueLocked(1, 5, 1), 0);
+}
+
 TEST_F(SysExUnitTaskTest, OverloadTimesForTheReporter)
 {
     {
