@@ -362,10 +362,9 @@ int32_t SysExUnitTask::CurrentAlgorithm()
 {
     if (m_record.algorithmId < 0)
         return -1;
-    for (const SysExImageRow& row : m_record.rows)
-        if (row.type == KIND_ENGINE && row.group == 0 && row.Holds(m_record.algorithmId))
-            return ReadRow(row, m_record.algorithmId);
-    return -1;
+    // The mirror's copy: PeekParamValue asks without the lock, and the image is the lock's.
+    int32_t algorithm = -1;
+    return GetMirror().Peek(KIND_ENGINE, 0, m_record.algorithmId, algorithm) ? algorithm : -1;
 }
 
 const SysExImageRow* SysExUnitTask::FindRow(uint8_t type, uint8_t group, int32_t id)
@@ -518,14 +517,17 @@ void SysExUnitTask::StoreClockStatus(int32_t oldValue, int32_t newValue)
 void SysExUnitTask::PublishImage(uint8_t type)
 {
     ParamMirror& mirror = GetMirror();
-    for (const SysExImageRow& row : m_record.rows) {
-        if (row.type != type || IsUnitRow(row))
-            continue;
-        const int32_t group = row.group == SysExImageRow::CURRENT_ALGORITHM ? CurrentAlgorithm() : row.group;
-        if (group < 0 || group > 255 || GetPresetImageIndex(type, static_cast<uint8_t>(group)) < 0)
-            continue;
-        for (int32_t id = row.firstId; id <= row.lastId; ++id)
-            mirror.Set(type, static_cast<uint8_t>(group), id, ReadRow(row, id));
+    // The named groups first: the algorithm number among them picks the group of the others.
+    for (const bool current : {false, true}) {
+        for (const SysExImageRow& row : m_record.rows) {
+            if (row.type != type || IsUnitRow(row) || (row.group == SysExImageRow::CURRENT_ALGORITHM) != current)
+                continue;
+            const int32_t group = current ? CurrentAlgorithm() : row.group;
+            if (group < 0 || group > 255 || GetPresetImageIndex(type, static_cast<uint8_t>(group)) < 0)
+                continue;
+            for (int32_t id = row.firstId; id <= row.lastId; ++id)
+                mirror.Set(type, static_cast<uint8_t>(group), id, ReadRow(row, id));
+        }
     }
     for (const SysExMapRecord& map : m_record.maps) {
         if (map.type != type || (map.type == KIND_SYSTEM && map.group == UNIT_GROUP))
