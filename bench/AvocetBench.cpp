@@ -16,6 +16,7 @@
 #include "platform/posix/SysLog.h"
 #include "tests/support/NetSim.h"
 
+#include "bench/IdleWaiter.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -26,7 +27,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -128,13 +128,6 @@ double s_unitsPercent = 0;     // the idle figures, for the ratio printed at the
 double s_waitersPercent = 0;
 double s_spreadWaitersPercent = 0;
 
-double CpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-}
-
 void BM_IdleLinkedUnits(benchmark::State& state)
 {
     constexpr int UNITS = 8;
@@ -178,12 +171,7 @@ void BM_IdleLinkedUnits(benchmark::State& state)
         uint64_t before = 0;
         for (const auto& t : tasks)
             before += t->messages;
-        const double cpu0 = CpuMs();
-        const auto t0 = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(SECONDS));
-        const double cpu = CpuMs() - cpu0;
-        const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        percent = 100.0 * cpu / wall;
+        percent = IdleWaiter::IdlePercent(SECONDS);
         for (const auto& t : tasks)
             meterMessages += t->messages;
         meterMessages -= before;
@@ -202,35 +190,19 @@ void BM_IdleLinkedUnits(benchmark::State& state)
 
 // The reference of the idle figure: 8 threads that do nothing but the running link's 30 ms wait,
 // kept to the link processor (argument 1) or left to the system's choice (argument 0).
-class Waiter : public ITask {
-public:
-    ~Waiter() override { Stop(); }
-    int Act() override
-    {
-        while (!IsStopping())
-            WaitEvent(nullptr, AvocetSyncTask::RUNNING_WAIT_MS);
-        return 0;
-    }
-};
-
 void BM_IdleWaitersOnly(benchmark::State& state)
 {
     const bool linked = state.range(0) != 0;
-    std::vector<std::unique_ptr<Waiter>> waiters;
+    std::vector<std::unique_ptr<IdleWaiter>> waiters;
     for (int i = 0; i < 8; ++i) {
-        waiters.push_back(std::make_unique<Waiter>());
+        waiters.push_back(std::make_unique<IdleWaiter>(AvocetSyncTask::RUNNING_WAIT_MS));
         if (linked)
             waiters.back()->KeepOnLinkProcessor();
         waiters.back()->Start();
     }
     double percent = 0;
     for (auto _ : state) {
-        const double cpu0 = CpuMs();
-        const auto t0 = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(10));
-        const double cpu = CpuMs() - cpu0;
-        const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        percent = 100.0 * cpu / wall;
+        percent = IdleWaiter::IdlePercent(10);
     }
     waiters.clear();
     state.counters["cpu_percent_of_one_core"] = percent;

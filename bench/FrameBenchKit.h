@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the frame benches: a desktop device host and the reference loop that stores a meter
 // stream into a bare meter store.
-#include "device/DeviceHost.h"
+#include "bench/BenchDeviceHost.h"
 #include "mainframe/FrameMeterStore.h"
 
 #include <benchmark/benchmark.h>
@@ -18,23 +18,7 @@ constexpr uint32_t TICK_MS = 50;
 using Stream = std::vector<std::vector<uint8_t>>;
 
 // The root's side as a desktop without automation, ports or events.
-class BenchHost : public DeviceHost {
-public:
-    BenchHost() { DeviceHost::Install(this); }
-    ~BenchHost() override { DeviceHost::Install(nullptr); }
-    ComPortHost* GetComPortHost() override { return nullptr; }
-    bool DiscoveredDeviceOffersUpload(const char*) override { return false; }
-    int32_t GetSelectedFaderSlot() override { return -1; }
-    void SelectFaderSlot(int32_t, DeviceBaseBall*) override {}
-    void RefreshFaderSlot(DeviceBaseBall*) override {}
-    bool IsDeviceUiLocked() override { return false; }
-    bool IsControllerMode() override { return false; }
-    bool IsAutomationRunning() override { return false; }
-    EventRKey* GetEventRKey() override { return nullptr; }
-    EventWKey* GetEventWKey() override { return nullptr; }
-    int32_t GetRootWidth() override { return 640; }
-    int32_t GetRootHeight() override { return 480; }
-};
+using BenchHost = BenchDeviceHost;
 
 // The reference: the same streams stored and decayed tick by tick, nothing drawn.
 inline void StoreOnlyLoop(benchmark::State& state, const std::array<Stream, PASSES>& streams)

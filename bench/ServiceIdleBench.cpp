@@ -2,6 +2,7 @@
 // for 10 s with nothing to do but keepalives. Reports the program's CPU time as a percentage of
 // one core (the simulator's own time is not counted). Needs tests/sim/net_device.py, started by
 // the tests' launcher.
+#include "bench/IdleWaiter.h"
 #include "comm/net/DiscoveryReply.h"
 #include "comm/net/HvcomHvMsg.h"
 #include "comm/net/HvcomHvMsgMeter.h"
@@ -12,11 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -30,13 +28,6 @@ DiscoveryReply Record(uint32_t type, uint16_t port)
     r.serviceType = type;
     r.port = port;
     return r;
-}
-
-double CpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
 // state.range(0): 0 the frames' MIDI, meter and upload services; 1 the units' HvMsg, HvMsg meter
@@ -83,12 +74,7 @@ void BM_IdleConnectedServices(benchmark::State& state)
     double percent = 0;
     int errors = 0;
     for (auto _ : state) {
-        const double cpu0 = CpuMs();
-        const auto t0 = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(SECONDS));
-        const double cpu = CpuMs() - cpu0;
-        const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        percent = 100.0 * cpu / wall;
+        percent = IdleWaiter::IdlePercent(SECONDS);
     }
     for (auto& s : services) {
         errors += s->getError() != 0 ? 1 : 0;

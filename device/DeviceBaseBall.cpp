@@ -493,6 +493,13 @@ int16_t DeviceBaseBall::GetPortNumber()
     return m_portNumber;
 }
 
+uint32_t DeviceBaseBall::GetPortAssignment(int16_t& port)
+{
+    Mutex::Key key(m_serviceMutex);
+    port = m_portNumber;
+    return m_portAssignments;
+}
+
 bool DeviceBaseBall::IsCondorFrame() const
 {
     return m_deviceType == DEVICE_CONDOR || m_deviceType == DEVICE_CONDORX || m_deviceType == DEVICE_CONDOR_GEN2 ||
@@ -607,6 +614,7 @@ void DeviceBaseBall::SetPortConnection(int16_t port, const char* name, uint32_t 
     {
         Mutex::Key key(m_serviceMutex);
         m_portNumber = port;
+        ++m_portAssignments;
         if (port >= 0) {
             DeviceHost* host = DeviceHost::Get();
             if (ComPortHost* ports = host ? host->GetComPortHost() : nullptr)
@@ -634,6 +642,7 @@ void DeviceBaseBall::DestroyServicesLocked()
         DeviceHost* host = DeviceHost::Get();
         if (ComPortHost* ports = host ? host->GetComPortHost() : nullptr)
             ports->ReleaseComPort(m_portNumber);
+        ++m_portAssignments;
     }
     m_portNumber = -1;
     m_uploadOffered = false;

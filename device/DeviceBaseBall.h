@@ -155,6 +155,9 @@ public:
     uint32_t GetServicesStamp() const { return m_servicesStamp.load(); }
     uint32_t GetDeviceInfo() const;
     int16_t GetPortNumber();                     // -1 when none
+    // Any thread: the port (-1 when none) and the count of port assignments, read together; the
+    // count grows with every SetPortConnection and with a bound port dropped, never with a rename.
+    uint32_t GetPortAssignment(int16_t& port);
     // A MIDI or an HvMsg control service or a port is bound: the device can be reached at all.
     bool HasConnectionPath();
     bool IsUploadOffered() const { return m_uploadOffered.load(); }
@@ -280,6 +283,7 @@ private:
     DeviceServices m_services;                           // guarded by m_serviceMutex
     std::atomic<bool> m_uploadOffered{false};              // NewSWUploadService sets it from the task
     int16_t m_portNumber = -1;                           // guarded by m_serviceMutex
+    uint32_t m_portAssignments = 0;                      // guarded by m_serviceMutex
     std::atomic<uint32_t> m_servicesStamp{0};
 
     UiBall m_faderCells[FADER_COUNT];

@@ -1,6 +1,7 @@
 #pragma once
 // A port table for tests: serial ports only, opened on the paths a PortPathSource gives, one
-// claimer per port, every open, read and write under one mutex (what the root's table does).
+// claimer per port, every open, read, write and identity exchange under one mutex (what the root's
+// table does).
 #include "comm/port/ComPortHost.h"
 #include "comm/port/ComSerialPort.h"
 #include "comm/port/PortPathSource.h"
@@ -56,8 +57,19 @@ public:
             if (entry.owner == task)
                 entry.owner = nullptr;
     }
-    bool SendIdentityRequest(Claimer, int16_t) override { return false; }
-    bool ReceiveIdentityReply(Claimer, int16_t, uint8_t*) override { return false; }
+    bool SendIdentityRequest(Claimer task, int16_t index) override
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        ComSerialPort* port = Owned(task, index);
+        return port && port->SendIdentityRequest();
+    }
+    bool ReceiveIdentityReply(Claimer task, int16_t index, uint8_t* buffer) override
+    {
+        uint8_t scratch[ComBasePort::IDENTITY_REPLY_LENGTH];
+        std::lock_guard<std::mutex> hold(m_mutex);
+        ComSerialPort* port = Owned(task, index);
+        return port && port->ReceiveIdentityReply(buffer ? buffer : scratch);
+    }
     bool WritePort(Claimer task, int16_t index, const uint8_t* bytes, int length) override
     {
         std::lock_guard<std::mutex> hold(m_mutex);

@@ -1,0 +1,368 @@
+// The Wren task against the simulated Wren on a pseudo-terminal, on the watched manual clock: the
+// link, the request stages with the bank directory, the time-outs, a port move, a rename, faults.
+#include "comm/port/PortPathSource.h"
+#include "platform/hid/FakeHidBackend.h"
+#include "shell/PortTable.h"
+#include "tests/comm/SimProcess.h"
+#include "tests/comm/SyncTestKit.h"
+#include "tests/device/DeviceTestKit.h"
+#include "tests/device/SerialPortsHost.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/WatchedClock.h"
+#include "tests/units/sysex_common/SysExUnitKit.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace devtest;
+using namespace sysexkit;
+
+// One simulated Wren on COM(index + 1) and its control socket.
+class SimWren {
+public:
+    SimWren(const testpaths::TempDir& dir, const std::string& name, const std::vector<std::string>& extra)
+        : m_control(dir.File(name + ".ctl"))
+    {
+        std::vector<std::string> args = {"--family", "wren", "--pty-link", dir.File(name), "--control", m_control,
+                                         "--log", dir.File(name + ".log")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        m_process = std::make_unique<SimProcess>("sysex_unit.py", args);
+    }
+    bool IsReady() const { return m_process->IsReady(); }
+    std::string Command(const std::string& line) const { return SimProcess::Control(m_control, line); }
+    // The items of `asked REQ`, without the "OK n".
+    std::vector<std::string> Asked(const std::string& request) const
+    {
+        std::istringstream in(Command("asked " + request));
+        std::vector<std::string> items;
+        std::string word;
+        in >> word >> word;
+        while (in >> word)
+            items.push_back(word);
+        return items;
+    }
+    int AskedCount(const std::string& request) const
+    {
+        std::istringstream in(Command("asked " + request));
+        std::string ok;
+        int count = -1;
+        in >> ok >> count;
+        return count;
+    }
+
+private:
+    std::string m_control;
+    std::unique_ptr<SimProcess> m_process;
+};
+
+class WrenRoad : public ::testing::Test {
+protected:
+    static constexpr int16_t COM3 = 2;
+    static constexpr int16_t COM4 = 3;
+
+    void SetUp() override
+    {
+        deviceHost.ports = &ports;
+    }
+    void TearDown() override
+    {
+        if (task)
+            task->Stop();
+        task.reset();
+        ball.DestroyServices();
+    }
+
+    // Starts a simulated Wren on `port` with these options.
+    SimWren& AddUnit(int16_t port, const std::vector<std::string>& options)
+    {
+        const std::string name = "com" + std::to_string(port + 1);
+        units.push_back(std::make_unique<SimWren>(dir, name, options));
+        paths.SetComPortPath(port + 1, dir.File(name));
+        return *units.back();
+    }
+    void Start(int16_t port)
+    {
+        ball.SetPortConnection(port, "0007_Wren", 0);
+        StartTask();
+    }
+    // The task runs once its thread has read the clock (the watched clock waits only for readers).
+    void StartTask()
+    {
+        task = std::make_unique<WrenSyncTask>(&ball);
+        ASSERT_TRUE(task->Start());
+        ASSERT_TRUE(WaitFor([&] { return task->GetThreadId() != 0 && clock.ReadsBy(static_cast<pid_t>(task->GetThreadId())) > 0; }));
+    }
+    // Moves the clock on by `stepMs` after each pass of the task until `condition` holds.
+    bool Until(const std::function<bool()>& condition, uint32_t stepMs, int steps = 60)
+    {
+        for (int i = 0; i < steps; ++i) {
+            if (condition())
+                return true;
+            clock.Advance(stepMs);
+            clock.WaitForReaders();
+        }
+        return condition();
+    }
+    bool Linked() { return task->GetLinkState() == SysExUnitTask::LINK_LINKED; }
+    // Linked, then every stage done without moving the clock (the answers drive them).
+    bool Synchronise()
+    {
+        const bool linked = Until([&] { return Linked(); }, 1001);
+        return linked && WaitFor([&] { return task->IsSynchronized(); }, 20000);
+    }
+
+    WatchedClock clock;
+    testpaths::TempDir dir;
+    PortPathSource paths;
+    SerialPortsHost ports{paths};
+    FakeDeviceHost deviceHost;
+    synctest::FakeHost syncHost;
+    UnitBall ball;
+    std::vector<std::unique_ptr<SimWren>> units;
+    std::unique_ptr<WrenSyncTask> task;
+};
+
+TEST_F(WrenRoad, NoPortLeavesTheTaskIdle)
+{
+    StartTask();
+    clock.Advance(20000);
+    ASSERT_TRUE(clock.WaitForReaders());
+    EXPECT_EQ(task->GetLinkState(), SysExUnitTask::LINK_NO_PORT);
+    EXPECT_EQ(task->GetPortIndex(), -1);
+    EXPECT_FALSE(task->IsSynchronized());
+}
+
+class WrenStages : public WrenRoad, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WrenStages, RunsEveryStageAndAsksEachBankOnce)
+{
+    SimWren& unit = AddUnit(COM3, {"--banks", "0:0-2,32-33", "--banks", "1:0-127", "--preset-count", "5",
+                                   "--bank-size", "0:1=0", "--headers", "0:2=0,2-3", "--range-end", GetParam()});
+    ASSERT_TRUE(unit.IsReady());
+    Start(COM3);
+    ASSERT_TRUE(Synchronise());
+
+    EXPECT_EQ(unit.AskedCount("identity"), 1);
+    std::vector<std::string> system;
+    std::vector<std::string> engine;
+    for (const std::string& item : unit.Asked("I"))
+        (item[0] == '0' ? system : engine).push_back(item);
+    EXPECT_EQ(system, (std::vector<std::string>{"0:0", "0:1", "0:2", "0:3", "0:32", "0:33", "0:34"}));
+    ASSERT_EQ(engine.size(), 128u);
+    EXPECT_EQ(engine.back(), "1:127");
+    // Bank 1 of the system kind holds no preset: not asked.
+    std::vector<std::string> expected = {"0:1+5", "0:257+5", "0:4097+5", "0:4225+5"};
+    for (int bank = 0; bank < 128; ++bank)
+        expected.push_back("1:" + std::to_string(bank * 128 + 1) + "+5");
+    EXPECT_EQ(unit.Asked("F"), expected);
+
+    BankInfo bank;
+    ASSERT_TRUE(task->CopyBankInfo(0, 2, bank));
+    EXPECT_EQ(bank.GetNumber(), 2);
+    EXPECT_EQ(bank.GetName(), "System 2");
+    PresetHeader header;
+    ASSERT_TRUE(task->GetPresetHeader(0, 2, 1, header));
+    EXPECT_EQ(header.GetNumber(), 259);
+    EXPECT_EQ(header.GetName(), "Sys 259");
+    EXPECT_EQ(header.GetInfo(), "Comment of preset 259");
+    EXPECT_FALSE(task->GetPresetHeader(0, 2, 3, header));
+    ASSERT_TRUE(task->CopyBankInfo(1, 127, bank));
+    EXPECT_FALSE(task->CopyBankInfo(1, 128, bank));
+    // The unit's values and images reached the mirror.
+    EXPECT_EQ(task->GetParamValueLocked(0, 127, 64), 0x0203);
+    EXPECT_EQ(task->GetParamValueLocked(0, 127, 0), 'W');
+}
+
+INSTANTIATE_TEST_SUITE_P(RangeEnds, WrenStages, ::testing::Values("gap", "every"));
+
+TEST_F(WrenRoad, SilenceDropsTheLinkAndTheStagesRunAgain)
+{
+    SimWren& unit = AddUnit(COM3, {"--banks", "0:0", "--banks", "1:none", "--preset-count", "2"});
+    ASSERT_TRUE(unit.IsReady());
+    Start(COM3);
+    ASSERT_TRUE(Synchronise());
+    ASSERT_EQ(unit.Command("silence on"), "OK");
+    ASSERT_EQ(unit.Command("forget"), "OK");
+    // Ten seconds without a byte: back to the identity request.
+    ASSERT_TRUE(Until([&] { return !Linked(); }, 1000, 12));
+    ASSERT_EQ(unit.Command("silence off"), "OK");
+    ASSERT_TRUE(Synchronise());
+    EXPECT_GE(unit.AskedCount("identity"), 1);
+    EXPECT_EQ(unit.Asked("E"), (std::vector<std::string>{"0:0+1", "1:0+1"}));
+}
+
+TEST_F(WrenRoad, AnUnansweredIdentityIsAskedAgain)
+{
+    SimWren& unit = AddUnit(COM3, {"--no-identity"});
+    ASSERT_TRUE(unit.IsReady());
+    Start(COM3);
+    ASSERT_TRUE(Until([&] { return unit.AskedCount("identity") >= 2; }, 1000, 30));
+    EXPECT_FALSE(Linked());
+    ASSERT_EQ(unit.Command("identity-answer on"), "OK");
+    EXPECT_TRUE(Synchronise());
+}
+
+TEST_F(WrenRoad, MovingThePortLinksTheOtherUnit)
+{
+    SimWren& first = AddUnit(COM3, {"--banks", "0:0", "--banks", "1:none"});
+    SimWren& second = AddUnit(COM4, {"--banks", "0:none", "--banks", "1:0,1"});
+    ASSERT_TRUE(first.IsReady());
+    ASSERT_TRUE(second.IsReady());
+    Start(COM3);
+    ASSERT_TRUE(Synchronise());
+    ball.SetPortConnection(COM4, "0007_Wren", 0);
+    ASSERT_TRUE(WaitFor([&] { return second.AskedCount("identity") == 1; }));
+    EXPECT_EQ(task->GetPortIndex(), COM4);
+    ASSERT_TRUE(Synchronise());
+    BankInfo bank;
+    EXPECT_FALSE(task->CopyBankInfo(0, 0, bank));
+    EXPECT_TRUE(task->CopyBankInfo(1, 1, bank));
+    EXPECT_EQ(ports.Users(COM3), 0);
+}
+
+TEST_F(WrenRoad, ARenameSendsNoIdentityRequest)
+{
+    SimWren& unit = AddUnit(COM3, {"--banks", "0:0", "--banks", "1:none"});
+    ASSERT_TRUE(unit.IsReady());
+    Start(COM3);
+    ASSERT_TRUE(Synchronise());
+    ball.SetDeviceName("Studio_Wren");
+    ASSERT_TRUE(clock.WaitForReaders(6));
+    EXPECT_TRUE(task->IsSynchronized());
+    EXPECT_EQ(unit.AskedCount("identity"), 1);
+    EXPECT_EQ(unit.AskedCount("E"), 2);
+}
+
+TEST_F(WrenRoad, SurvivesSpoiltReplies)
+{
+    const struct { const char* name; std::vector<std::string> options; } cases[] = {
+        {"an edit preset dropped", {"--drop", "E"}},
+        {"a bank answer dropped", {"--drop", "I"}},
+        {"a header answer dropped", {"--drop", "F"}},
+        {"a bad checksum", {"--fault", "checksum:E"}},
+        {"a truncated bank answer", {"--fault", "truncated:I"}},
+        {"a header of another model", {"--fault", "model:F"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> options = {"--banks", "0:0,32", "--banks", "1:0", "--preset-count", "3"};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        SimWren& unit = AddUnit(COM3, options);
+        ASSERT_TRUE(unit.IsReady());
+        Start(COM3);
+        ASSERT_TRUE(Until([&] { return Linked(); }, 1001));
+        // Answers come at once; a stage left waiting is asked again after ten seconds.
+        EXPECT_TRUE(Until([&] { return WaitFor([&] { return task->IsSynchronized(); }, 300); }, 2500, 20));
+        PresetHeader header;
+        EXPECT_TRUE(task->GetPresetHeader(0, 32, 2, header));
+        task->Stop();
+        task.reset();
+        units.clear();
+    }
+}
+
+// Carries the bytes of a fake HID interface to the simulated unit's line and back: output
+// reports' payloads (length in byte 2, data from byte 3) are written to the line, what the line
+// gives comes back as input reports of up to 62 bytes.
+class HidBridge {
+public:
+    HidBridge(FakeHidBackend::Unit& unit, const std::string& line) : m_unit(unit)
+    {
+        m_fd = open(line.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (m_fd >= 0)
+            m_thread = std::thread([this] { Run(); });
+    }
+    ~HidBridge()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    bool IsOpen() const { return m_fd >= 0; }
+
+private:
+    void Run()
+    {
+        size_t sent = 0;
+        while (!m_stop) {
+            const std::vector<std::vector<uint8_t>> written = m_unit.Written();
+            for (; sent < written.size(); ++sent) {
+                const std::vector<uint8_t>& r = written[sent];
+                const size_t n = r.size() > 3 ? std::min<size_t>(r[2], r.size() - 3) : 0;
+                for (size_t at = 0; at < n;) {
+                    const ssize_t w = write(m_fd, r.data() + 3 + at, n - at);
+                    if (w > 0)
+                        at += static_cast<size_t>(w);
+                }
+            }
+            uint8_t buffer[62];
+            const ssize_t got = read(m_fd, buffer, sizeof buffer);
+            if (got > 0) {
+                std::vector<uint8_t> report(65, 0);
+                report[2] = static_cast<uint8_t>(got);
+                std::memcpy(&report[3], buffer, static_cast<size_t>(got));
+                m_unit.PushInput(report);
+                continue;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    FakeHidBackend::Unit& m_unit;
+    int m_fd = -1;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+TEST(WrenHid, LinksOverAHidInterfaceAsOverASerialLine)
+{
+    constexpr int16_t HID0 = PortTable::FIRST_HID_INDEX;
+    WatchedClock clock;
+    testpaths::TempDir dir;
+    SimWren unit(dir, "hidline", {"--banks", "0:0", "--banks", "1:0,32", "--preset-count", "2"});
+    ASSERT_TRUE(unit.IsReady());
+    FakeHidBackend hid;
+    auto device = hid.AddUnit("/dev/hidraw5", 0x5E91, {65, 65, 0});
+    HidBridge bridge(*device, dir.File("hidline"));
+    ASSERT_TRUE(bridge.IsOpen());
+    PortPathSource paths;
+    PortTable table(paths, &hid);
+    table.RescanPorts();
+    FakeDeviceHost deviceHost;
+    deviceHost.ports = &table;
+    synctest::FakeHost syncHost;
+    UnitBall ball;
+    ball.SetPortConnection(HID0, "0007_Wren", 0);
+    WrenSyncTask task(&ball);
+    ASSERT_TRUE(task.Start());
+    ASSERT_TRUE(WaitFor([&] { return task.GetThreadId() != 0 && clock.ReadsBy(static_cast<pid_t>(task.GetThreadId())) > 0; }));
+    for (int i = 0; i < 60 && task.GetLinkState() != SysExUnitTask::LINK_LINKED; ++i) {
+        clock.Advance(1001);
+        clock.WaitForReaders();
+    }
+    ASSERT_EQ(task.GetLinkState(), SysExUnitTask::LINK_LINKED);
+    ASSERT_TRUE(WaitFor([&] { return task.IsSynchronized(); }, 20000));
+    EXPECT_EQ(unit.AskedCount("identity"), 1);
+    EXPECT_EQ(unit.Asked("I"), (std::vector<std::string>{"0:0", "0:1", "0:32", "1:0", "1:1", "1:32", "1:33"}));
+    PresetHeader header;
+    EXPECT_TRUE(task.GetPresetHeader(1, 32, 1, header));
+    EXPECT_EQ(header.GetNumber(), 32 * 128 + 2);
+    task.Stop();
+    ball.DestroyServices();
+}
+
+}  // namespace
