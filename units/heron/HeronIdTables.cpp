@@ -47,7 +47,28 @@ static_assert(std::size(kStatus0) == STATUS_MODULES && std::size(kStatus1) == ST
 constexpr AvocetIdLayout kControl[] = {{0, 655, kControl0}, {0, 811, kControl1}};
 constexpr AvocetIdLayout kStatus[] = {{656, 1784, kStatus0}, {2000, 3760, kStatus1}, {2000, 3776, kStatus2}};
 
+constexpr int32_t QUIET = -1200;   // a loudness word with nothing measured yet
+constexpr int32_t NO_HISTORY = -10000;
+
+constexpr AvocetMeterKind kMeterKinds[AvocetMeterStore::KINDS] = {
+    {2023, 51, 50, 0, 1, 0, 0, -1},
+    {2074, 26, 25, 0, 1, 0, 0, -1},
+    {2100, 44, 42, 42, 1, 0, 0, -1},
+    {2956, 352, 351, 16, 17, 50, 0, -1},
+    {3308, 352, 351, 16, 17, 50, 0, -1},
+    {2144, 406, 405, 8, 9, 43, QUIET, 12},
+    {2550, 406, 405, 8, 9, 43, QUIET, 12},
+};
+// The loudness words 9..14 and the radar history (360 positions from 46, the word before it 44).
+constexpr AvocetMeterFill kMeterFills[] = {
+    {5, 9, 11, QUIET}, {5, 12, 12, 0}, {5, 13, 14, QUIET}, {5, 44, 44, 0}, {5, 46, 405, NO_HISTORY},
+    {6, 9, 11, QUIET}, {6, 12, 12, 0}, {6, 13, 14, QUIET}, {6, 44, 44, 0}, {6, 46, 405, NO_HISTORY},
+};
+constexpr AvocetMeterRawBlock kRawBlocks[] = {{3, 3008, 3207}, {4, 3360, 3559}};
+
 }  // namespace
+
+const AvocetMeterStore::Layout kMeterLayout = {STATUS_FIRST, kMeterKinds, kMeterFills, kRawBlocks};
 
 // The unit's memory: 812 control words from 0x1000, 1777 status words from 0x2000.
 const AvocetIdConverter::Tables kIdTables = {kControl, kStatus, 1, 2, 0x1000, 812 * 4, 0x2000, 1777 * 4};
