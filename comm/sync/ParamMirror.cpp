@@ -93,6 +93,14 @@ inline void ParamMirror::MarkWithDependants(Group& g, int32_t id)
         MarkIn(*d->group, d->id);
 }
 
+std::span<std::atomic<int32_t>> ParamMirror::Words(uint8_t type, uint8_t group)
+{
+    Group* g = Find(type, group);
+    if (!g)
+        return {};
+    return {g->values, static_cast<size_t>(g->changed.GetIdCount())};
+}
+
 bool ParamMirror::Has(uint8_t type, uint8_t group, int32_t id) const
 {
     const Group* g = Find(type, group);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 // The parameter values of one device by (preset type, group, id), and which of them changed since
@@ -38,6 +39,9 @@ public:
     // are in the mirror.
     bool AddDependant(const ParamAddress& source, const ParamAddress& dependant);
 
+    // The words of (type, group) by id, for a store that keeps more per word (meters); empty for a
+    // group not there. Written under the task mutex, like Set.
+    std::span<std::atomic<int32_t>> Words(uint8_t type, uint8_t group);
     bool Has(uint8_t type, uint8_t group, int32_t id) const;
     // Any thread: the value, 0 for a parameter the mirror does not hold.
     int32_t Get(uint8_t type, uint8_t group, int32_t id) const;

@@ -1,0 +1,143 @@
+// The Heron link against the simulated unit (tests/sim/avocet_unit.py --family heron) on
+// 127.0.0.2, on the manual clock: the start-up reading per layout, its retries, writes and commands.
+#include "units/heron/HeronSyncTask.h"
+
+#include "comm/net/HvcomHvMsg.h"
+#include "comm/net/HvcomHvMsgMeter.h"
+#include "device/DeviceBaseBall.h"
+#include "device/DeviceType.h"
+#include "tests/comm/ServiceTestSupport.h"
+#include "tests/comm/SyncTestKit.h"
+#include "tests/support/NetSim.h"
+#include "tests/support/SysLogCapture.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/WatchedClock.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using servicetest::Record;
+using servicetest::SIM_ADDRESS;
+
+class HeronLink : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (NetSim::Script().empty())
+            GTEST_SKIP() << "the simulators are not there";
+    }
+    void TearDown() override
+    {
+        if (task)
+            task->Stop();
+        task.reset();
+        sim.Stop();
+    }
+
+    void StartUnit(const std::vector<std::string>& extra = {})
+    {
+        std::vector<std::string> options = {"--family", "heron", "--bind", "127.0.0.2", "--disc-port", "0", "--port", "0",
+                                            "--meter-port", "0", "--meter-flags", "0", "--keepalive-ms", "100",
+                                            "--meter-ms", "50"};
+        options.insert(options.end(), extra.begin(), extra.end());
+        sim.UseScript("avocet_unit.py");
+        ASSERT_TRUE(sim.Start(options));
+        control = std::make_unique<HvcomHvMsg>(Record(SERVICE_HVMSG, sim.Port(1, "hvmsg")), SIM_ADDRESS);
+        meter = std::make_unique<HvcomHvMsgMeter>(Record(SERVICE_HVMSG_METER, sim.Port(1, "hvmeter")), SIM_ADDRESS);
+        ball.SetHvMsgServices(control.get(), meter.get(), nullptr);
+        task = std::make_unique<HeronSyncTask>(&ball);
+        ASSERT_TRUE(task->Start());
+        ASSERT_TRUE(WaitFor([&] { return task->GetThreadId() != 0; }));
+    }
+
+    void Pass(uint32_t ms, uint32_t step = 500)
+    {
+        const pid_t tid = static_cast<pid_t>(task->GetThreadId());
+        while (ms > 0) {
+            const uint32_t now = std::min(ms, step);
+            clock.Advance(now);
+            ms -= now;
+            const long reads = clock.ReadsBy(tid);
+            WaitFor([&] { return clock.ReadsBy(tid) >= reads + 2; }, 5000);
+        }
+    }
+    // Moves time on in small steps until the reading is done, at most `ms`.
+    bool PassUntilDone(uint32_t ms = 60000)
+    {
+        for (uint32_t t = 0; t <= ms; t += 100) {
+            if (task->GetComState() == AvocetSyncTask::COMSTATE_RUNNING && task->IsRequestDone())
+                return true;
+            Pass(100, 100);
+        }
+        return task->IsRequestDone();
+    }
+    int32_t Value(uint8_t type, uint8_t group, int32_t id) { return task->GetParamValueLocked(type, group, id); }
+
+    WatchedClock clock;
+    SysLogCapture log;
+    synctest::FakeHost host;
+    NetSim sim;
+    DeviceBaseBall ball{DEVICE_HERON, 0, "Hv_Heron Test"};
+    std::unique_ptr<HvcomHvMsg> control;
+    std::unique_ptr<HvcomHvMsgMeter> meter;
+    std::unique_ptr<HeronSyncTask> task;
+};
+
+TEST_F(HeronLink, ReadsTheUnitInEveryLayout)
+{
+    const struct { const char* control; const char* status; bool newer; int32_t engineWord; } cases[] = {
+        { "40", "40", false, 320 },
+        { "38", "36", true, 320 },
+        { "40", "39", true, 320 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + "/" + c.status);
+        StartUnit({"--control-version", c.control, "--status-version", c.status});
+        ASSERT_TRUE(PassUntilDone()) << log.All();
+        EXPECT_FALSE(task->IsBlocked()) << log.All();
+        EXPECT_EQ(task->IsNewerSoftware(), c.newer);
+        // Engine 1's word 320 is the unit's 300 in the old layout; the unit fills words with their ids.
+        EXPECT_EQ(Value(3, 9, 320), c.engineWord);
+        EXPECT_EQ(Value(0, 1, 0), std::stoi(c.control));
+        EXPECT_EQ(Value(0, 1, 2003), 1234567);
+        EXPECT_EQ(Value(3, 9, 343), 1);   // engine 1 runs the first algorithm
+        const std::string all = log.All();
+        size_t at = 0;
+        for (int stage = HeronSyncTask::REQ_VERSION; stage <= HeronSyncTask::REQ_STARTMETER; ++stage) {
+            at = all.find(std::string("HeronSyncTask::RequestStage: ") + HeronSyncTask::StageName(stage), at);
+            ASSERT_NE(at, std::string::npos) << HeronSyncTask::StageName(stage) << "\n" << all;
+        }
+        EXPECT_EQ(log.Count("ERROR"), 0u) << all;
+        TearDown();
+        log.Clear();
+    }
+}
+
+TEST_F(HeronLink, ASilentModuleIsAskedThreeTimesThenTheStageFails)
+{
+    StartUnit({"--fault", "control:3 mute always"});
+    ASSERT_TRUE(PassUntilDone(45000)) << log.All();
+    EXPECT_EQ(task->GetRetrievalError(), HeronSyncTask::REQ_SCENE_EDIT);
+    EXPECT_TRUE(task->IsBlocked());
+    EXPECT_EQ(log.CountExact("HeronSyncTask::RequestStage: REQ_SCENE_EDIT"), 3u);
+    EXPECT_EQ(log.CountExact("HeronSyncTask::RequestStage: 3 - retrying m_RequestRetry:2  m_RequestStep:0"), 1u);
+    EXPECT_EQ(log.CountExact("HeronSyncTask::RequestStage: REQ_DONE - failed retrying on m_RequestStage:3, m_RequestStep:0"), 1u);
+}
+
+TEST_F(HeronLink, CommandsGoToTheUserBankOnly)
+{
+    StartUnit();
+    ASSERT_TRUE(PassUntilDone()) << log.All();
+    task->UIBankCommand(31, 3, 0, 5, nullptr);
+    EXPECT_EQ(log.CountExact("ERROR: HeronSyncTask::UIBankCommand(): Unexpected bankNo:31"), 1u);
+    EXPECT_EQ(log.Count("SendPresetCmdBankCmd"), 0u);
+    task->UIBankCommand(32, 3, 0, 5, nullptr);
+    EXPECT_EQ(log.CountExact("SendPresetCmdBankCmd - type:2 id:1 number:0 cmd:1"), 1u);
+}
+
+}  // namespace
