@@ -113,6 +113,18 @@ TEST_F(HeronLink, ReadsTheUnitInEveryLayout)
             ASSERT_NE(at, std::string::npos) << HeronSyncTask::StageName(stage) << "\n" << all;
         }
         EXPECT_EQ(log.Count("ERROR"), 0u) << all;
+        // The sixth scene factory bank is missing: the reading goes on with the user banks.
+        AvocetPresetDirectory directory;
+        task->CopyDirectory(directory);
+        const int banks[] = {6, 2, 3, 3};
+        for (int type = 0; type < 4; ++type) {
+            int n = 0;
+            AvocetBankInfo bank;
+            while (directory.CopyBank(type, n, bank))
+                ++n;
+            EXPECT_EQ(n, banks[type]) << "type " << type;
+        }
+        EXPECT_EQ(sim.CountLog({"heron-fault"}), 0);
         TearDown();
         log.Clear();
     }
@@ -127,6 +139,32 @@ TEST_F(HeronLink, ASilentModuleIsAskedThreeTimesThenTheStageFails)
     EXPECT_EQ(log.CountExact("HeronSyncTask::RequestStage: REQ_SCENE_EDIT"), 3u);
     EXPECT_EQ(log.CountExact("HeronSyncTask::RequestStage: 3 - retrying m_RequestRetry:2  m_RequestStep:0"), 1u);
     EXPECT_EQ(log.CountExact("HeronSyncTask::RequestStage: REQ_DONE - failed retrying on m_RequestStage:3, m_RequestStep:0"), 1u);
+}
+
+TEST_F(HeronLink, ADropRestartsTheReadingAndBadRepliesAreDropped)
+{
+    StartUnit({"--fault", "control:4 drop", "--fault", "bank-info:1 type +1"});
+    ASSERT_TRUE(PassUntilDone()) << log.All();
+    EXPECT_FALSE(task->IsBlocked()) << log.All();
+    EXPECT_GE(log.CountExact("HeronSyncTask::RequestStage: REQ_VERSION = REQ_FIRST"), 2u);
+    EXPECT_EQ(log.Count("ERROR: HeronSyncTask::ParseHvMsgCmdPresetBankInfo(): Unexpected BankInfo: type:2 (1) id:0 (0) number:0 (0)"), 1u)
+        << log.All();
+    EXPECT_EQ(Value(2, 0, 150), 150);
+}
+
+TEST_F(HeronLink, WritesLandAtTheUnitsAddresses)
+{
+    StartUnit({"--control-version", "38", "--status-version", "36"});
+    ASSERT_TRUE(PassUntilDone()) << log.All();
+    task->ChangeParamValueLocked(3, 9, 320, 77);
+    ASSERT_FALSE(sim.WaitForLog({"heron-write 320+1"}, 5000).empty());
+    EXPECT_EQ(sim.Command("heron-get 320"), "OK 77");
+    // A text longer than its 64 bytes: 63 characters and a zero, over 16 words.
+    const std::string text(70, 'x');
+    task->SetParamString(0, 1, 611, 626, text.c_str());
+    ASSERT_FALSE(sim.WaitForLog({"heron-write 611+16"}, 5000).empty());
+    EXPECT_EQ(sim.Command("heron-get 626"), "OK " + std::to_string(0x00787878));
+    EXPECT_EQ(task->GetParamString(0, 1, 611, 626), std::string(63, 'x'));
 }
 
 TEST_F(HeronLink, CommandsGoToTheUserBankOnly)
