@@ -165,6 +165,28 @@ TEST_F(HeronLink, WritesLandAtTheUnitsAddresses)
     ASSERT_FALSE(sim.WaitForLog({"heron-write 611+16"}, 5000).empty());
     EXPECT_EQ(sim.Command("heron-get 626"), "OK " + std::to_string(0x00787878));
     EXPECT_EQ(task->GetParamString(0, 1, 611, 626), std::string(63, 'x'));
+    // A range past the 64-byte buffer is refused whole.
+    task->SetParamString(0, 1, 630, 646, "abc");
+    task->ChangeParamValueLocked(0, 1, 24, 2);
+    ASSERT_FALSE(sim.WaitForLog({"heron-write 24+1"}, 5000).empty());
+    EXPECT_EQ(sim.CountLog({"heron-write 630"}), 0);
+}
+
+TEST_F(HeronLink, MetersArriveByKindAndAnInvalidModuleIsLogged)
+{
+    StartUnit();
+    ASSERT_TRUE(PassUntilDone()) << log.All();
+    ASSERT_TRUE(WaitFor([&] { return task->GetMeterChangeCount(2, 1) > 0; }, 5000));
+    Pass(200, 100);
+    // Router meter 1 arrives at -20.5 dB and falls between bursts.
+    const int32_t router = task->GetMeterValue(2, 1);
+    EXPECT_LE(router, -205);
+    EXPECT_GT(router, -400);
+    EXPECT_EQ(task->GetMeterValue(2, 44 + 1), -205);   // its hold
+    EXPECT_LE(task->GetMeterValue(5, 1), -240);        // loudness instance 1, meter 1
+    EXPECT_EQ(sim.Command("heron-valid 3 0").rfind("OK", 0), 0u);
+    ASSERT_TRUE(WaitFor([&] { return log.Count("ParseHvMsgMeterCmd meter rsp - m_HvStatusRouter.valid:0 (inmeter:2100)") > 0; }, 5000))
+        << log.All();
 }
 
 TEST_F(HeronLink, CommandsGoToTheUserBankOnly)
