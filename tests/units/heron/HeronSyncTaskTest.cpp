@@ -189,6 +189,27 @@ TEST_F(HeronLink, MetersArriveByKindAndAnInvalidModuleIsLogged)
         << log.All();
 }
 
+TEST_F(HeronLink, PresetAndBankCommandsAsTheUnitReceivesThem)
+{
+    StartUnit();
+    ASSERT_TRUE(PassUntilDone()) << log.All();
+    const struct { const char* name; bool bank; int a, b, c, d; const char* text; const char* seen; } cases[] = {
+        { "recall a processing preset of engine 2 (the second half)", false, 4, 0, 105, 0, nullptr, "preset-command 19 2 0 0 5 1" },
+        { "store a scene", false, 1, 1, 7, 1, nullptr, "preset-command 20 0 1 0 7 0" },
+        { "delete on engine 3", false, 5, 1, 3, 2, nullptr, "preset-command 21 3 1 0 3" },
+        { "name a routing preset", true, 32, 2, 4, 3, "Evening", "preset-command 22 1 1 0 4" },
+        { "a bank command of engine 4", true, 32, 6, 0, 6, nullptr, "bank-command type=3 id=1 number=0 cmd=2" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bank)
+            task->UIBankCommand(c.a, c.b, c.c, c.d, c.text);
+        else
+            task->UIPresetCommand(c.a, c.b, c.c, c.d);
+        EXPECT_FALSE(sim.WaitForLog({c.seen}, 5000).empty()) << c.seen;
+    }
+}
+
 TEST_F(HeronLink, CommandsGoToTheUserBankOnly)
 {
     StartUnit();
