@@ -738,11 +738,73 @@ void HeronSyncTask::Process()
     const uint32_t now = GetPassTime();
     if (m_requestStage != REQ_DONE && TimeStamp(now).IsLaterOrEqual(TimeStamp(m_lastIssue + STAGE_RETRY_MS)))
         RequestStage();
+    if (m_requestStage == REQ_DONE && !IsBlocked())
+        SendHistoryRead();
     if (m_requestStage == REQ_DONE && TimeStamp(now).IsLaterOrEqual(TimeStamp(m_lastBallistics + BALLISTICS_MS))) {
         m_lastBallistics = now;
         if (m_meters->Step(now))
             m_meterRefresh.store(1);
     }
+}
+
+bool HeronSyncTask::RequestGaugeRadarHistoryData(int engineKind, int32_t first, int32_t count)
+{
+    Mutex::Key key(GetMutex());
+    if (m_requestStage != REQ_DONE || IsBlocked() || first < 0 || first >= HISTORY_POSITIONS || count < 1)
+        return false;
+    const int32_t base = engineKind == 5 ? 2190 : 2596;
+    count = std::min(count, HISTORY_POSITIONS);
+    const int32_t tail = std::min(count, HISTORY_POSITIONS - first);
+    const HistoryRead parts[2] = {{base + first, tail, false}, {base, count - tail, true}};
+    for (const HistoryRead& part : parts) {
+        for (int32_t at = 0; at < part.count; at += HISTORY_READ_MAX) {
+            if (m_historyPending == HISTORY_QUEUE)
+                return false;
+            m_historyReads[m_historyPending++] = {part.first + at, std::min(HISTORY_READ_MAX, part.count - at),
+                                                  part.split || at > 0};
+        }
+    }
+    if (m_historyPending > 0 && m_historyDue == 0)
+        m_historyDue = GetPassTime();
+    return true;
+}
+
+void HeronSyncTask::SendHistoryRead()
+{
+    if (m_historyPending == 0 || !TimeStamp(GetPassTime()).IsLaterOrEqual(TimeStamp(m_historyDue)))
+        return;
+    const HistoryRead read = m_historyReads[0];
+    std::copy(m_historyReads + 1, m_historyReads + m_historyPending, m_historyReads);
+    --m_historyPending;
+    m_historyDue = m_historyPending > 0 ? GetPassTime() + HISTORY_GAP_MS : 0;
+    const int32_t position = (read.first - 2190) % 406;
+    SysLog::Write(read.split ? "RequestGaugeRadarHistoryData (split) offset:%i, items:%i" : "RequestGaugeRadarHistoryData offset:%i, items:%i",
+                  position, read.count);
+    int32_t hostFirst = 0;
+    int module = 0;
+    Space space = Conv::STATUS;
+    if (m_ids.Convert(Conv::HELM2HOST, read.first, hostFirst, module, space))
+        SendRead(Conv::STATUS, hostFirst, read.count);
+}
+
+bool HeronSyncTask::SendCmdS(int engine, int32_t value)
+{
+    Mutex::Key key(GetMutex());
+    if (IsBlocked())
+        return false;
+    const uint32_t words[] = {30, 4, static_cast<uint32_t>(engine), static_cast<uint32_t>(value & 0xFFFF)};
+    SendHvMsg(words, 4);
+    return true;
+}
+
+bool HeronSyncTask::SendCmdT(int engine, int32_t value)
+{
+    Mutex::Key key(GetMutex());
+    if (IsBlocked())
+        return false;
+    const uint32_t words[] = {31, 4, static_cast<uint32_t>(engine), static_cast<uint32_t>(value & 0xFFFF)};
+    SendHvMsg(words, 4);
+    return true;
 }
 
 uint32_t HeronSyncTask::GetMeterChangeCount(int kind, int index)

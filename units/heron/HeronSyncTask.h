@@ -57,6 +57,18 @@ public:
     uint32_t GetMeterChangeCount(int kind, int index) override;
     int32_t GetMeterValue(int kind, int index) override;
 
+    // Locked: radar history of a loudness-meter instance (kind 5 the first, any other the second)
+    // from position `first` for `count` positions. A range past position 359 goes as two reads,
+    // the tail and then from 0; each read goes out from the task's pass, HISTORY_GAP_MS after the
+    // one before, so the caller never waits. False while the reading is not done or blocked.
+    bool RequestGaugeRadarHistoryData(int engineKind, int32_t first, int32_t count);
+    static constexpr int32_t HISTORY_POSITIONS = 360;
+    static constexpr int32_t HISTORY_READ_MAX = 396;
+    static constexpr uint32_t HISTORY_GAP_MS = 10;
+    // Locked: an engine's loudness program report (30) and short-term-over record (31).
+    bool SendCmdS(int engine, int32_t value) override;
+    bool SendCmdT(int engine, int32_t value) override;
+
     // Mutex held: one write of consecutive parameters first..last.
     void SendParamDataBlock(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, const int32_t* values);
     // Mutex held: stores the reply's values from its fourth word for ids first..last (unchanged
@@ -90,6 +102,17 @@ private:
     void MarkDependants(uint8_t type, uint8_t group, int32_t id);
     int32_t StatusValue(int32_t id);
 
+    void SendHistoryRead();
+
+    struct HistoryRead {
+        int32_t first;   // program status id
+        int32_t count;
+        bool split;      // a later part of one request
+    };
+    static constexpr int HISTORY_QUEUE = 8;
+    HistoryRead m_historyReads[HISTORY_QUEUE] = {};   // mutex held
+    int m_historyPending = 0;                         // mutex held
+    uint32_t m_historyDue = 0;                        // mutex held
     AvocetIdConverter m_ids;                  // mutex held
     std::unique_ptr<AvocetMeterStore> m_meters;
     uint32_t m_lastIssue = 0;                 // mutex held

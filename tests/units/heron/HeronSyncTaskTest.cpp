@@ -210,6 +210,28 @@ TEST_F(HeronLink, PresetAndBankCommandsAsTheUnitReceivesThem)
     }
 }
 
+TEST_F(HeronLink, HistoryReadsGoOutFromThePassAndAreCountedNotMarked)
+{
+    StartUnit();
+    ASSERT_TRUE(PassUntilDone()) << log.All();
+    std::vector<ParamAddress> changes;
+    task->TakeParamChanges(changes);
+    const uint32_t before = task->GetMeterChangeCount(5, 46 + 355);
+    // Positions 350..359, then 0..9: two reads, the second a pass later.
+    ASSERT_TRUE(task->RequestGaugeRadarHistoryData(5, 350, 20));
+    ASSERT_TRUE(WaitFor([&] {
+        Pass(100, 100);
+        return Value(0, 1, 2190 + 5) == -1005;
+    }, 10000)) << log.All();
+    EXPECT_EQ(Value(0, 1, 2190 + 355), -1355);
+    EXPECT_EQ(log.CountExact("RequestGaugeRadarHistoryData offset:350, items:10"), 1u);
+    EXPECT_EQ(log.CountExact("RequestGaugeRadarHistoryData (split) offset:0, items:10"), 1u);
+    EXPECT_GT(task->GetMeterChangeCount(5, 46 + 355), before);
+    task->TakeParamChanges(changes);
+    for (const ParamAddress& a : changes)
+        EXPECT_FALSE(a.id >= 2190 && a.id <= 2549) << a.id;
+}
+
 TEST_F(HeronLink, CommandsGoToTheUserBankOnly)
 {
     StartUnit();
