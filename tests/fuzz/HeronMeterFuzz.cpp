@@ -2,8 +2,9 @@
 // layouts, the rest are big-endian words {address, values...}. The address is placed in the unit's
 // memory, its range converted to the program's numbering and the block spread over the meter store;
 // nothing may be read or written outside the store's words.
-#include "platform/posix/SysLog.h"
 #include "units/heron/HeronIdTables.h"
+
+#include "tests/fuzz/FuzzWords.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,18 +13,9 @@
 #include <span>
 #include <vector>
 
-namespace {
-
-class QuietLog : public SysLogSink {
-public:
-    void WriteLine(const char*) override {}
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QuietLog quiet;
+    static fuzzwords::QuietLog quiet;
     SysLog::Install(&quiet);
     if (size < 6)
         return 0;
@@ -31,9 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static AvocetMeterStore store(heron::kMeterLayout, words);
     AvocetIdConverter converter(heron::kIdTables, "HeronSyncTask");
     converter.SetHostLayouts(data[0] % 3, data[1] % 4);   // 2 and 3: a layout the unit lacks, ignored
-    std::vector<uint32_t> message;
-    for (size_t i = 2; i + 4 <= size; i += 4)
-        message.push_back(uint32_t{data[i]} << 24 | uint32_t{data[i + 1]} << 16 | uint32_t{data[i + 2]} << 8 | data[i + 3]);
+    const std::vector<uint32_t> message = fuzzwords::BigEndianWords(data, size, 2);
     if (message.empty())
         return 0;
     int32_t hostId = 0;

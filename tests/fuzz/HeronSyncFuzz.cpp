@@ -5,19 +5,15 @@
 // store or the directory.
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceType.h"
-#include "platform/posix/SysLog.h"
 #include "units/heron/HeronSyncTask.h"
+
+#include "tests/fuzz/FuzzWords.h"
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
 namespace {
-
-class QuietLog : public SysLogSink {
-public:
-    void WriteLine(const char*) override {}
-};
 
 class FuzzTask : public HeronSyncTask {
 public:
@@ -47,14 +43,12 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QuietLog quiet;
+    static fuzzwords::QuietLog quiet;
     SysLog::Install(&quiet);
     static DeviceBaseBall ball(DEVICE_HERON, 0, "Hv_Heron Fuzz");
     if (size < 3)
         return 0;
-    std::vector<uint32_t> words;
-    for (size_t i = 3; i + 4 <= size; i += 4)
-        words.push_back(uint32_t(data[i]) << 24 | uint32_t(data[i + 1]) << 16 | uint32_t(data[i + 2]) << 8 | data[i + 3]);
+    const std::vector<uint32_t> words = fuzzwords::BigEndianWords(data, size, 3);
     FuzzTask task(&ball);
     task.Feed(words, (data[2] & 0x80) != 0, data[0] % (HeronSyncTask::REQ_DONE + 1), data[1] % 70, data[2] & 1,
               (data[2] >> 1) % 3);
