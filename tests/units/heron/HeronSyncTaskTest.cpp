@@ -244,3 +244,42 @@ TEST_F(HeronLink, CommandsGoToTheUserBankOnly)
 }
 
 }  // namespace
+
+namespace {
+
+// The store's marks without a unit: the task is not started, the test holds its mutex.
+TEST(HeronStore, StoresMarkTheGroupTheyName)
+{
+    synctest::FakeHost host;
+    DeviceBaseBall ball{DEVICE_HERON, 0, "Hv_Heron Test"};
+    HeronSyncTask task(&ball);
+    struct Store { uint8_t type, group; int32_t id, value; };
+    const struct { const char* name; std::vector<Store> before; Store store; std::vector<ParamAddress> marked; } cases[] = {
+        { "an engine-general word of engine 1", {}, {3, 1, 320, 7}, {{3, 9, 320}} },
+        { "an algorithm word of engine 1", {}, {3, 1, 400, 7}, {{3, 1, 400}} },
+        { "engine 1's algorithm, unchanged, in its group and the general one", {{3, 1, 343, 1}}, {3, 1, 343, 1},
+          {{3, 1, 343}, {3, 9, 343}} },
+        { "a system word already there", {{0, 1, 26, 2}}, {0, 1, 26, 2}, {} },
+        { "a scene word, always", {{1, 0, 80, 4}}, {1, 0, 80, 4}, {{1, 0, 80}} },
+        { "engine 3 refuses group 1", {}, {5, 1, 200, 3}, {} },
+        { "an id outside the engine", {}, {3, 1, 200, 3}, {} },
+        { "a router meter word is no parameter", {}, {0, 1, 2101, 3}, {} },
+    };
+    std::vector<ParamAddress> changes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mutex::Key key(task.GetMutex());
+        for (const Store& s : c.before)
+            task.SetParamValue(s.type, s.group, s.id, s.value);
+        task.TakeParamChanges(changes);
+        task.SetParamValue(c.store.type, c.store.group, c.store.id, c.store.value);
+        task.TakeParamChanges(changes);
+        EXPECT_EQ(changes, c.marked);
+    }
+    // One word per id: every group of the engine reads it.
+    Mutex::Key key(task.GetMutex());
+    EXPECT_EQ(task.GetParamValue(3, 9, 400), 7);
+    EXPECT_EQ(task.GetParamValue(3, 3, 320), 7);
+}
+
+}  // namespace
