@@ -66,13 +66,13 @@ protected:
             WaitFor([&] { return clock.ReadsBy(tid) >= reads + 2; }, 5000);
         }
     }
-    // Moves time on in small steps until the reading is done, at most `ms`.
-    bool PassUntilDone(uint32_t ms = 60000)
+    // Moves time on in steps of `step` until the reading is done, at most `ms`.
+    bool PassUntilDone(uint32_t ms = 60000, uint32_t step = 100)
     {
-        for (uint32_t t = 0; t <= ms; t += 100) {
+        for (uint32_t t = 0; t <= ms; t += step) {
             if (task->GetComState() == AvocetSyncTask::COMSTATE_RUNNING && task->IsRequestDone())
                 return true;
-            Pass(100, 100);
+            Pass(step, step);
         }
         return task->IsRequestDone();
     }
@@ -133,7 +133,7 @@ TEST_F(HeronLink, ReadsTheUnitInEveryLayout)
 TEST_F(HeronLink, ASilentModuleIsAskedThreeTimesThenTheStageFails)
 {
     StartUnit({"--fault", "control:3 mute always"});
-    ASSERT_TRUE(PassUntilDone(45000)) << log.All();
+    ASSERT_TRUE(PassUntilDone(45000, 1000)) << log.All();
     EXPECT_EQ(task->GetRetrievalError(), HeronSyncTask::REQ_SCENE_EDIT);
     EXPECT_TRUE(task->IsBlocked());
     EXPECT_EQ(log.CountExact("HeronSyncTask::RequestStage: REQ_SCENE_EDIT"), 3u);
