@@ -130,6 +130,29 @@ TEST_F(HeronLink, ReadsTheUnitInEveryLayout)
     }
 }
 
+TEST_F(HeronLink, TheVersionWordsDecideConflictAndNewerSoftware)
+{
+    const struct { const char* control; const char* status; bool conflict; bool newer; } cases[] = {
+        { "41", "40", true, false },
+        { "40", "37", true, false },
+        { "38", "40", false, true },
+        { "40", "36", false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + "/" + c.status);
+        StartUnit({"--control-version", c.control, "--status-version", c.status});
+        ASSERT_TRUE(PassUntilDone()) << log.All();
+        EXPECT_EQ(task->IsVersionConflict(), c.conflict);
+        EXPECT_EQ(task->IsBlocked(), c.conflict);
+        EXPECT_EQ(task->IsNewerSoftware(), c.newer);
+        EXPECT_EQ(log.CountExact("HeronSyncTask::RequestStage: REQ_VERSION_CHECK - Conflict"), c.conflict ? 1u : 0u);
+        // A blocked task reads nothing more.
+        EXPECT_EQ(log.CountExact("HeronSyncTask::RequestStage: REQ_SYSTEM_CONTROL"), c.conflict ? 0u : 1u);
+        TearDown();
+        log.Clear();
+    }
+}
+
 TEST_F(HeronLink, ASilentModuleIsAskedThreeTimesThenTheStageFails)
 {
     StartUnit({"--fault", "control:3 mute always"});
