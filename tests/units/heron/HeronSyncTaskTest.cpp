@@ -173,6 +173,17 @@ TEST_F(HeronLink, ADropRestartsTheReadingAndBadRepliesAreDropped)
     EXPECT_EQ(log.Count("ERROR: HeronSyncTask::ParseHvMsgCmdPresetBankInfo(): Unexpected BankInfo: type:2 (1) id:0 (0) number:0 (0)"), 1u)
         << log.All();
     EXPECT_EQ(Value(2, 0, 150), 150);
+    // Read again with the same board and software: the configuration is the one seen before.
+    EXPECT_EQ(task->GetConfigChangeCount(), 1u);
+    // The unit comes back with the AES board.
+    EXPECT_EQ(sim.Command("heron-put 2012 1").rfind("OK", 0), 0u);
+    EXPECT_EQ(sim.Command("heron-fault read drop").rfind("OK", 0), 0u);
+    ASSERT_TRUE(task->RequestGaugeRadarHistoryData(5, 0, 1));   // a read meets the fault
+    ASSERT_TRUE(WaitFor([&] {
+        Pass(100, 100);
+        return task->GetConfigChangeCount() == 2u;
+    }, 30000)) << log.All();
+    EXPECT_EQ(Value(0, 1, 2012), 1);
 }
 
 TEST_F(HeronLink, WritesLandAtTheUnitsAddresses)
