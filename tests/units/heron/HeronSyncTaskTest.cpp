@@ -57,14 +57,7 @@ protected:
 
     void Pass(uint32_t ms, uint32_t step = 500)
     {
-        const pid_t tid = static_cast<pid_t>(task->GetThreadId());
-        while (ms > 0) {
-            const uint32_t now = std::min(ms, step);
-            clock.Advance(now);
-            ms -= now;
-            const long reads = clock.ReadsBy(tid);
-            WaitFor([&] { return clock.ReadsBy(tid) >= reads + 2; }, 5000);
-        }
+        clock.AdvanceSeenBy(static_cast<pid_t>(task->GetThreadId()), ms, step);
     }
     // Moves time on in steps of `step` until the reading is done, at most `ms`.
     bool PassUntilDone(uint32_t ms = 60000, uint32_t step = 100)
