@@ -10,11 +10,25 @@ bool ParamMirror::AddGroup(uint8_t type, uint8_t group, int32_t idCount)
 {
     if (idCount < 1 || idCount > MAX_GROUP_IDS || Find(type, group))
         return false;
-    std::unique_ptr<GroupsOfType>& groups = m_byType[type];
+    return Insert(std::make_unique<Group>(type, group, idCount, nullptr));
+}
+
+bool ParamMirror::AddSharedGroup(uint8_t type, uint8_t group, uint8_t owner)
+{
+    Group* store = Find(type, owner);
+    if (!store || store->view || Find(type, group))
+        return false;
+    auto added = std::make_unique<Group>(type, group, store->changed.GetIdCount(), store->values);
+    added->view = true;
+    return Insert(std::move(added));
+}
+
+bool ParamMirror::Insert(std::unique_ptr<Group> added)
+{
+    std::unique_ptr<GroupsOfType>& groups = m_byType[added->type];
     if (!groups)
         groups = std::make_unique<GroupsOfType>();   // all null
-    auto added = std::make_unique<Group>(type, group, idCount);
-    (*groups)[group] = added.get();
+    (*groups)[added->group] = added.get();
     const auto at = std::upper_bound(m_byRank.begin(), m_byRank.end(), added->Key(),
                                      [](uint16_t key, const std::unique_ptr<Group>& g) { return key < g->Key(); });
     m_byRank.insert(at, std::move(added));
@@ -79,6 +93,14 @@ inline void ParamMirror::MarkWithDependants(Group& g, int32_t id)
         MarkIn(*d->group, d->id);
 }
 
+std::span<std::atomic<int32_t>> ParamMirror::Words(uint8_t type, uint8_t group)
+{
+    Group* g = Find(type, group);
+    if (!g)
+        return {};
+    return {g->values, static_cast<size_t>(g->changed.GetIdCount())};
+}
+
 bool ParamMirror::Has(uint8_t type, uint8_t group, int32_t id) const
 {
     const Group* g = Find(type, group);
@@ -97,7 +119,7 @@ bool ParamMirror::Peek(uint8_t type, uint8_t group, int32_t id, int32_t& value) 
     const Group* g = Find(type, group);
     if (!g || !g->Holds(id))
         return false;
-    value = g->values[static_cast<size_t>(id)].load(std::memory_order_relaxed);
+    value = g->values[id].load(std::memory_order_relaxed);
     return true;
 }
 
@@ -106,7 +128,7 @@ bool ParamMirror::Set(uint8_t type, uint8_t group, int32_t id, int32_t value)
     Group* g = FindLocked(type, group);
     if (!g || !g->Holds(id))
         return false;
-    g->values[static_cast<size_t>(id)].store(value, std::memory_order_relaxed);
+    g->values[id].store(value, std::memory_order_relaxed);
     MarkWithDependants(*g, id);
     return true;
 }
@@ -116,7 +138,7 @@ bool ParamMirror::Update(uint8_t type, uint8_t group, int32_t id, int32_t value)
     Group* g = FindLocked(type, group);
     if (!g || !g->Holds(id))
         return false;
-    std::atomic<int32_t>& stored = g->values[static_cast<size_t>(id)];
+    std::atomic<int32_t>& stored = g->values[id];
     if (stored.load(std::memory_order_relaxed) == value)
         return false;
     stored.store(value, std::memory_order_relaxed);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 // The parameter values of one device by (preset type, group, id), and which of them changed since
@@ -29,10 +30,18 @@ public:
     // Before the task starts: ids 0..idCount-1 of (type, group), all 0. False for a group already
     // there or a count outside 1..MAX_GROUP_IDS.
     bool AddGroup(uint8_t type, uint8_t group, int32_t idCount);
+    // Before the task starts: (type, group) as a second view of (type, owner)'s values, for a unit
+    // that keeps one word per id however many groups number into it. Its ids are the owner's; a
+    // store through either marks only the group it names. False when (type, group) is there
+    // already or the owner is not (nor may the owner be a view itself).
+    bool AddSharedGroup(uint8_t type, uint8_t group, uint8_t owner);
     // Before the task starts: storing `source` marks `dependant` changed too. False unless both
     // are in the mirror.
     bool AddDependant(const ParamAddress& source, const ParamAddress& dependant);
 
+    // The words of (type, group) by id, for a store that keeps more per word (meters); empty for a
+    // group not there. Written under the task mutex, like Set.
+    std::span<std::atomic<int32_t>> Words(uint8_t type, uint8_t group);
     bool Has(uint8_t type, uint8_t group, int32_t id) const;
     // Any thread: the value, 0 for a parameter the mirror does not hold.
     int32_t Get(uint8_t type, uint8_t group, int32_t id) const;
@@ -59,8 +68,9 @@ private:
         int32_t id;
     };
     struct Group {
-        Group(uint8_t t, uint8_t g, int32_t count)
-            : type(t), group(g), values(static_cast<size_t>(count)), changed(count),
+        Group(uint8_t t, uint8_t g, int32_t count, std::atomic<int32_t>* shared)
+            : type(t), group(g), own(shared ? 0 : static_cast<size_t>(count)),
+              values(shared ? shared : own.data()), changed(count),
               sparseMarks((static_cast<size_t>(count) + 7) / 8 / 4)
         {
         }
@@ -70,7 +80,9 @@ private:
         uint8_t type;
         uint8_t group;
         uint32_t rank = 0;                          // place in ascending (type, group) order
-        std::vector<std::atomic<int32_t>> values;   // written under the task mutex, read anywhere
+        std::vector<std::atomic<int32_t>> own;      // empty in a view of another group's values
+        std::atomic<int32_t>* values;               // written under the task mutex, read anywhere
+        bool view = false;
         ParamDirtyMap changed;                      // guarded by the task mutex, as `marked`
         std::vector<int32_t> marked;                // the ids whose bit is set, in marking order
         size_t markCount = 0;                       // bits set since the last take
@@ -82,6 +94,7 @@ private:
 
     using GroupsOfType = std::array<Group*, 256>;
 
+    bool Insert(std::unique_ptr<Group> added);
     Group* Find(uint8_t type, uint8_t group) const;
     // Mutex held: Find, remembering the last group found (a dump or a block stores group by group).
     Group* FindLocked(uint8_t type, uint8_t group);

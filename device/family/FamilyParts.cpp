@@ -36,8 +36,8 @@ bool FamilyParts::DeclareIn(ParamMirror& mirror) const
              && ok;
     for (const auto& g : m_groups) {
         const uint8_t type = g->GetPresetType();
-        g->ForEachDependant([&](const ParamRow& row, uint8_t group, int32_t id) {
-            ok = mirror.AddDependant(ParamAddress{type, g->GetGroup(), row.def.id}, ParamAddress{type, group, id}) && ok;
+        g->ForEachDependant([&](int32_t sourceId, uint8_t group, int32_t id) {
+            ok = mirror.AddDependant(ParamAddress{type, g->GetGroup(), sourceId}, ParamAddress{type, group, id}) && ok;
         });
     }
     return ok;

@@ -15,8 +15,9 @@ ParamTableGroup::ParamTableGroup(uint8_t type, uint8_t group, std::span<const Pa
 }
 
 ParamTableGroup::ParamTableGroup(uint8_t type, uint8_t group, std::span<const ParamRow> rows,
-                                 const ParamSuffixRule& suffix)
-    : ParamGroupBase(type, group), m_rows(rows), m_switchId(suffix.switchId)
+                                 const ParamSuffixRule& suffix, int32_t idBase)
+    : ParamGroupBase(type, group), m_rows(rows), m_idBase(std::clamp(idBase, 0, PARAM_ID_LIMIT)),
+      m_switchId(suffix.switchId)
 {
     int32_t idCount = 0;
     for (const ParamRow& row : m_rows) {
@@ -24,18 +25,31 @@ ParamTableGroup::ParamTableGroup(uint8_t type, uint8_t group, std::span<const Pa
             idCount = std::max(idCount, row.def.id + 1);
     }
     m_rowOfId.assign(static_cast<size_t>(idCount), -1);
-    m_params.resize(m_rows.size());
-    m_suffixed.resize(m_rows.size());
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        const ParamRow& row = m_rows[i];
+    if (m_idBase != 0) {
+        m_basedDefs.reserve(m_rows.size());
+        for (const ParamRow& row : m_rows) {
+            m_basedDefs.push_back(row.def);
+            m_basedDefs.back().id = m_idBase + row.def.id;
+        }
+    }
+    AddRows(m_rows, 0, suffix);
+}
+
+void ParamTableGroup::AddRows(std::span<const ParamRow> rows, size_t firstIndex, const ParamSuffixRule& suffix)
+{
+    m_params.resize(firstIndex + rows.size());
+    m_suffixed.resize(firstIndex + rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const size_t i = firstIndex + r;
+        const ParamRow& row = rows[r];
         // Checked tables never get here; an unchecked one keeps the first row of an id.
         if (row.def.id < 0 || row.def.id >= PARAM_ID_LIMIT || m_rowOfId[static_cast<size_t>(row.def.id)] >= 0) {
             SysLog::Write("ERROR: ParamTableGroup::ParamTableGroup(): row %zu of group %u/%u has the unusable id %d",
-                          i, static_cast<unsigned>(type), static_cast<unsigned>(group), static_cast<int>(row.def.id));
+                          i, static_cast<unsigned>(m_type), static_cast<unsigned>(m_group), static_cast<int>(row.def.id));
             continue;
         }
         m_rowOfId[static_cast<size_t>(row.def.id)] = static_cast<int32_t>(i);
-        m_params[i] = std::make_unique<Param>(this, &row.def, row.nameCount);
+        m_params[i] = std::make_unique<Param>(this, m_idBase != 0 ? &m_basedDefs[i] : &row.def, row.nameCount);
 
         if (row.suffix == 0 || row.suffix > suffix.classes.size())
             continue;
@@ -50,15 +64,44 @@ ParamTableGroup::ParamTableGroup(uint8_t type, uint8_t group, std::span<const Pa
     }
 }
 
+bool ParamTableGroup::AppendRows(std::span<const ParamRow> rows)
+{
+    if (m_idBase != 0)
+        return false;
+    int32_t idCount = static_cast<int32_t>(m_rowOfId.size());
+    for (const ParamRow& row : rows) {
+        if (row.def.id < 0 || row.def.id >= PARAM_ID_LIMIT)
+            return false;
+        const ParamRow* present = GetRow(row.def.id);
+        if (present && present >= m_rows.data() && present < m_rows.data() + m_rows.size())
+            return false;
+        idCount = std::max(idCount, row.def.id + 1);
+    }
+    for (const ParamRow& row : m_added)
+        m_rowOfId[static_cast<size_t>(row.def.id)] = -1;
+    m_params.resize(m_rows.size());
+    m_suffixed.resize(m_rows.size());
+    m_rowOfId.resize(static_cast<size_t>(idCount), -1);
+    m_added = rows;
+    AddRows(rows, m_rows.size(), ParamSuffixRule{});
+    return true;
+}
+
+const ParamRow& ParamTableGroup::RowAt(int32_t index) const
+{
+    const size_t i = static_cast<size_t>(index);
+    return i < m_rows.size() ? m_rows[i] : m_added[i - m_rows.size()];
+}
+
 // The Params unbind their widgets as they go.
 ParamTableGroup::~ParamTableGroup() = default;
 
 const ParamRow* ParamTableGroup::GetRow(int32_t id) const
 {
-    if (id < 0 || id >= GetIdCount())
+    if (id < m_idBase || id >= GetIdCount())
         return nullptr;
-    const int32_t index = m_rowOfId[static_cast<size_t>(id)];
-    return index < 0 ? nullptr : &m_rows[static_cast<size_t>(index)];
+    const int32_t index = m_rowOfId[static_cast<size_t>(id - m_idBase)];
+    return index < 0 ? nullptr : &RowAt(index);
 }
 
 int32_t ParamTableGroup::RowIndexOf(const Param* param) const
@@ -66,14 +109,14 @@ int32_t ParamTableGroup::RowIndexOf(const Param* param) const
     if (!param || param->GetGroup() != this)
         return -1;
     const int32_t id = param->GetId();
-    return id < 0 || id >= GetIdCount() ? -1 : m_rowOfId[static_cast<size_t>(id)];
+    return id < m_idBase || id >= GetIdCount() ? -1 : m_rowOfId[static_cast<size_t>(id - m_idBase)];
 }
 
 Param* ParamTableGroup::GetParam(int32_t id)
 {
-    if (id < 0 || id >= GetIdCount())
+    if (id < m_idBase || id >= GetIdCount())
         return nullptr;
-    const int32_t index = m_rowOfId[static_cast<size_t>(id)];
+    const int32_t index = m_rowOfId[static_cast<size_t>(id - m_idBase)];
     return index < 0 ? nullptr : m_params[static_cast<size_t>(index)].get();
 }
 
@@ -115,7 +158,7 @@ bool ParamTableGroup::Holds(DeviceBaseBall* device, std::span<const ParamConditi
 {
     for (const ParamCondition& c : when) {
         const uint8_t group = c.ref.group == OWN_GROUP ? m_group : c.ref.group;
-        const int32_t value = device->GetParamValue(m_type, group, c.ref.id);
+        const int32_t value = device->GetParamValue(m_type, group, m_idBase + c.ref.id);
         const bool inside = value >= c.low && value <= c.high;
         if (inside == c.outside)
             return false;
@@ -128,7 +171,7 @@ int32_t ParamTableGroup::BoundValue(DeviceBaseBall* device, const ParamBound& bo
     if (bound.from.id < 0)
         return bound.value;
     const uint8_t group = bound.from.group == OWN_GROUP ? m_group : bound.from.group;
-    const int64_t value = static_cast<int64_t>(device->GetParamValue(m_type, group, bound.from.id)) + bound.value;
+    const int64_t value = static_cast<int64_t>(device->GetParamValue(m_type, group, m_idBase + bound.from.id)) + bound.value;
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
@@ -137,7 +180,7 @@ bool ParamTableGroup::RangeOf(DeviceBaseBall* device, int32_t id, int32_t& minim
     const ParamRow* row = GetRow(id);
     if (!row) {
         for (const ParamIdRange& range : m_unlisted) {
-            if (id >= range.first && id <= range.last) {
+            if (id - m_idBase >= range.first && id - m_idBase <= range.last) {
                 minimum = range.minimum;
                 maximum = range.maximum;
                 return true;
@@ -164,7 +207,7 @@ std::string ParamTableGroup::GetValueText(DeviceBaseBall* device, const Param* p
     const int32_t index = RowIndexOf(param);
     if (index < 0)
         return ParamGroupBase::GetValueText(device, param, value);
-    const ParamRow& row = m_rows[static_cast<size_t>(index)];
+    const ParamRow& row = RowAt(index);
     if (device) {
         for (const ParamTextCase& texts : row.textCases) {
             if (!Holds(device, texts.when))
@@ -182,7 +225,7 @@ std::string ParamTableGroup::GetValueTextAlt(DeviceBaseBall* device, const Param
 {
     const int32_t index = RowIndexOf(param);
     if (index >= 0) {
-        const ParamRow& row = m_rows[static_cast<size_t>(index)];
+        const ParamRow& row = RowAt(index);
         if (value >= 0 && static_cast<size_t>(value) < row.altNames.size() && row.altNames[static_cast<size_t>(value)])
             return row.altNames[static_cast<size_t>(value)];
     }
@@ -236,6 +279,6 @@ bool ParamTableGroup::GetRangeDependency(int32_t id, int i, uint8_t& group, int3
         return false;
     const ParamRef& ref = row->dependants[static_cast<size_t>(i)];
     group = ref.group == OWN_GROUP ? m_group : ref.group;
-    dependantId = ref.id;
+    dependantId = m_idBase + ref.id;
     return true;
 }

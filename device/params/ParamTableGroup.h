@@ -25,6 +25,9 @@ struct ParamIdRange {
 
 // A parameter group made from a constant table of rows (static_assert(CheckParamTable(rows))
 // beside the table). It owns one Param per row; the rows must outlive it, the suffix rule need not.
+// With an id base the table's ids (those of its rows, conditions, bounds, dependants and unlisted
+// ranges) are offsets from it, so one table serves every engine of a unit whose engines number
+// their parameters in blocks; everything outside the group sees the offset ids plus the base.
 //
 // Threads: GetParam, the names and the value texts are UI thread only. GetParamMin/Max,
 // GetValueCount, ValueToIndex, IndexToValue, GetRangeDependency, GetRow and ForEachDependant read
@@ -36,7 +39,8 @@ struct ParamIdRange {
 class ParamTableGroup : public ParamGroupBase {
 public:
     ParamTableGroup(uint8_t type, uint8_t group, std::span<const ParamRow> rows);
-    ParamTableGroup(uint8_t type, uint8_t group, std::span<const ParamRow> rows, const ParamSuffixRule& suffix);
+    ParamTableGroup(uint8_t type, uint8_t group, std::span<const ParamRow> rows, const ParamSuffixRule& suffix,
+                    int32_t idBase = 0);
     ~ParamTableGroup() override;
 
     Param* GetParam(int32_t id) override;
@@ -60,22 +64,32 @@ public:
     // The row's dependants; OWN_GROUP is answered as this group.
     bool GetRangeDependency(int32_t id, int i, uint8_t& group, int32_t& dependantId) override;
 
+    // Rows that only the device can tell (a fitted board): a second table, whose ids the first must
+    // not have, replacing the one appended before; its Params are built and the replaced table's
+    // deleted (their widgets unbound). False, nothing changed, for a group with an id base or an id
+    // of the first table. UI thread, while the synchronisation task cannot read the rows.
+    bool AppendRows(std::span<const ParamRow> rows);
+    std::span<const ParamRow> GetAddedRows() const { return m_added; }
+
     // Ranges of ids without a row; the first that holds the id wins. The ranges must outlive the group.
     void SetUnlistedRanges(std::span<const ParamIdRange> ranges) { m_unlisted = ranges; }
 
     std::span<const ParamRow> GetRows() const { return m_rows; }
-    // Largest id + 1; 0 for an empty table.
-    int32_t GetIdCount() const { return static_cast<int32_t>(m_rowOfId.size()); }
+    // Largest id + 1 (the base included); the base for an empty table.
+    int32_t GetIdCount() const { return m_idBase + static_cast<int32_t>(m_rowOfId.size()); }
+    int32_t GetIdBase() const { return m_idBase; }
     // Null for an id without a row.
     const ParamRow* GetRow(int32_t id) const;
 
-    // Calls visit(row, group, id) for every dependant of every row, in row order.
+    // Calls visit(sourceId, group, id) for every dependant of every row, in row order.
     template <typename Visit>
     void ForEachDependant(Visit&& visit) const
     {
-        for (const ParamRow& row : m_rows) {
-            for (const ParamRef& ref : row.dependants)
-                visit(row, ref.group == OWN_GROUP ? m_group : ref.group, ref.id);
+        for (std::span<const ParamRow> rows : { m_rows, m_added }) {
+            for (const ParamRow& row : rows) {
+                for (const ParamRef& ref : row.dependants)
+                    visit(m_idBase + row.def.id, ref.group == OWN_GROUP ? m_group : ref.group, m_idBase + ref.id);
+            }
         }
     }
 
@@ -87,6 +101,9 @@ private:
     };
 
     int32_t RowIndexOf(const Param* param) const;
+    // Row `index` of the first table and then of the appended one.
+    const ParamRow& RowAt(int32_t index) const;
+    void AddRows(std::span<const ParamRow> rows, size_t firstIndex, const ParamSuffixRule& suffix);
     bool Holds(DeviceBaseBall* device, std::span<const ParamCondition> when) const;
     int32_t BoundValue(DeviceBaseBall* device, const ParamBound& bound) const;
     // The range of `id` now; false for an id without a row or unlisted range.
@@ -94,7 +111,10 @@ private:
     const SuffixedNames* SuffixedNamesOf(const Param* param, DeviceBaseBall* device, size_t& value) const;
 
     std::span<const ParamRow> m_rows;
-    std::vector<int32_t> m_rowOfId;   // id -> row index, -1 for an id without a row
+    std::span<const ParamRow> m_added;
+    int32_t m_idBase = 0;
+    std::vector<ParamDef> m_basedDefs;   // with a base: the rows' definitions at their group ids
+    std::vector<int32_t> m_rowOfId;   // id - base -> row index, -1 for an id without a row
     std::vector<std::unique_ptr<Param>> m_params;   // by row index; null for a row skipped for its id
     int32_t m_switchId;   // of the suffix rule
     std::vector<SuffixedNames> m_suffixed;   // by row index

@@ -5,7 +5,8 @@
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceType.h"
 #include "device/avocet/AvocetSyncTask.h"
-#include "platform/posix/SysLog.h"
+
+#include "tests/fuzz/FuzzWords.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace {
-
-class QuietLog : public SysLogSink {
-public:
-    void WriteLine(const char*) override {}
-};
 
 class StreamTask : public AvocetSyncTask {
 public:
@@ -58,16 +54,14 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QuietLog quiet;
+    static fuzzwords::QuietLog quiet;
     SysLog::Install(&quiet);
     static DeviceBaseBall ball(DEVICE_HERON, 0, "Hv_Heron Fuzz");
     if (size < 1)
         return 0;
     const bool meter = data[0] & 0x80;
     const size_t batch = 1 + (data[0] & 0x7F) * 8;
-    std::vector<uint32_t> words;
-    for (size_t i = 1; i + 4 <= size; i += 4)
-        words.push_back(uint32_t(data[i]) << 24 | uint32_t(data[i + 1]) << 16 | uint32_t(data[i + 2]) << 8 | data[i + 3]);
+    const std::vector<uint32_t> words = fuzzwords::BigEndianWords(data, size, 1);
     StreamTask task(&ball);
     for (size_t at = 0; at < words.size(); at += batch) {
         const size_t n = std::min(batch, words.size() - at);

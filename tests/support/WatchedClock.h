@@ -65,6 +65,20 @@ public:
         return at == m_reads.end() ? 0 : at->second;
     }
 
+    // Moves the clock on by `ms` in steps of at most `step`, each one seen by a whole pass of the
+    // thread `tid` (two reads of the clock, waited for in real time, at most 5 s a step).
+    void AdvanceSeenBy(pid_t tid, uint32_t ms, uint32_t step)
+    {
+        while (ms > 0) {
+            const uint32_t now = ms < step ? ms : step;
+            Advance(now);
+            ms -= now;
+            const long reads = ReadsBy(tid);
+            std::unique_lock<std::mutex> hold(m_mutex);
+            m_readsChanged.wait_for(hold, std::chrono::seconds(5), [&] { return m_reads[tid] >= reads + 2; });
+        }
+    }
+
 private:
     static bool IsRunning(pid_t tid) { return access(("/proc/self/task/" + std::to_string(tid)).c_str(), F_OK) == 0; }
 

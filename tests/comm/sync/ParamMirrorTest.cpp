@@ -220,3 +220,38 @@ TEST(ParamMirrorConcurrency, ValuesReadWithoutTheLockWhileTheTaskStores)
 }
 
 }  // namespace
+
+// A unit with one word per id: groups 1, 3 and 9 of type 3 view group 0's values.
+TEST(ParamMirror, SharedGroupsViewOneStoreAndKeepTheirOwnMarks)
+{
+    ParamMirror mirror;
+    ASSERT_TRUE(mirror.AddGroup(3, 0, 456));
+    for (uint8_t view : { 1, 3, 9 })
+        ASSERT_TRUE(mirror.AddSharedGroup(3, view, 0));
+    const struct { const char* name; uint8_t type, group, owner; } refused[] = {
+        { "a group already there", 3, 1, 0 },
+        { "an owner that is not there", 3, 5, 2 },
+        { "an owner of another type", 4, 5, 0 },
+        { "a view as owner", 3, 5, 1 },
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(mirror.AddSharedGroup(c.type, c.group, c.owner));
+    }
+
+    EXPECT_TRUE(mirror.Set(3, 9, 320, 7));
+    EXPECT_TRUE(mirror.Set(3, 1, 400, -5));
+    for (uint8_t g : { 0, 1, 3, 9 }) {
+        SCOPED_TRACE(int(g));
+        EXPECT_EQ(mirror.Get(3, g, 320), 7);
+        EXPECT_EQ(mirror.Get(3, g, 400), -5);
+        EXPECT_TRUE(mirror.Has(3, g, 455));
+        EXPECT_FALSE(mirror.Has(3, g, 456));
+    }
+    // Already there through another view: no store, no mark.
+    EXPECT_FALSE(mirror.Update(3, 3, 400, -5));
+    Changes out;
+    mirror.TakeChanges(out);
+    const Changes expected = { { 3, 1, 400 }, { 3, 9, 320 } };
+    EXPECT_EQ(out, expected);
+}

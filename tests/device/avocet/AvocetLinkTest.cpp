@@ -78,14 +78,7 @@ protected:
     // Moves the clock on by `ms` in steps of at most `step`, each one seen by a whole pass of the task.
     void Pass(uint32_t ms, uint32_t step = 500)
     {
-        const pid_t tid = static_cast<pid_t>(task->GetThreadId());
-        while (ms > 0) {
-            const uint32_t now = std::min(ms, step);
-            clock.Advance(now);
-            ms -= now;
-            const long reads = clock.ReadsBy(tid);
-            WaitFor([&] { return clock.ReadsBy(tid) >= reads + 2; }, 5000);
-        }
+        clock.AdvanceSeenBy(static_cast<pid_t>(task->GetThreadId()), ms, step);
     }
     // Moves time on until the link reaches `state`, at most `ms`.
     bool PassUntil(int32_t state, uint32_t ms = 20000)

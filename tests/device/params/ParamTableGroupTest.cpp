@@ -186,7 +186,7 @@ TEST_F(ParamTableGroupTest, DependantsInTheirGroups)
     // The same table built into group 8: its own group is 8.
     ParamTableGroup eight(TYPE, 8, kRows);
     std::vector<std::tuple<int32_t, uint8_t, int32_t>> pairs;
-    eight.ForEachDependant([&pairs](const ParamRow& row, uint8_t g, int32_t id) { pairs.emplace_back(row.def.id, g, id); });
+    eight.ForEachDependant([&pairs](int32_t source, uint8_t g, int32_t id) { pairs.emplace_back(source, g, id); });
     const std::vector<std::tuple<int32_t, uint8_t, int32_t>> expected = {
         { P_LINK, 8, P_GAIN }, { P_LINK, OTHER_GROUP, 4 }, { P_MODE, 8, P_DELAY },
     };
@@ -383,3 +383,94 @@ TEST_F(ValueRuleGroupTest, IdsWithoutARowTakeTheUnlistedRanges)
 }
 
 }  // namespace
+
+namespace {
+
+// One table at offsets from a base: a unit's engines number their blocks from 318, 456, ...
+constexpr ParamRef kBasedDependants[] = { { OWN_GROUP, 2 } };
+constexpr ParamCondition kWhenOffsetOneHigh[] = { WhenValue(OWN_GROUP, 1, 1, 255) };
+constexpr ParamRangeCase kBasedRanges[] = { { kWhenOffsetOneHigh, Fixed(0), ValueOf(OWN_GROUP, 1) } };
+constexpr ParamIdRange kBasedUnlisted[] = { { 10, 12, -1, 9 } };
+constexpr ParamRow kBasedRows[] = {
+    Row(0, "First", 0, 255),
+    Row(1, "Switch", 0, 255).Dependants(kBasedDependants),
+    Row(2, "Follower", 0, 50).Ranges(kBasedRanges),
+};
+static_assert(CheckParamTable(kBasedRows, GROUP));
+
+}  // namespace
+
+TEST(ParamTableGroup, AnIdBaseMovesEveryIdOfTheTable)
+{
+    constexpr int32_t BASE = 318;
+    TestDevice device;
+    ParamTableGroup group(TYPE, GROUP, kBasedRows, ParamSuffixRule{}, BASE);
+    group.SetUnlistedRanges(kBasedUnlisted);
+    EXPECT_EQ(group.GetIdCount(), BASE + 3);
+    EXPECT_EQ(group.GetIdBase(), BASE);
+
+    const struct { const char* name; int32_t id; bool found; } lookups[] = {
+        { "the base", BASE, true }, { "the last row", BASE + 2, true },
+        { "an offset as id", 2, false }, { "past the rows", BASE + 3, false }, { "below the base", BASE - 1, false },
+    };
+    for (const auto& c : lookups) {
+        SCOPED_TRACE(c.name);
+        Param* p = group.GetParam(c.id);
+        EXPECT_EQ(p != nullptr, c.found);
+        EXPECT_EQ(group.GetRow(c.id) != nullptr, c.found);
+        if (p)
+            EXPECT_EQ(p->GetId(), c.id);
+    }
+
+    uint8_t g = 0;
+    int32_t id = 0;
+    ASSERT_TRUE(group.GetRangeDependency(BASE + 1, 0, g, id));
+    EXPECT_EQ(id, BASE + 2);
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    group.ForEachDependant([&pairs](int32_t source, uint8_t, int32_t dependant) { pairs.emplace_back(source, dependant); });
+    EXPECT_EQ(pairs, (std::vector<std::pair<int32_t, int32_t>>{ { BASE + 1, BASE + 2 } }));
+
+    // The range case reads the switch at its group id.
+    device.values[{ TYPE, GROUP, BASE + 1 }] = 20;
+    EXPECT_EQ(group.GetParamMax(&device, BASE + 2), 20);
+    device.values[{ TYPE, GROUP, 1 }] = 30;   // the offset's own id means nothing here
+    EXPECT_EQ(group.GetParamMax(&device, BASE + 2), 20);
+    EXPECT_EQ(group.GetParamMin(&device, BASE + 11), -1);
+    EXPECT_EQ(group.GetParamMax(&device, 11), 0);
+}
+
+namespace {
+
+constexpr ParamRow kBoardRows[] = {
+    Row(20, "Board mode", 0, 3),
+    Row(3, "Board gain", -10, 10),
+};
+constexpr ParamRow kClashingRows[] = { Row(P_GAIN, "Again", 0, 1) };
+constexpr ParamRow kOtherBoardRows[] = { Row(3, "Other gain", 0, 1), Row(30, "Other mode", 0, 1) };
+static_assert(CheckParamTable(kBoardRows, GROUP));
+
+}  // namespace
+
+TEST(ParamTableGroup, AppendedRowsJoinTheGroupAndReplaceTheLastAppended)
+{
+    TestDevice device;
+    ParamTableGroup group(TYPE, GROUP, kRows);
+    EXPECT_EQ(group.GetParam(20), nullptr);
+    EXPECT_FALSE(group.AppendRows(kClashingRows));   // an id the first table has
+    EXPECT_EQ(group.GetParam(3), nullptr);
+    ASSERT_TRUE(group.AppendRows(kOtherBoardRows));
+    EXPECT_NE(group.GetParam(30), nullptr);
+    ASSERT_TRUE(group.AppendRows(kBoardRows));
+    EXPECT_EQ(group.GetParam(30), nullptr);
+    EXPECT_EQ(group.GetIdCount(), 31);
+    Param* mode = group.GetParam(20);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->GetId(), 20);
+    EXPECT_EQ(group.GetParamMin(&device, 3), -10);
+    EXPECT_EQ(group.GetParamMax(&device, 20), 3);
+    EXPECT_EQ(group.GetValueText(&device, group.GetParam(3), -4), "-4");
+    // The first table is untouched.
+    EXPECT_EQ(group.GetParamMax(&device, P_MODE), 2);
+    EXPECT_EQ(group.GetRows().size(), std::size(kRows));
+    EXPECT_EQ(group.GetAddedRows().size(), std::size(kBoardRows));
+}

@@ -1,0 +1,56 @@
+// Replies of a Heron unit through its task's read buffers: read replies, bank information, preset
+// headers and meter blocks, in whatever stage of the start-up reading the first input bytes pick
+// (byte 0: stage, byte 1: step, bit 7 of byte 2: the meter buffer, its low bits the unit's
+// layouts). The rest are big-endian words. Nothing may be read or written outside a message, the
+// store or the directory.
+#include "device/DeviceBaseBall.h"
+#include "device/DeviceType.h"
+#include "units/heron/HeronSyncTask.h"
+
+#include "tests/fuzz/FuzzWords.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace {
+
+class FuzzTask : public HeronSyncTask {
+public:
+    using HeronSyncTask::HeronSyncTask;
+
+    void Feed(std::span<const uint32_t> words, bool meter, int32_t stage, int32_t step, int control, int status)
+    {
+        Mutex::Key key(GetMutex());
+        m_requestStage = stage;
+        m_requestStep = step;
+        SetParamValue(PRESET_SYSTEM, SYSTEMGROUP_GENERAL, 0, control == 0 ? 38 : 40);
+        SetParamValue(PRESET_SYSTEM, SYSTEMGROUP_GENERAL, 2000, status == 0 ? 36 : status == 1 ? 39 : 40);
+        while (!words.empty()) {
+            const uint32_t taken = meter ? AppendHvMsgMeterWords(words) : AppendHvMsgWords(words);
+            if (meter)
+                ParseHvMsgMeterData();
+            else
+                ParseHvMsgData();
+            if (taken == 0)
+                break;
+            words = words.subspan(taken);
+        }
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static fuzzwords::QuietLog quiet;
+    SysLog::Install(&quiet);
+    static DeviceBaseBall ball(DEVICE_HERON, 0, "Hv_Heron Fuzz");
+    if (size < 3)
+        return 0;
+    const std::vector<uint32_t> words = fuzzwords::BigEndianWords(data, size, 3);
+    FuzzTask task(&ball);
+    task.Feed(words, (data[2] & 0x80) != 0, data[0] % (HeronSyncTask::REQ_DONE + 1), data[1] % 70, data[2] & 1,
+              (data[2] >> 1) % 3);
+    return 0;
+}

@@ -1,0 +1,312 @@
+// The Heron link against the simulated unit (tests/sim/avocet_unit.py --family heron) on
+// 127.0.0.2, on the manual clock: the start-up reading per layout, its retries, writes and commands.
+#include "units/heron/HeronSyncTask.h"
+
+#include "comm/net/HvcomHvMsg.h"
+#include "comm/net/HvcomHvMsgMeter.h"
+#include "device/DeviceBaseBall.h"
+#include "device/DeviceType.h"
+#include "tests/comm/ServiceTestSupport.h"
+#include "tests/comm/SyncTestKit.h"
+#include "tests/support/NetSim.h"
+#include "tests/support/SysLogCapture.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/WatchedClock.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using servicetest::Record;
+using servicetest::SIM_ADDRESS;
+
+class HeronLink : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (NetSim::Script().empty())
+            GTEST_SKIP() << "the simulators are not there";
+    }
+    void TearDown() override
+    {
+        if (task)
+            task->Stop();
+        task.reset();
+        sim.Stop();
+    }
+
+    void StartUnit(const std::vector<std::string>& extra = {})
+    {
+        std::vector<std::string> options = {"--family", "heron", "--bind", "127.0.0.2", "--disc-port", "0", "--port", "0",
+                                            "--meter-port", "0", "--meter-flags", "0", "--keepalive-ms", "100",
+                                            "--meter-ms", "50"};
+        options.insert(options.end(), extra.begin(), extra.end());
+        sim.UseScript("avocet_unit.py");
+        ASSERT_TRUE(sim.Start(options));
+        control = std::make_unique<HvcomHvMsg>(Record(SERVICE_HVMSG, sim.Port(1, "hvmsg")), SIM_ADDRESS);
+        meter = std::make_unique<HvcomHvMsgMeter>(Record(SERVICE_HVMSG_METER, sim.Port(1, "hvmeter")), SIM_ADDRESS);
+        ball.SetHvMsgServices(control.get(), meter.get(), nullptr);
+        task = std::make_unique<HeronSyncTask>(&ball);
+        ASSERT_TRUE(task->Start());
+        ASSERT_TRUE(WaitFor([&] { return task->GetThreadId() != 0; }));
+    }
+
+    void Pass(uint32_t ms, uint32_t step = 500)
+    {
+        clock.AdvanceSeenBy(static_cast<pid_t>(task->GetThreadId()), ms, step);
+    }
+    // Moves time on in steps of `step` until the reading is done, at most `ms`.
+    bool PassUntilDone(uint32_t ms = 60000, uint32_t step = 100)
+    {
+        for (uint32_t t = 0; t <= ms; t += step) {
+            if (task->GetComState() == AvocetSyncTask::COMSTATE_RUNNING && task->IsRequestDone())
+                return true;
+            Pass(step, step);
+        }
+        return task->IsRequestDone();
+    }
+    int32_t Value(uint8_t type, uint8_t group, int32_t id) { return task->GetParamValueLocked(type, group, id); }
+
+    WatchedClock clock;
+    SysLogCapture log;
+    synctest::FakeHost host;
+    NetSim sim;
+    DeviceBaseBall ball{DEVICE_HERON, 0, "Hv_Heron Test"};
+    std::unique_ptr<HvcomHvMsg> control;
+    std::unique_ptr<HvcomHvMsgMeter> meter;
+    std::unique_ptr<HeronSyncTask> task;
+};
+
+TEST_F(HeronLink, ReadsTheUnitInEveryLayout)
+{
+    const struct { const char* control; const char* status; bool newer; int32_t engineWord; } cases[] = {
+        { "40", "40", false, 320 },
+        { "38", "36", true, 320 },
+        { "40", "39", true, 320 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + "/" + c.status);
+        StartUnit({"--control-version", c.control, "--status-version", c.status});
+        ASSERT_TRUE(PassUntilDone()) << log.All();
+        EXPECT_FALSE(task->IsBlocked()) << log.All();
+        EXPECT_EQ(task->IsNewerSoftware(), c.newer);
+        // Engine 1's word 320 is the unit's 300 in the old layout; the unit fills words with their ids.
+        EXPECT_EQ(Value(3, 9, 320), c.engineWord);
+        EXPECT_EQ(Value(0, 1, 0), std::stoi(c.control));
+        EXPECT_EQ(Value(0, 1, 2003), 1234567);
+        EXPECT_EQ(Value(3, 9, 343), 1);   // engine 1 runs the first algorithm
+        const std::string all = log.All();
+        size_t at = 0;
+        for (int stage = HeronSyncTask::REQ_VERSION; stage <= HeronSyncTask::REQ_STARTMETER; ++stage) {
+            at = all.find(std::string("HeronSyncTask::RequestStage: ") + HeronSyncTask::StageName(stage), at);
+            ASSERT_NE(at, std::string::npos) << HeronSyncTask::StageName(stage) << "\n" << all;
+        }
+        EXPECT_EQ(log.Count("ERROR"), 0u) << all;
+        // The sixth scene factory bank is missing: the reading goes on with the user banks.
+        AvocetPresetDirectory directory;
+        task->CopyDirectory(directory);
+        const int banks[] = {6, 2, 3, 3};
+        for (int type = 0; type < 4; ++type) {
+            int n = 0;
+            AvocetBankInfo bank;
+            while (directory.CopyBank(type, n, bank))
+                ++n;
+            EXPECT_EQ(n, banks[type]) << "type " << type;
+        }
+        EXPECT_EQ(sim.CountLog({"heron-fault"}), 0);
+        TearDown();
+        log.Clear();
+    }
+}
+
+TEST_F(HeronLink, TheVersionWordsDecideConflictAndNewerSoftware)
+{
+    const struct { const char* control; const char* status; bool conflict; bool newer; } cases[] = {
+        { "41", "40", true, false },
+        { "40", "37", true, false },
+        { "38", "40", false, true },
+        { "40", "36", false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + "/" + c.status);
+        StartUnit({"--control-version", c.control, "--status-version", c.status});
+        ASSERT_TRUE(PassUntilDone()) << log.All();
+        EXPECT_EQ(task->IsVersionConflict(), c.conflict);
+        EXPECT_EQ(task->IsBlocked(), c.conflict);
+        EXPECT_EQ(task->IsNewerSoftware(), c.newer);
+        EXPECT_EQ(log.CountExact("HeronSyncTask::RequestStage: REQ_VERSION_CHECK - Conflict"), c.conflict ? 1u : 0u);
+        // A blocked task reads nothing more.
+        EXPECT_EQ(log.CountExact("HeronSyncTask::RequestStage: REQ_SYSTEM_CONTROL"), c.conflict ? 0u : 1u);
+        TearDown();
+        log.Clear();
+    }
+}
+
+TEST_F(HeronLink, ASilentModuleIsAskedThreeTimesThenTheStageFails)
+{
+    StartUnit({"--fault", "control:3 mute always"});
+    ASSERT_TRUE(PassUntilDone(45000, 1000)) << log.All();
+    EXPECT_EQ(task->GetRetrievalError(), HeronSyncTask::REQ_SCENE_EDIT);
+    EXPECT_TRUE(task->IsBlocked());
+    EXPECT_EQ(log.CountExact("HeronSyncTask::RequestStage: REQ_SCENE_EDIT"), 3u);
+    EXPECT_EQ(log.CountExact("HeronSyncTask::RequestStage: 3 - retrying m_RequestRetry:2  m_RequestStep:0"), 1u);
+    EXPECT_EQ(log.CountExact("HeronSyncTask::RequestStage: REQ_DONE - failed retrying on m_RequestStage:3, m_RequestStep:0"), 1u);
+}
+
+TEST_F(HeronLink, ADropRestartsTheReadingAndBadRepliesAreDropped)
+{
+    StartUnit({"--fault", "control:4 drop", "--fault", "bank-info:1 type +1"});
+    ASSERT_TRUE(PassUntilDone()) << log.All();
+    EXPECT_FALSE(task->IsBlocked()) << log.All();
+    EXPECT_GE(log.CountExact("HeronSyncTask::RequestStage: REQ_VERSION = REQ_FIRST"), 2u);
+    EXPECT_EQ(log.Count("ERROR: HeronSyncTask::ParseHvMsgCmdPresetBankInfo(): Unexpected BankInfo: type:2 (1) id:0 (0) number:0 (0)"), 1u)
+        << log.All();
+    EXPECT_EQ(Value(2, 0, 150), 150);
+    // Read again with the same board and software: the configuration is the one seen before.
+    EXPECT_EQ(task->GetConfigChangeCount(), 1u);
+    // The unit comes back with the AES board.
+    EXPECT_EQ(sim.Command("heron-put 2012 1").rfind("OK", 0), 0u);
+    EXPECT_EQ(sim.Command("heron-fault read drop").rfind("OK", 0), 0u);
+    ASSERT_TRUE(task->RequestGaugeRadarHistoryData(5, 0, 1));   // a read meets the fault
+    ASSERT_TRUE(WaitFor([&] {
+        Pass(100, 100);
+        return task->GetConfigChangeCount() == 2u;
+    }, 30000)) << log.All();
+    EXPECT_EQ(Value(0, 1, 2012), 1);
+}
+
+TEST_F(HeronLink, WritesLandAtTheUnitsAddresses)
+{
+    StartUnit({"--control-version", "38", "--status-version", "36"});
+    ASSERT_TRUE(PassUntilDone()) << log.All();
+    task->ChangeParamValueLocked(3, 9, 320, 77);
+    ASSERT_FALSE(sim.WaitForLog({"heron-write 320+1"}, 5000).empty());
+    EXPECT_EQ(sim.Command("heron-get 320"), "OK 77");
+    // A text longer than its 64 bytes: 63 characters and a zero, over 16 words.
+    const std::string text(70, 'x');
+    task->SetParamString(0, 1, 611, 626, text.c_str());
+    ASSERT_FALSE(sim.WaitForLog({"heron-write 611+16"}, 5000).empty());
+    EXPECT_EQ(sim.Command("heron-get 626"), "OK " + std::to_string(0x00787878));
+    EXPECT_EQ(task->GetParamString(0, 1, 611, 626), std::string(63, 'x'));
+    // A range past the 64-byte buffer is refused whole.
+    task->SetParamString(0, 1, 630, 646, "abc");
+    task->ChangeParamValueLocked(0, 1, 24, 2);
+    ASSERT_FALSE(sim.WaitForLog({"heron-write 24+1"}, 5000).empty());
+    EXPECT_EQ(sim.CountLog({"heron-write 630"}), 0);
+}
+
+TEST_F(HeronLink, MetersArriveByKindAndAnInvalidModuleIsLogged)
+{
+    StartUnit();
+    ASSERT_TRUE(PassUntilDone()) << log.All();
+    ASSERT_TRUE(WaitFor([&] { return task->GetMeterChangeCount(2, 1) > 0; }, 5000));
+    Pass(200, 100);
+    // Router meter 1 arrives at -20.5 dB and falls between bursts.
+    const int32_t router = task->GetMeterValue(2, 1);
+    EXPECT_LE(router, -205);
+    EXPECT_GT(router, -400);
+    EXPECT_EQ(task->GetMeterValue(2, 44 + 1), -205);   // its hold
+    EXPECT_LE(task->GetMeterValue(5, 1), -240);        // loudness instance 1, meter 1
+    EXPECT_EQ(sim.Command("heron-valid 3 0").rfind("OK", 0), 0u);
+    ASSERT_TRUE(WaitFor([&] { return log.Count("ParseHvMsgMeterCmd meter rsp - m_HvStatusRouter.valid:0 (inmeter:2100)") > 0; }, 5000))
+        << log.All();
+}
+
+TEST_F(HeronLink, PresetAndBankCommandsAsTheUnitReceivesThem)
+{
+    StartUnit();
+    ASSERT_TRUE(PassUntilDone()) << log.All();
+    const struct { const char* name; bool bank; int a, b, c, d; const char* text; const char* seen; } cases[] = {
+        { "recall a processing preset of engine 2 (the second half)", false, 4, 0, 105, 0, nullptr, "preset-command 19 2 0 0 5 1" },
+        { "store a scene", false, 1, 1, 7, 1, nullptr, "preset-command 20 0 1 0 7 0" },
+        { "delete on engine 3", false, 5, 1, 3, 2, nullptr, "preset-command 21 3 1 0 3" },
+        { "name a routing preset", true, 32, 2, 4, 3, "Evening", "preset-command 22 1 1 0 4" },
+        { "a bank command of engine 4", true, 32, 6, 0, 6, nullptr, "bank-command type=3 id=1 number=0 cmd=2" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bank)
+            task->UIBankCommand(c.a, c.b, c.c, c.d, c.text);
+        else
+            task->UIPresetCommand(c.a, c.b, c.c, c.d);
+        EXPECT_FALSE(sim.WaitForLog({c.seen}, 5000).empty()) << c.seen;
+    }
+}
+
+TEST_F(HeronLink, HistoryReadsGoOutFromThePassAndAreCountedNotMarked)
+{
+    StartUnit();
+    ASSERT_TRUE(PassUntilDone()) << log.All();
+    std::vector<ParamAddress> changes;
+    task->TakeParamChanges(changes);
+    const uint32_t before = task->GetMeterChangeCount(5, 46 + 355);
+    // Positions 350..359, then 0..9: two reads, the second a pass later.
+    ASSERT_TRUE(task->RequestGaugeRadarHistoryData(5, 350, 20));
+    ASSERT_TRUE(WaitFor([&] {
+        Pass(100, 100);
+        return Value(0, 1, 2190 + 5) == -1005;
+    }, 10000)) << log.All();
+    EXPECT_EQ(Value(0, 1, 2190 + 355), -1355);
+    EXPECT_EQ(log.CountExact("RequestGaugeRadarHistoryData offset:350, items:10"), 1u);
+    EXPECT_EQ(log.CountExact("RequestGaugeRadarHistoryData (split) offset:0, items:10"), 1u);
+    EXPECT_GT(task->GetMeterChangeCount(5, 46 + 355), before);
+    task->TakeParamChanges(changes);
+    for (const ParamAddress& a : changes)
+        EXPECT_FALSE(a.id >= 2190 && a.id <= 2549) << a.id;
+}
+
+TEST_F(HeronLink, CommandsGoToTheUserBankOnly)
+{
+    StartUnit();
+    ASSERT_TRUE(PassUntilDone()) << log.All();
+    task->UIBankCommand(31, 3, 0, 5, nullptr);
+    EXPECT_EQ(log.CountExact("ERROR: HeronSyncTask::UIBankCommand(): Unexpected bankNo:31"), 1u);
+    EXPECT_EQ(log.Count("SendPresetCmdBankCmd"), 0u);
+    task->UIBankCommand(32, 3, 0, 5, nullptr);
+    EXPECT_EQ(log.CountExact("SendPresetCmdBankCmd - type:2 id:1 number:0 cmd:1"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The store's marks without a unit: the task is not started, the test holds its mutex.
+TEST(HeronStore, StoresMarkTheGroupTheyName)
+{
+    synctest::FakeHost host;
+    DeviceBaseBall ball{DEVICE_HERON, 0, "Hv_Heron Test"};
+    HeronSyncTask task(&ball);
+    struct Store { uint8_t type, group; int32_t id, value; };
+    const struct { const char* name; std::vector<Store> before; Store store; std::vector<ParamAddress> marked; } cases[] = {
+        { "an engine-general word of engine 1", {}, {3, 1, 320, 7}, {{3, 9, 320}} },
+        { "an algorithm word of engine 1", {}, {3, 1, 400, 7}, {{3, 1, 400}} },
+        { "engine 1's algorithm, unchanged, in its group and the general one", {{3, 1, 343, 1}}, {3, 1, 343, 1},
+          {{3, 1, 343}, {3, 9, 343}} },
+        { "a system word already there", {{0, 1, 26, 2}}, {0, 1, 26, 2}, {} },
+        { "a scene word, always", {{1, 0, 80, 4}}, {1, 0, 80, 4}, {{1, 0, 80}} },
+        { "engine 3 refuses group 1", {}, {5, 1, 200, 3}, {} },
+        { "an id outside the engine", {}, {3, 1, 200, 3}, {} },
+        { "a router meter word is no parameter", {}, {0, 1, 2101, 3}, {} },
+    };
+    std::vector<ParamAddress> changes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mutex::Key key(task.GetMutex());
+        for (const Store& s : c.before)
+            task.SetParamValue(s.type, s.group, s.id, s.value);
+        task.TakeParamChanges(changes);
+        task.SetParamValue(c.store.type, c.store.group, c.store.id, c.store.value);
+        task.TakeParamChanges(changes);
+        EXPECT_EQ(changes, c.marked);
+    }
+    // One word per id: every group of the engine reads it.
+    Mutex::Key key(task.GetMutex());
+    EXPECT_EQ(task.GetParamValue(3, 9, 400), 7);
+    EXPECT_EQ(task.GetParamValue(3, 3, 320), 7);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+#include "device/params/ParamTableGroup.h"
+
+#include <cstdint>
+
+// The general parameters of one Heron engine (the engine's preset type, group 9): one table of
+// offsets from the engine's block of ids. Offset 25 is the algorithm the engine runs, 26..31 the
+// user fader assignments (ids relative to the block, -1 none).
+class HeronParamGroupEngGeneral : public ParamTableGroup {
+public:
+    static constexpr uint8_t GROUP = 9;
+    static constexpr int ENGINES = 4;
+    static constexpr int32_t ALGORITHM_OFFSET = 25;
+    static constexpr int32_t BLOCK_IDS = 34;
+
+    // Engine 0..3 (preset types 3..6); another index is engine 0.
+    explicit HeronParamGroupEngGeneral(int engine);
+
+    static int32_t BaseOf(int engine);
+    static uint8_t TypeOf(int engine) { return static_cast<uint8_t>(3 + (engine >= 0 && engine < ENGINES ? engine : 0)); }
+    int GetEngine() const { return m_engine; }
+
+private:
+    int m_engine;
+};
