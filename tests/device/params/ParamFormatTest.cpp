@@ -176,6 +176,19 @@ TEST(ParamFormat, TableFormulas)
         { "decay: one second", FORMAT_DECAY_S, 100, "1.0 s" },
         { "decay: tenths after one second", FORMAT_DECAY_S, 101, "1.1 s" },
         { "decay: top", FORMAT_DECAY_S, 290, "20.0 s" },
+        { "gain of v - 100: off", FORMAT_GAIN_DB_MINUS_100, 0, "Off" },
+        { "gain of v - 100: lowest three-dB step", FORMAT_GAIN_DB_MINUS_100, 1, "-97.0 dB" },
+        { "gain of v - 100: last three-dB step", FORMAT_GAIN_DB_MINUS_100, 19, "-43.0 dB" },
+        { "gain of v - 100: first half-dB step", FORMAT_GAIN_DB_MINUS_100, 20, "-40.0 dB" },
+        { "gain of v - 100: zero", FORMAT_GAIN_DB_MINUS_100, 100, "0.0 dB" },
+        { "gain of v - 100: no overflow", FORMAT_GAIN_DB_MINUS_100, lowest, "-6442450744.0 dB" },
+        { "hundredths: smallest", FORMAT_HUNDREDTHS, 1, "0.01" },
+        { "hundredths: one", FORMAT_HUNDREDTHS, 100, "1.00" },
+        { "hundredths: top", FORMAT_HUNDREDTHS, 250, "2.50" },
+        { "offset: zero is the default", FORMAT_OFFSET, 0, "Default" },
+        { "offset: below", FORMAT_OFFSET, -7, "-7" },
+        { "offset: above, no unit", FORMAT_OFFSET, 50, "50" },
+        { "level by family: a frame's level", FORMAT_LEVEL_DB_BY_FAMILY, -720, "Off" },
         { "dissolve: first", FORMAT_DISSOLVE, 0, "25 ms" },
         { "dissolve: last in ms", FORMAT_DISSOLVE, 38, "975 ms" },
         { "dissolve: first in s", FORMAT_DISSOLVE, 39, "1.0 s" },
@@ -195,6 +208,26 @@ TEST(ParamFormat, TableFormulas)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ParamFormat::Format(c.format, percent, c.value), c.text);
+    }
+}
+
+TEST(ParamFormat, LevelTextByFamily)
+{
+    static const ParamDef levelRow = { 0, "Dry Level", nullptr, nullptr, nullptr, nullptr, 0 };
+    const Param level(nullptr, &levelRow);
+    const struct { const char* name; int32_t deviceType, value; const char* text; } cases[] = {
+        { "frame: off", DEVICE_CONDOR, -720, "Off" },
+        { "frame: tenths", DEVICE_CONDOR, -80, "-8.0 dB" },
+        { "frame: half-dB steps below -600", DEVICE_KITE_GEN2, -601, "-60.5 dB" },
+        { "no device: a frame's", DEVICE_UNKNOWN, -100, "-10.0 dB" },
+        { "Finch: off", DEVICE_FINCH, -100, "Off" },
+        { "Finch: half-dB steps", DEVICE_FINCH, -80, "-40.0 dB" },
+        { "Finch: three-dB steps", DEVICE_FINCH, -99, "-97.0 dB" },
+        { "Finch: zero", DEVICE_FINCH, 0, "0.0 dB" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ParamFormat::Format(FORMAT_LEVEL_DB_BY_FAMILY, level, c.value, c.deviceType), c.text);
     }
 }
 
