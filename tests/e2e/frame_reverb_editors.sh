@@ -14,9 +14,9 @@ frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 frame_ball_start
 frame_ball_open
 
-# Engine 1's editor sits at (60, 62) of the root: its pages from x 72, the tabs at (14, 8) and
-# (14, 64), the meter column 80 wide at its right edge (the Input section 10 below its top).
-EDITOR=560x400+60+62
+# Engine 1's editor sits at (60, 62) of the root, 580 wide: its pages from x 72, the tabs at
+# (14, 8) and (14, 64), the meter column 80 wide at its right edge.
+EDITOR=580x400+60+62
 PAGE=400x370+135+62
 MAIN_TAB_X=100; MAIN_TAB_Y=90
 REVERB_TAB_X=100; REVERB_TAB_Y=146
@@ -72,9 +72,11 @@ for row in "13 Amber 20 105 9 450 20 175 8" "14 Azurite 20 105 4 250 120 45 6" "
 done
 
 # The meters, on the last editor: one meter of module 2 raised to 0 dB at a time lights its own
-# strip only (the Input section at the column's top, the Output section 210 above the editor's foot).
-IN_L=40x140+540+72; IN_R=40x140+580+72
-OUT_L=40x200+540+252; OUT_R=40x200+580+252
+# strip only. The meter column is the root's x 560..640; in each section the L strip lies at x
+# 599..609, the R strip at 614..624 (the Input section at the column's top, the Output section
+# 210 above the editor's foot).
+IN_L=14x110+597+98; IN_R=14x110+612+98
+OUT_L=14x170+597+255; OUT_R=14x170+612+255
 regions=(IN_L IN_R OUT_L OUT_R)
 for r in "${regions[@]}"; do root_shot "${!r}" "$WORK/still_$r.png"; done
 # meter id, its region, the values from id 0 up to it (the last one stands for every later id)
