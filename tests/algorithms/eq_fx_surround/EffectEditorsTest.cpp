@@ -1,7 +1,6 @@
 // The delay, chorus and phaser editors: their groups and fader maps against
 // algo_param_groups.expected, which tools/algo_param_expect.py writes from the editors' description
 // (line format in the script), and the layout rules of the table kit they are made of.
-#include "tests/support/TestPaths.h"
 #include "algorithms/eq_fx_surround/AlgoLazuliBall.h"
 #include "algorithms/eq_fx_surround/AlgoObsidianBall.h"
 #include "algorithms/eq_fx_surround/AlgoOnyxBall.h"
@@ -13,14 +12,11 @@
 #include "device/widgets/ParamField.h"
 #include "mainframe/FrameAlgoTable.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
-
-#include "tests/algorithms/loudness/ExpectedGroupDevice.h"
+#include "tests/algorithms/FrameEditorExpectations.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,107 +27,26 @@ using algotest::AlgoFaderHarness;
 constexpr uint8_t TYPE = 1;   // engine 1 of a frame
 constexpr int32_t OBSIDIAN = 17, ONYX = 18, LAZULI = 16, SELENITE = 19;
 
-using expectedgroups::Split;
-
-std::vector<std::vector<std::string>> ExpectedLines()
+frameexpect::Lines ExpectedLines()
 {
-    std::ifstream file(testpaths::SourceDir().string() + "/tests/algorithms/eq_fx_surround/algo_param_groups.expected");
-    std::vector<std::vector<std::string>> lines;
-    std::string line;
-    while (std::getline(file, line))
-        lines.push_back(Split(line));
-    return lines;
-}
-
-// Each algorithm's fader page count and rows from the expected file.
-struct FaderExpectation {
-    int32_t count = 0;
-    std::map<int32_t, FaderRow> pages;
-};
-
-std::map<int32_t, FaderExpectation> ExpectedFaders()
-{
-    std::map<int32_t, FaderExpectation> out;
-    int32_t number = -1;
-    for (const auto& c : ExpectedLines()) {
-        if (c[0] == "G") {
-            number = std::stoi(c[2]);
-        } else if (c[0] == "C") {
-            out[number].count = std::stoi(c[1]);
-        } else if (c[0] == "F" && c.size() == 8) {
-            FaderRow row{};
-            for (size_t i = 0; i < row.size(); ++i)
-                row[i] = std::stoi(c[i + 2]);
-            out[number].pages[std::stoi(c[1])] = row;
-        }
-    }
-    return out;
+    return frameexpect::Read("tests/algorithms/eq_fx_surround/algo_param_groups.expected");
 }
 
 std::unique_ptr<ParamGroupBase> MakeGroup(int32_t number)
 {
-    const FrameAlgoRow& row = FrameAlgoTable::Row(number);
-    return row.makeGroup ? row.makeGroup(TYPE, static_cast<uint8_t>(number)) : nullptr;
+    return frameexpect::MakeGroup(number, TYPE);
 }
 
 std::unique_ptr<AlgoBall> MakeEditor(int32_t number)
 {
-    const FrameAlgoRow& row = FrameAlgoTable::Row(number);
-    return row.makeEditor ? row.makeEditor(TYPE - 1, TYPE, static_cast<uint8_t>(number)) : nullptr;
+    return frameexpect::MakeEditor(number, TYPE);
 }
 
 TEST(EffectParamGroups, MatchTheirDescription)
 {
     const auto lines = ExpectedLines();
     ASSERT_GT(lines.size(), 500u);
-    devtest::TestDevice device;
-    std::unique_ptr<ParamGroupBase> made;
-    ParamTableGroup* group = nullptr;
-    std::vector<int32_t> seen;
-    for (const auto& c : lines) {
-        SCOPED_TRACE(testing::Message() << "line " << c[0] << " " << (c.size() > 1 ? c[1] : "") << " "
-                                        << (c.size() > 2 ? c[2] : "") << " " << (c.size() > 3 ? c[3] : ""));
-        const std::string& kind = c[0];
-        if (kind == "G") {
-            made = MakeGroup(std::stoi(c[2]));   // the algorithm table builds it
-            group = dynamic_cast<ParamTableGroup*>(made.get());
-            ASSERT_NE(group, nullptr);
-            EXPECT_EQ(group->GetPresetType(), std::stoi(c[1]));
-            EXPECT_EQ(group->GetGroup(), std::stoi(c[2]));
-            seen.push_back(std::stoi(c[2]));
-            continue;
-        }
-        ASSERT_NE(group, nullptr);
-        if (kind == "O") {
-            std::vector<int32_t> expected, ids;
-            for (size_t i = 1; i < c.size(); ++i)
-                expected.push_back(std::stoi(c[i]));
-            for (const ParamRow& row : group->GetRows())
-                ids.push_back(row.def.id);
-            EXPECT_EQ(ids, expected);
-        } else if (kind == "P") {
-            Param* param = group->GetParam(std::stoi(c[1]));
-            ASSERT_NE(param, nullptr);
-            EXPECT_STREQ(group->GetParamName(&device, param), c[2].c_str());
-            EXPECT_EQ(param->GetDef()->shortName ? param->GetDef()->shortName : "-", c[3]);
-            EXPECT_STREQ(group->GetParamShortName(&device, param), c[3] == "-" ? c[2].c_str() : c[3].c_str());
-            EXPECT_EQ(param->GetDef()->discrete, std::stoi(c[4]));
-        } else if (kind == "N") {
-            EXPECT_EQ(group->GetParam(std::stoi(c[1])), nullptr);
-        } else if (kind == "R") {
-            const int32_t id = std::stoi(c[2]);
-            EXPECT_EQ(group->GetParamMin(&device, id), std::stoi(c[3]));
-            EXPECT_EQ(group->GetParamMax(&device, id), std::stoi(c[4]));
-            EXPECT_EQ(group->GetValueCount(id), -1);   // no value lists: every field steps through its range
-        } else if (kind == "T") {
-            Param* param = group->GetParam(std::stoi(c[2]));
-            ASSERT_NE(param, nullptr);
-            EXPECT_EQ(group->GetValueText(&device, param, std::stoi(c[3])), c.size() > 4 ? c[4] : "");
-        } else if (kind != "C" && kind != "F") {
-            ADD_FAILURE() << "unknown line";
-        }
-    }
-    EXPECT_EQ(seen, (std::vector<int32_t>{OBSIDIAN, ONYX, LAZULI, SELENITE}));
+    EXPECT_EQ(frameexpect::CheckGroups(lines), (std::vector<int32_t>{OBSIDIAN, ONYX, LAZULI, SELENITE}));
 }
 
 // ---- fader maps ----------------------------------------------------------------------------------
@@ -140,7 +55,7 @@ class EffectFaderMaps : public AlgoFaderHarness {};
 
 TEST_F(EffectFaderMaps, EveryPageNamesItsParametersAndAMoveSendsTheirEnds)
 {
-    const auto expected = ExpectedFaders();
+    const auto expected = frameexpect::Faders(ExpectedLines());
     ASSERT_EQ(expected.size(), 4u);
     for (const auto& [number, faders] : expected) {
         SCOPED_TRACE(testing::Message() << "algorithm " << number);

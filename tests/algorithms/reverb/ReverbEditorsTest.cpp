@@ -9,14 +9,11 @@
 #include "device/params/Param.h"
 #include "device/params/ParamTableGroup.h"
 #include "device/widgets/ParamField.h"
-#include "mainframe/FrameAlgoTable.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
-#include "tests/algorithms/loudness/ExpectedGroupDevice.h"
-#include "tests/support/TestPaths.h"
+#include "tests/algorithms/FrameEditorExpectations.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -25,115 +22,32 @@
 namespace {
 
 using algotest::AlgoFaderHarness;
-using expectedgroups::Split;
 
 constexpr uint8_t TYPE = 1;   // engine 1 of a frame
 constexpr int32_t AMBER = ParamGroupAmber::ALGORITHM, AZURITE = ParamGroupAzurite::ALGORITHM,
                   THULITE = ParamGroupThulite::ALGORITHM;
 constexpr int32_t EDITOR_HEIGHT = 440;   // the harness's engine page
 
-std::vector<std::vector<std::string>> ExpectedLines()
+frameexpect::Lines ExpectedLines()
 {
-    std::ifstream file(testpaths::SourceDir().string() + "/tests/algorithms/reverb/reverb_param_groups.expected");
-    std::vector<std::vector<std::string>> lines;
-    std::string line;
-    while (std::getline(file, line))
-        lines.push_back(Split(line));
-    return lines;
-}
-
-struct FaderExpectation {
-    int32_t count = 0;
-    std::map<int32_t, FaderRow> pages;
-};
-
-std::map<int32_t, FaderExpectation> ExpectedFaders()
-{
-    std::map<int32_t, FaderExpectation> out;
-    int32_t number = -1;
-    for (const auto& c : ExpectedLines()) {
-        if (c[0] == "G") {
-            number = std::stoi(c[2]);
-        } else if (c[0] == "C") {
-            out[number].count = std::stoi(c[1]);
-        } else if (c[0] == "F" && c.size() == 8) {
-            FaderRow row{};
-            for (size_t i = 0; i < row.size(); ++i)
-                row[i] = std::stoi(c[i + 2]);
-            out[number].pages[std::stoi(c[1])] = row;
-        }
-    }
-    return out;
+    return frameexpect::Read("tests/algorithms/reverb/reverb_param_groups.expected");
 }
 
 std::unique_ptr<ParamGroupBase> MakeGroup(int32_t number, uint8_t type = TYPE)
 {
-    const FrameAlgoRow& row = FrameAlgoTable::Row(number);
-    return row.makeGroup ? row.makeGroup(type, static_cast<uint8_t>(number)) : nullptr;
+    return frameexpect::MakeGroup(number, type);
 }
 
 std::unique_ptr<AlgoBall> MakeEditor(int32_t number, uint8_t type = TYPE)
 {
-    const FrameAlgoRow& row = FrameAlgoTable::Row(number);
-    return row.makeEditor ? row.makeEditor(type - 1, type, static_cast<uint8_t>(number)) : nullptr;
+    return frameexpect::MakeEditor(number, type);
 }
 
 TEST(ReverbParamGroups, MatchTheirDescription)
 {
     const auto lines = ExpectedLines();
     ASSERT_GT(lines.size(), 500u);
-    devtest::TestDevice device;
-    std::unique_ptr<ParamGroupBase> made;
-    ParamTableGroup* group = nullptr;
-    std::vector<int32_t> seen;
-    for (const auto& c : lines) {
-        SCOPED_TRACE(testing::Message() << "line " << c[0] << " " << (c.size() > 1 ? c[1] : "") << " "
-                                        << (c.size() > 2 ? c[2] : "") << " " << (c.size() > 3 ? c[3] : ""));
-        const std::string& kind = c[0];
-        if (kind == "G") {
-            made = MakeGroup(std::stoi(c[2]));   // the frame's algorithm table builds it
-            group = dynamic_cast<ParamTableGroup*>(made.get());
-            ASSERT_NE(group, nullptr);
-            EXPECT_EQ(group->GetPresetType(), std::stoi(c[1]));
-            EXPECT_EQ(group->GetGroup(), std::stoi(c[2]));
-            seen.push_back(std::stoi(c[2]));
-            continue;
-        }
-        ASSERT_NE(group, nullptr);
-        if (kind == "O") {
-            std::vector<int32_t> expected, ids;
-            for (size_t i = 1; i < c.size(); ++i)
-                expected.push_back(std::stoi(c[i]));
-            for (const ParamRow& row : group->GetRows())
-                ids.push_back(row.def.id);
-            EXPECT_EQ(ids, expected);
-        } else if (kind == "P") {
-            Param* param = group->GetParam(std::stoi(c[1]));
-            ASSERT_NE(param, nullptr);
-            const ParamDef* def = param->GetDef();
-            EXPECT_STREQ(group->GetParamName(&device, param), c[2].c_str());
-            EXPECT_EQ(def->shortName ? def->shortName : "-", c[3]);
-            EXPECT_STREQ(group->GetParamShortName(&device, param), c[3] == "-" ? c[2].c_str() : c[3].c_str());
-            EXPECT_EQ(def->discrete, std::stoi(c[4]));
-            EXPECT_EQ(def->unit ? def->unit : "-", c[5]);
-        } else if (kind == "N") {
-            EXPECT_EQ(group->GetParam(std::stoi(c[1])), nullptr);
-        } else if (kind == "R") {
-            const int32_t id = std::stoi(c[2]);
-            EXPECT_EQ(group->GetParamMin(&device, id), std::stoi(c[3]));
-            EXPECT_EQ(group->GetParamMax(&device, id), std::stoi(c[4]));
-            EXPECT_EQ(group->GetParamMin(nullptr, id), std::stoi(c[3])) << "the device is not consulted";
-            EXPECT_EQ(group->GetParamMax(nullptr, id), std::stoi(c[4]));
-            EXPECT_EQ(group->GetValueCount(id), -1);   // no value lists: every field steps through its range
-        } else if (kind == "T") {
-            Param* param = group->GetParam(std::stoi(c[2]));
-            ASSERT_NE(param, nullptr);
-            EXPECT_EQ(group->GetValueText(&device, param, std::stoi(c[3])), c.size() > 4 ? c[4] : "");
-        } else if (kind != "C" && kind != "F") {
-            ADD_FAILURE() << "unknown line";
-        }
-    }
-    EXPECT_EQ(seen, (std::vector<int32_t>{AMBER, AZURITE, THULITE}));
+    EXPECT_EQ(frameexpect::CheckGroups(lines), (std::vector<int32_t>{AMBER, AZURITE, THULITE}));
 }
 
 // ---- fader maps ----------------------------------------------------------------------------------
@@ -142,7 +56,7 @@ class ReverbFaderMaps : public AlgoFaderHarness {};
 
 TEST_F(ReverbFaderMaps, EveryPageNamesItsParametersAndAMoveSendsTheirEnds)
 {
-    const auto expected = ExpectedFaders();
+    const auto expected = frameexpect::Faders(ExpectedLines());
     ASSERT_EQ(expected.size(), 3u);
     for (const auto& [number, faders] : expected) {
         SCOPED_TRACE(testing::Message() << "algorithm " << number);
