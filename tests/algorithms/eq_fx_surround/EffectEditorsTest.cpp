@@ -61,19 +61,7 @@ TEST_F(EffectFaderMaps, EveryPageNamesItsParametersAndAMoveSendsTheirEnds)
         SCOPED_TRACE(testing::Message() << "algorithm " << number);
         Stop();
         Start(MakeGroup(number), MakeEditor(number));
-        ASSERT_EQ(editor->m_FaderPageCount, faders.count);
-        ASSERT_EQ(faders.pages.size(), static_cast<size_t>(faders.count - 1));
-        for (int fader = 0; fader < FADER_COUNT; ++fader) {
-            ParamAddress address;
-            EXPECT_FALSE(editor->GetFaderParam(fader, address)) << "page 0 is the device's";
-        }
-        for (const auto& [page, ids] : faders.pages)
-            CheckPage(page, ids);
-        // None of these editors takes a parameter out of use: page 1's second parameter put on
-        // fader 0 of the last page stays there.
-        CheckOverride(0, faders.pages.begin()->second[1], faders.pages.rbegin()->second[0]);
-        editor->SetFaderPage(faders.count + 3);   // past the last: the last
-        EXPECT_EQ(editor->m_FaderPage, faders.count - 1);
+        CheckFaderPages(faders.count, faders.pages);
     }
 }
 

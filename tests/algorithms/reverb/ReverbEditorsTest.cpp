@@ -62,17 +62,7 @@ TEST_F(ReverbFaderMaps, EveryPageNamesItsParametersAndAMoveSendsTheirEnds)
         SCOPED_TRACE(testing::Message() << "algorithm " << number);
         Stop();
         Start(MakeGroup(number), MakeEditor(number));
-        ASSERT_EQ(editor->m_FaderPageCount, faders.count);
-        ASSERT_EQ(faders.pages.size(), static_cast<size_t>(faders.count - 1));
-        for (int fader = 0; fader < FADER_COUNT; ++fader) {
-            ParamAddress address;
-            EXPECT_FALSE(editor->GetFaderParam(fader, address)) << "page 0 is the device's";
-            EXPECT_EQ(address, ParamAddress{});
-        }
-        for (const auto& [page, ids] : faders.pages)
-            CheckPage(page, ids);
-        editor->SetFaderPage(faders.count + 3);   // past the last: the last
-        EXPECT_EQ(editor->m_FaderPage, faders.count - 1);
+        CheckFaderPages(faders.count, faders.pages);
     }
 }
 
