@@ -194,9 +194,7 @@ def main():
             for v in text_values(row):
                 out.append("T\t-\t%d\t%d\t%s" % (pid, v, row.text(v)))
         count, pages = parse_faders(text)
-        out.append("C\t%d" % count)
-        for page, ids in pages:
-            out.append("F\t%d\t%s" % (page, "\t".join(str(i) for i in ids)))
+        out += base.fader_lines(count, pages)
     sys.stdout.write("\n".join(out) + "\n")
 
 

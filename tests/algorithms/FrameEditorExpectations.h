@@ -72,6 +72,17 @@ inline std::unique_ptr<AlgoBall> MakeEditor(int32_t number, uint8_t type)
     return row.makeEditor ? row.makeEditor(type - 1, type, static_cast<uint8_t>(number)) : nullptr;
 }
 
+// An O line: the ids of the group's rows in their order.
+inline void CheckRowOrder(const std::vector<std::string>& c, const ParamTableGroup& group)
+{
+    std::vector<int32_t> expected, ids;
+    for (size_t i = 1; i < c.size(); ++i)
+        expected.push_back(std::stoi(c[i]));
+    for (const ParamRow& row : group.GetRows())
+        ids.push_back(row.def.id);
+    EXPECT_EQ(ids, expected);
+}
+
 // Checks every G, O, P, N, R and T line against the group the table builds (a P line's sixth cell,
 // where there is one, is the unit); C and F lines are left to the fader tests. The G lines'
 // algorithm numbers, in order.
@@ -99,12 +110,7 @@ inline std::vector<int32_t> CheckGroups(const Lines& lines)
             continue;
         }
         if (kind == "O") {
-            std::vector<int32_t> expected, ids;
-            for (size_t i = 1; i < c.size(); ++i)
-                expected.push_back(std::stoi(c[i]));
-            for (const ParamRow& row : group->GetRows())
-                ids.push_back(row.def.id);
-            EXPECT_EQ(ids, expected);
+            CheckRowOrder(c, *group);
         } else if (kind == "P") {
             const Param* param = group->GetParam(std::stoi(c[1]));
             if (!param) {

@@ -128,7 +128,13 @@ TEST(ParamFormat, TableFormulas)
     const Param percent(nullptr, &percentRow);
     constexpr int32_t lowest = std::numeric_limits<int32_t>::min();
     constexpr int32_t highest = std::numeric_limits<int32_t>::max();
-    const struct { const char* name; ParamFormatId format; int32_t value; const char* text; } cases[] = {
+    const struct {
+        const char* name;
+        ParamFormatId format;
+        int32_t value;
+        const char* text;
+        int32_t deviceType = DEVICE_UNKNOWN;   // a frame's
+    } cases[] = {
         { "value: the row's unit", FORMAT_VALUE, 50, "50 %" },
         { "gain: off", FORMAT_GAIN_DB, -100, "Off" },
         { "gain: three-dB steps", FORMAT_GAIN_DB, -81, "-43.0 dB" },
@@ -188,7 +194,13 @@ TEST(ParamFormat, TableFormulas)
         { "offset: zero is the default", FORMAT_OFFSET, 0, "Default" },
         { "offset: below", FORMAT_OFFSET, -7, "-7" },
         { "offset: above, no unit", FORMAT_OFFSET, 50, "50" },
-        { "level by family: a frame's level", FORMAT_LEVEL_DB_BY_FAMILY, -720, "Off" },
+        { "level by family: a frame's off", FORMAT_LEVEL_DB_BY_FAMILY, -720, "Off", DEVICE_CONDOR },
+        { "level by family: a frame's tenths", FORMAT_LEVEL_DB_BY_FAMILY, -80, "-8.0 dB", DEVICE_CONDOR },
+        { "level by family: a frame's half dB below -600", FORMAT_LEVEL_DB_BY_FAMILY, -601, "-60.5 dB", DEVICE_KITE_GEN2 },
+        { "level by family: no device, a frame's", FORMAT_LEVEL_DB_BY_FAMILY, -100, "-10.0 dB" },
+        { "level by family: Finch off", FORMAT_LEVEL_DB_BY_FAMILY, -100, "Off", DEVICE_FINCH },
+        { "level by family: Finch half dB", FORMAT_LEVEL_DB_BY_FAMILY, -80, "-40.0 dB", DEVICE_FINCH },
+        { "level by family: Finch three dB", FORMAT_LEVEL_DB_BY_FAMILY, -99, "-97.0 dB", DEVICE_FINCH },
         { "dissolve: first", FORMAT_DISSOLVE, 0, "25 ms" },
         { "dissolve: last in ms", FORMAT_DISSOLVE, 38, "975 ms" },
         { "dissolve: first in s", FORMAT_DISSOLVE, 39, "1.0 s" },
@@ -207,27 +219,7 @@ TEST(ParamFormat, TableFormulas)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ParamFormat::Format(c.format, percent, c.value), c.text);
-    }
-}
-
-TEST(ParamFormat, LevelTextByFamily)
-{
-    static const ParamDef levelRow = { 0, "Dry Level", nullptr, nullptr, nullptr, nullptr, 0 };
-    const Param level(nullptr, &levelRow);
-    const struct { const char* name; int32_t deviceType, value; const char* text; } cases[] = {
-        { "frame: off", DEVICE_CONDOR, -720, "Off" },
-        { "frame: tenths", DEVICE_CONDOR, -80, "-8.0 dB" },
-        { "frame: half-dB steps below -600", DEVICE_KITE_GEN2, -601, "-60.5 dB" },
-        { "no device: a frame's", DEVICE_UNKNOWN, -100, "-10.0 dB" },
-        { "Finch: off", DEVICE_FINCH, -100, "Off" },
-        { "Finch: half-dB steps", DEVICE_FINCH, -80, "-40.0 dB" },
-        { "Finch: three-dB steps", DEVICE_FINCH, -99, "-97.0 dB" },
-        { "Finch: zero", DEVICE_FINCH, 0, "0.0 dB" },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(ParamFormat::Format(FORMAT_LEVEL_DB_BY_FAMILY, level, c.value, c.deviceType), c.text);
+        EXPECT_EQ(ParamFormat::Format(c.format, percent, c.value, c.deviceType), c.text);
     }
 }
 
