@@ -4,8 +4,9 @@
 // Value names the delay, chorus and phaser groups share, indexed by the value itself (one copy per
 // file that uses them: the table checks compare their addresses at compile time).
 
-// Third-octave steps from 20 Hz (value 0) to 16.0 kHz (29), then "Flat" (30).
-static constexpr const auto& kFxFrequencyNames = kThirdOctaveNames;   // static: a namespace reference would be one symbol for every file
+// Third-octave steps from 20 Hz (value 0) to 16.0 kHz (29), then "Flat" (30). Static: a reference
+// at namespace scope would otherwise be one symbol shared by every file.
+static constexpr const auto& kFxFrequencyNames = kThirdOctaveNames;
 
 // Modulation speeds, twelve steps per decade from 0.1 Hz (value 0) to 10 Hz (40).
 constexpr const char* const kFxSpeedNames[] = {

@@ -129,7 +129,8 @@ inline std::vector<int32_t> CheckGroups(const Lines& lines)
         } else if (kind == "R") {
             const int32_t id = std::stoi(c[2]);
             // Table groups read no current value for these ranges: with or without a device.
-            for (DeviceBaseBall* asked : {static_cast<DeviceBaseBall*>(&device), static_cast<DeviceBaseBall*>(nullptr)}) {
+            DeviceBaseBall* const askedDevices[] = {&device, nullptr};
+            for (DeviceBaseBall* asked : askedDevices) {
                 EXPECT_EQ(group->GetParamMin(asked, id), std::stoi(c[3]));
                 EXPECT_EQ(group->GetParamMax(asked, id), std::stoi(c[4]));
             }

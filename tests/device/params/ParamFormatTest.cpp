@@ -196,7 +196,7 @@ TEST(ParamFormat, TableFormulas)
         { "offset: above, no unit", FORMAT_OFFSET, 50, "50" },
         { "level by family: a frame's off", FORMAT_LEVEL_DB_BY_FAMILY, -720, "Off", DEVICE_CONDOR },
         { "level by family: a frame's tenths", FORMAT_LEVEL_DB_BY_FAMILY, -80, "-8.0 dB", DEVICE_CONDOR },
-        { "level by family: a frame's half dB below -600", FORMAT_LEVEL_DB_BY_FAMILY, -601, "-60.5 dB", DEVICE_KITE_GEN2 },
+        { "level by family: a frame's half dB", FORMAT_LEVEL_DB_BY_FAMILY, -601, "-60.5 dB", DEVICE_KITE_GEN2 },
         { "level by family: no device, a frame's", FORMAT_LEVEL_DB_BY_FAMILY, -100, "-10.0 dB" },
         { "level by family: Finch off", FORMAT_LEVEL_DB_BY_FAMILY, -100, "Off", DEVICE_FINCH },
         { "level by family: Finch half dB", FORMAT_LEVEL_DB_BY_FAMILY, -80, "-40.0 dB", DEVICE_FINCH },
