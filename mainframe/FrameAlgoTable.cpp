@@ -22,6 +22,12 @@
 #include "algorithms/loudness/ParamGroupMalachite.h"
 #include "algorithms/loudness/ParamGroupZircon.h"
 #include "algorithms/loudness/ParamGroupZoisite.h"
+#include "algorithms/reverb/AlgoAmberBall.h"
+#include "algorithms/reverb/AlgoAzuriteBall.h"
+#include "algorithms/reverb/AlgoThuliteBall.h"
+#include "algorithms/reverb/ParamGroupAmber.h"
+#include "algorithms/reverb/ParamGroupAzurite.h"
+#include "algorithms/reverb/ParamGroupThulite.h"
 #include "device/params/ParamGroupBase.h"
 #include "mainframe/ParamGroupEngGeneral.h"
 
@@ -76,9 +82,9 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Galena", SHOWN),
     Empty("Aragonite", SHOWN),
     Algo("Gypsum", SHOWN),
-    Algo("Amber", SHOWN),
-    Algo("Azurite", SHOWN),
-    Algo("Thulite", SHOWN),
+    Edited<AlgoAmberBall, ParamGroupAmber>("Amber", SHOWN),
+    Edited<AlgoAzuriteBall, ParamGroupAzurite>("Azurite", SHOWN),
+    Edited<AlgoThuliteBall, ParamGroupThulite>("Thulite", SHOWN),
     Edited<AlgoLazuliBall, ParamGroupLazuli>("Lazuli", SHOWN),
     Edited<AlgoObsidianBall, ParamGroupObsidian>("Obsidian", SHOWN),
     Edited<AlgoOnyxBall, ParamGroupOnyx>("Onyx", SHOWN),

@@ -208,6 +208,11 @@ def parse_rows(text, lists, all_discrete_zero):
     return rows, order
 
 
+def fader_lines(count, pages):
+    """The C and F lines of an editor's fader page count and pages [(page, six ids)]."""
+    return ["C\t%d" % count] + ["F\t%d\t%s" % (page, "\t".join(str(i) for i in ids)) for page, ids in pages]
+
+
 def parse_faders(text):
     m = re.search(r"`m_FaderPageCount` (?:= |to )(\d+)", text)
     if not m:
@@ -281,9 +286,7 @@ def main():
             for v in sorted(values):
                 out.append("T\t-\t%d\t%d\t%s" % (pid, v, row.text(v)))
         count, pages = parse_faders(text)
-        out.append("C\t%d" % count)
-        for page, ids in pages:
-            out.append("F\t%d\t%s" % (page, "\t".join(str(i) for i in ids)))
+        out += fader_lines(count, pages)
     sys.stdout.write("\n".join(out) + "\n")
 
 

@@ -1,15 +1,12 @@
 #pragma once
+#include "device/params/SharedValueNames.h"
 
 // Value names the delay, chorus and phaser groups share, indexed by the value itself (one copy per
 // file that uses them: the table checks compare their addresses at compile time).
 
-// Third-octave steps from 20 Hz (value 0) to 16.0 kHz (29), then "Flat" (30).
-constexpr const char* const kFxFrequencyNames[] = {
-    "20 Hz",    "25 Hz",    "32 Hz",    "40 Hz",    "50 Hz",    "63 Hz",    "80 Hz",    "100 Hz",
-    "125 Hz",   "160 Hz",   "200 Hz",   "250 Hz",   "315 Hz",   "400 Hz",   "500 Hz",   "630 Hz",
-    "800 Hz",   "1.00 kHz", "1.25 kHz", "1.60 kHz", "2.00 kHz", "2.50 kHz", "3.15 kHz", "4.00 kHz",
-    "5.00 kHz", "6.30 kHz", "8.00 kHz", "10.0 kHz", "12.5 kHz", "16.0 kHz", "Flat",
-};
+// Third-octave steps from 20 Hz (value 0) to 16.0 kHz (29), then "Flat" (30). Static: a reference
+// at namespace scope would otherwise be one symbol shared by every file.
+static constexpr const auto& kFxFrequencyNames = kThirdOctaveNames;
 
 // Modulation speeds, twelve steps per decade from 0.1 Hz (value 0) to 10 Hz (40).
 constexpr const char* const kFxSpeedNames[] = {

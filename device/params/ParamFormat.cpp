@@ -25,7 +25,7 @@ std::string Printf(const char* format, double value)
 
 }  // namespace
 
-std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_t value)
+std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_t value, int32_t deviceType)
 {
     // In double throughout: an offset must not overflow a 32-bit value at the ends of its range.
     const double v = value;
@@ -68,6 +68,12 @@ std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_
         if (value < 100)
             return Printf("%.2f s", v / 100.0);
         return Printf("%.1f s", (v - 100.0) / 10.0 + 1.0);
+    case FORMAT_HUNDREDTHS:
+        return Printf("%.2f", v / 100.0);
+    case FORMAT_OFFSET:
+        return value == 0 ? std::string("Default") : std::to_string(value);
+    case FORMAT_LEVEL_DB_BY_FAMILY:
+        return deviceType == DEVICE_FINCH ? FormatGainDb(value) : FormatLevelDb(value);
     case FORMAT_DISSOLVE:
         if (value < 39) {
             char text[64];

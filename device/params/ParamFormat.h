@@ -1,4 +1,6 @@
 #pragma once
+#include "device/DeviceType.h"
+
 #include <cstdint>
 #include <string>
 
@@ -25,6 +27,9 @@ enum ParamFormatId : uint8_t {
     FORMAT_LOOK_AHEAD_MS,       // below 20: v / 10; else (v - 20) * 0.5 + 2; "%.1f ms"
     FORMAT_TENTH_S,             // v / 10, "%.1f s"
     FORMAT_DECAY_S,             // below 100: v / 100 as "%.2f s"; else (v - 100) / 10 + 1 as "%.1f s"
+    FORMAT_HUNDREDTHS,          // v / 100, "%.2f"
+    FORMAT_OFFSET,              // 0: "Default"; else "%d"
+    FORMAT_LEVEL_DB_BY_FAMILY,  // FormatLevelDb; FormatGainDb on the Finch unit
     FORMAT_DISSOLVE,            // below 39: (v + 1) * 25 as "%d ms"; else (v - 29) / 10 as "%.1f s"
     FORMAT_KHZ_FROM_MINUS_8192, // -8192: "<None>"; else (v + 8192) / 100, "%.2f kHz"
     FORMAT_THOUSANDTH_VS,       // v / 1000, "%.3f Vs"
@@ -34,8 +39,10 @@ enum ParamFormatId : uint8_t {
 // Value-to-text formatters shared by every family's GetValueText.
 class ParamFormat {
 public:
-    // The text of `value` by the formula `format`; FORMAT_VALUE reads the param's row.
-    static std::string Format(ParamFormatId format, const Param& param, int32_t value);
+    // The text of `value` by the formula `format`; FORMAT_VALUE reads the param's row. A formula
+    // that differs by family reads `deviceType` (DEVICE_UNKNOWN: a frame's).
+    static std::string Format(ParamFormatId format, const Param& param, int32_t value,
+                              int32_t deviceType = DEVICE_UNKNOWN);
 
     // Value names (a value outside them as "%d"), else value labels, else "%d %s" with the unit, else "%d".
     static std::string FormatValue(const Param& param, int32_t value);

@@ -218,7 +218,7 @@ std::string ParamTableGroup::GetValueText(DeviceBaseBall* device, const Param* p
             }
         }
     }
-    return ParamFormat::Format(row.format, *param, value);
+    return ParamFormat::Format(row.format, *param, value, device ? device->GetDeviceType() : DEVICE_UNKNOWN);
 }
 
 std::string ParamTableGroup::GetValueTextAlt(DeviceBaseBall* device, const Param* param, int32_t value)

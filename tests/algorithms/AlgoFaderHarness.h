@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -209,6 +210,26 @@ protected:
             }
             EXPECT_GE(sends, 2);
         }
+    }
+
+    // The editor's fader pages against an expectation file's `pages` (page -> row) and page
+    // `count`: page 0 is the device's, every page walked by CheckPage, a page past the last held
+    // to the last. For an editor that keeps every user override: page 1's second parameter put on
+    // fader 0 of the last page stays there.
+    void CheckFaderPages(int32_t count, const std::map<int32_t, FaderRow>& pages)
+    {
+        ASSERT_EQ(editor->m_FaderPageCount, count);
+        ASSERT_EQ(pages.size(), static_cast<size_t>(count - 1));
+        for (int fader = 0; fader < FADER_COUNT; ++fader) {
+            ParamAddress address;
+            EXPECT_FALSE(editor->GetFaderParam(fader, address)) << "page 0 is the device's";
+            EXPECT_EQ(address, ParamAddress{}) << "page 0 leaves the address alone";
+        }
+        for (const auto& [page, ids] : pages)
+            CheckPage(page, ids);
+        CheckOverride(0, pages.begin()->second[1], pages.rbegin()->second[0]);
+        editor->SetFaderPage(count + 3);
+        EXPECT_EQ(editor->m_FaderPage, count - 1);
     }
 
     // The operator puts parameter `id` of the group on `fader` of the current page by hand: the

@@ -1,7 +1,6 @@
 // The delay, chorus and phaser editors: their groups and fader maps against
 // algo_param_groups.expected, which tools/algo_param_expect.py writes from the editors' description
 // (line format in the script), and the layout rules of the table kit they are made of.
-#include "tests/support/TestPaths.h"
 #include "algorithms/eq_fx_surround/AlgoLazuliBall.h"
 #include "algorithms/eq_fx_surround/AlgoObsidianBall.h"
 #include "algorithms/eq_fx_surround/AlgoOnyxBall.h"
@@ -13,15 +12,11 @@
 #include "device/widgets/ParamField.h"
 #include "mainframe/FrameAlgoTable.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
-#include "tests/algorithms/eq_fx_surround/GroupLinesCheck.h"
-
-#include "tests/algorithms/loudness/ExpectedGroupDevice.h"
+#include "tests/algorithms/FrameEditorExpectations.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,61 +27,26 @@ using algotest::AlgoFaderHarness;
 constexpr uint8_t TYPE = 1;   // engine 1 of a frame
 constexpr int32_t OBSIDIAN = 17, ONYX = 18, LAZULI = 16, SELENITE = 19;
 
-using expectedgroups::Split;
-
-std::vector<std::vector<std::string>> ExpectedLines()
+frameexpect::Lines ExpectedLines()
 {
-    std::ifstream file(testpaths::SourceDir().string() + "/tests/algorithms/eq_fx_surround/algo_param_groups.expected");
-    std::vector<std::vector<std::string>> lines;
-    std::string line;
-    while (std::getline(file, line))
-        lines.push_back(Split(line));
-    return lines;
-}
-
-// Each algorithm's fader page count and rows from the expected file.
-struct FaderExpectation {
-    int32_t count = 0;
-    std::map<int32_t, FaderRow> pages;
-};
-
-std::map<int32_t, FaderExpectation> ExpectedFaders()
-{
-    std::map<int32_t, FaderExpectation> out;
-    int32_t number = -1;
-    for (const auto& c : ExpectedLines()) {
-        if (c[0] == "G") {
-            number = std::stoi(c[2]);
-        } else if (c[0] == "C") {
-            out[number].count = std::stoi(c[1]);
-        } else if (c[0] == "F" && c.size() == 8) {
-            FaderRow row{};
-            for (size_t i = 0; i < row.size(); ++i)
-                row[i] = std::stoi(c[i + 2]);
-            out[number].pages[std::stoi(c[1])] = row;
-        }
-    }
-    return out;
+    return frameexpect::Read("tests/algorithms/eq_fx_surround/algo_param_groups.expected");
 }
 
 std::unique_ptr<ParamGroupBase> MakeGroup(int32_t number)
 {
-    const FrameAlgoRow& row = FrameAlgoTable::Row(number);
-    return row.makeGroup ? row.makeGroup(TYPE, static_cast<uint8_t>(number)) : nullptr;
+    return frameexpect::MakeGroup(number, TYPE);
 }
 
 std::unique_ptr<AlgoBall> MakeEditor(int32_t number)
 {
-    const FrameAlgoRow& row = FrameAlgoTable::Row(number);
-    return row.makeEditor ? row.makeEditor(TYPE - 1, TYPE, static_cast<uint8_t>(number)) : nullptr;
+    return frameexpect::MakeEditor(number, TYPE);
 }
 
 TEST(EffectParamGroups, MatchTheirDescription)
 {
     const auto lines = ExpectedLines();
     ASSERT_GT(lines.size(), 500u);
-    const std::vector<int32_t> seen = groupcheck::CheckGroupLines(lines);
-    EXPECT_EQ(seen, (std::vector<int32_t>{OBSIDIAN, ONYX, LAZULI, SELENITE}));
+    EXPECT_EQ(frameexpect::CheckGroups(lines), (std::vector<int32_t>{OBSIDIAN, ONYX, LAZULI, SELENITE}));
 }
 
 // ---- fader maps ----------------------------------------------------------------------------------
@@ -95,25 +55,13 @@ class EffectFaderMaps : public AlgoFaderHarness {};
 
 TEST_F(EffectFaderMaps, EveryPageNamesItsParametersAndAMoveSendsTheirEnds)
 {
-    const auto expected = ExpectedFaders();
+    const auto expected = frameexpect::Faders(ExpectedLines());
     ASSERT_EQ(expected.size(), 4u);
     for (const auto& [number, faders] : expected) {
         SCOPED_TRACE(testing::Message() << "algorithm " << number);
         Stop();
         Start(MakeGroup(number), MakeEditor(number));
-        ASSERT_EQ(editor->m_FaderPageCount, faders.count);
-        ASSERT_EQ(faders.pages.size(), static_cast<size_t>(faders.count - 1));
-        for (int fader = 0; fader < FADER_COUNT; ++fader) {
-            ParamAddress address;
-            EXPECT_FALSE(editor->GetFaderParam(fader, address)) << "page 0 is the device's";
-        }
-        for (const auto& [page, ids] : faders.pages)
-            CheckPage(page, ids);
-        // None of these editors takes a parameter out of use: page 1's second parameter put on
-        // fader 0 of the last page stays there.
-        CheckOverride(0, faders.pages.begin()->second[1], faders.pages.rbegin()->second[0]);
-        editor->SetFaderPage(faders.count + 3);   // past the last: the last
-        EXPECT_EQ(editor->m_FaderPage, faders.count - 1);
+        CheckFaderPages(faders.count, faders.pages);
     }
 }
 

@@ -2,7 +2,7 @@
 // group's description (line format in tools/algo_param_expect.py).
 #include "algorithms/eq_fx_surround/ParamGroupRuby.h"
 
-#include "tests/algorithms/eq_fx_surround/GroupLinesCheck.h"
+#include "tests/algorithms/FrameEditorExpectations.h"
 #include "tests/algorithms/loudness/ExpectedGroupDevice.h"
 #include "tests/support/TestPaths.h"
 
@@ -22,7 +22,7 @@ TEST(RubyParamGroup, MatchesItsDescription)
     while (std::getline(file, line))
         lines.push_back(expectedgroups::Split(line));
     ASSERT_GT(lines.size(), 2000u);
-    EXPECT_EQ(groupcheck::CheckGroupLines(lines), std::vector<int32_t>{ParamGroupRuby::ALGORITHM});
+    EXPECT_EQ(frameexpect::CheckGroups(lines), std::vector<int32_t>{ParamGroupRuby::ALGORITHM});
 }
 
 }  // namespace

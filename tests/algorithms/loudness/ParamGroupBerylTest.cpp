@@ -7,6 +7,7 @@
 #include "device/params/Param.h"
 #include "mainframe/FrameAlgoTable.h"
 
+#include "tests/algorithms/FrameEditorExpectations.h"
 #include "tests/algorithms/loudness/ExpectedGroupDevice.h"
 
 #include <gtest/gtest.h>
@@ -61,12 +62,7 @@ TEST(LevelParamGroups, MatchTheirDescription)
             return d.get();
         };
         if (kind == "O") {
-            std::vector<int32_t> expected, ids;
-            for (size_t i = 1; i < c.size(); ++i)
-                expected.push_back(std::stoi(c[i]));
-            for (const ParamRow& row : group->GetRows())
-                ids.push_back(row.def.id);
-            EXPECT_EQ(ids, expected);
+            frameexpect::CheckRowOrder(c, *group);
         } else if (kind == "P") {
             ASSERT_EQ(c.size(), 5u);
             Param* param = group->GetParam(std::stoi(c[1]));

@@ -130,15 +130,16 @@ TEST(ParamFormat, TableFormulas)
     const Param percent(nullptr, &percentRow);
     constexpr int32_t lowest = std::numeric_limits<int32_t>::min();
     constexpr int32_t highest = std::numeric_limits<int32_t>::max();
-    const struct { const char* name; ParamFormatId format; int32_t value; const char* text; } cases[] = {
+    const struct {
+        const char* name;
+        ParamFormatId format;
+        int32_t value;
+        const char* text;
+        int32_t deviceType = DEVICE_UNKNOWN;   // a frame's
+    } cases[] = {
         { "value: the row's unit", FORMAT_VALUE, 50, "50 %" },
         { "gain: off", FORMAT_GAIN_DB, -100, "Off" },
         { "gain: three-dB steps", FORMAT_GAIN_DB, -81, "-43.0 dB" },
-        { "gain minus 100: off", FORMAT_GAIN_DB_MINUS_100, 0, "Off" },
-        { "gain minus 100: three-dB steps", FORMAT_GAIN_DB_MINUS_100, 1, "-97.0 dB" },
-        { "gain minus 100: half-dB steps", FORMAT_GAIN_DB_MINUS_100, 20, "-40.0 dB" },
-        { "gain minus 100: top", FORMAT_GAIN_DB_MINUS_100, 100, "0.0 dB" },
-        { "gain minus 100: no overflow", FORMAT_GAIN_DB_MINUS_100, lowest, "-6442450744.0 dB" },
         { "level: off", FORMAT_LEVEL_DB, -720, "Off" },
         { "level: tenths", FORMAT_LEVEL_DB, -5, "-0.5 dB" },
         { "freq: 20 Hz", FORMAT_FREQ, 0, "20.00 Hz" },
@@ -183,6 +184,25 @@ TEST(ParamFormat, TableFormulas)
         { "decay: one second", FORMAT_DECAY_S, 100, "1.0 s" },
         { "decay: tenths after one second", FORMAT_DECAY_S, 101, "1.1 s" },
         { "decay: top", FORMAT_DECAY_S, 290, "20.0 s" },
+        { "gain of v - 100: off", FORMAT_GAIN_DB_MINUS_100, 0, "Off" },
+        { "gain of v - 100: lowest three-dB step", FORMAT_GAIN_DB_MINUS_100, 1, "-97.0 dB" },
+        { "gain of v - 100: last three-dB step", FORMAT_GAIN_DB_MINUS_100, 19, "-43.0 dB" },
+        { "gain of v - 100: first half-dB step", FORMAT_GAIN_DB_MINUS_100, 20, "-40.0 dB" },
+        { "gain of v - 100: zero", FORMAT_GAIN_DB_MINUS_100, 100, "0.0 dB" },
+        { "gain of v - 100: no overflow", FORMAT_GAIN_DB_MINUS_100, lowest, "-6442450744.0 dB" },
+        { "hundredths: smallest", FORMAT_HUNDREDTHS, 1, "0.01" },
+        { "hundredths: one", FORMAT_HUNDREDTHS, 100, "1.00" },
+        { "hundredths: top", FORMAT_HUNDREDTHS, 250, "2.50" },
+        { "offset: zero is the default", FORMAT_OFFSET, 0, "Default" },
+        { "offset: below", FORMAT_OFFSET, -7, "-7" },
+        { "offset: above, no unit", FORMAT_OFFSET, 50, "50" },
+        { "level by family: a frame's off", FORMAT_LEVEL_DB_BY_FAMILY, -720, "Off", DEVICE_CONDOR },
+        { "level by family: a frame's tenths", FORMAT_LEVEL_DB_BY_FAMILY, -80, "-8.0 dB", DEVICE_CONDOR },
+        { "level by family: a frame's half dB", FORMAT_LEVEL_DB_BY_FAMILY, -601, "-60.5 dB", DEVICE_KITE_GEN2 },
+        { "level by family: no device, a frame's", FORMAT_LEVEL_DB_BY_FAMILY, -100, "-10.0 dB" },
+        { "level by family: Finch off", FORMAT_LEVEL_DB_BY_FAMILY, -100, "Off", DEVICE_FINCH },
+        { "level by family: Finch half dB", FORMAT_LEVEL_DB_BY_FAMILY, -80, "-40.0 dB", DEVICE_FINCH },
+        { "level by family: Finch three dB", FORMAT_LEVEL_DB_BY_FAMILY, -99, "-97.0 dB", DEVICE_FINCH },
         { "dissolve: first", FORMAT_DISSOLVE, 0, "25 ms" },
         { "dissolve: last in ms", FORMAT_DISSOLVE, 38, "975 ms" },
         { "dissolve: first in s", FORMAT_DISSOLVE, 39, "1.0 s" },
@@ -201,7 +221,7 @@ TEST(ParamFormat, TableFormulas)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ParamFormat::Format(c.format, percent, c.value), c.text);
+        EXPECT_EQ(ParamFormat::Format(c.format, percent, c.value, c.deviceType), c.text);
     }
 }
 

@@ -149,6 +149,25 @@ TEST_F(ParamTableGroupTest, ValueTextsAtTheEndsOfTheRange)
     EXPECT_EQ(group.GetValueText(&device, nullptr, 5), "");
 }
 
+// The group hands the device's family to a formula that differs by family.
+TEST(ParamTableGroup, ALevelTextReadsTheDevicesFamily)
+{
+    constexpr ParamRow rows[] = { Row(0, "Dry Level", -720, 0, FORMAT_LEVEL_DB_BY_FAMILY) };
+    ParamTableGroup group(1, 4, rows);
+    DeviceBaseBall frame(DEVICE_CONDOR, 0, "Hv_Frame");
+    DeviceBaseBall finch(DEVICE_FINCH, 0, "0001_Finch");
+    const struct { const char* name; DeviceBaseBall* device; int32_t value; const char* text; } cases[] = {
+        { "frame: level steps", &frame, -100, "-10.0 dB" },
+        { "Finch: gain steps", &finch, -100, "Off" },
+        { "Finch: half dB", &finch, -20, "-10.0 dB" },
+        { "no device: a frame's", nullptr, -720, "Off" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(group.GetValueText(c.device, group.GetParam(0), c.value), c.text);
+    }
+}
+
 TEST_F(ParamTableGroupTest, AParamOfAnotherGroupKeepsItsOwnRow)
 {
     // Same id, another table: this group's format for id 2 must not be applied to it.

@@ -1,0 +1,20 @@
+#pragma once
+
+// Value names that several algorithms' tables share, indexed by the value itself (one copy per
+// file that uses them: the table checks compare their addresses at compile time).
+
+// Third-octave steps from 20 Hz (value 0) to 16.0 kHz (29), then "Flat" (30).
+constexpr const char* const kThirdOctaveNames[] = {
+    "20 Hz",    "25 Hz",    "32 Hz",    "40 Hz",    "50 Hz",    "63 Hz",    "80 Hz",    "100 Hz",
+    "125 Hz",   "160 Hz",   "200 Hz",   "250 Hz",   "315 Hz",   "400 Hz",   "500 Hz",   "630 Hz",
+    "800 Hz",   "1.00 kHz", "1.25 kHz", "1.60 kHz", "2.00 kHz", "2.50 kHz", "3.15 kHz", "4.00 kHz",
+    "5.00 kHz", "6.30 kHz", "8.00 kHz", "10.0 kHz", "12.5 kHz", "16.0 kHz", "Flat",
+};
+
+// Room sizes in tenth-decade steps from 0.040 (value 0) to 4.000 (20).
+constexpr const char* const kRoomSizeNames[] = {
+    "0.040", "0.050", "0.063", "0.080", "0.100", "0.125", "0.160", "0.200", "0.250", "0.316", "0.400",
+    "0.500", "0.630", "0.800", "1.000", "1.250", "1.600", "2.000", "2.500", "3.160", "4.000",
+};
+
+constexpr const char* const kOffOnNames[] = {"Off", "On"};
