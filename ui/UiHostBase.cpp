@@ -4,6 +4,7 @@
 #include "platform/winapi.h"
 #include "resources/ResourceTable.h"
 #include "ui/ImageBuffer.h"
+#include "ui/Surface.h"
 #include "ui/TgaReader.h"
 #include "ui/UiBall.h"
 #include "ui/UiTickDemand.h"
@@ -287,10 +288,18 @@ bool UiHostBase::OnIdle(uint32_t idleCount)
             if (entry.root->Tick(idleCount, now))
                 more = true;
             demand = UiTickDemand::Take() || demand;
+            // A tick may invalidate without reporting a change; only a later pass paints it.
+            demand = demand || (m_active && HasDirtyArea(*entry.root));
         }
     }
     m_timerWanted = more || demand;
     return more;
+}
+
+bool UiHostBase::HasDirtyArea(const UiBall& root)
+{
+    const Surface* surface = root.GetSurface();
+    return surface && !surface->DirtyList().empty();
 }
 
 bool UiHostBase::IsIdleResetMessage(const UiMessage& message)

@@ -140,6 +140,9 @@ private:
         UiWindowHandle window;
     };
 
+    // Whether the root's surface lists an area still to be painted.
+    static bool HasDirtyArea(const UiBall& root);
+
     std::vector<WindowEntry> m_windows;
     int32_t m_width;
     int32_t m_height;

@@ -193,16 +193,23 @@ TEST_F(HostFixture, PaintingAndTickingAlternateInTheIdleStep)
     EXPECT_EQ(host.PaintCount(), 1);
 }
 
-// The wake-up timer is wanted after a pass that painted, changed something or had a ball ask for
-// more ticks; a quiet pass stops it.
+// The wake-up timer is wanted after a pass that painted, changed something, had a ball ask for
+// more ticks or left an area to paint; a quiet pass stops it.
 TEST_F(HostFixture, TheWakeUpTimerRunsOnlyWhileSomethingCanChange)
 {
-    const struct { const char* name; bool dirty, changes, asks, wanted; } cases[] = {
-        {"quiet", false, false, false, false},
-        {"painted", true, false, false, true},
-        {"a tick changed something", false, true, false, true},
-        {"a ball asked for ticks", false, false, true, true},
-        {"quiet again", false, false, false, false},
+    const struct { const char* name; bool dirty, changes, asks, invalidates, wanted; } cases[] = {
+        {"quiet", false, false, false, false, false},
+        {"painted", true, false, false, false, true},
+        {"a tick changed something", false, true, false, false, true},
+        {"a ball asked for ticks", false, false, true, false, true},
+        {"a tick invalidated without reporting it", false, false, false, true, true},
+        {"the area it left is painted", false, false, false, false, true},
+        {"quiet again", false, false, false, false, false},
+    };
+    bool invalidate = false;
+    root.onTick = [&](uint32_t) {
+        if (invalidate)
+            root.Invalidate();
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,6 +217,7 @@ TEST_F(HostFixture, TheWakeUpTimerRunsOnlyWhileSomethingCanChange)
             root.Invalidate();
         root.tickAnswer = c.changes;
         root.keepTicking = c.asks;
+        invalidate = c.invalidates;
         host.OnIdle(0);
         EXPECT_EQ(host.IsTimerWanted(), c.wanted);
     }
