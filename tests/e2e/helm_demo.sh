@@ -92,12 +92,12 @@ done
 last_meter_mask() { printf '%d' "$(grep -a ' J 0x' "$1" | tail -1 | grep -o '0x[0-9a-f]*' || echo 0)"; }
 
 # Opens the frame of the select page's slot at ($2, $3) and checks its routing page: the engine
-# buttons there name the engines' algorithms, which the "Retrieving data" screen never shows. $1
-# names the screenshots.
+# buttons there (the last one, E4, on the lowest engine block) name the engines' presets and
+# algorithms, which the "Retrieving data" screen never shows. $1 names the screenshots.
 open_frame() {
     local name=$1 column=$2 row=$3 i
     xdotool mousemove $((X + column + 45)) $((Y + row + 45)) click 1
-    engines_shown() { area_shot 300x16+225+432 "$WORK/engines.png" && [ "$(spread "$WORK/engines.png")" -gt 50 ]; }
+    engines_shown() { area_shot 80x22+320+352 "$WORK/engines.png" && [ "$(spread "$WORK/engines.png")" -gt 50 ]; }
     poll_until 300 engines_shown
     window_shot "$SHOTS/helm_demo_${name}_routing.png"
     [ "$(spread "$WORK/engines.png")" -gt 50 ] || fail "$name: the routing page shows no engines (still retrieving data?)"
