@@ -77,12 +77,8 @@ public:
         if (!hold)
             m_clock.Advance(STEP_MS);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));   // the services' tasks move bytes
-        for (auto& task : m_tasks) {
-            // A link not yet running only paces its passes with a real sleep; the clock is stepped here.
-            if (task->GetComState() != SyncTask::COM_RUNNING)
-                task->Wake();
+        for (auto& task : m_tasks)
             task->WaitAfterPass();
-        }
     }
     bool StepUntil(const std::function<bool(SyncTask&)>& done, int ms = 20000)
     {
