@@ -48,8 +48,7 @@ constexpr int32_t BOTTOM_ROW_RISE = 56;          // the bottom row's buttons and
 constexpr int32_t CLOCK_WARNING_WIDTH = 130;
 constexpr int32_t ROUTE_BUTTON_INSET = 112;      // from the page's right edge
 constexpr int32_t LABELS_BUTTON_INSET = 56;
-constexpr int32_t ENGINE_BUTTONS_LEFT = 148;
-constexpr int32_t ENGINE_BUTTON_STEP = 76;
+constexpr int32_t ENGINE_BUTTON_HALF = 45;     // half the broad skin's face: a button sits centred on its block
 constexpr int32_t ROW_NUMBER_WIDTH = 24;
 constexpr int32_t IO_METER_LEFT = 28;
 constexpr int32_t INPUT_METER_WIDTH = 90;
@@ -365,9 +364,10 @@ bool RoutingPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const 
     ParamGroupBase* sysGeneral = device->GetParamGroup(CondorBall::SYSTEM, 0);
     ok &= m_clockWarning.CreateDisabled(sysGeneral ? sysGeneral->GetParam(LOCKED_RATE_ID) : nullptr, 10,
                                         h - BOTTOM_ROW_RISE, CLOCK_WARNING_WIDTH, this);
+    // Each engine's button on its own block, between its meter columns, one pixel below the block's top.
     for (int32_t e = 0; e < EngineCount(); ++e)
-        ok &= m_engineButtons[static_cast<size_t>(e)].Create(e, ENGINE_BUTTONS_LEFT + ENGINE_BUTTON_STEP * e,
-                                                             h - BOTTOM_ROW_RISE, this);
+        ok &= m_engineButtons[static_cast<size_t>(e)].Create(e, w / 2 - ENGINE_BUTTON_HALF,
+                                                             PageLayout::EngineBlock(w, h, e).top + 1, this);
     ok &= m_routeButton.Create(ID_ROUTE, "Route", w - ROUTE_BUTTON_INSET, h - BOTTOM_ROW_RISE, SKIN_NORMAL,
                                COLOR_FACE, this);
     ok &= m_labelsButton.Create(ID_LABELS, "Labels", w - LABELS_BUTTON_INSET, h - BOTTOM_ROW_RISE, SKIN_NORMAL,

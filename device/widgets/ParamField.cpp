@@ -10,6 +10,7 @@
 #include "ui/widgets/WidgetPaint.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -229,8 +230,13 @@ void ParamField::DrawField(int32_t x, int32_t y, ImageView& canvas, UiColor name
     UiRect text(4, 6, w - 4, h - 6);
     if (m_dragHandle)
         text.right = discrete ? w - 13 : w - 10;
-    UiDrawText(x, y, canvas, group->GetParamName(device, param), text, TEXT_TOP_LEFT, nameColor,
-                theme->GetFont(UiTheme::FONT_PLAIN_11), 255);
+    // A name wider than the text area takes a smaller regular size instead of losing its end.
+    static constexpr UiTheme::FontId NAME_FONTS[] = {UiTheme::FONT_PLAIN_11, UiTheme::FONT_PLAIN_10,
+                                                     UiTheme::FONT_PLAIN_9};
+    const char* name = group->GetParamName(device, param);
+    Font* nameFont = theme->FirstFittingFont(name, text, TEXT_TOP_LEFT, NAME_FONTS, std::size(NAME_FONTS));
+    UiDrawText(x, y, canvas, name, text, TEXT_TOP_LEFT, nameColor,
+               nameFont ? nameFont : theme->GetFont(UiTheme::FONT_PLAIN_11), 255);
     const std::string valueText = group->GetValueText(device, param, value);
     UiDrawText(x, y, canvas, valueText.c_str(), text, discrete ? TEXT_BOTTOM_LINE : TEXT_BOTTOM_RIGHT_LINE,
                 valueColor, theme->GetFont(discrete ? UiTheme::FONT_BOLD_14 : UiTheme::FONT_BOLD_16), 255);

@@ -67,6 +67,9 @@ int FakeHidBackend::Unit::Read(uint8_t* report, int size, int timeoutMs)
 {
     if (m_failReads.load())
         return -1;
+    for (int longest = m_longestReadWait.load(); timeoutMs > longest;)
+        if (m_longestReadWait.compare_exchange_weak(longest, timeoutMs))
+            break;
     std::unique_lock<std::mutex> hold(m_mutex);
     if (m_input.empty() && timeoutMs > 0)
         m_changed.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] { return !m_input.empty(); });

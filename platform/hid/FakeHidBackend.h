@@ -34,6 +34,8 @@ public:
         bool WaitWritten(size_t count, int ms) const;
         int OpenHandles() const { return m_openHandles.load(); }
         size_t PendingInput() const;
+        // The longest time-out a read of this unit was given so far, in ms.
+        int LongestReadWait() const { return m_longestReadWait.load(); }
 
         // Failures on request.
         void FailOpen(bool fail) { m_failOpen.store(fail); }
@@ -63,6 +65,7 @@ public:
         std::atomic<bool> m_failWrites{false};
         std::atomic<bool> m_failReads{false};
         std::atomic<int> m_openHandles{0};
+        std::atomic<int> m_longestReadWait{0};
     };
 
     FakeHidBackend() = default;

@@ -28,6 +28,7 @@ public:
     ClockPump& operator=(const ClockPump&) = delete;
 
     void SetStep(uint32_t step) { m_step.store(step); }
+    uint32_t GetStep() const { return m_step.load(); }
     void Advance(uint32_t ms) { m_clock.Advance(ms); }
     uint32_t Now() { return m_clock.Milliseconds(); }
 

@@ -51,16 +51,10 @@ ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock"
 root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
 # True when the area $1 of file $2 holds more than one flat colour (a text or a picture on it).
 has_ink() { [ "$(spread "$2" "$1")" -gt 20 ]; }
-# Polls (5 s) until the screenshot of area $1 differs from file $2.
-until_shot() {
-    local i
-    for i in $(seq 25); do
-        root_shot "$1" "$WORK/poll.png"
-        differs "$WORK/poll.png" "$2" && return 0
-        sleep 0.2
-    done
-    return 1
-}
+# True when the screenshot of area $1 differs from file $2.
+shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
+# Polls (5 s times PATIENCE) until the screenshot of area $1 differs from file $2.
+until_shot() { poll_until 50 shot_differs "$1" "$2"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
 # Waits (5 s) for a line of the unit's log matching $1.
 unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || fail "the unit did not see: $1"; }
@@ -162,7 +156,7 @@ bank_to_new_file() {
     sleep 0.3
     click_root $YES_X $YES_Y
     wait_for "$PRESETS/$1.tsc" '<' 100 || fail "no bank file $1"
-    for i in $(seq 50); do [ "$(grep -c 'cmd=2' "$WORK/unit.log")" -gt "$cleanups" ] && break; sleep 0.1; done
+    poll_until 50 has_lines "$WORK/unit.log" 'cmd=2' $((cleanups + 1))
     sleep 1   # the page leaves the upload mode and reads the folder again
 }
 bank_to_new_file Kept
@@ -182,11 +176,7 @@ sleep 0.3
 window_shot "$SHOTS/avocet_bank_delete_question.png"
 click_root $YES_X $YES_Y
 unit_saw 'bank-command type=0 id=1 number=0 cmd=3'
-for i in $(seq 50); do
-    [ "$(grep -c 'bank-info 0 1 0' "$WORK/unit.log")" -gt "$asked" ] && break
-    sleep 0.1
-done
-[ "$(grep -c 'bank-info 0 1 0' "$WORK/unit.log")" -gt "$asked" ] || fail "the bank list was not asked for again"
+poll_until 50 has_lines "$WORK/unit.log" 'bank-info 0 1 0' $((asked + 1)) || fail "the bank list was not asked for again"
 sleep 0.5
 window_shot "$SHOTS/avocet_bank_deleted.png"
 

@@ -28,7 +28,8 @@ sleep 0.3
 window_shot "$SHOTS/${SHOT_PREFIX}_save_question.png"
 press "$YES"
 FILE="$XDG_DATA_HOME/Helm/Condor Presets/Show1_CNDS.syx"
-for i in $(seq 100); do [ "$(syx_count "$FILE")" = 4 ] && break; sleep 0.2; done
+syx_holds() { [ "$(syx_count "$1")" = "$2" ]; }
+poll_until 200 syx_holds "$FILE" 4
 [ "$(syx_count "$FILE")" = 4 ] || fail "the bank file holds $(syx_count "$FILE") messages, not 4"
 
 # The file back into U2 (bank 33): presets 4225..4228 stored on the frame.

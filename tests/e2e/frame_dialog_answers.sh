@@ -31,12 +31,10 @@ LOG_TAB="28 151"; DUMP="594 132"; PAGE_YES="293 385"
 PORTAL="50 20"; SLOT_2="70 220"
 
 syslog_count() { grep -c "$1" "$WORK/syslog.txt" 2>/dev/null || true; }
-# Waits (20 s) until the syslog holds more than $2 lines matching $1.
-syslog_more() {
-    local i
-    for i in $(seq 200); do [ "$(syslog_count "$1")" -gt "$2" ] && return 0; sleep 0.1; done
-    return 1
-}
+# True when the syslog holds more than $2 lines matching $1 (a basic pattern).
+syslog_above() { [ "$(syslog_count "$1")" -gt "$2" ]; }
+# Waits (20 s times PATIENCE) until the syslog holds more than $2 lines matching $1.
+syslog_more() { poll_until 200 syslog_above "$1" "$2"; }
 
 frame_ball_start
 frame_ball_open

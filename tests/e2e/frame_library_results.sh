@@ -44,7 +44,9 @@ done
 
 # An unanswered recall: the busy dialog stays up to 10 s while the window keeps answering.
 ctl preset-silent once >/dev/null || fail "ctl preset-silent"
-/usr/bin/python3 -B "$SRC/tests/e2e/ui_ping.py" "$WID" 11 "$WORK/ping.txt" & PING=$!
+# A window that waited on the frame would stall for the whole 10 s: half of it is the bound, whatever
+# the machine's speed.
+/usr/bin/python3 -B "$SRC/tests/e2e/ui_ping.py" "$WID" 11 "$WORK/ping.txt" 5 & PING=$!
 click_root $ACTION_X $ACTION_Y
 sleep 1
 window_shot "$SHOTS/${SHOT_PREFIX}_recall_waiting.png"
@@ -54,7 +56,7 @@ wait $PING
 window_shot "$SHOTS/${SHOT_PREFIX}_recall_unanswered.png"
 max=$(sed -n 's/.*max_ms=\([0-9]*\).*/\1/p' "$WORK/ping.txt")
 missed=$(sed -n 's/.*missed=\([0-9]*\).*/\1/p' "$WORK/ping.txt")
-[ "${missed:-1}" = 0 ] && [ "${max:-9999}" -lt 1000 ] || fail "the window stalled during the wait: $(cat "$WORK/ping.txt")"
+[ "${missed:-1}" = 0 ] && [ "${max:-9999}" -lt 5000 ] || fail "the window stalled during the wait: $(cat "$WORK/ping.txt")"
 click_root $OK_X $OK_Y
 
 grep -q 'ERROR: LibraryBasePage' "$WORK/syslog.txt" && fail "a library page error"

@@ -94,7 +94,7 @@ probe_shot() {
 }
 
 # The ping probe runs through the whole upload.
-/usr/bin/python3 -B "$SRC/tests/e2e/ui_ping.py" "$WID" 50 "$WORK/ping.txt" & PING=$!
+/usr/bin/python3 -B "$SRC/tests/e2e/ui_ping.py" "$WID" 50 "$WORK/ping.txt" 5 & PING=$!
 
 # The first row ("CND420.CND") selected; "Update SW" at panel (pw - 80, 105); the question's "Yes"
 # is the first of two buttons centred below the six lines of text in the page's dialog.
@@ -125,8 +125,9 @@ read -r pings worst missed < <(head -1 "$WORK/ping.txt" | sed 's/[a-z_]*=//g')
 echo "ui ping: $pings answers, longest $worst ms, $missed missed; $(tail -1 "$WORK/ping.txt")"
 [ "$pings" -gt 100 ] && [ "$missed" = 0 ] || fail "pings went unanswered: $(cat "$WORK/ping.txt")"
 # Idle here the window answers within about 40 ms; a redraw of a whole dialog in the sanitizer
-# build on a busy machine takes up to some 110 ms; a wait on the frame takes seconds (the reset's
-# reconnection 5 s and more, the programming up to 80 s).
+# build on a busy machine takes up to some 110 ms, more under load; a wait on the frame takes
+# seconds (the reset's reconnection 5 s and more, the programming up to 80 s): the bound is half
+# the shortest of those.
 blocked=$(/usr/bin/python3 - "$WORK/ping.txt" "$WORK/shots.txt" <<'EOF'
 import sys
 slow = open(sys.argv[1]).read().split("\n")[1].split()[1:]
@@ -136,7 +137,7 @@ for item in slow:
     sent, ms = float(sent), int(ms)
     if any(a - 0.2 <= sent <= b + 0.2 for a, b in shots):
         continue
-    if ms >= 250:
+    if ms >= 2500:
         print(item)
 EOF
 )

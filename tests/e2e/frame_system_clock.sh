@@ -46,22 +46,12 @@ reddish() {
     [ $((16#${c:0:2})) -gt $((16#${c:2:2} + 60)) ] && [ $((16#${c:0:2})) -gt $((16#${c:4:2} + 60)) ]
 }
 shot() { sleep 0.3; window_shot "$SHOTS/${SHOT_PREFIX}_$1.png"; }
-# Polls (15 s: three runs share the machine) until the command succeeds.
-until_long() {
-    local i
-    for i in $(seq 150); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-    return 1
-}
-# Waits (15 s) until the area $1 of the screen differs from file $2.
-see_change() {
-    local i
-    for i in $(seq 75); do
-        root_shot "$1" "$WORK/now.png"
-        differs "$WORK/now.png" "$2" && return 0
-        sleep 0.2
-    done
-    return 1
-}
+# Polls (15 s times PATIENCE: three runs share the machine) until the command succeeds.
+until_long() { poll_until 150 "$@"; }
+# True when the screenshot of area $1 differs from file $2.
+shot_differs() { root_shot "$1" "$WORK/now.png" && differs "$WORK/now.png" "$2"; }
+# Waits (15 s times PATIENCE) until the area $1 of the screen differs from file $2.
+see_change() { poll_until 150 shot_differs "$1" "$2"; }
 # Clicks root point ($1, $2) and waits until the area $3 of the screen changes.
 click_and_see() {
     root_shot "$3" "$WORK/before_click.png"
@@ -86,12 +76,9 @@ shot clock
 if [ "$EDITION" = condor ]; then
     ctl param 6 0 34 1 >/dev/null && ctl param 6 0 47 0 >/dev/null && ctl clock-lock 0 >/dev/null || fail "ctl clock"
     tab 1
+    tab_red() { root_shot 10x10+150+76 "$WORK/clock_tab.png" && reddish "$WORK/clock_tab.png" 5 5; }
     red=0
-    for i in $(seq 75); do
-        root_shot 10x10+150+76 "$WORK/clock_tab.png"
-        reddish "$WORK/clock_tab.png" 5 5 && { red=1; break; }
-        sleep 0.2
-    done
+    poll_until 150 tab_red && red=1
     shot clock_error
     [ $red = 1 ] || fail "the clock tab is not red: $(pixel "$WORK/clock_tab.png" 5 5)"
     tab 0

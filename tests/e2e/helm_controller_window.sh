@@ -53,7 +53,7 @@ for ext in "" DEVELOP; do
         kill -KILL "$APP"; wait "$APP" 2>/dev/null; APP=""
         echo "simulation: the close request is ignored"
     else
-        for i in $(seq 100); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
+        poll_until 100 has_ended "$APP"
         kill -0 "$APP" 2>/dev/null && fail "DEVELOP: the close request did not end the program"
         ended_cleanly "$WORK/stderr"
         echo "simulation in DEVELOP: the close request ends it with exit code 0"

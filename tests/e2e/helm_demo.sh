@@ -51,10 +51,7 @@ start_demo() {
         find_window '^Hv Helm$' 10
         return
     fi
-    for i in $(seq 600); do
-        [ "$(grep -acE 'RebuildDeviceSlots\(\): slot [1-8]: .*, found\)' "$FOLDER/SysLog.txt" 2>/dev/null)" = 8 ] && break
-        sleep 0.1
-    done
+    poll_until 600 has_lines "$FOLDER/SysLog.txt" 'RebuildDeviceSlots\(\): slot [1-8]: .*, found\)' 8
     FILL_MS=$(( ($(date +%s%N) - t0) / 1000000 ))
     [ "$(grep -acE 'slot [1-8]: .*, found\)' "$FOLDER/SysLog.txt")" = 8 ] || fail "the slots were not all filled"
     find_window '^Hv Helm$' 10
@@ -63,7 +60,7 @@ start_demo() {
 # Waits (15 s) for the demo's end with exit code $1; nothing it started may be left.
 demo_ended() {
     local i rc
-    for i in $(seq 150); do kill -0 "$DEMO" 2>/dev/null || break; sleep 0.1; done
+    poll_until 150 has_ended "$DEMO"
     kill -0 "$DEMO" 2>/dev/null && fail "the demo is still running"
     wait "$DEMO"; rc=$?
     [ "$rc" = "$1" ] || fail "the demo ended with exit code $rc, not $1"
@@ -95,16 +92,13 @@ done
 last_meter_mask() { printf '%d' "$(grep -a ' J 0x' "$1" | tail -1 | grep -o '0x[0-9a-f]*' || echo 0)"; }
 
 # Opens the frame of the select page's slot at ($2, $3) and checks its routing page: the engine
-# buttons there name the engines' algorithms, which the "Retrieving data" screen never shows. $1
-# names the screenshots.
+# buttons there (the last one, E4, on the lowest engine block) name the engines' presets and
+# algorithms, which the "Retrieving data" screen never shows. $1 names the screenshots.
 open_frame() {
     local name=$1 column=$2 row=$3 i
     xdotool mousemove $((X + column + 45)) $((Y + row + 45)) click 1
-    for i in $(seq 150); do
-        area_shot 300x16+225+432 "$WORK/engines.png"
-        [ "$(spread "$WORK/engines.png")" -gt 50 ] && break
-        sleep 0.2
-    done
+    engines_shown() { area_shot 80x22+320+352 "$WORK/engines.png" && [ "$(spread "$WORK/engines.png")" -gt 50 ]; }
+    poll_until 300 engines_shown
     window_shot "$SHOTS/helm_demo_${name}_routing.png"
     [ "$(spread "$WORK/engines.png")" -gt 50 ] || fail "$name: the routing page shows no engines (still retrieving data?)"
     area_shot 640x380+10+90 "$WORK/${name}_routing.png"
@@ -116,10 +110,8 @@ open_frame() {
 open_editor() {
     local name=$1 e=$2 log=$3 bit=$((1 << (5 + $2))) i
     xdotool mousemove $((X + 392 + 56 * e)) $((Y + 55)) click 1
-    for i in $(seq 50); do
-        (( $(last_meter_mask "$log") & bit )) && break
-        sleep 0.2
-    done
+    asked_meters() { (( $(last_meter_mask "$1") & $2 )); }
+    poll_until 100 asked_meters "$log" $bit
     (( $(last_meter_mask "$log") & bit )) || fail "$name: the editor of E$e did not ask for its meters"
     sleep 0.5
     window_shot "$SHOTS/helm_demo_${name}_E$e.png"

@@ -38,11 +38,8 @@ for size in 990x774 1100x516; do
     start_helm $(((1280 - PICTURE_W) / 2)) $(((1024 - PICTURE_H) / 2 + 100))
     [ "$WIDTH" = $PICTURE_W ] && [ "$HEIGHT" = $PICTURE_H ] || fail "the window opened ${WIDTH}x$HEIGHT"
     xdotool windowsize "$WID" "${size%x*}" "${size#*x}"
-    for i in $(seq 50); do
-        eval "$(xdotool getwindowgeometry --shell "$WID")"
-        [ "${WIDTH}x$HEIGHT" = "$size" ] && break
-        sleep 0.1
-    done
+    sized() { eval "$(xdotool getwindowgeometry --shell "$WID")" && [ "${WIDTH}x$HEIGHT" = "$1" ]; }
+    poll_until 50 sized "$size"
     [ "${WIDTH}x$HEIGHT" = "$size" ] || fail "the window could not be forced to $size"
     sleep 0.5
     click_picture 523 29                           # "Setup"

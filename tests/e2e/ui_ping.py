@@ -2,9 +2,9 @@
 """Measures how quickly a window's UI thread answers: sends the window manager's ping
 (_NET_WM_PING) to window WID every 20 ms for SECONDS and times each answer, which the window's
 event loop gives as soon as it runs. Writes "pings=N max_ms=M missed=K" to OUT when done; a ping
-not answered within 2 s counts as missed.
+not answered within MISS seconds (2 unless given) counts as missed.
 
-usage: ui_ping.py WID SECONDS OUT
+usage: ui_ping.py WID SECONDS OUT [MISS]
 """
 import os
 import sys
@@ -15,6 +15,7 @@ from Xlib import X, display, protocol
 
 def main():
     wid, seconds, out = int(sys.argv[1], 0), float(sys.argv[2]), sys.argv[3]
+    miss = float(sys.argv[4]) if len(sys.argv) > 4 else 2.0
     d = display.Display()
     root = d.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
@@ -30,7 +31,7 @@ def main():
         window.send_event(event, event_mask=0)
         d.flush()
         answered = False
-        while time.monotonic() - sent < 2.0:
+        while time.monotonic() - sent < miss:
             if not d.pending_events():
                 time.sleep(0.0005)
                 continue

@@ -41,17 +41,13 @@ shot update-page
 click 147 307                      # "Update From" / "Shared Folder"
 shot question
 click 291 321                      # "Yes"
-for i in $(seq 600); do
-    case "$(running)" in *"/Update/helm"*) break ;; esac
-    kill -0 "$APP" 2>/dev/null || fail "the program ended instead of restarting"
-    sleep 0.1
-done
+# True while the program runs as $1; with $2 = or-ended also once it has ended.
+running_as() { case "$(running)" in *"$1"*) return 0 ;; esac; [ "${2:-}" = or-ended ] && has_ended "$APP"; }
+poll_until 600 running_as /Update/helm or-ended
+kill -0 "$APP" 2>/dev/null || fail "the program ended instead of restarting"
 case "$(running)" in *"/Update/helm"*) ;; *) fail "no restart as the update program: $(running)" ;; esac
 [ -f "$HELM_ROOT/Update/marker.txt" ] || fail "the package was not unpacked into Update/"
-for i in $(seq 600); do
-    case "$(running)" in *"/Program/helm"*) break ;; esac
-    sleep 0.1
-done
+poll_until 600 running_as /Program/helm
 case "$(running)" in *"/Program/helm"*) ;; *) fail "no restart as the installed program: $(running)" ;; esac
 [ -f "$HELM_ROOT/Program/marker.txt" ] || fail "Program/ does not hold the new installation"
 grep -q '^9.1.00' "$HELM_ROOT/Program/helm.version" || fail "Program/ still holds the old manifest"
@@ -60,7 +56,7 @@ sleep 3
 find_window '^Hv Helm$'
 shot restarted
 kill -TERM "$APP"
-for i in $(seq 100); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
+poll_until 100 has_ended "$APP"
 kill -0 "$APP" 2>/dev/null && fail "the close request did not end the program"
 ended_cleanly "$WORK/stderr"
 echo "PASS: update from a shared folder"

@@ -21,13 +21,7 @@ stop_at_exit APP
 CLIP=""
 stop_at_exit CLIP
 expect_not() { sleep 0.3; ! grep -qE "$1" "$LOG" || fail "unexpected: $1"; }
-expect_count() {   # pattern count
-    for i in $(seq 50); do
-        [ "$(grep -cE "$1" "$LOG")" -ge "$2" ] && return 0
-        sleep 0.1
-    done
-    fail "expected $2 times: $1"
-}
+expect_count() { poll_until 50 has_lines "$LOG" "$1" "$2" || fail "expected $2 times: $1"; }   # pattern count
 wait_for "$LOG" '^ready' 100 || fail "the gallery did not start"
 find_window "Helm widget gallery"
 [ "$WIDTH" = 1200 ] && [ "$HEIGHT" = 800 ] || fail "window is ${WIDTH}x$HEIGHT"

@@ -9,10 +9,16 @@
 #include "device/loudness/AlgoGaugeLogPage.h"
 #include "hosts/headless/UiHostHeadless.h"
 #include "mainframe/KiteMonitor.h"
+#include "mainframe/RoutingPage.h"
 #include "mainframe/SyncTask.h"
+#include "platform/winapi.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/support/TestPaths.h"
+#include "ui/Blend.h"
+#include "ui/ImageView.h"
+#include "ui/ThemeWords.h"
+#include "ui/UiText.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/EditTextBall.h"
@@ -20,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -569,3 +576,50 @@ TEST(FrameLoudnessLog, SoftwareVersionsByEdition)
 }
 
 }  // namespace
+
+// Every engine button shows its engine's whole preset name: with "Engine preset 16" on all four
+// engines, each button's name line holds as many text pixels as the name drawn alone (a button drawn
+// over its neighbour's face left "Engine preset 1").
+TEST_F(FramePagesTest, RoutingEngineButtonsShowTheirWholePresetNames)
+{
+    CondorBall& frame = Make(DEVICE_CONDOR);
+    RoutingPage& routing = frame.GetFramePage().GetRoutingPage();
+    const std::string name = "Engine preset 16";
+    for (uint8_t type = 1; type <= 4; ++type) {
+        Receive({{type, 0, 32, 5}});
+        for (int32_t id = 0; id < 32; ++id)
+            Receive({{type, 0, id, id < static_cast<int32_t>(name.size()) ? name[static_cast<size_t>(id)] : 0}});
+    }
+    frame.CloseDialog();   // the frame's link stands still here: no "cannot detect" over the page
+    ASSERT_TRUE(screen.AttachRoot(&root));
+    ASSERT_TRUE(screen.Paint());
+    Font* small = theme.GetFont(UiTheme::FONT_PLAIN_9);
+    // Pixels of `color` in `area` of `view`.
+    const auto count = [](const ImageView& view, const UiRect& area, UiColor color) {
+        ImageView one;
+        one.Create(false, 1, 1, true);
+        UiFillRect(0, 0, one, nullptr, color, 255);
+        int n = 0;
+        for (int32_t y = area.top; y < area.bottom; ++y)
+            for (int32_t x = area.left; x < area.right; ++x)
+                n += std::equal(one.Row(0), one.Row(0) + 3, view.PixelAt(x, y)) ? 1 : 0;
+        return n;
+    };
+    ImageView alone;
+    alone.Create(false, 200, 20, true);
+    UiFillRect(0, 0, alone, nullptr, UiRgb(0, 0, 0), 255);
+    UiDrawText(0, 0, alone, name.c_str(), UiRect(0, 0, 200, 20), DT_SINGLELINE, UiRgb(255, 255, 255), small, 255);
+    const int whole = count(alone, UiRect(0, 0, 200, 20), UiRgb(255, 255, 255));
+    ASSERT_GT(whole, 0);
+    for (int32_t e = 0; e < 4; ++e) {
+        SCOPED_TRACE("E" + std::to_string(e + 1));
+        RouteEngineButton& button = routing.GetEngineButton(e);
+        const UiRect ball = ScreenRect(button);
+        ASSERT_FALSE(ball.IsEmpty());
+        // The name's line: the face starts 4 pixels in, the line 14 below the face's top.
+        const UiRect line(ball.left + 4, ball.top + 18, ball.left + 4 + button.FaceWidth(), ball.top + 30);
+        const UiColor text = theme.Color(button.IsSelected() ? COLOR_ACCENT_TEXT : COLOR_TEXT);
+        EXPECT_EQ(count(screen.Screen(), line, text), whole) << "the name is not whole on the screen";
+    }
+    screen.DetachRoot();
+}

@@ -13,6 +13,9 @@
 #include "mainframe/SyncTask.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/mainframe/SystemPageFrameFixture.h"
+#include "ui/Blend.h"
+#include "ui/ImageView.h"
+#include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/ButtonBall.h"
@@ -103,6 +106,44 @@ TEST_F(MidiGpiPageTest, CalibrateShowsTheOverlayAndOkTakesItAway)
     EXPECT_EQ(gpi.Overlay().Width(), gpi.Width());
     FindPlace(&gpi.Overlay(), GPIPage::ID_OK)->SendNotify(NOTIFY_ACTIVATED, 0);
     EXPECT_FALSE(gpi.IsCalibrating());
+}
+
+// "User Scene Bank" is 84 pixels wide in the regular 11 font and the 100-pixel field's text area 83:
+// the name is drawn whole, in a smaller size, instead of cut at the area's right edge.
+TEST_F(MidiGpiPageTest, AFieldNameWiderThanItsTextAreaIsDrawnWhole)
+{
+    GPIPage& gpi = Make(DEVICE_CONDOR).GpiEditor();
+    ParamField* field = nullptr;
+    std::vector<UiBall*> open = {&gpi};
+    while (!open.empty() && !field) {
+        UiBall* ball = open.back();
+        open.pop_back();
+        auto* f = dynamic_cast<ParamField*>(ball);
+        if (f && f->GetParam() && std::string(f->GetParam()->GetDef()->name) == "User Scene Bank")
+            field = f;
+        for (size_t n = 0; n < ball->GetChildCount(); ++n)
+            open.push_back(ball->GetChild(n));
+    }
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(field->Width(), 100);
+    ImageView canvas;
+    canvas.Create(false, field->Width(), field->Height(), false);
+    field->Draw(0, 0, canvas);
+    ImageView one;
+    one.Create(false, 1, 1, false);
+    UiFillRect(0, 0, one, nullptr, theme.Color(COLOR_FACE_TEXT), 255);
+    const auto isName = [&](int32_t x, int32_t y) { return std::equal(one.Row(0), one.Row(0) + 3, canvas.Row(y) + x * 3); };
+    // The name's rows; the text area of a discrete field with its handle runs from x 4 to width - 13.
+    const int32_t last = field->Width() - 14;
+    int ink = 0, inkInLastColumn = 0;
+    for (int32_t y = 6; y < 22; ++y)
+        for (int32_t x = 4; x <= last; ++x)
+            if (isName(x, y)) {
+                ++ink;
+                inkInLastColumn += x == last ? 1 : 0;
+            }
+    EXPECT_GT(ink, 0) << "the name is drawn";
+    EXPECT_EQ(inkInLastColumn, 0) << "the name runs into the area's last column: it is cut there";
 }
 
 // The set buttons write the voltage read at the press, a negative reading as a negative value.

@@ -121,10 +121,22 @@ protected:
     // One tick of the page, then until its worker's step has ended (the next tick takes it up).
     void Tick()
     {
-        const auto begin = std::chrono::steady_clock::now();
         Page().Tick(++m_count, m_pump.Now());
-        const auto spent = std::chrono::steady_clock::now() - begin;
-        m_longestTick = std::max(m_longestTick, std::chrono::duration_cast<std::chrono::milliseconds>(spent));
+        Page().WaitForWorker();
+    }
+    // With the frame frozen and the program's clock held, the page ticks on: its next step with the
+    // frame goes to the worker and stays there, and no tick waits for it (one that did would never
+    // come back: neither an answer nor a time-out can come).
+    void TickWithTheFrameFrozen()
+    {
+        const uint32_t step = m_pump.GetStep();
+        m_pump.SetStep(0);
+        ASSERT_TRUE(m_sim.Freeze(true));
+        for (int i = 0; i < 20; ++i)
+            Page().Tick(++m_count, m_pump.Now());
+        EXPECT_TRUE(Page().IsWorking()) << "the step with the frame runs on the worker";
+        ASSERT_TRUE(m_sim.Freeze(false));
+        m_pump.SetStep(step);
         Page().WaitForWorker();
     }
     // Ticks until `done`, at most `ms` real milliseconds; the states passed through.
@@ -180,7 +192,6 @@ protected:
     UiBall m_root;
     std::unique_ptr<CondorBall> m_ball;
     uint32_t m_count = 0;
-    std::chrono::milliseconds m_longestTick{0};
 };
 
 // Upload, reset, the frame back after its reboot, the control file and the image installed with
@@ -189,6 +200,7 @@ TEST_F(FrameUploadTest, AFullUploadRebootsTheFrameAndTheLogIsFetchedAndShown)
 {
     Start(300);
     Upload("A.CND");
+    TickWithTheFrameFrozen();
     const std::vector<int> states = RunUntilMessage("Finished\n\nDetails can be obtained by retrieving the log file.");
     EXPECT_EQ(State(), Base::UPLOAD_STATE_IDLE);
     const std::vector<int> road = {Base::UPLOAD_STATE_IDLE,          Base::UPLOAD_STATE_INITIALIZING,
@@ -208,7 +220,6 @@ TEST_F(FrameUploadTest, AFullUploadRebootsTheFrameAndTheLogIsFetchedAndShown)
     EXPECT_GE(m_log.Count("fileType:2"), 1u);
     EXPECT_GE(m_log.Count("fileType:3"), 1u);
     EXPECT_FALSE(Page().IsServiceOpen());
-    EXPECT_LT(m_longestTick.count(), 50) << "the UI thread waited on the frame";
     Press(0);
     EXPECT_FALSE(m_ball->IsDialogShown());
 
@@ -302,6 +313,7 @@ TEST_F(FrameUploadTest, AFrameThatDoesNotComeBackAsksForAPowerCycle)
         SCOPED_TRACE(c.name);
         Sim(c.fault);
         Upload("A.CND");
+        TickWithTheFrameFrozen();
         RunUntilMessage(question);
         ASSERT_EQ(State(), Base::UPLOAD_STATE_USER_REBOOTING) << m_log.All();
         EXPECT_EQ(m_ball->GetDialog().Symbol(), DialogBall::SYMBOL_WARNING);
@@ -328,7 +340,6 @@ TEST_F(FrameUploadTest, AFrameThatDoesNotComeBackAsksForAPowerCycle)
         RunUntil([&] { return State() == Base::UPLOAD_STATE_IDLE && !Page().IsWorking(); });
         EXPECT_EQ(State(), Base::UPLOAD_STATE_IDLE);
     }
-    EXPECT_LT(m_longestTick.count(), 50) << "the UI thread waited on the frame";
 }
 
 }  // namespace

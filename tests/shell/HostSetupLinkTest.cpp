@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <cstdio>
@@ -81,17 +80,10 @@ protected:
         link.reset();
         host.reset();
     }
-    // Runs one UI-thread step and keeps the longest one seen.
-    void Timed(const std::function<void()>& step)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        longest = std::max(longest, std::chrono::steady_clock::now() - start);
-    }
     bool StatusBecomes(const std::string& text)
     {
         return WaitFor([&] {
-            Timed([&] { setup->Tick(1, 0); });
+            setup->Tick(1, 0);
             return setup->Network().StatusLine().Text() == text;
         });
     }
@@ -103,7 +95,6 @@ protected:
     std::unique_ptr<HelmBall> root;
     std::unique_ptr<pagestest::FakePageHost> pageHost;
     std::unique_ptr<HelmSetupPage> setup;
-    std::chrono::steady_clock::duration longest{};
 };
 
 }  // namespace
@@ -139,10 +130,15 @@ TEST_F(Lan2Test, WebReachabilityIsCheckedWithoutBlockingTheUiThread)
     HelmSetupPage::NetworkPage& net = setup->Network();
     EXPECT_TRUE(StatusBecomes("Connected. Hv Website Available")) << net.StatusLine().Text();
 
+    // The server is frozen, so no answer can come while the press runs: a press that checked on the
+    // UI thread would come back only with the check's failure, and so would a tick that did.
+    ASSERT_TRUE(server.Pause(true));
+    pagestest::Press(screen, net.DetectButton());
+    for (int i = 0; i < 5; ++i)
+        setup->Tick(1, 0);
+    EXPECT_EQ(net.StatusLine().Text(), "Connected. Checking the Hv Website ...") << "the press or a tick waited for the check";
     server.Stop();
-    Timed([&] { pagestest::Press(screen, net.DetectButton()); });
     EXPECT_TRUE(StatusBecomes("Connected. Hv Website Not Available")) << net.StatusLine().Text();
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 50);
 }
 
 // The settings folder made read-only by a bind mount (root may write any folder whatever its mode);

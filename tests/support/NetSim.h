@@ -25,6 +25,9 @@ public:
     bool Start(const std::vector<std::string>& options);
     void Stop();
 
+    // Freezes every simulated device at once (the process stops) or lets them go on.
+    bool Freeze(bool on) { return m_process.Pause(on); }
+
     // The service ports of device `device` (1-based) by service name ("midi", "hvmsg", ...).
     uint16_t Port(int device, const std::string& service) const;
     uint16_t DiscoveryPort(int device) const { return Port(device, "disc"); }

@@ -77,6 +77,7 @@ void TestProcess::Stop()
 {
     if (m_pid > 0) {
         kill(m_pid, SIGTERM);
+        kill(m_pid, SIGCONT);   // a paused helper ends too
         WaitFor([&] { return HasEnded(); }, 3000);
         if (m_pid > 0) {
             kill(m_pid, SIGKILL);
@@ -89,6 +90,11 @@ void TestProcess::Stop()
         close(m_out);
         m_out = -1;
     }
+}
+
+bool TestProcess::Pause(bool on)
+{
+    return m_pid > 0 && kill(m_pid, on ? SIGSTOP : SIGCONT) == 0;
 }
 
 bool TestProcess::ReadLine(std::string& line, int ms)

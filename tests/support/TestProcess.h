@@ -20,6 +20,10 @@ public:
     bool StartLogged(const std::vector<std::string>& args, const std::string& logPath);
     void Stop();
 
+    // Stops the process where it stands (SIGSTOP) or lets it go on (SIGCONT): a peer that cannot
+    // answer anything, whatever it was doing. False without a process.
+    bool Pause(bool on);
+
     bool HasProcess() const { return m_pid > 0; }
     // True when the process has ended (it is reaped); a test's server that could not take its
     // port ends at once.

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -265,10 +264,11 @@ TEST(ComHidPort, TaskStopsPromptlyOnClose)
         EXPECT_TRUE(port.Open("/dev/hidraw0")) << "open already";
         EXPECT_EQ(unit->OpenHandles(), 1);
         ASSERT_TRUE(AllTaken(*unit)) << "the task runs";
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(port.Close());
-        // Well under the half second a reader would wait for input when nothing cut it short.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+        // The reader looks at its stop between reads, and no read waits long on the device: a close
+        // is seen at once, not after the half second a read could otherwise wait for input.
+        EXPECT_GT(unit->LongestReadWait(), 0) << "the reader waits on the device, not in a spin";
+        EXPECT_LE(unit->LongestReadWait(), 50);
         EXPECT_EQ(unit->OpenHandles(), 0);
         EXPECT_FALSE(port.Close()) << "closed already";
     }

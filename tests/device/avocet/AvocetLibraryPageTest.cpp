@@ -79,14 +79,23 @@ protected:
         // Every slot of the four banks (10 + 32 + 10 + 32) is reported, used or not.
         ASSERT_TRUE(WaitFor([&] { return ball->Task()->GetPresetHeaderChangeCount() >= 84; }, 5000));
     }
-    // One tick of the window over the library; the longest tick so far is kept.
+    // One tick of the window over the library.
     void TickOnce()
     {
-        const auto start = std::chrono::steady_clock::now();
         ++ticks;
         root.Tick(ticks, ticks * 50);
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        longestTickMs = std::max<int64_t>(longestTickMs, ms.count());
+    }
+    // With the bank operation under way, the unit is frozen (it can answer nothing) and the window
+    // ticks on: a tick that waited on the unit would not come back, one that gave up on it would end
+    // the operation. Then the unit goes on.
+    void TickWithTheUnitFrozen(AvocetLibraryBankPage& bank)
+    {
+        ASSERT_TRUE(bank.IsBusy());
+        ASSERT_TRUE(sim.Freeze(true));
+        for (int i = 0; i < 20; ++i)
+            TickOnce();
+        EXPECT_TRUE(bank.IsBusy()) << "the operation waits for the unit across ticks: " << bank.GetLastMessage();
+        ASSERT_TRUE(sim.Freeze(false));
     }
     template <class Done>
     bool TickUntil(Done done, int ms = 5000)
@@ -116,7 +125,6 @@ protected:
     NetSim sim;
     std::unique_ptr<TestAvocetBall> ball;
     uint32_t ticks = 0;
-    int64_t longestTickMs = 0;
 };
 
 }  // namespace
@@ -199,12 +207,11 @@ TEST_F(AvocetLibraryPageTest, DeletingABankAsksForTheBankListAgain)
     EXPECT_TRUE(bank.GetDialog().GetParent() == &bank && bank.GetDialog().IsVisible())
         << "a second question shows like the first";
     bank.Answer(DialogBall::ID_YES);
-    ASSERT_TRUE(bank.IsBusy());
+    TickWithTheUnitFrozen(bank);
     EXPECT_TRUE(TickUntil([&] { return !bank.IsBusy(); }, 10000));
     EXPECT_NE(sim.WaitForLog({"bank-command type=0 id=1 number=0 cmd=3"}, 2000), "") << bank.GetLastMessage();
     EXPECT_TRUE(WaitFor([&] { return ball->Task()->bankRequests.load() > requests; }, 5000))
         << "the unit's bank list changed: the family asks for it again";
-    EXPECT_LT(longestTickMs, 50) << "the window's tick never waits on the unit";
     std::filesystem::remove_all(folder);
 }
 
@@ -234,7 +241,6 @@ TEST_F(AvocetLibraryPageTest, AWithheldReplyKeepsTheWindowResponsive)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_TRUE(bank.IsBusy()) << "still waiting on the tick, not on the window";
-    EXPECT_LT(longestTickMs, 50);
     std::filesystem::remove_all(folder);
 }
 
@@ -293,6 +299,7 @@ TEST_F(AvocetLibraryPageTest, BankToFileAndBackWithoutHoldingTheWindow)
             keypad->InsertChar(static_cast<uint8_t>(c));
         keypad->OnKey(13);   // Enter
         bank.Answer(DialogBall::ID_YES);
+        TickWithTheUnitFrozen(bank);
         EXPECT_TRUE(TickUntil([&] { return !bank.IsBusy(); }, 20000));
         EXPECT_EQ(bank.GetLastMessage(), std::string("Save '") + name + "' file on disk\nwith bank 'User Scenes'?");
     };
@@ -323,12 +330,12 @@ TEST_F(AvocetLibraryPageTest, BankToFileAndBackWithoutHoldingTheWindow)
     bank.PressCopy();
     EXPECT_EQ(bank.GetLastMessage(), "Overwrite bank 'User Scenes'\nwith 'Kept' file on disk?");
     bank.Answer(DialogBall::ID_YES);
+    TickWithTheUnitFrozen(bank);
     ASSERT_TRUE(TickUntil([&] { return !bank.IsBusy() && !userBankEmpty(); }, 20000)) << bank.GetLastMessage();
     EXPECT_NE(sim.WaitForLog({"bank-command type=0 id=1 number=0 cmd=1"}, 2000), "");
 
     copyToNewFile("Again");
     EXPECT_EQ(ReadAll(folder.File("Again.tsc")), kept);
-    EXPECT_LT(longestTickMs, 50) << "the window's tick never waits on the unit or the transfer";
     FtpCredentials::Install(nullptr);
     NetPorts::Reset();
 }

@@ -19,12 +19,8 @@ until_idle() {
     return 1
 }
 events() { grep -c " EV 1 midi $1" "$WORK/frame.log"; }
-# Polls (10 s) until the simulated frame logged event $1 at least ${2:-1} times.
-until_event() {
-    local i
-    for i in $(seq 100); do [ "$(events "$1")" -ge "${2:-1}" ] && return 0; sleep 0.1; done
-    return 1
-}
+# Polls (10 s times PATIENCE) until the simulated frame logged event $1 at least ${2:-1} times.
+until_event() { poll_until 100 has_lines "$WORK/frame.log" " EV 1 midi $1" "${2:-1}"; }
 # Opens the frame's ball, its library and the bank page (scenes: the user banks U1 and U2 listed).
 open_bank_page() {
     frame_ball_start

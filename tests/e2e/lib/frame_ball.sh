@@ -31,11 +31,7 @@ root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; }
 
 # Polls (5 s times PATIENCE) until the command succeeds.
-until_ok() {
-    local i
-    for i in $(seq $((50 * PATIENCE))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-    return 1
-}
+until_ok() { poll_until 50 "$@"; }
 # Polls (5 s times PATIENCE) until the screenshot of area $1 differs from file $2 (or, with $3 =
 # same, equals it).
 until_shot() {

@@ -24,7 +24,7 @@ start_display 261 1024x768x24 -br
 
 # A serial line for COM5, so that the Ports page has a port to offer.
 socat pty,link="$WORK/com5",raw,echo=0 pty,raw,echo=0 2>/dev/null & PTY=$!
-for i in $(seq 50); do [ -e "$WORK/com5" ] && break; sleep 0.1; done
+poll_until 50 test -e "$WORK/com5"
 [ -e "$WORK/com5" ] || fail "no pseudo-terminal for COM5"
 
 # Root-page coordinates: the window's root page starts at (OX, OY).
@@ -57,7 +57,7 @@ stop() {
         close_helm
     else
         kill -TERM "$APP"
-        for i in $(seq 100); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
+        poll_until 100 has_ended "$APP"
         kill -0 "$APP" 2>/dev/null && fail "$MODE: the close request did not end the program"
         ended_cleanly "$WORK/stderr"
     fi

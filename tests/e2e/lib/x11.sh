@@ -58,7 +58,7 @@ start_display() {
     for n in $(seq "$first" $((first + 49))); do
         [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
         Xvfb :$n -screen 0 "$screen" -nolisten tcp "$@" >/dev/null 2>&1 & pid=$!
-        for i in $(seq 100); do
+        for i in $(seq $((100 * PATIENCE))); do
             if [ -e /tmp/.X11-unix/X$n ] && kill -0 $pid 2>/dev/null; then
                 E2E_DISPLAYS+=("$pid")
                 DISP=$n
@@ -73,16 +73,25 @@ start_display() {
     fail "no display from :$first on"
 }
 
-# Waits until file $1 has a line matching the extended pattern $2, for $3 tenths of a second (50)
-# times PATIENCE.
-wait_for() {
-    local i
-    for i in $(seq $(( ${3:-50} * PATIENCE ))); do
-        grep -aqE "$2" "$1" 2>/dev/null && return 0
+# Polls every tenth of a second, for $1 tenths times PATIENCE, until the command that follows
+# succeeds (its output dropped); false when the time runs out.
+poll_until() {
+    local i tenths=$1
+    shift
+    for i in $(seq $((tenths * PATIENCE))); do
+        "$@" >/dev/null 2>&1 && return 0
         sleep 0.1
     done
     return 1
 }
+# True once process $1 has ended (or there is none).
+has_ended() { ! kill -0 "$1" 2>/dev/null; }
+# True when file $1 has at least $3 lines matching the extended pattern $2.
+has_lines() { [ "$(grep -acE "$2" "$1" 2>/dev/null)" -ge "$3" ]; }
+
+# Waits until file $1 has a line matching the extended pattern $2, for $3 tenths of a second (50)
+# times PATIENCE.
+wait_for() { poll_until "${3:-50}" grep -aqE "$2" "$1"; }
 
 # Waits (5 s times PATIENCE) for a line matching $1 in the program's log $LOG; fails without one.
 expect() { wait_for "$LOG" "$1" || fail "expected: $1"; }
@@ -160,8 +169,7 @@ close_helm() {
 # After a click on the close button: waits (10 s times PATIENCE) for the program's end and checks it
 # with ended_cleanly on file $1; $2 goes in front of the failure.
 closed_cleanly() {
-    local i
-    for i in $(seq $((100 * PATIENCE))); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
+    poll_until 100 has_ended "$APP"
     kill -0 "$APP" 2>/dev/null && fail "${2:-}the close button did not end the program"
     ended_cleanly "$1"
 }

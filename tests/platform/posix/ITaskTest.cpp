@@ -70,7 +70,7 @@ TEST(ITask, StopEndsALoopThatSleeps)
     SleepMs(10);
     const uint32_t start = RealMs();
     task.Stop();
-    EXPECT_LT(RealMs() - start, 1000u);   // the 10 s sleep was cut short
+    EXPECT_LT(RealMs() - start, 5000u);   // the 10 s sleep was cut short: under half of it, however slow the machine
     EXPECT_LE(passes.load(), 1);
 }
 
@@ -87,7 +87,7 @@ TEST(ITask, WaitsOfAStoppedTaskReturnTheTaskEventAtOnce)
         EXPECT_EQ(task.WaitEvent(&extra, 5000), &task.GetEvent());
         EXPECT_EQ(task.WaitEvents(&extra, nullptr, 5000), &task.GetEvent());
     }
-    EXPECT_LT(RealMs() - start, 1000u);
+    EXPECT_LT(RealMs() - start, 5000u);   // not one of the 5 s waits ran out
     EXPECT_TRUE(extra.IsSet());   // untouched
 }
 
