@@ -75,7 +75,8 @@ wait_for "$LOG" '^dialog answer id=51' || fail "no answer from the progress dial
 # Letter keyboard: another program's clipboard pasted (its line break dropped), typed keys, and
 # "Shift" with "Q" on the screen.
 printf 'Hall\n2' | xclip -selection clipboard -quiet >/dev/null 2>&1 & CLIP=$!
-sleep 0.3
+# The display starts with no clipboard owner, so a read succeeds once xclip holds the selection.
+poll_until 50 xclip -selection clipboard -o || fail "xclip did not take the clipboard"
 click 250 225
 expect '^keypad open id=930'
 xdotool key ctrl+v; sleep 0.3
