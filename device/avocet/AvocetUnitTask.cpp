@@ -1,0 +1,161 @@
+#include "device/avocet/AvocetUnitTask.h"
+
+#include "platform/posix/SysLog.h"
+#include "platform/posix/TimeStamp.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t HVMSG_READ = 2;
+constexpr uint32_t HVMSG_BANK_INFO = 17;
+
+}  // namespace
+
+AvocetUnitTask::AvocetUnitTask(DeviceBaseBall* ball, const Config& config)
+    : AvocetSyncTask(ball), m_ids(*config.ids, config.family), m_config(config)
+{
+    GetMirror().AddGroup(PRESET_SYSTEM, SYSTEM_GROUP, config.systemWords);
+    const std::span<std::atomic<int32_t>> system = GetMirror().Words(PRESET_SYSTEM, SYSTEM_GROUP);
+    const int32_t first = config.meters->firstStatusId;
+    m_meters = std::make_unique<AvocetMeterStore>(
+        *config.meters, system.subspan(static_cast<size_t>(first), static_cast<size_t>(config.systemWords - first)));
+}
+
+AvocetUnitTask::~AvocetUnitTask() = default;
+
+// ---- the reading ----
+
+int32_t AvocetUnitTask::CountStageIssue()
+{
+    const int32_t retries = m_requestRetryCount++;
+    m_lastIssue = GetPassTime();
+    if (retries > 0)
+        SysLog::Write("%s::RequestStage: %i - retrying m_RequestRetry:%i  m_RequestStep:%i", m_config.family,
+                      m_requestStage, retries, m_requestStep);
+    if (retries > STAGE_TRIES - 1) {
+        SysLog::Write("%s::RequestStage: REQ_DONE - failed retrying on m_RequestStage:%i, m_RequestStep:%i",
+                      m_config.family, m_requestStage, m_requestStep);
+        m_retrievalError.store(static_cast<uint16_t>(m_requestStage));
+        m_requestStage = m_config.doneStage;
+        return -1;
+    }
+    return retries;
+}
+
+bool AvocetUnitTask::RequestRead(AvocetIdConverter::Space space, int32_t firstHostId, int32_t count)
+{
+    uint32_t address = 0;
+    if (IsBlocked() || count < 1 || !m_ids.HostIdToAddress(firstHostId, space, address))
+        return false;
+    const uint32_t read[] = {HVMSG_READ, 4, address, static_cast<uint32_t>(count)};
+    SendHvMsg(read, 4);
+    return true;
+}
+
+bool AvocetUnitTask::ReadModule(AvocetIdConverter::Space space, int module)
+{
+    const AvocetIdLayout& layout = m_ids.Layout(space, true);
+    if (module < 0 || static_cast<size_t>(module) >= layout.modules.size())
+        return false;
+    const AvocetIdModule& m = layout.modules[static_cast<size_t>(module)];
+    return RequestRead(space, m.first, m.last - m.first + 1);
+}
+
+void AvocetUnitTask::RequestPresetBankInfo(int32_t type, int32_t step)
+{
+    uint32_t id = step < BANKS ? 0 : 1;
+    const uint32_t bank = static_cast<uint32_t>(std::max(step, 0) % BANKS);
+    if (step >= 2 * BANKS) {
+        SysLog::Write("ERROR: %s::GetRequestStageBankInfoIds(): Un-expected m_RequestStep:%i", m_config.family, step);
+        id = 2;
+    }
+    const uint32_t ask[] = {HVMSG_BANK_INFO, 5, static_cast<uint32_t>(type), id, bank};
+    SendHvMsg(ask, 5);
+}
+
+bool AvocetUnitTask::IsRequestDone()
+{
+    Mutex::Key key(GetMutex());
+    return m_requestStage == m_config.doneStage;
+}
+
+bool AvocetUnitTask::IsSynchronized()
+{
+    Mutex::Key key(GetMutex());
+    return m_requestStage == m_config.doneStage && !IsResyncPending();
+}
+
+void AvocetUnitTask::Process()
+{
+    if (TakeResync()) {
+        m_requestStage = 0;
+        m_requestStep = 0;
+        m_requestRetryCount = 0;
+        ClearBankInfos();
+        RequestStage();
+    } else if (IsBankListChanged()) {
+        ClearBankListChanged();
+        m_requestStage = m_config.bankRefreshStage;
+        m_requestStep = 0;
+        m_requestRetryCount = 0;
+        ClearBankInfos();
+        RequestStage();
+    }
+    PollFaders();
+    DrainHvMsgData();
+    DrainHvMsgMeterData();
+    const uint32_t now = GetPassTime();
+    const bool done = m_requestStage == m_config.doneStage;
+    if (!done && TimeStamp(now).IsLaterOrEqual(TimeStamp(m_lastIssue + STAGE_RETRY_MS)))
+        RequestStage();
+    if (done && !IsBlocked())
+        DonePass();
+    if (done && TimeStamp(now).IsLaterOrEqual(TimeStamp(m_lastBallistics + BALLISTICS_MS))) {
+        m_lastBallistics = now;
+        if (m_meters->Step(now))
+            m_meterRefresh.store(1);
+    }
+}
+
+// ---- the store ----
+
+bool AvocetUnitTask::StoreReadValues(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId,
+                                     std::span<const uint32_t> message, bool force)
+{
+    if (IsBlocked())
+        return false;
+    bool passed = false;
+    for (int32_t id = firstId; id <= lastId; ++id) {
+        const size_t word = 3 + static_cast<size_t>(id - firstId);
+        if (word >= message.size())
+            break;
+        const int32_t value = static_cast<int32_t>(message[word]);
+        const bool always = std::find(m_config.alwaysStored.begin(), m_config.alwaysStored.end(), id)
+                            != m_config.alwaysStored.end();
+        if (!force && !always && GetParamValue(type, group, id) == value)
+            continue;
+        SetParamValue(type, group, id, value);
+        passed = true;
+    }
+    return passed;
+}
+
+// ---- meters ----
+
+void AvocetUnitTask::SetMeterValue(int kind, int index, int32_t value)
+{
+    if (m_meters->Set(kind, index, value, GetPassTime() + METER_ARRIVAL_MS))
+        m_meterRefresh.store(1);
+}
+
+uint32_t AvocetUnitTask::GetMeterChangeCount(int kind, int index)
+{
+    return m_meters->GetCount(kind, index);
+}
+
+int32_t AvocetUnitTask::GetMeterValue(int kind, int index)
+{
+    Mutex::Key key(GetMutex());
+    return m_meters->Get(kind, index);
+}

@@ -1,0 +1,90 @@
+#pragma once
+#include "device/avocet/AvocetIdConverter.h"
+#include "device/avocet/AvocetMeterStore.h"
+#include "device/avocet/AvocetSyncTask.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+// What the unit families of the Avocet link share beneath their own tables and rules: the stage
+// bookkeeping of the start-up reading with its retries and failed-stage code, the periodic step,
+// the id conversion, the meter store with its ballistics, storing read values, the read and
+// bank-information requests. A family gives its tables in a Config and its stages in RequestStage.
+//
+// The status words live in the system group (PRESET_SYSTEM, SYSTEM_GROUP) of the mirror, which the
+// constructor declares. Threads: as AvocetSyncTask.
+class AvocetUnitTask : public AvocetSyncTask {
+public:
+    static constexpr uint8_t PRESET_SYSTEM = 0;
+    static constexpr uint8_t SYSTEM_GROUP = 1;
+    static constexpr uint32_t STAGE_RETRY_MS = 10000;
+    static constexpr uint32_t BALLISTICS_MS = 20;
+    static constexpr uint32_t METER_ARRIVAL_MS = 200;
+    static constexpr int STAGE_TRIES = 3;
+    static constexpr int BANKS = 32;
+
+    struct Config {
+        const char* family;                        // the class name the log lines carry
+        const AvocetIdConverter::Tables* ids;
+        const AvocetMeterStore::Layout* meters;
+        int32_t systemWords;                       // the system group's ids 0..systemWords-1
+        int32_t doneStage;                         // REQ_DONE
+        int32_t bankRefreshStage;                  // where a bank refresh starts the reading again
+        std::span<const int32_t> alwaysStored;     // ids StoreReadValues passes on even when unchanged
+    };
+
+    AvocetUnitTask(DeviceBaseBall* ball, const Config& config);
+    ~AvocetUnitTask() override;
+
+    // The periodic step: a pending resync restarts the reading at stage 0, a bank refresh at the
+    // family's bank-refresh stage; the rings are drained; an unanswered stage is issued again
+    // after STAGE_RETRY_MS; once the reading is done the ballistics run every BALLISTICS_MS.
+    void Process() override;
+    bool IsRequestDone() override;
+    bool IsSynchronized() override;
+    int GetPresetsPerBank() override { return BANKS; }
+    // A meter value arriving now (kind 0..6 the status modules).
+    void SetMeterValue(int kind, int index, int32_t value) override;
+    uint32_t GetMeterChangeCount(int kind, int index) override;
+    int32_t GetMeterValue(int kind, int index) override;
+
+    // Mutex held: stores the reply's values from its fourth word for ids first..last through
+    // SetParamValue (unchanged values skipped unless forced or always stored). True when any did.
+    bool StoreReadValues(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId,
+                         std::span<const uint32_t> message, bool force);
+
+    // Any thread. A failed stage (GetRetrievalError) or a version conflict blocks every store,
+    // read and write until the next reading starts.
+    bool IsBlocked() const { return IsVersionConflict() || GetRetrievalError() != 0; }
+    int32_t GetStage() { Mutex::Key key(GetMutex()); return m_requestStage; }
+    const AvocetIdConverter& Converter() const { return m_ids; }   // mutex held
+
+protected:
+    // Mutex held: counts one issue of the current stage and answers the tries before it; -1 when
+    // the stage had its last try: the failed-stage code is set and the reading is done.
+    int32_t CountStageIssue();
+    // Mutex held: a read of `count` unit ids from `firstHostId` of a space; false while blocked.
+    bool RequestRead(AvocetIdConverter::Space space, int32_t firstHostId, int32_t count);
+    // Mutex held: a read of a whole module of the unit's layout.
+    bool ReadModule(AvocetIdConverter::Space space, int module);
+    // Mutex held: asks for the bank information of a step of a bank-information stage (steps
+    // 0..31 the factory banks, 32..63 the user banks).
+    void RequestPresetBankInfo(int32_t type, int32_t step);
+    // Mutex held: empties the directory's bank and preset lists.
+    void ClearBankInfos() { ClearDirectory(); }
+    // Mutex held: the unit's status or system word `id` as stored.
+    int32_t SystemValue(int32_t id) { return GetMirror().Get(PRESET_SYSTEM, SYSTEM_GROUP, id); }
+    // Mutex held: once per pass while the reading is done and nothing blocks.
+    virtual void DonePass() {}
+
+    AvocetIdConverter m_ids;   // mutex held
+    AvocetMeterStore& Meters() { return *m_meters; }
+
+private:
+    const Config m_config;
+    std::unique_ptr<AvocetMeterStore> m_meters;
+    uint32_t m_lastIssue = 0;        // mutex held
+    uint32_t m_lastBallistics = 0;   // mutex held
+};
