@@ -1,14 +1,37 @@
 #include "device/avocet/AvocetUnitTask.h"
 
+#include "comm/net/HvcomHvMsg.h"
+#include "comm/net/HvcomHvMsgMeter.h"
+#include "device/DeviceBaseBall.h"
+#include "device/avocet/AvocetDevice.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TimeStamp.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace {
 
 constexpr uint32_t HVMSG_READ = 2;
 constexpr uint32_t HVMSG_BANK_INFO = 17;
+constexpr uint32_t HVMSG_PROGRAM_REPORT = 30;
+constexpr uint32_t HVMSG_SHORT_TERM_OVER = 31;
+constexpr size_t REPORT_FIRST_WORD = 4;
+constexpr size_t PROGRAM_REPORT_WORDS = AvocetReportSink::PROGRAM_REPORT_BYTES / 4;
+constexpr size_t SHORT_TERM_OVER_WORDS = 9;   // the reply's words up to its last field
+
+// Appends the low `bytes` bytes of a word in host order.
+uint8_t* Put(uint8_t* at, uint32_t word, size_t bytes)
+{
+    if (bytes == 2) {
+        const uint16_t half = static_cast<uint16_t>(word);
+        std::memcpy(at, &half, 2);
+    } else {
+        std::memcpy(at, &word, 4);
+    }
+    return at + bytes;
+}
 
 }  // namespace
 
@@ -18,6 +41,7 @@ AvocetUnitTask::AvocetUnitTask(DeviceBaseBall* ball, const Config& config)
     GetMirror().AddGroup(PRESET_SYSTEM, SYSTEM_GROUP, config.systemWords);
     const std::span<std::atomic<int32_t>> system = GetMirror().Words(PRESET_SYSTEM, SYSTEM_GROUP);
     const int32_t first = config.meters->firstStatusId;
+    m_reports = dynamic_cast<AvocetReportSink*>(ball);
     m_meters = std::make_unique<AvocetMeterStore>(
         *config.meters, system.subspan(static_cast<size_t>(first), static_cast<size_t>(config.systemWords - first)));
 }
@@ -158,4 +182,84 @@ int32_t AvocetUnitTask::GetMeterValue(int kind, int index)
 {
     Mutex::Key key(GetMutex());
     return m_meters->Get(kind, index);
+}
+
+// ---- reports and the unit's address ----
+
+void AvocetUnitTask::ParseHvMsgCmdProgramReport(std::span<const uint32_t> message)
+{
+    if (message.size() < REPORT_FIRST_WORD + PROGRAM_REPORT_WORDS || message[1] != message.size()) {
+        SysLog::Write("ERROR: %s::ParseHvMsgCmdProgramReport(): reply of %i words", m_config.family,
+                      static_cast<int>(message.size()));
+        return;
+    }
+    std::array<uint8_t, AvocetReportSink::PROGRAM_REPORT_BYTES> report{};
+    uint8_t* at = report.data();
+    for (size_t i = 0; i < PROGRAM_REPORT_WORDS; ++i)
+        at = Put(at, message[REPORT_FIRST_WORD + i], 4);
+    if (m_reports)
+        m_reports->SetProgramReport(static_cast<int>(message[2] & 0xFF), static_cast<uint16_t>(message[3]), report);
+}
+
+void AvocetUnitTask::ParseHvMsgCmdShortTermOver(std::span<const uint32_t> message)
+{
+    if (message.size() < SHORT_TERM_OVER_WORDS || message[1] != message.size()) {
+        SysLog::Write("ERROR: %s::ParseHvMsgCmdShortTermOver(): reply of %i words", m_config.family,
+                      static_cast<int>(message.size()));
+        return;
+    }
+    // Words 4 and 7 whole, then the low halves of 8, 5 and 6; the last two bytes carry nothing.
+    std::array<uint8_t, AvocetReportSink::SHORT_TERM_OVER_BYTES> record{};
+    uint8_t* at = record.data();
+    at = Put(at, message[4], 4);
+    at = Put(at, message[7], 4);
+    at = Put(at, message[8], 2);
+    at = Put(at, message[5], 2);
+    Put(at, message[6], 2);
+    if (m_reports)
+        m_reports->SetShortTermOverRecord(static_cast<int>(message[2] & 0xFF), static_cast<uint16_t>(message[3]), record);
+}
+
+bool AvocetUnitTask::SendReportRequest(uint32_t command, int engine, int32_t value)
+{
+    Mutex::Key key(GetMutex());
+    if (IsBlocked())
+        return false;
+    const uint32_t words[] = {command, 4, static_cast<uint32_t>(engine), static_cast<uint32_t>(value & 0xFFFF)};
+    SendHvMsg(words, 4);
+    return true;
+}
+
+bool AvocetUnitTask::SendCmdS(int engine, int32_t value)
+{
+    return SendReportRequest(HVMSG_PROGRAM_REPORT, engine, value);
+}
+
+bool AvocetUnitTask::SendCmdT(int engine, int32_t value)
+{
+    return SendReportRequest(HVMSG_SHORT_TERM_OVER, engine, value);
+}
+
+void AvocetUnitTask::SetReportSink(AvocetReportSink* sink)
+{
+    Mutex::Key key(GetMutex());
+    m_reports = sink;
+}
+
+void AvocetUnitTask::SetNewIpAddr(uint32_t address)
+{
+    Mutex::Key key(GetMutex());
+    HvcomService* services[] = {ControlService(), MeterService()};
+    for (HvcomService* service : services) {
+        if (!service)
+            continue;
+        const uint32_t a = service->getAddress();
+        SysLog::Write("SetNewIpAddr: cur %s:%i - serviceType:%i", AvocetDevice::FormatIpAddress(a).c_str(), static_cast<int>(service->getPort()),
+                      static_cast<int>(service->getServiceType()));
+        service->setAddress(address);
+        SysLog::Write("SetNewIpAddr: new %s:%i - serviceType:%i", AvocetDevice::FormatIpAddress(address).c_str(),
+                      static_cast<int>(service->getPort()), static_cast<int>(service->getServiceType()));
+    }
+    if (DeviceBaseBall* ball = GetBall())
+        ball->SetHvMsgServiceAddress(address);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "device/avocet/AvocetIdConverter.h"
 #include "device/avocet/AvocetMeterStore.h"
+#include "device/avocet/AvocetReportSink.h"
 #include "device/avocet/AvocetSyncTask.h"
 
 #include <atomic>
@@ -49,6 +50,18 @@ public:
     void SetMeterValue(int kind, int index, int32_t value) override;
     uint32_t GetMeterChangeCount(int kind, int index) override;
     int32_t GetMeterValue(int kind, int index) override;
+    // Reply 30 (engine, value, 72 report words) and 31 (engine, value, words 4..8) to the report
+    // sink; a reply shorter than its record or with a length word unlike its size is logged and dropped.
+    void ParseHvMsgCmdProgramReport(std::span<const uint32_t> message) override;
+    void ParseHvMsgCmdShortTermOver(std::span<const uint32_t> message) override;
+    // Locked: an engine's loudness program report (30) and short-term-over record (31); false while blocked.
+    bool SendCmdS(int engine, int32_t value) override;
+    bool SendCmdT(int engine, int32_t value) override;
+    // Locked: where the reports go; the device ball when it implements the sink, else none.
+    void SetReportSink(AvocetReportSink* sink);
+    // Locked: moves the control and meter services (the task's and the device ball's HvMsg
+    // records) to a new address (host order); the link uses it when it next connects.
+    void SetNewIpAddr(uint32_t address);
 
     // Mutex held: stores the reply's values from its fourth word for ids first..last through
     // SetParamValue (unchanged values skipped unless forced or always stored). True when any did.
@@ -83,7 +96,10 @@ protected:
     AvocetMeterStore& Meters() { return *m_meters; }
 
 private:
+    bool SendReportRequest(uint32_t command, int engine, int32_t value);
+
     const Config m_config;
+    AvocetReportSink* m_reports = nullptr;   // mutex held
     std::unique_ptr<AvocetMeterStore> m_meters;
     uint32_t m_lastIssue = 0;        // mutex held
     uint32_t m_lastBallistics = 0;   // mutex held

@@ -685,26 +685,6 @@ void HeronSyncTask::DonePass()
         RequestRead(Conv::STATUS, hostFirst, read.count);
 }
 
-bool HeronSyncTask::SendCmdS(int engine, int32_t value)
-{
-    Mutex::Key key(GetMutex());
-    if (IsBlocked())
-        return false;
-    const uint32_t words[] = {30, 4, static_cast<uint32_t>(engine), static_cast<uint32_t>(value & 0xFFFF)};
-    SendHvMsg(words, 4);
-    return true;
-}
-
-bool HeronSyncTask::SendCmdT(int engine, int32_t value)
-{
-    Mutex::Key key(GetMutex());
-    if (IsBlocked())
-        return false;
-    const uint32_t words[] = {31, 4, static_cast<uint32_t>(engine), static_cast<uint32_t>(value & 0xFFFF)};
-    SendHvMsg(words, 4);
-    return true;
-}
-
 // ---- preset and bank commands ----
 
 void HeronSyncTask::UIPresetCommand(int type, int id, int number, int command)

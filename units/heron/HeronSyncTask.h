@@ -51,9 +51,6 @@ public:
     static constexpr int32_t HISTORY_POSITIONS = 360;
     static constexpr int32_t HISTORY_READ_MAX = 396;
     static constexpr uint32_t HISTORY_GAP_MS = 10;
-    // Locked: an engine's loudness program report (30) and short-term-over record (31).
-    bool SendCmdS(int engine, int32_t value) override;
-    bool SendCmdT(int engine, int32_t value) override;
 
     // Mutex held: one write of consecutive parameters first..last.
     void SendParamDataBlock(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, const int32_t* values);
