@@ -169,18 +169,88 @@ bool AvocetUnitTask::StoreReadValues(uint8_t type, uint8_t group, int32_t firstI
 
 void AvocetUnitTask::SetMeterValue(int kind, int index, int32_t value)
 {
-    if (m_meters->Set(kind, index, value, GetPassTime() + METER_ARRIVAL_MS))
+    const uint32_t t = GetPassTime() + METER_ARRIVAL_MS;
+    bool changed = false;
+    if (kind == 8) {
+        if (index < 0 || index >= PEAKS)
+            return;
+        const int32_t v = static_cast<int32_t>(static_cast<uint32_t>(value) & 0xFFFF);
+        if (v > m_peaks[index]) {
+            changed = SetWord(m_peaks[index], index < PEAK_COUNTS ? &m_peakCounts[index] : nullptr, v);
+            m_peakTimes[index] = t;
+        }
+        for (int level : {12 - FIRST_LEVEL_KIND, 13 - FIRST_LEVEL_KIND}) {
+            if (v > m_levels[level]) {
+                changed = SetWord(m_levels[level], &m_levelCounts[level], v) || changed;
+                m_levelTimes[level] = t;
+            }
+        }
+    } else {
+        changed = m_meters->Set(kind, index, value, t);
+        if (kind == 0 && index >= 0 && index <= m_config.meters->kinds[0].lastIndex) {
+            DeviceBaseBall* ball = GetBall();
+            const int32_t warning = ball && ball->GetWarningLevel() != 0 ? LEVEL_SET : 0;
+            const int32_t error = ball && ball->GetErrorLevel() != 0 ? LEVEL_SET : 0;
+            changed = SetWord(m_levels[11 - FIRST_LEVEL_KIND], &m_levelCounts[11 - FIRST_LEVEL_KIND], warning) || changed;
+            changed = SetWord(m_levels[12 - FIRST_LEVEL_KIND], &m_levelCounts[12 - FIRST_LEVEL_KIND], error) || changed;
+        }
+    }
+    if (changed)
+        m_meterRefresh.store(1);
+}
+
+bool AvocetUnitTask::SetWord(int32_t& word, std::atomic<uint32_t>* count, int32_t value)
+{
+    if (word == value)
+        return false;
+    word = value;
+    if (count)
+        count->fetch_add(1);
+    return true;
+}
+
+void AvocetUnitTask::ResetPeaks()
+{
+    for (int i = 0; i < PEAKS; ++i)
+        m_peaks[i] = 0;
+    for (int i = 0; i < LEVEL_KINDS; ++i)
+        m_levels[i] = 0;
+    for (std::atomic<uint32_t>& count : m_peakCounts)
+        count.store(0);
+    for (std::atomic<uint32_t>& count : m_levelCounts)
+        count.store(0);
+}
+
+void AvocetUnitTask::ResetMeterHolds()
+{
+    Mutex::Key key(GetMutex());
+    bool changed = false;
+    for (int i = 0; i < PEAKS; ++i)
+        if (m_peaks[i] > 0)
+            changed = SetWord(m_peaks[i], i < PEAK_COUNTS ? &m_peakCounts[i] : nullptr, 0) || changed;
+    for (int kind : {13, 14})
+        if (m_levels[kind - FIRST_LEVEL_KIND] > 0)
+            changed = SetWord(m_levels[kind - FIRST_LEVEL_KIND], &m_levelCounts[kind - FIRST_LEVEL_KIND], 0) || changed;
+    if (changed)
         m_meterRefresh.store(1);
 }
 
 uint32_t AvocetUnitTask::GetMeterChangeCount(int kind, int index)
 {
+    if (kind == 8)
+        return index >= 0 && index < PEAK_COUNTS ? m_peakCounts[index].load() : 0;
+    if (kind >= FIRST_LEVEL_KIND && kind < FIRST_LEVEL_KIND + LEVEL_KINDS)
+        return m_levelCounts[kind - FIRST_LEVEL_KIND].load();
     return m_meters->GetCount(kind, index);
 }
 
 int32_t AvocetUnitTask::GetMeterValue(int kind, int index)
 {
     Mutex::Key key(GetMutex());
+    if (kind == 8)
+        return index >= 0 && index < PEAKS ? m_peaks[index] : 0;
+    if (kind >= FIRST_LEVEL_KIND && kind < FIRST_LEVEL_KIND + LEVEL_KINDS)
+        return m_levels[kind - FIRST_LEVEL_KIND];
     return m_meters->Get(kind, index);
 }
 

@@ -46,8 +46,17 @@ public:
     bool IsRequestDone() override;
     bool IsSynchronized() override;
     int GetPresetsPerBank() override { return BANKS; }
-    // A meter value arriving now (kind 0..6 the status modules).
+    // A meter value arriving now: kinds 0..6 the status modules; a kind-0 value also reads the
+    // device ball's warning and error levels into kinds 11 and 12 (2000 or 0). Kind 8 (index
+    // below PEAKS): 16-bit peaks that only rise, each rise also raising kinds 12 and 13.
     void SetMeterValue(int kind, int index, int32_t value) override;
+    // Locked: the kind-8 peaks and the maxima of kinds 13 and 14 back to 0.
+    void ResetMeterHolds() override;
+    static constexpr int PEAKS = 32;
+    static constexpr int PEAK_COUNTS = 16;   // the peaks below this index have change counts
+    static constexpr int FIRST_LEVEL_KIND = 11;
+    static constexpr int LEVEL_KINDS = 4;    // 11 warning, 12 error, 13 and 14 maxima
+    static constexpr int32_t LEVEL_SET = 2000;
     uint32_t GetMeterChangeCount(int kind, int index) override;
     int32_t GetMeterValue(int kind, int index) override;
     // Reply 30 (engine, value, 72 report words) and 31 (engine, value, words 4..8) to the report
@@ -89,6 +98,8 @@ protected:
     void ClearBankInfos() { ClearDirectory(); }
     // Mutex held: the unit's status or system word `id` as stored.
     int32_t SystemValue(int32_t id) { return GetMirror().Get(PRESET_SYSTEM, SYSTEM_GROUP, id); }
+    // Mutex held: the peaks, the level words and their counts back to 0, as a new reading starts.
+    void ResetPeaks();
     // Mutex held: once per pass while the reading is done and nothing blocks.
     virtual void DonePass() {}
 
@@ -97,10 +108,18 @@ protected:
 
 private:
     bool SendReportRequest(uint32_t command, int engine, int32_t value);
+    // Mutex held: a peak or level word moves to `value`, counted; false when it held it already.
+    bool SetWord(int32_t& word, std::atomic<uint32_t>* count, int32_t value);
 
     const Config m_config;
     AvocetReportSink* m_reports = nullptr;   // mutex held
     std::unique_ptr<AvocetMeterStore> m_meters;
     uint32_t m_lastIssue = 0;        // mutex held
     uint32_t m_lastBallistics = 0;   // mutex held
+    int32_t m_peaks[PEAKS] = {};                 // mutex held
+    uint32_t m_peakTimes[PEAKS] = {};            // mutex held: the time of the last rise
+    int32_t m_levels[LEVEL_KINDS] = {};          // mutex held
+    uint32_t m_levelTimes[LEVEL_KINDS] = {};     // mutex held
+    std::atomic<uint32_t> m_peakCounts[PEAK_COUNTS] = {};
+    std::atomic<uint32_t> m_levelCounts[LEVEL_KINDS] = {};
 };

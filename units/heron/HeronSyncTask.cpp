@@ -232,6 +232,7 @@ void HeronSyncTask::ResetStore()
             word.store(0, std::memory_order_relaxed);
     }
     Meters().Reset();
+    ResetPeaks();
     m_ids.SetHostLayouts(1, 2);
     m_synchronized.store(0);
 }

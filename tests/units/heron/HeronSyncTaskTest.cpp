@@ -443,3 +443,73 @@ TEST_F(HeronLink, ANewAddressMovesTheServicesForTheNextConnection)
 }
 
 }  // namespace
+
+namespace {
+
+class LevelBall : public DeviceBaseBall {
+public:
+    LevelBall() : DeviceBaseBall(DEVICE_HERON, 0, "Hv_Heron Test") {}
+    int32_t GetErrorLevel() override { return error; }
+    int32_t GetWarningLevel() override { return warning; }
+    int32_t error = 0;
+    int32_t warning = 0;
+};
+
+class MeterTask : public HeronSyncTask {
+public:
+    using HeronSyncTask::HeronSyncTask;
+    void Meter(int kind, int index, int32_t value)
+    {
+        Mutex::Key key(GetMutex());
+        SetMeterValue(kind, index, value);
+    }
+};
+
+TEST(HeronPeaks, PeaksRiseOnlyAndRaiseTheMaximaLevelsFollowTheBall)
+{
+    LevelBall ball;
+    MeterTask task(&ball);
+    struct Step {
+        const char* name;
+        int kind, index;
+        int32_t value;
+        int32_t warning, error;                 // the ball's levels at the step
+        int readKind, readIndex;
+        int32_t expect;
+        bool counted;                           // the read word's count moved
+    };
+    const Step steps[] = {
+        { "a first peak", 8, 3, 500, 0, 0, 8, 3, 500, true },
+        { "it raises the error word", 8, 3, 500, 0, 0, 12, 0, 500, false },
+        { "and the maximum", 8, 4, 400, 0, 0, 13, 0, 500, false },
+        { "a lower value keeps the peak", 8, 3, 200, 0, 0, 8, 3, 500, false },
+        { "16 bits only", 8, 5, 0x10064, 0, 0, 8, 5, 100, true },
+        { "a peak past the counted ones", 8, 20, 900, 0, 0, 8, 20, 900, false },
+        { "and past the last", 8, 32, 9999, 0, 0, 8, 32, 0, false },
+        { "a unit status word reads the warning", 0, 4, 0, 100, 0, 11, 0, 2000, true },
+        { "and the error", 0, 4, 0, 100, 100, 12, 0, 2000, true },
+        { "both clear again", 0, 4, 0, 0, 0, 11, 0, 0, true },
+        { "the error too", 0, 4, 0, 0, 0, 12, 0, 0, false },
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        ball.warning = s.warning;
+        ball.error = s.error;
+        const uint32_t before = task.GetMeterChangeCount(s.readKind, s.readIndex);
+        task.Meter(s.kind, s.index, s.value);
+        EXPECT_EQ(task.GetMeterValue(s.readKind, s.readIndex), s.expect);
+        EXPECT_EQ(task.GetMeterChangeCount(s.readKind, s.readIndex) != before, s.counted);
+    }
+    // The reset drops the peaks and the maxima, not the level words.
+    ball.error = 100;
+    task.Meter(0, 4, 0);
+    const uint32_t before = task.GetMeterChangeCount(8, 3);
+    task.ResetMeterHolds();
+    EXPECT_EQ(task.GetMeterValue(8, 3), 0);
+    EXPECT_EQ(task.GetMeterValue(8, 20), 0);
+    EXPECT_EQ(task.GetMeterValue(13, 0), 0);
+    EXPECT_EQ(task.GetMeterValue(12, 0), 2000);
+    EXPECT_EQ(task.GetMeterChangeCount(8, 3), before + 1);
+}
+
+}  // namespace
