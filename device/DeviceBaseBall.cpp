@@ -648,6 +648,23 @@ void DeviceBaseBall::DestroyServicesLocked()
     m_uploadOffered = false;
 }
 
+uint32_t DeviceBaseBall::GetHvMsgControlAddress()
+{
+    Mutex::Key key(m_serviceMutex);
+    return m_services.hvmsg ? m_services.hvmsg->getAddress() : 0;
+}
+
+void DeviceBaseBall::SetHvMsgServiceAddress(uint32_t address)
+{
+    Mutex::Key key(m_serviceMutex);
+    if (m_services.hvmsg)
+        m_services.hvmsg->setAddress(address);
+    if (m_services.hvMeter)
+        m_services.hvMeter->setAddress(address);
+    if (m_services.hvUpload)
+        m_services.hvUpload->setAddress(address);
+}
+
 bool DeviceBaseBall::HasConnectionPath()
 {
     Mutex::Key key(m_serviceMutex);

@@ -181,6 +181,10 @@ public:
     void SetHvMsgServices(const HvcomHvMsg* hvmsg, const HvcomHvMsgMeter* meter, const HvcomHvMsgSWUpload* upload);
     void SetPortConnection(int16_t port, const char* name, uint32_t info);
     void DestroyServices();
+    // Any thread: the address (host order) of the HvMsg control service, 0 without one; a new
+    // address for every HvMsg service record, used by the copies made after it.
+    uint32_t GetHvMsgControlAddress();
+    void SetHvMsgServiceAddress(uint32_t address);
     // A new copy of the bound service for the synchronisation task to own, or null. Any thread.
     HvcomMidi* NewMidiService();
     HvcomMeter* NewMeterService();

@@ -83,7 +83,9 @@ public:
 
     bool isConnected() const { return m_connected.load(); }
     bool isSocketOpen() const { return m_socketOpen; }
-    uint32_t getAddress() const { return m_address; }
+    uint32_t getAddress() const { return m_address.load(); }
+    // A new address (host order) for the service's next connection; a running one keeps its own.
+    void setAddress(uint32_t address) { m_address.store(address); }
     uint16_t getPort() const { return m_port; }
     uint32_t getFlags() const { return m_flags; }
     uint32_t getServiceType() const { return m_serviceType; }
@@ -156,7 +158,7 @@ protected:
     bool m_socketOpen = false;               // owner's thread
     std::atomic<bool> m_connected{false};    // set by the owner; read by any thread
 
-    uint32_t m_address = 0;                  // host order
+    std::atomic<uint32_t> m_address{0};      // host order; written by the owner, read by its tasks
     uint16_t m_port = 0;                     // host order
     uint32_t m_flags = 1;
     char m_name[TEXT_SIZE] = {};

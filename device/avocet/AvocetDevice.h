@@ -95,6 +95,10 @@ public:
     ClockDisplay& GetClock() { return m_clock; }
     PanelBall& GetStatusBar() { return m_statusBar; }
     AvocetSyncTask* GetAvocetTask() const;
+    // The address (host order) of the HvMsg control service, 0 without one; SetServiceIp moves the
+    // three HvMsg service records to a new address for the connections made after it.
+    uint32_t GetControlIp() { return GetHvMsgControlAddress(); }
+    void SetServiceIp(uint32_t address) { SetHvMsgServiceAddress(address); }
 
     // "%d.%d.%d.%d", most significant octet first.
     static std::string FormatIpAddress(uint32_t address);

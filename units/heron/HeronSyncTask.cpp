@@ -3,6 +3,7 @@
 #include "comm/net/HvcomHvMsg.h"
 #include "comm/net/HvcomHvMsgMeter.h"
 #include "device/DeviceBaseBall.h"
+#include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/params/ParamGroupBase.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TimeStamp.h"
@@ -17,8 +18,6 @@ using Space = AvocetIdConverter::Space;
 using Conv = AvocetIdConverter;
 
 constexpr uint32_t HVMSG_WRITE = 1;
-constexpr uint32_t HVMSG_READ = 2;
-constexpr uint32_t HVMSG_BANK_INFO = 17;
 constexpr uint32_t HVMSG_METER = 8;
 
 constexpr int32_t STATUS_LAST = 3776;
@@ -42,9 +41,9 @@ constexpr EngineBlock kEngines[4] = {
     {192, 254, 5, {0, 2, 9, 0}, 3},
     {255, 317, 6, {0, 2, 9, 0}, 3},
 };
-constexpr int32_t ALGORITHM_OFFSET = 25;
-constexpr int32_t ENGINE_GENERAL_IDS = 34;
-constexpr uint8_t ENGINE_GENERAL = 9;
+constexpr int32_t ALGORITHM_OFFSET = AvocetParamGroupEngGeneral::ALGORITHM_OFFSET;
+constexpr int32_t ENGINE_GENERAL_IDS = AvocetParamGroupEngGeneral::BLOCK_IDS;
+constexpr uint8_t ENGINE_GENERAL = AvocetParamGroupEngGeneral::GROUP;
 
 const EngineBlock* EngineOf(uint8_t type)
 {
@@ -74,6 +73,13 @@ constexpr const char* kStageNames[] = {
 // The control module a stage of the engine and scene readings waits for.
 constexpr int kStageModule[] = {-1, -1, CONTROL_TEXTS, 3, 4, 7, 8, 5, 6};
 
+// The engines' algorithm words go to the editors even when unchanged.
+constexpr int32_t kAlgorithmIds[] = {217, 280, 343, 481};
+const AvocetUnitTask::Config kConfig = {
+    "HeronSyncTask", &heron::kIdTables, &heron::kMeterLayout, STATUS_LAST + 1,
+    HeronSyncTask::REQ_DONE, HeronSyncTask::REQ_SCENE_BANKINFOS, kAlgorithmIds,
+};
+
 }  // namespace
 
 const char* HeronSyncTask::StageName(int32_t stage)
@@ -81,12 +87,9 @@ const char* HeronSyncTask::StageName(int32_t stage)
     return stage >= 0 && stage <= REQ_DONE ? kStageNames[stage] : "";
 }
 
-HeronSyncTask::HeronSyncTask(DeviceBaseBall* ball) : AvocetSyncTask(ball), m_ids(heron::kIdTables, "HeronSyncTask")
+HeronSyncTask::HeronSyncTask(DeviceBaseBall* ball) : AvocetUnitTask(ball, kConfig)
 {
     DeclareGroups();
-    const std::span<std::atomic<int32_t>> system = GetMirror().Words(PRESET_SYSTEM, SYSTEMGROUP_GENERAL);
-    m_meters = std::make_unique<AvocetMeterStore>(
-        heron::kMeterLayout, system.subspan(heron::STATUS_FIRST, heron::STATUS_WORDS));
 }
 
 HeronSyncTask::~HeronSyncTask()
@@ -97,7 +100,6 @@ HeronSyncTask::~HeronSyncTask()
 void HeronSyncTask::DeclareGroups()
 {
     ParamMirror& mirror = GetMirror();
-    mirror.AddGroup(PRESET_SYSTEM, SYSTEMGROUP_GENERAL, STATUS_LAST + 1);
     mirror.AddGroup(PRESET_SCENE, 0, 115);
     mirror.AddGroup(PRESET_ROUTING, 0, 192);
     for (int e = 0; e < 4; ++e) {
@@ -177,7 +179,7 @@ void HeronSyncTask::SetParamValue(uint8_t type, uint8_t group, int32_t id, int32
                 m_ids.SetHostLayouts(m_ids.GetControlHost(), value == 36 ? 0 : value == 39 ? 1 : 2);
         } else if (id >= 2144 && id <= 2955) {
             mirror.Set(type, group, id, value);
-            m_meters->Count(id);
+            Meters().Count(id);
         } else if (IsSystemId(id) && !(id >= 2100 && id <= 2143)) {
             if (!mirror.Update(type, group, id, value))
                 return;
@@ -185,9 +187,9 @@ void HeronSyncTask::SetParamValue(uint8_t type, uint8_t group, int32_t id, int32
             return;
         }
         if (id >= 2025 && id <= 2030)
-            m_meters->Set(0, id - 2023, value, t);
+            Meters().Set(0, id - 2023, value, t);
         else if (id == 26)
-            m_meters->Set(0, 2, 0, t);
+            Meters().Set(0, 2, 0, t);
         MarkDependants(type, group, id);
         return;
     }
@@ -222,31 +224,6 @@ void HeronSyncTask::SetParamValue(uint8_t type, uint8_t group, int32_t id, int32
     MarkDependants(type, markGroup, id);
 }
 
-bool HeronSyncTask::StoreReadValues(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId,
-                                    std::span<const uint32_t> message, bool force)
-{
-    if (IsBlocked())
-        return false;
-    bool passed = false;
-    for (int32_t id = firstId; id <= lastId; ++id) {
-        const size_t word = 3 + static_cast<size_t>(id - firstId);
-        if (word >= message.size())
-            break;
-        const int32_t value = static_cast<int32_t>(message[word]);
-        const bool algorithm = id == 217 || id == 280 || id == 343 || id == 481;
-        if (!force && !algorithm && GetParamValue(type, group, id) == value)
-            continue;
-        SetParamValue(type, group, id, value);
-        passed = true;
-    }
-    return passed;
-}
-
-int32_t HeronSyncTask::StatusValue(int32_t id)
-{
-    return GetMirror().Get(PRESET_SYSTEM, SYSTEMGROUP_GENERAL, id);
-}
-
 void HeronSyncTask::ResetStore()
 {
     for (uint8_t type = PRESET_SYSTEM; type < PRESET_ENGINE_1 + 4; ++type) {
@@ -254,7 +231,8 @@ void HeronSyncTask::ResetStore()
         for (std::atomic<int32_t>& word : GetMirror().Words(type, group))
             word.store(0, std::memory_order_relaxed);
     }
-    m_meters->Reset();
+    Meters().Reset();
+    ResetPeaks();
     m_ids.SetHostLayouts(1, 2);
     m_synchronized.store(0);
 }
@@ -314,7 +292,7 @@ void HeronSyncTask::SendParamString(uint8_t type, uint8_t group, int32_t firstId
 
 void HeronSyncTask::ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value, uint16_t faderMask)
 {
-    if (type >= PRESET_SCENE && type < PRESET_ENGINE_1 + 4 && StatusValue(REMOTE_LOCK) != 0) {
+    if (type >= PRESET_SCENE && type < PRESET_ENGINE_1 + 4 && SystemValue(REMOTE_LOCK) != 0) {
         UpdateFaders(type, group, id, id, faderMask);
         return;
     }
@@ -323,45 +301,17 @@ void HeronSyncTask::ChangeParamValue(uint8_t type, uint8_t group, int32_t id, in
 
 // ---- the reading ----
 
-bool HeronSyncTask::SendRead(Space space, int32_t firstHostId, int32_t count)
-{
-    uint32_t address = 0;
-    if (IsBlocked() || count < 1 || !m_ids.HostIdToAddress(firstHostId, space, address))
-        return false;
-    const uint32_t read[] = {HVMSG_READ, 4, address, static_cast<uint32_t>(count)};
-    SendHvMsg(read, 4);
-    return true;
-}
-
-bool HeronSyncTask::ReadModule(Space space, int module)
-{
-    const AvocetIdLayout& layout = m_ids.Layout(space, true);
-    if (module < 0 || static_cast<size_t>(module) >= layout.modules.size())
-        return false;
-    const AvocetIdModule& m = layout.modules[static_cast<size_t>(module)];
-    return SendRead(space, m.first, m.last - m.first + 1);
-}
-
 bool HeronSyncTask::SkipsDirectory()
 {
-    const int32_t software = StatusValue(SOFTWARE);
+    const int32_t software = SystemValue(SOFTWARE);
     return software != 0 && software < OLD_BANK_SOFTWARE;
 }
 
 void HeronSyncTask::RequestStage()
 {
-    const int32_t retries = m_requestRetryCount++;
-    m_lastIssue = GetPassTime();
-    if (retries > 0)
-        SysLog::Write("HeronSyncTask::RequestStage: %i - retrying m_RequestRetry:%i  m_RequestStep:%i", m_requestStage,
-                      retries, m_requestStep);
-    if (retries > STAGE_TRIES - 1) {
-        SysLog::Write("HeronSyncTask::RequestStage: REQ_DONE - failed retrying on m_RequestStage:%i, m_RequestStep:%i",
-                      m_requestStage, m_requestStep);
-        m_retrievalError.store(static_cast<uint16_t>(m_requestStage));
-        m_requestStage = REQ_DONE;
+    const int32_t retries = CountStageIssue();
+    if (retries < 0)
         return;
-    }
     SysLog::Write("HeronSyncTask::RequestStage: %s", StageName(m_requestStage));
     switch (m_requestStage) {
     case REQ_VERSION: {
@@ -372,11 +322,11 @@ void HeronSyncTask::RequestStage()
             m_requestRetryCount = 1;
             SysLog::Write("RequestStage: REQ_VERSION");
         }
-        SendRead(Conv::CONTROL, m_ids.Layout(Conv::CONTROL, true).first + CONTROL_VERSION, 1);
+        RequestRead(Conv::CONTROL, m_ids.Layout(Conv::CONTROL, true).first + CONTROL_VERSION, 1);
         const int32_t status = m_ids.Layout(Conv::STATUS, true).first;
-        SendRead(Conv::STATUS, status + (SOFTWARE - STATUS_VERSION), 1);
-        SendRead(Conv::STATUS, status + (BOARD - STATUS_VERSION), 1);
-        SendRead(Conv::STATUS, status, 1);
+        RequestRead(Conv::STATUS, status + (SOFTWARE - STATUS_VERSION), 1);
+        RequestRead(Conv::STATUS, status + (BOARD - STATUS_VERSION), 1);
+        RequestRead(Conv::STATUS, status, 1);
         break;
     }
     case REQ_VERSION_CHECK:
@@ -419,7 +369,7 @@ void HeronSyncTask::RequestStage()
         } else {
             SysLog::Write("HeronSyncTask::IssueRequest()... meter service not connected...");
         }
-        m_meters->Set(0, 4, 0, GetPassTime() + METER_ARRIVAL_MS);
+        SetMeterValue(0, 4, 0);
         m_requestStage = REQ_DONE;
         m_synchronized.store(1);
         break;
@@ -430,15 +380,7 @@ void HeronSyncTask::RequestStage()
 
 void HeronSyncTask::IssueBankInfo()
 {
-    const uint32_t type = static_cast<uint32_t>(m_requestStage - REQ_SCENE_BANKINFOS);
-    uint32_t id = m_requestStep < BANKS ? 0 : 1;
-    const uint32_t bank = static_cast<uint32_t>(m_requestStep % BANKS);
-    if (m_requestStep >= 2 * BANKS) {
-        SysLog::Write("ERROR: HeronSyncTask::GetRequestStageBankInfoIds(): Un-expected m_RequestStep:%i", m_requestStep);
-        id = 2;
-    }
-    const uint32_t ask[] = {HVMSG_BANK_INFO, 5, type, id, bank};
-    SendHvMsg(ask, 5);
+    RequestPresetBankInfo(m_requestStage - REQ_SCENE_BANKINFOS, m_requestStep);
 }
 
 void HeronSyncTask::IssuePresetHeaders()
@@ -482,8 +424,8 @@ void HeronSyncTask::CheckVersion()
     }
     m_newerSoftware.store(newer ? 1 : 0);
     m_versionConflict.store(conflict ? 1 : 0);
-    const int32_t board = StatusValue(BOARD);
-    const int32_t software = StatusValue(SOFTWARE);
+    const int32_t board = SystemValue(BOARD);
+    const int32_t software = SystemValue(SOFTWARE);
     if (board != m_lastBoard || software != m_lastSoftware) {
         m_lastBoard = board;
         m_lastSoftware = software;
@@ -567,7 +509,7 @@ void HeronSyncTask::ParseHvMsgCmdRspRead(std::span<const uint32_t> message)
             for (int32_t id = first; id <= last; ++id) {
                 words[static_cast<size_t>(id)].store(static_cast<int32_t>(message[3 + static_cast<size_t>(id - first)]),
                                                      std::memory_order_relaxed);
-                m_meters->Count(id);
+                Meters().Count(id);
             }
         }
     } else {
@@ -606,7 +548,7 @@ void HeronSyncTask::ParseHvMsgMeterCmd(std::span<const uint32_t> message)
     int kind = 0;
     int32_t valid = 0;
     const std::span<const uint32_t> values = message.subspan(3, static_cast<size_t>(last - first + 1));
-    switch (m_meters->StoreBlock(first, values, GetPassTime() + METER_ARRIVAL_MS, kind, valid)) {
+    switch (Meters().StoreBlock(first, values, GetPassTime() + METER_ARRIVAL_MS, kind, valid)) {
     case AvocetMeterStore::BLOCK_STORED:
         m_meterRefresh.store(1);
         break;
@@ -704,49 +646,6 @@ void HeronSyncTask::ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message)
     }
 }
 
-bool HeronSyncTask::IsRequestDone()
-{
-    Mutex::Key key(GetMutex());
-    return m_requestStage == REQ_DONE;
-}
-
-bool HeronSyncTask::IsSynchronized()
-{
-    Mutex::Key key(GetMutex());
-    return m_requestStage == REQ_DONE && !IsResyncPending();
-}
-
-void HeronSyncTask::Process()
-{
-    if (TakeResync()) {
-        m_requestStage = REQ_VERSION;
-        m_requestStep = 0;
-        m_requestRetryCount = 0;
-        ClearDirectory();
-        RequestStage();
-    } else if (IsBankListChanged()) {
-        ClearBankListChanged();
-        m_requestStage = REQ_SCENE_BANKINFOS;
-        m_requestStep = 0;
-        m_requestRetryCount = 0;
-        ClearDirectory();
-        RequestStage();
-    }
-    PollFaders();
-    DrainHvMsgData();
-    DrainHvMsgMeterData();
-    const uint32_t now = GetPassTime();
-    if (m_requestStage != REQ_DONE && TimeStamp(now).IsLaterOrEqual(TimeStamp(m_lastIssue + STAGE_RETRY_MS)))
-        RequestStage();
-    if (m_requestStage == REQ_DONE && !IsBlocked())
-        SendHistoryRead();
-    if (m_requestStage == REQ_DONE && TimeStamp(now).IsLaterOrEqual(TimeStamp(m_lastBallistics + BALLISTICS_MS))) {
-        m_lastBallistics = now;
-        if (m_meters->Step(now))
-            m_meterRefresh.store(1);
-    }
-}
-
 bool HeronSyncTask::RequestGaugeRadarHistoryData(int engineKind, int32_t first, int32_t count)
 {
     Mutex::Key key(GetMutex());
@@ -769,7 +668,7 @@ bool HeronSyncTask::RequestGaugeRadarHistoryData(int engineKind, int32_t first, 
     return true;
 }
 
-void HeronSyncTask::SendHistoryRead()
+void HeronSyncTask::DonePass()
 {
     if (m_historyPending == 0 || !TimeStamp(GetPassTime()).IsLaterOrEqual(TimeStamp(m_historyDue)))
         return;
@@ -784,38 +683,7 @@ void HeronSyncTask::SendHistoryRead()
     int module = 0;
     Space space = Conv::STATUS;
     if (m_ids.Convert(Conv::HELM2HOST, read.first, hostFirst, module, space))
-        SendRead(Conv::STATUS, hostFirst, read.count);
-}
-
-bool HeronSyncTask::SendCmdS(int engine, int32_t value)
-{
-    Mutex::Key key(GetMutex());
-    if (IsBlocked())
-        return false;
-    const uint32_t words[] = {30, 4, static_cast<uint32_t>(engine), static_cast<uint32_t>(value & 0xFFFF)};
-    SendHvMsg(words, 4);
-    return true;
-}
-
-bool HeronSyncTask::SendCmdT(int engine, int32_t value)
-{
-    Mutex::Key key(GetMutex());
-    if (IsBlocked())
-        return false;
-    const uint32_t words[] = {31, 4, static_cast<uint32_t>(engine), static_cast<uint32_t>(value & 0xFFFF)};
-    SendHvMsg(words, 4);
-    return true;
-}
-
-uint32_t HeronSyncTask::GetMeterChangeCount(int kind, int index)
-{
-    return m_meters->GetCount(kind, index);
-}
-
-int32_t HeronSyncTask::GetMeterValue(int kind, int index)
-{
-    Mutex::Key key(GetMutex());
-    return m_meters->Get(kind, index);
+        RequestRead(Conv::STATUS, hostFirst, read.count);
 }
 
 // ---- preset and bank commands ----

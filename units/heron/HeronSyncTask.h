@@ -1,11 +1,8 @@
 #pragma once
-#include "device/avocet/AvocetIdConverter.h"
-#include "device/avocet/AvocetMeterStore.h"
-#include "device/avocet/AvocetSyncTask.h"
+#include "device/avocet/AvocetUnitTask.h"
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <span>
 
 // The link to one Heron unit: its numbering (the layouts its version words select), the start-up
@@ -14,7 +11,7 @@
 //
 // The store has one word per id: every group of an engine views the engine's block, the system
 // group holds control and status ids. Threads: as AvocetSyncTask.
-class HeronSyncTask : public AvocetSyncTask {
+class HeronSyncTask : public AvocetUnitTask {
 public:
     enum Stage : int32_t {
         REQ_VERSION = 0, REQ_VERSION_CHECK, REQ_SYSTEM_CONTROL, REQ_SCENE_EDIT, REQ_ROUTING_EDIT,
@@ -24,12 +21,7 @@ public:
         REQ_METERING_PRESETHEADERS, REQ_STARTMETER, REQ_DONE,
     };
     enum : uint8_t { PRESET_SYSTEM = 0, PRESET_SCENE = 1, PRESET_ROUTING = 2, PRESET_ENGINE_1 = 3 };
-    static constexpr uint8_t SYSTEMGROUP_GENERAL = 1;
-    static constexpr uint32_t STAGE_RETRY_MS = 10000;
-    static constexpr uint32_t BALLISTICS_MS = 20;
-    static constexpr uint32_t METER_ARRIVAL_MS = 200;
-    static constexpr int STAGE_TRIES = 3;
-    static constexpr int BANKS = 32;
+    static constexpr uint8_t SYSTEMGROUP_GENERAL = SYSTEM_GROUP;
     static constexpr int32_t OLD_BANK_SOFTWARE = 3584;   // below (and not 0): no bank directory
     static constexpr int32_t REMOTE_LOCK = 2046;
     static constexpr int PARAM_STRING_BYTES = 64;
@@ -37,11 +29,7 @@ public:
     explicit HeronSyncTask(DeviceBaseBall* ball);
     ~HeronSyncTask() override;
 
-    void Process() override;
     void RequestStage() override;
-    bool IsRequestDone() override;
-    bool IsSynchronized() override;
-    int GetPresetsPerBank() override { return BANKS; }
 
     int32_t GetParamValue(uint8_t type, uint8_t group, int32_t id) override;
     void SetParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value) override;
@@ -54,8 +42,6 @@ public:
     void ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message) override;
     void UIPresetCommand(int type, int id, int number, int command) override;
     void UIBankCommand(int bank, int type, int number, int command, const char* name) override;
-    uint32_t GetMeterChangeCount(int kind, int index) override;
-    int32_t GetMeterValue(int kind, int index) override;
 
     // Locked: radar history of a loudness-meter instance (kind 5 the first, any other the second)
     // from position `first` for `count` positions. A range past position 359 goes as two reads,
@@ -65,34 +51,20 @@ public:
     static constexpr int32_t HISTORY_POSITIONS = 360;
     static constexpr int32_t HISTORY_READ_MAX = 396;
     static constexpr uint32_t HISTORY_GAP_MS = 10;
-    // Locked: an engine's loudness program report (30) and short-term-over record (31).
-    bool SendCmdS(int engine, int32_t value) override;
-    bool SendCmdT(int engine, int32_t value) override;
 
     // Mutex held: one write of consecutive parameters first..last.
     void SendParamDataBlock(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, const int32_t* values);
-    // Mutex held: stores the reply's values from its fourth word for ids first..last (unchanged
-    // values skipped unless forced; the engines' algorithm words always pass). True when any did.
-    bool StoreReadValues(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId,
-                         std::span<const uint32_t> message, bool force);
 
-    // Any thread. A failed stage (GetRetrievalError) or a version conflict blocks every store,
-    // read and write until the next reading starts; the board's rows and the channel count
-    // follow the configuration count, which moves when stage 0 reads a board or software unlike
+    // Any thread. The board's rows and the channel count follow the configuration count, which moves when stage 0 reads a board or software unlike
     // the last.
-    bool IsBlocked() const { return IsVersionConflict() || GetRetrievalError() != 0; }
     bool IsNewerSoftware() const { return m_newerSoftware.load() != 0; }
     uint32_t GetConfigChangeCount() const { return m_configChanges.load(); }
-    int32_t GetStage() { Mutex::Key key(GetMutex()); return m_requestStage; }
-    const AvocetIdConverter& Converter() const { return m_ids; }   // mutex held
 
     static const char* StageName(int32_t stage);
 
 private:
     void DeclareGroups();
     void ResetStore();
-    bool SendRead(AvocetIdConverter::Space space, int32_t firstHostId, int32_t count);
-    bool ReadModule(AvocetIdConverter::Space space, int module);
     void CheckVersion();
     void IssueBankInfo();
     void IssuePresetHeaders();
@@ -100,9 +72,8 @@ private:
     // The (preset type, group) a control module of the program's numbering files into.
     bool ControlTarget(int module, uint8_t& type, uint8_t& group);
     void MarkDependants(uint8_t type, uint8_t group, int32_t id);
-    int32_t StatusValue(int32_t id);
 
-    void SendHistoryRead();
+    void DonePass() override;
 
     struct HistoryRead {
         int32_t first;   // program status id
@@ -113,10 +84,6 @@ private:
     HistoryRead m_historyReads[HISTORY_QUEUE] = {};   // mutex held
     int m_historyPending = 0;                         // mutex held
     uint32_t m_historyDue = 0;                        // mutex held
-    AvocetIdConverter m_ids;                  // mutex held
-    std::unique_ptr<AvocetMeterStore> m_meters;
-    uint32_t m_lastIssue = 0;                 // mutex held
-    uint32_t m_lastBallistics = 0;            // mutex held
     int32_t m_lastBoard = -1;                 // mutex held: the board and software stage 0 read last
     int32_t m_lastSoftware = -1;
     std::atomic<uint8_t> m_newerSoftware{0};

@@ -6,6 +6,7 @@
 #include "comm/net/HvcomHvMsgMeter.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceType.h"
+#include "device/avocet/AvocetReportSink.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/support/NetSim.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -307,6 +310,206 @@ TEST(HeronStore, StoresMarkTheGroupTheyName)
     Mutex::Key key(task.GetMutex());
     EXPECT_EQ(task.GetParamValue(3, 9, 400), 7);
     EXPECT_EQ(task.GetParamValue(3, 3, 320), 7);
+}
+
+// Keeps what the task hands over, for the test thread to read once it arrived.
+class ReportSink : public AvocetReportSink {
+public:
+    void SetProgramReport(int engine, uint16_t value, std::span<const uint8_t, PROGRAM_REPORT_BYTES> report) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        programs.push_back({engine, value, std::vector<uint8_t>(report.begin(), report.end())});
+    }
+    void SetShortTermOverRecord(int engine, uint16_t value, std::span<const uint8_t, SHORT_TERM_OVER_BYTES> record) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        records.push_back({engine, value, std::vector<uint8_t>(record.begin(), record.end())});
+    }
+    struct Report {
+        int engine;
+        uint16_t value;
+        std::vector<uint8_t> bytes;
+    };
+    size_t Count()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return programs.size() + records.size();
+    }
+    std::mutex mutex;
+    std::vector<Report> programs;
+    std::vector<Report> records;
+};
+
+std::vector<uint8_t> Bytes(std::initializer_list<std::pair<uint32_t, size_t>> fields, size_t size)
+{
+    std::vector<uint8_t> out;
+    for (const auto& [word, bytes] : fields)
+        for (size_t b = 0; b < bytes; ++b)
+            out.push_back(static_cast<uint8_t>(word >> (8 * b)));
+    out.resize(size, 0);
+    return out;
+}
+
+TEST_F(HeronLink, ProgramReportsAndShortTermOverRecordsReachTheSink)
+{
+    StartUnit();
+    ASSERT_TRUE(PassUntilDone()) << log.All();
+    ReportSink sink;
+    task->SetReportSink(&sink);
+    ASSERT_TRUE(task->SendCmdS(2, 0x12345));
+    ASSERT_TRUE(task->SendCmdT(1, 7));
+    ASSERT_TRUE(WaitFor([&] {
+        Pass(100, 100);
+        return sink.Count() == 2;
+    }, 10000)) << log.All();
+    task->SetReportSink(nullptr);
+    ASSERT_EQ(sink.programs.size(), 1u);
+    EXPECT_EQ(sink.programs[0].engine, 2);
+    EXPECT_EQ(sink.programs[0].value, 0x2345);   // the unit echoes the request's 16 bits
+    std::vector<uint8_t> report;
+    for (uint32_t i = 0; i < 72; ++i)
+        for (const uint8_t b : Bytes({{2000 + i, 4}}, 4))
+            report.push_back(b);
+    EXPECT_EQ(sink.programs[0].bytes, report);
+    ASSERT_EQ(sink.records.size(), 1u);
+    EXPECT_EQ(sink.records[0].engine, 1);
+    EXPECT_EQ(sink.records[0].value, 7);
+    EXPECT_EQ(sink.records[0].bytes, Bytes({{1004, 4}, {1007, 4}, {1008, 2}, {1005, 2}, {1006, 2}}, 16));
+    EXPECT_EQ(log.Count("ERROR"), 0u) << log.All();
+}
+
+// A task fed replies straight into its dispatch, without a unit.
+class FedTask : public HeronSyncTask {
+public:
+    using HeronSyncTask::HeronSyncTask;
+    void Feed(std::vector<uint32_t> words)
+    {
+        Mutex::Key key(GetMutex());
+        ParseHvMsgCmd(words);
+    }
+};
+
+TEST(HeronReports, ShortOrMislabelledRepliesAreDropped)
+{
+    SysLogCapture log;
+    DeviceBaseBall ball{DEVICE_HERON, 0, "Hv_Heron Test"};
+    FedTask task(&ball);
+    ReportSink sink;
+    task.SetReportSink(&sink);
+    auto reply = [](uint32_t command, size_t words, uint32_t lengthWord) {
+        std::vector<uint32_t> w(words, 5);
+        w[0] = command;
+        w[1] = lengthWord;
+        return w;
+    };
+    const struct { const char* name; std::vector<uint32_t> words; size_t handed; } cases[] = {
+        { "a whole report", reply(30, 76, 76), 1 },
+        { "a report a word short", reply(30, 75, 75), 0 },
+        { "a report whose length word claims more", reply(30, 76, 400), 0 },
+        { "a report of two words", reply(30, 2, 2), 0 },
+        { "a whole record", reply(31, 9, 9), 1 },
+        { "a record a word short", reply(31, 8, 8), 0 },
+        { "a record whose length word claims less", reply(31, 9, 4), 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = sink.Count();
+        log.Clear();
+        task.Feed(c.words);
+        EXPECT_EQ(sink.Count() - before, c.handed);
+        EXPECT_EQ(log.Count("ERROR"), c.handed == 0 ? 1u : 0u) << log.All();
+    }
+}
+
+TEST_F(HeronLink, ANewAddressMovesTheServicesForTheNextConnection)
+{
+    StartUnit();
+    ASSERT_TRUE(PassUntilDone()) << log.All();
+    EXPECT_EQ(ball.GetHvMsgControlAddress(), SIM_ADDRESS);
+    const uint32_t moved = 0x7F000009;   // 127.0.0.9
+    task->SetNewIpAddr(moved);
+    EXPECT_EQ(ball.GetHvMsgControlAddress(), moved);
+    const std::unique_ptr<HvcomHvMsgMeter> meterCopy(ball.NewHvMsgMeterService());
+    ASSERT_NE(meterCopy, nullptr);
+    EXPECT_EQ(meterCopy->getAddress(), moved);
+    char text[32] = {};
+    ASSERT_TRUE(task->GetIpAddressText(text, sizeof text));
+    EXPECT_STREQ(text, "127.0.0.9");
+    const std::string control = std::to_string(sim.Port(1, "hvmsg"));
+    EXPECT_EQ(log.CountExact("SetNewIpAddr: cur 127.0.0.2:" + control + " - serviceType:" + std::to_string(SERVICE_HVMSG)), 1u)
+        << log.All();
+    EXPECT_EQ(log.CountExact("SetNewIpAddr: new 127.0.0.9:" + control + " - serviceType:" + std::to_string(SERVICE_HVMSG)), 1u);
+    EXPECT_EQ(log.Count("SetNewIpAddr: new 127.0.0.9:"), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+class LevelBall : public DeviceBaseBall {
+public:
+    LevelBall() : DeviceBaseBall(DEVICE_HERON, 0, "Hv_Heron Test") {}
+    int32_t GetErrorLevel() override { return error; }
+    int32_t GetWarningLevel() override { return warning; }
+    int32_t error = 0;
+    int32_t warning = 0;
+};
+
+class MeterTask : public HeronSyncTask {
+public:
+    using HeronSyncTask::HeronSyncTask;
+    void Meter(int kind, int index, int32_t value)
+    {
+        Mutex::Key key(GetMutex());
+        SetMeterValue(kind, index, value);
+    }
+};
+
+TEST(HeronPeaks, PeaksRiseOnlyAndRaiseTheMaximaLevelsFollowTheBall)
+{
+    LevelBall ball;
+    MeterTask task(&ball);
+    struct Step {
+        const char* name;
+        int kind, index;
+        int32_t value;
+        int32_t warning, error;                 // the ball's levels at the step
+        int readKind, readIndex;
+        int32_t expect;
+        bool counted;                           // the read word's count moved
+    };
+    const Step steps[] = {
+        { "a first peak", 8, 3, 500, 0, 0, 8, 3, 500, true },
+        { "it raises the error word", 8, 3, 500, 0, 0, 12, 0, 500, false },
+        { "and the maximum", 8, 4, 400, 0, 0, 13, 0, 500, false },
+        { "a lower value keeps the peak", 8, 3, 200, 0, 0, 8, 3, 500, false },
+        { "16 bits only", 8, 5, 0x10064, 0, 0, 8, 5, 100, true },
+        { "a peak past the counted ones", 8, 20, 900, 0, 0, 8, 20, 900, false },
+        { "and past the last", 8, 32, 9999, 0, 0, 8, 32, 0, false },
+        { "a unit status word reads the warning", 0, 4, 0, 100, 0, 11, 0, 2000, true },
+        { "and the error", 0, 4, 0, 100, 100, 12, 0, 2000, true },
+        { "both clear again", 0, 4, 0, 0, 0, 11, 0, 0, true },
+        { "the error too", 0, 4, 0, 0, 0, 12, 0, 0, false },
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        ball.warning = s.warning;
+        ball.error = s.error;
+        const uint32_t before = task.GetMeterChangeCount(s.readKind, s.readIndex);
+        task.Meter(s.kind, s.index, s.value);
+        EXPECT_EQ(task.GetMeterValue(s.readKind, s.readIndex), s.expect);
+        EXPECT_EQ(task.GetMeterChangeCount(s.readKind, s.readIndex) != before, s.counted);
+    }
+    // The reset drops the peaks and the maxima, not the level words.
+    ball.error = 100;
+    task.Meter(0, 4, 0);
+    const uint32_t before = task.GetMeterChangeCount(8, 3);
+    task.ResetMeterHolds();
+    EXPECT_EQ(task.GetMeterValue(8, 3), 0);
+    EXPECT_EQ(task.GetMeterValue(8, 20), 0);
+    EXPECT_EQ(task.GetMeterValue(13, 0), 0);
+    EXPECT_EQ(task.GetMeterValue(12, 0), 2000);
+    EXPECT_EQ(task.GetMeterChangeCount(8, 3), before + 1);
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-// The general parameters of one Heron engine (the engine's preset type, group 9): one table of
-// offsets from the engine's block of ids. Offset 25 is the algorithm the engine runs, 26..31 the
+// The general parameters of one engine of a unit family (the engine's preset type, group 9): one
+// table of offsets from the engine's block of ids. Offset 25 is the algorithm the engine runs, 26..31 the
 // user fader assignments (ids relative to the block, -1 none).
-class HeronParamGroupEngGeneral : public ParamTableGroup {
+class AvocetParamGroupEngGeneral : public ParamTableGroup {
 public:
     static constexpr uint8_t GROUP = 9;
     static constexpr int ENGINES = 4;
@@ -14,7 +14,7 @@ public:
     static constexpr int32_t BLOCK_IDS = 34;
 
     // Engine 0..3 (preset types 3..6); another index is engine 0.
-    explicit HeronParamGroupEngGeneral(int engine);
+    explicit AvocetParamGroupEngGeneral(int engine);
 
     static int32_t BaseOf(int engine);
     static uint8_t TypeOf(int engine) { return static_cast<uint8_t>(3 + (engine >= 0 && engine < ENGINES ? engine : 0)); }

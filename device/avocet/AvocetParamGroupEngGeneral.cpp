@@ -1,10 +1,10 @@
-#include "units/heron/HeronParamGroupEngGeneral.h"
+#include "device/avocet/AvocetParamGroupEngGeneral.h"
 
 #include "device/params/ParamTableCheck.h"
 
 namespace {
 
-constexpr int32_t kBases[HeronParamGroupEngGeneral::ENGINES] = {318, 456, 192, 255};
+constexpr int32_t kBases[AvocetParamGroupEngGeneral::ENGINES] = {318, 456, 192, 255};
 
 // Unnamed words the unit keeps per engine; the fader assignments may be cleared to -1.
 constexpr ParamRow kEngineRows[] = {
@@ -14,17 +14,17 @@ constexpr ParamRow kEngineRows[] = {
     Row(26, nullptr, -1, 16383), Row(27, nullptr, -1, 16383), Row(28, nullptr, -1, 16383),
     Row(29, nullptr, -1, 16383), Row(30, nullptr, -1, 16383), Row(31, nullptr, -1, 16383),
 };
-static_assert(CheckParamTable(kEngineRows, HeronParamGroupEngGeneral::GROUP));
-constexpr ParamIdRange kUnnamed[] = {{0, HeronParamGroupEngGeneral::BLOCK_IDS - 1, 0, 255}};
+static_assert(CheckParamTable(kEngineRows, AvocetParamGroupEngGeneral::GROUP));
+constexpr ParamIdRange kUnnamed[] = {{0, AvocetParamGroupEngGeneral::BLOCK_IDS - 1, 0, 255}};
 
 }  // namespace
 
-int32_t HeronParamGroupEngGeneral::BaseOf(int engine)
+int32_t AvocetParamGroupEngGeneral::BaseOf(int engine)
 {
     return kBases[engine >= 0 && engine < ENGINES ? engine : 0];
 }
 
-HeronParamGroupEngGeneral::HeronParamGroupEngGeneral(int engine)
+AvocetParamGroupEngGeneral::AvocetParamGroupEngGeneral(int engine)
     : ParamTableGroup(TypeOf(engine), GROUP, kEngineRows, ParamSuffixRule{}, BaseOf(engine)),
       m_engine(engine >= 0 && engine < ENGINES ? engine : 0)
 {
