@@ -55,6 +55,13 @@ public:
         ball->m_InMeterBase = 0;
         ball->m_OutMeterBase = 8;
     }
+    // The frame's default of a fader: an id of the editor's own group, where one is set.
+    void GetAlgoFaderParam(AlgoBall* ball, int fader, ParamAddress& address) override
+    {
+        const auto it = defaultIds.find(fader);
+        if (ball && it != defaultIds.end())
+            address = ParamAddress{ball->m_PresetType, ball->m_ParamGroup, it->second};
+    }
     bool CheckFaderParam(FaderAssignment& assignment) override
     {
         return editor && editor->ValidateFaderParam(assignment.address);
@@ -76,6 +83,7 @@ public:
     AlgoBall* editor = nullptr;
     std::vector<int> sentFaders;   // SendFaderAssignment calls, by fader
     std::vector<uint32_t> faderMasks;   // UpdateFaders calls, by mask
+    std::map<int, int32_t> defaultIds;  // fader -> id of the frame's default; none: no parameter
 
 private:
     std::unique_ptr<ParamGroupBase> m_group;
