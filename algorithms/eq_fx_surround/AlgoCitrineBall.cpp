@@ -1,6 +1,8 @@
 #include "algorithms/eq_fx_surround/AlgoCitrineBall.h"
 
 #include "device/pages/PagePlace.h"
+#include "ui/UiNotify.h"
+#include "ui/widgets/PanelBall.h"
 
 namespace {
 
@@ -70,6 +72,13 @@ constexpr AlgoPage kPages[] = {
     {"Calib.", nullptr, false, kOscPanels},
 };
 
+// Screen order L, C, R, SL, SR, LFE.
+constexpr int32_t kInputWords[] = {0, 4, 2, 8, 10, 6};
+constexpr int32_t kOutputWords[] = {12, 16, 14, 20, 22, 18};
+constexpr const char* kScreenLabels[] = {"L", "C", "R", "SL", "SR", "LFE"};
+constexpr int32_t PAGE_WIDTH = 380;
+constexpr int MAIN_PAGE = 0, LEVEL_PAGE = 3;
+
 constexpr FaderRow kFaderPages[] = {
     {1, 5, 3, 9, 11, 7},
     {13, 17, 15, 21, 23, 19},
@@ -99,3 +108,30 @@ AlgoCitrineBall::AlgoCitrineBall(int32_t engine, uint8_t presetType, uint8_t alg
 }
 
 AlgoCitrineBall::~AlgoCitrineBall() = default;
+
+bool AlgoCitrineBall::Attach(UiBall* parent)
+{
+    if (!AlgoToolboxBall::Attach(parent))
+        return false;
+    const int32_t h = Height();
+    bool ok = m_matrix.Create(10, 70, PAGE_WIDTH - 20, h - 70, Page(MAIN_PAGE), this, kInputWords, kOutputWords,
+                              kScreenLabels);
+    UiBall* levelPage = Page(LEVEL_PAGE);
+    PanelBall* panel = nullptr;
+    for (size_t i = 0; levelPage && !panel && i < levelPage->GetChildCount(); ++i)
+        panel = dynamic_cast<PanelBall*>(levelPage->GetChild(i));
+    ok = panel && m_levels.Create(panel, panel->Height(), this) && ok;
+    return ok;
+}
+
+bool AlgoCitrineBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (m_levels.Handle(code, sender))
+        return true;
+    const bool handled = AlgoToolboxBall::Notify(code, sender, argument);
+    if (code == NOTIFY_ACTIVATED && sender && sender->GetId() == TAB_LEVEL)
+        m_levels.Refresh();
+    if (code == NOTIFY_ACTIVATED && sender && sender->GetId() == TAB_MAIN)
+        m_matrix.Refresh();
+    return handled;
+}

@@ -119,6 +119,8 @@ protected:
         device->SetVisible(true);
         auto owned = std::make_unique<FakeMirrorTask>(device.get());
         owned->WithGroup(type, number, 256);
+        for (const auto& [id, value] : seeds)
+            owned->Seed(type, number, id, value);
         task = owned.get();
         ASSERT_TRUE(device->StartSyncTask(std::move(owned)));
         enginePage = std::make_unique<FlipPageBall>();
@@ -273,6 +275,7 @@ protected:
     FakeMirrorTask* task = nullptr;   // owned by the device
     std::unique_ptr<FlipPageBall> enginePage;
     std::unique_ptr<AlgoBall> editor;
+    std::map<int32_t, int32_t> seeds;   // values the next Start's mirror holds before the editor attaches
 };
 
 }  // namespace algotest

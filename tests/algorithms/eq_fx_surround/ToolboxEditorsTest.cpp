@@ -1,7 +1,10 @@
 // The Citrine 5.1 toolbox and its twin Coral: their groups against toolbox_param_groups.expected,
 // which tools/toolbox_param_expect.py writes from the groups' description (line format in the
 // script), the fader checks that follow the configuration, and the fader maps.
+#include "algorithms/eq_fx_surround/AlgoCitrineBall.h"
 #include "algorithms/eq_fx_surround/AlgoToolboxBall.h"
+#include "algorithms/eq_fx_surround/MuteSoloMatrix.h"
+#include "algorithms/eq_fx_surround/ReferenceLevelControl.h"
 #include "algorithms/eq_fx_surround/ParamGroupCitrine.h"
 #include "algorithms/eq_fx_surround/ParamGroupCoral.h"
 #include "algorithms/eq_fx_surround/ToolboxFaderRules.h"
@@ -274,6 +277,135 @@ TEST_F(ToolboxEditorTest, ReferenceSelectionDropsAndRestoresTheLevelFaders)
     a = ParamAddress{TYPE, static_cast<uint8_t>(CITRINE), 49};
     EXPECT_FALSE(editor->ValidateFaderParam(a)) << "another group's address is not this editor's";
     EXPECT_EQ(a.id, 49);
+}
+
+// ---- the Main page's mute and solo matrix --------------------------------------------------------
+
+class CitrineMainPageTest : public ToolboxEditorTest {
+protected:
+    void SetUp() override
+    {
+        ToolboxEditorTest::SetUp();
+        StartEditor(CITRINE);
+        citrine = dynamic_cast<AlgoCitrineBall*>(editor.get());
+        ASSERT_NE(citrine, nullptr);
+    }
+    void Press(ButtonBall& b) { b.GetParent()->Notify(NOTIFY_ACTIVATED, &b, 0); }
+    AlgoCitrineBall* citrine = nullptr;
+};
+
+TEST_F(CitrineMainPageTest, PressesToggleOneBitOfTheChannelWord)
+{
+    // Screen position 3 of the inputs is SL, word 8; position 5 of the outputs is LFE, word 18.
+    const struct {
+        const char* name;
+        int row, k;
+        bool solo;
+        int32_t word, start, sent;
+    } steps[] = {
+        {"solo of a muted channel", 0, 3, true, 8, 0, 2},
+        {"then its mute", 0, 3, false, 8, 2, 3},
+        {"unsolo keeps it sounding", 0, 3, true, 8, 3, 1},
+        {"mute of a sounding output", 1, 5, false, 18, 1, 0},
+        {"unmute", 1, 5, false, 18, 0, 1},
+    };
+    Change(8, 0);
+    Change(18, 1);
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        ASSERT_EQ(Value(s.word), s.start);
+        MuteSoloMatrix& m = citrine->Matrix();
+        Press(s.solo ? m.Solo(s.row, s.k) : m.Mute(s.row, s.k));
+        EXPECT_EQ(Value(s.word), s.sent);
+    }
+}
+
+TEST_F(CitrineMainPageTest, ButtonColoursFollowTheWords)
+{
+    MuteSoloMatrix& m = citrine->Matrix();
+    // Input L muted, input C soloed; output R muted, no output soloed.
+    for (int32_t w : {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22})
+        Change(w, 1);
+    Change(0, 0);
+    Change(4, 3);
+    Change(14, 0);
+    m.Refresh();
+    const struct {
+        const char* name;
+        ButtonBall& button;
+        bool latched;
+        int32_t index;
+        UiColor color;
+    } cases[] = {
+        {"a lit solo", m.Solo(0, 1), true, COLOR_NONE, MuteSoloMatrix::SOLO_COLOR},
+        {"an unlit solo", m.Solo(0, 0), false, COLOR_FACE, UiTheme::NO_COLOR},
+        {"a muted input under a solo", m.Mute(0, 0), true, COLOR_BACKGROUND, UiTheme::NO_COLOR},
+        {"a sounding input under a solo", m.Mute(0, 3), false, COLOR_BACKGROUND, UiTheme::NO_COLOR},
+        {"a muted output without a solo", m.Mute(1, 2), true, COLOR_NONE, MuteSoloMatrix::MUTED_COLOR},
+        {"a sounding output", m.Mute(1, 0), false, COLOR_FACE, UiTheme::NO_COLOR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.button.IsSelected(), c.latched);
+        EXPECT_EQ(c.button.ColorIndex(), c.index);
+        EXPECT_EQ(c.button.ExplicitColor(), c.color);
+    }
+    Change(4, 1);   // the solo goes: the input mutes get their own colours back
+    EXPECT_EQ(m.Mute(0, 0).ExplicitColor(), MuteSoloMatrix::MUTED_COLOR);
+    EXPECT_EQ(m.Mute(0, 3).ColorIndex(), COLOR_FACE);
+}
+
+// ---- the Level page's selector -------------------------------------------------------------------
+
+TEST_F(CitrineMainPageTest, LevelSelectorSequence)
+{
+    ReferenceLevelControl& l = citrine->Levels();
+    const struct {
+        const char* name;
+        ButtonBall& button;
+        int32_t sent;
+        int16_t remembered;
+    } steps[] = {
+        {"Ref. 2", l.Reference(2), 2, 2},
+        {"Mute from Ref. 2", l.Mute(), 4, 2},
+        {"Mute again", l.Mute(), 2, 2},
+        {"the lit Ref. 2", l.Reference(2), 0, 0},
+        {"Ref. 1", l.Reference(1), 1, 1},
+        {"Mute", l.Mute(), 4, 1},
+        {"Ref. 3 while muted", l.Reference(3), 3, 3},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        Press(s.button);
+        EXPECT_EQ(Value(ParamGroupCitrine::REF_SELECT), s.sent);
+        EXPECT_EQ(l.RememberedSelection(), s.remembered);
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(l.Reference(n).IsSelected(), s.sent == n);
+        EXPECT_EQ(l.Mute().IsSelected(), s.sent == 4);
+    }
+}
+
+TEST_F(CitrineMainPageTest, ASelectorCreatedMutedRemembersTheFader)
+{
+    EXPECT_EQ(ReferenceLevelControl::Remembered(4), 0);
+    EXPECT_EQ(ReferenceLevelControl::Remembered(3), 3);
+    seeds = {{ParamGroupCitrine::REF_SELECT, 4}};
+    StartEditor(CITRINE);
+    citrine = dynamic_cast<AlgoCitrineBall*>(editor.get());
+    Press(citrine->Levels().Mute());
+    EXPECT_EQ(Value(ParamGroupCitrine::REF_SELECT), 0) << "un-muting selects the fader level";
+}
+
+TEST_F(CitrineMainPageTest, BypassDisableHidesTheEnginesBypassButton)
+{
+    ButtonBall bypass;
+    ASSERT_TRUE(bypass.Create(1, "Bypass", 0, 0, SKIN_NORMAL, COLOR_FACE, enginePage.get()));
+    citrine->SetBypassButton(&bypass);
+    Change(ParamGroupCitrine::BYPASS_DISABLE, 1);
+    EXPECT_FALSE(bypass.IsVisible());
+    Change(ParamGroupCitrine::BYPASS_DISABLE, 0);
+    EXPECT_TRUE(bypass.IsVisible());
+    citrine->SetBypassButton(nullptr);
 }
 
 }  // namespace
