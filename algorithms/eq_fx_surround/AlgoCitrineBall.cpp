@@ -88,10 +88,13 @@ constexpr ToolboxMeter kMeters[] = {
     {"L", 0, 0}, {"C", 2, 0}, {"R", 1, 0}, {"SL", 4, 5}, {"SR", 5, 0}, {"LFE", 3, 5},
 };
 
+constexpr const char* kLimiterTitles[] = {"Limiter (Inactive)", "Surround Limiter (SL / SR)",
+                                          "Stereo Limiter (L / R)", "Mono Limiter (Center)", "Mono Limiter (L / R)"};
+
 const ToolboxRecord kRecord{
     AlgoEditorRecord{kPages, {}, AlgoFaderMap{kFaderPages, {}}, &AlgoBall::SetChannels51, &AlgoBall::SetChannels51,
                      380, 130},
-    0, true, kMeters, 130, 130, 100,
+    0, true, kMeters, 130, 130, 100, kLimiterTitles, "Levels (Inactive)",
 };
 
 }  // namespace

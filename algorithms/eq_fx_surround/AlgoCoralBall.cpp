@@ -112,10 +112,14 @@ constexpr ToolboxMeter kMeters[] = {
     {"L", 0, 0}, {"C", 2, 0}, {"R", 1, 0}, {"SL", 4, 3}, {"SR", 5, 0}, {"LFE", 3, 3}, {"7", 6, 3}, {"8", 7, 0},
 };
 
+constexpr const char* kLimiterTitles[] = {"Limiter ( Inactive )", "Surround Limiter ( SL / SR )",
+                                          "Stereo Limiter ( L / R )", "Mono Limiter ( Center )",
+                                          "Mono Limiter ( L / R )"};
+
 const ToolboxRecord kRecord{
     AlgoEditorRecord{kPages, {}, AlgoFaderMap{kFaderPages, {}}, &AlgoBall::SetChannels8Numbered,
                      &AlgoBall::SetChannels8Numbered, 345, 160},
-    S, false, kMeters, 160, 150, 125,
+    S, false, kMeters, 160, 150, 125, kLimiterTitles, "Levels ( Inactive )",
 };
 
 constexpr const char* kLabels[] = {"L", "R", "C", "LFE", "SL", "SR", "7", "8"};

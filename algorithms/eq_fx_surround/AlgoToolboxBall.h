@@ -3,10 +3,13 @@
 #include "device/AlgoTableBall.h"
 #include "device/meters/MeterSection.h"
 #include "device/params/ParamLink.h"
+#include "ui/widgets/StaticBall.h"
 
 #include <array>
 #include <cstdint>
 #include <span>
+
+class ParamField;
 
 // A meter of the toolbox's input or output column: label, meter id offset and the gap before it.
 struct ToolboxMeter {
@@ -26,6 +29,9 @@ struct ToolboxRecord {
     int32_t meterX = 130;        // the input and output sections from the right edge
     int32_t meterWidth = 130;
     int32_t limiterWidth = 100;
+    // The limiter panel's titles: inactive, surround, stereo, mono of the center, mono of L / R.
+    std::span<const char* const> limiterTitles;
+    const char* bassInactiveTitle = nullptr;
 };
 
 // The body the Citrine and Coral editors share: table pages, the input, limiter and output meters,
@@ -45,6 +51,13 @@ public:
     // The page's entry, else the device's default; then validated. True in every case.
     bool GetFaderParam(int fader, ParamAddress& address) override;
     bool ValidateFaderParam(ParamAddress& address) override;
+
+    // Shows, enables and titles the Format, Bass and Calib. fields by the configuration now.
+    void RefreshPages();
+    // The field of `id` under `ball`; null when there is none.
+    static ParamField* FindField(UiBall* ball, int32_t id);
+    StaticBall& LimiterTitle() { return m_limiterTitle; }
+    StaticBall& BassTitle() { return m_bassTitle; }
 
     // The configuration now, read through the device.
     ToolboxConfig Config();
@@ -66,4 +79,7 @@ private:
     MeterSection m_limiter;
     MeterSection m_output;
     std::array<ParamLink, 4> m_watched;   // type, LFE mode, format, reference selection
+    std::array<ParamLink, 3> m_shown;     // mono output and the two filter orders: the pages only
+    StaticBall m_limiterTitle;
+    StaticBall m_bassTitle;
 };

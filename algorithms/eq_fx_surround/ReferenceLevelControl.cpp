@@ -1,5 +1,6 @@
 #include "algorithms/eq_fx_surround/ReferenceLevelControl.h"
 
+#include "algorithms/eq_fx_surround/AlgoToolboxBall.h"
 #include "device/AlgoBall.h"
 #include "device/DeviceBaseBall.h"
 #include "device/params/Param.h"
@@ -11,19 +12,6 @@
 namespace {
 
 constexpr UiColor MUTED_COLOR = 0x00B8E0;
-
-// The field of `id` under `ball`; null when there is none.
-ParamField* FieldOf(UiBall* ball, int32_t id)
-{
-    for (size_t i = 0; ball && i < ball->GetChildCount(); ++i) {
-        UiBall* child = ball->GetChild(i);
-        if (auto* field = dynamic_cast<ParamField*>(child); field && field->GetParam() && field->GetParam()->GetId() == id)
-            return field;
-        if (ParamField* inner = FieldOf(child, id))
-            return inner;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -90,7 +78,7 @@ void ReferenceLevelControl::Refresh()
     else
         m_mute.SetColor(COLOR_FACE, UiTheme::NO_COLOR, 255);
     for (int32_t n = 0; n <= 3; ++n)
-        if (ParamField* field = FieldOf(m_panel, FADER + n))
+        if (ParamField* field = AlgoToolboxBall::FindField(m_panel, FADER + n))
             field->SetDisabled(s != n);
     if (m_editor && m_editor->m_BypassButton)
         m_editor->m_BypassButton->SetVisible(Value(BYPASS_DISABLE) == 0);

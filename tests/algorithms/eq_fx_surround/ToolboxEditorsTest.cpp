@@ -247,6 +247,8 @@ TEST_F(ToolboxEditorTest, AWatchedChangeReevaluatesTheCheckedFadersOnly)
         {"an override is left alone", TI::OUTPUT_FORMAT, 3, {{0, 47}, {1, 48}}, 1, 0x01},
         {"no checked id shown", TI::OUTPUT_FORMAT, 1, {{0, 1}, {1, 41}}, -1, 0},
         {"an unwatched parameter", 1, -5, {{0, 47}}, -1, 0},
+        {"mono output redraws the pages only", TI::MONO_OUTPUT, 1, {{0, 47}, {1, 45}}, -1, 0},
+        {"a filter order redraws the pages only", TI::LO_CUT_ORDER, 2, {{0, 31}}, -1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -277,6 +279,55 @@ TEST_F(ToolboxEditorTest, ReferenceSelectionDropsAndRestoresTheLevelFaders)
     a = ParamAddress{TYPE, static_cast<uint8_t>(CITRINE), 49};
     EXPECT_FALSE(editor->ValidateFaderParam(a)) << "another group's address is not this editor's";
     EXPECT_EQ(a.id, 49);
+}
+
+// The Format, Bass and Calib. fields follow the configuration, on both editors and whatever page is
+// shown when it changes.
+TEST_F(ToolboxEditorTest, PagesShowEnableAndTitleByTheConfiguration)
+{
+    const struct {
+        const char* name;
+        std::map<int32_t, int32_t> values;   // Citrine's ids
+        std::vector<int32_t> shown, hidden, enabled, disabled;
+        const char* limiter[2];   // Citrine's, Coral's
+        const char* bass[2];
+    } cases[] = {
+        {"5.1 thru, no bass management", {{41, 0}, {30, 0}, {32, 1}, {34, 1}, {24, 0}},
+         {}, {44, 49, 50, 51, 52, 53, 54}, {41, 30, 25, 29}, {46, 45, 47, 48, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40},
+         {"Limiter (Inactive)", "Limiter ( Inactive )"}, {"Levels (Inactive)", "Levels ( Inactive )"}},
+        {"stereo, extracting with the main order off", {{41, 2}, {30, 1}, {32, 0}, {34, 2}, {24, 1}},
+         {49, 50, 51}, {44, 52, 53, 54}, {47, 48, 32, 33, 34, 35, 40}, {46, 45, 31, 25, 29},
+         {"Stereo Limiter (L / R)", "Stereo Limiter ( L / R )"}, {"Main Channels To LFE", "Main Channels To LFE"}},
+        {"mono of L / R, distributing", {{41, 3}, {45, 1}, {30, 2}, {32, 1}, {34, 0}},
+         {52, 53, 54}, {44, 49, 50, 51}, {46, 45, 31, 47}, {33},
+         {"Mono Limiter (L / R)", "Mono Limiter ( L / R )"}, {"LFE To Main Channels", "LFE To Main Channels"}},
+        {"mono of the center", {{41, 3}, {45, 0}}, {}, {}, {}, {},
+         {"Mono Limiter (Center)", "Mono Limiter ( Center )"}, {nullptr, nullptr}},
+        {"LCRS", {{41, 1}}, {44}, {49, 52}, {46}, {45},
+         {"Surround Limiter (SL / SR)", "Surround Limiter ( SL / SR )"}, {nullptr, nullptr}},
+    };
+    for (const int32_t number : {CITRINE, CORAL}) {
+        StartEditor(number);
+        const int32_t s = number == CORAL ? SHIFT : 0;
+        const size_t which = number == CORAL ? 1 : 0;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << number << ": " << c.name);
+            for (const auto& [id, value] : c.values)
+                Change(id + s, value);
+            const auto field = [&](int32_t id) { return AlgoToolboxBall::FindField(toolbox, id + s); };
+            for (int32_t id : c.shown)
+                EXPECT_TRUE(field(id) && field(id)->IsVisible()) << id;
+            for (int32_t id : c.hidden)
+                EXPECT_TRUE(field(id) && !field(id)->IsVisible()) << id;
+            for (int32_t id : c.enabled)
+                EXPECT_TRUE(field(id) && !field(id)->IsDisabled()) << id;
+            for (int32_t id : c.disabled)
+                EXPECT_TRUE(field(id) && field(id)->IsDisabled()) << id;
+            EXPECT_EQ(toolbox->LimiterTitle().Text(), c.limiter[which]);
+            if (c.bass[which])
+                EXPECT_EQ(toolbox->BassTitle().Text(), c.bass[which]);
+        }
+    }
 }
 
 // ---- the Main page's mute and solo matrix --------------------------------------------------------
