@@ -119,6 +119,8 @@ bool AlgoToolboxBall::Attach(UiBall* parent)
         column.section.CenterMeters();
         column.section.SetSecondaryMeter(true, SECONDARY_METER_OFFSET);
     }
+    // Twenty pixels leave no room for a header above the strip.
+    m_limiter.SetHeader(false);
     m_limiter.SetScaleShown(false);
     m_limiter.SetSideTexts("Limit", nullptr);
     // An absolute id of the processing module, not counted from the level meters' bases.
