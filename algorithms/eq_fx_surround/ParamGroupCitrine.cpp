@@ -1,12 +1,13 @@
 #include "algorithms/eq_fx_surround/ParamGroupCitrine.h"
 
+#include "device/params/ParamRowJoin.h"
 #include "device/params/ParamTableCheck.h"
 
 namespace {
 
 constexpr int32_t S = 0;   // Citrine's own ids
 
-constexpr ParamRow kRows[] = {
+constexpr ParamRow kChannelRows[] = {
     Row(0, "", 0, 3),
     Row(1, "L Front", -120, 0, FORMAT_TENTH_DB).Short("In Level L"),
     Row(2, "", 0, 3),
@@ -31,17 +32,9 @@ constexpr ParamRow kRows[] = {
     Row(21, "L Surround", -120, 0, FORMAT_TENTH_DB).Short("Out Level SL"),
     Row(22, "", 0, 3),
     Row(23, "R Surround", -120, 0, FORMAT_TENTH_DB).Short("Out Level SR"),
-    GeneratorTypeRow(S),
-    GeneratorSineFreqRow(S),
-    GeneratorEnableRow(S),
-    GeneratorLevelRow(S, "Out Level (RMS)"),
-    GeneratorLfeTrimRow(S),
-    GeneratorSineTrimRow(S),
-    LfeModeRow(S),
-    LoCutRow(S),
-    LoCutOrderRow(S),
-    HiCutRow(S),
-    HiCutOrderRow(S),
+};
+constexpr ParamRow kLevelRow[] = {GeneratorLevelRow(S, "Out Level (RMS)")};
+constexpr ParamRow kOwnRows[] = {
     Row(35, "L Front", -100, 0, FORMAT_GAIN_DB).Short("Bass Level L"),
     Row(36, "R Front", -100, 0, FORMAT_GAIN_DB).Short("Bass Level R"),
     Row(37, "Center", -100, 0, FORMAT_GAIN_DB).Short("Bass Level C"),
@@ -85,6 +78,7 @@ constexpr ParamRow kRows[] = {
     Row(77, "R Surround", 0, 3000, FORMAT_TENTH_MS).Short("Delay R Sr"),
     Row(ParamGroupCitrine::BYPASS_DISABLE, "", 0, 1),
 };
+constexpr auto kRows = JoinRows(kChannelRows, kGeneratorRows<S>, kLevelRow, kTrimAndFilterRows<S>, kOwnRows);
 static_assert(std::size(kRows) == ParamGroupCitrine::PARAM_COUNT);
 static_assert(CheckParamTable(kRows));
 

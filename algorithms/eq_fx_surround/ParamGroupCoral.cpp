@@ -1,12 +1,13 @@
 #include "algorithms/eq_fx_surround/ParamGroupCoral.h"
 
+#include "device/params/ParamRowJoin.h"
 #include "device/params/ParamTableCheck.h"
 
 namespace {
 
 constexpr int32_t S = ToolboxIds::CORAL_SHIFT;
 
-constexpr ParamRow kRows[] = {
+constexpr ParamRow kChannelRows[] = {
     Row(0, "", 0, 3),
     Row(1, "L Front In", -720, 0, FORMAT_LEVEL_DB).Short("L Fr In Level"),
     Row(2, "", 0, 3),
@@ -55,17 +56,9 @@ constexpr ParamRow kRows[] = {
     Row(45, "R Surround", 0, 100).Short("R Surr. Delay").Unit("smpls."),
     Row(46, "Ch.7", 0, 100).Short("Ch.7 Delay").Unit("smpls."),
     Row(47, "Ch.8", 0, 100).Short("Ch.8 Delay").Unit("smpls."),
-    GeneratorTypeRow(S),
-    GeneratorSineFreqRow(S),
-    GeneratorEnableRow(S),
-    GeneratorLevelRow(S, "Out Level ( RMS )"),
-    GeneratorLfeTrimRow(S),
-    GeneratorSineTrimRow(S),
-    LfeModeRow(S),
-    LoCutRow(S),
-    LoCutOrderRow(S),
-    HiCutRow(S),
-    HiCutOrderRow(S),
+};
+constexpr ParamRow kLevelRow[] = {GeneratorLevelRow(S, "Out Level ( RMS )")};
+constexpr ParamRow kOwnRows[] = {
     Row(59, "L Front", -720, 0, FORMAT_LEVEL_DB).Short("Bass Level L Fr"),
     Row(60, "R Front", -720, 0, FORMAT_LEVEL_DB).Short("Bass Level R Fr"),
     Row(61, "Center", -720, 0, FORMAT_LEVEL_DB).Short("Bass Level C"),
@@ -99,6 +92,7 @@ constexpr ParamRow kRows[] = {
     Row(91, "", 0, 1),
     Row(92, "", 0, 1),
 };
+constexpr auto kRows = JoinRows(kChannelRows, kGeneratorRows<S>, kLevelRow, kTrimAndFilterRows<S>, kOwnRows);
 static_assert(std::size(kRows) == ParamGroupCoral::PARAM_COUNT);
 static_assert(CheckParamTable(kRows));
 

@@ -97,3 +97,13 @@ constexpr ParamRow LimiterReleaseRow(int32_t shift)
 {
     return Row(TI::LIMITER_RELEASE + shift, "Release", 0, 40).Short("Limiter Release").Names(kLimiterReleaseNames).Continuous();
 }
+
+// Type, sine frequency and enable of the generator.
+template <int32_t Shift>
+constexpr ParamRow kGeneratorRows[] = {GeneratorTypeRow(Shift), GeneratorSineFreqRow(Shift), GeneratorEnableRow(Shift)};
+// The generator's two trims, the LFE mode and the bass-management filters.
+template <int32_t Shift>
+constexpr ParamRow kTrimAndFilterRows[] = {
+    GeneratorLfeTrimRow(Shift), GeneratorSineTrimRow(Shift), LfeModeRow(Shift), LoCutRow(Shift),
+    LoCutOrderRow(Shift),       HiCutRow(Shift),             HiCutOrderRow(Shift),
+};
