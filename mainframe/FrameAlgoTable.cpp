@@ -5,11 +5,15 @@
 #include "algorithms/eq_fx_surround/AlgoLazuliBall.h"
 #include "algorithms/eq_fx_surround/AlgoObsidianBall.h"
 #include "algorithms/eq_fx_surround/AlgoOnyxBall.h"
+#include "algorithms/eq_fx_surround/AlgoCitrineBall.h"
+#include "algorithms/eq_fx_surround/AlgoCoralBall.h"
 #include "algorithms/eq_fx_surround/AlgoRubyBall.h"
 #include "algorithms/eq_fx_surround/AlgoSeleniteBall.h"
 #include "algorithms/eq_fx_surround/ParamGroupLazuli.h"
 #include "algorithms/eq_fx_surround/ParamGroupObsidian.h"
 #include "algorithms/eq_fx_surround/ParamGroupOnyx.h"
+#include "algorithms/eq_fx_surround/ParamGroupCitrine.h"
+#include "algorithms/eq_fx_surround/ParamGroupCoral.h"
 #include "algorithms/eq_fx_surround/ParamGroupRuby.h"
 #include "algorithms/eq_fx_surround/ParamGroupSelenite.h"
 #include "algorithms/loudness/AlgoBerylBall.h"
@@ -77,7 +81,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Kernite", SHOWN),
     Algo("Jade", SHOWN),
     Algo("Larimar", SHOWN, "Larimar Multi"),
-    Algo("Citrine", SHOWN),
+    Edited<AlgoCitrineBall, ParamGroupCitrine>("Citrine", SHOWN),
     Edited<AlgoRubyBall, ParamGroupRuby>("Ruby", SHOWN),
     Algo("Galena", SHOWN),
     Empty("Aragonite", SHOWN),
@@ -97,7 +101,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Dolomite", SHOWN),
     Edited<AlgoIoliteBall, ParamGroupIolite>("Iolite", SHOWN),
     Algo("Sard", SHOWN),
-    Algo("Coral", SHOWN),
+    Edited<AlgoCoralBall, ParamGroupCoral>("Coral", SHOWN),
     Algo("Mica", SHOWN),
     Algo("Topaz", SHOWN),
     Algo("Realgar", SHOWN),

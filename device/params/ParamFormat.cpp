@@ -87,6 +87,11 @@ std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_
         return Printf("%.2f kHz", (v + 8192.0) / 100.0);
     case FORMAT_THOUSANDTH_VS:
         return Printf("%.3f Vs", v / 1000.0);
+    case FORMAT_GENERATOR_LEVEL:
+        // Tenths of a dB down to -18 dB, whole dB below.
+        return Printf("%.1f dB", value >= -60 ? v / 10.0 - 12.0 : v + 42.0);
+    case FORMAT_MS:
+        return Printf("%.1f ms", v);
     case FORMAT_PAN: {
         if (value == 0)
             return "Center";

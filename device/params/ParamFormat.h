@@ -34,6 +34,8 @@ enum ParamFormatId : uint8_t {
     FORMAT_KHZ_FROM_MINUS_8192, // -8192: "<None>"; else (v + 8192) / 100, "%.2f kHz"
     FORMAT_THOUSANDTH_VS,       // v / 1000, "%.3f Vs"
     FORMAT_PAN,                 // 0: "Center"; above: "R %d"; below: "L %d" of the magnitude
+    FORMAT_GENERATOR_LEVEL,     // from -60 up: v / 10 - 12; below: v + 42; "%.1f dB"
+    FORMAT_MS,                  // v, "%.1f ms"
 };
 
 // Value-to-text formatters shared by every family's GetValueText.

@@ -55,6 +55,13 @@ public:
         ball->m_InMeterBase = 0;
         ball->m_OutMeterBase = 8;
     }
+    // The frame's default of a fader: an id of the editor's own group, where one is set.
+    void GetAlgoFaderParam(AlgoBall* ball, int fader, ParamAddress& address) override
+    {
+        const auto it = defaultIds.find(fader);
+        if (ball && it != defaultIds.end())
+            address = ParamAddress{ball->m_PresetType, ball->m_ParamGroup, it->second};
+    }
     bool CheckFaderParam(FaderAssignment& assignment) override
     {
         return editor && editor->ValidateFaderParam(assignment.address);
@@ -76,6 +83,7 @@ public:
     AlgoBall* editor = nullptr;
     std::vector<int> sentFaders;   // SendFaderAssignment calls, by fader
     std::vector<uint32_t> faderMasks;   // UpdateFaders calls, by mask
+    std::map<int, int32_t> defaultIds;  // fader -> id of the frame's default; none: no parameter
 
 private:
     std::unique_ptr<ParamGroupBase> m_group;
@@ -111,6 +119,8 @@ protected:
         device->SetVisible(true);
         auto owned = std::make_unique<FakeMirrorTask>(device.get());
         owned->WithGroup(type, number, 256);
+        for (const auto& [id, value] : seeds)
+            owned->Seed(type, number, id, value);
         task = owned.get();
         ASSERT_TRUE(device->StartSyncTask(std::move(owned)));
         enginePage = std::make_unique<FlipPageBall>();
@@ -265,6 +275,7 @@ protected:
     FakeMirrorTask* task = nullptr;   // owned by the device
     std::unique_ptr<FlipPageBall> enginePage;
     std::unique_ptr<AlgoBall> editor;
+    std::map<int32_t, int32_t> seeds;   // values the next Start's mirror holds before the editor attaches
 };
 
 }  // namespace algotest

@@ -218,6 +218,11 @@ TEST(ParamFormat, TableFormulas)
         { "pan: right", FORMAT_PAN, 50, "R 50" },
         { "pan: left by magnitude", FORMAT_PAN, -50, "L 50" },
         { "pan: no overflow", FORMAT_PAN, lowest, "L 2147483648" },
+        { "generator level: top", FORMAT_GENERATOR_LEVEL, 0, "-12.0 dB" },
+        { "generator level: knee in tenths", FORMAT_GENERATOR_LEVEL, -60, "-18.0 dB" },
+        { "generator level: whole dB below the knee", FORMAT_GENERATOR_LEVEL, -61, "-19.0 dB" },
+        { "generator level: bottom", FORMAT_GENERATOR_LEVEL, -114, "-72.0 dB" },
+        { "ms undivided", FORMAT_MS, 1200, "1200.0 ms" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,72 @@
+#!/bin/bash
+# The real helm under Xvfb on a simulated frame: engine 1 switched by the frame to Citrine and then
+# Coral shows each one's editor; with the Format tab shown, an output format the frame sends
+# redraws the mix-level fields; Citrine's bypass-disable switch (78) set on the frame hides the
+# engine's Bypass button and clearing it brings it back.
+# $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+set -u
+BUILD=${1:?usage: $0 BUILD_DIR}
+BUILD=$(cd "$BUILD" && pwd)
+EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 BERYL_OLD=0 SHOT_PREFIX=frame_toolbox
+source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
+frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
+frame_ball_start
+frame_ball_open
+
+# Engine 1's editor sits at (60, 62) of the root, 580 x 400: its tabs at (14, 8 + 56k), its
+# pages from x 72; the engine page's Bypass button at (4, 64) of the engine column.
+EDITOR=580x400+60+62
+PAGE=340x370+135+62
+BYPASS=56x56+0+122
+tab() { click_root 100 $((90 + 56 * $1)); }
+
+ctl meter-values 2 -480 >/dev/null || fail "ctl meter-values"
+
+# algorithm number, name, id shift of the shared rows
+for row in "8 Citrine 0" "28 Coral 24"; do
+    set -- $row
+    number=$1 name=$2 s=$3
+    root_shot $EDITOR "$WORK/before_$name.png"
+    ctl param 1 0 32 "$number" >/dev/null || fail "ctl param"
+    until_shot $EDITOR "$WORK/before_$name.png" || fail "the $name editor did not replace the last one"
+    sleep 0.3
+    window_shot "$SHOTS/${SHOT_PREFIX}_$name.png"
+
+    # The Format page: 5.1 thru shows no mix level; stereo shows three, mono three others.
+    ctl param 1 "$number" $((41 + s)) 0 >/dev/null || fail "ctl param"
+    tab 1
+    sleep 0.5
+    root_shot $PAGE "$WORK/format0_$name.png"
+    window_shot "$SHOTS/${SHOT_PREFIX}_${name}_format_thru.png"
+    ctl param 1 "$number" $((41 + s)) 2 >/dev/null || fail "ctl param"
+    until_shot $PAGE "$WORK/format0_$name.png" || fail "the $name Format page did not follow format 2"
+    sleep 0.3
+    root_shot $PAGE "$WORK/format2_$name.png"
+    window_shot "$SHOTS/${SHOT_PREFIX}_${name}_format_stereo.png"
+    ctl param 1 "$number" $((41 + s)) 3 >/dev/null || fail "ctl param"
+    until_shot $PAGE "$WORK/format2_$name.png" || fail "the $name Format page did not follow format 3"
+    sleep 0.3
+    window_shot "$SHOTS/${SHOT_PREFIX}_${name}_format_mono.png"
+
+    # The limiter lamp, for the record (its movement is not checked here).
+    window_shot "$SHOTS/${SHOT_PREFIX}_${name}_limiter.png"
+done
+
+# Citrine again: its Level page; 78 set on the frame hides the engine's Bypass button.
+ctl param 1 0 32 8 >/dev/null || fail "ctl param"
+sleep 1
+tab 3
+sleep 0.5
+ctl param 1 8 78 0 >/dev/null || fail "ctl param"
+sleep 0.5
+root_shot $BYPASS "$WORK/bypass_shown.png"
+window_shot "$SHOTS/${SHOT_PREFIX}_Citrine_level.png"
+ctl param 1 8 78 1 >/dev/null || fail "ctl param"
+until_shot $BYPASS "$WORK/bypass_shown.png" || fail "78 = 1 did not hide the Bypass button"
+sleep 0.3
+window_shot "$SHOTS/${SHOT_PREFIX}_Citrine_bypass_hidden.png"
+ctl param 1 8 78 0 >/dev/null || fail "ctl param"
+until_shot $BYPASS "$WORK/bypass_shown.png" same || fail "78 = 0 did not bring the Bypass button back"
+
+close_helm "$WORK/helm.out"
+echo "PASS"
