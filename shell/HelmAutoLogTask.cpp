@@ -2,7 +2,6 @@
 
 #include "device/DeviceBaseBall.h"
 #include "platform/posix/LocalTime.h"
-#include "platform/posix/BeatWait.h"
 #include "platform/posix/Mutex.h"
 #include "platform/posix/SysLog.h"
 #include "shell/AutoLogHost.h"
@@ -274,7 +273,7 @@ int HelmAutoLogTask::Act()
     Begin();
     while (!IsStopping()) {
         Pass();
-        BeatWait::TaskWaitOnBeat(*this, nullptr, nullptr, PASS_MS);   // in step with the other tasks' wakes
+        Sleep(PASS_MS);
     }
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "shell/HelmSetupPage.h"
 
 #include "device/snmp/SnmpAgent.h"
-#include "ui/UiTickDemand.h"
 
 #include "platform/posix/SysLog.h"
 #include "shell/CompactPathForDisplay.h"
@@ -571,7 +570,6 @@ void HelmSetupPage::UpdatePage::WaitForWorker()
 bool HelmSetupPage::UpdatePage::Tick(uint32_t count, uint32_t now)
 {
     if (m_worker) {
-        UiTickDemand::Keep();
         const int32_t percent = m_worker->percent.load();
         if (m_worker->progress && percent != m_shownPercent) {
             m_shownPercent = percent;
@@ -831,7 +829,6 @@ void HelmSetupPage::DevicePage::SelectPage::OnPress(UiBall* sender)
 
 bool HelmSetupPage::DevicePage::SelectPage::Tick(uint32_t count, uint32_t now)
 {
-    UiTickDemand::Keep();
     const int32_t config = m_root.GetConfigChangeCount();
     if (config != m_configSeen) {
         m_configSeen = config;
@@ -1083,8 +1080,6 @@ bool HelmSetupPage::SecurityPage::Tick(uint32_t count, uint32_t now)
         m_nextStatus = now + STATUS_REFRESH_MS;
         m_statusTimed = true;
     }
-    if (!m_root.IsController() && agent.IsLoaded())
-        UiTickDemand::Keep();
     return SubPage::Tick(count, now);
 }
 
@@ -1258,7 +1253,6 @@ void HelmSetupPage::HardUIPage::UpdateTouchIndicators()
 
 bool HelmSetupPage::HardUIPage::Tick(uint32_t count, uint32_t now)
 {
-    UiTickDemand::Keep();
     if (IsVisible())
         UpdateTouchIndicators();
     return SubPage::Tick(count, now);
@@ -1681,7 +1675,6 @@ void HelmSetupPage::NetworkPage::ShowWebState()
 
 bool HelmSetupPage::NetworkPage::Tick(uint32_t count, uint32_t now)
 {
-    UiTickDemand::Keep();
     if (IsGen2() && m_connected && !m_notes[0].IsVisible())
         ShowWebState();
     return SubPage::Tick(count, now);

@@ -17,7 +17,6 @@
 #include "ui/UiRect.h"
 #include "ui/UiText.h"
 #include "ui/UiTheme.h"
-#include "ui/UiTickDemand.h"
 
 using namespace GaugeBase;
 
@@ -387,7 +386,6 @@ bool FrameGaugeBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool FrameGaugeBall::Tick(uint32_t count, uint32_t now)
 {
-    UiTickDemand::Keep();
     if (m_truePeakParams) {
         DeviceBaseBall* device = GetDevice();
         bool changed = false;

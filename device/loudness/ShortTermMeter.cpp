@@ -8,7 +8,6 @@
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
 #include "ui/UiNotify.h"
-#include "ui/UiTickDemand.h"
 
 #include <cmath>
 #include <numbers>
@@ -217,7 +216,6 @@ bool ShortTermMeter::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool ShortTermMeter::Tick(uint32_t count, uint32_t now)
 {
-    UiTickDemand::Keep();
     const bool changed = m_changed;
     if (changed)
         Invalidate();

@@ -5,9 +5,8 @@
 #include "device/params/ParamGroupBase.h"
 #include "ui/Blend.h"
 #include "ui/ColorHls.h"
-#include "ui/UiText.h"
 #include "ui/UiTheme.h"
-#include "ui/UiTickDemand.h"
+#include "ui/UiText.h"
 #include "ui/widgets/WidgetPaint.h"
 
 #include <algorithm>
@@ -89,7 +88,6 @@ void FaderField::SetStyle(int32_t colorIndex)
 
 bool FaderField::Tick(uint32_t count, uint32_t now)
 {
-    UiTickDemand::Keep();
     bool changed = false;
     if (DeviceBaseBall* device = FindDeviceBall(this)) {
         bool touched = m_touched;

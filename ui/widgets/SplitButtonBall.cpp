@@ -1,7 +1,6 @@
 #include "ui/widgets/SplitButtonBall.h"
 
 #include "platform/posix/TimeStamp.h"
-#include "ui/UiTickDemand.h"
 
 namespace {
 
@@ -69,8 +68,6 @@ bool SplitButtonBall::Tick(uint32_t count, uint32_t now)
         m_nextRepeat.Set(now + REPEAT_MS);
         changed = true;
     }
-    if ((m_firstPressed || m_secondPressed) && m_autoRepeat)
-        UiTickDemand::Keep();
     // The halves repeat instead of the button itself.
     return UiBall::Tick(count, now) || changed;
 }
