@@ -24,6 +24,7 @@ CMD_HEADER_REQUEST = 0x46  # 'F'
 CMD_PARAM_REQUEST = 0x47  # 'G'
 CMD_BANK_REQUEST = 0x49  # 'I'
 CMD_METER_REQUEST = 0x4A  # 'J'
+CMD_MEDIA_COMMAND = 0x4D  # 'M'
 
 IDENTITY_REQUEST_LENGTH = 76
 IDENTITY_REPLY_LENGTH = 142
@@ -327,6 +328,31 @@ def media_result(unit, model, medium, ptype, command, act, result, percent):
     """0x2D, the answer to a media command: byte 7, Typ, Cmd, Act, Res, percent."""
     return frame(unit, model, CMD_MEDIA_RESULT,
                  bytes([medium & 0x7F, ptype & 0x7F, command & 0x7F, act & 0x7F, result & 0x7F, percent & 0x7F]))
+
+
+def media_command(unit, model, medium, ptype, command, value, data=None):
+    """'M': medium, type, command, value, then the data (a name or numbers) packed with its
+    checksum; 12 bytes without data, 13 + 2 n with n bytes."""
+    payload = bytes([medium & 0x7F, ptype & 0x7F, command & 0x7F, value & 0x7F])
+    if data is not None:
+        payload += pack_binary(bytes(data))
+    return frame(unit, model, CMD_MEDIA_COMMAND, payload)
+
+
+def parse_media_command(msg):
+    """(medium, type, command, value, data) of an 'M', data None without any; None when the
+    message is no 'M', its data length is not whole bytes or the checksum is wrong."""
+    msg = bytes(msg)
+    head = parse_header(msg)
+    if head is None or head[2] != CMD_MEDIA_COMMAND or len(msg) < 12:
+        return None
+    fixed = (msg[7], msg[8], msg[9], msg[10])
+    if len(msg) == 12:
+        return fixed + (None,)
+    if len(msg) % 2 == 0:
+        return None
+    data = unpack_binary(msg[11:-1], (len(msg) - 13) // 2)
+    return None if data is None else fixed + (data,)
 
 
 class SysExCollector:

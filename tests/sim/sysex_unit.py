@@ -23,11 +23,17 @@ from sysex_serial import Simulator  # noqa: E402
 
 # Requests by the name the control commands and options give them.
 REQUESTS = {"identity": sx.CMD_IDENTITY_REQUEST, "G": sx.CMD_PARAM_REQUEST, "E": sx.CMD_PRESET_REQUEST,
-            "I": sx.CMD_BANK_REQUEST, "F": sx.CMD_HEADER_REQUEST, "J": sx.CMD_METER_REQUEST}
+            "I": sx.CMD_BANK_REQUEST, "F": sx.CMD_HEADER_REQUEST, "J": sx.CMD_METER_REQUEST,
+            "M": sx.CMD_MEDIA_COMMAND}
 FAULTS = ("checksum", "truncated", "model")
 RANGE_END_MODES = ("gap", "every")
 # Replies whose payload ends in a checksum byte (before the F7).
 CHECKSUMMED = (sx.CMD_PRESET_DATA, sx.CMD_PRESET_HEADER, sx.CMD_BANK_INFO)
+# Media commands ('M') and their results (0x2D Res): the clone card, with or without the system bank.
+MEDIA_CLONE = (1, 2)
+MEDIA_DONE = 0
+MEDIA_WORKING = 1
+MEDIA_UNSPECIFIED = 2
 
 
 def _int(text):
@@ -146,6 +152,9 @@ class SysExUnit(Simulator):
             self.drops[_request(word)] = _int(count or "1")
         for spec in args.fault or []:
             self._add_fault(spec.split(":"))
+        self.media_fail = None   # (Res, once) of refused media commands, or None
+        if args.media_fail is not None:
+            self.media_fail = (self._media_code(args.media_fail), False)
         self.asked = {c: [] for c in REQUESTS.values()}   # what each request asked for, in order
         # The line opens once the options above proved sound.
         super().__init__(args)
@@ -171,6 +180,13 @@ class SysExUnit(Simulator):
         if not words or words[0] not in FAULTS:
             raise ValueError("a fault is one of %s" % ", ".join(FAULTS))
         self.faults.append((words[0], _request(words[1]) if len(words) > 1 else None))
+
+    @staticmethod
+    def _media_code(value):
+        code = _int(value) if isinstance(value, str) else value
+        if not 2 <= code <= 0x7F:
+            raise ValueError("a refusing media result is 2..127")
+        return code
 
     def _asked(self, word):
         request = _request(word)
@@ -286,6 +302,8 @@ class SysExUnit(Simulator):
         elif command in (sx.CMD_PRESET_REQUEST, sx.CMD_BANK_REQUEST, sx.CMD_HEADER_REQUEST,
                          sx.CMD_METER_REQUEST) and self.family.images:
             self.handle_unit_request(command, msg)
+        elif command == sx.CMD_MEDIA_COMMAND and self.family.images:
+            self.handle_media_command(msg)
         elif command == sx.CMD_PARAM_DUMP:
             parsed = sx.parse_param_dump(msg)
             if parsed is None or (len(msg) - 12) % 2:
@@ -321,6 +339,44 @@ class SysExUnit(Simulator):
             return   # meters go out on command only
         if not self.silent:
             self.answer(command, reply)
+
+    def handle_media_command(self, msg):
+        """'M': the unit works on the command, reporting 0x2D with Res 1 and its percent every
+        --media-step-ms, then Res 0 (done); a refusal (media-fail) or a command it does not know
+        is answered at once with Act 0 and the error code."""
+        req = sx.parse_media_command(msg)
+        if req is None:
+            self.note("malformed media command ignored: " + sx.to_hex(msg))
+            return
+        medium, ptype, command, value, data = req
+        self.asked[sx.CMD_MEDIA_COMMAND].append("%d:%d:%d:%d%s" % (medium, ptype, command, value,
+                                                                   "" if data is None else ":" + data.hex().upper()))
+        if self.silent:
+            return
+        if self.drops.get(sx.CMD_MEDIA_COMMAND, 0) > 0:
+            self.drops[sx.CMD_MEDIA_COMMAND] -= 1
+            self.note("answer to 0x%02X dropped" % sx.CMD_MEDIA_COMMAND)
+            return
+
+        def result(act, res, percent):
+            return sx.media_result(self.unit, self.model, medium, ptype, command, act, res, percent)
+
+        if self.media_fail is not None:
+            code, once = self.media_fail
+            if once:
+                self.media_fail = None
+            self.note("media command %d refused with %d" % (command, code))
+            self.reply(result(0, code, 0))
+            return
+        if command not in MEDIA_CLONE:
+            self.note("media command %d not known" % command)
+            self.reply(result(0, MEDIA_UNSPECIFIED, 0))
+            return
+        steps, gap = self.args.media_steps, self.args.media_step_ms
+        delay = self.args.delay_ms
+        for i in range(steps):
+            self.send_after(delay + i * gap, result(1, MEDIA_WORKING, i * 100 // steps))
+        self.send_after(delay + steps * gap, result(1, MEDIA_DONE, 100))
 
     def send_identity(self, asked=True):
         a = self.args
@@ -451,6 +507,14 @@ class SysExUnit(Simulator):
         if word == "preset-result":
             self.send(sx.preset_result(self.unit, self.model, *_ints(args, 5)))
             return "OK"
+        if word == "media-fail":
+            if args == ["off"]:
+                self.media_fail = None
+                return "OK"
+            if not 1 <= len(args) <= 2 or args[1:] not in ([], ["once"], ["always"]):
+                raise ValueError("media-fail RES [once|always] or off")
+            self.media_fail = (self._media_code(args[0]), args[1:] == ["once"])
+            return "OK"
         if word == "media-result":
             self.send(sx.media_result(self.unit, self.model, *_ints(args, 6)))
             return "OK"
@@ -501,7 +565,14 @@ def make(argv=None):
                    help="drop the next N answers (1) to a request: G, E, I, F, identity, any or a command byte")
     p.add_argument("--fault", action="append", metavar="KIND[:REQ]",
                    help="spoil the next reply (to REQ): checksum, truncated or model")
+    p.add_argument("--media-fail", metavar="RES",
+                   help="refuse every media command ('M') with 0x2D Act 0 and this result (2..127)")
+    p.add_argument("--media-steps", type=_int, default=4,
+                   help="progress reports (0x2D Res 1) before a media command's result (default 4)")
+    p.add_argument("--media-step-ms", type=_int, default=250, help="time between two of them (default 250)")
     args = p.parse_args(argv)
+    if args.media_steps < 0 or args.media_step_ms < 0:
+        p.error("--media-steps and --media-step-ms are not negative")
     family, reason = families.choose(args.family, families.SERIAL)
     if family is None:
         p.error(reason)

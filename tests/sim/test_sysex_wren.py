@@ -292,7 +292,7 @@ class Switches(unittest.TestCase):
         with wren() as sim:
             for line in ("fault late", "fault", "range-end sometimes", "drop Q", "headers 0 9 1", "image 2",
                          "preset-result 1 2 3", "media-result 1 2 3 4 5 6 7", "bank 0 5", "nobank 0", "asked Q",
-                         "meter 0 1", "clock"):
+                         "meter 0 1", "clock", "media-fail 1", "media-fail 4 twice", "media-fail"):
                 with self.subTest(line):
                     self.assertTrue(sim.ctl(line).startswith("ERR"), line)
             self.assertEqual(sim.ctl("ping"), "OK", "still running")
@@ -309,6 +309,9 @@ class OnCommand(unittest.TestCase):
                 ("meter 2 0=-2000o", H("F0 00 3C 21 03 4F 2A 02 00 70 30 F7")),
                 ("meter 1", H("F0 00 3C 21 03 4F 2A 01 F7")),
                 ("clock 4", H("F0 00 3C 21 03 4F 22 00 7F 00 42 00 04 F7")),
+                ("clock 0", H("F0 00 3C 21 03 4F 22 00 7F 00 42 00 00 F7")),
+                # The GPI voltage (unit value 67): 734 = 05 5E.
+                ("set 0 127 67 734", H("F0 00 3C 21 03 4F 22 00 7F 00 43 05 5E F7")),
                 ("preset-result 1 300 0 1 0", H("F0 00 3C 21 03 4F 2C 01 02 2C 00 01 00 F7")),
                 ("media-result 0 1 6 1 0 55", H("F0 00 3C 21 03 4F 2D 00 01 06 01 00 37 F7")),
                 ("edit 0", sx.preset_data(3, WREN, 0, 0, sysex_mirror.pattern(0, 176))),
@@ -317,9 +320,73 @@ class OnCommand(unittest.TestCase):
                 with self.subTest(line):
                     self.assertEqual(sim.ctl(line), "OK")
                     self.assertEqual(read_messages(sim, 1), [expected])
-            self.assertEqual(sim.ctl("get 0 127 66"), "OK 4")
+            self.assertEqual(sim.ctl("get 0 127 66"), "OK 0")
+            sim.write(sx.param_request(0, WREN, 0, 127, 67, 1))
+            self.assertEqual(sx.parse_param_dump(read_messages(sim, 1)[0]), (0, 127, 67, [734]), "the poll reads it")
             self.assertEqual(sim.ctl("image 1 0102"), "OK")
             self.assertEqual(sim.ctl("image 1")[:11], "OK 01025A7F")
+
+
+class Media(unittest.TestCase):
+    def clone(self, command=1):
+        return sx.media_command(0, WREN, 1, 0, command, 1)
+
+    def results(self, sim, count):
+        """(medium, type, Cmd, Act, Res, percent) of the next `count` messages, all 0x2D."""
+        got = read_messages(sim, count)
+        self.assertEqual([m[6] for m in got], [sx.CMD_MEDIA_RESULT] * count)
+        self.assertEqual([len(m) for m in got], [14] * count)
+        return [tuple(m[7:13]) for m in got]
+
+    def test_clone_reports_progress_then_its_result(self):
+        # (switch, request, what the unit answers)
+        cases = [
+            (None, self.clone(1), [(1, 0, 1, 1, 1, 0), (1, 0, 1, 1, 1, 25), (1, 0, 1, 1, 1, 50),
+                                   (1, 0, 1, 1, 1, 75), (1, 0, 1, 1, 0, 100)]),
+            (None, self.clone(2), [(1, 0, 2, 1, 1, p) for p in (0, 25, 50, 75)] + [(1, 0, 2, 1, 0, 100)]),
+            ("media-fail 4", self.clone(1), [(1, 0, 1, 0, 4, 0)]),
+            (None, sx.media_command(0, WREN, 1, 0, 0, 1), [(1, 0, 0, 0, 2, 0)]),     # format: not a Wren's
+        ]
+        with wren("--media-step-ms", "0") as sim:
+            sim.open()
+            for switch, request, expected in cases:
+                with self.subTest(switch=switch, request=sx.to_hex(request)):
+                    if switch:
+                        self.assertEqual(sim.ctl(switch + " once"), "OK")
+                    sim.write(request)
+                    self.assertEqual(self.results(sim, len(expected)), expected)
+                    self.assertEqual(sim.read(timeout=0.2), b"", "nothing more")
+            self.assertEqual(sim.ctl("asked M"), "OK 4 1:0:1:1 1:0:2:1 1:0:1:1 1:0:0:1")
+
+    def test_progress_is_paced(self):
+        with wren("--media-steps", "2", "--media-step-ms", "300") as sim:
+            sim.open().write(self.clone())
+            self.assertEqual(self.results(sim, 1), [(1, 0, 1, 1, 1, 0)])
+            self.assertEqual(sim.read(timeout=0.1), b"", "the next report waits its step")
+            self.assertEqual(self.results(sim, 2), [(1, 0, 1, 1, 1, 50), (1, 0, 1, 1, 0, 100)])
+
+    def test_refusals_and_what_is_not_answered(self):
+        with wren("--media-fail", "7", "--media-step-ms", "0") as sim:
+            sim.open()
+            for _ in range(2):     # from the command line: every one
+                sim.write(self.clone())
+                self.assertEqual(self.results(sim, 1), [(1, 0, 1, 0, 7, 0)])
+            self.assertEqual(sim.ctl("media-fail off"), "OK")
+            spoilt = bytearray(sx.media_command(0, WREN, 1, 0, 9, 1, b"\x21AB"))
+            spoilt[-2] ^= 1
+            cases = [("a bad checksum of its data", bytes(spoilt)),
+                     ("no checksum after its data", sx.media_command(0, WREN, 1, 0, 9, 1, b"\x21")[:-2] + b"\xF7"),
+                     ("another model", sx.media_command(0, 0x51, 1, 0, 1, 1))]
+            for label, request in cases:
+                with self.subTest(label):
+                    sim.write(request)
+                    self.assertEqual(sim.read(timeout=0.2), b"")
+            self.assertEqual(sim.ctl("drop M"), "OK")
+            sim.write(self.clone() + self.clone())
+            self.assertEqual(len(self.results(sim, 5)), 5, "only the first clone goes unanswered")
+            self.assertEqual(sim.ctl("silence on"), "OK")
+            sim.write(self.clone())
+            self.assertEqual(sim.read(timeout=0.2), b"")
 
 
 if __name__ == "__main__":
