@@ -6,6 +6,7 @@ import contextlib
 import io
 import os
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -432,6 +433,15 @@ class Library(unittest.TestCase):
             self.assertEqual([sx.join14(m[8], m[9]) for m in streamed], list(range(4225, 4245)))
             self.assertEqual({len(m) for m in streamed}, {1036})
             self.assertEqual(sx.parse_preset_data(streamed[3], 512), (1, 4228, bytes(stored(4228))))
+            try:
+                import mido
+            except ImportError:
+                mido = None
+            if mido is not None:      # the stream as a bank file is one whole message per preset
+                with tempfile.NamedTemporaryFile(suffix=".syx") as f:
+                    f.write(b"".join(streamed))
+                    f.flush()
+                    self.assertEqual([bytes(m.data) for m in mido.read_syx_file(f.name)], [m[1:-1] for m in streamed])
             # The same bytes renumbered into bank 35 with another unit byte: each stored and acknowledged.
             for n, msg in enumerate(streamed):     # one at a time, as the program sends a file
                 sim.write(msg[:4] + b"\x05" + msg[5:8] + sx.split14(4481 + n) + msg[10:])
