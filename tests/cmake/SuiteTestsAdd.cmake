@@ -1,0 +1,33 @@
+# Run by ctest through the include file of helm_add_suite_tests: lists a test program's suites and
+# writes one add_test per suite.
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 "${HELM_SUITE_EXE}" --gtest_list_tests
+    WORKING_DIRECTORY "${HELM_SUITE_DIR}"
+    TIMEOUT 60
+    OUTPUT_VARIABLE listing
+    RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "Listing the tests of ${HELM_SUITE_EXE} failed (${result}):\n${listing}")
+endif()
+
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(suites "")
+foreach(line IN LISTS lines)
+    # A suite line starts in column 0 and ends in a dot, before any "# TypeParam" comment.
+    if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+        list(APPEND suites "${CMAKE_MATCH_1}")
+    endif()
+endforeach()
+
+set(props "")
+foreach(p IN LISTS HELM_SUITE_PROPERTIES)
+    string(APPEND props " [==[${p}]==]")
+endforeach()
+set(out "")
+foreach(suite IN LISTS suites)
+    set(name "${HELM_SUITE_PREFIX}${suite}")
+    string(APPEND out "add_test([==[${name}]==] [==[${HELM_SUITE_EXE}]==] [==[--gtest_filter=${suite}.*]==])\n")
+    string(APPEND out "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${HELM_SUITE_DIR}]==]${props})\n")
+endforeach()
+file(WRITE "${HELM_SUITE_FILE}" "${out}")
