@@ -25,6 +25,9 @@
 #include <unistd.h>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SyncTaskSeveralFramesTestLocal {
+
 using namespace servicetest;
 
 namespace {
@@ -172,3 +175,5 @@ TEST(SyncTaskSeveralFrames, EachFrameTakesItsOwnMetersFromTheSharedPort)
         EXPECT_EQ(log.Count("ERROR: SyncTask"), 0u) << log.All();
     }
 }
+
+}  // namespace SyncTaskSeveralFramesTestLocal
