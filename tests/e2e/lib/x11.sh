@@ -84,6 +84,15 @@ poll_until() {
     done
     return 1
 }
+# Sends one command line ($2...) to a simulator's control socket $1 and prints its answer; true when
+# it is "OK ...". A simulator closes the connection after the answer once the line's end is sent.
+sim_ctl() {
+    local sock=$1 answer
+    shift
+    answer=$(printf '%s\n' "$*" | socat -t 60 - "UNIX-CONNECT:$sock") || return 1
+    echo "$answer"
+    [[ "$answer" == OK* ]]
+}
 # True once process $1 has ended (or there is none).
 has_ended() { ! kill -0 "$1" 2>/dev/null; }
 # True when file $1 has at least $3 lines matching the extended pattern $2.
