@@ -47,13 +47,20 @@ need() {
 # The process whose id the variable $1 holds is sent signal $2 (TERM) when the script exits.
 stop_at_exit() { E2E_STOP+=("$1:${2:-TERM}"); }
 
+# The lane this script runs in: the "e2e" slot ctest gave it (helm.sh's resource file), otherwise
+# the one ctest's environment names.
+E2E_LANE=${HELM_E2E_LANE:-0}
+if [[ "${CTEST_RESOURCE_GROUP_0_E2E:-}" =~ ^id:([0-9]+), ]]; then
+    E2E_LANE=${BASH_REMATCH[1]}
+fi
+
 # Starts Xvfb on the first free display from number $1 on (50 are tried) with screen $2 (WxHxD)
 # and further Xvfb options; sets DISP and exports DISPLAY once its socket is there. Scripts that
-# run side by side are in different lanes (HELM_E2E_LANE, set by ctest), and runs that one script
-# starts side by side have their own HELM_E2E_DISPLAY_OFFSET: each gets a range of numbers of its
-# own, because a server in a PID namespace of its own takes another's lock for stale.
+# run side by side are in different lanes (E2E_LANE), and runs that one script starts side by side
+# have their own HELM_E2E_DISPLAY_OFFSET: each gets a range of numbers of its own, because a server
+# in a PID namespace of its own takes another's lock for stale.
 start_display() {
-    local first=$(($1 + 500 * ${HELM_E2E_LANE:-0} + ${HELM_E2E_DISPLAY_OFFSET:-0})) screen=$2 n pid i
+    local first=$(($1 + 500 * E2E_LANE + ${HELM_E2E_DISPLAY_OFFSET:-0})) screen=$2 n pid i
     shift 2
     for n in $(seq "$first" $((first + 49))); do
         [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
