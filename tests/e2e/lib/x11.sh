@@ -131,7 +131,7 @@ window_shot() { import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$1
 area_shot() {
     local g=$1 w h x y
     w=${g%%x*}; h=${g#*x}; h=${h%%+*}
-    x=$(echo "$g" | cut -d+ -f2); y=$(echo "$g" | cut -d+ -f3)
+    x=${g#*+}; y=${x#*+}; x=${x%%+*}
     import -window root -crop "${w}x${h}+$((X + ${3:-0} + x))+$((Y + ${4:-0} + y))" +repage "$2" || fail "no screenshot $2"
 }
 
@@ -142,7 +142,12 @@ area_shot() {
 pixel() { convert "$1" -crop 1x1+$2+$3 -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
 brightness() { convert "$1" -crop "$2" -colorspace Gray -format '%[fx:int(255*mean)]' info:; }
 spread() { convert "$1" ${2:+-crop "$2" +repage} -colorspace Gray -format '%[fx:int(1000*standard_deviation)]' info:; }
-differs() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1)" -gt "${3:-20}" ]; }
+differs() {
+    local ae
+    ae=$(compare -metric AE "$1" "$2" null: 2>&1)
+    ae=${ae%% *}
+    [ "${ae%%.*}" -gt "${3:-20}" ]
+}
 
 # A home and a controller root of the test's own: no settings but those the script writes. DATA
 # is the desktop's data folder (made by the script when it writes settings there).
