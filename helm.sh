@@ -65,11 +65,14 @@ test_configure() {
         -DHELM_E2E_LANES=$E2E_LANES
 }
 
-# ctest runs one busy test per processor ("cpu" slots) and, beside them, the end-to-end lanes, whose
-# scripts mostly wait on their window.
+# ctest runs one busy test per processor ("cpu" slots) and, beside them, the end-to-end lanes ("e2e",
+# one slot each; a script's display numbers follow its lane's id), whose scripts mostly wait on
+# their window.
 run_ctest() {
-    local spec="$TEST_BUILD/resources.json"
-    printf '{"version":{"major":1,"minor":0},"local":[{"cpu":[{"id":"0","slots":%d}]}]}\n' "$JOBS" >"$spec"
+    local spec="$TEST_BUILD/resources.json" lanes="" i
+    for ((i = 0; i < E2E_LANES; i++)); do lanes+="${lanes:+,}{\"id\":\"$i\",\"slots\":1}"; done
+    printf '{"version":{"major":1,"minor":0},"local":[{"cpu":[{"id":"0","slots":%d}],"e2e":[%s]}]}\n' \
+        "$JOBS" "$lanes" >"$spec"
     ( cd "$TEST_BUILD" && ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
         ctest --output-on-failure -j "$((JOBS + E2E_LANES))" --resource-spec-file "$spec" --timeout 300 )
 }

@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace DeviceDialogTestLocal {
+
 namespace {
 
 DiscoveryReply Reply(uint32_t type, const char* name, uint32_t deviceId = 0x1234)
@@ -210,3 +213,5 @@ TEST_F(DeviceDialogTest, TimedWaitStartsOnTheClockAndProgressFollowsTheCaller)
 }
 
 }  // namespace
+
+}  // namespace DeviceDialogTestLocal

@@ -28,7 +28,7 @@ ip addr add 10.77.0.2/24 brd 10.77.0.255 dev v1    # the simulated unit
 ip link set v0 up; ip link set v1 up
 
 source "$SRC/tests/e2e/lib/x11.sh"
-need "$HELM" Xvfb xdotool import compare unshare ip
+need "$HELM" Xvfb xdotool import compare unshare ip socat
 SHOTS=${HELM_E2E_SHOTS:-$WORK}
 for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
 UNIT=""; APP=""
@@ -47,7 +47,7 @@ YES_X=290; YES_Y=340   # the question's "Yes"
 FROM_BANK_X=172; FROM_FILE_X=232; FROM_FILE_Y=162; FROM_FILE_ROW_X=260; TO_BANK_X=470; TO_BANK_Y=219
 BANK_DELETE_X=610; BANK_DELETE_Y=393; COPY_X=610; COPY_Y=162
 
-ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
+ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
 root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
 # True when the area $1 of file $2 holds more than one flat colour (a text or a picture on it).
 has_ink() { [ "$(spread "$2" "$1")" -gt 20 ]; }

@@ -123,7 +123,7 @@ shot midi_dump
 ctl midi-out clear >/dev/null
 click_root $((PX + 10 + 90 + 30)) $((PY + 70 + 220 + 20))
 case $ENGINES in 2) WANT="[1 2]" ;; 3) WANT="[1 2 3]" ;; *) WANT="[1 2 3 4]" ;; esac
-until_long sh -c "/usr/bin/python3 -B '$SRC/tests/sim/frame.py' ctl '$WORK/ctl.sock' midi-out | grep -qF '$WANT'" \
+until_long ctl_answers "$WANT" midi-out \
     || fail "the dump of every engine did not reach the frame: $(ctl midi-out 2>&1)"
 shot midi_dumped
 

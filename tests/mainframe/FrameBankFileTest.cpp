@@ -4,6 +4,9 @@
 
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FrameBankFileTestLocal {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -77,3 +80,5 @@ TEST(FrameBankFile, NamesStayInTheBankFolder)
     std::string path;
     EXPECT_FALSE(FrameBankFile::MakePath("/banks", std::string(256, 'n'), path));
 }
+
+}  // namespace FrameBankFileTestLocal

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FrameDirectoryTestLocal {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -143,3 +146,5 @@ TEST(FrameDirectory, EngineHeadersCarryAlgorithmAndWizardWordAndBanksStayInOrder
     d.Clear();
     EXPECT_EQ(d.BankCount(1), 0);
 }
+
+}  // namespace FrameDirectoryTestLocal

@@ -45,6 +45,9 @@
 #include <unistd.h>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FrameGaugeLogPageTestLocal {
+
 namespace {
 
 using namespace servicetest;
@@ -743,3 +746,5 @@ TEST_F(FrameGaugeLogTest, ALogThatCannotBeStoredHereStaysOnTheFrame)
 }
 
 }  // namespace
+
+}  // namespace FrameGaugeLogPageTestLocal

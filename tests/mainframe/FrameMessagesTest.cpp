@@ -13,6 +13,9 @@
 #include <unistd.h>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FrameMessagesTestLocal {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -116,3 +119,5 @@ TEST(FrameMessages, EqualTheIndependentEncoderAndParseAsOneSysEx)
         EXPECT_EQ(lines[i], Hex(cases[i].ours) + " mido-ok");
     }
 }
+
+}  // namespace FrameMessagesTestLocal

@@ -6,6 +6,9 @@
 #include <initializer_list>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FrameMeterStoreTestLocal {
+
 namespace {
 
 struct Triple {
@@ -477,3 +480,5 @@ TEST(FrameMeterRequest, SentOnChangeAndRepeatedEvery800Ms)
 }
 
 }  // namespace
+
+}  // namespace FrameMeterStoreTestLocal

@@ -34,6 +34,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FramePagesTestLocal {
+
 namespace {
 
 struct Value {
@@ -623,3 +626,5 @@ TEST_F(FramePagesTest, RoutingEngineButtonsShowTheirWholePresetNames)
     }
     screen.DetachRoot();
 }
+
+}  // namespace FramePagesTestLocal

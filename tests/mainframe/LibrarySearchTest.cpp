@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace LibrarySearchTestLocal {
+
 namespace {
 
 constexpr uint32_t V = WizardFilter::VALID;
@@ -154,3 +157,5 @@ TEST(LibrarySearchSummaryTest, Texts)
 }
 
 }  // namespace
+
+}  // namespace LibrarySearchTestLocal

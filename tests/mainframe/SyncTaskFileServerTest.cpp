@@ -17,6 +17,9 @@
 #include <iterator>
 #include <memory>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SyncTaskFileServerTestLocal {
+
 namespace {
 
 const char* const USER = "service";
@@ -154,3 +157,5 @@ TEST_F(FrameFileServer, FirstGenerationControllerEndsEveryTransferAsFailed)
     EXPECT_FALSE(std::filesystem::exists(m_server->Root() / "app.bin"));
     EXPECT_FALSE(std::filesystem::exists(local));
 }
+
+}  // namespace SyncTaskFileServerTestLocal

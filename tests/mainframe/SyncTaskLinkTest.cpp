@@ -20,8 +20,12 @@
 #include <unistd.h>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SyncTaskLinkTestLocal {
+
 using namespace servicetest;
 using namespace framelink;
+using framelink::Bytes;
 
 TEST_F(FrameLink, ConnectsSignsOnAndAsksForTheSystemFirst)
 {
@@ -350,3 +354,5 @@ TEST_F(FrameSimDroppedStage, LostReplyIsAskedAgainAndABadFrameIsCounted)
     EXPECT_EQ(m_task->GetComState(), SyncTask::COM_RUNNING);
     EXPECT_TRUE(m_task->IsSynchronized());
 }
+
+}  // namespace SyncTaskLinkTestLocal

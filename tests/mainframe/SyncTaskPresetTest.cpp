@@ -20,8 +20,12 @@
 #include <atomic>
 #include <thread>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SyncTaskPresetTestLocal {
+
 using namespace servicetest;
 using namespace framelink;
+using framelink::Bytes;
 
 namespace {
 
@@ -349,3 +353,5 @@ TEST_F(FrameSimLink, FullLibrariesAreScannedWithoutOverflowingTheReceiveRing)
         return m_sim.CountLog({"EV", "midi", "J "}) >= 1;
     }, 5000));
 }
+
+}  // namespace SyncTaskPresetTestLocal

@@ -1,6 +1,7 @@
 // Several simulated frames (tests/sim/frame.py) in a network of the test's own, each sending its
 // meters to the program's one meter port, each linked by a task of its own; the passes and their
-// waits are stepped as the threads run them, on the manual clock.
+// waits are stepped as the threads run them, on the manual clock; the frames' meter bursts come
+// when the test asks for them.
 #include "mainframe/SyncTask.h"
 
 #include "comm/net/HvcomMeter.h"
@@ -8,6 +9,7 @@
 #include "device/DeviceBaseBall.h"
 #include "mainframe/FrameMeterStore.h"
 #include "mainframe/FrameMirror.h"
+#include "platform/posix/TimeStamp.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/NetSim.h"
@@ -25,6 +27,9 @@
 #include <unistd.h>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SyncTaskSeveralFramesTestLocal {
+
 using namespace servicetest;
 
 namespace {
@@ -32,7 +37,7 @@ namespace {
 constexpr uint32_t FIRST_FRAME = 0x0A4D0002;   // 10.77.0.2; the next frames follow it
 constexpr int INPUT_PAGE = 3;                  // poll interest that selects the input meters (kind 0)
 constexpr uint32_t STEP_MS = 45;               // of the clock between a pass and its wait: under the 100 ms re-logon gap
-constexpr uint32_t FRESH_MS = 1000;            // a frame whose last meters lie further back is waited for
+constexpr uint32_t FRESH_MS = 1000;            // a frame whose last meters lie further back holds the clock
 const char* const RELOGGED = "reconnected meter service after timeout";
 
 class Frames {
@@ -50,9 +55,10 @@ public:
     {
         const std::string script = (testpaths::SourceDir() / "tests" / "sim" / "frame.py").string();
         setenv("HELM_NET_SIM", script.c_str(), 1);
-        // Meters go to port 5017 of the program, and the discovery replies say so (flags bit 0).
+        // Meters go to port 5017 of the program, and the discovery replies say so (flags bit 0); the
+        // frames send them only when the test asks ("meter-burst").
         const bool started = m_sim.Start({"--bind", "10.77.0.2", "--count", std::to_string(m_count), "--disc-port", "0",
-                                          "--sysex-id", "5", "--banks", "0", "--bank-size", "1", "--meter-ms", "20"});
+                                          "--sysex-id", "5", "--banks", "0", "--bank-size", "1", "--meter-ms", "0"});
         unsetenv("HELM_NET_SIM");
         if (!started)
             return false;
@@ -104,30 +110,39 @@ public:
         return StepUntil([](SyncTask& t) { return t.GetParamValueLocked(6, 0, FrameMirror::ID_CLOCK_LOCKED) == 2; });
     }
 
-    // Runs `ms` of the clock. The clock waits for a frame whose meters are late, so a slow machine
-    // never looks like meter silence; a frame that stays without meters for 3 s of real time is
-    // dark and no longer waited for. Answers which frames went dark.
-    std::vector<bool> RunWatchingMeters(uint32_t ms)
+    // Runs `ms` of the clock in steps; in each, every frame sends one meter burst and the clock
+    // moves on until every task has taken it. A task whose meters lie FRESH_MS behind holds the
+    // clock until they come (or 20 s of real time pass), so a slow machine never looks like meter
+    // silence. Answers which frames missed a burst.
+    std::vector<bool> RunWithBursts(uint32_t ms)
     {
-        std::vector<bool> dark(m_tasks.size(), false);
+        std::vector<bool> missed(m_tasks.size(), false);
         const uint32_t end = TickClock::NowMs() + ms;
-        auto lateSince = std::chrono::steady_clock::now();
         while (TickClock::NowMs() < end) {
-            bool late = false;
-            for (size_t i = 0; i < m_tasks.size(); ++i)
-                if (!dark[i] && TickClock::NowMs() - m_tasks[i]->GetLastMeterMs() > FRESH_MS)
-                    late = true;
-            if (late && std::chrono::steady_clock::now() - lateSince > std::chrono::seconds(3)) {
+            const uint32_t asked = TickClock::NowMs();
+            if (m_sim.Command("meter-burst").rfind("OK", 0) != 0)
+                return std::vector<bool>(m_tasks.size(), true);
+            const auto taken = [&](size_t i) {
+                return TimeStamp(m_tasks[i]->GetLastMeterMs()).IsAfter(TimeStamp(asked));
+            };
+            Step();
+            const bool all = Eventually([&] {
+                bool done = true, late = false;
+                for (size_t i = 0; i < m_tasks.size(); ++i) {
+                    done = done && taken(i);
+                    late = late || TickClock::NowMs() - m_tasks[i]->GetLastMeterMs() >= FRESH_MS;
+                }
+                if (!done)
+                    Step(late);
+                return done;
+            }, 20000);
+            if (!all) {
                 for (size_t i = 0; i < m_tasks.size(); ++i)
-                    if (TickClock::NowMs() - m_tasks[i]->GetLastMeterMs() > FRESH_MS)
-                        dark[i] = true;
-                late = false;
+                    missed[i] = !taken(i);
+                return missed;
             }
-            if (!late)
-                lateSince = std::chrono::steady_clock::now();
-            Step(late);
         }
-        return dark;
+        return missed;
     }
 
     SyncTask& Task(int i) { return *m_tasks[static_cast<size_t>(i)]; }
@@ -160,10 +175,10 @@ TEST(SyncTaskSeveralFrames, EachFrameTakesItsOwnMetersFromTheSharedPort)
         Frames frames(count);
         ASSERT_TRUE(frames.Start());
         ASSERT_TRUE(frames.Synchronise());
-        const std::vector<bool> dark = frames.RunWatchingMeters(15000);
+        const std::vector<bool> missed = frames.RunWithBursts(15000);
         for (int i = 0; i < count; ++i) {
             SCOPED_TRACE("frame " + std::to_string(i + 1));
-            EXPECT_FALSE(dark[static_cast<size_t>(i)]) << "its meters did not arrive";
+            EXPECT_FALSE(missed[static_cast<size_t>(i)]) << "its meters did not arrive";
             EXPECT_GT(frames.Task(i).GetMeterValue(0, 0), FrameMeterStore::DECAY_FLOOR);
             EXPECT_EQ(frames.Logons(i), 1);
             EXPECT_EQ(frames.Task(i).GetComState(), SyncTask::COM_RUNNING);
@@ -172,3 +187,5 @@ TEST(SyncTaskSeveralFrames, EachFrameTakesItsOwnMetersFromTheSharedPort)
         EXPECT_EQ(log.Count("ERROR: SyncTask"), 0u) << log.All();
     }
 }
+
+}  // namespace SyncTaskSeveralFramesTestLocal

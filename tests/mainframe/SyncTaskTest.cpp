@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SyncTaskTestLocal {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -471,3 +474,5 @@ TEST_F(FrameTask, PollCountersAndUploadModeWithoutALink)
     m_task.RunPass();
     EXPECT_EQ(m_task.GetComState(), SyncTask::COM_NONE) << "no services: the link rests at 0";
 }
+
+}  // namespace SyncTaskTestLocal

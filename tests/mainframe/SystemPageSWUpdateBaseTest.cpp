@@ -35,6 +35,9 @@
 #include <string>
 #include <unistd.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SystemPageSWUpdateBaseTestLocal {
+
 namespace {
 
 using namespace servicetest;
@@ -343,3 +346,5 @@ TEST_F(FrameUploadTest, AFrameThatDoesNotComeBackAsksForAPowerCycle)
 }
 
 }  // namespace
+
+}  // namespace SystemPageSWUpdateBaseTestLocal

@@ -6,6 +6,9 @@
 #include <array>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SystemPageSetupPageTestLocal {
+
 namespace {
 
 using SetupPage = SystemPage::IOPage::SetupPage;
@@ -148,3 +151,5 @@ TEST_F(SetupPageTest, InputButtonsAreLitByTheFramesIoType)
 }
 
 }  // namespace
+
+}  // namespace SystemPageSetupPageTestLocal

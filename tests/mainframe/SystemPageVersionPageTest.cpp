@@ -19,6 +19,9 @@
 #include <string>
 #include <thread>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SystemPageVersionPageTestLocal {
+
 namespace {
 
 using VersionPage = SystemPage::VersionPage;
@@ -228,3 +231,5 @@ TEST_F(VersionPageTest, TheFirstGenerationControllerHasNoUpdateButton)
 }
 
 }  // namespace
+
+}  // namespace SystemPageVersionPageTestLocal

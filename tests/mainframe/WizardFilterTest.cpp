@@ -5,6 +5,9 @@
 
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace WizardFilterTestLocal {
+
 namespace {
 
 constexpr uint32_t V = WizardFilter::VALID;
@@ -106,3 +109,5 @@ TEST(WizardFilterTest, ParameterBytesHighFirst)
 }
 
 }  // namespace
+
+}  // namespace WizardFilterTestLocal

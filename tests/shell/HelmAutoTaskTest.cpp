@@ -24,6 +24,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HelmAutoTaskTestLocal {
+
 namespace {
 
 constexpr int FPS_25 = 1;   // frame-rate index of 25 frames per second
@@ -510,3 +513,5 @@ TEST(HelmAutoTaskRace, SlotRebuildWhileFiring)
 }
 
 }  // namespace
+
+}  // namespace HelmAutoTaskTestLocal

@@ -451,6 +451,11 @@ class FrameDevice(unittest.TestCase):
             drain(u)
             self.sim.control("@1 send-udp meter 0003 0001 fe from=127.0.0.99")
             self.assertEqual(collect(u, WAIT, want=1), [(bytes.fromhex("00030001fe"), ("127.0.0.99", target[1]))])
+            # Paused, the frame sends one burst (its four engines, then the end mark) when asked.
+            self.assertEqual(self.sim.control("@1 meter-burst"), "OK sent=1")
+            burst = collect_until(u, lambda d: d[4:] == b"\xFE")
+            self.assertEqual(len(burst), 5)
+            self.assertEqual(collect(u, 0.15), [])
             self.sim.control("@1 meter-ms 30")
             u.sendto(wire.build_meter_logon(0), target)
             self.sim.wait_log("EV", "meter", "logoff %s:%d" % u.getsockname())

@@ -15,6 +15,9 @@
 #include <utility>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace RadarRasterTestLocal {
+
 namespace {
 
 ImageView Black(int32_t w, int32_t h, bool swap = false)
@@ -386,3 +389,5 @@ TEST_F(LampSheet, AnotherImageIsRefused)
 }
 
 }  // namespace
+
+}  // namespace RadarRasterTestLocal

@@ -9,6 +9,9 @@
 #include <set>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ParamGroupIoliteTestLocal {
+
 namespace {
 
 constexpr uint8_t TYPE = 1;
@@ -163,3 +166,5 @@ TEST_F(ParamGroupIoliteTest, ValueTexts)
 }
 
 }  // namespace
+
+}  // namespace ParamGroupIoliteTestLocal

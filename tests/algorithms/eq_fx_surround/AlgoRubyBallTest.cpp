@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AlgoRubyBallTestLocal {
+
 namespace {
 
 using R = ParamGroupRuby;
@@ -285,3 +288,5 @@ TEST_F(RubyEditorTest, MetersReadTheSixChannelsWithTheirSecondaries)
 }
 
 }  // namespace
+
+}  // namespace AlgoRubyBallTestLocal

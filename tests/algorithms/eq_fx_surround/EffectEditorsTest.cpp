@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace EffectEditorsTestLocal {
+
 namespace {
 
 using algotest::AlgoFaderHarness;
@@ -207,3 +210,5 @@ TEST_F(EffectEditorLayout, TabsSwitchPagesAndTheShownTabKeepsItsPage)
 }
 
 }  // namespace
+
+}  // namespace EffectEditorsTestLocal

@@ -16,6 +16,9 @@
 #include <map>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ToolboxEditorsTestLocal {
+
 namespace {
 
 using algotest::AlgoFaderHarness;
@@ -460,3 +463,5 @@ TEST_F(CitrineMainPageTest, BypassDisableHidesTheEnginesBypassButton)
 }
 
 }  // namespace
+
+}  // namespace ToolboxEditorsTestLocal

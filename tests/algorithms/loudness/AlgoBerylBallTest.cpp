@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AlgoBerylBallTestLocal {
+
 namespace {
 
 constexpr uint8_t TYPE = 1;
@@ -268,3 +271,5 @@ TEST_F(BerylEditorTest, MetersReadTheEnginesModulesInSurroundOrder)
 }
 
 }  // namespace
+
+}  // namespace AlgoBerylBallTestLocal

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AlgoMalachiteBallTestLocal {
+
 namespace {
 
 constexpr uint8_t TYPE = 2;
@@ -296,3 +299,5 @@ TEST_F(MalachiteEditorTest, LimiterNumbersEndAboveTheInputTitle)
 }
 
 }  // namespace
+
+}  // namespace AlgoMalachiteBallTestLocal

@@ -15,6 +15,9 @@
 #include <utility>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AlgoZirconBallTestLocal {
+
 namespace {
 
 using namespace GaugeBase;
@@ -282,3 +285,5 @@ TEST_F(ZirconEditorTest, Renders)
 }
 
 }  // namespace
+
+}  // namespace AlgoZirconBallTestLocal

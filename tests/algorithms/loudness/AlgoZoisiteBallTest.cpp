@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AlgoZoisiteBallTestLocal {
+
 namespace {
 
 using namespace GaugeBase;
@@ -217,7 +220,7 @@ TEST_F(ZoisiteTest, FaderPageOneOnly)
     for (int f = 0; f < 6; ++f) {
         SCOPED_TRACE(f);
         ASSERT_TRUE(editor->GetFaderParam(f, address));
-        EXPECT_EQ(address, (ParamAddress{TYPE, Z::ALGORITHM, ids[f]}));
+        EXPECT_EQ(address, (ParamAddress{framegauge::TYPE, Z::ALGORITHM, ids[f]}));
     }
     EXPECT_FALSE(editor->GetFaderParam(6, address));
 }
@@ -369,3 +372,5 @@ TEST_F(ZoisiteTest, ReadoutsHoldOutOfRangeWordsToTheirRangeAsTheFieldsDo)
 }
 
 }  // namespace
+
+}  // namespace AlgoZoisiteBallTestLocal

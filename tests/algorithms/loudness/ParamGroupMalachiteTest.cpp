@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ParamGroupMalachiteTestLocal {
+
 namespace {
 
 constexpr uint8_t TYPE = 3;   // engine 3 of a frame
@@ -215,3 +218,5 @@ TEST_F(ParamGroupMalachiteTest, CrossedCrossoversCollapse)
 }
 
 }  // namespace
+
+}  // namespace ParamGroupMalachiteTestLocal

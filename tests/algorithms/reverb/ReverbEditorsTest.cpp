@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ReverbEditorsTestLocal {
+
 namespace {
 
 using algotest::AlgoFaderHarness;
@@ -287,3 +290,5 @@ TEST_F(ReverbEditorLayout, MetersReadTheEnginesLevelsAndTheHeaderNamesTheAlgorit
 }
 
 }  // namespace
+
+}  // namespace ReverbEditorsTestLocal

@@ -11,6 +11,9 @@
 #include <functional>
 #include <thread>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SyncBaseTaskTestLocal {
+
 namespace {
 
 using namespace synctest;
@@ -643,3 +646,5 @@ TEST_F(SyncBaseTaskTest, PollJoystickMovesTheAssignedParameters)
 }
 
 }  // namespace
+
+}  // namespace SyncBaseTaskTestLocal

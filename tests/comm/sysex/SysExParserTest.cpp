@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SysExParserTestLocal {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -232,3 +235,5 @@ TEST(SysExParser, AgreesWithMidoOnRandomStreams)
 }
 
 }  // namespace
+
+}  // namespace SysExParserTestLocal

@@ -13,6 +13,9 @@
 
 #include "tests/support/TestPaths.h"
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HvaArchiveTestLocal {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -463,3 +466,5 @@ TEST(HvaArchiveGenerated, TextsFillingTheirRecordsStayInTheirFields)
     EXPECT_EQ(std::string(walk.info.size), "640000000000000");
     EXPECT_STREQ(walk.info.path, "/firmware/1/");
 }
+
+}  // namespace HvaArchiveTestLocal

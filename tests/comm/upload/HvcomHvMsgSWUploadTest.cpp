@@ -10,6 +10,9 @@
 #include <functional>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HvcomHvMsgSWUploadTestLocal {
+
 using namespace servicetest;
 
 namespace {
@@ -252,3 +255,5 @@ TEST(UploadInfo, ReadsWithinTheReply)
     EXPECT_FALSE(untouched.FromReply(words.data(), UploadInfo::MIN_REPLY_WORDS - 1));
     EXPECT_EQ(untouched.number[0], 99u);
 }
+
+}  // namespace HvcomHvMsgSWUploadTestLocal

@@ -9,6 +9,9 @@
 #include <functional>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HvcomSWUploadTestLocal {
+
 using namespace servicetest;
 
 namespace {
@@ -275,3 +278,5 @@ TEST_F(HvcomSWUploadService, AStatusMissingAfterARebootAsksForAReconnect)
     m_pump.Advance(1000);
     EXPECT_TRUE(m_upload->sendUploadStatusRequest(state, fileType, type, percent, &reconnect, &deadline, &aborted));
 }
+
+}  // namespace HvcomSWUploadTestLocal

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AvocetLibraryListsTestLocal {
+
 namespace {
 
 using Lists = AvocetLibraryLists;
@@ -177,3 +180,5 @@ TEST_F(AvocetLibrary, DirectoryFilingRules)
     EXPECT_FALSE(directory.CopyBank(-1, 0, bank));
     EXPECT_FALSE(directory.PutBankReply(std::vector<uint32_t>{17, 3, 1}));
 }
+
+}  // namespace AvocetLibraryListsTestLocal

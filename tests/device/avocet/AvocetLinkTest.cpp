@@ -34,6 +34,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AvocetLinkTestLocal {
+
 namespace {
 
 using devtest::TestAvocetTask;
@@ -488,3 +491,5 @@ TEST(AvocetWire, BankCommandAndTextBytesAsCaptured)
     EXPECT_NE(sim.WaitForLog({"bank-command type=1 id=1 number=3 cmd=1"}, 2000), "");
     task.Stop();
 }
+
+}  // namespace AvocetLinkTestLocal

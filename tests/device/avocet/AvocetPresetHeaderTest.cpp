@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AvocetPresetHeaderTestLocal {
+
 namespace {
 
 void PutText(std::vector<uint32_t>& out, const std::string& text, size_t words)
@@ -83,3 +86,5 @@ TEST(AvocetPresetHeader, FillsFromReply18)
         EXPECT_EQ(header.m_algorithmType, c.algorithm);
     }
 }
+
+}  // namespace AvocetPresetHeaderTestLocal

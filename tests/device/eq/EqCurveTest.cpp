@@ -10,6 +10,9 @@
 #include <cmath>
 #include <memory>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace EqCurveTestLocal {
+
 namespace {
 
 constexpr int16_t ALL = EqCurve::POINT_COUNT;
@@ -327,3 +330,5 @@ TEST_F(EqCurveDrawTest, MarkersSitOnTheirBands)
         }
     }
 }
+
+}  // namespace EqCurveTestLocal

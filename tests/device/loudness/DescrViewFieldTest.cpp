@@ -9,6 +9,9 @@
 
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace DescrViewFieldTestLocal {
+
 namespace {
 
 using namespace gaugetest;
@@ -222,3 +225,5 @@ TEST_F(DescrViewFieldTest, StatsPageCaptions)
 }
 
 }  // namespace
+
+}  // namespace DescrViewFieldTestLocal

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace GaugeLogFileTestLocal {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -402,3 +405,5 @@ TEST(GaugeLogFile, ToolConvertsIntoTheNextName)
 }
 
 }  // namespace
+
+}  // namespace GaugeLogFileTestLocal

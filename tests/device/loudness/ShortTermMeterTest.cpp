@@ -7,6 +7,9 @@
 
 #include <cmath>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ShortTermMeterTestLocal {
+
 namespace {
 
 using namespace gaugetest;
@@ -240,3 +243,5 @@ TEST_F(NewerUnitMeterTest, ConvertsTheReadingAndFollowsItsParameters)
 }
 
 }  // namespace
+
+}  // namespace ShortTermMeterTestLocal

@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace MeterSectionTestLocal {
+
 using metertest::MeterTest;
 
 namespace {
@@ -727,3 +730,5 @@ TEST_F(MeterSectionTest, SixtyFourStripsRedrawOnlyTheStrips)
     EXPECT_EQ(host.ShownPixels(), 0);
     host.DetachRoot();
 }
+
+}  // namespace MeterSectionTestLocal

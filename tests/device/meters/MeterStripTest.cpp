@@ -7,6 +7,9 @@
 
 #include <functional>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace MeterStripTestLocal {
+
 using metertest::MeterTest;
 
 namespace {
@@ -481,3 +484,5 @@ TEST_F(MeterTest, LampDot)
     EXPECT_GT(UiColorBlue(blue), 200);
     EXPECT_LT(UiColorRed(blue), 100);
 }
+
+}  // namespace MeterStripTestLocal

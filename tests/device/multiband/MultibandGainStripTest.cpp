@@ -6,6 +6,9 @@
 
 #include <map>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace MultibandGainStripTestLocal {
+
 namespace {
 
 using Values = std::map<int32_t, int32_t>;
@@ -87,3 +90,5 @@ TEST(MultibandGainStripTest, TitleFollowsTheChannelMode)
 }
 
 }  // namespace
+
+}  // namespace MultibandGainStripTestLocal

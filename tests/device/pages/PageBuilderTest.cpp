@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace PageBuilderTestLocal {
+
 namespace {
 
 using namespace devtest;
@@ -405,3 +408,5 @@ TEST_F(PageBuilderTest, PlacesPaintInTheirRoles)
 }
 
 }  // namespace
+
+}  // namespace PageBuilderTestLocal

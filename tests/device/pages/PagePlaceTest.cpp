@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace PagePlaceTestLocal {
+
 namespace {
 
 UiBall* MakeNothing(const PagePlace&, UiBall*, Param*)
@@ -88,3 +91,5 @@ TEST(PagePlace, FindPagePlaceFaultNamesTheFault)
     EXPECT_EQ(FindPagePlaceFault(kGood), PLACE_FAULT_NONE);
     EXPECT_EQ(FindPagePlaceFault({}), PLACE_FAULT_NONE);
 }
+
+}  // namespace PagePlaceTestLocal

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <span>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ParamTableCheckTestLocal {
+
 namespace {
 
 constexpr const char* const kThree[] = { "Low", "Mid", "High" };
@@ -80,3 +83,5 @@ TEST(ParamTableCheck, NamesTheFirstFaultAndItsRow)
 }
 
 }  // namespace
+
+}  // namespace ParamTableCheckTestLocal

@@ -15,6 +15,9 @@
 #include <tuple>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ParamTableGroupTestLocal {
+
 namespace {
 
 using devtest::TestDevice;
@@ -493,3 +496,5 @@ TEST(ParamTableGroup, AppendedRowsJoinTheGroupAndReplaceTheLastAppended)
     EXPECT_EQ(group.GetRows().size(), std::size(kRows));
     EXPECT_EQ(group.GetAddedRows().size(), std::size(kBoardRows));
 }
+
+}  // namespace ParamTableGroupTestLocal

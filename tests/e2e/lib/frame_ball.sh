@@ -24,7 +24,9 @@ frame_ball_enter() {
     ip link set v0 up; ip link set v1 up
 }
 
-ctl() { /usr/bin/python3 -B "$SRC/tests/sim/frame.py" ctl "$WORK/ctl.sock" "$@"; }
+ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
+# True when the frame's answer to the command $2... holds the text $1.
+ctl_answers() { ctl "${@:2}" 2>/dev/null | grep -qF "$1"; }
 
 # Screenshot of the root area WxH+X+Y (root coordinates) into file $2.
 root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
@@ -61,7 +63,7 @@ frame_sim_start() {
 # With FRAME_LATE=1 only helm starts (the slot is not found); the test calls frame_sim_start later.
 frame_ball_start() {
     source "$SRC/tests/e2e/lib/x11.sh"
-    need "$HELM" Xvfb xdotool import compare unshare ip
+    need "$HELM" Xvfb xdotool import compare unshare ip socat
     SHOTS=${HELM_E2E_SHOTS:-$WORK}
     for f in helm.out syslog.txt frame.out frame.log; do LOGS+=("$WORK/$f"); done
     FRAME=""; APP=""
@@ -127,7 +129,7 @@ frame_ball_run() {
     until_shot $bypass "$WORK/bypass_off.png" same || fail "the button did not go off again"
     # From the window to the frame: a press writes 1 as a 0x22 of (0, 0, id).
     click_root 24 $((62 + 64 + 14))
-    until_ok sh -c "/usr/bin/python3 -B '$SRC/tests/sim/frame.py' ctl '$WORK/ctl.sock' get 0 0 $id | grep -q 'value=1'" \
+    until_ok ctl_answers value=1 get 0 0 $id \
         || fail "the press did not reach the frame: $(ctl get 0 0 $id)"
     grep -q "write 0:0:$id 1" "$WORK/frame.log" || fail "no write 0:0:$id in the frame's log"
 
@@ -145,7 +147,7 @@ frame_ball_run() {
     # Beryl (42): built on a new frame; an old one gets the engine reset to 0 and the message.
     ctl param $((last + 1)) 0 32 42 >/dev/null
     if [ "$BERYL_OLD" = 1 ]; then
-        until_ok sh -c "/usr/bin/python3 -B '$SRC/tests/sim/frame.py' ctl '$WORK/ctl.sock' get $((last + 1)) 0 32 | grep -q 'value=0'" \
+        until_ok ctl_answers value=0 get $((last + 1)) 0 32 \
             || fail "the old frame's engine was not reset: $(ctl get $((last + 1)) 0 32)"
     else
         sleep 1

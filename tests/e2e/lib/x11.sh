@@ -47,13 +47,20 @@ need() {
 # The process whose id the variable $1 holds is sent signal $2 (TERM) when the script exits.
 stop_at_exit() { E2E_STOP+=("$1:${2:-TERM}"); }
 
+# The lane this script runs in: the "e2e" slot ctest gave it (helm.sh's resource file), otherwise
+# the one ctest's environment names.
+E2E_LANE=${HELM_E2E_LANE:-0}
+if [[ "${CTEST_RESOURCE_GROUP_0_E2E:-}" =~ ^id:([0-9]+), ]]; then
+    E2E_LANE=${BASH_REMATCH[1]}
+fi
+
 # Starts Xvfb on the first free display from number $1 on (50 are tried) with screen $2 (WxHxD)
 # and further Xvfb options; sets DISP and exports DISPLAY once its socket is there. Scripts that
-# run side by side are in different lanes (HELM_E2E_LANE, set by ctest), and runs that one script
-# starts side by side have their own HELM_E2E_DISPLAY_OFFSET: each gets a range of numbers of its
-# own, because a server in a PID namespace of its own takes another's lock for stale.
+# run side by side are in different lanes (E2E_LANE), and runs that one script starts side by side
+# have their own HELM_E2E_DISPLAY_OFFSET: each gets a range of numbers of its own, because a server
+# in a PID namespace of its own takes another's lock for stale.
 start_display() {
-    local first=$(($1 + 500 * ${HELM_E2E_LANE:-0} + ${HELM_E2E_DISPLAY_OFFSET:-0})) screen=$2 n pid i
+    local first=$(($1 + 500 * E2E_LANE + ${HELM_E2E_DISPLAY_OFFSET:-0})) screen=$2 n pid i
     shift 2
     for n in $(seq "$first" $((first + 49))); do
         [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
@@ -83,6 +90,15 @@ poll_until() {
         sleep 0.1
     done
     return 1
+}
+# Sends one command line ($2...) to a simulator's control socket $1 and prints its answer; true when
+# it is "OK ...". A simulator closes the connection after the answer once the line's end is sent.
+sim_ctl() {
+    local sock=$1 answer
+    shift
+    answer=$(printf '%s\n' "$*" | socat -t 60 - "UNIX-CONNECT:$sock") || return 1
+    echo "$answer"
+    [[ "$answer" == OK* ]]
 }
 # True once process $1 has ended (or there is none).
 has_ended() { ! kill -0 "$1" 2>/dev/null; }
@@ -115,7 +131,7 @@ window_shot() { import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$1
 area_shot() {
     local g=$1 w h x y
     w=${g%%x*}; h=${g#*x}; h=${h%%+*}
-    x=$(echo "$g" | cut -d+ -f2); y=$(echo "$g" | cut -d+ -f3)
+    x=${g#*+}; y=${x#*+}; x=${x%%+*}
     import -window root -crop "${w}x${h}+$((X + ${3:-0} + x))+$((Y + ${4:-0} + y))" +repage "$2" || fail "no screenshot $2"
 }
 
@@ -126,7 +142,12 @@ area_shot() {
 pixel() { convert "$1" -crop 1x1+$2+$3 -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
 brightness() { convert "$1" -crop "$2" -colorspace Gray -format '%[fx:int(255*mean)]' info:; }
 spread() { convert "$1" ${2:+-crop "$2" +repage} -colorspace Gray -format '%[fx:int(1000*standard_deviation)]' info:; }
-differs() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1)" -gt "${3:-20}" ]; }
+differs() {
+    local ae
+    ae=$(compare -metric AE "$1" "$2" null: 2>&1)
+    ae=${ae%% *}
+    [ "${ae%%.*}" -gt "${3:-20}" ]
+}
 
 # A home and a controller root of the test's own: no settings but those the script writes. DATA
 # is the desktop's data folder (made by the script when it writes settings there).

@@ -10,6 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ProfileFileTestLocal {
+
 namespace {
 
 std::string ReadAll(const std::string& path)
@@ -278,3 +281,5 @@ TEST_F(ProfileFileTest, AnUnsavableFileIsReportedOnce)
     }
     chmod(m_dir.File("locked").c_str(), 0755);
 }
+
+}  // namespace ProfileFileTestLocal

@@ -22,6 +22,7 @@ HELP = """commands (prefix @N for one device):
   disc-len N                discovery replies of N bytes
   disc-magic normal|swapped
   signon on|off | signon-delay MS | conn-index N | keepalive-ms MS | meter-ms MS
+  meter-burst               one meter burst to every subscriber now (answers sent=N subscribers)
   send-midi HEX | send-aux HEX | send-hvmsg W... | send-raw SVC HEX
   send-udp SVC HEX [from=ADDR]   a datagram to the meter subscribers (from another address)
   meter-data HEX | hvmeter-words W... | meter-default
@@ -128,6 +129,8 @@ class Controller:
             d.cfg.keepalive_ms = _int(args[0])
         elif cmd == "meter-ms":
             d.set_meter_period(max(0, _int(args[0])))
+        elif cmd == "meter-burst":
+            return "sent=%d" % d.send_meter_bursts()
         elif cmd == "send-midi":
             for c in d.conns(wire.SVC_MIDI):
                 d.send_midi(c, bytes.fromhex("".join(args)))
@@ -250,6 +253,8 @@ async def serve_stream(controller, reader, writer):
             await writer.drain()
         else:
             print(answer, flush=True)
+    if writer is not None:
+        writer.close()
 
 
 async def serve_control(controller, path):

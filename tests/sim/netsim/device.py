@@ -552,13 +552,20 @@ class SimDevice:
                 continue
             except asyncio.TimeoutError:
                 pass
-            if self.down or self.silent:
-                continue
-            self.meter_counter += 1
-            for svc, targets in list(self.meter_targets.items()):
-                for addr in list(targets):
-                    for raw in self.meter_burst(svc):
-                        self.send_meter(svc, raw, addr)
+            self.send_meter_bursts()
+
+    def send_meter_bursts(self):
+        """One burst to every subscriber, now; answers how many subscribers it went to."""
+        if self.down or self.silent:
+            return 0
+        self.meter_counter += 1
+        sent = 0
+        for svc, targets in list(self.meter_targets.items()):
+            for addr in list(targets):
+                for raw in self.meter_burst(svc):
+                    self.send_meter(svc, raw, addr)
+                sent += 1
+        return sent
 
     def meter_burst(self, svc):
         n = self.meter_counter

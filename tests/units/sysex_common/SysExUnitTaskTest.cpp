@@ -15,9 +15,13 @@
 #include <sstream>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SysExUnitTaskTestLocal {
+
 namespace {
 
 using namespace sysexkit;
+using sysexkit::Bytes;
 
 // The lines a script of tests/sim prints for `arguments` (run with Debian's python3).
 std::vector<std::string> RunScript(const std::string& script, const std::string& arguments, const std::string& input = "")
@@ -842,3 +846,5 @@ TEST_F(SysExUnitTaskTest, PollsAndMetersOnceSynchronised)
 }
 
 }  // namespace
+
+}  // namespace SysExUnitTaskTestLocal
