@@ -97,6 +97,13 @@ slowest_tests() {
     sed '/^---/q' "$cost" | grep -v '^---' | sort -k3 -g -r | awk 'NR <= 10 { printf "  %7.1f %s\n", $3, $1 }'
 }
 
+# ctest counts a GoogleTest suite as one test; this counts the tests inside them that passed.
+gtest_cases() {
+    local log="$TEST_BUILD/Testing/Temporary/LastTest.log"
+    [[ -f "$log" ]] || return 0
+    awk '/^\[  PASSED  \] [0-9]+ tests?\./ { n += $4 } END { printf "helm.sh: %d GoogleTest cases passed\n", n }' "$log"
+}
+
 cmd=${1:-}; shift || true
 case "$cmd" in
 run)
@@ -140,6 +147,7 @@ test)
     status=0
     run_ctest || status=$?
     slowest_tests
+    gtest_cases
     [[ $status -eq 0 ]] || exit $status
     # Every fuzz target runs briefly on its corpus, side by side; long runs: ./helm.sh fuzz NAME SECS.
     stage fuzz

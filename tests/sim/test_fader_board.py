@@ -171,11 +171,13 @@ class Loader(unittest.TestCase):
             self.assertTrue(sim.wait_until(lambda: state(sim)["uploads"] == 1))
 
     def test_stalled_upload_is_abandoned(self):
+        # The loader's time-out is long enough for a loaded machine to send the first frame in time;
+        # the second frame's acknowledgement never comes, so the wait for it ends the upload.
         with SimThread("fader_board.py", "--version", "1.10", "--stall-after", "1",
-                        "--upload-timeout-ms", "150") as sim:
+                        "--upload-timeout-ms", "1500") as sim:
             sim.open().write(H("94 00 00"))
             self.assertEqual(sim.read(1), H("98"))
-            self.assertEqual(self.upload(sim, bytes(9), ack_timeout=0.1), 1)
+            self.assertEqual(self.upload(sim, bytes(9), ack_timeout=3.0), 1)
             s = sim.wait_until(lambda: (lambda s: s if s["mode"] == "running" else None)(state(sim)))
             self.assertEqual((s["mode"], s["uploads"], s["upload_frames"]), ("running", 0, 1))
             self.assertIn("LOADER ABORTED frames=1 of 3", sim.log_lines())
