@@ -55,7 +55,7 @@ click_root $LINK
 sleep 0.5
 click_root $YES
 until_ok grep -q "write 1:$RUBY:0 1" "$WORK/frame.log" || fail "Yes did not reach the frame"
-until_ok grep -q "ruby copy 1:$RUBY to group 3" "$WORK/frame.log" || fail "the frame did not copy the EQ"
+until_ok grep -q "ruby copy 1:$RUBY 51+32 to 115" "$WORK/frame.log" || fail "the frame did not copy the EQ"
 [ "$(frame_get 19)" = 1 ] && [ "$(frame_get 21)" = 200 ] || fail "the Front Lo band is not the Center's"
 until_shot $TABS "$WORK/tabs_unlinked.png" || fail "the tabs did not change"
 sleep 0.5

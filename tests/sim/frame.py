@@ -21,6 +21,7 @@ import types
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import algo_engine                                       # noqa: E402
 import frame_codec as fc                                 # noqa: E402
 import frame_media                                       # noqa: E402
 import frame_system                                      # noqa: E402
@@ -81,13 +82,6 @@ HEADER_LENGTH = {0: 32, 5: 32, 1: 58}
 # is needed; any other code (2 here) the preset could not be loaded.
 RECALL_NOT_LOADED = 2
 # Time-code frame rates (6, 0, 39): frames per second counted, seconds per frame.
-# Ruby (algorithm 9): its link, the first id of its four 32-id EQ blocks (Front, Center, LFE, Surr.)
-# and of its combined filters (four per block).
-RUBY = 9
-RUBY_LINK = 0
-RUBY_BLOCK = 19
-RUBY_BLOCK_SIZE = 32
-RUBY_FILTERS = 147
 TIMECODE_RATES = ((24, 1 / 24.0), (25, 1 / 25.0), (30, 1001 / 30000.0), (30, 1001 / 30000.0), (30, 1 / 30.0))
 # Media command of a first-generation frame: reset the network card (every connection drops).
 NET_CARD_RESET = 11
@@ -325,11 +319,11 @@ class FrameState:
         return False
 
     def load_defaults(self, e):
-        """An engine switched to a level-control algorithm starts from that algorithm's settings,
-        and to an algorithm with known fader defaults from those (words 34..39)."""
+        """An engine switched to an algorithm with start settings (level_engine.py, algo_engine.py)
+        starts from them, and to an algorithm with known fader defaults from those (words 34..39)."""
         at = self.engine_at(e)
         self.put_fader_defaults(self.scene, at, self.algorithm(e))
-        defaults = level_engine.DEFAULTS.get(self.algorithm(e))
+        defaults = level_engine.DEFAULTS.get(self.algorithm(e), algo_engine.DEFAULTS.get(self.algorithm(e)))
         if defaults is None:
             return
         for pid in range(256):
@@ -505,6 +499,7 @@ class FrameDevice(SimDevice):
         self.meter_clip = set()         # (kind, index) sent with the clip flag
         self.gauges = {}                # engine 1..4 -> its loudness meter, while it runs 43, 46 or 48
         self.levels = {}                # engine 1..4 -> its level-control meters, while it runs 42 or 47
+        self.processing = {}            # engine 1..4 -> its processing meters (algo_engine.METERS)
         self.meters_never = opts.meters_never
         self.meter_silence = opts.meter_silence
         self.drop_stage = dict(opts.drop_stage)   # stage -> drops left (-1: always)
@@ -687,7 +682,7 @@ class FrameDevice(SimDevice):
             size = 128 if kind >= 6 else 16
             fixed = self.meter_fixed.get(kind)
             if kind >= 6:
-                gauge = self.gauge_words(kind - 5) or levels.get(kind, {})
+                gauge = self.gauge_words(kind - 5) or levels.get(kind, {}) or self.processing_words(kind - 5)
             else:
                 gauge = levels.get(kind, {})
             triples = []
@@ -709,39 +704,51 @@ class FrameDevice(SimDevice):
         their level words (kind 2 + index) and algorithm meters (kind 6 + index)."""
         out = {}
         for e in range(1, self.state.engines + 1):
-            algorithm = self.state.algorithm(e)
-            if algorithm not in level_engine.ALGORITHMS:
-                self.levels.pop(e, None)
+            engine = self.advanced_model(self.levels, e, level_engine.ALGORITHMS, level_engine.LevelEngine)
+            if engine is None:
                 continue
-            engine = self.levels.get(e)
-            if engine is None or engine.algorithm != algorithm:
-                engine = self.levels[e] = level_engine.LevelEngine(algorithm)
-            else:
-                engine.advance()
             out[1 + e] = engine.level_words()
             out[5 + e] = engine.words()
         return out
 
     def gauge_words(self, engine):
         """The loudness words of an engine running a loudness meter, advanced by one burst; {} otherwise."""
-        gauge, fresh = self.gauge(engine)
-        if gauge is None:
-            return {}
-        if not fresh:
-            gauge.advance()
-        return gauge.words()
+        gauge = self.advanced_model(self.gauges, engine, gauge_engine.ALGORITHMS, self.make_gauge)
+        return gauge.words() if gauge is not None else {}
+
+    @staticmethod
+    def make_gauge(algorithm):
+        return gauge_engine.GaugeEngine(algorithm=algorithm)
 
     def gauge(self, engine):
         """(the engine's loudness meter or None, whether it was made just now)."""
+        return self.engine_model(self.gauges, engine, gauge_engine.ALGORITHMS, self.make_gauge)
+
+    def processing_words(self, engine):
+        """The processing meter words of an engine running an algorithm of algo_engine.METERS,
+        advanced by one burst; {} otherwise."""
+        meters = self.advanced_model(self.processing, engine, algo_engine.METERS, algo_engine.AlgoMeters)
+        return meters.words() if meters is not None else {}
+
+    def advanced_model(self, models, engine, algorithms, make):
+        """engine_model's model moved on by one burst unless it was made just now; or None."""
+        model, fresh = self.engine_model(models, engine, algorithms, make)
+        if model is not None and not fresh:
+            model.advance()
+        return model
+
+    def engine_model(self, models, engine, algorithms, make):
+        """(the model in `models` of the engine's running algorithm, or None when `algorithms` has
+        none for it; whether it was made just now). A model of another algorithm is dropped."""
         algorithm = self.state.algorithm(engine)
-        if algorithm not in gauge_engine.ALGORITHMS:
-            self.gauges.pop(engine, None)
+        if algorithm not in algorithms:
+            models.pop(engine, None)
             return None, False
-        gauge = self.gauges.get(engine)
-        if gauge is not None and gauge.algorithm == algorithm:
-            return gauge, False
-        gauge = self.gauges[engine] = gauge_engine.GaugeEngine(algorithm=algorithm)
-        return gauge, True
+        model = models.get(engine)
+        if model is not None and model.algorithm == algorithm:
+            return model, False
+        model = models[engine] = make(algorithm)
+        return model, True
 
     def set_meters_never(self, on):
         self.meters_never = on
@@ -980,7 +987,8 @@ class FrameDevice(SimDevice):
     def on_param(self, conn, f):
         t, g, first = f["type"], f["group"], f["first"]
         before = self.engine_algorithm(t)
-        linked_before = self.state.get(t, g, RUBY_LINK)
+        copies = algo_engine.LINK_COPIES.get(g) if g == before else None
+        linked_before = self.state.get(t, g, copies[1]) if copies else None
         for i, v in enumerate(f["values"]):
             pid = first + i
             self.written[(t, g, pid)] = v
@@ -990,22 +998,19 @@ class FrameDevice(SimDevice):
         if t == 6:
             self.system_written(g, first, f["values"])
         self.engine_switched(t, before)
-        self.ruby_linked(t, g, linked_before)
+        if copies and self.engine_algorithm(t) == g and linked_before != 1 and self.state.get(t, g, copies[1]) == 1:
+            self.link_copy(t, g, copies)
 
     def engine_algorithm(self, t):
         return self.state.algorithm(t) if 1 <= t <= 4 else None
 
-    def ruby_linked(self, t, g, before):
-        """An engine running Ruby copies the Center group's EQ block and combined filters to the
-        Front and Surround groups when its link (parameter 0) becomes 1, and reports the copies."""
-        if g != RUBY or self.engine_algorithm(t) != RUBY or before == 1 or self.state.get(t, g, RUBY_LINK) != 1:
-            return
-        block = [self.state.get(t, g, RUBY_BLOCK + RUBY_BLOCK_SIZE + i) for i in range(RUBY_BLOCK_SIZE)]
-        filters = [self.state.get(t, g, RUBY_FILTERS + 4 + b) for b in range(4)]
-        for group in (0, 3):
-            self.ev("midi", "ruby copy %d:%d to group %d" % (t, g, group))
-            self.send_params(t, g, RUBY_BLOCK + RUBY_BLOCK_SIZE * group, block)
-            self.send_params(t, g, RUBY_FILTERS + 4 * group, filters)
+    def link_copy(self, t, g, copies):
+        """An engine whose algorithm copies settings on linking (algo_engine.LINK_COPIES) copies and
+        reports each block once the program has set its link to 1."""
+        name, _, blocks = copies
+        for first, count, target in blocks:
+            self.ev("midi", "%s copy %d:%d %d+%d to %d" % (name, t, g, first, count, target))
+            self.send_params(t, g, target, [self.state.get(t, g, first + i) for i in range(count)])
 
     def engine_switched(self, t, before):
         """An engine that took another algorithm with known fader defaults reports them (34..39)."""

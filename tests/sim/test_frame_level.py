@@ -90,12 +90,14 @@ class Defaults(unittest.TestCase):
             self.assertTrue(lo <= d[pid] <= hi, pid)
 
 
-class FrameEngines(unittest.TestCase):
+class EngineFrameCase(unittest.TestCase):
+    """A two-engine frame on ADDRESS sending meters every 20 ms, and the program's link to it."""
+    ADDRESS = "127.0.0.84"
     burst = Meters.burst
 
     def setUp(self):
         self.sim = FrameSim("--meter-port", "0", "--meter-ms", "20", "--engines", "2", "--keepalive-ms", "0",
-                            "--sysex-id", "7", address="127.0.0.84")
+                            "--sysex-id", "7", address=self.ADDRESS)
         self.link = Link(self.sim)
 
     def tearDown(self):
@@ -107,6 +109,8 @@ class FrameEngines(unittest.TestCase):
         _, (_, f) = self.link.next("param")
         return f["values"]
 
+
+class FrameEngines(EngineFrameCase):
     def test_switching_the_algorithm_loads_its_settings_which_are_kept(self):
         self.sim.control("param 1 0 32 47")
         self.sim.control("param 2 0 32 42")

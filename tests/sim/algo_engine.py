@@ -1,0 +1,147 @@
+"""Start settings, processing meter words and link copies of frame engines running the editors'
+algorithms (frame.py), beside the level and loudness engines of level_engine.py and
+gauge_engine.py. Written from the algorithms' parameter tables and the editors' meter layouts,
+independently of the program's code.
+
+Meter words go into the engine's algorithm-meter kind (6 + engine index); reductions are in
+1/8 dB (0 .. -96: 0 to 12 dB), lamps 0 or 1; word 0 (the engine's status) and every word without
+a meter stay 0:
+  Jade (6):     1..3 band reduction L, M, H of channel 1 and 4..6 of channel 2 (-72..24, a
+                centre-zero meter), 7, 8 normaliser soft-clip lamps, 9, 10 soft-clip lamps,
+                11, 12 limiter lamps (0..-96, lit by their size)
+  Citrine (8), Coral (28): 1 the limiter lamp (0..-96)
+  Nacre (24):   1, 2 gain reduction of the two channels
+  Topaz (30):   1, 2 gain reduction L, R; 3, 4 soft-clip lamps L, R; 5 the bit-transparency lamp
+  Opal (44):    1, 2 limiter gain reduction L, R
+"""
+
+from level_engine import wave
+
+HALITE = 1
+HOWLITE = 2
+JADE = 6
+CITRINE = 8
+RUBY = 9
+NACRE = 24
+CORAL = 28
+MICA = 29
+TOPAZ = 30
+OPAL = 44
+WORDS = 128
+
+REDUCTION = (-96, 0)
+BAND = (-72, 24)
+LAMP = (0, 1)
+
+# algorithm -> rows (first id, count, (lowest, highest)); LAMP rows switch, the others swing.
+METERS = {
+    JADE: ((1, 6, BAND), (7, 4, LAMP), (11, 2, REDUCTION)),
+    CITRINE: ((1, 1, REDUCTION),),
+    CORAL: ((1, 1, REDUCTION),),
+    NACRE: ((1, 2, REDUCTION),),
+    TOPAZ: ((1, 2, REDUCTION), (3, 3, LAMP)),
+    OPAL: ((1, 2, REDUCTION),),
+}
+
+# algorithm -> (name in the log, link id, copies (first source id, count, first target id)): when
+# the program sets the link to 1 the engine copies each block, in this order, and reports it.
+LINK_COPIES = {
+    # The Center group's EQ block and combined filters to the Front and Surround groups.
+    RUBY: ("ruby", 0, ((51, 32, 19), (151, 4, 147), (51, 32, 115), (151, 4, 159))),
+    # The absolute link: the left channel's gains and bands to the right channel.
+    MICA: ("mica", 1, ((3, 22, 25),)),
+}
+
+
+def _opal():
+    d = dict.fromkeys(range(56), 0)
+    d.update({0: 2, 1: 2, 2: 1, 3: 1})                 # 100 ms dissolves, delays in ms, limiter off
+    for pid in list(range(14, 19)) + list(range(52, 56)):
+        d[pid] = -8000                                  # no delay
+    for pid in range(24, 29):
+        d[pid] = 1                                      # every channel on
+    for pid in range(36, 46):
+        d[pid] = -720                                   # aux sends off
+    d[32] = -35                                         # channel 3 at -3.5 dB: its lamps dim
+    d[20] = 20                                          # channel 2 leaning left: its right lamp dim
+    return d
+
+
+def _topaz():
+    # Unlinked, adaptive, soft clip off, threshold -1.0 dBFS, gain R at -3.5 dB (its lamp dim).
+    return {0: 0, 1: 0, 2: 1, 3: 0, 4: 6, 5: 6, 6: -10, 7: 0, 8: 0, 9: 0, 10: 0, 11: 0, 12: 0,
+            13: -35, 14: 0, 15: 0, 16: 0}
+
+
+def _nacre():
+    d = {0: 0, 1: 0, 2: 0, 3: 0}
+    # In and out 0 dB, threshold -10 / -15 dB, 2.0 : 1, attack 1.0 ms, release 200 ms, 3.56 kHz, Hi Shelve.
+    for c, threshold in ((0, 80), (1, 70)):
+        for k, v in enumerate((0, 0, threshold, 13, 6, 20, 180, 1, 0)):
+            d[4 + 9 * c + k] = v
+    return d
+
+
+def _mica():
+    # Left: an LF shelf, three bells (Q 1.00) and an HF shelf, each with its own gain; right: the
+    # same bands flat, so a copy shows.
+    d = {0: 0, 1: 0, 2: 0, 3: 0, 4: 0, 25: 0, 26: 0}
+    left = ((0, 150, 15), (7, 400, -10), (7, 600, 20), (7, 800, -25), (1, 950, 10))
+    for k, (curve, freq, gain) in enumerate(left):
+        d.update({5 + 4 * k: 1, 6 + 4 * k: curve, 7 + 4 * k: freq, 8 + 4 * k: gain})
+        d.update({27 + 4 * k: 1, 28 + 4 * k: curve, 29 + 4 * k: freq, 30 + 4 * k: 0})
+    return d
+
+
+def _halite():
+    d = dict.fromkeys(range(52), 0)
+    d.update({4: 150, 5: 20, 8: 240, 10: 100, 11: 100, 12: 100, 13: 100, 14: 40, 15: 120, 16: 200,
+              19: 1, 22: 50, 23: 1, 25: 100, 27: -20, 28: -10, 31: 30, 32: 10, 33: 1, 36: 1, 50: 2,
+              51: -100})
+    return d
+
+
+def _howlite():
+    d = _halite()
+    d.update({28: -10, 30: -20, 45: 150, 46: 200, 47: 10, 48: 30})
+    return d
+
+
+# Settings an engine starts with when it starts on or is switched to the algorithm (id: value),
+# every value inside its range; ids left out start at 0, which every Jade parameter's range holds.
+DEFAULTS = {
+    HALITE: _halite(),
+    HOWLITE: _howlite(),
+    JADE: {},
+    NACRE: _nacre(),
+    MICA: _mica(),
+    TOPAZ: _topaz(),
+    OPAL: _opal(),
+}
+
+
+class AlgoMeters:
+    """One engine's processing meter words; every burst moves them a step."""
+
+    def __init__(self, algorithm):
+        if algorithm not in METERS:
+            raise ValueError("algorithm %r has no processing meters here" % (algorithm,))
+        self.algorithm = algorithm
+        self.bursts = 0
+
+    def advance(self):
+        self.bursts += 1
+
+    def words(self):
+        """{id: value} of the engine's algorithm-meter kind, all 128 words."""
+        n = self.bursts
+        w = dict.fromkeys(range(WORDS), 0)
+        for first, count, (lo, hi) in METERS[self.algorithm]:
+            for pid in range(first, first + count):
+                period = 20 + 3 * pid
+                if (lo, hi) == LAMP:
+                    w[pid] = 1 if (n + 5 * pid) % period < period // 2 else 0
+                else:
+                    mid, half = (lo + hi) / 2.0, (hi - lo) / 2.0
+                    w[pid] = max(lo, min(hi, int(round(mid + half * wave(n, period, pid / 7.0)))))
+        return w

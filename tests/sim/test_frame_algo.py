@@ -1,0 +1,229 @@
+"""Self-tests of the engines of algo_engine.py: their processing meter words, their start
+settings against the algorithms' ranges, and the simulated frame sending, keeping and copying
+them."""
+
+import os
+import socket
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import algo_engine as ae  # noqa: E402
+import frame_codec as fc  # noqa: E402
+from netsim import wire  # noqa: E402
+from test_frame_level import EngineFrameCase  # noqa: E402
+
+# (algorithm, word ids, lowest, highest) of each processing meter, in 1/8 dB or lamp states.
+PROCESSING = [
+    (ae.JADE, range(1, 7), -72, 24),          # band reduction, centre-zero
+    (ae.JADE, range(7, 11), 0, 1),            # normaliser and soft-clip lamps
+    (ae.JADE, (11, 12), -96, 0),              # limiter lamps with a brightness range
+    (ae.CITRINE, (1,), -96, 0),               # limiter lamp
+    (ae.CORAL, (1,), -96, 0),
+    (ae.NACRE, (1, 2), -96, 0),               # gain reduction
+    (ae.TOPAZ, (1, 2), -96, 0),
+    (ae.TOPAZ, (3, 4, 5), 0, 1),              # soft-clip and bit-transparency lamps
+    (ae.OPAL, (1, 2), -96, 0),
+]
+
+
+def ranges_opal():
+    r = {0: (0, 9), 1: (0, 9), 2: (0, 3), 3: (-180, 1), 4: (-3, 3), 5: (0, 1), 29: (0, 1), 46: (0, 1),
+         47: (0, 1), 48: (-720, 0), 49: (-720, 0), 50: (-720, 0), 51: (-720, 0)}
+    r.update({i: (0, 1) for i in list(range(6, 14)) + list(range(24, 29))})
+    r.update({i: (-8000, 8000) for i in list(range(14, 19)) + list(range(52, 56))})
+    r.update({i: (-393, 393) for i in range(19, 24)})
+    r.update({i: (-720, 120) for i in range(30, 46)})
+    return r
+
+
+def ranges_nacre():
+    r = {i: (0, 1) for i in range(4)}
+    block = ((-720, 120), (-720, 120), (0, 100), (0, 22), (3, 18), (14, 29), (56, 240), (0, 6), (0, 1))
+    for c in (0, 1):
+        r.update({4 + 9 * c + k: lohi for k, lohi in enumerate(block)})
+    return r
+
+
+def ranges_mica():
+    r = {0: (0, 1), 1: (0, 1), 2: (0, 2)}
+    for base in (3, 25):
+        r[base] = r[base + 1] = (-720, 0)
+        for k in range(5):
+            band = base + 2 + 4 * k
+            r.update({band: (0, 1), band + 1: (0, 21 if k == 0 else 19), band + 2: (0, 1023), band + 3: (-127, 128)})
+    return r
+
+
+def ranges_halite(howlite=False):
+    r = {0: (-100, 0), 1: (0, 10), 2: (-100, 0), 3: (0, 100), 4: (10, 290), 5: (0, 200), 6: (0, 80), 7: (-36, 0),
+         8: (0, 240), 9: (-50, 50), 14: (0, 112), 15: (80, 160), 16: (112, 240), 17: (-50, 50), 18: (0, 200),
+         19: (0, 5), 20: (-50, 50), 21: (-100, 100), 22: (0, 100), 23: (0, 6), 24: (-100, 100), 25: (0, 200),
+         26: (-40, 40), 27: (-100, 0), 28: (-100, 0), 29: (-127, 127), 30: (-127, 127), 31: (30, 53),
+         32: (0, 100), 33: (0, 5), 34: (0, 5), 35: (0, 13), 36: (0, 2), 49: (0, 1), 50: (0, 3), 51: (-100, 0)}
+    r.update({i: (1, 250) for i in range(10, 14)})
+    r.update({i: (0, 10) for i in range(37, 49)})
+    if howlite:
+        r.update({30: (-100, 0), 33: (0, 4), 45: (10, 290), 46: (10, 290), 47: (0, 200), 48: (0, 200), 50: (1, 3)})
+    return r
+
+
+# algorithm -> {id: (min, max)} of every parameter, from the algorithms' tables.
+RANGES = {
+    ae.OPAL: ranges_opal(),
+    ae.TOPAZ: {0: (0, 1), 1: (-720, 0), 2: (0, 1), 3: (-3, 3), 4: (0, 15), 5: (0, 6), 6: (-250, 1), 7: (0, 1),
+               8: (0, 3), 9: (-240, 240), 10: (0, 300), 11: (0, 100), 12: (0, 1), 13: (-240, 240), 14: (0, 300),
+               15: (0, 100), 16: (0, 1)},
+    ae.NACRE: ranges_nacre(),
+    ae.MICA: ranges_mica(),
+    ae.HALITE: ranges_halite(),
+    ae.HOWLITE: ranges_halite(howlite=True),
+}
+
+
+def run(meters, bursts):
+    out = []
+    for _ in range(bursts):
+        out.append(meters.words())
+        meters.advance()
+    return out
+
+
+class Words(unittest.TestCase):
+    def test_processing_meters_move_inside_their_ranges_and_nothing_else_moves(self):
+        used = {}
+        for algorithm, ids, lo, hi in PROCESSING:
+            used.setdefault(algorithm, set()).update(ids)
+            with self.subTest(algorithm=algorithm, ids=list(ids)):
+                seen = run(ae.AlgoMeters(algorithm), 120)
+                for i in ids:
+                    values = [w[i] for w in seen]
+                    self.assertTrue(all(lo <= v <= hi for v in values), (i, min(values), max(values)))
+                    self.assertGreaterEqual(max(values) - min(values), (hi - lo) // 2, i)
+                    self.assertGreater(len(set(values)), 1, i)
+        for algorithm, ids in used.items():
+            with self.subTest(algorithm=algorithm, words="others"):
+                for w in run(ae.AlgoMeters(algorithm), 60):
+                    self.assertEqual(len(w), 128)
+                    self.assertEqual({i for i, v in w.items() if v != 0} - ids, set())
+
+    def test_jade_band_reduction_crosses_zero(self):
+        # The centre-zero meters must show both sides, and reach past 9 dB so the zoom clips them.
+        values = [w[1] for w in run(ae.AlgoMeters(ae.JADE), 200)]
+        self.assertLess(min(values), -72 + 8)
+        self.assertGreater(max(values), 8)
+
+    def test_other_algorithms_have_none(self):
+        with self.assertRaises(ValueError):
+            ae.AlgoMeters(ae.MICA)
+
+
+class Defaults(unittest.TestCase):
+    def test_start_settings_cover_every_parameter_inside_its_range(self):
+        for algorithm, ranges in RANGES.items():
+            with self.subTest(algorithm=algorithm):
+                d = ae.DEFAULTS[algorithm]
+                self.assertEqual(set(d) - set(ranges), set())
+                for pid, (lo, hi) in ranges.items():
+                    # An id left out starts at 0.
+                    self.assertTrue(lo <= d.get(pid, 0) <= hi, (pid, d.get(pid, 0), lo, hi))
+
+    def test_mica_starts_unlinked_with_the_channels_differing(self):
+        d = ae.DEFAULTS[ae.MICA]
+        self.assertEqual((d[0], d[1]), (0, 0))
+        self.assertNotEqual([d[3 + i] for i in range(22)], [d[25 + i] for i in range(22)])
+
+
+class FrameEngines(EngineFrameCase):
+    ADDRESS = "127.0.0.88"
+
+    def reports(self):
+        """(group, first id, values) of every 0x22 the frame sends within a moment."""
+        out = []
+        for msg in self.link.quiet(0.3):
+            d = fc.decode(msg)
+            if d is not None and d[0] == "param":
+                out.append((d[1]["group"], d[1]["first"], d[1]["values"]))
+        return out
+
+    def test_switching_to_an_algorithm_loads_its_start_settings(self):
+        self.sim.control("param 1 0 32 29")
+        self.sim.control("param 2 0 32 6")
+        self.link.quiet(0.1)
+        self.assertEqual(self.read(1, 29, 0, 47), [ae.DEFAULTS[ae.MICA].get(i, 0) for i in range(47)])
+        self.assertEqual(self.read(2, 6, 0, 182), [0] * 182)
+
+    def test_linking_copies_the_blocks_once(self):
+        # (algorithm, link id, [(target, source, count)] in the order the frame reports them)
+        cases = [
+            (ae.MICA, 1, [(25, 3, 22)]),
+            (ae.RUBY, 0, [(19, 51, 32), (147, 151, 4), (115, 51, 32), (159, 151, 4)]),
+        ]
+        for algorithm, link, blocks in cases:
+            with self.subTest(algorithm=algorithm):
+                self.sim.control("param 1 0 32 %d" % algorithm)
+                # Sources distinct from every target before the link.
+                self.sim.control("param-quiet 1 %d 0 %s" % (algorithm, " ".join(str(i % 100 - 40) for i in range(256))))
+                self.sim.control("param-quiet 1 %d %d 0" % (algorithm, link))
+                self.link.quiet(0.1)
+                before = self.read(1, algorithm, 0, 170)
+                self.link.request(fc.param_message, 1, algorithm, link, 1)
+                want = [(algorithm, target, before[source:source + count]) for target, source, count in blocks]
+                self.assertEqual(self.reports(), want)
+                after = self.read(1, algorithm, 0, 170)
+                for target, source, count in blocks:
+                    self.assertEqual(after[target:target + count], before[source:source + count])
+                # Already linked, another write of 1 copies nothing; nor does a link written as 0.
+                self.link.request(fc.param_message, 1, algorithm, link, 1)
+                self.link.request(fc.param_message, 1, algorithm, link, 0)
+                self.assertEqual(self.reports(), [])
+
+    def test_mica_copies_only_on_its_absolute_link(self):
+        self.sim.control("param 1 0 32 29")
+        self.link.quiet(0.1)
+        self.link.request(fc.param_message, 1, 29, 0, 1)
+        self.link.request(fc.param_message, 1, 29, 3, -60)
+        self.assertEqual(self.reports(), [])
+        self.assertEqual(self.read(1, 29, 25, 1), [0])
+        # A link write to an engine running another algorithm is only stored.
+        self.sim.control("param 2 0 32 30")
+        self.link.quiet(0.1)
+        self.link.request(fc.param_message, 2, 29, 1, 1)
+        self.sim.wait_log("outside 2:29:1")
+        self.assertEqual(self.reports(), [])
+
+    def test_the_engines_send_their_processing_words(self):
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as u:
+            u.bind(("127.0.0.1", 0))
+            self.sim.control("param-quiet 1 0 32 30")
+            self.sim.control("param-quiet 2 0 32 6")
+            u.sendto(wire.build_meter_logon(1), (self.sim.addr, self.sim.port("meter")))
+            self.link.request(fc.meter_request, (1 << 6) | (1 << 7))
+            bursts = []
+            for _ in range(40):
+                kinds = self.burst(u)
+                bursts.append({kind: {i: v for i, v, _ in kinds[kind]} for kind in (6, 7)})
+            for algorithm, ids, lo, hi in PROCESSING:
+                kind = {ae.TOPAZ: 6, ae.JADE: 7}.get(algorithm)
+                if kind is None:
+                    continue
+                with self.subTest(algorithm=algorithm, ids=list(ids)):
+                    for i in ids:
+                        values = [b[kind][i] for b in bursts]
+                        self.assertTrue(all(lo <= v <= hi for v in values), (i, values))
+                        self.assertGreater(len(set(values)), 1, i)
+            self.assertEqual({b[6][0] for b in bursts} | {b[7][0] for b in bursts} | {b[7][13] for b in bursts}, {0})
+            # Fixed values still override them; an engine leaving Topaz goes back to the plain words.
+            self.sim.control("meter-values 6 0 -40 -80 1 0 1 0")
+            self.burst(u)
+            self.assertEqual([v for _, v, _ in self.burst(u)[6]][:8], [0, -40, -80, 1, 0, 1, 0, 0])
+            self.sim.control("meter-values 6")
+            self.sim.control("param-quiet 1 0 32 0")
+            self.burst(u)
+            self.assertGreater(len({v for _, v, _ in self.burst(u)[6]}), 10)
+
+
+if __name__ == "__main__":
+    unittest.main()
