@@ -4,6 +4,7 @@
 #include "device/DeviceBaseBall.h"
 #include "device/multiband/MultibandEqView.h"
 #include "device/multiband/MultibandGainStrip.h"
+#include "device/multiband/MultibandLabels.h"
 #include "device/multiband/MultibandPanel.h"
 #include "device/pages/AlgoFaderMap.h"
 #include "device/params/ParamGroupBase.h"
@@ -204,7 +205,7 @@ void AlgoMalachiteBall::UpdateChannelMode()
     UpdateBandGains();
     // Every field's name may carry a new channel suffix.
     Invalidate();
-    const int32_t m = Value(ParamGroupMalachite::CONFIGURATION);
+    const int32_t m = MultibandLabels::HeldMode(Value(ParamGroupMalachite::CONFIGURATION));
     const char* caption = MultibandGainStrip::Title(m);
     if (!caption)
         return;
@@ -317,7 +318,7 @@ bool AlgoMalachiteBall::ValidateFaderParam(ParamAddress& address)
 {
     if (address.type != m_PresetType || address.group != m_ParamGroup)
         return false;
-    const int32_t m = Value(ParamGroupMalachite::CONFIGURATION);
+    const int32_t m = MultibandLabels::HeldMode(Value(ParamGroupMalachite::CONFIGURATION));
     const int32_t id = address.id;
     const bool oneChannel = m == 0 || m == 4 || m == 5;
     bool off = false;

@@ -146,7 +146,7 @@ TEST_F(MalachiteEditorTest, ConfigurationRelabelsCaptionAndChannels)
     struct Case { int32_t mode; const char* caption; const char* first; const char* second; };
     const Case cases[] = {
         {0, "L    5 Band Gain    R", "L", "R"}, {2, "M    5 Band Gain    S", "L", "R"},
-        {3, "A    5 Band Gain    B", "A", "B"}, {9, "A    5 Band Gain    B", "A", "B"},   // unknown: unchanged
+        {3, "A    5 Band Gain    B", "A", "B"}, {9, "A    5 Band Gain    B", "A", "B"},   // held to 5
         {5, "A    5 Band Gain    B", "A", "B"},
     };
     for (const Case& c : cases) {

@@ -169,7 +169,7 @@ TEST_F(MultibandPagesTest, MainLoudnessAndLimitPagesFollowModeAndLink)
         {1, 1, true, true, true, true, true, false},
         {4, 0, false, false, false, false, true, true},
         {2, 0, true, true, false, true, false, true},
-        {9, 0, true, true, false, true, false, true},   // unknown: buttons and trim keep mode 2's
+        {9, 0, false, false, false, false, true, true},   // held to 5, as the Configuration field shows it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
