@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 // Value names that several algorithms' tables share, indexed by the value itself (one copy per
 // file that uses them: the table checks compare their addresses at compile time).
@@ -18,3 +19,8 @@ constexpr const char* const kRoomSizeNames[] = {
 };
 
 constexpr const char* const kOffOnNames[] = {"Off", "On"};
+
+// The brick-wall limiters' profiles from -3 (PROFILE_FIRST) to 3: the three middle values are one.
+constexpr int32_t PROFILE_FIRST = -3;
+constexpr const char* const kProfileNames[] = {"Dynamic", "Soft", "Universal", "Universal", "Universal", "Loud",
+                                               "Voice"};
