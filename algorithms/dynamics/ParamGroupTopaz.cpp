@@ -3,6 +3,7 @@
 #include "device/DeviceBaseBall.h"
 #include "device/params/Param.h"
 #include "device/params/ParamTableCheck.h"
+#include "device/params/SharedValueNames.h"
 
 #include <cstdio>
 
@@ -10,9 +11,6 @@ namespace {
 
 using T = ParamGroupTopaz;
 
-constexpr const char* const kReleaseNames[] = {"20 ms",  "30 ms",  "50 ms",  "70 ms", "100 ms", "140 ms",
-                                               "200 ms", "300 ms", "500 ms", "700 ms", "1.0 s",  "1.4 s",
-                                               "2.0 s",  "3.0 s",  "5.0 s",  "7.0 s"};
 constexpr const char* const kSoftClipNames[] = {"-12 dBFS", "-6 dBFS",  "0 dBFS", "+6 dBFS",
                                                 "+12 dBFS", "+18 dBFS", "Off"};
 constexpr const char* const kDelayUnitNames[] = {"ms", "Frames 24", "Frames 25", "Frames 30"};
@@ -32,7 +30,7 @@ constexpr ParamRow kRows[] = {
     Row(T::ADAPTIVE, "Adaptive", 0, 1),
     // The device's range table says -5..5; the profiles are -3..3.
     Row(T::PROFILE, "Profile", -3, 3, FORMAT_PROFILE),
-    Row(T::RELEASE, "Release", 0, 15).Names(kReleaseNames),
+    Row(T::RELEASE, "Release", 0, 15).Names(kReleaseTimeNames),
     Row(T::SOFT_CLIP, "SoftClip", 0, 6).Names(kSoftClipNames),
     Row(T::THRESHOLD, "Threshold", -250, 1, FORMAT_TENTH_DBFS),
     Row(T::UPSAMPLE, "Upsample", 0, 1),
