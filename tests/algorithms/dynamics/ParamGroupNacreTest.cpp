@@ -1,7 +1,7 @@
 #include "algorithms/dynamics/ParamGroupNacre.h"
 
-#include "device/DeviceBaseBall.h"
 #include "device/params/Param.h"
+#include "tests/algorithms/loudness/ExpectedGroupDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -13,25 +13,13 @@ namespace {
 constexpr uint8_t TYPE = 1;
 constexpr uint8_t GROUP = ParamGroupNacre::ALGORITHM;
 
-// A frame engine running Nacre: only the values the group reads.
-class NacreDevice : public DeviceBaseBall {
-public:
-    NacreDevice() : DeviceBaseBall(2, 0, "Hv_Frame") {}
-    int32_t GetParamValue(uint8_t type, uint8_t g, int32_t id) override
-    {
-        const auto it = values.find(id);
-        return type == TYPE && g == GROUP && it != values.end() ? it->second : 0;
-    }
-    std::map<int32_t, int32_t> values;
-};
-
 class ParamGroupNacreTest : public ::testing::Test {
 protected:
     std::string Name(int32_t id) { return group.GetParamName(&device, group.GetParam(id)); }
     std::string Short(int32_t id) { return group.GetParamShortName(&device, group.GetParam(id)); }
     std::string Text(int32_t id, int32_t v) { return group.GetValueText(&device, group.GetParam(id), v); }
 
-    NacreDevice device;
+    expectedgroups::ValueDevice device{2};
     ParamGroupNacre group{TYPE, GROUP};
 };
 
@@ -64,7 +52,7 @@ TEST_F(ParamGroupNacreTest, NamesFollowLinkAndMidSide)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        device.values = {{ParamGroupNacre::LINK, c.link}, {ParamGroupNacre::MID_SIDE, c.midSide}};
+        device.values = {{{TYPE, GROUP, ParamGroupNacre::LINK}, c.link}, {{TYPE, GROUP, ParamGroupNacre::MID_SIDE}, c.midSide}};
         EXPECT_EQ(Name(c.id), c.name);
         EXPECT_EQ(Short(c.id), c.name);   // the short names of the rows are not shown
     }

@@ -1,7 +1,7 @@
 #include "algorithms/dynamics/ParamGroupTopaz.h"
 
-#include "device/DeviceBaseBall.h"
 #include "device/params/Param.h"
+#include "tests/algorithms/loudness/ExpectedGroupDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -14,24 +14,12 @@ namespace {
 constexpr uint8_t TYPE = 1;
 constexpr uint8_t GROUP = ParamGroupTopaz::ALGORITHM;
 
-// A frame engine running Topaz: only the values the group reads.
-class TopazDevice : public DeviceBaseBall {
-public:
-    TopazDevice() : DeviceBaseBall(2, 0, "Hv_Frame") {}
-    int32_t GetParamValue(uint8_t type, uint8_t g, int32_t id) override
-    {
-        const auto it = values.find(id);
-        return type == TYPE && g == GROUP && it != values.end() ? it->second : 0;
-    }
-    std::map<int32_t, int32_t> values;
-};
-
 class ParamGroupTopazTest : public ::testing::Test {
 protected:
     std::string Name(int32_t id) { return group.GetParamName(&device, group.GetParam(id)); }
     std::string Text(int32_t id, int32_t v) { return group.GetValueText(&device, group.GetParam(id), v); }
 
-    TopazDevice device;
+    expectedgroups::ValueDevice device{2};
     ParamGroupTopaz group{TYPE, GROUP};
 };
 
@@ -53,7 +41,7 @@ TEST_F(ParamGroupTopazTest, NamesFollowTheLink)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        device.values = {{ParamGroupTopaz::LINK, c.link}};
+        device.values = {{{TYPE, GROUP, ParamGroupTopaz::LINK}, c.link}};
         EXPECT_EQ(Name(c.id), c.name);
     }
     std::vector<int32_t> dependants;
@@ -81,7 +69,7 @@ TEST_F(ParamGroupTopazTest, ValueTexts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        device.values = {{ParamGroupTopaz::DELAY_UNIT, c.unit}};
+        device.values = {{{TYPE, GROUP, ParamGroupTopaz::DELAY_UNIT}, c.unit}};
         EXPECT_EQ(Text(c.id, c.value), c.text);
     }
 }

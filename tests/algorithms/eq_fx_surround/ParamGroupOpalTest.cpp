@@ -1,7 +1,7 @@
 #include "algorithms/eq_fx_surround/ParamGroupOpal.h"
 
-#include "device/DeviceBaseBall.h"
 #include "device/params/Param.h"
+#include "tests/algorithms/loudness/ExpectedGroupDevice.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +18,6 @@ namespace {
 constexpr uint8_t TYPE = 1;
 constexpr uint8_t GROUP = ParamGroupOpal::ALGORITHM;
 
-// A frame engine running Opal, with the frame's sample-rate code.
-class OpalDevice : public DeviceBaseBall {
-public:
-    OpalDevice() : DeviceBaseBall(2, 0, "Hv_Frame") {}
-    int32_t GetParamValue(uint8_t type, uint8_t g, int32_t id) override
-    {
-        const auto it = values.find({type, g, id});
-        return it == values.end() ? 0 : it->second;
-    }
-    std::map<std::tuple<uint8_t, uint8_t, int32_t>, int32_t> values;
-};
-
 class ParamGroupOpalTest : public ::testing::Test {
 protected:
     std::string Text(int32_t id, int32_t v) { return group.GetValueText(&device, group.GetParam(id), v); }
@@ -43,7 +31,7 @@ protected:
         return out;
     }
 
-    OpalDevice device;
+    expectedgroups::ValueDevice device{2};
     ParamGroupOpal group{TYPE, GROUP};
 };
 
