@@ -147,6 +147,8 @@ bool AlgoMalachiteBall::Attach(UiBall* parent)
     m_correctionBox.SetOwned(false);
     ok = m_correction.Create(10, dyn, nullptr, 0, 10, PAGE_WIDTH, CORRECTION_HEIGHT - 10, &m_correctionBox) && ok;
 
+    // No label row, as Iolite's: the caption above is the editor's own text.
+    m_bandGains.SetHeader(false);
     for (uint8_t n = 1; n <= MultibandGainStrip::STRIP_COUNT; ++n)
         m_bandGains.AddMeter(nullptr, n, 5, 30, 2);
     UpdateBandGains();

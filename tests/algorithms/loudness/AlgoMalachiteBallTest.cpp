@@ -295,4 +295,16 @@ TEST_F(MalachiteEditorTest, LimiterNumbersEndAboveTheInputTitle)
     ExpectLimiterBetween(malachite->Limiter(), malachite->BandGains(), malachite->Inputs());
 }
 
+// The band-gain section has no label row (its caption is the editor's own text above it): with one,
+// its strips sat 30 pixels lower and the number of their lowest mark was cut at the section's end.
+TEST_F(MalachiteEditorTest, BandGainStripsEndInsideTheirSection)
+{
+    constexpr int32_t SCALE_HALF_TEXT = 6;   // the lowest mark's number is centred on the strip's end
+    MeterSection& gains = malachite->BandGains();
+    EXPECT_FALSE(gains.HasHeader());
+    ASSERT_GT(gains.StripCount(), 0u);
+    for (size_t n = 0; n < gains.StripCount(); ++n)
+        EXPECT_LE(gains.Strip(n)->GetRect().bottom + SCALE_HALF_TEXT, gains.Height()) << n;
+}
+
 }  // namespace
