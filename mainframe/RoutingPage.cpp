@@ -363,10 +363,12 @@ bool RoutingPage::Create(int32_t id, int32_t x, int32_t y, int32_t style, const 
     ParamGroupBase* sysGeneral = device->GetParamGroup(CondorBall::SYSTEM, 0);
     ok &= m_clockWarning.CreateDisabled(sysGeneral ? sysGeneral->GetParam(LOCKED_RATE_ID) : nullptr, 10,
                                         h - BOTTOM_ROW_RISE, CLOCK_WARNING_WIDTH, this);
-    // Each engine's button on its own block, between its meter columns, one pixel below the block's top.
-    for (int32_t e = 0; e < EngineCount(); ++e)
-        ok &= m_engineButtons[static_cast<size_t>(e)].Create(e, w / 2 - ENGINE_BUTTON_HALF,
-                                                             PageLayout::EngineBlock(w, h, e).top + 1, this);
+    // Each engine's button centred on its own block, between its channel labels, one pixel below the block's top.
+    for (int32_t e = 0; e < EngineCount(); ++e) {
+        const UiRect block = PageLayout::EngineBlock(w, h, e);
+        ok &= m_engineButtons[static_cast<size_t>(e)].Create(e, (block.left + block.right) / 2 - ENGINE_BUTTON_HALF,
+                                                             block.top + 1, this);
+    }
     ok &= m_routeButton.Create(ID_ROUTE, "Route", w - ROUTE_BUTTON_INSET, h - BOTTOM_ROW_RISE, SKIN_NORMAL,
                                COLOR_FACE, this);
     ok &= m_labelsButton.Create(ID_LABELS, "Labels", w - LABELS_BUTTON_INSET, h - BOTTOM_ROW_RISE, SKIN_NORMAL,

@@ -4,6 +4,7 @@
 #include "device/DeviceBaseBall.h"
 #include "device/multiband/MultibandEqView.h"
 #include "device/multiband/MultibandGainStrip.h"
+#include "device/multiband/MultibandLabels.h"
 #include "device/pages/AlgoFaderMap.h"
 #include "device/params/ParamGroupBase.h"
 #include "ui/ThemeWords.h"
@@ -67,7 +68,8 @@ AlgoIoliteBall::~AlgoIoliteBall() = default;
 int32_t AlgoIoliteBall::Value(int32_t id)
 {
     DeviceBaseBall* device = GetDevice();
-    return device ? device->GetParamValue(m_PresetType, m_ParamGroup, id) : 0;
+    // As the fields show it, held to the range.
+    return ParamGroupBase::ShownValue(device, m_PresetType, m_ParamGroup, id);
 }
 
 FlipPageBall& AlgoIoliteBall::Page(int32_t tab)
@@ -170,7 +172,7 @@ void AlgoIoliteBall::UpdateChannelMode()
     UpdateBandGainStrip();
     // Every field's name may carry a new channel suffix.
     Invalidate();
-    const int32_t m = Value(ParamGroupIolite::CHANNEL_MODE);
+    const int32_t m = MultibandLabels::HeldMode(Value(ParamGroupIolite::CHANNEL_MODE));
     const char* title = MultibandGainStrip::Title(m);
     if (!title)
         return;
@@ -284,7 +286,7 @@ bool AlgoIoliteBall::ValidateFaderParam(ParamAddress& address)
 {
     if (address.type != m_PresetType || address.group != m_ParamGroup)
         return false;
-    const int32_t m = Value(ParamGroupIolite::CHANNEL_MODE);
+    const int32_t m = MultibandLabels::HeldMode(Value(ParamGroupIolite::CHANNEL_MODE));
     const int32_t id = address.id;
     const bool oneChannel = m == 0 || m == 4 || m == 5;
     bool off = false;

@@ -4,6 +4,7 @@
 #include "device/DeviceBaseBall.h"
 #include "device/multiband/MultibandEqView.h"
 #include "device/multiband/MultibandGainStrip.h"
+#include "device/multiband/MultibandLabels.h"
 #include "device/multiband/MultibandPanel.h"
 #include "device/pages/AlgoFaderMap.h"
 #include "device/params/ParamGroupBase.h"
@@ -146,6 +147,8 @@ bool AlgoMalachiteBall::Attach(UiBall* parent)
     m_correctionBox.SetOwned(false);
     ok = m_correction.Create(10, dyn, nullptr, 0, 10, PAGE_WIDTH, CORRECTION_HEIGHT - 10, &m_correctionBox) && ok;
 
+    // No label row, as Iolite's: the caption above is the editor's own text.
+    m_bandGains.SetHeader(false);
     for (uint8_t n = 1; n <= MultibandGainStrip::STRIP_COUNT; ++n)
         m_bandGains.AddMeter(nullptr, n, 5, 30, 2);
     UpdateBandGains();
@@ -204,7 +207,7 @@ void AlgoMalachiteBall::UpdateChannelMode()
     UpdateBandGains();
     // Every field's name may carry a new channel suffix.
     Invalidate();
-    const int32_t m = Value(ParamGroupMalachite::CONFIGURATION);
+    const int32_t m = MultibandLabels::HeldMode(Value(ParamGroupMalachite::CONFIGURATION));
     const char* caption = MultibandGainStrip::Title(m);
     if (!caption)
         return;
@@ -317,7 +320,7 @@ bool AlgoMalachiteBall::ValidateFaderParam(ParamAddress& address)
 {
     if (address.type != m_PresetType || address.group != m_ParamGroup)
         return false;
-    const int32_t m = Value(ParamGroupMalachite::CONFIGURATION);
+    const int32_t m = MultibandLabels::HeldMode(Value(ParamGroupMalachite::CONFIGURATION));
     const int32_t id = address.id;
     const bool oneChannel = m == 0 || m == 4 || m == 5;
     bool off = false;

@@ -240,6 +240,22 @@ void MeterSection::MoveStrips(size_t from, size_t to, int32_t dx)
     }
 }
 
+bool MeterSection::CreateGainReductionRow(uint8_t module, int32_t x, int32_t y, int32_t width, bool centred,
+                                          UiBall* parent)
+{
+    constexpr int32_t TYPE = 15, HEIGHT = 70, STRIP = 161, GAP = 20;
+    const bool ok = Create(TYPE, module, nullptr, x, y, width, HEIGHT, parent);
+    AddShortMeter(nullptr, 1, STRIP);
+    AddSpace(GAP);
+    AddShortMeter(nullptr, 2, STRIP);
+    if (centred)
+        CenterMeters();
+    // Laid out while the scale was on; drawn without it.
+    SetHeader(false);
+    SetScaleShown(false);
+    return ok;
+}
+
 void MeterSection::CenterMeters()
 {
     if (m_strips.empty())

@@ -38,6 +38,10 @@ public:
     bool CreateFlush(int32_t type, uint8_t module, const char* title, int32_t x, int32_t y, int32_t width,
                      int32_t height, UiBall* parent);
 
+    // The limiter editors' gain-reduction row: type 15, 70 high, two short strips of 161 (meters 1
+    // and 2 of `module`) with 20 between, centred when asked, then the scale and its header off.
+    bool CreateGainReductionRow(uint8_t module, int32_t x, int32_t y, int32_t width, bool centred, UiBall* parent);
+
     bool Tick(uint32_t count, uint32_t now) override;
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
 

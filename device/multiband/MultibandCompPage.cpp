@@ -58,7 +58,7 @@ int32_t MultibandCompPage::FaderSubPage()
 
 void MultibandCompPage::UpdateChannelLabels()
 {
-    const int32_t m = MultibandPanel::Read(m_reader, this, MultibandLabels::CHANNEL_MODE_PARAM);
+    const int32_t m = MultibandLabels::HeldMode(MultibandPanel::Read(m_reader, this, MultibandLabels::CHANNEL_MODE_PARAM));
     const char* letter = MultibandLabels::ChannelLetter(m, m_subId == FIRST_SUB_ID ? 0 : 1);
     for (int k = 0; k < 5; ++k) {
         if (letter)

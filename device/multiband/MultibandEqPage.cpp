@@ -62,7 +62,7 @@ int32_t MultibandEqPage::FaderSubPage()
 
 void MultibandEqPage::UpdateChannelLabels()
 {
-    const int32_t m = Read(MultibandLabels::CHANNEL_MODE_PARAM);
+    const int32_t m = MultibandLabels::HeldMode(Read(MultibandLabels::CHANNEL_MODE_PARAM));
     if (m == 0) {
         m_selected = false;
         m_view.SetSelectedChannel(0);

@@ -49,7 +49,7 @@ void MultibandFiveBandPage::Activate(int c)
 
 void MultibandFiveBandPage::UpdateChannelLabels()
 {
-    const int32_t m = MultibandPanel::Read(m_reader, this, MultibandLabels::CHANNEL_MODE_PARAM);
+    const int32_t m = MultibandLabels::HeldMode(MultibandPanel::Read(m_reader, this, MultibandLabels::CHANNEL_MODE_PARAM));
     const MultibandLabels::FiveBand labels = MultibandLabels::FiveBandFor(m);
     if (labels.forceFirst && m_active != 0)
         Activate(0);

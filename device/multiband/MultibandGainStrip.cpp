@@ -2,6 +2,7 @@
 
 #include "device/meters/MeterSection.h"
 #include "device/multiband/IoliteFiveBandGain.h"
+#include "device/multiband/MultibandLabels.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::array<int16_t, MultibandGainStrip::STRIP_COUNT> MultibandGainStrip::OffsetV
     std::array<int16_t, STRIP_COUNT> out{};
     if (!read)
         return out;
-    const int32_t m = read(P_CHANNEL_MODE);
+    const int32_t m = MultibandLabels::HeldMode(read(P_CHANNEL_MODE));
     const bool copyA = m == 0 || m == 4 || m == 5;
     const int32_t tA = 8 * read(P_TRIM_A) / 10;   // 0.1 dB to eighths, toward zero
     const int32_t tB = m != 0 ? 8 * read(P_TRIM_B) / 10 : 0;

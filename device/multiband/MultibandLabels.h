@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 // What the multiband pages show for a channel mode (parameter 2: 0 "Stereo", 1 "Dual Mono",
@@ -8,6 +9,10 @@ class MultibandLabels {
 public:
     static constexpr int32_t CHANNEL_MODE_PARAM = 2;
     static constexpr int32_t LIMIT_LINK_PARAM = 113;
+
+    // The mode the pages and editors follow for a frame's word: held to 0..5, as the Configuration
+    // field shows it, so a word outside the modes never leaves the pages in a mode of their own.
+    static int32_t HeldMode(int32_t word) { return std::clamp<int32_t>(word, 0, 5); }
 
     // Main page: the second lines of the two phase buttons (null: unchanged) and what is shown.
     struct Main {

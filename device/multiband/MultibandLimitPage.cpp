@@ -42,7 +42,7 @@ void MultibandLimitPage::UpdateChannelMode()
         field->SetVisible(second);
         field->ReleaseSelection();
     }
-    const int32_t m = MultibandPanel::Read(m_reader, this, MultibandLabels::CHANNEL_MODE_PARAM);
+    const int32_t m = MultibandLabels::HeldMode(MultibandPanel::Read(m_reader, this, MultibandLabels::CHANNEL_MODE_PARAM));
     m_outputB.SetVisible(MultibandLabels::LimitOutputBShown(m));
 }
 

@@ -37,7 +37,8 @@ bool MultibandLoudnessPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, c
 
 void MultibandLoudnessPage::UpdateChannelMode()
 {
-    const int32_t shown = MultibandLabels::LoudnessTrimB(MultibandPanel::Read(m_reader, this, 2));
+    const int32_t shown = MultibandLabels::LoudnessTrimB(
+        MultibandLabels::HeldMode(MultibandPanel::Read(m_reader, this, MultibandLabels::CHANNEL_MODE_PARAM)));
     if (shown >= 0)
         m_fields[10].SetVisible(shown != 0);
 }

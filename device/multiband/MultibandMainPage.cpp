@@ -54,7 +54,7 @@ bool MultibandMainPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const
 
 void MultibandMainPage::UpdateChannelLabels()
 {
-    const int32_t m = MultibandPanel::Read(m_reader, this, MultibandLabels::CHANNEL_MODE_PARAM);
+    const int32_t m = MultibandLabels::HeldMode(MultibandPanel::Read(m_reader, this, MultibandLabels::CHANNEL_MODE_PARAM));
     const MultibandLabels::Main labels = MultibandLabels::MainFor(m);
     if (labels.phaseA)
         m_phaseA.SetTexts("Phase", labels.phaseA, nullptr);

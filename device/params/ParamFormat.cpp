@@ -1,11 +1,13 @@
 #include "device/params/ParamFormat.h"
 
 #include "device/params/Param.h"
+#include "device/params/SharedValueNames.h"
 
 #include <algorithm>
 #include <cinttypes>
 #include <cstdlib>
 #include <cstdio>
+#include <iterator>
 
 const int16_t ParamFormat::MANTISSA[MANTISSA_COUNT] = {
     100, 103, 106, 109, 112, 115, 118, 121, 125, 129, 133, 137, 142, 146, 151, 155, 160, 165, 170, 174,
@@ -92,6 +94,10 @@ std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_
         return Printf("%.1f dB", value >= -60 ? v / 10.0 - 12.0 : v + 42.0);
     case FORMAT_MS:
         return Printf("%.1f ms", v);
+    case FORMAT_PROFILE:
+        if (value < PROFILE_FIRST || value >= PROFILE_FIRST + static_cast<int32_t>(std::size(kProfileNames)))
+            return std::to_string(value);
+        return kProfileNames[value - PROFILE_FIRST];
     case FORMAT_PAN: {
         if (value == 0)
             return "Center";

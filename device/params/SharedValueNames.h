@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 // Value names that several algorithms' tables share, indexed by the value itself (one copy per
 // file that uses them: the table checks compare their addresses at compile time).
@@ -18,3 +19,13 @@ constexpr const char* const kRoomSizeNames[] = {
 };
 
 constexpr const char* const kOffOnNames[] = {"Off", "On"};
+
+// Release times of the limiters and the sibilance reducer, from 20 ms to 7.0 s.
+constexpr const char* const kReleaseTimeNames[] = {"20 ms",  "30 ms",  "50 ms",  "70 ms", "100 ms", "140 ms",
+                                                   "200 ms", "300 ms", "500 ms", "700 ms", "1.0 s",  "1.4 s",
+                                                   "2.0 s",  "3.0 s",  "5.0 s",  "7.0 s"};
+
+// The brick-wall limiters' profiles from -3 (PROFILE_FIRST) to 3: the three middle values are one.
+constexpr int32_t PROFILE_FIRST = -3;
+constexpr const char* const kProfileNames[] = {"Dynamic", "Soft", "Universal", "Universal", "Universal", "Loud",
+                                               "Voice"};

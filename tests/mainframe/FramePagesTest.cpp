@@ -583,6 +583,28 @@ TEST(FrameLoudnessLog, SoftwareVersionsByEdition)
 // Every engine button shows its engine's whole preset name: with "Engine preset 16" on all four
 // engines, each button's name line holds as many text pixels as the name drawn alone (a button drawn
 // over its neighbour's face left "Engine preset 1").
+// The widest channel label ("LFE") stays clear of the engine button on both sides of its block: a
+// button off the block's centre covered the input side's "LFE" down to "LF".
+TEST_F(FramePagesTest, RoutingEngineButtonsLeaveTheChannelLabelsWhole)
+{
+    CondorBall& frame = Make(DEVICE_CONDOR);
+    RoutingPage& routing = frame.GetFramePage().GetRoutingPage();
+    Font* small = theme.GetFont(UiTheme::FONT_PLAIN_9);
+    const int32_t label = UiMeasureText("LFE", UiRect(0, 0, 200, 20), DT_SINGLELINE, small).width;
+    ASSERT_GT(label, 0);
+    const int32_t inset = 2 + 40 + 4;   // the meter edge, the meter and the gap before the label
+    for (int32_t e = 0; e < 4; ++e) {
+        SCOPED_TRACE("E" + std::to_string(e + 1));
+        const UiRect block = ScreenRect(routing.GetEngineBlock(e));
+        RouteEngineButton& button = routing.GetEngineButton(e);
+        const UiRect ball = ScreenRect(button);
+        ASSERT_FALSE(block.IsEmpty());
+        const int32_t faceLeft = ball.left + 4, faceRight = faceLeft + button.FaceWidth();
+        EXPECT_GE(faceLeft, block.left + inset + label) << "the button covers the input labels";
+        EXPECT_LE(faceRight, block.right - inset - label) << "the button covers the output labels";
+    }
+}
+
 TEST_F(FramePagesTest, RoutingEngineButtonsShowTheirWholePresetNames)
 {
     CondorBall& frame = Make(DEVICE_CONDOR);

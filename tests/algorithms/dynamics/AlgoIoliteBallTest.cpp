@@ -108,7 +108,8 @@ TEST_F(IoliteEditorTest, ChannelModeRelabelsTitleAndChannels)
     struct Case { int32_t mode; const char* title; const char* left; };
     const Case cases[] = {
         {0, "L    5 Band Gain    R", "L"}, {2, "M    5 Band Gain    S", "L"}, {3, "A    5 Band Gain    B", "A"},
-        {9, "A    5 Band Gain    B", "A"},   // unknown: unchanged
+        {9, "A    5 Band Gain    B", "A"},   // held to 5, as the field shows it
+        {-4, "L    5 Band Gain    R", "L"},  // held to 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -116,6 +117,24 @@ TEST_F(IoliteEditorTest, ChannelModeRelabelsTitleAndChannels)
         iolite->UpdateChannelMode();
         EXPECT_EQ(iolite->StripTitle().Text(), c.title);
         EXPECT_EQ(iolite->GetInputName(0), c.left);
+    }
+}
+
+// A frame word outside the channel modes relabels the Main page as the Configuration field shows it
+// (held to 0..5), not as the created captions of no mode.
+TEST_F(IoliteEditorTest, ChannelModeOutsideItsRangeRelabelsAsTheFieldShowsIt)
+{
+    struct Case { int32_t word; const char* phaseA; bool phaseBShown, inputBShown; };
+    const Case cases[] = {{30, "Inv", false, false}, {5, "Inv", false, false}, {-7, "Inv L", true, true}};
+    auto& main = static_cast<MultibandMainPage&>(iolite->Page(AlgoIoliteBall::TAB_MAIN));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        Set({{2, c.word}});
+        iolite->UpdateChannelMode();
+        EXPECT_EQ(main.PhaseA().Text(0), "Phase");
+        EXPECT_EQ(main.PhaseA().Text(1), c.phaseA);
+        EXPECT_EQ(main.PhaseB().IsVisible(), c.phaseBShown);
+        EXPECT_EQ(main.InputB().IsVisible(), c.inputBShown);
     }
 }
 

@@ -149,7 +149,7 @@ TEST_F(MalachiteEditorTest, ConfigurationRelabelsCaptionAndChannels)
     struct Case { int32_t mode; const char* caption; const char* first; const char* second; };
     const Case cases[] = {
         {0, "L    5 Band Gain    R", "L", "R"}, {2, "M    5 Band Gain    S", "L", "R"},
-        {3, "A    5 Band Gain    B", "A", "B"}, {9, "A    5 Band Gain    B", "A", "B"},   // unknown: unchanged
+        {3, "A    5 Band Gain    B", "A", "B"}, {9, "A    5 Band Gain    B", "A", "B"},   // held to 5
         {5, "A    5 Band Gain    B", "A", "B"},
     };
     for (const Case& c : cases) {
@@ -296,6 +296,18 @@ TEST(MalachiteFilterClass, ByTheThresholdsFromTheTop)
 TEST_F(MalachiteEditorTest, LimiterNumbersEndAboveTheInputTitle)
 {
     ExpectLimiterBetween(malachite->Limiter(), malachite->BandGains(), malachite->Inputs());
+}
+
+// The band-gain section has no label row (its caption is the editor's own text above it): with one,
+// its strips sat 30 pixels lower and the number of their lowest mark was cut at the section's end.
+TEST_F(MalachiteEditorTest, BandGainStripsEndInsideTheirSection)
+{
+    constexpr int32_t SCALE_HALF_TEXT = 6;   // the lowest mark's number is centred on the strip's end
+    MeterSection& gains = malachite->BandGains();
+    EXPECT_FALSE(gains.HasHeader());
+    ASSERT_GT(gains.StripCount(), 0u);
+    for (size_t n = 0; n < gains.StripCount(); ++n)
+        EXPECT_LE(gains.Strip(n)->GetRect().bottom + SCALE_HALF_TEXT, gains.Height()) << n;
 }
 
 }  // namespace

@@ -69,6 +69,27 @@ TEST_F(MultibandPagesTest, FiveBandPageShowsOneStereoCompressorAndForcesIt)
     EXPECT_EQ(page.Comp(1).Button(5).Text(1), "");
 }
 
+// A button whose first line is empty draws no text at all: a frame's channel-mode word outside 0..5
+// must still give the EQ and 5Band group buttons their channel letter.
+TEST_F(MultibandPagesTest, GroupButtonsKeepALabelForAModeWordOutsideTheModes)
+{
+    MultibandEqPage eq;
+    MultibandFiveBandPage fiveBand;
+    eq.CreatePage(1002, 14, 120, rect, &editor, nullptr, Reader());
+    fiveBand.CreatePage(1003, 14, 176, rect, &editor, nullptr, Reader());
+    for (int32_t word : {30, -2}) {
+        SCOPED_TRACE(word);
+        values[2] = word;
+        eq.UpdateChannelLabels();
+        fiveBand.UpdateChannelLabels();
+        for (int k = 0; k < 5; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_FALSE(eq.Button(k).Text(0).empty());
+            EXPECT_FALSE(fiveBand.Comp(0).Button(k).Text(0).empty());
+        }
+    }
+}
+
 TEST_F(MultibandPagesTest, CompressorButtonsSetAndClearTheFaderSubPage)
 {
     MultibandFiveBandPage page;
@@ -169,7 +190,7 @@ TEST_F(MultibandPagesTest, MainLoudnessAndLimitPagesFollowModeAndLink)
         {1, 1, true, true, true, true, true, false},
         {4, 0, false, false, false, false, true, true},
         {2, 0, true, true, false, true, false, true},
-        {9, 0, true, true, false, true, false, true},   // unknown: buttons and trim keep mode 2's
+        {9, 0, false, false, false, false, true, true},   // held to 5, as the Configuration field shows it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

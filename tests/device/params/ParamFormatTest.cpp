@@ -223,6 +223,11 @@ TEST(ParamFormat, TableFormulas)
         { "generator level: whole dB below the knee", FORMAT_GENERATOR_LEVEL, -61, "-19.0 dB" },
         { "generator level: bottom", FORMAT_GENERATOR_LEVEL, -114, "-72.0 dB" },
         { "ms undivided", FORMAT_MS, 1200, "1200.0 ms" },
+        { "profile: lowest", FORMAT_PROFILE, -3, "Dynamic" },
+        { "profile: the middle three are one", FORMAT_PROFILE, 1, "Universal" },
+        { "profile: highest", FORMAT_PROFILE, 3, "Voice" },
+        { "profile: past the list shows the number", FORMAT_PROFILE, 4, "4" },
+        { "profile: below the list shows the number", FORMAT_PROFILE, -4, "-4" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
