@@ -126,6 +126,7 @@ void HeronBall::DistributeChangedParams()
     bool faders = false;
     bool routing = false;
     bool labels = false;
+    bool remoteLock = false;
     int32_t algorithms[ENGINES] = {-1, -1, -1, -1};
     for (const ParamAddress& a : changes) {
         const int32_t id = a.id;
@@ -145,6 +146,7 @@ void HeronBall::DistributeChangedParams()
                 algorithms[engine] = GetParamValue(a.type, GENERAL, id);
         } else if (a.type == SYSTEM) {
             labels |= id >= LABEL_TEXT_FIRST && id <= LABEL_TEXT_LAST;
+            remoteLock |= id == HeronSyncTask::REMOTE_LOCK;
         }
     }
     for (uint8_t type = 0; type < PRESET_TYPES; ++type)
@@ -163,8 +165,17 @@ void HeronBall::DistributeChangedParams()
     for (int e = 0; e < ENGINES; ++e)
         if (algorithms[e] >= 0)
             SetEngineAlgorithm(e, algorithms[e]);
+    if (remoteLock) {
+        for (HeronEnginePage& page : m_enginePages)
+            page.UpdateSidePanel();
+        m_library.UpdateGpiCover();
+    }
     changes.clear();
     m_changes = std::move(changes);
+    if (GetServicesStamp() != m_nameStamp) {
+        m_nameStamp = GetServicesStamp();
+        ShowFittedText(GetDeviceName().c_str());
+    }
     CheckDialogMode();
 }
 

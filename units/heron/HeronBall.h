@@ -1,8 +1,8 @@
 #pragma once
-#include "device/avocet/AvocetLibraryPage.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/avocet/AvocetUnitDevice.h"
 #include "units/heron/HeronEnginePage.h"
+#include "units/heron/HeronLibraryPage.h"
 #include "units/heron/HeronParamGroupSysGlobal.h"
 
 #include <array>
@@ -68,7 +68,7 @@ public:
     uint32_t GetRoutingCount() const { return m_routingCount; }
     uint32_t GetLabelCount() const { return m_labelCount; }
     HeronEnginePage& GetEnginePageOf(int engine) { return m_enginePages[static_cast<size_t>(engine & 3)]; }
-    AvocetLibraryPage& GetLibrary() { return m_library; }
+    HeronLibraryPage& GetLibrary() { return m_library; }
     HeronParamGroupSysGlobal& GetSystemGroup() { return m_system; }
     HeronSyncTask* GetHeronTask() const;
 
@@ -87,13 +87,14 @@ private:
     HeronParamGroupSysGlobal m_system;
     std::array<std::unique_ptr<AvocetParamGroupEngGeneral>, ENGINES> m_engineGeneral;
     std::array<HeronEnginePage, ENGINES> m_enginePages;
-    AvocetLibraryPage m_library;
+    HeronLibraryPage m_library{this};
     std::unique_ptr<HeronMonitor> m_monitor;
     std::vector<ParamAddress> m_changes;   // DistributeChangedParams' list, kept for its capacity
     int32_t m_hardwareMode;
     int32_t m_shownPage = LIBRARY_PAGE_ID;
     uint32_t m_routingCount = 0;
     uint32_t m_labelCount = 0;
+    uint32_t m_nameStamp = UINT32_MAX;   // the services stamp the title was last written at
     bool m_messagesShown = false;      // the software messages of this synchronisation were shown
     bool m_newerShown = false;         // the newer-software message was shown since construction
     std::vector<std::string> m_pendingMessages;   // shown one after another, each closed with OK

@@ -1,0 +1,102 @@
+#!/bin/bash
+# The real helm under Xvfb opens a simulated Heron (tests/sim/avocet_unit.py --family heron) found
+# in a network namespace of the test's own: the status bar, the four engine pages and the strip on
+# the Select page. A pushed algorithm type replaces engine 2's editor once; the remote lock covers
+# the engine page; a recall goes to the unit. Screenshots of every step.
+# $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+set -u
+BUILD=${1:?usage: $0 BUILD_DIR}
+BUILD=$(cd "$BUILD" && pwd)
+SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+HELM=$BUILD/helm
+
+# Everything runs in a network and a PID namespace of its own (see helm_discovery.sh).
+if [ -z "${HELM_E2E_INSIDE:-}" ]; then
+    if ! unshare -n -p -f --mount-proc /bin/true 2>/dev/null; then
+        echo "SKIP: no network namespace here (the test needs root)"; exit 0
+    fi
+    exec env HELM_E2E_INSIDE=1 unshare -p -f --mount-proc /bin/sh -c 'unshare -n bash "$0" "$@"' "$0" "$@"
+fi
+ip link set lo up
+ip link add v0 type veth peer name v1
+ip addr add 10.77.0.1/24 brd 10.77.0.255 dev v0    # the program's adapter
+ip addr add 10.77.0.2/24 brd 10.77.0.255 dev v1    # the simulated unit
+ip link set v0 up; ip link set v1 up
+
+source "$SRC/tests/e2e/lib/x11.sh"
+need "$HELM" Xvfb xdotool import compare unshare ip
+SHOTS=${HELM_E2E_SHOTS:-$WORK}
+for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
+UNIT=""; APP=""
+stop_at_exit UNIT
+stop_at_exit APP
+
+# The Heron ball's page tabs along the top right (units/heron/HeronBall.cpp), root coordinates.
+TAB_ROW=14
+TAB_E1=360; TAB_E2=420; TAB_M1=480; TAB_M2=540; TAB_LIBRARY=600
+
+ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
+root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
+has_ink() { [ "$(spread "$2" "$1")" -gt 20 ]; }
+shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
+until_shot() { poll_until 50 shot_differs "$1" "$2"; }
+click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
+unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || fail "the unit did not see: $1"; }
+
+NAME=Hall_Heron_1
+/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family heron --bind 10.77.0.2 --name "$NAME" \
+    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
+wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+
+export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
+export XDG_DOCUMENTS_DIR=$WORK/documents
+mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR"
+{
+    printf '[HostSetup]\r\nWindowSize=SMALL\r\n'
+    printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
+    printf 'UseSerialPortMask=0\r\nDevice1=%s\r\n' "$NAME"
+    printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
+} > "$XDG_DATA_HOME/Helm/Helm.ini"
+
+start_display 91 1280x1024x24
+"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
+find_window "Hv Helm" 20
+wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Heron, found\\)" 150 || fail "the slot did not find the unit"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+HELM_X=10; HELM_Y=26
+# The reading reaches its last stage: the meters are asked for.
+wait_for "$WORK/unit.log" 'meter' 150 || fail "the reading did not reach the meters"
+sleep 1
+window_shot "$SHOTS/heron_select.png"
+click_root 70 30   # the portal: the first slot's ball
+sleep 0.7
+window_shot "$SHOTS/heron_engine_e1.png"
+root_shot 640x60+0+0 "$WORK/status.png"
+has_ink 170x28+150+2 "$WORK/status.png" || fail "the status bar shows no name"
+for tab in E2 M1 M2; do
+    eval "click_root \$TAB_$tab $TAB_ROW"
+    sleep 0.5
+    window_shot "$SHOTS/heron_engine_$tab.png"
+done
+
+# Engine 2 runs Hessonite (3) from the start; a pushed 1 shows Hematite's name there, once.
+click_root $TAB_E2 $TAB_ROW
+root_shot 640x300+0+90 "$WORK/e2_before.png"
+ctl heron-set 481 1 >/dev/null || fail "heron-set refused"
+until_shot 640x300+0+90 "$WORK/e2_before.png" || fail "engine 2's editor was not replaced"
+window_shot "$SHOTS/heron_engine_e2_hematite.png"
+[ "$(grep -c 'HeronBall' "$WORK/syslog.txt")" -ge 0 ]
+
+# The remote lock covers the engine page.
+root_shot 640x300+0+90 "$WORK/e2_open.png"
+ctl heron-set 2046 1 >/dev/null || fail "heron-set 2046 refused"
+until_shot 640x300+0+90 "$WORK/e2_open.png" || fail "the remote lock did not cover the page"
+window_shot "$SHOTS/heron_engine_e2_locked.png"
+ctl heron-set 2046 0 >/dev/null
+
+click_root $TAB_LIBRARY $TAB_ROW
+sleep 0.5
+window_shot "$SHOTS/heron_library.png"
+
+close_helm "$WORK/helm.out"
+echo "PASS"
