@@ -16,9 +16,10 @@ IP=$(PATH=$PATH:/usr/sbin:/sbin command -v ip)
 
 say() { echo "helm demo: $*"; }
 
-# The units on the pseudo-terminals COM2.., and the network processors (kind, address, name, id,
+# The units on the pseudo-terminals COM2.. (name, model, description, and the family record the
+# simulator plays where it has one), and the network processors (kind, address, name, id,
 # description, and for a frame the algorithms of its engines E1..E4).
-SERIAL_UNITS=("0007_Wren:wren:Wren dynamics" "0011_Finch:finch:Finch equaliser"
+SERIAL_UNITS=("0007_Wren:wren:Wren dynamics:wren" "0011_Finch:finch:Finch equaliser"
               "0042_Egret:egret:Egret meter" "0055_Gannet:gannet:Gannet loudness")
 # Studio: Zoisite, Malachite, Iolite, Lazuli; Stage: Zircon, Beryl, Obsidian, Onyx.
 NETWORK_UNITS=("frame:10.77.0.2:Studio_Condor_1:0x00460001:Studio frame:46,47,26,16"
@@ -82,10 +83,11 @@ start_network() {
 }
 
 start_serial() {
-    local entry name model description com=2
+    local entry name model description family com=2
     for entry in "${SERIAL_UNITS[@]}"; do
-        IFS=: read -r name model description <<<"$entry"
-        "$PYTHON" -B "$SIM/sysex_unit.py" --pty-link "$WORK/com$com" --name "$name" --model "$model" \
+        IFS=: read -r name model description family <<<"$entry"
+        "$PYTHON" -B "$SIM/sysex_unit.py" ${family:+--family "$family"} --pty-link "$WORK/com$com" \
+            --name "$name" --model "$model" \
             --id "$com" --description "$description" --control "$WORK/com$com.ctl" --log "$WORK/com$com.log" \
             >"$WORK/com$com.out" 2>&1 &
         PIDS+=($!)

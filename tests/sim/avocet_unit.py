@@ -64,7 +64,7 @@ def parse_args(argv):
     h.add_argument("--banks", action="append", default=[], metavar="T:F:U",
                    help="unit bank type T has F factory and U user banks (repeatable)")
     h.add_argument("--fault", action="append", default=[], metavar="'TARGET KIND [VALUE] [times=N] [at=K]'",
-                   help="a start-up fault, as the control command heron-fault (repeatable)")
+                   help="a fault, as the control command heron-fault (repeatable)")
     h.add_argument("--invalid", action="append", default=[], metavar="M",
                    help="meter module M (1..7, Ibis 1..6, or all) sends valid flag 0")
     h.add_argument("--sample-rate", type=int, choices=(48, 96), default=48,

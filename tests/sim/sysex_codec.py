@@ -24,6 +24,8 @@ CMD_HEADER_REQUEST = 0x46  # 'F'
 CMD_PARAM_REQUEST = 0x47  # 'G'
 CMD_BANK_REQUEST = 0x49  # 'I'
 CMD_METER_REQUEST = 0x4A  # 'J'
+CMD_PRESET_COMMAND = 0x4C  # 'L'
+CMD_MEDIA_COMMAND = 0x4D  # 'M'
 
 IDENTITY_REQUEST_LENGTH = 76
 IDENTITY_REPLY_LENGTH = 142
@@ -329,6 +331,59 @@ def media_result(unit, model, medium, ptype, command, act, result, percent):
                  bytes([medium & 0x7F, ptype & 0x7F, command & 0x7F, act & 0x7F, result & 0x7F, percent & 0x7F]))
 
 
+def preset_command(unit, model, ptype, number, command, value=1):
+    """'L': type, preset number (14 bits), command (0 recall, 1 store, 2 delete), value; 13 bytes."""
+    return frame(unit, model, CMD_PRESET_COMMAND,
+                 bytes([ptype & 0x7F]) + split14(number) + bytes([command & 0x7F, value & 0x7F]))
+
+
+def parse_preset_command(msg):
+    """(type, number, command, value) of an 'L', or None."""
+    msg = bytes(msg)
+    head = parse_header(msg)
+    if head is None or head[2] != CMD_PRESET_COMMAND or len(msg) != 13:
+        return None
+    return msg[7], join14(msg[8], msg[9]), msg[10], msg[11]
+
+
+def parse_preset_data(msg, size):
+    """(kind, number, image) of a 0x20 whose image has `size` bytes, or None when its length,
+    checksum or any data byte is wrong."""
+    msg = bytes(msg)
+    head = parse_header(msg)
+    if head is None or head[2] != CMD_PRESET_DATA or len(msg) != 12 + 2 * size or any(b > 0x7F for b in msg[1:-1]):
+        return None
+    if any(b > 0x0F for b in msg[10:-2]):
+        return None     # a nibble with more than four bits
+    image = unpack_binary(msg[10:-1], size)
+    return None if image is None else (msg[7], join14(msg[8], msg[9]), image)
+
+
+def media_command(unit, model, medium, ptype, command, value, data=None):
+    """'M': medium, type, command, value, then the data (a name or numbers) packed with its
+    checksum; 12 bytes without data, 13 + 2 n with n bytes."""
+    payload = bytes([medium & 0x7F, ptype & 0x7F, command & 0x7F, value & 0x7F])
+    if data is not None:
+        payload += pack_binary(bytes(data))
+    return frame(unit, model, CMD_MEDIA_COMMAND, payload)
+
+
+def parse_media_command(msg):
+    """(medium, type, command, value, data) of an 'M', data None without any; None when the
+    message is no 'M', its data length is not whole bytes or the checksum is wrong."""
+    msg = bytes(msg)
+    head = parse_header(msg)
+    if head is None or head[2] != CMD_MEDIA_COMMAND or len(msg) < 12:
+        return None
+    fixed = (msg[7], msg[8], msg[9], msg[10])
+    if len(msg) == 12:
+        return fixed + (None,)
+    if len(msg) % 2 == 0:
+        return None
+    data = unpack_binary(msg[11:-1], (len(msg) - 13) // 2)
+    return None if data is None else fixed + (data,)
+
+
 class SysExCollector:
     """Reassembles System Exclusive messages from a byte stream.
 
@@ -372,7 +427,7 @@ def from_hex(text):
 
 # Builders the command line offers (every argument a number), for tests in other languages.
 BUILDERS = ("identity_request", "param_request", "preset_request", "bank_request", "header_request",
-            "meter_request", "range_end", "preset_result", "media_result")
+            "meter_request", "range_end", "preset_result", "media_result", "preset_command")
 
 
 def main(argv):

@@ -23,11 +23,28 @@ from sysex_serial import Simulator  # noqa: E402
 
 # Requests by the name the control commands and options give them.
 REQUESTS = {"identity": sx.CMD_IDENTITY_REQUEST, "G": sx.CMD_PARAM_REQUEST, "E": sx.CMD_PRESET_REQUEST,
-            "I": sx.CMD_BANK_REQUEST, "F": sx.CMD_HEADER_REQUEST, "J": sx.CMD_METER_REQUEST}
+            "I": sx.CMD_BANK_REQUEST, "F": sx.CMD_HEADER_REQUEST, "J": sx.CMD_METER_REQUEST,
+            "L": sx.CMD_PRESET_COMMAND, "M": sx.CMD_MEDIA_COMMAND, "P": sx.CMD_PRESET_DATA}
 FAULTS = ("checksum", "truncated", "model")
 RANGE_END_MODES = ("gap", "every")
 # Replies whose payload ends in a checksum byte (before the F7).
 CHECKSUMMED = (sx.CMD_PRESET_DATA, sx.CMD_PRESET_HEADER, sx.CMD_BANK_INFO)
+# Media commands ('M') and their results (0x2D Res): the clone card, with or without the system bank,
+# and the unit's own bank copy, rename and clearing.
+MEDIA_CLONE = (1, 2)
+MEDIA_BANK_COPY = 6
+MEDIA_BANK_RENAME = 9
+MEDIA_BANK_CLEAR = 10
+MEDIA_DONE = 0
+MEDIA_WORKING = 1
+MEDIA_UNSPECIFIED = 2
+# Preset commands ('L') and their results (0x2C Cmd, Act, Res).
+PRESET_RECALL = 0
+PRESET_STORE = 1
+PRESET_DELETE = 2
+PRESET_REFUSED = 2           # the Res of a command the unit could not carry out
+FIRST_USER_BANK = 32
+BANK_NAME = 32               # bytes of a bank name
 
 
 def _int(text):
@@ -72,10 +89,12 @@ def _keyed(text):
 
 
 class Bank:
-    """One bank of the unit: its name, its preset count and the slots (0..127) that hold a header."""
+    """One bank of the unit: its name, its preset count, the slots (0..127) that hold a header and
+    the images stored into slots (any other slot holds the default image of its preset number)."""
 
     def __init__(self, kind, number, count):
         self.name = ("System %d" if kind == 0 else "Engine %d") % number
+        self.images = {}
         self.resize(count)
 
     def resize(self, count):
@@ -91,6 +110,15 @@ def header_text(kind, number, size):
     name = ("Sys %d" if kind == 0 else "Eng %d") % number
     comment = "Comment of preset %d" % number
     return (sx._fixed_text(name, 32) + sx._fixed_text(comment, max(0, size - 32)))[:size]
+
+
+def default_image(kind, size, number, text_size):
+    """The image a preset starts with: the start pattern of its kind (sysex_mirror.py) with the
+    preset's header text (name, then comment) at its start, where the name and comment
+    parameters of the kind lie."""
+    image = sysex_mirror.pattern(kind, size)
+    image[:text_size] = header_text(kind, number, text_size)
+    return image
 
 
 def _model(text):
@@ -146,6 +174,17 @@ class SysExUnit(Simulator):
             self.drops[_request(word)] = _int(count or "1")
         for spec in args.fault or []:
             self._add_fault(spec.split(":"))
+        self.preset_fail = None  # (Res, command or None for any, once) of refused preset commands
+        self.stream_stop = None  # (messages sent, go silent) of the next streamed range, or None
+        self.stream_corrupt = None   # (index, fault) of the next streamed range, or None
+        self.media_fail = None   # (Res, once) of refused media commands, or None
+        if args.media_fail is not None:
+            self.media_fail = (self._media_code(args.media_fail), False)
+        if args.preset_fail is not None:
+            res, _, command = args.preset_fail.partition(":")
+            if not 1 <= _int(res) <= 0x7F:
+                raise ValueError("a refusing preset result is 1..127")
+            self.preset_fail = (_int(res), _int(command) if command else None, False)
         self.asked = {c: [] for c in REQUESTS.values()}   # what each request asked for, in order
         # The line opens once the options above proved sound.
         super().__init__(args)
@@ -172,6 +211,13 @@ class SysExUnit(Simulator):
             raise ValueError("a fault is one of %s" % ", ".join(FAULTS))
         self.faults.append((words[0], _request(words[1]) if len(words) > 1 else None))
 
+    @staticmethod
+    def _media_code(value):
+        code = _int(value) if isinstance(value, str) else value
+        if not 2 <= code <= 0x7F:
+            raise ValueError("a refusing media result is 2..127")
+        return code
+
     def _asked(self, word):
         request = _request(word)
         if request not in self.asked:
@@ -181,9 +227,9 @@ class SysExUnit(Simulator):
     def reply(self, data):
         self.send_after(self.args.delay_ms, data)
 
-    def answer(self, request, messages, prefix=b""):
+    def answer(self, request, messages, prefix=b"", gap_ms=0):
         """Sends the messages that answer one request (after `prefix`, noise that no switch
-        touches), unless a drop or a fault says otherwise."""
+        touches; `gap_ms` apart), unless a drop or a fault says otherwise."""
         messages = [m for m in messages if m]
         if not messages:
             return
@@ -201,7 +247,12 @@ class SysExUnit(Simulator):
                 msg = self.spoil(fault, msg)
                 break
             out.append(msg)
-        self.reply(prefix + b"".join(out))
+        if gap_ms <= 0:
+            self.reply(prefix + b"".join(out))
+            return
+        self.reply(prefix + out[0])
+        for i, msg in enumerate(out[1:], 1):
+            self.send_after(self.args.delay_ms + i * gap_ms, msg)
 
     def spoil(self, fault, msg):
         if fault == "checksum":
@@ -223,6 +274,21 @@ class SysExUnit(Simulator):
             return sx.bank_info(self.unit, self.model, kind, first)
         return sx.bank_info(self.unit, self.model, kind, first, bank.name.encode("latin-1"), bank.count)
 
+    def locate(self, kind, number):
+        """(bank, slot) of a preset number inside a bank's preset count, or None."""
+        if number < 1:
+            return None
+        bank = self.banks.get(kind, {}).get((number - 1) // 128)
+        slot = (number - 1) % 128
+        return None if bank is None or slot >= bank.count else (bank, slot)
+
+    def preset_image(self, kind, number):
+        """The image of a preset (stored, or the default of its number)."""
+        place = self.locate(kind, number)
+        if place is not None and place[1] in place[0].images:
+            return place[0].images[place[1]]
+        return default_image(kind, len(self.table.images[kind]), number, self.family.header_text)
+
     def has_header(self, kind, number):
         if number < 1:
             return False
@@ -239,7 +305,7 @@ class SysExUnit(Simulator):
                 if gap is not None and self.range_end == "gap":
                     out.append(sx.range_end(self.unit, self.model, kind, gap, number - gap))
                 gap = None
-                text = header_text(kind, number, self.family.header_text)[offset:offset + length]
+                text = self.preset_image(kind, number)[:self.family.header_text][offset:offset + length]
                 out.append(sx.preset_header(self.unit, self.model, kind, number, text, offset))
             elif gap is None:
                 gap = number
@@ -286,6 +352,12 @@ class SysExUnit(Simulator):
         elif command in (sx.CMD_PRESET_REQUEST, sx.CMD_BANK_REQUEST, sx.CMD_HEADER_REQUEST,
                          sx.CMD_METER_REQUEST) and self.family.images:
             self.handle_unit_request(command, msg)
+        elif command == sx.CMD_MEDIA_COMMAND and self.family.images:
+            self.handle_media_command(msg)
+        elif command == sx.CMD_PRESET_COMMAND and self.family.images:
+            self.handle_preset_command(msg)
+        elif command == sx.CMD_PRESET_DATA and self.family.images:
+            self.receive_preset(msg)
         elif command == sx.CMD_PARAM_DUMP:
             parsed = sx.parse_param_dump(msg)
             if parsed is None or (len(msg) - 12) % 2:
@@ -306,8 +378,12 @@ class SysExUnit(Simulator):
         if command == sx.CMD_PRESET_REQUEST:
             kind, first, count = req
             self.asked[command].append("%d:%d+%d" % req)
+            if first != 0 and kind in self.table.images:
+                if not self.silent:
+                    self.stream_presets(kind, first, count)
+                return
             if first != 0 or count != 1:
-                self.note("request for stored presets %d+%d of kind %d not answered" % (first, count, kind))
+                self.note("request for presets %d+%d of kind %d not answered" % (first, count, kind))
                 return
             reply = [self.edit_preset(kind)]
         elif command == sx.CMD_BANK_REQUEST:
@@ -321,6 +397,170 @@ class SysExUnit(Simulator):
             return   # meters go out on command only
         if not self.silent:
             self.answer(command, reply)
+
+    def stream_presets(self, kind, first, count):
+        """'E' of a range: one numbered 0x20 per preset first..first+count-1 that lies in a bank,
+        --stream-gap-ms apart; the stream switches stop it or spoil one of its messages."""
+        out = []
+        for number in range(first, first + count):
+            if self.locate(kind, number) is None:
+                self.note("preset %d of kind %d is in no bank: not streamed" % (number, kind))
+                continue
+            out.append(sx.preset_data(self.unit, self.model, kind, number, self.preset_image(kind, number)))
+        if self.stream_corrupt is not None:
+            index, fault = self.stream_corrupt
+            self.stream_corrupt = None
+            if index < len(out):
+                out[index] = self.spoil(fault, out[index])
+        if self.stream_stop is not None:
+            sent, silent = self.stream_stop
+            self.stream_stop = None
+            sent = len(out) // 2 if sent is None else sent
+            self.note("stream of %d presets stopped after %d%s" % (len(out), sent, ", silent" if silent else ""))
+            out = out[:sent]
+            if silent:
+                self.silent = True
+        self.answer(sx.CMD_PRESET_REQUEST, out, gap_ms=self.args.stream_gap_ms)
+
+    def refused(self, command):
+        """The Res of a preset command the preset-fail switch refuses, or None."""
+        if self.preset_fail is None or self.preset_fail[1] not in (None, command):
+            return None
+        res, _, once = self.preset_fail
+        if once:
+            self.preset_fail = None
+        self.note("preset command %d refused with %d" % (command, res))
+        return res
+
+    def preset_result(self, request, kind, number, command, res=None):
+        """0x2C answering `request`: Act 1 Res 0 when `res` is None (done), else Act 0 with that Res."""
+        act, res = (1, 0) if res is None else (0, res)
+        self.answer(request, [sx.preset_result(self.unit, self.model, kind, number, command, act, res)])
+
+    def receive_preset(self, msg):
+        """A numbered 0x20 (a bank file's message): stored into its slot and acknowledged as a
+        store (0x2C Cmd 1 Act 1); one the unit cannot take is refused (Act 0). Number 0 is
+        the edit preset: taken, not acknowledged."""
+        kind = msg[7] if len(msg) > 8 else -1
+        size = len(self.table.images.get(kind, b""))
+        parsed = sx.parse_preset_data(msg, size) if size else None
+        self.asked[sx.CMD_PRESET_DATA].append("%d:%d" % (kind, sx.join14(msg[8], msg[9])) if len(msg) > 10 else "?")
+        if parsed is None:
+            self.note("malformed preset data refused: " + sx.to_hex(msg[:12]) + " ...")
+            if len(msg) > 10 and not self.silent:
+                self.preset_result(sx.CMD_PRESET_DATA, max(kind, 0), sx.join14(msg[8], msg[9]), PRESET_STORE,
+                                   PRESET_REFUSED)
+            return
+        kind, number, image = parsed
+        if number == 0:
+            self.table.load(kind, image)
+            return
+        place = self.locate(kind, number)
+        res = self.refused(PRESET_STORE)
+        if res is None and (place is None or (number - 1) // 128 < FIRST_USER_BANK):
+            self.note("preset %d of kind %d is in no user bank: not stored" % (number, kind))
+            res = PRESET_REFUSED
+        if res is None:
+            place[0].images[place[1]] = bytes(image)
+            place[0].slots.add(place[1])
+        if not self.silent:
+            self.preset_result(sx.CMD_PRESET_DATA, kind, number, PRESET_STORE, res)
+
+    def handle_preset_command(self, msg):
+        """'L': recall a used preset into the edit preset, store the edit preset into a user slot,
+        delete a used user preset; each answered with 0x2C (Act 1 Res 0, or Act 0 Res 2 when the
+        preset or bank is not there, or what preset-fail says)."""
+        req = sx.parse_preset_command(msg)
+        if req is None:
+            self.note("malformed preset command ignored: " + sx.to_hex(msg))
+            return
+        kind, number, command, value = req
+        self.asked[sx.CMD_PRESET_COMMAND].append("%d:%d:%d:%d" % req)
+        if self.silent or kind not in self.table.images:
+            return
+        res = self.refused(command)
+        place = self.locate(kind, number)
+        user = place is not None and (number - 1) // 128 >= FIRST_USER_BANK
+        if res is not None:
+            pass
+        elif command == PRESET_RECALL and place is not None and place[1] in place[0].slots:
+            self.table.load(kind, self.preset_image(kind, number))
+        elif command == PRESET_STORE and user:
+            place[0].images[place[1]] = bytes(self.table.images[kind])
+            place[0].slots.add(place[1])
+        elif command == PRESET_DELETE and number == 0:
+            self.table.load(kind, sysex_mirror.pattern(kind, len(self.table.images[kind])))
+        elif command == PRESET_DELETE and user and place[1] in place[0].slots:
+            place[0].slots.discard(place[1])
+            place[0].images.pop(place[1], None)
+        else:
+            self.note("preset command %d of preset %d of kind %d not carried out" % (command, number, kind))
+            res = PRESET_REFUSED
+        self.preset_result(sx.CMD_PRESET_COMMAND, kind, number, command, res)
+
+    def bank_media_command(self, ptype, command, data):
+        """Carries out a bank copy, rename or clearing; False when it cannot (a bank missing, a
+        factory bank as the destination, data too short)."""
+        banks = self.banks.get(ptype, {})
+        if command == MEDIA_BANK_COPY and data is not None and len(data) >= 2:
+            source, dest = banks.get(data[0]), banks.get(data[1])
+            if source is None or dest is None or data[1] < FIRST_USER_BANK:
+                return False
+            dest.images = {slot: bytes(self.preset_image(ptype, data[0] * 128 + slot + 1))
+                           for slot in source.slots if slot < dest.count}
+            dest.slots = set(dest.images)
+            return True
+        if command == MEDIA_BANK_RENAME and data is not None and len(data) >= 1:
+            bank = banks.get(data[0])
+            if bank is None:
+                return False
+            bank.name = data[1:1 + BANK_NAME].decode("latin-1")
+            return True
+        if command == MEDIA_BANK_CLEAR and data is not None and len(data) >= 1:
+            bank = banks.get(data[0])
+            if bank is None or data[0] < FIRST_USER_BANK:
+                return False
+            bank.slots, bank.images = set(), {}
+            return True
+        return False
+
+    def handle_media_command(self, msg):
+        """'M': the unit works on the command, reporting 0x2D with Res 1 and its percent every
+        --media-step-ms, then Res 0 (done); a refusal (media-fail) or a command it does not know
+        is answered at once with Act 0 and the error code."""
+        req = sx.parse_media_command(msg)
+        if req is None:
+            self.note("malformed media command ignored: " + sx.to_hex(msg))
+            return
+        medium, ptype, command, value, data = req
+        self.asked[sx.CMD_MEDIA_COMMAND].append("%d:%d:%d:%d%s" % (medium, ptype, command, value,
+                                                                   "" if data is None else ":" + data.hex().upper()))
+        if self.silent:
+            return
+        if self.drops.get(sx.CMD_MEDIA_COMMAND, 0) > 0:
+            self.drops[sx.CMD_MEDIA_COMMAND] -= 1
+            self.note("answer to 0x%02X dropped" % sx.CMD_MEDIA_COMMAND)
+            return
+
+        def result(act, res, percent):
+            return sx.media_result(self.unit, self.model, medium, ptype, command, act, res, percent)
+
+        if self.media_fail is not None:
+            code, once = self.media_fail
+            if once:
+                self.media_fail = None
+            self.note("media command %d refused with %d" % (command, code))
+            self.reply(result(0, code, 0))
+            return
+        if command not in MEDIA_CLONE and not self.bank_media_command(ptype, command, data):
+            self.note("media command %d not carried out" % command)
+            self.reply(result(0, MEDIA_UNSPECIFIED, 0))
+            return
+        steps, gap = self.args.media_steps, self.args.media_step_ms
+        delay = self.args.delay_ms
+        for i in range(steps):
+            self.send_after(delay + i * gap, result(1, MEDIA_WORKING, i * 100 // steps))
+        self.send_after(delay + steps * gap, result(1, MEDIA_DONE, 100))
 
     def send_identity(self, asked=True):
         a = self.args
@@ -451,6 +691,49 @@ class SysExUnit(Simulator):
         if word == "preset-result":
             self.send(sx.preset_result(self.unit, self.model, *_ints(args, 5)))
             return "OK"
+        if word == "preset-fail":
+            if args == ["off"]:
+                self.preset_fail = None
+                return "OK"
+            once = args[-1:] == ["once"]
+            rest = args[:-1] if args[-1:] in (["once"], ["always"]) else args
+            if not 1 <= len(rest) <= 2:
+                raise ValueError("preset-fail RES [CMD] [once|always] or off")
+            res = _int(rest[0])
+            if not 1 <= res <= 0x7F:
+                raise ValueError("a refusing preset result is 1..127")
+            self.preset_fail = (res, _int(rest[1]) if len(rest) > 1 else None, once)
+            return "OK"
+        if word == "stream-stop":
+            silent = args[-1:] == ["silent"]
+            rest = args[:-1] if silent else args
+            if len(rest) > 1:
+                raise ValueError("stream-stop [N] [silent]")
+            self.stream_stop = (_int(rest[0]) if rest else None, silent)
+            return "OK"
+        if word == "stream-corrupt":
+            if not 1 <= len(args) <= 2 or args[1:] not in ([], ["checksum"], ["truncated"], ["model"]):
+                raise ValueError("stream-corrupt INDEX [checksum|truncated|model]")
+            self.stream_corrupt = (_int(args[0]), args[1] if len(args) > 1 else "checksum")
+            return "OK"
+        if word == "preset":
+            kind, number = _ints(args, 2)
+            if kind not in self.table.images or self.locate(kind, number) is None:
+                raise ValueError("no preset %d of kind %d" % (number, kind))
+            bank, slot = self.locate(kind, number)
+            return "OK %s %s" % ("used" if slot in bank.slots else "empty",
+                                 bytes(self.preset_image(kind, number)).hex().upper())
+        if word == "bank-name":
+            kind, number = _ints(args, 2)
+            return "OK " + self._bank(kind, number).name
+        if word == "media-fail":
+            if args == ["off"]:
+                self.media_fail = None
+                return "OK"
+            if not 1 <= len(args) <= 2 or args[1:] not in ([], ["once"], ["always"]):
+                raise ValueError("media-fail RES [once|always] or off")
+            self.media_fail = (self._media_code(args[0]), args[1:] == ["once"])
+            return "OK"
         if word == "media-result":
             self.send(sx.media_result(self.unit, self.model, *_ints(args, 6)))
             return "OK"
@@ -501,7 +784,18 @@ def make(argv=None):
                    help="drop the next N answers (1) to a request: G, E, I, F, identity, any or a command byte")
     p.add_argument("--fault", action="append", metavar="KIND[:REQ]",
                    help="spoil the next reply (to REQ): checksum, truncated or model")
+    p.add_argument("--stream-gap-ms", type=_int, default=10,
+                   help="time between two presets of a streamed range ('E' of stored presets; default 10)")
+    p.add_argument("--preset-fail", metavar="RES[:CMD]",
+                   help="refuse every preset command ('L', and stores by 0x20) with 0x2C Act 0 and this result")
+    p.add_argument("--media-fail", metavar="RES",
+                   help="refuse every media command ('M') with 0x2D Act 0 and this result (2..127)")
+    p.add_argument("--media-steps", type=_int, default=4,
+                   help="progress reports (0x2D Res 1) before a media command's result (default 4)")
+    p.add_argument("--media-step-ms", type=_int, default=250, help="time between two of them (default 250)")
     args = p.parse_args(argv)
+    if args.media_steps < 0 or args.media_step_ms < 0 or args.stream_gap_ms < 0:
+        p.error("--media-steps and --media-step-ms are not negative")
     family, reason = families.choose(args.family, families.SERIAL)
     if family is None:
         p.error(reason)

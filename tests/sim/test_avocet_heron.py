@@ -389,6 +389,43 @@ class HeronUnit(unittest.TestCase):
             self.assertEqual(ask(s, [2, 4, 0x1000, 1]), [2, 4, 0x1000, 40])
         self.sim.wait_log("EV", "hvmsg", "heron-fault status:2 mute")
 
+    def test_refused_unanswered_and_dropped_recalls(self):
+        # User processing preset 0 exists, so only the fault keeps the recall from its result 0.
+        recall = [19, 7, 2, 1, 0, 0, 1]
+        # (fault, the reply to the recall or None, the event it logs)
+        cases = [
+            ("recall refuse", [19, 8, 2, 1, 0, 0, 1, 1], "refused recall 2 1 0 0 1 result=1"),
+            ("recall:2 refuse 0x80000005", [19, 8, 2, 1, 0, 0, 1, 0x80000005], "refused recall 2 1 0 0 1 result=2147483653"),
+            ("recall:2 mute times=1", None, "heron-fault recall:2 mute"),
+        ]
+        with signed_on(self.sim) as s:
+            for fault, reply, event in cases:
+                with self.subTest(fault):
+                    self.sim.control("heron-fault " + fault)
+                    s.sendall(wire.hvmsg_frame(6, recall))
+                    if reply is not None:
+                        self.assertEqual(recv_words(s)[1], reply)
+                    self.sim.wait_log("EV", "hvmsg", event)
+                    # Once only: the next recall is carried out as usual.
+                    self.assertEqual(ask(s, recall), [19, 8, 2, 1, 0, 0, 1, 0])
+            # A fault of another type leaves this recall alone; a mute holds until cleared.
+            self.sim.control("heron-fault recall:0 refuse")
+            self.assertEqual(ask(s, recall)[7], 0)
+            self.sim.control("heron-fault-clear")
+            self.sim.control("heron-fault recall mute")
+            for _ in range(2):
+                s.sendall(wire.hvmsg_frame(6, recall))
+                self.assertEqual(ask(s, [2, 4, 0x1000, 1]), [2, 4, 0x1000, 40])
+            self.sim.control("heron-fault-clear")
+            self.sim.control("heron-fault recall drop")
+            s.sendall(wire.hvmsg_frame(6, recall))
+            with self.assertRaises((ConnectionError, OSError)):
+                while True:
+                    recv_frame(s)
+        self.sim.wait_log("EV", "hvmsg", "heron-fault recall:2 drop")
+        with signed_on(self.sim) as s:
+            self.assertEqual(ask(s, recall)[7], 0)
+
     def test_a_drop_in_the_middle_of_the_reading(self):
         self.sim.control("heron-fault control:3 drop")
         with signed_on(self.sim) as s:
@@ -476,6 +513,8 @@ class CommandLine(unittest.TestCase):
             ("invalid module 8", ["--family", "heron", "--invalid", "8"]),
             ("a fault for no request", ["--family", "heron", "--fault", "read mute times=0"]),
             ("Heron faults on the test family", ["--fault", "read mute"]),
+            ("a refused read", ["--family", "heron", "--fault", "read refuse"]),
+            ("a truncated recall", ["--family", "heron", "--fault", "recall truncate 2"]),
         ]
         assert_refused(self, "127.0.0.69", cases)
 

@@ -145,6 +145,12 @@ class Messages(unittest.TestCase):
              sx.parse_header_request, (0, 129, 200, 0, 96)),
             ("'J'", sx.meter_request(0, 0x4F, 0x4081), H("F0 00 3C 21 00 4F 4A 01 01 01 F7"),
              sx.parse_meter_request, 0x4081),
+            ("'L'", sx.preset_command(0, 0x4F, 1, 4097, 1), H("F0 00 3C 21 00 4F 4C 01 20 01 01 01 F7"),
+             sx.parse_preset_command, (1, 4097, 1, 1)),
+            ("'M'", sx.media_command(0, 0x4F, 1, 0, 2, 1), H("F0 00 3C 21 00 4F 4D 01 00 02 01 F7"),
+             sx.parse_media_command, (1, 0, 2, 1, None)),
+            ("'M' with data", sx.media_command(0, 0x4F, 1, 1, 9, 1, b"abc"),
+             H("F0 00 3C 21 00 4F 4D 01 01 09 01 06 01 06 02 06 03 5A F7"), sx.parse_media_command, (1, 1, 9, 1, b"abc")),
         ]
         for name, built, expected, parse, fields in cases:
             with self.subTest(name):

@@ -6,6 +6,7 @@ import contextlib
 import io
 import os
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -71,7 +72,7 @@ class Stages(unittest.TestCase):
         with wren("--image", "0=7F") as sim:
             sim.open()
             cases = [
-                ("a stored preset", sx.preset_request(0, WREN, 0, 1, 1)),
+                ("a preset in no bank", sx.preset_request(0, WREN, 0, 200, 1)),
                 ("the edit preset of kind 2", sx.preset_request(0, WREN, 2, 0, 1)),
                 ("'E' one byte short", sx.preset_request(0, WREN, 0, 0, 1)[:-2] + b"\xF7"),
                 ("'I' of another model", sx.bank_request(0, 0x51, 0, 0)),
@@ -292,7 +293,7 @@ class Switches(unittest.TestCase):
         with wren() as sim:
             for line in ("fault late", "fault", "range-end sometimes", "drop Q", "headers 0 9 1", "image 2",
                          "preset-result 1 2 3", "media-result 1 2 3 4 5 6 7", "bank 0 5", "nobank 0", "asked Q",
-                         "meter 0 1", "clock"):
+                         "meter 0 1", "clock", "media-fail 1", "media-fail 4 twice", "media-fail"):
                 with self.subTest(line):
                     self.assertTrue(sim.ctl(line).startswith("ERR"), line)
             self.assertEqual(sim.ctl("ping"), "OK", "still running")
@@ -309,6 +310,9 @@ class OnCommand(unittest.TestCase):
                 ("meter 2 0=-2000o", H("F0 00 3C 21 03 4F 2A 02 00 70 30 F7")),
                 ("meter 1", H("F0 00 3C 21 03 4F 2A 01 F7")),
                 ("clock 4", H("F0 00 3C 21 03 4F 22 00 7F 00 42 00 04 F7")),
+                ("clock 0", H("F0 00 3C 21 03 4F 22 00 7F 00 42 00 00 F7")),
+                # The GPI voltage (unit value 67): 734 = 05 5E.
+                ("set 0 127 67 734", H("F0 00 3C 21 03 4F 22 00 7F 00 43 05 5E F7")),
                 ("preset-result 1 300 0 1 0", H("F0 00 3C 21 03 4F 2C 01 02 2C 00 01 00 F7")),
                 ("media-result 0 1 6 1 0 55", H("F0 00 3C 21 03 4F 2D 00 01 06 01 00 37 F7")),
                 ("edit 0", sx.preset_data(3, WREN, 0, 0, sysex_mirror.pattern(0, 176))),
@@ -317,9 +321,260 @@ class OnCommand(unittest.TestCase):
                 with self.subTest(line):
                     self.assertEqual(sim.ctl(line), "OK")
                     self.assertEqual(read_messages(sim, 1), [expected])
-            self.assertEqual(sim.ctl("get 0 127 66"), "OK 4")
+            self.assertEqual(sim.ctl("get 0 127 66"), "OK 0")
+            sim.write(sx.param_request(0, WREN, 0, 127, 67, 1))
+            self.assertEqual(sx.parse_param_dump(read_messages(sim, 1)[0]), (0, 127, 67, [734]), "the poll reads it")
             self.assertEqual(sim.ctl("image 1 0102"), "OK")
             self.assertEqual(sim.ctl("image 1")[:11], "OK 01025A7F")
+
+
+class Media(unittest.TestCase):
+    def clone(self, command=1):
+        return sx.media_command(0, WREN, 1, 0, command, 1)
+
+    def results(self, sim, count):
+        """(medium, type, Cmd, Act, Res, percent) of the next `count` messages, all 0x2D."""
+        got = read_messages(sim, count)
+        self.assertEqual([m[6] for m in got], [sx.CMD_MEDIA_RESULT] * count)
+        self.assertEqual([len(m) for m in got], [14] * count)
+        return [tuple(m[7:13]) for m in got]
+
+    def test_clone_reports_progress_then_its_result(self):
+        # (switch, request, what the unit answers)
+        cases = [
+            (None, self.clone(1), [(1, 0, 1, 1, 1, 0), (1, 0, 1, 1, 1, 25), (1, 0, 1, 1, 1, 50),
+                                   (1, 0, 1, 1, 1, 75), (1, 0, 1, 1, 0, 100)]),
+            (None, self.clone(2), [(1, 0, 2, 1, 1, p) for p in (0, 25, 50, 75)] + [(1, 0, 2, 1, 0, 100)]),
+            ("media-fail 4", self.clone(1), [(1, 0, 1, 0, 4, 0)]),
+            (None, sx.media_command(0, WREN, 1, 0, 0, 1), [(1, 0, 0, 0, 2, 0)]),     # format: not a Wren's
+        ]
+        with wren("--media-step-ms", "0") as sim:
+            sim.open()
+            for switch, request, expected in cases:
+                with self.subTest(switch=switch, request=sx.to_hex(request)):
+                    if switch:
+                        self.assertEqual(sim.ctl(switch + " once"), "OK")
+                    sim.write(request)
+                    self.assertEqual(self.results(sim, len(expected)), expected)
+                    self.assertEqual(sim.read(timeout=0.2), b"", "nothing more")
+            self.assertEqual(sim.ctl("asked M"), "OK 4 1:0:1:1 1:0:2:1 1:0:1:1 1:0:0:1")
+
+    def test_progress_is_paced(self):
+        with wren("--media-steps", "2", "--media-step-ms", "300") as sim:
+            sim.open().write(self.clone())
+            self.assertEqual(self.results(sim, 1), [(1, 0, 1, 1, 1, 0)])
+            self.assertEqual(sim.read(timeout=0.1), b"", "the next report waits its step")
+            self.assertEqual(self.results(sim, 2), [(1, 0, 1, 1, 1, 50), (1, 0, 1, 1, 0, 100)])
+
+    def test_refusals_and_what_is_not_answered(self):
+        with wren("--media-fail", "7", "--media-step-ms", "0") as sim:
+            sim.open()
+            for _ in range(2):     # from the command line: every one
+                sim.write(self.clone())
+                self.assertEqual(self.results(sim, 1), [(1, 0, 1, 0, 7, 0)])
+            self.assertEqual(sim.ctl("media-fail off"), "OK")
+            spoilt = bytearray(sx.media_command(0, WREN, 1, 0, 9, 1, b"\x21AB"))
+            spoilt[-2] ^= 1
+            cases = [("a bad checksum of its data", bytes(spoilt)),
+                     ("no checksum after its data", sx.media_command(0, WREN, 1, 0, 9, 1, b"\x21")[:-2] + b"\xF7"),
+                     ("another model", sx.media_command(0, 0x51, 1, 0, 1, 1))]
+            for label, request in cases:
+                with self.subTest(label):
+                    sim.write(request)
+                    self.assertEqual(sim.read(timeout=0.2), b"")
+            self.assertEqual(sim.ctl("drop M"), "OK")
+            sim.write(self.clone() + self.clone())
+            self.assertEqual(len(self.results(sim, 5)), 5, "only the first clone goes unanswered")
+            self.assertEqual(sim.ctl("silence on"), "OK")
+            sim.write(self.clone())
+            self.assertEqual(sim.read(timeout=0.2), b"")
+
+
+def stored(number, kind=1):
+    """The image a preset of the default directory holds: the start pattern with its header text."""
+    size = dict(WREN_FAMILY.images)[kind]
+    return sysex_unit.default_image(kind, size, number, WREN_FAMILY.header_text)
+
+
+class Library(unittest.TestCase):
+    """Stored presets: streamed ranges, numbered presets stored, 'L' and the bank media commands."""
+
+    def unit(self, *args):
+        # Engine banks: factory 0, user 32 (count 3, slots 0 and 2 used), 33 (count 20), 35 (count 20).
+        return wren("--banks", "1:0,32,33,35", "--bank-size", "1:32=3", "--headers", "1:32=0,2",
+                    "--bank-size", "1:33=20", "--bank-size", "1:35=20", "--stream-gap-ms", "0",
+                    "--range-end", "every", *args)
+
+    def stream(self, sim, first, count, expect):
+        sim.write(sx.preset_request(0, WREN, 1, first, count))
+        return read_messages(sim, expect)
+
+    def headers(self, sim, first, count):
+        """The numbers that hold a header in first..first+count-1, and the texts of the headers."""
+        sim.write(sx.header_request(0, WREN, 1, first, count))
+        got = []
+        while not got or got[-1][6] != sx.CMD_RANGE_END:     # one range end after the headers
+            more = read_messages(sim, 1)
+            self.assertTrue(more, "the range end of the headers")
+            got += more
+        headers = [m for m in got if m[6] == sx.CMD_PRESET_HEADER]
+        return {sx.join14(m[8], m[9]): sx.unpack_binary(m[14:-1], 96) for m in headers}
+
+    def results(self, sim, count=1):
+        """(kind, number, Cmd, Act, Res) of the next 0x2C messages."""
+        got = read_messages(sim, count)
+        self.assertEqual([m[6] for m in got], [sx.CMD_PRESET_RESULT] * count)
+        return [(m[7], sx.join14(m[8], m[9]), m[10], m[11], m[12]) for m in got]
+
+    def test_a_bank_streams_to_a_file_and_back_into_another_bank(self):
+        with self.unit() as sim:
+            sim.open()
+            streamed = self.stream(sim, 4225, 20, 20)
+            self.assertEqual([sx.join14(m[8], m[9]) for m in streamed], list(range(4225, 4245)))
+            self.assertEqual({len(m) for m in streamed}, {1036})
+            self.assertEqual(sx.parse_preset_data(streamed[3], 512), (1, 4228, bytes(stored(4228))))
+            try:
+                import mido
+            except ImportError:
+                mido = None
+            if mido is not None:      # the stream as a bank file is one whole message per preset
+                with tempfile.NamedTemporaryFile(suffix=".syx") as f:
+                    f.write(b"".join(streamed))
+                    f.flush()
+                    self.assertEqual([bytes(m.data) for m in mido.read_syx_file(f.name)], [m[1:-1] for m in streamed])
+            # The same bytes renumbered into bank 35 with another unit byte: each stored and acknowledged.
+            for n, msg in enumerate(streamed):     # one at a time, as the program sends a file
+                sim.write(msg[:4] + b"\x05" + msg[5:8] + sx.split14(4481 + n) + msg[10:])
+                self.assertEqual(self.results(sim), [(1, 4481 + n, 1, 1, 0)])
+            again = self.stream(sim, 4481, 20, 20)
+            self.assertEqual([m[10:] for m in again], [m[10:] for m in streamed])
+            self.assertEqual(self.headers(sim, 4481, 2)[4481], bytes(stored(4225))[:96], "its header is the image's")
+            self.assertEqual(sim.ctl("asked P").split()[:4], ["OK", "20", "1:4481", "1:4482"])
+            # A range past the bank's count streams what lies in it.
+            self.assertEqual(len(self.stream(sim, 4243, 5, 2)), 2)
+            self.assertEqual(sim.read(timeout=0.2), b"")
+
+    def test_stored_presets_it_refuses(self):
+        good = sx.preset_data(0, WREN, 1, 4481, stored(1))
+        spoilt = bytearray(good)
+        spoilt[-2] ^= 1
+        nibble = bytearray(good)
+        nibble[10] += 0x10         # the same byte to a reader that drops the fifth bit: the checksum agrees
+        cases = [
+            # (what, message, the 0x2C it gets)
+            ("a factory bank", sx.preset_data(0, WREN, 1, 5, stored(1)), (1, 5, 1, 0, 2)),
+            ("a bank it does not have", sx.preset_data(0, WREN, 1, 4353, stored(1)), (1, 4353, 1, 0, 2)),
+            ("past the bank's count", sx.preset_data(0, WREN, 1, 4097 + 3, stored(1)), (1, 4100, 1, 0, 2)),
+            ("a wrong checksum", bytes(spoilt), (1, 4481, 1, 0, 2)),
+            ("one byte short", good[:-3] + b"\xF7", (1, 4481, 1, 0, 2)),
+            ("a system image as kind 1", sx.preset_data(0, WREN, 1, 4481, stored(1, 0)), (1, 4481, 1, 0, 2)),
+            ("a nibble of five bits", bytes(nibble), (1, 4481, 1, 0, 2)),
+        ]
+        with self.unit() as sim:
+            sim.open()
+            for what, msg, result in cases:
+                with self.subTest(what):
+                    sim.write(msg)
+                    self.assertEqual(self.results(sim), [result])
+            self.assertEqual(sim.ctl("preset 1 4481"), "OK used " + bytes(stored(4481)).hex().upper(),
+                             "nothing was stored")
+            self.assertEqual(sim.ctl("preset-fail 5 once"), "OK")
+            sim.write(good + good)
+            self.assertEqual(self.results(sim, 2), [(1, 4481, 1, 0, 5), (1, 4481, 1, 1, 0)])
+            self.assertTrue(sim.ctl("preset 1 4481").startswith("OK used " + bytes(stored(1)).hex().upper()))
+
+    def test_preset_commands_act_on_the_directory(self):
+        edit = sx.preset_request(0, WREN, 1, 0, 1)
+        with self.unit() as sim:
+            sim.open()
+            # (command, its 0x2C, what the edit preset then holds or None, the used slots of bank 32)
+            cases = [
+                (sx.preset_command(0, WREN, 1, 4099, 0), (1, 4099, 0, 1, 0), stored(4099), {4097, 4099}),
+                (sx.preset_command(0, WREN, 1, 4098, 0), (1, 4098, 0, 0, 2), None, {4097, 4099}),     # empty slot
+                (sx.preset_command(0, WREN, 1, 1, 0), (1, 1, 0, 1, 0), stored(1), {4097, 4099}),       # factory
+                (sx.preset_command(0, WREN, 1, 4098, 1), (1, 4098, 1, 1, 0), None, {4097, 4098, 4099}),
+                (sx.preset_command(0, WREN, 1, 2, 1), (1, 2, 1, 0, 2), None, {4097, 4098, 4099}),      # factory
+                (sx.preset_command(0, WREN, 1, 4100, 1), (1, 4100, 1, 0, 2), None, {4097, 4098, 4099}),  # past count
+                (sx.preset_command(0, WREN, 1, 4097, 2), (1, 4097, 2, 1, 0), None, {4098, 4099}),
+                (sx.preset_command(0, WREN, 1, 4097, 2), (1, 4097, 2, 0, 2), None, {4098, 4099}),      # gone
+                (sx.preset_command(0, WREN, 1, 3, 2), (1, 3, 2, 0, 2), None, {4098, 4099}),            # factory
+                (sx.preset_command(0, WREN, 1, 0, 2), (1, 0, 2, 1, 0), sysex_mirror.pattern(1, 512), {4098, 4099}),
+            ]
+            for command, result, image, used in cases:
+                with self.subTest(sx.to_hex(command)):
+                    sim.write(command)
+                    self.assertEqual(self.results(sim), [result])
+                    if image is not None:
+                        sim.write(edit)
+                        self.assertEqual(unpacked(read_messages(sim, 1)[0], 512), bytes(image))
+                    self.assertEqual(set(self.headers(sim, 4097, 3)), used)
+            # A store takes the edit preset as it is then; its header is the edit preset's name and comment.
+            self.assertEqual(sim.ctl("image 1 4D696E65"), "OK")
+            sim.write(sx.preset_command(0, WREN, 1, 4097, 1))
+            self.assertEqual(self.results(sim), [(1, 4097, 1, 1, 0)])
+            self.assertEqual(self.headers(sim, 4097, 1)[4097][:6], b"Mine" + bytes(sysex_mirror.pattern(1, 512))[4:6])
+            self.assertEqual(sim.ctl("preset-fail 7 0"), "OK")
+            sim.write(sx.preset_command(0, WREN, 1, 4097, 0) + sx.preset_command(0, WREN, 1, 4097, 2))
+            self.assertEqual(self.results(sim, 2), [(1, 4097, 0, 0, 7), (1, 4097, 2, 1, 0)], "only recalls refused")
+            self.assertEqual(sim.ctl("asked L").split()[1], "13")
+
+    def test_bank_copy_rename_and_clearing(self):
+        def media(command, data):
+            return sx.media_command(0, WREN, 1, 1, command, 1, bytes(data))
+
+        def bank(sim, number):
+            sim.write(sx.bank_request(0, WREN, 1, number))
+            payload = unpacked(read_messages(sim, 1)[0], 34)
+            return payload[:32].rstrip(b"\0").decode("latin-1"), int.from_bytes(payload[32:], "big")
+
+        with self.unit("--media-steps", "1", "--media-step-ms", "0") as sim:
+            sim.open()
+            # (media command, its Act and Res)
+            cases = [
+                (media(6, [32, 33]), 1, 0),
+                (media(9, b"\x21Live show"), 1, 0),
+                (media(6, [32, 0]), 0, 2),             # into a factory bank
+                (media(6, [34, 33]), 0, 2),            # from a bank it does not have
+                (media(10, [0]), 0, 2),
+                (media(10, [35]), 1, 0),
+                (media(6, [32]), 0, 2),                # no destination
+            ]
+            for request, act, res in cases:
+                with self.subTest(sx.to_hex(request)):
+                    sim.write(request)
+                    got = read_messages(sim, 2 if act else 1)
+                    self.assertEqual(tuple(got[-1][10:12]), (act, res))
+            # Bank 33 now holds bank 32's presets (slots 0 and 2, their images) and its new name.
+            self.assertEqual(set(self.headers(sim, 4225, 20)), {4225, 4227})
+            self.assertEqual(sim.ctl("preset 1 4227").split()[1:], ["used", bytes(stored(4099)).hex().upper()])
+            self.assertEqual(bank(sim, 33), ("Live show", 20))
+            self.assertEqual(self.headers(sim, 4481, 20), {})
+            sim.write(media(9, b"\x20" + b"A" * 40))
+            read_messages(sim, 2)
+            self.assertEqual(bank(sim, 32), ("A" * 32, 3), "a name keeps 32 characters")
+
+    def test_a_stream_stopped_half_way_or_spoilt(self):
+        with self.unit() as sim:
+            sim.open()
+            self.assertEqual(sim.ctl("stream-stop"), "OK")
+            self.assertEqual(len(self.stream(sim, 4225, 20, 20)), 10)
+            self.assertEqual(sim.read(timeout=0.3), b"", "the other half never comes")
+            self.assertEqual(len(self.stream(sim, 4225, 20, 20)), 20, "once")
+            self.assertEqual(sim.ctl("stream-corrupt 2"), "OK")
+            got = self.stream(sim, 4225, 4, 4)
+            self.assertEqual([sx.parse_preset_data(m, 512) is None for m in got], [False, False, True, False])
+            self.assertEqual(sim.ctl("stream-stop 3 silent"), "OK")
+            self.assertEqual(len(self.stream(sim, 4225, 20, 20)), 3)
+            sim.write(sx.param_request(0, WREN, 0, 127, 66, 1))
+            self.assertEqual(sim.read(timeout=0.3), b"", "the link is lost")
+            self.assertEqual(sim.ctl("silence off"), "OK")
+
+    def test_a_stream_is_paced(self):
+        with self.unit("--stream-gap-ms", "300") as sim:
+            sim.open()
+            self.assertEqual(len(self.stream(sim, 4225, 2, 1)), 1)
+            self.assertEqual(sim.read(timeout=0.1), b"")
+            self.assertEqual(len(read_messages(sim, 1)), 1)
 
 
 if __name__ == "__main__":

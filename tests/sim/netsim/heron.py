@@ -10,8 +10,8 @@ unit's layouts on every read, so a unit of another firmware is only other layout
 import heron_map as hm
 
 from . import wire
-from .avocet import (CMD_BANK_INFO, CMD_METER, CMD_PRESET_HEADER, CMD_READ, CMD_WRITE, AvocetController,
-                     AvocetUnit, Bank, Preset, bank_info_reply, preset_header_reply)
+from .avocet import (CMD_BANK_INFO, CMD_METER, CMD_PRESET_HEADER, CMD_READ, CMD_RECALL, CMD_WRITE,
+                     AvocetController, AvocetUnit, Bank, Preset, bank_info_reply, preset_header_reply)
 from .control import _int
 
 PRESETS_PER_BANK = 32
@@ -37,7 +37,8 @@ HISTORY_INDEX = 46                             # index of history position 0 in 
 HISTORY_POSITION_INDEX = 44                    # the history's current position
 MAX_VALUES = wire.HVMSG_MAX_WORDS - 3
 
-FAULT_KINDS = ("mute", "drop", "truncate", "badlen", "type", "id", "bank", "preset", "address", "nozero")
+FAULT_KINDS = ("mute", "drop", "truncate", "badlen", "type", "id", "bank", "preset", "address", "nozero", "refuse")
+REFUSED_RECALL = 1              # the result word of a refused recall unless the fault names another
 
 
 def to_word(v):
@@ -133,9 +134,10 @@ def parse_fault(words):
     """TARGET KIND [VALUE] [times=N|always] [at=K] -> Fault.
 
     TARGET: control:M, status:M (reads whose first word lies in that module of the unit's layout),
-    read (any read), bank-info[:T], header[:T] (requests of unit bank type T), meter (the blocks
-    of the meter stream; badlen only). KIND: mute (no answer; always unless times=), drop (the
-    control connection drops instead of answering), truncate N (N values / N replies / N words),
+    read (any read), bank-info[:T], header[:T], recall[:T] (requests of unit bank type T), meter
+    (the blocks of the meter stream; badlen only). KIND: mute (no answer; always unless times=),
+    drop (the control connection drops instead of answering), refuse [R] (a recall answered with
+    result R, default 1, and not carried out), truncate N (N values / N replies / N words),
     badlen V (the length word: V, or +K / -K of the true one), type|id|bank|preset +K (that field
     of the reply moved by K), address +K (bytes), nozero (the name and comment fields of a bank
     information or preset header reply filled to their end, without a zero byte)."""
@@ -143,13 +145,15 @@ def parse_fault(words):
         raise ValueError("expected TARGET KIND [VALUE] [times=N|always] [at=K]")
     target, kind = words[0], words[1]
     head = target.split(":")[0]
-    if head not in ("control", "status", "read", "bank-info", "header", "meter"):
+    if head not in ("control", "status", "read", "bank-info", "header", "recall", "meter"):
         raise ValueError("unknown target %s" % target)
     if ":" in target:
         _int(target.split(":", 1)[1])
     if kind not in FAULT_KINDS:
         raise ValueError("unknown fault %s (known: %s)" % (kind, ", ".join(FAULT_KINDS)))
-    value, times, at = 0, (None if kind == "mute" else 1), None
+    if (kind == "refuse") != (head == "recall") and kind not in ("mute", "drop"):
+        raise ValueError("a recall is muted, dropped or refused; refuse is for recalls only")
+    value, times, at = (REFUSED_RECALL if kind == "refuse" else 0), (None if kind == "mute" else 1), None
     for w in words[2:]:
         if w.startswith("times="):
             times = _int(w[6:])
@@ -365,6 +369,8 @@ class HeronUnit(AvocetUnit):
             self.heron_bank_info(conn, *args[:3])
         elif cmd == CMD_PRESET_HEADER and len(args) >= 5:
             self.heron_headers(conn, *args[:5])
+        elif cmd == CMD_RECALL and len(args) >= 5:
+            return self.heron_recall(conn, args[:5])
         else:
             return False
         return True
@@ -424,6 +430,22 @@ class HeronUnit(AvocetUnit):
             self.respond(conn, CMD_PRESET_HEADER,
                          lambda i=i, n=n: self.alter(preset_header_reply(ptype, pid, number, n, bank.presets.get(n)),
                                                      faults, i))
+
+    def heron_recall(self, conn, args):
+        """A recall a fault takes: unanswered, a dropped connection, or refused with the fault's
+        result. False when no fault acts on it (the common preset command answers it)."""
+        target = "recall:%d" % args[0]
+        faults = self.take_faults(target)
+        if not faults:
+            return False
+        words = " ".join(str(a) for a in args)
+        if self.faulted(conn, target, faults):
+            self.ev(conn.name, "unanswered recall %s" % words)
+            return True
+        result = faults[-1].value & 0xFFFFFFFF
+        self.ev(conn.name, "refused recall %s result=%d" % (words, result))
+        self.respond(conn, CMD_RECALL, lambda: [CMD_RECALL, len(args) + 3] + list(args) + [result])
+        return True
 
     # -- pushes ---------------------------------------------------------------------
 
@@ -485,7 +507,7 @@ HERON_HELP = """
   heron-valid M|all 0|1     valid flag of meter module M (1..7)
   heron-history I P V...    radar history of loudness meter instance I (0, 1) from position P
   heron-banks T F U         unit bank type T gets F factory and U user banks (fresh presets)
-  heron-fault TARGET KIND [VALUE] [times=N|always] [at=K] | heron-fault-clear
+  heron-fault TARGET KIND [VALUE] [times=N|always] [at=K] | heron-fault-clear (recall[:T] mute|drop|refuse [R])
   heron-layout              OK control=C status=S (the unit's layout indices)
   plover-... ibis-...       the same commands for a Plover or an Ibis unit
   ibis-rate 48|96           the Ibis's sample rate (at 96 a scene recall answers status 3)"""
