@@ -27,13 +27,21 @@ source "$SRC/tests/e2e/lib/x11.sh"
 need "$HELM" Xvfb xdotool import compare unshare ip
 SHOTS=${HELM_E2E_SHOTS:-$WORK}
 for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
-UNIT=""; APP=""
+UNIT=""; APP=""; PING=""
 stop_at_exit UNIT
 stop_at_exit APP
+stop_at_exit PING
 
 # The Heron ball's page tabs along the top right (units/heron/HeronBall.cpp), root coordinates.
 TAB_ROW=14
 TAB_E1=360; TAB_E2=420; TAB_M1=480; TAB_M2=540; TAB_LIBRARY=600
+# The library (device/avocet/AvocetLibraryBasePage.cpp): sub-page tabs, type buttons, the preset
+# list's first row, the action button, the warning's OK.
+SUB_X=26; SUB_RECALL=92; SUB_STORE=148; SUB_DELETE=204
+TYPE_X=102; TYPE_SCENE=108
+ROW_X=450; ROW_0=174
+ACTION_X=397; ACTION_Y=106
+OK_X=354; OK_Y=271
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
 root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
@@ -41,7 +49,7 @@ has_ink() { [ "$(spread "$2" "$1")" -gt 20 ]; }
 shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
 until_shot() { poll_until 50 shot_differs "$1" "$2"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
-unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || fail "the unit did not see: $1"; }
+unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || { cp "$WORK/unit.log" "$WORK/syslog.txt" "$SHOTS/" 2>/dev/null; fail "the unit did not see: $1"; }; }
 
 NAME=Hall_Heron_1
 /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family heron --bind 10.77.0.2 --name "$NAME" \
@@ -94,9 +102,39 @@ until_shot 640x300+0+90 "$WORK/e2_open.png" || fail "the remote lock did not cov
 window_shot "$SHOTS/heron_engine_e2_locked.png"
 ctl heron-set 2046 0 >/dev/null
 
+# The library: recall the first scene preset of the user bank; the unit answers.
 click_root $TAB_LIBRARY $TAB_ROW
+click_root $SUB_X $SUB_RECALL
+click_root $TYPE_X $TYPE_SCENE
 sleep 0.5
 window_shot "$SHOTS/heron_library.png"
+click_root $ROW_X $ROW_0
+click_root $ACTION_X $ACTION_Y
+unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001300000007'
+sleep 1
+window_shot "$SHOTS/heron_recalled.png"
+grep -q 'recall answer' "$WORK/syslog.txt" && fail "an answered recall gave a warning"
+
+# A refused recall: the load failure.
+ctl heron-fault recall refuse >/dev/null || fail "ctl heron-fault"
+click_root $ACTION_X $ACTION_Y
+wait_for "$WORK/syslog.txt" "recall answer 1: Could not load scene preset." 50 || fail "the refusal was not shown"
+sleep 0.3
+window_shot "$SHOTS/heron_recall_refused.png"
+click_root $OK_X $OK_Y
+
+# An unanswered recall: "did not respond" after its 10 s, while the window keeps answering.
+ctl heron-fault recall mute times=1 >/dev/null || fail "ctl heron-fault"
+/usr/bin/python3 -B "$SRC/tests/e2e/ui_ping.py" "$WID" 11 "$WORK/ping.txt" 5 & PING=$!
+click_root $ACTION_X $ACTION_Y
+wait_for "$WORK/syslog.txt" "recall answer -1: The $NAME did not respond to the recall command." 150 ||
+    fail "the unanswered recall did not give up"
+wait $PING
+window_shot "$SHOTS/heron_recall_unanswered.png"
+max=$(sed -n 's/.*max_ms=\([0-9]*\).*/\1/p' "$WORK/ping.txt")
+missed=$(sed -n 's/.*missed=\([0-9]*\).*/\1/p' "$WORK/ping.txt")
+[ "${missed:-1}" = 0 ] && [ "${max:-9999}" -lt 5000 ] || fail "the window stalled during the wait: $(cat "$WORK/ping.txt")"
+click_root $OK_X $OK_Y
 
 close_helm "$WORK/helm.out"
 echo "PASS"

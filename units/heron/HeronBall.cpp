@@ -10,6 +10,7 @@
 #include "ui/widgets/DialogBall.h"
 #include "units/heron/HeronFamily.h"
 #include "units/heron/HeronLibraryBankPage.h"
+#include "units/heron/HeronLibraryBasePage.h"
 #include "units/heron/HeronMonitor.h"
 #include "units/heron/HeronSyncTask.h"
 
@@ -73,7 +74,8 @@ bool HeronBall::Create(UiBall* root)
     const int32_t top = STATUS_BAR_HEIGHT + 2;
     const UiRect pages(0, top, width, Height() - top - FADER_ROW_HEIGHT);
     bool ok = CreateStatusBar(width, pages.Height());
-    m_library.SetSubPages(nullptr, nullptr, nullptr, std::make_unique<HeronLibraryBankPage>());
+    m_library.SetSubPages(std::make_unique<HeronLibraryBasePage>(), std::make_unique<HeronLibraryBasePage>(),
+                          std::make_unique<HeronLibraryBasePage>(), std::make_unique<HeronLibraryBankPage>());
     ok = m_library.Create(LIBRARY_PAGE_ID, width - TAB_STEP, 0, LIBRARY_TAB_STYLE, pages, this, m_hardwareMode) && ok;
     for (int e = 0; e < ENGINES; ++e) {
         HeronEnginePage& page = m_enginePages[static_cast<size_t>(e)];

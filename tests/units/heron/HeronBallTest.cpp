@@ -271,3 +271,29 @@ TEST_F(HeronBallTest, NewerSoftwareAboveItsVersionAndEventTexts)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HeronBallTest, TheRemoteLockCoversEveryEnginePage)
+{
+    const auto covered = [this] {
+        int pages = 0;
+        for (int e = 0; e < HeronBall::ENGINES; ++e)
+            pages += ball.GetEnginePageOf(e).IsCovered() ? 1 : 0;
+        return pages;
+    };
+    ball.DistributeChangedParams();
+    EXPECT_EQ(covered(), 0);
+    Report(0, 1, HeronSyncTask::REMOTE_LOCK, 1);
+    ball.DistributeChangedParams();
+    EXPECT_EQ(covered(), HeronBall::ENGINES);
+    // An editor's page that withdraws the side panel keeps its page uncovered.
+    ball.SetEnginePanelAllowed(1, false);
+    EXPECT_EQ(covered(), HeronBall::ENGINES - 1);
+    ball.SetEnginePanelAllowed(1, true);
+    Report(0, 1, HeronSyncTask::REMOTE_LOCK, 0);
+    ball.DistributeChangedParams();
+    EXPECT_EQ(covered(), 0);
+}
+
+}  // namespace
