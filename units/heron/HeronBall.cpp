@@ -2,6 +2,7 @@
 
 #include "comm/sync/ParamAddress.h"
 #include "device/AlgoBall.h"
+#include "device/DialogModeSet.h"
 #include "device/avocet/AvocetPresetTypeNames.h"
 #include "device/events/RecallEvent.h"
 #include "device/params/Param.h"
@@ -35,14 +36,6 @@ constexpr int32_t ROUTING_STAMP_FIRST = HeronBall::ROUTING_FIRST;
 constexpr int32_t STAMP_IDS = 24;     // ids first .. first + 23 move the entry's stamp
 constexpr int32_t FADER_IDS = 3;      // of scene and routing: the next three refresh the faders
 constexpr int32_t ENGINE_FADER_OFFSETS = 8;   // engine offsets 24..31
-
-bool IsOneOf(int32_t mode, std::initializer_list<int32_t> modes)
-{
-    for (int32_t m : modes)
-        if (m == mode)
-            return true;
-    return false;
-}
 
 }  // namespace
 
@@ -336,7 +329,7 @@ void HeronBall::CheckDialogMode()
             }
         } else {
             m_messagesShown = false;
-            if (!IsOneOf(mode, {DIALOG_RETRIEVING, 4, DIALOG_TRANSFER, DIALOG_BUSY, DIALOG_MESSAGE, DIALOG_ERROR,
+            if (!IsDialogModeIn(mode, {DIALOG_RETRIEVING, 4, DIALOG_TRANSFER, DIALOG_BUSY, DIALOG_MESSAGE, DIALOG_ERROR,
                                 DIALOG_QUESTION}))
                 ShowRetrievingDialog();
         }
@@ -345,7 +338,7 @@ void HeronBall::CheckDialogMode()
     if (state == AvocetSyncTask::COMSTATE_UPLOAD)
         return;
     m_messagesShown = false;
-    if (!IsOneOf(mode, {DIALOG_CONNECTING, DIALOG_MESSAGE, DIALOG_TIMED_WAIT, DIALOG_QUESTION}))
+    if (!IsDialogModeIn(mode, {DIALOG_CONNECTING, DIALOG_MESSAGE, DIALOG_TIMED_WAIT, DIALOG_QUESTION}))
         ShowConnectingDialog();
 }
 
@@ -353,7 +346,7 @@ bool HeronBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_ACTIVATED && sender) {
         const int32_t id = sender->GetId();
-        if (id == DialogBall::ID_OK && IsOneOf(GetDialogMode(), {DIALOG_ERROR, DIALOG_QUESTION})) {
+        if (id == DialogBall::ID_OK && IsDialogModeIn(GetDialogMode(), {DIALOG_ERROR, DIALOG_QUESTION})) {
             CloseDialog();
             if (!m_pendingMessages.empty())
                 ShowNextMessage();

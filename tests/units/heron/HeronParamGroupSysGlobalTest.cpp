@@ -89,10 +89,7 @@ TEST(HeronSysGlobalExpected, MatchesItsDescription)
         } else if (kind == "N") {
             EXPECT_EQ(group->GetParam(std::stoi(c[1])), nullptr);
         } else if (kind == "R") {
-            ASSERT_EQ(c.size(), 5u);
-            const int32_t id = std::stoi(c[2]);
-            EXPECT_EQ(group->GetParamMin(device(c[1]), id), std::stoi(c[3]));
-            EXPECT_EQ(group->GetParamMax(device(c[1]), id), std::stoi(c[4]));
+            expectedgroups::CheckRange(c, *group, device(c[1]));
         } else if (kind == "W") {
             ASSERT_EQ(c.size(), 3u);
             log.Clear();
@@ -100,20 +97,9 @@ TEST(HeronSysGlobalExpected, MatchesItsDescription)
             EXPECT_EQ(log.CountExact("HeronParamGroupSysGlobal::GetIOParamMin(): Warning: Returning 0. paramID: " + c[1]),
                       c[2] == "1" ? 1u : 0u);
         } else if (kind == "T") {
-            ASSERT_GE(c.size(), 4u);
-            Param* param = group->GetParam(std::stoi(c[2]));
-            ASSERT_NE(param, nullptr);
-            EXPECT_EQ(group->GetValueText(device(c[1]), param, std::stoi(c[3])), c.size() > 4 ? c[4] : "");
+            expectedgroups::CheckText(c, *group, device(c[1]));
         } else if (kind == "D") {
-            ASSERT_EQ(c.size(), 4u);
-            uint8_t dependantGroup = 0;
-            int32_t dependant = 0;
-            const bool has = group->GetRangeDependency(std::stoi(c[1]), std::stoi(c[2]), dependantGroup, dependant);
-            ASSERT_EQ(has, c[3] != "-");
-            if (has) {
-                EXPECT_EQ(dependantGroup, HeronParamGroupSysGlobal::GROUP);
-                EXPECT_EQ(dependant, std::stoi(c[3]));
-            }
+            expectedgroups::CheckDependency(c, *group);
         } else {
             ADD_FAILURE() << "unknown line";
         }
