@@ -76,6 +76,7 @@ HELM_X=10; HELM_Y=26
 wait_for "$WORK/unit.log" 'meter' 150 || fail "the reading did not reach the meters"
 sleep 1
 window_shot "$SHOTS/heron_select.png"
+root_shot 200x90+110+74 "$WORK/strip_normal.png"   # the slot's strip: names and status boxes
 click_root 70 30   # the portal: the first slot's ball
 sleep 0.7
 window_shot "$SHOTS/heron_engine_e1.png"
@@ -136,5 +137,40 @@ missed=$(sed -n 's/.*missed=\([0-9]*\).*/\1/p' "$WORK/ping.txt")
 [ "${missed:-1}" = 0 ] && [ "${max:-9999}" -lt 5000 ] || fail "the window stalled during the wait: $(cat "$WORK/ping.txt")"
 click_root $OK_X $OK_Y
 
+close_helm "$WORK/helm.out"
+
+# Starts the unit with the options given and helm beside it, and waits until the slot found it.
+restart_with() {
+    kill "$UNIT" 2>/dev/null; wait "$UNIT" 2>/dev/null
+    : > "$WORK/unit.out"
+    /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family heron --bind 10.77.0.2 --name "$NAME" \
+        --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" "$@" \
+        > "$WORK/unit.out" 2>&1 & UNIT=$!
+    wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start again"
+    : > "$WORK/syslog.txt"
+    "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
+    find_window "Hv Helm" 20
+    wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Heron, found\\)" 150 || fail "the slot did not find the unit"
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+}
+
+# A unit of a newer layout (control 0 = 41): the monitor's "SW Version Conflict" and the message.
+restart_with --control-version 41
+wait_for "$WORK/syslog.txt" 'REQ_VERSION_CHECK|RequestStage' 150 || fail "the reading did not start"
+sleep 3
+window_shot "$SHOTS/heron_conflict_select.png"
+root_shot 200x90+110+74 "$WORK/strip_conflict.png"
+differs "$WORK/strip_conflict.png" "$WORK/strip_normal.png" || fail "the strip shows no conflict"
+click_root 70 30
+sleep 1
+window_shot "$SHOTS/heron_conflict_message.png"
+close_helm "$WORK/helm.out"
+
+# A start-up stage the unit leaves unanswered: three tries 10 s apart, then "Error retrieving data".
+restart_with --fault 'status:2 mute always'
+click_root 70 30
+wait_for "$WORK/syslog.txt" 'REQ_DONE - failed retrying on m_RequestStage:9' 600 || fail "the silent stage did not fail"
+sleep 1
+window_shot "$SHOTS/heron_failed_stage.png"
 close_helm "$WORK/helm.out"
 echo "PASS"

@@ -144,3 +144,16 @@ bool HeronMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
         DrawBox(x, y, canvas, UiRect(POWER_LEFT, BOXES_TOP, POWER_RIGHT, bottom), {"Rem", true, false, 0}, 5);
     return drawn;
 }
+
+bool HeronMonitor::Tick(uint32_t count, uint32_t now)
+{
+    bool changed = AvocetMonitor::Tick(count, now);
+    HeronSyncTask* task = m_heron ? m_heron->GetHeronTask() : nullptr;
+    const uint32_t word = task ? (task->IsSynchronized() ? 1u : 0u) | (task->IsVersionConflict() ? 2u : 0u) : 0u;
+    if (word != m_stateWord) {
+        m_stateWord = word;
+        Invalidate();
+        changed = true;
+    }
+    return changed;
+}

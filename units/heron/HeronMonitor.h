@@ -40,10 +40,13 @@ public:
     // Fills the parent.
     bool Create(HeronBall* device, UiBall* parent);
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
+    // Redraws when the link's state words the boxes read change: synchronised, version conflict.
+    bool Tick(uint32_t count, uint32_t now) override;
 
 private:
     void DrawBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, const Box& box, int32_t textX);
 
     HeronBall* m_heron = nullptr;   // not owned
     bool m_bound = false;
+    uint32_t m_stateWord = 0;   // the link's state at the last tick
 };
