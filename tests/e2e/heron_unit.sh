@@ -42,6 +42,7 @@ TYPE_X=102; TYPE_SCENE=108
 ROW_X=450; ROW_0=174
 ACTION_X=397; ACTION_Y=106
 OK_X=354; OK_Y=271
+YES_X=290; YES_Y=271
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
 root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
@@ -137,6 +138,27 @@ missed=$(sed -n 's/.*missed=\([0-9]*\).*/\1/p' "$WORK/ping.txt")
 [ "${missed:-1}" = 0 ] && [ "${max:-9999}" -lt 5000 ] || fail "the window stalled during the wait: $(cat "$WORK/ping.txt")"
 click_root $OK_X $OK_Y
 
+# Store over the used user preset: the page asks first, "Yes" stores it on the unit.
+click_root $SUB_X $SUB_STORE
+click_root $TYPE_X $TYPE_SCENE
+sleep 0.5
+click_root $ROW_X $ROW_0
+click_root $ACTION_X $ACTION_Y
+sleep 0.3
+window_shot "$SHOTS/heron_store_question.png"
+click_root $YES_X $YES_Y
+unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001400000007'
+
+# Delete it: asked, then sent.
+click_root $SUB_X $SUB_DELETE
+click_root $TYPE_X $TYPE_SCENE
+sleep 0.5
+click_root $ROW_X $ROW_0
+click_root $ACTION_X $ACTION_Y
+sleep 0.3
+window_shot "$SHOTS/heron_delete_question.png"
+click_root $YES_X $YES_Y
+unit_saw 'RX 1 hvmsg [0-9a-f]{8}00000015'
 close_helm "$WORK/helm.out"
 
 # Starts the unit with the options given and helm beside it, and waits until the slot found it.
