@@ -6,6 +6,8 @@
 #include "mainframe/SyncTask.h"
 #include "mainframe/SystemPageSWUpdateBase.h"
 
+#include "device/DialogModeSet.h"
+
 #include <initializer_list>
 #include <iterator>
 
@@ -25,14 +27,6 @@ constexpr const char* DISK_TEXTS[] = {
     "Can't get disk service", "No disk service name found", "No disk service found",
 };
 constexpr int UNSPECIFIED_MEDIA_ERROR = 2;
-
-bool IsOneOf(int32_t mode, std::initializer_list<int32_t> modes)
-{
-    for (int32_t m : modes)
-        if (m == mode)
-            return true;
-    return false;
-}
 
 }  // namespace
 
@@ -99,7 +93,7 @@ void FrameMessageDialog::Check(const FrameDialogWords& w, uint32_t now)
     }
     if (w.comState != SyncTask::COM_RUNNING) {
         if (w.comState == SyncTask::COM_UPLOAD || w.uploadBusy || w.gaugeLogBusy
-            || IsOneOf(mode, {DeviceBaseBall::DIALOG_MESSAGE, DeviceBaseBall::DIALOG_QUESTION,
+            || IsDialogModeIn(mode, {DeviceBaseBall::DIALOG_MESSAGE, DeviceBaseBall::DIALOG_QUESTION,
                               DeviceBaseBall::DIALOG_CONNECTING}))
             return;
         m_ball.ShowConnectingDialog();
@@ -148,7 +142,7 @@ void FrameMessageDialog::Check(const FrameDialogWords& w, uint32_t now)
     if (w.synchronized) {
         if (shownMode == DeviceBaseBall::DIALOG_RETRIEVING)
             m_ball.CloseDialog();
-    } else if (IsOneOf(shownMode, {DeviceBaseBall::DIALOG_NONE, DeviceBaseBall::DIALOG_NOT_DETECTED,
+    } else if (IsDialogModeIn(shownMode, {DeviceBaseBall::DIALOG_NONE, DeviceBaseBall::DIALOG_NOT_DETECTED,
                                   DeviceBaseBall::DIALOG_CONNECTING, DeviceBaseBall::DIALOG_TIMED_WAIT,
                                   DeviceBaseBall::DIALOG_TRANSFER_COUNT})
                || shownMode > DeviceBaseBall::DIALOG_QUESTION) {

@@ -10,7 +10,7 @@ bool AvocetAlgoNoneBall::Attach(UiBall* parent)
     if (FlipPageBall* page = dynamic_cast<FlipPageBall*>(parent))
         page->Tab().SetTabColor(COLOR_BACKGROUND, 0);
     UiTheme* theme = UiTheme::Current();
-    m_title.CreateText(10, 150, GetClientRect().Width() - 20, 270, TitleFor(m_EngineIndex),
+    m_title.CreateText(10, 150, GetClientRect().Width() - 20, 270, m_titleText ? m_titleText : TitleFor(m_EngineIndex),
                        theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr, TEXT_CENTRED_LINE, COLOR_TEXT, this);
     return ok;
 }

@@ -211,10 +211,14 @@ bool AvocetUnitTask::SetWord(int32_t& word, std::atomic<uint32_t>* count, int32_
 
 void AvocetUnitTask::ResetPeaks()
 {
-    for (int i = 0; i < PEAKS; ++i)
+    for (int i = 0; i < PEAKS; ++i) {
         m_peaks[i] = 0;
-    for (int i = 0; i < LEVEL_KINDS; ++i)
+        m_peakTimes[i] = 0;
+    }
+    for (int i = 0; i < LEVEL_KINDS; ++i) {
         m_levels[i] = 0;
+        m_levelTimes[i] = 0;
+    }
     for (std::atomic<uint32_t>& count : m_peakCounts)
         count.store(0);
     for (std::atomic<uint32_t>& count : m_levelCounts)
@@ -252,6 +256,16 @@ int32_t AvocetUnitTask::GetMeterValue(int kind, int index)
     if (kind >= FIRST_LEVEL_KIND && kind < FIRST_LEVEL_KIND + LEVEL_KINDS)
         return m_levels[kind - FIRST_LEVEL_KIND];
     return m_meters->Get(kind, index);
+}
+
+uint32_t AvocetUnitTask::GetMeterHoldTime(int kind, int index)
+{
+    Mutex::Key key(GetMutex());
+    if (kind == 8)
+        return index >= 0 && index < PEAKS ? m_peakTimes[index] : 0;
+    if (kind >= FIRST_LEVEL_KIND && kind < FIRST_LEVEL_KIND + LEVEL_KINDS)
+        return m_levelTimes[kind - FIRST_LEVEL_KIND];
+    return 0;
 }
 
 // ---- reports and the unit's address ----

@@ -59,6 +59,10 @@ public:
     static constexpr int32_t LEVEL_SET = 2000;
     uint32_t GetMeterChangeCount(int kind, int index) override;
     int32_t GetMeterValue(int kind, int index) override;
+    // Locked: the hold time of a kind-8 peak (index below PEAKS), or of the level word 12 or 13
+    // at the last rise a peak gave it: that pass's time plus METER_ARRIVAL_MS; 0 before any rise
+    // and for other meters.
+    uint32_t GetMeterHoldTime(int kind, int index);
     // Reply 30 (engine, value, 72 report words) and 31 (engine, value, words 4..8) to the report
     // sink; a reply shorter than its record or with a length word unlike its size is logged and dropped.
     void ParseHvMsgCmdProgramReport(std::span<const uint32_t> message) override;

@@ -278,5 +278,9 @@ std::string HeronParamGroupSysGlobal::IoText(DeviceBaseBall* device, const Param
                 return "N/A";
         }
     }
-    return ParamTableGroup::GetValueText(device, param, value);
+    // A value between the labels of a row (input status 1) reads as its number.
+    std::string text = ParamTableGroup::GetValueText(device, param, value);
+    if (text.empty() && param->GetLabelCount() > 0)
+        return std::to_string(value);
+    return text;
 }

@@ -2,6 +2,7 @@
 // The shared reading of the parameter-group expectation files (tools/algo_param_expect.py): a
 // line's tab-separated cells, and a device whose mirrored values a line's context names.
 #include "device/DeviceBaseBall.h"
+#include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,38 @@ inline std::unique_ptr<ValueDevice> DeviceFor(const std::string& context, const 
     auto device = std::make_unique<ValueDevice>(deviceType);
     device->values = values;
     return device;
+}
+
+// An R line {R, context, id, minimum, maximum} with `device` the context's.
+inline void CheckRange(const std::vector<std::string>& c, ParamGroupBase& group, DeviceBaseBall* device)
+{
+    ASSERT_EQ(c.size(), 5u);
+    const int32_t id = std::stoi(c[2]);
+    EXPECT_EQ(group.GetParamMin(device, id), std::stoi(c[3]));
+    EXPECT_EQ(group.GetParamMax(device, id), std::stoi(c[4]));
+}
+
+// A T line {T, context, id, value, text} with `device` the context's; no text cell: empty.
+inline void CheckText(const std::vector<std::string>& c, ParamGroupBase& group, DeviceBaseBall* device)
+{
+    ASSERT_GE(c.size(), 4u);
+    Param* param = group.GetParam(std::stoi(c[2]));
+    ASSERT_NE(param, nullptr);
+    EXPECT_EQ(group.GetValueText(device, param, std::stoi(c[3])), c.size() > 4 ? c[4] : "");
+}
+
+// A D line {D, id, index, dependant or "-"}: the group's own dependants.
+inline void CheckDependency(const std::vector<std::string>& c, ParamGroupBase& group)
+{
+    ASSERT_EQ(c.size(), 4u);
+    uint8_t dependantGroup = 0;
+    int32_t dependant = 0;
+    const bool has = group.GetRangeDependency(std::stoi(c[1]), std::stoi(c[2]), dependantGroup, dependant);
+    EXPECT_EQ(has, c[3] != "-");
+    if (has && c[3] != "-") {
+        EXPECT_EQ(dependantGroup, group.GetGroup());
+        EXPECT_EQ(dependant, std::stoi(c[3]));
+    }
 }
 
 }  // namespace expectedgroups

@@ -89,10 +89,7 @@ TEST(GaugeParamGroups, MatchTheirDescription)
         } else if (kind == "N") {
             EXPECT_EQ(group->GetParam(std::stoi(c[1])), nullptr);
         } else if (kind == "R") {
-            ASSERT_EQ(c.size(), 5u);
-            const int32_t id = std::stoi(c[2]);
-            EXPECT_EQ(group->GetParamMin(device(c[1]), id), std::stoi(c[3]));
-            EXPECT_EQ(group->GetParamMax(device(c[1]), id), std::stoi(c[4]));
+            expectedgroups::CheckRange(c, *group, device(c[1]));
         } else if (kind == "T" || kind == "A") {
             ASSERT_GE(c.size(), 4u);
             Param* param = group->GetParam(std::stoi(c[2]));

@@ -75,25 +75,11 @@ TEST(LevelParamGroups, MatchTheirDescription)
         } else if (kind == "N") {
             EXPECT_EQ(group->GetParam(std::stoi(c[1])), nullptr);
         } else if (kind == "R") {
-            ASSERT_EQ(c.size(), 5u);
-            const int32_t id = std::stoi(c[2]);
-            EXPECT_EQ(group->GetParamMin(device(c[1]), id), std::stoi(c[3]));
-            EXPECT_EQ(group->GetParamMax(device(c[1]), id), std::stoi(c[4]));
+            expectedgroups::CheckRange(c, *group, device(c[1]));
         } else if (kind == "T") {
-            ASSERT_GE(c.size(), 4u);
-            Param* param = group->GetParam(std::stoi(c[2]));
-            ASSERT_NE(param, nullptr);
-            EXPECT_EQ(group->GetValueText(device(c[1]), param, std::stoi(c[3])), c.size() > 4 ? c[4] : "");
+            expectedgroups::CheckText(c, *group, device(c[1]));
         } else if (kind == "D") {
-            ASSERT_EQ(c.size(), 4u);
-            uint8_t dependantGroup = 0;
-            int32_t dependant = 0;
-            const bool has = group->GetRangeDependency(std::stoi(c[1]), std::stoi(c[2]), dependantGroup, dependant);
-            EXPECT_EQ(has, c[3] != "-");
-            if (has && c[3] != "-") {
-                EXPECT_EQ(dependantGroup, group->GetGroup());
-                EXPECT_EQ(dependant, std::stoi(c[3]));
-            }
+            expectedgroups::CheckDependency(c, *group);
         } else if (kind != "C" && kind != "F") {
             ADD_FAILURE() << "unknown line";
         }

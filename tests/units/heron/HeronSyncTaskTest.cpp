@@ -463,7 +463,44 @@ public:
         Mutex::Key key(GetMutex());
         SetMeterValue(kind, index, value);
     }
+    void At(uint32_t passTime)
+    {
+        Mutex::Key key(GetMutex());
+        m_passTime = passTime;
+    }
 };
+
+TEST(HeronPeaks, HoldTimesAreThoseOfTheLastRise)
+{
+    LevelBall ball;
+    MeterTask task(&ball);
+    const struct {
+        const char* name;
+        uint32_t at;
+        int index;
+        int32_t value;
+        uint32_t peakHold, errorHold, maximumHold;   // of peak `index`, kinds 12 and 13, after the step
+    } steps[] = {
+        { "a first peak", 1000, 2, 300, 1200, 1200, 1200 },
+        { "a lower one keeps its time", 2000, 2, 100, 1200, 1200, 1200 },
+        { "an equal one too", 2500, 2, 300, 1200, 1200, 1200 },
+        { "a rise moves it", 3000, 2, 301, 3200, 3200, 3200 },
+        { "another channel below the maximum", 4000, 7, 50, 4200, 3200, 3200 },
+        { "another channel above it", 5000, 7, 700, 5200, 5200, 5200 },
+        { "past the last peak", 6000, 32, 900, 0, 5200, 5200 },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        task.At(s.at);
+        task.Meter(8, s.index, s.value);
+        EXPECT_EQ(task.GetMeterHoldTime(8, s.index), s.peakHold);
+        EXPECT_EQ(task.GetMeterHoldTime(12, 0), s.errorHold);
+        EXPECT_EQ(task.GetMeterHoldTime(13, 0), s.maximumHold);
+    }
+    EXPECT_EQ(task.GetMeterHoldTime(8, 2), 3200u);   // the later channel left it alone
+    EXPECT_EQ(task.GetMeterHoldTime(2, 1), 0u);
+    EXPECT_EQ(task.GetMeterHoldTime(8, -1), 0u);
+}
 
 TEST(HeronPeaks, PeaksRiseOnlyAndRaiseTheMaximaLevelsFollowTheBall)
 {

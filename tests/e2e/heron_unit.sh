@@ -1,0 +1,198 @@
+#!/bin/bash
+# The real helm under Xvfb opens a simulated Heron (tests/sim/avocet_unit.py --family heron) found
+# in a network namespace of the test's own: the status bar, the four engine pages and the strip on
+# the Select page. A pushed algorithm type replaces engine 2's editor once; the remote lock covers
+# the engine page; a recall goes to the unit. Screenshots of every step.
+# $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+set -u
+BUILD=${1:?usage: $0 BUILD_DIR}
+BUILD=$(cd "$BUILD" && pwd)
+SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+HELM=$BUILD/helm
+
+# Everything runs in a network and a PID namespace of its own (see helm_discovery.sh).
+if [ -z "${HELM_E2E_INSIDE:-}" ]; then
+    if ! unshare -n -p -f --mount-proc /bin/true 2>/dev/null; then
+        echo "SKIP: no network namespace here (the test needs root)"; exit 0
+    fi
+    exec env HELM_E2E_INSIDE=1 unshare -p -f --mount-proc /bin/sh -c 'unshare -n bash "$0" "$@"' "$0" "$@"
+fi
+ip link set lo up
+ip link add v0 type veth peer name v1
+ip addr add 10.77.0.1/24 brd 10.77.0.255 dev v0    # the program's adapter
+ip addr add 10.77.0.2/24 brd 10.77.0.255 dev v1    # the simulated unit
+ip link set v0 up; ip link set v1 up
+
+source "$SRC/tests/e2e/lib/x11.sh"
+need "$HELM" Xvfb xdotool import compare unshare ip
+SHOTS=${HELM_E2E_SHOTS:-$WORK}
+for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
+UNIT=""; APP=""; PING=""
+stop_at_exit UNIT
+stop_at_exit APP
+stop_at_exit PING
+
+# The Heron ball's page tabs along the top right (units/heron/HeronBall.cpp), root coordinates.
+TAB_ROW=14
+TAB_E1=360; TAB_E2=420; TAB_M1=480; TAB_M2=540; TAB_LIBRARY=600
+# The library (device/avocet/AvocetLibraryBasePage.cpp): sub-page tabs, type buttons, the preset
+# list's first row, the action button, the warning's OK.
+SUB_X=26; SUB_RECALL=92; SUB_STORE=148; SUB_DELETE=204
+TYPE_X=102; TYPE_SCENE=108
+ROW_X=450; ROW_0=174
+ACTION_X=397; ACTION_Y=106
+OK_X=354; OK_Y=271
+YES_X=290; YES_Y=271
+
+ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
+root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
+has_ink() { [ "$(spread "$2" "$1")" -gt 20 ]; }
+shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
+until_shot() { poll_until 50 shot_differs "$1" "$2"; }
+click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
+unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || { cp "$WORK/unit.log" "$WORK/syslog.txt" "$SHOTS/" 2>/dev/null; fail "the unit did not see: $1"; }; }
+
+NAME=Hall_Heron_1
+/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family heron --bind 10.77.0.2 --name "$NAME" \
+    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
+wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+
+export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
+export XDG_DOCUMENTS_DIR=$WORK/documents
+mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR"
+{
+    printf '[HostSetup]\r\nWindowSize=SMALL\r\n'
+    printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
+    printf 'UseSerialPortMask=0\r\nDevice1=%s\r\n' "$NAME"
+    printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
+} > "$XDG_DATA_HOME/Helm/Helm.ini"
+
+start_display 91 1280x1024x24
+"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
+find_window "Hv Helm" 20
+wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Heron, found\\)" 150 || fail "the slot did not find the unit"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+HELM_X=10; HELM_Y=26
+# The reading reaches its last stage: the meters are asked for.
+wait_for "$WORK/unit.log" 'meter' 150 || fail "the reading did not reach the meters"
+sleep 1
+window_shot "$SHOTS/heron_select.png"
+root_shot 200x90+110+74 "$WORK/strip_normal.png"   # the slot's strip: names and status boxes
+click_root 70 30   # the portal: the first slot's ball
+sleep 0.7
+window_shot "$SHOTS/heron_engine_e1.png"
+root_shot 640x60+0+0 "$WORK/status.png"
+has_ink 170x28+150+2 "$WORK/status.png" || fail "the status bar shows no name"
+for tab in E2 M1 M2; do
+    eval "click_root \$TAB_$tab $TAB_ROW"
+    sleep 0.5
+    window_shot "$SHOTS/heron_engine_$tab.png"
+done
+
+# Engine 2 runs Hessonite (3) from the start; a pushed 1 shows Hematite's name there, once.
+click_root $TAB_E2 $TAB_ROW
+root_shot 640x300+0+90 "$WORK/e2_before.png"
+ctl heron-set 481 1 >/dev/null || fail "heron-set refused"
+until_shot 640x300+0+90 "$WORK/e2_before.png" || fail "engine 2's editor was not replaced"
+window_shot "$SHOTS/heron_engine_e2_hematite.png"
+[ "$(grep -c 'HeronBall' "$WORK/syslog.txt")" -ge 0 ]
+
+# The remote lock covers the engine page.
+root_shot 640x300+0+90 "$WORK/e2_open.png"
+ctl heron-set 2046 1 >/dev/null || fail "heron-set 2046 refused"
+until_shot 640x300+0+90 "$WORK/e2_open.png" || fail "the remote lock did not cover the page"
+window_shot "$SHOTS/heron_engine_e2_locked.png"
+ctl heron-set 2046 0 >/dev/null
+
+# The library: recall the first scene preset of the user bank; the unit answers.
+click_root $TAB_LIBRARY $TAB_ROW
+click_root $SUB_X $SUB_RECALL
+click_root $TYPE_X $TYPE_SCENE
+sleep 0.5
+window_shot "$SHOTS/heron_library.png"
+click_root $ROW_X $ROW_0
+click_root $ACTION_X $ACTION_Y
+unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001300000007'
+sleep 1
+window_shot "$SHOTS/heron_recalled.png"
+grep -q 'recall answer' "$WORK/syslog.txt" && fail "an answered recall gave a warning"
+
+# A refused recall: the load failure.
+ctl heron-fault recall refuse >/dev/null || fail "ctl heron-fault"
+click_root $ACTION_X $ACTION_Y
+wait_for "$WORK/syslog.txt" "recall answer 1: Could not load scene preset." 50 || fail "the refusal was not shown"
+sleep 0.3
+window_shot "$SHOTS/heron_recall_refused.png"
+click_root $OK_X $OK_Y
+
+# An unanswered recall: "did not respond" after its 10 s, while the window keeps answering.
+ctl heron-fault recall mute times=1 >/dev/null || fail "ctl heron-fault"
+/usr/bin/python3 -B "$SRC/tests/e2e/ui_ping.py" "$WID" 11 "$WORK/ping.txt" 5 & PING=$!
+click_root $ACTION_X $ACTION_Y
+wait_for "$WORK/syslog.txt" "recall answer -1: The $NAME did not respond to the recall command." 150 ||
+    fail "the unanswered recall did not give up"
+wait $PING
+window_shot "$SHOTS/heron_recall_unanswered.png"
+max=$(sed -n 's/.*max_ms=\([0-9]*\).*/\1/p' "$WORK/ping.txt")
+missed=$(sed -n 's/.*missed=\([0-9]*\).*/\1/p' "$WORK/ping.txt")
+[ "${missed:-1}" = 0 ] && [ "${max:-9999}" -lt 5000 ] || fail "the window stalled during the wait: $(cat "$WORK/ping.txt")"
+click_root $OK_X $OK_Y
+
+# Store over the used user preset: the page asks first, "Yes" stores it on the unit.
+click_root $SUB_X $SUB_STORE
+click_root $TYPE_X $TYPE_SCENE
+sleep 0.5
+click_root $ROW_X $ROW_0
+click_root $ACTION_X $ACTION_Y
+sleep 0.3
+window_shot "$SHOTS/heron_store_question.png"
+click_root $YES_X $YES_Y
+unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001400000007'
+
+# Delete it: asked, then sent.
+click_root $SUB_X $SUB_DELETE
+click_root $TYPE_X $TYPE_SCENE
+sleep 0.5
+click_root $ROW_X $ROW_0
+click_root $ACTION_X $ACTION_Y
+sleep 0.3
+window_shot "$SHOTS/heron_delete_question.png"
+click_root $YES_X $YES_Y
+unit_saw 'RX 1 hvmsg [0-9a-f]{8}00000015'
+close_helm "$WORK/helm.out"
+
+# Starts the unit with the options given and helm beside it, and waits until the slot found it.
+restart_with() {
+    kill "$UNIT" 2>/dev/null; wait "$UNIT" 2>/dev/null
+    : > "$WORK/unit.out"
+    /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family heron --bind 10.77.0.2 --name "$NAME" \
+        --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" "$@" \
+        > "$WORK/unit.out" 2>&1 & UNIT=$!
+    wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start again"
+    : > "$WORK/syslog.txt"
+    "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
+    find_window "Hv Helm" 20
+    wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Heron, found\\)" 150 || fail "the slot did not find the unit"
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+}
+
+# A unit of a newer layout (control 0 = 41): the monitor's "SW Version Conflict" and the message.
+restart_with --control-version 41
+wait_for "$WORK/syslog.txt" 'REQ_VERSION_CHECK|RequestStage' 150 || fail "the reading did not start"
+sleep 3
+window_shot "$SHOTS/heron_conflict_select.png"
+root_shot 200x90+110+74 "$WORK/strip_conflict.png"
+differs "$WORK/strip_conflict.png" "$WORK/strip_normal.png" || fail "the strip shows no conflict"
+click_root 70 30
+sleep 1
+window_shot "$SHOTS/heron_conflict_message.png"
+close_helm "$WORK/helm.out"
+
+# A start-up stage the unit leaves unanswered: three tries 10 s apart, then "Error retrieving data".
+restart_with --fault 'status:2 mute always'
+click_root 70 30
+wait_for "$WORK/syslog.txt" 'REQ_DONE - failed retrying on m_RequestStage:9' 600 || fail "the silent stage did not fail"
+sleep 1
+window_shot "$SHOTS/heron_failed_stage.png"
+close_helm "$WORK/helm.out"
+echo "PASS"

@@ -1,0 +1,299 @@
+#include "units/heron/HeronBall.h"
+
+#include "device/AlgoBall.h"
+#include "device/params/Param.h"
+#include "device/params/ParamLink.h"
+#include "hosts/headless/UiHostHeadless.h"
+#include "tests/device/DeviceTestKit.h"
+#include "tests/support/SysLogCapture.h"
+#include "tests/ui/widgets/KitFixture.h"
+#include "ui/UiTheme.h"
+#include "units/heron/HeronSyncTask.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Counts the fader refreshes the distribution asks for.
+class CountingHeron : public HeronBall {
+public:
+    using HeronBall::HeronBall;
+    void UpdateFaders(uint32_t mask) override
+    {
+        if (mask == 0xFF)
+            ++faderRefreshes;
+        HeronBall::UpdateFaders(mask);
+    }
+    int faderRefreshes = 0;
+};
+
+// A widget that counts the changes its parameter reports.
+class Probe : public UiBall {
+public:
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override
+    {
+        if (code == NOTIFY_PARAM_CHANGED && sender == this)
+            ++changes;
+        return UiBall::Notify(code, sender, argument);
+    }
+    int changes = 0;
+};
+
+class HeronBallTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UiTheme::SetCurrent(&theme);
+        theme.SetColorScheme(0);
+        ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+        ASSERT_TRUE(ball.Create(&root));
+        ASSERT_TRUE(probe.Create(7, 0, 0, 10, 10, 0, false, &root));
+        link.SetOwner(&probe);
+    }
+    void TearDown() override
+    {
+        link.Unbind();
+        ball.Shutdown();
+        UiTheme::SetCurrent(nullptr);
+    }
+    // The unit reports a value: stored and marked as the link's replies are.
+    void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
+    {
+        HeronSyncTask* task = ball.GetHeronTask();
+        Mutex::Key key(task->GetMutex());
+        task->SetParamValue(type, group, id, value);
+    }
+
+    UiHostHeadless screen{640, 480};
+    UiTheme theme;
+    devtest::FakeDeviceHost deviceHost;
+    RecordingRoot root;
+    CountingHeron ball{0, "0001_Heron_1"};
+    Probe probe;
+    ParamLink link;
+};
+
+TEST_F(HeronBallTest, ParamGroupsByTypeAndGroup)
+{
+    SysLogCapture log;
+    const struct { const char* name; uint8_t type, group; bool found; bool warns; } cases[] = {
+        { "system", 0, 1, true, false },
+        { "engine 1 general", 3, 9, true, false },
+        { "engine 1 without algorithm", 3, 0, true, false },
+        { "engine 2 without algorithm", 4, 0, true, false },
+        { "engine 4 general", 6, 9, true, false },
+        { "engine 3 has no group 0", 5, 0, false, true },
+        { "engine 3, Hematite's group", 5, 1, false, true },
+        { "engine 1, Hematite (with its editor)", 3, 1, false, false },
+        { "engine 3, loudness meter (with its editor)", 5, 2, false, false },
+        { "scene", 1, 0, false, false },
+        { "routing", 2, 0, false, false },
+        { "no type", 255, 0, false, false },
+        { "system group 0", 0, 0, false, true },
+        { "scene group 1", 1, 1, false, true },
+        { "past the engines", 7, 9, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        ParamGroupBase* group = ball.GetParamGroup(c.type, c.group);
+        EXPECT_EQ(group != nullptr, c.found);
+        if (group && c.type >= 3)
+            EXPECT_EQ(group->GetPresetType(), c.type);
+        EXPECT_EQ(log.CountExact("Warning: HeronBall::GetParamGroup(..) returning NULL"), c.warns ? 1u : 0u);
+    }
+    EXPECT_EQ(ball.GetParamGroup(5, 9)->GetParam(217) != nullptr, true);
+    EXPECT_EQ(ball.GetParamGroup(5, 9)->GetParam(318), nullptr);
+}
+
+TEST_F(HeronBallTest, ChangesMoveStampsCountsFadersAndWidgets)
+{
+    const struct {
+        const char* name;
+        uint8_t type, group;
+        int32_t id;
+        int stampType;        // -1: no stamp moves
+        bool faders, routing, labels;
+    } cases[] = {
+        { "scene name", 1, 0, 78, 1, false, false, false },
+        { "scene, last stamped", 1, 0, 101, 1, false, false, false },
+        { "scene, fader words", 1, 0, 102, -1, true, false, false },
+        { "scene, last fader word", 1, 0, 104, -1, true, false, false },
+        { "scene, past them", 1, 0, 105, -1, false, false, false },
+        { "routing, first", 2, 0, 115, 2, false, true, false },
+        { "routing, fader words", 2, 0, 139, -1, true, true, false },
+        { "routing, past the fader words", 2, 0, 150, -1, false, true, false },
+        { "routing, last", 2, 0, 191, -1, false, true, false },
+        { "engine 1, offset 0", 3, 9, 318, 3, false, false, false },
+        { "engine 1, offset 23", 3, 9, 341, 3, false, false, false },
+        { "engine 2, offset 24", 4, 9, 480, -1, true, false, false },
+        { "engine 3, user fader", 5, 9, 192 + 31, -1, true, false, false },
+        { "engine 4, offset 32", 6, 9, 255 + 32, -1, false, false, false },
+        { "label text", 0, 1, 620, -1, false, false, true },
+        { "last label text", 0, 1, 811, -1, false, false, true },
+        { "before the labels", 0, 1, 600, -1, false, false, false },
+    };
+    int32_t value = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint32_t stamps[7];
+        for (uint8_t t = 0; t < 7; ++t)
+            stamps[t] = ball.GetEngineChangeStamp(t);
+        const uint32_t routing = ball.GetRoutingCount();
+        const uint32_t labels = ball.GetLabelCount();
+        const int faders = ball.faderRefreshes;
+        ParamGroupBase* group = ball.GetParamGroup(c.type, c.group);
+        Param* param = group ? group->GetParam(c.id) : nullptr;
+        link.Bind(param);
+        probe.changes = 0;
+        Report(c.type, c.group, c.id, value++);
+        ball.DistributeChangedParams();
+        for (uint8_t t = 0; t < 7; ++t)
+            EXPECT_EQ(ball.GetEngineChangeStamp(t) - stamps[t], t == c.stampType ? 1u : 0u) << "type " << int(t);
+        EXPECT_EQ(ball.faderRefreshes - faders, c.faders ? 1 : 0);
+        EXPECT_EQ(ball.GetRoutingCount() - routing, c.routing ? 1u : 0u);
+        EXPECT_EQ(ball.GetLabelCount() - labels, c.labels ? 1u : 0u);
+        if (param)
+            EXPECT_EQ(probe.changes, 1);
+        ball.DistributeChangedParams();   // nothing new: nothing moves
+        EXPECT_EQ(ball.GetRoutingCount() - routing, c.routing ? 1u : 0u);
+    }
+}
+
+TEST_F(HeronBallTest, ANewAlgorithmReplacesTheEditorOnceOnTheNextTick)
+{
+    const struct { const char* name; int engine; uint8_t type; int32_t id; int32_t algorithm; } cases[] = {
+        { "engine 1 runs Hematite", 0, 3, 343, 1 },
+        { "engine 2 runs Hessonite", 1, 4, 481, 3 },
+        { "engine 3 runs the loudness meter", 2, 5, 217, 2 },
+        { "engine 4 runs nothing again", 3, 6, 280, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.algorithm == 0)
+            Report(c.type, 9, c.id, 2);   // something first, so that 0 is a change
+        ball.DistributeChangedParams();
+        Report(c.type, 9, c.id, c.algorithm);
+        AlgoBall* before = ball.GetEditor(c.engine);
+        EXPECT_EQ(ball.GetEnginePageOf(c.engine).GetAlgorithm(), c.algorithm == 0 ? 2 : 0);
+        ball.DistributeChangedParams();
+        AlgoBall* after = ball.GetEditor(c.engine);
+        ASSERT_NE(after, nullptr);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after->m_ParamGroup, c.algorithm);
+        EXPECT_EQ(ball.GetEnginePageOf(c.engine).GetAlgorithm(), c.algorithm);
+        ball.DistributeChangedParams();
+        EXPECT_EQ(ball.GetEditor(c.engine), after);
+    }
+    ball.SetEngineAlgorithm(1, 0x8001);   // bit 15: no type
+    EXPECT_EQ(ball.GetEnginePageOf(1).GetAlgorithm(), 3);
+    ball.SetEngineAlgorithm(4, 1);        // no fifth engine
+}
+
+TEST(HeronEnginePageLook, ResetStatesOnBothProcessingEngines)
+{
+    // 2044 = 0..18: which engine the reset covers; from 10 on a reset of the engines themselves.
+    const struct { int32_t reset; bool e1, e2; } cases[] = {
+        {0, false, false}, {1, false, false}, {2, false, false}, {3, false, false}, {4, true, false},
+        {5, false, true}, {6, true, true}, {7, true, false}, {8, false, true}, {9, true, true},
+        {10, false, false}, {11, false, false}, {12, false, false}, {13, true, false}, {14, false, true},
+        {15, true, true}, {16, true, false}, {17, false, true}, {18, true, true},
+    };
+    for (const auto& c : cases) {
+        for (int engine : {0, 1}) {
+            for (bool lock : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "2044 = " << c.reset << ", engine " << engine + 1 << ", lock " << lock);
+                const bool covers = engine == 0 ? c.e1 : c.e2;
+                const HeronEnginePage::StateLook look = HeronEnginePage::LookOf(c.reset, lock, engine);
+                EXPECT_EQ(look.led, covers);
+                EXPECT_EQ(look.amberBoth, covers && c.reset >= 10);
+                EXPECT_EQ(look.active, (covers && c.reset >= 10) || !lock);
+                EXPECT_EQ(look.colorIndex, lock ? 4 : 3);
+            }
+        }
+    }
+    EXPECT_FALSE(HeronEnginePage::LookOf(15, false, 2).led);   // the metering engines have no button
+}
+
+TEST(HeronBallMessages, SoftwareVersionTexts)
+{
+    const std::string update = "Please update the device software.";
+    const std::string helm = "Please update the Hv Helm software.";
+    const std::string newer = "but not all functions may work as expected.";
+    const std::string older = "are not supported.";
+    const struct {
+        const char* name;
+        bool conflict, flag, unitNewer, shownBefore;
+        int32_t status, control;
+        std::string part;   // empty: no message
+    } cases[] = {
+        { "older layout on the unit", true, false, false, false, 36, 40, update },
+        { "older control layout", true, false, false, false, 40, 38, update },
+        { "both at 40", true, false, false, false, 40, 40, "" },
+        { "a newer layout", true, false, false, false, 41, 40, helm },
+        { "control 41", true, false, false, false, 40, 41, helm },
+        { "no flag, no message", false, false, true, false, 40, 40, "" },
+        { "newer software", false, true, true, false, 39, 40, newer },
+        { "newer software, told before", false, true, true, true, 39, 40, "" },
+        { "software without 16 channels", false, true, false, true, 36, 40, older },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool shown = c.shownBefore;
+        const std::string text = HeronBall::VersionMessage(c.conflict, c.flag, c.unitNewer, c.status, c.control, shown);
+        if (c.part.empty())
+            EXPECT_EQ(text, "");
+        else
+            EXPECT_NE(text.find(c.part), std::string::npos) << text;
+    }
+    EXPECT_EQ(HeronBall::FailedStageMessage("Hv_Heron_1", 9),
+              "Error retrieving data from 'Hv_Heron_1'\n(Error code:9)\n\nTo prevent data corruption\ncontrols are "
+              "disabled.\nPlease check if newer Helm or\ndevice software is available.");
+}
+
+TEST_F(HeronBallTest, NewerSoftwareAboveItsVersionAndEventTexts)
+{
+    Report(0, 1, 2004, 83456);
+    EXPECT_FALSE(ball.HasNewerSoftware());
+    Report(0, 1, 2004, 83457);
+    EXPECT_TRUE(ball.HasNewerSoftware());
+    RecallEvent event;
+    event.m_kind = 4;
+    EXPECT_EQ(ball.GetEventFieldText(event, 1), "Engine 2");
+    event.m_kind = 7;
+    EXPECT_EQ(ball.GetEventFieldText(event, 1), "<Invalid>");
+    EXPECT_EQ(ball.GetEventFieldText(event, 9), "<Unrecognized event>");
+    EXPECT_EQ(ball.StepEventKind(3, -3), 0);
+    EXPECT_EQ(ball.StepEventKind(0, 1), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeronBallTest, TheRemoteLockCoversEveryEnginePage)
+{
+    const auto covered = [this] {
+        int pages = 0;
+        for (int e = 0; e < HeronBall::ENGINES; ++e)
+            pages += ball.GetEnginePageOf(e).IsCovered() ? 1 : 0;
+        return pages;
+    };
+    ball.DistributeChangedParams();
+    EXPECT_EQ(covered(), 0);
+    Report(0, 1, HeronSyncTask::REMOTE_LOCK, 1);
+    ball.DistributeChangedParams();
+    EXPECT_EQ(covered(), HeronBall::ENGINES);
+    // An editor's page that withdraws the side panel keeps its page uncovered.
+    ball.SetEnginePanelAllowed(1, false);
+    EXPECT_EQ(covered(), HeronBall::ENGINES - 1);
+    ball.SetEnginePanelAllowed(1, true);
+    Report(0, 1, HeronSyncTask::REMOTE_LOCK, 0);
+    ball.DistributeChangedParams();
+    EXPECT_EQ(covered(), 0);
+}
+
+}  // namespace

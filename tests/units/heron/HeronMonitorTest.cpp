@@ -1,0 +1,58 @@
+#include "units/heron/HeronMonitor.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HeronMonitor, ClockBoxByBypassBoardAndLock)
+{
+    const struct {
+        const char* name;
+        int32_t bypass;
+        bool aes;
+        int32_t master, lock;
+        const char* text;
+        bool filled;
+        UiColor fill;
+    } cases[] = {
+        { "bypassed wins", 1, true, 1, 1, "Bypassed", true, HeronMonitor::AMBER },
+        { "internal clock of the AES board", 0, true, 1, 2, "Internal 48.0", true, HeronMonitor::AMBER },
+        { "the SDI board has no internal box", 0, false, 1, 2, "External 48.0", false, 0 },
+        { "no lock", 0, false, 0, 1, "No Lock", true, HeronMonitor::RED },
+        { "freewheel", 0, true, 0, 3, "Freewheel 48.0", true, HeronMonitor::RED },
+        { "not available", 0, false, 0, 0, "", false, 0 },
+        { "past the states", 0, false, 0, 4, "", false, 0 },
+        { "a negative state", 0, false, 0, -1, "", false, 0 },
+        { "bypass 2 is no bypass", 2, false, 0, 2, "External 48.0", false, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HeronMonitor::Box box = HeronMonitor::ClockBox(c.bypass, c.aes, c.master, c.lock);
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.filled, c.filled);
+        if (c.filled)
+            EXPECT_EQ(box.fill, c.fill);
+    }
+}
+
+TEST(HeronMonitor, PowerBoxWhileAWarningIsSetAndASupplyIsOff)
+{
+    const struct { const char* name; int32_t warning, supply; bool shown; UiColor fill; } cases[] = {
+        { "warning off", 0, 1, false, 0 },
+        { "both supplies on", 2, 3, false, 0 },
+        { "as a warning", 1, 1, true, HeronMonitor::AMBER },
+        { "as an error", 2, 2, true, HeronMonitor::RED },
+        { "supply not known", 1, 0, true, HeronMonitor::AMBER },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HeronMonitor::Box box = HeronMonitor::PowerBox(c.warning, c.supply);
+        EXPECT_EQ(box.shown, c.shown);
+        if (c.shown) {
+            EXPECT_EQ(box.text, "Power");
+            EXPECT_EQ(box.fill, c.fill);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "units/heron/HeronMonitor.h"
+
+#include "device/avocet/AvocetParamGroupEngGeneral.h"
+#include "device/params/Param.h"
+#include "device/params/ParamGroupBase.h"
+#include "ui/Blend.h"
+#include "ui/ThemeWords.h"
+#include "ui/UiRect.h"
+#include "ui/UiText.h"
+#include "ui/UiTheme.h"
+#include "units/heron/HeronBall.h"
+#include "units/heron/HeronSyncTask.h"
+#include "units/heron/HeronSysGlobalRows.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int32_t ROW_TOP = 2;
+constexpr int32_t ROW_HEIGHT = 12;
+constexpr int32_t LABEL_WIDTH = 20;
+constexpr int32_t NAME_CHARS = 8;          // the engine-general group's ids 1..8
+constexpr int32_t NAME_GAP = 5;
+constexpr int32_t BOXES_TOP = 57;
+constexpr int32_t BOXES_BOTTOM_GAP = 3;
+constexpr int32_t CONFLICT_RIGHT = 95;
+constexpr int32_t CLOCK_RIGHT = 85;
+constexpr int32_t POWER_LEFT = 92;
+constexpr int32_t POWER_RIGHT = 137;
+constexpr int32_t SYNC_STATE = 2026;
+constexpr int32_t LOCK_STATE = 2078;
+constexpr int32_t SUPPLY = 2025;
+constexpr int32_t POWER_WARNING = 26;
+constexpr int32_t CLOCK_MASTER = 61;
+constexpr int32_t SUPPLY_BOTH_ON = 3;
+constexpr UiColor BLACK = 0;
+
+}  // namespace
+
+HeronMonitor::~HeronMonitor() = default;
+
+HeronMonitor::Box HeronMonitor::ClockBox(int32_t ioBypass, bool aesBoard, int32_t clockMaster, int32_t lock)
+{
+    Box box;
+    if (ioBypass == 1)
+        return {"Bypassed", true, true, AMBER};
+    if (aesBoard && clockMaster == 1)
+        return {"Internal 48.0", true, true, AMBER};
+    static const char* const kLock[] = {"", "No Lock", "External 48.0", "Freewheel 48.0"};
+    box.text = lock >= 0 && lock <= 3 ? kLock[lock] : "";
+    if (lock == 1 || lock == 3) {
+        box.filled = true;
+        box.fill = RED;
+    }
+    return box;
+}
+
+HeronMonitor::Box HeronMonitor::PowerBox(int32_t powerWarning, int32_t supply)
+{
+    if (powerWarning == 0 || supply == SUPPLY_BOTH_ON)
+        return {"", false, false, 0};
+    return {"Power", true, true, powerWarning == 1 ? AMBER : RED};
+}
+
+std::string HeronMonitor::FitName(const std::string& name, int32_t width, const Font* font)
+{
+    const auto fits = [&](const std::string& text) {
+        const UiTextSize size = UiMeasureText(text.c_str(), UiRect(0, 0, 1000, ROW_HEIGHT), TEXT_LEFT_LINE, font);
+        return size.width < 0 || size.width <= width;   // without a host nothing is measured
+    };
+    if (fits(name))
+        return name;
+    std::string shortened = name;
+    while (!shortened.empty()) {
+        shortened.pop_back();
+        if (fits(shortened + "..."))
+            return shortened + "...";
+    }
+    return "...";
+}
+
+bool HeronMonitor::Create(HeronBall* device, UiBall* parent)
+{
+    m_heron = device;
+    return AvocetMonitor::Create(device, ID, 0, 0, parent->Width(), parent->Height(), parent);
+}
+
+void HeronMonitor::DrawBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, const Box& box, int32_t textX)
+{
+    UiTheme* theme = UiTheme::Current();
+    UiFillRect(x, y, canvas, &rect, theme->Color(COLOR_BACKGROUND), 255);
+    const UiRect inner(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1);
+    UiFillRect(x, y, canvas, &inner, box.filled ? box.fill : theme->Color(COLOR_INSET), 255);
+    const UiRect text(rect.left + textX, rect.top, rect.right - 1, rect.bottom);
+    UiDrawText(x, y, canvas, box.text.c_str(), text, TEXT_LEFT_LINE, box.filled ? BLACK : theme->Color(COLOR_TEXT),
+               theme->GetFont(UiTheme::FONT_BOLD_9), 255);
+}
+
+bool HeronMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
+{
+    const bool drawn = AvocetMonitor::Draw(x, y, canvas);
+    UiTheme* theme = UiTheme::Current();
+    if (!theme || !m_heron || !m_heron->HasConnectionPath())
+        return drawn;
+    HeronSyncTask* task = m_heron->GetHeronTask();
+    const auto system = [this](int32_t id) {
+        return m_heron->GetParamValue(HeronSyncTask::PRESET_SYSTEM, HeronSyncTask::SYSTEMGROUP_GENERAL, id);
+    };
+    if (!m_bound && task && task->IsSynchronized()) {
+        // The clock box reads the lock state on either board, so the strip follows it on both.
+        if (ParamGroupBase* group = m_heron->GetParamGroup(HeronSyncTask::PRESET_SYSTEM, HeronSyncTask::SYSTEMGROUP_GENERAL)) {
+            GetLink(0).Bind(group->GetParam(SYNC_STATE));
+            GetLink(1).Bind(group->GetParam(LOCK_STATE));
+        }
+        m_bound = true;
+    }
+    Font* small = theme->GetFont(UiTheme::FONT_PLAIN_9);
+    const UiColor textColor = theme->Color(COLOR_TEXT);
+    const int32_t w = Width();
+    for (int e = 0; e < HeronBall::ENGINES; ++e) {
+        const int32_t top = ROW_TOP + e * ROW_HEIGHT;
+        char label[8];
+        std::snprintf(label, sizeof label, e < 2 ? "E%d:" : "M%d:", e % 2 + 1);
+        UiDrawText(x, y, canvas, label, UiRect(0, top, LABEL_WIDTH, top + ROW_HEIGHT), TEXT_LEFT_LINE, textColor, small, 255);
+        const int32_t first = AvocetParamGroupEngGeneral::BaseOf(e) + 1;
+        const std::string name = m_heron->GetParamString(AvocetParamGroupEngGeneral::TypeOf(e),
+                                                         AvocetParamGroupEngGeneral::GROUP, first, first + NAME_CHARS - 1);
+        const int32_t right = w - NAME_GAP;
+        UiDrawText(x, y, canvas, FitName(name, right - LABEL_WIDTH, small).c_str(),
+                   UiRect(LABEL_WIDTH, top, right, top + ROW_HEIGHT), TEXT_LEFT_LINE, textColor, small, 255);
+    }
+    const int32_t bottom = Height() - BOXES_BOTTOM_GAP;
+    if (task && task->IsVersionConflict()) {
+        DrawBox(x, y, canvas, UiRect(0, BOXES_TOP, CONFLICT_RIGHT, bottom), {"SW Version Conflict", true, true, AMBER}, 5);
+        return drawn;
+    }
+    const bool aes = m_heron->GetSystemGroup().GetIoKind() == heron::IO_AES;
+    DrawBox(x, y, canvas, UiRect(0, BOXES_TOP, CLOCK_RIGHT, bottom),
+            ClockBox(system(HeronBall::IO_BYPASS), aes, system(CLOCK_MASTER), system(LOCK_STATE)), 5);
+    const Box power = PowerBox(system(POWER_WARNING), system(SUPPLY));
+    if (power.shown)
+        DrawBox(x, y, canvas, UiRect(POWER_LEFT, BOXES_TOP, POWER_RIGHT, bottom), power, 7);
+    else
+        DrawBox(x, y, canvas, UiRect(POWER_LEFT, BOXES_TOP, POWER_RIGHT, bottom), {"Rem", true, false, 0}, 5);
+    return drawn;
+}
+
+bool HeronMonitor::Tick(uint32_t count, uint32_t now)
+{
+    bool changed = AvocetMonitor::Tick(count, now);
+    HeronSyncTask* task = m_heron ? m_heron->GetHeronTask() : nullptr;
+    const uint32_t word = task ? (task->IsSynchronized() ? 1u : 0u) | (task->IsVersionConflict() ? 2u : 0u) : 0u;
+    if (word != m_stateWord) {
+        m_stateWord = word;
+        Invalidate();
+        changed = true;
+    }
+    return changed;
+}
