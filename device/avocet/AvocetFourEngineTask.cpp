@@ -409,19 +409,19 @@ void AvocetFourEngineTask::RequestStage()
 {
     if (StageOf(m_requestStage) == REQ_DONE)
         return;
-    const int32_t retries = CountStageIssue();
-    if (retries < 0)
+    // Every issue of the version reads starts the reading afresh, so they repeat and never fail.
+    if (StageOf(m_requestStage) == REQ_VERSION)
+        m_requestRetryCount = 0;
+    if (CountStageIssue() < 0)
         return;
     SysLog::Write("%s::RequestStage: %s", Family(), StageName(m_requestStage));
     switch (StageOf(m_requestStage)) {
     case REQ_VERSION: {
-        if (retries == 0) {
-            ResetSyncState();
-            OnReadingStarts();
-            ResetStore();
-            m_requestRetryCount = 1;
-            SysLog::Write("RequestStage: REQ_VERSION");
-        }
+        ResetSyncState();
+        OnReadingStarts();
+        ResetStore();
+        m_requestRetryCount = 1;
+        SysLog::Write("RequestStage: REQ_VERSION");
         RequestRead(Conv::CONTROL, m_ids.Layout(Conv::CONTROL, true).first + CONTROL_VERSION, 1);
         const int32_t status = m_ids.Layout(Conv::STATUS, true).first;
         RequestRead(Conv::STATUS, status + (SOFTWARE - STATUS_VERSION), 1);
