@@ -203,11 +203,10 @@ void AvocetFourEngineTask::SetParamValue(uint8_t type, uint8_t group, int32_t id
             }
             return;
         }
-        const uint32_t t = GetPassTime() + METER_ARRIVAL_MS;
         if (id >= 2025 && id <= 2030)
-            Meters().Set(0, id - 2023, value, t);
+            SetMeterValue(0, id - 2023, value);
         else if (id == 26)
-            Meters().Set(0, 2, 0, t);
+            SetMeterValue(0, 2, 0);
         MarkDependants(type, group, id);
         return;
     }

@@ -78,6 +78,21 @@ void PloverSyncTask::RestoreLockedRouting(uint8_t, uint8_t, int32_t, uint16_t)
         m_routingRestore();
 }
 
+void PloverSyncTask::ReadStatusLevels(bool& warning, bool& error)
+{
+    // Status word n of the unit-status module is meter (0, n).
+    const auto status = [&](int n) { return SystemValue(2023 + n); };
+    const bool running = GetComState() == COMSTATE_RUNNING;
+    const bool power = status(2) == 1 || status(2) == 2;
+    const bool bypassed = SystemValue(FAMILY_PARAM) == 1;
+    warning = running
+              && (!IsSynchronized() || IsBlocked() || bypassed || (SystemValue(BOARD) == 1 && SystemValue(61) == 1)
+                  || (power && SystemValue(26) == 1) || status(3) == 2 || status(4) == 2 || status(5) == 2 || status(6) == 1);
+    error = !running
+            || (power && SystemValue(26) == 2)
+            || (!bypassed && (status(3) == 3 || status(4) == 3 || status(5) == 3));
+}
+
 uint32_t PloverSyncTask::GetMeterChangeCount(int kind, int index)
 {
     if (kind == 0 || kind == 7 || kind == 9 || kind == 10)

@@ -47,6 +47,8 @@ private:
     void OnVersionWord(int32_t id, int32_t value) override;
     void CheckVersion() override;
     void RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id, uint16_t faderMask) override;
+    // The device's warning and error levels from the link's own state, status words and system words.
+    void ReadStatusLevels(bool& warning, bool& error) override;
 
     std::atomic<uint8_t> m_olderFirmware{0};
     std::atomic<int32_t> m_ioBoard{0};

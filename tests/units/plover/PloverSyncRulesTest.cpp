@@ -50,6 +50,7 @@ public:
         SetParamValue(PRESET_SYSTEM, SYSTEMGROUP_GENERAL, STATUS_VERSION, status);
     }
     void Conflict(bool on) { m_versionConflict.store(on ? 1 : 0); }
+    void Running() { SetComState(COMSTATE_RUNNING); }
     void Step(uint32_t now)
     {
         Mutex::Key key(GetMutex());
@@ -272,6 +273,35 @@ TEST_F(PloverRules, MeterMessagesPassTheirValuesOnlyWhenValid)
     task.Feed(Reply(8, StatusAddress(2940), std::vector<int32_t>(53, 1)), true);
     task.Feed(Reply(8, StatusAddress(3700), {1}), true);
     EXPECT_EQ(log.Count("ERROR: PloverSyncTask::ParseHvMsgMeterCmd(): Unhandled offset id:"), 4u) << log.All();
+}
+
+TEST_F(PloverRules, WarningAndErrorFollowTheLinksOwnState)
+{
+    struct Word { int32_t id, value; };
+    const struct { const char* name; bool running; bool done; std::vector<Word> words; int32_t warning, error; } cases[] = {
+        { "link down", false, true, {}, 0, 2000 },
+        { "reading", true, false, {}, 2000, 0 },
+        { "all well", true, true, {}, 0, 0 },
+        { "bypassed", true, true, {{59, 1}}, 2000, 0 },
+        { "AES board and its warning switch", true, true, {{2012, 1}, {61, 1}}, 2000, 0 },
+        { "power warning as a warning", true, true, {{26, 1}, {2025, 2}}, 2000, 0 },
+        { "power warning as an error", true, true, {{26, 2}, {2025, 1}}, 0, 2000 },
+        { "an input in error", true, true, {{2027, 3}}, 0, 2000 },
+        { "an input in error, bypassed", true, true, {{59, 1}, {2027, 3}}, 2000, 0 },
+        { "a clock warning", true, true, {{2029, 1}}, 2000, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Probe t(&ball);
+        if (c.running)
+            t.Running();
+        t.At(c.done ? PloverSyncTask::REQ_DONE : PloverSyncTask::REQ_SCENE_EDIT);
+        for (const Word& w : c.words)
+            t.Set(0, 1, w.id, w.value);
+        t.Set(0, 1, 2030, 7);   // a status word arrives: the levels are read again
+        EXPECT_EQ(t.GetMeterValue(11, 0), c.warning);
+        EXPECT_EQ(t.GetMeterValue(12, 0), c.error);
+    }
 }
 
 // A small deterministic generator, so a failing script can be rebuilt.
