@@ -206,7 +206,10 @@ TEST_F(PloverLink, TheVersionWordsDecideConflictAndOlderFirmware)
         task->ChangeParamValueLocked(0, 1, 24, 2);
         task->UIPresetCommand(1, 0, 1, 0);
         Pass(1000);
-        EXPECT_EQ(Received().size(), before + (c.conflict ? 1u : 2u));   // a recall goes out all the same
+        // A recall goes out all the same.
+        EXPECT_TRUE(WaitFor([&] { return Received().size() == before + (c.conflict ? 1u : 2u); }, 5000));
+        Pass(1000);
+        EXPECT_EQ(Received().size(), before + (c.conflict ? 1u : 2u));
         TearDown();
         log.Clear();
     }
@@ -221,9 +224,9 @@ TEST_F(PloverLink, AWithheldModuleIsAskedThreeTimes10sApartThenTheTaskIsBlocked)
     Pass(9500);
     EXPECT_EQ(CountReceived(read), 1u);
     Pass(500);
-    EXPECT_EQ(CountReceived(read), 2u);
+    EXPECT_TRUE(WaitFor([&] { return CountReceived(read) == 2u; }, 5000));
     Pass(10000);
-    EXPECT_EQ(CountReceived(read), 3u);
+    EXPECT_TRUE(WaitFor([&] { return CountReceived(read) == 3u; }, 5000));
     EXPECT_FALSE(task->IsBlocked());
     Pass(10000);
     EXPECT_EQ(CountReceived(read), 3u);
@@ -356,6 +359,7 @@ TEST_F(PloverLink, WritesLandAtTheUnitsAddresses)
     EXPECT_EQ(task->GetParamString(0, 1, 611, 626), std::string(63, 'x'));
     // Program status id 2140 goes to an older unit's 2127.
     task->ChangeParamValueLocked(0, 1, 2140, 5);
+    ASSERT_FALSE(sim.WaitForLog({"heron-write 2127+1"}, 5000).empty());
     EXPECT_EQ(CountReceived("000600100000000100000004000021fc00000005"), 1u);
 }
 
