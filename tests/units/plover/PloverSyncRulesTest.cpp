@@ -8,7 +8,7 @@
 #include "device/DeviceType.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/support/SysLogCapture.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/AvocetMeterModel.h"
 
 #include <gtest/gtest.h>
 
@@ -346,27 +346,17 @@ TEST_F(PloverRules, MetersFollowThePythonModel)
             script << "show " << m.kind << " " << index << "\n";
             shown.emplace_back(m.kind, index);
         }
-    testpaths::TempDir dir;
-    const std::string in = dir.File("script.txt"), out = dir.File("model.txt");
-    std::ofstream(in) << script.str();
-    const std::string model = (testpaths::SourceDir() / "tests/sim/plover_meters.py").string();
-    ASSERT_EQ(std::system(("/usr/bin/python3 -B '" + model + "' run < '" + in + "' > '" + out + "'").c_str()), 0);
-    std::ifstream file(out);
-    size_t row = 0;
-    for (std::string line; std::getline(file, line); ++row) {
-        ASSERT_LT(row, shown.size());
-        int kind = 0, index = 0;
-        int32_t value = 0, hold = 0;
-        uint32_t count = 0;
-        ASSERT_EQ(std::sscanf(line.c_str(), "%d %d value=%d hold=%d release=%*d hold_time=%*d flag_time=%*d count=%u",
-                              &kind, &index, &value, &hold, &count), 5) << line;
-        SCOPED_TRACE(line);
-        EXPECT_EQ(task.GetMeterValue(kind, index), value);
-        EXPECT_EQ(task.GetMeterChangeCount(kind, index), count);
-        if (index <= (kind == 2 ? 42 : kind >= 5 ? 8 : kind >= 3 ? 16 : 0))
-            EXPECT_EQ(task.GetMeterValue(kind, index + (kind == 2 ? 44 : kind >= 5 ? 406 : 352)), hold);
+    std::vector<avocetmodel::MeterRow> rows;
+    ASSERT_NO_FATAL_FAILURE(avocetmodel::RunMeterModel("plover_meters.py", script.str(), rows));
+    ASSERT_EQ(rows.size(), shown.size());
+    for (const avocetmodel::MeterRow& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(task.GetMeterValue(r.kind, r.index), r.value);
+        EXPECT_EQ(task.GetMeterChangeCount(r.kind, r.index), r.count);
+        const int kind = r.kind;
+        if (r.index <= (kind == 2 ? 42 : kind >= 5 ? 8 : kind >= 3 ? 16 : 0))
+            EXPECT_EQ(task.GetMeterValue(kind, r.index + (kind == 2 ? 44 : kind >= 5 ? 406 : 352)), r.hold);
     }
-    EXPECT_EQ(row, shown.size());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "device/DeviceType.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/comm/SyncTestKit.h"
+#include "tests/support/AvocetUnitLink.h"
 #include "tests/support/NetSim.h"
 #include "tests/support/SysLogCapture.h"
 #include "tests/support/TestPaths.h"
@@ -25,9 +26,6 @@
 #include <vector>
 
 namespace {
-
-using servicetest::Record;
-using servicetest::SIM_ADDRESS;
 
 // The output of a model command, line by line.
 std::vector<std::string> ModelLines(const std::string& arguments)
@@ -57,56 +55,9 @@ std::vector<std::string> ModelFrames(const std::vector<std::string>& lines)
     return frames;
 }
 
-class PloverLink : public ::testing::Test {
+class PloverLink : public AvocetUnitLink<PloverSyncTask> {
 protected:
-    void SetUp() override
-    {
-        if (NetSim::Script().empty())
-            GTEST_SKIP() << "the simulators are not there";
-    }
-    void TearDown() override
-    {
-        if (task)
-            task->Stop();
-        task.reset();
-        sim.Stop();
-    }
-
-    void StartUnit(const std::vector<std::string>& extra = {})
-    {
-        std::vector<std::string> options = {"--family", "plover", "--bind", "127.0.0.2", "--disc-port", "0", "--port", "0",
-                                            "--meter-port", "0", "--meter-flags", "0", "--keepalive-ms", "100",
-                                            "--meter-ms", "50"};
-        options.insert(options.end(), extra.begin(), extra.end());
-        sim.UseScript("avocet_unit.py");
-        ASSERT_TRUE(sim.Start(options));
-        control = std::make_unique<HvcomHvMsg>(Record(SERVICE_HVMSG, sim.Port(1, "hvmsg")), SIM_ADDRESS);
-        meter = std::make_unique<HvcomHvMsgMeter>(Record(SERVICE_HVMSG_METER, sim.Port(1, "hvmeter")), SIM_ADDRESS);
-        ball.SetHvMsgServices(control.get(), meter.get(), nullptr);
-        task = std::make_unique<PloverSyncTask>(&ball);
-        ASSERT_TRUE(task->Start());
-        ASSERT_TRUE(WaitFor([&] { return task->GetThreadId() != 0; }));
-    }
-
-    void Pass(uint32_t ms, uint32_t step = 500)
-    {
-        clock.AdvanceSeenBy(static_cast<pid_t>(task->GetThreadId()), ms, step);
-    }
-    bool PassUntil(const std::function<bool()>& done, uint32_t ms = 60000, uint32_t step = 100)
-    {
-        for (uint32_t t = 0; t <= ms; t += step) {
-            if (done())
-                return true;
-            Pass(step, step);
-        }
-        return done();
-    }
-    bool PassUntilDone(uint32_t ms = 60000, uint32_t step = 100)
-    {
-        return PassUntil([&] { return task->GetComState() == AvocetSyncTask::COMSTATE_RUNNING && task->IsRequestDone(); },
-                         ms, step);
-    }
-    int32_t Value(uint8_t type, uint8_t group, int32_t id) { return task->GetParamValueLocked(type, group, id); }
+    PloverLink() : AvocetUnitLink(DEVICE_PLOVER, "plover", "Hv_Plover Test") {}
 
     // The HvMsg requests the unit received, as frame hex, keepalives left out.
     std::vector<std::string> Received()
@@ -138,15 +89,6 @@ protected:
             n += f == frame;
         return n;
     }
-
-    WatchedClock clock;
-    SysLogCapture log;
-    synctest::FakeHost host;
-    NetSim sim;
-    DeviceBaseBall ball{DEVICE_PLOVER, 0, "Hv_Plover Test"};
-    std::unique_ptr<HvcomHvMsg> control;
-    std::unique_ptr<HvcomHvMsgMeter> meter;
-    std::unique_ptr<PloverSyncTask> task;
 };
 
 TEST_F(PloverLink, TheReadingGoesOutWordForWordAsTheModelSays)
