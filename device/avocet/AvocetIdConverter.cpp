@@ -50,9 +50,10 @@ bool AvocetIdConverter::Convert(Direction direction, int32_t id, int32_t& out, i
         const AvocetIdModule& to = destination.modules[static_cast<size_t>(i)];
         int64_t converted = static_cast<int64_t>(to.first) + (static_cast<int64_t>(id) - from.first);
         if (converted > to.last) {
+            const int64_t named = m_tables.logsUnclamped ? converted : to.last;
             converted = to.last;
             SysLog::Write("HvMsgParamIdConvert %s %s param: src:%i [%i;%i] dst:%i [%i;%i]", name, kSpaces[s], id,
-                          from.first, from.last, static_cast<int>(converted), to.first, to.last);
+                          from.first, from.last, static_cast<int>(named), to.first, to.last);
         }
         out = static_cast<int32_t>(converted);
         module = i;

@@ -14,6 +14,18 @@ struct AvocetIdLayout {
     std::span<const AvocetIdModule> modules;
 };
 
+// The modules follow one another without a gap, from `first` to `last`: a table check.
+constexpr bool AvocetModulesContiguous(std::span<const AvocetIdModule> modules, int32_t first, int32_t last)
+{
+    int32_t next = first;
+    for (const AvocetIdModule& m : modules) {
+        if (m.first != next || m.last < m.first)
+            return false;
+        next = m.last + 1;
+    }
+    return next == last + 1;
+}
+
 // Converts parameter ids between a unit's firmware numbering (the host's) and the program's, over
 // a family's control and status layouts given as data, and places them at the unit's word
 // addresses. The unit picks its layouts by the version words it reports; the program's are fixed.
@@ -33,6 +45,7 @@ public:
         uint32_t controlBytes;      // the control space's length
         uint32_t statusAddress;
         uint32_t statusBytes;
+        bool logsUnclamped = false;   // the clamp line names the result before it was held
     };
 
     // `family` names the class in the failure line ("ERROR: <family>::HvMsgParamIdConvert() ...").

@@ -51,6 +51,47 @@ bool AvocetPresetDirectory::PutHeaderReply(std::span<const uint32_t> message)
     return true;
 }
 
+bool AvocetPresetDirectory::RemoveHeaderReply(std::span<const uint32_t> message)
+{
+    AvocetPresetHeader header;
+    if (!AvocetPresetHeader::FromReply(message, header) || !ValidType(header.m_presetType))
+        return false;
+    AvocetPresetBankInfo* bank = Find(header.m_presetType, header.m_bankNumber);
+    if (!bank)
+        return false;
+    auto it = std::find_if(bank->m_headers.begin(), bank->m_headers.end(),
+                           [&](const AvocetPresetHeader& h) { return h.m_presetNumber == header.m_presetNumber; });
+    if (it == bank->m_headers.end())
+        return false;
+    bank->m_headers.erase(it);
+    ++m_headerChanges;
+    return true;
+}
+
+bool AvocetPresetDirectory::FindBank(int type, int bankNumber, int step, AvocetBankInfo& out) const
+{
+    if (!ValidType(type))
+        return false;
+    const auto& banks = m_types[type];
+    if (step == 0) {
+        const AvocetPresetBankInfo* bank = Find(type, bankNumber);
+        if (bank)
+            out = bank->m_bank;
+        return bank != nullptr;
+    }
+    auto it = std::find_if(banks.begin(), banks.end(),
+                           [&](const AvocetPresetBankInfo& b) { return b.m_bank.m_bankNumber >= bankNumber; });
+    int64_t index = it - banks.begin();
+    // Past a gap the first bank above the number is already one step on.
+    if (it != banks.end() && step > 0 && it->m_bank.m_bankNumber > bankNumber)
+        --step;
+    index += step;
+    if (index < 0 || index >= static_cast<int64_t>(banks.size()))
+        return false;
+    out = banks[static_cast<size_t>(index)].m_bank;
+    return true;
+}
+
 void AvocetPresetDirectory::Clear()
 {
     for (auto& banks : m_types)

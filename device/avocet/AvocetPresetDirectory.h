@@ -18,6 +18,8 @@ public:
     bool PutBankReply(std::span<const uint32_t> message);
     // Reply 18: files the header in its bank (which must be known); false otherwise.
     bool PutHeaderReply(std::span<const uint32_t> message);
+    // Reply 18 of a preset the unit emptied: drops its header; false when there was none.
+    bool RemoveHeaderReply(std::span<const uint32_t> message);
     void Clear();
     void ClearType(int type);
 
@@ -25,6 +27,9 @@ public:
     bool CopyBank(int type, int index, AvocetBankInfo& out) const;
     // The index-th header of the bank `bankNumber` (ascending preset number); false past the end.
     bool CopyHeader(int type, int bankNumber, int index, AvocetPresetHeader& out) const;
+    // The bank numbered `bankNumber` (step 0), or the step-th bank after it (step > 0) or before it
+    // (step < 0) in ascending number, whether or not `bankNumber` itself is there. False for none.
+    bool FindBank(int type, int bankNumber, int step, AvocetBankInfo& out) const;
     // No used preset among numbers first .. first + count - 1 of the bank.
     bool IsPresetRangeEmpty(int bankNumber, int type, int first, int count) const;
     // The bank holds no used preset (or is not known).

@@ -95,6 +95,14 @@ bool AvocetSyncTask::FilePresetReply(std::span<const uint32_t> message)
     return true;
 }
 
+bool AvocetSyncTask::RemovePresetReply(std::span<const uint32_t> message)
+{
+    if (!m_directory.RemoveHeaderReply(message))
+        return false;
+    m_presetHeaderChangeCount.fetch_add(1);
+    return true;
+}
+
 void AvocetSyncTask::ClearDirectory()
 {
     m_directory.Clear();

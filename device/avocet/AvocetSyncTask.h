@@ -185,6 +185,8 @@ protected:
     // do only this; a family that parses more calls them too). False when the reply was not filed.
     bool FileBankReply(std::span<const uint32_t> message);
     bool FilePresetReply(std::span<const uint32_t> message);
+    // Mutex held: a reply 18 that says the preset is empty drops its header, counted.
+    bool RemovePresetReply(std::span<const uint32_t> message);
     void ClearDirectory();
     const AvocetPresetDirectory& Directory() const { return m_directory; }   // mutex held
 

@@ -188,15 +188,21 @@ void AvocetUnitTask::SetMeterValue(int kind, int index, int32_t value)
     } else {
         changed = m_meters->Set(kind, index, value, t);
         if (kind == 0 && index >= 0 && index <= m_config.meters->kinds[0].lastIndex) {
-            DeviceBaseBall* ball = GetBall();
-            const int32_t warning = ball && ball->GetWarningLevel() != 0 ? LEVEL_SET : 0;
-            const int32_t error = ball && ball->GetErrorLevel() != 0 ? LEVEL_SET : 0;
-            changed = SetWord(m_levels[11 - FIRST_LEVEL_KIND], &m_levelCounts[11 - FIRST_LEVEL_KIND], warning) || changed;
-            changed = SetWord(m_levels[12 - FIRST_LEVEL_KIND], &m_levelCounts[12 - FIRST_LEVEL_KIND], error) || changed;
+            bool warning = false, error = false;
+            ReadStatusLevels(warning, error);
+            changed = SetWord(m_levels[11 - FIRST_LEVEL_KIND], &m_levelCounts[11 - FIRST_LEVEL_KIND], warning ? LEVEL_SET : 0) || changed;
+            changed = SetWord(m_levels[12 - FIRST_LEVEL_KIND], &m_levelCounts[12 - FIRST_LEVEL_KIND], error ? LEVEL_SET : 0) || changed;
         }
     }
     if (changed)
         m_meterRefresh.store(1);
+}
+
+void AvocetUnitTask::ReadStatusLevels(bool& warning, bool& error)
+{
+    DeviceBaseBall* ball = GetBall();
+    warning = ball && ball->GetWarningLevel() != 0;
+    error = ball && ball->GetErrorLevel() != 0;
 }
 
 bool AvocetUnitTask::SetWord(int32_t& word, std::atomic<uint32_t>* count, int32_t value)

@@ -106,6 +106,9 @@ protected:
     void ResetPeaks();
     // Mutex held: once per pass while the reading is done and nothing blocks.
     virtual void DonePass() {}
+    // Mutex held: whether the device shows a warning and an error, which kinds 11 and 12 follow;
+    // by default the device ball's levels.
+    virtual void ReadStatusLevels(bool& warning, bool& error);
 
     AvocetIdConverter m_ids;   // mutex held
     AvocetMeterStore& Meters() { return *m_meters; }

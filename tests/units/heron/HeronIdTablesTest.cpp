@@ -2,14 +2,11 @@
 // (tests/sim/heron_map.py): every id both ways, within its space, for every pair of unit layouts.
 #include "units/heron/HeronIdTables.h"
 
+#include "tests/support/AvocetIdModelWalk.h"
 #include "tests/support/SysLogCapture.h"
-#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -18,57 +15,12 @@ using Conv = AvocetIdConverter;
 
 TEST(HeronIdTables, EveryIdConvertsAsThePythonModelSays)
 {
-    testpaths::TempDir dir;
-    const std::string model = (testpaths::SourceDir() / "tests/sim/heron_map.py").string();
-    SysLogCapture log;
-    Conv converter(heron::kIdTables, "HeronSyncTask");
-    int lines = 0, clamps = 0, refusals = 0;
-    for (int ch = 0; ch < heron::CONTROL_LAYOUTS; ++ch) {
-        for (int sh = 0; sh < heron::STATUS_LAYOUTS; ++sh) {
-            SCOPED_TRACE("layouts " + std::to_string(ch) + " " + std::to_string(sh));
-            const std::string out = dir.File("ids.txt");
-            const std::string command = "/usr/bin/python3 -B '" + model + "' table " + std::to_string(ch) + " "
-                                        + std::to_string(sh) + " --by-space > '" + out + "'";
-            ASSERT_EQ(std::system(command.c_str()), 0);
-            converter.SetHostLayouts(ch, sh);
-            std::ifstream file(out);
-            for (std::string line; std::getline(file, line); ++lines) {
-                std::istringstream in(line);
-                std::string direction, result, space, kind;
-                int32_t id = 0;
-                int module = 0;
-                ASSERT_TRUE(in >> direction >> id >> result) << line;
-                const Conv::Direction dir = direction == "Helm2Host" ? Conv::HELM2HOST : Conv::HOST2HELM;
-                int32_t got = -1;
-                int gotModule = -1;
-                if (result == "fail") {
-                    // One id either side of a range: refused in the space beside it.
-                    ++refusals;
-                    Conv::Space inControl = Conv::CONTROL, inStatus = Conv::STATUS;
-                    log.Clear();
-                    const bool control = converter.Convert(dir, id, got, gotModule, inControl);
-                    const bool status = converter.Convert(dir, id, got, gotModule, inStatus);
-                    ASSERT_FALSE(control && status) << line;
-                    ASSERT_GE(log.Count("::HvMsgParamIdConvert() failed " + direction + " param:" + std::to_string(id)), 1u)
-                        << line;
-                    continue;
-                }
-                ASSERT_TRUE(in >> module >> space >> kind) << line;
-                Conv::Space s = space == "control" ? Conv::CONTROL : Conv::STATUS;
-                log.Clear();
-                ASSERT_TRUE(converter.Convert(dir, id, got, gotModule, s)) << line;
-                ASSERT_EQ(got, std::stoi(result)) << line;
-                ASSERT_EQ(gotModule, module) << line;
-                const bool clamped = kind == "clamp";
-                ASSERT_EQ(log.Count("HvMsgParamIdConvert " + direction + " " + space + " param: src:"), clamped ? 1u : 0u)
-                    << line;
-                clamps += clamped;
-            }
-        }
-    }
-    EXPECT_GT(lines, 20000);
-    EXPECT_GT(clamps, 0);
-    EXPECT_EQ(refusals, 6 * 8);
+    avocetmodel::WalkCounts counts;
+    avocetmodel::WalkTables(heron::kIdTables, "HeronSyncTask", "heron_map.py", heron::CONTROL_LAYOUTS,
+                            heron::STATUS_LAYOUTS, counts);
+    EXPECT_GT(counts.lines, 20000);
+    EXPECT_GT(counts.clamps, 0);
+    EXPECT_EQ(counts.refusals, 6 * 8);
 }
 
 TEST(HeronIdTables, ClampAndFailureLinesAreExact)

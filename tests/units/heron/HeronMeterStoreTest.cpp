@@ -2,7 +2,7 @@
 // holds and change counts after a script of arrivals, blocks and ballistic passes.
 #include "units/heron/HeronIdTables.h"
 
-#include "tests/support/TestPaths.h"
+#include "tests/support/AvocetMeterModel.h"
 
 #include <gtest/gtest.h>
 
@@ -71,26 +71,15 @@ TEST_F(HeronMeterStoreTest, FollowsThePythonModel)
             shown.emplace_back(kinds[k], index);
         }
 
-    testpaths::TempDir dir;
-    const std::string in = dir.File("script.txt"), out = dir.File("model.txt");
-    std::ofstream(in) << script.str();
-    const std::string model = (testpaths::SourceDir() / "tests/sim/heron_meters.py").string();
-    ASSERT_EQ(std::system(("/usr/bin/python3 -B '" + model + "' run < '" + in + "' > '" + out + "'").c_str()), 0);
-    std::ifstream file(out);
-    size_t row = 0;
-    for (std::string line; std::getline(file, line); ++row) {
-        ASSERT_LT(row, shown.size());
-        int kind = 0, index = 0;
-        int32_t value = 0, hold = 0;
-        uint32_t count = 0;
-        ASSERT_EQ(std::sscanf(line.c_str(), "%d %d value=%d hold=%d release=%*d hold_time=%*d flag_time=%*d count=%u",
-                              &kind, &index, &value, &hold, &count), 5) << line;
-        SCOPED_TRACE(line);
-        EXPECT_EQ(store.Get(kind, index), value);
-        EXPECT_EQ(store.GetHold(kind, index), hold);
-        EXPECT_EQ(store.GetCount(kind, index), count);
+    std::vector<avocetmodel::MeterRow> rows;
+    ASSERT_NO_FATAL_FAILURE(avocetmodel::RunMeterModel("heron_meters.py", script.str(), rows));
+    ASSERT_EQ(rows.size(), shown.size());
+    for (const avocetmodel::MeterRow& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(store.Get(r.kind, r.index), r.value);
+        EXPECT_EQ(store.GetHold(r.kind, r.index), r.hold);
+        EXPECT_EQ(store.GetCount(r.kind, r.index), r.count);
     }
-    EXPECT_EQ(row, shown.size());
 }
 
 TEST_F(HeronMeterStoreTest, LevelsFallAndHoldsFollow)

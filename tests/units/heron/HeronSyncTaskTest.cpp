@@ -9,6 +9,7 @@
 #include "device/avocet/AvocetReportSink.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/comm/SyncTestKit.h"
+#include "tests/support/AvocetUnitLink.h"
 #include "tests/support/NetSim.h"
 #include "tests/support/SysLogCapture.h"
 #include "tests/support/WaitFor.h"
@@ -27,61 +28,9 @@ namespace {
 using servicetest::Record;
 using servicetest::SIM_ADDRESS;
 
-class HeronLink : public ::testing::Test {
+class HeronLink : public AvocetUnitLink<HeronSyncTask> {
 protected:
-    void SetUp() override
-    {
-        if (NetSim::Script().empty())
-            GTEST_SKIP() << "the simulators are not there";
-    }
-    void TearDown() override
-    {
-        if (task)
-            task->Stop();
-        task.reset();
-        sim.Stop();
-    }
-
-    void StartUnit(const std::vector<std::string>& extra = {})
-    {
-        std::vector<std::string> options = {"--family", "heron", "--bind", "127.0.0.2", "--disc-port", "0", "--port", "0",
-                                            "--meter-port", "0", "--meter-flags", "0", "--keepalive-ms", "100",
-                                            "--meter-ms", "50"};
-        options.insert(options.end(), extra.begin(), extra.end());
-        sim.UseScript("avocet_unit.py");
-        ASSERT_TRUE(sim.Start(options));
-        control = std::make_unique<HvcomHvMsg>(Record(SERVICE_HVMSG, sim.Port(1, "hvmsg")), SIM_ADDRESS);
-        meter = std::make_unique<HvcomHvMsgMeter>(Record(SERVICE_HVMSG_METER, sim.Port(1, "hvmeter")), SIM_ADDRESS);
-        ball.SetHvMsgServices(control.get(), meter.get(), nullptr);
-        task = std::make_unique<HeronSyncTask>(&ball);
-        ASSERT_TRUE(task->Start());
-        ASSERT_TRUE(WaitFor([&] { return task->GetThreadId() != 0; }));
-    }
-
-    void Pass(uint32_t ms, uint32_t step = 500)
-    {
-        clock.AdvanceSeenBy(static_cast<pid_t>(task->GetThreadId()), ms, step);
-    }
-    // Moves time on in steps of `step` until the reading is done, at most `ms`.
-    bool PassUntilDone(uint32_t ms = 60000, uint32_t step = 100)
-    {
-        for (uint32_t t = 0; t <= ms; t += step) {
-            if (task->GetComState() == AvocetSyncTask::COMSTATE_RUNNING && task->IsRequestDone())
-                return true;
-            Pass(step, step);
-        }
-        return task->IsRequestDone();
-    }
-    int32_t Value(uint8_t type, uint8_t group, int32_t id) { return task->GetParamValueLocked(type, group, id); }
-
-    WatchedClock clock;
-    SysLogCapture log;
-    synctest::FakeHost host;
-    NetSim sim;
-    DeviceBaseBall ball{DEVICE_HERON, 0, "Hv_Heron Test"};
-    std::unique_ptr<HvcomHvMsg> control;
-    std::unique_ptr<HvcomHvMsgMeter> meter;
-    std::unique_ptr<HeronSyncTask> task;
+    HeronLink() : AvocetUnitLink(DEVICE_HERON, "heron", "Hv_Heron Test") {}
 };
 
 TEST_F(HeronLink, ReadsTheUnitInEveryLayout)

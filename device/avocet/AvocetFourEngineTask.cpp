@@ -1,0 +1,784 @@
+#include "device/avocet/AvocetFourEngineTask.h"
+
+#include "comm/net/HvcomHvMsg.h"
+#include "comm/net/HvcomHvMsgMeter.h"
+#include "device/DeviceBaseBall.h"
+#include "device/avocet/AvocetFourEngineTables.h"
+#include "device/avocet/AvocetParamGroupEngGeneral.h"
+#include "device/params/ParamGroupBase.h"
+#include "platform/posix/SysLog.h"
+#include "platform/posix/TimeStamp.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using Space = AvocetIdConverter::Space;
+using Conv = AvocetIdConverter;
+using Task = AvocetFourEngineTask;
+
+constexpr uint32_t HVMSG_WRITE = 1;
+constexpr int CONTROL_TEXTS = 10;   // the last control module
+constexpr int32_t ALGORITHM_OFFSET = AvocetParamGroupEngGeneral::ALGORITHM_OFFSET;
+constexpr int32_t ENGINE_GENERAL_IDS = AvocetParamGroupEngGeneral::BLOCK_IDS;
+constexpr uint8_t ENGINE_GENERAL = AvocetParamGroupEngGeneral::GROUP;
+constexpr int32_t USER_FADERS = 6;   // the words after an engine's algorithm word, -1 until set
+constexpr int32_t NO_FADER = -1;
+
+bool IsSystemId(int32_t id)
+{
+    return (id >= 0 && id <= 77) || (id >= 594 && id <= 811) || (id >= 2000 && id <= 2099) || (id >= 2144 && id <= 2955)
+           || (id >= 3660 && id <= avocet4::STATUS_LAST);
+}
+
+constexpr const char* kStageNames[] = {
+    "REQ_VERSION = REQ_FIRST", "REQ_VERSION_CHECK", "REQ_SYSTEM_CONTROL", "REQ_SCENE_EDIT", "REQ_ROUTING_EDIT",
+    "REQ_ENGINE_1_EDIT", "REQ_ENGINE_2_EDIT", "REQ_ENGINE_3_EDIT", "REQ_ENGINE_4_EDIT", "REQ_SYSTEM_STATUS",
+    "REQ_SCENE_BANKINFOS", "REQ_ROUTING_BANKINFOS", "REQ_PROCESSING_BANKINFOS", "REQ_METERING_BANKINFOS",
+    "REQ_SCENE_PRESETHEADERS", "REQ_ROUTING_PRESETHEADERS", "REQ_PROCESSING_PRESETHEADERS",
+    "REQ_METERING_PRESETHEADERS", "REQ_STARTMETER", "REQ_DONE",
+};
+
+// The control module a stage of the engine and scene readings waits for.
+constexpr int kStageModule[] = {-1, -1, CONTROL_TEXTS, 3, 4, 7, 8, 5, 6};
+
+// Program preset types 1..6 as the unit's preset types, and the engine selector of each.
+constexpr int32_t kUnitType[] = {0, 1, 2, 2, 3, 3};
+constexpr int32_t kEngineSelector[] = {0, 0, 0, 1, 0, 1};
+
+// The engines' loudness-meter modules in the program's numbering: their first status ids.
+constexpr int32_t kLoudnessModule[2] = {2144, 2550};
+// The status ranges whose read replies are stored as blocks.
+constexpr int32_t kBlockRanges[4][2] = {{2144, 2549}, {2550, 2955}, {2956, 3307}, {3308, 3659}};
+
+}  // namespace
+
+const AvocetFourEngineTask::EngineBlock AvocetFourEngineTask::kEngines[4] = {
+    {318, 455, 7},
+    {456, 593, 8},
+    {192, 254, 5},
+    {255, 317, 6},
+};
+
+const char* AvocetFourEngineTask::NameOf(Stage stage)
+{
+    return stage >= REQ_VERSION && stage <= REQ_DONE ? kStageNames[stage] : "";
+}
+
+int32_t AvocetFourEngineTask::StageIndex(Stage stage) const
+{
+    return stage >= REQ_SCENE_EDIT ? stage + m_rules.stageGap : stage;
+}
+
+int32_t AvocetFourEngineTask::StageOf(int32_t index) const
+{
+    if (index < 0 || index > REQ_DONE + m_rules.stageGap)
+        return -1;
+    if (index < REQ_SCENE_EDIT)
+        return index;
+    if (index < REQ_SCENE_EDIT + m_rules.stageGap)
+        return -1;
+    return index - m_rules.stageGap;
+}
+
+const char* AvocetFourEngineTask::StageName(int32_t index) const
+{
+    const int32_t stage = StageOf(index);
+    return stage < 0 ? "" : kStageNames[stage];
+}
+
+AvocetFourEngineTask::AvocetFourEngineTask(DeviceBaseBall* ball, const Rules& rules)
+    : AvocetUnitTask(ball, rules.unit), m_rules(rules)
+{
+    DeclareGroups();
+}
+
+AvocetFourEngineTask::~AvocetFourEngineTask() = default;
+
+void AvocetFourEngineTask::DeclareGroups()
+{
+    ParamMirror& mirror = GetMirror();
+    mirror.AddGroup(PRESET_SCENE, 0, 115);
+    mirror.AddGroup(PRESET_ROUTING, 0, 192);
+    for (int e = 0; e < 4; ++e) {
+        const uint8_t type = static_cast<uint8_t>(PRESET_ENGINE_1 + e);
+        const uint8_t* groups = m_rules.engineGroups[e];
+        mirror.AddGroup(type, groups[0], kEngines[e].last + 1);
+        for (int g = 1; g < m_rules.engineGroupCounts[e]; ++g)
+            mirror.AddSharedGroup(type, groups[g], groups[0]);
+    }
+}
+
+const AvocetFourEngineTask::EngineBlock* AvocetFourEngineTask::EngineOf(uint8_t type) const
+{
+    return type >= PRESET_ENGINE_1 && type < PRESET_ENGINE_1 + 4 ? &kEngines[type - PRESET_ENGINE_1] : nullptr;
+}
+
+bool AvocetFourEngineTask::AcceptsGroup(int engine, uint8_t group) const
+{
+    const uint8_t* groups = m_rules.engineGroups[engine];
+    return std::find(groups, groups + m_rules.engineGroupCounts[engine], group) != groups + m_rules.engineGroupCounts[engine];
+}
+
+// ---- the store ----
+
+int32_t AvocetFourEngineTask::GetParamValue(uint8_t type, uint8_t group, int32_t id)
+{
+    ParamMirror& mirror = GetMirror();
+    if (type == PRESET_SYSTEM)
+        return group == SYSTEMGROUP_GENERAL && IsSystemId(id) ? mirror.Get(type, group, id) : 0;
+    if (type == PRESET_SCENE) {
+        if (group != 0)
+            return 0;
+        if (id >= 78 && id <= 114)
+            return mirror.Get(type, 0, id);
+        SysLog::Write("WARNING: %s::GetParamValue(): Device::PRESET_SCENE, Device::SCENEGROUP_GENERAL, paramID: %i", Family(), id);
+        return 0;
+    }
+    if (type == PRESET_ROUTING) {
+        if (id >= 115 && id <= 191)
+            return mirror.Get(type, 0, id);
+        SysLog::Write("WARNING: %s::GetParamValue(): Device::PRESET_ROUTING. paramID: %i", Family(), id);
+        return 0;
+    }
+    const EngineBlock* e = EngineOf(type);
+    if (!e)
+        return 0;
+    const int engine = static_cast<int>(e - kEngines);
+    if (id >= e->base && id <= e->last)
+        return mirror.Get(type, m_rules.engineGroups[engine][0], id);
+    static const char* const kWarnings[] = {
+        "WARNING: %s::GetParamValue(): Device::PRESET_ENGINE_1, paramGroup: %d, paramID: %d",
+        "WARNING: %s::GetParamValue(): Device::PRESET_ENGINE_2, paramGroup: %d, paramID: %d",
+        "WARNING: %s::GetParamValue(): PRESET_ENGINE_3, paramGroup: %d, paramID: %d",
+        "WARNING: %s::GetParamValue(): PRESET_ENGINE_4, paramGroup: %d, paramID: %d",
+    };
+    SysLog::Write(kWarnings[engine], Family(), static_cast<int>(group), id);
+    return 0;
+}
+
+void AvocetFourEngineTask::MarkDependants(uint8_t type, uint8_t group, int32_t id)
+{
+    ParamGroupBase* g = GetBall() ? GetBall()->GetParamGroup(type, group) : nullptr;
+    if (!g)
+        return;
+    uint8_t depGroup = 0;
+    int32_t depId = 0;
+    for (int i = 0; g->GetRangeDependency(id, i, depGroup, depId); ++i) {
+        GetMirror().Mark(type, depGroup, depId);
+        UpdateFaders(type, depGroup, depId, depId, 0xFFFF);
+    }
+}
+
+void AvocetFourEngineTask::SetParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value)
+{
+    if (IsBlocked())
+        return;
+    ParamMirror& mirror = GetMirror();
+    if (type == PRESET_SYSTEM) {
+        if (group != SYSTEMGROUP_GENERAL) {
+            if (group == 0 || !m_rules.marksWhatItKeepsNot) {
+                SysLog::Write("WARNING: %s::SetParamValue(): Device::SYSTEMGROUP_GENERAL paramID: %i", Family(), id);
+                return;
+            }
+            MarkDependants(type, group, id);
+            return;
+        }
+        if (id == CONTROL_VERSION || id == STATUS_VERSION) {
+            mirror.Set(type, group, id, value);
+            OnVersionWord(id, value);
+        } else if (id >= 2144 && id <= 2955) {
+            mirror.Set(type, group, id, value);
+            Meters().Count(id);
+        } else if (IsSystemId(id)) {
+            if (!mirror.Update(type, group, id, value))
+                return;
+        } else {
+            // Ids the system group does not store (the engines', the router and processing meters).
+            if (m_rules.marksWhatItKeepsNot) {
+                mirror.Mark(type, group, id);
+                MarkDependants(type, group, id);
+            }
+            return;
+        }
+        if (id >= 2025 && id <= 2030)
+            SetMeterValue(0, id - 2023, value);
+        else if (id == 26)
+            SetMeterValue(0, 2, 0);
+        MarkDependants(type, group, id);
+        return;
+    }
+    if (type == PRESET_SCENE || type == PRESET_ROUTING) {
+        if (type == PRESET_SCENE && group != 0)
+            return;
+        const int32_t first = type == PRESET_SCENE ? 78 : 115;
+        const int32_t last = type == PRESET_SCENE ? 114 : 191;
+        if (id >= first && id <= last)
+            mirror.Set(type, 0, id, value);
+        else if (m_rules.marksWhatItKeepsNot)
+            mirror.Mark(type, 0, id);
+        else
+            return;
+        MarkDependants(type, 0, id);
+        return;
+    }
+    if (EngineOf(type)) {
+        SetEngineValue(type, group, id, value);
+        return;
+    }
+    if (m_rules.marksWhatItKeepsNot)
+        MarkDependants(type, group, id);
+}
+
+void AvocetFourEngineTask::SetEngineValue(uint8_t type, uint8_t group, int32_t id, int32_t value)
+{
+    ParamMirror& mirror = GetMirror();
+    const int engine = type - PRESET_ENGINE_1;
+    if (!AcceptsGroup(engine, group)) {
+        SysLog::Write("WARNING: %s::SetParamValue(): Device::PRESET_ENGINE_1/2, in default. paramGroup: %i , paramID: %i",
+                      Family(), static_cast<int>(group), id);
+        return;
+    }
+    // The id's own engine: the type's, or with paired ids its pair's when the id is in that block.
+    int owner = engine;
+    if (m_rules.pairedEngineIds && id >= kEngines[engine ^ 1].base && id <= kEngines[engine ^ 1].last)
+        owner = engine ^ 1;
+    const EngineBlock& e = kEngines[owner];
+    if (id < e.base || id > e.last) {
+        if (m_rules.marksWhatItKeepsNot) {
+            mirror.Mark(type, group, id);
+            MarkDependants(type, group, id);
+        }
+        return;
+    }
+    const uint8_t storeType = static_cast<uint8_t>(PRESET_ENGINE_1 + owner);
+    const bool algorithm = id == e.base + ALGORITHM_OFFSET;
+    uint8_t markGroup = id - e.base < ENGINE_GENERAL_IDS && !algorithm ? ENGINE_GENERAL : group;
+    if (!AcceptsGroup(owner, markGroup))
+        markGroup = m_rules.engineGroups[owner][0];
+    if (algorithm) {
+        mirror.Set(storeType, markGroup, id, value);
+        // The editors follow the algorithm through the engine-general group as well.
+        mirror.Mark(storeType, ENGINE_GENERAL, id);
+    } else if (!mirror.Update(storeType, markGroup, id, value)) {
+        return;
+    }
+    MarkDependants(storeType, markGroup, id);
+}
+
+void AvocetFourEngineTask::ResetStore()
+{
+    for (uint8_t type = PRESET_SYSTEM; type < PRESET_ENGINE_1 + 4; ++type) {
+        const uint8_t group = type == PRESET_SYSTEM ? SYSTEMGROUP_GENERAL
+                              : type <= PRESET_ROUTING ? 0 : m_rules.engineGroups[type - PRESET_ENGINE_1][0];
+        for (std::atomic<int32_t>& word : GetMirror().Words(type, group))
+            word.store(0, std::memory_order_relaxed);
+        if (const EngineBlock* e = EngineOf(type)) {
+            std::span<std::atomic<int32_t>> words = GetMirror().Words(type, group);
+            for (int32_t id = e->base + ALGORITHM_OFFSET + 1; id <= e->base + ALGORITHM_OFFSET + USER_FADERS; ++id)
+                if (static_cast<size_t>(id) < words.size())
+                    words[static_cast<size_t>(id)].store(NO_FADER, std::memory_order_relaxed);
+        }
+    }
+    Meters().Reset();
+    ResetPeaks();
+    m_ids.SetHostLayouts(m_rules.controlHostOnReset, m_rules.statusHostOnReset);
+    m_historyPending = 0;
+    m_historyDue = 0;
+}
+
+bool AvocetFourEngineTask::SetHvMsgParamBlock(uint8_t type, uint8_t group, int32_t firstId, int32_t count,
+                                              std::span<const uint32_t> message)
+{
+    if (IsBlocked())
+        return false;
+    const int64_t last = static_cast<int64_t>(firstId) + count - 1;
+    bool inside = false;
+    for (const auto& range : kBlockRanges)
+        inside = inside || (firstId >= range[0] && last <= range[1]);
+    if (type != PRESET_SYSTEM || group != SYSTEMGROUP_GENERAL || count < 1 || !inside
+        || message.size() < 3 + static_cast<size_t>(count)) {
+        SysLog::Write("ERROR: %s::SetHvMsgParamBlock(): un-handled presetType:%i paramFirst: %i, items: %i", Family(),
+                      static_cast<int>(type), firstId, count);
+        return false;
+    }
+    std::span<std::atomic<int32_t>> words = GetMirror().Words(PRESET_SYSTEM, SYSTEMGROUP_GENERAL);
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t id = firstId + k;
+        words[static_cast<size_t>(id)].store(static_cast<int32_t>(message[3 + static_cast<size_t>(k)]), std::memory_order_relaxed);
+        Meters().Count(id);
+    }
+    return true;
+}
+
+// ---- writes ----
+
+bool AvocetFourEngineTask::SendParamData(uint8_t type, uint8_t group, int32_t id, int32_t value)
+{
+    SendParamDataBlock(type, group, id, id, &value);
+    return true;
+}
+
+void AvocetFourEngineTask::SendParamDataBlock(uint8_t, uint8_t, int32_t firstId, int32_t lastId, const int32_t* values)
+{
+    if (IsBlocked() || !values)
+        return;
+    int32_t first = 0, last = 0;
+    int module = 0;
+    Space space = Conv::ANY_SPACE;
+    uint32_t address = 0;
+    const int64_t count = static_cast<int64_t>(lastId) - firstId + 1;
+    if (count < 1 || count > m_rules.blockValuesMax) {
+        SysLog::Write("ERROR: %s::SendParamDataBlock(): %lld values refused paramFirst:%i paramLast:%i", Family(),
+                      static_cast<long long>(count), firstId, lastId);
+        return;
+    }
+    const bool converted = firstId == lastId ? m_ids.Convert(Conv::HELM2HOST, firstId, first, module, space)
+                                             : m_ids.ConvertRange(Conv::HELM2HOST, firstId, lastId, first, last, module, space);
+    if (firstId == lastId)
+        last = first;
+    if (!converted || !m_ids.HostIdToAddress(first, space, address)) {
+        if (firstId == lastId)
+            SysLog::Write("ERROR: %s::SendParamData(): HvMsgParamIdHelm2Host() failed paramHelm:%i", Family(), firstId);
+        else
+            SysLog::Write("ERROR: %s::SendParamDataBlock(): HvMsgParamIdsHelm2Host() failed paramFirst:%i paramLast:%i",
+                          Family(), firstId, lastId);
+        return;
+    }
+    // A range clamped at the unit's module end carries as many values as the unit has words for.
+    const int32_t n = std::min<int32_t>(static_cast<int32_t>(count), last - first + 1);
+    std::vector<uint32_t> words(3 + static_cast<size_t>(n));
+    words[0] = HVMSG_WRITE;
+    words[1] = static_cast<uint32_t>(n + 3);
+    words[2] = address;
+    for (int32_t i = 0; i < n; ++i)
+        words[3 + static_cast<size_t>(i)] = static_cast<uint32_t>(values[i]);
+    SendHvMsg(words.data(), n + 3);
+}
+
+void AvocetFourEngineTask::SendParamString(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, const char* text)
+{
+    // The text is cut to 63 characters and zero-padded; a range longer than the buffer is refused.
+    char buffer[PARAM_STRING_BYTES] = {};
+    if (text)
+        std::strncpy(buffer, text, PARAM_STRING_BYTES - 1);
+    const int64_t count = static_cast<int64_t>(lastId) - firstId + 1;
+    if (count < 1 || count > PARAM_STRING_BYTES / 4) {
+        SysLog::Write("ERROR: %s::SendParamString(): %lld ids refused paramFirst:%i paramLast:%i", Family(),
+                      static_cast<long long>(count), firstId, lastId);
+        return;
+    }
+    int32_t values[PARAM_STRING_BYTES / 4] = {};
+    for (int32_t k = 0; k < count; ++k) {
+        uint32_t v = 0;
+        for (int b = 0; b < 4; ++b)
+            v |= static_cast<uint32_t>(static_cast<uint8_t>(buffer[4 * k + b])) << (8 * b);
+        values[k] = static_cast<int32_t>(v);
+        SetParamValue(type, group, firstId + k, values[k]);
+    }
+    SendParamDataBlock(type, group, firstId, lastId, values);
+}
+
+void AvocetFourEngineTask::ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value, uint16_t faderMask)
+{
+    if (type >= PRESET_SCENE && type < PRESET_ENGINE_1 + 4 && SystemValue(REMOTE_LOCK) != 0) {
+        if (type == PRESET_ROUTING)
+            RestoreLockedRouting(type, group, id, faderMask);
+        else
+            UpdateFaders(type, group, id, id, faderMask);
+        return;
+    }
+    AvocetSyncTask::ChangeParamValue(type, group, id, value, faderMask);
+}
+
+// ---- the reading ----
+
+void AvocetFourEngineTask::NextStage()
+{
+    const int32_t stage = StageOf(m_requestStage);
+    m_requestStage = stage < 0 ? StageIndex(REQ_SCENE_EDIT) : StageIndex(static_cast<Stage>(std::min<int32_t>(stage + 1, REQ_DONE)));
+    m_requestStep = 0;
+    m_requestRetryCount = 0;
+    RequestStage();
+}
+
+void AvocetFourEngineTask::RequestStage()
+{
+    if (StageOf(m_requestStage) == REQ_DONE)
+        return;
+    // Every issue of the version reads starts the reading afresh, so they repeat and never fail.
+    if (StageOf(m_requestStage) == REQ_VERSION)
+        m_requestRetryCount = 0;
+    if (CountStageIssue() < 0)
+        return;
+    SysLog::Write("%s::RequestStage: %s", Family(), StageName(m_requestStage));
+    switch (StageOf(m_requestStage)) {
+    case REQ_VERSION: {
+        ResetSyncState();
+        OnReadingStarts();
+        ResetStore();
+        m_requestRetryCount = 1;
+        SysLog::Write("RequestStage: REQ_VERSION");
+        RequestRead(Conv::CONTROL, m_ids.Layout(Conv::CONTROL, true).first + CONTROL_VERSION, 1);
+        const int32_t status = m_ids.Layout(Conv::STATUS, true).first;
+        RequestRead(Conv::STATUS, status + (SOFTWARE - STATUS_VERSION), 1);
+        RequestRead(Conv::STATUS, status + (BOARD - STATUS_VERSION), 1);
+        RequestRead(Conv::STATUS, status, 1);
+        break;
+    }
+    case REQ_VERSION_CHECK:
+        if (IsVersionConflict()) {
+            SysLog::Write("%s::RequestStage: %s - Conflict", Family(), StageName(m_requestStage));
+            m_requestStep = 0;
+            m_requestRetryCount = 0;
+            m_requestStage = StageIndex(REQ_DONE);
+            SysLog::Write("%s::RequestStage: %s", Family(), NameOf(REQ_DONE));
+        } else {
+            NextStage();
+        }
+        break;
+    case REQ_SYSTEM_CONTROL:
+        for (int module : {1, 2, 9, CONTROL_TEXTS})
+            ReadModule(Conv::CONTROL, module);
+        break;
+    case REQ_SCENE_EDIT: case REQ_ROUTING_EDIT: case REQ_ENGINE_1_EDIT: case REQ_ENGINE_2_EDIT:
+    case REQ_ENGINE_3_EDIT: case REQ_ENGINE_4_EDIT:
+        ReadModule(Conv::CONTROL, kStageModule[StageOf(m_requestStage)]);
+        break;
+    case REQ_SYSTEM_STATUS:
+        for (int module : {0, 1, 2, 8})
+            ReadModule(Conv::STATUS, module);
+        break;
+    case REQ_SCENE_BANKINFOS: case REQ_ROUTING_BANKINFOS: case REQ_PROCESSING_BANKINFOS: case REQ_METERING_BANKINFOS:
+        if (SkipsDirectory())
+            NextStage();
+        else if (!IsBlocked())
+            RequestPresetBankInfo(StageOf(m_requestStage) - REQ_SCENE_BANKINFOS, m_requestStep);
+        break;
+    case REQ_SCENE_PRESETHEADERS: case REQ_ROUTING_PRESETHEADERS: case REQ_PROCESSING_PRESETHEADERS:
+    case REQ_METERING_PRESETHEADERS:
+        if (SkipsDirectory())
+            NextStage();
+        else
+            IssuePresetHeaders();
+        break;
+    case REQ_STARTMETER:
+        if (HvcomHvMsgMeter* meter = MeterService(); meter && meter->isConnected()) {
+            meter->logOn(1, ControlService() ? ControlService()->getConnectionIndex() : -1);
+            StartMeterDeadline();
+        } else {
+            SysLog::Write("%s::IssueRequest()... meter service not connected...", Family());
+        }
+        m_requestStage = StageIndex(REQ_DONE);
+        m_requestStep = 0;
+        m_requestRetryCount = 0;
+        SetMeterValue(0, 4, 0);
+        SysLog::Write("%s::RequestStage: %s", Family(), NameOf(REQ_DONE));
+        break;
+    default:
+        break;
+    }
+}
+
+int32_t AvocetFourEngineTask::HeaderSteps(int32_t unitType) const
+{
+    if (!m_rules.headerStepsByBanks)
+        return 2;
+    int32_t banks = 0;
+    AvocetBankInfo bank;
+    while (Directory().CopyBank(unitType, banks, bank))
+        ++banks;
+    return banks;
+}
+
+void AvocetFourEngineTask::IssuePresetHeaders()
+{
+    const int32_t type = StageOf(m_requestStage) - REQ_SCENE_PRESETHEADERS;
+    const int32_t steps = HeaderSteps(type);
+    while (m_requestStep < steps) {
+        if (m_requestStep >= 2) {
+            // Only the two bank areas' first banks have headers to ask for; a later step asks nothing.
+            SysLog::Write("ERROR: %s::GetRequestStagePresetHeaderIds(): Unexpected m_RequestStep:%i", Family(), m_requestStep);
+            ++m_requestStep;
+            continue;
+        }
+        int32_t count = 0;
+        AvocetBankInfo bank;
+        bool found = false;
+        for (int i = 0; Directory().CopyBank(type, i, bank); ++i) {
+            if (bank.m_id == m_requestStep && bank.m_bankNumber == (m_requestStep == 0 ? 0 : AvocetBankInfo::USER_BANK_BASE)) {
+                found = true;
+                count = bank.m_presetCount;
+                break;
+            }
+        }
+        if (!found)
+            SysLog::Write("ERROR: %s::GetRequestStagePresetHeaderIds(): Error obtaining bankInfo (m_RequestStage:%i m_RequestStep:%i)",
+                          Family(), m_requestStage, m_requestStep);
+        if (count > 0) {
+            if (!IsBlocked())
+                RequestPresetHeader(type, m_requestStep, 0, 0, std::min(count, BANKS));
+            return;
+        }
+        ++m_requestStep;
+    }
+    NextStage();
+}
+
+bool AvocetFourEngineTask::ControlTarget(int module, uint8_t& type, uint8_t& group)
+{
+    if (module <= 2 || module == 9 || module == CONTROL_TEXTS) {
+        type = PRESET_SYSTEM;
+        group = SYSTEMGROUP_GENERAL;
+        return true;
+    }
+    if (module == 3 || module == 4) {
+        type = module == 3 ? PRESET_SCENE : PRESET_ROUTING;
+        group = 0;
+        return true;
+    }
+    for (int e = 0; e < 4; ++e) {
+        if (kEngines[e].module != module)
+            continue;
+        type = static_cast<uint8_t>(PRESET_ENGINE_1 + e);
+        const int32_t algorithm = GetMirror().Get(type, m_rules.engineGroups[e][0], kEngines[e].base + ALGORITHM_OFFSET);
+        group = algorithm >= 0 && algorithm <= UINT8_MAX ? static_cast<uint8_t>(algorithm) : 0;
+        if (!AcceptsGroup(e, group))
+            group = 0;
+        return true;
+    }
+    return false;
+}
+
+void AvocetFourEngineTask::ParseHvMsgCmdRspRead(std::span<const uint32_t> message)
+{
+    if (message.size() < 4 || message[1] != message.size()) {
+        SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): read reply of %i words", Family(), static_cast<int>(message.size()));
+        return;
+    }
+    int32_t hostFirst = 0;
+    Space space = Conv::ANY_SPACE;
+    if (!m_ids.AddressToHostId(message[2], hostFirst, space)) {
+        SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): Unhandled offset id:0x%x", Family(), message[2]);
+        return;
+    }
+    const int32_t hostLast = hostFirst + static_cast<int32_t>(message.size() - 4);
+    const AvocetIdLayout& hostLayout = m_ids.Layout(space, true);
+    const bool control = space == Conv::CONTROL;
+    if (hostLast > hostLayout.last) {
+        if (control)
+            SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead() Unexpected Control param(s) paramFirst:%i paramLast:%i", Family(),
+                          hostFirst, hostLast);
+        else
+            SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): Unhandled Status param(s) paramFirst:%i paramLast:%i", Family(),
+                          hostFirst, hostLast);
+        return;
+    }
+    int32_t first = 0, last = 0;
+    int module = 0;
+    if (!m_ids.ConvertRange(Conv::HOST2HELM, hostFirst, hostLast, first, last, module, space)) {
+        SysLog::Write(control ? "ERROR: %s::ParseHvMsgCmdRspRead(): HvMsgParamIdsHost2Helm() control failed paramFirst:%i paramLast:%i"
+                              : "ERROR: %s::ParseHvMsgCmdRspRead(): HvMsgParamIdsHost2Helm() status failed paramFirst:%i paramLast:%i",
+                      Family(), hostFirst, hostLast);
+        return;
+    }
+    const int32_t stage = StageOf(m_requestStage);
+    if (control) {
+        uint8_t type = 0, group = 0;
+        if (!ControlTarget(module, type, group)) {
+            SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): Unhandled Control param(s) paramFirst:%i paramLast:%i", Family(),
+                          first, last);
+            return;
+        }
+        StoreReadValues(type, group, first, last, message, false);
+        if (stage >= REQ_SYSTEM_CONTROL && stage <= REQ_ENGINE_4_EDIT && module == kStageModule[stage])
+            NextStage();
+        return;
+    }
+    if (module <= 2 || module == 8) {
+        StoreReadValues(PRESET_SYSTEM, SYSTEMGROUP_GENERAL, first, last, message, false);
+    } else if (module >= 4 && module <= 7) {
+        // History and other blocks of the meter modules: counted, not marked.
+        SetHvMsgParamBlock(PRESET_SYSTEM, SYSTEMGROUP_GENERAL, first, last - first + 1, message);
+    } else {
+        SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): Unhandled Status param(s) paramFirst:%i paramLast:%i", Family(),
+                      first, last);
+        return;
+    }
+    if (stage == REQ_VERSION && first == STATUS_VERSION && last == STATUS_VERSION) {
+        CheckVersion();
+        NextStage();
+    } else if (stage == REQ_SYSTEM_STATUS && module == 2) {
+        NextStage();
+    }
+}
+
+void AvocetFourEngineTask::ParseHvMsgCmdPresetBankInfo(std::span<const uint32_t> message)
+{
+    const int32_t stage = StageOf(m_requestStage);
+    const bool asking = stage >= REQ_SCENE_BANKINFOS && stage <= REQ_METERING_BANKINFOS;
+    if (message.size() < 7 || message[1] != message.size()) {
+        SysLog::Write("ERROR: %s::ParseHvMsgCmdPresetBankInfo(): bank reply of %i words", Family(), static_cast<int>(message.size()));
+        return;
+    }
+    if (message[2] > 3) {
+        SysLog::Write("ERROR: %s::ParseHvMsgCmdPresetBankInfo(): Unexpected type:%i", Family(), static_cast<int>(message[2]));
+        return;
+    }
+    if (!asking) {
+        FileBankReply(message);
+        return;
+    }
+    const int32_t type = stage - REQ_SCENE_BANKINFOS;
+    const int32_t id = m_requestStep < BANKS ? 0 : 1;
+    const int32_t number = m_requestStep % BANKS;
+    if (static_cast<int32_t>(message[2]) != type || static_cast<int32_t>(message[3]) != id
+        || static_cast<int32_t>(message[4]) != number) {
+        SysLog::Write("ERROR: %s::ParseHvMsgCmdPresetBankInfo(): Unexpected BankInfo: type:%i (%i) id:%i (%i) number:%i (%i)",
+                      Family(), static_cast<int>(message[2]), type, static_cast<int>(message[3]), id,
+                      static_cast<int>(message[4]), number);
+        return;
+    }
+    if (message[6] == 0) {
+        if (id == 0) {
+            m_requestStep = BANKS;
+            m_requestRetryCount = 0;
+            RequestStage();
+        } else {
+            NextStage();
+        }
+        return;
+    }
+    FileBankReply(message);
+    ++m_requestStep;
+    m_requestRetryCount = 0;
+    if (m_requestStep >= 2 * BANKS)
+        NextStage();
+    else
+        RequestStage();
+}
+
+void AvocetFourEngineTask::ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message)
+{
+    const int32_t stage = StageOf(m_requestStage);
+    const bool asking = stage >= REQ_SCENE_PRESETHEADERS && stage <= REQ_METERING_PRESETHEADERS;
+    if (message.size() < 7 || message[1] != message.size()) {
+        SysLog::Write("ERROR: %s::ParseHvMsgCmdPresetHeader(): header reply of %i words", Family(), static_cast<int>(message.size()));
+        return;
+    }
+    const bool used = message[6] != 0;
+    if (!asking) {
+        if (used) {
+            FilePresetReply(message);
+        } else if (stage == REQ_DONE && !IsResyncPending()) {
+            // An emptied preset leaves the directory.
+            RemovePresetReply(message);
+        }
+        return;
+    }
+    const int32_t type = stage - REQ_SCENE_PRESETHEADERS;
+    AvocetBankInfo bank;
+    int32_t count = 0;
+    for (int i = 0; Directory().CopyBank(type, i, bank); ++i)
+        if (bank.m_id == m_requestStep && bank.m_bankNumber == (m_requestStep == 0 ? 0 : AvocetBankInfo::USER_BANK_BASE))
+            count = std::min(bank.m_presetCount, BANKS);
+    const int32_t preset = static_cast<int32_t>(message[5]);
+    if (static_cast<int32_t>(message[2]) != type || static_cast<int32_t>(message[3]) != m_requestStep || message[4] != 0
+        || preset < 0 || preset >= count) {
+        SysLog::Write("ERROR: %s::ParseHvMsgCmdPresetHeader(): Unexpected BankInfo: type:%i (%i) id:%i (%i) banknumber:%i (%i) presetnumber:%i (%i-%i)",
+                      Family(), static_cast<int>(message[2]), type, static_cast<int>(message[3]), m_requestStep,
+                      static_cast<int>(message[4]), 0, preset, 0, count - 1);
+        return;
+    }
+    if (used)
+        FilePresetReply(message);
+    if (preset == count - 1) {
+        ++m_requestStep;
+        m_requestRetryCount = 0;
+        IssuePresetHeaders();
+    }
+}
+
+bool AvocetFourEngineTask::RequestGaugeRadarHistoryData(int engineKind, int32_t first, int32_t count)
+{
+    Mutex::Key key(GetMutex());
+    if (StageOf(m_requestStage) != REQ_DONE || IsBlocked() || first < 0 || first >= HISTORY_POSITIONS || count < 1)
+        return false;
+    const int32_t base = kLoudnessModule[engineKind == 5 ? 0 : 1] + HISTORY_WORD;
+    // The ring holds 360 positions; a longer request would read past the module.
+    count = std::min(count, HISTORY_POSITIONS);
+    const int32_t tail = std::min(count, HISTORY_POSITIONS - first);
+    // The unit-id lines mark only a read cut at HISTORY_READ_MAX; the position lines the wrap too.
+    const HistoryRead parts[2] = {{base + first, tail, false}, {base, count - tail, !m_rules.historyLogsUnitId}};
+    for (const HistoryRead& part : parts) {
+        for (int32_t at = 0; at < part.count; at += HISTORY_READ_MAX) {
+            if (m_historyPending == HISTORY_QUEUE)
+                return false;
+            m_historyReads[m_historyPending++] = {part.first + at, std::min(HISTORY_READ_MAX, part.count - at),
+                                                  part.split || at > 0};
+        }
+    }
+    if (m_historyPending > 0 && m_historyDue == 0)
+        m_historyDue = GetPassTime();
+    return true;
+}
+
+void AvocetFourEngineTask::DonePass()
+{
+    if (m_historyPending == 0 || !TimeStamp(GetPassTime()).IsLaterOrEqual(TimeStamp(m_historyDue)))
+        return;
+    const HistoryRead read = m_historyReads[0];
+    std::copy(m_historyReads + 1, m_historyReads + m_historyPending, m_historyReads);
+    --m_historyPending;
+    m_historyDue = m_historyPending > 0 ? GetPassTime() + HISTORY_GAP_MS : 0;
+    int32_t hostFirst = 0;
+    int module = 0;
+    Space space = Conv::STATUS;
+    if (!m_ids.Convert(Conv::HELM2HOST, read.first, hostFirst, module, space))
+        return;
+    const int32_t named = m_rules.historyLogsUnitId ? hostFirst : (read.first - kLoudnessModule[0] - HISTORY_WORD) % 406;
+    SysLog::Write(read.split ? "RequestGaugeRadarHistoryData (split) offset:%i, items:%i" : "RequestGaugeRadarHistoryData offset:%i, items:%i",
+                  named, read.count);
+    RequestRead(Conv::STATUS, hostFirst, read.count);
+}
+
+// ---- preset and bank commands ----
+
+void AvocetFourEngineTask::UIPresetCommand(int type, int id, int number, int command)
+{
+    Mutex::Key key(GetMutex());
+    if (type < PRESET_SCENE || type > PRESET_ENGINE_1 + 3) {
+        SysLog::Write("ERROR: %s::UIPresetCommand(): Unexpected presetType:%i", Family(), type);
+        return;
+    }
+    const int32_t unit = kUnitType[type - PRESET_SCENE];
+    const int32_t selector = kEngineSelector[type - PRESET_SCENE];
+    const int32_t preset = static_cast<uint16_t>(number) % 100;
+    if (command == 0)
+        SendPresetRecall(unit, id, 0, preset, selector);
+    else if (command == 1)
+        SendPresetStore(unit, id, 0, preset, selector);
+    else if (command == 2)
+        SendPresetDelete(unit, id, 0, preset);
+}
+
+void AvocetFourEngineTask::UIBankCommand(int bank, int type, int number, int command, const char* name)
+{
+    Mutex::Key key(GetMutex());
+    if (type < PRESET_SCENE || type > PRESET_ENGINE_1 + 3) {
+        SysLog::Write("ERROR: %s::UIBankCommand(): Unexpected presetType:%i", Family(), type);
+        return;
+    }
+    if (bank != AvocetBankInfo::USER_BANK_BASE) {
+        // Only the user bank takes commands; sending another bank's to it would act on the wrong bank.
+        SysLog::Write("ERROR: %s::UIBankCommand(): Unexpected bankNo:%i", Family(), bank);
+        return;
+    }
+    const int32_t unit = kUnitType[type - PRESET_SCENE];
+    if (command == 3)
+        SendPresetNameCmd(unit, 1, 0, number, name);
+    else if (command >= 4 && command <= 7)
+        SendPresetCmdBankCmd(unit, 1, 0, command - 4);
+}

@@ -1,0 +1,138 @@
+#pragma once
+#include "device/avocet/AvocetUnitTask.h"
+
+#include <cstdint>
+#include <span>
+
+// The link to a unit of four engines (engines 1 and 2 processing, 3 and 4 loudness meters) that
+// the Heron and Plover families share: the store of control and status words, the start-up
+// reading in stages, read replies into the store, the bank and preset-header directories, writes
+// of parameters and texts, the preset and bank commands and the radar-history reads. A family
+// gives its tables and numbering in a Rules record and its version rules and meter messages.
+//
+// The store has one word per id: every group of an engine views the engine's block, the system
+// group holds control and status ids. Threads: as AvocetSyncTask.
+class AvocetFourEngineTask : public AvocetUnitTask {
+public:
+    // The stages in the order they run; a family may number them from REQ_SCENE_EDIT on one
+    // higher (Rules::stageGap), so m_requestStage holds the family's number.
+    enum Stage : int32_t {
+        REQ_VERSION = 0, REQ_VERSION_CHECK, REQ_SYSTEM_CONTROL, REQ_SCENE_EDIT, REQ_ROUTING_EDIT,
+        REQ_ENGINE_1_EDIT, REQ_ENGINE_2_EDIT, REQ_ENGINE_3_EDIT, REQ_ENGINE_4_EDIT, REQ_SYSTEM_STATUS,
+        REQ_SCENE_BANKINFOS, REQ_ROUTING_BANKINFOS, REQ_PROCESSING_BANKINFOS, REQ_METERING_BANKINFOS,
+        REQ_SCENE_PRESETHEADERS, REQ_ROUTING_PRESETHEADERS, REQ_PROCESSING_PRESETHEADERS,
+        REQ_METERING_PRESETHEADERS, REQ_STARTMETER, REQ_DONE,
+    };
+    enum : uint8_t { PRESET_SYSTEM = 0, PRESET_SCENE = 1, PRESET_ROUTING = 2, PRESET_ENGINE_1 = 3 };
+    static constexpr uint8_t SYSTEMGROUP_GENERAL = SYSTEM_GROUP;
+    static constexpr int32_t REMOTE_LOCK = 2046;
+    static constexpr int PARAM_STRING_BYTES = 64;
+    static constexpr int32_t CONTROL_VERSION = 0;
+    static constexpr int32_t STATUS_VERSION = 2000;
+    static constexpr int32_t SOFTWARE = 2004;
+    static constexpr int32_t BOARD = 2012;
+
+    struct Rules {
+        Config unit;
+        int32_t stageGap;           // 1: stages from REQ_SCENE_EDIT on are numbered one higher
+        uint8_t engineGroups[4][4]; // per engine 1..4: the groups it files into, the first its store
+        int engineGroupCounts[4];
+        int32_t blockValuesMax;     // the most values one write may carry
+        int controlHostOnReset;     // the unit's layouts until it reports its versions
+        int statusHostOnReset;
+        bool pairedEngineIds;       // an engine type takes the ids of its pair's block too
+        bool marksWhatItKeepsNot;   // an id or system group the store keeps no word for is still
+                                    // marked and its dependants (else refused)
+        bool headerStepsByBanks;    // the header stages step over the type's banks, not the two areas
+        bool historyLogsUnitId;     // a history read's line names the unit id (else the position) and
+                                    // only a read cut at HISTORY_READ_MAX is a split
+    };
+
+    AvocetFourEngineTask(DeviceBaseBall* ball, const Rules& rules);
+    ~AvocetFourEngineTask() override;
+
+    void RequestStage() override;
+
+    int32_t GetParamValue(uint8_t type, uint8_t group, int32_t id) override;
+    void SetParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value) override;
+    bool SendParamData(uint8_t type, uint8_t group, int32_t id, int32_t value) override;
+    void SendParamString(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, const char* text) override;
+    void ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value, uint16_t faderMask) override;
+    void ParseHvMsgCmdRspRead(std::span<const uint32_t> message) override;
+    void ParseHvMsgCmdPresetBankInfo(std::span<const uint32_t> message) override;
+    void ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message) override;
+    void UIPresetCommand(int type, int id, int number, int command) override;
+    void UIBankCommand(int bank, int type, int number, int command, const char* name) override;
+
+    // Locked: radar history of a loudness-meter instance (kind 5 the first, any other the second)
+    // from position `first` for `count` positions. A range past position 359 goes as two reads,
+    // the tail and then from 0; each read goes out from the task's pass, HISTORY_GAP_MS after the
+    // one before, so the caller never waits. False while the reading is not done or blocked.
+    bool RequestGaugeRadarHistoryData(int engineKind, int32_t first, int32_t count);
+    static constexpr int32_t HISTORY_POSITIONS = 360;
+    static constexpr int32_t HISTORY_READ_MAX = 396;
+    static constexpr uint32_t HISTORY_GAP_MS = 10;
+    static constexpr int32_t HISTORY_WORD = 46;   // of a loudness-meter module
+
+    // Mutex held: one write of consecutive parameters first..last.
+    void SendParamDataBlock(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, const int32_t* values);
+    // Mutex held: status words of a read reply (from its fourth word) into a loudness-meter or
+    // processing module, counted, not marked; anything else is logged. False when not stored.
+    bool SetHvMsgParamBlock(uint8_t type, uint8_t group, int32_t firstId, int32_t count, std::span<const uint32_t> message);
+
+    // The family's number of a stage, and the stage of a family number (-1 for none).
+    int32_t StageIndex(Stage stage) const;
+    int32_t StageOf(int32_t index) const;
+    // The stage's name by the family's number; empty for none.
+    const char* StageName(int32_t index) const;
+    static const char* NameOf(Stage stage);
+
+protected:
+    // Mutex held: the unit's control or status version word arrived; the family picks the layouts.
+    virtual void OnVersionWord(int32_t id, int32_t value) = 0;
+    // Mutex held: the version words are in; the family sets the version flags.
+    virtual void CheckVersion() = 0;
+    // Mutex held: the reading starts again from stage 0.
+    virtual void OnReadingStarts() {}
+    // Mutex held: the bank and header stages pass without asking (an old unit has no directory).
+    virtual bool SkipsDirectory() { return false; }
+    // Mutex held: the GPI lock refused a routing change; the faders by default.
+    virtual void RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id, uint16_t faderMask)
+    {
+        UpdateFaders(type, group, id, id, faderMask);
+    }
+    // Mutex held: the stage after the current one, issued at once.
+    void NextStage();
+    const char* Family() const { return m_rules.unit.family; }
+
+private:
+    struct EngineBlock {
+        int32_t base;
+        int32_t last;
+        int module;   // of the control layouts
+    };
+    static const EngineBlock kEngines[4];
+    const EngineBlock* EngineOf(uint8_t type) const;
+    bool AcceptsGroup(int engine, uint8_t group) const;
+    void DeclareGroups();
+    void ResetStore();
+    void IssuePresetHeaders();
+    // The (preset type, group) a control module of the program's numbering files into.
+    bool ControlTarget(int module, uint8_t& type, uint8_t& group);
+    void MarkDependants(uint8_t type, uint8_t group, int32_t id);
+    void SetEngineValue(uint8_t type, uint8_t group, int32_t id, int32_t value);
+    int32_t HeaderSteps(int32_t unitType) const;
+
+    void DonePass() override;
+
+    struct HistoryRead {
+        int32_t first;   // program status id
+        int32_t count;
+        bool split;      // a later part of one request
+    };
+    static constexpr int HISTORY_QUEUE = 8;
+    const Rules m_rules;
+    HistoryRead m_historyReads[HISTORY_QUEUE] = {};   // mutex held
+    int m_historyPending = 0;                         // mutex held
+    uint32_t m_historyDue = 0;                        // mutex held
+};

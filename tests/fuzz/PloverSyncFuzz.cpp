@@ -1,0 +1,35 @@
+// Replies of a Plover unit through its task's read buffers: read replies, bank information, preset
+// headers, meter blocks and the program and short-term-over reports, in whatever stage of the
+// start-up reading the first input bytes pick (byte 0: stage, byte 1: step, bit 7 of byte 2: the
+// meter buffer, its low bits the unit's version words). The rest are big-endian words; then a
+// history request runs its reads. Nothing may be read or written outside a message, the store or
+// the directory.
+#include "device/DeviceBaseBall.h"
+#include "device/DeviceType.h"
+#include "units/plover/PloverSyncTask.h"
+
+#include "tests/fuzz/FourEngineFuzzKit.h"
+#include "tests/fuzz/FuzzWords.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static fuzzwords::QuietLog quiet;
+    SysLog::Install(&quiet);
+    static DeviceBaseBall ball(DEVICE_PLOVER, 0, "Hv_Plover Fuzz");
+    if (size < 3)
+        return 0;
+    const std::vector<uint32_t> words = fuzzwords::BigEndianWords(data, size, 3);
+    fourenginefuzz::Feeder<PloverSyncTask> task(&ball);
+    static fourenginefuzz::Sink sink;
+    task.SetReportSink(&sink);
+    const int32_t controls[] = {4, 3, 5, 0};
+    const int32_t statuses[] = {3, 2, 4, 0};
+    task.Feed(words, (data[2] & 0x80) != 0, data[0] % (PloverSyncTask::REQ_DONE + 1), data[1] % 70, controls[data[2] & 3],
+              statuses[(data[2] >> 2) & 3]);
+    task.RequestRadarHistory(5 + (data[0] & 1), data[1] * 3 % 400, 1 + data[2] * 5);
+    return 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Runs a script of meter arrivals, blocks, ballistic passes and `show` lines through one of the
+// simulator's meter models (tests/sim/<family>_meters.py run) and reads back one row per `show`.
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace avocetmodel {
+
+struct MeterRow {
+    std::string line;
+    int kind = 0;
+    int index = 0;
+    int32_t value = 0;
+    int32_t hold = 0;
+    uint32_t count = 0;
+};
+
+inline void RunMeterModel(const std::string& modelScript, const std::string& script, std::vector<MeterRow>& rows)
+{
+    testpaths::TempDir dir;
+    const std::string in = dir.File("script.txt"), out = dir.File("model.txt");
+    std::ofstream(in) << script;
+    const std::string model = (testpaths::SourceDir() / ("tests/sim/" + modelScript)).string();
+    ASSERT_EQ(std::system(("/usr/bin/python3 -B '" + model + "' run < '" + in + "' > '" + out + "'").c_str()), 0);
+    std::ifstream file(out);
+    for (std::string line; std::getline(file, line);) {
+        MeterRow row;
+        row.line = line;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d %d value=%d hold=%d release=%*d hold_time=%*d flag_time=%*d count=%u",
+                              &row.kind, &row.index, &row.value, &row.hold, &row.count), 5) << line;
+        rows.push_back(row);
+    }
+}
+
+}  // namespace avocetmodel

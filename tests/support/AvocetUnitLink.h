@@ -1,0 +1,90 @@
+#pragma once
+// A unit family's link against its simulated unit (tests/sim/avocet_unit.py --family FAMILY) on
+// 127.0.0.2, on the manual clock: the simulator, the two HvMsg services, a device ball and the task.
+#include "comm/net/HvcomHvMsg.h"
+#include "comm/net/HvcomHvMsgMeter.h"
+#include "device/DeviceBaseBall.h"
+#include "device/avocet/AvocetSyncTask.h"
+#include "tests/comm/ServiceTestSupport.h"
+#include "tests/comm/SyncTestKit.h"
+#include "tests/support/NetSim.h"
+#include "tests/support/SysLogCapture.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/WatchedClock.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+template <class Task>
+class AvocetUnitLink : public ::testing::Test {
+protected:
+    AvocetUnitLink(int deviceType, const char* family, const char* name) : ball(deviceType, 0, name), m_family(family) {}
+
+    void SetUp() override
+    {
+        if (NetSim::Script().empty())
+            GTEST_SKIP() << "the simulators are not there";
+    }
+    void TearDown() override
+    {
+        if (task)
+            task->Stop();
+        task.reset();
+        sim.Stop();
+    }
+
+    void StartUnit(const std::vector<std::string>& extra = {})
+    {
+        std::vector<std::string> options = {"--family", m_family, "--bind", "127.0.0.2", "--disc-port", "0", "--port", "0",
+                                            "--meter-port", "0", "--meter-flags", "0", "--keepalive-ms", "100",
+                                            "--meter-ms", "50"};
+        options.insert(options.end(), extra.begin(), extra.end());
+        sim.UseScript("avocet_unit.py");
+        ASSERT_TRUE(sim.Start(options));
+        control = std::make_unique<HvcomHvMsg>(servicetest::Record(SERVICE_HVMSG, sim.Port(1, "hvmsg")), servicetest::SIM_ADDRESS);
+        meter = std::make_unique<HvcomHvMsgMeter>(servicetest::Record(SERVICE_HVMSG_METER, sim.Port(1, "hvmeter")),
+                                                  servicetest::SIM_ADDRESS);
+        ball.SetHvMsgServices(control.get(), meter.get(), nullptr);
+        task = std::make_unique<Task>(&ball);
+        ASSERT_TRUE(task->Start());
+        ASSERT_TRUE(WaitFor([&] { return task->GetThreadId() != 0; }));
+    }
+
+    void Pass(uint32_t ms, uint32_t step = 500)
+    {
+        clock.AdvanceSeenBy(static_cast<pid_t>(task->GetThreadId()), ms, step);
+    }
+    // Moves time on in steps of `step` until `done`, at most `ms`.
+    bool PassUntil(const std::function<bool()>& done, uint32_t ms = 60000, uint32_t step = 100)
+    {
+        for (uint32_t t = 0; t <= ms; t += step) {
+            if (done())
+                return true;
+            Pass(step, step);
+        }
+        return done();
+    }
+    // Moves time on until the link runs and the reading is done.
+    bool PassUntilDone(uint32_t ms = 60000, uint32_t step = 100)
+    {
+        return PassUntil([&] { return task->GetComState() == AvocetSyncTask::COMSTATE_RUNNING && task->IsRequestDone(); },
+                         ms, step);
+    }
+    int32_t Value(uint8_t type, uint8_t group, int32_t id) { return task->GetParamValueLocked(type, group, id); }
+
+    WatchedClock clock;
+    SysLogCapture log;
+    synctest::FakeHost host;
+    NetSim sim;
+    DeviceBaseBall ball;
+    std::unique_ptr<HvcomHvMsg> control;
+    std::unique_ptr<HvcomHvMsgMeter> meter;
+    std::unique_ptr<Task> task;
+
+private:
+    std::string m_family;
+};

@@ -1,0 +1,308 @@
+// The Plover link against the simulated unit (tests/sim/avocet_unit.py --family plover) on
+// 127.0.0.2, on the manual clock: the start-up reading word for word as the simulator's model
+// (tests/sim/plover_map.py) lists it, the version check, retries, commands, history reads, meters.
+#include "units/plover/PloverSyncTask.h"
+
+#include "comm/net/HvcomHvMsg.h"
+#include "comm/net/HvcomHvMsgMeter.h"
+#include "device/DeviceBaseBall.h"
+#include "device/DeviceType.h"
+#include "tests/comm/ServiceTestSupport.h"
+#include "tests/comm/SyncTestKit.h"
+#include "tests/support/AvocetUnitLink.h"
+#include "tests/support/NetSim.h"
+#include "tests/support/SysLogCapture.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/WatchedClock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The output of a model command, line by line.
+std::vector<std::string> ModelLines(const std::string& arguments)
+{
+    const std::string model = (testpaths::SourceDir() / "tests/sim/plover_map.py").string();
+    std::vector<std::string> lines;
+    FILE* pipe = popen(("/usr/bin/python3 -B '" + model + "' " + arguments).c_str(), "r");
+    if (!pipe)
+        return lines;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        std::string line(buffer);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        lines.push_back(line);
+    }
+    pclose(pipe);
+    return lines;
+}
+
+// The hex of each frame of the model's request lines ("... | words | hex").
+std::vector<std::string> ModelFrames(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> frames;
+    for (const std::string& line : lines)
+        frames.push_back(line.substr(line.rfind("| ") + 2));
+    return frames;
+}
+
+class PloverLink : public AvocetUnitLink<PloverSyncTask> {
+protected:
+    PloverLink() : AvocetUnitLink(DEVICE_PLOVER, "plover", "Hv_Plover Test") {}
+
+    // The HvMsg requests the unit received, as frame hex, keepalives left out.
+    std::vector<std::string> Received()
+    {
+        sim.Settle();
+        std::string stream;
+        for (const std::string& line : sim.LogLines()) {
+            std::istringstream in(line);
+            std::string ms, direction, device, service, hex;
+            if (in >> ms >> direction >> device >> service >> hex && direction == "RX" && service == "hvmsg")
+                stream += hex;
+        }
+        std::vector<std::string> frames;
+        for (size_t at = 0; at + 8 <= stream.size();) {
+            const size_t bytes = std::stoul(stream.substr(at + 4, 4), nullptr, 16);
+            if (at + 8 + 2 * bytes > stream.size())
+                break;
+            const std::string frame = stream.substr(at, 8 + 2 * bytes);
+            if (bytes >= 4 && frame.substr(8, 8) != "00000000")
+                frames.push_back(frame);
+            at += 8 + 2 * bytes;
+        }
+        return frames;
+    }
+    size_t CountReceived(const std::string& frame)
+    {
+        size_t n = 0;
+        for (const std::string& f : Received())
+            n += f == frame;
+        return n;
+    }
+};
+
+TEST_F(PloverLink, TheReadingGoesOutWordForWordAsTheModelSays)
+{
+    const struct { const char* name; std::vector<std::string> options; const char* model; int headerSkips; } cases[] = {
+        { "one scene bank in each area", {"--banks", "0:1:1"}, "requests 0 1 0:1:1 1:1:1 2:1:1 3:1:1", 0 },
+        { "three factory scene banks", {}, "requests 0 1 0:3:1 1:1:1 2:1:1 3:1:1", 2 },
+        { "an older unit", {"--status-version", "2"}, "requests 0 0 0:3:1 1:1:1 2:1:1 3:1:1", 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartUnit(c.options);
+        ASSERT_TRUE(PassUntilDone()) << log.All();
+        EXPECT_FALSE(task->IsBlocked()) << log.All();
+        const std::vector<std::string> expected = ModelFrames(ModelLines(c.model));
+        ASSERT_GT(expected.size(), 30u);
+        EXPECT_EQ(Received(), expected);
+        const std::string all = log.All();
+        size_t at = 0;
+        for (int32_t stage : {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) {
+            at = all.find(std::string("PloverSyncTask::RequestStage: ") + task->StageName(stage), at);
+            ASSERT_NE(at, std::string::npos) << stage << "\n" << all;
+        }
+        // The steps past the two bank areas ask nothing.
+        EXPECT_EQ(log.Count("ERROR"), static_cast<size_t>(c.headerSkips)) << all;
+        EXPECT_EQ(log.Count("ERROR: PloverSyncTask::GetRequestStagePresetHeaderIds(): Unexpected m_RequestStep:"),
+                  static_cast<size_t>(c.headerSkips));
+        EXPECT_EQ(Value(3, 9, 343), 4);   // engine 1 runs Cobalt
+        EXPECT_EQ(Value(0, 1, 2003), 2345678);
+        EXPECT_EQ(Value(4, 9, 482), -1);
+        TearDown();
+        log.Clear();
+    }
+}
+
+TEST_F(PloverLink, TheVersionWordsDecideConflictAndOlderFirmware)
+{
+    const struct { const char* control; const char* status; bool conflict; bool older; } cases[] = {
+        { "4", "3", false, false },
+        { "3", "3", false, true },
+        { "4", "2", false, true },
+        { "5", "3", true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + "/" + c.status);
+        StartUnit({"--control-version", c.control, "--status-version", c.status});
+        ASSERT_TRUE(PassUntilDone()) << log.All();
+        const std::vector<std::string> flags = ModelLines(std::string("versions ") + c.control + " " + c.status);
+        ASSERT_EQ(flags.size(), 1u);
+        EXPECT_EQ(flags[0], std::string("conflict=") + (c.conflict ? "1" : "0") + " older=" + (c.older ? "1" : "0"));
+        EXPECT_EQ(task->IsVersionConflict(), c.conflict);
+        EXPECT_EQ(task->IsOlderFirmware(), c.older);
+        EXPECT_EQ(log.CountExact("PloverSyncTask::RequestStage: REQ_VERSION_CHECK - Conflict"), c.conflict ? 1u : 0u);
+        EXPECT_EQ(log.CountExact("PloverSyncTask::RequestStage: REQ_SYSTEM_CONTROL"), c.conflict ? 0u : 1u);
+        // A blocked task sends nothing more.
+        const size_t before = Received().size();
+        task->ChangeParamValueLocked(0, 1, 24, 2);
+        task->UIPresetCommand(1, 0, 1, 0);
+        Pass(1000);
+        // A recall goes out all the same.
+        EXPECT_TRUE(WaitFor([&] { return Received().size() == before + (c.conflict ? 1u : 2u); }, 5000));
+        Pass(1000);
+        EXPECT_EQ(Received().size(), before + (c.conflict ? 1u : 2u));
+        TearDown();
+        log.Clear();
+    }
+}
+
+TEST_F(PloverLink, AWithheldModuleIsAskedThreeTimes10sApartThenTheTaskIsBlocked)
+{
+    StartUnit({"--fault", "control:8 mute always"});
+    // Engine 2's module: 138 words from 0x1720.
+    const std::string read = "000600100000000200000004000017200000008a";
+    ASSERT_TRUE(PassUntil([&] { return CountReceived(read) == 1; })) << log.All();
+    Pass(9500);
+    EXPECT_EQ(CountReceived(read), 1u);
+    Pass(500);
+    EXPECT_TRUE(WaitFor([&] { return CountReceived(read) == 2u; }, 5000));
+    Pass(10000);
+    EXPECT_TRUE(WaitFor([&] { return CountReceived(read) == 3u; }, 5000));
+    EXPECT_FALSE(task->IsBlocked());
+    Pass(10000);
+    EXPECT_EQ(CountReceived(read), 3u);
+    EXPECT_EQ(task->GetRetrievalError(), PloverSyncTask::REQ_ENGINE_2_EDIT);
+    EXPECT_TRUE(task->IsBlocked());
+    EXPECT_TRUE(task->IsRequestDone());
+    EXPECT_EQ(log.CountExact("PloverSyncTask::RequestStage: 7 - retrying m_RequestRetry:2  m_RequestStep:0"), 1u);
+    EXPECT_EQ(log.CountExact("PloverSyncTask::RequestStage: REQ_DONE - failed retrying on m_RequestStage:7, m_RequestStep:0"), 1u);
+    const size_t before = Received().size();
+    task->ChangeParamValueLocked(3, 9, 320, 5);
+    Pass(1000);
+    EXPECT_EQ(Received().size(), before);
+}
+
+TEST_F(PloverLink, TheVersionReadsRepeatEvery10sWithoutFailing)
+{
+    StartUnit({"--fault", "status:0 mute always"});
+    ASSERT_TRUE(PassUntil([&] { return log.CountExact("PloverSyncTask::RequestStage: REQ_VERSION = REQ_FIRST") == 1; }));
+    for (size_t n = 2; n <= 5; ++n) {
+        Pass(9500);
+        EXPECT_EQ(log.CountExact("PloverSyncTask::RequestStage: REQ_VERSION = REQ_FIRST"), n - 1);
+        Pass(500);
+        EXPECT_EQ(log.CountExact("PloverSyncTask::RequestStage: REQ_VERSION = REQ_FIRST"), n);
+    }
+    EXPECT_EQ(log.Count("retrying"), 0u) << log.All();
+    EXPECT_EQ(task->GetRetrievalError(), 0);
+    EXPECT_FALSE(task->IsRequestDone());
+}
+
+TEST_F(PloverLink, PresetAndBankCommandsAsTheUnitReceivesThem)
+{
+    StartUnit();
+    ASSERT_TRUE(PassUntilDone()) << log.All();
+    const struct { const char* name; bool bank; int a, b, c, d; const char* text; const char* seen; } cases[] = {
+        { "recall engine 2's preset 215", false, 4, 3, 215, 0, nullptr, "preset-command 19 2 3 0 15 1" },
+        { "store a meter preset of engine 4", false, 6, 1, 7, 1, nullptr, "preset-command 20 3 1 0 7 1" },
+        { "delete a routing preset", false, 2, 1, 3, 2, nullptr, "preset-command 21 1 1 0 3" },
+        { "name a scene preset", true, 32, 1, 4, 3, "Evening", "preset-command 22 0 1 0 4" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bank)
+            task->UIBankCommand(c.a, c.b, c.c, c.d, c.text);
+        else
+            task->UIPresetCommand(c.a, c.b, c.c, c.d);
+        EXPECT_FALSE(sim.WaitForLog({c.seen}, 5000).empty()) << c.seen;
+    }
+    EXPECT_EQ(CountReceived("0006001c00000013000000070000000200000003000000000000000f00000001"), 1u);
+    // Another bank than the user bank is refused, not acted on at user bank 0.
+    task->UIBankCommand(31, 1, 0, 5, nullptr);
+    EXPECT_EQ(log.CountExact("ERROR: PloverSyncTask::UIBankCommand(): Unexpected bankNo:31"), 1u);
+    task->UIBankCommand(32, 7, 0, 5, nullptr);
+    EXPECT_EQ(log.CountExact("ERROR: PloverSyncTask::UIBankCommand(): Unexpected presetType:7"), 1u);
+    sim.Settle();
+    EXPECT_EQ(sim.CountLog({"bank-command"}), 0);
+    // Bank command 1 reads the directories again from the scene banks.
+    log.Clear();
+    task->UIBankCommand(32, 1, 0, 5, nullptr);
+    ASSERT_FALSE(sim.WaitForLog({"bank-command type=0 id=1 number=0 cmd=1"}, 5000).empty());
+    ASSERT_TRUE(PassUntil([&] { return log.CountExact("PloverSyncTask::RequestStage: REQ_DONE") == 1; })) << log.All();
+    const std::string all = log.All();
+    EXPECT_LT(all.find("PloverSyncTask::RequestStage: REQ_SCENE_BANKINFOS"), all.find("PloverSyncTask::RequestStage: REQ_ROUTING_BANKINFOS"));
+    EXPECT_EQ(log.Count("PloverSyncTask::RequestStage: REQ_SYSTEM_"), 0u) << all;
+    EXPECT_EQ(log.Count("PloverSyncTask::RequestStage: REQ_VERSION"), 0u) << all;
+}
+
+TEST_F(PloverLink, HistoryReadsWrapAtTheRingsEndAndStayInsideIt)
+{
+    StartUnit();
+    ASSERT_TRUE(PassUntilDone()) << log.All();
+    const struct { int type; int32_t offset, items; const char* model; } cases[] = {
+        { 5, 300, 100, "history 0 300 100" },
+        { 6, 0, 360, "history 1 0 360" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        const std::vector<std::string> reads = ModelLines(c.model);
+        const size_t before = Received().size();
+        log.Clear();
+        ASSERT_TRUE(task->RequestRadarHistory(c.type, c.offset, c.items));
+        ASSERT_TRUE(PassUntil([&] { return Received().size() >= before + reads.size(); }, 5000, 10));
+        const std::vector<std::string> got = Received();
+        for (size_t i = 0; i < reads.size(); ++i) {
+            const std::string line = reads[i].substr(0, reads[i].find(" |"));
+            EXPECT_EQ(log.CountExact(line), 1u) << line << "\n" << log.All();
+            unsigned address = 0, count = 0;
+            ASSERT_EQ(std::sscanf(reads[i].c_str() + reads[i].find("| ") + 2, "0x%x %u", &address, &count), 2);
+            char frame[41];
+            std::snprintf(frame, sizeof frame, "00060010000000020000000400%06x%08x", address, count);
+            EXPECT_EQ(got[before + i], frame);
+        }
+    }
+    // Positions 301..359 and 0 land in the mirror: the unit keeps position q at word 45 + q.
+    ASSERT_TRUE(PassUntil([&] { return Value(0, 1, 2144 + 405) == -1000; }, 5000, 10));
+    EXPECT_EQ(Value(0, 1, 2144 + 45 + 301), -1301);
+    // A request longer than the ring reads the ring once, not past the module's end.
+    const size_t before = Received().size();
+    ASSERT_TRUE(task->RequestRadarHistory(5, 0, 800));
+    Pass(200, 10);
+    const std::vector<std::string> got = Received();
+    ASSERT_EQ(got.size(), before + 1);
+    EXPECT_EQ(got.back(), "000600100000000200000004000022f800000168");
+}
+
+TEST_F(PloverLink, MetersArriveAndAnInvalidModuleIsLogged)
+{
+    StartUnit();
+    ASSERT_TRUE(PassUntilDone()) << log.All();
+    ASSERT_TRUE(WaitFor([&] { return task->GetMeterChangeCount(2, 1) > 0; }, 5000));
+    EXPECT_EQ(task->GetMeterValue(2, 44 + 1), -205);   // router meter 1's hold
+    EXPECT_EQ(task->GetMeterValue(2, 43), 1);
+    EXPECT_LE(task->GetMeterValue(5, 1), -240);
+    EXPECT_EQ(sim.Command("plover-valid 3 0").rfind("OK", 0), 0u);
+    ASSERT_TRUE(WaitFor([&] { return log.Count("ParseHvMsgMeterCmd meter rsp - m_HvStatusRouter.valid:1 (inmeter:") > 0; }, 5000))
+        << log.All();
+    ASSERT_TRUE(WaitFor([&] { return task->GetMeterValue(2, 43) == 0; }, 5000));
+}
+
+TEST_F(PloverLink, WritesLandAtTheUnitsAddresses)
+{
+    StartUnit({"--status-version", "2"});
+    ASSERT_TRUE(PassUntilDone()) << log.All();
+    task->ChangeParamValueLocked(3, 9, 320, 77);
+    ASSERT_FALSE(sim.WaitForLog({"heron-write 320+1"}, 5000).empty());
+    EXPECT_EQ(sim.Command("plover-get 320"), "OK 77");
+    // A text longer than its 64 bytes: 63 characters and a zero, over 16 words.
+    const std::string text(70, 'x');
+    task->SetParamString(0, 1, 611, 626, text.c_str());
+    ASSERT_FALSE(sim.WaitForLog({"heron-write 611+16"}, 5000).empty());
+    EXPECT_EQ(task->GetParamString(0, 1, 611, 626), std::string(63, 'x'));
+    // Program status id 2140 goes to an older unit's 2127.
+    task->ChangeParamValueLocked(0, 1, 2140, 5);
+    ASSERT_FALSE(sim.WaitForLog({"heron-write 2127+1"}, 5000).empty());
+    EXPECT_EQ(CountReceived("000600100000000100000004000021fc00000005"), 1u);
+}
+
+}  // namespace

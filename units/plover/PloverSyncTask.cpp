@@ -1,0 +1,167 @@
+#include "units/plover/PloverSyncTask.h"
+
+#include "platform/posix/SysLog.h"
+#include "units/plover/PloverIdTables.h"
+
+#include <utility>
+
+namespace {
+
+using Space = AvocetIdConverter::Space;
+using Conv = AvocetIdConverter;
+
+constexpr uint32_t HVMSG_METER = 8;
+constexpr int UNIT_STATUS_MODULE = 1;
+constexpr int PROCESSING_WORDS = 52;   // a processing module's meter words
+
+// Status modules as meter kinds (-1: no meters).
+constexpr int kModuleKind[plover::STATUS_MODULES] = {-1, 0, 1, 2, 5, 6, 3, 4, -1};
+
+// The engines' algorithm words go to the editors even when unchanged.
+constexpr int32_t kAlgorithmIds[] = {217, 280, 343, 481};
+const AvocetFourEngineTask::Rules kRules = {
+    {"PloverSyncTask", &plover::kIdTables, &plover::kMeterLayout, 3777, PloverSyncTask::REQ_DONE,
+     PloverSyncTask::REQ_SCENE_BANKINFOS, kAlgorithmIds},
+    1,
+    {{0, 4, 7, 9}, {0, 4, 7, 9}, {0, 5, 9, 0}, {0, 5, 9, 0}},
+    {4, 4, 3, 3},
+    AvocetFourEngineTask::HISTORY_READ_MAX,
+    0, 1,
+    true, true, true, true,
+};
+
+}  // namespace
+
+PloverSyncTask::PloverSyncTask(DeviceBaseBall* ball) : AvocetFourEngineTask(ball, kRules) {}
+
+PloverSyncTask::~PloverSyncTask()
+{
+    Stop();
+}
+
+void PloverSyncTask::OnVersionWord(int32_t id, int32_t value)
+{
+    if (id == CONTROL_VERSION) {
+        m_ids.SetHostLayouts(0, m_ids.GetStatusHost());
+        SysLog::Write("PloverSyncTask::SetParamValue(): Device::HVCONTROL_VER_VER: value: %i, m_HvControlIndexHost: %i, m_HvControlIndexHelm: %i",
+                      value, m_ids.GetControlHost(), m_ids.GetControlHelm());
+    } else {
+        m_ids.SetHostLayouts(m_ids.GetControlHost(), value == 2 ? 0 : 1);
+        SysLog::Write("PloverSyncTask::SetParamValue(): Device::HVSTATUS_VER_VER: value: %i, m_HvStatusIndexHost: %i, m_HvStatusIndexHelm: %i",
+                      value, m_ids.GetStatusHost(), m_ids.GetStatusHelm());
+    }
+}
+
+void PloverSyncTask::CheckVersion()
+{
+    const int32_t control = SystemValue(CONTROL_VERSION);
+    const int32_t status = SystemValue(STATUS_VERSION);
+    bool conflict = false, older = false;
+    if (control > 0 && status > 0) {
+        conflict = (control != 3 && control != 4) || (status != 2 && status != 3);
+        older = control == 3 || status == 2;
+    }
+    m_versionConflict.store(conflict ? 1 : 0);
+    m_olderFirmware.store(older ? 1 : 0);
+    m_ioBoard.store(SystemValue(BOARD));
+}
+
+void PloverSyncTask::SetLockedRoutingRestore(std::function<void()> restore)
+{
+    Mutex::Key key(GetMutex());
+    m_routingRestore = std::move(restore);
+}
+
+void PloverSyncTask::RestoreLockedRouting(uint8_t, uint8_t, int32_t, uint16_t)
+{
+    if (m_routingRestore)
+        m_routingRestore();
+}
+
+void PloverSyncTask::ReadStatusLevels(bool& warning, bool& error)
+{
+    // Status word n of the unit-status module is meter (0, n).
+    const auto status = [&](int n) { return SystemValue(2023 + n); };
+    const bool running = GetComState() == COMSTATE_RUNNING;
+    const bool power = status(2) == 1 || status(2) == 2;
+    const bool bypassed = SystemValue(FAMILY_PARAM) == 1;
+    warning = running
+              && (!IsSynchronized() || IsBlocked() || bypassed || (SystemValue(BOARD) == 1 && SystemValue(61) == 1)
+                  || (power && SystemValue(26) == 1) || status(3) == 2 || status(4) == 2 || status(5) == 2 || status(6) == 1);
+    error = !running
+            || (power && SystemValue(26) == 2)
+            || (!bypassed && (status(3) == 3 || status(4) == 3 || status(5) == 3));
+}
+
+uint32_t PloverSyncTask::GetMeterChangeCount(int kind, int index)
+{
+    if (kind == 0 || kind == 7 || kind == 9 || kind == 10)
+        return 0;
+    return AvocetUnitTask::GetMeterChangeCount(kind, index);
+}
+
+void PloverSyncTask::ParseHvMsgMeterCmd(std::span<const uint32_t> message)
+{
+    if (message.empty() || message[0] != HVMSG_METER) {
+        SysLog::Write("ERROR: PloverSyncTask::ParseHvMsgMeterCmd(): Unknown hvmsg id:%i", message.empty() ? -1 : static_cast<int>(message[0]));
+        return;
+    }
+    StartMeterDeadline();
+    if (message.size() < 4 || message[1] != message.size()) {
+        SysLog::Write("ERROR: PloverSyncTask::ParseHvMsgMeterCmd(): meter message of %i words", static_cast<int>(message.size()));
+        return;
+    }
+    int32_t hostFirst = 0;
+    Space space = Conv::ANY_SPACE;
+    if (!m_ids.AddressToHostId(message[2], hostFirst, space) || space != Conv::STATUS) {
+        SysLog::Write("ERROR: PloverSyncTask::ParseHvMsgMeterCmd(): Unhandled offset id:0x%x", message[2]);
+        return;
+    }
+    const int32_t count = static_cast<int32_t>(message.size() - 3);
+    const int32_t hostLast = hostFirst + count - 1;
+    int32_t first = 0, last = 0;
+    int module = 0;
+    if (!m_ids.ConvertRange(Conv::HOST2HELM, hostFirst, hostLast, first, last, module, space)) {
+        SysLog::Write("ERROR: PloverSyncTask::ParseHvMsgMeterCmd(): HvMsgParamIdsHost2Helm() failed paramFirst:%i paramLast:%i",
+                      hostFirst, hostLast);
+        return;
+    }
+    const int kind = module >= 0 && module < plover::STATUS_MODULES ? kModuleKind[module] : -1;
+    const int32_t length = kind < 0 ? 0 : plover::kMeterLength[m_ids.GetStatusHost()][module];
+    const AvocetIdModule& hostModule = m_ids.Layout(Conv::STATUS, true).modules[static_cast<size_t>(module)];
+    const AvocetIdModule& helmModule = m_ids.Layout(Conv::STATUS, false).modules[static_cast<size_t>(module)];
+    // Word k of a block is value k: a block from elsewhere than its module's first word, or too
+    // short to reach its valid flag, has no valid flag to trust.
+    if (kind < 0 || hostFirst != hostModule.first || count < length || (kind == 3 || kind == 4 ? count > PROCESSING_WORDS : false)) {
+        SysLog::Write("ERROR: PloverSyncTask::ParseHvMsgMeterCmd(): Unhandled offset id:0x%x paramFirst:%i paramLast:%i",
+                      message[2], hostFirst, hostLast);
+        return;
+    }
+    const std::span<const uint32_t> values = message.subspan(3);
+    const int32_t valid = static_cast<int32_t>(values[static_cast<size_t>(length - 1)]);
+    // The program's valid word of the block: an older unit's router flag sits on a level word.
+    const int32_t helmLength = plover::kMeterLength[m_ids.GetStatusHelm()][module];
+    const int32_t validId = helmModule.first + helmLength - 1;
+    std::span<std::atomic<int32_t>> words = GetMirror().Words(PRESET_SYSTEM, SYSTEMGROUP_GENERAL);
+    if (valid == 1) {
+        // The flag passes as a value only where it lands on the program's valid word.
+        const int32_t passed = length == helmLength ? length : length - 1;
+        for (int32_t k = 1; k < passed; ++k)
+            SetMeterValue(kind, k, static_cast<int32_t>(values[static_cast<size_t>(k)]));
+    } else {
+        static const char* const kInvalid[] = {
+            "ParseHvMsgMeterCmd meter rsp - m_hvstatus.ui.valid:%i (param:%i)",
+            "ParseHvMsgMeterCmd meter rsp - m_HvStatusIO.valid:%i (param:%i)",
+            "ParseHvMsgMeterCmd meter rsp - m_HvStatusRouter.valid:%i (inmeter:%i)",
+            "ParseHvMsgMeterCmd meter rsp - m_HvStatusProc[Device::PROC_INSTANCE_1].valid:%i (inmeter:%i)",
+            "ParseHvMsgMeterCmd meter rsp - m_HvStatusProc[Device::PROC_INSTANCE_2].valid:%i (inmeter:%i)",
+            "ParseHvMsgMeterCmd meter rsp - m_hvstatus.gauge[METER_INSTANCE_1].valid:%i (inmeter:%i)",
+            "ParseHvMsgMeterCmd meter rsp - m_hvstatus.gauge[METER_INSTANCE_2].valid:%i (inmeter:%i)",
+        };
+        const int32_t shown = helmModule.first + (kind >= 2 ? 1 : 0);
+        SysLog::Write(kInvalid[kind], words[static_cast<size_t>(validId)].load(std::memory_order_relaxed),
+                      words[static_cast<size_t>(shown)].load(std::memory_order_relaxed));
+    }
+    if (module != UNIT_STATUS_MODULE)
+        words[static_cast<size_t>(validId)].store(valid, std::memory_order_relaxed);
+}

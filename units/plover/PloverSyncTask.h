@@ -1,0 +1,56 @@
+#pragma once
+#include "device/avocet/AvocetFourEngineTask.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+// The link to one Plover unit: the four-engine link with the Plover's numbering (status version 2
+// is the older layout), its stage numbers, version check and meter messages, whose valid flag is
+// each block's last meter word. Threads: as AvocetSyncTask.
+class PloverSyncTask : public AvocetFourEngineTask {
+public:
+    // The Plover's stage numbers: from REQ_SCENE_EDIT on one above the stages' order.
+    enum PloverStage : int32_t {
+        REQ_VERSION = 0, REQ_VERSION_CHECK = 1, REQ_SYSTEM_CONTROL = 2, REQ_SCENE_EDIT = 4, REQ_ROUTING_EDIT,
+        REQ_ENGINE_1_EDIT, REQ_ENGINE_2_EDIT, REQ_ENGINE_3_EDIT, REQ_ENGINE_4_EDIT, REQ_SYSTEM_STATUS,
+        REQ_SCENE_BANKINFOS, REQ_ROUTING_BANKINFOS, REQ_PROCESSING_BANKINFOS, REQ_METERING_BANKINFOS,
+        REQ_SCENE_PRESETHEADERS, REQ_ROUTING_PRESETHEADERS, REQ_PROCESSING_PRESETHEADERS,
+        REQ_METERING_PRESETHEADERS, REQ_STARTMETER, REQ_DONE,
+    };
+    static constexpr int32_t FAMILY_PARAM = 59;   // the system parameter the device ball watches
+
+    explicit PloverSyncTask(DeviceBaseBall* ball);
+    ~PloverSyncTask() override;
+
+    void ParseHvMsgMeterCmd(std::span<const uint32_t> message) override;
+    // Kinds 0, 7, 9 and 10 have no change counts.
+    uint32_t GetMeterChangeCount(int kind, int index) override;
+    int32_t GetStatusParamId() override { return FAMILY_PARAM; }
+
+    // Locked: the radar history of the loudness meter of engine preset type 5 (the first) or any
+    // other (the second), `items` positions after `offset`.
+    bool RequestRadarHistory(int engineType, int32_t offset, int32_t items)
+    {
+        return RequestGaugeRadarHistoryData(engineType, offset, items);
+    }
+
+    // Any thread. The unit runs an older firmware the program still serves (control version 3 or
+    // status version 2); the I/O board word stage 0 read last, for the system group's rows.
+    bool IsOlderFirmware() const { return m_olderFirmware.load() != 0; }
+    int32_t GetIoBoard() const { return m_ioBoard.load(); }
+    // Locked: what restores the routing page's controls when the GPI lock refused a routing change.
+    void SetLockedRoutingRestore(std::function<void()> restore);
+
+private:
+    void OnVersionWord(int32_t id, int32_t value) override;
+    void CheckVersion() override;
+    void RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id, uint16_t faderMask) override;
+    // The device's warning and error levels from the link's own state, status words and system words.
+    void ReadStatusLevels(bool& warning, bool& error) override;
+
+    std::atomic<uint8_t> m_olderFirmware{0};
+    std::atomic<int32_t> m_ioBoard{0};
+    std::function<void()> m_routingRestore;   // mutex held
+};
