@@ -1,11 +1,21 @@
 # Run by ctest through the include file of helm_add_suite_tests: lists a test program's suites and
 # writes one add_test per suite.
+# Listing needs no leak check; ctest's own environment is put back for the tests it runs.
+if(DEFINED ENV{ASAN_OPTIONS})
+    set(saved_asan_options "$ENV{ASAN_OPTIONS}")
+endif()
+set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 "${HELM_SUITE_EXE}" --gtest_list_tests
+    COMMAND "${HELM_SUITE_EXE}" --gtest_list_tests
     WORKING_DIRECTORY "${HELM_SUITE_DIR}"
     TIMEOUT 60
     OUTPUT_VARIABLE listing
     RESULT_VARIABLE result)
+if(DEFINED saved_asan_options)
+    set(ENV{ASAN_OPTIONS} "${saved_asan_options}")
+else()
+    unset(ENV{ASAN_OPTIONS})
+endif()
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "Listing the tests of ${HELM_SUITE_EXE} failed (${result}):\n${listing}")
 endif()
