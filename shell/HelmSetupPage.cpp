@@ -1,6 +1,7 @@
 #include "shell/HelmSetupPage.h"
 
 #include "device/snmp/SnmpAgent.h"
+#include "ui/UiTickDemand.h"
 
 #include "platform/posix/SysLog.h"
 #include "shell/CompactPathForDisplay.h"
@@ -570,6 +571,7 @@ void HelmSetupPage::UpdatePage::WaitForWorker()
 bool HelmSetupPage::UpdatePage::Tick(uint32_t count, uint32_t now)
 {
     if (m_worker) {
+        UiTickDemand::Keep();
         const int32_t percent = m_worker->percent.load();
         if (m_worker->progress && percent != m_shownPercent) {
             m_shownPercent = percent;
@@ -829,6 +831,7 @@ void HelmSetupPage::DevicePage::SelectPage::OnPress(UiBall* sender)
 
 bool HelmSetupPage::DevicePage::SelectPage::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     const int32_t config = m_root.GetConfigChangeCount();
     if (config != m_configSeen) {
         m_configSeen = config;
@@ -1080,6 +1083,8 @@ bool HelmSetupPage::SecurityPage::Tick(uint32_t count, uint32_t now)
         m_nextStatus = now + STATUS_REFRESH_MS;
         m_statusTimed = true;
     }
+    if (!m_root.IsController() && agent.IsLoaded())
+        UiTickDemand::Keep();
     return SubPage::Tick(count, now);
 }
 
@@ -1253,6 +1258,7 @@ void HelmSetupPage::HardUIPage::UpdateTouchIndicators()
 
 bool HelmSetupPage::HardUIPage::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     if (IsVisible())
         UpdateTouchIndicators();
     return SubPage::Tick(count, now);
@@ -1675,6 +1681,7 @@ void HelmSetupPage::NetworkPage::ShowWebState()
 
 bool HelmSetupPage::NetworkPage::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     if (IsGen2() && m_connected && !m_notes[0].IsVisible())
         ShowWebState();
     return SubPage::Tick(count, now);

@@ -71,7 +71,7 @@ inline ParamMirror::Group* ParamMirror::FindLocked(uint8_t type, uint8_t group)
     return found;
 }
 
-inline void ParamMirror::MarkIn(Group& group, int32_t id)
+[[gnu::always_inline]] inline void ParamMirror::MarkIn(Group& group, int32_t id)
 {
     if (!group.changed.Mark(id))
         return;
@@ -81,7 +81,8 @@ inline void ParamMirror::MarkIn(Group& group, int32_t id)
         group.marked.push_back(id);
 }
 
-inline void ParamMirror::MarkWithDependants(Group& g, int32_t id)
+// Forced inline: a store that marks through a call costs as much again as the widgets' notification.
+[[gnu::always_inline]] inline void ParamMirror::MarkWithDependants(Group& g, int32_t id)
 {
     MarkIn(g, id);
     if (g.dependants.empty())
