@@ -593,17 +593,16 @@ bool HelmBall::Tick(uint32_t count, uint32_t now)
     bool changed = false;
     if (m_refresh.exchange(false)) {
         Notify(NOTIFY_DEVICE_DATA, this, 0);
-        m_distributionDue = true;
         changed = true;
     }
     const uint32_t tick = TickClock::NowMs();
     if (!TimeStamp(tick).IsAfter(TimeStamp(m_lastTick + TICK_INTERVAL_MS))) {
-        // The held-back work waits for a later pass, which only the wake-up timer may bring.
-        AskForTicks(m_distributionDue || m_ticksWanted || m_slots->AreSlotsChanged());
+        // Whatever woke this pass (a press that starts a worker, a refresh) may have given the
+        // children work that only they can tell of: the wake-up timer brings their pass.
+        AskForTicks(true);
         return changed;
     }
     m_lastTick = tick;
-    m_distributionDue = false;
     if (m_slots->AreSlotsChanged())
         m_slots->RebuildDeviceSlots();
     bool devicesWant = false;
@@ -615,8 +614,8 @@ bool HelmBall::Tick(uint32_t count, uint32_t now)
     }
     const bool before = UiTickDemand::Take();   // asked for by balls ticked before this one
     changed = UiBall::Tick(count, now) || changed;
-    m_ticksWanted = UiTickDemand::Take() || devicesWant;
-    AskForTicks(before || m_ticksWanted || m_slots->AreSlotsChanged());
+    const bool childrenWant = UiTickDemand::Take();
+    AskForTicks(before || childrenWant || devicesWant || m_slots->AreSlotsChanged());
     return changed;
 }
 

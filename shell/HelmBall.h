@@ -394,11 +394,9 @@ private:
     std::atomic<const SyncOwner*> m_shownOwner{nullptr};   // the device ball shown, for the fader calls
     int m_currentSlot = 0;
     uint32_t m_lastTick = 0;
-    bool m_distributionDue = false;   // a refresh came since the last distribution; UI thread
     // Set by the UI thread while the root asks for the wake-up timer, whose next pass then sees a
     // refresh without a wake of its own; read by the synchronisation threads.
     std::atomic<bool> m_timerCovers{false};
-    bool m_ticksWanted = true;        // the children or devices asked for ticks at the last distribution
 
     HelmPortal m_portal{*this};
 };

@@ -273,9 +273,12 @@ void HelmSetupPage::InfoPage::OnPress(UiBall* sender)
 // --- UpdatePage ------------------------------------------------------------------------------
 
 // One update's fetching and unpacking. The worker thread writes `ok` and `message` before it sets
-// `done`; the UI thread reads them only after it has seen `done`.
+// `done`; the UI thread reads them only after it has seen `done`. Each change of what the page
+// shows wakes the UI thread, which has no other reason to tick while the worker runs.
 class HelmSetupPage::UpdatePage::Worker {
 public:
+    explicit Worker(SetupHost& host) : m_host(host) {}
+
     // The disk transfer's progress, on the worker thread. Zero done restarts the bar.
     static bool Progress(uint32_t done, uint32_t total, void* user)
     {
@@ -285,8 +288,20 @@ public:
             percent = 0;
         else if (total != 0 && done < total)
             percent = static_cast<int32_t>(uint64_t(done) * 100 / total);
-        worker->percent.store(percent);
+        if (worker->percent.exchange(percent) != percent)
+            worker->m_host.WakeMainWindow();
         return true;
+    }
+    // Worker thread.
+    void SetUnpacking()
+    {
+        unpacking.store(true);
+        m_host.WakeMainWindow();
+    }
+    void SetDone()
+    {
+        done.store(true);
+        m_host.WakeMainWindow();
     }
 
     std::unique_ptr<ControllerUpdate> update;
@@ -297,6 +312,9 @@ public:
     std::atomic<int32_t> percent{0};
     bool ok = false;
     std::string message;
+
+private:
+    SetupHost& m_host;
 };
 
 HelmSetupPage::UpdatePage::UpdatePage(HelmBall& root, SetupHost& host, HelmPageHost& pages)
@@ -549,16 +567,16 @@ void HelmSetupPage::UpdatePage::Start(const char* waitText, bool progress,
     m_shownPercent = 0;
     m_root.Invalidate(nullptr, true);
 
-    m_worker = std::make_unique<Worker>();
+    m_worker = std::make_unique<Worker>(m_host);
     Worker* worker = m_worker.get();
     worker->progress = progress;
     worker->update = std::make_unique<ControllerUpdate>(m_host.GetControllerRoot(), m_root.HardwareMode());
     const bool networkUp = m_host.GetLan2State().connected;   // read here: the host is the UI thread's
     worker->update->SetNetworkState([networkUp] { return networkUp; });
-    worker->update->SetUnpackHook([worker] { worker->unpacking.store(true); });
+    worker->update->SetUnpackHook([worker] { worker->SetUnpacking(); });
     worker->thread = std::thread([worker, work = std::move(work)] {
         worker->ok = work(*worker->update, *worker, worker->message);
-        worker->done.store(true);
+        worker->SetDone();
     });
 }
 
@@ -571,7 +589,6 @@ void HelmSetupPage::UpdatePage::WaitForWorker()
 bool HelmSetupPage::UpdatePage::Tick(uint32_t count, uint32_t now)
 {
     if (m_worker) {
-        UiTickDemand::Keep();
         const int32_t percent = m_worker->percent.load();
         if (m_worker->progress && percent != m_shownPercent) {
             m_shownPercent = percent;

@@ -557,13 +557,14 @@ TEST(HelmBallTick, RefreshRequestsGiveOneBroadcastOnTheNextPass)
     EXPECT_EQ(shown.deviceData, 1);
 }
 
-// The children tick only every 49 ms, so the root asks for the wake-up timer while a held-back
-// pass has work: a refresh's parameter changes, or a child that asked for ticks at its last pass.
-TEST(HelmBallTick, AsksForTicksWhileAHeldBackPassHasWork)
+// The children tick only every 49 ms. A held-back pass cannot tell what the wake that brought it
+// gave them to do (a press that starts a worker, a refresh's changes), so it asks for the wake-up
+// timer, whose pass ticks them; that pass asks for more only when a child does.
+TEST(HelmBallTick, HeldBackPassesAskForTheChildrensPass)
 {
     const struct { const char* name; bool refresh, childAsks; std::vector<bool> wanted; } cases[] = {
         // Passes 10 ms apart after a pass at 0: held back at 10, 20, 30, 40, the children's at 50.
-        {"nothing to do", false, false, {false, false, false, false, false}},
+        {"nothing to do", false, false, {true, true, true, true, false}},
         {"a refresh at 10 ms", true, false, {true, true, true, true, false}},
         {"a child asks", false, true, {true, true, true, true, true}},
     };
