@@ -3,9 +3,10 @@
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
 #include "device/pages/PagePlace.h"
-#include "device/widgets/FaderField.h"
 #include "device/params/Param.h"
+#include "device/widgets/FaderField.h"
 #include "device/widgets/ParamField.h"
+#include "ui/UiTickDemand.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/EditTextBall.h"
 
@@ -338,6 +339,7 @@ bool AlgoBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool AlgoBall::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     CheckNameLabel();
     return UiBall::Tick(count, now);
 }

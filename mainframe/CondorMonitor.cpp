@@ -12,6 +12,7 @@
 #include "ui/UiNotify.h"
 #include "ui/UiText.h"
 #include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ bool CondorMonitor::LogConditions() const
 
 bool CondorMonitor::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     bool changed = false;
     if (LogConditions()) {
         Invalidate();

@@ -8,6 +8,7 @@
 #include "platform/posix/SysLog.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
+#include "ui/UiTickDemand.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ bool FramePage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool FramePage::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     FollowStickyClip();
     return FlipPageBall::Tick(count, now);
 }

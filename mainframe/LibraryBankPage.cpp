@@ -12,6 +12,7 @@
 #include "platform/posix/SysLog.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
 
 #include <algorithm>
 #include <cstring>
@@ -725,6 +726,7 @@ bool LibraryBankPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool LibraryBankPage::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     bool changed = FlipPageBall::Tick(count, now);
     SyncTask* task = Task();
     if (!task)

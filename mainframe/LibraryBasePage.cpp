@@ -4,8 +4,8 @@
 #include "mainframe/CondorBall.h"
 #include "mainframe/LibraryBasePageSearchPage.h"
 #include "mainframe/LibraryRows.h"
-#include "mainframe/SyncTask.h"
 #include "mainframe/LibrarySearch.h"
+#include "mainframe/SyncTask.h"
 #include "mainframe/WizardFilter.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
@@ -13,6 +13,7 @@
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -870,6 +871,7 @@ bool LibraryBasePage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool LibraryBasePage::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     bool changed = FlipPageBall::Tick(count, now);
     if (m_recallWait.IsWaiting()) {
         const FrameRecallWait::State state = m_recallWait.Poll(Source().GetRecallAckCount());

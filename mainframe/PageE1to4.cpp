@@ -11,11 +11,12 @@
 #include "mainframe/SyncTask.h"
 #include "platform/posix/SysLog.h"
 #include "platform/winapi.h"
-#include "ui/ThemeWords.h"
 #include "ui/ImageView.h"
+#include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiText.h"
 #include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
 
 #include <string>
 
@@ -244,6 +245,7 @@ bool PageE1to4::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool PageE1to4::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     if (m_device) {
         if (m_device->GetEngineChangeStamp(0) != m_sceneStamp)
             UpdateSceneName();

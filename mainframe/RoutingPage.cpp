@@ -15,12 +15,13 @@
 #include "platform/posix/TickClock.h"
 #include "platform/winapi.h"
 #include "ui/Blend.h"
-#include "ui/ImageView.h"
 #include "ui/ColorHls.h"
+#include "ui/ImageView.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiText.h"
 #include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
 
 #include <cstdlib>
 #include <string>
@@ -594,6 +595,7 @@ bool RoutingPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool RoutingPage::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     if (!m_device)
         return FlipPageBall::Tick(count, now);
     if (m_device->GetEngineChangeStamp(0) != m_sceneStamp) {

@@ -7,6 +7,7 @@
 #include "device/DeviceBaseBall.h"
 #include "mainframe/FrameBankFile.h"
 #include "mainframe/FrameReportSink.h"
+#include "platform/posix/BeatWait.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
 
@@ -157,8 +158,10 @@ void SyncTask::RunPass()
     }
     if (transfer)
         RunFileServerTransfer();
-    if (m_comState.load() != COM_UPLOAD)
+    if (m_comState.load() != COM_UPLOAD) {
+        NoteLinkState(m_comState.load());
         PostParamRefresh();
+    }
 }
 
 bool SyncTask::StepUploadMode()
@@ -313,7 +316,7 @@ void SyncTask::WaitAfterPass()
     // m_now belongs to the pass (the UI's changes read it under the mutex): the wait keeps its own.
     uint32_t now = TickClock::NowMs();
     if (m_comState.load() != COM_RUNNING) {
-        Sleep(PASS_MS);
+        BeatWait::TaskWaitOnBeat(*this, nullptr, nullptr, PASS_MS);
         return;
     }
     SyncHost* host = SyncHost::Get();
@@ -324,9 +327,11 @@ void SyncTask::WaitAfterPass()
         watchMeter = m_meter && (IsClockLocked() || (IsPowerEdition() && m_frame.GetCardType(0) == CARD_PERGOLA));
     }
     Event* meterEvent = watchMeter ? &m_meter->getBurstEvent() : nullptr;
+    // The pass ends on the beat that every frame's and unit's task shares.
+    const uint64_t beat = BeatWait::NextBeatNs(PASS_MS);
     for (int round = 0; round < METER_ROUNDS; ++round) {
         const uint32_t spent = TickClock::NowMs() - m_passStart;
-        Event* fired = WaitEvents(fader, meterEvent, spent < PASS_MS ? PASS_MS - spent : 1);
+        Event* fired = spent < PASS_MS ? BeatWait::TaskWaitUntil(*this, fader, meterEvent, beat) : WaitEvents(fader, meterEvent, 1);
         now = TickClock::NowMs();
         if (!fired || fired != meterEvent)
             break;
@@ -341,7 +346,7 @@ void SyncTask::WaitAfterPass()
             DropParamRefresh();
         else
             PostParamRefresh();
-        if (now - m_passStart >= PASS_MS)
+        if (now - m_passStart >= PASS_MS || BeatWait::NowNs() >= beat)
             break;
     }
     if (m_meterSeen && TimeStamp(now).IsAfter(TimeStamp(m_lastMeter.load() + m_meterTimeout.load())) && now - m_lastPass < 100) {

@@ -9,6 +9,7 @@
 #include "ui/UiNotify.h"
 #include "ui/UiText.h"
 #include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -145,6 +146,7 @@ bool SystemPage::IOPage::LabelsPage::OnLButtonDown(uint32_t flags, int32_t x, in
 
 bool SystemPage::IOPage::LabelsPage::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     bool changed = false;
     const uint32_t stamp = IoStamp();
     if (stamp != m_ioStamp) {

@@ -11,6 +11,7 @@
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
 
 #include <cstdio>
 #include <string>
@@ -245,6 +246,8 @@ void SystemPage::MainPage::NetPage::ResetNetCard()
 
 bool SystemPage::MainPage::NetPage::Tick(uint32_t count, uint32_t now)
 {
+    if (m_resetting)
+        UiTickDemand::Keep();
     if (m_resetting && !m_worker.IsBusy()) {
         m_resetting = false;
         DeviceBaseBall* device = Device();

@@ -13,6 +13,7 @@
 #include "platform/posix/TimeStamp.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
 
 #include <algorithm>
 
@@ -346,6 +347,7 @@ void SystemPage::SWUpdateBase::Fail(const std::string& text)
 
 bool SystemPage::SWUpdateBase::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     if (!IsWorking()) {
         if (m_then) {
             std::function<void(StepResult&)> then = std::move(m_then);

@@ -8,6 +8,7 @@
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
 
 #include <cstdio>
 
@@ -289,6 +290,8 @@ bool SystemPage::VersionPage::Notify(UiNotify code, UiBall* sender, intptr_t arg
 bool SystemPage::VersionPage::Tick(uint32_t count, uint32_t now)
 {
     bool changed = false;
+    if (m_fetching)
+        UiTickDemand::Keep();
     if (m_fetching && !m_worker.IsBusy()) {
         m_fetching = false;
         const bool fetched = m_fetched.load();

@@ -2,6 +2,7 @@
 
 #include "device/DeviceBaseBall.h"
 #include "platform/posix/LocalTime.h"
+#include "platform/posix/BeatWait.h"
 #include "platform/posix/Mutex.h"
 #include "platform/posix/SysLog.h"
 #include "shell/AutoLogHost.h"
@@ -273,7 +274,7 @@ int HelmAutoLogTask::Act()
     Begin();
     while (!IsStopping()) {
         Pass();
-        Sleep(PASS_MS);
+        BeatWait::TaskWaitOnBeat(*this, nullptr, nullptr, PASS_MS);   // in step with the other tasks' wakes
     }
     return 0;
 }

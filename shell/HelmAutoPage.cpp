@@ -1,22 +1,23 @@
 #include "shell/HelmAutoPage.h"
 
 #include "device/DeviceBaseBall.h"
+#include "device/DeviceType.h"
 #include "device/events/EventList.h"
 #include "device/events/EventRKey.h"
 #include "device/events/EventWKey.h"
-#include "device/DeviceType.h"
 #include "shell/CompactPathForDisplay.h"
+#include "shell/EventListFile.h"
+#include "shell/FileListEntry.h"
 #include "shell/HelmAutoLogTask.h"
 #include "shell/HelmAutoTask.h"
 #include "shell/HelmBall.h"
-#include "shell/EventListFile.h"
-#include "shell/FileListEntry.h"
 #include "shell/HelmPageHost.h"
 #include "shell/HostBall.h"
 #include "ui/Blend.h"
 #include "ui/ImageView.h"
 #include "ui/UiText.h"
 #include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
 #include "ui/widgets/WidgetPaint.h"
 
 #include <algorithm>
@@ -590,6 +591,7 @@ bool HelmAutoPage::SMPTEPage::EditPage::Draw(int32_t x, int32_t y, ImageView& ca
 
 bool HelmAutoPage::SMPTEPage::EditPage::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     if (m_root.GetEventList().GetChangeCounter() != m_listCounterSeen)
         RefreshList();
     else if (m_host.GetAutoPositionCounter() != m_positionSeen || m_list.m_firstRow != m_firstRowSeen)
@@ -978,6 +980,7 @@ bool HelmAutoPage::SelectPage::DeviceBox::Notify(UiNotify code, UiBall* sender, 
 
 bool HelmAutoPage::SelectPage::DeviceBox::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     bool changed = false;
     for (int i = 0; i < m_engineCount && i < ENGINE_COUNT; ++i) {
         const int32_t state = m_root.GetAutoLogTask().GetEngineLogState(m_slot, m_engineOffset + i);
@@ -1189,6 +1192,7 @@ bool HelmAutoPage::SetupPage::Notify(UiNotify code, UiBall* sender, intptr_t arg
 
 bool HelmAutoPage::SetupPage::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     if (IsEnabled()) {
         HelmAutoLogTask& task = m_root.GetAutoLogTask();
         bool fetching = false;
@@ -1812,6 +1816,7 @@ bool HelmAutoPage::SMPTEPage::FilePage::Notify(UiNotify code, UiBall* sender, in
 
 bool HelmAutoPage::SMPTEPage::FilePage::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     // The hidden name field is not ticked with the page; it lets go of its closed keypad here.
     m_nameField.Tick(count, now);
     if (m_root.GetEventList().GetChangeCounter() != m_listCounterSeen)

@@ -5,6 +5,7 @@
 #include "device/events/EventRKey.h"
 #include "device/events/EventWKey.h"
 #include "device/events/RecallEvent.h"
+#include "platform/posix/BeatWait.h"
 #include "platform/posix/Mutex.h"
 #include "platform/posix/SysLog.h"
 #include "shell/AutoTaskHost.h"
@@ -185,7 +186,8 @@ int HelmAutoTask::Act()
         }
 
         hold.Release();
-        Sleep(chasing ? CHASE_PASS_MS : IDLE_PASS_MS);
+        // On the beat the device links keep, so that its wakes fall in with theirs.
+        BeatWait::TaskWaitOnBeat(*this, nullptr, nullptr, chasing ? CHASE_PASS_MS : IDLE_PASS_MS);
     }
     return 0;
 }

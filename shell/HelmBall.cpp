@@ -2,6 +2,7 @@
 
 #include "comm/port/PortPathSource.h"
 #include "device/DeviceBaseBall.h"
+#include "device/snmp/SnmpView_DevBase.h"
 #include "device/events/EventRKey.h"
 #include "device/events/EventWKey.h"
 #include "platform/hid/HidApiBackend.h"
@@ -18,6 +19,7 @@
 #include "shell/ReleaseChildren.h"
 #include "shell/SettingsAccess.h"
 #include "ui/UiBackground.h"
+#include "ui/UiTickDemand.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -576,7 +578,10 @@ bool HelmBall::IsAutomationRunning()
 
 void HelmBall::PostParamRefresh()
 {
-    m_refresh.store(true);
+    // A flag still raised has its wake on the way, and while the wake-up timer runs for the root
+    // its next pass comes within the period: either pass lowers the flag and sees this one too.
+    if (m_refresh.exchange(true) || m_timerCovers.load())
+        return;
     if (HostBall* host = HostBall::Instance())
         host->WakeMainWindow();
 }
@@ -591,15 +596,46 @@ bool HelmBall::Tick(uint32_t count, uint32_t now)
         changed = true;
     }
     const uint32_t tick = TickClock::NowMs();
-    if (!TimeStamp(tick).IsAfter(TimeStamp(m_lastTick + TICK_INTERVAL_MS)))
+    if (!TimeStamp(tick).IsAfter(TimeStamp(m_lastTick + TICK_INTERVAL_MS))) {
+        // Whatever woke this pass (a press that starts a worker, a refresh) may have given the
+        // children work that only they can tell of: the wake-up timer brings their pass.
+        AskForTicks(true);
         return changed;
+    }
     m_lastTick = tick;
     if (m_slots->AreSlotsChanged())
         m_slots->RebuildDeviceSlots();
-    for (int slot = 0; slot < SLOT_COUNT; ++slot)
-        if (DeviceBaseBall* ball = m_slots->GetDeviceBall(slot))
+    bool devicesWant = false;
+    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+        if (DeviceBaseBall* ball = m_slots->GetDeviceBall(slot)) {
             ball->DistributeChangedParams();
-    return UiBall::Tick(count, now) || changed;
+            devicesWant = DeviceWantsTicks(*ball) || devicesWant;
+        }
+    }
+    const bool before = UiTickDemand::Take();   // asked for by balls ticked before this one
+    changed = UiBall::Tick(count, now) || changed;
+    const bool childrenWant = UiTickDemand::Take();
+    AskForTicks(before || childrenWant || devicesWant || m_slots->AreSlotsChanged());
+    return changed;
+}
+
+bool HelmBall::DeviceWantsTicks(DeviceBaseBall& device)
+{
+    // A dialog follows the task's words (link state, progress, waits), which change without a
+    // refresh; the status reporter sends records on a clock of its own.
+    const SnmpView_DevBase* reporter = device.GetSnmpView();
+    return device.GetDialogMode() != DeviceBaseBall::DIALOG_NONE || (reporter && reporter->IsReporting());
+}
+
+void HelmBall::AskForTicks(bool wanted)
+{
+    m_timerCovers.store(wanted);
+    // A refresh that came after this pass lowered the flag, and saw the timer still covering it,
+    // posted no wake: the timer takes it (both sides write, then read, in one order).
+    if (wanted || m_refresh.load()) {
+        m_timerCovers.store(true);
+        UiTickDemand::Keep();
+    }
 }
 
 bool HelmBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)

@@ -352,6 +352,10 @@ public:
     bool HasUsbError() const { return m_slots->HasUsbError(); }
 
 private:
+    // Asks for the wake-up timer, or not, after a pass; a refresh raised meanwhile keeps it.
+    void AskForTicks(bool wanted);
+    // Whether a device ball's distribution has work that no refresh announces.
+    static bool DeviceWantsTicks(DeviceBaseBall& device);
     // The one road of a log line into the debug page's ring and the log file; drops its own line end.
     void WriteSysLogLine(char* line);
     // The controller's fader board, which takes the brightness and touch settings; null on the desktop.
@@ -390,6 +394,9 @@ private:
     std::atomic<const SyncOwner*> m_shownOwner{nullptr};   // the device ball shown, for the fader calls
     int m_currentSlot = 0;
     uint32_t m_lastTick = 0;
+    // Set by the UI thread while the root asks for the wake-up timer, whose next pass then sees a
+    // refresh without a wake of its own; read by the synchronisation threads.
+    std::atomic<bool> m_timerCovers{false};
 
     HelmPortal m_portal{*this};
 };

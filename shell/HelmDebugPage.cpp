@@ -2,6 +2,7 @@
 
 #include "shell/DebugLineRing.h"
 #include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
 
 std::string HelmDebugPage::MsgListBoxBall::GetItemText(int32_t row)
 {
@@ -54,6 +55,7 @@ bool HelmDebugPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool HelmDebugPage::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     bool changed = false;
     if (m_ring.TakeNewLineFlag()) {
         m_list.Invalidate();

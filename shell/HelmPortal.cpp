@@ -9,6 +9,7 @@
 #include "ui/ImageView.h"
 #include "ui/UiText.h"
 #include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
 #include "ui/widgets/WidgetPaint.h"
 
 namespace {
@@ -108,6 +109,10 @@ bool HelmPortal::Tick(uint32_t count, uint32_t now)
         Invalidate();
         changed = true;
     }
+    // The automation and log-retrieval threads change what the lamps show without a message.
+    if (automation.IsEnabled() || automation.IsRecording() || m_lastRetrieval || m_root.IsAutoLogOn()
+        || (autoLog && autoLog->IsRunInProgress()))
+        UiTickDemand::Keep();
     return UiBall::Tick(count, now) || changed;
 }
 

@@ -5,6 +5,7 @@
 #include "shell/HelmBall.h"
 #include "shell/HelmPageHost.h"
 #include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
 
 namespace {
 
@@ -153,6 +154,9 @@ bool HelmSelectPage::Tick(uint32_t count, uint32_t now)
         m_configSeen = config;
         Refresh();
     }
+    // A log retrieval, running or due, changes the colours from its own thread without a message.
+    if (m_host.IsLogRetrievalRunning() || m_root.IsAutoLogOn())
+        UiTickDemand::Keep();
     if (!m_host.IsLogRetrievalRunning())
         for (int s = 0; s < SLOT_COUNT; ++s)
             if (DeviceBaseBall* device = m_host.GetSlotDeviceBall(s))

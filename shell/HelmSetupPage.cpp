@@ -1,6 +1,7 @@
 #include "shell/HelmSetupPage.h"
 
 #include "device/snmp/SnmpAgent.h"
+#include "ui/UiTickDemand.h"
 
 #include "platform/posix/SysLog.h"
 #include "shell/CompactPathForDisplay.h"
@@ -272,9 +273,12 @@ void HelmSetupPage::InfoPage::OnPress(UiBall* sender)
 // --- UpdatePage ------------------------------------------------------------------------------
 
 // One update's fetching and unpacking. The worker thread writes `ok` and `message` before it sets
-// `done`; the UI thread reads them only after it has seen `done`.
+// `done`; the UI thread reads them only after it has seen `done`. Each change of what the page
+// shows wakes the UI thread, which has no other reason to tick while the worker runs.
 class HelmSetupPage::UpdatePage::Worker {
 public:
+    explicit Worker(SetupHost& host) : m_host(host) {}
+
     // The disk transfer's progress, on the worker thread. Zero done restarts the bar.
     static bool Progress(uint32_t done, uint32_t total, void* user)
     {
@@ -284,8 +288,20 @@ public:
             percent = 0;
         else if (total != 0 && done < total)
             percent = static_cast<int32_t>(uint64_t(done) * 100 / total);
-        worker->percent.store(percent);
+        if (worker->percent.exchange(percent) != percent)
+            worker->m_host.WakeMainWindow();
         return true;
+    }
+    // Worker thread.
+    void SetUnpacking()
+    {
+        unpacking.store(true);
+        m_host.WakeMainWindow();
+    }
+    void SetDone()
+    {
+        done.store(true);
+        m_host.WakeMainWindow();
     }
 
     std::unique_ptr<ControllerUpdate> update;
@@ -296,6 +312,9 @@ public:
     std::atomic<int32_t> percent{0};
     bool ok = false;
     std::string message;
+
+private:
+    SetupHost& m_host;
 };
 
 HelmSetupPage::UpdatePage::UpdatePage(HelmBall& root, SetupHost& host, HelmPageHost& pages)
@@ -548,16 +567,16 @@ void HelmSetupPage::UpdatePage::Start(const char* waitText, bool progress,
     m_shownPercent = 0;
     m_root.Invalidate(nullptr, true);
 
-    m_worker = std::make_unique<Worker>();
+    m_worker = std::make_unique<Worker>(m_host);
     Worker* worker = m_worker.get();
     worker->progress = progress;
     worker->update = std::make_unique<ControllerUpdate>(m_host.GetControllerRoot(), m_root.HardwareMode());
     const bool networkUp = m_host.GetLan2State().connected;   // read here: the host is the UI thread's
     worker->update->SetNetworkState([networkUp] { return networkUp; });
-    worker->update->SetUnpackHook([worker] { worker->unpacking.store(true); });
+    worker->update->SetUnpackHook([worker] { worker->SetUnpacking(); });
     worker->thread = std::thread([worker, work = std::move(work)] {
         worker->ok = work(*worker->update, *worker, worker->message);
-        worker->done.store(true);
+        worker->SetDone();
     });
 }
 
@@ -829,6 +848,7 @@ void HelmSetupPage::DevicePage::SelectPage::OnPress(UiBall* sender)
 
 bool HelmSetupPage::DevicePage::SelectPage::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     const int32_t config = m_root.GetConfigChangeCount();
     if (config != m_configSeen) {
         m_configSeen = config;
@@ -1080,6 +1100,8 @@ bool HelmSetupPage::SecurityPage::Tick(uint32_t count, uint32_t now)
         m_nextStatus = now + STATUS_REFRESH_MS;
         m_statusTimed = true;
     }
+    if (!m_root.IsController() && agent.IsLoaded())
+        UiTickDemand::Keep();
     return SubPage::Tick(count, now);
 }
 
@@ -1253,6 +1275,7 @@ void HelmSetupPage::HardUIPage::UpdateTouchIndicators()
 
 bool HelmSetupPage::HardUIPage::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     if (IsVisible())
         UpdateTouchIndicators();
     return SubPage::Tick(count, now);
@@ -1675,6 +1698,7 @@ void HelmSetupPage::NetworkPage::ShowWebState()
 
 bool HelmSetupPage::NetworkPage::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     if (IsGen2() && m_connected && !m_notes[0].IsVisible())
         ShowWebState();
     return SubPage::Tick(count, now);

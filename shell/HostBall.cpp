@@ -720,13 +720,20 @@ void HostBall::SetFaderPositions(const FaderFrame& frame)
         m_faderTask->SetFaderPositions(frame);
         return;
     }
-    Mutex::Key key(m_faderMutex);
-    for (int32_t i = 0; i < FADER_COUNT; ++i) {
-        if (!((frame.mask >> i) & 1))
-            continue;
-        m_pendingFrame.mask |= static_cast<uint8_t>(1 << i);
-        m_pendingFrame.position[i] = frame.position[i];
+    bool moved = false;
+    {
+        Mutex::Key key(m_faderMutex);
+        for (int32_t i = 0; i < FADER_COUNT; ++i) {
+            if (!((frame.mask >> i) & 1))
+                continue;
+            m_pendingFrame.mask |= static_cast<uint8_t>(1 << i);
+            m_pendingFrame.position[i] = frame.position[i];
+            moved = true;
+        }
     }
+    // The strips follow on the next tick, which may otherwise wait for the next message.
+    if (moved && m_stripCount > 0)
+        WakeMainWindow();
 }
 
 void HostBall::SelectFaderSlot(int32_t n, DeviceBaseBall* deviceBall)

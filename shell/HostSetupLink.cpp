@@ -113,3 +113,9 @@ void HostSetupLink::QuitApplication()
     if (m_host)
         m_host->QuitApplication();
 }
+
+void HostSetupLink::WakeMainWindow()
+{
+    if (m_host)
+        m_host->WakeMainWindow();
+}

@@ -7,7 +7,7 @@ class HostBall;
 
 // The Setup pages' link to the host ball: its settings file and tools, the fader touch, and the
 // controller's network values in the host's registry store. Without a host ball every operation
-// answers failure or nothing. UI thread.
+// answers failure or nothing. UI thread, except WakeMainWindow.
 class HostSetupLink : public SetupHost {
 public:
     static constexpr const char* WEB_ADDRESS_KEY = "WebCheckAddress";   // in "HostSetup"
@@ -39,6 +39,7 @@ public:
     void StopTouchTool() override;
     void SetRestartPath(const std::string& path) override;
     void QuitApplication() override;
+    void WakeMainWindow() override;
 
 private:
     HostBall* m_host;

@@ -48,4 +48,6 @@ public:
     virtual void SetRestartPath(const std::string& path) = 0;
     // Stops the touch tool and ends the run loop.
     virtual void QuitApplication() = 0;
+    // Any thread: ends the UI thread's wait, so that the pages' next tick comes without input.
+    virtual void WakeMainWindow() = 0;
 };

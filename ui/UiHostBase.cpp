@@ -4,8 +4,10 @@
 #include "platform/winapi.h"
 #include "resources/ResourceTable.h"
 #include "ui/ImageBuffer.h"
+#include "ui/Surface.h"
 #include "ui/TgaReader.h"
 #include "ui/UiBall.h"
+#include "ui/UiTickDemand.h"
 
 UiHostBase::UiHostBase(uint32_t flags, int32_t width, int32_t height, int32_t depth)
     : m_width(width > 0 ? width : 1),
@@ -276,14 +278,28 @@ bool UiHostBase::OnIdle(uint32_t idleCount)
 {
     const uint32_t now = TickClock::NowMs();
     bool more = false;
+    bool demand = false;
     for (size_t i = 0; i < m_windows.size(); ++i) {   // re-read: a tick may change the table
         const WindowEntry entry = m_windows[i];
-        if (Paint(now, entry.root, entry.window, nullptr))
+        if (Paint(now, entry.root, entry.window, nullptr)) {
             more = true;
-        else if (entry.root->Tick(idleCount, now))
-            more = true;
+        } else {
+            UiTickDemand::Take();
+            if (entry.root->Tick(idleCount, now))
+                more = true;
+            demand = UiTickDemand::Take() || demand;
+            // A tick may invalidate without reporting a change; only a later pass paints it.
+            demand = demand || (m_active && HasDirtyArea(*entry.root));
+        }
     }
+    m_timerWanted = more || demand;
     return more;
+}
+
+bool UiHostBase::HasDirtyArea(const UiBall& root)
+{
+    const Surface* surface = root.GetSurface();
+    return surface && !surface->DirtyList().empty();
 }
 
 bool UiHostBase::IsIdleResetMessage(const UiMessage& message)

@@ -53,6 +53,9 @@ public:
     // One idle pass over the windows in table order: paint, and tick a window only when it had
     // nothing to paint. True when anything was painted or a tick reported a change.
     virtual bool OnIdle(uint32_t idleCount);
+    // Whether the wake-up timer is to run: the last idle pass painted, changed something or had a
+    // ball ask for further ticks (UiBall::KeepTicking). True until the first idle pass.
+    bool IsTimerWanted() const { return m_timerWanted; }
     // A missing root is looked up from the window and a missing window from the root. True when
     // the message was handled and needs no default processing.
     virtual bool HandleMessage(UiBall* root, UiWindowHandle window, uint32_t message, uintptr_t wParam,
@@ -137,6 +140,9 @@ private:
         UiWindowHandle window;
     };
 
+    // Whether the root's surface lists an area still to be painted.
+    static bool HasDirtyArea(const UiBall& root);
+
     std::vector<WindowEntry> m_windows;
     int32_t m_width;
     int32_t m_height;
@@ -145,6 +151,7 @@ private:
     uint32_t m_lastMouseMessage = 0;
     intptr_t m_lastMouseParam = -1;
     bool m_active = true;           // cleared while minimised
+    bool m_timerWanted = true;
     bool m_headless;
     int32_t m_paintCount = 0;
     int64_t m_paintedPixels = 0;

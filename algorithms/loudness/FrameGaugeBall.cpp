@@ -17,6 +17,7 @@
 #include "ui/UiRect.h"
 #include "ui/UiText.h"
 #include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
 
 using namespace GaugeBase;
 
@@ -386,6 +387,7 @@ bool FrameGaugeBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool FrameGaugeBall::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     if (m_truePeakParams) {
         DeviceBaseBall* device = GetDevice();
         bool changed = false;

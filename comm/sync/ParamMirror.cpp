@@ -18,7 +18,7 @@ bool ParamMirror::AddSharedGroup(uint8_t type, uint8_t group, uint8_t owner)
     Group* store = Find(type, owner);
     if (!store || store->view || Find(type, group))
         return false;
-    auto added = std::make_unique<Group>(type, group, store->changed.GetIdCount(), store->values);
+    auto added = std::make_unique<Group>(type, group, store->idCount, store->values);
     added->view = true;
     return Insert(std::move(added));
 }
@@ -36,7 +36,7 @@ bool ParamMirror::Insert(std::unique_ptr<Group> added)
     for (size_t r = 0; r < m_byRank.size(); ++r) {
         Group& g = *m_byRank[r];
         g.rank = static_cast<uint32_t>(r);
-        if (g.markCount != 0)
+        if (std::any_of(g.summary.begin(), g.summary.end(), [](uint64_t w) { return w != 0; }))
             m_changedRanks[r / 64] |= uint64_t{1} << (r % 64);
     }
     return true;
@@ -71,17 +71,17 @@ inline ParamMirror::Group* ParamMirror::FindLocked(uint8_t type, uint8_t group)
     return found;
 }
 
-inline void ParamMirror::MarkIn(Group& group, int32_t id)
+// Without a branch: marking again costs the same few stores as marking first.
+[[gnu::always_inline]] inline void ParamMirror::MarkIn(Group& group, int32_t id)
 {
-    if (!group.changed.Mark(id))
-        return;
-    if (group.markCount++ == 0)
-        m_changedRanks[group.rank / 64] |= uint64_t{1} << (group.rank % 64);
-    if (group.markCount <= group.sparseMarks)
-        group.marked.push_back(id);
+    const size_t word = static_cast<size_t>(id) / 64;
+    group.bits[word] |= uint64_t{1} << (id % 64);
+    group.summary[word / 64] |= uint64_t{1} << (word % 64);
+    m_changedRanks[group.rank / 64] |= uint64_t{1} << (group.rank % 64);
 }
 
-inline void ParamMirror::MarkWithDependants(Group& g, int32_t id)
+// Forced inline: a store that marks through a call costs as much again as the widgets' notification.
+[[gnu::always_inline]] inline void ParamMirror::MarkWithDependants(Group& g, int32_t id)
 {
     MarkIn(g, id);
     if (g.dependants.empty())
@@ -98,7 +98,7 @@ std::span<std::atomic<int32_t>> ParamMirror::Words(uint8_t type, uint8_t group)
     Group* g = Find(type, group);
     if (!g)
         return {};
-    return {g->values, static_cast<size_t>(g->changed.GetIdCount())};
+    return {g->values, static_cast<size_t>(g->idCount)};
 }
 
 bool ParamMirror::Has(uint8_t type, uint8_t group, int32_t id) const
@@ -167,18 +167,13 @@ void ParamMirror::TakeChanges(std::vector<ParamAddress>& out)
 
 void ParamMirror::TakeGroup(Group& g, std::vector<ParamAddress>& out)
 {
-    if (g.markCount > g.sparseMarks) {
-        // With a mark in every 4 bytes of the map or more, walking the map beats sorting the marks.
-        g.changed.ForEach([&](int32_t id) { out.push_back(ParamAddress{g.type, g.group, id}); });
-        g.changed.Clear();
-    } else {
-        if (g.marked.size() > 1)
-            std::sort(g.marked.begin(), g.marked.end());
-        for (int32_t id : g.marked) {
-            out.push_back(ParamAddress{g.type, g.group, id});
-            g.changed.Unmark(id);
+    for (size_t s = 0; s < g.summary.size(); ++s) {
+        for (uint64_t words = g.summary[s]; words != 0; words &= words - 1) {
+            const size_t word = s * 64 + static_cast<size_t>(std::countr_zero(words));
+            for (uint64_t ids = g.bits[word]; ids != 0; ids &= ids - 1)
+                out.push_back(ParamAddress{g.type, g.group, static_cast<int32_t>(word * 64) + std::countr_zero(ids)});
+            g.bits[word] = 0;
         }
+        g.summary[s] = 0;
     }
-    g.marked.clear();
-    g.markCount = 0;
 }

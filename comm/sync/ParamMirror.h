@@ -1,6 +1,5 @@
 #pragma once
 #include "comm/sync/ParamAddress.h"
-#include "comm/sync/ParamDirtyMap.h"
 
 #include <array>
 #include <atomic>
@@ -57,7 +56,8 @@ public:
     bool Mark(uint8_t type, uint8_t group, int32_t id);
     // Mutex held: replaces `out` with every parameter marked since the last take, by ascending
     // (type, group) and then ascending id, and clears those marks. The work is in proportion to
-    // the number of marks (and to a 64th of the number of groups), not to the size of the mirror.
+    // the number of marks (and to a 64th of the number of groups and a 4096th of a marked group's
+    // ids), not to the size of the mirror.
     void TakeChanges(std::vector<ParamAddress>& out);
 
 private:
@@ -69,26 +69,25 @@ private:
     };
     struct Group {
         Group(uint8_t t, uint8_t g, int32_t count, std::atomic<int32_t>* shared)
-            : type(t), group(g), own(shared ? 0 : static_cast<size_t>(count)),
-              values(shared ? shared : own.data()), changed(count),
-              sparseMarks((static_cast<size_t>(count) + 7) / 8 / 4)
+            : type(t), group(g), idCount(count), own(shared ? 0 : static_cast<size_t>(count)),
+              values(shared ? shared : own.data()), bits((static_cast<size_t>(count) + 63) / 64),
+              summary((bits.size() + 63) / 64)
         {
         }
         uint16_t Key() const { return static_cast<uint16_t>((type << 8) | group); }
-        bool Holds(int32_t id) const { return id >= 0 && id < changed.GetIdCount(); }
+        bool Holds(int32_t id) const { return id >= 0 && id < idCount; }
 
         uint8_t type;
         uint8_t group;
+        int32_t idCount;
         uint32_t rank = 0;                          // place in ascending (type, group) order
         std::vector<std::atomic<int32_t>> own;      // empty in a view of another group's values
         std::atomic<int32_t>* values;               // written under the task mutex, read anywhere
         bool view = false;
-        ParamDirtyMap changed;                      // guarded by the task mutex, as `marked`
-        std::vector<int32_t> marked;                // the ids whose bit is set, in marking order
-        size_t markCount = 0;                       // bits set since the last take
-        // From this many marks on, a take walks the map (a mark in every 4 of its bytes or more)
-        // and `marked` is no longer kept.
-        size_t sparseMarks;
+        // The marks, guarded by the task mutex: bit id % 64 of word id / 64, and bit w % 64 of
+        // summary word w / 64 while word w has any, so that a take skips the unmarked words.
+        std::vector<uint64_t> bits;
+        std::vector<uint64_t> summary;
         std::vector<Dependant> dependants;          // by source id; fixed once the task runs
     };
 

@@ -143,6 +143,15 @@ public:
     bool PostParamRefresh();
     // The family's thread: lowers a raised refresh request without passing it on; true when one was raised.
     bool DropParamRefresh() { return m_refreshRequested.exchange(false); }
+    // The family's thread, once a pass: a link state other than the last one seen raises a
+    // refresh, so that the pages showing the link hear of it without polling.
+    void NoteLinkState(int state)
+    {
+        if (state == m_linkStateSeen)
+            return;
+        m_linkStateSeen = state;
+        RequestParamRefresh();
+    }
 
     // Locked senders.
     void RequestResync() { m_resync.store(1); }
@@ -270,6 +279,7 @@ private:
     Mutex m_mutex;
     ParamMirror m_mirror;   // values: see ParamMirror; marks guarded by m_mutex
     std::atomic<bool> m_refreshRequested{false};   // raised by SetParamValue, lowered by PostParamRefresh
+    int m_linkStateSeen = -1;   // the family's thread
     uint8_t m_model = 0;   // set by the family's constructor, read-only afterwards
     uint8_t m_unit = 0;
     std::atomic<uint8_t> m_resync{0};

@@ -9,6 +9,7 @@
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
 #include "ui/ThemeWords.h"
+#include "ui/UiTickDemand.h"
 
 namespace {
 
@@ -403,6 +404,7 @@ bool AvocetLibraryBankPage::Notify(UiNotify code, UiBall* sender, intptr_t argum
 
 bool AvocetLibraryBankPage::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     bool changed = FlipPageBall::Tick(count, now);
     if (m_fileName.IsKeypadClosed())   // hidden, so the tree does not tick it: it drops its keypad here
         changed = m_fileName.Tick(count, now) || changed;

@@ -7,6 +7,7 @@
 #include "device/avocet/AvocetSyncTask.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
 
 namespace {
 
@@ -273,6 +274,7 @@ bool AvocetLibraryBasePage::Notify(UiNotify code, UiBall* sender, intptr_t argum
 
 bool AvocetLibraryBasePage::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     bool changed = FlipPageBall::Tick(count, now);
     if (m_nameField.IsKeypadClosed())   // hidden, so the tree does not tick it: it drops its keypad here
         changed = m_nameField.Tick(count, now) || changed;

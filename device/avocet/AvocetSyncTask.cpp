@@ -6,6 +6,7 @@
 #include "comm/sync/SyncHost.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
+#include "platform/posix/BeatWait.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
 #include "ui/UiFile.h"
@@ -922,15 +923,16 @@ int AvocetSyncTask::Act()
         }
         if (transferDue)
             ServiceStreamRequest();
+        NoteLinkState(m_ComState.load());
         if (m_ComState.load() == COMSTATE_RUNNING) {
             if (m_meterRefresh.exchange(0) != 0)
                 RequestParamRefresh();
             PostParamRefresh();
             SyncHost* host = SyncHost::Get();
-            WaitEvent(host ? host->GetFaderEvent() : nullptr, RUNNING_WAIT_MS);
+            BeatWait::TaskWaitOnBeat(*this, host ? host->GetFaderEvent() : nullptr, nullptr, RUNNING_WAIT_MS);
         } else {
             PostParamRefresh();
-            Sleep(IDLE_WAIT_MS);
+            BeatWait::TaskWaitOnBeat(*this, nullptr, nullptr, IDLE_WAIT_MS);
         }
     }
     SysLog::Write("AvocetSyncTask::Act(): Killed");

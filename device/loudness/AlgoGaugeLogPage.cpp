@@ -8,9 +8,10 @@
 #include "platform/posix/Folders.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TimeStamp.h"
-#include "ui/UiNotify.h"
 #include "ui/ThemeWords.h"
+#include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
 
 #include <algorithm>
 #include <ctime>
@@ -387,6 +388,7 @@ bool AlgoGaugeLogPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool AlgoGaugeLogPage::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     std::vector<std::function<void()>> work;
     {
         std::lock_guard<std::mutex> lock(m_uiLock);

@@ -7,6 +7,7 @@
 #include "platform/posix/SysLog.h"
 #include "ui/Blend.h"
 #include "ui/UiRect.h"
+#include "ui/UiTickDemand.h"
 
 #include <cstdio>
 #include <cstring>
@@ -192,6 +193,7 @@ void DescrViewField::UpdateState()
 
 bool DescrViewField::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     Invalidate();
     PanelBall::Tick(count, now);
     return true;

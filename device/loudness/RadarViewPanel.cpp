@@ -12,6 +12,7 @@
 #include "ui/ImageView.h"
 #include "ui/UiNotify.h"
 #include "ui/UiRect.h"
+#include "ui/UiTickDemand.h"
 
 #include <algorithm>
 #include <cmath>
@@ -606,6 +607,7 @@ bool RadarViewPanel::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool RadarViewPanel::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     const bool changed = m_changed;
     if (changed)
         Invalidate();
@@ -764,6 +766,7 @@ bool RadarViewPanel::UpdateIndicator::Notify(UiNotify code, UiBall* sender, intp
 
 bool RadarViewPanel::UpdateIndicator::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     const bool changed = PanelBall::Tick(count, now);
     if (!m_enabled || m_count >= RADAR_POSITIONS)
         return changed;

@@ -8,6 +8,7 @@
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
 #include "ui/UiNotify.h"
+#include "ui/UiTickDemand.h"
 
 #include <cmath>
 #include <numbers>
@@ -216,6 +217,7 @@ bool ShortTermMeter::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool ShortTermMeter::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     const bool changed = m_changed;
     if (changed)
         Invalidate();

@@ -89,6 +89,11 @@ void SnmpView_DevBase::SetModel(const char* model, const char* warningNames)
     Set(STATUS, 0);
 }
 
+bool SnmpView_DevBase::IsReporting() const
+{
+    return m_agent.IsLoaded();
+}
+
 bool SnmpView_DevBase::Poll(int32_t status)
 {
     if (!m_agent.IsLoaded())

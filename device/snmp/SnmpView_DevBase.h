@@ -42,6 +42,8 @@ public:
     virtual void SetModel(const char* model, const char* warningNames);
     // Refreshes when the agent is loaded and REFRESH_MS passed since the last refresh.
     virtual bool Poll(int32_t status);
+    // Whether Poll sends records: the agent library is loaded.
+    bool IsReporting() const;
     virtual void Refresh(int32_t status);
 
     DeviceBaseBall* GetBall() const { return m_ball; }

@@ -4,8 +4,9 @@
 #include "device/events/TimecodeSource.h"
 #include "platform/posix/TickClock.h"
 #include "ui/Blend.h"
-#include "ui/UiTheme.h"
 #include "ui/UiText.h"
+#include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
 #include "ui/widgets/WidgetPaint.h"
 
 namespace {
@@ -67,6 +68,7 @@ void ClockDisplay::Refresh()
 
 bool ClockDisplay::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     Refresh();
     return StaticBall::Tick(count, now);
 }

@@ -5,8 +5,9 @@
 #include "device/params/ParamGroupBase.h"
 #include "ui/Blend.h"
 #include "ui/ColorHls.h"
-#include "ui/UiTheme.h"
 #include "ui/UiText.h"
+#include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
 #include "ui/widgets/WidgetPaint.h"
 
 #include <algorithm>
@@ -88,6 +89,7 @@ void FaderField::SetStyle(int32_t colorIndex)
 
 bool FaderField::Tick(uint32_t count, uint32_t now)
 {
+    UiTickDemand::Keep();
     bool changed = false;
     if (DeviceBaseBall* device = FindDeviceBall(this)) {
         bool touched = m_touched;

@@ -75,7 +75,7 @@ void UiHostHeadless::GetMessage(UiMessage& out)
     std::unique_lock<std::mutex> lock(m_queueMutex);
     const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_timerPeriod);
     while (m_queue.empty()) {
-        if (m_timerPeriod == 0) {
+        if (m_timerPeriod == 0 || !IsTimerWanted()) {
             m_queueChanged.wait(lock);
         } else if (m_queueChanged.wait_until(lock, due) == std::cv_status::timeout && m_queue.empty()) {
             out = UiMessage{};

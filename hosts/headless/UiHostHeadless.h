@@ -15,7 +15,8 @@ class UiBall;
 // step and run loop as the window host, fed by messages that tests post or hand to HandleMessage.
 // One root is attached as its window; painted areas are copied into a 24-bit screen buffer (blue,
 // green, red, like the window's frame) that tests read or save. While the queue is empty the wait
-// ends with a WM_TIMER every timer period, as the window host's wake-up timer does.
+// ends with a WM_TIMER every timer period while the tree wants ticks, as the window host's
+// wake-up timer does.
 class UiHostHeadless : public UiHostBase {
 public:
     UiHostHeadless(int32_t width, int32_t height);

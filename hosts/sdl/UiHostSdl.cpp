@@ -148,6 +148,10 @@ UiHostSdl::~UiHostSdl()
 void UiHostSdl::QueueTimerIfDue()
 {
     const uint32_t now = SDL_GetTicks();
+    if (!IsTimerWanted()) {   // stopped: it starts again a whole period after it is wanted
+        m_nextTimer = now + TIMER_PERIOD_MS;
+        return;
+    }
     if (static_cast<int32_t>(now - m_nextTimer) < 0)
         return;
     // Like the system's timer message: at most one waits, and a late one is not made up for.
@@ -472,15 +476,15 @@ void UiHostSdl::GetMessage(UiMessage& out)
         QueueTimerIfDue();
         if (!m_pending.empty())
             break;
-        // The wait ends with an event, a posted message or the next timer message; no timer
-        // thread wakes the process in between. A caption drag follows the pointer meanwhile: the
-        // system reports no moves while the window keeps under the pointer.
-        int32_t wait = static_cast<int32_t>(m_nextTimer - SDL_GetTicks());
+        // The wait ends with an event, a posted message or, while the tree wants ticks, the next
+        // timer message; no timer thread wakes the process in between. A caption drag follows the
+        // pointer meanwhile: the system reports no moves while the window keeps under the pointer.
+        int32_t wait = IsTimerWanted() ? static_cast<int32_t>(m_nextTimer - SDL_GetTicks()) : -1;
         if (m_dragWindow) {
             FollowDrag();
-            wait = std::min(wait, DRAG_POLL_MS);
+            wait = wait < 0 ? DRAG_POLL_MS : std::min(wait, DRAG_POLL_MS);
         }
-        if (SDL_WaitEventTimeout(&event, std::max(1, wait)))
+        if (wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, std::max(1, wait)))
             Translate(&event);
     }
     out = m_pending.front();

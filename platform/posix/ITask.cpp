@@ -1,5 +1,7 @@
 #include "platform/posix/ITask.h"
 
+#include "platform/posix/BeatWait.h"
+
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -109,12 +111,5 @@ Event* ITask::WaitEvent(Event* extra, uint32_t ms)
 
 Event* ITask::WaitEvents(Event* extra1, Event* extra2, uint32_t ms)
 {
-    if (IsStopping())
-        return &m_event;
-    Event* events[3] = {extra1, extra2, &m_event};
-    const int i = Event::WaitAny(events, 3, ms);
-    if (i < 0)
-        return nullptr;
-    events[i]->Reset();
-    return events[i];
+    return BeatWait::TaskWaitUntil(*this, extra1, extra2, BeatWait::DeadlineAfterMs(ms));
 }

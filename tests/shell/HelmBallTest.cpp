@@ -1,20 +1,25 @@
 #include "shell/HelmBall.h"
 
+#include "device/DeviceBaseBall.h"
+#include "device/family/FamilyPlaceholderBall.h"
+#include "hosts/headless/UiHostHeadless.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
-#include "device/DeviceBaseBall.h"
+#include "platform/winapi.h"
 #include "shell/DebugLineRing.h"
-#include "device/family/FamilyPlaceholderBall.h"
 #include "shell/HelmDeviceBall.h"
+#include "shell/HostBall.h"
 #include "shell/MemorySettings.h"
 #include "shell/PortTable.h"
 #include "shell/UnknownDeviceBall.h"
-#include "ui/widgets/ButtonBall.h"
-#include "ui/widgets/DialogBall.h"
 #include "tests/comm/PtyPair.h"
+#include "tests/shell/HostTestEnvironment.h"
 #include "tests/support/ProfileSettings.h"
 #include "tests/support/TestPaths.h"
 #include "ui/UiBackground.h"
+#include "ui/UiTickDemand.h"
+#include "ui/widgets/ButtonBall.h"
+#include "ui/widgets/DialogBall.h"
 
 #include <gtest/gtest.h>
 
@@ -482,6 +487,8 @@ public:
     bool Tick(uint32_t count, uint32_t now) override
     {
         times.push_back(TickClock::NowMs());
+        if (keepTicking)
+            UiTickDemand::Keep();
         return UiBall::Tick(count, now);
     }
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override
@@ -491,6 +498,7 @@ public:
     }
     std::vector<uint32_t> times;
     int deviceData = 0;
+    bool keepTicking = false;
 };
 
 }  // namespace
@@ -547,6 +555,85 @@ TEST(HelmBallTick, RefreshRequestsGiveOneBroadcastOnTheNextPass)
     EXPECT_TRUE(shown.times.empty());
     helm.Tick(2, 0);
     EXPECT_EQ(shown.deviceData, 1);
+}
+
+// The children tick only every 49 ms. A held-back pass cannot tell what the wake that brought it
+// gave them to do (a press that starts a worker, a refresh's changes), so it asks for the wake-up
+// timer, whose pass ticks them; that pass asks for more only when a child does.
+TEST(HelmBallTick, HeldBackPassesAskForTheChildrensPass)
+{
+    const struct { const char* name; bool refresh, childAsks; std::vector<bool> wanted; } cases[] = {
+        // Passes 10 ms apart after a pass at 0: held back at 10, 20, 30, 40, the children's at 50.
+        {"nothing to do", false, false, {true, true, true, true, false}},
+        {"a refresh at 10 ms", true, false, {true, true, true, true, false}},
+        {"a child asks", false, true, {true, true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedManualClock clock(1000);
+        HelmBall helm(HelmBall::HW_DESKTOP, nullptr);
+        ASSERT_TRUE(helm.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+        TickProbe probe;
+        ASSERT_TRUE(probe.Create(2, 0, 0, 10, 10, 0, true, &helm));
+        probe.SetOwned(false);
+        probe.keepTicking = c.childAsks;
+        clock.Advance(50);
+        helm.Tick(0, clock.Milliseconds());
+        ASSERT_EQ(probe.times.size(), 1u);
+        UiTickDemand::Take();
+        for (size_t pass = 0; pass < c.wanted.size(); ++pass) {
+            SCOPED_TRACE(pass);
+            clock.Advance(10);
+            if (c.refresh && pass == 0)
+                helm.PostParamRefresh();
+            helm.Tick(static_cast<uint32_t>(pass + 1), clock.Milliseconds());
+            EXPECT_EQ(UiTickDemand::Take(), c.wanted[pass]);
+        }
+        EXPECT_EQ(probe.times.size(), 2u);
+    }
+}
+
+// A task's refresh wakes the window, unless a wake is already on its way or the root asked for
+// the wake-up timer at its last pass, whose next pass then takes the refresh.
+TEST(HelmBallTick, ARefreshWakesTheWindowOnlyWhenNoPassIsComing)
+{
+    HostTestEnvironment env;
+    ScopedManualClock clock(1000);
+    UiHostHeadless host(660, 516);
+    host.SetTimerPeriod(1);
+    HostBall ball({ "helm" });
+    HelmBall helm(ball.GetHardwareMode(), &ball, &ball.GetPortPaths());
+    ASSERT_TRUE(helm.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+    ball.AttachWindow(&host, host.Window());
+    const auto next = [&host] {
+        UiMessage message;
+        int32_t exitCode = 0;
+        host.PumpMessage(message, exitCode);
+        return message.message;
+    };
+    const auto post = [&helm] {
+        std::thread task([&helm] { helm.PostParamRefresh(); });
+        task.join();
+    };
+    const auto tick = [&](uint32_t n) {
+        UiTickDemand::Take();   // as the host's idle step begins
+        helm.Tick(n, clock.Milliseconds());
+    };
+    clock.Advance(50);
+    tick(0);   // the children's pass; nothing asks for ticks
+    post();
+    post();                               // the first one's wake is on its way
+    EXPECT_EQ(next(), static_cast<uint32_t>(WM_APP));
+    EXPECT_EQ(next(), static_cast<uint32_t>(WM_TIMER)) << "one wake for both";
+    clock.Advance(10);
+    tick(1);   // broadcast; the changes wait for the timer's pass
+    post();
+    EXPECT_EQ(next(), static_cast<uint32_t>(WM_TIMER)) << "the timer's pass takes it";
+    clock.Advance(50);
+    tick(2);   // both refreshes distributed; the timer may stop
+    post();
+    EXPECT_EQ(next(), static_cast<uint32_t>(WM_APP));
+    ball.DetachWindow();
 }
 
 TEST(HelmBallSysLog, LinesCarryTheLocalTimeAndAreCutAt999Characters)

@@ -2,13 +2,20 @@
 
 #include "device/snmp/SnmpAgent.h"
 
+#include "platform/posix/SysLog.h"
+#include "platform/posix/TickClock.h"
 #include "shell/ControllerUpdate.h"
 #include "shell/SetupText.h"
 #include "tests/support/CabinetMaker.h"
 #include "tests/shell/PagesFixture.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <pty.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -47,7 +54,17 @@ public:
     bool SetStartupShellUpdate() override { return Call("ShellUpdate"); }
     void StopTouchTool() override { Call("StopTouchTool"); }
     void SetRestartPath(const std::string& path) override { Call("Restart " + path); }
-    void QuitApplication() override { Call("Quit"); }
+    void QuitApplication() override
+    {
+        Call("Quit");
+        if (ui)
+            ui->PostQuit(0);
+    }
+    void WakeMainWindow() override
+    {
+        if (ui)
+            ui->Wake();
+    }
 
     bool Call(const std::string& what)
     {
@@ -74,6 +91,24 @@ public:
     WebState web = WEB_UNKNOWN;
     std::string controllerRoot;
     std::vector<std::string> calls;
+    UiHostBase* ui = nullptr;   // woken and ended as the program's window would be
+};
+
+// A screen whose wake-up timer moves a manual clock on by the program's timer period, so the run
+// loop's passes see time pass only as the timer brings it.
+class TimedScreen : public UiHostHeadless {
+public:
+    using UiHostHeadless::UiHostHeadless;
+    ManualClock* clock = nullptr;
+    bool HasMessage() { return PeekMessage(); }
+
+protected:
+    void GetMessage(UiMessage& out) override
+    {
+        UiHostHeadless::GetMessage(out);
+        if (clock && out.message == WM_TIMER)
+            clock->Advance(50);
+    }
 };
 
 // Settings in memory whose writes can be made to fail, as a settings folder that cannot be written.
@@ -129,7 +164,7 @@ protected:
     void Tick() { setup->Tick(1, 0); }
     void Dump(const std::string& name) { pagestest::Dump(screen, name.c_str()); }
 
-    UiHostHeadless screen{640, 480};
+    TimedScreen screen{640, 480};
     testpaths::TempDir data;
     LockableSettings settings;
     FakeSetupHost host;
@@ -877,6 +912,96 @@ TEST_F(UpdatePageTest, WebWithoutASiteSaysTheDownloadFailed)
     Answer(DialogBall::ID_OK);
     EXPECT_FALSE(Update().IsDialogOpen());
     EXPECT_TRUE(host.calls.empty());
+}
+
+// Holds the thread that writes a line holding `text` until released.
+class HoldingLog : public SysLogSink {
+public:
+    explicit HoldingLog(const char* text) : m_text(text) {}
+    void WriteLine(const char* line) override
+    {
+        if (!std::strstr(line, m_text))
+            return;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_held = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_released; });
+    }
+    bool WaitUntilHeld()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_held; });
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    const char* m_text;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false, m_released = false;
+};
+
+// The update's worker is held while the run loop goes quiet (no message, no timer) and then ends
+// with no input: its end alone must bring the passes that hand over to the update program.
+TEST_F(UpdatePageTest, AWorkerEndingWithoutInputEndsTheRunLoopsWait)
+{
+    BuildUpdate(HW_GEN2);
+    host.lan2.connected = true;
+    ASSERT_TRUE(root->SetNetworkUpdatePath(MakePackage("helmgen2.cab", "8.4.00").c_str()));
+    Update().Refresh();
+    ScopedManualClock clock(TickClock::NowMs() + 100000);
+    screen.clock = &clock;
+    screen.SetTimerPeriod(1);
+    host.ui = &screen;
+    HoldingLog log("Unpacking update:");
+    SysLog::Install(&log);
+    Press(Update().Button(UpdatePage::ID_FOLDER));
+    Answer(DialogBall::ID_YES);
+    ASSERT_TRUE(Update().IsUpdating());
+    ASSERT_TRUE(log.WaitUntilHeld());
+
+    UiMessage message;
+    int32_t code = -1;
+    bool quiet = false;
+    for (int pass = 0; pass < 1000 && !quiet; ++pass) {
+        while (screen.OnIdle(0)) {
+        }
+        quiet = !screen.IsTimerWanted() && !screen.HasMessage();
+        if (!quiet)
+            ASSERT_TRUE(screen.PumpMessage(message, code));
+    }
+    ASSERT_TRUE(quiet);
+    EXPECT_NE(Update().UnpackDisplay(), nullptr) << "the unpacking was shown while the loop still ran";
+
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool running = true;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!ended.wait_for(lock, std::chrono::seconds(30), [&] { return !running; }))
+            screen.PostQuit(99);
+    });
+    log.Release();
+    if (screen.PumpMessage(message, code))   // only the worker can end this wait
+        code = screen.Run();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        running = false;
+    }
+    ended.notify_one();
+    watchdog.join();
+    SysLog::Install(nullptr);
+    screen.clock = nullptr;
+    host.ui = nullptr;
+    EXPECT_EQ(code, 0) << "the run loop slept through the worker's end";
+    EXPECT_FALSE(Update().IsUpdating());
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"ShellUpdate", "StopTouchTool",
+                                                    "Restart " + host.controllerRoot + "/Update/helm", "Quit"}));
 }
 
 TEST_F(UpdatePageTest, SharedFolderUpdateHandsOverOrSaysWhyNot)

@@ -896,6 +896,32 @@ TEST_F(HostBallFrame, WakeUpReachesTheHostFromAnyThread)
     EXPECT_EQ(message.message, WM_TIMER);
 }
 
+// A task's fader move reaches the on-screen strips on the next tick: the move wakes the window,
+// which may otherwise wait for its next message.
+TEST_F(HostBallFrame, AFaderMoveForTheStripsWakesTheWindow)
+{
+    const struct { const char* name; int32_t width, height; uint8_t mask; uint32_t first; } cases[] = {
+        { "six strips", 660, 730, 0x01, WM_APP },
+        { "nothing moves", 660, 730, 0x00, WM_TIMER },
+        { "no strips", 660, 516, 0x3F, WM_TIMER },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build(c.width, c.height);
+        m_host->SetTimerPeriod(1);
+        FaderFrame frame;
+        frame.mask = c.mask;
+        frame.position[0] = 100;
+        std::thread task([&] { m_ball->SetFaderPositions(frame); });
+        task.join();
+        UiMessage message;
+        int32_t exitCode = 0;
+        EXPECT_TRUE(m_host->PumpMessage(message, exitCode));
+        EXPECT_EQ(message.message, c.first);
+        TearDown();
+    }
+}
+
 TEST_F(HostBallFrame, PaintingInsideTheRootPageDrawsNoFrame)
 {
     Build(660, 730);

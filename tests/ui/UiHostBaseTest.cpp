@@ -7,13 +7,16 @@
 #include "ui/ImageBuffer.h"
 #include "ui/Surface.h"
 #include "ui/UiBall.h"
+#include "ui/UiTickDemand.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -31,6 +34,7 @@ public:
     std::vector<std::string> calls;
     bool hideCursor = false;
     bool tickAnswer = false;
+    bool keepTicking = false;
     std::function<void(uint32_t)> onTick;
 
     bool OnMouseMove(uint32_t f, int32_t x, int32_t y) override { return Add("OnMouseMove", f, x, y); }
@@ -56,6 +60,8 @@ public:
         calls.push_back("Tick " + std::to_string(count));
         if (onTick)
             onTick(count);
+        if (keepTicking)
+            UiTickDemand::Keep();
         return tickAnswer;
     }
 
@@ -187,6 +193,36 @@ TEST_F(HostFixture, PaintingAndTickingAlternateInTheIdleStep)
     EXPECT_EQ(host.PaintCount(), 1);
 }
 
+// The wake-up timer is wanted after a pass that painted, changed something, had a ball ask for
+// more ticks or left an area to paint; a quiet pass stops it.
+TEST_F(HostFixture, TheWakeUpTimerRunsOnlyWhileSomethingCanChange)
+{
+    const struct { const char* name; bool dirty, changes, asks, invalidates, wanted; } cases[] = {
+        {"quiet", false, false, false, false, false},
+        {"painted", true, false, false, false, true},
+        {"a tick changed something", false, true, false, false, true},
+        {"a ball asked for ticks", false, false, true, false, true},
+        {"a tick invalidated without reporting it", false, false, false, true, true},
+        {"the area it left is painted", false, false, false, false, true},
+        {"quiet again", false, false, false, false, false},
+    };
+    bool invalidate = false;
+    root.onTick = [&](uint32_t) {
+        if (invalidate)
+            root.Invalidate();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.dirty)
+            root.Invalidate();
+        root.tickAnswer = c.changes;
+        root.keepTicking = c.asks;
+        invalidate = c.invalidates;
+        host.OnIdle(0);
+        EXPECT_EQ(host.IsTimerWanted(), c.wanted);
+    }
+}
+
 TEST_F(HostFixture, AMinimisedWindowDoesNotPaintUntilRestored)
 {
     EXPECT_FALSE(host.Send(WM_SIZE, SIZE_MINIMIZED, 0));
@@ -290,6 +326,7 @@ TEST_F(HostFixture, RunLoopIdlesUntilARepeatedMoveAndWakesOnTheTimer)
     // Each tick plays the next step; the first pass paints, so the first tick is the second pass.
     int step = 0;
     size_t dispatchedAtDuplicate = 0;
+    root.keepTicking = true;   // the timer runs while a ball asks for ticks
     root.Invalidate();
     root.onTick = [&](uint32_t) {
         switch (step++) {
@@ -319,6 +356,27 @@ TEST_F(HostFixture, RunLoopIdlesUntilARepeatedMoveAndWakesOnTheTimer)
         if (call.rfind("Tick", 0) == 0)
             ticks.push_back(call);
     EXPECT_EQ(ticks, (std::vector<std::string>{ "Tick 1", "Tick 0", "Tick 0" })) << "each re-arm counts from 0";
+}
+
+// With nothing on the tree asking for ticks the loop waits for the next message, however short
+// the timer period: only the posted message brings the next pass.
+TEST_F(HostFixture, AQuietTreeWaitsForAMessageWithoutTheTimer)
+{
+    host.SetTimerPeriod(1);
+    int step = 0;
+    root.onTick = [&](uint32_t) {
+        if (step++ > 0)
+            host.PostQuit(3);
+    };
+    std::thread poster([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        host.PostMessage(nullptr, WM_USER + 1, 0, 0);
+    });
+    EXPECT_EQ(host.Run(), 3);
+    poster.join();
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(host.TimerCount(), 0);
+    EXPECT_EQ(std::count(host.dispatched.begin(), host.dispatched.end(), static_cast<uint32_t>(WM_TIMER)), 0);
 }
 
 TEST_F(HostFixture, CloseRequestEndsTheLoop)

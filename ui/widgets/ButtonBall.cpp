@@ -6,6 +6,7 @@
 #include "ui/ImageBuffer.h"
 #include "ui/UiText.h"
 #include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
 #include "ui/widgets/WidgetPaint.h"
 
 namespace {
@@ -149,6 +150,8 @@ bool ButtonBall::Tick(uint32_t count, uint32_t now)
         m_nextRepeat.Set(now + REPEAT_MS);
         changed = true;
     }
+    if (m_pressed && m_autoRepeat)
+        UiTickDemand::Keep();
     return UiBall::Tick(count, now) || changed;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/widgets/SplitButtonBall.h"
 
 #include "platform/posix/TimeStamp.h"
+#include "ui/UiTickDemand.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ bool SplitButtonBall::Tick(uint32_t count, uint32_t now)
         m_nextRepeat.Set(now + REPEAT_MS);
         changed = true;
     }
+    if ((m_firstPressed || m_secondPressed) && m_autoRepeat)
+        UiTickDemand::Keep();
     // The halves repeat instead of the button itself.
     return UiBall::Tick(count, now) || changed;
 }

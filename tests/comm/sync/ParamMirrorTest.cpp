@@ -138,6 +138,27 @@ TEST_F(ParamMirrorTest, TakeListsByGroupThenAscendingIdAndClears)
     EXPECT_EQ(out, (Changes{ { 3, 2, 1 } }));
 }
 
+// A group as large as allowed keeps its marks in many words: the take finds those far apart, at the
+// edges of a word and at the last id, in ascending order, and clears them.
+TEST(ParamMirror, MarksFarApartInTheLargestGroupComeOutAscending)
+{
+    ParamMirror mirror;
+    ASSERT_TRUE(mirror.AddGroup(2, 0, ParamMirror::MAX_GROUP_IDS));
+    const int32_t last = ParamMirror::MAX_GROUP_IDS - 1;
+    const int32_t ids[] = {last, 4096, 63, 64, 0, 4095, 40000, 4097};
+    for (int32_t id : ids)
+        EXPECT_TRUE(mirror.Mark(2, 0, id));
+    EXPECT_FALSE(mirror.Mark(2, 0, ParamMirror::MAX_GROUP_IDS));
+    std::vector<ParamAddress> out;
+    mirror.TakeChanges(out);
+    std::vector<ParamAddress> expected;
+    for (int32_t id : {0, 63, 64, 4095, 4096, 4097, 40000, last})
+        expected.push_back(ParamAddress{2, 0, id});
+    EXPECT_EQ(out, expected);
+    mirror.TakeChanges(out);
+    EXPECT_TRUE(out.empty());
+}
+
 TEST(ParamMirror, ManyGroupsComeOutInOrderAlsoWhenOneIsAddedAfterTheMarks)
 {
     ParamMirror mirror;

@@ -123,6 +123,9 @@ TEST_F(SyncBaseTaskTest, StoresRaiseOneRefreshUntilItIsPosted)
         { "a dump from the device", [&] { task.ParseMidi(dump.data(), static_cast<int>(dump.size())); }, true },
         { "a text", [&] { task.SetParamString(TYPE, GROUP, 30, 33, "ab"); }, true },
         { "the family's own request", [&] { task.RequestParamRefresh(); }, true },
+        { "the link's first state", [&] { task.NoteLinkState(1); }, true },
+        { "the same link state", [&] { task.NoteLinkState(1); }, false },
+        { "the link comes up", [&] { task.NoteLinkState(4); }, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,3 +1,4 @@
+#include "platform/posix/BeatWait.h"
 #include "platform/posix/Event.h"
 #include "platform/posix/ITask.h"
 #include "platform/posix/TimeStamp.h"
@@ -171,6 +172,29 @@ TEST(ITask, ASignalFromAnotherThreadEndsTheWait)
         SleepMs(5);
     task.Stop();
     EXPECT_TRUE(woke);
+}
+
+// Waits on a beat end at a whole multiple of it, so tasks on one beat wake together; an event
+// still ends the wait early, and a deadline already passed answers at once.
+TEST(ITask, WaitsOnABeatEndOnItsNextWholeMultiple)
+{
+    for (const uint32_t beat : {30u, 50u}) {
+        SCOPED_TRACE(beat);
+        const uint64_t beatNs = uint64_t{beat} * 1000000u;
+        const uint64_t before = BeatWait::NowNs();
+        const uint64_t next = BeatWait::NextBeatNs(beat);
+        EXPECT_EQ(next % beatNs, 0u);
+        EXPECT_GT(next, before);
+        EXPECT_LE(next - before, beatNs);
+        ITask task;
+        EXPECT_EQ(BeatWait::TaskWaitOnBeat(task, nullptr, nullptr, beat), nullptr);
+        EXPECT_GE(BeatWait::NowNs(), next) << "woke before the beat";
+        Event signal;
+        signal.Set();
+        EXPECT_EQ(BeatWait::TaskWaitOnBeat(task, &signal, nullptr, beat), &signal);
+    }
+    ITask task;
+    EXPECT_EQ(BeatWait::TaskWaitUntil(task, nullptr, nullptr, BeatWait::NowNs() - 1), nullptr);
 }
 
 TEST(ITask, OwnerStopsThenDeletes)

@@ -2,6 +2,7 @@
 
 #include "platform/posix/TickClock.h"
 #include "tests/ui/widgets/KitFixture.h"
+#include "ui/UiTickDemand.h"
 #include "ui/widgets/InvisibleButtonBall.h"
 #include "ui/widgets/PixButtonBall.h"
 #include "ui/widgets/SplitButtonBall.h"
@@ -23,7 +24,8 @@ TEST_F(ButtonTest, CreatePlacesTheFaceAndClearsTheOwnedFlag)
 }
 
 // Held on the manual clock: the press, then a repeat on the first tick strictly after 700 ms and
-// every 150 ms after that repeat; without auto-repeat only the press.
+// every 150 ms after that repeat; without auto-repeat only the press. A held repeating button
+// keeps the wake-up timer running; nothing else does.
 TEST_F(ButtonTest, AutoRepeatOnTheTick)
 {
     const struct { const char* name; bool repeat; std::vector<uint32_t> ticks; std::vector<int> counts; } cases[] = {
@@ -39,14 +41,17 @@ TEST_F(ButtonTest, AutoRepeatOnTheTick)
         ASSERT_TRUE(button.Create(5, "Step", 10, 10, 4, 3, &root));
         button.m_autoRepeat = c.repeat;
         ASSERT_TRUE(root.OnLButtonDown(1, 30, 30));
+        UiTickDemand::Take();
         for (size_t n = 0; n < c.ticks.size(); ++n) {
             SCOPED_TRACE(c.ticks[n]);
             root.Tick(static_cast<uint32_t>(n), 50000 + c.ticks[n]);
             EXPECT_EQ(root.Count(NOTIFY_ACTIVATED, &button), c.counts[n]);
+            EXPECT_EQ(UiTickDemand::Take(), c.repeat);
         }
         root.OnLButtonUp(1, 30, 30);
         root.Tick(99, 52000);   // released: no more repeats
         EXPECT_EQ(root.Count(NOTIFY_ACTIVATED, &button), c.counts.back());
+        EXPECT_FALSE(UiTickDemand::Take());
     }
 }
 
@@ -165,12 +170,16 @@ TEST_F(ButtonTest, SplitButtonHalves)
         UiBall* part = c.first ? &split.FirstPart() : &split.SecondPart();
         EXPECT_EQ(root.Count(NOTIFY_ACTIVATED, part), 1);
         EXPECT_EQ(root.Count(NOTIFY_ACTIVATED), 1);
-        // Auto-repeat is on by default and repeats from the pressed half.
+        // Auto-repeat is on by default and repeats from the pressed half, asking for ticks meanwhile.
+        UiTickDemand::Take();
         root.Tick(1, 1701);
         EXPECT_EQ(root.Count(NOTIFY_ACTIVATED, part), 2);
         EXPECT_EQ(root.Count(NOTIFY_ACTIVATED, &split), 0);
+        EXPECT_TRUE(UiTickDemand::Take());
         root.OnLButtonUp(1, split.GetRect().left + x, split.GetRect().top + y);
         EXPECT_FALSE(split.IsFirstPressed() || split.IsSecondPressed() || split.IsPressed());
+        root.Tick(2, 1702);
+        EXPECT_FALSE(UiTickDemand::Take());
         EXPECT_EQ(root.Count(NOTIFY_RELEASED, &split), 1);
     }
 }

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# One idle measurement of the whole program: starts COUNT simulated processors of KIND ("avocet" or
+# "frame") on a network of a namespace of its own, Xvfb, and helm with every slot naming one of them;
+# waits until the settings' slots are linked and SETTLE seconds more, then reads the CPU time and the
+# number of times each of helm's threads was put on a processor over SECONDS.
+#   bench/idle_program.sh HELM KIND COUNT SECONDS [SETTLE]
+# Prints one line: "IDLE cpu_ns=N wakes=N seconds=S linked=L threads=T". Must run as root (it makes
+# the namespace itself, so nothing it starts reaches another network or another display).
+set -u
+HELM=${1:?usage: idle_program.sh HELM KIND COUNT SECONDS [SETTLE]}
+KIND=${2:?kind}
+COUNT=${3:?count}
+SECONDS_=${4:?seconds}
+SETTLE=${5:-4}
+SIM=$(cd "$(dirname "${BASH_SOURCE[0]}")/../tests/sim" && pwd)
+PYTHON=/usr/bin/python3
+IP=$(PATH=$PATH:/usr/sbin:/sbin command -v ip)
+
+if [ -z "${HELM_IDLE_INSIDE:-}" ]; then
+    exec env HELM_IDLE_INSIDE=1 unshare -n bash "${BASH_SOURCE[0]}" "$@"
+fi
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/helm-idle.XXXXXX") || exit 1
+PIDS=()
+cleanup() {
+    local pid
+    for pid in "${PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+"$IP" link set lo up
+"$IP" link add v0 type veth peer name v1
+"$IP" addr add 10.77.0.1/24 brd 10.77.0.255 dev v0
+for n in $(seq "$COUNT"); do "$IP" addr add "10.77.0.$((n + 1))/24" brd 10.77.0.255 dev v1; done
+"$IP" link set v0 up
+"$IP" link set v1 up
+
+if [ "$COUNT" -gt 0 ]; then
+    if [ "$KIND" = frame ]; then name='Idle_Condor_{n}'; else name='Idle_Heron_{n}'; fi
+    "$PYTHON" -B "$SIM/net_device.py" --kind "$KIND" --bind 10.77.0.2 --count "$COUNT" --addr-step 1 \
+        --name "$name" >"$WORK/sim.out" 2>&1 &
+    PIDS+=($!)
+    for _ in $(seq 100); do grep -q '^READY' "$WORK/sim.out" && break; sleep 0.1; done
+    grep -q '^READY' "$WORK/sim.out" || { echo "idle_program: the simulators did not start" >&2; cat "$WORK/sim.out" >&2; exit 1; }
+fi
+
+# A display inside the namespace: its socket is reached through the file system only.
+DISPLAY_NO=$((7000 + $$ % 500))
+Xvfb ":$DISPLAY_NO" -screen 0 1024x800x24 -nolisten tcp >"$WORK/xvfb.out" 2>&1 &
+PIDS+=($!)
+for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$DISPLAY_NO" ] && break; sleep 0.05; done
+
+mkdir -p "$WORK/data/Helm" "$WORK/config" "$WORK/root"
+{
+    printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/SysLog.txt"
+    for n in $(seq "$COUNT"); do
+        if [ "$KIND" = frame ]; then printf 'Device%d=Idle_Condor_%d\r\n' "$n" "$n"
+        else printf 'Device%d=Idle_Heron_%d\r\n' "$n" "$n"; fi
+    done
+} >"$WORK/data/Helm/Helm.ini"
+DISPLAY=":$DISPLAY_NO" XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root \
+    "$HELM" >"$WORK/helm.out" 2>&1 &
+APP=$!
+PIDS+=($APP)
+
+# Linked: every simulated processor holds a control connection from the program (both ends of
+# each are in this namespace).
+linked() {
+    [ "$COUNT" = 0 ] && return 0
+    [ "$(ss -Htn state established 2>/dev/null | wc -l)" -ge $((2 * COUNT)) ]
+}
+for _ in $(seq 300); do linked && break; sleep 0.1; done
+LINKED=0
+linked && LINKED=1
+sleep "$SETTLE"
+kill -0 "$APP" 2>/dev/null || { echo "idle_program: helm ended" >&2; cat "$WORK/helm.out" >&2; exit 1; }
+
+# Run time (ns) and times put on a processor, summed over the threads.
+sample() {
+    local f t run slices cpu=0 wakes=0 threads=0
+    for f in /proc/"$APP"/task/*/schedstat; do
+        read -r run _ slices <"$f" 2>/dev/null || continue
+        cpu=$((cpu + run)); wakes=$((wakes + slices)); threads=$((threads + 1))
+    done
+    echo "$cpu $wakes $threads"
+}
+per_thread() {
+    local f
+    for f in /proc/"$APP"/task/*; do
+        echo "$(basename "$f") $(cat "$f/comm" 2>/dev/null) $(cat "$f/schedstat" 2>/dev/null)"
+    done
+}
+[ -n "${HELM_IDLE_THREADS:-}" ] && per_thread >"$WORK/threads0"
+read -r cpu0 wakes0 _ < <(sample)
+t0=$(date +%s%N)
+sleep "$SECONDS_"
+read -r cpu1 wakes1 threads < <(sample)
+if [ -n "${HELM_IDLE_THREADS:-}" ]; then
+    per_thread >"$WORK/threads1"
+    join "$WORK/threads0" "$WORK/threads1" | awk '{ printf "THREAD %s %s cpu_ms=%.1f wakes=%d\n", $1, $2, ($7 - $3) / 1e6, $9 - $5 }' >&2
+fi
+t1=$(date +%s%N)
+echo "IDLE cpu_ns=$((cpu1 - cpu0)) wakes=$((wakes1 - wakes0)) seconds=$(( (t1 - t0) / 1000000 ))e-3 linked=$LINKED threads=$threads"
+kill -TERM "$APP" 2>/dev/null
