@@ -4,6 +4,7 @@
 #include "device/DeviceType.h"
 #include "device/family/FamilyPlaceholderBall.h"
 #include "mainframe/CondorFamily.h"
+#include "units/wren_finch/WrenFamily.h"
 
 #include <array>
 #include <cstring>
@@ -84,6 +85,7 @@ std::array<const FamilyRecord*, RECORD_COUNT> MakeTable()
         table[i] = &UNBUILT[i];
     for (const FamilyRecord& record : CondorFamily::Records())
         table[static_cast<size_t>(record.deviceType - FIRST_TYPE)] = &record;
+    table[static_cast<size_t>(DEVICE_WREN - FIRST_TYPE)] = &WrenFamily::Record();
     return table;
 }
 
