@@ -13,7 +13,6 @@ using GPIPage = SystemPage::MainPage::GPIPage;
 constexpr uint8_t SYSTEM = 6;
 constexpr uint8_t GENERAL = 0;
 constexpr int32_t ENABLE_RECALL = 45, USER_SCENE_BANK = 46;
-constexpr int32_t OVERLAY_OPACITY = 240;
 constexpr int32_t HELP_WIDTH = 440, HELP_HEIGHT = 15;
 
 constexpr PagePlace Help(int32_t x, int32_t y, const char* text)
@@ -65,23 +64,12 @@ bool GPIPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyl
 {
     bool ok = AddPage(id, "GPI", tabX, tabY, tabStyle, COLOR_FACE, rect, parent);
     ok = BuildPanel(this, nullptr, kGpiPanel) && ok;
-    // Built while it is a child, so that its fields find the frame's groups; then put aside.
-    ok = m_overlay.Create(0, 0, Width(), Height(), COLOR_INSET, this) && ok;
-    m_overlay.SetOpacity(OVERLAY_OPACITY);
-    ok = BuildPlaces(&m_overlay, nullptr, kCalibration) && ok;
-    m_overlay.Detach();
+    ok = m_calibration.Build(this, nullptr, kCalibration,
+                             {SYSTEM, GLOBAL_GROUP, CURRENT_VOLTAGE, LO_THRESHOLD, HI_THRESHOLD}) &&
+         ok;
     if (!ok)
         SysLog::Write("ERROR: GPIPage::CreatePage(): the page could not be made");
     return ok;
-}
-
-void GPIPage::SetThreshold(int32_t id)
-{
-    CondorBall* frame = Frame();
-    if (!frame)
-        return;
-    const int32_t voltage = static_cast<int16_t>(frame->GetParamValue(SYSTEM, GLOBAL_GROUP, CURRENT_VOLTAGE));
-    frame->ChangeParamValue(SYSTEM, GLOBAL_GROUP, id, voltage);
 }
 
 bool GPIPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -93,26 +81,7 @@ bool GPIPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
                     task->RequestPolling(POLL_GROUP, argument != 0);
         break;
     case NOTIFY_ACTIVATED:
-        switch (sender ? sender->GetId() : 0) {
-        case ID_CALIBRATE:
-            if (!IsCalibrating())
-                AddChild(&m_overlay);
-            m_overlay.SetVisible(true);
-            Invalidate();
-            break;
-        case ID_OK:
-            m_overlay.Detach();
-            Invalidate();
-            break;
-        case ID_SET_LO:
-            SetThreshold(LO_THRESHOLD);
-            break;
-        case ID_SET_HI:
-            SetThreshold(HI_THRESHOLD);
-            break;
-        default:
-            break;
-        }
+        m_calibration.Answer(this, sender ? sender->GetId() : 0);
         return true;
     case NOTIFY_RELEASED:
         return true;

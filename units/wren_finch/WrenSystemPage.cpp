@@ -28,7 +28,6 @@ constexpr int32_t SUB_TAB_X = 4;
 constexpr int32_t SUB_TAB_Y[] = {8, 64, 120, 176};
 constexpr int32_t SUB_TAB_STYLE = SKIN_NORMAL;
 constexpr int32_t LINE_WIDTH = 420, LINE_HEIGHT = 15;
-constexpr int32_t COVER_OPACITY = 240;
 constexpr int32_t METER_WIDTH = 125;
 constexpr int32_t METER_TOP = 10;
 constexpr int32_t LAMP_SIZE = 13;
@@ -275,22 +274,11 @@ bool IOPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle
     m_clockStatus = dynamic_cast<ParamWarnIndicator*>(FindPlace(this, ID_CLOCK_STATUS));
     if (ParamGroupBase* global = device ? device->GetParamGroup(W::SYSTEM, W::GLOBAL_GROUP) : nullptr)
         m_clockLink.Bind(global->GetParam(W::GLOBAL_CLOCK_STATUS));
-    // Built while it is a child, so that its fields find the device's groups; then put aside.
-    ok &= m_cover.Create(0, 0, Width(), Height(), COLOR_INSET, this);
-    m_cover.SetOpacity(COVER_OPACITY);
-    ok &= BuildPlaces(&m_cover, io, kCalibration);
-    m_cover.Detach();
+    ok &= m_calibration.Build(this, io, kCalibration,
+                              {W::SYSTEM, W::GLOBAL_GROUP, W::GLOBAL_GPI_VOLTAGE, W::GLOBAL_GPI_LO, W::GLOBAL_GPI_HI});
     if (!ok)
         SysLog::Write("ERROR: IOPage::CreatePage(): the page could not be made");
     return ok;
-}
-
-void IOPage::SetThreshold(int32_t id)
-{
-    if (!m_device)
-        return;
-    const int32_t voltage = m_device->GetParamValue(W::SYSTEM, W::GLOBAL_GROUP, W::GLOBAL_GPI_VOLTAGE);
-    m_device->ChangeParamValue(W::SYSTEM, W::GLOBAL_GROUP, id, voltage);
 }
 
 void IOPage::UpdateClockStatusColor()
@@ -322,26 +310,7 @@ bool IOPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             UpdateClockStatusColor();
         break;
     case NOTIFY_ACTIVATED:
-        switch (sender ? sender->GetId() : 0) {
-        case ID_CALIBRATE:
-            if (!IsCalibrating())
-                AddChild(&m_cover);
-            m_cover.SetVisible(true);
-            Invalidate();
-            break;
-        case ID_OK:
-            m_cover.Detach();
-            Invalidate();
-            break;
-        case ID_SET_LO:
-            SetThreshold(W::GLOBAL_GPI_LO);
-            break;
-        case ID_SET_HI:
-            SetThreshold(W::GLOBAL_GPI_HI);
-            break;
-        default:
-            break;
-        }
+        m_calibration.Answer(this, sender ? sender->GetId() : 0);
         return true;
     case NOTIFY_RELEASED:
         return true;

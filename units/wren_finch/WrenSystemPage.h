@@ -1,6 +1,7 @@
 #pragma once
 #include "device/meters/CenterScaleMeterSection.h"
 #include "device/meters/MeterStrip.h"
+#include "device/pages/GpiCalibration.h"
 #include "device/params/ParamLink.h"
 #include "ui/UiColor.h"
 #include "ui/widgets/DialogBall.h"
@@ -34,7 +35,10 @@ public:
     // reports the GPI voltage while the page is shown.
     class IOPage : public FlipPageBall {
     public:
-        enum : int32_t { ID_CALIBRATE = 1000, ID_SET_LO = 1001, ID_SET_HI = 1002, ID_OK = 50, ID_CLOCK_STATUS = 2 };
+        enum : int32_t {
+            ID_CALIBRATE = GpiCalibration::ID_CALIBRATE, ID_SET_LO = GpiCalibration::ID_SET_LO,
+            ID_SET_HI = GpiCalibration::ID_SET_HI, ID_OK = GpiCalibration::ID_OK, ID_CLOCK_STATUS = 2,
+        };
         static constexpr UiColor NO_LOCK_LAMP = 0x2828FF;
 
         IOPage();
@@ -44,14 +48,12 @@ public:
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
         // The clock-status lamp and the I/O tab by unit value 66; then the System tab follows.
         void UpdateClockStatusColor();
-        bool IsCalibrating() const { return m_cover.GetParent() == this; }
+        bool IsCalibrating() const { return m_calibration.IsShown(this); }
         ParamWarnIndicator* GetClockStatusField() const { return m_clockStatus; }
 
     private:
-        void SetThreshold(int32_t id);
-
         SysExUnitBall* m_device = nullptr;
-        StaticBall m_cover;
+        GpiCalibration m_calibration;
         ParamLink m_clockLink;
         ParamWarnIndicator* m_clockStatus = nullptr;   // owned by its panel
     };

@@ -4,6 +4,7 @@
 #include "device/DeviceBaseBall.h"
 #include "device/params/Param.h"
 #include "device/params/ParamTableGroup.h"
+#include "tests/algorithms/loudness/ExpectedGroupDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +12,12 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace paramexpect {
 
-inline std::vector<std::string> Split(const std::string& line)
-{
-    std::vector<std::string> cells;
-    std::stringstream in(line);
-    std::string cell;
-    while (std::getline(in, cell, '\t'))
-        cells.push_back(cell);
-    return cells;
-}
+using expectedgroups::Split;
 
 struct Counts {
     int groups = 0;

@@ -1,7 +1,10 @@
 #pragma once
 #include "tests/comm/SimProcess.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WatchedClock.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -46,5 +49,17 @@ private:
     std::string m_control;
     std::unique_ptr<SimProcess> m_process;
 };
+
+// Moves the clock on by `stepMs` after each pass of the clock's readers until `condition` holds.
+inline bool AdvanceUntil(WatchedClock& clock, const std::function<bool()>& condition, uint32_t stepMs, int steps = 60)
+{
+    for (int i = 0; i < steps; ++i) {
+        if (condition())
+            return true;
+        clock.Advance(stepMs);
+        clock.WaitForReaders();
+    }
+    return condition();
+}
 
 }  // namespace sysexkit

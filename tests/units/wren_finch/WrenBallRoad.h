@@ -76,13 +76,7 @@ protected:
     void Tick() { ball->DistributeChangedParams(); }
     bool Until(const std::function<bool()>& condition, uint32_t stepMs, int steps = 60)
     {
-        for (int i = 0; i < steps; ++i) {
-            if (condition())
-                return true;
-            clock.Advance(stepMs);
-            clock.WaitForReaders();
-        }
-        return condition();
+        return AdvanceUntil(clock, condition, stepMs, steps);
     }
     bool Linked() { return Task()->GetLinkState() == SysExUnitTask::LINK_LINKED; }
     void Plug() { ball->SetPortConnection(COM3, "Sim1_Wren_1", 0x4F0000); }

@@ -70,13 +70,7 @@ protected:
     // Moves the clock on by `stepMs` after each pass of the task until `condition` holds.
     bool Until(const std::function<bool()>& condition, uint32_t stepMs, int steps = 60)
     {
-        for (int i = 0; i < steps; ++i) {
-            if (condition())
-                return true;
-            clock.Advance(stepMs);
-            clock.WaitForReaders();
-        }
-        return condition();
+        return AdvanceUntil(clock, condition, stepMs, steps);
     }
     bool Linked() { return task->GetLinkState() == SysExUnitTask::LINK_LINKED; }
     // Linked, then every stage done without moving the clock (the answers drive them).
