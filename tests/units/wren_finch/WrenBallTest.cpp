@@ -172,23 +172,25 @@ TEST_F(WrenEvents, StepsWalkTheDirectory)
 
 TEST_F(WrenEvents, OnlyRecallsThatFitTheWireAreExecuted)
 {
-    const struct { const char* name; RecallEvent event; bool sent; } cases[] = {
-        {"system preset", Recall(0, 3), true},
-        {"highest number", Recall(1, 16383), true},
-        {"a number that would wrap to preset 1", Recall(1, 16385), false},
-        {"a kind the Wren lacks", Recall(2, 3), false},
-        {"blank", Recall(1, 0), false},
-        {"another slot", Recall(1, 3, 0, 4), false},
+    const struct { const char* name; RecallEvent event; const char* asked; } cases[] = {
+        {"system preset", Recall(0, 3), "0:3:0:1"},
+        {"highest number", Recall(1, 16383), "1:16383:0:1"},
+        {"a number that would wrap to preset 1", Recall(1, 16385), nullptr},
+        {"a kind the Wren lacks", Recall(2, 3), nullptr},
+        {"blank", Recall(1, 0), nullptr},
+        {"another slot", Recall(1, 3, 0, 4), nullptr},
     };
+    std::vector<std::string> expected;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const int before = Received();
         ball->WrenBall::ExecuteEvent(c.event);
-        if (c.sent)
-            EXPECT_TRUE(WaitFor([&] { return Received() == before + 1; }));
-        else
-            EXPECT_EQ(Received(), before);
+        if (c.asked)
+            expected.push_back(c.asked);
     }
+    // A last recall that goes out marks the end: everything before it has reached the unit.
+    ball->WrenBall::ExecuteEvent(Recall(0, 5));
+    expected.push_back("0:5:0:1");
+    ASSERT_TRUE(WaitFor([&] { return unit->AskedCount("L") >= static_cast<int>(expected.size()); }));
+    EXPECT_EQ(unit->Asked("L"), expected);
 }
 
 TEST_F(WrenEvents, ChaseRecallsTheLastSystemThenTheLastEnginePreset)
