@@ -97,6 +97,22 @@ TEST_F(WrenBallRoad, CloneCardWaitsForTheUnit)
     EXPECT_EQ(unit->Asked("M"), (std::vector<std::string>{"1:0:2:1", "1:0:1:1"}));
 }
 
+TEST_F(WrenBallRoad, TheHeaderFitsTheDeviceName)
+{
+    ASSERT_TRUE(AddUnit({}).IsReady());
+    MakeBall();
+    ball->SetDeviceName("Wren 2");
+    Tick();
+    EXPECT_EQ(ball->GetNameText().Text(), "Wren 2");
+    EXPECT_EQ(ball->GetNameText().TextFont(), UiTheme::Current()->GetFont(UiTheme::FONT_BOLD_16));
+    ball->SetDeviceName("A Wren with a name far too long for its box");
+    Tick();
+    const std::string shown = ball->GetNameText().Text();
+    ASSERT_GT(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+    EXPECT_EQ(ball->GetNameText().TextFont(), UiTheme::Current()->GetFont(UiTheme::FONT_BOLD_10));
+}
+
 // Bank 0 of each kind holds presets 1..8 ("Sys n" / "Eng n"), bank 32 likewise; bank 1 exists on
 // the engine side only.
 class WrenEvents : public WrenBallRoad {
