@@ -29,24 +29,12 @@ constexpr PagePlace kGpi[] = {
 };
 constexpr PagePanel kGpiPanel = {{10, 10, 0, 0}, "GPI", kGpi};
 
-constexpr PagePlace Global(PagePlace place)
-{
-    return place.Group(SYSTEM, GPIPage::GLOBAL_GROUP);
-}
-
-constexpr PagePlace kCalibration[] = {
-    Text({10, 15, HELP_WIDTH, 20}, "GPI Calibration").Font(UiTheme::FONT_BOLD_16),
-    Help(10, 55, "This is the current voltage detected on the GPI input of the frame."),
-    Global(Display({20, 80, 120}, GPIPage::CURRENT_VOLTAGE)),
-    Help(10, 155, "To calibrate:"),
-    Help(10, 175, "Set GPI controller to maximum position and press 'Set Hi Threshold'"),
-    Help(10, 190, "Set GPI controller to minimum position and press 'Set Lo Threshold'"),
-    Global(Display({10, 215, 120}, GPIPage::HI_THRESHOLD)),
-    Global(Display({10, 275, 120}, GPIPage::LO_THRESHOLD)),
-    Button({150, 215}, GPIPage::ID_SET_HI, "Set Hi\nThreshold", SKIN_TAB),
-    Button({150, 275}, GPIPage::ID_SET_LO, "Set Lo\nThreshold", SKIN_TAB),
-    Button({-120, -120}, GPIPage::ID_OK, "OK", SKIN_HUGE).Font(UiTheme::FONT_BOLD_16),
-};
+constexpr GpiCalibration::Addresses kGpiAddresses = {SYSTEM, GPIPage::GLOBAL_GROUP, GPIPage::CURRENT_VOLTAGE,
+                                                     GPIPage::LO_THRESHOLD, GPIPage::HI_THRESHOLD};
+constexpr auto kCalibration = GpiCalibration::Places(
+    {"This is the current voltage detected on the GPI input of the frame.", 10, 10, 150, HELP_WIDTH,
+     UiTheme::FONT_PLAIN_11},
+    kGpiAddresses);
 static_assert(CheckPagePlaces(kGpi) && CheckPagePlaces(kCalibration));
 
 }  // namespace
@@ -64,9 +52,7 @@ bool GPIPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyl
 {
     bool ok = AddPage(id, "GPI", tabX, tabY, tabStyle, COLOR_FACE, rect, parent);
     ok = BuildPanel(this, nullptr, kGpiPanel) && ok;
-    ok = m_calibration.Build(this, nullptr, kCalibration,
-                             {SYSTEM, GLOBAL_GROUP, CURRENT_VOLTAGE, LO_THRESHOLD, HI_THRESHOLD}) &&
-         ok;
+    ok = m_calibration.Build(this, nullptr, kCalibration, kGpiAddresses) && ok;
     if (!ok)
         SysLog::Write("ERROR: GPIPage::CreatePage(): the page could not be made");
     return ok;

@@ -2,6 +2,7 @@
 #include "device/pages/PagePlace.h"
 #include "ui/widgets/StaticBall.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -24,6 +25,42 @@ public:
         int32_t low = 0;
         int32_t high = 0;
     };
+
+    // How a page lays the cover out: its lines start at `textX` in `textFont`, `width` wide, the
+    // threshold fields at `fieldX`, their buttons at `buttonX`; `voltageLine` names the device.
+    struct Look {
+        const char* voltageLine = nullptr;
+        int32_t textX = 0;
+        int32_t fieldX = 0;
+        int32_t buttonX = 0;
+        int32_t width = 0;
+        UiTheme::FontId textFont = UiTheme::FONT_PLAIN_11;
+    };
+    static constexpr int PLACES = 11;
+
+    // The cover's places, the fields bound to the addresses.
+    static constexpr std::array<PagePlace, PLACES> Places(const Look& look, const Addresses& at)
+    {
+        const auto line = [&](int32_t y, const char* text) {
+            return Text({look.textX, y, look.width, 15}, text).Font(look.textFont);
+        };
+        const auto shown = [&](int32_t x, int32_t y, int32_t id) {
+            return Display({x, y, 120}, id).Group(at.type, at.group);
+        };
+        return {
+            Text({look.textX, 15, look.width, 20}, "GPI Calibration").Font(UiTheme::FONT_BOLD_16),
+            line(55, look.voltageLine),
+            shown(20, 80, at.voltage),
+            line(155, "To calibrate:"),
+            line(175, "Set GPI controller to maximum position and press 'Set Hi Threshold'"),
+            line(190, "Set GPI controller to minimum position and press 'Set Lo Threshold'"),
+            shown(look.fieldX, 215, at.high),
+            shown(look.fieldX, 275, at.low),
+            Button({look.buttonX, 215}, ID_SET_HI, "Set Hi\nThreshold", SKIN_TAB),
+            Button({look.buttonX, 275}, ID_SET_LO, "Set Lo\nThreshold", SKIN_TAB),
+            Button({-120, -120}, ID_OK, "OK", SKIN_HUGE).Font(UiTheme::FONT_BOLD_16),
+        };
+    }
 
     // Builds the cover's places while it is a child of `page`, so that its fields find the
     // device's groups, then puts it aside.

@@ -76,19 +76,12 @@ constexpr PagePanel kIoPanels[] = {
     {{10, 250, 220, 0}, "Digital Output", kDigitalOutput},
     {{235, 250, 0, 0}, "GPI", kGpi},
 };
-constexpr PagePlace kCalibration[] = {
-    Text({20, 15, LINE_WIDTH, 20}, "GPI Calibration").Font(UiTheme::FONT_BOLD_16),
-    Line(20, 55, "This is the current voltage detected on the GPI input of the Wren."),
-    Global(Display({20, 80, 120}, W::GLOBAL_GPI_VOLTAGE)),
-    Line(20, 155, "To calibrate:"),
-    Line(20, 175, "Set GPI controller to maximum position and press 'Set Hi Threshold'"),
-    Line(20, 190, "Set GPI controller to minimum position and press 'Set Lo Threshold'"),
-    Global(Display({20, 215, 120}, W::GLOBAL_GPI_HI)),
-    Global(Display({20, 275, 120}, W::GLOBAL_GPI_LO)),
-    Button({160, 215}, IOPage::ID_SET_HI, "Set Hi\nThreshold", SKIN_TAB),
-    Button({160, 275}, IOPage::ID_SET_LO, "Set Lo\nThreshold", SKIN_TAB),
-    Button({-120, -120}, IOPage::ID_OK, "OK", SKIN_HUGE).Font(UiTheme::FONT_BOLD_16),
-};
+constexpr GpiCalibration::Addresses kGpiAddresses = {W::SYSTEM, W::GLOBAL_GROUP, W::GLOBAL_GPI_VOLTAGE,
+                                                     W::GLOBAL_GPI_LO, W::GLOBAL_GPI_HI};
+constexpr auto kCalibration = GpiCalibration::Places(
+    {"This is the current voltage detected on the GPI input of the Wren.", 20, 20, 160, LINE_WIDTH,
+     UiTheme::FONT_BOLD_12},
+    kGpiAddresses);
 
 // ---- Front ------------------------------------------------------------------------------------
 
@@ -274,8 +267,7 @@ bool IOPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle
     m_clockStatus = dynamic_cast<ParamWarnIndicator*>(FindPlace(this, ID_CLOCK_STATUS));
     if (ParamGroupBase* global = device ? device->GetParamGroup(W::SYSTEM, W::GLOBAL_GROUP) : nullptr)
         m_clockLink.Bind(global->GetParam(W::GLOBAL_CLOCK_STATUS));
-    ok &= m_calibration.Build(this, io, kCalibration,
-                              {W::SYSTEM, W::GLOBAL_GROUP, W::GLOBAL_GPI_VOLTAGE, W::GLOBAL_GPI_LO, W::GLOBAL_GPI_HI});
+    ok &= m_calibration.Build(this, io, kCalibration, kGpiAddresses);
     if (!ok)
         SysLog::Write("ERROR: IOPage::CreatePage(): the page could not be made");
     return ok;
