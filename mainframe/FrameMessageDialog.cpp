@@ -2,33 +2,11 @@
 
 #include "comm/sync/SyncTransfer.h"
 #include "device/DeviceBaseBall.h"
+#include "device/DialogModeSet.h"
+#include "device/MediaResultTexts.h"
 #include "device/loudness/AlgoGaugeLogPage.h"
 #include "mainframe/SyncTask.h"
 #include "mainframe/SystemPageSWUpdateBase.h"
-
-#include "device/DialogModeSet.h"
-
-#include <initializer_list>
-#include <iterator>
-
-namespace {
-
-constexpr const char* MEDIA_TEXTS[] = {
-    "Succeeded", "In progress", "An unspecified error occurred", "Drive is occupied by other task",
-    "No media inserted in drive", "Media is not formatted correctly", "Media is full", "Media is write protected",
-    "Data error on media", "Media inserted", "Media ejected", "Bad battery in PCMCIA RAM card",
-};
-constexpr const char* DISK_TEXTS[] = {
-    "No errors", "Socket communication error", "Operation OK but no files", "Could not read disk",
-    "Bad command received from device", "Could not create file on host", "Sequence error in copy file from device",
-    "File not completed from device", "Could not write file on host", "Operation interrupted by user",
-    "Out of memory during allocation", "Could not read file on host", "Data write in progress (wait until finished)",
-    "Timeout waiting for answer form device on operation", "Write protection on disk / card", "Disk or card is full",
-    "Can't get disk service", "No disk service name found", "No disk service found",
-};
-constexpr int UNSPECIFIED_MEDIA_ERROR = 2;
-
-}  // namespace
 
 FrameDialogWords FrameDialogWords::Read(SyncTask& task)
 {
@@ -46,21 +24,6 @@ FrameDialogWords FrameDialogWords::Read(SyncTask& task)
     if (w.transferProgress < 0)
         w.transferError = task.GetTransfer().GetUploadErrorText();
     return w;
-}
-
-std::string FrameMessageDialog::MediaResultText(int code)
-{
-    if (code < 0 || code >= static_cast<int>(std::size(MEDIA_TEXTS)))
-        code = UNSPECIFIED_MEDIA_ERROR;
-    return MEDIA_TEXTS[code];
-}
-
-// A code without a text of its own is an unknown failure, never the text of another code.
-std::string FrameMessageDialog::DiskResultText(int code)
-{
-    if (code < 0 || code >= static_cast<int>(std::size(DISK_TEXTS)))
-        return "Unknown error (code " + std::to_string(code) + ")";
-    return DISK_TEXTS[code];
 }
 
 void FrameMessageDialog::ShowRecallingScene(uint32_t sceneRecalls)
@@ -112,11 +75,11 @@ void FrameMessageDialog::Check(const FrameDialogWords& w, uint32_t now)
         else if (w.resultCode == 1)
             m_ball.SetDialogProgress(w.mediaProgress);
         else
-            ShowFailure(MediaResultText(w.resultCode));
+            ShowFailure(MediaResultTexts::Media(w.resultCode));
         break;
     case DeviceBaseBall::DIALOG_TRANSFER_COUNT:
         if (w.resultCode != 0)
-            ShowFailure(DiskResultText(w.resultCode));
+            ShowFailure(MediaResultTexts::Disk(w.resultCode));
         break;
     case DeviceBaseBall::DIALOG_BUSY:
     case MODE_TRANSFER_PROGRESS:

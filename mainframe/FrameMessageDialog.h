@@ -33,9 +33,6 @@ public:
 
     explicit FrameMessageDialog(DeviceBaseBall& ball) : m_ball(ball) {}
 
-    static std::string MediaResultText(int code);
-    static std::string DiskResultText(int code);
-
     // "Recalling scene..." until the task's scene-recall count moves on from `sceneRecalls`.
     void ShowRecallingScene(uint32_t sceneRecalls);
     // A media command's wait (mode 5) until the media-operation count moves on from `mediaOperations`.

@@ -13,7 +13,6 @@ using GPIPage = SystemPage::MainPage::GPIPage;
 constexpr uint8_t SYSTEM = 6;
 constexpr uint8_t GENERAL = 0;
 constexpr int32_t ENABLE_RECALL = 45, USER_SCENE_BANK = 46;
-constexpr int32_t OVERLAY_OPACITY = 240;
 constexpr int32_t HELP_WIDTH = 440, HELP_HEIGHT = 15;
 
 constexpr PagePlace Help(int32_t x, int32_t y, const char* text)
@@ -30,24 +29,12 @@ constexpr PagePlace kGpi[] = {
 };
 constexpr PagePanel kGpiPanel = {{10, 10, 0, 0}, "GPI", kGpi};
 
-constexpr PagePlace Global(PagePlace place)
-{
-    return place.Group(SYSTEM, GPIPage::GLOBAL_GROUP);
-}
-
-constexpr PagePlace kCalibration[] = {
-    Text({10, 15, HELP_WIDTH, 20}, "GPI Calibration").Font(UiTheme::FONT_BOLD_16),
-    Help(10, 55, "This is the current voltage detected on the GPI input of the frame."),
-    Global(Display({20, 80, 120}, GPIPage::CURRENT_VOLTAGE)),
-    Help(10, 155, "To calibrate:"),
-    Help(10, 175, "Set GPI controller to maximum position and press 'Set Hi Threshold'"),
-    Help(10, 190, "Set GPI controller to minimum position and press 'Set Lo Threshold'"),
-    Global(Display({10, 215, 120}, GPIPage::HI_THRESHOLD)),
-    Global(Display({10, 275, 120}, GPIPage::LO_THRESHOLD)),
-    Button({150, 215}, GPIPage::ID_SET_HI, "Set Hi\nThreshold", SKIN_TAB),
-    Button({150, 275}, GPIPage::ID_SET_LO, "Set Lo\nThreshold", SKIN_TAB),
-    Button({-120, -120}, GPIPage::ID_OK, "OK", SKIN_HUGE).Font(UiTheme::FONT_BOLD_16),
-};
+constexpr GpiCalibration::Addresses kGpiAddresses = {SYSTEM, GPIPage::GLOBAL_GROUP, GPIPage::CURRENT_VOLTAGE,
+                                                     GPIPage::LO_THRESHOLD, GPIPage::HI_THRESHOLD};
+constexpr auto kCalibration = GpiCalibration::Places(
+    {"This is the current voltage detected on the GPI input of the frame.", 10, 10, 150, HELP_WIDTH,
+     UiTheme::FONT_PLAIN_11},
+    kGpiAddresses);
 static_assert(CheckPagePlaces(kGpi) && CheckPagePlaces(kCalibration));
 
 }  // namespace
@@ -65,23 +52,10 @@ bool GPIPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyl
 {
     bool ok = AddPage(id, "GPI", tabX, tabY, tabStyle, COLOR_FACE, rect, parent);
     ok = BuildPanel(this, nullptr, kGpiPanel) && ok;
-    // Built while it is a child, so that its fields find the frame's groups; then put aside.
-    ok = m_overlay.Create(0, 0, Width(), Height(), COLOR_INSET, this) && ok;
-    m_overlay.SetOpacity(OVERLAY_OPACITY);
-    ok = BuildPlaces(&m_overlay, nullptr, kCalibration) && ok;
-    m_overlay.Detach();
+    ok = m_calibration.Build(this, nullptr, kCalibration, kGpiAddresses) && ok;
     if (!ok)
         SysLog::Write("ERROR: GPIPage::CreatePage(): the page could not be made");
     return ok;
-}
-
-void GPIPage::SetThreshold(int32_t id)
-{
-    CondorBall* frame = Frame();
-    if (!frame)
-        return;
-    const int32_t voltage = static_cast<int16_t>(frame->GetParamValue(SYSTEM, GLOBAL_GROUP, CURRENT_VOLTAGE));
-    frame->ChangeParamValue(SYSTEM, GLOBAL_GROUP, id, voltage);
 }
 
 bool GPIPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -93,26 +67,7 @@ bool GPIPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
                     task->RequestPolling(POLL_GROUP, argument != 0);
         break;
     case NOTIFY_ACTIVATED:
-        switch (sender ? sender->GetId() : 0) {
-        case ID_CALIBRATE:
-            if (!IsCalibrating())
-                AddChild(&m_overlay);
-            m_overlay.SetVisible(true);
-            Invalidate();
-            break;
-        case ID_OK:
-            m_overlay.Detach();
-            Invalidate();
-            break;
-        case ID_SET_LO:
-            SetThreshold(LO_THRESHOLD);
-            break;
-        case ID_SET_HI:
-            SetThreshold(HI_THRESHOLD);
-            break;
-        default:
-            break;
-        }
+        m_calibration.Answer(this, sender ? sender->GetId() : 0);
         return true;
     case NOTIFY_RELEASED:
         return true;

@@ -1,6 +1,6 @@
 #pragma once
+#include "device/pages/GpiCalibration.h"
 #include "mainframe/SystemPage.h"
-#include "ui/widgets/StaticBall.h"
 
 #include <cstdint>
 
@@ -11,7 +11,10 @@ class CondorBall;
 // voltage is polled while the page is shown. UI thread only.
 class SystemPage::MainPage::GPIPage : public FlipPageBall {
 public:
-    enum : int32_t { ID_CALIBRATE = 1000, ID_SET_LO = 1001, ID_SET_HI = 1002, ID_OK = 50 };
+    enum : int32_t {
+        ID_CALIBRATE = GpiCalibration::ID_CALIBRATE, ID_SET_LO = GpiCalibration::ID_SET_LO,
+        ID_SET_HI = GpiCalibration::ID_SET_HI, ID_OK = GpiCalibration::ID_OK,
+    };
     static constexpr int32_t POLL_GROUP = 2;
     static constexpr uint8_t GLOBAL_GROUP = 127;
     static constexpr int32_t LO_THRESHOLD = 36, HI_THRESHOLD = 37, CURRENT_VOLTAGE = 67;
@@ -23,12 +26,11 @@ public:
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
 
     // The overlay is a child of the page only between "Calibrate" and "OK".
-    StaticBall& Overlay() { return m_overlay; }
-    bool IsCalibrating() const { return m_overlay.GetParent() == this; }
+    StaticBall& Overlay() { return m_calibration.Cover(); }
+    bool IsCalibrating() const { return m_calibration.IsShown(this); }
 
 private:
     CondorBall* Frame();
-    void SetThreshold(int32_t id);
 
-    StaticBall m_overlay;
+    GpiCalibration m_calibration;
 };

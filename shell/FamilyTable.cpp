@@ -5,6 +5,7 @@
 #include "device/family/FamilyPlaceholderBall.h"
 #include "mainframe/CondorFamily.h"
 #include "units/heron/HeronFamily.h"
+#include "units/wren_finch/WrenFamily.h"
 
 #include <array>
 #include <cstring>
@@ -86,6 +87,7 @@ std::array<const FamilyRecord*, RECORD_COUNT> MakeTable()
     for (const FamilyRecord& record : CondorFamily::Records())
         table[static_cast<size_t>(record.deviceType - FIRST_TYPE)] = &record;
     table[static_cast<size_t>(HeronFamily().deviceType - FIRST_TYPE)] = &HeronFamily();
+    table[static_cast<size_t>(DEVICE_WREN - FIRST_TYPE)] = &WrenFamily::Record();
     return table;
 }
 

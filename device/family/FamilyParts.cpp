@@ -13,6 +13,7 @@ FamilyParts::FamilyParts(const FamilyRecord& record) : m_record(record)
             m_groups.push_back(std::make_unique<ParamTableGroup>(group.type, group.group, group.rows, *group.suffix));
         else
             m_groups.push_back(std::make_unique<ParamTableGroup>(group.type, group.group, group.rows));
+        m_groups.back()->SetUnlistedRanges(group.unlisted);
     }
 }
 

@@ -23,6 +23,7 @@ struct GroupRecord {
     uint8_t group = 0;
     std::span<const ParamRow> rows;
     const ParamSuffixRule* suffix = nullptr;   // null: names carry no suffix
+    std::span<const ParamIdRange> unlisted{};  // the ranges of ids without a row
 };
 
 // One page of a family: where it sits on the device ball, the group its places name by default,

@@ -37,6 +37,7 @@ enum ParamFormatId : uint8_t {
     FORMAT_GENERATOR_LEVEL,     // from -60 up: v / 10 - 12; below: v + 42; "%.1f dB"
     FORMAT_MS,                  // v, "%.1f ms"
     FORMAT_PROFILE,             // the limiter profiles of -3..3 (kProfileNames); any other value "%d"
+    FORMAT_TWENTIETH_DB,        // v * 0.05, "%.2f dB"
 };
 
 // Value-to-text formatters shared by every family's GetValueText.

@@ -160,6 +160,14 @@ struct ParamRow {
     }
 };
 
+// The range of ids first..last that have no row.
+struct ParamIdRange {
+    int32_t first;
+    int32_t last;
+    int32_t minimum;
+    int32_t maximum;
+};
+
 // A continuous parameter `id` named `name`, minimum..maximum, its value text by `format`.
 constexpr ParamRow Row(int32_t id, const char* name, int32_t minimum, int32_t maximum,
                        ParamFormatId format = FORMAT_VALUE)

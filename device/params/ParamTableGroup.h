@@ -15,14 +15,6 @@ struct ParamSuffixRule {
     std::span<const std::span<const char* const>> classes;
 };
 
-// The range of ids first..last that have no row.
-struct ParamIdRange {
-    int32_t first;
-    int32_t last;
-    int32_t minimum;
-    int32_t maximum;
-};
-
 // A parameter group made from a constant table of rows (static_assert(CheckParamTable(rows))
 // beside the table). It owns one Param per row; the rows must outlive it, the suffix rule need not.
 // With an id base the table's ids (those of its rows, conditions, bounds, dependants and unlisted

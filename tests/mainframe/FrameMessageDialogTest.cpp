@@ -145,21 +145,3 @@ TEST_F(FrameDialog, OkClosesAShownFailureAndStepsAgain)
     EXPECT_EQ(device->GetDialogMode(), D::DIALOG_RETRIEVING) << "closed, then the step: not synchronised";
     EXPECT_FALSE(Messages().AnswerOk(failed, NOW)) << "not a failure shown";
 }
-
-TEST(FrameDialogTexts, ResultCodes)
-{
-    const struct { int code; const char* media; const char* disk; } cases[] = {
-        {0, "Succeeded", "No errors"},
-        {2, "An unspecified error occurred", "Operation OK but no files"},
-        {11, "Bad battery in PCMCIA RAM card", "Could not read file on host"},
-        {12, "An unspecified error occurred", "Data write in progress (wait until finished)"},
-        {18, "An unspecified error occurred", "No disk service found"},
-        {19, "An unspecified error occurred", "Unknown error (code 19)"},
-        {255, "An unspecified error occurred", "Unknown error (code 255)"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.code);
-        EXPECT_EQ(FrameMessageDialog::MediaResultText(c.code), c.media);
-        EXPECT_EQ(FrameMessageDialog::DiskResultText(c.code), c.disk);
-    }
-}

@@ -27,6 +27,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
 #include "ui/widgets/ButtonBall.h"
+#include "units/sysex_common/SysExUnitTask.h"
 
 #include <gtest/gtest.h>
 
@@ -197,9 +198,11 @@ TEST(HelmBallDiscoveryNetns, StartUpFindsTheSimulatedDevicesAndFillsTheSlots)
     EXPECT_FALSE(Offers(absentBall->NewHvMsgService()));
     EXPECT_EQ(absentBall->GetPortNumber(), -1);
 
-    // Discovery gave the port back: only the bound ball still counts, nobody claims it.
-    EXPECT_EQ(helm.GetPortTable().GetUserCount(1), 1);
-    EXPECT_EQ(helm.GetPortTable().GetOwner(1), nullptr);
+    // Discovery gave the port back: the bound Wren ball and its task use it, and the task claims it.
+    const void* wrenTask = dynamic_cast<SysExUnitTask*>(wrenBall->GetSyncTask());
+    ASSERT_NE(wrenTask, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return helm.GetPortTable().GetOwner(1) == wrenTask; }));
+    EXPECT_EQ(helm.GetPortTable().GetUserCount(1), 2);
     EXPECT_FALSE(helm.HasSerialError());
     EXPECT_EQ(helm.GetMessageDialog().GetParent(), nullptr);
 

@@ -193,6 +193,8 @@ TEST(ParamFormat, TableFormulas)
         { "hundredths: smallest", FORMAT_HUNDREDTHS, 1, "0.01" },
         { "hundredths: one", FORMAT_HUNDREDTHS, 100, "1.00" },
         { "hundredths: top", FORMAT_HUNDREDTHS, 250, "2.50" },
+        { "twentieth dB: bottom", FORMAT_TWENTIETH_DB, -20, "-1.00 dB" },
+        { "twentieth dB: odd step", FORMAT_TWENTIETH_DB, 7, "0.35 dB" },
         { "offset: zero is the default", FORMAT_OFFSET, 0, "Default" },
         { "offset: below", FORMAT_OFFSET, -7, "-7" },
         { "offset: above, no unit", FORMAT_OFFSET, 50, "50" },

@@ -11,6 +11,7 @@
 #include "tests/support/WaitFor.h"
 #include "tests/support/WatchedClock.h"
 #include "tests/units/sysex_common/SysExUnitKit.h"
+#include "tests/units/wren_finch/SimWren.h"
 
 #include <gtest/gtest.h>
 
@@ -28,44 +29,6 @@ namespace {
 
 using namespace devtest;
 using namespace sysexkit;
-
-// One simulated Wren on COM(index + 1) and its control socket.
-class SimWren {
-public:
-    SimWren(const testpaths::TempDir& dir, const std::string& name, const std::vector<std::string>& extra)
-        : m_control(dir.File(name + ".ctl"))
-    {
-        std::vector<std::string> args = {"--family", "wren", "--pty-link", dir.File(name), "--control", m_control,
-                                         "--log", dir.File(name + ".log")};
-        args.insert(args.end(), extra.begin(), extra.end());
-        m_process = std::make_unique<SimProcess>("sysex_unit.py", args);
-    }
-    bool IsReady() const { return m_process->IsReady(); }
-    std::string Command(const std::string& line) const { return SimProcess::Control(m_control, line); }
-    // The items of `asked REQ`, without the "OK n".
-    std::vector<std::string> Asked(const std::string& request) const
-    {
-        std::istringstream in(Command("asked " + request));
-        std::vector<std::string> items;
-        std::string word;
-        in >> word >> word;
-        while (in >> word)
-            items.push_back(word);
-        return items;
-    }
-    int AskedCount(const std::string& request) const
-    {
-        std::istringstream in(Command("asked " + request));
-        std::string ok;
-        int count = -1;
-        in >> ok >> count;
-        return count;
-    }
-
-private:
-    std::string m_control;
-    std::unique_ptr<SimProcess> m_process;
-};
 
 class WrenRoad : public ::testing::Test {
 protected:
@@ -107,13 +70,7 @@ protected:
     // Moves the clock on by `stepMs` after each pass of the task until `condition` holds.
     bool Until(const std::function<bool()>& condition, uint32_t stepMs, int steps = 60)
     {
-        for (int i = 0; i < steps; ++i) {
-            if (condition())
-                return true;
-            clock.Advance(stepMs);
-            clock.WaitForReaders();
-        }
-        return condition();
+        return AdvanceUntil(clock, condition, stepMs, steps);
     }
     bool Linked() { return task->GetLinkState() == SysExUnitTask::LINK_LINKED; }
     // Linked, then every stage done without moving the clock (the answers drive them).

@@ -1,0 +1,155 @@
+#!/bin/bash
+# The real helm under Xvfb finds the simulated Wren (tests/sim/sysex_unit.py --family wren) on a
+# pseudo-terminal and opens it in slot 1: the header shows the unit's name, the Engine page its
+# Bypass, which goes to the unit and comes back from it; the monitor strip's meters follow the
+# unit's meter messages; a clock status of 0 turns the I/O and System tabs red; an identifier
+# typed on the Net page reaches the unit and the header. The test SNMP agent sees the link come
+# up, the clip and the lost clock (presence). Screenshots of each page.
+# $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+set -u
+BUILD=${1:?usage: $0 BUILD_DIR}
+BUILD=$(cd "$BUILD" && pwd)
+SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+HELM=$BUILD/helm
+AGENT=$BUILD/snmp-agent
+
+source "$SRC/tests/e2e/lib/x11.sh"
+need "$HELM" "$AGENT/libHvSnmpAgent.so" Xvfb xdotool import convert compare unshare
+SHOTS=${HELM_E2E_SHOTS:-$WORK}
+for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
+UNIT=""; APP=""
+stop_at_exit UNIT
+stop_at_exit APP
+
+# The Wren ball in root coordinates: the page tabs in the header, the System page's sub-page tabs
+# in its left column, the Engine page's Bypass, the Net page's identifier field.
+TAB_ROW=18; TAB_ENGINE=598; TAB_SYSTEM=522
+SUB_X=30; SUB_IO=90; SUB_FRONT=146; SUB_NET=202
+BYPASS_X=30; BYPASS_Y=146
+IDENT_X=250; IDENT_Y=240
+NAME_AREA=110x50+140+4
+
+ctl() { /usr/bin/python3 -B "$SRC/tests/sim/sysex_ctl.py" "$WORK/unit.ctl" "$@"; }
+root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
+click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
+shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
+shot_same() { ! shot_differs "$1" "$2"; }
+until_shot() { poll_until 50 shot_differs "$1" "$2"; }
+# The colour of root pixel ($1, $2) now.
+root_pixel() { root_shot 1x1+$1+$2 "$WORK/pixel.png" && pixel "$WORK/pixel.png" 0 0; }
+unit_value() { ctl get 0 127 "$1" | awk '{print $2}'; }
+
+NAME=Sim1_Wren_1
+/usr/bin/python3 -B "$SRC/tests/sim/sysex_unit.py" --family wren --pty-link "$WORK/com2" \
+    --control "$WORK/unit.ctl" --log "$WORK/unit.log" > "$WORK/unit.out" 2>&1 & UNIT=$!
+wait_for "$WORK/unit.out" '^PTY ' 100 || fail "the serial simulator did not start"
+
+export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
+export XDG_DOCUMENTS_DIR=$WORK/documents
+mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR"
+{
+    printf '[HostSetup]\r\nWindowSize=SMALL\r\n'
+    printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
+    printf 'UseSerialPortMask=2\r\nDevice1=%s\r\n' "$NAME"
+    printf '[SerialPorts]\r\n'
+    for n in $(seq 24); do
+        if [ "$n" = 2 ]; then printf 'COM2=%s\r\n' "$WORK/com2"; else printf 'COM%d=%s\r\n' "$n" "$WORK/absent$n"; fi
+    done
+} > "$XDG_DATA_HOME/Helm/Helm.ini"
+
+start_display 91 1280x1024x24
+RECORDS=$WORK/records.bin
+# Its own network: discovery's broadcasts go nowhere.
+HELM_SNMP_RECORD_FILE=$RECORDS LD_LIBRARY_PATH=$AGENT${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} \
+    unshare -n "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
+find_window "Hv Helm" 20
+wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Wren, found\\)" 150 || fail "the slot did not find the unit"
+wait_for "$WORK/syslog.txt" 'SNMP: Slot1\(.*\) : SNMP Status changed from [0-9] to [23]' 300 \
+    || fail "the device record never reported the unit synchronised"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+HELM_X=10; HELM_Y=26
+
+# The Select page's slot shows the monitor strip: its level bars follow the unit's meters.
+sleep 0.5
+window_shot "$SHOTS/wren_select.png"
+MONITOR_SHOT=$WORK/monitor_quiet.png
+window_shot "$MONITOR_SHOT"
+for i in 1 2 3 4 5 6; do ctl meter 0 0=-20 1=-30 2=-10 3=-40 > /dev/null; sleep 0.15; done
+window_shot "$SHOTS/wren_select_meters.png"
+differs "$MONITOR_SHOT" "$SHOTS/wren_select_meters.png" 40 || fail "the monitor strip's meters did not move"
+
+# The slot's ball: the Engine page with the unit's name fitted in the header.
+click_root 70 30
+sleep 0.7
+window_shot "$SHOTS/wren_engine.png"
+root_shot $NAME_AREA "$WORK/name.png"
+[ "$(spread "$WORK/name.png")" -gt 20 ] || fail "the header shows no name"
+
+# Bypass: lit on the unit, then switched off by the unit.
+root_shot 60x60+0+126 "$WORK/bypass_off.png"
+click_root $BYPASS_X $BYPASS_Y
+unit_is() { [ "$(unit_value "$1")" = "$2" ]; }
+poll_until 50 unit_is 32 1 || fail "the unit's Bypass was not switched on"
+until_shot 60x60+0+126 "$WORK/bypass_off.png" || fail "the Bypass button did not light"
+window_shot "$SHOTS/wren_bypass_on.png"
+ctl set 0 127 32 0 > /dev/null || fail "ctl set"
+poll_until 50 shot_same 60x60+0+126 "$WORK/bypass_off.png" || fail "the Bypass button did not follow the unit"
+
+# The System page's I/O page; a lost clock turns its tab and the System tab red.
+click_root $TAB_SYSTEM $TAB_ROW
+sleep 0.5
+window_shot "$SHOTS/wren_system_io.png"
+ctl clock 0 > /dev/null || fail "ctl clock"
+# How much redder than green area $1 of file $2 is on average (0..255): a red tab is well above 30.
+red_share() { convert "$2" -crop "$1" +repage -format '%[fx:int(255*(mean.r-mean.g))]' info:; }
+red_tabs() {
+    window_shot "$WORK/tabs.png"
+    [ "$(red_share 60x40+$((HELM_X + TAB_SYSTEM - 30))+$((HELM_Y + 4)) "$WORK/tabs.png")" -gt 30 ]
+}
+# A selected tab takes its page's colour: the red shows on the tabs of the pages not shown.
+click_root $SUB_X $SUB_FRONT
+click_root $TAB_ENGINE $TAB_ROW
+poll_until 50 red_tabs || { window_shot "$SHOTS/wren_no_lock.png"; fail "the System tab did not turn red"; }
+window_shot "$SHOTS/wren_no_lock.png"
+click_root $TAB_SYSTEM $TAB_ROW
+window_shot "$SHOTS/wren_system_front.png"
+[ "$(red_share 50x40+$((HELM_X + 8))+$((HELM_Y + SUB_IO - 20)) "$SHOTS/wren_system_front.png")" -gt 30 ] ||
+    fail "the I/O tab did not turn red"
+
+# The Net page: an identifier typed on the keyboard goes to the unit and into the header.
+click_root $SUB_X $SUB_NET
+sleep 0.5
+window_shot "$SHOTS/wren_system_net.png"
+root_shot $NAME_AREA "$WORK/name_before.png"
+click_root $IDENT_X $IDENT_Y
+sleep 0.5
+window_shot "$SHOTS/wren_net_keyboard.png"
+xdotool key --delay 50 --repeat 8 BackSpace   # the unit's "WrenSim1"
+xdotool type --delay 50 "Stage"
+xdotool key Return
+sleep 0.5
+poll_until 50 unit_is 0 83 || fail "the identifier did not reach the unit: $(unit_value 0)"
+[ "$(unit_value 4)" = 101 ] || fail "the identifier's last letter is not on the unit"
+until_shot $NAME_AREA "$WORK/name_before.png" || fail "the header did not take the identifier"
+window_shot "$SHOTS/wren_net_named.png"
+
+# The unit clips on its output: the agent's records show it, with the lost clock as absence.
+for i in 1 2 3; do ctl meter 0 0=-100 1=-10o > /dev/null; sleep 0.4; done
+sleep 1
+/usr/bin/python3 -B "$SRC/tests/sim/snmp_records.py" "$RECORDS" --quiet || fail "the reader found faulty records"
+/usr/bin/python3 -B "$SRC/tests/sim/snmp_records.py" "$RECORDS" --json > "$WORK/records.json" || fail "no reading"
+/usr/bin/python3 -B - "$WORK/records.json" <<'PY' || fail "the records are not what this run should hand over"
+import json, sys
+calls = json.load(open(sys.argv[1]))
+devices = [c["fields"] for c in calls if c["entry"] == "HvSnmpAgent_SetDeviceData"]
+assert devices, "no device record"
+for d in devices:
+    assert d["slot"] == 1 and d["model"] == "Halvern : Wren", d
+synced = [d for d in devices if d["link"] == 4]
+assert synced and synced[0]["presence"] == 1, [(d["link"], d["presence"]) for d in devices]
+assert any(d["presence"] == 3 and d["status"] == 4 for d in synced), "no absence"
+assert any(d["clip"] & 2 for d in synced), "no clip"
+print("records: %d device, link up in %d" % (len(devices), len(synced)))
+PY
+close_helm "$WORK/helm.out"
+echo "PASS"

@@ -1,0 +1,540 @@
+#include "units/wren_finch/WrenSystemPage.h"
+
+#include "comm/sync/SyncBaseTask.h"
+#include "device/DeviceHost.h"
+#include "device/pages/PageBuilder.h"
+#include "device/params/ParamGroupBase.h"
+#include "device/widgets/ParamWarnIndicator.h"
+#include "platform/posix/SysLog.h"
+#include "ui/ThemeWords.h"
+#include "ui/UiNotify.h"
+#include "ui/UiTheme.h"
+#include "ui/widgets/ButtonBall.h"
+#include "units/sysex_common/SysExUnitBall.h"
+#include "units/sysex_common/SysExUnitTask.h"
+#include "units/wren_finch/WrenFamily.h"
+
+#include <cstdio>
+
+namespace {
+
+using W = WrenFamily;
+using IOPage = WrenSystemPage::IOPage;
+using FrontPage = WrenSystemPage::FrontPage;
+using NetPage = WrenSystemPage::NetPage;
+using CardPage = WrenSystemPage::CardPage;
+
+constexpr int32_t SUB_TAB_X = 4;
+constexpr int32_t SUB_TAB_Y[] = {8, 64, 120, 176};
+constexpr int32_t SUB_TAB_STYLE = SKIN_NORMAL;
+constexpr int32_t LINE_WIDTH = 420, LINE_HEIGHT = 15;
+constexpr int32_t METER_WIDTH = 125;
+constexpr int32_t METER_TOP = 10;
+constexpr int32_t LAMP_SIZE = 13;
+constexpr int32_t LAMP_ABOVE = 16;
+constexpr int32_t LAMP_SCALE = 2000;
+constexpr uint8_t LAMP_FLOOR = 64;
+constexpr int32_t VALUE_X = 150, VALUE_WIDTH = 80, VALUE_HEIGHT = 20;
+constexpr int32_t CODE_LENGTH = 4;
+constexpr int32_t IDENTIFIER_LENGTH = 32;
+
+constexpr PagePlace Line(int32_t x, int32_t y, const char* text)
+{
+    return Text({x, y, LINE_WIDTH, LINE_HEIGHT}, text).Font(UiTheme::FONT_BOLD_12);
+}
+
+constexpr PagePlace Global(PagePlace place)
+{
+    return place.Group(W::SYSTEM, W::GLOBAL_GROUP);
+}
+
+// ---- I/O --------------------------------------------------------------------------------------
+
+constexpr PagePlace kClockPrefs[] = {
+    Field({20, 35, 90}, W::IO_ANALOG_CLOCK),
+    Field({120, 35, 90}, W::IO_DIGITAL_CLOCK),
+    Field({220, 35, 90}, W::IO_SRC_CLOCK),
+    Global(Lamp({340, 35, 80}, W::GLOBAL_CLOCK_STATUS)).Id(IOPage::ID_CLOCK_STATUS),
+};
+constexpr PagePlace kAnalogTrim[] = {
+    Field({20, 35, 85}, W::IO_INPUT_TRIM_L),
+    Field({115, 35, 85}, W::IO_INPUT_TRIM_R),
+    Field({240, 35, 85}, W::IO_OUTPUT_TRIM_L),
+    Field({335, 35, 85}, W::IO_OUTPUT_TRIM_R),
+};
+constexpr PagePlace kDigitalOutput[] = {
+    Field({20, 35, 85}, W::IO_DITHER),
+    Field({115, 35, 85}, W::IO_STATUS_BITS),
+};
+constexpr PagePlace kGpi[] = {
+    Field({20, 35, 85}, W::IO_GPI_ASSIGN),
+    Button({-90, 35}, IOPage::ID_CALIBRATE, "Calibrate", SKIN_TAB),
+};
+constexpr PagePanel kIoPanels[] = {
+    {{10, 10, 0, 120}, "Clock Preferences", kClockPrefs},
+    {{10, 130, 0, 120}, "Analog Trim", kAnalogTrim},
+    {{10, 250, 220, 0}, "Digital Output", kDigitalOutput},
+    {{235, 250, 0, 0}, "GPI", kGpi},
+};
+constexpr GpiCalibration::Addresses kGpiAddresses = {W::SYSTEM, W::GLOBAL_GROUP, W::GLOBAL_GPI_VOLTAGE,
+                                                     W::GLOBAL_GPI_LO, W::GLOBAL_GPI_HI};
+constexpr auto kCalibration = GpiCalibration::Places(
+    {"This is the current voltage detected on the GPI input of the Wren.", 20, 20, 160, LINE_WIDTH,
+     UiTheme::FONT_BOLD_12},
+    kGpiAddresses);
+
+// ---- Front ------------------------------------------------------------------------------------
+
+constexpr PagePlace kFrontConfig[] = {
+    Field({20, 35, 120}, W::IO_WIZARD_MODE),
+    Field({20, 95, 120}, W::IO_LOCK_MODE),
+    Field({20, 155, 120}, W::IO_BYPASS_MODE),
+    Field({270, 35, 120}, W::IO_LOCK_ACTIVATION),
+    Global(Toggle({150, 35}, W::GLOBAL_WIZARD)).Skin(SKIN_NORMAL),
+    Global(Toggle({150, 95}, W::GLOBAL_LOCK)).Skin(SKIN_NORMAL),
+    Global(Toggle({150, 155}, W::GLOBAL_BYPASS)).Skin(SKIN_NORMAL),
+};
+constexpr PagePlace kLedThresholds[] = {
+    Field({20, 35, 120}, W::IO_ANALOG_THRESHOLD),
+    Field({150, 35, 120}, W::IO_DIGITAL_THRESHOLD),
+    Field({-140, 35, 120}, W::IO_OUT_THRESHOLD),
+};
+constexpr PagePanel kFrontPanel = {{10, 10, 0, 240}, "Front Panel Configuration", kFrontConfig};
+constexpr PagePanel kLedPanel = {{10, 250, 0, 0}, "Yellow LED Threshold", kLedThresholds};
+constexpr int32_t LOCK_X = 270, LOCK_Y = 95, UNLOCK_Y = 155, CODE_WIDTH = 120;
+
+// ---- Net --------------------------------------------------------------------------------------
+
+constexpr PagePlace kVersions[] = {
+    Line(20, 10, "Hv Helm SW version:"),
+    Line(20, 30, "Wren SW version:"),
+    Line(20, 50, "Wren serial number:"),
+};
+constexpr PagePlace kIdentification[] = {
+    Line(20, 120, "It can be changed to make it easier to identify the device"),
+    Line(20, 135, "when connected in a network of Halvern devices."),
+};
+constexpr PagePanel kVersionPanel = {{10, 10, 0, 110}, nullptr, kVersions};
+constexpr PagePanel kIdentificationPanel = {{10, 120, 0, 0}, "Network Identification", kIdentification};
+constexpr int32_t VALUE_Y[] = {10, 30, 50};
+constexpr int32_t IDENTIFIER_X = 20, IDENTIFIER_Y = 35, IDENTIFIER_WIDTH = 320, TYPE_LINE_Y = 105;
+
+// ---- Card -------------------------------------------------------------------------------------
+
+constexpr PagePlace kCard[] = {
+    Button({20, 45}, CardPage::ID_CLONE, "Create\nClone Card", SKIN_HUGE),
+    Button({150, 55}, CardPage::ID_EXCLUDE, "Exclude\nSystem\nPreset", SKIN_LARGE),
+    Line(20, 160, "A clone card consists of a copy of the front panel engine bank"),
+    Line(20, 175, "and optionally the first user system preset."),
+    Line(20, 195, "When booting a Wren with a clone card inserted, hold the 'Lock' key"),
+    Line(20, 210, "until the Wren display shows a 'C' and the Lock LED starts flashing."),
+    Line(20, 225, "Pressing the Lock key again will confirm the cloning."),
+    Line(20, 240, "After the cloning the Wren will recall the first system and engine presets."),
+    Line(20, 260, "If you have modified the current settings remember to store"),
+    Line(20, 275, "the changes to presets before creating the clone card."),
+};
+constexpr PagePanel kCardPanel = {{10, 10, 0, 0}, "Memory Card Services", kCard};
+
+static_assert(CheckPagePlaces(kClockPrefs) && CheckPagePlaces(kAnalogTrim) && CheckPagePlaces(kDigitalOutput)
+              && CheckPagePlaces(kGpi) && CheckPagePlaces(kCalibration) && CheckPagePlaces(kFrontConfig)
+              && CheckPagePlaces(kLedThresholds) && CheckPagePlaces(kVersions) && CheckPagePlaces(kIdentification)
+              && CheckPagePlaces(kCard));
+
+int32_t RootHeight(UiBall* ball)
+{
+    DeviceHost* host = DeviceHost::Get();
+    return host ? host->GetRootHeight() : ball->Height();
+}
+
+Font* BoldFont(UiTheme::FontId id)
+{
+    UiTheme* theme = UiTheme::Current();
+    return theme ? theme->GetFont(id) : nullptr;
+}
+
+}  // namespace
+
+// ---- WrenSystemPage ---------------------------------------------------------------------------
+
+WrenSystemPage::WrenSystemPage() = default;
+WrenSystemPage::~WrenSystemPage() = default;
+
+void WrenSystemPage::ColorTab(FlipPageBall& page, UiColor color)
+{
+    if (color == RED || color == AMBER)
+        page.SetButtonColor(COLOR_EXPLICIT, color);
+    else
+        page.SetButtonColor(COLOR_FACE, UiTheme::NO_COLOR);
+}
+
+bool WrenSystemPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
+                                SysExUnitBall* device)
+{
+    if (!device)
+        return false;
+    bool ok = AddPage(id, "System", tabX, tabY, tabStyle, COLOR_FACE, rect, device);
+    Tab().SetTabColor(COLOR_BACKGROUND, 0);
+    const int32_t pw = Width();
+    const int32_t ph = Height();
+    ok &= m_leftColumn.Create(0, 0, LEFT_COLUMN_WIDTH, ph, COLOR_FACE, PanelBall::BORDER_BOTTOM, this);
+    const UiRect sub(SUB_PAGE_LEFT, 0, SUB_PAGE_RIGHT, ph);
+    ok &= m_io.CreatePage(ID_IO, SUB_TAB_X, SUB_TAB_Y[0], SUB_TAB_STYLE, sub, this, device);
+    ok &= m_front.CreatePage(ID_FRONT, SUB_TAB_X, SUB_TAB_Y[1], SUB_TAB_STYLE, sub, this, device);
+    ok &= m_net.CreatePage(ID_NET, SUB_TAB_X, SUB_TAB_Y[2], SUB_TAB_STYLE, sub, this, device);
+    ok &= m_card.CreatePage(ID_CARD, SUB_TAB_X, SUB_TAB_Y[3], SUB_TAB_STYLE, sub, this, device);
+    // Built as children of this page: the tabs sit in its left column, the pages beside it.
+    ok &= m_meters.CreateWide(MeterStrip::TYPE_LEVEL_SEGMENTS, 1, "  Input            Output", pw - METER_WIDTH,
+                              METER_TOP, METER_WIDTH, ph - 15, this);
+    m_meters.AddMeter(nullptr, 0, 10, 30, 5);
+    m_meters.AddMeter(nullptr, 1, 10, 30, 5);
+    m_meters.AddMeter("L", 2, 10, 30, 5);
+    m_meters.AddMeter("R", 3, 10, 30, 5);
+    m_meters.SetSecondaryMeter(true, 4);
+    m_meters.CenterMetersAroundScale();
+    if (MeterStrip* first = m_meters.Strip(0)) {
+        const MeterStrip* second = m_meters.Strip(1);
+        const int32_t left = first->GetRect().left;
+        const int32_t right = second ? second->GetRect().right : first->GetRect().right;
+        ok &= m_lamp.Create(device, MeterStrip::TYPE_LAMP, 3, 0, nullptr, (left + right - LAMP_SIZE) / 2,
+                            first->GetRect().top - LAMP_ABOVE, LAMP_SIZE, LAMP_SIZE, &m_meters);
+        m_lamp.SetLamp(MeterStrip::DEFAULT_LAMP, COLOR_TEXT);
+        m_lamp.SetBrightness(LAMP_SCALE, LAMP_FLOOR);
+    }
+    m_io.SetActive(true);
+    if (!ok)
+        SysLog::Write("ERROR: WrenSystemPage::CreatePage(): a part of the page could not be made");
+    return ok;
+}
+
+FlipPageBall* WrenSystemPage::SubPage(int32_t id)
+{
+    switch (id) {
+    case ID_IO: return &m_io;
+    case ID_FRONT: return &m_front;
+    case ID_NET: return &m_net;
+    case ID_CARD: return &m_card;
+    default: return nullptr;
+    }
+}
+
+void WrenSystemPage::ShowSubPage(int32_t id)
+{
+    FlipPageBall* page = SubPage(id);
+    if (!page || page->IsVisible())
+        return;
+    for (FlipPageBall* p : {static_cast<FlipPageBall*>(&m_io), static_cast<FlipPageBall*>(&m_front),
+                            static_cast<FlipPageBall*>(&m_net), static_cast<FlipPageBall*>(&m_card)})
+        p->SetActive(false);
+    page->SetActive(true);
+}
+
+bool WrenSystemPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_ACTIVATED && sender) {
+        if (FlipPageBall* page = SubPage(sender->GetId()); page && sender == &page->Tab()) {
+            ShowSubPage(sender->GetId());
+            return true;
+        }
+    }
+    if (code == NOTIFY_TAB_COLOR) {
+        const ButtonBall& io = m_io.Tab();
+        ColorTab(*this, io.ColorIndex() == COLOR_EXPLICIT ? io.ExplicitColor() : UiTheme::NO_COLOR);
+        return true;
+    }
+    return UiBall::Notify(code, sender, argument);
+}
+
+// ---- I/O --------------------------------------------------------------------------------------
+
+IOPage::IOPage()
+{
+    m_clockLink.SetOwner(this);
+}
+
+IOPage::~IOPage()
+{
+    m_clockLink.Unbind();
+}
+
+bool IOPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
+                        UiBall* parent, SysExUnitBall* device)
+{
+    m_device = device;
+    bool ok = AddPage(id, "I/O", tabX, tabY, tabStyle, COLOR_FACE, rect, parent);
+    ParamGroupBase* io = device ? device->GetParamGroup(W::SYSTEM, W::IO_GROUP) : nullptr;
+    for (const PagePanel& panel : kIoPanels)
+        ok &= BuildPanel(this, io, panel);
+    m_clockStatus = dynamic_cast<ParamWarnIndicator*>(FindPlace(this, ID_CLOCK_STATUS));
+    if (ParamGroupBase* global = device ? device->GetParamGroup(W::SYSTEM, W::GLOBAL_GROUP) : nullptr)
+        m_clockLink.Bind(global->GetParam(W::GLOBAL_CLOCK_STATUS));
+    ok &= m_calibration.Build(this, io, kCalibration, kGpiAddresses);
+    if (!ok)
+        SysLog::Write("ERROR: IOPage::CreatePage(): the page could not be made");
+    return ok;
+}
+
+void IOPage::UpdateClockStatusColor()
+{
+    const int32_t status = m_device ? m_device->GetParamValue(W::SYSTEM, W::GLOBAL_GROUP, W::GLOBAL_CLOCK_STATUS) : -1;
+    UiTheme* theme = UiTheme::Current();
+    UiColor lamp = theme ? theme->Color(COLOR_INSET) : 0;
+    UiColor tab = UiTheme::NO_COLOR;
+    if (status == 0) {
+        lamp = NO_LOCK_LAMP;
+        tab = RED;
+    } else if (status == 4) {
+        lamp = AMBER;
+        tab = AMBER;
+    }
+    if (m_clockStatus)
+        m_clockStatus->SetIndicatorColor(lamp);
+    ColorTab(*this, tab);
+    SendNotify(NOTIFY_TAB_COLOR, 0);
+}
+
+bool IOPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    switch (code) {
+    case NOTIFY_PAGE_ACTIVE:
+        if (SysExUnitTask* task = m_device ? m_device->GetUnitTask() : nullptr)
+            task->SetGpiVoltagePolling(argument != 0);
+        if (argument != 0)
+            UpdateClockStatusColor();
+        break;
+    case NOTIFY_ACTIVATED:
+        m_calibration.Answer(this, sender ? sender->GetId() : 0);
+        return true;
+    case NOTIFY_RELEASED:
+        return true;
+    case NOTIFY_PARAM_CHANGED:
+        if (sender == this) {
+            UpdateClockStatusColor();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return FlipPageBall::Notify(code, sender, argument);
+}
+
+// ---- Front ------------------------------------------------------------------------------------
+
+bool FrontPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
+                           UiBall* parent, SysExUnitBall* device)
+{
+    m_device = device;
+    bool ok = AddPage(id, "Front", tabX, tabY, tabStyle, COLOR_FACE, rect, parent);
+    ParamGroupBase* io = device ? device->GetParamGroup(W::SYSTEM, W::IO_GROUP) : nullptr;
+    PanelBall* panel = nullptr;
+    ok &= BuildPanel(this, io, kFrontPanel, &panel);
+    ok &= BuildPanel(this, io, kLedPanel);
+    ok &= panel && m_lock.Create(ID_LOCK_CODE, "Lock Code", CODE_LENGTH, LOCK_X, LOCK_Y, CODE_WIDTH, COLOR_FACE, panel);
+    ok &= panel
+          && m_unlock.Create(ID_UNLOCK_CODE, "Unlock Code", CODE_LENGTH, LOCK_X, UNLOCK_Y, CODE_WIDTH, COLOR_FACE, panel);
+    if (!ok)
+        SysLog::Write("ERROR: FrontPage::CreatePage(): the page could not be made");
+    return ok;
+}
+
+int32_t FrontPage::ParseCode(const std::string& text)
+{
+    if (text.size() != static_cast<size_t>(CODE_LENGTH))
+        return -1;
+    int32_t code = 0;
+    for (char c : text) {
+        if (c < '1' || c > '8')
+            return -1;
+        code = code * 10 + (c - '0');
+    }
+    return code;
+}
+
+void FrontPage::UpdateCodeTexts()
+{
+    for (EditTextBall* field : {&m_lock, &m_unlock}) {
+        const int32_t id = field == &m_lock ? W::IO_LOCK_CODE : W::IO_UNLOCK_CODE;
+        const int32_t code = m_device ? m_device->GetParamValue(W::SYSTEM, W::IO_GROUP, id) : 0;
+        field->SetText(ParseCode(std::to_string(code)) >= 0 ? MASK : "");
+    }
+}
+
+bool FrontPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    const bool codeField = sender && (sender == &m_lock || sender == &m_unlock);
+    switch (code) {
+    case NOTIFY_PAGE_ACTIVE:
+        if (argument != 0)
+            UpdateCodeTexts();
+        break;
+    case NOTIFY_ACTIVATED:
+        if (codeField) {
+            // A new code is typed from empty: the mask is no part of it.
+            auto* field = static_cast<EditTextBall*>(sender);
+            field->SetText("");
+            field->OpenNumericalDigits(0, RootHeight(this), -1, -1);
+            return true;
+        }
+        break;
+    case NOTIFY_EDIT_DONE:
+        if (codeField) {
+            const int32_t value = ParseCode(static_cast<EditTextBall*>(sender)->Text());
+            if (value >= 0 && m_device)
+                m_device->ChangeParamValue(W::SYSTEM, W::IO_GROUP, sender == &m_lock ? W::IO_LOCK_CODE : W::IO_UNLOCK_CODE,
+                                           value);
+            UpdateCodeTexts();
+            return true;
+        }
+        break;
+    case NOTIFY_RELEASED:
+        return true;
+    default:
+        break;
+    }
+    return FlipPageBall::Notify(code, sender, argument);
+}
+
+// ---- Net --------------------------------------------------------------------------------------
+
+bool NetPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
+                         UiBall* parent, SysExUnitBall* device)
+{
+    m_device = device;
+    bool ok = AddPage(id, "Net", tabX, tabY, tabStyle, COLOR_FACE, rect, parent);
+    PanelBall* versions = nullptr;
+    PanelBall* identification = nullptr;
+    ok &= BuildPanel(this, nullptr, kVersionPanel, &versions);
+    ok &= BuildPanel(this, nullptr, kIdentificationPanel, &identification);
+    Font* bold12 = BoldFont(UiTheme::FONT_BOLD_12);
+    DeviceHost* host = DeviceHost::Get();
+    const std::string program = host ? host->GetApplicationVersion() : std::string();
+    const char* initial[] = {program.c_str(), "0.00", ""};
+    for (size_t i = 0; i < m_values.size(); ++i)
+        ok &= versions && m_values[i].CreateText(VALUE_X, VALUE_Y[i], VALUE_WIDTH, VALUE_HEIGHT, initial[i], bold12,
+                                                 TEXT_RIGHT_LINE, COLOR_TEXT, versions);
+    ok &= identification && m_identifier.Create(ID_IDENTIFIER, "Network Identifier", IDENTIFIER_LENGTH, IDENTIFIER_X,
+                                                IDENTIFIER_Y, IDENTIFIER_WIDTH, COLOR_FACE, identification);
+    const std::string typeLine =
+        "This is the global Hv network name of this " + (device ? device->GetTypeName() : std::string()) + " device.";
+    ok &= identification && m_typeLine.CreateText(IDENTIFIER_X, TYPE_LINE_Y, LINE_WIDTH, LINE_HEIGHT, typeLine.c_str(),
+                                                  bold12, TEXT_LEFT_LINE, COLOR_TEXT, identification);
+    if (!ok)
+        SysLog::Write("ERROR: NetPage::CreatePage(): the page could not be made");
+    return ok;
+}
+
+std::string NetPage::VersionText(int32_t value)
+{
+    const int32_t major = (value >> 8) & 0xFF;
+    const int32_t minor = value & 0xFF;
+    if (major == 0 && minor == 0)
+        return "Unknown";
+    char text[16];
+    std::snprintf(text, sizeof text, "%d.%02d", major, minor);
+    return text;
+}
+
+std::string NetPage::SerialText(uint32_t serial)
+{
+    if (serial == 0)
+        return "Unknown";
+    char text[16];
+    std::snprintf(text, sizeof text, "%07u", serial);
+    return text;
+}
+
+void NetPage::UpdateVersionTexts()
+{
+    if (!m_device)
+        return;
+    m_values[1].SetText(VersionText(m_device->GetParamValue(W::SYSTEM, W::GLOBAL_GROUP, W::GLOBAL_VERSION)).c_str(),
+                        true);
+    m_values[2].SetText(SerialText(m_device->GetDeviceInfo()).c_str(), true);
+}
+
+bool NetPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    switch (code) {
+    case NOTIFY_PAGE_ACTIVE:
+        if (argument != 0 && m_device) {
+            UpdateVersionTexts();
+            m_identifier.SetText(
+                m_device->GetParamString(W::SYSTEM, W::GLOBAL_GROUP, W::GLOBAL_NAME_FIRST, W::GLOBAL_NAME_LAST).c_str());
+        }
+        break;
+    case NOTIFY_ACTIVATED:
+        if (sender == &m_identifier) {
+            m_identifier.OpenQwerty(0, RootHeight(this), -1, -1);
+            return true;
+        }
+        break;
+    case NOTIFY_EDIT_DONE:
+        if (sender == &m_identifier && m_device) {
+            m_device->SetParamString(W::SYSTEM, W::GLOBAL_GROUP, W::GLOBAL_NAME_FIRST, W::GLOBAL_NAME_LAST,
+                                     m_identifier.Text().c_str());
+            m_device->SetDeviceName(m_identifier.Text().c_str());
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return FlipPageBall::Notify(code, sender, argument);
+}
+
+// ---- Card -------------------------------------------------------------------------------------
+
+bool CardPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
+                          UiBall* parent, SysExUnitBall* device)
+{
+    m_device = device;
+    bool ok = AddPage(id, "Card", tabX, tabY, tabStyle, COLOR_FACE, rect, parent);
+    ok &= BuildPanel(this, nullptr, kCardPanel);
+    m_exclude = dynamic_cast<ButtonBall*>(FindPlace(this, ID_EXCLUDE));
+    if (!ok)
+        SysLog::Write("ERROR: CardPage::CreatePage(): the page could not be made");
+    return ok;
+}
+
+bool CardPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_RELEASED)
+        return true;
+    if (code != NOTIFY_ACTIVATED || !sender)
+        return FlipPageBall::Notify(code, sender, argument);
+    const int32_t id = sender->GetId();
+    if (sender->GetParent() == &m_dialog) {
+        if (id == DialogBall::ID_YES && (m_pendingMode == 1 || m_pendingMode == 2)) {
+            m_dialog.Detach();
+            SysExUnitTask* task = m_device ? m_device->GetUnitTask() : nullptr;
+            // The wait takes the task's transfer count first: the unit may answer at once.
+            if (m_device)
+                m_device->ShowTransferWait(OPERATION);
+            if (task)
+                task->MediaCommand(1, 0, m_pendingMode, 1, nullptr, 0);
+            return true;
+        }
+        if (id == DialogBall::ID_NO || id == DialogBall::ID_YES) {
+            m_dialog.Detach();
+            return true;
+        }
+        return FlipPageBall::Notify(code, sender, argument);
+    }
+    if (id == ID_CLONE) {
+        const std::string type = m_device ? m_device->GetTypeName() : std::string();
+        m_dialog.Printf("Insert a memory card in the %s.\nCreating the clone card will overwrite\nany existing data on the "
+                        "card.\n\nContinue creating the clone card?",
+                        type.c_str());
+        m_dialog.Show(this, false, DialogBall::ID_YES, DialogBall::ID_NO);
+        m_pendingMode = m_exclude && m_exclude->IsSelected() ? 2 : 1;
+        return true;
+    }
+    if (id == ID_EXCLUDE && m_exclude) {
+        const bool on = !m_exclude->IsSelected();
+        m_exclude->SetSelected(on);
+        m_exclude->SetColor(COLOR_FACE, on ? EXCLUDE_COLOR : UiTheme::NO_COLOR, 255);
+        m_exclude->Invalidate();
+        return true;
+    }
+    return FlipPageBall::Notify(code, sender, argument);
+}

@@ -1,0 +1,156 @@
+#pragma once
+#include "device/meters/CenterScaleMeterSection.h"
+#include "device/meters/MeterStrip.h"
+#include "device/pages/GpiCalibration.h"
+#include "device/params/ParamLink.h"
+#include "ui/UiColor.h"
+#include "ui/widgets/DialogBall.h"
+#include "ui/widgets/EditTextBall.h"
+#include "ui/widgets/FlipPageBall.h"
+#include "ui/widgets/PanelBall.h"
+#include "ui/widgets/StaticBall.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class SysExUnitBall;
+class ButtonBall;
+class ParamWarnIndicator;
+
+// The Wren's System page: four sub pages (I/O, Front, Net, Card) behind the tabs of its left
+// column and the input and output meters at its right. The I/O page colours its tab by the clock
+// status and the System tab follows it. UI thread only.
+class WrenSystemPage : public FlipPageBall {
+public:
+    enum : int32_t { ID_IO = 1000, ID_FRONT = 1001, ID_NET = 1002, ID_CARD = 1003 };
+    static constexpr int32_t LEFT_COLUMN_WIDTH = 60;
+    static constexpr int32_t SUB_PAGE_LEFT = 62;
+    static constexpr int32_t SUB_PAGE_RIGHT = 514;
+    static constexpr int32_t COLOR_EXPLICIT = 999;
+    static constexpr UiColor RED = 0x3232C0;
+    static constexpr UiColor AMBER = 0x00B8E0;
+
+    // Clock preferences, trims, digital output, GPI, and the GPI calibration cover; the unit
+    // reports the GPI voltage while the page is shown.
+    class IOPage : public FlipPageBall {
+    public:
+        enum : int32_t {
+            ID_CALIBRATE = GpiCalibration::ID_CALIBRATE, ID_SET_LO = GpiCalibration::ID_SET_LO,
+            ID_SET_HI = GpiCalibration::ID_SET_HI, ID_OK = GpiCalibration::ID_OK, ID_CLOCK_STATUS = 2,
+        };
+        static constexpr UiColor NO_LOCK_LAMP = 0x2828FF;
+
+        IOPage();
+        ~IOPage() override;
+        bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
+                        UiBall* parent, SysExUnitBall* device);
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        // The clock-status lamp and the I/O tab by unit value 66; then the System tab follows.
+        void UpdateClockStatusColor();
+        bool IsCalibrating() const { return m_calibration.IsShown(this); }
+        ParamWarnIndicator* GetClockStatusField() const { return m_clockStatus; }
+
+    private:
+        SysExUnitBall* m_device = nullptr;
+        GpiCalibration m_calibration;
+        ParamLink m_clockLink;
+        ParamWarnIndicator* m_clockStatus = nullptr;   // owned by its panel
+    };
+
+    // Front-panel configuration with the lock codes, and the yellow LED thresholds.
+    class FrontPage : public FlipPageBall {
+    public:
+        enum : int32_t { ID_LOCK_CODE = 1000, ID_UNLOCK_CODE = 1001 };
+        static constexpr const char* MASK = "****";
+
+        bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
+                        UiBall* parent, SysExUnitBall* device);
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        // Exactly four digits 1..8: the code; anything else: -1.
+        static int32_t ParseCode(const std::string& text);
+        // Both fields from the unit's codes, masked: a code opens the unit's front panel.
+        void UpdateCodeTexts();
+        EditTextBall& GetLockField() { return m_lock; }
+        EditTextBall& GetUnlockField() { return m_unlock; }
+
+    private:
+        SysExUnitBall* m_device = nullptr;
+        EditTextBall m_lock;
+        EditTextBall m_unlock;
+    };
+
+    // The software versions, the serial number and the network identifier.
+    class NetPage : public FlipPageBall {
+    public:
+        enum : int32_t { ID_IDENTIFIER = 1000 };
+
+        bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
+                        UiBall* parent, SysExUnitBall* device);
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        void UpdateVersionTexts();
+        // High byte major, low byte minor: "%d.%02d"; "Unknown" for 0.
+        static std::string VersionText(int32_t value);
+        // "%07d"; "Unknown" for 0.
+        static std::string SerialText(uint32_t serial);
+        const StaticBall& GetUnitVersion() const { return m_values[1]; }
+        const StaticBall& GetSerial() const { return m_values[2]; }
+        EditTextBall& GetIdentifier() { return m_identifier; }
+
+    private:
+        SysExUnitBall* m_device = nullptr;
+        std::array<StaticBall, 3> m_values;
+        EditTextBall m_identifier;
+        StaticBall m_typeLine;
+    };
+
+    // The clone-card command with its question.
+    class CardPage : public FlipPageBall {
+    public:
+        enum : int32_t { ID_CLONE = 1000, ID_EXCLUDE = 1001 };
+        static constexpr UiColor EXCLUDE_COLOR = 0x0000FF;
+        static constexpr const char* OPERATION = "Create clone card";
+
+        bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
+                        UiBall* parent, SysExUnitBall* device);
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        int16_t GetPendingMode() const { return m_pendingMode; }
+        DialogBall& GetDialog() { return m_dialog; }
+        ButtonBall* GetExclude() const { return m_exclude; }
+
+    private:
+        SysExUnitBall* m_device = nullptr;
+        DialogBall m_dialog;
+        ButtonBall* m_exclude = nullptr;   // owned by its panel
+        int16_t m_pendingMode = -1;
+    };
+
+    WrenSystemPage();
+    ~WrenSystemPage() override;
+
+    bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
+                    SysExUnitBall* device);
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+    // Shows the sub page of the tab `id` (1000..1003); a shown one stays.
+    void ShowSubPage(int32_t id);
+
+    IOPage& IO() { return m_io; }
+    FrontPage& Front() { return m_front; }
+    NetPage& Net() { return m_net; }
+    CardPage& Card() { return m_card; }
+    MeterSection& GetMeters() { return m_meters; }
+
+    // The tab's colour for a state: red, amber, or the face colour without an explicit colour.
+    static void ColorTab(FlipPageBall& page, UiColor color);
+
+private:
+    FlipPageBall* SubPage(int32_t id);
+
+    PanelBall m_leftColumn;
+    IOPage m_io;
+    FrontPage m_front;
+    NetPage m_net;
+    CardPage m_card;
+    CenterScaleMeterSection m_meters;
+    MeterStrip m_lamp;
+};
