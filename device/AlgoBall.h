@@ -49,6 +49,7 @@ public:
     void SetChannels51(int set);
     void SetChannels60(int set);
     void SetChannels8Numbered(int set);
+    void SetChannels8Sources(int set);   // "S1" .. "S8"
     void SetChannels51Stereo(int set);
     void SetChannels51Plus78(int set);
     // Label (i mod 8) of the inputs or the outputs.

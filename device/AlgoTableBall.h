@@ -29,6 +29,7 @@ struct AlgoPage {
     const char* tabLine2 = nullptr;
     bool nameHeader = false;
     std::span<const AlgoPanel> panels;
+    int32_t nameWidth = 250;   // the name box; the "Algorithm" caption and name follow 30 pixels right of it
 };
 
 // A meter section of the editor's right column: channel set 0 (inputs) or 1 (outputs), one strip

@@ -36,6 +36,8 @@ enum ParamFormatId : uint8_t {
     FORMAT_PAN,                 // 0: "Center"; above: "R %d"; below: "L %d" of the magnitude
     FORMAT_GENERATOR_LEVEL,     // from -60 up: v / 10 - 12; below: v + 42; "%.1f dB"
     FORMAT_MS,                  // v, "%.1f ms"
+    FORMAT_TENTH_DB_MINUS_12_LOWER,   // (v - 120) / 10, "%.1f db"
+    FORMAT_POSITION,            // v / 8192 with 8191 read as 8192, "%.2f": -1.00 .. 1.00
 };
 
 // Value-to-text formatters shared by every family's GetValueText.
