@@ -23,7 +23,7 @@ constexpr int32_t PAGE_RIGHT = 422;
 constexpr int32_t SELECT_PANEL_HEIGHT = 70;
 constexpr int32_t LINK_PANEL_TOP = 200;   // from the editor's bottom: the tab column ends there
 constexpr int32_t METER_WIDTH = 150;
-constexpr UiColor SOLO_LIT = 0x0080E0;
+constexpr UiColor SWITCHED_ON = 0x0080E0;   // Solo on, and the selected source's button
 
 // Fader page p shows source p: In Level, Focus, Bleed, X, Y.
 constexpr FaderRow SourceFaders(int32_t s)
@@ -181,11 +181,12 @@ bool AlgoRutileBall::Attach(UiBall* parent)
     Param* solo = group ? group->GetParam(R::SOLO) : nullptr;
     Param* select = group ? group->GetParam(R::SOURCE_SELECT) : nullptr;
     ok = m_solo.Create(solo, 10, 66, SKIN_NORMAL, &m_linkPanel) && solo && ok;
-    m_solo.SetColors(UiTheme::NO_COLOR, SOLO_LIT);
+    m_solo.SetColors(UiTheme::NO_COLOR, SWITCHED_ON);
     for (int k = 0; k < SOURCES; ++k) {
         SelectButton& button = m_select[static_cast<size_t>(k)];
         ok = button.Create(select, 10 + 50 * k, 10, SKIN_SMALL, &m_selectPanel) && select && ok;
         button.SetOnValue(k);
+        button.SetColors(UiTheme::NO_COLOR, SWITCHED_ON);
         char text[8];
         std::snprintf(text, sizeof text, "S%d", k + 1);
         button.SetTexts(text, nullptr, nullptr);
