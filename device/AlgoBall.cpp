@@ -27,6 +27,18 @@ DeviceBaseBall* AlgoBall::GetDevice()
     return FindDeviceBall(this);
 }
 
+ParamGroupBase* AlgoBall::OwnGroup()
+{
+    DeviceBaseBall* device = GetDevice();
+    return device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
+}
+
+int32_t AlgoBall::OwnValue(int32_t id)
+{
+    DeviceBaseBall* device = GetDevice();
+    return device ? device->GetParamValue(m_PresetType, m_ParamGroup, id) : 0;
+}
+
 bool AlgoBall::Attach(UiBall* parent)
 {
     if (!parent)

@@ -96,12 +96,6 @@ MeterSection* AlgoTableBall::Meters(int k)
     return k >= 0 && k < count && k < MAX_METERS ? &m_meters[static_cast<size_t>(k)] : nullptr;
 }
 
-ParamGroupBase* AlgoTableBall::OwnGroup()
-{
-    DeviceBaseBall* device = GetDevice();
-    return device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
-}
-
 bool AlgoTableBall::Attach(UiBall* parent)
 {
     if (!AlgoBall::Attach(parent))

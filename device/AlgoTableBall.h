@@ -90,8 +90,6 @@ public:
     MeterSection* Meters(int k);
     int PageCount() const { return static_cast<int>(m_record.pages.size()); }
     const AlgoEditorRecord& Record() const { return m_record; }
-    // The editor's own parameter group, through its device; null before Attach.
-    ParamGroupBase* OwnGroup();
 
     void ShowPage(int k);
 

@@ -56,18 +56,6 @@ Font* ThemeFont(UiTheme::FontId id)
     return theme ? theme->GetFont(id) : nullptr;
 }
 
-ParamGroupBase* EditorGroup(AlgoBall* editor)
-{
-    DeviceBaseBall* device = editor ? editor->GetDevice() : nullptr;
-    return device ? device->GetParamGroup(editor->m_PresetType, editor->m_ParamGroup) : nullptr;
-}
-
-int32_t ReadValue(AlgoBall* editor, int32_t id)
-{
-    DeviceBaseBall* device = editor ? editor->GetDevice() : nullptr;
-    return device ? device->GetParamValue(editor->m_PresetType, editor->m_ParamGroup, id) : 0;
-}
-
 void ReleaseJoystickGrab()
 {
     if (DeviceHost* host = DeviceHost::Get())
@@ -85,7 +73,8 @@ bool AlgoRutileBall::MainPage::SourceSubPage::Create(int32_t source, UiBall* par
     char title[32];
     std::snprintf(title, sizeof title, "Source %d", static_cast<int>(source + 1));
     ok = m_title.CreateLabel(10, 5, title, ThemeFont(UiTheme::FONT_BOLD_16), COLOR_TEXT, this) && ok;
-    ParamGroupBase* group = EditorGroup(FindAlgoBall(parent));
+    AlgoBall* editor = FindAlgoBall(parent);
+    ParamGroupBase* group = editor ? editor->OwnGroup() : nullptr;
     for (size_t k = 0; k < m_fields.size(); ++k) {
         const auto& place = kSourceFields[k];
         Param* param = group ? group->GetParam(R::Of(source, place.offset)) : nullptr;
@@ -110,7 +99,8 @@ bool AlgoRutileBall::MainPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY
 
 int32_t AlgoRutileBall::MainPage::ShowSelectedSource()
 {
-    const int32_t sel = ReadValue(FindAlgoBall(this), R::SOURCE_SELECT);
+    AlgoBall* editor = FindAlgoBall(this);
+    const int32_t sel = editor ? editor->OwnValue(R::SOURCE_SELECT) : -1;
     for (int32_t s = 0; s < SOURCES; ++s) {
         SourceSubPage& sub = m_sources[static_cast<size_t>(s)];
         if (sub.IsVisible() == (s == sel))
@@ -155,11 +145,6 @@ AlgoRutileBall::~AlgoRutileBall()
     m_selection.Unbind();
 }
 
-int32_t AlgoRutileBall::Value(int32_t id)
-{
-    return ReadValue(this, id);
-}
-
 bool AlgoRutileBall::Attach(UiBall* parent)
 {
     if (!AlgoBall::Attach(parent))
@@ -177,7 +162,7 @@ bool AlgoRutileBall::Attach(UiBall* parent)
     ok = m_faderLink.Create(FADER_LINK, nullptr, 10, 10, SKIN_NORMAL, COLOR_ACCENT, &m_linkPanel) && ok;
     m_faderLink.SetTexts("Fader", "Link", nullptr);
 
-    ParamGroupBase* group = EditorGroup(this);
+    ParamGroupBase* group = OwnGroup();
     Param* solo = group ? group->GetParam(R::SOLO) : nullptr;
     Param* select = group ? group->GetParam(R::SOURCE_SELECT) : nullptr;
     ok = m_solo.Create(solo, 10, 66, SKIN_NORMAL, &m_linkPanel) && solo && ok;
@@ -249,7 +234,7 @@ bool AlgoRutileBall::GetFaderParam(int fader, ParamAddress& address)
         return false;
     int32_t id = kSourceSubPage[static_cast<size_t>(fader)];
     if (id >= 0)
-        id += R::BLOCK * Value(R::SOURCE_SELECT);
+        id += R::BLOCK * OwnValue(R::SOURCE_SELECT);
     address = ParamAddress{m_PresetType, m_ParamGroup, id};
     return true;
 }

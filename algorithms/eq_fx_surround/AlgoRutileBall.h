@@ -85,8 +85,6 @@ public:
     MeterSection& OutputMeters() { return m_output; }
 
 private:
-    int32_t Value(int32_t id);
-
     PanelBall m_tabColumn;
     MainPage m_main;
     ViewPage m_view;

@@ -4,6 +4,7 @@
 #include "device/params/ParamTableCheck.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 

@@ -80,8 +80,7 @@ bool PositionViewBall::Create(int32_t x, int32_t y, int32_t width, int32_t heigh
     m_grab.SetVisible(false);
 
     AlgoBall* editor = FindAlgoBall(parent);
-    DeviceBaseBall* device = FindDeviceBall(parent);
-    ParamGroupBase* group = editor && device ? device->GetParamGroup(editor->m_PresetType, editor->m_ParamGroup) : nullptr;
+    ParamGroupBase* group = editor ? editor->OwnGroup() : nullptr;
     if (!group)
         return false;
     const auto param = [group](int32_t id) { return id >= 0 ? group->GetParam(id) : nullptr; };
@@ -133,10 +132,7 @@ void PositionViewBall::RefreshJoystick()
 int32_t PositionViewBall::Value(int32_t id)
 {
     AlgoBall* editor = FindAlgoBall(this);
-    DeviceBaseBall* device = FindDeviceBall(this);
-    if (!editor || !device || id < 0)
-        return 0;
-    return device->GetParamValue(editor->m_PresetType, editor->m_ParamGroup, id);
+    return editor && id >= 0 ? editor->OwnValue(id) : 0;
 }
 
 int32_t PositionViewBall::Selected()
