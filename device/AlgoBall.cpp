@@ -28,6 +28,18 @@ DeviceBaseBall* AlgoBall::GetDevice()
     return FindDeviceBall(this);
 }
 
+ParamGroupBase* AlgoBall::OwnGroup()
+{
+    DeviceBaseBall* device = GetDevice();
+    return device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
+}
+
+int32_t AlgoBall::OwnValue(int32_t id)
+{
+    DeviceBaseBall* device = GetDevice();
+    return device ? device->GetParamValue(m_PresetType, m_ParamGroup, id) : 0;
+}
+
 bool AlgoBall::Attach(UiBall* parent)
 {
     if (!parent)
@@ -139,6 +151,11 @@ void AlgoBall::SetChannels60(int set)
 void AlgoBall::SetChannels8Numbered(int set)
 {
     SetChannels(set, 255, {{0, "1"}, {1, "2"}, {2, "3"}, {3, "4"}, {4, "5"}, {5, "6"}, {6, "7"}, {7, "8"}});
+}
+
+void AlgoBall::SetChannels8Sources(int set)
+{
+    SetChannels(set, 255, {{0, "S1"}, {1, "S2"}, {2, "S3"}, {3, "S4"}, {4, "S5"}, {5, "S6"}, {6, "S7"}, {7, "S8"}});
 }
 
 void AlgoBall::SetChannels51Stereo(int set)

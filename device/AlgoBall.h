@@ -10,6 +10,7 @@ class DeviceBaseBall;
 class EditTextBall;
 class Param;
 class ParamField;
+class ParamGroupBase;
 
 // The base of every algorithm editor: the pages that edit one engine of a device. It attaches
 // under the engine's page with widget id 13 and registers with its device ball; it keeps the
@@ -49,6 +50,7 @@ public:
     void SetChannels51(int set);
     void SetChannels60(int set);
     void SetChannels8Numbered(int set);
+    void SetChannels8Sources(int set);   // "S1" .. "S8"
     void SetChannels51Stereo(int set);
     void SetChannels51Plus78(int set);
     // Label (i mod 8) of the inputs or the outputs.
@@ -75,6 +77,9 @@ public:
     bool SetFaderSubPage(int subPage);
 
     DeviceBaseBall* GetDevice();
+    // The editor's own parameter group and a value of it, through its device; null and 0 before Attach.
+    ParamGroupBase* OwnGroup();
+    int32_t OwnValue(int32_t id);
 
     // The engine.
     int32_t m_EngineIndex;

@@ -29,6 +29,7 @@ struct AlgoPage {
     const char* tabLine2 = nullptr;
     bool nameHeader = false;
     std::span<const AlgoPanel> panels;
+    int32_t nameWidth = 250;   // the name box; the "Algorithm" caption and name follow 30 pixels right of it
 };
 
 // A meter section of the editor's right column: channel set 0 (inputs) or 1 (outputs), one strip
@@ -89,8 +90,6 @@ public:
     MeterSection* Meters(int k);
     int PageCount() const { return static_cast<int>(m_record.pages.size()); }
     const AlgoEditorRecord& Record() const { return m_record; }
-    // The editor's own parameter group, through its device; null before Attach.
-    ParamGroupBase* OwnGroup();
 
     void ShowPage(int k);
 

@@ -389,7 +389,7 @@ ParamGroupBase* DeviceBaseBall::GetParamGroup(uint8_t type, uint8_t group)
 
 int32_t DeviceBaseBall::GetParamValue(uint8_t type, uint8_t group, int32_t id)
 {
-    if (!m_syncTask)
+    if (!m_syncTask || id < 0)
         return 0;
     int32_t value = 0;
     if (m_syncTask->PeekParamValue(type, group, id, value))
@@ -399,8 +399,14 @@ int32_t DeviceBaseBall::GetParamValue(uint8_t type, uint8_t group, int32_t id)
 
 void DeviceBaseBall::ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value)
 {
-    if (m_syncTask)
+    if (m_syncTask && id >= 0)
         m_syncTask->ChangeParamValueLocked(type, group, id, value);
+}
+
+void DeviceBaseBall::SetJoystickAssign(const JoystickAssign* assign)
+{
+    if (m_syncTask)
+        m_syncTask->SetJoystickAssign(0, assign);
 }
 
 std::string DeviceBaseBall::GetParamString(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId)

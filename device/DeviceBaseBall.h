@@ -1,5 +1,6 @@
 #pragma once
 #include "comm/sync/FaderAssignment.h"
+#include "comm/sync/JoystickAssign.h"
 #include "comm/sync/ParamAddress.h"
 #include "comm/sync/SyncOwner.h"
 #include "device/DeviceDialog.h"
@@ -126,9 +127,13 @@ public:
     virtual bool GetControllerState(int fader, bool& touched);
     virtual ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group);
     // The task's mirror without its mutex when the mirror holds the parameter, else the task's
-    // locked GetParamValue; 0 without a task.
+    // locked GetParamValue; 0 without a task. A negative id names no parameter: it reads 0 and
+    // its change reaches neither the mirror nor the device.
     virtual int32_t GetParamValue(uint8_t type, uint8_t group, int32_t id);
     virtual void ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value);
+    // The parameters the controller's joystick moves (null: none), handed to the task; editors
+    // reach the task only through here.
+    void SetJoystickAssign(const JoystickAssign* assign);
     virtual std::string GetParamString(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId);
     virtual void SetParamString(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, const char* text);
     virtual uint32_t GetMeterStamp(int module, int meter);

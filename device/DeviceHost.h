@@ -1,4 +1,7 @@
 #pragma once
+#include "comm/sync/JoystickSetup.h"
+#include "comm/sync/JoystickState.h"
+
 #include <cstdint>
 #include <string>
 
@@ -112,6 +115,15 @@ public:
     virtual bool WriteDeviceSettingShort(const char* /*section*/, const char* /*key*/, int16_t /*value*/) { return false; }
     // A preset recall the operator made on a device, for the automation's event recording.
     virtual void RecordRecallEvent(int32_t /*slot*/, uint8_t /*kind*/, uint16_t /*number*/) {}
+
+    // The controller's MIDI joystick as the root keeps it (only index 0 exists): copies of its setup
+    // and state, taken under the root's joystick mutex; any thread.
+    virtual void GetJoystickSetup(int /*index*/, JoystickSetup& setup) { setup = JoystickSetup(); }
+    virtual void GetJoystickState(int /*index*/, JoystickState& state) { state = JoystickState(); }
+    // The state's change counter, read without the mutex so that a view may compare it on every tick.
+    virtual uint32_t GetJoystickChangeCount() { return 0; }
+    // Latches (1) or releases (0) the grab switch and counts one change.
+    virtual void SetJoystickSwitch(int /*index*/, uint8_t /*value*/) {}
 
     // The root ball's size in pixels.
     virtual int32_t GetRootWidth() = 0;

@@ -2,19 +2,23 @@
 
 #include "algorithms/dynamics/AlgoIoliteBall.h"
 #include "algorithms/dynamics/ParamGroupIolite.h"
+#include "algorithms/eq_fx_surround/AlgoAgateBall.h"
 #include "algorithms/eq_fx_surround/AlgoLazuliBall.h"
 #include "algorithms/eq_fx_surround/AlgoObsidianBall.h"
 #include "algorithms/eq_fx_surround/AlgoOnyxBall.h"
 #include "algorithms/eq_fx_surround/AlgoCitrineBall.h"
 #include "algorithms/eq_fx_surround/AlgoCoralBall.h"
 #include "algorithms/eq_fx_surround/AlgoRubyBall.h"
+#include "algorithms/eq_fx_surround/AlgoRutileBall.h"
 #include "algorithms/eq_fx_surround/AlgoSeleniteBall.h"
+#include "algorithms/eq_fx_surround/ParamGroupAgate.h"
 #include "algorithms/eq_fx_surround/ParamGroupLazuli.h"
 #include "algorithms/eq_fx_surround/ParamGroupObsidian.h"
 #include "algorithms/eq_fx_surround/ParamGroupOnyx.h"
 #include "algorithms/eq_fx_surround/ParamGroupCitrine.h"
 #include "algorithms/eq_fx_surround/ParamGroupCoral.h"
 #include "algorithms/eq_fx_surround/ParamGroupRuby.h"
+#include "algorithms/eq_fx_surround/ParamGroupRutile.h"
 #include "algorithms/eq_fx_surround/ParamGroupSelenite.h"
 #include "algorithms/loudness/AlgoBerylBall.h"
 #include "algorithms/loudness/AlgoGarnetBall.h"
@@ -93,8 +97,8 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoObsidianBall, ParamGroupObsidian>("Obsidian", SHOWN),
     Edited<AlgoOnyxBall, ParamGroupOnyx>("Onyx", SHOWN),
     Edited<AlgoSeleniteBall, ParamGroupSelenite>("Selenite", SHOWN),
-    Algo("Rutile", SHOWN),
-    Algo("Agate", SHOWN),
+    Edited<AlgoRutileBall, ParamGroupRutile>("Rutile", SHOWN),
+    Edited<AlgoAgateBall, ParamGroupAgate>("Agate", SHOWN),
     Algo("Olivine", SHOWN),
     Algo("Pyrite", SHOWN),
     Algo("Nacre", SHOWN),

@@ -495,7 +495,7 @@ void HelmBall::SetJoystickPosition(int index, const JoystickState& state)
     m_joystickState.x = state.x;
     m_joystickState.y = state.y;
     m_joystickState.grabSwitch = state.grabSwitch;
-    ++m_joystickState.changeCount;
+    m_joystickChanges.store(++m_joystickState.changeCount);
 }
 
 void HelmBall::SetJoystickSwitch(int index, uint8_t value)
@@ -504,7 +504,7 @@ void HelmBall::SetJoystickSwitch(int index, uint8_t value)
         return;
     Mutex::Key hold(m_joystickMutex);
     m_joystickState.grabSwitch = value;
-    ++m_joystickState.changeCount;
+    m_joystickChanges.store(++m_joystickState.changeCount);
 }
 
 // --- event list ------------------------------------------------------------------------------

@@ -210,7 +210,8 @@ public:
     bool SetJoystickSetup(int index, const JoystickSetup& setup);
     void GetJoystickState(int index, JoystickState& state) override;
     void SetJoystickPosition(int index, const JoystickState& state) override;
-    void SetJoystickSwitch(int index, uint8_t value);
+    void SetJoystickSwitch(int index, uint8_t value) override;
+    uint32_t GetJoystickChangeCount() override { return m_joystickChanges.load(); }
 
     // --- event list --------------------------------------------------------------------------
     // A new key holding the event-list lock; deleting it releases the lock. Any thread.
@@ -387,6 +388,7 @@ private:
     JoystickSetup m_joystickSetup;    // guarded by m_joystickMutex
     JoystickState m_joystickState;    // guarded by m_joystickMutex
     uint32_t m_joystickSetupChanges = 0;   // guarded by m_joystickMutex
+    std::atomic<uint32_t> m_joystickChanges{0};   // the state's counter, written under m_joystickMutex
 
     EventList m_eventList;
 

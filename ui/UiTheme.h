@@ -44,7 +44,7 @@ public:
         IMAGE_202, IMAGE_203,
         IMAGE_208, IMAGE_209, IMAGE_210, IMAGE_204, IMAGE_205, IMAGE_206, IMAGE_207, IMAGE_211,   // entry 5
         IMAGE_STATUS_DOT, IMAGE_STATUS_DOT_RED, IMAGE_STATUS_DOT_AMBER, IMAGE_STATUS_DOT_BLUE,
-        IMAGE_135,
+        IMAGE_TINT_GLOW,              // the ring every user tints before drawing; not the status dot
         IMAGE_COUNT
     };
 

@@ -77,14 +77,12 @@ Font* ThemeFont(UiTheme::FontId id)
 
 ParamGroupBase* EditorGroup(AlgoBall* editor)
 {
-    DeviceBaseBall* device = editor ? editor->GetDevice() : nullptr;
-    return device ? device->GetParamGroup(editor->m_PresetType, editor->m_ParamGroup) : nullptr;
+    return editor ? editor->OwnGroup() : nullptr;
 }
 
 int32_t ReadValue(AlgoBall* editor, int32_t id)
 {
-    DeviceBaseBall* device = editor ? editor->GetDevice() : nullptr;
-    return device ? device->GetParamValue(editor->m_PresetType, editor->m_ParamGroup, id) : 0;
+    return editor ? editor->OwnValue(id) : 0;
 }
 
 bool IsGainId(int32_t id)

@@ -164,7 +164,8 @@ bool SyncBaseTask::PostParamRefresh()
 
 void SyncBaseTask::ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value, uint16_t faderMask)
 {
-    if (value == GetParamValue(type, group, id))
+    // A negative id is an editor's "no parameter": it has no mirror word and no device address.
+    if (id < 0 || value == GetParamValue(type, group, id))
         return;
     SetParamValue(type, group, id, value);
     SendParamData(type, group, id, value);
@@ -465,6 +466,12 @@ void SyncBaseTask::SetJoystickAssign(int index, const JoystickAssign* assign)
         m_joyAssign = *assign;
     else
         m_joyAssign.type = 255;
+}
+
+JoystickAssign SyncBaseTask::GetJoystickAssignCopy()
+{
+    Mutex::Key key(m_mutex);
+    return m_joyAssign;
 }
 
 void SyncBaseTask::RefreshJoystickSetup()

@@ -204,6 +204,7 @@ public:
 
     // Joystick. Only index 0 exists; null clears the assignment.
     void SetJoystickAssign(int index, const JoystickAssign* assign);   // locked
+    JoystickAssign GetJoystickAssignCopy();                             // locked
     void RefreshJoystickSetup();                                        // task thread
     void PollJoystick();                                                // task thread, mutex held
     uint32_t GetJoystickActiveMask() const { return m_joyActive; }      // task thread

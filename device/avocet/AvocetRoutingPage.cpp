@@ -245,7 +245,7 @@ bool AvocetRoutingPage::Draw(int32_t x, int32_t y, ImageView& canvas)
     DrawRoutes(x, y, canvas);
     if (m_routeMode) {
         if (UiTheme* theme = UiTheme::Current()) {
-            const ImageBuffer& marker = theme->GetImage(UiTheme::IMAGE_135);
+            const ImageBuffer& marker = theme->GetImage(UiTheme::IMAGE_TINT_GLOW);
             const int32_t engine = m_device ? m_device->GetSelectedEngine() : 0;
             const Point input = GetEngineInputPoint(engine, m_route[ROUTE_ENGINE_INPUT]);
             const Point output = GetOutputPoint(m_route[ROUTE_OUTPUT]);
@@ -457,7 +457,7 @@ void AvocetRoutingPage::InvalidateSelection()
     UiTheme* theme = UiTheme::Current();
     if (!m_routeMode || !theme)
         return;
-    const ImageBuffer& marker = theme->GetImage(UiTheme::IMAGE_135);
+    const ImageBuffer& marker = theme->GetImage(UiTheme::IMAGE_TINT_GLOW);
     const int32_t mw = marker.Width();
     const int32_t mh = marker.Height();
     const int32_t engine = m_device ? m_device->GetSelectedEngine() : 0;

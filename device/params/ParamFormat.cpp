@@ -100,6 +100,11 @@ std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_
         if (value < PROFILE_FIRST || value >= PROFILE_FIRST + static_cast<int32_t>(std::size(kProfileNames)))
             return std::to_string(value);
         return kProfileNames[value - PROFILE_FIRST];
+    case FORMAT_TENTH_DB_MINUS_12_LOWER:
+        return Printf("%.1f db", (v - 120.0) / 10.0);
+    case FORMAT_POSITION:
+        // The right and top edges are 8191, one short of a full 1.00.
+        return Printf("%.2f", (value == 8191 ? 8192.0 : v) / 8192.0);
     case FORMAT_PAN: {
         if (value == 0)
             return "Center";

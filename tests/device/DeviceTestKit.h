@@ -2,6 +2,7 @@
 // Test doubles for the device framework: a root that records what the device balls ask of it,
 // and a port table that counts users.
 #include "comm/port/ComPortHost.h"
+#include "comm/sync/SyncHost.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
 #include "device/events/EventList.h"
@@ -114,6 +115,37 @@ public:
         gaugeLogFolder = path ? path : "";
         return true;
     }
+    // The joystick records are the installed synchronisation host's, as the root keeps one record
+    // for both; none without one.
+    void GetJoystickSetup(int index, JoystickSetup& setup) override
+    {
+        setup = JoystickSetup();
+        if (SyncHost* sync = SyncHost::Get())
+            sync->GetJoystickSetup(index, setup);
+    }
+    void GetJoystickState(int index, JoystickState& state) override
+    {
+        state = JoystickState();
+        if (SyncHost* sync = SyncHost::Get())
+            sync->GetJoystickState(index, state);
+    }
+    uint32_t GetJoystickChangeCount() override
+    {
+        JoystickState state;
+        GetJoystickState(0, state);
+        return state.changeCount;
+    }
+    void SetJoystickSwitch(int index, uint8_t value) override
+    {
+        switches.push_back(value);
+        JoystickState state;
+        GetJoystickState(index, state);
+        state.grabSwitch = value;
+        if (SyncHost* sync = SyncHost::Get())
+            sync->SetJoystickPosition(index, state);
+    }
+
+    std::vector<uint8_t> switches;   // SetJoystickSwitch calls, by value
 
     std::string bankFolder;
     std::string dataFolder;

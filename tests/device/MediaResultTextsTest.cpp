@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace MediaResultTextsTestLocal {
+
 namespace {
 
 TEST(MediaResultTexts, ResultCodes)
@@ -23,3 +26,5 @@ TEST(MediaResultTexts, ResultCodes)
 }
 
 }  // namespace
+
+}  // namespace MediaResultTextsTestLocal

@@ -6,6 +6,8 @@
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
 #include "platform/winapi.h"
+#include "device/DeviceBaseBall.h"
+#include "device/widgets/PositionViewBall.h"
 #include "shell/DebugLineRing.h"
 #include "shell/HelmDeviceBall.h"
 #include "shell/HostBall.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -1173,4 +1176,35 @@ TEST(HelmBallSettings, WithoutTheHostsTableTheRootReadsTheSerialPortPaths)
     helm.LoadSettings();
     helm.GetPortTable().RescanPorts();
     EXPECT_EQ(helm.GetPortTable().GetSerialPortList().GetPresenceMask(), defaults | 0x08u);
+}
+
+// The joystick's input thread publishes positions while a view on the UI thread compares the
+// change counter on every tick, without the root's mutex, and copies the state when it moved.
+TEST(HelmBallJoystickRace, AViewTicksWhileJoystickInputArrives)
+{
+    MemorySettings settings;
+    HelmBall helm(HelmBall::HW_DESKTOP, &settings);
+    PositionViewBall view;   // not created: its tick compares and copies the joystick records only
+    constexpr int MOVES = 3000;
+    std::atomic<bool> done{false};
+    std::thread input([&helm, &done] {
+        JoystickState state;
+        for (int i = 1; i <= MOVES; ++i) {
+            state.x = static_cast<int16_t>(i);
+            helm.SetJoystickPosition(0, state);
+        }
+        done = true;
+    });
+    uint32_t last = 0;
+    for (uint32_t pass = 0; !done; ++pass) {
+        view.Tick(pass, pass);
+        const uint32_t count = view.JoystickCopy().changeCount;
+        EXPECT_GE(count, last);
+        last = count;
+    }
+    input.join();
+    view.Tick(0, 0);
+    EXPECT_EQ(view.JoystickCopy().changeCount, static_cast<uint32_t>(MOVES));
+    EXPECT_EQ(view.JoystickCopy().x, MOVES);
+    EXPECT_EQ(helm.GetJoystickChangeCount(), static_cast<uint32_t>(MOVES));
 }

@@ -8,6 +8,9 @@
 #include <map>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ParamGroupNacreTestLocal {
+
 namespace {
 
 constexpr uint8_t TYPE = 1;
@@ -74,3 +77,5 @@ TEST_F(ParamGroupNacreTest, ValueTexts)
 }
 
 }  // namespace
+
+}  // namespace ParamGroupNacreTestLocal

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ParamGroupTopazTestLocal {
+
 namespace {
 
 constexpr uint8_t TYPE = 1;
@@ -75,3 +78,5 @@ TEST_F(ParamGroupTopazTest, ValueTexts)
 }
 
 }  // namespace
+
+}  // namespace ParamGroupTopazTestLocal

@@ -13,6 +13,9 @@
 #include <tuple>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ParamGroupOpalTestLocal {
+
 namespace {
 
 constexpr uint8_t TYPE = 1;
@@ -103,3 +106,5 @@ TEST_F(ParamGroupOpalTest, ListsAndProfile)
 }
 
 }  // namespace
+
+}  // namespace ParamGroupOpalTestLocal

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AvocetPresetDirectoryTestLocal {
+
 namespace {
 
 std::vector<uint32_t> BankReply(uint32_t type, uint32_t id, uint32_t bank)
@@ -68,3 +71,5 @@ TEST(AvocetPresetDirectory, AnEmptiedPresetLeavesItsBank)
 }
 
 }  // namespace
+
+}  // namespace AvocetPresetDirectoryTestLocal

@@ -11,6 +11,9 @@
 #include <sstream>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace BitTransIndicatorTestLocal {
+
 namespace {
 
 using namespace devtest;
@@ -101,3 +104,5 @@ TEST_F(BitTransIndicatorTest, ReadsItsGainAndBalanceFromTheEditorsGroup)
 }
 
 }  // namespace
+
+}  // namespace BitTransIndicatorTestLocal

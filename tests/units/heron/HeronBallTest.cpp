@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HeronBallTestLocal {
+
 namespace {
 
 // Counts the fader refreshes the distribution asks for.
@@ -297,3 +300,5 @@ TEST_F(HeronBallTest, TheRemoteLockCoversEveryEnginePage)
 }
 
 }  // namespace
+
+}  // namespace HeronBallTestLocal

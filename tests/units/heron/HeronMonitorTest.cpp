@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HeronMonitorTestLocal {
+
 namespace {
 
 TEST(HeronMonitor, ClockBoxByBypassBoardAndLock)
@@ -56,3 +59,5 @@ TEST(HeronMonitor, PowerBoxWhileAWarningIsSetAndASupplyIsOff)
 }
 
 }  // namespace
+
+}  // namespace HeronMonitorTestLocal

@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace PloverSyncRulesTestLocal {
+
 namespace {
 
 // The task without its thread: replies go straight through its read buffers, in a stage of choice.
@@ -360,3 +363,5 @@ TEST_F(PloverRules, MetersFollowThePythonModel)
 }
 
 }  // namespace
+
+}  // namespace PloverSyncRulesTestLocal

@@ -25,6 +25,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace PloverSyncTaskTestLocal {
+
 namespace {
 
 // The output of a model command, line by line.
@@ -306,3 +309,5 @@ TEST_F(PloverLink, WritesLandAtTheUnitsAddresses)
 }
 
 }  // namespace
+
+}  // namespace PloverSyncTaskTestLocal

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SnmpView_SysExUnitTestLocal {
+
 namespace {
 
 using namespace wrentest;
@@ -70,3 +73,5 @@ TEST_F(WrenBallRoad, SilenceIsFifteenSecondsWithoutAnOverload)
 }
 
 }  // namespace
+
+}  // namespace SnmpView_SysExUnitTestLocal

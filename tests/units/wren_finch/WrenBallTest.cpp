@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace WrenBallTestLocal {
+
 namespace {
 
 using namespace wrentest;
@@ -419,3 +422,5 @@ TEST_F(WrenBallRoad, AMonitorWithoutAPortShowsNoMeters)
 }
 
 }  // namespace
+
+}  // namespace WrenBallTestLocal

@@ -14,6 +14,9 @@
 #include <memory>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace WrenFamilyTestLocal {
+
 namespace {
 
 std::unique_ptr<ParamTableGroup> MakeGroup(int type, int group)
@@ -47,3 +50,5 @@ TEST(WrenFamily, TheFamilyTableOpensAWrenBall)
 }
 
 }  // namespace
+
+}  // namespace WrenFamilyTestLocal
