@@ -38,15 +38,11 @@ constexpr const char* const kRelease[] = {"20 ms", "30 ms", "50 ms", "70 ms", "1
 constexpr const char* const kLimSoftClip[] = {"-6 dB", "-5 dB", "-4 dB", "-3 dB", "-2 dB",
                                               "-1 dB", "0 dB", "+3 dB", "Off"};
 constexpr const char* const kNormSoftClip[] = {"0 dB", "+1 dB", "+2 dB", "+3 dB", "+4 dB", "+5 dB", "Off"};
-constexpr const char* const kFilterTypes[] = {"Param.", "Notch", "Shelve", "Cut"};
-constexpr const char* const kBellWidths[] = {"0.1 oct", "0.12 oct", "0.16 oct", "0.2 oct", "0.25 oct", "0.32 oct",
-                                             "0.4 oct", "0.5 oct", "0.63 oct", "0.8 oct", "1.0 oct", "1.25 oct",
-                                             "1.6 oct", "2.0 oct", "2.5 oct", "3.2 oct", "4.0 oct"};
-constexpr const char* const kNotchWidths[] = {"0.02 oct", "0.03 oct", "0.04 oct", "0.05 oct", "0.06 oct", "0.08 oct",
-                                              "0.1 oct", "0.12 oct", "0.16 oct", "0.2 oct", "0.25 oct", "0.32 oct",
-                                              "0.4 oct", "0.5 oct", "0.6 oct", "0.8 oct", "1.0 oct"};
-constexpr const char* const kSlopes[] = {"3 dB/oct", "6 dB/oct", "9 dB/oct", "12 dB/oct"};
-constexpr const char* const kCuts[] = {"Bessel", "Butterworth"};
+constexpr auto& kFilterTypes = kEqFilterTypeNames;
+constexpr auto& kBellWidths = kEqBellWidthNames;
+constexpr auto& kNotchWidths = kEqNotchWidthNames;
+constexpr auto& kSlopes = kEqShelfSlopeNames;
+constexpr auto& kCuts = kEqCutNames;
 
 // The mode list, then the band id table's rows (on, type, frequency, gain, bell width).
 constexpr std::array<int16_t, ParamGroupJade::MODE_DEPENDANT_COUNT + ParamGroupJade::EQ_ROLE_COUNT * 8> kTables = [] {
