@@ -3,6 +3,7 @@
 #include "algorithms/dynamics/AlgoIoliteBall.h"
 #include "algorithms/dynamics/ParamGroupIolite.h"
 #include "algorithms/eq_fx_surround/AlgoAgateBall.h"
+#include "algorithms/dynamics/ParamGroupJade.h"
 #include "algorithms/eq_fx_surround/AlgoLazuliBall.h"
 #include "algorithms/eq_fx_surround/AlgoObsidianBall.h"
 #include "algorithms/eq_fx_surround/AlgoOnyxBall.h"
@@ -83,7 +84,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Magnesite", SHOWN),
     Algo("Pumice", SHOWN),
     Algo("Kernite", SHOWN),
-    Algo("Jade", SHOWN),
+    FrameAlgoRow{ "Jade", nullptr, true, true, SHOWN, nullptr, &MakeGroup<ParamGroupJade> },
     Algo("Larimar", SHOWN, "Larimar Multi"),
     Edited<AlgoCitrineBall, ParamGroupCitrine>("Citrine", SHOWN),
     Edited<AlgoRubyBall, ParamGroupRuby>("Ruby", SHOWN),

@@ -8,11 +8,14 @@
 //   bands CH [ID VALUE]...  -> bands (TYPE STEP WIDTH SLOPE GAIN)...   the band list read
 //   ruby-eq G [ID VALUE]... -> ruby-eq r0 .. r264     the Ruby EQ view's response of channel group G
 //   ruby-bands G [ID VALUE]... -> ruby-bands (TYPE STEP WIDTH SLOPE GAIN)...   its band list
+//   jade-eq CH [ID VALUE]...    -> jade-eq r0 .. r264     the Jade EQ view's response of channel CH
+//   jade-bands CH [ID VALUE]... -> jade-bands (TYPE STEP WIDTH SLOPE GAIN)...   its band list
 //   gain A B R D            -> gain v                 IoliteFiveBandGain (A, B, R, D)
 //   malachite-gain A B R D  -> malachite-gain v       MalachiteFiveBandGain (A, B, R, D)
 //   strip [ID VALUE]...     -> strip o0 .. o9         the ten strip offset values
 //
 // A line that cannot be read is reported on stderr; the program then ends with status 2.
+#include "algorithms/dynamics/JadeEqBands.h"
 #include "algorithms/eq_fx_surround/AlgoRubyBall.h"
 #include "device/eq/EqCurve.h"
 #include "device/multiband/IoliteFiveBandGain.h"
@@ -58,7 +61,8 @@ bool RunLine(const std::string& line, EqCurve& curve)
     if (word == "grid") {
         for (int i = 0; i < EqCurve::POINT_COUNT; ++i)
             out.push_back(curve.Frequency(i));
-    } else if (word == "eq" || word == "bands" || word == "ruby-eq" || word == "ruby-bands") {
+    } else if (word == "eq" || word == "bands" || word == "ruby-eq" || word == "ruby-bands" || word == "jade-eq" ||
+               word == "jade-bands") {
         int32_t channel = 0;
         std::map<int32_t, int32_t> values;
         if (!(in >> channel) || !ReadValues(in, values))
@@ -67,10 +71,10 @@ bool RunLine(const std::string& line, EqCurve& curve)
             const auto it = values.find(id);
             return it == values.end() ? 0 : it->second;
         };
-        const bool ruby = word.starts_with("ruby-");
-        const EqBandList list = ruby ? AlgoRubyBall::EQBasePage::BuildBands(read, channel)
-                                     : MultibandEqView::BuildBands(read, channel);
-        if (word == "bands" || word == "ruby-bands") {
+        const EqBandList list = word.starts_with("ruby-")   ? AlgoRubyBall::EQBasePage::BuildBands(read, channel)
+                                : word.starts_with("jade-") ? JadeEqBands::Build(read, channel)
+                                                            : MultibandEqView::BuildBands(read, channel);
+        if (word.ends_with("bands")) {
             for (int b = 0; b < list.bandCount; ++b) {
                 const EqBandList::Band& band = list.bands[b];
                 out.insert(out.end(), {static_cast<double>(band.type), static_cast<double>(band.step), band.width,

@@ -8,16 +8,12 @@ namespace {
 using R = ParamGroupRuby;
 
 constexpr const char* const kLink[] = {"Unlinked", "Linked"};
-constexpr const char* const kFilterTypes[] = {"Param.", "Notch", "Shelve", "Cut"};
+constexpr auto& kFilterTypes = kEqFilterTypeNames;
 constexpr std::span<const char* const> kMidFilterTypes{kFilterTypes, 2};
-constexpr const char* const kBellWidths[] = {"0.1 oct", "0.12 oct", "0.16 oct", "0.2 oct", "0.25 oct", "0.32 oct",
-                                             "0.4 oct", "0.5 oct", "0.63 oct", "0.8 oct", "1.0 oct", "1.25 oct",
-                                             "1.6 oct", "2.0 oct", "2.5 oct", "3.2 oct", "4.0 oct"};
-constexpr const char* const kNotchWidths[] = {"0.02 oct", "0.03 oct", "0.04 oct", "0.05 oct", "0.06 oct", "0.08 oct",
-                                              "0.1 oct", "0.12 oct", "0.16 oct", "0.2 oct", "0.25 oct", "0.32 oct",
-                                              "0.4 oct", "0.5 oct", "0.6 oct", "0.8 oct", "1.0 oct"};
-constexpr const char* const kSlopes[] = {"3 dB/oct", "6 dB/oct", "9 dB/oct", "12 dB/oct"};
-constexpr const char* const kCutTypes[] = {"Bessel", "Butterworth"};
+constexpr auto& kBellWidths = kEqBellWidthNames;
+constexpr auto& kNotchWidths = kEqNotchWidthNames;
+constexpr auto& kSlopes = kEqShelfSlopeNames;
+constexpr auto& kCutTypes = kEqCutNames;
 
 // In id order; the width lists stay continuous, as the device steps through them.
 constexpr ParamRow kRows[] = {

@@ -14,3 +14,14 @@ inline constexpr const char* const kEqCombinedFilterNames[] = {
     "Shelve: 6 dB/oct", "Shelve: 9 dB/oct", "Shelve: 12 dB/oct", "Cut: Bessel", "Cut: Butterworth"};
 // A mid band has no shelves and no cuts.
 inline constexpr std::span<const char* const> kEqMidFilterNames{kEqCombinedFilterNames, 34};
+
+// The split form of the same: the filter type, then the width parameter each type uses.
+inline constexpr const char* const kEqFilterTypeNames[] = {"Param.", "Notch", "Shelve", "Cut"};
+inline constexpr const char* const kEqBellWidthNames[] = {
+    "0.1 oct", "0.12 oct", "0.16 oct", "0.2 oct", "0.25 oct", "0.32 oct", "0.4 oct", "0.5 oct", "0.63 oct",
+    "0.8 oct", "1.0 oct", "1.25 oct", "1.6 oct", "2.0 oct", "2.5 oct", "3.2 oct", "4.0 oct"};
+inline constexpr const char* const kEqNotchWidthNames[] = {
+    "0.02 oct", "0.03 oct", "0.04 oct", "0.05 oct", "0.06 oct", "0.08 oct", "0.1 oct", "0.12 oct", "0.16 oct",
+    "0.2 oct", "0.25 oct", "0.32 oct", "0.4 oct", "0.5 oct", "0.6 oct", "0.8 oct", "1.0 oct"};
+inline constexpr const char* const kEqShelfSlopeNames[] = {"3 dB/oct", "6 dB/oct", "9 dB/oct", "12 dB/oct"};
+inline constexpr const char* const kEqCutNames[] = {"Bessel", "Butterworth"};

@@ -36,6 +36,45 @@ def cut_reference(band, grid):
     return 20.0 * np.log10(np.abs(signal.freqz(b, a, worN=grid, fs=FS)[1]))
 
 
+
+BELL = [0.1, 0.12, 0.16, 0.2, 0.25, 0.32, 0.4, 0.5, 0.63, 0.8, 1.0, 1.25, 1.6, 2.0, 2.5, 3.2, 4.0]
+NOTCH = [0.02, 0.03, 0.04, 0.05, 0.06, 0.08, 0.1, 0.12, 0.16, 0.2, 0.25, 0.32, 0.4, 0.5, 0.6, 0.8, 1.0]
+WIDTHS = [len(BELL), len(NOTCH), 4, 2]
+
+
+def split_bands(values, bands, offset):
+    """The band list, (type, step, width, slope, gain) per band switched on, of split-filter bands
+    given as (on, filter, gain, depth, frequency, first width, highest filter) with their ids moved
+    by `offset`; the first band is the low one (low shelf, high-pass). A band switched on reads its
+    filter t and the width parameter first width + t: t = 0 a bell of the bell width and gain
+    (gain - 120) / 10; t = 1 a notch of the notch width and the framework's gain of (depth - 100);
+    t = 2 a shelf of slope code w; t = 3 a cut, damping sqrt 3 (w = 0) or sqrt 2 (w = 1). A filter
+    outside the band's range or a width outside its table draws the band as unity, at its frequency."""
+    out = []
+    for b, (on, filt, gain, depth, freq, first, top) in enumerate(bands):
+        if values.get(on + offset, 0) == 0:
+            continue
+        step = grid_step(values.get(freq + offset, 0))
+        t = values.get(filt + offset, 0)
+        if not 0 <= t <= top:
+            out.append((0, step, 0.0, 0, 0.0))
+            continue
+        w = values.get(first + offset + t, 0)
+        if not 0 <= w < WIDTHS[t]:
+            out.append((0, step, 0.0, 0, 0.0))
+            continue
+        low = b == 0
+        g_db = (values.get(gain + offset, 0) - 120) / 10.0
+        if t == 0:
+            out.append((1, step, BELL[w], 0, g_db))
+        elif t == 1:
+            out.append((2, step, NOTCH[w], 0, gain_param_to_db(values.get(depth + offset, 0) - 100)))
+        elif t == 2:
+            out.append((3 if low else 4, step, 0.0, w, g_db))
+        else:
+            out.append((6 if low else 5, step, BESSEL if w == 0 else BUTTERWORTH, 0, 0.0))
+    return out
+
 def run(tool, lines):
     out = subprocess.run([tool], input="\n".join(lines) + "\n", capture_output=True, text=True, check=True)
     return [np.array([float(v) for v in line.split()[1:]]) for line in out.stdout.splitlines()]

@@ -18,43 +18,15 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "sim"))
-from eq_band_check import BESSEL, BUTTERWORTH, check, gain_param_to_db, grid_step, run  # noqa: E402
+from eq_band_check import check, run, split_bands  # noqa: E402
 
-BELL = [0.1, 0.12, 0.16, 0.2, 0.25, 0.32, 0.4, 0.5, 0.63, 0.8, 1.0, 1.25, 1.6, 2.0, 2.5, 3.2, 4.0]
-NOTCH = [0.02, 0.03, 0.04, 0.05, 0.06, 0.08, 0.1, 0.12, 0.16, 0.2, 0.25, 0.32, 0.4, 0.5, 0.6, 0.8, 1.0]
 # Per band of the Front block: band on, filter, gain, depth, frequency, first width, highest filter.
-BANDS = [("Lo", 19, 20, 21, 22, 23, 24, 3), ("Mid1", 28, 29, 30, 31, 32, 33, 1),
-         ("Mid2", 35, 36, 37, 38, 39, 40, 1), ("Hi", 42, 43, 44, 45, 46, 47, 3)]
-WIDTHS = [len(BELL), len(NOTCH), 4, 2]
+BANDS = [(19, 20, 21, 22, 23, 24, 3), (28, 29, 30, 31, 32, 33, 1), (35, 36, 37, 38, 39, 40, 1), (42, 43, 44, 45, 46, 47, 3)]
 
 
 def described(values, g):
     """The band list of group g: (type, step, width, slope, gain) per band switched on."""
-    c = 32 * g
-    out = []
-    for b, (_, on, filt, gain, depth, freq, first, top) in enumerate(BANDS):
-        if values.get(on + c, 0) == 0:
-            continue
-        step = grid_step(values.get(freq + c, 0))
-        t = values.get(filt + c, 0)
-        if not 0 <= t <= top:
-            out.append((0, step, 0.0, 0, 0.0))
-            continue
-        w = values.get(first + c + t, 0)
-        if not 0 <= w < WIDTHS[t]:
-            out.append((0, step, 0.0, 0, 0.0))
-            continue
-        low = b == 0
-        g_db = (values.get(gain + c, 0) - 120) / 10.0
-        if t == 0:
-            out.append((1, step, BELL[w], 0, g_db))
-        elif t == 1:
-            out.append((2, step, NOTCH[w], 0, gain_param_to_db(values.get(depth + c, 0) - 100)))
-        elif t == 2:
-            out.append((3 if low else 4, step, 0.0, w, g_db))
-        else:
-            out.append((6 if low else 5, step, BESSEL if w == 0 else BUTTERWORTH, 0, 0.0))
-    return out
+    return split_bands(values, BANDS, 32 * g)
 
 
 # (name, channel group, values of the Front block's ids; the case moves them to its group).

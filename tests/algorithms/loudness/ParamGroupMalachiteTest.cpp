@@ -8,7 +8,7 @@
 #include "device/params/Param.h"
 #include "device/params/ParamFormat.h"
 
-#include "tests/algorithms/loudness/ExpectedGroupDevice.h"
+#include "tests/algorithms/ContextGroupExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -28,131 +28,24 @@ namespace {
 constexpr uint8_t TYPE = 3;   // engine 3 of a frame
 constexpr uint8_t GROUP = ParamGroupMalachite::ALGORITHM;
 
-// A frame engine running Malachite: only the values the group reads; everything unset reads 0.
-class MalachiteDevice : public DeviceBaseBall {
-public:
-    MalachiteDevice() : DeviceBaseBall(2, 0, "Hv_Frame") {}
-    int32_t GetParamValue(uint8_t type, uint8_t g, int32_t id) override
-    {
-        if (type != TYPE || g != GROUP)
-            return -999;
-        const auto it = values.find(id);
-        return it == values.end() ? 0 : it->second;
-    }
-    std::map<int32_t, int32_t> values;
-};
-
-using expectedgroups::Split;
-
-// "-" or "ID=VALUE,...".
-std::map<int32_t, int32_t> Context(const std::string& text)
-{
-    std::map<int32_t, int32_t> values;
-    if (text == "-")
-        return values;
-    std::stringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ',')) {
-        int id = 0, value = 0;
-        if (std::sscanf(item.c_str(), "%d=%d", &id, &value) == 2)
-            values[id] = value;
-        else
-            ADD_FAILURE() << "context " << item;
-    }
-    return values;
-}
-
-std::string Framework(const std::string& format, int32_t arg)
-{
-    if (format == "level")
-        return ParamFormat::FormatLevelDb(arg);
-    if (format == "freq")
-        return ParamFormat::FormatFreq(arg);
-    if (format == "gain")
-        return ParamFormat::FormatGainDb(arg);
-    ADD_FAILURE() << "format " << format;
-    return {};
-}
-
 class ParamGroupMalachiteTest : public ::testing::Test {
 protected:
-    std::vector<int32_t> Dependants(int32_t id)
-    {
-        std::vector<int32_t> out;
-        uint8_t g = 0;
-        int32_t dependant = 0;
-        for (int i = 0; group.GetRangeDependency(id, i, g, dependant); ++i) {
-            EXPECT_EQ(g, GROUP);
-            out.push_back(dependant);
-        }
-        return out;
-    }
     std::string Name(int32_t id) { return group.GetParamName(&device, group.GetParam(id)); }
     std::string Short(int32_t id) { return group.GetParamShortName(&device, group.GetParam(id)); }
     std::string Text(int32_t id, int32_t v) { return group.GetValueText(&device, group.GetParam(id), v); }
 
-    MalachiteDevice device;
+    contextexpect::GroupDevice device{TYPE, GROUP};
     ParamGroupMalachite group{TYPE, GROUP};
 };
 
 TEST_F(ParamGroupMalachiteTest, MatchesItsDescription)
 {
-    std::ifstream file(testpaths::SourceDir().string() + "/tests/algorithms/loudness/malachite_param_group.expected");
-    ASSERT_TRUE(file.good());
-    std::set<std::string> kinds;
-    size_t rows = 0;
-    std::string line;
-    while (std::getline(file, line)) {
-        SCOPED_TRACE(line);
-        const std::vector<std::string> c = Split(line);
-        ASSERT_GE(c.size(), 2u);
-        const std::string& kind = c[0];
-        kinds.insert(kind);
-        if (kind == "P") {
-            ASSERT_EQ(c.size(), 5u);
-            ++rows;
-            const Param* param = group.GetParam(std::stoi(c[1]));
-            ASSERT_NE(param, nullptr);
-            const ParamDef* def = param->GetDef();
-            EXPECT_EQ(def->name ? def->name : "-", c[2]);
-            EXPECT_EQ(def->shortName ? def->shortName : "-", c[3]);
-            EXPECT_EQ(def->discrete, std::stoi(c[4]));
-        } else if (kind == "N") {
-            EXPECT_EQ(group.GetParam(std::stoi(c[1])), nullptr);
-        } else if (kind == "R") {
-            ASSERT_EQ(c.size(), 5u);
-            device.values = Context(c[1]);
-            const int32_t id = std::stoi(c[2]);
-            EXPECT_EQ(group.GetParamMin(&device, id), std::stoi(c[3]));
-            EXPECT_EQ(group.GetParamMax(&device, id), std::stoi(c[4]));
-        } else if (kind == "T" || kind == "K") {
-            ASSERT_GE(c.size(), kind == "T" ? 5u : 6u);
-            device.values = Context(c[1]);
-            const int32_t id = std::stoi(c[2]);
-            ASSERT_NE(group.GetParam(id), nullptr);
-            const std::string expected = kind == "T" ? c[4] : Framework(c[4], std::stoi(c[5]));
-            EXPECT_EQ(Text(id, std::stoi(c[3])), expected);
-        } else if (kind == "M") {
-            ASSERT_EQ(c.size(), 5u);
-            device.values = Context(c[1]);
-            const int32_t id = std::stoi(c[2]);
-            EXPECT_EQ(Name(id), c[3]);
-            EXPECT_EQ(Short(id), c[4]);
-        } else if (kind == "D") {
-            const std::vector<int32_t> expected = [&] {
-                std::vector<int32_t> ids;
-                for (size_t k = 2; k < c.size(); ++k)
-                    ids.push_back(std::stoi(c[k]));
-                return ids;
-            }();
-            EXPECT_EQ(Dependants(std::stoi(c[1])), expected);
-        } else {
-            ADD_FAILURE() << "unknown line";
-        }
-    }
-    EXPECT_EQ(rows, 132u);
+    const contextexpect::Seen seen = contextexpect::Check(
+        group, device, "tests/algorithms/loudness/malachite_param_group.expected",
+        [](const std::vector<std::string>&) { return false; });
+    EXPECT_EQ(seen.rows, 132u);
     EXPECT_EQ(ParamGroupMalachite::Rows().size(), 132u);
-    EXPECT_EQ(kinds, (std::set<std::string>{"P", "N", "R", "T", "K", "M", "D"}));
+    EXPECT_EQ(seen.kinds, (std::set<std::string>{"P", "N", "R", "T", "K", "M", "D"}));
 }
 
 TEST_F(ParamGroupMalachiteTest, WorkedCases)
