@@ -5,6 +5,7 @@
 #include "device/params/Param.h"
 #include "device/params/ParamFormat.h"
 #include "device/params/ParamTableCheck.h"
+#include "device/params/SharedValueNames.h"
 
 #include <algorithm>
 #include <array>
@@ -16,25 +17,14 @@ constexpr const char* const kInputModes[] = {"Stereo", "Dual Mono", "M/S Linked"
 constexpr const char* const kOutputModes[] = {"Left/Right", "M/S Decode"};
 constexpr const char* const kOffOn[] = {"Off", "On"};
 constexpr const char* const kEnable[] = {"Enabled", "Bypassed"};
-constexpr const char* const kXovers[] = {
-    "Off", "25 Hz", "32 Hz", "40 Hz", "50 Hz", "63 Hz", "80 Hz", "100 Hz", "125 Hz", "160 Hz",
-    "200 Hz", "250 Hz", "315 Hz", "400 Hz", "500 Hz", "630 Hz", "800 Hz", "1.00 kHz", "1.25 kHz", "1.60 kHz",
-    "2.00 kHz", "2.50 kHz", "3.15 kHz", "4.00 kHz", "5.00 kHz", "6.30 kHz", "8.00 kHz", "10.0 kHz", "12.5 kHz",
-    "16.0 kHz"};
+constexpr auto& kXovers = kCrossoverNames;
 constexpr const char* const kCrest[] = {"Peak", "6 dB", "10 dB", "12 dB", "14 dB", "16 dB", "20 dB", "24 dB", "RMS"};
-constexpr const char* const kExpRatios[] = {
-    "Off", "1 : 1.03", "1 : 1.06", "1 : 1.12", "1 : 1.18", "1 : 1.25", "1 : 1.32", "1 : 1.4", "1 : 1.5", "1 : 1.6",
-    "1 : 1.7", "1 : 1.8", "1 : 1.9", "1 : 2.0", "1 : 2.5", "1 : 3.2", "1 : 4.0", "1 : 5.6", "1 : 8.0", "1 : 16",
-    "1 : 32", "1 : 64", "1 : Infinity"};
-constexpr const char* const kCompRatios[] = {
-    "Off", "1.03 : 1", "1.06 : 1", "1.12 : 1", "1.18 : 1", "1.25 : 1", "1.32 : 1", "1.4 : 1", "1.5 : 1", "1.6 : 1",
-    "1.7 : 1", "1.8 : 1", "1.9 : 1", "2.0 : 1", "2.5 : 1", "3.2 : 1", "4.0 : 1", "5.6 : 1", "8.0 : 1", "16 : 1",
-    "32 : 1", "64 : 1", "Infinity : 1"};
+constexpr auto& kExpRatios = kExpanderRatioNames;
+constexpr auto& kCompRatios = kCompressorRatioNames;
 constexpr const char* const kAttack[] = {"0.3 ms", "0.5 ms", "0.7 ms", "1.0 ms", "1.4 ms", "2.0 ms", "3.0 ms",
                                          "5.0 ms", "7.0 ms", "10 ms", "14 ms", "20 ms", "30 ms", "50 ms",
                                          "70 ms", "100 ms"};
-constexpr const char* const kRelease[] = {"20 ms", "30 ms", "50 ms", "70 ms", "100 ms", "140 ms", "200 ms", "300 ms",
-                                          "500 ms", "700 ms", "1.0 s", "1.4 s", "2.0 s", "3.0 s", "5.0 s", "7.0 s"};
+constexpr auto& kRelease = kReleaseTimeNames;
 constexpr const char* const kLimSoftClip[] = {"-6 dB", "-5 dB", "-4 dB", "-3 dB", "-2 dB",
                                               "-1 dB", "0 dB", "+3 dB", "Off"};
 constexpr const char* const kNormSoftClip[] = {"0 dB", "+1 dB", "+2 dB", "+3 dB", "+4 dB", "+5 dB", "Off"};

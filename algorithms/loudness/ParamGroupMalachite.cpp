@@ -5,6 +5,7 @@
 #include "device/params/Param.h"
 #include "device/params/ParamFormat.h"
 #include "device/params/ParamTableCheck.h"
+#include "device/params/SharedValueNames.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,11 +20,7 @@ constexpr const char* const kLoCut[] = {"Off", "2.0 Hz", "2.5 Hz", "3.2 Hz", "4.
 // "6.0k Hz" is the processor's own spelling.
 constexpr const char* const kHiCut[] = {"3.0 kHz", "3.8 kHz", "4.7 kHz", "6.0k Hz", "7.5 kHz",
                                         "9.5 kHz", "12.0 kHz", "15.0 kHz", "19.0 kHz", "Off"};
-constexpr const char* const kXovers[] = {
-    "Off", "25 Hz", "32 Hz", "40 Hz", "50 Hz", "63 Hz", "80 Hz", "100 Hz", "125 Hz", "160 Hz",
-    "200 Hz", "250 Hz", "315 Hz", "400 Hz", "500 Hz", "630 Hz", "800 Hz", "1.00 kHz", "1.25 kHz", "1.60 kHz",
-    "2.00 kHz", "2.50 kHz", "3.15 kHz", "4.00 kHz", "5.00 kHz", "6.30 kHz", "8.00 kHz", "10.0 kHz", "12.5 kHz",
-    "16.0 kHz"};
+constexpr auto& kXovers = kCrossoverNames;
 constexpr std::span<const char* const> kXover5{kXovers, 20};
 constexpr std::span<const char* const> kXover6{kXovers, 24};
 constexpr int32_t XOVER_OFF = 30;   // past the list: the upper crossovers' "Off"
@@ -31,24 +28,17 @@ constexpr const char* const kBypass[] = {"Enabled", "Bypassed"};
 constexpr const char* const kAttack[] = {"0.3 ms", "0.5 ms", "0.7 ms", "1.0 ms", "1.4 ms", "2.0 ms", "3.0 ms",
                                          "5.0 ms", "7.0 ms", "10 ms", "14 ms", "20 ms", "30 ms", "50 ms",
                                          "70 ms", "100 ms", "125 ms", "150 ms", "200 ms", "250 ms"};
-constexpr const char* const kRelease[] = {"20 ms", "30 ms", "50 ms", "70 ms", "100 ms", "140 ms", "200 ms", "300 ms",
-                                          "500 ms", "700 ms", "1.0 s", "1.4 s", "2.0 s", "3.0 s", "5.0 s", "7.0 s"};
+constexpr auto& kRelease = kReleaseTimeNames;
 constexpr auto& kFilters = kEqCombinedFilterNames;
 constexpr std::span<const char* const> kMidFilters = kEqMidFilterNames;
 constexpr const char* const kLoudRatio[] = {"1:1.25", "1:1.40", "1:1.60", "1:1.80", "1:2.0", "1:4.0", "1:6.0"};
 constexpr const char* const kSoftClip[] = {"-3 dB", "0 dB", "+3 dB", "+6 dB", "Off"};
 constexpr const char* const kPhase[] = {"0\u00b0", "90\u00b0"};
-constexpr const char* const kDefeatRatio[] = {
-    "Off", "1 : 1.03", "1 : 1.06", "1 : 1.12", "1 : 1.18", "1 : 1.25", "1 : 1.32", "1 : 1.4", "1 : 1.5", "1 : 1.6",
-    "1 : 1.7", "1 : 1.8", "1 : 1.9", "1 : 2.0", "1 : 2.5", "1 : 3.2", "1 : 4.0", "1 : 5.6", "1 : 8.0", "1 : 16",
-    "1 : 32", "1 : 64", "1 : Infinity"};
+constexpr auto& kDefeatRatio = kExpanderRatioNames;
 constexpr const char* const kDelayUnit[] = {"ms", "Frames 24", "Frames 25", "Frames 30"};
 constexpr const char* const kDxp[] = {"Off", "On"};
 constexpr const char* const kMeasure[] = {"ITU BS.1770-3", "ITU BS.1770"};
-constexpr const char* const kRatios[] = {
-    "Off", "1.03 : 1", "1.06 : 1", "1.12 : 1", "1.18 : 1", "1.25 : 1", "1.32 : 1", "1.4 : 1", "1.5 : 1", "1.6 : 1",
-    "1.7 : 1", "1.8 : 1", "1.9 : 1", "2.0 : 1", "2.5 : 1", "3.2 : 1", "4.0 : 1", "5.6 : 1", "8.0 : 1", "16 : 1",
-    "32 : 1", "64 : 1", "Infinity : 1"};
+constexpr auto& kRatios = kCompressorRatioNames;
 constexpr const char* const kSteers[] = {"Off", "-11", "-10", "-9", "-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1",
                                          "Normal", "+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10"};
 static_assert(std::size(kRatios) == std::size(kSteers));

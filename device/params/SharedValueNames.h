@@ -25,6 +25,23 @@ constexpr const char* const kReleaseTimeNames[] = {"20 ms",  "30 ms",  "50 ms", 
                                                    "200 ms", "300 ms", "500 ms", "700 ms", "1.0 s",  "1.4 s",
                                                    "2.0 s",  "3.0 s",  "5.0 s",  "7.0 s"};
 
+// Crossover frequencies: "Off" (value 0), then third-octave steps from 25 Hz (1) to 16.0 kHz (29).
+constexpr const char* const kCrossoverNames[] = {
+    "Off", "25 Hz", "32 Hz", "40 Hz", "50 Hz", "63 Hz", "80 Hz", "100 Hz", "125 Hz", "160 Hz",
+    "200 Hz", "250 Hz", "315 Hz", "400 Hz", "500 Hz", "630 Hz", "800 Hz", "1.00 kHz", "1.25 kHz", "1.60 kHz",
+    "2.00 kHz", "2.50 kHz", "3.15 kHz", "4.00 kHz", "5.00 kHz", "6.30 kHz", "8.00 kHz", "10.0 kHz", "12.5 kHz",
+    "16.0 kHz"};
+
+// Expander and compressor ratios of the multiband dynamics, "Off" (value 0) to infinity (22).
+constexpr const char* const kExpanderRatioNames[] = {
+    "Off", "1 : 1.03", "1 : 1.06", "1 : 1.12", "1 : 1.18", "1 : 1.25", "1 : 1.32", "1 : 1.4", "1 : 1.5", "1 : 1.6",
+    "1 : 1.7", "1 : 1.8", "1 : 1.9", "1 : 2.0", "1 : 2.5", "1 : 3.2", "1 : 4.0", "1 : 5.6", "1 : 8.0", "1 : 16",
+    "1 : 32", "1 : 64", "1 : Infinity"};
+constexpr const char* const kCompressorRatioNames[] = {
+    "Off", "1.03 : 1", "1.06 : 1", "1.12 : 1", "1.18 : 1", "1.25 : 1", "1.32 : 1", "1.4 : 1", "1.5 : 1", "1.6 : 1",
+    "1.7 : 1", "1.8 : 1", "1.9 : 1", "2.0 : 1", "2.5 : 1", "3.2 : 1", "4.0 : 1", "5.6 : 1", "8.0 : 1", "16 : 1",
+    "32 : 1", "64 : 1", "Infinity : 1"};
+
 // The brick-wall limiters' profiles from -3 (PROFILE_FIRST) to 3: the three middle values are one.
 constexpr int32_t PROFILE_FIRST = -3;
 constexpr const char* const kProfileNames[] = {"Dynamic", "Soft", "Universal", "Universal", "Universal", "Loud",
