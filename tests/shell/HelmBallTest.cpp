@@ -973,7 +973,13 @@ TEST(HelmBallSlots, RebuildMakesBallsByFamilyKeepsFittingOnesAndBindsFoundDevice
     }
     EXPECT_NE(dynamic_cast<FamilyPlaceholderBall*>(helm.GetDeviceBall(0)), nullptr);
     EXPECT_NE(dynamic_cast<UnknownDeviceBall*>(helm.GetDeviceBall(3)), nullptr);
-    EXPECT_EQ(helm.GetPortTable().GetUserCount(3), 1);   // the bound ball counts as a user
+    // The bound ball counts as a user, and so does the Wren's link task once its thread has run.
+    const auto usersSettleAt = [&helm](int expected) {
+        for (int i = 0; i < 10000 && helm.GetPortTable().GetUserCount(3) != expected; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return helm.GetPortTable().GetUserCount(3);
+    };
+    EXPECT_EQ(usersSettleAt(2), 2);
 
     // Assignments take effect at the next throttled tick; balls that still fit are kept.
     DeviceBaseBall* kept = helm.GetDeviceBall(1);
@@ -992,7 +998,7 @@ TEST(HelmBallSlots, RebuildMakesBallsByFamilyKeepsFittingOnesAndBindsFoundDevice
     EXPECT_EQ(helm.GetDeviceBall(0)->GetDeviceType(), DEVICE_KESTREL);
     ASSERT_NE(helm.GetDeviceBall(6), nullptr);
     EXPECT_EQ(helm.GetDeviceBall(6)->GetPortNumber(), 3);
-    EXPECT_EQ(helm.GetPortTable().GetUserCount(3), 1);
+    EXPECT_EQ(usersSettleAt(2), 2);   // the moved Wren's ball and task; the old task gave its use back
 
     // "LockDeviceUI" locks new balls and, when set, the existing ones.
     helm.SetLockDeviceUI(true);
