@@ -147,7 +147,6 @@ int SysExUnitTask::Act()
     }
     if (GetTransfer().IsActive())
         GetTransfer().AbortTransfer("");
-    ReleasePort();   // the task's own use of the port ends with it, or the port would stay open
     if (ComPortHost* ports = Ports())
         ports->UnclaimAllComPorts(this);
     return 0;
