@@ -31,9 +31,10 @@ bool BuildPanel(const AlgoPanel& panel, UiBall* page, ParamGroupBase* group)
     const int32_t pw = page->Width(), ph = page->Height();
     const int32_t x = panel.rect.x < 0 ? pw + panel.rect.x : panel.rect.x;
     const int32_t w = panel.rect.width > 0 ? panel.rect.width : pw - x;
-    const int32_t h = panel.rect.height > 0 ? panel.rect.height : ph - panel.rect.y;
+    const int32_t y = panel.rect.y == PANEL_HALF ? ph / 2 : panel.rect.y;
+    const int32_t h = panel.rect.height == PANEL_HALF ? ph / 2 : panel.rect.height > 0 ? panel.rect.height : ph - y;
     auto made = std::make_unique<PanelBall>();
-    bool ok = made->Create(x, panel.rect.y, w, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, page);
+    bool ok = made->Create(x, y, w, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, page);
     PanelBall* ball = made.release();
     ball->SetOwned(true);
     if (panel.title) {
@@ -47,9 +48,10 @@ bool BuildPanel(const AlgoPanel& panel, UiBall* page, ParamGroupBase* group)
 }  // namespace
 
 bool AlgoTableBall::TablePage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect,
-                                          const AlgoPage& page, AlgoBall* editor)
+                                          const AlgoPage& page, AlgoBall* editor, UiBall* parent)
 {
-    bool ok = AddPage(id, page.tabLine2 ? nullptr : page.tab, tabX, tabY, SKIN_NORMAL, COLOR_FACE, rect, editor);
+    bool ok = AddPage(id, page.tabLine2 ? nullptr : page.tab, tabX, tabY, SKIN_NORMAL, COLOR_FACE, rect,
+                      parent ? parent : editor);
     if (page.tabLine2)
         Tab().SetTexts(page.tab, page.tabLine2, nullptr);
     DeviceBaseBall* device = FindDeviceBall(editor);

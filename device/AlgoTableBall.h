@@ -15,7 +15,9 @@
 class ParamGroupBase;
 
 // A panel of an editor's page and the places in it (relative to the panel). A negative x counts
-// from the page's right edge; a width or height of 0 reaches the page's right or bottom edge.
+// from the page's right edge; a width or height of 0 reaches the page's right or bottom edge; a y
+// or height of PANEL_HALF is half the page's height.
+constexpr int32_t PANEL_HALF = -1;
 struct AlgoPanel {
     PlaceRect rect;
     const char* title = nullptr;   // at (10, 5) in the panel; null: none
@@ -67,8 +69,9 @@ public:
     // A tab page: the name header (on the first page) and the page's panels, owned by the page.
     class TablePage : public FlipPageBall {
     public:
+        // Under `parent` when given (a sub-page inside a page), else under the editor.
         bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, const AlgoPage& page,
-                        AlgoBall* editor);
+                        AlgoBall* editor, UiBall* parent = nullptr);
         EditTextBall& NameBox() { return m_name; }
         StaticBall& AlgorithmName() { return m_algorithmName; }
 

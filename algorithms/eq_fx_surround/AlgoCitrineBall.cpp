@@ -40,7 +40,7 @@ constexpr PagePlace kOutputLevels[] = {
 };
 constexpr AlgoPanel kLevelPanels[] = {{{10, 10, 0, 0}, "Output Levels", kOutputLevels}};
 
-// Screen order L, C, R / SL, LFE, SR.
+// The Trim page's sub-pages, in the screen order L, C, R / SL, LFE, SR.
 constexpr PagePlace kInputTrims[] = {
     Field({10, 35, 95}, 1), Field({115, 35, 95}, 5), Field({220, 35, 95}, 3),
     Field({10, 95, 95}, 9), Field({115, 95, 95}, 7), Field({220, 95, 95}, 11),
@@ -50,8 +50,35 @@ constexpr PagePlace kOutputTrims[] = {
     Field({10, 95, 95}, 21), Field({115, 95, 95}, 19), Field({220, 95, 95}, 23),
 };
 constexpr AlgoPanel kTrimPanels[] = {
-    {{10, 70, 0, 160}, "Input Levels", kInputTrims},
-    {{10, 230, 0, 0}, "Output Levels", kOutputTrims},
+    {{0, 0, 0, PANEL_HALF}, "Input Levels", kInputTrims},
+    {{0, PANEL_HALF, 0, 0}, "Output Levels", kOutputTrims},
+};
+constexpr PagePlace kInputDelays[] = {
+    Field({10, 35, 95}, 72), Field({115, 35, 95}, 74), Field({220, 35, 95}, 73),
+    Field({10, 95, 95}, 76), Field({115, 95, 95}, 75), Field({220, 95, 95}, 77),
+};
+constexpr PagePlace kInputSampleDelays[] = {
+    Field({10, 35, 95}, 66), Field({115, 35, 95}, 68), Field({220, 35, 95}, 67),
+    Field({10, 95, 95}, 70), Field({115, 95, 95}, 69), Field({220, 95, 95}, 71),
+};
+constexpr AlgoPanel kDelayPanels[] = {
+    {{0, 0, 0, PANEL_HALF}, "Input Delay", kInputDelays},
+    {{0, PANEL_HALF, 0, 0}, "Input Sample Delay", kInputSampleDelays},
+};
+constexpr UiColor INVERTED_COLOR = 0x00B8E0;
+constexpr PagePlace Invert(int32_t x, int32_t y, int32_t id, const char* caption)
+{
+    return Toggle({x, y}, id).Caption(caption).Skin(SKIN_NORMAL).Lit(INVERTED_COLOR);
+}
+constexpr PagePlace kPhaseSwitches[] = {
+    Invert(30, 50, 60, "Invert\nL"), Invert(100, 50, 62, "Invert\nC"), Invert(170, 50, 61, "Invert\nR"),
+    Invert(30, 120, 64, "Invert\nSL"), Invert(100, 120, 63, "Invert\nLFE"), Invert(170, 120, 65, "Invert\nSR"),
+};
+constexpr AlgoPanel kPhasePanels[] = {{{0, 0, 0, 0}, "Input Phase Invert", kPhaseSwitches}};
+constexpr AlgoPage kTrimSubPages[] = {
+    {"Trim", nullptr, false, kTrimPanels},
+    {"Delay", nullptr, false, kDelayPanels},
+    {"Phase", nullptr, false, kPhasePanels},
 };
 
 constexpr PagePlace kGenerator[] = {Field({10, 35, 130}, 24), Field({150, 35, 100}, 25)};
@@ -68,7 +95,7 @@ constexpr AlgoPage kPages[] = {
     {"Format", nullptr, false, kFormatPanels},
     {"Bass", nullptr, false, kBassPanels},
     {"Level", nullptr, false, kLevelPanels},
-    {"Trim", nullptr, false, kTrimPanels},
+    {"Trim", nullptr, false, {}},
     {"Calib.", nullptr, false, kOscPanels},
 };
 
@@ -94,7 +121,7 @@ constexpr const char* kLimiterTitles[] = {"Limiter (Inactive)", "Surround Limite
 const ToolboxRecord kRecord{
     AlgoEditorRecord{kPages, {}, AlgoFaderMap{kFaderPages, {}}, &AlgoBall::SetChannels51, &AlgoBall::SetChannels51,
                      380, 130},
-    0, true, kMeters, 130, 130, 100, kLimiterTitles, "Levels (Inactive)",
+    0, true, kMeters, 130, 130, 100, kLimiterTitles, "Levels (Inactive)", kTrimSubPages, 1020, 20, 56, 10,
 };
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include "algorithms/eq_fx_surround/ParamGroupCoral.h"
 #include "device/pages/PagePlace.h"
-#include "device/widgets/ParamButton.h"
-#include "ui/UiTheme.h"
 
 namespace {
 
@@ -15,11 +13,11 @@ constexpr int32_t WORD_NORMAL = 1, WORD_SOLOED = 2;
 
 constexpr PagePlace kGroup51[] = {
     Field({10, 35, 95}, C::FADER_51), Field({120, 35, 95}, C::DELAY_51),
-    Toggle({240, 35}, C::MUTE_51).Caption("Mute").Skin(SKIN_NORMAL).Values(0, 1),
+    Toggle({240, 35}, C::MUTE_51).Caption("Mute").Skin(SKIN_NORMAL).Values(0, 1).Lit(MUTED_COLOR),
 };
 constexpr PagePlace kGroup78[] = {
     Field({10, 35, 95}, C::FADER_78), Field({120, 35, 95}, C::DELAY_78),
-    Toggle({240, 35}, C::MUTE_78).Caption("Mute").Skin(SKIN_NORMAL).Values(0, 1),
+    Toggle({240, 35}, C::MUTE_78).Caption("Mute").Skin(SKIN_NORMAL).Values(0, 1).Lit(MUTED_COLOR),
 };
 constexpr AlgoPanel kMainPanels[] = {
     {{10, 70, 0, 185}, "5.1 Channels", kGroup51},
@@ -59,7 +57,7 @@ constexpr AlgoPanel kBassPanels[] = {
 // A solo switch per channel word: 1 normal, 2 soloed.
 constexpr PagePlace Solo(int32_t x, int32_t y, int32_t word, const char* caption)
 {
-    return Toggle({x, y}, word).Caption(caption).Skin(SKIN_NORMAL).Values(WORD_NORMAL, WORD_SOLOED);
+    return Toggle({x, y}, word).Caption(caption).Skin(SKIN_NORMAL).Values(WORD_NORMAL, WORD_SOLOED).Lit(SOLO_COLOR);
 }
 constexpr PagePlace kInputSolo[] = {
     Solo(10, 30, 0, "Left\nFront"), Solo(130, 30, 2, "Right\nFront"), Solo(70, 30, 4, "Center"),
@@ -76,12 +74,43 @@ constexpr AlgoPanel kSoloPanels[] = {
     {{10, 225, 0, 0}, "Output Solo", kOutputSolo},
 };
 
-// Levels of the input and output channels in screen order; the delays in samples.
-constexpr PagePlace kTrimLevels[] = {
-    Field({10, 35, 90}, 1), Field({110, 35, 90}, 5), Field({210, 35, 90}, 3), Field({10, 95, 90}, 9),
-    Field({110, 95, 90}, 7), Field({210, 95, 90}, 11), Field({10, 155, 90}, 13), Field({110, 155, 90}, 15),
+// A phase switch of the Trim sub-pages.
+constexpr PagePlace Invert(int32_t x, int32_t id, const char* caption)
+{
+    return Toggle({x, 35}, id).Caption(caption).Skin(SKIN_NORMAL).Lit(MUTED_COLOR);
+}
+// The Trim sub-pages: a channel pair (front, surround, 7 & 8) or one channel (center, LFE) each;
+// input level at the channel's id, output level 16 above, sample delay and phase by their own bases.
+constexpr PagePlace kFrontLevels[] = {
+    Field({10, 35, 90}, 1), Field({110, 35, 90}, 3), Field({10, 100, 90}, 17), Field({110, 100, 90}, 19),
+    Invert(210, 85, "L Fr\nPh.Inv"), Invert(270, 86, "R Fr\nPh.Inv"),
 };
-constexpr AlgoPanel kTrimPanels[] = {{{10, 10, 0, 0}, "Levels", kTrimLevels}};
+constexpr PagePlace kFrontDelays[] = {Field({10, 35, 100}, 40), Field({120, 35, 100}, 41)};
+constexpr PagePlace kCenterLevels[] = {Field({10, 35, 90}, 5), Field({10, 100, 90}, 21), Invert(210, 87, "Center\nPh.Inv")};
+constexpr PagePlace kCenterDelays[] = {Field({10, 35, 100}, 42)};
+constexpr PagePlace kSurroundLevels[] = {
+    Field({10, 35, 90}, 9), Field({110, 35, 90}, 11), Field({10, 100, 90}, 25), Field({110, 100, 90}, 27),
+    Invert(210, 89, "L Sur\nPh.Inv"), Invert(270, 90, "R Sur\nPh.Inv"),
+};
+constexpr PagePlace kSurroundDelays[] = {Field({10, 35, 100}, 44), Field({120, 35, 100}, 45)};
+constexpr PagePlace kLfeLevels[] = {Field({10, 35, 90}, 7), Field({10, 100, 90}, 23), Invert(210, 88, "LFE\nPh.Inv")};
+constexpr PagePlace kLfeDelays[] = {Field({10, 35, 100}, 43)};
+constexpr PagePlace k78Levels[] = {
+    Field({10, 35, 90}, 13), Field({110, 35, 90}, 15), Field({10, 100, 90}, 29), Field({110, 100, 90}, 31),
+    Invert(210, 91, "Ch.7\nPh.Inv"), Invert(270, 92, "Ch.8\nPh.Inv"),
+};
+constexpr PagePlace k78Delays[] = {Field({10, 35, 100}, 46), Field({120, 35, 100}, 47)};
+constexpr AlgoPanel kFrontPanels[] = {{{10, 0, 0, 170}, "Levels", kFrontLevels}, {{10, 170, 0, 140}, "Delay", kFrontDelays}};
+constexpr AlgoPanel kCenterPanels[] = {{{10, 0, 0, 170}, "Levels", kCenterLevels}, {{10, 170, 0, 140}, "Delay", kCenterDelays}};
+constexpr AlgoPanel kSurroundPanels[] = {{{10, 0, 0, 170}, "Levels", kSurroundLevels},
+                                         {{10, 170, 0, 140}, "Delay", kSurroundDelays}};
+constexpr AlgoPanel kLfePanels[] = {{{10, 0, 0, 170}, "Levels", kLfeLevels}, {{10, 170, 0, 140}, "Delay", kLfeDelays}};
+constexpr AlgoPanel k78Panels[] = {{{10, 0, 0, 170}, "Levels", k78Levels}, {{10, 170, 0, 140}, "Delay", k78Delays}};
+constexpr AlgoPage kTrimSubPages[] = {
+    {"Front", nullptr, false, kFrontPanels}, {"Center", nullptr, false, kCenterPanels},
+    {"Surr", nullptr, false, kSurroundPanels}, {"LFE", nullptr, false, kLfePanels},
+    {"7&8", nullptr, false, k78Panels},
+};
 
 constexpr PagePlace kGenerator[] = {Field({10, 35, 130}, 24 + S), Field({150, 35, 100}, 25 + S)};
 constexpr PagePlace kGeneratorLevels[] = {
@@ -97,7 +126,7 @@ constexpr AlgoPage kPages[] = {
     {"Format", nullptr, false, kFormatPanels},
     {"Bass", nullptr, false, kBassPanels},
     {"Solo", nullptr, false, kSoloPanels},
-    {"Trim", nullptr, false, kTrimPanels},
+    {"Trim", nullptr, false, {}},
     {"Calib.", nullptr, false, kOscPanels},
 };
 
@@ -119,22 +148,10 @@ constexpr const char* kLimiterTitles[] = {"Limiter ( Inactive )", "Surround Limi
 const ToolboxRecord kRecord{
     AlgoEditorRecord{kPages, {}, AlgoFaderMap{kFaderPages, {}}, &AlgoBall::SetChannels8Numbered,
                      &AlgoBall::SetChannels8Numbered, 345, 160},
-    S, false, kMeters, 160, 150, 125, kLimiterTitles, "Levels ( Inactive )",
+    S, false, kMeters, 160, 150, 125, kLimiterTitles, "Levels ( Inactive )", kTrimSubPages, 1006, 10, 60, 0,
 };
 
 constexpr const char* kLabels[] = {"L", "R", "C", "LFE", "SL", "SR", "7", "8"};
-constexpr int MAIN_PAGE = 0, SOLO_PAGE = 3;
-
-// Every switch under `ball` lights in `lit`.
-void LightSwitches(UiBall* ball, UiColor lit)
-{
-    for (size_t i = 0; ball && i < ball->GetChildCount(); ++i) {
-        UiBall* child = ball->GetChild(i);
-        if (auto* button = dynamic_cast<ParamButton*>(child))
-            button->SetColors(UiTheme::NO_COLOR, lit);
-        LightSwitches(child, lit);
-    }
-}
 
 }  // namespace
 
@@ -149,12 +166,3 @@ AlgoCoralBall::AlgoCoralBall(int32_t engine, uint8_t presetType, uint8_t algorit
 }
 
 AlgoCoralBall::~AlgoCoralBall() = default;
-
-bool AlgoCoralBall::Attach(UiBall* parent)
-{
-    if (!AlgoToolboxBall::Attach(parent))
-        return false;
-    LightSwitches(Page(MAIN_PAGE), MUTED_COLOR);
-    LightSwitches(Page(SOLO_PAGE), SOLO_COLOR);
-    return true;
-}

@@ -10,6 +10,4 @@ public:
     AlgoCoralBall(int32_t engine, uint8_t presetType, uint8_t algorithm);
     ~AlgoCoralBall() override;
 
-    // Lights the mute switches in the muted colour and the solo switches in the solo colour.
-    bool Attach(UiBall* parent) override;
 };

@@ -15,7 +15,9 @@ namespace {
 constexpr uint8_t NO_TYPE = 255;
 constexpr int32_t REF_SELECT = 55;   // Citrine's; its twin has none
 constexpr int32_t METER_WIDTH = 10, METER_TOP = 30, METER_GAP = 5;
-constexpr int FORMAT_PAGE = 1, BASS_PAGE = 2;
+constexpr int FORMAT_PAGE = 1, BASS_PAGE = 2, TRIM_PAGE = 4, CALIB_PAGE = 5;
+constexpr int32_t TRIM_TAB_Y = 10, TRIM_TOP = 70;
+constexpr int32_t CALIBRATION_X = 40, CALIBRATION_Y = 30;
 
 // The n-th panel of `page`; null past its panels.
 UiBall* PanelOf(UiBall* page, int n)
@@ -86,6 +88,7 @@ void AlgoToolboxBall::RefreshPages()
         disable(id, mode == 0);
     disable(TI::GEN_SINE_FREQ, c.generatorType != 0);
     disable(TI::GEN_SINE_TRIM, c.generatorType != 0);
+    m_calibration.SetSelected(Value(TI::GEN_ENABLE + s) != 0);
 }
 
 AlgoToolboxBall::~AlgoToolboxBall() = default;
@@ -143,6 +146,19 @@ bool AlgoToolboxBall::Attach(UiBall* parent)
     UiBall* bassPanel = PanelOf(Page(BASS_PAGE), 3);
     ok = limiterPanel && m_limiterTitle.CreateText(10, 5, 300, 30, "", bold, 0, COLOR_TEXT, limiterPanel) && ok;
     ok = bassPanel && m_bassTitle.CreateText(10, 5, 300, 30, "", bold, 0, COLOR_TEXT, bassPanel) && ok;
+
+    if (UiBall* calib = Page(CALIB_PAGE)) {
+        ok = m_calibration.Create(CALIBRATION_BUTTON_ID, nullptr, CALIBRATION_X, CALIBRATION_Y, SKIN_HUGE, COLOR_FACE,
+                                  calib) && ok;
+        m_calibration.SetTexts("Output", "Calibration", "Signal");
+        m_calibrationLink.SetOwner(&m_calibration);
+        m_calibrationLink.Bind(group ? group->GetParam(TI::GEN_ENABLE + s) : nullptr);
+    }
+    if (UiBall* trim = Page(TRIM_PAGE); trim && !m_toolbox.trimPages.empty()) {
+        const AlgoSubPageSet::Layout layout{m_toolbox.trimFirstId, m_toolbox.trimTabX, m_toolbox.trimTabStep, TRIM_TAB_Y,
+                                            UiRect(m_toolbox.trimLeft, TRIM_TOP, trim->Width(), trim->Height())};
+        ok = m_trim.Create(m_toolbox.trimPages, layout, trim, this) && ok;
+    }
     RefreshPages();
     return ok;
 }
@@ -204,6 +220,16 @@ uint32_t AlgoToolboxBall::CheckedFaders()
 
 bool AlgoToolboxBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
+    // The calibration switch shares its id with the first tab: told apart by the ball itself.
+    if (sender == &m_calibration && (code == NOTIFY_ACTIVATED || code == NOTIFY_PARAM_CHANGED)) {
+        const int32_t id = TI::GEN_ENABLE + m_toolbox.shift;
+        if (code == NOTIFY_ACTIVATED && GetDevice())
+            GetDevice()->ChangeParamValue(m_PresetType, m_ParamGroup, id, Value(id) == 0 ? 1 : 0);
+        m_calibration.SetSelected(Value(id) != 0);
+        return true;
+    }
+    if (m_trim.Handle(code, sender))
+        return true;
     if (code == NOTIFY_PARAM_CHANGED && sender == this) {
         RefreshPages();
         const Param* changed = reinterpret_cast<const Param*>(argument);

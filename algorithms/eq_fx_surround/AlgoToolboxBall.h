@@ -1,8 +1,10 @@
 #pragma once
 #include "algorithms/eq_fx_surround/ToolboxFaderRules.h"
+#include "device/AlgoSubPageSet.h"
 #include "device/AlgoTableBall.h"
 #include "device/meters/MeterSection.h"
 #include "device/params/ParamLink.h"
+#include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/StaticBall.h"
 
 #include <array>
@@ -32,6 +34,12 @@ struct ToolboxRecord {
     // The limiter panel's titles: inactive, surround, stereo, mono of the center, mono of L / R.
     std::span<const char* const> limiterTitles;
     const char* bassInactiveTitle = nullptr;
+    // The Trim page's sub-pages: their tabs' first id, first x and step, and the sub-pages' left edge.
+    std::span<const AlgoPage> trimPages;
+    int32_t trimFirstId = 0;
+    int32_t trimTabX = 0;
+    int32_t trimTabStep = 0;
+    int32_t trimLeft = 0;
 };
 
 // The body the Citrine and Coral editors share: table pages, the input, limiter and output meters,
@@ -42,6 +50,7 @@ class AlgoToolboxBall : public AlgoTableBall {
 public:
     static constexpr int32_t LIMITER_METER_ID = 1;
     static constexpr int32_t SECONDARY_METER_OFFSET = 16;
+    static constexpr int32_t CALIBRATION_BUTTON_ID = 1000;
 
     AlgoToolboxBall(int32_t engine, uint8_t presetType, uint8_t algorithm, const ToolboxRecord& record);
     ~AlgoToolboxBall() override;
@@ -64,6 +73,10 @@ public:
     // The faders without an override whose unvalidated address is a checked id of this editor.
     uint32_t CheckedFaders();
 
+    // The Calib. page's switch of the calibration signal: lit while it runs, a press toggles it.
+    ButtonBall& CalibrationButton() { return m_calibration; }
+    AlgoSubPageSet& TrimPages() { return m_trim; }
+
     MeterSection& InputMeters() { return m_input; }
     MeterSection& LimiterMeter() { return m_limiter; }
     MeterSection& OutputMeters() { return m_output; }
@@ -82,4 +95,7 @@ private:
     std::array<ParamLink, 3> m_shown;     // mono output and the two filter orders: the pages only
     StaticBall m_limiterTitle;
     StaticBall m_bassTitle;
+    ButtonBall m_calibration;
+    ParamLink m_calibrationLink;   // the generator's enable, owned by the button
+    AlgoSubPageSet m_trim;
 };

@@ -109,6 +109,21 @@ void SetValues(Button& button, const PagePlace& place)
         button.SetOffOnValues(place.off, place.on);
 }
 
+// A caption's lines, up to three, split at '\n'; answers how many the caption has.
+size_t CaptionLines(const char* caption, std::string (&lines)[3])
+{
+    size_t line = 0;
+    for (const char* c = caption ? caption : ""; *c; ++c) {
+        if (*c == '\n') {
+            if (++line == 3)
+                break;
+        } else {
+            lines[line].push_back(*c);
+        }
+    }
+    return line < 3 ? line + 1 : 3;
+}
+
 UiBall* MakeButton(const PagePlace& place, UiBall* page, Param* param)
 {
     const PlaceRect& r = place.rect;
@@ -121,11 +136,19 @@ UiBall* MakeButton(const PagePlace& place, UiBall* page, Param* param)
         button = std::make_unique<ParamButton>();
         button->Create(param, r.x, r.y, place.skin, page);
     }
-    if (place.text)
-        button->SetText(place.text, true);
+    if (place.text) {
+        std::string lines[3];
+        const size_t count = CaptionLines(place.text, lines);
+        if (count == 1)
+            button->SetText(place.text, true);
+        else
+            button->SetTexts(lines[0].c_str(), lines[1].c_str(), count >= 3 ? lines[2].c_str() : nullptr);
+    }
     button->SetFont(PlaceFont(place));
     if (place.color != ParamButton::DEFAULT_COLOR_INDEX)
         button->SetDefaultColor(place.color);
+    if (place.kind != PLACE_LED && place.led != 0)
+        button->SetColors(UiTheme::NO_COLOR, place.led);
     SetValues(*button, place);
     return Adopt(std::move(button), page);
 }
@@ -142,18 +165,10 @@ UiBall* MakePicture(const PagePlace& place, UiBall* page, Param* param, ImageBuf
 UiBall* MakeCommandButton(const PagePlace& place, UiBall* page)
 {
     std::string lines[3];
-    size_t line = 0;
-    for (const char* c = place.text ? place.text : ""; *c; ++c) {
-        if (*c == '\n') {
-            if (++line == 3)
-                break;
-        } else {
-            lines[line].push_back(*c);
-        }
-    }
+    const size_t count = CaptionLines(place.text, lines);
     auto button = std::make_unique<ButtonBall>();
     button->Create(place.id, nullptr, place.rect.x, place.rect.y, place.skin, place.color, page);
-    button->SetTexts(lines[0].c_str(), line >= 1 ? lines[1].c_str() : nullptr, line >= 2 ? lines[2].c_str() : nullptr);
+    button->SetTexts(lines[0].c_str(), count >= 2 ? lines[1].c_str() : nullptr, count >= 3 ? lines[2].c_str() : nullptr);
     button->SetFont(PlaceFont(place));
     return Adopt(std::move(button), page);
 }

@@ -63,7 +63,7 @@ struct PagePlace {
     uint32_t align = TEXT_TOP_LEFT;
     UiTheme::FontId font = UiTheme::FONT_BUTTON;
     uint32_t borders = 0;         // a panel's PanelBall::BORDER_* flags
-    UiColor led = 0;              // an LED button's lamp colour
+    UiColor led = 0;              // an LED button's lamp colour; a switch's lit face (0: the theme's)
     PlaceValues values = VALUES_RANGE;
     int32_t off = 0;
     int32_t on = 0;
@@ -113,6 +113,13 @@ struct PagePlace {
     {
         PagePlace p = *this;
         p.text = caption;
+        return p;
+    }
+    // A switch drawn in `face` while lit.
+    constexpr PagePlace Lit(UiColor face) const
+    {
+        PagePlace p = *this;
+        p.led = face;
         return p;
     }
     constexpr PagePlace Values(int32_t offValue, int32_t onValue) const

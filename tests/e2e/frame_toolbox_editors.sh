@@ -1,7 +1,8 @@
 #!/bin/bash
 # The real helm under Xvfb on a simulated frame: engine 1 switched by the frame to Citrine and then
 # Coral shows each one's editor; with the Format tab shown, an output format the frame sends
-# redraws the mix-level fields; Citrine's bypass-disable switch (78) set on the frame hides the
+# redraws the mix-level fields; the Trim page's second sub-page tab switches its sub-page; the
+# Calib. page's switch turns the calibration signal on at the frame; Citrine's bypass-disable switch (78) set on the frame hides the
 # engine's Bypass button and clearing it brings it back.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
@@ -19,13 +20,14 @@ EDITOR=580x400+60+62
 PAGE=340x370+135+62
 BYPASS=56x56+0+122
 tab() { click_root 100 $((90 + 56 * $1)); }
+written() { ctl get 1 "$1" "$2" | grep -q "value=$3\$"; }
 
 ctl meter-values 2 -480 >/dev/null || fail "ctl meter-values"
 
-# algorithm number, name, id shift of the shared rows
-for row in "8 Citrine 0" "28 Coral 24"; do
+# algorithm number, name, id shift of the shared rows, x of the second Trim sub-page tab in the page
+for row in "8 Citrine 0 76" "28 Coral 24 70"; do
     set -- $row
-    number=$1 name=$2 s=$3
+    number=$1 name=$2 s=$3 subtab=$4
     root_shot $EDITOR "$WORK/before_$name.png"
     ctl param 1 0 32 "$number" >/dev/null || fail "ctl param"
     until_shot $EDITOR "$WORK/before_$name.png" || fail "the $name editor did not replace the last one"
@@ -50,6 +52,26 @@ for row in "8 Citrine 0" "28 Coral 24"; do
 
     # The limiter lamp, for the record (its movement is not checked here).
     window_shot "$SHOTS/${SHOT_PREFIX}_${name}_limiter.png"
+
+    # Trim: the first sub-page opens; the second tab (above the sub-pages, from x 132 of the root)
+    # shows the second.
+    tab 4
+    sleep 0.5
+    root_shot $PAGE "$WORK/trim0_$name.png"
+    window_shot "$SHOTS/${SHOT_PREFIX}_${name}_trim.png"
+    click_root $((132 + subtab + 20)) 82
+    until_shot $PAGE "$WORK/trim0_$name.png" || fail "the $name Trim page did not show its second sub-page"
+    sleep 0.3
+    window_shot "$SHOTS/${SHOT_PREFIX}_${name}_trim2.png"
+
+    # Calib.: the switch at (40, 30) of the page sends the enable.
+    ctl param 1 "$number" $((26 + s)) 0 >/dev/null || fail "ctl param"
+    tab 5
+    sleep 0.5
+    click_root 202 122
+    until_ok written "$number" $((26 + s)) 1 || fail "the $name calibration switch did not send 1: $(ctl get 1 "$number" $((26 + s)) 2>&1)"
+    sleep 0.3
+    window_shot "$SHOTS/${SHOT_PREFIX}_${name}_calib_on.png"
 done
 
 # Citrine again: its Level page; 78 set on the frame hides the engine's Bypass button.

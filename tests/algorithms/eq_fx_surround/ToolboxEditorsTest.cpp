@@ -8,12 +8,19 @@
 #include "algorithms/eq_fx_surround/ParamGroupCitrine.h"
 #include "algorithms/eq_fx_surround/ParamGroupCoral.h"
 #include "algorithms/eq_fx_surround/ToolboxFaderRules.h"
+#include "device/params/Param.h"
+#include "device/widgets/ParamButton.h"
+#include "device/widgets/ParamField.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
+#include "ui/widgets/PanelBall.h"
 #include "tests/algorithms/FrameEditorExpectations.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 // This file's own names, apart from those of the files compiled with it.
@@ -334,6 +341,131 @@ TEST_F(ToolboxEditorTest, PagesShowEnableAndTitleByTheConfiguration)
 }
 
 // ---- the Main page's mute and solo matrix --------------------------------------------------------
+
+// ---- the Trim sub-pages and the calibration switch -----------------------------------------------
+
+// The parameter ids of the fields and switches under `ball`, with each switch's caption lines.
+struct PageContents {
+    std::vector<int32_t> fields;
+    std::vector<int32_t> switches;
+    std::vector<std::pair<std::string, std::string>> captions;
+};
+void Collect(UiBall* ball, PageContents& out)
+{
+    for (size_t i = 0; ball && i < ball->GetChildCount(); ++i) {
+        UiBall* child = ball->GetChild(i);
+        if (auto* field = dynamic_cast<ParamField*>(child); field && field->GetParam())
+            out.fields.push_back(field->GetParam()->GetId());
+        if (auto* button = dynamic_cast<ParamButton*>(child); button && button->GetParam()) {
+            out.switches.push_back(button->GetParam()->GetId());
+            out.captions.emplace_back(button->Text(0), button->Text(1));
+        }
+        Collect(child, out);
+    }
+}
+
+TEST_F(ToolboxEditorTest, TrimSubPagesHoldTheirFieldsAndSwitches)
+{
+    using Captions = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        int32_t number;
+        int k;
+        const char* tab;
+        std::vector<int32_t> fields;
+        std::vector<int32_t> switches;
+        Captions captions;
+    } cases[] = {
+        {CITRINE, 0, "Trim", {1, 5, 3, 9, 7, 11, 13, 17, 15, 21, 19, 23}, {}, {}},
+        {CITRINE, 1, "Delay", {72, 74, 73, 76, 75, 77, 66, 68, 67, 70, 69, 71}, {}, {}},
+        {CITRINE, 2, "Phase", {}, {60, 62, 61, 64, 63, 65},
+         {{"Invert", "L"}, {"Invert", "C"}, {"Invert", "R"}, {"Invert", "SL"}, {"Invert", "LFE"}, {"Invert", "SR"}}},
+        {CORAL, 0, "Front", {1, 3, 17, 19, 40, 41}, {85, 86}, {{"L Fr", "Ph.Inv"}, {"R Fr", "Ph.Inv"}}},
+        {CORAL, 1, "Center", {5, 21, 42}, {87}, {{"Center", "Ph.Inv"}}},
+        {CORAL, 2, "Surr", {9, 11, 25, 27, 44, 45}, {89, 90}, {{"L Sur", "Ph.Inv"}, {"R Sur", "Ph.Inv"}}},
+        {CORAL, 3, "LFE", {7, 23, 43}, {88}, {{"LFE", "Ph.Inv"}}},
+        {CORAL, 4, "7&8", {13, 15, 29, 31, 46, 47}, {91, 92}, {{"Ch.7", "Ph.Inv"}, {"Ch.8", "Ph.Inv"}}},
+    };
+    int32_t started = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.number << " sub-page " << c.k);
+        if (started != c.number)
+            StartEditor(c.number);
+        started = c.number;
+        AlgoTableBall::TablePage* sub = toolbox->TrimPages().SubPage(c.k);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->Tab().Text(0), c.tab);
+        PageContents got;
+        Collect(sub, got);
+        auto sorted = [](std::vector<int32_t> v) {
+            std::sort(v.begin(), v.end());
+            return v;
+        };
+        EXPECT_EQ(sorted(got.fields), sorted(c.fields));
+        EXPECT_EQ(got.switches, c.switches);
+        EXPECT_EQ(got.captions, c.captions) << "two caption lines";
+    }
+    EXPECT_EQ(toolbox->TrimPages().Count(), 5);
+}
+
+TEST_F(ToolboxEditorTest, CitrineTrimPanelsSplitTheSubPageInHalves)
+{
+    StartEditor(CITRINE);
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        AlgoTableBall::TablePage* sub = toolbox->TrimPages().SubPage(k);
+        ASSERT_NE(sub, nullptr);
+        std::vector<UiBall*> panels;
+        for (size_t i = 0; i < sub->GetChildCount(); ++i)
+            if (dynamic_cast<PanelBall*>(sub->GetChild(i)))
+                panels.push_back(sub->GetChild(i));
+        ASSERT_EQ(panels.size(), 2u);
+        const int32_t h = sub->Height();
+        EXPECT_EQ(panels[0]->Height(), h / 2);
+        EXPECT_EQ(panels[1]->GetRect().top, h / 2);
+        EXPECT_EQ(panels[1]->Height(), h - h / 2);
+    }
+}
+
+TEST_F(ToolboxEditorTest, TrimTabsShowOneSubPageAndLeaveTheEditorsPage)
+{
+    for (const int32_t number : {CITRINE, CORAL}) {
+        SCOPED_TRACE(number);
+        StartEditor(number);
+        toolbox->ShowPage(4);
+        AlgoSubPageSet& trim = toolbox->TrimPages();
+        EXPECT_EQ(trim.Shown(), 0) << "the first sub-page opens";
+        for (int k = trim.Count() - 1; k >= 0; --k) {
+            SCOPED_TRACE(k);
+            FlipPageBall::FlipButtonBall& tab = trim.SubPage(k)->Tab();
+            tab.GetParent()->Notify(NOTIFY_ACTIVATED, &tab, 0);
+            EXPECT_EQ(trim.Shown(), k);
+            for (int other = 0; other < trim.Count(); ++other)
+                EXPECT_EQ(trim.SubPage(other)->IsVisible(), other == k);
+            EXPECT_TRUE(toolbox->Page(4)->IsVisible()) << "the Trim page stays";
+        }
+    }
+}
+
+TEST_F(ToolboxEditorTest, CalibrationSwitchFollowsAndTogglesTheEnable)
+{
+    for (const int32_t number : {CITRINE, CORAL}) {
+        SCOPED_TRACE(number);
+        StartEditor(number);
+        const int32_t enable = ToolboxIds::GEN_ENABLE + (number == CORAL ? SHIFT : 0);
+        toolbox->ShowPage(5);
+        ButtonBall& b = toolbox->CalibrationButton();
+        EXPECT_EQ(b.Text(1), "Calibration");
+        Change(enable, 1);
+        EXPECT_TRUE(b.IsSelected()) << "a change on the engine latches it";
+        b.GetParent()->Notify(NOTIFY_ACTIVATED, &b, 0);
+        EXPECT_EQ(Value(enable), 0);
+        EXPECT_FALSE(b.IsSelected());
+        EXPECT_TRUE(toolbox->Page(5)->IsVisible()) << "the press is no tab press, though it shares the first tab's id";
+        b.GetParent()->Notify(NOTIFY_ACTIVATED, &b, 0);
+        EXPECT_EQ(Value(enable), 1);
+        EXPECT_TRUE(b.IsSelected());
+    }
+}
 
 class CitrineMainPageTest : public ToolboxEditorTest {
 protected:
