@@ -26,13 +26,15 @@ Font* ThemeFont(UiTheme::FontId id)
 }
 
 // A panel of the page, owned by it, with its title and places; false when any part is missing.
-bool BuildPanel(const AlgoPanel& panel, UiBall* page, ParamGroupBase* group)
+// `lastBottom` is the bottom of the panel before; it becomes this one's.
+bool BuildPanel(const AlgoPanel& panel, UiBall* page, ParamGroupBase* group, int32_t& lastBottom)
 {
     const int32_t pw = page->Width(), ph = page->Height();
     const int32_t x = panel.rect.x < 0 ? pw + panel.rect.x : panel.rect.x;
     const int32_t w = panel.rect.width > 0 ? panel.rect.width : pw - x;
-    const int32_t y = panel.rect.y == PANEL_HALF ? ph / 2 : panel.rect.y;
-    const int32_t h = panel.rect.height == PANEL_HALF ? ph / 2 : panel.rect.height > 0 ? panel.rect.height : ph - y;
+    const int32_t y = panel.rect.y <= PANEL_BELOW / 2 ? lastBottom + (panel.rect.y - PANEL_BELOW) : panel.rect.y;
+    const int32_t h = panel.rect.height == PANEL_HALF ? (ph - y) / 2 : panel.rect.height > 0 ? panel.rect.height : ph - y;
+    lastBottom = y + h;
     auto made = std::make_unique<PanelBall>();
     bool ok = made->Create(x, y, w, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, page);
     PanelBall* ball = made.release();
@@ -72,8 +74,9 @@ bool AlgoTableBall::TablePage::CreatePage(int32_t id, int32_t tabX, int32_t tabY
                       static_cast<unsigned>(editor->m_PresetType), static_cast<unsigned>(editor->m_ParamGroup));
         return false;
     }
+    int32_t lastBottom = 0;
     for (const AlgoPanel& panel : page.panels)
-        ok = BuildPanel(panel, this, group) && ok;
+        ok = BuildPanel(panel, this, group, lastBottom) && ok;
     return ok;
 }
 

@@ -51,7 +51,7 @@ constexpr PagePlace kOutputTrims[] = {
 };
 constexpr AlgoPanel kTrimPanels[] = {
     {{0, 0, 0, PANEL_HALF}, "Input Levels", kInputTrims},
-    {{0, PANEL_HALF, 0, 0}, "Output Levels", kOutputTrims},
+    {{0, PANEL_BELOW, 0, 0}, "Output Levels", kOutputTrims},
 };
 constexpr PagePlace kInputDelays[] = {
     Field({10, 35, 95}, 72), Field({115, 35, 95}, 74), Field({220, 35, 95}, 73),
@@ -63,7 +63,7 @@ constexpr PagePlace kInputSampleDelays[] = {
 };
 constexpr AlgoPanel kDelayPanels[] = {
     {{0, 0, 0, PANEL_HALF}, "Input Delay", kInputDelays},
-    {{0, PANEL_HALF, 0, 0}, "Input Sample Delay", kInputSampleDelays},
+    {{0, PANEL_BELOW, 0, 0}, "Input Sample Delay", kInputSampleDelays},
 };
 constexpr UiColor INVERTED_COLOR = 0x00B8E0;
 constexpr PagePlace Invert(int32_t x, int32_t y, int32_t id, const char* caption)

@@ -20,8 +20,8 @@ constexpr PagePlace kGroup78[] = {
     Toggle({240, 35}, C::MUTE_78).Caption("Mute").Skin(SKIN_NORMAL).Values(0, 1).Lit(MUTED_COLOR),
 };
 constexpr AlgoPanel kMainPanels[] = {
-    {{10, 70, 0, 185}, "5.1 Channels", kGroup51},
-    {{10, 255, 0, 0}, "Channels 7 & 8", kGroup78},
+    {{10, 70, 0, PANEL_HALF}, "5.1 Channels", kGroup51},
+    {{10, PANEL_BELOW, 0, 0}, "Channels 7 & 8", kGroup78},
 };
 
 constexpr int32_t S = ToolboxIds::CORAL_SHIFT;
@@ -70,8 +70,8 @@ constexpr PagePlace kOutputSolo[] = {
     Solo(200, 30, 28, "Ch.7"), Solo(260, 30, 30, "Ch.8"),
 };
 constexpr AlgoPanel kSoloPanels[] = {
-    {{10, 10, 0, 215}, "Input Solo", kInputSolo},
-    {{10, 225, 0, 0}, "Output Solo", kOutputSolo},
+    {{10, 10, 0, PANEL_HALF}, "Input Solo", kInputSolo},
+    {{10, PANEL_BELOW + 10, 0, 0}, "Output Solo", kOutputSolo},
 };
 
 // A phase switch of the Trim sub-pages.
@@ -122,7 +122,7 @@ constexpr AlgoPanel kOscPanels[] = {
 };
 
 constexpr AlgoPage kPages[] = {
-    {"Main", nullptr, true, kMainPanels},
+    {"Main", nullptr, true, kMainPanels, 205},
     {"Format", nullptr, false, kFormatPanels},
     {"Bass", nullptr, false, kBassPanels},
     {"Solo", nullptr, false, kSoloPanels},

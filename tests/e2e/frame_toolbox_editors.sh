@@ -2,7 +2,8 @@
 # The real helm under Xvfb on a simulated frame: engine 1 switched by the frame to Citrine and then
 # Coral shows each one's editor; with the Format tab shown, an output format the frame sends
 # redraws the mix-level fields; the Trim page's second sub-page tab switches its sub-page; the
-# Calib. page's switch turns the calibration signal on at the frame; Citrine's bypass-disable switch (78) set on the frame hides the
+# Calib. page's switch turns the calibration signal on at the frame; the limiter lamp (meter id 1
+# of the engine's algorithm meters) is dark at 0 and lights otherwise; Citrine's bypass-disable switch (78) set on the frame hides the
 # engine's Bypass button and clearing it brings it back.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
@@ -19,6 +20,7 @@ frame_ball_open
 EDITOR=580x400+60+62
 PAGE=340x370+135+62
 BYPASS=56x56+0+122
+LIMIT=130x30+510+204
 tab() { click_root 100 $((90 + 56 * $1)); }
 written() { ctl get 1 "$1" "$2" | grep -q "value=$3\$"; }
 
@@ -50,8 +52,15 @@ for row in "8 Citrine 0 76" "28 Coral 24 70"; do
     sleep 0.3
     window_shot "$SHOTS/${SHOT_PREFIX}_${name}_format_mono.png"
 
-    # The limiter lamp, for the record (its movement is not checked here).
+    # The limiter lamp: dark while its word is 0, lit at -6 dB.
+    ctl meter-values 6 0 0 >/dev/null || fail "ctl meter-values"
+    sleep 0.5
+    root_shot $LIMIT "$WORK/limit_off_$name.png"
+    ctl meter-values 6 0 -48 >/dev/null || fail "ctl meter-values"
+    until_shot $LIMIT "$WORK/limit_off_$name.png" || fail "the $name limiter lamp did not light"
     window_shot "$SHOTS/${SHOT_PREFIX}_${name}_limiter.png"
+    ctl meter-values 6 0 0 >/dev/null || fail "ctl meter-values"
+    until_shot $LIMIT "$WORK/limit_off_$name.png" same || fail "the $name limiter lamp did not go dark"
 
     # Trim: the first sub-page opens; the second tab (above the sub-pages, from x 132 of the root)
     # shows the second.

@@ -407,22 +407,37 @@ TEST_F(ToolboxEditorTest, TrimSubPagesHoldTheirFieldsAndSwitches)
     EXPECT_EQ(toolbox->TrimPages().Count(), 5);
 }
 
-TEST_F(ToolboxEditorTest, CitrineTrimPanelsSplitTheSubPageInHalves)
+// Two panels share a page by its height: Citrine's Trim sub-pages in halves, Coral's Main page
+// below the name header (d = (H - 70) / 2) and its Solo page with a 10-pixel gap (c = (H - 10) / 2).
+TEST_F(ToolboxEditorTest, PanelsShareTheirPageByItsHeight)
 {
-    StartEditor(CITRINE);
-    for (int k = 0; k < 2; ++k) {
-        SCOPED_TRACE(k);
-        AlgoTableBall::TablePage* sub = toolbox->TrimPages().SubPage(k);
-        ASSERT_NE(sub, nullptr);
+    const struct {
+        const char* name;
+        int32_t number;
+        int page;   // an editor page, or -1 - k for Trim sub-page k
+        int32_t top, gap;
+    } cases[] = {
+        {"Citrine Trim", CITRINE, -1, 0, 0},
+        {"Citrine Delay", CITRINE, -2, 0, 0},
+        {"Coral Main", CORAL, 0, 70, 0},
+        {"Coral Solo", CORAL, 3, 10, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartEditor(c.number);
+        UiBall* page = c.page >= 0 ? static_cast<UiBall*>(toolbox->Page(c.page))
+                                   : static_cast<UiBall*>(toolbox->TrimPages().SubPage(-1 - c.page));
+        ASSERT_NE(page, nullptr);
         std::vector<UiBall*> panels;
-        for (size_t i = 0; i < sub->GetChildCount(); ++i)
-            if (dynamic_cast<PanelBall*>(sub->GetChild(i)))
-                panels.push_back(sub->GetChild(i));
+        for (size_t i = 0; i < page->GetChildCount(); ++i)
+            if (dynamic_cast<PanelBall*>(page->GetChild(i)))
+                panels.push_back(page->GetChild(i));
         ASSERT_EQ(panels.size(), 2u);
-        const int32_t h = sub->Height();
-        EXPECT_EQ(panels[0]->Height(), h / 2);
-        EXPECT_EQ(panels[1]->GetRect().top, h / 2);
-        EXPECT_EQ(panels[1]->Height(), h - h / 2);
+        const int32_t h = page->Height(), d = (h - c.top) / 2;
+        EXPECT_EQ(panels[0]->GetRect().top, c.top);
+        EXPECT_EQ(panels[0]->Height(), d);
+        EXPECT_EQ(panels[1]->GetRect().top, c.top + d + c.gap);
+        EXPECT_EQ(panels[1]->GetRect().bottom, h);
     }
 }
 
