@@ -22,7 +22,7 @@ place or order stands out; the other ids of the kind stay at the floor (-480):
   Sunstone (35):  the mono input 0; outputs L 8, R 9, C 10, SL 12, SR 13, SC 14 (11 stays silent)
 """
 
-from level_engine import wave
+from level_engine import BurstModel, wave
 
 HALITE = 1
 HOWLITE = 2
@@ -189,17 +189,10 @@ DEFAULTS = {
 }
 
 
-class AlgoMeters:
-    """One engine's processing meter words; every burst moves them a step."""
-
-    def __init__(self, algorithm):
-        if algorithm not in METERS:
-            raise ValueError("algorithm %r has no processing meters here" % (algorithm,))
-        self.algorithm = algorithm
-        self.bursts = 0
-
-    def advance(self):
-        self.bursts += 1
+class AlgoMeters(BurstModel):
+    """One engine's processing meter words."""
+    KNOWN = METERS
+    WHAT = "processing meters"
 
     def words(self):
         """{id: value} of the engine's algorithm-meter kind, all 128 words."""
@@ -216,17 +209,10 @@ class AlgoMeters:
         return w
 
 
-class ChannelLevels:
-    """One engine's input and output levels (CHANNELS); every burst moves them a step."""
-
-    def __init__(self, algorithm):
-        if algorithm not in CHANNELS:
-            raise ValueError("algorithm %r has no channel levels here" % (algorithm,))
-        self.algorithm = algorithm
-        self.bursts = 0
-
-    def advance(self):
-        self.bursts += 1
+class ChannelLevels(BurstModel):
+    """One engine's input and output levels (CHANNELS)."""
+    KNOWN = CHANNELS
+    WHAT = "channel levels"
 
     def words(self):
         """{id: value} of the engine's level kind, all 16 words."""

@@ -262,7 +262,8 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(ask(s, [2, 4, status_address(10012), 1])[3], 1)
                 self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 155, 3])[3:], [1, 1, 4])
                 self.assertEqual(ask(s, [2, 4, status_address(10085), 2])[3:], [4, 96000])
-                self.assertEqual([wire.words_to_text(ask(s, [2, 4, 0x1000 + 4 * pid, 8])[3:]) for pid in (59, 376, 490)],
+                names = [ask(s, [2, 4, 0x1000 + 4 * pid, 8])[3:] for pid in (59, 376, 490)]
+                self.assertEqual([wire.words_to_text(words) for words in names],
                                  ["Opera", "Chert 2", "Choir hall"])
                 self.assertEqual([ask(s, [17, 5, 2, i, 0])[6] for i in (0, 1)], [0, 1])
                 s.sendall(wire.hvmsg_frame(6, [19, 7, 0, 0, 0, 0, 0]))

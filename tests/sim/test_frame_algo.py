@@ -208,7 +208,8 @@ class Defaults(unittest.TestCase):
                 self.assertEqual(len(d), first_tap + 6 * 24)
                 # Feedback summed over the taps (each plus the offset) within 100 %, every shade
                 # plus its offset within 0..30, multiplier 1.00: the tap texts start plain.
-                self.assertLessEqual(sum(d[first_tap + 6 * k + 4] + d[2] for k in range(24) if d[first_tap + 6 * k + 4] > 0), 30)
+                feedback = [d[first_tap + 6 * k + 4] for k in range(24)]
+                self.assertLessEqual(sum(f + d[2] for f in feedback if f > 0), 30)
                 self.assertTrue(all(0 <= d[first_tap + 6 * k + 3] + d[1] <= 30 for k in range(24)))
                 self.assertEqual(d[0], 100)
                 # Mirror L/R changes what is drawn: the pans are no mirror image of themselves.

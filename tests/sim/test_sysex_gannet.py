@@ -21,8 +21,8 @@ GANNET, WREN = 0x5A, 0x4F
 
 def unit(family, *args):
     # Engine banks: factory 0, user 32 with 4 empty presets.
-    return SimThread("sysex_unit.py", "--family", family, "--banks", "1:0,32", "--headers", "1:32=none", "--stream-gap-ms", "0",
-                    *args)
+    return SimThread("sysex_unit.py", "--family", family, "--banks", "1:0,32", "--headers", "1:32=none",
+                     "--stream-gap-ms", "0", *args)
 
 
 class Layout(unittest.TestCase):
