@@ -316,6 +316,19 @@ class FrameEngines(EngineFrameCase):
                 with self.assertRaisesRegex(AssertionError, "ERR"):
                     self.sim.control(line)
 
+    def test_joystick_control_changes_come_on_the_midi_service_as_sent(self):
+        # Chert's joystick: grab switch (82), X to the left (80, 0), Y to the top (81, 127), channel 1.
+        joystick = bytes.fromhex("B0 52 7F B0 50 00 B0 51 7F")
+        with socket.create_connection((self.sim.addr, self.sim.port("midi")), timeout=5) as raw:
+            splitter = wire.FrameSplitter(512)
+            while not splitter.feed(raw.recv(4096)):      # the sign-on: the frame serves this link now
+                pass
+            self.sim.control("send-midi " + joystick.hex())
+            got = []
+            while not got:
+                got = [(msg_id, payload) for msg_id, payload, _ in splitter.feed(raw.recv(4096)) if payload != b"\xFE"]
+            self.assertEqual(got, [(wire.SVC_MIDI, joystick)])
+
     def test_reverb_engines_send_their_channel_levels(self):
         with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as u:
             u.bind(("127.0.0.1", 0))
