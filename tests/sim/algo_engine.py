@@ -13,9 +13,16 @@ a meter stay 0:
   Nacre (24):   1, 2 gain reduction of the two channels
   Topaz (30):   1, 2 gain reduction L, R; 3, 4 soft-clip lamps L, R; 5 the bit-transparency lamp
   Opal (44):    1, 2 limiter gain reduction L, R
+
+Level words go into the engine's level kind (2 + engine index), inputs from id 0 and outputs from
+id 8, each channel steady at a level of its own with a small swing, so a strip shown in the wrong
+place or order stands out; the other ids of the kind stay at the floor (-480):
+  Chert (49):     inputs 0..7, outputs 8..15
+  Sodalite (34):  the mono input 0; outputs L 8, R 9, C 10
+  Sunstone (35):  the mono input 0; outputs L 8, R 9, C 10, SL 12, SR 13, SC 14 (11 stays silent)
 """
 
-from level_engine import wave
+from level_engine import BurstModel, wave
 
 HALITE = 1
 HOWLITE = 2
@@ -26,8 +33,13 @@ NACRE = 24
 CORAL = 28
 MICA = 29
 TOPAZ = 30
+SODALITE = 34
+SUNSTONE = 35
 OPAL = 44
+CHERT = 49
 WORDS = 128
+LEVEL_WORDS = 16
+FLOOR = -480
 
 REDUCTION = (-96, 0)
 BAND = (-72, 24)
@@ -51,6 +63,15 @@ LINK_COPIES = {
     # The absolute link: the left channel's gains and bands to the right channel.
     MICA: ("mica", 1, ((3, 22, 25),)),
 }
+
+
+# algorithm -> ((id, steady level in 1/8 dB), ...) of its level kind; every other id at FLOOR.
+CHANNELS = {
+    CHERT: tuple((ch, -40 - 24 * ch) for ch in range(8)) + tuple((8 + ch, -28 - 24 * ch) for ch in range(8)),
+    SODALITE: ((0, -60), (8, -40), (9, -100), (10, -160)),
+    SUNSTONE: ((0, -60), (8, -40), (9, -100), (10, -160), (12, -220), (13, -280), (14, -340)),
+}
+SWING = 6          # each level moves at most this far from its steady level
 
 
 def _opal():
@@ -107,6 +128,51 @@ def _howlite():
     return d
 
 
+def _chert():
+    """Four positions in four quadrants, crossovers in order (Lo X Over <= Mid X Over <= Hi XOver),
+    No of Channels "5-16" with "Layer 1 Sur.", channels 1..4 in output group 1."""
+    d = dict.fromkeys(range(83), 0)
+    d.update({1: -120, 3: -60, 6: 20, 7: 40, 10: 1, 11: 120, 14: 120, 17: 80, 20: 200, 48: 4, 49: -12,
+              50: 56, 52: 120, 53: 100, 54: 90, 55: 70, 56: 60, 57: 120, 58: 180})
+    for (x, y), xid in zip(((-8, 8), (8, 8), (-8, -8), (8, -8)), (12, 15, 18, 21)):
+        d[xid], d[xid + 1] = x, y
+    for rid in (23, 25, 27, 29):
+        d[rid], d[rid + 1] = 3, 1                      # "0%", "Default"
+    for ch in range(8):
+        d[59 + ch] = 5 * ch                            # delay trims
+        d[75 + ch] = 1 if ch < 4 else 0                # output group
+    return d
+
+
+# Tap pans, far from a mirror image of themselves: a Center tap, both ends, Sunstone's two "Back"s.
+SODALITE_PANS = (-30, 24, -18, 12, -6, 0, 30, -27, 21, -15, 9, -3, 28, -22, 16, -10, 4, 25, -19, 13, -7, 1,
+                 -29, 20)
+SUNSTONE_PANS = (63, -50, 40, -30, 20, -10, 0, 5, -15, 25, -35, 45, -55, -63, 58, -46, 33, -21, 11, -2, 50, -40,
+                 30, -60)
+TAPS = 24
+ACTIVE_TAPS = 22        # taps 23 and 24 are Off (Level -61)
+
+
+def _early_reflections(globals_, first_tap, pans):
+    """Global ids, then 24 taps of six ids from first_tap: delays rising from 100 (2.0 ms) by 90,
+    levels falling from -2 (-1.0 dB), shades 0..28, feedback on taps 1..3 only (sum 9 of 30, so every
+    text reads plain), phase 180 degrees on taps 3, 8, 13, 18, 23."""
+    d = dict(globals_)
+    for k in range(TAPS):
+        tap = first_tap + 6 * k
+        d.update({tap: 100 + 90 * k, tap + 1: -2 - 2 * k if k < ACTIVE_TAPS else -61, tap + 2: pans[k],
+                  tap + 3: (4 * k) % 31, tap + 4: (4, 3, 2)[k] if k < 3 else 0, tap + 5: 1 if k % 5 == 2 else 0})
+    return d
+
+
+# The shade EQ (Lo Freq, Lo Shelve, Lo Gain, Mid Freq, Mid Q, Mid Gain, Hi Freq, Hi Shelve, Hi Gain).
+_SHADE_EQ = (40, 1, -12, 136, 10, -16, 200, 1, -24)
+# Sodalite: multiplier x 1.00, offsets 0, Dry -10 dB, "LCR", "Normal", Position -0.33, the shade EQ.
+_SODALITE = dict(zip(range(19), (100, 0, 0, -20, 0, 0, 3, 1, -21) + _SHADE_EQ + (0,)))
+# Sunstone: the same with "6.0", X Pos -0.33, Y Pos 0.48, Bleed -20 dB, Focus 100 %.
+_SUNSTONE = dict(zip(range(22), (100, 0, 0, -20, 0, 0, 6, 1, -21, 30, -40, 50) + _SHADE_EQ + (0,)))
+
+
 # Settings an engine starts with when it starts on or is switched to the algorithm (id: value),
 # every value inside its range; ids left out start at 0, which every Jade parameter's range holds.
 DEFAULTS = {
@@ -117,20 +183,16 @@ DEFAULTS = {
     MICA: _mica(),
     TOPAZ: _topaz(),
     OPAL: _opal(),
+    CHERT: _chert(),
+    SODALITE: _early_reflections(_SODALITE, 19, SODALITE_PANS),
+    SUNSTONE: _early_reflections(_SUNSTONE, 22, SUNSTONE_PANS),
 }
 
 
-class AlgoMeters:
-    """One engine's processing meter words; every burst moves them a step."""
-
-    def __init__(self, algorithm):
-        if algorithm not in METERS:
-            raise ValueError("algorithm %r has no processing meters here" % (algorithm,))
-        self.algorithm = algorithm
-        self.bursts = 0
-
-    def advance(self):
-        self.bursts += 1
+class AlgoMeters(BurstModel):
+    """One engine's processing meter words."""
+    KNOWN = METERS
+    WHAT = "processing meters"
 
     def words(self):
         """{id: value} of the engine's algorithm-meter kind, all 128 words."""
@@ -144,4 +206,17 @@ class AlgoMeters:
                 else:
                     mid, half = (lo + hi) / 2.0, (hi - lo) / 2.0
                     w[pid] = max(lo, min(hi, int(round(mid + half * wave(n, period, pid / 7.0)))))
+        return w
+
+
+class ChannelLevels(BurstModel):
+    """One engine's input and output levels (CHANNELS)."""
+    KNOWN = CHANNELS
+    WHAT = "channel levels"
+
+    def words(self):
+        """{id: value} of the engine's level kind, all 16 words."""
+        w = dict.fromkeys(range(LEVEL_WORDS), FLOOR)
+        for pid, level in CHANNELS[self.algorithm]:
+            w[pid] = level + int(round(SWING * wave(self.bursts, 16 + 2 * pid, pid / 5.0)))
         return w

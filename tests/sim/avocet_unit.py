@@ -9,6 +9,7 @@ See README-net.md
 ("avocet_unit.py").
 """
 
+import argparse
 import asyncio
 import os
 import shutil
@@ -23,6 +24,13 @@ from netsim import avocet, heron, ibis, plover           # noqa: E402
 
 # The unit class of each family with a memory of its own.
 UNITS = {"heron": heron.HeronUnit, "plover": plover.PloverUnit, "ibis": ibis.IbisUnit}
+
+
+def _engine_name(text):
+    engine, sep, name = text.partition("=")
+    if not sep or engine not in ("1", "2", "3"):
+        raise argparse.ArgumentTypeError("N=TEXT with N 1..3")
+    return engine, name
 
 
 def parse_args(argv):
@@ -56,7 +64,7 @@ def parse_args(argv):
                    help="status version word (default 40 Heron, 3 Plover and Ibis); Heron 36 and 39, "
                         "Plover 2 lay the status memory out in the older numberings")
     h.add_argument("--board", type=lambda t: {"sdi": 0, "aes": 1}.get(t) if t in ("sdi", "aes") else int(t, 0),
-                   default=0, help="I/O board word (status 2012): sdi (0), aes (1) or a number")
+                   default=0, help="I/O board word (status 2012; Ibis 10012): sdi (0), aes (1) or a number")
     h.add_argument("--sw-version", type=lambda t: int(t, 0), help="software version word (status 2004)")
     h.add_argument("--serial", type=lambda t: int(t, 0), help="serial number (status 2003)")
     h.add_argument("--fill", dest="heron_fill", choices=("id", "zero"), default="id",
@@ -68,7 +76,11 @@ def parse_args(argv):
     h.add_argument("--invalid", action="append", default=[], metavar="M",
                    help="meter module M (1..7, Ibis 1..6, or all) sends valid flag 0")
     h.add_argument("--sample-rate", type=int, choices=(48, 96), default=48,
-                   help="Ibis: the unit's sample rate; at 96 a scene recall answers status 3")
+                   help="Ibis: the unit's sample rate (its internal clock); at 96 a scene recall answers status 3")
+    h.add_argument("--scene-name", dest="names", action="append", type=lambda t: ("scene", t), default=[],
+                   help="Ibis: the scene name (default 'Sim scene')")
+    h.add_argument("--engine-name", dest="names", action="append", type=_engine_name, metavar="N=TEXT",
+                   help="Ibis: the name of engine N (1..3; default 'Chert N'), repeatable")
     args = p.parse_args(argv)
     if args.kind != families.AVOCET:
         p.error("a unit is of kind avocet")
@@ -92,6 +104,8 @@ def parse_args(argv):
                         % (unit.meter_modules[0], unit.meter_modules[-1]))
     elif args.fault or args.banks or args.invalid:
         p.error("--fault, --banks and --invalid are the unit families' (--family heron, plover or ibis)")
+    if args.names and args.family.name != "ibis":
+        p.error("--scene-name and --engine-name are the Ibis's (--family ibis)")
     return args
 
 

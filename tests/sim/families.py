@@ -88,6 +88,27 @@ class Family:
         return None
 
 
+def _sysex_unit(name, model, tag, engine_last, identifier, version):
+    """A System-Exclusive unit with the Wren's preset images and layout: engine ids 0..engine_last
+    of group 2 from byte 128, the unit values 0..31, 32..36 and 64..67 with the network identifier,
+    the software version and clock status 1."""
+    return Family(name=name, model=model,
+                  blocks=(Block(0, 127, 68),),
+                  identity=Identity("Sim{n}_%s_{n}" % tag, "Simulated %s" % tag, model << 16),
+                  transports=(SERIAL,),
+                  images=((0, 176), (1, 512)),
+                  rows=(Row(0, 0, 0, 31, 0, 1, True), Row(0, 1, 0, 63, 32, 1, True),
+                        Row(0, 2, 0, 19, 112, 2, False),
+                        Row(1, 0, 0, 31, 0, 1, True), Row(1, 1, 0, 63, 32, 1, True),
+                        Row(1, 0, 34, 39, 112, 2, False), Row(1, 2, 0, engine_last, 128, 2, True),
+                        Row(1, 2, 224, 231, 480, 2, False),
+                        Row(0, 127, 0, 31, 0, 1, True, False), Row(0, 127, 32, 36, 0, 2, True, False),
+                        Row(0, 127, 64, 67, 0, 2, True, False)),
+                  header_text=96,
+                  start_values=tuple((0, 127, i, c) for i, c in enumerate(identifier))
+                  + ((0, 127, 64, version), (0, 127, 66, 1)))
+
+
 FAMILIES = (
     # The test unit: the program's test family on a serial line. Every (type, group) has 128 ids,
     # each starting as its own id; a dump answers as much of a request as the table holds.
@@ -98,21 +119,10 @@ FAMILIES = (
     # The Wren unit: a system image of 176 bytes, an engine image of 512, and the unit values
     # (type 0, group 127) that 'G' asks for: network identifier "WrenSim1", software version 2.3,
     # clock status 1.
-    Family(name="wren", model=0x4F,
-           blocks=(Block(0, 127, 68),),
-           identity=Identity("Sim{n}_Wren_{n}", "Simulated Wren", 0x004F0000),
-           transports=(SERIAL,),
-           images=((0, 176), (1, 512)),
-           rows=(Row(0, 0, 0, 31, 0, 1, True), Row(0, 1, 0, 63, 32, 1, True),
-                 Row(0, 2, 0, 19, 112, 2, False),
-                 Row(1, 0, 0, 31, 0, 1, True), Row(1, 1, 0, 63, 32, 1, True),
-                 Row(1, 0, 34, 39, 112, 2, False), Row(1, 2, 0, 133, 128, 2, True),
-                 Row(1, 2, 224, 231, 480, 2, False),
-                 Row(0, 127, 0, 31, 0, 1, True, False), Row(0, 127, 32, 36, 0, 2, True, False),
-                 Row(0, 127, 64, 67, 0, 2, True, False)),
-           header_text=96,
-           start_values=tuple((0, 127, i, c) for i, c in enumerate(b"WrenSim1"))
-           + ((0, 127, 64, 0x0203), (0, 127, 66, 1))),
+    _sysex_unit("wren", 0x4F, "Wren", 133, b"WrenSim1", 0x0203),
+    # The Gannet unit: the Wren's twin with model 0x5A and engine ids 0..135 of group 2 (bytes
+    # 128..399); network identifier "GannetS1", software version 1.5, clock status 1.
+    _sysex_unit("gannet", 0x5A, "Gannet", 135, b"GannetS1", 0x0105),
     # The Condor frame on the network: any id of any (type, group), 0 until set; one dump
     # carries at most 250 values.
     Family(name="condor", model=0x46,

@@ -500,6 +500,7 @@ class FrameDevice(SimDevice):
         self.gauges = {}                # engine 1..4 -> its loudness meter, while it runs 43, 46 or 48
         self.levels = {}                # engine 1..4 -> its level-control meters, while it runs 42 or 47
         self.processing = {}            # engine 1..4 -> its processing meters (algo_engine.METERS)
+        self.channels = {}              # engine 1..4 -> its channel levels (algo_engine.CHANNELS)
         self.meters_never = opts.meters_never
         self.meter_silence = opts.meter_silence
         self.drop_stage = dict(opts.drop_stage)   # stage -> drops left (-1: always)
@@ -701,9 +702,13 @@ class FrameDevice(SimDevice):
 
     def level_words(self):
         """{kind: {id: value}} of the engines running Malachite or Beryl, each advanced by one burst:
-        their level words (kind 2 + index) and algorithm meters (kind 6 + index)."""
+        their level words (kind 2 + index) and algorithm meters (kind 6 + index); and the level words
+        of the engines with channel levels (algo_engine.CHANNELS)."""
         out = {}
         for e in range(1, self.state.engines + 1):
+            channels = self.advanced_model(self.channels, e, algo_engine.CHANNELS, algo_engine.ChannelLevels)
+            if channels is not None:
+                out[1 + e] = channels.words()
             engine = self.advanced_model(self.levels, e, level_engine.ALGORITHMS, level_engine.LevelEngine)
             if engine is None:
                 continue
@@ -1120,7 +1125,13 @@ class FrameController(Controller):
                 raise ValueError("%d:%d:%d never written" % key)
             return "value=%d" % d.written[key]
         if cmd == "value":
-            return "value=%d" % d.state.get(_int(args[0]), _int(args[1]), _int(args[2]))
+            t, g, first = _int(args[0]), _int(args[1]), _int(args[2])
+            if len(args) == 3:
+                return "value=%d" % d.state.get(t, g, first)
+            count, step = _int(args[3]), _int(args[4]) if len(args) > 4 else 1
+            if not 1 <= count <= 256 or step < 1:
+                raise ValueError("value T G FIRST [COUNT 1..256 [STEP 1..]]")
+            return "values=%s" % ",".join(str(d.state.get(t, g, first + k * step)) for k in range(count))
         if cmd == "clock-lock":
             values = [_int(args[0])] + ([_int(args[1])] if len(args) > 1 else [])
             return "sent=%d" % d.send_params(6, 0, 36, values)
@@ -1297,7 +1308,7 @@ class FrameController(Controller):
 
 
 FRAME_HELP = """frame commands: param T G ID V... (stored and sent) | param-quiet T G ID V... | get T G ID (last
-written by the program) | value T G ID | clock-lock RATE [DETECTED] | power V | card-inputs SLOT S0..S3 |
+written by the program) | value T G ID [COUNT [STEP]] | clock-lock RATE [DETECTED] | power V | card-inputs SLOT S0..S3 |
 timecode H M S F | engine-report E V [len=N] | engine-status E V [len=N] | media-result CMD CODE PROGRESS [MEDIUM] |
 meters-never on|off | meter-silence on|off | meter-values KIND [V...] | meter-clip KIND INDEX on|off |
 gauge-reset E | gauge-descriptor E KIND|state|steady V |

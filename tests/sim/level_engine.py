@@ -56,17 +56,25 @@ def wave(burst, period, phase=0.0):
     return math.sin(2 * math.pi * (burst / float(period) + phase))
 
 
-class LevelEngine:
-    """One engine's Malachite or Beryl meters; every burst moves them a step."""
+class BurstModel:
+    """One engine's moving meter words for an algorithm of KNOWN; every burst moves them a step."""
+    KNOWN = ()
+    WHAT = "meters"
 
     def __init__(self, algorithm):
-        if algorithm not in ALGORITHMS:
-            raise ValueError("algorithm %r has no level engine" % (algorithm,))
+        if algorithm not in self.KNOWN:
+            raise ValueError("algorithm %r has no %s here" % (algorithm, self.WHAT))
         self.algorithm = algorithm
         self.bursts = 0
 
     def advance(self):
         self.bursts += 1
+
+
+class LevelEngine(BurstModel):
+    """One engine's Malachite or Beryl meters."""
+    KNOWN = ALGORITHMS
+    WHAT = "level engine"
 
     def level_words(self):
         """{id: value} of the engine's level kind: the 5.1 inputs and the outputs, which a limiter

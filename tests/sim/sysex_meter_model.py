@@ -12,6 +12,8 @@ lies after it. A C++ test runs a scenario through it and compares the store step
 One command per line (blank lines and # comments skipped):
 
     start T                      the task starts at T (its last 20 ms tick is T)
+    family wren|gannet           whose store it is: levels of kind 1 held to 24 (wren, the
+                                 default) or 3 (gannet); `meter` messages carry its model byte
     sticky on|off                the "StickyClip" setting
     meter T TYPE ITEM=V[o]...    a 0x2A message taken at T (o: the overload flag)
     raw T HEX                    any message taken at T, F0 to F7
@@ -36,7 +38,8 @@ import sysex_codec as sx  # noqa: E402
 MASK32 = 0xFFFFFFFF
 FULL = 2000
 LEVEL_FLOOR = -480
-LEVEL_TOP = 24
+# family -> (model byte, the highest level of kind 1 its task keeps)
+FAMILIES = {"wren": (0x4F, 24), "gannet": (0x5A, 3)}
 HOLD_MS = 3000
 READING_MS = 200
 STEP_MS = 40
@@ -86,6 +89,7 @@ class MeterStore:
         self.refresh = False
         self.sticky = False
         self.tick = 0
+        self.model, self.level_top = FAMILIES["wren"]
 
     # Storing.
     def _raise(self, key, value, time):
@@ -101,7 +105,7 @@ class MeterStore:
         if kind == 1:
             if not 0 <= index <= 3:
                 return
-            value = min(value, LEVEL_TOP)
+            value = min(value, self.level_top)
             for entry, later in ((self.levels[index], 0), (self.holds[index], HOLD_MS)):
                 if value > entry.value:
                     entry.value = value
@@ -265,11 +269,14 @@ def run(lines, out):
             if word == "sticky":
                 store.sticky = args[0] == "on"
                 continue
+            if word == "family":
+                store.model, store.level_top = FAMILIES[args[0]]
+                continue
             t = int(args[0], 0) & MASK32
             if word == "start":
                 store.tick = t
             elif word == "meter":
-                store.parse(sx.unit_meter_message(0, 0x4F, int(args[1], 0), sx.meter_items(args[2:])), t)
+                store.parse(sx.unit_meter_message(0, store.model, int(args[1], 0), sx.meter_items(args[2:])), t)
             elif word == "raw":
                 store.parse(sx.from_hex("".join(args[1:])), t)
             elif word == "clock":
@@ -289,7 +296,7 @@ def run(lines, out):
                 read(t)
             else:
                 raise ValueError("unknown command %s" % word)
-        except (ValueError, IndexError) as e:
+        except (ValueError, IndexError, KeyError) as e:
             raise SystemExit("line %d: %s: %s" % (number, line.strip(), e))
     return store
 

@@ -5,7 +5,7 @@ It plays one family record (families.py; the test unit unless --family says othe
 answers the identity request with the 142-byte reply, answers 'G' parameter requests with
 0x22 parameter dumps out of a table it keeps, stores the 0x22 messages it receives in that
 table, and on command sends unsolicited dumps, garbage or nothing at all. A family with preset
-images (wren) also answers 'E' with its edit presets, 'I' with its banks and 'F' with their preset
+images (wren, gannet) also answers 'E' with its edit presets, 'I' with its banks and 'F' with their preset
 headers, and sends meters and preset or media results on command; switches drop or spoil replies.
 Usage: see README.md in this folder.
 """

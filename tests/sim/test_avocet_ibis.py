@@ -165,6 +165,41 @@ class IbisUnit(unittest.TestCase):
             self.sim.control("ibis-put 0 0")
             self.assertEqual(ask(s, [2, 4, 0x1000, 1])[3], 0)
 
+    def test_status_clock_and_names_the_strip_shows(self):
+        def read(s, pid, count=1):
+            address = status_address(pid) if pid >= 10000 else 0x1000 + 4 * pid
+            return [w - (1 << 32) if w & 0x80000000 else w for w in ask(s, [2, 4, address, count])[3:]]
+
+        with signed_on(self.sim) as s:
+            # (first id, words): status all well, GPI lock off, no AES board, not muted, the
+            # internal clock at 48 kHz and locked.
+            cases = [(10025, [1, 1, 1, 1]), (10047, [0]), (10012, [0]), (154, [0, 0, 1, 3]),
+                     (10084, [1, 3, 48000, 2])]
+            for pid, words in cases:
+                with self.subTest(id=pid):
+                    self.assertEqual(read(s, pid, len(words)), words)
+            for which, pid, name in (("scene", 59, "Sim scene"), ("1", 262, "Chert 1"), ("3", 490, "Chert 3")):
+                with self.subTest(name=which):
+                    self.assertEqual(wire.words_to_text(read(s, pid, 8)), name)
+            # Set on the unit: pushed as unasked read replies at once.
+            self.assertEqual(self.sim.control("ibis-name 2 Hall reverb"), "OK 0x%x" % (0x1000 + 4 * 376))
+            pushed = recv_words(s)[1]
+            self.assertEqual((pushed[:3], wire.words_to_text(pushed[3:])), ([2, 11, 0x1000 + 4 * 376], "Hall reverb"))
+            self.sim.control("ibis-rate 96")
+            self.assertEqual([recv_words(s)[1] for _ in range(3)],
+                             [[2, 4, 0x1000 + 4 * 155, 1], [2, 4, 0x1000 + 4 * 157, 4],
+                              [2, 5, status_address(10085), 4, 96000]])
+            self.sim.control("ibis-rate 48")
+            self.assertEqual(recv_words(s)[1][3], 0)
+            self.assertEqual(recv_words(s)[1][3], 3)
+            self.assertEqual(recv_words(s)[1][3:], [3, 48000])
+            self.sim.control("ibis-name 2 Chert 2")
+            recv_words(s)
+            for line in ("ibis-name 4 x", "ibis-name scene", "plover-name 1 x"):
+                with self.subTest(line):
+                    with self.assertRaisesRegex(AssertionError, "ERR"):
+                        self.sim.control(line)
+
     def test_banks_and_recall_at_96k(self):
         with signed_on(self.sim) as s:
             for ptype, area0, area1 in ((0, 2, 1), (1, 1, 1), (2, 1, 1)):
@@ -173,9 +208,14 @@ class IbisUnit(unittest.TestCase):
                                      [1] * count + [0], (ptype, pid))
             self.assertEqual(ask(s, [17, 5, 3, 0, 0])[6], 0)
             recall = [19, 7, 0, 1, 0, 0, 0]
+            current = 48
             for rate, ptype, status in ((48, 0, 0), (96, 0, 3), (96, 2, 0)):
                 with self.subTest(rate=rate, type=ptype):
                     self.sim.control("ibis-rate %d" % rate)
+                    if rate != current:
+                        current = rate
+                        for _ in range(3):          # the clock words of the new rate, pushed
+                            recv_words(s)
                     s.sendall(wire.hvmsg_frame(6, recall[:2] + [ptype] + recall[3:]))
                     self.assertEqual(recv_words(s)[1][-1], status)
 
@@ -214,10 +254,17 @@ class IbisUnit(unittest.TestCase):
 class CommandLine(unittest.TestCase):
     def test_options(self):
         sim = UnitSim("--family", "ibis", "--control-version", "5", "--status-version", "3", "--sample-rate", "96",
-                      "--banks", "2:0:1", "--keepalive-ms", "0", address="127.0.0.75")
+                      "--banks", "2:0:1", "--keepalive-ms", "0", "--board", "aes", "--scene-name", "Opera",
+                      "--engine-name", "3=Choir hall", address="127.0.0.75")
         try:
             with signed_on(sim) as s:
                 self.assertEqual([ask(s, [2, 4, a, 1])[3] for a in (0x1000, 0x20000)], [5, 3])
+                self.assertEqual(ask(s, [2, 4, status_address(10012), 1])[3], 1)
+                self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 155, 3])[3:], [1, 1, 4])
+                self.assertEqual(ask(s, [2, 4, status_address(10085), 2])[3:], [4, 96000])
+                names = [ask(s, [2, 4, 0x1000 + 4 * pid, 8])[3:] for pid in (59, 376, 490)]
+                self.assertEqual([wire.words_to_text(words) for words in names],
+                                 ["Opera", "Chert 2", "Choir hall"])
                 self.assertEqual([ask(s, [17, 5, 2, i, 0])[6] for i in (0, 1)], [0, 1])
                 s.sendall(wire.hvmsg_frame(6, [19, 7, 0, 0, 0, 0, 0]))
                 self.assertEqual(recv_words(s)[1][-1], 3)
@@ -229,6 +276,9 @@ class CommandLine(unittest.TestCase):
             ("banks of type 3", ["--family", "ibis", "--banks", "3:1:1"]),
             ("invalid module 7", ["--family", "ibis", "--invalid", "7"]),
             ("sample rate 44", ["--family", "ibis", "--sample-rate", "44"]),
+            ("engine 4", ["--family", "ibis", "--engine-name", "4=x"]),
+            ("engine name without a number", ["--family", "ibis", "--engine-name", "x"]),
+            ("names on a Plover", ["--family", "plover", "--scene-name", "x"]),
         ])
 
 

@@ -70,6 +70,38 @@ def ranges_halite(howlite=False):
     return r
 
 
+def ranges_chert():
+    r = {i: (-720, 0) for i in (0, 1, 2, 3)}
+    r.update({4: (0, 1), 5: (0, 1), 6: (0, 150), 7: (0, 150), 8: (0, 1), 9: (0, 1), 10: (0, 2), 11: (10, 290),
+              14: (50, 200), 17: (50, 200), 20: (0, 240), 31: (0, 2), 32: (0, 5), 33: (0, 2), 34: (0, 5),
+              48: (-16, 16), 49: (-36, 0), 50: (0, 80), 51: (-50, 50), 56: (0, 112), 57: (80, 160), 58: (112, 240)})
+    r.update({i: (-16, 16) for i in (12, 13, 15, 16, 18, 19, 21, 22)})
+    r.update({i: (0, 6) for i in (23, 25, 27, 29)})
+    r.update({i: (0, 4) for i in (24, 26, 28, 30)})
+    r.update({i: (0, 0) for i in range(35, 48)})          # reserved: only 0 has a text
+    r.update({i: (1, 250) for i in range(52, 56)})
+    r.update({i: (0, 120) for i in range(59, 67)})
+    r.update({i: (-720, 0) for i in range(67, 75)})
+    r.update({i: (0, 1) for i in range(75, 83)})
+    return r
+
+
+def ranges_early_reflections(globals_, first_tap, pan):
+    """The global ranges, then 24 taps of Delay, Level, Pan, Shade, Feedback, Phase."""
+    r = dict(enumerate(globals_))
+    template = ((0, 4095), (-61, 0), pan, (0, 30), (0, 30), (0, 1))
+    for k in range(24):
+        r.update({first_tap + 6 * k + j: lohi for j, lohi in enumerate(template)})
+    return r
+
+
+_SHADE_EQ = ((0, 112), (0, 2), (-60, 0), (0, 240), (0, 15), (-60, 0), (128, 240), (0, 2), (-60, 0))
+_LEVELS = ((50, 200), (-30, 30), (-30, 30), (-100, 0), (-100, 0), (-100, 0))
+SODALITE_RANGES = ranges_early_reflections(_LEVELS + ((0, 3), (0, 3), (-63, 63)) + _SHADE_EQ + ((0, 1),), 19,
+                                           (-30, 30))
+SUNSTONE_RANGES = ranges_early_reflections(_LEVELS + ((4, 7), (0, 3), (-63, 63), (-63, 63), (-100, 0), (0, 100))
+                                           + _SHADE_EQ + ((0, 1),), 22, (-63, 63))
+
 # algorithm -> {id: (min, max)} of every parameter, from the algorithms' tables.
 RANGES = {
     ae.OPAL: ranges_opal(),
@@ -80,6 +112,9 @@ RANGES = {
     ae.MICA: ranges_mica(),
     ae.HALITE: ranges_halite(),
     ae.HOWLITE: ranges_halite(howlite=True),
+    ae.CHERT: ranges_chert(),
+    ae.SODALITE: SODALITE_RANGES,
+    ae.SUNSTONE: SUNSTONE_RANGES,
 }
 
 
@@ -120,6 +155,39 @@ class Words(unittest.TestCase):
             ae.AlgoMeters(ae.MICA)
 
 
+class ChannelLevels(unittest.TestCase):
+    # (algorithm, ids in the editor's strip order, the same ids loudest first)
+    CASES = [
+        (ae.CHERT, list(range(8)), list(range(8))),                      # inputs 1..8
+        (ae.CHERT, list(range(8, 16)), list(range(8, 16))),              # outputs 1..8
+        (ae.SODALITE, [8, 10, 9], [8, 9, 10]),                           # L, C, R
+        (ae.SUNSTONE, [8, 10, 9, 12, 14, 13], [8, 9, 10, 12, 13, 14]),   # L, C, R, SL, SC, SR
+    ]
+
+    def test_each_channel_keeps_its_own_level_and_every_other_word_stays_at_the_floor(self):
+        for algorithm, strips, loudest_first in self.CASES:
+            with self.subTest(algorithm=algorithm, strips=strips):
+                levels = ae.ChannelLevels(algorithm)
+                seen = []
+                for _ in range(100):
+                    seen.append(levels.words())
+                    levels.advance()
+                used = {pid for pid, _ in ae.CHANNELS[algorithm]}
+                for w in seen:
+                    self.assertEqual(sorted(w), list(range(16)))
+                    self.assertTrue(all(w[i] == ae.FLOOR for i in set(range(16)) - used))
+                    self.assertTrue(all(-480 < w[i] <= 72 for i in used))
+                    # Never two channels at one level, and always in this order: a strip shown at
+                    # the wrong place can be told by its height.
+                    self.assertEqual(sorted(loudest_first, key=lambda i: -w[i]), loudest_first)
+                for i in strips:
+                    self.assertGreater(len({w[i] for w in seen}), 3, i)
+
+    def test_other_algorithms_have_none(self):
+        with self.assertRaises(ValueError):
+            ae.ChannelLevels(ae.MICA)
+
+
 class Defaults(unittest.TestCase):
     def test_start_settings_cover_every_parameter_inside_its_range(self):
         for algorithm, ranges in RANGES.items():
@@ -129,6 +197,26 @@ class Defaults(unittest.TestCase):
                 for pid, (lo, hi) in ranges.items():
                     # An id left out starts at 0.
                     self.assertTrue(lo <= d.get(pid, 0) <= hi, (pid, d.get(pid, 0), lo, hi))
+
+    def test_reverbs_start_where_no_text_or_range_follows_another_parameter(self):
+        chert = ae.DEFAULTS[ae.CHERT]
+        # The dependent crossover ranges: Lo X Over <= Mid X Over <= Hi XOver.
+        self.assertTrue(chert[56] <= chert[57] <= chert[58])
+        for algorithm, first_tap in ((ae.SODALITE, 19), (ae.SUNSTONE, 22)):
+            with self.subTest(algorithm=algorithm):
+                d = ae.DEFAULTS[algorithm]
+                self.assertEqual(len(d), first_tap + 6 * 24)
+                # Feedback summed over the taps (each plus the offset) within 100 %, every shade
+                # plus its offset within 0..30, multiplier 1.00: the tap texts start plain.
+                feedback = [d[first_tap + 6 * k + 4] for k in range(24)]
+                self.assertLessEqual(sum(f + d[2] for f in feedback if f > 0), 30)
+                self.assertTrue(all(0 <= d[first_tap + 6 * k + 3] + d[1] <= 30 for k in range(24)))
+                self.assertEqual(d[0], 100)
+                # Mirror L/R changes what is drawn: the pans are no mirror image of themselves.
+                pans = [d[first_tap + 6 * k + 2] for k in range(24)]
+                self.assertNotEqual(sorted(pans), sorted(-p for p in pans))
+        sunstone_pans = [ae.DEFAULTS[ae.SUNSTONE][24 + 6 * k] for k in range(24)]
+        self.assertTrue({63, -63} <= set(sunstone_pans))       # both "Back": a mirror swaps them
 
     def test_mica_starts_unlinked_with_the_channels_differing(self):
         d = ae.DEFAULTS[ae.MICA]
@@ -193,6 +281,76 @@ class FrameEngines(EngineFrameCase):
         self.link.request(fc.param_message, 2, 29, 1, 1)
         self.sim.wait_log("outside 2:29:1")
         self.assertEqual(self.reports(), [])
+
+    def test_reverb_engines_keep_what_the_program_writes_and_tell_it_what_changes_on_the_frame(self):
+        # (algorithm, engine, first Pan id, ids of the panner position)
+        cases = [(ae.SODALITE, 1, 21, (8,)), (ae.SUNSTONE, 2, 24, (8, 9))]
+        for algorithm, engine, first_pan, position in cases:
+            with self.subTest(algorithm=algorithm):
+                self.sim.control("param %d 0 32 %d" % (engine, algorithm))
+                self.link.quiet(0.1)
+                d = ae.DEFAULTS[algorithm]
+                self.assertEqual(self.read(engine, algorithm, 0, len(d)), [d[i] for i in range(len(d))])
+                pans = [d[first_pan + 6 * k] for k in range(24)]
+                self.assertEqual(self.sim.control("value %d %d %d 24 6" % (engine, algorithm, first_pan)),
+                                 "OK values=" + ",".join(map(str, pans)))
+                # Mirror L/R as the program sends it, then a panner drag: read back on the frame.
+                for k, pan in enumerate(pans):
+                    self.link.request(fc.param_message, engine, algorithm, first_pan + 6 * k, -pan)
+                for pid in position:
+                    self.link.request(fc.param_message, engine, algorithm, pid, 63)
+                self.sim.wait_log("write %d:%d:%d 63" % (engine, algorithm, position[-1]))
+                self.assertEqual(self.sim.control("value %d %d %d 24 6" % (engine, algorithm, first_pan)),
+                                 "OK values=" + ",".join(str(-p) for p in pans))
+                self.assertEqual(self.sim.control("value %d %d 8 %d" % (engine, algorithm, len(position))),
+                                 "OK values=" + ",".join(["63"] * len(position)))
+        # Chert's No of Channels changed on the frame reaches the program as one value.
+        self.sim.control("param 1 0 32 %d" % ae.CHERT)
+        self.link.quiet(0.1)
+        self.assertEqual(self.read(1, ae.CHERT, 31, 4), [0, 0, 0, 0])
+        self.sim.control("param 1 %d 31 2" % ae.CHERT)
+        _, (_, f) = self.link.next("param")
+        self.assertEqual((f["type"], f["group"], f["first"], f["values"]), (1, ae.CHERT, 31, [2]))
+        for line in ("value 1 49 0 0", "value 1 49 0 257", "value 1 49 0 2 0"):
+            with self.subTest(line):
+                with self.assertRaisesRegex(AssertionError, "ERR"):
+                    self.sim.control(line)
+
+    def test_joystick_control_changes_come_on_the_midi_service_as_sent(self):
+        # Chert's joystick: grab switch (82), X to the left (80, 0), Y to the top (81, 127), channel 1.
+        joystick = bytes.fromhex("B0 52 7F B0 50 00 B0 51 7F")
+        with socket.create_connection((self.sim.addr, self.sim.port("midi")), timeout=5) as raw:
+            splitter = wire.FrameSplitter(512)
+            while not splitter.feed(raw.recv(4096)):      # the sign-on: the frame serves this link now
+                pass
+            self.sim.control("send-midi " + joystick.hex())
+            got = []
+            while not got:
+                got = [(msg_id, payload) for msg_id, payload, _ in splitter.feed(raw.recv(4096)) if payload != b"\xFE"]
+            self.assertEqual(got, [(wire.SVC_MIDI, joystick)])
+
+    def test_reverb_engines_send_their_channel_levels(self):
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as u:
+            u.bind(("127.0.0.1", 0))
+            self.sim.control("param-quiet 1 0 32 %d" % ae.SUNSTONE)
+            self.sim.control("param-quiet 2 0 32 %d" % ae.CHERT)
+            u.sendto(wire.build_meter_logon(1), (self.sim.addr, self.sim.port("meter")))
+            self.link.request(fc.meter_request, (1 << 2) | (1 << 3))
+            bursts = []
+            for _ in range(20):
+                kinds = self.burst(u)
+                bursts.append({kind: [v for _, v, _ in kinds[kind]] for kind in (2, 3)})
+            for b in bursts:
+                sunstone, chert = b[2], b[3]
+                # L, C, R, SL, SC, SR at 8, 10, 9, 12, 14, 13 and nothing at 11.
+                self.assertEqual(sorted((8, 9, 10, 12, 13, 14), key=lambda i: -sunstone[i]), [8, 9, 10, 12, 13, 14])
+                self.assertEqual([sunstone[i] for i in (1, 11, 15)], [ae.FLOOR] * 3)
+                self.assertTrue(all(v > ae.FLOOR for v in chert))
+            self.assertGreater(len({b[2][8] for b in bursts}), 2)
+            # Fixed values still override them.
+            self.sim.control("meter-values 2 -100")
+            self.burst(u)
+            self.assertEqual(set(v for _, v, _ in self.burst(u)[2]), {-100})
 
     def test_the_engines_send_their_processing_words(self):
         with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as u:

@@ -171,8 +171,18 @@ class Scenario(unittest.TestCase):
         self.assertEqual(values[40:], [0, 0, 0, 0, 0, 2000])
         self.assertEqual(len(out[-1].split()[2:]), 42)
 
+    def test_each_family_holds_its_levels_to_its_own_top(self):
+        # (family line, level 10 and level 30 as stored)
+        for family, kept in (("", (10, 24)), ("family wren\n", (10, 24)), ("family gannet\n", (3, 3))):
+            with self.subTest(family=family.strip() or "default"):
+                out = io.StringIO()
+                mm.run((family + "start 0\nmeter 0 0 0=10 1=30\nread 0\n").splitlines(), out)
+                values = [int(x) for x in out.getvalue().splitlines()[0].split()[2:]]
+                self.assertEqual((values[0], values[1]), kept)
+                self.assertEqual((values[4], values[5]), kept, "holds likewise")
+
     def test_refused_lines(self):
-        for line in ("frob 1", "meter 0 0 0", "run 0 10 0", "read"):
+        for line in ("frob 1", "meter 0 0 0", "run 0 10 0", "read", "family egret"):
             with self.subTest(line), self.assertRaises(SystemExit):
                 mm.run([line], io.StringIO())
 

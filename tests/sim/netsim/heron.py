@@ -510,7 +510,9 @@ HERON_HELP = """
   heron-fault TARGET KIND [VALUE] [times=N|always] [at=K] | heron-fault-clear (recall[:T] mute|drop|refuse [R])
   heron-layout              OK control=C status=S (the unit's layout indices)
   plover-... ibis-...       the same commands for a Plover or an Ibis unit
-  ibis-rate 48|96           the Ibis's sample rate (at 96 a scene recall answers status 3)"""
+  ibis-rate 48|96           the Ibis's sample rate: its clock words (155, 157, 10085, 10086) pushed;
+                            at 96 a scene recall answers status 3
+  ibis-name scene|1|2|3 TEXT  the scene or an engine name (eight words) stored and pushed"""
 
 
 FAMILY_WORDS = ("heron", "plover", "ibis")
@@ -565,9 +567,13 @@ class HeronController(AvocetController):
             return None
         if cmd == "heron-layout":
             return "control=%d status=%d" % d.layouts()
-        if cmd == "heron-rate" and hasattr(d, "sample_rate"):
+        if cmd == "heron-rate" and hasattr(d, "set_rate"):
             if not args or _int(args[0]) not in (48, 96):
                 raise ValueError("48 or 96")
-            d.sample_rate = _int(args[0])
+            d.set_rate(_int(args[0]))
             return None
+        if cmd == "heron-name" and hasattr(d, "set_name"):
+            if len(args) < 2:
+                raise ValueError("expected scene|1|2|3 TEXT")
+            return "0x%x" % d.set_name(args[0], " ".join(args[1:]))
         raise ValueError("unknown command")

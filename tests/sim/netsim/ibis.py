@@ -1,7 +1,8 @@
 """A simulated Ibis unit: the unit of heron.py with the Ibis's tables (ibis_map.py): one control
 and one status layout (status at 0x20000), a router meter block and three engine meter blocks with
 their valid flags last, engines running algorithm 8, MADI router words, banks of the three unit
-preset types, and a scene recall that answers status 3 while the unit runs at 96 kHz.
+preset types, a scene recall that answers status 3 while the unit runs at 96 kHz, a healthy status
+and an internal clock at the unit's rate, and a scene and three engine names to choose.
 """
 
 import socket
@@ -23,10 +24,36 @@ STATUS_WORD_ID = 10012
 ROUTER_FIRST, ROUTER_LAST = 183, im.ROUTER_LAST_ID
 MADI_CHANNELS = 64
 RECALL_AT_96K = 3
+NAME_WORDS = 8
+# The names the monitor strip shows: scene name (scene ids 59..66), engine names (engine base + 1..8).
+NAME_IDS = {"scene": 59, "1": 262, "2": 376, "3": 490}
+SCENE_NAME = "Sim scene"
+# Status words 10025..10028 ("Running", "Net", the fourth status word, "Sync"): 1, all well (2 is a
+# warning, 3 an error).
+STATUS_OK = {10025: 1, 10026: 1, 10027: 1, 10028: 1}
+MUTE_ID, DOMAIN_ID, MASTER_ID, RATE_ID = 154, 155, 156, 157
+SOURCE_ID, NOMINAL_ID, HZ_ID, LOCK_ID = 10084, 10085, 10086, 10087
+LOCKED = 2             # "Lock"
+# sample rate (kHz) -> (Samplerate Domain 155, Internal Rate 157, Nominal Rate 10085, Hz 10086)
+RATES = {48: (0, 3, 3, 48000), 96: (1, 4, 4, 96000)}
 
 
-def ibis_values(control_version=4, status_version=3, sw_version=0x010500, address="127.0.0.1", fill="id"):
-    """Id -> word of an Ibis fresh from its start (the unit's numbering is the program's)."""
+def name_words(text):
+    """A name as the unit keeps it: eight words, four characters each, signed."""
+    return [w - (1 << 32) if w & 0x80000000 else w for w in wire.text_to_words(text, NAME_WORDS)]
+
+
+def rate_words(rate):
+    """(id, words) runs of the clock words a unit on its internal clock at `rate` kHz holds."""
+    domain, internal, nominal, hz = RATES[rate]
+    return [(DOMAIN_ID, [domain]), (RATE_ID, [internal]), (NOMINAL_ID, [nominal, hz])]
+
+
+def ibis_values(control_version=4, status_version=3, sw_version=0x010500, address="127.0.0.1", fill="id",
+                board=0, rate=48, names=None):
+    """Id -> word of an Ibis fresh from its start (the unit's numbering is the program's): `board`
+    the I/O board word 10012 (not 0: the AES board), the internal clock at `rate` kHz, `names`
+    the scene and engine names ({"scene" or "1".."3": text}) in place of "Sim scene", "Chert N"."""
     values = {}
     if fill == "id":
         for pid in range(1, 821):
@@ -38,16 +65,24 @@ def ibis_values(control_version=4, status_version=3, sw_version=0x010500, addres
         values[algo_id] = ALGORITHM
         for i in range(1, 7):
             values[algo_id + i] = -1
-        for i, w in enumerate(wire.text_to_words("Chert %d" % (e + 1), 8)):
-            values[base + 1 + i] = w - (1 << 32) if w & 0x80000000 else w
     # MADI router: each output word names its source channel, output n taking channel n mod 64.
     for pid in range(ROUTER_FIRST, ROUTER_LAST + 1):
         values[pid] = (pid - ROUTER_FIRST) % MADI_CHANNELS
     values[im.CONTROL_VERSION_ID] = control_version
     values[im.STATUS_VERSION_ID] = status_version
     values[SW_VERSION_ID] = sw_version
-    values[STATUS_WORD_ID] = 0
+    values[STATUS_WORD_ID] = board
     values[im.GPI_LOCK_ID] = 0
+    given = {"scene": SCENE_NAME, "1": "Chert 1", "2": "Chert 2", "3": "Chert 3"}
+    given.update(names or {})
+    for which, first in NAME_IDS.items():
+        for i, w in enumerate(name_words(given[which])):
+            values[first + i] = w
+    values.update(STATUS_OK)
+    values.update({MUTE_ID: 0, MASTER_ID: 1, SOURCE_ID: 1, LOCK_ID: LOCKED})
+    for first, words in rate_words(rate):
+        for i, w in enumerate(words):
+            values[first + i] = w
     ip = struct.unpack(">i", socket.inet_aton(address))[0]
     values[im.IP_ADDRESS_ID] = ip
     status = im.STATUS_LAYOUTS[0]
@@ -73,7 +108,22 @@ class IbisUnit(HeronUnit):
         return ibis_values(control_version=option("control_version", 4),
                            status_version=option("status_version", 3),
                            sw_version=option("sw_version", 0x010500), address=self.cfg.address,
-                           fill=option("heron_fill", "id"))
+                           fill=option("heron_fill", "id"), board=option("board", 0), rate=self.sample_rate,
+                           names=dict(option("names", [])))
+
+    def set_rate(self, rate):
+        """The unit runs at `rate` kHz from now on: its clock words change and are pushed."""
+        if rate == self.sample_rate:
+            return
+        self.sample_rate = rate
+        for first, words in rate_words(rate):
+            self.heron_set(first, words)
+
+    def set_name(self, which, text):
+        """Scene or engine name `which` becomes `text`, pushed at once; the address it lies at."""
+        if which not in NAME_IDS:
+            raise ValueError("a name is scene, 1, 2 or 3")
+        return self.heron_set(NAME_IDS[which], name_words(text))
 
     def command_result(self, cmd, ptype, ok):
         if ok and cmd == CMD_RECALL and ptype == 0 and self.sample_rate == 96:
