@@ -1,10 +1,11 @@
 #!/bin/bash
 # The real helm under Xvfb on a simulated frame: engine 1 switched by the frame to Citrine and then
 # Coral shows each one's editor; with the Format tab shown, an output format the frame sends
-# redraws the mix-level fields; the Trim page's second sub-page tab switches its sub-page; the
-# Calib. page's switch turns the calibration signal on at the frame; the limiter lamp (meter id 1
-# of the engine's algorithm meters) is dark at 0 and lights otherwise; Citrine's bypass-disable switch (78) set on the frame hides the
-# engine's Bypass button and clearing it brings it back.
+# redraws the mix-level fields and moves and empties the faders on mix levels; the Trim page's
+# second sub-page tab switches its sub-page; the Calib. page's switch turns the calibration signal
+# on at the frame; the limiter lamp (meter id 1 of the engine's algorithm meters) is dark at 0 and
+# lights otherwise; Citrine's bypass-disable switch (78) set on the frame hides the engine's Bypass
+# button and clearing it brings it back.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -12,6 +13,7 @@ BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 BERYL_OLD=0 SHOT_PREFIX=frame_toolbox
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
 frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
+FRAME_SIM_ARGS="--banks 0,32 --bank-size 8 --fader-defaults $(dirname "${BASH_SOURCE[0]}")/toolbox_fader_defaults.txt"
 frame_ball_start
 frame_ball_open
 
@@ -20,6 +22,7 @@ frame_ball_open
 EDITOR=580x400+60+62
 PAGE=340x370+135+62
 BYPASS=56x56+0+122
+FADERS=330x40+0+455
 LIMIT=130x30+510+204
 tab() { click_root 100 $((90 + 56 * $1)); }
 written() { ctl get 1 "$1" "$2" | grep -q "value=$3\$"; }
@@ -83,9 +86,20 @@ for row in "8 Citrine 0 76" "28 Coral 24 70"; do
     window_shot "$SHOTS/${SHOT_PREFIX}_${name}_calib_on.png"
 done
 
-# Citrine again: its Level page; 78 set on the frame hides the engine's Bypass button.
+# Citrine again. Its faders 1..3 hold the mono mix levels 52..54; format 1 empties 52 and 53 and
+# moves 54 to 44.
 ctl param 1 0 32 8 >/dev/null || fail "ctl param"
 sleep 1
+ctl param 1 8 41 3 >/dev/null || fail "ctl param"
+sleep 1
+root_shot $FADERS "$WORK/faders_mono.png"
+window_shot "$SHOTS/${SHOT_PREFIX}_Citrine_faders_mono.png"
+ctl param 1 8 41 1 >/dev/null || fail "ctl param"
+until_shot $FADERS "$WORK/faders_mono.png" || fail "format 1 did not move the faders"
+sleep 0.5
+window_shot "$SHOTS/${SHOT_PREFIX}_Citrine_faders_lcrs.png"
+
+# Its Level page; 78 set on the frame hides the engine's Bypass button.
 tab 3
 sleep 0.5
 ctl param 1 8 78 0 >/dev/null || fail "ctl param"
