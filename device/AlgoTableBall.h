@@ -18,8 +18,8 @@ class ParamGroupBase;
 // from the page's right edge; a width or height of 0 reaches the page's right or bottom edge. A
 // height of PANEL_HALF takes half of the page below the panel's top; a y of PANEL_BELOW + g puts
 // the panel g pixels under the one before it.
-constexpr int32_t PANEL_HALF = -1;
-constexpr int32_t PANEL_BELOW = -1000;
+constexpr int32_t PANEL_HALF = -0x10000;
+constexpr int32_t PANEL_BELOW = -0x100000;
 struct AlgoPanel {
     PlaceRect rect;
     const char* title = nullptr;   // at (10, 5) in the panel; null: none
