@@ -13,6 +13,7 @@ a meter stay 0:
   Nacre (24):   1, 2 gain reduction of the two channels
   Topaz (30):   1, 2 gain reduction L, R; 3, 4 soft-clip lamps L, R; 5 the bit-transparency lamp
   Opal (44):    1, 2 limiter gain reduction L, R
+  Emerald (41): 1 the indicator lamp (0/1)
 
 Level words go into the engine's level kind (2 + engine index), inputs from id 0 and outputs from
 id 8, each channel steady at a level of its own with a small swing, so a strip shown in the wrong
@@ -20,6 +21,13 @@ place or order stands out; the other ids of the kind stay at the floor (-480):
   Chert (49):     inputs 0..7, outputs 8..15
   Sodalite (34):  the mono input 0; outputs L 8, R 9, C 10
   Sunstone (35):  the mono input 0; outputs L 8, R 9, C 10, SL 12, SR 13, SC 14 (11 stays silent)
+  Dolomite (25):  the stereo input 0, 1; outputs L 8, R 9, C 10, LFE 11, SL 12, SR 13
+  Emerald (41):   the 5.1 main input 0..5 and the auxiliary pair 6, 7; outputs 8..13 as Dolomite's
+
+The up-mixers Dolomite and Emerald keep, as the device does, each contour EQ band's combined
+filter choice (Dolomite 95..102, Emerald 101..108: Lo, Mid1, Mid2, Hi of the centre, then of the
+surround) in step with the band's type and its width, slope or cut characteristic, both ways
+(`upmix_follow`).
 """
 
 from level_engine import BurstModel, wave
@@ -30,11 +38,13 @@ JADE = 6
 CITRINE = 8
 RUBY = 9
 NACRE = 24
+DOLOMITE = 25
 CORAL = 28
 MICA = 29
 TOPAZ = 30
 SODALITE = 34
 SUNSTONE = 35
+EMERALD = 41
 OPAL = 44
 CHERT = 49
 WORDS = 128
@@ -53,6 +63,7 @@ METERS = {
     NACRE: ((1, 2, REDUCTION),),
     TOPAZ: ((1, 2, REDUCTION), (3, 3, LAMP)),
     OPAL: ((1, 2, REDUCTION),),
+    EMERALD: ((1, 1, LAMP),),
 }
 
 # algorithm -> (name in the log, link id, copies (first source id, count, first target id)): when
@@ -70,8 +81,96 @@ CHANNELS = {
     CHERT: tuple((ch, -40 - 24 * ch) for ch in range(8)) + tuple((8 + ch, -28 - 24 * ch) for ch in range(8)),
     SODALITE: ((0, -60), (8, -40), (9, -100), (10, -160)),
     SUNSTONE: ((0, -60), (8, -40), (9, -100), (10, -160), (12, -220), (13, -280), (14, -340)),
+    DOLOMITE: ((0, -50), (1, -90)) + tuple((8 + ch, -30 - 30 * ch) for ch in range(6)),
+    EMERALD: tuple((ch, -40 - 20 * ch) for ch in range(8)) + tuple((8 + ch, -30 - 30 * ch) for ch in range(6)),
 }
 SWING = 6          # each level moves at most this far from its steady level
+
+
+# The up-mixers' contour EQ: (centre block base, surround block base, first filter choice). A band
+# is (offset of its type, of its parametric width, of its notch width, of its slope, of its cut)
+# from the block base; Mid bands have no slope or cut.
+UPMIX_EQ = {DOLOMITE: (33, 61, 95), EMERALD: (39, 67, 101)}
+UPMIX_BANDS = ((0, 4, 5, 6, 7), (8, 12, 13, None, None), (14, 18, 19, None, None), (20, 24, 25, 26, 27))
+PARAMETRIC, NOTCH, SHELF, CUT = 0, 1, 2, 3
+NOTCH_CHOICES = 17      # 0..16 the notch widths, 17..33 the parametric widths
+SHELF_CHOICE, CUT_CHOICE = 34, 38
+
+
+def filter_choice(band_type, parametric, notch, slope, cut):
+    """The combined filter choice of a band: its type with its width, slope or cut characteristic."""
+    if band_type == NOTCH:
+        return notch
+    if band_type == SHELF:
+        return SHELF_CHOICE + slope
+    if band_type == CUT:
+        return CUT_CHOICE + cut
+    return NOTCH_CHOICES + parametric
+
+
+def band_of_choice(choice):
+    """(type, {offset index: value}) a filter choice sets: 1 parametric width, 2 notch width, 3 slope, 4 cut."""
+    if choice < NOTCH_CHOICES:
+        return NOTCH, {2: choice}
+    if choice < SHELF_CHOICE:
+        return PARAMETRIC, {1: choice - NOTCH_CHOICES}
+    if choice < CUT_CHOICE:
+        return SHELF, {3: choice - SHELF_CHOICE}
+    return CUT, {4: choice - CUT_CHOICE}
+
+
+def _upmix_bands(algorithm):
+    """(filter choice id, band ids (type, parametric, notch, slope, cut)) of every band."""
+    centre, surround, first = UPMIX_EQ[algorithm]
+    out = []
+    for k, base in enumerate((centre, surround)):
+        for b, offsets in enumerate(UPMIX_BANDS):
+            out.append((first + 4 * k + b, tuple(None if o is None else base + o for o in offsets)))
+    return out
+
+
+def upmix_follow(algorithm, get, changed):
+    """The (id, value) pairs an up-mixer engine changes in turn when the ids `changed` took the
+    values `get` now reads: a new filter choice sets its band's type and width, slope or cut; a
+    new type, width, slope or cut sets the band's filter choice. A choice a Mid band cannot take
+    (shelf or cut) changes nothing."""
+    out = []
+    for choice_id, ids in _upmix_bands(algorithm):
+        values = [0 if i is None else get(i) for i in ids]
+        if choice_id in changed:
+            band_type, sets = band_of_choice(get(choice_id))
+            if band_type in (SHELF, CUT) and ids[3] is None:
+                continue
+            wanted = {0: band_type}
+            wanted.update(sets)
+            out += [(ids[k], v) for k, v in sorted(wanted.items()) if values[k] != v]
+        elif any(i in changed for i in ids if i is not None):
+            choice = filter_choice(*values)
+            if get(choice_id) != choice:
+                out.append((choice_id, choice))
+    return out
+
+
+def _upmix(algorithm):
+    """Trims and levels at 0 dB, every output on, the contour EQs with a band of each type and
+    their filter choices in step; Emerald's automation in the middle of its ranges."""
+    shift = 0 if algorithm == DOLOMITE else 6
+    d = {0: 120, 1: 120, 8: 720, 9: 50, 10: 64, 11: 1, 12: 2, 13: 50, 14: 2, 15: 50, 16: 6, 17: 50, 18: 0}
+    d.update({pid: 720 for pid in range(2, 8)})
+    centre, surround, first = UPMIX_EQ[algorithm]
+    for base in (centre, surround):
+        # Lo shelf 6 dB/oct, Mid1 parametric 1.00 oct, Mid2 notch, Hi cut (Butterworth).
+        d.update({base + 0: SHELF, base + 1: 150, base + 3: 40, base + 6: 1,
+                  base + 8: PARAMETRIC, base + 9: 90, base + 11: 120, base + 12: 10,
+                  base + 14: NOTCH, base + 15: 120, base + 16: 50, base + 17: 160, base + 19: 5,
+                  base + 20: CUT, base + 21: 120, base + 23: 220, base + 27: 1})
+    for pid in range(89 + shift, 95 + shift):
+        d[pid] = 1
+    if algorithm == EMERALD:
+        d.update({31: 3, 32: 1, 33: 10, 34: 0, 35: 720, 36: 720})
+    for choice_id, ids in _upmix_bands(algorithm):
+        d[choice_id] = filter_choice(*[0 if i is None else d.get(i, 0) for i in ids])
+    return d
 
 
 def _opal():
@@ -184,6 +283,8 @@ DEFAULTS = {
     TOPAZ: _topaz(),
     OPAL: _opal(),
     CHERT: _chert(),
+    DOLOMITE: _upmix(DOLOMITE),
+    EMERALD: _upmix(EMERALD),
     SODALITE: _early_reflections(_SODALITE, 19, SODALITE_PANS),
     SUNSTONE: _early_reflections(_SUNSTONE, 22, SUNSTONE_PANS),
 }

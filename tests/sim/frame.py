@@ -1005,6 +1005,15 @@ class FrameDevice(SimDevice):
         self.engine_switched(t, before)
         if copies and self.engine_algorithm(t) == g and linked_before != 1 and self.state.get(t, g, copies[1]) == 1:
             self.link_copy(t, g, copies)
+        if g == before and g in algo_engine.UPMIX_EQ:
+            self.upmix_follow(t, g, set(range(first, first + len(f["values"]))))
+
+    def upmix_follow(self, t, g, changed):
+        """An up-mixer engine keeps each band's filter choice and its type and width in step
+        (algo_engine.upmix_follow) and reports each value it changed in turn."""
+        for pid, v in algo_engine.upmix_follow(g, lambda i: self.state.get(t, g, i), changed):
+            self.ev("midi", "upmix follow %d:%d:%d %d" % (t, g, pid, v))
+            self.send_params(t, g, pid, [v])
 
     def engine_algorithm(self, t):
         return self.state.algorithm(t) if 1 <= t <= 4 else None
@@ -1113,7 +1122,11 @@ class FrameController(Controller):
             values = [_int(v) for v in args[3:]]
             if not values:
                 raise ValueError("no values")
-            return "sent=%d" % d.send_params(t, g, first, values)
+            before = d.engine_algorithm(t)
+            sent = d.send_params(t, g, first, values)
+            if g == before and g in algo_engine.UPMIX_EQ:
+                d.upmix_follow(t, g, set(range(first, first + len(values))))
+            return "sent=%d" % sent
         if cmd == "param-quiet":
             t, g, first = _int(args[0]), _int(args[1]), _int(args[2])
             for i, v in enumerate(args[3:]):

@@ -26,6 +26,7 @@ PROCESSING = [
     (ae.TOPAZ, (1, 2), -96, 0),
     (ae.TOPAZ, (3, 4, 5), 0, 1),              # soft-clip and bit-transparency lamps
     (ae.OPAL, (1, 2), -96, 0),
+    (ae.EMERALD, (1,), 0, 1),                 # the indicator lamp
 ]
 
 
@@ -102,6 +103,30 @@ SODALITE_RANGES = ranges_early_reflections(_LEVELS + ((0, 3), (0, 3), (-63, 63))
 SUNSTONE_RANGES = ranges_early_reflections(_LEVELS + ((4, 7), (0, 3), (-63, 63), (-63, 63), (-100, 0), (0, 100))
                                            + _SHADE_EQ + ((0, 1),), 22, (-63, 63))
 
+_CONTOUR_EQ = ((0, 3), (0, 240), (0, 100), (0, 240), (0, 16), (0, 16), (0, 3), (0, 1),
+               (0, 1), (0, 240), (0, 100), (0, 252), (0, 16), (0, 16),
+               (0, 1), (0, 240), (0, 100), (0, 252), (0, 16), (0, 16),
+               (0, 3), (0, 240), (0, 100), (0, 252), (0, 16), (0, 16), (0, 3), (0, 1))
+
+
+def ranges_upmix(emerald=False):
+    """Dolomite's ranges; Emerald keeps ids 0..30 and moves every later one up by 6 past its own."""
+    r = {0: (0, 120), 1: (0, 120), 8: (0, 720), 9: (0, 100), 10: (0, 128), 11: (0, 2), 12: (1, 4), 13: (0, 50),
+         14: (1, 4), 15: (0, 50), 16: (4, 10), 17: (0, 100), 18: (-40, 40)}
+    r.update({i: (0, 840) for i in range(2, 8)})
+    r.update({i: (0, 1000) for i in range(19, 25)})
+    r.update({i: (0, 100) for i in range(25, 31)})
+    s = 6 if emerald else 0
+    later = {31: (0, 1), 32: (0, 1)}
+    later.update({b + k: lohi for b in (33, 61) for k, lohi in enumerate(_CONTOUR_EQ)})
+    later.update({i: (0, 3) for i in range(89, 95)})
+    later.update({95 + 4 * e + band: (0, 39 if band in (0, 3) else 33) for e in (0, 1) for band in range(4)})
+    r.update({i + s: lohi for i, lohi in later.items()})
+    if emerald:
+        r.update({31: (0, 7), 32: (0, 2), 33: (0, 59), 34: (0, 1), 35: (0, 720), 36: (0, 720)})
+    return r
+
+
 # algorithm -> {id: (min, max)} of every parameter, from the algorithms' tables.
 RANGES = {
     ae.OPAL: ranges_opal(),
@@ -115,6 +140,8 @@ RANGES = {
     ae.CHERT: ranges_chert(),
     ae.SODALITE: SODALITE_RANGES,
     ae.SUNSTONE: SUNSTONE_RANGES,
+    ae.DOLOMITE: ranges_upmix(),
+    ae.EMERALD: ranges_upmix(emerald=True),
 }
 
 
@@ -224,6 +251,44 @@ class Defaults(unittest.TestCase):
         self.assertNotEqual([d[3 + i] for i in range(22)], [d[25 + i] for i in range(22)])
 
 
+class UpmixFilterChoices(unittest.TestCase):
+    """The up-mixers' combined filter choices against the bands, read from the group tables: 0..16
+    notch widths, 17..33 parametric widths, 34..37 shelf slopes, 38..39 cut characteristics."""
+
+    def start(self, algorithm):
+        values = dict(ae.DEFAULTS[algorithm])
+        return values, (lambda i: values.get(i, 0))
+
+    def test_a_choice_sets_its_band_and_a_band_sets_its_choice(self):
+        cases = [
+            # (algorithm, {changed id: value}, the (id, value) pairs that follow)
+            (ae.DOLOMITE, {95: 20}, [(33, 0), (37, 3)]),            # centre Lo shelf -> parametric 0.20 oct
+            (ae.DOLOMITE, {96: 4}, [(41, 1), (46, 4)]),             # centre Mid1 -> notch 0.06 oct
+            (ae.DOLOMITE, {102: 34}, [(81, 2)]),                    # surround Hi cut -> shelf 3 dB/oct (slope 0 already)
+            (ae.DOLOMITE, {97: 35}, []),                            # a Mid band takes no shelf
+            (ae.DOLOMITE, {61: 1}, [(99, 0)]),                      # surround Lo to notch, its width 0
+            (ae.DOLOMITE, {45: 16}, [(96, 33)]),                    # centre Mid1 parametric width 4.00 oct
+            (ae.DOLOMITE, {46: 9}, []),                             # a notch width while parametric
+            (ae.EMERALD, {108: 38}, [(94, 0)]),                     # surround Hi stays cut, now Bessel
+            (ae.EMERALD, {66: 0}, [(104, 38)]),                     # centre Hi cut to Bessel
+            (ae.EMERALD, {47: 1, 52: 7}, [(102, 7)]),               # centre Mid1 notch 0.12 oct at once
+        ]
+        for algorithm, changed, follows in cases:
+            with self.subTest(algorithm=algorithm, changed=changed):
+                values, get = self.start(algorithm)
+                values.update(changed)
+                self.assertEqual(ae.upmix_follow(algorithm, get, set(changed)), follows)
+                values.update(dict(follows))
+                self.assertEqual(ae.upmix_follow(algorithm, get, set(changed) | {i for i, _ in follows}), [],
+                                 "the band and its choice agree afterwards")
+
+    def test_start_settings_agree(self):
+        for algorithm in (ae.DOLOMITE, ae.EMERALD):
+            with self.subTest(algorithm=algorithm):
+                _, get = self.start(algorithm)
+                self.assertEqual(ae.upmix_follow(algorithm, get, set(range(256))), [])
+
+
 class FrameEngines(EngineFrameCase):
     ADDRESS = "127.0.0.88"
 
@@ -315,6 +380,29 @@ class FrameEngines(EngineFrameCase):
             with self.subTest(line):
                 with self.assertRaisesRegex(AssertionError, "ERR"):
                     self.sim.control(line)
+
+    def test_up_mixers_keep_filter_choices_and_bands_in_step_and_report_what_follows(self):
+        self.sim.control("param 1 0 32 %d" % ae.DOLOMITE)
+        self.link.quiet(0.1)
+        # The program sets centre Mid1 to notch: the frame reports the band's filter choice, its
+        # notch width (46, 0 at start).
+        self.link.request(fc.param_message, 1, ae.DOLOMITE, 41, 1)
+        self.assertIn((ae.DOLOMITE, 96, [0]), self.reports())
+        # The program picks a parametric 0.25 oct for the surround Lo: type and width follow.
+        self.link.request(fc.param_message, 1, ae.DOLOMITE, 99, 21)
+        got = self.reports()
+        self.assertIn((ae.DOLOMITE, 61, [0]), got)
+        self.assertIn((ae.DOLOMITE, 65, [4]), got)
+        self.assertEqual(self.read(1, ae.DOLOMITE, 61, 5), [0, 150, 0, 40, 4])
+        # A band type changed on the frame reports itself, then the choice that follows.
+        self.sim.control("param 1 %d 53 1" % ae.DOLOMITE)
+        self.assertEqual(self.reports()[:2], [(ae.DOLOMITE, 53, [1]), (ae.DOLOMITE, 98, [0])])
+        # Emerald: the same rule on its own ids.
+        self.sim.control("param 2 0 32 %d" % ae.EMERALD)
+        self.link.quiet(0.1)
+        self.link.request(fc.param_message, 2, ae.EMERALD, 101, 39)
+        self.assertIn((ae.EMERALD, 39, [3]), self.reports())
+        self.assertEqual(self.read(2, ae.EMERALD, 46, 1), [1])
 
     def test_joystick_control_changes_come_on_the_midi_service_as_sent(self):
         # Chert's joystick: grab switch (82), X to the left (80, 0), Y to the top (81, 127), channel 1.
