@@ -28,6 +28,11 @@ The up-mixers Dolomite and Emerald keep, as the device does, each contour EQ ban
 filter choice (Dolomite 95..102, Emerald 101..108: Lo, Mid1, Mid2, Hi of the centre, then of the
 surround) in step with the band's type and its width, slope or cut characteristic, both ways
 (`upmix_follow`).
+
+Pyrite (23) answers its noise-print switches as the engine does, in the status word 66 (0 no
+print, 1 recording, 2 calculating, 3 error, 4 running; `PyritePrint`): Capture on records (1),
+Capture off goes back to the status before it; Calculate on calculates (2) and, a moment later,
+runs the new model (4), or ends in the fault a switch asked for (3, or a status no table knows).
 """
 
 from level_engine import BurstModel, wave
@@ -39,6 +44,7 @@ CITRINE = 8
 RUBY = 9
 NACRE = 24
 DOLOMITE = 25
+PYRITE = 23
 CORAL = 28
 MICA = 29
 TOPAZ = 30
@@ -73,6 +79,8 @@ LINK_COPIES = {
     RUBY: ("ruby", 0, ((51, 32, 19), (151, 4, 147), (51, 32, 115), (151, 4, 159))),
     # The absolute link: the left channel's gains and bands to the right channel.
     MICA: ("mica", 1, ((3, 22, 25),)),
+    # Channel 1's settings (11..37) to channel 2 (39..65).
+    PYRITE: ("pyrite", 2, ((11, 27, 39),)),
 }
 
 
@@ -170,6 +178,49 @@ def _upmix(algorithm):
         d.update({31: 3, 32: 1, 33: 10, 34: 0, 35: 720, 36: 720})
     for choice_id, ids in _upmix_bands(algorithm):
         d[choice_id] = filter_choice(*[0 if i is None else d.get(i, 0) for i in ids])
+    return d
+
+
+PYRITE_CAPTURE, PYRITE_CALCULATE, PYRITE_STATUS = 5, 9, 66
+NO_PRINT, RECORDING, CALCULATING, PRINT_ERROR, RUNNING = 0, 1, 2, 3, 4
+UNKNOWN_STATUS = 7      # the status `pyrite-fault unknown` ends a calculation in
+
+
+class PyritePrint:
+    """One Pyrite engine's noise-print workflow: what the status word becomes on a write of the
+    program, and what a running calculation ends in."""
+
+    def __init__(self):
+        self.fault = None           # None, "error" or "unknown": how the next calculation ends
+        self.before_capture = NO_PRINT
+
+    def written(self, pid, value, status):
+        """The new status after the program wrote `value` to `pid` while the status was `status`;
+        None when it does not change. CALCULATING asks the caller to call `calculated` later."""
+        if pid == PYRITE_CAPTURE:
+            if value:
+                if status != RECORDING:
+                    self.before_capture = status
+                return RECORDING
+            return self.before_capture if status == RECORDING else None
+        if pid == PYRITE_CALCULATE and value:
+            return CALCULATING
+        return None
+
+    def calculated(self):
+        """What a calculation ends in; a fault is used once."""
+        fault, self.fault = self.fault, None
+        return {"error": PRINT_ERROR, "unknown": UNKNOWN_STATUS}.get(fault, RUNNING)
+
+
+def _pyrite():
+    # Basic model, stereo, unlinked, every switch off; the loop over 10..90 %; trims at 0 dB; each
+    # channel's settings in the middle of their ranges, the crossovers at 300 Hz and 4 kHz.
+    d = {0: 0, 1: 0, 2: 0, 7: 10, 8: 90, 10: 120, 38: 120, PYRITE_STATUS: NO_PRINT}
+    for c in (0, 28):
+        d.update({pid + c: 50 for pid in range(11, 38)})
+        d.update({21 + c: 1, 22 + c: 1, 23 + c: 1, 24 + c: 5, 25 + c: 17})
+        d.update({12 + c: 40, 18 + c: 60})        # the reductions 20 and 30 dB
     return d
 
 
@@ -283,6 +334,7 @@ DEFAULTS = {
     TOPAZ: _topaz(),
     OPAL: _opal(),
     CHERT: _chert(),
+    PYRITE: _pyrite(),
     DOLOMITE: _upmix(DOLOMITE),
     EMERALD: _upmix(EMERALD),
     SODALITE: _early_reflections(_SODALITE, 19, SODALITE_PANS),

@@ -510,6 +510,7 @@ class FrameDevice(SimDevice):
         self.last_media = None
         self.preset_rules = {}          # "silent" / "answer" -> (result code, uses left; -1 always)
         self.media_fail = {}            # media command or "any" -> (result code, uses left; -1 always)
+        self.pyrite = {}                # engine 1..4 -> its noise-print workflow (algo_engine.PyritePrint)
         self.media = frame_media.FrameMedia(self.state, self.disks, LIBRARY,
                                             floppy=not opts.edition.endswith("gen2"), card_banks=opts.card_banks)
         self.media.disk_protect = lambda: self.disk_protect
@@ -1007,6 +1008,32 @@ class FrameDevice(SimDevice):
             self.link_copy(t, g, copies)
         if g == before and g in algo_engine.UPMIX_EQ:
             self.upmix_follow(t, g, set(range(first, first + len(f["values"]))))
+        if g == before == algo_engine.PYRITE:
+            for i, v in enumerate(f["values"]):
+                self.pyrite_written(t, first + i, v)
+
+    def pyrite_written(self, t, pid, value):
+        """A Pyrite engine's answer to a noise-print switch: its status word (66), reported."""
+        engine = self.pyrite.setdefault(t, algo_engine.PyritePrint())
+        g = algo_engine.PYRITE
+        status = engine.written(pid, value, self.state.get(t, g, algo_engine.PYRITE_STATUS))
+        if status is None:
+            return
+        self.pyrite_status(t, status)
+        if status == algo_engine.CALCULATING:
+            asyncio.get_running_loop().call_later(self.opts.pyrite_ms / 1000.0, self.pyrite_calculated, t)
+
+    def pyrite_calculated(self, t):
+        engine = self.pyrite.get(t)
+        g = algo_engine.PYRITE
+        if engine is None or self.engine_algorithm(t) != g \
+                or self.state.get(t, g, algo_engine.PYRITE_STATUS) != algo_engine.CALCULATING:
+            return
+        self.pyrite_status(t, engine.calculated())
+
+    def pyrite_status(self, t, status):
+        self.ev("midi", "pyrite status %d %d" % (t, status))
+        self.send_params(t, algo_engine.PYRITE, algo_engine.PYRITE_STATUS, [status])
 
     def upmix_follow(self, t, g, changed):
         """An up-mixer engine keeps each band's filter choice and its type and width in step
@@ -1145,6 +1172,12 @@ class FrameController(Controller):
             if not 1 <= count <= 256 or step < 1:
                 raise ValueError("value T G FIRST [COUNT 1..256 [STEP 1..]]")
             return "values=%s" % ",".join(str(d.state.get(t, g, first + k * step)) for k in range(count))
+        if cmd == "pyrite-fault":
+            engine, fault = _int(args[0]), args[1] if len(args) > 1 else ""
+            if not 1 <= engine <= 4 or fault not in ("none", "error", "unknown"):
+                raise ValueError("pyrite-fault ENGINE none|error|unknown")
+            d.pyrite.setdefault(engine, algo_engine.PyritePrint()).fault = None if fault == "none" else fault
+            return None
         if cmd == "clock-lock":
             values = [_int(args[0])] + ([_int(args[1])] if len(args) > 1 else [])
             return "sent=%d" % d.send_params(6, 0, 36, values)
@@ -1392,6 +1425,8 @@ def frame_parser():
                    help="category mask of the factory engine banks")
     p.add_argument("--net-reset-ms", type=int, default=1000,
                    help="how long the frame is away after a reset of its network card")
+    p.add_argument("--pyrite-ms", type=int, default=500,
+                   help="how long a Pyrite engine calculates its noise model (ms)")
     p.add_argument("--card-banks", type=int, default=2,
                    help="banks per library that a memory-card format makes (from bank 64 on)")
     p.add_argument("--card", type=_card_arg, action="append", default=[], help="SLOT=TYPE: a card in a slot")

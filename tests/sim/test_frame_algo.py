@@ -127,6 +127,16 @@ def ranges_upmix(emerald=False):
     return r
 
 
+def ranges_pyrite():
+    r = {0: (0, 2), 7: (0, 100), 8: (0, 100), 10: (0, 120), 38: (0, 120), 66: (0, 4)}
+    r.update({i: (0, 1) for i in (1, 2, 3, 4, 5, 6, 9)})
+    for c in (0, 28):
+        r.update({i + c: (0, 100) for i in list(range(11, 21)) + list(range(26, 38))})
+        r.update({i + c: (0, 1) for i in (21, 22, 23)})
+        r.update({i + c: (0, 24) for i in (24, 25)})
+    return r
+
+
 # algorithm -> {id: (min, max)} of every parameter, from the algorithms' tables.
 RANGES = {
     ae.OPAL: ranges_opal(),
@@ -140,6 +150,7 @@ RANGES = {
     ae.CHERT: ranges_chert(),
     ae.SODALITE: SODALITE_RANGES,
     ae.SUNSTONE: SUNSTONE_RANGES,
+    ae.PYRITE: ranges_pyrite(),
     ae.DOLOMITE: ranges_upmix(),
     ae.EMERALD: ranges_upmix(emerald=True),
 }
@@ -289,6 +300,39 @@ class UpmixFilterChoices(unittest.TestCase):
                 self.assertEqual(ae.upmix_follow(algorithm, get, set(range(256))), [])
 
 
+class PyriteNoisePrint(unittest.TestCase):
+    def test_switches_move_the_status_as_the_engine_does(self):
+        # (what the program writes or the calculation ends, the status after it)
+        steps = [
+            ((ae.PYRITE_CAPTURE, 1), ae.RECORDING),
+            ((ae.PYRITE_CAPTURE, 0), ae.NO_PRINT),          # back to what it was
+            ((ae.PYRITE_CALCULATE, 1), ae.CALCULATING),
+            ("calculated", ae.RUNNING),
+            ((ae.PYRITE_CAPTURE, 1), ae.RECORDING),
+            ((ae.PYRITE_CAPTURE, 1), ae.RECORDING),         # a repeat keeps what it goes back to
+            ((ae.PYRITE_CAPTURE, 0), ae.RUNNING),
+            ((ae.PYRITE_CALCULATE, 0), ae.RUNNING),         # switching Calculate off changes nothing
+            ((3, 1), ae.RUNNING),                           # nor does a listen switch
+        ]
+        engine, status = ae.PyritePrint(), ae.NO_PRINT
+        for step, expected in steps:
+            with self.subTest(step=step, status=status):
+                if step == "calculated":
+                    status = engine.calculated()
+                else:
+                    new = engine.written(step[0], step[1], status)
+                    status = status if new is None else new
+                self.assertEqual(status, expected)
+
+    def test_a_fault_ends_the_next_calculation_only(self):
+        for fault, status in (("error", ae.PRINT_ERROR), ("unknown", ae.UNKNOWN_STATUS)):
+            with self.subTest(fault=fault):
+                engine = ae.PyritePrint()
+                engine.fault = fault
+                self.assertEqual(engine.calculated(), status)
+                self.assertEqual(engine.calculated(), ae.RUNNING)
+
+
 class FrameEngines(EngineFrameCase):
     ADDRESS = "127.0.0.88"
 
@@ -313,6 +357,7 @@ class FrameEngines(EngineFrameCase):
         cases = [
             (ae.MICA, 1, [(25, 3, 22)]),
             (ae.RUBY, 0, [(19, 51, 32), (147, 151, 4), (115, 51, 32), (159, 151, 4)]),
+            (ae.PYRITE, 2, [(39, 11, 27)]),
         ]
         for algorithm, link, blocks in cases:
             with self.subTest(algorithm=algorithm):
@@ -403,6 +448,34 @@ class FrameEngines(EngineFrameCase):
         self.link.request(fc.param_message, 2, ae.EMERALD, 101, 39)
         self.assertIn((ae.EMERALD, 39, [3]), self.reports())
         self.assertEqual(self.read(2, ae.EMERALD, 46, 1), [1])
+
+    def test_pyrite_reports_its_noise_print_status(self):
+        self.sim.control("param 1 0 32 %d" % ae.PYRITE)
+        self.link.quiet(0.1)
+        self.assertEqual(self.read(1, ae.PYRITE, 66, 1), [0])
+
+        def status_reports(seconds):
+            out = []
+            for msg in self.link.quiet(seconds):
+                d = fc.decode(msg)
+                if d is not None and d[0] == "param" and (d[1]["group"], d[1]["first"]) == (ae.PYRITE, 66):
+                    out += d[1]["values"]
+            return out
+
+        self.link.request(fc.param_message, 1, ae.PYRITE, 5, 1)
+        self.assertEqual(status_reports(0.3), [1])
+        self.link.request(fc.param_message, 1, ae.PYRITE, 5, 0)
+        self.assertEqual(status_reports(0.3), [0])
+        # Calculate: calculating, then running once the model is ready (--pyrite-ms 500).
+        self.link.request(fc.param_message, 1, ae.PYRITE, 9, 1)
+        self.assertEqual(status_reports(1.2), [2, 4])
+        for fault, end in (("error", 3), ("unknown", 7)):
+            with self.subTest(fault=fault):
+                self.sim.control("pyrite-fault 1 %s" % fault)
+                self.link.request(fc.param_message, 1, ae.PYRITE, 9, 1)
+                self.assertEqual(status_reports(1.2), [2, end])
+        with self.assertRaisesRegex(AssertionError, "ERR"):
+            self.sim.control("pyrite-fault 1 sometimes")
 
     def test_joystick_control_changes_come_on_the_midi_service_as_sent(self):
         # Chert's joystick: grab switch (82), X to the left (80, 0), Y to the top (81, 127), channel 1.
