@@ -9,6 +9,10 @@ a meter stay 0:
   Jade (6):     1..3 band reduction L, M, H of channel 1 and 4..6 of channel 2 (-72..24, a
                 centre-zero meter), 7, 8 normaliser soft-clip lamps, 9, 10 soft-clip lamps,
                 11, 12 limiter lamps (0..-96, lit by their size)
+  Larimar (7), Nephrite (40): 1..10 gain reduction of side chains 1..3 (L, M, H each) and the LFE
+                (Larimar -120..24 for its centre-zero strips, Nephrite -360..0 for its
+                reduction strips), 11..16 soft-clip lamps, 17..22 limiter lamps (0..-96), each
+                channel in the order L, R, C, LFE, SL, SR
   Citrine (8), Coral (28): 1 the limiter lamp (0..-96)
   Nacre (24):   1, 2 gain reduction of the two channels
   Topaz (30):   1, 2 gain reduction L, R; 3, 4 soft-clip lamps L, R; 5 the bit-transparency lamp
@@ -21,6 +25,8 @@ place or order stands out; the other ids of the kind stay at the floor (-480):
   Chert (49):     inputs 0..7, outputs 8..15
   Sodalite (34):  the mono input 0; outputs L 8, R 9, C 10
   Sunstone (35):  the mono input 0; outputs L 8, R 9, C 10, SL 12, SR 13, SC 14 (11 stays silent)
+  Larimar (7), Nephrite (40): the 5.1 inputs 0..5 and the external side-chain input "Xt" 6;
+                  outputs 8..13
   Dolomite (25):  the stereo input 0, 1; outputs L 8, R 9, C 10, LFE 11, SL 12, SR 13
   Emerald (41):   the 5.1 main input 0..5 and the auxiliary pair 6, 7; outputs 8..13 as Dolomite's
 
@@ -40,6 +46,7 @@ from level_engine import BurstModel, wave
 HALITE = 1
 HOWLITE = 2
 JADE = 6
+LARIMAR = 7
 CITRINE = 8
 RUBY = 9
 NACRE = 24
@@ -50,6 +57,7 @@ MICA = 29
 TOPAZ = 30
 SODALITE = 34
 SUNSTONE = 35
+NEPHRITE = 40
 EMERALD = 41
 OPAL = 44
 CHERT = 49
@@ -64,6 +72,8 @@ LAMP = (0, 1)
 # algorithm -> rows (first id, count, (lowest, highest)); LAMP rows switch, the others swing.
 METERS = {
     JADE: ((1, 6, BAND), (7, 4, LAMP), (11, 2, REDUCTION)),
+    LARIMAR: ((1, 10, (-120, 24)), (11, 6, LAMP), (17, 6, REDUCTION)),
+    NEPHRITE: ((1, 10, (-360, 0)), (11, 6, LAMP), (17, 6, REDUCTION)),
     CITRINE: ((1, 1, REDUCTION),),
     CORAL: ((1, 1, REDUCTION),),
     NACRE: ((1, 2, REDUCTION),),
@@ -89,6 +99,8 @@ CHANNELS = {
     CHERT: tuple((ch, -40 - 24 * ch) for ch in range(8)) + tuple((8 + ch, -28 - 24 * ch) for ch in range(8)),
     SODALITE: ((0, -60), (8, -40), (9, -100), (10, -160)),
     SUNSTONE: ((0, -60), (8, -40), (9, -100), (10, -160), (12, -220), (13, -280), (14, -340)),
+    LARIMAR: tuple((ch, -40 - 20 * ch) for ch in range(7)) + tuple((8 + ch, -30 - 30 * ch) for ch in range(6)),
+    NEPHRITE: tuple((ch, -40 - 20 * ch) for ch in range(7)) + tuple((8 + ch, -30 - 30 * ch) for ch in range(6)),
     DOLOMITE: ((0, -50), (1, -90)) + tuple((8 + ch, -30 - 30 * ch) for ch in range(6)),
     EMERALD: tuple((ch, -40 - 20 * ch) for ch in range(8)) + tuple((8 + ch, -30 - 30 * ch) for ch in range(6)),
 }

@@ -20,6 +20,12 @@ PROCESSING = [
     (ae.JADE, range(1, 7), -72, 24),          # band reduction, centre-zero
     (ae.JADE, range(7, 11), 0, 1),            # normaliser and soft-clip lamps
     (ae.JADE, (11, 12), -96, 0),              # limiter lamps with a brightness range
+    (ae.LARIMAR, range(1, 11), -120, 24),     # side-chain reduction, centre-zero
+    (ae.NEPHRITE, range(1, 11), -360, 0),     # side-chain reduction
+    (ae.LARIMAR, range(11, 17), 0, 1),        # soft-clip lamps
+    (ae.NEPHRITE, range(11, 17), 0, 1),
+    (ae.LARIMAR, range(17, 23), -96, 0),      # limiter lamps with a brightness range
+    (ae.NEPHRITE, range(17, 23), -96, 0),
     (ae.CITRINE, (1,), -96, 0),               # limiter lamp
     (ae.CORAL, (1,), -96, 0),
     (ae.NACRE, (1, 2), -96, 0),               # gain reduction
