@@ -64,7 +64,12 @@ std::string AvocetLibraryBankPage::FileListBox::GetItemText(int32_t row)
     if (IsNewFileRow(row))
         return "<New file>";
     const std::string* name = GetFile(row);
-    return name ? AvocetBankFiles::StripSuffix(*name) : "<No files found>";
+    if (!name)
+        return "<No files found>";
+    if (!m_shownSuffix.empty() && name->size() > m_shownSuffix.size()
+        && name->compare(name->size() - m_shownSuffix.size(), m_shownSuffix.size(), m_shownSuffix) == 0)
+        return name->substr(0, name->size() - m_shownSuffix.size());
+    return AvocetBankFiles::StripSuffix(*name);
 }
 
 // ---- page ----

@@ -40,10 +40,13 @@ public:
         const std::string* GetSelectedFile() const { return GetFile(m_selected); }
         bool IsNewFileRow(int row) const { return m_newFileRow && row == 0; }
         std::string GetItemText(int32_t row) override;
+        // A file row shows its name less this suffix when it ends in it (none: less its extension).
+        void SetShownSuffix(const std::string& suffix) { m_shownSuffix = suffix; }
 
     private:
         std::vector<std::string> m_names;
         bool m_newFileRow = false;
+        std::string m_shownSuffix;
     };
 
     AvocetLibraryBankPage();

@@ -2,10 +2,10 @@
 
 #include "ui/ThemeWords.h"
 
-SysExLibraryPage::SysExLibraryPage(int shownSlots, std::unique_ptr<FlipPageBall> bank)
+SysExLibraryPage::SysExLibraryPage(int shownSlots, const SysExBankFileRecord& bankFiles)
     : m_recall(SysExLibraryBasePage::Mode::RECALL, shownSlots),
       m_store(SysExLibraryBasePage::Mode::STORE, shownSlots),
-      m_delete(SysExLibraryBasePage::Mode::DELETE, shownSlots), m_bank(std::move(bank))
+      m_delete(SysExLibraryBasePage::Mode::DELETE, shownSlots), m_bank(bankFiles)
 {
 }
 
@@ -23,15 +23,10 @@ bool SysExLibraryPage::Create(int32_t id, int32_t tabX, int32_t tabY, int32_t ta
     ok = m_recall.Create(ID_RECALL, 4, 8, 4, sub, this) && ok;
     ok = m_store.Create(ID_STORE, 4, 64, 4, sub, this) && ok;
     ok = m_delete.Create(ID_DELETE, 4, 120, 4, sub, this) && ok;
-    ok = CreateBankPage(*m_bank, sub) && ok;
+    ok = m_bank.Create(ID_BANK, 4, 176, 4, sub, this) && ok;
     m_active = nullptr;
     ShowSubPage(&m_recall);
     return ok;
-}
-
-bool SysExLibraryPage::CreateBankPage(FlipPageBall& bank, const UiRect& page)
-{
-    return bank.AddPage(ID_BANK, "Bank", 4, 176, 4, COLOR_BACKGROUND, page, this);
 }
 
 void SysExLibraryPage::ShowSubPage(FlipPageBall* page)
@@ -39,7 +34,7 @@ void SysExLibraryPage::ShowSubPage(FlipPageBall* page)
     if (!page || page == m_active)
         return;
     for (FlipPageBall* p : {static_cast<FlipPageBall*>(&m_recall), static_cast<FlipPageBall*>(&m_store),
-                            static_cast<FlipPageBall*>(&m_delete), m_bank.get()})
+                            static_cast<FlipPageBall*>(&m_delete), static_cast<FlipPageBall*>(&m_bank)})
         if (p != page)
             p->SetActive(false);
     page->SetActive(true);
@@ -50,7 +45,7 @@ bool SysExLibraryPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_ACTIVATED && sender) {
         for (FlipPageBall* p : {static_cast<FlipPageBall*>(&m_recall), static_cast<FlipPageBall*>(&m_store),
-                                static_cast<FlipPageBall*>(&m_delete), m_bank.get()})
+                                static_cast<FlipPageBall*>(&m_delete), static_cast<FlipPageBall*>(&m_bank)})
             if (sender == &p->Tab()) {
                 ShowSubPage(p);
                 return true;

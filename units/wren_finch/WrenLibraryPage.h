@@ -14,3 +14,4 @@ public:
 using WrenLibraryBasePage = SysExLibraryBasePage;
 using WrenBankListBoxBall = SysExBankListBoxBall;
 using WrenPresetListBoxBall = SysExPresetListBoxBall;
+using WrenLibraryBankPage = SysExLibraryBankPage;
