@@ -1,4 +1,5 @@
 #pragma once
+#include "device/widgets/PageDialog.h"
 #include "device/avocet/AvocetListBoxBall.h"
 #include "device/avocet/AvocetBankSequence.h"
 #include "device/avocet/AvocetBankTaskLink.h"
@@ -112,7 +113,7 @@ private:
     FileListBox m_toFile;
     ButtonBall m_copy;
     ButtonBall m_delete;
-    DialogBall m_dialog;
+    PageDialog m_dialog;
     EditTextBall m_fileName;   // hidden; carries the keyboard's text
     int32_t m_keypadUser = 0;
     std::string m_folder;

@@ -4,21 +4,6 @@
 #include "ui/UiTheme.h"
 #include "units/sysex_common/SysExLibraryLists.h"
 
-void SysExBankListBoxBall::SetRows(std::vector<BankInfo> rows, int selection)
-{
-    m_rows = std::move(rows);
-    m_items.clear();
-    m_firstRow = 0;
-    SetCount(m_rows.empty() ? 1 : static_cast<int32_t>(m_rows.size()));
-    SetSelection(selection < 0 ? 0 : selection);
-    Invalidate();
-}
-
-const BankInfo* SysExBankListBoxBall::GetRow(int32_t row) const
-{
-    return row >= 0 && row < static_cast<int32_t>(m_rows.size()) ? &m_rows[static_cast<size_t>(row)] : nullptr;
-}
-
 std::string SysExBankListBoxBall::GetItemText(int32_t row)
 {
     const BankInfo* bank = GetRow(row);

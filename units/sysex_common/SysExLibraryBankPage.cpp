@@ -193,15 +193,13 @@ void SysExLibraryBankPage::RefreshFileList()
 void SysExLibraryBankPage::Ask(const std::string& text)
 {
     m_lastMessage = text;
-    m_dialog.Printf("%s", text.c_str());
-    m_dialog.Show(this, false, DialogBall::ID_YES, DialogBall::ID_NO);
+    m_dialog.Ask(this, text);
 }
 
 void SysExLibraryBankPage::Warn(const std::string& text)
 {
     m_lastMessage = text;
-    m_dialog.Printf("%s", text.c_str());
-    m_dialog.Show(this, true, DialogBall::ID_OK, 0);
+    m_dialog.Warn(this, text);
 }
 
 void SysExLibraryBankPage::OpenKeyboard(const char* label, const std::string& text, int32_t maxLength)

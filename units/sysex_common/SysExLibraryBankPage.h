@@ -1,4 +1,5 @@
 #pragma once
+#include "device/widgets/PageDialog.h"
 #include "device/avocet/AvocetLibraryBankPage.h"
 #include "ui/widgets/ArrowSliderBall.h"
 #include "ui/widgets/ButtonBall.h"
@@ -122,7 +123,7 @@ private:
     FileSubPage m_fromFile;
     BankSubPage m_toBank;
     FileSubPage m_toFile;
-    DialogBall m_dialog;
+    PageDialog m_dialog;
     EditTextBall m_name;   // hidden; carries the keyboard's text
     bool m_keyboardOpen = false;
     std::vector<std::string> m_files;

@@ -227,15 +227,13 @@ void SysExLibraryBasePage::UpdateInfo()
 void SysExLibraryBasePage::Ask(const std::string& text)
 {
     m_lastMessage = text;
-    m_dialog.Printf("%s", text.c_str());
-    m_dialog.Show(this, false, DialogBall::ID_YES, DialogBall::ID_NO);
+    m_dialog.Ask(this, text);
 }
 
 void SysExLibraryBasePage::Warn(const std::string& text)
 {
     m_lastMessage = text;
-    m_dialog.Printf("%s", text.c_str());
-    m_dialog.Show(this, true, DialogBall::ID_OK, 0);
+    m_dialog.Warn(this, text);
 }
 
 void SysExLibraryBasePage::StartFade()

@@ -1,4 +1,5 @@
 #pragma once
+#include "device/widgets/PageDialog.h"
 #include "mainframe/FrameRecallWait.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
@@ -120,7 +121,7 @@ private:
     bool m_fading = false;
     uint32_t m_fadeStart = 0;
     FrameRecallWait m_recallWait;
-    DialogBall m_dialog;
+    PageDialog m_dialog;
     std::string m_lastMessage;
     uint8_t m_pendingType = 0;
     uint16_t m_pendingNumber = 0;
