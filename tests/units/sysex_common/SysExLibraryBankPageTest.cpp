@@ -127,6 +127,11 @@ TEST_F(BankPageRoad, ABankGoesToANewFileAndBackIntoAnotherBank)
     // The new file shows once the copy has ended.
     EXPECT_TRUE(TickUntil([&] { return RowOf(page.GetToFileList(), "My bank_2-x") == 1; }));
     EXPECT_EQ(std::filesystem::file_size(path), 20u * 1036u);
+    // Onto the existing file: a question first.
+    page.GetToFileList().SetSelection(1);
+    page.PressCopy();
+    EXPECT_EQ(page.GetLastMessage(), "Overwrite 'My bank_2-x' file on disk\nwith bank 'Engine 33'?");
+    page.Answer(DialogBall::ID_NO);
 
     page.PressTab(SysExLibraryBankPage::ID_FROM_FILE);
     page.GetFromFileList().SetSelection(0);
