@@ -441,6 +441,26 @@ TEST_F(WrenRoad, AFailedBankToFileCopyKeepsTheOldFile)
     }
 }
 
+// A bank the unit reports with no presets: both copies end at once, nothing is asked or sent.
+TEST_F(WrenRoad, ACopyOfABankWithoutPresetsEndsAtOnce)
+{
+    SimWren& unit = AddUnit(COM3, {"--banks", "0:none", "--banks", "1:32-33", "--preset-count", "4", "--bank-size",
+                                   "1:33=0"});
+    ASSERT_TRUE(unit.IsReady());
+    Start(COM3);
+    ASSERT_TRUE(Synchronise());
+    const std::string path = dir.File("empty_WrenE.syx");
+    task->DownloadBankToFile(1, 33, path.c_str());
+    ASSERT_TRUE(WaitFor([&] { return TransferEnded(*task); }));
+    EXPECT_EQ(task->GetTransfer().GetProgress(), 100);
+    WriteBytes(path, PresetData(1, 4225, Bytes(512, 7)));
+    task->UploadBankFromFile(1, path.c_str(), 33);
+    ASSERT_TRUE(WaitFor([&] { return TransferEnded(*task); }));
+    EXPECT_EQ(task->GetTransfer().GetProgress(), 100);
+    EXPECT_EQ(unit.Asked("E").size(), 2u);   // the two edit presets only
+    EXPECT_TRUE(unit.Asked("P").empty());
+}
+
 // Carries the bytes of a fake HID interface to the simulated unit's line and back: output
 // reports' payloads (length in byte 2, data from byte 3) are written to the line, what the line
 // gives comes back as input reports of up to 62 bytes.
