@@ -64,7 +64,12 @@ std::string AvocetLibraryBankPage::FileListBox::GetItemText(int32_t row)
     if (IsNewFileRow(row))
         return "<New file>";
     const std::string* name = GetFile(row);
-    return name ? AvocetBankFiles::StripSuffix(*name) : "<No files found>";
+    if (!name)
+        return "<No files found>";
+    if (!m_shownSuffix.empty() && name->size() > m_shownSuffix.size()
+        && name->compare(name->size() - m_shownSuffix.size(), m_shownSuffix.size(), m_shownSuffix) == 0)
+        return name->substr(0, name->size() - m_shownSuffix.size());
+    return AvocetBankFiles::StripSuffix(*name);
 }
 
 // ---- page ----
@@ -195,15 +200,13 @@ void AvocetLibraryBankPage::SetFileToBankMode(bool on)
 void AvocetLibraryBankPage::Warn(const std::string& text)
 {
     m_lastMessage = text;
-    m_dialog.Printf("%s", text.c_str());
-    m_dialog.Show(this, true, DialogBall::ID_OK, 0);
+    m_dialog.Warn(this, text);
 }
 
 void AvocetLibraryBankPage::Ask(const std::string& text)
 {
     m_lastMessage = text;
-    m_dialog.Printf("%s", text.c_str());
-    m_dialog.Show(this, false, DialogBall::ID_YES, DialogBall::ID_NO);
+    m_dialog.Ask(this, text);
 }
 
 bool AvocetLibraryBankPage::PrepareFiles(const std::string& fileName)

@@ -1,4 +1,5 @@
 #pragma once
+#include "device/widgets/PageDialog.h"
 #include "device/avocet/AvocetListBoxBall.h"
 #include "device/avocet/AvocetBankSequence.h"
 #include "device/avocet/AvocetBankTaskLink.h"
@@ -40,10 +41,13 @@ public:
         const std::string* GetSelectedFile() const { return GetFile(m_selected); }
         bool IsNewFileRow(int row) const { return m_newFileRow && row == 0; }
         std::string GetItemText(int32_t row) override;
+        // A file row shows its name less this suffix when it ends in it (none: less its extension).
+        void SetShownSuffix(const std::string& suffix) { m_shownSuffix = suffix; }
 
     private:
         std::vector<std::string> m_names;
         bool m_newFileRow = false;
+        std::string m_shownSuffix;
     };
 
     AvocetLibraryBankPage();
@@ -109,7 +113,7 @@ private:
     FileListBox m_toFile;
     ButtonBall m_copy;
     ButtonBall m_delete;
-    DialogBall m_dialog;
+    PageDialog m_dialog;
     EditTextBall m_fileName;   // hidden; carries the keyboard's text
     int32_t m_keypadUser = 0;
     std::string m_folder;

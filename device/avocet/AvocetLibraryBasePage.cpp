@@ -138,15 +138,13 @@ void AvocetLibraryBasePage::OpenNameEntry(int32_t user, const char* label, const
 void AvocetLibraryBasePage::Ask(const std::string& text)
 {
     m_lastMessage = text;
-    m_dialog.Printf("%s", text.c_str());
-    m_dialog.Show(this, false, DialogBall::ID_YES, DialogBall::ID_NO);
+    m_dialog.Ask(this, text);
 }
 
 void AvocetLibraryBasePage::Warn(const std::string& text)
 {
     m_lastMessage = text;
-    m_dialog.Printf("%s", text.c_str());
-    m_dialog.Show(this, true, DialogBall::ID_OK, 0);
+    m_dialog.Warn(this, text);
 }
 
 void AvocetLibraryBasePage::SetFactoryTab(bool on)

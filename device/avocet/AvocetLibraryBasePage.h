@@ -1,4 +1,5 @@
 #pragma once
+#include "device/widgets/PageDialog.h"
 #include "device/avocet/AvocetListBoxBall.h"
 #include "device/avocet/AvocetLibraryLists.h"
 #include "ui/widgets/ButtonBall.h"
@@ -92,7 +93,7 @@ private:
     std::array<ButtonBall, 3> m_editButtons;   // Store page: Name, Info, Group
     EditTextBall m_nameField;                  // hidden; carries the keyboard's text
     int32_t m_nameUser = 0;
-    DialogBall m_dialog;
+    PageDialog m_dialog;
     std::string m_lastMessage;
     ButtonBall m_factoryButton;
     ButtonBall m_userButton;

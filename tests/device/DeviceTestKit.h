@@ -145,7 +145,18 @@ public:
             sync->SetJoystickPosition(index, state);
     }
 
+    void RecordRecallEvent(int32_t slot, uint8_t kind, uint16_t number) override
+    {
+        recalls.push_back({slot, kind, number});
+    }
+
     std::vector<uint8_t> switches;   // SetJoystickSwitch calls, by value
+    struct Recall {
+        int32_t slot;
+        uint8_t kind;
+        uint16_t number;
+    };
+    std::vector<Recall> recalls;     // RecordRecallEvent calls
 
     std::string bankFolder;
     std::string dataFolder;

@@ -14,6 +14,7 @@ HELM=$BUILD/helm
 AGENT=$BUILD/snmp-agent
 
 source "$SRC/tests/e2e/lib/x11.sh"
+source "$SRC/tests/e2e/lib/serial_unit.sh"
 need "$HELM" "$AGENT/libHvSnmpAgent.so" Xvfb xdotool import convert compare unshare
 SHOTS=${HELM_E2E_SHOTS:-$WORK}
 for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
@@ -44,18 +45,7 @@ NAME=Sim1_Wren_1
     --control "$WORK/unit.ctl" --log "$WORK/unit.log" > "$WORK/unit.out" 2>&1 & UNIT=$!
 wait_for "$WORK/unit.out" '^PTY ' 100 || fail "the serial simulator did not start"
 
-export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
-export XDG_DOCUMENTS_DIR=$WORK/documents
-mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR"
-{
-    printf '[HostSetup]\r\nWindowSize=SMALL\r\n'
-    printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
-    printf 'UseSerialPortMask=2\r\nDevice1=%s\r\n' "$NAME"
-    printf '[SerialPorts]\r\n'
-    for n in $(seq 24); do
-        if [ "$n" = 2 ]; then printf 'COM2=%s\r\n' "$WORK/com2"; else printf 'COM%d=%s\r\n' "$n" "$WORK/absent$n"; fi
-    done
-} > "$XDG_DATA_HOME/Helm/Helm.ini"
+serial_unit_home "$NAME"
 
 start_display 91 1280x1024x24
 RECORDS=$WORK/records.bin

@@ -9,6 +9,7 @@
 #include "mainframe/FrameDirectory.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
+#include "units/sysex_common/SysExBankFile.h"
 
 #include <algorithm>
 
@@ -764,6 +765,99 @@ void SysExUnitTask::ParseSysExMediaResult(const uint8_t* message, int length)
     m_finishedTransferCount.fetch_add(1);
     if (m_record.mediaResultLog)
         SysLog::Write(m_record.mediaResultLog, type, command, act, result, percent);
+}
+
+// ---- bank files ----------------------------------------------------------------------------------
+
+int SysExUnitTask::ImageSize(int kind) const
+{
+    return kind == KIND_SYSTEM ? m_record.systemImageSize : kind == KIND_ENGINE ? m_record.engineImageSize : 0;
+}
+
+void SysExUnitTask::StartTransfer()
+{
+    SyncTransfer& transfer = GetTransfer();
+    if (transfer.GetCount() == 0) {
+        transfer.SetProgress(100);
+        transfer.CloseTransfer();
+        return;
+    }
+    if (transfer.IsReceiving())
+        SendPresetDataRequest(transfer.GetType(), transfer.GetFirst(), transfer.GetCount());
+    else if (transfer.IsSending())
+        SendNextBankFileMessage();
+}
+
+void SysExUnitTask::BankTransferStep()
+{
+    SyncTransfer& transfer = GetTransfer();
+    transfer.SetCurrent(static_cast<uint16_t>(transfer.GetCurrent() + 1));
+    NoteTransferActivity();
+    const int done = transfer.GetCurrent() - transfer.GetFirst();
+    transfer.SetProgress(static_cast<int16_t>(done * 100 / transfer.GetCount()));
+    if (done < transfer.GetCount()) {
+        if (transfer.IsSending())
+            SendNextBankFileMessage();
+        return;
+    }
+    transfer.CloseTransfer();
+}
+
+// F0 00 3C 21 unit model 20 kind numberHi numberLo packed F7, number not 0
+void SysExUnitTask::OnStreamedPreset(const uint8_t* message, int length)
+{
+    const uint8_t kind = message[7];
+    const int number = SysEx::Get14(message[8], message[9]);
+    SysLog::Write("Received streamed Preset Data: %d, %d", kind, number);
+    SyncTransfer& transfer = GetTransfer();
+    if (!transfer.IsReceiving() || transfer.GetResult(2) != 0 || transfer.GetType() == SyncTransfer::TYPE_FILE
+        || kind != transfer.GetType() || number != transfer.GetCurrent())
+        return;
+    const int size = ImageSize(kind);
+    std::vector<uint8_t> scratch(static_cast<size_t>(size));
+    if (size == 0 || !UnpackSysExBinary(scratch.data(), size, message + 10, length - 11)) {
+        transfer.AbortTransfer("Invalid preset data received");
+        return;
+    }
+    if (transfer.GetFile().Write(message, length) != length) {
+        transfer.AbortTransfer("Could not write to file");
+        return;
+    }
+    BankTransferStep();
+}
+
+void SysExUnitTask::OnPresetStored(int kind, int number)
+{
+    SyncTransfer& transfer = GetTransfer();
+    if (!transfer.IsSending() || transfer.GetResult(2) != 0 || transfer.GetType() == SyncTransfer::TYPE_FILE
+        || kind != transfer.GetType() || number != transfer.GetCurrent())
+        return;
+    BankTransferStep();
+}
+
+void SysExUnitTask::SendNextBankFileMessage()
+{
+    SyncTransfer& transfer = GetTransfer();
+    if (!transfer.IsSending())
+        return;
+    const std::span<const uint8_t> file(transfer.GetSendData(), static_cast<size_t>(transfer.GetSendLength()));
+    SysExBankFile::Message found;
+    switch (SysExBankFile::FindMessage(file, transfer.GetSendPosition(), GetModelByte(), transfer.GetType(),
+                                       ImageSize(transfer.GetType()), found)) {
+    case SysExBankFile::INCOMPLETE:
+        transfer.AbortTransfer("Incomplete bank file");
+        return;
+    case SysExBankFile::INVALID:
+        transfer.AbortTransfer("Invalid preset data in file");
+        return;
+    case SysExBankFile::MESSAGE:
+        break;
+    }
+    std::vector<uint8_t> out(file.begin() + found.start, file.begin() + found.start + found.length);
+    out[4] = GetUnitByte();
+    SysEx::Put14(&out[8], transfer.GetCurrent());
+    transfer.SetSendPosition(found.start + found.length);
+    SendMidi(out.data(), static_cast<int>(out.size()));
 }
 
 // ---- the meter store ---------------------------------------------------------------------------

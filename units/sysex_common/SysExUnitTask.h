@@ -79,6 +79,9 @@ public:
     void ParseSysExMediaResult(const uint8_t* message, int length) override;
     void ParseSysExBankInfo(const uint8_t* message, int length) override;
     void ParseSysExMeterData(const uint8_t* message, int length) override;
+    // The file's next message to the unit, with the task's unit byte and the next preset number;
+    // a message that is not whole, or not a sound preset of this unit and kind, ends the transfer.
+    void SendNextBankFileMessage();
     // Task thread, mutex held: one step of the meter ballistics at the task's `now`; MeterTick runs
     // it when 20 ms passed since the last and the task is synchronised.
     void RunMeterBallistics();
@@ -88,9 +91,11 @@ public:
 protected:
     // Hooks of the bank-file transfers, task thread with the mutex held: a transfer start was
     // taken once synchronised; a streamed preset (number not 0) arrived; the unit stored a preset.
-    virtual void StartTransfer() {}
-    virtual void OnStreamedPreset(const uint8_t* /*message*/, int /*length*/) {}
-    virtual void OnPresetStored(int /*kind*/, int /*number*/) {}
+    // The bank-file bodies: 'E' asks for the bank's presets, each streamed one is checked and
+    // written whole; a file's messages go out one per store acknowledgement, renumbered.
+    virtual void StartTransfer();
+    virtual void OnStreamedPreset(const uint8_t* message, int length);
+    virtual void OnPresetStored(int kind, int number);
     // A family's further fields of an engine header; `text` holds `length` decoded bytes.
     virtual void FillEngineHeader(PresetHeader& /*header*/, const uint8_t* /*text*/, int /*length*/) {}
     // The unit stored preset `number`: ask for its header (a family may ask for none).
@@ -108,6 +113,9 @@ protected:
 private:
     void PollReceive();
     void ReleasePort();
+    // A preset of the running bank transfer was taken: progress, then the next one or the end.
+    void BankTransferStep();
+    int ImageSize(int kind) const;
     void LinkStep();
     void FailLink();
     // Moves the header stage of `kind` on when `bank` is the bank it asked for.

@@ -38,9 +38,9 @@ bool WrenBall::Create(UiBall* root)
     const UiRect rect = GetPageRect();
     ok &= m_enginePage.CreatePage(ID_ENGINE, ENGINE_TAB_X, TAB_Y, TOP_TAB_STYLE, rect, this);
     ok &= m_systemPage.CreatePage(ID_SYSTEM, SYSTEM_TAB_X, TAB_Y, TOP_TAB_STYLE, rect, this);
-    ok &= m_libraryPage.AddPage(ID_LIBRARY, "Library", LIBRARY_TAB_X, TAB_Y, TOP_TAB_STYLE, COLOR_FACE, rect, this);
+    ok &= m_libraryPage.Create(ID_LIBRARY, LIBRARY_TAB_X, TAB_Y, TOP_TAB_STYLE, rect, this);
     for (FlipPageBall* page : {static_cast<FlipPageBall*>(&m_enginePage), static_cast<FlipPageBall*>(&m_systemPage),
-                               &m_libraryPage})
+                               static_cast<FlipPageBall*>(&m_libraryPage)})
         page->SetFont(font);
     ShowPage(ID_ENGINE);
     if (!ok)

@@ -1,6 +1,7 @@
 #pragma once
 #include "units/sysex_common/SysExUnitBall.h"
 #include "units/wren_finch/WrenEnginePage.h"
+#include "units/wren_finch/WrenLibraryPage.h"
 #include "units/wren_finch/WrenSystemPage.h"
 #include "ui/widgets/FlipPageBall.h"
 
@@ -27,12 +28,12 @@ public:
     FlipPageBall* GetTopPage(int32_t id) override;
     std::unique_ptr<UiBall> MakeMonitor(UiBall* parent) override;
 
-    FlipPageBall& GetLibraryPage() { return m_libraryPage; }
+    WrenLibraryPage& GetLibraryPage() { return m_libraryPage; }
     WrenSystemPage& GetSystemPage() { return m_systemPage; }
     WrenEnginePage& GetEnginePage() { return m_enginePage; }
 
 private:
-    FlipPageBall m_libraryPage;
+    WrenLibraryPage m_libraryPage;
     WrenSystemPage m_systemPage;
     WrenEnginePage m_enginePage;
 };

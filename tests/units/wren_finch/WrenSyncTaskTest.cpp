@@ -18,6 +18,9 @@
 #include <atomic>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -228,6 +231,234 @@ TEST_F(WrenRoad, SurvivesSpoiltReplies)
         task.reset();
         units.clear();
     }
+}
+
+// ---- bank files ---------------------------------------------------------------------------------
+
+Bytes ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The file cut into its messages (each through its F7).
+std::vector<Bytes> Messages(const Bytes& file)
+{
+    std::vector<Bytes> out;
+    Bytes m;
+    for (uint8_t b : file) {
+        m.push_back(b);
+        if (b == 0xF7) {
+            out.push_back(m);
+            m.clear();
+        }
+    }
+    return out;
+}
+
+int NumberOf(const Bytes& m)
+{
+    return m.size() > 9 ? (m[8] << 7) | m[9] : -1;
+}
+
+Bytes PayloadOf(const Bytes& m)
+{
+    return m.size() > 11 ? Bytes(m.begin() + 10, m.end() - 1) : Bytes();
+}
+
+// The preset messages (0x20) the simulated unit received, from its log.
+std::vector<Bytes> ReceivedPresets(const std::string& logPath)
+{
+    std::vector<Bytes> out;
+    std::ifstream in(logPath);
+    std::string line;
+    while (std::getline(in, line)) {
+        Bytes m;
+        std::istringstream hex(line);
+        std::string byte;
+        while (hex >> byte)
+            m.push_back(static_cast<uint8_t>(std::stoi(byte, nullptr, 16)));
+        if (m.size() > 10 && m[6] == 0x20 && NumberOf(m) != 0)
+            out.push_back(m);
+    }
+    return out;
+}
+
+// How many messages mido finds in the file, or -1 when it cannot read it.
+int MidoMessageCount(const std::string& path)
+{
+    const std::string command = "/usr/bin/python3 -c \"import mido,sys; print(len(mido.read_syx_file(sys.argv[1])))\" '"
+                                + path + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    int count = -1;
+    if (fscanf(pipe, "%d", &count) != 1)
+        count = -1;
+    return pclose(pipe) == 0 ? count : -1;
+}
+
+bool TransferEnded(WrenSyncTask& task)
+{
+    return !task.GetTransfer().IsActive();
+}
+
+TEST_F(WrenRoad, ABankGoesToAFileAndTheFileToAnotherBank)
+{
+    SimWren& unit = AddUnit(COM3, {"--banks", "0:none", "--banks", "1:32-35", "--preset-count", "20", "--unit", "5"});
+    ASSERT_TRUE(unit.IsReady());
+    Start(COM3);
+    ASSERT_TRUE(Synchronise());
+    const std::string first = dir.File("first_WrenE.syx");
+    task->DownloadBankToFile(1, 33, first.c_str());
+    ASSERT_TRUE(WaitFor([&] { return TransferEnded(*task); }));
+    EXPECT_EQ(task->GetTransfer().GetProgress(), 100);
+    EXPECT_EQ(unit.Asked("E").back(), "1:4225+20");
+
+    const Bytes file = ReadBytes(first);
+    const std::vector<Bytes> stored = Messages(file);
+    ASSERT_EQ(stored.size(), 20u);
+    EXPECT_EQ(file.size(), 20u * 1036u);
+    for (size_t i = 0; i < stored.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stored[i].size(), 1036u);
+        EXPECT_EQ(NumberOf(stored[i]), 4225 + static_cast<int>(i));
+        EXPECT_EQ(stored[i][4], 5);   // as the unit sent it
+    }
+    EXPECT_EQ(MidoMessageCount(first), 20);
+    EXPECT_FALSE(std::filesystem::exists(first + ".tmp"));
+
+    task->UploadBankFromFile(1, first.c_str(), 35);
+    ASSERT_TRUE(WaitFor([&] { return TransferEnded(*task); }));
+    EXPECT_EQ(task->GetTransfer().GetProgress(), 100);
+    const std::vector<Bytes> sent = ReceivedPresets(dir.File("com3.log"));
+    ASSERT_EQ(sent.size(), 20u);
+    for (size_t i = 0; i < sent.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(NumberOf(sent[i]), 4481 + static_cast<int>(i));
+        EXPECT_EQ(sent[i][4], task->GetUnitByte());
+        EXPECT_EQ(PayloadOf(sent[i]), PayloadOf(stored[i]));
+    }
+
+    // The bank written from the file gives the same images back.
+    const std::string second = dir.File("second_WrenE.syx");
+    task->DownloadBankToFile(1, 35, second.c_str());
+    ASSERT_TRUE(WaitFor([&] { return TransferEnded(*task); }));
+    const std::vector<Bytes> again = Messages(ReadBytes(second));
+    ASSERT_EQ(again.size(), 20u);
+    for (size_t i = 0; i < again.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(NumberOf(again[i]), 4481 + static_cast<int>(i));
+        EXPECT_EQ(PayloadOf(again[i]), PayloadOf(stored[i]));
+    }
+    EXPECT_EQ(MidoMessageCount(second), 20);
+}
+
+TEST_F(WrenRoad, AFileToBankCopyStopsBeforeABadMessageGoesOut)
+{
+    SimWren& unit = AddUnit(COM3, {"--banks", "0:32", "--banks", "1:32-35", "--preset-count", "20"});
+    ASSERT_TRUE(unit.IsReady());
+    Start(COM3);
+    ASSERT_TRUE(Synchronise());
+    auto good = [](int n) {
+        Bytes image(512);
+        for (size_t i = 0; i < image.size(); ++i)
+            image[i] = static_cast<uint8_t>(i + n);
+        return PresetData(1, 4225 + n, image);
+    };
+    auto join = [](const std::vector<Bytes>& messages) {
+        Bytes file;
+        for (const Bytes& m : messages)
+            file.insert(file.end(), m.begin(), m.end());
+        return file;
+    };
+    Bytes noEnd = good(3);
+    noEnd.pop_back();
+    Bytes otherModel = good(0);
+    otherModel[5] = 0x5A;
+    Bytes damaged = good(1);
+    damaged[300] ^= 0x01;   // the checksum no longer holds
+    Bytes systemSized = PresetData(1, 4226, Bytes(176, 1));
+    const struct {
+        const char* name;
+        Bytes file;
+        size_t sentBefore;
+        const char* text;
+    } cases[] = {
+        {"a last message without F7", join({good(0), good(1), good(2), noEnd}), 3, "Incomplete bank file"},
+        {"a file of another model", join({otherModel, good(1)}), 0, "Invalid preset data in file"},
+        {"a damaged payload", join({good(0), damaged, good(2)}), 1, "Invalid preset data in file"},
+        {"a message of the other kind's length", join({good(0), systemSized}), 1, "Invalid preset data in file"},
+        {"an empty file", Bytes(), 0, "Invalid file size"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File("case_WrenE.syx");
+        WriteBytes(path, c.file);
+        const size_t before = ReceivedPresets(dir.File("com3.log")).size();
+        task->UploadBankFromFile(1, path.c_str(), 35);
+        ASSERT_TRUE(WaitFor([&] { return TransferEnded(*task); }));
+        EXPECT_EQ(task->GetTransfer().GetProgress(), -1);
+        EXPECT_EQ(task->GetTransfer().GetUploadErrorText(), c.text);
+        EXPECT_EQ(ReceivedPresets(dir.File("com3.log")).size() - before, c.sentBefore);
+    }
+}
+
+TEST_F(WrenRoad, AFailedBankToFileCopyKeepsTheOldFile)
+{
+    SimWren& unit = AddUnit(COM3, {"--banks", "0:none", "--banks", "1:32-33", "--preset-count", "20"});
+    ASSERT_TRUE(unit.IsReady());
+    Start(COM3);
+    ASSERT_TRUE(Synchronise());
+    const struct {
+        const char* name;
+        const char* command;
+        const char* text;
+    } cases[] = {
+        {"a stream stopping half way", "stream-stop 5", "Preset transmission timed out"},
+        {"a corrupt streamed message", "stream-corrupt 2 checksum", "Invalid preset data received"},
+    };
+    const std::string path = dir.File("old_WrenE.syx");
+    const Bytes old = {'o', 'l', 'd'};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(path, old);
+        ASSERT_EQ(unit.Command(c.command), "OK");
+        task->DownloadBankToFile(1, 33, path.c_str());
+        // The stream runs in real time; once it stopped, ten seconds on the task's clock end the copy.
+        ASSERT_TRUE(WaitFor([&] { return TransferEnded(*task) || task->GetTransfer().GetProgress() >= 25; }));
+        EXPECT_TRUE(Until([&] { return TransferEnded(*task); }, 1000, 15));
+        EXPECT_EQ(task->GetTransfer().GetProgress(), -1);
+        EXPECT_EQ(task->GetTransfer().GetUploadErrorText(), c.text);
+        EXPECT_EQ(ReadBytes(path), old);
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    }
+}
+
+// A bank the unit reports with no presets: both copies end at once, nothing is asked or sent.
+TEST_F(WrenRoad, ACopyOfABankWithoutPresetsEndsAtOnce)
+{
+    SimWren& unit = AddUnit(COM3, {"--banks", "0:none", "--banks", "1:32-33", "--preset-count", "4", "--bank-size",
+                                   "1:33=0"});
+    ASSERT_TRUE(unit.IsReady());
+    Start(COM3);
+    ASSERT_TRUE(Synchronise());
+    const std::string path = dir.File("empty_WrenE.syx");
+    task->DownloadBankToFile(1, 33, path.c_str());
+    ASSERT_TRUE(WaitFor([&] { return TransferEnded(*task); }));
+    EXPECT_EQ(task->GetTransfer().GetProgress(), 100);
+    WriteBytes(path, PresetData(1, 4225, Bytes(512, 7)));
+    task->UploadBankFromFile(1, path.c_str(), 33);
+    ASSERT_TRUE(WaitFor([&] { return TransferEnded(*task); }));
+    EXPECT_EQ(task->GetTransfer().GetProgress(), 100);
+    EXPECT_EQ(unit.Asked("E").size(), 2u);   // the two edit presets only
+    EXPECT_TRUE(unit.Asked("P").empty());
 }
 
 // Carries the bytes of a fake HID interface to the simulated unit's line and back: output

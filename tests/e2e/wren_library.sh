@@ -1,0 +1,216 @@
+#!/bin/bash
+# The real helm under Xvfb with the simulated Wren (tests/sim/sysex_unit.py --family wren) on a
+# pseudo-terminal in slot 1: the Library's Recall page recalls a user preset, and a silent unit's
+# recall ends in the message after 10 s while the window keeps answering; the Store page stores the
+# edit preset under a typed name and comment into an empty slot; the Delete page deletes it after
+# its question; the Bank page copies a bank to a new file, the file into another bank, a bank to
+# a bank, renames and clears a bank. Screenshots of each page.
+# $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+set -u
+BUILD=${1:?usage: $0 BUILD_DIR}
+BUILD=$(cd "$BUILD" && pwd)
+SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+HELM=$BUILD/helm
+
+source "$SRC/tests/e2e/lib/x11.sh"
+source "$SRC/tests/e2e/lib/serial_unit.sh"
+need "$HELM" Xvfb xdotool import convert compare unshare
+SHOTS=${HELM_E2E_SHOTS:-$WORK}
+for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
+UNIT=""; APP=""; PING=""
+stop_at_exit UNIT
+stop_at_exit APP
+stop_at_exit PING
+
+ctl() { /usr/bin/python3 -B "$SRC/tests/sim/sysex_ctl.py" "$WORK/unit.ctl" "$@"; }
+click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
+asked() { ctl asked "$1" | cut -d' ' -f3-; }
+asked_has() { asked "$1" | grep -qw -- "$2"; }
+
+NAME=Sim1_Wren_1
+/usr/bin/python3 -B "$SRC/tests/sim/sysex_unit.py" --family wren --pty-link "$WORK/com2" \
+    --control "$WORK/unit.ctl" --log "$WORK/unit.log" --banks 0:0,32-35 --banks 1:0,32-35 --preset-count 8 \
+    --headers 0:32=0,2 --headers 1:32=0,2 --media-steps 2 --media-step-ms 100 --stream-gap-ms 300 > "$WORK/unit.out" 2>&1 & UNIT=$!
+wait_for "$WORK/unit.out" '^PTY ' 100 || fail "the serial simulator did not start"
+
+serial_unit_home "$NAME"
+PRESETS=$XDG_DATA_HOME/Helm/Wren\ Presets
+
+start_display 91 1280x1024x24
+unshare -n "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
+find_window "Hv Helm" 20
+wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Wren, found\\)" 150 || fail "the slot did not find the unit"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+HELM_X=10; HELM_Y=26
+# Root coordinates (the window's client area less its frame): the Library's tabs, the pages'
+# action button and lists, the Store page's fields, the Bank page's tabs and buttons, the dialog.
+TAB_LIBRARY="446 18"; SUB_STORE="28 150"; SUB_DELETE="28 206"; SUB_BANK="28 262"
+ACTION="396 106"; PRESET_X=490; ROW1=174; ROW2=208; ROW3=242; ROW4=276
+NAME_FIELD="210 109"; COMMENT_FIELD="316 109"
+FROM_BANK="181 107"; FROM_FILE="238 107"; TO_BANK="406 107"; TO_FILE="462 107"; FROM_X=200; TO_X=440
+COPY="598 107"; RENAME="608 337"; DELETE="608 393"
+OK_BUTTON="354 287"
+# shellcheck disable=SC2086
+press() { click_root $1; }
+row() { click_root "$1" "$2"; }
+# The window's answers to pings while something runs: the longest wait in ms, and the missed ones.
+ping_start() { /usr/bin/python3 -B "$SRC/tests/e2e/ui_ping.py" "$WID" "$1" "$WORK/ping.txt" 5 & PING=$!; }
+ping_end() {
+    touch "$WORK/ping.txt.stop"; wait "$PING"; PING=""; rm -f "$WORK/ping.txt.stop"
+    sed -n 's/.*max_ms=\([0-9]*\).*/\1/p' "$WORK/ping.txt"
+}
+ping_missed() { sed -n 's/.*missed=\([0-9]*\).*/\1/p' "$WORK/ping.txt"; }
+
+sleep 2
+click_root 70 30
+sleep 1
+press "$TAB_LIBRARY"
+sleep 1
+window_shot "$SHOTS/wren_lib_recall.png"
+
+# Recall: the selected user preset goes to the unit; the answer comes back and nothing is said.
+row $PRESET_X $ROW2
+press "$ACTION"
+poll_until 50 asked_has L 1:4099:0:1 || fail "the recall did not reach the unit: $(asked L)"
+sleep 0.5
+window_shot "$SHOTS/wren_lib_recalled.png"
+grep -q 'did not respond' "$WORK/syslog.txt" && fail "an answered recall gave the no-answer message"
+
+# A unit that does not answer the recall: the message after 10 s, the window answering meanwhile.
+ctl drop L 1 >/dev/null || fail "ctl drop"
+ping_start 14
+press "$ACTION"
+sleep 1
+window_shot "$SHOTS/wren_lib_recall_waiting.png"
+wait_for "$WORK/syslog.txt" 'SysExLibraryBasePage: The Wren did not respond to the recall command.' 150 ||
+    fail "the unanswered recall did not give up"
+RECALL_MAX=$(ping_end)
+[ "$(ping_missed)" = 0 ] && [ "${RECALL_MAX:-9999}" -lt 5000 ] || fail "the window stalled during the wait: $(cat "$WORK/ping.txt")"
+sleep 0.5
+window_shot "$SHOTS/wren_lib_recall_unanswered.png"
+press "$OK_BUTTON"
+
+# Store: a name and a comment typed on the keyboard, stored into the empty slot 2 of U1.
+press "$SUB_STORE"
+sleep 0.5
+row $PRESET_X $ROW2
+press "$NAME_FIELD"
+sleep 0.5
+window_shot "$SHOTS/wren_lib_store_keyboard.png"
+xdotool key --delay 30 --repeat 40 BackSpace
+xdotool type --delay 50 "Night Show"
+xdotool key Return
+sleep 0.5
+press "$COMMENT_FIELD"
+sleep 0.5
+xdotool key --delay 30 --repeat 70 BackSpace
+xdotool type --delay 50 "Low level"
+xdotool key Return
+sleep 1
+press "$ACTION"
+poll_until 50 asked_has L 1:4098:1:1 || fail "the store did not reach the unit: $(asked L)"
+stored() { ctl preset 1 4098 | grep -q '^OK used'; }
+poll_until 50 stored || fail "the unit did not store the preset"
+sleep 1
+window_shot "$SHOTS/wren_lib_stored.png"
+
+# Delete: the stored preset, after the question.
+press "$SUB_DELETE"
+sleep 0.5
+row $PRESET_X $ROW2
+press "$ACTION"
+sleep 0.5
+window_shot "$SHOTS/wren_lib_delete_question.png"
+YES="294 329"
+press "$YES"
+poll_until 50 asked_has L 1:4098:2:1 || fail "the deletion did not reach the unit: $(asked L)"
+deleted() { ctl preset 1 4098 | grep -q '^OK empty'; }
+poll_until 50 deleted || fail "the unit did not delete the preset"
+sleep 1
+window_shot "$SHOTS/wren_lib_deleted.png"
+
+# Bank to a new file: U2 (8 presets) into "Stage", the window answering during the copy.
+press "$SUB_BANK"
+sleep 0.5
+press "$TO_FILE"
+sleep 0.5
+row $FROM_X $ROW2
+row $TO_X $ROW1
+press "$COPY"
+sleep 0.5
+window_shot "$SHOTS/wren_lib_bank_keyboard.png"
+xdotool type --delay 50 "Stage"
+xdotool key Return
+sleep 0.5
+window_shot "$SHOTS/wren_lib_bank_save_question.png"
+ping_start 30
+press "$YES"
+FILE="$PRESETS/Stage_WrenE.syx"
+whole_file() { [ -f "$FILE" ] && [ "$(stat -c %s "$FILE")" = $((8 * 1036)) ]; }
+poll_until 100 whole_file || fail "the bank was not copied to the file"
+TRANSFER_MAX=$(ping_end)
+# The stream takes 8 x 300 ms: a window that waited on it would answer no ping for seconds.
+[ "$(ping_missed)" = 0 ] && [ "${TRANSFER_MAX:-9999}" -lt 1000 ] ||
+    fail "the window stalled during the copy: $(cat "$WORK/ping.txt")"
+echo "longest answer to a ping: ${TRANSFER_MAX} ms during the bank-to-file copy, ${RECALL_MAX} ms during the recall wait"
+/usr/bin/python3 -c "import mido,sys; n=len(mido.read_syx_file(sys.argv[1])); sys.exit(n != 8)" "$FILE" ||
+    fail "mido does not read 8 messages from the file"
+sleep 1
+window_shot "$SHOTS/wren_lib_bank_to_file.png"
+
+# The file into U4 (bank 35): the presets go out as 4481..4488.
+press "$FROM_FILE"
+sleep 0.5
+row $TO_X $ROW4
+press "$COPY"
+sleep 0.5
+window_shot "$SHOTS/wren_lib_file_question.png"
+press "$YES"
+all_sent() { [ "$(asked P | wc -w)" = 8 ]; }
+poll_until 100 all_sent || fail "the file did not go to the unit: $(asked P)"
+[ "$(asked P)" = "1:4481 1:4482 1:4483 1:4484 1:4485 1:4486 1:4487 1:4488" ] || fail "file to bank: $(asked P)"
+sleep 1
+window_shot "$SHOTS/wren_lib_file_to_bank.png"
+
+# Bank to bank: U2 onto U3.
+press "$FROM_BANK"
+sleep 0.5
+row $FROM_X $ROW2
+row $TO_X $ROW3
+press "$COPY"
+sleep 0.5
+window_shot "$SHOTS/wren_lib_copy_question.png"
+press "$YES"
+poll_until 50 asked_has M 1:1:6:1:2122 || fail "the bank copy did not reach the unit: $(asked M)"
+copied() { ctl preset 1 4353 | grep -q '^OK used'; }
+poll_until 50 copied || fail "the unit did not copy the bank"
+sleep 2
+
+# Rename U3 to "Live".
+row $TO_X $ROW3
+press "$RENAME"
+sleep 0.5
+window_shot "$SHOTS/wren_lib_rename_keyboard.png"
+xdotool key --delay 30 --repeat 40 BackSpace
+xdotool type --delay 50 "Live"
+xdotool key Return
+renamed() { [ "$(ctl bank-name 1 34)" = "OK Live" ]; }
+poll_until 50 renamed || fail "the bank was not renamed: $(ctl bank-name 1 34)"
+sleep 3
+window_shot "$SHOTS/wren_lib_renamed.png"
+
+# Clearing U4.
+row $TO_X $ROW4
+press "$DELETE"
+sleep 0.5
+window_shot "$SHOTS/wren_lib_clear_question.png"
+press "$YES"
+poll_until 50 asked_has M 1:1:10:1:23 || fail "the clearing did not reach the unit: $(asked M)"
+cleared() { ctl preset 1 4481 | grep -q '^OK empty'; }
+poll_until 50 cleared || fail "the unit did not clear the bank"
+sleep 2
+window_shot "$SHOTS/wren_lib_cleared.png"
+
+grep -q 'ERROR: SysExLibrary' "$WORK/syslog.txt" && fail "a library page error"
+close_helm "$WORK/helm.out"
+echo "PASS"

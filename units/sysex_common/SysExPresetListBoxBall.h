@@ -1,0 +1,17 @@
+#pragma once
+#include "comm/sync/PresetHeader.h"
+#include "units/sysex_common/SysExRowListBoxBall.h"
+
+#include <string>
+
+// The preset list of a System-Exclusive unit's library pages: the slot number in a 28-pixel
+// column, the name at the top of the row and the comment in the small font below it, or one
+// "<Empty>" row. It owns copies of the headers and placeholders. UI thread only.
+class SysExPresetListBoxBall : public SysExRowListBoxBall<PresetHeader> {
+public:
+    static constexpr int32_t SLOT_WIDTH = 28;
+
+    void DrawItem(int32_t row, const UiRect& rowRect, const UiRect& region, int32_t x, int32_t y,
+                  ImageView& canvas) override;
+    std::string GetItemText(int32_t row) override;
+};

@@ -1,0 +1,16 @@
+#include "units/wren_finch/WrenLibraryPage.h"
+
+namespace {
+
+constexpr SysExBankFileRecord BANK_FILES = {
+    .folder = "Wren Presets",
+    .suffixes = {"_WrenS.syx", "_WrenE.syx"},
+    .bankToFile = "Wren bank to file copy",
+    .fileToBank = "File to Wren bank copy",
+};
+
+}  // namespace
+
+WrenLibraryPage::WrenLibraryPage() : SysExLibraryPage(SHOWN_SLOTS, BANK_FILES) {}
+
+WrenLibraryPage::~WrenLibraryPage() = default;
