@@ -2,7 +2,7 @@
 # The real helm under Xvfb opens a simulated Heron (tests/sim/avocet_unit.py --family heron) found
 # in a network namespace of the test's own: the status bar, the four engine pages and the strip on
 # the Select page. A pushed algorithm type replaces engine 2's editor once; the remote lock covers
-# the engine page; a recall goes to the unit. Screenshots of every step.
+# the engine page; a recall, a store, a rename and a delete go to the unit. Screenshots of every step.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -43,6 +43,7 @@ ROW_X=450; ROW_0=174
 ACTION_X=397; ACTION_Y=106
 OK_X=354; OK_Y=271
 YES_X=290; YES_Y=271
+NAME_X=177; NAME_Y=106
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
 root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
@@ -148,6 +149,17 @@ sleep 0.3
 window_shot "$SHOTS/heron_store_question.png"
 click_root $YES_X $YES_Y
 unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001400000007'
+
+# Rename the current scene preset: "Name" opens the keyboard, Enter writes the name into the
+# scene's text words ("Rena" is the word 0x616e6552, its first character lowest).
+click_root $NAME_X $NAME_Y
+sleep 0.5
+xdotool key --repeat 40 --delay 20 BackSpace
+xdotool type --delay 50 "Renamed"
+sleep 0.3
+window_shot "$SHOTS/heron_name_keyboard.png"
+xdotool key Return
+unit_saw 'RX 1 hvmsg [0-9a-f]*00000001[0-9a-f]*616e6552'
 
 # Delete it: asked, then sent.
 click_root $SUB_X $SUB_DELETE
