@@ -62,10 +62,9 @@ int SnmpView_Mainframe::EngineCount()
     return m_frame->GetEngineCount();
 }
 
-int32_t SnmpView_Mainframe::EngineAlgorithm(int engine)
+const AlgoBall* SnmpView_Mainframe::EngineEditor(int engine)
 {
-    const AlgoBall* editor = m_frame->GetEditor(engine);
-    return editor ? editor->m_ParamGroup : NONE;
+    return m_frame->GetEditor(engine);
 }
 
 int32_t SnmpView_Mainframe::ReadProgramId(int engine)

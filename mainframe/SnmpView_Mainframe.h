@@ -35,7 +35,7 @@ public:
 
 protected:
     int EngineCount() override;
-    int32_t EngineAlgorithm(int engine) override;
+    const AlgoBall* EngineEditor(int engine) override;
     int32_t ReadProgramId(int engine) override;
     int32_t ReadLoudnessState(int engine) override;
 

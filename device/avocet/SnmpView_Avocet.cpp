@@ -51,10 +51,9 @@ int SnmpView_Avocet::EngineCount()
     return m_unit->GetEngineCount();
 }
 
-int32_t SnmpView_Avocet::EngineAlgorithm(int engine)
+const AlgoBall* SnmpView_Avocet::EngineEditor(int engine)
 {
-    const AlgoBall* editor = m_unit->GetEditor(engine);
-    return editor ? editor->m_ParamGroup : NONE;
+    return m_unit->GetEditor(engine);
 }
 
 int32_t SnmpView_Avocet::ReadProgramId(int engine)

@@ -1,6 +1,7 @@
 #include "device/snmp/SnmpView_Loudness.h"
 
 #include "comm/sync/SyncBaseTask.h"
+#include "device/AlgoBall.h"
 #include "device/DeviceBaseBall.h"
 #include "platform/posix/SysLog.h"
 
@@ -117,7 +118,8 @@ void SnmpView_Loudness::ReportLoudness()
             watch.stamp = stamp;
             watch.armed = false;
         }
-        if (!followed && e >= m_rules.firstEngine && e < count && EngineAlgorithm(e) == m_rules.algorithm) {
+        const AlgoBall* editor = e >= m_rules.firstEngine && e < count ? EngineEditor(e) : nullptr;
+        if (!followed && editor && editor->m_ParamGroup == m_rules.algorithm) {
             followed = true;
             FollowEngine(e);
         } else {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+class AlgoBall;
 class DeviceBaseBall;
 class SnmpAgent;
 
@@ -41,8 +42,8 @@ protected:
     void SetLoudnessAlgorithm(int32_t algorithm) { m_rules.algorithm = algorithm; }
 
     virtual int EngineCount() = 0;
-    // The algorithm engine `engine`'s editor runs; NONE without an editor.
-    virtual int32_t EngineAlgorithm(int engine) = 0;
+    // Engine `engine`'s editor, whose group is the algorithm it runs; null for none.
+    virtual const AlgoBall* EngineEditor(int engine) = 0;
     virtual int32_t ReadProgramId(int engine) = 0;
     virtual int32_t ReadLoudnessState(int engine) = 0;
 

@@ -4,6 +4,7 @@
 #include "device/snmp/SnmpView_Loudness.h"
 
 #include "comm/sync/SyncBaseTask.h"
+#include "device/AlgoBall.h"
 #include "device/DeviceBaseBall.h"
 #include "tests/support/SysLogCapture.h"
 
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,7 +95,15 @@ public:
 
 protected:
     int EngineCount() override { return 4; }
-    int32_t EngineAlgorithm(int engine) override { return algorithms[static_cast<size_t>(engine)]; }
+    const AlgoBall* EngineEditor(int engine) override
+    {
+        const int32_t algorithm = algorithms[static_cast<size_t>(engine)];
+        if (algorithm == NONE)
+            return nullptr;
+        editors[static_cast<size_t>(engine)] = std::make_unique<AlgoBall>(engine, 0, static_cast<uint8_t>(algorithm));
+        return editors[static_cast<size_t>(engine)].get();
+    }
+    std::array<std::unique_ptr<AlgoBall>, 4> editors;   // the editors each engine's algorithm gives
     int32_t ReadProgramId(int engine) override { return programIds[static_cast<size_t>(engine)]; }
     int32_t ReadLoudnessState(int engine) override { return states[static_cast<size_t>(engine)]; }
 };
