@@ -1,10 +1,9 @@
 #pragma once
-#include "device/snmp/SnmpView_DevBase.h"
+#include "device/snmp/SnmpView_Loudness.h"
 #include "mainframe/FrameReportSink.h"
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 class CondorBall;
 class SnmpAgent;
@@ -13,7 +12,7 @@ class SnmpAgent;
 // from the system parameters, clip and silence from the 16 clip indicators, the clock state of
 // the second-generation Kite and Merlin, and the last program report of the first engine that runs
 // the loudness meter. UI thread only, except the sink, which the frame's task calls.
-class SnmpView_Mainframe : public SnmpView_DevBase, public FrameReportSink {
+class SnmpView_Mainframe : public SnmpView_Loudness, public FrameReportSink {
 public:
     static constexpr int INDICATORS = 16;
     static constexpr uint32_t SILENCE_MS = 15000;   // an indicator unchanged this long is silence
@@ -34,20 +33,13 @@ public:
     void OnEngineReport(int engine, int32_t value, const uint8_t* report) override { SetEngineReport(engine, value, report); }
     void OnEngineStatus(int engine, int32_t value, const uint8_t* status) override { SetEngineStatus(engine, value, status); }
 
-    // The record's texts of a short-term-over record and of a program report block (host order).
-    static std::string OverText(const StatusBlock& status);
-    static std::string ProgramText(const ReportBlock& report);
+protected:
+    int EngineCount() override;
+    const AlgoBall* EngineEditor(int engine) override;
+    int32_t ReadProgramId(int engine) override;
+    int32_t ReadLoudnessState(int engine) override;
 
 private:
-    struct EngineWatch {
-        bool armed = false;
-        uint32_t stamp = 0;
-        int32_t programId = 0;
-        int32_t meterState = 0;
-    };
-    // The loudness-report steps of a refresh with the link synchronised.
-    void ReportLoudness();
-    void FollowEngine(int engine);
     // Presence, clip and silence, clock; answers the status they raise.
     int32_t ReadFrameState(int32_t status);
 
@@ -56,6 +48,4 @@ private:
     std::array<uint32_t, INDICATORS> m_indicatorCounts{};
     std::array<uint32_t, INDICATORS> m_indicatorTimes{};
     bool m_indicatorsSeen = false;
-    uint32_t m_sceneStamp = 0;
-    std::array<EngineWatch, ENGINES> m_engines{};
 };

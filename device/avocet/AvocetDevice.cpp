@@ -12,10 +12,10 @@
 #include <memory>
 #include <cstdio>
 
-AvocetDevice::AvocetDevice(int32_t deviceType, int32_t slotIndex, const char* slotName)
+AvocetDevice::AvocetDevice(int32_t deviceType, int32_t slotIndex, const char* slotName, SnmpViewMaker makeView)
     : DeviceBaseBall(deviceType, slotIndex, slotName)
 {
-    SetSnmpView(std::make_unique<SnmpView_Avocet>(this));
+    SetSnmpView(makeView ? makeView(this) : std::make_unique<SnmpView_Avocet>(this));
 }
 
 AvocetDevice::~AvocetDevice() = default;

@@ -6,6 +6,7 @@
 #include "ui/widgets/StaticBall.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class AlgoBall;
@@ -24,7 +25,9 @@ public:
     static constexpr int32_t TITLE_X = 150;      // right of the host's slot portal
     static constexpr int32_t CLOCK_WIDTH = 120;
 
-    AvocetDevice(int32_t deviceType, int32_t slotIndex, const char* slotName);
+    using SnmpViewMaker = std::unique_ptr<SnmpView_DevBase> (*)(AvocetDevice* ball);
+    // `makeView` makes the family's status reporter; without it the units' plain one.
+    AvocetDevice(int32_t deviceType, int32_t slotIndex, const char* slotName, SnmpViewMaker makeView = nullptr);
     ~AvocetDevice() override;
 
     // The status bar across the top with the title and the clock, and the fader-group selector at

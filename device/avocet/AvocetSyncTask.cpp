@@ -118,8 +118,8 @@ void AvocetSyncTask::CopyDirectory(AvocetPresetDirectory& out)
 void AvocetSyncTask::ParseHvMsgMeterCmd(std::span<const uint32_t>) {}
 void AvocetSyncTask::ParseHvMsgCmdProgramReport(std::span<const uint32_t>) {}
 void AvocetSyncTask::ParseHvMsgCmdShortTermOver(std::span<const uint32_t>) {}
-bool AvocetSyncTask::CopyPresetBankInfo(int, int, BankInfo&) { return false; }
-bool AvocetSyncTask::CopyPresetHeader(int, int, int, PresetHeader&) { return false; }
+bool AvocetSyncTask::CopyPresetBankInfo(int, int, AvocetBankInfo&) { return false; }
+bool AvocetSyncTask::CopyPresetHeader(int, int, int, AvocetPresetHeader&) { return false; }
 bool AvocetSyncTask::IsPresetRangeEmpty(int, int, int, int) { return true; }
 void AvocetSyncTask::UIPresetCommand(int, int, int, int) {}
 void AvocetSyncTask::UIBankCommand(int, int, int, int, const char*) {}

@@ -9,11 +9,9 @@
 #include <span>
 #include <string>
 
-class BankInfo;
 class DeviceBaseBall;
 class HvcomHvMsg;
 class HvcomHvMsgMeter;
-class PresetHeader;
 
 // The synchronisation task of the newer units: one HvMsg control link over TCP and one HvMsg meter
 // link over UDP, walked through the link states below by the task's own thread. Received words are
@@ -87,8 +85,8 @@ public:
     virtual void RequestStage() {}
     virtual bool IsRequestDone() { return false; }
     virtual bool IsSynchronized() { return false; }
-    virtual bool CopyPresetBankInfo(int type, int index, BankInfo& out);
-    virtual bool CopyPresetHeader(int type, int bank, int index, PresetHeader& out);
+    virtual bool CopyPresetBankInfo(int type, int index, AvocetBankInfo& out);
+    virtual bool CopyPresetHeader(int type, int bank, int index, AvocetPresetHeader& out);
     virtual bool IsPresetRangeEmpty(int bank, int type, int first, int count);
     virtual void UIPresetCommand(int type, int id, int number, int command);
     virtual void UIBankCommand(int bank, int type, int number, int command, const char* name);

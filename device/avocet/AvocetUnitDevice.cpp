@@ -3,13 +3,29 @@
 #include "device/avocet/AvocetEnginePage.h"
 #include "device/avocet/AvocetSyncTask.h"
 #include "device/avocet/AvocetUnitTask.h"
+#include "device/snmp/SnmpView_DevBase.h"
 
-AvocetUnitDevice::AvocetUnitDevice(int32_t deviceType, int32_t slotIndex, const char* slotName)
-    : AvocetDevice(deviceType, slotIndex, slotName)
+AvocetUnitDevice::AvocetUnitDevice(int32_t deviceType, int32_t slotIndex, const char* slotName, SnmpViewMaker makeView)
+    : AvocetDevice(deviceType, slotIndex, slotName, makeView)
 {
 }
 
 AvocetUnitDevice::~AvocetUnitDevice() = default;
+
+void AvocetUnitDevice::SetProgramReport(int engine, uint16_t value, std::span<const uint8_t, PROGRAM_REPORT_BYTES> report)
+{
+    static_assert(PROGRAM_REPORT_BYTES == SnmpView_DevBase::REPORT_BYTES);
+    if (SnmpView_DevBase* view = GetSnmpView())
+        view->SetEngineReport(engine, value, report.data());
+}
+
+void AvocetUnitDevice::SetShortTermOverRecord(int engine, uint16_t value,
+                                              std::span<const uint8_t, SHORT_TERM_OVER_BYTES> record)
+{
+    static_assert(SHORT_TERM_OVER_BYTES == SnmpView_DevBase::STATUS_BYTES);
+    if (SnmpView_DevBase* view = GetSnmpView())
+        view->SetEngineStatus(engine, value, record.data());
+}
 
 uint32_t AvocetUnitDevice::GetEngineChangeStamp(uint8_t presetType)
 {

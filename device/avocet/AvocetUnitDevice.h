@@ -1,5 +1,6 @@
 #pragma once
 #include "device/avocet/AvocetDevice.h"
+#include "device/avocet/AvocetReportSink.h"
 
 #include <array>
 #include <cstdint>
@@ -10,8 +11,8 @@ class AvocetEnginePage;
 // What the device balls of the four-engine unit families (Heron, Plover, Osprey) share over
 // AvocetDevice: the change stamps per preset type, the event-kind stepping, the channel table and
 // labels, the library selections, the engines' editors, the error level and the empty engine's
-// text. UI thread only.
-class AvocetUnitDevice : public AvocetDevice {
+// text, and the engines' reports handed to the status reporter. UI thread only, except the sink.
+class AvocetUnitDevice : public AvocetDevice, public AvocetReportSink {
 public:
     static constexpr int PRESET_TYPES = 7;
     static constexpr int ENGINES = 4;
@@ -22,8 +23,13 @@ public:
     static constexpr int32_t LABEL_FIRST_ID = 620;   // label n: system ids 620 + 4n .. 623 + 4n
     static constexpr int32_t LEVEL_SET = 100;
 
-    AvocetUnitDevice(int32_t deviceType, int32_t slotIndex, const char* slotName);
+    AvocetUnitDevice(int32_t deviceType, int32_t slotIndex, const char* slotName, SnmpViewMaker makeView = nullptr);
     ~AvocetUnitDevice() override;
+
+    // AvocetReportSink: into the status reporter, marked new.
+    void SetProgramReport(int engine, uint16_t value, std::span<const uint8_t, PROGRAM_REPORT_BYTES> report) override;
+    void SetShortTermOverRecord(int engine, uint16_t value,
+                                std::span<const uint8_t, SHORT_TERM_OVER_BYTES> record) override;
 
     // DeviceBaseBall.
     uint32_t GetEngineChangeStamp(uint8_t presetType) override;

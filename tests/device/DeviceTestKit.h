@@ -16,6 +16,7 @@
 #include "ui/Blend.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -105,6 +106,10 @@ public:
     }
     void ShowMediaErrorDialog(UiBall*, DialogBall*, int32_t code) override { mediaErrors.push_back(code); }
     bool IsAutoLogSettingOn() override { return autoLogging; }
+    void RecordRecallEvent(int32_t slot, uint8_t kind, uint16_t number) override
+    {
+        recalls.push_back({slot, kind, number});
+    }
     std::string GetAutoLogCountdownText() override { return countdownText; }
     std::string GetVersionInfoPath() override { return versionInfoPath; }
     std::string GetVersionInfoUrl() override { return versionInfoUrl; }
@@ -162,6 +167,7 @@ public:
     std::string dataFolder;
     std::string countdownText;
     std::vector<int32_t> mediaErrors;
+    std::vector<std::array<int32_t, 3>> recalls;   // slot, kind, number of each recorded recall
     CountingPorts ownPorts;
     ComPortHost* ports = &ownPorts;
     std::map<std::string, bool> uploadNames;

@@ -2,7 +2,8 @@
 # The real helm under Xvfb opens a simulated Heron (tests/sim/avocet_unit.py --family heron) found
 # in a network namespace of the test's own: the status bar, the four engine pages and the strip on
 # the Select page. A pushed algorithm type replaces engine 2's editor once; the remote lock covers
-# the engine page; a recall goes to the unit. Screenshots of every step.
+# the engine page; a recall, a store, a rename and a delete go to the unit; the test SNMP agent
+# (tests/agent/) receives the first metering engine's program report. Screenshots of every step.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -24,7 +25,8 @@ ip addr add 10.77.0.2/24 brd 10.77.0.255 dev v1    # the simulated unit
 ip link set v0 up; ip link set v1 up
 
 source "$SRC/tests/e2e/lib/x11.sh"
-need "$HELM" Xvfb xdotool import compare unshare ip
+AGENT=$BUILD/snmp-agent
+need "$HELM" "$AGENT/libHvSnmpAgent.so" Xvfb xdotool import compare unshare ip
 SHOTS=${HELM_E2E_SHOTS:-$WORK}
 for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
 UNIT=""; APP=""; PING=""
@@ -43,6 +45,7 @@ ROW_X=450; ROW_0=174
 ACTION_X=397; ACTION_Y=106
 OK_X=354; OK_Y=271
 YES_X=290; YES_Y=271
+NAME_X=177; NAME_Y=106
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
 root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
@@ -68,7 +71,9 @@ mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOC
 } > "$XDG_DATA_HOME/Helm/Helm.ini"
 
 start_display 91 1280x1024x24
-"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
+RECORDS=$WORK/records.bin
+HELM_SNMP_RECORD_FILE=$RECORDS LD_LIBRARY_PATH=$AGENT${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} \
+    "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
 find_window "Hv Helm" 20
 wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Heron, found\\)" 150 || fail "the slot did not find the unit"
 eval "$(xdotool getwindowgeometry --shell "$WID")"
@@ -102,7 +107,13 @@ root_shot 640x300+0+90 "$WORK/e2_open.png"
 ctl heron-set 2046 1 >/dev/null || fail "heron-set 2046 refused"
 until_shot 640x300+0+90 "$WORK/e2_open.png" || fail "the remote lock did not cover the page"
 window_shot "$SHOTS/heron_engine_e2_locked.png"
+# The library is covered as well; the cover goes with the lock.
+click_root $TAB_LIBRARY $TAB_ROW
+sleep 0.5
+root_shot 640x300+0+90 "$WORK/library_locked.png"
+window_shot "$SHOTS/heron_library_locked.png"
 ctl heron-set 2046 0 >/dev/null
+until_shot 640x300+0+90 "$WORK/library_locked.png" || fail "the library's cover did not go with the lock"
 
 # The library: recall the first scene preset of the user bank; the unit answers.
 click_root $TAB_LIBRARY $TAB_ROW
@@ -149,6 +160,17 @@ window_shot "$SHOTS/heron_store_question.png"
 click_root $YES_X $YES_Y
 unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001400000007'
 
+# Rename the current scene preset: "Name" opens the keyboard, Enter writes the name into the
+# scene's text words ("Rena" is the word 0x616e6552, its first character lowest).
+click_root $NAME_X $NAME_Y
+sleep 0.5
+xdotool key --repeat 40 --delay 20 BackSpace
+xdotool type --delay 50 "Renamed"
+sleep 0.3
+window_shot "$SHOTS/heron_name_keyboard.png"
+xdotool key Return
+unit_saw 'RX 1 hvmsg [0-9a-f]*00000001[0-9a-f]*616e6552'
+
 # Delete it: asked, then sent.
 click_root $SUB_X $SUB_DELETE
 click_root $TYPE_X $TYPE_SCENE
@@ -159,6 +181,32 @@ sleep 0.3
 window_shot "$SHOTS/heron_delete_question.png"
 click_root $YES_X $YES_Y
 unit_saw 'RX 1 hvmsg [0-9a-f]{8}00000015'
+
+# The first metering engine (M1, the loudness meter) moves on to program 7: the reporter asks the
+# unit for the report of program 6 (command 30, engine index 2). Its meter then announces the
+# finished program (word 20 of its meter module, status 2164): the short-term overs of program 7
+# are asked for (command 31). The agent's device record gets both texts.
+ctl heron-set 241 7 >/dev/null || fail "heron-set 241 refused"
+unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001e000000040000000200000006'
+ctl heron-set 2164 1 >/dev/null || fail "heron-set 2164 refused"
+unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001f000000040000000200000007'
+sleep 1.5
+# The reader exits 1 for any fault; the simulator's report and record are made of counting bytes,
+# so their name and time read as control characters and impossible dates.
+/usr/bin/python3 -B "$SRC/tests/sim/snmp_records.py" "$RECORDS" --json > "$WORK/records.json" 2> "$WORK/faults.txt"
+/usr/bin/python3 -B - "$WORK/records.json" <<'PY' || fail "the agent did not receive the program report"
+import json, sys
+calls = json.load(open(sys.argv[1]))
+for c in calls:
+    for fault in c["faults"]:
+        assert fault.startswith(("report (offset 556): control characters", "short-term-over text ")), (c["call"], fault)
+devices = [c["fields"] for c in calls if c["entry"] == "HvSnmpAgent_SetDeviceData"]
+last = devices[-1]
+assert last["slot"] == 1 and last["status"] == 2 and last["link"] == 4, last
+assert last["program_id"] == 6, last
+assert ":Program Loudness: " in last["report"], last
+assert last["overs"] == 1 and "Short-term Over: " in last["over_text"], last
+PY
 close_helm "$WORK/helm.out"
 
 # Starts the unit with the options given and helm beside it, and waits until the slot found it.

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SnmpView_DevBase::StatusBlock status{};
     std::memcpy(status.data(), data, std::min(size, status.size()));
     // The longest name (256 bytes) and every number at its widest still fit 512 bytes; an over text 128.
-    if (SnmpView_Mainframe::ProgramText(report).size() > 511 || SnmpView_Mainframe::OverText(status).size() > 127)
+    if (SnmpView_Mainframe::ProgramText(report, SnmpView_Loudness::MaximaOrder::MOMENTARY_FIRST).size() > 511 || SnmpView_Mainframe::OverText(status).size() > 127)
         std::abort();
     return 0;
 }

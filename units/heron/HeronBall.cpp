@@ -14,6 +14,7 @@
 #include "units/heron/HeronLibraryBasePage.h"
 #include "units/heron/HeronMonitor.h"
 #include "units/heron/HeronSyncTask.h"
+#include "units/heron/SnmpView_Heron.h"
 
 #include <cstdio>
 
@@ -40,7 +41,7 @@ constexpr int32_t ENGINE_FADER_OFFSETS = 8;   // engine offsets 24..31
 }  // namespace
 
 HeronBall::HeronBall(int32_t slot, const char* name, int32_t hardwareMode)
-    : AvocetUnitDevice(DEVICE_HERON, slot, name), m_hardwareMode(hardwareMode)
+    : AvocetUnitDevice(DEVICE_HERON, slot, name, &SnmpView_Heron::Make), m_hardwareMode(hardwareMode)
 {
     for (int e = 0; e < ENGINES; ++e)
         m_engineGeneral[static_cast<size_t>(e)] = std::make_unique<AvocetParamGroupEngGeneral>(e);

@@ -3,6 +3,7 @@
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetAlgoNoneBall.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
+#include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiColor.h"
@@ -16,11 +17,14 @@ constexpr int32_t RESETTING = 2044;
 constexpr int32_t RESET_OF_ENGINES = 10;   // from here the reset state names the engines themselves
 constexpr int32_t ALGORITHM_TYPES = 4;
 constexpr UiColor AMBER = 0x00B8E0;
+constexpr int32_t HESSONITE_RESET_ID[] = {425, 563};   // engines 1 and 2, in the Hessonite group
+constexpr int32_t LED_BUTTON_STYLE = 3;
 
 }  // namespace
 
 HeronEnginePage::~HeronEnginePage()
 {
+    m_hessonite.reset();
     GetFirstLink().Unbind();
     GetSecondLink().Unbind();
 }
@@ -78,8 +82,28 @@ bool HeronEnginePage::ShowAlgorithm(int32_t type)
         return false;
     m_algorithm = type;
     SetEditor(MakeEditor(m_device, GetEngine(), type));
+    UpdateHessoniteButton();
     UpdateSidePanel();
     return true;
+}
+
+void HeronEnginePage::UpdateHessoniteButton()
+{
+    const int32_t engine = GetEngine();
+    if (m_algorithm != HESSONITE || engine < 0 || engine > 1) {
+        m_hessonite.reset();
+        return;
+    }
+    if (m_hessonite || !m_device)
+        return;
+    ParamGroupBase* group = m_device->GetParamGroup(AvocetParamGroupEngGeneral::TypeOf(engine), HESSONITE);
+    Param* param = group ? group->GetParam(HESSONITE_RESET_ID[engine]) : nullptr;
+    auto button = std::make_unique<ParamLEDButton>();
+    if (!button->Create(HESSONITE_LED, param, HESSONITE_BUTTON_X, HESSONITE_BUTTON_Y, LED_BUTTON_STYLE,
+                        &GetEditPage().GetSidePanel()))
+        return;
+    button->SetColors(UiTheme::NO_COLOR, AMBER);
+    m_hessonite = std::move(button);
 }
 
 void HeronEnginePage::SetPanelAllowed(bool allowed)
@@ -105,16 +129,25 @@ void HeronEnginePage::UpdateSidePanel()
 
 void HeronEnginePage::UpdateStateButton()
 {
-    if (!m_device || GetStateButton().GetParent() == nullptr)
+    if (!m_device)
         return;
     const auto system = [this](int32_t id) {
         return m_device->GetParamValue(HeronSyncTask::PRESET_SYSTEM, HeronSyncTask::SYSTEMGROUP_GENERAL, id);
     };
-    const StateLook look = LookOf(system(RESETTING), system(HeronSyncTask::REMOTE_LOCK) != 0, GetEngine());
-    ParamButton& button = GetStateButton();
-    button.SetColors(look.amberBoth ? AMBER : UiTheme::NO_COLOR, AMBER);
-    button.SetDefaultColor(look.colorIndex);
-    button.SetInactive(!look.active);
+    const bool locked = system(HeronSyncTask::REMOTE_LOCK) != 0;
+    const StateLook look = LookOf(system(RESETTING), locked, GetEngine());
+    if (m_hessonite) {
+        m_hessonite->SetLed(look.led);
+        m_hessonite->SetColors(look.amberBoth ? AMBER : UiTheme::NO_COLOR, AMBER);
+        m_hessonite->SetDefaultColor(look.colorIndex);
+        m_hessonite->SetInactive(!look.active);
+    }
+    // The bypass button in the title follows the remote lock alone.
+    ParamButton& bypass = GetStateButton();
+    if (bypass.GetParent() != nullptr) {
+        bypass.SetDefaultColor(locked ? 4 : 3);
+        bypass.SetInactive(locked);
+    }
 }
 
 bool HeronEnginePage::Notify(UiNotify code, UiBall* sender, intptr_t argument)

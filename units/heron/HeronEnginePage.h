@@ -1,5 +1,6 @@
 #pragma once
 #include "device/avocet/AvocetEnginePage.h"
+#include "device/widgets/ParamLEDButton.h"
 #include "ui/widgets/StaticBall.h"
 
 #include <cstdint>
@@ -18,6 +19,9 @@ public:
     static constexpr int32_t COVER_WIDTH = 372;
     static constexpr int32_t COVER_HEIGHT = 480;
     static constexpr int32_t NO_ALGORITHM = -1;
+    static constexpr int32_t HESSONITE = 3;
+    static constexpr int32_t HESSONITE_BUTTON_X = 4, HESSONITE_BUTTON_Y = 120;
+    static constexpr UiColor HESSONITE_LED = 0xFF6450;
 
     // How the engine's state button shows a reset state (2044) under the remote lock (2046).
     struct StateLook {
@@ -48,9 +52,15 @@ public:
     void UpdateStateButton();
     void SetPanelAllowed(bool allowed);
     bool IsCovered() const { return m_cover.GetParent() == this; }
+    // The LED button of a Hessonite engine (its reset button); null for other algorithms.
+    ParamLEDButton* GetHessoniteButton() const { return m_hessonite.get(); }
 
 private:
+    // Made for the Hessonite, deleted for any other algorithm.
+    void UpdateHessoniteButton();
+
     DeviceBaseBall* m_device = nullptr;   // not owned
+    std::unique_ptr<ParamLEDButton> m_hessonite;
     StaticBall m_cover;
     int32_t m_algorithm = NO_ALGORITHM;
     bool m_panelAllowed = true;

@@ -1,5 +1,6 @@
 #include "units/heron/HeronLibraryBasePage.h"
 
+#include "device/DeviceHost.h"
 #include "device/avocet/AvocetBankInfo.h"
 #include "device/avocet/AvocetDevice.h"
 #include "device/avocet/AvocetPresetTypeNames.h"
@@ -17,6 +18,13 @@ constexpr const char* const kTextNames[] = {"system", "scene", "routing", "engin
 constexpr int KINDS = 7;
 
 }  // namespace
+
+int32_t HeronLibraryBasePage::TextFirstId(int kind)
+{
+    // After each kind's first id: scene 78, routing 115, then engines 1..4 at their id bases.
+    static constexpr int32_t kBases[] = {-1, 78, 115, 318, 456, 192, 255};
+    return kind > 0 && kind < KINDS ? kBases[kind] + 1 : -1;
+}
 
 const char* HeronLibraryBasePage::KindName(int form, int kind)
 {
@@ -47,6 +55,9 @@ void HeronLibraryBasePage::OnAction(const AvocetPresetHeader& header)
             return;
         m_recallCount = task->GetPresetCommandReplyCount();
         Command(user ? 1 : 0, 0);
+        if (DeviceHost* host = DeviceHost::Get())
+            host->RecordRecallEvent(GetDevice()->GetSlotIndex(), static_cast<uint8_t>(header.m_presetType),
+                                    static_cast<uint16_t>(header.m_presetNumber));
         m_recallPolls = RECALL_POLLS;
         m_pollStarted = false;
         break;
@@ -100,11 +111,13 @@ void HeronLibraryBasePage::OnEditButton(int32_t id)
 
 void HeronLibraryBasePage::OnNameEntered(int32_t user, const std::string& text)
 {
-    if (user == ID_NAME)
-        m_target.m_name = text;
-    else if (user == ID_INFO)
-        m_comment = text;
-    else if (user == ID_GROUP) {
+    if (user == ID_NAME || user == ID_INFO) {
+        (user == ID_NAME ? m_target.m_name : m_comment) = text;
+        const int kind = GetDevice() ? GetDevice()->GetLibraryPresetType() : 0;
+        const int32_t first = TextFirstId(kind);
+        if (first >= 0)
+            GetDevice()->SetParamString(static_cast<uint8_t>(kind), 0, first, first + TEXT_PARAMS - 1, text.c_str());
+    } else if (user == ID_GROUP) {
         AvocetSyncTask* task = GetDevice() ? GetDevice()->GetAvocetTask() : nullptr;
         if (!task)
             return;

@@ -14,6 +14,7 @@ public:
     static constexpr int RECALL_POLLS = 100;
     static constexpr uint32_t RECALL_POLL_MS = 100;
     static constexpr int32_t NAME_CHARS = 31, COMMENT_CHARS = 63, GROUP_CHARS = 31;
+    static constexpr int32_t TEXT_PARAMS = 16;   // the current preset's text: 64 bytes, 4 per id
 
     void OnAction(const AvocetPresetHeader& header) override;
     void OnEditButton(int32_t id) override;
@@ -25,6 +26,8 @@ public:
 
     // The library kind's names: 0 for titles and questions ("Engine 1"), 1 for running text ("engine").
     static const char* KindName(int form, int kind);
+    // The first id of library kind `kind`'s current preset text (group 0); -1 for the system kind.
+    static int32_t TextFirstId(int kind);
 
 private:
     void Command(int id, int command);

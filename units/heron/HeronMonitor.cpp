@@ -1,5 +1,6 @@
 #include "units/heron/HeronMonitor.h"
 
+#include "device/DeviceHost.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
@@ -8,6 +9,7 @@
 #include "ui/UiRect.h"
 #include "ui/UiText.h"
 #include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
 #include "units/heron/HeronBall.h"
 #include "units/heron/HeronSyncTask.h"
 #include "units/heron/HeronSysGlobalRows.h"
@@ -34,6 +36,16 @@ constexpr int32_t POWER_WARNING = 26;
 constexpr int32_t CLOCK_MASTER = 61;
 constexpr int32_t SUPPLY_BOTH_ON = 3;
 constexpr UiColor BLACK = 0;
+constexpr int32_t METER_STEP = 9;
+constexpr int32_t LEVEL_TOP = 3;
+constexpr int32_t LEVEL_WIDTH = 40, LEVEL_HEIGHT = 6;
+constexpr int32_t INDICATOR_INSET = 13;
+constexpr int32_t INDICATOR_SIZE = 13;
+constexpr int32_t LED_X = 28;
+constexpr int32_t LED_SIZE = 9;
+constexpr int32_t LED_DIM = 32;
+constexpr int32_t FIRST_METER_ENGINE = 2;
+constexpr int32_t BLINK_DRAWS = 5;
 
 }  // namespace
 
@@ -79,10 +91,73 @@ std::string HeronMonitor::FitName(const std::string& name, int32_t width, const 
     return "...";
 }
 
+bool HeronMonitor::LogLed(const bool chosen[2], const int32_t states[2], uint32_t busyDraws, UiColor& color, bool& lit)
+{
+    for (int e = 0; e < 2; ++e) {
+        if (!chosen[e])
+            continue;
+        if (states[e] == LOG_BUSY) {
+            color = LOG_BUSY_COLOR;
+            lit = (busyDraws / BLINK_DRAWS) % 2 == 0;
+            return true;
+        }
+        if (states[e] == LOG_FAILED || states[e] == LOG_DONE) {
+            color = states[e] == LOG_FAILED ? LOG_FAILED_COLOR : LOG_DONE_COLOR;
+            lit = true;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool HeronMonitor::Create(HeronBall* device, UiBall* parent)
 {
     m_heron = device;
-    return AvocetMonitor::Create(device, ID, 0, 0, parent->Width(), parent->Height(), parent);
+    bool ok = AvocetMonitor::Create(device, ID, 0, 0, parent->Width(), parent->Height(), parent);
+    m_meters = device && device->HasConnectionPath();
+    if (!m_meters)
+        return ok;
+    const int32_t w = Width();
+    for (int i = 0; i < METER_ROWS; ++i) {
+        const auto id = static_cast<uint8_t>(i + 1);
+        ok = GetStrip(0, i).Create(device, MeterStrip::TYPE_LEVEL, LEVEL_MODULE, id, nullptr, w - LEVEL_INSET,
+                                   LEVEL_TOP + METER_STEP * i, LEVEL_WIDTH, LEVEL_HEIGHT, this)
+             && ok;
+        MeterStrip& indicator = GetStrip(1, i);
+        ok = indicator.Create(device, MeterStrip::TYPE_LAMP, INDICATOR_MODULE, id, nullptr, w - INDICATOR_INSET,
+                              METER_STEP * i, INDICATOR_SIZE, INDICATOR_SIZE, this)
+             && ok;
+        indicator.SetLamp(AMBER, MeterStrip::NO_LAMP_INDEX);
+    }
+    return ok;
+}
+
+bool HeronMonitor::LogLedOfSlot(UiColor& color, bool& lit)
+{
+    DeviceHost* host = DeviceHost::Get();
+    bool chosen[2] = {};
+    int32_t states[2] = {};
+    const int32_t slot = m_heron->GetSlotIndex();
+    for (int e = 0; e < 2; ++e) {
+        chosen[e] = host && host->IsAutoLogEngineChosen(slot, FIRST_METER_ENGINE + e);
+        states[e] = host ? host->GetAutoLogEngineState(slot, FIRST_METER_ENGINE + e) : 0;
+    }
+    const bool shown = LogLed(chosen, states, m_busyDraws, color, lit);
+    m_logBusy = shown && color == LOG_BUSY_COLOR;
+    m_busyDraws = m_logBusy ? m_busyDraws + 1 : 0;
+    return shown;
+}
+
+void HeronMonitor::DrawLedBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, const char* text,
+                              int32_t textX, bool lit, UiColor color)
+{
+    DrawBox(x, y, canvas, rect, {text, true, false, 0}, textX);
+    UiTheme* theme = UiTheme::Current();
+    const int32_t top = rect.top + (rect.Height() - LED_SIZE) / 2;
+    const UiRect led(rect.left + LED_X, top, rect.left + LED_X + LED_SIZE, top + LED_SIZE);
+    UiFillRect(x, y, canvas, &led, theme->Color(COLOR_TEXT), LED_DIM);
+    if (lit)
+        UiFillRect(x, y, canvas, &led, color, 255);
 }
 
 void HeronMonitor::DrawBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, const Box& box, int32_t textX)
@@ -125,7 +200,7 @@ bool HeronMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
         const int32_t first = AvocetParamGroupEngGeneral::BaseOf(e) + 1;
         const std::string name = m_heron->GetParamString(AvocetParamGroupEngGeneral::TypeOf(e),
                                                          AvocetParamGroupEngGeneral::GROUP, first, first + NAME_CHARS - 1);
-        const int32_t right = w - NAME_GAP;
+        const int32_t right = (m_meters ? w - LEVEL_INSET : w) - NAME_GAP;
         UiDrawText(x, y, canvas, FitName(name, right - LABEL_WIDTH, small).c_str(),
                    UiRect(LABEL_WIDTH, top, right, top + ROW_HEIGHT), TEXT_LEFT_LINE, textColor, small, 255);
     }
@@ -138,10 +213,19 @@ bool HeronMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
     DrawBox(x, y, canvas, UiRect(0, BOXES_TOP, CLOCK_RIGHT, bottom),
             ClockBox(system(HeronBall::IO_BYPASS), aes, system(CLOCK_MASTER), system(LOCK_STATE)), 5);
     const Box power = PowerBox(system(POWER_WARNING), system(SUPPLY));
-    if (power.shown)
-        DrawBox(x, y, canvas, UiRect(POWER_LEFT, BOXES_TOP, POWER_RIGHT, bottom), power, 7);
-    else
-        DrawBox(x, y, canvas, UiRect(POWER_LEFT, BOXES_TOP, POWER_RIGHT, bottom), {"Rem", true, false, 0}, 5);
+    const UiRect second(POWER_LEFT, BOXES_TOP, POWER_RIGHT, bottom);
+    DeviceHost* host = DeviceHost::Get();
+    UiColor color = 0;
+    bool lit = false;
+    if (power.shown) {
+        DrawBox(x, y, canvas, second, power, 7);
+    } else if (host && host->IsAutoLogSettingOn()) {
+        const bool state = LogLedOfSlot(color, lit);
+        DrawLedBox(x, y, canvas, second, "Log", 5, state && lit, color);
+    } else {
+        m_logBusy = false;
+        DrawLedBox(x, y, canvas, second, "Rem", 5, false, 0);
+    }
     return drawn;
 }
 
@@ -150,7 +234,9 @@ bool HeronMonitor::Tick(uint32_t count, uint32_t now)
     bool changed = AvocetMonitor::Tick(count, now);
     HeronSyncTask* task = m_heron ? m_heron->GetHeronTask() : nullptr;
     const uint32_t word = task ? (task->IsSynchronized() ? 1u : 0u) | (task->IsVersionConflict() ? 2u : 0u) : 0u;
-    if (word != m_stateWord) {
+    if (m_logBusy)
+        UiTickDemand::Keep();   // the Log LED blinks by draws
+    if (word != m_stateWord || m_logBusy) {
         m_stateWord = word;
         Invalidate();
         changed = true;

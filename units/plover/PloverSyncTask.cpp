@@ -3,6 +3,7 @@
 #include "platform/posix/SysLog.h"
 #include "units/plover/PloverIdTables.h"
 
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -164,4 +165,63 @@ void PloverSyncTask::ParseHvMsgMeterCmd(std::span<const uint32_t> message)
     }
     if (module != UNIT_STATUS_MODULE)
         words[static_cast<size_t>(validId)].store(valid, std::memory_order_relaxed);
+}
+
+int PloverSyncTask::UnitTypeOf(int type)
+{
+    static constexpr int kUnitTypes[] = {-1, 0, 1, 2, 2, 3, 3};
+    return type >= 0 && type < static_cast<int>(std::size(kUnitTypes)) ? kUnitTypes[type] : -1;
+}
+
+bool PloverSyncTask::CopyPresetBankInfo(int type, int index, AvocetBankInfo& out)
+{
+    Mutex::Key key(GetMutex());
+    const int unit = UnitTypeOf(type);
+    return unit >= 0 && Directory().CopyBank(unit, index, out);
+}
+
+bool PloverSyncTask::CopyPresetHeader(int type, int bank, int index, AvocetPresetHeader& out)
+{
+    Mutex::Key key(GetMutex());
+    const int unit = UnitTypeOf(type);
+    return unit >= 0 && Directory().CopyHeader(unit, bank, index, out);
+}
+
+bool PloverSyncTask::IsBankFilteredOut(int type, int bank, std::span<const uint8_t>)
+{
+    AvocetPresetHeader first;
+    return !CopyPresetHeader(type, bank, 0, first);
+}
+
+bool PloverSyncTask::IsPresetRangeEmpty(int bank, int type, int first, int count)
+{
+    Mutex::Key key(GetMutex());
+    if (count <= 0)
+        return true;
+    const auto from = static_cast<uint16_t>(first);
+    const auto to = static_cast<uint16_t>(first + count - 1);
+    AvocetPresetHeader header;
+    const int unit = UnitTypeOf(type);
+    for (int i = 0; unit >= 0 && Directory().CopyHeader(unit, bank, i, header); ++i) {
+        const auto number = static_cast<uint16_t>(header.m_presetNumber);
+        if (number >= from && number <= to)
+            return false;
+    }
+    return true;
+}
+
+bool PloverSyncTask::FindBankInfo(int type, int number, int step, AvocetBankInfo& out) const
+{
+    const int unit = UnitTypeOf(type);
+    return unit >= 0 && Directory().FindBank(unit, number, step, out);
+}
+
+bool PloverSyncTask::GetBankInfo(int unitType, int id, int bank, AvocetBankInfo& out) const
+{
+    static constexpr int kProgramTypes[] = {1, 2, 3, 5};
+    if (unitType < 0 || unitType >= static_cast<int>(std::size(kProgramTypes))) {
+        SysLog::Write("ERROR: PloverSyncTask::GetBankInfo(): un-expected type:%i", unitType);
+        return false;
+    }
+    return FindBankInfo(kProgramTypes[unitType], id == 1 ? bank + AvocetBankInfo::USER_BANK_BASE : bank, 0, out);
 }

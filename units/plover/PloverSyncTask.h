@@ -43,7 +43,24 @@ public:
     // Locked: what restores the routing page's controls when the GPI lock refused a routing change.
     void SetLockedRoutingRestore(std::function<void()> restore);
 
+    // The directory by the program's preset types (0 system, 1 scene, 2 routing, 3 and 4 sharing the
+    // processing banks, 5 and 6 the metering banks); bank numbers as filed (user banks + 32).
+    // Locked, for the library pages: the index-th bank of the type's list; the index-th preset of a bank.
+    bool CopyPresetBankInfo(int type, int index, AvocetBankInfo& out) override;
+    bool CopyPresetHeader(int type, int bank, int index, AvocetPresetHeader& out) override;
+    // Locked: the bank is missing or holds no preset.
+    bool IsBankFilteredOut(int type, int bank, std::span<const uint8_t> filter) override;
+    // Locked: no preset of the bank is numbered first .. first + count - 1 (compared as 16-bit numbers).
+    bool IsPresetRangeEmpty(int bank, int type, int first, int count) override;
+    // Mutex held: the bank numbered `number` (step 0), or the step-th one after (> 0) or before (< 0) it.
+    bool FindBankInfo(int type, int number, int step, AvocetBankInfo& out) const;
+    // Mutex held: a bank by the unit's type (0..3), area id (1 user) and bank; other types are logged.
+    bool GetBankInfo(int unitType, int id, int bank, AvocetBankInfo& out) const;
+
 private:
+    // The unit's bank type of a program preset type; -1 for the system (no banks) and types past 6.
+    static int UnitTypeOf(int type);
+
     void OnVersionWord(int32_t id, int32_t value) override;
     void CheckVersion() override;
     void RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id, uint16_t faderMask) override;

@@ -8,10 +8,12 @@
 #include "tests/support/SysLogCapture.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiTheme.h"
+#include "units/heron/HeronLibraryBasePage.h"
 #include "units/heron/HeronSyncTask.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -297,6 +299,67 @@ TEST_F(HeronBallTest, TheRemoteLockCoversEveryEnginePage)
     Report(0, 1, HeronSyncTask::REMOTE_LOCK, 0);
     ball.DistributeChangedParams();
     EXPECT_EQ(covered(), 0);
+}
+
+// The Hessonite engines' LED button: made for the algorithm, lit while the reset covers its engine.
+TEST_F(HeronBallTest, TheHessoniteButtonLightsWhileTheResetCoversItsEngine)
+{
+    ball.SetEngineAlgorithm(0, 3);
+    ball.SetEngineAlgorithm(1, 3);
+    ball.SetEngineAlgorithm(2, 3);
+    ASSERT_NE(ball.GetEnginePageOf(0).GetHessoniteButton(), nullptr);
+    ASSERT_NE(ball.GetEnginePageOf(1).GetHessoniteButton(), nullptr);
+    EXPECT_EQ(ball.GetEnginePageOf(2).GetHessoniteButton(), nullptr);   // no Hessonite on a metering engine
+    EXPECT_EQ(ball.GetEnginePageOf(0).GetHessoniteButton()->GetLedColor(), HeronEnginePage::HESSONITE_LED);
+    const struct { const char* name; int32_t reset, lock; bool first, second, firstActive; } cases[] = {
+        {"no reset", 0, 0, false, false, true},
+        {"engine 1", 4, 0, true, false, true},
+        {"engine 2", 5, 0, false, true, true},
+        {"both", 6, 0, true, true, true},
+        {"engine 1 itself, under the lock", 13, 1, true, false, true},
+        {"engine 2 itself, under the lock", 14, 1, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report(0, 1, 2044, c.reset);
+        Report(0, 1, HeronSyncTask::REMOTE_LOCK, c.lock);
+        ball.DistributeChangedParams();
+        EXPECT_EQ(ball.GetEnginePageOf(0).GetHessoniteButton()->IsLedLit(), c.first);
+        EXPECT_EQ(ball.GetEnginePageOf(1).GetHessoniteButton()->IsLedLit(), c.second);
+        EXPECT_EQ(ball.GetEnginePageOf(0).GetHessoniteButton()->IsInactive(), !c.firstActive);
+    }
+    ball.SetEngineAlgorithm(0, 1);
+    EXPECT_EQ(ball.GetEnginePageOf(0).GetHessoniteButton(), nullptr);
+}
+
+// The library's name and comment keyboards write the current preset's text of the kind shown; a
+// recall goes into the event list.
+TEST_F(HeronBallTest, LibraryTextsReachTheKindsTextIdsAndARecallIsRecorded)
+{
+    AvocetLibraryBasePage* page = ball.GetLibrary().GetRecallPage();
+    ASSERT_NE(page, nullptr);
+    const struct { const char* name; uint8_t kind; int32_t user; int32_t first; const char* text; } cases[] = {
+        {"scene name", 1, AvocetLibraryBasePage::ID_NAME, 79, "Morning"},
+        {"routing comment", 2, AvocetLibraryBasePage::ID_INFO, 116, "Studio B outputs, all sixteen of them"},
+        {"engine 1 name", 3, AvocetLibraryBasePage::ID_NAME, 319, "Speech"},
+        {"engine 2 name", 4, AvocetLibraryBasePage::ID_NAME, 457, "Music"},
+        {"meter 1 comment", 5, AvocetLibraryBasePage::ID_INFO, 193, "EBU R128"},
+        {"meter 2 name", 6, AvocetLibraryBasePage::ID_NAME, 256, "ATSC A/85"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ball.SetLibraryPresetType(c.kind);
+        page->OnNameEntered(c.user, c.text);
+        EXPECT_EQ(ball.GetParamString(c.kind, 0, c.first, c.first + HeronLibraryBasePage::TEXT_PARAMS - 1), c.text);
+    }
+    AvocetPresetHeader header;
+    header.m_presetType = 3;
+    header.m_bankNumber = 32;
+    header.m_presetNumber = 12;
+    header.m_used = 1;
+    page->OnAction(header);
+    ASSERT_EQ(deviceHost.recalls.size(), 1u);
+    EXPECT_EQ(deviceHost.recalls[0], (std::array<int32_t, 3>{0, 3, 12}));
 }
 
 }  // namespace

@@ -38,6 +38,40 @@ TEST(HeronMonitor, ClockBoxByBypassBoardAndLock)
     }
 }
 
+TEST(HeronMonitor, LogLedOfTheFirstCoveredMeteringEngineWithAState)
+{
+    constexpr int32_t DONE = HeronMonitor::LOG_DONE, BUSY = HeronMonitor::LOG_BUSY, FAILED = HeronMonitor::LOG_FAILED;
+    const struct {
+        const char* name;
+        bool chosen3, chosen4;
+        int32_t state3, state4;
+        uint32_t draws;
+        bool shown, lit;
+        UiColor color;
+    } cases[] = {
+        {"no engine covered", false, false, DONE, BUSY, 0, false, false, 0},
+        {"covered, no state yet", true, true, 0, 0, 0, false, false, 0},
+        {"done", true, false, DONE, 0, 0, true, true, HeronMonitor::LOG_DONE_COLOR},
+        {"failed on the fourth", false, true, BUSY, FAILED, 0, true, true, HeronMonitor::LOG_FAILED_COLOR},
+        {"the third engine first", true, true, DONE, BUSY, 0, true, true, HeronMonitor::LOG_DONE_COLOR},
+        {"the fourth when the third has none", true, true, 0, BUSY, 4, true, true, HeronMonitor::LOG_BUSY_COLOR},
+        {"busy blinks off on the second five", true, false, BUSY, 0, 5, true, false, HeronMonitor::LOG_BUSY_COLOR},
+        {"and on again on the third", true, false, BUSY, 0, 10, true, true, HeronMonitor::LOG_BUSY_COLOR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool chosen[2] = {c.chosen3, c.chosen4};
+        const int32_t states[2] = {c.state3, c.state4};
+        UiColor color = 0;
+        bool lit = false;
+        EXPECT_EQ(HeronMonitor::LogLed(chosen, states, c.draws, color, lit), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(lit, c.lit);
+            EXPECT_EQ(color, c.color);
+        }
+    }
+}
+
 TEST(HeronMonitor, PowerBoxWhileAWarningIsSetAndASupplyIsOff)
 {
     const struct { const char* name; int32_t warning, supply; bool shown; UiColor fill; } cases[] = {

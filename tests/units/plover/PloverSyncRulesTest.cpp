@@ -362,6 +362,106 @@ TEST_F(PloverRules, MetersFollowThePythonModel)
     }
 }
 
+// Replies 17 and 18 as the unit sends them: {17, 15, unit type, area id, bank, presets, valid, name}
+// and {18, 32, unit type, area id, bank, preset, used, name, comment, algorithm}.
+std::vector<uint32_t> BankReply(uint32_t unitType, uint32_t id, uint32_t bank, uint32_t presets)
+{
+    std::vector<uint32_t> words = {17, 15, unitType, id, bank, presets, 1};
+    words.resize(15, 0x4B4E4142);   // "BANK"
+    return words;
+}
+
+std::vector<uint32_t> HeaderReply(uint32_t unitType, uint32_t id, uint32_t bank, uint32_t preset)
+{
+    std::vector<uint32_t> words = {18, 32, unitType, id, bank, preset, 1};
+    words.resize(32, 0);
+    words[7] = 0x6D617250;   // "Pram"
+    return words;
+}
+
+// The library's view of the directory by the program's preset types: scene factory bank 0 with
+// presets 3 and 7, scene user bank 0 (32) empty, processing factory banks 0 and 5.
+TEST_F(PloverRules, TheLibraryReadsTheDirectoryByProgramType)
+{
+    task.Feed(BankReply(0, 0, 0, 10));
+    task.Feed(BankReply(0, 1, 0, 10));
+    task.Feed(BankReply(2, 0, 0, 10));
+    task.Feed(BankReply(2, 0, 5, 10));
+    task.Feed(HeaderReply(0, 0, 0, 3));
+    task.Feed(HeaderReply(0, 0, 0, 7));
+
+    const struct { const char* name; int type, index; bool found; int32_t bank; } banks[] = {
+        {"scene factory", 1, 0, true, 0},
+        {"scene user", 1, 1, true, 32},
+        {"past the scene list", 1, 2, false, 0},
+        {"engine 1's processing list", 3, 1, true, 5},
+        {"engine 2 shares it", 4, 1, true, 5},
+        {"metering list empty", 5, 0, false, 0},
+        {"the system has no banks", 0, 0, false, 0},
+        {"past the types", 7, 0, false, 0},
+        {"a negative type", -1, 0, false, 0},
+    };
+    for (const auto& c : banks) {
+        SCOPED_TRACE(c.name);
+        AvocetBankInfo bank;
+        ASSERT_EQ(task.CopyPresetBankInfo(c.type, c.index, bank), c.found);
+        if (c.found)
+            EXPECT_EQ(bank.m_bankNumber, c.bank);
+    }
+
+    AvocetPresetHeader header;
+    ASSERT_TRUE(task.CopyPresetHeader(1, 0, 1, header));
+    EXPECT_EQ(header.m_presetNumber, 7);
+    EXPECT_EQ(header.m_name, "Pram");
+    EXPECT_FALSE(task.CopyPresetHeader(1, 0, 2, header));
+    EXPECT_FALSE(task.CopyPresetHeader(1, 32, 0, header));
+    EXPECT_FALSE(task.CopyPresetHeader(2, 0, 0, header));
+
+    EXPECT_FALSE(task.IsBankFilteredOut(1, 0, {}));
+    EXPECT_TRUE(task.IsBankFilteredOut(1, 32, {}));   // no presets
+    EXPECT_TRUE(task.IsBankFilteredOut(1, 9, {}));    // no bank
+
+    const struct { const char* name; int bank, first, count; bool free; } ranges[] = {
+        {"below the first preset", 0, 0, 3, true},
+        {"reaching preset 3", 0, 0, 4, false},
+        {"between the two", 0, 4, 3, true},
+        {"preset 7 alone", 0, 7, 1, false},
+        {"no preset asked", 0, 3, 0, true},
+        {"an empty bank", 32, 0, 100, true},
+        {"a missing bank", 9, 0, 100, true},
+        {"numbers compared as 16 bits", 0, 65536 + 3, 1, false},
+    };
+    for (const auto& c : ranges) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(task.IsPresetRangeEmpty(c.bank, 1, c.first, c.count), c.free);
+    }
+
+    Mutex::Key key(task.GetMutex());
+    const struct { const char* name; int type, number, step; bool found; int32_t bank; } steps[] = {
+        {"the bank itself", 1, 0, 0, true, 0},
+        {"a number without a bank", 1, 5, 0, false, 0},
+        {"the next bank after a gap", 1, 5, 1, true, 32},
+        {"the one before a gap", 1, 5, -1, true, 0},
+        {"past the last", 1, 32, 1, false, 0},
+        {"the processing list", 4, 0, 1, true, 5},
+    };
+    for (const auto& c : steps) {
+        SCOPED_TRACE(c.name);
+        AvocetBankInfo bank;
+        ASSERT_EQ(task.FindBankInfo(c.type, c.number, c.step, bank), c.found);
+        if (c.found)
+            EXPECT_EQ(bank.m_bankNumber, c.bank);
+    }
+    AvocetBankInfo bank;
+    ASSERT_TRUE(task.GetBankInfo(0, 1, 0, bank));
+    EXPECT_EQ(bank.m_bankNumber, 32);
+    ASSERT_TRUE(task.GetBankInfo(2, 0, 5, bank));
+    EXPECT_EQ(bank.m_bankNumber, 5);
+    EXPECT_FALSE(task.GetBankInfo(3, 0, 0, bank));
+    EXPECT_FALSE(task.GetBankInfo(4, 0, 0, bank));
+    EXPECT_EQ(log.CountExact("ERROR: PloverSyncTask::GetBankInfo(): un-expected type:4"), 1u) << log.All();
+}
+
 }  // namespace
 
 }  // namespace PloverSyncRulesTestLocal
