@@ -499,6 +499,8 @@ bool AlgoJadeBall::Attach(UiBall* parent)
     m_limitLamps.SetStripLamp(UiTheme::NO_COLOR, LAMP_FULL_SCALE);
     ok = m_clipLamps.Create(3, aux, nullptr, mx, h - 190, METER_WIDTH, 15, this) && ok;
     m_clipLamps.SetScaleShown(false);
+    // 15 high: with a header's room above them the lamps would lie outside the section.
+    m_clipLamps.SetHeader(false);
     m_clipLamps.SetSideTexts("S. Clip", nullptr);
     m_clipLamps.SetStripLamp(LIT_COLOR, 0);
     ok = m_output.Create(0, level, nullptr, mx, h - 175, METER_WIDTH, 170, this) && ok;

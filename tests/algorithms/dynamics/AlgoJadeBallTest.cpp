@@ -358,6 +358,10 @@ TEST_F(JadeEditorTest, MetersReadTheirIdsOnTheirModules)
         for (size_t k = 0; k < c.section->StripCount(); ++k)
             ids.push_back(c.section->Strip(k)->MeterId());
         EXPECT_EQ(ids, c.ids);
+        for (size_t k = 0; k < c.section->StripCount(); ++k) {
+            const UiRect& r = c.section->Strip(k)->GetRect();
+            EXPECT_TRUE(r.top >= 0 && r.bottom <= c.section->Height() && r.top < r.bottom) << "strip " << k << " is not shown";
+        }
     }
     EXPECT_EQ(jade->Reduction(0).MeterType(), 8);
     EXPECT_EQ(jade->LimiterLamps().ScaleLabel(), "");
