@@ -21,7 +21,7 @@ using J = ParamGroupJade;
 
 constexpr uint8_t TYPE = 2;
 constexpr uint8_t GROUP = J::ALGORITHM;
-constexpr int32_t N = -2;   // the fader has no parameter at all
+constexpr int32_t N = algotest::NO_FADER_PARAM;
 constexpr int32_t SWAP = 5;
 constexpr int32_t STEREO = 0, DUAL_MONO = 1, MS_LINKED = 2, MS_UNLINKED = 3;
 
@@ -34,23 +34,6 @@ protected:
         jade = static_cast<AlgoJadeBall*>(editor.get());
         // As the engine page tells the editor it is shown.
         jade->Notify(NOTIFY_PAGE_ACTIVE, jade, 1);
-    }
-    void Set(const std::map<int32_t, int32_t>& values)
-    {
-        for (const auto& [id, value] : values)
-            task->Seed(TYPE, GROUP, id, value);
-    }
-    // A value that reaches the editor as the device's changes do.
-    void Change(int32_t id, int32_t value)
-    {
-        device->ChangeParamValue(TYPE, GROUP, id, value);
-        device->DistributeChangedParams();
-    }
-    int32_t Fader(int fader)
-    {
-        ParamAddress address;
-        jade->GetFaderParam(fader, address);
-        return address.type == TYPE && address.group == GROUP ? address.id : N;
     }
     std::array<int32_t, 6> Faders()
     {
