@@ -5,8 +5,9 @@
 # thresholds on the fader strips and the Comp. tab moves them to the compressor's. An Input Mode
 # the frame sets (M/S Unlinked) relabels the channel tabs and the fader-group buttons, shows Swap,
 # and Swap moves the faders to the side channel's thresholds; M/S Linked from the frame re-assigns
-# them to the mid channel's. $1 = the build folder;
-# HELM_E2E_SHOTS = a folder that keeps the screenshots.
+# them to the mid channel's. On the EQ page a bell the frame sets on channel 1 is drawn, in front
+# and, after Swap, behind. $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the
+# screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
 BUILD=$(cd "$BUILD" && pwd)
@@ -25,6 +26,8 @@ REDUCTION=175x190+295+246    # the two band-reduction sections
 FADERS=620x38+5+442          # the fader strips' parameter names
 TABS=200x52+150+72           # the dynamics page's sub-page tabs
 GROUPS=410x56+150+164        # the fader-group buttons and Swap
+VIEW=400x196+152+162         # the EQ view
+EQ_SWAP="527 402"
 
 root_shot $EDITOR "$WORK/editor_plain.png"
 ctl param 1 0 32 $JADE >/dev/null || fail "ctl param"
@@ -81,9 +84,22 @@ until_shot $FADERS "$WORK/faders_side.png" || fail "the input mode did not re-as
 sleep 0.3
 window_shot "$SHOTS/${SHOT_PREFIX}_ms_linked.png"
 
+# The EQ page: a bell the frame sets on channel 1 (M) is drawn in front, and behind once Swap
+# selects channel 2 (S).
 click_root $TAB_EQ
 sleep 0.5
 window_shot "$SHOTS/${SHOT_PREFIX}_eq_ms.png"
+root_shot $VIEW "$WORK/view_flat.png"
+ctl param 1 $JADE 84 1 0 240 0 56 10 >/dev/null || fail "ctl param"
+until_shot $VIEW "$WORK/view_flat.png" || fail "the frame's Lo band did not reach the EQ view"
+sleep 0.3
+root_shot $VIEW "$WORK/view_front.png"
+window_shot "$SHOTS/${SHOT_PREFIX}_eq_bell.png"
+click_root $EQ_SWAP
+until_shot $VIEW "$WORK/view_front.png" || fail "Swap did not put the other channel in front"
+root_shot $VIEW "$WORK/view_behind.png"
+differs "$WORK/view_behind.png" "$WORK/view_flat.png" || fail "the unselected channel's bell is not drawn behind"
+window_shot "$SHOTS/${SHOT_PREFIX}_eq_bell_behind.png"
 
 close_helm "$WORK/helm.out"
 echo "PASS"
