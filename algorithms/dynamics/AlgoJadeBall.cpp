@@ -5,6 +5,7 @@
 #include "device/DeviceBaseBall.h"
 #include "device/pages/PageBuilder.h"
 #include "device/params/ParamGroupBase.h"
+#include "ui/ThemeFont.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -59,12 +60,6 @@ constexpr int32_t kGroupButtonX[] = {10, 66, 122, 178, 234};
 constexpr int32_t kExpIds[2][6] = {{12, 15, 18, 21, 24, 154}, {42, 45, 48, 51, 54, 164}};
 constexpr int32_t kCompIds[2][6] = {{27, 30, 33, 36, 39, 159}, {57, 60, 63, 66, 69, 169}};
 constexpr int32_t kRowY[] = {10, 65, 120, 175, 230};
-
-Font* ThemeFont(UiTheme::FontId id)
-{
-    UiTheme* theme = UiTheme::Current();
-    return theme ? theme->GetFont(id) : nullptr;
-}
 
 AlgoJadeBall* JadeEditor(UiBall* ball)
 {
