@@ -299,6 +299,21 @@ bool AlgoBall::SetFaderSubPage(int subPage)
     return true;
 }
 
+void AlgoBall::UpdateFadersNotShowing(int32_t id)
+{
+    DeviceBaseBall* device = GetDevice();
+    if (!device)
+        return;
+    uint32_t mask = DeviceBaseBall::ALL_FADERS;
+    for (int k = 0; k < DeviceBaseBall::FADER_COUNT; ++k) {
+        const ParamAddress a = device->GetFaderAssignment(k).address;
+        if (a.type == m_PresetType && a.group == m_ParamGroup && a.id == id)
+            mask &= ~(1u << k);
+    }
+    if (mask)
+        device->UpdateFaders(mask);
+}
+
 // ---- Notifications and tick ----
 
 bool AlgoBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)

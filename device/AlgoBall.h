@@ -75,6 +75,9 @@ public:
     void SetFaderMode(bool on);
     bool SetFaderPage(int page);
     bool SetFaderSubPage(int subPage);
+    // After a change of parameter `id` of the editor's own group that moves the other faders:
+    // re-evaluates every fader except one that shows `id` itself.
+    void UpdateFadersNotShowing(int32_t id);
 
     DeviceBaseBall* GetDevice();
     // The editor's own parameter group and a value of it, through its device; null and 0 before Attach.

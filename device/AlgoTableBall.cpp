@@ -4,6 +4,7 @@
 #include "device/pages/PageBuilder.h"
 #include "device/params/ParamGroupBase.h"
 #include "platform/posix/SysLog.h"
+#include "ui/ThemeFont.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 
@@ -18,12 +19,6 @@ constexpr int32_t NAME_X = 20, NAME_Y = 10;
 constexpr int32_t CAPTION_GAP = 10, CAPTION_Y = 16, CAPTION_WIDTH = 150, CAPTION_HEIGHT = 38;
 constexpr int32_t TITLE_X = 10, TITLE_Y = 5;
 constexpr int32_t STRIP_WIDTH = 10, STRIP_TOP_MARGIN = 30, STRIP_GAP = 5;
-
-Font* ThemeFont(UiTheme::FontId id)
-{
-    UiTheme* theme = UiTheme::Current();
-    return theme ? theme->GetFont(id) : nullptr;
-}
 
 // A panel of the page, owned by it, with its title and places; false when any part is missing.
 // `lastBottom` is the bottom of the panel before; it becomes this one's.

@@ -1,6 +1,7 @@
 #include "mainframe/FrameAlgoTable.h"
 
 #include "algorithms/dynamics/AlgoIoliteBall.h"
+#include "algorithms/dynamics/AlgoJadeBall.h"
 #include "algorithms/dynamics/ParamGroupIolite.h"
 #include "algorithms/eq_fx_surround/AlgoAgateBall.h"
 #include "algorithms/dynamics/ParamGroupJade.h"
@@ -84,7 +85,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Magnesite", SHOWN),
     Algo("Pumice", SHOWN),
     Algo("Kernite", SHOWN),
-    FrameAlgoRow{ "Jade", nullptr, true, true, SHOWN, nullptr, &MakeGroup<ParamGroupJade> },
+    Edited<AlgoJadeBall, ParamGroupJade>("Jade", SHOWN),
     Algo("Larimar", SHOWN, "Larimar Multi"),
     Edited<AlgoCitrineBall, ParamGroupCitrine>("Citrine", SHOWN),
     Edited<AlgoRubyBall, ParamGroupRuby>("Ruby", SHOWN),

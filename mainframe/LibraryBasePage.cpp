@@ -10,6 +10,7 @@
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
 #include "ui/ColorHls.h"
+#include "ui/ThemeFont.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -48,12 +49,6 @@ constexpr int32_t INFO_WRAP_MARGIN = 120;
 constexpr int32_t NAME_FIRST_ID = 0, NAME_LAST_ID = 31;
 constexpr int FIRST_ENGINE_TYPE = 1, LAST_ENGINE_TYPE = 4;
 constexpr int RECALL_COMMAND = 0, STORE_COMMAND = 1, DELETE_COMMAND = 2;
-
-Font* ThemeFont(UiTheme::FontId id)
-{
-    UiTheme* theme = UiTheme::Current();
-    return theme ? theme->GetFont(id) : nullptr;
-}
 
 const char* TypeText(const char* const (&names)[TYPES], int type)
 {

@@ -1,6 +1,7 @@
 #include "mainframe/LibraryBasePageSearchPage.h"
 
 #include "mainframe/LibraryRows.h"
+#include "ui/ThemeFont.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiTheme.h"
 
@@ -17,12 +18,6 @@ constexpr int32_t NUMBER_WIDTH = 50;
 constexpr int32_t NAME_LEFT = 55;
 constexpr int32_t NAME_FIELD_RISE = 65;
 constexpr int32_t NAME_CHARACTERS = 20;
-
-Font* ThemeFont(UiTheme::FontId id)
-{
-    UiTheme* theme = UiTheme::Current();
-    return theme ? theme->GetFont(id) : nullptr;
-}
 
 }  // namespace
 

@@ -225,14 +225,7 @@ bool AlgoIoliteBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         if (group && param && param == group->GetParam(ParamGroupIolite::CHANNEL_MODE)
             && sender && sender != &m_fiveBand && sender != &m_loudness) {
             UpdateChannelMode();
-            uint32_t mask = DeviceBaseBall::ALL_FADERS;
-            for (int k = 0; k < FADER_COUNT; ++k) {
-                const ParamAddress a = GetDevice()->GetFaderAssignment(k).address;
-                if (a.type == m_PresetType && a.group == m_ParamGroup && a.id == ParamGroupIolite::CHANNEL_MODE)
-                    mask &= ~(1u << k);
-            }
-            if (mask)
-                GetDevice()->UpdateFaders(mask);
+            UpdateFadersNotShowing(ParamGroupIolite::CHANNEL_MODE);
             return true;
         }
         if (sender == &m_fiveBand || sender == &m_loudness) {

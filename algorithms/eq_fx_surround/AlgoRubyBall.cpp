@@ -6,6 +6,7 @@
 #include "device/pages/AlgoFaderMap.h"
 #include "device/pages/PageBuilder.h"
 #include "device/params/ParamGroupBase.h"
+#include "ui/ThemeFont.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -68,12 +69,6 @@ constexpr EqSplitBand kBands[] = {
     {R::BAND_ON[2], R::FILTER[2], R::GAIN[2], R::DEPTH[2], R::FREQ[2], R::FIRST_WIDTH[2], 1, false},
     {R::BAND_ON[3], R::FILTER[3], R::GAIN[3], R::DEPTH[3], R::FREQ[3], R::FIRST_WIDTH[3], 3, false},
 };
-
-Font* ThemeFont(UiTheme::FontId id)
-{
-    UiTheme* theme = UiTheme::Current();
-    return theme ? theme->GetFont(id) : nullptr;
-}
 
 ParamGroupBase* EditorGroup(AlgoBall* editor)
 {

@@ -6,6 +6,7 @@
 #include "device/DeviceHost.h"
 #include "device/pages/AlgoFaderMap.h"
 #include "device/params/ParamGroupBase.h"
+#include "ui/ThemeFont.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -49,12 +50,6 @@ constexpr struct {
 };
 
 constexpr PositionSources kSources{R::SOURCES, R::BLOCK, R::IN_LEVEL, R::X, R::Y, R::SOURCE_SELECT};
-
-Font* ThemeFont(UiTheme::FontId id)
-{
-    UiTheme* theme = UiTheme::Current();
-    return theme ? theme->GetFont(id) : nullptr;
-}
 
 void ReleaseJoystickGrab()
 {

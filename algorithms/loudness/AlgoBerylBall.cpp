@@ -6,6 +6,7 @@
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
 #include "device/widgets/ParamField.h"
+#include "ui/ThemeFont.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiTheme.h"
 
@@ -77,12 +78,6 @@ constexpr FaderRow kFaderPages[] = {
 };
 constexpr AlgoFaderMap kFaders{kFaderPages, {}};
 static_assert(CheckFaderMap(kFaders));
-
-Font* ThemeFont(UiTheme::FontId id)
-{
-    UiTheme* theme = UiTheme::Current();
-    return theme ? theme->GetFont(id) : nullptr;
-}
 
 // A 5.1 row of strips in the order L C R, SL SR, LFE; `ids` are by channel L R C LFE SL SR.
 void AddSurroundStrips(MeterSection& section, const int32_t (&ids)[6])

@@ -260,14 +260,7 @@ bool AlgoMalachiteBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         if (group && param && param == group->GetParam(ParamGroupMalachite::CONFIGURATION)
             && sender && sender != &m_fiveBand && sender != &m_loudness && sender != this) {
             UpdateChannelMode();
-            uint32_t mask = DeviceBaseBall::ALL_FADERS;
-            for (int k = 0; k < FADER_COUNT; ++k) {
-                const ParamAddress a = device->GetFaderAssignment(k).address;
-                if (a.type == m_PresetType && a.group == m_ParamGroup && a.id == ParamGroupMalachite::CONFIGURATION)
-                    mask &= ~(1u << k);
-            }
-            if (mask)
-                device->UpdateFaders(mask);
+            UpdateFadersNotShowing(ParamGroupMalachite::CONFIGURATION);
             return true;
         }
         if (sender == &m_fiveBand || sender == &m_loudness) {

@@ -4,6 +4,7 @@
 #include "device/avocet/AvocetDevice.h"
 #include "ui/Blend.h"
 #include "ui/ImageView.h"
+#include "ui/ThemeFont.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiText.h"
@@ -19,12 +20,6 @@ constexpr uint8_t SYSTEM_TYPE = 0;
 constexpr uint8_t SYSTEM_GROUP = 1;
 constexpr int32_t P_GPI_LOCK = 2046;
 constexpr int32_t COVER_OPACITY = 128;
-
-Font* ThemeFont(UiTheme::FontId id)
-{
-    UiTheme* theme = UiTheme::Current();
-    return theme ? theme->GetFont(id) : nullptr;
-}
 
 std::string Format(const char* format, int32_t a, int32_t b)
 {

@@ -8,6 +8,7 @@
 #include "platform/posix/Folders.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TimeStamp.h"
+#include "ui/ThemeFont.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -28,13 +29,6 @@ constexpr int32_t COVER_OPACITY = 128;
 const char* const TEMPORARY_FOLDER = "Temporary Files";
 constexpr UiTheme::FontId TITLE_FONT = UiTheme::FONT_BOLD_16;
 constexpr UiTheme::FontId SMALL_FONT = UiTheme::FONT_PLAIN_11;
-
-// A text ball with no font draws nothing and a label made without one has no size.
-Font* ThemeFont(UiTheme::FontId id)
-{
-    UiTheme* theme = UiTheme::Current();
-    return theme ? theme->GetFont(id) : nullptr;
-}
 
 std::string StateLine(const char* name)
 {

@@ -53,7 +53,7 @@ bool MultibandEqView::Create(int32_t x, int32_t y, int32_t width, int32_t height
 {
     if (!StaticBall::Create(x, y, width, height, COLOR_BACKGROUND, parent))
         return false;
-    for (int32_t k = 0; k < LINK_COUNT; ++k)
+    for (int32_t k = 0; k < MAX_LINKS; ++k)
         m_links[static_cast<size_t>(k)].Bind(group && k < count ? group->GetParam(firstParam + k) : nullptr);
     m_curve.SetRect(MARGIN, MARGIN, width - 2 * MARGIN, height - 2 * MARGIN);
     return true;
@@ -151,15 +151,27 @@ bool MultibandEqView::Draw(int32_t x, int32_t y, ImageView& canvas)
         DrawList(x, y, canvas, m_source(), 208, true);
         return drawn;
     }
-    const bool twoPasses = m_reader && m_reader(2) != 0;
+    const bool twoPasses = TwoChannels();
     const int32_t passes = twoPasses ? 2 : 1;
     int32_t channel = twoPasses ? 1 - m_selected : 0;
     for (int32_t pass = 0; pass < passes; ++pass) {
         const bool front = !twoPasses || channel == m_selected;
-        DrawList(x, y, canvas, BuildBands(m_reader, channel), front ? 208 : 96, front);
+        DrawList(x, y, canvas, ChannelBands(channel), front ? 208 : 96, front);
         channel = 1 - channel;
     }
     return true;
+}
+
+bool MultibandEqView::TwoChannels() const
+{
+    if (m_channelSource)
+        return m_twoChannels && m_twoChannels();
+    return m_reader && m_reader(2) != 0;
+}
+
+EqBandList MultibandEqView::ChannelBands(int32_t channel) const
+{
+    return m_channelSource ? m_channelSource(channel) : BuildBands(m_reader, channel);
 }
 
 void MultibandEqView::DrawList(int32_t x, int32_t y, ImageView& canvas, const EqBandList& list, int32_t opacity,

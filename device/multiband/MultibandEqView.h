@@ -13,17 +13,20 @@ class ParamGroupBase;
 // The response view of the multiband editors' three-band EQ (both channels, 265 grid points).
 // The editor supplies the reader of its group's values; the view owns 33 links (parameters 64 to
 // 96) so that any EQ change redraws it. An editor with bands of another layout binds its own
-// range of links and hands the view a band source instead; the view then draws that one list.
-// UI thread only.
+// range of links (up to 64) and hands the view a band source instead, of one list or of each
+// channel's. UI thread only.
 class MultibandEqView : public StaticBall {
 public:
     using ParamReader = std::function<int32_t(int32_t id)>;
     using BandSource = std::function<EqBandList()>;
+    using ChannelBandSource = std::function<EqBandList(int32_t channel)>;
+    using ChannelTest = std::function<bool()>;
 
     enum FilterClass : int32_t { FILTER_PARAMETRIC = 0, FILTER_NOTCH = 1, FILTER_SHELVING = 2, FILTER_CUT = 3 };
 
     static constexpr int32_t FIRST_PARAM = 64;   // EQ bypass; the bands follow
     static constexpr int32_t LINK_COUNT = 33;
+    static constexpr int32_t MAX_LINKS = 64;
     static constexpr double SAMPLE_RATE = 96000.0;
     static constexpr double BESSEL_DAMPING = 1.7320508;       // square root of 3
     static constexpr double BUTTERWORTH_DAMPING = 1.4142135;  // square root of 2
@@ -35,11 +38,18 @@ public:
 
     // Binds link k to parameter 64 + k where the group has it; a null group leaves them unbound.
     bool Create(int32_t x, int32_t y, int32_t width, int32_t height, UiBall* parent, ParamGroupBase* group);
-    // Links k = 0 .. count - 1 (at most LINK_COUNT) bound to parameter first + k where the group has it.
+    // Links k = 0 .. count - 1 (at most MAX_LINKS) bound to parameter first + k where the group has it.
     bool Create(int32_t x, int32_t y, int32_t width, int32_t height, UiBall* parent, ParamGroupBase* group,
                 int32_t firstParam, int32_t count);
     void SetReader(ParamReader reader) { m_reader = std::move(reader); }
     void SetBandSource(BandSource source) { m_source = std::move(source); }
+    // Channel 0 alone, or while `twoChannels` holds the unselected channel faint and behind the
+    // grid, then the selected one in front.
+    void SetChannelBandSource(ChannelBandSource source, ChannelTest twoChannels)
+    {
+        m_channelSource = std::move(source);
+        m_twoChannels = std::move(twoChannels);
+    }
     void SetSelectedChannel(int32_t channel);
     int32_t GetSelectedChannel() const { return m_selected; }
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
@@ -61,10 +71,14 @@ public:
 private:
     // The grid, its labels, the curve of `list` at `opacity` and, when `markers`, the band markers.
     void DrawList(int32_t x, int32_t y, ImageView& canvas, const EqBandList& list, int32_t opacity, bool markers);
+    bool TwoChannels() const;
+    EqBandList ChannelBands(int32_t channel) const;
 
-    std::array<ParamLink, LINK_COUNT> m_links;
+    std::array<ParamLink, MAX_LINKS> m_links;
     EqCurve m_curve;
     ParamReader m_reader;
     BandSource m_source;
+    ChannelBandSource m_channelSource;
+    ChannelTest m_twoChannels;
     int32_t m_selected = 0;
 };

@@ -108,6 +108,9 @@ inline std::optional<SentParam> ReadParamMessage(const FakeMirrorTask::Bytes& m)
     return p;
 }
 
+// What AlgoFaderHarness::Fader answers for a fader without a parameter of the editor's group.
+constexpr int32_t NO_FADER_PARAM = -2;
+
 class AlgoFaderHarness : public KitTest {
 protected:
     // Builds the device with `group`, its task and the editor under an engine page, selected.
@@ -151,6 +154,25 @@ protected:
     }
 
     int32_t Value(int32_t id) { return task->GetParamValueLocked(Type(), Number(), id); }
+    // Values the mirror holds, as if read from the device; no widget hears of them.
+    void Set(const std::map<int32_t, int32_t>& values)
+    {
+        for (const auto& [id, value] : values)
+            task->Seed(Type(), Number(), id, value);
+    }
+    // A value that reaches the editor as the device's changes do.
+    void Change(int32_t id, int32_t value)
+    {
+        device->ChangeParamValue(Type(), Number(), id, value);
+        device->DistributeChangedParams();
+    }
+    // The id of the editor's own parameter on `fader`; NO_FADER_PARAM when it has none of them.
+    int32_t Fader(int fader)
+    {
+        ParamAddress address;
+        editor->GetFaderParam(fader, address);
+        return address.type == Type() && address.group == Number() ? address.id : NO_FADER_PARAM;
+    }
     uint8_t Type() { return device->Group()->GetPresetType(); }
     uint8_t Number() { return device->Group()->GetGroup(); }
 

@@ -23,17 +23,6 @@ protected:
         Start(std::make_unique<ParamGroupIolite>(TYPE, GROUP), std::make_unique<AlgoIoliteBall>(0, TYPE, GROUP));
         iolite = static_cast<AlgoIoliteBall*>(editor.get());
     }
-    void Set(const std::map<int32_t, int32_t>& values)
-    {
-        for (const auto& [id, value] : values)
-            task->Seed(TYPE, GROUP, id, value);
-    }
-    int32_t Fader(int fader)
-    {
-        ParamAddress address;
-        iolite->GetFaderParam(fader, address);
-        return address.type == TYPE && address.group == GROUP ? address.id : -2;   // -2: no parameter at all
-    }
 
     AlgoIoliteBall* iolite = nullptr;
 };

@@ -21,8 +21,7 @@ using R = ParamGroupRuby;
 
 constexpr uint8_t TYPE = 2;
 constexpr uint8_t GROUP = R::ALGORITHM;
-constexpr int32_t NO_PARAM = -2;   // the fader has no parameter at all
-constexpr int32_t N = NO_PARAM;
+constexpr int32_t N = algotest::NO_FADER_PARAM;
 
 class RubyEditorTest : public algotest::AlgoFaderHarness {
 protected:
@@ -31,23 +30,6 @@ protected:
         AlgoFaderHarness::SetUp();
         Start(std::make_unique<ParamGroupRuby>(TYPE, GROUP), std::make_unique<AlgoRubyBall>(1, TYPE, GROUP));
         ruby = static_cast<AlgoRubyBall*>(editor.get());
-    }
-    void Set(const std::map<int32_t, int32_t>& values)
-    {
-        for (const auto& [id, value] : values)
-            task->Seed(TYPE, GROUP, id, value);
-    }
-    // A value that reaches the editor as the device's changes do.
-    void Change(int32_t id, int32_t value)
-    {
-        device->ChangeParamValue(TYPE, GROUP, id, value);
-        device->DistributeChangedParams();
-    }
-    int32_t Fader(int fader)
-    {
-        ParamAddress address;
-        ruby->GetFaderParam(fader, address);
-        return address.type == TYPE && address.group == GROUP ? address.id : NO_PARAM;
     }
     void Press(UiBall& button) { button.GetParent()->Notify(NOTIFY_ACTIVATED, &button, 0); }
     void PressTab(int32_t tab) { Press(ruby->Page(tab).Tab()); }

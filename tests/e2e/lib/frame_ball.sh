@@ -133,8 +133,7 @@ frame_ball_run() {
         || fail "the press did not reach the frame: $(ctl get 0 0 $id)"
     grep -q "write 0:0:$id 1" "$WORK/frame.log" || fail "no write 0:0:$id in the frame's log"
 
-    # The frame switches the engine's algorithm: its editor is built again (the empty editor with
-    # the algorithm's name).
+    # The frame switches the engine's algorithm: its editor is built again (Jade's, then Ruby's).
     local editor=640x200+0+110
     root_shot $editor "$WORK/editor_none.png"
     ctl param $((last + 1)) 0 32 6 >/dev/null
