@@ -14,6 +14,7 @@
 #include "algorithms/eq_fx_surround/AlgoSeleniteBall.h"
 #include "algorithms/eq_fx_surround/ParamGroupAgate.h"
 #include "algorithms/eq_fx_surround/ParamGroupLazuli.h"
+#include "algorithms/eq_fx_surround/ParamGroupMica.h"
 #include "algorithms/eq_fx_surround/ParamGroupObsidian.h"
 #include "algorithms/eq_fx_surround/ParamGroupOnyx.h"
 #include "algorithms/eq_fx_surround/ParamGroupCitrine.h"
@@ -107,7 +108,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoIoliteBall, ParamGroupIolite>("Iolite", SHOWN),
     Algo("Sard", SHOWN),
     Edited<AlgoCoralBall, ParamGroupCoral>("Coral", SHOWN),
-    Algo("Mica", SHOWN),
+    FrameAlgoRow{ "Mica", nullptr, true, true, SHOWN, nullptr, &MakeGroup<ParamGroupMica> },
     Algo("Topaz", SHOWN),
     Algo("Realgar", SHOWN),
     Algo("Moonstone", SHOWN),
