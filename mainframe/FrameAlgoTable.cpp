@@ -5,6 +5,7 @@
 #include "algorithms/eq_fx_surround/AlgoAgateBall.h"
 #include "algorithms/dynamics/ParamGroupJade.h"
 #include "algorithms/eq_fx_surround/AlgoLazuliBall.h"
+#include "algorithms/eq_fx_surround/AlgoMicaBall.h"
 #include "algorithms/eq_fx_surround/AlgoObsidianBall.h"
 #include "algorithms/eq_fx_surround/AlgoOnyxBall.h"
 #include "algorithms/eq_fx_surround/AlgoCitrineBall.h"
@@ -108,7 +109,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoIoliteBall, ParamGroupIolite>("Iolite", SHOWN),
     Algo("Sard", SHOWN),
     Edited<AlgoCoralBall, ParamGroupCoral>("Coral", SHOWN),
-    FrameAlgoRow{ "Mica", nullptr, true, true, SHOWN, nullptr, &MakeGroup<ParamGroupMica> },
+    Edited<AlgoMicaBall, ParamGroupMica>("Mica", SHOWN),
     Algo("Topaz", SHOWN),
     Algo("Realgar", SHOWN),
     Algo("Moonstone", SHOWN),
