@@ -5,21 +5,16 @@
 #include "algorithms/eq_fx_surround/EqGraphBall.h"
 #include "algorithms/eq_fx_surround/ParamGroupMica.h"
 #include "device/eq/EqCurveFine.h"
+#include "tests/fuzz/FuzzWords.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::map<int32_t, int32_t> values;
-    for (size_t i = 0; i + 3 <= size; i += 3)
-        values[data[i]] = static_cast<int16_t>((data[i + 1] << 8) | data[i + 2]);
-    const auto read = [&values](int32_t id) {
-        const auto it = values.find(id);
-        return it == values.end() ? 0 : it->second;
-    };
+    const fuzzwords::GroupValues values(data, size);
+    const auto read = [&values](int32_t id) { return values(id); };
     static EqCurveFine curve;
     for (int32_t c = -1; c <= ParamGroupMica::CHANNEL_COUNT; ++c) {
         const EqFineBandList list = EqGraphBall::BuildBands(read, ParamGroupMica::BandId(c, 0, ParamGroupMica::SWITCH));
