@@ -6,6 +6,7 @@
 #include "algorithms/eq_fx_surround/AlgoAgateBall.h"
 #include "algorithms/dynamics/ParamGroupJade.h"
 #include "algorithms/eq_fx_surround/AlgoLazuliBall.h"
+#include "algorithms/eq_fx_surround/AlgoMicaBall.h"
 #include "algorithms/eq_fx_surround/AlgoObsidianBall.h"
 #include "algorithms/eq_fx_surround/AlgoOnyxBall.h"
 #include "algorithms/eq_fx_surround/AlgoCitrineBall.h"
@@ -15,6 +16,7 @@
 #include "algorithms/eq_fx_surround/AlgoSeleniteBall.h"
 #include "algorithms/eq_fx_surround/ParamGroupAgate.h"
 #include "algorithms/eq_fx_surround/ParamGroupLazuli.h"
+#include "algorithms/eq_fx_surround/ParamGroupMica.h"
 #include "algorithms/eq_fx_surround/ParamGroupObsidian.h"
 #include "algorithms/eq_fx_surround/ParamGroupOnyx.h"
 #include "algorithms/eq_fx_surround/ParamGroupCitrine.h"
@@ -108,7 +110,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoIoliteBall, ParamGroupIolite>("Iolite", SHOWN),
     Algo("Sard", SHOWN),
     Edited<AlgoCoralBall, ParamGroupCoral>("Coral", SHOWN),
-    Algo("Mica", SHOWN),
+    Edited<AlgoMicaBall, ParamGroupMica>("Mica", SHOWN),
     Algo("Topaz", SHOWN),
     Algo("Realgar", SHOWN),
     Algo("Moonstone", SHOWN),

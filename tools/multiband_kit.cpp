@@ -10,6 +10,10 @@
 //   ruby-bands G [ID VALUE]... -> ruby-bands (TYPE STEP WIDTH SLOPE GAIN)...   its band list
 //   jade-eq CH [ID VALUE]...    -> jade-eq r0 .. r264     the Jade EQ view's response of channel CH
 //   jade-bands CH [ID VALUE]... -> jade-bands (TYPE STEP WIDTH SLOPE GAIN)...   its band list
+//   mica-bands CH [ID VALUE]...    -> mica-bands (KIND STEP WIDTH GAIN)...   the high-resolution EQ
+//                                                     graph's band record of Mica channel CH
+//   mica-eq Z CH [ID VALUE]...     -> mica-eq r0 .. r1145   its response with zoom value Z, on the fine
+//                                                     grid (a curve of its own per channel: bands cached)
 //   gain A B R D            -> gain v                 IoliteFiveBandGain (A, B, R, D)
 //   malachite-gain A B R D  -> malachite-gain v       MalachiteFiveBandGain (A, B, R, D)
 //   strip [ID VALUE]...     -> strip o0 .. o9         the ten strip offset values
@@ -17,7 +21,10 @@
 // A line that cannot be read is reported on stderr; the program then ends with status 2.
 #include "algorithms/dynamics/JadeEqBands.h"
 #include "algorithms/eq_fx_surround/AlgoRubyBall.h"
+#include "algorithms/eq_fx_surround/EqGraphBall.h"
+#include "algorithms/eq_fx_surround/ParamGroupMica.h"
 #include "device/eq/EqCurve.h"
+#include "device/eq/EqCurveFine.h"
 #include "device/multiband/IoliteFiveBandGain.h"
 #include "device/multiband/MalachiteFiveBandGain.h"
 #include "device/multiband/MultibandEqView.h"
@@ -49,6 +56,31 @@ bool ReadValues(std::istringstream& in, std::map<int32_t, int32_t>& values)
         values[id] = value;
     }
     return in.eof();
+}
+
+bool RunMicaLine(const std::string& word, std::istringstream& in, std::vector<double>& out)
+{
+    static EqCurveFine curves[ParamGroupMica::CHANNEL_COUNT];
+    int32_t zoom = 0, channel = 0;
+    std::map<int32_t, int32_t> values;
+    if ((word == "mica-eq" && !(in >> zoom)) || !(in >> channel) || channel < 0
+        || channel >= ParamGroupMica::CHANNEL_COUNT || !ReadValues(in, values))
+        return false;
+    const auto read = [&values](int32_t id) {
+        const auto it = values.find(id);
+        return it == values.end() ? 0 : it->second;
+    };
+    const EqFineBandList list = EqGraphBall::BuildBands(read, ParamGroupMica::BandId(channel, 0, ParamGroupMica::SWITCH));
+    if (word == "mica-bands") {
+        for (const EqFineBandList::Band& band : list.bands)
+            out.insert(out.end(), {static_cast<double>(band.kind), static_cast<double>(band.step), band.width, band.gain});
+        return true;
+    }
+    EqCurveFine& curve = curves[channel];
+    curve.ComputeResponse(list, EqGraphBall::ZoomFactor(zoom));
+    for (int i = 0; i < EqCurveFine::POINT_COUNT; ++i)
+        out.push_back(curve.Response(i));
+    return true;
 }
 
 bool RunLine(const std::string& line, EqCurve& curve)
@@ -85,6 +117,9 @@ bool RunLine(const std::string& line, EqCurve& curve)
             for (int i = 0; i < EqCurve::POINT_COUNT; ++i)
                 out.push_back(curve.Response(i));
         }
+    } else if (word == "mica-bands" || word == "mica-eq") {
+        if (!RunMicaLine(word, in, out))
+            return false;
     } else if (word == "gain" || word == "malachite-gain") {
         float a = 0, b = 0;
         int32_t r = 0, d = 0;

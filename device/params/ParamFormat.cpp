@@ -1,5 +1,6 @@
 #include "device/params/ParamFormat.h"
 
+#include "device/eq/FormatFineFreq.h"
 #include "device/params/Param.h"
 #include "device/params/SharedValueNames.h"
 
@@ -102,6 +103,8 @@ std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_
         return kProfileNames[value - PROFILE_FIRST];
     case FORMAT_TENTH_DB_MINUS_12_LOWER:
         return Printf("%.1f db", (v - 120.0) / 10.0);
+    case FORMAT_FINE_FREQ:
+        return FormatFineFreq(value);
     case FORMAT_POSITION:
         // The right and top edges are 8191, one short of a full 1.00.
         return Printf("%.2f", (value == 8191 ? 8192.0 : v) / 8192.0);

@@ -55,11 +55,15 @@ void ParamTableGroup::AddRows(std::span<const ParamRow> rows, size_t firstIndex,
             continue;
         const char* name = row.def.name ? row.def.name : "";
         SuffixedNames& composed = m_suffixed[i];
+        const bool prefix = row.suffix <= 32 && (suffix.prefixClasses >> (row.suffix - 1) & 1u) != 0;
+        const auto compose = [prefix](const char* base, const char* text) {
+            return prefix ? std::string(text) + base : std::string(base) + text;
+        };
         for (const char* text : suffix.classes[row.suffix - 1]) {
             const char* suffixText = text ? text : "";
-            composed.names.push_back(std::string(name) + suffixText);
+            composed.names.push_back(compose(name, suffixText));
             if (row.def.shortName)
-                composed.shortNames.push_back(std::string(row.def.shortName) + suffixText);
+                composed.shortNames.push_back(compose(row.def.shortName, suffixText));
         }
     }
 }

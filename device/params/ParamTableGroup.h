@@ -9,10 +9,12 @@
 #include <vector>
 
 // Names that follow a switch parameter of the same group (a link or a mode): a row of suffix
-// class c > 0 gets classes[c - 1][v] appended to its name and short name while the switch reads v.
+// class c > 0 gets classes[c - 1][v] appended to its name and short name while the switch reads v,
+// or put before them when bit c - 1 of `prefixClasses` is set.
 struct ParamSuffixRule {
     int32_t switchId = -1;
     std::span<const std::span<const char* const>> classes;
+    uint32_t prefixClasses = 0;
 };
 
 // A parameter group made from a constant table of rows (static_assert(CheckParamTable(rows))

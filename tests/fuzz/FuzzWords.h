@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace fuzzwords {
@@ -22,5 +23,24 @@ inline std::vector<uint32_t> BigEndianWords(const uint8_t* data, size_t size, si
         words.push_back(uint32_t{data[i]} << 24 | uint32_t{data[i + 1]} << 16 | uint32_t{data[i + 2]} << 8 | data[i + 3]);
     return words;
 }
+
+// An algorithm group's values from the input: every 3 bytes are a parameter id (0..255) and a
+// signed 16-bit value (big-endian); an id not given reads 0.
+class GroupValues {
+public:
+    GroupValues(const uint8_t* data, size_t size)
+    {
+        for (size_t i = 0; i + 3 <= size; i += 3)
+            m_values[data[i]] = static_cast<int16_t>((data[i + 1] << 8) | data[i + 2]);
+    }
+    int32_t operator()(int32_t id) const
+    {
+        const auto it = m_values.find(id);
+        return it == m_values.end() ? 0 : it->second;
+    }
+
+private:
+    std::map<int32_t, int32_t> m_values;
+};
 
 }  // namespace fuzzwords

@@ -4,21 +4,16 @@
 // frequencies from outside never index past their tables or the curve's grid.
 #include "algorithms/eq_fx_surround/AlgoRubyBall.h"
 #include "device/eq/EqCurve.h"
+#include "tests/fuzz/FuzzWords.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::map<int32_t, int32_t> values;
-    for (size_t i = 0; i + 3 <= size; i += 3)
-        values[data[i]] = static_cast<int16_t>((data[i + 1] << 8) | data[i + 2]);
-    const auto read = [&values](int32_t id) {
-        const auto it = values.find(id);
-        return it == values.end() ? 0 : it->second;
-    };
+    const fuzzwords::GroupValues values(data, size);
+    const auto read = [&values](int32_t id) { return values(id); };
     static EqCurve curve;
     for (int32_t g = -1; g <= 4; ++g) {
         const EqBandList list = AlgoRubyBall::EQBasePage::BuildBands(read, g);
