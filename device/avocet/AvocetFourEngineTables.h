@@ -35,6 +35,14 @@ inline constexpr uint32_t CONTROL_BYTES = 812 * 4;
 inline constexpr uint32_t STATUS_ADDRESS = 0x2000;
 inline constexpr uint32_t STATUS_BYTES = 1777 * 4;
 
+// Program preset types 1..6 as the unit's preset types (scene, routing, processing, metering),
+// and the engine selector of each.
+inline constexpr int32_t kUnitTypes[] = {0, 1, 2, 2, 3, 3};
+inline constexpr int32_t kEngineSelectors[] = {0, 0, 0, 1, 0, 1};
+inline constexpr int32_t DIRECTORY_TYPES = 4;
+// The status ranges whose read replies are stored as blocks: the loudness-meter and processing modules.
+inline constexpr AvocetIdModule kBlockRanges[] = {{2144, 2549}, {2550, 2955}, {2956, 3307}, {3308, 3659}};
+
 inline constexpr int32_t QUIET = -1200;        // a loudness word with nothing measured yet
 inline constexpr int32_t NO_HISTORY = -10000;  // a radar position not measured
 

@@ -1,5 +1,6 @@
 #include "units/plover/PloverSyncTask.h"
 
+#include "device/avocet/AvocetFourEngineTables.h"
 #include "platform/posix/SysLog.h"
 #include "units/plover/PloverIdTables.h"
 
@@ -21,13 +22,14 @@ constexpr int kModuleKind[plover::STATUS_MODULES] = {-1, 0, 1, 2, 5, 6, 3, 4, -1
 constexpr int32_t kAlgorithmIds[] = {217, 280, 343, 481};
 const AvocetFourEngineTask::Rules kRules = {
     {"PloverSyncTask", &plover::kIdTables, &plover::kMeterLayout, 3777, PloverSyncTask::REQ_DONE,
-     PloverSyncTask::REQ_SCENE_BANKINFOS, kAlgorithmIds},
+     PloverSyncTask::REQ_SCENE_BANKINFOS, kAlgorithmIds, "PloverSyncTask", avocet4::kUnitTypes, avocet4::kEngineSelectors,
+     avocet4::DIRECTORY_TYPES, true, AvocetFourEngineTask::HISTORY_READ_MAX, avocet4::kBlockRanges,
+     AvocetFourEngineTask::REMOTE_LOCK},
     1,
     {{0, 4, 7, 9}, {0, 4, 7, 9}, {0, 5, 9, 0}, {0, 5, 9, 0}},
     {4, 4, 3, 3},
-    AvocetFourEngineTask::HISTORY_READ_MAX,
     0, 1,
-    true, true, true, true,
+    true, true, true,
 };
 
 }  // namespace
