@@ -1,7 +1,6 @@
 #include "device/avocet/AvocetFourEngineTask.h"
 
 #include "comm/net/HvcomHvMsg.h"
-#include "comm/net/HvcomHvMsgMeter.h"
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetFourEngineTables.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
@@ -282,14 +281,8 @@ void AvocetFourEngineTask::NextStage()
 
 void AvocetFourEngineTask::RequestStage()
 {
-    if (StageOf(m_requestStage) == REQ_DONE)
+    if (!BeginStage(StageName(m_requestStage), StageOf(m_requestStage) == REQ_VERSION))
         return;
-    // Every issue of the version reads starts the reading afresh, so they repeat and never fail.
-    if (StageOf(m_requestStage) == REQ_VERSION)
-        m_requestRetryCount = 0;
-    if (CountStageIssue() < 0)
-        return;
-    SysLog::Write("%s::RequestStage: %s", Family(), StageName(m_requestStage));
     switch (StageOf(m_requestStage)) {
     case REQ_VERSION: {
         ResetSyncState();
@@ -305,15 +298,7 @@ void AvocetFourEngineTask::RequestStage()
         break;
     }
     case REQ_VERSION_CHECK:
-        if (IsVersionConflict()) {
-            SysLog::Write("%s::RequestStage: %s - Conflict", Family(), StageName(m_requestStage));
-            m_requestStep = 0;
-            m_requestRetryCount = 0;
-            m_requestStage = StageIndex(REQ_DONE);
-            SysLog::Write("%s::RequestStage: %s", Family(), NameOf(REQ_DONE));
-        } else {
-            NextStage();
-        }
+        VersionCheckStage(StageName(m_requestStage));
         break;
     case REQ_SYSTEM_CONTROL:
         for (int module : {1, 2, 9, CONTROL_TEXTS})
@@ -341,17 +326,7 @@ void AvocetFourEngineTask::RequestStage()
             IssuePresetHeaders();
         break;
     case REQ_STARTMETER:
-        if (HvcomHvMsgMeter* meter = MeterService(); meter && meter->isConnected()) {
-            meter->logOn(1, ControlService() ? ControlService()->getConnectionIndex() : -1);
-            StartMeterDeadline();
-        } else {
-            SysLog::Write("%s::IssueRequest()... meter service not connected...", Family());
-        }
-        m_requestStage = StageIndex(REQ_DONE);
-        m_requestStep = 0;
-        m_requestRetryCount = 0;
-        SetMeterValue(0, 4, 0);
-        SysLog::Write("%s::RequestStage: %s", Family(), NameOf(REQ_DONE));
+        StartMeterStage(4);
         break;
     default:
         break;
@@ -385,36 +360,12 @@ bool AvocetFourEngineTask::ControlTarget(int module, uint8_t& type, uint8_t& gro
 
 void AvocetFourEngineTask::ParseHvMsgCmdRspRead(std::span<const uint32_t> message)
 {
-    if (message.size() < 4 || message[1] != message.size()) {
-        SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): read reply of %i words", Family(), static_cast<int>(message.size()));
-        return;
-    }
-    int32_t hostFirst = 0;
-    Space space = Conv::ANY_SPACE;
-    if (!m_ids.AddressToHostId(message[2], hostFirst, space)) {
-        SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): Unhandled offset id:0x%x", Family(), message[2]);
-        return;
-    }
-    const int32_t hostLast = hostFirst + static_cast<int32_t>(message.size() - 4);
-    const AvocetIdLayout& hostLayout = m_ids.Layout(space, true);
-    const bool control = space == Conv::CONTROL;
-    if (hostLast > hostLayout.last) {
-        if (control)
-            SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead() Unexpected Control param(s) paramFirst:%i paramLast:%i", Family(),
-                          hostFirst, hostLast);
-        else
-            SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): Unhandled Status param(s) paramFirst:%i paramLast:%i", Family(),
-                          hostFirst, hostLast);
-        return;
-    }
     int32_t first = 0, last = 0;
     int module = 0;
-    if (!m_ids.ConvertRange(Conv::HOST2HELM, hostFirst, hostLast, first, last, module, space)) {
-        SysLog::Write(control ? "ERROR: %s::ParseHvMsgCmdRspRead(): HvMsgParamIdsHost2Helm() control failed paramFirst:%i paramLast:%i"
-                              : "ERROR: %s::ParseHvMsgCmdRspRead(): HvMsgParamIdsHost2Helm() status failed paramFirst:%i paramLast:%i",
-                      Family(), hostFirst, hostLast);
+    Space space = Conv::ANY_SPACE;
+    if (!ReadReplyRange(message, first, last, module, space))
         return;
-    }
+    const bool control = space == Conv::CONTROL;
     const int32_t stage = StageOf(m_requestStage);
     if (control) {
         uint8_t type = 0, group = 0;

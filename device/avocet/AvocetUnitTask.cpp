@@ -73,6 +73,82 @@ int32_t AvocetUnitTask::CountStageIssue()
     return retries;
 }
 
+bool AvocetUnitTask::BeginStage(const char* name, bool versionStage)
+{
+    if (m_requestStage == m_config.doneStage)
+        return false;
+    if (versionStage)
+        m_requestRetryCount = 0;
+    if (CountStageIssue() < 0)
+        return false;
+    SysLog::Write("%s::RequestStage: %s", m_config.spaced, name);
+    return true;
+}
+
+void AvocetUnitTask::VersionCheckStage(const char* name)
+{
+    if (!IsVersionConflict()) {
+        NextStage();
+        return;
+    }
+    SysLog::Write("%s::RequestStage: %s - Conflict", m_config.spaced, name);
+    m_requestStep = 0;
+    m_requestRetryCount = 0;
+    m_requestStage = m_config.doneStage;
+    SysLog::Write("%s::RequestStage: REQ_DONE", m_config.spaced);
+}
+
+void AvocetUnitTask::StartMeterStage(int statusIndex)
+{
+    if (HvcomHvMsgMeter* meter = MeterService(); meter && meter->isConnected()) {
+        meter->logOn(1, ControlService() ? ControlService()->getConnectionIndex() : -1);
+        StartMeterDeadline();
+    } else {
+        SysLog::Write("%s::IssueRequest()... meter service not connected...", m_config.family);
+    }
+    m_requestStage = m_config.doneStage;
+    m_requestStep = 0;
+    m_requestRetryCount = 0;
+    SetMeterValue(0, statusIndex, 0);
+    SysLog::Write("%s::RequestStage: REQ_DONE", m_config.family);
+}
+
+bool AvocetUnitTask::ReadReplyRange(std::span<const uint32_t> message, int32_t& first, int32_t& last, int& module,
+                                    Space& space)
+{
+    if (message.size() < 4 || message[1] != message.size()) {
+        SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): read reply of %i words", Family(), static_cast<int>(message.size()));
+        return false;
+    }
+    int32_t hostFirst = 0;
+    space = Conv::ANY_SPACE;
+    if (!m_ids.AddressToHostId(message[2], hostFirst, space)) {
+        SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): Unhandled offset id:0x%x", Family(), message[2]);
+        return false;
+    }
+    const int32_t hostLast = hostFirst + static_cast<int32_t>(message.size() - 4);
+    const bool control = space == Conv::CONTROL;
+    if (hostLast > m_ids.Layout(space, true).last) {
+        if (control)
+            SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead() Unexpected Control param(s) paramFirst:%i paramLast:%i", Family(),
+                          hostFirst, hostLast);
+        else
+            SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): Unhandled Status param(s) paramFirst:%i paramLast:%i", Family(),
+                          hostFirst, hostLast);
+        return false;
+    }
+    if (!m_ids.ConvertRange(Conv::HOST2HELM, hostFirst, hostLast, first, last, module, space)) {
+        if (control)
+            SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): HvMsgParamIdsHost2Helm() control failed paramFirst:%i paramLast:%i",
+                          Family(), hostFirst, hostLast);
+        else
+            SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): HvMsgParamIdsHost2Helm() status failed paramFirst:%i paramLast:%i",
+                          m_config.spaced, hostFirst, hostLast);
+        return false;
+    }
+    return true;
+}
+
 bool AvocetUnitTask::RequestRead(AvocetIdConverter::Space space, int32_t firstHostId, int32_t count)
 {
     uint32_t address = 0;

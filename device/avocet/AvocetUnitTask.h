@@ -124,6 +124,19 @@ protected:
     int32_t CountStageIssue();
     // Mutex held: the stage after the current one, issued at once.
     virtual void NextStage() = 0;
+    // Mutex held: the start of RequestStage: counts the issue and logs the stage `name`. False
+    // when nothing is to go out: the reading is done or the stage had its last try. The version
+    // stage starts afresh on every issue, so it repeats and never fails.
+    bool BeginStage(const char* name, bool versionStage);
+    // Mutex held: the version-check stage: a conflict ends the reading, else the next stage.
+    void VersionCheckStage(const char* name);
+    // Mutex held: the meter logon, then the reading is done; meter (0, statusIndex) goes to 0.
+    void StartMeterStage(int statusIndex);
+    // Mutex held: the unit's ids of a read reply and the program's range, module and space they
+    // make; false, logged, for a reply shorter than its header or its length word, off both
+    // spaces, past its layout or across modules.
+    bool ReadReplyRange(std::span<const uint32_t> message, int32_t& first, int32_t& last, int& module,
+                        AvocetIdConverter::Space& space);
     // Mutex held: the header requests of the current header stage from its step on; the next
     // stage once none is left.
     void IssuePresetHeaders();
