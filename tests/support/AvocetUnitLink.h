@@ -9,15 +9,50 @@
 #include "tests/comm/SyncTestKit.h"
 #include "tests/support/NetSim.h"
 #include "tests/support/SysLogCapture.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/WatchedClock.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
+
+namespace avocetmodel {
+
+// The output of a command of a simulator model (tests/sim/<script>), line by line.
+inline std::vector<std::string> ModelLines(const std::string& script, const std::string& arguments)
+{
+    const std::string model = (testpaths::SourceDir() / ("tests/sim/" + script)).string();
+    std::vector<std::string> lines;
+    FILE* pipe = popen(("/usr/bin/python3 -B '" + model + "' " + arguments).c_str(), "r");
+    if (!pipe)
+        return lines;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        std::string line(buffer);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        lines.push_back(line);
+    }
+    pclose(pipe);
+    return lines;
+}
+
+// The hex of each frame of a model's request lines ("... | words | hex").
+inline std::vector<std::string> ModelFrames(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> frames;
+    for (const std::string& line : lines)
+        frames.push_back(line.substr(line.rfind("| ") + 2));
+    return frames;
+}
+
+}  // namespace avocetmodel
 
 template <class Task>
 class AvocetUnitLink : public ::testing::Test {
@@ -75,6 +110,38 @@ protected:
                          ms, step);
     }
     int32_t Value(uint8_t type, uint8_t group, int32_t id) { return task->GetParamValueLocked(type, group, id); }
+
+    // The HvMsg requests a simulator received, as frame hex, keepalives left out.
+    static std::vector<std::string> ReceivedBy(NetSim& unit)
+    {
+        unit.Settle();
+        std::string stream;
+        for (const std::string& line : unit.LogLines()) {
+            std::istringstream in(line);
+            std::string ms, direction, device, service, hex;
+            if (in >> ms >> direction >> device >> service >> hex && direction == "RX" && service == "hvmsg")
+                stream += hex;
+        }
+        std::vector<std::string> frames;
+        for (size_t at = 0; at + 8 <= stream.size();) {
+            const size_t bytes = std::stoul(stream.substr(at + 4, 4), nullptr, 16);
+            if (at + 8 + 2 * bytes > stream.size())
+                break;
+            const std::string frame = stream.substr(at, 8 + 2 * bytes);
+            if (bytes >= 4 && frame.substr(8, 8) != "00000000")
+                frames.push_back(frame);
+            at += 8 + 2 * bytes;
+        }
+        return frames;
+    }
+    std::vector<std::string> Received() { return ReceivedBy(sim); }
+    size_t CountReceived(const std::string& frame)
+    {
+        size_t n = 0;
+        for (const std::string& f : Received())
+            n += f == frame;
+        return n;
+    }
 
     WatchedClock clock;
     SysLogCapture log;

@@ -30,68 +30,17 @@ namespace PloverSyncTaskTestLocal {
 
 namespace {
 
-// The output of a model command, line by line.
+// The output of a command of the Plover's model, line by line.
 std::vector<std::string> ModelLines(const std::string& arguments)
 {
-    const std::string model = (testpaths::SourceDir() / "tests/sim/plover_map.py").string();
-    std::vector<std::string> lines;
-    FILE* pipe = popen(("/usr/bin/python3 -B '" + model + "' " + arguments).c_str(), "r");
-    if (!pipe)
-        return lines;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        std::string line(buffer);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-            line.pop_back();
-        lines.push_back(line);
-    }
-    pclose(pipe);
-    return lines;
+    return avocetmodel::ModelLines("plover_map.py", arguments);
 }
 
-// The hex of each frame of the model's request lines ("... | words | hex").
-std::vector<std::string> ModelFrames(const std::vector<std::string>& lines)
-{
-    std::vector<std::string> frames;
-    for (const std::string& line : lines)
-        frames.push_back(line.substr(line.rfind("| ") + 2));
-    return frames;
-}
+using avocetmodel::ModelFrames;
 
 class PloverLink : public AvocetUnitLink<PloverSyncTask> {
 protected:
     PloverLink() : AvocetUnitLink(DEVICE_PLOVER, "plover", "Hv_Plover Test") {}
-
-    // The HvMsg requests the unit received, as frame hex, keepalives left out.
-    std::vector<std::string> Received()
-    {
-        sim.Settle();
-        std::string stream;
-        for (const std::string& line : sim.LogLines()) {
-            std::istringstream in(line);
-            std::string ms, direction, device, service, hex;
-            if (in >> ms >> direction >> device >> service >> hex && direction == "RX" && service == "hvmsg")
-                stream += hex;
-        }
-        std::vector<std::string> frames;
-        for (size_t at = 0; at + 8 <= stream.size();) {
-            const size_t bytes = std::stoul(stream.substr(at + 4, 4), nullptr, 16);
-            if (at + 8 + 2 * bytes > stream.size())
-                break;
-            const std::string frame = stream.substr(at, 8 + 2 * bytes);
-            if (bytes >= 4 && frame.substr(8, 8) != "00000000")
-                frames.push_back(frame);
-            at += 8 + 2 * bytes;
-        }
-        return frames;
-    }
-    size_t CountReceived(const std::string& frame)
-    {
-        size_t n = 0;
-        for (const std::string& f : Received())
-            n += f == frame;
-        return n;
-    }
 };
 
 TEST_F(PloverLink, TheReadingGoesOutWordForWordAsTheModelSays)
