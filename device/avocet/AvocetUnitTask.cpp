@@ -149,6 +149,32 @@ bool AvocetUnitTask::ReadReplyRange(std::span<const uint32_t> message, int32_t& 
     return true;
 }
 
+bool AvocetUnitTask::MeterMessageRange(std::span<const uint32_t> message, int32_t& hostFirst, int32_t& first, int32_t& last,
+                                       int& module)
+{
+    if (message.empty() || message[0] != HVMSG_METER_CMD) {
+        SysLog::Write("ERROR: %s::ParseHvMsgMeterCmd(): Unknown hvmsg id:%i", Family(), message.empty() ? -1 : static_cast<int>(message[0]));
+        return false;
+    }
+    StartMeterDeadline();
+    if (message.size() < 4 || message[1] != message.size()) {
+        SysLog::Write("ERROR: %s::ParseHvMsgMeterCmd(): meter message of %i words", Family(), static_cast<int>(message.size()));
+        return false;
+    }
+    Space space = Conv::ANY_SPACE;
+    if (!m_ids.AddressToHostId(message[2], hostFirst, space) || space != Conv::STATUS) {
+        SysLog::Write("ERROR: %s::ParseHvMsgMeterCmd(): Unhandled offset id:0x%x", Family(), message[2]);
+        return false;
+    }
+    const int32_t hostLast = hostFirst + static_cast<int32_t>(message.size() - 4);
+    if (!m_ids.ConvertRange(Conv::HOST2HELM, hostFirst, hostLast, first, last, module, space)) {
+        SysLog::Write("ERROR: %s::ParseHvMsgMeterCmd(): HvMsgParamIdsHost2Helm() failed paramFirst:%i paramLast:%i", Family(),
+                      hostFirst, hostLast);
+        return false;
+    }
+    return true;
+}
+
 bool AvocetUnitTask::RequestRead(AvocetIdConverter::Space space, int32_t firstHostId, int32_t count)
 {
     uint32_t address = 0;

@@ -137,6 +137,10 @@ protected:
     // spaces, past its layout or across modules.
     bool ReadReplyRange(std::span<const uint32_t> message, int32_t& first, int32_t& last, int& module,
                         AvocetIdConverter::Space& space);
+    // Mutex held: the unit's first status id of a meter message and the program's range and module
+    // it makes; false, logged, for another command, a message shorter than its header or its length
+    // word, off the status space or across modules. Any meter message moves the meter deadline.
+    bool MeterMessageRange(std::span<const uint32_t> message, int32_t& hostFirst, int32_t& first, int32_t& last, int& module);
     // Mutex held: the header requests of the current header stage from its step on; the next
     // stage once none is left.
     void IssuePresetHeaders();

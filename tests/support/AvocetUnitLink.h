@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,6 +136,27 @@ protected:
         return frames;
     }
     std::vector<std::string> Received() { return ReceivedBy(sim); }
+
+    // A preset command (a, b, c, d: type, id, number, command) or a bank command (bank, type,
+    // number, command, text), and the line the unit logs when it took it.
+    struct UnitCommand {
+        const char* name;
+        bool bank;
+        int a, b, c, d;
+        const char* text;
+        const char* seen;
+    };
+    void ExpectCommandsSeen(std::span<const UnitCommand> commands)
+    {
+        for (const UnitCommand& c : commands) {
+            SCOPED_TRACE(c.name);
+            if (c.bank)
+                task->UIBankCommand(c.a, c.b, c.c, c.d, c.text);
+            else
+                task->UIPresetCommand(c.a, c.b, c.c, c.d);
+            EXPECT_FALSE(sim.WaitForLog({c.seen}, 5000).empty()) << c.seen;
+        }
+    }
     size_t CountReceived(const std::string& frame)
     {
         size_t n = 0;

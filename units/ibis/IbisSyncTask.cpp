@@ -16,7 +16,6 @@ using Space = AvocetIdConverter::Space;
 using Conv = AvocetIdConverter;
 using Task = IbisSyncTask;
 
-constexpr uint32_t HVMSG_METER = 8;
 constexpr int32_t ALGORITHM_OFFSET = 25;
 constexpr int32_t ENGINE_GENERAL_IDS = 34;   // an engine's first ids, marked in its general group
 constexpr int32_t USER_WORDS = 6;            // after the algorithm word, -1 until set
@@ -379,29 +378,12 @@ void IbisSyncTask::ParseHvMsgCmdRspRead(std::span<const uint32_t> message)
 
 void IbisSyncTask::ParseHvMsgMeterCmd(std::span<const uint32_t> message)
 {
-    if (message.empty() || message[0] != HVMSG_METER) {
-        SysLog::Write("ERROR: IbisSyncTask::ParseHvMsgMeterCmd(): Unknown hvmsg id:%i", message.empty() ? -1 : static_cast<int>(message[0]));
+    int32_t first = 0, a = 0, b = 0;
+    int module = 0;
+    if (!MeterMessageRange(message, first, a, b, module))
         return;
-    }
-    StartMeterDeadline();
-    if (message.size() < 4 || message[1] != message.size()) {
-        SysLog::Write("ERROR: IbisSyncTask::ParseHvMsgMeterCmd(): meter message of %i words", static_cast<int>(message.size()));
-        return;
-    }
-    int32_t first = 0;
-    Space space = Conv::ANY_SPACE;
-    if (!m_ids.AddressToHostId(message[2], first, space) || space != Conv::STATUS) {
-        SysLog::Write("ERROR: IbisSyncTask::ParseHvMsgMeterCmd(): Unhandled offset id:0x%x", message[2]);
-        return;
-    }
     const int32_t count = static_cast<int32_t>(message.size() - 3);
     const int32_t last = first + count - 1;
-    int32_t a = 0, b = 0;
-    int module = 0;
-    if (!m_ids.ConvertRange(Conv::HOST2HELM, first, last, a, b, module, space)) {
-        SysLog::Write("ERROR: IbisSyncTask::ParseHvMsgMeterCmd(): HvMsgParamIdsHost2Helm() failed paramFirst:%i paramLast:%i", first, last);
-        return;
-    }
     const int type = kModuleType[module];
     const int32_t length = ibis::kMeterLength[module];
     const int32_t moduleFirst = m_ids.Layout(Conv::STATUS, true).modules[static_cast<size_t>(module)].first;

@@ -8,10 +8,8 @@
 
 namespace {
 
-using Space = AvocetIdConverter::Space;
 using Conv = AvocetIdConverter;
 
-constexpr uint32_t HVMSG_METER = 8;
 constexpr int UNIT_STATUS_MODULE = 1;
 constexpr int PROCESSING_WORDS = 52;   // a processing module's meter words
 
@@ -104,30 +102,12 @@ uint32_t PloverSyncTask::GetMeterChangeCount(int kind, int index)
 
 void PloverSyncTask::ParseHvMsgMeterCmd(std::span<const uint32_t> message)
 {
-    if (message.empty() || message[0] != HVMSG_METER) {
-        SysLog::Write("ERROR: PloverSyncTask::ParseHvMsgMeterCmd(): Unknown hvmsg id:%i", message.empty() ? -1 : static_cast<int>(message[0]));
+    int32_t hostFirst = 0, first = 0, last = 0;
+    int module = 0;
+    if (!MeterMessageRange(message, hostFirst, first, last, module))
         return;
-    }
-    StartMeterDeadline();
-    if (message.size() < 4 || message[1] != message.size()) {
-        SysLog::Write("ERROR: PloverSyncTask::ParseHvMsgMeterCmd(): meter message of %i words", static_cast<int>(message.size()));
-        return;
-    }
-    int32_t hostFirst = 0;
-    Space space = Conv::ANY_SPACE;
-    if (!m_ids.AddressToHostId(message[2], hostFirst, space) || space != Conv::STATUS) {
-        SysLog::Write("ERROR: PloverSyncTask::ParseHvMsgMeterCmd(): Unhandled offset id:0x%x", message[2]);
-        return;
-    }
     const int32_t count = static_cast<int32_t>(message.size() - 3);
     const int32_t hostLast = hostFirst + count - 1;
-    int32_t first = 0, last = 0;
-    int module = 0;
-    if (!m_ids.ConvertRange(Conv::HOST2HELM, hostFirst, hostLast, first, last, module, space)) {
-        SysLog::Write("ERROR: PloverSyncTask::ParseHvMsgMeterCmd(): HvMsgParamIdsHost2Helm() failed paramFirst:%i paramLast:%i",
-                      hostFirst, hostLast);
-        return;
-    }
     const int kind = module >= 0 && module < plover::STATUS_MODULES ? kModuleKind[module] : -1;
     const int32_t length = kind < 0 ? 0 : plover::kMeterLength[m_ids.GetStatusHost()][module];
     const AvocetIdModule& hostModule = m_ids.Layout(Conv::STATUS, true).modules[static_cast<size_t>(module)];

@@ -9,6 +9,7 @@
 #include "device/DeviceType.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/support/AvocetMeterModel.h"
+#include "tests/support/AvocetUnitProbe.h"
 #include "tests/support/SysLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -22,61 +23,8 @@ namespace IbisSyncRulesTestLocal {
 
 namespace {
 
-// The task without its thread: replies go straight through its read buffers, in a stage of choice.
-class Probe : public IbisSyncTask {
-public:
-    using IbisSyncTask::IbisSyncTask;
-
-    void Feed(std::vector<uint32_t> words, bool meter = false)
-    {
-        Mutex::Key key(GetMutex());
-        if (meter) {
-            AppendHvMsgMeterWords(words);
-            ParseHvMsgMeterData();
-        } else {
-            AppendHvMsgWords(words);
-            ParseHvMsgData();
-        }
-    }
-    void At(int32_t stage, uint32_t now = 1000)
-    {
-        Mutex::Key key(GetMutex());
-        m_requestStage = stage;
-        m_passTime = now;
-    }
-    void Conflict(bool on) { m_versionConflict.store(on ? 1 : 0); }
-    void Step(uint32_t now)
-    {
-        Mutex::Key key(GetMutex());
-        Meters().Step(now);
-    }
-    void Set(uint8_t type, uint8_t group, int32_t id, int32_t value)
-    {
-        Mutex::Key key(GetMutex());
-        SetParamValue(type, group, id, value);
-    }
-    void Meter(int type, int index, int32_t value)
-    {
-        Mutex::Key key(GetMutex());
-        SetMeterValue(type, index, value);
-    }
-    std::vector<ParamAddress> Marks()
-    {
-        Mutex::Key key(GetMutex());
-        std::vector<ParamAddress> out;
-        GetMirror().TakeChanges(out);
-        return out;
-    }
-};
-
-// A reply {command, length, address, values...} as the unit sends it.
-std::vector<uint32_t> Reply(uint32_t command, uint32_t address, const std::vector<int32_t>& values)
-{
-    std::vector<uint32_t> words = {command, static_cast<uint32_t>(values.size() + 3), address};
-    for (int32_t v : values)
-        words.push_back(static_cast<uint32_t>(v));
-    return words;
-}
+using Probe = avocetmodel::UnitProbe<IbisSyncTask>;
+using avocetmodel::Reply;
 
 uint32_t ControlAddress(int32_t id) { return 0x1000 + 4 * static_cast<uint32_t>(id); }
 uint32_t StatusAddress(int32_t id) { return 0x20000 + 4 * static_cast<uint32_t>(id - 10000); }
@@ -394,11 +342,7 @@ TEST_F(IbisRules, TheAddressTextComesFromSystemParameter604WithoutAService)
     EXPECT_STREQ(text, "192.168.10.5");
 }
 
-// A small deterministic generator, so a failing script can be rebuilt.
-struct Lcg {
-    uint32_t state;
-    uint32_t Next(uint32_t n) { state = state * 1664525u + 1013904223u; return (state >> 8) % n; }
-};
+using avocetmodel::Lcg;
 
 TEST_F(IbisRules, MetersFollowThePythonModel)
 {

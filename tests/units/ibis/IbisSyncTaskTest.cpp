@@ -106,20 +106,13 @@ TEST_F(IbisLink, PresetAndBankCommandsAsTheUnitReceivesThem)
 {
     StartUnit();
     ASSERT_TRUE(PassUntilDone()) << log.All();
-    const struct { const char* name; bool bank; int a, b, c, d; const char* text; const char* seen; } cases[] = {
+    const UnitCommand cases[] = {
         { "store engine 3's preset 207", false, 5, 1, 207, 1, nullptr, "preset-command 20 2 1 0 7 2" },
         { "recall engine 2's preset 15", false, 4, 0, 15, 0, nullptr, "preset-command 19 2 0 0 15 1" },
         { "delete a routing preset", false, 2, 1, 3, 2, nullptr, "preset-command 21 1 1 0 3" },
         { "name a scene preset", true, 32, 1, 4, 3, "Evening", "preset-command 22 0 1 0 4" },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.bank)
-            task->UIBankCommand(c.a, c.b, c.c, c.d, c.text);
-        else
-            task->UIPresetCommand(c.a, c.b, c.c, c.d);
-        EXPECT_FALSE(sim.WaitForLog({c.seen}, 5000).empty()) << c.seen;
-    }
+    ExpectCommandsSeen(cases);
     // {20, 7, 2, 1, 0, 7, 2}: unit type 2, engine selector 2, preset 207 modulo 100.
     EXPECT_EQ(CountReceived("0006001c00000014000000070000000200000001000000000000000700000002"), 1u);
     task->UIBankCommand(31, 1, 0, 5, nullptr);

@@ -154,20 +154,13 @@ TEST_F(PloverLink, PresetAndBankCommandsAsTheUnitReceivesThem)
 {
     StartUnit();
     ASSERT_TRUE(PassUntilDone()) << log.All();
-    const struct { const char* name; bool bank; int a, b, c, d; const char* text; const char* seen; } cases[] = {
+    const UnitCommand cases[] = {
         { "recall engine 2's preset 215", false, 4, 3, 215, 0, nullptr, "preset-command 19 2 3 0 15 1" },
         { "store a meter preset of engine 4", false, 6, 1, 7, 1, nullptr, "preset-command 20 3 1 0 7 1" },
         { "delete a routing preset", false, 2, 1, 3, 2, nullptr, "preset-command 21 1 1 0 3" },
         { "name a scene preset", true, 32, 1, 4, 3, "Evening", "preset-command 22 0 1 0 4" },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.bank)
-            task->UIBankCommand(c.a, c.b, c.c, c.d, c.text);
-        else
-            task->UIPresetCommand(c.a, c.b, c.c, c.d);
-        EXPECT_FALSE(sim.WaitForLog({c.seen}, 5000).empty()) << c.seen;
-    }
+    ExpectCommandsSeen(cases);
     EXPECT_EQ(CountReceived("0006001c00000013000000070000000200000003000000000000000f00000001"), 1u);
     // Another bank than the user bank is refused, not acted on at user bank 0.
     task->UIBankCommand(31, 1, 0, 5, nullptr);
