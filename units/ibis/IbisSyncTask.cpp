@@ -56,6 +56,7 @@ constexpr int32_t kUnitTypes[] = {0, 1, 2, 2, 2};
 constexpr int32_t kEngineSelectors[] = {0, 0, 0, 1, 2};
 constexpr AvocetIdModule kBlockRanges[] = {{10169, 10196}, {10197, 10224}, {10225, 10252}};
 constexpr int32_t WRITE_VALUES_MAX = 396;
+constexpr uint8_t MODEL = 0x5C;
 
 const AvocetUnitTask::Config kConfig = {
     "IbisSyncTask", &ibis::kIdTables, &ibis::kMeterLayout, ibis::STATUS_LAST + 1, Task::REQ_DONE,
@@ -80,6 +81,7 @@ bool IsPlainSystemId(int32_t id)
 
 IbisSyncTask::IbisSyncTask(DeviceBaseBall* ball) : AvocetUnitTask(ball, kConfig)
 {
+    SetSysExAddress(0, MODEL);
     ParamMirror& mirror = GetMirror();
     mirror.AddSharedGroup(PRESET_SYSTEM, SYSTEM_GROUP_0, SYSTEM_GROUP);
     mirror.AddGroup(PRESET_SCENE, 0, SCENE_LAST + 1);
