@@ -261,7 +261,8 @@ void IbisSyncTask::SetEngineValue(uint8_t type, uint8_t group, int32_t id, int32
     const uint8_t storeType = static_cast<uint8_t>(PRESET_ENGINE_1 + owner);
     const int32_t offset = id - (ENGINE_FIRST + owner * ENGINE_IDS);
     Store(storeType, ENGINE_GENERAL, id, value);
-    MarkChange(storeType, offset < ENGINE_GENERAL_IDS && offset != ALGORITHM_OFFSET ? ENGINE_GENERAL : group, id);
+    const bool general = offset < ENGINE_GENERAL_IDS && offset != ALGORITHM_OFFSET;
+    MarkChange(storeType, general ? static_cast<uint8_t>(ENGINE_GENERAL) : group, id);
 }
 
 // ---- the reading ----
