@@ -137,6 +137,29 @@ protected:
     }
     std::vector<std::string> Received() { return ReceivedBy(sim); }
 
+    // A module the unit never answers: its read goes out three times 10 s apart, then the reading
+    // ends with `stage` as its failed stage and the task blocked: a change of (type, group, id) sends nothing.
+    void ExpectRetriedThenBlocked(const std::string& read, int32_t stage, uint8_t type, uint8_t group, int32_t id)
+    {
+        ASSERT_TRUE(PassUntil([&] { return CountReceived(read) == 1; })) << log.All();
+        Pass(9500);
+        EXPECT_EQ(CountReceived(read), 1u);
+        Pass(500);
+        EXPECT_TRUE(WaitFor([&] { return CountReceived(read) == 2u; }, 5000));
+        Pass(10000);
+        EXPECT_TRUE(WaitFor([&] { return CountReceived(read) == 3u; }, 5000));
+        EXPECT_FALSE(task->IsBlocked());
+        Pass(10000);
+        EXPECT_EQ(CountReceived(read), 3u);
+        EXPECT_EQ(task->GetRetrievalError(), stage);
+        EXPECT_TRUE(task->IsBlocked());
+        EXPECT_TRUE(task->IsRequestDone());
+        const size_t before = Received().size();
+        task->ChangeParamValueLocked(type, group, id, 5);
+        Pass(1000);
+        EXPECT_EQ(Received().size(), before);
+    }
+
     // A preset command (a, b, c, d: type, id, number, command) or a bank command (bank, type,
     // number, command, text), and the line the unit logs when it took it.
     struct UnitCommand {

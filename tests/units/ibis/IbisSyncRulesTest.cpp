@@ -352,7 +352,7 @@ TEST_F(IbisRules, MetersFollowThePythonModel)
     };
     Lcg rng{20261216};
     std::ostringstream script;
-    std::vector<std::pair<int, int>> shown;
+    size_t shown = 0;
     script << "reset\n";
     uint32_t now = 1000;
     for (int round = 0; round < 400; ++round) {
@@ -385,19 +385,11 @@ TEST_F(IbisRules, MetersFollowThePythonModel)
     for (const auto& m : modules)
         for (int index = 0; index < m.length - 1; ++index) {
             script << "show " << m.type << " " << index << "\n";
-            shown.emplace_back(m.type, index);
+            ++shown;
         }
-    std::vector<avocetmodel::MeterRow> rows;
-    ASSERT_NO_FATAL_FAILURE(avocetmodel::RunMeterModel("ibis_meters.py", script.str(), rows));
-    ASSERT_EQ(rows.size(), shown.size());
-    for (const avocetmodel::MeterRow& r : rows) {
-        SCOPED_TRACE(r.line);
-        EXPECT_EQ(task.GetMeterValue(r.kind, r.index), r.value);
-        EXPECT_EQ(task.GetMeterChangeCount(r.kind, r.index), r.count);
-        const int held = r.kind == 2 ? 48 : r.kind >= 5 ? 16 : -1;
-        if (r.index <= held)
-            EXPECT_EQ(task.GetMeterValue(r.kind, r.index + (r.kind == 2 ? 50 : 28)), r.hold);
-    }
+    avocetmodel::ExpectMetersAsModel(
+        task, "ibis_meters.py", script.str(), shown, [](int kind) { return kind == 2 ? 48 : kind >= 5 ? 16 : -1; },
+        [](int kind) { return kind == 2 ? 50 : 28; });
 }
 
 }  // namespace

@@ -106,26 +106,9 @@ TEST_F(IbisLink, AWithheldRouterIsAskedThreeTimes10sApartThenTheTaskIsBlocked)
 {
     StartUnit({"--fault", "control:5 mute always"});
     // The router module: 78 words from 0x12dc.
-    const std::string read = "000600100000000200000004000012dc0000004e";
-    ASSERT_TRUE(PassUntil([&] { return CountReceived(read) == 1; })) << log.All();
-    Pass(9500);
-    EXPECT_EQ(CountReceived(read), 1u);
-    Pass(500);
-    EXPECT_TRUE(WaitFor([&] { return CountReceived(read) == 2u; }, 5000));
-    Pass(10000);
-    EXPECT_TRUE(WaitFor([&] { return CountReceived(read) == 3u; }, 5000));
-    EXPECT_FALSE(task->IsBlocked());
-    Pass(10000);
-    EXPECT_EQ(CountReceived(read), 3u);
-    EXPECT_EQ(task->GetRetrievalError(), IbisSyncTask::REQ_ROUTER_CONTROL);
-    EXPECT_TRUE(task->IsBlocked());
-    EXPECT_TRUE(task->IsRequestDone());
+    ASSERT_NO_FATAL_FAILURE(ExpectRetriedThenBlocked("000600100000000200000004000012dc0000004e", IbisSyncTask::REQ_ROUTER_CONTROL, 3, 9, 300));
     EXPECT_EQ(log.CountExact("Ibis SyncTask::RequestStage: 9 - retrying m_RequestRetry:2  m_RequestStep:0"), 1u) << log.All();
     EXPECT_EQ(log.CountExact("Ibis SyncTask::RequestStage: REQ_DONE - failed retrying on m_RequestStage:9, m_RequestStep:0"), 1u);
-    const size_t before = Received().size();
-    task->ChangeParamValueLocked(3, 9, 300, 5);
-    Pass(1000);
-    EXPECT_EQ(Received().size(), before);
 }
 
 TEST_F(IbisLink, PresetAndBankCommandsAsTheUnitReceivesThem)

@@ -274,7 +274,7 @@ TEST_F(PloverRules, MetersFollowThePythonModel)
     };
     Lcg rng{20261215};
     std::ostringstream script;
-    std::vector<std::pair<int, int>> shown;
+    size_t shown = 0;
     script << "reset\n";
     uint32_t now = 1000;
     for (int round = 0; round < 300; ++round) {
@@ -300,19 +300,12 @@ TEST_F(PloverRules, MetersFollowThePythonModel)
     for (const auto& m : modules)
         for (int index = 1; index < m.length - 1; ++index) {
             script << "show " << m.kind << " " << index << "\n";
-            shown.emplace_back(m.kind, index);
+            ++shown;
         }
-    std::vector<avocetmodel::MeterRow> rows;
-    ASSERT_NO_FATAL_FAILURE(avocetmodel::RunMeterModel("plover_meters.py", script.str(), rows));
-    ASSERT_EQ(rows.size(), shown.size());
-    for (const avocetmodel::MeterRow& r : rows) {
-        SCOPED_TRACE(r.line);
-        EXPECT_EQ(task.GetMeterValue(r.kind, r.index), r.value);
-        EXPECT_EQ(task.GetMeterChangeCount(r.kind, r.index), r.count);
-        const int kind = r.kind;
-        if (r.index <= (kind == 2 ? 42 : kind >= 5 ? 8 : kind >= 3 ? 16 : 0))
-            EXPECT_EQ(task.GetMeterValue(kind, r.index + (kind == 2 ? 44 : kind >= 5 ? 406 : 352)), r.hold);
-    }
+    avocetmodel::ExpectMetersAsModel(
+        task, "plover_meters.py", script.str(), shown,
+        [](int kind) { return kind == 2 ? 42 : kind >= 5 ? 8 : kind >= 3 ? 16 : 0; },
+        [](int kind) { return kind == 2 ? 44 : kind >= 5 ? 406 : 352; });
 }
 
 }  // namespace

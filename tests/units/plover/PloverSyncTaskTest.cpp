@@ -113,26 +113,9 @@ TEST_F(PloverLink, AWithheldModuleIsAskedThreeTimes10sApartThenTheTaskIsBlocked)
 {
     StartUnit({"--fault", "control:8 mute always"});
     // Engine 2's module: 138 words from 0x1720.
-    const std::string read = "000600100000000200000004000017200000008a";
-    ASSERT_TRUE(PassUntil([&] { return CountReceived(read) == 1; })) << log.All();
-    Pass(9500);
-    EXPECT_EQ(CountReceived(read), 1u);
-    Pass(500);
-    EXPECT_TRUE(WaitFor([&] { return CountReceived(read) == 2u; }, 5000));
-    Pass(10000);
-    EXPECT_TRUE(WaitFor([&] { return CountReceived(read) == 3u; }, 5000));
-    EXPECT_FALSE(task->IsBlocked());
-    Pass(10000);
-    EXPECT_EQ(CountReceived(read), 3u);
-    EXPECT_EQ(task->GetRetrievalError(), PloverSyncTask::REQ_ENGINE_2_EDIT);
-    EXPECT_TRUE(task->IsBlocked());
-    EXPECT_TRUE(task->IsRequestDone());
+    ASSERT_NO_FATAL_FAILURE(ExpectRetriedThenBlocked("000600100000000200000004000017200000008a", PloverSyncTask::REQ_ENGINE_2_EDIT, 3, 9, 320));
     EXPECT_EQ(log.CountExact("PloverSyncTask::RequestStage: 7 - retrying m_RequestRetry:2  m_RequestStep:0"), 1u);
     EXPECT_EQ(log.CountExact("PloverSyncTask::RequestStage: REQ_DONE - failed retrying on m_RequestStage:7, m_RequestStep:0"), 1u);
-    const size_t before = Received().size();
-    task->ChangeParamValueLocked(3, 9, 320, 5);
-    Pass(1000);
-    EXPECT_EQ(Received().size(), before);
 }
 
 TEST_F(PloverLink, TheVersionReadsRepeatEvery10sWithoutFailing)
