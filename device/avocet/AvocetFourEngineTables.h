@@ -35,19 +35,27 @@ inline constexpr uint32_t CONTROL_BYTES = 812 * 4;
 inline constexpr uint32_t STATUS_ADDRESS = 0x2000;
 inline constexpr uint32_t STATUS_BYTES = 1777 * 4;
 
+// Program preset types 1..6 as the unit's preset types (scene, routing, processing, metering),
+// and the engine selector of each.
+inline constexpr int32_t kUnitTypes[] = {0, 1, 2, 2, 3, 3};
+inline constexpr int32_t kEngineSelectors[] = {0, 0, 0, 1, 0, 1};
+inline constexpr int32_t DIRECTORY_TYPES = 4;
+// The status ranges whose read replies are stored as blocks: the loudness-meter and processing modules.
+inline constexpr AvocetIdModule kBlockRanges[] = {{2144, 2549}, {2550, 2955}, {2956, 3307}, {3308, 3659}};
+
 inline constexpr int32_t QUIET = -1200;        // a loudness word with nothing measured yet
 inline constexpr int32_t NO_HISTORY = -10000;  // a radar position not measured
 
 // The meter kinds in the program's status numbering: 0 unit status, 1 I/O status, 2 router,
 // 3 and 4 processing instances, 5 and 6 loudness-meter instances.
 inline constexpr AvocetMeterKind kMeterKinds[AvocetMeterStore::KINDS] = {
-    {2023, 51, 50, 0, 1, 0, 0, -1},
-    {2074, 26, 25, 0, 1, 0, 0, -1},
-    {2100, 44, 42, 42, 1, 0, 0, -1},
-    {2956, 352, 351, 16, 17, 50, 0, -1},
-    {3308, 352, 351, 16, 17, 50, 0, -1},
-    {2144, 406, 405, 8, 9, 43, QUIET, 12},
-    {2550, 406, 405, 8, 9, 43, QUIET, 12},
+    {2023, 51, 50, 0, 1, 0, 0, -1, 1, 0},
+    {2074, 26, 25, 0, 1, 0, 0, -1, 1, 0},
+    {2100, 44, 42, 42, 1, 0, 0, -1, 1, 42},
+    {2956, 352, 351, 16, 17, 50, 0, -1, 1, 16},
+    {3308, 352, 351, 16, 17, 50, 0, -1, 1, 16},
+    {2144, 406, 405, 8, 9, 43, QUIET, 12, 1, 8},
+    {2550, 406, 405, 8, 9, 43, QUIET, 12, 1, 8},
 };
 // The loudness words 9..14 and the radar history (360 positions from 46, the word before it 44).
 inline constexpr AvocetMeterFill kMeterFills[] = {

@@ -1,7 +1,6 @@
 #include "device/avocet/AvocetFourEngineTask.h"
 
 #include "comm/net/HvcomHvMsg.h"
-#include "comm/net/HvcomHvMsgMeter.h"
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetFourEngineTables.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
@@ -19,7 +18,6 @@ using Space = AvocetIdConverter::Space;
 using Conv = AvocetIdConverter;
 using Task = AvocetFourEngineTask;
 
-constexpr uint32_t HVMSG_WRITE = 1;
 constexpr int CONTROL_TEXTS = 10;   // the last control module
 constexpr int32_t ALGORITHM_OFFSET = AvocetParamGroupEngGeneral::ALGORITHM_OFFSET;
 constexpr int32_t ENGINE_GENERAL_IDS = AvocetParamGroupEngGeneral::BLOCK_IDS;
@@ -44,14 +42,8 @@ constexpr const char* kStageNames[] = {
 // The control module a stage of the engine and scene readings waits for.
 constexpr int kStageModule[] = {-1, -1, CONTROL_TEXTS, 3, 4, 7, 8, 5, 6};
 
-// Program preset types 1..6 as the unit's preset types, and the engine selector of each.
-constexpr int32_t kUnitType[] = {0, 1, 2, 2, 3, 3};
-constexpr int32_t kEngineSelector[] = {0, 0, 0, 1, 0, 1};
-
 // The engines' loudness-meter modules in the program's numbering: their first status ids.
 constexpr int32_t kLoudnessModule[2] = {2144, 2550};
-// The status ranges whose read replies are stored as blocks.
-constexpr int32_t kBlockRanges[4][2] = {{2144, 2549}, {2550, 2955}, {2956, 3307}, {3308, 3659}};
 
 }  // namespace
 
@@ -157,19 +149,6 @@ int32_t AvocetFourEngineTask::GetParamValue(uint8_t type, uint8_t group, int32_t
     };
     SysLog::Write(kWarnings[engine], Family(), static_cast<int>(group), id);
     return 0;
-}
-
-void AvocetFourEngineTask::MarkDependants(uint8_t type, uint8_t group, int32_t id)
-{
-    ParamGroupBase* g = GetBall() ? GetBall()->GetParamGroup(type, group) : nullptr;
-    if (!g)
-        return;
-    uint8_t depGroup = 0;
-    int32_t depId = 0;
-    for (int i = 0; g->GetRangeDependency(id, i, depGroup, depId); ++i) {
-        GetMirror().Mark(type, depGroup, depId);
-        UpdateFaders(type, depGroup, depId, depId, 0xFFFF);
-    }
 }
 
 void AvocetFourEngineTask::SetParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value)
@@ -289,110 +268,6 @@ void AvocetFourEngineTask::ResetStore()
     m_historyDue = 0;
 }
 
-bool AvocetFourEngineTask::SetHvMsgParamBlock(uint8_t type, uint8_t group, int32_t firstId, int32_t count,
-                                              std::span<const uint32_t> message)
-{
-    if (IsBlocked())
-        return false;
-    const int64_t last = static_cast<int64_t>(firstId) + count - 1;
-    bool inside = false;
-    for (const auto& range : kBlockRanges)
-        inside = inside || (firstId >= range[0] && last <= range[1]);
-    if (type != PRESET_SYSTEM || group != SYSTEMGROUP_GENERAL || count < 1 || !inside
-        || message.size() < 3 + static_cast<size_t>(count)) {
-        SysLog::Write("ERROR: %s::SetHvMsgParamBlock(): un-handled presetType:%i paramFirst: %i, items: %i", Family(),
-                      static_cast<int>(type), firstId, count);
-        return false;
-    }
-    std::span<std::atomic<int32_t>> words = GetMirror().Words(PRESET_SYSTEM, SYSTEMGROUP_GENERAL);
-    for (int32_t k = 0; k < count; ++k) {
-        const int32_t id = firstId + k;
-        words[static_cast<size_t>(id)].store(static_cast<int32_t>(message[3 + static_cast<size_t>(k)]), std::memory_order_relaxed);
-        Meters().Count(id);
-    }
-    return true;
-}
-
-// ---- writes ----
-
-bool AvocetFourEngineTask::SendParamData(uint8_t type, uint8_t group, int32_t id, int32_t value)
-{
-    SendParamDataBlock(type, group, id, id, &value);
-    return true;
-}
-
-void AvocetFourEngineTask::SendParamDataBlock(uint8_t, uint8_t, int32_t firstId, int32_t lastId, const int32_t* values)
-{
-    if (IsBlocked() || !values)
-        return;
-    int32_t first = 0, last = 0;
-    int module = 0;
-    Space space = Conv::ANY_SPACE;
-    uint32_t address = 0;
-    const int64_t count = static_cast<int64_t>(lastId) - firstId + 1;
-    if (count < 1 || count > m_rules.blockValuesMax) {
-        SysLog::Write("ERROR: %s::SendParamDataBlock(): %lld values refused paramFirst:%i paramLast:%i", Family(),
-                      static_cast<long long>(count), firstId, lastId);
-        return;
-    }
-    const bool converted = firstId == lastId ? m_ids.Convert(Conv::HELM2HOST, firstId, first, module, space)
-                                             : m_ids.ConvertRange(Conv::HELM2HOST, firstId, lastId, first, last, module, space);
-    if (firstId == lastId)
-        last = first;
-    if (!converted || !m_ids.HostIdToAddress(first, space, address)) {
-        if (firstId == lastId)
-            SysLog::Write("ERROR: %s::SendParamData(): HvMsgParamIdHelm2Host() failed paramHelm:%i", Family(), firstId);
-        else
-            SysLog::Write("ERROR: %s::SendParamDataBlock(): HvMsgParamIdsHelm2Host() failed paramFirst:%i paramLast:%i",
-                          Family(), firstId, lastId);
-        return;
-    }
-    // A range clamped at the unit's module end carries as many values as the unit has words for.
-    const int32_t n = std::min<int32_t>(static_cast<int32_t>(count), last - first + 1);
-    std::vector<uint32_t> words(3 + static_cast<size_t>(n));
-    words[0] = HVMSG_WRITE;
-    words[1] = static_cast<uint32_t>(n + 3);
-    words[2] = address;
-    for (int32_t i = 0; i < n; ++i)
-        words[3 + static_cast<size_t>(i)] = static_cast<uint32_t>(values[i]);
-    SendHvMsg(words.data(), n + 3);
-}
-
-void AvocetFourEngineTask::SendParamString(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, const char* text)
-{
-    // The text is cut to 63 characters and zero-padded; a range longer than the buffer is refused.
-    char buffer[PARAM_STRING_BYTES] = {};
-    if (text)
-        std::strncpy(buffer, text, PARAM_STRING_BYTES - 1);
-    const int64_t count = static_cast<int64_t>(lastId) - firstId + 1;
-    if (count < 1 || count > PARAM_STRING_BYTES / 4) {
-        SysLog::Write("ERROR: %s::SendParamString(): %lld ids refused paramFirst:%i paramLast:%i", Family(),
-                      static_cast<long long>(count), firstId, lastId);
-        return;
-    }
-    int32_t values[PARAM_STRING_BYTES / 4] = {};
-    for (int32_t k = 0; k < count; ++k) {
-        uint32_t v = 0;
-        for (int b = 0; b < 4; ++b)
-            v |= static_cast<uint32_t>(static_cast<uint8_t>(buffer[4 * k + b])) << (8 * b);
-        values[k] = static_cast<int32_t>(v);
-        SetParamValue(type, group, firstId + k, values[k]);
-    }
-    SendParamDataBlock(type, group, firstId, lastId, values);
-}
-
-void AvocetFourEngineTask::ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value, uint16_t faderMask)
-{
-    if (type >= PRESET_SCENE && type < PRESET_ENGINE_1 + 4 && SystemValue(REMOTE_LOCK) != 0) {
-        if (type == PRESET_ROUTING)
-            RestoreLockedRouting(type, group, id, faderMask);
-        else
-            UpdateFaders(type, group, id, id, faderMask);
-        return;
-    }
-    AvocetSyncTask::ChangeParamValue(type, group, id, value, faderMask);
-}
-
 // ---- the reading ----
 
 void AvocetFourEngineTask::NextStage()
@@ -406,14 +281,8 @@ void AvocetFourEngineTask::NextStage()
 
 void AvocetFourEngineTask::RequestStage()
 {
-    if (StageOf(m_requestStage) == REQ_DONE)
+    if (!BeginStage(StageName(m_requestStage), StageOf(m_requestStage) == REQ_VERSION))
         return;
-    // Every issue of the version reads starts the reading afresh, so they repeat and never fail.
-    if (StageOf(m_requestStage) == REQ_VERSION)
-        m_requestRetryCount = 0;
-    if (CountStageIssue() < 0)
-        return;
-    SysLog::Write("%s::RequestStage: %s", Family(), StageName(m_requestStage));
     switch (StageOf(m_requestStage)) {
     case REQ_VERSION: {
         ResetSyncState();
@@ -429,15 +298,7 @@ void AvocetFourEngineTask::RequestStage()
         break;
     }
     case REQ_VERSION_CHECK:
-        if (IsVersionConflict()) {
-            SysLog::Write("%s::RequestStage: %s - Conflict", Family(), StageName(m_requestStage));
-            m_requestStep = 0;
-            m_requestRetryCount = 0;
-            m_requestStage = StageIndex(REQ_DONE);
-            SysLog::Write("%s::RequestStage: %s", Family(), NameOf(REQ_DONE));
-        } else {
-            NextStage();
-        }
+        VersionCheckStage(StageName(m_requestStage));
         break;
     case REQ_SYSTEM_CONTROL:
         for (int module : {1, 2, 9, CONTROL_TEXTS})
@@ -455,7 +316,7 @@ void AvocetFourEngineTask::RequestStage()
         if (SkipsDirectory())
             NextStage();
         else if (!IsBlocked())
-            RequestPresetBankInfo(StageOf(m_requestStage) - REQ_SCENE_BANKINFOS, m_requestStep);
+            RequestPresetBankInfo(BankStageType(), m_requestStep);
         break;
     case REQ_SCENE_PRESETHEADERS: case REQ_ROUTING_PRESETHEADERS: case REQ_PROCESSING_PRESETHEADERS:
     case REQ_METERING_PRESETHEADERS:
@@ -465,66 +326,11 @@ void AvocetFourEngineTask::RequestStage()
             IssuePresetHeaders();
         break;
     case REQ_STARTMETER:
-        if (HvcomHvMsgMeter* meter = MeterService(); meter && meter->isConnected()) {
-            meter->logOn(1, ControlService() ? ControlService()->getConnectionIndex() : -1);
-            StartMeterDeadline();
-        } else {
-            SysLog::Write("%s::IssueRequest()... meter service not connected...", Family());
-        }
-        m_requestStage = StageIndex(REQ_DONE);
-        m_requestStep = 0;
-        m_requestRetryCount = 0;
-        SetMeterValue(0, 4, 0);
-        SysLog::Write("%s::RequestStage: %s", Family(), NameOf(REQ_DONE));
+        StartMeterStage(4);
         break;
     default:
         break;
     }
-}
-
-int32_t AvocetFourEngineTask::HeaderSteps(int32_t unitType) const
-{
-    if (!m_rules.headerStepsByBanks)
-        return 2;
-    int32_t banks = 0;
-    AvocetBankInfo bank;
-    while (Directory().CopyBank(unitType, banks, bank))
-        ++banks;
-    return banks;
-}
-
-void AvocetFourEngineTask::IssuePresetHeaders()
-{
-    const int32_t type = StageOf(m_requestStage) - REQ_SCENE_PRESETHEADERS;
-    const int32_t steps = HeaderSteps(type);
-    while (m_requestStep < steps) {
-        if (m_requestStep >= 2) {
-            // Only the two bank areas' first banks have headers to ask for; a later step asks nothing.
-            SysLog::Write("ERROR: %s::GetRequestStagePresetHeaderIds(): Unexpected m_RequestStep:%i", Family(), m_requestStep);
-            ++m_requestStep;
-            continue;
-        }
-        int32_t count = 0;
-        AvocetBankInfo bank;
-        bool found = false;
-        for (int i = 0; Directory().CopyBank(type, i, bank); ++i) {
-            if (bank.m_id == m_requestStep && bank.m_bankNumber == (m_requestStep == 0 ? 0 : AvocetBankInfo::USER_BANK_BASE)) {
-                found = true;
-                count = bank.m_presetCount;
-                break;
-            }
-        }
-        if (!found)
-            SysLog::Write("ERROR: %s::GetRequestStagePresetHeaderIds(): Error obtaining bankInfo (m_RequestStage:%i m_RequestStep:%i)",
-                          Family(), m_requestStage, m_requestStep);
-        if (count > 0) {
-            if (!IsBlocked())
-                RequestPresetHeader(type, m_requestStep, 0, 0, std::min(count, BANKS));
-            return;
-        }
-        ++m_requestStep;
-    }
-    NextStage();
 }
 
 bool AvocetFourEngineTask::ControlTarget(int module, uint8_t& type, uint8_t& group)
@@ -554,36 +360,12 @@ bool AvocetFourEngineTask::ControlTarget(int module, uint8_t& type, uint8_t& gro
 
 void AvocetFourEngineTask::ParseHvMsgCmdRspRead(std::span<const uint32_t> message)
 {
-    if (message.size() < 4 || message[1] != message.size()) {
-        SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): read reply of %i words", Family(), static_cast<int>(message.size()));
-        return;
-    }
-    int32_t hostFirst = 0;
-    Space space = Conv::ANY_SPACE;
-    if (!m_ids.AddressToHostId(message[2], hostFirst, space)) {
-        SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): Unhandled offset id:0x%x", Family(), message[2]);
-        return;
-    }
-    const int32_t hostLast = hostFirst + static_cast<int32_t>(message.size() - 4);
-    const AvocetIdLayout& hostLayout = m_ids.Layout(space, true);
-    const bool control = space == Conv::CONTROL;
-    if (hostLast > hostLayout.last) {
-        if (control)
-            SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead() Unexpected Control param(s) paramFirst:%i paramLast:%i", Family(),
-                          hostFirst, hostLast);
-        else
-            SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): Unhandled Status param(s) paramFirst:%i paramLast:%i", Family(),
-                          hostFirst, hostLast);
-        return;
-    }
     int32_t first = 0, last = 0;
     int module = 0;
-    if (!m_ids.ConvertRange(Conv::HOST2HELM, hostFirst, hostLast, first, last, module, space)) {
-        SysLog::Write(control ? "ERROR: %s::ParseHvMsgCmdRspRead(): HvMsgParamIdsHost2Helm() control failed paramFirst:%i paramLast:%i"
-                              : "ERROR: %s::ParseHvMsgCmdRspRead(): HvMsgParamIdsHost2Helm() status failed paramFirst:%i paramLast:%i",
-                      Family(), hostFirst, hostLast);
+    Space space = Conv::ANY_SPACE;
+    if (!ReadReplyRange(message, first, last, module, space))
         return;
-    }
+    const bool control = space == Conv::CONTROL;
     const int32_t stage = StageOf(m_requestStage);
     if (control) {
         uint8_t type = 0, group = 0;
@@ -612,92 +394,6 @@ void AvocetFourEngineTask::ParseHvMsgCmdRspRead(std::span<const uint32_t> messag
         NextStage();
     } else if (stage == REQ_SYSTEM_STATUS && module == 2) {
         NextStage();
-    }
-}
-
-void AvocetFourEngineTask::ParseHvMsgCmdPresetBankInfo(std::span<const uint32_t> message)
-{
-    const int32_t stage = StageOf(m_requestStage);
-    const bool asking = stage >= REQ_SCENE_BANKINFOS && stage <= REQ_METERING_BANKINFOS;
-    if (message.size() < 7 || message[1] != message.size()) {
-        SysLog::Write("ERROR: %s::ParseHvMsgCmdPresetBankInfo(): bank reply of %i words", Family(), static_cast<int>(message.size()));
-        return;
-    }
-    if (message[2] > 3) {
-        SysLog::Write("ERROR: %s::ParseHvMsgCmdPresetBankInfo(): Unexpected type:%i", Family(), static_cast<int>(message[2]));
-        return;
-    }
-    if (!asking) {
-        FileBankReply(message);
-        return;
-    }
-    const int32_t type = stage - REQ_SCENE_BANKINFOS;
-    const int32_t id = m_requestStep < BANKS ? 0 : 1;
-    const int32_t number = m_requestStep % BANKS;
-    if (static_cast<int32_t>(message[2]) != type || static_cast<int32_t>(message[3]) != id
-        || static_cast<int32_t>(message[4]) != number) {
-        SysLog::Write("ERROR: %s::ParseHvMsgCmdPresetBankInfo(): Unexpected BankInfo: type:%i (%i) id:%i (%i) number:%i (%i)",
-                      Family(), static_cast<int>(message[2]), type, static_cast<int>(message[3]), id,
-                      static_cast<int>(message[4]), number);
-        return;
-    }
-    if (message[6] == 0) {
-        if (id == 0) {
-            m_requestStep = BANKS;
-            m_requestRetryCount = 0;
-            RequestStage();
-        } else {
-            NextStage();
-        }
-        return;
-    }
-    FileBankReply(message);
-    ++m_requestStep;
-    m_requestRetryCount = 0;
-    if (m_requestStep >= 2 * BANKS)
-        NextStage();
-    else
-        RequestStage();
-}
-
-void AvocetFourEngineTask::ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message)
-{
-    const int32_t stage = StageOf(m_requestStage);
-    const bool asking = stage >= REQ_SCENE_PRESETHEADERS && stage <= REQ_METERING_PRESETHEADERS;
-    if (message.size() < 7 || message[1] != message.size()) {
-        SysLog::Write("ERROR: %s::ParseHvMsgCmdPresetHeader(): header reply of %i words", Family(), static_cast<int>(message.size()));
-        return;
-    }
-    const bool used = message[6] != 0;
-    if (!asking) {
-        if (used) {
-            FilePresetReply(message);
-        } else if (stage == REQ_DONE && !IsResyncPending()) {
-            // An emptied preset leaves the directory.
-            RemovePresetReply(message);
-        }
-        return;
-    }
-    const int32_t type = stage - REQ_SCENE_PRESETHEADERS;
-    AvocetBankInfo bank;
-    int32_t count = 0;
-    for (int i = 0; Directory().CopyBank(type, i, bank); ++i)
-        if (bank.m_id == m_requestStep && bank.m_bankNumber == (m_requestStep == 0 ? 0 : AvocetBankInfo::USER_BANK_BASE))
-            count = std::min(bank.m_presetCount, BANKS);
-    const int32_t preset = static_cast<int32_t>(message[5]);
-    if (static_cast<int32_t>(message[2]) != type || static_cast<int32_t>(message[3]) != m_requestStep || message[4] != 0
-        || preset < 0 || preset >= count) {
-        SysLog::Write("ERROR: %s::ParseHvMsgCmdPresetHeader(): Unexpected BankInfo: type:%i (%i) id:%i (%i) banknumber:%i (%i) presetnumber:%i (%i-%i)",
-                      Family(), static_cast<int>(message[2]), type, static_cast<int>(message[3]), m_requestStep,
-                      static_cast<int>(message[4]), 0, preset, 0, count - 1);
-        return;
-    }
-    if (used)
-        FilePresetReply(message);
-    if (preset == count - 1) {
-        ++m_requestStep;
-        m_requestRetryCount = 0;
-        IssuePresetHeaders();
     }
 }
 
@@ -742,43 +438,4 @@ void AvocetFourEngineTask::DonePass()
     SysLog::Write(read.split ? "RequestGaugeRadarHistoryData (split) offset:%i, items:%i" : "RequestGaugeRadarHistoryData offset:%i, items:%i",
                   named, read.count);
     RequestRead(Conv::STATUS, hostFirst, read.count);
-}
-
-// ---- preset and bank commands ----
-
-void AvocetFourEngineTask::UIPresetCommand(int type, int id, int number, int command)
-{
-    Mutex::Key key(GetMutex());
-    if (type < PRESET_SCENE || type > PRESET_ENGINE_1 + 3) {
-        SysLog::Write("ERROR: %s::UIPresetCommand(): Unexpected presetType:%i", Family(), type);
-        return;
-    }
-    const int32_t unit = kUnitType[type - PRESET_SCENE];
-    const int32_t selector = kEngineSelector[type - PRESET_SCENE];
-    const int32_t preset = static_cast<uint16_t>(number) % 100;
-    if (command == 0)
-        SendPresetRecall(unit, id, 0, preset, selector);
-    else if (command == 1)
-        SendPresetStore(unit, id, 0, preset, selector);
-    else if (command == 2)
-        SendPresetDelete(unit, id, 0, preset);
-}
-
-void AvocetFourEngineTask::UIBankCommand(int bank, int type, int number, int command, const char* name)
-{
-    Mutex::Key key(GetMutex());
-    if (type < PRESET_SCENE || type > PRESET_ENGINE_1 + 3) {
-        SysLog::Write("ERROR: %s::UIBankCommand(): Unexpected presetType:%i", Family(), type);
-        return;
-    }
-    if (bank != AvocetBankInfo::USER_BANK_BASE) {
-        // Only the user bank takes commands; sending another bank's to it would act on the wrong bank.
-        SysLog::Write("ERROR: %s::UIBankCommand(): Unexpected bankNo:%i", Family(), bank);
-        return;
-    }
-    const int32_t unit = kUnitType[type - PRESET_SCENE];
-    if (command == 3)
-        SendPresetNameCmd(unit, 1, 0, number, name);
-    else if (command >= 4 && command <= 7)
-        SendPresetCmdBankCmd(unit, 1, 0, command - 4);
 }

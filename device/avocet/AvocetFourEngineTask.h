@@ -6,9 +6,8 @@
 
 // The link to a unit of four engines (engines 1 and 2 processing, 3 and 4 loudness meters) that
 // the Heron and Plover families share: the store of control and status words, the start-up
-// reading in stages, read replies into the store, the bank and preset-header directories, writes
-// of parameters and texts, the preset and bank commands and the radar-history reads. A family
-// gives its tables and numbering in a Rules record and its version rules and meter messages.
+// reading in stages, read replies into the store and the radar-history reads. A family gives its
+// tables and numbering in a Rules record and its version rules and meter messages.
 //
 // The store has one word per id: every group of an engine views the engine's block, the system
 // group holds control and status ids. Threads: as AvocetSyncTask.
@@ -26,7 +25,6 @@ public:
     enum : uint8_t { PRESET_SYSTEM = 0, PRESET_SCENE = 1, PRESET_ROUTING = 2, PRESET_ENGINE_1 = 3 };
     static constexpr uint8_t SYSTEMGROUP_GENERAL = SYSTEM_GROUP;
     static constexpr int32_t REMOTE_LOCK = 2046;
-    static constexpr int PARAM_STRING_BYTES = 64;
     static constexpr int32_t CONTROL_VERSION = 0;
     static constexpr int32_t STATUS_VERSION = 2000;
     static constexpr int32_t SOFTWARE = 2004;
@@ -37,13 +35,11 @@ public:
         int32_t stageGap;           // 1: stages from REQ_SCENE_EDIT on are numbered one higher
         uint8_t engineGroups[4][4]; // per engine 1..4: the groups it files into, the first its store
         int engineGroupCounts[4];
-        int32_t blockValuesMax;     // the most values one write may carry
         int controlHostOnReset;     // the unit's layouts until it reports its versions
         int statusHostOnReset;
         bool pairedEngineIds;       // an engine type takes the ids of its pair's block too
         bool marksWhatItKeepsNot;   // an id or system group the store keeps no word for is still
                                     // marked and its dependants (else refused)
-        bool headerStepsByBanks;    // the header stages step over the type's banks, not the two areas
         bool historyLogsUnitId;     // a history read's line names the unit id (else the position) and
                                     // only a read cut at HISTORY_READ_MAX is a split
     };
@@ -55,14 +51,7 @@ public:
 
     int32_t GetParamValue(uint8_t type, uint8_t group, int32_t id) override;
     void SetParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value) override;
-    bool SendParamData(uint8_t type, uint8_t group, int32_t id, int32_t value) override;
-    void SendParamString(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, const char* text) override;
-    void ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value, uint16_t faderMask) override;
     void ParseHvMsgCmdRspRead(std::span<const uint32_t> message) override;
-    void ParseHvMsgCmdPresetBankInfo(std::span<const uint32_t> message) override;
-    void ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message) override;
-    void UIPresetCommand(int type, int id, int number, int command) override;
-    void UIBankCommand(int bank, int type, int number, int command, const char* name) override;
 
     // Locked: radar history of a loudness-meter instance (kind 5 the first, any other the second)
     // from position `first` for `count` positions. A range past position 359 goes as two reads,
@@ -74,11 +63,6 @@ public:
     static constexpr uint32_t HISTORY_GAP_MS = 10;
     static constexpr int32_t HISTORY_WORD = 46;   // of a loudness-meter module
 
-    // Mutex held: one write of consecutive parameters first..last.
-    void SendParamDataBlock(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, const int32_t* values);
-    // Mutex held: status words of a read reply (from its fourth word) into a loudness-meter or
-    // processing module, counted, not marked; anything else is logged. False when not stored.
-    bool SetHvMsgParamBlock(uint8_t type, uint8_t group, int32_t firstId, int32_t count, std::span<const uint32_t> message);
 
     // The family's number of a stage, and the stage of a family number (-1 for none).
     int32_t StageIndex(Stage stage) const;
@@ -96,14 +80,7 @@ protected:
     virtual void OnReadingStarts() {}
     // Mutex held: the bank and header stages pass without asking (an old unit has no directory).
     virtual bool SkipsDirectory() { return false; }
-    // Mutex held: the GPI lock refused a routing change; the faders by default.
-    virtual void RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id, uint16_t faderMask)
-    {
-        UpdateFaders(type, group, id, id, faderMask);
-    }
-    // Mutex held: the stage after the current one, issued at once.
-    void NextStage();
-    const char* Family() const { return m_rules.unit.family; }
+    void NextStage() override;
 
 private:
     struct EngineBlock {
@@ -116,12 +93,9 @@ private:
     bool AcceptsGroup(int engine, uint8_t group) const;
     void DeclareGroups();
     void ResetStore();
-    void IssuePresetHeaders();
     // The (preset type, group) a control module of the program's numbering files into.
     bool ControlTarget(int module, uint8_t& type, uint8_t& group);
-    void MarkDependants(uint8_t type, uint8_t group, int32_t id);
     void SetEngineValue(uint8_t type, uint8_t group, int32_t id, int32_t value);
-    int32_t HeaderSteps(int32_t unitType) const;
 
     void DonePass() override;
 

@@ -90,7 +90,7 @@ bool AvocetMeterStore::Set(int kind, int index, int32_t value, uint32_t t)
         Counted(p);
         return true;
     }
-    if (kind == 1 || index < 1 || index > k.levels) {
+    if (kind == 1 || index < k.heldFirst || index > k.heldLast) {
         if (kind != 1 && value != 0)
             m_flagTime[at] = t + HOLD_MS;
         if (stored == value)
@@ -205,7 +205,7 @@ int32_t AvocetMeterStore::Get(int kind, int index) const
 {
     if (kind >= 0 && kind < KINDS) {
         const AvocetMeterKind& k = m_layout.kinds[static_cast<size_t>(kind)];
-        if (index > k.size && index <= k.size + k.levels)
+        if (index >= k.size + k.heldFirst && index <= k.size + k.heldLast)
             return GetHold(kind, index - k.size);
     }
     const int32_t p = Position(kind, index);

@@ -4,9 +4,9 @@
 #include <memory>
 #include <span>
 
-// One meter kind of a unit: a module of status words, index 0 its valid flag. Indices 1..levels
-// are levels with holds that fall back; flagFirst..flagLast are activity words that drop to
-// flagReset (zeroFlag to 0) when no new value came for a while.
+// One meter kind of a unit: a module of status words. Indices heldFirst..heldLast are levels that
+// take only rises and keep a hold, of which 1..levels fall back; flagFirst..flagLast are activity
+// words that drop to flagReset (zeroFlag to 0) when no new value came for a while.
 struct AvocetMeterKind {
     int32_t firstId;      // the module's first status id
     int32_t size;         // its words
@@ -16,6 +16,8 @@ struct AvocetMeterKind {
     int32_t flagLast;     // below flagFirst: no flags
     int32_t flagReset;
     int32_t zeroFlag;     // -1: none
+    int32_t heldFirst;
+    int32_t heldLast;
 };
 // A stretch of a kind's words set to one value when a reading starts.
 struct AvocetMeterFill {
@@ -34,7 +36,7 @@ struct AvocetMeterRawBlock {
 // The meters of a unit of the newer families, kept in the status words of its parameter store with
 // a change count, a hold and three times per word: values in tenths of a dB, levels held to at most
 // LEVEL_LIMIT, holds for HOLD_MS, a fall of v + v / 16 - 4 every STEP_MS (integer division, towards
-// zero). An index one module size past a level reads that level's hold.
+// zero). An index one module size past a held level reads that level's hold.
 //
 // Threads: the task's mutex held, except GetCount, which any thread may read (a pass old at most).
 class AvocetMeterStore {

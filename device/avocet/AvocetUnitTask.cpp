@@ -4,15 +4,21 @@
 #include "comm/net/HvcomHvMsgMeter.h"
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetDevice.h"
+#include "device/params/ParamGroupBase.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TimeStamp.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace {
 
+using Space = AvocetIdConverter::Space;
+using Conv = AvocetIdConverter;
+
+constexpr uint32_t HVMSG_WRITE = 1;
 constexpr uint32_t HVMSG_READ = 2;
 constexpr uint32_t HVMSG_BANK_INFO = 17;
 constexpr uint32_t HVMSG_PROGRAM_REPORT = 30;
@@ -55,16 +61,118 @@ int32_t AvocetUnitTask::CountStageIssue()
     const int32_t retries = m_requestRetryCount++;
     m_lastIssue = GetPassTime();
     if (retries > 0)
-        SysLog::Write("%s::RequestStage: %i - retrying m_RequestRetry:%i  m_RequestStep:%i", m_config.family,
+        SysLog::Write("%s::RequestStage: %i - retrying m_RequestRetry:%i  m_RequestStep:%i", m_config.spaced,
                       m_requestStage, retries, m_requestStep);
     if (retries > STAGE_TRIES - 1) {
         SysLog::Write("%s::RequestStage: REQ_DONE - failed retrying on m_RequestStage:%i, m_RequestStep:%i",
-                      m_config.family, m_requestStage, m_requestStep);
+                      m_config.spaced, m_requestStage, m_requestStep);
         m_retrievalError.store(static_cast<uint16_t>(m_requestStage));
         m_requestStage = m_config.doneStage;
         return -1;
     }
     return retries;
+}
+
+bool AvocetUnitTask::BeginStage(const char* name, bool versionStage)
+{
+    if (m_requestStage == m_config.doneStage)
+        return false;
+    if (versionStage)
+        m_requestRetryCount = 0;
+    if (CountStageIssue() < 0)
+        return false;
+    SysLog::Write("%s::RequestStage: %s", m_config.spaced, name);
+    return true;
+}
+
+void AvocetUnitTask::VersionCheckStage(const char* name)
+{
+    if (!IsVersionConflict()) {
+        NextStage();
+        return;
+    }
+    SysLog::Write("%s::RequestStage: %s - Conflict", m_config.spaced, name);
+    m_requestStep = 0;
+    m_requestRetryCount = 0;
+    m_requestStage = m_config.doneStage;
+    SysLog::Write("%s::RequestStage: REQ_DONE", m_config.spaced);
+}
+
+void AvocetUnitTask::StartMeterStage(int statusIndex)
+{
+    if (HvcomHvMsgMeter* meter = MeterService(); meter && meter->isConnected()) {
+        meter->logOn(1, ControlService() ? ControlService()->getConnectionIndex() : -1);
+        StartMeterDeadline();
+    } else {
+        SysLog::Write("%s::IssueRequest()... meter service not connected...", m_config.family);
+    }
+    m_requestStage = m_config.doneStage;
+    m_requestStep = 0;
+    m_requestRetryCount = 0;
+    SetMeterValue(0, statusIndex, 0);
+    SysLog::Write("%s::RequestStage: REQ_DONE", m_config.family);
+}
+
+bool AvocetUnitTask::ReadReplyRange(std::span<const uint32_t> message, int32_t& first, int32_t& last, int& module,
+                                    Space& space)
+{
+    if (message.size() < 4 || message[1] != message.size()) {
+        SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): read reply of %i words", Family(), static_cast<int>(message.size()));
+        return false;
+    }
+    int32_t hostFirst = 0;
+    space = Conv::ANY_SPACE;
+    if (!m_ids.AddressToHostId(message[2], hostFirst, space)) {
+        SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): Unhandled offset id:0x%x", Family(), message[2]);
+        return false;
+    }
+    const int32_t hostLast = hostFirst + static_cast<int32_t>(message.size() - 4);
+    const bool control = space == Conv::CONTROL;
+    if (hostLast > m_ids.Layout(space, true).last) {
+        if (control)
+            SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead() Unexpected Control param(s) paramFirst:%i paramLast:%i", Family(),
+                          hostFirst, hostLast);
+        else
+            SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): Unhandled Status param(s) paramFirst:%i paramLast:%i", Family(),
+                          hostFirst, hostLast);
+        return false;
+    }
+    if (!m_ids.ConvertRange(Conv::HOST2HELM, hostFirst, hostLast, first, last, module, space)) {
+        if (control)
+            SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): HvMsgParamIdsHost2Helm() control failed paramFirst:%i paramLast:%i",
+                          Family(), hostFirst, hostLast);
+        else
+            SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): HvMsgParamIdsHost2Helm() status failed paramFirst:%i paramLast:%i",
+                          m_config.spaced, hostFirst, hostLast);
+        return false;
+    }
+    return true;
+}
+
+bool AvocetUnitTask::MeterMessageRange(std::span<const uint32_t> message, int32_t& hostFirst, int32_t& first, int32_t& last,
+                                       int& module)
+{
+    if (message.empty() || message[0] != HVMSG_METER_CMD) {
+        SysLog::Write("ERROR: %s::ParseHvMsgMeterCmd(): Unknown hvmsg id:%i", Family(), message.empty() ? -1 : static_cast<int>(message[0]));
+        return false;
+    }
+    StartMeterDeadline();
+    if (message.size() < 4 || message[1] != message.size()) {
+        SysLog::Write("ERROR: %s::ParseHvMsgMeterCmd(): meter message of %i words", Family(), static_cast<int>(message.size()));
+        return false;
+    }
+    Space space = Conv::ANY_SPACE;
+    if (!m_ids.AddressToHostId(message[2], hostFirst, space) || space != Conv::STATUS) {
+        SysLog::Write("ERROR: %s::ParseHvMsgMeterCmd(): Unhandled offset id:0x%x", Family(), message[2]);
+        return false;
+    }
+    const int32_t hostLast = hostFirst + static_cast<int32_t>(message.size() - 4);
+    if (!m_ids.ConvertRange(Conv::HOST2HELM, hostFirst, hostLast, first, last, module, space)) {
+        SysLog::Write("ERROR: %s::ParseHvMsgMeterCmd(): HvMsgParamIdsHost2Helm() failed paramFirst:%i paramLast:%i", Family(),
+                      hostFirst, hostLast);
+        return false;
+    }
+    return true;
 }
 
 bool AvocetUnitTask::RequestRead(AvocetIdConverter::Space space, int32_t firstHostId, int32_t count)
@@ -163,6 +271,303 @@ bool AvocetUnitTask::StoreReadValues(uint8_t type, uint8_t group, int32_t firstI
         passed = true;
     }
     return passed;
+}
+
+void AvocetUnitTask::MarkDependants(uint8_t type, uint8_t group, int32_t id)
+{
+    ParamGroupBase* g = GetBall() ? GetBall()->GetParamGroup(type, group) : nullptr;
+    if (!g)
+        return;
+    uint8_t depGroup = 0;
+    int32_t depId = 0;
+    for (int i = 0; g->GetRangeDependency(id, i, depGroup, depId); ++i) {
+        GetMirror().Mark(type, depGroup, depId);
+        UpdateFaders(type, depGroup, depId, depId, 0xFFFF);
+    }
+}
+
+bool AvocetUnitTask::SetHvMsgParamBlock(uint8_t type, uint8_t group, int32_t firstId, int32_t count,
+                                        std::span<const uint32_t> message)
+{
+    if (IsBlocked())
+        return false;
+    const int64_t last = static_cast<int64_t>(firstId) + count - 1;
+    bool inside = false;
+    for (const AvocetIdModule& range : m_config.blockRanges)
+        inside = inside || (firstId >= range.first && last <= range.last);
+    if (type != PRESET_SYSTEM || group != SYSTEM_GROUP || count < 1 || !inside
+        || message.size() < 3 + static_cast<size_t>(count)) {
+        SysLog::Write("ERROR: %s::SetHvMsgParamBlock(): un-handled presetType:%i paramFirst: %i, items: %i", m_config.spaced,
+                      static_cast<int>(type), firstId, count);
+        return false;
+    }
+    std::span<std::atomic<int32_t>> words = GetMirror().Words(PRESET_SYSTEM, SYSTEM_GROUP);
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t id = firstId + k;
+        words[static_cast<size_t>(id)].store(static_cast<int32_t>(message[3 + static_cast<size_t>(k)]), std::memory_order_relaxed);
+        Meters().Count(id);
+    }
+    return true;
+}
+
+// ---- writes ----
+
+bool AvocetUnitTask::SendParamData(uint8_t type, uint8_t group, int32_t id, int32_t value)
+{
+    SendParamDataBlock(type, group, id, id, &value);
+    return true;
+}
+
+void AvocetUnitTask::SendParamDataBlock(uint8_t, uint8_t, int32_t firstId, int32_t lastId, const int32_t* values)
+{
+    if (IsBlocked() || !values)
+        return;
+    int32_t first = 0, last = 0;
+    int module = 0;
+    Space space = Conv::ANY_SPACE;
+    uint32_t address = 0;
+    const int64_t count = static_cast<int64_t>(lastId) - firstId + 1;
+    if (count < 1 || count > m_config.blockValuesMax) {
+        SysLog::Write("ERROR: %s::SendParamDataBlock(): %lld values refused paramFirst:%i paramLast:%i", Family(),
+                      static_cast<long long>(count), firstId, lastId);
+        return;
+    }
+    const bool converted = firstId == lastId ? m_ids.Convert(Conv::HELM2HOST, firstId, first, module, space)
+                                             : m_ids.ConvertRange(Conv::HELM2HOST, firstId, lastId, first, last, module, space);
+    if (firstId == lastId)
+        last = first;
+    if (!converted || !m_ids.HostIdToAddress(first, space, address)) {
+        if (firstId == lastId)
+            SysLog::Write("ERROR: %s::SendParamData(): HvMsgParamIdHelm2Host() failed paramHelm:%i", Family(), firstId);
+        else
+            SysLog::Write("ERROR: %s::SendParamDataBlock(): HvMsgParamIdsHelm2Host() failed paramFirst:%i paramLast:%i",
+                          Family(), firstId, lastId);
+        return;
+    }
+    // A range clamped at the unit's module end carries as many values as the unit has words for.
+    const int32_t n = std::min<int32_t>(static_cast<int32_t>(count), last - first + 1);
+    std::vector<uint32_t> words(3 + static_cast<size_t>(n));
+    words[0] = HVMSG_WRITE;
+    words[1] = static_cast<uint32_t>(n + 3);
+    words[2] = address;
+    for (int32_t i = 0; i < n; ++i)
+        words[3 + static_cast<size_t>(i)] = static_cast<uint32_t>(values[i]);
+    SendHvMsg(words.data(), n + 3);
+}
+
+void AvocetUnitTask::SendParamString(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, const char* text)
+{
+    // The text is cut to 63 characters and zero-padded; a range longer than the buffer is refused.
+    char buffer[PARAM_STRING_BYTES] = {};
+    if (text)
+        std::strncpy(buffer, text, PARAM_STRING_BYTES - 1);
+    const int64_t count = static_cast<int64_t>(lastId) - firstId + 1;
+    if (count < 1 || count > PARAM_STRING_BYTES / 4) {
+        SysLog::Write("ERROR: %s::SendParamString(): %lld ids refused paramFirst:%i paramLast:%i", Family(),
+                      static_cast<long long>(count), firstId, lastId);
+        return;
+    }
+    int32_t values[PARAM_STRING_BYTES / 4] = {};
+    for (int32_t k = 0; k < count; ++k) {
+        uint32_t v = 0;
+        for (int b = 0; b < 4; ++b)
+            v |= static_cast<uint32_t>(static_cast<uint8_t>(buffer[4 * k + b])) << (8 * b);
+        values[k] = static_cast<int32_t>(v);
+        SetParamValue(type, group, firstId + k, values[k]);
+    }
+    SendParamDataBlock(type, group, firstId, lastId, values);
+}
+
+void AvocetUnitTask::ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value, uint16_t faderMask)
+{
+    if (type >= PRESET_SCENE && type <= PresetTypes() && SystemValue(m_config.remoteLockId) != 0) {
+        if (type == PRESET_ROUTING)
+            RestoreLockedRouting(type, group, id, faderMask);
+        else
+            UpdateFaders(type, group, id, id, faderMask);
+        return;
+    }
+    AvocetSyncTask::ChangeParamValue(type, group, id, value, faderMask);
+}
+
+int32_t AvocetUnitTask::HeaderSteps(int32_t unitType) const
+{
+    if (!m_config.headerStepsByBanks)
+        return 2;
+    int32_t banks = 0;
+    AvocetBankInfo bank;
+    while (Directory().CopyBank(unitType, banks, bank))
+        ++banks;
+    return banks;
+}
+
+void AvocetUnitTask::IssuePresetHeaders()
+{
+    const int32_t type = HeaderStageType();
+    const int32_t steps = HeaderSteps(type);
+    while (m_requestStep < steps) {
+        if (m_requestStep >= 2) {
+            // Only the two bank areas' first banks have headers to ask for; a later step asks nothing.
+            SysLog::Write("ERROR: %s::GetRequestStagePresetHeaderIds(): Unexpected m_RequestStep:%i", Family(), m_requestStep);
+            ++m_requestStep;
+            continue;
+        }
+        int32_t count = 0;
+        AvocetBankInfo bank;
+        bool found = false;
+        for (int i = 0; Directory().CopyBank(type, i, bank); ++i) {
+            if (bank.m_id == m_requestStep && bank.m_bankNumber == (m_requestStep == 0 ? 0 : AvocetBankInfo::USER_BANK_BASE)) {
+                found = true;
+                count = bank.m_presetCount;
+                break;
+            }
+        }
+        if (!found)
+            SysLog::Write("ERROR: %s::GetRequestStagePresetHeaderIds(): Error obtaining bankInfo (m_RequestStage:%i m_RequestStep:%i)",
+                          Family(), m_requestStage, m_requestStep);
+        if (count > 0) {
+            if (!IsBlocked())
+                RequestPresetHeader(type, m_requestStep, 0, 0, std::min(count, BANKS));
+            return;
+        }
+        ++m_requestStep;
+    }
+    NextStage();
+}
+
+void AvocetUnitTask::ParseHvMsgCmdPresetBankInfo(std::span<const uint32_t> message)
+{
+    const int32_t type = BankStageType();
+    const bool asking = type >= 0;
+    if (message.size() < 7 || message[1] != message.size()) {
+        SysLog::Write("ERROR: %s::ParseHvMsgCmdPresetBankInfo(): bank reply of %i words", Family(), static_cast<int>(message.size()));
+        return;
+    }
+    if (message[2] >= static_cast<uint32_t>(m_config.directoryTypes)) {
+        SysLog::Write("ERROR: %s::ParseHvMsgCmdPresetBankInfo(): Unexpected type:%i", Family(), static_cast<int>(message[2]));
+        return;
+    }
+    if (!asking) {
+        FileBankReply(message);
+        return;
+    }
+    const int32_t id = m_requestStep < BANKS ? 0 : 1;
+    const int32_t number = m_requestStep % BANKS;
+    if (static_cast<int32_t>(message[2]) != type || static_cast<int32_t>(message[3]) != id
+        || static_cast<int32_t>(message[4]) != number) {
+        SysLog::Write("ERROR: %s::ParseHvMsgCmdPresetBankInfo(): Unexpected BankInfo: type:%i (%i) id:%i (%i) number:%i (%i)",
+                      Family(), static_cast<int>(message[2]), type, static_cast<int>(message[3]), id,
+                      static_cast<int>(message[4]), number);
+        return;
+    }
+    if (message[6] == 0) {
+        if (id == 0) {
+            m_requestStep = BANKS;
+            m_requestRetryCount = 0;
+            RequestStage();
+        } else {
+            NextStage();
+        }
+        return;
+    }
+    FileBankReply(message);
+    ++m_requestStep;
+    m_requestRetryCount = 0;
+    if (m_requestStep >= 2 * BANKS)
+        NextStage();
+    else
+        RequestStage();
+}
+
+void AvocetUnitTask::ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message)
+{
+    const int32_t type = HeaderStageType();
+    const bool asking = type >= 0;
+    if (message.size() < 7 || message[1] != message.size()) {
+        SysLog::Write("ERROR: %s::ParseHvMsgCmdPresetHeader(): header reply of %i words", Family(), static_cast<int>(message.size()));
+        return;
+    }
+    const bool used = message[6] != 0;
+    if (!asking) {
+        if (used) {
+            FilePresetReply(message);
+        } else if (m_requestStage == m_config.doneStage && !IsResyncPending()) {
+            // An emptied preset leaves the directory.
+            RemovePresetReply(message);
+        }
+        return;
+    }
+    AvocetBankInfo bank;
+    int32_t count = 0;
+    for (int i = 0; Directory().CopyBank(type, i, bank); ++i)
+        if (bank.m_id == m_requestStep && bank.m_bankNumber == (m_requestStep == 0 ? 0 : AvocetBankInfo::USER_BANK_BASE))
+            count = std::min(bank.m_presetCount, BANKS);
+    const int32_t preset = static_cast<int32_t>(message[5]);
+    if (static_cast<int32_t>(message[2]) != type || static_cast<int32_t>(message[3]) != m_requestStep || message[4] != 0
+        || preset < 0 || preset >= count) {
+        SysLog::Write("ERROR: %s::ParseHvMsgCmdPresetHeader(): Unexpected BankInfo: type:%i (%i) id:%i (%i) banknumber:%i (%i) presetnumber:%i (%i-%i)",
+                      Family(), static_cast<int>(message[2]), type, static_cast<int>(message[3]), m_requestStep,
+                      static_cast<int>(message[4]), 0, preset, 0, count - 1);
+        return;
+    }
+    if (used)
+        FilePresetReply(message);
+    if (preset == count - 1) {
+        ++m_requestStep;
+        m_requestRetryCount = 0;
+        IssuePresetHeaders();
+    }
+}
+
+int32_t AvocetUnitTask::BankStageType() const
+{
+    const int32_t type = m_requestStage - m_config.bankRefreshStage;
+    return type >= 0 && type < m_config.directoryTypes ? type : -1;
+}
+
+int32_t AvocetUnitTask::HeaderStageType() const
+{
+    const int32_t type = m_requestStage - m_config.bankRefreshStage - m_config.directoryTypes;
+    return type >= 0 && type < m_config.directoryTypes ? type : -1;
+}
+
+// ---- preset and bank commands ----
+
+void AvocetUnitTask::UIPresetCommand(int type, int id, int number, int command)
+{
+    Mutex::Key key(GetMutex());
+    if (type < PRESET_SCENE || type > PresetTypes()) {
+        SysLog::Write("ERROR: %s::UIPresetCommand(): Unexpected presetType:%i", Family(), type);
+        return;
+    }
+    const int32_t unit = m_config.unitTypes[static_cast<size_t>(type - PRESET_SCENE)];
+    const int32_t selector = m_config.engineSelectors[static_cast<size_t>(type - PRESET_SCENE)];
+    const int32_t preset = static_cast<uint16_t>(number) % 100;
+    if (command == 0)
+        SendPresetRecall(unit, id, 0, preset, selector);
+    else if (command == 1)
+        SendPresetStore(unit, id, 0, preset, selector);
+    else if (command == 2)
+        SendPresetDelete(unit, id, 0, preset);
+}
+
+void AvocetUnitTask::UIBankCommand(int bank, int type, int number, int command, const char* name)
+{
+    Mutex::Key key(GetMutex());
+    if (type < PRESET_SCENE || type > PresetTypes()) {
+        SysLog::Write("ERROR: %s::UIBankCommand(): Unexpected presetType:%i", Family(), type);
+        return;
+    }
+    if (bank != AvocetBankInfo::USER_BANK_BASE) {
+        // Only the user bank takes commands; sending another bank's to it would act on the wrong bank.
+        SysLog::Write("ERROR: %s::UIBankCommand(): Unexpected bankNo:%i", Family(), bank);
+        return;
+    }
+    const int32_t unit = m_config.unitTypes[static_cast<size_t>(type - PRESET_SCENE)];
+    if (command == 3)
+        SendPresetNameCmd(unit, 1, 0, number, name);
+    else if (command >= 4 && command <= 7)
+        SendPresetCmdBankCmd(unit, 1, 0, command - 4);
 }
 
 // ---- meters ----

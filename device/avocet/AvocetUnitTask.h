@@ -12,7 +12,9 @@
 // What the unit families of the Avocet link share beneath their own tables and rules: the stage
 // bookkeeping of the start-up reading with its retries and failed-stage code, the periodic step,
 // the id conversion, the meter store with its ballistics, storing read values, the read and
-// bank-information requests. A family gives its tables in a Config and its stages in RequestStage.
+// bank-information requests, the bank and preset-header directories with their stages, writes of
+// parameters, blocks and texts, the GPI lock and the preset and bank commands. A family gives its
+// tables in a Config and its stages in RequestStage and NextStage.
 //
 // The status words live in the system group (PRESET_SYSTEM, SYSTEM_GROUP) of the mirror, which the
 // constructor declares. Threads: as AvocetSyncTask.
@@ -20,6 +22,8 @@ class AvocetUnitTask : public AvocetSyncTask {
 public:
     static constexpr uint8_t PRESET_SYSTEM = 0;
     static constexpr uint8_t SYSTEM_GROUP = 1;
+    static constexpr uint8_t PRESET_SCENE = 1;
+    static constexpr uint8_t PRESET_ROUTING = 2;
     static constexpr uint32_t STAGE_RETRY_MS = 10000;
     static constexpr uint32_t BALLISTICS_MS = 20;
     static constexpr uint32_t METER_ARRIVAL_MS = 200;
@@ -34,6 +38,16 @@ public:
         int32_t doneStage;                         // REQ_DONE
         int32_t bankRefreshStage;                  // where a bank refresh starts the reading again
         std::span<const int32_t> alwaysStored;     // ids StoreReadValues passes on even when unchanged
+        const char* spaced;                        // the class name as the stage and block lines write it
+        // Program preset types 1..N as the unit's preset types, and the engine selector of each.
+        std::span<const int32_t> unitTypes;
+        std::span<const int32_t> engineSelectors;
+        int32_t directoryTypes;    // unit preset types 0..N-1 have banks, read from bankRefreshStage on,
+                                   // their preset headers in the N stages after
+        bool headerStepsByBanks;   // the header stages step over the type's banks, not the two areas
+        int32_t blockValuesMax;    // the most values one write may carry
+        std::span<const AvocetIdModule> blockRanges;   // status ranges whose read replies are blocks
+        int32_t remoteLockId;      // the system word of the GPI lock
     };
 
     AvocetUnitTask(DeviceBaseBall* ball, const Config& config);
@@ -81,6 +95,23 @@ public:
     bool StoreReadValues(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId,
                          std::span<const uint32_t> message, bool force);
 
+    bool SendParamData(uint8_t type, uint8_t group, int32_t id, int32_t value) override;
+    // The text is cut to 63 characters, stored four characters to an id and sent as one write.
+    void SendParamString(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, const char* text) override;
+    // While the GPI lock is on, a change of preset types 1..N is refused and the faders go back.
+    void ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value, uint16_t faderMask) override;
+    void ParseHvMsgCmdPresetBankInfo(std::span<const uint32_t> message) override;
+    void ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message) override;
+    void UIPresetCommand(int type, int id, int number, int command) override;
+    void UIBankCommand(int bank, int type, int number, int command, const char* name) override;
+    static constexpr int PARAM_STRING_BYTES = 64;
+
+    // Mutex held: one write of consecutive parameters first..last.
+    void SendParamDataBlock(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, const int32_t* values);
+    // Mutex held: status words of a read reply (from its fourth word) into one of the block ranges,
+    // counted, not marked; anything else is logged. False when not stored.
+    bool SetHvMsgParamBlock(uint8_t type, uint8_t group, int32_t firstId, int32_t count, std::span<const uint32_t> message);
+
     // Any thread. A failed stage (GetRetrievalError) or a version conflict blocks every store,
     // read and write until the next reading starts.
     bool IsBlocked() const { return IsVersionConflict() || GetRetrievalError() != 0; }
@@ -91,6 +122,42 @@ protected:
     // Mutex held: counts one issue of the current stage and answers the tries before it; -1 when
     // the stage had its last try: the failed-stage code is set and the reading is done.
     int32_t CountStageIssue();
+    // Mutex held: the stage after the current one, issued at once.
+    virtual void NextStage() = 0;
+    // Mutex held: the start of RequestStage: counts the issue and logs the stage `name`. False
+    // when nothing is to go out: the reading is done or the stage had its last try. The version
+    // stage starts afresh on every issue, so it repeats and never fails.
+    bool BeginStage(const char* name, bool versionStage);
+    // Mutex held: the version-check stage: a conflict ends the reading, else the next stage.
+    void VersionCheckStage(const char* name);
+    // Mutex held: the meter logon, then the reading is done; meter (0, statusIndex) goes to 0.
+    void StartMeterStage(int statusIndex);
+    // Mutex held: the unit's ids of a read reply and the program's range, module and space they
+    // make; false, logged, for a reply shorter than its header or its length word, off both
+    // spaces, past its layout or across modules.
+    bool ReadReplyRange(std::span<const uint32_t> message, int32_t& first, int32_t& last, int& module,
+                        AvocetIdConverter::Space& space);
+    // Mutex held: the unit's first status id of a meter message and the program's range and module
+    // it makes; false, logged, for another command, a message shorter than its header or its length
+    // word, off the status space or across modules. Any meter message moves the meter deadline.
+    bool MeterMessageRange(std::span<const uint32_t> message, int32_t& hostFirst, int32_t& first, int32_t& last, int& module);
+    // Mutex held: the header requests of the current header stage from its step on; the next
+    // stage once none is left.
+    void IssuePresetHeaders();
+    // The unit preset type the current stage reads the banks or the headers of, or -1.
+    int32_t BankStageType() const;
+    int32_t HeaderStageType() const;
+    // Mutex held: the parameter group of (type, group) names the ids that follow the id; each is
+    // marked and its faders updated.
+    void MarkDependants(uint8_t type, uint8_t group, int32_t id);
+    // Mutex held: the GPI lock refused a routing change; the faders by default.
+    virtual void RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id, uint16_t faderMask)
+    {
+        UpdateFaders(type, group, id, id, faderMask);
+    }
+    const char* Family() const { return m_config.family; }
+    // The highest program preset type: types 1..PresetTypes() are the unit's.
+    int PresetTypes() const { return static_cast<int>(m_config.unitTypes.size()); }
     // Mutex held: a read of `count` unit ids from `firstHostId` of a space; false while blocked.
     bool RequestRead(AvocetIdConverter::Space space, int32_t firstHostId, int32_t count);
     // Mutex held: a read of a whole module of the unit's layout.
@@ -115,6 +182,7 @@ protected:
 
 private:
     bool SendReportRequest(uint32_t command, int engine, int32_t value);
+    int32_t HeaderSteps(int32_t unitType) const;
     // Mutex held: a peak or level word moves to `value`, counted; false when it held it already.
     bool SetWord(int32_t& word, std::atomic<uint32_t>* count, int32_t value);
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the fuzz targets of the four-engine unit links share: a sink that reads every report byte
-// it is handed, and a task that takes a byte stream through its read buffers in a chosen stage.
+// What the fuzz targets of the unit links share: a sink that reads every report byte it is handed,
+// and a task that takes a byte stream through its read buffers in a chosen stage.
 #include "device/avocet/AvocetReportSink.h"
 #include "device/avocet/AvocetFourEngineTask.h"
 
@@ -42,8 +42,8 @@ public:
         Mutex::Key key(this->GetMutex());
         this->m_requestStage = stage;
         this->m_requestStep = step;
-        this->SetParamValue(Task::PRESET_SYSTEM, Task::SYSTEMGROUP_GENERAL, Task::CONTROL_VERSION, control);
-        this->SetParamValue(Task::PRESET_SYSTEM, Task::SYSTEMGROUP_GENERAL, Task::STATUS_VERSION, status);
+        this->SetParamValue(Task::PRESET_SYSTEM, Task::SYSTEM_GROUP, Task::CONTROL_VERSION, control);
+        this->SetParamValue(Task::PRESET_SYSTEM, Task::SYSTEM_GROUP, Task::STATUS_VERSION, status);
         while (!words.empty()) {
             const uint32_t taken = meter ? this->AppendHvMsgMeterWords(words) : this->AppendHvMsgWords(words);
             if (meter)

@@ -1,11 +1,12 @@
-// Replies of a Plover unit through its task's read buffers: read replies, bank information, preset
-// headers, meter blocks and the program and short-term-over reports, in whatever stage of the
-// start-up reading the first input bytes pick (byte 0: stage, byte 1: step, bit 7 of byte 2: the
-// meter buffer, its low bits the unit's version words). The rest are big-endian words; then a
-// history request runs its reads. Nothing may be read or written outside a message, the store or
-// the directory.
+// Replies of a Plover unit, and then of an Ibis unit, through their tasks' read buffers: read
+// replies, bank information, preset headers, meter blocks and the program and short-term-over
+// reports, in whatever stage of the start-up reading the first input bytes pick (byte 0: stage,
+// byte 1: step, bit 7 of byte 2: the meter buffer, its low bits the unit's version words). The rest
+// are big-endian words; then a Plover history request runs its reads and the Ibis's preset and bank
+// commands go out. Nothing may be read or written outside a message, the store or the directory.
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceType.h"
+#include "units/ibis/IbisSyncTask.h"
 #include "units/plover/PloverSyncTask.h"
 
 #include "tests/fuzz/FourEngineFuzzKit.h"
@@ -20,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static fuzzwords::QuietLog quiet;
     SysLog::Install(&quiet);
     static DeviceBaseBall ball(DEVICE_PLOVER, 0, "Hv_Plover Fuzz");
+    static DeviceBaseBall ibisBall(DEVICE_IBIS, 0, "Hv_Ibis Fuzz");
     if (size < 3)
         return 0;
     const std::vector<uint32_t> words = fuzzwords::BigEndianWords(data, size, 3);
@@ -31,5 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     task.Feed(words, (data[2] & 0x80) != 0, data[0] % (PloverSyncTask::REQ_DONE + 1), data[1] % 70, controls[data[2] & 3],
               statuses[(data[2] >> 2) & 3]);
     task.RequestRadarHistory(5 + (data[0] & 1), data[1] * 3 % 400, 1 + data[2] * 5);
+
+    fourenginefuzz::Feeder<IbisSyncTask> ibis(&ibisBall);
+    const int32_t ibisControls[] = {4, 5, 0, -1};
+    const int32_t ibisStatuses[] = {3, 2, 0, 1};
+    ibis.Feed(words, (data[2] & 0x80) != 0, data[0] % (IbisSyncTask::REQ_DONE + 1), data[1] % 70, ibisControls[data[2] & 3],
+              ibisStatuses[(data[2] >> 2) & 3]);
+    ibis.UIPresetCommand(data[0] % 7, data[1], data[2] * 3, data[0] % 4);
+    ibis.UIBankCommand(32 - (data[1] & 1), data[0] % 7, data[2], 3 + data[1] % 6, "Fuzz");
     return 0;
 }

@@ -40,4 +40,22 @@ inline void RunMeterModel(const std::string& modelScript, const std::string& scr
     }
 }
 
+// Runs the script through the model and holds a link's meters against each of its `shows` rows: the
+// value, the change count and, for an index up to heldLast(kind), the hold at index + holdOffset(kind).
+template <class Task, class HeldLast, class HoldOffset>
+void ExpectMetersAsModel(Task& task, const std::string& modelScript, const std::string& script, size_t shows,
+                         HeldLast heldLast, HoldOffset holdOffset)
+{
+    std::vector<MeterRow> rows;
+    ASSERT_NO_FATAL_FAILURE(RunMeterModel(modelScript, script, rows));
+    ASSERT_EQ(rows.size(), shows);
+    for (const MeterRow& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(task.GetMeterValue(r.kind, r.index), r.value);
+        EXPECT_EQ(task.GetMeterChangeCount(r.kind, r.index), r.count);
+        if (r.index <= heldLast(r.kind))
+            EXPECT_EQ(task.GetMeterValue(r.kind, r.index + holdOffset(r.kind)), r.hold);
+    }
+}
+
 }  // namespace avocetmodel

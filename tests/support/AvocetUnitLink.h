@@ -9,15 +9,51 @@
 #include "tests/comm/SyncTestKit.h"
 #include "tests/support/NetSim.h"
 #include "tests/support/SysLogCapture.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/WatchedClock.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <span>
+#include <sstream>
 #include <string>
 #include <vector>
+
+namespace avocetmodel {
+
+// The output of a command of a simulator model (tests/sim/<script>), line by line.
+inline std::vector<std::string> ModelLines(const std::string& script, const std::string& arguments)
+{
+    const std::string model = (testpaths::SourceDir() / ("tests/sim/" + script)).string();
+    std::vector<std::string> lines;
+    FILE* pipe = popen(("/usr/bin/python3 -B '" + model + "' " + arguments).c_str(), "r");
+    if (!pipe)
+        return lines;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        std::string line(buffer);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        lines.push_back(line);
+    }
+    pclose(pipe);
+    return lines;
+}
+
+// The hex of each frame of a model's request lines ("... | words | hex").
+inline std::vector<std::string> ModelFrames(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> frames;
+    for (const std::string& line : lines)
+        frames.push_back(line.substr(line.rfind("| ") + 2));
+    return frames;
+}
+
+}  // namespace avocetmodel
 
 template <class Task>
 class AvocetUnitLink : public ::testing::Test {
@@ -75,6 +111,82 @@ protected:
                          ms, step);
     }
     int32_t Value(uint8_t type, uint8_t group, int32_t id) { return task->GetParamValueLocked(type, group, id); }
+
+    // The HvMsg requests a simulator received, as frame hex, keepalives left out.
+    static std::vector<std::string> ReceivedBy(NetSim& unit)
+    {
+        unit.Settle();
+        std::string stream;
+        for (const std::string& line : unit.LogLines()) {
+            std::istringstream in(line);
+            std::string ms, direction, device, service, hex;
+            if (in >> ms >> direction >> device >> service >> hex && direction == "RX" && service == "hvmsg")
+                stream += hex;
+        }
+        std::vector<std::string> frames;
+        for (size_t at = 0; at + 8 <= stream.size();) {
+            const size_t bytes = std::stoul(stream.substr(at + 4, 4), nullptr, 16);
+            if (at + 8 + 2 * bytes > stream.size())
+                break;
+            const std::string frame = stream.substr(at, 8 + 2 * bytes);
+            if (bytes >= 4 && frame.substr(8, 8) != "00000000")
+                frames.push_back(frame);
+            at += 8 + 2 * bytes;
+        }
+        return frames;
+    }
+    std::vector<std::string> Received() { return ReceivedBy(sim); }
+
+    // A module the unit never answers: its read goes out three times 10 s apart, then the reading
+    // ends with `stage` as its failed stage and the task blocked: a change of (type, group, id) sends nothing.
+    void ExpectRetriedThenBlocked(const std::string& read, int32_t stage, uint8_t type, uint8_t group, int32_t id)
+    {
+        ASSERT_TRUE(PassUntil([&] { return CountReceived(read) == 1; })) << log.All();
+        Pass(9500);
+        EXPECT_EQ(CountReceived(read), 1u);
+        Pass(500);
+        EXPECT_TRUE(WaitFor([&] { return CountReceived(read) == 2u; }, 5000));
+        Pass(10000);
+        EXPECT_TRUE(WaitFor([&] { return CountReceived(read) == 3u; }, 5000));
+        EXPECT_FALSE(task->IsBlocked());
+        Pass(10000);
+        EXPECT_EQ(CountReceived(read), 3u);
+        EXPECT_EQ(task->GetRetrievalError(), stage);
+        EXPECT_TRUE(task->IsBlocked());
+        EXPECT_TRUE(task->IsRequestDone());
+        const size_t before = Received().size();
+        task->ChangeParamValueLocked(type, group, id, 5);
+        Pass(1000);
+        EXPECT_EQ(Received().size(), before);
+    }
+
+    // A preset command (a, b, c, d: type, id, number, command) or a bank command (bank, type,
+    // number, command, text), and the line the unit logs when it took it.
+    struct UnitCommand {
+        const char* name;
+        bool bank;
+        int a, b, c, d;
+        const char* text;
+        const char* seen;
+    };
+    void ExpectCommandsSeen(std::span<const UnitCommand> commands)
+    {
+        for (const UnitCommand& c : commands) {
+            SCOPED_TRACE(c.name);
+            if (c.bank)
+                task->UIBankCommand(c.a, c.b, c.c, c.d, c.text);
+            else
+                task->UIPresetCommand(c.a, c.b, c.c, c.d);
+            EXPECT_FALSE(sim.WaitForLog({c.seen}, 5000).empty()) << c.seen;
+        }
+    }
+    size_t CountReceived(const std::string& frame)
+    {
+        size_t n = 0;
+        for (const std::string& f : Received())
+            n += f == frame;
+        return n;
+    }
 
     WatchedClock clock;
     SysLogCapture log;

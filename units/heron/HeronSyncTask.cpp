@@ -1,5 +1,6 @@
 #include "units/heron/HeronSyncTask.h"
 
+#include "device/avocet/AvocetFourEngineTables.h"
 #include "platform/posix/SysLog.h"
 #include "units/heron/HeronIdTables.h"
 
@@ -14,13 +15,14 @@ constexpr uint32_t HVMSG_METER = 8;
 constexpr int32_t kAlgorithmIds[] = {217, 280, 343, 481};
 const AvocetFourEngineTask::Rules kRules = {
     {"HeronSyncTask", &heron::kIdTables, &heron::kMeterLayout, heron::STATUS_FIRST + heron::STATUS_WORDS,
-     HeronSyncTask::REQ_DONE, HeronSyncTask::REQ_SCENE_BANKINFOS, kAlgorithmIds},
+     HeronSyncTask::REQ_DONE, HeronSyncTask::REQ_SCENE_BANKINFOS, kAlgorithmIds, "HeronSyncTask", avocet4::kUnitTypes,
+     avocet4::kEngineSelectors, avocet4::DIRECTORY_TYPES, false, AvocetSyncTask::PARAM_STRING_MAX_PARAMS,
+     avocet4::kBlockRanges, AvocetFourEngineTask::REMOTE_LOCK},
     0,
     {{0, 1, 3, 9}, {0, 1, 3, 9}, {0, 2, 9, 0}, {0, 2, 9, 0}},
     {4, 4, 3, 3},
-    AvocetSyncTask::PARAM_STRING_MAX_PARAMS,
     1, 2,
-    false, false, false, false,
+    false, false, false,
 };
 
 }  // namespace

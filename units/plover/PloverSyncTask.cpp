@@ -1,5 +1,6 @@
 #include "units/plover/PloverSyncTask.h"
 
+#include "device/avocet/AvocetFourEngineTables.h"
 #include "platform/posix/SysLog.h"
 #include "units/plover/PloverIdTables.h"
 
@@ -8,10 +9,8 @@
 
 namespace {
 
-using Space = AvocetIdConverter::Space;
 using Conv = AvocetIdConverter;
 
-constexpr uint32_t HVMSG_METER = 8;
 constexpr int UNIT_STATUS_MODULE = 1;
 constexpr int PROCESSING_WORDS = 52;   // a processing module's meter words
 
@@ -22,13 +21,14 @@ constexpr int kModuleKind[plover::STATUS_MODULES] = {-1, 0, 1, 2, 5, 6, 3, 4, -1
 constexpr int32_t kAlgorithmIds[] = {217, 280, 343, 481};
 const AvocetFourEngineTask::Rules kRules = {
     {"PloverSyncTask", &plover::kIdTables, &plover::kMeterLayout, 3777, PloverSyncTask::REQ_DONE,
-     PloverSyncTask::REQ_SCENE_BANKINFOS, kAlgorithmIds},
+     PloverSyncTask::REQ_SCENE_BANKINFOS, kAlgorithmIds, "PloverSyncTask", avocet4::kUnitTypes, avocet4::kEngineSelectors,
+     avocet4::DIRECTORY_TYPES, true, AvocetFourEngineTask::HISTORY_READ_MAX, avocet4::kBlockRanges,
+     AvocetFourEngineTask::REMOTE_LOCK},
     1,
     {{0, 4, 7, 9}, {0, 4, 7, 9}, {0, 5, 9, 0}, {0, 5, 9, 0}},
     {4, 4, 3, 3},
-    AvocetFourEngineTask::HISTORY_READ_MAX,
     0, 1,
-    true, true, true, true,
+    true, true, true,
 };
 
 }  // namespace
@@ -103,30 +103,12 @@ uint32_t PloverSyncTask::GetMeterChangeCount(int kind, int index)
 
 void PloverSyncTask::ParseHvMsgMeterCmd(std::span<const uint32_t> message)
 {
-    if (message.empty() || message[0] != HVMSG_METER) {
-        SysLog::Write("ERROR: PloverSyncTask::ParseHvMsgMeterCmd(): Unknown hvmsg id:%i", message.empty() ? -1 : static_cast<int>(message[0]));
+    int32_t hostFirst = 0, first = 0, last = 0;
+    int module = 0;
+    if (!MeterMessageRange(message, hostFirst, first, last, module))
         return;
-    }
-    StartMeterDeadline();
-    if (message.size() < 4 || message[1] != message.size()) {
-        SysLog::Write("ERROR: PloverSyncTask::ParseHvMsgMeterCmd(): meter message of %i words", static_cast<int>(message.size()));
-        return;
-    }
-    int32_t hostFirst = 0;
-    Space space = Conv::ANY_SPACE;
-    if (!m_ids.AddressToHostId(message[2], hostFirst, space) || space != Conv::STATUS) {
-        SysLog::Write("ERROR: PloverSyncTask::ParseHvMsgMeterCmd(): Unhandled offset id:0x%x", message[2]);
-        return;
-    }
     const int32_t count = static_cast<int32_t>(message.size() - 3);
     const int32_t hostLast = hostFirst + count - 1;
-    int32_t first = 0, last = 0;
-    int module = 0;
-    if (!m_ids.ConvertRange(Conv::HOST2HELM, hostFirst, hostLast, first, last, module, space)) {
-        SysLog::Write("ERROR: PloverSyncTask::ParseHvMsgMeterCmd(): HvMsgParamIdsHost2Helm() failed paramFirst:%i paramLast:%i",
-                      hostFirst, hostLast);
-        return;
-    }
     const int kind = module >= 0 && module < plover::STATUS_MODULES ? kModuleKind[module] : -1;
     const int32_t length = kind < 0 ? 0 : plover::kMeterLength[m_ids.GetStatusHost()][module];
     const AvocetIdModule& hostModule = m_ids.Layout(Conv::STATUS, true).modules[static_cast<size_t>(module)];

@@ -9,6 +9,7 @@
 #include "tests/comm/SyncTestKit.h"
 #include "tests/support/SysLogCapture.h"
 #include "tests/support/AvocetMeterModel.h"
+#include "tests/support/AvocetUnitProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -25,62 +26,18 @@ namespace PloverSyncRulesTestLocal {
 namespace {
 
 // The task without its thread: replies go straight through its read buffers, in a stage of choice.
-class Probe : public PloverSyncTask {
+class Probe : public avocetmodel::UnitProbe<PloverSyncTask> {
 public:
-    using PloverSyncTask::PloverSyncTask;
-
-    void Feed(std::vector<uint32_t> words, bool meter = false)
-    {
-        Mutex::Key key(GetMutex());
-        if (meter) {
-            AppendHvMsgMeterWords(words);
-            ParseHvMsgMeterData();
-        } else {
-            AppendHvMsgWords(words);
-            ParseHvMsgData();
-        }
-    }
-    void At(int32_t stage, uint32_t now = 1000)
-    {
-        Mutex::Key key(GetMutex());
-        m_requestStage = stage;
-        m_passTime = now;
-    }
+    using UnitProbe::UnitProbe;
     void Versions(int32_t control, int32_t status)
     {
         Mutex::Key key(GetMutex());
         SetParamValue(PRESET_SYSTEM, SYSTEMGROUP_GENERAL, CONTROL_VERSION, control);
         SetParamValue(PRESET_SYSTEM, SYSTEMGROUP_GENERAL, STATUS_VERSION, status);
     }
-    void Conflict(bool on) { m_versionConflict.store(on ? 1 : 0); }
-    void Running() { SetComState(COMSTATE_RUNNING); }
-    void Step(uint32_t now)
-    {
-        Mutex::Key key(GetMutex());
-        Meters().Step(now);
-    }
-    void Set(uint8_t type, uint8_t group, int32_t id, int32_t value)
-    {
-        Mutex::Key key(GetMutex());
-        SetParamValue(type, group, id, value);
-    }
-    std::vector<ParamAddress> Marks()
-    {
-        Mutex::Key key(GetMutex());
-        std::vector<ParamAddress> out;
-        GetMirror().TakeChanges(out);
-        return out;
-    }
 };
 
-// A reply {command, length, address, values...} as the unit sends it.
-std::vector<uint32_t> Reply(uint32_t command, uint32_t address, const std::vector<int32_t>& values)
-{
-    std::vector<uint32_t> words = {command, static_cast<uint32_t>(values.size() + 3), address};
-    for (int32_t v : values)
-        words.push_back(static_cast<uint32_t>(v));
-    return words;
-}
+using avocetmodel::Reply;
 
 uint32_t StatusAddress(int32_t unitId) { return 0x2000 + 4 * static_cast<uint32_t>(unitId - 2000); }
 
@@ -307,11 +264,7 @@ TEST_F(PloverRules, WarningAndErrorFollowTheLinksOwnState)
     }
 }
 
-// A small deterministic generator, so a failing script can be rebuilt.
-struct Lcg {
-    uint32_t state;
-    uint32_t Next(uint32_t n) { state = state * 1664525u + 1013904223u; return (state >> 8) % n; }
-};
+using avocetmodel::Lcg;
 
 TEST_F(PloverRules, MetersFollowThePythonModel)
 {
@@ -321,7 +274,7 @@ TEST_F(PloverRules, MetersFollowThePythonModel)
     };
     Lcg rng{20261215};
     std::ostringstream script;
-    std::vector<std::pair<int, int>> shown;
+    size_t shown = 0;
     script << "reset\n";
     uint32_t now = 1000;
     for (int round = 0; round < 300; ++round) {
@@ -347,19 +300,12 @@ TEST_F(PloverRules, MetersFollowThePythonModel)
     for (const auto& m : modules)
         for (int index = 1; index < m.length - 1; ++index) {
             script << "show " << m.kind << " " << index << "\n";
-            shown.emplace_back(m.kind, index);
+            ++shown;
         }
-    std::vector<avocetmodel::MeterRow> rows;
-    ASSERT_NO_FATAL_FAILURE(avocetmodel::RunMeterModel("plover_meters.py", script.str(), rows));
-    ASSERT_EQ(rows.size(), shown.size());
-    for (const avocetmodel::MeterRow& r : rows) {
-        SCOPED_TRACE(r.line);
-        EXPECT_EQ(task.GetMeterValue(r.kind, r.index), r.value);
-        EXPECT_EQ(task.GetMeterChangeCount(r.kind, r.index), r.count);
-        const int kind = r.kind;
-        if (r.index <= (kind == 2 ? 42 : kind >= 5 ? 8 : kind >= 3 ? 16 : 0))
-            EXPECT_EQ(task.GetMeterValue(kind, r.index + (kind == 2 ? 44 : kind >= 5 ? 406 : 352)), r.hold);
-    }
+    avocetmodel::ExpectMetersAsModel(
+        task, "plover_meters.py", script.str(), shown,
+        [](int kind) { return kind == 2 ? 42 : kind >= 5 ? 8 : kind >= 3 ? 16 : 0; },
+        [](int kind) { return kind == 2 ? 44 : kind >= 5 ? 406 : 352; });
 }
 
 // Replies 17 and 18 as the unit sends them: {17, 15, unit type, area id, bank, presets, valid, name}

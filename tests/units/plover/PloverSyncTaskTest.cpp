@@ -30,68 +30,17 @@ namespace PloverSyncTaskTestLocal {
 
 namespace {
 
-// The output of a model command, line by line.
+// The output of a command of the Plover's model, line by line.
 std::vector<std::string> ModelLines(const std::string& arguments)
 {
-    const std::string model = (testpaths::SourceDir() / "tests/sim/plover_map.py").string();
-    std::vector<std::string> lines;
-    FILE* pipe = popen(("/usr/bin/python3 -B '" + model + "' " + arguments).c_str(), "r");
-    if (!pipe)
-        return lines;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        std::string line(buffer);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-            line.pop_back();
-        lines.push_back(line);
-    }
-    pclose(pipe);
-    return lines;
+    return avocetmodel::ModelLines("plover_map.py", arguments);
 }
 
-// The hex of each frame of the model's request lines ("... | words | hex").
-std::vector<std::string> ModelFrames(const std::vector<std::string>& lines)
-{
-    std::vector<std::string> frames;
-    for (const std::string& line : lines)
-        frames.push_back(line.substr(line.rfind("| ") + 2));
-    return frames;
-}
+using avocetmodel::ModelFrames;
 
 class PloverLink : public AvocetUnitLink<PloverSyncTask> {
 protected:
     PloverLink() : AvocetUnitLink(DEVICE_PLOVER, "plover", "Hv_Plover Test") {}
-
-    // The HvMsg requests the unit received, as frame hex, keepalives left out.
-    std::vector<std::string> Received()
-    {
-        sim.Settle();
-        std::string stream;
-        for (const std::string& line : sim.LogLines()) {
-            std::istringstream in(line);
-            std::string ms, direction, device, service, hex;
-            if (in >> ms >> direction >> device >> service >> hex && direction == "RX" && service == "hvmsg")
-                stream += hex;
-        }
-        std::vector<std::string> frames;
-        for (size_t at = 0; at + 8 <= stream.size();) {
-            const size_t bytes = std::stoul(stream.substr(at + 4, 4), nullptr, 16);
-            if (at + 8 + 2 * bytes > stream.size())
-                break;
-            const std::string frame = stream.substr(at, 8 + 2 * bytes);
-            if (bytes >= 4 && frame.substr(8, 8) != "00000000")
-                frames.push_back(frame);
-            at += 8 + 2 * bytes;
-        }
-        return frames;
-    }
-    size_t CountReceived(const std::string& frame)
-    {
-        size_t n = 0;
-        for (const std::string& f : Received())
-            n += f == frame;
-        return n;
-    }
 };
 
 TEST_F(PloverLink, TheReadingGoesOutWordForWordAsTheModelSays)
@@ -164,26 +113,9 @@ TEST_F(PloverLink, AWithheldModuleIsAskedThreeTimes10sApartThenTheTaskIsBlocked)
 {
     StartUnit({"--fault", "control:8 mute always"});
     // Engine 2's module: 138 words from 0x1720.
-    const std::string read = "000600100000000200000004000017200000008a";
-    ASSERT_TRUE(PassUntil([&] { return CountReceived(read) == 1; })) << log.All();
-    Pass(9500);
-    EXPECT_EQ(CountReceived(read), 1u);
-    Pass(500);
-    EXPECT_TRUE(WaitFor([&] { return CountReceived(read) == 2u; }, 5000));
-    Pass(10000);
-    EXPECT_TRUE(WaitFor([&] { return CountReceived(read) == 3u; }, 5000));
-    EXPECT_FALSE(task->IsBlocked());
-    Pass(10000);
-    EXPECT_EQ(CountReceived(read), 3u);
-    EXPECT_EQ(task->GetRetrievalError(), PloverSyncTask::REQ_ENGINE_2_EDIT);
-    EXPECT_TRUE(task->IsBlocked());
-    EXPECT_TRUE(task->IsRequestDone());
+    ASSERT_NO_FATAL_FAILURE(ExpectRetriedThenBlocked("000600100000000200000004000017200000008a", PloverSyncTask::REQ_ENGINE_2_EDIT, 3, 9, 320));
     EXPECT_EQ(log.CountExact("PloverSyncTask::RequestStage: 7 - retrying m_RequestRetry:2  m_RequestStep:0"), 1u);
     EXPECT_EQ(log.CountExact("PloverSyncTask::RequestStage: REQ_DONE - failed retrying on m_RequestStage:7, m_RequestStep:0"), 1u);
-    const size_t before = Received().size();
-    task->ChangeParamValueLocked(3, 9, 320, 5);
-    Pass(1000);
-    EXPECT_EQ(Received().size(), before);
 }
 
 TEST_F(PloverLink, TheVersionReadsRepeatEvery10sWithoutFailing)
@@ -205,20 +137,13 @@ TEST_F(PloverLink, PresetAndBankCommandsAsTheUnitReceivesThem)
 {
     StartUnit();
     ASSERT_TRUE(PassUntilDone()) << log.All();
-    const struct { const char* name; bool bank; int a, b, c, d; const char* text; const char* seen; } cases[] = {
+    const UnitCommand cases[] = {
         { "recall engine 2's preset 215", false, 4, 3, 215, 0, nullptr, "preset-command 19 2 3 0 15 1" },
         { "store a meter preset of engine 4", false, 6, 1, 7, 1, nullptr, "preset-command 20 3 1 0 7 1" },
         { "delete a routing preset", false, 2, 1, 3, 2, nullptr, "preset-command 21 1 1 0 3" },
         { "name a scene preset", true, 32, 1, 4, 3, "Evening", "preset-command 22 0 1 0 4" },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.bank)
-            task->UIBankCommand(c.a, c.b, c.c, c.d, c.text);
-        else
-            task->UIPresetCommand(c.a, c.b, c.c, c.d);
-        EXPECT_FALSE(sim.WaitForLog({c.seen}, 5000).empty()) << c.seen;
-    }
+    ExpectCommandsSeen(cases);
     EXPECT_EQ(CountReceived("0006001c00000013000000070000000200000003000000000000000f00000001"), 1u);
     // Another bank than the user bank is refused, not acted on at user bank 0.
     task->UIBankCommand(31, 1, 0, 5, nullptr);
