@@ -150,11 +150,6 @@ public:
             sync->SetJoystickPosition(index, state);
     }
 
-    void RecordRecallEvent(int32_t slot, uint8_t kind, uint16_t number) override
-    {
-        recalls.push_back({slot, kind, number});
-    }
-
     std::vector<uint8_t> switches;   // SetJoystickSwitch calls, by value
     struct Recall {
         int32_t slot;
@@ -167,7 +162,6 @@ public:
     std::string dataFolder;
     std::string countdownText;
     std::vector<int32_t> mediaErrors;
-    std::vector<std::array<int32_t, 3>> recalls;   // slot, kind, number of each recorded recall
     CountingPorts ownPorts;
     ComPortHost* ports = &ownPorts;
     std::map<std::string, bool> uploadNames;

@@ -359,7 +359,9 @@ TEST_F(HeronBallTest, LibraryTextsReachTheKindsTextIdsAndARecallIsRecorded)
     header.m_used = 1;
     page->OnAction(header);
     ASSERT_EQ(deviceHost.recalls.size(), 1u);
-    EXPECT_EQ(deviceHost.recalls[0], (std::array<int32_t, 3>{0, 3, 12}));
+    EXPECT_EQ((std::array<int32_t, 3>{deviceHost.recalls[0].slot, deviceHost.recalls[0].kind,
+                                      deviceHost.recalls[0].number}),
+              (std::array<int32_t, 3>{0, 3, 12}));
 }
 
 }  // namespace
