@@ -36,6 +36,8 @@
 #include "algorithms/reverb/AlgoThuliteBall.h"
 #include "algorithms/reverb/ParamGroupAmber.h"
 #include "algorithms/reverb/ParamGroupAzurite.h"
+#include "algorithms/reverb/ParamGroupHalite.h"
+#include "algorithms/reverb/ParamGroupHowlite.h"
 #include "algorithms/reverb/ParamGroupThulite.h"
 #include "device/params/ParamGroupBase.h"
 #include "mainframe/ParamGroupEngGeneral.h"
@@ -79,8 +81,8 @@ constexpr FrameAlgoRow Empty(const char* name, bool bypass)
 // The editors and groups of the algorithms are filled in here as the program gains them.
 constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Empty("<None>", HIDDEN),
-    Algo("Halite", SHOWN),
-    Algo("Howlite", SHOWN),
+    FrameAlgoRow{ "Halite", nullptr, true, true, SHOWN, nullptr, &MakeGroup<ParamGroupHalite> },
+    FrameAlgoRow{ "Howlite", nullptr, true, true, SHOWN, nullptr, &MakeGroup<ParamGroupHowlite> },
     Algo("Magnesite", SHOWN),
     Algo("Pumice", SHOWN),
     Algo("Kernite", SHOWN),
