@@ -30,10 +30,11 @@ bool BuildPanel(const AlgoPanel& panel, UiBall* page, ParamGroupBase* group)
 {
     const int32_t pw = page->Width(), ph = page->Height();
     const int32_t x = panel.rect.x < 0 ? pw + panel.rect.x : panel.rect.x;
-    const int32_t w = panel.rect.width > 0 ? panel.rect.width : pw - x;
-    const int32_t h = panel.rect.height > 0 ? panel.rect.height : ph - panel.rect.y;
+    const int32_t y = panel.rect.y < 0 ? ph + panel.rect.y : panel.rect.y;
+    const int32_t w = panel.rect.width > 0 ? panel.rect.width : panel.rect.width < 0 ? pw + panel.rect.width : pw - x;
+    const int32_t h = panel.rect.height > 0 ? panel.rect.height : panel.rect.height < 0 ? ph + panel.rect.height : ph - y;
     auto made = std::make_unique<PanelBall>();
-    bool ok = made->Create(x, panel.rect.y, w, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, page);
+    bool ok = made->Create(x, y, w, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, page);
     PanelBall* ball = made.release();
     ball->SetOwned(true);
     if (panel.title) {
@@ -41,7 +42,13 @@ bool BuildPanel(const AlgoPanel& panel, UiBall* page, ParamGroupBase* group)
         ok = title->CreateLabel(TITLE_X, TITLE_Y, panel.title, ThemeFont(UiTheme::FONT_BOLD_16), COLOR_TEXT, ball) && ok;
         title.release()->SetOwned(true);
     }
-    return BuildPage(ball, group, panel.places) && ok;
+    ok = BuildPlaces(ball, group, panel.places) && ok;
+    if (!panel.placesNotOn.empty()) {
+        DeviceBaseBall* device = FindDeviceBall(page);
+        if (!device || device->GetDeviceType() != panel.notOnDevice)
+            ok = BuildPlaces(ball, group, panel.placesNotOn) && ok;
+    }
+    return ok;
 }
 
 }  // namespace

@@ -14,12 +14,16 @@
 
 class ParamGroupBase;
 
-// A panel of an editor's page and the places in it (relative to the panel). A negative x counts
-// from the page's right edge; a width or height of 0 reaches the page's right or bottom edge.
+// A panel of an editor's page and the places in it (relative to the panel). A negative x or y
+// counts from the page's right or bottom edge, a negative width or height is that much less than
+// the page's; a width or height of 0 reaches the page's right or bottom edge.
 struct AlgoPanel {
     PlaceRect rect;
     const char* title = nullptr;   // at (10, 5) in the panel; null: none
     std::span<const PagePlace> places;
+    // More places, left out on a device of type `notOnDevice` (a family without those parameters).
+    std::span<const PagePlace> placesNotOn = {};
+    int32_t notOnDevice = -1;
 };
 
 // A tab page: its tab text (a second line makes a two-line tab without a page title), whether it

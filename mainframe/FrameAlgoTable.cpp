@@ -33,6 +33,8 @@
 #include "algorithms/loudness/ParamGroupZoisite.h"
 #include "algorithms/reverb/AlgoAmberBall.h"
 #include "algorithms/reverb/AlgoAzuriteBall.h"
+#include "algorithms/reverb/AlgoHaliteBall.h"
+#include "algorithms/reverb/AlgoHowliteBall.h"
 #include "algorithms/reverb/AlgoThuliteBall.h"
 #include "algorithms/reverb/ParamGroupAmber.h"
 #include "algorithms/reverb/ParamGroupAzurite.h"
@@ -81,8 +83,8 @@ constexpr FrameAlgoRow Empty(const char* name, bool bypass)
 // The editors and groups of the algorithms are filled in here as the program gains them.
 constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Empty("<None>", HIDDEN),
-    FrameAlgoRow{ "Halite", nullptr, true, true, SHOWN, nullptr, &MakeGroup<ParamGroupHalite> },
-    FrameAlgoRow{ "Howlite", nullptr, true, true, SHOWN, nullptr, &MakeGroup<ParamGroupHowlite> },
+    Edited<AlgoHaliteBall, ParamGroupHalite>("Halite", SHOWN),
+    Edited<AlgoHowliteBall, ParamGroupHowlite>("Howlite", SHOWN),
     Algo("Magnesite", SHOWN),
     Algo("Pumice", SHOWN),
     Algo("Kernite", SHOWN),

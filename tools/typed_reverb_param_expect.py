@@ -12,7 +12,7 @@ the rows that differ. Output lines, tab-separated; a context is "-" or "ID=VALUE
 current values; the rest read 0):
 
     # ...                              a comment (the first line names this script)
-    G name type group                  the group the following lines are about
+    G type group name                  the group the following lines are about
     P id name short discrete           a row ("-" for no short name)
     U id unit                          the row's unit ("-" for none)
     N id                               an id without a row
@@ -23,7 +23,8 @@ current values; the rest read 0):
     L id count                         GetValueCount
     I id value index                   ValueToIndex
     X id index value                   IndexToValue
-    A type early-level mod-type speed depth   1 where the Calcite field of that type is enabled
+    A type early-level mod-type speed depth   1 where the Calcite field is enabled under that Reverb
+                                       Type (a type without a record disables none)
     Q type page id id id id id id      Calcite's fader lookup under that Reverb Type (-1: unassigned); on
                                        page 0 the device's defaults are STAND_IN_DEFAULTS
     C count                            the editor's fader page count, page 0 included
@@ -214,7 +215,7 @@ def sample_values(row):
 
 def row_lines(name, group, rows, entries, unlisted, out):
     """P, U, N, R and the context-free T/K lines of one group."""
-    out.append("G\t%s\t%d\t%d" % (name, TYPE, group))
+    out.append("G\t%d\t%d\t%s" % (TYPE, group, name))
     for pid in sorted(rows):
         r = rows[pid]
         out.append("P\t%d\t%s\t%s\t%d" % (pid, r.name, r.short or "-", r.discrete))
@@ -359,7 +360,7 @@ def calcite(markdown, out):
     # The type names read as the row's value names.
     rows[type_id].names, rows[type_id].pairs = names, None
 
-    out.append("G\tCalcite\t%d\t%d" % (TYPE, CALCITE_FINCH))
+    out.append("G\t%d\t%d\tCalcite" % (TYPE, CALCITE_FINCH))
     for pid in sorted(rows):
         r = rows[pid]
         out.append("P\t%d\t%s\t%s\t%d" % (pid, r.name, r.short or "-", r.discrete))
@@ -387,8 +388,7 @@ def calcite(markdown, out):
         rec = types[t] if 0 <= t < 14 else None
         avail = {10: rec["early"], 7: int(rec["mod"][0] != rec["mod"][1]), 8: rec["speed"],
                  9: rec["depth"]} if rec else {10: 1, 7: 1, 8: 1, 9: 1}
-        if 0 <= t < 14:
-            out.append("A\t%d\t%d\t%d\t%d\t%d" % (t, avail[10], avail[7], avail[8], avail[9]))
+        out.append("A\t%d\t%d\t%d\t%d\t%d" % (t, avail[10], avail[7], avail[8], avail[9]))
         for page, ids in [(0, STAND_IN_DEFAULTS)] + pages + [(3, [-1] * 6)]:
             checked = [i if (i < 0 or t <= 0 or avail.get(i, 1)) else -1 for i in ids]
             out.append("Q\t%d\t%d\t%s" % (t, page, "\t".join(str(i) for i in checked)))

@@ -8,6 +8,7 @@
 #include "device/params/Param.h"
 #include "mainframe/FrameAlgoTable.h"
 #include "tests/algorithms/ContextGroupExpectations.h"
+#include "tests/algorithms/FinchStandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,10 @@ std::unique_ptr<ParamGroupBase> MakeGroup(const std::string& name, uint8_t type,
         EXPECT_STREQ(row.name, name.c_str());
         return row.makeGroup ? row.makeGroup(type, group) : nullptr;
     }
-    if (name == "Calcite")
-        return std::make_unique<ParamGroupCalcite>(type, group);
+    if (name == "Calcite") {
+        EXPECT_EQ(type, algotest::FinchStandIn::PRESET_TYPE);
+        return algotest::FinchStandIn::MakeGroup(group);
+    }
     return nullptr;
 }
 
@@ -75,14 +78,14 @@ TEST(TypedReverbGroups, MatchTheirDescription)
         const std::vector<std::string> c = expectedgroups::Split(line);
         if (c[0] == "G") {
             ASSERT_EQ(c.size(), 4u);
-            const auto type = static_cast<uint8_t>(std::stoi(c[2]));
-            const auto number = static_cast<uint8_t>(std::stoi(c[3]));
-            group = MakeGroup(c[1], type, number);
+            const auto type = static_cast<uint8_t>(std::stoi(c[1]));
+            const auto number = static_cast<uint8_t>(std::stoi(c[2]));
+            group = MakeGroup(c[3], type, number);
             ASSERT_NE(group, nullptr);
             EXPECT_EQ(group->GetPresetType(), type);
             EXPECT_EQ(group->GetGroup(), number);
             device = std::make_unique<contextexpect::GroupDevice>(type, number);
-            groups.push_back(c[1]);
+            groups.push_back(c[3]);
             continue;
         }
         ASSERT_NE(group, nullptr) << "a line before the first group";

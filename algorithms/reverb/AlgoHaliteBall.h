@@ -1,0 +1,17 @@
+#pragma once
+#include "device/AlgoTableBall.h"
+
+#include <cstdint>
+
+// The editor of the Halite room reverb: Main, Early, Reverb and Mod. pages, inputs "S1" and "S2",
+// stereo outputs and six fader pages. On the Finch unit the Main page has no In or Out Level field.
+// UI thread only.
+class AlgoHaliteBall : public AlgoTableBall {
+public:
+    // The pages the Howlite editor shows too, bound to the editor's own group.
+    static const AlgoPage EARLY_PAGE;
+    static const AlgoPage REVERB_PAGE;
+    static const AlgoPage MOD_PAGE;
+
+    AlgoHaliteBall(int32_t engine, uint8_t presetType, uint8_t algorithm);
+};
