@@ -8,10 +8,5 @@
 // UI thread only.
 class AlgoHaliteBall : public AlgoTableBall {
 public:
-    // The pages the Howlite editor shows too, bound to the editor's own group.
-    static const AlgoPage EARLY_PAGE;
-    static const AlgoPage REVERB_PAGE;
-    static const AlgoPage MOD_PAGE;
-
     AlgoHaliteBall(int32_t engine, uint8_t presetType, uint8_t algorithm);
 };

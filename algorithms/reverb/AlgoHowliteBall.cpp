@@ -1,8 +1,9 @@
 #include "algorithms/reverb/AlgoHowliteBall.h"
 
 #include "algorithms/eq_fx_surround/StereoFxMeters.h"
-#include "algorithms/reverb/AlgoHaliteBall.h"
+#include "algorithms/reverb/HaliteLayout.h"
 #include "algorithms/reverb/ParamGroupHowlite.h"
+#include "device/pages/TableJoin.h"
 
 namespace {
 
@@ -23,26 +24,17 @@ constexpr AlgoPanel kMainPanels[] = {
     {{10, 70, 0, 140}, nullptr, kMain},
     {{10, 215, 0, 0}, "Levels", kLevels},
 };
+constexpr AlgoPage kMainPage[] = {{"Main", nullptr, true, kMainPanels}};
+constexpr auto kPages = JoinTables(kMainPage, halitelayout::kSharedPages);
 
-const AlgoPage kPages[] = {
-    {"Main", nullptr, true, kMainPanels},
-    AlgoHaliteBall::EARLY_PAGE,
-    AlgoHaliteBall::REVERB_PAGE,
-    AlgoHaliteBall::MOD_PAGE,
-};
-
-constexpr FaderRow kFaderPages[] = {
+constexpr FaderRow kOwnFaderPages[] = {
     {W::FRONT_DECAY, W::REAR_DECAY, W::FRONT_DELAY, W::REAR_DELAY, W::PRE_DELAY, W::OUT_LEVEL},
     {W::FRONT_LEVEL, W::REAR_LEVEL, W::EARLY_LEVEL, W::IN_LEVEL, FADER_NONE, FADER_NONE},
-    {W::EARLY_TYPE, W::EARLY_SIZE, W::EARLY_POS, W::EARLY_BALANCE, W::EARLY_COLOR, W::EARLY_LO_CUT},
-    {W::REV_TYPE, W::REV_DEPTH, W::DIFFUSE, W::REAR_LEVEL, W::HI_CUT, W::HI_SOFTEN},
-    {W::LO_DECAY, W::LOMID_DECAY, W::HIMID_DECAY, W::HI_DECAY, W::LO_CUT, W::LO_DAMP},
-    {W::LO_XOVER, W::MID_XOVER, W::HI_XOVER, W::REVMOD_TYPE, W::REVMOD_RATE, W::REVMOD_WIDTH},
-    {W::SPCMOD_TYPE, W::SPCMOD_RATE, W::SPCMOD_WIDTH, W::SPCMOD_DEPTH, FADER_NONE, FADER_NONE},
 };
-const AlgoEditorRecord kRecord{kPages, kStereoFxMeters, {kFaderPages, {}}, &AlgoBall::SetChannels2Sources,
-                               &AlgoBall::SetChannelsLtRt};
-static_assert(CheckFaderMap(AlgoFaderMap{kFaderPages, {}}));
+constexpr auto kFaderPages = JoinTables(kOwnFaderPages, halitelayout::kSharedFaderPages);
+constexpr AlgoEditorRecord kRecord{kPages, kStereoFxMeters, {kFaderPages, {}}, &AlgoBall::SetChannels2Sources,
+                                   &AlgoBall::SetChannelsLtRt};
+static_assert(CheckFaderMap(kRecord.faders));
 
 }  // namespace
 

@@ -18,7 +18,22 @@ frame_ball_open
 # of the editor, so tab k is pressed at the root's (100, 90 + 56 k).
 EDITOR=580x400+60+62
 PAGE=400x370+135+62
-tab() { click_root 100 $((90 + 56 * $1)); }
+# Shows tab k ($1) and keeps a screenshot named $2 once the page has changed.
+tab() {
+    root_shot $PAGE "$WORK/page_before.png"
+    click_root 100 $((90 + 56 * $1))
+    until_shot $PAGE "$WORK/page_before.png" || fail "tab $1 did not change the page ($2)"
+    sleep 0.3
+    window_shot "$SHOTS/${SHOT_PREFIX}_$2.png"
+}
+# The frame switches engine 1 to algorithm $1; its editor ($2) replaces the one before.
+algorithm() {
+    root_shot $EDITOR "$WORK/editor_before.png"
+    ctl param 1 0 32 "$1" >/dev/null || fail "ctl param"
+    until_shot $EDITOR "$WORK/editor_before.png" || fail "the $2 editor did not replace the last one"
+    sleep 0.3
+    window_shot "$SHOTS/${SHOT_PREFIX}_$2.png"
+}
 # A field at (x, y) of its page, W wide: W x 50 at the root's (x + 132, y + 62).
 field_area() { echo "$3x50+$(($1 + 132))+$(($2 + 62))"; }
 TYPE=$(field_area 20 45 120)      # Early Type: (10, 35) in the Early Reflections panel at (10, 10)
@@ -29,19 +44,8 @@ REV_WIDTH=$(field_area 20 105 100)    # Rev. Width: (10, 95) in the Reverb panel
 # Still meters while pages are compared.
 ctl meter-values 2 -480 >/dev/null || fail "ctl meter-values"
 
-# Halite: its editor replaces the one before.
-root_shot $EDITOR "$WORK/before_halite.png"
-ctl param 1 0 32 1 >/dev/null || fail "ctl param"
-until_shot $EDITOR "$WORK/before_halite.png" || fail "the Halite editor did not replace the last one"
-sleep 0.3
-window_shot "$SHOTS/${SHOT_PREFIX}_halite.png"
-
-# The Early page.
-root_shot $PAGE "$WORK/halite_main.png"
-tab 1
-until_shot $PAGE "$WORK/halite_main.png" || fail "the Early tab did not change the page"
-sleep 0.3
-window_shot "$SHOTS/${SHOT_PREFIX}_halite_early.png"
+algorithm 1 halite
+tab 1 halite_early
 
 # Early Type value and name, then whether Early Size and Early Pos redraw once the Early Type field
 # has: Slap chooses both, Car fixes the size, Near the position too, ConcHall only the position.
@@ -67,37 +71,22 @@ done
 grep -qE "write 1:1:(36|49) " "$WORK/frame.log" && fail "the program wrote Early Size or Early Pos"
 
 # The Reverb page: Fast Wide makes Rev. Width extra wide.
-root_shot $PAGE "$WORK/halite_early.png"
-tab 2
-until_shot $PAGE "$WORK/halite_early.png" || fail "the Reverb tab did not change the page"
-sleep 0.3
+tab 2 halite_reverb
 # From a narrow type (Fast, 3, first where the engine holds a wide one) to Fast Wide (4).
 rev_type=$(ctl value 1 1 33 2>/dev/null | sed -n 's/.*value=\(-\{0,1\}[0-9]*\).*/\1/p')
 steps=4; [ "${rev_type:-0}" -gt 3 ] && steps="3 4"
 for value in $steps; do
     root_shot "$REV_WIDTH" "$WORK/width_before.png"
     ctl param 1 1 33 "$value" >/dev/null || fail "ctl param"
-    until_shot "$REV_WIDTH" "$WORK/width_before.png" || { window_shot "$SHOTS/${SHOT_PREFIX}_failed.png"; fail "Rev. Width did not follow Rev. Type $value (it was $rev_type)"; }
+    until_shot "$REV_WIDTH" "$WORK/width_before.png" || fail "Rev. Width did not follow Rev. Type $value (it was $rev_type)"
 done
 sleep 0.3
 window_shot "$SHOTS/${SHOT_PREFIX}_halite_reverb_fastwide.png"
-root_shot $PAGE "$WORK/halite_reverb.png"
-tab 3
-until_shot $PAGE "$WORK/halite_reverb.png" || fail "the Mod. tab did not change the page"
-sleep 0.3
-window_shot "$SHOTS/${SHOT_PREFIX}_halite_mod.png"
+tab 3 halite_mod
 
 # Howlite: its own editor, on its Main page.
-root_shot $EDITOR "$WORK/before_howlite.png"
-ctl param 1 0 32 2 >/dev/null || fail "ctl param"
-until_shot $EDITOR "$WORK/before_howlite.png" || fail "the Howlite editor did not replace Halite's"
-sleep 0.3
-window_shot "$SHOTS/${SHOT_PREFIX}_howlite.png"
-root_shot $PAGE "$WORK/howlite_main.png"
-tab 2
-until_shot $PAGE "$WORK/howlite_main.png" || fail "the Howlite Reverb tab did not change the page"
-sleep 0.3
-window_shot "$SHOTS/${SHOT_PREFIX}_howlite_reverb.png"
+algorithm 2 howlite
+tab 2 howlite_reverb
 
 close_helm "$WORK/helm.out"
 echo "PASS"
