@@ -158,6 +158,16 @@ void AlgoBall::SetChannels8Sources(int set)
     SetChannels(set, 255, {{0, "S1"}, {1, "S2"}, {2, "S3"}, {3, "S4"}, {4, "S5"}, {5, "S6"}, {6, "S7"}, {7, "S8"}});
 }
 
+void AlgoBall::SetChannels2Sources(int set)
+{
+    SetChannels(set, 3, {{0, "S1"}, {1, "S2"}});
+}
+
+void AlgoBall::SetChannelsLtRt(int set)
+{
+    SetChannels(set, 3, {{0, "Lt"}, {1, "Rt"}});
+}
+
 void AlgoBall::SetChannels51Stereo(int set)
 {
     SetChannels(set, 255, {{0, "L"}, {1, "R"}, {2, "C"}, {3, "LFE"}, {4, "SL"}, {5, "SR"}, {6, "L"}, {7, "R"}});

@@ -51,6 +51,8 @@ public:
     void SetChannels60(int set);
     void SetChannels8Numbered(int set);
     void SetChannels8Sources(int set);   // "S1" .. "S8"
+    void SetChannels2Sources(int set);   // "S1", "S2"
+    void SetChannelsLtRt(int set);       // a matrixed pair: "Lt", "Rt"
     void SetChannels51Stereo(int set);
     void SetChannels51Plus78(int set);
     // Label (i mod 8) of the inputs or the outputs.

@@ -26,9 +26,13 @@ bool BuildPanel(const AlgoPanel& panel, UiBall* page, ParamGroupBase* group, int
 {
     const int32_t pw = page->Width(), ph = page->Height();
     const int32_t x = panel.rect.x < 0 ? pw + panel.rect.x : panel.rect.x;
-    const int32_t w = panel.rect.width > 0 ? panel.rect.width : pw - x;
-    const int32_t y = panel.rect.y <= PANEL_BELOW / 2 ? lastBottom + (panel.rect.y - PANEL_BELOW) : panel.rect.y;
-    const int32_t h = panel.rect.height == PANEL_HALF ? (ph - y) / 2 : panel.rect.height > 0 ? panel.rect.height : ph - y;
+    const int32_t w = panel.rect.width > 0 ? panel.rect.width : pw - x + panel.rect.width;
+    const int32_t y = panel.rect.y <= PANEL_BELOW / 2 ? lastBottom + (panel.rect.y - PANEL_BELOW)
+                      : panel.rect.y < 0                ? ph + panel.rect.y
+                                                        : panel.rect.y;
+    const int32_t h = panel.rect.height == PANEL_HALF ? (ph - y) / 2
+                      : panel.rect.height > 0         ? panel.rect.height
+                                                      : ph - y + panel.rect.height;
     lastBottom = y + h;
     auto made = std::make_unique<PanelBall>();
     bool ok = made->Create(x, y, w, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, page);
@@ -39,7 +43,13 @@ bool BuildPanel(const AlgoPanel& panel, UiBall* page, ParamGroupBase* group, int
         ok = title->CreateLabel(TITLE_X, TITLE_Y, panel.title, ThemeFont(UiTheme::FONT_BOLD_16), COLOR_TEXT, ball) && ok;
         title.release()->SetOwned(true);
     }
-    return BuildPage(ball, group, panel.places) && ok;
+    ok = BuildPlaces(ball, group, panel.places) && ok;
+    if (!panel.placesNotOn.empty()) {
+        DeviceBaseBall* device = FindDeviceBall(page);
+        if (!device || device->GetDeviceType() != panel.notOnDevice)
+            ok = BuildPlaces(ball, group, panel.placesNotOn) && ok;
+    }
+    return ok;
 }
 
 }  // namespace

@@ -14,16 +14,19 @@
 
 class ParamGroupBase;
 
-// A panel of an editor's page and the places in it (relative to the panel). A negative x counts
-// from the page's right edge; a width or height of 0 reaches the page's right or bottom edge. A
-// height of PANEL_HALF takes half of the page below the panel's top; a y of PANEL_BELOW + g puts
-// the panel g pixels under the one before it.
+// A panel of an editor's page and the places in it (relative to the panel). A negative x or y
+// counts from the page's right or bottom edge; a width or height of 0 reaches the page's right or
+// bottom edge, a negative one ends that far before it. A height of PANEL_HALF takes half of the
+// page below the panel's top; a y of PANEL_BELOW + g puts the panel g pixels under the one before.
 constexpr int32_t PANEL_HALF = -0x10000;
 constexpr int32_t PANEL_BELOW = -0x100000;
 struct AlgoPanel {
     PlaceRect rect;
     const char* title = nullptr;   // at (10, 5) in the panel; null: none
     std::span<const PagePlace> places;
+    // More places, left out on a device of type `notOnDevice` (a family without those parameters).
+    std::span<const PagePlace> placesNotOn = {};
+    int32_t notOnDevice = -1;
 };
 
 // A tab page: its tab text (a second line makes a two-line tab without a page title), whether it

@@ -36,9 +36,13 @@
 #include "algorithms/loudness/ParamGroupZoisite.h"
 #include "algorithms/reverb/AlgoAmberBall.h"
 #include "algorithms/reverb/AlgoAzuriteBall.h"
+#include "algorithms/reverb/AlgoHaliteBall.h"
+#include "algorithms/reverb/AlgoHowliteBall.h"
 #include "algorithms/reverb/AlgoThuliteBall.h"
 #include "algorithms/reverb/ParamGroupAmber.h"
 #include "algorithms/reverb/ParamGroupAzurite.h"
+#include "algorithms/reverb/ParamGroupHalite.h"
+#include "algorithms/reverb/ParamGroupHowlite.h"
 #include "algorithms/reverb/ParamGroupThulite.h"
 #include "device/params/ParamGroupBase.h"
 #include "mainframe/ParamGroupEngGeneral.h"
@@ -82,8 +86,8 @@ constexpr FrameAlgoRow Empty(const char* name, bool bypass)
 // The editors and groups of the algorithms are filled in here as the program gains them.
 constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Empty("<None>", HIDDEN),
-    Algo("Halite", SHOWN),
-    Algo("Howlite", SHOWN),
+    Edited<AlgoHaliteBall, ParamGroupHalite>("Halite", SHOWN),
+    Edited<AlgoHowliteBall, ParamGroupHowlite>("Howlite", SHOWN),
     Algo("Magnesite", SHOWN),
     Algo("Pumice", SHOWN),
     Algo("Kernite", SHOWN),

@@ -5,6 +5,7 @@
 #include "comm/net/HvcomMidi.h"
 #include "comm/sync/SyncHost.h"
 #include "device/DeviceBaseBall.h"
+#include "device/params/ParamTableGroup.h"
 #include "mainframe/FrameBankFile.h"
 #include "mainframe/FrameReportSink.h"
 #include "platform/posix/BeatWait.h"
@@ -106,6 +107,11 @@ void SyncTask::DeclareRecords()
     for (uint8_t engine = 1; engine <= FrameMirror::ENGINES; ++engine)
         for (int algorithm = 1; algorithm <= ALGORITHMS; ++algorithm)
             add(engine, static_cast<uint8_t>(algorithm));
+    // A store of an algorithm parameter marks the parameters whose range or text follow it.
+    for (uint8_t engine = 1; m_ball && engine <= FrameMirror::ENGINES; ++engine)
+        for (int algorithm = 1; algorithm <= ALGORITHMS; ++algorithm)
+            if (auto* table = dynamic_cast<ParamTableGroup*>(m_ball->GetParamGroup(engine, static_cast<uint8_t>(algorithm))))
+                table->DeclareDependantsIn(mirror);
     std::vector<ParamAddress> none;
     mirror.TakeChanges(none);
 }

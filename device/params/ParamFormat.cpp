@@ -108,6 +108,18 @@ std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_
     case FORMAT_POSITION:
         // The right and top edges are 8191, one short of a full 1.00.
         return Printf("%.2f", (value == 8191 ? 8192.0 : v) / 8192.0);
+    case FORMAT_BALANCE_DB: {
+        if (value == 0)
+            return "Center";
+        const char* side = value > 0 ? "L" : "R";
+        const int64_t magnitude = std::llabs(static_cast<int64_t>(value));
+        char text[48];
+        if (magnitude < 30)
+            std::snprintf(text, sizeof text, "%.1f dB %s", -static_cast<double>(magnitude) / 10.0, side);
+        else
+            std::snprintf(text, sizeof text, "%" PRId64 " dB %s", 27 - magnitude, side);
+        return text;
+    }
     case FORMAT_PAN: {
         if (value == 0)
             return "Center";

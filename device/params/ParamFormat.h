@@ -41,6 +41,8 @@ enum ParamFormatId : uint8_t {
     FORMAT_TENTH_DB_MINUS_12_LOWER,   // (v - 120) / 10, "%.1f db"
     FORMAT_POSITION,            // v / 8192 with 8191 read as 8192, "%.2f": -1.00 .. 1.00
     FORMAT_FINE_FREQ,           // FormatFineFreq: a step of the fine 1024-step grid
+    FORMAT_BALANCE_DB,          // 0: "Center"; the attenuated side "L" (above 0) or "R": |v| / 10 up to
+                                // 29 as "-%.1f dB %s", else |v| - 27 as "-%d dB %s"
 };
 
 // Value-to-text formatters shared by every family's GetValueText.

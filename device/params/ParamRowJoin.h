@@ -1,7 +1,7 @@
 #pragma once
+#include "device/pages/TableJoin.h"
 #include "device/params/ParamRow.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -11,8 +11,5 @@
 template <size_t... N>
 constexpr std::array<ParamRow, (N + ...)> JoinRows(const ParamRow (&... blocks)[N])
 {
-    std::array<ParamRow, (N + ...)> rows{};
-    size_t next = 0;
-    ((std::copy(blocks, blocks + N, rows.begin() + static_cast<std::ptrdiff_t>(next)), next += N), ...);
-    return rows;
+    return JoinTables(blocks...);
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class ParamMirror;
+
 // Names that follow a switch parameter of the same group (a link or a mode): a row of suffix
 // class c > 0 gets classes[c - 1][v] appended to its name and short name while the switch reads v,
 // or put before them when bit c - 1 of `prefixClasses` is set.
@@ -74,6 +76,10 @@ public:
     int32_t GetIdBase() const { return m_idBase; }
     // Null for an id without a row.
     const ParamRow* GetRow(int32_t id) const;
+
+    // Tells `mirror` every dependant of every row, so that storing a source marks its dependants
+    // changed; false when the mirror lacks a source or a dependant. Before the task runs.
+    bool DeclareDependantsIn(ParamMirror& mirror) const;
 
     // Calls visit(sourceId, group, id) for every dependant of every row, in row order.
     template <typename Visit>

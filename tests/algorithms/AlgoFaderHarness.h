@@ -9,6 +9,7 @@
 #include "device/DeviceBaseBall.h"
 #include "device/pages/AlgoFaderMap.h"
 #include "device/params/ParamGroupBase.h"
+#include "device/params/ParamTableGroup.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/support/FakeMirrorTask.h"
@@ -27,8 +28,8 @@ namespace algotest {
 // What a frame's device ball does with an editor's faders, for one engine and one algorithm.
 class EngineDevice : public DeviceBaseBall {
 public:
-    explicit EngineDevice(std::unique_ptr<ParamGroupBase> group)
-        : DeviceBaseBall(2, 0, "Hv_Frame"), m_group(std::move(group))
+    explicit EngineDevice(std::unique_ptr<ParamGroupBase> group, int32_t deviceType = 2, const char* name = "Hv_Frame")
+        : DeviceBaseBall(deviceType, 0, name), m_group(std::move(group))
     {
     }
 
@@ -79,6 +80,9 @@ public:
         DeviceBaseBall::SendFaderAssignment(fader, assignment);
     }
 
+    // The (type, group) pairs of the device's groups besides the engine's, for the mirror.
+    virtual std::vector<std::pair<uint8_t, uint8_t>> OtherGroups() const { return {}; }
+
     ParamGroupBase* Group() { return m_group.get(); }
     AlgoBall* editor = nullptr;
     std::vector<int> sentFaders;   // SendFaderAssignment calls, by fader
@@ -117,11 +121,16 @@ protected:
     void Start(std::unique_ptr<ParamGroupBase> group, std::unique_ptr<AlgoBall> made)
     {
         const uint8_t type = group->GetPresetType(), number = group->GetGroup();
-        device = std::make_unique<EngineDevice>(std::move(group));
+        device = MakeDevice(std::move(group));
         ASSERT_TRUE(device->Create(&root));
         device->SetVisible(true);
         auto owned = std::make_unique<FakeMirrorTask>(device.get());
         owned->WithGroup(type, number, 256);
+        for (const auto& [otherType, otherGroup] : device->OtherGroups())
+            owned->WithGroup(otherType, otherGroup, 256);
+        // As the frame's task declares them: a store marks the parameters that follow it.
+        if (auto* table = dynamic_cast<ParamTableGroup*>(device->Group()))
+            EXPECT_TRUE(table->DeclareDependantsIn(owned->GetMirror()));
         for (const auto& [id, value] : seeds)
             owned->Seed(type, number, id, value);
         task = owned.get();
@@ -151,6 +160,11 @@ protected:
     {
         Stop();
         KitTest::TearDown();
+    }
+    // The device the next Start builds around the engine's group.
+    virtual std::unique_ptr<EngineDevice> MakeDevice(std::unique_ptr<ParamGroupBase> group)
+    {
+        return std::make_unique<EngineDevice>(std::move(group));
     }
 
     int32_t Value(int32_t id) { return task->GetParamValueLocked(Type(), Number(), id); }

@@ -1,5 +1,6 @@
 #include "mainframe/SyncTask.h"
 
+#include "algorithms/reverb/ParamGroupHalite.h"
 #include "comm/sysex/SysEx.h"
 #include "device/DeviceBaseBall.h"
 #include "mainframe/FrameReportSink.h"
@@ -9,6 +10,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -26,7 +28,8 @@ constexpr int32_t MERLIN_GEN2 = 8;
 // pass would hand them over, with the task mutex held.
 class FrameTask : public ::testing::Test {
 protected:
-    explicit FrameTask(int32_t deviceType = CONDOR) : m_ball(deviceType, 0, "Frame"), m_task(&m_ball) {}
+    explicit FrameTask(int32_t deviceType = CONDOR) : FrameTask(std::make_unique<DeviceBaseBall>(deviceType, 0, "Frame")) {}
+    explicit FrameTask(std::unique_ptr<DeviceBaseBall> ball) : m_ownBall(std::move(ball)), m_ball(*m_ownBall), m_task(&m_ball) {}
 
     void Feed(const Bytes& message)
     {
@@ -84,8 +87,27 @@ protected:
     }
 
     ScopedManualClock m_clock;
-    DeviceBaseBall m_ball;
+    std::unique_ptr<DeviceBaseBall> m_ownBall;
+    DeviceBaseBall& m_ball;
     SyncTask m_task;
+};
+
+// A frame whose engines have Halite's group: what follows Early Type and Rev. Type is declared.
+class HaliteFrameBall : public DeviceBaseBall {
+public:
+    HaliteFrameBall() : DeviceBaseBall(CONDOR, 0, "Frame") {}
+    ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group) override
+    {
+        return group == ParamGroupHalite::ALGORITHM && type == 1 ? &m_halite : nullptr;
+    }
+
+private:
+    ParamGroupHalite m_halite{1, ParamGroupHalite::ALGORITHM};
+};
+
+class HaliteFrameTask : public FrameTask {
+protected:
+    HaliteFrameTask() : FrameTask(std::make_unique<HaliteFrameBall>()) {}
 };
 
 class PowerFrameTask : public FrameTask {
@@ -231,6 +253,37 @@ TEST_F(FrameTask, ParameterDumpsFlagOnlyWhatChanged)
 
     Feed(Dump(1, 3, 0, {0x3FFF}));
     EXPECT_EQ(Get(1, 3, 0), -1) << "bit 13 is the sign";
+}
+
+// A store from the program or a value from the frame marks the parameters whose text follows it,
+// so that their fields redraw.
+TEST_F(HaliteFrameTask, AChangeMarksTheParametersThatFollowIt)
+{
+    using H = ParamGroupHalite;
+    Set(1, 0, 32, H::ALGORITHM);
+    Changes();
+    const struct {
+        const char* name;
+        bool fromFrame;
+        int32_t id, value;
+        std::set<int32_t> marked;
+    } cases[] = {
+        {"Early Type stored", false, H::EARLY_TYPE, 41, {H::EARLY_TYPE, H::EARLY_SIZE, H::EARLY_POS}},
+        {"Early Type from the frame", true, H::EARLY_TYPE, 36, {H::EARLY_TYPE, H::EARLY_SIZE, H::EARLY_POS}},
+        {"Rev. Type from the frame", true, H::REV_TYPE, 4, {H::REV_TYPE, H::REV_WIDTH}},
+        {"Decay has no dependants", true, H::DECAY, 20, {H::DECAY}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fromFrame)
+            Feed(Dump(1, H::ALGORITHM, c.id, {c.value}));
+        else
+            Set(1, H::ALGORITHM, c.id, c.value);
+        EXPECT_EQ(Get(1, H::ALGORITHM, c.id), c.value);
+        const auto changed = Changes();
+        ASSERT_EQ(changed.size(), 1u);
+        EXPECT_EQ(changed.begin()->second, c.marked);
+    }
 }
 
 // A block flags the ids whose value it changed, so one sent again unchanged flags nothing.

@@ -11,6 +11,7 @@
 #include "device/widgets/ParamField.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
 #include "tests/algorithms/FrameEditorExpectations.h"
+#include "tests/algorithms/TablePageProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -109,39 +110,10 @@ TEST_F(ReverbFaderMaps, NamedFadersAndPagesPastTheMap)
 class ReverbEditorLayout : public AlgoFaderHarness {
 protected:
     AlgoTableBall& Table() { return *dynamic_cast<AlgoTableBall*>(editor.get()); }
-    std::vector<PanelBall*> Panels(int k)
-    {
-        std::vector<PanelBall*> out;
-        UiBall* page = Table().Page(k);
-        for (size_t i = 0; page && i < page->GetChildCount(); ++i)
-            if (auto* panel = dynamic_cast<PanelBall*>(page->GetChild(i)))
-                out.push_back(panel);
-        return out;
-    }
-    static std::string Title(UiBall* panel)
-    {
-        for (size_t i = 0; i < panel->GetChildCount(); ++i)
-            if (auto* text = dynamic_cast<StaticBall*>(panel->GetChild(i)))
-                return text->Text();
-        return "";
-    }
+    std::vector<PanelBall*> Panels(int k) { return algotest::PagePanels(Table(), k); }
+    static std::string Title(UiBall* panel) { return algotest::PanelTitle(panel); }
     // Every field of page k: its parameter id and its rectangle in the page.
-    std::map<int32_t, UiRect> Fields(int k)
-    {
-        std::map<int32_t, UiRect> out;
-        for (PanelBall* panel : Panels(k))
-            for (size_t i = 0; i < panel->GetChildCount(); ++i)
-                if (auto* field = dynamic_cast<ParamField*>(panel->GetChild(i))) {
-                    EXPECT_TRUE(field->GetParam()) << "an unbound field";
-                    if (!field->GetParam())
-                        continue;
-                    UiRect r = field->GetRect();
-                    r.Offset(panel->GetRect().left, panel->GetRect().top);
-                    EXPECT_TRUE(out.emplace(field->GetParam()->GetId(), r).second)
-                        << "two fields of id " << field->GetParam()->GetId();
-                }
-        return out;
-    }
+    std::map<int32_t, UiRect> Fields(int k) { return algotest::PageFields(Table(), k); }
 };
 
 TEST_F(ReverbEditorLayout, PanelsFillTheirPagesUnderTheirTitles)

@@ -1,0 +1,92 @@
+#!/bin/bash
+# The real helm under Xvfb on a simulated frame: engine 1 switched by the frame to Halite (1) shows
+# its editor with the Early, Reverb and Mod. tabs; an Early Type the frame changes redraws Early
+# Size and Early Pos as the type fixes or frees them (Slap, Car, Near, ConcHall) without a write
+# of either, and a Rev. Type of Fast Wide redraws Rev. Width as "<Xtra Wide>"; switched to
+# Howlite (2) the engine shows Howlite's Main page with the front and rear fields and the Lt/Rt
+# outputs. $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+set -u
+BUILD=${1:?usage: $0 BUILD_DIR}
+BUILD=$(cd "$BUILD" && pwd)
+EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 BERYL_OLD=0 SHOT_PREFIX=frame_typed_reverb
+source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
+frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
+frame_ball_start
+frame_ball_open
+
+# Engine 1's editor sits at (60, 62) of the root: its pages from x 132, the tabs at (14, 8 + 56 k)
+# of the editor, so tab k is pressed at the root's (100, 90 + 56 k).
+EDITOR=580x400+60+62
+PAGE=400x370+135+62
+# Shows tab k ($1) and keeps a screenshot named $2 once the page has changed.
+tab() {
+    root_shot $PAGE "$WORK/page_before.png"
+    click_root 100 $((90 + 56 * $1))
+    until_shot $PAGE "$WORK/page_before.png" || fail "tab $1 did not change the page ($2)"
+    sleep 0.3
+    window_shot "$SHOTS/${SHOT_PREFIX}_$2.png"
+}
+# The frame switches engine 1 to algorithm $1; its editor ($2) replaces the one before.
+algorithm() {
+    root_shot $EDITOR "$WORK/editor_before.png"
+    ctl param 1 0 32 "$1" >/dev/null || fail "ctl param"
+    until_shot $EDITOR "$WORK/editor_before.png" || fail "the $2 editor did not replace the last one"
+    sleep 0.3
+    window_shot "$SHOTS/${SHOT_PREFIX}_$2.png"
+}
+# A field at (x, y) of its page, W wide: W x 50 at the root's (x + 132, y + 62).
+field_area() { echo "$3x50+$(($1 + 132))+$(($2 + 62))"; }
+TYPE=$(field_area 20 45 120)      # Early Type: (10, 35) in the Early Reflections panel at (10, 10)
+SIZE=$(field_area 20 105 120)     # Early Size: (10, 95) in the Early Reflections panel at (10, 10)
+POS=$(field_area 260 45 100)      # Early Pos: (250, 35) in it
+REV_WIDTH=$(field_area 20 105 100)    # Rev. Width: (10, 95) in the Reverb panel at (10, 10)
+
+# Still meters while pages are compared.
+ctl meter-values 2 -480 >/dev/null || fail "ctl meter-values"
+
+algorithm 1 halite
+tab 1 halite_early
+
+# Early Type value and name, then whether Early Size and Early Pos redraw once the Early Type field
+# has: Slap chooses both, Car fixes the size, Near the position too, ConcHall only the position.
+for row in "41 Slap - -" "42 Car differs same" "36 Near same differs" "30 ConcHall differs same"; do
+    set -- $row
+    value=$1 name=$2 size_moves=$3 pos_moves=$4
+    for f in TYPE SIZE POS; do root_shot "${!f}" "$WORK/${f}_before.png"; done
+    ctl param 1 1 31 "$value" >/dev/null || fail "ctl param"
+    until_shot "$TYPE" "$WORK/TYPE_before.png" || fail "the Early Type field did not show $name"
+    for f in SIZE POS; do
+        moves=$([ $f = SIZE ] && echo "$size_moves" || echo "$pos_moves")
+        [ "$moves" = - ] && continue
+        if [ "$moves" = same ]; then
+            root_shot "${!f}" "$WORK/${f}_now.png"
+            differs "$WORK/${f}_now.png" "$WORK/${f}_before.png" && fail "$f changed with Early Type $name"
+        else
+            until_shot "${!f}" "$WORK/${f}_before.png" || fail "$f did not follow Early Type $name"
+        fi
+    done
+    sleep 0.3
+    window_shot "$SHOTS/${SHOT_PREFIX}_halite_early_$name.png"
+done
+grep -qE "write 1:1:(36|49) " "$WORK/frame.log" && fail "the program wrote Early Size or Early Pos"
+
+# The Reverb page: Fast Wide makes Rev. Width extra wide.
+tab 2 halite_reverb
+# From a narrow type (Fast, 3, first where the engine holds a wide one) to Fast Wide (4).
+rev_type=$(ctl value 1 1 33 2>/dev/null | sed -n 's/.*value=\(-\{0,1\}[0-9]*\).*/\1/p')
+steps=4; [ "${rev_type:-0}" -gt 3 ] && steps="3 4"
+for value in $steps; do
+    root_shot "$REV_WIDTH" "$WORK/width_before.png"
+    ctl param 1 1 33 "$value" >/dev/null || fail "ctl param"
+    until_shot "$REV_WIDTH" "$WORK/width_before.png" || fail "Rev. Width did not follow Rev. Type $value (it was $rev_type)"
+done
+sleep 0.3
+window_shot "$SHOTS/${SHOT_PREFIX}_halite_reverb_fastwide.png"
+tab 3 halite_mod
+
+# Howlite: its own editor, on its Main page.
+algorithm 2 howlite
+tab 2 howlite_reverb
+
+close_helm "$WORK/helm.out"
+echo "PASS"
