@@ -1,7 +1,10 @@
 #include "mainframe/FrameAlgoTable.h"
 
 #include "algorithms/dynamics/AlgoIoliteBall.h"
+#include "algorithms/dynamics/AlgoTopazBall.h"
 #include "algorithms/dynamics/ParamGroupIolite.h"
+#include "algorithms/dynamics/ParamGroupNacre.h"
+#include "algorithms/dynamics/ParamGroupTopaz.h"
 #include "algorithms/eq_fx_surround/AlgoAgateBall.h"
 #include "algorithms/dynamics/ParamGroupJade.h"
 #include "algorithms/eq_fx_surround/AlgoLazuliBall.h"
@@ -16,6 +19,7 @@
 #include "algorithms/eq_fx_surround/ParamGroupLazuli.h"
 #include "algorithms/eq_fx_surround/ParamGroupObsidian.h"
 #include "algorithms/eq_fx_surround/ParamGroupOnyx.h"
+#include "algorithms/eq_fx_surround/ParamGroupOpal.h"
 #include "algorithms/eq_fx_surround/ParamGroupCitrine.h"
 #include "algorithms/eq_fx_surround/ParamGroupCoral.h"
 #include "algorithms/eq_fx_surround/ParamGroupRuby.h"
@@ -108,7 +112,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Sard", SHOWN),
     Edited<AlgoCoralBall, ParamGroupCoral>("Coral", SHOWN),
     Algo("Mica", SHOWN),
-    Algo("Topaz", SHOWN),
+    Edited<AlgoTopazBall, ParamGroupTopaz>("Topaz", SHOWN),
     Algo("Realgar", SHOWN),
     Algo("Moonstone", SHOWN),
     Algo("Quartz", SHOWN),
