@@ -1,6 +1,7 @@
 #include "mainframe/FrameAlgoTable.h"
 
 #include "algorithms/dynamics/AlgoIoliteBall.h"
+#include "algorithms/dynamics/AlgoNacreBall.h"
 #include "algorithms/dynamics/AlgoTopazBall.h"
 #include "algorithms/dynamics/ParamGroupIolite.h"
 #include "algorithms/dynamics/ParamGroupNacre.h"
@@ -106,7 +107,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoAgateBall, ParamGroupAgate>("Agate", SHOWN),
     Algo("Olivine", SHOWN),
     Algo("Pyrite", SHOWN),
-    Algo("Nacre", SHOWN),
+    Edited<AlgoNacreBall, ParamGroupNacre>("Nacre", SHOWN),
     Algo("Dolomite", SHOWN),
     Edited<AlgoIoliteBall, ParamGroupIolite>("Iolite", SHOWN),
     Algo("Sard", SHOWN),
