@@ -33,7 +33,7 @@ bool BuildPanel(const AlgoPanel& panel, UiBall* page, ParamGroupBase* group)
     const int32_t pw = page->Width(), ph = page->Height();
     const int32_t x = panel.rect.x < 0 ? pw + panel.rect.x : panel.rect.x;
     const int32_t w = panel.rect.width > 0 ? panel.rect.width : pw - x;
-    const int32_t h = panel.rect.height > 0 ? panel.rect.height : ph - panel.rect.y;
+    const int32_t h = panel.rect.height > 0 ? panel.rect.height : ph - panel.rect.y + panel.rect.height;
     auto made = std::make_unique<PanelBall>();
     bool ok = made->Create(x, panel.rect.y, w, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, page);
     PanelBall* ball = made.release();

@@ -16,7 +16,8 @@ class ParamField;
 class ParamGroupBase;
 
 // A panel of an editor's page and the places in it (relative to the panel). A negative x counts
-// from the page's right edge; a width or height of 0 reaches the page's right or bottom edge.
+// from the page's right edge; a width of 0 reaches the page's right edge, a height of 0 or less
+// ends that far above its bottom edge.
 struct AlgoPanel {
     PlaceRect rect;
     const char* title = nullptr;   // at (10, 5) in the panel; null: none

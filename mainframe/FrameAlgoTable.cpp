@@ -11,6 +11,7 @@
 #include "algorithms/eq_fx_surround/AlgoLazuliBall.h"
 #include "algorithms/eq_fx_surround/AlgoObsidianBall.h"
 #include "algorithms/eq_fx_surround/AlgoOnyxBall.h"
+#include "algorithms/eq_fx_surround/AlgoOpalBall.h"
 #include "algorithms/eq_fx_surround/AlgoCitrineBall.h"
 #include "algorithms/eq_fx_surround/AlgoCoralBall.h"
 #include "algorithms/eq_fx_surround/AlgoRubyBall.h"
@@ -127,7 +128,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Emerald", SHOWN),
     Edited<AlgoBerylBall, ParamGroupBeryl>("Beryl", SHOWN),
     Edited<AlgoZirconBall, ParamGroupZircon>("Zircon", HIDDEN),
-    Algo("Opal", HIDDEN),
+    Edited<AlgoOpalBall, ParamGroupOpal>("Opal", HIDDEN),
     Empty("Gannet", HIDDEN),
     Edited<AlgoZoisiteBall, ParamGroupZoisite>("Zoisite", HIDDEN),
     Edited<AlgoMalachiteBall, ParamGroupMalachite>("Malachite", SHOWN),

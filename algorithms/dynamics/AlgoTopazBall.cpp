@@ -92,8 +92,6 @@ static_assert(CheckFaderMap(kFaders));
 const AlgoEditorRecord kRecord{kPages, {}, kFaders, &AlgoBall::SetChannelsStereo, &AlgoBall::SetChannelsStereo,
                                PAGE_WIDTH, METER_WIDTH};
 
-constexpr GainReductionLayout kReduction{72, 62, 380, true, {100, 285}, 48, {"Gain Red. L", "Gain Red. R"}};
-
 }  // namespace
 
 AlgoTopazBall::AlgoTopazBall(int32_t engine, uint8_t presetType, uint8_t algorithm)
@@ -137,7 +135,7 @@ bool AlgoTopazBall::Attach(UiBall* parent)
     m_inOut.CenterMetersAroundScale();
     m_inOut.SetSecondaryMeter(true, SECONDARY_OFFSET);
 
-    ok = m_reduction.Create(this, kReduction) && ok;
+    ok = m_reduction.Create(this, LIMITER_REDUCTION_ROW) && ok;
     UiTheme* theme = UiTheme::Current();
     Font* font = theme ? theme->GetFont(UiTheme::FONT_BOLD_10) : nullptr;
     constexpr int32_t kSoftClipX[] = {200, 385};

@@ -19,6 +19,9 @@ struct GainReductionLayout {
     std::array<const char*, 2> captions;
 };
 
+// The row along the bottom of a limiter editor whose pages are 380 pixels wide from x 72.
+constexpr GainReductionLayout LIMITER_REDUCTION_ROW{72, 62, 380, true, {100, 285}, 48, {"Gain Red. L", "Gain Red. R"}};
+
 // The two horizontal gain-reduction strips of a stereo dynamics stage (meter ids 1 and 2 of the
 // editor's processing meters) with a caption over each, shown and hidden together. UI thread only.
 class GainReductionRow {

@@ -34,7 +34,12 @@ public:
 
     ParamGroupBase* GetParamGroup(uint8_t type, uint8_t g) override
     {
-        return m_group && type == m_group->GetPresetType() && g == m_group->GetGroup() ? m_group.get() : nullptr;
+        if (m_group && type == m_group->GetPresetType() && g == m_group->GetGroup())
+            return m_group.get();
+        for (const auto& other : others)
+            if (type == other->GetPresetType() && g == other->GetGroup())
+                return other.get();
+        return nullptr;
     }
     const char* GetAlgorithmName(int32_t) override { return "Harness"; }
     void GetFaderParam(int fader, FaderAssignment& assignment) override
@@ -81,6 +86,7 @@ public:
 
     ParamGroupBase* Group() { return m_group.get(); }
     AlgoBall* editor = nullptr;
+    std::vector<std::unique_ptr<ParamGroupBase>> others;   // groups of the device besides the editor's
     std::vector<int> sentFaders;   // SendFaderAssignment calls, by fader
     std::vector<uint32_t> faderMasks;   // UpdateFaders calls, by mask
     std::map<int, int32_t> defaultIds;  // fader -> id of the frame's default; none: no parameter
@@ -119,6 +125,11 @@ protected:
         device->SetVisible(true);
         auto owned = std::make_unique<FakeMirrorTask>(device.get());
         owned->WithGroup(type, number, 256);
+        for (auto& other : otherGroups) {
+            owned->WithGroup(other->GetPresetType(), other->GetGroup(), 256);
+            device->others.push_back(std::move(other));
+        }
+        otherGroups.clear();
         for (const auto& [id, value] : seeds)
             owned->Seed(type, number, id, value);
         task = owned.get();
@@ -276,6 +287,7 @@ protected:
     std::unique_ptr<FlipPageBall> enginePage;
     std::unique_ptr<AlgoBall> editor;
     std::map<int32_t, int32_t> seeds;   // values the next Start's mirror holds before the editor attaches
+    std::vector<std::unique_ptr<ParamGroupBase>> otherGroups;   // the next Start's device holds these too
 };
 
 }  // namespace algotest
