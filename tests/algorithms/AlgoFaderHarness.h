@@ -95,6 +95,17 @@ private:
     std::unique_ptr<ParamGroupBase> m_group;
 };
 
+// The widgets of type W under `ball`, depth first in child order.
+template <class W>
+void CollectWidgets(UiBall* ball, std::vector<W*>& out)
+{
+    for (size_t i = 0; ball && i < ball->GetChildCount(); ++i) {
+        if (auto* widget = dynamic_cast<W*>(ball->GetChild(i)))
+            out.push_back(widget);
+        CollectWidgets(ball->GetChild(i), out);
+    }
+}
+
 // One message the task sent, read back from its bytes.
 struct SentParam {
     uint8_t type = 0, group = 0;

@@ -25,15 +25,6 @@ constexpr uint8_t TYPE = 2;
 constexpr uint8_t GROUP = T::ALGORITHM;
 constexpr int32_t N = FADER_NONE;
 
-void CollectLamps(UiBall* ball, std::vector<BitTransIndicator*>& out)
-{
-    for (size_t i = 0; ball && i < ball->GetChildCount(); ++i) {
-        if (auto* lamp = dynamic_cast<BitTransIndicator*>(ball->GetChild(i)))
-            out.push_back(lamp);
-        CollectLamps(ball->GetChild(i), out);
-    }
-}
-
 class TopazEditorTest : public algotest::AlgoFaderHarness {
 protected:
     // Unlinked and adaptive unless the seeds say otherwise.
@@ -67,7 +58,7 @@ protected:
     std::vector<BitTransIndicator*> Lamps()
     {
         std::vector<BitTransIndicator*> lamps;
-        CollectLamps(topaz, lamps);
+        algotest::CollectWidgets(topaz, lamps);
         return lamps;
     }
 

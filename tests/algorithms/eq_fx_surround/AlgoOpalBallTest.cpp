@@ -23,15 +23,6 @@ using Lamp = BitTransIndicator::Variant;
 constexpr uint8_t TYPE = 1;
 constexpr uint8_t GROUP = O::ALGORITHM;
 
-void CollectLamps(UiBall* ball, std::vector<BitTransIndicator*>& out)
-{
-    for (size_t i = 0; ball && i < ball->GetChildCount(); ++i) {
-        if (auto* lamp = dynamic_cast<BitTransIndicator*>(ball->GetChild(i)))
-            out.push_back(lamp);
-        CollectLamps(ball->GetChild(i), out);
-    }
-}
-
 class OpalEditorTest : public algotest::AlgoFaderHarness {
 protected:
     void SetUp() override
@@ -112,7 +103,7 @@ TEST_F(OpalEditorTest, FaderPageZeroIsTheDevicesDefault)
 TEST_F(OpalEditorTest, MixLampsReadTheirFaderAndTheirChannelsBalance)
 {
     std::vector<BitTransIndicator*> lamps;
-    CollectLamps(opal->Page(AlgoOpalBall::MIX), lamps);
+    algotest::CollectWidgets(opal->Page(AlgoOpalBall::MIX), lamps);
     struct Want { int32_t gain, balance, side; Lamp variant; };
     const Want want[] = {
         {30, 19, 1, Lamp::BALANCE}, {30, 19, 2, Lamp::BALANCE}, {31, 20, 1, Lamp::BALANCE},
