@@ -8,6 +8,7 @@
 #include "device/events/RecallEvent.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
+#include "device/params/ParamTableGroup.h"
 #include "mainframe/FrameRecallEvents.h"
 #include "mainframe/KiteMonitor.h"
 #include "mainframe/SyncTask.h"
@@ -109,6 +110,13 @@ bool CondorBall::Create(UiBall* parent)
     task->SetReportSink(m_snmp);
     if (!DeviceBaseBall::Create(parent))
         return false;
+    // A change of an engine's parameter marks the parameters its group names as its dependants.
+    for (int32_t e = 0; e < m_engineCount; ++e)
+        for (const auto& group : m_engineGroups[static_cast<size_t>(e)])
+            if (const auto* table = dynamic_cast<const ParamTableGroup*>(group.get());
+                table && !table->DeclareDependants(task->GetMirror()))
+                SysLog::Write("ERROR: CondorBall::Create(): the dependants of group %u/%u do not fit the mirror",
+                              static_cast<unsigned>(table->GetPresetType()), static_cast<unsigned>(table->GetGroup()));
     if (!StartSyncTask(std::move(task)))
         SysLog::Write("ERROR: CondorBall::Create(): the synchronisation task did not start");
 

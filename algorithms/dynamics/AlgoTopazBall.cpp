@@ -197,8 +197,7 @@ bool AlgoTopazBall::GetFaderParam(int fader, ParamAddress& address)
 {
     if (!AlgoTableBall::GetFaderParam(fader, address))
         GetDefaultFaderParam(fader, address);
-    // Only this group's ids: a default of another group keeps its parameter.
-    if (address.id >= 0 && address.type == m_PresetType && address.group == m_ParamGroup)
+    if (address.id >= 0)
         address.id = CheckFaderId(address.id, OwnValue(T::LINK), OwnValue(T::ADAPTIVE));
     return true;
 }

@@ -35,12 +35,8 @@ bool FamilyParts::DeclareIn(ParamMirror& mirror) const
         ok = (mirror.Has(g->GetPresetType(), g->GetGroup(), 0)
               || mirror.AddGroup(g->GetPresetType(), g->GetGroup(), g->GetIdCount()))
              && ok;
-    for (const auto& g : m_groups) {
-        const uint8_t type = g->GetPresetType();
-        g->ForEachDependant([&](int32_t sourceId, uint8_t group, int32_t id) {
-            ok = mirror.AddDependant(ParamAddress{type, g->GetGroup(), sourceId}, ParamAddress{type, group, id}) && ok;
-        });
-    }
+    for (const auto& g : m_groups)
+        ok = g->DeclareDependants(mirror) && ok;
     return ok;
 }
 

@@ -1,5 +1,6 @@
 #include "device/params/ParamTableGroup.h"
 
+#include "comm/sync/ParamMirror.h"
 #include "device/DeviceBaseBall.h"
 #include "device/params/Param.h"
 #include "device/params/ParamFormat.h"
@@ -281,4 +282,13 @@ bool ParamTableGroup::GetRangeDependency(int32_t id, int i, uint8_t& group, int3
     group = ref.group == OWN_GROUP ? m_group : ref.group;
     dependantId = m_idBase + ref.id;
     return true;
+}
+
+bool ParamTableGroup::DeclareDependants(ParamMirror& mirror) const
+{
+    bool ok = true;
+    ForEachDependant([&](int32_t sourceId, uint8_t group, int32_t id) {
+        ok = mirror.AddDependant(ParamAddress{m_type, m_group, sourceId}, ParamAddress{m_type, group, id}) && ok;
+    });
+    return ok;
 }

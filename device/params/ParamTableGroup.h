@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class ParamMirror;
+
 // Names that follow a switch parameter of the same group (a link or a mode): a row of suffix
 // class c > 0 gets classes[c - 1][v] appended to its name and short name while the switch reads v.
 struct ParamSuffixRule {
@@ -73,6 +75,9 @@ public:
     // Null for an id without a row.
     const ParamRow* GetRow(int32_t id) const;
 
+    // Tells `mirror`, which holds this group and the dependants' groups, every dependant of every
+    // row, so that a change marks its dependants changed too; false when one does not fit.
+    bool DeclareDependants(ParamMirror& mirror) const;
     // Calls visit(sourceId, group, id) for every dependant of every row, in row order.
     template <typename Visit>
     void ForEachDependant(Visit&& visit) const

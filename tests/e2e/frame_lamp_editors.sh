@@ -2,8 +2,9 @@
 # The real helm under Xvfb on a simulated frame: engine 1 switched by the frame to Topaz, Nacre and
 # Opal shows each editor. Fixed meter words of the engine's processing module (kind 6) move the
 # gain-reduction rows, and on Topaz also the soft-clip and bit-transparency lamps; Nacre's Link
-# asks first and writes nothing until Yes; a sample-rate code changed on the frame rewrites Opal's
-# delay texts. $1 = the build folder; HELM_E2E_SHOTS keeps the screenshots.
+# asks first and writes nothing until Yes; a balance changed on the frame redraws its channel's
+# lamp on Opal's Mix page; a sample-rate code changed on the frame rewrites Opal's delay texts.
+# $1 = the build folder; HELM_E2E_SHOTS keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
 BUILD=$(cd "$BUILD" && pwd)
@@ -98,6 +99,11 @@ show 44 Opal
 ctl param 1 44 19 0 20 0 0 0 1 1 1 1 1 0 0 0 -35 0 0 0 >/dev/null || fail "ctl param"
 sleep 0.5
 window_shot "$SHOTS/${SHOT_PREFIX}_opal_mix.png"
+# Channel 2 centred on the frame: its right lamp lights through the fader the balance names.
+LAMP_2R=15x6+361+157
+root_shot $LAMP_2R "$WORK/lamp_2r_dim.png"
+ctl param 1 44 20 0 >/dev/null || fail "ctl param"
+until_shot $LAMP_2R "$WORK/lamp_2r_dim.png" || fail "a balance change did not redraw its channel's lamp"
 meters_move $ROW "Opal reduction row" 0 -96 -60
 ctl param 1 44 2 0 >/dev/null || fail "ctl param"          # delays in samples
 ctl param 1 44 14 8000 >/dev/null || fail "ctl param"      # Delay 1 at its end: 16000 smp at 48 kHz

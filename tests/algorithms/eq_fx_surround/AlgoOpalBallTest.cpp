@@ -76,6 +76,18 @@ TEST_F(OpalEditorTest, MixPageFirstAndTheReductionRowWithSetupMixAndOutputOnly)
     }
 }
 
+// The Setup page's name box is labelled "Setup"; the Main Mix panel ends 50 pixels above the page's
+// bottom, under the strips laid over it.
+TEST_F(OpalEditorTest, SetupNameBoxAndMainMixPanel)
+{
+    EXPECT_EQ(opal->Page(AlgoOpalBall::SETUP)->NameBox().Label(), "Setup");
+    UiBall* mix = opal->Page(AlgoOpalBall::MIX);
+    ASSERT_GE(mix->GetChildCount(), 7u);
+    const UiRect& panel = mix->GetChild(0)->GetRect();
+    EXPECT_EQ(panel.bottom - panel.top, mix->Height() - 60);
+    EXPECT_EQ(mix->GetChild(1)->GetRect().left, panel.left + 10);
+}
+
 TEST_F(OpalEditorTest, FaderPagesAreTheMainMixAndTheTwoAuxMixes)
 {
     EXPECT_EQ(opal->m_FaderPageCount, 4);
