@@ -173,6 +173,12 @@ protected:
     }
 
     int32_t Value(int32_t id) { return task->GetParamValueLocked(Type(), Number(), id); }
+    // A value of the editor's group that reaches the editor as the device's changes do.
+    void Change(int32_t id, int32_t value)
+    {
+        device->ChangeParamValue(Type(), Number(), id, value);
+        device->DistributeChangedParams();
+    }
     uint8_t Type() { return device->Group()->GetPresetType(); }
     uint8_t Number() { return device->Group()->GetGroup(); }
 

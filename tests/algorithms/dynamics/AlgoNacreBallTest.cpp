@@ -30,11 +30,6 @@ protected:
         Start(std::make_unique<ParamGroupNacre>(TYPE, GROUP), std::make_unique<AlgoNacreBall>(2, TYPE, GROUP));
         nacre = static_cast<AlgoNacreBall*>(editor.get());
     }
-    void Change(int32_t id, int32_t value)
-    {
-        device->ChangeParamValue(TYPE, GROUP, id, value);
-        device->DistributeChangedParams();
-    }
     void PressLink()
     {
         ButtonBall* link = nacre->LinkButton();

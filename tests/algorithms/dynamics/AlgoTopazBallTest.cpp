@@ -39,12 +39,6 @@ protected:
         seeds = {{T::ADAPTIVE, 1}};
         StartTopaz();
     }
-    // A value that reaches the editor as the device's changes do.
-    void Change(int32_t id, int32_t value)
-    {
-        device->ChangeParamValue(TYPE, GROUP, id, value);
-        device->DistributeChangedParams();
-    }
     std::array<int32_t, 6> Faders()
     {
         std::array<int32_t, 6> ids{};

@@ -32,11 +32,6 @@ protected:
         Start(std::make_unique<ParamGroupOpal>(TYPE, GROUP), std::make_unique<AlgoOpalBall>(0, TYPE, GROUP));
         opal = static_cast<AlgoOpalBall*>(editor.get());
     }
-    void Change(int32_t id, int32_t value)
-    {
-        device->ChangeParamValue(TYPE, GROUP, id, value);
-        device->DistributeChangedParams();
-    }
     void PressTab(int k)
     {
         FlipPageBall::FlipButtonBall& tab = opal->Page(k)->Tab();
