@@ -2,7 +2,9 @@
 
 #include "device/DeviceBaseBall.h"
 #include "device/pages/PageBuilder.h"
+#include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
+#include "device/widgets/ParamField.h"
 #include "platform/posix/SysLog.h"
 #include "ui/ThemeFont.h"
 #include "ui/UiNotify.h"
@@ -64,7 +66,7 @@ bool AlgoTableBall::TablePage::CreatePage(int32_t id, int32_t tabX, int32_t tabY
     DeviceBaseBall* device = FindDeviceBall(editor);
     ParamGroupBase* group = device ? device->GetParamGroup(editor->m_PresetType, editor->m_ParamGroup) : nullptr;
     if (page.nameHeader) {
-        ok = m_name.Create(NAME_LABEL_ID, "Name", editor->m_NameLength, NAME_X, NAME_Y, page.nameWidth, COLOR_FACE,
+        ok = m_name.Create(NAME_LABEL_ID, page.nameLabel, editor->m_NameLength, NAME_X, NAME_Y, page.nameWidth, COLOR_FACE,
                            this) && ok;
         const int32_t captionX = NAME_X + page.nameWidth + CAPTION_GAP;
         editor->SetNameLabel(&m_name);
@@ -112,7 +114,7 @@ bool AlgoTableBall::Attach(UiBall* parent)
         return false;
     const int32_t w = Width(), h = Height();
     bool ok = CreateTabColumn(this, parent, m_tabColumn);
-    const UiRect rect(TAB_COLUMN_WIDTH + 2, 0, TAB_COLUMN_WIDTH + 2 + m_record.pageWidth, h);
+    const UiRect rect(TAB_COLUMN_WIDTH + 2, 0, TAB_COLUMN_WIDTH + 2 + m_record.pageWidth, h - m_record.pageBottomMargin);
     if (PageCount() > MAX_PAGES || static_cast<int>(m_record.meters.size()) > MAX_METERS) {
         SysLog::Write("ERROR: AlgoTableBall::Attach(): the record of algorithm %u has too many pages or meters",
                       static_cast<unsigned>(m_ParamGroup));
@@ -138,6 +140,15 @@ bool AlgoTableBall::Attach(UiBall* parent)
     }
     ShowPage(0);
     return ok;
+}
+
+void AlgoTableBall::PassThroughFrom(int first)
+{
+    for (int set = 0; set < CHANNEL_SETS; ++set) {
+        m_ChannelMask[set] = 255;
+        for (int c = first; c < CHANNELS; ++c)
+            m_ChannelLabels[set][c] = "Thru";
+    }
 }
 
 bool AlgoTableBall::CreateTabColumn(AlgoBall* editor, UiBall* parent, PanelBall& column)
@@ -179,4 +190,16 @@ bool AlgoTableBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 bool AlgoTableBall::GetFaderParam(int fader, ParamAddress& address)
 {
     return m_record.faders.Lookup(m_FaderPage, m_FaderSubPage, fader, m_PresetType, m_ParamGroup, address);
+}
+
+ParamField* AlgoTableBall::FindField(UiBall* ball, int32_t id)
+{
+    for (size_t i = 0; ball && i < ball->GetChildCount(); ++i) {
+        UiBall* child = ball->GetChild(i);
+        if (auto* field = dynamic_cast<ParamField*>(child); field && field->GetParam() && field->GetParam()->GetId() == id)
+            return field;
+        if (ParamField* inner = FindField(child, id))
+            return inner;
+    }
+    return nullptr;
 }

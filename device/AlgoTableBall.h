@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 
+class ParamField;
 class ParamGroupBase;
 
 // A panel of an editor's page and the places in it (relative to the panel). A negative x or y
@@ -37,6 +38,7 @@ struct AlgoPage {
     bool nameHeader = false;
     std::span<const AlgoPanel> panels;
     int32_t nameWidth = 250;   // the name box; the "Algorithm" caption and name follow 30 pixels right of it
+    const char* nameLabel = "Name";
 };
 
 // A meter section of the editor's right column: channel set 0 (inputs) or 1 (outputs), one strip
@@ -58,6 +60,7 @@ struct AlgoEditorRecord {
     void (AlgoBall::*outputs)(int set) = &AlgoBall::SetChannelsStereo;
     int32_t pageWidth = 430;
     int32_t meterWidth = 80;
+    int32_t pageBottomMargin = 0;   // the pages end this far above the editor's bottom
 };
 
 // An algorithm editor made from an AlgoEditorRecord: the tab column, the tab pages (tab ids 1000,
@@ -100,6 +103,10 @@ public:
     const AlgoEditorRecord& Record() const { return m_record; }
 
     void ShowPage(int k);
+    // The field of `id` under `ball` (at any depth); null when there is none.
+    static ParamField* FindField(UiBall* ball, int32_t id);
+    // Channels from `first` on of both sets pass through untouched: all eight shown, those labelled "Thru".
+    void PassThroughFrom(int first);
 
     // The editor's frame inside the engine page after AlgoBall::Attach: the hosting page's tab in
     // the panel colour and the tab column down the editor's left edge.

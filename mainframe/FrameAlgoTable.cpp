@@ -2,13 +2,18 @@
 
 #include "algorithms/dynamics/AlgoIoliteBall.h"
 #include "algorithms/dynamics/AlgoJadeBall.h"
+#include "algorithms/dynamics/AlgoNacreBall.h"
+#include "algorithms/dynamics/AlgoTopazBall.h"
 #include "algorithms/dynamics/ParamGroupIolite.h"
+#include "algorithms/dynamics/ParamGroupNacre.h"
+#include "algorithms/dynamics/ParamGroupTopaz.h"
 #include "algorithms/eq_fx_surround/AlgoAgateBall.h"
 #include "algorithms/dynamics/ParamGroupJade.h"
 #include "algorithms/eq_fx_surround/AlgoLazuliBall.h"
 #include "algorithms/eq_fx_surround/AlgoMicaBall.h"
 #include "algorithms/eq_fx_surround/AlgoObsidianBall.h"
 #include "algorithms/eq_fx_surround/AlgoOnyxBall.h"
+#include "algorithms/eq_fx_surround/AlgoOpalBall.h"
 #include "algorithms/eq_fx_surround/AlgoCitrineBall.h"
 #include "algorithms/eq_fx_surround/AlgoCoralBall.h"
 #include "algorithms/eq_fx_surround/AlgoRubyBall.h"
@@ -19,6 +24,7 @@
 #include "algorithms/eq_fx_surround/ParamGroupMica.h"
 #include "algorithms/eq_fx_surround/ParamGroupObsidian.h"
 #include "algorithms/eq_fx_surround/ParamGroupOnyx.h"
+#include "algorithms/eq_fx_surround/ParamGroupOpal.h"
 #include "algorithms/eq_fx_surround/ParamGroupCitrine.h"
 #include "algorithms/eq_fx_surround/ParamGroupCoral.h"
 #include "algorithms/eq_fx_surround/ParamGroupRuby.h"
@@ -109,13 +115,13 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoAgateBall, ParamGroupAgate>("Agate", SHOWN),
     Algo("Olivine", SHOWN),
     Algo("Pyrite", SHOWN),
-    Algo("Nacre", SHOWN),
+    Edited<AlgoNacreBall, ParamGroupNacre>("Nacre", SHOWN),
     Algo("Dolomite", SHOWN),
     Edited<AlgoIoliteBall, ParamGroupIolite>("Iolite", SHOWN),
     Algo("Sard", SHOWN),
     Edited<AlgoCoralBall, ParamGroupCoral>("Coral", SHOWN),
     Edited<AlgoMicaBall, ParamGroupMica>("Mica", SHOWN),
-    Algo("Topaz", SHOWN),
+    Edited<AlgoTopazBall, ParamGroupTopaz>("Topaz", SHOWN),
     Algo("Realgar", SHOWN),
     Algo("Moonstone", SHOWN),
     Algo("Quartz", SHOWN),
@@ -129,7 +135,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Emerald", SHOWN),
     Edited<AlgoBerylBall, ParamGroupBeryl>("Beryl", SHOWN),
     Edited<AlgoZirconBall, ParamGroupZircon>("Zircon", HIDDEN),
-    Algo("Opal", HIDDEN),
+    Edited<AlgoOpalBall, ParamGroupOpal>("Opal", HIDDEN),
     Empty("Gannet", HIDDEN),
     Edited<AlgoZoisiteBall, ParamGroupZoisite>("Zoisite", HIDDEN),
     Edited<AlgoMalachiteBall, ParamGroupMalachite>("Malachite", SHOWN),

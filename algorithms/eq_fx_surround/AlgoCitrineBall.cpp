@@ -129,12 +129,7 @@ const ToolboxRecord kRecord{
 AlgoCitrineBall::AlgoCitrineBall(int32_t engine, uint8_t presetType, uint8_t algorithm)
     : AlgoToolboxBall(engine, presetType, algorithm, kRecord)
 {
-    // Channels 7 and 8 pass through untouched.
-    for (int set = 0; set < CHANNEL_SETS; ++set) {
-        m_ChannelMask[set] = 255;
-        m_ChannelLabels[set][6] = "Thru";
-        m_ChannelLabels[set][7] = "Thru";
-    }
+    PassThroughFrom(6);
 }
 
 AlgoCitrineBall::~AlgoCitrineBall() = default;

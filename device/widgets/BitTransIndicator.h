@@ -1,8 +1,10 @@
 #pragma once
+#include "device/pages/PagePlace.h"
 #include "device/params/ParamLink.h"
 #include "ui/UiBall.h"
 
 #include <cstdint>
+#include <memory>
 
 class Param;
 
@@ -36,6 +38,20 @@ public:
     // What the lamp shows now: false while it has no parameter or device.
     bool IsLit();
     Param* GetParam() const { return m_link.GetParam(); }
+    Variant GetVariant() const { return m_variant; }
+    int32_t GetBalanceId() const { return m_balanceId; }
+    int32_t GetSide() const { return m_side; }
+
+    // The maker of a lamp as a custom page place whose parameter is the gain; the balance variant
+    // reads the balance `BalanceBelow` ids below the gain.
+    template <Variant V, int32_t Side = CENTRE, int32_t BalanceBelow = 0>
+    static UiBall* MakePlace(const PagePlace& place, UiBall* parent, Param*)
+    {
+        auto lamp = std::make_unique<BitTransIndicator>();
+        const int32_t balance = V == Variant::BALANCE ? place.param - BalanceBelow : -1;
+        lamp->Create(V, place.param, place.rect.x, place.rect.y, parent, balance, Side);
+        return lamp.release();
+    }
 
 private:
     ParamLink m_link;
@@ -43,3 +59,12 @@ private:
     int32_t m_balanceId = -1;
     int32_t m_side = CENTRE;
 };
+
+// A lamp at (x, y) of its panel beside the field of gain `gainId`.
+template <BitTransIndicator::Variant V, int32_t Side = BitTransIndicator::CENTRE, int32_t BalanceBelow = 0>
+constexpr PagePlace BitTransPlace(int32_t x, int32_t y, int32_t gainId)
+{
+    return Custom({x, y, BitTransIndicator::WIDTH, BitTransIndicator::HEIGHT},
+                  &BitTransIndicator::MakePlace<V, Side, BalanceBelow>)
+        .Parameter(gainId);
+}

@@ -35,7 +35,12 @@ public:
 
     ParamGroupBase* GetParamGroup(uint8_t type, uint8_t g) override
     {
-        return m_group && type == m_group->GetPresetType() && g == m_group->GetGroup() ? m_group.get() : nullptr;
+        if (m_group && type == m_group->GetPresetType() && g == m_group->GetGroup())
+            return m_group.get();
+        for (const auto& other : others)
+            if (type == other->GetPresetType() && g == other->GetGroup())
+                return other.get();
+        return nullptr;
     }
     const char* GetAlgorithmName(int32_t) override { return "Harness"; }
     void GetFaderParam(int fader, FaderAssignment& assignment) override
@@ -85,6 +90,7 @@ public:
 
     ParamGroupBase* Group() { return m_group.get(); }
     AlgoBall* editor = nullptr;
+    std::vector<std::unique_ptr<ParamGroupBase>> others;   // groups of the device besides the editor's
     std::vector<int> sentFaders;   // SendFaderAssignment calls, by fader
     std::vector<uint32_t> faderMasks;   // UpdateFaders calls, by mask
     std::map<int, int32_t> defaultIds;  // fader -> id of the frame's default; none: no parameter
@@ -92,6 +98,17 @@ public:
 private:
     std::unique_ptr<ParamGroupBase> m_group;
 };
+
+// The widgets of type W under `ball`, depth first in child order.
+template <class W>
+void CollectWidgets(UiBall* ball, std::vector<W*>& out)
+{
+    for (size_t i = 0; ball && i < ball->GetChildCount(); ++i) {
+        if (auto* widget = dynamic_cast<W*>(ball->GetChild(i)))
+            out.push_back(widget);
+        CollectWidgets(ball->GetChild(i), out);
+    }
+}
 
 // One message the task sent, read back from its bytes.
 struct SentParam {
@@ -131,6 +148,11 @@ protected:
         // As the frame's task declares them: a store marks the parameters that follow it.
         if (auto* table = dynamic_cast<ParamTableGroup*>(device->Group()))
             EXPECT_TRUE(table->DeclareDependantsIn(owned->GetMirror()));
+        for (auto& other : otherGroups) {
+            owned->WithGroup(other->GetPresetType(), other->GetGroup(), 256);
+            device->others.push_back(std::move(other));
+        }
+        otherGroups.clear();
         for (const auto& [id, value] : seeds)
             owned->Seed(type, number, id, value);
         task = owned.get();
@@ -312,6 +334,7 @@ protected:
     std::unique_ptr<FlipPageBall> enginePage;
     std::unique_ptr<AlgoBall> editor;
     std::map<int32_t, int32_t> seeds;   // values the next Start's mirror holds before the editor attaches
+    std::vector<std::unique_ptr<ParamGroupBase>> otherGroups;   // the next Start's device holds these too
 };
 
 }  // namespace algotest

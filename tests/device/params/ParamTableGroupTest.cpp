@@ -1,5 +1,6 @@
 #include "device/params/ParamTableGroup.h"
 
+#include "comm/sync/ParamMirror.h"
 #include "device/params/Param.h"
 #include "device/params/ParamTableCheck.h"
 #include "tests/device/DeviceTestKit.h"
@@ -213,6 +214,29 @@ TEST_F(ParamTableGroupTest, DependantsInTheirGroups)
         { P_LINK, 8, P_GAIN }, { P_LINK, OTHER_GROUP, 4 }, { P_MODE, 8, P_DELAY },
     };
     EXPECT_EQ(pairs, expected);
+}
+
+// Declared in a mirror, a change of a source marks its dependants changed as well; a dependant in
+// a group the mirror does not hold is refused.
+TEST(ParamTableGroupDependants, DeclaredInAMirrorAChangeMarksItsDependants)
+{
+    ParamTableGroup group(TYPE, GROUP, kRows);
+    ParamMirror partial;
+    ASSERT_TRUE(partial.AddGroup(TYPE, GROUP, 16));
+    EXPECT_FALSE(group.DeclareDependantsIn(partial)) << "the other group is missing";
+    ParamMirror full;
+    ASSERT_TRUE(full.AddGroup(TYPE, GROUP, 16));
+    ASSERT_TRUE(full.AddGroup(TYPE, OTHER_GROUP, 16));
+    ASSERT_TRUE(group.DeclareDependantsIn(full));
+    std::vector<ParamAddress> changes;
+    full.TakeChanges(changes);
+    changes.clear();
+    full.Set(TYPE, GROUP, P_LINK, 1);
+    full.TakeChanges(changes);
+    const std::vector<ParamAddress> expected = {
+        ParamAddress{TYPE, OTHER_GROUP, 4}, ParamAddress{TYPE, GROUP, P_GAIN}, ParamAddress{TYPE, GROUP, P_LINK},
+    };
+    EXPECT_EQ(changes, expected);
 }
 
 TEST_F(ParamTableGroupTest, NamesFollowTheSwitch)
