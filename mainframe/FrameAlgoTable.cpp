@@ -36,6 +36,7 @@
 #include "algorithms/reverb/AlgoThuliteBall.h"
 #include "algorithms/reverb/ParamGroupAmber.h"
 #include "algorithms/reverb/ParamGroupAzurite.h"
+#include "algorithms/reverb/ParamGroupChert.h"
 #include "algorithms/reverb/ParamGroupThulite.h"
 #include "device/params/ParamGroupBase.h"
 #include "mainframe/ParamGroupEngGeneral.h"
@@ -127,7 +128,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoZoisiteBall, ParamGroupZoisite>("Zoisite", HIDDEN),
     Edited<AlgoMalachiteBall, ParamGroupMalachite>("Malachite", SHOWN),
     Edited<AlgoGarnetBall, ParamGroupGarnet>("Garnet", HIDDEN),
-    Algo("Chert", HIDDEN),
+    FrameAlgoRow{ "Chert", nullptr, true, true, HIDDEN, nullptr, &MakeGroup<ParamGroupChert> },
 };
 
 }  // namespace

@@ -40,6 +40,7 @@ enum ParamFormatId : uint8_t {
     FORMAT_TWENTIETH_DB,        // v * 0.05, "%.2f dB"
     FORMAT_TENTH_DB_MINUS_12_LOWER,   // (v - 120) / 10, "%.1f db"
     FORMAT_POSITION,            // v / 8192 with 8191 read as 8192, "%.2f": -1.00 .. 1.00
+    FORMAT_TIMES_HUNDREDTHS,    // v / 100, "x %.2f"
 };
 
 // Value-to-text formatters shared by every family's GetValueText.
