@@ -33,6 +33,7 @@
 #include "algorithms/loudness/ParamGroupZoisite.h"
 #include "algorithms/reverb/AlgoAmberBall.h"
 #include "algorithms/reverb/AlgoAzuriteBall.h"
+#include "algorithms/reverb/AlgoChertBall.h"
 #include "algorithms/reverb/AlgoThuliteBall.h"
 #include "algorithms/reverb/ParamGroupAmber.h"
 #include "algorithms/reverb/ParamGroupAzurite.h"
@@ -128,7 +129,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoZoisiteBall, ParamGroupZoisite>("Zoisite", HIDDEN),
     Edited<AlgoMalachiteBall, ParamGroupMalachite>("Malachite", SHOWN),
     Edited<AlgoGarnetBall, ParamGroupGarnet>("Garnet", HIDDEN),
-    FrameAlgoRow{ "Chert", nullptr, true, true, HIDDEN, nullptr, &MakeGroup<ParamGroupChert> },
+    Edited<AlgoChertBall, ParamGroupChert>("Chert", HIDDEN),
 };
 
 }  // namespace
