@@ -130,29 +130,6 @@ protected:
         }
         return out;
     }
-    void Grab(uint8_t on)
-    {
-        JoystickState state = host.joystick;
-        state.grabSwitch = on;
-        host.SetJoystickPosition(0, state);
-    }
-    void Stick(std::vector<std::array<uint8_t, 2>> controls)
-    {
-        Mutex::Key key(task->GetMutex());
-        task->RefreshJoystickSetup();
-        task->PollJoystick();
-        for (const auto& c : controls) {
-            const uint8_t bytes[] = {0xB0, c[0], c[1]};
-            task->ParseMidi(bytes, 3);
-        }
-        task->PollJoystick();
-    }
-    void EnableJoystick()
-    {
-        JoystickSetup setup;
-        setup.enabled = 1;
-        host.SetSetup(setup);
-    }
     std::tuple<int16_t, int16_t> Assigned()
     {
         const JoystickAssign a = task->GetJoystickAssignCopy();
