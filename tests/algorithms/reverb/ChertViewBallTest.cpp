@@ -9,6 +9,7 @@
 #include "tests/algorithms/AlgoFaderHarness.h"
 #include "tests/algorithms/loudness/ExpectedGroupDevice.h"
 #include "tests/support/TestPaths.h"
+#include "ui/ImageView.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,35 @@ TEST_F(ChertGridTest, APressSelectsAndADragSendsOnEverySecondTickAndAtTheEnd)
     from = task->sent.size();
     chert->Grid().Notify(NOTIFY_ACTIVATED, &chert->Grid().Reset(), 0);
     EXPECT_EQ(SentSince(from), (std::vector<std::pair<int32_t, int32_t>>{{C::HI_DECAY_X, 0}, {C::HI_DECAY_Y, 0}}));
+}
+
+// "LR Only" draws a marker on the horizontal centre line and "FB Only" on the vertical one: the
+// square looks exactly as with the pinned coordinate at 0.
+TEST_F(ChertGridTest, FocusPinsAMarkerToItsAxis)
+{
+    const auto draw = [&](int32_t focus, int32_t x, int32_t y) {
+        Change(C::LO_DECAY_FOCUS, focus);
+        Change(C::LO_DECAY_X, x);
+        Change(C::LO_DECAY_Y, y);
+        ImageView canvas;
+        EXPECT_TRUE(canvas.Create(false, View().Width(), View().Height(), false));
+        View().Draw(0, 0, canvas);
+        const size_t bytes = static_cast<size_t>(View().Width()) * 3;
+        std::vector<uint8_t> pixels;
+        for (int32_t row = 0; row < View().Height(); ++row)
+            pixels.insert(pixels.end(), canvas.Row(row), canvas.Row(row) + bytes);
+        return pixels;
+    };
+    const struct { const char* name; int32_t focus, x, y, shownX, shownY; } cases[] = {
+        {"LR Only keeps Y on the centre line", C::FOCUS_LR_ONLY, -16, 16, -16, 0},
+        {"FB Only keeps X on the centre line", C::FOCUS_FB_ONLY, 12, -9, 0, -9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto pinned = draw(c.focus, c.x, c.y);
+        EXPECT_TRUE(pinned == draw(1, c.shownX, c.shownY));
+        EXPECT_FALSE(pinned == draw(1, c.x, c.y)) << "the unpinned marker draws elsewhere";
+    }
 }
 
 // The joystick follows a field press at once: to the pair just selected, and to none when the
