@@ -25,7 +25,7 @@ TEST(ChertParamGroupExpected, MatchesItsDescription)
     ASSERT_TRUE(file.good());
     std::unique_ptr<ParamGroupBase> made;
     ParamTableGroup* group = nullptr;
-    std::map<std::string, std::unique_ptr<expectedgroups::ValueDevice>> devices;   // by context
+    expectedgroups::ContextDevices devices;
     std::map<std::string, size_t> counts;
     std::string line;
     while (std::getline(file, line)) {
@@ -41,35 +41,22 @@ TEST(ChertParamGroupExpected, MatchesItsDescription)
             made = frameexpect::MakeGroup(std::stoi(c[2]), static_cast<uint8_t>(std::stoi(c[1])));
             group = dynamic_cast<ParamGroupChert*>(made.get());
             ASSERT_NE(group, nullptr);
-            devices.clear();
+            devices.Clear();
             continue;
         }
         ASSERT_NE(group, nullptr);
-        const auto device = [&](const std::string& context) {
-            auto& d = devices[context];
-            if (!d)
-                d = expectedgroups::DeviceFor(context, *group);
-            return d.get();
-        };
+        DeviceBaseBall* const plain = devices.For("-", *group);
         if (kind == "O") {
             frameexpect::CheckRowOrder(c, *group);
         } else if (kind == "P") {
             ASSERT_EQ(c.size(), 6u);
             const Param* param = group->GetParam(std::stoi(c[1]));
             ASSERT_NE(param, nullptr);
-            EXPECT_STREQ(group->GetParamName(device("-"), param), c[2].c_str());
-            EXPECT_STREQ(group->GetParamShortName(device("-"), param), c[2].c_str()) << "no row has a short name";
+            EXPECT_STREQ(group->GetParamName(plain, param), c[2].c_str());
+            EXPECT_STREQ(group->GetParamShortName(plain, param), c[2].c_str()) << "no row has a short name";
             EXPECT_EQ(param->GetDef()->discrete, std::stoi(c[4]));
             EXPECT_EQ(param->GetDef()->unit ? param->GetDef()->unit : "-", c[5]);
-        } else if (kind == "N") {
-            EXPECT_EQ(group->GetParam(std::stoi(c[1])), nullptr);
-        } else if (kind == "R") {
-            expectedgroups::CheckRange(c, *group, device(c[1]));
-        } else if (kind == "T") {
-            expectedgroups::CheckText(c, *group, device(c[1]));
-        } else if (kind == "D") {
-            expectedgroups::CheckDependency(c, *group);
-        } else if (kind != "C" && kind != "F") {
+        } else if (!expectedgroups::CheckContextLine(c, *group, devices) && kind != "C" && kind != "F") {
             ADD_FAILURE() << "unknown line";
         }
     }
