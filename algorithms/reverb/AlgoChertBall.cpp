@@ -152,8 +152,7 @@ bool AlgoChertBall::GridPage::Notify(UiNotify code, UiBall* sender, intptr_t arg
     DeviceHost* host = DeviceHost::Get();
     switch (code) {
     case NOTIFY_PAGE_ACTIVE:
-        if (sender != this)
-            break;
+        // Also when the engine's page above is shown or hidden with this page the one shown.
         if (argument == 1) {
             if (host)
                 host->SetJoystickSwitch(0, 0);

@@ -272,6 +272,15 @@ TEST_F(ChertGridTest, TheJoystickFollowsTheSelectionAsItChanges)
     chert->ShowPage(0);
     EXPECT_EQ(Assigned(), (std::tuple<int16_t, int16_t>{-1, -1}));
     EXPECT_EQ(host.joystick.grabSwitch, 0);
+
+    // Shown again and a pair selected; then the whole editor hidden under its engine page.
+    chert->ShowPage(1);
+    Touch(C::LO_DECAY);
+    EXPECT_EQ(Assigned(), (std::tuple<int16_t, int16_t>{C::LO_DECAY_X, C::LO_DECAY_Y}));
+    Grab(1);
+    enginePage->SetActive(false);
+    EXPECT_EQ(Assigned(), (std::tuple<int16_t, int16_t>{-1, -1}));
+    EXPECT_EQ(host.joystick.grabSwitch, 0);
 }
 
 }  // namespace
