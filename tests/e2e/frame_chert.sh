@@ -12,11 +12,7 @@ BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 BERYL_OLD=0 SHOT_PREFIX=frame_chert
 FRAME_SIM_ARGS="--banks 0,32 --bank-size 8 --algorithms 49,2,3,4"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-# The joystick: slot 1, MIDI channel 1, X on controller 80, Y on 81, the grab switch on 82.
-frame_ball_prepare() {
-    sed -i 's/^\[HelmSetup\]\r$/[HelmSetup]\r\nJoystick0=1,0,0,80,81,82\r/' "$XDG_DATA_HOME/Helm/Helm.ini"
-    grep -q '^Joystick0=1,' "$XDG_DATA_HOME/Helm/Helm.ini" || fail "no joystick setting"
-}
+frame_ball_prepare() { frame_ball_joystick_setting; }
 frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 frame_ball_start
 frame_ball_open
@@ -108,6 +104,11 @@ ctl param 1 49 31 2 >/dev/null || fail "ctl param"
 until_shot $FADER6 "$WORK/fader6.png" || fail "the fader on the Assignment did not follow No of Channels"
 sleep 0.5
 window_shot "$SHOTS/${SHOT_PREFIX}_rev_16_32.png"
+for k in 2 4; do
+    tab $k
+    sleep 0.5
+    window_shot "$SHOTS/${SHOT_PREFIX}_page$k.png"
+done
 
 close_helm "$WORK/helm.out"
 echo "PASS"
