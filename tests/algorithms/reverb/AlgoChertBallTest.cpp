@@ -5,6 +5,7 @@
 #include "algorithms/reverb/ParamGroupChert.h"
 #include "device/meters/MeterStrip.h"
 #include "device/params/Param.h"
+#include "device/widgets/ParamButton.h"
 #include "device/widgets/ParamField.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
 #include "tests/algorithms/FrameEditorExpectations.h"
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace AlgoChertBallTestLocal {
 
@@ -133,6 +135,30 @@ TEST_F(ChertEditorTest, TabsShowOnePageAndTheShownTabChangesNothing)
     host.SetJoystickPosition(0, grabbed);
     chert->Notify(NOTIFY_ACTIVATED, &chert->Page(1)->Tab(), 0);
     EXPECT_EQ(host.joystick.grabSwitch, 1);
+}
+
+// Ch. n lit means channel n is in output group 1.
+TEST_F(ChertEditorTest, GroupSwitchesLightForTheChannelsOfGroupOne)
+{
+    StartChert();
+    std::vector<ParamButton*> switches;
+    std::vector<UiBall*> stack{chert->Page(2)};
+    while (!stack.empty()) {
+        UiBall* ball = stack.back();
+        stack.pop_back();
+        for (size_t i = 0; i < ball->GetChildCount(); ++i)
+            stack.push_back(ball->GetChild(i));
+        if (auto* button = dynamic_cast<ParamButton*>(ball))
+            switches.push_back(button);
+    }
+    ASSERT_EQ(switches.size(), 8u);
+    for (int32_t ch = 0; ch < 8; ++ch)
+        Change(C::GROUP_CH1 + ch, ch < 4 ? 1 : 0);
+    for (ParamButton* button : switches) {
+        const int32_t id = button->GetParam()->GetId();
+        SCOPED_TRACE(id);
+        EXPECT_EQ(button->IsLit(), id < C::GROUP_CH1 + 4);
+    }
 }
 
 TEST_F(ChertEditorTest, EightStripMetersOfTheEnginesModule)
