@@ -123,8 +123,22 @@ constexpr ParamRow kRows[] = {
 static_assert(CheckParamTable(kRows));
 static_assert(std::size(kRows) == C::PARAM_COUNT);
 
-// The crossovers' fixed ends: Mid's lower and Hi's lower follow the band below only above them.
-constexpr int32_t MID_XOVER_FLOOR = 80, HI_XOVER_FLOOR = 112, LO_XOVER_CEILING = 112, MID_XOVER_CEILING = 160;
+// A crossover end that follows its neighbour's current value past a fixed end: the floors of Mid
+// and Hi, the ceilings of Lo and Mid.
+struct Follow {
+    int32_t id, neighbour, fixed;
+};
+constexpr Follow kFloors[] = {{C::MID_XOVER, C::LO_XOVER, 80}, {C::HI_XOVER, C::MID_XOVER, 112}};
+constexpr Follow kCeilings[] = {{C::LO_XOVER, C::MID_XOVER, 112}, {C::MID_XOVER, C::HI_XOVER, 160}};
+
+const Follow* FollowOf(std::span<const Follow> ends, int32_t id)
+{
+    for (const Follow& end : ends) {
+        if (end.id == id)
+            return &end;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -137,24 +151,16 @@ std::span<const ParamRow> ParamGroupChert::Rows()
 
 int32_t ParamGroupChert::GetParamMin(DeviceBaseBall* device, int32_t id)
 {
-    const auto above = [&](int32_t other, int32_t floor) {
-        return std::max(device->GetParamValue(m_type, m_group, other), floor);
-    };
-    if (device && id == MID_XOVER)
-        return above(LO_XOVER, MID_XOVER_FLOOR);
-    if (device && id == HI_XOVER)
-        return above(MID_XOVER, HI_XOVER_FLOOR);
-    return ParamTableGroup::GetParamMin(device, id);
+    const Follow* floor = device ? FollowOf(kFloors, id) : nullptr;
+    if (!floor)
+        return ParamTableGroup::GetParamMin(device, id);
+    return std::max(device->GetParamValue(m_type, m_group, floor->neighbour), floor->fixed);
 }
 
 int32_t ParamGroupChert::GetParamMax(DeviceBaseBall* device, int32_t id)
 {
-    const auto below = [&](int32_t other, int32_t ceiling) {
-        return std::min(device->GetParamValue(m_type, m_group, other), ceiling);
-    };
-    if (device && id == LO_XOVER)
-        return below(MID_XOVER, LO_XOVER_CEILING);
-    if (device && id == MID_XOVER)
-        return below(HI_XOVER, MID_XOVER_CEILING);
-    return ParamTableGroup::GetParamMax(device, id);
+    const Follow* ceiling = device ? FollowOf(kCeilings, id) : nullptr;
+    if (!ceiling)
+        return ParamTableGroup::GetParamMax(device, id);
+    return std::min(device->GetParamValue(m_type, m_group, ceiling->neighbour), ceiling->fixed);
 }
