@@ -42,11 +42,13 @@
 #include "algorithms/loudness/ParamGroupZoisite.h"
 #include "algorithms/reverb/AlgoAmberBall.h"
 #include "algorithms/reverb/AlgoAzuriteBall.h"
+#include "algorithms/reverb/AlgoChertBall.h"
 #include "algorithms/reverb/AlgoHaliteBall.h"
 #include "algorithms/reverb/AlgoHowliteBall.h"
 #include "algorithms/reverb/AlgoThuliteBall.h"
 #include "algorithms/reverb/ParamGroupAmber.h"
 #include "algorithms/reverb/ParamGroupAzurite.h"
+#include "algorithms/reverb/ParamGroupChert.h"
 #include "algorithms/reverb/ParamGroupHalite.h"
 #include "algorithms/reverb/ParamGroupHowlite.h"
 #include "algorithms/reverb/ParamGroupThulite.h"
@@ -140,7 +142,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoZoisiteBall, ParamGroupZoisite>("Zoisite", HIDDEN),
     Edited<AlgoMalachiteBall, ParamGroupMalachite>("Malachite", SHOWN),
     Edited<AlgoGarnetBall, ParamGroupGarnet>("Garnet", HIDDEN),
-    Algo("Chert", HIDDEN),
+    Edited<AlgoChertBall, ParamGroupChert>("Chert", HIDDEN),
 };
 
 }  // namespace

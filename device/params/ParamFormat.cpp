@@ -73,6 +73,8 @@ std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_
         return Printf("%.1f s", (v - 100.0) / 10.0 + 1.0);
     case FORMAT_HUNDREDTHS:
         return Printf("%.2f", v / 100.0);
+    case FORMAT_TIMES_HUNDREDTHS:
+        return Printf("x %.2f", v / 100.0);
     case FORMAT_TWENTIETH_DB:
         return Printf("%.2f dB", v * 0.05);
     case FORMAT_OFFSET:

@@ -43,6 +43,7 @@ enum ParamFormatId : uint8_t {
     FORMAT_FINE_FREQ,           // FormatFineFreq: a step of the fine 1024-step grid
     FORMAT_BALANCE_DB,          // 0: "Center"; the attenuated side "L" (above 0) or "R": |v| / 10 up to
                                 // 29 as "-%.1f dB %s", else |v| - 27 as "-%d dB %s"
+    FORMAT_TIMES_HUNDREDTHS,    // v / 100, "x %.2f"
 };
 
 // Value-to-text formatters shared by every family's GetValueText.

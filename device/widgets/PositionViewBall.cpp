@@ -106,13 +106,25 @@ void PositionViewBall::InvalidateSquare()
     Invalidate(&area, false, false);
 }
 
-void PositionViewBall::ShowGrab(bool latched)
+void PositionViewBall::ShowGrab(ButtonBall& grab, bool latched)
 {
-    m_grab.SetSelected(latched);
+    grab.SetSelected(latched);
     if (latched)
-        m_grab.SetColor(EXPLICIT_COLOR_INDEX, GRAB_LATCHED, 255);
+        grab.SetColor(EXPLICIT_COLOR_INDEX, GRAB_LATCHED, 255);
     else
-        m_grab.SetColor(COLOR_FACE, UiTheme::NO_COLOR, 255);
+        grab.SetColor(COLOR_FACE, UiTheme::NO_COLOR, 255);
+}
+
+void PositionViewBall::ToggleGrab(ButtonBall& grab)
+{
+    DeviceHost* host = DeviceHost::Get();
+    JoystickState now;
+    if (host)
+        host->GetJoystickState(0, now);
+    const uint8_t latched = now.grabSwitch ? 0 : 1;
+    if (host)
+        host->SetJoystickSwitch(0, latched);
+    ShowGrab(grab, latched != 0);
 }
 
 void PositionViewBall::RefreshJoystick()
@@ -126,7 +138,7 @@ void PositionViewBall::RefreshJoystick()
     m_left = static_cast<int16_t>(SquareLeft(Width(), enabled));
     InvalidateSquare();
     m_grab.SetVisible(enabled);
-    ShowGrab(m_state.grabSwitch != 0);
+    ShowGrab(m_grab, m_state.grabSwitch != 0);
 }
 
 int32_t PositionViewBall::Value(int32_t id)
@@ -243,16 +255,8 @@ bool PositionViewBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             RefreshJoystick();
         break;
     case NOTIFY_ACTIVATED:
-        if (sender == &m_grab) {
-            DeviceHost* host = DeviceHost::Get();
-            JoystickState now;
-            if (host)
-                host->GetJoystickState(0, now);
-            const uint8_t latched = now.grabSwitch ? 0 : 1;
-            if (host)
-                host->SetJoystickSwitch(0, latched);
-            ShowGrab(latched != 0);
-        }
+        if (sender == &m_grab)
+            ToggleGrab(m_grab);
         return true;
     case NOTIFY_PARAM_CHANGED:
         if (sender == this) {

@@ -75,6 +75,11 @@ public:
     static int32_t SquareLeft(int32_t width, bool joystick);
 
     int32_t Left() const { return m_left; }
+    // A grab switch latched or not, in its latched look or the face colour.
+    static void ShowGrab(ButtonBall& grab, bool latched);
+    // A press of the grab switch: the root's joystick switch inverted and shown on `grab`.
+    static void ToggleGrab(ButtonBall& grab);
+
     // The square grown by the glow's reach: all that a change redraws.
     UiRect SquareArea() const;
     ButtonBall& GrabSwitch() { return m_grab; }
@@ -83,7 +88,6 @@ public:
 
 private:
     void InvalidateSquare();
-    void ShowGrab(bool latched);
     int32_t Value(int32_t id);
     // The selected source, or -1 when the selection names none.
     int32_t Selected();

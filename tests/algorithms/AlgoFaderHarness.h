@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -221,6 +222,32 @@ protected:
         host.pendingStates.push_back(state);
         Mutex::Key key(task->GetMutex());
         task->PollFaders();
+    }
+
+    // The controller's MIDI joystick as the root keeps it: enabled, its grab switch, and Control
+    // Changes on channel 0 that the task's thread reads and then polls.
+    void EnableJoystick()
+    {
+        JoystickSetup setup;
+        setup.enabled = 1;
+        host.SetSetup(setup);
+    }
+    void Grab(uint8_t on)
+    {
+        JoystickState state = host.joystick;
+        state.grabSwitch = on;
+        host.SetJoystickPosition(0, state);
+    }
+    void Stick(std::vector<std::array<uint8_t, 2>> controls)
+    {
+        Mutex::Key key(task->GetMutex());
+        task->RefreshJoystickSetup();
+        task->PollJoystick();   // the grab as the root holds it now
+        for (const auto& c : controls) {
+            const uint8_t bytes[] = {0xB0, c[0], c[1]};
+            task->ParseMidi(bytes, 3);
+        }
+        task->PollJoystick();
     }
 
     // The parameter's value at fader position 0 or 224: its list's ends, else its range's.

@@ -10,11 +10,7 @@ BUILD=${1:?usage: $0 BUILD_DIR}
 BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 BERYL_OLD=0 SHOT_PREFIX=frame_panner
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-# The joystick: slot 1, MIDI channel 1, X on controller 80, Y on 81, the grab switch on 82.
-frame_ball_prepare() {
-    sed -i 's/^\[HelmSetup\]\r$/[HelmSetup]\r\nJoystick0=1,0,0,80,81,82\r/' "$XDG_DATA_HOME/Helm/Helm.ini"
-    grep -q '^Joystick0=1,' "$XDG_DATA_HOME/Helm/Helm.ini" || fail "no joystick setting"
-}
+frame_ball_prepare() { frame_ball_joystick_setting; }
 frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 frame_ball_start
 frame_ball_open

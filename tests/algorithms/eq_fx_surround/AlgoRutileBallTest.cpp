@@ -81,30 +81,6 @@ protected:
     }
     void Select(int32_t source) { Change(R::SOURCE_SELECT, source); }
     PositionViewBall& View() { return rutile->View().View(); }
-    void Grab(uint8_t on)
-    {
-        JoystickState state = host.joystick;
-        state.grabSwitch = on;
-        host.SetJoystickPosition(0, state);
-    }
-    // The task's thread: joystick Control Changes on channel 0, then its poll.
-    void Stick(std::vector<std::array<uint8_t, 2>> controls)
-    {
-        Mutex::Key key(task->GetMutex());
-        task->RefreshJoystickSetup();
-        task->PollJoystick();   // the grab as the root holds it now
-        for (const auto& c : controls) {
-            const uint8_t bytes[] = {0xB0, c[0], c[1]};
-            task->ParseMidi(bytes, 3);
-        }
-        task->PollJoystick();
-    }
-    void EnableJoystick()
-    {
-        JoystickSetup setup;
-        setup.enabled = 1;
-        host.SetSetup(setup);
-    }
 
     AlgoRutileBall* rutile = nullptr;
 };

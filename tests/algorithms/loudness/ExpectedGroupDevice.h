@@ -96,4 +96,37 @@ inline void CheckDependency(const std::vector<std::string>& c, ParamGroupBase& g
     }
 }
 
+// The devices of a group's line contexts, each made on first use.
+class ContextDevices {
+public:
+    DeviceBaseBall* For(const std::string& context, const ParamGroupBase& group)
+    {
+        auto& d = m_devices[context];
+        if (!d)
+            d = DeviceFor(context, group);
+        return d.get();
+    }
+    void Clear() { m_devices.clear(); }
+
+private:
+    std::map<std::string, std::unique_ptr<ValueDevice>> m_devices;
+};
+
+// An N, R, T or D line of `group`, R and T with their context's device; false for another kind.
+inline bool CheckContextLine(const std::vector<std::string>& c, ParamGroupBase& group, ContextDevices& devices)
+{
+    const std::string& kind = c.at(0);
+    if (kind == "N")
+        EXPECT_EQ(group.GetParam(std::stoi(c.at(1))), nullptr);
+    else if (kind == "R")
+        CheckRange(c, group, devices.For(c.at(1), group));
+    else if (kind == "T")
+        CheckText(c, group, devices.For(c.at(1), group));
+    else if (kind == "D")
+        CheckDependency(c, group);
+    else
+        return false;
+    return true;
+}
+
 }  // namespace expectedgroups

@@ -23,9 +23,7 @@
 
 namespace {
 
-using expectedgroups::DeviceFor;
 using expectedgroups::Split;
-using expectedgroups::ValueDevice;
 
 TEST(LevelParamGroups, MatchTheirDescription)
 {
@@ -33,7 +31,7 @@ TEST(LevelParamGroups, MatchTheirDescription)
     ASSERT_TRUE(file.good());
     std::unique_ptr<ParamGroupBase> made;
     ParamTableGroup* group = nullptr;
-    std::map<std::string, std::unique_ptr<ValueDevice>> devices;   // by context, made once
+    expectedgroups::ContextDevices devices;
     std::vector<int32_t> seen;
     size_t lines = 0;
     std::string line;
@@ -50,17 +48,11 @@ TEST(LevelParamGroups, MatchTheirDescription)
             group = dynamic_cast<ParamTableGroup*>(made.get());
             ASSERT_NE(group, nullptr);
             ASSERT_EQ(group->GetGroup(), std::stoi(c[2]));
-            devices.clear();
+            devices.Clear();
             seen.push_back(std::stoi(c[2]));
             continue;
         }
         ASSERT_NE(group, nullptr);
-        const auto device = [&](const std::string& context) {
-            auto& d = devices[context];
-            if (!d)
-                d = DeviceFor(context, *group);
-            return d.get();
-        };
         if (kind == "O") {
             frameexpect::CheckRowOrder(c, *group);
         } else if (kind == "P") {
@@ -68,19 +60,11 @@ TEST(LevelParamGroups, MatchTheirDescription)
             Param* param = group->GetParam(std::stoi(c[1]));
             ASSERT_NE(param, nullptr);
             const ParamDef* def = param->GetDef();
-            EXPECT_STREQ(group->GetParamName(device("-"), param), c[2].c_str());
+            EXPECT_STREQ(group->GetParamName(devices.For("-", *group), param), c[2].c_str());
             EXPECT_EQ(def->shortName ? def->shortName : "-", c[3]);
             EXPECT_EQ(def->unit, nullptr);
             EXPECT_EQ(def->discrete, std::stoi(c[4]));
-        } else if (kind == "N") {
-            EXPECT_EQ(group->GetParam(std::stoi(c[1])), nullptr);
-        } else if (kind == "R") {
-            expectedgroups::CheckRange(c, *group, device(c[1]));
-        } else if (kind == "T") {
-            expectedgroups::CheckText(c, *group, device(c[1]));
-        } else if (kind == "D") {
-            expectedgroups::CheckDependency(c, *group);
-        } else if (kind != "C" && kind != "F") {
+        } else if (!expectedgroups::CheckContextLine(c, *group, devices) && kind != "C" && kind != "F") {
             ADD_FAILURE() << "unknown line";
         }
     }

@@ -193,6 +193,8 @@ TEST(ParamFormat, TableFormulas)
         { "hundredths: smallest", FORMAT_HUNDREDTHS, 1, "0.01" },
         { "hundredths: one", FORMAT_HUNDREDTHS, 100, "1.00" },
         { "hundredths: top", FORMAT_HUNDREDTHS, 250, "2.50" },
+        { "times hundredths: smallest", FORMAT_TIMES_HUNDREDTHS, 1, "x 0.01" },
+        { "times hundredths: top", FORMAT_TIMES_HUNDREDTHS, 250, "x 2.50" },
         { "twentieth dB: bottom", FORMAT_TWENTIETH_DB, -20, "-1.00 dB" },
         { "twentieth dB: odd step", FORMAT_TWENTIETH_DB, 7, "0.35 dB" },
         { "balance: centre", FORMAT_BALANCE_DB, 0, "Center" },

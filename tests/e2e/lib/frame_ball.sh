@@ -47,6 +47,13 @@ until_shot() {
     return 1
 }
 
+# For a frame_ball_prepare: the MIDI joystick in the settings, slot 1, MIDI channel 1, X on
+# controller 80, Y on 81, the grab switch on 82.
+frame_ball_joystick_setting() {
+    sed -i 's/^\[HelmSetup\]\r$/[HelmSetup]\r\nJoystick0=1,0,0,80,81,82\r/' "$XDG_DATA_HOME/Helm/Helm.ini"
+    grep -q '^Joystick0=1,' "$XDG_DATA_HOME/Helm/Helm.ini" || fail "no joystick setting"
+}
+
 # Starts the simulated frame (NAME) and waits until it answers. FRAME_SIM_ARGS adds options of frame.py.
 frame_sim_start() {
     # Small libraries unless the test sets FRAME_SIM_ARGS ("" gives the simulator's own: three banks

@@ -1,0 +1,40 @@
+#pragma once
+#include "device/params/ParamRow.h"
+#include "device/params/ParamTableGroup.h"
+
+#include <cstdint>
+#include <span>
+
+// The parameters of the Chert eight-channel reverb (frame algorithm 49): levels, pre-delays, four
+// decay characteristics with their X/Y positions in the square of the eight channels, the channel
+// configuration with its Assignment, the decay colour with three crossovers, and per-channel trims.
+// Any thread for the range queries.
+class ParamGroupChert : public ParamTableGroup {
+public:
+    static constexpr int32_t ALGORITHM = 49;
+    enum Id : int32_t {
+        IN_LEVEL = 0, DRY_LEVEL = 1, OUT_LEVEL_1 = 2, OUT_LEVEL_2 = 3, MUTE_1 = 4, MUTE_2 = 5,
+        PRE_DELAY_1 = 6, PRE_DELAY_2 = 7, ZERO_1 = 8, ZERO_2 = 9, POWER_CORRECT = 10,
+        DECAY = 11, DECAY_X = 12, DECAY_Y = 13, LO_DECAY = 14, LO_DECAY_X = 15, LO_DECAY_Y = 16,
+        HI_DECAY = 17, HI_DECAY_X = 18, HI_DECAY_Y = 19, HI_CUT = 20, HI_CUT_X = 21, HI_CUT_Y = 22,
+        DECAY_RES = 23, DECAY_FOCUS = 24, LO_DECAY_RES = 25, LO_DECAY_FOCUS = 26, HI_DECAY_RES = 27,
+        HI_DECAY_FOCUS = 28, HI_CUT_RES = 29, HI_CUT_FOCUS = 30,
+        CHANNELS = 31, ASSIGNMENT = 32,   // 32 + CHANNELS is the Assignment of that configuration
+        ASSIGNMENT_RESERVED = 35, ASSIGNMENT_RESERVED_LAST = 47,
+        DIFFUSE = 48, LO_DAMP = 49, LO_FREQ = 50, HI_SOFTEN = 51, LO_MULT = 52, HI_MULT = 55,
+        LO_XOVER = 56, MID_XOVER = 57, HI_XOVER = 58, DELAY_CH1 = 59, GAIN_CH1 = 67, GROUP_CH1 = 75,
+    };
+    static constexpr int32_t PARAM_COUNT = 83;
+    static constexpr int32_t CHANNEL_CONFIGS = 3;   // "5-16", "22.2", "16-32"
+    // Focus values that pin a position to an axis.
+    static constexpr int32_t FOCUS_LR_ONLY = 3, FOCUS_FB_ONLY = 4;
+
+    ParamGroupChert(uint8_t type, uint8_t group);
+
+    // The crossovers keep Lo <= Mid <= Hi through each other's current values. A recall that broke
+    // that order answers an inverted range, which the widgets and the task neither clamp into nor send.
+    int32_t GetParamMin(DeviceBaseBall* device, int32_t id) override;
+    int32_t GetParamMax(DeviceBaseBall* device, int32_t id) override;
+
+    static std::span<const ParamRow> Rows();
+};
