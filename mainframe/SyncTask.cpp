@@ -808,9 +808,15 @@ void SyncTask::SetParamValue(uint8_t type, uint8_t group, int32_t id, int32_t va
 {
     if (id < 0 || id > FrameMirror::MAX_ID || type > SYS)
         return;
+    const bool algorithmChanged = type >= 1 && type <= FrameMirror::ENGINES && group == 0
+                                  && id == FrameMirror::ID_ALGORITHM && m_frame.Get(type, group, id) != value;
     if (ApplySideEffects(type, group, id, value))
         m_frame.Store(type, group, id, value);
     MarkChanged(type, group, id);
+    // The engine's words now read as the new algorithm's parameters: its group takes them, so that
+    // what the editor shows and what a later dump is compared with are the same values.
+    if (algorithmChanged)
+        FlagRecord(FrameMirror::RECORD_ENGINE_ALGORITHM_0 + type - 1);
 }
 
 bool SyncTask::SendParamData(uint8_t type, uint8_t group, int32_t id, int32_t value)

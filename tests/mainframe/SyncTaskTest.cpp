@@ -255,6 +255,26 @@ TEST_F(FrameTask, ParameterDumpsFlagOnlyWhatChanged)
     EXPECT_EQ(Get(1, 3, 0), -1) << "bit 13 is the sign";
 }
 
+// An engine switched to another algorithm by a dump keeps its words, which now read as the new
+// algorithm's parameters: the editor's store takes them at once, so a later dump of an equal value
+// (skipped as unchanged) leaves no stale value behind.
+TEST_F(FrameTask, AnAlgorithmSwitchGivesTheNewGroupTheEnginesWords)
+{
+    Bytes data = EngineBlock(8);
+    data[58 + 2 * 17 + 1] = 1;   // id 17 is 1 under algorithm 8
+    Feed(Block(1, data));
+    Feed(Dump(1, 0, 32, {29}));
+    Feed(Dump(1, 29, 17, {1}));
+    int32_t shown = -1;
+    ASSERT_TRUE(m_task.PeekParamValue(1, 29, 17, shown));
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(Changes()[{1, 29}].count(17)) << "the new group's values are announced";
+    // A dump of a new value is taken as before.
+    Feed(Dump(1, 29, 17, {0}));
+    ASSERT_TRUE(m_task.PeekParamValue(1, 29, 17, shown));
+    EXPECT_EQ(shown, 0);
+}
+
 // A store from the program or a value from the frame marks the parameters whose text follows it,
 // so that their fields redraw.
 TEST_F(HaliteFrameTask, AChangeMarksTheParametersThatFollowIt)
