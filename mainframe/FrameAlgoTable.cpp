@@ -18,6 +18,7 @@
 #include "algorithms/eq_fx_surround/ParamGroupOnyx.h"
 #include "algorithms/eq_fx_surround/ParamGroupCitrine.h"
 #include "algorithms/eq_fx_surround/ParamGroupCoral.h"
+#include "algorithms/eq_fx_surround/ParamGroupPyrite.h"
 #include "algorithms/eq_fx_surround/ParamGroupRuby.h"
 #include "algorithms/eq_fx_surround/ParamGroupRutile.h"
 #include "algorithms/eq_fx_surround/ParamGroupSelenite.h"
@@ -101,7 +102,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoRutileBall, ParamGroupRutile>("Rutile", SHOWN),
     Edited<AlgoAgateBall, ParamGroupAgate>("Agate", SHOWN),
     Algo("Olivine", SHOWN),
-    Algo("Pyrite", SHOWN),
+    FrameAlgoRow{ "Pyrite", nullptr, true, true, SHOWN, nullptr, &MakeGroup<ParamGroupPyrite> },
     Algo("Nacre", SHOWN),
     Algo("Dolomite", SHOWN),
     Edited<AlgoIoliteBall, ParamGroupIolite>("Iolite", SHOWN),
