@@ -9,6 +9,7 @@
 #include "algorithms/eq_fx_surround/AlgoOnyxBall.h"
 #include "algorithms/eq_fx_surround/AlgoCitrineBall.h"
 #include "algorithms/eq_fx_surround/AlgoCoralBall.h"
+#include "algorithms/eq_fx_surround/AlgoPyriteBall.h"
 #include "algorithms/eq_fx_surround/AlgoRubyBall.h"
 #include "algorithms/eq_fx_surround/AlgoRutileBall.h"
 #include "algorithms/eq_fx_surround/AlgoSeleniteBall.h"
@@ -102,7 +103,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoRutileBall, ParamGroupRutile>("Rutile", SHOWN),
     Edited<AlgoAgateBall, ParamGroupAgate>("Agate", SHOWN),
     Algo("Olivine", SHOWN),
-    FrameAlgoRow{ "Pyrite", nullptr, true, true, SHOWN, nullptr, &MakeGroup<ParamGroupPyrite> },
+    Edited<AlgoPyriteBall, ParamGroupPyrite>("Pyrite", SHOWN),
     Algo("Nacre", SHOWN),
     Algo("Dolomite", SHOWN),
     Edited<AlgoIoliteBall, ParamGroupIolite>("Iolite", SHOWN),
