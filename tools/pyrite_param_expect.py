@@ -12,7 +12,7 @@ ordered, equal and inverted pairs. A form of the description the script does not
 import re
 import sys
 
-from algo_param_expect import fail, quoted, section, table_after
+from algo_param_expect import fail, quoted, range_of, section, table_after
 
 HEADING = "Pyrite parameter group"
 MODE, LINK = 1, 2
@@ -39,13 +39,6 @@ def ids(cell):
     return out
 
 
-def range_cell(cell):
-    m = re.match(r"(\d+)\.\.(\d+)", cell)
-    if not m:
-        fail("range %r" % cell)
-    return int(m.group(1)), int(m.group(2))
-
-
 def main():
     if len(sys.argv) != 2:
         fail("usage: pyrite_param_expect.py DESCRIPTION.md")
@@ -69,14 +62,14 @@ def main():
         q = quoted(cells[1])
         name = q[0] if q and cells[1].startswith('"') else ""
         unit = q[1] if "(unit" in cells[1] else None
-        lo, hi = range_cell(cells[2])
+        lo, hi = range_of(cells[2])
         row = Row(pid, name, None, lo, hi, cells[3], unit)
         if cells[3].startswith('"'):
             row.names = quoted(cells[3])
         rows[pid] = row
     for cells in table_after(text, "| id | name (short name) |"):
         group = ids(cells[0])
-        lo, hi = range_cell(cells[2])
+        lo, hi = range_of(cells[2])
         unit = "%" if "%" in cells[2] else None
         if cells[1].startswith("empty"):
             names, shorts = [""] * len(group), [None] * len(group)
