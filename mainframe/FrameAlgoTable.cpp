@@ -16,6 +16,7 @@
 #include "algorithms/eq_fx_surround/AlgoOpalBall.h"
 #include "algorithms/eq_fx_surround/AlgoCitrineBall.h"
 #include "algorithms/eq_fx_surround/AlgoCoralBall.h"
+#include "algorithms/eq_fx_surround/AlgoPyriteBall.h"
 #include "algorithms/eq_fx_surround/AlgoRubyBall.h"
 #include "algorithms/eq_fx_surround/AlgoRutileBall.h"
 #include "algorithms/eq_fx_surround/AlgoSeleniteBall.h"
@@ -27,6 +28,7 @@
 #include "algorithms/eq_fx_surround/ParamGroupOpal.h"
 #include "algorithms/eq_fx_surround/ParamGroupCitrine.h"
 #include "algorithms/eq_fx_surround/ParamGroupCoral.h"
+#include "algorithms/eq_fx_surround/ParamGroupPyrite.h"
 #include "algorithms/eq_fx_surround/ParamGroupRuby.h"
 #include "algorithms/eq_fx_surround/ParamGroupRutile.h"
 #include "algorithms/eq_fx_surround/ParamGroupSelenite.h"
@@ -116,7 +118,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoRutileBall, ParamGroupRutile>("Rutile", SHOWN),
     Edited<AlgoAgateBall, ParamGroupAgate>("Agate", SHOWN),
     Algo("Olivine", SHOWN),
-    Algo("Pyrite", SHOWN),
+    Edited<AlgoPyriteBall, ParamGroupPyrite>("Pyrite", SHOWN),
     Edited<AlgoNacreBall, ParamGroupNacre>("Nacre", SHOWN),
     Algo("Dolomite", SHOWN),
     Edited<AlgoIoliteBall, ParamGroupIolite>("Iolite", SHOWN),

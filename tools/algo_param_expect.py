@@ -135,6 +135,14 @@ def range_cell(cell):
     return int(m.group(1)), int(m.group(2))
 
 
+def range_of(cell):
+    """The range a cell begins with ("-6..6 dB, ..." -> (-6, 6))."""
+    m = re.match(r"(-?\d+)\.\.(-?\d+)", cell)
+    if not m:
+        fail("range %r" % cell)
+    return int(m.group(1)), int(m.group(2))
+
+
 def discrete_cell(cell):
     return {"0": 0, "1": 1, "no": 0, "yes": 1}.get(cell) if cell in ("0", "1", "no", "yes") else fail(
         "discrete %r" % cell)

@@ -20,6 +20,8 @@ group's current values (everything else 0):
 import re
 import sys
 
+from algo_param_expect import range_of
+
 ALGORITHM = 47
 HEADING = "Malachite parameter group"
 BANDS = ["Lo", "LoMid", "Mid", "HiMid", "Hi"]
@@ -107,13 +109,6 @@ def lists(text):
         if len(out[key]) != 23:
             fail("%s has %d entries" % (key, len(out[key])))
     return out
-
-
-def range_of(cell):
-    m = re.match(r"(-?\d+)\.\.(-?\d+)", cell)
-    if not m:
-        fail("range %r" % cell)
-    return int(m.group(1)), int(m.group(2))
 
 
 def parse_rows(text, L):
