@@ -1054,13 +1054,21 @@ class FrameDevice(SimDevice):
             self.send_params(t, g, target, [self.state.get(t, g, first + i) for i in range(count)])
 
     def engine_switched(self, t, before):
-        """An engine that took another algorithm with known fader defaults reports them (34..39)."""
+        """An engine that took another algorithm reports the fader defaults it knows for it
+        (34..39), and the start settings it loaded for it (ids 0..255, four dumps of 64), so that
+        the program reads the new algorithm's values instead of the old one's words."""
         algorithm = self.engine_algorithm(t)
-        if algorithm == before or algorithm not in self.state.fader_defaults:
+        if algorithm == before:
             return
-        words = self.state.fader_default_words(t)
-        self.ev("midi", "report %d:0:34 %s" % (t, ",".join(str(v) for v in words)))
-        self.midi_to_all(self.msg(fc.param_dump, t, 0, 34, words))
+        if algorithm in self.state.fader_defaults:
+            words = self.state.fader_default_words(t)
+            self.ev("midi", "report %d:0:34 %s" % (t, ",".join(str(v) for v in words)))
+            self.midi_to_all(self.msg(fc.param_dump, t, 0, 34, words))
+        if algorithm in level_engine.DEFAULTS or algorithm in algo_engine.DEFAULTS:
+            self.ev("midi", "report %d:%d:0+256" % (t, algorithm))
+            for first in range(0, 256, 64):
+                values = [self.state.get(t, algorithm, first + i) for i in range(64)]
+                self.midi_to_all(self.msg(fc.param_dump, t, algorithm, first, values))
 
     def system_written(self, g, first, values):
         """The frame acts on a system write and reports the values it changed in turn."""

@@ -353,6 +353,10 @@ class FrameEngines(EngineFrameCase):
 
     def test_switching_to_an_algorithm_loads_its_start_settings(self):
         self.sim.control("param 1 0 32 29")
+        # The frame reports the settings it loaded, so the program does not keep the old words.
+        mica = [ae.DEFAULTS[ae.MICA].get(i, 0) for i in range(256)]
+        self.assertEqual([r for r in self.reports() if r[0] == ae.MICA],
+                         [(ae.MICA, first, mica[first:first + 64]) for first in range(0, 256, 64)])
         self.sim.control("param 2 0 32 6")
         self.link.quiet(0.1)
         self.assertEqual(self.read(1, 29, 0, 47), [ae.DEFAULTS[ae.MICA].get(i, 0) for i in range(47)])
