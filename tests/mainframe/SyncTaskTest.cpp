@@ -268,7 +268,7 @@ TEST_F(FrameTask, AnAlgorithmSwitchGivesTheNewGroupTheEnginesWords)
     int32_t shown = -1;
     ASSERT_TRUE(m_task.PeekParamValue(1, 29, 17, shown));
     EXPECT_EQ(shown, 1);
-    EXPECT_TRUE(Changes()[{1, 29}].count(17)) << "the new group's values are announced";
+    EXPECT_EQ(Changes()[std::make_pair(1, 29)].count(17), 1u) << "the new group's values are announced";
     // A dump of a new value is taken as before.
     Feed(Dump(1, 29, 17, {0}));
     ASSERT_TRUE(m_task.PeekParamValue(1, 29, 17, shown));
