@@ -18,6 +18,8 @@
 #include "algorithms/eq_fx_surround/ParamGroupOnyx.h"
 #include "algorithms/eq_fx_surround/ParamGroupCitrine.h"
 #include "algorithms/eq_fx_surround/ParamGroupCoral.h"
+#include "algorithms/eq_fx_surround/ParamGroupDolomite.h"
+#include "algorithms/eq_fx_surround/ParamGroupEmerald.h"
 #include "algorithms/eq_fx_surround/ParamGroupRuby.h"
 #include "algorithms/eq_fx_surround/ParamGroupRutile.h"
 #include "algorithms/eq_fx_surround/ParamGroupSelenite.h"
@@ -103,7 +105,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Olivine", SHOWN),
     Algo("Pyrite", SHOWN),
     Algo("Nacre", SHOWN),
-    Algo("Dolomite", SHOWN),
+    FrameAlgoRow{ "Dolomite", nullptr, true, true, SHOWN, nullptr, &MakeGroup<ParamGroupDolomite> },
     Edited<AlgoIoliteBall, ParamGroupIolite>("Iolite", SHOWN),
     Algo("Sard", SHOWN),
     Edited<AlgoCoralBall, ParamGroupCoral>("Coral", SHOWN),
@@ -119,7 +121,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Jet", SHOWN),
     Algo("Fluorite", SHOWN),
     Algo("Nephrite", SHOWN),
-    Algo("Emerald", SHOWN),
+    FrameAlgoRow{ "Emerald", nullptr, true, true, SHOWN, nullptr, &MakeGroup<ParamGroupEmerald> },
     Edited<AlgoBerylBall, ParamGroupBeryl>("Beryl", SHOWN),
     Edited<AlgoZirconBall, ParamGroupZircon>("Zircon", HIDDEN),
     Algo("Opal", HIDDEN),

@@ -105,6 +105,15 @@ std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_
     case FORMAT_POSITION:
         // The right and top edges are 8191, one short of a full 1.00.
         return Printf("%.2f", (value == 8191 ? 8192.0 : v) / 8192.0);
+    case FORMAT_OUTPUT_LEVEL:
+        if (value == 0)
+            return "Off";
+        // Half-dB steps up to -60 dB, tenths above.
+        return Printf("%.1f dB", value < 120 ? v * 0.5 - 120.0 : (v - 120.0) / 10.0 - 60.0);
+    case FORMAT_ZERO_OFF:
+        return value == 0 ? std::string("Off") : std::to_string(value);
+    case FORMAT_MINUS_50:
+        return std::to_string(static_cast<int64_t>(value) - 50);
     case FORMAT_PAN: {
         if (value == 0)
             return "Center";

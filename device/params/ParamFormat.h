@@ -40,6 +40,9 @@ enum ParamFormatId : uint8_t {
     FORMAT_TWENTIETH_DB,        // v * 0.05, "%.2f dB"
     FORMAT_TENTH_DB_MINUS_12_LOWER,   // (v - 120) / 10, "%.1f db"
     FORMAT_POSITION,            // v / 8192 with 8191 read as 8192, "%.2f": -1.00 .. 1.00
+    FORMAT_OUTPUT_LEVEL,        // 0: "Off"; below 120: v * 0.5 - 120; else (v - 120) / 10 - 60; "%.1f dB"
+    FORMAT_ZERO_OFF,            // 0: "Off"; else "%d"
+    FORMAT_MINUS_50,            // v - 50, "%d"
 };
 
 // Value-to-text formatters shared by every family's GetValueText.
