@@ -9,6 +9,8 @@
 #include "algorithms/eq_fx_surround/AlgoOnyxBall.h"
 #include "algorithms/eq_fx_surround/AlgoCitrineBall.h"
 #include "algorithms/eq_fx_surround/AlgoCoralBall.h"
+#include "algorithms/eq_fx_surround/AlgoDolomiteBall.h"
+#include "algorithms/eq_fx_surround/AlgoEmeraldBall.h"
 #include "algorithms/eq_fx_surround/AlgoRubyBall.h"
 #include "algorithms/eq_fx_surround/AlgoRutileBall.h"
 #include "algorithms/eq_fx_surround/AlgoSeleniteBall.h"
@@ -105,7 +107,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Olivine", SHOWN),
     Algo("Pyrite", SHOWN),
     Algo("Nacre", SHOWN),
-    FrameAlgoRow{ "Dolomite", nullptr, true, true, SHOWN, nullptr, &MakeGroup<ParamGroupDolomite> },
+    Edited<AlgoDolomiteBall, ParamGroupDolomite>("Dolomite", SHOWN),
     Edited<AlgoIoliteBall, ParamGroupIolite>("Iolite", SHOWN),
     Algo("Sard", SHOWN),
     Edited<AlgoCoralBall, ParamGroupCoral>("Coral", SHOWN),
@@ -121,7 +123,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Jet", SHOWN),
     Algo("Fluorite", SHOWN),
     Algo("Nephrite", SHOWN),
-    FrameAlgoRow{ "Emerald", nullptr, true, true, SHOWN, nullptr, &MakeGroup<ParamGroupEmerald> },
+    Edited<AlgoEmeraldBall, ParamGroupEmerald>("Emerald", SHOWN),
     Edited<AlgoBerylBall, ParamGroupBeryl>("Beryl", SHOWN),
     Edited<AlgoZirconBall, ParamGroupZircon>("Zircon", HIDDEN),
     Algo("Opal", HIDDEN),
