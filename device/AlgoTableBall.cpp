@@ -2,7 +2,9 @@
 
 #include "device/DeviceBaseBall.h"
 #include "device/pages/PageBuilder.h"
+#include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
+#include "device/widgets/ParamField.h"
 #include "platform/posix/SysLog.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -174,4 +176,16 @@ bool AlgoTableBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 bool AlgoTableBall::GetFaderParam(int fader, ParamAddress& address)
 {
     return m_record.faders.Lookup(m_FaderPage, m_FaderSubPage, fader, m_PresetType, m_ParamGroup, address);
+}
+
+ParamField* AlgoTableBall::FindField(UiBall* ball, int32_t id)
+{
+    for (size_t i = 0; ball && i < ball->GetChildCount(); ++i) {
+        UiBall* child = ball->GetChild(i);
+        if (auto* field = dynamic_cast<ParamField*>(child); field && field->GetParam() && field->GetParam()->GetId() == id)
+            return field;
+        if (ParamField* inner = FindField(child, id))
+            return inner;
+    }
+    return nullptr;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 
+class ParamField;
 class ParamGroupBase;
 
 // A panel of an editor's page and the places in it (relative to the panel). A negative x counts
@@ -97,6 +98,8 @@ public:
     const AlgoEditorRecord& Record() const { return m_record; }
 
     void ShowPage(int k);
+    // The field of `id` under `ball`; null when there is none.
+    static ParamField* FindField(UiBall* ball, int32_t id);
 
     // The editor's frame inside the engine page after AlgoBall::Attach: the hosting page's tab in
     // the panel colour and the tab column down the editor's left edge.

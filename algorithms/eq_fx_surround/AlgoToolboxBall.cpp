@@ -39,18 +39,6 @@ AlgoToolboxBall::AlgoToolboxBall(int32_t engine, uint8_t presetType, uint8_t alg
         link.SetOwner(this);
 }
 
-ParamField* AlgoToolboxBall::FindField(UiBall* ball, int32_t id)
-{
-    for (size_t i = 0; ball && i < ball->GetChildCount(); ++i) {
-        UiBall* child = ball->GetChild(i);
-        if (auto* field = dynamic_cast<ParamField*>(child); field && field->GetParam() && field->GetParam()->GetId() == id)
-            return field;
-        if (ParamField* inner = FindField(child, id))
-            return inner;
-    }
-    return nullptr;
-}
-
 void AlgoToolboxBall::RefreshPages()
 {
     const int32_t s = m_toolbox.shift;

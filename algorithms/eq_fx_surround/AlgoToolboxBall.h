@@ -63,8 +63,6 @@ public:
 
     // Shows, enables and titles the Format, Bass and Calib. fields by the configuration now.
     void RefreshPages();
-    // The field of `id` under `ball`; null when there is none.
-    static ParamField* FindField(UiBall* ball, int32_t id);
     StaticBall& LimiterTitle() { return m_limiterTitle; }
     StaticBall& BassTitle() { return m_bassTitle; }
 

@@ -28,18 +28,6 @@ constexpr FaderRow kSubPages[] = {
 constexpr int32_t kStateIds[] = {89, 91, 90, 93, 94, 92};
 constexpr const char* kColumnLabels[] = {"L", "C", "R", "SL", "SR", "LFE"};
 
-ParamField* FindField(UiBall* ball, int32_t id)
-{
-    for (size_t i = 0; ball && i < ball->GetChildCount(); ++i) {
-        UiBall* child = ball->GetChild(i);
-        if (auto* field = dynamic_cast<ParamField*>(child); field && field->GetParam() && field->GetParam()->GetId() == id)
-            return field;
-        if (ParamField* inner = FindField(child, id))
-            return inner;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 AlgoUpmixBall::AlgoUpmixBall(int32_t engine, uint8_t presetType, uint8_t algorithm, const UpmixEditorRecord& record)

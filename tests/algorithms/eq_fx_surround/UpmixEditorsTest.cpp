@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 // This file's own names, apart from those of the files compiled with it.
 namespace UpmixEditorsTestLocal {
@@ -186,16 +185,7 @@ TEST_F(UpmixEditorTest, RotateAndDryDisableFocusAndTone)
         SCOPED_TRACE(c.value);
         Change(UpmixIds::DECORRELATE, c.value);
         for (const int32_t id : {UpmixIds::FOCUS, UpmixIds::DECORR_TONE}) {
-            ParamField* field = nullptr;
-            std::vector<UiBall*> todo{upmix->Page(AlgoUpmixBall::SURROUND_PAGE)};
-            while (!todo.empty() && !field) {
-                UiBall* b = todo.back();
-                todo.pop_back();
-                if (auto* f = dynamic_cast<ParamField*>(b); f && f->GetParam() && f->GetParam()->GetId() == id)
-                    field = f;
-                for (size_t i = 0; i < b->GetChildCount(); ++i)
-                    todo.push_back(b->GetChild(i));
-            }
+            ParamField* field = AlgoTableBall::FindField(upmix->Page(AlgoUpmixBall::SURROUND_PAGE), id);
             ASSERT_NE(field, nullptr);
             EXPECT_EQ(field->IsDisabled(), c.disabled) << "id " << id;
         }
