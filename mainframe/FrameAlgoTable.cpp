@@ -17,6 +17,8 @@
 #include "algorithms/eq_fx_surround/AlgoCitrineBall.h"
 #include "algorithms/eq_fx_surround/AlgoCoralBall.h"
 #include "algorithms/eq_fx_surround/AlgoPyriteBall.h"
+#include "algorithms/eq_fx_surround/AlgoDolomiteBall.h"
+#include "algorithms/eq_fx_surround/AlgoEmeraldBall.h"
 #include "algorithms/eq_fx_surround/AlgoRubyBall.h"
 #include "algorithms/eq_fx_surround/AlgoRutileBall.h"
 #include "algorithms/eq_fx_surround/AlgoSeleniteBall.h"
@@ -29,6 +31,8 @@
 #include "algorithms/eq_fx_surround/ParamGroupCitrine.h"
 #include "algorithms/eq_fx_surround/ParamGroupCoral.h"
 #include "algorithms/eq_fx_surround/ParamGroupPyrite.h"
+#include "algorithms/eq_fx_surround/ParamGroupDolomite.h"
+#include "algorithms/eq_fx_surround/ParamGroupEmerald.h"
 #include "algorithms/eq_fx_surround/ParamGroupRuby.h"
 #include "algorithms/eq_fx_surround/ParamGroupRutile.h"
 #include "algorithms/eq_fx_surround/ParamGroupSelenite.h"
@@ -120,7 +124,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Olivine", SHOWN),
     Edited<AlgoPyriteBall, ParamGroupPyrite>("Pyrite", SHOWN),
     Edited<AlgoNacreBall, ParamGroupNacre>("Nacre", SHOWN),
-    Algo("Dolomite", SHOWN),
+    Edited<AlgoDolomiteBall, ParamGroupDolomite>("Dolomite", SHOWN),
     Edited<AlgoIoliteBall, ParamGroupIolite>("Iolite", SHOWN),
     Algo("Sard", SHOWN),
     Edited<AlgoCoralBall, ParamGroupCoral>("Coral", SHOWN),
@@ -136,7 +140,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Jet", SHOWN),
     Algo("Fluorite", SHOWN),
     Algo("Nephrite", SHOWN),
-    Algo("Emerald", SHOWN),
+    Edited<AlgoEmeraldBall, ParamGroupEmerald>("Emerald", SHOWN),
     Edited<AlgoBerylBall, ParamGroupBeryl>("Beryl", SHOWN),
     Edited<AlgoZirconBall, ParamGroupZircon>("Zircon", HIDDEN),
     Edited<AlgoOpalBall, ParamGroupOpal>("Opal", HIDDEN),

@@ -8,6 +8,8 @@
 //   bands CH [ID VALUE]...  -> bands (TYPE STEP WIDTH SLOPE GAIN)...   the band list read
 //   ruby-eq G [ID VALUE]... -> ruby-eq r0 .. r264     the Ruby EQ view's response of channel group G
 //   ruby-bands G [ID VALUE]... -> ruby-bands (TYPE STEP WIDTH SLOPE GAIN)...   its band list
+//   upmix-eq B [ID VALUE]...    -> upmix-eq r0 .. r264    an up-mixer contour view's response of the block at B
+//   upmix-bands B [ID VALUE]... -> upmix-bands (TYPE STEP WIDTH SLOPE GAIN)...   its band list
 //   jade-eq CH [ID VALUE]...    -> jade-eq r0 .. r264     the Jade EQ view's response of channel CH
 //   jade-bands CH [ID VALUE]... -> jade-bands (TYPE STEP WIDTH SLOPE GAIN)...   its band list
 //   mica-bands CH [ID VALUE]...    -> mica-bands (KIND STEP WIDTH GAIN)...   the high-resolution EQ
@@ -23,6 +25,7 @@
 #include "algorithms/eq_fx_surround/AlgoRubyBall.h"
 #include "algorithms/eq_fx_surround/EqGraphBall.h"
 #include "algorithms/eq_fx_surround/ParamGroupMica.h"
+#include "algorithms/eq_fx_surround/UpmixContourView.h"
 #include "device/eq/EqCurve.h"
 #include "device/eq/EqCurveFine.h"
 #include "device/multiband/IoliteFiveBandGain.h"
@@ -94,7 +97,7 @@ bool RunLine(const std::string& line, EqCurve& curve)
         for (int i = 0; i < EqCurve::POINT_COUNT; ++i)
             out.push_back(curve.Frequency(i));
     } else if (word == "eq" || word == "bands" || word == "ruby-eq" || word == "ruby-bands" || word == "jade-eq" ||
-               word == "jade-bands") {
+               word == "jade-bands" || word == "upmix-eq" || word == "upmix-bands") {
         int32_t channel = 0;
         std::map<int32_t, int32_t> values;
         if (!(in >> channel) || !ReadValues(in, values))
@@ -105,6 +108,7 @@ bool RunLine(const std::string& line, EqCurve& curve)
         };
         const EqBandList list = word.starts_with("ruby-")   ? AlgoRubyBall::EQBasePage::BuildBands(read, channel)
                                 : word.starts_with("jade-") ? JadeEqBands::Build(read, channel)
+                                : word.starts_with("upmix-") ? UpmixContourView::BuildBands(read, channel)
                                                             : MultibandEqView::BuildBands(read, channel);
         if (word.ends_with("bands")) {
             for (int b = 0; b < list.bandCount; ++b) {

@@ -27,17 +27,19 @@ bool MuteSoloMatrix::Create(int32_t x, int32_t y, int32_t width, int32_t height,
                             std::span<const char* const> labels)
 {
     m_editor = editor;
-    m_count = static_cast<int>(std::min({inWords.size(), outWords.size(), labels.size(),
-                                         static_cast<size_t>(MAX_CHANNELS)}));
+    m_firstRow = inWords.empty() ? 1 : 0;
+    m_count = static_cast<int>(std::min({inWords.empty() ? outWords.size() : inWords.size(), outWords.size(),
+                                         labels.size(), static_cast<size_t>(MAX_CHANNELS)}));
     bool ok = UiBall::Create(1, x, y, width, height, UiLayout{}, true, page);
     const int32_t g = height / 2;
     DeviceBaseBall* device = editor ? editor->GetDevice() : nullptr;
     ParamGroupBase* group = device ? device->GetParamGroup(editor->m_PresetType, editor->m_ParamGroup) : nullptr;
     UiTheme* theme = UiTheme::Current();
     static constexpr const char* kTitles[] = {"Inputs", "Outputs"};
-    for (int row = 0; row < 2; ++row) {
+    for (int row = m_firstRow; row < 2; ++row) {
         PanelBall& panel = m_panels[static_cast<size_t>(row)];
-        ok = panel.Create(0, row * g, width, row == 0 ? g : height - g, COLOR_INSET, PanelBall::BORDER_BOTTOM, this)
+        const int32_t top = m_firstRow == 1 ? 0 : row * g;
+        ok = panel.Create(0, top, width, row == 0 ? g : height - top, COLOR_INSET, PanelBall::BORDER_BOTTOM, this)
              && ok;
         ok = m_titles[static_cast<size_t>(row)].CreateLabel(10, 5, kTitles[row],
                                                             theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr,
@@ -72,7 +74,7 @@ int32_t MuteSoloMatrix::Word(int channel)
 
 int MuteSoloMatrix::ChannelOf(UiBall* sender) const
 {
-    for (int row = 0; row < 2; ++row)
+    for (int row = m_firstRow; row < 2; ++row)
         for (int k = 0; k < m_count; ++k) {
             const size_t c = static_cast<size_t>(row * MAX_CHANNELS + k);
             if (sender == &m_mute[c] || sender == &m_solo[c])
@@ -83,7 +85,7 @@ int MuteSoloMatrix::ChannelOf(UiBall* sender) const
 
 void MuteSoloMatrix::Refresh()
 {
-    for (int row = 0; row < 2; ++row) {
+    for (int row = m_firstRow; row < 2; ++row) {
         bool soloed = false;
         for (int k = 0; k < m_count; ++k) {
             const Look look = SoloLook(Word(row * MAX_CHANNELS + k));

@@ -36,6 +36,7 @@ public:
 
     // Fills (x, y, width, height) of `page`: the "Inputs" panel over the "Outputs" panel, buttons
     // in screen order bound to `inWords` and `outWords` of `editor`'s group, labelled `labels`.
+    // Without `inWords` the "Outputs" panel alone fills the rectangle.
     bool Create(int32_t x, int32_t y, int32_t width, int32_t height, UiBall* page, AlgoBall* editor,
                 std::span<const int32_t> inWords, std::span<const int32_t> outWords,
                 std::span<const char* const> labels);
@@ -52,6 +53,7 @@ private:
 
     AlgoBall* m_editor = nullptr;
     int m_count = 0;
+    int m_firstRow = 0;   // 1: outputs only
     std::array<int32_t, 2 * MAX_CHANNELS> m_words{};
     std::array<PanelBall, 2> m_panels;
     std::array<StaticBall, 2> m_titles;

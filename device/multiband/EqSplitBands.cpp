@@ -24,7 +24,7 @@ EqBandList EqSplitBands::Build(const Reader& read, std::span<const EqSplitBand> 
     for (const EqSplitBand& ids : bands) {
         if (list.bandCount >= EqBandList::MAX_BANDS)
             break;
-        if (read(ids.on + offset) == 0)
+        if (ids.on >= 0 && read(ids.on + offset) == 0)
             continue;
         EqBandList::Band& band = list.bands[list.bandCount++];
         band = EqBandList::Band{};

@@ -9,7 +9,7 @@
 // 3 "Cut") and whose width in use is the parameter first width + filter: the bell width, the notch
 // width, the shelf slope or the cut's characteristic (0 Bessel, 1 Butterworth).
 struct EqSplitBand {
-    int32_t on;
+    int32_t on;           // -1: a band that is always on
     int32_t filter;
     int32_t gain;         // 0..240: (v - 120) / 10 dB
     int32_t depth;        // 0..100: GainParamToDb (v - 100)

@@ -122,6 +122,15 @@ std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_
             std::snprintf(text, sizeof text, "%" PRId64 " dB %s", 27 - magnitude, side);
         return text;
     }
+    case FORMAT_OUTPUT_LEVEL:
+        if (value == 0)
+            return "Off";
+        // Half-dB steps up to -60 dB, tenths above.
+        return Printf("%.1f dB", value < 120 ? v * 0.5 - 120.0 : (v - 120.0) / 10.0 - 60.0);
+    case FORMAT_ZERO_OFF:
+        return value == 0 ? std::string("Off") : std::to_string(value);
+    case FORMAT_MINUS_50:
+        return std::to_string(static_cast<int64_t>(value) - 50);
     case FORMAT_PAN: {
         if (value == 0)
             return "Center";

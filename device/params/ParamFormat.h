@@ -44,6 +44,9 @@ enum ParamFormatId : uint8_t {
     FORMAT_BALANCE_DB,          // 0: "Center"; the attenuated side "L" (above 0) or "R": |v| / 10 up to
                                 // 29 as "-%.1f dB %s", else |v| - 27 as "-%d dB %s"
     FORMAT_TIMES_HUNDREDTHS,    // v / 100, "x %.2f"
+    FORMAT_OUTPUT_LEVEL,        // 0: "Off"; below 120: v * 0.5 - 120; else (v - 120) / 10 - 60; "%.1f dB"
+    FORMAT_ZERO_OFF,            // 0: "Off"; else "%d"
+    FORMAT_MINUS_50,            // v - 50, "%d"
 };
 
 // Value-to-text formatters shared by every family's GetValueText.

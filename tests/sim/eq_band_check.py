@@ -45,14 +45,14 @@ WIDTHS = [len(BELL), len(NOTCH), 4, 2]
 def split_bands(values, bands, offset):
     """The band list, (type, step, width, slope, gain) per band switched on, of split-filter bands
     given as (on, filter, gain, depth, frequency, first width, highest filter) with their ids moved
-    by `offset`; the first band is the low one (low shelf, high-pass). A band switched on reads its
+    by `offset` (on None: a band that is always on); the first band is the low one (low shelf, high-pass). A band switched on reads its
     filter t and the width parameter first width + t: t = 0 a bell of the bell width and gain
     (gain - 120) / 10; t = 1 a notch of the notch width and the framework's gain of (depth - 100);
     t = 2 a shelf of slope code w; t = 3 a cut, damping sqrt 3 (w = 0) or sqrt 2 (w = 1). A filter
     outside the band's range or a width outside its table draws the band as unity, at its frequency."""
     out = []
     for b, (on, filt, gain, depth, freq, first, top) in enumerate(bands):
-        if values.get(on + offset, 0) == 0:
+        if on is not None and values.get(on + offset, 0) == 0:
             continue
         step = grid_step(values.get(freq + offset, 0))
         t = values.get(filt + offset, 0)
