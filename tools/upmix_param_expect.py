@@ -209,7 +209,7 @@ def parse_dolomite(text, ctx):
 
 def parse_emerald(text, dolomite, ctx):
     rows = {}
-    for cells in table_after(text, "| id | as in Part 8.160, or | range | value text |"):
+    for cells in table_after(text, "| id | as in "):
         m = re.fullmatch(r"(\d+)\.\.(\d+)", cells[0])
         ids = list(range(int(m.group(1)), int(m.group(2)) + 1)) if m else [int(cells[0])]
         src = re.search(r"\(Dolomite (\d+)(?:\.\.(\d+))?\)", cells[1])
