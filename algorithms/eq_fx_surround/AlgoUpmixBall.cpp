@@ -196,6 +196,11 @@ bool AlgoUpmixBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     }
     if (code == NOTIFY_SUBPAGE_CHANGED)
         UpdateBandButtons();
+    // Closing the editor hides the EQ page with it: the faders fall back to their map.
+    if (code == NOTIFY_PAGE_ACTIVE && argument == 0 && sender == this) {
+        SetFaderSubPage(-1);
+        UpdateBandButtons();
+    }
     if (code == NOTIFY_ACTIVATED && sender) {
         const int k = sender->GetId() - FIRST_TAB_ID;
         if (k >= 0 && k < PageCount()) {

@@ -152,6 +152,11 @@ TEST_F(UpmixEditorTest, TabsShowPagesAndLeavingAnEqPageClearsTheSubPage)
     EXPECT_EQ(upmix->GetActiveEqPage(), -1);
     for (int page = 0; page < upmix->PageCount(); ++page)
         EXPECT_EQ(upmix->Page(page)->IsVisible(), page == AlgoUpmixBall::DELAY_PAGE);
+    PressTab(AlgoUpmixBall::SURROUND_PAGE);
+    Press(upmix->BandButton(1, 2));
+    upmix->Notify(NOTIFY_PAGE_ACTIVE, upmix, 0);
+    EXPECT_EQ(editor->m_FaderSubPage, -1) << "hiding the editor drops the sub-page";
+    EXPECT_FALSE(upmix->BandButton(1, 2).IsSelected());
 }
 
 // Column "C" is screen column 1: its state is Dolomite's 91 and Emerald's 97.
