@@ -173,6 +173,9 @@ bool LibraryBasePage::Create(Mode mode, int32_t id, const char* tabText, int32_t
     ok &= m_highlight.Create(HEADER_X, HEADER_Y, w - HEADER_X, HIGHLIGHT_H, COLOR_NONE, this);
     m_highlight.SetColor(0xFFFFFF);
     m_highlight.SetOpacity(HIGHLIGHT_OPACITY);
+    if (mode != DELETE)   // a missing picture leaves the header plain
+        m_emblem.Create(mode == RECALL ? PageEmblemBall::RECALL_IMAGE : PageEmblemBall::STORE_IMAGE,
+                        w - END_CAP_INSET + END_CAP_W / 2, HEADER_Y + HEADER_H / 2 - 10, this);
 
     Font* small = ThemeFont(UiTheme::FONT_BOLD_11);
     ok &= m_currentLabel.CreateText(TEXT_X, 10, w - 390, 14, "Current:", small, TEXT_LEFT_LINE, COLOR_NONE, this);

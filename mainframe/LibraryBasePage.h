@@ -1,6 +1,7 @@
 #pragma once
 #include "comm/sync/BankInfo.h"
 #include "device/widgets/GroupListBoxBall.h"
+#include "device/widgets/PageEmblemBall.h"
 #include "device/widgets/PresetListBoxBall.h"
 #include "mainframe/AlgoFilterSheet.h"
 #include "mainframe/BankListBoxBall.h"
@@ -83,6 +84,7 @@ public:
     bool IsRecallWaiting() const { return m_recallWait.IsWaiting(); }
     bool IsFlashing() const { return m_flash; }
     int32_t GetHeaderOpacity() const { return m_headerOpacity; }
+    const PageEmblemBall& GetEmblem() const { return m_emblem; }
     SceneElementSelector& GetSelector() { return m_selector; }
     BankListBoxBall& GetBankList() { return m_bankList; }
     GroupListBoxBall& GetDecadeList() { return m_decadeList; }
@@ -158,6 +160,7 @@ private:
 
     SceneElementSelector m_selector;
     StaticBall m_header, m_endCap, m_highlight;
+    PageEmblemBall m_emblem;   // recall and store pages only
     UiRect m_headerRect;
     StaticBall m_currentLabel, m_currentName, m_presetName, m_algoName, m_infoTag;
     ButtonBall m_action;

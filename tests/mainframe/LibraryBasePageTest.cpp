@@ -15,12 +15,14 @@
 #include "platform/posix/TickClock.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
+#include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/widgets/KeypadBaseBall.h"
 #include "ui/UiTheme.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -646,6 +648,46 @@ TEST_F(LibraryBasePageTest, SearchFiltersByNameAlgorithmAndWizard)
     EXPECT_FALSE(page.IsSearchActive());
     EXPECT_TRUE(page.GetFactoryTab().IsVisible());
     EXPECT_FALSE(search.Tab().IsVisible());
+}
+
+// The recall and store pages carry their action's picture in the accent colour, re-tinted when the
+// scheme changes; the delete page has none.
+TEST_F(LibraryBasePageTest, RecallAndStorePagesShowTheirPictureInTheAccentColour)
+{
+    const struct {
+        int page;
+        int32_t resource;   // 0: none
+    } cases[] = {{LibraryPage::ID_RECALL, PageEmblemBall::RECALL_IMAGE},
+                 {LibraryPage::ID_STORE, PageEmblemBall::STORE_IMAGE},
+                 {LibraryPage::ID_DELETE, 0}};
+    Make();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        theme.SetColorScheme(0);
+        const PageEmblemBall& emblem = Page(c.page).GetEmblem();
+        if (!c.resource) {
+            EXPECT_FALSE(emblem.Image().IsValid());
+            continue;
+        }
+        for (int32_t scheme : {0, 3}) {
+            theme.SetColorScheme(scheme);
+            root.Notify(NOTIFY_COLORS_CHANGED, &root, 0);
+            ImageBuffer expected;
+            ASSERT_TRUE(screen.LoadImageFromResource(expected, c.resource));
+            ASSERT_TRUE(expected.Fill(theme.Color(COLOR_ACCENT)));
+            const ImageBuffer& shown = emblem.Image();
+            ASSERT_TRUE(shown.IsValid());
+            ASSERT_EQ(shown.Width(), expected.Width());
+            ASSERT_EQ(shown.Height(), expected.Height());
+            for (int32_t y = 0; y < shown.Height(); ++y)
+                ASSERT_EQ(0, std::memcmp(shown.PixelAt(0, y), expected.PixelAt(0, y),
+                                         static_cast<size_t>(shown.Width() * shown.BytesPerPixel())))
+                    << "scheme " << scheme << " row " << y;
+        }
+        const UiRect r = emblem.GetRect();
+        EXPECT_GE(r.left, Page(c.page).Width() - 40) << "in the header's end cap";
+        EXPECT_LE(r.bottom, 80);
+    }
 }
 
 }  // namespace

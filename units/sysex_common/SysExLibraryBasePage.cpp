@@ -105,6 +105,9 @@ bool SysExLibraryBasePage::Create(int32_t id, int32_t tabX, int32_t tabY, int32_
     ok = m_band.Create(INFO_X, 10, w - 40 - INFO_X, 30, COLOR_NONE, this) && ok;
     m_band.SetColor(0xFFFFFF);
     m_band.SetOpacity(BAND_OPACITY);
+    if (m_mode != Mode::DELETE)   // a missing picture leaves the box plain
+        m_emblem.Create(m_mode == Mode::RECALL ? PageEmblemBall::RECALL_IMAGE : PageEmblemBall::STORE_IMAGE,
+                        w - 40 - 35 / 2, 10 + 25, this);
     ok = m_currentLabel.CreateText(TEXT_X, 10, w - 40 - TEXT_X - 35, 14, "Current:", small, TEXT_LEFT_LINE,
                                    COLOR_TEXT, this) && ok;
     ok = m_currentName.CreateText(TEXT_X, 24, w - 40 - TEXT_X - 35, 15, "", small, TEXT_LEFT_LINE, COLOR_TEXT, this)

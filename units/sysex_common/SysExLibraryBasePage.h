@@ -1,5 +1,6 @@
 #pragma once
 #include "device/widgets/PageDialog.h"
+#include "device/widgets/PageEmblemBall.h"
 #include "mainframe/FrameRecallWait.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
@@ -60,6 +61,7 @@ public:
     void PressInfo();
 
     Mode GetMode() const { return m_mode; }
+    const PageEmblemBall& GetEmblem() const { return m_emblem; }
     SysExBankListBoxBall& GetBankList() { return m_bankList; }
     SysExPresetListBoxBall& GetPresetList() { return m_presetList; }
     ButtonBall& GetActionButton() { return m_action; }
@@ -97,6 +99,7 @@ private:
     StaticBall m_infoImage;
     ButtonBall m_action;
     StaticBall m_band;
+    PageEmblemBall m_emblem;   // recall and store pages only
     StaticBall m_currentLabel;
     StaticBall m_currentName;
     StaticBall m_selectedName;

@@ -68,6 +68,10 @@ protected:
 TEST_F(LibraryRoad, RecallSendsTheCommandAndWaitsOnTheTick)
 {
     StartUnit();
+    WrenLibraryPage& library = ball->GetLibraryPage();
+    EXPECT_TRUE(library.GetRecallPage().GetEmblem().Image().IsValid()) << "the recall picture";
+    EXPECT_TRUE(library.GetStorePage().GetEmblem().Image().IsValid()) << "the store picture";
+    EXPECT_FALSE(library.GetDeletePage().GetEmblem().Image().IsValid());
     SysExLibraryBasePage& recall = Page(ball->GetLibraryPage().GetRecallPage());
     EXPECT_EQ(Rows(recall), (std::vector<std::string>{"1 Sys 4097", "3 Sys 4099"}));
     Select(recall, 1);
