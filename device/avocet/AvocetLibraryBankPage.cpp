@@ -25,11 +25,6 @@ AvocetDevice* FindDevice(UiBall* ball)
     return nullptr;
 }
 
-int32_t WholeRows(int32_t height)
-{
-    return height / AvocetBankListBoxBall::ROW_HEIGHT * AvocetBankListBoxBall::ROW_HEIGHT;
-}
-
 // The quoted name, as the page's questions show it; never a format.
 std::string Quote(const std::string& before, const std::string& name, const std::string& after)
 {
@@ -37,40 +32,6 @@ std::string Quote(const std::string& before, const std::string& name, const std:
 }
 
 }  // namespace
-
-// ---- file lists ----
-
-void AvocetLibraryBankPage::FileListBox::SetFiles(const std::vector<std::string>& names, bool newFileRow)
-{
-    m_names = names;
-    m_newFileRow = newFileRow;
-    m_items.clear();
-    m_virtualCount = static_cast<int32_t>(m_names.size()) + (newFileRow ? 1 : 0);
-    if (m_virtualCount == 0)
-        m_virtualCount = 1;   // the "<No files found>" row
-    SetCount(m_virtualCount);
-    SetSelection(m_selected);
-    Invalidate();
-}
-
-const std::string* AvocetLibraryBankPage::FileListBox::GetFile(int row) const
-{
-    const int index = row - (m_newFileRow ? 1 : 0);
-    return index >= 0 && index < static_cast<int>(m_names.size()) ? &m_names[static_cast<size_t>(index)] : nullptr;
-}
-
-std::string AvocetLibraryBankPage::FileListBox::GetItemText(int32_t row)
-{
-    if (IsNewFileRow(row))
-        return "<New file>";
-    const std::string* name = GetFile(row);
-    if (!name)
-        return "<No files found>";
-    if (!m_shownSuffix.empty() && name->size() > m_shownSuffix.size()
-        && name->compare(name->size() - m_shownSuffix.size(), m_shownSuffix.size(), m_shownSuffix) == 0)
-        return name->substr(0, name->size() - m_shownSuffix.size());
-    return AvocetBankFiles::StripSuffix(*name);
-}
 
 // ---- page ----
 
@@ -94,18 +55,18 @@ bool AvocetLibraryBankPage::Create(int32_t id, int32_t tabX, int32_t tabY, int32
     ok = m_scene.Create(ID_SCENE, "Scene", 4, 22, 4, 3, &m_typePanel) && ok;
     ok = m_routing.Create(ID_ROUTING, "Routing", 4, 78, 4, 3, &m_typePanel) && ok;
     ok = m_folderText.CreateText(85, 15, w - 165, 40, "", nullptr, TEXT_CENTRED_LINE, COLOR_TEXT, this) && ok;
-    ok = m_modeToFile.Create(ID_FROM_BANK, "From", 85, 75, 4, 3, this) && ok;
-    m_modeToFile.SetTexts("From", "Bank", nullptr);
-    ok = m_modeFromFile.Create(ID_FROM_FILE, "From", 145, 75, 4, 3, this) && ok;
-    m_modeFromFile.SetTexts("From", "File", nullptr);
-    const int32_t paneTop = 135;
-    const int32_t paneH = h - paneTop;
-    ok = m_fromPanel.Create(85, paneTop, 210, paneH, 4, PanelBall::BORDER_BOTTOM, this) && ok;
-    ok = m_toPanel.Create(305, paneTop, w - 305 - 65, paneH, 4, PanelBall::BORDER_BOTTOM, this) && ok;
-    ok = m_fromBank.Create(1, 5, 5, 200, WholeRows(paneH - 10), 0, true, &m_fromPanel) && ok;
-    ok = m_fromFile.Create(2, 5, 5, 200, WholeRows(paneH - 10), 0, false, &m_fromPanel) && ok;
-    ok = m_toFile.Create(3, 5, 5, w - 305 - 75, WholeRows(paneH - 10), 0, true, &m_toPanel) && ok;
-    ok = m_toBank.Create(4, 5, 5, w - 305 - 75, WholeRows(paneH - 10), 0, false, &m_toPanel) && ok;
+    // The panes run from y 135 to the bottom; the To tabs stand 10 and 70 pixels right of the From panes.
+    const UiRect from(85, 135, 295, h);
+    const UiRect to(305, 135, w - 65, h);
+    ok = m_fromBank.AddPage(ID_FROM_BANK, "From", 85, 75, 4, COLOR_BACKGROUND, from, this) && m_fromBank.LayoutPane() && ok;
+    ok = m_fromFile.AddPage(ID_FROM_FILE, "From", 145, 75, 4, COLOR_BACKGROUND, from, this) && m_fromFile.LayoutPane(true)
+         && ok;
+    ok = m_toBank.AddPage(ID_TO_BANK, "To", 305, 75, 4, COLOR_BACKGROUND, to, this) && m_toBank.LayoutPane() && ok;
+    ok = m_toFile.AddPage(ID_TO_FILE, "To", 365, 75, 4, COLOR_BACKGROUND, to, this) && m_toFile.LayoutPane(true) && ok;
+    m_fromBank.Tab().SetTexts("From", "Bank", nullptr);
+    m_fromFile.Tab().SetTexts("From", "File", nullptr);
+    m_toBank.Tab().SetTexts("To", "Bank", nullptr);
+    m_toFile.Tab().SetTexts("To", "File", nullptr);
     ok = m_copy.Create(ID_COPY, "Copy", w - 55, 75, 4, 3, this) && ok;
     m_copy.SetTexts("Copy", "Bank", nullptr);
     m_copy.SetColor(999, COPY_COLOR, 255);
@@ -115,10 +76,9 @@ bool AvocetLibraryBankPage::Create(int32_t id, int32_t tabX, int32_t tabY, int32
          ok;
     m_fileName.SetVisible(false);
     if (m_device) {
-        m_fromBank.SetNames(m_device->GetDeviceType(), m_device->GetLibraryButtonType1(),
-                            m_device->GetLibraryButtonType3());
-        m_toBank.SetNames(m_device->GetDeviceType(), m_device->GetLibraryButtonType1(),
-                          m_device->GetLibraryButtonType3());
+        for (auto* pane : {&m_fromBank, &m_toBank})
+            pane->List().SetNames(m_device->GetDeviceType(), m_device->GetLibraryButtonType1(),
+                                  m_device->GetLibraryButtonType3());
     }
     SetFileToBankMode(false);
     return ok;
@@ -150,8 +110,10 @@ void AvocetLibraryBankPage::RefreshLists()
     for (const std::string& n : names)
         if (AvocetBankFiles::IsPlainFileName(n))
             plain.push_back(n);
-    m_fromFile.SetFiles(plain, false);
-    m_toFile.SetFiles(plain, true);
+    m_fromFile.List().SetFiles(plain, false);
+    m_toFile.List().SetFiles(plain, true);
+    m_fromFile.FollowList();
+    m_toFile.FollowList();
     m_listsDirty = false;
 }
 
@@ -166,8 +128,8 @@ void AvocetLibraryBankPage::FillBankLists()
     const AvocetLibraryLists::Take allUser{false, false, true};
     auto from = AvocetLibraryLists::FillBanks(directory, type, allUser, m_device->GetSelectedBank());
     auto to = from;
-    m_fromBank.SetRows(std::move(from.rows), from.selection < 0 ? 0 : from.selection);
-    m_toBank.SetRows(std::move(to.rows), to.selection < 0 ? 0 : to.selection);
+    m_fromBank.List().SetRows(std::move(from.rows), from.selection < 0 ? 0 : from.selection);
+    m_toBank.List().SetRows(std::move(to.rows), to.selection < 0 ? 0 : to.selection);
 }
 
 void AvocetLibraryBankPage::UpdateTypeButtons()
@@ -187,12 +149,13 @@ void AvocetLibraryBankPage::UpdateTypeButtons()
 void AvocetLibraryBankPage::SetFileToBankMode(bool on)
 {
     m_fileToBank = on;
-    m_modeToFile.SetSelected(!on);
-    m_modeFromFile.SetSelected(on);
-    m_fromBank.SetVisible(!on);
-    m_toFile.SetVisible(!on);
-    m_fromFile.SetVisible(on);
-    m_toBank.SetVisible(on);
+    // Hide before show, so each pane hears it was left before the other is shown.
+    for (FlipPageBall* pane : {on ? static_cast<FlipPageBall*>(&m_fromBank) : &m_fromFile,
+                               on ? static_cast<FlipPageBall*>(&m_toFile) : &m_toBank})
+        pane->SetActive(false);
+    for (FlipPageBall* pane : {on ? static_cast<FlipPageBall*>(&m_fromFile) : &m_fromBank,
+                               on ? static_cast<FlipPageBall*>(&m_toBank) : &m_toFile})
+        pane->SetActive(true);
     if (m_listsDirty)
         RefreshLists();
 }
@@ -236,7 +199,7 @@ void AvocetLibraryBankPage::PressCopy()
     if (AvocetSyncTask* task = m_device->GetAvocetTask())
         task->CopyDirectory(directory);
     if (!m_fileToBank) {
-        const auto* bank = m_fromBank.GetSelectedRow();
+        const auto* bank = m_fromBank.List().GetSelectedRow();
         if (!bank || bank->null)
             return;
         if (directory.IsBankEmpty(m_pendingType, bank->bank.m_bankNumber)) {
@@ -245,7 +208,7 @@ void AvocetLibraryBankPage::PressCopy()
         }
         m_pending = PENDING_TO_FILE;
         m_pendingBank = bank->bank.m_bankNumber;
-        const std::string* file = m_toFile.GetSelectedFile();
+        const std::string* file = m_toFile.List().GetSelectedFile();
         if (!file) {
             m_localName.clear();   // a name is typed next (EnterNewFileName)
             m_lastMessage = "File name";
@@ -257,8 +220,8 @@ void AvocetLibraryBankPage::PressCopy()
                 bank->bank.m_name + "'?");
         return;
     }
-    const std::string* file = m_fromFile.GetSelectedFile();
-    const auto* bank = m_toBank.GetSelectedRow();
+    const std::string* file = m_fromFile.List().GetSelectedFile();
+    const auto* bank = m_toBank.List().GetSelectedRow();
     if (!file || !bank || bank->null)
         return;
     m_pending = PENDING_FROM_FILE;
@@ -289,7 +252,7 @@ void AvocetLibraryBankPage::EnterNewFileName(const std::string& name)
         Warn(AvocetBankFiles::InvalidNameMessage(name));
         return;
     }
-    const auto* bank = m_fromBank.GetSelectedRow();
+    const auto* bank = m_fromBank.List().GetSelectedRow();
     const char* suffix = GetFileSuffix(m_pendingType);
     if (!bank || bank->null || !PrepareFiles(name + (suffix ? suffix : "")))
         return;
@@ -302,7 +265,7 @@ void AvocetLibraryBankPage::PressDelete()
         return;
     m_pendingType = m_device->GetLibraryPresetType();
     if (!m_fileToBank) {
-        const std::string* file = m_toFile.GetSelectedFile();
+        const std::string* file = m_toFile.List().GetSelectedFile();
         if (!file)
             return;
         m_pending = PENDING_DELETE;
@@ -310,7 +273,7 @@ void AvocetLibraryBankPage::PressDelete()
             Ask(Quote("Delete file '", AvocetBankFiles::StripSuffix(*file), "'?"));
         return;
     }
-    const auto* bank = m_toBank.GetSelectedRow();
+    const auto* bank = m_toBank.List().GetSelectedRow();
     if (!bank || bank->null)
         return;
     AvocetPresetDirectory directory;

@@ -3,11 +3,12 @@
 #include "device/avocet/AvocetListBoxBall.h"
 #include "device/avocet/AvocetBankSequence.h"
 #include "device/avocet/AvocetBankTaskLink.h"
+#include "device/pages/BankFilePane.h"
+#include "device/pages/BankListPane.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
 #include "ui/widgets/EditTextBall.h"
 #include "ui/widgets/FlipPageBall.h"
-#include "ui/widgets/ListBoxBall.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
 
@@ -31,24 +32,7 @@ public:
     static constexpr int32_t FILE_NAME_LINE_WIDTH = 350;
     enum Pending : uint8_t { PENDING_NONE = 0, PENDING_TO_FILE = 4, PENDING_FROM_FILE = 5, PENDING_DELETE = 7 };
 
-    // The file lists: the folder's names, and the new-file row first in the To-File list.
-    class FileListBox : public ListBoxBall {
-    public:
-        FileListBox() { m_rowHeight = AvocetBankListBoxBall::ROW_HEIGHT; }
-        void SetFiles(const std::vector<std::string>& names, bool newFileRow);
-        // Null for the "<New file>" and "<No files found>" rows.
-        const std::string* GetFile(int row) const;
-        const std::string* GetSelectedFile() const { return GetFile(m_selected); }
-        bool IsNewFileRow(int row) const { return m_newFileRow && row == 0; }
-        std::string GetItemText(int32_t row) override;
-        // A file row shows its name less this suffix when it ends in it (none: less its extension).
-        void SetShownSuffix(const std::string& suffix) { m_shownSuffix = suffix; }
-
-    private:
-        std::vector<std::string> m_names;
-        bool m_newFileRow = false;
-        std::string m_shownSuffix;
-    };
+    using FileListBox = BankFileListBox;
 
     AvocetLibraryBankPage();
     ~AvocetLibraryBankPage() override;
@@ -77,10 +61,11 @@ public:
     // A new bank file name typed for the pending bank-to-file copy (the keyboard's Enter).
     void EnterNewFileName(const std::string& name);
 
-    AvocetBankListBoxBall& GetFromBankList() { return m_fromBank; }
-    AvocetBankListBoxBall& GetToBankList() { return m_toBank; }
-    FileListBox& GetFromFileList() { return m_fromFile; }
-    FileListBox& GetToFileList() { return m_toFile; }
+    AvocetBankListBoxBall& GetFromBankList() { return m_fromBank.List(); }
+    AvocetBankListBoxBall& GetToBankList() { return m_toBank.List(); }
+    FileListBox& GetFromFileList() { return m_fromFile.List(); }
+    FileListBox& GetToFileList() { return m_toFile.List(); }
+    bool FromShowsFiles() const { return m_fromFile.IsVisible(); }
     DialogBall& GetDialog() { return m_dialog; }
     EditTextBall& GetFileNameField() { return m_fileName; }
     int32_t GetKeypadUser() const { return m_keypadUser; }
@@ -103,14 +88,10 @@ private:
     ButtonBall m_scene;
     ButtonBall m_routing;
     StaticBall m_folderText;
-    ButtonBall m_modeToFile;
-    ButtonBall m_modeFromFile;
-    PanelBall m_fromPanel;
-    PanelBall m_toPanel;
-    AvocetBankListBoxBall m_fromBank;
-    AvocetBankListBoxBall m_toBank;
-    FileListBox m_fromFile;
-    FileListBox m_toFile;
+    BankListPane<AvocetBankListBoxBall> m_fromBank;
+    BankFilePane m_fromFile;
+    BankListPane<AvocetBankListBoxBall> m_toBank;
+    BankFilePane m_toFile;
     ButtonBall m_copy;
     ButtonBall m_delete;
     PageDialog m_dialog;

@@ -15,57 +15,8 @@
 namespace {
 
 constexpr UiColor COPY_COLOR = 0x3232C0;
-constexpr int32_t ROW = SysExBankListBoxBall::ROW_HEIGHT;
-constexpr int32_t SLIDER_WIDTH = 50;
-
-int32_t WholeRows(int32_t height)
-{
-    return std::max<int32_t>(0, height) / ROW * ROW;
-}
 
 }  // namespace
-
-// ---- panes ---------------------------------------------------------------------------------------
-
-bool SysExLibraryBankPage::BankSubPage::LayoutPane()
-{
-    const int32_t w = GetClientRect().Width();
-    const int32_t h = GetClientRect().Height();
-    bool ok = m_panel.Create(0, 0, w, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
-    ok = m_list.Create(1, 5, 5, w - 10, WholeRows(h - 10), 0, true, &m_panel) && ok;
-    return ok;
-}
-
-bool SysExLibraryBankPage::FileSubPage::LayoutPane()
-{
-    const int32_t w = GetClientRect().Width();
-    const int32_t h = GetClientRect().Height();
-    bool ok = m_panel.Create(0, 0, w, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
-    ok = m_slider.Create(ID_SLIDER, 5, 5, SLIDER_WIDTH, h - 10, COLOR_FACE, &m_panel) && ok;
-    m_slider.SetRange(0, 0, 0, true);
-    ok = m_list.Create(2, 60, 5, w - 65, WholeRows(h - 10), 0, true, &m_panel) && ok;
-    if (UiTheme* theme = UiTheme::Current())
-        m_list.SetFont(theme->GetFont(UiTheme::FONT_BUTTON));
-    return ok;
-}
-
-void SysExLibraryBankPage::FileSubPage::FollowList()
-{
-    m_slider.SetRange(0, std::max<int32_t>(0, m_list.GetCount() - 1), m_list.m_selected, true);
-}
-
-bool SysExLibraryBankPage::FileSubPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    if (code == NOTIFY_ACTIVATED && sender == &m_slider) {
-        m_list.SetSelection(static_cast<int32_t>(m_slider.Slider().Value()));
-        return true;
-    }
-    if (code == NOTIFY_SELECTION_CHANGED && sender == &m_list) {
-        m_slider.SetValue(m_list.m_selected);
-        return true;
-    }
-    return FlipPageBall::Notify(code, sender, argument);
-}
 
 // ---- the page ------------------------------------------------------------------------------------
 
@@ -98,9 +49,9 @@ bool SysExLibraryBankPage::Create(int32_t id, int32_t tabX, int32_t tabY, int32_
     const UiRect from(85, 90, 300, h);
     const UiRect to(310, 90, w - 60, h);
     ok = m_fromBank.AddPage(ID_FROM_BANK, "From", 95, 20, 4, COLOR_BACKGROUND, from, this) && m_fromBank.LayoutPane() && ok;
-    ok = m_fromFile.AddPage(ID_FROM_FILE, "From", 151, 20, 4, COLOR_BACKGROUND, from, this) && m_fromFile.LayoutPane() && ok;
+    ok = m_fromFile.AddPage(ID_FROM_FILE, "From", 151, 20, 4, COLOR_BACKGROUND, from, this) && m_fromFile.LayoutPane(true) && ok;
     ok = m_toBank.AddPage(ID_TO_BANK, "To", 320, 20, 4, COLOR_BACKGROUND, to, this) && m_toBank.LayoutPane() && ok;
-    ok = m_toFile.AddPage(ID_TO_FILE, "To", 376, 20, 4, COLOR_BACKGROUND, to, this) && m_toFile.LayoutPane() && ok;
+    ok = m_toFile.AddPage(ID_TO_FILE, "To", 376, 20, 4, COLOR_BACKGROUND, to, this) && m_toFile.LayoutPane(true) && ok;
     m_fromBank.Tab().SetTexts("From", "Bank", nullptr);
     m_fromFile.Tab().SetTexts("From", "File", nullptr);
     m_toBank.Tab().SetTexts("To", "Bank", nullptr);

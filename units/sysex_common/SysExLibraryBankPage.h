@@ -1,7 +1,7 @@
 #pragma once
+#include "device/pages/BankFilePane.h"
+#include "device/pages/BankListPane.h"
 #include "device/widgets/PageDialog.h"
-#include "device/avocet/AvocetLibraryBankPage.h"
-#include "ui/widgets/ArrowSliderBall.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
 #include "ui/widgets/EditTextBall.h"
@@ -40,33 +40,10 @@ public:
     static constexpr int32_t FILE_NAME_MAX = 24;
     static constexpr int32_t BANK_NAME_MAX = 32;
     static constexpr int FIRST_USER_BANK = 32;
-    using FileListBox = AvocetLibraryBankPage::FileListBox;
+    using FileListBox = BankFileListBox;
 
-    // A pane of bank rows.
-    class BankSubPage : public FlipPageBall {
-    public:
-        bool LayoutPane();
-        SysExBankListBoxBall& List() { return m_list; }
-
-    private:
-        PanelBall m_panel;
-        SysExBankListBoxBall m_list;
-    };
-    // A pane of file rows with its slider on the left.
-    class FileSubPage : public FlipPageBall {
-    public:
-        bool LayoutPane();
-        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-        FileListBox& List() { return m_list; }
-        ArrowSliderBall& Slider() { return m_slider; }
-        // The slider's range follows the rows, its value the selection.
-        void FollowList();
-
-    private:
-        PanelBall m_panel;
-        ArrowSliderBall m_slider;
-        FileListBox m_list;
-    };
+    using BankSubPage = BankListPane<SysExBankListBoxBall>;
+    using FileSubPage = BankFilePane;
 
     explicit SysExLibraryBankPage(const SysExBankFileRecord& record);
     ~SysExLibraryBankPage() override;

@@ -158,6 +158,42 @@ TEST_F(AvocetLibraryPageTest, SubPagesPerHardwareMode)
     }
 }
 
+// The four panes share one layout with the other families' bank pages: each tab shows its mode's
+// two panes, a bank list in whole 34-pixel rows and a file list beside its slider.
+TEST_F(AvocetLibraryPageTest, EachPaneTabShowsItsModesTwoPanes)
+{
+    MakeBall(0);
+    AvocetLibraryBankPage& bank = *ball->Library().GetBankPage();
+    ball->Library().SetActive(true);
+    ball->Library().ShowSubPage(&bank);
+    auto paneOf = [](ListBoxBall& list) { return dynamic_cast<FlipPageBall*>(list.GetParent()->GetParent()); };
+    FlipPageBall* fromBank = paneOf(bank.GetFromBankList());
+    FlipPageBall* fromFile = paneOf(bank.GetFromFileList());
+    FlipPageBall* toBank = paneOf(bank.GetToBankList());
+    FlipPageBall* toFile = paneOf(bank.GetToFileList());
+    ASSERT_TRUE(fromBank && fromFile && toBank && toFile);
+    const struct {
+        FlipPageBall* tab;
+        bool fileToBank;
+    } cases[] = {{toBank, true}, {fromBank, false}, {fromFile, true}, {toFile, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab->Tab().GetId());
+        bank.Notify(NOTIFY_ACTIVATED, &c.tab->Tab(), 0);
+        EXPECT_EQ(bank.IsFileToBankMode(), c.fileToBank);
+        EXPECT_EQ(fromFile->IsVisible(), c.fileToBank);
+        EXPECT_EQ(toBank->IsVisible(), c.fileToBank);
+        EXPECT_EQ(fromBank->IsVisible(), !c.fileToBank);
+        EXPECT_EQ(toFile->IsVisible(), !c.fileToBank);
+        EXPECT_TRUE(c.tab->Tab().IsSelected());
+    }
+    EXPECT_EQ(fromBank->GetRect().left, 85);
+    EXPECT_EQ(fromBank->GetRect().top, 135);
+    EXPECT_EQ(toFile->GetRect().left, 305);
+    EXPECT_EQ(bank.GetFromBankList().GetRect().Height() % 34, 0);
+    EXPECT_EQ(bank.GetToFileList().GetRect().left, 60) << "beside the slider on the left";
+    EXPECT_EQ(bank.GetToFileList().GetItemText(0), "<New file>");
+}
+
 TEST_F(AvocetLibraryPageTest, TheUnitsBanksFillTheLists)
 {
     if (NetSim::Script().empty())
