@@ -60,8 +60,11 @@ stage_summary() {
 # The test build is compiled with clang; its fuzz targets are libFuzzer programs.
 TEST_BUILD="$TOP/build-test"
 E2E_LANES=$(( JOBS > 3 ? JOBS / 2 : 2 ))
+# Line tables are all the sanitizers' reports need, and they compile a third faster than full
+# debug information; a build for a debugger is configured by hand.
 test_configure() {
     CC=clang CXX=clang++ configure "$TEST_BUILD" -DCMAKE_BUILD_TYPE=Debug -DHELM_SANITIZE=ON \
+        -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only \
         -DHELM_E2E_LANES=$E2E_LANES
 }
 
