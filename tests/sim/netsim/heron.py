@@ -7,7 +7,11 @@ The memory is kept in the program's numbering (heron_map.py) and laid out at the
 unit's layouts on every read, so a unit of another firmware is only other layout indices.
 """
 
+import time
+
 import heron_map as hm
+import heron_remote
+import hessonite_engine
 
 from . import wire
 from .avocet import (CMD_BANK_INFO, CMD_METER, CMD_PRESET_HEADER, CMD_READ, CMD_RECALL, CMD_WRITE,
@@ -28,6 +32,14 @@ SW_VERSION_ID = 2004
 SERIAL_ID = 2003
 IO_BYPASS_ID = 59
 REMOTE_LOCK_ID = 2046
+CURRENT_PROCESSING_ID = 2043       # the GPI processing state (0..25)
+SDI_PROCESSING_ID = 2090           # the SDI control data's processing state (0..12)
+ENGINE_BASES = (318, 456, 192, 255)            # engines 1..4: id base of each engine block
+ENGINE_WORDS = (138, 138, 63, 63)
+ALGORITHM_OFFSET = 25
+# Engine algorithm types by name, and the types each engine can run.
+HERON_ALGORITHMS = {"none": 0, "hematite": 1, "loudness": 2, "hessonite": 3}
+HERON_ENGINE_TYPES = {1: (0, 1, 3), 2: (0, 1, 3), 3: (0, 2), 4: (0, 2)}
 
 METER_MODULES = (1, 2, 3, 4, 5, 6, 7)         # status modules of the meter stream
 PROC_BLOCKS = ((6, 52), (6, 152), (7, 52), (7, 152))   # (module, first index) of 100-word blocks
@@ -213,6 +225,11 @@ class HeronUnit(AvocetUnit):
     type_names = TYPE_NAMES
     history_modules = (4, 5)               # status modules holding a radar history (program layout)
     valid_last = False                     # a meter module's valid flag: its first word, or its last meter word
+    engine_bases = ENGINE_BASES
+    engine_words = ENGINE_WORDS
+    algorithms = HERON_ALGORITHMS          # what heron-algorithm takes by name
+    engine_types = HERON_ENGINE_TYPES
+    hessonite_modules = {1: 6, 2: 7}       # engine -> its processing meter module (program layout)
 
     def __init__(self, cfg, log, options=None):
         super().__init__(cfg, log, options)
@@ -231,6 +248,9 @@ class HeronUnit(AvocetUnit):
                 self.values[self.valid_id(m)] = 1
         for m in option("invalid", []):
             self.set_valid(m, 0)
+        self.moving = {}                # engine -> hessonite_engine.HessoniteMeters
+        self.still = set()              # engines whose processing meters stand still
+        self.moved_at = None            # the meter_counter of the last move
 
     def start_memory(self, option):
         """Program id -> word of a unit fresh from its start."""
@@ -399,6 +419,7 @@ class HeronUnit(AvocetUnit):
             self.ev(conn.name, "outside write 0x%x+%d" % (address, len(values)))
         else:
             self.ev(conn.name, "heron-write %d+%d" % (first, len(values)))
+            self.log_engine_write(conn, first, values)
         if self.echo_writes:
             self.respond(conn, CMD_WRITE, lambda: [CMD_READ, len(values) + 3, address] + list(values))
 
@@ -447,6 +468,85 @@ class HeronUnit(AvocetUnit):
         self.respond(conn, CMD_RECALL, lambda: [CMD_RECALL, len(args) + 3] + list(args) + [result])
         return True
 
+    def engine_of(self, pid):
+        """(engine 1.., its id base) of a program id inside an engine block, or None."""
+        for e, (base, words) in enumerate(zip(self.engine_bases, self.engine_words), 1):
+            if base <= pid < base + words:
+                return e, base
+        return None
+
+    def log_engine_write(self, conn, first, values):
+        """`engine-write E<n> type=T OFFSET=V ...` for the words of one write that land in an
+        engine block, by offset from the engine's id base."""
+        engine = self.engine_of(first)
+        if engine is None:
+            return
+        e, base = engine
+        words = " ".join("%d=%d" % (first + i - base, self.values.get(first + i, 0))
+                         for i in range(len(values)) if self.engine_of(first + i) == engine)
+        self.ev(conn.name, "engine-write E%d type=%d %s" % (e, self.values.get(base + ALGORITHM_OFFSET, 0), words))
+
+    def algorithm_of(self, engine):
+        return self.values.get(self.engine_bases[engine - 1] + ALGORITHM_OFFSET, 0)
+
+    def switch_algorithm(self, engine, text):
+        """The engine runs another algorithm: its type word is stored and pushed; an engine switched
+        to Hessonite takes its start settings, pushed as one read reply. Answers what was pushed."""
+        if engine not in self.engine_types:
+            raise ValueError("engines are 1..%d" % len(self.engine_types))
+        algo = self.algorithms.get(text.lower())
+        if algo is None:
+            algo = _int(text)
+        if algo not in self.engine_types[engine]:
+            raise ValueError("engine %d runs %s" % (engine, ", ".join(
+                "%s (%d)" % (n, v) for n, v in sorted(self.algorithms.items(), key=lambda kv: kv[1])
+                if v in self.engine_types[engine])))
+        base = self.engine_bases[engine - 1]
+        pushed = ["type 0x%x" % self.heron_set(base + ALGORITHM_OFFSET, [algo])]
+        self.moving.pop(engine, None)
+        if algo == hessonite_engine.HESSONITE and engine in self.hessonite_modules:
+            start = hessonite_engine.START
+            offsets = sorted(start)
+            values = [start[o] for o in offsets]
+            try:
+                pushed.append("settings 0x%x" % self.heron_set(base + offsets[0], values))
+            except ValueError:
+                # A unit of the older control layout has no room for the whole block: stored only.
+                for o in offsets:
+                    self.values[base + o] = start[o]
+                pushed.append("settings stored")
+        return " ".join(pushed)
+
+    def move_engines(self):
+        """Moves the processing meter words of every engine running Hessonite by one burst (once
+        per burst, however many subscribers)."""
+        if self.moved_at == self.meter_counter:
+            return
+        self.moved_at = self.meter_counter
+        status = self.map.STATUS_LAYOUTS[self.map.HELM_STATUS]
+        for engine, module in self.hessonite_modules.items():
+            base = self.engine_bases[engine - 1]
+            if self.algorithm_of(engine) != hessonite_engine.HESSONITE:
+                self.moving.pop(engine, None)
+                continue
+            if engine in self.still:
+                continue
+            meters = self.moving.get(engine)
+            if meters is None:
+                meters = self.moving[engine] = hessonite_engine.HessoniteMeters(engine, time.monotonic())
+            words = meters.step(time.monotonic(), self.values.get(CURRENT_PROCESSING_ID, 0),
+                                self.values.get(base + hessonite_engine.PROFILE_AB, 0))
+            first = status[module].first
+            for index, v in words.items():
+                self.values[first + index] = v
+
+    def remote_flags(self):
+        """"E1=flags E2=flags": what words 2043, 2090 and 2012 take over on engines 1 and 2."""
+        current, sdi = self.values.get(CURRENT_PROCESSING_ID, 0), self.values.get(SDI_PROCESSING_ID, 0)
+        board = self.values.get(BOARD_ID, 0)
+        return " ".join("E%d=%s" % (e, heron_remote.flags_text(heron_remote.overrides(current, sdi, board, e)))
+                        for e in (1, 2))
+
     # -- pushes ---------------------------------------------------------------------
 
     def heron_set(self, pid, values, push=True):
@@ -485,6 +585,7 @@ class HeronUnit(AvocetUnit):
             return super().meter_burst(svc)
         if not self.meters_on:
             return []
+        self.move_engines()
         if self.hvmeter_words is not None:
             return [wire.hvmsg_frame(svc, [CMD_METER, len(self.hvmeter_words) + 3, self.meter_address]
                                      + [to_word(v) for v in self.hvmeter_words])]
@@ -509,6 +610,10 @@ HERON_HELP = """
   heron-banks T F U         unit bank type T gets F factory and U user banks (fresh presets)
   heron-fault TARGET KIND [VALUE] [times=N|always] [at=K] | heron-fault-clear (recall[:T] mute|drop|refuse [R])
   heron-layout              OK control=C status=S (the unit's layout indices)
+  heron-algorithm E A       engine E (1..4) runs algorithm A (a number or none, hematite, loudness,
+                            hessonite): the type word pushed; Hessonite's start settings pushed
+  heron-move E on|off       engine E's Hessonite meters move each burst / stand still
+  heron-remote [sdi] V      word 2043 (with sdi: 2090) set and pushed; OK E1=flags E2=flags
   plover-... ibis-...       the same commands for a Plover or an Ibis unit
   ibis-rate 48|96           the Ibis's sample rate: its clock words (155, 157, 10085, 10086) pushed;
                             at 96 a scene recall answers status 3
@@ -567,6 +672,21 @@ class HeronController(AvocetController):
             return None
         if cmd == "heron-layout":
             return "control=%d status=%d" % d.layouts()
+        if cmd == "heron-algorithm":
+            if len(args) != 2:
+                raise ValueError("expected E A")
+            return d.switch_algorithm(_int(args[0]), args[1])
+        if cmd == "heron-move" and d.hessonite_modules:
+            if len(args) != 2 or _int(args[0]) not in d.hessonite_modules or args[1] not in ("on", "off"):
+                raise ValueError("expected E on|off with E %s" % "|".join(map(str, sorted(d.hessonite_modules))))
+            (d.still.discard if args[1] == "on" else d.still.add)(_int(args[0]))
+            return None
+        if cmd == "heron-remote" and d.hessonite_modules:
+            sdi = args[:1] == ["sdi"]
+            if len(args) != (2 if sdi else 1):
+                raise ValueError("expected [sdi] V")
+            d.heron_set(SDI_PROCESSING_ID if sdi else CURRENT_PROCESSING_ID, [_int(args[-1])])
+            return d.remote_flags()
         if cmd == "heron-rate" and hasattr(d, "set_rate"):
             if not args or _int(args[0]) not in (48, 96):
                 raise ValueError("48 or 96")

@@ -102,6 +102,9 @@ class IbisUnit(HeronUnit):
     type_names = TYPE_NAMES
     history_modules = ()
     valid_last = True
+    hessonite_modules = {}
+    engine_types = {}                     # heron-algorithm: not on this family
+    engine_bases = ()                     # engine writes are not logged by offset
 
     def start_memory(self, option):
         self.sample_rate = option("sample_rate", 48)

@@ -81,6 +81,8 @@ class PloverUnit(HeronUnit):
     default_banks = DEFAULT_BANKS
     type_names = TYPE_NAMES
     valid_last = True
+    hessonite_modules = {}
+    engine_types = {}                     # heron-algorithm: not on this family
 
     def start_memory(self, option):
         return plover_values(control_version=option("control_version", 4),
