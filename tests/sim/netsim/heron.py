@@ -40,6 +40,22 @@ ALGORITHM_OFFSET = 25
 # Engine algorithm types by name, and the types each engine can run.
 HERON_ALGORITHMS = {"none": 0, "hematite": 1, "loudness": 2, "hessonite": 3}
 HERON_ENGINE_TYPES = {1: (0, 1, 3), 2: (0, 1, 3), 3: (0, 2), 4: (0, 2)}
+ENGINE_ROUTE_FIRST = 142          # source of input j of engine n: 142 + 8 n + j
+OUTPUT_ROUTE_FIRST = 174          # source of output i: 174 + i
+OUTPUTS = 16
+ROUTE_IDS = range(ENGINE_ROUTE_FIRST, OUTPUT_ROUTE_FIRST + OUTPUTS)
+LABEL_FIRST = 620                 # label k: four text words at 620 + 4 k
+LABELS = 32
+# Unit status words a running unit reports: power both on, sync, alert and signal normal, 41.5 °C.
+UNIT_STATUS = {2025: 3, 2026: 1, 2027: 1, 2028: 1, 2052: 415}
+# The I/O status words of each board: source, nominal rate, sample rate, lock, then the format and
+# the four SDI groups' presence, or the eight AES pairs' states.
+IO_STATUS = {
+    0: {2075: 2, 2076: 3, 2077: 3, 2078: 2, 2081: 66, 2082: 1, 2083: 1, 2084: 0, 2085: 1,
+        2086: 0, 2087: 0, 2088: 0},
+    1: {2075: 4, 2076: 3, 2077: 48000, 2078: 2, 2081: 1, 2082: 1, 2083: 1, 2084: 0, 2085: 2,
+        2086: 1, 2087: 3, 2088: 0},
+}
 
 METER_MODULES = (1, 2, 3, 4, 5, 6, 7)         # status modules of the meter stream
 PROC_BLOCKS = ((6, 52), (6, 152), (7, 52), (7, 152))   # (module, first index) of 100-word blocks
@@ -78,6 +94,8 @@ def start_values(control_version=40, status_version=40, board=0, sw_version=0x02
     values[SW_VERSION_ID] = sw_version
     values[BOARD_ID] = board
     values[REMOTE_LOCK_ID] = 0
+    values.update(UNIT_STATUS)
+    values.update(IO_STATUS.get(board, {}))
     status = hm.STATUS_LAYOUTS[hm.HELM_STATUS]
     for m in METER_MODULES:
         values[status[m].first] = 1                     # valid
@@ -94,6 +112,14 @@ def start_values(control_version=40, status_version=40, board=0, sw_version=0x02
         for i in range(52, 252):
             values[base + i] = (i * 7 + inst) % 50
     return values
+
+
+def route_name(pid):
+    """"output 9" or "E2 input 3" of a routing word (1-based)."""
+    if pid >= OUTPUT_ROUTE_FIRST:
+        return "output %d" % (pid - OUTPUT_ROUTE_FIRST + 1)
+    n, j = divmod(pid - ENGINE_ROUTE_FIRST, 8)
+    return "E%d input %d" % (n + 1, j + 1)
 
 
 def fill_levels(values, first, count, top, step, less=0):
@@ -226,6 +252,10 @@ class HeronUnit(AvocetUnit):
     history_modules = (4, 5)               # status modules holding a radar history (program layout)
     valid_last = False                     # a meter module's valid flag: its first word, or its last meter word
     engine_bases = ENGINE_BASES
+    route_ids = ROUTE_IDS                  # routing words logged and pushed back when written
+    board_id = BOARD_ID                    # the I/O board word and software version word heron-swap sets
+    sw_version_id = SW_VERSION_ID
+    io_status = IO_STATUS                  # board -> the I/O status words a unit with it reports
     engine_words = ENGINE_WORDS
     algorithms = HERON_ALGORITHMS          # what heron-algorithm takes by name
     engine_types = HERON_ENGINE_TYPES
@@ -420,6 +450,7 @@ class HeronUnit(AvocetUnit):
         else:
             self.ev(conn.name, "heron-write %d+%d" % (first, len(values)))
             self.log_engine_write(conn, first, values)
+            self.route_written(conn, first, len(values))
         if self.echo_writes:
             self.respond(conn, CMD_WRITE, lambda: [CMD_READ, len(values) + 3, address] + list(values))
 
@@ -485,6 +516,70 @@ class HeronUnit(AvocetUnit):
         words = " ".join("%d=%d" % (first + i - base, self.values.get(first + i, 0))
                          for i in range(len(values)) if self.engine_of(first + i) == engine)
         self.ev(conn.name, "engine-write E%d type=%d %s" % (e, self.values.get(base + ALGORITHM_OFFSET, 0), words))
+
+    def route_written(self, conn, first, count):
+        """Route words among a write: each logged (`route output 9 = 25`, `route E1 input 3 = 2`,
+        with ` locked` while the remote lock 2046 is set) and the written routes pushed back to
+        every control connection as one read reply."""
+        ids = [pid for pid in range(first, first + count) if pid in self.route_ids]
+        if not ids:
+            return
+        locked = " locked" if self.values.get(REMOTE_LOCK_ID, 0) else ""
+        for pid in ids:
+            self.ev(conn.name, "route %s = %d%s" % (route_name(pid), self.values.get(pid, 0), locked))
+        self.heron_set(ids[0], [self.values.get(pid, 0) for pid in range(ids[0], ids[-1] + 1)])
+
+    def set_route(self, words):
+        """`output I V` or `E<n> J V` (1-based): the route stored and pushed; its program id."""
+        if len(words) != 3 and not (len(words) == 2 and words[0] == "output"):
+            raise ValueError("expected output I V or E<n> J V")
+        if words[0] == "output" and len(words) == 3:
+            i, v = _int(words[1]), _int(words[2])
+            if not 1 <= i <= OUTPUTS:
+                raise ValueError("outputs 1..%d" % OUTPUTS)
+            pid = OUTPUT_ROUTE_FIRST + i - 1
+        elif words[0][:1] in ("E", "e") and words[0][1:].isdigit():
+            n, j, v = int(words[0][1:]), _int(words[1]), _int(words[2])
+            if not 1 <= n <= 4 or not 1 <= j <= 8:
+                raise ValueError("engines E1..E4, inputs 1..8")
+            pid = ENGINE_ROUTE_FIRST + 8 * (n - 1) + j - 1
+        else:
+            raise ValueError("expected output I V or E<n> J V")
+        self.heron_set(pid, [v])
+        return pid
+
+    def set_label(self, k, text):
+        """Channel label k (0..31) stored as four text words and pushed; its first program id."""
+        if not 0 <= k < LABELS:
+            raise ValueError("labels 0..%d" % (LABELS - 1))
+        words = [w - (1 << 32) if w & 0x80000000 else w for w in wire.text_to_words(text, 4)]
+        self.heron_set(LABEL_FIRST + 4 * k, words)
+        return LABEL_FIRST + 4 * k
+
+    def swap(self, words):
+        """KEY=V... with keys board (sdi, aes or a number), sw, control, status: the unit's board,
+        software version and layout version words change (a new board's I/O status words with
+        it) and every control connection drops, so the next connection reads them afresh."""
+        changes = {}
+        for w in words:
+            key, sep, value = w.partition("=")
+            if not sep or key not in ("board", "sw", "control", "status"):
+                raise ValueError("expected board=sdi|aes|N sw=V control=V status=V")
+            if key == "board":
+                changes[self.board_id] = {"sdi": 0, "aes": 1}.get(value) if value in ("sdi", "aes") else _int(value)
+            else:
+                changes[{"sw": self.sw_version_id, "control": self.map.CONTROL_VERSION_ID,
+                         "status": self.map.STATUS_VERSION_ID}[key]] = _int(value)
+        if not changes:
+            raise ValueError("nothing to change")
+        self.values.update(changes)
+        if self.board_id in changes:
+            self.values.update(self.io_status.get(changes[self.board_id], {}))
+        dropped = self.conns(wire.SVC_HVMSG)
+        for c in dropped:
+            c.drop()
+        self.ev("hvmsg", "swap %s dropped=%d" % (" ".join(words), len(dropped)))
+        return "dropped=%d" % len(dropped)
 
     def algorithm_of(self, engine):
         return self.values.get(self.engine_bases[engine - 1] + ALGORITHM_OFFSET, 0)
@@ -614,6 +709,9 @@ HERON_HELP = """
                             hessonite): the type word pushed; Hessonite's start settings pushed
   heron-move E on|off       engine E's Hessonite meters move each burst / stand still
   heron-remote [sdi] V      word 2043 (with sdi: 2090) set and pushed; OK E1=flags E2=flags
+  heron-route output I V | heron-route E<n> J V   a route (1-based output or engine input) stored and pushed
+  heron-label K TEXT        channel label K (0..31, at 620 + 4K) stored and pushed
+  heron-swap KEY=V...       board=sdi|aes|N sw=V control=V status=V stored, control connections dropped
   plover-... ibis-...       the same commands for a Plover or an Ibis unit
   ibis-rate 48|96           the Ibis's sample rate: its clock words (155, 157, 10085, 10086) pushed;
                             at 96 a scene recall answers status 3
@@ -681,6 +779,14 @@ class HeronController(AvocetController):
                 raise ValueError("expected E on|off with E %s" % "|".join(map(str, sorted(d.hessonite_modules))))
             (d.still.discard if args[1] == "on" else d.still.add)(_int(args[0]))
             return None
+        if cmd == "heron-route" and d.route_ids:
+            return str(d.set_route(args))
+        if cmd == "heron-label" and d.route_ids:
+            if len(args) < 1:
+                raise ValueError("expected K TEXT")
+            return str(d.set_label(_int(args[0]), " ".join(args[1:])))
+        if cmd == "heron-swap":
+            return d.swap(args)
         if cmd == "heron-remote" and d.hessonite_modules:
             sdi = args[:1] == ["sdi"]
             if len(args) != (2 if sdi else 1):

@@ -104,6 +104,10 @@ class IbisUnit(HeronUnit):
     valid_last = True
     hessonite_modules = {}
     engine_types = {}                     # heron-algorithm: not on this family
+    route_ids = ()                        # routing words are stored as any other
+    board_id = STATUS_WORD_ID
+    sw_version_id = SW_VERSION_ID
+    io_status = {}
     engine_bases = ()                     # engine writes are not logged by offset
 
     def start_memory(self, option):

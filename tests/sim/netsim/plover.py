@@ -83,6 +83,10 @@ class PloverUnit(HeronUnit):
     valid_last = True
     hessonite_modules = {}
     engine_types = {}                     # heron-algorithm: not on this family
+    route_ids = ()                        # routing words are stored as any other
+    board_id = pm.BOARD_ID
+    sw_version_id = pm.SW_VERSION_ID
+    io_status = {}
 
     def start_memory(self, option):
         return plover_values(control_version=option("control_version", 4),
