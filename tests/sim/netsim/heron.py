@@ -7,11 +7,13 @@ The memory is kept in the program's numbering (heron_map.py) and laid out at the
 unit's layouts on every read, so a unit of another firmware is only other layout indices.
 """
 
+import os
 import time
 
 import heron_map as hm
 import heron_remote
 import hessonite_engine
+import unit_gauge
 
 from . import wire
 from .avocet import (CMD_BANK_INFO, CMD_METER, CMD_PRESET_HEADER, CMD_READ, CMD_RECALL, CMD_WRITE,
@@ -67,6 +69,9 @@ MAX_VALUES = wire.HVMSG_MAX_WORDS - 3
 
 FAULT_KINDS = ("mute", "drop", "truncate", "badlen", "type", "id", "bank", "preset", "address", "nozero", "refuse")
 REFUSED_RECALL = 1              # the result word of a refused recall unless the fault names another
+# Status words of upload command 24 for a meter's log: none, in progress, ready, failed.
+LOG_NONE, LOG_BUILDING, LOG_READY, LOG_ERROR = 0, 1, 3, 5
+LOG_BUILD_POLLS = 2             # status polls that answer "in progress" before the log is built
 
 
 def to_word(v):
@@ -172,7 +177,7 @@ def parse_fault(words):
     """TARGET KIND [VALUE] [times=N|always] [at=K] -> Fault.
 
     TARGET: control:M, status:M (reads whose first word lies in that module of the unit's layout),
-    read (any read), bank-info[:T], header[:T], recall[:T] (requests of unit bank type T), meter
+    read (any read), history[:I] (reads in the radar history of loudness meter I, 1 or 2), bank-info[:T], header[:T], recall[:T] (requests of unit bank type T), meter
     (the blocks of the meter stream; badlen only). KIND: mute (no answer; always unless times=),
     drop (the control connection drops instead of answering), refuse [R] (a recall answered with
     result R, default 1, and not carried out), truncate N (N values / N replies / N words),
@@ -183,7 +188,7 @@ def parse_fault(words):
         raise ValueError("expected TARGET KIND [VALUE] [times=N|always] [at=K]")
     target, kind = words[0], words[1]
     head = target.split(":")[0]
-    if head not in ("control", "status", "read", "bank-info", "header", "recall", "meter"):
+    if head not in ("control", "status", "read", "history", "bank-info", "header", "recall", "meter"):
         raise ValueError("unknown target %s" % target)
     if ":" in target:
         _int(target.split(":", 1)[1])
@@ -260,6 +265,8 @@ class HeronUnit(AvocetUnit):
     algorithms = HERON_ALGORITHMS          # what heron-algorithm takes by name
     engine_types = HERON_ENGINE_TYPES
     hessonite_modules = {1: 6, 2: 7}       # engine -> its processing meter module (program layout)
+    gauge_engines = (3, 4)                 # the meter engines of loudness instances 0 and 1
+    gauge_type = 2                         # the algorithm type of the loudness meter
 
     def __init__(self, cfg, log, options=None):
         super().__init__(cfg, log, options)
@@ -281,6 +288,9 @@ class HeronUnit(AvocetUnit):
         self.moving = {}                # engine -> hessonite_engine.HessoniteMeters
         self.still = set()              # engines whose processing meters stand still
         self.moved_at = None            # the meter_counter of the last move
+        self.gauges = {}                # loudness instance -> unit_gauge.GaugeMeters while it runs
+        self.logs = {}                  # loudness instance -> {"state", "polls"} of its log build
+        self.log_fault = None           # None, "absent" or "aborted": how the next log builds end
 
     def start_memory(self, option):
         """Program id -> word of a unit fresh from its start."""
@@ -425,11 +435,29 @@ class HeronUnit(AvocetUnit):
             return False
         return True
 
+    def history_target(self, address):
+        """"history:I" for an address in loudness meter I's radar history, else None."""
+        at = self.map.unit_id_at(address, *self.layouts())
+        if at is None or at[1] != "status" or not self.history_modules:
+            return None
+        pid = self.map.convert(self.map.HOST2HELM, at[0], *self.layouts(), space="status").id
+        for instance in range(len(self.history_modules)):
+            ids = {self.history_id(instance, 0), self.history_id(instance, unit_gauge.POSITIONS - 1)}
+            if min(ids) <= pid <= max(ids) and pid >= self.gauge_first(instance) + 45:
+                return "history:%d" % (instance + 1)
+        return None
+
     def heron_read(self, conn, address, count):
         target = self.target_of_address(address)
         if target == "outside":
             self.ev(conn.name, "outside read 0x%x+%d" % (address, count))
         faults = self.take_faults(target)
+        history = self.history_target(address)
+        if history is not None:
+            history_faults = self.take_faults(history)
+            if history_faults and self.faulted(conn, history, history_faults):
+                return
+            faults += history_faults
         if self.faulted(conn, target, faults):
             return
         count = min(count, MAX_VALUES)
@@ -498,6 +526,126 @@ class HeronUnit(AvocetUnit):
         self.ev(conn.name, "refused recall %s result=%d" % (words, result))
         self.respond(conn, CMD_RECALL, lambda: [CMD_RECALL, len(args) + 3] + list(args) + [result])
         return True
+
+    def history_id(self, instance, position):
+        """The program status id holding a loudness instance's radar point at a position."""
+        first = self.map.STATUS_LAYOUTS[self.map.HELM_STATUS][self.history_modules[instance]].first
+        return first + HISTORY_INDEX + position
+
+    def gauge_first(self, instance):
+        return self.map.STATUS_LAYOUTS[self.map.HELM_STATUS][self.history_modules[instance]].first
+
+    def gauge_command(self, instance, words):
+        """run, stop, jump N, reset of loudness instance 0 or 1 (meter engine M1 or M2)."""
+        if instance not in (0, 1) or not self.history_modules:
+            raise ValueError("meters 1 and 2")
+        word = words[0] if words else ""
+        meters = self.gauges.get(instance)
+        if word == "run":
+            if meters is None:
+                first = self.gauge_first(instance)
+                meters = self.gauges[instance] = unit_gauge.GaugeMeters(
+                    instance, time.monotonic(), position=self.values.get(first + unit_gauge.POSITION_WORD, 0),
+                    resets=self.values.get(first + unit_gauge.RESET_COUNTER_WORD, 0))
+            meters.running = True
+            return None
+        if meters is None:
+            raise ValueError("meter %d never ran (heron-gauge %d run)" % (instance + 1, instance + 1))
+        if word == "stop":
+            meters.running = False
+        elif word == "jump" and len(words) == 2 and 0 < _int(words[1]) < unit_gauge.POSITIONS:
+            self.store_points(instance, meters.advance(_int(words[1])))
+            self.store_gauge_words(instance, meters)
+        elif word == "reset":
+            meters.reset(time.monotonic())
+            for p in range(unit_gauge.POSITIONS):
+                self.values[self.history_id(instance, p)] = unit_gauge.CLEARED
+            self.store_gauge_words(instance, meters)
+        else:
+            raise ValueError("run, stop, jump N (1..359) or reset")
+        return "position=%d" % meters.position
+
+    def store_gauge_words(self, instance, meters):
+        first = self.gauge_first(instance)
+        for word, v in meters.words(time.monotonic()).items():
+            self.values[first + word] = v
+
+    def store_points(self, instance, points):
+        for position, v in points.items():
+            self.values[self.history_id(instance, position)] = v
+
+    def move_gauges(self):
+        """Each running loudness instance whose engine runs the loudness meter: a step of its
+        radar and its words for this burst."""
+        for instance, meters in list(self.gauges.items()):
+            if not meters.running or self.algorithm_of(self.gauge_engines[instance]) != self.gauge_type:
+                continue
+            self.store_points(instance, meters.advance(1))
+            self.store_gauge_words(instance, meters)
+
+    # -- the loudness log ------------------------------------------------------------
+
+    def log_name(self, instance):
+        return "LOG_METER_%d.bin" % instance
+
+    def log_command(self, conn, cmd, args):
+        """Upload-service commands 23 (build the log), 24 (its status) and 26 (clean up, mode 0
+        after the transfer, 1 abort) of a meter index: the reply words, or None for another
+        command."""
+        if cmd not in (23, 24, 26):
+            return None
+        instance = args[0] if args else 0
+        status = self.rule_status(conn.svc, cmd, 0)
+        if instance not in (0, 1):
+            self.ev("hvupload", "gauge-log %d meter %d refused" % (cmd, instance))
+            return [cmd, 5, 1 if status == 0 else status, instance, 0]
+        path = os.path.join(self.files_root(), self.log_name(instance))
+        log = self.logs.get(instance)
+        if cmd == 23:
+            if self.algorithm_of(self.gauge_engines[instance]) != self.gauge_type:
+                self.ev("hvupload", "gauge-log start M%d refused: no loudness meter" % (instance + 1))
+                return [cmd, 5, 2, instance, 0]
+            self.logs[instance] = {"state": "building", "polls": LOG_BUILD_POLLS, "fault": self.log_fault}
+            self.ev("hvupload", "gauge-log start M%d" % (instance + 1))
+            return [cmd, 5, status, instance, 0]
+        if cmd == 24:
+            if log is None:
+                word = LOG_NONE
+            elif log["state"] == "building" and log["polls"] > 0:
+                log["polls"] -= 1
+                word = LOG_BUILDING
+            elif log["state"] == "building":
+                log["state"] = "aborted" if log["fault"] == "aborted" else "ready"
+                if log["state"] == "ready" and log["fault"] != "absent":
+                    meters = self.gauges.get(instance) or unit_gauge.GaugeMeters(instance, time.monotonic())
+                    data = meters.log_bytes(self.values.get(self.sw_version_id, 0))
+                    with open(path, "wb") as f:
+                        f.write(data)
+                    self.ev("hvupload", "gauge-log file %s size=%d" % (self.log_name(instance), len(data)))
+                word = LOG_READY if log["state"] == "ready" else LOG_ERROR
+            else:
+                word = LOG_READY if log["state"] == "ready" else LOG_ERROR
+            self.ev("hvupload", "gauge-log status M%d %d" % (instance + 1, word))
+            return [cmd, 5, status, instance, word]
+        mode = args[1] if len(args) > 1 else 0
+        self.logs.pop(instance, None)
+        removed = os.path.exists(path)
+        if removed:
+            os.remove(path)
+        self.ev("hvupload", "gauge-log cleanup M%d mode=%d%s" % (instance + 1, mode, " removed" if removed else ""))
+        return [cmd, 5, status, instance, 0]
+
+    def handle_hvupload(self, conn, words):
+        reply = self.log_command(conn, words[0], words[2:]) if self.history_modules else None
+        if reply is None:
+            return super().handle_hvupload(conn, words)
+        r = self.rules.get((conn.svc, words[0]))
+        if r is not None and r.alt:
+            reply = [99, 3, words[0]]
+        elif r is not None and r.short:
+            reply = [words[0], 2, reply[2]]
+        self.respond(conn, words[0], lambda: reply)
+        return None
 
     def engine_of(self, pid):
         """(engine 1.., its id base) of a program id inside an engine block, or None."""
@@ -618,6 +766,7 @@ class HeronUnit(AvocetUnit):
         if self.moved_at == self.meter_counter:
             return
         self.moved_at = self.meter_counter
+        self.move_gauges()
         status = self.map.STATUS_LAYOUTS[self.map.HELM_STATUS]
         for engine, module in self.hessonite_modules.items():
             base = self.engine_bases[engine - 1]
@@ -712,6 +861,9 @@ HERON_HELP = """
   heron-route output I V | heron-route E<n> J V   a route (1-based output or engine input) stored and pushed
   heron-label K TEXT        channel label K (0..31, at 620 + 4K) stored and pushed
   heron-swap KEY=V...       board=sdi|aes|N sw=V control=V status=V stored, control connections dropped
+  heron-gauge M run|stop|jump N|reset   loudness meter M (1, 2) measures, its radar moving a step a burst;
+                            stopped it stands still, a jump or reset still acts
+  heron-log-fault absent|aborted|off    the next log builds end without a file / with an error
   plover-... ibis-...       the same commands for a Plover or an Ibis unit
   ibis-rate 48|96           the Ibis's sample rate: its clock words (155, 157, 10085, 10086) pushed;
                             at 96 a scene recall answers status 3
@@ -750,10 +902,8 @@ class HeronController(AvocetController):
                 raise ValueError("no radar history")
             if instance not in (0, 1) or not 0 <= position < HISTORY or position + len(args) - 2 > HISTORY:
                 raise ValueError("instance 0 or 1, positions 0..359")
-            module = d.history_modules[instance]
-            base = d.map.STATUS_LAYOUTS[d.map.HELM_STATUS][module].first + HISTORY_INDEX
             for i, v in enumerate(args[2:]):
-                d.values[base + position + i] = _int(v)
+                d.values[d.history_id(instance, position + i)] = _int(v)
             return None
         if cmd == "heron-banks":
             t, counts = parse_banks("%s:%s:%s" % tuple(args[:3]), d.bank_types)
@@ -785,6 +935,15 @@ class HeronController(AvocetController):
             if len(args) < 1:
                 raise ValueError("expected K TEXT")
             return str(d.set_label(_int(args[0]), " ".join(args[1:])))
+        if cmd == "heron-gauge":
+            if len(args) < 2:
+                raise ValueError("expected M run|stop|jump N|reset")
+            return d.gauge_command(_int(args[0]) - 1, args[1:])
+        if cmd == "heron-log-fault":
+            if args not in (["absent"], ["aborted"], ["off"]):
+                raise ValueError("absent, aborted or off")
+            d.log_fault = None if args[0] == "off" else args[0]
+            return None
         if cmd == "heron-swap":
             return d.swap(args)
         if cmd == "heron-remote" and d.hessonite_modules:

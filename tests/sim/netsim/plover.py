@@ -84,9 +84,14 @@ class PloverUnit(HeronUnit):
     hessonite_modules = {}
     engine_types = {}                     # heron-algorithm: not on this family
     route_ids = ()                        # routing words are stored as any other
+    gauge_type = 5                        # the Plover's loudness meter
     board_id = pm.BOARD_ID
     sw_version_id = pm.SW_VERSION_ID
     io_status = {}
+
+    def history_id(self, instance, position):
+        first = pm.STATUS_LAYOUTS[pm.HELM_STATUS][self.history_modules[instance]].first
+        return first + history_word(position)
 
     def start_memory(self, option):
         return plover_values(control_version=option("control_version", 4),
