@@ -7,6 +7,7 @@ The memory is kept in the program's numbering (heron_map.py) and laid out at the
 unit's layouts on every read, so a unit of another firmware is only other layout indices.
 """
 
+import asyncio
 import os
 import time
 
@@ -14,6 +15,7 @@ import heron_map as hm
 import heron_remote
 import hessonite_engine
 import unit_gauge
+import unit_update
 
 from . import wire
 from .avocet import (CMD_BANK_INFO, CMD_METER, CMD_PRESET_HEADER, CMD_READ, CMD_RECALL, CMD_WRITE,
@@ -34,6 +36,12 @@ SW_VERSION_ID = 2004
 SERIAL_ID = 2003
 IO_BYPASS_ID = 59
 REMOTE_LOCK_ID = 2046
+RESET_ID = 2001                    # 1: settings back to defaults at the next start
+REBOOT_ID = 2002                   # 1: reboot now
+SVN_ID = 2005                      # the unit's build (svn) number
+IP_ADDRESS_ID = 595                # the unit's address, first octet most significant
+START_SVN = 3999
+SYSLOG = "syslog.txt"
 CURRENT_PROCESSING_ID = 2043       # the GPI processing state (0..25)
 SDI_PROCESSING_ID = 2090           # the SDI control data's processing state (0..12)
 ENGINE_BASES = (318, 456, 192, 255)            # engines 1..4: id base of each engine block
@@ -117,6 +125,17 @@ def start_values(control_version=40, status_version=40, board=0, sw_version=0x02
         for i in range(52, 252):
             values[base + i] = (i * 7 + inst) % 50
     return values
+
+
+def pack_address(text):
+    a, b, c, d = (int(x) for x in text.split("."))
+    v = (a << 24) | (b << 16) | (c << 8) | d
+    return v - (1 << 32) if v & 0x80000000 else v
+
+
+def address_text(word):
+    word &= 0xFFFFFFFF
+    return "%d.%d.%d.%d" % (word >> 24, (word >> 16) & 0xFF, (word >> 8) & 0xFF, word & 0xFF)
 
 
 def route_name(pid):
@@ -265,6 +284,7 @@ class HeronUnit(AvocetUnit):
     algorithms = HERON_ALGORITHMS          # what heron-algorithm takes by name
     engine_types = HERON_ENGINE_TYPES
     hessonite_modules = {1: 6, 2: 7}       # engine -> its processing meter module (program layout)
+    update_ids = True                      # 2001, 2002, 595, 2005 and the update commands act as on a Heron
     gauge_engines = (3, 4)                 # the meter engines of loudness instances 0 and 1
     gauge_type = 2                         # the algorithm type of the loudness meter
 
@@ -288,6 +308,10 @@ class HeronUnit(AvocetUnit):
         self.moving = {}                # engine -> hessonite_engine.HessoniteMeters
         self.still = set()              # engines whose processing meters stand still
         self.moved_at = None            # the meter_counter of the last move
+        self.staged = None              # (packed version, build) a stored archive brings at the reboot
+        if self.update_ids:
+            self.values[SVN_ID] = START_SVN
+            self.values[IP_ADDRESS_ID] = pack_address(cfg.address)
         self.gauges = {}                # loudness instance -> unit_gauge.GaugeMeters while it runs
         self.logs = {}                  # loudness instance -> {"state", "polls"} of its log build
         self.log_fault = None           # None, "absent" or "aborted": how the next log builds end
@@ -479,6 +503,7 @@ class HeronUnit(AvocetUnit):
             self.ev(conn.name, "heron-write %d+%d" % (first, len(values)))
             self.log_engine_write(conn, first, values)
             self.route_written(conn, first, len(values))
+            self.system_written(conn, first, len(values))
         if self.echo_writes:
             self.respond(conn, CMD_WRITE, lambda: [CMD_READ, len(values) + 3, address] + list(values))
 
@@ -637,6 +662,8 @@ class HeronUnit(AvocetUnit):
 
     def handle_hvupload(self, conn, words):
         reply = self.log_command(conn, words[0], words[2:]) if self.history_modules else None
+        if reply is None and self.update_ids:
+            reply = self.update_command(conn, words[0], words[2:], self.rule_status(conn.svc, words[0], 0))
         if reply is None:
             return super().handle_hvupload(conn, words)
         r = self.rules.get((conn.svc, words[0]))
@@ -664,6 +691,111 @@ class HeronUnit(AvocetUnit):
         words = " ".join("%d=%d" % (first + i - base, self.values.get(first + i, 0))
                          for i in range(len(values)) if self.engine_of(first + i) == engine)
         self.ev(conn.name, "engine-write E%d type=%d %s" % (e, self.values.get(base + ALGORITHM_OFFSET, 0), words))
+
+    def system_written(self, conn, first, count):
+        """A write of 1 to 2002 reboots the unit (after 200 ms, for the reboot time); 2001 = 1 is
+        kept until the next start, which then brings the settings back to their defaults."""
+        if not self.update_ids:
+            return
+        ids = range(first, first + count)
+        if RESET_ID in ids and self.values.get(RESET_ID, 0):
+            self.ev(conn.name, "defaults at the next start")
+            self.syslog("settings reset requested")
+        if REBOOT_ID in ids and self.values.get(REBOOT_ID, 0):
+            self.ev(conn.name, "reboot requested")
+            self.syslog("reboot requested")
+            # Not tied to the connection: the program may close it at once.
+            asyncio.get_running_loop().call_later(0.2, self.reboot, self.cfg.reboot_ms)
+
+    # -- start-up, update, system log ---------------------------------------------
+
+    def syslog(self, text):
+        """A line of the unit's system log, syslog.txt in its file-transfer folder."""
+        with open(os.path.join(self.files_root(), SYSLOG), "a", encoding="latin-1") as f:
+            f.write(unit_update.syslog_line(time.strftime("%Y-%m-%d %H:%M:%S"), text))
+
+    async def start(self):
+        if self.update_ids:
+            self.restart_settings()
+        await super().start()
+        if self.update_ids:
+            major, minor, patch = unit_update.unpack_version(self.values.get(self.sw_version_id, 0))
+            self.syslog("%s started at %s, software %d.%d.%d (svn %d)" % (
+                self.cfg.name, self.cfg.address, major, minor, patch, self.values.get(SVN_ID, 0)))
+
+    def restart_settings(self):
+        """What a start takes over: a staged firmware, the defaults asked for by 2001, a new
+        address in 595; 2001 and 2002 read 0 afterwards."""
+        if self.staged is not None:
+            self.values[self.sw_version_id], self.values[SVN_ID] = self.staged
+            self.ev("dev", "firmware 0x%06x svn %d" % self.staged)
+            self.staged = None
+        if self.values.get(RESET_ID, 0):
+            keep = {pid: self.values.get(pid, 0) for pid in (self.map.CONTROL_VERSION_ID, self.map.STATUS_VERSION_ID,
+                                                               self.board_id, self.sw_version_id, SVN_ID,
+                                                               IP_ADDRESS_ID, SERIAL_ID)}
+            self.values = self.start_memory(self.option)
+            self.values.update(keep)
+            self.ev("dev", "defaults")
+        self.values[RESET_ID] = 0
+        self.values[REBOOT_ID] = 0
+        address = address_text(self.values.get(IP_ADDRESS_ID, 0))
+        if address != self.cfg.address:
+            self.move_to(address)
+
+    def move_to(self, address):
+        """The unit comes up at another address: only a loopback one, or any inside a network
+        namespace of the test's own; anything else is refused and the old address kept."""
+        import ipaddress
+        import net_device
+        try:
+            ok = ipaddress.IPv4Address(address).is_loopback or net_device.in_own_network_namespace()
+        except ValueError:
+            ok = False
+        if not ok:
+            self.ev("dev", "address %s refused" % address)
+            self.values[IP_ADDRESS_ID] = pack_address(self.cfg.address)
+            return
+        self.ev("dev", "address %s -> %s" % (self.cfg.address, address))
+        self.cfg.address = address
+        if self.ftp is not None:
+            from netsim.ftp import FtpService
+            old = self.ftp
+            old.stop()
+            self.ftp = FtpService(address, old.port, old.root, *old.login)
+            self.ftp.fail = old.fail
+
+    def update_command(self, conn, cmd, args, status):
+        """Upload-service commands 4 (store), 6 (abort) and 7 (information) of the unit: the reply
+        words, or None for another command."""
+        if cmd == 7:
+            return [7, unit_update.INFO_WORDS, status] + unit_update.info_words(
+                self.values.get(self.sw_version_id, 0), self.values.get(SVN_ID, 0))
+        if cmd == 6:
+            self.staged = None
+            return None
+        if cmd != 4 or len(args) < 17:
+            return None
+        name, size = wire.words_to_text(args[:16]), args[16]
+        if status != unit_update.STORE_OK:
+            self.ev("hvupload", "store %s size=%d result=%d" % (name, size, status))
+            return [4, 3, status]
+        path = os.path.join(self.files_root(), os.path.basename(name))
+        try:
+            with open(path, "rb") as f:
+                data = f.read()
+        except OSError:
+            data = None
+        if data is None or len(data) != size:
+            result = unit_update.STORE_SIZE
+        else:
+            staged = unit_update.staged_firmware(data)
+            result = unit_update.STORE_TYPE if staged is None else unit_update.STORE_OK
+            if staged is not None:
+                self.staged = staged
+                self.syslog("firmware %s stored" % name)
+        self.ev("hvupload", "store %s size=%d result=%d" % (name, size, result))
+        return [4, 3, result]
 
     def route_written(self, conn, first, count):
         """Route words among a write: each logged (`route output 9 = 25`, `route E1 input 3 = 2`,

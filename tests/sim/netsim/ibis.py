@@ -105,6 +105,7 @@ class IbisUnit(HeronUnit):
     hessonite_modules = {}
     engine_types = {}                     # heron-algorithm: not on this family
     route_ids = ()                        # routing words are stored as any other
+    update_ids = False                    # no Heron system words 2001, 2002, 595, 2005
     board_id = STATUS_WORD_ID
     sw_version_id = SW_VERSION_ID
     io_status = {}

@@ -84,6 +84,7 @@ class PloverUnit(HeronUnit):
     hessonite_modules = {}
     engine_types = {}                     # heron-algorithm: not on this family
     route_ids = ()                        # routing words are stored as any other
+    update_ids = False                    # no Heron system words 2001, 2002, 595, 2005
     gauge_type = 5                        # the Plover's loudness meter
     board_id = pm.BOARD_ID
     sw_version_id = pm.SW_VERSION_ID
