@@ -55,6 +55,8 @@ OUTPUT_ROUTE_FIRST = 174          # source of output i: 174 + i
 OUTPUTS = 16
 ROUTE_IDS = range(ENGINE_ROUTE_FIRST, OUTPUT_ROUTE_FIRST + OUTPUTS)
 LABEL_FIRST = 620                 # label k: four text words at 620 + 4 k
+IDENTIFIER_FIRST = 612            # the network identifier: eight text words (at most 31 characters)
+RESETTING_ID = 2044               # the GPI "Resetting" state
 LABELS = 32
 # Unit status words a running unit reports: power both on, sync, alert and signal normal, 41.5 °C.
 UNIT_STATUS = {2025: 3, 2026: 1, 2027: 1, 2028: 1, 2052: 415}
@@ -836,6 +838,20 @@ class HeronUnit(AvocetUnit):
         self.heron_set(LABEL_FIRST + 4 * k, words)
         return LABEL_FIRST + 4 * k
 
+    def set_identifier(self, text):
+        """The unit's network identifier (the instance name the program shows) stored as eight
+        text words at 612 and pushed; the address it lies at."""
+        words = [w - (1 << 32) if w & 0x80000000 else w for w in wire.text_to_words(text[:31], 8)]
+        return self.heron_set(IDENTIFIER_FIRST, words)
+
+    def set_gpi(self, words):
+        """LOCK [RESETTING]: the GPI lock 2046 and the "Resetting" state 2044, each pushed."""
+        if len(words) not in (1, 2):
+            raise ValueError("expected LOCK [RESETTING]")
+        self.heron_set(REMOTE_LOCK_ID, [_int(words[0])])
+        if len(words) == 2:
+            self.heron_set(RESETTING_ID, [_int(words[1])])
+
     def swap(self, words):
         """KEY=V... with keys board (sdi, aes or a number), sw, control, status: the unit's board,
         software version and layout version words change (a new board's I/O status words with
@@ -987,12 +1003,16 @@ HERON_HELP = """
   heron-fault TARGET KIND [VALUE] [times=N|always] [at=K] | heron-fault-clear (recall[:T] mute|drop|refuse [R])
   heron-layout              OK control=C status=S (the unit's layout indices)
   heron-algorithm E A       engine E (1..4) runs algorithm A (a number or none, hematite, loudness,
-                            hessonite): the type word pushed; Hessonite's start settings pushed
+                            hessonite; Plover: none, cobalt, kyanite, egret or loudness): the type word
+                            pushed; Hessonite's start settings pushed
   heron-move E on|off       engine E's Hessonite meters move each burst / stand still
   heron-remote [sdi] V      word 2043 (with sdi: 2090) set and pushed; OK E1=flags E2=flags
   heron-route output I V | heron-route E<n> J V   a route (1-based output or engine input) stored and pushed
   heron-label K TEXT        channel label K (0..31, at 620 + 4K) stored and pushed
   heron-swap KEY=V...       board=sdi|aes|N sw=V control=V status=V stored, control connections dropped
+  heron-board sdi|aes|N     the same for the board alone
+  heron-name TEXT           the network identifier (612..619) stored and pushed (Heron, Plover)
+  heron-gpi LOCK [RESETTING]  the GPI lock 2046 (and the "Resetting" state 2044) stored and pushed
   heron-gauge M run|stop|jump N|reset   loudness meter M (1, 2) measures, its radar moving a step a burst;
                             stopped it stands still, a jump or reset still acts
   heron-log-fault absent|aborted|off    the next log builds end without a file / with an error
@@ -1093,4 +1113,15 @@ class HeronController(AvocetController):
             if len(args) < 2:
                 raise ValueError("expected scene|1|2|3 TEXT")
             return "0x%x" % d.set_name(args[0], " ".join(args[1:]))
+        if cmd == "heron-name" and d.engine_types:
+            if not args:
+                raise ValueError("expected TEXT")
+            return "0x%x" % d.set_identifier(" ".join(args))
+        if cmd == "heron-gpi" and d.engine_types:
+            d.set_gpi(args)
+            return None
+        if cmd == "heron-board":
+            if len(args) != 1:
+                raise ValueError("expected sdi|aes|N")
+            return d.swap(["board=" + args[0]])
         raise ValueError("unknown command")
