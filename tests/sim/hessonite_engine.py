@@ -24,9 +24,8 @@ Meter words (levels in tenths of a dB, loudness in tenths of an LU, absolute):
 Other words keep what the unit holds (words 15, 16 and 29 their start values).
 """
 
-import math
-
 import heron_remote
+from level_engine import wave
 
 HESSONITE = 3
 FIRST_OFFSET = 34
@@ -90,10 +89,6 @@ LEVELS = tuple((1 + i, -120 - 25 * (i + 1)) for i in range(8)) \
     + tuple((9 + i, -120 - 25 * (i + 1)) for i in range(6)) \
     + tuple((17 + i, -110 - 25 * (i + 1)) for i in range(6))
 SWING = 10
-
-
-def wave(n, period, phase=0.0):
-    return math.sin(2 * math.pi * (n / float(period) + phase))
 
 
 class HessoniteMeters:

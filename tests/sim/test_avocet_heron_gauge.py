@@ -15,9 +15,7 @@ from test_avocet_unit import UnitSim, ask, signed_on
 from test_net_device import WAIT, collect_until, connect, drain, recv_words, udp_client
 
 
-def address(pid):
-    unit = hm.convert(hm.HELM2HOST, pid, hm.HELM_CONTROL, hm.HELM_STATUS)
-    return hm.unit_address(unit.id, hm.HELM_CONTROL, hm.HELM_STATUS, unit.space)
+address = hm.helm_address
 
 
 def signed(words):

@@ -2,18 +2,15 @@
 at start and in the meter stream, route writes logged and pushed back, routes and labels set on the
 unit, and a board or version swap between two connections."""
 
-import socket
 import unittest
 
 import heron_map as hm
-from netsim import heron, wire
-from test_avocet_unit import UnitSim, ask, signed_on
-from test_net_device import collect_until, drain, recv_words, udp_client
+from netsim import wire
+from test_avocet_unit import UnitSim, ask, assert_dropped, signed_on
+from test_net_device import collect_until, recv_words, udp_client
 
 
-def address(pid):
-    unit = hm.convert(hm.HELM2HOST, pid, hm.HELM_CONTROL, hm.HELM_STATUS)
-    return hm.unit_address(unit.id, hm.HELM_CONTROL, hm.HELM_STATUS, unit.space)
+address = hm.helm_address
 
 
 def read(s, pid, count=1):
@@ -131,11 +128,7 @@ class Swap(unittest.TestCase):
                 with self.subTest(words):
                     with signed_on(sim) as s:
                         self.assertEqual(sim.control("heron-swap " + words), "OK dropped=1")
-                        s.settimeout(5)
-                        with self.assertRaises((ConnectionError, socket.timeout, OSError)):
-                            while True:
-                                if not s.recv(4096):
-                                    raise ConnectionError("closed")
+                        assert_dropped(self, s)
                     with signed_on(sim) as s:
                         cl, sl = hm.control_layout_for(40), hm.status_layout_for(status)
                         for pid, value in ((2012, board), (2004, sw), (2000, status)):

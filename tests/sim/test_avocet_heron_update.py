@@ -6,7 +6,6 @@ address."""
 import ftplib
 import io
 import os
-import socket
 import subprocess
 import tempfile
 import time
@@ -24,9 +23,7 @@ ADDRESS = "127.0.0.146"
 MOVED = "127.0.0.147"
 
 
-def address(pid):
-    unit = hm.convert(hm.HELM2HOST, pid, hm.HELM_CONTROL, hm.HELM_STATUS)
-    return hm.unit_address(unit.id, hm.HELM_CONTROL, hm.HELM_STATUS, unit.space)
+address = hm.helm_address
 
 
 def archive(folder, name, *args):

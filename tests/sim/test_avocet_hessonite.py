@@ -4,7 +4,6 @@ an engine to Hessonite, moving its processing meters and pushing the remote word
 
 import os
 import subprocess
-import sys
 import unittest
 
 import heron_map as hm
@@ -103,9 +102,7 @@ class Engine(unittest.TestCase):
                 self.assertEqual(meters.step(1.0, current, chosen)[40], mark)
 
 
-def address(pid):
-    unit = hm.convert(hm.HELM2HOST, pid, hm.HELM_CONTROL, hm.HELM_STATUS)
-    return hm.unit_address(unit.id, hm.HELM_CONTROL, hm.HELM_STATUS, unit.space)
+address = hm.helm_address
 
 
 class HessoniteUnit(unittest.TestCase):

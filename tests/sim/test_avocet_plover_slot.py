@@ -2,11 +2,10 @@
 algorithm switched, the network identifier set, the GPI lock and "Resetting" state pushed, a board
 swapped between two connections, and the loudness meters and log of its meter engines."""
 
-import socket
 import unittest
 
-from netsim import plover, wire
-from test_avocet_unit import UnitSim, ask, signed_on
+from netsim import wire
+from test_avocet_unit import UnitSim, ask, assert_dropped, signed_on
 from test_net_device import connect, recv_words
 
 
@@ -80,11 +79,7 @@ class PloverSlot(unittest.TestCase):
             with self.subTest(board=board):
                 with signed_on(self.sim) as s:
                     self.assertEqual(self.sim.control("plover-board " + board), "OK dropped=1")
-                    s.settimeout(5)
-                    with self.assertRaises((ConnectionError, socket.timeout, OSError)):
-                        while True:
-                            if not s.recv(4096):
-                                raise ConnectionError("closed")
+                    assert_dropped(self, s)
                 with signed_on(self.sim) as s:
                     self.assertEqual(ask(s, [2, 4, status(2012), 1])[3], word)
 

@@ -20,9 +20,8 @@ loudness_log_make.py with the meter's program loudness, maximum, range and true 
 signed 16-bit short-term value a second, little-endian.
 """
 
-import math
-
 import loudness_log_make
+from level_engine import wave
 
 POSITIONS = 360
 NEWEST = 10
@@ -38,18 +37,14 @@ LEVELS = {10: (-230, 4), 11: (-180, 6), 12: (85, 3), 13: (-15, 5), 14: (-225, 20
 LOG_SECONDS = 60
 
 
-def wave(n, period, phase=0.0):
-    return math.sin(2 * math.pi * (n / float(period) + phase))
-
-
 def point_value(step, instance):
     """The radar point measured at a step: hundredths of an LU around -23 (-24 on M2)."""
     return int(round(-2300 - 100 * instance + 600 * wave(step, 47, instance / 3.0)))
 
 
 class GaugeMeters:
-    """One loudness-meter instance's moving words; `burst` moves them and names what changed in
-    the history (position -> value)."""
+    """One loudness-meter instance's moving words: `advance` steps its radar and names the new
+    history points (position -> value), `words` gives the module's words of a burst."""
 
     def __init__(self, instance, started, position=0, resets=0):
         self.instance = instance        # 0 (M1) or 1 (M2)

@@ -1,7 +1,11 @@
 """A simulated Heron unit: the unit kind of avocet.py with the Heron's parameter memory, laid out
 in one of its firmware's numberings, its banks of the four preset types, its meter stream of
 status modules with valid flags and the radar history, and the faults a test of the program's
-start-up reading asks for.
+start-up reading asks for. Besides: engines switched by command (Hessonite engines moving their
+processing meters, hessonite_engine.py; the remote words 2043/2090, heron_remote.py), the unit and
+I/O status of its board, routes logged and pushed back, loudness meters measuring and building
+their log (unit_gauge.py), the firmware update, system log, reboot, reset and address change
+(unit_update.py), and a board or version swap between two connections.
 
 The memory is kept in the program's numbering (heron_map.py) and laid out at the addresses of the
 unit's layouts on every read, so a unit of another firmware is only other layout indices.
