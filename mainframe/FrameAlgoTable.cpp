@@ -3,10 +3,12 @@
 #include "algorithms/dynamics/AlgoIoliteBall.h"
 #include "algorithms/dynamics/AlgoJadeBall.h"
 #include "algorithms/dynamics/AlgoLarimarBall.h"
+#include "algorithms/dynamics/AlgoNephriteBall.h"
 #include "algorithms/dynamics/AlgoNacreBall.h"
 #include "algorithms/dynamics/AlgoTopazBall.h"
 #include "algorithms/dynamics/ParamGroupIolite.h"
 #include "algorithms/dynamics/ParamGroupLarimar.h"
+#include "algorithms/dynamics/ParamGroupNephrite.h"
 #include "algorithms/dynamics/ParamGroupNacre.h"
 #include "algorithms/dynamics/ParamGroupTopaz.h"
 #include "algorithms/eq_fx_surround/AlgoAgateBall.h"
@@ -141,7 +143,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Peridot", SHOWN),
     Algo("Jet", SHOWN),
     Algo("Fluorite", SHOWN),
-    Algo("Nephrite", SHOWN),
+    Edited<AlgoNephriteBall, ParamGroupNephrite>("Nephrite", SHOWN),
     Edited<AlgoEmeraldBall, ParamGroupEmerald>("Emerald", SHOWN),
     Edited<AlgoBerylBall, ParamGroupBeryl>("Beryl", SHOWN),
     Edited<AlgoZirconBall, ParamGroupZircon>("Zircon", HIDDEN),
