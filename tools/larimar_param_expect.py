@@ -18,6 +18,7 @@ import re
 import sys
 
 from algo_param_expect import fail, quoted, section, table_after
+from jade_param_expect import list_text, plain, range_of
 
 HEADINGS = {"larimar": "Larimar parameter group", "nephrite": "Nephrite parameter group"}
 LAST_ID = {"larimar": 105, "nephrite": 101}
@@ -63,21 +64,6 @@ def nephrite_lists(text, shared):
             fail("shared list %r" % name)
         lists[name] = shared[name]
     return lists
-
-
-def range_of(cell):
-    m = re.match(r"(\d+)\.\.(\d+)(, d)?", cell)
-    if not m:
-        fail("range %r" % cell)
-    return int(m.group(1)), int(m.group(2)), 1 if m.group(3) else 0
-
-
-def list_text(names):
-    return lambda v: ("T", names[v]) if 0 <= v < len(names) else ("T", "%d" % v)
-
-
-def plain(v):
-    return ("T", "%d" % v)
 
 
 def text_rule(cell, lists):

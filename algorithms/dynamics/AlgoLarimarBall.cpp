@@ -90,11 +90,6 @@ AlgoLarimarBall* LarimarEditor(UiBall* ball)
     return dynamic_cast<AlgoLarimarBall*>(FindAlgoBall(ball));
 }
 
-bool IsOwnTab(UiBall* sender, UiBall* parent)
-{
-    return sender && sender->GetParent() == parent && dynamic_cast<FlipPageBall::FlipButtonBall*>(sender);
-}
-
 }  // namespace
 
 // ---- Exp. and Comp. pages ------------------------------------------------------------------------
@@ -143,14 +138,11 @@ bool AlgoLarimarBall::ExpandPage::Notify(UiNotify code, UiBall* sender, intptr_t
 {
     if (code == NOTIFY_PAGE_ACTIVE && argument != 0) {
         UpdateMeterPanel();
-    } else if (code == NOTIFY_ACTIVATED && IsOwnTab(sender, this)) {
+    } else if (code == NOTIFY_ACTIVATED && AlgoSubPageSet::IsTabOf(sender, this)) {
         FlipPageBall* pages[] = {&m_groups, &m_allLfe, &m_bands};
         const int32_t k = sender->GetId() - FIRST_SUB_ID;
         if (k >= 0 && k < 3) {
-            for (int32_t other = 0; other < 3; ++other)
-                if (other != k)
-                    pages[other]->SetActive(false);
-            pages[k]->SetActive(true);
+            AlgoSubPageSet::ShowOnly(pages, k);
             UpdateMeterPanel();
             return true;
         }

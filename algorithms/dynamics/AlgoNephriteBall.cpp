@@ -100,11 +100,6 @@ AlgoNephriteBall* NephriteEditor(UiBall* ball)
     return dynamic_cast<AlgoNephriteBall*>(FindAlgoBall(ball));
 }
 
-bool IsOwnTab(UiBall* sender, UiBall* parent)
-{
-    return sender && sender->GetParent() == parent && dynamic_cast<FlipPageBall::FlipButtonBall*>(sender);
-}
-
 }  // namespace
 
 std::span<const AlgoNephriteBall::StripRecord> AlgoNephriteBall::StripRecords()
@@ -176,19 +171,14 @@ bool AlgoNephriteBall::DXPPage::Notify(UiNotify code, UiBall* sender, intptr_t a
 {
     if (code == NOTIFY_PAGE_ACTIVE && argument != 0) {
         UpdateMeterPanel();
-    } else if (code == NOTIFY_ACTIVATED && IsOwnTab(sender, this)) {
+    } else if (code == NOTIFY_ACTIVATED && AlgoSubPageSet::IsTabOf(sender, this)) {
+        FlipPageBall* pages[] = {&m_sideChains[0], &m_sideChains[1], &m_sideChains[2], &m_all};
         const int32_t k = sender->GetId() - FIRST_SUB_ID;
         if (k >= 0 && k <= 3) {
-            for (int32_t c = 0; c < 3; ++c)
-                if (c != k)
-                    m_sideChains[static_cast<size_t>(c)].SetActive(false);
-            if (k < 3) {
-                m_all.SetActive(false);
-                m_sideChains[static_cast<size_t>(k)].SetActive(true);
+            AlgoSubPageSet::ShowOnly(pages, k);
+            // The All sub-page keeps the side chain chosen last.
+            if (k < 3)
                 m_sideChain = k;
-            } else {
-                m_all.SetActive(true);
-            }
             AlgoNephriteBall* editor = NephriteEditor(this);
             if (DeviceBaseBall* device = editor ? editor->GetDevice() : nullptr)
                 device->UpdateFaders(DeviceBaseBall::ALL_FADERS);

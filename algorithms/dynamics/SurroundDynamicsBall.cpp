@@ -18,11 +18,6 @@ constexpr int32_t LAMP_FULL_SCALE = 96;
 constexpr int32_t STRIP_WIDTH = 10, STRIP_TOP_MARGIN = 30, STRIP_GAP = 5;
 constexpr int32_t METER_SPACE = 5;
 
-bool IsOwnTab(UiBall* sender, UiBall* parent)
-{
-    return sender && sender->GetParent() == parent && dynamic_cast<FlipPageBall::FlipButtonBall*>(sender);
-}
-
 // The Control sub-page's fields stand where the speakers of a 5.1 layout stand.
 struct SpeakerPlace {
     int32_t channel;   // LF, RF, C, LFE, LS, RS
@@ -394,7 +389,7 @@ bool SurroundDynamicsBall::Notify(UiNotify code, UiBall* sender, intptr_t argume
 {
     if (code == NOTIFY_PAGE_ACTIVE && argument == 0)
         SetFaderSubPage(-1);
-    if (code == NOTIFY_ACTIVATED && IsOwnTab(sender, this)) {
+    if (code == NOTIFY_ACTIVATED && AlgoSubPageSet::IsTabOf(sender, this)) {
         for (int k = 0; k < m_tabPageCount; ++k) {
             FlipPageBall& page = *m_tabPages[static_cast<size_t>(k)];
             if (sender != &page.Tab())

@@ -33,24 +33,6 @@ protected:
         // As the engine page tells the editor it is shown.
         larimar->Notify(NOTIFY_PAGE_ACTIVE, larimar, 1);
     }
-    std::array<int32_t, 6> Faders()
-    {
-        std::array<int32_t, 6> ids{};
-        for (int fader = 0; fader < 6; ++fader)
-            ids[static_cast<size_t>(fader)] = Fader(fader);
-        return ids;
-    }
-    // What the device handed the task at the last re-evaluation.
-    std::array<int32_t, 6> Assigned()
-    {
-        std::array<int32_t, 6> ids{};
-        for (int fader = 0; fader < 6; ++fader) {
-            const ParamAddress a = task->GetFaderAssign(fader).address;
-            ids[static_cast<size_t>(fader)] = a.type == TYPE && a.group == GROUP ? a.id : N;
-        }
-        return ids;
-    }
-    void Press(UiBall& button) { button.GetParent()->Notify(NOTIFY_ACTIVATED, &button, 0); }
     FlipPageBall& Page(int32_t tab)
     {
         switch (tab) {
