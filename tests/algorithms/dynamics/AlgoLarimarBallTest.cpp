@@ -2,6 +2,7 @@
 
 #include "algorithms/dynamics/ParamGroupLarimar.h"
 #include "device/meters/MeterStrip.h"
+#include "device/widgets/ParamField.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
 
 #include <gtest/gtest.h>
@@ -228,6 +229,45 @@ TEST_F(LarimarEditorTest, MetersReadTheirIdsOnTheirModules)
     EXPECT_EQ(larimar->Reduction(0).MeterType(), 8);
     EXPECT_EQ(larimar->OutputMeters().MeterType(), 0);
     EXPECT_EQ(larimar->LimiterLamps().Strip(0)->BrightnessRange(), 96);
+}
+
+// Each field of the Link, dynamics, limiter and Output pages stands where its channel or band
+// does: the Control sub-page as the 5.1 speakers, one column per side chain on Feed.
+TEST_F(LarimarEditorTest, PagesPlaceEachIdWhereItsChannelOrBandStands)
+{
+    EXPECT_TRUE(larimar->Link().SubPages().SubPage(0)->IsVisible()) << "Control is shown first";
+    struct Case {
+        UiBall* page;
+        int32_t id, x, y;
+    };
+    UiBall* link = &larimar->Link();
+    UiBall* exp = &larimar->Expander();
+    UiBall* comp = &larimar->Compressor();
+    UiBall* limit = &larimar->Limit();
+    UiBall* output = &larimar->Output();
+    const Case cases[] = {
+        {link, 15, 120, 35}, {link, 14, 120, 105}, {link, 12, 10, 125}, {link, 13, 230, 125},
+        {link, 16, 30, 215}, {link, 17, 210, 215}, {link, 18, 10, 35}, {link, 21, 10, 215},
+        {link, 22, 120, 35}, {link, 24, 120, 155}, {link, 26, 230, 35}, {link, 29, 230, 215},
+        {exp, 96, 10, 10}, {exp, 100, 10, 230}, {exp, 30, 120, 10}, {exp, 46, 120, 230},
+        {exp, 31, 10, 10}, {exp, 37, 230, 65}, {exp, 49, 230, 230},
+        {comp, 101, 10, 10}, {comp, 54, 120, 65}, {comp, 55, 10, 65}, {comp, 69, 230, 230},
+        {limit, 70, 10, 35}, {limit, 74, 120, 35}, {limit, 71, 10, 35}, {limit, 73, 230, 35},
+        {limit, 75, 10, 35}, {limit, 77, 230, 35},
+        {output, 85, 10, 35}, {output, 86, 230, 35}, {output, 87, 120, 35}, {output, 88, 120, 155},
+        {output, 89, 10, 155}, {output, 90, 230, 155}, {output, 78, 10, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "id " << c.id);
+        ParamField* field = AlgoTableBall::FindField(c.page, c.id);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->GetRect().left, c.x);
+        EXPECT_EQ(field->GetRect().top, c.y);
+    }
+    for (UiBall* sub : {static_cast<UiBall*>(larimar->Limit().SubPages().SubPage(0)),
+                        static_cast<UiBall*>(&larimar->Expander().Groups())})
+        EXPECT_EQ(sub->GetRect().bottom, 180) << "above the reduction panel";
+    EXPECT_EQ(larimar->Limit().GetRect().bottom, 180);
 }
 
 // A Mute button sends the inverse of its output switch and lights only when the change comes back.
