@@ -318,8 +318,10 @@ bool SurroundDynamicsBall::Attach(UiBall* parent)
 
     DeviceBaseBall* device = GetDevice();
     AlgoPage main{"Main", nullptr, true, m_record.mainPanels};
-    if (device && device->IsKiteOrMerlin())
+    if (device && device->IsKiteOrMerlin()) {
         main.nameWidth = 210;
+        main.captionWidth = 190;
+    }
     ok = m_main.CreatePage(MAIN_TAB, TAB_X, TAB_Y, pages, main, this) && ok;
     AddTabPage(m_main, false);
     ok = m_link.CreatePage(LINK_TAB, TAB_X, TAB_Y + TAB_STEP, pages, this) && ok;

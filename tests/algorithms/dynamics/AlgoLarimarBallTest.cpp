@@ -46,6 +46,10 @@ protected:
         }
     }
     void PressTab(int32_t tab) { Press(Page(tab).Tab()); }
+    std::unique_ptr<algotest::EngineDevice> MakeDevice(std::unique_ptr<ParamGroupBase> group) override
+    {
+        return std::make_unique<algotest::EngineDevice>(std::move(group), deviceType);
+    }
     AlgoLarimarBall::ExpandPage& DynPage()
     {
         return larimar->Compressor().IsVisible() ? larimar->Compressor() : larimar->Expander();
@@ -53,6 +57,7 @@ protected:
     void PressGroup(int k) { Press(DynPage().Groups().Button(k)); }
 
     AlgoLarimarBall* larimar = nullptr;
+    int32_t deviceType = 2;
 };
 
 TEST_F(LarimarEditorTest, FaderPagesNameTheirParametersAndMovesSendTheirEnds)
@@ -268,6 +273,30 @@ TEST_F(LarimarEditorTest, PagesPlaceEachIdWhereItsChannelOrBandStands)
                         static_cast<UiBall*>(&larimar->Expander().Groups())})
         EXPECT_EQ(sub->GetRect().bottom, 180) << "above the reduction panel";
     EXPECT_EQ(larimar->Limit().GetRect().bottom, 180);
+}
+
+// On Kite and Merlin frames the name box is narrower and the caption and name stand further left.
+TEST_F(LarimarEditorTest, NameHeaderNarrowsOnKiteAndMerlinFrames)
+{
+    const struct {
+        const char* name;
+        int32_t type, nameWidth, captionX, captionWidth;
+    } cases[] = {
+        {"Condor", 2, 250, 280, 150}, {"Kite", 5, 210, 240, 190}, {"last Merlin type", 8, 210, 240, 190},
+        {"past them", 9, 250, 280, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stop();
+        deviceType = c.type;
+        Start(std::make_unique<ParamGroupLarimar>(TYPE, GROUP), std::make_unique<AlgoLarimarBall>(1, TYPE, GROUP));
+        larimar = static_cast<AlgoLarimarBall*>(editor.get());
+        const UiRect name = larimar->MainPage().AlgorithmName().GetRect();
+        EXPECT_EQ(name.left, c.captionX);
+        EXPECT_EQ(name.Width(), c.captionWidth);
+        EXPECT_EQ(larimar->MainPage().NameBox().GetRect().left + c.nameWidth + 10, c.captionX);
+        EXPECT_EQ(larimar->MainPage().AlgorithmName().Text(), "Harness");
+    }
 }
 
 // A Mute button sends the inverse of its output switch and lights only when the change comes back.
