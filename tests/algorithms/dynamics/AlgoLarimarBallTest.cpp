@@ -4,6 +4,7 @@
 #include "device/meters/MeterStrip.h"
 #include "device/widgets/ParamField.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
+#include "tests/algorithms/TablePageProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -241,16 +242,12 @@ TEST_F(LarimarEditorTest, MetersReadTheirIdsOnTheirModules)
 TEST_F(LarimarEditorTest, PagesPlaceEachIdWhereItsChannelOrBandStands)
 {
     EXPECT_TRUE(larimar->Link().SubPages().SubPage(0)->IsVisible()) << "Control is shown first";
-    struct Case {
-        UiBall* page;
-        int32_t id, x, y;
-    };
     UiBall* link = &larimar->Link();
     UiBall* exp = &larimar->Expander();
     UiBall* comp = &larimar->Compressor();
     UiBall* limit = &larimar->Limit();
     UiBall* output = &larimar->Output();
-    const Case cases[] = {
+    const algotest::FieldPlace cases[] = {
         {link, 15, 120, 35}, {link, 14, 120, 105}, {link, 12, 10, 125}, {link, 13, 230, 125},
         {link, 16, 30, 215}, {link, 17, 210, 215}, {link, 18, 10, 35}, {link, 21, 10, 215},
         {link, 22, 120, 35}, {link, 24, 120, 155}, {link, 26, 230, 35}, {link, 29, 230, 215},
@@ -262,13 +259,7 @@ TEST_F(LarimarEditorTest, PagesPlaceEachIdWhereItsChannelOrBandStands)
         {output, 85, 10, 35}, {output, 86, 230, 35}, {output, 87, 120, 35}, {output, 88, 120, 155},
         {output, 89, 10, 155}, {output, 90, 230, 155}, {output, 78, 10, 10},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "id " << c.id);
-        ParamField* field = AlgoTableBall::FindField(c.page, c.id);
-        ASSERT_NE(field, nullptr);
-        EXPECT_EQ(field->GetRect().left, c.x);
-        EXPECT_EQ(field->GetRect().top, c.y);
-    }
+    algotest::CheckFieldPlaces(cases);
     for (UiBall* sub : {static_cast<UiBall*>(larimar->Limit().SubPages().SubPage(0)),
                         static_cast<UiBall*>(&larimar->Expander().Groups())})
         EXPECT_EQ(sub->GetRect().bottom, 180) << "above the reduction panel";

@@ -5,6 +5,7 @@
 #include "device/widgets/ParamField.h"
 #include "device/multiband/IoliteFiveBandGain.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
+#include "tests/algorithms/TablePageProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -206,15 +207,11 @@ TEST_F(NephriteEditorTest, ReductionZerosFollowTheirParameters)
 // Nephrite's own ids on the shared Link, limiter and Output pages, and the DXP page's All fields.
 TEST_F(NephriteEditorTest, PagesPlaceItsOwnIds)
 {
-    struct Case {
-        UiBall* page;
-        int32_t id, x, y;
-    };
     UiBall* link = &nephrite->Link();
     UiBall* dxp = &nephrite->Dxp();
     UiBall* limit = &nephrite->Limit();
     UiBall* output = &nephrite->Output();
-    const Case cases[] = {
+    const algotest::FieldPlace cases[] = {
         {link, 12, 120, 35}, {link, 11, 120, 105}, {link, 9, 10, 125}, {link, 10, 230, 125},
         {link, 13, 30, 215}, {link, 14, 210, 215}, {link, 15, 10, 35}, {link, 26, 230, 215},
         {dxp, 91, 5, 10}, {dxp, 95, 90, 65}, {dxp, 99, 175, 120}, {dxp, 60, 260, 10}, {dxp, 62, 260, 120},
@@ -224,13 +221,7 @@ TEST_F(NephriteEditorTest, PagesPlaceItsOwnIds)
         {output, 80, 10, 35}, {output, 81, 230, 35}, {output, 82, 120, 35}, {output, 83, 120, 155},
         {output, 84, 10, 155}, {output, 85, 230, 155}, {output, 73, 10, 10},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "id " << c.id);
-        ParamField* field = AlgoTableBall::FindField(c.page, c.id);
-        ASSERT_NE(field, nullptr);
-        EXPECT_EQ(field->GetRect().left, c.x);
-        EXPECT_EQ(field->GetRect().top, c.y);
-    }
+    algotest::CheckFieldPlaces(cases);
 }
 
 TEST_F(NephriteEditorTest, MeterColumnAndMutesUseItsOwnIds)
