@@ -55,3 +55,18 @@ AlgoTableBall::TablePage* AlgoSubPageSet::SubPage(int k)
 {
     return k >= 0 && k < m_count ? &m_pages[static_cast<size_t>(k)] : nullptr;
 }
+
+bool AlgoSubPageSet::IsTabOf(UiBall* sender, UiBall* parent)
+{
+    return sender && sender->GetParent() == parent && dynamic_cast<FlipPageBall::FlipButtonBall*>(sender);
+}
+
+void AlgoSubPageSet::ShowOnly(std::span<FlipPageBall* const> pages, int k)
+{
+    if (k < 0 || static_cast<size_t>(k) >= pages.size())
+        return;
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (i != static_cast<size_t>(k))
+            pages[i]->SetActive(false);
+    pages[static_cast<size_t>(k)]->SetActive(true);
+}

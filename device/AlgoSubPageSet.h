@@ -27,6 +27,11 @@ public:
     // Nothing when it is shown already.
     void Show(int k);
 
+    // Whether `sender` is the tab of a page or sub-page made under `parent`.
+    static bool IsTabOf(UiBall* sender, UiBall* parent);
+    // Shows page k of `pages` and hides the others; nothing for k outside them.
+    static void ShowOnly(std::span<FlipPageBall* const> pages, int k);
+
     int Count() const { return m_count; }
     int Shown() const;
     // Null past the sub-pages.

@@ -18,7 +18,7 @@ constexpr int32_t TAB_X = 14;
 constexpr int32_t TAB_Y = 8;
 constexpr int32_t TAB_STEP = 56;
 constexpr int32_t NAME_X = 20, NAME_Y = 10;
-constexpr int32_t CAPTION_GAP = 10, CAPTION_Y = 16, CAPTION_WIDTH = 150, CAPTION_HEIGHT = 38;
+constexpr int32_t CAPTION_GAP = 10, CAPTION_Y = 16, CAPTION_HEIGHT = 38;
 constexpr int32_t TITLE_X = 10, TITLE_Y = 5;
 constexpr int32_t STRIP_WIDTH = 10, STRIP_TOP_MARGIN = 30, STRIP_GAP = 5;
 
@@ -70,10 +70,10 @@ bool AlgoTableBall::TablePage::CreatePage(int32_t id, int32_t tabX, int32_t tabY
                            this) && ok;
         const int32_t captionX = NAME_X + page.nameWidth + CAPTION_GAP;
         editor->SetNameLabel(&m_name);
-        ok = m_caption.CreateText(captionX, CAPTION_Y, CAPTION_WIDTH, CAPTION_HEIGHT, "Algorithm",
+        ok = m_caption.CreateText(captionX, CAPTION_Y, page.captionWidth, CAPTION_HEIGHT, "Algorithm",
                                   ThemeFont(UiTheme::FONT_PLAIN_11), TEXT_TOP_LEFT, COLOR_TEXT, this) && ok;
         const char* name = device ? device->GetAlgorithmName(editor->m_ParamGroup) : nullptr;
-        ok = m_algorithmName.CreateText(captionX, CAPTION_Y, CAPTION_WIDTH, CAPTION_HEIGHT, name ? name : "",
+        ok = m_algorithmName.CreateText(captionX, CAPTION_Y, page.captionWidth, CAPTION_HEIGHT, name ? name : "",
                                         ThemeFont(UiTheme::FONT_BOLD_16), TEXT_BOTTOM_LINE, COLOR_TEXT, this) && ok;
     }
     if (!group) {

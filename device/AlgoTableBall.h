@@ -38,6 +38,7 @@ struct AlgoPage {
     bool nameHeader = false;
     std::span<const AlgoPanel> panels;
     int32_t nameWidth = 250;   // the name box; the "Algorithm" caption and name follow 30 pixels right of it
+    int32_t captionWidth = 150;   // of the caption and the algorithm's name
     const char* nameLabel = "Name";
 };
 

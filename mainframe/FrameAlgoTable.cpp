@@ -2,9 +2,13 @@
 
 #include "algorithms/dynamics/AlgoIoliteBall.h"
 #include "algorithms/dynamics/AlgoJadeBall.h"
+#include "algorithms/dynamics/AlgoLarimarBall.h"
+#include "algorithms/dynamics/AlgoNephriteBall.h"
 #include "algorithms/dynamics/AlgoNacreBall.h"
 #include "algorithms/dynamics/AlgoTopazBall.h"
 #include "algorithms/dynamics/ParamGroupIolite.h"
+#include "algorithms/dynamics/ParamGroupLarimar.h"
+#include "algorithms/dynamics/ParamGroupNephrite.h"
 #include "algorithms/dynamics/ParamGroupNacre.h"
 #include "algorithms/dynamics/ParamGroupTopaz.h"
 #include "algorithms/eq_fx_surround/AlgoAgateBall.h"
@@ -88,9 +92,9 @@ constexpr FrameAlgoRow Algo(const char* name, bool bypass, const char* altName =
     return FrameAlgoRow{ name, altName, true, true, bypass, nullptr, nullptr };
 }
 template <class Editor, class Group>
-constexpr FrameAlgoRow Edited(const char* name, bool bypass)
+constexpr FrameAlgoRow Edited(const char* name, bool bypass, const char* altName = nullptr)
 {
-    return FrameAlgoRow{ name, nullptr, true, true, bypass, &MakeEditor<Editor>, &MakeGroup<Group> };
+    return FrameAlgoRow{ name, altName, true, true, bypass, &MakeEditor<Editor>, &MakeGroup<Group> };
 }
 constexpr FrameAlgoRow Empty(const char* name, bool bypass)
 {
@@ -106,7 +110,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Pumice", SHOWN),
     Algo("Kernite", SHOWN),
     Edited<AlgoJadeBall, ParamGroupJade>("Jade", SHOWN),
-    Algo("Larimar", SHOWN, "Larimar Multi"),
+    Edited<AlgoLarimarBall, ParamGroupLarimar>("Larimar", SHOWN, "Larimar Multi"),
     Edited<AlgoCitrineBall, ParamGroupCitrine>("Citrine", SHOWN),
     Edited<AlgoRubyBall, ParamGroupRuby>("Ruby", SHOWN),
     Algo("Galena", SHOWN),
@@ -139,7 +143,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Peridot", SHOWN),
     Algo("Jet", SHOWN),
     Algo("Fluorite", SHOWN),
-    Algo("Nephrite", SHOWN),
+    Edited<AlgoNephriteBall, ParamGroupNephrite>("Nephrite", SHOWN),
     Edited<AlgoEmeraldBall, ParamGroupEmerald>("Emerald", SHOWN),
     Edited<AlgoBerylBall, ParamGroupBeryl>("Beryl", SHOWN),
     Edited<AlgoZirconBall, ParamGroupZircon>("Zircon", HIDDEN),

@@ -19,8 +19,11 @@
 //   gain A B R D            -> gain v                 IoliteFiveBandGain (A, B, R, D)
 //   malachite-gain A B R D  -> malachite-gain v       MalachiteFiveBandGain (A, B, R, D)
 //   strip [ID VALUE]...     -> strip o0 .. o9         the ten strip offset values
+//   nephrite-zero [ID VALUE]... -> nephrite-zero z0 .. z9   the Nephrite editor's reduction zero offsets,
+//                                                     in the order of its strip records
 //
 // A line that cannot be read is reported on stderr; the program then ends with status 2.
+#include "algorithms/dynamics/AlgoNephriteBall.h"
 #include "algorithms/dynamics/JadeEqBands.h"
 #include "algorithms/eq_fx_surround/AlgoRubyBall.h"
 #include "algorithms/eq_fx_surround/EqGraphBall.h"
@@ -130,7 +133,7 @@ bool RunLine(const std::string& line, EqCurve& curve)
         if (!(in >> a >> b >> r >> d))
             return false;
         out.push_back(word == "gain" ? IoliteFiveBandGain(a, b, r, d) : MalachiteFiveBandGain(a, b, r, d));
-    } else if (word == "strip") {
+    } else if (word == "strip" || word == "nephrite-zero") {
         std::map<int32_t, int32_t> values;
         if (!ReadValues(in, values))
             return false;
@@ -138,8 +141,13 @@ bool RunLine(const std::string& line, EqCurve& curve)
             const auto it = values.find(id);
             return it == values.end() ? 0 : it->second;
         };
-        for (const int16_t v : MultibandGainStrip::OffsetValues(read))
-            out.push_back(v);
+        if (word == "strip") {
+            for (const int16_t v : MultibandGainStrip::OffsetValues(read))
+                out.push_back(v);
+        } else {
+            for (const int32_t v : AlgoNephriteBall::ReductionZeros(read))
+                out.push_back(v);
+        }
     } else {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "algorithms/dynamics/JadeEqBands.h"
 #include "algorithms/dynamics/ParamGroupJade.h"
+#include "device/AlgoSubPageSet.h"
 #include "device/DeviceBaseBall.h"
 #include "device/pages/PageBuilder.h"
 #include "device/params/ParamGroupBase.h"
@@ -83,11 +84,6 @@ const char* ChannelName(int32_t mode, int32_t channel)
 const char* SwapWords(int32_t mode)
 {
     return mode == 1 ? "L / R" : "M / S";
-}
-
-bool IsOwnTab(UiBall* sender, UiBall* parent)
-{
-    return sender && sender->GetParent() == parent && dynamic_cast<FlipPageBall::FlipButtonBall*>(sender);
 }
 
 bool MakeBypass(ParamButton& button, Param* param, int32_t x, const char* word, UiBall* page)
@@ -408,14 +404,11 @@ bool AlgoJadeBall::ExpandPage::Notify(UiNotify code, UiBall* sender, intptr_t ar
     if (code == NOTIFY_PAGE_ACTIVE && argument != 0) {
         UpdateMeterPanel();
         UpdateChannelTabs();
-    } else if (code == NOTIFY_ACTIVATED && IsOwnTab(sender, this)) {
+    } else if (code == NOTIFY_ACTIVATED && AlgoSubPageSet::IsTabOf(sender, this)) {
         FlipPageBall* pages[] = {&m_groups, &m_first, &m_second};
         const int32_t k = sender->GetId() - FIRST_BUTTON;
         if (k >= 0 && k < 3) {
-            for (int32_t other = 0; other < 3; ++other)
-                if (other != k)
-                    pages[other]->SetActive(false);
-            pages[k]->SetActive(true);
+            AlgoSubPageSet::ShowOnly(pages, k);
             UpdateMeterPanel();
             return true;
         }
@@ -566,7 +559,7 @@ bool AlgoJadeBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             SetFaderSubPage(-1);
         break;
     case NOTIFY_ACTIVATED:
-        if (IsOwnTab(sender, this) && sender->GetId() >= TAB_MAIN && sender->GetId() <= TAB_OUTPUT) {
+        if (AlgoSubPageSet::IsTabOf(sender, this) && sender->GetId() >= TAB_MAIN && sender->GetId() <= TAB_OUTPUT) {
             const int32_t tab = sender->GetId();
             const bool dynamics = tab == TAB_EXP || tab == TAB_COMP;
             if (!dynamics)

@@ -210,6 +210,26 @@ protected:
         editor->GetFaderParam(fader, address);
         return address.type == Type() && address.group == Number() ? address.id : NO_FADER_PARAM;
     }
+    // Fader(0) .. Fader(5).
+    std::array<int32_t, FADER_COUNT> Faders()
+    {
+        std::array<int32_t, FADER_COUNT> ids{};
+        for (int fader = 0; fader < FADER_COUNT; ++fader)
+            ids[static_cast<size_t>(fader)] = Fader(fader);
+        return ids;
+    }
+    // What the device handed the task at the last re-evaluation, as Faders reads the editor.
+    std::array<int32_t, FADER_COUNT> Assigned()
+    {
+        std::array<int32_t, FADER_COUNT> ids{};
+        for (int fader = 0; fader < FADER_COUNT; ++fader) {
+            const ParamAddress a = task->GetFaderAssign(fader).address;
+            ids[static_cast<size_t>(fader)] = a.type == Type() && a.group == Number() ? a.id : NO_FADER_PARAM;
+        }
+        return ids;
+    }
+    // A press of a button or a tab, as its parent hears it.
+    void Press(UiBall& button) { button.GetParent()->Notify(NOTIFY_ACTIVATED, &button, 0); }
     uint8_t Type() { return device->Group()->GetPresetType(); }
     uint8_t Number() { return device->Group()->GetGroup(); }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,23 @@ inline std::map<int32_t, UiRect> PageFields(AlgoTableBall& table, int k)
         out.emplace(id, r);
     }
     return out;
+}
+
+// A field expected under `page` (at any depth), at (x, y) in its parent.
+struct FieldPlace {
+    UiBall* page;
+    int32_t id, x, y;
+};
+
+inline void CheckFieldPlaces(std::span<const FieldPlace> places)
+{
+    for (const FieldPlace& c : places) {
+        SCOPED_TRACE(testing::Message() << "id " << c.id);
+        ParamField* field = AlgoTableBall::FindField(c.page, c.id);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->GetRect().left, c.x);
+        EXPECT_EQ(field->GetRect().top, c.y);
+    }
 }
 
 }  // namespace algotest

@@ -35,24 +35,6 @@ protected:
         // As the engine page tells the editor it is shown.
         jade->Notify(NOTIFY_PAGE_ACTIVE, jade, 1);
     }
-    std::array<int32_t, 6> Faders()
-    {
-        std::array<int32_t, 6> ids{};
-        for (int fader = 0; fader < 6; ++fader)
-            ids[static_cast<size_t>(fader)] = Fader(fader);
-        return ids;
-    }
-    // What the device handed the task: the editor's answers at the last re-evaluation.
-    std::array<int32_t, 6> Assigned()
-    {
-        std::array<int32_t, 6> ids{};
-        for (int fader = 0; fader < 6; ++fader) {
-            const ParamAddress a = task->GetFaderAssign(fader).address;
-            ids[static_cast<size_t>(fader)] = a.type == TYPE && a.group == GROUP ? a.id : N;
-        }
-        return ids;
-    }
-    void Press(UiBall& button) { button.GetParent()->Notify(NOTIFY_ACTIVATED, &button, 0); }
     void PressTab(int32_t tab) { Press(jade->Page(tab).Tab()); }
     // Button k of the EQ page's row, or of the visible dynamics page's fader groups.
     void PressEq(int k) { Press(jade->Eq().Button(k)); }
