@@ -25,6 +25,7 @@
 #include "algorithms/eq_fx_surround/ParamGroupAgate.h"
 #include "algorithms/eq_fx_surround/ParamGroupLazuli.h"
 #include "algorithms/eq_fx_surround/ParamGroupMica.h"
+#include "algorithms/eq_fx_surround/ParamGroupMoonstone.h"
 #include "algorithms/eq_fx_surround/ParamGroupObsidian.h"
 #include "algorithms/eq_fx_surround/ParamGroupOnyx.h"
 #include "algorithms/eq_fx_surround/ParamGroupOpal.h"
@@ -131,7 +132,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoMicaBall, ParamGroupMica>("Mica", SHOWN),
     Edited<AlgoTopazBall, ParamGroupTopaz>("Topaz", SHOWN),
     Algo("Realgar", SHOWN),
-    Algo("Moonstone", SHOWN),
+    FrameAlgoRow{"Moonstone", nullptr, true, true, SHOWN, nullptr, &MakeGroup<ParamGroupMoonstone>},
     Algo("Quartz", SHOWN),
     Algo("Sodalite", SHOWN),
     Algo("Sunstone", SHOWN),
