@@ -11,6 +11,7 @@
 #include "algorithms/dynamics/ParamGroupJade.h"
 #include "algorithms/eq_fx_surround/AlgoLazuliBall.h"
 #include "algorithms/eq_fx_surround/AlgoMicaBall.h"
+#include "algorithms/eq_fx_surround/AlgoMoonstoneBall.h"
 #include "algorithms/eq_fx_surround/AlgoObsidianBall.h"
 #include "algorithms/eq_fx_surround/AlgoOnyxBall.h"
 #include "algorithms/eq_fx_surround/AlgoOpalBall.h"
@@ -132,7 +133,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoMicaBall, ParamGroupMica>("Mica", SHOWN),
     Edited<AlgoTopazBall, ParamGroupTopaz>("Topaz", SHOWN),
     Algo("Realgar", SHOWN),
-    FrameAlgoRow{"Moonstone", nullptr, true, true, SHOWN, nullptr, &MakeGroup<ParamGroupMoonstone>},
+    Edited<AlgoMoonstoneBall, ParamGroupMoonstone>("Moonstone", SHOWN),
     Algo("Quartz", SHOWN),
     Algo("Sodalite", SHOWN),
     Algo("Sunstone", SHOWN),

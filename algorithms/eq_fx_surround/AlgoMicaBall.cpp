@@ -24,7 +24,6 @@ constexpr int32_t TAB_COLUMN = 70;
 constexpr int32_t PAGE_WIDTH = 420;
 constexpr int32_t STRIP_BOTTOM = 65;
 constexpr uint8_t NO_TYPE = 255;
-constexpr UiColor BLACK = 0x000000;
 
 constexpr EqGraphLayout kGraph{M::FIRST_BAND, M::CHANNEL_SIZE, M::CHANNEL_COUNT, M::ZOOM, M::ABSOLUTE_LINK};
 constexpr EqCompareLayout kCompare{M::PARAM_COUNT, M::IN_GAIN, M::PARAM_COUNT - 1};
@@ -54,94 +53,7 @@ int32_t Value(UiBall* ball, int32_t id)
     return editor ? editor->OwnValue(id) : 0;
 }
 
-// A band's gain id (in either channel).
-bool IsBandGain(int32_t id)
-{
-    return std::find(std::begin(kBandGains), std::end(kBandGains), id) != std::end(kBandGains);
-}
-
 }  // namespace
-
-// ---- band buttons --------------------------------------------------------------------------------
-
-AlgoMicaBall::ParamTextButton::ParamTextButton()
-{
-    for (ParamLink& link : m_values) {
-        link.SetOwner(this);
-        link.SetNotify(false);
-    }
-}
-
-AlgoMicaBall::ParamTextButton::~ParamTextButton()
-{
-    for (ParamLink& link : m_values)
-        link.Unbind();
-}
-
-bool AlgoMicaBall::ParamTextButton::Create(ParamGroupBase* group, int32_t switchId, int32_t x, int32_t y,
-                                           UiBall* parent)
-{
-    const auto param = [group](int32_t id) { return group ? group->GetParam(id) : nullptr; };
-    const bool ok = ParamButton::Create(param(switchId), x, y, SKIN_LARGE, parent);
-    for (int32_t i = 0; i < 3; ++i)
-        m_values[static_cast<size_t>(i)].Bind(param(switchId + 1 + i));
-    return ok;
-}
-
-std::array<std::string, 3> AlgoMicaBall::ParamTextButton::Lines()
-{
-    std::array<std::string, 3> lines;
-    AlgoBall* editor = FindAlgoBall(this);
-    DeviceBaseBall* device = editor ? editor->GetDevice() : nullptr;
-    ParamGroupBase* group = editor ? editor->OwnGroup() : nullptr;
-    const auto text = [&](const ParamLink& link) {
-        Param* p = link.GetParam();
-        return group && p ? group->GetValueText(device, p, editor->OwnValue(p->GetId())) : std::string();
-    };
-    const Param* curve = m_values[0].GetParam();
-    lines[0] = text(m_values[1]);
-    if (curve && editor && !EqFaderSetBall::IsFilterCurve(editor->OwnValue(curve->GetId())))
-        lines[1] = text(m_values[2]);
-    lines[2] = text(m_values[0]);
-    return lines;
-}
-
-bool AlgoMicaBall::ParamTextButton::Draw(int32_t x, int32_t y, ImageView& canvas)
-{
-    UiTheme* theme = UiTheme::Current();
-    if (!theme)
-        return false;
-    const int32_t w = Width(), h = Height();
-    const Param* sw = GetParam();
-    const bool lit = sw && Value(this, sw->GetId()) > 0;
-    if (!lit) {
-        const UiRect shadow(6, 6, w - 12, h - 14);
-        UiFillRect(x, y, canvas, &shadow, BLACK, 48);
-    }
-    UiRect face(3, 3, w - 15, h - 17);
-    UiFillRect(x, y, canvas, &face, BLACK, 128);
-    face = UiRect(face.left + 1, face.top + 1, face.right - 1, face.bottom - 1);
-    UiFillRect(x, y, canvas, &face, theme->Color(COLOR_INSET), 255);
-    face = UiRect(face.left + 1, face.top + 1, face.right - 1, face.bottom - 1);
-    UiFillRect(x, y, canvas, &face, theme->Color(lit ? COLOR_SELECTED : COLOR_FACE), 255);
-    const std::array<std::string, 3> lines = Lines();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const int32_t top = 5 + 16 * static_cast<int32_t>(i);
-        UiDrawText(x, y, canvas, lines[i].c_str(), UiRect(3, top, w - 15, top + 16), DT_CENTER,
-                   theme->Color(COLOR_TEXT), theme->GetFont(UiTheme::FONT_BOLD_12), 255);
-    }
-    return true;
-}
-
-bool AlgoMicaBall::ParamTextButton::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    if (code == NOTIFY_PARAM_CHANGED && sender == this) {
-        Invalidate();
-        if (auto* editor = dynamic_cast<AlgoMicaBall*>(FindAlgoBall(this)))
-            editor->Strip().UpdateBandTexts();
-    }
-    return ParamButton::Notify(code, sender, argument);
-}
 
 // ---- Main page -----------------------------------------------------------------------------------
 
@@ -234,7 +146,8 @@ bool AlgoMicaBall::EqBasePage::CreatePage(const UiRect& rect, AlgoMicaBall* edit
     ParamGroupBase* group = editor->OwnGroup();
     for (int32_t c = 0; c < M::CHANNEL_COUNT; ++c) {
         for (int32_t k = 0; k < M::BAND_COUNT; ++k)
-            ok = Band(c, k).Create(group, M::BandId(c, k, M::SWITCH), 10 + 63 * k, h - 80, &m_panel) && ok;
+            ok = Band(c, k).Create(group, M::BandId(c, k, M::SWITCH), 10 + 63 * k, h - 80, &m_panel,
+                                      &editor->Strip(), false) && ok;
     }
     for (size_t i = 0; i < m_bandLinks.size(); ++i) {
         const int32_t id = M::FIRST_BAND + static_cast<int32_t>(i % 20) + M::CHANNEL_SIZE * static_cast<int32_t>(i / 20);
@@ -538,8 +451,8 @@ bool AlgoMicaBall::GetFaderParam(int fader, ParamAddress& address)
     address = ParamAddress{NO_TYPE, NO_TYPE, -1};
     if (fader < 0 || fader >= FADER_COUNT)
         return true;
-    const int32_t id = m_subPages[static_cast<size_t>(m_FaderSubPage & 1)][static_cast<size_t>(fader)];
-    if (id == FADER_NONE || (IsBandGain(id) && EqFaderSetBall::IsFilterCurve(OwnValue(id - 2))))
+    const int32_t id = m_strip.SubPageFaderId(m_FaderSubPage & 1, fader);
+    if (id == FADER_NONE)
         return true;
     address = ParamAddress{m_PresetType, m_ParamGroup, id};
     return true;
