@@ -99,6 +99,7 @@ bool AlgoMoonstoneBall::MainPage::CreatePage(const UiRect& rect, AlgoMoonstoneBa
             Param* param = group ? group->GetParam(kLinkIds[static_cast<size_t>(k)]) : nullptr;
             ok = button.Create(param, 60 + 55 * k, 5, SKIN_SMALL, &row) && ok;
             button.SetText(kChannelCaptions[k], true);
+            button.SetColors(UiTheme::NO_COLOR, LINK_LIT_COLOR);
             button.SetOffOnValues(0, g + 1);
             button.SetInactive(true);
         }

@@ -36,6 +36,7 @@ public:
         RESET = 1020, AB = 1021, MEM = 1022,
     };
     static constexpr int32_t BADGE_IMAGE = 217;
+    static constexpr UiColor LINK_LIT_COLOR = 0x00B8E0;   // a channel's button in its own group
 
     using PresetB = EqCompareButton;
     using FaderSetBall = EqFaderSetBall;

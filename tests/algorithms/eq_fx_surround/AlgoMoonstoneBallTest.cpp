@@ -112,7 +112,9 @@ TEST_F(MoonstoneEditorTest, LinkButtonsWorkOnlyWhileLinkingIsLatched)
     Click(main.LinkButton(1, 1));   // channel 2 too
     EXPECT_EQ(Value(LinkId(3)), 2);
     EXPECT_TRUE(main.LinkButton(1, 3).IsLit());
+    EXPECT_EQ(main.LinkButton(1, 3).ExplicitColor(), Ed::LINK_LIT_COLOR);
     EXPECT_FALSE(main.LinkButton(0, 3).IsLit());
+    EXPECT_EQ(main.LinkButton(0, 3).ExplicitColor(), UiTheme::NO_COLOR);
     Click(main.LinkButton(0, 3));   // and moves to Link A
     EXPECT_EQ(Value(LinkId(3)), 1);
     Click(main.LinkButton(0, 3));   // a lit button leaves the group
