@@ -1,5 +1,6 @@
 #include "algorithms/eq_fx_surround/AlgoMicaBall.h"
 
+#include "algorithms/eq_fx_surround/FineEqEditorParts.h"
 #include "algorithms/eq_fx_surround/ParamGroupMica.h"
 #include "device/AlgoTableBall.h"
 #include "device/DeviceBaseBall.h"
@@ -8,7 +9,6 @@
 #include "platform/winapi.h"
 #include "ui/Blend.h"
 #include "ui/ThemeWords.h"
-#include "ui/UiHost.h"
 #include "ui/UiNotify.h"
 #include "ui/UiRect.h"
 #include "ui/UiTheme.h"
@@ -39,7 +39,6 @@ static_assert(CheckFaderMap(kFaders));
 
 constexpr int32_t kGainFields[] = {3, 25, 4, 26};
 constexpr int32_t kBandGains[] = {8, 12, 16, 20, 24, 30, 34, 38, 42, 46};
-constexpr const char* kHints[] = {"Press detail", "boxes to turn", "on/off bands"};
 
 Font* ThemeFont(UiTheme::FontId id)
 {
@@ -61,9 +60,8 @@ bool AlgoMicaBall::MainPage::CreatePage(const UiRect& rect, AlgoMicaBall* editor
 {
     bool ok = AddPage(TAB_MAIN, "Main", 14, 8, SKIN_NORMAL, COLOR_FACE, rect, editor);
     const int32_t pw = rect.Width(), ph = rect.Height();
-    ok = m_nameBox.Create(AlgoBall::NAME_LABEL_ID, "Name", editor->m_NameLength, 20, 10, 240, COLOR_FACE, this) && ok;
-    editor->SetNameLabel(&m_nameBox);
-    ok = m_badge.CreateImage(270, 10, &editor->m_badge, COLOR_TEXT, this) && ok;
+    ok = FineEqEditorParts::CreateNameHeader(editor, &editor->m_badge, 240, 270, 150, m_nameBox, m_badge, m_algorithm,
+                                             this) && ok;
     DeviceBaseBall* device = editor->GetDevice();
     const char* name = device ? device->GetAlgorithmName(editor->m_ParamGroup) : nullptr;
     ok = m_algorithm.CreateText(270, 10, 150, 50, name ? name : "", ThemeFont(UiTheme::FONT_BOLD_16), DT_BOTTOM | DT_SINGLELINE,
@@ -157,9 +155,7 @@ bool AlgoMicaBall::EqBasePage::CreatePage(const UiRect& rect, AlgoMicaBall* edit
     ok = m_ab.Create(kCompare, AB, "A/B", w - 80, 70, SKIN_NORMAL, COLOR_FACE, &m_panel) && ok;
     ok = m_mem.Create(MEM, "Mem", w - 80, 127, SKIN_NORMAL, COLOR_FACE, &m_panel) && ok;
     ok = m_scale.Create(SCALE, "Scale", w - 80, 189, SKIN_NORMAL, COLOR_FACE, &m_panel) && ok;
-    for (size_t i = 0; i < m_hints.size(); ++i)
-        ok = m_hints[i].CreateText(w - 85, 250 + 13 * static_cast<int32_t>(i), 65, 12, kHints[i],
-                                   ThemeFont(UiTheme::FONT_BOLD_10), TEXT_TOP_LEFT, COLOR_TEXT, &m_panel) && ok;
+    ok = FineEqEditorParts::CreateHints(m_hints, w - 85, &m_panel) && ok;
     m_channel = 0;
     return ok;
 }
@@ -235,10 +231,7 @@ bool AlgoMicaBall::Attach(UiBall* parent)
         return false;
     const int32_t w = Width(), h = Height();
     bool ok = AlgoTableBall::CreateTabColumn(this, parent, m_tabColumn);
-    UiHost* host = UiHost::Current();
-    UiTheme* theme = UiTheme::Current();
-    if (host && host->LoadImageFromResource(m_badge, BADGE_IMAGE) && theme)
-        m_badge.Fill(theme->Color(COLOR_TEXT));
+    FineEqEditorParts::LoadBadge(m_badge);
 
     ok = m_main.CreatePage(UiRect(TAB_COLUMN + 2, 0, TAB_COLUMN + 2 + PAGE_WIDTH, h), this) && ok;
     ok = m_eq.CreatePage(UiRect(TAB_COLUMN + 2, 0, TAB_COLUMN + 2 + PAGE_WIDTH, h - 60), this) && ok;
@@ -398,7 +391,7 @@ bool AlgoMicaBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             return true;
         case SCALE: {
             const int32_t zoom = OwnValue(M::ZOOM);
-            Send(M::ZOOM, zoom >= 0 && zoom < 2 ? zoom + 1 : 0);
+            Send(M::ZOOM, FineEqEditorParts::NextScale(zoom));
             return true;
         }
         case COPY_TO_RIGHT:

@@ -1,5 +1,6 @@
 #include "algorithms/eq_fx_surround/AlgoMoonstoneBall.h"
 
+#include "algorithms/eq_fx_surround/FineEqEditorParts.h"
 #include "algorithms/eq_fx_surround/ParamGroupMoonstone.h"
 #include "device/AlgoTableBall.h"
 #include "device/DeviceBaseBall.h"
@@ -7,7 +8,6 @@
 #include "device/params/ParamGroupBase.h"
 #include "platform/winapi.h"
 #include "ui/ThemeWords.h"
-#include "ui/UiHost.h"
 #include "ui/UiNotify.h"
 #include "ui/UiRect.h"
 #include "ui/UiTheme.h"
@@ -42,7 +42,6 @@ static_assert(kLinkIds[5] == M::ChannelId(M::LINK, 5));
 constexpr const char* kGroupNames[] = {"Link A", "Link B", "Link C"};
 constexpr const char* kChannelCaptions[] = {"Ch.1", "Ch.2", "Ch.3", "Ch.4", "Ch.5", "Ch.6"};
 constexpr const char* kMeterLabels[] = {"1", "2", "3", "4", "5", "6"};
-constexpr const char* kHints[] = {"Press detail", "boxes to turn", "on/off bands"};
 
 Font* ThemeFont(UiTheme::FontId id)
 {
@@ -71,9 +70,8 @@ bool AlgoMoonstoneBall::MainPage::CreatePage(const UiRect& rect, AlgoMoonstoneBa
 {
     bool ok = AddPage(TAB_MAIN, "Main", 14, 8, SKIN_NORMAL, COLOR_FACE, rect, editor);
     const int32_t pw = rect.Width(), ph = rect.Height();
-    ok = m_nameBox.Create(AlgoBall::NAME_LABEL_ID, "Name", editor->m_NameLength, 20, 10, 230, COLOR_FACE, this) && ok;
-    editor->SetNameLabel(&m_nameBox);
-    ok = m_badge.CreateImage(260, 10, &editor->m_badge, COLOR_TEXT, this) && ok;
+    ok = FineEqEditorParts::CreateNameHeader(editor, &editor->m_badge, 230, 260, 160, m_nameBox, m_badge, m_algorithm,
+                                             this) && ok;
     DeviceBaseBall* device = editor->GetDevice();
     const char* name = device ? device->GetAlgorithmName(editor->m_ParamGroup) : nullptr;
     ok = m_algorithm.CreateText(260, 10, 160, 50, name ? name : "", ThemeFont(UiTheme::FONT_BOLD_16),
@@ -157,9 +155,7 @@ bool AlgoMoonstoneBall::EqBasePage::CreatePage(const UiRect& rect, AlgoMoonstone
     ok = m_ab.Create(kCompare, AB, "A/B", w - 75, 70, SKIN_NORMAL, COLOR_FACE, &m_panel) && ok;
     ok = m_mem.Create(MEM, "Mem", w - 75, 127, SKIN_NORMAL, COLOR_FACE, &m_panel) && ok;
     ok = m_scale.Create(SCALE, "Scale", w - 75, 189, SKIN_NORMAL, COLOR_FACE, &m_panel) && ok;
-    for (size_t i = 0; i < m_hints.size(); ++i)
-        ok = m_hints[i].CreateText(w - 80, 250 + 13 * static_cast<int32_t>(i), 65, 12, kHints[i],
-                                   ThemeFont(UiTheme::FONT_BOLD_10), TEXT_TOP_LEFT, COLOR_TEXT, &m_panel) && ok;
+    ok = FineEqEditorParts::CreateHints(m_hints, w - 80, &m_panel) && ok;
     return ok;
 }
 
@@ -256,10 +252,7 @@ bool AlgoMoonstoneBall::Attach(UiBall* parent)
         return false;
     const int32_t w = Width(), h = Height();
     bool ok = AlgoTableBall::CreateTabColumn(this, parent, m_tabColumn);
-    UiHost* host = UiHost::Current();
-    UiTheme* theme = UiTheme::Current();
-    if (host && host->LoadImageFromResource(m_badge, BADGE_IMAGE) && theme)
-        m_badge.Fill(theme->Color(COLOR_TEXT));
+    FineEqEditorParts::LoadBadge(m_badge);
     m_channel = 0;
 
     const int32_t pageLeft = TAB_COLUMN + 2;
@@ -432,7 +425,7 @@ bool AlgoMoonstoneBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         }
         if (id == SCALE) {
             const int32_t scale = OwnValue(M::SCALE);
-            Send(M::SCALE, scale >= 0 && scale < 2 ? scale + 1 : 0);
+            Send(M::SCALE, FineEqEditorParts::NextScale(scale));
             return true;
         }
         if (sender == &m_main.LinkingButton()) {
