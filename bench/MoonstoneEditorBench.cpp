@@ -24,6 +24,11 @@ std::atomic<uint64_t> g_allocations{0};
 
 }  // namespace
 
+// The replacements pair malloc with free; GCC takes a replaced operator delete for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t size)
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
