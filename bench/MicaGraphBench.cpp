@@ -3,6 +3,7 @@
 // the redraw after one band changed, where only that band is computed again.
 #include "algorithms/eq_fx_surround/EqGraphBall.h"
 #include "algorithms/eq_fx_surround/ParamGroupMica.h"
+#include "bench/GroupValueDevice.h"
 #include "device/AlgoBall.h"
 #include "device/DeviceBaseBall.h"
 #include "hosts/headless/UiHostHeadless.h"
@@ -20,21 +21,7 @@ using M = ParamGroupMica;
 
 constexpr int W = 640, H = 375;
 
-class ValueDevice : public DeviceBaseBall {
-public:
-    ValueDevice() : DeviceBaseBall(2, 0, "Hv_Frame"), group(1, M::ALGORITHM) {}
-    ParamGroupBase* GetParamGroup(uint8_t type, uint8_t g) override
-    {
-        return type == 1 && g == M::ALGORITHM ? &group : nullptr;
-    }
-    int32_t GetParamValue(uint8_t, uint8_t, int32_t id) override
-    {
-        const auto it = values.find(id);
-        return it == values.end() ? 0 : it->second;
-    }
-    ParamGroupMica group;
-    std::map<int32_t, int32_t> values;
-};
+using ValueDevice = GroupValueDevice<ParamGroupMica>;
 
 struct Setup {
     UiHostHeadless host{W, H};

@@ -382,6 +382,13 @@ bool DeviceBaseBall::GetControllerState(int fader, bool& touched)
     return m_syncTask->GetFaderTouch(fader, touched);
 }
 
+bool DeviceBaseBall::GetControllerValue(int fader, int32_t& value)
+{
+    if (!m_syncTask)
+        return false;
+    return m_syncTask->GetFaderValue(fader, value);
+}
+
 ParamGroupBase* DeviceBaseBall::GetParamGroup(uint8_t type, uint8_t group)
 {
     return m_family ? m_family->FindGroup(type, group) : nullptr;

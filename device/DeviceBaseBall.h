@@ -125,6 +125,8 @@ public:
     virtual void SetControllerValue(int fader, int32_t value);
     // True once after the fader's touch changed; `touched` is its touched state.
     virtual bool GetControllerState(int fader, bool& touched);
+    // True once after a fader that carries no device parameter moved; `value` is where it is.
+    virtual bool GetControllerValue(int fader, int32_t& value);
     virtual ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group);
     // The task's mirror without its mutex when the mirror holds the parameter, else the task's
     // locked GetParamValue; 0 without a task. A negative id names no parameter: it reads 0 and

@@ -15,6 +15,7 @@
 #include "algorithms/dynamics/ParamGroupJade.h"
 #include "algorithms/eq_fx_surround/AlgoLazuliBall.h"
 #include "algorithms/eq_fx_surround/AlgoMicaBall.h"
+#include "algorithms/eq_fx_surround/AlgoMoonstoneBall.h"
 #include "algorithms/eq_fx_surround/AlgoObsidianBall.h"
 #include "algorithms/eq_fx_surround/AlgoOnyxBall.h"
 #include "algorithms/eq_fx_surround/AlgoOpalBall.h"
@@ -29,6 +30,7 @@
 #include "algorithms/eq_fx_surround/ParamGroupAgate.h"
 #include "algorithms/eq_fx_surround/ParamGroupLazuli.h"
 #include "algorithms/eq_fx_surround/ParamGroupMica.h"
+#include "algorithms/eq_fx_surround/ParamGroupMoonstone.h"
 #include "algorithms/eq_fx_surround/ParamGroupObsidian.h"
 #include "algorithms/eq_fx_surround/ParamGroupOnyx.h"
 #include "algorithms/eq_fx_surround/ParamGroupOpal.h"
@@ -135,7 +137,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoMicaBall, ParamGroupMica>("Mica", SHOWN),
     Edited<AlgoTopazBall, ParamGroupTopaz>("Topaz", SHOWN),
     Algo("Realgar", SHOWN),
-    Algo("Moonstone", SHOWN),
+    Edited<AlgoMoonstoneBall, ParamGroupMoonstone>("Moonstone", SHOWN),
     Algo("Quartz", SHOWN),
     Algo("Sodalite", SHOWN),
     Algo("Sunstone", SHOWN),

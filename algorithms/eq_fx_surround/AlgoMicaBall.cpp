@@ -1,5 +1,6 @@
 #include "algorithms/eq_fx_surround/AlgoMicaBall.h"
 
+#include "algorithms/eq_fx_surround/FineEqEditorParts.h"
 #include "algorithms/eq_fx_surround/ParamGroupMica.h"
 #include "device/AlgoTableBall.h"
 #include "device/DeviceBaseBall.h"
@@ -8,7 +9,6 @@
 #include "platform/winapi.h"
 #include "ui/Blend.h"
 #include "ui/ThemeWords.h"
-#include "ui/UiHost.h"
 #include "ui/UiNotify.h"
 #include "ui/UiRect.h"
 #include "ui/UiTheme.h"
@@ -24,7 +24,6 @@ constexpr int32_t TAB_COLUMN = 70;
 constexpr int32_t PAGE_WIDTH = 420;
 constexpr int32_t STRIP_BOTTOM = 65;
 constexpr uint8_t NO_TYPE = 255;
-constexpr UiColor BLACK = 0x000000;
 
 constexpr EqGraphLayout kGraph{M::FIRST_BAND, M::CHANNEL_SIZE, M::CHANNEL_COUNT, M::ZOOM, M::ABSOLUTE_LINK};
 constexpr EqCompareLayout kCompare{M::PARAM_COUNT, M::IN_GAIN, M::PARAM_COUNT - 1};
@@ -40,7 +39,6 @@ static_assert(CheckFaderMap(kFaders));
 
 constexpr int32_t kGainFields[] = {3, 25, 4, 26};
 constexpr int32_t kBandGains[] = {8, 12, 16, 20, 24, 30, 34, 38, 42, 46};
-constexpr const char* kHints[] = {"Press detail", "boxes to turn", "on/off bands"};
 
 Font* ThemeFont(UiTheme::FontId id)
 {
@@ -54,94 +52,7 @@ int32_t Value(UiBall* ball, int32_t id)
     return editor ? editor->OwnValue(id) : 0;
 }
 
-// A band's gain id (in either channel).
-bool IsBandGain(int32_t id)
-{
-    return std::find(std::begin(kBandGains), std::end(kBandGains), id) != std::end(kBandGains);
-}
-
 }  // namespace
-
-// ---- band buttons --------------------------------------------------------------------------------
-
-AlgoMicaBall::ParamTextButton::ParamTextButton()
-{
-    for (ParamLink& link : m_values) {
-        link.SetOwner(this);
-        link.SetNotify(false);
-    }
-}
-
-AlgoMicaBall::ParamTextButton::~ParamTextButton()
-{
-    for (ParamLink& link : m_values)
-        link.Unbind();
-}
-
-bool AlgoMicaBall::ParamTextButton::Create(ParamGroupBase* group, int32_t switchId, int32_t x, int32_t y,
-                                           UiBall* parent)
-{
-    const auto param = [group](int32_t id) { return group ? group->GetParam(id) : nullptr; };
-    const bool ok = ParamButton::Create(param(switchId), x, y, SKIN_LARGE, parent);
-    for (int32_t i = 0; i < 3; ++i)
-        m_values[static_cast<size_t>(i)].Bind(param(switchId + 1 + i));
-    return ok;
-}
-
-std::array<std::string, 3> AlgoMicaBall::ParamTextButton::Lines()
-{
-    std::array<std::string, 3> lines;
-    AlgoBall* editor = FindAlgoBall(this);
-    DeviceBaseBall* device = editor ? editor->GetDevice() : nullptr;
-    ParamGroupBase* group = editor ? editor->OwnGroup() : nullptr;
-    const auto text = [&](const ParamLink& link) {
-        Param* p = link.GetParam();
-        return group && p ? group->GetValueText(device, p, editor->OwnValue(p->GetId())) : std::string();
-    };
-    const Param* curve = m_values[0].GetParam();
-    lines[0] = text(m_values[1]);
-    if (curve && editor && !EqFaderSetBall::IsFilterCurve(editor->OwnValue(curve->GetId())))
-        lines[1] = text(m_values[2]);
-    lines[2] = text(m_values[0]);
-    return lines;
-}
-
-bool AlgoMicaBall::ParamTextButton::Draw(int32_t x, int32_t y, ImageView& canvas)
-{
-    UiTheme* theme = UiTheme::Current();
-    if (!theme)
-        return false;
-    const int32_t w = Width(), h = Height();
-    const Param* sw = GetParam();
-    const bool lit = sw && Value(this, sw->GetId()) > 0;
-    if (!lit) {
-        const UiRect shadow(6, 6, w - 12, h - 14);
-        UiFillRect(x, y, canvas, &shadow, BLACK, 48);
-    }
-    UiRect face(3, 3, w - 15, h - 17);
-    UiFillRect(x, y, canvas, &face, BLACK, 128);
-    face = UiRect(face.left + 1, face.top + 1, face.right - 1, face.bottom - 1);
-    UiFillRect(x, y, canvas, &face, theme->Color(COLOR_INSET), 255);
-    face = UiRect(face.left + 1, face.top + 1, face.right - 1, face.bottom - 1);
-    UiFillRect(x, y, canvas, &face, theme->Color(lit ? COLOR_SELECTED : COLOR_FACE), 255);
-    const std::array<std::string, 3> lines = Lines();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const int32_t top = 5 + 16 * static_cast<int32_t>(i);
-        UiDrawText(x, y, canvas, lines[i].c_str(), UiRect(3, top, w - 15, top + 16), DT_CENTER,
-                   theme->Color(COLOR_TEXT), theme->GetFont(UiTheme::FONT_BOLD_12), 255);
-    }
-    return true;
-}
-
-bool AlgoMicaBall::ParamTextButton::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    if (code == NOTIFY_PARAM_CHANGED && sender == this) {
-        Invalidate();
-        if (auto* editor = dynamic_cast<AlgoMicaBall*>(FindAlgoBall(this)))
-            editor->Strip().UpdateBandTexts();
-    }
-    return ParamButton::Notify(code, sender, argument);
-}
 
 // ---- Main page -----------------------------------------------------------------------------------
 
@@ -149,9 +60,8 @@ bool AlgoMicaBall::MainPage::CreatePage(const UiRect& rect, AlgoMicaBall* editor
 {
     bool ok = AddPage(TAB_MAIN, "Main", 14, 8, SKIN_NORMAL, COLOR_FACE, rect, editor);
     const int32_t pw = rect.Width(), ph = rect.Height();
-    ok = m_nameBox.Create(AlgoBall::NAME_LABEL_ID, "Name", editor->m_NameLength, 20, 10, 240, COLOR_FACE, this) && ok;
-    editor->SetNameLabel(&m_nameBox);
-    ok = m_badge.CreateImage(270, 10, &editor->m_badge, COLOR_TEXT, this) && ok;
+    ok = FineEqEditorParts::CreateNameHeader(editor, &editor->m_badge, 240, 270, 150, m_nameBox, m_badge, m_algorithm,
+                                             this) && ok;
     DeviceBaseBall* device = editor->GetDevice();
     const char* name = device ? device->GetAlgorithmName(editor->m_ParamGroup) : nullptr;
     ok = m_algorithm.CreateText(270, 10, 150, 50, name ? name : "", ThemeFont(UiTheme::FONT_BOLD_16), DT_BOTTOM | DT_SINGLELINE,
@@ -234,7 +144,8 @@ bool AlgoMicaBall::EqBasePage::CreatePage(const UiRect& rect, AlgoMicaBall* edit
     ParamGroupBase* group = editor->OwnGroup();
     for (int32_t c = 0; c < M::CHANNEL_COUNT; ++c) {
         for (int32_t k = 0; k < M::BAND_COUNT; ++k)
-            ok = Band(c, k).Create(group, M::BandId(c, k, M::SWITCH), 10 + 63 * k, h - 80, &m_panel) && ok;
+            ok = Band(c, k).Create(group, M::BandId(c, k, M::SWITCH), 10 + 63 * k, h - 80, &m_panel,
+                                      &editor->Strip(), false) && ok;
     }
     for (size_t i = 0; i < m_bandLinks.size(); ++i) {
         const int32_t id = M::FIRST_BAND + static_cast<int32_t>(i % 20) + M::CHANNEL_SIZE * static_cast<int32_t>(i / 20);
@@ -244,9 +155,7 @@ bool AlgoMicaBall::EqBasePage::CreatePage(const UiRect& rect, AlgoMicaBall* edit
     ok = m_ab.Create(kCompare, AB, "A/B", w - 80, 70, SKIN_NORMAL, COLOR_FACE, &m_panel) && ok;
     ok = m_mem.Create(MEM, "Mem", w - 80, 127, SKIN_NORMAL, COLOR_FACE, &m_panel) && ok;
     ok = m_scale.Create(SCALE, "Scale", w - 80, 189, SKIN_NORMAL, COLOR_FACE, &m_panel) && ok;
-    for (size_t i = 0; i < m_hints.size(); ++i)
-        ok = m_hints[i].CreateText(w - 85, 250 + 13 * static_cast<int32_t>(i), 65, 12, kHints[i],
-                                   ThemeFont(UiTheme::FONT_BOLD_10), TEXT_TOP_LEFT, COLOR_TEXT, &m_panel) && ok;
+    ok = FineEqEditorParts::CreateHints(m_hints, w - 85, &m_panel) && ok;
     m_channel = 0;
     return ok;
 }
@@ -322,10 +231,7 @@ bool AlgoMicaBall::Attach(UiBall* parent)
         return false;
     const int32_t w = Width(), h = Height();
     bool ok = AlgoTableBall::CreateTabColumn(this, parent, m_tabColumn);
-    UiHost* host = UiHost::Current();
-    UiTheme* theme = UiTheme::Current();
-    if (host && host->LoadImageFromResource(m_badge, BADGE_IMAGE) && theme)
-        m_badge.Fill(theme->Color(COLOR_TEXT));
+    FineEqEditorParts::LoadBadge(m_badge);
 
     ok = m_main.CreatePage(UiRect(TAB_COLUMN + 2, 0, TAB_COLUMN + 2 + PAGE_WIDTH, h), this) && ok;
     ok = m_eq.CreatePage(UiRect(TAB_COLUMN + 2, 0, TAB_COLUMN + 2 + PAGE_WIDTH, h - 60), this) && ok;
@@ -485,7 +391,7 @@ bool AlgoMicaBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             return true;
         case SCALE: {
             const int32_t zoom = OwnValue(M::ZOOM);
-            Send(M::ZOOM, zoom >= 0 && zoom < 2 ? zoom + 1 : 0);
+            Send(M::ZOOM, FineEqEditorParts::NextScale(zoom));
             return true;
         }
         case COPY_TO_RIGHT:
@@ -538,8 +444,8 @@ bool AlgoMicaBall::GetFaderParam(int fader, ParamAddress& address)
     address = ParamAddress{NO_TYPE, NO_TYPE, -1};
     if (fader < 0 || fader >= FADER_COUNT)
         return true;
-    const int32_t id = m_subPages[static_cast<size_t>(m_FaderSubPage & 1)][static_cast<size_t>(fader)];
-    if (id == FADER_NONE || (IsBandGain(id) && EqFaderSetBall::IsFilterCurve(OwnValue(id - 2))))
+    const int32_t id = m_strip.SubPageFaderId(m_FaderSubPage & 1, fader);
+    if (id == FADER_NONE)
         return true;
     address = ParamAddress{m_PresetType, m_ParamGroup, id};
     return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include "algorithms/eq_fx_surround/EqBandTextButton.h"
 #include "algorithms/eq_fx_surround/EqCompareButton.h"
 #include "algorithms/eq_fx_surround/EqFaderSetBall.h"
 #include "algorithms/eq_fx_surround/EqGraphBall.h"
@@ -37,20 +38,7 @@ public:
     using PresetB = EqCompareButton;
     using FaderSetBall = EqFaderSetBall;
 
-    // A band's switch showing the band's frequency, gain (shelves and bells) and curve as text.
-    class ParamTextButton : public ParamButton {
-    public:
-        ParamTextButton();
-        ~ParamTextButton() override;
-        bool Create(ParamGroupBase* group, int32_t switchId, int32_t x, int32_t y, UiBall* parent);
-        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-        bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
-        // The three lines: frequency, gain (empty for a filter curve), curve.
-        std::array<std::string, 3> Lines();
-
-    private:
-        std::array<ParamLink, 3> m_values;   // curve, frequency, gain
-    };
+    using ParamTextButton = EqBandTextButton;
 
     // The name header, the four gains and the copy and link buttons.
     class MainPage : public FlipPageBall {

@@ -189,12 +189,53 @@ void EqFaderSetBall::UpdateChannelButton()
             m_channelButton.SetTexts("Select", m_channel == 0 ? "R Ch" : "L Ch", nullptr);
         m_channelButton.SetVisible(!linked);
     }
-    const bool none = m_channel < 0 || static_cast<size_t>(m_channel) >= m_table.size()
-                      || (m_table[static_cast<size_t>(m_channel)][FIRST_CURVE_COLUMN] == FADER_NONE
-                          && m_table[static_cast<size_t>(m_channel)][SECOND_CURVE_COLUMN] == FADER_NONE);
     // A hidden strip leaves the faders to the page that is shown.
     if (IsVisible())
-        SetSubPage(none ? -1 : m_channel);
+        SetSubPage(RowEmpty(m_channel) ? -1 : m_channel);
+}
+
+int32_t EqFaderSetBall::SubPageFaderId(int32_t subPage, int fader)
+{
+    if (subPage < 0 || static_cast<size_t>(subPage) >= m_table.size() || fader < 0
+        || static_cast<size_t>(fader) >= m_table[0].size())
+        return FADER_NONE;
+    const int32_t id = m_table[static_cast<size_t>(subPage)][static_cast<size_t>(fader)];
+    const int32_t offset = id - m_layout.firstSwitch;
+    const bool bandGain = offset >= 0 && m_layout.channelStride > 0 && offset % m_layout.channelStride < 4 * BANDS
+                          && offset % m_layout.channelStride % 4 == GAIN;
+    return bandGain && IsFilterCurve(Value(id - GAIN + CURVE)) ? FADER_NONE : id;
+}
+
+bool EqFaderSetBall::RowEmpty(int32_t channel) const
+{
+    if (channel < 0 || static_cast<size_t>(channel) >= m_table.size())
+        return true;
+    const FaderRow& row = m_table[static_cast<size_t>(channel)];
+    return row[FIRST_CURVE_COLUMN] == FADER_NONE && row[SECOND_CURVE_COLUMN] == FADER_NONE;
+}
+
+void EqFaderSetBall::UpdateChannel(int32_t channel)
+{
+    m_channel = static_cast<int16_t>(channel);
+    SetSubPage(RowEmpty(m_channel) ? -1 : m_channel);
+    UpdateBandLeds();
+    UpdateAllFaders(DeviceBaseBall::ALL_FADERS);
+    UpdateBandTexts();
+}
+
+void EqFaderSetBall::GetSelection(int32_t& first, int32_t& second) const
+{
+    first = m_first;
+    second = m_second;
+}
+
+void EqFaderSetBall::SetSelection(int32_t first, int32_t second)
+{
+    const auto band = [](int32_t k) { return static_cast<int16_t>(k >= 0 && k < BANDS ? k : -1); };
+    m_first = band(first);
+    m_second = m_first >= 0 && band(second) != m_first ? band(second) : int16_t{-1};
+    for (int32_t k = 0; k < BANDS; ++k)
+        m_bands[static_cast<size_t>(k)].SetSelected(k == m_first || k == m_second);
 }
 
 void EqFaderSetBall::UpdateLinkState()

@@ -52,6 +52,13 @@ public:
     // The channel button's texts and place, and, while the strip is shown, the sub-page of the channel.
     void UpdateChannelButton();
     void UpdateLinkState();
+    // A strip of one channel shown: the channel's sub-page (none when no band is chosen), the band
+    // buttons, every fader and the band texts.
+    void UpdateChannel(int32_t channel);
+    // The band choice, handed from one channel's strip to the next: first and second (-1: none).
+    void GetSelection(int32_t& first, int32_t& second) const;
+    // Stores the choice and latches exactly its buttons.
+    void SetSelection(int32_t first, int32_t second);
     // Called with the new channel when the channel button switched it.
     void SetChannelHandler(std::function<void(int32_t)> handler) { m_onChannel = std::move(handler); }
 
@@ -67,12 +74,17 @@ public:
     }
     // The gain of a band in `channel` whose curve `curve` is a filter has no fader.
     static bool IsFilterCurve(int32_t curve) { return curve > 17; }
+    // The id sub-page `subPage` puts on `fader`: FADER_NONE for none, for a bad index and for the
+    // gain of a band whose curve is a filter.
+    int32_t SubPageFaderId(int32_t subPage, int fader);
 
 private:
     int32_t Value(int32_t id);
     void SetSubPage(int32_t subPage);
     void UpdateAllFaders(uint32_t mask);
     bool LinkOn();
+    // No band of the channel's row is on the faders.
+    bool RowEmpty(int32_t channel) const;
 
     EqFaderSetLayout m_layout{};
     std::span<FaderRow> m_table;

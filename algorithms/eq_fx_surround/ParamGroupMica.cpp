@@ -1,5 +1,6 @@
 #include "algorithms/eq_fx_surround/ParamGroupMica.h"
 
+#include "algorithms/eq_fx_surround/FineEqCurveNames.h"
 #include "device/params/ParamTableCheck.h"
 #include "device/params/SharedValueNames.h"
 
@@ -9,15 +10,8 @@ namespace {
 
 using M = ParamGroupMica;
 
-constexpr const char* const kBand1Curves[] = {
-    "LF Shelf", "HF Shelf", "Q 0.18", "Q 0.25", "Q 0.35", "Q 0.50", "Q 0.71", "Q 1.00", "Q 1.41", "Q 2.00", "Q 2.83",
-    "Q 4.00", "Q 5.66", "Q 8.00", "Q 11.32", "Q 16.00", "Q 22.63", "Q 32.00", "12dB HPF", "24dB HPF", "12dB LPF",
-    "24dB LPF",
-};
-constexpr const char* const kCurves[] = {
-    "LF Shelf", "HF Shelf", "Q 0.18", "Q 0.25", "Q 0.35", "Q 0.50", "Q 0.71", "Q 1.00", "Q 1.41", "Q 2.00", "Q 2.83",
-    "Q 4.00", "Q 5.66", "Q 8.00", "Q 11.32", "Q 16.00", "Q 22.63", "Q 32.00", "12dB HPF", "12dB LPF",
-};
+constexpr auto& kBand1Curves = kFineEqBand1Curves;
+constexpr auto& kCurves = kFineEqCurves;
 constexpr auto& kSwitch = kOffOnNames;
 
 // By the absolute link: unlinked, linked.

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace frameexpect {
@@ -147,6 +148,49 @@ inline std::vector<int32_t> CheckGroups(const Lines& lines)
         }
     }
     return seen;
+}
+
+// The Q lines (a name with the context's values, for GetParamName and GetParamShortName) and D
+// lines (dependants) of `lines` against `group`; how many of each.
+inline std::pair<int, int> CheckNamesAndDependants(const Lines& lines, ParamGroupBase& group)
+{
+    int named = 0, dependencies = 0;
+    for (const auto& c : lines) {
+        if (c[0] != "Q" && c[0] != "D")
+            continue;
+        if (c.size() < 3) {
+            ADD_FAILURE() << "short line " << c[0];
+            continue;
+        }
+        SCOPED_TRACE(testing::Message() << c[0] << " " << c[1] << " " << c[2]);
+        if (c[0] == "Q") {
+            const std::unique_ptr<expectedgroups::ValueDevice> device = expectedgroups::DeviceFor(c[1], group);
+            const Param* param = group.GetParam(std::stoi(c[2]));
+            if (!param) {
+                ADD_FAILURE() << "no parameter";
+                continue;
+            }
+            const char* name = c.size() > 3 ? c[3].c_str() : "";
+            EXPECT_STREQ(group.GetParamName(device.get(), param), name);
+            EXPECT_STREQ(group.GetParamShortName(device.get(), param), name);
+            ++named;
+        } else {
+            expectedgroups::CheckDependency(c, group);
+            ++dependencies;
+        }
+    }
+    return {named, dependencies};
+}
+
+// Every line but the Q and D ones.
+inline Lines WithoutNamesAndDependants(const Lines& lines)
+{
+    Lines common;
+    for (const auto& c : lines) {
+        if (c[0] != "Q" && c[0] != "D")
+            common.push_back(c);
+    }
+    return common;
 }
 
 }  // namespace frameexpect

@@ -3,12 +3,16 @@
 # its editor, its Eq page and the zoom view with the large graph; a band button switches the band on
 # the frame; A/B restores a gain the frame changed after "Mem"; the absolute link asks first ("No"
 # writes nothing), "Yes" links, the frame copies the left channel to the right and, unlinked again,
-# the right channel's band buttons show the copied values. $1 = the build folder; HELM_E2E_SHOTS
-# keeps the screenshots.
+# the right channel's band buttons show the copied values. Then the same engine switched to the
+# six-channel Moonstone: its link buttons reach the frame only once "Enable" is latched; on the Eq
+# page the channel selector takes the sixth fader, and the on-screen strip selects channel 6 and
+# then the group of channels 2, 4 and 5; the Levels page gives the fader back to a gain; A/B links
+# again a channel the frame unlinked after "Mem". $1 = the build folder; HELM_E2E_SHOTS keeps the
+# screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
 BUILD=$(cd "$BUILD" && pwd)
-EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 BERYL_OLD=0 SHOT_PREFIX=frame_mica
+EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 BERYL_OLD=0 SHOT_PREFIX=frame_mica WINDOW_SIZE=LARGE
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
 frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 frame_ball_start
@@ -126,6 +130,89 @@ click_root $CHANNEL
 until_shot $BANDS "$WORK/bands_right_flat.png" || fail "the copied values were not redrawn"
 sleep 0.3
 window_shot "$SHOTS/${SHOT_PREFIX}_right_copied.png"
+
+# ---- Moonstone, the six-channel twin, on the same engine -------------------------------------------
+MOON=32
+LINKING="235 192"
+link_button() { echo "$((230 + 55 * $2)) $((262 + 62 * $1))"; }   # group 0..2, channel 0..5
+TAB_LEVELS="94 203"; SELECTOR="590 409"; MOON_AB="500 167"; MOON_MEM="500 224"; IN_GAIN_1="200 134"
+STRIP6_TOP="588 515"; STRIP6_ENTRY1="588 610"; STRIP6_LOW="588 650"
+FADER6=100x38+538+441          # the sixth fader's field
+MOON_GRAPH=300x185+155+84      # the Eq page's graph
+CAPTION=300x22+150+282         # the band-select caption
+moon_get() { ctl value 1 $MOON "$1" | sed -n 's/.*value=\(-\?[0-9]*\).*/\1/p'; }
+writes() { grep -c "write 1:$MOON:$1 $2\$" "$WORK/frame.log"; }
+
+root_shot $EDITOR "$WORK/mica_shown.png"
+ctl param 1 0 32 $MOON >/dev/null || fail "ctl param"
+until_shot $EDITOR "$WORK/mica_shown.png" || fail "the Moonstone editor did not come"
+# Channel 2: a low shelf and four bells, each with a gain; channel 6: five bells with gains; the
+# others flat and unlinked.
+VALUES=""
+for c in 0 1 2 3 4 5; do
+    VALUES="$VALUES 0 0 0"
+    for k in 0 1 2 3 4; do
+        case $c in
+            1) VALUES="$VALUES 1 $([ $k = 0 ] && echo 0 || echo 7) $((200 + 150 * k)) $((40 - 20 * k))" ;;
+            5) VALUES="$VALUES 1 9 $((250 + 150 * k)) $((-50 + 25 * k))" ;;
+            *) VALUES="$VALUES 0 7 $((200 + 150 * k)) 0" ;;
+        esac
+    done
+done
+ctl param 1 $MOON 1 $VALUES >/dev/null || fail "ctl param"
+until_ok [ "$(moon_get 138)" = 50 ] || fail "the frame did not take the Moonstone values"
+window_shot "$SHOTS/${SHOT_PREFIX}_moonstone_main.png"
+
+# A link button does nothing until "Enable" is latched; then channels 2, 4 and 5 join Link B.
+click_root $(link_button 1 1)
+click_root $LINKING
+for ch in 1 3 4; do click_root $(link_button 1 $ch); done
+until_ok [ "$(writes 95 2)" = 1 ] || fail "the link buttons did not reach the frame"
+[ "$(writes 26 2)" = 1 ] && [ "$(writes 72 2)" = 1 ] || fail "channels 2 and 4 were not linked once each"
+[ "$(moon_get 26)$(moon_get 72)$(moon_get 95)" = 222 ] || fail "the frame's links are not Link B"
+until_shot $EDITOR "$WORK/mica_shown.png"
+window_shot "$SHOTS/${SHOT_PREFIX}_moonstone_linked.png"
+
+# The Eq page; the selector takes the sixth fader, whose field shows "Channel" and the entry.
+click_root $TAB_EQ
+root_shot $FADER6 "$WORK/fader6_param.png"
+root_shot $CAPTION "$WORK/caption_1.png"
+click_root $SELECTOR
+until_shot $FADER6 "$WORK/fader6_param.png" || fail "the selector did not cover the sixth fader"
+root_shot $FADER6 "$WORK/fader6_cover.png"
+root_shot $MOON_GRAPH "$WORK/graph_ch1.png"
+window_shot "$SHOTS/${SHOT_PREFIX}_moonstone_selector.png"
+# Fader 6 at the top: the last entry, channel 6, with its own curve.
+click_root $STRIP6_TOP
+until_shot $MOON_GRAPH "$WORK/graph_ch1.png" || fail "the fader did not select channel 6"
+until_shot $CAPTION "$WORK/caption_1.png" || fail "the caption did not name channel 6"
+root_shot $CAPTION "$WORK/caption_6.png"
+window_shot "$SHOTS/${SHOT_PREFIX}_moonstone_channel6.png"
+# A third of the way: the second entry, the group of channels 2, 4 and 5.
+click_root $STRIP6_ENTRY1
+until_shot $CAPTION "$WORK/caption_6.png" || fail "the fader did not select the group"
+window_shot "$SHOTS/${SHOT_PREFIX}_moonstone_group.png"
+
+# Leaving the Eq page gives the sixth fader back to a parameter: a gain field takes it and the
+# fader moves that gain on the frame.
+click_root $TAB_LEVELS
+until_shot $FADER6 "$WORK/fader6_cover.png" || fail "the selector kept the sixth fader"
+click_root $IN_GAIN_1
+click_root $STRIP6_LOW
+until_ok grep -q "write 1:$MOON:1 " "$WORK/frame.log" || fail "the sixth fader did not move the gain"
+window_shot "$SHOTS/${SHOT_PREFIX}_moonstone_levels.png"
+
+# A/B swaps the link groups too: Mem, the frame unlinks channel 2, A/B links it again.
+click_root $TAB_EQ
+click_root $MOON_MEM
+root_shot $CAPTION "$WORK/caption_group.png"
+ctl param 1 $MOON 26 0 >/dev/null || fail "ctl param"
+until_ok [ "$(moon_get 26)" = 0 ] || fail "the frame did not unlink channel 2"
+until_shot $CAPTION "$WORK/caption_group.png" || fail "the caption did not follow the unlinked channel"
+click_root $MOON_AB
+until_ok [ "$(writes 26 2)" = 2 ] || fail "A/B did not link channel 2 again"
+until_shot $CAPTION "$WORK/caption_group.png" same || fail "A/B did not select the group again"
+window_shot "$SHOTS/${SHOT_PREFIX}_moonstone_ab.png"
 
 close_helm "$WORK/helm.out"
 echo "PASS"
