@@ -1,10 +1,14 @@
 #include "mainframe/FrameAlgoTable.h"
 
 #include "algorithms/dynamics/AlgoIoliteBall.h"
+#include "algorithms/dynamics/AlgoJetBall.h"
+#include "algorithms/dynamics/AlgoPeridotBall.h"
 #include "algorithms/dynamics/AlgoJadeBall.h"
 #include "algorithms/dynamics/AlgoNacreBall.h"
 #include "algorithms/dynamics/AlgoTopazBall.h"
 #include "algorithms/dynamics/ParamGroupIolite.h"
+#include "algorithms/dynamics/ParamGroupJet.h"
+#include "algorithms/dynamics/ParamGroupPeridot.h"
 #include "algorithms/dynamics/ParamGroupNacre.h"
 #include "algorithms/dynamics/ParamGroupTopaz.h"
 #include "algorithms/eq_fx_surround/AlgoAgateBall.h"
@@ -136,8 +140,8 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Sodalite", SHOWN),
     Algo("Sunstone", SHOWN),
     Algo("Talc", SHOWN),
-    Algo("Peridot", SHOWN),
-    Algo("Jet", SHOWN),
+    Edited<AlgoPeridotBall, ParamGroupPeridot>("Peridot", SHOWN),
+    Edited<AlgoJetBall, ParamGroupJet>("Jet", SHOWN),
     Algo("Fluorite", SHOWN),
     Algo("Nephrite", SHOWN),
     Edited<AlgoEmeraldBall, ParamGroupEmerald>("Emerald", SHOWN),

@@ -1,0 +1,243 @@
+#include "device/multiband/MultibandEditorBall.h"
+
+#include "device/DeviceBaseBall.h"
+#include "device/multiband/MultibandGainStrip.h"
+#include "device/multiband/MultibandLabels.h"
+#include "device/params/ParamGroupBase.h"
+#include "ui/ThemeWords.h"
+#include "ui/UiTheme.h"
+
+namespace {
+
+constexpr int32_t TAB_COLUMN_WIDTH = 70;
+constexpr int32_t PAGE_LEFT = 72;
+constexpr int32_t PAGE_WIDTH = 380;
+constexpr int32_t METER_COLUMN = 125;
+constexpr uint8_t NO_TYPE = 255;
+
+}  // namespace
+
+MultibandEditorBall::MultibandEditorBall(int32_t engine, uint8_t presetType, uint8_t algorithm,
+                                         const MultibandEditorRecord& record)
+    : AlgoBall(engine, presetType, algorithm), m_record(record)
+{
+    SetChannelsStereo(0);
+    SetChannelsStereo(1);
+    m_FaderPageCount = 4;
+    for (ParamLink& link : m_crossovers)
+        link.SetOwner(this);
+}
+
+MultibandEditorBall::~MultibandEditorBall() = default;
+
+int32_t MultibandEditorBall::Value(int32_t id)
+{
+    DeviceBaseBall* device = GetDevice();
+    // As the fields show it, held to the range.
+    return ParamGroupBase::ShownValue(device, m_PresetType, m_ParamGroup, id);
+}
+
+FlipPageBall& MultibandEditorBall::Page(int32_t tab)
+{
+    switch (tab) {
+    case TAB_LOUDNESS: return m_loudness;
+    case TAB_EQ: return m_eq;
+    case TAB_FIVE_BAND: return m_fiveBand;
+    case TAB_LIMIT: return m_limit;
+    default: return m_main;
+    }
+}
+
+bool MultibandEditorBall::Attach(UiBall* parent)
+{
+    if (!AlgoBall::Attach(parent))
+        return false;
+    for (UiBall* up = parent; up; up = up->GetParent())
+        if (auto* page = dynamic_cast<FlipPageBall*>(up)) {
+            page->Tab().SetTabColor(COLOR_INSET, 0);
+            break;
+        }
+    const int32_t w = Width(), h = Height();
+    DeviceBaseBall* device = GetDevice();
+    ParamGroupBase* group = device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
+    const char* name = device ? device->GetAlgorithmName(m_ParamGroup) : nullptr;
+    bool ok = m_tabColumn.Create(0, 0, TAB_COLUMN_WIDTH, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
+    const UiRect pages(PAGE_LEFT, 0, PAGE_LEFT + PAGE_WIDTH, h);
+    ok = m_main.CreatePage(TAB_MAIN, 14, 8, pages, this, name, group) && ok;
+    m_loudness.SetMeasureField(m_record.loudnessMeasure);
+    m_fiveBand.SetAllBase(m_record.allBase);
+    m_limit.SetLayout(m_record.limit);
+    ok = m_loudness.CreatePage(TAB_LOUDNESS, 14, 64, pages, this, group) && ok;
+    ok = m_eq.CreatePage(TAB_EQ, 14, 120, pages, this, group) && ok;
+    ok = m_fiveBand.CreatePage(TAB_FIVE_BAND, 14, 176, pages, this, group) && ok;
+    ok = m_limit.CreatePage(TAB_LIMIT, 14, 232, pages, this, group) && ok;
+
+    UiTheme* theme = UiTheme::Current();
+    const auto font = [theme](UiTheme::FontId f) { return theme ? theme->GetFont(f) : nullptr; };
+    const uint8_t aux = static_cast<uint8_t>(m_DynMeterModule);
+    ok = m_stripTitle.CreateText(w - METER_COLUMN, 5, METER_COLUMN, 10, MultibandGainStrip::Title(0),
+                                 font(UiTheme::FONT_BOLD_10), DT_CENTER, COLOR_TEXT, this) && ok;
+    ok = m_strip.CreateWide(9, aux, nullptr, w - METER_COLUMN, 15, METER_COLUMN, 133, this) && ok;
+    m_strip.SetHeader(false);
+    ok = m_limiter.Create(12, aux, nullptr, w - METER_COLUMN, h - 230, METER_COLUMN, 60, this) && ok;
+    m_limiter.SetHeader(false);
+    m_limiter.SetScaleLabel("Limit");
+    ok = m_small.Create(3, aux, nullptr, w - 85, h - 178, 80, 15, this) && ok;
+    m_small.SetHeader(false);
+    ok = m_inOut.CreateWide(1, static_cast<uint8_t>(m_LevelMeterModule), "  Input            Output", w - METER_COLUMN,
+                            h - 190, METER_COLUMN, 185, this) && ok;
+    ok = m_correctionBox.Create(1, PAGE_LEFT, h - 90, PAGE_WIDTH, 90, 0, false, this) && ok;
+    m_correctionBox.SetOwned(false);
+    ok = m_correction.Create(10, aux, nullptr, 0, 10, PAGE_WIDTH, 80, &m_correctionBox) && ok;
+
+    for (uint8_t n = 1; n <= 10; ++n)
+        m_strip.AddMeter(nullptr, n, 5, 30, 2);
+    UpdateBandGainStrip();
+    m_strip.CenterMetersAroundScale();
+    m_strip.SetInverted(true);
+    m_limiter.AddShortMeter(nullptr, 13, 35);
+    m_limiter.AddShortMeter(nullptr, 14, 35);
+    m_limiter.CenterMeters();
+    m_small.AddMeter("L", 11, 10, 30, 5);
+    m_small.AddMeter("R", 12, 10, 30, 5);
+    m_small.CenterMeters();
+    m_inOut.AddMeter("L", static_cast<uint8_t>(m_InMeterBase), 10, 30, 5);
+    m_inOut.AddMeter("R", static_cast<uint8_t>(m_InMeterBase + 1), 10, 30, 5);
+    m_inOut.AddMeter(nullptr, static_cast<uint8_t>(m_OutMeterBase), 10, 30, 5);
+    m_inOut.AddMeter(nullptr, static_cast<uint8_t>(m_OutMeterBase + 1), 10, 30, 5);
+    m_inOut.CenterMetersAroundScale();
+    m_inOut.SetSecondaryMeter(true, 16);
+    m_correction.AddShortMeter("Gain Correction L", 15, 160);
+    m_correction.AddSpace(20);
+    m_correction.AddShortMeter("Gain Correction R", 16, 160);
+    m_correction.CenterMeters();
+
+    for (int k = 0; k < 4; ++k)
+        m_crossovers[static_cast<size_t>(k)].Bind(group ? group->GetParam(XOVER_LO + k) : nullptr);
+    UpdateBandStripBars();
+    m_main.SetActive(true);
+    return ok;
+}
+
+void MultibandEditorBall::ShowPage(FlipPageBall& page)
+{
+    if (page.IsVisible())
+        return;
+    for (FlipPageBall* p : {static_cast<FlipPageBall*>(&m_main), static_cast<FlipPageBall*>(&m_loudness),
+                            static_cast<FlipPageBall*>(&m_eq), static_cast<FlipPageBall*>(&m_fiveBand),
+                            static_cast<FlipPageBall*>(&m_limit)})
+        p->SetActive(false);
+    page.SetActive(true);
+}
+
+void MultibandEditorBall::UpdateChannelMode()
+{
+    m_main.UpdateChannelLabels();
+    m_loudness.UpdateChannelMode();
+    m_eq.UpdateChannelLabels();
+    m_fiveBand.UpdateChannelLabels();
+    m_limit.UpdateChannelMode();
+    UpdateBandGainStrip();
+    // Every field's name may carry a new channel suffix.
+    Invalidate();
+    const int32_t m = MultibandLabels::HeldMode(Value(CHANNEL_MODE));
+    const char* title = MultibandGainStrip::Title(m);
+    if (!title)
+        return;
+    const bool stereoLetters = m == 0 || m == 2;
+    if (m_record.smallMeterLetters) {
+        m_small.SetLeftLabel(stereoLetters ? "L" : "A");
+        m_small.SetRightLabel(stereoLetters ? "R" : "B");
+        m_small.Invalidate();
+    }
+    if (stereoLetters) {
+        SetChannelsStereo(0);
+        SetChannelsStereo(1);
+    } else {
+        for (int set = 0; set < CHANNEL_SETS; ++set) {
+            m_ChannelLabels[set][0] = "A";
+            m_ChannelLabels[set][1] = "B";
+        }
+        ++m_ChannelSetCount;
+    }
+    m_stripTitle.SetText(title, true);
+}
+
+void MultibandEditorBall::UpdateBandGainStrip()
+{
+    MultibandGainStrip::ShowOffsets(m_strip, [this](int32_t id) { return Value(id); });
+}
+
+void MultibandEditorBall::UpdateBandStripBars()
+{
+    MultibandGainStrip::ShowBars(m_strip, [this](int32_t id) { return Value(id); });
+}
+
+bool MultibandEditorBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    switch (code) {
+    case NOTIFY_PAGE_ACTIVE:
+        if (argument != 0)
+            UpdateChannelMode();
+        else
+            SetFaderSubPage(-1);
+        break;
+    case NOTIFY_ACTIVATED:
+        if (sender && sender->GetId() >= TAB_MAIN && sender->GetId() <= TAB_LIMIT
+            && dynamic_cast<FlipPageBall::FlipButtonBall*>(sender) && sender->GetParent() == this) {
+            const int32_t tab = sender->GetId();
+            if (tab != TAB_FIVE_BAND)
+                SetFaderSubPage(-1);
+            ShowPage(Page(tab));
+            m_correctionBox.SetVisible(tab == TAB_LOUDNESS);
+            return true;
+        }
+        break;
+    case NOTIFY_PARAM_CHANGED: {
+        const Param* param = reinterpret_cast<const Param*>(argument);
+        ParamGroupBase* group = GetDevice() ? GetDevice()->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
+        if (group && param && param == group->GetParam(CHANNEL_MODE)
+            && sender && sender != &m_fiveBand && sender != &m_loudness) {
+            UpdateChannelMode();
+            UpdateFadersNotShowing(CHANNEL_MODE);
+            return true;
+        }
+        if (sender == &m_fiveBand || sender == &m_loudness) {
+            UpdateBandGainStrip();
+            return true;
+        }
+        if (sender == this) {
+            UpdateBandStripBars();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return AlgoBall::Notify(code, sender, argument);
+}
+
+bool MultibandEditorBall::GetFaderParam(int fader, ParamAddress& address)
+{
+    address = ParamAddress{NO_TYPE, NO_TYPE, -1};
+    if (m_FaderSubPage >= 0) {
+        m_record.faders.Lookup(m_FaderPage, m_FaderSubPage, fader, m_PresetType, m_ParamGroup, address);
+        if (m_FaderSubPage <= 4)
+            MultibandFaderRules::FollowEq(address, EQ_BYPASS, EQ_LAST, m_eq.SelectedChannel(),
+                                          [this](int32_t id) { return Value(id); });
+    } else if (!m_record.faders.Lookup(m_FaderPage, -1, fader, m_PresetType, m_ParamGroup, address)) {
+        GetDefaultFaderParam(fader, address);
+    }
+    ValidateFaderParam(address);
+    // As the table editors answer: a sub-page always owns its faders, a page only where it names one.
+    return m_FaderSubPage >= 0 || !address.IsNone();
+}
+
+bool MultibandEditorBall::ValidateFaderParam(ParamAddress& address)
+{
+    if (address.type != m_PresetType || address.group != m_ParamGroup)
+        return false;
+    return MultibandFaderRules::Drop(m_record.drops, MultibandLabels::HeldMode(Value(CHANNEL_MODE)),
+                                     Value(m_record.limit.link) != 0, address);
+}
