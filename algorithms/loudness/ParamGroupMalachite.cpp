@@ -1,7 +1,6 @@
 #include "algorithms/loudness/ParamGroupMalachite.h"
 
 #include "device/DeviceBaseBall.h"
-#include "device/eq/EqFilterNames.h"
 #include "device/params/Param.h"
 #include "device/params/ParamFormat.h"
 #include "device/params/ParamRowJoin.h"
@@ -28,10 +27,6 @@ constexpr const char* const kAttack[] = {"0.3 ms", "0.5 ms", "0.7 ms", "1.0 ms",
                                          "5.0 ms", "7.0 ms", "10 ms", "14 ms", "20 ms", "30 ms", "50 ms",
                                          "70 ms", "100 ms", "125 ms", "150 ms", "200 ms", "250 ms"};
 constexpr auto& kRelease = kReleaseTimeNames;
-constexpr auto& kFilters = kEqCombinedFilterNames;
-constexpr std::span<const char* const> kMidFilters = kEqMidFilterNames;
-constexpr const char* const kLoudRatio[] = {"1:1.25", "1:1.40", "1:1.60", "1:1.80", "1:2.0", "1:4.0", "1:6.0"};
-constexpr const char* const kSoftClip[] = {"-3 dB", "0 dB", "+3 dB", "+6 dB", "Off"};
 constexpr const char* const kPhase[] = {"0\u00b0", "90\u00b0"};
 constexpr auto& kDefeatRatio = kExpanderRatioNames;
 constexpr const char* const kDelayUnit[] = {"ms", "Frames 24", "Frames 25", "Frames 30"};
@@ -96,47 +91,7 @@ constexpr ParamRow kMalachiteGeneralRows[] = {
     Row(12, "Reference Level", 0, 48, FORMAT_HALF_DBFS_MINUS_24),
     Row(13, "Bypass Comp.", 0, 1).Names(kBypass),
 };
-constexpr ParamRow kMalachiteEqAndOutputRows[] = {
-    Row(64, "Bypass EQ", 0, 1).Names(kBypass),
-    Row(65, "Lo Filter", 0, 39).Names(kFilters).Suffix(SC::S_CHANNEL_A),
-    Row(66, "Lo Freq", 0, 240, FORMAT_FREQ).Suffix(SC::S_CHANNEL_A),
-    Row(67, "Lo Gain", 0, 240, FORMAT_TENTH_DB_MINUS_12).Suffix(SC::S_CHANNEL_A),
-    Row(68, "Lo Gain", 0, 100, FORMAT_GAIN_DB_MINUS_100).Suffix(SC::S_CHANNEL_A),
-    Row(73, "Mid Filter", 0, 33).Names(kMidFilters).Suffix(SC::S_CHANNEL_A),
-    Row(74, "Mid Freq", 0, 252, FORMAT_FREQ).Suffix(SC::S_CHANNEL_A),
-    Row(75, "Mid Gain", 0, 240, FORMAT_TENTH_DB_MINUS_12).Suffix(SC::S_CHANNEL_A),
-    Row(76, "Mid Gain", 0, 100, FORMAT_GAIN_DB_MINUS_100).Suffix(SC::S_CHANNEL_A),
-    Row(77, "Hi Filter", 0, 39).Names(kFilters).Suffix(SC::S_CHANNEL_A),
-    Row(78, "Hi Freq", 0, 252, FORMAT_FREQ).Suffix(SC::S_CHANNEL_A),
-    Row(79, "Hi Gain", 0, 240, FORMAT_TENTH_DB_MINUS_12).Suffix(SC::S_CHANNEL_A),
-    Row(80, "Hi Gain", 0, 100, FORMAT_GAIN_DB_MINUS_100).Suffix(SC::S_CHANNEL_A),
-    Row(81, "Lo Filter", 0, 39).Names(kFilters).Suffix(SC::S_EQ_B),
-    Row(82, "Lo Freq", 0, 240, FORMAT_FREQ).Suffix(SC::S_EQ_B),
-    Row(83, "Lo Gain", 0, 240, FORMAT_TENTH_DB_MINUS_12).Suffix(SC::S_EQ_B),
-    Row(84, "Lo Gain", 0, 100, FORMAT_GAIN_DB_MINUS_100).Suffix(SC::S_EQ_B),
-    Row(89, "Mid Filter", 0, 33).Names(kMidFilters).Suffix(SC::S_EQ_B),
-    Row(90, "Mid Freq", 0, 252, FORMAT_FREQ).Suffix(SC::S_EQ_B),
-    Row(91, "Mid Gain", 0, 240, FORMAT_TENTH_DB_MINUS_12).Suffix(SC::S_EQ_B),
-    Row(92, "Mid Gain", 0, 100, FORMAT_GAIN_DB_MINUS_100).Suffix(SC::S_EQ_B),
-    Row(93, "Hi Filter", 0, 39).Names(kFilters).Suffix(SC::S_EQ_B),
-    Row(94, "Hi Freq", 0, 252, FORMAT_FREQ).Suffix(SC::S_EQ_B),
-    Row(95, "Hi Gain", 0, 240, FORMAT_TENTH_DB_MINUS_12).Suffix(SC::S_EQ_B),
-    Row(96, "Hi Gain", 0, 100, FORMAT_GAIN_DB_MINUS_100).Suffix(SC::S_EQ_B),
-    Row(97, "Max. Reduction", -100, 0, FORMAT_FIFTH_DB).Unit("dB"),
-    Row(98, "Max. Gain", 0, 100, FORMAT_FIFTH_DB).Unit("dB"),
-    Row(99, "Freeze Level", -80, -20, FORMAT_HALF_DB).Unit("dB"),
-    Row(100, "Target Level", -20, 20, FORMAT_HALF_DB).Unit("dB"),
-    Row(101, "Ratio", 0, 6).Names(kLoudRatio).Continuous(),
-    Row(102, "Freeze Hold", 0, 50),
-    Row(103, "Auto Release", 0, 1),
-    Row(104, "Avg. Rate", 2, 36),
-    Row(105, "Level Trim", -180, 180, FORMAT_TENTH_DB).Suffix(SC::S_TRIM_A),
-    Row(106, "Level Trim", -180, 180, FORMAT_TENTH_DB).Suffix(SC::S_TRIM_B),
-    Row(107, "Detect. Style", 0, 3),
-    Row(108, "Threshold", 0, 120).Short("Lim. Thresh."),
-    Row(109, "Threshold", 0, 120).Short("Lim. Thresh."),
-    Row(110, "Soft Clip", 0, 4).Names(kSoftClip).Continuous(),
-    Row(111, "Soft Clip", 0, 4).Names(kSoftClip).Continuous(),
+constexpr ParamRow kMalachiteTailRows[] = {
     Row(113, "Link Lim.", 0, 1).Dependants(kLinkDependants),
     Row(114, "Fader", -720, 0, FORMAT_LEVEL_DB).Suffix(SC::S_FADER_A),
     Row(115, "Fader", -720, 0, FORMAT_LEVEL_DB).Suffix(SC::S_FADER_B),
@@ -157,8 +112,9 @@ constexpr ParamRow kMalachiteEqAndOutputRows[] = {
     Row(130, "Reserved", 0, 8).Discrete(),
 };
 constexpr auto kMalachiteRows =
-    JoinRowArrays(std::to_array(kMalachiteGeneralRows), MultibandCompRows::Bands(kBlock),
-               std::to_array(kMalachiteEqAndOutputRows), MultibandCompRows::All(kBlock));
+    JoinRowArrays(std::to_array(kMalachiteGeneralRows), MultibandCompRows::Bands(kBlock), MultibandCompRows::Eq(SC::S_CHANNEL_A, SC::S_EQ_B),
+                  MultibandCompRows::LoudnessAndLimiter(SC::S_TRIM_A, SC::S_TRIM_B), std::to_array(kMalachiteTailRows),
+                  MultibandCompRows::All(kBlock));
 static_assert(kMalachiteRows.size() == 132);
 static_assert(CheckParamTable(std::span<const ParamRow>(kMalachiteRows)));
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "device/eq/EqFilterNames.h"
 #include "device/params/ParamRow.h"
 
 #include <array>
@@ -6,10 +7,11 @@
 #include <cstdint>
 #include <span>
 
-// The compressor rows the multiband dynamics groups share: five bands ("Lo" .. "Hi") of each
+// The rows the multiband dynamics groups share. The compressor: five bands ("Lo" .. "Hi") of each
 // channel, five rows a band (threshold, gain, ratio, attack, release; the ratio row bears the band
-// word alone), and the "All" set of each channel with the same five rows. Only what differs between
-// the groups is a field of the block.
+// word alone), and the "All" set of each channel with the same five rows; only what differs between
+// the groups is a field of the block. The three-band EQ (64 to 96) and the loudness controller and
+// limiter rows (97 to 111) of the groups that have them.
 struct MultibandCompBlock {
     int32_t firstA;                 // channel A's Lo threshold; band b's row k is firstA + 5b + k
     int32_t firstB;
@@ -27,6 +29,8 @@ class MultibandCompRows {
 public:
     static constexpr size_t BAND_ROWS = 50;
     static constexpr size_t ALL_ROWS = 10;
+    static constexpr size_t EQ_ROWS = 25;
+    static constexpr size_t LOUDNESS_ROWS = 15;
 
     // Each channel's thresholds of the five bands, then gains, ratios, attacks and releases.
     static constexpr std::array<ParamRow, BAND_ROWS> Bands(const MultibandCompBlock& b)
@@ -51,6 +55,55 @@ public:
         return rows;
     }
 
+    // The EQ bypass (64), then slots 0, 2 and 3 ("Lo", "Mid", "Hi") of channel A from 65 and of
+    // channel B from 81, four ids a slot: filter, frequency, gain, notch depth.
+    static constexpr std::array<ParamRow, EQ_ROWS> Eq(uint8_t suffixA, uint8_t suffixB)
+    {
+        constexpr const char* kWords[3][3] = {{"Lo Filter", "Lo Freq", "Lo Gain"},
+                                              {"Mid Filter", "Mid Freq", "Mid Gain"},
+                                              {"Hi Filter", "Hi Freq", "Hi Gain"}};
+        constexpr int32_t kSlots[3] = {0, 2, 3};
+        std::array<ParamRow, EQ_ROWS> rows{};
+        size_t n = 0;
+        rows[n++] = Row(64, "Bypass EQ", 0, 1).Names(BYPASS);
+        for (int channel = 0; channel < 2; ++channel) {
+            const uint8_t suffix = channel == 0 ? suffixA : suffixB;
+            for (int b = 0; b < 3; ++b) {
+                const int32_t base = 65 + 16 * channel + 4 * kSlots[b];
+                const bool mid = b == 1;
+                rows[n++] = Row(base, kWords[b][0], 0, mid ? 33 : 39)
+                                .Names(mid ? kEqMidFilterNames : std::span<const char* const>(kEqCombinedFilterNames))
+                                .Suffix(suffix);
+                rows[n++] = Row(base + 1, kWords[b][1], 0, b == 0 ? 240 : 252, FORMAT_FREQ).Suffix(suffix);
+                rows[n++] = Row(base + 2, kWords[b][2], 0, 240, FORMAT_TENTH_DB_MINUS_12).Suffix(suffix);
+                rows[n++] = Row(base + 3, kWords[b][2], 0, 100, FORMAT_GAIN_DB_MINUS_100).Suffix(suffix);
+            }
+        }
+        return rows;
+    }
+
+    // The loudness controller (97 to 107), the limiter thresholds (108, 109) and soft clips (110, 111).
+    static constexpr std::array<ParamRow, LOUDNESS_ROWS> LoudnessAndLimiter(uint8_t trimA, uint8_t trimB)
+    {
+        return {
+            Row(97, "Max. Reduction", -100, 0, FORMAT_FIFTH_DB).Unit("dB"),
+            Row(98, "Max. Gain", 0, 100, FORMAT_FIFTH_DB).Unit("dB"),
+            Row(99, "Freeze Level", -80, -20, FORMAT_HALF_DB).Unit("dB"),
+            Row(100, "Target Level", -20, 20, FORMAT_HALF_DB).Unit("dB"),
+            Row(101, "Ratio", 0, 6).Names(LOUDNESS_RATIOS).Continuous(),
+            Row(102, "Freeze Hold", 0, 50),
+            Row(103, "Auto Release", 0, 1),
+            Row(104, "Avg. Rate", 2, 36),
+            Row(105, "Level Trim", -180, 180, FORMAT_TENTH_DB).Suffix(trimA),
+            Row(106, "Level Trim", -180, 180, FORMAT_TENTH_DB).Suffix(trimB),
+            Row(107, "Detect. Style", 0, 3),
+            Row(108, "Threshold", 0, 120).Short("Lim. Thresh."),
+            Row(109, "Threshold", 0, 120).Short("Lim. Thresh."),
+            Row(110, "Soft Clip", 0, 4).Names(SOFT_CLIPS).Continuous(),
+            Row(111, "Soft Clip", 0, 4).Names(SOFT_CLIPS).Continuous(),
+        };
+    }
+
     // Whether `id` is one of the block's ratio rows, and of which channel (0 or 1).
     static constexpr bool IsRatio(const MultibandCompBlock& b, int32_t id)
     {
@@ -68,6 +121,10 @@ public:
     }
 
 private:
+    static constexpr const char* const BYPASS[] = {"Enabled", "Bypassed"};
+    static constexpr const char* const LOUDNESS_RATIOS[] = {"1:1.25", "1:1.40", "1:1.60", "1:1.80", "1:2.0", "1:4.0",
+                                                            "1:6.0"};
+    static constexpr const char* const SOFT_CLIPS[] = {"-3 dB", "0 dB", "+3 dB", "+6 dB", "Off"};
     static constexpr const char* NAMES[6][5] = {
         {"Lo Thresh.", "Lo Gain", "Lo", "Lo Attack", "Lo Release"},
         {"LoMid Thresh.", "LoMid Gain", "LoMid", "LoMid Attack", "LoMid Release"},
