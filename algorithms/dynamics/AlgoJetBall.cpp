@@ -2,22 +2,17 @@
 
 #include "algorithms/dynamics/ParamGroupJet.h"
 #include "device/DeviceBaseBall.h"
+#include "device/multiband/MultibandColumn.h"
 #include "device/multiband/MultibandFaderRules.h"
 #include "device/multiband/MultibandGainStrip.h"
 #include "device/multiband/MultibandLabels.h"
 #include "device/pages/AlgoFaderMap.h"
 #include "device/params/ParamGroupBase.h"
-#include "ui/ThemeWords.h"
-#include "ui/UiTheme.h"
 
 namespace {
 
 using Jet = ParamGroupJet;
 
-constexpr int32_t TAB_COLUMN_WIDTH = 70;
-constexpr int32_t PAGE_LEFT = 72;
-constexpr int32_t PAGE_WIDTH = 380;
-constexpr int32_t METER_COLUMN = 125;
 constexpr uint8_t NO_TYPE = 255;
 constexpr uint32_t LAMP_COLOR = 0x00B8E0;
 constexpr int32_t FIRST_COMP_SUB_PAGE = 5;
@@ -119,17 +114,12 @@ bool AlgoJetBall::Attach(UiBall* parent)
 {
     if (!AlgoBall::Attach(parent))
         return false;
-    for (UiBall* up = parent; up; up = up->GetParent())
-        if (auto* page = dynamic_cast<FlipPageBall*>(up)) {
-            page->Tab().SetTabColor(COLOR_INSET, 0);
-            break;
-        }
     const int32_t w = Width(), h = Height();
     DeviceBaseBall* device = GetDevice();
     ParamGroupBase* group = device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
     const char* name = device ? device->GetAlgorithmName(m_ParamGroup) : nullptr;
-    bool ok = m_tabColumn.Create(0, 0, TAB_COLUMN_WIDTH, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
-    const UiRect pages(PAGE_LEFT, 0, PAGE_LEFT + PAGE_WIDTH, h);
+    bool ok = MultibandColumn::CreateTabs(*this, m_tabColumn, parent);
+    const UiRect pages(MultibandColumn::PAGE_LEFT, 0, MultibandColumn::PAGE_LEFT + MultibandColumn::PAGE_WIDTH, h);
     m_main.SetSidePanel("Filter", 3, -1);
     m_main.SetLayout(kMain);
     m_eq.SetLayout(kEq);
@@ -141,27 +131,9 @@ bool AlgoJetBall::Attach(UiBall* parent)
     ok = m_fiveBand.CreatePage(TAB_FIVE_BAND, 14, 176, pages, this, group) && ok;
     ok = m_limit.CreatePage(TAB_LIMIT, 14, 232, pages, this, group) && ok;
 
-    UiTheme* theme = UiTheme::Current();
-    const auto font = [theme](UiTheme::FontId f) { return theme ? theme->GetFont(f) : nullptr; };
-    const uint8_t aux = static_cast<uint8_t>(m_DynMeterModule);
-    ok = m_stripTitle.CreateText(w - METER_COLUMN, 5, METER_COLUMN, 10, MultibandGainStrip::Title(0),
-                                 font(UiTheme::FONT_BOLD_10), DT_CENTER, COLOR_TEXT, this) && ok;
-    ok = m_strip.CreateWide(9, aux, nullptr, w - METER_COLUMN, 15, METER_COLUMN, 133, this) && ok;
-    m_strip.SetHeader(false);
-    for (uint8_t n = 1; n <= 10; ++n)
-        m_strip.AddMeter(nullptr, n, 5, 30, 2);
+    ok = MultibandColumn::CreateStripAndLimiter(*this, m_stripTitle, m_strip, m_limiter) && ok;
     UpdateBandGainStrip();
-    m_strip.CenterMetersAroundScale();
-    m_strip.SetInverted(true);
-
-    ok = m_limiter.Create(12, aux, nullptr, w - METER_COLUMN, h - 230, METER_COLUMN, 60, this) && ok;
-    m_limiter.SetHeader(false);
-    m_limiter.SetScaleLabel("Limit");
-    m_limiter.AddShortMeter(nullptr, 13, 35);
-    m_limiter.AddShortMeter(nullptr, 14, 35);
-    m_limiter.CenterMeters();
-
-    ok = m_softClip.Create(3, aux, nullptr, w - 88, h - 178, 80, 15, this) && ok;
+    ok = m_softClip.Create(3, static_cast<uint8_t>(m_DynMeterModule), nullptr, w - 88, h - 178, 80, 15, this) && ok;
     m_softClip.SetHeader(false);
     m_softClip.SetLeftLabel("L");
     m_softClip.SetRightLabel("R");
@@ -169,15 +141,7 @@ bool AlgoJetBall::Attach(UiBall* parent)
     m_softClip.AddMeter("L", 11, 10, 30, 5);
     m_softClip.AddMeter("R", 12, 10, 30, 5);
     m_softClip.CenterMeters();
-
-    ok = m_inOut.CreateWide(1, static_cast<uint8_t>(m_LevelMeterModule), "  Input            Output", w - METER_COLUMN,
-                            h - 190, METER_COLUMN, 185, this) && ok;
-    m_inOut.AddMeter("L", static_cast<uint8_t>(m_InMeterBase), 10, 30, 5);
-    m_inOut.AddMeter("R", static_cast<uint8_t>(m_InMeterBase + 1), 10, 30, 5);
-    m_inOut.AddMeter(nullptr, static_cast<uint8_t>(m_OutMeterBase), 10, 30, 5);
-    m_inOut.AddMeter(nullptr, static_cast<uint8_t>(m_OutMeterBase + 1), 10, 30, 5);
-    m_inOut.CenterMetersAroundScale();
-    m_inOut.SetSecondaryMeter(true, 16);
+    ok = MultibandColumn::CreateInOut(*this, m_inOut) && ok;
 
     for (int k = 0; k < 4; ++k)
         m_crossovers[static_cast<size_t>(k)].Bind(group ? group->GetParam(MultibandDynamicsGroup::XOVER_LO + k) : nullptr);
@@ -188,13 +152,7 @@ bool AlgoJetBall::Attach(UiBall* parent)
 
 void AlgoJetBall::ShowPage(FlipPageBall& page)
 {
-    if (page.IsVisible())
-        return;
-    for (FlipPageBall* p : {static_cast<FlipPageBall*>(&m_main), static_cast<FlipPageBall*>(&m_setup),
-                            static_cast<FlipPageBall*>(&m_eq), static_cast<FlipPageBall*>(&m_fiveBand),
-                            static_cast<FlipPageBall*>(&m_limit)})
-        p->SetActive(false);
-    page.SetActive(true);
+    MultibandColumn::ShowOnly(page, {&m_main, &m_setup, &m_eq, &m_fiveBand, &m_limit});
 }
 
 void AlgoJetBall::UpdateChannelMode()

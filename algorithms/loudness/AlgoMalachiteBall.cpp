@@ -2,7 +2,9 @@
 
 #include "algorithms/loudness/ParamGroupMalachite.h"
 #include "device/DeviceBaseBall.h"
+#include "device/multiband/MultibandColumn.h"
 #include "device/multiband/MultibandEqView.h"
+#include "device/multiband/MultibandFaderRules.h"
 #include "device/multiband/MultibandGainStrip.h"
 #include "device/multiband/MultibandLabels.h"
 #include "device/multiband/MultibandPanel.h"
@@ -13,10 +15,9 @@
 
 namespace {
 
-constexpr int32_t TAB_COLUMN_WIDTH = 70;
-constexpr int32_t PAGE_LEFT = TAB_COLUMN_WIDTH + 2;
-constexpr int32_t PAGE_WIDTH = 380;
-constexpr int32_t METER_COLUMN = 125;
+constexpr int32_t PAGE_LEFT = MultibandColumn::PAGE_LEFT;
+constexpr int32_t PAGE_WIDTH = MultibandColumn::PAGE_WIDTH;
+constexpr int32_t METER_COLUMN = MultibandColumn::METER_COLUMN;
 constexpr int32_t CORRECTION_HEIGHT = 90;
 constexpr uint8_t NO_TYPE = 255;
 // Meter ids of the level module: the down-mix inputs L, R, C, LFE, SL, SR are 0..5 whatever the
@@ -54,12 +55,14 @@ static_assert(CheckFaderMap(kFaders));
 
 constexpr int32_t FIRST_COMPRESSOR_TABLE = 5;
 constexpr int32_t LAST_COMPRESSOR_TABLE = 14;
+constexpr int32_t EQ_LAST_A = 80;
 
-// The filter type of the band whose gain (first channel's id) is on a fader.
-int32_t FilterOfGain(int32_t gainId)
-{
-    return gainId - 2;
-}
+using Drop = MultibandFaderDrop;
+constexpr MultibandFaderRule kDrops[] = {
+    {1, 1, Drop::MODE_4_5},     {10, 10, Drop::MODE_NOT_1}, {39, 63, Drop::MODE_0_4_5},  {82, 84, Drop::MODE_0_4_5},
+    {90, 92, Drop::MODE_0_4_5}, {94, 96, Drop::MODE_0_4_5}, {106, 106, Drop::MODE_0_4_5}, {136, 140, Drop::MODE_0_4_5},
+    {109, 109, Drop::LINKED},   {111, 111, Drop::LINKED},   {115, 115, Drop::MODE_0_2},
+};
 
 }  // namespace
 
@@ -106,16 +109,11 @@ bool AlgoMalachiteBall::Attach(UiBall* parent)
 {
     if (!AlgoBall::Attach(parent))
         return false;
-    for (UiBall* up = parent; up; up = up->GetParent())
-        if (auto* page = dynamic_cast<FlipPageBall*>(up)) {
-            page->Tab().SetTabColor(COLOR_INSET, 0);
-            break;
-        }
     const int32_t w = Width(), h = Height();
     DeviceBaseBall* device = GetDevice();
     ParamGroupBase* group = device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
     const char* name = device ? device->GetAlgorithmName(m_ParamGroup) : nullptr;
-    bool ok = m_tabColumn.Create(0, 0, TAB_COLUMN_WIDTH, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
+    bool ok = MultibandColumn::CreateTabs(*this, m_tabColumn, parent);
     const UiRect pages(PAGE_LEFT, 0, PAGE_LEFT + PAGE_WIDTH, h);
     m_main.SetSidePanel("Mix Down", 124, 125);
     ok = m_main.CreatePage(TAB_MAIN, 14, 8, pages, this, name, group) && ok;
@@ -188,13 +186,7 @@ bool AlgoMalachiteBall::Attach(UiBall* parent)
 
 void AlgoMalachiteBall::ShowPage(FlipPageBall& page)
 {
-    if (page.IsVisible())
-        return;
-    for (FlipPageBall* p : {static_cast<FlipPageBall*>(&m_main), static_cast<FlipPageBall*>(&m_loudness),
-                            static_cast<FlipPageBall*>(&m_eq), static_cast<FlipPageBall*>(&m_fiveBand),
-                            static_cast<FlipPageBall*>(&m_limit)})
-        p->SetActive(false);
-    page.SetActive(true);
+    MultibandColumn::ShowOnly(page, {&m_main, &m_loudness, &m_eq, &m_fiveBand, &m_limit});
 }
 
 void AlgoMalachiteBall::UpdateChannelMode()
@@ -284,23 +276,9 @@ bool AlgoMalachiteBall::GetFaderParam(int fader, ParamAddress& address)
     address = ParamAddress{NO_TYPE, NO_TYPE, -1};
     if (m_FaderSubPage >= 0) {
         kFaders.Lookup(m_FaderPage, m_FaderSubPage, fader, m_PresetType, m_ParamGroup, address);
-        const bool eqRules = m_FaderSubPage < FIRST_COMPRESSOR_TABLE || m_FaderSubPage > LAST_COMPRESSOR_TABLE;
-        if (eqRules && address.id >= 0 && address.type != NO_TYPE) {
-            const int32_t channel = m_eq.SelectedChannel();
-            int32_t id = address.id;
-            if (id == 67 || id == 75 || id == 79) {
-                const int32_t cls = MalachiteFilterClass(Value(FilterOfGain(id) + 16 * channel));
-                if (cls == MultibandEqView::FILTER_CUT)
-                    address = ParamAddress{NO_TYPE, NO_TYPE, -1};
-                else if (cls == MultibandEqView::FILTER_NOTCH)
-                    ++id;   // the notch's depth
-            }
-            if (address.type != NO_TYPE) {
-                if (id >= 64 && id <= 80)
-                    id += 16 * channel;
-                address.id = id;
-            }
-        }
+        if (m_FaderSubPage < FIRST_COMPRESSOR_TABLE || m_FaderSubPage > LAST_COMPRESSOR_TABLE)
+            MultibandFaderRules::FollowEq(address, ParamGroupMalachite::EQ_BYPASS, EQ_LAST_A, m_eq.SelectedChannel(),
+                                          [this](int32_t id) { return Value(id); });
     } else if (!kFaders.Lookup(m_FaderPage, -1, fader, m_PresetType, m_ParamGroup, address)) {
         GetDefaultFaderParam(fader, address);
     }
@@ -313,23 +291,6 @@ bool AlgoMalachiteBall::ValidateFaderParam(ParamAddress& address)
 {
     if (address.type != m_PresetType || address.group != m_ParamGroup)
         return false;
-    const int32_t m = MultibandLabels::HeldMode(Value(ParamGroupMalachite::CONFIGURATION));
-    const int32_t id = address.id;
-    const bool oneChannel = m == 0 || m == 4 || m == 5;
-    bool off = false;
-    if (id == 1)
-        off = m == 4 || m == 5;
-    else if (id == 10)
-        off = m != 1;
-    else if ((id >= 39 && id <= 63) || (id >= 82 && id <= 84) || (id >= 90 && id <= 92) || (id >= 94 && id <= 96)
-             || id == 106 || (id >= 136 && id <= 140))
-        off = oneChannel;
-    else if (id == 109 || id == 111)
-        off = Value(ParamGroupMalachite::LIMIT_LINK) != 0;
-    else if (id == 115)
-        off = m == 0 || m == 2;
-    if (!off)
-        return false;
-    address.id = -1;
-    return true;
+    return MultibandFaderRules::Drop(kDrops, MultibandLabels::HeldMode(Value(ParamGroupMalachite::CONFIGURATION)),
+                                     Value(ParamGroupMalachite::LIMIT_LINK) != 0, address);
 }

@@ -1,6 +1,7 @@
 #include "device/multiband/MultibandEditorBall.h"
 
 #include "device/DeviceBaseBall.h"
+#include "device/multiband/MultibandColumn.h"
 #include "device/multiband/MultibandGainStrip.h"
 #include "device/multiband/MultibandLabels.h"
 #include "device/params/ParamGroupBase.h"
@@ -9,10 +10,8 @@
 
 namespace {
 
-constexpr int32_t TAB_COLUMN_WIDTH = 70;
-constexpr int32_t PAGE_LEFT = 72;
-constexpr int32_t PAGE_WIDTH = 380;
-constexpr int32_t METER_COLUMN = 125;
+constexpr int32_t PAGE_LEFT = MultibandColumn::PAGE_LEFT;
+constexpr int32_t PAGE_WIDTH = MultibandColumn::PAGE_WIDTH;
 constexpr uint8_t NO_TYPE = 255;
 
 }  // namespace
@@ -52,16 +51,11 @@ bool MultibandEditorBall::Attach(UiBall* parent)
 {
     if (!AlgoBall::Attach(parent))
         return false;
-    for (UiBall* up = parent; up; up = up->GetParent())
-        if (auto* page = dynamic_cast<FlipPageBall*>(up)) {
-            page->Tab().SetTabColor(COLOR_INSET, 0);
-            break;
-        }
     const int32_t w = Width(), h = Height();
     DeviceBaseBall* device = GetDevice();
     ParamGroupBase* group = device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
     const char* name = device ? device->GetAlgorithmName(m_ParamGroup) : nullptr;
-    bool ok = m_tabColumn.Create(0, 0, TAB_COLUMN_WIDTH, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
+    bool ok = MultibandColumn::CreateTabs(*this, m_tabColumn, parent);
     const UiRect pages(PAGE_LEFT, 0, PAGE_LEFT + PAGE_WIDTH, h);
     ok = m_main.CreatePage(TAB_MAIN, 14, 8, pages, this, name, group) && ok;
     m_loudness.SetMeasureField(m_record.loudnessMeasure);
@@ -72,41 +66,18 @@ bool MultibandEditorBall::Attach(UiBall* parent)
     ok = m_fiveBand.CreatePage(TAB_FIVE_BAND, 14, 176, pages, this, group) && ok;
     ok = m_limit.CreatePage(TAB_LIMIT, 14, 232, pages, this, group) && ok;
 
-    UiTheme* theme = UiTheme::Current();
-    const auto font = [theme](UiTheme::FontId f) { return theme ? theme->GetFont(f) : nullptr; };
     const uint8_t aux = static_cast<uint8_t>(m_DynMeterModule);
-    ok = m_stripTitle.CreateText(w - METER_COLUMN, 5, METER_COLUMN, 10, MultibandGainStrip::Title(0),
-                                 font(UiTheme::FONT_BOLD_10), DT_CENTER, COLOR_TEXT, this) && ok;
-    ok = m_strip.CreateWide(9, aux, nullptr, w - METER_COLUMN, 15, METER_COLUMN, 133, this) && ok;
-    m_strip.SetHeader(false);
-    ok = m_limiter.Create(12, aux, nullptr, w - METER_COLUMN, h - 230, METER_COLUMN, 60, this) && ok;
-    m_limiter.SetHeader(false);
-    m_limiter.SetScaleLabel("Limit");
+    ok = MultibandColumn::CreateStripAndLimiter(*this, m_stripTitle, m_strip, m_limiter) && ok;
+    UpdateBandGainStrip();
     ok = m_small.Create(3, aux, nullptr, w - 85, h - 178, 80, 15, this) && ok;
     m_small.SetHeader(false);
-    ok = m_inOut.CreateWide(1, static_cast<uint8_t>(m_LevelMeterModule), "  Input            Output", w - METER_COLUMN,
-                            h - 190, METER_COLUMN, 185, this) && ok;
-    ok = m_correctionBox.Create(1, PAGE_LEFT, h - 90, PAGE_WIDTH, 90, 0, false, this) && ok;
-    m_correctionBox.SetOwned(false);
-    ok = m_correction.Create(10, aux, nullptr, 0, 10, PAGE_WIDTH, 80, &m_correctionBox) && ok;
-
-    for (uint8_t n = 1; n <= 10; ++n)
-        m_strip.AddMeter(nullptr, n, 5, 30, 2);
-    UpdateBandGainStrip();
-    m_strip.CenterMetersAroundScale();
-    m_strip.SetInverted(true);
-    m_limiter.AddShortMeter(nullptr, 13, 35);
-    m_limiter.AddShortMeter(nullptr, 14, 35);
-    m_limiter.CenterMeters();
     m_small.AddMeter("L", 11, 10, 30, 5);
     m_small.AddMeter("R", 12, 10, 30, 5);
     m_small.CenterMeters();
-    m_inOut.AddMeter("L", static_cast<uint8_t>(m_InMeterBase), 10, 30, 5);
-    m_inOut.AddMeter("R", static_cast<uint8_t>(m_InMeterBase + 1), 10, 30, 5);
-    m_inOut.AddMeter(nullptr, static_cast<uint8_t>(m_OutMeterBase), 10, 30, 5);
-    m_inOut.AddMeter(nullptr, static_cast<uint8_t>(m_OutMeterBase + 1), 10, 30, 5);
-    m_inOut.CenterMetersAroundScale();
-    m_inOut.SetSecondaryMeter(true, 16);
+    ok = MultibandColumn::CreateInOut(*this, m_inOut) && ok;
+    ok = m_correctionBox.Create(1, PAGE_LEFT, h - 90, PAGE_WIDTH, 90, 0, false, this) && ok;
+    m_correctionBox.SetOwned(false);
+    ok = m_correction.Create(10, aux, nullptr, 0, 10, PAGE_WIDTH, 80, &m_correctionBox) && ok;
     m_correction.AddShortMeter("Gain Correction L", 15, 160);
     m_correction.AddSpace(20);
     m_correction.AddShortMeter("Gain Correction R", 16, 160);
@@ -121,13 +92,7 @@ bool MultibandEditorBall::Attach(UiBall* parent)
 
 void MultibandEditorBall::ShowPage(FlipPageBall& page)
 {
-    if (page.IsVisible())
-        return;
-    for (FlipPageBall* p : {static_cast<FlipPageBall*>(&m_main), static_cast<FlipPageBall*>(&m_loudness),
-                            static_cast<FlipPageBall*>(&m_eq), static_cast<FlipPageBall*>(&m_fiveBand),
-                            static_cast<FlipPageBall*>(&m_limit)})
-        p->SetActive(false);
-    page.SetActive(true);
+    MultibandColumn::ShowOnly(page, {&m_main, &m_loudness, &m_eq, &m_fiveBand, &m_limit});
 }
 
 void MultibandEditorBall::UpdateChannelMode()
