@@ -67,7 +67,7 @@ constexpr MultibandGainStrip::Layout kStrip{Jet::BANDS_A, {Jet::TRIM_A, Jet::TRI
 }  // namespace
 
 AlgoJetBall::AlgoJetBall(int32_t engine, uint8_t presetType, uint8_t algorithm)
-    : AlgoBall(engine, presetType, algorithm)
+    : MultibandEditorBase(engine, presetType, algorithm)
 {
     // Four inputs and outputs: the stereo pair and two that pass through.
     for (int set = 0; set < CHANNEL_SETS; ++set) {
@@ -150,11 +150,6 @@ bool AlgoJetBall::Attach(UiBall* parent)
     return ok;
 }
 
-void AlgoJetBall::ShowPage(FlipPageBall& page)
-{
-    MultibandColumn::ShowOnly(page, {&m_main, &m_setup, &m_eq, &m_fiveBand, &m_limit});
-}
-
 void AlgoJetBall::UpdateChannelMode()
 {
     m_main.UpdateChannelLabels();
@@ -177,48 +172,6 @@ void AlgoJetBall::UpdateBandGainStrip()
 void AlgoJetBall::UpdateBandStripBars()
 {
     MultibandGainStrip::ShowBars(m_strip, [this](int32_t id) { return Value(id); });
-}
-
-bool AlgoJetBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    switch (code) {
-    case NOTIFY_PAGE_ACTIVE:
-        if (argument != 0)
-            UpdateChannelMode();
-        else
-            SetFaderSubPage(-1);
-        break;
-    case NOTIFY_ACTIVATED:
-        if (sender && sender->GetId() >= TAB_MAIN && sender->GetId() <= TAB_LIMIT
-            && dynamic_cast<FlipPageBall::FlipButtonBall*>(sender) && sender->GetParent() == this) {
-            SetFaderSubPage(-1);
-            ShowPage(Page(sender->GetId()));
-            return true;
-        }
-        break;
-    case NOTIFY_PARAM_CHANGED: {
-        const Param* param = reinterpret_cast<const Param*>(argument);
-        ParamGroupBase* group = GetDevice() ? GetDevice()->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
-        if (group && param && param == group->GetParam(Jet::CONFIGURATION) && sender && sender != &m_fiveBand
-            && sender != &m_main) {
-            UpdateChannelMode();
-            UpdateFadersNotShowing(Jet::CONFIGURATION);
-            return true;
-        }
-        if (sender == &m_fiveBand || sender == &m_main) {
-            UpdateBandGainStrip();
-            return true;
-        }
-        if (sender == this) {
-            UpdateBandStripBars();
-            return true;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return AlgoBall::Notify(code, sender, argument);
 }
 
 bool AlgoJetBall::GetFaderParam(int fader, ParamAddress& address)

@@ -1,8 +1,8 @@
 #pragma once
 #include "algorithms/dynamics/JetSetupPage.h"
-#include "device/AlgoBall.h"
 #include "device/meters/CenterScaleMeterSection.h"
 #include "device/meters/MeterSection.h"
+#include "device/multiband/MultibandEditorBase.h"
 #include "device/multiband/MultibandEqPage.h"
 #include "device/multiband/MultibandFiveBandPage.h"
 #include "device/multiband/MultibandGainStrip.h"
@@ -20,7 +20,7 @@
 // Setup, EQ (four bands a channel), 5Band and Limit pages on the multiband kit over Jet's ids, the
 // band-gain strip, input/output levels, limiter and soft-clip lamps, four inputs and outputs, three
 // fader pages and sixteen fader sub-pages, and the relabelling by the configuration (2). UI thread only.
-class AlgoJetBall : public AlgoBall {
+class AlgoJetBall : public MultibandEditorBase {
 public:
     enum Tab : int32_t { TAB_MAIN = 1000, TAB_SETUP = 1001, TAB_EQ = 1002, TAB_FIVE_BAND = 1003, TAB_LIMIT = 1004 };
 
@@ -28,21 +28,19 @@ public:
     ~AlgoJetBall() override;
 
     bool Attach(UiBall* parent) override;
-    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     // Sub-pages outside 5..14 follow the EQ page's channel and the bands' filter class.
     bool GetFaderParam(int fader, ParamAddress& address) override;
     bool ValidateFaderParam(ParamAddress& address) override;
 
-    void ShowPage(FlipPageBall& page);
-    void UpdateChannelMode();
-    void UpdateBandGainStrip();
-    void UpdateBandStripBars();
+    void UpdateChannelMode() override;
+    void UpdateBandGainStrip() override;
+    void UpdateBandStripBars() override;
 
     // What the gain strip reads of Jet's group, and the EQ view's bands of channel A.
     static const MultibandGainStrip::Layout& StripLayout();
     static std::span<const MultibandEqView::CombinedBand> EqBands();
 
-    FlipPageBall& Page(int32_t tab);
+    FlipPageBall& Page(int32_t tab) override;
     MultibandMainPage& MainPage() { return m_main; }
     JetSetupPage& SetupPage() { return m_setup; }
     MultibandEqPage& EqPage() { return m_eq; }
@@ -53,6 +51,9 @@ public:
     MeterSection& Limiter() { return m_limiter; }
     MeterSection& SoftClip() { return m_softClip; }
     StaticBall& StripTitle() { return m_stripTitle; }
+
+protected:
+    bool IsStripSender(const UiBall* sender) const override { return sender == &m_fiveBand || sender == &m_main; }
 
 private:
     int32_t Value(int32_t id);

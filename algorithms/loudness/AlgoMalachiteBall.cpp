@@ -67,7 +67,7 @@ constexpr MultibandFaderRule kDrops[] = {
 }  // namespace
 
 AlgoMalachiteBall::AlgoMalachiteBall(int32_t engine, uint8_t presetType, uint8_t algorithm)
-    : AlgoBall(engine, presetType, algorithm)
+    : MultibandEditorBase(engine, presetType, algorithm)
 {
     SetChannels51(0);
     SetChannelsStereo(1);
@@ -149,7 +149,7 @@ bool AlgoMalachiteBall::Attach(UiBall* parent)
     m_bandGains.SetHeader(false);
     for (uint8_t n = 1; n <= MultibandGainStrip::STRIP_COUNT; ++n)
         m_bandGains.AddMeter(nullptr, n, 5, 30, 2);
-    UpdateBandGains();
+    UpdateBandGainStrip();
     m_bandGains.CenterMetersAroundScale();
     m_bandGains.SetInverted(true);
     // Untitled and unlabelled: its strips sit at the top, so their numbers end above the titles of
@@ -179,14 +179,14 @@ bool AlgoMalachiteBall::Attach(UiBall* parent)
 
     for (int k = 0; k < 4; ++k)
         m_crossovers[static_cast<size_t>(k)].Bind(group ? group->GetParam(ParamGroupMalachite::XOVER_LO + k) : nullptr);
-    UpdateBandBars();
+    UpdateBandStripBars();
     m_main.SetActive(true);
     return ok;
 }
 
-void AlgoMalachiteBall::ShowPage(FlipPageBall& page)
+void AlgoMalachiteBall::TabShown(int32_t tab)
 {
-    MultibandColumn::ShowOnly(page, {&m_main, &m_loudness, &m_eq, &m_fiveBand, &m_limit});
+    m_correctionBox.SetVisible(tab == TAB_LOUDNESS);
 }
 
 void AlgoMalachiteBall::UpdateChannelMode()
@@ -196,7 +196,7 @@ void AlgoMalachiteBall::UpdateChannelMode()
     m_eq.UpdateChannelLabels();
     m_fiveBand.UpdateChannelLabels();
     m_limit.UpdateChannelMode();
-    UpdateBandGains();
+    UpdateBandGainStrip();
     // Every field's name may carry a new channel suffix.
     Invalidate();
     const int32_t m = MultibandLabels::HeldMode(Value(ParamGroupMalachite::CONFIGURATION));
@@ -215,60 +215,14 @@ void AlgoMalachiteBall::UpdateChannelMode()
     m_bandGainCaption.SetText(caption, true);
 }
 
-void AlgoMalachiteBall::UpdateBandGains()
+void AlgoMalachiteBall::UpdateBandGainStrip()
 {
     MultibandGainStrip::ShowOffsets(m_bandGains, [this](int32_t id) { return Value(id); });
 }
 
-void AlgoMalachiteBall::UpdateBandBars()
+void AlgoMalachiteBall::UpdateBandStripBars()
 {
     MultibandGainStrip::ShowBars(m_bandGains, [this](int32_t id) { return Value(id); });
-}
-
-bool AlgoMalachiteBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    switch (code) {
-    case NOTIFY_PAGE_ACTIVE:
-        if (argument != 0)
-            UpdateChannelMode();
-        else
-            SetFaderSubPage(-1);
-        break;
-    case NOTIFY_ACTIVATED:
-        if (sender && sender->GetId() >= TAB_MAIN && sender->GetId() <= TAB_LIMIT
-            && dynamic_cast<FlipPageBall::FlipButtonBall*>(sender) && sender->GetParent() == this) {
-            const int32_t tab = sender->GetId();
-            if (tab != TAB_FIVE_BAND)
-                SetFaderSubPage(-1);
-            ShowPage(Page(tab));
-            m_correctionBox.SetVisible(tab == TAB_LOUDNESS);
-            return true;
-        }
-        break;
-    case NOTIFY_PARAM_CHANGED: {
-        const Param* param = reinterpret_cast<const Param*>(argument);
-        DeviceBaseBall* device = GetDevice();
-        ParamGroupBase* group = device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
-        if (group && param && param == group->GetParam(ParamGroupMalachite::CONFIGURATION)
-            && sender && sender != &m_fiveBand && sender != &m_loudness && sender != this) {
-            UpdateChannelMode();
-            UpdateFadersNotShowing(ParamGroupMalachite::CONFIGURATION);
-            return true;
-        }
-        if (sender == &m_fiveBand || sender == &m_loudness) {
-            UpdateBandGains();
-            return true;
-        }
-        if (sender == this) {
-            UpdateBandBars();
-            return true;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return AlgoBall::Notify(code, sender, argument);
 }
 
 bool AlgoMalachiteBall::GetFaderParam(int fader, ParamAddress& address)

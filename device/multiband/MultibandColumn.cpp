@@ -54,12 +54,3 @@ bool MultibandColumn::CreateInOut(AlgoBall& editor, MeterSection& inOut)
     inOut.SetSecondaryMeter(true, 16);
     return ok;
 }
-
-void MultibandColumn::ShowOnly(FlipPageBall& page, std::initializer_list<FlipPageBall*> pages)
-{
-    if (page.IsVisible())
-        return;
-    for (FlipPageBall* p : pages)
-        p->SetActive(false);
-    page.SetActive(true);
-}

@@ -1,17 +1,14 @@
 #pragma once
 #include <cstdint>
-#include <initializer_list>
 
 class AlgoBall;
-class FlipPageBall;
 class MeterSection;
 class PanelBall;
 class StaticBall;
 class UiBall;
 
 // What the multiband editors lay out alike: the tab column at their left, the meter column at their
-// right (band-gain strip with its title, limiter lamps, input and output levels), and one tab page
-// shown at a time. UI thread only.
+// right (band-gain strip with its title, limiter lamps, input and output levels). UI thread only.
 class MultibandColumn {
 public:
     static constexpr int32_t TAB_COLUMN_WIDTH = 70;
@@ -26,6 +23,4 @@ public:
     static bool CreateStripAndLimiter(AlgoBall& editor, StaticBall& title, MeterSection& strip, MeterSection& limiter);
     // The input and output levels, the first two channels of each.
     static bool CreateInOut(AlgoBall& editor, MeterSection& inOut);
-    // `page` shown, the others hidden; nothing when it is already shown.
-    static void ShowOnly(FlipPageBall& page, std::initializer_list<FlipPageBall*> pages);
 };

@@ -18,7 +18,7 @@ constexpr uint8_t NO_TYPE = 255;
 
 MultibandEditorBall::MultibandEditorBall(int32_t engine, uint8_t presetType, uint8_t algorithm,
                                          const MultibandEditorRecord& record)
-    : AlgoBall(engine, presetType, algorithm), m_record(record)
+    : MultibandEditorBase(engine, presetType, algorithm), m_record(record)
 {
     SetChannelsStereo(0);
     SetChannelsStereo(1);
@@ -90,9 +90,9 @@ bool MultibandEditorBall::Attach(UiBall* parent)
     return ok;
 }
 
-void MultibandEditorBall::ShowPage(FlipPageBall& page)
+void MultibandEditorBall::TabShown(int32_t tab)
 {
-    MultibandColumn::ShowOnly(page, {&m_main, &m_loudness, &m_eq, &m_fiveBand, &m_limit});
+    m_correctionBox.SetVisible(tab == TAB_LOUDNESS);
 }
 
 void MultibandEditorBall::UpdateChannelMode()
@@ -136,51 +136,6 @@ void MultibandEditorBall::UpdateBandGainStrip()
 void MultibandEditorBall::UpdateBandStripBars()
 {
     MultibandGainStrip::ShowBars(m_strip, [this](int32_t id) { return Value(id); });
-}
-
-bool MultibandEditorBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    switch (code) {
-    case NOTIFY_PAGE_ACTIVE:
-        if (argument != 0)
-            UpdateChannelMode();
-        else
-            SetFaderSubPage(-1);
-        break;
-    case NOTIFY_ACTIVATED:
-        if (sender && sender->GetId() >= TAB_MAIN && sender->GetId() <= TAB_LIMIT
-            && dynamic_cast<FlipPageBall::FlipButtonBall*>(sender) && sender->GetParent() == this) {
-            const int32_t tab = sender->GetId();
-            if (tab != TAB_FIVE_BAND)
-                SetFaderSubPage(-1);
-            ShowPage(Page(tab));
-            m_correctionBox.SetVisible(tab == TAB_LOUDNESS);
-            return true;
-        }
-        break;
-    case NOTIFY_PARAM_CHANGED: {
-        const Param* param = reinterpret_cast<const Param*>(argument);
-        ParamGroupBase* group = GetDevice() ? GetDevice()->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
-        if (group && param && param == group->GetParam(CHANNEL_MODE)
-            && sender && sender != &m_fiveBand && sender != &m_loudness) {
-            UpdateChannelMode();
-            UpdateFadersNotShowing(CHANNEL_MODE);
-            return true;
-        }
-        if (sender == &m_fiveBand || sender == &m_loudness) {
-            UpdateBandGainStrip();
-            return true;
-        }
-        if (sender == this) {
-            UpdateBandStripBars();
-            return true;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return AlgoBall::Notify(code, sender, argument);
 }
 
 bool MultibandEditorBall::GetFaderParam(int fader, ParamAddress& address)

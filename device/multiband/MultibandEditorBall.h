@@ -1,7 +1,7 @@
 #pragma once
-#include "device/AlgoBall.h"
 #include "device/meters/CenterScaleMeterSection.h"
 #include "device/meters/MeterSection.h"
+#include "device/multiband/MultibandEditorBase.h"
 #include "device/multiband/MultibandEqPage.h"
 #include "device/multiband/MultibandFaderRules.h"
 #include "device/multiband/MultibandFiveBandPage.h"
@@ -31,7 +31,7 @@ struct MultibandEditorRecord {
 // strip, limiter, input/output, small and gain-correction meters, its fader pages and sixteen
 // fader sub-pages, and the relabelling by the channel mode (2). The record gives what differs
 // between the editors. UI thread only.
-class MultibandEditorBall : public AlgoBall {
+class MultibandEditorBall : public MultibandEditorBase {
 public:
     enum Tab : int32_t { TAB_MAIN = 1000, TAB_LOUDNESS = 1001, TAB_EQ = 1002, TAB_FIVE_BAND = 1003, TAB_LIMIT = 1004 };
     static constexpr int32_t CHANNEL_MODE = 2;
@@ -43,18 +43,16 @@ public:
     ~MultibandEditorBall() override;
 
     bool Attach(UiBall* parent) override;
-    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     // Sub-pages 0..4 follow the EQ page's channel and the bands' filter class; false when neither a
     // sub-page nor a page gives the fader a parameter.
     bool GetFaderParam(int fader, ParamAddress& address) override;
     bool ValidateFaderParam(ParamAddress& address) override;
 
-    void ShowPage(FlipPageBall& page);
-    void UpdateChannelMode();
-    void UpdateBandGainStrip();
-    void UpdateBandStripBars();
+    void UpdateChannelMode() override;
+    void UpdateBandGainStrip() override;
+    void UpdateBandStripBars() override;
 
-    FlipPageBall& Page(int32_t tab);
+    FlipPageBall& Page(int32_t tab) override;
     MultibandLoudnessPage& LoudnessPage() { return m_loudness; }
     MultibandEqPage& EqPage() { return m_eq; }
     MultibandFiveBandPage& FiveBandPage() { return m_fiveBand; }
@@ -67,6 +65,10 @@ public:
     UiBall& GainCorrection() { return m_correctionBox; }
 
 protected:
+    bool IsStripSender(const UiBall* sender) const override { return sender == &m_fiveBand || sender == &m_loudness; }
+    // The 5Band tab keeps a compressor fader sub-page; the Loudn. tab shows the gain correction.
+    bool KeepsSubPage(int32_t tab) const override { return tab == TAB_FIVE_BAND; }
+    void TabShown(int32_t tab) override;
     int32_t Value(int32_t id);
 
 private:
