@@ -13,10 +13,7 @@ namespace {
 
 using Jet = ParamGroupJet;
 
-constexpr uint8_t NO_TYPE = 255;
 constexpr uint32_t LAMP_COLOR = 0x00B8E0;
-constexpr int32_t FIRST_COMP_SUB_PAGE = 5;
-constexpr int32_t LAST_COMP_SUB_PAGE = 14;
 constexpr int32_t EQ_LAST_A = 87;
 
 constexpr FaderRow kFaderPages[] = {
@@ -176,16 +173,8 @@ void AlgoJetBall::UpdateBandStripBars()
 
 bool AlgoJetBall::GetFaderParam(int fader, ParamAddress& address)
 {
-    address = ParamAddress{NO_TYPE, NO_TYPE, -1};
-    if (m_FaderSubPage >= 0) {
-        kFaders.Lookup(m_FaderPage, m_FaderSubPage, fader, m_PresetType, m_ParamGroup, address);
-        if (m_FaderSubPage < FIRST_COMP_SUB_PAGE || m_FaderSubPage > LAST_COMP_SUB_PAGE)
-            MultibandFaderRules::FollowEq(address, Jet::EQ_BYPASS, EQ_LAST_A, m_eq.SelectedChannel(),
-                                          [this](int32_t id) { return Value(id); });
-    } else if (!kFaders.Lookup(m_FaderPage, -1, fader, m_PresetType, m_ParamGroup, address)) {
-        GetDefaultFaderParam(fader, address);
-    }
-    ValidateFaderParam(address);
+    LookUpFader(kFaders, fader, Jet::EQ_BYPASS, EQ_LAST_A, m_eq.SelectedChannel(),
+                [this](int32_t id) { return Value(id); }, address);
     return true;
 }
 

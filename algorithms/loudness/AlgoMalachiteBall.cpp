@@ -19,7 +19,6 @@ constexpr int32_t PAGE_LEFT = MultibandColumn::PAGE_LEFT;
 constexpr int32_t PAGE_WIDTH = MultibandColumn::PAGE_WIDTH;
 constexpr int32_t METER_COLUMN = MultibandColumn::METER_COLUMN;
 constexpr int32_t CORRECTION_HEIGHT = 90;
-constexpr uint8_t NO_TYPE = 255;
 // Meter ids of the level module: the down-mix inputs L, R, C, LFE, SL, SR are 0..5 whatever the
 // editor's input base; the processed levels lie 16 further on.
 constexpr uint8_t IN_LEFT = 0, IN_RIGHT = 1, IN_CENTRE = 2, IN_LEFT_SURROUND = 4, IN_RIGHT_SURROUND = 5;
@@ -53,8 +52,6 @@ constexpr FaderRow kFaderSubTables[] = {
 constexpr AlgoFaderMap kFaders{kFaderPages, kFaderSubTables};
 static_assert(CheckFaderMap(kFaders));
 
-constexpr int32_t FIRST_COMPRESSOR_TABLE = 5;
-constexpr int32_t LAST_COMPRESSOR_TABLE = 14;
 constexpr int32_t EQ_LAST_A = 80;
 
 using Drop = MultibandFaderDrop;
@@ -227,16 +224,8 @@ void AlgoMalachiteBall::UpdateBandStripBars()
 
 bool AlgoMalachiteBall::GetFaderParam(int fader, ParamAddress& address)
 {
-    address = ParamAddress{NO_TYPE, NO_TYPE, -1};
-    if (m_FaderSubPage >= 0) {
-        kFaders.Lookup(m_FaderPage, m_FaderSubPage, fader, m_PresetType, m_ParamGroup, address);
-        if (m_FaderSubPage < FIRST_COMPRESSOR_TABLE || m_FaderSubPage > LAST_COMPRESSOR_TABLE)
-            MultibandFaderRules::FollowEq(address, ParamGroupMalachite::EQ_BYPASS, EQ_LAST_A, m_eq.SelectedChannel(),
-                                          [this](int32_t id) { return Value(id); });
-    } else if (!kFaders.Lookup(m_FaderPage, -1, fader, m_PresetType, m_ParamGroup, address)) {
-        GetDefaultFaderParam(fader, address);
-    }
-    ValidateFaderParam(address);
+    LookUpFader(kFaders, fader, ParamGroupMalachite::EQ_BYPASS, EQ_LAST_A, m_eq.SelectedChannel(),
+                [this](int32_t id) { return Value(id); }, address);
     // A sub-table always owns its faders, a page only where it names one.
     return m_FaderSubPage >= 0 || !address.IsNone();
 }

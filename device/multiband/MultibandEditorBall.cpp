@@ -12,7 +12,6 @@ namespace {
 
 constexpr int32_t PAGE_LEFT = MultibandColumn::PAGE_LEFT;
 constexpr int32_t PAGE_WIDTH = MultibandColumn::PAGE_WIDTH;
-constexpr uint8_t NO_TYPE = 255;
 
 }  // namespace
 
@@ -140,16 +139,8 @@ void MultibandEditorBall::UpdateBandStripBars()
 
 bool MultibandEditorBall::GetFaderParam(int fader, ParamAddress& address)
 {
-    address = ParamAddress{NO_TYPE, NO_TYPE, -1};
-    if (m_FaderSubPage >= 0) {
-        m_record.faders.Lookup(m_FaderPage, m_FaderSubPage, fader, m_PresetType, m_ParamGroup, address);
-        if (m_FaderSubPage <= 4)
-            MultibandFaderRules::FollowEq(address, EQ_BYPASS, EQ_LAST, m_eq.SelectedChannel(),
-                                          [this](int32_t id) { return Value(id); });
-    } else if (!m_record.faders.Lookup(m_FaderPage, -1, fader, m_PresetType, m_ParamGroup, address)) {
-        GetDefaultFaderParam(fader, address);
-    }
-    ValidateFaderParam(address);
+    LookUpFader(m_record.faders, fader, EQ_BYPASS, EQ_LAST, m_eq.SelectedChannel(),
+                [this](int32_t id) { return Value(id); }, address);
     // As the table editors answer: a sub-page always owns its faders, a page only where it names one.
     return m_FaderSubPage >= 0 || !address.IsNone();
 }

@@ -1,6 +1,7 @@
 #include "device/multiband/MultibandEditorBase.h"
 
 #include "device/DeviceBaseBall.h"
+#include "device/multiband/MultibandFaderRules.h"
 #include "device/params/ParamGroupBase.h"
 #include "ui/widgets/FlipPageBall.h"
 
@@ -73,4 +74,21 @@ bool MultibandEditorBase::Notify(UiNotify code, UiBall* sender, intptr_t argumen
         break;
     }
     return AlgoBall::Notify(code, sender, argument);
+}
+
+void MultibandEditorBase::LookUpFader(const AlgoFaderMap& faders, int fader, int32_t eqFirst, int32_t eqLast,
+                                      int32_t channel, const std::function<int32_t(int32_t)>& read,
+                                      ParamAddress& address)
+{
+    constexpr int32_t FIRST_COMPRESSOR_SUB_PAGE = 5;
+    constexpr int32_t LAST_COMPRESSOR_SUB_PAGE = 14;
+    address = ParamAddress{};
+    if (m_FaderSubPage >= 0) {
+        faders.Lookup(m_FaderPage, m_FaderSubPage, fader, m_PresetType, m_ParamGroup, address);
+        if (m_FaderSubPage < FIRST_COMPRESSOR_SUB_PAGE || m_FaderSubPage > LAST_COMPRESSOR_SUB_PAGE)
+            MultibandFaderRules::FollowEq(address, eqFirst, eqLast, channel, read);
+    } else if (!faders.Lookup(m_FaderPage, -1, fader, m_PresetType, m_ParamGroup, address)) {
+        GetDefaultFaderParam(fader, address);
+    }
+    ValidateFaderParam(address);
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include "device/AlgoBall.h"
+#include "device/pages/AlgoFaderMap.h"
 
 #include <cstdint>
+#include <functional>
 
 class FlipPageBall;
 
@@ -28,6 +30,13 @@ public:
     void ShowPage(FlipPageBall& page);
 
 protected:
+    // The parameter of `fader` from `faders` at the current page and sub-page, then validated: the
+    // EQ sub-pages (all but the compressor's, 5 to 14) move channel A's EQ ids eqFirst..eqLast to
+    // `channel`, a band's gain following its filter class; a page's -1 and page 0 give the device's
+    // default. `read` gives the editor's values.
+    void LookUpFader(const AlgoFaderMap& faders, int fader, int32_t eqFirst, int32_t eqLast, int32_t channel,
+                     const std::function<int32_t(int32_t)>& read, ParamAddress& address);
+
     // Whether `sender` is a page whose links feed the band-gain strip.
     virtual bool IsStripSender(const UiBall* sender) const = 0;
     // Whether pressing `tab` keeps the fader sub-page the editor has (none does by default).
