@@ -311,13 +311,19 @@ bool AlgoBall::SetFaderSubPage(int subPage)
 
 void AlgoBall::UpdateFadersNotShowing(int32_t id)
 {
+    UpdateFadersNotShowing(std::span<const int32_t>(&id, 1));
+}
+
+void AlgoBall::UpdateFadersNotShowing(std::span<const int32_t> ids)
+{
     DeviceBaseBall* device = GetDevice();
     if (!device)
         return;
     uint32_t mask = DeviceBaseBall::ALL_FADERS;
     for (int k = 0; k < DeviceBaseBall::FADER_COUNT; ++k) {
         const ParamAddress a = device->GetFaderAssignment(k).address;
-        if (a.type == m_PresetType && a.group == m_ParamGroup && a.id == id)
+        if (a.type == m_PresetType && a.group == m_ParamGroup && a.id >= 0
+            && std::find(ids.begin(), ids.end(), a.id) != ids.end())
             mask &= ~(1u << k);
     }
     if (mask)

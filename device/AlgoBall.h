@@ -3,6 +3,7 @@
 #include "ui/UiBall.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 class ButtonBall;
@@ -80,6 +81,8 @@ public:
     // After a change of parameter `id` of the editor's own group that moves the other faders:
     // re-evaluates every fader except one that shows `id` itself.
     void UpdateFadersNotShowing(int32_t id);
+    // The same for a fader that shows any of `ids`.
+    void UpdateFadersNotShowing(std::span<const int32_t> ids);
 
     DeviceBaseBall* GetDevice();
     // The editor's own parameter group and a value of it, through its device; null and 0 before Attach.

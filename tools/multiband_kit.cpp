@@ -12,6 +12,8 @@
 //   upmix-bands B [ID VALUE]... -> upmix-bands (TYPE STEP WIDTH SLOPE GAIN)...   its band list
 //   jade-eq CH [ID VALUE]...    -> jade-eq r0 .. r264     the Jade EQ view's response of channel CH
 //   jade-bands CH [ID VALUE]... -> jade-bands (TYPE STEP WIDTH SLOPE GAIN)...   its band list
+//   jet-eq CH [ID VALUE]...     -> jet-eq r0 .. r264      the Jet EQ view's response of channel CH
+//   jet-bands CH [ID VALUE]...  -> jet-bands (TYPE STEP WIDTH SLOPE GAIN)...   its band list
 //   mica-bands CH [ID VALUE]...    -> mica-bands (KIND STEP WIDTH GAIN)...   the high-resolution EQ
 //                                                     graph's band record of Mica channel CH
 //   mica-eq Z CH [ID VALUE]...     -> mica-eq r0 .. r1145   its response with zoom value Z, on the fine
@@ -21,8 +23,10 @@
 //   strip [ID VALUE]...     -> strip o0 .. o9         the ten strip offset values
 //   nephrite-zero [ID VALUE]... -> nephrite-zero z0 .. z9   the Nephrite editor's reduction zero offsets,
 //                                                     in the order of its strip records
+//   jet-strip [ID VALUE]... -> jet-strip o0 .. o9     the same over the Jet group's ids
 //
 // A line that cannot be read is reported on stderr; the program then ends with status 2.
+#include "algorithms/dynamics/AlgoJetBall.h"
 #include "algorithms/dynamics/AlgoNephriteBall.h"
 #include "algorithms/dynamics/JadeEqBands.h"
 #include "algorithms/eq_fx_surround/AlgoRubyBall.h"
@@ -100,7 +104,8 @@ bool RunLine(const std::string& line, EqCurve& curve)
         for (int i = 0; i < EqCurve::POINT_COUNT; ++i)
             out.push_back(curve.Frequency(i));
     } else if (word == "eq" || word == "bands" || word == "ruby-eq" || word == "ruby-bands" || word == "jade-eq" ||
-               word == "jade-bands" || word == "upmix-eq" || word == "upmix-bands") {
+               word == "jade-bands" || word == "upmix-eq" || word == "upmix-bands" || word == "jet-eq" ||
+               word == "jet-bands") {
         int32_t channel = 0;
         std::map<int32_t, int32_t> values;
         if (!(in >> channel) || !ReadValues(in, values))
@@ -112,6 +117,8 @@ bool RunLine(const std::string& line, EqCurve& curve)
         const EqBandList list = word.starts_with("ruby-")   ? AlgoRubyBall::EQBasePage::BuildBands(read, channel)
                                 : word.starts_with("jade-") ? JadeEqBands::Build(read, channel)
                                 : word.starts_with("upmix-") ? UpmixContourView::BuildBands(read, channel)
+                                : word.starts_with("jet-")
+                                    ? MultibandEqView::BuildCombined(read, AlgoJetBall::EqBands(), 16 * channel)
                                                             : MultibandEqView::BuildBands(read, channel);
         if (word.ends_with("bands")) {
             for (int b = 0; b < list.bandCount; ++b) {
@@ -133,7 +140,7 @@ bool RunLine(const std::string& line, EqCurve& curve)
         if (!(in >> a >> b >> r >> d))
             return false;
         out.push_back(word == "gain" ? IoliteFiveBandGain(a, b, r, d) : MalachiteFiveBandGain(a, b, r, d));
-    } else if (word == "strip" || word == "nephrite-zero") {
+    } else if (word == "strip" || word == "jet-strip" || word == "nephrite-zero") {
         std::map<int32_t, int32_t> values;
         if (!ReadValues(in, values))
             return false;
@@ -141,11 +148,13 @@ bool RunLine(const std::string& line, EqCurve& curve)
             const auto it = values.find(id);
             return it == values.end() ? 0 : it->second;
         };
-        if (word == "strip") {
-            for (const int16_t v : MultibandGainStrip::OffsetValues(read))
+        if (word == "nephrite-zero") {
+            for (const int32_t v : AlgoNephriteBall::ReductionZeros(read))
                 out.push_back(v);
         } else {
-            for (const int32_t v : AlgoNephriteBall::ReductionZeros(read))
+            const MultibandGainStrip::Layout& layout =
+                word == "strip" ? MultibandGainStrip::IOLITE_LAYOUT : AlgoJetBall::StripLayout();
+            for (const int16_t v : MultibandGainStrip::OffsetValues(read, layout))
                 out.push_back(v);
         }
     } else {

@@ -1,18 +1,15 @@
 #pragma once
+#include "device/multiband/MultibandDynamicsGroup.h"
 #include "device/params/ParamRow.h"
-#include "device/params/ParamTableGroup.h"
 
 #include <cstdint>
-#include <map>
 #include <span>
-#include <string>
-#include <utility>
 
 // The parameters of the Iolite multiband dynamics processor (frame algorithm 26): 125 rows, ids 0
 // to 133. Names carry a channel suffix by the channel mode (2); the ratios' names and texts follow
 // the DXP mode (122); the crossovers 5 to 8 stay between their neighbours' current values. Any
 // thread for the range queries; names and texts UI thread only.
-class ParamGroupIolite : public ParamTableGroup {
+class ParamGroupIolite : public MultibandDynamicsGroup {
 public:
     static constexpr int32_t ALGORITHM = 26;
     static constexpr int32_t LAST_ID = 133;
@@ -24,20 +21,7 @@ public:
 
     ParamGroupIolite(uint8_t type, uint8_t group);
 
-    const char* GetParamName(DeviceBaseBall* device, const Param* param) override;
-    const char* GetParamShortName(DeviceBaseBall* device, const Param* param) override;
-    std::string GetValueText(DeviceBaseBall* device, const Param* param, int32_t value) override;
-    int32_t GetParamMin(DeviceBaseBall* device, int32_t id) override;
-    int32_t GetParamMax(DeviceBaseBall* device, int32_t id) override;
-
     static std::span<const ParamRow> Rows();
-    // The band ratios of both channels and of the "All" groups.
-    static bool IsRatio(int32_t id);
-
-private:
-    int32_t Value(DeviceBaseBall* device, int32_t id);
-    // Stable storage of the composed names, by (id, text).
-    const char* Keep(int32_t id, std::string text);
-
-    std::map<std::pair<int32_t, std::string>, std::string> m_names;
+    static const MultibandCompBlock& Block();
+    static const MultibandGroupLayout& Layout();
 };

@@ -2,7 +2,9 @@
 
 #include "algorithms/loudness/ParamGroupMalachite.h"
 #include "device/DeviceBaseBall.h"
+#include "device/multiband/MultibandColumn.h"
 #include "device/multiband/MultibandEqView.h"
+#include "device/multiband/MultibandFaderRules.h"
 #include "device/multiband/MultibandGainStrip.h"
 #include "device/multiband/MultibandLabels.h"
 #include "device/multiband/MultibandPanel.h"
@@ -13,12 +15,10 @@
 
 namespace {
 
-constexpr int32_t TAB_COLUMN_WIDTH = 70;
-constexpr int32_t PAGE_LEFT = TAB_COLUMN_WIDTH + 2;
-constexpr int32_t PAGE_WIDTH = 380;
-constexpr int32_t METER_COLUMN = 125;
+constexpr int32_t PAGE_LEFT = MultibandColumn::PAGE_LEFT;
+constexpr int32_t PAGE_WIDTH = MultibandColumn::PAGE_WIDTH;
+constexpr int32_t METER_COLUMN = MultibandColumn::METER_COLUMN;
 constexpr int32_t CORRECTION_HEIGHT = 90;
-constexpr uint8_t NO_TYPE = 255;
 // Meter ids of the level module: the down-mix inputs L, R, C, LFE, SL, SR are 0..5 whatever the
 // editor's input base; the processed levels lie 16 further on.
 constexpr uint8_t IN_LEFT = 0, IN_RIGHT = 1, IN_CENTRE = 2, IN_LEFT_SURROUND = 4, IN_RIGHT_SURROUND = 5;
@@ -52,19 +52,19 @@ constexpr FaderRow kFaderSubTables[] = {
 constexpr AlgoFaderMap kFaders{kFaderPages, kFaderSubTables};
 static_assert(CheckFaderMap(kFaders));
 
-constexpr int32_t FIRST_COMPRESSOR_TABLE = 5;
-constexpr int32_t LAST_COMPRESSOR_TABLE = 14;
+constexpr int32_t EQ_LAST_A = 80;
 
-// The filter type of the band whose gain (first channel's id) is on a fader.
-int32_t FilterOfGain(int32_t gainId)
-{
-    return gainId - 2;
-}
+using Drop = MultibandFaderDrop;
+constexpr MultibandFaderRule kDrops[] = {
+    {1, 1, Drop::MODE_4_5},     {10, 10, Drop::MODE_NOT_1}, {39, 63, Drop::MODE_0_4_5},  {82, 84, Drop::MODE_0_4_5},
+    {90, 92, Drop::MODE_0_4_5}, {94, 96, Drop::MODE_0_4_5}, {106, 106, Drop::MODE_0_4_5}, {136, 140, Drop::MODE_0_4_5},
+    {109, 109, Drop::LINKED},   {111, 111, Drop::LINKED},   {115, 115, Drop::MODE_0_2},
+};
 
 }  // namespace
 
 AlgoMalachiteBall::AlgoMalachiteBall(int32_t engine, uint8_t presetType, uint8_t algorithm)
-    : AlgoBall(engine, presetType, algorithm)
+    : MultibandEditorBase(engine, presetType, algorithm)
 {
     SetChannels51(0);
     SetChannelsStereo(1);
@@ -106,16 +106,11 @@ bool AlgoMalachiteBall::Attach(UiBall* parent)
 {
     if (!AlgoBall::Attach(parent))
         return false;
-    for (UiBall* up = parent; up; up = up->GetParent())
-        if (auto* page = dynamic_cast<FlipPageBall*>(up)) {
-            page->Tab().SetTabColor(COLOR_INSET, 0);
-            break;
-        }
     const int32_t w = Width(), h = Height();
     DeviceBaseBall* device = GetDevice();
     ParamGroupBase* group = device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
     const char* name = device ? device->GetAlgorithmName(m_ParamGroup) : nullptr;
-    bool ok = m_tabColumn.Create(0, 0, TAB_COLUMN_WIDTH, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
+    bool ok = MultibandColumn::CreateTabs(*this, m_tabColumn, parent);
     const UiRect pages(PAGE_LEFT, 0, PAGE_LEFT + PAGE_WIDTH, h);
     m_main.SetSidePanel("Mix Down", 124, 125);
     ok = m_main.CreatePage(TAB_MAIN, 14, 8, pages, this, name, group) && ok;
@@ -151,7 +146,7 @@ bool AlgoMalachiteBall::Attach(UiBall* parent)
     m_bandGains.SetHeader(false);
     for (uint8_t n = 1; n <= MultibandGainStrip::STRIP_COUNT; ++n)
         m_bandGains.AddMeter(nullptr, n, 5, 30, 2);
-    UpdateBandGains();
+    UpdateBandGainStrip();
     m_bandGains.CenterMetersAroundScale();
     m_bandGains.SetInverted(true);
     // Untitled and unlabelled: its strips sit at the top, so their numbers end above the titles of
@@ -181,20 +176,14 @@ bool AlgoMalachiteBall::Attach(UiBall* parent)
 
     for (int k = 0; k < 4; ++k)
         m_crossovers[static_cast<size_t>(k)].Bind(group ? group->GetParam(ParamGroupMalachite::XOVER_LO + k) : nullptr);
-    UpdateBandBars();
+    UpdateBandStripBars();
     m_main.SetActive(true);
     return ok;
 }
 
-void AlgoMalachiteBall::ShowPage(FlipPageBall& page)
+void AlgoMalachiteBall::TabShown(int32_t tab)
 {
-    if (page.IsVisible())
-        return;
-    for (FlipPageBall* p : {static_cast<FlipPageBall*>(&m_main), static_cast<FlipPageBall*>(&m_loudness),
-                            static_cast<FlipPageBall*>(&m_eq), static_cast<FlipPageBall*>(&m_fiveBand),
-                            static_cast<FlipPageBall*>(&m_limit)})
-        p->SetActive(false);
-    page.SetActive(true);
+    m_correctionBox.SetVisible(tab == TAB_LOUDNESS);
 }
 
 void AlgoMalachiteBall::UpdateChannelMode()
@@ -204,7 +193,7 @@ void AlgoMalachiteBall::UpdateChannelMode()
     m_eq.UpdateChannelLabels();
     m_fiveBand.UpdateChannelLabels();
     m_limit.UpdateChannelMode();
-    UpdateBandGains();
+    UpdateBandGainStrip();
     // Every field's name may carry a new channel suffix.
     Invalidate();
     const int32_t m = MultibandLabels::HeldMode(Value(ParamGroupMalachite::CONFIGURATION));
@@ -223,88 +212,20 @@ void AlgoMalachiteBall::UpdateChannelMode()
     m_bandGainCaption.SetText(caption, true);
 }
 
-void AlgoMalachiteBall::UpdateBandGains()
+void AlgoMalachiteBall::UpdateBandGainStrip()
 {
     MultibandGainStrip::ShowOffsets(m_bandGains, [this](int32_t id) { return Value(id); });
 }
 
-void AlgoMalachiteBall::UpdateBandBars()
+void AlgoMalachiteBall::UpdateBandStripBars()
 {
     MultibandGainStrip::ShowBars(m_bandGains, [this](int32_t id) { return Value(id); });
 }
 
-bool AlgoMalachiteBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    switch (code) {
-    case NOTIFY_PAGE_ACTIVE:
-        if (argument != 0)
-            UpdateChannelMode();
-        else
-            SetFaderSubPage(-1);
-        break;
-    case NOTIFY_ACTIVATED:
-        if (sender && sender->GetId() >= TAB_MAIN && sender->GetId() <= TAB_LIMIT
-            && dynamic_cast<FlipPageBall::FlipButtonBall*>(sender) && sender->GetParent() == this) {
-            const int32_t tab = sender->GetId();
-            if (tab != TAB_FIVE_BAND)
-                SetFaderSubPage(-1);
-            ShowPage(Page(tab));
-            m_correctionBox.SetVisible(tab == TAB_LOUDNESS);
-            return true;
-        }
-        break;
-    case NOTIFY_PARAM_CHANGED: {
-        const Param* param = reinterpret_cast<const Param*>(argument);
-        DeviceBaseBall* device = GetDevice();
-        ParamGroupBase* group = device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
-        if (group && param && param == group->GetParam(ParamGroupMalachite::CONFIGURATION)
-            && sender && sender != &m_fiveBand && sender != &m_loudness && sender != this) {
-            UpdateChannelMode();
-            UpdateFadersNotShowing(ParamGroupMalachite::CONFIGURATION);
-            return true;
-        }
-        if (sender == &m_fiveBand || sender == &m_loudness) {
-            UpdateBandGains();
-            return true;
-        }
-        if (sender == this) {
-            UpdateBandBars();
-            return true;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return AlgoBall::Notify(code, sender, argument);
-}
-
 bool AlgoMalachiteBall::GetFaderParam(int fader, ParamAddress& address)
 {
-    address = ParamAddress{NO_TYPE, NO_TYPE, -1};
-    if (m_FaderSubPage >= 0) {
-        kFaders.Lookup(m_FaderPage, m_FaderSubPage, fader, m_PresetType, m_ParamGroup, address);
-        const bool eqRules = m_FaderSubPage < FIRST_COMPRESSOR_TABLE || m_FaderSubPage > LAST_COMPRESSOR_TABLE;
-        if (eqRules && address.id >= 0 && address.type != NO_TYPE) {
-            const int32_t channel = m_eq.SelectedChannel();
-            int32_t id = address.id;
-            if (id == 67 || id == 75 || id == 79) {
-                const int32_t cls = MalachiteFilterClass(Value(FilterOfGain(id) + 16 * channel));
-                if (cls == MultibandEqView::FILTER_CUT)
-                    address = ParamAddress{NO_TYPE, NO_TYPE, -1};
-                else if (cls == MultibandEqView::FILTER_NOTCH)
-                    ++id;   // the notch's depth
-            }
-            if (address.type != NO_TYPE) {
-                if (id >= 64 && id <= 80)
-                    id += 16 * channel;
-                address.id = id;
-            }
-        }
-    } else if (!kFaders.Lookup(m_FaderPage, -1, fader, m_PresetType, m_ParamGroup, address)) {
-        GetDefaultFaderParam(fader, address);
-    }
-    ValidateFaderParam(address);
+    LookUpFader(kFaders, fader, ParamGroupMalachite::EQ_BYPASS, EQ_LAST_A, m_eq.SelectedChannel(),
+                [this](int32_t id) { return Value(id); }, address);
     // A sub-table always owns its faders, a page only where it names one.
     return m_FaderSubPage >= 0 || !address.IsNone();
 }
@@ -313,23 +234,6 @@ bool AlgoMalachiteBall::ValidateFaderParam(ParamAddress& address)
 {
     if (address.type != m_PresetType || address.group != m_ParamGroup)
         return false;
-    const int32_t m = MultibandLabels::HeldMode(Value(ParamGroupMalachite::CONFIGURATION));
-    const int32_t id = address.id;
-    const bool oneChannel = m == 0 || m == 4 || m == 5;
-    bool off = false;
-    if (id == 1)
-        off = m == 4 || m == 5;
-    else if (id == 10)
-        off = m != 1;
-    else if ((id >= 39 && id <= 63) || (id >= 82 && id <= 84) || (id >= 90 && id <= 92) || (id >= 94 && id <= 96)
-             || id == 106 || (id >= 136 && id <= 140))
-        off = oneChannel;
-    else if (id == 109 || id == 111)
-        off = Value(ParamGroupMalachite::LIMIT_LINK) != 0;
-    else if (id == 115)
-        off = m == 0 || m == 2;
-    if (!off)
-        return false;
-    address.id = -1;
-    return true;
+    return MultibandFaderRules::Drop(kDrops, MultibandLabels::HeldMode(Value(ParamGroupMalachite::CONFIGURATION)),
+                                     Value(ParamGroupMalachite::LIMIT_LINK) != 0, address);
 }

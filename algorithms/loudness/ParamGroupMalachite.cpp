@@ -1,14 +1,13 @@
 #include "algorithms/loudness/ParamGroupMalachite.h"
 
 #include "device/DeviceBaseBall.h"
-#include "device/eq/EqFilterNames.h"
 #include "device/params/Param.h"
 #include "device/params/ParamFormat.h"
+#include "device/params/ParamRowJoin.h"
 #include "device/params/ParamTableCheck.h"
 #include "device/params/SharedValueNames.h"
 
-#include <algorithm>
-#include <cstdio>
+#include <array>
 
 namespace {
 
@@ -23,25 +22,16 @@ constexpr const char* const kHiCut[] = {"3.0 kHz", "3.8 kHz", "4.7 kHz", "6.0k H
 constexpr auto& kXovers = kCrossoverNames;
 constexpr std::span<const char* const> kXover5{kXovers, 20};
 constexpr std::span<const char* const> kXover6{kXovers, 24};
-constexpr int32_t XOVER_OFF = 30;   // past the list: the upper crossovers' "Off"
 constexpr const char* const kBypass[] = {"Enabled", "Bypassed"};
 constexpr const char* const kAttack[] = {"0.3 ms", "0.5 ms", "0.7 ms", "1.0 ms", "1.4 ms", "2.0 ms", "3.0 ms",
                                          "5.0 ms", "7.0 ms", "10 ms", "14 ms", "20 ms", "30 ms", "50 ms",
                                          "70 ms", "100 ms", "125 ms", "150 ms", "200 ms", "250 ms"};
 constexpr auto& kRelease = kReleaseTimeNames;
-constexpr auto& kFilters = kEqCombinedFilterNames;
-constexpr std::span<const char* const> kMidFilters = kEqMidFilterNames;
-constexpr const char* const kLoudRatio[] = {"1:1.25", "1:1.40", "1:1.60", "1:1.80", "1:2.0", "1:4.0", "1:6.0"};
-constexpr const char* const kSoftClip[] = {"-3 dB", "0 dB", "+3 dB", "+6 dB", "Off"};
 constexpr const char* const kPhase[] = {"0\u00b0", "90\u00b0"};
 constexpr auto& kDefeatRatio = kExpanderRatioNames;
 constexpr const char* const kDelayUnit[] = {"ms", "Frames 24", "Frames 25", "Frames 30"};
 constexpr const char* const kDxp[] = {"Off", "On"};
 constexpr const char* const kMeasure[] = {"ITU BS.1770-3", "ITU BS.1770"};
-constexpr auto& kRatios = kCompressorRatioNames;
-constexpr const char* const kSteers[] = {"Off", "-11", "-10", "-9", "-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1",
-                                         "Normal", "+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10"};
-static_assert(std::size(kRatios) == std::size(kSteers));
 
 constexpr ParamRef kConfigurationDependants[] = {
     {OWN_GROUP, 0}, {OWN_GROUP, 1}, {OWN_GROUP, 9}, {OWN_GROUP, 10},
@@ -74,30 +64,20 @@ constexpr ParamRef kDxpDependants[] = {{OWN_GROUP, 16}, {OWN_GROUP, 21}, {OWN_GR
                                        {OWN_GROUP, 36}, {OWN_GROUP, 41}, {OWN_GROUP, 46}, {OWN_GROUP, 51},
                                        {OWN_GROUP, 56}, {OWN_GROUP, 61}, {OWN_GROUP, 133}, {OWN_GROUP, 138}};
 
-// Suffix classes by the configuration 0..5; a configuration outside 0..5 keeps the plain name.
-// The ratios and the limiter's pairs follow further values and are composed in code.
-enum SuffixClass : uint8_t {
-    S_NONE, S_LEFT, S_RIGHT, S_DELAY_A, S_DELAY_B, S_CHANNEL_A, S_CHANNEL_B, S_EQ_B, S_TRIM_A, S_TRIM_B,
-    S_FADER_A, S_FADER_B,
-};
-constexpr const char* const kLeft[] = {" L", " A", " L", " A", "", ""};
-constexpr const char* const kRight[] = {" R", " B", " R", " B", "", ""};
-constexpr const char* const kDelayA[] = {"", " A", "", "", "", ""};
-constexpr const char* const kDelayB[] = {"", " B", "", "", "", ""};
-constexpr const char* const kChannelA[] = {"", " A", " M", " A", " A", " A"};
-constexpr const char* const kChannelB[] = {" R", " B", " S", " B", " B", " B"};
-constexpr const char* const kEqB[] = {"", " B", " S", " B", " B", " B"};
-constexpr const char* const kTrimA[] = {"", " A", " M", " A", "", ""};
-constexpr const char* const kTrimB[] = {"", " B", " S", " B", "", ""};
-constexpr const char* const kFaderA[] = {"", " A", "", " A", " A", " A"};
-constexpr const char* const kFaderB[] = {"", " B", "", " B", " B", " B"};
-constexpr std::span<const char* const> kSuffixClasses[] = {
-    kLeft, kRight, kDelayA, kDelayB, kChannelA, kChannelB, kEqB, kTrimA, kTrimB, kFaderA, kFaderB,
-};
+using SC = MultibandDynamicsGroup::SuffixClass;
 
-constexpr ParamRow kMalachiteRows[] = {
-    Row(0, "In Gain", -720, 0, FORMAT_LEVEL_DB).Suffix(S_LEFT),
-    Row(1, "In Gain", -720, 0, FORMAT_LEVEL_DB).Suffix(S_RIGHT),
+constexpr MultibandCompBlock kBlock{ParamGroupMalachite::BANDS_A, ParamGroupMalachite::BANDS_B, ParamGroupMalachite::ALL_A,
+                                   ParamGroupMalachite::ALL_B, 180, FORMAT_TENTH_DB, kAttack, kRelease,
+                                   SC::S_CHANNEL_A, SC::S_CHANNEL_B};
+constexpr MultibandGroupLayout kLayout{ParamGroupMalachite::CONFIGURATION, ParamGroupMalachite::DXP_MODE, 1,
+                                      ParamGroupMalachite::LOOK_AHEAD, ParamGroupMalachite::DELAY_UNIT,
+                                      ParamGroupMalachite::LIMIT_LINK, ParamGroupMalachite::LIM_THRESHOLD_A,
+                                      ParamGroupMalachite::LIM_THRESHOLD_B, 110, ParamGroupMalachite::SOFT_CLIP_B,
+                                      false, true};
+
+constexpr ParamRow kMalachiteGeneralRows[] = {
+    Row(0, "In Gain", -720, 0, FORMAT_LEVEL_DB).Suffix(SC::S_LEFT),
+    Row(1, "In Gain", -720, 0, FORMAT_LEVEL_DB).Suffix(SC::S_RIGHT),
     Row(2, "Configuration", 0, 5).Names(kConfigurations).Dependants(kConfigurationDependants),
     Row(3, "Lo Cut", 0, 21).Names(kLoCut).Continuous(),
     Row(4, "Hi Cut", 0, 9).Names(kHiCut).Continuous(),
@@ -105,104 +85,16 @@ constexpr ParamRow kMalachiteRows[] = {
     Row(6, "LoMid Xover", 0, 23).Names(kXover6).Continuous().Dependants(kXover6Dependants),
     Row(7, "HiMid Xover", 7, 30).Dependants(kXover7Dependants),
     Row(8, "Hi Xover", 11, 30).Dependants(kXover8Dependants),
-    Row(9, "Delay", 0, 4000).Suffix(S_DELAY_A),
-    Row(10, "Delay", 0, 4000).Suffix(S_DELAY_B),
+    Row(9, "Delay", 0, 4000).Suffix(SC::S_DELAY_A),
+    Row(10, "Delay", 0, 4000).Suffix(SC::S_DELAY_B),
     Row(11, "Look-ahead Dly", 0, 46, FORMAT_LOOK_AHEAD_MS).Dependants(kDelayDependants),
     Row(12, "Reference Level", 0, 48, FORMAT_HALF_DBFS_MINUS_24),
     Row(13, "Bypass Comp.", 0, 1).Names(kBypass),
-    Row(14, "Lo Thresh.", 0, 90, FORMAT_HALF_DB_MINUS_25).Suffix(S_CHANNEL_A),
-    Row(19, "LoMid Thresh.", 0, 90, FORMAT_HALF_DB_MINUS_25).Suffix(S_CHANNEL_A),
-    Row(24, "Mid Thresh.", 0, 90, FORMAT_HALF_DB_MINUS_25).Suffix(S_CHANNEL_A),
-    Row(29, "HiMid Thresh.", 0, 90, FORMAT_HALF_DB_MINUS_25).Suffix(S_CHANNEL_A),
-    Row(34, "Hi Thresh.", 0, 90, FORMAT_HALF_DB_MINUS_25).Suffix(S_CHANNEL_A),
-    Row(15, "Lo Gain", 0, 180, FORMAT_TENTH_DB).Suffix(S_CHANNEL_A),
-    Row(20, "LoMid Gain", 0, 180, FORMAT_TENTH_DB).Suffix(S_CHANNEL_A),
-    Row(25, "Mid Gain", 0, 180, FORMAT_TENTH_DB).Suffix(S_CHANNEL_A),
-    Row(30, "HiMid Gain", 0, 180, FORMAT_TENTH_DB).Suffix(S_CHANNEL_A),
-    Row(35, "Hi Gain", 0, 180, FORMAT_TENTH_DB).Suffix(S_CHANNEL_A),
-    Row(16, "Lo", 0, 22),
-    Row(21, "LoMid", 0, 22),
-    Row(26, "Mid", 0, 22),
-    Row(31, "HiMid", 0, 22),
-    Row(36, "Hi", 0, 22),
-    Row(17, "Lo Attack", 0, 19).Names(kAttack).Continuous().Suffix(S_CHANNEL_A),
-    Row(22, "LoMid Attack", 0, 19).Names(kAttack).Continuous().Suffix(S_CHANNEL_A),
-    Row(27, "Mid Attack", 0, 19).Names(kAttack).Continuous().Suffix(S_CHANNEL_A),
-    Row(32, "HiMid Attack", 0, 19).Names(kAttack).Continuous().Suffix(S_CHANNEL_A),
-    Row(37, "Hi Attack", 0, 19).Names(kAttack).Continuous().Suffix(S_CHANNEL_A),
-    Row(18, "Lo Release", 0, 15).Names(kRelease).Continuous().Suffix(S_CHANNEL_A),
-    Row(23, "LoMid Release", 0, 15).Names(kRelease).Continuous().Suffix(S_CHANNEL_A),
-    Row(28, "Mid Release", 0, 15).Names(kRelease).Continuous().Suffix(S_CHANNEL_A),
-    Row(33, "HiMid Release", 0, 15).Names(kRelease).Continuous().Suffix(S_CHANNEL_A),
-    Row(38, "Hi Release", 0, 15).Names(kRelease).Continuous().Suffix(S_CHANNEL_A),
-    Row(39, "Lo Thresh.", 0, 90, FORMAT_HALF_DB_MINUS_25).Suffix(S_CHANNEL_B),
-    Row(44, "LoMid Thresh.", 0, 90, FORMAT_HALF_DB_MINUS_25).Suffix(S_CHANNEL_B),
-    Row(49, "Mid Thresh.", 0, 90, FORMAT_HALF_DB_MINUS_25).Suffix(S_CHANNEL_B),
-    Row(54, "HiMid Thresh.", 0, 90, FORMAT_HALF_DB_MINUS_25).Suffix(S_CHANNEL_B),
-    Row(59, "Hi Thresh.", 0, 90, FORMAT_HALF_DB_MINUS_25).Suffix(S_CHANNEL_B),
-    Row(40, "Lo Gain", 0, 180, FORMAT_TENTH_DB).Suffix(S_CHANNEL_B),
-    Row(45, "LoMid Gain", 0, 180, FORMAT_TENTH_DB).Suffix(S_CHANNEL_B),
-    Row(50, "Mid Gain", 0, 180, FORMAT_TENTH_DB).Suffix(S_CHANNEL_B),
-    Row(55, "HiMid Gain", 0, 180, FORMAT_TENTH_DB).Suffix(S_CHANNEL_B),
-    Row(60, "Hi Gain", 0, 180, FORMAT_TENTH_DB).Suffix(S_CHANNEL_B),
-    Row(41, "Lo", 0, 22),
-    Row(46, "LoMid", 0, 22),
-    Row(51, "Mid", 0, 22),
-    Row(56, "HiMid", 0, 22),
-    Row(61, "Hi", 0, 22),
-    Row(42, "Lo Attack", 0, 19).Names(kAttack).Continuous().Suffix(S_CHANNEL_B),
-    Row(47, "LoMid Attack", 0, 19).Names(kAttack).Continuous().Suffix(S_CHANNEL_B),
-    Row(52, "Mid Attack", 0, 19).Names(kAttack).Continuous().Suffix(S_CHANNEL_B),
-    Row(57, "HiMid Attack", 0, 19).Names(kAttack).Continuous().Suffix(S_CHANNEL_B),
-    Row(62, "Hi Attack", 0, 19).Names(kAttack).Continuous().Suffix(S_CHANNEL_B),
-    Row(43, "Lo Release", 0, 15).Names(kRelease).Continuous().Suffix(S_CHANNEL_B),
-    Row(48, "LoMid Release", 0, 15).Names(kRelease).Continuous().Suffix(S_CHANNEL_B),
-    Row(53, "Mid Release", 0, 15).Names(kRelease).Continuous().Suffix(S_CHANNEL_B),
-    Row(58, "HiMid Release", 0, 15).Names(kRelease).Continuous().Suffix(S_CHANNEL_B),
-    Row(63, "Hi Release", 0, 15).Names(kRelease).Continuous().Suffix(S_CHANNEL_B),
-    Row(64, "Bypass EQ", 0, 1).Names(kBypass),
-    Row(65, "Lo Filter", 0, 39).Names(kFilters).Suffix(S_CHANNEL_A),
-    Row(66, "Lo Freq", 0, 240, FORMAT_FREQ).Suffix(S_CHANNEL_A),
-    Row(67, "Lo Gain", 0, 240, FORMAT_TENTH_DB_MINUS_12).Suffix(S_CHANNEL_A),
-    Row(68, "Lo Gain", 0, 100).Suffix(S_CHANNEL_A),
-    Row(73, "Mid Filter", 0, 33).Names(kMidFilters).Suffix(S_CHANNEL_A),
-    Row(74, "Mid Freq", 0, 252, FORMAT_FREQ).Suffix(S_CHANNEL_A),
-    Row(75, "Mid Gain", 0, 240, FORMAT_TENTH_DB_MINUS_12).Suffix(S_CHANNEL_A),
-    Row(76, "Mid Gain", 0, 100).Suffix(S_CHANNEL_A),
-    Row(77, "Hi Filter", 0, 39).Names(kFilters).Suffix(S_CHANNEL_A),
-    Row(78, "Hi Freq", 0, 252, FORMAT_FREQ).Suffix(S_CHANNEL_A),
-    Row(79, "Hi Gain", 0, 240, FORMAT_TENTH_DB_MINUS_12).Suffix(S_CHANNEL_A),
-    Row(80, "Hi Gain", 0, 100).Suffix(S_CHANNEL_A),
-    Row(81, "Lo Filter", 0, 39).Names(kFilters).Suffix(S_EQ_B),
-    Row(82, "Lo Freq", 0, 240, FORMAT_FREQ).Suffix(S_EQ_B),
-    Row(83, "Lo Gain", 0, 240, FORMAT_TENTH_DB_MINUS_12).Suffix(S_EQ_B),
-    Row(84, "Lo Gain", 0, 100).Suffix(S_EQ_B),
-    Row(89, "Mid Filter", 0, 33).Names(kMidFilters).Suffix(S_EQ_B),
-    Row(90, "Mid Freq", 0, 252, FORMAT_FREQ).Suffix(S_EQ_B),
-    Row(91, "Mid Gain", 0, 240, FORMAT_TENTH_DB_MINUS_12).Suffix(S_EQ_B),
-    Row(92, "Mid Gain", 0, 100).Suffix(S_EQ_B),
-    Row(93, "Hi Filter", 0, 39).Names(kFilters).Suffix(S_EQ_B),
-    Row(94, "Hi Freq", 0, 252, FORMAT_FREQ).Suffix(S_EQ_B),
-    Row(95, "Hi Gain", 0, 240, FORMAT_TENTH_DB_MINUS_12).Suffix(S_EQ_B),
-    Row(96, "Hi Gain", 0, 100).Suffix(S_EQ_B),
-    Row(97, "Max. Reduction", -100, 0, FORMAT_FIFTH_DB).Unit("dB"),
-    Row(98, "Max. Gain", 0, 100, FORMAT_FIFTH_DB).Unit("dB"),
-    Row(99, "Freeze Level", -80, -20, FORMAT_HALF_DB).Unit("dB"),
-    Row(100, "Target Level", -20, 20, FORMAT_HALF_DB).Unit("dB"),
-    Row(101, "Ratio", 0, 6).Names(kLoudRatio).Continuous(),
-    Row(102, "Freeze Hold", 0, 50),
-    Row(103, "Auto Release", 0, 1),
-    Row(104, "Avg. Rate", 2, 36),
-    Row(105, "Level Trim", -180, 180, FORMAT_TENTH_DB).Suffix(S_TRIM_A),
-    Row(106, "Level Trim", -180, 180, FORMAT_TENTH_DB).Suffix(S_TRIM_B),
-    Row(107, "Detect. Style", 0, 3),
-    Row(108, "Threshold", 0, 120).Short("Lim. Thresh."),
-    Row(109, "Threshold", 0, 120).Short("Lim. Thresh."),
-    Row(110, "Soft Clip", 0, 4).Names(kSoftClip).Continuous(),
-    Row(111, "Soft Clip", 0, 4).Names(kSoftClip).Continuous(),
+};
+constexpr ParamRow kMalachiteTailRows[] = {
     Row(113, "Link Lim.", 0, 1).Dependants(kLinkDependants),
-    Row(114, "Fader", -720, 0, FORMAT_LEVEL_DB).Suffix(S_FADER_A),
-    Row(115, "Fader", -720, 0, FORMAT_LEVEL_DB).Suffix(S_FADER_B),
+    Row(114, "Fader", -720, 0, FORMAT_LEVEL_DB).Suffix(SC::S_FADER_A),
+    Row(115, "Fader", -720, 0, FORMAT_LEVEL_DB).Suffix(SC::S_FADER_B),
     Row(116, "Phase Inv.", 0, 1).Names(kPhase),
     Row(117, "Phase Inv.", 0, 1).Names(kPhase),
     Row(118, "Defeat Thresh.", 40, 94, FORMAT_HALF_DB_MINUS_50),
@@ -218,169 +110,22 @@ constexpr ParamRow kMalachiteRows[] = {
     Row(128, "Reserved", 0, 8).Discrete(),
     Row(129, "Reserved", 0, 8).Discrete(),
     Row(130, "Reserved", 0, 8).Discrete(),
-    Row(131, "All Thresh.", 0, 90, FORMAT_HALF_DB_MINUS_25).Suffix(S_CHANNEL_A),
-    Row(132, "All Gain", 0, 180, FORMAT_TENTH_DB).Suffix(S_CHANNEL_A),
-    Row(133, "All", 0, 22),
-    Row(134, "All Attack", 0, 19).Names(kAttack).Continuous().Suffix(S_CHANNEL_A),
-    Row(135, "All Release", 0, 15).Names(kRelease).Continuous().Suffix(S_CHANNEL_A),
-    Row(136, "All Thresh.", 0, 90, FORMAT_HALF_DB_MINUS_25).Suffix(S_CHANNEL_B),
-    Row(137, "All Gain", 0, 180, FORMAT_TENTH_DB).Suffix(S_CHANNEL_B),
-    Row(138, "All", 0, 22),
-    Row(139, "All Attack", 0, 19).Names(kAttack).Continuous().Suffix(S_CHANNEL_B),
-    Row(140, "All Release", 0, 15).Names(kRelease).Continuous().Suffix(S_CHANNEL_B),
 };
-static_assert(std::size(kMalachiteRows) == 132);
-static_assert(CheckParamTable(kMalachiteRows));
-
-std::string Printed(const char* format, double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), format, value);
-    return text;
-}
-
-double LookAheadMs(int32_t v)
-{
-    return v < 20 ? v / 10.0 : (v - 20) * 0.5 + 2.0;
-}
-
-bool IsSecondChannelRatio(int32_t id)
-{
-    return (id >= ParamGroupMalachite::BANDS_B && id < ParamGroupMalachite::BANDS_B + 25)
-        || id == ParamGroupMalachite::ALL_B + 2;
-}
-
-bool IsSecondGain(int32_t id)
-{
-    switch (id) {
-    case 68: case 76: case 80: case 84: case 92: case 96: return true;
-    default: return false;
-    }
-}
+constexpr auto kMalachiteRows =
+    JoinRowArrays(std::to_array(kMalachiteGeneralRows), MultibandCompRows::Bands(kBlock), MultibandCompRows::Eq(SC::S_CHANNEL_A, SC::S_EQ_B),
+                  MultibandCompRows::LoudnessAndLimiter(SC::S_TRIM_A, SC::S_TRIM_B), std::to_array(kMalachiteTailRows),
+                  MultibandCompRows::All(kBlock));
+static_assert(kMalachiteRows.size() == 132);
+static_assert(CheckParamTable(std::span<const ParamRow>(kMalachiteRows)));
 
 }  // namespace
 
 ParamGroupMalachite::ParamGroupMalachite(uint8_t type, uint8_t group)
-    : ParamTableGroup(type, group, kMalachiteRows, ParamSuffixRule{CONFIGURATION, kSuffixClasses})
+    : MultibandDynamicsGroup(type, group, kMalachiteRows, kBlock, kLayout)
 {
 }
 
 std::span<const ParamRow> ParamGroupMalachite::Rows()
 {
     return kMalachiteRows;
-}
-
-bool ParamGroupMalachite::IsRatio(int32_t id)
-{
-    return (id >= BANDS_A && id < BANDS_B + 25 && (id - BANDS_A) % 5 == 2) || id == ALL_A + 2 || id == ALL_B + 2;
-}
-
-int32_t ParamGroupMalachite::Value(DeviceBaseBall* device, int32_t id)
-{
-    return device ? device->GetParamValue(GetPresetType(), GetGroup(), id) : 0;
-}
-
-const char* ParamGroupMalachite::Keep(int32_t id, std::string text)
-{
-    auto [it, added] = m_names.try_emplace({id, text}, text);
-    return it->second.c_str();
-}
-
-const char* ParamGroupMalachite::GetParamName(DeviceBaseBall* device, const Param* param)
-{
-    const int32_t id = param ? param->GetId() : -1;
-    const ParamRow* row = GetRow(id);
-    if (!row || !row->def.name)
-        return ParamTableGroup::GetParamName(device, param);
-    const int32_t m = Value(device, CONFIGURATION);
-    if (IsRatio(id)) {
-        if (m < 0 || m > 5)
-            return row->def.name;
-        const char* const* letters = IsSecondChannelRatio(id) ? kChannelB : kChannelA;
-        std::string name = row->def.name;
-        name += Value(device, DXP_MODE) != 0 ? " Steer" : " Ratio";
-        return Keep(id, name + letters[m]);
-    }
-    if (id >= LIM_THRESHOLD_A && id <= SOFT_CLIP_B) {
-        if (m < 0 || m > 5 || Value(device, LIMIT_LINK) != 0)
-            return row->def.name;
-        const bool second = id == LIM_THRESHOLD_B || id == SOFT_CLIP_B;
-        const char* suffix = (m == 0 || m == 2) ? (second ? " R" : " L") : (second ? " B" : " A");
-        return Keep(id, std::string(row->def.name) + suffix);
-    }
-    return ParamTableGroup::GetParamName(device, param);
-}
-
-// The second threshold keeps its suffix while the limiters are linked; the first loses it.
-const char* ParamGroupMalachite::GetParamShortName(DeviceBaseBall* device, const Param* param)
-{
-    const int32_t id = param ? param->GetId() : -1;
-    const ParamRow* row = GetRow(id);
-    const int32_t m = Value(device, CONFIGURATION);
-    if ((id != LIM_THRESHOLD_A && id != LIM_THRESHOLD_B) || !row || !row->def.shortName || m < 0 || m > 5)
-        return ParamTableGroup::GetParamShortName(device, param);
-    if (id == LIM_THRESHOLD_A && Value(device, LIMIT_LINK) != 0)
-        return row->def.shortName;
-    const bool stereoNames = m == 0 || m == 2;
-    const char* suffix = id == LIM_THRESHOLD_A ? (stereoNames ? " L" : " A") : (stereoNames ? " R" : " B");
-    return Keep(-id - 1, std::string(row->def.shortName) + suffix);
-}
-
-std::string ParamGroupMalachite::GetValueText(DeviceBaseBall* device, const Param* param, int32_t v)
-{
-    const int32_t id = param ? param->GetId() : -1;
-    if (IsRatio(id)) {
-        const auto& texts = Value(device, DXP_MODE) != 0 ? kSteers : kRatios;
-        if (v >= 0 && v < static_cast<int32_t>(std::size(texts)))
-            return texts[v];
-        return std::to_string(v);
-    }
-    if (IsSecondGain(id))
-        return ParamFormat::FormatGainDb(v - 100);
-    switch (id) {
-    case XOVER_HI_MID:
-    case XOVER_HI:
-        if (v == XOVER_OFF)
-            return "Off";
-        if (v >= 0 && v < static_cast<int32_t>(std::size(kXovers)))
-            return kXovers[v];
-        return std::to_string(v);
-    case DELAY_A:
-    case DELAY_B: {
-        const double t = v + LookAheadMs(Value(device, LOOK_AHEAD));
-        switch (Value(device, DELAY_UNIT)) {
-        case 1: return Printed("%.1f Frms", t * 24.0 / 1000.0);
-        case 2: return Printed("%.1f Frms", t * 25.0 / 1000.0);
-        case 3: return Printed("%.1f Frms", t * 30.0 / 1000.0);
-        default: return Printed("%.1f ms", t);
-        }
-    }
-    case 102:
-        return Printed("%.2f s", v / 10.0);
-    case 104:
-        return Printed("%.1f dB/s", v < 20 ? v / 10.0 : (v - 20) * 0.5 + 2.0);
-    case LIM_THRESHOLD_A:
-    case LIM_THRESHOLD_B:
-        return Printed("%.1f dBFS", v / 10.0 - 12.0);
-    default:
-        return ParamTableGroup::GetValueText(device, param, v);
-    }
-}
-
-// The crossovers stay between their neighbours' current values. When the neighbours cross (a
-// device can send them so) the range collapses onto its minimum instead of inverting.
-int32_t ParamGroupMalachite::GetParamMin(DeviceBaseBall* device, int32_t id)
-{
-    const int32_t minimum = ParamTableGroup::GetParamMin(device, id);
-    if (id >= XOVER_LO_MID && id <= XOVER_HI && device)
-        return std::max(minimum, Value(device, id - 1));
-    return minimum;
-}
-
-int32_t ParamGroupMalachite::GetParamMax(DeviceBaseBall* device, int32_t id)
-{
-    const int32_t maximum = ParamTableGroup::GetParamMax(device, id);
-    if (id >= XOVER_LO && id <= XOVER_HI_MID && device)
-        return std::max(GetParamMin(device, id), std::min(maximum, Value(device, id + 1)));
-    return maximum;
 }

@@ -1,18 +1,15 @@
 #pragma once
 #include "device/params/ParamRow.h"
-#include "device/params/ParamTableGroup.h"
+#include "device/multiband/MultibandDynamicsGroup.h"
 
 #include <cstdint>
-#include <map>
 #include <span>
-#include <string>
-#include <utility>
 
 // The parameters of the Malachite down-mix and loudness processor (frame algorithm 47): 132 rows,
 // ids 0 to 140. Names carry a channel suffix by the configuration (2); the ratios' names and
 // texts follow the DXP mode (122); the crossovers 5 to 8 stay between their neighbours' current
 // values. Any thread for the range queries; names and texts UI thread only.
-class ParamGroupMalachite : public ParamTableGroup {
+class ParamGroupMalachite : public MultibandDynamicsGroup {
 public:
     static constexpr int32_t ALGORITHM = 47;
     static constexpr int32_t LAST_ID = 140;
@@ -25,20 +22,5 @@ public:
 
     ParamGroupMalachite(uint8_t type, uint8_t group);
 
-    const char* GetParamName(DeviceBaseBall* device, const Param* param) override;
-    const char* GetParamShortName(DeviceBaseBall* device, const Param* param) override;
-    std::string GetValueText(DeviceBaseBall* device, const Param* param, int32_t value) override;
-    int32_t GetParamMin(DeviceBaseBall* device, int32_t id) override;
-    int32_t GetParamMax(DeviceBaseBall* device, int32_t id) override;
-
     static std::span<const ParamRow> Rows();
-    // The band ratios of both channels and of the two "All" sets.
-    static bool IsRatio(int32_t id);
-
-private:
-    int32_t Value(DeviceBaseBall* device, int32_t id);
-    // Stable storage of the composed names, by (id, text).
-    const char* Keep(int32_t id, std::string text);
-
-    std::map<std::pair<int32_t, std::string>, std::string> m_names;
 };

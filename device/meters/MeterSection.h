@@ -67,6 +67,11 @@ public:
 
     // What the owning page sets after Create.
     void SetSideTexts(const char* left, const char* right);
+    // One side text each, the first channel's at the left (null: none); the caller redraws.
+    void SetLeftLabel(const char* text) { m_leftText = text ? text : ""; }
+    void SetRightLabel(const char* text) { m_rightText = text ? text : ""; }
+    const std::string& LeftLabel() const { return m_leftText; }
+    const std::string& RightLabel() const { return m_rightText; }
     // A new title, drawn at the next paint.
     void SetTitle(const char* title)
     {

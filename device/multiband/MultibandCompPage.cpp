@@ -34,15 +34,17 @@ bool MultibandCompPage::CreatePage(int32_t subId, int32_t tabX, int32_t tabY, co
     ok = m_buttons[5].Create(1005, WORDS[5], w - 60, 35, 4, 1, this) && ok;
     ok = m_bottom.Create(0, 110, w, h - 110, 4, 8, nullptr, this) && ok;
     UiBall* bottom = &m_bottom.Panel();
-    const int32_t all = m_allBase + 5 * c;
+    const int32_t all = m_layout.allBase + 5 * c;
     const int32_t places[7][3] = {
         {all, 10, 10}, {all + 3, 10, 70}, {all + 1, 115, 10}, {all + 4, 115, 70},
-        {all + 2, 220, 10}, {118, 10, 130}, {119, 115, 130},
+        {all + 2, 220, 10}, {m_layout.defeat[0], 10, 130}, {m_layout.defeat[1], 115, 130},
     };
     for (int k = 0; k < 7; ++k)
         ok = m_fields[static_cast<size_t>(k)].Create(param(places[k][0]), places[k][1], places[k][2], 95, bottom) && ok;
-    ok = m_dxp.Create(param(122), 265, 70, 4, bottom) && ok;
-    m_dxp.SetTexts("DXP", "Mode", nullptr);
+    if (m_layout.dxpButton >= 0) {
+        ok = m_dxp.Create(param(m_layout.dxpButton), 265, 70, 4, bottom) && ok;
+        m_dxp.SetTexts("DXP", "Mode", nullptr);
+    }
     UiTheme* theme = UiTheme::Current();
     Font* font = theme ? theme->GetFont(UiTheme::FONT_BOLD_12) : nullptr;
     ok = m_note1.CreateLabel(220, 140, "Comp thresholds", font, COLOR_TEXT, bottom) && ok;
@@ -59,12 +61,15 @@ int32_t MultibandCompPage::FaderSubPage()
 void MultibandCompPage::UpdateChannelLabels()
 {
     const int32_t m = MultibandLabels::HeldMode(MultibandPanel::Read(m_reader, this, MultibandLabels::CHANNEL_MODE_PARAM));
-    const char* letter = MultibandLabels::ChannelLetter(m, m_subId == FIRST_SUB_ID ? 0 : 1);
+    const char* letter = MultibandLabels::ChannelLetter(m, m_subId == FIRST_SUB_ID ? 0 : 1, m_layout.monoLetters);
+    const bool steer = m_layout.steerFrom >= 0
+        && MultibandPanel::Read(m_reader, this, m_layout.dxp) >= m_layout.steerFrom;
     for (int k = 0; k < 5; ++k) {
+        const char* word = k == 2 && steer ? "Steer" : WORDS[k];
         if (letter)
-            m_buttons[static_cast<size_t>(k)].SetTexts(letter, WORDS[k], nullptr);
+            m_buttons[static_cast<size_t>(k)].SetTexts(letter, word, nullptr);
         else
-            m_buttons[static_cast<size_t>(k)].SetTexts(WORDS[k], nullptr, nullptr);
+            m_buttons[static_cast<size_t>(k)].SetTexts(word, nullptr, nullptr);
     }
     m_buttons[5].SetTexts(WORDS[5], nullptr, nullptr);
 }
@@ -105,6 +110,8 @@ bool MultibandCompPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     case NOTIFY_PARAM_CHANGED:
         if (sender == this)
             MultibandPanel::UpdateFaders(this, DeviceBaseBall::ALL_FADERS);
+        else if (m_layout.steerFrom >= 0)
+            UpdateChannelLabels();
         break;
     default:
         break;

@@ -19,14 +19,24 @@ public:
     using ParamReader = MultibandPanel::ParamReader;
     static constexpr int32_t FIRST_SUB_ID = 1000;
 
-    static constexpr int32_t DEFAULT_ALL_BASE = 124;
+    // Where a group keeps what the compressor pages show.
+    struct Layout {
+        int32_t bandsA;        // channel A's Lo threshold; five ids a band, ten bands
+        int32_t allBase;       // channel A's "All" threshold; B's set lies 5 above
+        int32_t defeat[2];     // the defeat threshold and ratio
+        int32_t dxp;           // the compressor mode the ratios follow
+        int32_t dxpButton;     // -1: no DXP button on the sub-page
+        int32_t steerFrom;     // -1: the ratio button keeps its word; else it reads "Steer" from this mode on
+        int32_t bypass;        // the compressor bypass on the 5Band page
+        bool monoLetters;      // MultibandLabels::ChannelLetter
+    };
+    static constexpr Layout IOLITE_LAYOUT{14, 124, {118, 119}, 122, 122, -1, 13, false};
 
     MultibandCompPage();
     ~MultibandCompPage() override;
 
-    // The first channel's "All" threshold id; gain, ratio, attack and release follow it, and the
-    // second channel's set lies 5 above. Set before CreatePage.
-    void SetAllBase(int32_t firstId) { m_allBase = firstId; }
+    // Set before CreatePage.
+    void SetLayout(const Layout& layout) { m_layout = layout; }
 
     bool CreatePage(int32_t subId, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* fiveBandPage,
                     ParamGroupBase* group, ParamReader reader);
@@ -41,7 +51,7 @@ private:
     void LightButtons();
 
     int32_t m_subId = FIRST_SUB_ID;
-    int32_t m_allBase = DEFAULT_ALL_BASE;
+    Layout m_layout = IOLITE_LAYOUT;
     MultibandPanel m_top;
     std::array<ButtonBall, 6> m_buttons;
     MultibandPanel m_bottom;

@@ -36,16 +36,24 @@ bool MultibandEqPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const U
         group = MultibandPanel::EditorGroup(editor);
     m_view.SetReader([this](int32_t param) { return Read(param); });
     const auto param = [group](int32_t p) { return group ? group->GetParam(p) : nullptr; };
-    const int32_t filters[8] = {65, -1, 73, 77, 81, -1, 89, 93};
-    for (int k = 0; k < 8; ++k)
-        m_filterLinks[static_cast<size_t>(k)].Bind(filters[k] < 0 ? nullptr : param(filters[k]));
+    for (size_t k = 0; k < m_filterLinks.size(); ++k)
+        m_filterLinks[k].Bind(m_layout.filters[k] < 0 ? nullptr : param(m_layout.filters[k]));
+    if (!m_layout.bands.empty()) {
+        const std::span<const MultibandEqView::CombinedBand> bands = m_layout.bands;
+        m_view.SetChannelBandSource(
+            [this, bands](int32_t channel) {
+                return MultibandEqView::BuildCombined([this](int32_t p) { return Read(p); }, bands, 16 * channel);
+            },
+            [this] { return Read(MultibandLabels::CHANNEL_MODE_PARAM) != 0; });
+    }
     const int32_t w = rect.Width();
     const int32_t h = rect.Height();
     bool ok = m_upper.Create(10, 10, w - 10, h - 80, 4, 0, "EQ", this);
-    ok = m_bypass.Create(param(64), w - 70, 10, 4, this) && ok;
+    ok = m_bypass.Create(param(m_layout.bypass), w - 70, 10, 4, this) && ok;
     m_bypass.SetTexts("Bypass", "EQ", nullptr);
     m_bypass.SetColors(UiTheme::NO_COLOR, MultibandPanel::LIT_COLOR);
-    ok = m_view.Create(10, 70, w - 10 - 20, h - 80 - 80, &m_upper.Panel(), group) && ok;
+    ok = m_view.Create(10, 70, w - 10 - 20, h - 80 - 80, &m_upper.Panel(), group, m_layout.bypass,
+                       m_layout.viewLinks) && ok;
     ok = m_lower.Create(10, h - 65, w - 10, 65, 2, 8, nullptr, this) && ok;
     UiBall* lower = &m_lower.Panel();
     for (int k = 0; k < 5; ++k)
@@ -118,9 +126,13 @@ bool MultibandEqPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     case NOTIFY_PARAM_CHANGED:
         if (sender == this) {
             UpdateChannelLabels();
+            // The faders of frequencies and gains follow the new filter class at once; a fader
+            // that carries a filter itself is left alone.
+            if (AlgoBall* algo = m_layout.refaderOnFilter ? FindAlgoBall(this) : nullptr)
+                algo->UpdateFadersNotShowing(m_layout.filters);
             return true;
         }
-        if (sender == &m_view) {
+        if (sender == &m_view && !m_layout.refaderOnFilter) {
             if (m_buttons[3].IsSelected() || m_buttons[4].IsSelected())
                 MultibandPanel::UpdateFaders(this, FILTER_FADERS);
             return true;

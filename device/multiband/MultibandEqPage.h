@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 class ParamGroupBase;
 
@@ -20,10 +21,24 @@ public:
     static constexpr int32_t FIRST_BAND_BUTTON = 1000;
     static constexpr int32_t SELECT_BUTTON = 1005;
 
+    // Where the page's parameters are: the bypass, the eight combined filters (channel A's four,
+    // then B's; -1 none), the view's links from the bypass on and its bands, and whether a filter
+    // change reassigns every fader that does not carry a filter.
+    struct Layout {
+        int32_t bypass;
+        int32_t filters[8];
+        int32_t viewLinks;
+        std::span<const MultibandEqView::CombinedBand> bands;   // empty: the view's own three slots
+        bool refaderOnFilter;
+    };
+    static constexpr Layout IOLITE_LAYOUT{64, {65, -1, 73, 77, 81, -1, 89, 93}, MultibandEqView::LINK_COUNT, {}, false};
+
     MultibandEqPage();
     ~MultibandEqPage() override;
 
     // `group` null: the group of the editor above `editor`. `reader` null: values through the device.
+    // Set before CreatePage.
+    void SetLayout(const Layout& layout) { m_layout = layout; }
     bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* editor,
                     ParamGroupBase* group = nullptr, ParamReader reader = nullptr);
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
@@ -46,4 +61,5 @@ private:
     std::array<ButtonBall, 6> m_buttons;
     bool m_selected = false;   // false: channel A
     ParamReader m_reader;
+    Layout m_layout = IOLITE_LAYOUT;
 };

@@ -21,7 +21,9 @@ constexpr double NOTCH_WIDTHS[] = {0.02, 0.03, 0.04, 0.05, 0.06, 0.08, 0.1, 0.12
 constexpr double PARAMETRIC_WIDTHS[] = {0.1, 0.12, 0.16, 0.2, 0.25, 0.32, 0.4, 0.5, 0.63,
                                         0.8, 1.0,  1.25, 1.6, 2.0,  2.5,  3.2, 4.0};
 
-constexpr int32_t SLOTS[] = {0, 2, 3};   // slot 1 has no parameters
+// Slots 0, 2 and 3 of channel A (slot 1 has no parameters).
+constexpr MultibandEqView::CombinedBand SLOTS[] = {{65, true}, {73, false}, {77, false}};
+constexpr int32_t LAST_COMBINED = 39;
 constexpr int32_t HIGHEST_FREQUENCY_INDEX = 252;
 constexpr int32_t MARGIN = 3;   // half the width of the dot skin image
 constexpr const char* GRID_LABELS[] = {"0.1", "1.0", "10.0"};
@@ -104,17 +106,28 @@ int32_t MultibandEqView::GridStep(int32_t frequencyIndex)
 
 EqBandList MultibandEqView::BuildBands(const ParamReader& read, int32_t channel)
 {
+    return BuildCombined(read, SLOTS, 16 * (channel == 0 ? 0 : 1));
+}
+
+EqBandList MultibandEqView::BuildCombined(const ParamReader& read, std::span<const CombinedBand> bands, int32_t offset)
+{
     EqBandList list;
     list.sampleRate = SAMPLE_RATE;
     list.pointCount = static_cast<int16_t>(GridStep(HIGHEST_FREQUENCY_INDEX + 1));
     list.bandCount = 0;
     if (!read)
         return list;
-    for (const int32_t slot : SLOTS) {
-        const int32_t base = 65 + 16 * (channel == 0 ? 0 : 1) + 4 * slot;
+    for (const CombinedBand& ids : bands) {
+        if (list.bandCount >= EqBandList::MAX_BANDS)
+            break;
+        const int32_t base = ids.filter + offset;
         const int32_t filter = read(base);
-        const int32_t i = IndexInClass(filter);
         EqBandList::Band& band = list.bands[list.bandCount++];
+        band = EqBandList::Band{};
+        band.step = static_cast<int16_t>(std::clamp<int32_t>(GridStep(read(base + 1)), -1, INT16_MAX));
+        if (filter < 0 || filter > LAST_COMBINED)
+            continue;
+        const int32_t i = IndexInClass(filter);
         switch (ClassOf(filter)) {
         case FILTER_NOTCH:
             band.type = 2;
@@ -127,17 +140,16 @@ EqBandList MultibandEqView::BuildBands(const ParamReader& read, int32_t channel)
             band.gain = (read(base + 2) - 120) / 10.0;
             break;
         case FILTER_SHELVING:
-            band.type = slot == 0 ? 3 : 4;
+            band.type = ids.low ? 3 : 4;
             band.slope = i;
             band.gain = (read(base + 2) - 120) / 10.0;
             break;
         case FILTER_CUT:
-            band.type = slot == 0 ? 6 : 5;
+            band.type = ids.low ? 6 : 5;
             band.width = i == 0 ? BESSEL_DAMPING : BUTTERWORTH_DAMPING;
             band.gain = 0.0;
             break;
         }
-        band.step = static_cast<int16_t>(GridStep(read(base + 1)));
     }
     return list;
 }

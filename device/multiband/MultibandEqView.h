@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 class ParamGroupBase;
 
@@ -65,6 +66,16 @@ public:
     static int32_t GridStep(int32_t frequencyIndex);
     // The band list of channel c (0 = A, 1 = B) from the reader's values of slots 0, 2 and 3.
     static EqBandList BuildBands(const ParamReader& read, int32_t channel);
+
+    // A band whose filter is one combined value (0..39) at `filter`, its frequency, gain and
+    // notch depth at the next three ids; the low band has a low shelf and a high-pass.
+    struct CombinedBand {
+        int32_t filter;
+        bool low;
+    };
+    // Every band, always on, its ids moved by `offset`. A combined value outside 0..39 draws the
+    // band as unity at its frequency.
+    static EqBandList BuildCombined(const ParamReader& read, std::span<const CombinedBand> bands, int32_t offset);
 
     const EqCurve& Curve() const { return m_curve; }
 

@@ -21,8 +21,10 @@ public:
     MultibandFiveBandPage();
     ~MultibandFiveBandPage() override;
 
-    // The compressor sub-pages' first "All" id (MultibandCompPage::SetAllBase). Set before CreatePage.
-    void SetAllBase(int32_t firstId) { m_allBase = firstId; }
+    // The compressor sub-pages' first "All" id. Set before CreatePage.
+    void SetAllBase(int32_t firstId) { m_layout.allBase = firstId; }
+    // Set before CreatePage.
+    void SetLayout(const MultibandCompPage::Layout& layout) { m_layout = layout; }
     bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* editor,
                     ParamGroupBase* group = nullptr, ParamReader reader = nullptr);
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
@@ -40,5 +42,5 @@ private:
     std::array<ParamLink, LINK_COUNT> m_links;
     ParamReader m_reader;
     int m_active = 0;
-    int32_t m_allBase = MultibandCompPage::DEFAULT_ALL_BASE;
+    MultibandCompPage::Layout m_layout = MultibandCompPage::IOLITE_LAYOUT;
 };

@@ -36,24 +36,29 @@ int32_t MultibandLabels::LoudnessTrimB(int32_t mode)
     }
 }
 
-MultibandLabels::FiveBand MultibandLabels::FiveBandFor(int32_t mode)
+MultibandLabels::FiveBand MultibandLabels::FiveBandFor(int32_t mode, bool monoLetters)
 {
     if (mode == 0)
         return {"L / R", nullptr, false, true};   // the hidden second tab keeps its text
     if (mode == 2)
         return {"M", "S", true, false};
+    if (monoLetters && mode >= 3 && mode <= 5)
+        return {"L", "R", true, false};
     return {"A", "B", true, false};
 }
 
-const char* MultibandLabels::ChannelLetter(int32_t mode, int32_t channel)
+const char* MultibandLabels::ChannelLetter(int32_t mode, int32_t channel, bool monoLetters)
 {
     switch (mode) {
     case 0: return nullptr;
     case 2: return channel == 0 ? "M" : "S";
-    case 1:
     case 3:
     case 4:
-    case 5: return channel == 0 ? "A" : "B";
+    case 5:
+        if (monoLetters)
+            return channel == 0 ? "L" : "R";
+        return channel == 0 ? "A" : "B";
+    case 1: return channel == 0 ? "A" : "B";
     default: return "";
     }
 }

@@ -35,11 +35,12 @@ public:
         bool secondShown;
         bool forceFirst;
     };
-    static FiveBand FiveBandFor(int32_t mode);
+    // `monoLetters`: modes 3, 4 and 5 letter the channels "L" and "R" rather than "A" and "B".
+    static FiveBand FiveBandFor(int32_t mode, bool monoLetters = false);
 
     // The channel letter of sub-page `channel` (0, 1) on the compressor and EQ buttons: null in
     // mode 0 (one-line buttons), "" for a mode outside 0..5.
-    static const char* ChannelLetter(int32_t mode, int32_t channel);
+    static const char* ChannelLetter(int32_t mode, int32_t channel, bool monoLetters = false);
 
     // Limit page: channel B's output fader shown; link on hides B's threshold and soft clip.
     static bool LimitOutputBShown(int32_t mode) { return mode == 1 || mode == 3 || mode == 4 || mode == 5; }

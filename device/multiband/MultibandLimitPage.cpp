@@ -21,26 +21,29 @@ bool MultibandLimitPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, cons
     const int32_t h = rect.Height();
     bool ok = m_limiter.Create(10, 10, w - 10, 200, 4, 8, "Brickwall Limiter", this);
     UiBall* limiter = &m_limiter.Panel();
-    ok = m_clipA.Create(param(110), 10, 35, 100, limiter) && ok;
-    ok = m_clipB.Create(param(111), 120, 35, 100, limiter) && ok;
-    ok = m_thresholdA.Create(param(108), 10, 95, 100, limiter) && ok;
-    ok = m_thresholdB.Create(param(109), 120, 95, 100, limiter) && ok;
-    ok = m_link.Create(param(113), (w - 10) - 105, 35, 7, limiter) && ok;
+    constexpr int32_t PLACES[4][2] = {{10, 35}, {120, 35}, {10, 95}, {120, 95}};
+    for (size_t k = 0; k < m_fields.size(); ++k)
+        ok = m_fields[k].Create(param(m_layout.fields[k]), PLACES[k][0], PLACES[k][1], 100, limiter) && ok;
+    if (m_layout.extra >= 0)
+        ok = m_extra.Create(param(m_layout.extra), 245, 35, 110, limiter) && ok;
+    ok = m_link.Create(param(m_layout.link), (w - 10) - 105, m_layout.linkY, 7, limiter) && ok;
     m_link.SetTexts("Link", "Limiter", nullptr);
     m_link.SetColors(UiTheme::NO_COLOR, MultibandPanel::LIT_COLOR);
     ok = m_output.Create(10, 210, w - 10, h - 210, 4, 8, "Output", this) && ok;
-    ok = m_outputA.Create(param(114), 10, 35, 100, &m_output.Panel()) && ok;
-    ok = m_outputB.Create(param(115), 120, 35, 100, &m_output.Panel()) && ok;
+    ok = m_outputA.Create(param(m_layout.outputs[0]), 10, 35, 100, &m_output.Panel()) && ok;
+    ok = m_outputB.Create(param(m_layout.outputs[1]), 120, 35, 100, &m_output.Panel()) && ok;
     UpdateChannelMode();
     return ok;
 }
 
 void MultibandLimitPage::UpdateChannelMode()
 {
-    const bool second = MultibandLabels::LimitSecondShown(MultibandPanel::Read(m_reader, this, MultibandLabels::LIMIT_LINK_PARAM));
-    for (ParamField* field : {&m_thresholdB, &m_clipB}) {
-        field->SetVisible(second);
-        field->ReleaseSelection();
+    const bool second = MultibandLabels::LimitSecondShown(MultibandPanel::Read(m_reader, this, m_layout.link));
+    for (size_t k = 0; k < m_fields.size(); ++k) {
+        if ((m_layout.hiddenWhenLinked & (1u << k)) == 0)
+            continue;
+        m_fields[k].SetVisible(second);
+        m_fields[k].ReleaseSelection();
     }
     const int32_t m = MultibandLabels::HeldMode(MultibandPanel::Read(m_reader, this, MultibandLabels::CHANNEL_MODE_PARAM));
     m_outputB.SetVisible(MultibandLabels::LimitOutputBShown(m));

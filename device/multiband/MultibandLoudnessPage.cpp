@@ -2,6 +2,8 @@
 
 #include "device/multiband/MultibandLabels.h"
 #include "device/params/ParamGroupBase.h"
+#include "ui/ThemeWords.h"
+#include "ui/UiTheme.h"
 
 MultibandLoudnessPage::MultibandLoudnessPage()
 {
@@ -29,9 +31,17 @@ bool MultibandLoudnessPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, c
         {102, 110, 155, 90}, {101, w - 110, 35, 90}, {104, w - 110, 95, 90}, {121, w - 110, 155, 90},
         {123, w - 140, 215, 120}, {105, 10, 215, 90}, {106, 110, 215, 90},
     };
+    constexpr int MEASURE = 8;
     for (int k = 0; k < 11; ++k)
-        ok = m_fields[static_cast<size_t>(k)].Create(param(places[k][0]), places[k][1], places[k][2], places[k][3],
+        if (k != MEASURE || m_measure)
+            ok = m_fields[static_cast<size_t>(k)].Create(param(places[k][0]), places[k][1], places[k][2], places[k][3],
                                                      &m_panel.Panel()) && ok;
+    if (!m_measure) {
+        UiTheme* theme = UiTheme::Current();
+        Font* font = theme ? theme->GetFont(UiTheme::FONT_BOLD_12) : nullptr;
+        ok = m_note1.CreateLabel(220, 230, "Target and Freeze Level", font, COLOR_TEXT, &m_panel.Panel()) && ok;
+        ok = m_note2.CreateLabel(220, 245, "are relative to Ref Level", font, COLOR_TEXT, &m_panel.Panel()) && ok;
+    }
     return ok;
 }
 

@@ -6,7 +6,11 @@
 #include "ui/ThemeWords.h"
 #include "ui/UiTheme.h"
 
-MultibandMainPage::MultibandMainPage() = default;
+MultibandMainPage::MultibandMainPage()
+{
+    for (ParamLink& link : m_reported)
+        link.SetOwner(this);
+}
 MultibandMainPage::~MultibandMainPage() = default;
 
 bool MultibandMainPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* editor,
@@ -37,18 +41,24 @@ bool MultibandMainPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const
     ok = m_inputB.Create(param(1), 120, 30, 100, input) && ok;
     ok = m_delayA.Create(param(9), 10, 90, 100, input) && ok;
     ok = m_delayB.Create(param(10), 120, 90, 100, input) && ok;
-    ok = m_phaseA.Create(param(116), w - 130, 30, 4, input) && ok;
-    ok = m_phaseB.Create(param(117), w - 70, 30, 4, input) && ok;
+    ok = m_phaseA.Create(param(m_layout.phases[0]), w - 130, 30, 4, input) && ok;
+    ok = m_phaseB.Create(param(m_layout.phases[1]), w - 70, 30, 4, input) && ok;
     m_phaseA.SetColors(UiTheme::NO_COLOR, lit);
     m_phaseB.SetColors(UiTheme::NO_COLOR, lit);
-    ok = m_delayUnit.Create(param(120), (w - 10) - 120, 90, 110, input) && ok;
+    ok = m_delayUnit.Create(param(m_layout.delayUnit), (w - 10) - 120, 90, 110, input) && ok;
     ok = m_side.Create(10, 225, 120, 155, 4, 8, m_sideTitle, this) && ok;
     ok = m_sideFieldA.Create(param(m_sideFirst), 10, 30, 100, &m_side.Panel()) && ok;
-    ok = m_sideFieldB.Create(param(m_sideSecond), 10, 90, 100, &m_side.Panel()) && ok;
-    ok = m_setup.Create(135, 225, w - 135, 155, 4, 8, "Setup", this) && ok;
-    ok = m_lookAhead.Create(param(11), 10, 30, 100, &m_setup.Panel()) && ok;
-    ok = m_reference.Create(param(12), 10, 90, 100, &m_setup.Panel()) && ok;
-    ok = m_channelMode.Create(param(2), (w - 135) - 120, 30, 110, &m_setup.Panel()) && ok;
+    if (m_sideSecond >= 0)
+        ok = m_sideFieldB.Create(param(m_sideSecond), 10, 90, 100, &m_side.Panel()) && ok;
+    const int32_t rightWidth = w - 135;
+    ok = m_setup.Create(135, 225, rightWidth, 155, 4, 8, m_layout.rightTitle, this) && ok;
+    for (size_t k = 0; k < m_right.size(); ++k) {
+        const Place& p = m_layout.right[k];
+        if (p.id >= 0)
+            ok = m_right[k].Create(param(p.id), p.x < 0 ? rightWidth + p.x : p.x, p.y, p.width, &m_setup.Panel()) && ok;
+    }
+    for (size_t k = 0; k < m_reported.size(); ++k)
+        m_reported[k].Bind(m_layout.reported[k] >= 0 ? param(m_layout.reported[k]) : nullptr);
     return ok;
 }
 
@@ -64,4 +74,8 @@ void MultibandMainPage::UpdateChannelLabels()
         m_phaseB.SetVisible(labels.phaseBShown);
     m_inputB.SetVisible(labels.inputBShown);
     m_delayB.SetVisible(labels.delayBShown);
+    const int32_t trim = MultibandLabels::LoudnessTrimB(m);
+    for (size_t k = 0; k < m_right.size(); ++k)
+        if (m_layout.secondTrim >= 0 && m_layout.right[k].id == m_layout.secondTrim && trim >= 0)
+            m_right[k].SetVisible(trim != 0);
 }

@@ -1,11 +1,13 @@
 #pragma once
 #include "device/multiband/MultibandPanel.h"
+#include "device/params/ParamLink.h"
 #include "device/widgets/ParamButton.h"
 #include "device/widgets/ParamField.h"
 #include "ui/widgets/EditTextBall.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/StaticBall.h"
 
+#include <array>
 #include <cstdint>
 
 class ParamGroupBase;
@@ -16,11 +18,34 @@ class MultibandMainPage : public FlipPageBall {
 public:
     using ParamReader = MultibandPanel::ParamReader;
 
+    // A field of the right-hand panel; x below 0 counts from the panel's right edge.
+    struct Place {
+        int32_t id;   // -1: none
+        int32_t x;
+        int32_t y;
+        int32_t width;
+    };
+    // What differs between the groups: the phase switches, the delay unit, the right-hand panel
+    // below the input panel, a field of it shown only in modes 1 to 3, and two parameters whose
+    // changes the page reports to the editor.
+    struct Layout {
+        int32_t phases[2];
+        int32_t delayUnit;
+        const char* rightTitle;
+        Place right[3];
+        int32_t secondTrim;   // -1: none
+        int32_t reported[2];  // -1: none
+    };
+    static constexpr Layout IOLITE_LAYOUT{
+        {116, 117}, 120, "Setup", {{11, 10, 30, 100}, {12, 10, 90, 100}, {2, -120, 30, 110}}, -1, {-1, -1}};
+
     MultibandMainPage();
     ~MultibandMainPage() override;
 
+    void SetLayout(const Layout& layout) { m_layout = layout; }
+
     // The small panel below the name, left of "Setup": its title and the two fields it holds
-    // (the filters by default). Set before CreatePage.
+    // (the filters by default; -1: none). Set before CreatePage.
     void SetSidePanel(const char* title, int32_t first, int32_t second)
     {
         m_sideTitle = title;
@@ -48,8 +73,10 @@ private:
     MultibandPanel m_side;
     ParamField m_sideFieldA, m_sideFieldB;
     MultibandPanel m_setup;
-    ParamField m_lookAhead, m_reference, m_channelMode;
+    std::array<ParamField, 3> m_right;
+    std::array<ParamLink, 2> m_reported;
     ParamReader m_reader;
+    Layout m_layout = IOLITE_LAYOUT;
     const char* m_sideTitle = "Filter";
     int32_t m_sideFirst = 3;    // "Lo Cut"
     int32_t m_sideSecond = 4;   // "Hi Cut"

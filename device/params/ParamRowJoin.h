@@ -13,3 +13,13 @@ constexpr std::array<ParamRow, (N + ...)> JoinRows(const ParamRow (&... blocks)[
 {
     return JoinTables(blocks...);
 }
+
+// The same for blocks that are std::arrays (blocks a constexpr function makes).
+template <size_t... N>
+constexpr std::array<ParamRow, (N + ...)> JoinRowArrays(const std::array<ParamRow, N>&... blocks)
+{
+    std::array<ParamRow, (N + ...)> out{};
+    size_t next = 0;
+    ((std::copy(blocks.begin(), blocks.end(), out.begin() + static_cast<std::ptrdiff_t>(next)), next += N), ...);
+    return out;
+}
