@@ -57,6 +57,8 @@
 #include "algorithms/reverb/ParamGroupChert.h"
 #include "algorithms/reverb/ParamGroupHalite.h"
 #include "algorithms/reverb/ParamGroupHowlite.h"
+#include "algorithms/reverb/ParamGroupSodalite.h"
+#include "algorithms/reverb/ParamGroupSunstone.h"
 #include "algorithms/reverb/ParamGroupThulite.h"
 #include "device/params/ParamGroupBase.h"
 #include "mainframe/ParamGroupEngGeneral.h"
@@ -91,6 +93,11 @@ template <class Editor, class Group>
 constexpr FrameAlgoRow Edited(const char* name, bool bypass)
 {
     return FrameAlgoRow{ name, nullptr, true, true, bypass, &MakeEditor<Editor>, &MakeGroup<Group> };
+}
+template <class Group>
+constexpr FrameAlgoRow Grouped(const char* name, bool bypass)
+{
+    return FrameAlgoRow{ name, nullptr, true, true, bypass, nullptr, &MakeGroup<Group> };
 }
 constexpr FrameAlgoRow Empty(const char* name, bool bypass)
 {
@@ -133,8 +140,8 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Realgar", SHOWN),
     Algo("Moonstone", SHOWN),
     Algo("Quartz", SHOWN),
-    Algo("Sodalite", SHOWN),
-    Algo("Sunstone", SHOWN),
+    Grouped<ParamGroupSodalite>("Sodalite", SHOWN),
+    Grouped<ParamGroupSunstone>("Sunstone", SHOWN),
     Algo("Talc", SHOWN),
     Algo("Peridot", SHOWN),
     Algo("Jet", SHOWN),
