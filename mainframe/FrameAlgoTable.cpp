@@ -51,6 +51,8 @@
 #include "algorithms/reverb/AlgoChertBall.h"
 #include "algorithms/reverb/AlgoHaliteBall.h"
 #include "algorithms/reverb/AlgoHowliteBall.h"
+#include "algorithms/reverb/AlgoSodaliteBall.h"
+#include "algorithms/reverb/AlgoSunstoneBall.h"
 #include "algorithms/reverb/AlgoThuliteBall.h"
 #include "algorithms/reverb/ParamGroupAmber.h"
 #include "algorithms/reverb/ParamGroupAzurite.h"
@@ -94,11 +96,6 @@ constexpr FrameAlgoRow Edited(const char* name, bool bypass)
 {
     return FrameAlgoRow{ name, nullptr, true, true, bypass, &MakeEditor<Editor>, &MakeGroup<Group> };
 }
-template <class Group>
-constexpr FrameAlgoRow Grouped(const char* name, bool bypass)
-{
-    return FrameAlgoRow{ name, nullptr, true, true, bypass, nullptr, &MakeGroup<Group> };
-}
 constexpr FrameAlgoRow Empty(const char* name, bool bypass)
 {
     return FrameAlgoRow{ name, nullptr, false, false, bypass, nullptr, nullptr };
@@ -140,8 +137,8 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Realgar", SHOWN),
     Algo("Moonstone", SHOWN),
     Algo("Quartz", SHOWN),
-    Grouped<ParamGroupSodalite>("Sodalite", SHOWN),
-    Grouped<ParamGroupSunstone>("Sunstone", SHOWN),
+    Edited<AlgoSodaliteBall, ParamGroupSodalite>("Sodalite", SHOWN),
+    Edited<AlgoSunstoneBall, ParamGroupSunstone>("Sunstone", SHOWN),
     Algo("Talc", SHOWN),
     Algo("Peridot", SHOWN),
     Algo("Jet", SHOWN),

@@ -18,6 +18,8 @@ tab-separated (algo_param_expect.py's --level format):
     P id name short discrete          a row ("-" for no short name)
     N id                              an id without a row
     R context id minimum maximum      the range ("-": no context)
+    C count                           the editor's fader page count, page 0 included
+    F page id id id id id id          the parameters of fader page `page` (-1: none)
     T context id value text           the value text while the context's values stand; "o/ID=VALUE"
                                       names a value of the group, unnamed values read 0
 """
@@ -30,6 +32,7 @@ from ruby_param_expect import freq_text
 
 SODALITE_HEADING = "Sodalite parameter group"
 SUNSTONE_HEADING = "Sunstone"
+EDITOR_HEADING = "Sodalite editor pages"
 ENGINE_TYPE = 1
 TAPS = 24
 WORDS = ["Delay", "Level", "Pan", "Shade", "Feedback", "Phase"]
@@ -332,6 +335,13 @@ def lines_of(group, full_delays):
     return out
 
 
+def fader_lines(text):
+    pages = [(int(c[0]), [number(x.split()[0]) for x in c[1:]]) for c in table_after(text, "| fader page |")]
+    if [p for p, _ in pages] != list(range(1, len(pages) + 1)) or any(len(ids) != 6 for _, ids in pages):
+        fail("fader map does not give pages 1..n of six faders")
+    return ["C\t%d" % (len(pages) + 1)] + ["F\t%d\t%s" % (p, "\t".join(str(i) for i in ids)) for p, ids in pages]
+
+
 def main():
     if len(sys.argv) != 2:
         fail("usage: early_reflection_param_expect.py DESCRIPTION.md")
@@ -357,6 +367,7 @@ def main():
     first = int(m.group(1))
     rows = globals_s + tap_rows(template, first, rules, (None, None))
     out += lines_of(Group(34, rows, first, None), True)
+    out += fader_lines(section(markdown, EDITOR_HEADING))
 
     sunstone = section(markdown, SUNSTONE_HEADING)
     m = re.search(r"tap k \(1 to 24\) owns ids (\d+) \+ 6\(k - 1\) \+ j with the same six names, ranges and texts as "
@@ -371,6 +382,7 @@ def main():
     if len(rows) != 166 or len(globals_u) != first:
         fail("Sunstone rows")
     out += lines_of(Group(35, rows, first, None), False)
+    out += fader_lines(sunstone)
     sys.stdout.write("# Written by tools/early_reflection_param_expect.py (the line format is in the script); "
                      "regenerate it, do not edit.\n")
     sys.stdout.write("".join(line + "\n" for line in out))

@@ -12,6 +12,9 @@
 //   upmix-bands B [ID VALUE]... -> upmix-bands (TYPE STEP WIDTH SLOPE GAIN)...   its band list
 //   jade-eq CH [ID VALUE]...    -> jade-eq r0 .. r264     the Jade EQ view's response of channel CH
 //   jade-bands CH [ID VALUE]... -> jade-bands (TYPE STEP WIDTH SLOPE GAIN)...   its band list
+//   shade-eq FIRST [ID VALUE]...    -> shade-eq r0 .. r241     the early-reflection shade EQ view's response,
+//                                                     its bands from Lo Freq at FIRST
+//   shade-bands FIRST [ID VALUE]... -> shade-bands (TYPE STEP WIDTH SLOPE GAIN)...   its band list
 //   mica-bands CH [ID VALUE]...    -> mica-bands (KIND STEP WIDTH GAIN)...   the high-resolution EQ
 //                                                     graph's band record of Mica channel CH
 //   mica-eq Z CH [ID VALUE]...     -> mica-eq r0 .. r1145   its response with zoom value Z, on the fine
@@ -26,6 +29,7 @@
 #include "algorithms/eq_fx_surround/EqGraphBall.h"
 #include "algorithms/eq_fx_surround/ParamGroupMica.h"
 #include "algorithms/eq_fx_surround/UpmixContourView.h"
+#include "algorithms/reverb/EarlyReflectionBall.h"
 #include "device/eq/EqCurve.h"
 #include "device/eq/EqCurveFine.h"
 #include "device/multiband/IoliteFiveBandGain.h"
@@ -33,6 +37,7 @@
 #include "device/multiband/MultibandEqView.h"
 #include "device/multiband/MultibandGainStrip.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -97,7 +102,8 @@ bool RunLine(const std::string& line, EqCurve& curve)
         for (int i = 0; i < EqCurve::POINT_COUNT; ++i)
             out.push_back(curve.Frequency(i));
     } else if (word == "eq" || word == "bands" || word == "ruby-eq" || word == "ruby-bands" || word == "jade-eq" ||
-               word == "jade-bands" || word == "upmix-eq" || word == "upmix-bands") {
+               word == "jade-bands" || word == "upmix-eq" || word == "upmix-bands" || word == "shade-eq" ||
+               word == "shade-bands") {
         int32_t channel = 0;
         std::map<int32_t, int32_t> values;
         if (!(in >> channel) || !ReadValues(in, values))
@@ -109,6 +115,7 @@ bool RunLine(const std::string& line, EqCurve& curve)
         const EqBandList list = word.starts_with("ruby-")   ? AlgoRubyBall::EQBasePage::BuildBands(read, channel)
                                 : word.starts_with("jade-") ? JadeEqBands::Build(read, channel)
                                 : word.starts_with("upmix-") ? UpmixContourView::BuildBands(read, channel)
+                                : word.starts_with("shade-") ? EarlyReflectionBall::ShadePage::EqView::BuildBands(read, channel)
                                                             : MultibandEqView::BuildBands(read, channel);
         if (word.ends_with("bands")) {
             for (int b = 0; b < list.bandCount; ++b) {
@@ -118,7 +125,9 @@ bool RunLine(const std::string& line, EqCurve& curve)
             }
         } else {
             curve.ComputeResponse(list);
-            for (int i = 0; i < EqCurve::POINT_COUNT; ++i)
+            // The shade EQ computes its 242 points only; past them the curve holds older values.
+            const int points = word == "shade-eq" ? std::min<int>(list.pointCount, EqCurve::POINT_COUNT) : EqCurve::POINT_COUNT;
+            for (int i = 0; i < points; ++i)
                 out.push_back(curve.Response(i));
         }
     } else if (word == "mica-bands" || word == "mica-eq") {

@@ -62,7 +62,7 @@ TEST(EarlyReflectionGroupsExpected, MatchTheirDescription)
             uint8_t g = 0;
             int32_t dependant = 0;
             EXPECT_FALSE(group->GetRangeDependency(param->GetId(), 0, g, dependant));
-        } else if (!expectedgroups::CheckContextLine(c, *group, devices)) {
+        } else if (!expectedgroups::CheckContextLine(c, *group, devices) && c[0] != "C" && c[0] != "F") {
             ADD_FAILURE() << "unknown line";
         }
     }
