@@ -20,7 +20,8 @@ constexpr int32_t TAB_X = 14, TAB_Y = 8, TAB_STEP = 56;
 constexpr int32_t STRIP_WIDTH = 10, STRIP_TOP = 30, STRIP_GAP = 5;
 constexpr int32_t FIELD_WIDTH = 100;
 
-constexpr PagePlace kMirror[] = {Button({35, 30}, EarlyReflectionBall::MIRROR, "Mirror L/R")};
+// Centred in its panel, wide enough for its caption.
+constexpr PagePlace kMirror[] = {Button({15, 30}, EarlyReflectionBall::MIRROR, "Mirror L/R", SKIN_WIDE)};
 constexpr PagePlace kOutput[] = {
     Field({10, 30, FIELD_WIDTH}, E::OUTPUT_FORMAT), Field({10, 90, FIELD_WIDTH}, E::IN_LEVEL),
     Field({120, 90, FIELD_WIDTH}, E::DRY_LEVEL), Field({230, 90, FIELD_WIDTH}, E::WET_LEVEL),
