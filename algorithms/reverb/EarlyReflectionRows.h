@@ -2,7 +2,9 @@
 #include "device/params/ParamRow.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 // The shape the Sodalite and Sunstone early-reflection generators share: 24 taps of six parameters
 // each after the generator's own global rows, and the row builders of the taps.
@@ -116,3 +118,21 @@ constexpr std::array<ParamRow, 6> kEarlyLevelRows = {{
     Row(EarlyReflection::IN_LEVEL, "In Level", -100, 0, FORMAT_GAIN_DB),
 }};
 constexpr ParamRow kEarlyDiffusionRow = Row(EarlyReflection::DIFFUSION, "Diffusion", 0, 3).Names(kEarlyDiffusionNames);
+
+// A generator's whole table: the shared levels (ids 0 to 5), its own rows from id 6 up to the shade
+// EQ, the shade EQ from `shadeEq` and the 24 taps after it.
+template <size_t N>
+constexpr std::array<ParamRow, N> EarlyRows(std::span<const ParamRow> own, int32_t shadeEq, int32_t panMax)
+{
+    std::array<ParamRow, N> rows{};
+    size_t n = 0;
+    for (const ParamRow& row : kEarlyLevelRows)
+        rows[n++] = row;
+    for (const ParamRow& row : own)
+        rows[n++] = row;
+    for (const ParamRow& row : EarlyShadeEqRows(shadeEq))
+        rows[n++] = row;
+    for (const ParamRow& row : EarlyTapRows(shadeEq + EarlyReflection::SHADE_EQ_IDS, panMax))
+        rows[n++] = row;
+    return rows;
+}

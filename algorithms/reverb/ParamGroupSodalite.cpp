@@ -11,22 +11,14 @@ using S = ParamGroupSodalite;
 constexpr const char* const kFormatNames[] = {"C Mono", "LR Mono", "LR Stereo", "LCR"};
 constexpr int32_t kPositions[] = {S::POSITION};
 
-constexpr auto kRows = [] {
-    std::array<ParamRow, S::PARAM_COUNT> rows{};
-    size_t n = 0;
-    for (const ParamRow& row : kEarlyLevelRows)
-        rows[n++] = row;
-    rows[n++] = Row(EarlyReflection::OUTPUT_FORMAT, "Output Format", 0, 3).Names(kFormatNames);
-    rows[n++] = kEarlyDiffusionRow;
-    rows[n++] = Row(S::POSITION, "Position", -63, 63);
-    for (const ParamRow& row : EarlyShadeEqRows(S::SHADE_EQ))
-        rows[n++] = row;
-    for (const ParamRow& row : EarlyTapRows(S::FIRST_TAP, S::PAN_MAX))
-        rows[n++] = row;
-    return rows;
-}();
+constexpr ParamRow kOwnRows[] = {
+    Row(EarlyReflection::OUTPUT_FORMAT, "Output Format", 0, 3).Names(kFormatNames),
+    kEarlyDiffusionRow,
+    Row(S::POSITION, "Position", -63, 63),
+};
+constexpr auto kRows = EarlyRows<S::PARAM_COUNT>(kOwnRows, S::SHADE_EQ, S::PAN_MAX);
 static_assert(CheckParamTable(kRows));
-static_assert(kRows.back().def.id == S::PARAM_COUNT - 1);
+static_assert(kRows.back().def.id == S::PARAM_COUNT - 1 && S::FIRST_TAP - S::SHADE_EQ == EarlyReflection::SHADE_EQ_IDS);
 
 }  // namespace
 

@@ -20,25 +20,17 @@ constexpr std::array<int16_t, S::PAN_MAX + 1> MakePanDegrees()
     return degrees;
 }
 
-constexpr auto kRows = [] {
-    std::array<ParamRow, S::PARAM_COUNT> rows{};
-    size_t n = 0;
-    for (const ParamRow& row : kEarlyLevelRows)
-        rows[n++] = row;
-    rows[n++] = Row(EarlyReflection::OUTPUT_FORMAT, "Output Format", S::FIRST_FORMAT, S::FIRST_FORMAT + 3).Discrete();
-    rows[n++] = kEarlyDiffusionRow;
-    rows[n++] = Row(S::X_POS, "X Pos", -63, 63);
-    rows[n++] = Row(S::Y_POS, "Y Pos", -63, 63);
-    rows[n++] = Row(S::BLEED, "Bleed", -100, 0, FORMAT_GAIN_DB);
-    rows[n++] = Row(S::FOCUS, "Focus", 0, 100);
-    for (const ParamRow& row : EarlyShadeEqRows(S::SHADE_EQ))
-        rows[n++] = row;
-    for (const ParamRow& row : EarlyTapRows(S::FIRST_TAP, S::PAN_MAX))
-        rows[n++] = row;
-    return rows;
-}();
+constexpr ParamRow kOwnRows[] = {
+    Row(EarlyReflection::OUTPUT_FORMAT, "Output Format", S::FIRST_FORMAT, S::FIRST_FORMAT + 3).Discrete(),
+    kEarlyDiffusionRow,
+    Row(S::X_POS, "X Pos", -63, 63),
+    Row(S::Y_POS, "Y Pos", -63, 63),
+    Row(S::BLEED, "Bleed", -100, 0, FORMAT_GAIN_DB),
+    Row(S::FOCUS, "Focus", 0, 100),
+};
+constexpr auto kRows = EarlyRows<S::PARAM_COUNT>(kOwnRows, S::SHADE_EQ, S::PAN_MAX);
 static_assert(CheckParamTable(kRows));
-static_assert(kRows.back().def.id == S::PARAM_COUNT - 1);
+static_assert(kRows.back().def.id == S::PARAM_COUNT - 1 && S::FIRST_TAP - S::SHADE_EQ == EarlyReflection::SHADE_EQ_IDS);
 
 }  // namespace
 
