@@ -28,7 +28,7 @@ import re
 import sys
 
 from algo_param_expect import fail, quoted, section, table_after
-from ruby_param_expect import freq_text
+from ruby_param_expect import described_freq_text
 
 SODALITE_HEADING = "Sodalite parameter group"
 SUNSTONE_HEADING = "Sunstone"
@@ -347,10 +347,7 @@ def main():
         fail("usage: early_reflection_param_expect.py DESCRIPTION.md")
     with open(sys.argv[1], encoding="utf-8") as f:
         markdown = f.read()
-    m = re.search(r"80-entry table of three-digit mantissas \(([\d, ]+)\)", markdown)
-    if not m or len(m.group(1).split(",")) != 80:
-        fail("no mantissa table")
-    freq = freq_text([int(v) for v in m.group(1).split(",")])
+    freq = described_freq_text(markdown)
 
     sodalite = section(markdown, SODALITE_HEADING)
     ms = delay_curve(sodalite)
