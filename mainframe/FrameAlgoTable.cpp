@@ -61,12 +61,16 @@
 #include "algorithms/reverb/AlgoChertBall.h"
 #include "algorithms/reverb/AlgoHaliteBall.h"
 #include "algorithms/reverb/AlgoHowliteBall.h"
+#include "algorithms/reverb/AlgoSodaliteBall.h"
+#include "algorithms/reverb/AlgoSunstoneBall.h"
 #include "algorithms/reverb/AlgoThuliteBall.h"
 #include "algorithms/reverb/ParamGroupAmber.h"
 #include "algorithms/reverb/ParamGroupAzurite.h"
 #include "algorithms/reverb/ParamGroupChert.h"
 #include "algorithms/reverb/ParamGroupHalite.h"
 #include "algorithms/reverb/ParamGroupHowlite.h"
+#include "algorithms/reverb/ParamGroupSodalite.h"
+#include "algorithms/reverb/ParamGroupSunstone.h"
 #include "algorithms/reverb/ParamGroupThulite.h"
 #include "device/params/ParamGroupBase.h"
 #include "mainframe/ParamGroupEngGeneral.h"
@@ -143,8 +147,8 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Realgar", SHOWN),
     Edited<AlgoMoonstoneBall, ParamGroupMoonstone>("Moonstone", SHOWN),
     Algo("Quartz", SHOWN),
-    Algo("Sodalite", SHOWN),
-    Algo("Sunstone", SHOWN),
+    Edited<AlgoSodaliteBall, ParamGroupSodalite>("Sodalite", SHOWN),
+    Edited<AlgoSunstoneBall, ParamGroupSunstone>("Sunstone", SHOWN),
     Algo("Talc", SHOWN),
     Edited<AlgoPeridotBall, ParamGroupPeridot>("Peridot", SHOWN),
     Edited<AlgoJetBall, ParamGroupJet>("Jet", SHOWN),

@@ -28,7 +28,7 @@ import re
 import sys
 
 from algo_param_expect import fail, quoted, section, table_after
-from ruby_param_expect import freq_text
+from ruby_param_expect import described_freq_text
 
 GROUP_HEADING = "Chert parameter group"
 EDITOR_HEADING = "Chert editor"
@@ -269,10 +269,7 @@ def main():
         fail("usage: chert_param_expect.py DESCRIPTION.md")
     with open(sys.argv[1], encoding="utf-8") as f:
         markdown = f.read()
-    m = re.search(r"80-entry table of three-digit mantissas \(([\d, ]+)\)", markdown)
-    if not m or len(m.group(1).split(",")) != 80:
-        fail("no mantissa table")
-    freq = freq_text([int(v) for v in m.group(1).split(",")])
+    freq = described_freq_text(markdown)
 
     text = section(markdown, GROUP_HEADING)
     check_rule_words(text[text.index("Value-text rules:"):], freq)

@@ -14,6 +14,9 @@
 //   jade-bands CH [ID VALUE]... -> jade-bands (TYPE STEP WIDTH SLOPE GAIN)...   its band list
 //   jet-eq CH [ID VALUE]...     -> jet-eq r0 .. r264      the Jet EQ view's response of channel CH
 //   jet-bands CH [ID VALUE]...  -> jet-bands (TYPE STEP WIDTH SLOPE GAIN)...   its band list
+//   shade-eq FIRST [ID VALUE]...    -> shade-eq r0 .. r241     the early-reflection shade EQ view's response,
+//                                                     its bands from Lo Freq at FIRST
+//   shade-bands FIRST [ID VALUE]... -> shade-bands (TYPE STEP WIDTH SLOPE GAIN)...   its band list
 //   mica-bands CH [ID VALUE]...    -> mica-bands (KIND STEP WIDTH GAIN)...   the high-resolution EQ
 //                                                     graph's band record of Mica channel CH
 //   mica-eq Z CH [ID VALUE]...     -> mica-eq r0 .. r1145   its response with zoom value Z, on the fine
@@ -33,6 +36,7 @@
 #include "algorithms/eq_fx_surround/EqGraphBall.h"
 #include "algorithms/eq_fx_surround/ParamGroupMica.h"
 #include "algorithms/eq_fx_surround/UpmixContourView.h"
+#include "algorithms/reverb/EarlyReflectionBall.h"
 #include "device/eq/EqCurve.h"
 #include "device/eq/EqCurveFine.h"
 #include "device/multiband/IoliteFiveBandGain.h"
@@ -40,6 +44,7 @@
 #include "device/multiband/MultibandEqView.h"
 #include "device/multiband/MultibandGainStrip.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -105,7 +110,7 @@ bool RunLine(const std::string& line, EqCurve& curve)
             out.push_back(curve.Frequency(i));
     } else if (word == "eq" || word == "bands" || word == "ruby-eq" || word == "ruby-bands" || word == "jade-eq" ||
                word == "jade-bands" || word == "upmix-eq" || word == "upmix-bands" || word == "jet-eq" ||
-               word == "jet-bands") {
+               word == "jet-bands" || word == "shade-eq" || word == "shade-bands") {
         int32_t channel = 0;
         std::map<int32_t, int32_t> values;
         if (!(in >> channel) || !ReadValues(in, values))
@@ -119,6 +124,7 @@ bool RunLine(const std::string& line, EqCurve& curve)
                                 : word.starts_with("upmix-") ? UpmixContourView::BuildBands(read, channel)
                                 : word.starts_with("jet-")
                                     ? MultibandEqView::BuildCombined(read, AlgoJetBall::EqBands(), 16 * channel)
+                                : word.starts_with("shade-") ? EarlyReflectionBall::ShadePage::EqView::BuildBands(read, channel)
                                                             : MultibandEqView::BuildBands(read, channel);
         if (word.ends_with("bands")) {
             for (int b = 0; b < list.bandCount; ++b) {
@@ -128,7 +134,9 @@ bool RunLine(const std::string& line, EqCurve& curve)
             }
         } else {
             curve.ComputeResponse(list);
-            for (int i = 0; i < EqCurve::POINT_COUNT; ++i)
+            // The shade EQ computes its 242 points only; past them the curve holds older values.
+            const int points = word == "shade-eq" ? std::min<int>(list.pointCount, EqCurve::POINT_COUNT) : EqCurve::POINT_COUNT;
+            for (int i = 0; i < points; ++i)
                 out.push_back(curve.Response(i));
         }
     } else if (word == "mica-bands" || word == "mica-eq") {

@@ -63,6 +63,14 @@ def freq_text(mantissas):
     return freq
 
 
+def described_freq_text(markdown):
+    """freq_text of the mantissa table the device framework's services give (FormatFreq)."""
+    m = re.search(r"80-entry table of three-digit mantissas \(([\d, ]+)\)", markdown)
+    if not m or len(m.group(1).split(",")) != 80:
+        fail("no mantissa table")
+    return freq_text([int(v) for v in m.group(1).split(",")])
+
+
 def text_rule(cell, lists, freq):
     if cell.startswith('"%d"'):
         return lambda v: "%d" % v, set()

@@ -3,7 +3,10 @@
 # 1 switched to Rutile shows the panner; S3 selects source 3; a drag on the View page's square
 # reaches the frame as writes of source 3's X and Y; an X the frame sends moves the dot; joystick
 # Control Changes on the frame's MIDI stream move source 3 only while the grab is on, and nothing
-# while the editor is hidden; engine 1 switched to Agate shows the positioner.
+# while the editor is hidden; engine 1 switched to Agate shows the positioner. Engine 1 switched to
+# the early-reflection generators Sodalite and Sunstone: Mirror L/R negates every tap's pan on the
+# frame, a press and drag on the Dry page's panner writes Position (Sunstone: X Pos and Y Pos), and
+# the Taps page's Hyper view turns by itself once Auto is on.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -26,6 +29,7 @@ GRAB_X=$((60 + 72 + 10 + 5 + 25)); GRAB_Y=$((62 + 10 + 120 + 25))
 tab() { click_root 100 $((90 + 56 * $1)); }
 select_source() { click_root $((60 + 10 + 50 * ($1 - 1) + 23)) $((62 + 400 - 70 + 10 + 23)); }
 written() { ctl get 1 20 "$1" | grep -q "value=$2\$"; }
+written_to() { ctl get 1 "$1" "$2" | grep -q "value=$3\$"; }
 cc() { ctl send-midi "$(printf 'B0%02X%02X' "$1" "$2")" >/dev/null || fail "ctl send-midi"; }
 
 root_shot $EDITOR "$WORK/before_rutile.png"
@@ -114,6 +118,68 @@ window_shot "$SHOTS/${SHOT_PREFIX}_agate_main.png"
 tab 1
 sleep 0.5
 window_shot "$SHOTS/${SHOT_PREFIX}_agate_output.png"
+
+# The early-reflection generators. Their pages from the root's (132, 62), 385 wide: the Mirror
+# L/R button at (290, 100) of the page, the arc panner's box 261 wide at (67, 85), the square
+# position view's at (97, 25) beside the joystick's strip; the Taps page's Hyper tab at (325, 10)
+# and Auto at (269, 10), the hyper view below them from (10, 70).
+HYPER=365x330+142+132
+pans() { ctl value 1 "$1" "$2" 24 6 | sed -n 's/.*values=//p'; }
+negated() { echo "$1" | tr ',' '\n' | while read -r v; do echo $((-v)); done | paste -sd, -; }
+pan_are() { [ "$(pans "$1" "$2")" = "$3" ]; }
+# algorithm, name, first pan id, the X id and the point pressed then the point dragged to
+for row in "34 sodalite 21 8 199 197 459 197" "35 sunstone 24 8 229 87 489 347"; do
+    set -- $row
+    number=$1 name=$2 pan=$3 xid=$4 px=$5 py=$6 dx=$7 dy=$8
+    root_shot $EDITOR "$WORK/before_$name.png"
+    ctl param 1 0 32 "$number" >/dev/null || fail "ctl param"
+    until_shot $EDITOR "$WORK/before_$name.png" || fail "the $name editor did not come"
+    sleep 0.3
+    window_shot "$SHOTS/${SHOT_PREFIX}_${name}_main.png"
+
+    before=$(pans "$number" "$pan")
+    [ -n "$before" ] || fail "the frame did not tell $name's pans"
+    click_root $((132 + 290 + 15)) $((62 + 100 + 15))
+    until_ok pan_are "$number" "$pan" "$(negated "$before")" || fail "Mirror L/R did not negate $name's pans"
+    click_root $((132 + 290 + 15)) $((62 + 100 + 15))
+    until_ok pan_are "$number" "$pan" "$before" || fail "Mirror L/R twice did not restore $name's pans"
+
+    tab 1
+    sleep 0.5
+    xdotool mousemove $((X + HELM_X + px)) $((Y + HELM_Y + py)) mousedown 1
+    until_ok written_to "$number" "$xid" -63 || fail "a press on $name's panner did not write its left end"
+    for step in 65 130 195 260; do
+        xdotool mousemove $((X + HELM_X + px + step * (dx - px) / 260)) $((Y + HELM_Y + py + step * (dy - py) / 260))
+        sleep 0.05
+    done
+    xdotool mouseup 1
+    until_ok written_to "$number" "$xid" 63 || fail "a drag on $name's panner did not write its right end"
+    if [ "$number" = 35 ]; then
+        until_ok written_to 35 9 -63 || fail "a drag on Sunstone's square did not write Y Pos"
+    fi
+    sleep 0.3
+    window_shot "$SHOTS/${SHOT_PREFIX}_${name}_dry.png"
+
+    tab 2
+    sleep 0.3
+    window_shot "$SHOTS/${SHOT_PREFIX}_${name}_groups.png"
+    click_root $((132 + 76 + 15)) $((62 + 10 + 15))
+    sleep 0.3
+    window_shot "$SHOTS/${SHOT_PREFIX}_${name}_single.png"
+    click_root $((132 + 325 + 15)) $((62 + 10 + 15))
+    sleep 0.5
+    root_shot $HYPER "$WORK/hyper_still_$name.png"
+    window_shot "$SHOTS/${SHOT_PREFIX}_${name}_hyper.png"
+    click_root $((132 + 269 + 15)) $((62 + 10 + 15))
+    until_shot $HYPER "$WORK/hyper_still_$name.png" || fail "Auto did not turn $name's hyper view"
+    root_shot $HYPER "$WORK/hyper_turning_$name.png"
+    until_shot $HYPER "$WORK/hyper_turning_$name.png" || fail "$name's hyper view stopped after one turn step"
+    window_shot "$SHOTS/${SHOT_PREFIX}_${name}_hyper_auto.png"
+    tab 3
+    sleep 0.3
+    window_shot "$SHOTS/${SHOT_PREFIX}_${name}_shade.png"
+    tab 0
+done
 
 close_helm "$WORK/helm.out"
 echo "PASS"
