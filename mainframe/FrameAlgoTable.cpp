@@ -35,6 +35,7 @@
 #include "algorithms/eq_fx_surround/ParamGroupEmerald.h"
 #include "algorithms/eq_fx_surround/ParamGroupRuby.h"
 #include "algorithms/eq_fx_surround/ParamGroupRutile.h"
+#include "algorithms/eq_fx_surround/ParamGroupSard.h"
 #include "algorithms/eq_fx_surround/ParamGroupSelenite.h"
 #include "algorithms/loudness/AlgoBerylBall.h"
 #include "algorithms/loudness/AlgoGarnetBall.h"
@@ -92,6 +93,11 @@ constexpr FrameAlgoRow Edited(const char* name, bool bypass)
 {
     return FrameAlgoRow{ name, nullptr, true, true, bypass, &MakeEditor<Editor>, &MakeGroup<Group> };
 }
+template <class Group>
+constexpr FrameAlgoRow Grouped(const char* name, bool bypass)
+{
+    return FrameAlgoRow{ name, nullptr, true, true, bypass, nullptr, &MakeGroup<Group> };
+}
 constexpr FrameAlgoRow Empty(const char* name, bool bypass)
 {
     return FrameAlgoRow{ name, nullptr, false, false, bypass, nullptr, nullptr };
@@ -126,7 +132,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoNacreBall, ParamGroupNacre>("Nacre", SHOWN),
     Edited<AlgoDolomiteBall, ParamGroupDolomite>("Dolomite", SHOWN),
     Edited<AlgoIoliteBall, ParamGroupIolite>("Iolite", SHOWN),
-    Algo("Sard", SHOWN),
+    Grouped<ParamGroupSard>("Sard", SHOWN),
     Edited<AlgoCoralBall, ParamGroupCoral>("Coral", SHOWN),
     Edited<AlgoMicaBall, ParamGroupMica>("Mica", SHOWN),
     Edited<AlgoTopazBall, ParamGroupTopaz>("Topaz", SHOWN),
