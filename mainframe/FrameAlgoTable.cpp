@@ -21,6 +21,7 @@
 #include "algorithms/eq_fx_surround/AlgoEmeraldBall.h"
 #include "algorithms/eq_fx_surround/AlgoRubyBall.h"
 #include "algorithms/eq_fx_surround/AlgoRutileBall.h"
+#include "algorithms/eq_fx_surround/AlgoSardBall.h"
 #include "algorithms/eq_fx_surround/AlgoSeleniteBall.h"
 #include "algorithms/eq_fx_surround/ParamGroupAgate.h"
 #include "algorithms/eq_fx_surround/ParamGroupLazuli.h"
@@ -93,11 +94,6 @@ constexpr FrameAlgoRow Edited(const char* name, bool bypass)
 {
     return FrameAlgoRow{ name, nullptr, true, true, bypass, &MakeEditor<Editor>, &MakeGroup<Group> };
 }
-template <class Group>
-constexpr FrameAlgoRow Grouped(const char* name, bool bypass)
-{
-    return FrameAlgoRow{ name, nullptr, true, true, bypass, nullptr, &MakeGroup<Group> };
-}
 constexpr FrameAlgoRow Empty(const char* name, bool bypass)
 {
     return FrameAlgoRow{ name, nullptr, false, false, bypass, nullptr, nullptr };
@@ -132,7 +128,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoNacreBall, ParamGroupNacre>("Nacre", SHOWN),
     Edited<AlgoDolomiteBall, ParamGroupDolomite>("Dolomite", SHOWN),
     Edited<AlgoIoliteBall, ParamGroupIolite>("Iolite", SHOWN),
-    Grouped<ParamGroupSard>("Sard", SHOWN),
+    Edited<AlgoSardBall, ParamGroupSard>("Sard", SHOWN),
     Edited<AlgoCoralBall, ParamGroupCoral>("Coral", SHOWN),
     Edited<AlgoMicaBall, ParamGroupMica>("Mica", SHOWN),
     Edited<AlgoTopazBall, ParamGroupTopaz>("Topaz", SHOWN),
