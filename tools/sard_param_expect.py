@@ -24,6 +24,7 @@ import re
 import sys
 
 from algo_param_expect import fail, quoted, section, table_after
+from ruby_param_expect import freq_text, gain_db
 
 HEADING = "Sard parameter group"
 SERVICES = "Services of Device framework"
@@ -37,29 +38,6 @@ def level_db(v):
     if v == -720:
         return "Off"
     return "%.1f dB" % ((v + 600) / 2.0 - 60.0 if v < -600 else v / 10.0)
-
-
-def gain_db(v):
-    if v == -100:
-        return "Off"
-    return "%.1f dB" % ((v + 80) * 3.0 - 40.0 if v < -80 else v / 2.0)
-
-
-def freq_text(mantissas):
-    def freq(index):
-        if index < 0:
-            return "%d" % index
-        if index >= 240:
-            index = 2 * index - 240
-        t = mantissas[(index + 24) % 80]
-        if index < 56:
-            return "%.2f Hz" % (t / 10.0)
-        if index < 136:
-            return "%.1f Hz" % t
-        if index < 216:
-            return "%.2f kHz" % (t / 100.0)
-        return "%.1f kHz" % (t / 10.0)
-    return freq
 
 
 def range_cell(cell):
