@@ -308,6 +308,7 @@ bool AlgoSardBall::EQChannelSubPage::CreatePage(int32_t id, int32_t set, int32_t
         m_filterLinks[static_cast<size_t>(k)].Bind(ParamOf(editor, G::BandId(m_first, k, G::FILTER)));
         m_filterLinks[static_cast<size_t>(k + 4)].Bind(ParamOf(editor, G::BandId(m_first + 1, k, G::FILTER)));
     }
+    m_filterValues = FilterValues(editor);
     ok = m_view.Create(10, 10, m_viewPanel.Width() - 20, m_viewPanel.Height() - 20, &m_viewPanel, EditorGroup(editor),
                        G::BandId(m_first, 0, G::FILTER), VIEW_LINKS) && ok;
     const int32_t first = m_first;
@@ -353,6 +354,16 @@ void AlgoSardBall::EQChannelSubPage::UpdateButtons()
         m_buttons[static_cast<size_t>(k)].SetSelected(sub == k);
 }
 
+std::array<int32_t, 8> AlgoSardBall::EQChannelSubPage::FilterValues(AlgoBall* editor) const
+{
+    std::array<int32_t, 8> values{};
+    for (size_t k = 0; k < values.size(); ++k) {
+        const Param* filter = m_filterLinks[k].GetParam();
+        values[k] = filter && editor ? editor->OwnValue(filter->GetId()) : 0;
+    }
+    return values;
+}
+
 void AlgoSardBall::EQChannelSubPage::ToggleSelected()
 {
     m_view.SetSelectedChannel(1 - m_view.GetSelectedChannel());
@@ -392,10 +403,14 @@ bool AlgoSardBall::EQChannelSubPage::Notify(UiNotify code, UiBall* sender, intpt
     }
     case NOTIFY_PARAM_CHANGED:
         if (sender == this) {
-            UpdateLabels();
             DeviceBaseBall* device = editor ? editor->GetDevice() : nullptr;
             if (!device)
                 return true;
+            const std::array<int32_t, 8> values = FilterValues(editor);
+            if (values == m_filterValues)
+                return true;
+            m_filterValues = values;
+            UpdateLabels();
             // The faders that show a filter keep it; the others may follow its new class.
             const int32_t channel = std::max<int32_t>(editor->m_EqChannel, 0);
             uint32_t mask = DeviceBaseBall::ALL_FADERS;
@@ -552,6 +567,8 @@ void AlgoSardBall::UpdateAll()
     m_trim.Update();
     m_eq.Update();
     const S state = LinkState();
+    m_applied = state;
+    m_hasApplied = true;
     for (int set = 0; set < CHANNEL_SETS; ++set) {
         m_ChannelMask[set] = 255;
         for (int32_t c = 0; c < S::CHANNELS; ++c)
@@ -584,6 +601,8 @@ bool AlgoSardBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         break;
     case NOTIFY_PARAM_CHANGED:
         if (m_main.IsLinkControl(sender)) {
+            if (m_hasApplied && LinkState() == m_applied)
+                return true;
             if (DeviceBaseBall* device = GetDevice())
                 device->UpdateFaders(DeviceBaseBall::ALL_FADERS);
             UpdateAll();

@@ -92,9 +92,12 @@ public:
 
     private:
         void ToggleSelected();
+        std::array<int32_t, 8> FilterValues(AlgoBall* editor) const;
 
         PanelBall m_viewPanel;
         std::array<ParamLink, 8> m_filterLinks;   // both channels' filters
+        // Their values when last heard of: a link switch marks them changed without changing them.
+        std::array<int32_t, 8> m_filterValues{};
         MultibandEqView m_view;
         PanelBall m_buttonPanel;
         std::array<ButtonBall, 6> m_buttons;
@@ -143,6 +146,10 @@ public:
 private:
     void ShowPage(FlipPageBall& page);
 
+    // The link state the pages were last brought to; a switch marks every parameter changed, so
+    // each link control hears of it, and only the first one that sees a new state updates.
+    SardLinkState m_applied;
+    bool m_hasApplied = false;
     PanelBall m_tabColumn;
     MainPage m_main;
     TrimPage m_trim;

@@ -53,6 +53,8 @@ public:
     // Parameters 0..5 of (type, group) through the device's mirror; all 0 without a device.
     static SardLinkState Read(DeviceBaseBall* device, uint8_t type, uint8_t group);
 
+    bool operator==(const SardLinkState& other) const { return m_values == other.m_values; }
+
     // Values compared as the device's signed 16-bit words.
     int32_t Value(int32_t link) const;
     bool Surround() const { return Value(LINK_MODE) != 0; }

@@ -133,8 +133,11 @@ TEST_F(SardEditorTest, LinkChangesReevaluateTheFaders)
     editor->SetFaderPage(1);
     device->UpdateFaders(DeviceBaseBall::ALL_FADERS);
     EXPECT_EQ(task->GetFaderAssign(1).address, (ParamAddress{TYPE, GROUP, 28}));
+    device->faderMasks.clear();
     Change(2, 1);
     EXPECT_FALSE(task->GetFaderAssign(1).IsDeviceParam()) << "channel 2's fader empties";
+    // Every link control hears of the switch (it marks all the rest); the faders go over once.
+    EXPECT_EQ(device->faderMasks, std::vector<uint32_t>{DeviceBaseBall::ALL_FADERS});
     Change(2, 0);
     EXPECT_EQ(task->GetFaderAssign(1).address, (ParamAddress{TYPE, GROUP, 28}));
 }
