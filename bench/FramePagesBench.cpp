@@ -68,21 +68,12 @@ BENCHMARK(StoreOnly);
 
 void RoutingPageTick(benchmark::State& state)
 {
-    UiHostHeadless screen{640, 480};
-    UiTheme theme;
-    UiTheme::SetCurrent(&theme);
-    theme.SetColorScheme(0);
-    BenchHost host;
-    UiBall root;
-    root.Create(1, 0, 0, 640, 480, 0, true, nullptr);
-    screen.AttachRoot(&root);
-    std::unique_ptr<CondorBall> frame(
-        static_cast<CondorBall*>(CreateCondorBall({}, &root, 0, "0001_Condor_1", DEVICE_CONDOR)));
-    frame->SetVisible(true);
+    FrameScene scene;
+    CondorBall* frame = scene.frame.get();
     frame->Notify(NOTIFY_ACTIVATED, &frame->GetFramePage().Tab(), 0);
     if (!frame->GetFramePage().GetRoutingPage().IsVisible())
         state.SkipWithError("the routing page is not shown");
-    screen.Paint();
+    scene.screen.Paint();
     SyncTask* task = frame->GetFrameTask();
     uint32_t now = 1000;
     int pass = 0;
@@ -94,14 +85,10 @@ void RoutingPageTick(benchmark::State& state)
         }
         now += TICK_MS;
         frame->DistributeChangedParams();
-        root.Notify(NOTIFY_DEVICE_DATA, nullptr, 0);
-        benchmark::DoNotOptimize(root.Tick(static_cast<uint32_t>(pass), now));
-        benchmark::DoNotOptimize(screen.Paint());
+        scene.root.Notify(NOTIFY_DEVICE_DATA, nullptr, 0);
+        benchmark::DoNotOptimize(scene.root.Tick(static_cast<uint32_t>(pass), now));
+        benchmark::DoNotOptimize(scene.screen.Paint());
     }
-    frame->Shutdown();
-    frame.reset();
-    screen.DetachRoot();
-    UiTheme::SetCurrent(nullptr);
 }
 BENCHMARK(RoutingPageTick);
 

@@ -30,6 +30,7 @@
 #include "algorithms/eq_fx_surround/AlgoPyriteBall.h"
 #include "algorithms/eq_fx_surround/AlgoRubyBall.h"
 #include "algorithms/eq_fx_surround/AlgoRutileBall.h"
+#include "algorithms/eq_fx_surround/AlgoSardBall.h"
 #include "algorithms/eq_fx_surround/AlgoSeleniteBall.h"
 #include "algorithms/eq_fx_surround/ParamGroupAgate.h"
 #include "algorithms/eq_fx_surround/ParamGroupCitrine.h"
@@ -45,6 +46,7 @@
 #include "algorithms/eq_fx_surround/ParamGroupPyrite.h"
 #include "algorithms/eq_fx_surround/ParamGroupRuby.h"
 #include "algorithms/eq_fx_surround/ParamGroupRutile.h"
+#include "algorithms/eq_fx_surround/ParamGroupSard.h"
 #include "algorithms/eq_fx_surround/ParamGroupSelenite.h"
 #include "algorithms/loudness/AlgoBerylBall.h"
 #include "algorithms/loudness/AlgoGarnetBall.h"
@@ -140,7 +142,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoNacreBall, ParamGroupNacre>("Nacre", SHOWN),
     Edited<AlgoDolomiteBall, ParamGroupDolomite>("Dolomite", SHOWN),
     Edited<AlgoIoliteBall, ParamGroupIolite>("Iolite", SHOWN),
-    Algo("Sard", SHOWN),
+    Edited<AlgoSardBall, ParamGroupSard>("Sard", SHOWN),
     Edited<AlgoCoralBall, ParamGroupCoral>("Coral", SHOWN),
     Edited<AlgoMicaBall, ParamGroupMica>("Mica", SHOWN),
     Edited<AlgoTopazBall, ParamGroupTopaz>("Topaz", SHOWN),

@@ -8,6 +8,8 @@
 //   bands CH [ID VALUE]...  -> bands (TYPE STEP WIDTH SLOPE GAIN)...   the band list read
 //   ruby-eq G [ID VALUE]... -> ruby-eq r0 .. r264     the Ruby EQ view's response of channel group G
 //   ruby-bands G [ID VALUE]... -> ruby-bands (TYPE STEP WIDTH SLOPE GAIN)...   its band list
+//   sard-eq CH [ID VALUE]...    -> sard-eq r0 .. r264     the Sard EQ view's response of channel CH (0..7)
+//   sard-bands CH [ID VALUE]... -> sard-bands (TYPE STEP WIDTH SLOPE GAIN)...   its band list
 //   upmix-eq B [ID VALUE]...    -> upmix-eq r0 .. r264    an up-mixer contour view's response of the block at B
 //   upmix-bands B [ID VALUE]... -> upmix-bands (TYPE STEP WIDTH SLOPE GAIN)...   its band list
 //   jade-eq CH [ID VALUE]...    -> jade-eq r0 .. r264     the Jade EQ view's response of channel CH
@@ -33,6 +35,7 @@
 #include "algorithms/dynamics/AlgoNephriteBall.h"
 #include "algorithms/dynamics/JadeEqBands.h"
 #include "algorithms/eq_fx_surround/AlgoRubyBall.h"
+#include "algorithms/eq_fx_surround/AlgoSardBall.h"
 #include "algorithms/eq_fx_surround/EqGraphBall.h"
 #include "algorithms/eq_fx_surround/ParamGroupMica.h"
 #include "algorithms/eq_fx_surround/UpmixContourView.h"
@@ -110,7 +113,8 @@ bool RunLine(const std::string& line, EqCurve& curve)
             out.push_back(curve.Frequency(i));
     } else if (word == "eq" || word == "bands" || word == "ruby-eq" || word == "ruby-bands" || word == "jade-eq" ||
                word == "jade-bands" || word == "upmix-eq" || word == "upmix-bands" || word == "jet-eq" ||
-               word == "jet-bands" || word == "shade-eq" || word == "shade-bands") {
+               word == "jet-bands" || word == "shade-eq" || word == "shade-bands" || word == "sard-eq" ||
+               word == "sard-bands") {
         int32_t channel = 0;
         std::map<int32_t, int32_t> values;
         if (!(in >> channel) || !ReadValues(in, values))
@@ -121,6 +125,7 @@ bool RunLine(const std::string& line, EqCurve& curve)
         };
         const EqBandList list = word.starts_with("ruby-")   ? AlgoRubyBall::EQBasePage::BuildBands(read, channel)
                                 : word.starts_with("jade-") ? JadeEqBands::Build(read, channel)
+                                : word.starts_with("sard-") ? AlgoSardBall::EQChannelSubPage::BuildBands(read, channel)
                                 : word.starts_with("upmix-") ? UpmixContourView::BuildBands(read, channel)
                                 : word.starts_with("jet-")
                                     ? MultibandEqView::BuildCombined(read, AlgoJetBall::EqBands(), 16 * channel)

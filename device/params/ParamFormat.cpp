@@ -131,6 +131,8 @@ std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_
         return value == 0 ? std::string("Off") : std::to_string(value);
     case FORMAT_MINUS_50:
         return std::to_string(static_cast<int64_t>(value) - 50);
+    case FORMAT_WHOLE_MS:
+        return std::to_string(value) + " ms";
     case FORMAT_PAN: {
         if (value == 0)
             return "Center";

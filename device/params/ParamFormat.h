@@ -47,6 +47,7 @@ enum ParamFormatId : uint8_t {
     FORMAT_OUTPUT_LEVEL,        // 0: "Off"; below 120: v * 0.5 - 120; else (v - 120) / 10 - 60; "%.1f dB"
     FORMAT_ZERO_OFF,            // 0: "Off"; else "%d"
     FORMAT_MINUS_50,            // v - 50, "%d"
+    FORMAT_WHOLE_MS,            // v, "%d ms"
 };
 
 // Value-to-text formatters shared by every family's GetValueText.

@@ -228,6 +228,8 @@ TEST(ParamFormat, TableFormulas)
         { "zero is off: other values", FORMAT_ZERO_OFF, 4, "4" },
         { "minus 50: bottom", FORMAT_MINUS_50, 0, "-50" },
         { "minus 50: no overflow", FORMAT_MINUS_50, lowest, "-2147483698" },
+        { "whole ms", FORMAT_WHOLE_MS, 1000, "1000 ms" },
+        { "whole ms: below zero", FORMAT_WHOLE_MS, -5, "-5 ms" },
         { "kHz: none", FORMAT_KHZ_FROM_MINUS_8192, -8192, "<None>" },
         { "kHz: 48", FORMAT_KHZ_FROM_MINUS_8192, -3392, "48.00 kHz" },
         { "kHz: 96", FORMAT_KHZ_FROM_MINUS_8192, 1408, "96.00 kHz" },
