@@ -208,7 +208,8 @@ bool BuildPage(UiBall* page, ParamGroupBase* group, std::span<const PagePlace> p
                 ok = false;
                 continue;
             }
-            param = owner->GetParam(place.param);
+            const bool own = place.type == PLACE_PAGE_GROUP && place.group == PLACE_PAGE_GROUP;
+            param = owner->GetParam(own ? place.param + sources.idBase : place.param);
             if (!param) {
                 SysLog::Write("ERROR: PageBuilder::BuildPage(): place %d: no parameter %d in group %u/%u", row,
                               static_cast<int>(place.param), static_cast<unsigned>(owner->GetPresetType()),
@@ -288,7 +289,7 @@ bool BuildPanel(UiBall* page, ParamGroupBase* group, const PagePanel& panel, Pan
         return false;
     }
     const int32_t x = panel.rect.x < 0 ? page->Width() + panel.rect.x : panel.rect.x;
-    const int32_t w = panel.rect.width > 0 ? panel.rect.width : page->Width() - x;
+    const int32_t w = panel.rect.width > 0 ? panel.rect.width : page->Width() - x + panel.rect.width;
     const int32_t h = panel.rect.height > 0 ? panel.rect.height : page->Height() - panel.rect.y;
     auto box = std::make_unique<PanelBall>();
     box->Create(x, panel.rect.y, w, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, page);

@@ -16,6 +16,7 @@ using PageImageResolver = ImageBuffer* (*)(int32_t image);
 struct PageSources {
     PageGroupResolver groups = nullptr;   // null: the GetParamGroup of the device ball above the page
     PageImageResolver images = nullptr;   // null: the current theme's image list
+    int32_t idBase = 0;   // added to the ids of the page's own group: tables by offset for engines in blocks
 };
 
 // Makes one widget per place, in table order, each a child of `page` and owned by it: deleting the
@@ -26,7 +27,8 @@ struct PageSources {
 bool BuildPage(UiBall* page, ParamGroupBase* group, std::span<const PagePlace> places,
                const PageSources& sources = {});
 
-// Makes the panel (device pages' panel colour, bottom border) as a child of `page`, owned by it,
+// Makes the panel (device pages' panel colour, bottom border) as a child of `page`, owned by it
+// (a width of 0 reaches the page's right edge, a negative one ends that far before it),
 // with its title and its places, and gives it in `made` when asked. A place that cannot be made is
 // logged and left out as BuildPage does, and the answer is false. UI thread only.
 bool BuildPanel(UiBall* page, ParamGroupBase* group, const PagePanel& panel, PanelBall** made = nullptr,
