@@ -41,14 +41,14 @@ DipperGraph::Geometry DipperGraph::Geometry::Of(int32_t width, int32_t height)
 int32_t DipperGraph::Geometry::PointX(int direction, float v) const
 {
     const int32_t origin = direction < 0 ? leftOrigin : rightOrigin;
-    // A history word is bounded by its 16 bits; the clamp keeps the product inside int range.
-    const double offset = std::clamp(static_cast<double>(sx) * v, -1.0e6, 1.0e6);
-    return origin + direction * Round(offset);
+    // In single precision, as the scale is; the clamp keeps any word's product inside int range.
+    const float product = sx * v;
+    return origin + direction * Round(std::clamp(static_cast<double>(product), -1.0e6, 1.0e6));
 }
 
 int32_t DipperGraph::Geometry::PointY(int32_t height, int j) const
 {
-    return (height - 1) - Round(static_cast<double>(sy) * j);
+    return (height - 1) - Round(sy * static_cast<float>(j));
 }
 
 std::array<int32_t, 8> DipperGraph::Geometry::GridColumns() const

@@ -106,6 +106,11 @@ bool DipperGraphPanel::Create(int32_t x, int32_t y, int32_t width, int32_t heigh
     ok = m_bypassed.CreateText(w - 108, 10, 100, 20, "Bypassed", title, TEXT_TOP_LEFT, 999, &m_cover) && ok;
     m_bypassed.SetColor(WHITE);
     m_cover.Detach();
+    for (StaticBall* label : {&m_in, &m_out, &m_unit, &m_shortTerm, &m_elapsed, &m_profileB})
+        label->SetColor(LABEL_COLOR);
+    for (auto& pair : m_scale)
+        for (StaticBall& label : pair)
+            label.SetColor(LABEL_COLOR);
     UpdateScaleLabels();
     UpdateViewMode();
     return ok;
