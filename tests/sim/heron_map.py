@@ -94,6 +94,7 @@ MAP = unit_map.UnitMap(CONTROL_LAYOUTS, STATUS_LAYOUTS, HELM_CONTROL, HELM_STATU
 convert = MAP.convert
 convert_range = MAP.convert_range
 unit_address = MAP.unit_address
+helm_address = MAP.helm_address
 unit_id_at = MAP.unit_id_at
 modules_of = MAP.modules_of
 table_lines = MAP.table_lines

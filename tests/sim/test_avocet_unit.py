@@ -50,6 +50,15 @@ def assert_refused(test, address, cases):
             test.assertEqual(done.returncode, 2, done.stderr)
 
 
+def assert_dropped(test, s, seconds=5):
+    """The unit closes the connection `s` (within `seconds`)."""
+    s.settimeout(seconds)
+    with test.assertRaises((ConnectionError, socket.timeout, OSError)):
+        while True:
+            if not s.recv(4096):
+                raise ConnectionError("closed")
+
+
 def is_keepalive(words):
     return words in ([0, 2], [0, 3, words[-1]])
 

@@ -130,6 +130,11 @@ class UnitMap:
                 return base + 4 * (unit_id - lo)
         return None
 
+    def helm_address(self, pid, control=None, status=None):
+        """The unit's byte address of a program id (converted as the link converts it)."""
+        unit = self.convert(HELM2HOST, pid, control, status)
+        return self.unit_address(unit.id, control, status, unit.space)
+
     def unit_id_at(self, address, control=None, status=None):
         """The unit id at a byte address (unit numbering) and its space, or None: an address
         outside the unit's layouts or not on a word."""

@@ -17,6 +17,9 @@ DEFAULT_BANKS = {0: (3, 1), 1: (1, 1), 2: (1, 1), 3: (1, 1)}
 ENGINE_BASES = (318, 456, 192, 255)          # engines 1..4
 ALGORITHM_OFFSET = 25
 DEFAULT_ALGORITHMS = (4, 7, 5, 5)             # Cobalt, Kyanite, two loudness meters
+# Engine algorithm types by name (plover-algorithm), and the types each engine can run.
+PLOVER_ALGORITHMS = {"none": 0, "cobalt": 4, "egret": 5, "loudness": 5, "kyanite": 7}
+PLOVER_ENGINE_TYPES = {1: (0, 4, 7), 2: (0, 4, 7), 3: (0, 5), 4: (0, 5)}
 NAME_OFFSET = 1                               # the engine's preset name: eight text words
 SERIAL_ID = 2003
 GPI_LOCK_ID = 2046
@@ -81,6 +84,19 @@ class PloverUnit(HeronUnit):
     default_banks = DEFAULT_BANKS
     type_names = TYPE_NAMES
     valid_last = True
+    hessonite_modules = {}
+    algorithms = PLOVER_ALGORITHMS
+    engine_types = PLOVER_ENGINE_TYPES
+    route_ids = ()                        # routing words are stored as any other
+    update_ids = False                    # no Heron system words 2001, 2002, 595, 2005
+    gauge_type = 5                        # the Plover's loudness meter
+    board_id = pm.BOARD_ID
+    sw_version_id = pm.SW_VERSION_ID
+    io_status = {}
+
+    def history_id(self, instance, position):
+        first = pm.STATUS_LAYOUTS[pm.HELM_STATUS][self.history_modules[instance]].first
+        return first + history_word(position)
 
     def start_memory(self, option):
         return plover_values(control_version=option("control_version", 4),
