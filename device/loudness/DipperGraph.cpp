@@ -62,11 +62,10 @@ int DipperGraph::BandOf(int k)
     return std::min(BANDS - 1, static_cast<int>(BAND_STEP * static_cast<float>(k)));
 }
 
-int32_t DipperGraph::ArrowY(int32_t height, int32_t division, double topLevel, int32_t meter)
+int32_t DipperGraph::ScaleRow(int32_t pixels, int32_t division, double topLevel, int32_t meter)
 {
-    const float p = static_cast<float>(height - 1) / static_cast<float>(CELLS * std::max(division, 1));
-    const double y = std::clamp((topLevel - 0.1 * meter) * p, -1.0e6, 1.0e6);
-    return Round(y);
+    const float p = static_cast<float>(pixels) / static_cast<float>(CELLS * std::max(division, 1));
+    return Round(std::clamp((topLevel - 0.1 * meter) * p, -1.0e6, 1.0e6));
 }
 
 UiRect DipperGraph::ArrowRect(int32_t startX, int32_t step, int32_t y, int s)

@@ -44,9 +44,14 @@ public:
         std::array<int32_t, 8> GridColumns() const;
     };
     static int BandOf(int k);
-    // The arrowhead's row for a level of `meter` tenths on a scale of `division` LU per cell whose
-    // top is `topLevel` LU, on a graph `height` high.
-    static int32_t ArrowY(int32_t height, int32_t division, double topLevel, int32_t meter);
+    // The row of a level of `meter` tenths on a scale of five cells of `division` LU from `topLevel`
+    // LU down, `pixels` tall (the graph takes its height less one, its short-term meter the height).
+    static int32_t ScaleRow(int32_t pixels, int32_t division, double topLevel, int32_t meter);
+    // The arrowhead's row on a graph `height` high.
+    static int32_t ArrowY(int32_t height, int32_t division, double topLevel, int32_t meter)
+    {
+        return ScaleRow(height - 1, division, topLevel, meter);
+    }
     // Rectangle s (0..5) of an arrowhead at (startX + s * step, y).
     static UiRect ArrowRect(int32_t startX, int32_t step, int32_t y, int s);
 

@@ -1,6 +1,7 @@
 #include "device/loudness/DipperShortTermMeter.h"
 
 #include "device/DeviceBaseBall.h"
+#include "device/loudness/DipperGraph.h"
 #include "ui/Blend.h"
 #include "ui/ImageView.h"
 #include "ui/UiNotify.h"
@@ -19,8 +20,7 @@ constexpr int32_t LONG_TICK = 8, SHORT_TICK = 4;
 int32_t DipperShortTermMeter::LevelY(int32_t height, int32_t division, double topLevel, int32_t meter)
 {
     // The whole height here, where the graph uses one row less.
-    const float p = static_cast<float>(height) / static_cast<float>(CELLS * std::max(division, 1));
-    return static_cast<int32_t>(std::floor(std::clamp((topLevel - 0.1 * meter) * p, -1.0e6, 1.0e6) + 0.5));
+    return DipperGraph::ScaleRow(height, division, topLevel, meter);
 }
 
 UiRect DipperShortTermMeter::LeftBar(int32_t, int32_t height, int32_t y)

@@ -44,6 +44,8 @@ public:
         virtual void Refresh() {}
 
     protected:
+        // The page with its tab among the editor's, then its panels.
+        bool CreateTab(DeviceAlgoHessoniteBall* editor, int page, const UiRect& rect, std::span<const PagePanel> panels);
         bool BuildPanels(DeviceAlgoHessoniteBall* editor, std::span<const PagePanel> panels, UiBall* into = nullptr);
         void Watch(Param* param);
         PanelBall* PanelAt(size_t k) { return k < m_panels.size() ? m_panels[k] : nullptr; }

@@ -394,18 +394,22 @@ void DeviceAlgoHessoniteBall::FormatPage::WeightPage::Refresh()
 
 // ---- Style, Limit ----
 
+bool DeviceAlgoHessoniteBall::PanelPage::CreateTab(DeviceAlgoHessoniteBall* editor, int page, const UiRect& rect,
+                                                    std::span<const PagePanel> panels)
+{
+    const bool ok = AddPage(Editor::FIRST_TAB_ID + page, Editor::TAB_TEXTS[page], TAB_X, PAGE_TAB_Y(page), SKIN_NORMAL,
+                            COLOR_FACE, rect, editor);
+    return BuildPanels(editor, panels) && ok;
+}
+
 bool DeviceAlgoHessoniteBall::StylePage::Create(DeviceAlgoHessoniteBall* editor, const UiRect& rect)
 {
-    const bool ok = AddPage(Editor::FIRST_TAB_ID + Editor::STYLE, DeviceAlgoHessoniteBall::TAB_TEXTS[Editor::STYLE], TAB_X, PAGE_TAB_Y(Editor::STYLE),
-                            SKIN_NORMAL, COLOR_FACE, rect, editor);
-    return BuildPanels(editor, kStylePanels) && ok;
+    return CreateTab(editor, Editor::STYLE, rect, kStylePanels);
 }
 
 bool DeviceAlgoHessoniteBall::LimitPage::Create(DeviceAlgoHessoniteBall* editor, const UiRect& rect)
 {
-    const bool ok = AddPage(Editor::FIRST_TAB_ID + Editor::LIMIT, DeviceAlgoHessoniteBall::TAB_TEXTS[Editor::LIMIT], TAB_X, PAGE_TAB_Y(Editor::LIMIT),
-                            SKIN_NORMAL, COLOR_FACE, rect, editor);
-    return BuildPanels(editor, kLimitPanels) && ok;
+    return CreateTab(editor, Editor::LIMIT, rect, kLimitPanels);
 }
 
 // ---- B'fly ----
