@@ -289,7 +289,7 @@ bool BuildPanel(UiBall* page, ParamGroupBase* group, const PagePanel& panel, Pan
         return false;
     }
     const int32_t x = panel.rect.x < 0 ? page->Width() + panel.rect.x : panel.rect.x;
-    const int32_t w = panel.rect.width > 0 ? panel.rect.width : page->Width() - x + panel.rect.width;
+    const int32_t w = panel.rect.width > 0 ? panel.rect.width : page->Width() - x;
     const int32_t h = panel.rect.height > 0 ? panel.rect.height : page->Height() - panel.rect.y;
     auto box = std::make_unique<PanelBall>();
     box->Create(x, panel.rect.y, w, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, page);

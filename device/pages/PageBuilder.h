@@ -27,8 +27,7 @@ struct PageSources {
 bool BuildPage(UiBall* page, ParamGroupBase* group, std::span<const PagePlace> places,
                const PageSources& sources = {});
 
-// Makes the panel (device pages' panel colour, bottom border) as a child of `page`, owned by it
-// (a width of 0 reaches the page's right edge, a negative one ends that far before it),
+// Makes the panel (device pages' panel colour, bottom border) as a child of `page`, owned by it,
 // with its title and its places, and gives it in `made` when asked. A place that cannot be made is
 // logged and left out as BuildPage does, and the answer is false. UI thread only.
 bool BuildPanel(UiBall* page, ParamGroupBase* group, const PagePanel& panel, PanelBall** made = nullptr,

@@ -38,9 +38,9 @@ constexpr PagePlace kDelay[] = {
     Field({10, 35, W_MAIN}, H::AUDIO_DELAY), Field({125, 35, W_MAIN}, H::DELAY_UNIT), Display({240, 35, W_MAIN}, H::TOTAL_DELAY),
 };
 constexpr PagePanel kMainPanels[] = {
-    {{10, 70, -10, 105}, "Input", kInput},
-    {{10, 170, -10, 105}, "Processing", kProcessing},
-    {{10, 270, -10, 105}, "Delay", kDelay},
+    {{10, 70, 0, 105}, "Input", kInput},
+    {{10, 170, 0, 105}, "Processing", kProcessing},
+    {{10, 270, 0, 105}, "Delay", kDelay},
 };
 
 constexpr PagePlace kFormatSetup[] = {
@@ -48,8 +48,8 @@ constexpr PagePlace kFormatSetup[] = {
 };
 constexpr PagePlace kMixdown[] = {Field({10, 35, W_MAIN}, H::GAIN_CENTER), Field({125, 35, W_MAIN}, H::GAIN_SURROUND)};
 constexpr PagePanel kFormatSetupPanels[] = {
-    {{10, 10, -10, 175}, "Setup", kFormatSetup},
-    {{10, 185, -10, 110}, "Mixdown", kMixdown},
+    {{10, 10, 0, 175}, "Setup", kFormatSetup},
+    {{10, 185, 0, 110}, "Mixdown", kMixdown},
 };
 
 // Mute row ids 2001.., solo row 2101..: shown by the row the unit selects.
@@ -74,8 +74,8 @@ constexpr PagePlace kOspreyLevel[] = {
     Field({102, 95, W_OSPREY}, H::LEVEL_FIRST + 4), Field({194, 95, W_OSPREY}, H::LEVEL_FIRST + 5),
 };
 constexpr PagePanel kOspreyPanels[] = {
-    {{10, 10, -10, 175}, "Osprey Mute and Solo", kMuteSolo},
-    {{10, 185, -10, 0}, "Osprey Level", kOspreyLevel},
+    {{10, 10, 0, 175}, "Osprey Mute and Solo", kMuteSolo},
+    {{10, 185, 0, 0}, "Osprey Level", kOspreyLevel},
 };
 
 // Front-left, centre, front-right, left and right surround of a weighting set from `first`.
@@ -94,11 +94,11 @@ constexpr PagePlace kLfeDownmix[] = {Field({10, 35, W_STYLE}, H::DOWNMIX_WEIGHT_
 constexpr PagePlace kMode[] = {Field({10, 35, W_STYLE}, H::TARGET)};
 // Panels 0 and 2 are the 5.1 set's, 1 and 3 the down-mix set's.
 constexpr PagePanel kWeightPanels[] = {
-    {{10, 10, -10, 162}, "5.1 Channel Weighting", kWeights51},
-    {{10, 10, -10, 162}, "Downmix Channel Weighting", kWeightsDownmix},
-    {{10, 172, -10, 102}, "LFE", kLfe51},
-    {{10, 172, -10, 102}, "LFE", kLfeDownmix},
-    {{10, 274, -10, 102}, "Mode", kMode},
+    {{10, 10, 0, 162}, "5.1 Channel Weighting", kWeights51},
+    {{10, 10, 0, 162}, "Downmix Channel Weighting", kWeightsDownmix},
+    {{10, 172, 0, 102}, "LFE", kLfe51},
+    {{10, 172, 0, 102}, "LFE", kLfeDownmix},
+    {{10, 274, 0, 102}, "Mode", kMode},
 };
 
 constexpr PagePlace kOspreyFront[] = {
@@ -111,8 +111,8 @@ constexpr PagePlace kOspreySurround[] = {
     Field({120, 100, W_STYLE}, H::FOCUS), Field({230, 100, W_STYLE}, H::DECORRELATE_TONE),
 };
 constexpr PagePanel kStylePanels[] = {
-    {{10, 10, -10, 180}, "Osprey Front", kOspreyFront},
-    {{10, 197, -10, 180}, "Osprey Surround", kOspreySurround},
+    {{10, 10, 0, 180}, "Osprey Front", kOspreyFront},
+    {{10, 197, 0, 180}, "Osprey Surround", kOspreySurround},
 };
 
 constexpr PagePlace kPreLimit[] = {
@@ -123,9 +123,9 @@ constexpr PagePlace kTruePeak[] = {
 };
 constexpr PagePlace kOutput[] = {Field({10, 35, W_STYLE}, H::FADER)};
 constexpr PagePanel kLimitPanels[] = {
-    {{10, 10, -10, 100}, "Pre Limit Gain", kPreLimit},
-    {{10, 110, -10, 100}, "True-Peak Limit", kTruePeak},
-    {{10, 210, -10, 100}, "Output", kOutput},
+    {{10, 10, 0, 100}, "Pre Limit Gain", kPreLimit},
+    {{10, 110, 0, 100}, "True-Peak Limit", kTruePeak},
+    {{10, 210, 0, 100}, "Output", kOutput},
 };
 
 constexpr int32_t W_DIPPER = 110;
@@ -144,14 +144,14 @@ constexpr PagePlace kAdvanced[] = {
     Field({10, 155, W_DIPPER}, H::PROFILE_AB),
 };
 constexpr PagePanel kDipperSetup[] = {
-    {{10, 10, -10, 165}, "Loudness Processing", kLoudnessProcessing},
-    {{10, 175, -10, 110}, "Input Status", kInputStatus},
+    {{10, 10, 0, 165}, "Loudness Processing", kLoudnessProcessing},
+    {{10, 175, 0, 110}, "Input Status", kInputStatus},
 };
 constexpr PagePanel kDipperTrim[] = {
-    {{10, 10, -10, 165}, "Trim", kTrim},
-    {{10, 175, -10, 110}, "Butterfly Meter", kButterfly},
+    {{10, 10, 0, 165}, "Trim", kTrim},
+    {{10, 175, 0, 110}, "Butterfly Meter", kButterfly},
 };
-constexpr PagePanel kDipperAdvanced[] = {{{10, 10, -10, 220}, "Advanced", kAdvanced}};
+constexpr PagePanel kDipperAdvanced[] = {{{10, 10, 0, 220}, "Advanced", kAdvanced}};
 static_assert(CheckPagePlaces(kInput) && CheckPagePlaces(kProcessing) && CheckPagePlaces(kDelay)
               && CheckPagePlaces(kFormatSetup) && CheckPagePlaces(kMixdown) && CheckPagePlaces(kMuteSolo)
               && CheckPagePlaces(kOspreyLevel) && CheckPagePlaces(kWeights51) && CheckPagePlaces(kWeightsDownmix)
