@@ -25,35 +25,6 @@ constexpr int32_t NAME_LENGTH = 31;
 constexpr uint8_t SYSTEM = HeronSyncTask::PRESET_SYSTEM;
 constexpr uint8_t SYSTEM_GROUP = HeronSyncTask::SYSTEMGROUP_GENERAL;
 
-// ---- meters ----
-
-using Col = HeronMeterColumn;
-constexpr Col::Label kColumnLabels[] = {
-    {"Input Main", -115, 10}, {"Aux", -37, 10},
-    {"L", -121, 28}, {"C", -109, 28}, {"R", -97, 28}, {"L", -81, 28}, {"R", -69, 28}, {".1", -53, 28}, {"L", -37, 28}, {"R", -25, 28},
-    {"Lim", -30, 148}, {"Osprey", -35, 200}, {"Malachite", -31, 235},
-};
-constexpr Col::Strip kColumnStrips[] = {
-    {MeterStrip::TYPE_ARROW_1, 29, -127, 10, 10, 10}, {MeterStrip::TYPE_ARROW_2, 29, -49, 10, 5, 10},
-    {MeterStrip::TYPE_LED_GREEN, 27, -32, 214, 24, 10}, {MeterStrip::TYPE_LED_GREEN, 28, -32, 249, 24, 10},
-};
-constexpr Col::Meter kInputMeters[] = {
-    {"L", 1, 0}, {"C", 3, 0}, {"R", 2, 0}, {"L", 5, 4}, {"R", 6, 0}, {".1", 4, 4}, {"L", 7, 4}, {"R", 8, 0},
-};
-constexpr Col::Meter kOutputMeters[] = {{"L", 17, 0}, {"C", 19, 0}, {"R", 18, 0}, {"L", 21, 4}, {"R", 22, 0}, {".1", 20, 4}};
-constexpr Col::Meter kSecondInputMeters[] = {{"L", 9, 0}, {"C", 11, 0}, {"R", 10, 0}, {"L", 13, 4}, {"R", 14, 0}, {".1", 12, 4}};
-constexpr Col::Meter kGainMeters[] = {{nullptr, 25, 0}};
-constexpr Col::Section kColumnSections[] = {
-    {MeterStrip::TYPE_LEVEL_SEGMENTS, nullptr, -145, 40, 145, 90, kInputMeters, 8, 30, 4, true, Col::NO_HEADER},
-    {MeterStrip::TYPE_SHORT_13, "Output", -145, -242, 135, 61, kOutputMeters, 8, 30, 4, false, 0},
-    {MeterStrip::TYPE_LEVEL_SEGMENTS, nullptr, -145, -185, 145, 180, kSecondInputMeters, 8, 30, 4, true, Col::NO_HEADER},
-    {MeterStrip::TYPE_CENTER_20, "Kyanite", -53, 270, 47, 101, kGainMeters, 16, 16, 8, false, Col::NO_NUMBERS},
-};
-constexpr Col::Record kColumn = {
-    kColumnLabels, kColumnStrips, kColumnSections,
-    "-              Kyanite Gain / dB                +", 25, 72, 310, 350, 165,
-};
-
 // ---- faders ----
 
 constexpr FaderRow kFaderRows[] = {
@@ -212,7 +183,7 @@ bool DeviceAlgoHessoniteBall::Attach(UiBall* parent)
     ok = m_dipper.Create(FIRST_TAB_ID + DIPPER, DeviceAlgoHessoniteBall::TAB_TEXTS[DIPPER], TAB_X, TAB_Y + TAB_STEP * DIPPER, page, this) && ok;
     ok = m_graph.Create(this, page) && ok;
     ok = m_limit.Create(this, UiRect(PAGE_X, 0, PAGE_RIGHT, LIMIT_BOTTOM)) && ok;
-    ok = m_meters.Create(kColumn, GetDevice(), m_module, this) && ok;
+    ok = m_meters.Create(HeronMeterColumn::Stage{}, GetDevice(), m_module, this) && ok;
     const Param* linked[] = {ParamAt(H::TARGET), ParamAt(H::INPUT_CONTENT), SystemParam(R::CURRENT_PROCESSING)};
     for (size_t k = 0; k < m_links.size(); ++k) {
         m_links[k].SetOwner(this);

@@ -57,8 +57,17 @@ public:
     static constexpr int16_t UNITS_PER_DB = 10;
     static constexpr int MAX_LABELS = 16, MAX_STRIPS = 4, MAX_SECTIONS = 4;
 
+    // What the processing editors' columns differ in: their loudness-control stage.
+    struct Stage {
+        const char* title = "Kyanite";
+        uint32_t flags = NO_NUMBERS;
+        const char* gainLabel = "-              Kyanite Gain / dB                +";
+    };
+
     // Makes everything under `editor` reading `module`; the gain row starts hidden.
     bool Create(const Record& record, DeviceBaseBall* device, uint8_t module, UiBall* editor);
+    // The processing editors' column with their stage's section and gain row.
+    bool Create(const Stage& stage, DeviceBaseBall* device, uint8_t module, UiBall* editor);
     void ShowGainRow(bool on) { m_gainRow.SetVisible(on); }
     bool IsGainRowShown() const { return m_gainRow.IsVisible(); }
     MeterSection& SectionAt(size_t k) { return m_sections[k]; }

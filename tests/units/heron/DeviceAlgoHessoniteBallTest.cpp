@@ -341,3 +341,35 @@ TEST_F(HessoniteFixture, OspreyRowsAndWeightPanelsFollowTheirSwitches)
 }
 
 }  // namespace DeviceAlgoHessoniteBallTestLocal
+
+namespace DeviceAlgoHessoniteBallTestLocal {
+
+// The column's sections read the engine's module; another processing editor's stage changes only
+// the stage section's title and flags.
+TEST_F(HessoniteFixture, TheMeterColumnAndAnotherStagesColumn)
+{
+    HeronMeterColumn& column = Of(1)->Meters();
+    const struct { size_t section; const char* title; size_t strips; } cases[] = {
+        {0, "", 8}, {1, "Output", 6}, {2, "", 6}, {3, "Kyanite", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        EXPECT_EQ(column.SectionAt(c.section).Title(), c.title);
+        EXPECT_EQ(column.SectionAt(c.section).StripCount(), c.strips);
+        EXPECT_EQ(column.SectionAt(c.section).Module(), 4);
+    }
+    EXPECT_FALSE(column.SectionAt(0).HasHeader());
+    EXPECT_TRUE(column.SectionAt(1).HasHeader());
+    EXPECT_EQ(column.GainRow().StripCount(), 1u);
+
+    HeronMeterColumn other;
+    UiBall host;
+    ASSERT_TRUE(host.Create(1, 0, 0, 567, 378, 0, true, &root));
+    ASSERT_TRUE(other.Create(HeronMeterColumn::Stage{"ALC", 0, "ALC Gain"}, &ball, 3, &host));
+    EXPECT_EQ(other.SectionAt(3).Title(), "ALC");
+    EXPECT_EQ(other.SectionAt(1).Title(), "Output");
+    EXPECT_FALSE(other.IsGainRowShown());
+    host.Detach();
+}
+
+}  // namespace DeviceAlgoHessoniteBallTestLocal
