@@ -80,48 +80,30 @@ DipperGraph::~DipperGraph() = default;
 bool DipperGraph::Create(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t module, UiBall* parent,
                          const Meters& meters)
 {
-    m_device = FindDeviceBall(parent);
-    m_module = module;
     m_meters = meters;
     m_geometry = Geometry::Of(width, height);
     for (auto& wing : m_history)
         wing.fill(0.0f);
     m_levelStamp = 0;
     m_historyStamp = {};
-    return CreateMember(1, x, y, width, height, parent);
-}
-
-void DipperGraph::SetScale(int32_t division, double topLevel)
-{
-    if (division == m_division && topLevel == m_topLevel)
-        return;
-    m_division = division;
-    m_topLevel = topLevel;
-    Invalidate();
+    return CreateScaled(x, y, width, height, module, parent);
 }
 
 void DipperGraph::ReadHistory(int wing, int firstMeter)
 {
     auto& history = m_history[static_cast<size_t>(wing)];
     for (int j = 0; j < POINTS; ++j)
-        history[static_cast<size_t>(j)] = -static_cast<float>(m_device->GetMeterValue(m_module, firstMeter + j)) * 0.01f;
+        history[static_cast<size_t>(j)] = -static_cast<float>(MeterValue(firstMeter + j)) * 0.01f;
     history[POINTS] = history[POINTS - 1];
 }
 
 bool DipperGraph::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_DEVICE_DATA && m_device) {
-        bool redraw = false;
-        const uint32_t level = m_device->GetMeterStamp(m_module, m_meters.leftLevel);
-        if (level != m_levelStamp) {
-            m_levelStamp = level;
-            redraw = true;
-        }
+        bool redraw = StampMoved(m_meters.leftLevel, m_levelStamp);
         const int firsts[2] = {m_meters.leftHistory, m_meters.rightHistory};
         for (int wing = 0; wing < 2; ++wing) {
-            const uint32_t stamp = m_device->GetMeterStamp(m_module, firsts[wing]);
-            if (stamp != m_historyStamp[static_cast<size_t>(wing)]) {
-                m_historyStamp[static_cast<size_t>(wing)] = stamp;
+            if (StampMoved(firsts[wing], m_historyStamp[static_cast<size_t>(wing)])) {
                 ReadHistory(wing, firsts[wing]);
                 redraw = true;
             }
@@ -173,7 +155,7 @@ bool DipperGraph::Draw(int32_t x, int32_t y, ImageView& canvas)
             {m_meters.rightLevel, w - 1 - ARROW_INSET, 1},
         };
         for (const auto& side : sides) {
-            const int32_t ay = ArrowY(h, m_division, m_topLevel, m_device->GetMeterValue(m_module, side.meter));
+            const int32_t ay = ArrowY(h, Division(), TopLevel(), MeterValue(side.meter));
             for (int s = 0; s < ARROW_STEPS; ++s) {
                 const UiRect r = ArrowRect(side.startX, side.step, ay, s);
                 UiFillRect(x, y, canvas, &r, ARROW_COLOR, 255);

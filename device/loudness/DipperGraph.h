@@ -1,19 +1,17 @@
 #pragma once
-#include "ui/UiBall.h"
+#include "device/loudness/DipperScaleBall.h"
 #include "ui/UiColor.h"
 #include "ui/UiRect.h"
 
 #include <array>
 #include <cstdint>
 
-class DeviceBaseBall;
-
 // The mirrored loudness history of a loudness-control stage: the input history as a left wing
 // and the output history as a right wing about a centre column, five by five cells of grid, and
 // the two current levels as arrowheads at the edges. The histories are meter words of hundredths
 // (100.00 reaches a wing's outer edge); the levels tenths of LU on the scale the owner sets. The
 // histories are read again when their first word's stamp moves. UI thread only.
-class DipperGraph : public UiBall {
+class DipperGraph : public DipperScaleBall {
 public:
     static constexpr int POINTS = 100;
     static constexpr int BANDS = 4;
@@ -63,22 +61,15 @@ public:
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
 
-    // The scale the arrowheads are drawn on: LU per division and the top level in LU.
-    void SetScale(int32_t division, double topLevel);
     const Geometry& GetGeometry() const { return m_geometry; }
     const std::array<float, POINTS + 1>& History(int wing) const { return m_history[wing == 0 ? 0 : 1]; }
-    uint8_t Module() const { return m_module; }
 
 private:
     void ReadHistory(int wing, int firstMeter);
     void DrawWing(int32_t x, int32_t y, ImageView& canvas, int wing);
 
-    DeviceBaseBall* m_device = nullptr;   // not owned
-    uint8_t m_module = 0;
     Meters m_meters;
     Geometry m_geometry;
-    int32_t m_division = 6;
-    double m_topLevel = 0.0;
     std::array<std::array<float, POINTS + 1>, 2> m_history{};
     uint32_t m_levelStamp = 0;
     std::array<uint32_t, 2> m_historyStamp{};

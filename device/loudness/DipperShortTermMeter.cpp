@@ -49,31 +49,15 @@ DipperShortTermMeter::~DipperShortTermMeter() = default;
 bool DipperShortTermMeter::Create(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t module, UiBall* parent,
                                   const Meters& meters)
 {
-    m_device = FindDeviceBall(parent);
-    m_module = module;
     m_meters = meters;
     m_stamp = 0;
-    return CreateMember(1, x, y, width, height, parent);
-}
-
-void DipperShortTermMeter::SetScale(int32_t division, double topLevel)
-{
-    if (division == m_division && topLevel == m_topLevel)
-        return;
-    m_division = division;
-    m_topLevel = topLevel;
-    Invalidate();
+    return CreateScaled(x, y, width, height, module, parent);
 }
 
 bool DipperShortTermMeter::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
-    if (code == NOTIFY_DEVICE_DATA && m_device) {
-        const uint32_t stamp = m_device->GetMeterStamp(m_module, m_meters.leftBar);
-        if (stamp != m_stamp) {
-            m_stamp = stamp;
-            Invalidate();
-        }
-    }
+    if (code == NOTIFY_DEVICE_DATA && StampMoved(m_meters.leftBar, m_stamp))
+        Invalidate();
     return UiBall::Notify(code, sender, argument);
 }
 
@@ -99,7 +83,7 @@ bool DipperShortTermMeter::Draw(int32_t x, int32_t y, ImageView& canvas)
     if (!m_device)
         return true;
     const auto level = [this, h](int meter) {
-        return LevelY(h, m_division, m_topLevel, m_device->GetMeterValue(m_module, meter));
+        return LevelY(h, Division(), TopLevel(), MeterValue(meter));
     };
     const UiRect bars[] = {LeftBar(w, h, level(m_meters.leftBar)), RightBar(w, h, level(m_meters.rightBar))};
     for (const UiRect& r : bars)

@@ -1,17 +1,15 @@
 #pragma once
-#include "ui/UiBall.h"
+#include "device/loudness/DipperScaleBall.h"
 #include "ui/UiColor.h"
 #include "ui/UiRect.h"
 
 #include <array>
 #include <cstdint>
 
-class DeviceBaseBall;
-
 // The short-term bars of a loudness-control stage between the wings of its DipperGraph: the
 // input bar at the left edge and the output bar at the right, each with the range bracket of its
 // loudness range, on the graph's scale. Redrawn when the left bar's stamp moves. UI thread only.
-class DipperShortTermMeter : public UiBall {
+class DipperShortTermMeter : public DipperScaleBall {
 public:
     static constexpr UiColor BAR_COLOR = 0xDC8C8C;
     static constexpr int32_t BAR_OPACITY = 112;
@@ -40,15 +38,10 @@ public:
                 const Meters& meters);
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
-    void SetScale(int32_t division, double topLevel);
 
 private:
     void DrawScale(int32_t x, int32_t y, ImageView& canvas, int32_t left);
 
-    DeviceBaseBall* m_device = nullptr;   // not owned
-    uint8_t m_module = 0;
     Meters m_meters;
-    int32_t m_division = 6;
-    double m_topLevel = 0.0;
     uint32_t m_stamp = 0;
 };

@@ -6,27 +6,18 @@
 #include "device/loudness/DipperGraph.h"
 #include "device/loudness/DipperShortTermMeter.h"
 #include "ui/ImageView.h"
+#include "tests/fuzz/MeterWordDevice.h"
 #include "ui/UiNotify.h"
 
 #include <cstdint>
-#include <map>
 
 namespace {
 
 constexpr uint8_t MODULE = 3;
 
-class WordDevice : public DeviceBaseBall {
-public:
-    WordDevice() : DeviceBaseBall(0, 0, "Hv_Fuzz") {}
-    uint32_t GetMeterStamp(int module, int meter) override { return module == MODULE ? stamps[meter] : 0; }
-    int32_t GetMeterValue(int module, int meter) override { return module == MODULE ? values[meter] : 0; }
-    std::map<int, uint32_t> stamps;
-    std::map<int, int32_t> values;
-};
-
 struct Scene {
     UiBall root;
-    WordDevice device;
+    fuzzwords::MeterWordDevice device{0, MODULE};
     Scene()
     {
         root.Create(1, 0, 0, 640, 480, 0, true, nullptr);
