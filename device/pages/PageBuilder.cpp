@@ -208,7 +208,8 @@ bool BuildPage(UiBall* page, ParamGroupBase* group, std::span<const PagePlace> p
                 ok = false;
                 continue;
             }
-            param = owner->GetParam(place.param);
+            const bool own = place.type == PLACE_PAGE_GROUP && place.group == PLACE_PAGE_GROUP;
+            param = owner->GetParam(own ? place.param + sources.idBase : place.param);
             if (!param) {
                 SysLog::Write("ERROR: PageBuilder::BuildPage(): place %d: no parameter %d in group %u/%u", row,
                               static_cast<int>(place.param), static_cast<unsigned>(owner->GetPresetType()),

@@ -16,6 +16,7 @@ using PageImageResolver = ImageBuffer* (*)(int32_t image);
 struct PageSources {
     PageGroupResolver groups = nullptr;   // null: the GetParamGroup of the device ball above the page
     PageImageResolver images = nullptr;   // null: the current theme's image list
+    int32_t idBase = 0;   // added to the ids of the page's own group: tables by offset for engines in blocks
 };
 
 // Makes one widget per place, in table order, each a child of `page` and owned by it: deleting the

@@ -1,6 +1,7 @@
 #include "device/params/ParamFormat.h"
 
 #include "device/eq/FormatFineFreq.h"
+#include "device/params/FrequencyStepTable.h"
 #include "device/params/Param.h"
 #include "device/params/SharedValueNames.h"
 
@@ -28,8 +29,10 @@ std::string Printf(const char* format, double value)
 
 }  // namespace
 
-std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_t value, int32_t deviceType)
+std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_t value, int32_t deviceType,
+                                std::span<const int32_t> reads)
 {
+    const auto read = [reads](size_t k) { return k < reads.size() ? reads[k] : 0; };
     // In double throughout: an offset must not overflow a 32-bit value at the ends of its range.
     const double v = value;
     switch (format) {
@@ -133,6 +136,23 @@ std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_
         return std::to_string(static_cast<int64_t>(value) - 50);
     case FORMAT_WHOLE_MS:
         return std::to_string(value) + " ms";
+    case FORMAT_FREQ_LADDER:
+        return FrequencyStepTable::Format(static_cast<int64_t>(value) + 24);
+    case FORMAT_STEREO_OFFSET_LU:
+        return value == 0 ? std::string("0.0 LU") : Printf("%+.1f LU", v * 0.5);
+    case FORMAT_HALF_LU:
+        return Printf("%.1f LU", v * 0.5);
+    case FORMAT_DELAY_IN_UNIT:
+        return FormatDelay(v, read(0));
+    case FORMAT_TOTAL_DELAY: {
+        constexpr double LOOK_AHEAD_SHORT_MS = 25.0, LOOK_AHEAD_LONG_MS = 300.0;
+        const double lookAhead = read(2) == 0 ? LOOK_AHEAD_SHORT_MS : LOOK_AHEAD_LONG_MS;
+        return FormatDelay(std::max<double>(read(1), lookAhead), read(0));
+    }
+    case FORMAT_HALF_LOUDNESS:
+        return Printf(read(0) == 1 ? "%.1f LKFS" : "%.1f LUFS", v * 0.5);
+    case FORMAT_TENTH_LOUDNESS:
+        return Printf(read(0) == 1 ? "%.1f LKFS" : "%.1f LUFS", v / 10.0);
     case FORMAT_PAN: {
         if (value == 0)
             return "Center";
@@ -143,6 +163,15 @@ std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_
     }
     }
     return FormatValue(param, value);
+}
+
+std::string ParamFormat::FormatDelay(double ms, int32_t unit)
+{
+    // Frames per second of the delay units 1..5; unit 0 and any other value read milliseconds.
+    constexpr double kFrameRates[] = {24.0, 25.0, 30.0, 50.0, 60.0};
+    if (unit < 1 || unit > static_cast<int32_t>(std::size(kFrameRates)))
+        return Printf("%.0f ms", ms);
+    return Printf("%.1f Frms", ms / 1000.0 * kFrameRates[unit - 1]);
 }
 
 std::string ParamFormat::FormatValue(const Param& param, int32_t value)

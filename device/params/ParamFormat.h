@@ -2,6 +2,7 @@
 #include "device/DeviceType.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 class Param;
@@ -48,15 +49,26 @@ enum ParamFormatId : uint8_t {
     FORMAT_ZERO_OFF,            // 0: "Off"; else "%d"
     FORMAT_MINUS_50,            // v - 50, "%d"
     FORMAT_WHOLE_MS,            // v, "%d ms"
+    FORMAT_FREQ_LADDER,         // FrequencyStepTable::Format(v + 24): step 24 is 40.00 Hz
+    FORMAT_STEREO_OFFSET_LU,    // 0: "0.0 LU"; else v * 0.5, "%+.1f LU"
+    FORMAT_HALF_LU,             // v * 0.5, "%.1f LU"
+    // The formats below read other parameters' current values, the row's Reads in order.
+    FORMAT_DELAY_IN_UNIT,       // v ms in the unit of reads[0]: 0 "%.0f ms"; 1..5 frames of 24, 25,
+                                // 30, 50, 60 per second, v / 1000 * rate, "%.1f Frms"; other: ms
+    FORMAT_TOTAL_DELAY,         // the larger of reads[1] (ms) and the look-ahead of reads[2]
+                                // (0: 25 ms, else 300 ms), shown as FORMAT_DELAY_IN_UNIT of reads[0]
+    FORMAT_HALF_LOUDNESS,       // v * 0.5, "%.1f LKFS" when reads[0] is 1, else "%.1f LUFS"
+    FORMAT_TENTH_LOUDNESS,      // v / 10, as FORMAT_HALF_LOUDNESS
 };
 
 // Value-to-text formatters shared by every family's GetValueText.
 class ParamFormat {
 public:
     // The text of `value` by the formula `format`; FORMAT_VALUE reads the param's row. A formula
-    // that differs by family reads `deviceType` (DEVICE_UNKNOWN: a frame's).
+    // that differs by family reads `deviceType` (DEVICE_UNKNOWN: a frame's); one that reads other
+    // parameters takes their current values in `reads` (a value not given reads 0).
     static std::string Format(ParamFormatId format, const Param& param, int32_t value,
-                              int32_t deviceType = DEVICE_UNKNOWN);
+                              int32_t deviceType = DEVICE_UNKNOWN, std::span<const int32_t> reads = {});
 
     // Value names (a value outside them as "%d"), else value labels, else "%d %s" with the unit, else "%d".
     static std::string FormatValue(const Param& param, int32_t value);
@@ -70,6 +82,8 @@ public:
     // FormatFreq shows a negative step as the number.
     static std::string FormatFreq(int32_t step);
     static std::string FormatFreqLow(int32_t step);
+    // A delay of `ms` milliseconds in delay unit `unit` (FORMAT_DELAY_IN_UNIT).
+    static std::string FormatDelay(double ms, int32_t unit);
 
     // One decade of frequency mantissas in tenths (100 = 1.00).
     static constexpr int MANTISSA_COUNT = 80;

@@ -78,6 +78,7 @@ struct ParamRow {
     std::span<const ParamRangeCase> rangeCases;  // ranges read from current values
     std::span<const ParamTextCase> textCases;    // texts read from current values
     std::span<const char* const> altNames;       // the shorter texts of GetValueTextAlt, by value
+    std::span<const ParamRef> reads;             // whose current values the format reads, in order
 
     constexpr ParamRow Short(const char* shortName) const
     {
@@ -150,6 +151,14 @@ struct ParamRow {
     {
         ParamRow row = *this;
         row.altNames = names;
+        return row;
+    }
+    // The parameters whose current values a reading format takes (FORMAT_DELAY_IN_UNIT ...); they
+    // are usually this row's dependencies too, so that the text follows them.
+    constexpr ParamRow Reads(std::span<const ParamRef> refs) const
+    {
+        ParamRow row = *this;
+        row.reads = refs;
         return row;
     }
     constexpr ParamRow Suffix(uint8_t suffixClass) const

@@ -223,7 +223,16 @@ std::string ParamTableGroup::GetValueText(DeviceBaseBall* device, const Param* p
             }
         }
     }
-    return ParamFormat::Format(row.format, *param, value, device ? device->GetDeviceType() : DEVICE_UNKNOWN);
+    // Without a device the read values are 0.
+    constexpr size_t MAX_READS = 4;
+    int32_t reads[MAX_READS] = {};
+    const size_t readCount = std::min(row.reads.size(), MAX_READS);
+    for (size_t k = 0; device && k < readCount; ++k) {
+        const ParamRef& ref = row.reads[k];
+        reads[k] = device->GetParamValue(m_type, ref.group == OWN_GROUP ? m_group : ref.group, m_idBase + ref.id);
+    }
+    return ParamFormat::Format(row.format, *param, value, device ? device->GetDeviceType() : DEVICE_UNKNOWN,
+                               std::span<const int32_t>(reads, readCount));
 }
 
 std::string ParamTableGroup::GetValueTextAlt(DeviceBaseBall* device, const Param* param, int32_t value)

@@ -2,7 +2,9 @@
 # The real helm under Xvfb opens a simulated Heron (tests/sim/avocet_unit.py --family heron) found
 # in a network namespace of the test's own: the status bar, the four engine pages and the strip on
 # the Select page. A pushed algorithm type replaces engine 2's editor once; the remote lock covers
-# the engine page; a recall, a store, a rename and a delete go to the unit; the test SNMP agent
+# the engine page; engine 1 switched to the Hessonite shows its moving graph, the GPI processing
+# state hides the fields it forces on the engine it names, a field drag reaches the unit; a recall,
+# a store, a rename and a delete go to the unit; the test SNMP agent
 # (tests/agent/) receives the first metering engine's program report. Screenshots of every step.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
@@ -46,6 +48,13 @@ ACTION_X=397; ACTION_Y=106
 OK_X=354; OK_Y=271
 YES_X=290; YES_Y=271
 NAME_X=177; NAME_Y=106
+# The Hessonite editor (units/heron/DeviceAlgoHessoniteBall*.cpp) on an engine page: its tabs, the
+# graph, E1's Processing panel on Main, E2's Input Status on Kyanite, the In Gain field's handle.
+HESS_TAB_X=90; HESS_MAIN=94; HESS_KYANITE=262
+GRAPH_AREA=260x240+170+110
+PROCESSING_AREA=330x85+140+237
+INPUT_STATUS_AREA=270x80+200+240
+IN_GAIN_X=359; IN_GAIN_Y=199
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
 root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
@@ -93,6 +102,47 @@ for tab in E2 M1 M2; do
     sleep 0.5
     window_shot "$SHOTS/heron_engine_$tab.png"
 done
+
+# Engine 1 switched to the Hessonite opens its editor on the B'fly graph, which moves with the meters.
+ctl heron-algorithm 1 hessonite >/dev/null || fail "heron-algorithm refused"
+click_root $TAB_E1 $TAB_ROW
+root_shot $GRAPH_AREA "$WORK/bfly_a.png"
+until_shot $GRAPH_AREA "$WORK/bfly_a.png" || fail "the B'fly graph does not move"
+window_shot "$SHOTS/heron_hessonite_bfly.png"
+# Before the remote states: E1's and E2's Processing panels and E2's Input Status.
+click_root $HESS_TAB_X $HESS_MAIN
+sleep 0.5
+root_shot $PROCESSING_AREA "$WORK/e1_processing.png"
+click_root $TAB_E2 $TAB_ROW
+click_root $HESS_TAB_X $HESS_KYANITE
+sleep 0.5
+root_shot $INPUT_STATUS_AREA "$WORK/e2_input_status.png"
+click_root $HESS_TAB_X $HESS_MAIN
+sleep 0.5
+root_shot $PROCESSING_AREA "$WORK/e2_processing.png"
+# 2043 = 20 (bypass all for E1): E1's Format Conv. and Loudn. Correct give way to "Off (Rem)"; E2's stay.
+ctl heron-remote 20 >/dev/null || fail "heron-remote refused"
+click_root $TAB_E1 $TAB_ROW
+until_shot $PROCESSING_AREA "$WORK/e1_processing.png" || fail "E1's Processing panel did not follow 2043 = 20"
+window_shot "$SHOTS/heron_hessonite_e1_bypass_all.png"
+click_root $TAB_E2 $TAB_ROW
+sleep 0.5
+root_shot $PROCESSING_AREA "$WORK/e2_processing_after.png"
+differs "$WORK/e2_processing_after.png" "$WORK/e2_processing.png" && fail "2043 = 20 changed E2's Processing panel"
+# 2043 = 6 (not normalised for E2): E2's Input Content gives way to "Not Norm.", Normalized Level is disabled.
+ctl heron-remote 6 >/dev/null || fail "heron-remote refused"
+click_root $HESS_TAB_X $HESS_KYANITE
+until_shot $INPUT_STATUS_AREA "$WORK/e2_input_status.png" || fail "E2's Input Status did not follow 2043 = 6"
+window_shot "$SHOTS/heron_hessonite_e2_not_normalized.png"
+ctl heron-remote 0 >/dev/null
+# A drag on E1's In Gain handle reaches the unit.
+click_root $TAB_E1 $TAB_ROW
+click_root $HESS_TAB_X $HESS_MAIN
+xdotool mousemove $((X + HELM_X + IN_GAIN_X)) $((Y + HELM_Y + IN_GAIN_Y)) mousedown 1 \
+    mousemove $((X + HELM_X + IN_GAIN_X)) $((Y + HELM_Y + IN_GAIN_Y - 20)) sleep 0.2 \
+    mousemove $((X + HELM_X + IN_GAIN_X)) $((Y + HELM_Y + IN_GAIN_Y - 40)) sleep 0.2 mouseup 1
+unit_saw 'engine-write E1 type=3 35='
+window_shot "$SHOTS/heron_hessonite_e1_dragged.png"
 
 # Engine 2 runs Hessonite (3) from the start; a pushed 1 shows Hematite's name there, once.
 click_root $TAB_E2 $TAB_ROW

@@ -5,28 +5,19 @@
 #include "device/DeviceBaseBall.h"
 #include "device/loudness/GaugeMeterWords.h"
 #include "device/loudness/RadarViewPanel.h"
+#include "tests/fuzz/MeterWordDevice.h"
 #include "ui/UiNotify.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 
 namespace {
 
 constexpr int MODULE = 6;
 
-class WordDevice : public DeviceBaseBall {
-public:
-    WordDevice() : DeviceBaseBall(2, 0, "Hv_Fuzz") {}
-    uint32_t GetMeterStamp(int module, int meter) override { return module == MODULE ? stamps[meter] : 0; }
-    int32_t GetMeterValue(int module, int meter) override { return module == MODULE ? values[meter] : 0; }
-    std::map<int, uint32_t> stamps;
-    std::map<int, int32_t> values;
-};
-
 struct Scene {
     UiBall root;
-    WordDevice device;
+    fuzzwords::MeterWordDevice device{2, MODULE};
     UiBall page;
     AlgoBall editor{0, 1, 43};
     GaugeBase::RadarViewPanel view;

@@ -99,9 +99,11 @@ ParamGroupBase* HeronBall::GetParamGroup(uint8_t type, uint8_t group)
         const int engine = type - ENGINE_FIRST;
         if (group == GENERAL || (group == 0 && engine < 2))
             return m_engineGeneral[static_cast<size_t>(engine)].get();
-        // The algorithms' groups come with their editors: Hematite (1) and Hessonite (3) on engines
-        // 1 and 2, the loudness meter (2) on engines 3 and 4.
-        if ((engine < 2 && (group == 1 || group == 3)) || (engine >= 2 && group == 2))
+        if (engine < 2 && group == HeronParamGroupHessonite::GROUP)
+            return &m_hessonite[static_cast<size_t>(engine)];
+        // The other algorithms' groups come with their editors: Hematite (1) on engines 1 and 2,
+        // the loudness meter (2) on engines 3 and 4.
+        if ((engine < 2 && group == 1) || (engine >= 2 && group == 2))
             return nullptr;
     }
     if (((type == SCENE || type == ROUTING) && group == 0) || type == NO_TYPE)

@@ -3,6 +3,7 @@
 #include "device/avocet/AvocetUnitDevice.h"
 #include "units/heron/HeronEnginePage.h"
 #include "units/heron/HeronLibraryPage.h"
+#include "units/heron/HeronParamGroupHessonite.h"
 #include "units/heron/HeronParamGroupSysGlobal.h"
 
 #include <array>
@@ -86,6 +87,7 @@ private:
 
     HeronParamGroupSysGlobal m_system;
     std::array<std::unique_ptr<AvocetParamGroupEngGeneral>, ENGINES> m_engineGeneral;
+    std::array<HeronParamGroupHessonite, 2> m_hessonite{HeronParamGroupHessonite(0), HeronParamGroupHessonite(1)};
     std::array<HeronEnginePage, ENGINES> m_enginePages;
     HeronLibraryPage m_library{this};
     std::unique_ptr<HeronMonitor> m_monitor;

@@ -8,6 +8,7 @@
 #include "ui/ThemeWords.h"
 #include "ui/UiColor.h"
 #include "ui/UiTheme.h"
+#include "units/heron/DeviceAlgoHessoniteBall.h"
 #include "units/heron/HeronSyncTask.h"
 
 namespace {
@@ -51,6 +52,8 @@ std::unique_ptr<AlgoBall> HeronEnginePage::MakeEditor(DeviceBaseBall* device, in
 {
     if (type <= 0 || type >= ALGORITHM_TYPES || !device)
         return std::make_unique<AvocetAlgoNoneBall>(engine);
+    if (type == HESSONITE && (engine == 0 || engine == 1))
+        return std::make_unique<DeviceAlgoHessoniteBall>(engine);
     return std::make_unique<AvocetAlgoNoneBall>(engine, AvocetParamGroupEngGeneral::TypeOf(engine),
                                                 static_cast<uint8_t>(type), device->GetAlgorithmName(type));
 }

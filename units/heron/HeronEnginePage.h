@@ -31,8 +31,9 @@ public:
         int32_t colorIndex = 3;    // 4 while the remote lock is set
     };
     static StateLook LookOf(int32_t reset, bool remoteLock, int32_t engine);
-    // The editor of algorithm `type` on `engine`: none (0) the empty editor; 1..3 shown by the
-    // algorithm's name until their editors are built; anything else none.
+    // The editor of algorithm `type` on `engine`: none (0) the empty editor; the Hessonite (3) on
+    // engines 1 and 2 its editor; the others shown by the algorithm's name until their editors are
+    // built; anything else none.
     static std::unique_ptr<AlgoBall> MakeEditor(DeviceBaseBall* device, int32_t engine, int32_t type);
 
     HeronEnginePage() = default;

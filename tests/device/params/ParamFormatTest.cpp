@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -254,6 +255,45 @@ TEST(ParamFormat, TableFormulas)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ParamFormat::Format(c.format, percent, c.value, c.deviceType), c.text);
+    }
+}
+
+TEST(ParamFormat, LadderOffsetAndReadingFormats)
+{
+    static const ParamDef row = { 0, "Delay", nullptr, nullptr, nullptr, nullptr, 0 };
+    const Param param(nullptr, &row);
+    using Reads = std::vector<int32_t>;
+    const struct { const char* name; ParamFormatId format; int32_t value; Reads reads; const char* text; } cases[] = {
+        { "ladder: bottom of the range", FORMAT_FREQ_LADDER, 24, {}, "40.00 Hz" },
+        { "ladder: an entry FormatFreq rounds otherwise", FORMAT_FREQ_LADDER, 55, {}, "97.50 Hz" },
+        { "ladder: second decade in whole hertz", FORMAT_FREQ_LADDER, 56, {}, "100.00 Hz" },
+        { "ladder: top of the range", FORMAT_FREQ_LADDER, 104, {}, "400.00 Hz" },
+        { "ladder: below the table clamps", FORMAT_FREQ_LADDER, -100, {}, "10.00 Hz" },
+        { "ladder: past the table clamps", FORMAT_FREQ_LADDER, std::numeric_limits<int32_t>::max(), {}, "975.00 Hz" },
+        { "stereo offset: zero unsigned", FORMAT_STEREO_OFFSET_LU, 0, {}, "0.0 LU" },
+        { "stereo offset: signed half", FORMAT_STEREO_OFFSET_LU, 1, {}, "+0.5 LU" },
+        { "stereo offset: bottom", FORMAT_STEREO_OFFSET_LU, -12, {}, "-6.0 LU" },
+        { "half LU", FORMAT_HALF_LU, 21, {}, "10.5 LU" },
+        { "delay: ms", FORMAT_DELAY_IN_UNIT, 1000, {0}, "1000 ms" },
+        { "delay: no unit read is ms", FORMAT_DELAY_IN_UNIT, 1000, {}, "1000 ms" },
+        { "delay: frames 25", FORMAT_DELAY_IN_UNIT, 1000, {2}, "25.0 Frms" },
+        { "delay: frames 60", FORMAT_DELAY_IN_UNIT, 1000, {5}, "60.0 Frms" },
+        { "delay: unknown unit is ms", FORMAT_DELAY_IN_UNIT, 40, {6}, "40 ms" },
+        { "delay: negative unit is ms", FORMAT_DELAY_IN_UNIT, 40, {-1}, "40 ms" },
+        { "total: audio delay above short look-ahead", FORMAT_TOTAL_DELAY, 0, {0, 100, 0}, "100 ms" },
+        { "total: long look-ahead wins", FORMAT_TOTAL_DELAY, 0, {0, 100, 1}, "300 ms" },
+        { "total: short look-ahead wins", FORMAT_TOTAL_DELAY, 0, {0, 10, 0}, "25 ms" },
+        { "total: its own value is not read", FORMAT_TOTAL_DELAY, 9999, {0, 1000, 1}, "1000 ms" },
+        { "total: in frames", FORMAT_TOTAL_DELAY, 0, {3, 1000, 0}, "30.0 Frms" },
+        { "loudness: half LUFS", FORMAT_HALF_LOUDNESS, -46, {0}, "-23.0 LUFS" },
+        { "loudness: half LKFS", FORMAT_HALF_LOUDNESS, -45, {1}, "-22.5 LKFS" },
+        { "loudness: other unit LUFS", FORMAT_HALF_LOUDNESS, -46, {2}, "-23.0 LUFS" },
+        { "loudness: tenth LKFS", FORMAT_TENTH_LOUDNESS, -240, {1}, "-24.0 LKFS" },
+        { "loudness: tenth, no read", FORMAT_TENTH_LOUDNESS, -120, {}, "-12.0 LUFS" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ParamFormat::Format(c.format, param, c.value, DEVICE_UNKNOWN, c.reads), c.text);
     }
 }
 
