@@ -312,6 +312,25 @@ void AvocetRoutingPage::UpdateEngineButtons()
 
 // ---- Geometry ---------------------------------------------------------------------------------
 
+int32_t AvocetRoutingPage::MapRouteIndex(int32_t unitRoute, int32_t channels)
+{
+    if (channels > 8 && unitRoute > 8)
+        return unitRoute > 24 ? unitRoute - 16 : unitRoute + 8;
+    return unitRoute;
+}
+
+int32_t AvocetRoutingPage::UnmapRouteIndex(int32_t pageRoute, int32_t channels)
+{
+    if (channels < 9 || pageRoute < 9)
+        return pageRoute;
+    return pageRoute > channels ? pageRoute - 8 : pageRoute + 16;
+}
+
+bool AvocetRoutingPage::IsDrawnRoute(int32_t unitRoute) const
+{
+    return unitRoute >= 1 && unitRoute <= std::min(m_inputs + 2 * m_channelsPerEngine, ROUTE_SOURCES_MAX);
+}
+
 AvocetRoutingPage::Point AvocetRoutingPage::GetInputPoint(int32_t n)
 {
     return {GetInputBlockRight() - 1, GetInputBlockTop() + n * GetInputRowPitch() + 13};
