@@ -18,6 +18,10 @@ a meter stay 0:
   Topaz (30):   1, 2 gain reduction L, R; 3, 4 soft-clip lamps L, R; 5 the bit-transparency lamp
   Opal (44):    1, 2 limiter gain reduction L, R
   Emerald (41): 1 the indicator lamp (0/1)
+  Peridot (37), Jet (38): 1..10 band gain reduction (five bands of channel A, then of channel B,
+                0..-96), 11, 12 the small section's L and R (soft-clip lamps on Jet, 0/1), 13,
+                14 limiter reduction (0..-96), 15, 16 gain correction L, R (-160..160; Peridot's
+                loudness page shows them, Jet's editor reads only 1..14)
 
 Level words go into the engine's level kind (2 + engine index), inputs from id 0 and outputs from
 id 8, each channel steady at a level of its own with a small swing, so a strip shown in the wrong
@@ -47,6 +51,8 @@ HALITE = 1
 HOWLITE = 2
 JADE = 6
 LARIMAR = 7
+PERIDOT = 37
+JET = 38
 CITRINE = 8
 RUBY = 9
 NACRE = 24
@@ -68,6 +74,8 @@ FLOOR = -480
 REDUCTION = (-96, 0)
 BAND = (-72, 24)
 LAMP = (0, 1)
+CORRECTION = (-160, 160)
+MULTIBAND_METERS = ((1, 10, REDUCTION), (11, 2, LAMP), (13, 2, REDUCTION), (15, 2, CORRECTION))
 
 # algorithm -> rows (first id, count, (lowest, highest)); LAMP rows switch, the others swing.
 METERS = {
@@ -80,6 +88,8 @@ METERS = {
     TOPAZ: ((1, 2, REDUCTION), (3, 3, LAMP)),
     OPAL: ((1, 2, REDUCTION),),
     EMERALD: ((1, 1, LAMP),),
+    PERIDOT: MULTIBAND_METERS,
+    JET: MULTIBAND_METERS,
 }
 
 # algorithm -> (name in the log, link id, copies (first source id, count, first target id)): when
@@ -335,9 +345,30 @@ _SODALITE = dict(zip(range(19), (100, 0, 0, -20, 0, 0, 3, 1, -21) + _SHADE_EQ + 
 _SUNSTONE = dict(zip(range(22), (100, 0, 0, -20, 0, 0, 6, 1, -21, 30, -40, 50) + _SHADE_EQ + (0,)))
 
 
+def _peridot():
+    # Crossovers in order (100 Hz, 400 Hz, 1.60 kHz, 6.30 kHz); the ids whose range leaves out 0:
+    # Freeze Level -50, Avg. Rate 10, Defeat Thresh. 40; every band's ratio (and both "All" ones) 13.
+    d = {5: 7, 6: 13, 7: 19, 8: 25, 99: -50, 104: 10, 118: 40}
+    for ratio in list(range(16, 64, 5)) + [127, 132]:
+        d[ratio] = 13
+    return d
+
+
+def _jet():
+    # Crossovers in order, Defeat Thresh. 40, every band gain at 0 dB (181) and 2.0 : 1, limiter
+    # thresholds at 0 dBFS (120), soft clips "Off" (4).
+    d = {5: 7, 6: 13, 7: 19, 8: 25, 15: 40, 107: 120, 108: 120, 109: 4, 110: 4}
+    for base in list(range(21, 71, 5)) + [115, 120]:
+        d[base + 1] = 181
+        d[base + 2] = 13
+    return d
+
+
 # Settings an engine starts with when it starts on or is switched to the algorithm (id: value),
 # every value inside its range; ids left out start at 0, which every Jade parameter's range holds.
 DEFAULTS = {
+    PERIDOT: _peridot(),
+    JET: _jet(),
     HALITE: _halite(),
     HOWLITE: _howlite(),
     JADE: {},

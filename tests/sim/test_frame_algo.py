@@ -34,6 +34,15 @@ PROCESSING = [
     (ae.OPAL, (1, 2), -96, 0),
     (ae.EMERALD, (1,), 0, 1),                 # the indicator lamp
 ]
+# The multiband editors' meter column: the gain strip, the small section, the limiter lamps and
+# the gain-correction pair.
+for _algorithm in (ae.PERIDOT, ae.JET):
+    PROCESSING += [
+        (_algorithm, range(1, 11), -96, 0),
+        (_algorithm, (11, 12), 0, 1),
+        (_algorithm, (13, 14), -96, 0),
+        (_algorithm, (15, 16), -160, 160),
+    ]
 
 
 def ranges_opal():
@@ -143,8 +152,45 @@ def ranges_pyrite():
     return r
 
 
+def ranges_peridot():
+    """Iolite's rows less its soft clip and loudness measure, with Emphasis, HF Offset and the
+    "All" rows one id up."""
+    r = {0: (-720, 0), 1: (-720, 0), 2: (0, 5), 3: (0, 21), 4: (0, 9), 5: (0, 19), 6: (0, 23), 7: (7, 30),
+         8: (11, 30), 9: (0, 4000), 10: (0, 4000), 11: (0, 46), 12: (0, 48), 13: (0, 1), 64: (0, 1),
+         97: (-100, 0), 98: (0, 100), 99: (-80, -20), 100: (-20, 20), 101: (0, 6), 102: (0, 50), 103: (0, 1),
+         104: (2, 36), 105: (-180, 180), 106: (-180, 180), 107: (0, 3), 108: (0, 120), 109: (0, 120),
+         113: (0, 1), 114: (-720, 0), 115: (-720, 0), 116: (0, 1), 117: (0, 1), 118: (40, 94), 119: (0, 22),
+         120: (0, 3), 121: (0, 40), 122: (0, 1), 123: (0, 3), 124: (0, 120)}
+    band = ((0, 90), (0, 180), (0, 22), (0, 19), (0, 15))
+    r.update({base + 5 * b + k: lohi for base in (14, 39) for b in range(5) for k, lohi in enumerate(band)})
+    r.update({base + k: lohi for base in (125, 130) for k, lohi in enumerate(band)})
+    for base in (65, 81):
+        for slot, ranges in ((0, (39, 240)), (2, (33, 252)), (3, (39, 252))):
+            first = base + 4 * slot
+            r.update({first: (0, ranges[0]), first + 1: (0, ranges[1]), first + 2: (0, 240), first + 3: (0, 100)})
+    return r
+
+
+def ranges_jet():
+    r = {0: (-720, 0), 1: (-720, 0), 2: (0, 5), 3: (0, 21), 5: (0, 19), 6: (0, 23), 7: (7, 30), 8: (11, 30),
+         9: (0, 2000), 10: (0, 2000), 11: (0, 3), 12: (0, 46), 13: (0, 1), 14: (0, 1), 15: (40, 94),
+         16: (0, 22), 17: (0, 8), 18: (0, 48), 19: (0, 1), 20: (0, 2), 71: (0, 1), 104: (-180, 180),
+         105: (-180, 180), 106: (-3, 3), 107: (0, 121), 108: (0, 121), 109: (0, 4), 110: (0, 4), 112: (0, 1),
+         113: (-720, 0), 114: (-720, 0)}
+    band = ((0, 90), (0, 361), (0, 22), (0, 32), (0, 26))
+    r.update({base + 5 * b + k: lohi for base in (21, 46) for b in range(5) for k, lohi in enumerate(band)})
+    r.update({base + k: lohi for base in (115, 120) for k, lohi in enumerate(band)})
+    for base in (72, 88):
+        for b, (filters, freq) in enumerate(((39, 240), (33, 252), (33, 252), (39, 252))):
+            first = base + 4 * b
+            r.update({first: (0, filters), first + 1: (0, freq), first + 2: (0, 240), first + 3: (0, 100)})
+    return r
+
+
 # algorithm -> {id: (min, max)} of every parameter, from the algorithms' tables.
 RANGES = {
+    ae.PERIDOT: ranges_peridot(),
+    ae.JET: ranges_jet(),
     ae.OPAL: ranges_opal(),
     ae.TOPAZ: {0: (0, 1), 1: (-720, 0), 2: (0, 1), 3: (-3, 3), 4: (0, 15), 5: (0, 6), 6: (-250, 1), 7: (0, 1),
                8: (0, 3), 9: (-240, 240), 10: (0, 300), 11: (0, 100), 12: (0, 1), 13: (-240, 240), 14: (0, 300),
@@ -262,6 +308,14 @@ class Defaults(unittest.TestCase):
         sunstone_pans = [ae.DEFAULTS[ae.SUNSTONE][24 + 6 * k] for k in range(24)]
         self.assertTrue({63, -63} <= set(sunstone_pans))       # both "Back": a mirror swaps them
 
+    def test_multiband_engines_start_with_crossovers_that_fit_each_other(self):
+        # Each crossover's range follows its neighbours: Lo <= LoMid <= HiMid <= Hi, none "Off".
+        for algorithm in (ae.PERIDOT, ae.JET):
+            with self.subTest(algorithm=algorithm):
+                d = ae.DEFAULTS[algorithm]
+                self.assertTrue(0 < d[5] <= d[6] <= d[7] <= d[8] < 30, [d[i] for i in (5, 6, 7, 8)])
+                self.assertEqual(d.get(2, 0), 0)          # Stereo
+
     def test_mica_starts_unlinked_with_the_channels_differing(self):
         d = ae.DEFAULTS[ae.MICA]
         self.assertEqual((d[0], d[1]), (0, 0))
@@ -350,6 +404,15 @@ class FrameEngines(EngineFrameCase):
             if d is not None and d[0] == "param":
                 out.append((d[1]["group"], d[1]["first"], d[1]["values"]))
         return out
+
+    def test_switching_to_a_multiband_algorithm_reports_its_start_settings(self):
+        for engine, algorithm in ((1, ae.PERIDOT), (2, ae.JET)):
+            with self.subTest(algorithm=algorithm):
+                self.sim.control("param %d 0 32 %d" % (engine, algorithm))
+                start = [ae.DEFAULTS[algorithm].get(i, 0) for i in range(256)]
+                self.assertEqual([r for r in self.reports() if r[0] == algorithm],
+                                 [(algorithm, first, start[first:first + 64]) for first in range(0, 256, 64)])
+                self.assertEqual(self.read(engine, algorithm, 5, 4), [7, 13, 19, 25])
 
     def test_switching_to_an_algorithm_loads_its_start_settings(self):
         self.sim.control("param 1 0 32 29")
@@ -523,26 +586,44 @@ class FrameEngines(EngineFrameCase):
             self.burst(u)
             self.assertEqual(set(v for _, v, _ in self.burst(u)[2]), {-100})
 
+    def processing_bursts(self, u, first, second):
+        """40 bursts of kinds 6 and 7 ({id: value}) with engine 1 running `first` and engine 2
+        `second`, each word of PROCESSING checked to move inside its range."""
+        self.sim.control("param-quiet 1 0 32 %d" % first)
+        self.sim.control("param-quiet 2 0 32 %d" % second)
+        u.sendto(wire.build_meter_logon(1), (self.sim.addr, self.sim.port("meter")))
+        self.link.request(fc.meter_request, (1 << 6) | (1 << 7))
+        bursts = []
+        for _ in range(40):
+            kinds = self.burst(u)
+            bursts.append({kind: {i: v for i, v, _ in kinds[kind]} for kind in (6, 7)})
+        for algorithm, ids, lo, hi in PROCESSING:
+            kind = {first: 6, second: 7}.get(algorithm)
+            if kind is None:
+                continue
+            with self.subTest(algorithm=algorithm, ids=list(ids)):
+                for i in ids:
+                    values = [b[kind][i] for b in bursts]
+                    self.assertTrue(all(lo <= v <= hi for v in values), (i, values))
+                    self.assertGreater(len(set(values)), 1, i)
+        return bursts
+
+    def test_multiband_engines_send_their_meter_column(self):
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as u:
+            u.bind(("127.0.0.1", 0))
+            bursts = self.processing_bursts(u, ae.PERIDOT, ae.JET)
+            # Word 0 (the engine's status) and every word past 16 stay 0 on both engines.
+            for kind in (6, 7):
+                with self.subTest(kind=kind):
+                    self.assertEqual(sorted(bursts[0][kind]), list(range(128)))
+                    self.assertEqual({b[kind][i] for b in bursts for i in [0] + list(range(17, 128))}, {0})
+            # Channel B's strips move apart from channel A's: a strip read from the wrong id shows.
+            self.assertNotEqual([b[6][1] for b in bursts], [b[6][6] for b in bursts])
+
     def test_the_engines_send_their_processing_words(self):
         with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as u:
             u.bind(("127.0.0.1", 0))
-            self.sim.control("param-quiet 1 0 32 30")
-            self.sim.control("param-quiet 2 0 32 6")
-            u.sendto(wire.build_meter_logon(1), (self.sim.addr, self.sim.port("meter")))
-            self.link.request(fc.meter_request, (1 << 6) | (1 << 7))
-            bursts = []
-            for _ in range(40):
-                kinds = self.burst(u)
-                bursts.append({kind: {i: v for i, v, _ in kinds[kind]} for kind in (6, 7)})
-            for algorithm, ids, lo, hi in PROCESSING:
-                kind = {ae.TOPAZ: 6, ae.JADE: 7}.get(algorithm)
-                if kind is None:
-                    continue
-                with self.subTest(algorithm=algorithm, ids=list(ids)):
-                    for i in ids:
-                        values = [b[kind][i] for b in bursts]
-                        self.assertTrue(all(lo <= v <= hi for v in values), (i, values))
-                        self.assertGreater(len(set(values)), 1, i)
+            bursts = self.processing_bursts(u, ae.TOPAZ, ae.JADE)
             self.assertEqual({b[6][0] for b in bursts} | {b[7][0] for b in bursts} | {b[7][13] for b in bursts}, {0})
             # Fixed values still override them; an engine leaving Topaz goes back to the plain words.
             self.sim.control("meter-values 6 0 -40 -80 1 0 1 0")

@@ -21,7 +21,7 @@ HELP = """commands (prefix @N for one device):
   meter-badlen [over|short] the next meter datagram carries a wrong length
   disc-len N                discovery replies of N bytes
   disc-magic normal|swapped
-  signon on|off | signon-delay MS | conn-index N | keepalive-ms MS | meter-ms MS
+  signon on|off | signon-delay MS | conn-index N | keepalive-ms MS | meter-ms MS | reboot-ms MS
   meter-burst               one meter burst to every subscriber now (answers sent=N subscribers)
   send-midi HEX | send-aux HEX | send-hvmsg W... | send-raw SVC HEX
   send-udp SVC HEX [from=ADDR]   a datagram to the meter subscribers (from another address)
@@ -127,6 +127,10 @@ class Controller:
             d.connection_index = _int(args[0])
         elif cmd == "keepalive-ms":
             d.cfg.keepalive_ms = _int(args[0])
+        elif cmd == "reboot-ms":
+            if not args or _int(args[0]) < 0:
+                raise ValueError("expected MS")
+            d.cfg.reboot_ms = _int(args[0])
         elif cmd == "meter-ms":
             d.set_meter_period(max(0, _int(args[0])))
         elif cmd == "meter-burst":

@@ -761,7 +761,8 @@ class SimDevice:
         self.respond(conn, cmd, lambda: reply)
         if cmd == 5 and (r is None or not r.none):
             delay = (r.delay_ms if r is not None else 0) + 200
-            conn.later(delay, self.reboot, self.cfg.reboot_ms)
+            # Not tied to the connection: the program disconnects right after the reboot command.
+            asyncio.get_running_loop().call_later(delay / 1000.0, self.reboot, self.cfg.reboot_ms)
 
     def upload_info(self):
         """Reply words 3..124: four numbers, then the text area (17, 17, 17, 17 and 33 bytes)."""

@@ -37,6 +37,7 @@ def login_from_args(args, prog):
 class FtpService:
     def __init__(self, address, port, root, user, password, report):
         self.fail = False           # refuse every transfer (550), a fault for tests
+        self.login = (user, password, report)
         service = self
 
         class Handler(FTPHandler):

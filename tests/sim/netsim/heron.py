@@ -7,7 +7,15 @@ The memory is kept in the program's numbering (heron_map.py) and laid out at the
 unit's layouts on every read, so a unit of another firmware is only other layout indices.
 """
 
+import asyncio
+import os
+import time
+
 import heron_map as hm
+import heron_remote
+import hessonite_engine
+import unit_gauge
+import unit_update
 
 from . import wire
 from .avocet import (CMD_BANK_INFO, CMD_METER, CMD_PRESET_HEADER, CMD_READ, CMD_RECALL, CMD_WRITE,
@@ -28,6 +36,36 @@ SW_VERSION_ID = 2004
 SERIAL_ID = 2003
 IO_BYPASS_ID = 59
 REMOTE_LOCK_ID = 2046
+RESET_ID = 2001                    # 1: settings back to defaults at the next start
+REBOOT_ID = 2002                   # 1: reboot now
+SVN_ID = 2005                      # the unit's build (svn) number
+IP_ADDRESS_ID = 595                # the unit's address, first octet most significant
+START_SVN = 3999
+SYSLOG = "syslog.txt"
+CURRENT_PROCESSING_ID = 2043       # the GPI processing state (0..25)
+SDI_PROCESSING_ID = 2090           # the SDI control data's processing state (0..12)
+ENGINE_BASES = (318, 456, 192, 255)            # engines 1..4: id base of each engine block
+ENGINE_WORDS = (138, 138, 63, 63)
+ALGORITHM_OFFSET = 25
+# Engine algorithm types by name, and the types each engine can run.
+HERON_ALGORITHMS = {"none": 0, "hematite": 1, "loudness": 2, "hessonite": 3}
+HERON_ENGINE_TYPES = {1: (0, 1, 3), 2: (0, 1, 3), 3: (0, 2), 4: (0, 2)}
+ENGINE_ROUTE_FIRST = 142          # source of input j of engine n: 142 + 8 n + j
+OUTPUT_ROUTE_FIRST = 174          # source of output i: 174 + i
+OUTPUTS = 16
+ROUTE_IDS = range(ENGINE_ROUTE_FIRST, OUTPUT_ROUTE_FIRST + OUTPUTS)
+LABEL_FIRST = 620                 # label k: four text words at 620 + 4 k
+LABELS = 32
+# Unit status words a running unit reports: power both on, sync, alert and signal normal, 41.5 °C.
+UNIT_STATUS = {2025: 3, 2026: 1, 2027: 1, 2028: 1, 2052: 415}
+# The I/O status words of each board: source, nominal rate, sample rate, lock, then the format and
+# the four SDI groups' presence, or the eight AES pairs' states.
+IO_STATUS = {
+    0: {2075: 2, 2076: 3, 2077: 3, 2078: 2, 2081: 66, 2082: 1, 2083: 1, 2084: 0, 2085: 1,
+        2086: 0, 2087: 0, 2088: 0},
+    1: {2075: 4, 2076: 3, 2077: 48000, 2078: 2, 2081: 1, 2082: 1, 2083: 1, 2084: 0, 2085: 2,
+        2086: 1, 2087: 3, 2088: 0},
+}
 
 METER_MODULES = (1, 2, 3, 4, 5, 6, 7)         # status modules of the meter stream
 PROC_BLOCKS = ((6, 52), (6, 152), (7, 52), (7, 152))   # (module, first index) of 100-word blocks
@@ -39,6 +77,9 @@ MAX_VALUES = wire.HVMSG_MAX_WORDS - 3
 
 FAULT_KINDS = ("mute", "drop", "truncate", "badlen", "type", "id", "bank", "preset", "address", "nozero", "refuse")
 REFUSED_RECALL = 1              # the result word of a refused recall unless the fault names another
+# Status words of upload command 24 for a meter's log: none, in progress, ready, failed.
+LOG_NONE, LOG_BUILDING, LOG_READY, LOG_ERROR = 0, 1, 3, 5
+LOG_BUILD_POLLS = 2             # status polls that answer "in progress" before the log is built
 
 
 def to_word(v):
@@ -66,6 +107,8 @@ def start_values(control_version=40, status_version=40, board=0, sw_version=0x02
     values[SW_VERSION_ID] = sw_version
     values[BOARD_ID] = board
     values[REMOTE_LOCK_ID] = 0
+    values.update(UNIT_STATUS)
+    values.update(IO_STATUS.get(board, {}))
     status = hm.STATUS_LAYOUTS[hm.HELM_STATUS]
     for m in METER_MODULES:
         values[status[m].first] = 1                     # valid
@@ -82,6 +125,25 @@ def start_values(control_version=40, status_version=40, board=0, sw_version=0x02
         for i in range(52, 252):
             values[base + i] = (i * 7 + inst) % 50
     return values
+
+
+def pack_address(text):
+    a, b, c, d = (int(x) for x in text.split("."))
+    v = (a << 24) | (b << 16) | (c << 8) | d
+    return v - (1 << 32) if v & 0x80000000 else v
+
+
+def address_text(word):
+    word &= 0xFFFFFFFF
+    return "%d.%d.%d.%d" % (word >> 24, (word >> 16) & 0xFF, (word >> 8) & 0xFF, word & 0xFF)
+
+
+def route_name(pid):
+    """"output 9" or "E2 input 3" of a routing word (1-based)."""
+    if pid >= OUTPUT_ROUTE_FIRST:
+        return "output %d" % (pid - OUTPUT_ROUTE_FIRST + 1)
+    n, j = divmod(pid - ENGINE_ROUTE_FIRST, 8)
+    return "E%d input %d" % (n + 1, j + 1)
 
 
 def fill_levels(values, first, count, top, step, less=0):
@@ -134,7 +196,7 @@ def parse_fault(words):
     """TARGET KIND [VALUE] [times=N|always] [at=K] -> Fault.
 
     TARGET: control:M, status:M (reads whose first word lies in that module of the unit's layout),
-    read (any read), bank-info[:T], header[:T], recall[:T] (requests of unit bank type T), meter
+    read (any read), history[:I] (reads in the radar history of loudness meter I, 1 or 2), bank-info[:T], header[:T], recall[:T] (requests of unit bank type T), meter
     (the blocks of the meter stream; badlen only). KIND: mute (no answer; always unless times=),
     drop (the control connection drops instead of answering), refuse [R] (a recall answered with
     result R, default 1, and not carried out), truncate N (N values / N replies / N words),
@@ -145,7 +207,7 @@ def parse_fault(words):
         raise ValueError("expected TARGET KIND [VALUE] [times=N|always] [at=K]")
     target, kind = words[0], words[1]
     head = target.split(":")[0]
-    if head not in ("control", "status", "read", "bank-info", "header", "recall", "meter"):
+    if head not in ("control", "status", "read", "history", "bank-info", "header", "recall", "meter"):
         raise ValueError("unknown target %s" % target)
     if ":" in target:
         _int(target.split(":", 1)[1])
@@ -213,6 +275,18 @@ class HeronUnit(AvocetUnit):
     type_names = TYPE_NAMES
     history_modules = (4, 5)               # status modules holding a radar history (program layout)
     valid_last = False                     # a meter module's valid flag: its first word, or its last meter word
+    engine_bases = ENGINE_BASES
+    route_ids = ROUTE_IDS                  # routing words logged and pushed back when written
+    board_id = BOARD_ID                    # the I/O board word and software version word heron-swap sets
+    sw_version_id = SW_VERSION_ID
+    io_status = IO_STATUS                  # board -> the I/O status words a unit with it reports
+    engine_words = ENGINE_WORDS
+    algorithms = HERON_ALGORITHMS          # what heron-algorithm takes by name
+    engine_types = HERON_ENGINE_TYPES
+    hessonite_modules = {1: 6, 2: 7}       # engine -> its processing meter module (program layout)
+    update_ids = True                      # 2001, 2002, 595, 2005 and the update commands act as on a Heron
+    gauge_engines = (3, 4)                 # the meter engines of loudness instances 0 and 1
+    gauge_type = 2                         # the algorithm type of the loudness meter
 
     def __init__(self, cfg, log, options=None):
         super().__init__(cfg, log, options)
@@ -231,6 +305,16 @@ class HeronUnit(AvocetUnit):
                 self.values[self.valid_id(m)] = 1
         for m in option("invalid", []):
             self.set_valid(m, 0)
+        self.moving = {}                # engine -> hessonite_engine.HessoniteMeters
+        self.still = set()              # engines whose processing meters stand still
+        self.moved_at = None            # the meter_counter of the last move
+        self.staged = None              # (packed version, build) a stored archive brings at the reboot
+        if self.update_ids:
+            self.values[SVN_ID] = START_SVN
+            self.values[IP_ADDRESS_ID] = pack_address(cfg.address)
+        self.gauges = {}                # loudness instance -> unit_gauge.GaugeMeters while it runs
+        self.logs = {}                  # loudness instance -> {"state", "polls"} of its log build
+        self.log_fault = None           # None, "absent" or "aborted": how the next log builds end
 
     def start_memory(self, option):
         """Program id -> word of a unit fresh from its start."""
@@ -375,11 +459,29 @@ class HeronUnit(AvocetUnit):
             return False
         return True
 
+    def history_target(self, address):
+        """"history:I" for an address in loudness meter I's radar history, else None."""
+        at = self.map.unit_id_at(address, *self.layouts())
+        if at is None or at[1] != "status" or not self.history_modules:
+            return None
+        pid = self.map.convert(self.map.HOST2HELM, at[0], *self.layouts(), space="status").id
+        for instance in range(len(self.history_modules)):
+            ids = {self.history_id(instance, 0), self.history_id(instance, unit_gauge.POSITIONS - 1)}
+            if min(ids) <= pid <= max(ids) and pid >= self.gauge_first(instance) + 45:
+                return "history:%d" % (instance + 1)
+        return None
+
     def heron_read(self, conn, address, count):
         target = self.target_of_address(address)
         if target == "outside":
             self.ev(conn.name, "outside read 0x%x+%d" % (address, count))
         faults = self.take_faults(target)
+        history = self.history_target(address)
+        if history is not None:
+            history_faults = self.take_faults(history)
+            if history_faults and self.faulted(conn, history, history_faults):
+                return
+            faults += history_faults
         if self.faulted(conn, target, faults):
             return
         count = min(count, MAX_VALUES)
@@ -399,6 +501,9 @@ class HeronUnit(AvocetUnit):
             self.ev(conn.name, "outside write 0x%x+%d" % (address, len(values)))
         else:
             self.ev(conn.name, "heron-write %d+%d" % (first, len(values)))
+            self.log_engine_write(conn, first, values)
+            self.route_written(conn, first, len(values))
+            self.system_written(conn, first, len(values))
         if self.echo_writes:
             self.respond(conn, CMD_WRITE, lambda: [CMD_READ, len(values) + 3, address] + list(values))
 
@@ -447,6 +552,377 @@ class HeronUnit(AvocetUnit):
         self.respond(conn, CMD_RECALL, lambda: [CMD_RECALL, len(args) + 3] + list(args) + [result])
         return True
 
+    def history_id(self, instance, position):
+        """The program status id holding a loudness instance's radar point at a position."""
+        first = self.map.STATUS_LAYOUTS[self.map.HELM_STATUS][self.history_modules[instance]].first
+        return first + HISTORY_INDEX + position
+
+    def gauge_first(self, instance):
+        return self.map.STATUS_LAYOUTS[self.map.HELM_STATUS][self.history_modules[instance]].first
+
+    def gauge_command(self, instance, words):
+        """run, stop, jump N, reset of loudness instance 0 or 1 (meter engine M1 or M2)."""
+        if instance not in (0, 1) or not self.history_modules:
+            raise ValueError("meters 1 and 2")
+        word = words[0] if words else ""
+        meters = self.gauges.get(instance)
+        if word == "run":
+            if meters is None:
+                first = self.gauge_first(instance)
+                meters = self.gauges[instance] = unit_gauge.GaugeMeters(
+                    instance, time.monotonic(), position=self.values.get(first + unit_gauge.POSITION_WORD, 0),
+                    resets=self.values.get(first + unit_gauge.RESET_COUNTER_WORD, 0))
+            meters.running = True
+            return None
+        if meters is None:
+            raise ValueError("meter %d never ran (heron-gauge %d run)" % (instance + 1, instance + 1))
+        if word == "stop":
+            meters.running = False
+        elif word == "jump" and len(words) == 2 and 0 < _int(words[1]) < unit_gauge.POSITIONS:
+            self.store_points(instance, meters.advance(_int(words[1])))
+            self.store_gauge_words(instance, meters)
+        elif word == "reset":
+            meters.reset(time.monotonic())
+            for p in range(unit_gauge.POSITIONS):
+                self.values[self.history_id(instance, p)] = unit_gauge.CLEARED
+            self.store_gauge_words(instance, meters)
+        else:
+            raise ValueError("run, stop, jump N (1..359) or reset")
+        return "position=%d" % meters.position
+
+    def store_gauge_words(self, instance, meters):
+        first = self.gauge_first(instance)
+        for word, v in meters.words(time.monotonic()).items():
+            self.values[first + word] = v
+
+    def store_points(self, instance, points):
+        for position, v in points.items():
+            self.values[self.history_id(instance, position)] = v
+
+    def move_gauges(self):
+        """Each running loudness instance whose engine runs the loudness meter: a step of its
+        radar and its words for this burst."""
+        for instance, meters in list(self.gauges.items()):
+            if not meters.running or self.algorithm_of(self.gauge_engines[instance]) != self.gauge_type:
+                continue
+            self.store_points(instance, meters.advance(1))
+            self.store_gauge_words(instance, meters)
+
+    # -- the loudness log ------------------------------------------------------------
+
+    def log_name(self, instance):
+        return "LOG_METER_%d.bin" % instance
+
+    def log_command(self, conn, cmd, args):
+        """Upload-service commands 23 (build the log), 24 (its status) and 26 (clean up, mode 0
+        after the transfer, 1 abort) of a meter index: the reply words, or None for another
+        command."""
+        if cmd not in (23, 24, 26):
+            return None
+        instance = args[0] if args else 0
+        status = self.rule_status(conn.svc, cmd, 0)
+        if instance not in (0, 1):
+            self.ev("hvupload", "gauge-log %d meter %d refused" % (cmd, instance))
+            return [cmd, 5, 1 if status == 0 else status, instance, 0]
+        path = os.path.join(self.files_root(), self.log_name(instance))
+        log = self.logs.get(instance)
+        if cmd == 23:
+            if self.algorithm_of(self.gauge_engines[instance]) != self.gauge_type:
+                self.ev("hvupload", "gauge-log start M%d refused: no loudness meter" % (instance + 1))
+                return [cmd, 5, 2, instance, 0]
+            self.logs[instance] = {"state": "building", "polls": LOG_BUILD_POLLS, "fault": self.log_fault}
+            self.ev("hvupload", "gauge-log start M%d" % (instance + 1))
+            return [cmd, 5, status, instance, 0]
+        if cmd == 24:
+            if log is None:
+                word = LOG_NONE
+            elif log["state"] == "building" and log["polls"] > 0:
+                log["polls"] -= 1
+                word = LOG_BUILDING
+            elif log["state"] == "building":
+                log["state"] = "aborted" if log["fault"] == "aborted" else "ready"
+                if log["state"] == "ready" and log["fault"] != "absent":
+                    meters = self.gauges.get(instance) or unit_gauge.GaugeMeters(instance, time.monotonic())
+                    data = meters.log_bytes(self.values.get(self.sw_version_id, 0))
+                    with open(path, "wb") as f:
+                        f.write(data)
+                    self.ev("hvupload", "gauge-log file %s size=%d" % (self.log_name(instance), len(data)))
+                word = LOG_READY if log["state"] == "ready" else LOG_ERROR
+            else:
+                word = LOG_READY if log["state"] == "ready" else LOG_ERROR
+            self.ev("hvupload", "gauge-log status M%d %d" % (instance + 1, word))
+            return [cmd, 5, status, instance, word]
+        mode = args[1] if len(args) > 1 else 0
+        self.logs.pop(instance, None)
+        removed = os.path.exists(path)
+        if removed:
+            os.remove(path)
+        self.ev("hvupload", "gauge-log cleanup M%d mode=%d%s" % (instance + 1, mode, " removed" if removed else ""))
+        return [cmd, 5, status, instance, 0]
+
+    def handle_hvupload(self, conn, words):
+        reply = self.log_command(conn, words[0], words[2:]) if self.history_modules else None
+        if reply is None and self.update_ids:
+            reply = self.update_command(conn, words[0], words[2:], self.rule_status(conn.svc, words[0], 0))
+        if reply is None:
+            return super().handle_hvupload(conn, words)
+        r = self.rules.get((conn.svc, words[0]))
+        if r is not None and r.alt:
+            reply = [99, 3, words[0]]
+        elif r is not None and r.short:
+            reply = [words[0], 2, reply[2]]
+        self.respond(conn, words[0], lambda: reply)
+        return None
+
+    def engine_of(self, pid):
+        """(engine 1.., its id base) of a program id inside an engine block, or None."""
+        for e, (base, words) in enumerate(zip(self.engine_bases, self.engine_words), 1):
+            if base <= pid < base + words:
+                return e, base
+        return None
+
+    def log_engine_write(self, conn, first, values):
+        """`engine-write E<n> type=T OFFSET=V ...` for the words of one write that land in an
+        engine block, by offset from the engine's id base."""
+        engine = self.engine_of(first)
+        if engine is None:
+            return
+        e, base = engine
+        words = " ".join("%d=%d" % (first + i - base, self.values.get(first + i, 0))
+                         for i in range(len(values)) if self.engine_of(first + i) == engine)
+        self.ev(conn.name, "engine-write E%d type=%d %s" % (e, self.values.get(base + ALGORITHM_OFFSET, 0), words))
+
+    def system_written(self, conn, first, count):
+        """A write of 1 to 2002 reboots the unit (after 200 ms, for the reboot time); 2001 = 1 is
+        kept until the next start, which then brings the settings back to their defaults."""
+        if not self.update_ids:
+            return
+        ids = range(first, first + count)
+        if RESET_ID in ids and self.values.get(RESET_ID, 0):
+            self.ev(conn.name, "defaults at the next start")
+            self.syslog("settings reset requested")
+        if REBOOT_ID in ids and self.values.get(REBOOT_ID, 0):
+            self.ev(conn.name, "reboot requested")
+            self.syslog("reboot requested")
+            # Not tied to the connection: the program may close it at once.
+            asyncio.get_running_loop().call_later(0.2, self.reboot, self.cfg.reboot_ms)
+
+    # -- start-up, update, system log ---------------------------------------------
+
+    def syslog(self, text):
+        """A line of the unit's system log, syslog.txt in its file-transfer folder."""
+        with open(os.path.join(self.files_root(), SYSLOG), "a", encoding="latin-1") as f:
+            f.write(unit_update.syslog_line(time.strftime("%Y-%m-%d %H:%M:%S"), text))
+
+    async def start(self):
+        if self.update_ids:
+            self.restart_settings()
+        await super().start()
+        if self.update_ids:
+            major, minor, patch = unit_update.unpack_version(self.values.get(self.sw_version_id, 0))
+            self.syslog("%s started at %s, software %d.%d.%d (svn %d)" % (
+                self.cfg.name, self.cfg.address, major, minor, patch, self.values.get(SVN_ID, 0)))
+
+    def restart_settings(self):
+        """What a start takes over: a staged firmware, the defaults asked for by 2001, a new
+        address in 595; 2001 and 2002 read 0 afterwards."""
+        if self.staged is not None:
+            self.values[self.sw_version_id], self.values[SVN_ID] = self.staged
+            self.ev("dev", "firmware 0x%06x svn %d" % self.staged)
+            self.staged = None
+        if self.values.get(RESET_ID, 0):
+            keep = {pid: self.values.get(pid, 0) for pid in (self.map.CONTROL_VERSION_ID, self.map.STATUS_VERSION_ID,
+                                                               self.board_id, self.sw_version_id, SVN_ID,
+                                                               IP_ADDRESS_ID, SERIAL_ID)}
+            self.values = self.start_memory(self.option)
+            self.values.update(keep)
+            self.ev("dev", "defaults")
+        self.values[RESET_ID] = 0
+        self.values[REBOOT_ID] = 0
+        address = address_text(self.values.get(IP_ADDRESS_ID, 0))
+        if address != self.cfg.address:
+            self.move_to(address)
+
+    def move_to(self, address):
+        """The unit comes up at another address: only a loopback one, or any inside a network
+        namespace of the test's own; anything else is refused and the old address kept."""
+        import ipaddress
+        import net_device
+        try:
+            ok = ipaddress.IPv4Address(address).is_loopback or net_device.in_own_network_namespace()
+        except ValueError:
+            ok = False
+        if not ok:
+            self.ev("dev", "address %s refused" % address)
+            self.values[IP_ADDRESS_ID] = pack_address(self.cfg.address)
+            return
+        self.ev("dev", "address %s -> %s" % (self.cfg.address, address))
+        self.cfg.address = address
+        if self.ftp is not None:
+            from netsim.ftp import FtpService
+            old = self.ftp
+            old.stop()
+            self.ftp = FtpService(address, old.port, old.root, *old.login)
+            self.ftp.fail = old.fail
+
+    def update_command(self, conn, cmd, args, status):
+        """Upload-service commands 4 (store), 6 (abort) and 7 (information) of the unit: the reply
+        words, or None for another command."""
+        if cmd == 7:
+            return [7, unit_update.INFO_WORDS, status] + unit_update.info_words(
+                self.values.get(self.sw_version_id, 0), self.values.get(SVN_ID, 0))
+        if cmd == 6:
+            self.staged = None
+            return None
+        if cmd != 4 or len(args) < 17:
+            return None
+        name, size = wire.words_to_text(args[:16]), args[16]
+        if status != unit_update.STORE_OK:
+            self.ev("hvupload", "store %s size=%d result=%d" % (name, size, status))
+            return [4, 3, status]
+        path = os.path.join(self.files_root(), os.path.basename(name))
+        try:
+            with open(path, "rb") as f:
+                data = f.read()
+        except OSError:
+            data = None
+        if data is None or len(data) != size:
+            result = unit_update.STORE_SIZE
+        else:
+            staged = unit_update.staged_firmware(data)
+            result = unit_update.STORE_TYPE if staged is None else unit_update.STORE_OK
+            if staged is not None:
+                self.staged = staged
+                self.syslog("firmware %s stored" % name)
+        self.ev("hvupload", "store %s size=%d result=%d" % (name, size, result))
+        return [4, 3, result]
+
+    def route_written(self, conn, first, count):
+        """Route words among a write: each logged (`route output 9 = 25`, `route E1 input 3 = 2`,
+        with ` locked` while the remote lock 2046 is set) and the written routes pushed back to
+        every control connection as one read reply."""
+        ids = [pid for pid in range(first, first + count) if pid in self.route_ids]
+        if not ids:
+            return
+        locked = " locked" if self.values.get(REMOTE_LOCK_ID, 0) else ""
+        for pid in ids:
+            self.ev(conn.name, "route %s = %d%s" % (route_name(pid), self.values.get(pid, 0), locked))
+        self.heron_set(ids[0], [self.values.get(pid, 0) for pid in range(ids[0], ids[-1] + 1)])
+
+    def set_route(self, words):
+        """`output I V` or `E<n> J V` (1-based): the route stored and pushed; its program id."""
+        if len(words) != 3 and not (len(words) == 2 and words[0] == "output"):
+            raise ValueError("expected output I V or E<n> J V")
+        if words[0] == "output" and len(words) == 3:
+            i, v = _int(words[1]), _int(words[2])
+            if not 1 <= i <= OUTPUTS:
+                raise ValueError("outputs 1..%d" % OUTPUTS)
+            pid = OUTPUT_ROUTE_FIRST + i - 1
+        elif words[0][:1] in ("E", "e") and words[0][1:].isdigit():
+            n, j, v = int(words[0][1:]), _int(words[1]), _int(words[2])
+            if not 1 <= n <= 4 or not 1 <= j <= 8:
+                raise ValueError("engines E1..E4, inputs 1..8")
+            pid = ENGINE_ROUTE_FIRST + 8 * (n - 1) + j - 1
+        else:
+            raise ValueError("expected output I V or E<n> J V")
+        self.heron_set(pid, [v])
+        return pid
+
+    def set_label(self, k, text):
+        """Channel label k (0..31) stored as four text words and pushed; its first program id."""
+        if not 0 <= k < LABELS:
+            raise ValueError("labels 0..%d" % (LABELS - 1))
+        words = [w - (1 << 32) if w & 0x80000000 else w for w in wire.text_to_words(text, 4)]
+        self.heron_set(LABEL_FIRST + 4 * k, words)
+        return LABEL_FIRST + 4 * k
+
+    def swap(self, words):
+        """KEY=V... with keys board (sdi, aes or a number), sw, control, status: the unit's board,
+        software version and layout version words change (a new board's I/O status words with
+        it) and every control connection drops, so the next connection reads them afresh."""
+        changes = {}
+        for w in words:
+            key, sep, value = w.partition("=")
+            if not sep or key not in ("board", "sw", "control", "status"):
+                raise ValueError("expected board=sdi|aes|N sw=V control=V status=V")
+            if key == "board":
+                changes[self.board_id] = {"sdi": 0, "aes": 1}.get(value) if value in ("sdi", "aes") else _int(value)
+            else:
+                changes[{"sw": self.sw_version_id, "control": self.map.CONTROL_VERSION_ID,
+                         "status": self.map.STATUS_VERSION_ID}[key]] = _int(value)
+        if not changes:
+            raise ValueError("nothing to change")
+        self.values.update(changes)
+        if self.board_id in changes:
+            self.values.update(self.io_status.get(changes[self.board_id], {}))
+        dropped = self.conns(wire.SVC_HVMSG)
+        for c in dropped:
+            c.drop()
+        self.ev("hvmsg", "swap %s dropped=%d" % (" ".join(words), len(dropped)))
+        return "dropped=%d" % len(dropped)
+
+    def algorithm_of(self, engine):
+        return self.values.get(self.engine_bases[engine - 1] + ALGORITHM_OFFSET, 0)
+
+    def switch_algorithm(self, engine, text):
+        """The engine runs another algorithm: its type word is stored and pushed; an engine switched
+        to Hessonite takes its start settings, pushed as one read reply. Answers what was pushed."""
+        if engine not in self.engine_types:
+            raise ValueError("engines are 1..%d" % len(self.engine_types))
+        algo = self.algorithms.get(text.lower())
+        if algo is None:
+            algo = _int(text)
+        if algo not in self.engine_types[engine]:
+            raise ValueError("engine %d runs %s" % (engine, ", ".join(
+                "%s (%d)" % (n, v) for n, v in sorted(self.algorithms.items(), key=lambda kv: kv[1])
+                if v in self.engine_types[engine])))
+        base = self.engine_bases[engine - 1]
+        pushed = ["type 0x%x" % self.heron_set(base + ALGORITHM_OFFSET, [algo])]
+        self.moving.pop(engine, None)
+        if algo == hessonite_engine.HESSONITE and engine in self.hessonite_modules:
+            start = hessonite_engine.START
+            offsets = sorted(start)
+            values = [start[o] for o in offsets]
+            try:
+                pushed.append("settings 0x%x" % self.heron_set(base + offsets[0], values))
+            except ValueError:
+                # A unit of the older control layout has no room for the whole block: stored only.
+                for o in offsets:
+                    self.values[base + o] = start[o]
+                pushed.append("settings stored")
+        return " ".join(pushed)
+
+    def move_engines(self):
+        """Moves the processing meter words of every engine running Hessonite by one burst (once
+        per burst, however many subscribers)."""
+        if self.moved_at == self.meter_counter:
+            return
+        self.moved_at = self.meter_counter
+        self.move_gauges()
+        status = self.map.STATUS_LAYOUTS[self.map.HELM_STATUS]
+        for engine, module in self.hessonite_modules.items():
+            base = self.engine_bases[engine - 1]
+            if self.algorithm_of(engine) != hessonite_engine.HESSONITE:
+                self.moving.pop(engine, None)
+                continue
+            if engine in self.still:
+                continue
+            meters = self.moving.get(engine)
+            if meters is None:
+                meters = self.moving[engine] = hessonite_engine.HessoniteMeters(engine, time.monotonic())
+            words = meters.step(time.monotonic(), self.values.get(CURRENT_PROCESSING_ID, 0),
+                                self.values.get(base + hessonite_engine.PROFILE_AB, 0))
+            first = status[module].first
+            for index, v in words.items():
+                self.values[first + index] = v
+
+    def remote_flags(self):
+        """"E1=flags E2=flags": what words 2043, 2090 and 2012 take over on engines 1 and 2."""
+        current, sdi = self.values.get(CURRENT_PROCESSING_ID, 0), self.values.get(SDI_PROCESSING_ID, 0)
+        board = self.values.get(BOARD_ID, 0)
+        return " ".join("E%d=%s" % (e, heron_remote.flags_text(heron_remote.overrides(current, sdi, board, e)))
+                        for e in (1, 2))
+
     # -- pushes ---------------------------------------------------------------------
 
     def heron_set(self, pid, values, push=True):
@@ -485,6 +961,7 @@ class HeronUnit(AvocetUnit):
             return super().meter_burst(svc)
         if not self.meters_on:
             return []
+        self.move_engines()
         if self.hvmeter_words is not None:
             return [wire.hvmsg_frame(svc, [CMD_METER, len(self.hvmeter_words) + 3, self.meter_address]
                                      + [to_word(v) for v in self.hvmeter_words])]
@@ -509,6 +986,16 @@ HERON_HELP = """
   heron-banks T F U         unit bank type T gets F factory and U user banks (fresh presets)
   heron-fault TARGET KIND [VALUE] [times=N|always] [at=K] | heron-fault-clear (recall[:T] mute|drop|refuse [R])
   heron-layout              OK control=C status=S (the unit's layout indices)
+  heron-algorithm E A       engine E (1..4) runs algorithm A (a number or none, hematite, loudness,
+                            hessonite): the type word pushed; Hessonite's start settings pushed
+  heron-move E on|off       engine E's Hessonite meters move each burst / stand still
+  heron-remote [sdi] V      word 2043 (with sdi: 2090) set and pushed; OK E1=flags E2=flags
+  heron-route output I V | heron-route E<n> J V   a route (1-based output or engine input) stored and pushed
+  heron-label K TEXT        channel label K (0..31, at 620 + 4K) stored and pushed
+  heron-swap KEY=V...       board=sdi|aes|N sw=V control=V status=V stored, control connections dropped
+  heron-gauge M run|stop|jump N|reset   loudness meter M (1, 2) measures, its radar moving a step a burst;
+                            stopped it stands still, a jump or reset still acts
+  heron-log-fault absent|aborted|off    the next log builds end without a file / with an error
   plover-... ibis-...       the same commands for a Plover or an Ibis unit
   ibis-rate 48|96           the Ibis's sample rate: its clock words (155, 157, 10085, 10086) pushed;
                             at 96 a scene recall answers status 3
@@ -547,10 +1034,8 @@ class HeronController(AvocetController):
                 raise ValueError("no radar history")
             if instance not in (0, 1) or not 0 <= position < HISTORY or position + len(args) - 2 > HISTORY:
                 raise ValueError("instance 0 or 1, positions 0..359")
-            module = d.history_modules[instance]
-            base = d.map.STATUS_LAYOUTS[d.map.HELM_STATUS][module].first + HISTORY_INDEX
             for i, v in enumerate(args[2:]):
-                d.values[base + position + i] = _int(v)
+                d.values[d.history_id(instance, position + i)] = _int(v)
             return None
         if cmd == "heron-banks":
             t, counts = parse_banks("%s:%s:%s" % tuple(args[:3]), d.bank_types)
@@ -567,6 +1052,38 @@ class HeronController(AvocetController):
             return None
         if cmd == "heron-layout":
             return "control=%d status=%d" % d.layouts()
+        if cmd == "heron-algorithm":
+            if len(args) != 2:
+                raise ValueError("expected E A")
+            return d.switch_algorithm(_int(args[0]), args[1])
+        if cmd == "heron-move" and d.hessonite_modules:
+            if len(args) != 2 or _int(args[0]) not in d.hessonite_modules or args[1] not in ("on", "off"):
+                raise ValueError("expected E on|off with E %s" % "|".join(map(str, sorted(d.hessonite_modules))))
+            (d.still.discard if args[1] == "on" else d.still.add)(_int(args[0]))
+            return None
+        if cmd == "heron-route" and d.route_ids:
+            return str(d.set_route(args))
+        if cmd == "heron-label" and d.route_ids:
+            if len(args) < 1:
+                raise ValueError("expected K TEXT")
+            return str(d.set_label(_int(args[0]), " ".join(args[1:])))
+        if cmd == "heron-gauge":
+            if len(args) < 2:
+                raise ValueError("expected M run|stop|jump N|reset")
+            return d.gauge_command(_int(args[0]) - 1, args[1:])
+        if cmd == "heron-log-fault":
+            if args not in (["absent"], ["aborted"], ["off"]):
+                raise ValueError("absent, aborted or off")
+            d.log_fault = None if args[0] == "off" else args[0]
+            return None
+        if cmd == "heron-swap":
+            return d.swap(args)
+        if cmd == "heron-remote" and d.hessonite_modules:
+            sdi = args[:1] == ["sdi"]
+            if len(args) != (2 if sdi else 1):
+                raise ValueError("expected [sdi] V")
+            d.heron_set(SDI_PROCESSING_ID if sdi else CURRENT_PROCESSING_ID, [_int(args[-1])])
+            return d.remote_flags()
         if cmd == "heron-rate" and hasattr(d, "set_rate"):
             if not args or _int(args[0]) not in (48, 96):
                 raise ValueError("48 or 96")

@@ -102,6 +102,14 @@ class IbisUnit(HeronUnit):
     type_names = TYPE_NAMES
     history_modules = ()
     valid_last = True
+    hessonite_modules = {}
+    engine_types = {}                     # heron-algorithm: not on this family
+    route_ids = ()                        # routing words are stored as any other
+    update_ids = False                    # no Heron system words 2001, 2002, 595, 2005
+    board_id = STATUS_WORD_ID
+    sw_version_id = SW_VERSION_ID
+    io_status = {}
+    engine_bases = ()                     # engine writes are not logged by offset
 
     def start_memory(self, option):
         self.sample_rate = option("sample_rate", 48)

@@ -81,6 +81,18 @@ class PloverUnit(HeronUnit):
     default_banks = DEFAULT_BANKS
     type_names = TYPE_NAMES
     valid_last = True
+    hessonite_modules = {}
+    engine_types = {}                     # heron-algorithm: not on this family
+    route_ids = ()                        # routing words are stored as any other
+    update_ids = False                    # no Heron system words 2001, 2002, 595, 2005
+    gauge_type = 5                        # the Plover's loudness meter
+    board_id = pm.BOARD_ID
+    sw_version_id = pm.SW_VERSION_ID
+    io_status = {}
+
+    def history_id(self, instance, position):
+        first = pm.STATUS_LAYOUTS[pm.HELM_STATUS][self.history_modules[instance]].first
+        return first + history_word(position)
 
     def start_memory(self, option):
         return plover_values(control_version=option("control_version", 4),

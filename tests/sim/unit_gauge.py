@@ -1,0 +1,109 @@
+"""A unit's loudness-meter instance (Heron engines 3 and 4, "M1" and "M2"), as the simulated unit
+plays it (netsim/heron.py): the words of its loudness meter module while it measures, and the
+binary log it builds for the program's log transfer. Written from the meter layout and the log
+file layout alone.
+
+Words of the module (tenths of an LU unless said; word i is meter i of the program's meter module
+5 or 6), moved once a burst while the meter runs (`heron-gauge M run`):
+  10 program loudness, 11 loudness maximum, 12 loudness range, 13 true-peak maximum (so PLR reads
+     21.5 at the start), 14 sliding loudness: each around a value of its own
+  15 measuring time in seconds (from the run's start, or the last reset)
+  16, 17 the radar view's two strips (momentary and short-term, around the program loudness)
+  18 measurement state 2 (measuring), 19 sliding state 1
+  22 the radar position 0..359, one step a burst (a `jump N` takes N steps at once)
+  23..32 the ten newest points: word 22 + d holds the point at position p - d + 1 (hundredths)
+  33 the reset counter, one up on each reset (`heron-gauge M reset`), which also clears the history
+Each new point is also written into the radar history, where the unit's reads find it.
+
+The log (LOG_METER_<M>.bin, M the meter index 0 or 1): the 120-byte unit header of
+loudness_log_make.py with the meter's program loudness, maximum, range and true peak, then one
+signed 16-bit short-term value a second, little-endian.
+"""
+
+import math
+
+import loudness_log_make
+
+POSITIONS = 360
+NEWEST = 10
+POSITION_WORD = 22
+NEWEST_WORD = 23
+RESET_COUNTER_WORD = 33
+MEASURING_STATE = 2
+CLEARED = -10000                # a cleared history point, hundredths of an LU
+
+# word -> value around which it moves (tenths), and its swing.
+LEVELS = {10: (-230, 4), 11: (-180, 6), 12: (85, 3), 13: (-15, 5), 14: (-225, 20), 16: (-230, 60),
+          17: (-232, 30)}
+LOG_SECONDS = 60
+
+
+def wave(n, period, phase=0.0):
+    return math.sin(2 * math.pi * (n / float(period) + phase))
+
+
+def point_value(step, instance):
+    """The radar point measured at a step: hundredths of an LU around -23 (-24 on M2)."""
+    return int(round(-2300 - 100 * instance + 600 * wave(step, 47, instance / 3.0)))
+
+
+class GaugeMeters:
+    """One loudness-meter instance's moving words; `burst` moves them and names what changed in
+    the history (position -> value)."""
+
+    def __init__(self, instance, started, position=0, resets=0):
+        self.instance = instance        # 0 (M1) or 1 (M2)
+        self.started = started
+        self.position = position
+        self.resets = resets
+        self.steps = 0
+        self.bursts = 0
+        self.running = True
+        self.newest = [point_value(-d, instance) for d in range(NEWEST)]   # newest first
+
+    def advance(self, count):
+        """`count` steps of the radar: {position: new point}."""
+        history = {}
+        for _ in range(count):
+            self.steps += 1
+            self.position = (self.position + 1) % POSITIONS
+            v = point_value(self.steps, self.instance)
+            self.newest = [v] + self.newest[:NEWEST - 1]
+            history[self.position] = v
+        return history
+
+    def reset(self, now):
+        self.resets += 1
+        self.started = now
+
+    def words(self, now):
+        """{word: value} of the module's moving words at this burst."""
+        n = self.bursts
+        self.bursts += 1
+        w = {}
+        for word, (level, swing) in LEVELS.items():
+            w[word] = level - 10 * self.instance + int(round(swing * wave(n, 13 + word, word / 9.0)))
+        w[15] = max(0, int(now - self.started))
+        w[18] = MEASURING_STATE
+        w[19] = 1
+        w[POSITION_WORD] = self.position
+        for d in range(NEWEST):
+            w[NEWEST_WORD + d] = self.newest[d]
+        w[RESET_COUNTER_WORD] = self.resets
+        return w
+
+    def log_bytes(self, firmware, seconds=LOG_SECONDS, preset="Sim loudness"):
+        """The binary log the unit builds for this meter."""
+        values = [point_value(k, self.instance) for k in range(seconds)]
+        return unit_log(values, self.instance, program=-230 - 10 * self.instance, firmware=firmware,
+                        preset_name=preset)
+
+
+def unit_log(values, meter, program=-230, maximum=-185, loudness_range=72, true_peak=-12, firmware=0x105,
+             preset_name="Broadcast", max_mode="ST", edited=False, clock_interrupted=False):
+    """A unit's binary loudness log: the 120-byte header and the values."""
+    fields = type("Fields", (), dict(program=program, maximum=maximum, range=loudness_range, true_peak=true_peak,
+                                     firmware=firmware, preset_name=preset_name, max_mode=max_mode,
+                                     edited=edited, clock_interrupted=clock_interrupted, meter=meter))
+    stream = b"".join(int(v).to_bytes(2, "little", signed=True) for v in values)
+    return loudness_log_make.unit_header(fields, len(stream)) + stream
