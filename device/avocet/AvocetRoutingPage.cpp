@@ -236,8 +236,22 @@ bool AvocetRoutingPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool AvocetRoutingPage::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
+    if (m_cover.GetParent() == this && m_cover.IsVisible()) {
+        // The lines go below the widgets, so that the cover lies over them as well.
+        if (BackColor() != UiTheme::NO_COLOR)
+            UiFillRect(x, y, canvas, nullptr, BackColor(), 255);
+        DrawRoutes(x, y, canvas);
+        DrawMarkers(x, y, canvas);
+        return UiBall::Draw(x, y, canvas);
+    }
     const bool drawn = FlipPageBall::Draw(x, y, canvas);
     DrawRoutes(x, y, canvas);
+    DrawMarkers(x, y, canvas);
+    return drawn;
+}
+
+void AvocetRoutingPage::DrawMarkers(int32_t x, int32_t y, ImageView& canvas)
+{
     if (m_routeMode) {
         if (UiTheme* theme = UiTheme::Current()) {
             const ImageBuffer& marker = theme->GetImage(UiTheme::IMAGE_TINT_GLOW);
@@ -250,7 +264,6 @@ bool AvocetRoutingPage::Draw(int32_t x, int32_t y, ImageView& canvas)
                         0, 0, 255);
         }
     }
-    return drawn;
 }
 
 void AvocetRoutingPage::SetCounts(int32_t inputs, int32_t outputs, int32_t engineInputs, int32_t channelsPerEngine)

@@ -165,6 +165,8 @@ public:
     // The family draws its lines (which exist is its knowledge) with the two operations below.
     virtual void DrawRoutes(int32_t x, int32_t y, ImageView& canvas) { (void)x; (void)y; (void)canvas; }
 
+    // Route mode: the markers on the selected engine input and output.
+    void DrawMarkers(int32_t x, int32_t y, ImageView& canvas);
     // The segments of one route line, each a one-pixel rectangle; empty for a source below 1.
     std::vector<UiRect> EngineInputRoute(int32_t engine, int32_t channel, int32_t source);
     std::vector<UiRect> OutputRoute(int32_t source, int32_t output);

@@ -186,6 +186,8 @@ void HeronBall::DistributeChangedParams()
         for (HeronEnginePage& page : m_enginePages)
             page.UpdateSidePanel();
         m_library.UpdateGpiCover();
+        if (HeronRoutingPage* routing = m_systemPage.GetRoutingPage())
+            routing->UpdateGpiLock();
     }
     changes.clear();
     m_changes = std::move(changes);

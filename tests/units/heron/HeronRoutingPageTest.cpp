@@ -207,18 +207,21 @@ TEST_F(HeronRoutingTest, TheRemoteLockCoversThePage)
     HeronRoutingPage& page = Open(8);
     EXPECT_FALSE(page.GetGpiCover().IsVisible());
     System(2046, 1);
-    System(HeronRoutingPage::CURRENT_SCENE, 4);
     Distribute();
-    EXPECT_TRUE(page.GetGpiCover().IsVisible());
+    EXPECT_TRUE(page.GetGpiCover().IsVisible()) << "the lock alone covers it";
+    System(2046, 0);
+    Distribute();
+    EXPECT_FALSE(page.GetGpiCover().IsVisible());
 }
 
 TEST_F(HeronRoutingTest, Renders)
 {
-    const struct { const char* name; int32_t channels; bool labels, route; } cases[] = {
-        {"heron_routing_8", 8, false, false},
-        {"heron_routing_16", 16, false, false},
-        {"heron_routing_16_labels", 16, true, false},
-        {"heron_routing_8_route", 8, false, true},
+    const struct { const char* name; int32_t channels; bool labels, route, locked; } cases[] = {
+        {"heron_routing_8", 8, false, false, false},
+        {"heron_routing_16", 16, false, false, false},
+        {"heron_routing_16_labels", 16, true, false, false},
+        {"heron_routing_8_route", 8, false, true, false},
+        {"heron_routing_8_locked", 8, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,6 +242,8 @@ TEST_F(HeronRoutingTest, Renders)
             Press(page, HeronRoutingPage::ID_LABELS);
         if (c.route)
             Press(page, HeronRoutingPage::ID_ROUTE);
+        System(2046, c.locked ? 1 : 0);
+        Distribute();
         page.Invalidate();
         gaugetest::CheckRender(KitTest::Render(page), c.name, "tests/units/heron/renders");
         if (c.route)
