@@ -241,3 +241,29 @@ TEST_F(HeronSystemTest, TheInputLampFollowsTheBoard)
 }
 
 }  // namespace HeronSystemPageTestLocal
+
+namespace HeronSystemPageTestLocal {
+
+TEST_F(HeronSystemTest, ABoardChangeRebuildsTheIOPageAtTheSameChannelCount)
+{
+    HeronSystemPage::SystemPage& system = OpenSystem(0);
+    HeronSystemPage::IOPage* sdi = system.IO();
+    ASSERT_NE(sdi, nullptr);
+    EXPECT_EQ(sdi->Board()->GetBoard(), AvocetIoControls::BOARD_SDI);
+    // An AES board with older software keeps 8 channels.
+    ball.GetSystemGroup().AddIOParams(1);
+    System(HeronBall::BOARD, 1);
+    ball.GetSystemPage().ApplyConfiguration();
+    EXPECT_EQ(ball.GetChannelCount(), 8);
+    ASSERT_NE(system.IO(), nullptr);
+    EXPECT_EQ(system.IO()->GetBuiltBoard(), 1);
+    EXPECT_EQ(system.IO()->Board()->GetBoard(), AvocetIoControls::BOARD_AES);
+    // The same unit again: nothing is made anew.
+    HeronSystemPage::IOPage* aes = system.IO();
+    HeronRoutingPage* routing = ball.GetSystemPage().GetRoutingPage();
+    ball.GetSystemPage().ApplyConfiguration();
+    EXPECT_EQ(system.IO(), aes);
+    EXPECT_EQ(ball.GetSystemPage().GetRoutingPage(), routing);
+}
+
+}  // namespace HeronSystemPageTestLocal
