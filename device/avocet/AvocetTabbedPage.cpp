@@ -1,5 +1,7 @@
 #include "device/avocet/AvocetTabbedPage.h"
 
+#include "device/pages/TabTone.h"
+
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 
@@ -28,19 +30,12 @@ void AvocetTabbedPage::ShowSubPage(FlipPageBall* page, std::span<FlipPageBall* c
     page->SetActive(true);
 }
 
+static_assert(int32_t{AvocetTabbedPage::TONE_AMBER} == int32_t{TabTone::WARNING}
+              && int32_t{AvocetTabbedPage::TONE_RED} == int32_t{TabTone::ERROR});
+
 void AvocetTabbedPage::ShowTone(FlipPageBall& page, Tone tone)
 {
-    switch (tone) {
-    case TONE_RED:
-        page.SetButtonColor(EXPLICIT_COLOR, RED_TAB);
-        break;
-    case TONE_AMBER:
-        page.SetButtonColor(EXPLICIT_COLOR, AMBER_TAB);
-        break;
-    default:
-        page.SetButtonColor(COLOR_FACE, UiTheme::NO_COLOR);
-        break;
-    }
+    TabTone::Show(page, static_cast<TabTone::Tone>(tone));
 }
 
 void AvocetTabbedPage::SetTone(FlipPageBall& page, Tone tone)
@@ -51,12 +46,5 @@ void AvocetTabbedPage::SetTone(FlipPageBall& page, Tone tone)
 
 AvocetTabbedPage::Tone AvocetTabbedPage::ToneOf(FlipPageBall* page)
 {
-    if (!page)
-        return TONE_PLAIN;
-    const ButtonBall& tab = page->Tab();
-    if (tab.ColorIndex() != EXPLICIT_COLOR)
-        return TONE_PLAIN;
-    if (tab.ExplicitColor() == RED_TAB)
-        return TONE_RED;
-    return tab.ExplicitColor() == AMBER_TAB ? TONE_AMBER : TONE_PLAIN;
+    return static_cast<Tone>(TabTone::Of(page));
 }

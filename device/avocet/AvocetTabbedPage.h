@@ -18,11 +18,9 @@ public:
     static constexpr int32_t TAB_STEP = 56;
     static constexpr int32_t CONTAINER_TAB_STYLE = SKIN_SMALL;
     static constexpr int32_t LEAF_TAB_STYLE = SKIN_NORMAL;
-    static constexpr int32_t EXPLICIT_COLOR = 999;   // the tab draws the colour given with it
-    static constexpr UiColor AMBER_TAB = 0x00B8E0;
-    static constexpr UiColor RED_TAB = 0x3232C0;
+    static constexpr int32_t EXPLICIT_COLOR = 999;   // a button draws the colour given with it
 
-    // A tab's colour, in the order a worse one wins.
+    // A tab's colour (TabTone's), in the order a worse one wins.
     enum Tone : int32_t { TONE_PLAIN = 0, TONE_AMBER = 1, TONE_RED = 2 };
 
     // The page under its tab with the column of its sub pages' tabs.
