@@ -185,7 +185,6 @@ bool HeronSystemPage::BoardPage::CreatePage(int32_t id, const char* tabText, int
     const BoardLayout& layout = kLayouts[aes ? 1 : 0];
     bool ok = AddPage(id, tabText, tabX, tabY, LEAF_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
     ParamGroupBase* system = m_device ? m_device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
-    const int32_t w = Width();
     const PagePanel input = {{10, 10, 0, 175}, layout.inputTitle, layout.input};
     const PagePanel advanced = {{10, 180, 0, 0}, layout.advancedTitle, layout.advanced};
     PanelBall* inputPanel = nullptr;
@@ -255,7 +254,6 @@ bool HeronSystemPage::BoardPage::CreatePage(int32_t id, const char* tabText, int
         ok = m_advanced.Create(layout.advancedId, "Advanced", layout.advancedX, layout.advancedY, SKIN_NORMAL, COLOR_FACE,
                                advancedPanel) && ok;
     }
-    (void)w;
     if (!ok)
         SysLog::Write("ERROR: HeronSystemPage::BoardPage::CreatePage(): the page could not be made");
     return ok;

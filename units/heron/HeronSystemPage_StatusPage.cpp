@@ -12,6 +12,8 @@
 #include "ui/UiTheme.h"
 #include "units/heron/HeronBall.h"
 
+#include <algorithm>
+
 namespace P = avocet_places;
 
 namespace {
