@@ -66,13 +66,13 @@ bool HeronRoutingPage::Create(int32_t id, int32_t tabX, int32_t tabY, int32_t ta
     return ok;
 }
 
-int32_t HeronRoutingPage::EngineRoute(int32_t engine, int32_t input)
+int32_t HeronRoutingPage::StoredEngineRoute(int32_t engine, int32_t input)
 {
     AvocetDevice* device = GetDevice();
     return device ? device->GetParamValue(ROUTING_TYPE, ROUTING_GROUP, ENGINE_ROUTE_FIRST + 8 * engine + input) : 0;
 }
 
-int32_t HeronRoutingPage::OutputRoute(int32_t output)
+int32_t HeronRoutingPage::StoredOutputRoute(int32_t output)
 {
     AvocetDevice* device = GetDevice();
     return device ? device->GetParamValue(ROUTING_TYPE, ROUTING_GROUP, OUTPUT_ROUTE_FIRST + output) : 0;
@@ -327,22 +327,22 @@ void HeronRoutingPage::DrawRoutes(int32_t x, int32_t y, ImageView& canvas)
         if (n == selected)
             continue;
         for (int32_t j = 0; j < HeronRouteEngineBlock::CHANNELS; ++j)
-            DrawWith(x, y, canvas, plain, false, false, n, j, EngineRoute(n, j), -1, 0);
+            DrawWith(x, y, canvas, plain, false, false, n, j, StoredEngineRoute(n, j), -1, 0);
     }
     for (int32_t i = 0; i < m_channels; ++i)
-        DrawWith(x, y, canvas, plain, false, false, 0, -1, 0, i, OutputRoute(i));
+        DrawWith(x, y, canvas, plain, false, false, 0, -1, 0, i, StoredOutputRoute(i));
 
     const bool route = IsRouteMode();
     const UiColor face = theme->Color(COLOR_FACE);
     for (int32_t j = 0; j < HeronRouteEngineBlock::CHANNELS; ++j) {
         if (route && j == GetRouteValue(ROUTE_ENGINE_INPUT))
             continue;
-        DrawWith(x, y, canvas, face, !m_outputHighlight, false, selected, j, EngineRoute(selected, j), -1, 0);
+        DrawWith(x, y, canvas, face, !m_outputHighlight, false, selected, j, StoredEngineRoute(selected, j), -1, 0);
     }
     for (int32_t i = 0; i < m_channels; ++i) {
         if (route && i == GetRouteValue(ROUTE_OUTPUT))
             continue;
-        DrawWith(x, y, canvas, face, false, m_outputHighlight, 0, -1, 0, i, OutputRoute(i));
+        DrawWith(x, y, canvas, face, false, m_outputHighlight, 0, -1, 0, i, StoredOutputRoute(i));
     }
     if (!route)
         return;

@@ -38,10 +38,10 @@ public:
     static int32_t BlinkLuminance(uint32_t now, uint32_t blinkStart);
 
     // The unit route of an engine input or an output, and the page route it makes.
-    int32_t EngineRoute(int32_t engine, int32_t input);
-    int32_t OutputRoute(int32_t output);
-    int32_t EngineSource(int32_t engine, int32_t input) { return MapRouteIndex(EngineRoute(engine, input)); }
-    int32_t OutputSource(int32_t output) { return MapRouteIndex(OutputRoute(output)); }
+    int32_t StoredEngineRoute(int32_t engine, int32_t input);
+    int32_t StoredOutputRoute(int32_t output);
+    int32_t EngineSource(int32_t engine, int32_t input) { return MapRouteIndex(StoredEngineRoute(engine, input)); }
+    int32_t OutputSource(int32_t output) { return MapRouteIndex(StoredOutputRoute(output)); }
     int32_t GetBuiltChannels() const { return m_channels; }
     bool IsLabelsMode() const { return m_labelsMode; }
     bool IsOutputHighlight() const { return m_outputHighlight; }

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace HeronRoutingPageTestLocal {
 
 using herontest::HeronPageTest;
@@ -67,7 +70,33 @@ TEST_F(HeronRoutingTest, StoredRoutesDrawFromTheirMappedSource)
         Route(HeronRoutingPage::ENGINE_ROUTE_FIRST + 8 * 2 + 1, c.stored);
         EXPECT_EQ(page.OutputSource(2), c.source);
         EXPECT_EQ(page.EngineSource(2, 1), c.source);
-        EXPECT_EQ(page.IsDrawnRoute(page.OutputRoute(2)), c.drawn);
+        EXPECT_EQ(page.IsDrawnRoute(page.StoredOutputRoute(2)), c.drawn);
+    }
+}
+
+TEST_F(HeronRoutingTest, AnOutputLineStartsAtItsSource)
+{
+    const struct { const char* name; int32_t channels, stored; bool fromEngine; int32_t channel; } cases[] = {
+        {"16 channels: 9 from E1 output 1", 16, 9, true, 0},
+        {"16 channels: 25 from input 9", 16, 25, false, 8},
+        {"16 channels: 20 from E2 output 4", 16, 20, true, 11},
+        {"8 channels: 9 from E1 output 1", 8, 9, true, 0},
+        {"8 channels: 5 from input 5", 8, 5, false, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeronRoutingPage& page = Open(c.channels);
+        Route(HeronRoutingPage::OUTPUT_ROUTE_FIRST + 3, c.stored);
+        const std::vector<UiRect> line = page.OutputRoute(page.OutputSource(3), 3);
+        ASSERT_FALSE(line.empty());
+        const AvocetRoutingPage::Point from = c.fromEngine ? page.GetEngineOutputPoint(c.channel / 8, c.channel % 8)
+                                                           : page.GetInputPoint(c.channel);
+        EXPECT_EQ(line.front().left, from.x + 3);
+        EXPECT_EQ(line.front().top, from.y);
+        const AvocetRoutingPage::Point to = page.GetOutputPoint(3);
+        EXPECT_TRUE(std::any_of(line.begin(), line.end(),
+                                [&](const UiRect& r) { return r.right == to.x - 2 && r.top == to.y; }))
+            << "it ends at the output";
     }
 }
 
@@ -129,7 +158,7 @@ TEST_F(HeronRoutingTest, RouteFadersWriteTheUnitsNumbering)
                   c.source);
     }
     EXPECT_EQ(page.OutputSource(0), 2);
-    EXPECT_FALSE(page.IsDrawnRoute(page.EngineRoute(2, 0))) << "no source, no line";
+    EXPECT_FALSE(page.IsDrawnRoute(page.StoredEngineRoute(2, 0))) << "no source, no line";
 
     // Choosing another output or input reads its stored source onto the source fader.
     Route(HeronRoutingPage::OUTPUT_ROUTE_FIRST + 5, 10);
