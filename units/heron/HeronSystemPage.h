@@ -78,6 +78,7 @@ public:
         bool m_shown = false;
         int32_t m_board = 0;
         int32_t m_lastTone = -1;
+        PanelBall* m_statusPanel = nullptr;        // owned by the page
         ParamWarn2Indicators* m_power = nullptr;   // owned by the page's panels
         std::array<ParamWarnIndicator*, 4> m_lamps{};   // lock, sync, alert, signal
     };

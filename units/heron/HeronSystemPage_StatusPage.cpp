@@ -39,11 +39,8 @@ bool HeronSystemPage::StatusPage::CreatePage(int32_t id, int32_t tabX, int32_t t
     m_device = dynamic_cast<HeronBall*>(FindDeviceBall(parent));
     bool ok = AddPage(id, "Status", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
     ParamGroupBase* system = m_device ? m_device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
-    PanelBall* status = nullptr;
-    ok = BuildPanel(this, system, P::kStatusPanel, &status) && ok;
+    ok = BuildPanel(this, system, P::kStatusPanel, &m_statusPanel) && ok;
     ok = BuildPanel(this, system, P::kTemperaturePanel) && ok;
-    if (m_device && status && m_device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_FEATURES) > FRAME_ID_FEATURES)
-        ok = BuildPlaces(status, system, std::span<const PagePlace>(&P::kFrameIdPlace, 1)) && ok;
     m_power = dynamic_cast<ParamWarn2Indicators*>(FindPlace(this, P::ID_POWER_LAMPS));
     m_lamps[1] = dynamic_cast<ParamWarnIndicator*>(FindPlace(this, P::ID_SYNC_LAMP));
     m_lamps[2] = dynamic_cast<ParamWarnIndicator*>(FindPlace(this, P::ID_ALERT_LAMP));
@@ -56,6 +53,8 @@ void HeronSystemPage::StatusPage::FirstShow()
     m_shown = true;
     ParamGroupBase* system = m_device ? m_device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
     BuildPanel(this, system, P::kClockPanel);
+    if (m_device && m_statusPanel && m_device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_FEATURES) > FRAME_ID_FEATURES)
+        BuildPlaces(m_statusPanel, system, std::span<const PagePlace>(&P::kFrameIdPlace, 1));
     m_lamps[0] = dynamic_cast<ParamWarnIndicator*>(FindPlace(this, P::ID_LOCK_LAMP));
     m_board = m_device ? m_device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_BOARD) : 0;
     if (system) {

@@ -3,6 +3,7 @@
 #include "units/heron/HeronSystemPage.h"
 
 #include "device/avocet/AvocetStatusLamps.h"
+#include "device/params/Param.h"
 #include "device/widgets/ParamField.h"
 #include "device/widgets/ParamWarnIndicator.h"
 #include "tests/units/heron/HeronPageFixture.h"
@@ -264,6 +265,27 @@ TEST_F(HeronSystemTest, ABoardChangeRebuildsTheIOPageAtTheSameChannelCount)
     ball.GetSystemPage().ApplyConfiguration();
     EXPECT_EQ(system.IO(), aes);
     EXPECT_EQ(ball.GetSystemPage().GetRoutingPage(), routing);
+}
+
+}  // namespace HeronSystemPageTestLocal
+
+namespace HeronSystemPageTestLocal {
+
+TEST_F(HeronSystemTest, TheFrameIdentificationFieldFollowsTheUnitAtTheFirstShow)
+{
+    System(HeronSystemPage::P_FEATURES, 4);
+    HeronSystemPage::SystemPage& system = OpenSystem(0);
+    int32_t found = 0;
+    std::vector<UiBall*> stack = {&system.Status()};
+    while (!stack.empty()) {
+        UiBall* b = stack.back();
+        stack.pop_back();
+        if (auto* field = dynamic_cast<ParamField*>(b); field && field->GetParam() && field->GetParam()->GetId() == 2053)
+            ++found;
+        for (size_t i = 0; i < b->GetChildCount(); ++i)
+            stack.push_back(b->GetChild(i));
+    }
+    EXPECT_EQ(found, 1) << "reported before the page was first shown, after the device ball was made";
 }
 
 }  // namespace HeronSystemPageTestLocal
