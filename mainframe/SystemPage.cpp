@@ -3,6 +3,7 @@
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
 #include "device/DeviceType.h"
+#include "device/pages/TabTone.h"
 #include "mainframe/SystemPageClockPage.h"
 #include "mainframe/SystemPageGPIPage.h"
 #include "mainframe/SystemPageCardPage.h"
@@ -57,19 +58,14 @@ void Select(FlipPageBall* page, const std::array<FlipPageBall*, N>& pages)
 
 // ---- tab states ----------------------------------------------------------------------------------
 
+static_assert(int32_t{SystemPage::TAB_WARNING} == int32_t{TabTone::WARNING}
+              && int32_t{SystemPage::TAB_ERROR} == int32_t{TabTone::ERROR}
+              && SystemPage::WARNING_COLOR == TabTone::AMBER && SystemPage::ERROR_COLOR == TabTone::RED
+              && SystemPage::COLOR_EXPLICIT == TabTone::EXPLICIT_COLOR);
+
 void SystemPage::ShowTabState(FlipPageBall& page, TabState state)
 {
-    switch (state) {
-    case TAB_ERROR:
-        page.SetButtonColor(COLOR_EXPLICIT, ERROR_COLOR);
-        break;
-    case TAB_WARNING:
-        page.SetButtonColor(COLOR_EXPLICIT, WARNING_COLOR);
-        break;
-    default:
-        page.SetButtonColor(COLOR_FACE, UiTheme::NO_COLOR);
-        break;
-    }
+    TabTone::Show(page, static_cast<TabTone::Tone>(state));
 }
 
 void SystemPage::SetTabState(FlipPageBall& page, TabState state)
@@ -80,14 +76,7 @@ void SystemPage::SetTabState(FlipPageBall& page, TabState state)
 
 SystemPage::TabState SystemPage::GetTabState(FlipPageBall& page)
 {
-    const ButtonBall& tab = page.Tab();
-    if (tab.ColorIndex() != COLOR_EXPLICIT)
-        return TAB_NORMAL;
-    if (tab.ExplicitColor() == ERROR_COLOR)
-        return TAB_ERROR;
-    if (tab.ExplicitColor() == WARNING_COLOR)
-        return TAB_WARNING;
-    return TAB_NORMAL;
+    return static_cast<TabState>(TabTone::Of(&page));
 }
 
 SystemPage::TabState SystemPage::WorstOf(std::initializer_list<FlipPageBall*> pages)

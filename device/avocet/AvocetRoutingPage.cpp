@@ -236,8 +236,22 @@ bool AvocetRoutingPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool AvocetRoutingPage::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
+    if (m_cover.GetParent() == this && m_cover.IsVisible()) {
+        // The lines go below the widgets, so that the cover lies over them as well.
+        if (BackColor() != UiTheme::NO_COLOR)
+            UiFillRect(x, y, canvas, nullptr, BackColor(), 255);
+        DrawRoutes(x, y, canvas);
+        DrawMarkers(x, y, canvas);
+        return UiBall::Draw(x, y, canvas);
+    }
     const bool drawn = FlipPageBall::Draw(x, y, canvas);
     DrawRoutes(x, y, canvas);
+    DrawMarkers(x, y, canvas);
+    return drawn;
+}
+
+void AvocetRoutingPage::DrawMarkers(int32_t x, int32_t y, ImageView& canvas)
+{
     if (m_routeMode) {
         if (UiTheme* theme = UiTheme::Current()) {
             const ImageBuffer& marker = theme->GetImage(UiTheme::IMAGE_TINT_GLOW);
@@ -250,7 +264,6 @@ bool AvocetRoutingPage::Draw(int32_t x, int32_t y, ImageView& canvas)
                         0, 0, 255);
         }
     }
-    return drawn;
 }
 
 void AvocetRoutingPage::SetCounts(int32_t inputs, int32_t outputs, int32_t engineInputs, int32_t channelsPerEngine)
@@ -311,6 +324,25 @@ void AvocetRoutingPage::UpdateEngineButtons()
 }
 
 // ---- Geometry ---------------------------------------------------------------------------------
+
+int32_t AvocetRoutingPage::MapRouteIndex(int32_t unitRoute, int32_t channels)
+{
+    if (channels > 8 && unitRoute > 8)
+        return unitRoute > 24 ? unitRoute - 16 : unitRoute + 8;
+    return unitRoute;
+}
+
+int32_t AvocetRoutingPage::UnmapRouteIndex(int32_t pageRoute, int32_t channels)
+{
+    if (channels < 9 || pageRoute < 9)
+        return pageRoute;
+    return pageRoute > channels ? pageRoute - 8 : pageRoute + 16;
+}
+
+bool AvocetRoutingPage::IsDrawnRoute(int32_t unitRoute) const
+{
+    return unitRoute >= 1 && unitRoute <= std::min(m_inputs + 2 * m_channelsPerEngine, ROUTE_SOURCES_MAX);
+}
 
 AvocetRoutingPage::Point AvocetRoutingPage::GetInputPoint(int32_t n)
 {

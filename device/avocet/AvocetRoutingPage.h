@@ -115,17 +115,46 @@ public:
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
 
-    // The families' geometry, with neutral base values.
-    virtual int32_t GetInputRowPitch() { return 0; }
-    virtual int32_t GetOutputRowPitch() { return 0; }
-    virtual int32_t GetInputBlockTop() { return 0; }
-    virtual int32_t GetInputBlockLeft() { return 0; }
-    virtual int32_t GetInputBlockRight() { return 0; }
-    virtual int32_t GetOutputBlockTop() { return 0; }
-    virtual int32_t GetOutputBlockLeft() { return 0; }
-    virtual int32_t GetEngineBlockTop(int32_t engine) { (void)engine; return 0; }
-    virtual int32_t GetEngineBlockLeft(int32_t engine) { (void)engine; return 0; }
-    virtual int32_t GetEngineBlockRight(int32_t engine) { (void)engine; return 0; }
+    // The four-engine units' layout: input and output blocks IO_BLOCK_WIDTH wide at the page's
+    // edges, one ROW_PITCH row per channel, the engine blocks in the middle column.
+    static constexpr int32_t IO_BLOCK_LEFT = 10;
+    static constexpr int32_t IO_BLOCK_TOP = 30;
+    static constexpr int32_t IO_BLOCK_WIDTH = 130;
+    static constexpr int32_t ROW_PITCH = 16;
+    static constexpr int32_t IO_BLOCK_EXTRA = 20;   // the block's height beyond its rows
+    static constexpr int32_t ROUTE_SOURCES_MAX = 32;
+
+    // Unit route numbers to the page's and back, for `channels` inputs: the page numbers inputs
+    // 1..N, then the engine outputs; a 16-channel unit numbers inputs 1..8, engine outputs 9..24,
+    // inputs 9..16 as 25..32.
+    static int32_t MapRouteIndex(int32_t unitRoute, int32_t channels);
+    static int32_t UnmapRouteIndex(int32_t pageRoute, int32_t channels);
+    int32_t MapRouteIndex(int32_t unitRoute) const { return MapRouteIndex(unitRoute, m_inputs); }
+    int32_t UnmapRouteIndex(int32_t pageRoute) const { return UnmapRouteIndex(pageRoute, m_inputs); }
+    // Whether a unit route names a source with a point to draw a line from: an input or an output
+    // of the first two engines (never more than 32 sources).
+    bool IsDrawnRoute(int32_t unitRoute) const;
+    // The height of an input or output block of `channels` rows.
+    static constexpr int32_t IoBlockHeight(int32_t channels) { return ROW_PITCH * channels + IO_BLOCK_EXTRA; }
+
+    // The families' geometry; by default the four-engine units' layout above.
+    virtual int32_t GetInputRowPitch() { return ROW_PITCH; }
+    virtual int32_t GetOutputRowPitch() { return ROW_PITCH; }
+    virtual int32_t GetInputBlockTop() { return IO_BLOCK_TOP; }
+    virtual int32_t GetInputBlockLeft() { return IO_BLOCK_LEFT; }
+    virtual int32_t GetInputBlockRight() { return IO_BLOCK_LEFT + IO_BLOCK_WIDTH; }
+    virtual int32_t GetOutputBlockTop() { return IO_BLOCK_TOP; }
+    virtual int32_t GetOutputBlockLeft() { return Width() - IO_BLOCK_WIDTH; }
+    virtual int32_t GetInputBlockWidth() { return GetInputBlockRight() - GetInputBlockLeft(); }
+    virtual int32_t GetEngineBlockTop(int32_t engine)
+    {
+        return AvocetRouteEngineBlock::TOP + AvocetRouteEngineBlock::PITCH * engine;
+    }
+    virtual int32_t GetEngineBlockLeft(int32_t engine) { (void)engine; return Width() / 2 - 104; }
+    virtual int32_t GetEngineBlockRight(int32_t engine)
+    {
+        return GetEngineBlockLeft(engine) + AvocetRouteEngineBlock::WIDTH;
+    }
     virtual Point GetInputPoint(int32_t n);
     virtual Point GetOutputPoint(int32_t n);
     virtual Point GetEngineInputPoint(int32_t engine, int32_t channel);
@@ -136,6 +165,8 @@ public:
     // The family draws its lines (which exist is its knowledge) with the two operations below.
     virtual void DrawRoutes(int32_t x, int32_t y, ImageView& canvas) { (void)x; (void)y; (void)canvas; }
 
+    // Route mode: the markers on the selected engine input and output.
+    void DrawMarkers(int32_t x, int32_t y, ImageView& canvas);
     // The segments of one route line, each a one-pixel rectangle; empty for a source below 1.
     std::vector<UiRect> EngineInputRoute(int32_t engine, int32_t channel, int32_t source);
     std::vector<UiRect> OutputRoute(int32_t source, int32_t output);

@@ -115,6 +115,8 @@ public:
     // Any thread. A failed stage (GetRetrievalError) or a version conflict blocks every store,
     // read and write until the next reading starts.
     bool IsBlocked() const { return IsVersionConflict() || GetRetrievalError() != 0; }
+    // Any thread. Nothing of the unit's state is known: blocked, or in the upload mode.
+    bool BlocksAllTraffic() const { return IsBlocked() || GetComState() == COMSTATE_UPLOAD; }
     int32_t GetStage() { Mutex::Key key(GetMutex()); return m_requestStage; }
     const AvocetIdConverter& Converter() const { return m_ids; }   // mutex held
 

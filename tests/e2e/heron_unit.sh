@@ -13,18 +13,8 @@ BUILD=$(cd "$BUILD" && pwd)
 SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 HELM=$BUILD/helm
 
-# Everything runs in a network and a PID namespace of its own (see helm_discovery.sh).
-if [ -z "${HELM_E2E_INSIDE:-}" ]; then
-    if ! unshare -n -p -f --mount-proc /bin/true 2>/dev/null; then
-        echo "SKIP: no network namespace here (the test needs root)"; exit 0
-    fi
-    exec env HELM_E2E_INSIDE=1 unshare -p -f --mount-proc /bin/sh -c 'unshare -n bash "$0" "$@"' "$0" "$@"
-fi
-ip link set lo up
-ip link add v0 type veth peer name v1
-ip addr add 10.77.0.1/24 brd 10.77.0.255 dev v0    # the program's adapter
-ip addr add 10.77.0.2/24 brd 10.77.0.255 dev v1    # the simulated unit
-ip link set v0 up; ip link set v1 up
+source "$SRC/tests/e2e/lib/unit_netns.sh"
+unit_netns_enter "$0" "$@"
 
 source "$SRC/tests/e2e/lib/x11.sh"
 AGENT=$BUILD/snmp-agent

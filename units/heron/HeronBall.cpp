@@ -13,6 +13,7 @@
 #include "units/heron/HeronLibraryBankPage.h"
 #include "units/heron/HeronLibraryBasePage.h"
 #include "units/heron/HeronMonitor.h"
+#include "units/heron/HeronRoutingPage.h"
 #include "units/heron/HeronSyncTask.h"
 #include "units/heron/SnmpView_Heron.h"
 
@@ -76,6 +77,7 @@ bool HeronBall::Create(UiBall* root)
         ok = page.Create(this, e, kEngineTabs[e], width - TAB_STEP * (ENGINES + 1 - e), 0, pages, this) && ok;
         SetEnginePage(e, &page);
     }
+    ok = m_systemPage.CreatePage(SYSTEM_PAGE_ID, width - TAB_STEP * (ENGINES + 2), 0, LIBRARY_TAB_STYLE, pages, this) && ok;
     InitChannelTable(8);
     ShowPage(HeronEnginePage::FIRST_PAGE_ID);
     return StartSyncTask(std::make_unique<HeronSyncTask>(this)) && ok;
@@ -85,6 +87,7 @@ void HeronBall::ShowPage(int32_t pageId)
 {
     m_shownPage = pageId;
     m_library.SetActive(pageId == LIBRARY_PAGE_ID);
+    m_systemPage.SetActive(pageId == SYSTEM_PAGE_ID);
     for (int e = 0; e < ENGINES; ++e)
         m_enginePages[static_cast<size_t>(e)].SetActive(pageId == HeronEnginePage::FIRST_PAGE_ID + e);
     if (pageId >= HeronEnginePage::FIRST_PAGE_ID && pageId < HeronEnginePage::FIRST_PAGE_ID + ENGINES)
@@ -112,12 +115,30 @@ ParamGroupBase* HeronBall::GetParamGroup(uint8_t type, uint8_t group)
     return nullptr;
 }
 
+void HeronBall::InitChannels()
+{
+    InitChannelTable(ChannelsFor(GetParamValue(SYSTEM, HeronSyncTask::SYSTEMGROUP_GENERAL, BOARD), HasNewerSoftware()));
+}
+
+void HeronBall::RestoreRouteFaders()
+{
+    if (HeronRoutingPage* routing = m_systemPage.GetRoutingPage())
+        routing->UpdateRouteFaders(TickClock::NowMs());
+}
+
 void HeronBall::DistributeChangedParams()
 {
     PollSnmpView();
-    SyncBaseTask* task = GetSyncTask();
+    HeronSyncTask* task = GetHeronTask();
     if (!task)
         return;
+    if (task->IsRequestDone()) {
+        // The board's rows follow the board the reading found; the task reads rows under its mutex.
+        Mutex::Key key(task->GetMutex());
+        const int32_t board = GetParamValue(SYSTEM, HeronSyncTask::SYSTEMGROUP_GENERAL, BOARD);
+        if (board != m_system.GetIoKind())
+            m_system.AddIOParams(board);
+    }
     std::vector<ParamAddress> changes = std::move(m_changes);
     task->TakeParamChanges(changes);
     bool stamps[PRESET_TYPES] = {};
@@ -167,6 +188,8 @@ void HeronBall::DistributeChangedParams()
         for (HeronEnginePage& page : m_enginePages)
             page.UpdateSidePanel();
         m_library.UpdateGpiCover();
+        if (HeronRoutingPage* routing = m_systemPage.GetRoutingPage())
+            routing->UpdateGpiLock();
     }
     changes.clear();
     m_changes = std::move(changes);
@@ -357,7 +380,7 @@ bool HeronBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
                 CheckDialogMode();
             return true;
         }
-        if (id == LIBRARY_PAGE_ID
+        if (id == LIBRARY_PAGE_ID || (id == SYSTEM_PAGE_ID && sender == &m_systemPage.Tab())
             || (id >= HeronEnginePage::FIRST_PAGE_ID && id < HeronEnginePage::FIRST_PAGE_ID + ENGINES)) {
             ShowPage(id);
             return true;

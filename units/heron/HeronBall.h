@@ -5,6 +5,7 @@
 #include "units/heron/HeronLibraryPage.h"
 #include "units/heron/HeronParamGroupHessonite.h"
 #include "units/heron/HeronParamGroupSysGlobal.h"
+#include "units/heron/HeronSystemPage.h"
 
 #include <array>
 #include <cstdint>
@@ -22,6 +23,8 @@ class HeronSyncTask;
 class HeronBall : public AvocetUnitDevice {
 public:
     static constexpr int32_t LIBRARY_PAGE_ID = 1000;
+    static constexpr int32_t SYSTEM_PAGE_ID = 1001;
+    static constexpr int32_t BOARD = 2012;
     static constexpr int32_t IO_BYPASS = 59;
     static constexpr int32_t REBOOT = 2002;
     static constexpr uint32_t REBOOT_WAIT_MS = 8000;
@@ -54,6 +57,9 @@ public:
     uint8_t GetLibraryButtonType7() override { return 6; }
     uint8_t GetLastPresetType() override { return 6; }
     int32_t GetIoBypassParam() override { return IO_BYPASS; }
+    // 16 channels on an AES board with newer software, else 8.
+    void InitChannels() override;
+    static int32_t ChannelsFor(int32_t board, bool newerSoftware) { return board == 1 && newerSoftware ? 16 : 8; }
 
     // Puts algorithm `type`'s editor on engine `engine`'s page; nothing for an engine past the
     // fourth, a value with bit 15 set, or the type the editor has already.
@@ -62,6 +68,9 @@ public:
     void CheckDialogMode();
     // Sets the unit's reboot word and shows the wait.
     void Reboot();
+    // After a routing change the remote lock refused: the routing page shown now puts its route
+    // faders back. Called on the UI thread by the task's change entry.
+    void RestoreRouteFaders();
     void SetEnginePanelAllowed(int32_t engine, bool allowed);
     // Shows the library page (1000) or the page of engine 0..3 (1004..1007), hiding the others.
     void ShowPage(int32_t pageId);
@@ -70,6 +79,7 @@ public:
     uint32_t GetLabelCount() const { return m_labelCount; }
     HeronEnginePage& GetEnginePageOf(int engine) { return m_enginePages[static_cast<size_t>(engine & 3)]; }
     HeronLibraryPage& GetLibrary() { return m_library; }
+    HeronSystemPage& GetSystemPage() { return m_systemPage; }
     HeronParamGroupSysGlobal& GetSystemGroup() { return m_system; }
     HeronSyncTask* GetHeronTask() const;
 
@@ -90,6 +100,7 @@ private:
     std::array<HeronParamGroupHessonite, 2> m_hessonite{HeronParamGroupHessonite(0), HeronParamGroupHessonite(1)};
     std::array<HeronEnginePage, ENGINES> m_enginePages;
     HeronLibraryPage m_library{this};
+    HeronSystemPage m_systemPage;
     std::unique_ptr<HeronMonitor> m_monitor;
     std::vector<ParamAddress> m_changes;   // DistributeChangedParams' list, kept for its capacity
     int32_t m_hardwareMode;

@@ -8,11 +8,14 @@
 #include "tests/device/DeviceTestKit.h"
 #include "tests/device/avocet/TestAvocetRouting.h"
 #include "tests/device/loudness/GaugeRenderCheck.h"
+#include "tests/support/TestPaths.h"
 #include "tests/ui/widgets/KitFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -267,6 +270,29 @@ TEST_F(RoutingPageTest, GpiCoverFollowsTheLockParameter)
         p.UpdateGpiLock();
         EXPECT_EQ(p.GetGpiCover().IsVisible(), c.shown);
     }
+}
+
+// route_index.expected is written by tools/route_index_expect.py from the diagram's numbering.
+TEST(RouteIndex, MapsAndUnmapsEveryValueAsTheModel)
+{
+    std::ifstream file(testpaths::SourceDir().string() + "/tests/device/avocet/route_index.expected");
+    ASSERT_TRUE(file.is_open());
+    std::string line;
+    int rows = 0;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream in(line);
+        int32_t n = 0, v = 0, map = 0, unmap = 0;
+        ASSERT_TRUE(in >> n >> v >> map >> unmap) << line;
+        SCOPED_TRACE(line);
+        EXPECT_EQ(AvocetRoutingPage::MapRouteIndex(v, n), map);
+        EXPECT_EQ(AvocetRoutingPage::UnmapRouteIndex(v, n), unmap);
+        if (v >= 1 && v <= n + 16)
+            EXPECT_EQ(AvocetRoutingPage::UnmapRouteIndex(AvocetRoutingPage::MapRouteIndex(v, n), n), v);
+        ++rows;
+    }
+    EXPECT_GT(rows, 60);
 }
 
 TEST_F(RoutingPageTest, RendersTheDiagram)

@@ -1,0 +1,42 @@
+#pragma once
+#include "device/avocet/AvocetTabbedPage.h"
+#include "ui/UiColor.h"
+
+#include <cstdint>
+
+// The status page's lamps of a unit: five status codes (0 none, 1 good, 2 warning, 3 error) from
+// the unit's power, lock, sync, alert and signal words, the lamp colour of each and the colour of
+// the page's tab, which follows the worst code.
+class AvocetStatusLamps {
+public:
+    static constexpr UiColor GREEN = 0x2BDC5C;
+    static constexpr UiColor AMBER = 0x00B8E0;
+    static constexpr UiColor RED = 0x2828FF;
+    enum Code : int32_t { CODE_NONE = 0, CODE_GOOD = 1, CODE_WARNING = 2, CODE_ERROR = 3 };
+    using Tone = AvocetTabbedPage::Tone;
+
+    // What the unit reports, as the page reads it.
+    struct Words {
+        int32_t power = 0;          // 0 n/a, 1 supply 2 off, 2 supply 1 off, 3 both on
+        int32_t powerWarning = 0;   // the operator's choice: 0 off, 1 warning, 2 error
+        int32_t lock = 0;           // 0 n/a, 1 no lock, 2 lock, 3 freewheel
+        int32_t sync = 0;
+        int32_t alert = 0;
+        int32_t signal = 0;
+        int32_t bypass = 0;         // the relay bypass
+        bool aesBoard = false;
+        int32_t clockMaster = 0;    // on an AES board 1 is the internal clock
+        bool blocked = false;       // the link blocks all traffic: no state is known
+    };
+
+    struct Lamps {
+        UiColor supply[2] = {0, 0};   // the two power-supply lamps
+        UiColor lock = 0, sync = 0, alert = 0, signal = 0;
+        Tone tab = AvocetTabbedPage::TONE_PLAIN;
+    };
+
+    // A code's lamp colour (idle for none); the tab rises to amber for a warning unless red, to
+    // red for an error.
+    static UiColor GetIndicatorColor(int32_t code, Tone& tab, UiColor idle);
+    static Lamps Evaluate(const Words& words, UiColor idle);
+};

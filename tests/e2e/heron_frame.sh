@@ -1,0 +1,130 @@
+#!/bin/bash
+# The real helm under Xvfb opens a simulated Heron's "Frame" page (tests/sim/avocet_unit.py
+# --family heron) in a network namespace of the test's own: in Route mode the on-screen fader
+# strips write the routes the unit logs; a route set on the unit redraws the diagram; the remote
+# lock covers it; opening the I/O page with the relay bypass set on the unit writes nothing; a
+# board switch on the unit brings a 16-channel diagram and the AES pages after the next reading.
+# $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+set -u
+BUILD=${1:?usage: $0 BUILD_DIR}
+BUILD=$(cd "$BUILD" && pwd)
+SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+HELM=$BUILD/helm
+
+source "$SRC/tests/e2e/lib/unit_netns.sh"
+unit_netns_enter "$0" "$@"
+
+source "$SRC/tests/e2e/lib/x11.sh"
+need "$HELM" Xvfb xdotool import compare unshare ip
+SHOTS=${HELM_E2E_SHOTS:-$WORK}
+for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
+UNIT=""; APP=""
+stop_at_exit UNIT
+stop_at_exit APP
+
+# Root coordinates (units/heron/HeronBall.cpp, HeronSystemPage.cpp, HeronRoutingPage.cpp): the
+# "Frame" tab left of E1; in it the routing page from x 62, y 62 with its "Route" button; the
+# "System" tab below "Routing", and in the system page the "I/O" tab below "Status".
+TAB_ROW=14; TAB_FRAME=310
+ROUTE_X=96; ROUTE_Y=347
+SYSTEM_TAB_X=26; SYSTEM_TAB_Y=149
+IO_TAB_X=88; IO_TAB_Y=149
+GAP=50x200+478+92   # between the engine blocks and the outputs: lines only, no meters
+
+ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
+root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
+shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
+until_shot() { poll_until 50 shot_differs "$1" "$2"; }
+click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
+unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || { cp "$WORK/unit.log" "$WORK/syslog.txt" "$SHOTS/" 2>/dev/null; fail "the unit did not see: $1"; }; }
+# Clicks on-screen fader strip $1 (0..5) at its top end: the fader's highest value.
+fader_top() { xdotool mousemove $((X + 38 + 107 * $1 + 25)) $((Y + 521)) click 1; }
+
+NAME=Hall_Heron_1
+/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family heron --bind 10.77.0.2 --name "$NAME" --board sdi --fill zero \
+    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
+wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+
+export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
+export XDG_DOCUMENTS_DIR=$WORK/documents
+mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR"
+{
+    printf '[HostSetup]\r\nWindowSize=LARGE\r\n'
+    printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
+    printf 'UseSerialPortMask=0\r\nDevice1=%s\r\n' "$NAME"
+    printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
+} > "$XDG_DATA_HOME/Helm/Helm.ini"
+
+start_display 92 1280x1024x24
+"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
+find_window "Hv Helm" 20
+wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Heron, found\\)" 150 || fail "the slot did not find the unit"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+HELM_X=10; HELM_Y=26
+wait_for "$WORK/unit.log" 'meter' 150 || fail "the reading did not reach the meters"
+sleep 1
+click_root 70 30   # the portal: the first slot's ball
+sleep 0.7
+click_root $TAB_FRAME $TAB_ROW
+sleep 0.7
+for r in "E1 1 1" "E1 2 2" "E2 1 9" "output 1 9" "output 2 10" "output 3 3"; do
+    ctl heron-route $r >/dev/null || fail "heron-route $r refused"
+done
+sleep 1
+window_shot "$SHOTS/heron_frame_routing.png"
+LOWER_INPUTS=130x60+72+250   # below the 8-channel input block: rows 10..14 of a 16-channel one
+root_shot $LOWER_INPUTS "$WORK/inputs_8.png"
+
+# Route mode on E1: fader 4 (the output's source, 0..24) at its top is E2's output 8 (24) for
+# output 1; fader 0 (E1 input 1's source, 0..8) at its top is input 8. Both go out as the unit's routes.
+click_root $ROUTE_X $ROUTE_Y
+sleep 0.5
+window_shot "$SHOTS/heron_frame_route_mode.png"
+fader_top 4
+unit_saw 'route output 1 = 24'
+fader_top 0
+unit_saw 'route E1 input 1 = 8'
+sleep 0.5
+window_shot "$SHOTS/heron_frame_routes_written.png"
+
+# A route the unit sets redraws the diagram.
+root_shot $GAP "$WORK/diagram_before.png"
+ctl heron-route output 5 3 >/dev/null || fail "heron-route refused"
+until_shot $GAP "$WORK/diagram_before.png" || fail "the unit's route did not redraw the diagram"
+window_shot "$SHOTS/heron_frame_unit_route.png"
+
+# The remote lock covers the page, and goes.
+root_shot $GAP "$WORK/diagram_open.png"
+ctl heron-set 2046 1 >/dev/null || fail "heron-set 2046 refused"
+until_shot $GAP "$WORK/diagram_open.png" || fail "the remote lock did not cover the page"
+window_shot "$SHOTS/heron_frame_locked.png"
+root_shot $GAP "$WORK/diagram_locked.png"
+ctl heron-set 2046 0 >/dev/null
+until_shot $GAP "$WORK/diagram_locked.png" || fail "the cover did not go with the lock"
+click_root $ROUTE_X $ROUTE_Y   # route mode off
+
+# The relay bypass set on the unit while advanced is off: opening the I/O page writes nothing.
+ctl heron-set 59 1 >/dev/null || fail "heron-set 59 refused"
+sleep 0.5
+click_root $SYSTEM_TAB_X $SYSTEM_TAB_Y
+sleep 0.7
+window_shot "$SHOTS/heron_frame_status.png"
+writes=$(grep -c 'heron-write' "$WORK/unit.log")
+click_root $IO_TAB_X $IO_TAB_Y
+sleep 1
+window_shot "$SHOTS/heron_frame_io_sdi.png"
+sleep 1
+[ "$(grep -c 'heron-write' "$WORK/unit.log")" = "$writes" ] || fail "opening the I/O page wrote: $(grep 'heron-write' "$WORK/unit.log" | tail -3)"
+
+# The unit comes back with the AES board and newer software: after its reading the I/O page is
+# the AES board's and the routing page has 16 channels.
+root_shot 576x290+62+62 "$WORK/io_sdi.png"
+ctl heron-swap board=aes sw=0x014601 >/dev/null || fail "heron-swap refused"
+until_shot 576x290+62+62 "$WORK/io_sdi.png" || fail "the I/O page was not made again for the AES board"
+sleep 1
+window_shot "$SHOTS/heron_frame_io_aes.png"
+click_root $SYSTEM_TAB_X 95   # "Routing"
+until_shot $LOWER_INPUTS "$WORK/inputs_8.png" || fail "the routing page was not made again for 16 channels"
+window_shot "$SHOTS/heron_frame_routing_16.png"
+close_helm "$WORK/helm.out"
+echo "PASS"

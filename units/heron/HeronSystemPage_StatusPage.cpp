@@ -1,0 +1,121 @@
+#include "units/heron/HeronSystemPage.h"
+
+#include "device/avocet/AvocetStatusLamps.h"
+#include "device/avocet/AvocetSystemPlaces.h"
+#include "device/avocet/AvocetUnitTask.h"
+#include "device/pages/PageBuilder.h"
+#include "device/params/Param.h"
+#include "device/params/ParamGroupBase.h"
+#include "device/widgets/ParamWarn2Indicators.h"
+#include "device/widgets/ParamWarnIndicator.h"
+#include "ui/UiNotify.h"
+#include "ui/UiTheme.h"
+#include "units/heron/HeronBall.h"
+
+#include <algorithm>
+
+namespace P = avocet_places;
+
+namespace {
+
+constexpr int32_t FRAME_ID_FEATURES = 3;   // the frame identification exists above this
+
+}  // namespace
+
+HeronSystemPage::StatusPage::StatusPage()
+{
+    m_bypassLink.SetOwner(this);
+    m_clockLink.SetOwner(this);
+}
+
+HeronSystemPage::StatusPage::~StatusPage()
+{
+    m_bypassLink.Unbind();
+    m_clockLink.Unbind();
+}
+
+bool HeronSystemPage::StatusPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
+{
+    m_device = dynamic_cast<HeronBall*>(FindDeviceBall(parent));
+    bool ok = AddPage(id, "Status", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
+    ParamGroupBase* system = m_device ? m_device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
+    ok = BuildPanel(this, system, P::kStatusPanel, &m_statusPanel) && ok;
+    ok = BuildPanel(this, system, P::kTemperaturePanel) && ok;
+    m_power = dynamic_cast<ParamWarn2Indicators*>(FindPlace(this, P::ID_POWER_LAMPS));
+    m_lamps[1] = dynamic_cast<ParamWarnIndicator*>(FindPlace(this, P::ID_SYNC_LAMP));
+    m_lamps[2] = dynamic_cast<ParamWarnIndicator*>(FindPlace(this, P::ID_ALERT_LAMP));
+    m_lamps[3] = dynamic_cast<ParamWarnIndicator*>(FindPlace(this, P::ID_SIGNAL_LAMP));
+    return ok;
+}
+
+void HeronSystemPage::StatusPage::FirstShow()
+{
+    m_shown = true;
+    ParamGroupBase* system = m_device ? m_device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
+    BuildPanel(this, system, P::kClockPanel);
+    if (m_device && m_statusPanel && m_device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_FEATURES) > FRAME_ID_FEATURES)
+        BuildPlaces(m_statusPanel, system, std::span<const PagePlace>(&P::kFrameIdPlace, 1));
+    m_lamps[0] = dynamic_cast<ParamWarnIndicator*>(FindPlace(this, P::ID_LOCK_LAMP));
+    m_board = m_device ? m_device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_BOARD) : 0;
+    if (system) {
+        m_bypassLink.Bind(system->GetParam(P_BYPASS));
+        if (m_board == AvocetIoControls::BOARD_AES)
+            m_clockLink.Bind(system->GetParam(P_CLOCK_MASTER));
+    }
+}
+
+void HeronSystemPage::StatusPage::UpdateIndicators()
+{
+    UiTheme* theme = UiTheme::Current();
+    const UiColor idle = theme ? theme->Color(COLOR_INSET) : 0;
+    AvocetStatusLamps::Words words;
+    if (m_device) {
+        const auto value = [this](int32_t id) { return m_device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, id); };
+        const AvocetUnitTask* task = dynamic_cast<AvocetUnitTask*>(m_device->GetSyncTask());
+        words.blocked = !task || task->BlocksAllTraffic();
+        words.power = value(P::P_POWER);
+        words.powerWarning = value(P::P_POWER_WARNING);
+        words.lock = value(P::P_LOCK);
+        words.sync = value(P::P_SYNC);
+        words.alert = value(P::P_ALERT);
+        words.signal = value(P::P_SIGNAL);
+        words.bypass = value(P_BYPASS);
+        words.aesBoard = m_board == AvocetIoControls::BOARD_AES;
+        words.clockMaster = value(P_CLOCK_MASTER);
+    } else {
+        words.blocked = true;
+    }
+    const AvocetStatusLamps::Lamps lamps = AvocetStatusLamps::Evaluate(words, idle);
+    if (m_power) {
+        m_power->SetIndicatorColors(lamps.supply[0], lamps.supply[1]);
+        m_power->Invalidate();
+    }
+    const UiColor colors[] = {lamps.lock, lamps.sync, lamps.alert, lamps.signal};
+    for (size_t i = 0; i < m_lamps.size(); ++i)
+        if (m_lamps[i]) {
+            m_lamps[i]->SetIndicatorColor(colors[i]);
+            m_lamps[i]->Invalidate();
+        }
+    if (lamps.tab != m_lastTone) {
+        m_lastTone = lamps.tab;
+        AvocetTabbedPage::SetTone(*this, lamps.tab);
+    }
+}
+
+bool HeronSystemPage::StatusPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_PAGE_ACTIVE && argument != 0) {
+        if (!m_shown)
+            FirstShow();
+        UpdateIndicators();
+    } else if (code == NOTIFY_PARAM_CHANGED && sender) {
+        const bool lamp = sender == m_power
+                          || std::find(m_lamps.begin(), m_lamps.end(), sender) != m_lamps.end();
+        if (sender == this || lamp) {
+            UpdateIndicators();
+            Invalidate();
+            return true;
+        }
+    }
+    return FlipPageBall::Notify(code, sender, argument);
+}
