@@ -26,6 +26,12 @@ constexpr int32_t STRIP_WIDTH = 10, STRIP_TOP_MARGIN = 30, STRIP_GAP = 5;
 // `lastBottom` is the bottom of the panel before; it becomes this one's.
 bool BuildPanel(const AlgoPanel& panel, UiBall* page, ParamGroupBase* group, int32_t& lastBottom)
 {
+    if (panel.onlyOn >= 0 || panel.skipOn >= 0) {
+        DeviceBaseBall* device = FindDeviceBall(page);
+        const int32_t type = device ? device->GetDeviceType() : -1;
+        if ((panel.onlyOn >= 0 && type != panel.onlyOn) || (panel.skipOn >= 0 && type == panel.skipOn))
+            return true;
+    }
     const int32_t pw = page->Width(), ph = page->Height();
     const int32_t x = panel.rect.x < 0 ? pw + panel.rect.x : panel.rect.x;
     const int32_t w = panel.rect.width > 0 ? panel.rect.width : pw - x + panel.rect.width;

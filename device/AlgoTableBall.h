@@ -28,6 +28,9 @@ struct AlgoPanel {
     // More places, left out on a device of type `notOnDevice` (a family without those parameters).
     std::span<const PagePlace> placesNotOn = {};
     int32_t notOnDevice = -1;
+    // The whole panel only on a device of type `onlyOn`, or on any device but `skipOn`; -1: on all.
+    int32_t onlyOn = -1;
+    int32_t skipOn = -1;
 };
 
 // A tab page: its tab text (a second line makes a two-line tab without a page title), whether it

@@ -50,12 +50,14 @@
 #include "algorithms/reverb/AlgoAzuriteBall.h"
 #include "algorithms/reverb/AlgoChertBall.h"
 #include "algorithms/reverb/AlgoHaliteBall.h"
+#include "algorithms/reverb/AlgoKerniteBall.h"
 #include "algorithms/reverb/AlgoHowliteBall.h"
 #include "algorithms/reverb/AlgoThuliteBall.h"
 #include "algorithms/reverb/ParamGroupAmber.h"
 #include "algorithms/reverb/ParamGroupAzurite.h"
 #include "algorithms/reverb/ParamGroupChert.h"
 #include "algorithms/reverb/ParamGroupHalite.h"
+#include "algorithms/reverb/ParamGroupKernite.h"
 #include "algorithms/reverb/ParamGroupHowlite.h"
 #include "algorithms/reverb/ParamGroupThulite.h"
 #include "device/params/ParamGroupBase.h"
@@ -104,7 +106,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoHowliteBall, ParamGroupHowlite>("Howlite", SHOWN),
     Algo("Magnesite", SHOWN),
     Algo("Pumice", SHOWN),
-    Algo("Kernite", SHOWN),
+    Edited<AlgoKerniteBall, ParamGroupKernite>("Kernite", SHOWN),
     Edited<AlgoJadeBall, ParamGroupJade>("Jade", SHOWN),
     Algo("Larimar", SHOWN, "Larimar Multi"),
     Edited<AlgoCitrineBall, ParamGroupCitrine>("Citrine", SHOWN),
