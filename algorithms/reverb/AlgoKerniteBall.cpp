@@ -72,7 +72,7 @@ constexpr AlgoPanel kSetupPanels[] = {
     {{10, 10, 0, 85}, "Location", kLocation},
     {.rect = {10, 90, 270, 210}, .places = kView, .skipOn = DEVICE_FINCH},
     {.rect = {290, 90, 110, 210}, .title = "Positions", .places = kPositions, .skipOn = DEVICE_FINCH},
-    {.rect = {10, 295, 0, 0}, .places = kIoLevels, .skipOn = DEVICE_FINCH},
+    {.rect = {10, 295, 0, 0}, .title = "Levels", .places = kIoLevels, .skipOn = DEVICE_FINCH},
     {.rect = {10, 90, 270, 0}, .places = kView, .onlyOn = DEVICE_FINCH},
     {.rect = {290, 90, 110, 0}, .title = "Positions", .places = kPositions, .onlyOn = DEVICE_FINCH},
 };
