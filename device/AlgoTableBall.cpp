@@ -137,7 +137,12 @@ bool AlgoTableBall::Attach(UiBall* parent)
                             m_record.meterWidth, m.height, this) && ok;
         const int set = m.set == 0 ? 0 : 1;
         int first = set == 0 ? m_InMeterBase : m_OutMeterBase;
-        for (int c = 0; c < CHANNELS; ++c) {
+        for (const AlgoMeterStrip& strip : m.strips) {
+            section.AddSpace(strip.spaceBefore);
+            section.AddMeter(strip.label, static_cast<uint8_t>(first + strip.meter), STRIP_WIDTH, STRIP_TOP_MARGIN,
+                             STRIP_GAP);
+        }
+        for (int c = 0; c < CHANNELS && m.strips.empty(); ++c) {
             if (m_ChannelMask[set] & (1u << c))
                 section.AddMeter(m_ChannelLabels[set][c].c_str(), static_cast<uint8_t>(first++), STRIP_WIDTH,
                                  STRIP_TOP_MARGIN, STRIP_GAP);

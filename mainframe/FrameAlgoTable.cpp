@@ -51,6 +51,7 @@
 #include "algorithms/reverb/AlgoChertBall.h"
 #include "algorithms/reverb/AlgoHaliteBall.h"
 #include "algorithms/reverb/AlgoKerniteBall.h"
+#include "algorithms/reverb/AlgoPumiceBall.h"
 #include "algorithms/reverb/AlgoHowliteBall.h"
 #include "algorithms/reverb/AlgoThuliteBall.h"
 #include "algorithms/reverb/ParamGroupAmber.h"
@@ -58,6 +59,7 @@
 #include "algorithms/reverb/ParamGroupChert.h"
 #include "algorithms/reverb/ParamGroupHalite.h"
 #include "algorithms/reverb/ParamGroupKernite.h"
+#include "algorithms/reverb/ParamGroupPumice.h"
 #include "algorithms/reverb/ParamGroupHowlite.h"
 #include "algorithms/reverb/ParamGroupThulite.h"
 #include "device/params/ParamGroupBase.h"
@@ -105,7 +107,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoHaliteBall, ParamGroupHalite>("Halite", SHOWN),
     Edited<AlgoHowliteBall, ParamGroupHowlite>("Howlite", SHOWN),
     Algo("Magnesite", SHOWN),
-    Algo("Pumice", SHOWN),
+    Edited<AlgoPumiceBall, ParamGroupPumice>("Pumice", SHOWN),
     Edited<AlgoKerniteBall, ParamGroupKernite>("Kernite", SHOWN),
     Edited<AlgoJadeBall, ParamGroupJade>("Jade", SHOWN),
     Algo("Larimar", SHOWN, "Larimar Multi"),
