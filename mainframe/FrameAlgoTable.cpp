@@ -51,6 +51,7 @@
 #include "algorithms/reverb/AlgoChertBall.h"
 #include "algorithms/reverb/AlgoHaliteBall.h"
 #include "algorithms/reverb/AlgoKerniteBall.h"
+#include "algorithms/reverb/AlgoMagnesiteBall.h"
 #include "algorithms/reverb/AlgoPumiceBall.h"
 #include "algorithms/reverb/AlgoHowliteBall.h"
 #include "algorithms/reverb/AlgoThuliteBall.h"
@@ -59,6 +60,7 @@
 #include "algorithms/reverb/ParamGroupChert.h"
 #include "algorithms/reverb/ParamGroupHalite.h"
 #include "algorithms/reverb/ParamGroupKernite.h"
+#include "algorithms/reverb/ParamGroupMagnesite.h"
 #include "algorithms/reverb/ParamGroupPumice.h"
 #include "algorithms/reverb/ParamGroupHowlite.h"
 #include "algorithms/reverb/ParamGroupThulite.h"
@@ -106,7 +108,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Empty("<None>", HIDDEN),
     Edited<AlgoHaliteBall, ParamGroupHalite>("Halite", SHOWN),
     Edited<AlgoHowliteBall, ParamGroupHowlite>("Howlite", SHOWN),
-    Algo("Magnesite", SHOWN),
+    Edited<AlgoMagnesiteBall, ParamGroupMagnesite>("Magnesite", SHOWN),
     Edited<AlgoPumiceBall, ParamGroupPumice>("Pumice", SHOWN),
     Edited<AlgoKerniteBall, ParamGroupKernite>("Kernite", SHOWN),
     Edited<AlgoJadeBall, ParamGroupJade>("Jade", SHOWN),
