@@ -178,6 +178,11 @@ void AlgoBall::SetChannels51Stereo(int set)
     SetChannels(set, 255, {{0, "L"}, {1, "R"}, {2, "C"}, {3, "LFE"}, {4, "SL"}, {5, "SR"}, {6, "L"}, {7, "R"}});
 }
 
+void AlgoBall::SetChannels61(int set)
+{
+    SetChannels(set, 127, {{0, "L"}, {1, "R"}, {2, "C"}, {3, "LFE"}, {4, "SL"}, {5, "SR"}, {6, "SC"}});
+}
+
 void AlgoBall::SetChannels51Plus78(int set)
 {
     SetChannels(set, 255, {{0, "L"}, {1, "R"}, {2, "C"}, {3, "LFE"}, {4, "SL"}, {5, "SR"}, {6, "7"}, {7, "8"}});

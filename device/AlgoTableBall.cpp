@@ -20,7 +20,7 @@ constexpr int32_t TAB_STEP = 56;
 constexpr int32_t NAME_X = 20, NAME_Y = 10;
 constexpr int32_t CAPTION_GAP = 10, CAPTION_Y = 16, CAPTION_WIDTH = 150, CAPTION_HEIGHT = 38;
 constexpr int32_t TITLE_X = 10, TITLE_Y = 5;
-constexpr int32_t STRIP_WIDTH = 10, STRIP_TOP_MARGIN = 30, STRIP_GAP = 5;
+constexpr int32_t STRIP_TOP_MARGIN = 30;
 
 // A panel of the page, owned by it, with its title and places; false when any part is missing.
 // `lastBottom` is the bottom of the panel before; it becomes this one's.
@@ -139,13 +139,13 @@ bool AlgoTableBall::Attach(UiBall* parent)
         int first = set == 0 ? m_InMeterBase : m_OutMeterBase;
         for (const AlgoMeterStrip& strip : m.strips) {
             section.AddSpace(strip.spaceBefore);
-            section.AddMeter(strip.label, static_cast<uint8_t>(first + strip.meter), STRIP_WIDTH, STRIP_TOP_MARGIN,
-                             STRIP_GAP);
+            section.AddMeter(strip.label, static_cast<uint8_t>(first + strip.meter), m.stripWidth, STRIP_TOP_MARGIN,
+                             m.stripGap);
         }
         for (int c = 0; c < CHANNELS && m.strips.empty(); ++c) {
             if (m_ChannelMask[set] & (1u << c))
-                section.AddMeter(m_ChannelLabels[set][c].c_str(), static_cast<uint8_t>(first++), STRIP_WIDTH,
-                                 STRIP_TOP_MARGIN, STRIP_GAP);
+                section.AddMeter(m_ChannelLabels[set][c].c_str(), static_cast<uint8_t>(first++), m.stripWidth,
+                                 STRIP_TOP_MARGIN, m.stripGap);
         }
         section.CenterMeters();
     }

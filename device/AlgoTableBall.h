@@ -60,6 +60,8 @@ struct AlgoMeters {
     int32_t y;
     int32_t height;
     std::span<const AlgoMeterStrip> strips = {};   // empty: one strip per channel of the set
+    int32_t stripWidth = 10;
+    int32_t stripGap = 5;   // after each strip
 };
 
 // What an editor on the table kit is: pages, meters, fader map and channel layouts.

@@ -52,6 +52,7 @@
 #include "algorithms/reverb/AlgoHaliteBall.h"
 #include "algorithms/reverb/AlgoKerniteBall.h"
 #include "algorithms/reverb/AlgoMagnesiteBall.h"
+#include "algorithms/reverb/AlgoOlivineBall.h"
 #include "algorithms/reverb/AlgoPumiceBall.h"
 #include "algorithms/reverb/AlgoHowliteBall.h"
 #include "algorithms/reverb/AlgoThuliteBall.h"
@@ -61,6 +62,7 @@
 #include "algorithms/reverb/ParamGroupHalite.h"
 #include "algorithms/reverb/ParamGroupKernite.h"
 #include "algorithms/reverb/ParamGroupMagnesite.h"
+#include "algorithms/reverb/ParamGroupOlivine.h"
 #include "algorithms/reverb/ParamGroupPumice.h"
 #include "algorithms/reverb/ParamGroupHowlite.h"
 #include "algorithms/reverb/ParamGroupThulite.h"
@@ -127,7 +129,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoSeleniteBall, ParamGroupSelenite>("Selenite", SHOWN),
     Edited<AlgoRutileBall, ParamGroupRutile>("Rutile", SHOWN),
     Edited<AlgoAgateBall, ParamGroupAgate>("Agate", SHOWN),
-    Algo("Olivine", SHOWN),
+    Edited<AlgoOlivineBall, ParamGroupOlivine>("Olivine", SHOWN),
     Edited<AlgoPyriteBall, ParamGroupPyrite>("Pyrite", SHOWN),
     Edited<AlgoNacreBall, ParamGroupNacre>("Nacre", SHOWN),
     Edited<AlgoDolomiteBall, ParamGroupDolomite>("Dolomite", SHOWN),
