@@ -245,16 +245,16 @@ bool AlgoOlivineBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool AlgoOlivineBall::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
-    const bool drawn = AlgoTableBall::Draw(x, y, canvas);
     UiTheme* theme = UiTheme::Current();
     if (!theme)
-        return drawn;
+        return AlgoTableBall::Draw(x, y, canvas);
     const int32_t w = Width(), h = Height();
     const UiRect brackets[] = {
         {w - 77, 21, w - 76, 24},           {w - 77, 23, w - 44, 24},           {w - 37, 23, w - 7, 24},
         {w - 7, 21, w - 6, 24},             {w - 77, h - 199, w - 76, h - 196}, {w - 77, h - 197, w - 44, h - 196},
         {w - 37, h - 197, w - 7, h - 196},  {w - 7, h - 199, w - 6, h - 196},
     };
+    // Under the children, so a dialog over the editor covers them.
     UiFillRects(x, y, canvas, brackets, 8, theme->Color(COLOR_TEXT), 255);
-    return drawn;
+    return AlgoTableBall::Draw(x, y, canvas);
 }
