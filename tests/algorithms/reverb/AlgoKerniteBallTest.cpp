@@ -9,6 +9,7 @@
 #include "device/params/Param.h"
 #include "device/params/ParamTableCheck.h"
 #include "tests/algorithms/FinchStandIn.h"
+#include "tests/algorithms/reverb/ScapeProbe.h"
 #include "tests/algorithms/TablePageProbe.h"
 #include "tests/algorithms/loudness/ExpectedGroupDevice.h"
 #include "tests/device/loudness/GaugeRenderCheck.h"
@@ -41,16 +42,6 @@ static_assert(CheckParamTable(kGeneralRows));
 
 enum Host { FRAME, FINCH };
 
-ScapeViewBall* FindView(UiBall* ball)
-{
-    for (size_t i = 0; ball && i < ball->GetChildCount(); ++i) {
-        if (auto* view = dynamic_cast<ScapeViewBall*>(ball->GetChild(i)))
-            return view;
-        if (ScapeViewBall* inner = FindView(ball->GetChild(i)))
-            return inner;
-    }
-    return nullptr;
-}
 
 class KerniteEditor : public algotest::FinchHarness {
 protected:
@@ -75,7 +66,7 @@ protected:
     AlgoTableBall& Table() { return *dynamic_cast<AlgoTableBall*>(editor.get()); }
     ScapeViewBall* View()
     {
-        return FindView(Table().Page(1));
+        return scapeprobe::Find<ScapeViewBall>(Table().Page(1));
     }
     std::string Text(int32_t id)
     {

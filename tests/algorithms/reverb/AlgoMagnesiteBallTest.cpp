@@ -8,6 +8,7 @@
 #include "device/meters/MeterStrip.h"
 #include "device/params/Param.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
+#include "tests/algorithms/reverb/ScapeProbe.h"
 #include "tests/algorithms/TablePageProbe.h"
 #include "tests/device/loudness/GaugeRenderCheck.h"
 #include "tests/support/TestPaths.h"
@@ -28,17 +29,6 @@ using M = ParamGroupMagnesite;
 
 constexpr uint8_t TYPE = 3;
 
-template <class View>
-View* FindView(UiBall* ball)
-{
-    for (size_t i = 0; ball && i < ball->GetChildCount(); ++i) {
-        if (auto* view = dynamic_cast<View*>(ball->GetChild(i)))
-            return view;
-        if (View* inner = FindView<View>(ball->GetChild(i)))
-            return inner;
-    }
-    return nullptr;
-}
 
 class MagnesiteEditor : public algotest::AlgoFaderHarness {
 protected:
@@ -169,7 +159,7 @@ TEST_F(MagnesiteEditor, MetersAndFaderPages)
 
 TEST_F(MagnesiteEditor, SpeakerLayoutsAndTheRoomPlan)
 {
-    auto* speakers = FindView<ScapeSpeakerBall>(Editor().Page(1));
+    auto* speakers = scapeprobe::Find<ScapeSpeakerBall>(Editor().Page(1));
     ASSERT_NE(speakers, nullptr);
     const struct { int32_t mode, centre, image; } cases[] = {
         {0, 0, UiTheme::IMAGE_209}, {0, 2, UiTheme::IMAGE_210}, {1, 0, UiTheme::IMAGE_204},
@@ -182,7 +172,7 @@ TEST_F(MagnesiteEditor, SpeakerLayoutsAndTheRoomPlan)
         Change(M::CENTER_CHANNEL, c.centre);
         EXPECT_EQ(speakers->CurrentImage(), c.image);
     }
-    auto* plan = FindView<MagnesiteScapeBall>(Editor().Page(2));
+    auto* plan = scapeprobe::Find<MagnesiteScapeBall>(Editor().Page(2));
     ASSERT_NE(plan, nullptr);
     EXPECT_EQ(plan->Width(), 268);
     EXPECT_EQ(plan->SourceCount(), 4);

@@ -7,6 +7,7 @@
 #include "device/meters/MeterStrip.h"
 #include "device/params/Param.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
+#include "tests/algorithms/reverb/ScapeProbe.h"
 #include "tests/device/loudness/GaugeRenderCheck.h"
 #include "tests/support/TestPaths.h"
 #include "ui/UiText.h"
@@ -28,16 +29,6 @@ using O = ParamGroupOlivine;
 constexpr uint8_t TYPE = 3;
 constexpr int32_t SURR_HI_CUT = 48;
 
-ScapeSpeakerBall* FindSpeakers(UiBall* ball)
-{
-    for (size_t i = 0; ball && i < ball->GetChildCount(); ++i) {
-        if (auto* view = dynamic_cast<ScapeSpeakerBall*>(ball->GetChild(i)))
-            return view;
-        if (ScapeSpeakerBall* inner = FindSpeakers(ball->GetChild(i)))
-            return inner;
-    }
-    return nullptr;
-}
 
 class OlivineEditor : public algotest::AlgoFaderHarness {
 protected:
@@ -159,7 +150,7 @@ TEST_F(OlivineEditor, FieldsAndRangesFollowTheOutputFormat)
 TEST_F(OlivineEditor, SpeakersMetersAndFaders)
 {
     Open();
-    ScapeSpeakerBall* speakers = FindSpeakers(Editor().Page(1));
+    ScapeSpeakerBall* speakers = scapeprobe::Find<ScapeSpeakerBall>(Editor().Page(1));
     ASSERT_NE(speakers, nullptr);
     const struct { int32_t format, centre, image; } cases[] = {
         {0, 0, UiTheme::IMAGE_209}, {0, 3, UiTheme::IMAGE_210}, {1, 0, UiTheme::IMAGE_206},

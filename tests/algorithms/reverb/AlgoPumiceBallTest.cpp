@@ -5,6 +5,7 @@
 #include "algorithms/reverb/ScapeSpeakerBall.h"
 #include "device/meters/MeterStrip.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
+#include "tests/algorithms/reverb/ScapeProbe.h"
 #include "tests/device/loudness/GaugeRenderCheck.h"
 #include "tests/support/TestPaths.h"
 #include "ui/UiTheme.h"
@@ -22,16 +23,6 @@ using P = ParamGroupPumice;
 
 constexpr uint8_t TYPE = 3;
 
-ScapeSpeakerBall* FindSpeakers(UiBall* ball)
-{
-    for (size_t i = 0; ball && i < ball->GetChildCount(); ++i) {
-        if (auto* view = dynamic_cast<ScapeSpeakerBall*>(ball->GetChild(i)))
-            return view;
-        if (ScapeSpeakerBall* inner = FindSpeakers(ball->GetChild(i)))
-            return inner;
-    }
-    return nullptr;
-}
 
 class PumiceEditor : public algotest::AlgoFaderHarness {
 protected:
@@ -91,7 +82,7 @@ TEST_F(PumiceEditor, FaderPagesAsListed)
 
 TEST_F(PumiceEditor, SpeakerLayoutFollowsFormatAndCentre)
 {
-    ScapeSpeakerBall* view = FindSpeakers(Table().Page(1));
+    ScapeSpeakerBall* view = scapeprobe::Find<ScapeSpeakerBall>(Table().Page(1));
     ASSERT_NE(view, nullptr);
     const struct { const char* what; int32_t format, centre, image; } cases[] = {
         {"music", 0, 0, UiTheme::IMAGE_209},          {"music with C", 0, 1, UiTheme::IMAGE_210},
