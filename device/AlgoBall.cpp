@@ -153,6 +153,11 @@ void AlgoBall::SetChannels8Numbered(int set)
     SetChannels(set, 255, {{0, "1"}, {1, "2"}, {2, "3"}, {3, "4"}, {4, "5"}, {5, "6"}, {6, "7"}, {7, "8"}});
 }
 
+void AlgoBall::SetChannels4Sources(int set)
+{
+    SetChannels(set, 15, {{0, "S1"}, {1, "S2"}, {2, "S3"}, {3, "S4"}});
+}
+
 void AlgoBall::SetChannels8Sources(int set)
 {
     SetChannels(set, 255, {{0, "S1"}, {1, "S2"}, {2, "S3"}, {3, "S4"}, {4, "S5"}, {5, "S6"}, {6, "S7"}, {7, "S8"}});
@@ -171,6 +176,11 @@ void AlgoBall::SetChannelsLtRt(int set)
 void AlgoBall::SetChannels51Stereo(int set)
 {
     SetChannels(set, 255, {{0, "L"}, {1, "R"}, {2, "C"}, {3, "LFE"}, {4, "SL"}, {5, "SR"}, {6, "L"}, {7, "R"}});
+}
+
+void AlgoBall::SetChannels61(int set)
+{
+    SetChannels(set, 127, {{0, "L"}, {1, "R"}, {2, "C"}, {3, "LFE"}, {4, "SL"}, {5, "SR"}, {6, "SC"}});
 }
 
 void AlgoBall::SetChannels51Plus78(int set)

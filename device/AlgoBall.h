@@ -50,9 +50,11 @@ public:
     void SetChannels50(int set);
     void SetChannels51(int set);
     void SetChannels60(int set);
+    void SetChannels61(int set);   // "L", "R", "C", "LFE", "SL", "SR", "SC"
     void SetChannels8Numbered(int set);
     void SetChannels8Sources(int set);   // "S1" .. "S8"
     void SetChannels2Sources(int set);   // "S1", "S2"
+    void SetChannels4Sources(int set);   // "S1" .. "S4"
     void SetChannelsLtRt(int set);       // a matrixed pair: "Lt", "Rt"
     void SetChannels51Stereo(int set);
     void SetChannels51Plus78(int set);

@@ -20,12 +20,18 @@ constexpr int32_t TAB_STEP = 56;
 constexpr int32_t NAME_X = 20, NAME_Y = 10;
 constexpr int32_t CAPTION_GAP = 10, CAPTION_Y = 16, CAPTION_HEIGHT = 38;
 constexpr int32_t TITLE_X = 10, TITLE_Y = 5;
-constexpr int32_t STRIP_WIDTH = 10, STRIP_TOP_MARGIN = 30, STRIP_GAP = 5;
+constexpr int32_t STRIP_TOP_MARGIN = 30;
 
 // A panel of the page, owned by it, with its title and places; false when any part is missing.
 // `lastBottom` is the bottom of the panel before; it becomes this one's.
 bool BuildPanel(const AlgoPanel& panel, UiBall* page, ParamGroupBase* group, int32_t& lastBottom)
 {
+    if (panel.onlyOn >= 0 || panel.skipOn >= 0) {
+        DeviceBaseBall* device = FindDeviceBall(page);
+        const int32_t type = device ? device->GetDeviceType() : -1;
+        if ((panel.onlyOn >= 0 && type != panel.onlyOn) || (panel.skipOn >= 0 && type == panel.skipOn))
+            return true;
+    }
     const int32_t pw = page->Width(), ph = page->Height();
     const int32_t x = panel.rect.x < 0 ? pw + panel.rect.x : panel.rect.x;
     const int32_t w = panel.rect.width > 0 ? panel.rect.width : pw - x + panel.rect.width;
@@ -131,10 +137,15 @@ bool AlgoTableBall::Attach(UiBall* parent)
                             m_record.meterWidth, m.height, this) && ok;
         const int set = m.set == 0 ? 0 : 1;
         int first = set == 0 ? m_InMeterBase : m_OutMeterBase;
-        for (int c = 0; c < CHANNELS; ++c) {
+        for (const AlgoMeterStrip& strip : m.strips) {
+            section.AddSpace(strip.spaceBefore);
+            section.AddMeter(strip.label, static_cast<uint8_t>(first + strip.meter), m.stripWidth, STRIP_TOP_MARGIN,
+                             m.stripGap);
+        }
+        for (int c = 0; c < CHANNELS && m.strips.empty(); ++c) {
             if (m_ChannelMask[set] & (1u << c))
-                section.AddMeter(m_ChannelLabels[set][c].c_str(), static_cast<uint8_t>(first++), STRIP_WIDTH,
-                                 STRIP_TOP_MARGIN, STRIP_GAP);
+                section.AddMeter(m_ChannelLabels[set][c].c_str(), static_cast<uint8_t>(first++), m.stripWidth,
+                                 STRIP_TOP_MARGIN, m.stripGap);
         }
         section.CenterMeters();
     }

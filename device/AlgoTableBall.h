@@ -28,6 +28,9 @@ struct AlgoPanel {
     // More places, left out on a device of type `notOnDevice` (a family without those parameters).
     std::span<const PagePlace> placesNotOn = {};
     int32_t notOnDevice = -1;
+    // The whole panel only on a device of type `onlyOn`, or on any device but `skipOn`; -1: on all.
+    int32_t onlyOn = -1;
+    int32_t skipOn = -1;
 };
 
 // A tab page: its tab text (a second line makes a two-line tab without a page title), whether it
@@ -45,11 +48,21 @@ struct AlgoPage {
 // A meter section of the editor's right column: channel set 0 (inputs) or 1 (outputs), one strip
 // per channel of the set, meter ids counted up from the editor's first input or output meter id.
 // A negative y counts from the editor's bottom edge.
+// One strip of a section laid out by hand: its label, its meter id counted from the first of the
+// set, and extra space before it.
+struct AlgoMeterStrip {
+    const char* label;
+    int32_t meter;
+    int32_t spaceBefore = 0;
+};
 struct AlgoMeters {
     const char* title;
     int32_t set;
     int32_t y;
     int32_t height;
+    std::span<const AlgoMeterStrip> strips = {};   // empty: one strip per channel of the set
+    int32_t stripWidth = 10;
+    int32_t stripGap = 5;   // after each strip
 };
 
 // What an editor on the table kit is: pages, meters, fader map and channel layouts.

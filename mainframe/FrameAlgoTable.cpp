@@ -62,6 +62,10 @@
 #include "algorithms/reverb/AlgoAzuriteBall.h"
 #include "algorithms/reverb/AlgoChertBall.h"
 #include "algorithms/reverb/AlgoHaliteBall.h"
+#include "algorithms/reverb/AlgoKerniteBall.h"
+#include "algorithms/reverb/AlgoMagnesiteBall.h"
+#include "algorithms/reverb/AlgoOlivineBall.h"
+#include "algorithms/reverb/AlgoPumiceBall.h"
 #include "algorithms/reverb/AlgoHowliteBall.h"
 #include "algorithms/reverb/AlgoSodaliteBall.h"
 #include "algorithms/reverb/AlgoSunstoneBall.h"
@@ -70,6 +74,10 @@
 #include "algorithms/reverb/ParamGroupAzurite.h"
 #include "algorithms/reverb/ParamGroupChert.h"
 #include "algorithms/reverb/ParamGroupHalite.h"
+#include "algorithms/reverb/ParamGroupKernite.h"
+#include "algorithms/reverb/ParamGroupMagnesite.h"
+#include "algorithms/reverb/ParamGroupOlivine.h"
+#include "algorithms/reverb/ParamGroupPumice.h"
 #include "algorithms/reverb/ParamGroupHowlite.h"
 #include "algorithms/reverb/ParamGroupSodalite.h"
 #include "algorithms/reverb/ParamGroupSunstone.h"
@@ -118,9 +126,9 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Empty("<None>", HIDDEN),
     Edited<AlgoHaliteBall, ParamGroupHalite>("Halite", SHOWN),
     Edited<AlgoHowliteBall, ParamGroupHowlite>("Howlite", SHOWN),
-    Algo("Magnesite", SHOWN),
-    Algo("Pumice", SHOWN),
-    Algo("Kernite", SHOWN),
+    Edited<AlgoMagnesiteBall, ParamGroupMagnesite>("Magnesite", SHOWN),
+    Edited<AlgoPumiceBall, ParamGroupPumice>("Pumice", SHOWN),
+    Edited<AlgoKerniteBall, ParamGroupKernite>("Kernite", SHOWN),
     Edited<AlgoJadeBall, ParamGroupJade>("Jade", SHOWN),
     Edited<AlgoLarimarBall, ParamGroupLarimar>("Larimar", SHOWN, "Larimar Multi"),
     Edited<AlgoCitrineBall, ParamGroupCitrine>("Citrine", SHOWN),
@@ -137,7 +145,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoSeleniteBall, ParamGroupSelenite>("Selenite", SHOWN),
     Edited<AlgoRutileBall, ParamGroupRutile>("Rutile", SHOWN),
     Edited<AlgoAgateBall, ParamGroupAgate>("Agate", SHOWN),
-    Algo("Olivine", SHOWN),
+    Edited<AlgoOlivineBall, ParamGroupOlivine>("Olivine", SHOWN),
     Edited<AlgoPyriteBall, ParamGroupPyrite>("Pyrite", SHOWN),
     Edited<AlgoNacreBall, ParamGroupNacre>("Nacre", SHOWN),
     Edited<AlgoDolomiteBall, ParamGroupDolomite>("Dolomite", SHOWN),

@@ -8,9 +8,11 @@
 #include "algorithms/reverb/AlgoCalciteBall.h"
 #include "algorithms/reverb/AlgoHaliteBall.h"
 #include "algorithms/reverb/AlgoHowliteBall.h"
+#include "algorithms/reverb/AlgoKerniteBall.h"
 #include "algorithms/reverb/ParamGroupCalcite.h"
 #include "algorithms/reverb/ParamGroupHalite.h"
 #include "algorithms/reverb/ParamGroupHowlite.h"
+#include "algorithms/reverb/ParamGroupKernite.h"
 #include "device/DeviceType.h"
 #include "device/params/ParamTableCheck.h"
 #include "device/params/ParamTableGroup.h"
@@ -44,6 +46,7 @@ public:
             {ParamGroupHalite::FINCH_ID, "Halite", &Group<ParamGroupHalite>, &Editor<AlgoHaliteBall>},
             {ParamGroupHowlite::FINCH_ID, "Howlite", &Group<ParamGroupHowlite>, &Editor<AlgoHowliteBall>},
             {ParamGroupCalcite::FINCH_ID, "Calcite", &Group<ParamGroupCalcite>, &Editor<AlgoCalciteBall>},
+            {ParamGroupKernite::FINCH_ID, "Kernite", &Group<ParamGroupKernite>, &Editor<AlgoKerniteBall>},
         };
         return algorithms;
     }

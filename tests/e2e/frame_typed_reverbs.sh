@@ -4,7 +4,9 @@
 # Size and Early Pos as the type fixes or frees them (Slap, Car, Near, ConcHall) without a write
 # of either, and a Rev. Type of Fast Wide redraws Rev. Width as "<Xtra Wide>"; switched to
 # Howlite (2) the engine shows Howlite's Main page with the front and rear fields and the Lt/Rt
-# outputs. $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+# outputs. Then the room-position reverbs: Kernite's plan follows a room the frame changes,
+# Magnesite's plan and source tabs, Pumice's speakers, and Olivine's link set by the frame and
+# unset and asked for by Link. $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
 BUILD=$(cd "$BUILD" && pwd)
@@ -87,6 +89,46 @@ tab 3 halite_mod
 # Howlite: its own editor, on its Main page.
 algorithm 2 howlite
 tab 2 howlite_reverb
+
+# The room-position reverbs. Kernite (5): a room the frame changes redraws the room plan on the
+# Setup page (the plan sits at (10, 120) of the page, 270 x 160).
+PLAN=270x160+142+182
+algorithm 5 kernite
+ctl param 1 5 0 200 >/dev/null || fail "ctl param"
+tab 1 kernite_setup
+root_shot $PLAN "$WORK/plan_before.png"
+ctl param 1 5 9 5 >/dev/null || fail "ctl param"
+until_shot $PLAN "$WORK/plan_before.png" || fail "the Kernite plan did not follow Living Room"
+sleep 0.3
+window_shot "$SHOTS/${SHOT_PREFIX}_kernite_living_room.png"
+tab 0 kernite_main
+# Magnesite (3): its room plan and a source's tab; Pumice (4): its speaker layout.
+algorithm 3 magnesite
+tab 2 magnesite_view
+tab 3 magnesite_sources
+algorithm 4 pumice
+tab 1 pumice_setup
+# Olivine (22): a link the frame sets shows on the Color page; Link then unlinks without asking.
+algorithm 22 olivine
+tab 2 olivine_color
+root_shot $PAGE "$WORK/color_before.png"
+ctl param 1 22 34 1 >/dev/null || fail "ctl param"
+until_shot $PAGE "$WORK/color_before.png" || fail "the Olivine Color page did not show the link"
+sleep 0.3
+window_shot "$SHOTS/${SHOT_PREFIX}_olivine_linked.png"
+root_shot $PAGE "$WORK/color_before.png"
+click_root 490 92
+until_shot $PAGE "$WORK/color_before.png" || fail "Link did not unlink"
+sleep 0.3
+window_shot "$SHOTS/${SHOT_PREFIX}_olivine_unlinked.png"
+grep -qE "write 1:22:34 0" "$WORK/frame.log" || fail "Link did not write 0"
+# Unlinked, Link asks first and writes nothing.
+root_shot $EDITOR "$WORK/editor_before.png"
+click_root 490 92
+until_shot $EDITOR "$WORK/editor_before.png" || fail "Link did not ask"
+sleep 0.3
+window_shot "$SHOTS/${SHOT_PREFIX}_olivine_question.png"
+grep -qE "write 1:22:34 1" "$WORK/frame.log" && fail "Link wrote before the answer"
 
 close_helm "$WORK/helm.out"
 echo "PASS"

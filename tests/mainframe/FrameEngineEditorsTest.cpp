@@ -129,7 +129,7 @@ TEST_F(FrameEngineEditorsTest, ReplacingAnEditorDeactivatesTheOldAndActivatesThe
     enginePage.SetVisible(false);   // a hidden ancestor: the new editor is not activated
     editors->CreateAlgoBall(ENGINE, 5, 0);
     EXPECT_EQ(device->shownCalls, (std::vector<bool>{ true, false, true, false }));
-    EXPECT_EQ(EditorText(ENGINE), "Kernite");
+    EXPECT_EQ(EditorText(ENGINE), "(an editor)");   // Kernite has its own editor
 }
 
 TEST_F(FrameEngineEditorsTest, OnlyTheSelectedEnginesEditorMovesTheFaders)
