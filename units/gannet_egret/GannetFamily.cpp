@@ -2,6 +2,7 @@
 
 #include "comm/sysex/SysEx.h"
 #include "device/DeviceType.h"
+#include "units/gannet_egret/GannetBall.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ constexpr GroupRecord kGroups[] = {
 };
 
 constexpr FamilyRecord kRecord = {
-    DEVICE_GANNET, "Gannet", GANNET_TAGS, SysEx::MODEL_GANNET, nullptr, kGroups, {}, {},
+    DEVICE_GANNET, "Gannet", GANNET_TAGS, SysEx::MODEL_GANNET, &CreateGannetBall, kGroups, {}, {},
 };
 
 }  // namespace
