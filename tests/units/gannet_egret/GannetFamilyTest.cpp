@@ -17,24 +17,14 @@ namespace GannetFamilyTestLocal {
 
 namespace {
 
-std::unique_ptr<ParamTableGroup> MakeGroup(const FamilyRecord& family, int type, int group)
-{
-    for (const GroupRecord& record : family.groups) {
-        if (record.type != type || record.group != group)
-            continue;
-        auto made = std::make_unique<ParamTableGroup>(record.type, record.group, record.rows);
-        made->SetUnlistedRanges(record.unlisted);
-        return made;
-    }
-    return nullptr;
-}
+using paramexpect::MakeFamilyGroup;
 
 TEST(GannetFamily, GroupsMatchTheirDescription)
 {
     devtest::TestDevice device;
     const paramexpect::Counts counts = paramexpect::CheckFile(
         testpaths::SourceDir().string() + "/tests/units/gannet_egret/gannet_param_groups.expected",
-        [](int type, int group) { return MakeGroup(GannetFamily::Record(), type, group); },
+        [](int type, int group) { return MakeFamilyGroup(GannetFamily::Record(), type, group); },
         [](const std::string&) {}, &device);
     EXPECT_EQ(counts.groups, 4);
     EXPECT_GT(counts.lines, 450u);
@@ -52,14 +42,14 @@ TEST(GannetFamily, NoWizardAndNoLock)
     devtest::TestDevice device;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        auto gannet = MakeGroup(GannetFamily::Record(), 0, c.group);
-        auto wren = MakeGroup(WrenFamily::Record(), 0, c.group);
+        auto gannet = MakeFamilyGroup(GannetFamily::Record(), 0, c.group);
+        auto wren = MakeFamilyGroup(WrenFamily::Record(), 0, c.group);
         ASSERT_TRUE(gannet && wren);
         EXPECT_EQ(gannet->GetParam(c.id), nullptr);
         EXPECT_EQ(gannet->GetParamMax(&device, c.id), 0);
         EXPECT_EQ(wren->GetParam(c.id) != nullptr, c.onWren);
     }
-    auto wrenIo = MakeGroup(WrenFamily::Record(), 0, GannetFamily::IO_GROUP);
+    auto wrenIo = MakeFamilyGroup(WrenFamily::Record(), 0, GannetFamily::IO_GROUP);
     EXPECT_STREQ(wrenIo->GetParamName(&device, wrenIo->GetParam(GannetFamily::IO_WIZARD_MODE)), "Wizard Mode");
 }
 
