@@ -4,6 +4,7 @@
 #include "device/DeviceType.h"
 #include "device/family/FamilyPlaceholderBall.h"
 #include "mainframe/CondorFamily.h"
+#include "units/gannet_egret/GannetFamily.h"
 #include "units/heron/HeronFamily.h"
 #include "units/wren_finch/WrenFamily.h"
 
@@ -88,6 +89,7 @@ std::array<const FamilyRecord*, RECORD_COUNT> MakeTable()
         table[static_cast<size_t>(record.deviceType - FIRST_TYPE)] = &record;
     table[static_cast<size_t>(HeronFamily().deviceType - FIRST_TYPE)] = &HeronFamily();
     table[static_cast<size_t>(DEVICE_WREN - FIRST_TYPE)] = &WrenFamily::Record();
+    table[static_cast<size_t>(DEVICE_GANNET - FIRST_TYPE)] = &GannetFamily::Record();
     return table;
 }
 

@@ -1,9 +1,13 @@
 #!/usr/bin/python3
-"""Writes the expected names, ranges and value texts of the Wren's system and engine-general
-parameter groups, read from the markdown description of those groups, for tests/units/wren_finch
-to check the family's tables against.
+"""Writes the expected names, ranges and value texts of the Wren's (or with --family Gannet the
+Gannet's) system and engine-general parameter groups, read from the markdown description of those
+groups, for the family's tests to check its tables against.
 
     tools/wren_param_expect.py DESCRIPTION.md > tests/units/wren_finch/wren_param_groups.expected
+    tools/wren_param_expect.py --family Gannet DESCRIPTION.md > tests/units/gannet_egret/gannet_param_groups.expected
+
+The Gannet's section holds its I/O and global row tables and their rule table; its classes are named
+in its prose with their slots, and its general groups and the other rules are the Wren's.
 
 The section is found by its heading ("Wren system parameter groups"); its class table, its row
 tables and its table of GetParam / GetParamMin / GetParamMax rules are parsed by the forms below,
@@ -29,10 +33,10 @@ def quoted(text):
     return re.findall(r'"([^"]*)"', text)
 
 
-def section(markdown):
-    m = re.search(r"^# [^\n]*: Wren system parameter groups\n(.*?)(?=^# )", markdown, re.S | re.M)
+def section(markdown, family="Wren"):
+    m = re.search(r"^# [^\n]*: %s system parameter groups\n(.*?)(?=^# )" % family, markdown, re.S | re.M)
     if not m:
-        fail("no section on the Wren's system parameter groups")
+        fail("no section on the %s's system parameter groups" % family)
     return m.group(1)
 
 
@@ -136,6 +140,8 @@ def ids_in(text):
     out = []
     for piece in re.split(r",| and ", text):
         piece = piece.strip()
+        if piece.startswith("ids "):
+            piece = piece[4:]
         if not piece:
             continue
         m = re.fullmatch(r"(\d+)\.\.(\d+)", piece)
@@ -152,7 +158,8 @@ def unlisted_range(rule, pid, row_value, default):
         return int(m.group(1))
     if rule.startswith("as the table"):
         return row_value if row_value is not None else 0
-    for clause in rule.replace(MINUS, "-").split(", "):
+    rule = rule.replace(MINUS, "-")
+    for clause in rule.split("; ") if ";" in rule else rule.split(", "):
         m = re.fullmatch(r"(-?\d+) for (.+)", clause)
         if m and pid in ids_in(m.group(2)):
             return int(m.group(1))
@@ -163,10 +170,16 @@ def unlisted_range(rule, pid, row_value, default):
 
 
 def main():
-    if len(sys.argv) != 2:
-        fail("usage: wren_param_expect.py DESCRIPTION.md")
-    with open(sys.argv[1], encoding="utf-8") as f:
-        text = section(f.read())
+    args = sys.argv[1:]
+    family = "Wren"
+    if len(args) == 3 and args[0] == "--family":
+        family = args[1]
+        args = args[2:]
+    if len(args) != 1:
+        fail("usage: wren_param_expect.py [--family NAME] DESCRIPTION.md")
+    with open(args[0], encoding="utf-8") as f:
+        markdown = f.read()
+    text = section(markdown)
     all_tables = tables(text)
     classes = {}
     for cells in all_tables[0][1:]:
@@ -178,6 +191,18 @@ def main():
     io_rows = parse_rows(all_tables[2], False)
     global_rows = parse_rows(all_tables[3], True)
     rules = parse_rules(all_tables[4])
+    counts = {cls: entry[3] for cls, entry in classes.items()}
+    if family != "Wren":
+        own = section(markdown, family)
+        own_tables = tables(own)
+        io_rows = parse_rows(own_tables[0], False)
+        global_rows = parse_rows(own_tables[1], True)
+        rules.update(parse_rules(own_tables[2]))
+        found = re.findall(r"`%sParamGroup(\w+)` \((?:preset type )?(\d+), (?:group )?(\d+), (\d+) slots\)" % family, own)
+        if len(found) != 4:
+            fail("the %s's four classes are not named with their slots" % family)
+        classes = {"WrenParamGroup" + key: (int(t), int(g), int(n), None) for key, t, g, n in found}
+        counts = {}
     short = {"WrenParamGroupSysGeneral": "SysGeneral", "WrenParamGroupSysIO": "SysIO",
              "WrenParamGroupSysGlobal": "SysGlobal", "WrenParamGroupEngGeneral": "EngGeneral"}
     rows_of = {"SysGeneral": name_rows, "SysIO": io_rows, "SysGlobal": global_rows, "EngGeneral": name_rows}
@@ -185,7 +210,7 @@ def main():
     for cls, (ptype, group, slots, count) in classes.items():
         key = short[cls]
         rows = rows_of[key]
-        if len(rows) != count:
+        if counts and len(rows) != count:
             fail("%s has %d rows, the table says %d" % (cls, len(rows), count))
         out.append("G\t%d\t%d" % (ptype, group))
         for pid in sorted(rows):

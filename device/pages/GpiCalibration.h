@@ -35,6 +35,7 @@ public:
         int32_t buttonX = 0;
         int32_t width = 0;
         UiTheme::FontId textFont = UiTheme::FONT_PLAIN_11;
+        const char* calibrateLine = "To calibrate:";
     };
     static constexpr int PLACES = 11;
 
@@ -51,7 +52,7 @@ public:
             Text({look.textX, 15, look.width, 20}, "GPI Calibration").Font(UiTheme::FONT_BOLD_16),
             line(55, look.voltageLine),
             shown(20, 80, at.voltage),
-            line(155, "To calibrate:"),
+            line(155, look.calibrateLine),
             line(175, "Set GPI controller to maximum position and press 'Set Hi Threshold'"),
             line(190, "Set GPI controller to minimum position and press 'Set Lo Threshold'"),
             shown(look.fieldX, 215, at.high),

@@ -4,7 +4,9 @@
 # Bypass, which goes to the unit and comes back from it; the monitor strip's meters follow the
 # unit's meter messages; a clock status of 0 turns the I/O and System tabs red; an identifier
 # typed on the Net page reaches the unit and the header. The test SNMP agent sees the link come
-# up, the clip and the lost clock (presence). Screenshots of each page.
+# up, the clip and the lost clock (presence). A simulated Gannet on a second pseudo-terminal opens in
+# slot 2: its Front page has no code fields (a touch there opens no keypad), a lost clock turns its
+# tabs red and the clock back takes the red away. Screenshots of each page.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -17,9 +19,10 @@ source "$SRC/tests/e2e/lib/x11.sh"
 source "$SRC/tests/e2e/lib/serial_unit.sh"
 need "$HELM" "$AGENT/libHvSnmpAgent.so" Xvfb xdotool import convert compare unshare
 SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
-UNIT=""; APP=""
+for f in helm.out syslog.txt unit.out unit.log gannet.out gannet.log; do LOGS+=("$WORK/$f"); done
+UNIT=""; APP=""; GANNET=""
 stop_at_exit UNIT
+stop_at_exit GANNET
 stop_at_exit APP
 
 # The Wren ball in root coordinates: the page tabs in the header, the System page's sub-page tabs
@@ -29,6 +32,8 @@ SUB_X=30; SUB_IO=90; SUB_FRONT=146; SUB_NET=202
 BYPASS_X=30; BYPASS_Y=146
 IDENT_X=250; IDENT_Y=240
 NAME_AREA=110x50+140+4
+LOGO_X=40; LOGO_Y=20; SLOT2_X=55; SLOT2_Y=220
+LOCK_X=400; LOCK_Y=150
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/sysex_ctl.py" "$WORK/unit.ctl" "$@"; }
 root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
@@ -45,7 +50,12 @@ NAME=Sim1_Wren_1
     --control "$WORK/unit.ctl" --log "$WORK/unit.log" > "$WORK/unit.out" 2>&1 & UNIT=$!
 wait_for "$WORK/unit.out" '^PTY ' 100 || fail "the serial simulator did not start"
 
-serial_unit_home "$NAME"
+GANNET_NAME=Sim1_Gannet_1
+/usr/bin/python3 -B "$SRC/tests/sim/sysex_unit.py" --family gannet --pty-link "$WORK/com3" \
+    --control "$WORK/gannet.ctl" --log "$WORK/gannet.log" > "$WORK/gannet.out" 2>&1 & GANNET=$!
+wait_for "$WORK/gannet.out" '^PTY ' 100 || fail "the Gannet's simulator did not start"
+
+serial_unit_home "$NAME" "$GANNET_NAME"
 
 start_display 91 1280x1024x24
 RECORDS=$WORK/records.bin
@@ -54,6 +64,7 @@ HELM_SNMP_RECORD_FILE=$RECORDS LD_LIBRARY_PATH=$AGENT${LD_LIBRARY_PATH:+:$LD_LIB
     unshare -n "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
 find_window "Hv Helm" 20
 wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Wren, found\\)" 150 || fail "the slot did not find the unit"
+wait_for "$WORK/syslog.txt" "slot 2: $GANNET_NAME \\(Gannet, found\\)" 150 || fail "slot 2 did not find the Gannet"
 wait_for "$WORK/syslog.txt" 'SNMP: Slot1\(.*\) : SNMP Status changed from [0-9] to [23]' 300 \
     || fail "the device record never reported the unit synchronised"
 eval "$(xdotool getwindowgeometry --shell "$WID")"
@@ -123,6 +134,41 @@ poll_until 50 unit_is 0 83 || fail "the identifier did not reach the unit: $(uni
 until_shot $NAME_AREA "$WORK/name_before.png" || fail "the header did not take the identifier"
 window_shot "$SHOTS/wren_net_named.png"
 
+# The Gannet in slot 2, from the Select page.
+gctl() { /usr/bin/python3 -B "$SRC/tests/sim/sysex_ctl.py" "$WORK/gannet.ctl" "$@"; }
+click_root $LOGO_X $LOGO_Y
+sleep 0.7
+window_shot "$SHOTS/gannet_select.png"
+click_root $SLOT2_X $SLOT2_Y
+sleep 0.7
+window_shot "$SHOTS/gannet_engine.png"
+click_root $TAB_SYSTEM $TAB_ROW
+click_root $SUB_X $SUB_FRONT
+sleep 0.5
+window_shot "$SHOTS/gannet_system_front.png"
+# Where the Wren has its lock code field: nothing opens.
+click_root $LOCK_X $LOCK_Y
+sleep 0.5
+window_shot "$WORK/gannet_front_touched.png"
+differs "$SHOTS/gannet_system_front.png" "$WORK/gannet_front_touched.png" && fail "a touch on the Front page changed it"
+# The clock lost: the I/O tab turns red on the Front page and the System tab beside the Engine page.
+gctl clock 0 > /dev/null || fail "gctl clock"
+click_root $TAB_ENGINE $TAB_ROW
+poll_until 50 red_tabs || { window_shot "$SHOTS/gannet_no_lock.png"; fail "the Gannet's System tab did not turn red"; }
+window_shot "$SHOTS/gannet_no_lock.png"
+click_root $TAB_SYSTEM $TAB_ROW
+window_shot "$SHOTS/gannet_system_front_red.png"
+[ "$(red_share 50x40+$((HELM_X + 8))+$((HELM_Y + SUB_IO - 20)) "$SHOTS/gannet_system_front_red.png")" -gt 30 ] ||
+    fail "the Gannet's I/O tab did not turn red"
+# The clock back, the I/O page shown and its System tab pressed again: the I/O tab has lost its red.
+gctl clock 3 > /dev/null || fail "gctl clock"
+click_root $SUB_X $SUB_IO
+click_root $TAB_SYSTEM $TAB_ROW
+sleep 0.5
+window_shot "$SHOTS/gannet_system_io.png"
+[ "$(red_share 50x40+$((HELM_X + 8))+$((HELM_Y + SUB_IO - 20)) "$SHOTS/gannet_system_io.png")" -lt 30 ] ||
+    fail "the shown I/O page did not refresh its tab"
+
 # The unit clips on its output: the agent's records show it, with the lost clock as absence.
 for i in 1 2 3; do ctl meter 0 0=-100 1=-10o > /dev/null; sleep 0.4; done
 sleep 1
@@ -134,7 +180,9 @@ calls = json.load(open(sys.argv[1]))
 devices = [c["fields"] for c in calls if c["entry"] == "HvSnmpAgent_SetDeviceData"]
 assert devices, "no device record"
 for d in devices:
-    assert d["slot"] == 1 and d["model"] == "Halvern : Wren", d
+    assert (d["slot"], d["model"]) in ((1, "Halvern : Wren"), (2, "Halvern : Gannet")), d
+assert any(d["slot"] == 2 for d in devices), "no Gannet record"
+devices = [d for d in devices if d["slot"] == 1]
 synced = [d for d in devices if d["link"] == 4]
 assert synced and synced[0]["presence"] == 1, [(d["link"], d["presence"]) for d in devices]
 assert any(d["presence"] == 3 and d["status"] == 4 for d in synced), "no absence"

@@ -61,6 +61,7 @@ struct SysExUnitRecord {
     bool pollsPausedInTransfers = false;        // no 66 poll and no 'J' while a transfer runs
     const char* systemPresetLog = nullptr;
     const char* enginePresetLog = nullptr;
+    const char* streamedPresetLog = "Received streamed Preset Data: %d, %d";   // kind, number
     const char* mediaResultLog = nullptr;       // Typ, Cmd, Act, Res, percent
     const char* presetResultLog = nullptr;      // kind, number, Cmd, Act, Res; null: none
 };

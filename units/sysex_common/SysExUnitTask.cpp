@@ -808,7 +808,7 @@ void SysExUnitTask::OnStreamedPreset(const uint8_t* message, int length)
 {
     const uint8_t kind = message[7];
     const int number = SysEx::Get14(message[8], message[9]);
-    SysLog::Write("Received streamed Preset Data: %d, %d", kind, number);
+    SysLog::Write(m_record.streamedPresetLog, kind, number);
     SyncTransfer& transfer = GetTransfer();
     if (!transfer.IsReceiving() || transfer.GetResult(2) != 0 || transfer.GetType() == SyncTransfer::TYPE_FILE
         || kind != transfer.GetType() || number != transfer.GetCurrent())

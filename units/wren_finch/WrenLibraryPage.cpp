@@ -11,6 +11,7 @@ constexpr SysExBankFileRecord BANK_FILES = {
 
 }  // namespace
 
-WrenLibraryPage::WrenLibraryPage() : SysExLibraryPage(SHOWN_SLOTS, BANK_FILES) {}
-
-WrenLibraryPage::~WrenLibraryPage() = default;
+const SysExBankFileRecord& WrenLibraryPage::BankFiles()
+{
+    return BANK_FILES;
+}

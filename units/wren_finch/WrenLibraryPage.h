@@ -1,17 +1,8 @@
 #pragma once
 #include "units/sysex_common/SysExLibraryPage.h"
 
-// The Wren's "Library" page: the System-Exclusive unit library showing at most 8 slots of a bank,
-// with the System and Engine preset types. UI thread only.
-class WrenLibraryPage : public SysExLibraryPage {
+// The Wren's "Library" page is the System-Exclusive unit library with the Wren's bank files.
+class WrenLibraryPage {
 public:
-    static constexpr int SHOWN_SLOTS = 8;
-
-    WrenLibraryPage();
-    ~WrenLibraryPage() override;
+    static const SysExBankFileRecord& BankFiles();
 };
-
-using WrenLibraryBasePage = SysExLibraryBasePage;
-using WrenBankListBoxBall = SysExBankListBoxBall;
-using WrenPresetListBoxBall = SysExPresetListBoxBall;
-using WrenLibraryBankPage = SysExLibraryBankPage;

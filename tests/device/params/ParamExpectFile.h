@@ -2,6 +2,7 @@
 // Checks parameter groups against an expectation file that a tools/*_param_expect.py script wrote
 // from the groups' description (line format in tools/frame_param_expect.py).
 #include "device/DeviceBaseBall.h"
+#include "device/family/FamilyRecord.h"
 #include "device/params/Param.h"
 #include "device/params/ParamTableGroup.h"
 #include "tests/algorithms/loudness/ExpectedGroupDevice.h"
@@ -16,6 +17,20 @@
 #include <vector>
 
 namespace paramexpect {
+
+// The table group a family's record holds for (type, group), with its ranges of ids without a row;
+// null when the record has none.
+inline std::unique_ptr<ParamTableGroup> MakeFamilyGroup(const FamilyRecord& family, int type, int group)
+{
+    for (const GroupRecord& record : family.groups) {
+        if (record.type != type || record.group != group)
+            continue;
+        auto made = std::make_unique<ParamTableGroup>(record.type, record.group, record.rows);
+        made->SetUnlistedRanges(record.unlisted);
+        return made;
+    }
+    return nullptr;
+}
 
 using expectedgroups::Split;
 

@@ -68,7 +68,7 @@ protected:
 TEST_F(LibraryRoad, RecallSendsTheCommandAndWaitsOnTheTick)
 {
     StartUnit();
-    WrenLibraryPage& library = ball->GetLibraryPage();
+    SysExLibraryPage& library = ball->GetLibraryPage();
     EXPECT_TRUE(library.GetRecallPage().GetEmblem().Image().IsValid()) << "the recall picture";
     EXPECT_TRUE(library.GetStorePage().GetEmblem().Image().IsValid()) << "the store picture";
     EXPECT_FALSE(library.GetDeletePage().GetEmblem().Image().IsValid());

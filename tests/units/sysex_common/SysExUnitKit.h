@@ -155,10 +155,19 @@ inline std::string Hex(const Bytes& m)
     return s;
 }
 
-// A Wren task that keeps what it sends.
-class RecordingWren : public WrenSyncTask {
+// `m` as a unit of model `model` sends it.
+inline Bytes ForModel(Bytes m, uint8_t model)
+{
+    if (m.size() > 5)
+        m[5] = model;
+    return m;
+}
+
+// A family's task that keeps what it sends.
+template <class Task>
+class Recording : public Task {
 public:
-    explicit RecordingWren(DeviceBaseBall* ball) : WrenSyncTask(ball) {}
+    explicit Recording(DeviceBaseBall* ball) : Task(ball) {}
 
     bool SendMidi(const uint8_t* bytes, int length) override
     {
@@ -167,8 +176,8 @@ public:
     }
     void Feed(const Bytes& m)
     {
-        Mutex::Key key(GetMutex());
-        DispatchSysEx(m.data(), static_cast<int>(m.size()));
+        Mutex::Key key(this->GetMutex());
+        this->DispatchSysEx(m.data(), static_cast<int>(m.size()));
     }
     // The command bytes of what was sent since the last call, e.g. "G G G E".
     std::string TakeSent()
@@ -185,6 +194,7 @@ public:
 
     std::vector<Bytes> sent;
 };
+using RecordingWren = Recording<WrenSyncTask>;
 
 // A ball for the task to belong to; never created on a root.
 class UnitBall : public DeviceBaseBall {

@@ -12,13 +12,14 @@
 
 namespace sysexkit {
 
-// One simulated Wren on COM(index + 1) and its control socket.
+// One simulated Wren (or another family of sysex_unit.py) on COM(index + 1) and its control socket.
 class SimWren {
 public:
-    SimWren(const testpaths::TempDir& dir, const std::string& name, const std::vector<std::string>& extra)
+    SimWren(const testpaths::TempDir& dir, const std::string& name, const std::vector<std::string>& extra,
+            const std::string& family = "wren")
         : m_control(dir.File(name + ".ctl"))
     {
-        std::vector<std::string> args = {"--family", "wren", "--pty-link", dir.File(name), "--control", m_control,
+        std::vector<std::string> args = {"--family", family, "--pty-link", dir.File(name), "--control", m_control,
                                          "--log", dir.File(name + ".log")};
         args.insert(args.end(), extra.begin(), extra.end());
         m_process = std::make_unique<SimProcess>("sysex_unit.py", args);

@@ -11,7 +11,7 @@
 #include "tests/units/wren_finch/WrenBallRoad.h"
 #include "ui/UiNotify.h"
 #include "units/wren_finch/WrenFamily.h"
-#include "units/wren_finch/WrenMonitor.h"
+#include "units/sysex_common/SysExTwinMonitor.h"
 
 #include <gtest/gtest.h>
 
@@ -61,11 +61,11 @@ TEST_F(WrenBallRoad, CloneCardWaitsForTheUnit)
     MakeBall();
     ASSERT_TRUE(Synchronise());
     Tick();
-    WrenSystemPage::CardPage& card = ball->GetSystemPage().Card();
+    SysExTwinSystemPage::CardPage& card = ball->GetSystemPage().Card();
     ball->ShowPage(SysExUnitBall::ID_SYSTEM);
-    ball->GetSystemPage().ShowSubPage(WrenSystemPage::ID_CARD);
+    ball->GetSystemPage().ShowSubPage(SysExTwinSystemPage::ID_CARD);
     const auto clone = [&] {
-        Press(card, FindPlace(&card, WrenSystemPage::CardPage::ID_CLONE));
+        Press(card, FindPlace(&card, SysExTwinSystemPage::CardPage::ID_CLONE));
         ASSERT_EQ(card.GetDialog().GetParent(), &card);
         EXPECT_EQ(card.GetDialog().Line(0), "Insert a memory card in the Wren.");
         Press(card, card.GetDialog().Button(0));   // Yes
@@ -243,7 +243,7 @@ protected:
         ASSERT_TRUE(Synchronise());
         Tick();
     }
-    WrenSystemPage& System() { return ball->GetSystemPage(); }
+    SysExTwinSystemPage& System() { return ball->GetSystemPage(); }
     void ShowSystem(int32_t sub)
     {
         ball->ShowPage(SysExUnitBall::ID_SYSTEM);
@@ -254,8 +254,8 @@ protected:
 TEST_F(WrenPages, CodesAreSentOnlyAsFourDigitsOneToEight)
 {
     constexpr int LOCK_OFFSET = 112 + 2 * W::IO_LOCK_CODE;   // the system image's I/O words
-    ShowSystem(WrenSystemPage::ID_FRONT);
-    WrenSystemPage::FrontPage& front = System().Front();
+    ShowSystem(SysExTwinSystemPage::ID_FRONT);
+    SysExTwinSystemPage::FrontPage& front = System().Front();
     const struct { const char* name; const char* typed; int32_t unit; } cases[] = {
         {"accepted", "8888", 8888},
         {"a digit above 8", "1289", 8888},
@@ -273,24 +273,24 @@ TEST_F(WrenPages, CodesAreSentOnlyAsFourDigitsOneToEight)
         // 16-bit negative. The unit's word holds the 14 bits that were sent.
         EXPECT_TRUE(WaitFor([&] { return (ImageWord(0, LOCK_OFFSET) & 0x3FFF) == c.unit; }))
             << ImageWord(0, LOCK_OFFSET);
-        EXPECT_EQ(front.GetLockField().Text(), WrenSystemPage::FrontPage::MASK) << "the code is never shown";
+        EXPECT_EQ(front.GetLockField().Text(), SysExTwinSystemPage::FrontPage::MASK) << "the code is never shown";
     }
-    EXPECT_EQ(WrenSystemPage::FrontPage::ParseCode("8888"), 8888);
-    EXPECT_EQ(WrenSystemPage::FrontPage::ParseCode("88888"), -1);
-    EXPECT_EQ(WrenSystemPage::FrontPage::ParseCode(""), -1);
+    EXPECT_EQ(SysExTwinSystemPage::FrontPage::ParseCode("8888"), 8888);
+    EXPECT_EQ(SysExTwinSystemPage::FrontPage::ParseCode("88888"), -1);
+    EXPECT_EQ(SysExTwinSystemPage::FrontPage::ParseCode(""), -1);
 }
 
 TEST_F(WrenPages, SetHiSendsTheCurrentVoltage)
 {
-    ShowSystem(WrenSystemPage::ID_IO);
-    WrenSystemPage::IOPage& io = System().IO();
+    ShowSystem(SysExTwinSystemPage::ID_IO);
+    SysExTwinSystemPage::IOPage& io = System().IO();
     ASSERT_EQ(unit->Command("set 0 127 67 734"), "OK");
     ASSERT_TRUE(UntilValue(W::SYSTEM, W::GLOBAL_GROUP, W::GLOBAL_GPI_VOLTAGE, 734));
-    Press(io, FindPlace(&io, WrenSystemPage::IOPage::ID_CALIBRATE));
+    Press(io, FindPlace(&io, SysExTwinSystemPage::IOPage::ID_CALIBRATE));
     ASSERT_TRUE(io.IsCalibrating());
-    Press(io, FindPlace(&io, WrenSystemPage::IOPage::ID_SET_HI));
+    Press(io, FindPlace(&io, SysExTwinSystemPage::IOPage::ID_SET_HI));
     EXPECT_TRUE(WaitFor([&] { return UnitValue(0, 127, W::GLOBAL_GPI_HI) == 734; }));
-    Press(io, FindPlace(&io, WrenSystemPage::IOPage::ID_OK));
+    Press(io, FindPlace(&io, SysExTwinSystemPage::IOPage::ID_OK));
     EXPECT_FALSE(io.IsCalibrating());
 }
 
@@ -298,8 +298,8 @@ TEST_F(WrenPages, ClockStatusColoursTheTabsAndTheLamp)
 {
     const UiColor plain = UiTheme::Current()->Color(COLOR_INSET);
     const struct { int status; int32_t tabIndex; UiColor tab; UiColor lamp; } cases[] = {
-        {0, WrenSystemPage::COLOR_EXPLICIT, WrenSystemPage::RED, WrenSystemPage::IOPage::NO_LOCK_LAMP},
-        {4, WrenSystemPage::COLOR_EXPLICIT, WrenSystemPage::AMBER, WrenSystemPage::AMBER},
+        {0, SysExTwinSystemPage::COLOR_EXPLICIT, SysExTwinSystemPage::RED, SysExTwinSystemPage::IOPage::NO_LOCK_LAMP},
+        {4, SysExTwinSystemPage::COLOR_EXPLICIT, SysExTwinSystemPage::AMBER, SysExTwinSystemPage::AMBER},
         {3, COLOR_FACE, UiTheme::NO_COLOR, plain},
     };
     for (const auto& c : cases) {
@@ -319,12 +319,12 @@ TEST_F(WrenPages, NetPageShowsVersionsAndWritesTheIdentifier)
 {
     const struct { int32_t value; const char* text; } versions[] = {{261, "1.05"}, {0, "Unknown"}, {0x0203, "2.03"}};
     for (const auto& v : versions)
-        EXPECT_EQ(WrenSystemPage::NetPage::VersionText(v.value), v.text) << v.value;
-    EXPECT_EQ(WrenSystemPage::NetPage::SerialText(42), "0000042");
-    EXPECT_EQ(WrenSystemPage::NetPage::SerialText(0), "Unknown");
+        EXPECT_EQ(SysExTwinSystemPage::NetPage::VersionText(v.value), v.text) << v.value;
+    EXPECT_EQ(SysExTwinSystemPage::NetPage::SerialText(42), "0000042");
+    EXPECT_EQ(SysExTwinSystemPage::NetPage::SerialText(0), "Unknown");
 
-    ShowSystem(WrenSystemPage::ID_NET);
-    WrenSystemPage::NetPage& net = System().Net();
+    ShowSystem(SysExTwinSystemPage::ID_NET);
+    SysExTwinSystemPage::NetPage& net = System().Net();
     EXPECT_EQ(net.GetUnitVersion().Text(), "2.03");
     EXPECT_EQ(net.GetIdentifier().Text(), "WrenSim1");
     net.GetIdentifier().SetText("Studio A");
@@ -344,7 +344,7 @@ TEST_F(WrenPages, BypassRoundTrips)
     bypass.OnLButtonDown(1, 5, 5);
     bypass.OnLButtonUp(1, 5, 5);
     EXPECT_TRUE(bypass.IsLit());
-    EXPECT_EQ(bypass.ExplicitColor(), WrenEnginePage::BYPASS_COLOR);
+    EXPECT_EQ(bypass.ExplicitColor(), SysExTwinEnginePage::BYPASS_COLOR);
     EXPECT_TRUE(WaitFor([&] { return UnitValue(0, 127, W::GLOBAL_BYPASS) == 1; }));
 
     const int before = Received();
@@ -366,9 +366,9 @@ TEST_F(WrenPages, ThePageTabsShowTheirPage)
 
 // ---- the monitor ------------------------------------------------------------------------------
 
-TEST(WrenMonitor, ClockBoxTexts)
+TEST(SysExTwinMonitor, ClockBoxTexts)
 {
-    using In = WrenMonitor::ClockInputs;
+    using In = SysExTwinMonitor::ClockInputs;
     const struct { const char* name; In in; const char* text; } cases[] = {
         {"analog input, word clock preferred", {0, 0, 0, 0, {2, 0, 0}}, "W.Clock"},
         {"digital input, its preference digital, AES", {0, 1, 0, 0, {0, 3, 0}}, "AES/EBU"},
@@ -382,18 +382,18 @@ TEST(WrenMonitor, ClockBoxTexts)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const char* text = WrenMonitor::ClockSourceText(c.in);
+        const char* text = SysExTwinMonitor::ClockSourceText(c.in);
         EXPECT_EQ(text ? std::string(text) : std::string("(none)"), c.text ? c.text : "(none)");
     }
-    EXPECT_STREQ(WrenMonitor::ClockStatusText(0), "No Lock");
-    EXPECT_STREQ(WrenMonitor::ClockStatusText(4), "Internal");
-    EXPECT_EQ(WrenMonitor::ClockStatusText(5), nullptr);
+    EXPECT_STREQ(SysExTwinMonitor::ClockStatusText(0), "No Lock");
+    EXPECT_STREQ(SysExTwinMonitor::ClockStatusText(4), "Internal");
+    EXPECT_EQ(SysExTwinMonitor::ClockStatusText(5), nullptr);
     UiColor color = 0;
-    EXPECT_TRUE(WrenMonitor::ClockBoxColor(0, color));
-    EXPECT_EQ(color, WrenMonitor::NO_LOCK_COLOR);
-    EXPECT_TRUE(WrenMonitor::ClockBoxColor(4, color));
-    EXPECT_EQ(color, WrenMonitor::INTERNAL_COLOR);
-    EXPECT_FALSE(WrenMonitor::ClockBoxColor(2, color));
+    EXPECT_TRUE(SysExTwinMonitor::ClockBoxColor(0, color));
+    EXPECT_EQ(color, SysExTwinMonitor::NO_LOCK_COLOR);
+    EXPECT_TRUE(SysExTwinMonitor::ClockBoxColor(4, color));
+    EXPECT_EQ(color, SysExTwinMonitor::INTERNAL_COLOR);
+    EXPECT_FALSE(SysExTwinMonitor::ClockBoxColor(2, color));
 }
 
 TEST_F(WrenBallRoad, AMonitorWithoutAPortShowsNoMeters)
@@ -403,7 +403,7 @@ TEST_F(WrenBallRoad, AMonitorWithoutAPortShowsNoMeters)
     UiBall overview;
     ASSERT_TRUE(overview.Create(1, 0, 0, 250, 60, 0, true, &root));
     ball->CreateMonitor(&overview);
-    auto* monitor = dynamic_cast<WrenMonitor*>(ball->GetMonitor());
+    auto* monitor = dynamic_cast<SysExTwinMonitor*>(ball->GetMonitor());
     ASSERT_NE(monitor, nullptr);
     EXPECT_FALSE(monitor->HasMeters());
     EXPECT_EQ(monitor->GetLink(7).GetParam(), nullptr);
@@ -412,7 +412,7 @@ TEST_F(WrenBallRoad, AMonitorWithoutAPortShowsNoMeters)
 
     Plug();
     ball->CreateMonitor(&overview);
-    monitor = dynamic_cast<WrenMonitor*>(ball->GetMonitor());
+    monitor = dynamic_cast<SysExTwinMonitor*>(ball->GetMonitor());
     ASSERT_NE(monitor, nullptr);
     EXPECT_TRUE(monitor->HasMeters());
     EXPECT_TRUE(monitor->IsShown());

@@ -21,14 +21,7 @@ namespace {
 
 std::unique_ptr<ParamTableGroup> MakeGroup(int type, int group)
 {
-    for (const GroupRecord& record : WrenFamily::Record().groups) {
-        if (record.type != type || record.group != group)
-            continue;
-        auto made = std::make_unique<ParamTableGroup>(record.type, record.group, record.rows);
-        made->SetUnlistedRanges(record.unlisted);
-        return made;
-    }
-    return nullptr;
+    return paramexpect::MakeFamilyGroup(WrenFamily::Record(), type, group);
 }
 
 TEST(WrenFamily, GroupsMatchTheirDescription)

@@ -2,6 +2,7 @@
 #include "device/meters/CenterScaleMeterSection.h"
 #include "device/meters/MeterStrip.h"
 #include "device/pages/GpiCalibration.h"
+#include "device/pages/PagePlace.h"
 #include "device/params/ParamLink.h"
 #include "ui/UiColor.h"
 #include "ui/widgets/DialogBall.h"
@@ -12,16 +13,17 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 class SysExUnitBall;
 class ButtonBall;
 class ParamWarnIndicator;
 
-// The Wren's System page: four sub pages (I/O, Front, Net, Card) behind the tabs of its left
+// The System page of the Wren and the Gannet (its texts from the family's record): four sub pages (I/O, Front, Net, Card) behind the tabs of its left
 // column and the input and output meters at its right. The I/O page colours its tab by the clock
 // status and the System tab follows it. UI thread only.
-class WrenSystemPage : public FlipPageBall {
+class SysExTwinSystemPage : public FlipPageBall {
 public:
     enum : int32_t { ID_IO = 1000, ID_FRONT = 1001, ID_NET = 1002, ID_CARD = 1003 };
     static constexpr int32_t LEFT_COLUMN_WIDTH = 60;
@@ -30,6 +32,18 @@ public:
     static constexpr int32_t COLOR_EXPLICIT = 999;
     static constexpr UiColor RED = 0x3232C0;
     static constexpr UiColor AMBER = 0x00B8E0;
+
+    // What a family's page shows: the calibration cover, the Front panels (the first holds the
+    // lock code fields when `lockCodes`), the Net version labels and the Card places.
+    struct Texts {
+        std::span<const PagePlace> calibration;
+        std::span<const PagePanel> front;
+        bool lockCodes = false;
+        std::span<const PagePlace> versions;
+        std::span<const PagePlace> card;
+    };
+    static const Texts& WrenTexts();
+    static const Texts& GannetTexts();
 
     // Clock preferences, trims, digital output, GPI, and the GPI calibration cover; the unit
     // reports the GPI voltage while the page is shown.
@@ -41,7 +55,7 @@ public:
         };
         static constexpr UiColor NO_LOCK_LAMP = 0x2828FF;
 
-        IOPage();
+        explicit IOPage(const Texts& texts);
         ~IOPage() override;
         bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
                         UiBall* parent, SysExUnitBall* device);
@@ -52,6 +66,7 @@ public:
         ParamWarnIndicator* GetClockStatusField() const { return m_clockStatus; }
 
     private:
+        const Texts& m_texts;
         SysExUnitBall* m_device = nullptr;
         GpiCalibration m_calibration;
         ParamLink m_clockLink;
@@ -64,6 +79,8 @@ public:
         enum : int32_t { ID_LOCK_CODE = 1000, ID_UNLOCK_CODE = 1001 };
         static constexpr const char* MASK = "****";
 
+        explicit FrontPage(const Texts& texts) : m_texts(texts) {}
+
         bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
                         UiBall* parent, SysExUnitBall* device);
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
@@ -75,6 +92,7 @@ public:
         EditTextBall& GetUnlockField() { return m_unlock; }
 
     private:
+        const Texts& m_texts;
         SysExUnitBall* m_device = nullptr;
         EditTextBall m_lock;
         EditTextBall m_unlock;
@@ -84,6 +102,8 @@ public:
     class NetPage : public FlipPageBall {
     public:
         enum : int32_t { ID_IDENTIFIER = 1000 };
+
+        explicit NetPage(const Texts& texts) : m_texts(texts) {}
 
         bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
                         UiBall* parent, SysExUnitBall* device);
@@ -98,6 +118,7 @@ public:
         EditTextBall& GetIdentifier() { return m_identifier; }
 
     private:
+        const Texts& m_texts;
         SysExUnitBall* m_device = nullptr;
         std::array<StaticBall, 3> m_values;
         EditTextBall m_identifier;
@@ -111,6 +132,8 @@ public:
         static constexpr UiColor EXCLUDE_COLOR = 0x0000FF;
         static constexpr const char* OPERATION = "Create clone card";
 
+        explicit CardPage(const Texts& texts) : m_texts(texts) {}
+
         bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
                         UiBall* parent, SysExUnitBall* device);
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
@@ -119,14 +142,15 @@ public:
         ButtonBall* GetExclude() const { return m_exclude; }
 
     private:
+        const Texts& m_texts;
         SysExUnitBall* m_device = nullptr;
         DialogBall m_dialog;
         ButtonBall* m_exclude = nullptr;   // owned by its panel
         int16_t m_pendingMode = -1;
     };
 
-    WrenSystemPage();
-    ~WrenSystemPage() override;
+    explicit SysExTwinSystemPage(const Texts& texts);
+    ~SysExTwinSystemPage() override;
 
     bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
                     SysExUnitBall* device);

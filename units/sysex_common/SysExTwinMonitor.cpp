@@ -1,4 +1,4 @@
-#include "units/wren_finch/WrenMonitor.h"
+#include "units/sysex_common/SysExTwinMonitor.h"
 
 #include "device/params/ParamGroupBase.h"
 #include "ui/Blend.h"
@@ -8,18 +8,18 @@
 #include "ui/UiText.h"
 #include "ui/UiTheme.h"
 #include "units/sysex_common/SysExUnitBall.h"
-#include "units/wren_finch/WrenFamily.h"
+#include "units/sysex_common/SysExTwinParams.h"
 
 #include <string>
 
 namespace {
 
-using W = WrenFamily;
+using W = SysExTwinParams;
 
 constexpr int32_t LEVEL_INSET = 53;   // from the right edge
 constexpr int32_t LEVEL_WIDTH = 40;
 constexpr int32_t LEVEL_HEIGHT = 6;
-constexpr int32_t LEVEL_Y[WrenMonitor::LEVELS] = {3, 12, 26, 35};
+constexpr int32_t LEVEL_Y[SysExTwinMonitor::LEVELS] = {3, 12, 26, 35};
 constexpr int32_t LAMP_SIZE = 13;
 constexpr int32_t LAMP_Y = 4;
 constexpr int32_t LAMP_SCALE = 2000;
@@ -39,7 +39,7 @@ struct LinkPlace {
     uint8_t group;
     int32_t id;
 };
-constexpr LinkPlace kLinks[WrenMonitor::LINKS] = {
+constexpr LinkPlace kLinks[SysExTwinMonitor::LINKS] = {
     {W::ENGINE, W::ALGO_GROUP, W::ALGO_CLOCK},        {W::ENGINE, W::ALGO_GROUP, W::ALGO_INPUT_MODE},
     {W::ENGINE, W::ALGO_GROUP, W::ALGO_DIGITAL_FORMAT}, {W::ENGINE, W::ALGO_GROUP, W::ALGO_SRC},
     {W::SYSTEM, W::IO_GROUP, W::IO_ANALOG_CLOCK},     {W::SYSTEM, W::IO_GROUP, W::IO_DIGITAL_CLOCK},
@@ -50,19 +50,19 @@ constexpr const char* kStatusTexts[] = {"No Lock", "32.0", "44.1", "48.0", "Inte
 
 }  // namespace
 
-WrenMonitor::WrenMonitor(SysExUnitBall* device) : m_device(device)
+SysExTwinMonitor::SysExTwinMonitor(SysExUnitBall* device) : m_device(device)
 {
     for (ParamLink& link : m_links)
         link.SetOwner(this);
 }
 
-WrenMonitor::~WrenMonitor()
+SysExTwinMonitor::~SysExTwinMonitor()
 {
     for (ParamLink& link : m_links)
         link.Unbind();
 }
 
-bool WrenMonitor::Create(UiBall* parent, int32_t value)
+bool SysExTwinMonitor::Create(UiBall* parent, int32_t value)
 {
     if (!parent || !m_device)
         return false;
@@ -90,7 +90,7 @@ bool WrenMonitor::Create(UiBall* parent, int32_t value)
     return made;
 }
 
-const char* WrenMonitor::ClockSourceText(const ClockInputs& in)
+const char* SysExTwinMonitor::ClockSourceText(const ClockInputs& in)
 {
     const char* digital = in.digitalFormat != 0 ? "S/PDIF" : "AES/EBU";
     if (in.clock == 0) {
@@ -112,12 +112,12 @@ const char* WrenMonitor::ClockSourceText(const ClockInputs& in)
     }
 }
 
-const char* WrenMonitor::ClockStatusText(int32_t status)
+const char* SysExTwinMonitor::ClockStatusText(int32_t status)
 {
     return status >= 0 && status < static_cast<int32_t>(std::size(kStatusTexts)) ? kStatusTexts[status] : nullptr;
 }
 
-bool WrenMonitor::ClockBoxColor(int32_t status, UiColor& color)
+bool SysExTwinMonitor::ClockBoxColor(int32_t status, UiColor& color)
 {
     if (status == 0) {
         color = NO_LOCK_COLOR;
@@ -130,7 +130,7 @@ bool WrenMonitor::ClockBoxColor(int32_t status, UiColor& color)
     return false;
 }
 
-WrenMonitor::ClockInputs WrenMonitor::ReadClockInputs() const
+SysExTwinMonitor::ClockInputs SysExTwinMonitor::ReadClockInputs() const
 {
     ClockInputs in;
     in.clock = m_device->GetParamValue(W::ENGINE, W::ALGO_GROUP, W::ALGO_CLOCK);
@@ -142,7 +142,7 @@ WrenMonitor::ClockInputs WrenMonitor::ReadClockInputs() const
     return in;
 }
 
-bool WrenMonitor::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool SysExTwinMonitor::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PAGE_ACTIVE)
         m_shown = argument != 0;
@@ -151,7 +151,7 @@ bool WrenMonitor::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     return UiBall::Notify(code, sender, argument);
 }
 
-bool WrenMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
+bool SysExTwinMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     const bool drawn = UiBall::Draw(x, y, canvas);
     UiTheme* theme = UiTheme::Current();

@@ -9,11 +9,11 @@
 
 class SysExUnitBall;
 
-// The Wren's monitor strip in the shell's device overview: four level bars with their numbers and
+// The Wren's and the Gannet's monitor strip in the shell's device overview: four level bars with their numbers and
 // labels, the overload lamp, and the clock box (source above, status below, red without lock,
 // amber on the internal clock). Nothing but the base when the device has no way to the unit.
 // Owned by the device ball; UI thread only.
-class WrenMonitor : public UiBall {
+class SysExTwinMonitor : public UiBall {
 public:
     static constexpr UiColor NO_LOCK_COLOR = 0x3232C0;
     static constexpr UiColor INTERNAL_COLOR = 0x00B8E0;
@@ -29,8 +29,8 @@ public:
         std::array<int32_t, 3> preferences{};   // system (0, 2, 0..2) by input mode
     };
 
-    explicit WrenMonitor(SysExUnitBall* device);
-    ~WrenMonitor() override;
+    explicit SysExTwinMonitor(SysExUnitBall* device);
+    ~SysExTwinMonitor() override;
 
     // Id 1 filling the parent; `value` is kept for the shell.
     bool Create(UiBall* parent, int32_t value);

@@ -1,4 +1,4 @@
-#include "units/wren_finch/WrenSystemPage.h"
+#include "units/sysex_common/SysExTwinSystemPage.h"
 
 #include "comm/sync/SyncBaseTask.h"
 #include "device/DeviceHost.h"
@@ -12,17 +12,17 @@
 #include "ui/widgets/ButtonBall.h"
 #include "units/sysex_common/SysExUnitBall.h"
 #include "units/sysex_common/SysExUnitTask.h"
-#include "units/wren_finch/WrenFamily.h"
+#include "units/sysex_common/SysExTwinParams.h"
 
 #include <cstdio>
 
 namespace {
 
-using W = WrenFamily;
-using IOPage = WrenSystemPage::IOPage;
-using FrontPage = WrenSystemPage::FrontPage;
-using NetPage = WrenSystemPage::NetPage;
-using CardPage = WrenSystemPage::CardPage;
+using W = SysExTwinParams;
+using IOPage = SysExTwinSystemPage::IOPage;
+using FrontPage = SysExTwinSystemPage::FrontPage;
+using NetPage = SysExTwinSystemPage::NetPage;
+using CardPage = SysExTwinSystemPage::CardPage;
 
 constexpr int32_t SUB_TAB_X = 4;
 constexpr int32_t SUB_TAB_Y[] = {8, 64, 120, 176};
@@ -78,9 +78,13 @@ constexpr PagePanel kIoPanels[] = {
 };
 constexpr GpiCalibration::Addresses kGpiAddresses = {W::SYSTEM, W::GLOBAL_GROUP, W::GLOBAL_GPI_VOLTAGE,
                                                      W::GLOBAL_GPI_LO, W::GLOBAL_GPI_HI};
-constexpr auto kCalibration = GpiCalibration::Places(
+constexpr auto kWrenCalibration = GpiCalibration::Places(
     {"This is the current voltage detected on the GPI input of the Wren.", 20, 20, 160, LINE_WIDTH,
      UiTheme::FONT_BOLD_12},
+    kGpiAddresses);
+constexpr auto kGannetCalibration = GpiCalibration::Places(
+    {"This is the current voltage detected on the GPI input of the Gannet.", 20, 20, 160, LINE_WIDTH,
+     UiTheme::FONT_BOLD_12, "To calibrate :"},
     kGpiAddresses);
 
 // ---- Front ------------------------------------------------------------------------------------
@@ -99,31 +103,48 @@ constexpr PagePlace kLedThresholds[] = {
     Field({150, 35, 120}, W::IO_DIGITAL_THRESHOLD),
     Field({-140, 35, 120}, W::IO_OUT_THRESHOLD),
 };
-constexpr PagePanel kFrontPanel = {{10, 10, 0, 240}, "Front Panel Configuration", kFrontConfig};
-constexpr PagePanel kLedPanel = {{10, 250, 0, 0}, "Yellow LED Threshold", kLedThresholds};
+constexpr PagePanel kWrenFront[] = {
+    {{10, 10, 0, 240}, "Front Panel Configuration", kFrontConfig},
+    {{10, 250, 0, 0}, "Yellow LED Threshold", kLedThresholds},
+};
+constexpr PagePlace kBypassConfig[] = {
+    Field({20, 35, 120}, W::IO_BYPASS_MODE),
+    Global(Toggle({150, 35}, W::GLOBAL_BYPASS)).Skin(SKIN_NORMAL),
+};
+constexpr PagePanel kGannetFront[] = {
+    {{10, 10, 0, 140}, "Bypass Configuration", kBypassConfig},
+    {{10, 150, 0, 140}, "Yellow LED Threshold", kLedThresholds},
+};
 constexpr int32_t LOCK_X = 270, LOCK_Y = 95, UNLOCK_Y = 155, CODE_WIDTH = 120;
 
 // ---- Net --------------------------------------------------------------------------------------
 
-constexpr PagePlace kVersions[] = {
+constexpr PagePlace kWrenVersions[] = {
     Line(20, 10, "Hv Helm SW version:"),
     Line(20, 30, "Wren SW version:"),
     Line(20, 50, "Wren serial number:"),
+};
+constexpr PagePlace kGannetVersions[] = {
+    Line(20, 10, "Hv Helm SW version :"),
+    Line(20, 30, "Gannet SW version :"),
+    Line(20, 50, "Gannet serial number :"),
 };
 constexpr PagePlace kIdentification[] = {
     Line(20, 120, "It can be changed to make it easier to identify the device"),
     Line(20, 135, "when connected in a network of Halvern devices."),
 };
-constexpr PagePanel kVersionPanel = {{10, 10, 0, 110}, nullptr, kVersions};
+constexpr PlaceRect kVersionRect = {10, 10, 0, 110};
 constexpr PagePanel kIdentificationPanel = {{10, 120, 0, 0}, "Network Identification", kIdentification};
 constexpr int32_t VALUE_Y[] = {10, 30, 50};
 constexpr int32_t IDENTIFIER_X = 20, IDENTIFIER_Y = 35, IDENTIFIER_WIDTH = 320, TYPE_LINE_Y = 105;
 
 // ---- Card -------------------------------------------------------------------------------------
 
-constexpr PagePlace kCard[] = {
-    Button({20, 45}, CardPage::ID_CLONE, "Create\nClone Card", SKIN_HUGE),
-    Button({150, 55}, CardPage::ID_EXCLUDE, "Exclude\nSystem\nPreset", SKIN_LARGE),
+#define CARD_BUTTONS \
+    Button({20, 45}, CardPage::ID_CLONE, "Create\nClone Card", SKIN_HUGE), \
+    Button({150, 55}, CardPage::ID_EXCLUDE, "Exclude\nSystem\nPreset", SKIN_LARGE)
+constexpr PagePlace kWrenCard[] = {
+    CARD_BUTTONS,
     Line(20, 160, "A clone card consists of a copy of the front panel engine bank"),
     Line(20, 175, "and optionally the first user system preset."),
     Line(20, 195, "When booting a Wren with a clone card inserted, hold the 'Lock' key"),
@@ -133,12 +154,29 @@ constexpr PagePlace kCard[] = {
     Line(20, 260, "If you have modified the current settings remember to store"),
     Line(20, 275, "the changes to presets before creating the clone card."),
 };
-constexpr PagePanel kCardPanel = {{10, 10, 0, 0}, "Memory Card Services", kCard};
+constexpr PagePlace kGannetCard[] = {
+    CARD_BUTTONS,
+    Line(20, 160, "A clone card consists of a copy of the front panel engine bank"),
+    Line(20, 175, "and optionally the first user system preset."),
+    Line(20, 195, "When booting a Gannet with a clone card inserted, hold the 'OK' key"),
+    Line(20, 210, "Use the Utility key to step until the display shows a 'C'."),
+    Line(20, 225, "Pressing the OK key will start the cloning."),
+    Line(20, 240, "After the cloning the Gannet will recall the first system and engine presets."),
+    Line(20, 260, "If you have modified the current settings remember to store the"),
+    Line(20, 275, "changes to engine and system presets before creating the clone card."),
+};
+#undef CARD_BUTTONS
+constexpr PlaceRect kCardRect = {10, 10, 0, 0};
+
+constexpr SysExTwinSystemPage::Texts kWrenTexts = {kWrenCalibration, kWrenFront, true, kWrenVersions, kWrenCard};
+constexpr SysExTwinSystemPage::Texts kGannetTexts = {kGannetCalibration, kGannetFront, false, kGannetVersions,
+                                                     kGannetCard};
 
 static_assert(CheckPagePlaces(kClockPrefs) && CheckPagePlaces(kAnalogTrim) && CheckPagePlaces(kDigitalOutput)
-              && CheckPagePlaces(kGpi) && CheckPagePlaces(kCalibration) && CheckPagePlaces(kFrontConfig)
-              && CheckPagePlaces(kLedThresholds) && CheckPagePlaces(kVersions) && CheckPagePlaces(kIdentification)
-              && CheckPagePlaces(kCard));
+              && CheckPagePlaces(kGpi) && CheckPagePlaces(kWrenCalibration) && CheckPagePlaces(kGannetCalibration)
+              && CheckPagePlaces(kFrontConfig) && CheckPagePlaces(kBypassConfig) && CheckPagePlaces(kLedThresholds)
+              && CheckPagePlaces(kWrenVersions) && CheckPagePlaces(kGannetVersions) && CheckPagePlaces(kIdentification)
+              && CheckPagePlaces(kWrenCard) && CheckPagePlaces(kGannetCard));
 
 int32_t RootHeight(UiBall* ball)
 {
@@ -154,12 +192,22 @@ Font* BoldFont(UiTheme::FontId id)
 
 }  // namespace
 
-// ---- WrenSystemPage ---------------------------------------------------------------------------
+// ---- SysExTwinSystemPage ---------------------------------------------------------------------------
 
-WrenSystemPage::WrenSystemPage() = default;
-WrenSystemPage::~WrenSystemPage() = default;
+SysExTwinSystemPage::SysExTwinSystemPage(const Texts& texts) : m_io(texts), m_front(texts), m_net(texts), m_card(texts) {}
 
-void WrenSystemPage::ColorTab(FlipPageBall& page, UiColor color)
+const SysExTwinSystemPage::Texts& SysExTwinSystemPage::WrenTexts()
+{
+    return kWrenTexts;
+}
+
+const SysExTwinSystemPage::Texts& SysExTwinSystemPage::GannetTexts()
+{
+    return kGannetTexts;
+}
+SysExTwinSystemPage::~SysExTwinSystemPage() = default;
+
+void SysExTwinSystemPage::ColorTab(FlipPageBall& page, UiColor color)
 {
     if (color == RED || color == AMBER)
         page.SetButtonColor(COLOR_EXPLICIT, color);
@@ -167,7 +215,7 @@ void WrenSystemPage::ColorTab(FlipPageBall& page, UiColor color)
         page.SetButtonColor(COLOR_FACE, UiTheme::NO_COLOR);
 }
 
-bool WrenSystemPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
+bool SysExTwinSystemPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
                                 SysExUnitBall* device)
 {
     if (!device)
@@ -202,11 +250,11 @@ bool WrenSystemPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t 
     }
     m_io.SetActive(true);
     if (!ok)
-        SysLog::Write("ERROR: WrenSystemPage::CreatePage(): a part of the page could not be made");
+        SysLog::Write("ERROR: SysExTwinSystemPage::CreatePage(): a part of the page could not be made");
     return ok;
 }
 
-FlipPageBall* WrenSystemPage::SubPage(int32_t id)
+FlipPageBall* SysExTwinSystemPage::SubPage(int32_t id)
 {
     switch (id) {
     case ID_IO: return &m_io;
@@ -217,7 +265,7 @@ FlipPageBall* WrenSystemPage::SubPage(int32_t id)
     }
 }
 
-void WrenSystemPage::ShowSubPage(int32_t id)
+void SysExTwinSystemPage::ShowSubPage(int32_t id)
 {
     FlipPageBall* page = SubPage(id);
     if (!page || page->IsVisible())
@@ -228,7 +276,7 @@ void WrenSystemPage::ShowSubPage(int32_t id)
     page->SetActive(true);
 }
 
-bool WrenSystemPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool SysExTwinSystemPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_ACTIVATED && sender) {
         if (FlipPageBall* page = SubPage(sender->GetId()); page && sender == &page->Tab()) {
@@ -246,7 +294,7 @@ bool WrenSystemPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 // ---- I/O --------------------------------------------------------------------------------------
 
-IOPage::IOPage()
+IOPage::IOPage(const Texts& texts) : m_texts(texts)
 {
     m_clockLink.SetOwner(this);
 }
@@ -267,7 +315,7 @@ bool IOPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle
     m_clockStatus = dynamic_cast<ParamWarnIndicator*>(FindPlace(this, ID_CLOCK_STATUS));
     if (ParamGroupBase* global = device ? device->GetParamGroup(W::SYSTEM, W::GLOBAL_GROUP) : nullptr)
         m_clockLink.Bind(global->GetParam(W::GLOBAL_CLOCK_STATUS));
-    ok &= m_calibration.Build(this, io, kCalibration, kGpiAddresses);
+    ok &= m_calibration.Build(this, io, m_texts.calibration, kGpiAddresses);
     if (!ok)
         SysLog::Write("ERROR: IOPage::CreatePage(): the page could not be made");
     return ok;
@@ -327,8 +375,13 @@ bool FrontPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabSt
     bool ok = AddPage(id, "Front", tabX, tabY, tabStyle, COLOR_FACE, rect, parent);
     ParamGroupBase* io = device ? device->GetParamGroup(W::SYSTEM, W::IO_GROUP) : nullptr;
     PanelBall* panel = nullptr;
-    ok &= BuildPanel(this, io, kFrontPanel, &panel);
-    ok &= BuildPanel(this, io, kLedPanel);
+    for (const PagePanel& front : m_texts.front)
+        ok &= BuildPanel(this, io, front, panel ? nullptr : &panel);
+    if (!m_texts.lockCodes) {
+        if (!ok)
+            SysLog::Write("ERROR: FrontPage::CreatePage(): the page could not be made");
+        return ok;
+    }
     ok &= panel && m_lock.Create(ID_LOCK_CODE, "Lock Code", CODE_LENGTH, LOCK_X, LOCK_Y, CODE_WIDTH, COLOR_FACE, panel);
     ok &= panel
           && m_unlock.Create(ID_UNLOCK_CODE, "Unlock Code", CODE_LENGTH, LOCK_X, UNLOCK_Y, CODE_WIDTH, COLOR_FACE, panel);
@@ -352,6 +405,8 @@ int32_t FrontPage::ParseCode(const std::string& text)
 
 void FrontPage::UpdateCodeTexts()
 {
+    if (!m_texts.lockCodes)
+        return;
     for (EditTextBall* field : {&m_lock, &m_unlock}) {
         const int32_t id = field == &m_lock ? W::IO_LOCK_CODE : W::IO_UNLOCK_CODE;
         const int32_t code = m_device ? m_device->GetParamValue(W::SYSTEM, W::IO_GROUP, id) : 0;
@@ -403,7 +458,7 @@ bool NetPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyl
     bool ok = AddPage(id, "Net", tabX, tabY, tabStyle, COLOR_FACE, rect, parent);
     PanelBall* versions = nullptr;
     PanelBall* identification = nullptr;
-    ok &= BuildPanel(this, nullptr, kVersionPanel, &versions);
+    ok &= BuildPanel(this, nullptr, PagePanel{kVersionRect, nullptr, m_texts.versions}, &versions);
     ok &= BuildPanel(this, nullptr, kIdentificationPanel, &identification);
     Font* bold12 = BoldFont(UiTheme::FONT_BOLD_12);
     DeviceHost* host = DeviceHost::Get();
@@ -489,7 +544,7 @@ bool CardPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabSty
 {
     m_device = device;
     bool ok = AddPage(id, "Card", tabX, tabY, tabStyle, COLOR_FACE, rect, parent);
-    ok &= BuildPanel(this, nullptr, kCardPanel);
+    ok &= BuildPanel(this, nullptr, PagePanel{kCardRect, "Memory Card Services", m_texts.card});
     m_exclude = dynamic_cast<ButtonBall*>(FindPlace(this, ID_EXCLUDE));
     if (!ok)
         SysLog::Write("ERROR: CardPage::CreatePage(): the page could not be made");

@@ -11,10 +11,10 @@
 
 class SysExUnitBall;
 
-// The Wren's Engine page: the engine-status lamp in its tab, the left column with the "Edit" tab,
+// The Wren's and the Gannet's Engine page: the engine-status lamp in its tab, the left column with the "Edit" tab,
 // the unit's Bypass (system (0, 127, 32), amber while on) and the fader-select button, and the edit
 // page that holds the engine's editor. UI thread only.
-class WrenEnginePage : public FlipPageBall {
+class SysExTwinEnginePage : public FlipPageBall {
 public:
     static constexpr int32_t ID_FADER = 100;
     static constexpr int32_t ID_EDIT = 1000;
@@ -22,8 +22,8 @@ public:
     static constexpr int32_t LEFT_COLUMN_WIDTH = 60;
     static constexpr UiColor BYPASS_COLOR = 0x00B8E0;
 
-    WrenEnginePage() = default;
-    ~WrenEnginePage() override;
+    SysExTwinEnginePage() = default;
+    ~SysExTwinEnginePage() override;
 
     // Adds the page (tab "Engine" at (tabX, tabY) in `style`) under the device ball in `rect`.
     bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t style, const UiRect& rect, SysExUnitBall* device);

@@ -1,4 +1,4 @@
-#include "units/wren_finch/WrenEnginePage.h"
+#include "units/sysex_common/SysExTwinEnginePage.h"
 
 #include "device/AlgoBall.h"
 #include "device/params/ParamGroupBase.h"
@@ -7,11 +7,11 @@
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 #include "units/sysex_common/SysExUnitBall.h"
-#include "units/wren_finch/WrenFamily.h"
+#include "units/sysex_common/SysExTwinParams.h"
 
 namespace {
 
-using W = WrenFamily;
+using W = SysExTwinParams;
 
 constexpr int32_t EDIT_TAB_X = 4, EDIT_TAB_Y = 8;
 constexpr int32_t BYPASS_X = 4, BYPASS_Y = 64;
@@ -25,9 +25,9 @@ constexpr uint8_t LAMP_FLOOR = 64;
 
 }  // namespace
 
-WrenEnginePage::~WrenEnginePage() = default;
+SysExTwinEnginePage::~SysExTwinEnginePage() = default;
 
-bool WrenEnginePage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t style, const UiRect& rect,
+bool SysExTwinEnginePage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t style, const UiRect& rect,
                                 SysExUnitBall* device)
 {
     if (!device)
@@ -59,11 +59,11 @@ bool WrenEnginePage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t 
     }
     m_editPage.SetActive(true);
     if (!ok)
-        SysLog::Write("ERROR: WrenEnginePage::CreatePage(): a part of the page could not be made");
+        SysLog::Write("ERROR: SysExTwinEnginePage::CreatePage(): a part of the page could not be made");
     return ok;
 }
 
-bool WrenEnginePage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool SysExTwinEnginePage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_ACTIVATED && sender) {
         if (sender == &m_bypass || sender == &m_editPage.Tab())
