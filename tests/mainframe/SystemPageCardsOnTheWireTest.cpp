@@ -59,9 +59,11 @@ protected:
         HvcomMeter meter(Record(SERVICE_METER, m_sim.Port(1, "meter")), SIM_ADDRESS);
         HvcomDisk service(Record(SERVICE_DISK, m_sim.Port(1, "disk")), SIM_ADDRESS);
         ball->SetMidiServices(&midi, &meter, disk ? &service : nullptr, nullptr);
+        // Synchronised, and the ball's tick has taken down its "retrieving" wait.
         return Until([&] {
             SyncTask* task = ball->GetFrameTask();
-            return task->GetComState() == SyncTask::COM_RUNNING && task->IsSynchronized();
+            return task->GetComState() == SyncTask::COM_RUNNING && task->IsSynchronized()
+                   && ball->GetDialogMode() == DeviceDialog::DIALOG_NONE;
         });
     }
     // Ticks the ball (the UI thread's part) until `done`, at most 20 s of real time.
