@@ -38,7 +38,9 @@ def lists_of(text, jade):
                 fail("value list %r" % part)
             key, count, body = m.group(1).strip(), int(m.group(2)), m.group(3)
             names = quoted(body)
-            if "Part 7.120" not in body and len(names) != count:
+            # A list that points at another section for some of its names is not counted here.
+            refers = re.search(r"\b[A-Z][a-z]+ \d+\.\d+\b", body)
+            if not refers and len(names) != count:
                 fail("list %r has %d names" % (key, len(names)))
             lists[key] = names
     exp = re.search(r"- expander ratios \(23\): (.*)", jade)
