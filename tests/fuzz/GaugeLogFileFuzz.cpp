@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     device.algorithmName = [](int32_t) { return std::string("Meter"); };
     std::string text, error;
     if (GaugeLogFile::Convert(file, device, 1765700000, text, error)) {
-        const size_t table = text.find("(LUFS)\n\n");
+        // The table starts after the last heading: a damaged header may carry the same words.
+        const size_t table = text.rfind("(LUFS)\n\n");
         if (table == std::string::npos)
             std::abort();
         size_t rows = 0;
