@@ -152,15 +152,12 @@ test)
     slowest_tests
     gtest_cases
     [[ $status -eq 0 ]] || exit $status
-    # Every fuzz target runs briefly on its corpus, side by side, within about a minute however many
-    # processors there are (3 to 10 s each); long runs: ./helm.sh fuzz NAME SECS.
+    # Every fuzz target runs 10 s on its corpus, side by side; long runs: ./helm.sh fuzz NAME SECS.
     stage fuzz
     export -f fuzz_run
     export TOP TEST_BUILD
     targets=$(for src in "$TOP"/tests/fuzz/*Fuzz.cpp; do basename "$src" .cpp; done)
-    count=$(wc -w <<<"$targets")
-    secs=$(( count > 0 ? 60 * JOBS / count : 10 ))
-    secs=${HELM_FUZZ_SECONDS:-$(( secs < 3 ? 3 : secs > 10 ? 10 : secs ))}
+    secs=${HELM_FUZZ_SECONDS:-10}
     export FUZZ_SECS=$secs
     xargs -n1 <<<"$targets" | xargs -P "$JOBS" -I{} bash -c 'echo "fuzz: {} $FUZZ_SECS s"; fuzz_run {} "$FUZZ_SECS"'
     ;;
