@@ -10,7 +10,10 @@ headers, and sends meters and preset or media results on command; switches drop 
 The Finch (--family finch) has a 496-byte system image, an engine image whose algorithm group
 follows the algorithm it runs (switched by command), 144-byte engine headers, banks from 0, 32
 and 64, and a memory card of 512-byte blocks that the program dumps to and grabs from with
-kind-127 messages; switches stop a card transfer or spoil its acknowledgements.
+kind-127 messages; switches stop a card transfer or spoil its acknowledgements. The Egret
+(--family egret) is the Finch's twin with a loudness log sent as kind 126 (grown by
+loudness_log_make.py), meters that answer each 'J' by its selection, and a Reset that clears
+the log.
 Usage: see README.md in this folder.
 """
 
@@ -21,6 +24,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import families  # noqa: E402
+import loudness_log_make  # noqa: E402
 import sysex_codec as sx  # noqa: E402
 import sysex_mirror  # noqa: E402
 from sysex_serial import Simulator  # noqa: E402
@@ -56,6 +60,11 @@ CARD_BLOCK = 512
 CARD_BLOCKS = 2048
 MEDIA_FORMAT = 0             # 'M' command 0: format the card with empty preset banks
 MEDIA_CARD_EVENT = 5         # 0x2D Cmd 5: the card changed under the unit (Res 9, 10 ask for a resync)
+# The Egret's loudness log: kind 126, the header as number 0, then the data blocks 1..n.
+LOG_KIND = 126
+LOG_SECONDS = 350            # values of the log a unit starts with: 700 bytes, two blocks
+LOG_GROUP, LOG_RESET = 2, 25   # engine (1, 2, 25) "Reset": a write of 1 clears the log, reported back as 0
+METER_ITEMS = {1: (0, 0, 7), 2: (2, 0, 44)}   # 'J' selection -> (meter type, first item, end item)
 
 
 def _int(text):
@@ -132,19 +141,19 @@ def default_image(kind, size, number, text_size, family=None):
     image[:text_size] = header_text(kind, number, text_size)
     ag = family.algorithm_group if family is not None else None
     if ag is not None and kind == ag.kind:
-        image[ag.selector_at:ag.selector_at + 2] = algorithm_of(number).to_bytes(2, "big")
+        image[ag.selector_at:ag.selector_at + 2] = algorithm_of(number, ag).to_bytes(2, "big")
         image[SEARCH_AT:SEARCH_AT + 4] = search_word(number).to_bytes(4, "big")
     return image
 
 
-FIRST_ALGORITHM, ALGORITHMS = 2, 8      # the Finch's algorithms 2..9
 SEARCH_AT = 126                         # engine ids 40..43: the preset's search word, big-endian
 SEARCH_ENABLED = 1 << 31
 
 
-def algorithm_of(number):
-    """The algorithm a never-stored engine preset runs: 2..9 in turn."""
-    return FIRST_ALGORITHM + (number - 1) % ALGORITHMS
+def algorithm_of(number, ag):
+    """The algorithm a never-stored engine preset runs: the family's algorithms in turn (the
+    Finch's 2..9)."""
+    return ag.first + (number - 1) % ag.count
 
 
 def search_word(number):
@@ -153,6 +162,19 @@ def search_word(number):
     if number % 5 == 0:
         return 0
     return SEARCH_ENABLED | ((number * 2654435761) >> 3) & 0x00FFFFFF
+
+
+def log_values(seconds):
+    """A log's short-term loudness, tenths of LUFS, one value a second: around -23 LUFS."""
+    return [-230 + (i * 7) % 41 - 20 for i in range(seconds)]
+
+
+def meter_value(turn, item):
+    """What the unit's meters read on the turn-th answer: levels (items 0..3) and every later
+    item moving, each apart from the others."""
+    if item < 4:
+        return -400 + ((turn * 13 + item * 50) % 380)
+    return -300 + ((turn * 7 + item * 37) % 290)
 
 
 def card_pattern(number):
@@ -234,6 +256,16 @@ class SysExUnit(Simulator):
         self.card_stop = None        # blocks the next card transfer carries before it stops, or None
         self.card_stopped = False    # a dump stopped: kind-127 blocks are neither stored nor answered
         self.card_faults = []        # (Res, blocks acknowledged first) of spoilt kind-127 acknowledgements
+        # The loudness log (a family with one): its header and values, and its switches.
+        self.log_header, self.log_blocks = b"", []
+        self.log_stop = None         # data blocks the next log transfer sends before it stops, or None
+        self.log_resets = 0
+        self.meter_turn = 0          # meter answers sent: the values move on each
+        if self.family.loudness_log:
+            self.make_log(["--values=" + ",".join(str(v) for v in log_values(args.log_seconds))]
+                          + (args.log_options.split() if args.log_options else []))
+        elif args.log_options:
+            raise ValueError("--log-options: the family has no loudness log")
         # The line opens once the options above proved sound.
         super().__init__(args)
 
@@ -415,6 +447,9 @@ class SysExUnit(Simulator):
             for n, v in enumerate(values):
                 if not self.table.set(t, g, first + n, v):
                     self.note("parameter %d:%d:%d outside the table" % (t, g, first + n))
+            if (self.family.loudness_log and (t, g) == (1, LOG_GROUP) and first <= LOG_RESET < first + len(values)
+                    and values[LOG_RESET - first] != 0 and self.table.algorithm() == LOG_GROUP):
+                self.log_reset()
 
     def handle_unit_request(self, command, msg):
         parse = {sx.CMD_PRESET_REQUEST: sx.parse_preset_request, sx.CMD_BANK_REQUEST: sx.parse_bank_request,
@@ -429,6 +464,10 @@ class SysExUnit(Simulator):
             if kind == CARD_KIND and self.family.card:
                 if not self.silent:
                     self.stream_card(first, count)
+                return
+            if kind == LOG_KIND and self.family.loudness_log:
+                if not self.silent:
+                    self.stream_log(first, count)
                 return
             if first != 0 and kind in self.table.images:
                 if not self.silent:
@@ -446,7 +485,9 @@ class SysExUnit(Simulator):
             reply = self.header_answer(*req)
         else:
             self.asked[command].append("%d" % req)
-            return   # meters go out on command only
+            if self.family.loudness_log and not self.silent:
+                self.answer(command, [self.meter_answer(req)])
+            return   # the other families send meters on command only
         if not self.silent:
             self.answer(command, reply)
 
@@ -473,6 +514,44 @@ class SysExUnit(Simulator):
             if silent:
                 self.silent = True
         self.answer(sx.CMD_PRESET_REQUEST, out, gap_ms=self.args.stream_gap_ms)
+
+    def make_log(self, options):
+        """The log built by loudness_log_make.py --kind egret from its options (values included):
+        the 120-byte header and the data blocks."""
+        _, data = loudness_log_make.build(["-", "--kind", "egret"] + list(options))
+        header, stream = data[:loudness_log_make.EGRET_HEADER], data[loudness_log_make.EGRET_HEADER:]
+        self.log_header = header
+        self.log_blocks = loudness_log_make.egret_blocks(stream)
+
+    def stream_log(self, first, count):
+        """'E' (126, 0, 1): the header (0x20 kind 126, number 0, the 120 header bytes in 512), then
+        the data blocks 1..n, --stream-gap-ms apart; log-stop cuts the blocks short."""
+        if first != 0:
+            self.note("log request %d+%d not answered" % (first, count))
+            return
+        out = [sx.preset_data(self.unit, self.model, LOG_KIND, 0, self.log_header.ljust(512, b"\0"))]
+        blocks = self.log_blocks
+        if self.log_stop is not None:
+            self.note("log of %d blocks stopped after %d" % (len(blocks), self.log_stop))
+            blocks, self.log_stop = blocks[:self.log_stop], None
+        out += [sx.preset_data(self.unit, self.model, LOG_KIND, n, block) for n, block in enumerate(blocks, 1)]
+        self.answer(sx.CMD_PRESET_REQUEST, out, gap_ms=self.args.stream_gap_ms)
+
+    def meter_answer(self, selection):
+        """The meters a 'J' brings: selection 2 a type-2 message of items 0..43, any other a type-0
+        message of items 0..6."""
+        mtype, first, end = METER_ITEMS.get(selection, METER_ITEMS[1])
+        turn, self.meter_turn = self.meter_turn, self.meter_turn + 1
+        triples = [(item, meter_value(turn, item), False) for item in range(first, end)]
+        return sx.unit_meter_message(self.unit, self.model, mtype, triples)
+
+    def log_reset(self):
+        """The engine's "Reset" written to 1: the log is emptied (a header of 0 blocks and length 0)
+        and the unit reports Reset back at 0."""
+        self.log_resets += 1
+        self.make_log(["--values="])
+        self.table.set(1, LOG_GROUP, LOG_RESET, 0)
+        self.send(sx.param_dump(self.unit, self.model, 1, LOG_GROUP, LOG_RESET, [0]))
 
     def stream_card(self, first, count):
         """A grab ('E' of kind 127): the card's blocks first, first + 1, ... while the card holds
@@ -867,6 +946,24 @@ class SysExUnit(Simulator):
             return self.switch_algorithm(args)
         if word.startswith("card") and self.family.card:
             return self.on_card_command(word, args)
+        if word.startswith("log") and self.family.loudness_log:
+            return self.on_log_command(word, args)
+        return "ERR unknown command %s" % word
+
+    def on_log_command(self, word, args):
+        """The loudness log's commands."""
+        if word == "log":
+            if args:
+                self.make_log(args)
+            blocks, length = int.from_bytes(self.log_header[0:4], "little", signed=True), \
+                int.from_bytes(self.log_header[4:8], "little", signed=True)
+            return "OK blocks=%d length=%d sent=%d resets=%d" % (blocks, length, len(self.log_blocks), self.log_resets)
+        if word == "log-seconds":
+            self.make_log(["--values=" + ",".join(str(v) for v in log_values(_ints(args, 1)[0]))])
+            return "OK"
+        if word == "log-stop":
+            self.log_stop = None if args == ["off"] else _ints(args, 1)[0]
+            return "OK"
         return "ERR unknown command %s" % word
 
     def switch_algorithm(self, args):
@@ -986,6 +1083,10 @@ def make(argv=None):
                    help="refuse every media command ('M') with 0x2D Act 0 and this result (2..127)")
     p.add_argument("--card-blocks", type=_int, default=0,
                    help="blocks 1..N the memory card holds at start (a family with a card; default 0)")
+    p.add_argument("--log-seconds", type=_int, default=LOG_SECONDS,
+                   help="values of the loudness log the unit starts with (a family with one; default 350)")
+    p.add_argument("--log-options", help="more loudness_log_make.py options of that log, e.g. "
+                                         "--log-options='--firmware 50 --max-mode ABC'")
     p.add_argument("--media-steps", type=_int, default=4,
                    help="progress reports (0x2D Res 1) before a media command's result (default 4)")
     p.add_argument("--media-step-ms", type=_int, default=250, help="time between two of them (default 250)")

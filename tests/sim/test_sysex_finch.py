@@ -121,7 +121,7 @@ class Line(unittest.TestCase):
                     self.assertEqual(text[:32].rstrip(b"\0"), (b"Eng %d" if kind else b"Sys %d") % number)
                     self.assertEqual(text[32:96].rstrip(b"\0"), b"Comment of preset %d" % number)
                     if length == 144:
-                        self.assertEqual(text[113], sysex_unit.algorithm_of(number))
+                        self.assertEqual(text[113], sysex_unit.algorithm_of(number, families.find("finch").algorithm_group))
                         self.assertIn(text[113], range(2, 10))
                         self.assertEqual(int.from_bytes(text[126:130], "big"), sysex_unit.search_word(number))
 
