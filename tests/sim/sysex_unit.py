@@ -132,6 +132,20 @@ def header_text(kind, number, size):
     return (sx._fixed_text(name, 32) + sx._fixed_text(comment, max(0, size - 32)))[:size]
 
 
+EDIT_NAMES = {0: ("Edit System", "System settings of the simulated unit"),
+              1: ("Edit Engine", "Engine settings of the simulated unit")}
+
+
+def edit_image(kind, size, text_size):
+    """The edit preset a unit starts with (and a delete of number 0 brings back): the start pattern
+    with a name (group 0, ids 0..31) and a comment (group 1, ids 0..63) of text, zero-padded."""
+    image = sysex_mirror.pattern(kind, size)
+    if text_size >= 96 and kind in EDIT_NAMES:
+        name, comment = EDIT_NAMES[kind]
+        image[:96] = sx._fixed_text(name, 32) + sx._fixed_text(comment, 64)
+    return image
+
+
 def default_image(kind, size, number, text_size, family=None):
     """The image a preset starts with: the start pattern of its kind (sysex_mirror.py) with the
     preset's header text (name, then comment) at its start, where the name and comment
@@ -204,6 +218,8 @@ class SysExUnit(Simulator):
                 self.table.values[(t, g, i)] = _int(value)
         if args.image and not self.family.images:
             raise ValueError("the family %s has no preset images" % self.family.name)
+        for kind in (self.table.images if self.family.images else {}):
+            self.table.load(kind, edit_image(kind, len(self.table.images[kind]), self.family.header_text)[:96])
         for spec in args.image or []:
             kind, _, text = spec.partition("=")
             if _int(kind) not in self.table.images:
@@ -691,7 +707,8 @@ class SysExUnit(Simulator):
             place[0].images[place[1]] = bytes(self.table.images[kind])
             place[0].slots.add(place[1])
         elif command == PRESET_DELETE and number == 0:
-            self.table.load(kind, sysex_mirror.pattern(kind, len(self.table.images[kind])))
+            self.table.load(kind, edit_image(kind, len(self.table.images[kind]), self.family.header_text))
+            self.start_algorithm(kind)
         elif command == PRESET_DELETE and user and place[1] in place[0].slots:
             place[0].slots.discard(place[1])
             place[0].images.pop(place[1], None)
@@ -965,6 +982,12 @@ class SysExUnit(Simulator):
             self.log_stop = None if args == ["off"] else _ints(args, 1)[0]
             return "OK"
         return "ERR unknown command %s" % word
+
+    def start_algorithm(self, kind):
+        """An edit image brought back to its start runs the family's start algorithm again."""
+        ag = self.family.algorithm_group
+        if ag is not None and kind == ag.kind:
+            self.table.images[kind][ag.selector_at:ag.selector_at + 2] = ag.start.to_bytes(2, "big")
 
     def switch_algorithm(self, args):
         """`algorithm N [value]`: the engine runs algorithm N; the unit sends its engine edit preset
