@@ -97,6 +97,7 @@ class Family:
     default_banks: Tuple[str, str] = ("0,32", "0,1,32")         # the banks of kinds 0 and 1 (--banks)
     card: bool = False              # a memory card of 512-byte blocks, kind 127 ('E' grab, 0x20 dump)
     loudness_log: bool = False      # a loudness log sent as kind 126 ('E' (126, 0, 1)) and meters on 'J'
+    auto_info: Optional[Tuple[int, int, int]] = None   # the setting that has a store write its own info
 
     def header_length(self, kind):
         """The header text length of 'F' answers of a kind."""
@@ -156,9 +157,9 @@ def _finch():
                   # Internal clock, AES/EBU, optical input off, Clock Mode 0; locked at 48.0 kHz (3).
                   start_values=tuple((0, 127, i, c) for i, c in enumerate(identifier))
                   + ((0, 127, 64, 0x0104), (0, 127, 65, 0x0100), (0, 127, 66, 3),
-                     (0, 2, 1, 0), (0, 2, 3, 0), (0, 2, 4, 0), (0, 2, 7, 0)),
+                     (0, 2, 1, 0), (0, 2, 3, 0), (0, 2, 4, 0), (0, 2, 7, 0), (0, 3, 12, 0)),
                   algorithm_group=AlgorithmGroup(kind=1, selector_at=112, offset=144, last=183, start=4, first=2, count=8),
-                  default_banks=("0,32,64", "0,1,32,64"), card=True)
+                  default_banks=("0,32,64", "0,1,32,64"), card=True, auto_info=(0, 3, 12))
 
 
 def _egret():
@@ -179,9 +180,9 @@ def _egret():
                         Row(0, 127, 64, 66, 0, 2, True, False)),
                   header_text=96, engine_header_text=144,
                   start_values=tuple((0, 127, i, c) for i, c in enumerate(identifier))
-                  + ((0, 127, 64, 0x0133), (0, 127, 65, 0x0100), (0, 127, 66, 3)),
+                  + ((0, 127, 64, 0x0133), (0, 127, 65, 0x0100), (0, 127, 66, 3), (0, 2, 1, 0)),
                   algorithm_group=AlgorithmGroup(kind=1, selector_at=112, offset=144, last=183, start=2),
-                  default_banks=("0,32,64", "0,1,32,64"), card=True, loudness_log=True)
+                  default_banks=("0,32,64", "0,1,32,64"), card=True, loudness_log=True, auto_info=(0, 2, 1))
 
 
 FAMILIES = (

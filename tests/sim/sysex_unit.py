@@ -50,6 +50,8 @@ MEDIA_UNSPECIFIED = 2
 PRESET_RECALL = 0
 PRESET_STORE = 1
 PRESET_DELETE = 2
+PRESET_DUMP = 3              # 'L' command 3: the preset goes out as its 0x20 (to the MIDI output)
+WIZ_HEADER, WIZ_CODE = 44, 0x23456789   # a software image's header and the application code it must carry
 PRESET_REFUSED = 2           # the Res of a command the unit could not carry out
 FIRST_USER_BANK = 32
 FIRST_CARD_BANK = 64
@@ -176,6 +178,19 @@ def search_word(number):
     if number % 5 == 0:
         return 0
     return SEARCH_ENABLED | ((number * 2654435761) >> 3) & 0x00FFFFFF
+
+
+def auto_info_text(algorithm):
+    """The info a unit with automatic info gives a stored preset."""
+    return "Auto info: algorithm %d" % (algorithm or 0)
+
+
+def wiz_header(data):
+    """(major, minor, application length, application code) of a software image, or None when
+    it is shorter than its 44-byte header."""
+    if len(data) < WIZ_HEADER:
+        return None
+    return data[24], data[25], int.from_bytes(data[26:30], "big"), int.from_bytes(data[30:34], "big")
 
 
 def log_values(seconds):
@@ -704,8 +719,12 @@ class SysExUnit(Simulator):
         elif command == PRESET_RECALL and place is not None and place[1] in place[0].slots:
             self.table.load(kind, self.preset_image(kind, number))
         elif command == PRESET_STORE and user:
-            place[0].images[place[1]] = bytes(self.table.images[kind])
+            place[0].images[place[1]] = self.stored_image(kind)
             place[0].slots.add(place[1])
+        elif command == PRESET_DUMP and self.family.card and (
+                number == 0 or place is not None and place[1] in place[0].slots):
+            image = self.table.images[kind] if number == 0 else self.preset_image(kind, number)
+            self.answer(sx.CMD_PRESET_COMMAND, [sx.preset_data(self.unit, self.model, kind, number, image)])
         elif command == PRESET_DELETE and number == 0:
             self.table.load(kind, edit_image(kind, len(self.table.images[kind]), self.family.header_text))
             self.start_algorithm(kind)
@@ -716,6 +735,15 @@ class SysExUnit(Simulator):
             self.note("preset command %d of preset %d of kind %d not carried out" % (command, number, kind))
             res = PRESET_REFUSED
         self.preset_result(sx.CMD_PRESET_COMMAND, kind, number, command, res)
+
+    def stored_image(self, kind):
+        """The image a store keeps: the edit preset, whose info (group 1 of the engine image)
+        the unit writes itself while its automatic-info setting is on."""
+        image = bytearray(self.table.images[kind])
+        auto = self.family.auto_info
+        if auto is not None and kind == 1 and self.table.get(*auto) != 0:
+            image[32:96] = sx._fixed_text(auto_info_text(self.table.algorithm()), 64)
+        return bytes(image)
 
     def bank_media_command(self, ptype, command, data):
         """Carries out a bank copy, rename or clearing; False when it cannot (a bank missing, a
@@ -938,6 +966,11 @@ class SysExUnit(Simulator):
                 raise ValueError("stream-corrupt INDEX [checksum|truncated|model]")
             self.stream_corrupt = (_int(args[0]), args[1] if len(args) > 1 else "checksum")
             return "OK"
+        if word == "values":
+            t, g, first, count = _ints(args, 4)
+            if not 1 <= count <= 256:
+                raise ValueError("values T G FIRST COUNT (1..256)")
+            return "OK " + " ".join(str(self.get(t, g, first + k)) for k in range(count))
         if word == "preset":
             kind, number = _ints(args, 2)
             if kind not in self.table.images or self.locate(kind, number) is None:
@@ -1047,6 +1080,13 @@ class SysExUnit(Simulator):
                 raise ValueError("a card fault is Res 1..127")
             self.card_faults.append((res, _int(args[1]) if len(args) > 1 else 0))
             return "OK"
+        if word == "card-wiz":
+            head = wiz_header(self.card_bytes())
+            if head is None:
+                return "ERR the card holds no software image header"
+            major, minor, length, code = head
+            return "OK version=%d.%d length=%d code=0x%08X blocks=%d %s" % (
+                major, minor, length, code, len(self.card), "good" if code == WIZ_CODE else "illegal")
         if word == "card-event":
             res = _ints(args, 1)[0]
             self.send(sx.media_result(self.unit, self.model, 1, 0, MEDIA_CARD_EVENT, 1, res & 0x7F, 100))

@@ -167,7 +167,44 @@ class Log(unittest.TestCase):
             self.assertEqual(sim.read(timeout=0.3), b"")
 
 
+class Library(unittest.TestCase):
+    def test_automatic_info_on_a_store(self):
+        user = 32 * 128 + 3
+        for auto, info in ((0, b"Engine settings of the simulated unit"), (1, b"Auto info: algorithm 2")):
+            with self.subTest(auto=auto):
+                with egret() as sim:
+                    sim.open()
+                    sim.write(sx.param_dump(0, EGRET, 0, 2, 1, [auto]) + sx.preset_command(0, EGRET, 1, user, 1))
+                    self.assertEqual(read_messages(sim, 1), [sx.preset_result(0, EGRET, 1, user, 1, 1, 0)])
+                    sim.write(sx.header_request(0, EGRET, 1, user, 1, 0, 144))
+                    text = sx.unpack_binary(read_messages(sim, 1)[0][14:-1], 144)
+                    self.assertEqual(text[32:96].rstrip(b"\0"), info)
+
+
 class Card(unittest.TestCase):
+    def test_a_software_image_dumped_to_the_card(self):
+        # (wiz_make.py options, blocks the program sends, what card-wiz says)
+        cases = [
+            (["--length", "1000", "--size", "1044"], 2, "OK version=1.5 length=1000 code=0x23456789 blocks=2 good"),
+            (["--length", "2048", "--version", "2.10"], 4, "OK version=2.10 length=2048 code=0x23456789 blocks=4 good"),
+            (["--code", "0x23456788"], 2, "OK version=1.5 length=1000 code=0x23456788 blocks=2 illegal"),
+        ]
+        for options, blocks, said in cases:
+            with self.subTest(options=options):
+                with egret() as sim, tempfile.TemporaryDirectory() as tmp:
+                    sim.open()
+                    path = os.path.join(tmp, "Egret.wiz")
+                    subprocess.run(["/usr/bin/python3", "-B", os.path.join(HERE, "wiz_make.py"), path] + options,
+                                   check=True)
+                    with open(path, "rb") as f:
+                        data = f.read()
+                    for n in range(blocks):
+                        sim.write(sx.preset_data(0, EGRET, 127, n + 1, data[512 * n:512 * n + 512].ljust(512, b"\0")))
+                    self.assertEqual(len(read_messages(sim, blocks)), blocks)
+                    self.assertEqual(sim.ctl("card-wiz"), said)
+        with egret() as sim:
+            self.assertTrue(sim.ctl("card-wiz").startswith("ERR"))
+
     def test_card_faults_on_dump_acknowledgements(self):
         with egret() as sim:
             sim.open()

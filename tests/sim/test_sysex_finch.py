@@ -35,6 +35,10 @@ def store_ack(number, act=1, res=0):
     return sx.preset_result(0, FINCH, CARD, number, 1, act, res)
 
 
+def numbered(msg):
+    return msg[7], sx.join14(msg[8], msg[9])
+
+
 def file_blocks(data):
     """A file cut into the 512-byte blocks a dump sends (card_block pads the last one)."""
     return [data[k:k + 512] for k in range(0, len(data), 512)]
@@ -141,10 +145,62 @@ class Line(unittest.TestCase):
             self.assertEqual(sim.ctl("algorithm 5 value"), "OK")
             self.assertEqual(sx.parse_param_dump(read_messages(sim, 1)[0]), (1, 0, 32, [5]))
             sim.write(sx.param_dump(0, FINCH, 1, 0, 32, [2]))
-            self.assertEqual(sim.wait_until(lambda: sim.ctl("get 1 0 32")), "OK 2")
+            self.assertTrue(sim.wait_until(lambda: sim.ctl("get 1 0 32") == "OK 2"))
             for bad in ("algorithm", "algorithm 3 dump", "algorithm 70000"):
                 with self.subTest(command=bad):
                     self.assertTrue(sim.ctl(bad).startswith("ERR"))
+
+
+class Library(unittest.TestCase):
+    def header(self, sim, number):
+        sim.write(sx.header_request(0, FINCH, 1, number, 1, 0, 144))
+        return sx.unpack_binary(read_messages(sim, 1)[0][14:-1], 144)
+
+    def test_a_store_keeps_the_search_word_and_the_info_the_setting_asks_for(self):
+        user = 32 * 128 + 1
+        # (automatic info, the info the stored header carries)
+        for auto, info in ((0, b"Engine settings of the simulated unit"), (1, b"Auto info: algorithm 7")):
+            with self.subTest(auto=auto):
+                with finch() as sim:
+                    sim.open()
+                    sim.ctl("algorithm 7 value")
+                    read_messages(sim, 1)
+                    sim.write(sx.param_dump(0, FINCH, 0, 3, 12, [auto])
+                              + sx.param_dump(0, FINCH, 1, 0, 40, [0x81, 0x02, 0x03, 0x04])
+                              + sx.preset_command(0, FINCH, 1, user, 1))
+                    self.assertEqual(read_messages(sim, 1), [sx.preset_result(0, FINCH, 1, user, 1, 1, 0)])
+                    text = self.header(sim, user)
+                    self.assertEqual(text[32:96].rstrip(b"\0"), info)
+                    self.assertEqual((text[113], text[126:130]), (7, bytes.fromhex("81 02 03 04")))
+                    self.assertEqual(sim.ctl("get 0 3 12"), "OK %d" % auto)
+
+    def test_a_preset_dump_sends_the_preset_then_its_result(self):
+        with finch("--banks", "1:0,32", "--headers", "1:32=0") as sim:
+            sim.open()
+            # (type, number, the image dumped or None when the unit refuses)
+            cases = [(0, 0, sysex_unit.edit_image(0, 496, 96)), (1, 2, "stored"), (1, 5, None),
+                     (1, 32 * 128 + 1, "stored"), (1, 32 * 128 + 2, None)]
+            for kind, number, image in cases:
+                with self.subTest(kind=kind, number=number):
+                    sim.write(sx.preset_command(0, FINCH, kind, number, 3))
+                    if image is None:
+                        self.assertEqual(read_messages(sim, 1), [sx.preset_result(0, FINCH, kind, number, 3, 0, 2)])
+                        continue
+                    data, result = read_messages(sim, 2)
+                    self.assertEqual(numbered(data), (kind, number))
+                    if image != "stored":
+                        self.assertEqual(unpacked(data, len(image))[:96], bytes(image)[:96], "the edit preset")
+                    self.assertEqual(result, sx.preset_result(0, FINCH, kind, number, 3, 1, 0))
+
+    def test_the_program_map_lives_in_the_system_image(self):
+        with finch() as sim:
+            sim.open()
+            entries = [(i * 37) % 300 for i in range(128)]
+            sim.write(sx.param_dump(0, FINCH, 0, 4, 0, entries[:64]) + sx.param_dump(0, FINCH, 0, 4, 64, entries[64:])
+                      + sx.preset_request(0, FINCH, 0, 0, 1))
+            image = unpacked(read_messages(sim, 1)[0], 496)
+            self.assertEqual([int.from_bytes(image[240 + 2 * i:242 + 2 * i], "big") for i in range(128)], entries)
+            self.assertEqual(sim.ctl("values 0 4 0 128"), "OK " + " ".join(map(str, entries)))
 
 
 class Card(unittest.TestCase):
