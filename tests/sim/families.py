@@ -135,54 +135,52 @@ def _sysex_unit(name, model, tag, engine_last, identifier, version):
                   + ((0, 127, 64, version), (0, 127, 66, 1)))
 
 
-def _finch():
-    """The Finch reverb unit: a 496-byte system image (groups 0..4), a 512-byte engine image whose
-    algorithm group follows the algorithm word at 112, 144-byte engine headers, unit values 0..32 and
-    64..66 (no 67), banks from 0, 32 and 64, a memory card of 512-byte blocks."""
-    identifier = b"FinchSm1"
-    return Family(name="finch", model=0x51,
+# The rows the Finch and the Egret share: groups 0 and 1 of both images, the engine's algorithm
+# and fader words, and the unit values 0..32 and 64..66 (there is no 67).
+_RAW_UNIT_ROWS = (Row(0, 0, 0, 31, 0, 1, True), Row(0, 1, 0, 63, 32, 1, True),
+                  Row(1, 0, 0, 31, 0, 1, True), Row(1, 1, 0, 63, 32, 1, True),
+                  Row(1, 0, 32, 32, 112, 2, False), Row(1, 0, 34, 39, 114, 2, False),
+                  Row(0, 127, 0, 31, 0, 1, True, False), Row(0, 127, 32, 32, 0, 2, True, False),
+                  Row(0, 127, 64, 66, 0, 2, True, False))
+
+
+def _raw_unit(name, model, tag, identifier, version, rows, start_values, algorithms, **more):
+    """A unit with the Finch's images: a 496-byte system image, a 512-byte engine image whose
+    algorithm group follows the algorithm word at 112 (`algorithms`: (start, first, count)),
+    144-byte engine headers, unit values 0..32 and 64..66 (the identifier, the version, 65 0x0100
+    and the locked rate 66 at 3 (48.0 kHz)), banks from 0, 32 and 64, a memory card."""
+    start, first, count = algorithms
+    return Family(name=name, model=model,
                   blocks=(Block(0, 127, 67),),
-                  identity=Identity("Sim{n}_Finch_{n}", "Simulated Finch", 0x51 << 16),
+                  identity=Identity("Sim{n}_%s_{n}" % tag, "Simulated %s" % tag, model << 16),
                   transports=(SERIAL,),
                   images=((0, 496), (1, 512)),
-                  rows=(Row(0, 0, 0, 31, 0, 1, True), Row(0, 1, 0, 63, 32, 1, True),
-                        Row(0, 2, 0, 16, 112, 2, False), Row(0, 3, 0, 12, 176, 2, False),
-                        Row(0, 4, 0, 127, 240, 2, False),
-                        Row(1, 0, 0, 31, 0, 1, True), Row(1, 1, 0, 63, 32, 1, True),
-                        Row(1, 0, 32, 32, 112, 2, False), Row(1, 0, 34, 39, 114, 2, False),
-                        Row(1, 0, 40, 43, 126, 1, False),
-                        Row(0, 127, 0, 31, 0, 1, True, False), Row(0, 127, 32, 32, 0, 2, True, False),
-                        Row(0, 127, 64, 66, 0, 2, True, False)),
+                  rows=_RAW_UNIT_ROWS + rows,
                   header_text=96, engine_header_text=144,
-                  # Internal clock, AES/EBU, optical input off, Clock Mode 0; locked at 48.0 kHz (3).
                   start_values=tuple((0, 127, i, c) for i, c in enumerate(identifier))
-                  + ((0, 127, 64, 0x0104), (0, 127, 65, 0x0100), (0, 127, 66, 3),
-                     (0, 2, 1, 0), (0, 2, 3, 0), (0, 2, 4, 0), (0, 2, 7, 0), (0, 3, 12, 0)),
-                  algorithm_group=AlgorithmGroup(kind=1, selector_at=112, offset=144, last=183, start=4, first=2, count=8),
-                  default_banks=("0,32,64", "0,1,32,64"), card=True, auto_info=(0, 3, 12))
+                  + ((0, 127, 64, version), (0, 127, 65, 0x0100), (0, 127, 66, 3)) + start_values,
+                  algorithm_group=AlgorithmGroup(kind=1, selector_at=112, offset=144, last=183, start=start,
+                                                 first=first, count=count),
+                  default_banks=("0,32,64", "0,1,32,64"), card=True, **more)
+
+
+def _finch():
+    """The Finch reverb unit: system groups 2 (ids 0..16 at 112), 3 (0..12 at 176) and 4 (0..127 at
+    240), the engine's search word (ids 40..43 at 126), its engine on algorithm 4 of 2..9; it starts
+    with the internal clock, AES/EBU, optical input off, Clock Mode 0 and automatic info off."""
+    return _raw_unit("finch", 0x51, "Finch", b"FinchSm1", 0x0104,
+                     (Row(0, 2, 0, 16, 112, 2, False), Row(0, 3, 0, 12, 176, 2, False),
+                      Row(0, 4, 0, 127, 240, 2, False), Row(1, 0, 40, 43, 126, 1, False)),
+                     ((0, 2, 1, 0), (0, 2, 3, 0), (0, 2, 4, 0), (0, 2, 7, 0), (0, 3, 12, 0)),
+                     (4, 2, 8), auto_info=(0, 3, 12))
 
 
 def _egret():
-    """The Egret loudness meter: the Finch's record with model 0x5B, system group 2 ids 0..5 at 176,
-    no engine ids 40..43, its engine on the loudness algorithm 2, a loudness log and meters that
-    answer each 'J'."""
-    identifier = b"EgretSm1"
-    return Family(name="egret", model=0x5B,
-                  blocks=(Block(0, 127, 67),),
-                  identity=Identity("Sim{n}_Egret_{n}", "Simulated Egret", 0x5B << 16),
-                  transports=(SERIAL,),
-                  images=((0, 496), (1, 512)),
-                  rows=(Row(0, 0, 0, 31, 0, 1, True), Row(0, 1, 0, 63, 32, 1, True),
-                        Row(0, 2, 0, 5, 176, 2, False),
-                        Row(1, 0, 0, 31, 0, 1, True), Row(1, 1, 0, 63, 32, 1, True),
-                        Row(1, 0, 32, 32, 112, 2, False), Row(1, 0, 34, 39, 114, 2, False),
-                        Row(0, 127, 0, 31, 0, 1, True, False), Row(0, 127, 32, 32, 0, 2, True, False),
-                        Row(0, 127, 64, 66, 0, 2, True, False)),
-                  header_text=96, engine_header_text=144,
-                  start_values=tuple((0, 127, i, c) for i, c in enumerate(identifier))
-                  + ((0, 127, 64, 0x0133), (0, 127, 65, 0x0100), (0, 127, 66, 3), (0, 2, 1, 0)),
-                  algorithm_group=AlgorithmGroup(kind=1, selector_at=112, offset=144, last=183, start=2),
-                  default_banks=("0,32,64", "0,1,32,64"), card=True, loudness_log=True, auto_info=(0, 2, 1))
+    """The Egret loudness meter: system group 2 ids 0..5 at 176 only, no engine ids 40..43, its engine
+    on the loudness algorithm 2, automatic info (0, 2, 1) off; a loudness log and meters that answer
+    each 'J'."""
+    return _raw_unit("egret", 0x5B, "Egret", b"EgretSm1", 0x0133, (Row(0, 2, 0, 5, 176, 2, False),),
+                     ((0, 2, 1, 0),), (2, 2, 1), loudness_log=True, auto_info=(0, 2, 1))
 
 
 FAMILIES = (
