@@ -286,7 +286,7 @@ class SysExUnit(Simulator):
             self.card = {n: card_pattern(n) for n in range(1, args.card_blocks + 1)}
         self.card_stop = None        # blocks the next card transfer carries before it stops, or None
         self.card_stopped = False    # a dump stopped: kind-127 blocks are neither stored nor answered
-        self.card_faults = []        # (Res, blocks acknowledged first) of spoilt kind-127 acknowledgements
+        self.card_faults = []        # (Res, blocks acknowledged first, Act) of spoilt kind-127 acknowledgements
         # The loudness log (a family with one): its header and values, and its switches.
         self.log_header, self.log_blocks = b"", []
         self.log_stop = None         # data blocks the next log transfer sends before it stops, or None
@@ -600,8 +600,9 @@ class SysExUnit(Simulator):
 
     def receive_card_block(self, msg):
         """A dumped block (0x20 of kind 127): stored on the card under its number and acknowledged
-        as a store (0x2C Cmd 1, Act 1); card-fault spoils an acknowledgement, card-stop ends the
-        dump (nothing stored or answered after it)."""
+        as a store (0x2C Cmd 1, Act 1, Res 0); card-fault answers one with the card's fault in Res
+        (Act 1, or Act 0 to refuse it) and keeps nothing, card-stop ends the dump (nothing stored or
+        answered after it)."""
         parsed = sx.parse_preset_data(msg, CARD_BLOCK)
         if parsed is None:
             self.note("malformed card block refused: " + sx.to_hex(msg[:12]) + " ...")
@@ -620,13 +621,14 @@ class SysExUnit(Simulator):
                 return
             self.card_stop -= 1
         if self.card_faults:
-            res, before = self.card_faults[0]
+            res, before, act = self.card_faults[0]
             if before <= 0:
                 self.card_faults.pop(0)
-                self.note("card block %d acknowledged with fault %d" % (number, res))
-                self.preset_result(sx.CMD_PRESET_DATA, CARD_KIND, number, PRESET_STORE, res)
+                self.note("card block %d acknowledged with Act %d, fault %d" % (number, act, res))
+                self.answer(sx.CMD_PRESET_DATA, [sx.preset_result(self.unit, self.model, CARD_KIND, number,
+                                                                  PRESET_STORE, act, res)])
                 return
-            self.card_faults[0] = (res, before - 1)
+            self.card_faults[0] = (res, before - 1, act)
         if not 1 <= number <= CARD_BLOCKS:
             self.note("card block %d outside 1..%d" % (number, CARD_BLOCKS))
             self.preset_result(sx.CMD_PRESET_DATA, CARD_KIND, number, PRESET_STORE, PRESET_REFUSED)
@@ -1073,12 +1075,14 @@ class SysExUnit(Simulator):
             if args == ["off"]:
                 self.card_faults = []
                 return "OK"
-            if not 1 <= len(args) <= 2:
-                raise ValueError("card-fault RES [AFTER] | card-fault off")
-            res = _int(args[0])
+            act = 0 if args[-1:] == ["refuse"] else 1
+            rest = args[:-1] if args[-1:] == ["refuse"] else args
+            if not 1 <= len(rest) <= 2:
+                raise ValueError("card-fault RES [AFTER] [refuse] | card-fault off")
+            res = _int(rest[0])
             if not 1 <= res <= 0x7F:
                 raise ValueError("a card fault is Res 1..127")
-            self.card_faults.append((res, _int(args[1]) if len(args) > 1 else 0))
+            self.card_faults.append((res, _int(rest[1]) if len(rest) > 1 else 0, act))
             return "OK"
         if word == "card-wiz":
             head = wiz_header(self.card_bytes())

@@ -212,7 +212,8 @@ class Card(unittest.TestCase):
                 self.assertEqual(sim.ctl("card-fault %d" % res), "OK")
             for number in range(1, 6):
                 sim.write(sx.preset_data(0, EGRET, 127, number, bytes(512)))
-            want = [sx.preset_result(0, EGRET, 127, n, 1, 0, res) for n, res in zip(range(1, 5), (2, 6, 9, 50))]
+            # The card's state in Res of an acknowledgement (Act 1), as the unit reports it.
+            want = [sx.preset_result(0, EGRET, 127, n, 1, 1, res) for n, res in zip(range(1, 5), (2, 6, 9, 50))]
             want.append(sx.preset_result(0, EGRET, 127, 5, 1, 1, 0))
             self.assertEqual(read_messages(sim, 6, timeout=0.5), want)
             self.assertEqual(sim.ctl("card"), "OK blocks=1 contiguous=0")

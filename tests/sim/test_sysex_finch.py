@@ -231,11 +231,11 @@ class Card(unittest.TestCase):
             self.assertEqual([unpacked(m, 512) for m in got], [b"\x5A" * 88 + b"\0" * 424])
 
     def test_switches_stop_or_spoil_a_transfer(self):
-        # (commands, blocks dumped, the answers expected: ack numbers, or (number, Res) refused)
+        # (commands, blocks dumped, the answers expected: ack numbers, or (number, Act, Res) of a fault)
         cases = [
             (["card-stop 2"], 4, [1, 2]),
-            (["card-fault 6"], 2, [(1, 6), 2]),
-            (["card-fault 50 1", "card-fault 9 1"], 4, [1, (2, 50), 3, (4, 9)]),
+            (["card-fault 6"], 2, [(1, 1, 6), 2]),
+            (["card-fault 50 1", "card-fault 9 1 refuse"], 4, [1, (2, 1, 50), 3, (4, 0, 9)]),
             (["card-stop 1", "card-stop off"], 2, [1, 2]),
         ]
         for commands, count, answers in cases:
@@ -246,7 +246,7 @@ class Card(unittest.TestCase):
                         self.assertEqual(sim.ctl(command), "OK")
                     for number in range(1, count + 1):
                         sim.write(card_block(number, bytes([number]) * 512))
-                    want = [store_ack(a) if isinstance(a, int) else store_ack(a[0], 0, a[1]) for a in answers]
+                    want = [store_ack(a) if isinstance(a, int) else store_ack(*a) for a in answers]
                     self.assertEqual(read_messages(sim, len(want) + 1, timeout=0.5), want)
         with finch("--card-blocks", "5") as sim:
             sim.open()
