@@ -1013,6 +1013,9 @@ class SysExUnit(Simulator):
         if word == "log-seconds":
             self.make_log(["--values=" + ",".join(str(v) for v in log_values(_ints(args, 1)[0]))])
             return "OK"
+        if word == "log-header":
+            self.send(sx.preset_data(self.unit, self.model, LOG_KIND, 0, self.log_header.ljust(512, b"\0")))
+            return "OK"
         if word == "log-stop":
             self.log_stop = None if args == ["off"] else _ints(args, 1)[0]
             return "OK"

@@ -162,6 +162,11 @@ class Log(unittest.TestCase):
             header, data = self.download(sim, 1)
             self.assertEqual(header[112:116], b"ABC\0")
             self.assertEqual(struct.unpack_from("<2h", data[0]), (-235, -100))
+            # The header alone, unasked, as a unit may send it in the middle of another transfer.
+            self.assertEqual(sim.ctl("log-header"), "OK")
+            got = read_messages(sim, 2, timeout=0.3)
+            self.assertEqual([numbered(m) for m in got], [(LOG, 0)])
+            self.assertEqual(unpacked(got[0], 512)[112:116], b"ABC\0")
             # A request for another number gets nothing.
             sim.write(sx.preset_request(0, EGRET, LOG, 1, 1))
             self.assertEqual(sim.read(timeout=0.3), b"")
