@@ -5,11 +5,13 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import loudness_log_make  # noqa: E402
 import loudness_log_text as lt  # noqa: E402
 
 PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
@@ -107,17 +109,24 @@ class Converter(unittest.TestCase):
 class EgretText(unittest.TestCase):
     """The Egret's text file, hand-worked from the line formats, on logs loudness_log_make.py writes."""
 
+    def setUp(self):
+        old = os.environ.get("TZ")
+        os.environ["TZ"] = "UTC"
+        time.tzset()
+        self.addCleanup(self.restore_tz, old)
+
+    @staticmethod
+    def restore_tz(old):
+        if old is None:
+            os.environ.pop("TZ", None)
+        else:
+            os.environ["TZ"] = old
+        time.tzset()
+
     def text(self, *args):
-        with tempfile.TemporaryDirectory(prefix="egrettext-") as tmp:
-            log, out = os.path.join(tmp, "log.bin"), os.path.join(tmp, "log.txt")
-            subprocess.run([PYTHON, "-B", os.path.join(HERE, "loudness_log_make.py"), log, "--kind", "egret"]
-                           + list(args), check=True)
-            r = subprocess.run([PYTHON, "-B", os.path.join(HERE, "loudness_log_text.py"), "egret", log, out,
-                                "--serial", "5963776", "--end", str(DUMP), "--tz", "UTC"])
-            if r.returncode != 0:
-                return None
-            with open(out, "rb") as f:
-                return f.read().decode("utf-8")
+        _, data = loudness_log_make.build(["-", "--kind", "egret"] + list(args))
+        text = lt.egret_text(data, 5963776, DUMP)
+        return None if text is None else text.decode("utf-8")
 
     def test_lines(self):
         values = "--values=" + ",".join(["-235"] * 349 + ["7"])
@@ -155,6 +164,22 @@ class EgretText(unittest.TestCase):
     def test_no_blocks_no_text(self):
         self.assertIsNone(self.text("--values="))
         self.assertIsNone(self.text("--values=-235", "--blocks", "0"))
+
+    def test_command_line(self):
+        with tempfile.TemporaryDirectory(prefix="egrettext-") as tmp:
+            log, out = os.path.join(tmp, "log.bin"), os.path.join(tmp, "log.txt")
+            # (values of the log, exit status, whether a file is written)
+            for values, status, written in (("-235,7", 0, True), ("", 1, False)):
+                with self.subTest(values=values):
+                    subprocess.run([PYTHON, "-B", os.path.join(HERE, "loudness_log_make.py"), log, "--kind", "egret",
+                                    "--values=" + values], check=True)
+                    r = subprocess.run([PYTHON, "-B", os.path.join(HERE, "loudness_log_text.py"), "egret", log, out,
+                                        "--serial", "5963776", "--end", str(DUMP), "--tz", "UTC"])
+                    self.assertEqual((r.returncode, os.path.exists(out)), (status, written))
+                    if written:
+                        with open(out, "rb") as f, open(log, "rb") as g:
+                            self.assertEqual(f.read(), lt.egret_text(g.read(), 5963776, DUMP))
+                        os.unlink(out)
 
 
 if __name__ == "__main__":

@@ -101,7 +101,7 @@ class Log(unittest.TestCase):
     def download(self, sim, blocks):
         """The header and the data blocks of one 'E' (126, 0, 1): (header bytes, [block bytes])."""
         sim.write(sx.preset_request(0, EGRET, LOG, 0, 1))
-        got = read_messages(sim, 1 + blocks + 1, timeout=0.5)
+        got = read_messages(sim, 1 + blocks + 1, timeout=0.3)
         self.assertEqual([numbered(m) for m in got], [(LOG, n) for n in range(blocks + 1)])
         return unpacked(got[0], 512), [unpacked(m, 512) for m in got[1:]]
 
