@@ -36,8 +36,8 @@ SUB_X=26; SUB_RECALL=92; SUB_STORE=148; SUB_DELETE=204
 TYPE_X=102; TYPE_SCENE=108
 ROW_X=450; ROW_0=174
 ACTION_X=397; ACTION_Y=106
-OK_X=354; OK_Y=271
-YES_X=290; YES_Y=271
+OK_X=354; OK_Y=287
+YES_X=294; YES_Y=329
 NAME_X=177; NAME_Y=106
 # The Hessonite editor (units/heron/DeviceAlgoHessoniteBall*.cpp) on an engine page: its tabs, the
 # graph, E1's Processing panel on Main, E2's Input Status on Kyanite, the In Gain field's handle.
