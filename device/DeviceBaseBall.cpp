@@ -172,6 +172,8 @@ void DeviceBaseBall::UpdateFader(int fader)
         field.SetCurrent(selected);
         if (field.GetParam() != param)
             field.SetParam(param);
+        else
+            field.Invalidate();   // its name and value may read differently now
         if (selected)
             host->RefreshFaderSlot(this);
 

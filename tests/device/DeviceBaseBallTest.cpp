@@ -423,6 +423,35 @@ TEST_F(DeviceFaderTest, TheSingleStripFollowsItsSelectedSlot)
     EXPECT_EQ(deviceHost.selections[0], std::make_pair(5, static_cast<DeviceBaseBall*>(device.get())));
 }
 
+// Re-evaluating a fader repaints its field even when the parameter on it stays the same: what the
+// field shows (the value here) is read only when it paints.
+TEST_F(DeviceFaderTest, ReEvaluatingAFaderRepaintsItsField)
+{
+    ASSERT_TRUE(root.CreateSurface(false, false));
+    const struct { const char* name; int32_t before, after; } cases[] = {
+        {"the same parameter", P_LEVEL, P_LEVEL},
+        {"another parameter", P_FIVE, P_LEVEL},
+    };
+    FaderField* fader = device->GetFaderField(0);
+    UiRect shown = fader->GetClientRect();
+    for (UiBall* ball = fader; ball != &root; ball = ball->GetParent())
+        ball->RectToParent(shown);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->values.clear();
+        device->defaults[0] = device->Address(c.before);
+        device->UpdateFader(0);
+        UiRect painted;
+        root.RedrawDirty(nullptr, painted);
+        device->values[{TestDevice::TYPE, TestDevice::GROUP, P_LEVEL}] = 734;   // read, not announced
+        device->defaults[0] = device->Address(c.after);
+        device->UpdateFader(0);
+        ASSERT_TRUE(root.RedrawDirty(&shown, painted));
+        UiRect covered;
+        EXPECT_TRUE(covered.Intersect(painted, shown) && covered == shown);
+    }
+}
+
 TEST_F(DeviceFaderTest, CoversGoOnTopAndComeOff)
 {
     UiBall page;

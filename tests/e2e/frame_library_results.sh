@@ -13,6 +13,8 @@ frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_library_places.sh"
 
 frame_ball_start
+source "$SRC/tests/e2e/lib/ui_ping.sh"
+stop_at_exit PING
 frame_ball_open
 click_root $LIBRARY_X $LIBRARY_Y
 sleep 0.7
@@ -46,17 +48,15 @@ done
 ctl preset-silent once >/dev/null || fail "ctl preset-silent"
 # A window that waited on the frame would stall for the whole 10 s: half of it is the bound, whatever
 # the machine's speed.
-/usr/bin/python3 -B "$SRC/tests/e2e/ui_ping.py" "$WID" 11 "$WORK/ping.txt" 5 & PING=$!
+ping_start 11
 click_root $ACTION_X $ACTION_Y
 sleep 1
 window_shot "$SHOTS/${SHOT_PREFIX}_recall_waiting.png"
 wait_for "$WORK/syslog.txt" "LibraryBasePage: recall answer -1: The Frame did not respond to the recall command." 150 ||
     fail "the unanswered recall did not give up"
-wait $PING
+ping_end
 window_shot "$SHOTS/${SHOT_PREFIX}_recall_unanswered.png"
-max=$(sed -n 's/.*max_ms=\([0-9]*\).*/\1/p' "$WORK/ping.txt")
-missed=$(sed -n 's/.*missed=\([0-9]*\).*/\1/p' "$WORK/ping.txt")
-[ "${missed:-1}" = 0 ] && [ "${max:-9999}" -lt 5000 ] || fail "the window stalled during the wait: $(cat "$WORK/ping.txt")"
+ping_check 5000 "during the wait"
 click_root $OK_X $OK_Y
 
 grep -q 'ERROR: LibraryBasePage' "$WORK/syslog.txt" && fail "a library page error"

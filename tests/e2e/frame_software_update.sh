@@ -14,6 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
 frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 
 source "$SRC/tests/e2e/lib/x11.sh"
+source "$SRC/tests/e2e/lib/ui_ping.sh"
 need "$HELM" Xvfb xdotool import compare convert unshare ip
 /usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "SKIP: python3-xlib missing"; exit 0; }
 SHOTS=${HELM_E2E_SHOTS:-$WORK}
@@ -94,7 +95,7 @@ probe_shot() {
 }
 
 # The ping probe runs through the whole upload.
-/usr/bin/python3 -B "$SRC/tests/e2e/ui_ping.py" "$WID" 50 "$WORK/ping.txt" 5 & PING=$!
+ping_start 50
 
 # The first row ("CND420.CND") selected; "Update SW" at panel (pw - 80, 105); the question's "Yes"
 # is the first of two buttons centred below the six lines of text in the page's dialog.
@@ -119,11 +120,9 @@ for s in INITIALIZING TRANSFERRING STORING REBOOTING WAIT_RECONNECTING RECONNECT
     grep -q "UISetUploadState: UPLOAD_STATE_$s\$" "$WORK/states.txt" || fail "no state $s"
 done
 xdotool key Return   # OK on "Finished"
-touch "$WORK/ping.txt.stop"
-wait "$PING"; PING=""
-read -r pings worst missed < <(head -1 "$WORK/ping.txt" | sed 's/[a-z_]*=//g')
-echo "ui ping: $pings answers, longest $worst ms, $missed missed; $(tail -1 "$WORK/ping.txt")"
-[ "$pings" -gt 100 ] && [ "$missed" = 0 ] || fail "pings went unanswered: $(cat "$WORK/ping.txt")"
+ping_end stop
+echo "ui ping: $PING_COUNT answers, longest $PING_MAX ms, $PING_MISSED missed; $(tail -1 "$WORK/ping.txt")"
+[ "$PING_COUNT" -gt 100 ] && [ "$PING_MISSED" = 0 ] || fail "pings went unanswered: $(cat "$WORK/ping.txt")"
 # Idle here the window answers within about 40 ms; a redraw of a whole dialog in the sanitizer
 # build on a busy machine takes up to some 110 ms, more under load; a wait on the frame takes
 # seconds (the reset's reconnection 5 s and more, the programming up to 80 s): the bound is half

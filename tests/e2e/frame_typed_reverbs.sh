@@ -6,11 +6,14 @@
 # Howlite (2) the engine shows Howlite's Main page with the front and rear fields and the Lt/Rt
 # outputs. Then the room-position reverbs: Kernite's plan follows a room the frame changes,
 # Magnesite's plan and source tabs, Pumice's speakers, and Olivine's link set by the frame and
-# unset and asked for by Link. $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+# unset and asked for by Link; an engine started on Olivine with its link set shows it when first
+# opened. $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
 BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 BERYL_OLD=0 SHOT_PREFIX=frame_typed_reverb
+# Engine 2 starts on Olivine (22) with its link already set.
+FRAME_SIM_ARGS="--banks 0,32 --bank-size 8 --algorithms 1,22,3,4 --start-value 2:22:34=1"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
 frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 frame_ball_start
@@ -19,6 +22,8 @@ frame_ball_open
 # Engine 1's editor sits at (60, 62) of the root: its pages from x 132, the tabs at (14, 8 + 56 k)
 # of the editor, so tab k is pressed at the root's (100, 90 + 56 k).
 EDITOR=580x400+60+62
+# The page row's tabs from x 640 leftwards, 56 apart: E1 and E2 of four.
+E1_TAB=$((640 - 56 * 4)); E2_TAB=$((640 - 56 * 3))
 PAGE=400x370+135+62
 # Shows tab k ($1) and keeps a screenshot named $2 once the page has changed.
 tab() {
@@ -108,6 +113,13 @@ tab 2 magnesite_view
 tab 3 magnesite_sources
 algorithm 4 pumice
 tab 1 pumice_setup
+# Engine 2, linked from the start, shown for the first time: its Color page shows the link.
+click_root $((E2_TAB + 20)) 14
+sleep 0.7
+tab 2 olivine_e2_first_color
+root_shot $PAGE "$WORK/e2_color.png"
+click_root $((E1_TAB + 20)) 14
+sleep 0.7
 # Olivine (22): a link the frame sets shows on the Color page; Link then unlinks without asking.
 algorithm 22 olivine
 tab 2 olivine_color
@@ -117,10 +129,13 @@ until_shot $PAGE "$WORK/color_before.png" || fail "the Olivine Color page did no
 sleep 0.3
 window_shot "$SHOTS/${SHOT_PREFIX}_olivine_linked.png"
 root_shot $PAGE "$WORK/color_before.png"
+differs "$WORK/e2_color.png" "$WORK/color_before.png" && fail "engine 2's first Color page is not the linked one"
 click_root 490 92
 until_shot $PAGE "$WORK/color_before.png" || fail "Link did not unlink"
 sleep 0.3
 window_shot "$SHOTS/${SHOT_PREFIX}_olivine_unlinked.png"
+root_shot $PAGE "$WORK/color_unlinked.png"
+differs "$WORK/e2_color.png" "$WORK/color_unlinked.png" || fail "engine 2's first Color page looks unlinked"
 grep -qE "write 1:22:34 0" "$WORK/frame.log" || fail "Link did not write 0"
 # Unlinked, Link asks first and writes nothing.
 root_shot $EDITOR "$WORK/editor_before.png"

@@ -4,6 +4,7 @@
 # strips write the routes the unit logs; a route set on the unit redraws the diagram; the remote
 # lock covers it; opening the I/O page with the relay bypass set on the unit writes nothing; a
 # board switch on the unit brings a 16-channel diagram and the AES pages after the next reading.
+# The Hessonite on engine 1 shows its gain meter on the Kyanite tab only.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -26,10 +27,14 @@ stop_at_exit APP
 # "Frame" tab left of E1; in it the routing page from x 62, y 62 with its "Route" button; the
 # "System" tab below "Routing", and in the system page the "I/O" tab below "Status".
 TAB_ROW=14; TAB_FRAME=310
-ROUTE_X=96; ROUTE_Y=347
+ROUTE_X=96; ROUTE_Y=407
 SYSTEM_TAB_X=26; SYSTEM_TAB_Y=149
 IO_TAB_X=88; IO_TAB_Y=149
 GAP=50x200+478+92   # between the engine blocks and the outputs: lines only, no meters
+# The E1 tab, and the Hessonite editor's tab column (units/heron/DeviceAlgoHessoniteBall.cpp).
+TAB_E1=360
+HESS_TAB_X=90; HESS_MAIN=94; HESS_FORMAT=150; HESS_KYANITE=262
+GAIN_AREA=190x56+214+380   # the gain meter below the Kyanite and Limit pages, right of their sub-page tabs
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
 root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
@@ -126,5 +131,30 @@ window_shot "$SHOTS/heron_frame_io_aes.png"
 click_root $SYSTEM_TAB_X 95   # "Routing"
 until_shot $LOWER_INPUTS "$WORK/inputs_8.png" || fail "the routing page was not made again for 16 channels"
 window_shot "$SHOTS/heron_frame_routing_16.png"
+
+# The Hessonite on engine 1: the Kyanite tab shows the gain meter below its page (where the
+# Format page is bare), and Main hides it again.
+ctl heron-algorithm 1 hessonite >/dev/null || fail "heron-algorithm refused"
+click_root $TAB_E1 $TAB_ROW
+sleep 1
+click_root $HESS_TAB_X $HESS_MAIN
+sleep 1
+root_shot $GAIN_AREA "$WORK/main_gain_area.png"
+click_root $HESS_TAB_X $HESS_KYANITE
+until_shot $GAIN_AREA "$WORK/main_gain_area.png" || fail "the Kyanite page did not change the gain meter's area"
+sleep 0.5
+window_shot "$SHOTS/heron_frame_hessonite_kyanite.png"
+root_shot $GAIN_AREA "$WORK/kyanite_gain_area.png"
+[ "$(spread "$WORK/kyanite_gain_area.png")" -gt 20 ] || fail "the Kyanite page shows no gain meter"
+click_root $HESS_TAB_X $HESS_FORMAT
+sleep 1
+window_shot "$SHOTS/heron_frame_hessonite_format.png"
+root_shot $GAIN_AREA "$WORK/format_gain_area.png"
+[ "$(spread "$WORK/format_gain_area.png")" -le 20 ] || fail "the Format page shows the gain meter"
+click_root $HESS_TAB_X $HESS_MAIN
+sleep 1
+window_shot "$SHOTS/heron_frame_hessonite_main.png"
+root_shot $GAIN_AREA "$WORK/main_gain_area_again.png"
+differs "$WORK/main_gain_area_again.png" "$WORK/main_gain_area.png" && fail "the Main page kept the gain meter"
 close_helm "$WORK/helm.out"
 echo "PASS"

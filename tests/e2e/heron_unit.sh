@@ -17,6 +17,7 @@ source "$SRC/tests/e2e/lib/unit_netns.sh"
 unit_netns_enter "$0" "$@"
 
 source "$SRC/tests/e2e/lib/x11.sh"
+source "$SRC/tests/e2e/lib/ui_ping.sh"
 AGENT=$BUILD/snmp-agent
 need "$HELM" "$AGENT/libHvSnmpAgent.so" Xvfb xdotool import compare unshare ip
 SHOTS=${HELM_E2E_SHOTS:-$WORK}
@@ -35,8 +36,8 @@ SUB_X=26; SUB_RECALL=92; SUB_STORE=148; SUB_DELETE=204
 TYPE_X=102; TYPE_SCENE=108
 ROW_X=450; ROW_0=174
 ACTION_X=397; ACTION_Y=106
-OK_X=354; OK_Y=271
-YES_X=290; YES_Y=271
+OK_X=354; OK_Y=287
+YES_X=294; YES_Y=329
 NAME_X=177; NAME_Y=106
 # The Hessonite editor (units/heron/DeviceAlgoHessoniteBall*.cpp) on an engine page: its tabs, the
 # graph, E1's Processing panel on Main, E2's Input Status on Kyanite, the In Gain field's handle.
@@ -178,15 +179,13 @@ click_root $OK_X $OK_Y
 
 # An unanswered recall: "did not respond" after its 10 s, while the window keeps answering.
 ctl heron-fault recall mute times=1 >/dev/null || fail "ctl heron-fault"
-/usr/bin/python3 -B "$SRC/tests/e2e/ui_ping.py" "$WID" 11 "$WORK/ping.txt" 5 & PING=$!
+ping_start 11
 click_root $ACTION_X $ACTION_Y
 wait_for "$WORK/syslog.txt" "recall answer -1: The $NAME did not respond to the recall command." 150 ||
     fail "the unanswered recall did not give up"
-wait $PING
+ping_end
 window_shot "$SHOTS/heron_recall_unanswered.png"
-max=$(sed -n 's/.*max_ms=\([0-9]*\).*/\1/p' "$WORK/ping.txt")
-missed=$(sed -n 's/.*missed=\([0-9]*\).*/\1/p' "$WORK/ping.txt")
-[ "${missed:-1}" = 0 ] && [ "${max:-9999}" -lt 5000 ] || fail "the window stalled during the wait: $(cat "$WORK/ping.txt")"
+ping_check 5000 "during the wait"
 click_root $OK_X $OK_Y
 
 # Store over the used user preset: the page asks first, "Yes" stores it on the unit.

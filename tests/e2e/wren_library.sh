@@ -14,6 +14,7 @@ HELM=$BUILD/helm
 
 source "$SRC/tests/e2e/lib/x11.sh"
 source "$SRC/tests/e2e/lib/serial_unit.sh"
+source "$SRC/tests/e2e/lib/ui_ping.sh"
 need "$HELM" Xvfb xdotool import convert compare unshare
 SHOTS=${HELM_E2E_SHOTS:-$WORK}
 for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
@@ -53,13 +54,6 @@ OK_BUTTON="354 287"
 # shellcheck disable=SC2086
 press() { click_root $1; }
 row() { click_root "$1" "$2"; }
-# The window's answers to pings while something runs: the longest wait in ms, and the missed ones.
-ping_start() { /usr/bin/python3 -B "$SRC/tests/e2e/ui_ping.py" "$WID" "$1" "$WORK/ping.txt" 5 & PING=$!; }
-ping_end() {
-    touch "$WORK/ping.txt.stop"; wait "$PING"; PING=""; rm -f "$WORK/ping.txt.stop"
-    sed -n 's/.*max_ms=\([0-9]*\).*/\1/p' "$WORK/ping.txt"
-}
-ping_missed() { sed -n 's/.*missed=\([0-9]*\).*/\1/p' "$WORK/ping.txt"; }
 
 sleep 2
 click_root 70 30
@@ -84,8 +78,9 @@ sleep 1
 window_shot "$SHOTS/wren_lib_recall_waiting.png"
 wait_for "$WORK/syslog.txt" 'SysExLibraryBasePage: The Wren did not respond to the recall command.' 150 ||
     fail "the unanswered recall did not give up"
-RECALL_MAX=$(ping_end)
-[ "$(ping_missed)" = 0 ] && [ "${RECALL_MAX:-9999}" -lt 5000 ] || fail "the window stalled during the wait: $(cat "$WORK/ping.txt")"
+ping_end stop
+RECALL_MAX=$PING_MAX
+ping_check 5000 "during the wait"
 sleep 0.5
 window_shot "$SHOTS/wren_lib_recall_unanswered.png"
 press "$OK_BUTTON"
@@ -148,10 +143,10 @@ press "$YES"
 FILE="$PRESETS/Stage_WrenE.syx"
 whole_file() { [ -f "$FILE" ] && [ "$(stat -c %s "$FILE")" = $((8 * 1036)) ]; }
 poll_until 100 whole_file || fail "the bank was not copied to the file"
-TRANSFER_MAX=$(ping_end)
+ping_end stop
+TRANSFER_MAX=$PING_MAX
 # The stream takes 8 x 300 ms: a window that waited on it would answer no ping for seconds.
-[ "$(ping_missed)" = 0 ] && [ "${TRANSFER_MAX:-9999}" -lt 1000 ] ||
-    fail "the window stalled during the copy: $(cat "$WORK/ping.txt")"
+ping_check 1000 "during the copy"
 echo "longest answer to a ping: ${TRANSFER_MAX} ms during the bank-to-file copy, ${RECALL_MAX} ms during the recall wait"
 /usr/bin/python3 -c "import mido,sys; n=len(mido.read_syx_file(sys.argv[1])); sys.exit(n != 8)" "$FILE" ||
     fail "mido does not read 8 messages from the file"

@@ -6,7 +6,8 @@
 # typed on the Net page reaches the unit and the header. The test SNMP agent sees the link come
 # up, the clip and the lost clock (presence). A simulated Gannet on a second pseudo-terminal opens in
 # slot 2: its Front page has no code fields (a touch there opens no keypad), a lost clock turns its
-# tabs red and the clock back takes the red away. Screenshots of each page.
+# tabs red and the clock back takes the red away; on its library a recall and a store reach it, and
+# a bank copied to a new file lands in its own folder. Screenshots of each page.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -34,6 +35,12 @@ IDENT_X=250; IDENT_Y=240
 NAME_AREA=110x50+140+4
 LOGO_X=40; LOGO_Y=20; SLOT2_X=55; SLOT2_Y=220
 LOCK_X=400; LOCK_Y=150
+# The Library page (device/pages): its tab, sub-page tabs, the action button, the preset and bank
+# lists' rows, the Bank page's "to file" and Copy buttons, the question's Yes.
+TAB_LIBRARY=446; SUB_STORE=150; SUB_BANK=262
+ACTION_X=396; ACTION_Y=106; PRESET_X=490; ROW1=174; ROW2=208
+FROM_X=200; TO_X=440; TO_FILE_X=462; COPY_X=598; BANK_BUTTON_Y=107
+YES_X=294; YES_Y=329
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/sysex_ctl.py" "$WORK/unit.ctl" "$@"; }
 root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
@@ -52,7 +59,8 @@ wait_for "$WORK/unit.out" '^PTY ' 100 || fail "the serial simulator did not star
 
 GANNET_NAME=Sim1_Gannet_1
 /usr/bin/python3 -B "$SRC/tests/sim/sysex_unit.py" --family gannet --pty-link "$WORK/com3" \
-    --control "$WORK/gannet.ctl" --log "$WORK/gannet.log" > "$WORK/gannet.out" 2>&1 & GANNET=$!
+    --control "$WORK/gannet.ctl" --log "$WORK/gannet.log" --banks 1:0,32,33 --headers 1:32=0,2 \
+    > "$WORK/gannet.out" 2>&1 & GANNET=$!
 wait_for "$WORK/gannet.out" '^PTY ' 100 || fail "the Gannet's simulator did not start"
 
 serial_unit_home "$NAME" "$GANNET_NAME"
@@ -168,6 +176,43 @@ sleep 0.5
 window_shot "$SHOTS/gannet_system_io.png"
 [ "$(red_share 50x40+$((HELM_X + 8))+$((HELM_Y + SUB_IO - 20)) "$SHOTS/gannet_system_io.png")" -lt 30 ] ||
     fail "the shown I/O page did not refresh its tab"
+
+# The Gannet's library: a recall of U1's third preset, a store into U1's empty second slot, and U2
+# (four presets) copied to a new file, which lands in the Gannet's folder under the typed name.
+gasked_has() { gctl asked "$1" | cut -d' ' -f3- | grep -qw -- "$2"; }
+click_root $TAB_LIBRARY $TAB_ROW
+sleep 0.7
+click_root $PRESET_X $ROW2
+click_root $ACTION_X $ACTION_Y
+poll_until 50 gasked_has L 1:4099:0:1 || fail "the Gannet's recall did not reach it: $(gctl asked L)"
+sleep 0.5
+window_shot "$SHOTS/gannet_lib_recalled.png"
+click_root $SUB_X $SUB_STORE
+sleep 0.5
+click_root $PRESET_X $ROW2
+click_root $ACTION_X $ACTION_Y
+poll_until 50 gasked_has L 1:4098:1:1 || fail "the Gannet's store did not reach it: $(gctl asked L)"
+gannet_stored() { gctl preset 1 4098 | grep -q '^OK used'; }
+poll_until 50 gannet_stored || fail "the Gannet did not store the preset"
+sleep 0.5
+window_shot "$SHOTS/gannet_lib_stored.png"
+click_root $SUB_X $SUB_BANK
+sleep 0.5
+click_root $TO_FILE_X $BANK_BUTTON_Y
+click_root $FROM_X $ROW2
+click_root $TO_X $ROW1
+click_root $COPY_X $BANK_BUTTON_Y
+sleep 0.5
+xdotool type --delay 50 "Tour"
+xdotool key Return
+sleep 0.5
+window_shot "$SHOTS/gannet_lib_bank_save_question.png"
+click_root $YES_X $YES_Y
+GANNET_FILE="$XDG_DATA_HOME/Helm/Gannet Presets/Tour_GannetE.syx"
+four_presets() { /usr/bin/python3 -c "import mido,sys; sys.exit(len(mido.read_syx_file(sys.argv[1])) != 4)" "$GANNET_FILE"; }
+poll_until 100 four_presets || fail "U2 did not reach the file as four presets: $(ls "$XDG_DATA_HOME/Helm"/*Presets*)"
+sleep 1
+window_shot "$SHOTS/gannet_lib_bank_to_file.png"
 
 # The unit clips on its output: the agent's records show it, with the lost clock as absence.
 for i in 1 2 3; do ctl meter 0 0=-100 1=-10o > /dev/null; sleep 0.4; done

@@ -9,6 +9,7 @@
 #include "device/params/Param.h"
 #include "device/params/ParamTableCheck.h"
 #include "tests/algorithms/FinchStandIn.h"
+#include "tests/algorithms/reverb/ScapeExpected.h"
 #include "tests/algorithms/reverb/ScapeProbe.h"
 #include "tests/algorithms/TablePageProbe.h"
 #include "tests/algorithms/loudness/ExpectedGroupDevice.h"
@@ -18,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,7 +31,7 @@ using K = ParamGroupKernite;
 using algotest::FinchStandIn;
 
 constexpr uint8_t TYPE = 3;
-constexpr int32_t LIVING_ROOM = 5, CONCERT_HALL = 1, JAZZ_CLUB = 0, BATHROOM = 2;
+constexpr int32_t CONCERT_HALL = 1, JAZZ_CLUB = 0, BATHROOM = 2;
 
 // The engine's general group: its stored fader assignment at ids 34..39.
 constexpr ParamRow kGeneralRows[] = {
@@ -84,22 +84,7 @@ protected:
     Host m_on = FRAME;
 };
 
-std::vector<std::vector<int32_t>> Numbers(const char* kind)
-{
-    std::ifstream file(testpaths::SourceDir().string() + "/tests/algorithms/reverb/scape_table.expected");
-    std::vector<std::vector<int32_t>> out;
-    std::string line;
-    while (std::getline(file, line)) {
-        const std::vector<std::string> c = expectedgroups::Split(line);
-        if (c.empty() || c[0] != kind)
-            continue;
-        std::vector<int32_t> n;
-        for (size_t i = 1; i < c.size(); ++i)
-            n.push_back(std::stoi(c[i]));
-        out.push_back(n);
-    }
-    return out;
-}
+using scapeexpected::Numbers;
 
 // ---- the group -----------------------------------------------------------------------------------
 
@@ -107,10 +92,15 @@ TEST_F(KerniteEditor, TheRoomSetsTheDecayAndListeningMaximaAndTheirFieldsFollow)
 {
     Open(FRAME, {{K::LOCATION_TYPE, CONCERT_HALL}});
     ParamGroupBase* g = device->Group();
+    for (const scapeexpected::Room& room : scapeexpected::Rooms()) {
+        SCOPED_TRACE(room.value);
+        Change(K::LOCATION_TYPE, room.value);
+        EXPECT_EQ(g->GetParamMax(device.get(), K::MASTER_DECAY), room.decay);
+        EXPECT_EQ(g->GetParamMax(device.get(), K::LISTENING_POS), room.listening - 1);
+    }
     const struct { const char* room; int32_t value, decay, listening; } cases[] = {
-        {"Concert Hall", CONCERT_HALL, 290, 1}, {"Living Room", LIVING_ROOM, 115, 0},
-        {"Jazz Club", JAZZ_CLUB, 117, 0},        {"Bathroom", BATHROOM, 240, 0},
-        {"no room: the rows' own", 11, 290, 3},  {"no room below 0", -1, 290, 3},
+        {"no room: the rows' own", 11, 290, 3},
+        {"no room below 0", -1, 290, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.room);

@@ -5,6 +5,7 @@
 #include "algorithms/reverb/ScapeSpeakerBall.h"
 #include "device/meters/MeterStrip.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
+#include "tests/algorithms/reverb/ScapeExpected.h"
 #include "tests/algorithms/reverb/ScapeProbe.h"
 #include "tests/device/loudness/GaugeRenderCheck.h"
 #include "tests/support/TestPaths.h"
@@ -37,8 +38,14 @@ protected:
 TEST_F(PumiceEditor, TheRoomSetsMasterDecayAndVariationMaxima)
 {
     ParamGroupBase* g = device->Group();
+    for (const scapeexpected::Room& room : scapeexpected::Rooms()) {
+        SCOPED_TRACE(room.value);
+        Change(P::LOCATION_TYPE, room.value);
+        EXPECT_EQ(g->GetParamMax(device.get(), P::MASTER_DECAY), room.decay);
+        EXPECT_EQ(g->GetParamMax(device.get(), P::VARIATION), room.listening - 1);
+    }
     const struct { const char* room; int32_t value, decay, variation; } cases[] = {
-        {"Bathroom", 2, 240, 0}, {"Concert Hall", 1, 290, 1}, {"Living Room", 5, 115, 0}, {"no room", 30, 290, 3},
+        {"no room", 30, 290, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.room);

@@ -2,12 +2,10 @@
 // its own: names, rooms and the nearest position for every room, listening position, column and
 // position; and what a Location Type, column or position outside the table selects.
 #include "algorithms/reverb/ScapeTable.h"
-#include "tests/algorithms/loudness/ExpectedGroupDevice.h"
-#include "tests/support/TestPaths.h"
+#include "tests/algorithms/reverb/ScapeExpected.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,19 +13,7 @@ namespace ScapeTableTestLocal {
 
 namespace {
 
-std::vector<std::vector<std::string>> Lines(const char* kind)
-{
-    std::ifstream file(testpaths::SourceDir().string() + "/tests/algorithms/reverb/scape_table.expected");
-    EXPECT_TRUE(file.good());
-    std::vector<std::vector<std::string>> out;
-    std::string line;
-    while (std::getline(file, line)) {
-        std::vector<std::string> c = expectedgroups::Split(line);
-        if (!c.empty() && c[0] == kind)
-            out.push_back(c);
-    }
-    return out;
-}
+using scapeexpected::Lines;
 
 TEST(ScapeTable, PositionsAndRoomsAsTheReference)
 {

@@ -282,6 +282,17 @@ TEST_F(HeronBallTest, NewerSoftwareAboveItsVersionAndEventTexts)
 
 namespace {
 
+// The pages reach from below the status bar down to the fader row, so an editor gets the whole
+// height its bottom-anchored meters and rows are laid out for.
+TEST_F(HeronBallTest, PagesReachFromTheStatusBarToTheFaderRow)
+{
+    for (int e = 0; e < 4; ++e) {
+        SCOPED_TRACE(e);
+        EXPECT_EQ(ball.GetEnginePageOf(e).GetRect(), UiRect(0, 62, 640, 438));
+    }
+    EXPECT_EQ(ball.GetEditAreaHeight(), 376 - 184);
+}
+
 TEST_F(HeronBallTest, TheRemoteLockCoversEveryEnginePage)
 {
     const auto covered = [this] {
