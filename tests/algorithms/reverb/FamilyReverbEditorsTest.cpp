@@ -13,6 +13,7 @@
 #include "device/pages/PageBuilder.h"
 #include "device/params/Param.h"
 #include "tests/algorithms/FinchStandIn.h"
+#include "tests/algorithms/FrameOrFinchHarness.h"
 #include "tests/algorithms/FrameEditorExpectations.h"
 #include "tests/algorithms/TablePageProbe.h"
 #include "tests/device/loudness/GaugeRenderCheck.h"
@@ -39,7 +40,6 @@ using R = ParamGroupRealgar;
 using S = ParamGroupSerpentine;
 using T = ParamGroupTalc;
 
-constexpr uint8_t TYPE = 1;   // engine 1 of a frame, and the Finch unit's engine
 
 frameexpect::Lines ExpectedLines()
 {
@@ -48,34 +48,8 @@ frameexpect::Lines ExpectedLines()
     return lines;
 }
 
-// Which device the editor runs on.
-enum Host { FRAME, FINCH };
-
-class FamilyReverbEditors : public algotest::FinchHarness {
+class FamilyReverbEditors : public algotest::FrameOrFinchHarness {
 protected:
-    // The editor of frame algorithm `number` or of Finch id `number`.
-    void Open(Host on, int32_t number)
-    {
-        Stop();
-        m_on = on;
-        if (on == FRAME)
-            Start(frameexpect::MakeGroup(number, TYPE), frameexpect::MakeEditor(number, TYPE));
-        else
-            StartFinch(number);
-    }
-    std::unique_ptr<algotest::EngineDevice> MakeDevice(std::unique_ptr<ParamGroupBase> group) override
-    {
-        if (m_on == FINCH)
-            return FinchHarness::MakeDevice(std::move(group));
-        return AlgoFaderHarness::MakeDevice(std::move(group));
-    }
-    AlgoTableBall& Table() { return *dynamic_cast<AlgoTableBall*>(editor.get()); }
-    ParamField* FieldOf(int page, int32_t id)
-    {
-        const auto fields = algotest::PageFieldBalls(Table(), page);
-        const auto it = fields.find(id);
-        return it == fields.end() ? nullptr : it->second;
-    }
     // The strips of the meter sections, by section title, as "label@id".
     std::map<std::string, std::vector<std::string>> Meters()
     {
@@ -99,7 +73,6 @@ protected:
         return n;
     }
 
-    Host m_on = FRAME;
 };
 
 // ---- fader maps ----------------------------------------------------------------------------------
