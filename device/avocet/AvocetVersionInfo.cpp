@@ -1,7 +1,8 @@
 #include "device/avocet/AvocetVersionInfo.h"
 
+#include "device/VersionInfoText.h"
+
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
@@ -23,15 +24,8 @@ uint32_t AvocetVersionInfo::Pack(int major, int minor, int patch)
 bool AvocetVersionInfo::Parse(std::string_view text, std::string_view key, Info& info)
 {
     char rest[MAX_REST + 1];
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view line = text.substr(start, end - start);
-        start = text.find_first_not_of("\r\n", end);
-        if (start == std::string_view::npos)
-            start = text.size();
+    bool found = false;
+    VersionInfoText::ForEachLine(text, [&](std::string_view line) {
         if (line.starts_with("DATE")) {
             Rest(line, 4, rest);
             int y = 0, m = 0, d = 0;
@@ -40,10 +34,10 @@ bool AvocetVersionInfo::Parse(std::string_view text, std::string_view key, Info&
                 snprintf(date, sizeof date, "%04d.%02d.%02d", y, m, d);
                 info.latest = date;
             }
-            continue;
+            return true;
         }
         if (key.empty() || !line.starts_with(key))
-            continue;
+            return true;
         Rest(line, key.size(), rest);
         int n[9] = {};
         if (sscanf(rest, "%d.%d.%d; %d.%02d.%02d; %d.%02d.%02d;", &n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &n[7],
@@ -53,26 +47,19 @@ bool AvocetVersionInfo::Parse(std::string_view text, std::string_view key, Info&
                           &n[8]) == 8) {
             info.application = Pack(n[0], n[1], 0);
         } else {
-            continue;
+            return true;
         }
         info.unit = Pack(n[3], n[4], n[5]);
         info.dsp = Pack(n[6], n[7], n[8]);
-        return true;
-    }
-    return false;
+        found = true;
+        return false;
+    });
+    return found;
 }
 
 bool AvocetVersionInfo::ReadFile(const std::string& path, std::string_view key, Info& info)
 {
     info = Info();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::string text(MAX_FILE + 1, '\0');
-    in.read(text.data(), std::streamsize(text.size()));
-    const size_t size = size_t(in.gcount());
-    if (size < MIN_FILE || size > MAX_FILE)
-        return false;
-    text.resize(size);
-    return Parse(text, key, info);
+    std::string text;
+    return VersionInfoText::Read(path, text) && Parse(text, key, info);
 }

@@ -4,15 +4,12 @@
 #include <string>
 #include <string_view>
 
-// The newer unit families' line of the version-info file "VersionInfo.txt": the date of the
-// information and the latest application, unit and DSP software, packed as major × 65536 +
-// minor × 256 + patch (0 = none). Pure apart from the file read.
+// The newer unit families' line of the version-info file: the date of the information and the
+// latest application, unit and DSP software, packed as major × 65536 + minor × 256 + patch
+// (0 = none). Pure apart from the file read.
 class AvocetVersionInfo {
 public:
-    static constexpr const char* FILE_NAME = "VersionInfo.txt";
-    static constexpr size_t MAX_FILE = 64 * 1024;   // the real file is a few hundred bytes
-    static constexpr size_t MIN_FILE = 11;          // shorter files are not used
-    static constexpr size_t MAX_REST = 99;          // of a line after its key
+    static constexpr size_t MAX_REST = 99;   // of a line after its key
 
     struct Info {
         std::string latest;   // "%04d.%02d.%02d" of the DATE line; empty without one
@@ -22,7 +19,7 @@ public:
     // Walks the lines: "DATE" dates the info, the first line after `key` that reads in either of
     // the two forms gives the versions and ends the walk. False when no such line was found.
     static bool Parse(std::string_view text, std::string_view key, Info& info);
-    // `info` cleared, then the file read whole (MIN_FILE..MAX_FILE bytes) and parsed.
+    // `info` cleared, then the file read whole (VersionInfoText::Read) and parsed.
     static bool ReadFile(const std::string& path, std::string_view key, Info& info);
     static uint32_t Pack(int major, int minor, int patch);
 };
