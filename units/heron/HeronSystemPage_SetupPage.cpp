@@ -20,8 +20,8 @@ using Version = HeronSystemPage::VersionPage;
 
 constexpr int32_t P_CONTROL_LAYOUT = 0, P_STATUS_LAYOUT = 2000, P_RESET = 2001;
 constexpr int32_t P_SERIAL = 2003, P_UNIT_VERSION = 2004, P_UNIT_BUILD = 2005;
-// The first DSP row's version and build, then the second's.
-constexpr int32_t P_DSP[2][2] = {{2006, 2008}, {2007, 2009}};
+// The first DSP's version and build, then the second's, as the unit's parameter names pair them.
+constexpr int32_t P_DSP[2][2] = {{2006, 2007}, {2008, 2009}};
 
 // The rows are fitted to the six-strip window, whose pages are about 315 pixels high.
 constexpr int32_t ROW_STEP = 22;

@@ -67,8 +67,10 @@ TEST_F(HeronVersionTest, TheUnitAgainstTheVersionFile)
     System(2003, 4711);
     System(2004, AvocetVersionInfo::Pack(1, 69, 0));
     System(2005, 812);
-    System(2006, AvocetVersionInfo::Pack(1, 69, 0));
-    System(2007, AvocetVersionInfo::Pack(1, 69, 0));
+    System(2006, AvocetVersionInfo::Pack(1, 69, 0));   // the first DSP: version, build
+    System(2007, 900);
+    System(2008, AvocetVersionInfo::Pack(1, 69, 1));   // the second DSP differs from the first
+    System(2009, 901);
     System(0, 38);
     System(2000, 40);
     Version& page = OpenVersion();
@@ -78,7 +80,9 @@ TEST_F(HeronVersionTest, TheUnitAgainstTheVersionFile)
     EXPECT_EQ(page.Value(Version::ROW_UNIT).Text(), "1.69.00 - 812");
     EXPECT_TRUE(page.Note(Version::ROW_UNIT).IsVisible());
     EXPECT_FALSE(page.Note(Version::ROW_APP).IsVisible());
-    EXPECT_FALSE(page.Value(Version::ROW_DSP1).IsVisible());
+    EXPECT_FALSE(page.Value(Version::ROW_DSP1).IsVisible());   // as the unit's own version
+    EXPECT_TRUE(page.Value(Version::ROW_DSP2).IsVisible());
+    EXPECT_EQ(page.Value(Version::ROW_DSP2).Text(), "1.69.01 - 901");
     EXPECT_TRUE(page.Value(Version::ROW_CONTROL).IsVisible());
     EXPECT_EQ(page.Value(Version::ROW_CONTROL).Text(), "Helm: 40");
     EXPECT_EQ(page.Frame(Version::ROW_CONTROL).Text(), "Heron: 38");
