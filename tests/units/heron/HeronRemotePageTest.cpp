@@ -89,6 +89,23 @@ TEST_F(HeronRemoteTest, MasterPageOnAnSdiBoard)
     EXPECT_FALSE(Active(&sdi.Master(), Remote::ID_PROCESSING_ENABLE));
 }
 
+TEST_F(HeronRemoteTest, ABoardChangeMakesThePageAgainForTheNewBoard)
+{
+    Remote* sdi = &OpenRemote(0);
+    EXPECT_TRUE(sdi->Sdi().Tab().IsVisible());
+    ball.GetSystemGroup().AddIOParams(1);
+    System(HeronBall::BOARD, 1);
+    ball.GetSystemPage().ApplyConfiguration();   // as a new reading of the unit does
+    Remote* aes = ball.GetSystemPage().GetSystemPage().Remote();
+    ASSERT_NE(aes, nullptr);
+    EXPECT_EQ(aes->GetBuiltBoard(), 1);
+    EXPECT_FALSE(aes->Sdi().Tab().IsVisible());
+    EXPECT_TRUE(aes->IsVisible());   // still the page shown
+    EXPECT_FALSE(Shown(&aes->Master(), Remote::ID_SDI_PROCESSING));
+    ball.GetSystemPage().ApplyConfiguration();
+    EXPECT_EQ(ball.GetSystemPage().GetSystemPage().Remote(), aes);   // the same board keeps the page
+}
+
 TEST_F(HeronRemoteTest, GpiColumnsFollowTheFunctions)
 {
     Remote& remote = OpenRemote(0);
