@@ -1,10 +1,9 @@
 #include "mainframe/FrameVersionInfo.h"
 
 #include "device/DeviceType.h"
-#include "platform/posix/SysLog.h"
+#include "device/VersionInfoText.h"
 
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
@@ -119,15 +118,8 @@ bool FrameVersionInfo::Parse(std::string_view text, int32_t deviceType, Info& in
 {
     const char* tag = ProductTag(deviceType);
     const std::string_view key = tag ? std::string_view(tag) : std::string_view();
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = start;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
-        const std::string_view line = text.substr(start, end - start);
-        start = end;
-        while (start < text.size() && (text[start] == '\r' || text[start] == '\n'))
-            ++start;
+    bool found = false;
+    VersionInfoText::ForEachLine(text, [&](std::string_view line) {
         if (line.substr(0, 4) == "DATE") {
             LineScanner scan(line.substr(4));
             int32_t y = 0, m = 0, d = 0;
@@ -137,41 +129,30 @@ bool FrameVersionInfo::Parse(std::string_view text, int32_t deviceType, Info& in
                 info.month = m;
                 info.day = d;
             }
-            continue;
+            return true;
         }
         if (key.empty() || line.substr(0, key.size()) != key)
-            continue;
+            return true;
         int32_t n[10] = {};
         const int count = ReadPairs(line.substr(key.size()), n);
         if (count <= 7)
-            continue;
+            return true;
         info.application = Word(n[0], n[1]);
         info.frame = Word(n[2], n[3]);
         info.dsp = Word(n[4], n[5]);
         info.ethernet = Word(n[6], n[7]);
         info.lattice = count >= 10 ? Word(n[8], n[9]) : 0;
-        return true;
-    }
-    return false;
+        found = true;
+        return false;
+    });
+    return found;
 }
 
 bool FrameVersionInfo::ReadFile(const std::string& path, int32_t deviceType, Info& info)
 {
     info = Info();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::string text(MAX_FILE + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    const size_t size = static_cast<size_t>(in.gcount());
-    if (size < MIN_FILE)
-        return false;
-    if (size > MAX_FILE) {
-        SysLog::Write("ERROR: FrameVersionInfo::ReadFile(): the version-info file is too large");
-        return false;
-    }
-    text.resize(size);
-    return Parse(text, deviceType, info);
+    std::string text;
+    return VersionInfoText::Read(path, text) && Parse(text, deviceType, info);
 }
 
 std::string FrameVersionInfo::LatestInfoText(const Info& info)

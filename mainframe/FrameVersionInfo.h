@@ -1,4 +1,6 @@
 #pragma once
+#include "device/VersionInfoText.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,9 +11,8 @@
 // words are (major << 8) | minor, 0 = none published. Pure functions apart from the file read.
 class FrameVersionInfo {
 public:
-    static constexpr const char* FILE_NAME = "VersionInfo.txt";
-    static constexpr size_t MAX_FILE = 64 * 1024;   // the real file is a few hundred bytes
-    static constexpr size_t MIN_FILE = 11;          // shorter files are not used
+    static constexpr const char* FILE_NAME = VersionInfoText::FILE_NAME;
+    static constexpr size_t MAX_FILE = VersionInfoText::MAX_FILE;
 
     struct Info {
         bool dated = false;
@@ -24,7 +25,7 @@ public:
     // Walks the text's lines: a "DATE" line dates the info, the edition's first line with at least
     // four version pairs gives the versions. False when no such line was found.
     static bool Parse(std::string_view text, int32_t deviceType, Info& info);
-    // The file read whole (MIN_FILE..MAX_FILE bytes) and parsed; `info` is cleared first.
+    // The file read whole (VersionInfoText::Read) and parsed; `info` is cleared first.
     static bool ReadFile(const std::string& path, int32_t deviceType, Info& info);
     // "Latest info: 2011.03.15", or empty without a date.
     static std::string LatestInfoText(const Info& info);

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int32_t kTop = 70;
-constexpr int32_t kRowInset = 4;
 constexpr int32_t kChannels = SystemPage::IOPage::LabelsPage::ROWS;
 
 }  // namespace
@@ -26,8 +25,8 @@ bool SystemPage::IOPage::LabelsPage::CreatePage(int32_t id, int32_t tabX, int32_
                                                 const UiRect& rect, UiBall* parent)
 {
     bool ok = AddPage(id, "Labels", tabX, tabY, tabStyle, COLOR_FACE, rect, parent);
-    m_column = 0;
-    m_row = 0;
+    m_grid.SetShape(ROWS, ROW_HEIGHT);
+    m_grid.Select(0, 0);
     m_ioStamp = IoStamp();
     ok &= m_updown.Create(ID_PREVIOUS, ID_NEXT, nullptr, 20, 10, SKIN_WIDE, COLOR_FACE, this);
     ok &= m_field.Create(ID_FIELD, "I/O Name", LABEL_LAST_ID + 1, Width() - 290, 10, 270, COLOR_FACE, this);
@@ -54,34 +53,17 @@ uint32_t SystemPage::IOPage::LabelsPage::IoStamp()
 void SystemPage::IOPage::LabelsPage::ShowSelected()
 {
     char label[32];
-    std::snprintf(label, sizeof label, m_column == 0 ? "Input %d label" : "Output %d label", m_row + 1);
+    std::snprintf(label, sizeof label, m_grid.Column() == 0 ? "Input %d label" : "Output %d label", m_grid.Row() + 1);
     m_field.SetLabel(label);
     CondorBall* frame = Frame();
-    m_field.SetText(frame ? frame->GetChannelLabel(m_column * kChannels + m_row).c_str() : "");
+    m_field.SetText(frame ? frame->GetChannelLabel(m_grid.Column() * kChannels + m_grid.Row()).c_str() : "");
     Invalidate();
 }
 
 bool SystemPage::IOPage::LabelsPage::Step(int32_t step)
 {
-    if (step < 0) {
-        if (m_column == 1 && m_row == 0) {
-            m_column = 0;
-            m_row = ROWS - 1;
-        } else if (m_row >= 1) {
-            --m_row;
-        } else {
-            return false;
-        }
-    } else {
-        if (m_column == 0 && m_row == ROWS - 1) {
-            m_column = 1;
-            m_row = 0;
-        } else if (m_row <= ROWS - 2) {
-            ++m_row;
-        } else {
-            return false;
-        }
-    }
+    if (!m_grid.Step(step))
+        return false;
     ShowSelected();
     return true;
 }
@@ -118,8 +100,8 @@ bool SystemPage::IOPage::LabelsPage::Notify(UiNotify code, UiBall* sender, intpt
         CondorBall* frame = Frame();
         SyncTask* task = frame ? frame->GetFrameTask() : nullptr;
         if (task) {
-            const uint8_t first = m_column == 0 ? FIRST_INPUT_GROUP : FIRST_OUTPUT_GROUP;
-            task->SetParamString(CondorBall::SYSTEM, static_cast<uint8_t>(first + m_row), 0, LABEL_LAST_ID,
+            const uint8_t first = m_grid.Column() == 0 ? FIRST_INPUT_GROUP : FIRST_OUTPUT_GROUP;
+            task->SetParamString(CondorBall::SYSTEM, static_cast<uint8_t>(first + m_grid.Row()), 0, LABEL_LAST_ID,
                                  m_field.Text().c_str());
         }
         return true;
@@ -135,9 +117,7 @@ bool SystemPage::IOPage::LabelsPage::OnLButtonDown(uint32_t flags, int32_t x, in
         const UiRect panel = Column(column).GetRect();
         if (!panel.Contains(x, y))
             continue;
-        const int32_t below = y - panel.top;
-        m_column = column;
-        m_row = below <= kRowInset ? 0 : std::min((below - kRowInset) / ROW_HEIGHT, ROWS - 1);
+        m_grid.Select(column, m_grid.RowAt(y - panel.top));
         ShowSelected();
         return true;
     }
@@ -161,24 +141,8 @@ bool SystemPage::IOPage::LabelsPage::Draw(int32_t x, int32_t y, ImageView& canva
 {
     const bool drawn = FlipPageBall::Draw(x, y, canvas);
     m_ioStamp = IoStamp();
-    UiTheme* theme = UiTheme::Current();
-    if (!theme)
-        return drawn;
-    Font* font = theme->GetFont(UiTheme::FONT_BOLD_11);
-    for (int32_t column = 0; column < 2; ++column) {
-        const UiRect panel = Column(column).GetRect();
-        for (int32_t row = 0; row < ROWS; ++row) {
-            const int32_t top = panel.top + kRowInset + ROW_HEIGHT * row;
-            const bool selected = column == m_column && row == m_row;
-            const UiColor color = theme->Color(selected ? COLOR_ACCENT_TEXT : COLOR_TEXT);
-            char number[16];
-            std::snprintf(number, sizeof number, "%d", row + 1);
-            UiDrawText(x, y, canvas, number, UiRect(panel.left + 4, top, panel.left + 24, top + ROW_HEIGHT),
-                       TEXT_CENTRED_LINE, color, font, 255);
-            const std::string text = RowText(column, row);
-            UiDrawText(x, y, canvas, text.c_str(), UiRect(panel.left + 30, top, panel.right - 4, top + ROW_HEIGHT),
-                       TEXT_LEFT_LINE, color, font, 255);
-        }
-    }
+    for (int32_t column = 0; column < 2; ++column)
+        m_grid.Draw(x, y, canvas, Column(column).GetRect(), column,
+                    [&](int32_t row) { return RowText(column, row); });
     return drawn;
 }

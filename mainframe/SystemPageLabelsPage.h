@@ -1,4 +1,5 @@
 #pragma once
+#include "device/pages/ChannelLabelGrid.h"
 #include "mainframe/FrameChannelNames.h"
 #include "mainframe/SystemPage.h"
 #include "ui/widgets/EditTextBall.h"
@@ -34,8 +35,8 @@ public:
     // The text a row shows: the label, else "<default name>", else "<None>".
     std::string RowText(int32_t column, int32_t row);
 
-    int32_t SelectedColumn() const { return m_column; }
-    int32_t SelectedRow() const { return m_row; }
+    int32_t SelectedColumn() const { return m_grid.Column(); }
+    int32_t SelectedRow() const { return m_grid.Row(); }
     EditTextBall& Field() { return m_field; }
     SplitButtonBall& UpDown() { return m_updown; }
     PanelBall& Column(int32_t column) { return column == 1 ? m_right : m_left; }
@@ -48,7 +49,6 @@ private:
     EditTextBall m_field;
     PanelBall m_left;
     PanelBall m_right;
-    int32_t m_column = 0;
-    int32_t m_row = 0;
+    ChannelLabelGrid m_grid;
     uint32_t m_ioStamp = 0;
 };

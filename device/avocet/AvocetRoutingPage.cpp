@@ -1,6 +1,7 @@
 #include "device/avocet/AvocetRoutingPage.h"
 
 #include "device/AlgoBall.h"
+#include "device/avocet/AvocetChannelLabels.h"
 #include "device/avocet/AvocetDevice.h"
 #include "ui/Blend.h"
 #include "ui/ImageView.h"
@@ -150,8 +151,8 @@ std::string AvocetRouteIOBlock::ChannelLabel(int32_t channel) const
 {
     if (!m_device)
         return {};
-    // Inputs use labels 0..7 and 16..23, outputs 8..15 and 24..31.
-    const int32_t label = channel + (m_blockIndex == INPUT_BLOCK ? 0 : 8) + (channel >= 8 ? 8 : 0);
+    const int32_t label = AvocetChannelLabels::LabelIndex(
+        m_blockIndex == INPUT_BLOCK ? AvocetChannelLabels::INPUTS : AvocetChannelLabels::OUTPUTS, channel);
     const char* text = m_device->ReadChannelLabel(label);
     if ((!text || !*text) && m_device->IsChannelEnabled(channel))
         text = m_device->GetChannelLabel(label);

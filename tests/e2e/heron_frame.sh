@@ -2,9 +2,11 @@
 # The real helm under Xvfb opens a simulated Heron's "Frame" page (tests/sim/avocet_unit.py
 # --family heron) in a network namespace of the test's own: in Route mode the on-screen fader
 # strips write the routes the unit logs; a route set on the unit redraws the diagram; the remote
-# lock covers it; opening the I/O page with the relay bypass set on the unit writes nothing; a
-# board switch on the unit brings a 16-channel diagram and the AES pages after the next reading.
-# The Hessonite on engine 1 shows its gain meter on the Kyanite tab only.
+# lock covers it; opening the I/O page with the relay bypass set on the unit writes nothing; the
+# remote pages' calibration cover writes GPI 3's voltage into its hi threshold unchanged; the setup
+# pages (version, network, labels) are looked at; a board switch on the unit brings a 16-channel
+# diagram and the AES pages after the next reading. The Hessonite on engine 1 shows its gain meter
+# on the Kyanite tab only.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -30,6 +32,11 @@ TAB_ROW=14; TAB_FRAME=310
 ROUTE_X=96; ROUTE_Y=407
 SYSTEM_TAB_X=26; SYSTEM_TAB_Y=149
 IO_TAB_X=88; IO_TAB_Y=149
+REMOTE_TAB_Y=205; SETUP_TAB_Y=261
+# In the remote and setup pages: their own tab column, the calibration page's buttons.
+SUB_TAB_X=148; GPI_TAB_Y=149; CAL_TAB_Y=205; NET_TAB_Y=149; LABELS_TAB_Y=261
+CALIBRATE3_X=463; CALIBRATE_Y=336
+SET_HI_X=381; SET_HI_Y=263; COVER_OK_X=563; COVER_OK_Y=332
 GAP=50x200+478+92   # between the engine blocks and the outputs: lines only, no meters
 # The E1 tab, and the Hessonite editor's tab column (units/heron/DeviceAlgoHessoniteBall.cpp).
 TAB_E1=360
@@ -120,6 +127,39 @@ sleep 1
 window_shot "$SHOTS/heron_frame_io_sdi.png"
 sleep 1
 [ "$(grep -c 'heron-write' "$WORK/unit.log")" = "$writes" ] || fail "opening the I/O page wrote: $(grep 'heron-write' "$WORK/unit.log" | tail -3)"
+
+# The remote pages; the calibration cover puts GPI 3's voltage into its hi threshold unchanged.
+click_root $IO_TAB_X $REMOTE_TAB_Y
+sleep 0.7
+window_shot "$SHOTS/heron_frame_remote.png"
+click_root $SUB_TAB_X $GPI_TAB_Y
+sleep 0.7
+window_shot "$SHOTS/heron_frame_remote_gpi.png"
+click_root $SUB_TAB_X $CAL_TAB_Y
+sleep 0.7
+window_shot "$SHOTS/heron_frame_remote_cal.png"
+ctl heron-set 2036 4321 >/dev/null || fail "heron-set 2036 refused"
+click_root $CALIBRATE3_X $CALIBRATE_Y
+sleep 0.7
+window_shot "$SHOTS/heron_frame_calibration.png"
+click_root $SET_HI_X $SET_HI_Y
+unit_saw 'heron-write 22\+1'
+[ "$(ctl heron-get 22)" = "OK 4321" ] || fail "GPI 3's hi threshold is $(ctl heron-get 22), not its voltage 4321"
+click_root $COVER_OK_X $COVER_OK_Y
+sleep 0.5
+
+# The setup pages: version, network and labels.
+click_root $IO_TAB_X $SETUP_TAB_Y
+sleep 0.7
+window_shot "$SHOTS/heron_frame_version.png"
+click_root $SUB_TAB_X $NET_TAB_Y
+sleep 0.7
+window_shot "$SHOTS/heron_frame_net.png"
+click_root $SUB_TAB_X $LABELS_TAB_Y
+sleep 0.7
+window_shot "$SHOTS/heron_frame_labels.png"
+click_root $IO_TAB_X $IO_TAB_Y
+sleep 0.7
 
 # The unit comes back with the AES board and newer software: after its reading the I/O page is
 # the AES board's and the routing page has 16 channels.

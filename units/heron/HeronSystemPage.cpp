@@ -111,14 +111,20 @@ void HeronSystemPage::ApplyConfiguration()
     const int32_t board = m_device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_BOARD);
     if (io && (io->GetBuiltChannels() != channels || io->GetBuiltBoard() != board))
         m_system.RebuildIOPage();
+    m_system.RebuildRemotePage(board);
 }
 
 // ---- the system page ---------------------------------------------------------------------------
 
-HeronSystemPage::SystemPage::SystemPage() : m_status(std::make_unique<StatusPage>()) {}
+HeronSystemPage::SystemPage::SystemPage()
+    : m_status(std::make_unique<StatusPage>()), m_setup(std::make_unique<SetupPage>())
+{
+}
 
 HeronSystemPage::SystemPage::~SystemPage()
 {
+    m_setup.reset();
+    m_remote.reset();
     m_io.reset();
 }
 
@@ -126,6 +132,7 @@ bool HeronSystemPage::SystemPage::CreatePage(int32_t id, int32_t tabX, int32_t t
 {
     bool ok = CreateTabbed(id, "System", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
     ok = m_status->CreatePage(ID_STATUS, TAB_X, TabY(0), SubPageRect(), this) && ok;
+    ok = m_setup->CreatePage(ID_SETUP, TAB_X, TabY(3), SubPageRect(), this) && ok;
     ShowSubPage(m_status.get());
     return ok;
 }
@@ -138,8 +145,25 @@ bool HeronSystemPage::SystemPage::MakeIOPage()
     const bool ok = m_io->CreatePage(ID_IO, TAB_X, TabY(1), SubPageRect(), this);
     if (shown)
         m_io->SetActive(true);
-    ShowTone(*this, ToneOf(AvocetTabbedPage::ToneOf(m_status.get()), AvocetTabbedPage::ToneOf(m_io.get())));
+    ShowTone(*this, ToneOf(AvocetTabbedPage::ToneOf(m_status.get()), AvocetTabbedPage::ToneOf(m_io.get()),
+                           AvocetTabbedPage::ToneOf(m_setup.get())));
     return ok;
+}
+
+bool HeronSystemPage::SystemPage::MakeRemotePage()
+{
+    const bool shown = m_remote && m_remote->IsVisible();
+    m_remote.reset();
+    m_remote = std::make_unique<RemotePage>();
+    const bool ok = m_remote->CreatePage(ID_REMOTE, TAB_X, TabY(2), SubPageRect(), this);
+    if (shown)
+        m_remote->SetActive(true);
+    return ok;
+}
+
+bool HeronSystemPage::SystemPage::RebuildRemotePage(int32_t board)
+{
+    return m_remote && m_remote->GetBuiltBoard() != board ? MakeRemotePage() : true;
 }
 
 bool HeronSystemPage::SystemPage::RebuildIOPage()
@@ -149,21 +173,23 @@ bool HeronSystemPage::SystemPage::RebuildIOPage()
 
 void HeronSystemPage::SystemPage::ShowSubPage(FlipPageBall* page)
 {
-    FlipPageBall* pages[] = {m_status.get(), m_io.get()};
+    FlipPageBall* pages[] = {m_status.get(), m_io.get(), m_remote.get(), m_setup.get()};
     AvocetTabbedPage::ShowSubPage(page, pages);
 }
 
-AvocetTabbedPage::Tone HeronSystemPage::SystemPage::ToneOf(Tone status, Tone io)
+AvocetTabbedPage::Tone HeronSystemPage::SystemPage::ToneOf(Tone status, Tone io, Tone setup)
 {
-    if (status == TONE_RED)
+    if (status == TONE_RED || setup == TONE_RED)
         return TONE_RED;
-    return status == TONE_AMBER || io == TONE_AMBER ? TONE_AMBER : TONE_PLAIN;
+    return status == TONE_AMBER || io == TONE_AMBER || setup == TONE_AMBER ? TONE_AMBER : TONE_PLAIN;
 }
 
 bool HeronSystemPage::SystemPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PAGE_ACTIVE && argument != 0 && !m_io)
         MakeIOPage();
+    if (code == NOTIFY_PAGE_ACTIVE && argument != 0 && !m_remote)
+        MakeRemotePage();
     if (code == NOTIFY_ACTIVATED && sender) {
         if (sender == &m_status->Tab()) {
             ShowSubPage(m_status.get());
@@ -173,9 +199,18 @@ bool HeronSystemPage::SystemPage::Notify(UiNotify code, UiBall* sender, intptr_t
             ShowSubPage(m_io.get());
             return true;
         }
+        if (m_remote && sender == &m_remote->Tab()) {
+            ShowSubPage(m_remote.get());
+            return true;
+        }
+        if (sender == &m_setup->Tab()) {
+            ShowSubPage(m_setup.get());
+            return true;
+        }
     }
     if (code == NOTIFY_TAB_COLOR) {
-        ShowTone(*this, ToneOf(AvocetTabbedPage::ToneOf(m_status.get()), AvocetTabbedPage::ToneOf(m_io.get())));
+        ShowTone(*this, ToneOf(AvocetTabbedPage::ToneOf(m_status.get()), AvocetTabbedPage::ToneOf(m_io.get()),
+                           AvocetTabbedPage::ToneOf(m_setup.get())));
         return true;
     }
     return AvocetTabbedPage::Notify(code, sender, argument);

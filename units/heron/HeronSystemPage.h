@@ -2,11 +2,17 @@
 #include "device/avocet/AvocetIoControls.h"
 #include "device/avocet/AvocetTabbedPage.h"
 #include "device/meters/MeterStrip.h"
+#include "device/pages/ChannelLabelGrid.h"
 #include "device/params/ParamLink.h"
+#include "platform/posix/UploadWorker.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
+#include "ui/widgets/EditTextBall.h"
+#include "ui/widgets/SplitButtonBall.h"
+#include "ui/widgets/StaticBall.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -35,11 +41,14 @@ public:
 
     class StatusPage;
     class IOPage;
+    class RemotePage;
+    class SetupPage;
 
-    // The system page: status (1000), I/O (1001, made at its first show).
+    // The system page: status (1000), I/O (1001, made at its first show), remote (1002, made at its
+    // first show).
     class SystemPage : public AvocetTabbedPage {
     public:
-        enum : int32_t { ID_STATUS = 1000, ID_IO = 1001 };
+        enum : int32_t { ID_STATUS = 1000, ID_IO = 1001, ID_REMOTE = 1002, ID_SETUP = 1003 };
         SystemPage();
         ~SystemPage() override;
         bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
@@ -47,16 +56,247 @@ public:
         void ShowSubPage(FlipPageBall* page);
         // The I/O page made again for the device's channel count and board.
         bool RebuildIOPage();
-        // Red when the status page is red; amber when it or the I/O page is amber; else plain.
-        static Tone ToneOf(Tone status, Tone io);
+        // The remote page made again when it was made for another board.
+        bool RebuildRemotePage(int32_t board);
+        // Red when the status or setup page is red; amber when any of the three is amber; else plain.
+        static Tone ToneOf(Tone status, Tone io, Tone setup = TONE_PLAIN);
 
         StatusPage& Status() { return *m_status; }
         IOPage* IO() const { return m_io.get(); }
+        RemotePage* Remote() const { return m_remote.get(); }
+        SetupPage& Setup() { return *m_setup; }
 
     private:
         bool MakeIOPage();
+        bool MakeRemotePage();
         std::unique_ptr<StatusPage> m_status;
         std::unique_ptr<IOPage> m_io;
+        std::unique_ptr<RemotePage> m_remote;
+        std::unique_ptr<SetupPage> m_setup;
+    };
+
+    // The software versions of the application, the unit and its DSPs against the latest ones of
+    // the version-info file, the conflict notes and "Reset to Defaults".
+    class VersionPage : public FlipPageBall {
+    public:
+        enum : int32_t { ID_UPDATE_INFO = 1000, ID_RESET = 1001 };
+        enum Row : int32_t { ROW_SERIAL, ROW_APP, ROW_UNIT, ROW_DSP1, ROW_DSP2, ROW_CONTROL, ROW_STATUS, ROWS };
+        static constexpr const char* FAMILY = "Heron";
+        VersionPage();
+        ~VersionPage() override;
+        bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        bool Tick(uint32_t count, uint32_t now) override;
+        void ReadVersionInfo();
+        void UpdateVersionTexts();
+        void UpdateTabColor();
+
+        StaticBall& Value(Row row) { return m_values[row]; }
+        StaticBall& Label(Row row) { return m_labels[row]; }
+        StaticBall& Frame(Row row) { return m_frames[row]; }
+        StaticBall& Note(Row row) { return m_notes[row]; }
+        StaticBall& ConflictLine(int line) { return m_conflict[size_t(line) % m_conflict.size()]; }
+        StaticBall& NewSoftwareLine(int line) { return m_newSoftware[size_t(line) % m_newSoftware.size()]; }
+        StaticBall& Latest() { return m_latest; }
+        ButtonBall& ResetButton() { return m_reset; }
+        DialogBall& Dialog() { return m_dialog; }
+        // Waits until the version-info download has ended; the next tick takes up its result. For tests.
+        void WaitForDownload();
+
+    private:
+        uint32_t OwnVersion() const;
+
+        uint32_t m_latestApplication = 0, m_latestUnit = 0, m_latestDsp = 0;
+        int32_t m_pending = 0;
+        DialogBall m_dialog;
+        PanelBall m_panel;
+        StaticBall m_title;
+        std::array<StaticBall, ROWS> m_labels, m_values, m_frames, m_notes;
+        std::array<StaticBall, 4> m_conflict;      // title, the two alternative second lines' one, two more
+        std::array<StaticBall, 4> m_newSoftware;   // title and three lines
+        StaticBall m_latestLabel, m_latest;
+        ButtonBall m_update, m_reset;
+        std::array<ParamLink, 2> m_layoutLinks;   // 0 and 2000
+        ParamLink m_resetLink;
+        int32_t m_tone = -1;
+        bool m_fetching = false;
+        std::atomic<bool> m_fetched{false};
+        std::unique_ptr<UploadWorker> m_worker;   // last: joined before the members its job uses go
+    };
+
+    // The unit's network identifier and IPv4 settings; an accepted address asks for the reboot that
+    // makes it active, and the link follows the unit to its new address.
+    class NetPage : public FlipPageBall {
+    public:
+        enum : int32_t { ID_NAME = 1000, ID_ADDRESS = 1001, ID_MASK = 1002, ID_GATEWAY = 1003, ID_REBOOT = 1005 };
+        ~NetPage() override;
+        bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        void UpdateTexts();
+
+        EditTextBall& Name() { return m_name; }
+        EditTextBall& Address() { return m_address; }
+        EditTextBall& Mask() { return m_mask; }
+        EditTextBall& Gateway() { return m_gateway; }
+        ButtonBall& RebootButton() { return m_reboot; }
+        StaticBall& RebootNote() { return m_note; }
+        DialogBall& Dialog() { return m_dialog; }
+        int32_t Pending() const { return m_pending; }
+        bool SettingsChanged() const { return m_changed; }
+
+    private:
+        int32_t Word(int32_t id);
+        void Ask(const char* text, bool warning, int32_t first, int32_t second);
+        // A finished address edit: checked, then asked about.
+        void EditDone(int32_t field, const char* text);
+        void Answer(int32_t button);
+
+        PanelBall m_panel;
+        StaticBall m_title;
+        EditTextBall m_name, m_address, m_mask, m_gateway;
+        ButtonBall m_reboot;
+        StaticBall m_note, m_warning;
+        DialogBall m_dialog;
+        std::array<ParamLink, 3> m_links;   // 595, 596, 597
+        ParamLink m_rebootLink;
+        int32_t m_pending = 0;
+        std::array<int32_t, 4> m_octets{};   // of the last accepted address
+        bool m_changed = false;              // a mask or gateway changed since the last reboot
+    };
+
+    // The names of the unit's input and output channels: two columns of rows and the "I/O Name"
+    // field that edits the selected channel's label.
+    class LabelsPage : public FlipPageBall {
+    public:
+        enum : int32_t { ID_UP = 1000, ID_DOWN = 1001, ID_FIELD = 1002 };
+        static constexpr int32_t LABEL_CHARS = 15;
+        bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        bool OnLButtonDown(uint32_t flags, int32_t x, int32_t y) override;
+        bool Tick(uint32_t count, uint32_t now) override;
+        bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
+
+        // The lists laid out again for the device's channel count, input 1 selected.
+        void Relayout();
+        void UpdateLabelText();
+        // The first of the four label ids of `channel` (from 0) of column 0 (inputs) or 1 (outputs).
+        static int32_t AdjustLabelParamId(int32_t column, int32_t channel);
+        // The channel's label, else the label the device keeps for it.
+        std::string RowText(int32_t column, int32_t row);
+
+        int32_t SelectedColumn() const { return m_grid.Column(); }
+        int32_t SelectedRow() const { return m_grid.Row(); }
+        int32_t RowHeight() const { return m_grid.RowHeight(); }
+        int32_t Channels() const { return m_channels; }
+        EditTextBall& Field() { return m_field; }
+        SplitButtonBall& UpDown() { return m_updown; }
+        PanelBall& List(int32_t column) { return m_lists[column == 1 ? 1 : 0]; }
+
+    private:
+        ChannelLabelGrid m_grid;
+        int32_t m_channels = 0;
+        uint32_t m_labelStamp = 0;
+        std::array<PanelBall, 2> m_headers;
+        std::array<StaticBall, 2> m_headerTexts;
+        std::array<PanelBall, 2> m_lists;
+        EditTextBall m_field;
+        SplitButtonBall m_updown;
+    };
+
+    // The setup page: version (1000), network (1001), update (1002) and labels (1003).
+    class SetupPage : public AvocetTabbedPage {
+    public:
+        enum : int32_t { ID_VERSION = 1000, ID_NET = 1001, ID_UPDATE = 1002, ID_LABELS = 1003 };
+        SetupPage();
+        ~SetupPage() override;
+        bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        void ShowSubPage(FlipPageBall* page);
+        VersionPage& Version() { return *m_version; }
+        NetPage& Net() { return *m_net; }
+        LabelsPage& Labels() { return *m_labels; }
+
+    private:
+        std::unique_ptr<VersionPage> m_version;
+        std::unique_ptr<NetPage> m_net;
+        std::unique_ptr<LabelsPage> m_labels;
+    };
+
+    // How the unit is remote-controlled: its GPI inputs, their calibration, its GPO outputs and,
+    // on an SDI board, the SMPTE 2020 metadata. Every field is a unit parameter.
+    class RemotePage : public AvocetTabbedPage {
+    public:
+        enum : int32_t { ID_MASTER = 1000, ID_GPI = 1001, ID_CAL = 1002, ID_GPO = 1003, ID_SDI = 1004 };
+        // Widget ids of the places the pages show, hide or disable.
+        enum : int32_t {
+            ID_SCENE_ENABLE = 100, ID_PROCESSING_ENABLE, ID_RESET_ENABLE, ID_SDI_ENABLE, ID_PROCESSING, ID_SDI_PROCESSING,
+            ID_GPI1_FUNCTION, ID_SCENE_BANK, ID_GPI2_FUNCTION, ID_GPI2_ENGINE, ID_GPI3_FUNCTION, ID_GPI3_ENGINE,
+        };
+
+        // The enable switches, processing states and functions on the Master page.
+        class MainPage : public FlipPageBall {
+        public:
+            ~MainPage() override;
+            bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+            bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+            void UpdateControls();
+
+        private:
+            std::array<ParamLink, 4> m_links;   // 12, 32, 37 and the board word
+        };
+
+        // The four GPI functions with their engines and enable switches.
+        class GPIPage : public FlipPageBall {
+        public:
+            ~GPIPage() override;
+            bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+            bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+            void UpdateControls();
+
+        private:
+            std::array<ParamLink, 4> m_links;   // 12, 13, 14, 32
+        };
+
+        // The GPI voltages and thresholds; "Calibrate" lays a cover over the page whose "Set Hi" and
+        // "Set Lo" copy the chosen GPI's voltage into its threshold.
+        class CalPage : public FlipPageBall {
+        public:
+            enum : int32_t { ID_CALIBRATE = 1000, ID_SET_LO = 1004, ID_SET_HI = 1005, ID_OK = 50 };
+            enum : int32_t { ID_COVER_VOLTAGE = 200, ID_COVER_HI = 210, ID_COVER_LO = 220 };
+            static constexpr int32_t GPIS = 4;
+            ~CalPage() override;
+            bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+            bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+            bool IsCovered() const { return m_cover.GetParent() == this; }
+            int32_t GetGpi() const { return m_gpi; }
+            StaticBall& Cover() { return m_cover; }
+
+        private:
+            void Calibrate(int32_t gpi);
+            StaticBall m_cover;
+            int32_t m_gpi = 0;
+        };
+
+        RemotePage();
+        ~RemotePage() override;
+        bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        void ShowSubPage(FlipPageBall* page);
+
+        MainPage& Master() { return *m_master; }
+        GPIPage& Gpi() { return *m_gpi; }
+        CalPage& Cal() { return *m_cal; }
+        FlipPageBall& Gpo() { return *m_gpo; }
+        FlipPageBall& Sdi() { return *m_sdi; }
+        int32_t GetBuiltBoard() const { return m_board; }
+
+    private:
+        int32_t m_board = 0;
+        std::unique_ptr<MainPage> m_master;
+        std::unique_ptr<GPIPage> m_gpi;
+        std::unique_ptr<CalPage> m_cal;
+        std::unique_ptr<FlipPageBall> m_gpo;
+        std::unique_ptr<FlipPageBall> m_sdi;
     };
 
     // The unit's clock, power, sync, alert and signal state as lamps.

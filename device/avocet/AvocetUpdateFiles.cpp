@@ -1,0 +1,58 @@
+#include "device/avocet/AvocetUpdateFiles.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <strings.h>
+
+bool AvocetUpdateFiles::ListsBefore(const std::string& a, const std::string& b)
+{
+    const int order = strncasecmp(a.c_str(), b.c_str(), std::min(a.size(), b.size()));
+    return order < 0 || (order == 0 && a.size() < b.size());
+}
+
+void AvocetUpdateFiles::InsertSorted(std::vector<std::string>& names, const std::string& name)
+{
+    auto at = std::find_if(names.begin(), names.end(), [&](const std::string& n) { return ListsBefore(name, n); });
+    names.insert(at, name);
+}
+
+int AvocetUpdateFiles::ScaleProgress(int64_t remaining, int64_t total, int low, int high, int step)
+{
+    if (total <= 0 || step <= 0)
+        return low;
+    const int64_t done = (total - remaining) * (high - low) / total;
+    return low + step * int(done / step);
+}
+
+std::string AvocetUpdateFiles::SyslogFileName(const std::string& typeName, int unit, int year, int month, int day,
+                                              const std::function<bool(const std::string&)>& exists)
+{
+    char tail[96];
+    for (int counter = 0; counter < 10000; ++counter) {
+        snprintf(tail, sizeof tail, " %i %4.4d%2.2d%2.2d %04i syslog.txt", unit, year, month, day, counter);
+        std::string name = typeName + tail;
+        if (!exists(name))
+            return name;
+    }
+    return {};
+}
+
+const char* AvocetUpdateFiles::StateName(int state)
+{
+    switch (state) {
+    case -1: return "UPLOAD_STATE_ERROR";
+    case 0: return "UPLOAD_STATE_IDLE";
+    case 1: return "UPLOAD_STATE_PREPARE_INITIALIZING";
+    case 2: return "UPLOAD_STATE_INITIALIZING";
+    case 3: return "UPLOAD_STATE_TRANSFERRING";
+    case 4: return "UPLOAD_STATE_STORING";
+    case 5: return "UPLOAD_STATE_REBOOTING";
+    case 6: return "UPLOAD_STATE_WAIT_RECONNECTING";
+    case 7: return "UPLOAD_STATE_USER_REBOOTING";
+    case 8: return "UPLOAD_STATE_RECONNECTING";
+    case 10: return "UPLOAD_STATE_PREPARE_RESULT";
+    case 13: return "UPLOAD_STATE_OBTAIN_RESULT";
+    case 14: return "UPLOAD_STATE_RESULT";
+    default: return "UPLOAD_STATE_UNKNOWN";
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The arithmetic and names of the newer unit families' update page: the archive list's order, the
+// progress of a wait, the fetched log's file name and the upload states' log names. Pure.
+class AvocetUpdateFiles {
+public:
+    // Case-insensitive over the shorter length; the shorter name first when that prefix is equal.
+    static bool ListsBefore(const std::string& a, const std::string& b);
+    // Puts `name` before the first entry that lists after it.
+    static void InsertSorted(std::vector<std::string>& names, const std::string& name);
+    // low + step × ⌊⌊(total − remaining) × (high − low) / total⌋ / step⌋; low for a zero total or step.
+    static int ScaleProgress(int64_t remaining, int64_t total, int low, int high, int step);
+    // "TYPE UNIT YYYYMMDD NNNN syslog.txt" with the first counter from 0 that `exists` does not
+    // know; empty when all 10000 are taken.
+    static std::string SyslogFileName(const std::string& typeName, int unit, int year, int month, int day,
+                                      const std::function<bool(const std::string&)>& exists);
+    // "UPLOAD_STATE_..." of a state word; "UPLOAD_STATE_UNKNOWN" for the unused values.
+    static const char* StateName(int state);
+};

@@ -1,0 +1,62 @@
+#include "device/avocet/AvocetUpdateFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+TEST(AvocetUpdateFiles, ArchivesListInCaseInsensitiveOrder)
+{
+    std::vector<std::string> names;
+    for (const char* n : {"heron_b.hva", "Heron_A.hva", "heron.hva", "HERON_a2.hva", "alpha.hva", "heron_a.hva"})
+        AvocetUpdateFiles::InsertSorted(names, n);
+    // Equal names keep the order they were found in.
+    EXPECT_EQ(names, (std::vector<std::string>{"alpha.hva", "heron.hva", "Heron_A.hva", "heron_a.hva",
+                                               "HERON_a2.hva", "heron_b.hva"}));
+    EXPECT_TRUE(AvocetUpdateFiles::ListsBefore("ab", "ABC"));
+    EXPECT_FALSE(AvocetUpdateFiles::ListsBefore("ABC", "ab"));
+    EXPECT_FALSE(AvocetUpdateFiles::ListsBefore("ab", "AB"));
+}
+
+TEST(AvocetUpdateFiles, ScaleProgressSteps)
+{
+    const struct {
+        const char* name;
+        int64_t remaining, total;
+        int low, high, step, expected;
+    } cases[] = {
+        {"start of the reboot wait", 5000, 5000, 25, 50, 5, 25},
+        {"half way", 2500, 5000, 25, 50, 5, 35},   // 12.5 → 12 → 10
+        {"just before the end", 1, 5000, 25, 50, 5, 45},
+        {"end", 0, 5000, 25, 50, 5, 50},
+        {"reconnect, 10 s of 40 s gone", 30000, 40000, 50, 75, 5, 55},
+        {"overdue counts past high", -5000, 5000, 25, 50, 5, 75},
+        {"zero total", 10, 0, 25, 50, 5, 25},
+        {"zero step", 10, 100, 25, 50, 0, 25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AvocetUpdateFiles::ScaleProgress(c.remaining, c.total, c.low, c.high, c.step), c.expected);
+    }
+}
+
+TEST(AvocetUpdateFiles, SyslogNamesNeverOverwrite)
+{
+    std::set<std::string> present;
+    const auto exists = [&](const std::string& n) { return present.count(n) > 0; };
+    const std::string first = AvocetUpdateFiles::SyslogFileName("Heron", 3, 2026, 2, 7, exists);
+    EXPECT_EQ(first, "Heron 3 20260207 0000 syslog.txt");
+    present.insert(first);
+    EXPECT_EQ(AvocetUpdateFiles::SyslogFileName("Heron", 3, 2026, 2, 7, exists), "Heron 3 20260207 0001 syslog.txt");
+    EXPECT_EQ(AvocetUpdateFiles::SyslogFileName("Heron", 3, 2026, 2, 8, exists), "Heron 3 20260208 0000 syslog.txt");
+    EXPECT_EQ(AvocetUpdateFiles::SyslogFileName("Heron", 3, 2026, 2, 7, [](const std::string&) { return true; }), "");
+}
+
+TEST(AvocetUpdateFiles, StateNames)
+{
+    EXPECT_STREQ(AvocetUpdateFiles::StateName(-1), "UPLOAD_STATE_ERROR");
+    EXPECT_STREQ(AvocetUpdateFiles::StateName(8), "UPLOAD_STATE_RECONNECTING");
+    EXPECT_STREQ(AvocetUpdateFiles::StateName(13), "UPLOAD_STATE_OBTAIN_RESULT");
+    EXPECT_STREQ(AvocetUpdateFiles::StateName(9), "UPLOAD_STATE_UNKNOWN");
+}

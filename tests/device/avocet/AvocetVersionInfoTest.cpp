@@ -1,0 +1,80 @@
+#include "device/avocet/AvocetVersionInfo.h"
+
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+TEST(AvocetVersionInfo, ReadsTheFamilyLine)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        bool found;
+        const char* latest;
+        uint32_t application, unit, dsp;
+    } cases[] = {
+        {"eight numbers: the nine-number form fails first", "Heron 1.02; 1.70.00; 1.20.05;", true, "",
+         AvocetVersionInfo::Pack(1, 2, 0), 83456, AvocetVersionInfo::Pack(1, 20, 5)},
+        {"nine numbers", "Heron 2.1.3; 1.70.01; 1.20.05;\n", true, "", AvocetVersionInfo::Pack(2, 1, 3),
+         AvocetVersionInfo::Pack(1, 70, 1), AvocetVersionInfo::Pack(1, 20, 5)},
+        {"date and runs of line ends", "DATE 2026.02.07\r\n\r\n\nHeron 1.02; 1.70.00; 1.20.05;\r\n", true,
+         "2026.02.07", AvocetVersionInfo::Pack(1, 2, 0), 83456, AvocetVersionInfo::Pack(1, 20, 5)},
+        {"date written again with its zeros", "DATE2026.2.7\nHeron 1.02; 1.70.00; 1.20.05;", true, "2026.02.07",
+         AvocetVersionInfo::Pack(1, 2, 0), 83456, AvocetVersionInfo::Pack(1, 20, 5)},
+        {"another family's line is skipped", "Plover 1.02; 1.80.00; 1.20.05;\nHeron 1.02; 1.70.00; 1.20.05;", true, "",
+         AvocetVersionInfo::Pack(1, 2, 0), 83456, AvocetVersionInfo::Pack(1, 20, 5)},
+        {"an unreadable line of the family is skipped", "Heron soon\nHeron 1.02; 1.70.00; 1.20.05;", true, "",
+         AvocetVersionInfo::Pack(1, 2, 0), 83456, AvocetVersionInfo::Pack(1, 20, 5)},
+        {"the first readable line wins", "Heron 1.02; 1.70.00; 1.20.05;\nHeron 1.03; 1.71.00; 1.21.05;", true, "",
+         AvocetVersionInfo::Pack(1, 2, 0), 83456, AvocetVersionInfo::Pack(1, 20, 5)},
+        {"date after the family line is not read", "Heron 1.02; 1.70.00; 1.20.05;\nDATE 2026.02.07", true, "",
+         AvocetVersionInfo::Pack(1, 2, 0), 83456, AvocetVersionInfo::Pack(1, 20, 5)},
+        {"short line", "Heron 1.02; 1.70.00;", false, "", 0, 0, 0},
+        {"incomplete date", "DATE 2026.02\nHeron", false, "", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AvocetVersionInfo::Info info;
+        EXPECT_EQ(AvocetVersionInfo::Parse(c.text, "Heron", info), c.found);
+        EXPECT_EQ(info.latest, c.latest);
+        EXPECT_EQ(info.application, c.application);
+        EXPECT_EQ(info.unit, c.unit);
+        EXPECT_EQ(info.dsp, c.dsp);
+    }
+    // Only 99 characters after the key are read.
+    AvocetVersionInfo::Info info;
+    const std::string numbers = "1.02; 1.70.00; 1.20.05;";
+    EXPECT_TRUE(AvocetVersionInfo::Parse("Heron" + std::string(99 - numbers.size(), ' ') + numbers, "Heron", info));
+    EXPECT_EQ(info.dsp, AvocetVersionInfo::Pack(1, 20, 5));
+    EXPECT_TRUE(AvocetVersionInfo::Parse("Heron" + std::string(101 - numbers.size(), ' ') + numbers, "Heron", info));
+    EXPECT_EQ(info.dsp, AvocetVersionInfo::Pack(1, 20, 0));
+}
+
+TEST(AvocetVersionInfo, ShortOrMissingFilesGiveNothing)
+{
+    testpaths::TempDir dir;
+    const struct {
+        const char* name;
+        const char* text;
+        bool found;
+    } cases[] = {
+        {"ten bytes", "Heron 1.02", false},
+        {"whole", "DATE 2026.02.07\nHeron 1.02; 1.70.00; 1.20.05;\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File("VersionInfo.txt");
+        std::ofstream(path, std::ios::binary) << c.text;
+        AvocetVersionInfo::Info info;
+        info.unit = 7;
+        EXPECT_EQ(AvocetVersionInfo::ReadFile(path, "Heron", info), c.found);
+        EXPECT_EQ(info.unit, c.found ? 83456u : 0u);
+    }
+    AvocetVersionInfo::Info info;
+    info.latest = "old";
+    EXPECT_FALSE(AvocetVersionInfo::ReadFile(dir.File("none.txt"), "Heron", info));
+    EXPECT_EQ(info.latest, "");
+}

@@ -1,0 +1,388 @@
+#include "units/heron/HeronSystemPage.h"
+
+#include "device/pages/PageBuilder.h"
+#include "device/params/Param.h"
+#include "device/params/ParamGroupBase.h"
+#include "platform/posix/SysLog.h"
+#include "ui/UiNotify.h"
+#include "ui/UiTheme.h"
+#include "units/heron/HeronBall.h"
+
+namespace {
+
+using Remote = HeronSystemPage::RemotePage;
+using Cal = Remote::CalPage;
+
+constexpr int32_t P_GPI1_FUNCTION = 12, P_GPI2_FUNCTION = 13, P_GPI3_FUNCTION = 14;
+constexpr int32_t P_GPI1_ENABLE = 32, P_SDI_ENABLE = 37;
+constexpr int32_t P_LO_THRESHOLD = 16, P_HI_THRESHOLD = 20, P_VOLTAGE = 2034;
+constexpr int32_t DUAL_FUNCTIONS = 6;   // GPI 1 functions from here on take GPI 2 as well
+constexpr int32_t BOARD_AES = 1;
+
+// The layouts are fitted to the six-strip window, whose pages are about 315 pixels high.
+constexpr int32_t MASTER_ROW = 74;
+constexpr PagePlace kScene[] = {
+    Toggle({10, 24}, P_GPI1_ENABLE).Values(0, 1).Id(Remote::ID_SCENE_ENABLE),
+    Display({-200, 14, 190}, 2042),
+};
+constexpr PagePlace kProcessing[] = {
+    Toggle({10, 24}, 33).Values(0, 1).Id(Remote::ID_PROCESSING_ENABLE),
+    Toggle({70, 24}, P_SDI_ENABLE).Values(0, 1).Id(Remote::ID_SDI_ENABLE),
+    Display({-200, 14, 190}, 2043).Id(Remote::ID_PROCESSING),
+};
+// Only an SDI board has the metadata's words.
+constexpr PagePlace kSdiProcessing[] = {Display({-200, 14, 190}, 2090).Id(Remote::ID_SDI_PROCESSING)};
+constexpr PagePlace kResetting[] = {
+    Toggle({10, 24}, 34).Values(0, 1).Id(Remote::ID_RESET_ENABLE),
+    Display({-200, 14, 190}, 2044),
+};
+constexpr PagePlace kLogging[] = {Display({-200, 14, 190}, 2045)};
+static_assert(CheckPagePlaces(kScene) && CheckPagePlaces(kProcessing) && CheckPagePlaces(kSdiProcessing) &&
+              CheckPagePlaces(kResetting) && CheckPagePlaces(kLogging));
+const PagePanel kMasterPanels[] = {
+    {{10, 8, 0, MASTER_ROW - 2}, "Scene Recall", kScene},
+    {{10, 8 + MASTER_ROW, 0, MASTER_ROW - 2}, "Processing", kProcessing},
+    {{10, 8 + 2 * MASTER_ROW, 0, MASTER_ROW - 2}, "Resetting", kResetting},
+    {{10, 8 + 3 * MASTER_ROW, 0, MASTER_ROW - 2}, "Logging", kLogging},
+};
+
+constexpr int32_t GPI_ROW = 150;
+constexpr PagePlace kGpi1[] = {
+    Field({10, 35, 125}, P_GPI1_FUNCTION).Id(Remote::ID_GPI1_FUNCTION),
+    Field({10, 92, 125}, 27).Id(Remote::ID_SCENE_BANK),
+    Toggle({150, 35}, P_GPI1_ENABLE).Values(0, 1).Caption("Enable"),
+    Display({140, 92, 70}, 2055),
+};
+constexpr PagePlace kGpi2[] = {
+    Field({10, 35, 125}, P_GPI2_FUNCTION).Id(Remote::ID_GPI2_FUNCTION),
+    Field({10, 92, 125}, 30).Id(Remote::ID_GPI2_ENGINE),
+    Toggle({150, 35}, 33).Values(0, 1).Caption("Enable").Id(Remote::ID_PROCESSING_ENABLE),
+    Display({140, 92, 70}, 2056),
+};
+constexpr PagePlace kGpi3[] = {
+    Field({10, 35, 125}, P_GPI3_FUNCTION).Id(Remote::ID_GPI3_FUNCTION),
+    Field({10, 92, 125}, 31).Id(Remote::ID_GPI3_ENGINE),
+    Toggle({150, 35}, 34).Values(0, 1).Caption("Enable"),
+    Display({140, 92, 70}, 2057),
+};
+constexpr PagePlace kGpi4[] = {Display({10, 35, 125}, 15)};
+static_assert(CheckPagePlaces(kGpi1) && CheckPagePlaces(kGpi2) && CheckPagePlaces(kGpi3) && CheckPagePlaces(kGpi4));
+
+constexpr PagePlace kGpo[] = {
+    Field({10, 35, 105}, 24), Field({125, 35, 105}, 25),
+    Field({10, 95, 105}, 28), Field({125, 95, 105}, 29),
+};
+constexpr PagePlace kSdi[] = {
+    Field({10, 35, 125}, 74),
+    Toggle({175, 35}, P_SDI_ENABLE).Values(0, 1).Caption("Enable").Skin(SKIN_NORMAL),
+    Display({265, 35, 165}, 2089),
+    Field({10, 95, 125}, 75),
+    Field({145, 95, 110}, 76),
+    Display({265, 95, 165}, 2090),
+    Field({10, 155, 125}, 72),
+    Field({145, 155, 110}, 73),
+};
+static_assert(CheckPagePlaces(kGpo) && CheckPagePlaces(kSdi));
+const PagePanel kGpoPanel = {{10, 10, 0, 180}, "Setup", kGpo};
+const PagePanel kSdiPanel = {{10, 10, 0, 240}, "SDI Metadata - SMPTE2020", kSdi};
+
+constexpr PagePlace kCurrent[] = {
+    Display({10, 35, 95}, P_VOLTAGE), Display({115, 35, 95}, P_VOLTAGE + 1),
+    Display({220, 35, 95}, P_VOLTAGE + 2), Display({325, 35, 95}, P_VOLTAGE + 3),
+};
+static_assert(CheckPagePlaces(kCurrent));
+constexpr PagePlace Limit(int32_t gpi)
+{
+    return Display({10 + 105 * gpi, 35, 95}, P_HI_THRESHOLD + gpi);
+}
+constexpr PagePlace LowLimit(int32_t gpi)
+{
+    return Display({10 + 105 * gpi, 92, 95}, P_LO_THRESHOLD + gpi);
+}
+constexpr PagePlace CalibrateButton(int32_t gpi)
+{
+    return Button({23 + 105 * gpi, 150}, Cal::ID_CALIBRATE + gpi, "Calibrate", SKIN_TAB);
+}
+constexpr PagePlace kLimits[] = {
+    Limit(0), Limit(1), Limit(2), Limit(3), LowLimit(0), LowLimit(1), LowLimit(2), LowLimit(3),
+    CalibrateButton(0), CalibrateButton(1), CalibrateButton(2), CalibrateButton(3),
+};
+static_assert(CheckPagePlaces(kLimits));
+const PagePanel kCalPanels[] = {
+    {{10, 8, 0, 88}, "GPI Current", kCurrent},
+    {{10, 100, 0, 0}, "GPI Limits", kLimits},
+};
+
+// The calibration cover; every GPI has its own voltage and threshold fields, shown for the GPI
+// being calibrated only.
+constexpr PagePlace CoverField(int32_t y, int32_t param, int32_t id)
+{
+    return Display({10, y, 105}, param).Id(id);
+}
+constexpr PagePlace kCover[] = {
+    Text({10, 10, 400, 20}, "GPI Calibration").Font(UiTheme::FONT_BOLD_16),
+    Text({10, 40, 420, 15}, "This is the current voltage detected on the GPI input of the Heron")
+        .Font(UiTheme::FONT_PLAIN_11),
+    CoverField(58, P_VOLTAGE, Cal::ID_COVER_VOLTAGE), CoverField(58, P_VOLTAGE + 1, Cal::ID_COVER_VOLTAGE + 1),
+    CoverField(58, P_VOLTAGE + 2, Cal::ID_COVER_VOLTAGE + 2), CoverField(58, P_VOLTAGE + 3, Cal::ID_COVER_VOLTAGE + 3),
+    Text({10, 115, 400, 15}, "To calibrate :").Font(UiTheme::FONT_PLAIN_11),
+    Text({10, 132, 420, 15}, "Set GPI controller to maximum position and press 'Set Hi Threshold'")
+        .Font(UiTheme::FONT_PLAIN_11),
+    Text({10, 147, 420, 15}, "Set GPI controller to minimum position and press 'Set Lo Threshold'")
+        .Font(UiTheme::FONT_PLAIN_11),
+    CoverField(168, P_HI_THRESHOLD, Cal::ID_COVER_HI), CoverField(168, P_HI_THRESHOLD + 1, Cal::ID_COVER_HI + 1),
+    CoverField(168, P_HI_THRESHOLD + 2, Cal::ID_COVER_HI + 2), CoverField(168, P_HI_THRESHOLD + 3, Cal::ID_COVER_HI + 3),
+    CoverField(228, P_LO_THRESHOLD, Cal::ID_COVER_LO), CoverField(228, P_LO_THRESHOLD + 1, Cal::ID_COVER_LO + 1),
+    CoverField(228, P_LO_THRESHOLD + 2, Cal::ID_COVER_LO + 2), CoverField(228, P_LO_THRESHOLD + 3, Cal::ID_COVER_LO + 3),
+    Button({160, 175}, Cal::ID_SET_HI, "Set Hi\nThreshold", SKIN_TAB),
+    Button({160, 235}, Cal::ID_SET_LO, "Set Lo\nThreshold", SKIN_TAB),
+    Button({-120, -90}, Cal::ID_OK, "OK", SKIN_HUGE).Font(UiTheme::FONT_BOLD_16),
+};
+static_assert(CheckPagePlaces(kCover));
+
+ParamGroupBase* SystemGroup(UiBall* page)
+{
+    DeviceBaseBall* device = FindDeviceBall(page);
+    return device ? device->GetParamGroup(HeronSystemPage::SYSTEM_TYPE, HeronSystemPage::SYSTEM_GROUP) : nullptr;
+}
+
+int32_t Word(UiBall* page, int32_t id)
+{
+    DeviceBaseBall* device = FindDeviceBall(page);
+    return device ? device->GetParamValue(HeronSystemPage::SYSTEM_TYPE, HeronSystemPage::SYSTEM_GROUP, id) : 0;
+}
+
+void Show(UiBall* page, int32_t id, bool shown)
+{
+    if (UiBall* ball = FindPlace(page, id))
+        ball->SetVisible(shown);
+}
+
+void Enable(UiBall* page, int32_t id, bool enabled)
+{
+    if (UiBall* ball = FindPlace(page, id))
+        ball->SetEnabled(enabled);
+}
+
+// An inactive switch is drawn dimmed and ignores presses.
+void Activate(UiBall* page, int32_t id, bool active)
+{
+    if (auto* button = dynamic_cast<ButtonBall*>(FindPlace(page, id)))
+        button->SetInactive(!active);
+}
+
+// The page's links tell it of the words its controls follow.
+template <size_t N>
+void BindLinks(std::array<ParamLink, N>& links, const int32_t (&ids)[N], FlipPageBall* page)
+{
+    ParamGroupBase* group = SystemGroup(page);
+    for (size_t i = 0; i < N; ++i) {
+        links[i].SetOwner(page);
+        if (group)
+            links[i].Bind(group->GetParam(ids[i]));
+    }
+}
+
+bool GpiOneTakesTwo(UiBall* page)
+{
+    return Word(page, P_GPI1_ENABLE) != 0 && Word(page, P_GPI1_FUNCTION) >= DUAL_FUNCTIONS;
+}
+
+}  // namespace
+
+// ---- the remote page ---------------------------------------------------------------------------
+
+Remote::RemotePage()
+    : m_master(std::make_unique<MainPage>()), m_gpi(std::make_unique<GPIPage>()), m_cal(std::make_unique<CalPage>()),
+      m_gpo(std::make_unique<FlipPageBall>()), m_sdi(std::make_unique<FlipPageBall>())
+{
+}
+
+Remote::~RemotePage() = default;
+
+bool Remote::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
+{
+    bool ok = CreateTabbed(id, "Remote", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_INSET, COLOR_INSET, rect, parent);
+    const UiRect sub = SubPageRect();
+    ok = m_master->CreatePage(ID_MASTER, TAB_X, TabY(0), sub, this) && ok;
+    ok = m_gpi->CreatePage(ID_GPI, TAB_X, TabY(1), sub, this) && ok;
+    ok = m_cal->CreatePage(ID_CAL, TAB_X, TabY(2), sub, this) && ok;
+    ok = m_gpo->AddPage(ID_GPO, "GPO", TAB_X, TabY(3), LEAF_TAB_STYLE, COLOR_BACKGROUND, sub, this) && ok;
+    ok = BuildPanel(m_gpo.get(), SystemGroup(this), kGpoPanel) && ok;
+    ok = m_sdi->AddPage(ID_SDI, "SDI", TAB_X, TabY(4), LEAF_TAB_STYLE, COLOR_BACKGROUND, sub, this) && ok;
+    m_board = Word(this, P_BOARD);
+    if (m_board != BOARD_AES)
+        ok = BuildPanel(m_sdi.get(), SystemGroup(this), kSdiPanel) && ok;
+    m_sdi->Tab().SetVisible(m_board != BOARD_AES);
+    ShowSubPage(m_master.get());
+    if (!ok)
+        SysLog::Write("ERROR: HeronSystemPage::RemotePage::CreatePage(): the page could not be made");
+    return ok;
+}
+
+void Remote::ShowSubPage(FlipPageBall* page)
+{
+    FlipPageBall* pages[] = {m_master.get(), m_gpi.get(), m_cal.get(), m_gpo.get(), m_sdi.get()};
+    AvocetTabbedPage::ShowSubPage(page, pages);
+}
+
+bool Remote::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_ACTIVATED && sender) {
+        FlipPageBall* pages[] = {m_master.get(), m_gpi.get(), m_cal.get(), m_gpo.get(), m_sdi.get()};
+        for (FlipPageBall* page : pages)
+            if (sender == &page->Tab()) {
+                ShowSubPage(page);
+                return true;
+            }
+    }
+    return AvocetTabbedPage::Notify(code, sender, argument);
+}
+
+// ---- Master ------------------------------------------------------------------------------------
+
+Remote::MainPage::~MainPage()
+{
+    for (ParamLink& link : m_links)
+        link.Unbind();
+}
+
+bool Remote::MainPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
+{
+    bool ok = AddPage(id, "Master", tabX, tabY, LEAF_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
+    ParamGroupBase* group = SystemGroup(this);
+    PanelBall* processing = nullptr;
+    for (const PagePanel& panel : kMasterPanels)
+        ok = BuildPanel(this, group, panel, panel.places.data() == kProcessing ? &processing : nullptr) && ok;
+    if (processing && Word(this, P_BOARD) != BOARD_AES)
+        ok = BuildPlaces(processing, group, kSdiProcessing) && ok;
+    BindLinks(m_links, {P_GPI1_FUNCTION, P_GPI1_ENABLE, P_SDI_ENABLE, P_BOARD}, this);
+    return ok;
+}
+
+void Remote::MainPage::UpdateControls()
+{
+    if (Word(this, P_BOARD) == BOARD_AES) {
+        Show(this, ID_SDI_ENABLE, false);
+        Show(this, ID_SDI_PROCESSING, false);
+        Show(this, ID_PROCESSING, true);
+    } else {
+        Show(this, ID_SDI_ENABLE, true);
+        const bool sdi = Word(this, P_SDI_ENABLE) != 0;
+        Show(this, ID_SDI_PROCESSING, sdi);
+        Show(this, ID_PROCESSING, !sdi);
+    }
+    Activate(this, ID_PROCESSING_ENABLE, !GpiOneTakesTwo(this));
+    Invalidate();
+}
+
+bool Remote::MainPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    const bool handled = FlipPageBall::Notify(code, sender, argument);
+    if ((code == NOTIFY_PAGE_ACTIVE && argument != 0) || code == NOTIFY_PARAM_CHANGED)
+        UpdateControls();
+    return handled || code == NOTIFY_PARAM_CHANGED;
+}
+
+// ---- GPI ---------------------------------------------------------------------------------------
+
+Remote::GPIPage::~GPIPage()
+{
+    for (ParamLink& link : m_links)
+        link.Unbind();
+}
+
+bool Remote::GPIPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
+{
+    bool ok = AddPage(id, "GPI", tabX, tabY, LEAF_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
+    const int32_t half = Width() / 2;
+    const PagePanel panels[] = {
+        {{10, 8, half - 15, GPI_ROW - 2}, "GPI 1 - Scene Recall", kGpi1},
+        {{half + 5, 8, half - 10, GPI_ROW - 2}, "GPI 2 - Processing Control", kGpi2},
+        {{10, 8 + GPI_ROW, half - 15, GPI_ROW - 2}, "GPI 3 - Resetting", kGpi3},
+        {{half + 5, 8 + GPI_ROW, half - 10, GPI_ROW - 2}, "GPI 4 - Logging", kGpi4},
+    };
+    for (const PagePanel& panel : panels)
+        ok = BuildPanel(this, SystemGroup(this), panel) && ok;
+    BindLinks(m_links, {P_GPI1_FUNCTION, P_GPI2_FUNCTION, P_GPI3_FUNCTION, P_GPI1_ENABLE}, this);
+    return ok;
+}
+
+void Remote::GPIPage::UpdateControls()
+{
+    Enable(this, ID_SCENE_BANK, Word(this, P_GPI1_FUNCTION) != 0);
+    const bool taken = GpiOneTakesTwo(this);
+    Enable(this, ID_GPI2_FUNCTION, !taken);
+    Enable(this, ID_GPI2_ENGINE, !taken && Word(this, P_GPI2_FUNCTION) != 0);
+    Activate(this, ID_PROCESSING_ENABLE, !taken);
+    Enable(this, ID_GPI3_ENGINE, Word(this, P_GPI3_FUNCTION) != 0);
+    Invalidate();
+}
+
+bool Remote::GPIPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    const bool handled = FlipPageBall::Notify(code, sender, argument);
+    if ((code == NOTIFY_PAGE_ACTIVE && argument != 0) || code == NOTIFY_PARAM_CHANGED)
+        UpdateControls();
+    return handled || code == NOTIFY_PARAM_CHANGED;
+}
+
+// ---- Cal ---------------------------------------------------------------------------------------
+
+Remote::CalPage::~CalPage()
+{
+    m_cover.Detach();
+}
+
+bool Remote::CalPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
+{
+    bool ok = AddPage(id, "Cal", tabX, tabY, LEAF_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
+    ParamGroupBase* group = SystemGroup(this);
+    for (const PagePanel& panel : kCalPanels)
+        ok = BuildPanel(this, group, panel) && ok;
+    // Built while a child of the page, so that its fields find the device's group.
+    ok = m_cover.Create(0, 0, Width(), Height(), COLOR_INSET, this) && ok;
+    m_cover.SetOpacity(240);
+    ok = BuildPlaces(&m_cover, group, kCover) && ok;
+    for (int32_t gpi = 0; gpi < GPIS; ++gpi)
+        for (int32_t first : {ID_COVER_VOLTAGE, ID_COVER_HI, ID_COVER_LO})
+            Show(&m_cover, first + gpi, false);
+    m_cover.Detach();
+    return ok;
+}
+
+void Remote::CalPage::Calibrate(int32_t gpi)
+{
+    m_gpi = gpi;
+    for (int32_t n = 0; n < GPIS; ++n)
+        for (int32_t first : {ID_COVER_VOLTAGE, ID_COVER_HI, ID_COVER_LO})
+            Show(&m_cover, first + n, n == gpi);
+    if (!IsCovered())
+        AddChild(&m_cover);
+    m_cover.SetVisible(true);
+    Invalidate();
+}
+
+bool Remote::CalPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_ACTIVATED && sender) {
+        const int32_t id = sender->GetId();
+        if (id >= ID_CALIBRATE && id < ID_CALIBRATE + GPIS) {
+            Calibrate(id - ID_CALIBRATE);
+        } else if (id == ID_SET_HI || id == ID_SET_LO) {
+            // The voltage goes into the threshold as it is: the unit takes any value it reports.
+            if (DeviceBaseBall* device = FindDeviceBall(this)) {
+                const int32_t voltage = Word(this, P_VOLTAGE + m_gpi);
+                device->ChangeParamValue(SYSTEM_TYPE, SYSTEM_GROUP,
+                                         (id == ID_SET_HI ? P_HI_THRESHOLD : P_LO_THRESHOLD) + m_gpi, voltage);
+            }
+        } else if (id == ID_OK) {
+            m_cover.Detach();
+            Invalidate();
+        }
+        return true;
+    }
+    if (code == NOTIFY_RELEASED)
+        return true;
+    return FlipPageBall::Notify(code, sender, argument);
+}

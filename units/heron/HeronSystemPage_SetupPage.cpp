@@ -1,0 +1,360 @@
+#include "units/heron/HeronSystemPage.h"
+
+#include "device/DeviceHost.h"
+#include "device/avocet/AvocetVersionInfo.h"
+#include "device/avocet/AvocetVersionTexts.h"
+#include "device/params/ParamGroupBase.h"
+#include "platform/net/HttpDownload.h"
+#include "platform/posix/SysLog.h"
+#include "ui/UiNotify.h"
+#include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
+#include "units/heron/HeronBall.h"
+#include "units/heron/HeronSyncTask.h"
+
+#include <cstdio>
+
+namespace {
+
+using Version = HeronSystemPage::VersionPage;
+
+constexpr int32_t P_CONTROL_LAYOUT = 0, P_STATUS_LAYOUT = 2000, P_RESET = 2001;
+constexpr int32_t P_SERIAL = 2003, P_UNIT_VERSION = 2004, P_UNIT_BUILD = 2005;
+// The first DSP's version and build, then the second's, as the unit's parameter names pair them.
+constexpr int32_t P_DSP[2][2] = {{2006, 2007}, {2008, 2009}};
+
+// The rows are fitted to the six-strip window, whose pages are about 315 pixels high.
+constexpr int32_t ROW_STEP = 22;
+constexpr int32_t RowY(int32_t row) { return 34 + ROW_STEP * row; }
+
+struct RowText {
+    const char* label;
+    const char* value;
+};
+constexpr RowText kRows[Version::ROWS] = {
+    {"Frame Serial Number:", ""},       {"Hv Helm SW Version:", ""},    {"Frame SW Version:", "0.00.00 - 0000"},
+    {"DSP SW Version:", "0.00.00 - 0000"}, {"DSP2 SW Version:", "0.00.00 - 0000"},
+    {"HvControl Version:", "N/A"},      {"HvStatus Version:", "N/A"},
+};
+constexpr const char* kConflict[] = {
+    "SW Version Conflict", "", "needs to be updated. Please check the Halvern", "website for the latest version.",
+};
+constexpr const char* kNewSoftware[] = {
+    "New Heron software is available", "For the time being, you can go ahead and control the unit",
+    "but not all functions may work as expected.", "Please check the Halvern website for the latest version.",
+};
+
+bool Develop()
+{
+    DeviceHost* host = DeviceHost::Get();
+    return host && host->GetUtilityMode() == DeviceHost::UTILITY_DEVELOP;
+}
+
+int32_t Word(UiBall* page, int32_t id)
+{
+    DeviceBaseBall* device = FindDeviceBall(page);
+    return device ? device->GetParamValue(HeronSystemPage::SYSTEM_TYPE, HeronSystemPage::SYSTEM_GROUP, id) : 0;
+}
+
+UiColor LookColor(AvocetVersionTexts::Look look)
+{
+    UiTheme* theme = UiTheme::Current();
+    switch (look) {
+    case AvocetVersionTexts::Look::YELLOW: return AvocetVersionTexts::YELLOW;
+    case AvocetVersionTexts::Look::AMBER: return AvocetVersionTexts::AMBER;
+    case AvocetVersionTexts::Look::NOTE: return theme ? theme->Color(COLOR_TEXT) : UiTheme::NO_COLOR;
+    default: return UiTheme::NO_COLOR;
+    }
+}
+
+void Apply(StaticBall& ball, bool shown, const std::string& text, AvocetVersionTexts::Look look)
+{
+    if (!text.empty())
+        ball.SetText(text.c_str(), false);
+    ball.SetColor(LookColor(look));
+    ball.SetVisible(shown);
+}
+
+}  // namespace
+
+// ---- the setup page ----------------------------------------------------------------------------
+
+HeronSystemPage::SetupPage::SetupPage()
+    : m_version(std::make_unique<VersionPage>()), m_net(std::make_unique<NetPage>()),
+      m_labels(std::make_unique<LabelsPage>())
+{
+}
+
+HeronSystemPage::SetupPage::~SetupPage() = default;
+
+bool HeronSystemPage::SetupPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
+{
+    bool ok = CreateTabbed(id, "Setup", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_INSET, COLOR_INSET, rect, parent);
+    ok = m_version->CreatePage(ID_VERSION, TAB_X, TabY(0), SubPageRect(), this) && ok;
+    ok = m_net->CreatePage(ID_NET, TAB_X, TabY(1), SubPageRect(), this) && ok;
+    ok = m_labels->CreatePage(ID_LABELS, TAB_X, TabY(3), SubPageRect(), this) && ok;
+    ShowSubPage(m_version.get());
+    return ok;
+}
+
+void HeronSystemPage::SetupPage::ShowSubPage(FlipPageBall* page)
+{
+    FlipPageBall* pages[] = {m_version.get(), m_net.get(), m_labels.get()};
+    AvocetTabbedPage::ShowSubPage(page, pages);
+}
+
+bool HeronSystemPage::SetupPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_ACTIVATED && sender) {
+        FlipPageBall* pages[] = {m_version.get(), m_net.get(), m_labels.get()};
+        for (FlipPageBall* page : pages)
+            if (sender == &page->Tab()) {
+                ShowSubPage(page);
+                return true;
+            }
+    }
+    if (code == NOTIFY_TAB_COLOR && sender != this) {
+        const Tone tone = ToneOf(m_version.get());
+        ShowTone(*this, tone == TONE_AMBER || tone == TONE_RED ? tone : TONE_PLAIN);
+        if (UiBall* parent = GetParent())
+            return parent->Notify(code, this, argument);
+        return false;
+    }
+    return AvocetTabbedPage::Notify(code, sender, argument);
+}
+
+// ---- the version page --------------------------------------------------------------------------
+
+HeronSystemPage::VersionPage::VersionPage() : m_worker(std::make_unique<UploadWorker>()) {}
+
+HeronSystemPage::VersionPage::~VersionPage()
+{
+    m_worker.reset();
+    m_dialog.Detach();
+    for (ParamLink& link : m_layoutLinks)
+        link.Unbind();
+    m_resetLink.Unbind();
+}
+
+bool HeronSystemPage::VersionPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect,
+                                              UiBall* parent)
+{
+    bool ok = AddPage(id, "Version", tabX, tabY, AvocetTabbedPage::LEAF_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
+    const int32_t pw = Width() - 20, ph = Height() - 20;
+    ok = m_panel.Create(10, 10, pw, ph, COLOR_INSET, PanelBall::BORDER_BOTTOM, this) && ok;
+    UiTheme* theme = UiTheme::Current();
+    Font* large = theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr;
+    Font* font = theme ? theme->GetFont(UiTheme::FONT_BOLD_11) : nullptr;
+    ok = m_title.CreateText(10, 8, 200, 22, FAMILY, large, TEXT_LEFT_LINE, COLOR_TEXT, &m_panel) && ok;
+    const bool develop = Develop();
+    for (int32_t r = 0; r < ROWS; ++r) {
+        const int32_t y = RowY(r);
+        const char* label = r == ROW_DSP1 && develop ? "DSP1 SW Version:" : kRows[r].label;
+        ok = m_labels[size_t(r)].CreateText(10, y, 140, 20, label, font, TEXT_LEFT_LINE, COLOR_TEXT, &m_panel) && ok;
+        ok = m_values[size_t(r)].CreateText(150, y, 100, 20, kRows[r].value, font, TEXT_RIGHT_LINE, COLOR_TEXT,
+                                            &m_panel) && ok;
+        ok = m_frames[size_t(r)].CreateText(260, y, pw - 270, 20, "Frame: N/A", font, TEXT_LEFT_LINE, COLOR_TEXT,
+                                            &m_panel) && ok;
+        ok = m_notes[size_t(r)].CreateText(260, y, pw - 270, 20, "New version available", font, TEXT_LEFT_LINE,
+                                           COLOR_TEXT, &m_panel) && ok;
+        m_frames[size_t(r)].SetVisible(r == ROW_CONTROL || r == ROW_STATUS);
+        m_notes[size_t(r)].SetVisible(false);
+    }
+    if (DeviceHost* host = DeviceHost::Get())
+        m_values[ROW_APP].SetText(host->GetApplicationVersion().c_str(), false);
+    m_labels[ROW_DSP2].SetVisible(develop);
+    m_values[ROW_DSP2].SetVisible(develop);
+    // The blocks lie over the rows they replace.
+    for (size_t i = 0; i < m_conflict.size(); ++i) {
+        const int32_t y = RowY(ROW_DSP2) + (i == 0 ? 0 : 18 + 16 * int32_t(i - 1));
+        ok = m_conflict[i].CreateText(10, y, pw - 20, 16, kConflict[i], font, TEXT_LEFT_LINE, COLOR_TEXT, &m_panel) && ok;
+        ok = m_newSoftware[i].CreateText(10, RowY(ROW_DSP2) + 18 * int32_t(i), pw - 20, 16, kNewSoftware[i], font,
+                                         TEXT_LEFT_LINE, COLOR_TEXT, &m_panel) && ok;
+        m_conflict[i].SetVisible(false);
+        m_newSoftware[i].SetVisible(false);
+    }
+    ok = m_latestLabel.CreateText(10, RowY(ROWS), 140, 20, "Latest Info:", font, TEXT_LEFT_LINE, COLOR_TEXT, &m_panel) && ok;
+    ok = m_latest.CreateText(150, RowY(ROWS), 100, 20, "0000.00.00", font, TEXT_RIGHT_LINE, COLOR_TEXT, &m_panel) && ok;
+    ok = m_update.Create(ID_UPDATE_INFO, nullptr, 10, ph - 60, SKIN_NORMAL, COLOR_FACE, &m_panel) && ok;
+    m_update.SetTexts("Update", "Version", "Info");
+    ok = m_reset.Create(ID_RESET, nullptr, pw - 90, ph - 60, SKIN_NORMAL, COLOR_FACE, &m_panel) && ok;
+    m_reset.SetTexts("Reset to", "Defaults", nullptr);
+    DeviceBaseBall* device = FindDeviceBall(this);
+    ParamGroupBase* group = device ? device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
+    const int32_t layouts[] = {P_CONTROL_LAYOUT, P_STATUS_LAYOUT};
+    for (size_t i = 0; i < m_layoutLinks.size(); ++i) {
+        m_layoutLinks[i].SetOwner(this);
+        if (group)
+            m_layoutLinks[i].Bind(group->GetParam(layouts[i]));
+    }
+    m_resetLink.SetOwner(&m_reset);
+    if (group)
+        m_resetLink.Bind(group->GetParam(P_RESET));
+    if (!ok)
+        SysLog::Write("ERROR: HeronSystemPage::VersionPage::CreatePage(): the page could not be made");
+    return ok;
+}
+
+uint32_t HeronSystemPage::VersionPage::OwnVersion() const
+{
+    DeviceHost* host = DeviceHost::Get();
+    int major = 0, minor = 0, patch = 0;
+    if (host)
+        std::sscanf(host->GetApplicationVersion().c_str(), "%d.%d.%02d", &major, &minor, &patch);
+    return AvocetVersionInfo::Pack(major, minor, patch);
+}
+
+void HeronSystemPage::VersionPage::ReadVersionInfo()
+{
+    DeviceHost* host = DeviceHost::Get();
+    const std::string path = host ? host->GetVersionInfoPath() : std::string();
+    AvocetVersionInfo::Info info;
+    if (!path.empty())
+        AvocetVersionInfo::ReadFile(path, FAMILY, info);
+    m_latestApplication = info.application;
+    m_latestUnit = info.unit;
+    m_latestDsp = info.dsp;
+    m_latest.SetText(info.latest.c_str(), true);
+}
+
+void HeronSystemPage::VersionPage::UpdateVersionTexts()
+{
+    auto* heron = dynamic_cast<HeronBall*>(FindDeviceBall(this));
+    HeronSyncTask* task = heron ? heron->GetHeronTask() : nullptr;
+    AvocetVersionTexts::Inputs in;
+    in.family = FAMILY;
+    in.develop = Develop();
+    in.conflict = task && task->IsVersionConflict();
+    in.newerUnit = task && task->IsNewerSoftware();
+    in.own = OwnVersion();
+    in.latestApplication = m_latestApplication;
+    in.latestUnit = m_latestUnit;
+    in.latestDsp = m_latestDsp;
+    in.control = uint32_t(Word(this, P_CONTROL_LAYOUT));
+    in.status = uint32_t(Word(this, P_STATUS_LAYOUT));
+    in.serial = uint32_t(Word(this, P_SERIAL));
+    in.unitVersion = uint32_t(Word(this, P_UNIT_VERSION));
+    in.unitBuild = uint32_t(Word(this, P_UNIT_BUILD));
+    for (size_t i = 0; i < 2; ++i) {
+        in.dspVersion[i] = uint32_t(Word(this, P_DSP[i][0]));
+        in.dspBuild[i] = uint32_t(Word(this, P_DSP[i][1]));
+    }
+    const AvocetVersionTexts::Shown s = AvocetVersionTexts::Compute(in);
+    if (DeviceHost* host = DeviceHost::Get())
+        m_values[ROW_APP].SetText(host->GetApplicationVersion().c_str(), false);
+    const AvocetVersionTexts::Row* rows[ROWS] = {&s.serial, nullptr, &s.unit, &s.dsp[0], &s.dsp[1], &s.control, &s.status};
+    for (int32_t r = 0; r < ROWS; ++r) {
+        if (!rows[r])
+            continue;
+        const AvocetVersionTexts::Row& row = *rows[r];
+        m_labels[size_t(r)].SetVisible(row.shown);
+        Apply(m_values[size_t(r)], row.shown, row.text, row.look);
+        if (r == ROW_CONTROL || r == ROW_STATUS)
+            Apply(m_frames[size_t(r)], row.shown && row.frameShown, row.frameText, row.look);
+    }
+    Apply(m_notes[ROW_APP], s.application.shown, s.application.text, s.application.look);
+    Apply(m_notes[ROW_UNIT], s.unitNote.shown, s.unitNote.text, s.unitNote.look);
+    Apply(m_notes[ROW_DSP1], s.dspNote.shown, s.dspNote.text, s.dspNote.look);
+    m_conflict[1].SetText(s.conflictLine.c_str(), false);
+    for (size_t i = 0; i < m_conflict.size(); ++i)
+        m_conflict[i].SetVisible(s.conflict && (i != 1 || !s.conflictLine.empty()));
+    for (StaticBall& line : m_newSoftware)
+        line.SetVisible(s.newSoftware);
+    Invalidate();
+}
+
+void HeronSystemPage::VersionPage::UpdateTabColor()
+{
+    auto* heron = dynamic_cast<HeronBall*>(FindDeviceBall(this));
+    HeronSyncTask* task = heron ? heron->GetHeronTask() : nullptr;
+    const int32_t tone = task && task->BlocksAllTraffic() ? AvocetTabbedPage::TONE_AMBER : AvocetTabbedPage::TONE_PLAIN;
+    if (tone == m_tone)
+        return;
+    m_tone = tone;
+    AvocetTabbedPage::SetTone(*this, AvocetTabbedPage::Tone(tone));
+}
+
+void HeronSystemPage::VersionPage::WaitForDownload()
+{
+    if (m_worker)
+        m_worker->Wait();
+}
+
+bool HeronSystemPage::VersionPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    // The page is shown by its own tab or with the pages above it.
+    if (code == NOTIFY_PAGE_ACTIVE && argument && IsVisible()) {
+        ReadVersionInfo();
+        UpdateVersionTexts();
+        m_reset.SetSelected(Word(this, P_RESET) != 0);
+        return FlipPageBall::Notify(code, sender, argument);
+    }
+    if (code == NOTIFY_PARAM_CHANGED && (sender == this || sender == &m_reset)) {
+        if (sender == this) {
+            UpdateTabColor();
+            UpdateVersionTexts();
+        } else {
+            m_reset.SetSelected(Word(this, P_RESET) != 0);
+        }
+        return true;
+    }
+    if (code == NOTIFY_ACTIVATED && sender) {
+        if (sender == &m_update) {
+            if (m_fetching)
+                return true;
+            DeviceHost* host = DeviceHost::Get();
+            std::string url = host ? host->GetVersionInfoUrl() : std::string();
+            std::string path = host ? host->GetVersionInfoPath() : std::string();
+            m_dialog.Printf("%s", "Retrieving version info from the web\n\nPlease wait...");
+            m_dialog.Show(this, false, 0, 0);
+            m_fetched.store(false);
+            m_fetching = m_worker->Post([this, url = std::move(url), path = std::move(path)] {
+                m_fetched.store(!url.empty() && !path.empty() && HttpDownload::ToFile(url, path));
+            });
+            return true;
+        }
+        if (sender == &m_reset) {
+            m_pending = ID_RESET;
+            m_dialog.Printf("%s", "Reset to defaults?");
+            m_dialog.Show(this, false, DialogBall::ID_YES, DialogBall::ID_NO);
+            return true;
+        }
+        const int32_t answer = sender->GetId();
+        const bool dialogButton =
+            answer == DialogBall::ID_OK || answer == DialogBall::ID_YES || answer == DialogBall::ID_NO;
+        if (dialogButton && m_dialog.GetParent()) {
+            const bool reset = m_pending == ID_RESET && answer == DialogBall::ID_YES;
+            m_pending = 0;
+            m_dialog.Detach();
+            if (reset) {
+                if (DeviceBaseBall* device = FindDeviceBall(this))
+                    device->ChangeParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_RESET, 1);
+                m_dialog.Printf("%s", "Reset to defaults.\nPlease reboot the device.");
+                m_dialog.Show(this, false, DialogBall::ID_OK, 0);
+            } else if (answer == DialogBall::ID_NO) {
+                m_reset.SetSelected(false);
+            }
+            Invalidate();
+            return true;
+        }
+    }
+    return FlipPageBall::Notify(code, sender, argument);
+}
+
+bool HeronSystemPage::VersionPage::Tick(uint32_t count, uint32_t now)
+{
+    bool changed = false;
+    if (m_fetching)
+        UiTickDemand::Keep();
+    if (m_fetching && !m_worker->IsBusy()) {
+        m_fetching = false;
+        const bool fetched = m_fetched.load();
+        m_dialog.Detach();
+        m_dialog.Printf("%s", fetched ? "Version info updated" : "Web connection failed");
+        m_dialog.Show(this, !fetched, DialogBall::ID_OK, 0);
+        ReadVersionInfo();
+        UpdateVersionTexts();
+        changed = true;
+    }
+    return FlipPageBall::Tick(count, now) || changed;
+}
