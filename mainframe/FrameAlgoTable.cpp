@@ -21,6 +21,8 @@
 #include "algorithms/eq_fx_surround/AlgoCoralBall.h"
 #include "algorithms/eq_fx_surround/AlgoDolomiteBall.h"
 #include "algorithms/eq_fx_surround/AlgoEmeraldBall.h"
+#include "algorithms/eq_fx_surround/AlgoGalenaBall.h"
+#include "algorithms/eq_fx_surround/AlgoGypsumBall.h"
 #include "algorithms/eq_fx_surround/AlgoLazuliBall.h"
 #include "algorithms/eq_fx_surround/AlgoMicaBall.h"
 #include "algorithms/eq_fx_surround/AlgoMoonstoneBall.h"
@@ -37,6 +39,8 @@
 #include "algorithms/eq_fx_surround/ParamGroupCoral.h"
 #include "algorithms/eq_fx_surround/ParamGroupDolomite.h"
 #include "algorithms/eq_fx_surround/ParamGroupEmerald.h"
+#include "algorithms/eq_fx_surround/ParamGroupGalena.h"
+#include "algorithms/eq_fx_surround/ParamGroupGypsum.h"
 #include "algorithms/eq_fx_surround/ParamGroupLazuli.h"
 #include "algorithms/eq_fx_surround/ParamGroupMica.h"
 #include "algorithms/eq_fx_surround/ParamGroupMoonstone.h"
@@ -133,9 +137,9 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoLarimarBall, ParamGroupLarimar>("Larimar", SHOWN, "Larimar Multi"),
     Edited<AlgoCitrineBall, ParamGroupCitrine>("Citrine", SHOWN),
     Edited<AlgoRubyBall, ParamGroupRuby>("Ruby", SHOWN),
-    Algo("Galena", SHOWN),
+    Edited<AlgoGalenaBall, ParamGroupGalena>("Galena", SHOWN),
     Empty("Aragonite", SHOWN),
-    Algo("Gypsum", SHOWN),
+    Edited<AlgoGypsumBall, ParamGroupGypsum>("Gypsum", SHOWN),
     Edited<AlgoAmberBall, ParamGroupAmber>("Amber", SHOWN),
     Edited<AlgoAzuriteBall, ParamGroupAzurite>("Azurite", SHOWN),
     Edited<AlgoThuliteBall, ParamGroupThulite>("Thulite", SHOWN),
