@@ -21,6 +21,7 @@
 #include "algorithms/eq_fx_surround/AlgoCoralBall.h"
 #include "algorithms/eq_fx_surround/AlgoDolomiteBall.h"
 #include "algorithms/eq_fx_surround/AlgoEmeraldBall.h"
+#include "algorithms/eq_fx_surround/AlgoFluoriteBall.h"
 #include "algorithms/eq_fx_surround/AlgoGalenaBall.h"
 #include "algorithms/eq_fx_surround/AlgoGypsumBall.h"
 #include "algorithms/eq_fx_surround/AlgoLazuliBall.h"
@@ -39,6 +40,7 @@
 #include "algorithms/eq_fx_surround/ParamGroupCoral.h"
 #include "algorithms/eq_fx_surround/ParamGroupDolomite.h"
 #include "algorithms/eq_fx_surround/ParamGroupEmerald.h"
+#include "algorithms/eq_fx_surround/ParamGroupFluorite.h"
 #include "algorithms/eq_fx_surround/ParamGroupGalena.h"
 #include "algorithms/eq_fx_surround/ParamGroupGypsum.h"
 #include "algorithms/eq_fx_surround/ParamGroupLazuli.h"
@@ -166,7 +168,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Algo("Talc", SHOWN),
     Edited<AlgoPeridotBall, ParamGroupPeridot>("Peridot", SHOWN),
     Edited<AlgoJetBall, ParamGroupJet>("Jet", SHOWN),
-    Algo("Fluorite", SHOWN),
+    Edited<AlgoFluoriteBall, ParamGroupFluorite>("Fluorite", SHOWN),
     Edited<AlgoNephriteBall, ParamGroupNephrite>("Nephrite", SHOWN),
     Edited<AlgoEmeraldBall, ParamGroupEmerald>("Emerald", SHOWN),
     Edited<AlgoBerylBall, ParamGroupBeryl>("Beryl", SHOWN),

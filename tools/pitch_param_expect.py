@@ -36,13 +36,17 @@ def cents(v):
     return tdiv(v * 1201, 8193)
 
 
+def ratio(v):
+    return math.pow(2.0, (8192 if v == 8191 else v) / 8192)
+
+
 def pitch_text(v, unit):
     if unit == 0:
         return "%d cent" % cents(v)
     if unit == 1:
         return "%.2f semi" % (cents(v) / 100)
     if unit == 2:
-        p = math.pow(2.0, (8192 if v == 8191 else v) / 8192) * 100 - 100
+        p = ratio(v) * 100 - 100
         return ("+%.1f %%" if p > 0 else "%.1f %%") % p
     return "%d" % v
 

@@ -13,39 +13,20 @@ and 100 both ways; and every cent of the octave reachable by steps of one cent, 
 additional delay of Gypsum in each delay unit, 0..310.
 
         pitch_test.py PATH/TO/pitch_kit
+
+The texts' reference is tools/pitch_param_expect.py's, which writes the groups' expectation file.
 """
 import math
+import os
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
+from pitch_param_expect import cents, ratio, tdiv, frame_delay_text as delay_text, pitch_text as text  # noqa: E402
 
 GALENA, GYPSUM = 10, 12
 RANGES = {GALENA: (-8192, 8191), GYPSUM: (-1365, 1365)}
 PITCH_IDS = {GALENA: (14, 26), GYPSUM: (4, 11)}
-FRAME_RATES = [24, 25, 30, 29.97]
-
-
-def tdiv(a, b):
-    q = abs(a) // abs(b)
-    return q if (a >= 0) == (b > 0) else -q
-
-
-def cents(v):
-    return tdiv(v * 1201, 8193)
-
-
-def ratio(v):
-    return math.pow(2.0, (8192 if v == 8191 else v) / 8192)
-
-
-def text(v, unit):
-    if unit == 0:
-        return "%d cent" % cents(v)
-    if unit == 1:
-        return "%.2f semi" % (cents(v) / 100)
-    if unit == 2:
-        p = ratio(v) * 100 - 100
-        return ("+%.1f %%" if p > 0 else "%.1f %%") % p
-    return "%d" % v
 
 
 def away(q):
@@ -66,14 +47,6 @@ def adjust(p, d, unit, lo, hi):
     else:
         q = p
     return min(max(q, lo), hi)
-
-
-def delay_text(v, unit):
-    if unit == 0:
-        return "%d ms" % v
-    if 1 <= unit <= 4:
-        return "%.2f fr" % (v * FRAME_RATES[unit - 1] / 1000)
-    return "%d" % v
 
 
 def main():
