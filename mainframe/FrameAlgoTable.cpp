@@ -21,6 +21,9 @@
 #include "algorithms/eq_fx_surround/AlgoCoralBall.h"
 #include "algorithms/eq_fx_surround/AlgoDolomiteBall.h"
 #include "algorithms/eq_fx_surround/AlgoEmeraldBall.h"
+#include "algorithms/eq_fx_surround/AlgoFluoriteBall.h"
+#include "algorithms/eq_fx_surround/AlgoGalenaBall.h"
+#include "algorithms/eq_fx_surround/AlgoGypsumBall.h"
 #include "algorithms/eq_fx_surround/AlgoLazuliBall.h"
 #include "algorithms/eq_fx_surround/AlgoMicaBall.h"
 #include "algorithms/eq_fx_surround/AlgoMoonstoneBall.h"
@@ -37,6 +40,9 @@
 #include "algorithms/eq_fx_surround/ParamGroupCoral.h"
 #include "algorithms/eq_fx_surround/ParamGroupDolomite.h"
 #include "algorithms/eq_fx_surround/ParamGroupEmerald.h"
+#include "algorithms/eq_fx_surround/ParamGroupFluorite.h"
+#include "algorithms/eq_fx_surround/ParamGroupGalena.h"
+#include "algorithms/eq_fx_surround/ParamGroupGypsum.h"
 #include "algorithms/eq_fx_surround/ParamGroupLazuli.h"
 #include "algorithms/eq_fx_surround/ParamGroupMica.h"
 #include "algorithms/eq_fx_surround/ParamGroupMoonstone.h"
@@ -139,9 +145,9 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoLarimarBall, ParamGroupLarimar>("Larimar", SHOWN, "Larimar Multi"),
     Edited<AlgoCitrineBall, ParamGroupCitrine>("Citrine", SHOWN),
     Edited<AlgoRubyBall, ParamGroupRuby>("Ruby", SHOWN),
-    Algo("Galena", SHOWN),
+    Edited<AlgoGalenaBall, ParamGroupGalena>("Galena", SHOWN),
     Empty("Aragonite", SHOWN),
-    Algo("Gypsum", SHOWN),
+    Edited<AlgoGypsumBall, ParamGroupGypsum>("Gypsum", SHOWN),
     Edited<AlgoAmberBall, ParamGroupAmber>("Amber", SHOWN),
     Edited<AlgoAzuriteBall, ParamGroupAzurite>("Azurite", SHOWN),
     Edited<AlgoThuliteBall, ParamGroupThulite>("Thulite", SHOWN),
@@ -168,7 +174,7 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoTalcBall, ParamGroupTalc>("Talc", SHOWN),
     Edited<AlgoPeridotBall, ParamGroupPeridot>("Peridot", SHOWN),
     Edited<AlgoJetBall, ParamGroupJet>("Jet", SHOWN),
-    Algo("Fluorite", SHOWN),
+    Edited<AlgoFluoriteBall, ParamGroupFluorite>("Fluorite", SHOWN),
     Edited<AlgoNephriteBall, ParamGroupNephrite>("Nephrite", SHOWN),
     Edited<AlgoEmeraldBall, ParamGroupEmerald>("Emerald", SHOWN),
     Edited<AlgoBerylBall, ParamGroupBeryl>("Beryl", SHOWN),

@@ -21,3 +21,6 @@ constexpr const char* const kFxOffOn[] = {"Off", "On"};
 constexpr const char* const kFxLfoPhases[] = {"0°", "90°", "180°"};
 constexpr const char* const kFxFeedbackHiCut[] = {"1 kHz", "2 kHz", "4 kHz", "8 kHz", "Flat"};
 constexpr const char* const kFxFeedbackLoCut[] = {"Off", "100 Hz", "200 Hz", "400 Hz", "800 Hz"};
+
+// The units a pitch shifter shows its pitch values in.
+constexpr const char* const kFxPitchUnitNames[] = {"Cent", "Semitone", "Percent"};

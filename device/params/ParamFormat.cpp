@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <iterator>
@@ -145,6 +146,8 @@ std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_
         return value == 0 ? std::string("0.0 LU") : Printf("%+.1f LU", v * 0.5);
     case FORMAT_HALF_LU:
         return Printf("%.1f LU", v * 0.5);
+    case FORMAT_FREQ_OF_127:
+        return FormatFreq(static_cast<int32_t>(static_cast<int64_t>(value) * 240 / 127));
     case FORMAT_DELAY_IN_UNIT:
         return FormatDelay(v, read(0));
     case FORMAT_TOTAL_DELAY: {
@@ -156,6 +159,18 @@ std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_
         return Printf(read(0) == 1 ? "%.1f LKFS" : "%.1f LUFS", v * 0.5);
     case FORMAT_TENTH_LOUDNESS:
         return Printf(read(0) == 1 ? "%.1f LKFS" : "%.1f LUFS", v / 10.0);
+    case FORMAT_PITCH:
+        return FormatPitch(param, value, read(0));
+    case FORMAT_FRAME_DELAY: {
+        // Frames per second of the delay units 1..4.
+        constexpr double kFrameRates[] = {24.0, 25.0, 30.0, 29.97};
+        const int32_t unit = read(0);
+        if (unit == 0)
+            return std::to_string(value) + " ms";
+        if (unit < 1 || unit > static_cast<int32_t>(std::size(kFrameRates)))
+            break;
+        return Printf("%.2f fr", v * kFrameRates[unit - 1] / 1000.0);
+    }
     case FORMAT_PAN: {
         if (value == 0)
             return "Center";
@@ -175,6 +190,33 @@ std::string ParamFormat::FormatDelay(double ms, int32_t unit)
     if (unit < 1 || unit > static_cast<int32_t>(std::size(kFrameRates)))
         return Printf("%.0f ms", ms);
     return Printf("%.1f Frms", ms / 1000.0 * kFrameRates[unit - 1]);
+}
+
+int32_t ParamFormat::PitchCents(int32_t pitch)
+{
+    return static_cast<int32_t>(static_cast<int64_t>(pitch) * 1201 / 8193);
+}
+
+double ParamFormat::PitchRatio(int32_t pitch)
+{
+    const int32_t v = pitch == PITCH_OCTAVE - 1 ? PITCH_OCTAVE : pitch;
+    return std::pow(2.0, static_cast<double>(v) / PITCH_OCTAVE);
+}
+
+std::string ParamFormat::FormatPitch(const Param& param, int32_t value, int32_t unit)
+{
+    switch (unit) {
+    case 0:
+        return std::to_string(PitchCents(value)) + " cent";
+    case 1:
+        return Printf("%.2f semi", PitchCents(value) / 100.0);
+    case 2: {
+        const double percent = PitchRatio(value) * 100.0 - 100.0;
+        return Printf(percent > 0.0 ? "+%.1f %%" : "%.1f %%", percent);
+    }
+    default:
+        return FormatValue(param, value);
+    }
 }
 
 std::string ParamFormat::FormatValue(const Param& param, int32_t value)

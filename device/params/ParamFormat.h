@@ -52,6 +52,7 @@ enum ParamFormatId : uint8_t {
     FORMAT_FREQ_LADDER,         // FrequencyStepTable::Format(v + 24): step 24 is 40.00 Hz
     FORMAT_STEREO_OFFSET_LU,    // 0: "0.0 LU"; else v * 0.5, "%+.1f LU"
     FORMAT_HALF_LU,             // v * 0.5, "%.1f LU"
+    FORMAT_FREQ_OF_127,         // FormatFreq of v * 240 / 127: 0..127 spans the whole ladder
     // The formats below read other parameters' current values, the row's Reads in order.
     FORMAT_DELAY_IN_UNIT,       // v ms in the unit of reads[0]: 0 "%.0f ms"; 1..5 frames of 24, 25,
                                 // 30, 50, 60 per second, v / 1000 * rate, "%.1f Frms"; other: ms
@@ -59,6 +60,10 @@ enum ParamFormatId : uint8_t {
                                 // (0: 25 ms, else 300 ms), shown as FORMAT_DELAY_IN_UNIT of reads[0]
     FORMAT_HALF_LOUDNESS,       // v * 0.5, "%.1f LKFS" when reads[0] is 1, else "%.1f LUFS"
     FORMAT_TENTH_LOUDNESS,      // v / 10, as FORMAT_HALF_LOUDNESS
+    FORMAT_PITCH,               // a pitch value in the unit of reads[0]: 0 "%d cent", 1 "%.2f semi",
+                                // 2 the ratio as "%.1f %%" ("+" above 0); other: FormatValue
+    FORMAT_FRAME_DELAY,         // v ms in the unit of reads[0]: 0 "%d ms"; 1..4 frames of 24, 25, 30,
+                                // 29.97 per second, v * rate / 1000, "%.2f fr"; other: FormatValue
 };
 
 // Value-to-text formatters shared by every family's GetValueText.
@@ -85,10 +90,18 @@ public:
     // A delay of `ms` milliseconds in delay unit `unit` (FORMAT_DELAY_IN_UNIT).
     static std::string FormatDelay(double ms, int32_t unit);
 
+    // Pitch values: 8192 steps to the octave, -8192..8191; the top step stands for a whole octave.
+    static constexpr int32_t PITCH_OCTAVE = 8192;
+    // The value in cents, truncated towards zero: -1200..1200.
+    static int32_t PitchCents(int32_t pitch);
+    // The frequency ratio, 0.5 .. 2.0.
+    static double PitchRatio(int32_t pitch);
+
     // One decade of frequency mantissas in tenths (100 = 1.00).
     static constexpr int MANTISSA_COUNT = 80;
     static const int16_t MANTISSA[MANTISSA_COUNT];
 
 private:
     static std::string FormatFreqStep(int32_t k);
+    static std::string FormatPitch(const Param& param, int32_t value, int32_t unit);
 };

@@ -7,8 +7,8 @@
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
 BUILD=$(cd "$BUILD" && pwd)
-# E1 starts on Galena (10), an algorithm without an editor, so its tab starts in the plain colour.
-EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 SHOT_PREFIX=frame_zircon FRAME_SIM_ARGS="--algorithms 10,2,3,4"
+# E1 starts on Aragonite (11), an algorithm without an editor by design, so its tab starts in the plain colour.
+EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 SHOT_PREFIX=frame_zircon FRAME_SIM_ARGS="--algorithms 11,2,3,4"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
 frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 frame_ball_start
