@@ -119,10 +119,6 @@ std::unique_ptr<ParamGroupBase> MakeGroup(uint8_t presetType, uint8_t group)
     return std::make_unique<Group>(presetType, group);
 }
 
-constexpr FrameAlgoRow Algo(const char* name, bool bypass, const char* altName = nullptr)
-{
-    return FrameAlgoRow{ name, altName, true, true, bypass, nullptr, nullptr };
-}
 template <class Editor, class Group>
 constexpr FrameAlgoRow Edited(const char* name, bool bypass, const char* altName = nullptr)
 {
@@ -133,7 +129,7 @@ constexpr FrameAlgoRow Empty(const char* name, bool bypass)
     return FrameAlgoRow{ name, nullptr, false, false, bypass, nullptr, nullptr };
 }
 
-// The editors and groups of the algorithms are filled in here as the program gains them.
+// Every algorithm's editor and group; the empty rows have neither by design.
 constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Empty("<None>", HIDDEN),
     Edited<AlgoHaliteBall, ParamGroupHalite>("Halite", SHOWN),

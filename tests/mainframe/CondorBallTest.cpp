@@ -188,7 +188,7 @@ TEST_F(CondorBallTest, DistributionMovesTheCountersAndRebuildsEditors)
     } cases[] = {
         {"a name character", {{2, 0, 3, 65}}, 1, 0, 0, 0, "Unused engine"},
         {"the algorithm (Kernite, with an editor)", {{2, 0, 32, 5}}, 1, 0, 0, 0, "(an editor)"},
-        {"the algorithm and a name character", {{2, 0, 5, 66}, {2, 0, 32, 36}}, 2, 0, 0, 0, "Talc"},
+        {"the algorithm (Talc) and a name character", {{2, 0, 5, 66}, {2, 0, 32, 36}}, 2, 0, 0, 0, "(an editor)"},
         {"a card type", {{6, 12, 0, 3}}, 0, 0, 1, 0, "Unused engine"},
         {"a card setting", {{6, 12, 10, 1}}, 0, 0, 0, 0, "Unused engine"},
         {"a channel label", {{6, 30, 4, 65}}, 0, 0, 1, 0, "Unused engine"},

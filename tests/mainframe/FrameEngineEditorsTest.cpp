@@ -72,7 +72,6 @@ TEST_F(FrameEngineEditorsTest, BuildsEachNumbersEditorWithItsBypassAndLogTab)
         { "none", 0, 900, "Unused engine", false, false, false },
         { "empty by design, Bypass kept", 11, 900, "Unused engine", true, false, false },
         { "empty by design, Bypass hidden", 45, 900, "Unused engine", false, false, false },
-        { "editor not in the program yet", 36, 900, "Talc", true, false, false },
         { "loudness log tab", 46, 900, "(an editor)", false, true, false },
         { "tab hidden again", 48, 900, "(an editor)", false, false, false },
         { "an algorithm with its editor", 43, 900, "(an editor)", false, false, false },
