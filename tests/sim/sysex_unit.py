@@ -595,7 +595,12 @@ class SysExUnit(Simulator):
             t, g, i, v = self._address(args, 2)
             if not self.table.set(t, g, i, v):
                 raise ValueError("id outside the table")
-            self.send(self.dump(t, g, i, 1))
+            message = self.dump(t, g, i, 1)
+            # A value of a preset image that 'G' does not answer for is still reported as the unit
+            # reports a change made on its front panel.
+            if not message and self.family.images and sysex_mirror.find_row(self.family, t, g, i) is not None:
+                message = sx.param_dump(self.unit, self.model, t, g, i, [self.get(t, g, i)])
+            self.send(message)
             return "OK"
         if word == "get":
             t, g, i = self._address(args, 1)
