@@ -57,7 +57,7 @@ constexpr MultibandEqPage::Layout kEq{Jet::EQ_BYPASS, {72, 76, 80, 84, 88, 92, 9
 constexpr MultibandCompPage::Layout kComp{Jet::BANDS_A, Jet::ALL_A, {15, 16}, Jet::COMP_MODE, -1,
                                           Jet::COMP_MODE_DXP, Jet::COMP_BYPASS, true};
 constexpr MultibandLimitPage::Layout kLimit{{109, 110, 107, 108}, 0b1010, Jet::LIMIT_LINK, 95, Jet::PROFILE,
-                                            {Jet::FADER_A, Jet::FADER_B}};
+                                            {Jet::FADER_A, Jet::FADER_B}, {-1, -1}};
 constexpr MultibandGainStrip::Layout kStrip{Jet::BANDS_A, {Jet::TRIM_A, Jet::TRIM_B}, Jet::COMP_MODE,
                                             Jet::COMP_MODE_DXP, 181};
 

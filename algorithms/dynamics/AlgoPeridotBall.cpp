@@ -36,8 +36,8 @@ constexpr MultibandFaderRule kDrops[] = {
     {109, 109, Drop::LINKED},   {115, 115, Drop::MODE_0_2},
 };
 // Thresholds over "Emphasis" and "HF Offset"; the link hides the second threshold alone.
-constexpr MultibandLimitPage::Layout kLimit{{108, 109, 123, 124}, 0b0010, 113, 35, -1, {114, 115}};
-constexpr MultibandEditorRecord kRecord{kFaders, kDrops, 125, kLimit, false, true};
+constexpr MultibandLimitPage::Layout kLimit{{108, 109, 123, 124}, 0b0010, 113, 35, -1, {114, 115}, {-1, -1}};
+constexpr MultibandEditorRecord kRecord{kFaders, kDrops, 125, kLimit, false, true, MultibandEditorRecord::RELABEL_ALL, nullptr, true};
 
 }  // namespace
 

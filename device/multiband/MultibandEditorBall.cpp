@@ -53,7 +53,8 @@ bool MultibandEditorBall::Attach(UiBall* parent)
     const int32_t w = Width(), h = Height();
     DeviceBaseBall* device = GetDevice();
     ParamGroupBase* group = device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
-    const char* name = device ? device->GetAlgorithmName(m_ParamGroup) : nullptr;
+    const char* name = m_record.algorithmName ? m_record.algorithmName
+                                              : (device ? device->GetAlgorithmName(m_ParamGroup) : nullptr);
     bool ok = MultibandColumn::CreateTabs(*this, m_tabColumn, parent);
     const UiRect pages(PAGE_LEFT, 0, PAGE_LEFT + PAGE_WIDTH, h);
     ok = m_main.CreatePage(TAB_MAIN, 14, 8, pages, this, name, group) && ok;
@@ -68,11 +69,13 @@ bool MultibandEditorBall::Attach(UiBall* parent)
     const uint8_t aux = static_cast<uint8_t>(m_DynMeterModule);
     ok = MultibandColumn::CreateStripAndLimiter(*this, m_stripTitle, m_strip, m_limiter) && ok;
     UpdateBandGainStrip();
-    ok = m_small.Create(3, aux, nullptr, w - 85, h - 178, 80, 15, this) && ok;
-    m_small.SetHeader(false);
-    m_small.AddMeter("L", 11, 10, 30, 5);
-    m_small.AddMeter("R", 12, 10, 30, 5);
-    m_small.CenterMeters();
+    if (m_record.smallMeters) {
+        ok = m_small.Create(3, aux, nullptr, w - 85, h - 178, 80, 15, this) && ok;
+        m_small.SetHeader(false);
+        m_small.AddMeter("L", 11, 10, 30, 5);
+        m_small.AddMeter("R", 12, 10, 30, 5);
+        m_small.CenterMeters();
+    }
     ok = MultibandColumn::CreateInOut(*this, m_inOut) && ok;
     ok = m_correctionBox.Create(1, PAGE_LEFT, h - 90, PAGE_WIDTH, 90, 0, false, this) && ok;
     m_correctionBox.SetOwned(false);
@@ -106,7 +109,15 @@ void MultibandEditorBall::UpdateChannelMode()
     Invalidate();
     const int32_t m = MultibandLabels::HeldMode(Value(CHANNEL_MODE));
     const char* title = MultibandGainStrip::Title(m);
+    if (m_record.relabel == MultibandEditorRecord::RELABEL_STEREO_ONE)
+        title = MultibandGainStrip::Title(0);
+    else if (m_record.relabel == MultibandEditorRecord::RELABEL_MID_SIDE)
+        title = MultibandGainStrip::Title(m == 2 ? 2 : 0);
     if (!title)
+        return;
+    m_stripTitle.SetText(title, true);
+    // The units letter their channels in the first three modes alone.
+    if (m_record.relabel != MultibandEditorRecord::RELABEL_ALL && m > 2)
         return;
     const bool stereoLetters = m == 0 || m == 2;
     if (m_record.smallMeterLetters) {
@@ -124,7 +135,6 @@ void MultibandEditorBall::UpdateChannelMode()
         }
         ++m_ChannelSetCount;
     }
-    m_stripTitle.SetText(title, true);
 }
 
 void MultibandEditorBall::UpdateBandGainStrip()

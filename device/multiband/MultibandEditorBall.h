@@ -25,6 +25,15 @@ struct MultibandEditorRecord {
     MultibandLimitPage::Layout limit;
     bool loudnessMeasure;                        // the Loudn. page's measure field, else its two notes
     bool smallMeterLetters;                      // the channel mode relabels the small two-strip section
+    // How the channel mode relabels the strip title and the channel letters.
+    enum Relabel : uint8_t {
+        RELABEL_ALL,         // title and letters by every mode 0..5
+        RELABEL_STEREO_ONE,  // letters for modes 0, 1, 2 alone; the title stays "L ... R"
+        RELABEL_MID_SIDE,    // letters for modes 0, 1, 2 alone; the title "M ... S" in mode 2, else "L ... R"
+    };
+    Relabel relabel;
+    const char* algorithmName;                   // null: the device's name of the algorithm
+    bool smallMeters;                            // the small two-strip section above the input/output levels
 };
 
 // A multiband dynamics editor on the kit: Main, Loudn., EQ, 5Band and Limit pages, the band-gain
@@ -63,6 +72,7 @@ public:
     MeterSection& SmallMeters() { return m_small; }
     StaticBall& StripTitle() { return m_stripTitle; }
     UiBall& GainCorrection() { return m_correctionBox; }
+    MeterSection& Correction() { return m_correction; }
 
 protected:
     bool IsStripSender(const UiBall* sender) const override { return sender == &m_fiveBand || sender == &m_loudness; }

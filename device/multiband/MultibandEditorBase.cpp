@@ -25,7 +25,7 @@ void MultibandEditorBase::ShowPage(FlipPageBall& page)
 {
     if (page.IsVisible())
         return;
-    for (int32_t tab = FIRST_TAB; tab <= LAST_TAB; ++tab)
+    for (int32_t tab = FIRST_TAB; tab <= LastTab(); ++tab)
         Page(tab).SetActive(false);
     page.SetActive(true);
 }
@@ -40,7 +40,7 @@ bool MultibandEditorBase::Notify(UiNotify code, UiBall* sender, intptr_t argumen
             SetFaderSubPage(-1);
         break;
     case NOTIFY_ACTIVATED:
-        if (sender && sender->GetId() >= FIRST_TAB && sender->GetId() <= LAST_TAB
+        if (sender && sender->GetId() >= FIRST_TAB && sender->GetId() <= LastTab()
             && dynamic_cast<FlipPageBall::FlipButtonBall*>(sender) && sender->GetParent() == this) {
             const int32_t tab = sender->GetId();
             if (!KeepsSubPage(tab))

@@ -26,6 +26,8 @@ public:
     virtual void UpdateChannelMode() = 0;
     virtual void UpdateBandGainStrip() = 0;
     virtual void UpdateBandStripBars() = 0;
+    // The last tab id; an editor with a page past the kit's five names its own.
+    virtual int32_t LastTab() const { return LAST_TAB; }
     // The page of `tab` shown, the other tab pages hidden; nothing when it is shown already.
     void ShowPage(FlipPageBall& page);
 

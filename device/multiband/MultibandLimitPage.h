@@ -25,9 +25,10 @@ public:
         int32_t linkY;
         int32_t extra;              // -1: none
         int32_t outputs[2];
+        int32_t lower[2];           // a third row at (10, 155) and (120, 155), the panel 30 higher; -1: none
     };
     // Soft clips 110, 111 over the thresholds 108, 109; link 113; outputs 114, 115.
-    static constexpr Layout IOLITE_LAYOUT{{110, 111, 108, 109}, 0b1010, 113, 35, -1, {114, 115}};
+    static constexpr Layout IOLITE_LAYOUT{{110, 111, 108, 109}, 0b1010, 113, 35, -1, {114, 115}, {-1, -1}};
 
     MultibandLimitPage();
     ~MultibandLimitPage() override;
@@ -43,12 +44,14 @@ public:
     ParamField& ThresholdB() { return m_fields[3]; }
     ParamField& Field(int k) { return m_fields[static_cast<size_t>(k)]; }
     ParamField& OutputB() { return m_outputB; }
+    ParamField& Lower(int k) { return m_lower[static_cast<size_t>(k)]; }
     ParamButton& Link() { return m_link; }
 
 private:
     MultibandPanel m_limiter;
     std::array<ParamField, 4> m_fields;
     ParamField m_extra;
+    std::array<ParamField, 2> m_lower;
     ParamButton m_link;
     MultibandPanel m_output;
     ParamField m_outputA, m_outputB;

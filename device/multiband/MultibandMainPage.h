@@ -61,6 +61,7 @@ public:
     ParamButton& PhaseB() { return m_phaseB; }
     ParamField& InputB() { return m_inputB; }
     ParamField& DelayB() { return m_delayB; }
+    StaticBall& AlgorithmName() { return m_algorithmName; }
 
 private:
     EditTextBall m_name;

@@ -7,7 +7,10 @@
 # up, the clip and the lost clock (presence). A simulated Gannet on a second pseudo-terminal opens in
 # slot 2: its Front page has no code fields (a touch there opens no keypad), a lost clock turns its
 # tabs red and the clock back takes the red away; on its library a recall and a store reach it, and
-# a bank copied to a new file lands in its own folder. Screenshots of each page.
+# a bank copied to a new file lands in its own folder. The Engine pages hold the engine editors: a
+# configuration set on a simulator relabels their pages, the band-gain strips follow a band's gain,
+# and the Gannet's "Stereo Wide" shows the mid/side gain-correction meters and the EQ page's
+# "Select", which brings the second channel's curve to the front. Screenshots of each page.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -41,6 +44,12 @@ TAB_LIBRARY=446; SUB_STORE=150; SUB_BANK=262
 ACTION_X=396; ACTION_Y=106; PRESET_X=490; ROW1=174; ROW2=208
 FROM_X=200; TO_X=440; TO_FILE_X=462; COPY_X=598; BANK_BUTTON_Y=107
 YES_X=294; YES_Y=329
+# The engine editor in root coordinates: its tab column, its pages, its meter column at the right.
+ED_X=62; ED_Y=62; ED_TAB_X=$((ED_X + 38))
+ED_MAIN=$((ED_Y + 30)); ED_LOUDNESS=$((ED_Y + 86)); ED_EQ=$((ED_Y + 142)); ED_FIVE_BAND=$((ED_Y + 198))
+PAGE_X=$((ED_X + 72))
+SUBTABS=110x40+$((PAGE_X + 20))+$((ED_Y + 14))
+CORRECTION=380x88+$PAGE_X+$((ED_Y + 284))
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/sysex_ctl.py" "$WORK/unit.ctl" "$@"; }
 root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
@@ -142,6 +151,26 @@ poll_until 50 unit_is 0 83 || fail "the identifier did not reach the unit: $(uni
 until_shot $NAME_AREA "$WORK/name_before.png" || fail "the header did not take the identifier"
 window_shot "$SHOTS/wren_net_named.png"
 
+# The Wren's engine editor: "Stereo Wide" set on the unit relabels the 5Band page's channel tabs.
+STRIP=125x140+$((WIDTH - 20 - 125))+$((ED_Y + 10))
+click_root $TAB_ENGINE $TAB_ROW
+sleep 0.5
+window_shot "$SHOTS/wren_editor_main.png"
+click_root $ED_TAB_X $ED_FIVE_BAND
+sleep 0.5
+window_shot "$SHOTS/wren_editor_5band.png"
+root_shot $SUBTABS "$WORK/subtabs.png"
+ctl set 1 2 2 2 > /dev/null || fail "ctl set configuration"
+until_shot $SUBTABS "$WORK/subtabs.png" || fail "the configuration did not relabel the 5Band page"
+window_shot "$SHOTS/wren_editor_5band_wide.png"
+# The first channel's level trim moves its band-gain strips down.
+for v in "5 5" "16 0" "105 0" "15 0"; do ctl set 1 2 $v > /dev/null || fail "ctl set $v"; done
+sleep 0.5
+root_shot $STRIP "$WORK/strip.png"
+ctl set 1 2 105 -180 > /dev/null || fail "ctl set trim"
+until_shot $STRIP "$WORK/strip.png" || fail "the band-gain strips did not follow the level trim"
+window_shot "$SHOTS/wren_editor_5band_gain.png"
+
 # The Gannet in slot 2, from the Select page.
 gctl() { /usr/bin/python3 -B "$SRC/tests/sim/sysex_ctl.py" "$WORK/gannet.ctl" "$@"; }
 click_root $LOGO_X $LOGO_Y
@@ -150,6 +179,28 @@ window_shot "$SHOTS/gannet_select.png"
 click_root $SLOT2_X $SLOT2_Y
 sleep 0.7
 window_shot "$SHOTS/gannet_engine.png"
+# The Gannet's engine editor in "Stereo Wide": the M/S gain-correction meters on the Loudn. page,
+# "Select" on the EQ page, which brings the second channel's curve to the front.
+click_root $ED_TAB_X $ED_LOUDNESS
+sleep 0.5
+root_shot $CORRECTION "$WORK/correction_lr.png"
+window_shot "$SHOTS/gannet_editor_loudness.png"
+gctl set 1 2 2 2 > /dev/null || fail "gctl set configuration"
+until_shot $CORRECTION "$WORK/correction_lr.png" || fail "Stereo Wide did not show the M/S gain correction"
+window_shot "$SHOTS/gannet_editor_loudness_ms.png"
+# The EQ on, a bell up on the first channel's Lo band and a notch on the second's Hi band.
+for v in "64 0" "65 20" "66 100" "67 200" "73 20" "77 20" "81 20" "89 20" "93 5" "94 200" "96 0" "67 200"; do
+    gctl set 1 2 $v > /dev/null || fail "gctl set $v"
+done
+click_root $ED_TAB_X $ED_EQ
+sleep 0.7
+window_shot "$SHOTS/gannet_editor_eq.png"
+SELECT_X=$((PAGE_X + 345)); SELECT_Y=$((ED_Y + 338))
+EQ_VIEW=340x200+$((PAGE_X + 20))+$((ED_Y + 80))
+root_shot $EQ_VIEW "$WORK/eq_first.png"
+click_root $SELECT_X $SELECT_Y
+until_shot $EQ_VIEW "$WORK/eq_first.png" || fail "Select did not bring the second curve to the front"
+window_shot "$SHOTS/gannet_editor_eq_select.png"
 click_root $TAB_SYSTEM $TAB_ROW
 click_root $SUB_X $SUB_FRONT
 sleep 0.5

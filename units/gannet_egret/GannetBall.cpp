@@ -1,6 +1,8 @@
 #include "units/gannet_egret/GannetBall.h"
 
 #include "device/DeviceType.h"
+#include "units/gannet_egret/GannetAlgoBall.h"
+#include "units/gannet_egret/GannetParamGroupAlgo.h"
 #include "ui/UiNotify.h"
 #include "units/gannet_egret/GannetFamily.h"
 #include "units/gannet_egret/GannetLibraryPage.h"
@@ -15,6 +17,8 @@ const SysExTwinBall::Twin kTwin = {
     .bankFiles = &GannetLibraryPage::BankFiles(),
     .systemTexts = &SysExTwinSystemPage::GannetTexts(),
     .monitorTakesSlot = false,
+    .makeAlgoGroup = [] { return std::unique_ptr<SysExTwinAlgoGroup>(std::make_unique<GannetParamGroupAlgo>()); },
+    .makeEditor = [] { return std::unique_ptr<AlgoBall>(std::make_unique<GannetAlgoBall>()); },
 };
 
 }  // namespace

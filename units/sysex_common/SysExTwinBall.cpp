@@ -3,8 +3,11 @@
 #include "platform/posix/SysLog.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiTheme.h"
+#include "device/AlgoBall.h"
 #include "units/sysex_common/SnmpView_SysExUnit.h"
+#include "units/sysex_common/SysExTwinAlgoGroup.h"
 #include "units/sysex_common/SysExTwinMonitor.h"
+#include "units/sysex_common/SysExTwinParams.h"
 #include "units/sysex_common/SysExUnitTask.h"
 
 namespace {
@@ -32,6 +35,14 @@ SysExTwinBall::~SysExTwinBall()
 
 bool SysExTwinBall::CreateTwin(UiBall* root, const FamilyRecord& family, std::unique_ptr<SysExUnitTask> task)
 {
+    if (m_twin.makeAlgoGroup) {
+        m_algoGroup = m_twin.makeAlgoGroup();
+        // Before the task runs: its mirror then marks 229 and 230 with 228, the names with 2.
+        if (m_algoGroup && task && !m_algoGroup->DeclareDependantsIn(task->GetMirror()))
+            SysLog::Write("ERROR: %sBall::Create(): the engine group's dependants do not fit the mirror", m_twin.typeName);
+    }
+    if (m_twin.makeEditor)
+        m_editor = m_twin.makeEditor();
     if (!CreateFrame(root, family, std::move(task)))
         return false;
     bool ok = true;
@@ -58,6 +69,13 @@ FlipPageBall* SysExTwinBall::GetTopPage(int32_t id)
     case ID_ENGINE: return &m_enginePage;
     default: return nullptr;
     }
+}
+
+ParamGroupBase* SysExTwinBall::GetParamGroup(uint8_t type, uint8_t group)
+{
+    if (m_algoGroup && type == SysExTwinParams::ENGINE && group == SysExTwinParams::ALGO_GROUP)
+        return m_algoGroup.get();
+    return SysExUnitBall::GetParamGroup(type, group);
 }
 
 std::unique_ptr<UiBall> SysExTwinBall::MakeMonitor(UiBall* parent)

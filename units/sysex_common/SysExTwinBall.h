@@ -9,6 +9,8 @@
 #include <memory>
 
 struct FamilyRecord;
+class AlgoBall;
+class SysExTwinAlgoGroup;
 class SysExUnitTask;
 
 // The device ball body of the Wren and the Gannet: the System-Exclusive unit body with the family's
@@ -29,6 +31,8 @@ public:
         const SysExBankFileRecord* bankFiles = nullptr;
         const SysExTwinSystemPage::Texts* systemTexts = nullptr;
         bool monitorTakesSlot = true;   // the monitor is created with the slot index, else 0
+        std::unique_ptr<SysExTwinAlgoGroup> (*makeAlgoGroup)() = nullptr;   // the engine group (1, 2)
+        std::unique_ptr<AlgoBall> (*makeEditor)() = nullptr;               // its editor on the Engine page
     };
 
     SysExTwinBall(const Twin& twin, int32_t slotIndex, const char* slotName);
@@ -38,6 +42,8 @@ public:
     bool CreateTwin(UiBall* root, const FamilyRecord& family, std::unique_ptr<SysExUnitTask> task);
 
     FlipPageBall* GetTopPage(int32_t id) override;
+    AlgoBall* GetEditor() override { return m_editor.get(); }
+    ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group) override;
     std::unique_ptr<UiBall> MakeMonitor(UiBall* parent) override;
 
     SysExLibraryPage& GetLibraryPage() { return m_libraryPage; }
@@ -49,4 +55,6 @@ private:
     SysExLibraryPage m_libraryPage;
     SysExTwinSystemPage m_systemPage;
     SysExTwinEnginePage m_enginePage;
+    std::unique_ptr<SysExTwinAlgoGroup> m_algoGroup;
+    std::unique_ptr<AlgoBall> m_editor;   // a child of the Engine page, not owned by it; deleted first
 };

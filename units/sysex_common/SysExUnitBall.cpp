@@ -334,6 +334,17 @@ void SysExUnitBall::SetUserFaderParam(AlgoBall* editor, int fader, int32_t id)
     ChangeParamValue(editor->m_PresetType, GENERAL_GROUP, FADER_IDS + fader, id);
 }
 
+void SysExUnitBall::GetAlgoFaderParam(AlgoBall* editor, int fader, ParamAddress& address)
+{
+    address = ParamAddress{};
+    if (!editor || !ValidFader(fader))
+        return;
+    const int32_t id = GetParamValue(editor->m_PresetType, GENERAL_GROUP, FADER_IDS + fader);
+    ParamGroupBase* group = GetParamGroup(editor->m_PresetType, editor->m_ParamGroup);
+    if (group && id >= 0 && group->GetParam(id))
+        address = ParamAddress{editor->m_PresetType, editor->m_ParamGroup, id};
+}
+
 void SysExUnitBall::GetFaderParam(int fader, FaderAssignment& assignment)
 {
     if (AlgoBall* editor = GetEditor())

@@ -67,6 +67,8 @@ public:
     void CreateMonitor(UiBall* parent) override;
     void DistributeChangedParams() override;
     void SetUserFaderParam(AlgoBall* editor, int fader, int32_t id) override;
+    // The fader's user assignment (engine general 34 + fader) where the editor's group has that id.
+    void GetAlgoFaderParam(AlgoBall* editor, int fader, ParamAddress& address) override;
     void GetFaderParam(int fader, FaderAssignment& assignment) override;
 
     // The family's parts.

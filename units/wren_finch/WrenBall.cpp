@@ -1,6 +1,8 @@
 #include "units/wren_finch/WrenBall.h"
 
 #include "device/DeviceType.h"
+#include "units/wren_finch/WrenAlgoBall.h"
+#include "units/wren_finch/WrenParamGroupAlgo.h"
 #include "units/wren_finch/WrenFamily.h"
 #include "units/wren_finch/WrenLibraryPage.h"
 #include "units/wren_finch/WrenSyncTask.h"
@@ -14,6 +16,8 @@ const SysExTwinBall::Twin kTwin = {
     .bankFiles = &WrenLibraryPage::BankFiles(),
     .systemTexts = &SysExTwinSystemPage::WrenTexts(),
     .monitorTakesSlot = true,
+    .makeAlgoGroup = [] { return std::unique_ptr<SysExTwinAlgoGroup>(std::make_unique<WrenParamGroupAlgo>()); },
+    .makeEditor = [] { return std::unique_ptr<AlgoBall>(std::make_unique<WrenAlgoBall>()); },
 };
 
 }  // namespace

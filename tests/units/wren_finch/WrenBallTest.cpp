@@ -10,7 +10,9 @@
 #include "tests/support/WaitFor.h"
 #include "tests/units/wren_finch/WrenBallRoad.h"
 #include "ui/UiNotify.h"
+#include "units/wren_finch/WrenAlgoBall.h"
 #include "units/wren_finch/WrenFamily.h"
+#include "units/wren_finch/WrenParamGroupAlgo.h"
 #include "units/sysex_common/SysExTwinMonitor.h"
 
 #include <gtest/gtest.h>
@@ -364,6 +366,45 @@ TEST_F(WrenPages, ThePageTabsShowTheirPage)
     EXPECT_FALSE(System().IsVisible());
 }
 
+// The Engine page holds the unit's editor on the engine group: a configuration the unit reports
+// relabels its pages, the level at full scale narrows the analog offsets, the firmware picks the
+// measure's texts and a user assignment of engine general 34 puts its parameter on fader 1.
+TEST_F(WrenPages, EngineEditorFollowsTheUnit)
+{
+    auto* editor = dynamic_cast<WrenAlgoBall*>(ball->GetEditor());
+    ASSERT_NE(editor, nullptr);
+    ball->ShowPage(SysExUnitBall::ID_ENGINE);
+    EXPECT_EQ(editor->GetParent(), &ball->GetEnginePage().GetEditPage());
+    ParamGroupBase* group = ball->GetParamGroup(1, 2);
+    ASSERT_NE(group, nullptr);
+    EXPECT_NE(dynamic_cast<WrenParamGroupAlgo*>(group), nullptr);
+
+    ASSERT_EQ(unit->Command("set 1 2 2 2"), "OK");
+    ASSERT_TRUE(UntilValue(1, 2, 2, 2));
+    auto& fiveBand = static_cast<MultibandFiveBandPage&>(editor->Page(MultibandEditorBall::TAB_FIVE_BAND));
+    EXPECT_EQ(fiveBand.Comp(0).Tab().Text(0), "M");
+    EXPECT_EQ(fiveBand.Comp(1).Tab().Text(0), "S");
+
+    ASSERT_EQ(unit->Command("set 1 2 228 24"), "OK");
+    ASSERT_TRUE(UntilValue(1, 2, 228, 24));
+    EXPECT_EQ(group->GetParamMin(ball.get(), 229), -3);
+    EXPECT_EQ(group->GetParamMax(ball.get(), 230), 1);
+
+    ASSERT_EQ(unit->Command("set 0 127 64 347"), "OK");
+    ASSERT_TRUE(UntilValue(0, 127, 64, 347));
+    EXPECT_EQ(group->GetValueText(ball.get(), group->GetParam(123), 0), "ITU BS.1770-3");
+
+    ASSERT_EQ(unit->Command("set 1 0 34 228"), "OK");
+    ASSERT_TRUE(UntilValue(1, 0, 34, 228));
+    FaderAssignment assignment;
+    ball->GetFaderParam(0, assignment);
+    EXPECT_EQ(assignment.address, (ParamAddress{1, 2, 228}));
+    ASSERT_EQ(unit->Command("set 1 0 34 200"), "OK");
+    ASSERT_TRUE(UntilValue(1, 0, 34, 200));
+    ball->GetFaderParam(0, assignment);
+    EXPECT_TRUE(assignment.address.IsNone()) << "the group has no parameter 200";
+}
+
 // ---- the monitor ------------------------------------------------------------------------------
 
 TEST(SysExTwinMonitor, ClockBoxTexts)
@@ -417,7 +458,8 @@ TEST_F(WrenBallRoad, AMonitorWithoutAPortShowsNoMeters)
     EXPECT_TRUE(monitor->HasMeters());
     EXPECT_TRUE(monitor->IsShown());
     EXPECT_NE(monitor->GetLink(7).GetParam(), nullptr) << "the clock status";
-    EXPECT_EQ(monitor->GetLink(0).GetParam(), nullptr) << "no engine editor group yet";
+    ASSERT_NE(ball->GetParamGroup(1, 2), nullptr);
+    EXPECT_EQ(monitor->GetLink(0).GetParam(), ball->GetParamGroup(1, 2)->GetParam(227)) << "the engine's clock select";
     EXPECT_FALSE(IsBlack(Render(*monitor)));
 }
 
