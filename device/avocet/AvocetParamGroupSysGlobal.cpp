@@ -2,7 +2,7 @@
 
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetSyncTask.h"
-#include "device/avocet/AvocetSystemValueNames.h"
+#include "device/avocet/AvocetSystemRows.h"
 #include "device/params/Param.h"
 #include "platform/posix/SysLog.h"
 

@@ -1,7 +1,7 @@
 #include "units/heron/HeronParamGroupSysGlobal.h"
 
 #include "device/DeviceBaseBall.h"
-#include "device/avocet/AvocetSystemValueNames.h"
+#include "device/avocet/AvocetSystemRows.h"
 #include "units/heron/HeronSysGlobalRows.h"
 
 namespace {

@@ -2,10 +2,12 @@
 #include "device/params/ParamDef.h"
 #include "device/params/ParamRow.h"
 
+#include <climits>
 #include <cstdint>
 
-// Value names of the system rows the four-engine units (Heron, Plover) share, indexed by the value
-// itself (one copy per file that uses them: the table checks compare their addresses at compile time).
+// The system rows the four-engine units (Heron, Plover) share, and their value names indexed by the
+// value itself (one copy per file that uses them: the table checks compare their addresses at
+// compile time). A family replaces the rows it words its own way (ReplaceRows).
 namespace avocetsys {
 
 constexpr const char* const kFunction12[] = {
@@ -215,5 +217,151 @@ constexpr const char* const kSyncSources[] = {
 };
 constexpr const char* const kFallback[] = {"Halt", "Freewheel"};
 constexpr const char* const kAesSource[] = {"No Lock", "Internal", "SDI", "SPDIF", "AES"};
+
+constexpr ParamRef kDependants74[] = {{OWN_GROUP, 75}};
+
+// The unit's own rows; 13 and 2043 take the family's texts.
+constexpr ParamRow kUnitSystemRows[] = {
+    Row(12, "Function", 0, 9).Names(kFunction12).Dependants(kDependants12),
+    Row(13, "Function", 0, 3).Discrete().Dependants(kDependants13),
+    Row(14, "Function", 0, 3).Names(kFunction14).Dependants(kDependants14),
+    Row(15, "Function", 0, 0).Names(kDash),
+    Row(16, "GPI 1 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(17, "GPI 2 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(18, "GPI 3 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(19, "GPI 4 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(20, "GPI 1 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(21, "GPI 2 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(22, "GPI 3 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(23, "GPI 4 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(24, "GPO 1", 0, 3).Names(kGpo),
+    Row(25, "GPO 2", 0, 3).Names(kGpo),
+    Row(26, "Power Warning", 0, 2).Names(kPowerWarning),
+    Row(27, "Scene Bank", 0, 6).Discrete(),
+    Row(28, "Idle State 1", 0, 1).Names(kOpenClosed),
+    Row(29, "Idle State 2", 0, 1).Names(kOpenClosed),
+    Row(30, "Engine", 0, 2).Discrete(),
+    Row(31, "Engine", 0, 2).Discrete(),
+    Row(32, "GPI", 0, 1).Dependants(kDependants32),
+    Row(33, "GPI", 0, 1).Dependants(kDependants33),
+    Row(34, "GPI", 0, 1).Dependants(kDependants34),
+    Row(35, "GPI", 0, 1).Dependants(kDependants35),
+    Row(36, "SDI", 0, 1),
+    Row(37, "SDI", 0, 1),
+    Row(38, "SDI", 0, 1),
+    Row(39, "SDI", 0, 1),
+    Row(595, "IPAddress", 0, 0),
+    Row(596, "Subnet mask", 0, 0),
+    Row(597, "IPAddress", 0, 0),
+    Row(598, "Time Zone", -24, 24),
+    Row(599, "Daylight Saving", 0, 2).Discrete(),
+    Row(600, "Daylight Saving", 0, 1).Names(kOffOn),
+    Row(2000, "", 0, 0),
+    Row(2001, "", 0, 1),
+    Row(2002, "", 0, 1),
+    Row(2003, "Serial Number", 0, INT32_MAX),
+    Row(2004, "SW Version", 0, 0),
+    Row(2005, "SVN Version", 0, 0),
+    Row(2006, "DSP 1 SW Version", 0, 0),
+    Row(2007, "DSP 1 SVN Version", 0, 0),
+    Row(2008, "DSP 2 SW Version", 0, 0),
+    Row(2009, "DSP 2 SVN Version", 0, 0),
+    Row(2024, "Reset", 0, 0).Discrete(),
+    Row(2025, "Power", 0, 3).Names(kPower),
+    Row(2026, "Sync", 0, 3).Names(kSync),
+    Row(2027, "Alert", 0, 3).Discrete(),
+    Row(2028, "Signal", 0, 3).Names(kSignal),
+    Row(2029, "Silence", 0, 1).Discrete(),
+    Row(2030, "Loudness Over", 0, 1).Discrete(),
+    Row(2031, "Preset Update", 0, 0).Discrete(),
+    Row(2032, "", 0, 0),
+    Row(2033, "", 0, 0),
+    Row(2034, "GPI 1 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
+    Row(2035, "GPI 2 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
+    Row(2036, "GPI 3 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
+    Row(2037, "GPI 4 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
+    Row(2038, "GPI Front Voltage", 0, 0),
+    Row(2039, "GPI IO Voltage", 0, 0),
+    Row(2040, "GPI 5V Voltage", 0, 0),
+    Row(2041, "GPI Temp Voltage", 0, 0),
+    Row(2042, "Current Scene", 0, 16).Discrete(),
+    Row(2043, "Current Processing", 0, 25).Discrete(),
+    Row(2044, "Resetting", 0, 18).Discrete(),
+    Row(2045, "Logging", 0, 0).Discrete(),
+    Row(2046, "", 0, 0).Discrete(),
+    Row(2047, "", 0, 0).Discrete(),
+    Row(2048, "", 0, 0).Discrete(),
+    Row(2049, "", 0, 0).Discrete(),
+    Row(2050, "GPO 1 State", 0, 1).Names(kOpenClosed),
+    Row(2051, "GPO 2 State", 0, 1).Names(kOpenClosed),
+    Row(2052, "Temperature", -2000, 2000),
+    Row(2053, "Frame Identification", 0, 6).Names(kFrameId),
+    Row(2055, "Status", 0, 32).Discrete(),
+    Row(2056, "Status", 0, 1).Discrete(),
+    Row(2057, "Status", 0, 1).Discrete(),
+    Row(2058, "", 0, 0).Discrete(),
+};
+
+// The SDI board's rows; 74 and 75 take the family's texts.
+constexpr ParamRow kUnitSdiRows[] = {
+    Row(59, "", 0, 0),
+    Row(60, "Bypass Option", 0, 1).Names(kDisabledEnabled),
+    Row(62, "Clock Mode HD/3G", 0, 1).Names(kClockModeHd),
+    Row(63, "Audio Groups", 0, 5).Names(kAudioGroups),
+    Row(64, "Audio Out Groups", 0, 6).Names(kAudioOutGroups),
+    Row(65, "Stream 3G LevelB", 0, 1).Names(kStreams).Continuous(),
+    Row(66, "Rate Detect Mode", 0, 3).Names(kRateDetect),
+    Row(67, "", 0, 0),
+    Row(68, "Dither Out 1/2", 0, 4).Names(kDither),
+    Row(69, "Dither Out 3/4", 0, 4).Names(kDither),
+    Row(70, "Dither Out 5/6", 0, 4).Names(kDither),
+    Row(71, "Dither Out 7/8", 0, 4).Names(kDither),
+    Row(72, "SDID (DID:0x45)", 1, 9).Names(kSdid),
+    Row(73, "Extraction Line", 9, 20).Discrete(),
+    Row(74, "Detecting", 0, 1).Discrete().Dependants(kDependants74),
+    Row(75, "Processing Control", 0, 1).Discrete(),
+    Row(76, "Engines", 0, 2).Names(kEngines),
+    Row(2075, "Source", 0, 2).Names(kSdiSource),
+    Row(2076, "Nominal Rate", 0, 16).Names(kRates).Continuous(),
+    Row(2077, "Sample Rate", 3, 16).Names(kRates).Continuous(),
+    Row(2078, "Lock", 0, 3).Names(kLock),
+    Row(2081, "Format", 0, 125).Names(kVideoFormats),
+    Row(2082, "SDI Group 1", 0, 1).Discrete(),
+    Row(2083, "SDI Group 2", 0, 1).Discrete(),
+    Row(2084, "SDI Group 3", 0, 1).Discrete(),
+    Row(2085, "SDI Group 4", 0, 1).Discrete(),
+    Row(2089, "Input Status", 0, 18).Labels(kInputStatus).Discrete(),
+    Row(2090, "Current Processing", 0, 12).Names(kCurrentProcessingSdi),
+};
+
+// The AES board's rows; "Sync Source" (63) takes the family's range.
+constexpr ParamRow kUnitAesRows[] = {
+    Row(59, "", 0, 1),
+    Row(60, "Bypass Option", 0, 1).Names(kDisabledEnabled),
+    Row(61, "Clock Master", 0, 1).Names(kClockMaster),
+    Row(63, "Sync Source", 0, 3).Names(kSyncSources),
+    Row(64, "Clock Fallback", 0, 1).Names(kFallback),
+    Row(65, "Advanced", 0, 1),
+    Row(70, "Dither Out 1/2", 0, 4).Names(kDither),
+    Row(71, "Dither Out 3/4", 0, 4).Names(kDither),
+    Row(72, "Dither Out 5/6", 0, 4).Names(kDither),
+    Row(73, "Dither Out 7/8", 0, 4).Names(kDither),
+    Row(74, "Dither Out 9/10", 0, 4).Names(kDither),
+    Row(75, "Dither Out 11/12", 0, 4).Names(kDither),
+    Row(76, "Dither Out 13/14", 0, 4).Names(kDither),
+    Row(77, "Dither Out 15/16", 0, 4).Names(kDither),
+    Row(2075, "Source", 0, 4).Names(kAesSource),
+    Row(2076, "Nominal Rate", 0, 16).Names(kRates).Continuous(),
+    Row(2077, "Sample Rate", -INT32_MAX, INT32_MAX).Unit("Hz"),
+    Row(2078, "Lock", 0, 3).Names(kLock),
+    Row(2081, "AES 1/2", 0, 3).Discrete(),
+    Row(2082, "AES 3/4", 0, 3).Discrete(),
+    Row(2083, "AES 5/6", 0, 3).Discrete(),
+    Row(2084, "AES 7/8", 0, 3).Discrete(),
+    Row(2085, "AES 9/10", 0, 3).Discrete(),
+    Row(2086, "AES 11/12", 0, 3).Discrete(),
+    Row(2087, "AES 13/14", 0, 3).Discrete(),
+    Row(2088, "AES 15/16", 0, 3).Discrete(),
+};
 
 }  // namespace avocetsys
