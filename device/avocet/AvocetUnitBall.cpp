@@ -93,9 +93,15 @@ void AvocetUnitBall::DistributeChangedParams()
     m_labelCount += labels ? 1 : 0;
     if (faders)
         UpdateFaders(0xFF);
+    // Looked up once per run of one group's changes, as a missing group writes a line per look-up.
+    ParamGroupBase* group = nullptr;
+    int32_t groupKey = -1;
     for (const ParamAddress& a : changes) {
-        // Looked up per parameter: a new algorithm replaces an engine's editor and its groups.
-        ParamGroupBase* group = GetParamGroup(a.type, a.group);
+        const int32_t key = a.type << 8 | a.group;
+        if (key != groupKey) {
+            groupKey = key;
+            group = GetParamGroup(a.type, a.group);
+        }
         if (Param* param = group ? group->GetParam(a.id) : nullptr)
             param->NotifyLinks();
     }
@@ -189,10 +195,13 @@ void AvocetUnitBall::ShowNextMessage()
 void AvocetUnitBall::CheckDialogMode()
 {
     AvocetSyncTask* task = GetAvocetTask();
-    if (!task || !HasConnectionPath())
-        return;
-    const int32_t state = task->GetComState();
     int32_t mode = GetDialogMode();
+    if (!task || !HasConnectionPath()) {
+        if (mode != DIALOG_NOT_DETECTED)
+            ShowNotDetectedDialog();
+        return;
+    }
+    const int32_t state = task->GetComState();
     if (state == AvocetSyncTask::COMSTATE_RUNNING) {
         if (mode == DIALOG_TIMED_WAIT) {
             const uint32_t spent = TickClock::NowMs() - GetTimedWaitStart();

@@ -1,6 +1,7 @@
 #include "units/plover/PloverBall.h"
 
 #include "device/AlgoBall.h"
+#include "device/DeviceDialog.h"
 #include "device/events/EventRKey.h"
 #include "device/events/EventWKey.h"
 #include "device/events/RecallEvent.h"
@@ -266,6 +267,18 @@ TEST_F(PloverBallTest, AChaseRecallsTheLastSystemThenTheLastEnginePreset)
     EXPECT_EQ(ball->executed[0].m_number, 4);
     EXPECT_EQ(ball->executed[1].m_kind, 3);
     EXPECT_EQ(ball->executed[1].m_number, 3);
+}
+
+// A slot whose unit has no services (never found, or lost) offers Detect and Remove.
+TEST_F(PloverBallTest, WithoutServicesTheNotDetectedDialogShows)
+{
+    Bind();
+    EXPECT_FALSE(ball->HasConnectionPath());
+    ball->DistributeChangedParams();
+    EXPECT_EQ(ball->GetDialogMode(), DeviceDialog::DIALOG_NOT_DETECTED);
+    EXPECT_TRUE(ball->IsDialogShown());
+    ball->DistributeChangedParams();
+    EXPECT_EQ(ball->GetDialogMode(), DeviceDialog::DIALOG_NOT_DETECTED);
 }
 
 TEST_F(PloverBallTest, WordsOfTheFamily)
