@@ -14,6 +14,7 @@ import re
 import sys
 
 from algo_param_expect import fail, quoted, section, table_after
+from heron_param_expect import require
 
 HEADING = "Plover system parameter groups"
 INT_MAX = 2147483647
@@ -167,11 +168,6 @@ def list_sentence(text, head):
         else:
             out.append(part.group(1))
     return out
-
-
-def require(text, sentence):
-    if sentence not in text:
-        fail("rule changed: %r" % sentence)
 
 
 def bullet(text, head):

@@ -5,6 +5,7 @@
 #include "device/avocet/AvocetParamGroupSysGlobal.h"
 #include "device/params/Param.h"
 #include "tests/algorithms/loudness/ExpectedGroupDevice.h"
+#include "tests/device/DeviceTestKit.h"
 #include "tests/support/SysLogCapture.h"
 #include "tests/support/TestPaths.h"
 
@@ -17,6 +18,25 @@
 #include <vector>
 
 namespace systemgroups {
+
+// A device whose system values are set by id and whose current scene (scene 79..86) is `scene`.
+class SceneDevice : public devtest::TestDevice {
+public:
+    explicit SceneDevice(const char* name) : m_scene(name) {}
+    std::string GetParamString(uint8_t type, uint8_t group, int32_t first, int32_t last) override
+    {
+        return type == 1 && group == 0 && first == 79 && last == 86 ? m_scene : "";
+    }
+    void SetSystem(const std::map<int32_t, int32_t>& system)
+    {
+        values.clear();
+        for (const auto& [id, value] : system)
+            values[{0, 1, id}] = value;
+    }
+
+private:
+    std::string m_scene;
+};
 
 template <typename Group>
 void CheckExpectations(const std::string& sourcePath, const std::string& className)

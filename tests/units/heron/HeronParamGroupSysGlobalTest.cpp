@@ -18,22 +18,9 @@ namespace {
 
 using Values = std::map<int32_t, int32_t>;   // system ids
 
-class SceneDevice : public devtest::TestDevice {
-public:
-    std::string GetParamString(uint8_t type, uint8_t group, int32_t first, int32_t last) override
-    {
-        return type == 1 && group == 0 && first == 79 && last == 86 ? "Evening" : "";
-    }
-};
-
 class HeronSysGlobalTest : public ::testing::Test {
 protected:
-    void Set(const Values& v)
-    {
-        device.values.clear();
-        for (const auto& [id, value] : v)
-            device.values[{0, 1, id}] = value;
-    }
+    void Set(const Values& v) { device.SetSystem(v); }
     std::string Text(int32_t id, int32_t value)
     {
         Param* p = group.GetParam(id);
@@ -41,7 +28,7 @@ protected:
     }
 
     HeronParamGroupSysGlobal group;
-    SceneDevice device;
+    systemgroups::SceneDevice device{"Evening"};
 };
 
 // heron_sys_global.expected is written by tools/heron_param_expect.py (line format there): every

@@ -16,22 +16,9 @@ namespace {
 
 using Values = std::map<int32_t, int32_t>;   // system ids
 
-class SceneDevice : public devtest::TestDevice {
-public:
-    std::string GetParamString(uint8_t type, uint8_t group, int32_t first, int32_t last) override
-    {
-        return type == 1 && group == 0 && first == 79 && last == 86 ? "Morning" : "";
-    }
-};
-
 class PloverSysGlobalTest : public ::testing::Test {
 protected:
-    void Set(const Values& v)
-    {
-        device.values.clear();
-        for (const auto& [id, value] : v)
-            device.values[{0, 1, id}] = value;
-    }
+    void Set(const Values& v) { device.SetSystem(v); }
     std::string Text(PloverParamGroupSysGlobal& g, int32_t id, int32_t value)
     {
         Param* p = g.GetParam(id);
@@ -39,7 +26,7 @@ protected:
     }
 
     PloverParamGroupSysGlobal group;
-    SceneDevice device;
+    systemgroups::SceneDevice device{"Morning"};
 };
 
 // plover_sys_global.expected is written by tools/plover_param_expect.py: every row, range, minimum
