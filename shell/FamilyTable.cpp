@@ -6,6 +6,7 @@
 #include "mainframe/CondorFamily.h"
 #include "units/gannet_egret/GannetFamily.h"
 #include "units/heron/HeronFamily.h"
+#include "units/plover/PloverFamily.h"
 #include "units/wren_finch/WrenFamily.h"
 
 #include <array>
@@ -88,6 +89,7 @@ std::array<const FamilyRecord*, RECORD_COUNT> MakeTable()
     for (const FamilyRecord& record : CondorFamily::Records())
         table[static_cast<size_t>(record.deviceType - FIRST_TYPE)] = &record;
     table[static_cast<size_t>(HeronFamily().deviceType - FIRST_TYPE)] = &HeronFamily();
+    table[static_cast<size_t>(PloverFamily().deviceType - FIRST_TYPE)] = &PloverFamily();
     table[static_cast<size_t>(DEVICE_WREN - FIRST_TYPE)] = &WrenFamily::Record();
     table[static_cast<size_t>(DEVICE_GANNET - FIRST_TYPE)] = &GannetFamily::Record();
     return table;

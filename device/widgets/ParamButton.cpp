@@ -23,6 +23,12 @@ bool ParamButton::Create(Param* param, int32_t x, int32_t y, int32_t style, UiBa
     return ok;
 }
 
+void ParamButton::Bind(Param* param)
+{
+    m_toggle.Bind(param);
+    RefreshState();
+}
+
 bool ParamButton::CreateWithImage(UiColor word, Param* param, int32_t x, int32_t y, int32_t style, UiBall* parent)
 {
     StoreImageWord(word);

@@ -27,6 +27,8 @@ public:
     // The same after storing a colour word the variant uses (an LED button: its LED colour).
     bool CreateWithImage(UiColor word, Param* param, int32_t x, int32_t y, int32_t style, UiBall* parent);
 
+    // Binds another parameter (null: none) with its range, as Create does; the caption stays.
+    void Bind(Param* param);
     void SetOnValue(int32_t on);
     void SetOffOnValues(int32_t off, int32_t on);
     // Explicit colours; UiTheme::NO_COLOR: the default colour index.

@@ -37,7 +37,7 @@ TEST(FamilyTable, FamiliesWithoutTheirFactoryGetThePlaceholder)
     const struct { int32_t type; const char* family; } families[] = {
         {DEVICE_FINCH, "Finch"},
         {DEVICE_EGRET, "Egret"},     {DEVICE_OSPREY, "Osprey"},
-        {DEVICE_PLOVER, "Plover"},   {DEVICE_KESTREL, "Kestrel"},      {DEVICE_IBIS, "Ibis"},
+        {DEVICE_KESTREL, "Kestrel"},      {DEVICE_IBIS, "Ibis"},
     };
     for (const auto& f : families) {
         SCOPED_TRACE(f.type);

@@ -1,6 +1,6 @@
 #pragma once
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
-#include "device/avocet/AvocetUnitDevice.h"
+#include "device/avocet/AvocetUnitBall.h"
 #include "units/heron/HeronEnginePage.h"
 #include "units/heron/HeronLibraryPage.h"
 #include "units/heron/HeronParamGroupHessonite.h"
@@ -18,18 +18,9 @@ class HeronSyncTask;
 
 // The device ball of one Heron unit: the status bar, the library page and four engine pages with
 // the editor each engine's algorithm asks for, the unit's system group and engine-general groups,
-// and the HeronSyncTask. It spreads the task's changes to the widgets, the change stamps and the
-// editors, and tells the operator about the unit's software and the start-up reading. UI thread.
-class HeronBall : public AvocetUnitDevice {
+// and the HeronSyncTask. UI thread.
+class HeronBall : public AvocetUnitBall {
 public:
-    static constexpr int32_t LIBRARY_PAGE_ID = 1000;
-    static constexpr int32_t SYSTEM_PAGE_ID = 1001;
-    static constexpr int32_t BOARD = 2012;
-    static constexpr int32_t IO_BYPASS = 59;
-    static constexpr int32_t REBOOT = 2002;
-    static constexpr uint32_t REBOOT_WAIT_MS = 8000;
-    static constexpr int32_t ROUTING_FIRST = 115, ROUTING_LAST = 191;
-    static constexpr int32_t LABEL_TEXT_FIRST = 611, LABEL_TEXT_LAST = 811;
     static constexpr int32_t NEWER_SOFTWARE = 0x014600;
     static constexpr int32_t LAYOUT_VERSION = 40;   // control 0 and status 2000 of a unit this program knows
 
@@ -42,13 +33,9 @@ public:
 
     // DeviceBaseBall.
     ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group) override;
-    void DistributeChangedParams() override;
-    std::string GetEventFieldText(const RecallEvent& event, int column) override;
-    void SetUserFaderParam(AlgoBall* editor, int fader, int32_t id) override;
     void CreateMonitor(UiBall* parent) override;
 
     // AvocetDevice.
-    bool HasNewerSoftware() override;
     uint8_t GetLibraryButtonType2() override { return 1; }
     uint8_t GetLibraryButtonType3() override { return 2; }
     uint8_t GetLibraryButtonType4() override { return 3; }
@@ -56,18 +43,13 @@ public:
     uint8_t GetLibraryButtonType6() override { return 5; }
     uint8_t GetLibraryButtonType7() override { return 6; }
     uint8_t GetLastPresetType() override { return 6; }
-    int32_t GetIoBypassParam() override { return IO_BYPASS; }
     // 16 channels on an AES board with newer software, else 8.
     void InitChannels() override;
     static int32_t ChannelsFor(int32_t board, bool newerSoftware) { return board == 1 && newerSoftware ? 16 : 8; }
 
     // Puts algorithm `type`'s editor on engine `engine`'s page; nothing for an engine past the
     // fourth, a value with bit 15 set, or the type the editor has already.
-    void SetEngineAlgorithm(int32_t engine, int32_t type);
-    // The dialog pass of every tick and of a show.
-    void CheckDialogMode();
-    // Sets the unit's reboot word and shows the wait.
-    void Reboot();
+    void SetEngineAlgorithm(int32_t engine, int32_t type) override;
     // After a routing change the remote lock refused: the routing page shown now puts its route
     // faders back. Called on the UI thread by the task's change entry.
     void RestoreRouteFaders();
@@ -75,8 +57,6 @@ public:
     // Shows the library page (1000) or the page of engine 0..3 (1004..1007), hiding the others.
     void ShowPage(int32_t pageId);
 
-    uint32_t GetRoutingCount() const { return m_routingCount; }
-    uint32_t GetLabelCount() const { return m_labelCount; }
     HeronEnginePage& GetEnginePageOf(int engine) { return m_enginePages[static_cast<size_t>(engine & 3)]; }
     HeronLibraryPage& GetLibrary() { return m_library; }
     HeronSystemPage& GetSystemPage() { return m_systemPage; }
@@ -88,12 +68,14 @@ public:
     // `newerFlag` is the task's newer-software flag, `unitNewer` HasNewerSoftware.
     static std::string VersionMessage(bool conflict, bool newerFlag, bool unitNewer, int32_t status2000,
                                       int32_t control0, bool& newerShown);
-    static std::string FailedStageMessage(const std::string& deviceName, int32_t stage);
+
+protected:
+    AvocetParamGroupSysGlobal& SystemGroup() override { return m_system; }
+    void OnRemoteLockChanged() override;
+    std::string StartupVersionMessage(bool& newerShown) override;
+    bool KeepsUserFaders(uint8_t group) const override { return group >= 1 && group <= 3; }
 
 private:
-    // Once per synchronisation: the software-version message, then the failed-stage message.
-    void ShowStartupMessages();
-    void ShowNextMessage();
 
     HeronParamGroupSysGlobal m_system;
     std::array<std::unique_ptr<AvocetParamGroupEngGeneral>, ENGINES> m_engineGeneral;
@@ -102,13 +84,6 @@ private:
     HeronLibraryPage m_library{this};
     HeronSystemPage m_systemPage;
     std::unique_ptr<HeronMonitor> m_monitor;
-    std::vector<ParamAddress> m_changes;   // DistributeChangedParams' list, kept for its capacity
     int32_t m_hardwareMode;
     int32_t m_shownPage = LIBRARY_PAGE_ID;
-    uint32_t m_routingCount = 0;
-    uint32_t m_labelCount = 0;
-    uint32_t m_nameStamp = UINT32_MAX;   // the services stamp the title was last written at
-    bool m_messagesShown = false;      // the software messages of this synchronisation were shown
-    bool m_newerShown = false;         // the newer-software message was shown since construction
-    std::vector<std::string> m_pendingMessages;   // shown one after another, each closed with OK
 };

@@ -1,13 +1,8 @@
 #include "units/heron/HeronParamGroupSysGlobal.h"
 
 #include "device/DeviceBaseBall.h"
-#include "device/avocet/AvocetSyncTask.h"
-#include "device/params/Param.h"
-#include "platform/posix/SysLog.h"
+#include "device/avocet/AvocetSystemRows.h"
 #include "units/heron/HeronSysGlobalRows.h"
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -17,270 +12,33 @@ constexpr uint8_t ENGINE_1_TYPE = 3;
 constexpr uint8_t ENGINE_2_TYPE = 4;
 constexpr uint8_t ENGINE_GENERAL = 9;
 constexpr int32_t ALGORITHM_HESSONITE = 3;
-constexpr int32_t SCENE_TYPE = 1;
-constexpr int32_t SCENE_NAME_FIRST = 79;
-constexpr int32_t SCENE_NAME_LAST = 86;
 
-// Presets a scene-recall function (system 12) steps through, by its value.
-constexpr int32_t kScenePresets[] = {0, 2, 3, 4, 7, 8, 3, 4, 15, 16};
+constexpr const char* const kResets[] = {
+    "Reset M1", "Reset M2", "Reset M1 & M2", "Reset E1", "Reset E2", "Reset E1 & E2",
+    "Reset E1 & M1", "Reset E2 & M2", "Reset E1, E2, M1, & M2",
+};
 
-// Ids whose minimum is asked of the I/O rows: unnamed and read-only status words among them.
-bool AsksIoMinimum(int32_t id)
-{
-    if (id >= 12 && id <= 39)
-        return false;
-    switch (id) {
-    case 598: case 599: case 600: case 2001: case 2002: case 2003: case 2042: case 2043: case 2044: case 2045:
-    case 2050: case 2051: case 2052: case 2053:
-        return false;
-    default:
-        break;
-    }
-    return !((id >= 2025 && id <= 2031) || (id >= 2034 && id <= 2037) || (id >= 2055 && id <= 2058));
-}
-
-std::string Printf(const char* format, int a, int b)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, a, b);
-    return text;
-}
+const AvocetParamGroupSysGlobal::Family kHeron = {
+    "HeronParamGroupSysGlobal", heron::kSystemTable, {heron::kIoTables[0], heron::kIoTables[1]}, 2, kResets, false, true,
+};
 
 }  // namespace
 
-HeronParamGroupSysGlobal::HeronParamGroupSysGlobal() : ParamTableGroup(TYPE, GROUP, heron::kSystemTable) {}
+HeronParamGroupSysGlobal::HeronParamGroupSysGlobal() : AvocetParamGroupSysGlobal(kHeron) {}
 
-void HeronParamGroupSysGlobal::AddIOParams(int32_t kind)
+std::string HeronParamGroupSysGlobal::ProcessingText(DeviceBaseBall* device, const Param*, int32_t value)
 {
-    if (kind == m_ioKind || kind < 0 || kind >= heron::IO_KINDS)
-        return;
-    if (AppendRows(heron::kIoTables[kind]))
-        m_ioKind = kind;
-}
-
-std::string HeronParamGroupSysGlobal::FormatTimeZone(int32_t halfHours)
-{
-    if (halfHours == 0)
-        return "UTC";
-    // The hours alone would lose the sign of -1 (minus half an hour).
-    const int32_t hours = std::abs(halfHours / 2);
-    char text[32];
-    std::snprintf(text, sizeof text, "UTC %c%i:%02i", halfHours < 0 ? '-' : '+', static_cast<int>(hours),
-                  halfHours % 2 != 0 ? 30 : 0);
-    return text;
-}
-
-int32_t HeronParamGroupSysGlobal::GetParamMin(DeviceBaseBall* device, int32_t id)
-{
-    if (!AsksIoMinimum(id))
-        return ParamTableGroup::GetParamMin(device, id);
-    return GetIOParamMin(device, id);
-}
-
-int32_t HeronParamGroupSysGlobal::GetIOParamMin(DeviceBaseBall* device, int32_t id)
-{
-    // Status words and the unnamed rows have no minimum of their own.
-    const bool unnamedSdi = m_ioKind == heron::IO_SDI && (id == IO_BYPASS || id == 67);
-    for (const ParamRow& row : GetAddedRows()) {
-        if (row.def.id == id && !unnamedSdi)
-            return ParamTableGroup::GetParamMin(device, id);
-    }
-    SysLog::Write("HeronParamGroupSysGlobal::GetIOParamMin(): Warning: Returning 0. paramID: %i", id);
-    return 0;
-}
-
-bool HeronParamGroupSysGlobal::GetRangeDependency(int32_t id, int i, uint8_t& group, int32_t& dependantId)
-{
-    if (id == 2053) {
-        if (m_ioKind != heron::IO_SDI || i != 0)
-            return false;
-        group = GROUP;
-        dependantId = 2027;
-        return true;
-    }
-    return ParamTableGroup::GetRangeDependency(id, i, group, dependantId);
-}
-
-std::string HeronParamGroupSysGlobal::GetValueText(DeviceBaseBall* device, const Param* param, int32_t value)
-{
-    if (!param || !device)
-        return ParamTableGroup::GetValueText(device, param, value);
-    const auto p = [device](int32_t id) { return device->GetParamValue(TYPE, GROUP, id); };
-    const bool bypassed = p(IO_BYPASS) != 0;
-    const bool dualScene = p(32) != 0 && p(12) > 5;   // a DUAL scene function occupies GPI 2
-    const auto pick = [value](std::initializer_list<const char*> texts) -> std::string {
-        return value >= 0 && static_cast<size_t>(value) < texts.size() ? texts.begin()[value] : "";
-    };
-    switch (param->GetId()) {
-    case 13:
-        if (dualScene)
-            return "-";
-        return pick({"Off", "Not Norm./Norm.", "Profile A/B", "Bypass Loudn.", "Bypass Format", "Bypass All"});
-    case 27: {
-        const int32_t function = p(12);
-        const auto presets = [](int32_t f) { return f >= 0 && f < 10 ? kScenePresets[f] : 0; };
-        switch (function) {
-        case 2: case 4: case 6:
-            return Printf("User %i (idle,2-%i)", value + 1, presets(function + 1));
-        case 8:
-            return Printf("User %i + %i (idle)", value + 1, value + 2);
-        case 9:
-            return Printf("User %i + %i", value + 1, value + 2);
-        case 1: case 3: case 5: case 7:
-            return Printf("User %i (1-%i)", value + 1, presets(function));
-        default:
-            return "-";
-        }
-    }
-    case 30:
-        if (dualScene || p(13) == 0)
-            return "-";
-        return pick({"E1", "E2", "E1 & E2"});
-    case 31: {
-        static const char* const kEngineTexts[4][3] = {
-            {"-", "-", "-"}, {"M1", "M2", "M1 & M2"}, {"E1", "E2", "E1 & E2"}, {"E1 & M1", "E2 & M2", "E1, E2, M1 & M2"},
-        };
-        const int32_t function = p(14);
-        if (function < 0 || function > 3 || value < 0 || value > 2)
-            return "";
-        return kEngineTexts[function][value];
-    }
-    case 598:
-        return FormatTimeZone(value);
-    case 599:
-        return Printf(value == 1 ? "%i Hour" : "%i Hours", value, 0);
-    case 2003:
-        return std::to_string(static_cast<uint32_t>(value));
-    case 2026:
-        if (bypassed)
-            return "Bypassed";
-        if (m_ioKind == heron::IO_AES && value == 2)
-            return p(2091) != 0 ? "AES Error" : "Internal";
-        return IoText(device, param, value);
-    case 2027:
-        if (p(2053) != 0)
-            return "LED blinking";
-        if (bypassed)
-            return "Bypassed";
-        if (value == 0 || value == 1)
-            return value == 0 ? "N/A" : "Normal";
-        if (value == 2 || value == 3) {
-            if (p(2029) != 0)
-                return "Silence";
-            if (p(2030) != 0)
-                return "Loudness Over";
-            return value == 2 ? "Warning" : "Error";
-        }
-        return ParamTableGroup::GetValueText(device, param, value);
-    case 2028:
-        if (bypassed)
-            return "Bypassed";
-        if (m_ioKind == heron::IO_AES || p(2026) == 1)
-            return ParamTableGroup::GetValueText(device, param, value);
-        return "Silence";
-    case 2042:
-        return p(32) != 0 ? device->GetParamString(SCENE_TYPE, 0, SCENE_NAME_FIRST, SCENE_NAME_LAST) : "-";
-    case 2043: {
-        if (p(33) == 0 || dualScene || p(13) == 0)
-            return "-";
-        if (value < 0 || value > 25)
-            return "";
-        const bool e1 = device->GetParamValue(ENGINE_1_TYPE, ENGINE_GENERAL, ENGINE_1_ALGORITHM) == ALGORITHM_HESSONITE;
-        const bool e2 = device->GetParamValue(ENGINE_2_TYPE, ENGINE_GENERAL, ENGINE_2_ALGORITHM) == ALGORITHM_HESSONITE;
-        bool unavailable = false;
-        if (value >= 2 && value <= 13) {
-            switch ((value - 2) % 3) {
-            case 0: unavailable = !e1; break;
-            case 1: unavailable = !e2; break;
-            default: unavailable = !e1 && !e2; break;
-            }
-        }
-        return (unavailable ? heron::kProcessingTextsUnavailable : heron::kProcessingTexts)[value];
-    }
-    case 2044:
-        if (p(34) == 0)
-            return "-";
-        if (value >= 10 && value <= 18) {
-            static const char* const kResets[] = {
-                "Reset M1", "Reset M2", "Reset M1 & M2", "Reset E1", "Reset E2", "Reset E1 & E2",
-                "Reset E1 & M1", "Reset E2 & M2", "Reset E1, E2, M1, & M2",
-            };
-            return kResets[value - 10];
-        }
-        return value < 10 ? "Idle" : ParamTableGroup::GetValueText(device, param, value);
-    case 2045:
-        if (p(35) == 0 || value == 0)
-            return "-";
-        return ParamTableGroup::GetValueText(device, param, value);
-    case 2052: {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.1f\xC2\xB0" "C", value * 0.1);
-        return text;
-    }
-    case 2055: {
-        if (p(32) == 0)
-            return "-";
-        const int32_t function = p(12);
-        if (value == 1 && (function == 2 || function == 4 || function == 6 || function == 8))
-            return "Idle";
-        if (value == 0)
-            return "-";
-        if (value >= 1 && value <= 16)
-            return std::to_string(value);
-        if (value >= 17 && value <= 32)
-            return std::to_string(value - 16) + " (NA)";
+    if (value < 0 || value > 25)
         return "";
-    }
-    case 2056:
-        if (dualScene || p(13) == 0 || p(33) == 0)
-            return "-";
-        return pick({"Idle", "Active"});
-    case 2057:
-        if (p(34) == 0)
-            return "-";
-        return pick({"Idle", "Reset"});
-    case 2058:
-        if (p(35) == 0)
-            return "-";
-        return value == 0 ? "Idle" : ParamTableGroup::GetValueText(device, param, value);
-    default:
-        return IoText(device, param, value);
-    }
-}
-
-std::string HeronParamGroupSysGlobal::IoText(DeviceBaseBall* device, const Param* param, int32_t value)
-{
-    const auto p = [device](int32_t id) { return device->GetParamValue(TYPE, GROUP, id); };
-    const int32_t id = param->GetId();
-    if (m_ioKind == heron::IO_AES) {
-        if (id == 2075 || id == 2078) {
-            if (p(IO_BYPASS) == 1)
-                return "Bypassed";
-            if (p(61) == 1)
-                return "Internal";
-            if (id == 2075 && value == 4) {
-                const int32_t source = p(63);
-                return source >= 0 && source < 8 ? heron::kSyncSourceNames[source] : "";
-            }
-        }
-        if (id == 2077)
-            return value == 0 ? "" : std::to_string(value) + " Hz";
-    } else if (m_ioKind == heron::IO_SDI) {
-        if (id == 73)
-            return "Line " + std::to_string(value);
-        if (id == 75 && p(74) == 2)
-            return value == 0 ? "Off" : "Osprey";
-        if (id == 2078) {
-            if (p(IO_BYPASS) != 0)
-                return "Bypassed";
-            const auto* task = dynamic_cast<const AvocetSyncTask*>(device->GetSyncTask());
-            if (task && task->IsVersionConflict())
-                return "N/A";
+    const bool e1 = device->GetParamValue(ENGINE_1_TYPE, ENGINE_GENERAL, ENGINE_1_ALGORITHM) == ALGORITHM_HESSONITE;
+    const bool e2 = device->GetParamValue(ENGINE_2_TYPE, ENGINE_GENERAL, ENGINE_2_ALGORITHM) == ALGORITHM_HESSONITE;
+    bool unavailable = false;
+    if (value >= 2 && value <= 13) {
+        switch ((value - 2) % 3) {
+        case 0: unavailable = !e1; break;
+        case 1: unavailable = !e2; break;
+        default: unavailable = !e1 && !e2; break;
         }
     }
-    // A value between the labels of a row (input status 1) reads as its number.
-    std::string text = ParamTableGroup::GetValueText(device, param, value);
-    if (text.empty() && param->GetLabelCount() > 0)
-        return std::to_string(value);
-    return text;
+    return (unavailable ? heron::kProcessingTextsUnavailable : avocetsys::kProcessing)[value];
 }

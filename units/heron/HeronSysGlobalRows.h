@@ -15,10 +15,7 @@ constexpr int32_t NEWER_SOFTWARE_VERSION = 0x014600;
 
 extern const std::span<const ParamRow> kSystemTable;
 extern const std::span<const ParamRow> kIoTables[IO_KINDS];
-// The texts of "Current Processing" (2043) by value, and their twins for a function the engines
-// do not run.
-extern const char* const kProcessingTexts[26];
+// The texts of "Current Processing" (2043) for a function the engines do not run, by value.
 extern const char* const kProcessingTextsUnavailable[26];
-extern const char* const kSyncSourceNames[8];
 
 }  // namespace heron

@@ -324,7 +324,7 @@ TEST_F(HeronBallTest, TheHessoniteButtonLightsWhileTheResetCoversItsEngine)
     ASSERT_NE(ball.GetEnginePageOf(0).GetHessoniteButton(), nullptr);
     ASSERT_NE(ball.GetEnginePageOf(1).GetHessoniteButton(), nullptr);
     EXPECT_EQ(ball.GetEnginePageOf(2).GetHessoniteButton(), nullptr);   // no Hessonite on a metering engine
-    EXPECT_EQ(ball.GetEnginePageOf(0).GetHessoniteButton()->GetLedColor(), HeronEnginePage::HESSONITE_LED);
+    EXPECT_EQ(ball.GetEnginePageOf(0).GetHessoniteButton()->GetLedColor(), HeronEnginePage::RESET_LED);
     const struct { const char* name; int32_t reset, lock; bool first, second, firstActive; } cases[] = {
         {"no reset", 0, 0, false, false, true},
         {"engine 1", 4, 0, true, false, true},

@@ -1,10 +1,9 @@
 #include "units/heron/HeronParamGroupSysGlobal.h"
 
 #include "device/params/Param.h"
-#include "tests/algorithms/loudness/ExpectedGroupDevice.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/device/avocet/SystemGroupExpectations.h"
 #include "tests/support/SysLogCapture.h"
-#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +18,9 @@ namespace {
 
 using Values = std::map<int32_t, int32_t>;   // system ids
 
-class SceneDevice : public devtest::TestDevice {
-public:
-    std::string GetParamString(uint8_t type, uint8_t group, int32_t first, int32_t last) override
-    {
-        return type == 1 && group == 0 && first == 79 && last == 86 ? "Evening" : "";
-    }
-};
-
 class HeronSysGlobalTest : public ::testing::Test {
 protected:
-    void Set(const Values& v)
-    {
-        device.values.clear();
-        for (const auto& [id, value] : v)
-            device.values[{0, 1, id}] = value;
-    }
+    void Set(const Values& v) { device.SetSystem(v); }
     std::string Text(int32_t id, int32_t value)
     {
         Param* p = group.GetParam(id);
@@ -42,70 +28,15 @@ protected:
     }
 
     HeronParamGroupSysGlobal group;
-    SceneDevice device;
+    systemgroups::SceneDevice device{"Evening"};
 };
 
 // heron_sys_global.expected is written by tools/heron_param_expect.py (line format there): every
 // row, range, minimum warning, dependant and the value texts of the rules it knows, per board.
 TEST(HeronSysGlobalExpected, MatchesItsDescription)
 {
-    std::ifstream file(testpaths::SourceDir().string() + "/tests/units/heron/heron_sys_global.expected");
-    ASSERT_TRUE(file.good());
-    std::unique_ptr<HeronParamGroupSysGlobal> group;
-    std::map<std::string, std::unique_ptr<expectedgroups::ValueDevice>> devices;   // by context
-    SysLogCapture log;
-    std::vector<std::string> boards;
-    size_t checked = 0;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        SCOPED_TRACE(line);
-        const std::vector<std::string> c = expectedgroups::Split(line);
-        ASSERT_GE(c.size(), 2u);
-        const std::string& kind = c[0];
-        if (kind == "B") {
-            group = std::make_unique<HeronParamGroupSysGlobal>();
-            if (c[1] != "-")
-                group->AddIOParams(std::stoi(c[1]));
-            devices.clear();
-            boards.push_back(c[1]);
-            continue;
-        }
-        ASSERT_NE(group, nullptr);
-        ++checked;
-        const auto device = [&](const std::string& context) {
-            auto& d = devices[context];
-            if (!d)
-                d = expectedgroups::DeviceFor(context, *group);
-            return d.get();
-        };
-        if (kind == "P") {
-            ASSERT_EQ(c.size(), 4u);
-            Param* param = group->GetParam(std::stoi(c[1]));
-            ASSERT_NE(param, nullptr);
-            EXPECT_EQ(group->GetParamName(device("-"), param), c[2]);
-            EXPECT_EQ(param->GetDef()->discrete, std::stoi(c[3]));
-        } else if (kind == "N") {
-            EXPECT_EQ(group->GetParam(std::stoi(c[1])), nullptr);
-        } else if (kind == "R") {
-            expectedgroups::CheckRange(c, *group, device(c[1]));
-        } else if (kind == "W") {
-            ASSERT_EQ(c.size(), 3u);
-            log.Clear();
-            group->GetParamMin(device("-"), std::stoi(c[1]));
-            EXPECT_EQ(log.CountExact("HeronParamGroupSysGlobal::GetIOParamMin(): Warning: Returning 0. paramID: " + c[1]),
-                      c[2] == "1" ? 1u : 0u);
-        } else if (kind == "T") {
-            expectedgroups::CheckText(c, *group, device(c[1]));
-        } else if (kind == "D") {
-            expectedgroups::CheckDependency(c, *group);
-        } else {
-            ADD_FAILURE() << "unknown line";
-        }
-    }
-    EXPECT_EQ(boards, (std::vector<std::string>{"-", "0", "1"}));
-    EXPECT_GT(checked, 3000u);
+    systemgroups::CheckExpectations<HeronParamGroupSysGlobal>("tests/units/heron/heron_sys_global.expected",
+                                                              "HeronParamGroupSysGlobal");
 }
 
 TEST_F(HeronSysGlobalTest, TextsThatReadOtherParameters)

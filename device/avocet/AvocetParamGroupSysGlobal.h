@@ -1,0 +1,55 @@
+#pragma once
+#include "device/params/ParamTableGroup.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+// The global system parameters of a four-engine unit (system preset type, group 1): the unit's
+// own rows from construction, the I/O board's rows once the unit has reported its board. The texts
+// that read other system parameters are code here; the family answers the few it words its own way.
+class AvocetParamGroupSysGlobal : public ParamTableGroup {
+public:
+    static constexpr uint8_t TYPE = 0;
+    static constexpr uint8_t GROUP = 1;
+    static constexpr int32_t IO_BYPASS = 59;
+    enum : int32_t { IO_SDI = 0, IO_AES = 1, IO_KINDS = 2 };
+
+    struct Family {
+        const char* className;                              // of the minimum's warning line
+        std::span<const ParamRow> rows;
+        std::span<const ParamRow> ioRows[IO_KINDS];         // SDI, AES
+        int32_t oddDetecting;                               // SDI 74's value under which 75 reads "Osprey"
+        const char* const* resetTexts;                      // "Resetting" (2044) values 10..18
+        bool alertFollowsFailure;                           // "Alert" (2027) reads "Error" while 2010 is 0
+        bool silenceWithoutBoard;                           // "Signal" (2028) reads "Silence" before a board too
+    };
+
+    explicit AvocetParamGroupSysGlobal(const Family& family);
+
+    // The rows of board `kind` (0 SDI, 1 AES) in place of any other board's; the same board keeps
+    // its Params, another kind changes nothing. A unit may come back with another board, and its
+    // I/O ids mean another thing then. UI thread, while the task cannot read the rows.
+    void AddIOParams(int32_t kind);
+    // -1 until a board's rows were added.
+    int32_t GetIoKind() const { return m_ioKind; }
+
+    std::string GetValueText(DeviceBaseBall* device, const Param* param, int32_t value) override;
+    int32_t GetParamMin(DeviceBaseBall* device, int32_t id) override;
+    bool GetRangeDependency(int32_t id, int i, uint8_t& group, int32_t& dependantId) override;
+    // The minimum of an I/O row; 0, with a warning, for an id no I/O row of the board has.
+    int32_t GetIOParamMin(DeviceBaseBall* device, int32_t id);
+
+    // "UTC", or "UTC %+i:%02i" of half hours east (-1 is "UTC -0:30").
+    static std::string FormatTimeZone(int32_t halfHours);
+
+protected:
+    // "Current Processing" (2043) once the GPI switch and function allow one: the row's text.
+    virtual std::string ProcessingText(DeviceBaseBall* device, const Param* param, int32_t value);
+
+private:
+    std::string IoText(DeviceBaseBall* device, const Param* param, int32_t value);
+
+    const Family& m_family;
+    int32_t m_ioKind = -1;
+};

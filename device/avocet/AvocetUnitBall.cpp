@@ -1,0 +1,271 @@
+#include "device/avocet/AvocetUnitBall.h"
+
+#include "comm/sync/ParamAddress.h"
+#include "device/AlgoBall.h"
+#include "device/DeviceHost.h"
+#include "device/DialogModeSet.h"
+#include "device/avocet/AvocetParamGroupEngGeneral.h"
+#include "device/avocet/AvocetParamGroupSysGlobal.h"
+#include "device/avocet/AvocetPresetTypeNames.h"
+#include "device/avocet/AvocetUnitTask.h"
+#include "device/events/RecallEvent.h"
+#include "device/params/Param.h"
+#include "device/widgets/ParamField.h"
+#include "platform/posix/TickClock.h"
+#include "ui/widgets/DialogBall.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr uint8_t SCENE = AvocetUnitTask::PRESET_SCENE;
+constexpr uint8_t ROUTING = AvocetUnitTask::PRESET_ROUTING;
+constexpr uint8_t SYSTEM = AvocetUnitTask::PRESET_SYSTEM;
+constexpr uint8_t SYSTEM_GROUP = AvocetUnitTask::SYSTEM_GROUP;
+constexpr uint8_t ENGINE_FIRST = PRESET_ENGINE_1;
+constexpr uint8_t GENERAL = AvocetParamGroupEngGeneral::GROUP;
+constexpr int32_t REMOTE_LOCK = 2046;
+
+// The first ids of the scene and routing main groups: their entries' stamps and faders.
+constexpr int32_t SCENE_FIRST = 78;
+constexpr int32_t ROUTING_STAMP_FIRST = AvocetUnitBall::ROUTING_FIRST;
+constexpr int32_t STAMP_IDS = 24;     // ids first .. first + 23 move the entry's stamp
+constexpr int32_t FADER_IDS = 3;      // of scene and routing: the next three refresh the faders
+constexpr int32_t ENGINE_FADER_OFFSETS = 8;   // engine offsets 24..31
+constexpr int32_t USER_FADER_OFFSET = 26;
+
+}  // namespace
+
+AvocetUnitBall::AvocetUnitBall(int32_t deviceType, int32_t slot, const char* name, SnmpViewMaker makeView,
+                               const Words& words)
+    : AvocetUnitDevice(deviceType, slot, name, makeView), m_words(words)
+{
+}
+
+AvocetUnitBall::~AvocetUnitBall() = default;
+
+void AvocetUnitBall::DistributeChangedParams()
+{
+    PollSnmpView();
+    AvocetSyncTask* task = GetAvocetTask();
+    if (!task)
+        return;
+    if (task->IsRequestDone()) {
+        // The board's rows follow the board the reading found; the task reads rows under its mutex.
+        Mutex::Key key(task->GetMutex());
+        const int32_t board = GetParamValue(SYSTEM, SYSTEM_GROUP, BOARD);
+        if (board != SystemGroup().GetIoKind())
+            SystemGroup().AddIOParams(board);
+    }
+    std::vector<ParamAddress> changes = std::move(m_changes);
+    task->TakeParamChanges(changes);
+    bool stamps[PRESET_TYPES] = {};
+    bool faders = false;
+    bool routing = false;
+    bool labels = false;
+    bool remoteLock = false;
+    int32_t algorithms[ENGINES] = {-1, -1, -1, -1};
+    for (const ParamAddress& a : changes) {
+        const int32_t id = a.id;
+        if (a.type == SCENE && a.group == 0) {
+            stamps[SCENE] |= id >= SCENE_FIRST && id < SCENE_FIRST + STAMP_IDS;
+            faders |= id >= SCENE_FIRST + STAMP_IDS && id < SCENE_FIRST + STAMP_IDS + FADER_IDS;
+        } else if (a.type == ROUTING && a.group == 0) {
+            stamps[ROUTING] |= id >= ROUTING_STAMP_FIRST && id < ROUTING_STAMP_FIRST + STAMP_IDS;
+            faders |= id >= ROUTING_STAMP_FIRST + STAMP_IDS && id < ROUTING_STAMP_FIRST + STAMP_IDS + FADER_IDS;
+            routing |= id >= ROUTING_FIRST && id <= ROUTING_LAST;
+        } else if (a.type >= ENGINE_FIRST && a.type < ENGINE_FIRST + ENGINES && a.group == GENERAL) {
+            const int engine = a.type - ENGINE_FIRST;
+            const int32_t offset = id - AvocetParamGroupEngGeneral::BaseOf(engine);
+            stamps[a.type] |= offset >= 0 && offset < STAMP_IDS;
+            faders |= offset >= STAMP_IDS && offset < STAMP_IDS + ENGINE_FADER_OFFSETS;
+            if (offset == AvocetParamGroupEngGeneral::ALGORITHM_OFFSET)
+                algorithms[engine] = GetParamValue(a.type, GENERAL, id);
+        } else if (a.type == SYSTEM) {
+            labels |= id >= LABEL_TEXT_FIRST && id <= LABEL_TEXT_LAST;
+            remoteLock |= id == REMOTE_LOCK;
+        }
+    }
+    for (uint8_t type = 0; type < PRESET_TYPES; ++type)
+        if (stamps[type])
+            BumpStamp(type);
+    m_routingCount += routing ? 1 : 0;
+    m_labelCount += labels ? 1 : 0;
+    if (faders)
+        UpdateFaders(0xFF);
+    // Looked up once per run of one group's changes, as a missing group writes a line per look-up.
+    ParamGroupBase* group = nullptr;
+    int32_t groupKey = -1;
+    for (const ParamAddress& a : changes) {
+        const int32_t key = a.type << 8 | a.group;
+        if (key != groupKey) {
+            groupKey = key;
+            group = GetParamGroup(a.type, a.group);
+        }
+        if (Param* param = group ? group->GetParam(a.id) : nullptr)
+            param->NotifyLinks();
+    }
+    for (int e = 0; e < ENGINES; ++e)
+        if (algorithms[e] >= 0)
+            SetEngineAlgorithm(e, algorithms[e]);
+    if (remoteLock)
+        OnRemoteLockChanged();
+    changes.clear();
+    m_changes = std::move(changes);
+    if (GetServicesStamp() != m_nameStamp) {
+        m_nameStamp = GetServicesStamp();
+        ShowFittedText(GetDeviceName().c_str());
+    }
+    CheckDialogMode();
+}
+
+void AvocetUnitBall::SetUserFaderParam(AlgoBall* editor, int fader, int32_t id)
+{
+    if (!editor || fader < 0 || fader >= FADER_COUNT || !KeepsUserFaders(editor->m_ParamGroup))
+        return;
+    const int32_t base = AvocetParamGroupEngGeneral::BaseOf(editor->m_EngineIndex);
+    if (base <= 0)
+        return;
+    ChangeParamValue(editor->m_PresetType, editor->m_ParamGroup, base + USER_FADER_OFFSET + fader,
+                     id < 0 ? -1 : id - base);
+}
+
+bool AvocetUnitBall::HasNewerSoftware()
+{
+    return GetParamValue(SYSTEM, SYSTEM_GROUP, SOFTWARE) > m_words.newerSoftware;
+}
+
+void AvocetUnitBall::Reboot()
+{
+    ChangeParamValue(SYSTEM, SYSTEM_GROUP, REBOOT, 1);
+    const std::string text = std::string("Rebooting the ") + m_words.family;
+    ShowTimedWait(text.c_str(), REBOOT_WAIT_MS);
+}
+
+std::string AvocetUnitBall::GetEventFieldText(const RecallEvent& event, int column)
+{
+    const std::string family = m_words.family;
+    switch (column) {
+    case 0: return "<Invalid recall event>";
+    case 1: return event.m_kind > 6 ? "<Invalid>" : AvocetPresetTypeNames::Get(2, event.m_kind);
+    case 2: return "<Empty bank>";
+    case 3: return "<Blank recall event>";
+    case 4: return "<" + family + " param group>";
+    case 5: return "<" + family + " param no>";
+    case 6: return "<" + family + " param value>";
+    default: return "<Unrecognized event>";
+    }
+}
+
+std::string AvocetUnitBall::FailedStageMessage(const std::string& deviceName, int32_t stage)
+{
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "Error retrieving data from '%s'\n(Error code:%i)\n\nTo prevent data corruption\ncontrols are "
+                  "disabled.\nPlease check if newer Helm or\ndevice software is available.",
+                  deviceName.c_str(), static_cast<int>(stage));
+    return text;
+}
+
+void AvocetUnitBall::ShowStartupMessages()
+{
+    AvocetSyncTask* task = GetAvocetTask();
+    if (!task || m_messagesShown)
+        return;
+    m_messagesShown = true;
+    m_pendingMessages.clear();
+    std::string version = StartupVersionMessage(m_newerShown);
+    if (!version.empty())
+        m_pendingMessages.push_back(std::move(version));
+    if (task->GetRetrievalError() != 0)
+        m_pendingMessages.push_back(FailedStageMessage(GetDeviceName(), task->GetRetrievalError()));
+    ShowNextMessage();
+}
+
+void AvocetUnitBall::ShowNextMessage()
+{
+    if (m_pendingMessages.empty())
+        return;
+    const std::string text = std::move(m_pendingMessages.front());
+    m_pendingMessages.erase(m_pendingMessages.begin());
+    ShowMessage(text.c_str(), DialogBall::SYMBOL_WARNING, DialogBall::ID_OK, 0);
+    SetDialogMode(DIALOG_ERROR);
+}
+
+void AvocetUnitBall::CheckDialogMode()
+{
+    AvocetSyncTask* task = GetAvocetTask();
+    int32_t mode = GetDialogMode();
+    if (!task || !HasConnectionPath()) {
+        if (mode != DIALOG_NOT_DETECTED)
+            ShowNotDetectedDialog();
+        return;
+    }
+    const int32_t state = task->GetComState();
+    if (state == AvocetSyncTask::COMSTATE_RUNNING) {
+        if (mode == DIALOG_TIMED_WAIT) {
+            const uint32_t spent = TickClock::NowMs() - GetTimedWaitStart();
+            if (spent >= GetTimedWaitLength())
+                CloseDialog();
+            else
+                SetDialogProgress(static_cast<int32_t>(uint64_t{spent} * 100 / GetTimedWaitLength()));
+        }
+        mode = GetDialogMode();
+        if (task->IsSynchronized()) {
+            if (mode == DIALOG_CONNECTING)
+                CloseDialog();
+            if (mode == DIALOG_RETRIEVING) {
+                CloseDialog();
+                ShowStartupMessages();
+            }
+        } else {
+            m_messagesShown = false;
+            if (!IsDialogModeIn(mode, {DIALOG_RETRIEVING, 4, DIALOG_TRANSFER, DIALOG_BUSY, DIALOG_MESSAGE, DIALOG_ERROR,
+                                DIALOG_QUESTION}))
+                ShowRetrievingDialog();
+        }
+        return;
+    }
+    if (state == AvocetSyncTask::COMSTATE_UPLOAD)
+        return;
+    m_messagesShown = false;
+    if (!IsDialogModeIn(mode, {DIALOG_CONNECTING, DIALOG_MESSAGE, DIALOG_TIMED_WAIT, DIALOG_QUESTION}))
+        ShowConnectingDialog();
+}
+
+bool AvocetUnitBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_PAGE_ACTIVE && argument) {
+        ShowFittedText(GetDeviceName().c_str());
+        CheckDialogMode();
+        UpdateFaders(0xFF);
+        DeviceHost* host = DeviceHost::Get();
+        GetClock().SetVisible(host && host->IsAutomationRunning());
+    } else if (code == NOTIFY_PARAM_UNAVAILABLE && sender) {
+        AssignFaderFromField(static_cast<ParamField*>(sender), TOUCHED_FADER);
+        return true;
+    } else if (code == NOTIFY_ACTIVATED && sender) {
+        const int32_t id = sender->GetId();
+        if (sender->GetParent() == &GetDialog() && AnswerNotDetected(id))
+            return true;
+        if (id == DialogBall::ID_OK && IsDialogModeIn(GetDialogMode(), {DIALOG_ERROR, DIALOG_QUESTION})) {
+            CloseDialog();
+            if (!m_pendingMessages.empty())
+                ShowNextMessage();
+            else
+                CheckDialogMode();
+            return true;
+        }
+        if (id >= FIRST_FADER_FIELD_ID && id < FIRST_FADER_FIELD_ID + FADER_COUNT) {
+            if (AlgoBall* editor = GetSelectedEditor())
+                editor->SelectFader(id - FIRST_FADER_FIELD_ID, false);
+            return true;
+        }
+        if (id == FADER_PAGE_BACK_ID || id == FADER_PAGE_ON_ID) {
+            if (AlgoBall* editor = GetSelectedEditor())
+                editor->SetFaderPage(editor->m_FaderPage + (id == FADER_PAGE_ON_ID ? 1 : -1));
+            return true;
+        }
+    }
+    return AvocetUnitDevice::Notify(code, sender, argument);
+}

@@ -1,0 +1,85 @@
+#pragma once
+#include "device/avocet/AvocetUnitDevice.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class AvocetParamGroupSysGlobal;
+class AvocetSyncTask;
+
+// What the Heron and Plover device balls do alike on every tick and every answer: they spread the
+// task's changes to the widgets, the change stamps, the counts and the editors, keep the system
+// group's I/O rows on the board the unit reports, fit the unit's name into the title, and tell the
+// operator about the unit's software and the start-up reading. The family gives its words and its
+// pages. UI thread.
+class AvocetUnitBall : public AvocetUnitDevice {
+public:
+    static constexpr int32_t LIBRARY_PAGE_ID = 1000;
+    static constexpr int32_t SYSTEM_PAGE_ID = 1001;
+    static constexpr int32_t FIRST_ENGINE_PAGE_ID = 1004;
+    static constexpr int32_t BOARD = 2012;
+    static constexpr int32_t SOFTWARE = 2004;
+    static constexpr int32_t IO_BYPASS = 59;
+    static constexpr int32_t REBOOT = 2002;
+    static constexpr uint32_t REBOOT_WAIT_MS = 8000;
+    static constexpr int32_t ROUTING_FIRST = 115, ROUTING_LAST = 191;
+    static constexpr int32_t LABEL_TEXT_FIRST = 611, LABEL_TEXT_LAST = 811;
+    static constexpr int32_t FIRST_FADER_FIELD_ID = 101;
+    static constexpr int32_t FADER_PAGE_BACK_ID = 1008, FADER_PAGE_ON_ID = 1009;
+
+    // The family's words: its name in texts, and the software version (status 2004) above which
+    // the unit counts as newer.
+    struct Words {
+        const char* family;
+        int32_t newerSoftware;
+    };
+
+    AvocetUnitBall(int32_t deviceType, int32_t slot, const char* name, SnmpViewMaker makeView, const Words& words);
+    ~AvocetUnitBall() override;
+
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+    void DistributeChangedParams() override;
+    std::string GetEventFieldText(const RecallEvent& event, int column) override;
+    void SetUserFaderParam(AlgoBall* editor, int fader, int32_t id) override;
+    bool HasNewerSoftware() override;
+    int32_t GetIoBypassParam() override { return IO_BYPASS; }
+
+    // The dialog pass of every tick and of a show.
+    void CheckDialogMode();
+    // Sets the unit's reboot word and shows the wait.
+    void Reboot();
+
+    uint32_t GetRoutingCount() const { return m_routingCount; }
+    uint32_t GetLabelCount() const { return m_labelCount; }
+
+    static std::string FailedStageMessage(const std::string& deviceName, int32_t stage);
+
+protected:
+    virtual AvocetParamGroupSysGlobal& SystemGroup() = 0;
+    // Puts algorithm `type`'s editor on engine `engine`.
+    virtual void SetEngineAlgorithm(int32_t engine, int32_t type) = 0;
+    // The unit's remote lock (2046) moved: the pages re-evaluate their covers.
+    virtual void OnRemoteLockChanged() = 0;
+    // The software-version message of a synchronisation; empty for none. `newerShown` tells
+    // whether the newer-software message was shown since binding, and becomes true with it.
+    virtual std::string StartupVersionMessage(bool& newerShown) = 0;
+    // Whether an editor of algorithm group `group` keeps user fader assignments in the unit.
+    virtual bool KeepsUserFaders(uint8_t group) const = 0;
+    // The newer-software message may show again (a new binding).
+    void ForgetNewerShown() { m_newerShown = false; }
+
+private:
+    // Once per synchronisation: the software-version message, then the failed-stage message.
+    void ShowStartupMessages();
+    void ShowNextMessage();
+
+    const Words& m_words;
+    std::vector<ParamAddress> m_changes;   // DistributeChangedParams' list, kept for its capacity
+    uint32_t m_routingCount = 0;
+    uint32_t m_labelCount = 0;
+    uint32_t m_nameStamp = UINT32_MAX;   // the services stamp the title was last written at
+    bool m_messagesShown = false;      // the software messages of this synchronisation were shown
+    bool m_newerShown = false;         // the newer-software message was shown since binding
+    std::vector<std::string> m_pendingMessages;   // shown one after another, each closed with OK
+};

@@ -1,0 +1,149 @@
+#include "device/avocet/AvocetUnitEnginePage.h"
+
+#include "device/AlgoBall.h"
+#include "device/DeviceBaseBall.h"
+#include "device/avocet/AvocetParamGroupEngGeneral.h"
+#include "device/avocet/AvocetUnitTask.h"
+#include "device/params/Param.h"
+#include "device/params/ParamGroupBase.h"
+#include "ui/ThemeWords.h"
+#include "ui/UiColor.h"
+#include "ui/UiTheme.h"
+
+namespace {
+
+constexpr int32_t RESET_OF_ENGINES = 10;   // from here the reset state names the engines themselves
+constexpr UiColor AMBER = 0x00B8E0;
+
+}  // namespace
+
+AvocetUnitEnginePage::AvocetUnitEnginePage(const Layout& layout) : m_layout(layout) {}
+
+AvocetUnitEnginePage::~AvocetUnitEnginePage()
+{
+    m_reset.reset();
+    GetFirstLink().Unbind();
+    GetSecondLink().Unbind();
+}
+
+AvocetUnitEnginePage::StateLook AvocetUnitEnginePage::LookOf(int32_t reset, bool remoteLock, int32_t engine)
+{
+    const int32_t b = reset < RESET_OF_ENGINES ? reset : reset - 9;
+    const bool covers = ((b == 4 || b == 7) && engine == 0) || ((b == 5 || b == 8) && engine == 1)
+                        || ((b == 6 || b == 9) && (engine == 0 || engine == 1));
+    StateLook look;
+    look.led = covers;
+    look.colorIndex = remoteLock ? 4 : 3;
+    if (reset >= RESET_OF_ENGINES && covers) {
+        look.amberBoth = true;
+        look.active = true;
+        return look;
+    }
+    look.active = !remoteLock;
+    return look;
+}
+
+int32_t AvocetUnitEnginePage::SystemValue(int32_t id) const
+{
+    return m_device ? m_device->GetParamValue(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP, id) : 0;
+}
+
+bool AvocetUnitEnginePage::Create(DeviceBaseBall* device, int32_t engine, const char* tabText, int32_t tabX,
+                                  int32_t tabY, const UiRect& page, UiBall* parent, int32_t first)
+{
+    m_device = device;
+    bool ok = AddEnginePage(FIRST_PAGE_ID + engine, tabText, tabX, tabY, page, parent, engine);
+    ok = CreateEditPage(tabText) && ok;
+    UiTheme* theme = UiTheme::Current();
+    ok = m_cover.CreateText(COVER_X, 0, m_layout.coverWidth, COVER_HEIGHT, "Controlled by GPI",
+                            theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr, TEXT_CENTRED_LINE, COLOR_TEXT, this)
+         && ok;
+    m_cover.Detach();
+    if (ParamGroupBase* system = device->GetParamGroup(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP)) {
+        GetFirstLink().SetOwner(this);
+        GetSecondLink().SetOwner(this);
+        GetFirstLink().Bind(system->GetParam(CURRENT_SCENE));
+        GetSecondLink().Bind(system->GetParam(RESETTING));
+    }
+    ShowAlgorithm(first);
+    return ok;
+}
+
+bool AvocetUnitEnginePage::ShowAlgorithm(int32_t type)
+{
+    if (type == m_algorithm)
+        return false;
+    m_algorithm = type;
+    SetEditor(MakeEditor(type));
+    UpdateResetButton();
+    OnEditorChanged();
+    UpdateSidePanel();
+    return true;
+}
+
+void AvocetUnitEnginePage::UpdateResetButton()
+{
+    const int32_t engine = GetEngine();
+    if (m_algorithm != m_layout.resetAlgorithm || engine < 0 || engine > 1) {
+        m_reset.reset();
+        return;
+    }
+    if (m_reset || !m_device)
+        return;
+    ParamGroupBase* group = m_device->GetParamGroup(AvocetParamGroupEngGeneral::TypeOf(engine),
+                                                    static_cast<uint8_t>(m_layout.resetAlgorithm));
+    Param* param = group ? group->GetParam(m_layout.resetIds[engine]) : nullptr;
+    auto button = std::make_unique<ParamLEDButton>();
+    if (!button->Create(RESET_LED, param, RESET_BUTTON_X, RESET_BUTTON_Y, m_layout.resetButtonStyle,
+                        &GetEditPage().GetSidePanel()))
+        return;
+    button->SetColors(UiTheme::NO_COLOR, AMBER);
+    m_reset = std::move(button);
+}
+
+void AvocetUnitEnginePage::SetPanelAllowed(bool allowed)
+{
+    if (allowed == m_panelAllowed)
+        return;
+    m_panelAllowed = allowed;
+    UpdateSidePanel();
+}
+
+void AvocetUnitEnginePage::UpdateSidePanel()
+{
+    const bool cover = SystemValue(REMOTE_LOCK) != 0 && m_panelAllowed && !ShowsOtherPage();
+    if (cover && !IsCovered())
+        AddChild(&m_cover);
+    else if (!cover && IsCovered())
+        m_cover.Detach();
+    UpdateStateButton();
+}
+
+void AvocetUnitEnginePage::UpdateStateButton()
+{
+    if (!m_device)
+        return;
+    const bool locked = SystemValue(REMOTE_LOCK) != 0;
+    const StateLook look = LookOf(SystemValue(RESETTING), locked, GetEngine());
+    if (m_reset) {
+        m_reset->SetLed(look.led);
+        m_reset->SetColors(look.amberBoth ? AMBER : UiTheme::NO_COLOR, AMBER);
+        m_reset->SetDefaultColor(look.colorIndex);
+        m_reset->SetInactive(!look.active);
+    }
+    // The bypass button follows the remote lock alone.
+    ParamButton& bypass = GetStateButton();
+    if (bypass.GetParent() != nullptr) {
+        bypass.SetDefaultColor(locked ? 4 : 3);
+        bypass.SetInactive(locked);
+    }
+}
+
+bool AvocetUnitEnginePage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_PARAM_CHANGED && sender == this) {
+        UpdateSidePanel();
+        return true;
+    }
+    return AvocetEnginePage::Notify(code, sender, argument);
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include "device/avocet/AvocetEnginePage.h"
+#include "device/widgets/ParamLEDButton.h"
+#include "ui/widgets/StaticBall.h"
+
+#include <cstdint>
+#include <memory>
+
+class AlgoBall;
+class DeviceBaseBall;
+
+// The page of one engine of a four-engine unit (ids 1004..1007 for engines 1..4): the editor of
+// the algorithm the engine runs, made by the family, the links to the current scene (2042) and the
+// reset state (2044), the reset button of the family's resettable algorithm, and the "Controlled
+// by GPI" cover while the unit's remote lock (2046) is set. UI thread only.
+class AvocetUnitEnginePage : public AvocetEnginePage {
+public:
+    static constexpr int32_t FIRST_PAGE_ID = 1004;
+    static constexpr int32_t COVER_X = 122;
+    static constexpr int32_t COVER_HEIGHT = 480;
+    static constexpr int32_t NO_ALGORITHM = -1;
+    static constexpr int32_t RESET_BUTTON_X = 4, RESET_BUTTON_Y = 120;
+    static constexpr UiColor RESET_LED = 0xFF6450;
+    static constexpr int32_t REMOTE_LOCK = 2046;
+    static constexpr int32_t CURRENT_SCENE = 2042;
+    static constexpr int32_t RESETTING = 2044;
+
+    // The family's layout: the cover's width, and the algorithm whose editor gets a reset button
+    // on engines 1 and 2 with that button's parameter (of the algorithm's group) and style.
+    struct Layout {
+        int32_t coverWidth;
+        int32_t resetAlgorithm;
+        int32_t resetIds[2];
+        int32_t resetButtonStyle;
+    };
+
+    // How the engine's reset button shows a reset state (2044) under the remote lock (2046).
+    struct StateLook {
+        bool led = false;          // the reset covers this engine
+        bool amberBoth = false;    // a reset of the engine itself (10 and above): amber whether on or off
+        bool active = true;
+        int32_t colorIndex = 3;    // 4 while the remote lock is set
+    };
+    static StateLook LookOf(int32_t reset, bool remoteLock, int32_t engine);
+
+    explicit AvocetUnitEnginePage(const Layout& layout);
+    ~AvocetUnitEnginePage() override;
+
+    // The page with its tab under the device ball, the editor of algorithm `first` on it, hidden.
+    bool Create(DeviceBaseBall* device, int32_t engine, const char* tabText, int32_t tabX, int32_t tabY,
+                const UiRect& page, UiBall* parent, int32_t first = 0);
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+
+    // Puts algorithm `type`'s editor on the page; false, and nothing changes, when the editor shown
+    // has that type already.
+    bool ShowAlgorithm(int32_t type);
+    int32_t GetAlgorithm() const { return m_algorithm; }
+    // The cover while the remote lock is set, the device allows it and the family's page shows no
+    // other sub page; then the state buttons.
+    void UpdateSidePanel();
+    void UpdateStateButton();
+    void SetPanelAllowed(bool allowed);
+    bool IsCovered() const { return m_cover.GetParent() == this; }
+    // The LED button of the resettable algorithm; null for other algorithms.
+    ParamLEDButton* GetResetButton() const { return m_reset.get(); }
+
+protected:
+    // The editor of algorithm `type` on this page's engine; null for none.
+    virtual std::unique_ptr<AlgoBall> MakeEditor(int32_t type) = 0;
+    // A sub page of the family's that shows over the editor and keeps the cover off.
+    virtual bool ShowsOtherPage() const { return false; }
+    // After a new editor: the family's own controls follow it.
+    virtual void OnEditorChanged() {}
+    DeviceBaseBall* GetDevice() const { return m_device; }
+    int32_t SystemValue(int32_t id) const;
+
+private:
+    // Made for the resettable algorithm on engines 1 and 2, deleted for any other.
+    void UpdateResetButton();
+
+    const Layout& m_layout;
+    DeviceBaseBall* m_device = nullptr;   // not owned
+    std::unique_ptr<ParamLEDButton> m_reset;
+    StaticBall m_cover;
+    int32_t m_algorithm = NO_ALGORITHM;
+    bool m_panelAllowed = true;
+};

@@ -1,0 +1,112 @@
+#!/bin/bash
+# The real helm under Xvfb opens a simulated Plover (tests/sim/avocet_unit.py --family plover) in a
+# network namespace of the test's own: "StartPage" E4 shows M2 with the unit's name in the title;
+# the older status tables bring the newer-software notice once; an algorithm switched on the unit
+# swaps the engine's editor; the GPI lock (2046) covers the engine page and its end uncovers it;
+# newer control tables after a reconnection bring the conflict text. A second slot names a Plover
+# that never answers: its not-detected dialog's "Detect" asks again, its "Remove" frees the slot.
+# $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+set -u
+BUILD=${1:?usage: $0 BUILD_DIR}
+BUILD=$(cd "$BUILD" && pwd)
+SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+HELM=$BUILD/helm
+
+source "$SRC/tests/e2e/lib/unit_netns.sh"
+unit_netns_enter "$0" "$@"
+
+source "$SRC/tests/e2e/lib/x11.sh"
+need "$HELM" Xvfb xdotool import compare unshare ip
+SHOTS=${HELM_E2E_SHOTS:-$WORK}
+for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
+UNIT=""; APP=""
+stop_at_exit UNIT
+stop_at_exit APP
+
+# Root coordinates (units/plover/PloverBall.cpp): the engine page area below the status bar, the
+# dialog over the middle of the ball with its OK button.
+PAGE=500x300+70+70
+NOTICE_OK_X=323; NOTICE_OK_Y=361
+CONFLICT_OK_X=323; CONFLICT_OK_Y=333
+DETECT="263 305"; REMOVE="383 305"
+PORTAL="50 20"; SLOT_2="70 220"
+TITLE=120x30+140+4
+
+ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
+root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
+shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
+until_shot() { poll_until 50 shot_differs "$1" "$2"; }
+click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
+
+NAME=Booth_Plover_1
+GHOST=Ghost_Plover_2
+/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family plover --bind 10.77.0.2 --name "$NAME" --board sdi \
+    --status-version 2 --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" \
+    > "$WORK/unit.out" 2>&1 & UNIT=$!
+wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+
+export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
+export XDG_DOCUMENTS_DIR=$WORK/documents
+mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR"
+{
+    printf '[HostSetup]\r\nWindowSize=LARGE\r\n'
+    printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
+    printf 'UseSerialPortMask=0\r\nDevice1=%s\r\nDevice2=%s\r\nStartPage=E4\r\n' "$NAME" "$GHOST"
+    printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
+} > "$XDG_DATA_HOME/Helm/Helm.ini"
+
+start_display 93 1280x1024x24
+"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
+find_window "Hv Helm" 20
+wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Plover, found\\)" 150 || fail "the slot did not find the unit"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+HELM_X=10; HELM_Y=26
+wait_for "$WORK/unit.log" 'meter' 150 || fail "the reading did not reach the meters"
+click_root 70 30   # the portal: the first slot's ball
+wait_for "$WORK/syslog.txt" 'PloverSyncTask::RequestStage: REQ_DONE' 150 || fail "the reading did not end"
+sleep 1.5
+window_shot "$SHOTS/plover_slot_notice.png"
+root_shot $PAGE "$WORK/notice.png"
+click_root $NOTICE_OK_X $NOTICE_OK_Y
+until_shot $PAGE "$WORK/notice.png" || fail "OK did not close the notice"
+sleep 0.5
+window_shot "$SHOTS/plover_slot_m2.png"
+
+# M2 runs nothing on the unit: its editor becomes the empty one.
+root_shot $PAGE "$WORK/m2_egret.png"
+ctl plover-algorithm 4 none >/dev/null || fail "plover-algorithm refused"
+until_shot $PAGE "$WORK/m2_egret.png" || fail "the editor did not follow the unit's algorithm"
+window_shot "$SHOTS/plover_slot_m2_none.png"
+
+# The GPI takes the processing: the cover over the page, gone with the lock.
+root_shot $PAGE "$WORK/unlocked.png"
+ctl plover-gpi 1 >/dev/null || fail "plover-gpi refused"
+until_shot $PAGE "$WORK/unlocked.png" || fail "the GPI lock did not cover the page"
+window_shot "$SHOTS/plover_slot_gpi.png"
+root_shot $PAGE "$WORK/locked.png"
+ctl plover-gpi 0 >/dev/null
+until_shot $PAGE "$WORK/locked.png" || fail "the cover did not go with the lock"
+
+# The unit comes back with control tables newer than this program's: the conflict text.
+ctl plover-swap control=5 status=3 >/dev/null || fail "plover-swap refused"
+sleep 3
+window_shot "$SHOTS/plover_slot_conflict.png"
+root_shot $PAGE "$WORK/conflict.png"
+click_root $CONFLICT_OK_X $CONFLICT_OK_Y
+until_shot $PAGE "$WORK/conflict.png" || fail "OK did not close the conflict text"
+
+click_root $PORTAL
+sleep 0.5
+click_root $SLOT_2
+sleep 0.7
+window_shot "$SHOTS/plover_slot_not_detected.png"
+asked=$(grep -c "HelmBall::DiscoverDevices()" "$WORK/syslog.txt")
+click_root $DETECT
+poll_until 100 sh -c "[ \$(grep -c 'HelmBall::DiscoverDevices()' '$WORK/syslog.txt') -gt $asked ]" \
+    || fail "Detect did not ask for the devices again"
+sleep 0.5
+click_root $REMOVE
+poll_until 100 sh -c "! grep -q '^Device2=$GHOST' '$XDG_DATA_HOME/Helm/Helm.ini'" || fail "Remove did not free the slot"
+grep -q "^Device1=$NAME" "$XDG_DATA_HOME/Helm/Helm.ini" || fail "Remove freed the wrong slot"
+close_helm "$WORK/helm.out"
+echo "PASS"

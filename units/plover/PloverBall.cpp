@@ -1,0 +1,217 @@
+#include "units/plover/PloverBall.h"
+
+#include "device/AlgoBall.h"
+#include "device/DeviceHost.h"
+#include "device/DeviceType.h"
+#include "device/events/EventRKey.h"
+#include "device/events/RecallEvent.h"
+#include "device/snmp/SnmpView_DevBase.h"
+#include "platform/posix/SysLog.h"
+#include "units/plover/PloverFamily.h"
+#include "units/plover/PloverSyncTask.h"
+
+namespace {
+
+constexpr const char* const kEngineTabs[PloverBall::ENGINES] = {"E1", "E2", "M1", "M2"};
+constexpr int32_t kFirstAlgorithms[PloverBall::ENGINES] = {4, 4, 5, 5};   // until the unit reports its own
+constexpr uint8_t SYSTEM = PloverSyncTask::PRESET_SYSTEM;
+constexpr uint8_t SYSTEM_GROUP = PloverSyncTask::SYSTEMGROUP_GENERAL;
+constexpr uint8_t ENGINE_FIRST = PloverSyncTask::PRESET_ENGINE_1;
+constexpr uint8_t NO_TYPE = 255;
+constexpr uint8_t CHASED_KINDS = 7;
+constexpr uint8_t SYSTEM_KIND = 0, ENGINE_KIND = 3;   // the kinds a chase recalls, in this order
+const AvocetUnitBall::Words kWords = {"Plover", 0x010000};
+
+}  // namespace
+
+PloverBall::PloverBall(int32_t slot, const char* name) : AvocetUnitBall(DEVICE_PLOVER, slot, name, nullptr, kWords)
+{
+    SetTypeName("Plover");
+    for (int e = 0; e < ENGINES; ++e)
+        m_engineGeneral[static_cast<size_t>(e)] = std::make_unique<AvocetParamGroupEngGeneral>(e);
+    SetLibraryPresetType(3);
+}
+
+PloverBall::~PloverBall() = default;
+
+PloverSyncTask* PloverBall::GetPloverTask() const
+{
+    return dynamic_cast<PloverSyncTask*>(GetSyncTask());
+}
+
+bool PloverBall::Create(UiBall* root)
+{
+    if (!DeviceBaseBall::Create(root) || !BuildFamily(PloverFamily()))
+        return false;
+    const int32_t width = Width();
+    const int32_t top = STATUS_BAR_HEIGHT + 2;
+    const UiRect pages(0, top, width, Height() - top - FADER_ROW_HEIGHT);
+    bool ok = CreateStatusBar(width, pages.Height());
+    for (int e = ENGINES - 1; e >= 0; --e) {
+        PloverEnginePage& page = m_enginePages[static_cast<size_t>(e)];
+        ok = page.Create(this, e, kEngineTabs[e], FIRST_TAB_X + TAB_STEP * e, TAB_Y, pages, this, kFirstAlgorithms[e])
+             && ok;
+        SetEnginePage(e, &page);
+    }
+    InitChannelTable(8);
+    ForgetNewerShown();
+    // The faders follow the page shown: the start page's engine is selected with it.
+    const int32_t start = DeviceHost::Get() ? DeviceHost::Get()->GetStartPage() : 0;
+    ShowPage(FIRST_ENGINE_PAGE_ID + (start >= 1 && start <= ENGINES ? start - 1 : 0));
+    SetFaderSelectorEnabled(start >= 1 && start <= ENGINES);
+    return StartSyncTask(std::make_unique<PloverSyncTask>(this)) && ok;
+}
+
+void PloverBall::ShowPage(int32_t pageId)
+{
+    for (int e = 0; e < ENGINES; ++e)
+        m_enginePages[static_cast<size_t>(e)].SetActive(pageId == FIRST_ENGINE_PAGE_ID + e);
+    if (pageId >= FIRST_ENGINE_PAGE_ID && pageId < FIRST_ENGINE_PAGE_ID + ENGINES)
+        SelectEngine(pageId - FIRST_ENGINE_PAGE_ID);
+}
+
+ParamGroupBase* PloverBall::GetParamGroup(uint8_t type, uint8_t group)
+{
+    if (type == SYSTEM && (group == 0 || group == SYSTEM_GROUP))
+        return &m_system;
+    if (type >= ENGINE_FIRST && type < ENGINE_FIRST + ENGINES) {
+        const int engine = type - ENGINE_FIRST;
+        if (group == AvocetParamGroupEngGeneral::GROUP || group == 0)
+            return m_engineGeneral[static_cast<size_t>(engine)].get();
+        // The algorithms' groups come with their editors: Cobalt (4), the loudness meter (5), Kyanite (7).
+        if (group == PloverEnginePage::COBALT || group == PloverEnginePage::EGRET || group == PloverEnginePage::KYANITE)
+            return nullptr;
+    }
+    if (type == NO_TYPE)
+        return nullptr;
+    SysLog::Write("Warning: PloverBall::GetParamGroup(..) returning NULL (Preset Type: %d, ParamGroup: %d)",
+                  static_cast<int>(type), static_cast<int>(group));
+    return nullptr;
+}
+
+void PloverBall::InitChannels()
+{
+    const bool sixteen = GetParamValue(SYSTEM, SYSTEM_GROUP, BOARD) == 1 && HasNewerSoftware();
+    InitChannelTable(sixteen ? 16 : 8);
+}
+
+void PloverBall::SetEngineAlgorithm(int32_t engine, int32_t type)
+{
+    if (engine < 0 || engine >= ENGINES)
+        return;
+    if (!m_enginePages[static_cast<size_t>(engine)].ShowAlgorithm(type))
+        return;
+    if (engine == GetSelectedEngine()) {
+        UpdateFaders(0xFF);
+        if (SyncBaseTask* task = GetSyncTask())
+            task->RefreshFaders();
+        RedrawFaderSelector();
+    }
+}
+
+void PloverBall::SetEnginePanelAllowed(int32_t engine, bool allowed)
+{
+    if (engine >= 0 && engine < ENGINES)
+        m_enginePages[static_cast<size_t>(engine)].SetPanelAllowed(allowed);
+}
+
+bool PloverBall::KeepsUserFaders(uint8_t group) const
+{
+    return group == PloverEnginePage::COBALT || group == PloverEnginePage::EGRET || group == PloverEnginePage::KYANITE;
+}
+
+void PloverBall::OnRemoteLockChanged()
+{
+    for (PloverEnginePage& page : m_enginePages)
+        page.UpdateSidePanel();
+}
+
+bool PloverBall::HasLoudnessLog(int engine)
+{
+    // The engine pages get their loudness-log pages with the log's own page.
+    (void)engine;
+    return false;
+}
+
+void PloverBall::ChaseEvents(EventRKey* key, Timecode time)
+{
+    if (!key)
+        return;
+    int latest[CHASED_KINDS] = {-1, -1, -1, -1, -1, -1, -1};
+    RecallEvent event;
+    const int count = key->GetCount();
+    for (int i = 0; i < count && key->GetEvent(i, event) && !(event.m_time > time); ++i)
+        if (event.m_slot == GetSlotIndex() && event.IsRecall() && event.m_kind < CHASED_KINDS)
+            latest[event.m_kind] = i;
+    for (uint8_t kind : {SYSTEM_KIND, ENGINE_KIND})
+        if (latest[kind] >= 0 && key->GetEvent(latest[kind], event))
+            ExecuteEvent(event);
+}
+
+bool PloverBall::IsEventReady()
+{
+    SnmpView_DevBase* view = GetSnmpView();
+    return view && view->Get(SnmpView::STATUS) < SnmpView_DevBase::STATUS_WARNING;
+}
+
+int32_t PloverBall::GetWarningLevel()
+{
+    PloverSyncTask* task = GetPloverTask();
+    if (!task || task->GetComState() != AvocetSyncTask::COMSTATE_RUNNING)
+        return 0;
+    const auto system = [task](int32_t id) { return task->GetParamValueLocked(SYSTEM, SYSTEM_GROUP, id); };
+    if (!task->IsSynchronized() || task->IsVersionConflict() || task->GetRetrievalError() != 0 || system(IO_BYPASS) == 1)
+        return LEVEL_SET;
+    if (system(BOARD) == 1 && system(CLOCK_MASTER) == 1)
+        return LEVEL_SET;
+    const int32_t power = task->GetMeterValue(0, 2);
+    if ((power == 1 || power == 2) && system(ALERT_POWER) == 1)
+        return LEVEL_SET;
+    for (int meter : {3, 4, 5})
+        if (task->GetMeterValue(0, meter) == 2)
+            return LEVEL_SET;
+    return task->GetMeterValue(0, 6) == 1 ? LEVEL_SET : 0;
+}
+
+std::string PloverBall::VersionMessage(bool conflict, bool olderTables, int32_t status2000, int32_t control0,
+                                       bool& newerShown)
+{
+    if (conflict) {
+        if (status2000 < LAYOUT_STATUS || control0 < LAYOUT_CONTROL)
+            return "Software version conflict\n\nTo prevent data corruption\ncontrols are disabled.\n"
+                   "Please update the device software.";
+        if (status2000 > LAYOUT_STATUS || control0 > LAYOUT_CONTROL)
+            return "Software version conflict\n\nTo prevent data corruption\ncontrols are disabled.\n"
+                   "Please update the Hv Helm software.";
+        return "";
+    }
+    if (!olderTables || newerShown)
+        return "";
+    newerShown = true;
+    return "New software is available.\n\nPlease update this Plover at your convenience.\nFor the time being, you "
+           "can go ahead and control the unit\nbut not all functions may work as expected.\n\nPlease check the "
+           "Halvern website for the latest version.";
+}
+
+std::string PloverBall::StartupVersionMessage(bool& newerShown)
+{
+    PloverSyncTask* task = GetPloverTask();
+    if (!task)
+        return "";
+    const auto system = [this](int32_t id) { return GetParamValue(SYSTEM, SYSTEM_GROUP, id); };
+    return VersionMessage(task->IsVersionConflict(), task->IsOlderFirmware(), system(2000), system(0), newerShown);
+}
+
+bool PloverBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_ACTIVATED && sender) {
+        const int32_t id = sender->GetId();
+        if (id >= FIRST_ENGINE_PAGE_ID && id < FIRST_ENGINE_PAGE_ID + ENGINES
+            && sender == &m_enginePages[static_cast<size_t>(id - FIRST_ENGINE_PAGE_ID)].Tab()) {
+            ShowPage(id);
+            SetFaderSelectorEnabled(true);
+            return true;
+        }
+    }
+    return AvocetUnitBall::Notify(code, sender, argument);
+}

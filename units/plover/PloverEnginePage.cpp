@@ -1,0 +1,102 @@
+#include "units/plover/PloverEnginePage.h"
+
+#include "device/AlgoBall.h"
+#include "device/DeviceBaseBall.h"
+#include "device/avocet/AvocetAlgoNoneBall.h"
+#include "device/avocet/AvocetParamGroupEngGeneral.h"
+#include "device/params/ParamGroupBase.h"
+#include "ui/UiTheme.h"
+
+namespace {
+
+constexpr UiColor AMBER = 0x00B8E0;
+constexpr int32_t TAB_METER_TYPE = 3;
+constexpr uint8_t TAB_METER_MODULE = 10;
+constexpr int32_t TAB_METER_X = 20, TAB_METER_Y = 5, TAB_METER_HEIGHT = 15, TAB_METER_MARGIN = 41;
+constexpr int32_t BYPASS_IDS[2] = {352, 490};
+constexpr int32_t FADER_BUTTON_ID = 100;
+
+const AvocetUnitEnginePage::Layout kLayout = {383, PloverEnginePage::KYANITE, {378, 516}, PloverEnginePage::BUTTON_STYLE};
+
+}  // namespace
+
+PloverEnginePage::PloverEnginePage() : AvocetUnitEnginePage(kLayout) {}
+
+PloverEnginePage::~PloverEnginePage() = default;
+
+int32_t PloverEnginePage::BypassIdOf(int32_t engine, int32_t algorithm)
+{
+    if (algorithm != COBALT && algorithm != KYANITE)
+        return 0;
+    return BYPASS_IDS[engine == 0 ? 0 : 1];
+}
+
+bool PloverEnginePage::Create(DeviceBaseBall* device, int32_t engine, const char* tabText, int32_t tabX, int32_t tabY,
+                              const UiRect& page, UiBall* parent, int32_t first)
+{
+    bool ok = AvocetUnitEnginePage::Create(device, engine, tabText, tabX, tabY, page, parent, first);
+    ok = GetMeter().Create(device, TAB_METER_TYPE, TAB_METER_MODULE, static_cast<uint8_t>(engine), "", TAB_METER_X,
+                           TAB_METER_Y, Tab().Width() - TAB_METER_MARGIN, TAB_METER_HEIGHT, &Tab())
+         && ok;
+    if (engine == 0 || engine == 1) {
+        ok = GetStateButton().Create(nullptr, BYPASS_X, BYPASS_Y, BUTTON_STYLE, &GetEditPage().GetSidePanel()) && ok;
+        GetStateButton().SetColors(UiTheme::NO_COLOR, AMBER);
+        OnEditorChanged();
+    }
+    return ok;
+}
+
+bool PloverEnginePage::IsBypassShown()
+{
+    return GetStateButton().GetParent() != nullptr && GetStateButton().IsVisible();
+}
+
+std::unique_ptr<AlgoBall> PloverEnginePage::MakeEditor(int32_t type)
+{
+    const int32_t engine = GetEngine();
+    const bool processing = engine == 0 || engine == 1;
+    if (type == 0 || !GetDevice())
+        return std::make_unique<AvocetAlgoNoneBall>(engine);
+    if (((type == COBALT || type == KYANITE) && processing) || (type == EGRET && !processing))
+        return std::make_unique<AvocetAlgoNoneBall>(engine, AvocetParamGroupEngGeneral::TypeOf(engine),
+                                                    static_cast<uint8_t>(type), GetDevice()->GetAlgorithmName(type));
+    return nullptr;
+}
+
+void PloverEnginePage::BindBypass()
+{
+    ParamButton& bypass = GetStateButton();
+    const int32_t id = BypassIdOf(GetEngine(), GetAlgorithm());
+    DeviceBaseBall* device = GetDevice();
+    ParamGroupBase* group = id != 0 && device ? device->GetParamGroup(AvocetParamGroupEngGeneral::TypeOf(GetEngine()),
+                                                                      static_cast<uint8_t>(GetAlgorithm()))
+                                              : nullptr;
+    bypass.Bind(group ? group->GetParam(id) : nullptr);
+}
+
+void PloverEnginePage::OnEditorChanged()
+{
+    ParamButton& bypass = GetStateButton();
+    if (bypass.GetParent() == nullptr)
+        return;
+    bypass.SetVisible(BypassIdOf(GetEngine(), GetAlgorithm()) != 0);
+    BindBypass();
+    if (AlgoBall* editor = GetEditor()) {
+        editor->SetEnginePanel(&bypass);
+        editor->SetFaderButton(&GetButton());
+    }
+}
+
+bool PloverEnginePage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_PAGE_ACTIVE && argument) {
+        if (GetStateButton().GetParent() != nullptr && GetEditor())
+            BindBypass();
+        UpdateSidePanel();
+    } else if (code == NOTIFY_ACTIVATED && sender && sender->GetId() == FADER_BUTTON_ID && sender == &GetButton()) {
+        if (AlgoBall* editor = GetEditor())
+            editor->SetFaderMode(!GetButton().IsSelected());
+        return true;
+    }
+    return AvocetUnitEnginePage::Notify(code, sender, argument);
+}
