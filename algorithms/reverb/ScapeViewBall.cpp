@@ -154,7 +154,7 @@ bool ScapeViewBall::Draw(int32_t x, int32_t y, ImageView& canvas)
         const Point m = NumberCentre(g);
         const UiRect box(m.x - NUMBER_HALF_W, m.y - NUMBER_HALF_H, m.x + NUMBER_HALF_W, m.y + NUMBER_HALF_H);
         UiFillRect(x, y, canvas, &box, theme->Color(COLOR_INSET), 255);
-        char number[8];
+        char number[12];
         std::snprintf(number, sizeof number, "%d", s + 1);
         UiDrawText(x, y, canvas, number, box, TEXT_CENTRED_LINE, theme->Color(COLOR_TEXT), font, 255);
     }

@@ -56,6 +56,8 @@ public:
     static std::string FailedStageMessage(const std::string& deviceName, int32_t stage);
 
 protected:
+    // Where the pages go: from below the status bar down to the fader row.
+    UiRect PageArea() const { return UiRect(0, STATUS_BAR_HEIGHT + 2, Width(), Height() - FADER_ROW_HEIGHT - 2); }
     virtual AvocetParamGroupSysGlobal& SystemGroup() = 0;
     // Puts algorithm `type`'s editor on engine `engine`.
     virtual void SetEngineAlgorithm(int32_t engine, int32_t type) = 0;

@@ -60,8 +60,7 @@ bool HeronBall::Create(UiBall* root)
     if (!DeviceBaseBall::Create(root) || !BuildFamily(HeronFamily()))
         return false;
     const int32_t width = Width();
-    const int32_t top = STATUS_BAR_HEIGHT + 2;
-    const UiRect pages(0, top, width, Height() - FADER_ROW_HEIGHT - 2);
+    const UiRect pages = PageArea();
     bool ok = CreateStatusBar(width, pages.Height());
     m_library.SetSubPages(std::make_unique<HeronLibraryBasePage>(), std::make_unique<HeronLibraryBasePage>(),
                           std::make_unique<HeronLibraryBasePage>(), std::make_unique<HeronLibraryBankPage>());

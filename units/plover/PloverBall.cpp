@@ -44,8 +44,7 @@ bool PloverBall::Create(UiBall* root)
     if (!DeviceBaseBall::Create(root) || !BuildFamily(PloverFamily()))
         return false;
     const int32_t width = Width();
-    const int32_t top = STATUS_BAR_HEIGHT + 2;
-    const UiRect pages(0, top, width, Height() - top - FADER_ROW_HEIGHT);
+    const UiRect pages = PageArea();
     bool ok = CreateStatusBar(width, pages.Height());
     for (int e = ENGINES - 1; e >= 0; --e) {
         PloverEnginePage& page = m_enginePages[static_cast<size_t>(e)];

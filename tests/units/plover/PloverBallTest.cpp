@@ -113,6 +113,15 @@ TEST_F(PloverBallTest, ParamGroupsByTypeAndGroup)
         EXPECT_EQ(engine3->GetParam(id), nullptr) << id;
 }
 
+TEST_F(PloverBallTest, PagesReachFromTheStatusBarToTheFaderRow)
+{
+    Bind();
+    for (int e = 0; e < PloverBall::ENGINES; ++e) {
+        SCOPED_TRACE(e);
+        EXPECT_EQ(ball->GetEnginePageOf(e).GetRect(), UiRect(0, 62, 640, 438));
+    }
+}
+
 TEST_F(PloverBallTest, TheAlgorithmSelectorSwapsTheEditorOnce)
 {
     Bind();
