@@ -41,6 +41,9 @@ place or order stands out; the other ids of the kind stay at the floor (-480):
   Olivine (22):   inputs L, R, C, LFE, SL, SR, SC 0..6; outputs 8..14
   Moonstone (32): the six channels in at 0..5 and out at 8..13
   Quartz (33):    the mono input 0; outputs L 8, R 9, SL 12, SR 13
+  Amber (13), Azurite (14), Thulite (15): inputs L 0, R 1; outputs L 8, R 9
+  Realgar (31):   the mono input 0; outputs L 8, R 9
+  Talc (36):      inputs 1..4 at 0..3; outputs 1..4 at 8..11
 
 The up-mixers Dolomite and Emerald keep, as the device does, each contour EQ band's combined
 filter choice (Dolomite 95..102, Emerald 101..108: Lo, Mid1, Mid2, Hi of the centre, then of the
@@ -66,6 +69,11 @@ MAGNESITE = 3
 PUMICE = 4
 KERNITE = 5
 JADE = 6
+AMBER = 13
+AZURITE = 14
+THULITE = 15
+REALGAR = 31
+TALC = 36
 LARIMAR = 7
 PERIDOT = 37
 JET = 38
@@ -147,6 +155,13 @@ CHANNELS = {
     MOONSTONE: tuple((ch, -40 - 20 * ch) for ch in range(6)) + tuple((8 + ch, -30 - 30 * ch) for ch in range(6)),
     # The mono input; L, R, SL, SR out.
     QUARTZ: ((0, -60), (8, -40), (9, -90), (12, -140), (13, -190)),
+    AMBER: ((0, -50), (1, -90), (8, -40), (9, -110)),
+    AZURITE: ((0, -60), (1, -100), (8, -30), (9, -120)),
+    THULITE: ((0, -40), (1, -80), (8, -60), (9, -130)),
+    # The mono input; L, R out.
+    REALGAR: ((0, -60), (8, -40), (9, -100)),
+    # Four mono reverbs: inputs 1..4 at 0..3, outputs 1..4 at 8..11.
+    TALC: tuple((ch, -40 - 30 * ch) for ch in range(4)) + tuple((8 + ch, -30 - 40 * ch) for ch in range(4)),
 }
 SWING = 6          # each level moves at most this far from its steady level
 
@@ -506,6 +521,51 @@ def _quartz():
             14: 20, 15: 100, 31: 20, 32: 7}
 
 
+def _amber():
+    """Hall of size 1.000, Decay 2.5 s, levels below 0 dB apart, the crossovers in order."""
+    return {1: 100, 2: 96, 3: 0, 4: 14, 6: 200, 7: 80, 8: 120, 9: 25, 10: 80, 11: 90, 12: 84, 13: 100, 14: 100,
+            15: 26, 16: 11, 17: 22, 18: 15, 22: 50, 23: 1}
+
+
+def _azurite():
+    """Decay 2.0 s, the three crossovers in order, modulation on."""
+    return {1: 100, 2: 96, 4: 20, 5: 120, 6: 100, 7: 80, 8: 70, 9: 9, 10: 19, 11: 26, 12: 90, 13: 28, 14: 5,
+            15: 20, 16: 30, 17: 40, 18: 1}
+
+
+def _thulite():
+    """Amber's room with a signed Reverb Diffuse and the reverb's own high cut apart from the main one."""
+    d = _amber()
+    for pid in (22, 23):
+        del d[pid]
+    d.update({18: -10, 20: 1, 21: 24, 22: 70})
+    return d
+
+
+REALGAR_ENVELOPE = (5, 6, 7)     # Attack, Hold, Release: together at most 500 ms
+
+
+def _realgar():
+    """Attack 50, Hold 100, Release 150 (300 ms of the 500), "Realgar Wide", twist "Levitate"."""
+    return {0: 0, 1: -30, 2: -200, 3: -60, 4: 20, 5: 50, 6: 100, 7: 150, 8: 40, 9: 200, 10: 3, 11: 70, 12: 8,
+            13: 50, 14: 100}
+
+
+TALC_LINK = 80
+
+
+def _talc():
+    """Unlinked, each reverb's settings its own, so a link that copies one to another shows."""
+    d = {TALC_LINK: 0}
+    for r in range(4):
+        b = 20 * r
+        d.update({b: r, b + 1: r % 2, b + 2: 120 + 20 * r, b + 3: 10 + 10 * r, b + 4: 5 * r - 10, b + 5: 20 + r,
+                  b + 6: -6 * r, b + 7: 200 - 10 * r, b + 8: 10 * r, b + 9: 120 - 5 * r, b + 10: 110 - 5 * r,
+                  b + 11: 100 - 5 * r, b + 12: 80 - 5 * r, b + 13: 60 + r, b + 14: 120 + r, b + 15: 180 + r,
+                  b + 16: -10 * r, b + 17: -20 * r, b + 18: -60 - 30 * r, b + 19: -200 - 100 * r})
+    return d
+
+
 # Settings an engine starts with when it starts on or is switched to the algorithm (id: value),
 # every value inside its range; ids left out start at 0, which every Jade parameter's range holds.
 DEFAULTS = {
@@ -532,6 +592,11 @@ DEFAULTS = {
     NEPHRITE: _nephrite(),
     MOONSTONE: _moonstone(),
     QUARTZ: _quartz(),
+    AMBER: _amber(),
+    AZURITE: _azurite(),
+    THULITE: _thulite(),
+    REALGAR: _realgar(),
+    TALC: _talc(),
 }
 
 

@@ -299,6 +299,44 @@ def ranges_quartz():
     return r
 
 
+_GAIN = (0, 100)        # the gain text of value - 100: 0 "Off", 100 0.0 dB
+_FREQ_LIST = (0, 30)    # the 31-entry frequency list, 30 "Flat"
+
+
+def ranges_amber(thulite=False):
+    """Amber's rows, and Thulite's where it differs (ids without a row keep the range table's pair)."""
+    r = {0: _GAIN, 1: _GAIN, 2: _GAIN, 3: (0, 5), 4: (0, 20), 5: (0, 0), 6: (0, 2000), 7: (20, 100), 8: (1, 250),
+         9: (3, 600), 10: (1, 200), 11: _GAIN, 12: _GAIN, 13: (0, 100), 14: (0, 1000), 15: (14, 30), 16: _FREQ_LIST,
+         17: _FREQ_LIST, 18: (1, 25), 19: _GAIN, 20: _GAIN, 21: _GAIN, 22: (0, 100), 23: (0, 1)}
+    if thulite:
+        del r[23]
+        r.update({18: (-50, 50), 20: (0, 1), 21: (14, 30), 22: (20, 100)})
+    return r
+
+
+def ranges_azurite():
+    return {0: _GAIN, 1: _GAIN, 2: _GAIN, 3: (0, 0), 4: (3, 300), 5: (1, 250), 6: (1, 250), 7: (1, 200), 8: (1, 99),
+            9: (0, 23), 10: (10, 25), 11: (20, 30), 12: (20, 100), 13: (14, 30), 14: (0, 15), 15: (1, 150),
+            16: (1, 200), 17: (0, 100), 18: (0, 4)}
+
+
+_FRAME_LEVEL = (-720, 0)
+
+
+def ranges_realgar():
+    """The frame's ranges; the envelope's maxima follow each other (checked on their own)."""
+    return dict(enumerate((_FRAME_LEVEL,) * 4 + ((0, 500), (0, 500), (10, 500), (0, 500), (0, 160), (128, 240),
+                                                  (0, 19), (0, 100), (0, 19), (0, 100), (0, 100))))
+
+
+def ranges_talc():
+    per_reverb = ((0, 7), (0, 1), (10, 290), (0, 300), (-25, 25), (0, 80), (-36, 0), (0, 240), (-50, 50), (1, 250),
+                  (1, 250), (1, 250), (1, 250), (0, 112), (80, 160), (112, 240)) + (_FRAME_LEVEL,) * 4
+    r = {20 * rev + k: lohi for rev in range(4) for k, lohi in enumerate(per_reverb)}
+    r[80] = (0, 3)
+    return r
+
+
 # algorithm -> {id: (min, max)} of every parameter, from the algorithms' tables.
 RANGES = {
     ae.PERIDOT: ranges_peridot(),
@@ -325,6 +363,11 @@ RANGES = {
     ae.NEPHRITE: ranges_nephrite(),
     ae.MOONSTONE: ranges_moonstone(),
     ae.QUARTZ: ranges_quartz(),
+    ae.AMBER: ranges_amber(),
+    ae.AZURITE: ranges_azurite(),
+    ae.THULITE: ranges_amber(thulite=True),
+    ae.REALGAR: ranges_realgar(),
+    ae.TALC: ranges_talc(),
 }
 
 
@@ -384,6 +427,14 @@ class ChannelLevels(unittest.TestCase):
         (ae.MOONSTONE, list(range(8, 14)), list(range(8, 14))),
         (ae.QUARTZ, [0], [0]),
         (ae.QUARTZ, [8, 9, 12, 13], [8, 9, 12, 13]),                     # L, R, SL, SR
+        (ae.AMBER, [0, 1], [0, 1]),
+        (ae.AMBER, [8, 9], [8, 9]),
+        (ae.AZURITE, [0, 1, 8, 9], [8, 0, 1, 9]),
+        (ae.THULITE, [0, 1, 8, 9], [0, 8, 1, 9]),
+        (ae.REALGAR, [0], [0]),
+        (ae.REALGAR, [8, 9], [8, 9]),
+        (ae.TALC, [0, 1, 2, 3], [0, 1, 2, 3]),
+        (ae.TALC, [8, 9, 10, 11], [8, 9, 10, 11]),
     ]
 
     def test_each_channel_keeps_its_own_level_and_every_other_word_stays_at_the_floor(self):
@@ -482,6 +533,30 @@ class Defaults(unittest.TestCase):
                 self.assertGreaterEqual(compressor, expander - 70 if expander - 20 > 50 else 0)
         nephrite = ae.DEFAULTS[ae.NEPHRITE]
         self.assertLessEqual(nephrite[6], nephrite[7])
+
+    def test_stereo_and_mono_reverbs_start_where_their_dependent_ranges_hold(self):
+        # Azurite's crossovers in order; Realgar's envelope inside its 500 ms, each part below the
+        # maximum the other two leave it, so the editor can move it either way.
+        azurite = ae.DEFAULTS[ae.AZURITE]
+        self.assertTrue(azurite[9] < azurite[10] < azurite[11], [azurite[i] for i in (9, 10, 11)])
+        realgar = ae.DEFAULTS[ae.REALGAR]
+        envelope = [realgar[i] for i in ae.REALGAR_ENVELOPE]
+        for pid, own in zip(ae.REALGAR_ENVELOPE, envelope):
+            with self.subTest(pid=pid):
+                self.assertLess(own, 500 - (sum(envelope) - own))
+        for algorithm, lo_xover, hi_xover in ((ae.AMBER, 16, 17), (ae.THULITE, 16, 17)):
+            with self.subTest(algorithm=algorithm):
+                d = ae.DEFAULTS[algorithm]
+                self.assertLess(d[lo_xover], d[hi_xover])
+
+    def test_talc_starts_unlinked_with_the_reverbs_differing(self):
+        d = ae.DEFAULTS[ae.TALC]
+        self.assertEqual(d[ae.TALC_LINK], 0)
+        blocks = [tuple(d[20 * r + k] for k in range(20)) for r in range(4)]
+        self.assertEqual(len(set(blocks)), 4)
+        for r in range(4):
+            with self.subTest(reverb=r + 1):
+                self.assertTrue(d[20 * r + 13] <= d[20 * r + 14] <= d[20 * r + 15])
 
     def test_quartz_starts_on_its_advanced_set(self):
         self.assertEqual(ae.DEFAULTS[ae.QUARTZ][ae.QUARTZ_ENABLE], 1)

@@ -65,7 +65,7 @@ class FaderDefaultsFile(unittest.TestCase):
             if algorithm in RANGES:
                 with self.subTest(algorithm=algorithm):
                     self.assertEqual([i for i in ids if i != -1 and i not in RANGES[algorithm]], [])
-        self.assertTrue({3, 4, 5, 7, 22, 32, 40} <= set(got))
+        self.assertTrue({3, 4, 5, 7, 13, 14, 15, 22, 31, 32, 36, 40} <= set(got))
 
     def test_command_line(self):
         refused = [["--fader-defaults", os.path.join(HERE, "no such file")]]
@@ -164,6 +164,41 @@ class SwitchReport(unittest.TestCase):
                 write()
                 self.sim.wait_log("write")
                 self.assertEqual([f for f in self.reports() if f["first"] == 34], [])
+
+
+class ReverbSweep(unittest.TestCase):
+    """One engine switched by the program through every reverb, as the editors' sweep does it."""
+
+    REVERBS = (1, 2, 3, 4, 5, 13, 14, 15, 22, 31, 33, 34, 35, 36, 49)
+
+    def setUp(self):
+        self.rows = frame.read_fader_defaults(os.path.join(HERE, "frame_fader_defaults.txt"))
+        # Started on Jade, so the first switch to Halite loads its settings too.
+        self.sim = FrameSim("--engines", "2", "--keepalive-ms", "0", "--meter-port", "0", "--algorithms", "6,6",
+                            "--fader-defaults", os.path.join(HERE, "frame_fader_defaults.txt"), address="127.0.0.86")
+        self.link = Link(self.sim)
+
+    def tearDown(self):
+        self.link.close()
+        self.sim.close()
+
+    def read(self, t, g, first, count):
+        self.link.request(fc.param_request, t, g, first, count)
+        _, (_, f) = self.link.next("param")
+        return f["values"]
+
+    def test_every_reverb_starts_inside_its_ranges_with_its_fader_row(self):
+        for _ in range(2):
+            for algorithm in self.REVERBS:
+                with self.subTest(algorithm=algorithm):
+                    self.link.request(fc.param_message, 1, 0, 32, algorithm)
+                    self.link.quiet(0.1)
+                    ranges = RANGES[algorithm]
+                    values = self.read(1, algorithm, 0, max(ranges) + 1)
+                    self.assertEqual([(i, values[i]) for i, (lo, hi) in sorted(ranges.items())
+                                      if not lo <= values[i] <= hi], [])
+                    if algorithm in self.rows:
+                        self.assertEqual(self.read(1, 0, 34, 6), list(self.rows[algorithm]))
 
 
 if __name__ == "__main__":
