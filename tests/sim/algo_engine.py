@@ -121,17 +121,23 @@ METERS = {
     JET: MULTIBAND_METERS,
 }
 
-# algorithm -> (name in the log, link id, copies (first source id, count, first target id)): when
-# the program sets the link to 1 the engine copies each block, in this order, and reports it.
+# algorithm -> (name in the log, link id, {link value: copies (first source id, count, first target
+# id)}): when the program sets the link to a value of the map, from another value, the engine copies
+# each block of that value, in this order, and reports it.
+_TALC_REVERB = 20
 LINK_COPIES = {
     # The Center group's EQ block and combined filters to the Front and Surround groups.
-    RUBY: ("ruby", 0, ((51, 32, 19), (151, 4, 147), (51, 32, 115), (151, 4, 159))),
+    RUBY: ("ruby", 0, {1: ((51, 32, 19), (151, 4, 147), (51, 32, 115), (151, 4, 159))}),
     # The absolute link: the left channel's gains and bands to the right channel.
-    MICA: ("mica", 1, ((3, 22, 25),)),
+    MICA: ("mica", 1, {1: ((3, 22, 25),)}),
     # Channel 1's settings (11..37) to channel 2 (39..65).
-    PYRITE: ("pyrite", 2, ((11, 27, 39),)),
+    PYRITE: ("pyrite", 2, {1: ((11, 27, 39),)}),
     # The front reverb's filters, decays and crossovers (35..45) to the surround reverb (46..56).
-    OLIVINE: ("olivine", 34, ((35, 11, 46),)),
+    OLIVINE: ("olivine", 34, {1: ((35, 11, 46),)}),
+    # Link modes "1+2", "1+2, 3+4" and "All": each follower takes its leader's twenty settings.
+    TALC: ("talc", 80, {1: ((0, _TALC_REVERB, 20),),
+                        2: ((0, _TALC_REVERB, 20), (40, _TALC_REVERB, 60)),
+                        3: ((0, _TALC_REVERB, 20), (0, _TALC_REVERB, 40), (0, _TALC_REVERB, 60))}),
 }
 
 

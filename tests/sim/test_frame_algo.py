@@ -697,6 +697,31 @@ class FrameEngines(EngineFrameCase):
                 self.link.request(fc.param_message, 1, algorithm, link, 0)
                 self.assertEqual(self.reports(), [])
 
+    def test_talc_copies_each_leader_to_the_followers_of_the_mode_set(self):
+        # (link mode written, [(target, source)] of twenty settings each, in the frame's order)
+        steps = [
+            (1, [(20, 0)]),
+            (2, [(20, 0), (60, 40)]),
+            (2, []),                          # the same mode again copies nothing
+            (3, [(20, 0), (40, 0), (60, 0)]),
+            (0, []),
+            (2, [(20, 0), (60, 40)]),
+        ]
+        talc = ae.TALC
+        self.sim.control("param 1 0 32 %d" % talc)
+        self.link.quiet(0.1)
+        for mode, blocks in steps:
+            with self.subTest(mode=mode):
+                # Every reverb different again before each step.
+                self.sim.control("param-quiet 1 %d 0 %s" % (talc, " ".join(str(-10 * (i // 20) - i % 20) for i in range(80))))
+                before = self.read(1, talc, 0, 80)
+                self.link.request(fc.param_message, 1, talc, ae.TALC_LINK, mode)
+                self.assertEqual(self.reports(),
+                                 [(talc, target, before[source:source + 20]) for target, source in blocks])
+                after = self.read(1, talc, 0, 80)
+                for target, source in blocks:
+                    self.assertEqual(after[target:target + 20], before[source:source + 20])
+
     def test_mica_copies_only_on_its_absolute_link(self):
         self.sim.control("param 1 0 32 29")
         self.link.quiet(0.1)
