@@ -69,11 +69,19 @@ MAGNESITE = 3
 PUMICE = 4
 KERNITE = 5
 JADE = 6
+GALENA = 10
+GYPSUM = 12
 AMBER = 13
 AZURITE = 14
 THULITE = 15
 REALGAR = 31
 TALC = 36
+LAZULI = 16
+OBSIDIAN = 17
+ONYX = 18
+SELENITE = 19
+AGATE = 21
+FLUORITE = 39
 LARIMAR = 7
 PERIDOT = 37
 JET = 38
@@ -572,6 +580,23 @@ def _talc():
     return d
 
 
+# The delay and modulation effects: levels a little apart, two delays or channels that differ.
+_OBSIDIAN = {1: 0, 2: -6, 4: 250, 5: 375, 6: 30, 7: 1, 8: 3, 9: 28, 10: -12}
+_LAZULI = {2: 50, 3: 12, 4: 40, 5: 0, 6: 20, 7: -4, 8: 0, 10: 20, 11: 3, 12: 1, 13: -10, 14: 26, 15: 1, 16: 0}
+_ONYX = {0: 50, 1: 0, 2: -4, 4: 300, 5: 450, 6: 27, 7: -8, 8: 0, 9: -30, 10: -6, 11: 30, 12: 10, 13: 20, 14: 2,
+         15: 0, 16: 30, 17: -20, 18: 10, 19: -10, 20: -6, 21: -12, 22: 8, 23: 24}
+_SELENITE = {0: 50, 1: 15, 2: 60, 3: 0, 4: -4, 5: 40, 6: 1, 7: 1}
+SEMITONE = 683          # one semitone in pitch steps (8192 per octave and a half)
+# "Dual" (63) with "Effect Mode" enabled (0), each channel's settings its own, pitch in cents.
+_GALENA = {0: 20, 1: 30, 2: 0, 3: 10, 4: 50, 5: 80, 6: 100, 7: 90, 8: 80, 9: 90, 10: 50, 11: 60, 12: 40, 13: 50,
+           14: SEMITONE, 15: -2 * SEMITONE, 18: 100, 19: 100, 20: 80, 21: 76, 22: 100, 23: 96, 24: 63, 25: 0, 26: 0}
+# "Split", so both pitches count; delays in ms, pitches in cents.
+_GYPSUM = {0: 100, 1: 80, 2: 100, 3: 1, 4: SEMITONE, 5: -SEMITONE, 6: 50, 7: 60, 8: 40, 9: 50, 10: 40, 11: 0, 12: 0}
+# Embed off, so the four settings are free; State and Flag inside their tables.
+_FLUORITE = {0: -60, 1: 1, 2: 1, 3: 1, 4: 0}
+_AGATE = {0: 3, 1: 100, 2: 20, 3: 80, 4: 80, 5: 76, 6: 70, 7: 70, 8: 90, 9: 92}
+
+
 # Settings an engine starts with when it starts on or is switched to the algorithm (id: value),
 # every value inside its range; ids left out start at 0, which every Jade parameter's range holds.
 DEFAULTS = {
@@ -603,6 +628,14 @@ DEFAULTS = {
     THULITE: _thulite(),
     REALGAR: _realgar(),
     TALC: _talc(),
+    OBSIDIAN: _OBSIDIAN,
+    LAZULI: _LAZULI,
+    ONYX: _ONYX,
+    SELENITE: _SELENITE,
+    GALENA: _GALENA,
+    GYPSUM: _GYPSUM,
+    FLUORITE: _FLUORITE,
+    AGATE: _AGATE,
 }
 
 

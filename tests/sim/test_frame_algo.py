@@ -337,6 +337,30 @@ def ranges_talc():
     return r
 
 
+_DB = (-100, 0)         # gain text: -100 "Off"
+
+
+def ranges_galena():
+    r = {i: (0, 100) for i in (0, 1, 2, 3, 10, 11, 12, 13, 18, 19, 20, 21, 22, 23)}
+    r.update({4: (0, 310), 5: (0, 310), 6: (0, 127), 7: (0, 127), 8: (20, 100), 9: (20, 100), 14: (-8192, 8191),
+              15: (-8192, 8191), 24: (63, 64), 25: (0, 1), 26: (0, 2)})
+    return r
+
+
+def ranges_gypsum():
+    r = {i: (0, 100) for i in (0, 1, 2, 6, 7, 8, 9)}
+    r.update({3: (0, 1), 4: (-1365, 1365), 5: (-1365, 1365), 10: (0, 310), 11: (0, 2), 12: (0, 4)})
+    return r
+
+
+def ranges_onyx():
+    r = {0: (0, 100), 1: _DB, 2: _DB, 4: (0, 2500), 5: (0, 2500), 6: (14, 30), 7: (-80, 0), 8: _DB, 9: (-50, 50),
+         10: _DB, 11: (-50, 50), 12: (0, 40), 13: (0, 100), 14: (0, 2), 15: (0, 1), 20: (-80, 0), 21: (-80, 0),
+         22: (0, 30), 23: (0, 30)}
+    r.update({i: (-100, 100) for i in range(16, 20)})
+    return r
+
+
 # algorithm -> {id: (min, max)} of every parameter, from the algorithms' tables.
 RANGES = {
     ae.PERIDOT: ranges_peridot(),
@@ -368,6 +392,16 @@ RANGES = {
     ae.THULITE: ranges_amber(thulite=True),
     ae.REALGAR: ranges_realgar(),
     ae.TALC: ranges_talc(),
+    ae.OBSIDIAN: {1: _DB, 2: _DB, 4: (0, 2500), 5: (0, 2500), 6: (0, 99), 7: (0, 4), 8: (0, 4), 9: (14, 30),
+                  10: (-80, 0)},
+    ae.LAZULI: {2: (0, 100), 3: (0, 40), 4: (0, 100), 5: (0, 1), 6: (1, 670), 7: _DB, 8: (0, 1), 10: (0, 99),
+                11: (0, 4), 12: (0, 4), 13: (-80, 0), 14: (7, 30), 15: (0, 2), 16: _DB},
+    ae.ONYX: ranges_onyx(),
+    ae.SELENITE: {0: (0, 100), 1: (0, 40), 2: (0, 100), 3: _DB, 4: _DB, 5: (-100, 100), 6: (0, 2), 7: (0, 1)},
+    ae.GALENA: ranges_galena(),
+    ae.GYPSUM: ranges_gypsum(),
+    ae.FLUORITE: {0: (-720, 0), 1: (0, 3), 2: (0, 4), 3: (0, 1), 4: (0, 1), 5: (0, 1), 6: (0, 15)},
+    ae.AGATE: {0: (0, 7), 1: (0, 120), 2: (0, 40), **{i: (0, 100) for i in range(3, 10)}},
 }
 
 
@@ -557,6 +591,17 @@ class Defaults(unittest.TestCase):
         for r in range(4):
             with self.subTest(reverb=r + 1):
                 self.assertTrue(d[20 * r + 13] <= d[20 * r + 14] <= d[20 * r + 15])
+
+    def test_effects_start_with_their_modes_showing_every_field(self):
+        galena, gypsum = ae.DEFAULTS[ae.GALENA], ae.DEFAULTS[ae.GYPSUM]
+        # "Dual" and effects enabled: no field of either channel is disabled; the channels differ.
+        self.assertEqual((galena[24], galena[25]), (63, 0))
+        self.assertNotEqual(galena[14], galena[15])
+        self.assertEqual(gypsum[3], 1)            # "Split"
+        self.assertNotEqual(gypsum[4], gypsum[5])
+        self.assertEqual(ae.DEFAULTS[ae.FLUORITE][4], 0)      # Embed off
+        onyx = ae.DEFAULTS[ae.ONYX]
+        self.assertLess(onyx[22], onyx[23])
 
     def test_quartz_starts_on_its_advanced_set(self):
         self.assertEqual(ae.DEFAULTS[ae.QUARTZ][ae.QUARTZ_ENABLE], 1)

@@ -166,15 +166,19 @@ class SwitchReport(unittest.TestCase):
                 self.assertEqual([f for f in self.reports() if f["first"] == 34], [])
 
 
-class ReverbSweep(unittest.TestCase):
-    """One engine switched by the program through every reverb, as the editors' sweep does it."""
+class EngineSweep(unittest.TestCase):
+    """One engine switched by the program through a family of editors, as the editors' sweeps do it."""
 
-    REVERBS = (1, 2, 3, 4, 5, 13, 14, 15, 22, 31, 33, 34, 35, 36, 49)
+    SWEEPS = [
+        ("reverbs", (1, 2, 3, 4, 5, 13, 14, 15, 22, 31, 33, 34, 35, 36, 49)),
+        # Those of the effect, pitch and filter numbers whose start settings are known.
+        ("effects", (7, 10, 12, 16, 17, 18, 19, 21, 23, 24, 25, 29, 30, 32, 37, 38, 39, 40, 41, 44)),
+    ]
 
     def setUp(self):
         self.rows = frame.read_fader_defaults(os.path.join(HERE, "frame_fader_defaults.txt"))
-        # Started on Jade, so the first switch to Halite loads its settings too.
-        self.sim = FrameSim("--engines", "2", "--keepalive-ms", "0", "--meter-port", "0", "--algorithms", "6,6",
+        # Started on Sard, which no sweep visits, so the first switch of each loads its settings.
+        self.sim = FrameSim("--engines", "2", "--keepalive-ms", "0", "--meter-port", "0", "--algorithms", "27,27",
                             "--fader-defaults", os.path.join(HERE, "frame_fader_defaults.txt"), address="127.0.0.86")
         self.link = Link(self.sim)
 
@@ -187,19 +191,19 @@ class ReverbSweep(unittest.TestCase):
         _, (_, f) = self.link.next("param")
         return f["values"]
 
-    def test_every_reverb_starts_inside_its_ranges_with_its_fader_row(self):
-        for _ in range(2):
-            for algorithm in self.REVERBS:
-                with self.subTest(algorithm=algorithm):
-                    self.link.request(fc.param_message, 1, 0, 32, algorithm)
-                    self.link.quiet(0.1)
-                    ranges = RANGES[algorithm]
-                    values = self.read(1, algorithm, 0, max(ranges) + 1)
-                    self.assertEqual([(i, values[i]) for i, (lo, hi) in sorted(ranges.items())
-                                      if not lo <= values[i] <= hi], [])
-                    if algorithm in self.rows:
-                        self.assertEqual(self.read(1, 0, 34, 6), list(self.rows[algorithm]))
-
+    def test_every_algorithm_starts_inside_its_ranges_with_its_fader_row(self):
+        for name, numbers in self.SWEEPS:
+            for _ in range(2):
+                for algorithm in numbers:
+                    with self.subTest(sweep=name, algorithm=algorithm):
+                        self.link.request(fc.param_message, 1, 0, 32, algorithm)
+                        self.link.quiet(0.1)
+                        ranges = RANGES[algorithm]
+                        values = self.read(1, algorithm, 0, max(ranges) + 1)
+                        self.assertEqual([(i, values[i]) for i, (lo, hi) in sorted(ranges.items())
+                                          if not lo <= values[i] <= hi], [])
+                        if algorithm in self.rows:
+                            self.assertEqual(self.read(1, 0, 34, 6), list(self.rows[algorithm]))
 
 if __name__ == "__main__":
     unittest.main()
