@@ -81,6 +81,8 @@ OBSIDIAN = 17
 ONYX = 18
 SELENITE = 19
 AGATE = 21
+RUTILE = 20
+SARD = 27
 FLUORITE = 39
 LARIMAR = 7
 PERIDOT = 37
@@ -597,6 +599,54 @@ _FLUORITE = {0: -60, 1: 1, 2: 1, 3: 1, 4: 0}
 _AGATE = {0: 3, 1: 100, 2: 20, 3: 80, 4: 80, 5: 76, 6: 70, 7: 70, 8: 90, 9: 92}
 
 
+
+def _rutile():
+    """Eight sources spread over the panner square, each with its own level, delays and bleed."""
+    d = {80: 0, 81: 0}
+    for n in range(8):
+        b = 10 * n
+        d.update({b: -4 * n, b + 1: 5 * n, b + 2: 5 * n + 2, b + 3: n, b + 4: 10 + n, b + 5: 12 + n,
+                  b + 6: -7000 + 2000 * n, b + 7: 6000 - 1500 * n, b + 8: 50 + 5 * n, b + 9: -40 - 5 * n})
+    return d
+
+
+# A four-band EQ's combined filter choices: 0..16 notch widths, 17..33 bell widths, 34..37 shelf
+# slopes, 38..39 cut characteristics.
+_BELL_CHOICE, _SHELF_CHOICE = 17, 34
+
+
+def _ruby():
+    """Unlinked; every band on as a bell (the Hi band a shelf) with its combined filter choice in step;
+    the four blocks' gains apart, so a link that copies the Center block shows."""
+    d = {0: 0}
+    for k in range(6):
+        d.update({1 + 3 * k: 1, 2 + 3 * k: 100, 3 + 3 * k: 100 - 2 * k})
+    for g in range(4):
+        b = 19 + 32 * g
+        d.update({b: 1, b + 1: 0, b + 2: 126 + 6 * g, b + 3: 60, b + 4: 40, b + 5: 5, b + 6: 3, b + 7: 1, b + 8: 0,
+                  b + 9: 1, b + 10: 0, b + 11: 110 - 4 * g, b + 12: 60, b + 13: 120, b + 14: 6, b + 15: 3,
+                  b + 16: 1, b + 17: 0, b + 18: 130 + 2 * g, b + 19: 60, b + 20: 180, b + 21: 7, b + 22: 3,
+                  b + 23: 1, b + 24: 2, b + 25: 126 - 3 * g, b + 26: 60, b + 27: 220, b + 28: 5, b + 29: 3,
+                  b + 30: 2, b + 31: 0})
+        d.update({147 + 4 * g: _BELL_CHOICE + 5, 148 + 4 * g: _BELL_CHOICE + 6, 149 + 4 * g: _BELL_CHOICE + 7,
+                  150 + 4 * g: _SHELF_CHOICE + 2})
+    return d
+
+
+def _sard():
+    """"4 Stereo", nothing linked; each channel normal with its own levels, delay and gains; shelves at
+    the ends and bells between."""
+    d = dict.fromkeys(range(6), 0)
+    for n in range(8):
+        b = 6 + 21 * n
+        d.update({b: 1, b + 1: -10 * n, b + 2: -5 * n, b + 3: 5 * n, b + 4: 3 * n,
+                  b + 5: _SHELF_CHOICE + 1, b + 6: 60, b + 7: 30 - 5 * n, b + 8: -40,
+                  b + 9: _BELL_CHOICE + 5, b + 10: 120, b + 11: -20 + 3 * n, b + 12: -40,
+                  b + 13: _BELL_CHOICE + 7, b + 14: 180, b + 15: 10 + n, b + 16: -40,
+                  b + 17: _SHELF_CHOICE + 1, b + 18: 220, b + 19: -30 + 4 * n, b + 20: -40})
+    return d
+
+
 # Settings an engine starts with when it starts on or is switched to the algorithm (id: value),
 # every value inside its range; ids left out start at 0, which every Jade parameter's range holds.
 DEFAULTS = {
@@ -636,6 +686,9 @@ DEFAULTS = {
     GYPSUM: _GYPSUM,
     FLUORITE: _FLUORITE,
     AGATE: _AGATE,
+    RUTILE: _rutile(),
+    RUBY: _ruby(),
+    SARD: _sard(),
 }
 
 

@@ -361,6 +361,37 @@ def ranges_onyx():
     return r
 
 
+def ranges_rutile():
+    block = (_DB,) + ((0, 250),) * 5 + ((-8192, 8191), (-8192, 8191), (0, 100), _DB)
+    r = {10 * n + k: lohi for n in range(8) for k, lohi in enumerate(block)}
+    r.update({80: (0, 1), 81: (0, 7)})
+    return r
+
+
+def ranges_ruby():
+    r = {0: (0, 1)}
+    for k in range(6):
+        r.update({1 + 3 * k: (0, 2), 2 + 3 * k: (0, 100), 3 + 3 * k: (0, 100)})
+    lo = ((0, 1), (0, 3), (0, 240), (0, 100), (0, 240), (0, 16), (0, 16), (0, 3), (0, 1))
+    mid = ((0, 1), (0, 1), (0, 240), (0, 100), (0, 252), (0, 16), (0, 16))
+    hi = ((0, 1), (0, 3), (0, 240), (0, 100), (0, 252), (0, 16), (0, 16), (0, 3), (0, 1))
+    block = lo + mid + mid + hi
+    for g in range(4):
+        r.update({19 + 32 * g + k: lohi for k, lohi in enumerate(block)})
+        r.update({147 + 4 * g: (0, 39), 148 + 4 * g: (0, 33), 149 + 4 * g: (0, 33), 150 + 4 * g: (0, 39)})
+    return r
+
+
+def ranges_sard():
+    r = {i: (0, 1) for i in range(6)}
+    band = lambda choices, freq: ((0, choices), (0, freq), (-120, 120), (-100, 0))
+    block = ((0, 2), (-720, 0), (-720, 0), (0, 1000), (0, 100)) + band(39, 240) + band(33, 252) + band(33, 252) \
+        + band(39, 252)
+    for n in range(8):
+        r.update({6 + 21 * n + k: lohi for k, lohi in enumerate(block)})
+    return r
+
+
 # algorithm -> {id: (min, max)} of every parameter, from the algorithms' tables.
 RANGES = {
     ae.PERIDOT: ranges_peridot(),
@@ -401,6 +432,9 @@ RANGES = {
     ae.GALENA: ranges_galena(),
     ae.GYPSUM: ranges_gypsum(),
     ae.FLUORITE: {0: (-720, 0), 1: (0, 3), 2: (0, 4), 3: (0, 1), 4: (0, 1), 5: (0, 1), 6: (0, 15)},
+    ae.RUTILE: ranges_rutile(),
+    ae.RUBY: ranges_ruby(),
+    ae.SARD: ranges_sard(),
     ae.AGATE: {0: (0, 7), 1: (0, 120), 2: (0, 40), **{i: (0, 100) for i in range(3, 10)}},
 }
 
@@ -602,6 +636,22 @@ class Defaults(unittest.TestCase):
         self.assertEqual(ae.DEFAULTS[ae.FLUORITE][4], 0)      # Embed off
         onyx = ae.DEFAULTS[ae.ONYX]
         self.assertLess(onyx[22], onyx[23])
+
+    def test_equalisers_start_with_each_band_and_its_filter_choice_in_step(self):
+        # (algorithm, [(type id or None, width id, slope id or None, choice id)]); a type of None
+        # is a bell, whose choice is its width past the notch widths.
+        ruby, sard = ae.DEFAULTS[ae.RUBY], ae.DEFAULTS[ae.SARD]
+        for g in range(4):
+            b = 19 + 32 * g
+            bands = [(b + 1, b + 5, b + 7, 147 + 4 * g), (b + 10, b + 14, None, 148 + 4 * g),
+                     (b + 17, b + 21, None, 149 + 4 * g), (b + 24, b + 28, b + 30, 150 + 4 * g)]
+            for kind, width, slope, choice in bands:
+                with self.subTest(block=g, choice=choice):
+                    want = {0: 17 + ruby[width], 1: ruby[width + 1], 2: 34 + (ruby[slope] if slope else 0)}
+                    self.assertEqual(ruby[choice], want[ruby[kind]])
+        self.assertEqual(len({tuple(ruby[19 + 32 * g + k] for k in range(32)) for g in range(4)}), 4)
+        self.assertEqual([sard[i] for i in range(6)], [0] * 6)            # nothing linked
+        self.assertEqual(len({tuple(sard[6 + 21 * n + k] for k in range(21)) for n in range(8)}), 8)
 
     def test_quartz_starts_on_its_advanced_set(self):
         self.assertEqual(ae.DEFAULTS[ae.QUARTZ][ae.QUARTZ_ENABLE], 1)
