@@ -647,6 +647,36 @@ def _sard():
     return d
 
 
+
+SOUNDING = 1            # a channel word: bit 0 sounding, bit 1 soloed
+
+
+def _citrine():
+    """Every channel sounding at its own trims; the generator off, 5.1 through, the limiter at -1 dB."""
+    d = {2 * ch: SOUNDING for ch in range(12)}
+    for ch in range(6):
+        d.update({1 + 2 * ch: -5 * ch, 13 + 2 * ch: -3 * ch, 35 + ch: -2 * ch, 60 + ch: 0, 66 + ch: ch,
+                  72 + ch: 10 * ch})
+    d.update({24: 1, 25: 120, 26: 0, 27: -40, 28: -60, 29: 0, 30: 0, 31: 20, 32: 1, 33: 80, 34: 1, 41: 0, 44: -6,
+              45: 0, 46: 0, 47: -10, 48: 20, 49: 0, 50: -6, 51: -6, 52: 0, 53: -6, 54: -12, 55: 0, 56: 0,
+              57: -20, 58: -40, 59: -60, 78: 0})
+    return d
+
+
+def _coral():
+    """Coral's eight channels as Citrine's six, in 0.1 dB levels, with the 5.1 group and channels 7 and
+    8 sounding, their faders at 0 dB."""
+    d = {2 * ch: SOUNDING for ch in range(16)}
+    for ch in range(8):
+        d.update({1 + 2 * ch: -30 * ch, 17 + 2 * ch: -20 * ch, 32 + ch: 10 * ch, 40 + ch: ch, 85 + ch: 0})
+    for ch in range(6):
+        d[59 + ch] = -20 * ch
+    d.update({48: 1, 49: 120, 50: 0, 51: -40, 52: -60, 53: 0, 54: 0, 55: 20, 56: 1, 57: 80, 58: 1, 65: 0,
+              68: -60, 69: 0, 70: 0, 71: -10, 72: 20, 73: 0, 74: -30, 75: -30, 76: 0, 77: -30, 78: -60, 79: 0,
+              80: 0, 81: 0, 82: 0, 83: 0, 84: 0})
+    return d
+
+
 # Settings an engine starts with when it starts on or is switched to the algorithm (id: value),
 # every value inside its range; ids left out start at 0, which every Jade parameter's range holds.
 DEFAULTS = {
@@ -689,6 +719,8 @@ DEFAULTS = {
     RUTILE: _rutile(),
     RUBY: _ruby(),
     SARD: _sard(),
+    CITRINE: _citrine(),
+    CORAL: _coral(),
 }
 
 

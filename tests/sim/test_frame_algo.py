@@ -392,6 +392,36 @@ def ranges_sard():
     return r
 
 
+_TRIM = (-120, 0)       # 0.1 dB
+
+
+def ranges_citrine():
+    r = {2 * ch: (0, 3) for ch in range(12)}
+    r.update({1 + 2 * ch: _TRIM for ch in range(12)})
+    r.update({24: (0, 4), 25: (0, 240), 26: (0, 1), 27: (-114, 0), 28: _TRIM, 29: (0, 120), 30: (0, 2),
+              31: (0, 104), 32: (0, 2), 33: (0, 104), 34: (0, 2), 41: (0, 3), 44: _DB, 45: (0, 1), 46: (0, 1),
+              47: _TRIM, 48: (0, 40), 55: (0, 4), 78: (0, 1)})
+    r.update({i: _DB for i in (35, 36, 37, 38, 39, 40, 49, 50, 51, 52, 53, 54, 56, 57, 58, 59)})
+    r.update({i: (0, 1) for i in range(60, 66)})
+    r.update({i: (0, 100) for i in range(66, 72)})
+    r.update({i: (0, 3000) for i in range(72, 78)})
+    return r
+
+
+def ranges_coral():
+    level = (-720, 0)
+    r = {2 * ch: (0, 3) for ch in range(16)}
+    r.update({1 + 2 * ch: level for ch in range(16)})
+    r.update({i: (0, 1200) for i in range(32, 40)})
+    r.update({i: (0, 100) for i in range(40, 48)})
+    r.update({48: (0, 4), 49: (0, 240), 50: (0, 1), 51: (-114, 0), 52: _TRIM, 53: (0, 120), 54: (0, 2),
+              55: (0, 104), 56: (0, 2), 57: (0, 104), 58: (0, 2), 65: (0, 3), 68: level, 69: (0, 1), 70: (0, 1),
+              71: _TRIM, 72: (0, 40), 79: (0, 1), 80: level, 81: (0, 1200), 82: (0, 1), 83: level, 84: (0, 1200)})
+    r.update({i: level for i in (59, 60, 61, 62, 63, 64, 73, 74, 75, 76, 77, 78)})
+    r.update({i: (0, 1) for i in range(85, 93)})
+    return r
+
+
 # algorithm -> {id: (min, max)} of every parameter, from the algorithms' tables.
 RANGES = {
     ae.PERIDOT: ranges_peridot(),
@@ -433,6 +463,8 @@ RANGES = {
     ae.GYPSUM: ranges_gypsum(),
     ae.FLUORITE: {0: (-720, 0), 1: (0, 3), 2: (0, 4), 3: (0, 1), 4: (0, 1), 5: (0, 1), 6: (0, 15)},
     ae.RUTILE: ranges_rutile(),
+    ae.CITRINE: ranges_citrine(),
+    ae.CORAL: ranges_coral(),
     ae.RUBY: ranges_ruby(),
     ae.SARD: ranges_sard(),
     ae.AGATE: {0: (0, 7), 1: (0, 120), 2: (0, 40), **{i: (0, 100) for i in range(3, 10)}},
