@@ -82,6 +82,7 @@ ONYX = 18
 SELENITE = 19
 AGATE = 21
 RUTILE = 20
+IOLITE = 26
 SARD = 27
 FLUORITE = 39
 LARIMAR = 7
@@ -410,12 +411,23 @@ _SODALITE = dict(zip(range(19), (100, 0, 0, -20, 0, 0, 3, 1, -21) + _SHADE_EQ + 
 _SUNSTONE = dict(zip(range(22), (100, 0, 0, -20, 0, 0, 6, 1, -21, 30, -40, 50) + _SHADE_EQ + (0,)))
 
 
-def _peridot():
+def _multiband_start(all_ratios):
     # Crossovers in order (100 Hz, 400 Hz, 1.60 kHz, 6.30 kHz); the ids whose range leaves out 0:
     # Freeze Level -50, Avg. Rate 10, Defeat Thresh. 40; every band's ratio (and both "All" ones) 13.
     d = {5: 7, 6: 13, 7: 19, 8: 25, 99: -50, 104: 10, 118: 40}
-    for ratio in list(range(16, 64, 5)) + [127, 132]:
+    for ratio in list(range(16, 64, 5)) + list(all_ratios):
         d[ratio] = 13
+    return d
+
+
+def _peridot():
+    return _multiband_start((127, 132))
+
+
+def _iolite():
+    """Peridot's start with the "All" rows one id down and both soft clips "Off"."""
+    d = _multiband_start((126, 131))
+    d.update({110: 4, 111: 4})
     return d
 
 
@@ -721,6 +733,7 @@ DEFAULTS = {
     SARD: _sard(),
     CITRINE: _citrine(),
     CORAL: _coral(),
+    IOLITE: _iolite(),
 }
 
 

@@ -175,6 +175,17 @@ def ranges_peridot():
     return r
 
 
+def ranges_iolite():
+    """Peridot's rows with the soft clips and the loudness measure, and the "All" rows at 124..133."""
+    r = ranges_peridot()
+    for pid in range(124, 135):
+        del r[pid]
+    band = ((0, 90), (0, 180), (0, 22), (0, 19), (0, 15))
+    r.update({base + k: lohi for base in (124, 129) for k, lohi in enumerate(band)})
+    r.update({110: (0, 4), 111: (0, 4), 112: (0, 1), 123: (0, 1)})
+    return r
+
+
 def ranges_jet():
     r = {0: (-720, 0), 1: (-720, 0), 2: (0, 5), 3: (0, 21), 5: (0, 19), 6: (0, 23), 7: (7, 30), 8: (11, 30),
          9: (0, 2000), 10: (0, 2000), 11: (0, 3), 12: (0, 46), 13: (0, 1), 14: (0, 1), 15: (40, 94),
@@ -465,6 +476,7 @@ RANGES = {
     ae.RUTILE: ranges_rutile(),
     ae.CITRINE: ranges_citrine(),
     ae.CORAL: ranges_coral(),
+    ae.IOLITE: ranges_iolite(),
     ae.RUBY: ranges_ruby(),
     ae.SARD: ranges_sard(),
     ae.AGATE: {0: (0, 7), 1: (0, 120), 2: (0, 40), **{i: (0, 100) for i in range(3, 10)}},
@@ -593,7 +605,7 @@ class Defaults(unittest.TestCase):
 
     def test_multiband_engines_start_with_crossovers_that_fit_each_other(self):
         # Each crossover's range follows its neighbours: Lo <= LoMid <= HiMid <= Hi, none "Off".
-        for algorithm in (ae.PERIDOT, ae.JET):
+        for algorithm in (ae.PERIDOT, ae.JET, ae.IOLITE):
             with self.subTest(algorithm=algorithm):
                 d = ae.DEFAULTS[algorithm]
                 self.assertTrue(0 < d[5] <= d[6] <= d[7] <= d[8] < 30, [d[i] for i in (5, 6, 7, 8)])
@@ -840,7 +852,8 @@ class FrameEngines(EngineFrameCase):
         for mode, blocks in steps:
             with self.subTest(mode=mode):
                 # Every reverb different again before each step.
-                self.sim.control("param-quiet 1 %d 0 %s" % (talc, " ".join(str(-10 * (i // 20) - i % 20) for i in range(80))))
+                distinct = " ".join(str(-10 * (i // 20) - i % 20) for i in range(80))
+                self.sim.control("param-quiet 1 %d 0 %s" % (talc, distinct))
                 before = self.read(1, talc, 0, 80)
                 self.link.request(fc.param_message, 1, talc, ae.TALC_LINK, mode)
                 self.assertEqual(self.reports(),

@@ -171,14 +171,15 @@ class EngineSweep(unittest.TestCase):
 
     SWEEPS = [
         ("reverbs", (1, 2, 3, 4, 5, 13, 14, 15, 22, 31, 33, 34, 35, 36, 49)),
-        # Those of the effect, pitch and filter numbers whose start settings are known.
-        ("effects", (7, 8, 9, 10, 12, 16, 17, 18, 19, 20, 21, 23, 24, 25, 27, 28, 29, 30, 32, 37, 38, 39, 40, 41, 44)),
+        # The effect, pitch and filter numbers but Jade, whose settings all start at 0.
+        ("effects", (7, 8, 9, 10, 12, 16, 17, 18, 19, 20, 21, 23, 24, 25, 26, 27, 28, 29, 30, 32, 37, 38, 39, 40,
+                     41, 44)),
     ]
 
     def setUp(self):
         self.rows = frame.read_fader_defaults(os.path.join(HERE, "frame_fader_defaults.txt"))
-        # Started on Iolite, which no sweep visits, so the first switch of each loads its settings.
-        self.sim = FrameSim("--engines", "2", "--keepalive-ms", "0", "--meter-port", "0", "--algorithms", "26,26",
+        # Started on Gannet (no group), which no sweep visits, so the first switch of each loads its settings.
+        self.sim = FrameSim("--engines", "2", "--keepalive-ms", "0", "--meter-port", "0", "--algorithms", "45,45",
                             "--fader-defaults", os.path.join(HERE, "frame_fader_defaults.txt"), address="127.0.0.86")
         self.link = Link(self.sim)
 
