@@ -19,6 +19,7 @@ import frame_codec as fc  # noqa: E402
 import level_engine as le  # noqa: E402
 from test_frame import FrameSim, Link  # noqa: E402
 from test_frame_algo import RANGES  # noqa: E402
+from test_frame_level import EngineFrameCase  # noqa: E402
 
 ZOISITE, MALACHITE, LAZULI = 46, 47, 16
 DEFAULTS = {MALACHITE: (0, 1, 100, 101, 114, 115), LAZULI: (3, 4, 10, 6, 14, -1)}
@@ -166,7 +167,7 @@ class SwitchReport(unittest.TestCase):
                 self.assertEqual([f for f in self.reports() if f["first"] == 34], [])
 
 
-class EngineSweep(unittest.TestCase):
+class EngineSweep(EngineFrameCase):
     """One engine switched by the program through a family of editors, as the editors' sweeps do it."""
 
     SWEEPS = [
@@ -182,15 +183,6 @@ class EngineSweep(unittest.TestCase):
         self.sim = FrameSim("--engines", "2", "--keepalive-ms", "0", "--meter-port", "0", "--algorithms", "45,45",
                             "--fader-defaults", os.path.join(HERE, "frame_fader_defaults.txt"), address="127.0.0.86")
         self.link = Link(self.sim)
-
-    def tearDown(self):
-        self.link.close()
-        self.sim.close()
-
-    def read(self, t, g, first, count):
-        self.link.request(fc.param_request, t, g, first, count)
-        _, (_, f) = self.link.next("param")
-        return f["values"]
 
     def test_every_algorithm_starts_inside_its_ranges_with_its_fader_row(self):
         for name, numbers in self.SWEEPS:
