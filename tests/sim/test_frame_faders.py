@@ -184,7 +184,7 @@ class EngineSweep(EngineFrameCase):
                             "--fader-defaults", os.path.join(HERE, "frame_fader_defaults.txt"), address="127.0.0.86")
         self.link = Link(self.sim)
 
-    def test_every_algorithm_starts_inside_its_ranges_with_its_fader_row(self):
+    def test_every_algorithm_starts_inside_its_ranges_with_its_own_fader_row(self):
         for name, numbers in self.SWEEPS:
             for _ in range(2):
                 for algorithm in numbers:
@@ -195,8 +195,8 @@ class EngineSweep(EngineFrameCase):
                         values = self.read(1, algorithm, 0, max(ranges) + 1)
                         self.assertEqual([(i, values[i]) for i, (lo, hi) in sorted(ranges.items())
                                           if not lo <= values[i] <= hi], [])
-                        if algorithm in self.rows:
-                            self.assertEqual(self.read(1, 0, 34, 6), list(self.rows[algorithm]))
+                        # A row of its own each, so no fader keeps the previous algorithm's id.
+                        self.assertEqual(self.read(1, 0, 34, 6), list(self.rows[algorithm]))
 
 if __name__ == "__main__":
     unittest.main()
