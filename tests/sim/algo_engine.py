@@ -41,6 +41,9 @@ place or order stands out; the other ids of the kind stay at the floor (-480):
   Olivine (22):   inputs L, R, C, LFE, SL, SR, SC 0..6; outputs 8..14
   Moonstone (32): the six channels in at 0..5 and out at 8..13
   Quartz (33):    the mono input 0; outputs L 8, R 9, SL 12, SR 13
+  Amber (13), Azurite (14), Thulite (15): inputs L 0, R 1; outputs L 8, R 9
+  Realgar (31):   the mono input 0; outputs L 8, R 9
+  Talc (36):      inputs 1..4 at 0..3; outputs 1..4 at 8..11
 
 The up-mixers Dolomite and Emerald keep, as the device does, each contour EQ band's combined
 filter choice (Dolomite 95..102, Emerald 101..108: Lo, Mid1, Mid2, Hi of the centre, then of the
@@ -66,6 +69,22 @@ MAGNESITE = 3
 PUMICE = 4
 KERNITE = 5
 JADE = 6
+GALENA = 10
+GYPSUM = 12
+AMBER = 13
+AZURITE = 14
+THULITE = 15
+REALGAR = 31
+TALC = 36
+LAZULI = 16
+OBSIDIAN = 17
+ONYX = 18
+SELENITE = 19
+AGATE = 21
+RUTILE = 20
+IOLITE = 26
+SARD = 27
+FLUORITE = 39
 LARIMAR = 7
 PERIDOT = 37
 JET = 38
@@ -113,17 +132,23 @@ METERS = {
     JET: MULTIBAND_METERS,
 }
 
-# algorithm -> (name in the log, link id, copies (first source id, count, first target id)): when
-# the program sets the link to 1 the engine copies each block, in this order, and reports it.
+# algorithm -> (name in the log, link id, {link value: copies (first source id, count, first target
+# id)}): when the program sets the link to a value of the map, from another value, the engine copies
+# each block of that value, in this order, and reports it.
+_TALC_REVERB = 20
 LINK_COPIES = {
     # The Center group's EQ block and combined filters to the Front and Surround groups.
-    RUBY: ("ruby", 0, ((51, 32, 19), (151, 4, 147), (51, 32, 115), (151, 4, 159))),
+    RUBY: ("ruby", 0, {1: ((51, 32, 19), (151, 4, 147), (51, 32, 115), (151, 4, 159))}),
     # The absolute link: the left channel's gains and bands to the right channel.
-    MICA: ("mica", 1, ((3, 22, 25),)),
+    MICA: ("mica", 1, {1: ((3, 22, 25),)}),
     # Channel 1's settings (11..37) to channel 2 (39..65).
-    PYRITE: ("pyrite", 2, ((11, 27, 39),)),
+    PYRITE: ("pyrite", 2, {1: ((11, 27, 39),)}),
     # The front reverb's filters, decays and crossovers (35..45) to the surround reverb (46..56).
-    OLIVINE: ("olivine", 34, ((35, 11, 46),)),
+    OLIVINE: ("olivine", 34, {1: ((35, 11, 46),)}),
+    # Link modes "1+2", "1+2, 3+4" and "All": each follower takes its leader's twenty settings.
+    TALC: ("talc", 80, {1: ((0, _TALC_REVERB, 20),),
+                        2: ((0, _TALC_REVERB, 20), (40, _TALC_REVERB, 60)),
+                        3: ((0, _TALC_REVERB, 20), (0, _TALC_REVERB, 40), (0, _TALC_REVERB, 60))}),
 }
 
 
@@ -147,6 +172,13 @@ CHANNELS = {
     MOONSTONE: tuple((ch, -40 - 20 * ch) for ch in range(6)) + tuple((8 + ch, -30 - 30 * ch) for ch in range(6)),
     # The mono input; L, R, SL, SR out.
     QUARTZ: ((0, -60), (8, -40), (9, -90), (12, -140), (13, -190)),
+    AMBER: ((0, -50), (1, -90), (8, -40), (9, -110)),
+    AZURITE: ((0, -60), (1, -100), (8, -30), (9, -120)),
+    THULITE: ((0, -40), (1, -80), (8, -60), (9, -130)),
+    # The mono input; L, R out.
+    REALGAR: ((0, -60), (8, -40), (9, -100)),
+    # Four mono reverbs: inputs 1..4 at 0..3, outputs 1..4 at 8..11.
+    TALC: tuple((ch, -40 - 30 * ch) for ch in range(4)) + tuple((8 + ch, -30 - 40 * ch) for ch in range(4)),
 }
 SWING = 6          # each level moves at most this far from its steady level
 
@@ -379,12 +411,23 @@ _SODALITE = dict(zip(range(19), (100, 0, 0, -20, 0, 0, 3, 1, -21) + _SHADE_EQ + 
 _SUNSTONE = dict(zip(range(22), (100, 0, 0, -20, 0, 0, 6, 1, -21, 30, -40, 50) + _SHADE_EQ + (0,)))
 
 
-def _peridot():
+def _multiband_start(all_ratios):
     # Crossovers in order (100 Hz, 400 Hz, 1.60 kHz, 6.30 kHz); the ids whose range leaves out 0:
     # Freeze Level -50, Avg. Rate 10, Defeat Thresh. 40; every band's ratio (and both "All" ones) 13.
     d = {5: 7, 6: 13, 7: 19, 8: 25, 99: -50, 104: 10, 118: 40}
-    for ratio in list(range(16, 64, 5)) + [127, 132]:
+    for ratio in list(range(16, 64, 5)) + list(all_ratios):
         d[ratio] = 13
+    return d
+
+
+def _peridot():
+    return _multiband_start((127, 132))
+
+
+def _iolite():
+    """Peridot's start with the "All" rows one id down and both soft clips "Off"."""
+    d = _multiband_start((126, 131))
+    d.update({110: 4, 111: 4})
     return d
 
 
@@ -506,6 +549,146 @@ def _quartz():
             14: 20, 15: 100, 31: 20, 32: 7}
 
 
+def _amber():
+    """Hall of size 1.000, Decay 2.5 s, levels below 0 dB apart, the crossovers in order."""
+    return {1: 100, 2: 96, 3: 0, 4: 14, 6: 200, 7: 80, 8: 120, 9: 25, 10: 80, 11: 90, 12: 84, 13: 100, 14: 100,
+            15: 26, 16: 11, 17: 22, 18: 15, 22: 50, 23: 1}
+
+
+def _azurite():
+    """Decay 2.0 s, the three crossovers in order, modulation on."""
+    return {1: 100, 2: 96, 4: 20, 5: 120, 6: 100, 7: 80, 8: 70, 9: 9, 10: 19, 11: 26, 12: 90, 13: 28, 14: 5,
+            15: 20, 16: 30, 17: 40, 18: 1}
+
+
+def _thulite():
+    """Amber's room with a signed Reverb Diffuse and the reverb's own high cut apart from the main one."""
+    d = _amber()
+    for pid in (22, 23):
+        del d[pid]
+    d.update({18: -10, 20: 1, 21: 24, 22: 70})
+    return d
+
+
+REALGAR_ENVELOPE = (5, 6, 7)     # Attack, Hold, Release: together at most 500 ms
+
+
+def _realgar():
+    """Attack 50, Hold 100, Release 150 (300 ms of the 500), "Realgar Wide", twist "Levitate"."""
+    return {0: 0, 1: -30, 2: -200, 3: -60, 4: 20, 5: 50, 6: 100, 7: 150, 8: 40, 9: 200, 10: 3, 11: 70, 12: 8,
+            13: 50, 14: 100}
+
+
+TALC_LINK = 80
+
+
+def _talc():
+    """Unlinked, each reverb's settings its own, so a link that copies one to another shows."""
+    d = {TALC_LINK: 0}
+    for r in range(4):
+        b = 20 * r
+        d.update({b: r, b + 1: r % 2, b + 2: 120 + 20 * r, b + 3: 10 + 10 * r, b + 4: 5 * r - 10, b + 5: 20 + r,
+                  b + 6: -6 * r, b + 7: 200 - 10 * r, b + 8: 10 * r, b + 9: 120 - 5 * r, b + 10: 110 - 5 * r,
+                  b + 11: 100 - 5 * r, b + 12: 80 - 5 * r, b + 13: 60 + r, b + 14: 120 + r, b + 15: 180 + r,
+                  b + 16: -10 * r, b + 17: -20 * r, b + 18: -60 - 30 * r, b + 19: -200 - 100 * r})
+    return d
+
+
+# The delay and modulation effects: levels a little apart, two delays or channels that differ.
+_OBSIDIAN = {1: 0, 2: -6, 4: 250, 5: 375, 6: 30, 7: 1, 8: 3, 9: 28, 10: -12}
+_LAZULI = {2: 50, 3: 12, 4: 40, 5: 0, 6: 20, 7: -4, 8: 0, 10: 20, 11: 3, 12: 1, 13: -10, 14: 26, 15: 1, 16: 0}
+_ONYX = {0: 50, 1: 0, 2: -4, 4: 300, 5: 450, 6: 27, 7: -8, 8: 0, 9: -30, 10: -6, 11: 30, 12: 10, 13: 20, 14: 2,
+         15: 0, 16: 30, 17: -20, 18: 10, 19: -10, 20: -6, 21: -12, 22: 8, 23: 24}
+_SELENITE = {0: 50, 1: 15, 2: 60, 3: 0, 4: -4, 5: 40, 6: 1, 7: 1}
+SEMITONE = 683          # one semitone in pitch steps (8192 per octave and a half)
+# "Dual" (63) with "Effect Mode" enabled (0), each channel's settings its own, pitch in cents.
+_GALENA = {0: 20, 1: 30, 2: 0, 3: 10, 4: 50, 5: 80, 6: 100, 7: 90, 8: 80, 9: 90, 10: 50, 11: 60, 12: 40, 13: 50,
+           14: SEMITONE, 15: -2 * SEMITONE, 18: 100, 19: 100, 20: 80, 21: 76, 22: 100, 23: 96, 24: 63, 25: 0, 26: 0}
+# "Split", so both pitches count; delays in ms, pitches in cents.
+_GYPSUM = {0: 100, 1: 80, 2: 100, 3: 1, 4: SEMITONE, 5: -SEMITONE, 6: 50, 7: 60, 8: 40, 9: 50, 10: 40, 11: 0, 12: 0}
+# Embed off, so the four settings are free; State and Flag inside their tables.
+_FLUORITE = {0: -60, 1: 1, 2: 1, 3: 1, 4: 0}
+_AGATE = {0: 3, 1: 100, 2: 20, 3: 80, 4: 80, 5: 76, 6: 70, 7: 70, 8: 90, 9: 92}
+
+
+
+def _rutile():
+    """Eight sources spread over the panner square, each with its own level, delays and bleed."""
+    d = {80: 0, 81: 0}
+    for n in range(8):
+        b = 10 * n
+        d.update({b: -4 * n, b + 1: 5 * n, b + 2: 5 * n + 2, b + 3: n, b + 4: 10 + n, b + 5: 12 + n,
+                  b + 6: -7000 + 2000 * n, b + 7: 6000 - 1500 * n, b + 8: 50 + 5 * n, b + 9: -40 - 5 * n})
+    return d
+
+
+# A four-band EQ's combined filter choices: 0..16 notch widths, 17..33 bell widths, 34..37 shelf
+# slopes, 38..39 cut characteristics.
+_BELL_CHOICE, _SHELF_CHOICE = 17, 34
+
+
+def _ruby():
+    """Unlinked; every band on as a bell (the Hi band a shelf) with its combined filter choice in step;
+    the four blocks' gains apart, so a link that copies the Center block shows."""
+    d = {0: 0}
+    for k in range(6):
+        d.update({1 + 3 * k: 1, 2 + 3 * k: 100, 3 + 3 * k: 100 - 2 * k})
+    for g in range(4):
+        b = 19 + 32 * g
+        d.update({b: 1, b + 1: 0, b + 2: 126 + 6 * g, b + 3: 60, b + 4: 40, b + 5: 5, b + 6: 3, b + 7: 1, b + 8: 0,
+                  b + 9: 1, b + 10: 0, b + 11: 110 - 4 * g, b + 12: 60, b + 13: 120, b + 14: 6, b + 15: 3,
+                  b + 16: 1, b + 17: 0, b + 18: 130 + 2 * g, b + 19: 60, b + 20: 180, b + 21: 7, b + 22: 3,
+                  b + 23: 1, b + 24: 2, b + 25: 126 - 3 * g, b + 26: 60, b + 27: 220, b + 28: 5, b + 29: 3,
+                  b + 30: 2, b + 31: 0})
+        d.update({147 + 4 * g: _BELL_CHOICE + 5, 148 + 4 * g: _BELL_CHOICE + 6, 149 + 4 * g: _BELL_CHOICE + 7,
+                  150 + 4 * g: _SHELF_CHOICE + 2})
+    return d
+
+
+def _sard():
+    """"4 Stereo", nothing linked; each channel normal with its own levels, delay and gains; shelves at
+    the ends and bells between."""
+    d = dict.fromkeys(range(6), 0)
+    for n in range(8):
+        b = 6 + 21 * n
+        d.update({b: 1, b + 1: -10 * n, b + 2: -5 * n, b + 3: 5 * n, b + 4: 3 * n,
+                  b + 5: _SHELF_CHOICE + 1, b + 6: 60, b + 7: 30 - 5 * n, b + 8: -40,
+                  b + 9: _BELL_CHOICE + 5, b + 10: 120, b + 11: -20 + 3 * n, b + 12: -40,
+                  b + 13: _BELL_CHOICE + 7, b + 14: 180, b + 15: 10 + n, b + 16: -40,
+                  b + 17: _SHELF_CHOICE + 1, b + 18: 220, b + 19: -30 + 4 * n, b + 20: -40})
+    return d
+
+
+
+SOUNDING = 1            # a channel word: bit 0 sounding, bit 1 soloed
+
+
+def _citrine():
+    """Every channel sounding at its own trims; the generator off, 5.1 through, the limiter at -1 dB."""
+    d = {2 * ch: SOUNDING for ch in range(12)}
+    for ch in range(6):
+        d.update({1 + 2 * ch: -5 * ch, 13 + 2 * ch: -3 * ch, 35 + ch: -2 * ch, 60 + ch: 0, 66 + ch: ch,
+                  72 + ch: 10 * ch})
+    d.update({24: 1, 25: 120, 26: 0, 27: -40, 28: -60, 29: 0, 30: 0, 31: 20, 32: 1, 33: 80, 34: 1, 41: 0, 44: -6,
+              45: 0, 46: 0, 47: -10, 48: 20, 49: 0, 50: -6, 51: -6, 52: 0, 53: -6, 54: -12, 55: 0, 56: 0,
+              57: -20, 58: -40, 59: -60, 78: 0})
+    return d
+
+
+def _coral():
+    """Coral's eight channels as Citrine's six, in 0.1 dB levels, with the 5.1 group and channels 7 and
+    8 sounding, their faders at 0 dB."""
+    d = {2 * ch: SOUNDING for ch in range(16)}
+    for ch in range(8):
+        d.update({1 + 2 * ch: -30 * ch, 17 + 2 * ch: -20 * ch, 32 + ch: 10 * ch, 40 + ch: ch, 85 + ch: 0})
+    for ch in range(6):
+        d[59 + ch] = -20 * ch
+    d.update({48: 1, 49: 120, 50: 0, 51: -40, 52: -60, 53: 0, 54: 0, 55: 20, 56: 1, 57: 80, 58: 1, 65: 0,
+              68: -60, 69: 0, 70: 0, 71: -10, 72: 20, 73: 0, 74: -30, 75: -30, 76: 0, 77: -30, 78: -60, 79: 0,
+              80: 0, 81: 0, 82: 0, 83: 0, 84: 0})
+    return d
+
+
 # Settings an engine starts with when it starts on or is switched to the algorithm (id: value),
 # every value inside its range; ids left out start at 0, which every Jade parameter's range holds.
 DEFAULTS = {
@@ -532,6 +715,25 @@ DEFAULTS = {
     NEPHRITE: _nephrite(),
     MOONSTONE: _moonstone(),
     QUARTZ: _quartz(),
+    AMBER: _amber(),
+    AZURITE: _azurite(),
+    THULITE: _thulite(),
+    REALGAR: _realgar(),
+    TALC: _talc(),
+    OBSIDIAN: _OBSIDIAN,
+    LAZULI: _LAZULI,
+    ONYX: _ONYX,
+    SELENITE: _SELENITE,
+    GALENA: _GALENA,
+    GYPSUM: _GYPSUM,
+    FLUORITE: _FLUORITE,
+    AGATE: _AGATE,
+    RUTILE: _rutile(),
+    RUBY: _ruby(),
+    SARD: _sard(),
+    CITRINE: _citrine(),
+    CORAL: _coral(),
+    IOLITE: _iolite(),
 }
 
 

@@ -1018,8 +1018,9 @@ class FrameDevice(SimDevice):
         if t == 6:
             self.system_written(g, first, f["values"])
         self.engine_switched(t, before)
-        if copies and self.engine_algorithm(t) == g and linked_before != 1 and self.state.get(t, g, copies[1]) == 1:
-            self.link_copy(t, g, copies)
+        linked = self.state.get(t, g, copies[1]) if copies else None
+        if copies and self.engine_algorithm(t) == g and linked != linked_before and linked in copies[2]:
+            self.link_copy(t, g, copies[0], copies[2][linked])
         if g == before and g in algo_engine.UPMIX_EQ:
             self.upmix_follow(t, g, set(range(first, first + len(f["values"]))))
         if g == before == algo_engine.PYRITE:
@@ -1059,10 +1060,9 @@ class FrameDevice(SimDevice):
     def engine_algorithm(self, t):
         return self.state.algorithm(t) if 1 <= t <= 4 else None
 
-    def link_copy(self, t, g, copies):
+    def link_copy(self, t, g, name, blocks):
         """An engine whose algorithm copies settings on linking (algo_engine.LINK_COPIES) copies and
-        reports each block once the program has set its link to 1."""
-        name, _, blocks = copies
+        reports each block of the link value the program has just set."""
         for first, count, target in blocks:
             self.ev("midi", "%s copy %d:%d %d+%d to %d" % (name, t, g, first, count, target))
             self.send_params(t, g, target, [self.state.get(t, g, first + i) for i in range(count)])

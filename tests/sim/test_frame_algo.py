@@ -175,6 +175,17 @@ def ranges_peridot():
     return r
 
 
+def ranges_iolite():
+    """Peridot's rows with the soft clips and the loudness measure, and the "All" rows at 124..133."""
+    r = ranges_peridot()
+    for pid in range(124, 135):
+        del r[pid]
+    band = ((0, 90), (0, 180), (0, 22), (0, 19), (0, 15))
+    r.update({base + k: lohi for base in (124, 129) for k, lohi in enumerate(band)})
+    r.update({110: (0, 4), 111: (0, 4), 112: (0, 1), 123: (0, 1)})
+    return r
+
+
 def ranges_jet():
     r = {0: (-720, 0), 1: (-720, 0), 2: (0, 5), 3: (0, 21), 5: (0, 19), 6: (0, 23), 7: (7, 30), 8: (11, 30),
          9: (0, 2000), 10: (0, 2000), 11: (0, 3), 12: (0, 46), 13: (0, 1), 14: (0, 1), 15: (40, 94),
@@ -299,6 +310,129 @@ def ranges_quartz():
     return r
 
 
+_GAIN = (0, 100)        # the gain text of value - 100: 0 "Off", 100 0.0 dB
+_FREQ_LIST = (0, 30)    # the 31-entry frequency list, 30 "Flat"
+
+
+def ranges_amber(thulite=False):
+    """Amber's rows, and Thulite's where it differs (ids without a row keep the range table's pair)."""
+    r = {0: _GAIN, 1: _GAIN, 2: _GAIN, 3: (0, 5), 4: (0, 20), 5: (0, 0), 6: (0, 2000), 7: (20, 100), 8: (1, 250),
+         9: (3, 600), 10: (1, 200), 11: _GAIN, 12: _GAIN, 13: (0, 100), 14: (0, 1000), 15: (14, 30), 16: _FREQ_LIST,
+         17: _FREQ_LIST, 18: (1, 25), 19: _GAIN, 20: _GAIN, 21: _GAIN, 22: (0, 100), 23: (0, 1)}
+    if thulite:
+        del r[23]
+        r.update({18: (-50, 50), 20: (0, 1), 21: (14, 30), 22: (20, 100)})
+    return r
+
+
+def ranges_azurite():
+    return {0: _GAIN, 1: _GAIN, 2: _GAIN, 3: (0, 0), 4: (3, 300), 5: (1, 250), 6: (1, 250), 7: (1, 200), 8: (1, 99),
+            9: (0, 23), 10: (10, 25), 11: (20, 30), 12: (20, 100), 13: (14, 30), 14: (0, 15), 15: (1, 150),
+            16: (1, 200), 17: (0, 100), 18: (0, 4)}
+
+
+_FRAME_LEVEL = (-720, 0)
+
+
+def ranges_realgar():
+    """The frame's ranges; the envelope's maxima follow each other (checked on their own)."""
+    return dict(enumerate((_FRAME_LEVEL,) * 4 + ((0, 500), (0, 500), (10, 500), (0, 500), (0, 160), (128, 240),
+                                                  (0, 19), (0, 100), (0, 19), (0, 100), (0, 100))))
+
+
+def ranges_talc():
+    per_reverb = ((0, 7), (0, 1), (10, 290), (0, 300), (-25, 25), (0, 80), (-36, 0), (0, 240), (-50, 50), (1, 250),
+                  (1, 250), (1, 250), (1, 250), (0, 112), (80, 160), (112, 240)) + (_FRAME_LEVEL,) * 4
+    r = {20 * rev + k: lohi for rev in range(4) for k, lohi in enumerate(per_reverb)}
+    r[80] = (0, 3)
+    return r
+
+
+_DB = (-100, 0)         # gain text: -100 "Off"
+
+
+def ranges_galena():
+    r = {i: (0, 100) for i in (0, 1, 2, 3, 10, 11, 12, 13, 18, 19, 20, 21, 22, 23)}
+    r.update({4: (0, 310), 5: (0, 310), 6: (0, 127), 7: (0, 127), 8: (20, 100), 9: (20, 100), 14: (-8192, 8191),
+              15: (-8192, 8191), 24: (63, 64), 25: (0, 1), 26: (0, 2)})
+    return r
+
+
+def ranges_gypsum():
+    r = {i: (0, 100) for i in (0, 1, 2, 6, 7, 8, 9)}
+    r.update({3: (0, 1), 4: (-1365, 1365), 5: (-1365, 1365), 10: (0, 310), 11: (0, 2), 12: (0, 4)})
+    return r
+
+
+def ranges_onyx():
+    r = {0: (0, 100), 1: _DB, 2: _DB, 4: (0, 2500), 5: (0, 2500), 6: (14, 30), 7: (-80, 0), 8: _DB, 9: (-50, 50),
+         10: _DB, 11: (-50, 50), 12: (0, 40), 13: (0, 100), 14: (0, 2), 15: (0, 1), 20: (-80, 0), 21: (-80, 0),
+         22: (0, 30), 23: (0, 30)}
+    r.update({i: (-100, 100) for i in range(16, 20)})
+    return r
+
+
+def ranges_rutile():
+    block = (_DB,) + ((0, 250),) * 5 + ((-8192, 8191), (-8192, 8191), (0, 100), _DB)
+    r = {10 * n + k: lohi for n in range(8) for k, lohi in enumerate(block)}
+    r.update({80: (0, 1), 81: (0, 7)})
+    return r
+
+
+def ranges_ruby():
+    r = {0: (0, 1)}
+    for k in range(6):
+        r.update({1 + 3 * k: (0, 2), 2 + 3 * k: (0, 100), 3 + 3 * k: (0, 100)})
+    lo = ((0, 1), (0, 3), (0, 240), (0, 100), (0, 240), (0, 16), (0, 16), (0, 3), (0, 1))
+    mid = ((0, 1), (0, 1), (0, 240), (0, 100), (0, 252), (0, 16), (0, 16))
+    hi = ((0, 1), (0, 3), (0, 240), (0, 100), (0, 252), (0, 16), (0, 16), (0, 3), (0, 1))
+    block = lo + mid + mid + hi
+    for g in range(4):
+        r.update({19 + 32 * g + k: lohi for k, lohi in enumerate(block)})
+        r.update({147 + 4 * g: (0, 39), 148 + 4 * g: (0, 33), 149 + 4 * g: (0, 33), 150 + 4 * g: (0, 39)})
+    return r
+
+
+def ranges_sard():
+    r = {i: (0, 1) for i in range(6)}
+    band = lambda choices, freq: ((0, choices), (0, freq), (-120, 120), (-100, 0))
+    block = ((0, 2), (-720, 0), (-720, 0), (0, 1000), (0, 100)) + band(39, 240) + band(33, 252) + band(33, 252) \
+        + band(39, 252)
+    for n in range(8):
+        r.update({6 + 21 * n + k: lohi for k, lohi in enumerate(block)})
+    return r
+
+
+_TRIM = (-120, 0)       # 0.1 dB
+
+
+def ranges_citrine():
+    r = {2 * ch: (0, 3) for ch in range(12)}
+    r.update({1 + 2 * ch: _TRIM for ch in range(12)})
+    r.update({24: (0, 4), 25: (0, 240), 26: (0, 1), 27: (-114, 0), 28: _TRIM, 29: (0, 120), 30: (0, 2),
+              31: (0, 104), 32: (0, 2), 33: (0, 104), 34: (0, 2), 41: (0, 3), 44: _DB, 45: (0, 1), 46: (0, 1),
+              47: _TRIM, 48: (0, 40), 55: (0, 4), 78: (0, 1)})
+    r.update({i: _DB for i in (35, 36, 37, 38, 39, 40, 49, 50, 51, 52, 53, 54, 56, 57, 58, 59)})
+    r.update({i: (0, 1) for i in range(60, 66)})
+    r.update({i: (0, 100) for i in range(66, 72)})
+    r.update({i: (0, 3000) for i in range(72, 78)})
+    return r
+
+
+def ranges_coral():
+    level = (-720, 0)
+    r = {2 * ch: (0, 3) for ch in range(16)}
+    r.update({1 + 2 * ch: level for ch in range(16)})
+    r.update({i: (0, 1200) for i in range(32, 40)})
+    r.update({i: (0, 100) for i in range(40, 48)})
+    r.update({48: (0, 4), 49: (0, 240), 50: (0, 1), 51: (-114, 0), 52: _TRIM, 53: (0, 120), 54: (0, 2),
+              55: (0, 104), 56: (0, 2), 57: (0, 104), 58: (0, 2), 65: (0, 3), 68: level, 69: (0, 1), 70: (0, 1),
+              71: _TRIM, 72: (0, 40), 79: (0, 1), 80: level, 81: (0, 1200), 82: (0, 1), 83: level, 84: (0, 1200)})
+    r.update({i: level for i in (59, 60, 61, 62, 63, 64, 73, 74, 75, 76, 77, 78)})
+    r.update({i: (0, 1) for i in range(85, 93)})
+    return r
+
+
 # algorithm -> {id: (min, max)} of every parameter, from the algorithms' tables.
 RANGES = {
     ae.PERIDOT: ranges_peridot(),
@@ -325,6 +459,27 @@ RANGES = {
     ae.NEPHRITE: ranges_nephrite(),
     ae.MOONSTONE: ranges_moonstone(),
     ae.QUARTZ: ranges_quartz(),
+    ae.AMBER: ranges_amber(),
+    ae.AZURITE: ranges_azurite(),
+    ae.THULITE: ranges_amber(thulite=True),
+    ae.REALGAR: ranges_realgar(),
+    ae.TALC: ranges_talc(),
+    ae.OBSIDIAN: {1: _DB, 2: _DB, 4: (0, 2500), 5: (0, 2500), 6: (0, 99), 7: (0, 4), 8: (0, 4), 9: (14, 30),
+                  10: (-80, 0)},
+    ae.LAZULI: {2: (0, 100), 3: (0, 40), 4: (0, 100), 5: (0, 1), 6: (1, 670), 7: _DB, 8: (0, 1), 10: (0, 99),
+                11: (0, 4), 12: (0, 4), 13: (-80, 0), 14: (7, 30), 15: (0, 2), 16: _DB},
+    ae.ONYX: ranges_onyx(),
+    ae.SELENITE: {0: (0, 100), 1: (0, 40), 2: (0, 100), 3: _DB, 4: _DB, 5: (-100, 100), 6: (0, 2), 7: (0, 1)},
+    ae.GALENA: ranges_galena(),
+    ae.GYPSUM: ranges_gypsum(),
+    ae.FLUORITE: {0: (-720, 0), 1: (0, 3), 2: (0, 4), 3: (0, 1), 4: (0, 1), 5: (0, 1), 6: (0, 15)},
+    ae.RUTILE: ranges_rutile(),
+    ae.CITRINE: ranges_citrine(),
+    ae.CORAL: ranges_coral(),
+    ae.IOLITE: ranges_iolite(),
+    ae.RUBY: ranges_ruby(),
+    ae.SARD: ranges_sard(),
+    ae.AGATE: {0: (0, 7), 1: (0, 120), 2: (0, 40), **{i: (0, 100) for i in range(3, 10)}},
 }
 
 
@@ -384,6 +539,14 @@ class ChannelLevels(unittest.TestCase):
         (ae.MOONSTONE, list(range(8, 14)), list(range(8, 14))),
         (ae.QUARTZ, [0], [0]),
         (ae.QUARTZ, [8, 9, 12, 13], [8, 9, 12, 13]),                     # L, R, SL, SR
+        (ae.AMBER, [0, 1], [0, 1]),
+        (ae.AMBER, [8, 9], [8, 9]),
+        (ae.AZURITE, [0, 1, 8, 9], [8, 0, 1, 9]),
+        (ae.THULITE, [0, 1, 8, 9], [0, 8, 1, 9]),
+        (ae.REALGAR, [0], [0]),
+        (ae.REALGAR, [8, 9], [8, 9]),
+        (ae.TALC, [0, 1, 2, 3], [0, 1, 2, 3]),
+        (ae.TALC, [8, 9, 10, 11], [8, 9, 10, 11]),
     ]
 
     def test_each_channel_keeps_its_own_level_and_every_other_word_stays_at_the_floor(self):
@@ -442,7 +605,7 @@ class Defaults(unittest.TestCase):
 
     def test_multiband_engines_start_with_crossovers_that_fit_each_other(self):
         # Each crossover's range follows its neighbours: Lo <= LoMid <= HiMid <= Hi, none "Off".
-        for algorithm in (ae.PERIDOT, ae.JET):
+        for algorithm in (ae.PERIDOT, ae.JET, ae.IOLITE):
             with self.subTest(algorithm=algorithm):
                 d = ae.DEFAULTS[algorithm]
                 self.assertTrue(0 < d[5] <= d[6] <= d[7] <= d[8] < 30, [d[i] for i in (5, 6, 7, 8)])
@@ -482,6 +645,57 @@ class Defaults(unittest.TestCase):
                 self.assertGreaterEqual(compressor, expander - 70 if expander - 20 > 50 else 0)
         nephrite = ae.DEFAULTS[ae.NEPHRITE]
         self.assertLessEqual(nephrite[6], nephrite[7])
+
+    def test_stereo_and_mono_reverbs_start_where_their_dependent_ranges_hold(self):
+        # Azurite's crossovers in order; Realgar's envelope inside its 500 ms, each part below the
+        # maximum the other two leave it, so the editor can move it either way.
+        azurite = ae.DEFAULTS[ae.AZURITE]
+        self.assertTrue(azurite[9] < azurite[10] < azurite[11], [azurite[i] for i in (9, 10, 11)])
+        realgar = ae.DEFAULTS[ae.REALGAR]
+        envelope = [realgar[i] for i in ae.REALGAR_ENVELOPE]
+        for pid, own in zip(ae.REALGAR_ENVELOPE, envelope):
+            with self.subTest(pid=pid):
+                self.assertLess(own, 500 - (sum(envelope) - own))
+        for algorithm, lo_xover, hi_xover in ((ae.AMBER, 16, 17), (ae.THULITE, 16, 17)):
+            with self.subTest(algorithm=algorithm):
+                d = ae.DEFAULTS[algorithm]
+                self.assertLess(d[lo_xover], d[hi_xover])
+
+    def test_talc_starts_unlinked_with_the_reverbs_differing(self):
+        d = ae.DEFAULTS[ae.TALC]
+        self.assertEqual(d[ae.TALC_LINK], 0)
+        blocks = [tuple(d[20 * r + k] for k in range(20)) for r in range(4)]
+        self.assertEqual(len(set(blocks)), 4)
+        for r in range(4):
+            with self.subTest(reverb=r + 1):
+                self.assertTrue(d[20 * r + 13] <= d[20 * r + 14] <= d[20 * r + 15])
+
+    def test_effects_start_with_their_modes_showing_every_field(self):
+        galena, gypsum = ae.DEFAULTS[ae.GALENA], ae.DEFAULTS[ae.GYPSUM]
+        # "Dual" and effects enabled: no field of either channel is disabled; the channels differ.
+        self.assertEqual((galena[24], galena[25]), (63, 0))
+        self.assertNotEqual(galena[14], galena[15])
+        self.assertEqual(gypsum[3], 1)            # "Split"
+        self.assertNotEqual(gypsum[4], gypsum[5])
+        self.assertEqual(ae.DEFAULTS[ae.FLUORITE][4], 0)      # Embed off
+        onyx = ae.DEFAULTS[ae.ONYX]
+        self.assertLess(onyx[22], onyx[23])
+
+    def test_equalisers_start_with_each_band_and_its_filter_choice_in_step(self):
+        # (algorithm, [(type id or None, width id, slope id or None, choice id)]); a type of None
+        # is a bell, whose choice is its width past the notch widths.
+        ruby, sard = ae.DEFAULTS[ae.RUBY], ae.DEFAULTS[ae.SARD]
+        for g in range(4):
+            b = 19 + 32 * g
+            bands = [(b + 1, b + 5, b + 7, 147 + 4 * g), (b + 10, b + 14, None, 148 + 4 * g),
+                     (b + 17, b + 21, None, 149 + 4 * g), (b + 24, b + 28, b + 30, 150 + 4 * g)]
+            for kind, width, slope, choice in bands:
+                with self.subTest(block=g, choice=choice):
+                    want = {0: 17 + ruby[width], 1: ruby[width + 1], 2: 34 + (ruby[slope] if slope else 0)}
+                    self.assertEqual(ruby[choice], want[ruby[kind]])
+        self.assertEqual(len({tuple(ruby[19 + 32 * g + k] for k in range(32)) for g in range(4)}), 4)
+        self.assertEqual([sard[i] for i in range(6)], [0] * 6)            # nothing linked
+        self.assertEqual(len({tuple(sard[6 + 21 * n + k] for k in range(21)) for n in range(8)}), 8)
 
     def test_quartz_starts_on_its_advanced_set(self):
         self.assertEqual(ae.DEFAULTS[ae.QUARTZ][ae.QUARTZ_ENABLE], 1)
@@ -621,6 +835,32 @@ class FrameEngines(EngineFrameCase):
                 self.link.request(fc.param_message, 1, algorithm, link, 1)
                 self.link.request(fc.param_message, 1, algorithm, link, 0)
                 self.assertEqual(self.reports(), [])
+
+    def test_talc_copies_each_leader_to_the_followers_of_the_mode_set(self):
+        # (link mode written, [(target, source)] of twenty settings each, in the frame's order)
+        steps = [
+            (1, [(20, 0)]),
+            (2, [(20, 0), (60, 40)]),
+            (2, []),                          # the same mode again copies nothing
+            (3, [(20, 0), (40, 0), (60, 0)]),
+            (0, []),
+            (2, [(20, 0), (60, 40)]),
+        ]
+        talc = ae.TALC
+        self.sim.control("param 1 0 32 %d" % talc)
+        self.link.quiet(0.1)
+        for mode, blocks in steps:
+            with self.subTest(mode=mode):
+                # Every reverb different again before each step.
+                distinct = " ".join(str(-10 * (i // 20) - i % 20) for i in range(80))
+                self.sim.control("param-quiet 1 %d 0 %s" % (talc, distinct))
+                before = self.read(1, talc, 0, 80)
+                self.link.request(fc.param_message, 1, talc, ae.TALC_LINK, mode)
+                self.assertEqual(self.reports(),
+                                 [(talc, target, before[source:source + 20]) for target, source in blocks])
+                after = self.read(1, talc, 0, 80)
+                for target, source in blocks:
+                    self.assertEqual(after[target:target + 20], before[source:source + 20])
 
     def test_mica_copies_only_on_its_absolute_link(self):
         self.sim.control("param 1 0 32 29")

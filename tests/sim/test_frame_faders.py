@@ -19,6 +19,7 @@ import frame_codec as fc  # noqa: E402
 import level_engine as le  # noqa: E402
 from test_frame import FrameSim, Link  # noqa: E402
 from test_frame_algo import RANGES  # noqa: E402
+from test_frame_level import EngineFrameCase  # noqa: E402
 
 ZOISITE, MALACHITE, LAZULI = 46, 47, 16
 DEFAULTS = {MALACHITE: (0, 1, 100, 101, 114, 115), LAZULI: (3, 4, 10, 6, 14, -1)}
@@ -65,7 +66,7 @@ class FaderDefaultsFile(unittest.TestCase):
             if algorithm in RANGES:
                 with self.subTest(algorithm=algorithm):
                     self.assertEqual([i for i in ids if i != -1 and i not in RANGES[algorithm]], [])
-        self.assertTrue({3, 4, 5, 7, 22, 32, 40} <= set(got))
+        self.assertTrue({3, 4, 5, 7, 13, 14, 15, 22, 31, 32, 36, 40} <= set(got))
 
     def test_command_line(self):
         refused = [["--fader-defaults", os.path.join(HERE, "no such file")]]
@@ -165,6 +166,37 @@ class SwitchReport(unittest.TestCase):
                 self.sim.wait_log("write")
                 self.assertEqual([f for f in self.reports() if f["first"] == 34], [])
 
+
+class EngineSweep(EngineFrameCase):
+    """One engine switched by the program through a family of editors, as the editors' sweeps do it."""
+
+    SWEEPS = [
+        ("reverbs", (1, 2, 3, 4, 5, 13, 14, 15, 22, 31, 33, 34, 35, 36, 49)),
+        # The effect, pitch and filter numbers but Jade, whose settings all start at 0.
+        ("effects", (7, 8, 9, 10, 12, 16, 17, 18, 19, 20, 21, 23, 24, 25, 26, 27, 28, 29, 30, 32, 37, 38, 39, 40,
+                     41, 44)),
+    ]
+
+    def setUp(self):
+        self.rows = frame.read_fader_defaults(os.path.join(HERE, "frame_fader_defaults.txt"))
+        # Started on Gannet (no group), which no sweep visits, so the first switch of each loads its settings.
+        self.sim = FrameSim("--engines", "2", "--keepalive-ms", "0", "--meter-port", "0", "--algorithms", "45,45",
+                            "--fader-defaults", os.path.join(HERE, "frame_fader_defaults.txt"), address="127.0.0.86")
+        self.link = Link(self.sim)
+
+    def test_every_algorithm_starts_inside_its_ranges_with_its_own_fader_row(self):
+        for name, numbers in self.SWEEPS:
+            for _ in range(2):
+                for algorithm in numbers:
+                    with self.subTest(sweep=name, algorithm=algorithm):
+                        self.link.request(fc.param_message, 1, 0, 32, algorithm)
+                        self.link.quiet(0.1)
+                        ranges = RANGES[algorithm]
+                        values = self.read(1, algorithm, 0, max(ranges) + 1)
+                        self.assertEqual([(i, values[i]) for i, (lo, hi) in sorted(ranges.items())
+                                          if not lo <= values[i] <= hi], [])
+                        # A row of its own each, so no fader keeps the previous algorithm's id.
+                        self.assertEqual(self.read(1, 0, 34, 6), list(self.rows[algorithm]))
 
 if __name__ == "__main__":
     unittest.main()
