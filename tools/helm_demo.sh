@@ -19,8 +19,8 @@ say() { echo "helm demo: $*"; }
 # The units on the pseudo-terminals COM2.. (name, model, description, and the family record the
 # simulator plays where it has one), and the network processors (kind, address, name, id,
 # description, and for a frame the algorithms of its engines E1..E4).
-SERIAL_UNITS=("0007_Wren:wren:Wren dynamics:wren" "0011_Finch:finch:Finch equaliser"
-              "0042_Egret:egret:Egret meter" "0055_Gannet:gannet:Gannet loudness:gannet")
+SERIAL_UNITS=("0007_Wren:wren:Wren dynamics:wren" "0011_Finch:finch:Finch reverb:finch"
+              "0042_Egret:egret:Egret meter:egret" "0055_Gannet:gannet:Gannet loudness:gannet")
 # Studio: Zoisite, Malachite, Iolite, Lazuli; Stage: Zircon, Beryl, Obsidian, Onyx.
 NETWORK_UNITS=("frame:10.77.0.2:Studio_Condor_1:0x00460001:Studio frame:46,47,26,16"
                "frame:10.77.0.3:Stage_Condor_2:0x00460002:Stage frame:43,42,17,18"

@@ -18,6 +18,8 @@ a meter stay 0:
   Topaz (30):   1, 2 gain reduction L, R; 3, 4 soft-clip lamps L, R; 5 the bit-transparency lamp
   Opal (44):    1, 2 limiter gain reduction L, R
   Emerald (41): 1 the indicator lamp (0/1)
+  Quartz (33):  0 the engine's status word (its "Ovr" lamp), 1, 2, 3 the "0", "-6", "-12" level
+                lamps (0/1)
   Peridot (37), Jet (38): 1..10 band gain reduction (five bands of channel A, then of channel B,
                 0..-96), 11, 12 the small section's L and R (soft-clip lamps on Jet, 0/1), 13,
                 14 limiter reduction (0..-96), 15, 16 gain correction L, R (-160..160; Peridot's
@@ -33,11 +35,22 @@ place or order stands out; the other ids of the kind stay at the floor (-480):
                   outputs 8..13
   Dolomite (25):  the stereo input 0, 1; outputs L 8, R 9, C 10, LFE 11, SL 12, SR 13
   Emerald (41):   the 5.1 main input 0..5 and the auxiliary pair 6, 7; outputs 8..13 as Dolomite's
+  Kernite (5):    inputs L 0, R 1; outputs L 8, R 9
+  Magnesite (3):  sources 0..3; outputs L 8, R 9, C 10, SL 12, SR 13
+  Pumice (4):     inputs and outputs L, R, C, SL, SR at 0, 1, 2, 4, 5 and 8, 9, 10, 12, 13
+  Olivine (22):   inputs L, R, C, LFE, SL, SR, SC 0..6; outputs 8..14
+  Moonstone (32): the six channels in at 0..5 and out at 8..13
+  Quartz (33):    the mono input 0; outputs L 8, R 9, SL 12, SR 13
 
 The up-mixers Dolomite and Emerald keep, as the device does, each contour EQ band's combined
 filter choice (Dolomite 95..102, Emerald 101..108: Lo, Mid1, Mid2, Hi of the centre, then of the
 surround) in step with the band's type and its width, slope or cut characteristic, both ways
 (`upmix_follow`).
+
+The room-position reverbs Kernite (5), Magnesite (3), Pumice (4) and Olivine (22) start in "Concert
+Hall" with Master Decay 200 (10.0 s), above the smaller rooms' maxima; Olivine starts unlinked and,
+linked by the program (34 to 1), copies its front reverb block to the surround one. Quartz (33)
+starts on its advanced set (Enable 1).
 
 Pyrite (23) answers its noise-print switches as the engine does, in the status word 66 (0 no
 print, 1 recording, 2 calculating, 3 error, 4 running; `PyritePrint`): Capture on records (1),
@@ -49,6 +62,9 @@ from level_engine import BurstModel, wave
 
 HALITE = 1
 HOWLITE = 2
+MAGNESITE = 3
+PUMICE = 4
+KERNITE = 5
 JADE = 6
 LARIMAR = 7
 PERIDOT = 37
@@ -57,10 +73,13 @@ CITRINE = 8
 RUBY = 9
 NACRE = 24
 DOLOMITE = 25
+OLIVINE = 22
 PYRITE = 23
 CORAL = 28
 MICA = 29
 TOPAZ = 30
+MOONSTONE = 32
+QUARTZ = 33
 SODALITE = 34
 SUNSTONE = 35
 NEPHRITE = 40
@@ -88,6 +107,8 @@ METERS = {
     TOPAZ: ((1, 2, REDUCTION), (3, 3, LAMP)),
     OPAL: ((1, 2, REDUCTION),),
     EMERALD: ((1, 1, LAMP),),
+    # The status word (lit: the "Ovr" lamp) and the "0", "-6", "-12" level lamps.
+    QUARTZ: ((0, 4, LAMP),),
     PERIDOT: MULTIBAND_METERS,
     JET: MULTIBAND_METERS,
 }
@@ -101,6 +122,8 @@ LINK_COPIES = {
     MICA: ("mica", 1, ((3, 22, 25),)),
     # Channel 1's settings (11..37) to channel 2 (39..65).
     PYRITE: ("pyrite", 2, ((11, 27, 39),)),
+    # The front reverb's filters, decays and crossovers (35..45) to the surround reverb (46..56).
+    OLIVINE: ("olivine", 34, ((35, 11, 46),)),
 }
 
 
@@ -113,6 +136,17 @@ CHANNELS = {
     NEPHRITE: tuple((ch, -40 - 20 * ch) for ch in range(7)) + tuple((8 + ch, -30 - 30 * ch) for ch in range(6)),
     DOLOMITE: ((0, -50), (1, -90)) + tuple((8 + ch, -30 - 30 * ch) for ch in range(6)),
     EMERALD: tuple((ch, -40 - 20 * ch) for ch in range(8)) + tuple((8 + ch, -30 - 30 * ch) for ch in range(6)),
+    KERNITE: ((0, -50), (1, -90), (8, -40), (9, -110)),
+    # Four sources in; L, R, C, SL, SR out (11, the LFE, stays silent).
+    MAGNESITE: ((0, -40), (1, -70), (2, -100), (3, -130), (8, -30), (9, -60), (10, -90), (12, -120), (13, -150)),
+    # 5.1 in and out without the LFE (3 and 11 stay silent).
+    PUMICE: ((0, -40), (1, -70), (2, -100), (4, -130), (5, -160), (8, -30), (9, -60), (10, -90), (12, -120),
+             (13, -150)),
+    # L, R, C, LFE, SL, SR, SC in and out.
+    OLIVINE: tuple((ch, -40 - 20 * ch) for ch in range(7)) + tuple((8 + ch, -30 - 20 * ch) for ch in range(7)),
+    MOONSTONE: tuple((ch, -40 - 20 * ch) for ch in range(6)) + tuple((8 + ch, -30 - 30 * ch) for ch in range(6)),
+    # The mono input; L, R, SL, SR out.
+    QUARTZ: ((0, -60), (8, -40), (9, -90), (12, -140), (13, -190)),
 }
 SWING = 6          # each level moves at most this far from its steady level
 
@@ -364,6 +398,114 @@ def _jet():
     return d
 
 
+# The room-position reverbs start in "Concert Hall" (Location Type 1: two listening positions,
+# decay maximum 290), so a change to a smaller room narrows Master Decay and the listening position.
+CONCERT_HALL = 1
+
+
+def _kernite():
+    """Decay 10.0 s, Listening Pos. 1, Source 1 at "L 30° >" (39) and Source 2 at "R 15° >" (15),
+    the band decays and crossovers in order, both mutes off."""
+    d = {0: 200, 1: 8, 2: 10, 3: 20, 4: -10, 5: -6, 6: -20, 9: CONCERT_HALL, 10: 1, 11: 39, 12: 15, 13: 80,
+         15: 1, 16: 100, 20: 50, 22: 10, 23: -6, 24: 200, 30: 60, 31: 120, 32: 180}
+    d.update({26: 120, 27: 110, 28: 100, 29: 80})
+    return d
+
+
+MAGNESITE_SOURCES = (9, 39, 2, 46)      # "R 30° >", "L 30° >", "R 115°" (its far twin 3 shows), "L 115° >"
+
+
+def _magnesite():
+    """5.1 Music with the centre on; four sources with ER levels -3, -5, -10 dB and "Off" (ER Trim
+    maximum 30), Reverb levels -5 dB and below (maximum 50), every Dry level "Off" (maximum 120)."""
+    d = {2: 200, 3: 8, 4: 0, 5: 20, 6: 0, 7: 0, 8: 1, 11: 0, 12: CONCERT_HALL, 13: 0, 65: 1, 66: 100}
+    d.update({pid: 100 for pid in range(60, 65)})
+    for k, (position, er, reverb) in enumerate(zip(MAGNESITE_SOURCES, (-6, -10, -20, -100), (-10, -12, -14, -16))):
+        b = 14 + 10 * k
+        d.update({b: 0, b + 1: position, b + 5: 10, b + 6: 80, b + 7: er, b + 8: reverb, b + 9: -100})
+    return d
+
+
+def _pumice():
+    """Decay 5.0 s, Variation 1, 5.1 Music with the centre on, the channel decays apart."""
+    d = {0: 150, 1: 8, 4: 20, 5: 10, 6: -10, 7: -6, 8: -100, 10: -4, 11: -8, 14: CONCERT_HALL, 15: 1, 16: 50,
+         17: 0, 18: 1, 35: 1, 36: 100}
+    d.update({30: 100, 31: 90, 32: 90, 33: 110, 34: 110})
+    return d
+
+
+OLIVINE_LINK = 34
+OLIVINE_FRONT = (10, -6, 200, 5, 120, 110, 100, 80, 60, 120, 180)
+OLIVINE_SURROUND = (20, -12, 160, -5, 100, 90, 80, 60, 50, 100, 160)
+
+
+def _olivine():
+    """Unlinked, with the front (35..45) and surround (46..56) reverbs apart so a link's copy
+    shows; "5.1" with the centre on, Fr. Restriction "45 deg."."""
+    d = {0: 200, 1: 8, 2: 10, 3: 20, 4: -10, 5: -6, 6: -100, 8: -4, 9: -8, 12: CONCERT_HALL, 13: 1, 14: 80,
+         15: 0, 16: 1, 23: 1, 24: 100, 28: -6, 29: -10, 30: 50, 32: 2, 33: 0, OLIVINE_LINK: 0, 57: -10}
+    d.update({pid: 100 for pid in range(18, 23)})
+    d.update({35 + k: v for k, v in enumerate(OLIVINE_FRONT)})
+    d.update({46 + k: v for k, v in enumerate(OLIVINE_SURROUND)})
+    return d
+
+
+def _larimar():
+    """Crossovers 160 Hz and 2.00 kHz, the channels over the three side chains (LFE on its own),
+    each compressor threshold (-10 dB) above its expander's (-30 dB), limiters at 0 dB, soft clips
+    "Off", outputs on at 0 dB, nothing bypassed."""
+    d = {0: 9, 1: 20, 3: 20, 5: 24, 70: 8, 71: 72, 72: 50, 73: 10, 74: 8, 75: 72, 76: 50, 77: 10, 78: 100,
+         95: 200, 96: 40, 97: 40, 98: 8, 99: 5, 100: 8, 101: 30, 102: 37, 103: 13, 104: 5, 105: 8}
+    d.update(zip(range(12, 18), (1, 1, 2, 1, 3, 3)))
+    d.update({18: 1, 22: 1, 26: 1})
+    for band in range(4):
+        d.update({30 + band: 40, 34 + band: 40, 38 + band: 8, 42 + band: 5, 46 + band: 8})
+        d.update({50 + band: 30, 54 + band: 37, 58 + band: 13, 62 + band: 5, 66 + band: 8})
+    d.update({pid: 1 for pid in range(79, 85)})
+    d.update({pid: 120 for pid in range(85, 91)})
+    return d
+
+
+def _nephrite():
+    """Normalizers 0 dB, crossovers 160 Hz and 2.00 kHz, the channels over the three side chains,
+    thresholds 0 dB (side chain 2 +2 dB, 3 -2 dB), gains 0 dB, steers "0", limiters at 0 dB, soft
+    clips "Off", outputs on at 0 dB."""
+    d = {0: 180, 1: 180, 2: 24, 5: 20, 6: 9, 7: 20, 60: 40, 61: 181, 62: 12, 63: 10, 64: 12, 65: 8, 66: 72,
+         67: 50, 68: 10, 69: 8, 70: 72, 71: 50, 72: 10, 73: 100, 90: 200, 100: 10, 101: 12}
+    d.update(zip(range(9, 15), (1, 1, 2, 1, 3, 3)))
+    d.update({15: 1, 19: 1, 23: 1})
+    for s, threshold in enumerate((40, 44, 36)):
+        for b in range(3):
+            d.update({27 + 9 * s + b: threshold, 30 + 9 * s + b: 181, 33 + 9 * s + b: 12})
+        d.update({91 + 3 * s: threshold, 92 + 3 * s: 181, 93 + 3 * s: 12})
+    d.update({54 + b: 10 for b in range(3)})
+    d.update({57 + b: 12 for b in range(3)})
+    d.update({pid: 1 for pid in range(74, 80)})
+    d.update({pid: 120 for pid in range(80, 86)})
+    return d
+
+
+def _moonstone():
+    """Scale 1, every channel unlinked at 0 dB with its five bands on (LF shelf, three bells Q 1.00,
+    HF shelf) and gains of its own, so a channel shown in another's place stands out."""
+    d = {0: 1}
+    for c in range(6):
+        base = 23 * c
+        for k, (curve, freq) in enumerate(((0, 150), (7, 400), (7, 600), (7, 800), (1, 950))):
+            gain = (5 * (c + 1) + 3 * k) * (1 if (c + k) % 2 == 0 else -1)
+            d.update({base + 4 + 4 * k: 1, base + 5 + 4 * k: curve, base + 6 + 4 * k: freq, base + 7 + 4 * k: gain})
+    return d
+
+
+QUARTZ_ENABLE = 0
+
+
+def _quartz():
+    """The advanced set (Enable 1), so an editor that shows the simple set at first stands out."""
+    return {QUARTZ_ENABLE: 1, 3: -60, 4: -120, 5: -30, 6: -60, 7: 7, 8: 1, 9: 2, 10: 1, 11: 20, 12: 10, 13: 50,
+            14: 20, 15: 100, 31: 20, 32: 7}
+
+
 # Settings an engine starts with when it starts on or is switched to the algorithm (id: value),
 # every value inside its range; ids left out start at 0, which every Jade parameter's range holds.
 DEFAULTS = {
@@ -382,6 +524,14 @@ DEFAULTS = {
     EMERALD: _upmix(EMERALD),
     SODALITE: _early_reflections(_SODALITE, 19, SODALITE_PANS),
     SUNSTONE: _early_reflections(_SUNSTONE, 22, SUNSTONE_PANS),
+    KERNITE: _kernite(),
+    MAGNESITE: _magnesite(),
+    PUMICE: _pumice(),
+    OLIVINE: _olivine(),
+    LARIMAR: _larimar(),
+    NEPHRITE: _nephrite(),
+    MOONSTONE: _moonstone(),
+    QUARTZ: _quartz(),
 }
 
 

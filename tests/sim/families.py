@@ -62,6 +62,22 @@ class Row:
 
 
 @dataclass(frozen=True)
+class AlgorithmGroup:
+    """Engine parameters addressed by the algorithm the engine runs: in the image of `kind`, the
+    word at `selector_at` (big-endian, unsigned) is the algorithm number; (kind, that number, id)
+    for ids 0..last is the signed big-endian word at offset + 2 x id. Any other group above 1 of
+    the kind reads 0 and keeps nothing. `start` is the algorithm of the edit image at start;
+    never-stored presets run the `count` algorithms from `first` in turn."""
+    kind: int
+    selector_at: int
+    offset: int
+    last: int
+    start: int
+    first: int = 2
+    count: int = 1
+
+
+@dataclass(frozen=True)
 class Family:
     name: str
     model: int
@@ -76,6 +92,16 @@ class Family:
     rows: Tuple[Row, ...] = ()
     header_text: int = 0
     start_values: Tuple[Tuple[int, int, int, int], ...] = ()   # (type, group, id, value)
+    engine_header_text: int = 0     # header text length of engine ('F' kind 1) answers; 0: header_text
+    algorithm_group: Optional[AlgorithmGroup] = None
+    default_banks: Tuple[str, str] = ("0,32", "0,1,32")         # the banks of kinds 0 and 1 (--banks)
+    card: bool = False              # a memory card of 512-byte blocks, kind 127 ('E' grab, 0x20 dump)
+    loudness_log: bool = False      # a loudness log sent as kind 126 ('E' (126, 0, 1)) and meters on 'J'
+    auto_info: Optional[Tuple[int, int, int]] = None   # the setting that has a store write its own info
+
+    def header_length(self, kind):
+        """The header text length of 'F' answers of a kind."""
+        return self.engine_header_text if kind == 1 and self.engine_header_text else self.header_text
 
     def speaks(self, transport):
         return transport in self.transports
@@ -109,6 +135,54 @@ def _sysex_unit(name, model, tag, engine_last, identifier, version):
                   + ((0, 127, 64, version), (0, 127, 66, 1)))
 
 
+# The rows the Finch and the Egret share: groups 0 and 1 of both images, the engine's algorithm
+# and fader words, and the unit values 0..32 and 64..66 (there is no 67).
+_RAW_UNIT_ROWS = (Row(0, 0, 0, 31, 0, 1, True), Row(0, 1, 0, 63, 32, 1, True),
+                  Row(1, 0, 0, 31, 0, 1, True), Row(1, 1, 0, 63, 32, 1, True),
+                  Row(1, 0, 32, 32, 112, 2, False), Row(1, 0, 34, 39, 114, 2, False),
+                  Row(0, 127, 0, 31, 0, 1, True, False), Row(0, 127, 32, 32, 0, 2, True, False),
+                  Row(0, 127, 64, 66, 0, 2, True, False))
+
+
+def _raw_unit(name, model, tag, identifier, version, rows, start_values, algorithms, **more):
+    """A unit with the Finch's images: a 496-byte system image, a 512-byte engine image whose
+    algorithm group follows the algorithm word at 112 (`algorithms`: (start, first, count)),
+    144-byte engine headers, unit values 0..32 and 64..66 (the identifier, the version, 65 0x0100
+    and the locked rate 66 at 3 (48.0 kHz)), banks from 0, 32 and 64, a memory card."""
+    start, first, count = algorithms
+    return Family(name=name, model=model,
+                  blocks=(Block(0, 127, 67),),
+                  identity=Identity("Sim{n}_%s_{n}" % tag, "Simulated %s" % tag, model << 16),
+                  transports=(SERIAL,),
+                  images=((0, 496), (1, 512)),
+                  rows=_RAW_UNIT_ROWS + rows,
+                  header_text=96, engine_header_text=144,
+                  start_values=tuple((0, 127, i, c) for i, c in enumerate(identifier))
+                  + ((0, 127, 64, version), (0, 127, 65, 0x0100), (0, 127, 66, 3)) + start_values,
+                  algorithm_group=AlgorithmGroup(kind=1, selector_at=112, offset=144, last=183, start=start,
+                                                 first=first, count=count),
+                  default_banks=("0,32,64", "0,1,32,64"), card=True, **more)
+
+
+def _finch():
+    """The Finch reverb unit: system groups 2 (ids 0..16 at 112), 3 (0..12 at 176) and 4 (0..127 at
+    240), the engine's search word (ids 40..43 at 126), its engine on algorithm 4 of 2..9; it starts
+    with the internal clock, AES/EBU, optical input off, Clock Mode 0 and automatic info off."""
+    return _raw_unit("finch", 0x51, "Finch", b"FinchSm1", 0x0104,
+                     (Row(0, 2, 0, 16, 112, 2, False), Row(0, 3, 0, 12, 176, 2, False),
+                      Row(0, 4, 0, 127, 240, 2, False), Row(1, 0, 40, 43, 126, 1, False)),
+                     ((0, 2, 1, 0), (0, 2, 3, 0), (0, 2, 4, 0), (0, 2, 7, 0), (0, 3, 12, 0)),
+                     (4, 2, 8), auto_info=(0, 3, 12))
+
+
+def _egret():
+    """The Egret loudness meter: system group 2 ids 0..5 at 176 only, no engine ids 40..43, its engine
+    on the loudness algorithm 2, automatic info (0, 2, 1) off; a loudness log and meters that answer
+    each 'J'."""
+    return _raw_unit("egret", 0x5B, "Egret", b"EgretSm1", 0x0133, (Row(0, 2, 0, 5, 176, 2, False),),
+                     ((0, 2, 1, 0),), (2, 2, 1), loudness_log=True, auto_info=(0, 2, 1))
+
+
 FAMILIES = (
     # The test unit: the program's test family on a serial line. Every (type, group) has 128 ids,
     # each starting as its own id; a dump answers as much of a request as the table holds.
@@ -123,6 +197,8 @@ FAMILIES = (
     # The Gannet unit: the Wren's twin with model 0x5A and engine ids 0..135 of group 2 (bytes
     # 128..399); network identifier "GannetS1", software version 1.5, clock status 1.
     _sysex_unit("gannet", 0x5A, "Gannet", 135, b"GannetS1", 0x0105),
+    _finch(),
+    _egret(),
     # The Condor frame on the network: any id of any (type, group), 0 until set; one dump
     # carries at most 250 values.
     Family(name="condor", model=0x46,

@@ -318,6 +318,14 @@ class FrameState:
             return self.set_system(g, i, v)
         return False
 
+    def set_start_values(self, start_values):
+        """Stores each (type, group, first id, values) of --start-value; ValueError for an address
+        the frame keeps nothing at."""
+        for t, g, first, values in start_values:
+            for k, v in enumerate(values):
+                if not self.set(t, g, first + k, v):
+                    raise ValueError("--start-value %d:%d:%d: the frame keeps no such value" % (t, g, first + k))
+
     def load_defaults(self, e):
         """An engine switched to an algorithm with start settings (level_engine.py, algo_engine.py)
         starts from them, and to an algorithm with known fader defaults from those (words 34..39)."""
@@ -485,6 +493,7 @@ class FrameDevice(SimDevice):
                                 algorithms=opts.algorithms, fader_defaults=opts.fader_defaults)
         for slot, kind in opts.card:
             self.state.set(6, 11 + slot, 0, kind)
+        self.state.set_start_values(opts.start_value)
         raw = cfg.name.encode("latin-1", "replace")[:frame_system.IDENTIFIER_LENGTH - 1]
         self.state.global_bytes[0:len(raw)] = list(raw)
         self.system = frame_system.FrameSystem(self.state, kite=EDITIONS[opts.edition][1] == fc.MODEL_KITE_MERLIN)
@@ -496,6 +505,7 @@ class FrameDevice(SimDevice):
         self.counts = {}                # request name -> number received
         self.mask = 0                   # the meter mask of the last 'J'
         self.meter_fixed = {}           # kind -> fixed values
+        self.engine_pins = {}           # engine 1..4 -> {word id: value} over its algorithm-meter words
         self.meter_clip = set()         # (kind, index) sent with the clip flag
         self.gauges = {}                # engine 1..4 -> its loudness meter, while it runs 43, 46 or 48
         self.levels = {}                # engine 1..4 -> its level-control meters, while it runs 42 or 47
@@ -685,6 +695,10 @@ class FrameDevice(SimDevice):
             fixed = self.meter_fixed.get(kind)
             if kind >= 6:
                 gauge = self.gauge_words(kind - 5) or levels.get(kind, {}) or self.processing_words(kind - 5)
+                pins = self.engine_pins.get(kind - 5)
+                if pins:
+                    gauge = dict(gauge)
+                    gauge.update(pins)
             else:
                 gauge = levels.get(kind, {})
             triples = []
@@ -1222,6 +1236,20 @@ class FrameController(Controller):
             if not args[1:]:
                 d.meter_fixed.pop(_int(args[0]), None)
             return None
+        if cmd == "engine-meter":
+            engine = _int(args[0]) if args else 0
+            if not 1 <= engine <= 4 or len(args) < 2:
+                raise ValueError("engine-meter ENGINE ID=V... | engine-meter ENGINE off")
+            if args[1:] == ["off"]:
+                d.engine_pins.pop(engine, None)
+                return None
+            pins = d.engine_pins.setdefault(engine, {})
+            for word in args[1:]:
+                pid, _, value = word.partition("=")
+                if not 0 <= _int(pid) <= 127 or not value:
+                    raise ValueError("engine-meter ENGINE ID=V... (ID 0..127)")
+                pins[_int(pid)] = _int(value)
+            return None
         if cmd == "gauge-reset":
             gauge = d.gauges.get(_int(args[0]))
             if gauge is None:
@@ -1365,7 +1393,7 @@ FRAME_HELP = """frame commands: param T G ID V... (stored and sent) | param-quie
 written by the program) | value T G ID [COUNT [STEP]] | clock-lock RATE [DETECTED] | power V | card-inputs SLOT S0..S3 |
 timecode H M S F | engine-report E V [len=N] | engine-status E V [len=N] | media-result CMD CODE PROGRESS [MEDIUM] |
 meters-never on|off | meter-silence on|off | meter-values KIND [V...] | meter-clip KIND INDEX on|off |
-gauge-reset E | gauge-descriptor E KIND|state|steady V |
+engine-meter E ID=V... | engine-meter E off | gauge-reset E | gauge-descriptor E KIND|state|steady V |
 error-words midi|meter | drop-stage N [COUNT|always] | drop-clear | stall-transfer on|off [after=N] |
 preset-result CODE [once|always] | preset-result off | preset-silent [once|always|off] |
 media-fail CMD|any CODE [once|always] | media-fail off | midi-out [clear] |
@@ -1386,6 +1414,17 @@ def _algorithms_arg(text):
     if not 1 <= len(algorithms) <= 4 or not all(0 <= a <= 49 for a in algorithms):
         raise argparse.ArgumentTypeError("one to four algorithm numbers 0..49")
     return algorithms
+
+
+def _start_value_arg(text):
+    """T:G:ID=V[,V...] -> (type, group, first id, values)."""
+    try:
+        where, _, values = text.partition("=")
+        t, g, pid = (int(x, 0) for x in where.split(":"))
+        vals = [int(v, 0) for v in values.split(",")]
+    except ValueError:
+        raise argparse.ArgumentTypeError("not T:G:ID=V[,V...]: %s" % text)
+    return t, g, pid, vals
 
 
 def read_fader_defaults(path):
@@ -1451,6 +1490,8 @@ def frame_parser():
                    help="A,B,...: the algorithm each engine runs at start, from E1 (default 1, 2, 3, 4)")
     p.add_argument("--fader-defaults", type=read_fader_defaults, default={}, metavar="FILE",
                    help="each algorithm's fader defaults (engine words 34..39): lines 'ALGORITHM ID1 .. ID6'")
+    p.add_argument("--start-value", type=_start_value_arg, action="append", default=[], metavar="T:G:ID=V[,V...]",
+                   help="a value the frame holds at start, after --algorithms loaded the engines' settings")
     p.add_argument("--gauge-log-seconds", type=int, default=90,
                    help="values in a loudness log the frame builds (one per second)")
     p.add_argument("--ftp-port", type=int, default=21, help="file-transfer port (0: any free port)")

@@ -2,10 +2,13 @@
 """Writes binary loudness logs as a processor hands them over, good or deliberately broken.
 
 Frame engines: a 132-byte header; units: a 120-byte header; then one signed 16-bit value per
-second (hundredths of LUFS). Every field is little-endian; texts are Latin-1, zero-terminated
+second (hundredths of LUFS). The Egret's log (--kind egret) has a 120-byte header whose bytes
+4..119 are the frame header's and whose first word is the number of 512-byte data blocks that
+follow it (the values cut into blocks, the last padded with zeros; --blocks gives another number);
+its values count tenths of LUFS. Every field is little-endian; texts are Latin-1, zero-terminated
 within their field; a text as long as its field or longer fills the field with no zero.
 
-    loudness_log_make.py OUT.BIN [--kind frame|unit] [--values V,V,...] [--length-delta N]
+    loudness_log_make.py OUT.BIN [--kind frame|unit|egret] [--values V,V,...] [--length-delta N] [--blocks N]
         [--cut N] [--program T] [--maximum T] [--range T] [--true-peak T] [--clock-interrupted]
         [--firmware N] [--preset-name TEXT] [--preset-number TEXT] [--max-mode TEXT]
         [--edited] [--engine N] [--meter N]
@@ -20,6 +23,8 @@ import sys
 
 FRAME_HEADER = 132
 UNIT_HEADER = 120
+EGRET_HEADER = 120
+EGRET_BLOCK = 512
 
 
 def text_field(text, size):
@@ -55,10 +60,24 @@ def unit_header(a, length):
     return bytes(h)
 
 
-def main(argv):
+def egret_header(a, length, stream_length):
+    """The frame header's bytes 4..119 behind the block count (the stream in 512-byte blocks)."""
+    h = bytearray(frame_header(a, length)[:EGRET_HEADER])
+    blocks = a.blocks if a.blocks is not None else -(-stream_length // EGRET_BLOCK)
+    struct.pack_into("<i", h, 0, blocks)
+    return bytes(h)
+
+
+def egret_blocks(stream):
+    """The log's values as the Egret sends them: 512-byte blocks, the last padded with zeros."""
+    return [stream[k:k + EGRET_BLOCK].ljust(EGRET_BLOCK, b"\0") for k in range(0, len(stream), EGRET_BLOCK)]
+
+
+def parser():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("out")
-    p.add_argument("--kind", choices=("frame", "unit"), default="frame")
+    p.add_argument("--kind", choices=("frame", "unit", "egret"), default="frame")
+    p.add_argument("--blocks", type=int, help="egret: the block count of the header (default: the values' blocks)")
     p.add_argument("--values", default="")
     p.add_argument("--length-delta", type=int, default=0)
     p.add_argument("--cut", type=int)
@@ -74,15 +93,27 @@ def main(argv):
     p.add_argument("--edited", action="store_true")
     p.add_argument("--engine", type=int, default=0)
     p.add_argument("--meter", type=int, default=0)
-    a = p.parse_args(argv)
+    return p
 
+
+def build(argv):
+    """(the options, the log's bytes: header, then the values) for these options (OUT included)."""
+    a = parser().parse_args(argv)
     values = [int(v) for v in a.values.split(",") if v.strip()]
     stream = struct.pack("<%dh" % len(values), *values)
     length = len(stream) + a.length_delta
-    header = frame_header(a, length) if a.kind == "frame" else unit_header(a, length)
+    if a.kind == "egret":
+        header = egret_header(a, length, len(stream))
+    else:
+        header = frame_header(a, length) if a.kind == "frame" else unit_header(a, length)
     data = header + stream
     if a.cut is not None:
         data = data[:a.cut]
+    return a, data
+
+
+def main(argv):
+    a, data = build(argv)
     with open(a.out, "wb") as f:
         f.write(data)
     return 0

@@ -6,6 +6,7 @@ with the program's converter (tools/loudness_log) on the same logs.
     loudness_log_text.py convert IN.BIN OUTDIR --type N --serial N --dump SECONDS [--id TEXT]
                          [--meter I] [--type-name TEXT] [--algorithm TEXT] [--tz ZONE]
     loudness_log_text.py trim FILE
+    loudness_log_text.py egret LOG.BIN OUT.txt --serial N --end SECONDS [--tz ZONE]
 
 convert names the next text log of the device in OUTDIR (the counter follows the names already
 there), copies IN.BIN beside it as the download would, converts it with the dump time SECONDS
@@ -13,6 +14,12 @@ there), copies IN.BIN beside it as the download would, converts it with the dump
 log's name; status 1 when the conversion fails (its error text, if any, on stderr), 2 when the
 command cannot be read. Header texts are Latin-1 in the binary and UTF-8 in the text log; line
 ends are CR LF. trim prints the header display of a text log (its first 1024 bytes).
+
+egret writes the text file of an Egret's downloaded log (LOG.BIN: the 120-byte header, then the
+data blocks' bytes, as loudness_log_make.py --kind egret writes it): the unit's serial number N,
+the header taken at SECONDS (the end time; the start lies length / 2 seconds before it), values
+in tenths of LUFS, as many as the bytes after the header hold up to the header's length; no file
+when the header announces no blocks. Line ends CR LF.
 """
 
 import argparse
@@ -161,6 +168,51 @@ def convert(binary, text_path, a):
     return True, ""
 
 
+EGRET_HEADER = 120
+
+
+def egret_lines(h, values, serial, end):
+    """The lines of an Egret log's text file (header h, the values in tenths of LUFS)."""
+    length, program, maximum, lrange, peak, clock = struct.unpack_from("<6i", h, 4)
+    version = struct.unpack_from("<i", h, 28)[0]
+    start = end - trunc_half(length)
+    lines = ["# --- Egret log file -------------------------\n#\n",
+             "# Halvern Egret Stereo Loudness Meter\n",
+             "# Egret serial number %d - Firmware %d.%02d\n" % (signed32(serial), (version >> 8) & 0xFF, version & 0xFF)]
+    if version < 51:
+        lines.append("# Update firmware to get Log header info...\n")
+    else:
+        name, edited, label, mode = field_text(h[32:76]), struct.unpack_from("<i", h, 76)[0], field_text(h[80:112]), \
+            field_text(h[112:120])
+        lines.append("# Preset %s: %s %s\n#\n" % (label, name, "(Edited)" if edited else ""))
+        if clock:
+            lines += ["# --- Warning! ------------------------------\n#\n",
+                      "# System clock was interrupted during the measurement.\n"
+                      "# Time stamps in this log may therefore be invalid!\n#\n"]
+        lines += ["# --- Overall Statistics ----------------------\n#\n",
+                  "# Start time:\t%s\n" % stamp(start),
+                  "# End time:  \t%s\n#\n" % stamp(end),
+                  "# Program Loudness:    \t%+5.1f\t LUFS\n# Loudness Max %s:%s\t%+5.1f\t LUFS\n"
+                  "# Loudness Range:      \t%5.1f\t LU\n# True-Peak Max:       \t%+5.1f\t dBFS\n#\n"
+                  % (program / 10.0, mode, " " * max(0, 7 - len(mode)), maximum / 10.0, lrange / 10.0, peak / 10.0)]
+    lines += ["# --- Loudness log ----------------------------\n#\n",
+              "Date      \tTime    \tShortterm Loudness (LUFS)\n\n"]
+    lines += ["%s\t%.1f\n" % (stamp(start + i), v / 10.0) for i, v in enumerate(values)]
+    return lines
+
+
+def egret_text(data, serial, end):
+    """The text file's bytes of an Egret log (header and data bytes), or None when the header
+    announces no data blocks."""
+    h = data[:EGRET_HEADER].ljust(EGRET_HEADER, b"\0")
+    if struct.unpack_from("<i", h, 0)[0] & 0xFFFF == 0:
+        return None
+    length = max(0, struct.unpack_from("<i", h, 4)[0])
+    stream = data[EGRET_HEADER:EGRET_HEADER + length]
+    values = [struct.unpack_from("<h", stream, 2 * i)[0] for i in range(len(stream) // 2)]
+    return "".join(egret_lines(h, values, serial, end)).replace("\n", "\r\n").encode("utf-8")
+
+
 def trim(raw):
     """The header display of a text log's first 1024 bytes (bytes in, bytes out). They are read
     as text: each CR LF line end becomes one LF."""
@@ -204,6 +256,12 @@ def parser():
     c.add_argument("--tz")
     t = sub.add_parser("trim")
     t.add_argument("file")
+    e = sub.add_parser("egret")
+    e.add_argument("binary")
+    e.add_argument("out")
+    e.add_argument("--serial", type=lambda t: int(t, 0), required=True)
+    e.add_argument("--end", type=int, required=True)
+    e.add_argument("--tz")
     return p
 
 
@@ -224,6 +282,14 @@ def main(argv=None):
     if a.tz:
         os.environ["TZ"] = a.tz
     time.tzset()
+    if a.command == "egret":
+        with open(a.binary, "rb") as f:
+            text = egret_text(f.read(), a.serial, a.end)
+        if text is None:
+            return 1
+        with open(a.out, "wb") as f:
+            f.write(text)
+        return 0
     id_text = a.id or "%i" % signed32(a.serial)
     date = "%4.4d%2.2d%2.2d" % time.localtime(a.dump)[:3]
     existing = sorted(n for n in os.listdir(a.outdir) if os.path.isfile(os.path.join(a.outdir, n)))

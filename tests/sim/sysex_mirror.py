@@ -93,6 +93,20 @@ def ends(family):
     return out
 
 
+def algorithm_address(family, images, ptype, group, pid):
+    """The image offset of an algorithm-group address (families.AlgorithmGroup), None when the
+    address is another group above 1 of the kind or an id past the group (those read 0), and
+    False when the family has no algorithm group there."""
+    ag = family.algorithm_group
+    if ag is None or ptype != ag.kind or group in (0, 1) or find_row(family, ptype, group, pid) is not None:
+        return False
+    image = images.get(ag.kind)
+    current = int.from_bytes(image[ag.selector_at:ag.selector_at + 2], "big")
+    if group != current or not 0 <= pid <= ag.last:
+        return None
+    return ag.offset + 2 * pid
+
+
 class Mirror(families.ParamTable):
     """A unit's images and unit values, answering 'G' and storing 0x22 like ParamTable does for
     the addresses of its blocks outside the rows."""
@@ -103,13 +117,32 @@ class Mirror(families.ParamTable):
         self.units = {}
         for t, g, i, v in family.start_values:
             self.set(t, g, i, v)
+        ag = family.algorithm_group
+        if ag is not None:
+            self.images[ag.kind][ag.selector_at:ag.selector_at + 2] = ag.start.to_bytes(2, "big")
+
+    def algorithm(self):
+        """The algorithm number the engine image holds, or None without an algorithm group."""
+        ag = self.family.algorithm_group
+        if ag is None:
+            return None
+        return int.from_bytes(self.images[ag.kind][ag.selector_at:ag.selector_at + 2], "big")
 
     def get(self, ptype, group, pid):
+        at = algorithm_address(self.family, self.images, ptype, group, pid)
+        if at is not False:
+            return 0 if at is None else _signed(int.from_bytes(self.images[ptype][at:at + 2], "big"), 16)
         if find_row(self.family, ptype, group, pid) is not None:
             return read(self.family, self.images, self.units, ptype, group, pid)
         return super().get(ptype, group, pid)
 
     def set(self, ptype, group, pid, value):
+        at = algorithm_address(self.family, self.images, ptype, group, pid)
+        if at is not False:
+            if at is None:
+                return False
+            self.images[ptype][at:at + 2] = (value & 0xFFFF).to_bytes(2, "big")
+            return True
         if find_row(self.family, ptype, group, pid) is not None:
             return write(self.family, self.images, self.units, ptype, group, pid, value)
         return super().set(ptype, group, pid, value)

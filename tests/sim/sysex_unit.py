@@ -7,6 +7,13 @@ answers the identity request with the 142-byte reply, answers 'G' parameter requ
 table, and on command sends unsolicited dumps, garbage or nothing at all. A family with preset
 images (wren, gannet) also answers 'E' with its edit presets, 'I' with its banks and 'F' with their preset
 headers, and sends meters and preset or media results on command; switches drop or spoil replies.
+The Finch (--family finch) has a 496-byte system image, an engine image whose algorithm group
+follows the algorithm it runs (switched by command), 144-byte engine headers, banks from 0, 32
+and 64, and a memory card of 512-byte blocks that the program dumps to and grabs from with
+kind-127 messages; switches stop a card transfer or spoil its acknowledgements. The Egret
+(--family egret) is the Finch's twin with a loudness log sent as kind 126 (grown by
+loudness_log_make.py), meters that answer each 'J' by its selection, and a Reset that clears
+the log.
 Usage: see README.md in this folder.
 """
 
@@ -17,6 +24,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import families  # noqa: E402
+import loudness_log_make  # noqa: E402
 import sysex_codec as sx  # noqa: E402
 import sysex_mirror  # noqa: E402
 from sysex_serial import Simulator  # noqa: E402
@@ -42,9 +50,23 @@ MEDIA_UNSPECIFIED = 2
 PRESET_RECALL = 0
 PRESET_STORE = 1
 PRESET_DELETE = 2
+PRESET_DUMP = 3              # 'L' command 3: the preset goes out as its 0x20 (to the MIDI output)
+WIZ_HEADER, WIZ_CODE = 44, 0x23456789   # a software image's header and the application code it must carry
 PRESET_REFUSED = 2           # the Res of a command the unit could not carry out
 FIRST_USER_BANK = 32
+FIRST_CARD_BANK = 64
 BANK_NAME = 32               # bytes of a bank name
+# The memory card of a family with one: 512-byte blocks of kind 127, numbered from 1.
+CARD_KIND = 127
+CARD_BLOCK = 512
+CARD_BLOCKS = 2048
+MEDIA_FORMAT = 0             # 'M' command 0: format the card with empty preset banks
+MEDIA_CARD_EVENT = 5         # 0x2D Cmd 5: the card changed under the unit (Res 9, 10 ask for a resync)
+# The Egret's loudness log: kind 126, the header as number 0, then the data blocks 1..n.
+LOG_KIND = 126
+LOG_SECONDS = 350            # values of the log a unit starts with: 700 bytes, two blocks
+LOG_GROUP, LOG_RESET = 2, 25   # engine (1, 2, 25) "Reset": a write of 1 clears the log, reported back as 0
+METER_ITEMS = {1: (0, 0, 7), 2: (2, 0, 44)}   # 'J' selection -> (meter type, first item, end item)
 
 
 def _int(text):
@@ -112,13 +134,81 @@ def header_text(kind, number, size):
     return (sx._fixed_text(name, 32) + sx._fixed_text(comment, max(0, size - 32)))[:size]
 
 
-def default_image(kind, size, number, text_size):
+EDIT_NAMES = {0: ("Edit System", "System settings of the simulated unit"),
+              1: ("Edit Engine", "Engine settings of the simulated unit")}
+
+
+def edit_image(kind, size, text_size):
+    """The edit preset a unit starts with (and a delete of number 0 brings back): the start pattern
+    with a name (group 0, ids 0..31) and a comment (group 1, ids 0..63) of text, zero-padded."""
+    image = sysex_mirror.pattern(kind, size)
+    if text_size >= 96 and kind in EDIT_NAMES:
+        name, comment = EDIT_NAMES[kind]
+        image[:96] = sx._fixed_text(name, 32) + sx._fixed_text(comment, 64)
+    return image
+
+
+def default_image(kind, size, number, text_size, family=None):
     """The image a preset starts with: the start pattern of its kind (sysex_mirror.py) with the
     preset's header text (name, then comment) at its start, where the name and comment
-    parameters of the kind lie."""
+    parameters of the kind lie. A family whose engine runs one of several algorithms gets an
+    algorithm of its own per preset (algorithm_of) and its search word (search_word)."""
     image = sysex_mirror.pattern(kind, size)
     image[:text_size] = header_text(kind, number, text_size)
+    ag = family.algorithm_group if family is not None else None
+    if ag is not None and kind == ag.kind:
+        image[ag.selector_at:ag.selector_at + 2] = algorithm_of(number, ag).to_bytes(2, "big")
+        image[SEARCH_AT:SEARCH_AT + 4] = search_word(number).to_bytes(4, "big")
     return image
+
+
+SEARCH_AT = 126                         # engine ids 40..43: the preset's search word, big-endian
+SEARCH_ENABLED = 1 << 31
+
+
+def algorithm_of(number, ag):
+    """The algorithm a never-stored engine preset runs: the family's algorithms in turn (the
+    Finch's 2..9)."""
+    return ag.first + (number - 1) % ag.count
+
+
+def search_word(number):
+    """The search word of a never-stored engine preset: none on every fifth preset, else bit 31
+    (the search information is there) and a few category bits that differ from preset to preset."""
+    if number % 5 == 0:
+        return 0
+    return SEARCH_ENABLED | ((number * 2654435761) >> 3) & 0x00FFFFFF
+
+
+def auto_info_text(algorithm):
+    """The info a unit with automatic info gives a stored preset."""
+    return "Auto info: algorithm %d" % (algorithm or 0)
+
+
+def wiz_header(data):
+    """(major, minor, application length, application code) of a software image, or None when
+    it is shorter than its 44-byte header."""
+    if len(data) < WIZ_HEADER:
+        return None
+    return data[24], data[25], int.from_bytes(data[26:30], "big"), int.from_bytes(data[30:34], "big")
+
+
+def log_values(seconds):
+    """A log's short-term loudness, tenths of LUFS, one value a second: around -23 LUFS."""
+    return [-230 + (i * 7) % 41 - 20 for i in range(seconds)]
+
+
+def meter_value(turn, item):
+    """What the unit's meters read on the turn-th answer: levels (items 0..3) and every later
+    item moving, each apart from the others."""
+    if item < 4:
+        return -400 + ((turn * 13 + item * 50) % 380)
+    return -300 + ((turn * 7 + item * 37) % 290)
+
+
+def card_pattern(number):
+    """Block `number` of a card that was never dumped to: every byte value, shifted per block."""
+    return bytes((i * 7 + number * 13) & 0xFF for i in range(CARD_BLOCK))
 
 
 def _model(text):
@@ -143,6 +233,8 @@ class SysExUnit(Simulator):
                 self.table.values[(t, g, i)] = _int(value)
         if args.image and not self.family.images:
             raise ValueError("the family %s has no preset images" % self.family.name)
+        for kind in (self.table.images if self.family.images else {}):
+            self.table.load(kind, edit_image(kind, len(self.table.images[kind]), self.family.header_text)[:96])
         for spec in args.image or []:
             kind, _, text = spec.partition("=")
             if _int(kind) not in self.table.images:
@@ -150,7 +242,7 @@ class SysExUnit(Simulator):
             self.table.load(_int(kind), sx.from_hex(text))
         # Banks per kind: bank number -> Bank.
         self.banks = {0: {}, 1: {}}
-        defaults = {0: "0,32", 1: "0,1,32"}
+        defaults = dict(enumerate(self.family.default_banks))
         given = dict((_int(k), v) for k, _, v in (x.partition(":") for x in args.banks or []))
         if set(given) - {0, 1}:
             raise ValueError("banks are of kind 0 or 1")
@@ -186,6 +278,25 @@ class SysExUnit(Simulator):
                 raise ValueError("a refusing preset result is 1..127")
             self.preset_fail = (_int(res), _int(command) if command else None, False)
         self.asked = {c: [] for c in REQUESTS.values()}   # what each request asked for, in order
+        # The memory card: block number -> 512 bytes, and its switches.
+        self.card = {}
+        if args.card_blocks:
+            if not self.family.card or not 0 <= args.card_blocks <= CARD_BLOCKS:
+                raise ValueError("--card-blocks: the family has no card, or not 0..%d" % CARD_BLOCKS)
+            self.card = {n: card_pattern(n) for n in range(1, args.card_blocks + 1)}
+        self.card_stop = None        # blocks the next card transfer carries before it stops, or None
+        self.card_stopped = False    # a dump stopped: kind-127 blocks are neither stored nor answered
+        self.card_faults = []        # (Res, blocks acknowledged first, Act) of spoilt kind-127 acknowledgements
+        # The loudness log (a family with one): its header and values, and its switches.
+        self.log_header, self.log_blocks = b"", []
+        self.log_stop = None         # data blocks the next log transfer sends before it stops, or None
+        self.log_resets = 0
+        self.meter_turn = 0          # meter answers sent: the values move on each
+        if self.family.loudness_log:
+            self.make_log(["--values=" + ",".join(str(v) for v in log_values(args.log_seconds))]
+                          + (args.log_options.split() if args.log_options else []))
+        elif args.log_options:
+            raise ValueError("--log-options: the family has no loudness log")
         # The line opens once the options above proved sound.
         super().__init__(args)
 
@@ -287,7 +398,7 @@ class SysExUnit(Simulator):
         place = self.locate(kind, number)
         if place is not None and place[1] in place[0].images:
             return place[0].images[place[1]]
-        return default_image(kind, len(self.table.images[kind]), number, self.family.header_text)
+        return default_image(kind, len(self.table.images[kind]), number, self.family.header_text, self.family)
 
     def has_header(self, kind, number):
         if number < 1:
@@ -305,7 +416,7 @@ class SysExUnit(Simulator):
                 if gap is not None and self.range_end == "gap":
                     out.append(sx.range_end(self.unit, self.model, kind, gap, number - gap))
                 gap = None
-                text = self.preset_image(kind, number)[:self.family.header_text][offset:offset + length]
+                text = self.preset_image(kind, number)[:self.family.header_length(kind)][offset:offset + length]
                 out.append(sx.preset_header(self.unit, self.model, kind, number, text, offset))
             elif gap is None:
                 gap = number
@@ -367,6 +478,9 @@ class SysExUnit(Simulator):
             for n, v in enumerate(values):
                 if not self.table.set(t, g, first + n, v):
                     self.note("parameter %d:%d:%d outside the table" % (t, g, first + n))
+            if (self.family.loudness_log and (t, g) == (1, LOG_GROUP) and first <= LOG_RESET < first + len(values)
+                    and values[LOG_RESET - first] != 0 and self.table.algorithm() == LOG_GROUP):
+                self.log_reset()
 
     def handle_unit_request(self, command, msg):
         parse = {sx.CMD_PRESET_REQUEST: sx.parse_preset_request, sx.CMD_BANK_REQUEST: sx.parse_bank_request,
@@ -378,6 +492,14 @@ class SysExUnit(Simulator):
         if command == sx.CMD_PRESET_REQUEST:
             kind, first, count = req
             self.asked[command].append("%d:%d+%d" % req)
+            if kind == CARD_KIND and self.family.card:
+                if not self.silent:
+                    self.stream_card(first, count)
+                return
+            if kind == LOG_KIND and self.family.loudness_log:
+                if not self.silent:
+                    self.stream_log(first, count)
+                return
             if first != 0 and kind in self.table.images:
                 if not self.silent:
                     self.stream_presets(kind, first, count)
@@ -394,7 +516,9 @@ class SysExUnit(Simulator):
             reply = self.header_answer(*req)
         else:
             self.asked[command].append("%d" % req)
-            return   # meters go out on command only
+            if self.family.loudness_log and not self.silent:
+                self.answer(command, [self.meter_answer(req)])
+            return   # the other families send meters on command only
         if not self.silent:
             self.answer(command, reply)
 
@@ -422,6 +546,113 @@ class SysExUnit(Simulator):
                 self.silent = True
         self.answer(sx.CMD_PRESET_REQUEST, out, gap_ms=self.args.stream_gap_ms)
 
+    def make_log(self, options):
+        """The log built by loudness_log_make.py --kind egret from its options (values included):
+        the 120-byte header and the data blocks."""
+        _, data = loudness_log_make.build(["-", "--kind", "egret"] + list(options))
+        header, stream = data[:loudness_log_make.EGRET_HEADER], data[loudness_log_make.EGRET_HEADER:]
+        self.log_header = header
+        self.log_blocks = loudness_log_make.egret_blocks(stream)
+
+    def stream_log(self, first, count):
+        """'E' (126, 0, 1): the header (0x20 kind 126, number 0, the 120 header bytes in 512), then
+        the data blocks 1..n, --stream-gap-ms apart; log-stop cuts the blocks short."""
+        if first != 0:
+            self.note("log request %d+%d not answered" % (first, count))
+            return
+        out = [sx.preset_data(self.unit, self.model, LOG_KIND, 0, self.log_header.ljust(512, b"\0"))]
+        blocks = self.log_blocks
+        if self.log_stop is not None:
+            self.note("log of %d blocks stopped after %d" % (len(blocks), self.log_stop))
+            blocks, self.log_stop = blocks[:self.log_stop], None
+        out += [sx.preset_data(self.unit, self.model, LOG_KIND, n, block) for n, block in enumerate(blocks, 1)]
+        self.answer(sx.CMD_PRESET_REQUEST, out, gap_ms=self.args.stream_gap_ms)
+
+    def meter_answer(self, selection):
+        """The meters a 'J' brings: selection 2 a type-2 message of items 0..43, any other a type-0
+        message of items 0..6."""
+        mtype, first, end = METER_ITEMS.get(selection, METER_ITEMS[1])
+        turn, self.meter_turn = self.meter_turn, self.meter_turn + 1
+        triples = [(item, meter_value(turn, item), False) for item in range(first, end)]
+        return sx.unit_meter_message(self.unit, self.model, mtype, triples)
+
+    def log_reset(self):
+        """The engine's "Reset" written to 1: the log is emptied (a header of 0 blocks and length 0)
+        and the unit reports Reset back at 0."""
+        self.log_resets += 1
+        self.make_log(["--values="])
+        self.table.set(1, LOG_GROUP, LOG_RESET, 0)
+        self.send(sx.param_dump(self.unit, self.model, 1, LOG_GROUP, LOG_RESET, [0]))
+
+    def stream_card(self, first, count):
+        """A grab ('E' of kind 127): the card's blocks first, first + 1, ... while the card holds
+        them, at most count, --stream-gap-ms apart; card-stop cuts it short."""
+        out = []
+        number = first
+        while number < first + count and number in self.card:
+            out.append(sx.preset_data(self.unit, self.model, CARD_KIND, number, self.card[number]))
+            number += 1
+        if self.card_stop is not None:
+            self.note("grab of %d blocks stopped after %d" % (len(out), self.card_stop))
+            out, self.card_stop = out[:self.card_stop], None
+        self.note("grab %d+%d: %d blocks" % (first, count, len(out)))
+        self.answer(sx.CMD_PRESET_REQUEST, out, gap_ms=self.args.stream_gap_ms)
+
+    def receive_card_block(self, msg):
+        """A dumped block (0x20 of kind 127): stored on the card under its number and acknowledged
+        as a store (0x2C Cmd 1, Act 1, Res 0); card-fault answers one with the card's fault in Res
+        (Act 1, or Act 0 to refuse it) and keeps nothing, card-stop ends the dump (nothing stored or
+        answered after it)."""
+        parsed = sx.parse_preset_data(msg, CARD_BLOCK)
+        if parsed is None:
+            self.note("malformed card block refused: " + sx.to_hex(msg[:12]) + " ...")
+            if len(msg) > 10 and not self.silent:
+                self.preset_result(sx.CMD_PRESET_DATA, CARD_KIND, sx.join14(msg[8], msg[9]), PRESET_STORE,
+                                   PRESET_REFUSED)
+            return
+        _, number, block = parsed
+        if self.card_stopped or self.silent:
+            self.note("card block %d not taken: the dump stopped" % number)
+            return
+        if self.card_stop is not None:
+            if self.card_stop <= 0:
+                self.card_stop, self.card_stopped = None, True
+                self.note("card dump stopped at block %d" % number)
+                return
+            self.card_stop -= 1
+        if self.card_faults:
+            res, before, act = self.card_faults[0]
+            if before <= 0:
+                self.card_faults.pop(0)
+                self.note("card block %d acknowledged with Act %d, fault %d" % (number, act, res))
+                self.answer(sx.CMD_PRESET_DATA, [sx.preset_result(self.unit, self.model, CARD_KIND, number,
+                                                                  PRESET_STORE, act, res)])
+                return
+            self.card_faults[0] = (res, before - 1, act)
+        if not 1 <= number <= CARD_BLOCKS:
+            self.note("card block %d outside 1..%d" % (number, CARD_BLOCKS))
+            self.preset_result(sx.CMD_PRESET_DATA, CARD_KIND, number, PRESET_STORE, PRESET_REFUSED)
+            return
+        self.card[number] = bytes(block)
+        self.preset_result(sx.CMD_PRESET_DATA, CARD_KIND, number, PRESET_STORE)
+
+    def card_bytes(self):
+        """The card's blocks 1, 2, ... as one byte string, up to the first block it lacks."""
+        out = bytearray()
+        number = 1
+        while number in self.card:
+            out += self.card[number]
+            number += 1
+        return bytes(out)
+
+    def format_card(self):
+        """'M' command 0: the card's blocks go and every card bank (64 and up) is empty."""
+        self.card = {}
+        for banks in self.banks.values():
+            for number, bank in banks.items():
+                if number >= FIRST_CARD_BANK:
+                    bank.slots, bank.images = set(), {}
+
     def refused(self, command):
         """The Res of a preset command the preset-fail switch refuses, or None."""
         if self.preset_fail is None or self.preset_fail[1] not in (None, command):
@@ -442,6 +673,10 @@ class SysExUnit(Simulator):
         store (0x2C Cmd 1 Act 1); one the unit cannot take is refused (Act 0). Number 0 is
         the edit preset: taken, not acknowledged."""
         kind = msg[7] if len(msg) > 8 else -1
+        if kind == CARD_KIND and self.family.card:
+            self.asked[sx.CMD_PRESET_DATA].append("%d:%d" % (kind, sx.join14(msg[8], msg[9])) if len(msg) > 10 else "?")
+            self.receive_card_block(msg)
+            return
         size = len(self.table.images.get(kind, b""))
         parsed = sx.parse_preset_data(msg, size) if size else None
         self.asked[sx.CMD_PRESET_DATA].append("%d:%d" % (kind, sx.join14(msg[8], msg[9])) if len(msg) > 10 else "?")
@@ -486,10 +721,15 @@ class SysExUnit(Simulator):
         elif command == PRESET_RECALL and place is not None and place[1] in place[0].slots:
             self.table.load(kind, self.preset_image(kind, number))
         elif command == PRESET_STORE and user:
-            place[0].images[place[1]] = bytes(self.table.images[kind])
+            place[0].images[place[1]] = self.stored_image(kind)
             place[0].slots.add(place[1])
+        elif command == PRESET_DUMP and self.family.card and (
+                number == 0 or place is not None and place[1] in place[0].slots):
+            image = self.table.images[kind] if number == 0 else self.preset_image(kind, number)
+            self.answer(sx.CMD_PRESET_COMMAND, [sx.preset_data(self.unit, self.model, kind, number, image)])
         elif command == PRESET_DELETE and number == 0:
-            self.table.load(kind, sysex_mirror.pattern(kind, len(self.table.images[kind])))
+            self.table.load(kind, edit_image(kind, len(self.table.images[kind]), self.family.header_text))
+            self.start_algorithm(kind)
         elif command == PRESET_DELETE and user and place[1] in place[0].slots:
             place[0].slots.discard(place[1])
             place[0].images.pop(place[1], None)
@@ -497,6 +737,15 @@ class SysExUnit(Simulator):
             self.note("preset command %d of preset %d of kind %d not carried out" % (command, number, kind))
             res = PRESET_REFUSED
         self.preset_result(sx.CMD_PRESET_COMMAND, kind, number, command, res)
+
+    def stored_image(self, kind):
+        """The image a store keeps: the edit preset, whose info (group 1 of the engine image)
+        the unit writes itself while its automatic-info setting is on."""
+        image = bytearray(self.table.images[kind])
+        auto = self.family.auto_info
+        if auto is not None and kind == 1 and self.table.get(*auto) != 0:
+            image[32:96] = sx._fixed_text(auto_info_text(self.table.algorithm()), 64)
+        return bytes(image)
 
     def bank_media_command(self, ptype, command, data):
         """Carries out a bank copy, rename or clearing; False when it cannot (a bank missing, a
@@ -552,7 +801,9 @@ class SysExUnit(Simulator):
             self.note("media command %d refused with %d" % (command, code))
             self.reply(result(0, code, 0))
             return
-        if command not in MEDIA_CLONE and not self.bank_media_command(ptype, command, data):
+        if command == MEDIA_FORMAT and self.family.card:
+            self.format_card()
+        elif command not in MEDIA_CLONE and not self.bank_media_command(ptype, command, data):
             self.note("media command %d not carried out" % command)
             self.reply(result(0, MEDIA_UNSPECIFIED, 0))
             return
@@ -595,7 +846,8 @@ class SysExUnit(Simulator):
             t, g, i, v = self._address(args, 2)
             if not self.table.set(t, g, i, v):
                 raise ValueError("id outside the table")
-            self.send(self.dump(t, g, i, 1))
+            # An image value has no 'G' block: its one-value dump is sent all the same.
+            self.send(self.dump(t, g, i, 1) or sx.param_dump(self.unit, self.model, t, g, i, [self.get(t, g, i)]))
             return "OK"
         if word == "get":
             t, g, i = self._address(args, 1)
@@ -716,6 +968,11 @@ class SysExUnit(Simulator):
                 raise ValueError("stream-corrupt INDEX [checksum|truncated|model]")
             self.stream_corrupt = (_int(args[0]), args[1] if len(args) > 1 else "checksum")
             return "OK"
+        if word == "values":
+            t, g, first, count = _ints(args, 4)
+            if not 1 <= count <= 256:
+                raise ValueError("values T G FIRST COUNT (1..256)")
+            return "OK " + " ".join(str(self.get(t, g, first + k)) for k in range(count))
         if word == "preset":
             kind, number = _ints(args, 2)
             if kind not in self.table.images or self.locate(kind, number) is None:
@@ -736,6 +993,110 @@ class SysExUnit(Simulator):
             return "OK"
         if word == "media-result":
             self.send(sx.media_result(self.unit, self.model, *_ints(args, 6)))
+            return "OK"
+        if word == "algorithm" and self.family.algorithm_group is not None:
+            return self.switch_algorithm(args)
+        if word.startswith("card") and self.family.card:
+            return self.on_card_command(word, args)
+        if word.startswith("log") and self.family.loudness_log:
+            return self.on_log_command(word, args)
+        return "ERR unknown command %s" % word
+
+    def on_log_command(self, word, args):
+        """The loudness log's commands."""
+        if word == "log":
+            if args:
+                self.make_log(args)
+            blocks, length = int.from_bytes(self.log_header[0:4], "little", signed=True), \
+                int.from_bytes(self.log_header[4:8], "little", signed=True)
+            return "OK blocks=%d length=%d sent=%d resets=%d" % (blocks, length, len(self.log_blocks), self.log_resets)
+        if word == "log-seconds":
+            self.make_log(["--values=" + ",".join(str(v) for v in log_values(_ints(args, 1)[0]))])
+            return "OK"
+        if word == "log-header":
+            self.send(sx.preset_data(self.unit, self.model, LOG_KIND, 0, self.log_header.ljust(512, b"\0")))
+            return "OK"
+        if word == "log-stop":
+            self.log_stop = None if args == ["off"] else _ints(args, 1)[0]
+            return "OK"
+        return "ERR unknown command %s" % word
+
+    def start_algorithm(self, kind):
+        """An edit image brought back to its start runs the family's start algorithm again."""
+        ag = self.family.algorithm_group
+        if ag is not None and kind == ag.kind:
+            self.table.images[kind][ag.selector_at:ag.selector_at + 2] = ag.start.to_bytes(2, "big")
+
+    def switch_algorithm(self, args):
+        """`algorithm N [value]`: the engine runs algorithm N; the unit sends its engine edit preset
+        (or, with `value`, only the one-value 0x22 of the algorithm word)."""
+        if not 1 <= len(args) <= 2 or args[1:] not in ([], ["value"]):
+            raise ValueError("algorithm N [value]")
+        ag = self.family.algorithm_group
+        number = _int(args[0])
+        if not 0 <= number <= 0xFFFF:
+            raise ValueError("algorithm 0..65535")
+        self.table.images[ag.kind][ag.selector_at:ag.selector_at + 2] = number.to_bytes(2, "big")
+        pid = next(r.first for r in self.family.rows if r.ptype == ag.kind and r.offset == ag.selector_at)
+        if args[1:] == ["value"]:
+            self.send(sx.param_dump(self.unit, self.model, ag.kind, 0, pid, [number]))
+        else:
+            self.send(self.edit_preset(ag.kind))
+        return "OK"
+
+    def on_card_command(self, word, args):
+        """The memory card's commands."""
+        if word == "card":
+            data = self.card_bytes()
+            return "OK blocks=%d contiguous=%d" % (len(self.card), len(data) // CARD_BLOCK)
+        if word == "card-blocks":
+            count = _ints(args, 1)[0]
+            if not 0 <= count <= CARD_BLOCKS:
+                raise ValueError("card-blocks 0..%d" % CARD_BLOCKS)
+            self.card = {n: card_pattern(n) for n in range(1, count + 1)}
+            return "OK"
+        if word == "card-save":
+            with open(args[0], "wb") as f:
+                f.write(self.card_bytes())
+            return "OK %d" % (len(self.card_bytes()))
+        if word == "card-load":
+            with open(args[0], "rb") as f:
+                data = f.read(CARD_BLOCK * CARD_BLOCKS + 1)
+            if len(data) > CARD_BLOCK * CARD_BLOCKS:
+                raise ValueError("a card holds at most %d bytes" % (CARD_BLOCK * CARD_BLOCKS))
+            self.card = {}
+            for k in range(0, len(data), CARD_BLOCK):
+                self.card[k // CARD_BLOCK + 1] = data[k:k + CARD_BLOCK].ljust(CARD_BLOCK, b"\0")
+            return "OK %d" % len(self.card)
+        if word == "card-stop":
+            if args == ["off"]:
+                self.card_stop, self.card_stopped = None, False
+                return "OK"
+            self.card_stop, self.card_stopped = _ints(args, 1)[0], False
+            return "OK"
+        if word == "card-fault":
+            if args == ["off"]:
+                self.card_faults = []
+                return "OK"
+            act = 0 if args[-1:] == ["refuse"] else 1
+            rest = args[:-1] if args[-1:] == ["refuse"] else args
+            if not 1 <= len(rest) <= 2:
+                raise ValueError("card-fault RES [AFTER] [refuse] | card-fault off")
+            res = _int(rest[0])
+            if not 1 <= res <= 0x7F:
+                raise ValueError("a card fault is Res 1..127")
+            self.card_faults.append((res, _int(rest[1]) if len(rest) > 1 else 0, act))
+            return "OK"
+        if word == "card-wiz":
+            head = wiz_header(self.card_bytes())
+            if head is None:
+                return "ERR the card holds no software image header"
+            major, minor, length, code = head
+            return "OK version=%d.%d length=%d code=0x%08X blocks=%d %s" % (
+                major, minor, length, code, len(self.card), "good" if code == WIZ_CODE else "illegal")
+        if word == "card-event":
+            res = _ints(args, 1)[0]
+            self.send(sx.media_result(self.unit, self.model, 1, 0, MEDIA_CARD_EVENT, 1, res & 0x7F, 100))
             return "OK"
         return "ERR unknown command %s" % word
 
@@ -790,6 +1151,12 @@ def make(argv=None):
                    help="refuse every preset command ('L', and stores by 0x20) with 0x2C Act 0 and this result")
     p.add_argument("--media-fail", metavar="RES",
                    help="refuse every media command ('M') with 0x2D Act 0 and this result (2..127)")
+    p.add_argument("--card-blocks", type=_int, default=0,
+                   help="blocks 1..N the memory card holds at start (a family with a card; default 0)")
+    p.add_argument("--log-seconds", type=_int, default=LOG_SECONDS,
+                   help="values of the loudness log the unit starts with (a family with one; default 350)")
+    p.add_argument("--log-options", help="more loudness_log_make.py options of that log, e.g. "
+                                         "--log-options='--firmware 50 --max-mode ABC'")
     p.add_argument("--media-steps", type=_int, default=4,
                    help="progress reports (0x2D Res 1) before a media command's result (default 4)")
     p.add_argument("--media-step-ms", type=_int, default=250, help="time between two of them (default 250)")

@@ -11,9 +11,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import algo_engine as ae  # noqa: E402
+import frame  # noqa: E402
 import frame_codec as fc  # noqa: E402
 from netsim import wire  # noqa: E402
 from test_frame_level import EngineFrameCase  # noqa: E402
+from test_frame import FrameSim, Link  # noqa: E402
 
 # (algorithm, word ids, lowest, highest) of each processing meter, in 1/8 dB or lamp states.
 PROCESSING = [
@@ -33,6 +35,8 @@ PROCESSING = [
     (ae.TOPAZ, (3, 4, 5), 0, 1),              # soft-clip and bit-transparency lamps
     (ae.OPAL, (1, 2), -96, 0),
     (ae.EMERALD, (1,), 0, 1),                 # the indicator lamp
+    (ae.QUARTZ, (0,), 0, 1),                  # the status word: the "Ovr" lamp
+    (ae.QUARTZ, (1, 2, 3), 0, 1),             # the "0", "-6", "-12" lamps
 ]
 # The multiband editors' meter column: the gain strip, the small section, the limiter lamps and
 # the gain-correction pair.
@@ -187,6 +191,114 @@ def ranges_jet():
     return r
 
 
+# The room-position reverbs' rooms: Location Type -> (decay maximum, listening positions).
+ROOMS = {0: (117, 1), 1: (290, 2), 2: (240, 1), 3: (290, 2), 4: (290, 2), 5: (115, 1), 6: (290, 1),
+         7: (290, 1), 8: (290, 1), 9: (290, 1), 10: (290, 1)}
+_COLOR = (-50, 50)
+_LEVEL = (-100, 0)
+_REVERB_FILTERS = ((0, 80), (-36, 0), (0, 240), (-50, 50), (1, 250), (1, 250), (1, 250), (1, 250), (0, 112),
+                   (80, 160), (112, 240))
+
+
+def ranges_kernite():
+    r = dict(enumerate(((10, 290), (0, 15), (0, 100), (0, 300), _LEVEL, _LEVEL, _LEVEL, _LEVEL, _LEVEL, (0, 10),
+                        (0, 3), (8, 40), (8, 40), (0, 100), (-25, 25), (0, 9), (0, 200), _COLOR, _COLOR, _COLOR,
+                        (0, 100), (0, 1), (0, 80), (-36, 0), (0, 240), _COLOR, (1, 250), (1, 250), (1, 250),
+                        (1, 250), (0, 112), (80, 160), (112, 240), (0, 1), (-10, 10), (0, 300), (0, 1), (0, 1))))
+    return r
+
+
+def ranges_magnesite():
+    r = {0: _COLOR, 1: _COLOR, 2: (10, 290), 3: (0, 15), 4: (-120, 120), 5: (-120, 120), 6: (-120, 120),
+         7: (0, 2), 8: (0, 2), 9: (0, 1), 10: (0, 1), 11: _LEVEL, 12: (0, 10), 13: (0, 1), 65: (0, 9),
+         66: (0, 200), 67: _COLOR}
+    r.update({i: _COLOR for i in range(54, 60)})
+    r.update({i: (10, 200) for i in range(60, 65)})
+    for b in (14, 24, 34, 44):
+        r.update({b + k: lohi for k, lohi in enumerate((_LEVEL, (0, 46), _COLOR, _COLOR, _COLOR, (0, 100), (0, 100),
+                                                        _LEVEL, _LEVEL, _LEVEL))})
+    return r
+
+
+def ranges_pumice():
+    r = dict(enumerate(((10, 290), (0, 15), _COLOR, _COLOR, (0, 150), (0, 100)) + (_LEVEL,) * 8
+                       + ((0, 10), (0, 3), (0, 100), (0, 1), (0, 2))))
+    r.update({i: _COLOR for i in range(20, 30)})
+    r.update({i: (10, 200) for i in range(30, 35)})
+    r.update({35: (0, 9), 36: (0, 200), 37: _COLOR})
+    return r
+
+
+def ranges_olivine():
+    r = dict(enumerate(((10, 290), (0, 15), (0, 100), (0, 300)) + (_LEVEL,) * 8
+                       + ((0, 10), (0, 3), (0, 100), (0, 1), (0, 3), (-25, 25))))
+    r.update({i: (10, 200) for i in range(18, 23)})
+    r.update({23: (0, 9), 24: (0, 200), 25: _COLOR, 26: _COLOR, 27: _COLOR, 28: _LEVEL, 29: _LEVEL, 30: (0, 100),
+              31: (0, 1), 32: (0, 3), 33: (0, 1), 34: (0, 1), 57: _LEVEL})
+    r.update({base + k: lohi for base in (35, 46) for k, lohi in enumerate(_REVERB_FILTERS)})
+    return r
+
+
+def ranges_larimar():
+    r = {0: (0, 29), 1: (0, 29), 2: (0, 8), 3: (0, 46), 4: (0, 1), 5: (0, 48), 7: (0, 1), 8: (0, 4), 9: (0, 2),
+         10: (0, 1), 11: (0, 4), 70: (0, 8), 71: (0, 102), 72: (0, 99), 73: (0, 10), 74: (0, 8), 75: (0, 102),
+         76: (0, 99), 77: (0, 10), 78: (0, 100), 94: (0, 1), 95: (0, 200)}
+    r.update({i: (0, 3) for i in range(12, 18)})
+    r[15] = (0, 1)
+    r.update({i: (0, 1) for i in (18, 22, 26)})
+    r.update({i: (0, 12) for i in (19, 20, 21, 23, 24, 25, 27, 28, 29)})
+    expander = ((0, 100), (0, 80), (0, 22), (0, 15), (0, 15))
+    compressor = ((0, 90), (0, 61), (0, 22), (0, 15), (0, 15))
+    for k in range(5):
+        r.update({30 + 4 * k + band: expander[k] for band in range(4)})
+        r.update({50 + 4 * k + band: compressor[k] for band in range(4)})
+        r[96 + k], r[101 + k] = expander[k], compressor[k]
+    r.update({i: (0, 1) for i in range(79, 85)})
+    r.update({i: (0, 120) for i in range(85, 91)})
+    r.update({i: (0, 1) for i in (91, 92, 93)})
+    return r
+
+
+def ranges_nephrite():
+    r = {0: (0, 360), 1: (0, 360), 2: (0, 48), 3: (0, 55), 5: (0, 46), 6: (0, 29), 7: (0, 29), 8: (0, 8),
+         60: (0, 80), 61: (0, 301), 62: (0, 22), 63: (0, 32), 64: (0, 26), 65: (0, 8), 66: (0, 102), 67: (0, 99),
+         68: (0, 10), 69: (0, 8), 70: (0, 102), 71: (0, 99), 72: (0, 10), 73: (0, 100), 86: (0, 1), 87: (0, 1),
+         89: (0, 1), 90: (0, 200), 100: (0, 32), 101: (0, 26)}
+    r.update({i: (0, 3) for i in range(9, 15)})
+    r[12] = (0, 1)
+    r.update({i: (0, 1) for i in (15, 19, 23)})
+    r.update({i: (0, 12) for i in (16, 17, 18, 20, 21, 22, 24, 25, 26)})
+    for sc in range(3):
+        r.update({27 + 9 * sc + b: (0, 80) for b in range(3)})
+        r.update({30 + 9 * sc + b: (0, 301) for b in range(3)})
+        r.update({33 + 9 * sc + b: (0, 22) for b in range(3)})
+        r.update({91 + 3 * sc: (0, 80), 92 + 3 * sc: (0, 301), 93 + 3 * sc: (0, 22)})
+    r.update({54 + b: (0, 32) for b in range(3)})
+    r.update({57 + b: (0, 26) for b in range(3)})
+    r.update({i: (0, 1) for i in range(74, 80)})
+    r.update({i: (0, 120) for i in range(80, 86)})
+    return r
+
+
+def ranges_moonstone():
+    r = {0: (0, 2)}
+    for c in range(6):
+        base = 23 * c
+        r.update({base + 1: (-720, 0), base + 2: (-720, 0), base + 3: (0, 3)})
+        for k in range(5):
+            band = base + 4 + 4 * k
+            r.update({band: (0, 1), band + 1: (0, 21 if k == 0 else 19), band + 2: (0, 1023), band + 3: (-127, 128)})
+    return r
+
+
+def ranges_quartz():
+    r = {0: (0, 1), 7: (0, 15), 8: (0, 3), 9: (0, 3), 10: (0, 3), 11: (4, 45), 12: (5, 20), 13: (25, 67),
+         14: (0, 500), 15: (0, 200), 16: (0, 1), 17: (0, 1), 30: (0, 1), 31: (16, 26), 32: (3, 14), 33: (0, 1),
+         34: (0, 1)}
+    r.update({i: (-720, 0) for i in range(1, 7)})
+    return r
+
+
 # algorithm -> {id: (min, max)} of every parameter, from the algorithms' tables.
 RANGES = {
     ae.PERIDOT: ranges_peridot(),
@@ -205,6 +317,14 @@ RANGES = {
     ae.PYRITE: ranges_pyrite(),
     ae.DOLOMITE: ranges_upmix(),
     ae.EMERALD: ranges_upmix(emerald=True),
+    ae.KERNITE: ranges_kernite(),
+    ae.MAGNESITE: ranges_magnesite(),
+    ae.PUMICE: ranges_pumice(),
+    ae.OLIVINE: ranges_olivine(),
+    ae.LARIMAR: ranges_larimar(),
+    ae.NEPHRITE: ranges_nephrite(),
+    ae.MOONSTONE: ranges_moonstone(),
+    ae.QUARTZ: ranges_quartz(),
 }
 
 
@@ -252,6 +372,18 @@ class ChannelLevels(unittest.TestCase):
         (ae.CHERT, list(range(8, 16)), list(range(8, 16))),              # outputs 1..8
         (ae.SODALITE, [8, 10, 9], [8, 9, 10]),                           # L, C, R
         (ae.SUNSTONE, [8, 10, 9, 12, 14, 13], [8, 9, 10, 12, 13, 14]),   # L, C, R, SL, SC, SR
+        (ae.KERNITE, [0, 1], [0, 1]),
+        (ae.KERNITE, [8, 9], [8, 9]),
+        (ae.MAGNESITE, [0, 1, 2, 3], [0, 1, 2, 3]),                     # S1..S4
+        (ae.MAGNESITE, [8, 10, 9, 12, 13], [8, 9, 10, 12, 13]),          # L, C, R, SL, SR
+        (ae.PUMICE, [0, 2, 1, 4, 5], [0, 1, 2, 4, 5]),
+        (ae.PUMICE, [8, 10, 9, 12, 13], [8, 9, 10, 12, 13]),
+        (ae.OLIVINE, [0, 2, 1, 4, 6, 5], list(range(7))),                 # front L, C, R; surround L, C, R
+        (ae.OLIVINE, [8, 10, 9, 12, 14, 13], list(range(8, 15))),
+        (ae.MOONSTONE, list(range(6)), list(range(6))),
+        (ae.MOONSTONE, list(range(8, 14)), list(range(8, 14))),
+        (ae.QUARTZ, [0], [0]),
+        (ae.QUARTZ, [8, 9, 12, 13], [8, 9, 12, 13]),                     # L, R, SL, SR
     ]
 
     def test_each_channel_keeps_its_own_level_and_every_other_word_stays_at_the_floor(self):
@@ -315,6 +447,44 @@ class Defaults(unittest.TestCase):
                 d = ae.DEFAULTS[algorithm]
                 self.assertTrue(0 < d[5] <= d[6] <= d[7] <= d[8] < 30, [d[i] for i in (5, 6, 7, 8)])
                 self.assertEqual(d.get(2, 0), 0)          # Stereo
+
+    def test_room_reverbs_start_inside_the_ranges_their_room_and_levels_set(self):
+        # (algorithm, Location Type id, Master Decay id, listening position or Variation id)
+        for algorithm, room, decay, position in ((ae.KERNITE, 9, 0, 10), (ae.MAGNESITE, 12, 2, 13),
+                                                 (ae.PUMICE, 14, 0, 15), (ae.OLIVINE, 12, 0, 13)):
+            with self.subTest(algorithm=algorithm):
+                d = ae.DEFAULTS[algorithm]
+                most, count = ROOMS[d[room]]
+                self.assertLessEqual(d[decay], most)
+                self.assertLessEqual(d[position], count - 1)
+                # Above the smallest room's maximum, so a change to "Living Room" narrows it.
+                self.assertGreater(d[decay], ROOMS[5][0])
+        magnesite = ae.DEFAULTS[ae.MAGNESITE]
+        for trim, first in ((4, 21), (5, 22), (6, 23)):
+            loudest = max(max(magnesite[first + 10 * k] for k in range(4)), -24)
+            with self.subTest(trim=trim):
+                self.assertLessEqual(magnesite[trim], -5 * loudest)
+        # ER Trim's maximum 30, Reverb Trim's 50, Dry Trim's 120 (every dry level "Off").
+        self.assertEqual([-5 * max(max(magnesite[f + 10 * k] for k in range(4)), -24) for f in (21, 22, 23)],
+                         [30, 50, 120])
+        olivine = ae.DEFAULTS[ae.OLIVINE]
+        self.assertLessEqual(olivine[32], 1 if olivine[15] == 1 else 3)
+        self.assertEqual(olivine[34], 0)
+        self.assertNotEqual([olivine[35 + k] for k in range(11)], [olivine[46 + k] for k in range(11)])
+
+    def test_dynamics_start_with_ranges_that_follow_each_other_satisfied(self):
+        larimar = ae.DEFAULTS[ae.LARIMAR]
+        self.assertLessEqual(larimar[0], larimar[1])
+        for band in range(4):
+            expander, compressor = larimar[30 + band], larimar[50 + band]
+            with self.subTest(band=band):
+                self.assertLessEqual(expander, compressor + 50 if compressor < 50 else 100)
+                self.assertGreaterEqual(compressor, expander - 70 if expander - 20 > 50 else 0)
+        nephrite = ae.DEFAULTS[ae.NEPHRITE]
+        self.assertLessEqual(nephrite[6], nephrite[7])
+
+    def test_quartz_starts_on_its_advanced_set(self):
+        self.assertEqual(ae.DEFAULTS[ae.QUARTZ][ae.QUARTZ_ENABLE], 1)
 
     def test_mica_starts_unlinked_with_the_channels_differing(self):
         d = ae.DEFAULTS[ae.MICA]
@@ -431,6 +601,7 @@ class FrameEngines(EngineFrameCase):
             (ae.MICA, 1, [(25, 3, 22)]),
             (ae.RUBY, 0, [(19, 51, 32), (147, 151, 4), (115, 51, 32), (159, 151, 4)]),
             (ae.PYRITE, 2, [(39, 11, 27)]),
+            (ae.OLIVINE, 34, [(46, 35, 11)]),
         ]
         for algorithm, link, blocks in cases:
             with self.subTest(algorithm=algorithm):
@@ -633,6 +804,59 @@ class FrameEngines(EngineFrameCase):
             self.sim.control("param-quiet 1 0 32 0")
             self.burst(u)
             self.assertGreater(len({v for _, v, _ in self.burst(u)[6]}), 10)
+
+    def test_quartz_sends_its_status_and_level_lamps_which_a_command_pins(self):
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as u:
+            u.bind(("127.0.0.1", 0))
+            bursts = self.processing_bursts(u, ae.QUARTZ, ae.TOPAZ)
+            self.assertEqual({v for b in bursts for i, v in b[6].items() if i > 3}, {0})
+            # Pinned words hold; the rest keep moving; "off" gives the words back to the engine.
+            self.sim.control("engine-meter 1 0=1 2=0 3=1")
+            self.burst(u)
+            pinned = [self.burst(u)[6] for _ in range(20)]
+            self.assertEqual({(k[0][1], k[2][1], k[3][1]) for k in pinned}, {(1, 0, 1)})
+            self.assertEqual(len({k[1][1] for k in pinned}), 2)
+            self.sim.control("engine-meter 1 off")
+            self.burst(u)
+            self.assertEqual(len({self.burst(u)[6][0][1] for _ in range(40)}), 2)
+            for bad in ("engine-meter 5 0=1", "engine-meter 1", "engine-meter 1 128=1", "engine-meter 1 0"):
+                with self.subTest(command=bad):
+                    with self.assertRaisesRegex(AssertionError, "ERR engine-meter"):
+                        self.sim.control(bad)
+
+
+class StartValues(EngineFrameCase):
+    """A frame started with --algorithms and --start-value: the engines hold both from the start."""
+    ADDRESS = "127.0.0.89"
+
+    def setUp(self):
+        self.sim = FrameSim("--meter-port", "0", "--meter-ms", "20", "--engines", "2", "--keepalive-ms", "0",
+                            "--algorithms", "22,33", "--start-value", "1:22:34=1", "--start-value", "2:33:0=0,-100",
+                            address=self.ADDRESS)
+        self.link = Link(self.sim)
+
+    def test_an_engine_starts_with_its_settings_and_the_values_given(self):
+        olivine = [ae.DEFAULTS[ae.OLIVINE].get(i, 0) for i in range(58)]
+        olivine[34] = 1
+        self.assertEqual(self.read(1, ae.OLIVINE, 0, 58), olivine)
+        quartz = [ae.DEFAULTS[ae.QUARTZ].get(i, 0) for i in range(35)]
+        quartz[0:2] = [0, -100]
+        self.assertEqual(self.read(2, ae.QUARTZ, 0, 35), quartz)
+        # Already linked at start: the program's write of 1 copies nothing.
+        self.link.request(fc.param_message, 1, ae.OLIVINE, 34, 1)
+        self.sim.wait_log("write 1:22:34 1")
+        self.assertEqual(self.read(1, ae.OLIVINE, 46, 11), list(ae.OLIVINE_SURROUND))
+
+    def test_values_the_frame_cannot_keep_are_refused(self):
+        for arg in ("1:22", "1:22:34=x", "1:22:34"):
+            with self.subTest(arg=arg):
+                with self.assertRaises(SystemExit):
+                    frame.parse_args(["--start-value", arg])
+        state = frame.FrameState(engines=2, algorithms=(22, 33))
+        for values in ([(3, 5, 0, [1])], [(1, 33, 0, [1])], [(1, 22, 255, [0, 0])]):
+            with self.subTest(values=values):
+                with self.assertRaises(ValueError):
+                    state.set_start_values(values)
 
 
 if __name__ == "__main__":

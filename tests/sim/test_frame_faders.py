@@ -18,6 +18,7 @@ import frame  # noqa: E402
 import frame_codec as fc  # noqa: E402
 import level_engine as le  # noqa: E402
 from test_frame import FrameSim, Link  # noqa: E402
+from test_frame_algo import RANGES  # noqa: E402
 
 ZOISITE, MALACHITE, LAZULI = 46, 47, 16
 DEFAULTS = {MALACHITE: (0, 1, 100, 101, 114, 115), LAZULI: (3, 4, 10, 6, 14, -1)}
@@ -59,6 +60,12 @@ class FaderDefaultsFile(unittest.TestCase):
         got = frame.read_fader_defaults(os.path.join(HERE, "frame_fader_defaults.txt"))
         self.assertIn(MALACHITE, got)
         self.assertIn(ZOISITE, got)
+        # Every id a row names is a parameter of the algorithm's group, where its table is known.
+        for algorithm, ids in got.items():
+            if algorithm in RANGES:
+                with self.subTest(algorithm=algorithm):
+                    self.assertEqual([i for i in ids if i != -1 and i not in RANGES[algorithm]], [])
+        self.assertTrue({3, 4, 5, 7, 22, 32, 40} <= set(got))
 
     def test_command_line(self):
         refused = [["--fader-defaults", os.path.join(HERE, "no such file")]]

@@ -5,11 +5,13 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import loudness_log_make  # noqa: E402
 import loudness_log_text as lt  # noqa: E402
 
 PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
@@ -102,6 +104,82 @@ class Converter(unittest.TestCase):
         self.assertNotIn("#", shown)
         self.assertNotIn("Loudness log", shown)
         self.assertEqual(lt.trim(b"x" * 2000), b"x" * 1023)
+
+
+class EgretText(unittest.TestCase):
+    """The Egret's text file, hand-worked from the line formats, on logs loudness_log_make.py writes."""
+
+    def setUp(self):
+        old = os.environ.get("TZ")
+        os.environ["TZ"] = "UTC"
+        time.tzset()
+        self.addCleanup(self.restore_tz, old)
+
+    @staticmethod
+    def restore_tz(old):
+        if old is None:
+            os.environ.pop("TZ", None)
+        else:
+            os.environ["TZ"] = old
+        time.tzset()
+
+    def text(self, *args):
+        _, data = loudness_log_make.build(["-", "--kind", "egret"] + list(args))
+        text = lt.egret_text(data, 5963776, DUMP)
+        return None if text is None else text.decode("utf-8")
+
+    def test_lines(self):
+        values = "--values=" + ",".join(["-235"] * 349 + ["7"])
+        # (options, lines the text holds, lines it must not hold)
+        cases = [
+            ([values, "--firmware", "0x0133"],
+             ["# --- Egret log file -------------------------\r\n#\r\n# Halvern Egret Stereo Loudness Meter\r\n"
+              "# Egret serial number 5963776 - Firmware 1.51\r\n# Preset U1.7: Broadcast \r\n#\r\n"
+              "# --- Overall Statistics ----------------------\r\n#\r\n",
+              "# Start time:\t2024-03-09\t15:54:10\r\n# End time:  \t2024-03-09\t16:00:00\r\n#\r\n",
+              "# Program Loudness:    \t-23.0\t LUFS\r\n# Loudness Max ST:     \t-18.5\t LUFS\r\n"
+              "# Loudness Range:      \t  7.2\t LU\r\n# True-Peak Max:       \t -1.2\t dBFS\r\n#\r\n",
+              "Shortterm Loudness (LUFS)\r\n\r\n2024-03-09\t15:54:10\t-23.5\r\n",
+              "2024-03-09\t15:59:59\t0.7\r\n"],
+             ["Warning", "Update firmware"]),
+            ([values, "--firmware", "50"],
+             ["Firmware 0.50\r\n# Update firmware to get Log header info...\r\n# --- Loudness log"],
+             ["Preset", "Overall"]),
+            ([values, "--firmware", "0x0133", "--max-mode", "ABC", "--edited", "--clock-interrupted"],
+             ["# Loudness Max ABC:    \t", "Broadcast (Edited)\r\n",
+              "# --- Warning! ------------------------------\r\n#\r\n# System clock was interrupted during the "
+              "measurement.\r\n# Time stamps in this log may therefore be invalid!\r\n#\r\n"],
+             []),
+        ]
+        for options, present, absent in cases:
+            with self.subTest(options=options[1:]):
+                text = self.text(*options)
+                for line in present:
+                    self.assertTrue(line in text, line)
+                for word in absent:
+                    self.assertFalse(word in text, word)
+                self.assertEqual(text.count("\t-23.5\r\n"), 349)
+                self.assertNotIn("\n", text.replace("\r\n", ""))
+
+    def test_no_blocks_no_text(self):
+        self.assertIsNone(self.text("--values="))
+        self.assertIsNone(self.text("--values=-235", "--blocks", "0"))
+
+    def test_command_line(self):
+        with tempfile.TemporaryDirectory(prefix="egrettext-") as tmp:
+            log, out = os.path.join(tmp, "log.bin"), os.path.join(tmp, "log.txt")
+            # (values of the log, exit status, whether a file is written)
+            for values, status, written in (("-235,7", 0, True), ("", 1, False)):
+                with self.subTest(values=values):
+                    subprocess.run([PYTHON, "-B", os.path.join(HERE, "loudness_log_make.py"), log, "--kind", "egret",
+                                    "--values=" + values], check=True)
+                    r = subprocess.run([PYTHON, "-B", os.path.join(HERE, "loudness_log_text.py"), "egret", log, out,
+                                        "--serial", "5963776", "--end", str(DUMP), "--tz", "UTC"])
+                    self.assertEqual((r.returncode, os.path.exists(out)), (status, written))
+                    if written:
+                        with open(out, "rb") as f, open(log, "rb") as g:
+                            self.assertEqual(f.read(), lt.egret_text(g.read(), 5963776, DUMP))
+                        os.unlink(out)
 
 
 if __name__ == "__main__":

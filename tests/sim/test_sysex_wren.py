@@ -60,13 +60,19 @@ class Stages(unittest.TestCase):
             self.assertEqual(sx.parse_param_dump(got[0]), (0, 127, 0, list(b"WrenSim1") + [0] * 29))
             self.assertEqual(sx.parse_param_dump(got[1]), (0, 127, 66, [1]))
             self.assertEqual(sx.parse_param_dump(got[2]), (0, 127, 64, [0x0203, 0]))
-            # Hand-worked: the system image starts 05 2A (5 + 37), packed 00 05 02 0A.
-            self.assertEqual(got[3][:14], H("F0 00 3C 21 00 4F 20 00 00 00 00 05 02 0A"))
-            for msg, kind, size in ((got[3], 0, 176), (got[4], 1, 512)):
+            # Hand-worked: the system image starts with its name, "Ed" 45 64, packed 04 05 06 04.
+            self.assertEqual(got[3][:14], H("F0 00 3C 21 00 4F 20 00 00 00 04 05 06 04"))
+            # (message, kind, size, name, comment): the edit presets are named as presets are.
+            for msg, kind, size, name, comment in ((got[3], 0, 176, b"Edit System", b"System settings"),
+                                                   (got[4], 1, 512, b"Edit Engine", b"Engine settings")):
                 with self.subTest(kind=kind):
                     self.assertEqual(len(msg), 10 + 2 * size + 1 + 1)
                     self.assertEqual(msg[7:10], bytes([kind, 0, 0]))
-                    self.assertEqual(unpacked(msg, size), bytes(sysex_mirror.pattern(kind, size)))
+                    image = unpacked(msg, size)
+                    self.assertEqual(image, bytes(sysex_unit.edit_image(kind, size, 96)))
+                    self.assertEqual(image[:32], name.ljust(32, b"\0"))
+                    self.assertTrue(image[32:96].startswith(comment) and image[95] == 0, image[32:96])
+                    self.assertEqual(image[96:], bytes(sysex_mirror.pattern(kind, size))[96:])
 
     def test_requests_it_does_not_answer(self):
         with wren("--image", "0=7F") as sim:
@@ -86,7 +92,7 @@ class Stages(unittest.TestCase):
                     self.assertEqual(read_messages(sim, 1), [sx.param_dump(0, WREN, 0, 127, 66, [1])])
             self.assertEqual(sim.ctl("asked J"), "OK 1 1")
             sim.write(sx.preset_request(0, WREN, 0, 0, 1))
-            self.assertEqual(unpacked(read_messages(sim, 1)[0], 176)[:2], H("7F 2A"), "--image sets the start")
+            self.assertEqual(unpacked(read_messages(sim, 1)[0], 176)[:2], H("7F 64"), "--image sets the start")
 
 
 class Banks(unittest.TestCase):
@@ -237,7 +243,7 @@ class Switches(unittest.TestCase):
         edit = sx.preset_request(0, WREN, 1, 0, 1)
         bank = sx.bank_request(0, WREN, 0, 0)
         unit = sx.param_request(0, WREN, 0, 127, 66, 1)
-        good_edit = sx.preset_data(0, WREN, 1, 0, sysex_mirror.pattern(1, 512))
+        good_edit = sx.preset_data(0, WREN, 1, 0, sysex_unit.edit_image(1, 512, 96))
         good_bank = sx.bank_info(0, WREN, 0, 1, b"System 0", 4)
         good_unit = sx.param_dump(0, WREN, 0, 127, 66, [1])
         cases = [
@@ -315,7 +321,7 @@ class OnCommand(unittest.TestCase):
                 ("set 0 127 67 734", H("F0 00 3C 21 03 4F 22 00 7F 00 43 05 5E F7")),
                 ("preset-result 1 300 0 1 0", H("F0 00 3C 21 03 4F 2C 01 02 2C 00 01 00 F7")),
                 ("media-result 0 1 6 1 0 55", H("F0 00 3C 21 03 4F 2D 00 01 06 01 00 37 F7")),
-                ("edit 0", sx.preset_data(3, WREN, 0, 0, sysex_mirror.pattern(0, 176))),
+                ("edit 0", sx.preset_data(3, WREN, 0, 0, sysex_unit.edit_image(0, 176, 96))),
             ]
             for line, expected in cases:
                 with self.subTest(line):
@@ -325,7 +331,7 @@ class OnCommand(unittest.TestCase):
             sim.write(sx.param_request(0, WREN, 0, 127, 67, 1))
             self.assertEqual(sx.parse_param_dump(read_messages(sim, 1)[0]), (0, 127, 67, [734]), "the poll reads it")
             self.assertEqual(sim.ctl("image 1 0102"), "OK")
-            self.assertEqual(sim.ctl("image 1")[:11], "OK 01025A7F")
+            self.assertEqual(sim.ctl("image 1")[:11], "OK 01026974")
 
 
 class Media(unittest.TestCase):
@@ -498,7 +504,7 @@ class Library(unittest.TestCase):
                 (sx.preset_command(0, WREN, 1, 4097, 2), (1, 4097, 2, 1, 0), None, {4098, 4099}),
                 (sx.preset_command(0, WREN, 1, 4097, 2), (1, 4097, 2, 0, 2), None, {4098, 4099}),      # gone
                 (sx.preset_command(0, WREN, 1, 3, 2), (1, 3, 2, 0, 2), None, {4098, 4099}),            # factory
-                (sx.preset_command(0, WREN, 1, 0, 2), (1, 0, 2, 1, 0), sysex_mirror.pattern(1, 512), {4098, 4099}),
+                (sx.preset_command(0, WREN, 1, 0, 2), (1, 0, 2, 1, 0), sysex_unit.edit_image(1, 512, 96), {4098, 4099}),
             ]
             for command, result, image, used in cases:
                 with self.subTest(sx.to_hex(command)):
@@ -512,7 +518,7 @@ class Library(unittest.TestCase):
             self.assertEqual(sim.ctl("image 1 4D696E65"), "OK")
             sim.write(sx.preset_command(0, WREN, 1, 4097, 1))
             self.assertEqual(self.results(sim), [(1, 4097, 1, 1, 0)])
-            self.assertEqual(self.headers(sim, 4097, 1)[4097][:6], b"Mine" + bytes(sysex_mirror.pattern(1, 512))[4:6])
+            self.assertEqual(self.headers(sim, 4097, 1)[4097][:6], b"Mine" + b" E")
             self.assertEqual(sim.ctl("preset-fail 7 0"), "OK")
             sim.write(sx.preset_command(0, WREN, 1, 4097, 0) + sx.preset_command(0, WREN, 1, 4097, 2))
             self.assertEqual(self.results(sim, 2), [(1, 4097, 0, 0, 7), (1, 4097, 2, 1, 0)], "only recalls refused")
