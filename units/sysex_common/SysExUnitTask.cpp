@@ -532,6 +532,9 @@ void SysExUnitTask::PublishImage(uint8_t type)
             const int32_t group = current ? CurrentAlgorithm() : row.group;
             if (group < 0 || group > 255 || GetPresetImageIndex(type, static_cast<uint8_t>(group)) < 0)
                 continue;
+            // An algorithm number outside the record's names no group: not the named groups 0 and 1.
+            if (current && (group < m_record.firstAlgorithm || group > m_record.lastAlgorithm))
+                continue;
             for (int32_t id = row.firstId; id <= row.lastId; ++id)
                 mirror.Set(type, static_cast<uint8_t>(group), id, ReadRow(row, id));
         }
@@ -539,8 +542,9 @@ void SysExUnitTask::PublishImage(uint8_t type)
     for (const SysExMapRecord& map : m_record.maps) {
         if (map.type != type || (map.type == KIND_SYSTEM && map.group == UNIT_GROUP))
             continue;
-        const int32_t group = map.group == SysExImageRow::CURRENT_ALGORITHM ? CurrentAlgorithm() : map.group;
-        if (group < 0 || group > 255)
+        const bool current = map.group == SysExImageRow::CURRENT_ALGORITHM;
+        const int32_t group = current ? CurrentAlgorithm() : map.group;
+        if (group < 0 || group > 255 || (current && (group < m_record.firstAlgorithm || group > m_record.lastAlgorithm)))
             continue;
         for (int32_t id = 0; id < MAP_IDS; ++id)
             mirror.Mark(type, static_cast<uint8_t>(group), id);

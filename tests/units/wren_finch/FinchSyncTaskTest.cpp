@@ -175,6 +175,27 @@ TEST_F(FinchSyncTaskTest, TheEngineGroupFollowsTheAlgorithm)
     EXPECT_EQ(engine[146], 0x93);
 }
 
+// Algorithms 0 and 1 name no group of their own: the engine's general and character groups stay theirs.
+TEST_F(FinchSyncTaskTest, AnAlgorithmBelowTwoLeavesTheNamedGroupsAlone)
+{
+    for (const int algorithm : {0, 1}) {
+        SCOPED_TRACE(algorithm);
+        Bytes engine = Counting(512);
+        engine[112] = 0;
+        engine[113] = static_cast<uint8_t>(algorithm);
+        Feed(PresetData(1, 0, engine));
+        const struct { uint8_t group; int32_t id, value; } cases[] = {
+            {0, 32, algorithm}, {0, 0, 1}, {0, 34, 0x7374}, {1, 0, 33},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.group) + "/" + std::to_string(c.id));
+            int32_t value = -1;
+            ASSERT_TRUE(task.PeekParamValue(1, c.group, c.id, value));
+            EXPECT_EQ(value, c.value);
+        }
+    }
+}
+
 TEST_F(FinchSyncTaskTest, UnitValuesEndAtSixtySix)
 {
     const struct { int32_t id, value, readBack; } cases[] = {
