@@ -6,6 +6,7 @@
 #include "mainframe/CondorFamily.h"
 #include "units/gannet_egret/GannetFamily.h"
 #include "units/heron/HeronFamily.h"
+#include "units/wren_finch/FinchFamily.h"
 #include "units/wren_finch/WrenFamily.h"
 
 #include <array>
@@ -90,6 +91,7 @@ std::array<const FamilyRecord*, RECORD_COUNT> MakeTable()
     table[static_cast<size_t>(HeronFamily().deviceType - FIRST_TYPE)] = &HeronFamily();
     table[static_cast<size_t>(DEVICE_WREN - FIRST_TYPE)] = &WrenFamily::Record();
     table[static_cast<size_t>(DEVICE_GANNET - FIRST_TYPE)] = &GannetFamily::Record();
+    table[static_cast<size_t>(DEVICE_FINCH - FIRST_TYPE)] = &FinchFamily::Record();
     return table;
 }
 

@@ -2,6 +2,7 @@
 
 #include "comm/sysex/SysEx.h"
 #include "device/DeviceType.h"
+#include "units/wren_finch/FinchBall.h"
 
 #include <array>
 
@@ -127,7 +128,7 @@ constexpr GroupRecord kGroups[] = {
 };
 
 constexpr FamilyRecord kRecord = {
-    DEVICE_FINCH, "Finch", FINCH_TAGS, SysEx::MODEL_FINCH, nullptr, kGroups, {}, {},
+    DEVICE_FINCH, "Finch", FINCH_TAGS, SysEx::MODEL_FINCH, &CreateFinchBall, kGroups, {}, {},
 };
 
 }  // namespace
