@@ -22,16 +22,22 @@ constexpr int32_t CAPTION_GAP = 10, CAPTION_Y = 16, CAPTION_HEIGHT = 38;
 constexpr int32_t TITLE_X = 10, TITLE_Y = 5;
 constexpr int32_t STRIP_TOP_MARGIN = 30;
 
+// Whether a part marked only on `onlyOn` or on all but `skipOn` belongs on the device above `ball`.
+bool OnThisDevice(UiBall* ball, int32_t onlyOn, int32_t skipOn)
+{
+    if (onlyOn < 0 && skipOn < 0)
+        return true;
+    DeviceBaseBall* device = FindDeviceBall(ball);
+    const int32_t type = device ? device->GetDeviceType() : -1;
+    return (onlyOn < 0 || type == onlyOn) && (skipOn < 0 || type != skipOn);
+}
+
 // A panel of the page, owned by it, with its title and places; false when any part is missing.
 // `lastBottom` is the bottom of the panel before; it becomes this one's.
 bool BuildPanel(const AlgoPanel& panel, UiBall* page, ParamGroupBase* group, int32_t& lastBottom)
 {
-    if (panel.onlyOn >= 0 || panel.skipOn >= 0) {
-        DeviceBaseBall* device = FindDeviceBall(page);
-        const int32_t type = device ? device->GetDeviceType() : -1;
-        if ((panel.onlyOn >= 0 && type != panel.onlyOn) || (panel.skipOn >= 0 && type == panel.skipOn))
-            return true;
-    }
+    if (!OnThisDevice(page, panel.onlyOn, panel.skipOn))
+        return true;
     const int32_t pw = page->Width(), ph = page->Height();
     const int32_t x = panel.rect.x < 0 ? pw + panel.rect.x : panel.rect.x;
     const int32_t w = panel.rect.width > 0 ? panel.rect.width : pw - x + panel.rect.width;
@@ -105,7 +111,8 @@ AlgoTableBall::~AlgoTableBall() = default;
 
 AlgoTableBall::TablePage* AlgoTableBall::Page(int k)
 {
-    return k >= 0 && k < PageCount() && k < MAX_PAGES ? &m_pages[static_cast<size_t>(k)] : nullptr;
+    return k >= 0 && k < PageCount() && k < MAX_PAGES && m_made[static_cast<size_t>(k)] ? &m_pages[static_cast<size_t>(k)]
+                                                                                        : nullptr;
 }
 
 MeterSection* AlgoTableBall::Meters(int k)
@@ -126,11 +133,19 @@ bool AlgoTableBall::Attach(UiBall* parent)
                       static_cast<unsigned>(m_ParamGroup));
         ok = false;
     }
-    for (int k = 0; k < PageCount() && k < MAX_PAGES; ++k)
-        ok = m_pages[static_cast<size_t>(k)].CreatePage(FIRST_TAB_ID + k, TAB_X, TAB_Y + TAB_STEP * k, rect,
-                                                        m_record.pages[static_cast<size_t>(k)], this) && ok;
+    int tabs = 0;
+    for (int k = 0; k < PageCount() && k < MAX_PAGES; ++k) {
+        const AlgoPage& page = m_record.pages[static_cast<size_t>(k)];
+        if (!OnThisDevice(this, page.onlyOn, page.skipOn))
+            continue;
+        m_made[static_cast<size_t>(k)] = true;
+        ok = m_pages[static_cast<size_t>(k)].CreatePage(FIRST_TAB_ID + k, TAB_X, TAB_Y + TAB_STEP * tabs++, rect, page,
+                                                        this) && ok;
+    }
     for (int k = 0; k < static_cast<int>(m_record.meters.size()) && k < MAX_METERS; ++k) {
         const AlgoMeters& m = m_record.meters[static_cast<size_t>(k)];
+        if (!OnThisDevice(this, m.onlyOn, m.skipOn))
+            continue;
         MeterSection& section = m_meters[static_cast<size_t>(k)];
         const int32_t y = m.y < 0 ? h + m.y : m.y;
         ok = section.Create(0, static_cast<uint8_t>(m_LevelMeterModule), m.title, w - m_record.meterWidth, y,
@@ -149,7 +164,10 @@ bool AlgoTableBall::Attach(UiBall* parent)
         }
         section.CenterMeters();
     }
-    ShowPage(0);
+    int first = 0;
+    while (first < PageCount() - 1 && !Page(first))
+        ++first;
+    ShowPage(first);
     return ok;
 }
 
@@ -180,7 +198,7 @@ void AlgoTableBall::ShowPage(int k)
     if (!shown)
         return;
     for (int i = 0; i < PageCount() && i < MAX_PAGES; ++i) {
-        if (i != k)
+        if (i != k && m_made[static_cast<size_t>(i)])
             m_pages[static_cast<size_t>(i)].SetActive(false);
     }
     shown->SetActive(true);

@@ -43,6 +43,10 @@ struct AlgoPage {
     int32_t nameWidth = 250;   // the name box; the "Algorithm" caption and name follow 30 pixels right of it
     int32_t captionWidth = 150;   // of the caption and the algorithm's name
     const char* nameLabel = "Name";
+    // The page (and its tab) only on a device of type `onlyOn`, or on any but `skipOn`; -1: on all.
+    // A page left out keeps its tab id; the tabs of the pages made follow each other.
+    int32_t onlyOn = -1;
+    int32_t skipOn = -1;
 };
 
 // A meter section of the editor's right column: channel set 0 (inputs) or 1 (outputs), one strip
@@ -63,6 +67,8 @@ struct AlgoMeters {
     std::span<const AlgoMeterStrip> strips = {};   // empty: one strip per channel of the set
     int32_t stripWidth = 10;
     int32_t stripGap = 5;   // after each strip
+    int32_t onlyOn = -1;    // the section only on a device of this type, or on any but `skipOn`
+    int32_t skipOn = -1;
 };
 
 // What an editor on the table kit is: pages, meters, fader map and channel layouts.
@@ -110,7 +116,7 @@ public:
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     bool GetFaderParam(int fader, ParamAddress& address) override;
 
-    // Null past the record's pages or meters.
+    // Null past the record's pages or meters, and for a page left out on this device.
     TablePage* Page(int k);
     MeterSection* Meters(int k);
     int PageCount() const { return static_cast<int>(m_record.pages.size()); }
@@ -130,5 +136,6 @@ private:
     const AlgoEditorRecord& m_record;
     PanelBall m_tabColumn;
     std::array<TablePage, MAX_PAGES> m_pages;
+    std::array<bool, MAX_PAGES> m_made{};   // the pages built on this device
     std::array<MeterSection, MAX_METERS> m_meters;
 };

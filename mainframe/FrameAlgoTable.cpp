@@ -63,6 +63,9 @@
 #include "algorithms/reverb/AlgoChertBall.h"
 #include "algorithms/reverb/AlgoHaliteBall.h"
 #include "algorithms/reverb/AlgoKerniteBall.h"
+#include "algorithms/reverb/AlgoQuartzBall.h"
+#include "algorithms/reverb/AlgoRealgarBall.h"
+#include "algorithms/reverb/AlgoTalcBall.h"
 #include "algorithms/reverb/AlgoMagnesiteBall.h"
 #include "algorithms/reverb/AlgoOlivineBall.h"
 #include "algorithms/reverb/AlgoPumiceBall.h"
@@ -75,6 +78,9 @@
 #include "algorithms/reverb/ParamGroupChert.h"
 #include "algorithms/reverb/ParamGroupHalite.h"
 #include "algorithms/reverb/ParamGroupKernite.h"
+#include "algorithms/reverb/ParamGroupQuartz.h"
+#include "algorithms/reverb/ParamGroupRealgar.h"
+#include "algorithms/reverb/ParamGroupTalc.h"
 #include "algorithms/reverb/ParamGroupMagnesite.h"
 #include "algorithms/reverb/ParamGroupOlivine.h"
 #include "algorithms/reverb/ParamGroupPumice.h"
@@ -154,12 +160,12 @@ constexpr FrameAlgoRow kAlgorithms[FrameAlgoTable::COUNT] = {
     Edited<AlgoCoralBall, ParamGroupCoral>("Coral", SHOWN),
     Edited<AlgoMicaBall, ParamGroupMica>("Mica", SHOWN),
     Edited<AlgoTopazBall, ParamGroupTopaz>("Topaz", SHOWN),
-    Algo("Realgar", SHOWN),
+    Edited<AlgoRealgarBall, ParamGroupRealgar>("Realgar", SHOWN),
     Edited<AlgoMoonstoneBall, ParamGroupMoonstone>("Moonstone", SHOWN),
-    Algo("Quartz", SHOWN),
+    Edited<AlgoQuartzBall, ParamGroupQuartz>("Quartz", SHOWN),
     Edited<AlgoSodaliteBall, ParamGroupSodalite>("Sodalite", SHOWN),
     Edited<AlgoSunstoneBall, ParamGroupSunstone>("Sunstone", SHOWN),
-    Algo("Talc", SHOWN),
+    Edited<AlgoTalcBall, ParamGroupTalc>("Talc", SHOWN),
     Edited<AlgoPeridotBall, ParamGroupPeridot>("Peridot", SHOWN),
     Edited<AlgoJetBall, ParamGroupJet>("Jet", SHOWN),
     Algo("Fluorite", SHOWN),

@@ -83,7 +83,10 @@ std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_
     case FORMAT_OFFSET:
         return value == 0 ? std::string("Default") : std::to_string(value);
     case FORMAT_LEVEL_DB_BY_FAMILY:
-        return deviceType == DEVICE_FINCH ? FormatGainDb(value) : FormatLevelDb(value);
+        if (deviceType != DEVICE_FINCH)
+            return FormatLevelDb(value);
+        // The Finch unit's steps end at -100; a frame's level below that has no Finch text.
+        return value < -100 ? std::to_string(value) : FormatGainDb(value);
     case FORMAT_DISSOLVE:
         if (value < 39) {
             char text[64];

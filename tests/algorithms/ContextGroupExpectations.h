@@ -21,10 +21,14 @@
 
 namespace contextexpect {
 
-// A frame engine running one algorithm: only the values its group reads; everything unset reads 0.
+// A frame engine (or another family's, by device type) running one algorithm: only the values its
+// group reads; everything unset reads 0.
 class GroupDevice : public DeviceBaseBall {
 public:
-    GroupDevice(uint8_t type, uint8_t group) : DeviceBaseBall(2, 0, "Hv_Frame"), m_type(type), m_group(group) {}
+    GroupDevice(uint8_t type, uint8_t group, int32_t deviceType = 2)
+        : DeviceBaseBall(deviceType, 0, "Hv_Frame"), m_type(type), m_group(group)
+    {
+    }
     int32_t GetParamValue(uint8_t type, uint8_t g, int32_t id) override
     {
         if (type != m_type || g != m_group)

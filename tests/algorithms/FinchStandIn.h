@@ -13,6 +13,14 @@
 #include "algorithms/reverb/ParamGroupHalite.h"
 #include "algorithms/reverb/ParamGroupHowlite.h"
 #include "algorithms/reverb/ParamGroupKernite.h"
+#include "algorithms/reverb/AlgoQuartzBall.h"
+#include "algorithms/reverb/AlgoRealgarBall.h"
+#include "algorithms/reverb/AlgoSerpentineBall.h"
+#include "algorithms/reverb/AlgoTalcBall.h"
+#include "algorithms/reverb/ParamGroupQuartz.h"
+#include "algorithms/reverb/ParamGroupRealgar.h"
+#include "algorithms/reverb/ParamGroupSerpentine.h"
+#include "algorithms/reverb/ParamGroupTalc.h"
 #include "device/DeviceType.h"
 #include "device/params/ParamTableCheck.h"
 #include "device/params/ParamTableGroup.h"
@@ -47,6 +55,10 @@ public:
             {ParamGroupHowlite::FINCH_ID, "Howlite", &Group<ParamGroupHowlite>, &Editor<AlgoHowliteBall>},
             {ParamGroupCalcite::FINCH_ID, "Calcite", &Group<ParamGroupCalcite>, &Editor<AlgoCalciteBall>},
             {ParamGroupKernite::FINCH_ID, "Kernite", &Group<ParamGroupKernite>, &Editor<AlgoKerniteBall>},
+            {ParamGroupTalc::FINCH_ID, "Talc", &Group<ParamGroupTalc>, &Editor<AlgoTalcBall>},
+            {ParamGroupQuartz::FINCH_ID, "Quartz", &Group<ParamGroupQuartz>, &Editor<AlgoQuartzBall>},
+            {ParamGroupRealgar::FINCH_ID, "Realgar", &Group<ParamGroupRealgar>, &Editor<AlgoRealgarBall>},
+            {ParamGroupSerpentine::FINCH_ID, "Serpentine", &Group<ParamGroupSerpentine>, &Editor<AlgoSerpentineBall>},
         };
         return algorithms;
     }

@@ -6,7 +6,11 @@
 # Howlite (2) the engine shows Howlite's Main page with the front and rear fields and the Lt/Rt
 # outputs. Then the room-position reverbs: Kernite's plan follows a room the frame changes,
 # Magnesite's plan and source tabs, Pumice's speakers, and Olivine's link set by the frame and
-# unset and asked for by Link. $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+# unset and asked for by Link. Then the reverbs that differ by family: Realgar's pages; Quartz on
+# the advanced set the frame starts it on, its field set following Enable, and its four lamps
+# following the engine's status and level-lamp words; Talc's followers' tabs hidden by a link mode
+# the frame sets, and its "1+2" asking before it writes. $1 = the build folder; HELM_E2E_SHOTS = a
+# folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
 BUILD=$(cd "$BUILD" && pwd)
@@ -129,6 +133,50 @@ until_shot $EDITOR "$WORK/editor_before.png" || fail "Link did not ask"
 sleep 0.3
 window_shot "$SHOTS/${SHOT_PREFIX}_olivine_question.png"
 grep -qE "write 1:22:34 1" "$WORK/frame.log" && fail "Link wrote before the answer"
+
+# Realgar (31): its Main and Level pages.
+algorithm 31 realgar
+tab 1 realgar_level
+# Quartz (33): the frame starts it with Enable on, and the first page shows the advanced set: the
+# same page as after Enable goes off and on again.
+algorithm 33 quartz
+root_shot $PAGE "$WORK/quartz_first.png"
+ctl param 1 33 0 0 >/dev/null || fail "ctl param"
+until_shot $PAGE "$WORK/quartz_first.png" || fail "Enable 0 did not show Quartz's simple set"
+sleep 0.3
+window_shot "$SHOTS/${SHOT_PREFIX}_quartz_simple.png"
+ctl param 1 33 0 1 >/dev/null || fail "ctl param"
+until_shot $PAGE "$WORK/quartz_first.png" same || fail "Quartz did not open on the advanced set"
+# The lamps at (W - 40, 35 + 19 k) of the editor: "Ovr" from the engine's status word (0), the
+# "0", "-6" and "-12" lamps from its level-lamp words 1 to 3; each lights alone.
+ctl engine-meter 1 0=0 1=0 2=0 3=0 >/dev/null || fail "ctl engine-meter"
+sleep 1
+for k in 0 1 2 3; do
+    LAMP=12x12+599+$((96 + 19 * k))
+    root_shot $LAMP "$WORK/lamp_before.png"
+    ctl engine-meter 1 $k=1 >/dev/null || fail "ctl engine-meter"
+    until_shot $LAMP "$WORK/lamp_before.png" || fail "Quartz lamp $k did not follow its word"
+    [ $k = 3 ] && { sleep 0.3; window_shot "$SHOTS/${SHOT_PREFIX}_quartz_lamps.png"; }
+    ctl engine-meter 1 $k=0 >/dev/null || fail "ctl engine-meter"
+done
+ctl engine-meter 1 off >/dev/null || fail "ctl engine-meter"
+# Talc (36): link mode 2 set by the frame hides the tabs of reverbs 2 and 4 (the tab column at the
+# editor's left); unlinked again, "1+2" (page (120, 300), under the Link Mode title) asks first.
+algorithm 36 talc
+TABS=70x370+60+62
+root_shot $TABS "$WORK/tabs_before.png"
+ctl param 1 36 80 2 >/dev/null || fail "ctl param"
+until_shot $TABS "$WORK/tabs_before.png" || fail "Talc's link mode 2 did not hide the followers' tabs"
+sleep 0.3
+window_shot "$SHOTS/${SHOT_PREFIX}_talc_linked.png"
+ctl param 1 36 80 0 >/dev/null || fail "ctl param"
+until_shot $TABS "$WORK/tabs_before.png" same || fail "Talc's tabs did not come back unlinked"
+root_shot $EDITOR "$WORK/editor_before.png"
+click_root 287 382
+until_shot $EDITOR "$WORK/editor_before.png" || fail "Talc's 1+2 did not ask"
+sleep 0.3
+window_shot "$SHOTS/${SHOT_PREFIX}_talc_question.png"
+grep -qE "write 1:36:80 " "$WORK/frame.log" && fail "Talc's 1+2 wrote before the answer"
 
 close_helm "$WORK/helm.out"
 echo "PASS"

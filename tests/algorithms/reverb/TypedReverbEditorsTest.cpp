@@ -10,6 +10,7 @@
 #include "device/meters/MeterStrip.h"
 #include "device/params/Param.h"
 #include "tests/algorithms/FinchStandIn.h"
+#include "tests/algorithms/FrameOrFinchHarness.h"
 #include "tests/algorithms/FrameEditorExpectations.h"
 #include "tests/algorithms/TablePageProbe.h"
 #include "tests/device/loudness/GaugeRenderCheck.h"
@@ -62,34 +63,8 @@ std::vector<std::vector<int32_t>> Numbers(const frameexpect::Lines& lines, const
     return out;
 }
 
-// Which device the editor runs on.
-enum Host { FRAME, FINCH };
-
-class TypedReverbEditors : public algotest::FinchHarness {
+class TypedReverbEditors : public algotest::FrameOrFinchHarness {
 protected:
-    // The editor of frame algorithm `number` (Halite 1, Howlite 2) or of Finch id `number` (4..6).
-    void Open(Host on, int32_t number)
-    {
-        Stop();
-        m_on = on;
-        if (on == FRAME)
-            Start(frameexpect::MakeGroup(number, TYPE), frameexpect::MakeEditor(number, TYPE));
-        else
-            StartFinch(number);
-    }
-    std::unique_ptr<algotest::EngineDevice> MakeDevice(std::unique_ptr<ParamGroupBase> group) override
-    {
-        if (m_on == FINCH)
-            return FinchHarness::MakeDevice(std::move(group));
-        return AlgoFaderHarness::MakeDevice(std::move(group));
-    }
-    AlgoTableBall& Table() { return *dynamic_cast<AlgoTableBall*>(editor.get()); }
-    ParamField* FieldOf(int page, int32_t id)
-    {
-        const auto fields = algotest::PageFieldBalls(Table(), page);
-        const auto it = fields.find(id);
-        return it == fields.end() ? nullptr : it->second;
-    }
     // Drags the handle of `field` up pixel by pixel to its top; the values the device took, in order.
     std::vector<int32_t> DragUp(ParamField& field)
     {
@@ -107,7 +82,6 @@ protected:
         return values;
     }
 
-    Host m_on = FRAME;
 };
 
 // ---- fader maps ----------------------------------------------------------------------------------

@@ -214,6 +214,8 @@ TEST(ParamFormat, TableFormulas)
         { "level by family: Finch off", FORMAT_LEVEL_DB_BY_FAMILY, -100, "Off", DEVICE_FINCH },
         { "level by family: Finch half dB", FORMAT_LEVEL_DB_BY_FAMILY, -80, "-40.0 dB", DEVICE_FINCH },
         { "level by family: Finch three dB", FORMAT_LEVEL_DB_BY_FAMILY, -99, "-97.0 dB", DEVICE_FINCH },
+        { "level by family: below the Finch steps, the number", FORMAT_LEVEL_DB_BY_FAMILY, -101, "-101", DEVICE_FINCH },
+        { "level by family: a frame's off on the Finch unit", FORMAT_LEVEL_DB_BY_FAMILY, -720, "-720", DEVICE_FINCH },
         { "dissolve: first", FORMAT_DISSOLVE, 0, "25 ms" },
         { "dissolve: last in ms", FORMAT_DISSOLVE, 38, "975 ms" },
         { "dissolve: first in s", FORMAT_DISSOLVE, 39, "1.0 s" },
