@@ -12,45 +12,16 @@ frame script's (tools/frame_param_expect.py): G, P, N, R, T and D lines, a D lin
 dependant of its id in order; contexts are "-" or the
 "type/group/id=value" of the parameter a range or text follows.
 """
+import os
 import re
 import sys
 
-MINUS = "\u2212"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from wren_param_expect import fail, num, quoted, section, tables  # noqa: E402
+
 CLOCK_MODE = "0/2/3"
 ANALOG_MAX = "0/2/13"
-
-
-def fail(message):
-    sys.stderr.write("finch_param_expect: %s\n" % message)
-    sys.exit(1)
-
-
-def num(text):
-    return int(text.replace(MINUS, "-").strip())
-
-
-def quoted(text):
-    return re.findall(r'"([^"]*)"', text)
-
-
-def section(markdown):
-    m = re.search(r"^# [^\n]*: Finch system parameter groups\n(.*?)(?=^# )", markdown, re.S | re.M)
-    if not m:
-        fail("no section on the Finch's system parameter groups")
-    return m.group(1)
-
-
-def tables(text):
-    out, rows = [], []
-    for line in text.split("\n") + [""]:
-        if line.startswith("|"):
-            cells = [c.strip() for c in line.strip().strip("|").split("|")]
-            if not set("".join(cells)) <= set("-: "):
-                rows.append(cells)
-        elif rows:
-            out.append(rows)
-            rows = []
-    return out
 
 
 class Row:
@@ -92,7 +63,7 @@ def main():
     if len(sys.argv) != 2:
         fail("usage: finch_param_expect.py DESCRIPTION.md")
     with open(sys.argv[1], encoding="utf-8") as f:
-        text = section(f.read())
+        text = section(f.read(), "Finch")
     t = tables(text)
     if len(t) != 5:
         fail("expected five tables, found %d" % len(t))

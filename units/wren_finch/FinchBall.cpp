@@ -4,10 +4,18 @@
 #include "algorithms/reverb/AlgoHaliteBall.h"
 #include "algorithms/reverb/AlgoHowliteBall.h"
 #include "algorithms/reverb/AlgoKerniteBall.h"
+#include "algorithms/reverb/AlgoQuartzBall.h"
+#include "algorithms/reverb/AlgoRealgarBall.h"
+#include "algorithms/reverb/AlgoSerpentineBall.h"
+#include "algorithms/reverb/AlgoTalcBall.h"
 #include "algorithms/reverb/ParamGroupCalcite.h"
 #include "algorithms/reverb/ParamGroupHalite.h"
 #include "algorithms/reverb/ParamGroupHowlite.h"
 #include "algorithms/reverb/ParamGroupKernite.h"
+#include "algorithms/reverb/ParamGroupQuartz.h"
+#include "algorithms/reverb/ParamGroupRealgar.h"
+#include "algorithms/reverb/ParamGroupSerpentine.h"
+#include "algorithms/reverb/ParamGroupTalc.h"
 #include "comm/sync/SyncBaseTask.h"
 #include "device/AlgoNoneBall.h"
 #include "device/DeviceType.h"
@@ -28,7 +36,7 @@ constexpr int32_t ENGINE_INDEX = 0;
 constexpr int32_t FADER_ASSIGN_ID = 34;
 constexpr int FADERS = 6;
 
-// One algorithm of the unit's engine: its name, and its group and editor where the program has them.
+// One algorithm of the unit's engine: its name, group and editor.
 struct FinchAlgorithm {
     int32_t number;
     const char* name;
@@ -49,13 +57,13 @@ std::unique_ptr<AlgoBall> Editor(int32_t engine, uint8_t type, uint8_t group)
 
 constexpr FinchAlgorithm kAlgorithms[] = {
     {ParamGroupKernite::FINCH_ID, "Kernite", &Group<ParamGroupKernite>, &Editor<AlgoKerniteBall>},
-    {3, "Talc", nullptr, nullptr},
+    {ParamGroupTalc::FINCH_ID, "Talc", &Group<ParamGroupTalc>, &Editor<AlgoTalcBall>},
     {ParamGroupHalite::FINCH_ID, "Halite", &Group<ParamGroupHalite>, &Editor<AlgoHaliteBall>},
     {ParamGroupHowlite::FINCH_ID, "Howlite", &Group<ParamGroupHowlite>, &Editor<AlgoHowliteBall>},
     {ParamGroupCalcite::FINCH_ID, "Calcite", &Group<ParamGroupCalcite>, &Editor<AlgoCalciteBall>},
-    {7, "Quartz", nullptr, nullptr},
-    {8, "Realgar", nullptr, nullptr},
-    {9, "Serpentine", nullptr, nullptr},
+    {ParamGroupQuartz::FINCH_ID, "Quartz", &Group<ParamGroupQuartz>, &Editor<AlgoQuartzBall>},
+    {ParamGroupRealgar::FINCH_ID, "Realgar", &Group<ParamGroupRealgar>, &Editor<AlgoRealgarBall>},
+    {ParamGroupSerpentine::FINCH_ID, "Serpentine", &Group<ParamGroupSerpentine>, &Editor<AlgoSerpentineBall>},
 };
 
 const FinchAlgorithm* FindAlgorithm(int32_t number)
@@ -168,7 +176,7 @@ void FinchBall::SetEngineAlgorithm(int32_t number)
     if (a && a->makeEditor)
         m_editor = a->makeEditor(ENGINE_INDEX, ENGINE, static_cast<uint8_t>(number));
     else
-        m_editor = std::make_unique<AlgoNoneBall>(ENGINE_INDEX, ENGINE, a ? a->name : nullptr);
+        m_editor = std::make_unique<AlgoNoneBall>(ENGINE_INDEX, ENGINE);
     const bool real = a && a->makeEditor;
     if (!m_editor->Attach(&m_enginePage.GetEditPage()))
         SysLog::Write("ERROR: FinchBall::SetEngineAlgorithm(): the editor of algorithm %d did not attach",

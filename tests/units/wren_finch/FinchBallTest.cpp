@@ -1,5 +1,5 @@
 // The Finch ball on a simulated Finch: the family table opens it, and the editor follows the
-// algorithm the unit's engine runs, with the placeholder and no Bypass where there is no editor.
+// algorithm the unit's engine runs, with the placeholder and no Bypass for a number outside 2..9.
 #include "units/wren_finch/FinchBall.h"
 
 #include "comm/port/PortPathSource.h"
@@ -89,8 +89,9 @@ TEST_F(FinchBallTest, TheFamilyTableOpensAFinchBall)
 TEST_F(FinchBallTest, TheEditorFollowsTheUnitsAlgorithm)
 {
     const struct { int32_t algorithm; const char* name; bool editor; } cases[] = {
-        {4, "Halite", true}, {9, "Serpentine", false}, {2, "Kernite", true}, {6, "Calcite", true},
-        {0, nullptr, false}, {5, "Howlite", true}, {10, nullptr, false},
+        {4, "Halite", true}, {9, "Serpentine", true}, {2, "Kernite", true}, {6, "Calcite", true},
+        {0, nullptr, false}, {5, "Howlite", true}, {3, "Talc", true}, {7, "Quartz", true}, {8, "Realgar", true},
+        {10, nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.algorithm);
@@ -115,7 +116,7 @@ TEST_F(FinchBallTest, TheParamGroupsAreTheFamilysAndTheAlgorithms)
 {
     const struct { uint8_t type, group; bool there; } cases[] = {
         {0, 0, true}, {0, 2, true}, {0, 3, true}, {0, 127, true}, {0, 4, false}, {1, 0, true}, {1, 1, false},
-        {1, 4, true}, {1, 3, false}, {1, 10, false},
+        {1, 4, true}, {1, 3, true}, {1, 9, true}, {1, 10, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.group));
