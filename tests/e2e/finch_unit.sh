@@ -1,6 +1,7 @@
 #!/bin/bash
 # The real helm under Xvfb finds the simulated Finch (tests/sim/sysex_unit.py --family finch) on a
-# pseudo-terminal and opens it in slot 1 on its Engine page: the editor follows the algorithm the
+# pseudo-terminal; the monitor strip's clock box follows the unit's clock source and lock; the slot
+# opens the unit on its Engine page: the editor follows the algorithm the
 # unit runs (4 Halite, switched to 9 Serpentine by the unit), 0 and 10 show the placeholder
 # without Bypass, and each of the eight reverb editors is shown in turn. Screenshots of each.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
@@ -50,6 +51,19 @@ wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Finch, found\\)" 150 || fail "the 
 eval "$(xdotool getwindowgeometry --shell "$WID")"
 HELM_X=10; HELM_Y=26
 sleep 1
+# The Select page's monitor strip: its clock box follows the unit's clock settings and lock.
+window_differs() { window_shot "$WORK/poll.png" && differs "$WORK/poll.png" "$1"; }
+window_shot "$SHOTS/finch_monitor_internal.png"
+for step in "set 0 2 4 2:finch_monitor_aes.png" "set 0 2 1 2:finch_monitor_toslink.png" \
+            "set 0 2 7 1:finch_monitor_adat.png" "clock 0:finch_monitor_no_lock.png"; do
+    before=$(ls -t "$SHOTS"/finch_monitor_*.png | head -1)
+    # shellcheck disable=SC2086
+    ctl ${step%%:*} > /dev/null || fail "ctl ${step%%:*}"
+    poll_until 50 window_differs "$before" || fail "the monitor did not follow: ${step%%:*}"
+    sleep 0.3
+    window_shot "$SHOTS/${step##*:}"
+done
+ctl clock 3 > /dev/null || fail "ctl clock 3"
 click_root 70 30
 sleep 0.7
 window_shot "$SHOTS/finch_halite.png"

@@ -74,6 +74,30 @@ const FinchAlgorithm* FindAlgorithm(int32_t number)
     return nullptr;
 }
 
+using F = FinchFamily;
+
+// The clock box: the source by Clock Select, then by the digital source and the optical input.
+const char* ClockSource(SysExUnitBall& device)
+{
+    switch (device.GetParamValue(F::SYSTEM, F::IO_GROUP, F::IO_CLOCK_SELECT)) {
+    case 0:
+    case 1: return "Internal";
+    case 3: return "W.Clock";
+    default: break;
+    }
+    switch (device.GetParamValue(F::SYSTEM, F::IO_GROUP, F::IO_DIGITAL_SOURCE)) {
+    case 0: return "AES/EBU";
+    case 1: return "S/PDIF";
+    default: return device.GetParamValue(F::SYSTEM, F::IO_GROUP, F::IO_OPTICAL_IN) != 0 ? "ADAT" : "TOSLINK";
+    }
+}
+constexpr SysExTwinMonitor::ClockBox::Place kClockLinks[] = {
+    {F::SYSTEM, F::GLOBAL_GROUP, F::GLOBAL_CLOCK_STATUS}, {F::SYSTEM, F::IO_GROUP, F::IO_CLOCK_SELECT},
+    {F::SYSTEM, F::IO_GROUP, F::IO_DIGITAL_SOURCE},       {F::SYSTEM, F::IO_GROUP, F::IO_OPTICAL_IN},
+};
+constexpr const char* kLockedRates[] = {"No Lock", "32.0", "44.1", "48.0", "64.0", "88.2", "96.0"};
+const SysExTwinMonitor::ClockBox kClockBox = {kClockLinks, &ClockSource, kLockedRates};
+
 // The editor and every ball above it up to the root are visible.
 bool ShownToTheRoot(const UiBall* ball)
 {
@@ -206,7 +230,7 @@ FlipPageBall* FinchBall::GetTopPage(int32_t id)
 
 std::unique_ptr<UiBall> FinchBall::MakeMonitor(UiBall* parent)
 {
-    auto monitor = std::make_unique<SysExTwinMonitor>(this);
+    auto monitor = std::make_unique<SysExTwinMonitor>(this, &kClockBox);
     monitor->Create(parent, GetSlotIndex());
     return monitor;
 }
