@@ -75,6 +75,7 @@ public:
     void SetType(uint8_t type) { m_type = type; }
     uint16_t GetFirst() const { return m_first; }
     uint16_t GetCount() const { return m_count; }
+    void SetCount(uint16_t count) { m_count = count; }
     uint16_t GetCurrent() const { return m_current; }
     void SetCurrent(uint16_t current) { m_current = current; }
     uint8_t GetFileKind() const { return m_fileKind; }

@@ -1,13 +1,20 @@
-// The System-Exclusive unit task (the Wren's and the Gannet's records) fed with an arbitrary MIDI stream: every
+// The System-Exclusive unit task (the Wren's, the Gannet's and the Finch's records) fed with an arbitrary MIDI
+// stream: every
 // handler (edit presets, bank answers, headers, range ends, preset and media results, parameter
-// values, meters), the request stages they move and the mirror's address map run on what arrives.
+// values, meters), the request stages they move and the mirror's address map run on what arrives; the
+// Finch grabs a binary file all the while, so its blocks are decoded and written too.
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceType.h"
 #include "units/gannet_egret/GannetSyncTask.h"
+#include "units/wren_finch/FinchSyncTask.h"
 #include "units/wren_finch/WrenSyncTask.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -20,17 +27,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Unit()
             : wrenBall(DEVICE_WREN, 0, "0007_Wren"),
               gannetBall(DEVICE_GANNET, 1, "0008_Gannet"),
+              finchBall(DEVICE_FINCH, 2, "0009_Finch"),
               wren(&wrenBall),
-              gannet(&gannetBall)
+              gannet(&gannetBall),
+              finch(&finchBall),
+              grab("/tmp/helm_fuzz_finch_grab_" + std::to_string(getpid()) + ".bin")
         {
         }
         DeviceBaseBall wrenBall;
         DeviceBaseBall gannetBall;
+        DeviceBaseBall finchBall;
         WrenSyncTask wren;
         GannetSyncTask gannet;
+        FinchSyncTask finch;
+        std::string grab;
     };
-    static Unit* unit = new Unit;
-    for (SysExUnitTask* each : {static_cast<SysExUnitTask*>(&unit->wren), static_cast<SysExUnitTask*>(&unit->gannet)}) {
+    static Unit* unit = [] {
+        // The grab still under way at exit leaves its partial file.
+        std::atexit([] { std::remove((unit->grab + ".tmp").c_str()); });
+        return new Unit;
+    }();
+    {
+        Mutex::Key key(unit->finch.GetMutex());
+        SyncTransfer& transfer = unit->finch.GetTransfer();
+        if (!transfer.IsActive()) {
+            transfer.StartReceiveToFile(SysExUnitRecord::RAW_KIND, 1, 4, unit->grab.c_str(), true);
+            transfer.SetResult(2, 0);   // under way at once, as after its request
+        }
+    }
+    for (SysExUnitTask* each : {static_cast<SysExUnitTask*>(&unit->wren), static_cast<SysExUnitTask*>(&unit->gannet),
+                                static_cast<SysExUnitTask*>(&unit->finch)}) {
         SysExUnitTask& task = *each;
         // The first byte: bit 0 restarts the stages first, bit 1 runs a linked step after, bits 2..7
         // move the task's time on (tens of milliseconds) for the ballistics and the retries.

@@ -10,6 +10,7 @@
 #include "units/sysex_common/SysExUnitBall.h"
 #include "units/sysex_common/SysExTwinParams.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -50,7 +51,7 @@ constexpr const char* kStatusTexts[] = {"No Lock", "32.0", "44.1", "48.0", "Inte
 
 }  // namespace
 
-SysExTwinMonitor::SysExTwinMonitor(SysExUnitBall* device) : m_device(device)
+SysExTwinMonitor::SysExTwinMonitor(SysExUnitBall* device, const ClockBox* box) : m_device(device), m_box(box)
 {
     for (ParamLink& link : m_links)
         link.SetOwner(this);
@@ -81,8 +82,12 @@ bool SysExTwinMonitor::Create(UiBall* parent, int32_t value)
     made &= m_lamp.Create(m_device, MeterStrip::TYPE_LAMP, OVERLOAD_KIND, 0, nullptr, w - LAMP_SIZE, LAMP_Y, LAMP_SIZE,
                           LAMP_SIZE, this);
     m_lamp.SetBrightness(LAMP_SCALE, LAMP_FLOOR);
-    for (int i = 0; i < LINKS; ++i) {
-        const LinkPlace& place = kLinks[i];
+    const int links = m_box ? static_cast<int>(std::min<size_t>(m_box->links.size(), LINKS)) : LINKS;
+    for (int i = 0; i < links; ++i) {
+        const LinkPlace place = m_box ? LinkPlace{m_box->links[static_cast<size_t>(i)].type,
+                                                  m_box->links[static_cast<size_t>(i)].group,
+                                                  m_box->links[static_cast<size_t>(i)].id}
+                                      : kLinks[i];
         ParamGroupBase* group = m_device->GetParamGroup(place.type, place.group);
         if (Param* param = group ? group->GetParam(place.id) : nullptr)
             m_links[static_cast<size_t>(i)].Bind(param);
@@ -181,12 +186,16 @@ bool SysExTwinMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
     const UiRect inner(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1);
     const int32_t status = m_device->GetParamValue(W::SYSTEM, W::GLOBAL_GROUP, W::GLOBAL_CLOCK_STATUS);
     UiColor fill = 0;
-    if (ClockBoxColor(status, fill))
-        UiFillRect(x, y, canvas, &inner, fill, 255);
-    if (const char* source = ClockSourceText(ReadClockInputs()))
+    if (m_box ? status == 0 : ClockBoxColor(status, fill))
+        UiFillRect(x, y, canvas, &inner, m_box ? NO_LOCK_COLOR : fill, 255);
+    const char* source = m_box ? (m_box->source ? m_box->source(*m_device) : nullptr) : ClockSourceText(ReadClockInputs());
+    const char* rate = ClockStatusText(status);
+    if (m_box)
+        rate = status >= 0 && static_cast<size_t>(status) < m_box->rates.size() ? m_box->rates[static_cast<size_t>(status)] : nullptr;
+    if (source)
         UiDrawText(x, y, canvas, source, UiRect(inner.left, inner.top, inner.right, inner.top + TEXT_LINE),
                    TEXT_TOP_CENTRED, text, font, 255);
-    if (const char* rate = ClockStatusText(status))
+    if (rate)
         UiDrawText(x, y, canvas, rate,
                    UiRect(inner.left, inner.top + STATUS_LINE, inner.right, inner.top + STATUS_LINE + TEXT_LINE),
                    TEXT_TOP_CENTRED, text, font, 255);

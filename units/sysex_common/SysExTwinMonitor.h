@@ -6,10 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 class SysExUnitBall;
 
-// The Wren's and the Gannet's monitor strip in the shell's device overview: four level bars with their numbers and
+// The monitor strip of a System-Exclusive unit in the shell's device overview: four level bars with their numbers and
 // labels, the overload lamp, and the clock box (source above, status below, red without lock,
 // amber on the internal clock). Nothing but the base when the device has no way to the unit.
 // Owned by the device ball; UI thread only.
@@ -29,7 +30,21 @@ public:
         std::array<int32_t, 3> preferences{};   // system (0, 2, 0..2) by input mode
     };
 
-    explicit SysExTwinMonitor(SysExUnitBall* device);
+    // Where a family's clock box differs: the parameters it reads (the monitor redraws when they
+    // change), its upper text, and its lower texts by clock status; no amber. Constant data.
+    struct ClockBox {
+        struct Place {
+            uint8_t type;
+            uint8_t group;
+            int32_t id;
+        };
+        std::span<const Place> links;
+        const char* (*source)(SysExUnitBall& device) = nullptr;
+        std::span<const char* const> rates;
+    };
+
+    // Without `box` the box follows the Wren's and the Gannet's clock settings.
+    explicit SysExTwinMonitor(SysExUnitBall* device, const ClockBox* box = nullptr);
     ~SysExTwinMonitor() override;
 
     // Id 1 filling the parent; `value` is kept for the shell.
@@ -55,6 +70,7 @@ private:
     ClockInputs ReadClockInputs() const;
 
     SysExUnitBall* m_device;   // the owner
+    const ClockBox* m_box;     // null: the twins' rules
     std::array<MeterStrip, LEVELS> m_levels;
     MeterStrip m_lamp;
     std::array<ParamLink, LINKS> m_links;

@@ -36,6 +36,8 @@ struct SysExUnitRecord {
     static constexpr uint8_t UNIT_GROUP = 127;
     static constexpr int32_t CLOCK_STATUS_ID = 66;
     static constexpr int32_t GPI_VOLTAGE_ID = 67;
+    static constexpr uint8_t RAW_KIND = 127;
+    static constexpr int32_t RAW_BLOCK = 512;
 
     const char* name = nullptr;
     uint8_t modelByte = 0;
@@ -59,6 +61,12 @@ struct SysExUnitRecord {
     bool clockWarningAtFour = true;             // clock status 4 lights meter kind 7
     bool gpiPoll = false;                       // unit value 67 is polled while asked for
     bool pollsPausedInTransfers = false;        // no 66 poll and no 'J' while a transfer runs
+    bool cardEventResyncs = false;              // media result Cmd 5 with Res 9 or 10 restarts the stages
+    // Kind RAW_KIND transfers carry a binary file in RAW_BLOCK-byte blocks, and their stores ask no header.
+    bool rawBlocks = false;
+    // An engine header takes its comment, category byte and search word only from this text length; 0:
+    // the comment from any length over the name and no category or word.
+    int32_t engineSearchLength = 0;
     const char* systemPresetLog = nullptr;
     const char* enginePresetLog = nullptr;
     const char* streamedPresetLog = "Received streamed Preset Data: %d, %d";   // kind, number

@@ -36,6 +36,12 @@ constexpr uint32_t LINKED_WAIT_MS = 30;
 constexpr uint32_t IDLE_WAIT_MS = 100;
 
 constexpr uint32_t METER_SELECTION = 1;
+// Where a searchable engine header keeps the preset's category (its algorithm's low byte) and search word.
+constexpr int CATEGORY_BYTE = 113;
+constexpr int SEARCH_WORD_AT = 126;
+constexpr int SEARCH_WORD_END = SEARCH_WORD_AT + 4;
+constexpr uint8_t RAW_KIND = SysExUnitRecord::RAW_KIND;
+constexpr int32_t RAW_BLOCK = SysExUnitRecord::RAW_BLOCK;
 constexpr int32_t STAGE_ZERO_POLL_FIRST = 64;
 constexpr int32_t STAGE_ZERO_POLL_COUNT = 2;
 // A dependency walk of a parameter stops here whatever its group answers.
@@ -526,6 +532,9 @@ void SysExUnitTask::PublishImage(uint8_t type)
             const int32_t group = current ? CurrentAlgorithm() : row.group;
             if (group < 0 || group > 255 || GetPresetImageIndex(type, static_cast<uint8_t>(group)) < 0)
                 continue;
+            // An algorithm number outside the record's names no group: not the named groups 0 and 1.
+            if (current && (group < m_record.firstAlgorithm || group > m_record.lastAlgorithm))
+                continue;
             for (int32_t id = row.firstId; id <= row.lastId; ++id)
                 mirror.Set(type, static_cast<uint8_t>(group), id, ReadRow(row, id));
         }
@@ -533,8 +542,9 @@ void SysExUnitTask::PublishImage(uint8_t type)
     for (const SysExMapRecord& map : m_record.maps) {
         if (map.type != type || (map.type == KIND_SYSTEM && map.group == UNIT_GROUP))
             continue;
-        const int32_t group = map.group == SysExImageRow::CURRENT_ALGORITHM ? CurrentAlgorithm() : map.group;
-        if (group < 0 || group > 255)
+        const bool current = map.group == SysExImageRow::CURRENT_ALGORITHM;
+        const int32_t group = current ? CurrentAlgorithm() : map.group;
+        if (group < 0 || group > 255 || (current && (group < m_record.firstAlgorithm || group > m_record.lastAlgorithm)))
             continue;
         for (int32_t id = 0; id < MAP_IDS; ++id)
             mirror.Mark(type, static_cast<uint8_t>(group), id);
@@ -665,7 +675,13 @@ void SysExUnitTask::ParseSysExPresetHeader(const uint8_t* message, int length)
     h.SetCategoryWord(0);
     const int textLength = m.dataLength;
     h.SetName(FrameDirectory::TextFromDevice(m.data, std::min(textLength, FrameDirectory::NAME_CHARS)));
-    if (m.length > FrameDirectory::NAME_CHARS) {
+    const bool searchable = m.type == KIND_ENGINE && m_record.engineSearchLength > 0;
+    if (searchable && m.length >= m_record.engineSearchLength && textLength >= SEARCH_WORD_END) {
+        h.SetCategory(m.data[CATEGORY_BYTE]);
+        h.SetCategoryWord(static_cast<uint32_t>(m.data[SEARCH_WORD_AT]) << 24 | m.data[SEARCH_WORD_AT + 1] << 16
+                          | m.data[SEARCH_WORD_AT + 2] << 8 | m.data[SEARCH_WORD_AT + 3]);
+    }
+    if (m.length > FrameDirectory::NAME_CHARS && (!searchable || m.length >= m_record.engineSearchLength)) {
         const int end = std::min(textLength, 96);
         h.SetInfo(FrameDirectory::TextFromDevice(m.data + FrameDirectory::NAME_CHARS, end - FrameDirectory::NAME_CHARS));
     }
@@ -739,11 +755,15 @@ void SysExUnitTask::ParseSysExMediaStatus(const uint8_t* message, int length)
 
 void SysExUnitTask::RequestStoredHeader(int kind, int number)
 {
+    if (m_record.rawBlocks && kind == RAW_KIND)
+        return;
     SendPresetHeaderRequest(kind, number, 1, 0, HeaderLength(kind));
 }
 
-bool SysExUnitTask::MediaResultResyncs(int command, int) const
+bool SysExUnitTask::MediaResultResyncs(int command, int result) const
 {
+    if (m_record.cardEventResyncs && command == 5 && (result == 9 || result == 10))
+        return true;
     return command == 6 || command == 9 || command == 10;
 }
 
@@ -813,6 +833,20 @@ void SysExUnitTask::OnStreamedPreset(const uint8_t* message, int length)
     if (!transfer.IsReceiving() || transfer.GetResult(2) != 0 || transfer.GetType() == SyncTransfer::TYPE_FILE
         || kind != transfer.GetType() || number != transfer.GetCurrent())
         return;
+    if (IsRawKind(kind)) {
+        // The file gets the block's bytes, not the message.
+        uint8_t block[RAW_BLOCK];
+        if (!UnpackSysExBinary(block, RAW_BLOCK, message + 10, length - 11)) {
+            transfer.AbortTransfer("Invalid data received");
+            return;
+        }
+        if (transfer.GetFile().Write(block, RAW_BLOCK) != RAW_BLOCK) {
+            transfer.AbortTransfer("Could not write to file");
+            return;
+        }
+        BankTransferStep();
+        return;
+    }
     const int size = ImageSize(kind);
     std::vector<uint8_t> scratch(static_cast<size_t>(size));
     if (size == 0 || !UnpackSysExBinary(scratch.data(), size, message + 10, length - 11)) {
@@ -840,6 +874,10 @@ void SysExUnitTask::SendNextBankFileMessage()
     SyncTransfer& transfer = GetTransfer();
     if (!transfer.IsSending())
         return;
+    if (IsRawKind(transfer.GetType())) {
+        SendNextRawBlock();
+        return;
+    }
     const std::span<const uint8_t> file(transfer.GetSendData(), static_cast<size_t>(transfer.GetSendLength()));
     SysExBankFile::Message found;
     switch (SysExBankFile::FindMessage(file, transfer.GetSendPosition(), GetModelByte(), transfer.GetType(),
@@ -858,6 +896,26 @@ void SysExUnitTask::SendNextBankFileMessage()
     SysEx::Put14(&out[8], transfer.GetCurrent());
     transfer.SetSendPosition(found.start + found.length);
     SendMidi(out.data(), static_cast<int>(out.size()));
+}
+
+bool SysExUnitTask::IsRawKind(int kind) const
+{
+    return m_record.rawBlocks && kind == RAW_KIND;
+}
+
+void SysExUnitTask::SendNextRawBlock()
+{
+    SyncTransfer& transfer = GetTransfer();
+    const int64_t position = std::clamp<int64_t>(transfer.GetSendPosition(), 0, transfer.GetSendLength());
+    const int64_t taken = std::min<int64_t>(RAW_BLOCK, transfer.GetSendLength() - position);
+    uint8_t block[RAW_BLOCK] = {};
+    if (taken > 0)
+        std::copy_n(transfer.GetSendData() + position, taken, block);
+    transfer.SetSendPosition(position + taken);
+    // The file's last block: the transfer ends with its store acknowledgement.
+    if (position + taken >= transfer.GetSendLength())
+        transfer.SetCount(static_cast<uint16_t>(transfer.GetCurrent() - transfer.GetFirst() + 1));
+    SendBankData(RAW_KIND, transfer.GetCurrent(), block, RAW_BLOCK);
 }
 
 // ---- the meter store ---------------------------------------------------------------------------

@@ -81,6 +81,7 @@ public:
     void ParseSysExMeterData(const uint8_t* message, int length) override;
     // The file's next message to the unit, with the task's unit byte and the next preset number;
     // a message that is not whole, or not a sound preset of this unit and kind, ends the transfer.
+    // A raw transfer sends the file's next block instead.
     void SendNextBankFileMessage();
     // Task thread, mutex held: one step of the meter ballistics at the task's `now`; MeterTick runs
     // it when 20 ms passed since the last and the task is synchronised.
@@ -116,6 +117,9 @@ private:
     // A preset of the running bank transfer was taken: progress, then the next one or the end.
     void BankTransferStep();
     int ImageSize(int kind) const;
+    bool IsRawKind(int kind) const;
+    // The file's next block from the read position, zero-padded; the last one fixes the count.
+    void SendNextRawBlock();
     void LinkStep();
     void FailLink();
     // Moves the header stage of `kind` on when `bank` is the bank it asked for.

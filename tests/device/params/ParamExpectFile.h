@@ -141,10 +141,14 @@ inline Counts CheckFile(const std::string& path,
                 EXPECT_FALSE(group->GetRangeDependency(id, 0, dependantGroup, dependant));
                 continue;
             }
-            EXPECT_TRUE(group->GetRangeDependency(id, 0, dependantGroup, dependant));
-            EXPECT_EQ(dependantGroup, std::stoi(c[2]));
-            EXPECT_EQ(dependant, std::stoi(c[3]));
-            EXPECT_FALSE(group->GetRangeDependency(id, 1, dependantGroup, dependant));
+            // "D id group dependant dependant ...": the dependants by index, and none after them.
+            const int count = static_cast<int>(c.size()) - 3;
+            for (int i = 0; i < count; ++i) {
+                EXPECT_TRUE(group->GetRangeDependency(id, i, dependantGroup, dependant));
+                EXPECT_EQ(dependantGroup, std::stoi(c[2]));
+                EXPECT_EQ(dependant, std::stoi(c[3 + static_cast<size_t>(i)]));
+            }
+            EXPECT_FALSE(group->GetRangeDependency(id, count, dependantGroup, dependant));
         } else {
             ADD_FAILURE() << "unknown line";
         }

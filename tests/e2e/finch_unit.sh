@@ -1,0 +1,85 @@
+#!/bin/bash
+# The real helm under Xvfb finds the simulated Finch (tests/sim/sysex_unit.py --family finch) on a
+# pseudo-terminal; the monitor strip's clock box follows the unit's clock source and lock; the slot
+# opens the unit on its Engine page: the editor follows the algorithm the
+# unit runs (4 Halite, switched to 9 Serpentine by the unit), 0 and 10 show the placeholder
+# without Bypass, and each of the eight reverb editors is shown in turn. Screenshots of each.
+# $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+set -u
+BUILD=${1:?usage: $0 BUILD_DIR}
+BUILD=$(cd "$BUILD" && pwd)
+SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+HELM=$BUILD/helm
+
+source "$SRC/tests/e2e/lib/x11.sh"
+source "$SRC/tests/e2e/lib/serial_unit.sh"
+need "$HELM" Xvfb xdotool import convert compare unshare
+SHOTS=${HELM_E2E_SHOTS:-$WORK}
+for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
+UNIT=""; APP=""
+stop_at_exit UNIT
+stop_at_exit APP
+
+# The page area right of the Engine page's left column, and the column's Bypass.
+EDITOR_AREA=600x300+70+70
+BYPASS_AREA=60x60+0+126
+
+ctl() { /usr/bin/python3 -B "$SRC/tests/sim/sysex_ctl.py" "$WORK/unit.ctl" "$@"; }
+root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
+click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
+shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
+until_shot() { poll_until 50 shot_differs "$1" "$2"; }
+# Switches the unit to algorithm $1 and waits for the editor area to change; screenshot $2.
+switch_to() {
+    root_shot $EDITOR_AREA "$WORK/before.png"
+    ctl algorithm "$1" > /dev/null || fail "ctl algorithm $1"
+    until_shot $EDITOR_AREA "$WORK/before.png" || fail "the editor did not change for algorithm $1"
+    sleep 0.3
+    window_shot "$SHOTS/$2"
+}
+
+NAME=Sim1_Finch_1
+/usr/bin/python3 -B "$SRC/tests/sim/sysex_unit.py" --family finch --pty-link "$WORK/com2" \
+    --control "$WORK/unit.ctl" --log "$WORK/unit.log" > "$WORK/unit.out" 2>&1 & UNIT=$!
+wait_for "$WORK/unit.out" '^PTY ' 100 || fail "the serial simulator did not start"
+serial_unit_home "$NAME"
+
+start_display 93 1280x1024x24
+unshare -n "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
+find_window "Hv Helm" 20
+wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Finch, found\\)" 150 || fail "the slot did not find the unit"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+HELM_X=10; HELM_Y=26
+sleep 1
+# The Select page's monitor strip: its clock box follows the unit's clock settings and lock.
+window_differs() { window_shot "$WORK/poll.png" && differs "$WORK/poll.png" "$1"; }
+window_shot "$SHOTS/finch_monitor_internal.png"
+for step in "set 0 2 4 2:finch_monitor_aes.png" "set 0 2 1 2:finch_monitor_toslink.png" \
+            "set 0 2 7 1:finch_monitor_adat.png" "clock 0:finch_monitor_no_lock.png"; do
+    before=$(ls -t "$SHOTS"/finch_monitor_*.png | head -1)
+    # shellcheck disable=SC2086
+    ctl ${step%%:*} > /dev/null || fail "ctl ${step%%:*}"
+    poll_until 50 window_differs "$before" || fail "the monitor did not follow: ${step%%:*}"
+    sleep 0.3
+    window_shot "$SHOTS/${step##*:}"
+done
+ctl clock 3 > /dev/null || fail "ctl clock 3"
+click_root 70 30
+sleep 0.7
+window_shot "$SHOTS/finch_halite.png"
+
+# The unit starts on Halite (4); the unit switches to Serpentine (9).
+root_shot $BYPASS_AREA "$WORK/bypass_shown.png"
+switch_to 9 finch_serpentine.png
+# No algorithm: the placeholder, and the Bypass button goes.
+switch_to 0 finch_none.png
+until_shot $BYPASS_AREA "$WORK/bypass_shown.png" || true
+root_shot $BYPASS_AREA "$WORK/bypass_none.png"
+differs "$WORK/bypass_none.png" "$WORK/bypass_shown.png" || fail "the Bypass button stayed for no algorithm"
+for n in 2 3 4 5 6 7 8; do switch_to $n "finch_algorithm_$n.png"; done
+switch_to 10 finch_unknown.png
+# Its own network has nowhere to broadcast to; any other error line fails.
+ERRORS=$(grep "ERROR" "$WORK/syslog.txt" | grep -v "broadcastService")
+[ -z "$ERRORS" ] || fail "the system log has an error line: $ERRORS"
+close_helm "$WORK/helm.out"
+echo "PASS"
