@@ -1,6 +1,8 @@
 #include "units/heron/HeronEnginePage.h"
 
 #include "device/DeviceBaseBall.h"
+#include "device/DeviceHost.h"
+#include "device/avocet/AvocetDevice.h"
 #include "device/avocet/AvocetAlgoNoneBall.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/params/Param.h"
@@ -26,6 +28,8 @@ constexpr int32_t LED_BUTTON_STYLE = 3;
 HeronEnginePage::~HeronEnginePage()
 {
     m_hessonite.reset();
+    GetEditPage().SetSecondPage(nullptr);
+    m_log.reset();
     GetFirstLink().Unbind();
     GetSecondLink().Unbind();
 }
@@ -74,6 +78,14 @@ bool HeronEnginePage::Create(DeviceBaseBall* device, int32_t engine, const char*
         GetSecondLink().SetOwner(this);
         GetFirstLink().Bind(system->GetParam(CURRENT_SCENE));
         GetSecondLink().Bind(system->GetParam(RESETTING));
+    }
+    // The meter engines' loudness log, only in the ordinary PC setting.
+    DeviceHost* host = DeviceHost::Get();
+    auto* unit = dynamic_cast<AvocetDevice*>(device);
+    if (engine >= AvocetGaugeLogPage::FIRST_METER_ENGINE && unit && (!host || host->GetHardwareMode() == 0)) {
+        m_log = std::make_unique<AvocetGaugeLogPage>(unit, engine - AvocetGaugeLogPage::FIRST_METER_ENGINE);
+        ok = m_log->CreatePage(LOG_PAGE_ID, LOG_TAB_X, LOG_TAB_Y, GetEditPage().GetEditRect(), &GetEditPage()) && ok;
+        GetEditPage().SetSecondPage(m_log.get());
     }
     ok = ShowAlgorithm(0) && ok;
     return ok;

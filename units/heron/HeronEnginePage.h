@@ -1,5 +1,6 @@
 #pragma once
 #include "device/avocet/AvocetEnginePage.h"
+#include "device/avocet/AvocetGaugeLogPage.h"
 #include "device/widgets/ParamLEDButton.h"
 #include "ui/widgets/StaticBall.h"
 
@@ -22,6 +23,8 @@ public:
     static constexpr int32_t HESSONITE = 3;
     static constexpr int32_t HESSONITE_BUTTON_X = 4, HESSONITE_BUTTON_Y = 120;
     static constexpr UiColor HESSONITE_LED = 0xFF6450;
+    static constexpr int32_t LOG_PAGE_ID = 1001;
+    static constexpr int32_t LOG_TAB_X = 4, LOG_TAB_Y = 64;
 
     // How the engine's state button shows a reset state (2044) under the remote lock (2046).
     struct StateLook {
@@ -55,6 +58,8 @@ public:
     bool IsCovered() const { return m_cover.GetParent() == this; }
     // The LED button of a Hessonite engine (its reset button); null for other algorithms.
     ParamLEDButton* GetHessoniteButton() const { return m_hessonite.get(); }
+    // The loudness-log page of a meter engine (3 or 4) on a PC; null elsewhere.
+    AvocetGaugeLogPage* GetLogPage() const { return m_log.get(); }
 
 private:
     // Made for the Hessonite, deleted for any other algorithm.
@@ -62,6 +67,7 @@ private:
 
     DeviceBaseBall* m_device = nullptr;   // not owned
     std::unique_ptr<ParamLEDButton> m_hessonite;
+    std::unique_ptr<AvocetGaugeLogPage> m_log;
     StaticBall m_cover;
     int32_t m_algorithm = NO_ALGORITHM;
     bool m_panelAllowed = true;
