@@ -6,8 +6,8 @@
 #include "device/avocet/AvocetDevice.h"
 #include "device/loudness/AlgoGaugeBaseBall.h"
 
-AvocetGaugeLogPage::AvocetGaugeLogPage(AvocetDevice* device, int meterIndex)
-    : AlgoGaugeLogPage(meterIndex), m_device(device)
+AvocetGaugeLogPage::AvocetGaugeLogPage(AvocetDevice* device, int meterIndex, int engine)
+    : AlgoGaugeLogPage(meterIndex), m_device(device), m_engine(engine)
 {
 }
 
@@ -29,7 +29,7 @@ SyncBaseTask* AvocetGaugeLogPage::Task()
 
 GaugeBase::AlgoGaugeBaseBall* AvocetGaugeLogPage::Editor()
 {
-    return m_device ? dynamic_cast<GaugeBase::AlgoGaugeBaseBall*>(m_device->GetEditor(FIRST_METER_ENGINE + MeterIndex()))
+    return m_device ? dynamic_cast<GaugeBase::AlgoGaugeBaseBall*>(m_device->GetEditor(m_engine))
                     : nullptr;
 }
 

@@ -83,7 +83,7 @@ bool HeronEnginePage::Create(DeviceBaseBall* device, int32_t engine, const char*
     DeviceHost* host = DeviceHost::Get();
     auto* unit = dynamic_cast<AvocetDevice*>(device);
     if (engine >= AvocetGaugeLogPage::FIRST_METER_ENGINE && unit && (!host || host->GetHardwareMode() == 0)) {
-        m_log = std::make_unique<AvocetGaugeLogPage>(unit, engine - AvocetGaugeLogPage::FIRST_METER_ENGINE);
+        m_log = std::make_unique<AvocetGaugeLogPage>(unit, engine - AvocetGaugeLogPage::FIRST_METER_ENGINE, engine);
         ok = m_log->CreatePage(LOG_PAGE_ID, LOG_TAB_X, LOG_TAB_Y, GetEditPage().GetEditRect(), &GetEditPage()) && ok;
         GetEditPage().SetSecondPage(m_log.get());
     }
