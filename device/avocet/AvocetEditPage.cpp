@@ -60,7 +60,14 @@ bool AvocetEditPage::Create(int32_t id, const char* text, int32_t tabX, int32_t 
 bool AvocetEditPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_ACTIVATED && sender == &m_edit.Tab()) {
+        if (m_second)
+            m_second->SetActive(false);
         m_edit.SetActive(true);
+        return true;
+    }
+    if (code == NOTIFY_ACTIVATED && m_second && sender == &m_second->Tab()) {
+        m_edit.SetActive(false);
+        m_second->SetActive(true);
         return true;
     }
     return FlipPageBall::Notify(code, sender, argument);

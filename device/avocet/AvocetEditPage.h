@@ -22,6 +22,13 @@ public:
                 UiBall* parent);
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
 
+    // A second page beside the edit page (tab 1001, a meter engine's loudness log): its tab and
+    // the edit page's switch between the two. Not owned; null takes it away.
+    void SetSecondPage(FlipPageBall* page) { m_second = page; }
+    FlipPageBall* GetSecondPage() const { return m_second; }
+    // Where the edit page proper lies; a second page takes the same place.
+    UiRect GetEditRect() const { return m_edit.GetRect(); }
+
     FlipPageBall& GetEditPage() { return m_edit; }
     PanelBall& GetSidePanel() { return m_side; }
     ButtonBall& GetFaderButton() { return m_faderButton; }
@@ -34,4 +41,5 @@ private:
     PanelBall m_side;
     FlipPageBall m_edit;
     ButtonBall m_faderButton;
+    FlipPageBall* m_second = nullptr;
 };

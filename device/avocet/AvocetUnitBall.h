@@ -68,6 +68,8 @@ protected:
     virtual std::string StartupVersionMessage(bool& newerShown) = 0;
     // Whether an editor of algorithm group `group` keeps user fader assignments in the unit.
     virtual bool KeepsUserFaders(uint8_t group) const = 0;
+    // Software messages wait to be shown, one after another.
+    bool HasPendingMessages() const { return !m_pendingMessages.empty(); }
     // The newer-software message may show again (a new binding).
     void ForgetNewerShown() { m_newerShown = false; }
 

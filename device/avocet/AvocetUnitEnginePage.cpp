@@ -2,6 +2,8 @@
 
 #include "device/AlgoBall.h"
 #include "device/DeviceBaseBall.h"
+#include "device/DeviceHost.h"
+#include "device/avocet/AvocetDevice.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/avocet/AvocetUnitTask.h"
 #include "device/params/Param.h"
@@ -22,6 +24,8 @@ AvocetUnitEnginePage::AvocetUnitEnginePage(const Layout& layout) : m_layout(layo
 AvocetUnitEnginePage::~AvocetUnitEnginePage()
 {
     m_reset.reset();
+    GetEditPage().SetSecondPage(nullptr);
+    m_log.reset();
     GetFirstLink().Unbind();
     GetSecondLink().Unbind();
 }
@@ -64,6 +68,15 @@ bool AvocetUnitEnginePage::Create(DeviceBaseBall* device, int32_t engine, const 
         GetSecondLink().SetOwner(this);
         GetFirstLink().Bind(system->GetParam(CURRENT_SCENE));
         GetSecondLink().Bind(system->GetParam(RESETTING));
+    }
+    // The meter engines' loudness log, only in the ordinary PC setting.
+    DeviceHost* host = DeviceHost::Get();
+    auto* unit = dynamic_cast<AvocetDevice*>(device);
+    if (m_layout.loudnessLog && engine >= AvocetGaugeLogPage::FIRST_METER_ENGINE && unit
+        && (!host || host->GetHardwareMode() == 0)) {
+        m_log = std::make_unique<AvocetGaugeLogPage>(unit, engine - AvocetGaugeLogPage::FIRST_METER_ENGINE, engine);
+        ok = m_log->CreatePage(LOG_PAGE_ID, LOG_TAB_X, LOG_TAB_Y, GetEditPage().GetEditRect(), &GetEditPage()) && ok;
+        GetEditPage().SetSecondPage(m_log.get());
     }
     ShowAlgorithm(first);
     return ok;

@@ -1,5 +1,6 @@
 #pragma once
 #include "device/avocet/AvocetEnginePage.h"
+#include "device/avocet/AvocetGaugeLogPage.h"
 #include "device/widgets/ParamLEDButton.h"
 #include "ui/widgets/StaticBall.h"
 
@@ -24,6 +25,9 @@ public:
     static constexpr int32_t REMOTE_LOCK = 2046;
     static constexpr int32_t CURRENT_SCENE = 2042;
     static constexpr int32_t RESETTING = 2044;
+    // The meter engines' loudness-log page: its tab beside the editor's.
+    static constexpr int32_t LOG_PAGE_ID = 1001;
+    static constexpr int32_t LOG_TAB_X = 4, LOG_TAB_Y = 64;
 
     // The family's layout: the cover's width, and the algorithm whose editor gets a reset button
     // on engines 1 and 2 with that button's parameter (of the algorithm's group) and style.
@@ -32,6 +36,7 @@ public:
         int32_t resetAlgorithm;
         int32_t resetIds[2];
         int32_t resetButtonStyle;
+        bool loudnessLog = false;   // the meter engines get the loudness-log page on a PC
     };
 
     // How the engine's reset button shows a reset state (2044) under the remote lock (2046).
@@ -63,6 +68,8 @@ public:
     bool IsCovered() const { return m_cover.GetParent() == this; }
     // The LED button of the resettable algorithm; null for other algorithms.
     ParamLEDButton* GetResetButton() const { return m_reset.get(); }
+    // The loudness-log page of a meter engine; null on the others.
+    AvocetGaugeLogPage* GetLogPage() const { return m_log.get(); }
 
 protected:
     // The editor of algorithm `type` on this page's engine; null for none.
@@ -81,6 +88,7 @@ private:
     const Layout& m_layout;
     DeviceBaseBall* m_device = nullptr;   // not owned
     std::unique_ptr<ParamLEDButton> m_reset;
+    std::unique_ptr<AvocetGaugeLogPage> m_log;
     StaticBall m_cover;
     int32_t m_algorithm = NO_ALGORITHM;
     bool m_panelAllowed = true;

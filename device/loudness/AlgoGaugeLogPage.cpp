@@ -574,6 +574,7 @@ bool AlgoGaugeLogPage::ConvertFromBin(std::string& error)
     GaugeLogFile::Device device;
     device.type = DeviceType();
     device.serial = DeviceSerial();
+    DescribeDevice(device);
     return GaugeLogFile::ConvertFile(BinaryPath(), LogFolder() + GetTextFileName(), device, m_dumpTime, error);
 }
 

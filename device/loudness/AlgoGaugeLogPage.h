@@ -1,4 +1,5 @@
 #pragma once
+#include "device/loudness/GaugeLogFile.h"
 #include "device/pages/EngineLogPage.h"
 #include "platform/posix/UploadWorker.h"
 #include "ui/widgets/ArrowSliderBall.h"
@@ -140,6 +141,8 @@ protected:
     // Waits for a running manual start or step; a family's destructor calls it before its service goes.
     void StopWork() { m_worker.Wait(); }
 
+    // The units' header names (type and meter algorithm); nothing on a frame.
+    virtual void DescribeDevice(GaugeLogFile::Device&) {}
     // True while the unit runs at 96 kHz, where its log is not available; the Kestrel unit's page asks its ball.
     virtual bool RunsAt96kHz() { return false; }
 

@@ -53,6 +53,15 @@ std::string ReadText(std::span<const uint8_t> bytes, size_t offset, size_t size)
     return text;
 }
 
+// A header text on one comment line: a line break inside it would start a line without "#".
+std::string OneLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
 std::string Tenths(const char* format, int32_t value)
 {
     return Format(format, value / 10.0);
@@ -138,7 +147,7 @@ bool GaugeLogFile::HeaderBlock(const Header& h, const Device& device, int64_t st
         text += Format("# %s serial number %u - Firmware %u.%02u.%02u\n", device.typeName.c_str(), device.serial,
                        h.firmware >> 16, (h.firmware >> 8) & 0xFF, h.firmware & 0xFF);
         text += Format("# Meter M%lld\n", static_cast<long long>(h.meterNumber) - 1);
-        text += Format("# Preset: %s %s\n#\n", h.presetName.c_str(), edited);
+        text += Format("# Preset: %s %s\n#\n", OneLine(h.presetName).c_str(), edited);
     } else {
         const char* family = device.type == 5 || device.type == 6   ? "Kite"
                              : device.type == 7 || device.type == 8 ? "Merlin"
@@ -148,7 +157,8 @@ bool GaugeLogFile::HeaderBlock(const Header& h, const Device& device, int64_t st
         text += Format("# %s serial number %u - DSP Firmware %u.%02u\n", family, device.serial, h.firmware >> 8,
                        h.firmware & 0xFF);
         text += Format("# Engine number %d\n", h.engine + 1);
-        text += Format("# Preset %s: %s %s\n#\n", h.presetNumber.c_str(), h.presetName.c_str(), edited);
+        text += Format("# Preset %s: %s %s\n#\n", OneLine(h.presetNumber).c_str(), OneLine(h.presetName).c_str(),
+                       edited);
     }
     if (h.clockInterrupted) {
         text += "# --- Warning! --------------------------------\n#\n";
@@ -159,8 +169,9 @@ bool GaugeLogFile::HeaderBlock(const Header& h, const Device& device, int64_t st
     text += "# Start time:\t" + TimeText(first) + "\n";
     text += "# End time:  \t" + TimeText(last) + "\n#\n";
     text += Format("# Program Loudness:    \t%6s\t LUFS\n", Tenths("%+5.1f", h.program).c_str());
-    const std::string padding(h.maxMode.size() < 7 ? 7 - h.maxMode.size() : 0, ' ');
-    text += Format("# Loudness Max %s:%s\t%6s\t LUFS\n", h.maxMode.c_str(), padding.c_str(),
+    const std::string maxMode = OneLine(h.maxMode);
+    const std::string padding(maxMode.size() < 7 ? 7 - maxMode.size() : 0, ' ');
+    text += Format("# Loudness Max %s:%s\t%6s\t LUFS\n", maxMode.c_str(), padding.c_str(),
                    Tenths("%+5.1f", h.maximum).c_str());
     text += Format("# Loudness Range:      \t%6s\t LUFS\n", Tenths("%5.1f", h.range).c_str());
     text += Format("# True-Peak Max:       \t%6s\t LUFS\n", Tenths("%+5.1f", h.truePeak).c_str());

@@ -303,13 +303,18 @@ class HeronUnit(unittest.TestCase):
                     self.use(cv, sv)
                     first = hm.modules_of("status", sl)[5].first + heron.HISTORY_INDEX + 350
                     address = hm.unit_address(first, cl, sl, "status")
+                    # Words 396..405 hold positions 351..359 and then 0.
                     self.assertEqual(ask(s, [2, 4, address, 10])[3:],
-                                     [heron.to_word(heron.history_value(1, 350 + k)) for k in range(10)])
+                                     [heron.to_word(heron.history_value(1, (351 + k) % 360)) for k in range(10)])
             self.use(40, 40)
             self.sim.control("heron-history 0 359 -77")
-            address = hm.unit_address(2144 + heron.HISTORY_INDEX + 359)
+            address = hm.unit_address(2144 + 45 + 359)
             self.assertEqual(ask(s, [2, 4, address, 1])[3], 0xFFFFFFFF - 76)
             self.sim.control("heron-history 0 359 %d" % heron.history_value(0, 359))
+            # Position 0 is the last word of the history, after position 359.
+            self.sim.control("heron-history 0 0 -78")
+            self.assertEqual(ask(s, [2, 4, hm.unit_address(2144 + 405), 1])[3], 0xFFFFFFFF - 77)
+            self.sim.control("heron-history 0 0 %d" % heron.history_value(0, 0))
 
     def test_banks_of_every_type(self):
         with signed_on(self.sim) as s:

@@ -104,7 +104,7 @@ class GaugeUnit(unittest.TestCase):
                 drain(u)
                 block = self.blocks(u, 1)[0]
                 p = block[22]
-                self.assertEqual(signed(ask(s, [2, 4, address(HISTORY + p), 1])[3:]), [block[23]])
+                self.assertEqual(signed(ask(s, [2, 4, address(M1 + ug.history_word(p)), 1])[3:]), [block[23]])
                 # A jump of 25: the ten newest words and the history agree on the last ten positions.
                 answer = self.sim.control("heron-gauge 1 jump 25")
                 drain(u)
@@ -112,14 +112,14 @@ class GaugeUnit(unittest.TestCase):
                 p = block[22]
                 self.assertEqual(answer, "OK position=%d" % p)
                 for d in range(1, 11):
-                    got = signed(ask(s, [2, 4, address(HISTORY + (p - d + 1) % 360), 1])[3:])
+                    got = signed(ask(s, [2, 4, address(M1 + ug.history_word((p - d + 1) % 360)), 1])[3:])
                     self.assertEqual(got, [block[22 + d]], d)
                 # A reset counts up and clears the history.
                 self.sim.control("heron-gauge 1 reset")
                 drain(u)
                 block = self.blocks(u, 1)[0]
                 self.assertEqual(block[33], moving[-1][33] + 1)
-                self.assertEqual(signed(ask(s, [2, 4, address(HISTORY + (block[22] + 5) % 360), 1])[3:]),
+                self.assertEqual(signed(ask(s, [2, 4, address(M1 + ug.history_word((block[22] + 5) % 360)), 1])[3:]),
                                  [ug.CLEARED])
             finally:
                 u.sendto(wire.build_meter_logon(0), (self.sim.addr(), self.sim.port("hvmeter")))

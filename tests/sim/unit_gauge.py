@@ -13,7 +13,8 @@ Words of the module (tenths of an LU unless said; word i is meter i of the progr
   22 the radar position 0..359, one step a burst (a `jump N` takes N steps at once)
   23..32 the ten newest points: word 22 + d holds the point at position p - d + 1 (hundredths)
   33 the reset counter, one up on each reset (`heron-gauge M reset`), which also clears the history
-Each new point is also written into the radar history, where the unit's reads find it.
+Each new point is also written into the radar history, where the unit's reads find it: position
+q = 1..359 at word 45 + q, position 0 at word 405 (`history_word`).
 
 The log (LOG_METER_<M>.bin, M the meter index 0 or 1): the 120-byte unit header of
 loudness_log_make.py with the meter's program loudness, maximum, range and true peak, then one
@@ -35,6 +36,11 @@ CLEARED = -10000                # a cleared history point, hundredths of an LU
 LEVELS = {10: (-230, 4), 11: (-180, 6), 12: (85, 3), 13: (-15, 5), 14: (-225, 20), 16: (-230, 60),
           17: (-232, 30)}
 LOG_SECONDS = 60
+
+
+def history_word(position):
+    """The module word holding a radar position: 45 + q for q = 1..359, word 405 for position 0."""
+    return 405 if position == 0 else 45 + position
 
 
 def point_value(step, instance):

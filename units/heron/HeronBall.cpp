@@ -5,6 +5,7 @@
 #include "device/DialogModeSet.h"
 #include "device/avocet/AvocetPresetTypeNames.h"
 #include "device/events/RecallEvent.h"
+#include "device/loudness/AlgoGaugeLogPage.h"
 #include "device/params/Param.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
@@ -31,6 +32,7 @@ constexpr uint8_t ENGINE_FIRST = HeronSyncTask::PRESET_ENGINE_1;
 constexpr uint8_t GENERAL = AvocetParamGroupEngGeneral::GROUP;
 constexpr uint8_t NO_TYPE = 255;
 constexpr int32_t ALGORITHM_NONE_MARK = 0x8000;   // bit 15 of the 16-bit word: no valid type
+constexpr uint8_t LOUDNESS_METER_GROUP = 5;        // the loudness meter's group on the other units
 const AvocetUnitBall::Words kWords = {"Heron", HeronBall::NEWER_SOFTWARE};
 
 }  // namespace
@@ -97,15 +99,38 @@ ParamGroupBase* HeronBall::GetParamGroup(uint8_t type, uint8_t group)
             return m_engineGeneral[static_cast<size_t>(engine)].get();
         if (engine < 2 && group == HeronParamGroupHessonite::GROUP)
             return &m_hessonite[static_cast<size_t>(engine)];
-        // The other algorithms' groups come with their editors: Hematite (1) on engines 1 and 2,
-        // the loudness meter (2) on engines 3 and 4.
-        if ((engine < 2 && group == 1) || (engine >= 2 && group == 2))
+        if (engine < 2 && group == HeronParamGroupHematite::GROUP)
+            return &m_hematite[static_cast<size_t>(engine)];
+        if (engine >= 2 && group == HeronParamGroupGauge::GROUP)
+            return &m_gauge[static_cast<size_t>(engine - 2)];
+        // The reading of a meter engine stores its block under group 0, which has no rows here.
+        if (engine >= 2 && group == 0)
             return nullptr;
     }
     if (((type == SCENE || type == ROUTING) && group == 0) || type == NO_TYPE)
         return nullptr;
     SysLog::Write("Warning: HeronBall::GetParamGroup(..) returning NULL");
     return nullptr;
+}
+
+bool HeronBall::HasLoudnessLog(int engine)
+{
+    if (engine < 0 || engine >= ENGINES)
+        return false;
+    HeronEnginePage& page = m_enginePages[static_cast<size_t>(engine)];
+    const AlgoBall* editor = page.GetEditor();
+    return page.GetLogPage() && HasConnectionPath() && editor
+           && (editor->m_ParamGroup == HeronParamGroupGauge::GROUP || editor->m_ParamGroup == LOUDNESS_METER_GROUP);
+}
+
+bool HeronBall::StartLoudnessLogDump(int engine)
+{
+    return HasLoudnessLog(engine) && m_enginePages[static_cast<size_t>(engine)].GetLogPage()->BeginGaugeLogDump();
+}
+
+bool HeronBall::ContinueLoudnessLogDump(int engine, bool& done)
+{
+    return HasLoudnessLog(engine) && m_enginePages[static_cast<size_t>(engine)].GetLogPage()->StepAutoUpload(done);
 }
 
 void HeronBall::InitChannels()
@@ -200,6 +225,13 @@ bool HeronBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_ACTIVATED && sender) {
         const int32_t id = sender->GetId();
+        // The loudness-log transfer's questions: their answers go into its state word.
+        SyncBaseTask* task = GetSyncTask();
+        if (task && GetDialogMode() == DIALOG_QUESTION && !HasPendingMessages()
+            && (id == DialogBall::ID_YES || id == DialogBall::ID_NO || id == DialogBall::ID_OK)) {
+            AlgoGaugeLogPage::RouteMessageButton(*this, *task, id);
+            return true;
+        }
         if (id == LIBRARY_PAGE_ID || (id == SYSTEM_PAGE_ID && sender == &m_systemPage.Tab())
             || (id >= HeronEnginePage::FIRST_PAGE_ID && id < HeronEnginePage::FIRST_PAGE_ID + ENGINES)) {
             ShowPage(id);

@@ -3,6 +3,8 @@
 #include "device/avocet/AvocetUnitBall.h"
 #include "units/heron/HeronEnginePage.h"
 #include "units/heron/HeronLibraryPage.h"
+#include "units/heron/HeronParamGroupGauge.h"
+#include "units/heron/HeronParamGroupHematite.h"
 #include "units/heron/HeronParamGroupHessonite.h"
 #include "units/heron/HeronParamGroupSysGlobal.h"
 #include "units/heron/HeronSystemPage.h"
@@ -34,6 +36,10 @@ public:
     // DeviceBaseBall.
     ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group) override;
     void CreateMonitor(UiBall* parent) override;
+    // Engines 3 and 4 on a PC, while they run the loudness meter and the unit can be reached.
+    bool HasLoudnessLog(int engine) override;
+    bool StartLoudnessLogDump(int engine) override;
+    bool ContinueLoudnessLogDump(int engine, bool& done) override;
 
     // AvocetDevice.
     uint8_t GetLibraryButtonType2() override { return 1; }
@@ -80,6 +86,8 @@ private:
     HeronParamGroupSysGlobal m_system;
     std::array<std::unique_ptr<AvocetParamGroupEngGeneral>, ENGINES> m_engineGeneral;
     std::array<HeronParamGroupHessonite, 2> m_hessonite{HeronParamGroupHessonite(0), HeronParamGroupHessonite(1)};
+    std::array<HeronParamGroupHematite, 2> m_hematite{HeronParamGroupHematite(0), HeronParamGroupHematite(1)};
+    std::array<HeronParamGroupGauge, 2> m_gauge{HeronParamGroupGauge(2), HeronParamGroupGauge(3)};
     std::array<HeronEnginePage, ENGINES> m_enginePages;
     HeronLibraryPage m_library{this};
     HeronSystemPage m_systemPage;

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int32_t ALGORITHM_TYPES = 4;
-const AvocetUnitEnginePage::Layout kLayout = {372, HeronEnginePage::HESSONITE, {425, 563}, 3};
+const AvocetUnitEnginePage::Layout kLayout = {372, HeronEnginePage::HESSONITE, {425, 563}, 3, true};
 
 }  // namespace
 

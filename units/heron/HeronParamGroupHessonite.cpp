@@ -2,26 +2,14 @@
 
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/params/ParamTableCheck.h"
-#include "platform/posix/SysLog.h"
+#include "units/heron/HeronRowLimit.h"
+#include "units/heron/HeronProcessingNames.h"
 
 namespace {
 
 using H = HeronParamGroupHessonite;
+using namespace HeronProcessingNames;
 
-constexpr const char* const kDelayUnits[] = {"ms", "Frames 24", "Frames 25", "Frames 30", "Frames 50", "Frames 60"};
-constexpr const char* const kLoudnCorrect[] = {"Off", "5.1 Only", "Stereo Only", "All"};
-constexpr const char* const kLoudnessUnits[] = {"LUFS", "LKFS"};
-constexpr const char* const kFormatConv[] = {"Off", "DownMix", "Osprey"};
-constexpr const char* const kInputSelect[] = {"Main Only", "Main Priority", "Aux Priority"};
-constexpr const char* const kLink[] = {"C, LR, LFE", "LCR, LFE", "All"};
-constexpr const char* const kProfiles[] = {"Dynamic", "AC3 Codec", "Universal", "Loud", "Voice"};
-constexpr const char* const kDetect[] = {"24 bit", "20 bit", "16 bit", "-60 dB", "-50 dB"};
-constexpr const char* const kLfeSlope[] = {"Off", "2nd", "4th"};
-constexpr const char* const kSrSpectrum[] = {"Bypass", "Lo Cut", "Lean", "Hi Tilt", "Acoustic",
-                                             "Sad", "Hi Cut", "Smiley", "Fat", "Lo Tilt"};
-constexpr const char* const kDecorrelate[] = {"Rotate", "Dry", "Close", "Dorsal", "Lateral", "Diffuse", "Wet"};
-constexpr const char* const kTargets[] = {"5.1 Format", "Downmix"};
-constexpr const char* const kLfeProcess[] = {"Bypass", "Main Link"};
 constexpr const char* const kLraMax[] = {"4 LU", "6 LU", "8 LU", "10 LU", "14 LU", "18 LU", "Off"};
 constexpr const char* const kGenres[] = {"Universal", "Movie", "Drama", "Music", "Speech", "Commercial"};
 constexpr const char* const kRates[] = {"Slow", "Medium", "Fast"};
@@ -32,16 +20,10 @@ constexpr const char* const kProfileAB[] = {"Profile A", "Profile B"};
 constexpr const char* const kInputContent[] = {"Not Norm.", "Normalized"};
 constexpr const char* const kScales[] = {"Absolute", "Relative"};
 constexpr const char* const kResolutions[] = {"6 LU/div", "8 LU/div", "10 LU/div", "12 LU/div"};
-constexpr const char* const kWeightNames[] = {"Left Front", "Right Front", "Center", "Left Surround", "Right Surround", "Weighting"};
-constexpr const char* const kWeightShort[] = {"Lf Weight", "Rf Weight", "Center Weight", "Ls Weight", "Rs Weight", "LFE Weight"};
-constexpr const char* const kLevelNames[] = {"Left Front", "Center", "Right Front", "Left Surround", "LFE", "Right Surround"};
 
 // The contour styles read 0 as "Off", though their range starts at 1.
 constexpr ParamValueLabel kStyleOff[] = {{0, "Off"}, {0, nullptr}};
 constexpr ParamTextCase kStyleTexts[] = {{{}, kStyleOff}};
-constexpr int32_t WEIGHT_OFF = -61;
-constexpr ParamValueLabel kWeightOff[] = {{WEIGHT_OFF, "Off"}, {0, nullptr}};
-constexpr ParamTextCase kWeightTexts[] = {{{}, kWeightOff}};
 
 constexpr ParamRef kReadsUnit[] = {{OWN_GROUP, H::DELAY_UNIT}};
 constexpr ParamRef kReadsTotal[] = {{OWN_GROUP, H::DELAY_UNIT}, {OWN_GROUP, H::AUDIO_DELAY}, {OWN_GROUP, H::LOOK_AHEAD}};
@@ -49,13 +31,6 @@ constexpr ParamRef kReadsLoudnessUnit[] = {{OWN_GROUP, H::LOUDNESS_UNIT}};
 constexpr ParamRef kOnTotal[] = {{OWN_GROUP, H::TOTAL_DELAY}};
 constexpr ParamRef kOnDelays[] = {{OWN_GROUP, H::AUDIO_DELAY}, {OWN_GROUP, H::TOTAL_DELAY}};
 constexpr ParamRef kOnLoudness[] = {{OWN_GROUP, H::LOUDNESS_TARGET}, {OWN_GROUP, H::NORMALIZED_LEVEL}};
-
-constexpr ParamRow Flag(int32_t offset) { return Row(offset, "", 0, 1); }
-constexpr ParamRow Weight(int32_t offset, int k)
-{
-    return Row(offset, kWeightNames[k], WEIGHT_OFF, 60, FORMAT_TENTH_DB).Short(kWeightShort[k]).Texts(kWeightTexts);
-}
-constexpr ParamRow Level(int32_t offset, int k) { return Row(offset, kLevelNames[k], 0, 840, FORMAT_OUTPUT_LEVEL); }
 
 constexpr ParamRow kRows[] = {
     Row(H::BYPASS, "Bypass", 0, 1),
@@ -139,18 +114,10 @@ HeronParamGroupHessonite::HeronParamGroupHessonite(int engine)
 
 int32_t HeronParamGroupHessonite::GetParamMin(DeviceBaseBall* device, int32_t id)
 {
-    if (!GetRow(id)) {
-        SysLog::Write("HeronParamGroupHessonite::GetParamMin(): Warning: Returning 0. paramID: %i", id);
-        return 0;
-    }
-    return ParamTableGroup::GetParamMin(device, id);
+    return HeronRowLimit(*this, device, id, false, "HeronParamGroupHessonite::GetParamMin()");
 }
 
 int32_t HeronParamGroupHessonite::GetParamMax(DeviceBaseBall* device, int32_t id)
 {
-    if (!GetRow(id)) {
-        SysLog::Write("HeronParamGroupHessonite::GetParamMax(): Warning: Returning 0. paramID: %i", id);
-        return 0;
-    }
-    return ParamTableGroup::GetParamMax(device, id);
+    return HeronRowLimit(*this, device, id, true, "HeronParamGroupHessonite::GetParamMax()");
 }

@@ -49,3 +49,38 @@ TEST(AvocetEditPage, SidePanelAndFaderButtonPerFamily)
     EXPECT_EQ(AvocetEditPage::SideHeight(DEVICE_HERON, 380, 0), 380);
     UiTheme::SetCurrent(nullptr);
 }
+
+// A second page beside the edit page (a meter engine's loudness log): the two tabs switch between
+// them, and taking the page away leaves the edit tab working alone.
+TEST(AvocetEditPage, ASecondPageSwitchesWithTheEditPage)
+{
+    UiTheme theme;
+    UiTheme::SetCurrent(&theme);
+    theme.SetColorScheme(0);
+    RecordingRoot root;
+    ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+    AvocetDevice device(DEVICE_HERON, 0, "Hv_Unit");
+    ASSERT_TRUE(device.Create(&root));
+    AvocetEditPage page;
+    ASSERT_TRUE(page.Create(7, "M1", 0, 40, 3, UiRect(0, 62, 640, 442), &device));
+    FlipPageBall second;
+    ASSERT_TRUE(second.AddPage(1001, "Log", 4, 64, 3, 0, page.GetEditRect(), &page));
+    page.SetSecondPage(&second);
+    EXPECT_EQ(second.GetRect(), page.GetEditPage().GetRect());
+    const struct { const char* name; FlipPageBall::FlipButtonBall* tab; bool edit; } steps[] = {
+        { "the log tab", &second.Tab(), false },
+        { "the log tab again", &second.Tab(), false },
+        { "the edit tab", &page.GetEditPage().Tab(), true },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.tab->SendNotify(NOTIFY_ACTIVATED, 0);
+        EXPECT_EQ(page.GetEditPage().IsEnabled(), s.edit);
+        EXPECT_EQ(second.IsEnabled(), !s.edit);
+    }
+    page.SetSecondPage(nullptr);
+    page.GetEditPage().Tab().SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_TRUE(page.GetEditPage().IsEnabled());
+    device.Shutdown();
+    UiTheme::SetCurrent(nullptr);
+}

@@ -180,6 +180,14 @@ TEST(GaugeLogFile, HeaderLinesFollowTheFields)
           "# Preset: " + std::string(32, 'N') + " \n" },
         { "unit edited", true, 17, 0, "--edited", "# Preset: Broadcast (Edited)\n" },
         { "unit first algorithm", true, 17, 0, "--meter 2", "# Halvern First Loudness Meter\n" },
+        // Line breaks inside a header text stay on its comment line.
+        { "unit preset name with a line break", true, 17, 0, "--preset-name \"Two\nLines\"",
+          "# Preset: Two Lines \n#\n" },
+        { "unit preset name with CR LF", true, 17, 0, "--preset-name \"Two\r\nLines\"",
+          "# Preset: Two  Lines \n#\n" },
+        { "frame preset name and number with line breaks", false, 2, 1,
+          "--preset-name \"A\nB\" --preset-number \"U\n1\"", "# Preset U 1: A B \n#\n" },
+        { "max mode with a line break", false, 2, 1, "--max-mode \"S\nT\"", "# Loudness Max S T:    \t" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -77,7 +77,7 @@ METER_MODULES = (1, 2, 3, 4, 5, 6, 7)         # status modules of the meter stre
 PROC_BLOCKS = ((6, 52), (6, 152), (7, 52), (7, 152))   # (module, first index) of 100-word blocks
 PROC_BLOCK_WORDS = 100
 HISTORY = 360
-HISTORY_INDEX = 46                             # index of history position 0 in modules 4 and 5
+HISTORY_INDEX = 46                             # first history word (position 1) of modules 4 and 5
 HISTORY_POSITION_INDEX = 44                    # the history's current position
 MAX_VALUES = wire.HVMSG_MAX_WORDS - 3
 
@@ -124,7 +124,7 @@ def start_values(control_version=40, status_version=40, board=0, sw_version=0x02
         fill_levels(values, base, 8, -230, 10, inst)
         values[base + HISTORY_POSITION_INDEX] = 0
         for p in range(HISTORY):
-            values[base + HISTORY_INDEX + p] = history_value(inst, p)
+            values[base + unit_gauge.history_word(p)] = history_value(inst, p)
     for inst, m in enumerate((6, 7)):
         base = status[m].first
         fill_levels(values, base, 16, -120, 6, inst)
@@ -472,8 +472,7 @@ class HeronUnit(AvocetUnit):
             return None
         pid = self.map.convert(self.map.HOST2HELM, at[0], *self.layouts(), space="status").id
         for instance in range(len(self.history_modules)):
-            ids = {self.history_id(instance, 0), self.history_id(instance, unit_gauge.POSITIONS - 1)}
-            if min(ids) <= pid <= max(ids) and pid >= self.gauge_first(instance) + 45:
+            if self.history_id(instance, 1) <= pid <= self.history_id(instance, 0):
                 return "history:%d" % (instance + 1)
         return None
 
@@ -561,7 +560,7 @@ class HeronUnit(AvocetUnit):
     def history_id(self, instance, position):
         """The program status id holding a loudness instance's radar point at a position."""
         first = self.map.STATUS_LAYOUTS[self.map.HELM_STATUS][self.history_modules[instance]].first
-        return first + HISTORY_INDEX + position
+        return first + unit_gauge.history_word(position)
 
     def gauge_first(self, instance):
         return self.map.STATUS_LAYOUTS[self.map.HELM_STATUS][self.history_modules[instance]].first

@@ -5,6 +5,7 @@ history, and banks of the four unit preset types in both bank areas.
 """
 
 import plover_map as pm
+from unit_gauge import history_word
 
 from . import wire
 from .heron import HISTORY, HeronUnit, fill_levels, history_value
@@ -30,11 +31,6 @@ POSITION_WORD = 22
 LAST_VALUES_WORD = 23
 RESET_COUNTER_WORD = 33
 START_POSITION = 10
-
-
-def history_word(position):
-    """The block word holding a radar position: 45 + q for q = 1..359, word 405 for position 0."""
-    return 405 if position == 0 else 45 + position
 
 
 def plover_values(control_version=4, status_version=3, board=0, sw_version=0x010203, serial=2345678,

@@ -1,6 +1,7 @@
 #include "units/heron/HeronBall.h"
 
 #include "device/AlgoBall.h"
+#include "device/loudness/AlgoGaugeLogPage.h"
 #include "device/params/Param.h"
 #include "device/params/ParamLink.h"
 #include "hosts/headless/UiHostHeadless.h"
@@ -90,13 +91,17 @@ TEST_F(HeronBallTest, ParamGroupsByTypeAndGroup)
         { "engine 1 without algorithm", 3, 0, true, false },
         { "engine 2 without algorithm", 4, 0, true, false },
         { "engine 4 general", 6, 9, true, false },
-        { "engine 3 has no group 0", 5, 0, false, true },
+        { "engine 3 has no group 0, asked in every reading", 5, 0, false, false },
+        { "engine 4 has no group 0, asked in every reading", 6, 0, false, false },
         { "engine 3, Hematite's group", 5, 1, false, true },
-        { "engine 1, Hematite (with its editor)", 3, 1, false, false },
+        { "engine 1, Hematite", 3, 1, true, false },
+        { "engine 2, Hematite", 4, 1, true, false },
         { "engine 1, Hessonite", 3, 3, true, false },
         { "engine 2, Hessonite", 4, 3, true, false },
         { "engine 3 runs no Hessonite", 5, 3, false, true },
-        { "engine 3, loudness meter (with its editor)", 5, 2, false, false },
+        { "engine 3, loudness meter", 5, 2, true, false },
+        { "engine 4, loudness meter", 6, 2, true, false },
+        { "engine 1 runs no loudness meter", 3, 2, false, true },
         { "scene", 1, 0, false, false },
         { "routing", 2, 0, false, false },
         { "no type", 255, 0, false, false },
@@ -115,6 +120,9 @@ TEST_F(HeronBallTest, ParamGroupsByTypeAndGroup)
     }
     EXPECT_EQ(ball.GetParamGroup(5, 9)->GetParam(217) != nullptr, true);
     EXPECT_EQ(ball.GetParamGroup(5, 9)->GetParam(318), nullptr);
+    EXPECT_NE(ball.GetParamGroup(4, 1)->GetParam(508), nullptr);
+    EXPECT_NE(ball.GetParamGroup(6, 2)->GetParam(290), nullptr);
+    EXPECT_EQ(ball.GetParamGroup(5, 2)->GetParam(290), nullptr);
 }
 
 TEST_F(HeronBallTest, ChangesMoveStampsCountsFadersAndWidgets)
@@ -379,5 +387,38 @@ TEST_F(HeronBallTest, LibraryTextsReachTheKindsTextIdsAndARecallIsRecorded)
 }
 
 }  // namespace
+
+// The meter engines have their loudness-log page on a PC; the answers to the log transfer's
+// questions (dialog mode 12) go into its state word.
+TEST_F(HeronBallTest, TheLogTransfersQuestionsAnswerIntoItsState)
+{
+    for (int e = 0; e < HeronBall::ENGINES; ++e) {
+        SCOPED_TRACE(e);
+        EXPECT_EQ(ball.GetEnginePageOf(e).GetLogPage() != nullptr, e >= 2);
+    }
+    using Page = AlgoGaugeLogPage;
+    const struct { const char* name; int32_t first, second; int place; int16_t before, after; bool open; } cases[] = {
+        { "Yes shows the header", DialogBall::ID_YES, DialogBall::ID_NO, 0, Page::UPLOAD_GAUGELOG_STATE_RESULT,
+          Page::GAUGELOG_STATE_DISPLAY_LOG, true },
+        { "No declines it", DialogBall::ID_YES, DialogBall::ID_NO, 1, Page::UPLOAD_GAUGELOG_STATE_RESULT,
+          Page::UPLOAD_GAUGELOG_STATE_DISPLAY_DECLINED, false },
+        { "OK after an error", DialogBall::ID_OK, 0, 0, Page::UPLOAD_GAUGELOG_STATE_ERROR,
+          Page::UPLOAD_GAUGELOG_STATE_IDLE, false },
+    };
+    std::atomic<int16_t>& state = ball.GetHeronTask()->GetTransfer().m_gaugeLogState;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.store(c.before);
+        ball.ShowQuestion("Finished", DialogBall::SYMBOL_INFORMATION, c.first, c.second);
+        ASSERT_EQ(ball.GetDialogMode(), DeviceBaseBall::DIALOG_QUESTION);
+        ButtonBall* button = ball.GetDialog().Button(c.place);
+        ASSERT_NE(button, nullptr);
+        button->SendNotify(NOTIFY_ACTIVATED, 0);
+        EXPECT_EQ(state.load(), c.after);
+        EXPECT_EQ(ball.IsDialogShown(), c.open);
+        ball.CloseDialog();
+    }
+    state.store(Page::UPLOAD_GAUGELOG_STATE_IDLE);
+}
 
 }  // namespace HeronBallTestLocal

@@ -1,68 +1,22 @@
 #include "units/heron/HeronParamGroupHessonite.h"
 
-#include "device/params/Param.h"
-#include "tests/algorithms/loudness/ExpectedGroupDevice.h"
-#include "tests/support/SysLogCapture.h"
-#include "tests/support/TestPaths.h"
+#include "tests/units/heron/HeronExpectedGroup.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace HeronParamGroupHessoniteTestLocal {
 
 using H = HeronParamGroupHessonite;
 
-// hessonite_group.expected is written by tools/hessonite_param_expect.py (line format there): both
-// engines' rows, ranges, range warnings, dependants and value texts in the contexts that tell the
-// delay and loudness units apart.
+// hessonite_group.expected is written by tools/hessonite_param_expect.py: both engines' rows,
+// ranges, range warnings, dependants and value texts in the contexts that tell the delay and
+// loudness units apart.
 TEST(HeronHessoniteExpected, MatchesItsDescription)
 {
-    std::ifstream file(testpaths::SourceDir().string() + "/tests/units/heron/hessonite_group.expected");
-    ASSERT_TRUE(file.good());
-    std::unique_ptr<H> group;
-    expectedgroups::ContextDevices devices;
-    SysLogCapture log;
-    std::vector<int> engines;
-    size_t checked = 0;
-    std::string line;
-    while (std::getline(file, line)) {
-        SCOPED_TRACE(line);
-        const std::vector<std::string> c = expectedgroups::Split(line);
-        ASSERT_GE(c.size(), 2u);
-        if (c[0] == "G") {
-            group = std::make_unique<H>(std::stoi(c[1]));
-            devices.Clear();
-            engines.push_back(std::stoi(c[1]));
-            EXPECT_EQ(group->Base(), std::stoi(c[2]));
-            EXPECT_EQ(group->GetPresetType(), 3 + std::stoi(c[1]));
-            EXPECT_EQ(group->GetGroup(), H::GROUP);
-            continue;
-        }
-        ASSERT_NE(group, nullptr);
-        ++checked;
-        if (c[0] == "P") {
-            ASSERT_EQ(c.size(), 5u);
-            Param* param = group->GetParam(std::stoi(c[1]));
-            ASSERT_NE(param, nullptr);
-            EXPECT_EQ(group->GetParamName(devices.For("-", *group), param), c[2]);
-            EXPECT_EQ(group->GetParamShortName(devices.For("-", *group), param), c[3] == "-" ? c[2] : c[3]);
-            EXPECT_EQ(param->GetDef()->discrete, std::stoi(c[4]));
-        } else if (c[0] == "W") {
-            log.Clear();
-            EXPECT_EQ(group->GetParamMin(nullptr, std::stoi(c[1])), 0);
-            EXPECT_EQ(group->GetParamMax(nullptr, std::stoi(c[1])), 0);
-            EXPECT_EQ(log.CountExact("HeronParamGroupHessonite::GetParamMin(): Warning: Returning 0. paramID: " + c[1]), 1u);
-            EXPECT_EQ(log.CountExact("HeronParamGroupHessonite::GetParamMax(): Warning: Returning 0. paramID: " + c[1]), 1u);
-        } else {
-            ASSERT_TRUE(expectedgroups::CheckContextLine(c, *group, devices));
-        }
-    }
-    EXPECT_EQ(engines, (std::vector<int>{0, 1}));
-    EXPECT_GT(checked, 5000u);
+    heronexpected::CheckFile<H>("hessonite_group.expected", "HeronParamGroupHessonite",
+                                [](int engine) { return std::make_unique<H>(engine); }, {0, 1}, 5000);
 }
 
 TEST(HeronHessonite, EachEngineAnswersOnlyItsOwnIds)

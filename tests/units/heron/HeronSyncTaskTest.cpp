@@ -196,13 +196,15 @@ TEST_F(HeronLink, HistoryReadsGoOutFromThePassAndAreCountedNotMarked)
     std::vector<ParamAddress> changes;
     task->TakeParamChanges(changes);
     const uint32_t before = task->GetMeterChangeCount(5, 46 + 355);
-    // Positions 350..359, then 0..9: two reads, the second a pass later.
+    // Offsets 350..359, then 0..9: two reads, the second a pass later. Offset k is the history's
+    // word 46 + k, which holds radar position k + 1 (position 0 at offset 359).
     ASSERT_TRUE(task->RequestGaugeRadarHistoryData(5, 350, 20));
     ASSERT_TRUE(WaitFor([&] {
         Pass(100, 100);
-        return Value(0, 1, 2190 + 5) == -1005;
+        return Value(0, 1, 2190 + 5) == -1006;
     }, 10000)) << log.All();
-    EXPECT_EQ(Value(0, 1, 2190 + 355), -1355);
+    EXPECT_EQ(Value(0, 1, 2190 + 355), -1356);
+    EXPECT_EQ(Value(0, 1, 2190 + 359), -1000);
     EXPECT_EQ(log.CountExact("RequestGaugeRadarHistoryData offset:350, items:10"), 1u);
     EXPECT_EQ(log.CountExact("RequestGaugeRadarHistoryData (split) offset:0, items:10"), 1u);
     EXPECT_GT(task->GetMeterChangeCount(5, 46 + 355), before);

@@ -1,0 +1,187 @@
+// A Heron meter engine's loudness log against the simulated unit (tests/sim/avocet_unit.py
+// --family heron): its upload service builds LOG_METER_<M>.bin and its file server serves it to
+// engine 3's log page. The automatic road runs on a thread of its own while this thread ticks
+// the page.
+#include "comm/net/FtpCredentialsFile.h"
+#include "comm/net/FtpSession.h"
+#include "comm/net/HvcomHvMsg.h"
+#include "comm/net/HvcomHvMsgMeter.h"
+#include "comm/net/NetPorts.h"
+#include "comm/upload/HvcomHvMsgSWUpload.h"
+#include "device/avocet/AvocetGaugeLogPage.h"
+#include "hosts/headless/UiHostHeadless.h"
+#include "tests/comm/ClockPump.h"
+#include "tests/comm/ServiceTestSupport.h"
+#include "tests/comm/SyncTestKit.h"
+#include "tests/device/DeviceTestKit.h"
+#include "tests/support/NetSim.h"
+#include "tests/support/SysLogCapture.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
+#include "ui/UiTheme.h"
+#include "units/heron/HeronBall.h"
+#include "units/heron/HeronSyncTask.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace HeronGaugeLogTestLocal {
+
+using servicetest::Record;
+using servicetest::SIM_ADDRESS;
+using Page = AlgoGaugeLogPage;
+
+constexpr uint32_t UNIT_ID = 0x00470000;
+constexpr int64_t DUMP_TIME = 1710000000;   // 2024-03-09 16:00:00 UTC
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class HeronGaugeLogTest : public ::testing::Test {
+protected:
+    HeronGaugeLogTest() : m_login(m_settings.Path().string()) {}
+
+    void SetUp() override
+    {
+        if (NetSim::Script().empty())
+            GTEST_SKIP() << "the simulators are not there";
+        setenv("TZ", "UTC", 1);
+        tzset();
+        UiTheme::SetCurrent(&m_theme);
+        m_theme.SetColorScheme(0);
+        ASSERT_TRUE(m_root.Create(1, 0, 0, 660, 730, 0, true, nullptr));
+        ASSERT_TRUE(m_screen.AttachRoot(&m_root));
+        m_host.gaugeLogFolder = m_logs.Path().string() + "/";
+        m_host.dataFolder = m_data.Path().string();
+        m_login.SetUserName("helm");
+        m_login.SetPassword(FtpSession::OS_TYPE_2, "pw");
+        FtpCredentials::Install(&m_login);
+    }
+    void TearDown() override
+    {
+        if (m_ball)
+            m_ball->Shutdown();
+        m_ball.reset();
+        m_screen.DetachRoot();
+        m_sim.Stop();
+        FtpCredentials::Install(nullptr);
+        NetPorts::Reset();
+        UiTheme::SetCurrent(nullptr);
+    }
+    // The simulated unit with its file server, a Heron ball bound to its three HvMsg services, read
+    // and spread, so that engines 3 and 4 run the loudness meter.
+    void Start()
+    {
+        // The link's keepalives come in real time: the program's clock moves with it while the unit is read.
+        m_pump.SetStep(1);
+        m_sim.UseScript("avocet_unit.py");
+        ASSERT_TRUE(m_sim.Start({"--family", "heron", "--bind", "127.0.0.2", "--disc-port", "0", "--port", "0",
+                                 "--meter-port", "0", "--meter-flags", "0", "--meter-ms", "200", "--ftp-port", "0",
+                                 "--ftp-root", m_unitFiles.Path().string(), "--ftp-user", "helm", "--ftp-password", "pw"}));
+        NetPorts::SetFileTransfer(m_sim.Port(1, "ftp"));
+        m_ball = std::make_unique<HeronBall>(0, "Hv_Heron Test");
+        ASSERT_TRUE(m_ball->Create(&m_root));
+        m_ball->SetVisible(true);
+        HvcomHvMsg control(Record(SERVICE_HVMSG, m_sim.Port(1, "hvmsg")), SIM_ADDRESS);
+        HvcomHvMsgMeter meter(Record(SERVICE_HVMSG_METER, m_sim.Port(1, "hvmeter")), SIM_ADDRESS);
+        DiscoveryReply record = Record(SERVICE_HVMSG_SWUPLOAD, m_sim.Port(1, "hvupload"));
+        record.deviceId = UNIT_ID;
+        HvcomHvMsgSWUpload upload(record, SIM_ADDRESS);
+        m_ball->SetHvMsgServices(&control, &meter, &upload);
+        HeronSyncTask* task = m_ball->GetHeronTask();
+        ASSERT_NE(task, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return task->IsSynchronized(); }, 60000)) << m_log.All();
+        ASSERT_TRUE(WaitFor([&] {
+            m_ball->DistributeChangedParams();
+            return m_ball->HasLoudnessLog(2);
+        }, 60000)) << "engine 3 runs the loudness meter and has its log page";
+        // A whole start-up asks the ball for no group it lacks.
+        EXPECT_EQ(m_log.Count("HeronBall::GetParamGroup(..) returning NULL"), 0u) << m_log.All();
+        m_page = m_ball->GetEnginePageOf(2).GetLogPage();
+        ASSERT_NE(m_page, nullptr);
+        m_page->SetCalendarClock([] { return DUMP_TIME; });
+    }
+    // The automatic road on a thread of its own, this thread ticking the page, until the state is
+    // `until` or the road ends; the states passed.
+    std::vector<int> RunAutomatic(int engine, int until, bool& began, bool& stepOk)
+    {
+        std::atomic<bool> finished{false}, beganFlag{false}, okFlag{true};
+        std::vector<int> states;
+        std::thread retrieval([&] {
+            beganFlag.store(m_ball->StartLoudnessLogDump(engine));
+            bool done = false;
+            int last = m_page->GetState();
+            states.push_back(last);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+            while (beganFlag.load() && !done && okFlag.load() && last != until && std::chrono::steady_clock::now() < end) {
+                okFlag.store(m_ball->ContinueLoudnessLogDump(engine, done));
+                if (m_page->GetState() != last)
+                    states.push_back(last = m_page->GetState());
+                m_pump.Advance(250);
+                std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            }
+            finished.store(true);
+        });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+        while (!finished.load() && std::chrono::steady_clock::now() < end) {
+            m_page->Tick(++m_count, m_pump.Now());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        retrieval.join();
+        began = beganFlag.load();
+        stepOk = okFlag.load();
+        return states;
+    }
+
+    testpaths::TempDir m_settings;
+    testpaths::TempDir m_data;
+    testpaths::TempDir m_logs;
+    testpaths::TempDir m_unitFiles;
+    FtpCredentialsFile m_login;
+    SysLogCapture m_log;
+    ClockPump m_pump{0};
+    synctest::FakeHost m_syncHost;
+    devtest::FakeDeviceHost m_host;
+    UiHostHeadless m_screen{660, 730};
+    UiTheme m_theme;
+    UiBall m_root;
+    NetSim m_sim;
+    std::unique_ptr<HeronBall> m_ball;
+    AvocetGaugeLogPage* m_page = nullptr;
+    uint32_t m_count = 0;
+};
+
+// The unit builds M1's log on the upload service's commands with the meter index, reports it
+// present, and the page starts fetching LOG_METER_0.bin over the file server.
+TEST_F(HeronGaugeLogTest, AnAutomaticDumpOfMeterOneHasTheUnitBuildItsLog)
+{
+    Start();
+    m_host.autoLogging = true;
+    bool began = false, stepOk = false;
+    const std::vector<int> states = RunAutomatic(2, Page::UPLOAD_GAUGELOG_STATE_TRANSFERRING, began, stepOk);
+    ASSERT_TRUE(began) << m_log.All();
+    EXPECT_TRUE(stepOk) << m_log.All();
+    const std::vector<int> road = {Page::UPLOAD_GAUGELOG_STATE_PROGRAMMING, Page::UPLOAD_GAUGELOG_STATE_INITIALIZING,
+                                   Page::UPLOAD_GAUGELOG_STATE_TRANSFERRING};
+    EXPECT_EQ(states, road) << m_log.All();
+    m_sim.Settle();
+    EXPECT_EQ(m_sim.CountLog({"gauge-log start M1"}), 1);
+    EXPECT_EQ(m_sim.CountLog({"gauge-log file LOG_METER_0.bin"}), 1);
+    EXPECT_FALSE(m_ball->HasLoudnessLog(0)) << "a processing engine has no log";
+}
+
+}  // namespace HeronGaugeLogTestLocal
