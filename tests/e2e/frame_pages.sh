@@ -34,17 +34,22 @@ ctl power 2 >/dev/null || fail "ctl power"
 until_shot $MONITOR "$WORK/monitor_locked.png" || fail "the monitor did not show the power warning"
 window_shot "$SHOTS/${SHOT_PREFIX}_monitor_power.png"
 
-# The ball opens on E1; the frame tab (four engines: x 340) opens the routing page.
+# The ball opens on E1; the frame tab (four engines: x 340) opens the routing page. Each press is
+# followed until the page shows it, so a busy machine cannot drop the next press on the old page.
+INPUTS=130x285+70+92
 click_root 70 30
 sleep 0.7
+root_shot $INPUTS "$WORK/engine_page.png"
 click_root 370 30
-sleep 0.7
+until_shot $INPUTS "$WORK/engine_page.png" || fail "the frame tab did not open the routing page"
+sleep 0.5
 window_shot "$SHOTS/${SHOT_PREFIX}_routing.png"
 
 # Labels mode, then a Duplex card in card slot 1: inputs 9 and 10 get its names.
-INPUTS=130x285+70+92
+root_shot $INPUTS "$WORK/labels_off.png"
 click_root 604 397
-sleep 0.5
+until_shot $INPUTS "$WORK/labels_off.png" || fail "labels mode did not show"
+sleep 0.3
 root_shot $INPUTS "$WORK/labels_before.png"
 card=4; [ "$(value 6 12 0)" = 4 ] && card=2
 ctl param 6 12 0 $card >/dev/null

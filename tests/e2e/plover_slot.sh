@@ -88,8 +88,10 @@ ctl plover-gpi 0 >/dev/null
 until_shot $PAGE "$WORK/locked.png" || fail "the cover did not go with the lock"
 
 # The unit comes back with control tables newer than this program's: the conflict text.
+readings_done() { [ "$(grep -c 'PloverSyncTask::RequestStage: REQ_DONE' "$WORK/syslog.txt")" -ge "$1" ]; }
 ctl plover-swap control=5 status=3 >/dev/null || fail "plover-swap refused"
-sleep 3
+poll_until 150 readings_done 2 || fail "the unit's second reading did not end"
+sleep 1.5
 window_shot "$SHOTS/plover_slot_conflict.png"
 root_shot $PAGE "$WORK/conflict.png"
 click_root $CONFLICT_OK_X $CONFLICT_OK_Y

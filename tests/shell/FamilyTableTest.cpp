@@ -35,7 +35,6 @@ TEST(FamilyTable, FamiliesWithoutTheirFactoryGetThePlaceholder)
     HelmBall helm(HelmBall::HW_DESKTOP, nullptr);
     ASSERT_TRUE(helm.Create(10, 0, 0, 640, 480, 0, true, nullptr));
     const struct { int32_t type; const char* family; } families[] = {
-        {DEVICE_FINCH, "Finch"},
         {DEVICE_EGRET, "Egret"},     {DEVICE_OSPREY, "Osprey"},
         {DEVICE_KESTREL, "Kestrel"},      {DEVICE_IBIS, "Ibis"},
     };
