@@ -73,7 +73,7 @@ def rows_of(text, marker, long_column):
 
 
 def frequency_table(text):
-    m = re.search(r"\(`FrequencyStepTable`, Part 0.3\): ([\d, ]+)\.", text)
+    m = re.search(r"\(`FrequencyStepTable`, [^)]*\): ([\d, ]+)\.", text)
     if not m:
         fail("no frequency steps")
     steps = [int(x) for x in m.group(1).replace(" ", "").split(",")]
