@@ -28,6 +28,7 @@ import re
 import sys
 
 from algo_param_expect import fail, quoted, section, table_after
+from unit_group_expect import Row, group_lines
 
 HEADING = "Heron system parameter groups"
 BALL_HEADING = "Heron device ball"
@@ -69,29 +70,6 @@ def names_cell(cell, count):
     if len(q) == 1 and cell == '"%s"' % q[0]:
         return q * count, unit
     fail("names %r" % cell)
-
-
-class Row:
-    def __init__(self, pid, name, unit, minimum, maximum, discrete):
-        self.id = pid
-        self.name = name
-        self.unit = unit
-        self.minimum = minimum
-        self.maximum = maximum
-        self.discrete = discrete
-        self.names = None     # indexed by value
-        self.labels = None    # value -> label
-        self.rule = False     # the text is a rule's
-        self.ranges = []      # (context, minimum, maximum), "-" first
-
-    def base(self, v):
-        if self.names is not None and 0 <= v < len(self.names):
-            return self.names[v]
-        if self.labels is not None and v in self.labels:
-            return self.labels[v]
-        if self.unit:
-            return "%d %s" % (v, self.unit)
-        return "%d" % v
 
 
 def condition(words, newer):
@@ -501,56 +479,31 @@ def main():
         for rid in list(range(16, 24)) + list(range(2034, 2038)):
             rule_texts.setdefault(rid, []).append(v)
 
-    every_io_id = sorted({r.id for rows in boards.values() for r in rows})
-    out = []
-    for kind in ("-", 0, 1):
-        out.append("B\t%s" % kind)
-        rows = system + (boards[kind] if kind != "-" else [])
-        ids = {r.id for r in rows}
-        for r in rows:
-            out.append("P\t%d\t%s\t%d" % (r.id, r.name, r.discrete))
-        absent = [i for i in every_io_id if i not in ids]
-        for i in absent:
-            out.append("N\t%d" % i)
-        for r in rows:
-            if r.id in own_min:
-                minimum, warns = own_min[r.id], 0
-            elif kind != "-" and r.id in io_min[kind]:
-                minimum, warns = io_min[kind][r.id], 0
-            else:
-                minimum, warns = 0, 1
-            if minimum != r.minimum and not warns:
-                fail("id %d: minimum %d against the table's %d" % (r.id, minimum, r.minimum))
-            for context, low, high in r.ranges:
-                if low != r.minimum:
-                    fail("id %d: a minimum that follows another parameter" % r.id)
-                out.append("R\t%s\t%d\t%d\t%d" % (context, r.id, minimum, high))
-            out.append("W\t%d\t%d" % (r.id, warns))
-        for i in absent:
-            out.append("R\t-\t%d\t0\t0" % i)
-            out.append("W\t%d\t1" % i)
-        for r in rows:
-            if r.rule:
-                continue
-            top = r.maximum if r.maximum - r.minimum <= 200 else r.minimum
-            for v in sorted({r.minimum, top, r.minimum + (top - r.minimum) // 2} | set(range(r.minimum, top + 1))):
-                out.append("T\t-\t%d\t%d\t%s" % (r.id, v, r.base(v)))
-        for rid, texts in sorted(rule_texts.items()):
-            for context, v, t in texts:
-                out.append("T\t%s\t%d\t%d\t%s" % (context, rid, v, t))
-        if kind == 0:
-            texts = sdi_rule_texts(boards[0])
-        elif kind == 1:
-            texts = aes_rule_texts(boards[1])
+    def limits(kind, r, board):
+        if r.id in own_min:
+            minimum, warns = own_min[r.id], 0
+        elif kind != "-" and r.id in io_min[kind]:
+            minimum, warns = io_min[kind][r.id], 0
         else:
-            texts = []
-        for context, rid, v, t in texts:
-            out.append("T\t%s\t%d\t%d\t%s" % (context, rid, v, t))
-        for rid in sorted(ids | set(absent)):
-            listed = deps.get(rid, []) + (sdi_deps.get(rid, []) if kind == 0 else [])
-            for i, d in enumerate(listed):
-                out.append("D\t%d\t%d\t%d" % (rid, i, d))
-            out.append("D\t%d\t%d\t-" % (rid, len(listed)))
+            minimum, warns = 0, 1
+        if minimum != r.minimum and not warns:
+            fail("id %d: minimum %d against the table's %d" % (r.id, minimum, r.minimum))
+        if any(low != r.minimum for _, low, _ in r.ranges):
+            fail("id %d: a minimum that follows another parameter" % r.id)
+        return minimum, warns
+
+    def all_rule_texts(kind, rows):
+        listed = [(context, rid, v, t) for rid, texts in sorted(rule_texts.items()) for context, v, t in texts]
+        if kind == 0:
+            return listed + sdi_rule_texts(boards[0])
+        if kind == 1:
+            return listed + aes_rule_texts(boards[1])
+        return listed
+
+    out = group_lines(system, boards, limits,
+                      text_rows=lambda r: not r.rule,
+                      samples=lambda r, top: {r.minimum + (top - r.minimum) // 2},
+                      rule_texts=all_rule_texts, deps=deps, sdi_deps=sdi_deps)
     sys.stdout.write("# written by tools/heron_param_expect.py; do not edit\n")
     sys.stdout.write("\n".join(out) + "\n")
 

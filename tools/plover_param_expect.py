@@ -15,6 +15,7 @@ import sys
 
 from algo_param_expect import fail, quoted, section, table_after
 from heron_param_expect import require
+from unit_group_expect import Row, group_lines
 
 HEADING = "Plover system parameter groups"
 INT_MAX = 2147483647
@@ -58,27 +59,6 @@ def names_cell(cell, count):
     if len(q) == 1 and re.fullmatch(r'"[^"]*"(?: \(each\))?', cell):
         return q * count, unit
     fail("names %r (%d ids)" % (cell, count))
-
-
-class Row:
-    def __init__(self, pid, name, unit, minimum, maximum):
-        self.id, self.name, self.unit = pid, name, unit
-        self.minimum, self.maximum = minimum, maximum
-        self.declared = True
-        self.discrete = 1
-        self.names = None
-        self.labels = None
-        self.rule = False
-        self.ranges = [("-", minimum, maximum)]
-
-    def base(self, v):
-        if self.names is not None and 0 <= v < len(self.names):
-            return self.names[v]
-        if self.labels is not None and v in self.labels:
-            return self.labels[v]
-        if self.unit:
-            return "%d %s" % (v, self.unit)
-        return "%d" % v
 
 
 def range_cell(cell, count):
@@ -149,7 +129,7 @@ def parse_table(cells_list, lists):
         for pid, name, (low, high, declared, extra) in zip(ids, names, ranges):
             row = Row(pid, name, unit, low, high)
             row.declared = declared
-            row.ranges += extra
+            row.ranges = [("-", low, high)] + extra
             value_cell(row, cells[3], lists)
             rows.append(row)
     return rows
@@ -433,51 +413,27 @@ def main():
     deps, sdi_deps = dependants(text)
     texts = rule_texts(text, lists)
 
-    every_io_id = sorted({r.id for rows in boards.values() for r in rows})
-    out = []
-    for kind in ("-", 0, 1):
-        out.append("B\t%s" % kind)
-        rows = base + (boards[kind] if kind != "-" else [])
-        ids = {r.id for r in rows}
-        for r in rows:
-            out.append("P\t%d\t%s\t%d" % (r.id, r.name, r.discrete))
-        absent = [i for i in every_io_id if i not in ids]
-        for i in absent:
-            out.append("N\t%d" % i)
-        for r in rows:
-            board = kind != "-" and r in boards[kind]
-            if r.id in own_min and not board:
-                minimum, warns = own_min[r.id], 0
-            elif board and r.id in io_min[kind]:
-                minimum, warns = io_min[kind][r.id], 0
-            else:
-                minimum, warns = 0, 1
-            maximum = own_max.get(r.id) if not board else io_max[kind].get(r.id)
-            if r.declared and (minimum != r.minimum or warns):
-                fail("id %d: minimum %d/%d against the table's %d" % (r.id, minimum, warns, r.minimum))
-            if maximum is not None and maximum != r.maximum:
-                fail("id %d: maximum %d against the table's %d" % (r.id, maximum, r.maximum))
-            if maximum is None and r.declared and not (r.id in (63, 75) and board):
-                fail("id %d: no maximum" % r.id)
-            for context, _, high in r.ranges:
-                out.append("R\t%s\t%d\t%d\t%d" % (context, r.id, minimum, high))
-            out.append("W\t%d\t%d" % (r.id, warns))
-        for i in absent:
-            out.append("R\t-\t%d\t0\t0" % i)
-            out.append("W\t%d\t1" % i)
-        for r in rows:
-            if r.rule or r.id in (2026, 2028):
-                continue
-            top = r.maximum if r.maximum - r.minimum <= 200 else r.minimum
-            for v in sorted({r.minimum, top} | set(range(r.minimum, top + 1))):
-                out.append("T\t-\t%d\t%d\t%s" % (r.id, v, r.base(v)))
-        for context, rid, v, t in texts + board_texts(text, kind, rows):
-            out.append("T\t%s\t%d\t%d\t%s" % (context, rid, v, t))
-        for rid in sorted(ids | set(absent)):
-            listed = deps.get(rid, []) + (sdi_deps.get(rid, []) if kind == 0 else [])
-            for i, d in enumerate(listed):
-                out.append("D\t%d\t%d\t%d" % (rid, i, d))
-            out.append("D\t%d\t%d\t-" % (rid, len(listed)))
+    def limits(kind, r, board):
+        if r.id in own_min and not board:
+            minimum, warns = own_min[r.id], 0
+        elif board and r.id in io_min[kind]:
+            minimum, warns = io_min[kind][r.id], 0
+        else:
+            minimum, warns = 0, 1
+        maximum = own_max.get(r.id) if not board else io_max[kind].get(r.id)
+        if r.declared and (minimum != r.minimum or warns):
+            fail("id %d: minimum %d/%d against the table's %d" % (r.id, minimum, warns, r.minimum))
+        if maximum is not None and maximum != r.maximum:
+            fail("id %d: maximum %d against the table's %d" % (r.id, maximum, r.maximum))
+        if maximum is None and r.declared and not (r.id in (63, 75) and board):
+            fail("id %d: no maximum" % r.id)
+        return minimum, warns
+
+    out = group_lines(base, boards, limits,
+                      text_rows=lambda r: not (r.rule or r.id in (2026, 2028)),
+                      samples=lambda r, top: set(),
+                      rule_texts=lambda kind, rows: texts + board_texts(text, kind, rows),
+                      deps=deps, sdi_deps=sdi_deps)
     sys.stdout.write("# written by tools/plover_param_expect.py; do not edit\n")
     sys.stdout.write("\n".join(out) + "\n")
 
