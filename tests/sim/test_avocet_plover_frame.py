@@ -272,8 +272,11 @@ class CobaltEngine(unittest.TestCase):
             for k in moving:
                 self.assertTrue(-600 <= a[k] <= 60, (k, a[k]))
             self.assertEqual((a[26], a[51]), (1, 1))                     # main input; valid flag
-            e2 = self.engine_block(u, 3308)
-            self.assertEqual(e2[1:5], [-127, -133, -139, -145])           # Kyanite: no model, start words
+            self.sim.control("plover-algorithm 2 none")
+            drain(u)
+            still = self.engine_block(u, 3308)
+            self.assertEqual(self.engine_block(u, 3308)[1:52], still[1:52])   # no algorithm: nothing moves
+            self.sim.control("plover-algorithm 2 kyanite")
             self.assertEqual(self.sim.control("plover-meter 1 26=2 17=-60 25=0"), "OK")
             drain(u)
             for _ in range(2):
@@ -285,6 +288,32 @@ class CobaltEngine(unittest.TestCase):
                 with self.subTest(bad):
                     with self.assertRaisesRegex(AssertionError, "ERR"):
                         self.sim.control(bad)
+
+    def test_kyanite_meters_move_and_its_butterfly_comes_as_read_replies(self):
+        with udp_client() as u, signed_on(self.sim) as s:
+            u.sendto(wire.build_meter_logon(wire.meter_logon_value(1, 2)), (self.sim.addr(), self.sim.port("hvmeter")))
+            drain(u)
+            blocks = [self.engine_block(u, 3308) for _ in range(8)]
+            for k in range(28, 36):
+                self.assertGreater(len({b[k] for b in blocks}), 1, k)
+            for b in blocks:
+                self.assertTrue(b[29] > b[28] > b[30], b[28:31])           # the bracket holds the marker
+                self.assertEqual(b[37], 0)                                  # profile A
+            # The two butterfly blocks of engine 2 arrive together, about once a second.
+            got = {}
+            while len(got) < 2:
+                words = recv_words(s)[1]
+                if words[0] == 2 and words[2] in (status(3308 + 52), status(3308 + 152)):
+                    got[words[2]] = words[3:]
+            for values in got.values():
+                self.assertEqual(len(values), 100)
+                self.assertTrue(all(0 <= v <= 10000 for v in values))
+            self.assertNotEqual(got[status(3360)], got[status(3460)])
+            self.sim.control("plover-set %d 1" % (456 + 63))              # Profile B chosen
+            drain(u)
+            self.engine_block(u, 3308)
+            self.assertEqual(self.engine_block(u, 3308)[37], 1)
+            self.sim.control("plover-put %d 0" % (456 + 63))
 
     def test_remote_states_pushed_with_the_flags_they_set(self):
         with signed_on(self.sim) as s:

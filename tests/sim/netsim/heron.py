@@ -932,8 +932,9 @@ class HeronUnit(AvocetUnit):
                 meters = self.moving.get(engine)
                 if meters is None:
                     meters = self.moving[engine] = model(engine, time.monotonic())
+                profile = getattr(model, "PROFILE_AB", hessonite_engine.PROFILE_AB)
                 words = meters.step(time.monotonic(), self.values.get(CURRENT_PROCESSING_ID, 0),
-                                    self.values.get(base + hessonite_engine.PROFILE_AB, 0))
+                                    self.values.get(base + profile, 0))
                 for index, v in words.items():
                     self.values[first + index] = v
             for index, v in self.pinned.get(engine, {}).items():

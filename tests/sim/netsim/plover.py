@@ -4,7 +4,10 @@ is their last meter word, the loudness meters' position, last ten values, reset 
 history, and banks of the four unit preset types in both bank areas.
 """
 
+import time
+
 import cobalt_engine
+import kyanite_engine
 import plover_map as pm
 from unit_gauge import history_word
 
@@ -161,7 +164,8 @@ class PloverUnit(HeronUnit):
     sw_version_id = pm.SW_VERSION_ID
     io_status = IO_STATUS
     hessonite_modules = {1: 6, 2: 7}      # engine -> its processing meter module
-    engine_meters = {cobalt_engine.COBALT: cobalt_engine.CobaltMeters}
+    engine_meters = {cobalt_engine.COBALT: cobalt_engine.CobaltMeters, kyanite_engine.KYANITE: kyanite_engine.KyaniteMeters}
+    history_seconds = 1.0                 # how often a Kyanite engine's butterfly words are pushed
 
     def history_id(self, instance, position):
         first = pm.STATUS_LAYOUTS[pm.HELM_STATUS][self.history_modules[instance]].first
@@ -172,6 +176,25 @@ class PloverUnit(HeronUnit):
                              status_version=option("status_version", 3), board=option("board", 0),
                              sw_version=option("sw_version", 0x010203), serial=option("serial", 2345678),
                              fill=option("heron_fill", "id"))
+
+    def move_engines(self):
+        """The engines' meter words of this burst; about once a second each Kyanite engine's two
+        butterfly blocks (words 52..151, 152..251), which meter messages do not carry, pushed as
+        unasked read replies."""
+        if self.moved_at == self.meter_counter:
+            return
+        super().move_engines()
+        now = time.monotonic()
+        if now < getattr(self, "history_due", 0):
+            return
+        self.history_due = now + self.history_seconds
+        status = self.map.STATUS_LAYOUTS[self.map.HELM_STATUS]
+        for engine, module in self.hessonite_modules.items():
+            if self.algorithm_of(engine) != kyanite_engine.KYANITE:
+                continue
+            for first in kyanite_engine.HISTORY_FIRST:
+                pid = status[module].first + first
+                self.heron_set(pid, [self.values.get(pid + k, 0) for k in range(kyanite_engine.HISTORY_POINTS)])
 
     def fresh_banks(self, counts=None):
         """The banks of heron.py with the Plover's algorithm types in the presets' headers."""
