@@ -477,7 +477,8 @@ AVOCET_HELP = HELP + """
   no-reply-27 on|off [CMD...]   leave bank commands (27) unanswered (only bank commands CMD...)
   bank-fail CMD RESULT|off  bank command CMD answers RESULT (its work is still done)
   drop-after MS             drop each new control connection MS after it was accepted (0: never)
-  ftp-fail on|off           refuse every file transfer (550)"""
+  ftp-fail on|off           refuse every file transfer (550)
+  ftp-cut N|off             the next get sends N bytes, then the file-transfer session drops"""
 
 
 class AvocetController(Controller):
@@ -523,6 +524,10 @@ class AvocetController(Controller):
             if d.ftp is None:
                 raise ValueError("no file-transfer service")
             d.ftp.fail = _onoff(args)
+        elif cmd == "ftp-cut":
+            if d.ftp is None:
+                raise ValueError("no file-transfer service")
+            d.ftp.cut = None if args == ["off"] else max(0, _int(args[0]))
         else:
             return super().apply(d, cmd, args)
         return None

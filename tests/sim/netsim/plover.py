@@ -14,7 +14,7 @@ from unit_gauge import history_word
 from . import wire
 from .avocet import CMD_DELETE, CMD_NAME, CMD_RECALL, CMD_STORE, Preset, bank_info_reply, preset_header_reply
 from .control import _int
-from .heron import (HISTORY, IO_STATUS, ROUTE_IDS, UNIT_STATUS, HeronUnit, fill_levels, history_value,
+from .heron import (HISTORY, IO_STATUS, ROUTE_IDS, SVN_ID, UNIT_STATUS, HeronUnit, fill_levels, history_value,
                     start_banks, to_word)
 
 BANK_TYPES = (0, 1, 2, 3)
@@ -43,6 +43,7 @@ BYPASS_ID = 59                  # the I/O bypass switch
 CLOCK_MASTER_ID = 61            # AES board: 1 the internal 48 kHz clock
 POWER_WARNING_ID = 26
 FRAME_INFO_ID = 2023            # 1 or more: the unit offers "Frame Identification"
+DSP_IDS = (2006, 2007, 2008, 2009)  # DSP1 and DSP2 software versions, then their build numbers
 SCENE_BLOCK = (78, 114)         # the scene's edit words: name from 79, comment from 87
 ROUTING_BLOCK = (115, 191)      # the routing's: name from 116, comment from 124
 ENGINE_WORDS = (138, 138, 63, 63)
@@ -158,7 +159,7 @@ class PloverUnit(HeronUnit):
     algorithms = PLOVER_ALGORITHMS
     engine_types = PLOVER_ENGINE_TYPES
     route_ids = ROUTE_IDS                 # engine inputs 142.., outputs 174..189: logged and pushed back
-    update_ids = False                    # no Heron system words 2001, 2002, 595, 2005
+    update_ids = True                     # 2001, 2002, 595, 2005 and the update commands as the Heron's
     gauge_type = 5                        # the Plover's loudness meter
     board_id = pm.BOARD_ID
     sw_version_id = pm.SW_VERSION_ID
@@ -195,6 +196,13 @@ class PloverUnit(HeronUnit):
             for first in kyanite_engine.HISTORY_FIRST:
                 pid = status[module].first + first
                 self.heron_set(pid, [self.values.get(pid + k, 0) for k in range(kyanite_engine.HISTORY_POINTS)])
+
+    def restart_settings(self):
+        """A start as the Heron's; the DSP rows (2006, 2007 versions, 2008, 2009 build numbers) run
+        the unit's software."""
+        super().restart_settings()
+        self.values.update({DSP_IDS[0]: self.values.get(pm.SW_VERSION_ID, 0), DSP_IDS[1]: self.values.get(pm.SW_VERSION_ID, 0),
+                            DSP_IDS[2]: self.values.get(SVN_ID, 0), DSP_IDS[3]: self.values.get(SVN_ID, 0)})
 
     def fresh_banks(self, counts=None):
         """The banks of heron.py with the Plover's algorithm types in the presets' headers."""
@@ -282,7 +290,8 @@ class PloverUnit(HeronUnit):
 
     def system_written(self, conn, first, count):
         """A write into a name or comment of the edit words is logged as text:
-        `text scene name = "..."`, `text E1 comment = "..."`."""
+        `text scene name = "..."`, `text E1 comment = "..."`; the reset and reboot words as the Heron's."""
+        super().system_written(conn, first, count)
         ids = range(first, first + count)
         fields = [("scene", SCENE_BLOCK[0]), ("routing", ROUTING_BLOCK[0])]
         fields += [("E1", ENGINE_BASES[0]), ("E2", ENGINE_BASES[1]), ("M1", ENGINE_BASES[2]), ("M2", ENGINE_BASES[3])]
