@@ -17,14 +17,10 @@ Meter words (levels in tenths of a dB, loudness in tenths of an LU, absolute):
 
 import heron_remote
 from cobalt_engine import CobaltMeters
-from hessonite_engine import history_point
-from level_engine import wave
+from hessonite_engine import loudness_sides, move_histories, start_histories
 
 KYANITE = 7
 PROFILE_AB = 63
-TARGET = -230
-HISTORY_FIRST = (52, 152)
-HISTORY_POINTS = 100
 
 
 class KyaniteMeters(CobaltMeters):
@@ -33,22 +29,13 @@ class KyaniteMeters(CobaltMeters):
 
     def __init__(self, engine, started):
         super().__init__(engine, started)
-        self.history = {first: [history_point(first, k) for k in range(HISTORY_POINTS)]
-                        for first in HISTORY_FIRST}
+        self.history = start_histories()
 
     def step(self, now, current_2043, chosen_profile):
         n = self.bursts
         w = super().step(now, current_2043, chosen_profile)
-        for first, depth in ((28, 40), (32, 15)):
-            level = TARGET + int(round(depth * wave(n, 30, first / 10.0)))
-            w[first] = level
-            w[first + 1] = level + depth + 20 + int(round(5 * wave(n, 11)))
-            w[first + 2] = level - depth - 30 - int(round(5 * wave(n, 13)))
-            w[first + 3] = TARGET + int(round(2 * depth * wave(n, 9, first / 7.0)))
+        w.update(loudness_sides(n, ((28, 40), (32, 15))))
         w[36] = max(0, int(now - self.started))
         w[37] = 1 if heron_remote.profile_b(current_2043, self.engine, chosen_profile) else 0
-        for first, points in self.history.items():
-            points.pop(0)
-            points.append(history_point(first, n + HISTORY_POINTS))
-            w.update({first + k: v for k, v in enumerate(points)})
+        w.update(move_histories(self.history, n))
         return w

@@ -163,7 +163,8 @@ class Library(PloverFrameLocal.Fixture):
         # Store into the empty fourth row of the third group: number 19, engine 1, answered then reported.
         self.assertEqual(self.command([20, 7, 2, 1, 0, 19, 0]), [20, 8, 2, 1, 0, 19, 0, 0])
         header = self.pushed()
-        self.assertEqual(header, avocet.preset_header_reply(2, 1, 0, 19, avocet.Preset("Morning show", "Quiet start", 4)))
+        self.assertEqual(header, avocet.preset_header_reply(2, 1, 0, 19,
+                                                            avocet.Preset("Morning show", "Quiet start", 4)))
         self.assertEqual(self.sim.control("plover-preset 2 1 0 19"),
                          'OK used name="Morning show" comment="Quiet start" algorithm=4')
         # The edit words move on; a recall of 19 into engine 2 brings engine 1's stored words there.
@@ -185,7 +186,8 @@ class Library(PloverFrameLocal.Fixture):
         self.assertEqual(info[:7], [17, 39, 0, 1, 0, 32, 1])
         self.assertEqual([wire.words_to_text(info[15 + 8 * g:23 + 8 * g]) for g in range(3)],
                          ["User A", "User B", "Late news"])
-        self.assertEqual(self.sim.control("plover-bank 0 1 0"), 'OK name="User Scene 1" groups=User A|User B|Late news used=0,5')
+        self.assertEqual(self.sim.control("plover-bank 0 1 0"),
+                         'OK name="User Scene 1" groups=User A|User B|Late news used=0,5')
         self.assertEqual(self.command([22, 14, 0, 1, 7, 2] + text_words("x"))[-1], 1)  # no such bank
         self.assert_nothing_more()
 

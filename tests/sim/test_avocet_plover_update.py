@@ -86,7 +86,8 @@ class PloverUpdate(PloverUpdateLocal.Fixture):
             self.sim.wait_log("EV", "hvmsg", "reboot requested")
         wait_rebooted(self.sim, 2)
         with wait_connect(ADDRESS, self.sim.port("hvmsg")) as s:
-            self.assertEqual([ask(s, [2, 4, address(pid), 1])[3] for pid in (2001, 2002, 174, 2003)], [0, 0, 9, 2345678])
+            self.assertEqual([ask(s, [2, 4, address(pid), 1])[3] for pid in (2001, 2002, 174, 2003)],
+                             [0, 0, 9, 2345678])
 
     def test_a_system_log_fetch_whose_link_drops_gets_part_of_the_file(self):
         with self.ftp() as f:

@@ -7,6 +7,7 @@ history, and banks of the four unit preset types in both bank areas.
 import time
 
 import cobalt_engine
+import hessonite_engine
 import kyanite_engine
 import plover_map as pm
 from unit_gauge import history_word
@@ -165,7 +166,8 @@ class PloverUnit(HeronUnit):
     sw_version_id = pm.SW_VERSION_ID
     io_status = IO_STATUS
     hessonite_modules = {1: 6, 2: 7}      # engine -> its processing meter module
-    engine_meters = {cobalt_engine.COBALT: cobalt_engine.CobaltMeters, kyanite_engine.KYANITE: kyanite_engine.KyaniteMeters}
+    engine_meters = {cobalt_engine.COBALT: cobalt_engine.CobaltMeters,
+                     kyanite_engine.KYANITE: kyanite_engine.KyaniteMeters}
     history_seconds = 1.0                 # how often a Kyanite engine's butterfly words are pushed
 
     def history_id(self, instance, position):
@@ -193,16 +195,16 @@ class PloverUnit(HeronUnit):
         for engine, module in self.hessonite_modules.items():
             if self.algorithm_of(engine) != kyanite_engine.KYANITE:
                 continue
-            for first in kyanite_engine.HISTORY_FIRST:
+            for first in hessonite_engine.HISTORY_FIRST:
                 pid = status[module].first + first
-                self.heron_set(pid, [self.values.get(pid + k, 0) for k in range(kyanite_engine.HISTORY_POINTS)])
+                self.heron_set(pid, [self.values.get(pid + k, 0) for k in range(hessonite_engine.HISTORY_POINTS)])
 
     def restart_settings(self):
         """A start as the Heron's; the DSP rows (2006, 2007 versions, 2008, 2009 build numbers) run
         the unit's software."""
         super().restart_settings()
-        self.values.update({DSP_IDS[0]: self.values.get(pm.SW_VERSION_ID, 0), DSP_IDS[1]: self.values.get(pm.SW_VERSION_ID, 0),
-                            DSP_IDS[2]: self.values.get(SVN_ID, 0), DSP_IDS[3]: self.values.get(SVN_ID, 0)})
+        version, build = self.values.get(pm.SW_VERSION_ID, 0), self.values.get(SVN_ID, 0)
+        self.values.update(zip(DSP_IDS, (version, version, build, build)))
 
     def fresh_banks(self, counts=None):
         """The banks of heron.py with the Plover's algorithm types in the presets' headers."""
