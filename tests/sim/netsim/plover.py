@@ -1,7 +1,12 @@
 """A simulated Plover unit: the unit of heron.py with the Plover's tables (plover_map.py): one
 control layout, two status layouts chosen by the status version word, meter blocks whose valid flag
 is their last meter word, the loudness meters' position, last ten values, reset counter and radar
-history, and banks of the four unit preset types in both bank areas.
+history, and banks of the four unit preset types in both bank areas. Besides: the unit's status
+and switch words set by command (plover-status), library commands that report themselves (a recall
+pushes the edit words it brings, a store or delete the preset's header, a group name the bank's
+information), routes logged and pushed back, Cobalt and Kyanite engines moving their meter words
+(cobalt_engine.py, kyanite_engine.py; Kyanite's butterfly pushed as read replies) and the software
+pages of the Heron (unit_update.py) with the DSP rows.
 """
 
 import time
