@@ -91,6 +91,13 @@ LEVELS = tuple((1 + i, -120 - 25 * (i + 1)) for i in range(8)) \
 SWING = 10
 
 
+def history_point(first, k):
+    """Point k of the history from meter word `first` (52 input, 152 output): 0..10000, a slow wave,
+    the output's narrower than the input's."""
+    depth = 4500 if first == HISTORY_FIRST[0] else 2500
+    return int(round(5000 + depth * wave(k, 37 if first == HISTORY_FIRST[0] else 29)))
+
+
 class HessoniteMeters:
     """One Hessonite engine's moving meter words; `step` moves them by one burst."""
 
@@ -98,12 +105,7 @@ class HessoniteMeters:
         self.engine = engine            # 1 or 2
         self.started = started          # monotonic seconds of the switch
         self.bursts = 0
-        self.history = {first: [self.point(first, k) for k in range(HISTORY_POINTS)] for first in HISTORY_FIRST}
-
-    def point(self, first, k):
-        """A history point: 0..10000, a slow wave, the output's narrower than the input's."""
-        depth = 4500 if first == HISTORY_FIRST[0] else 2500
-        return int(round(5000 + depth * wave(k, 37 if first == HISTORY_FIRST[0] else 29)))
+        self.history = start_histories()
 
     def step(self, now, current_2043, chosen_profile):
         """{meter id: value} of this burst; the next call gives the burst after it."""
@@ -115,16 +117,36 @@ class HessoniteMeters:
         w[25] = int(round(60 * wave(n, 40)))
         w[27] = 1 if n % 24 < 12 else 0
         w[28] = 1 - w[27]
-        for first, depth in ((31, 40), (35, 15)):
-            level = TARGET + int(round(depth * wave(n, 30, first / 10.0)))
-            w[first] = level
-            w[first + 1] = level + depth + 20 + int(round(5 * wave(n, 11)))
-            w[first + 2] = level - depth - 30 - int(round(5 * wave(n, 13)))
-            w[first + 3] = TARGET + int(round(2 * depth * wave(n, 9, first / 7.0)))
+        w.update(loudness_sides(n, ((31, 40), (35, 15))))
         w[39] = max(0, int(now - self.started))
         w[40] = 1 if heron_remote.profile_b(current_2043, self.engine, chosen_profile) else 0
-        for first, points in self.history.items():
-            points.pop(0)
-            points.append(self.point(first, n + HISTORY_POINTS))
-            w.update({first + k: v for k, v in enumerate(points)})
+        w.update(move_histories(self.history, n))
         return w
+
+
+def loudness_sides(n, sides):
+    """{word: value} of burst n for each (first word, depth) side: the level marker around the
+    target, the range bracket's top and bottom around it and the short-term level."""
+    w = {}
+    for first, depth in sides:
+        level = TARGET + int(round(depth * wave(n, 30, first / 10.0)))
+        w[first] = level
+        w[first + 1] = level + depth + 20 + int(round(5 * wave(n, 11)))
+        w[first + 2] = level - depth - 30 - int(round(5 * wave(n, 13)))
+        w[first + 3] = TARGET + int(round(2 * depth * wave(n, 9, first / 7.0)))
+    return w
+
+
+def start_histories():
+    return {first: [history_point(first, k) for k in range(HISTORY_POINTS)] for first in HISTORY_FIRST}
+
+
+def move_histories(history, n):
+    """Every point of both histories takes its upper neighbour's value and point 99 a new one; the
+    words of burst n."""
+    w = {}
+    for first, points in history.items():
+        points.pop(0)
+        points.append(history_point(first, n + HISTORY_POINTS))
+        w.update({first + k: v for k, v in enumerate(points)})
+    return w

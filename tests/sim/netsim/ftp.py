@@ -34,9 +34,24 @@ def login_from_args(args, prog):
     return None
 
 
+class CutProducer:
+    """Hands out its bytes, then closes the whole session instead of ending the transfer."""
+
+    def __init__(self, data, handler):
+        self.data, self.handler = data, handler
+
+    def more(self):
+        if self.data:
+            data, self.data = self.data, b""
+            return data
+        self.handler.close()
+        return b""
+
+
 class FtpService:
     def __init__(self, address, port, root, user, password, report):
         self.fail = False           # refuse every transfer (550), a fault for tests
+        self.cut = None             # the next get sends this many bytes, then the link drops
         self.login = (user, password, report)
         service = self
 
@@ -48,7 +63,23 @@ class FtpService:
                     report("refused RETR %s" % file)
                     self.respond("550 Transfer refused.")
                     return None
+                if service.cut is not None:
+                    count, service.cut = service.cut, None
+                    return self.cut_retr(file, count)
                 return super().ftp_RETR(file)
+
+            def cut_retr(self, file, count):
+                """The first `count` bytes of the file, then the session (control and data) closes
+                with no end-of-transfer reply: the link dropped in the middle."""
+                try:
+                    with open(file, "rb") as f:
+                        data = f.read(count)
+                except OSError as exc:
+                    self.respond("550 %s." % exc.strerror)
+                    return None
+                report("cut RETR %s after %d" % (file, len(data)))
+                self.push_dtp_data(CutProducer(data, self), isproducer=True, cmd="RETR")
+                return file
 
             def ftp_STOR(self, file, mode="w"):
                 if service.fail:
