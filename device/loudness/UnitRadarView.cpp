@@ -40,12 +40,17 @@ bool UnitRadarView::Create(int32_t x, int32_t y, int32_t width, int32_t height, 
 {
     if (!RadarViewPanel::Create(x, y, width, height, parent))
         return false;
+    Prepare();
+    return true;
+}
+
+void UnitRadarView::Prepare()
+{
     m_module = m_editor ? m_editor->m_DynMeterModule : 0;
     ShortTerm().SetMeterIndex(METER_SHORT_TERM);
     ShowLamps(false);
     TimeText().SetText(FormatTime(0).c_str(), true);
     m_pending = true;
-    return true;
 }
 
 void UnitRadarView::SetIdMap(const GaugeIdMap& map)

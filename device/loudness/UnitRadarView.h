@@ -33,7 +33,11 @@ public:
 
     UnitRadarView();
 
+    // The base view, then Prepare.
     bool Create(int32_t x, int32_t y, int32_t width, int32_t height, UiBall* parent);
+    // What the unit's view adds to a created base view (a page that made it as a RadarViewPanel
+    // calls it): the module, the short-term meter's meter, no lamps, the time, the history to ask.
+    void Prepare();
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
     void SetIdMap(const GaugeIdMap& map) override;

@@ -291,6 +291,8 @@ bool HeronAlgoGaugeBall::RadarMeterPage::CreatePage(int32_t id, int32_t tabX, in
     // Beyond the read-outs' links: the reference and the ring spacing place every point.
     m_links[LINKED].Bind(editor ? editor->OwnParam(base + G::LU_REFERENCE) : nullptr);
     m_links[LINKED + 1].Bind(editor ? editor->OwnParam(base + G::RADAR_RESOLUTION) : nullptr);
+    // The page made the view as the kit's view: the unit's part follows.
+    m_view.Prepare();
     for (LongtermDescrViewPanel& readout : m_readouts)
         readout.SetReferenceOffset(0);
     Remember();

@@ -252,3 +252,19 @@ TEST_F(GaugeFixture, SetResetWritesTheResetParameter)
 }
 
 }  // namespace HeronAlgoGaugeBallTestLocal
+
+namespace HeronAlgoGaugeBallTestLocal {
+
+TEST_F(GaugeFixture, TheRadarFollowsItsEnginesModule)
+{
+    ShowEngine(2);
+    Meter(2, 23, -2300);
+    Meter(2, 22, 1);
+    Meter(2, 15, 61);
+    DeviceData();
+    EXPECT_EQ(Of(2)->Radar().View().CurrentPosition(), 1);
+    EXPECT_EQ(Of(3)->Radar().View().CurrentPosition(), 0);
+    EXPECT_EQ(Of(2)->Radar().View().TimeText().Text(), "--:--:--");   // 2078 reads 0
+}
+
+}  // namespace HeronAlgoGaugeBallTestLocal
