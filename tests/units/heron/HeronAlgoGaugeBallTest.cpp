@@ -268,3 +268,27 @@ TEST_F(GaugeFixture, TheRadarFollowsItsEnginesModule)
 }
 
 }  // namespace HeronAlgoGaugeBallTestLocal
+
+namespace HeronAlgoGaugeBallTestLocal {
+
+TEST_F(GaugeFixture, LongTermReadoutsShowTheMeterTheirDescriptorNames)
+{
+    ShowEngine(2);
+    Meter(2, 18, 2);
+    const int32_t meters[] = {85, -231, -219, -185, 0, -16};   // meters 12, 10, 14, 11, -, 13
+    const int ids[] = {12, 10, 14, 11, -1, 13};
+    for (int i = 0; i < 6; ++i)
+        if (ids[i] > 0)
+            Meter(2, ids[i], meters[i]);
+    const struct { int32_t selection; const char* text; } cases[] = {
+        {0, "8.5"}, {1, "-23.1"}, {2, "-21.9"}, {3, "-18.5"}, {4, " "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selection);
+        Own(2, G::DESCRIPTOR_1, c.selection);
+        DeviceData();
+        EXPECT_EQ(Of(2)->Radar().Readout(0).Text(), c.text);
+    }
+}
+
+}  // namespace HeronAlgoGaugeBallTestLocal
