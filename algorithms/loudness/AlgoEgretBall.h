@@ -1,8 +1,8 @@
 #pragma once
 #include "algorithms/loudness/AlgoZoisiteBall.h"
 #include "algorithms/loudness/ParamGroupEgret.h"
-#include "algorithms/loudness/PlrStatsPage.h"
-#include "algorithms/loudness/ReadoutRadarPage.h"
+#include "device/loudness/PlrStatsPage.h"
+#include "device/loudness/ReadoutRadarPage.h"
 #include "device/loudness/AlgoGaugeBaseBall.h"
 #include "device/loudness/DescrViewField.h"
 #include "device/loudness/LongtermDescrViewPanel.h"

@@ -1,9 +1,9 @@
 #include "algorithms/loudness/AlgoZirconBall.h"
 
-#include "algorithms/loudness/GaugeInputStrips.h"
 #include "device/DeviceBaseBall.h"
 #include "device/loudness/GaugeMeterWords.h"
 #include "device/loudness/GaugeTheme.h"
+#include "device/loudness/GaugeTruePeakSections.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
 #include "ui/UiNotify.h"
@@ -28,6 +28,7 @@ constexpr UiColor WHITE = 0xFFFFFF;
 constexpr UiColor ABOVE_REFERENCE = 0x0000FF;
 constexpr UiColor BUTTON_ON = 0x00B8E0;
 constexpr int32_t INPUT_WIDTH = 135;
+constexpr int32_t TRUE_PEAK_OFFSET = 16;   // a strip's true-peak meter, from its level meter
 constexpr int32_t LONGTERM_HEIGHT = 75;
 
 }  // namespace
@@ -253,7 +254,8 @@ bool AlgoZirconBall::Attach(UiBall* parent)
 
     ok = m_inputs.Create(2, static_cast<uint8_t>(m_LevelMeterModule), "Input", w - INPUT_WIDTH, 10, INPUT_WIDTH, h - 20,
                          this) && ok;
-    AddGaugeInputStrips(m_inputs, m_InMeterBase, false);
+    GaugeTruePeakSections::AddStrips(m_inputs, {static_cast<uint8_t>(m_LevelMeterModule), m_InMeterBase, TRUE_PEAK_OFFSET},
+                                     false);
 
     ok = m_resetButton.Create(OwnParam(ParamGroupZircon::RESET), 14, h - 120, SKIN_NORMAL, this) && ok;
     m_resetButton.SetColors(UiTheme::NO_COLOR, BUTTON_ON);

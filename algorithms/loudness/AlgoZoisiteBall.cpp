@@ -21,8 +21,6 @@ namespace {
 constexpr int32_t FADER_IDS[FrameGaugeBall::FADERS] = {
     Z::LOUDNESS_UNIT, Z::LU_REFERENCE, Z::LOW_LEVEL_BELOW, Z::RADAR_RESOLUTION, Z::PEAK_INDICATOR, Z::ALERT_INDICATOR,
 };
-constexpr UiColor WHITE = 0xFFFFFF;
-constexpr UiColor ABOVE_REFERENCE = 0x0000FF;
 
 Param* GroupParam(UiBall* page, int32_t id)
 {
@@ -34,15 +32,6 @@ int32_t GroupValue(UiBall* page, int32_t id)
 {
     auto* editor = dynamic_cast<FrameGaugeBall*>(FindAlgoBall(page));
     return editor ? editor->OwnValue(id) : 0;
-}
-
-bool Group(PanelBall& panel, StaticBall& caption, const char* text, int32_t y, int32_t width, int32_t height,
-           UiBall* page)
-{
-    bool ok = panel.Create(10, y, width - 10, height, COLOR_INSET, PanelBall::BORDER_BOTTOM, page);
-    ok = caption.CreateText(10, 5, width - 30, 24, text, GaugeFont(FONT_GAUGE_LARGE_VALUE), TEXT_TOP_LEFT, COLOR_TEXT,
-                            &panel) && ok;
-    return ok;
 }
 
 int32_t FrameVersionWord(DeviceBaseBall* device)
@@ -95,19 +84,7 @@ bool AlgoZoisiteBall::DescrViewField::Notify(UiNotify code, UiBall* sender, intp
 
 bool AlgoZoisiteBall::MainPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
-    if (!GaugeBase::MainPage::CreatePage(id, tabX, tabY, rect, parent))
-        return false;
-    const int32_t w = rect.Width();
-    bool ok = Group(m_panels[0], m_captions[0], "Descriptors", 70, w, 170, this);
-    ok = m_fields[0].Create(GroupParam(this, Z::DESCRIPTOR_1), 10, 35, 125, &m_panels[0]) && ok;
-    ok = m_fields[1].Create(GroupParam(this, Z::DESCRIPTOR_2), 145, 35, 125, &m_panels[0]) && ok;
-    ok = m_fields[2].Create(GroupParam(this, Z::SLIDING_LOUDNESS), 10, 95, 125, &m_panels[0]) && ok;
-    ok = m_fields[3].Create(GroupParam(this, Z::LOUDNESS_MAX), 145, 95, 125, &m_panels[0]) && ok;
-    ok = Group(m_panels[1], m_captions[1], "Loudness", 240, w, 110, this) && ok;
-    ok = m_fields[4].Create(GroupParam(this, Z::LOUDNESS_STD), 10, 35, 105, &m_panels[1]) && ok;
-    ok = m_fields[5].Create(GroupParam(this, Z::LU_REFERENCE), 125, 35, 105, &m_panels[1]) && ok;
-    ok = m_fields[6].Create(GroupParam(this, Z::LOUDNESS_UNIT), 240, 35, 105, &m_panels[1]) && ok;
-    return ok;
+    return GaugeBase::MainPage::CreatePage(id, tabX, tabY, rect, parent) && CreateDescriptorBoxes(rect.Width());
 }
 
 bool AlgoZoisiteBall::SetupPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect,
@@ -116,13 +93,7 @@ bool AlgoZoisiteBall::SetupPage::CreatePage(int32_t id, int32_t tabX, int32_t ta
     if (!GaugeBase::SetupPage::CreatePage(id, tabX, tabY, rect, parent))
         return false;
     const int32_t w = rect.Width();
-    bool ok = CreateGroup(0, "Radar Page", 10, 10, w - 10, 160);
-    const struct { int32_t id, x, y; } fields[] = {
-        {Z::MOMENTARY_RANGE, 10, 35}, {Z::RADAR_SPEED, 125, 35},     {Z::RADAR_RESOLUTION, 240, 35},
-        {Z::LOW_LEVEL_BELOW, 10, 95}, {Z::ALERT_INDICATOR, 125, 95}, {Z::PEAK_INDICATOR, 240, 95},
-    };
-    for (size_t i = 0; i < std::size(fields); ++i)
-        ok = m_fields[i].Create(OwnParam(fields[i].id), fields[i].x, fields[i].y, 105, &m_panels[0]) && ok;
+    bool ok = CreateRadarGroup(w);
     ok = CreateTruePeakPanels(w) && ok;
     m_alertPanel = KiteFrom(FindDeviceBall(this), M_ALERT_KITE_WORD);
     if (m_alertPanel) {
@@ -130,20 +101,6 @@ bool AlgoZoisiteBall::SetupPage::CreatePage(int32_t id, int32_t tabX, int32_t ta
         ok = m_fields[7].Create(OwnParam(Z::M_THRESHOLD), 10, 35, 105, &m_panels[3]) && ok;
     }
     return ok;
-}
-
-std::string AlgoZoisiteBall::StatsPage::PlrText(int32_t state, int32_t program, int32_t truePeak)
-{
-    if (state != DescrViewField::STATE_VALUE || program <= DescrViewField::VALUE_NONE ||
-        truePeak <= DescrViewField::VALUE_NONE)
-        return "-";
-    const int32_t d = truePeak - program;
-    char text[24];
-    if (d < 0)
-        std::snprintf(text, sizeof(text), "-%i.%i", -d / 10, -d % 10);
-    else
-        std::snprintf(text, sizeof(text), "%i.%i", d / 10, d % 10);
-    return text;
 }
 
 bool AlgoZoisiteBall::StatsPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect,
@@ -154,19 +111,13 @@ bool AlgoZoisiteBall::StatsPage::CreatePage(int32_t id, int32_t tabX, int32_t ta
     DeviceBaseBall* device = FindDeviceBall(this);
     AlgoBall* editor = FindAlgoBall(this);
     bool ok = CreateRows({&m_fields[0], &m_fields[1], &m_fields[2], &m_fields[3], &m_fields[4]});
-    m_programIdRow = KiteFrom(device, PROGRAM_ID_KITE_WORD);
-    if (m_programIdRow) {
-        Font* font = GaugeFont(FONT_GAUGE_BUTTON);
-        ok = m_rowCaptions[6].CreateText(CAPTION_X, 310, FIELD_X - CAPTION_X, 15, "Program ID", font, TEXT_LEFT_LINE,
-                                         COLOR_TEXT, this) && ok;
-        ok = m_programId.CreateText(FIELD_X, 310, FIELD_W, 15, "--   ", font, DT_RIGHT, COLOR_TEXT, this) && ok;
-        m_programId.SetColor(PLR_COLOR);
-    }
+    if (KiteFrom(device, PROGRAM_ID_KITE_WORD))
+        ok = CreateProgramIdRow() && ok;
     ok = FinishRows() && ok;
     const int32_t linked[] = {Z::LOUDNESS_UNIT, Z::SLIDING_LOUDNESS, Z::LOUDNESS_MAX, Z::PROG_ID};
     for (size_t i = 0; i < std::size(linked); ++i) {
         m_links[i].SetOwner(this);
-        if (i < 3 || m_programIdRow)
+        if (i < 3 || HasProgramId())
             m_links[i].Bind(GroupParam(this, linked[i]));
     }
     m_words.Attach(device, editor ? editor->m_DynMeterModule : 0);
@@ -175,12 +126,7 @@ bool AlgoZoisiteBall::StatsPage::CreatePage(int32_t id, int32_t tabX, int32_t ta
 
 void AlgoZoisiteBall::StatsPage::Refresh()
 {
-    RefreshValues(&m_rowCaptions[4], &m_rowCaptions[1]);
-    if (m_programIdRow) {
-        char text[16];
-        std::snprintf(text, sizeof(text), "%i", GroupValue(this, Z::PROG_ID));
-        m_programId.SetText(text, true);
-    }
+    RefreshRows(GroupValue(this, Z::PROG_ID));
 }
 
 bool AlgoZoisiteBall::StatsPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -233,30 +179,7 @@ bool AlgoZoisiteBall::RadarMeterPage::RadarViewPanel::LabelText(int32_t unit, in
                                                                 int32_t momentaryRange, int i, std::string& text,
                                                                 UiColor& color)
 {
-    const int32_t headroom = momentaryRange != 0 ? 18 : 9;
-    const int32_t step = momentaryRange != 0 ? 6 : 3;
-    char out[24];
-    color = WHITE;
-    if (unit == UNIT_LUFS || unit == UNIT_LKFS) {
-        const double first = reference / 2.0 - 36 + headroom;
-        const double value = first - step * i;
-        const bool whole = first == std::floor(first);
-        if (value == 0)
-            std::snprintf(out, sizeof(out), whole ? "%.0f" : "%.1f", 0.0);
-        else
-            std::snprintf(out, sizeof(out), whole ? "%+.0f" : "%+.1f", value);
-        if (value > 0)
-            color = ABOVE_REFERENCE;
-    } else if (unit == UNIT_LU) {
-        const int32_t value = headroom - step * i;
-        std::snprintf(out, sizeof(out), value == 0 ? "%d" : "%+d", value);
-        if (value >= 1)
-            color = ABOVE_REFERENCE;
-    } else {
-        return false;
-    }
-    text = out;
-    return true;
+    return LoudnessLabelText(unit, reference / 2.0 - 36, momentaryRange, i, text, color);
 }
 
 void AlgoZoisiteBall::RadarMeterPage::RadarViewPanel::UpdateScaleTexts()
@@ -264,19 +187,8 @@ void AlgoZoisiteBall::RadarMeterPage::RadarViewPanel::UpdateScaleTexts()
     auto* editor = dynamic_cast<AlgoGaugeBaseBall*>(m_editor);
     if (!editor)
         return;
-    const int32_t unit = editor->RoleValue(ROLE_UNIT, 0);
-    const int32_t reference = editor->RoleValue(ROLE_REFERENCE, 0);
-    const int32_t range = editor->RoleValue(ROLE_MOMENTARY_RANGE, 0);
-    if (unit >= UNIT_LUFS && unit < UNIT_COUNT)
-        UnitCaption().SetText(UnitName(unit).c_str(), true);
-    for (int i = 0; i < SCALE_LABELS; ++i) {
-        std::string text;
-        UiColor color = WHITE;
-        if (!LabelText(unit, reference, range, i, text, color))
-            return;
-        ScaleLabel(i).SetText(text.c_str(), true);
-        ScaleLabel(i).SetColor(color);
-    }
+    ShowLoudnessScale(editor->RoleValue(ROLE_UNIT, 0), editor->RoleValue(ROLE_REFERENCE, 0) / 2.0 - 36,
+                      editor->RoleValue(ROLE_MOMENTARY_RANGE, 0));
 }
 
 void AlgoZoisiteBall::RadarMeterPage::RadarViewPanel::SetIdMap(const GaugeIdMap& map)

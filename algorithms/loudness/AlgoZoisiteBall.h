@@ -1,8 +1,8 @@
 #pragma once
 #include "algorithms/loudness/FrameGaugeBall.h"
 #include "algorithms/loudness/ParamGroupZoisite.h"
-#include "algorithms/loudness/PlrStatsPage.h"
-#include "algorithms/loudness/ReadoutRadarPage.h"
+#include "device/loudness/PlrStatsPage.h"
+#include "device/loudness/ReadoutRadarPage.h"
 #include "device/loudness/DescrViewField.h"
 #include "device/loudness/LongtermDescrViewPanel.h"
 #include "device/loudness/MainPage.h"
@@ -47,20 +47,14 @@ public:
     public:
         bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-        // "-" unless the state is 2 and both values are at least -999; else true-peak maximum less
-        // program loudness, in tenths, with one decimal.
-        static std::string PlrText(int32_t state, int32_t program, int32_t truePeak);
         DescrViewField& Field(int i) { return m_fields[i]; }
-        bool HasProgramId() const { return m_programIdRow; }
 
     private:
         void Refresh();
 
         DescrViewField m_fields[FIELDS];
-        StaticBall m_programId;
         ParamLink m_links[4];
         GaugeBase::GaugeMeterWords m_words;
-        bool m_programIdRow = false;
         int32_t m_state = 0;
         int32_t m_program = GaugeBase::DescrViewField::VALUE_NONE;
         int32_t m_truePeak = GaugeBase::DescrViewField::VALUE_NONE;

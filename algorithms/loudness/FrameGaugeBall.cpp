@@ -1,6 +1,5 @@
 #include "algorithms/loudness/FrameGaugeBall.h"
 
-#include "algorithms/loudness/GaugeInputStrips.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
 #include "device/loudness/DescrViewField.h"
@@ -25,8 +24,7 @@ namespace {
 
 constexpr int32_t PAGES_LEFT = AlgoGaugeBaseBall::LEFT_PANEL_WIDTH + 2;
 constexpr int32_t PAGES_RIGHT = 442;
-constexpr int32_t BLOCK_WIDTH = 130, BLOCK_HEIGHT = 40, BLOCK_STEP = 45;
-constexpr int32_t SECTION_WIDTH = 135, SECTION_TOP = 10;
+constexpr int32_t TRUE_PEAK_OFFSET = 16;   // a strip's true-peak meter, from its level meter
 constexpr UiColor BUTTON_ON = 0x00B8E0;
 constexpr uint8_t ENGINE_GENERAL_GROUP = 0;
 constexpr int32_t ALGORITHM_ID = 32;
@@ -55,43 +53,12 @@ std::string FrameGaugeBall::EngineBlock::PresetLine()
     return device->GetParamString(type, ENGINE_GENERAL_GROUP, 0, PRESET_NAME_LAST_ID);
 }
 
-bool FrameGaugeBall::EngineBlock::Draw(int32_t x, int32_t y, ImageView& canvas)
-{
-    PanelBall::Draw(x, y, canvas);
-    UiTheme* theme = UiTheme::Current();
-    if (!theme)
-        return true;
-    const int32_t w = Width();
-    const std::string label = "E" + std::to_string(Tag() + 1);
-    const UiRect labelRect(w - 30, 4, w - 4, 20);
-    UiDrawText(x, y, canvas, label.c_str(), labelRect, 0, theme->Color(COLOR_FACE_TEXT),
-               theme->GetFont(FONT_GAUGE_CAPTION), 255);
-    Font* small = theme->GetFont(UiTheme::FONT_PLAIN_10);
-    const UiRect nameRect(4, 10, w - 30, 20);
-    UiDrawText(x, y, canvas, AlgorithmLine().c_str(), nameRect, TEXT_LEFT_LINE, theme->Color(COLOR_TEXT), small, 255);
-    const std::string preset = PresetLine();
-    if (!preset.empty()) {
-        const UiRect presetRect(4, 25, w - 5, 35);
-        UiDrawText(x, y, canvas, preset.c_str(), presetRect, TEXT_LEFT_LINE, theme->Color(COLOR_TEXT), small, 255);
-    }
-    return true;
-}
-
 // The setup page's true-peak part.
 
 Param* FrameGaugeBall::TruePeakSetupPage::OwnParam(int32_t id)
 {
     auto* editor = dynamic_cast<FrameGaugeBall*>(FindAlgoBall(this));
     return editor ? editor->OwnParam(id) : nullptr;
-}
-
-bool FrameGaugeBall::TruePeakSetupPage::CreateGroup(int i, const char* caption, int32_t x, int32_t y, int32_t width,
-                                                    int32_t height)
-{
-    bool ok = m_panels[i].Create(x, y, width, height, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
-    ok = m_captions[i].CreateText(10, 5, width - 20, 24, caption, GaugeFont(FONT_GAUGE_LARGE_VALUE), TEXT_TOP_LEFT,
-                                  COLOR_TEXT, &m_panels[i]) && ok;
-    return ok;
 }
 
 bool FrameGaugeBall::TruePeakSetupPage::CreateTruePeakPanels(int32_t width)
@@ -236,7 +203,7 @@ bool FrameGaugeBall::Attach(UiBall* parent)
     if (auto* page = dynamic_cast<FlipPageBall*>(parent))
         page->Tab().SetTabColor(COLOR_INSET, UiTheme::NO_COLOR);
     DeviceBaseBall* device = GetDevice();
-    const int32_t w = Width(), h = Height();
+    const int32_t h = Height();
     bool ok = LeftPanel().Create(0, 0, LEFT_PANEL_WIDTH, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
     SetIdMap(EditorMap());
     ok = CreatePages(UiRect(PAGES_LEFT, 0, PAGES_RIGHT, h)) && ok;
@@ -245,29 +212,15 @@ bool FrameGaugeBall::Attach(UiBall* parent)
     m_truePeakParams = HasTruePeakParams(device);
     m_engineCount = EngineCountOf(device);
     const bool blocks = m_truePeakParams || (device && IsKiteOrMerlin(device->GetDeviceType()));
-    if (blocks) {
-        for (int32_t i = 0; i < m_engineCount; ++i) {
-            ok = m_blocks[i].CreateTagged(i, w - BLOCK_WIDTH, h - BLOCK_STEP * (m_engineCount - i), BLOCK_WIDTH,
-                                          BLOCK_HEIGHT, this) && ok;
-        }
-    }
-    const int32_t shortHeight = ShortSectionHeight(h, m_engineCount);
-    const auto makeSection = [&](int i, int32_t height, bool stereo) {
-        m_sectionCreated[i] = m_sections[i].Create(2, static_cast<uint8_t>(m_LevelMeterModule), "True-Peak Input",
-                                                   w - SECTION_WIDTH, SECTION_TOP, SECTION_WIDTH, height, this);
-        if (!m_sectionCreated[i])
-            return false;
-        AddGaugeInputStrips(m_sections[i], m_InMeterBase, stereo);
-        return true;
-    };
-    if (m_truePeakParams) {
-        ok = makeSection(SECTION_51_VIEW, shortHeight, false) && ok;
-        ok = makeSection(SECTION_51, h - 20, false) && ok;
-        ok = makeSection(SECTION_STEREO_VIEW, shortHeight, true) && ok;
-        ok = makeSection(SECTION_STEREO, h - 20, true) && ok;
-    } else {
-        ok = makeSection(SECTION_51_VIEW, blocks ? shortHeight : h - 20, false) && ok;
-    }
+    if (blocks)
+        ok = GaugeEngineBlock::Place(m_blocks, m_engineCount, this) && ok;
+    const GaugeTruePeakSections::Source source = {static_cast<uint8_t>(m_LevelMeterModule), m_InMeterBase,
+                                                  TRUE_PEAK_OFFSET};
+    if (m_truePeakParams)
+        ok = m_sections.CreateAll(source, m_engineCount, this) && ok;
+    else
+        ok = m_sections.Create(SECTION_51_VIEW, source, blocks ? ShortSectionHeight(h, m_engineCount) : h - 20, this)
+             && ok;
 
     ok = m_resetButton.Create(OwnParam(RESET_ID), 14, h - 120, SKIN_NORMAL, &LeftPanel()) && ok;
     m_resetButton.SetColors(UiTheme::NO_COLOR, BUTTON_ON);
@@ -308,23 +261,11 @@ void FrameGaugeBall::SetPresetView(bool on)
 void FrameGaugeBall::ShowTruePeakMeters(bool on)
 {
     if (!m_truePeakParams) {
-        if (m_sectionCreated[SECTION_51_VIEW])
-            m_sections[SECTION_51_VIEW].SetVisible(on);
+        if (m_sections.IsCreated(SECTION_51_VIEW))
+            m_sections.At(SECTION_51_VIEW).SetVisible(on);
         return;
     }
-    for (MeterSection& section : m_sections)
-        section.SetVisible(false);
-    const bool view = OwnValue(PRESET_VIEW_ID) != 0;
-    switch (OwnValue(TP_METERS_ID)) {
-    case TP_51:
-        m_sections[view ? SECTION_51_VIEW : SECTION_51].SetVisible(true);
-        break;
-    case TP_STEREO:
-        m_sections[view ? SECTION_STEREO_VIEW : SECTION_STEREO].SetVisible(true);
-        break;
-    default:
-        break;
-    }
+    m_sections.ShowOnly(Sections::SectionFor(OwnValue(TP_METERS_ID), OwnValue(PRESET_VIEW_ID) != 0));
 }
 
 void FrameGaugeBall::ArrangeMeters()

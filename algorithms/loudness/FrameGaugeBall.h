@@ -1,6 +1,8 @@
 #pragma once
 #include "device/loudness/AlgoGaugeBaseBall.h"
+#include "device/loudness/GaugeEngineBlock.h"
 #include "device/loudness/GaugeIdMap.h"
+#include "device/loudness/GaugeTruePeakSections.h"
 #include "device/loudness/SetupPage.h"
 #include "device/meters/MeterSection.h"
 #include "device/params/ParamLink.h"
@@ -34,13 +36,16 @@ public:
     static constexpr int MAX_ENGINES = 4;
     static constexpr int FADERS = 6;
     // The true-peak sections, by the meters they show and whether the engine blocks sit below.
-    enum Section : int { SECTION_51_VIEW = 0, SECTION_51 = 1, SECTION_STEREO_VIEW = 2, SECTION_STEREO = 3, SECTIONS = 4 };
+    using Sections = GaugeBase::GaugeTruePeakSections;
+    static constexpr int SECTION_51_VIEW = Sections::SECTION_51_VIEW, SECTION_51 = Sections::SECTION_51,
+                         SECTION_STEREO_VIEW = Sections::SECTION_STEREO_VIEW, SECTION_STEREO = Sections::SECTION_STEREO,
+                         SECTIONS = Sections::SECTIONS;
     // The engine parameters both editors share.
     static constexpr int32_t PAUSE_ID = 12;
     static constexpr int32_t RESET_ID = 13;
     static constexpr int32_t TP_METERS_ID = 22;
     static constexpr int32_t PRESET_VIEW_ID = 23;
-    enum TpMeters : int32_t { TP_OFF = 0, TP_51 = 1, TP_STEREO = 2 };
+    static constexpr int32_t TP_OFF = Sections::TP_OFF, TP_51 = Sections::TP_51, TP_STEREO = Sections::TP_STEREO;
     // The frame's system general group and its global group with the firmware word.
     static constexpr uint8_t SYSTEM_TYPE = 6;
     static constexpr uint8_t SYSTEM_GROUP = 0;
@@ -58,12 +63,10 @@ public:
     };
 
     // One engine's summary: "E<n>", its algorithm's name and, while it runs one, its preset name.
-    class EngineBlock : public PanelBall {
+    class EngineBlock : public GaugeBase::GaugeEngineBlock {
     public:
-        bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
-        // The two text lines the block shows now.
-        std::string AlgorithmLine();
-        std::string PresetLine();
+        std::string AlgorithmLine() override;
+        std::string PresetLine() override;
     };
 
     // The true-peak part of both editors' setup pages: "TP Meters" and "Preset View" where the
@@ -84,7 +87,6 @@ public:
         static constexpr int PRESET_VIEW_BUTTON = 0;
         // Panel "Radar Page" and the true-peak panels at y 170.
         bool CreateTruePeakPanels(int32_t width);
-        bool CreateGroup(int i, const char* caption, int32_t x, int32_t y, int32_t width, int32_t height);
         Param* OwnParam(int32_t id);
     };
 
@@ -125,12 +127,12 @@ public:
     // The engines the frame has (1..4): those whose general group the device answers.
     static int32_t EngineCountOf(DeviceBaseBall* device);
     // The short section's height below which the engine blocks sit.
-    static int32_t ShortSectionHeight(int32_t height, int32_t engines) { return height / 2 - 40 * (engines - 1) + 110; }
+    static int32_t ShortSectionHeight(int32_t height, int32_t engines) { return Sections::ShortHeight(height, engines); }
 
     bool HasTruePeakParams() const { return m_truePeakParams; }
     int32_t EngineCount() const { return m_engineCount; }
-    MeterSection& TruePeakSection(int i) { return m_sections[i]; }
-    bool SectionCreated(int i) const { return m_sectionCreated[i]; }
+    MeterSection& TruePeakSection(int i) { return m_sections.At(i); }
+    bool SectionCreated(int i) const { return m_sections.IsCreated(i); }
     EngineBlock& Block(int i) { return m_blocks[i]; }
     ParamButton& ResetButton() { return m_resetButton; }
 
@@ -174,8 +176,7 @@ private:
 
     ParamButton m_resetButton;
     EngineBlock m_blocks[MAX_ENGINES];
-    MeterSection m_sections[SECTIONS];
-    bool m_sectionCreated[SECTIONS] = {};
+    Sections m_sections;
     bool m_truePeakParams = false;
     int32_t m_engineCount = 0;
     uint32_t m_engineStamps[MAX_ENGINES] = {};

@@ -33,8 +33,12 @@ AvocetUnitEnginePage::~AvocetUnitEnginePage()
 AvocetUnitEnginePage::StateLook AvocetUnitEnginePage::LookOf(int32_t reset, bool remoteLock, int32_t engine)
 {
     const int32_t b = reset < RESET_OF_ENGINES ? reset : reset - 9;
-    const bool covers = ((b == 4 || b == 7) && engine == 0) || ((b == 5 || b == 8) && engine == 1)
-                        || ((b == 6 || b == 9) && (engine == 0 || engine == 1));
+    // 1..3 name the meter engines (3, 4, both), 4..6 the processing engines, 7 and 8 an engine of
+    // each, 9 all four.
+    const bool covers = ((b == 4 || b == 7 || b == 6 || b == 9) && engine == 0)
+                        || ((b == 5 || b == 8 || b == 6 || b == 9) && engine == 1)
+                        || ((b == 1 || b == 7 || b == 3 || b == 9) && engine == 2)
+                        || ((b == 2 || b == 8 || b == 3 || b == 9) && engine == 3);
     StateLook look;
     look.led = covers;
     look.colorIndex = remoteLock ? 4 : 3;

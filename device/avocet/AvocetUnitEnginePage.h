@@ -39,7 +39,8 @@ public:
         bool loudnessLog = false;   // the meter engines get the loudness-log page on a PC
     };
 
-    // How the engine's reset button shows a reset state (2044) under the remote lock (2046).
+    // How an engine's reset button (engines 1 and 2: the resettable algorithm's, 3 and 4: the
+    // loudness meter's) shows a reset state (2044) under the remote lock (2046).
     struct StateLook {
         bool led = false;          // the reset covers this engine
         bool amberBoth = false;    // a reset of the engine itself (10 and above): amber whether on or off

@@ -133,7 +133,7 @@ void DescrViewField::ComputeTarget(bool applies)
         return;
     const int32_t reference =
         ParamGroupBase::ShownValue(m_device, m_editor->m_PresetType, m_editor->m_ParamGroup, m_referenceId);
-    m_target = static_cast<int32_t>((reference * 0.5 - 36) * 10);
+    m_target = static_cast<int32_t>((reference * 0.5 - m_referenceOffset) * 10);
 }
 
 void DescrViewField::UpdateTargetLevel()

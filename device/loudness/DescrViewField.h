@@ -48,6 +48,8 @@ public:
     void SetState(uint8_t state) { m_state = state; }
     void SetSteady(bool steady) { m_steady = steady; }
     void SetValue(int16_t value) { m_value = value; }
+    // What the reference parameter's half steps count from, in dB (36 on the frames, 0 on the units).
+    void SetReferenceOffset(int32_t db) { m_referenceOffset = db; }
 
     uint8_t GetKind() const { return m_kind; }
     int16_t GetValue() const { return m_value; }
@@ -92,6 +94,7 @@ protected:
     int32_t m_unitType = -1;
     int32_t m_unitGroup = -1;
     int32_t m_target = 0;
+    int32_t m_referenceOffset = 36;
     int32_t m_displayMode = 1;
     StaticBall m_text;
     ParamLink m_referenceLink;

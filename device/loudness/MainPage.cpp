@@ -2,7 +2,12 @@
 
 #include "device/AlgoBall.h"
 #include "device/DeviceBaseBall.h"
+#include "device/loudness/AlgoGaugeBaseBall.h"
+#include "device/loudness/GaugeIdMap.h"
 #include "device/loudness/GaugeTheme.h"
+#include "ui/ThemeWords.h"
+
+#include <iterator>
 
 namespace GaugeBase {
 
@@ -29,6 +34,31 @@ bool MainPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& 
     const char* name = device && editor ? device->GetAlgorithmName(editor->m_ParamGroup) : nullptr;
     ok = m_algorithmName.CreateText(ALGORITHM_X, ALGORITHM_Y, ALGORITHM_W, ALGORITHM_H, name ? name : "",
                                     GaugeFont(FONT_GAUGE_LARGE_VALUE), TEXT_BOTTOM_LINE, COLOR_TEXT, this) && ok;
+    return ok;
+}
+
+bool MainPage::CreateDescriptorBoxes(int32_t width)
+{
+    auto* editor = dynamic_cast<AlgoGaugeBaseBall*>(FindAlgoBall(this));
+    const auto param = [editor](int role) { return editor ? editor->RoleParam(role) : nullptr; };
+    const auto box = [&](int i, const char* text, int32_t y, int32_t height) {
+        bool made = m_panels[i].Create(10, y, width - 10, height, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
+        made = m_captions[i].CreateText(10, 5, width - 30, 24, text, GaugeFont(FONT_GAUGE_LARGE_VALUE), TEXT_TOP_LEFT,
+                                        COLOR_TEXT, &m_panels[i]) && made;
+        return made;
+    };
+    const struct { int role, panel; int32_t x, y, width; } fields[] = {
+        {ROLE_DESCRIPTOR_1, 0, 10, 35, 125}, {ROLE_DESCRIPTOR_2, 0, 145, 35, 125}, {ROLE_SLIDING, 0, 10, 95, 125},
+        {ROLE_MAX, 0, 145, 95, 125},         {ROLE_LOUDNESS_STD, 1, 10, 35, 105},   {ROLE_REFERENCE, 1, 125, 35, 105},
+        {ROLE_UNIT, 1, 240, 35, 105},
+    };
+    bool ok = box(0, "Descriptors", 70, 170);
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        if (i == 4)
+            ok = box(1, "Loudness", 240, 110) && ok;
+        const auto& f = fields[i];
+        ok = m_fields[i].Create(param(f.role), f.x, f.y, f.width, &m_panels[f.panel]) && ok;
+    }
     return ok;
 }
 

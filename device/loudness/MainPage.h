@@ -20,6 +20,10 @@ public:
     ~MainPage() override;
 
     bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+    // The boxes of the meters with descriptor selections: "Descriptors" (descriptors 1 and 2, the
+    // sliding and maximum integration times) and "Loudness" (standard, reference, unit), their
+    // fields by the editor's role map. After CreatePage.
+    bool CreateDescriptorBoxes(int32_t width);
 
     EditTextBall& NameBox() { return m_name; }
     StaticBall& AlgorithmCaption() { return m_algorithmCaption; }

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <initializer_list>
 #include <numbers>
 
 namespace GaugeBase {
@@ -30,6 +32,7 @@ constexpr UiColor SHORT_TERM_COLORS[3] = {0xE08050, 0x70F870, 0x00CCFF};
 constexpr UiColor ALERT_COLOR = 0x00B8E0;
 constexpr UiColor PEAK_COLOR = 0x2828FF;
 constexpr UiColor WHITE = 0xFFFFFF;
+constexpr UiColor ABOVE_REFERENCE = 0x0000FF;
 constexpr double AGE_CUBE = 359.0 * 359.0 * 359.0;   // 46,268,279: the oldest position fades to black
 constexpr double OUTER_EDGE = 0.999;                  // keeps ring 3's outer end inside the disc
 constexpr int GRID_CIRCLES = 5;
@@ -163,6 +166,35 @@ int RadarViewPanel::WedgeCapacity(int32_t radius)
     // Ring 3's wedge: R/5 long, R pi/180 wide at its rim, plus the two-pixel lines' second row.
     const int32_t r = std::clamp(radius, 0, MAX_LIST_RADIUS);
     return std::max(WEDGE_POINTS, r * r / 150 + r / 2 + 20);
+}
+
+bool RadarViewPanel::LoudnessLabelText(int32_t unit, double referenceDb, int32_t momentaryRange, int i,
+                                       std::string& text, UiColor& color)
+{
+    const int32_t headroom = momentaryRange != 0 ? 18 : 9;
+    const int32_t step = momentaryRange != 0 ? 6 : 3;
+    char out[24];
+    color = WHITE;
+    if (unit == UNIT_LUFS || unit == UNIT_LKFS) {
+        const double first = referenceDb + headroom;
+        const double value = first - step * i;
+        const bool whole = first == std::floor(first);
+        if (value == 0)
+            std::snprintf(out, sizeof(out), whole ? "%.0f" : "%.1f", 0.0);
+        else
+            std::snprintf(out, sizeof(out), whole ? "%+.0f" : "%+.1f", value);
+        if (value > 0)
+            color = ABOVE_REFERENCE;
+    } else if (unit == UNIT_LU) {
+        const int32_t value = headroom - step * i;
+        std::snprintf(out, sizeof(out), value == 0 ? "%d" : "%+d", value);
+        if (value >= 1)
+            color = ABOVE_REFERENCE;
+    } else {
+        return false;
+    }
+    text = out;
+    return true;
 }
 
 RadarViewPanel::RadarViewPanel()
@@ -558,6 +590,46 @@ void RadarViewPanel::StoreValue(int32_t position, int32_t value)
         return;
     m_values[static_cast<size_t>(position)] = static_cast<float>(value);
     SetPoint(position, POINT_SCALE);
+}
+
+void RadarViewPanel::StoreFraction(int32_t position, double fraction)
+{
+    if (position < 0 || position >= RADAR_POSITIONS)
+        return;
+    m_indicator.Mark(position);
+    const auto value = static_cast<float>(fraction / POINT_SCALE);
+    if (m_values[static_cast<size_t>(position)] == value)
+        return;
+    m_values[static_cast<size_t>(position)] = value;
+    SetPoint(position, POINT_SCALE);
+}
+
+void RadarViewPanel::MoveTo(int32_t position)
+{
+    if (position < 0 || position >= RADAR_POSITIONS || position == m_position)
+        return;
+    m_position = position;
+    m_changed = true;
+}
+
+void RadarViewPanel::ShowLoudnessScale(int32_t unit, double referenceDb, int32_t momentaryRange)
+{
+    if (unit >= UNIT_LUFS && unit < UNIT_COUNT)
+        m_unitCaption.SetText(UnitName(unit).c_str(), true);
+    for (int i = 0; i < SCALE_LABELS; ++i) {
+        std::string text;
+        UiColor color = WHITE;
+        if (!LoudnessLabelText(unit, referenceDb, momentaryRange, i, text, color))
+            return;
+        m_labels[static_cast<size_t>(i)].SetText(text.c_str(), true);
+        m_labels[static_cast<size_t>(i)].SetColor(color);
+    }
+}
+
+void RadarViewPanel::ShowLamps(bool on)
+{
+    for (UiBall* ball : std::initializer_list<UiBall*>{&m_alertLamp, &m_peakLamp, &m_alertCaption, &m_peakCaption})
+        ball->SetVisible(on);
 }
 
 void RadarViewPanel::ReadHistory()

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class AlgoBall;
@@ -65,6 +66,11 @@ public:
     static int GridCapacity(int32_t radius);
     static int SweepCapacity(int32_t radius);
     static int WedgeCapacity(int32_t radius);
+    // Scale label `i` (0..9) of a loudness radar: unit 0 LUFS or 2 LKFS counts down from the
+    // reference in dB plus the momentary range's top (9 or 18), unit 1 LU from the top alone, in
+    // steps of 3 or 6; positive labels red. False for another unit (the labels stay as they are).
+    static bool LoudnessLabelText(int32_t unit, double referenceDb, int32_t momentaryRange, int i, std::string& text,
+                                  UiColor& color);
 
     class UpdateIndicator : public PanelBall {
     public:
@@ -121,6 +127,15 @@ public:
     // A value from the engine at a position: stored, marked on the update indicator, its segments
     // recomputed. A position outside 0..359 or a value outside 0..127 is ignored.
     void StoreValue(int32_t position, int32_t value);
+    // A point as a fraction of the ring area (0 the inner edge, 1 the outer): stored, marked on the
+    // update indicator, its segments recomputed. A position outside 0..359 is ignored.
+    void StoreFraction(int32_t position, double fraction);
+    // The newest position, the sweep's place; a position outside 0..359 is ignored.
+    void MoveTo(int32_t position);
+    // The unit caption and the scale labels of LoudnessLabelText; a unit outside it leaves them.
+    void ShowLoudnessScale(int32_t unit, double referenceDb, int32_t momentaryRange);
+    // The "Alert" and "Peak" lamps with their captions (shown after Create).
+    void ShowLamps(bool on);
     bool AllocBuffers();
     void FreeBuffers();
     void RebuildSegments();

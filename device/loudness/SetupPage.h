@@ -28,6 +28,12 @@ public:
     ParamField& Field(int i) { return m_fields[i]; }
 
 protected:
+    // Group panel `i` with its caption.
+    bool CreateGroup(int i, const char* caption, int32_t x, int32_t y, int32_t width, int32_t height);
+    // Group 0 "Radar Page": momentary range, radar speed and resolution, low level, alert and peak
+    // indicators (fields 0..5), by the editor's role map.
+    bool CreateRadarGroup(int32_t width);
+
     PanelBall m_panels[GROUPS];
     StaticBall m_captions[GROUPS];
     ParamField m_fields[FIELDS];

@@ -4,8 +4,9 @@
 # the Select page. A pushed algorithm type replaces engine 2's editor once; the remote lock covers
 # the engine page; engine 1 switched to the Hessonite shows its moving graph, the GPI processing
 # state hides the fields it forces on the engine it names, a field drag reaches the unit; a recall,
-# a store, a rename and a delete go to the unit; the test SNMP agent
-# (tests/agent/) receives the first metering engine's program report. Screenshots of every step.
+# a store, a rename and a delete go to the unit; meter engine M1 runs the loudness meter (its radar
+# moves, Stats shows the PLR, the time reads "--:--:--" while the clock is unlocked); the test SNMP
+# agent (tests/agent/) receives the first metering engine's program report. Screenshots of every step.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -46,6 +47,13 @@ GRAPH_AREA=260x240+170+110
 PROCESSING_AREA=330x85+140+237
 INPUT_STATUS_AREA=270x80+200+240
 IN_GAIN_X=359; IN_GAIN_Y=199
+
+# The loudness meter's editor (units/heron/HeronAlgoGaugeBall.cpp) on M1: its tabs, the radar disc,
+# the Stats page's measuring time and PLR.
+GAUGE_TAB_X=90; GAUGE_STATS=206; GAUGE_RADAR=262
+RADAR_AREA=200x160+210+150
+GAUGE_TIME_AREA=110x20+341+111
+GAUGE_PLR_AREA=60x15+349+336
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
 root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
@@ -93,6 +101,28 @@ for tab in E2 M1 M2; do
     sleep 0.5
     window_shot "$SHOTS/heron_engine_$tab.png"
 done
+
+# Meter engine M1 runs the loudness meter: its radar moves while the unit measures; its Stats page
+# shows the PLR, and the measuring time reads "--:--:--" while the unit's clock is not locked.
+ctl heron-gauge 1 run >/dev/null || fail "heron-gauge refused"
+click_root $TAB_M1 $TAB_ROW
+root_shot $RADAR_AREA "$WORK/radar_a.png"
+until_shot $RADAR_AREA "$WORK/radar_a.png" || fail "the radar does not move"
+window_shot "$SHOTS/heron_gauge_radar.png"
+ctl heron-set 2078 1 >/dev/null || fail "heron-set 2078 refused"
+click_root $GAUGE_TAB_X $GAUGE_STATS
+sleep 1
+root_shot $GAUGE_TIME_AREA "$WORK/time_unlocked.png"
+window_shot "$SHOTS/heron_gauge_stats_unlocked.png"
+root_shot $GAUGE_PLR_AREA "$WORK/stats_plr.png"
+has_ink 60x15+0+0 "$WORK/stats_plr.png" || fail "the Stats page shows no PLR"
+sleep 2
+root_shot $GAUGE_TIME_AREA "$WORK/time_unlocked_later.png"
+differs "$WORK/time_unlocked_later.png" "$WORK/time_unlocked.png" && fail "the time moved while unlocked"
+ctl heron-set 2078 2 >/dev/null || fail "heron-set 2078 refused"
+until_shot $GAUGE_TIME_AREA "$WORK/time_unlocked.png" || fail "the time did not follow the lock"
+window_shot "$SHOTS/heron_gauge_stats_locked.png"
+click_root $GAUGE_TAB_X $GAUGE_RADAR
 
 # Engine 1 switched to the Hessonite opens its editor on the B'fly graph, which moves with the meters.
 ctl heron-algorithm 1 hessonite >/dev/null || fail "heron-algorithm refused"

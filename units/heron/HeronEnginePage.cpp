@@ -4,6 +4,7 @@
 #include "device/avocet/AvocetAlgoNoneBall.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "units/heron/DeviceAlgoHessoniteBall.h"
+#include "units/heron/HeronAlgoGaugeBall.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ std::unique_ptr<AlgoBall> HeronEnginePage::MakeEditor(DeviceBaseBall* device, in
         return std::make_unique<AvocetAlgoNoneBall>(engine);
     if (type == HESSONITE && (engine == 0 || engine == 1))
         return std::make_unique<DeviceAlgoHessoniteBall>(engine);
+    if (type == LOUDNESS_METER && (engine == 2 || engine == 3))
+        return std::make_unique<HeronAlgoGaugeBall>(engine);
     return std::make_unique<AvocetAlgoNoneBall>(engine, AvocetParamGroupEngGeneral::TypeOf(engine),
                                                 static_cast<uint8_t>(type), device->GetAlgorithmName(type));
 }

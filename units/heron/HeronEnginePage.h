@@ -12,9 +12,10 @@ class DeviceBaseBall;
 class HeronEnginePage : public AvocetUnitEnginePage {
 public:
     static constexpr int32_t HESSONITE = 3;
+    static constexpr int32_t LOUDNESS_METER = 2;
 
     // The editor of algorithm `type` on `engine`: none (0) the empty editor; the Hessonite (3) on
-    // engines 1 and 2 its editor; the others shown by the algorithm's name until their editors are
+    // engines 1 and 2 and the loudness meter (2) on engines 3 and 4 their editors; the others shown by the algorithm's name until their editors are
     // built; anything else none.
     static std::unique_ptr<AlgoBall> MakeEditor(DeviceBaseBall* device, int32_t engine, int32_t type);
 

@@ -1,10 +1,26 @@
-#include "algorithms/loudness/PlrStatsPage.h"
+#include "device/loudness/PlrStatsPage.h"
 
 #include "device/loudness/DescrViewField.h"
 #include "device/loudness/GaugeTheme.h"
 #include "ui/ThemeWords.h"
 
+#include <cstdio>
+
 using namespace GaugeBase;
+
+std::string PlrStatsPage::PlrText(int32_t state, int32_t program, int32_t truePeak)
+{
+    if (state != DescrViewField::STATE_VALUE || program <= DescrViewField::VALUE_NONE ||
+        truePeak <= DescrViewField::VALUE_NONE)
+        return "-";
+    const int32_t d = truePeak - program;
+    char text[24];
+    if (d < 0)
+        std::snprintf(text, sizeof(text), "-%i.%i", -d / 10, -d % 10);
+    else
+        std::snprintf(text, sizeof(text), "%i.%i", d / 10, d % 10);
+    return text;
+}
 
 bool PlrStatsPage::CreateRows(DescrViewField* const (&fields)[FIELDS])
 {
@@ -49,4 +65,25 @@ bool PlrStatsPage::FinishRows()
                                       COLOR_TEXT, this);
     m_time.SetColor(WHITE);
     return ok;
+}
+
+bool PlrStatsPage::CreateProgramIdRow()
+{
+    Font* font = GaugeFont(FONT_GAUGE_BUTTON);
+    m_programIdRow = true;
+    bool ok = m_rowCaptions[6].CreateText(CAPTION_X, 310, FIELD_X - CAPTION_X, 15, "Program ID", font, TEXT_LEFT_LINE,
+                                          COLOR_TEXT, this);
+    ok = m_programId.CreateText(FIELD_X, 310, FIELD_W, 15, "--   ", font, DT_RIGHT, COLOR_TEXT, this) && ok;
+    m_programId.SetColor(PLR_COLOR);
+    return ok;
+}
+
+void PlrStatsPage::RefreshRows(int32_t programId)
+{
+    RefreshValues(&m_rowCaptions[4], &m_rowCaptions[1]);
+    if (!m_programIdRow)
+        return;
+    char text[16];
+    std::snprintf(text, sizeof(text), "%i", programId);
+    m_programId.SetText(text, true);
 }

@@ -1,4 +1,4 @@
-#include "algorithms/loudness/ReadoutRadarPage.h"
+#include "device/loudness/ReadoutRadarPage.h"
 
 #include "device/AlgoBall.h"
 #include "device/loudness/AlgoGaugeBaseBall.h"
