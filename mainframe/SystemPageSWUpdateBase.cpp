@@ -115,8 +115,7 @@ SystemPage::SWUpdateBase::~SWUpdateBase()
 
 void SystemPage::SWUpdateBase::StopWork()
 {
-    m_worker.Wait();
-    m_then = nullptr;
+    m_steps.Stop();
     if (m_uploadMode.exchange(false) && m_task)
         m_task->ResumeLink();
     CloseUploadService();
@@ -187,8 +186,8 @@ void SystemPage::SWUpdateBase::ShowMessage(const std::string& text, bool warning
 void SystemPage::SWUpdateBase::Defer(std::function<void(StepResult&)> work, std::function<void(StepResult&)> then)
 {
     m_result = StepResult{};
-    m_then = std::move(then);
-    m_worker.Post([this, work = std::move(work)] { work(m_result); });
+    m_steps.Post([this, work = std::move(work)] { work(m_result); },
+                 [this, then = std::move(then)] { then(m_result); });
 }
 
 bool SystemPage::SWUpdateBase::BeginUploadMode()
@@ -348,15 +347,8 @@ void SystemPage::SWUpdateBase::Fail(const std::string& text)
 bool SystemPage::SWUpdateBase::Tick(uint32_t count, uint32_t now)
 {
     UiTickDemand::Keep();
-    if (!IsWorking()) {
-        if (m_then) {
-            std::function<void(StepResult&)> then = std::move(m_then);
-            m_then = nullptr;
-            then(m_result);
-        } else {
-            Step(TickClock::NowMs());
-        }
-    }
+    if (!m_steps.TakeUp())
+        Step(TickClock::NowMs());
     return FlipPageBall::Tick(count, now);
 }
 
