@@ -4,7 +4,7 @@
 
 bool UploadStepRunner::Post(std::function<void()> work, std::function<void()> then)
 {
-    if (m_then || m_worker.IsBusy())
+    if (m_worker.IsBusy())
         return false;
     m_then = then ? std::move(then) : [] {};
     if (m_worker.Post(std::move(work)))

@@ -10,11 +10,14 @@
 // UI thread, except where said.
 class UploadStepRunner {
 public:
-    // False (nothing posted) while a step runs or its `then` waits to be taken up.
+    // False (nothing posted) while a step's work runs. An ended step's `then` that was not taken up
+    // yet is dropped: the new step replaces it.
     bool Post(std::function<void()> work, std::function<void()> then);
     // Runs the ended step's `then`. True while the page must not take a new step: one ran now, or
     // the worker is still on it.
     bool TakeUp();
+    // Neither a step's work nor its UI half is pending.
+    bool IsIdle() const { return !m_then && !m_worker.IsBusy(); }
     // Any thread: a posted step's work has not ended yet.
     bool IsBusy() const { return m_worker.IsBusy(); }
     // Blocks until the running work has ended; the next TakeUp runs its `then`. For tests and owners.

@@ -369,7 +369,7 @@ void AvocetUpdatePage::ConfirmUpload()
                             DialogBall::ID_OK, 0);
         return;
     }
-    if (m_steps.IsBusy() || IsFetchingLog() || GetUploadState() != UPLOAD_STATE_IDLE)
+    if (!m_steps.IsIdle() || IsFetchingLog() || GetUploadState() != UPLOAD_STATE_IDLE)
         return;
     const std::string name = SelectedName();
     if (name.empty())
@@ -689,7 +689,7 @@ void AvocetUpdatePage::Reconnecting(uint32_t now)
 void AvocetUpdatePage::HandleSyslogFileTransfer()
 {
     AvocetSyncTask* task = Task();
-    if (!task || m_steps.IsBusy() || IsFetchingLog() || GetUploadState() != UPLOAD_STATE_IDLE)
+    if (!task || !m_steps.IsIdle() || IsFetchingLog() || GetUploadState() != UPLOAD_STATE_IDLE)
         return;
     m_syslogStarting = true;
     m_steps.Post([this] { m_stepOk = m_task->EnterUploadMode(); },

@@ -36,7 +36,6 @@ TEST(UploadStepRunner, TheUiHalfRunsOnceAfterTheWork)
     gate.open = true;
     steps.Wait();
     EXPECT_FALSE(steps.IsBusy());
-    EXPECT_FALSE(steps.Post([] {}, [] {})) << "its UI half is not taken up yet";
     EXPECT_TRUE(steps.TakeUp());
     EXPECT_EQ(worked, 1);
     EXPECT_EQ(then, 1);
@@ -49,6 +48,14 @@ TEST(UploadStepRunner, TheUiHalfRunsOnceAfterTheWork)
     steps.Wait();
     EXPECT_TRUE(steps.TakeUp());
     EXPECT_EQ(then, 2);
+    // A step posted before the last one's UI half was taken up replaces it.
+    ASSERT_TRUE(steps.Post([] {}, [&] { then += 10; }));
+    steps.Wait();
+    ASSERT_TRUE(steps.Post([] {}, [&] { then += 100; }));
+    steps.Wait();
+    EXPECT_TRUE(steps.TakeUp());
+    EXPECT_FALSE(steps.TakeUp());
+    EXPECT_EQ(then, 102);
 }
 
 // Stop waits for the running work and drops its UI half.
