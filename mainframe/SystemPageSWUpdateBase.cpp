@@ -5,6 +5,7 @@
 #include "comm/upload/HvcomSWUpload.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
+#include "device/UploadDialogAnswer.h"
 #include "device/DeviceType.h"
 #include "mainframe/SyncTask.h"
 #include "platform/posix/Folders.h"
@@ -56,6 +57,11 @@ bool IsKiteOrMerlin(int32_t deviceType)
 {
     return deviceType >= DEVICE_KITE && deviceType <= DEVICE_MERLIN_GEN2;
 }
+
+static_assert(SystemPage::SWUpdateBase::UPLOAD_STATE_ERROR == UploadDialogAnswer::STATE_ERROR &&
+                  SystemPage::SWUpdateBase::UPLOAD_STATE_USER_REBOOTING == UploadDialogAnswer::STATE_USER_REBOOTING &&
+                  SystemPage::SWUpdateBase::UPLOAD_STATE_RECONNECTING == UploadDialogAnswer::STATE_RECONNECTING,
+              "the dialog's OK reads the same state words");
 
 }  // namespace
 
@@ -671,15 +677,7 @@ bool SystemPage::SWUpdateBase::RouteMessageButton(DeviceBaseBall& device, SyncTa
         device.CloseDialog();
         return true;
     case DialogBall::ID_OK:
-        if (state.load() == UPLOAD_STATE_ERROR || task.IsAccessDenied())
-            state.store(UPLOAD_STATE_IDLE);
-        if (state.load() == UPLOAD_STATE_USER_REBOOTING) {
-            state.store(UPLOAD_STATE_RECONNECTING);
-            SysLog::Write("UISetUploadState: UPLOAD_STATE_RECONNECTING");
-            device.ShowWaitMessage("Reconnecting to the frame", DialogBall::SYMBOL_INFORMATION, 0, 0);
-        } else {
-            device.CloseDialog();
-        }
+        UploadDialogAnswer::Ok(device, task);
         return true;
     default:
         return false;

@@ -5,6 +5,7 @@
 #include "comm/upload/HvcomHvMsgSWUpload.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
+#include "device/UploadDialogAnswer.h"
 #include "device/avocet/AvocetDevice.h"
 #include "device/avocet/AvocetSyncTask.h"
 #include "device/avocet/AvocetTabbedPage.h"
@@ -43,6 +44,11 @@ std::string Format(const char* format, const std::string& a)
     std::snprintf(text, sizeof text, format, a.c_str());
     return text;
 }
+
+static_assert(AvocetUpdatePage::UPLOAD_STATE_ERROR == UploadDialogAnswer::STATE_ERROR &&
+                  AvocetUpdatePage::UPLOAD_STATE_USER_REBOOTING == UploadDialogAnswer::STATE_USER_REBOOTING &&
+                  AvocetUpdatePage::UPLOAD_STATE_RECONNECTING == UploadDialogAnswer::STATE_RECONNECTING,
+              "the dialog's OK reads the same state words");
 
 }  // namespace
 
@@ -412,15 +418,7 @@ bool AvocetUpdatePage::RouteMessageButton(DeviceBaseBall& device, SyncBaseTask& 
         device.CloseDialog();
         return true;
     case DialogBall::ID_OK:
-        if (state.load() == UPLOAD_STATE_ERROR || task.IsAccessDenied())
-            state.store(UPLOAD_STATE_IDLE);
-        if (state.load() == UPLOAD_STATE_USER_REBOOTING) {
-            state.store(UPLOAD_STATE_RECONNECTING);
-            SysLog::Write("UISetUploadState: %s", StateName(UPLOAD_STATE_RECONNECTING));
-            device.ShowWaitMessage("Reconnecting to the frame", DialogBall::SYMBOL_INFORMATION, 0, 0);
-        } else {
-            device.CloseDialog();
-        }
+        UploadDialogAnswer::Ok(device, task);
         return true;
     default:
         return false;
