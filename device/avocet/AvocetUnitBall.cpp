@@ -197,6 +197,9 @@ void AvocetUnitBall::CheckDialogMode()
 {
     AvocetSyncTask* task = GetAvocetTask();
     int32_t mode = GetDialogMode();
+    // A firmware update shows its own dialogs, and the unit may vanish from discovery while it reboots.
+    if (task && task->GetTransfer().m_uploadState.load() != AvocetUpdatePage::UPLOAD_STATE_IDLE)
+        return;
     if (!task || !HasConnectionPath()) {
         if (mode != DIALOG_NOT_DETECTED)
             ShowNotDetectedDialog();
