@@ -50,6 +50,18 @@ constexpr uint32_t UNIT_ID = 0x00470000;
 constexpr const char* NEW_FIRMWARE =
     "--entries 2 --set 1:SWVersion=2.5.0 --set 2:SWVersion=2.5.0 --set 1:SVNInfo=r4321";
 
+// Discovery as the program's host does it: a unit it misses loses its services, one it finds is bound again.
+class DiscoveringHost : public devtest::FakeDeviceHost {
+public:
+    void DetectDevices() override
+    {
+        FakeDeviceHost::DetectDevices();
+        if (onDetect)
+            onDetect();
+    }
+    std::function<void()> onDetect;
+};
+
 std::string ReadAll(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -105,6 +117,14 @@ protected:
         m_ball = std::make_unique<HeronBall>(0, "Hv_Heron Test");
         ASSERT_TRUE(m_ball->Create(&m_root));
         m_ball->SetVisible(true);
+        Bind();
+        ASSERT_TRUE(WaitSynchronized()) << m_log.All();
+        m_page = &m_ball->GetSystemPage().GetSystemPage().Setup().Update();
+        m_page->RefreshFileList();
+    }
+    // The ball bound to the unit's three HvMsg services.
+    void Bind()
+    {
         DiscoveryReply controlRecord = Record(SERVICE_HVMSG, m_sim.Port(1, "hvmsg"));
         controlRecord.deviceId = UNIT_ID;
         HvcomHvMsg control(controlRecord, SIM_ADDRESS);
@@ -113,9 +133,6 @@ protected:
         record.deviceId = UNIT_ID;
         HvcomHvMsgSWUpload upload(record, SIM_ADDRESS);
         m_ball->SetHvMsgServices(&control, &meter, &upload);
-        ASSERT_TRUE(WaitSynchronized()) << m_log.All();
-        m_page = &m_ball->GetSystemPage().GetSystemPage().Setup().Update();
-        m_page->RefreshFileList();
     }
     bool WaitSynchronized()
     {
@@ -193,7 +210,7 @@ protected:
     SysLogCapture m_log;
     ClockPump m_pump{0};
     synctest::FakeHost m_syncHost;
-    devtest::FakeDeviceHost m_host;
+    DiscoveringHost m_host;
     UiHostHeadless m_screen{660, 730};
     UiTheme m_theme;
     UiBall m_root;
@@ -289,6 +306,13 @@ TEST_F(HeronUpdatePageTest, AUnitDownPastTheGiveUpTimeIsPowerCycled)
     Archive("new.hva", NEW_FIRMWARE);
     Start();
     m_sim.Command("reboot-ms 4000");
+    // The first discovery misses the rebooting unit; the next ones find it.
+    m_host.onDetect = [&] {
+        if (m_host.detects == 1)
+            m_ball->DestroyServices();
+        else
+            Bind();
+    };
     Confirm("new.hva");
     Run([&] { return m_page->GetUploadState() == Page::UPLOAD_STATE_USER_REBOOTING; }, 200, 60000, "reboot 4000");
     ASSERT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_USER_REBOOTING) << m_log.All();
