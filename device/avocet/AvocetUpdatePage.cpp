@@ -413,8 +413,6 @@ bool AvocetUpdatePage::RouteMessageButton(DeviceBaseBall& device, SyncBaseTask& 
         device.CloseDialog();
         return true;
     case DialogBall::ID_NO:
-        if (state.load() == UPLOAD_STATE_IDLE)
-            state.store(UPLOAD_STATE_IDLE);
         device.CloseDialog();
         return true;
     case DialogBall::ID_OK:
