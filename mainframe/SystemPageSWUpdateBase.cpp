@@ -5,6 +5,7 @@
 #include "comm/upload/HvcomSWUpload.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
+#include "device/UploadDialogAnswer.h"
 #include "device/DeviceType.h"
 #include "mainframe/SyncTask.h"
 #include "platform/posix/Folders.h"
@@ -56,6 +57,11 @@ bool IsKiteOrMerlin(int32_t deviceType)
 {
     return deviceType >= DEVICE_KITE && deviceType <= DEVICE_MERLIN_GEN2;
 }
+
+static_assert(SystemPage::SWUpdateBase::UPLOAD_STATE_ERROR == UploadDialogAnswer::STATE_ERROR &&
+                  SystemPage::SWUpdateBase::UPLOAD_STATE_USER_REBOOTING == UploadDialogAnswer::STATE_USER_REBOOTING &&
+                  SystemPage::SWUpdateBase::UPLOAD_STATE_RECONNECTING == UploadDialogAnswer::STATE_RECONNECTING,
+              "the dialog's OK reads the same state words");
 
 }  // namespace
 
@@ -115,8 +121,7 @@ SystemPage::SWUpdateBase::~SWUpdateBase()
 
 void SystemPage::SWUpdateBase::StopWork()
 {
-    m_worker.Wait();
-    m_then = nullptr;
+    m_steps.Stop();
     if (m_uploadMode.exchange(false) && m_task)
         m_task->ResumeLink();
     CloseUploadService();
@@ -187,8 +192,8 @@ void SystemPage::SWUpdateBase::ShowMessage(const std::string& text, bool warning
 void SystemPage::SWUpdateBase::Defer(std::function<void(StepResult&)> work, std::function<void(StepResult&)> then)
 {
     m_result = StepResult{};
-    m_then = std::move(then);
-    m_worker.Post([this, work = std::move(work)] { work(m_result); });
+    m_steps.Post([this, work = std::move(work)] { work(m_result); },
+                 [this, then = std::move(then)] { then(m_result); });
 }
 
 bool SystemPage::SWUpdateBase::BeginUploadMode()
@@ -348,15 +353,8 @@ void SystemPage::SWUpdateBase::Fail(const std::string& text)
 bool SystemPage::SWUpdateBase::Tick(uint32_t count, uint32_t now)
 {
     UiTickDemand::Keep();
-    if (!IsWorking()) {
-        if (m_then) {
-            std::function<void(StepResult&)> then = std::move(m_then);
-            m_then = nullptr;
-            then(m_result);
-        } else {
-            Step(TickClock::NowMs());
-        }
-    }
+    if (!m_steps.TakeUp())
+        Step(TickClock::NowMs());
     return FlipPageBall::Tick(count, now);
 }
 
@@ -679,15 +677,7 @@ bool SystemPage::SWUpdateBase::RouteMessageButton(DeviceBaseBall& device, SyncTa
         device.CloseDialog();
         return true;
     case DialogBall::ID_OK:
-        if (state.load() == UPLOAD_STATE_ERROR || task.IsAccessDenied())
-            state.store(UPLOAD_STATE_IDLE);
-        if (state.load() == UPLOAD_STATE_USER_REBOOTING) {
-            state.store(UPLOAD_STATE_RECONNECTING);
-            SysLog::Write("UISetUploadState: UPLOAD_STATE_RECONNECTING");
-            device.ShowWaitMessage("Reconnecting to the frame", DialogBall::SYMBOL_INFORMATION, 0, 0);
-        } else {
-            device.CloseDialog();
-        }
+        UploadDialogAnswer::Ok(device, task);
         return true;
     default:
         return false;

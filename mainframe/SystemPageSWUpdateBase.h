@@ -1,6 +1,6 @@
 #pragma once
 #include "mainframe/SystemPage.h"
-#include "platform/posix/UploadWorker.h"
+#include "device/UploadStepRunner.h"
 #include "ui/widgets/DialogBall.h"
 #include "ui/widgets/ArrowSliderBall.h"
 #include "ui/widgets/EditTextBall.h"
@@ -123,9 +123,9 @@ public:
     // Waits for a running step, then closes the session; nothing of the task is used afterwards.
     void StopWork();
     // A step's blocking half is running on the worker thread.
-    bool IsWorking() const { return m_worker.IsBusy(); }
+    bool IsWorking() const { return m_steps.IsBusy(); }
     // Blocks until the worker's step has finished; the next Tick takes it up. For tests.
-    void WaitForWorker() { m_worker.Wait(); }
+    void WaitForWorker() { m_steps.Wait(); }
     DialogBall& GetPageDialog() { return m_dialog; }
     EditTextBall& GetFolderField() { return m_folder; }
 
@@ -246,6 +246,5 @@ private:
     DeviceBaseBall* m_device = nullptr;
 
     StepResult m_result;
-    std::function<void(StepResult&)> m_then;
-    UploadWorker m_worker;   // last: joined before the members its steps use go
+    UploadStepRunner m_steps;   // last: joined before the members its steps use go
 };

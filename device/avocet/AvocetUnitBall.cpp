@@ -4,6 +4,7 @@
 #include "device/AlgoBall.h"
 #include "device/DeviceHost.h"
 #include "device/DialogModeSet.h"
+#include "device/avocet/AvocetUpdatePage.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/avocet/AvocetParamGroupSysGlobal.h"
 #include "device/avocet/AvocetPresetTypeNames.h"
@@ -196,6 +197,9 @@ void AvocetUnitBall::CheckDialogMode()
 {
     AvocetSyncTask* task = GetAvocetTask();
     int32_t mode = GetDialogMode();
+    // A firmware update shows its own dialogs, and the unit may vanish from discovery while it reboots.
+    if (task && task->GetTransfer().m_uploadState.load() != AvocetUpdatePage::UPLOAD_STATE_IDLE)
+        return;
     if (!task || !HasConnectionPath()) {
         if (mode != DIALOG_NOT_DETECTED)
             ShowNotDetectedDialog();
@@ -248,6 +252,14 @@ bool AvocetUnitBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         const int32_t id = sender->GetId();
         if (sender->GetParent() == &GetDialog() && AnswerNotDetected(id))
             return true;
+        // The firmware update's confirmation, errors, power-cycle question and result.
+        SyncBaseTask* task = GetSyncTask();
+        if (task && sender->GetParent() == &GetDialog() && GetDialogMode() == DIALOG_MESSAGE
+            && AvocetUpdatePage::RouteMessageButton(*this, *task, id)) {
+            if (GetDialogMode() == DIALOG_NONE)
+                CheckDialogMode();
+            return true;
+        }
         if (id == DialogBall::ID_OK && IsDialogModeIn(GetDialogMode(), {DIALOG_ERROR, DIALOG_QUESTION})) {
             CloseDialog();
             if (!m_pendingMessages.empty())

@@ -6,7 +6,11 @@
 # remote pages' calibration cover writes GPI 3's voltage into its hi threshold unchanged; the setup
 # pages (version, network, labels) are looked at; a board switch on the unit brings a 16-channel
 # diagram and the AES pages after the next reading. The Hessonite on engine 1 shows its gain meter
-# on the Kyanite tab only.
+# on the Kyanite tab only. The setup page's "Update" page updates the unit from a folder of
+# tests/sim/hva_make.py archives to "Finished" with the old and new versions; the unit's store
+# result 3, a refused file transfer and a unit that stays down until the power-cycle question each
+# end in their dialog with the unit linked again; two log fetches keep both files; the window
+# answers pings throughout.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -18,12 +22,14 @@ source "$SRC/tests/e2e/lib/unit_netns.sh"
 unit_netns_enter "$0" "$@"
 
 source "$SRC/tests/e2e/lib/x11.sh"
+source "$SRC/tests/e2e/lib/ui_ping.sh"
 need "$HELM" Xvfb xdotool import compare unshare ip
 SHOTS=${HELM_E2E_SHOTS:-$WORK}
 for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
 UNIT=""; APP=""
 stop_at_exit UNIT
 stop_at_exit APP
+stop_at_exit PING
 
 # Root coordinates (units/heron/HeronBall.cpp, HeronSystemPage.cpp, HeronRoutingPage.cpp): the
 # "Frame" tab left of E1; in it the routing page from x 62, y 62 with its "Route" button; the
@@ -34,7 +40,7 @@ SYSTEM_TAB_X=26; SYSTEM_TAB_Y=149
 IO_TAB_X=88; IO_TAB_Y=149
 REMOTE_TAB_Y=205; SETUP_TAB_Y=261
 # In the remote and setup pages: their own tab column, the calibration page's buttons.
-SUB_TAB_X=148; GPI_TAB_Y=149; CAL_TAB_Y=205; NET_TAB_Y=149; LABELS_TAB_Y=261
+SUB_TAB_X=148; GPI_TAB_Y=149; CAL_TAB_Y=205; NET_TAB_Y=149; UPDATE_TAB_Y=205; LABELS_TAB_Y=261
 CALIBRATE3_X=463; CALIBRATE_Y=336
 SET_HI_X=381; SET_HI_Y=263; COVER_OK_X=563; COVER_OK_Y=332
 GAP=50x200+478+92   # between the engine blocks and the outputs: lines only, no meters
@@ -53,19 +59,26 @@ unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || { cp "$WORK/unit.log" "$WORK/s
 fader_top() { xdotool mousemove $((X + 38 + 107 * $1 + 25)) $((Y + 521)) click 1; }
 
 NAME=Hall_Heron_1
+mkdir -p "$WORK/ftproot"
 /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family heron --bind 10.77.0.2 --name "$NAME" --board sdi --fill zero \
-    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
+    --meter-ms 200 --keepalive-ms 1000 --reboot-ms 500 --ftp-root "$WORK/ftproot" --ftp-user helm --ftp-password Unit-Pass0 \
+    --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
 wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
 
 export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
 export XDG_DOCUMENTS_DIR=$WORK/documents
-mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR"
+mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR" "$WORK/update"
+# An update folder of one archive whose two records name 2.5.0, build 4321.
+/usr/bin/python3 -B "$SRC/tests/sim/hva_make.py" "$WORK/update/heron_250.hva" --entries 2 --set 1:SWVersion=2.5.0 \
+    --set 2:SWVersion=2.5.0 --set 1:SVNInfo=r4321 || fail "hva_make.py did not write the archive"
 {
     printf '[HostSetup]\r\nWindowSize=LARGE\r\n'
     printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
-    printf 'UseSerialPortMask=0\r\nDevice1=%s\r\n' "$NAME"
+    printf 'UseSerialPortMask=0\r\nDevice1=%s\r\nNetworkUpdatePath=%s/\r\n' "$NAME" "$WORK/update"
     printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
 } > "$XDG_DATA_HOME/Helm/Helm.ini"
+printf '[FtpLogin]\r\nFtpUser=helm\r\nFtpPassword=Unit-Pass0\r\nFtpPasswordOsType2=Unit-Pass0\r\n' > "$XDG_DATA_HOME/Helm/FtpLogin.ini"
+chmod 600 "$XDG_DATA_HOME/Helm/FtpLogin.ini"
 
 start_display 92 1280x1024x24
 "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
@@ -196,5 +209,92 @@ sleep 1
 window_shot "$SHOTS/heron_frame_hessonite_main.png"
 root_shot $GAIN_AREA "$WORK/main_gain_area_again.png"
 differs "$WORK/main_gain_area_again.png" "$WORK/main_gain_area.png" && fail "the Main page kept the gain meter"
+
+# The software update (device/avocet/AvocetUpdatePage.cpp): "Update SW" and "Get Syslog" at the
+# panel's right; the question's "Yes". Return answers a dialog's single OK once the pointer has
+# moved over the dialog (keys go to the widget under the pointer).
+UPDATE_SW_X=575; UPDATE_SW_Y=211; SYSLOG_X=575; SYSLOG_Y=371
+YES_X=263; YES_Y=375
+# The log's lines end in CR LF.
+until_states() {
+    poll_until 600 has_lines "$WORK/syslog.txt" "UISetUploadState: UPLOAD_STATE_$1[[:cntrl:]]*\$" "$2" || fail "no $1 (number $2)"
+}
+readings() { grep -ac 'RequestStage: REQ_DONE' "$WORK/syslog.txt"; }
+answer_ok() { xdotool mousemove_relative 2 2; sleep 0.3; xdotool key Return; sleep 0.3; xdotool mousemove_relative -- -2 -2; }
+# The link has read the unit again since there were $1 readings.
+linked_again() {
+    poll_until 600 has_lines "$WORK/syslog.txt" 'RequestStage: REQ_DONE' $(($1 + 1)) || fail "the unit was not linked again after $2"
+}
+update_yes() {
+    click_root $UPDATE_SW_X $UPDATE_SW_Y
+    sleep 0.7
+    window_shot "$SHOTS/heron_update_$1_question.png"
+    click_root $YES_X $YES_Y
+}
+click_root $TAB_FRAME $TAB_ROW
+sleep 0.7
+click_root $SYSTEM_TAB_X $SYSTEM_TAB_Y
+sleep 0.5
+click_root $IO_TAB_X $SETUP_TAB_Y
+sleep 0.5
+click_root $SUB_TAB_X $UPDATE_TAB_Y
+sleep 0.7
+window_shot "$SHOTS/heron_update_page.png"
+ping_start 900
+readings_before=$(readings)
+update_yes finished
+until_states RESULT 1
+sleep 0.5
+window_shot "$SHOTS/heron_update_finished.png"
+unit_saw 'firmware 0x020500 svn 4321'
+[ "$(readings)" -gt "$readings_before" ] || fail "the result came before the unit was read again"
+answer_ok
+sleep 0.5
+ctl reply hvupload 4 status=3 once >/dev/null || fail "reply refused"
+readings_before=$(readings)
+update_yes store3
+until_states ERROR 1
+sleep 0.5
+window_shot "$SHOTS/heron_update_store_refused.png"
+answer_ok
+linked_again "$readings_before" "the refused store"
+ctl ftp-fail on >/dev/null || fail "ftp-fail refused"
+readings_before=$(readings)
+update_yes transfer
+until_states ERROR 2
+sleep 0.5
+window_shot "$SHOTS/heron_update_transfer_refused.png"
+ctl ftp-fail off >/dev/null
+answer_ok
+linked_again "$readings_before" "the refused transfer"
+# The unit stays down past the power-cycle question; after OK the page finds it again.
+ctl reboot-ms 25000 >/dev/null || fail "reboot-ms refused"
+readings_before=$(readings)
+update_yes down
+until_states USER_REBOOTING 1
+sleep 0.5
+window_shot "$SHOTS/heron_update_power_cycle.png"
+answer_ok
+sleep 0.5
+window_shot "$SHOTS/heron_update_reconnecting.png"
+until_states RESULT 2
+linked_again "$readings_before" "the power cycle"
+sleep 0.5
+window_shot "$SHOTS/heron_update_down_finished.png"
+answer_ok
+ctl reboot-ms 500 >/dev/null
+
+# Two fetches of the unit's log on one day: counters 0000 and 0001.
+for n in 0000 0001; do
+    click_root $SYSLOG_X $SYSLOG_Y
+    poll_until 300 eval 'ls "$WORK/update/"*" $n syslog.txt" >/dev/null 2>&1' || fail "no log file with counter $n"
+    sleep 1
+    window_shot "$SHOTS/heron_update_syslog_$n.png"
+    answer_ok
+    sleep 0.5
+done
+ping_end stop
+ping_check 5000 "during the update and the log fetches"
+echo "pings during the update: $PING_COUNT, the slowest answered in $PING_MAX ms"
 close_helm "$WORK/helm.out"
 echo "PASS"

@@ -221,6 +221,11 @@ std::string HeronBall::StartupVersionMessage(bool& newerShown)
                           system(0), newerShown);
 }
 
+void HeronBall::StopPageWork()
+{
+    m_systemPage.GetSystemPage().Setup().Update().StopWork();
+}
+
 bool HeronBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_ACTIVATED && sender) {

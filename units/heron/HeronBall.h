@@ -78,6 +78,7 @@ public:
 protected:
     AvocetParamGroupSysGlobal& SystemGroup() override { return m_system; }
     void OnRemoteLockChanged() override;
+    void StopPageWork() override;
     std::string StartupVersionMessage(bool& newerShown) override;
     bool KeepsUserFaders(uint8_t group) const override { return group >= 1 && group <= 3; }
 

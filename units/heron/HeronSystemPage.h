@@ -1,6 +1,7 @@
 #pragma once
 #include "device/avocet/AvocetIoControls.h"
 #include "device/avocet/AvocetTabbedPage.h"
+#include "device/avocet/AvocetUpdatePage.h"
 #include "device/meters/MeterStrip.h"
 #include "device/pages/ChannelLabelGrid.h"
 #include "device/params/ParamLink.h"
@@ -214,11 +215,13 @@ public:
         void ShowSubPage(FlipPageBall* page);
         VersionPage& Version() { return *m_version; }
         NetPage& Net() { return *m_net; }
+        AvocetUpdatePage& Update() { return *m_update; }
         LabelsPage& Labels() { return *m_labels; }
 
     private:
         std::unique_ptr<VersionPage> m_version;
         std::unique_ptr<NetPage> m_net;
+        std::unique_ptr<AvocetUpdatePage> m_update;
         std::unique_ptr<LabelsPage> m_labels;
     };
 

@@ -81,7 +81,7 @@ void Apply(StaticBall& ball, bool shown, const std::string& text, AvocetVersionT
 
 HeronSystemPage::SetupPage::SetupPage()
     : m_version(std::make_unique<VersionPage>()), m_net(std::make_unique<NetPage>()),
-      m_labels(std::make_unique<LabelsPage>())
+      m_update(std::make_unique<AvocetUpdatePage>()), m_labels(std::make_unique<LabelsPage>())
 {
 }
 
@@ -92,6 +92,7 @@ bool HeronSystemPage::SetupPage::CreatePage(int32_t id, int32_t tabX, int32_t ta
     bool ok = CreateTabbed(id, "Setup", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_INSET, COLOR_INSET, rect, parent);
     ok = m_version->CreatePage(ID_VERSION, TAB_X, TabY(0), SubPageRect(), this) && ok;
     ok = m_net->CreatePage(ID_NET, TAB_X, TabY(1), SubPageRect(), this) && ok;
+    ok = m_update->CreatePage(ID_UPDATE, TAB_X, TabY(2), SubPageRect(), this) && ok;
     ok = m_labels->CreatePage(ID_LABELS, TAB_X, TabY(3), SubPageRect(), this) && ok;
     ShowSubPage(m_version.get());
     return ok;
@@ -99,14 +100,14 @@ bool HeronSystemPage::SetupPage::CreatePage(int32_t id, int32_t tabX, int32_t ta
 
 void HeronSystemPage::SetupPage::ShowSubPage(FlipPageBall* page)
 {
-    FlipPageBall* pages[] = {m_version.get(), m_net.get(), m_labels.get()};
+    FlipPageBall* pages[] = {m_version.get(), m_net.get(), m_update.get(), m_labels.get()};
     AvocetTabbedPage::ShowSubPage(page, pages);
 }
 
 bool HeronSystemPage::SetupPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_ACTIVATED && sender) {
-        FlipPageBall* pages[] = {m_version.get(), m_net.get(), m_labels.get()};
+        FlipPageBall* pages[] = {m_version.get(), m_net.get(), m_update.get(), m_labels.get()};
         for (FlipPageBall* page : pages)
             if (sender == &page->Tab()) {
                 ShowSubPage(page);
