@@ -16,7 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from wren_param_expect import fail, num, quoted, section, tables  # noqa: E402
+from wren_param_expect import class_rows, fail, group_lines, num, quoted, section, tables  # noqa: E402
 
 
 class Row:
@@ -51,14 +51,7 @@ def main():
     t = tables(text)
     if len(t) != 3:
         fail("expected three tables, found %d" % len(t))
-    classes = []
-    for cells in t[0][1:]:
-        cls = re.search(r"`EgretParamGroup(\w+)`", cells[0]).group(1)
-        m = re.fullmatch(r"\((\d+), (\d+)\)", cells[1])
-        ids = re.fullmatch(r"ids 0 to (\d+)", cells[2])
-        if not m or not ids:
-            fail("class row %r" % cells)
-        classes.append((cls, int(m.group(1)), int(m.group(2)), int(ids.group(1)), int(cells[3])))
+    classes = class_rows(t[0], "EgretParamGroup")
 
     util = {}
     for pid, name, short, unit, discrete, rng, texts in t[1][1:]:
@@ -99,19 +92,7 @@ def main():
         rows = rows_of[cls]
         if len(rows) != count:
             fail("%s has %d rows, the table says %d" % (cls, len(rows), count))
-        out.append("G\t%d\t%d" % (ptype, group))
-        for pid in sorted(rows):
-            r = rows[pid]
-            out.append("P\t%d\t%s\t%s\t%d" % (pid, r.name or "-", r.short or "-", 1 if r.discrete else 0))
-        for pid in sorted(set(range(last + 2)) - set(rows)):
-            out.append("N\t%d" % pid)
-        for pid in sorted(rows):
-            r = rows[pid]
-            out.append("R\t-\t%d\t%d\t%d" % (pid, r.minimum, r.maximum))
-            values = set(range(r.minimum, r.maximum + 1)) if r.maximum - r.minimum <= 40 else \
-                {r.minimum, r.maximum, 0, 25, -100, r.minimum + 1, r.maximum - 1, 1, -1}
-            for v in sorted(values):
-                out.append("T\t-\t%d\t%d\t%s" % (pid, v, r.text(v)))
+        out += group_lines(ptype, group, last, rows, lambda r: [("-", r.text)], extra=(25, 1, -1))
         for pid in sorted(set(range(last + 1)) - set(rows)):
             lo, hi = 0, 255
             if cls == "EngGeneral" and 34 <= pid <= 39:
