@@ -73,7 +73,8 @@ constexpr SysExTwinMonitor::ClockBox::Place kClockLinks[] = {
     {F::SYSTEM, F::IO_GROUP, F::IO_DIGITAL_SOURCE},       {F::SYSTEM, F::IO_GROUP, F::IO_OPTICAL_IN},
 };
 constexpr const char* kLockedRates[] = {"No Lock", "32.0", "44.1", "48.0", "64.0", "88.2", "96.0"};
-const SysExTwinMonitor::ClockBox kClockBox = {kClockLinks, &ClockSource, kLockedRates};
+constexpr uint8_t LEVEL_KIND = 1;   // the task's levels
+const SysExTwinMonitor::ClockBox kClockBox = {kClockLinks, &ClockSource, kLockedRates, LEVEL_KIND};
 
 }  // namespace
 
