@@ -16,7 +16,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from wren_param_expect import class_rows, fail, group_lines, num, quoted, section, tables  # noqa: E402
+from wren_param_expect import (class_rows, fail, group_lines, num, quoted, section, tables,  # noqa: E402
+                               unlisted_lines)
 
 
 class Row:
@@ -93,13 +94,7 @@ def main():
         if len(rows) != count:
             fail("%s has %d rows, the table says %d" % (cls, len(rows), count))
         out += group_lines(ptype, group, last, rows, lambda r: [("-", r.text)], extra=(25, 1, -1))
-        for pid in sorted(set(range(last + 1)) - set(rows)):
-            lo, hi = 0, 255
-            if cls == "EngGeneral" and 34 <= pid <= 39:
-                lo, hi = -1, 16383
-            elif cls in ("SysUtil", "SysGlobal"):
-                hi = 0
-            out.append("R\t-\t%d\t%d\t%d" % (pid, lo, hi))
+        out += unlisted_lines(cls, last, rows)
     sys.stdout.write("\n".join(out) + "\n")
 
 

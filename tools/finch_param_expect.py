@@ -18,7 +18,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from wren_param_expect import class_rows, fail, group_lines, num, quoted, section, tables  # noqa: E402
+from wren_param_expect import (class_rows, fail, group_lines, num, quoted, section, tables,  # noqa: E402
+                               unlisted_lines)
 
 CLOCK_MODE = "0/2/3"
 ANALOG_MAX = "0/2/13"
@@ -150,13 +151,7 @@ def main():
                     out.append("D\t%d\t%d\t%s" % (pid, group, "\t".join(str(d) for d in dependants[pid])))
                 else:
                     out.append("D\t%d\t-\t-" % pid)
-        for pid in sorted(set(range(last + 1)) - set(rows)):
-            lo, hi = 0, 255
-            if cls == "EngGeneral" and 34 <= pid <= 39:
-                lo, hi = -1, 16383
-            elif cls in ("SysUtil", "SysGlobal"):
-                hi = 0
-            out.append("R\t-\t%d\t%d\t%d" % (pid, lo, hi))
+        out += unlisted_lines(cls, last, rows)
     sys.stdout.write("\n".join(out) + "\n")
 
 

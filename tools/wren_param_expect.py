@@ -204,6 +204,20 @@ def group_lines(ptype, group, last, rows, contexts, extra=()):
     return out
 
 
+def unlisted_lines(cls, last, rows):
+    """The R lines of the ids 0..last without a row of a Finch or Egret group class `cls`: the
+    engine's user fader assignments -1..16383, the utility and global groups' 0..0, else 0..255."""
+    out = []
+    for pid in sorted(set(range(last + 1)) - set(rows)):
+        lo, hi = 0, 255
+        if cls == "EngGeneral" and 34 <= pid <= 39:
+            lo, hi = -1, 16383
+        elif cls in ("SysUtil", "SysGlobal"):
+            hi = 0
+        out.append("R\t-\t%d\t%d\t%d" % (pid, lo, hi))
+    return out
+
+
 def main():
     args = sys.argv[1:]
     family = "Wren"
