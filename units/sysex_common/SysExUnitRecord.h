@@ -74,7 +74,7 @@ struct SysExUnitRecord {
     // the comment from any length over the name and no category or word.
     int32_t engineSearchLength = 0;
     bool engineSearchWord = true;               // such a header also takes the search word
-    std::span<const SysExResultText> storeAbortTexts;   // store results that end the transfer
+    std::span<const SysExResultText> storeAbortTexts{};   // store results that end the transfer
     const char* systemPresetLog = nullptr;
     const char* enginePresetLog = nullptr;
     const char* streamedPresetLog = "Received streamed Preset Data: %d, %d";   // kind, number
