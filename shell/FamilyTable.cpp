@@ -4,6 +4,7 @@
 #include "device/DeviceType.h"
 #include "device/family/FamilyPlaceholderBall.h"
 #include "mainframe/CondorFamily.h"
+#include "units/gannet_egret/EgretFamily.h"
 #include "units/gannet_egret/GannetFamily.h"
 #include "units/heron/HeronFamily.h"
 #include "units/plover/PloverFamily.h"
@@ -94,6 +95,7 @@ std::array<const FamilyRecord*, RECORD_COUNT> MakeTable()
     table[static_cast<size_t>(DEVICE_WREN - FIRST_TYPE)] = &WrenFamily::Record();
     table[static_cast<size_t>(DEVICE_GANNET - FIRST_TYPE)] = &GannetFamily::Record();
     table[static_cast<size_t>(DEVICE_FINCH - FIRST_TYPE)] = &FinchFamily::Record();
+    table[static_cast<size_t>(DEVICE_EGRET - FIRST_TYPE)] = &EgretFamily::Record();
     return table;
 }
 

@@ -18,7 +18,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from wren_param_expect import fail, num, quoted, section, tables  # noqa: E402
+from wren_param_expect import (class_rows, fail, group_lines, num, quoted, section, tables,  # noqa: E402
+                               unlisted_lines)
 
 CLOCK_MODE = "0/2/3"
 ANALOG_MAX = "0/2/13"
@@ -67,14 +68,7 @@ def main():
     t = tables(text)
     if len(t) != 5:
         fail("expected five tables, found %d" % len(t))
-    classes = []
-    for cells in t[0][1:]:
-        cls = re.search(r"`FinchParamGroup(\w+)`", cells[0]).group(1)
-        m = re.fullmatch(r"\((\d+), (\d+)\)", cells[1])
-        ids = re.fullmatch(r"ids 0 to (\d+)", cells[2])
-        if not m or not ids:
-            fail("class row %r" % cells)
-        classes.append((cls, int(m.group(1)), int(m.group(2)), int(ids.group(1)), int(cells[3])))
+    classes = class_rows(t[0], "FinchParamGroup")
 
     if not re.search(r'Rows of `FinchParamGroupSysIO` \(all discrete except 11, 12 and 16\)', text):
         fail("the I/O rows' discreteness sentence")
@@ -145,23 +139,8 @@ def main():
         rows = rows_of[cls]
         if len(rows) != count:
             fail("%s has %d rows, the table says %d" % (cls, len(rows), count))
-        out.append("G\t%d\t%d" % (ptype, group))
-        for pid in sorted(rows):
-            r = rows[pid]
-            out.append("P\t%d\t%s\t%s\t%d" % (pid, r.name or "-", r.short or "-", 1 if r.discrete else 0))
-        for pid in sorted(set(range(last + 2)) - set(rows)):
-            out.append("N\t%d" % pid)
-        for pid in sorted(rows):
-            r = rows[pid]
-            contexts = [("-", 0)]
-            if r.by_mode:
-                contexts.append(("%s=1" % CLOCK_MODE, 1))
-            for ctx, mode in contexts:
-                out.append("R\t%s\t%d\t%d\t%d" % (ctx, pid, r.minimum, r.maximum))
-                values = set(range(r.minimum, r.maximum + 1)) if r.maximum - r.minimum <= 40 else \
-                    {r.minimum, r.maximum, (r.minimum + r.maximum) // 2, r.minimum + 1, r.maximum - 1}
-                for v in sorted(values):
-                    out.append("T\t%s\t%d\t%d\t%s" % (ctx, pid, v, r.text(v, mode)))
+        out += group_lines(ptype, group, last, rows, lambda r: [("-", lambda v, r=r: r.text(v, 0))] + (
+            [("%s=1" % CLOCK_MODE, lambda v, r=r: r.text(v, 1))] if r.by_mode else []))
         if cls == "SysIO":
             for m in range(-11, 22):
                 for pid, (lo, hi) in offsets(m).items():
@@ -172,13 +151,7 @@ def main():
                     out.append("D\t%d\t%d\t%s" % (pid, group, "\t".join(str(d) for d in dependants[pid])))
                 else:
                     out.append("D\t%d\t-\t-" % pid)
-        for pid in sorted(set(range(last + 1)) - set(rows)):
-            lo, hi = 0, 255
-            if cls == "EngGeneral" and 34 <= pid <= 39:
-                lo, hi = -1, 16383
-            elif cls in ("SysUtil", "SysGlobal"):
-                hi = 0
-            out.append("R\t-\t%d\t%d\t%d" % (pid, lo, hi))
+        out += unlisted_lines(cls, last, rows)
     sys.stdout.write("\n".join(out) + "\n")
 
 

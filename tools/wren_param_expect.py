@@ -169,6 +169,55 @@ def unlisted_range(rule, pid, row_value, default):
     return default
 
 
+def class_rows(table, prefix):
+    """(class, type, group, last id, row count) of each row of a class table of `prefix` classes."""
+    classes = []
+    for cells in table[1:]:
+        cls = re.search(r"`%s(\w+)`" % prefix, cells[0]).group(1)
+        m = re.fullmatch(r"\((\d+), (\d+)\)", cells[1])
+        ids = re.fullmatch(r"ids 0 to (\d+)", cells[2])
+        if not m or not ids:
+            fail("class row %r" % cells)
+        classes.append((cls, int(m.group(1)), int(m.group(2)), int(ids.group(1)), int(cells[3])))
+    return classes
+
+
+def group_lines(ptype, group, last, rows, contexts, extra=()):
+    """The G, P and N lines of a group and the R and T lines of its rows, each in every context
+    `contexts(row)` gives as (context, text of a value); a long range is sampled at its ends, its
+    middle and the `extra` values within it."""
+    out = ["G\t%d\t%d" % (ptype, group)]
+    for pid in sorted(rows):
+        r = rows[pid]
+        out.append("P\t%d\t%s\t%s\t%d" % (pid, r.name or "-", r.short or "-", 1 if r.discrete else 0))
+    for pid in sorted(set(range(last + 2)) - set(rows)):
+        out.append("N\t%d" % pid)
+    for pid in sorted(rows):
+        r = rows[pid]
+        for ctx, text in contexts(r):
+            out.append("R\t%s\t%d\t%d\t%d" % (ctx, pid, r.minimum, r.maximum))
+            values = set(range(r.minimum, r.maximum + 1)) if r.maximum - r.minimum <= 40 else \
+                {r.minimum, r.maximum, (r.minimum + r.maximum) // 2, r.minimum + 1, r.maximum - 1} | \
+                {v for v in extra if r.minimum <= v <= r.maximum}
+            for v in sorted(values):
+                out.append("T\t%s\t%d\t%d\t%s" % (ctx, pid, v, text(v)))
+    return out
+
+
+def unlisted_lines(cls, last, rows):
+    """The R lines of the ids 0..last without a row of a Finch or Egret group class `cls`: the
+    engine's user fader assignments -1..16383, the utility and global groups' 0..0, else 0..255."""
+    out = []
+    for pid in sorted(set(range(last + 1)) - set(rows)):
+        lo, hi = 0, 255
+        if cls == "EngGeneral" and 34 <= pid <= 39:
+            lo, hi = -1, 16383
+        elif cls in ("SysUtil", "SysGlobal"):
+            hi = 0
+        out.append("R\t-\t%d\t%d\t%d" % (pid, lo, hi))
+    return out
+
+
 def main():
     args = sys.argv[1:]
     family = "Wren"

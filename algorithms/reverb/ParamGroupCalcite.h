@@ -11,7 +11,6 @@
 // there. Any thread for the range queries.
 class ParamGroupCalcite : public ParamTableGroup {
 public:
-    static constexpr int32_t FINCH_ID = 6;
     static constexpr int32_t TYPE_COUNT = 14;
     enum Id : int32_t {
         DECAY = 0, PRE_DELAY = 1, DIFFUSE = 2, LO_COLOR = 3, HI_COLOR = 4, HI_FACTOR = 5, TWEAK = 6, MOD_TYPE = 7,

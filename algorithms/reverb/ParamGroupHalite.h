@@ -14,7 +14,6 @@
 class ParamGroupHalite : public ParamTableGroup {
 public:
     static constexpr int32_t ALGORITHM = 1;
-    static constexpr int32_t FINCH_ID = 4;
     using enum HaliteReverb::Id;
     enum Id : int32_t { REV_LEVEL = 28, REV_BALANCE = 30, REV_WIDTH = 50 };
 

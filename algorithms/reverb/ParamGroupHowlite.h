@@ -10,7 +10,6 @@
 class ParamGroupHowlite : public ParamGroupHalite {
 public:
     static constexpr int32_t ALGORITHM = 2;
-    static constexpr int32_t FINCH_ID = 5;
     enum Id : int32_t {
         FRONT_LEVEL = 28, REAR_LEVEL = 30, FRONT_DECAY = 45, REAR_DECAY = 46, FRONT_DELAY = 47, REAR_DELAY = 48,
         REV_DEPTH = 50,

@@ -9,7 +9,6 @@
 class ParamGroupKernite : public ParamGroupScape {
 public:
     static constexpr int32_t ALGORITHM = 5;
-    static constexpr int32_t FINCH_ID = 2;
     enum Id : int32_t {
         MASTER_DECAY = 0, REVERB_SIZE = 1, EARLY_START = 2, PRE_DELAY = 3, EARLY_LEVEL = 4, REVERB_LEVEL = 5,
         DRY_LEVEL = 6, IN_LEVEL = 7, OUT_LEVEL = 8, LOCATION_TYPE = 9, LISTENING_POS = 10, SOURCE_1 = 11,

@@ -13,7 +13,6 @@
 class ParamGroupQuartz : public ParamFamilyTableGroup {
 public:
     static constexpr int32_t ALGORITHM = 33;
-    static constexpr int32_t FINCH_ID = 7;
     enum Id : int32_t {
         ENABLE = 0, IN_LEVEL = 1, OUT_LEVEL = 2, FR_DRY_LEVEL = 3, SR_DRY_LEVEL = 4, FR_WET_LEVEL = 5, SR_WET_LEVEL = 6,
         DECAY = 7, X_LO = 8, X_HI = 9, PRE_DELAY = 10, ADV_DECAY = 11, ADV_X_LO = 12, ADV_X_HI = 13, ADV_PRE_DELAY = 14,

@@ -12,7 +12,6 @@
 class ParamGroupRealgar : public ParamFamilyTableGroup {
 public:
     static constexpr int32_t ALGORITHM = 31;
-    static constexpr int32_t FINCH_ID = 8;
     static constexpr int32_t ENVELOPE_TOTAL = 500;
     enum Id : int32_t {
         IN_LEVEL = 0, OUT_LEVEL = 1, DRY_LEVEL = 2, WET_LEVEL = 3, PRE_DELAY = 4, ATTACK = 5, HOLD = 6, RELEASE = 7,

@@ -10,7 +10,6 @@
 // mono in, stereo out. Id 8 has a range but no row. Range and list queries: any thread.
 class ParamGroupSerpentine : public ParamTableGroup {
 public:
-    static constexpr int32_t FINCH_ID = 9;
     enum Id : int32_t {
         SIZE_MULTIPLIER = 0, SHADE = 1, DRY_LEVEL = 2, WET_LEVEL = 3, DIFFUSION = 4, LOCATION = 5, MATERIAL = 6,
         POSITION = 7,

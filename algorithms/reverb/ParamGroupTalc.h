@@ -13,7 +13,6 @@
 class ParamGroupTalc : public ParamFamilyTableGroup {
 public:
     static constexpr int32_t ALGORITHM = 36;
-    static constexpr int32_t FINCH_ID = 3;
     static constexpr int32_t REVERBS = 4;
     static constexpr int32_t REVERB_ROWS = 20;
     static constexpr int32_t LINK_MODE = REVERBS * REVERB_ROWS;

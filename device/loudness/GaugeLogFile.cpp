@@ -72,6 +72,12 @@ std::string TimeText(const LocalTime& t)
     return Format("%4.4d-%2.2d-%2.2d\t%2.2d:%2.2d:%2.2d", t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
+// Blanks after the loudness maximum's label up to seven characters.
+std::string MaxModePadding(const std::string& label)
+{
+    return std::string(label.size() < 7 ? 7 - label.size() : 0, ' ');
+}
+
 bool EqualIgnoringCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
@@ -112,22 +118,99 @@ bool GaugeLogFile::ParseHeader(std::span<const uint8_t> bytes, bool avocet, Head
     } else {
         if (bytes.size() < FRAME_HEADER_SIZE)
             return false;
-        h.length = ReadInt32(bytes, 4);
-        h.program = ReadInt32(bytes, 8);
-        h.maximum = ReadInt32(bytes, 12);
-        h.range = ReadInt32(bytes, 16);
-        h.truePeak = ReadInt32(bytes, 20);
-        h.clockInterrupted = ReadInt32(bytes, 24) != 0;
-        h.firmware = static_cast<uint32_t>(ReadInt32(bytes, 28));
-        h.presetName = ReadText(bytes, 32, 44);
-        h.edited = ReadInt32(bytes, 76) != 0;
-        h.presetNumber = ReadText(bytes, 80, 32);
-        h.maxMode = ReadText(bytes, 112, 8);
+        ReadFrameFields(bytes, h);
         h.engine = bytes[120];
     }
     if (h.length < 0)
         return false;
     out = std::move(h);
+    return true;
+}
+
+void GaugeLogFile::ReadFrameFields(std::span<const uint8_t> bytes, Header& h)
+{
+    h.length = ReadInt32(bytes, 4);
+    h.program = ReadInt32(bytes, 8);
+    h.maximum = ReadInt32(bytes, 12);
+    h.range = ReadInt32(bytes, 16);
+    h.truePeak = ReadInt32(bytes, 20);
+    h.clockInterrupted = ReadInt32(bytes, 24) != 0;
+    h.firmware = static_cast<uint32_t>(ReadInt32(bytes, 28));
+    h.presetName = ReadText(bytes, 32, 44);
+    h.edited = ReadInt32(bytes, 76) != 0;
+    h.presetNumber = ReadText(bytes, 80, 32);
+    h.maxMode = ReadText(bytes, 112, 8);
+}
+
+bool GaugeLogFile::ParseEgretHeader(std::span<const uint8_t> bytes, Header& out, int32_t& blocks)
+{
+    if (bytes.size() < EGRET_HEADER_SIZE)
+        return false;
+    Header h;
+    ReadFrameFields(bytes, h);
+    blocks = ReadInt32(bytes, 0);
+    out = std::move(h);
+    return true;
+}
+
+void GaugeLogFile::AppendTimes(const LocalTime& first, const LocalTime& last, std::string& text)
+{
+    text += "# --- Overall Statistics ----------------------\n#\n";
+    text += "# Start time:\t" + TimeText(first) + "\n";
+    text += "# End time:  \t" + TimeText(last) + "\n#\n";
+}
+
+bool GaugeLogFile::AppendValues(int64_t start, std::span<const uint8_t> values, double scale, const char* format,
+                                std::string& text, std::string& error)
+{
+    text += "# --- Loudness log ----------------------------\n#\n";
+    text += "Date      \tTime    \tShortterm Loudness (LUFS)\n\n";
+    for (size_t i = 0; i + 1 < values.size(); i += 2) {
+        const auto value = static_cast<int16_t>(values[i] | (values[i + 1] << 8));
+        LocalTime t;
+        if (!LocalTime::FromTime(start + static_cast<int64_t>(i / 2), t)) {
+            error = Format("the local time of value %zu cannot be formed", i / 2);
+            return false;
+        }
+        text += TimeText(t) + Format(format, value / scale);
+    }
+    return true;
+}
+
+bool GaugeLogFile::EgretText(const Header& h, uint32_t serial, int64_t end, std::span<const uint8_t> values,
+                             std::string& text, std::string& error)
+{
+    const int64_t start = end - h.length / 2;
+    LocalTime first, last;
+    if (!LocalTime::FromTime(start, first) || !LocalTime::FromTime(end, last)) {
+        error = Format("the local time of %lld cannot be formed", static_cast<long long>(start));
+        return false;
+    }
+    std::string out = "# --- Egret log file -------------------------\n#\n";
+    out += "# Halvern Egret Stereo Loudness Meter\n";
+    out += Format("# Egret serial number %d - Firmware %u.%02u\n", static_cast<int32_t>(serial), (h.firmware >> 8) & 0xFF,
+                  h.firmware & 0xFF);
+    if (h.firmware < EGRET_FULL_HEADER_VERSION) {
+        out += "# Update firmware to get Log header info...\n";
+    } else {
+        out += Format("# Preset %s: %s %s\n#\n", OneLine(h.presetNumber).c_str(), OneLine(h.presetName).c_str(),
+                      h.edited ? "(Edited)" : "");
+        if (h.clockInterrupted) {
+            out += "# --- Warning! ------------------------------\n#\n";
+            out += "# System clock was interrupted during the measurement.\n"
+                   "# Time stamps in this log may therefore be invalid!\n#\n";
+        }
+        AppendTimes(first, last, out);
+        const std::string maxMode = OneLine(h.maxMode);
+        out += Format("# Program Loudness:    \t%+5.1f\t LUFS\n", h.program / 10.0);
+        out += Format("# Loudness Max %s:%s\t%+5.1f\t LUFS\n", maxMode.c_str(), MaxModePadding(maxMode).c_str(),
+                      h.maximum / 10.0);
+        out += Format("# Loudness Range:      \t%5.1f\t LU\n", h.range / 10.0);
+        out += Format("# True-Peak Max:       \t%+5.1f\t dBFS\n#\n", h.truePeak / 10.0);
+    }
+    if (!AppendValues(start, values, 10.0, "\t%.1f\n", out, error))
+        return false;
+    text = std::move(out);
     return true;
 }
 
@@ -165,13 +248,10 @@ bool GaugeLogFile::HeaderBlock(const Header& h, const Device& device, int64_t st
         text += "# System clock was interrupted during the measurement.\n"
                 "# Time stamps in this log may therefore be invalid!\n#\n";
     }
-    text += "# --- Overall Statistics ----------------------\n#\n";
-    text += "# Start time:\t" + TimeText(first) + "\n";
-    text += "# End time:  \t" + TimeText(last) + "\n#\n";
+    AppendTimes(first, last, text);
     text += Format("# Program Loudness:    \t%6s\t LUFS\n", Tenths("%+5.1f", h.program).c_str());
     const std::string maxMode = OneLine(h.maxMode);
-    const std::string padding(maxMode.size() < 7 ? 7 - maxMode.size() : 0, ' ');
-    text += Format("# Loudness Max %s:%s\t%6s\t LUFS\n", maxMode.c_str(), padding.c_str(),
+    text += Format("# Loudness Max %s:%s\t%6s\t LUFS\n", maxMode.c_str(), MaxModePadding(maxMode).c_str(),
                    Tenths("%+5.1f", h.maximum).c_str());
     text += Format("# Loudness Range:      \t%6s\t LUFS\n", Tenths("%5.1f", h.range).c_str());
     text += Format("# True-Peak Max:       \t%6s\t LUFS\n", Tenths("%+5.1f", h.truePeak).c_str());
@@ -198,18 +278,8 @@ bool GaugeLogFile::Convert(std::span<const uint8_t> binary, const Device& device
     std::string out;
     if (!HeaderBlock(header, device, start, dumpTime, out, error))
         return false;
-    out += "# --- Loudness log ----------------------------\n#\n";
-    out += "Date      \tTime    \tShortterm Loudness (LUFS)\n\n";
-    const std::span<const uint8_t> values = binary.subspan(HeaderSize(device.type));
-    for (size_t i = 0; i + 1 < values.size(); i += 2) {
-        const auto value = static_cast<int16_t>(values[i] | (values[i + 1] << 8));
-        LocalTime t;
-        if (!LocalTime::FromTime(start + static_cast<int64_t>(i / 2), t)) {
-            error = Format("the local time of value %zu cannot be formed", i / 2);
-            return false;
-        }
-        out += TimeText(t) + Format("\t%.2f\n", value / 100.0);
-    }
+    if (!AppendValues(start, binary.subspan(HeaderSize(device.type)), 100.0, "\t%.2f\n", out, error))
+        return false;
     text = std::move(out);
     return true;
 }

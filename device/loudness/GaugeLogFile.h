@@ -15,6 +15,10 @@ class GaugeLogFile {
 public:
     static constexpr size_t FRAME_HEADER_SIZE = 132;
     static constexpr size_t AVOCET_HEADER_SIZE = 120;
+    // An Egret unit's header: its data block count at 0, then the frame header's fields 4..119.
+    static constexpr size_t EGRET_HEADER_SIZE = 120;
+    // From this firmware version (major in the high byte) an Egret's header carries its statistics.
+    static constexpr uint32_t EGRET_FULL_HEADER_VERSION = 51;
     // 16 MiB of values is 97 days at one value a second; a larger file is not a log.
     static constexpr size_t MAX_STREAM_BYTES = 16u << 20;
     static constexpr size_t MAX_DEVICE_ID = 64;
@@ -54,6 +58,17 @@ public:
     // header's size are given or the length field is negative.
     static bool ParseHeader(std::span<const uint8_t> bytes, bool avocet, Header& out);
 
+    // An Egret's header from the front of `bytes` and its data block count; false (out untouched)
+    // when fewer than EGRET_HEADER_SIZE bytes are given.
+    static bool ParseEgretHeader(std::span<const uint8_t> bytes, Header& out, int32_t& blocks);
+
+    // The whole text log (lines end in "\n") of an Egret's log: its header, the unit's serial number,
+    // the time `end` the header came at, and the values (signed 16-bit little-endian, tenths of LUFS,
+    // one a second from end - header.length / 2 on); false with the reason in `error` when a local
+    // time cannot be formed.
+    static bool EgretText(const Header& header, uint32_t serial, int64_t end, std::span<const uint8_t> values,
+                          std::string& text, std::string& error);
+
     // The whole text log (lines end in "\n") of a binary log dumped at `dumpTime`; false with the
     // reason in `error` (the caller's system-log text) when the file is not a whole log.
     static bool Convert(std::span<const uint8_t> binary, const Device& device, int64_t dumpTime,
@@ -85,6 +100,13 @@ public:
     static std::string TrimLogHeader(std::string_view text);
 
 private:
+    // The frame header's fields at offsets 4..119 of `bytes` (at least that long).
+    static void ReadFrameFields(std::span<const uint8_t> bytes, Header& h);
+    // The statistics' title with the start and end lines.
+    static void AppendTimes(const LocalTime& first, const LocalTime& last, std::string& text);
+    // The log section: one line per value of `values` from `start` on, divided by `scale`.
+    static bool AppendValues(int64_t start, std::span<const uint8_t> values, double scale, const char* format,
+                             std::string& text, std::string& error);
     static bool HeaderBlock(const Header& header, const Device& device, int64_t start, int64_t dumpTime,
                             std::string& text, std::string& error);
 };

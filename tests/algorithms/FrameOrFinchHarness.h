@@ -1,9 +1,9 @@
 #pragma once
 // The fader harness for editors that run on a frame engine and on the Finch unit: Open builds the
-// editor of a frame algorithm (engine 1, preset type 1) or of a Finch id on the stand-in.
+// editor of a frame algorithm (engine 1, preset type 1) or of a Finch algorithm on a Finch engine.
 #include "device/AlgoTableBall.h"
 #include "device/widgets/ParamField.h"
-#include "tests/algorithms/FinchStandIn.h"
+#include "tests/algorithms/FinchEngineDevice.h"
 #include "tests/algorithms/FrameEditorExpectations.h"
 #include "tests/algorithms/TablePageProbe.h"
 

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The real helm under Xvfb finds the simulated Finch (tests/sim/sysex_unit.py --family finch) on a
 # pseudo-terminal; the monitor strip's clock box follows the unit's clock source and lock; the slot
-# opens the unit on its Engine page: the editor follows the algorithm the
+# opens the unit on its Engine page: the editor and the faders follow the algorithm the
 # unit runs (4 Halite, switched to 9 Serpentine by the unit), 0 and 10 show the placeholder
 # without Bypass, and each of the eight reverb editors is shown in turn. Screenshots of each.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
@@ -20,9 +20,10 @@ UNIT=""; APP=""
 stop_at_exit UNIT
 stop_at_exit APP
 
-# The page area right of the Engine page's left column, and the column's Bypass.
+# The page area right of the Engine page's left column, the column's Bypass, and the fader row.
 EDITOR_AREA=600x300+70+70
 BYPASS_AREA=60x60+0+126
+FADER_AREA=660x44+0+470
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/sysex_ctl.py" "$WORK/unit.ctl" "$@"; }
 root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
@@ -70,9 +71,14 @@ window_shot "$SHOTS/finch_halite.png"
 
 # The unit starts on Halite (4); the unit switches to Serpentine (9).
 root_shot $BYPASS_AREA "$WORK/bypass_shown.png"
+root_shot $FADER_AREA "$WORK/faders_halite.png"
 switch_to 9 finch_serpentine.png
-# No algorithm: the placeholder, and the Bypass button goes.
+# The faders show the unit's user assignments (ids 4 to 7) in the running algorithm.
+poll_until 50 shot_differs $FADER_AREA "$WORK/faders_halite.png" || fail "the faders did not follow the algorithm"
+root_shot $FADER_AREA "$WORK/faders_serpentine.png"
+# No algorithm: the placeholder, the Bypass button goes and the faders are free.
 switch_to 0 finch_none.png
+poll_until 50 shot_differs $FADER_AREA "$WORK/faders_serpentine.png" || fail "the faders kept an assignment"
 until_shot $BYPASS_AREA "$WORK/bypass_shown.png" || true
 root_shot $BYPASS_AREA "$WORK/bypass_none.png"
 differs "$WORK/bypass_none.png" "$WORK/bypass_shown.png" || fail "the Bypass button stayed for no algorithm"

@@ -167,11 +167,13 @@ def _raw_unit(name, model, tag, identifier, version, rows, start_values, algorit
 def _finch():
     """The Finch reverb unit: system groups 2 (ids 0..16 at 112), 3 (0..12 at 176) and 4 (0..127 at
     240), the engine's search word (ids 40..43 at 126), its engine on algorithm 4 of 2..9; it starts
-    with the internal clock, AES/EBU, optical input off, Clock Mode 0 and automatic info off."""
+    with the internal clock, AES/EBU, optical input off, Clock Mode 0, automatic info off and the
+    user faders on ids 4..7 of whichever algorithm runs (the last two free)."""
     return _raw_unit("finch", 0x51, "Finch", b"FinchSm1", 0x0104,
                      (Row(0, 2, 0, 16, 112, 2, False), Row(0, 3, 0, 12, 176, 2, False),
                       Row(0, 4, 0, 127, 240, 2, False), Row(1, 0, 40, 43, 126, 1, False)),
-                     ((0, 2, 1, 0), (0, 2, 3, 0), (0, 2, 4, 0), (0, 2, 7, 0), (0, 3, 12, 0)),
+                     ((0, 2, 1, 0), (0, 2, 3, 0), (0, 2, 4, 0), (0, 2, 7, 0), (0, 3, 12, 0))
+                     + tuple((1, 0, 34 + f, 4 + f if f < 4 else -1) for f in range(6)),
                      (4, 2, 8), auto_info=(0, 3, 12))
 
 

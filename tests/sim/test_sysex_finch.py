@@ -98,6 +98,8 @@ class Line(unittest.TestCase):
             self.assertEqual((len(got[3]), got[3][7]), (10 + 2 * 496 + 2, 0))
             engine = unpacked(got[4], 512)
             self.assertEqual(engine[112:114], b"\0\4")
+            # The user faders start on ids 4..7, the last two free.
+            self.assertEqual(engine[114:126], bytes.fromhex("0004 0005 0006 0007 FFFF FFFF"))
             # Unit value 67 is not there: a request for it alone gets nothing.
             sim.write(sx.param_request(0, FINCH, 0, 127, 67, 1))
             self.assertEqual(sim.read(timeout=0.3), b"")

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // The meters of a System-Exclusive unit with their ballistics: kind 1 four levels and their holds,
-// kind 2 thirty-two values, kind 3 two overload indicators, kinds 4..7 one indicator each
+// kind 2 forty values, kind 3 two overload indicators, kinds 4..7 one indicator each
 // (0 dark .. 2000 lit). Fixed size, no allocation.
 //
 // Threads: every write and every value read happens under the owning task's mutex; the change
@@ -13,7 +13,7 @@
 class SysExMeterStore {
 public:
     static constexpr int LEVELS = 4;
-    static constexpr int VALUES = 32;
+    static constexpr int VALUES = 40;
     static constexpr int16_t LEVEL_FLOOR = -2000;
     static constexpr int16_t LIT = 2000;
     static constexpr uint32_t READING_HOLD_MS = 200;   // one reading holds a level this long

@@ -76,7 +76,8 @@ bool SysExTwinMonitor::Create(UiBall* parent, int32_t value)
     const int32_t w = Width();
     bool made = ok;
     for (int i = 0; i < LEVELS; ++i)
-        made &= m_levels[static_cast<size_t>(i)].Create(m_device, MeterStrip::TYPE_LEVEL, LEVEL_KIND,
+        made &= m_levels[static_cast<size_t>(i)].Create(m_device, MeterStrip::TYPE_LEVEL,
+                                                        m_box ? m_box->levelKind : LEVEL_KIND,
                                                         static_cast<uint8_t>(i), nullptr, w - LEVEL_INSET, LEVEL_Y[i],
                                                         LEVEL_WIDTH, LEVEL_HEIGHT, this);
     made &= m_lamp.Create(m_device, MeterStrip::TYPE_LAMP, OVERLOAD_KIND, 0, nullptr, w - LAMP_SIZE, LAMP_Y, LAMP_SIZE,

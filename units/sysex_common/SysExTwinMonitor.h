@@ -31,7 +31,8 @@ public:
     };
 
     // Where a family's clock box differs: the parameters it reads (the monitor redraws when they
-    // change), its upper text, and its lower texts by clock status; no amber. Constant data.
+    // change), its upper text, and its lower texts by clock status; no amber; and the meter kind
+    // of the family's four levels. Constant data.
     struct ClockBox {
         struct Place {
             uint8_t type;
@@ -41,6 +42,7 @@ public:
         std::span<const Place> links;
         const char* (*source)(SysExUnitBall& device) = nullptr;
         std::span<const char* const> rates;
+        uint8_t levelKind = 1;
     };
 
     // Without `box` the box follows the Wren's and the Gannet's clock settings.

@@ -30,6 +30,12 @@ struct SysExMapRecord {
     int16_t group = 0;   // may be SysExImageRow::CURRENT_ALGORITHM
 };
 
+// A result byte of a store acknowledgement that ends the running transfer with its text.
+struct SysExResultText {
+    uint8_t result = 0;
+    const char* text = nullptr;
+};
+
 // Everything in which the four System-Exclusive unit families differ as data. Constant; the family's
 // task hands it to the shared task body, whose rules read it.
 struct SysExUnitRecord {
@@ -67,6 +73,8 @@ struct SysExUnitRecord {
     // An engine header takes its comment, category byte and search word only from this text length; 0:
     // the comment from any length over the name and no category or word.
     int32_t engineSearchLength = 0;
+    bool engineSearchWord = true;               // such a header also takes the search word
+    std::span<const SysExResultText> storeAbortTexts{};   // store results that end the transfer
     const char* systemPresetLog = nullptr;
     const char* enginePresetLog = nullptr;
     const char* streamedPresetLog = "Received streamed Preset Data: %d, %d";   // kind, number

@@ -35,7 +35,6 @@ constexpr uint32_t BALLISTICS_MS = 20;
 constexpr uint32_t LINKED_WAIT_MS = 30;
 constexpr uint32_t IDLE_WAIT_MS = 100;
 
-constexpr uint32_t METER_SELECTION = 1;
 // Where a searchable engine header keeps the preset's category (its algorithm's low byte) and search word.
 constexpr int CATEGORY_BYTE = 113;
 constexpr int SEARCH_WORD_AT = 126;
@@ -264,11 +263,14 @@ void SysExUnitTask::SyncStep()
         m_gpiPollTime = m_now;
     }
     if (!IsResyncPending() && m_stage == STAGE_SYNCHRONISED) {
-        if (!m_meterRequestSent || m_now.IsAfter(Plus(m_meterRequestTime, METER_POLL_MS))) {
+        const uint8_t selection = MeterSelection();
+        if (!m_meterRequestSent || selection != m_meterSelection
+            || m_now.IsAfter(Plus(m_meterRequestTime, METER_POLL_MS))) {
             if (!quiet)
-                SendMeterRequest(METER_SELECTION);
+                SendMeterRequest(selection);
             m_meterRequestTime = m_now;
             m_meterRequestSent = true;
+            m_meterSelection = selection;
         }
         if (transfer.GetResult(2) != 0) {
             transfer.SetResult(2, 0);
@@ -678,7 +680,8 @@ void SysExUnitTask::ParseSysExPresetHeader(const uint8_t* message, int length)
     const bool searchable = m.type == KIND_ENGINE && m_record.engineSearchLength > 0;
     if (searchable && m.length >= m_record.engineSearchLength && textLength >= SEARCH_WORD_END) {
         h.SetCategory(m.data[CATEGORY_BYTE]);
-        h.SetCategoryWord(static_cast<uint32_t>(m.data[SEARCH_WORD_AT]) << 24 | m.data[SEARCH_WORD_AT + 1] << 16
+        if (m_record.engineSearchWord)
+            h.SetCategoryWord(static_cast<uint32_t>(m.data[SEARCH_WORD_AT]) << 24 | m.data[SEARCH_WORD_AT + 1] << 16
                           | m.data[SEARCH_WORD_AT + 2] << 8 | m.data[SEARCH_WORD_AT + 3]);
     }
     if (m.length > FrameDirectory::NAME_CHARS && (!searchable || m.length >= m_record.engineSearchLength)) {
@@ -734,6 +737,9 @@ void SysExUnitTask::ParseSysExMediaStatus(const uint8_t* message, int length)
     case 1:
         if (!done)
             return;
+        for (const SysExResultText& abort : m_record.storeAbortTexts)
+            if (abort.result == m.result)
+                GetTransfer().AbortTransfer(abort.text);
         RequestStoredHeader(m.type, m.number);
         OnPresetStored(m.type, m.number);
         return;
@@ -828,7 +834,8 @@ void SysExUnitTask::OnStreamedPreset(const uint8_t* message, int length)
 {
     const uint8_t kind = message[7];
     const int number = SysEx::Get14(message[8], message[9]);
-    SysLog::Write(m_record.streamedPresetLog, kind, number);
+    if (m_record.streamedPresetLog)
+        SysLog::Write(m_record.streamedPresetLog, kind, number);
     SyncTransfer& transfer = GetTransfer();
     if (!transfer.IsReceiving() || transfer.GetResult(2) != 0 || transfer.GetType() == SyncTransfer::TYPE_FILE
         || kind != transfer.GetType() || number != transfer.GetCurrent())

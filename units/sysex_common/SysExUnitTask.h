@@ -103,10 +103,15 @@ protected:
     virtual void RequestStoredHeader(int kind, int number);
     // True when this media result makes the request stages run again.
     virtual bool MediaResultResyncs(int command, int result) const;
+    // The selection the meter request asks for; a change sends the request at once.
+    virtual uint8_t MeterSelection() { return 1; }
 
     void SetMeterValue(int kind, int index, int32_t value, uint32_t time) { m_meters.SetMeterValue(kind, index, value, time); }
     SysExMeterStore& Meters() { return m_meters; }
     uint32_t Now() const { return m_now.Value(); }
+    DeviceBaseBall* Ball() const { return m_ball; }
+    // The running transfer moved on by one preset or block: progress, then the next one or the end.
+    void BankTransferStep();
     int HeaderLength(int kind) const;
     // A transfer made progress: its silence time-out starts again.
     void NoteTransferActivity() { m_transferActivity = m_now; }
@@ -114,8 +119,6 @@ protected:
 private:
     void PollReceive();
     void ReleasePort();
-    // A preset of the running bank transfer was taken: progress, then the next one or the end.
-    void BankTransferStep();
     int ImageSize(int kind) const;
     bool IsRawKind(int kind) const;
     // The file's next block from the read position, zero-padded; the last one fixes the count.
@@ -163,6 +166,7 @@ private:
     TimeStamp m_lastTick;
     TimeStamp m_meterRequestTime;
     bool m_meterRequestSent = false;
+    uint8_t m_meterSelection = 1;              // the selection last asked for
     TimeStamp m_clockPollTime;
     TimeStamp m_gpiPollTime;
     TimeStamp m_lastRequestTime;

@@ -1,50 +1,47 @@
 #pragma once
-#include "device/AlgoBall.h"
-#include "device/params/ParamGroupBase.h"
+#include "units/sysex_common/SysExEngineUnitBall.h"
 #include "units/sysex_common/SysExTwinEnginePage.h"
-#include "units/sysex_common/SysExUnitBall.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 
 struct FamilyRecord;
 
-// The device ball of one Finch reverb unit: the System-Exclusive unit body with the Finch's groups,
-// its Engine page and monitor strip, and the editor of the reverb algorithm its single engine runs,
-// replaced whenever the unit's algorithm changes. UI thread only.
-class FinchBall : public SysExUnitBall {
+// The device ball of one Finch reverb unit: the engine-unit body with the Finch's groups, its
+// Engine page and monitor strip, and the editor of the reverb algorithm its single engine runs.
+// UI thread only.
+class FinchBall : public SysExEngineUnitBall {
 public:
     static constexpr int32_t ENGINE_TAB_X = 564;
     static constexpr int32_t TAB_Y = 4;
-    static constexpr int32_t FIRST_ALGORITHM = 2;
-    static constexpr int32_t LAST_ALGORITHM = 9;
+    // The reverb algorithms the unit's engine runs, by the number engine parameter (1, 0, 32) gives.
+    static constexpr int32_t KERNITE = 2, TALC = 3, HALITE = 4, HOWLITE = 5, CALCITE = 6, QUARTZ = 7, REALGAR = 8,
+                             SERPENTINE = 9;
 
     FinchBall(int32_t slotIndex, const char* slotName);
     ~FinchBall() override;
 
     bool Create(UiBall* root);
 
-    // Shows the editor of algorithm `number`; the placeholder, without Bypass, for one the unit has no editor of.
-    void SetEngineAlgorithm(int32_t number);
-    int32_t GetShownAlgorithm() const { return m_shownAlgorithm; }
+    // The unit's algorithm table: name, group (engine type, group `number`) and editor (engine index 0)
+    // of algorithm `number`; null for a number without one.
+    static const char* AlgorithmName(int32_t number);
+    static std::unique_ptr<ParamGroupBase> MakeAlgorithmGroup(int32_t number);
+    static std::unique_ptr<AlgoBall> MakeAlgorithmEditor(int32_t number);
+    // What registration gives an editor of the unit's engine: its name range and meter sources.
+    static void RegisterEditor(AlgoBall& editor);
 
-    const char* GetAlgorithmName(int32_t number) override;
-    ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group) override;
     void RegisterAlgoBall(AlgoBall* editor) override;
-    void GetAlgoFaderParam(AlgoBall* editor, int fader, ParamAddress& address) override;
-    void DistributeChangedParams() override;
     FlipPageBall* GetTopPage(int32_t id) override;
-    AlgoBall* GetEditor() override { return m_editor.get(); }
     std::unique_ptr<UiBall> MakeMonitor(UiBall* parent) override;
 
     SysExTwinEnginePage& GetEnginePage() { return m_enginePage; }
 
+protected:
+    SysExTwinEnginePage& EnginePage() override { return m_enginePage; }
+
 private:
     SysExTwinEnginePage m_enginePage;
-    std::array<std::unique_ptr<ParamGroupBase>, LAST_ALGORITHM + 1> m_algorithmGroups;
-    std::unique_ptr<AlgoBall> m_editor;
-    int32_t m_shownAlgorithm = -1;
 };
 
 // The factory of device type 10.

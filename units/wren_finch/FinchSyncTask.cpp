@@ -1,74 +1,31 @@
 #include "units/wren_finch/FinchSyncTask.h"
 
 #include "comm/sysex/SysEx.h"
+#include "units/sysex_common/SysExRawUnitLayout.h"
 
 #include <array>
 
 namespace {
 
-constexpr int32_t SYSTEM_IMAGE = 496;
-constexpr int32_t ENGINE_IMAGE = 512;
-constexpr uint8_t U = SysExUnitRecord::UNIT_GROUP;
-constexpr int16_t ALGORITHM = SysExImageRow::CURRENT_ALGORITHM;
+using L = SysExRawUnitLayout;
 
-// type, group, ids, offset, width, signed
-constexpr std::array<SysExImageRow, 14> ROWS = {{
-    {0, 0, 0, 31, 0, 1, true},
-    {0, 1, 0, 63, 32, 1, true},
+// The Finch's system groups 2 to 4 and the engine's search word; type, group, ids, offset, width, signed
+constexpr auto ROWS = L::MakeRows(std::array<SysExImageRow, 4>{{
     {0, 2, 0, 16, 112, 2, false},
     {0, 3, 0, 12, 176, 2, false},
     {0, 4, 0, 127, 240, 2, false},
-    {1, 0, 0, 31, 0, 1, true},
-    {1, 1, 0, 63, 32, 1, true},
-    {1, 0, 32, 32, 112, 2, false},
-    {1, 0, 34, 39, 114, 2, false},
     {1, 0, 40, 43, 126, 1, false},
-    {1, ALGORITHM, 0, 183, 144, 2, true},
-    {0, U, 0, 31, 0, 1, true},
-    {0, U, 32, 32, 0, 2, true},
-    {0, U, 64, 66, 0, 2, true},
-}};
+}});
+static_assert(L::RowsFit(ROWS), "every Finch image row lies inside its image");
 
-constexpr bool RowsFit()
-{
-    for (const SysExImageRow& row : ROWS)
-        if (row.group != U && !row.Fits(row.type == 0 ? SYSTEM_IMAGE : ENGINE_IMAGE))
-            return false;
-    return true;
-}
-static_assert(RowsFit(), "every Finch image row lies inside its image");
+constexpr SysExMapRecord MAPS[] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, L::U}, {1, 0}, {1, 1}, {1, L::ALGORITHM}};
 
-constexpr SysExMapRecord MAPS[] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, U}, {1, 0}, {1, 1}, {1, ALGORITHM}};
-constexpr int32_t BANK_RANGES[] = {32, 64};
-
-constexpr SysExUnitRecord RECORD = {
-    .name = "Finch",
-    .modelByte = SysEx::MODEL_FINCH,
-    .systemImageSize = SYSTEM_IMAGE,
-    .engineImageSize = ENGINE_IMAGE,
-    .rows = ROWS,
-    .maps = MAPS,
-    .algorithmId = 32,
-    .firstAlgorithm = 2,
-    .lastAlgorithm = 127,
-    .stageZeroCount = 33,
-    .bankRangeStarts = BANK_RANGES,
-    .systemHeaderLength = 96,
-    .engineHeaderLength = 144,
-    .highestPresetCommand = 2,
-    .transferTimeoutText = "Data transmission timed out",
-    .levelClamp = 0,
-    .lastType0ValueItem = 7,
-    .clockWarningAtFour = false,
-    .gpiPoll = false,
-    .pollsPausedInTransfers = true,
-    .cardEventResyncs = true,
-    .rawBlocks = true,
-    .engineSearchLength = 144,
-    .systemPresetLog = "MIDI in: System Preset Data",
-    .enginePresetLog = "MIDI in: Engine Preset Data",
-    .mediaResultLog = "MIDI in: Media Command Result: Typ: %d, Cmd: %d, Act: %d, Res: %d, %%: %d",
-};
+constexpr SysExUnitRecord RECORD = [] {
+    SysExUnitRecord r = L::MakeRecord(ROWS, MAPS);
+    r.name = "Finch";
+    r.modelByte = SysEx::MODEL_FINCH;
+    return r;
+}();
 
 }  // namespace
 

@@ -1,13 +1,14 @@
-// The Egret engine editor on the stand-in device ball, fed with the unit's meter words: each
+// The Egret engine editor on the Egret's device ball, fed with the unit's meter words: each
 // descriptor in a word of its own, word 31 the state, word 37 the steady flag.
 #include "algorithms/loudness/AlgoEgretBall.h"
 
-#include "algorithms/loudness/EgretStandInBall.h"
 #include "algorithms/loudness/ParamGroupEgret.h"
 #include "device/AlgoNoneBall.h"
 #include "device/loudness/GaugeMeterWords.h"
 #include "device/params/Param.h"
 #include "tests/device/DeviceTestKit.h"
+#include "units/gannet_egret/EgretBall.h"
+#include "units/gannet_egret/EgretFamily.h"
 
 #include "device/loudness/GaugeUnits.h"
 
@@ -22,12 +23,13 @@ namespace {
 
 using namespace GaugeBase;
 using E = ParamGroupEgret;
-constexpr int MODULE = 6;   // the engine's processing meters
+constexpr int MODULE = 2;   // the engine's loudness words, as the ball registers the editor
+constexpr int32_t ALGORITHM_ID = 32;
 
-// The stand-in with the values and meter words a unit would mirror.
-class EgretUnit : public EgretStandInBall {
+// The ball with the values and meter words a unit would mirror.
+class EgretUnit : public EgretBall {
 public:
-    EgretUnit() : EgretStandInBall(20, 0, "Hv_Egret") {}
+    EgretUnit() : EgretBall(0, "0042_Egret") {}
     int32_t GetParamValue(uint8_t type, uint8_t g, int32_t id) override
     {
         const auto it = values.find({type, g, id});
@@ -63,21 +65,21 @@ protected:
         unit = std::make_unique<EgretUnit>();
         ASSERT_TRUE(unit->Create(&root));
         unit->SetVisible(true);
-        enginePage.CreateMember(1, 0, 62, 640, 378, unit.get());
-        unit->SetMeterModules(0, MODULE);
     }
     void TearDown() override
     {
-        unit->DeleteEditor();
         unit->Shutdown();
         unit.reset();
         KitTest::TearDown();
     }
-    AlgoEgretBall* Build()
+    // The engine runs algorithm `type`, as the unit reports it.
+    AlgoBall* Run(int32_t type)
     {
-        return dynamic_cast<AlgoEgretBall*>(unit->SetAlgorithmType(EgretStandInBall::LOUDNESS_ALGORITHM_TYPE,
-                                                                     &enginePage));
+        unit->values[{E::TYPE, 0, ALGORITHM_ID}] = type;
+        unit->DistributeChangedParams();
+        return unit->GetEditor();
     }
+    AlgoEgretBall* Build() { return dynamic_cast<AlgoEgretBall*>(Run(EgretFamily::LOUDNESS_ALGORITHM)); }
     void Tab(AlgoEgretBall* editor, int32_t id)
     {
         UiBall tab;
@@ -87,23 +89,23 @@ protected:
 
     devtest::FakeDeviceHost deviceHost;
     std::unique_ptr<EgretUnit> unit;
-    UiBall enginePage;
 };
 
-TEST_F(EgretTest, StandInBuildsTheEditorForTypeTwoOnly)
+TEST_F(EgretTest, TheBallBuildsTheEditorForTypeTwoOnly)
 {
     const struct { const char* name; int32_t type; bool loudness; } cases[] = {
         {"loudness", 2, true}, {"another type", 1, false}, {"loudness again", 2, true}, {"none", 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AlgoBall* editor = unit->SetAlgorithmType(c.type, &enginePage);
+        AlgoBall* editor = Run(c.type);
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(dynamic_cast<AlgoEgretBall*>(editor) != nullptr, c.loudness);
         EXPECT_EQ(dynamic_cast<AlgoNoneBall*>(editor) != nullptr, !c.loudness);
-        EXPECT_EQ(editor->GetParent(), &enginePage);
+        EXPECT_EQ(editor->GetParent(), &unit->GetEnginePage().GetEditPage());
         EXPECT_EQ(editor->m_PresetType, E::TYPE);
-        EXPECT_EQ(unit->SetAlgorithmType(c.type, &enginePage), editor);   // the same type keeps it
+        EXPECT_EQ(unit->GetEnginePage().GetBypassButton().IsVisible(), c.loudness);
+        EXPECT_EQ(Run(c.type), editor);   // the same type keeps it
     }
     EXPECT_NE(unit->GetParamGroup(E::TYPE, E::GROUP), nullptr);
     EXPECT_EQ(unit->GetParamGroup(E::TYPE, 3), nullptr);

@@ -1,4 +1,4 @@
-// The Kernite editor and the room plans on a frame's engine and on the Finch stand-in: the room's
+// The Kernite editor and the room plans on a frame's engine and on a Finch engine: the room's
 // maxima and position texts, the mutes against fields and faders, fader page 0 from the engine's
 // stored assignment, the Finch's Clock Mode, and the plans' offsets, dots, glows and listeners
 // against scape_table.expected (tools/scape_table.py).
@@ -8,7 +8,8 @@
 #include "algorithms/reverb/ParamGroupKernite.h"
 #include "device/params/Param.h"
 #include "device/params/ParamTableCheck.h"
-#include "tests/algorithms/FinchStandIn.h"
+#include "tests/algorithms/FinchEngineDevice.h"
+#include "units/wren_finch/FinchBall.h"
 #include "tests/algorithms/reverb/ScapeExpected.h"
 #include "tests/algorithms/reverb/ScapeProbe.h"
 #include "tests/algorithms/TablePageProbe.h"
@@ -28,7 +29,7 @@ namespace AlgoKerniteBallTestLocal {
 namespace {
 
 using K = ParamGroupKernite;
-using algotest::FinchStandIn;
+using algotest::FinchEngineDevice;
 
 constexpr uint8_t TYPE = 3;
 constexpr int32_t CONCERT_HALL = 1, JAZZ_CLUB = 0, BATHROOM = 2;
@@ -51,7 +52,7 @@ protected:
         m_on = on;
         seeds = std::move(values);
         if (on == FINCH) {
-            StartFinch(K::FINCH_ID);
+            StartFinch(FinchBall::KERNITE);
             return;
         }
         otherGroups.push_back(std::make_unique<ParamTableGroup>(TYPE, 0, kGeneralRows));
@@ -227,10 +228,10 @@ TEST_F(KerniteEditor, OnTheFinchDryPanReplacesTheMutesAndClockModeDisablesSource
     ParamField* source2 = AlgoTableBall::FindField(editor.get(), K::SOURCE_2);
     ASSERT_NE(source2, nullptr);
     EXPECT_FALSE(source2->IsDisabled());
-    device->ChangeParamValue(FinchStandIn::SYSTEM_TYPE, FinchStandIn::IO_GROUP, FinchStandIn::CLOCK_MODE, 1);
+    device->ChangeParamValue(FinchEngineDevice::SYSTEM_TYPE, FinchEngineDevice::IO_GROUP, FinchEngineDevice::CLOCK_MODE, 1);
     device->DistributeChangedParams();
     EXPECT_TRUE(source2->IsDisabled());
-    device->ChangeParamValue(FinchStandIn::SYSTEM_TYPE, FinchStandIn::IO_GROUP, FinchStandIn::CLOCK_MODE, 0);
+    device->ChangeParamValue(FinchEngineDevice::SYSTEM_TYPE, FinchEngineDevice::IO_GROUP, FinchEngineDevice::CLOCK_MODE, 0);
     device->DistributeChangedParams();
     EXPECT_FALSE(source2->IsDisabled());
 }

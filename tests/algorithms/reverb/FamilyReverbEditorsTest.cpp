@@ -1,5 +1,5 @@
 // The reverb editors that differ by device family (Serpentine, Realgar, Quartz, Talc) on a frame
-// engine and on the Finch stand-in: fader maps against family_reverb_param_groups.expected
+// engine and on a Finch engine: fader maps against family_reverb_param_groups.expected
 // (tools/family_reverb_param_expect.py), Quartz's faders and field sets by Enable and its status
 // lamps, Talc's link buttons, tabs and fields by link mode, the pages and meters each family gets,
 // and a render of each editor's pages for a look.
@@ -12,7 +12,8 @@
 #include "device/meters/MeterStrip.h"
 #include "device/pages/PageBuilder.h"
 #include "device/params/Param.h"
-#include "tests/algorithms/FinchStandIn.h"
+#include "tests/algorithms/FinchEngineDevice.h"
+#include "units/wren_finch/FinchBall.h"
 #include "tests/algorithms/FrameOrFinchHarness.h"
 #include "tests/algorithms/FrameEditorExpectations.h"
 #include "tests/algorithms/TablePageProbe.h"
@@ -34,7 +35,7 @@ namespace FamilyReverbEditorsTestLocal {
 
 namespace {
 
-using algotest::FinchStandIn;
+using algotest::FinchEngineDevice;
 using Q = ParamGroupQuartz;
 using R = ParamGroupRealgar;
 using S = ParamGroupSerpentine;
@@ -81,9 +82,9 @@ TEST_F(FamilyReverbEditors, FaderPagesOnAFrameAndOnTheFinch)
 {
     const auto expected = frameexpect::Faders(ExpectedLines());
     const struct { const char* name; Host on; int32_t number; } cases[] = {
-        {"Serpentine on the Finch", FINCH, S::FINCH_ID},
+        {"Serpentine on the Finch", FINCH, FinchBall::SERPENTINE},
         {"Talc on a frame", FRAME, T::ALGORITHM},
-        {"Talc on the Finch, without reverbs 3 and 4", FINCH, T::FINCH_ID},
+        {"Talc on the Finch, without reverbs 3 and 4", FINCH, FinchBall::TALC},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,7 +101,7 @@ TEST_F(FamilyReverbEditors, RealgarFaderPagesKeepTheEnvelopeWithinItsTotal)
     const auto expected = frameexpect::Faders(ExpectedLines());
     for (const Host on : {FRAME, FINCH}) {
         SCOPED_TRACE(on == FRAME ? "frame" : "Finch");
-        const int32_t number = on == FRAME ? R::ALGORITHM : R::FINCH_ID;
+        const int32_t number = on == FRAME ? R::ALGORITHM : FinchBall::REALGAR;
         seeds = {{R::HOLD, 100}, {R::RELEASE, 150}};
         Open(on, number);
         const auto& faders = expected.at(number);
@@ -147,7 +148,7 @@ TEST_F(FamilyReverbEditors, QuartzFadersFollowEnable)
             SCOPED_TRACE(testing::Message() << (on == FRAME ? "frame" : "Finch") << ", Enable " << e[0] << ", page "
                                             << e[1]);
             seeds = {{Q::ENABLE, e[0]}};
-            Open(on, on == FRAME ? Q::ALGORITHM : Q::FINCH_ID);
+            Open(on, on == FRAME ? Q::ALGORITHM : FinchBall::QUARTZ);
             ASSERT_EQ(editor->m_FaderPageCount, 3);
             editor->SetFaderPage(e[1]);
             for (int f = 0; f < FADER_COUNT; ++f) {
@@ -219,7 +220,7 @@ TEST_F(FamilyReverbEditors, QuartzPagesMetersAndLampsByFamily)
     } cases[] = {
         // The harness's frame registers status module 0, id 0 and the mark module of engine 1.
         {"frame", FRAME, Q::ALGORITHM, 2, {"L@8", "R@9", "SL@12", "SR@13"}, -1, -1, -1},
-        {"Finch", FINCH, Q::FINCH_ID, 1, {"L@2", "R@3"}, 0, 0, 2},
+        {"Finch", FINCH, FinchBall::QUARTZ, 1, {"L@2", "R@3"}, 0, 0, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,7 +348,7 @@ TEST_F(FamilyReverbEditors, TalcLinkStateHidesFollowersAndDisablesTheirFields)
 TEST_F(FamilyReverbEditors, TalcOnTheFinchHasTwoReverbs)
 {
     seeds = {{T::LINK_MODE, 1}};
-    Open(FINCH, T::FINCH_ID);
+    Open(FINCH, FinchBall::TALC);
     EXPECT_EQ(VisibleTabs(), 2);   // Main, and Rev.1 while Rev.2 follows it
     EXPECT_EQ(Table().Page(AlgoTalcBall::LEVEL_PAGE), nullptr);
     EXPECT_EQ(Table().Page(AlgoTalcBall::FIRST_REVERB_PAGE + 2), nullptr);
@@ -377,10 +378,10 @@ TEST_F(FamilyReverbEditors, MonoInputEditorsByFamily)
         std::vector<int32_t> levelIds;   // on the Level page (-1: there is none)
         std::vector<std::string> input, output;
     } cases[] = {
-        {"Serpentine", FINCH, S::FINCH_ID, {-1}, {"@0"}, {"L@2", "R@3"}},
+        {"Serpentine", FINCH, FinchBall::SERPENTINE, {-1}, {"@0"}, {"L@2", "R@3"}},
         {"Realgar on a frame", FRAME, R::ALGORITHM, {R::IN_LEVEL, R::OUT_LEVEL, R::DRY_LEVEL, R::WET_LEVEL},
          {"@0"}, {"L@8", "R@9"}},
-        {"Realgar on the Finch", FINCH, R::FINCH_ID, {R::DRY_LEVEL, R::WET_LEVEL}, {"@0"}, {"L@2", "R@3"}},
+        {"Realgar on the Finch", FINCH, FinchBall::REALGAR, {R::DRY_LEVEL, R::WET_LEVEL}, {"@0"}, {"L@2", "R@3"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -401,9 +402,9 @@ TEST_F(FamilyReverbEditors, MonoInputEditorsByFamily)
 TEST_F(FamilyReverbEditors, FinchLevelsEndAtTheUnitsOff)
 {
     const struct { const char* name; int32_t number, id; } cases[] = {
-        {"Realgar Wet Level", R::FINCH_ID, R::WET_LEVEL},
-        {"Quartz Wet Level", Q::FINCH_ID, Q::FR_WET_LEVEL},
-        {"Talc reverb 2's Wet Level", T::FINCH_ID, T::Id(2, T::REVERB_LEVEL)},
+        {"Realgar Wet Level", FinchBall::REALGAR, R::WET_LEVEL},
+        {"Quartz Wet Level", FinchBall::QUARTZ, Q::FR_WET_LEVEL},
+        {"Talc reverb 2's Wet Level", FinchBall::TALC, T::Id(2, T::REVERB_LEVEL)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -413,16 +414,16 @@ TEST_F(FamilyReverbEditors, FinchLevelsEndAtTheUnitsOff)
     }
 }
 
-// Draws each editor on the Finch stand-in and on a frame into build-test/dumps for a look, page by page.
+// Draws each editor on a Finch engine and on a frame into build-test/dumps for a look, page by page.
 TEST_F(FamilyReverbEditors, Renders)
 {
     const std::filesystem::path dir = testpaths::BinaryDir() / "dumps";
     std::filesystem::create_directories(dir);
     const struct { const char* name; Host on; int32_t number; std::map<int32_t, int32_t> seeds; } cases[] = {
-        {"finch_Serpentine", FINCH, S::FINCH_ID, {{S::POSITION, 32}, {S::SHADE, 1}}},
-        {"finch_Realgar", FINCH, R::FINCH_ID, {{R::HOLD, 100}, {R::RELEASE, 150}, {R::WET_LEVEL, -100}}},
-        {"finch_Quartz", FINCH, Q::FINCH_ID, {{Q::ADV_X_HI, 67}, {Q::FREQUENCY, 16}}},
-        {"finch_Talc", FINCH, T::FINCH_ID, {{T::LINK_MODE, 1}}},
+        {"finch_Serpentine", FINCH, FinchBall::SERPENTINE, {{S::POSITION, 32}, {S::SHADE, 1}}},
+        {"finch_Realgar", FINCH, FinchBall::REALGAR, {{R::HOLD, 100}, {R::RELEASE, 150}, {R::WET_LEVEL, -100}}},
+        {"finch_Quartz", FINCH, FinchBall::QUARTZ, {{Q::ADV_X_HI, 67}, {Q::FREQUENCY, 16}}},
+        {"finch_Talc", FINCH, FinchBall::TALC, {{T::LINK_MODE, 1}}},
         {"frame_Realgar", FRAME, R::ALGORITHM, {}},
         {"frame_Quartz", FRAME, Q::ALGORITHM, {{Q::ENABLE, 1}}},
         {"frame_Talc", FRAME, T::ALGORITHM, {{T::LINK_MODE, 2}}},

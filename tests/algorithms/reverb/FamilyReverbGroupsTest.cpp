@@ -8,7 +8,8 @@
 #include "device/params/Param.h"
 #include "mainframe/FrameAlgoTable.h"
 #include "tests/algorithms/ContextGroupExpectations.h"
-#include "tests/algorithms/FinchStandIn.h"
+#include "tests/algorithms/FinchEngineDevice.h"
+#include "units/wren_finch/FinchBall.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +34,12 @@ std::unique_ptr<ParamGroupBase> MakeGroup(const std::string& name, const std::st
         EXPECT_STREQ(row.name, name.c_str());
         return row.makeGroup ? row.makeGroup(type, group) : nullptr;
     }
-    EXPECT_EQ(type, algotest::FinchStandIn::PRESET_TYPE);
-    const algotest::FinchStandIn::Algorithm* algorithm = algotest::FinchStandIn::Find(group);
+    EXPECT_EQ(type, algotest::FinchEngineDevice::PRESET_TYPE);
+    const char* algorithm = FinchBall::AlgorithmName(group);
     EXPECT_NE(algorithm, nullptr);
     if (algorithm)
-        EXPECT_STREQ(algorithm->name, name.c_str());
-    return algotest::FinchStandIn::MakeGroup(group);
+        EXPECT_STREQ(algorithm, name.c_str());
+    return FinchBall::MakeAlgorithmGroup(group);
 }
 
 TEST(FamilyReverbGroups, MatchTheirDescription)

@@ -1,5 +1,5 @@
-// The type-driven reverb editors (Halite, Howlite, Calcite) on a frame engine and on the Finch
-// stand-in: fader maps and Calcite's fader check against typed_reverb_param_groups.expected
+// The type-driven reverb editors (Halite, Howlite, Calcite) on a frame engine and on a Finch
+// engine: fader maps and Calcite's fader check against typed_reverb_param_groups.expected
 // (tools/typed_reverb_param_expect.py), Calcite's fields following its Reverb Type, the pages,
 // meters and tabs on the table kit, list stepping through a field, and the refresh of Early Size
 // and Early Pos when Early Type changes.
@@ -9,7 +9,8 @@
 #include "algorithms/reverb/ParamGroupHowlite.h"
 #include "device/meters/MeterStrip.h"
 #include "device/params/Param.h"
-#include "tests/algorithms/FinchStandIn.h"
+#include "tests/algorithms/FinchEngineDevice.h"
+#include "units/wren_finch/FinchBall.h"
 #include "tests/algorithms/FrameOrFinchHarness.h"
 #include "tests/algorithms/FrameEditorExpectations.h"
 #include "tests/algorithms/TablePageProbe.h"
@@ -29,7 +30,7 @@ namespace TypedReverbEditorsTestLocal {
 
 namespace {
 
-using algotest::FinchStandIn;
+using algotest::FinchEngineDevice;
 using C = ParamGroupCalcite;
 using H = ParamGroupHalite;
 using W = ParamGroupHowlite;
@@ -37,8 +38,8 @@ using W = ParamGroupHowlite;
 constexpr uint8_t TYPE = 1;   // engine 1 of a frame, and the Finch unit's reverb
 constexpr int32_t EDITOR_HEIGHT = 440;   // the harness's engine page
 constexpr int32_t HALITE = H::ALGORITHM, HOWLITE = W::ALGORITHM;
-// The stand-in's fader defaults on page 0, as the expectation file's Q lines assume.
-constexpr int32_t kStandInDefaults[] = {C::EARLY_LEVEL, C::MOD_TYPE, C::MOD_SPEED, C::MOD_DEPTH, C::REVERB_LEVEL,
+// The Finch engine's user fader assignments on page 0, as the expectation file's Q lines assume.
+constexpr int32_t kUserAssignments[] = {C::EARLY_LEVEL, C::MOD_TYPE, C::MOD_SPEED, C::MOD_DEPTH, C::REVERB_LEVEL,
                                         C::DRY_LEVEL};
 
 frameexpect::Lines ExpectedLines()
@@ -93,8 +94,8 @@ TEST_F(TypedReverbEditors, HaliteAndHowliteFaderPagesOnAFrameAndOnTheFinch)
     const struct { const char* name; Host on; int32_t number, expectedAs; } cases[] = {
         {"Halite on a frame", FRAME, HALITE, HALITE},
         {"Howlite on a frame", FRAME, HOWLITE, HOWLITE},
-        {"Halite on the Finch", FINCH, H::FINCH_ID, HALITE},
-        {"Howlite on the Finch", FINCH, W::FINCH_ID, HOWLITE},
+        {"Halite on the Finch", FINCH, FinchBall::HALITE, HALITE},
+        {"Howlite on the Finch", FINCH, FinchBall::HOWLITE, HOWLITE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,9 +117,9 @@ TEST_F(TypedReverbEditors, CalciteFaderCheckByReverbTypeAndFaderPage)
     for (const auto& [type, pages] : byType) {
         SCOPED_TRACE(testing::Message() << "Reverb Type " << type);
         seeds = {{C::REVERB_TYPE, type}};
-        Open(FINCH, C::FINCH_ID);
+        Open(FINCH, FinchBall::CALCITE);
         for (int f = 0; f < FADER_COUNT; ++f)
-            device->defaultIds[f] = kStandInDefaults[f];
+            device->defaultIds[f] = kUserAssignments[f];
         ASSERT_EQ(editor->m_FaderPageCount, 3);
         for (const auto& q : pages) {
             SCOPED_TRACE(testing::Message() << "fader page " << q[1]);
@@ -130,7 +131,7 @@ TEST_F(TypedReverbEditors, CalciteFaderCheckByReverbTypeAndFaderPage)
                 const int32_t want = q[static_cast<size_t>(f) + 2];
                 EXPECT_EQ(address.id, want);
                 if (want >= 0)
-                    EXPECT_EQ(address, (ParamAddress{TYPE, C::FINCH_ID, want}));
+                    EXPECT_EQ(address, (ParamAddress{TYPE, FinchBall::CALCITE, want}));
             }
         }
     }
@@ -146,7 +147,7 @@ TEST_F(TypedReverbEditors, CalciteFieldsFollowTheReverbTypeTheEditorOpensOn)
     for (const auto& a : rows) {
         SCOPED_TRACE(testing::Message() << "Reverb Type " << a[0]);
         seeds = {{C::REVERB_TYPE, a[0]}};
-        Open(FINCH, C::FINCH_ID);
+        Open(FINCH, FinchBall::CALCITE);
         for (size_t k = 0; k < std::size(ids); ++k) {
             SCOPED_TRACE(testing::Message() << "id " << ids[k]);
             ParamField* field = FieldOf(0, ids[k]);
@@ -161,12 +162,12 @@ TEST_F(TypedReverbEditors, CalciteFieldsFollowTheReverbTypeTheEditorOpensOn)
 TEST_F(TypedReverbEditors, ACalciteTypeChangeDisablesFieldsAndUnassignsTheirFaders)
 {
     seeds = {{C::REVERB_TYPE, 1}};   // Hall2: every control
-    Open(FINCH, C::FINCH_ID);
+    Open(FINCH, FinchBall::CALCITE);
     for (int f = 0; f < FADER_COUNT; ++f)
-        device->defaultIds[f] = kStandInDefaults[f];
+        device->defaultIds[f] = kUserAssignments[f];
     device->UpdateFaders(DeviceBaseBall::ALL_FADERS);
-    EXPECT_EQ(task->GetFaderAssign(0).address, (ParamAddress{TYPE, C::FINCH_ID, C::EARLY_LEVEL}));
-    EXPECT_EQ(task->GetFaderAssign(2).address, (ParamAddress{TYPE, C::FINCH_ID, C::MOD_SPEED}));
+    EXPECT_EQ(task->GetFaderAssign(0).address, (ParamAddress{TYPE, FinchBall::CALCITE, C::EARLY_LEVEL}));
+    EXPECT_EQ(task->GetFaderAssign(2).address, (ParamAddress{TYPE, FinchBall::CALCITE, C::MOD_SPEED}));
     for (const int32_t id : {C::EARLY_LEVEL, C::MOD_SPEED, C::MOD_DEPTH})
         EXPECT_FALSE(FieldOf(0, id)->IsDisabled());
 
@@ -174,7 +175,7 @@ TEST_F(TypedReverbEditors, ACalciteTypeChangeDisablesFieldsAndUnassignsTheirFade
     device->faderMasks.clear();
     {
         Mutex::Key key(task->GetMutex());
-        task->SetParamValue(TYPE, C::FINCH_ID, C::REVERB_TYPE, 8);
+        task->SetParamValue(TYPE, FinchBall::CALCITE, C::REVERB_TYPE, 8);
     }
     device->DistributeChangedParams();
     for (const int32_t id : {C::EARLY_LEVEL, C::MOD_TYPE, C::MOD_SPEED, C::MOD_DEPTH})
@@ -183,7 +184,7 @@ TEST_F(TypedReverbEditors, ACalciteTypeChangeDisablesFieldsAndUnassignsTheirFade
               device->faderMasks.end()) << "the faders were not worked out again";
     for (const int f : {0, 1, 2, 3})
         EXPECT_FALSE(task->GetFaderAssign(f).IsDeviceParam()) << "fader " << f;
-    EXPECT_EQ(task->GetFaderAssign(4).address, (ParamAddress{TYPE, C::FINCH_ID, C::REVERB_LEVEL}));
+    EXPECT_EQ(task->GetFaderAssign(4).address, (ParamAddress{TYPE, FinchBall::CALCITE, C::REVERB_LEVEL}));
     // Decay and Pre Delay take Ambient's ranges.
     EXPECT_EQ(device->Group()->GetParamMin(device.get(), C::DECAY), 10);
     EXPECT_EQ(device->Group()->GetParamMax(device.get(), C::PRE_DELAY), 100);
@@ -207,9 +208,9 @@ TEST_F(TypedReverbEditors, PanelsFillTheirPagesUnderTheirTitles)
          {{"Reverb", UiRect(10, 10, 430, 190)}, {"Decay/Crossover", UiRect(10, H_ - 180, 430, H_)}}},
         {"Halite Mod.", FRAME, HALITE, 3,
          {{"Reverb Modulation", UiRect(10, 10, 430, 190)}, {"Space Modulation", UiRect(10, H_ - 180, 430, H_)}}},
-        {"Howlite Main on the Finch", FINCH, W::FINCH_ID, 0,
+        {"Howlite Main on the Finch", FINCH, FinchBall::HOWLITE, 0,
          {{"", UiRect(10, 70, 430, 210)}, {"Levels", UiRect(10, 215, 430, H_)}}},
-        {"Calcite Main", FINCH, C::FINCH_ID, 0,
+        {"Calcite Main", FINCH, FinchBall::CALCITE, 0,
          {{"", UiRect(10, 70, 430, 150)}, {"Variation/Color", UiRect(10, 150, 210, H_)},
           {"Levels", UiRect(215, 150, 320, H_)}, {"Modulation", UiRect(325, 150, 430, H_)}}},
     };
@@ -238,11 +239,11 @@ TEST_F(TypedReverbEditors, EveryRowHasAFieldAndTheFinchHaliteHasNoInOrOutLevel)
         std::set<int32_t> twice;      // rows with a field on two pages
     } cases[] = {
         {"Halite on a frame", FRAME, HALITE, {}, {H::HI_CUT, H::HI_DECAY}},
-        {"Halite on the Finch", FINCH, H::FINCH_ID, {H::IN_LEVEL, H::OUT_LEVEL}, {H::HI_CUT, H::HI_DECAY}},
+        {"Halite on the Finch", FINCH, FinchBall::HALITE, {H::IN_LEVEL, H::OUT_LEVEL}, {H::HI_CUT, H::HI_DECAY}},
         // The shared Reverb page shows Rear Level where Halite has Rev. Balance.
         {"Howlite on a frame", FRAME, HOWLITE, {H::DECAY, H::REV_DELAY}, {W::REAR_LEVEL}},
-        {"Howlite on the Finch", FINCH, W::FINCH_ID, {H::DECAY, H::REV_DELAY}, {W::REAR_LEVEL}},
-        {"Calcite on the Finch", FINCH, C::FINCH_ID, {}, {}},
+        {"Howlite on the Finch", FINCH, FinchBall::HOWLITE, {H::DECAY, H::REV_DELAY}, {W::REAR_LEVEL}},
+        {"Calcite on the Finch", FINCH, FinchBall::CALCITE, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,11 +261,11 @@ TEST_F(TypedReverbEditors, EveryRowHasAFieldAndTheFinchHaliteHasNoInOrOutLevel)
         }
     }
     // Fader page 1 still offers Out Level on the Finch.
-    Open(FINCH, H::FINCH_ID);
+    Open(FINCH, FinchBall::HALITE);
     editor->SetFaderPage(1);
     ParamAddress address;
     ASSERT_TRUE(editor->GetFaderParam(5, address));
-    EXPECT_EQ(address, (ParamAddress{TYPE, H::FINCH_ID, H::OUT_LEVEL}));
+    EXPECT_EQ(address, (ParamAddress{TYPE, FinchBall::HALITE, H::OUT_LEVEL}));
 }
 
 TEST_F(TypedReverbEditors, MetersTabsAndHeaderOnBothDevices)
@@ -283,11 +284,11 @@ TEST_F(TypedReverbEditors, MetersTabsAndHeaderOnBothDevices)
          "Harness"},
         {"Howlite on a frame", FRAME, HOWLITE, {"Main", "Early", "Reverb", "Mod."}, {"S1", "S2"}, {"Lt", "Rt"}, 2, 0,
          8, "Harness"},
-        {"Halite on the Finch", FINCH, H::FINCH_ID, {"Main", "Early", "Reverb", "Mod."}, {"S1", "S2"}, {"L", "R"}, 1,
+        {"Halite on the Finch", FINCH, FinchBall::HALITE, {"Main", "Early", "Reverb", "Mod."}, {"S1", "S2"}, {"L", "R"}, 1,
          0, 2, "Halite"},
-        {"Howlite on the Finch", FINCH, W::FINCH_ID, {"Main", "Early", "Reverb", "Mod."}, {"S1", "S2"}, {"Lt", "Rt"},
+        {"Howlite on the Finch", FINCH, FinchBall::HOWLITE, {"Main", "Early", "Reverb", "Mod."}, {"S1", "S2"}, {"Lt", "Rt"},
          1, 0, 2, "Howlite"},
-        {"Calcite on the Finch", FINCH, C::FINCH_ID, {"Main"}, {"L", "R"}, {"L", "R"}, 1, 0, 2, "Calcite"},
+        {"Calcite on the Finch", FINCH, FinchBall::CALCITE, {"Main"}, {"L", "R"}, {"L", "R"}, 1, 0, 2, "Calcite"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,30 +326,30 @@ TEST_F(TypedReverbEditors, MetersTabsAndHeaderOnBothDevices)
             EXPECT_EQ(editor->m_DynMeterModule, 2);
             EXPECT_EQ(editor->m_EngineIndex, 0);
             EXPECT_EQ(editor->m_PresetType, TYPE);
-            ParamGroupBase* io = device->GetParamGroup(FinchStandIn::SYSTEM_TYPE, FinchStandIn::IO_GROUP);
+            ParamGroupBase* io = device->GetParamGroup(FinchEngineDevice::SYSTEM_TYPE, FinchEngineDevice::IO_GROUP);
             ASSERT_NE(io, nullptr);
-            ASSERT_NE(io->GetParam(FinchStandIn::CLOCK_MODE), nullptr);
-            EXPECT_STREQ(io->GetParamName(device.get(), io->GetParam(FinchStandIn::CLOCK_MODE)), "Clock Mode");
+            ASSERT_NE(io->GetParam(FinchEngineDevice::CLOCK_MODE), nullptr);
+            EXPECT_STREQ(io->GetParamName(device.get(), io->GetParam(FinchEngineDevice::CLOCK_MODE)), "Clock Mode");
         }
     }
 }
 
-// Draws each editor on the Finch stand-in into build-test/dumps for a look, page by page.
+// Draws each editor on a Finch engine into build-test/dumps for a look, page by page.
 TEST_F(TypedReverbEditors, RendersOnTheFinch)
 {
     const std::filesystem::path dir = testpaths::BinaryDir() / "dumps";
     std::filesystem::create_directories(dir);
-    for (const int32_t id : {H::FINCH_ID, W::FINCH_ID, C::FINCH_ID}) {
+    for (const int32_t id : {FinchBall::HALITE, FinchBall::HOWLITE, FinchBall::CALCITE}) {
         SCOPED_TRACE(id);
         // Near and Fast Wide: Early Size, Early Pos and the width read fixed; Ambient lacks four controls.
-        seeds = id == C::FINCH_ID ? std::map<int32_t, int32_t>{{C::REVERB_TYPE, 8}}
+        seeds = id == FinchBall::CALCITE ? std::map<int32_t, int32_t>{{C::REVERB_TYPE, 8}}
                                   : std::map<int32_t, int32_t>{{H::EARLY_TYPE, 36}, {H::REV_TYPE, 4}};
         Open(FINCH, id);
         for (int k = 0; k < Table().PageCount(); ++k) {
             Table().ShowPage(k);
             const ImageView canvas = Render(*editor);
             EXPECT_FALSE(IsBlack(canvas));
-            const std::string name = std::string("finch_") + FinchStandIn::Find(id)->name + "_" + std::to_string(k) + ".ppm";
+            const std::string name = std::string("finch_") + FinchBall::AlgorithmName(id) + "_" + std::to_string(k) + ".ppm";
             EXPECT_TRUE(gaugetest::WritePpm(canvas, dir / name));
         }
     }
@@ -368,7 +369,7 @@ TEST_F(TypedReverbEditors, ARevTypeFieldStepsInListOrder)
         {"Halite from Smooth", FRAME, HALITE, 0, {0, 1, 2, 3, 5, 4}},
         {"Halite from Fast", FRAME, HALITE, 3, {3, 5, 4}},
         {"Howlite reaches Alive Wide past its maximum", FRAME, HOWLITE, 3, {3, 5, 4}},
-        {"Howlite on the Finch", FINCH, W::FINCH_ID, 0, {0, 1, 2, 3, 5, 4}},
+        {"Howlite on the Finch", FINCH, FinchBall::HOWLITE, 0, {0, 1, 2, 3, 5, 4}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -383,7 +384,7 @@ TEST_F(TypedReverbEditors, ARevTypeFieldStepsInListOrder)
 
 TEST_F(TypedReverbEditors, AnEarlyTypeChangeRefreshesEarlySizeAndEarlyPos)
 {
-    for (const auto& [on, number] : {std::pair{FRAME, HALITE}, std::pair{FINCH, W::FINCH_ID}}) {
+    for (const auto& [on, number] : {std::pair{FRAME, HALITE}, std::pair{FINCH, FinchBall::HOWLITE}}) {
         SCOPED_TRACE(number);
         seeds = {{H::EARLY_TYPE, 30}, {H::EARLY_SIZE, 1}, {H::EARLY_POS, 1}};   // ConcHall, Medium, Distant
         Open(on, number);

@@ -8,7 +8,8 @@
 #include "device/params/Param.h"
 #include "mainframe/FrameAlgoTable.h"
 #include "tests/algorithms/ContextGroupExpectations.h"
-#include "tests/algorithms/FinchStandIn.h"
+#include "tests/algorithms/FinchEngineDevice.h"
+#include "units/wren_finch/FinchBall.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,8 @@ std::unique_ptr<ParamGroupBase> MakeGroup(const std::string& name, uint8_t type,
         return row.makeGroup ? row.makeGroup(type, group) : nullptr;
     }
     if (name == "Calcite") {
-        EXPECT_EQ(type, algotest::FinchStandIn::PRESET_TYPE);
-        return algotest::FinchStandIn::MakeGroup(group);
+        EXPECT_EQ(type, algotest::FinchEngineDevice::PRESET_TYPE);
+        return FinchBall::MakeAlgorithmGroup(group);
     }
     return nullptr;
 }

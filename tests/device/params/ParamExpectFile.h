@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +156,26 @@ inline Counts CheckFile(const std::string& path,
     }
     checkRowCount();
     return counts;
+}
+
+// CheckFile with a device whose mirrored values a line's context names: "-", or
+// "type/group/id=value,..." with every other value 0.
+inline Counts CheckFileWithValues(const std::string& path,
+                                  const std::function<std::unique_ptr<ParamTableGroup>(int type, int group)>& makeGroup)
+{
+    expectedgroups::ValueDevice device(0);
+    const auto setContext = [&device](const std::string& context) {
+        device.values.clear();
+        if (context == "-")
+            return;
+        std::stringstream in(context);
+        for (std::string item; std::getline(in, item, ',');) {
+            int type = 0, group = 0, id = 0, value = 0;
+            ASSERT_EQ(std::sscanf(item.c_str(), "%d/%d/%d=%d", &type, &group, &id, &value), 4) << item;
+            device.values[{static_cast<uint8_t>(type), static_cast<uint8_t>(group), id}] = value;
+        }
+    };
+    return CheckFile(path, makeGroup, setContext, &device);
 }
 
 }  // namespace paramexpect

@@ -2,17 +2,10 @@
 // algorithm the unit's engine runs, with the placeholder and no Bypass for a number outside 2..9.
 #include "units/wren_finch/FinchBall.h"
 
-#include "comm/port/PortPathSource.h"
 #include "device/AlgoNoneBall.h"
 #include "device/DeviceType.h"
 #include "shell/FamilyTable.h"
-#include "tests/comm/SyncTestKit.h"
-#include "tests/device/DeviceTestKit.h"
-#include "tests/device/SerialPortsHost.h"
-#include "tests/support/TestPaths.h"
-#include "tests/support/WaitFor.h"
-#include "tests/support/WatchedClock.h"
-#include "tests/units/wren_finch/SimWren.h"
+#include "tests/units/sysex_common/SimUnitBallTest.h"
 #include "units/wren_finch/FinchFamily.h"
 #include "units/wren_finch/FinchSyncTask.h"
 
@@ -28,52 +21,14 @@ namespace {
 using namespace devtest;
 using namespace sysexkit;
 
-class FinchBallTest : public KitTest {
+class FinchBallTest : public SimUnitBallTest<FinchBall, FinchSyncTask> {
 protected:
-    static constexpr int16_t COM6 = 5;
-
     void SetUp() override
     {
-        KitTest::SetUp();
-        deviceHost.ports = &ports;
-        unit = std::make_unique<SimWren>(dir, "com6", std::vector<std::string>{}, "finch");
-        paths.SetComPortPath(COM6 + 1, dir.File("com6"));
-        ASSERT_TRUE(unit->IsReady());
-        DeviceBaseBall* made = CreateFinchBall(FinchFamily::Record(), &root, 0, "Sim1_Finch_1", DEVICE_FINCH);
-        ASSERT_NE(made, nullptr);
-        ball.reset(static_cast<FinchBall*>(made));
-        ball->SetVisible(true);
-        ASSERT_TRUE(WaitFor([&] {
-            return Task()->GetThreadId() != 0 && clock.ReadsBy(static_cast<pid_t>(Task()->GetThreadId())) > 0;
-        }));
-        ball->SetPortConnection(COM6, "Sim1_Finch_1", 0x510000);
-        ASSERT_TRUE(AdvanceUntil(clock, [&] { return Task()->GetLinkState() == SysExUnitTask::LINK_LINKED; }, 1001));
-        ASSERT_TRUE(WaitFor([&] { return Task()->IsSynchronized(); }, 20000));
+        SimUnitBallTest::SetUp();
+        Open("finch", FinchFamily::Record(), "Sim1_Finch_1", 0x510000);
     }
-    void TearDown() override
-    {
-        if (ball)
-            ball->Shutdown();
-        ball.reset();
-        KitTest::TearDown();
-    }
-    FinchSyncTask* Task() const { return static_cast<FinchSyncTask*>(ball->GetSyncTask()); }
-    bool UntilShown(int32_t algorithm)
-    {
-        return WaitFor([&] {
-            ball->DistributeChangedParams();
-            return ball->GetShownAlgorithm() == algorithm;
-        });
-    }
-
-    WatchedClock clock;
-    testpaths::TempDir dir;
-    PortPathSource paths;
-    SerialPortsHost ports{paths};
-    FakeDeviceHost deviceHost;
-    synctest::FakeHost syncHost;
-    std::unique_ptr<SimWren> unit;
-    std::unique_ptr<FinchBall> ball;
+    FinchSyncTask* Task() const { return Unit(); }
 };
 
 TEST_F(FinchBallTest, TheFamilyTableOpensAFinchBall)
@@ -108,6 +63,29 @@ TEST_F(FinchBallTest, TheEditorFollowsTheUnitsAlgorithm)
             EXPECT_EQ(editor->m_LevelMeterModule, 1);
             EXPECT_EQ(editor->m_OutMeterBase, 2);
             EXPECT_NE(ball->GetParamGroup(1, static_cast<uint8_t>(c.algorithm)), nullptr);
+        }
+    }
+}
+
+// The reverb editors leave fader page 0 to the unit: its user assignments (the simulator's ids 4..7,
+// the last two free) name parameters of whichever algorithm runs.
+TEST_F(FinchBallTest, TheUserFadersFollowTheAlgorithm)
+{
+    for (const int32_t algorithm : {4, 9}) {
+        SCOPED_TRACE(algorithm);
+        ASSERT_EQ(unit->Command("algorithm " + std::to_string(algorithm)), "OK");
+        ASSERT_TRUE(UntilShown(algorithm));
+        ParamGroupBase* group = ball->GetParamGroup(FinchFamily::ENGINE, static_cast<uint8_t>(algorithm));
+        ASSERT_NE(group, nullptr);
+        for (int fader = 0; fader < 6; ++fader) {
+            SCOPED_TRACE(fader);
+            Param* want = fader < 4 ? group->GetParam(4 + fader) : nullptr;
+            EXPECT_EQ(ball->GetFaderField(fader)->GetParam(), want);
+            const FaderAssignment a = Task()->GetFaderAssign(fader);
+            if (want)
+                EXPECT_EQ(a.address, (ParamAddress{FinchFamily::ENGINE, static_cast<uint8_t>(algorithm), 4 + fader}));
+            else
+                EXPECT_FALSE(a.IsDeviceParam());
         }
     }
 }

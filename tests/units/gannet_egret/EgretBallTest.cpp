@@ -1,0 +1,117 @@
+// The Egret ball on a simulated Egret: the family table opens it, the loudness editor follows the
+// algorithm the unit's engine runs, the monitor and the engine page count as the task's meter
+// users, and its recall events are the engine's.
+#include "units/gannet_egret/EgretBall.h"
+
+#include "algorithms/loudness/AlgoEgretBall.h"
+#include "device/AlgoNoneBall.h"
+#include "device/DeviceType.h"
+#include "device/events/RecallEvent.h"
+#include "shell/FamilyTable.h"
+#include "tests/units/sysex_common/SimUnitBallTest.h"
+#include "ui/UiNotify.h"
+#include "units/gannet_egret/EgretFamily.h"
+#include "units/gannet_egret/EgretSyncTask.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace EgretBallTestLocal {
+
+namespace {
+
+using namespace devtest;
+using namespace sysexkit;
+
+class EgretBallTest : public SimUnitBallTest<EgretBall, EgretSyncTask> {
+protected:
+    void SetUp() override
+    {
+        SimUnitBallTest::SetUp();
+        Open("egret", EgretFamily::Record(), "Sim1_Egret_1", 0x5B0000);
+    }
+    EgretSyncTask* Task() const { return Unit(); }
+};
+
+TEST_F(EgretBallTest, TheFamilyTableOpensAnEgretBall)
+{
+    EXPECT_EQ(FamilyTable::Find(DEVICE_EGRET), &EgretFamily::Record());
+    EXPECT_EQ(FamilyTable::FactoryFor(DEVICE_EGRET), &CreateEgretBall);
+    EXPECT_EQ(ball->GetTypeName(), "Egret");
+    const struct { uint8_t type, group; bool there; } cases[] = {
+        {0, 0, true}, {0, 2, true}, {0, 127, true}, {0, 3, false}, {1, 0, true}, {1, 1, false}, {1, 2, true},
+        {1, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.group));
+        EXPECT_EQ(ball->GetParamGroup(c.type, c.group) != nullptr, c.there);
+    }
+}
+
+TEST_F(EgretBallTest, TheLoudnessEditorFollowsTheUnitsAlgorithm)
+{
+    const struct { int32_t algorithm; bool editor; } cases[] = {{2, true}, {0, false}, {3, false}, {2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.algorithm);
+        ASSERT_EQ(unit->Command("algorithm " + std::to_string(c.algorithm)), "OK");
+        ASSERT_TRUE(UntilShown(c.algorithm));
+        AlgoBall* editor = ball->GetEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(dynamic_cast<AlgoEgretBall*>(editor) != nullptr, c.editor);
+        EXPECT_EQ(dynamic_cast<AlgoNoneBall*>(editor) != nullptr, !c.editor);
+        EXPECT_EQ(ball->GetEnginePage().GetBypassButton().IsVisible(), c.editor);
+        const char* name = ball->GetAlgorithmName(c.algorithm);
+        EXPECT_EQ(std::string(name ? name : "-"), c.editor ? "Egret" : "-");
+        if (c.editor) {
+            // Levels of kind 0 (inputs 0, 1; outputs 2, 3), the loudness words of kind 2.
+            EXPECT_EQ(editor->m_LevelMeterModule, 0);
+            EXPECT_EQ(editor->m_InMeterBase, 0);
+            EXPECT_EQ(editor->m_OutMeterBase, 2);
+            EXPECT_EQ(editor->m_DynMeterModule, 2);
+        }
+    }
+}
+
+TEST_F(EgretBallTest, TheMonitorAndTheEnginePageAreMeterUsers)
+{
+    ball->CreateMonitor(&root);
+    UiBall* monitor = ball->GetMonitor();
+    ASSERT_NE(monitor, nullptr);
+    monitor->Notify(NOTIFY_PAGE_ACTIVE, monitor, 1);
+    EgretEnginePage& page = ball->GetEnginePage();
+    page.Notify(NOTIFY_PAGE_ACTIVE, &page, 1);
+    page.Notify(NOTIFY_PAGE_ACTIVE, &page, 1);   // counted once
+    EXPECT_EQ(Task()->GetMeterUsers(0), 1);
+    EXPECT_EQ(Task()->GetMeterUsers(1), 1);
+    monitor->Notify(NOTIFY_PAGE_ACTIVE, monitor, 0);
+    EXPECT_EQ(Task()->GetMeterUsers(0), 0);
+    EXPECT_EQ(Task()->GetMeterUsers(1), 1);
+    page.Notify(NOTIFY_PAGE_ACTIVE, &page, 0);
+    EXPECT_EQ(Task()->GetMeterUsers(1), 0);
+}
+
+TEST_F(EgretBallTest, RecallEventsAreTheEngines)
+{
+    uint8_t kind = 0;
+    int32_t number = 0;
+    ball->GetDefaultEvent(kind, number);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(number, 1);
+    const std::pair<int32_t, int32_t> steps[] = {{0, -1}, {0, 1}, {1, 1}, {1, -1}};
+    for (const auto& [from, step] : steps) {
+        SCOPED_TRACE(testing::Message() << from << " " << step);
+        EXPECT_EQ(ball->StepEventKind(from, step), 1);
+    }
+    RecallEvent event;
+    event.m_kind = 0;
+    event.m_number = 1;
+    EXPECT_EQ(ball->GetEventFieldText(event, 1), "Engine");
+    EXPECT_EQ(ball->GetEventFieldText(event, 4), "<Egret param group>");
+}
+
+}  // namespace
+
+}  // namespace EgretBallTestLocal

@@ -1,0 +1,73 @@
+#pragma once
+// A device ball of a System-Exclusive family on its simulated unit (tests/sim/sysex_unit.py) on
+// COM6: the family's factory makes the ball, the port is bound, and Open returns once the link runs
+// and the task is synchronised. UntilShown distributes the unit's changes until the ball shows an
+// algorithm.
+#include "comm/port/PortPathSource.h"
+#include "device/family/FamilyRecord.h"
+#include "tests/comm/SyncTestKit.h"
+#include "tests/device/DeviceTestKit.h"
+#include "tests/device/SerialPortsHost.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/WatchedClock.h"
+#include "tests/units/wren_finch/SimWren.h"
+#include "units/sysex_common/SysExUnitTask.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sysexkit {
+
+template <class Ball, class Task>
+class SimUnitBallTest : public KitTest {
+protected:
+    static constexpr int16_t COM6 = 5;
+
+    void Open(const std::string& family, const FamilyRecord& record, const char* name, uint32_t info)
+    {
+        deviceHost.ports = &ports;
+        unit = std::make_unique<SimWren>(dir, "com6", std::vector<std::string>{}, family);
+        paths.SetComPortPath(COM6 + 1, dir.File("com6"));
+        ASSERT_TRUE(unit->IsReady());
+        DeviceBaseBall* made = record.factory(record, &root, 0, name, record.deviceType);
+        ASSERT_NE(made, nullptr);
+        ball.reset(static_cast<Ball*>(made));
+        ball->SetVisible(true);
+        ASSERT_TRUE(WaitFor([&] {
+            return Unit()->GetThreadId() != 0 && clock.ReadsBy(static_cast<pid_t>(Unit()->GetThreadId())) > 0;
+        }));
+        ball->SetPortConnection(COM6, name, info);
+        ASSERT_TRUE(AdvanceUntil(clock, [&] { return Unit()->GetLinkState() == SysExUnitTask::LINK_LINKED; }, 1001));
+        ASSERT_TRUE(WaitFor([&] { return Unit()->IsSynchronized(); }, 20000));
+    }
+    void TearDown() override
+    {
+        if (ball)
+            ball->Shutdown();
+        ball.reset();
+        KitTest::TearDown();
+    }
+    Task* Unit() const { return static_cast<Task*>(ball->GetSyncTask()); }
+    bool UntilShown(int32_t algorithm)
+    {
+        return WaitFor([&] {
+            ball->DistributeChangedParams();
+            return ball->GetShownAlgorithm() == algorithm;
+        });
+    }
+
+    WatchedClock clock;
+    testpaths::TempDir dir;
+    PortPathSource paths;
+    devtest::SerialPortsHost ports{paths};
+    devtest::FakeDeviceHost deviceHost;
+    synctest::FakeHost syncHost;
+    std::unique_ptr<SimWren> unit;
+    std::unique_ptr<Ball> ball;
+};
+
+}  // namespace sysexkit

@@ -1,0 +1,49 @@
+#pragma once
+#include "units/gannet_egret/EgretEnginePage.h"
+#include "units/gannet_egret/EgretParamGroupSysUtil.h"
+#include "units/sysex_common/SysExEngineUnitBall.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct FamilyRecord;
+
+// The device ball of one Egret loudness meter: the engine-unit body with the Egret's groups, its
+// Engine page and monitor strip, and the loudness editor while the engine runs the loudness
+// algorithm (2), the placeholder otherwise. Its recall events are all the engine's. UI thread only.
+class EgretBall : public SysExEngineUnitBall {
+public:
+    static constexpr int32_t ENGINE_TAB_X = 564;
+    static constexpr int32_t TAB_Y = 4;
+
+    EgretBall(int32_t slotIndex, const char* slotName);
+    ~EgretBall() override;
+
+    bool Create(UiBall* root);
+
+    // What registration gives an editor of the unit's engine: its name range and meter sources
+    // (levels of kind 0, inputs 0 and 1, outputs 2 and 3; the loudness words of kind 2).
+    static void RegisterEditor(AlgoBall& editor);
+
+    ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group) override;
+    void RegisterAlgoBall(AlgoBall* editor) override;
+    void SetUserFaderParam(AlgoBall*, int, int32_t) override {}
+    std::string GetEventFieldText(const RecallEvent& event, int column) override;
+    void GetDefaultEvent(uint8_t& kind, int32_t& value) override;
+    int32_t StepEventKind(int32_t kind, int32_t step) override;
+    FlipPageBall* GetTopPage(int32_t id) override;
+    std::unique_ptr<UiBall> MakeMonitor(UiBall* parent) override;
+
+    EgretEnginePage& GetEnginePage() { return m_enginePage; }
+
+protected:
+    SysExTwinEnginePage& EnginePage() override { return m_enginePage; }
+
+private:
+    EgretParamGroupSysUtil m_util;
+    EgretEnginePage m_enginePage;
+};
+
+// The factory of device type 14.
+DeviceBaseBall* CreateEgretBall(const FamilyRecord& family, UiBall* parent, int32_t slot, const char* name, int32_t type);

@@ -1,0 +1,67 @@
+#include "units/gannet_egret/EgretEnginePage.h"
+
+#include "algorithms/loudness/ParamGroupEgret.h"
+#include "device/params/ParamGroupBase.h"
+#include "platform/posix/SysLog.h"
+#include "ui/ThemeWords.h"
+#include "ui/UiNotify.h"
+#include "ui/UiTheme.h"
+#include "units/gannet_egret/EgretSyncTask.h"
+#include "units/sysex_common/SysExUnitBall.h"
+
+namespace {
+
+constexpr int32_t BYPASS_X = 4, BYPASS_Y = 176;
+constexpr int32_t PAUSE_X = 4, PAUSE_Y = 232;
+constexpr int32_t COLUMN_STYLE = SKIN_NORMAL;
+constexpr UiColor PAUSE_COLOR = 0x00B8E0;
+constexpr int ENGINE_PAGE_USER = 1;
+
+}  // namespace
+
+EgretEnginePage::~EgretEnginePage()
+{
+    CountMeterUser(false);
+}
+
+bool EgretEnginePage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t style, const UiRect& rect,
+                                 SysExUnitBall* device)
+{
+    if (!SysExTwinEnginePage::CreatePage(id, tabX, tabY, style, rect, device))
+        return false;
+    m_device = device;
+    GetBypassButton().SetId(ID_BYPASS);
+    GetBypassButton().Move(BYPASS_X, BYPASS_Y);
+    ParamGroupBase* engine = device->GetParamGroup(ParamGroupEgret::TYPE, ParamGroupEgret::GROUP);
+    bool ok = m_pause.Create(engine ? engine->GetParam(ParamGroupEgret::PAUSE) : nullptr, PAUSE_X, PAUSE_Y,
+                             COLUMN_STYLE, this);
+    m_pause.SetId(ID_PAUSE);
+    m_pause.SetOffOnValues(0, 1);
+    m_pause.SetDefaultColor(COLOR_FACE);
+    m_pause.SetColors(UiTheme::NO_COLOR, PAUSE_COLOR);
+    m_pause.SetText("Pause", false);
+    m_meterUser = false;
+    if (!ok)
+        SysLog::Write("ERROR: EgretEnginePage::CreatePage(): the Pause button could not be made");
+    return ok;
+}
+
+void EgretEnginePage::CountMeterUser(bool on)
+{
+    if (on == m_meterUser || !m_device)
+        return;
+    if (auto* task = dynamic_cast<EgretSyncTask*>(m_device->GetSyncTask())) {
+        task->AddMeterUser(ENGINE_PAGE_USER, on);
+        m_meterUser = on;
+    }
+}
+
+bool EgretEnginePage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    // Its own activation, or the device ball's shown or hidden with this page on top.
+    if (code == NOTIFY_PAGE_ACTIVE)
+        CountMeterUser(argument != 0 && IsVisible());
+    if (code == NOTIFY_ACTIVATED && sender == &m_pause)
+        return true;   // the button switched and sent the value itself
+    return SysExTwinEnginePage::Notify(code, sender, argument);
+}
