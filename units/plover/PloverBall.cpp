@@ -29,6 +29,8 @@ PloverBall::PloverBall(int32_t slot, const char* name) : AvocetUnitBall(DEVICE_P
     SetTypeName("Plover");
     for (int e = 0; e < ENGINES; ++e)
         m_engineGeneral[static_cast<size_t>(e)] = std::make_unique<AvocetParamGroupEngGeneral>(e);
+    for (size_t e = 0; e < m_cobalt.size(); ++e)
+        m_cobalt[e] = std::make_unique<PloverParamGroupCobalt>(static_cast<int>(e));
     SetLibraryPresetType(3);
 }
 
@@ -77,7 +79,9 @@ ParamGroupBase* PloverBall::GetParamGroup(uint8_t type, uint8_t group)
         const int engine = type - ENGINE_FIRST;
         if (group == AvocetParamGroupEngGeneral::GROUP || group == 0)
             return m_engineGeneral[static_cast<size_t>(engine)].get();
-        // The algorithms' groups come with their editors: Cobalt (4), the loudness meter (5), Kyanite (7).
+        if (group == PloverParamGroupCobalt::GROUP && engine < static_cast<int>(m_cobalt.size()))
+            return m_cobalt[static_cast<size_t>(engine)].get();
+        // The other algorithms' groups come with their editors: the loudness meter (5), Kyanite (7).
         if (group == PloverEnginePage::COBALT || group == PloverEnginePage::EGRET || group == PloverEnginePage::KYANITE)
             return nullptr;
     }

@@ -2,6 +2,7 @@
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/avocet/AvocetUnitBall.h"
 #include "units/plover/PloverEnginePage.h"
+#include "units/plover/PloverParamGroupCobalt.h"
 #include "units/plover/PloverParamGroupSysGlobal.h"
 
 #include <array>
@@ -13,7 +14,7 @@ class PloverSyncTask;
 
 // The device ball of one Plover unit: the status bar and four engine pages ("E1", "E2" processing,
 // "M1", "M2" loudness meters) with the editor each engine's algorithm asks for, the unit's system
-// group and engine-general groups, and the PloverSyncTask. UI thread.
+// group, engine-general and Cobalt groups, and the PloverSyncTask. UI thread.
 class PloverBall : public AvocetUnitBall {
 public:
     static constexpr int32_t FIRST_TAB_X = 416, TAB_STEP = 56, TAB_Y = 4;
@@ -72,5 +73,6 @@ protected:
 private:
     PloverParamGroupSysGlobal m_system;
     std::array<std::unique_ptr<AvocetParamGroupEngGeneral>, ENGINES> m_engineGeneral;
+    std::array<std::unique_ptr<PloverParamGroupCobalt>, 2> m_cobalt;   // the processing engines
     std::array<PloverEnginePage, ENGINES> m_enginePages;
 };
