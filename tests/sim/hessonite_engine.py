@@ -91,6 +91,13 @@ LEVELS = tuple((1 + i, -120 - 25 * (i + 1)) for i in range(8)) \
 SWING = 10
 
 
+def history_point(first, k):
+    """Point k of the history from meter word `first` (52 input, 152 output): 0..10000, a slow wave,
+    the output's narrower than the input's."""
+    depth = 4500 if first == HISTORY_FIRST[0] else 2500
+    return int(round(5000 + depth * wave(k, 37 if first == HISTORY_FIRST[0] else 29)))
+
+
 class HessoniteMeters:
     """One Hessonite engine's moving meter words; `step` moves them by one burst."""
 
@@ -98,12 +105,7 @@ class HessoniteMeters:
         self.engine = engine            # 1 or 2
         self.started = started          # monotonic seconds of the switch
         self.bursts = 0
-        self.history = {first: [self.point(first, k) for k in range(HISTORY_POINTS)] for first in HISTORY_FIRST}
-
-    def point(self, first, k):
-        """A history point: 0..10000, a slow wave, the output's narrower than the input's."""
-        depth = 4500 if first == HISTORY_FIRST[0] else 2500
-        return int(round(5000 + depth * wave(k, 37 if first == HISTORY_FIRST[0] else 29)))
+        self.history = {first: [history_point(first, k) for k in range(HISTORY_POINTS)] for first in HISTORY_FIRST}
 
     def step(self, now, current_2043, chosen_profile):
         """{meter id: value} of this burst; the next call gives the burst after it."""
@@ -125,6 +127,6 @@ class HessoniteMeters:
         w[40] = 1 if heron_remote.profile_b(current_2043, self.engine, chosen_profile) else 0
         for first, points in self.history.items():
             points.pop(0)
-            points.append(self.point(first, n + HISTORY_POINTS))
+            points.append(history_point(first, n + HISTORY_POINTS))
             w.update({first + k: v for k, v in enumerate(points)})
         return w

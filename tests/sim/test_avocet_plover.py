@@ -241,10 +241,13 @@ class PloverUnit(unittest.TestCase):
                     for number in range(count + 1):
                         with self.subTest(type=ptype, id=pid, bank=number):
                             self.assertEqual(ask(s, [17, 5, ptype, pid, number])[6], 1 if number < count else 0)
+            engine2 = ask(s, [2, 4, 0x1000 + 4 * 456, 138])[3:]
             s.sendall(wire.hvmsg_frame(6, [19, 7, 2, 1, 0, 0, 1]))
             self.assertEqual(recv_words(s)[1][-1], 0)               # recall of a used preset
+            self.assertEqual(recv_words(s)[1][:3], [2, 141, 0x1000 + 4 * 456])   # E2's words pushed
             s.sendall(wire.hvmsg_frame(6, [19, 7, 2, 1, 0, 1, 1]))
             self.assertEqual(recv_words(s)[1][-1], 1)               # an empty one fails
+            s.sendall(wire.hvmsg_frame(6, [1, 141, 0x1000 + 4 * 456] + engine2))
 
     def test_pushes_and_refusals(self):
         with signed_on(self.sim) as s:

@@ -1,5 +1,6 @@
 #pragma once
-// The lines of scape_table.expected (tools/scape_table.py) of one kind, as the reverb tests read them.
+// The lines of scape_table.expected (tools/scape_table.py) or another expected file of this folder
+// of one kind, as the reverb tests read them.
 #include "tests/algorithms/loudness/ExpectedGroupDevice.h"
 #include "tests/support/TestPaths.h"
 
@@ -12,10 +13,10 @@
 
 namespace scapeexpected {
 
-// The fields after the kind of every line of kind `kind`.
-inline std::vector<std::vector<std::string>> Lines(const char* kind)
+// The fields of every line of kind `kind` of an expected file in this folder, the kind first.
+inline std::vector<std::vector<std::string>> LinesIn(const char* name, const char* kind)
 {
-    std::ifstream file(testpaths::SourceDir().string() + "/tests/algorithms/reverb/scape_table.expected");
+    std::ifstream file(testpaths::SourceDir().string() + "/tests/algorithms/reverb/" + name);
     EXPECT_TRUE(file.good());
     std::vector<std::vector<std::string>> out;
     std::string line;
@@ -25,6 +26,12 @@ inline std::vector<std::vector<std::string>> Lines(const char* kind)
             out.push_back(c);
     }
     return out;
+}
+
+// The lines of kind `kind` of scape_table.expected.
+inline std::vector<std::vector<std::string>> Lines(const char* kind)
+{
+    return LinesIn("scape_table.expected", kind);
 }
 
 // The same lines read as numbers, the kind left out.

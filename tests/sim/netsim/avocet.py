@@ -104,6 +104,7 @@ class Preset:
     name: str
     comment: str = ""
     algorithm: int = 1
+    words: dict = None          # a stored preset's edit words (program id -> value), where kept
 
 
 @dataclass
@@ -424,15 +425,28 @@ class AvocetUnit(SimDevice):
         if ok and cmd == CMD_RECALL:
             ok = preset_number in bank.presets
         elif ok and cmd == CMD_STORE:
-            bank.presets.setdefault(preset_number, Preset("Preset %d" % preset_number))
+            bank.presets[preset_number] = self.stored_preset(args, bank.presets.get(preset_number))
         elif ok and cmd == CMD_DELETE:
             bank.presets.pop(preset_number, None)
         elif ok and cmd == CMD_NAME:
-            bank.presets.setdefault(preset_number, Preset("")).name = name
+            self.name_command(bank, preset_number, name)
         self.ev(conn.name, "preset-command %d %s%s" % (cmd, " ".join(str(a) for a in args),
                                                        "" if ok else " failed"))
         result = self.rule_status(conn.svc, cmd, self.command_result(cmd, ptype, ok))
         self.respond(conn, cmd, lambda: [cmd, len(args) + 3] + list(args) + [result])
+        if ok and result == 0:
+            self.preset_done(cmd, args)
+
+    def stored_preset(self, args, old):
+        """The preset a store (args of command 20) leaves in its place (old: the one there, or None)."""
+        return old or Preset("Preset %d" % args[3])
+
+    def name_command(self, bank, number, name):
+        """Command 22 on an existing bank: names preset `number`."""
+        bank.presets.setdefault(number, Preset("")).name = name
+
+    def preset_done(self, cmd, args):
+        """After a recall, store, delete or name command the unit carried out and answered 0."""
 
     def command_result(self, cmd, ptype, ok):
         """The result word of a preset command the unit carried out (ok) or could not."""

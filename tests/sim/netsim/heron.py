@@ -290,6 +290,8 @@ class HeronUnit(AvocetUnit):
     algorithms = HERON_ALGORITHMS          # what heron-algorithm takes by name
     engine_types = HERON_ENGINE_TYPES
     hessonite_modules = {1: 6, 2: 7}       # engine -> its processing meter module (program layout)
+    # algorithm type -> the model whose meter words an engine running it moves each burst
+    engine_meters = {hessonite_engine.HESSONITE: hessonite_engine.HessoniteMeters}
     update_ids = True                      # 2001, 2002, 595, 2005 and the update commands act as on a Heron
     gauge_engines = (3, 4)                 # the meter engines of loudness instances 0 and 1
     gauge_type = 2                         # the algorithm type of the loudness meter
@@ -313,6 +315,7 @@ class HeronUnit(AvocetUnit):
             self.set_valid(m, 0)
         self.moving = {}                # engine -> hessonite_engine.HessoniteMeters
         self.still = set()              # engines whose processing meters stand still
+        self.pinned = {}                # engine -> {meter word: value} held whatever the model moves
         self.moved_at = None            # the meter_counter of the last move
         self.staged = None              # (packed version, build) a stored archive brings at the reboot
         if self.update_ids:
@@ -921,19 +924,43 @@ class HeronUnit(AvocetUnit):
         status = self.map.STATUS_LAYOUTS[self.map.HELM_STATUS]
         for engine, module in self.hessonite_modules.items():
             base = self.engine_bases[engine - 1]
-            if self.algorithm_of(engine) != hessonite_engine.HESSONITE:
-                self.moving.pop(engine, None)
-                continue
-            if engine in self.still:
-                continue
-            meters = self.moving.get(engine)
-            if meters is None:
-                meters = self.moving[engine] = hessonite_engine.HessoniteMeters(engine, time.monotonic())
-            words = meters.step(time.monotonic(), self.values.get(CURRENT_PROCESSING_ID, 0),
-                                self.values.get(base + hessonite_engine.PROFILE_AB, 0))
             first = status[module].first
-            for index, v in words.items():
+            model = self.engine_meters.get(self.algorithm_of(engine))
+            if model is None or (engine in self.moving and not isinstance(self.moving[engine], model)):
+                self.moving.pop(engine, None)
+            if model is not None and engine not in self.still:
+                meters = self.moving.get(engine)
+                if meters is None:
+                    meters = self.moving[engine] = model(engine, time.monotonic())
+                profile = getattr(model, "PROFILE_AB", hessonite_engine.PROFILE_AB)
+                words = meters.step(time.monotonic(), self.values.get(CURRENT_PROCESSING_ID, 0),
+                                    self.values.get(base + profile, 0))
+                for index, v in words.items():
+                    self.values[first + index] = v
+            for index, v in self.pinned.get(engine, {}).items():
                 self.values[first + index] = v
+
+    def pin_meters(self, engine, words):
+        """`K=V...` holds processing meter words of engine 1 or 2 at these values (stored at once,
+        and again after every burst's move); `free` lets them all move again."""
+        if engine not in self.hessonite_modules:
+            raise ValueError("engines %s" % ", ".join(map(str, sorted(self.hessonite_modules))))
+        if words == ["free"]:
+            self.pinned.pop(engine, None)
+            return None
+        module = self.map.STATUS_LAYOUTS[self.map.HELM_STATUS][self.hessonite_modules[engine]]
+        pins = {}
+        for w in words:
+            key, sep, value = w.partition("=")
+            if not sep or not 1 <= _int(key) < module.count - 1:
+                raise ValueError("expected K=V... with K 1..%d, or free" % (module.count - 2))
+            pins[_int(key)] = _int(value)
+        if not pins:
+            raise ValueError("expected K=V... or free")
+        self.pinned.setdefault(engine, {}).update(pins)
+        for index, v in pins.items():
+            self.values[module.first + index] = v
+        return None
 
     def remote_flags(self):
         """"E1=flags E2=flags": what words 2043, 2090 and 2012 take over on engines 1 and 2."""
@@ -1009,6 +1036,7 @@ HERON_HELP = """
                             hessonite; Plover: none, cobalt, kyanite, egret or loudness): the type word
                             pushed; Hessonite's start settings pushed
   heron-move E on|off       engine E's Hessonite meters move each burst / stand still
+  heron-meter E K=V...|free processing meter words K of engine E (1, 2) held at V / all moving again
   heron-remote [sdi] V      word 2043 (with sdi: 2090) set and pushed; OK E1=flags E2=flags
   heron-route output I V | heron-route E<n> J V   a route (1-based output or engine input) stored and pushed
   heron-label K TEXT        channel label K (0..31, at 620 + 4K) stored and pushed
@@ -1020,6 +1048,9 @@ HERON_HELP = """
                             stopped it stands still, a jump or reset still acts
   heron-log-fault absent|aborted|off    the next log builds end without a file / with an error
   plover-... ibis-...       the same commands for a Plover or an Ibis unit
+  plover-status KEY=V...    power, warning, lock, bypass, master, sync, alert, signal, ident (2023) stored and pushed
+  plover-recall T ID BANK N [E]  the unit recalls a preset itself: its edit blocks stored and pushed
+  plover-preset T ID BANK N | plover-bank T ID BANK   OK used name=... | empty / OK name=... groups=A|B used=N,...
   ibis-rate 48|96           the Ibis's sample rate: its clock words (155, 157, 10085, 10086) pushed;
                             at 96 a scene recall answers status 3
   ibis-name scene|1|2|3 TEXT  the scene or an engine name (eight words) stored and pushed"""
@@ -1041,6 +1072,11 @@ class HeronController(AvocetController):
 
     def apply_unit(self, d, cmd, args):
         """A unit family's command, with its family word read as "heron"."""
+        own = getattr(d, "family_command", None)
+        if own is not None:
+            answer = own(cmd[len("heron-"):], args)
+            if answer is not NotImplemented:
+                return answer
         if cmd in ("heron-set", "heron-put"):
             if len(args) < 2:
                 raise ValueError("expected ID V...")
@@ -1084,6 +1120,10 @@ class HeronController(AvocetController):
                 raise ValueError("expected E on|off with E %s" % "|".join(map(str, sorted(d.hessonite_modules))))
             (d.still.discard if args[1] == "on" else d.still.add)(_int(args[0]))
             return None
+        if cmd == "heron-meter" and d.hessonite_modules:
+            if len(args) < 2:
+                raise ValueError("expected E K=V...|free")
+            return d.pin_meters(_int(args[0]), args[1:])
         if cmd == "heron-route" and d.route_ids:
             return str(d.set_route(args))
         if cmd == "heron-label" and d.route_ids:
