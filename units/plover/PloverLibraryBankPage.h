@@ -1,11 +1,8 @@
 #pragma once
-#include "device/avocet/AvocetLibraryBankPage.h"
+#include "device/avocet/AvocetFamilyBankPage.h"
 
-// The Plover's names on the shared bank page: the bank-file folder, the file endings by preset
-// type 0..6 and the unit's user-bank files.
-class PloverLibraryBankPage : public AvocetLibraryBankPage {
+// The Plover's bank page: "Plover Presets", "_Plover_Stm.xml" ...
+class PloverLibraryBankPage : public AvocetFamilyBankPage {
 public:
-    const char* GetFolderName() override { return "Plover Presets"; }
-    const char* GetFileSuffix(int kind) override;
-    const char* GetUnitFileName(int kind) override;
+    PloverLibraryBankPage() : AvocetFamilyBankPage("Plover") {}
 };
