@@ -5,7 +5,7 @@
 # panels, the GPI state "E1 & E2 Loudn. Off" (2043 = 19) shows "Off (Rem)". The library: a factory
 # and a user preset recalled, a refused and an unanswered recall warned about (the window answers
 # pings throughout the wait), a store into an empty row, a store over a user preset, a rename of a
-# group and a delete reach the unit; a user bank copied to a file over FTP and back.
+# group and a delete reach the unit; a user bank copied to a file over FTP and back, to the same bytes.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -43,6 +43,9 @@ ACTION_X=396; ACTION_Y=107
 OK_X=354; OK_Y=287
 YES_X=294; YES_Y=329
 GROUP_X=286; GROUP_Y=107
+SUB_BANK=260
+FROM_BANK_X=172; FROM_FILE_X=232; FROM_FILE_Y=162; FROM_FILE_ROW_X=260; TO_BANK_X=470; TO_BANK_Y=219
+COPY_X=610; COPY_Y=162
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
 root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
@@ -52,9 +55,10 @@ click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click
 unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || { cp "$WORK/unit.log" "$WORK/syslog.txt" "$SHOTS/" 2>/dev/null; fail "the unit did not see: $1"; }; }
 
 NAME=Booth_Plover_1
+mkdir -p "$WORK/unitfs"
 /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family plover --bind 10.77.0.2 --name "$NAME" --board sdi \
     --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" \
-    > "$WORK/unit.out" 2>&1 & UNIT=$!
+    --ftp-root "$WORK/unitfs" --ftp-user unit-user --ftp-password unit-password > "$WORK/unit.out" 2>&1 & UNIT=$!
 wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
 
 export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
@@ -66,6 +70,10 @@ mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOC
     printf 'UseSerialPortMask=0\r\nDevice1=%s\r\nStartPage=E1\r\n' "$NAME"
     printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
 } > "$XDG_DATA_HOME/Helm/Helm.ini"
+# The program's file-transfer login for the unit, readable only by the user.
+( umask 077; printf '[FtpLogin]\r\nFtpUser=unit-user\r\nFtpPassword=unit-password\r\nFtpPasswordOsType2=unit-password\r\n' \
+    > "$XDG_DATA_HOME/Helm/FtpLogin.ini" )
+PRESETS="$XDG_DATA_HOME/Helm/Plover Presets"
 
 start_display 94 1280x1024x24
 "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
@@ -179,6 +187,43 @@ sleep 0.3
 window_shot "$SHOTS/plover_delete_question.png"
 click_root $YES_X $YES_Y
 unit_saw 'RX 1 hvmsg [0-9a-f]{8}00000015'
+
+# The bank page: the user scene bank to a new file through the unit's bank file and its
+# file-transfer service, then the file back into the bank, then out again to the same bytes.
+click_root $SUB_X $SUB_BANK
+sleep 0.5
+window_shot "$SHOTS/plover_bank.png"
+bank_to_new_file() {
+    local cleanups
+    cleanups=$(grep -c 'cmd=2' "$WORK/unit.log")
+    click_root $FROM_BANK_X $FROM_FILE_Y
+    click_root $TO_BANK_X $TO_BANK_Y
+    click_root $COPY_X $COPY_Y
+    sleep 0.5
+    xdotool type --delay 50 "$1"
+    xdotool key Return
+    sleep 0.3
+    click_root $YES_X $YES_Y
+    wait_for "$PRESETS/$1_Plover_Sce.xml" '<' 100 || fail "no bank file $1"
+    poll_until 50 has_lines "$WORK/unit.log" 'cmd=2' $((cleanups + 1))
+    sleep 1   # the page leaves the upload mode and reads the folder again
+}
+bank_to_new_file Kept
+unit_saw 'bank-command type=0 id=1 number=0 cmd=0'
+KEPT=$(sha256sum < "$PRESETS/Kept_Plover_Sce.xml")
+window_shot "$SHOTS/plover_bank_to_file.png"
+click_root $FROM_FILE_X $FROM_FILE_Y
+click_root $FROM_FILE_ROW_X $TO_BANK_Y
+click_root $TO_BANK_X $TO_BANK_Y
+click_root $COPY_X $COPY_Y
+sleep 0.3
+window_shot "$SHOTS/plover_file_to_bank_question.png"
+click_root $YES_X $YES_Y
+unit_saw 'bank-command type=0 id=1 number=0 cmd=1'
+sleep 1
+bank_to_new_file Again
+[ "$(sha256sum < "$PRESETS/Again_Plover_Sce.xml")" = "$KEPT" ] ||
+    fail "the bank came back changed: $(diff "$PRESETS/Kept_Plover_Sce.xml" "$PRESETS/Again_Plover_Sce.xml")"
 
 close_helm "$WORK/helm.out"
 echo "PASS"
