@@ -38,7 +38,7 @@ PROCESSING_AREA=105x50+379+267
 SUB_X=26; SUB_RECALL=92; SUB_STORE=148; SUB_DELETE=204
 TYPE_X=102; TYPE_SCENE=108
 FACTORY_X=178; USER_X=225; STORAGE_Y=107
-ROW_X=450; ROW_0=174; ROW_STEP=34
+ROW_X=450; ROW_0=174; ROW_STEP=34; GROUP_ROW_X=250
 ACTION_X=396; ACTION_Y=107
 OK_X=354; OK_Y=287
 YES_X=294; YES_Y=329
@@ -167,7 +167,9 @@ window_shot "$SHOTS/plover_store_question.png"
 click_root $YES_X $YES_Y
 poll_until 50 stores_above $((before + 1)) || fail "Yes did not store over the user preset"
 
-# Rename the first user group: "Group" opens the keyboard, Enter names the group on the unit.
+# Rename the third user group: "Group" opens the keyboard, Enter names group index 2 on the unit
+# (scene type 0, user 1, bank 0, group 2; "Rena" is the word 0x616e6552, its first character lowest).
+click_root $GROUP_ROW_X $((ROW_0 + 2 * ROW_STEP))
 click_root $GROUP_X $GROUP_Y
 sleep 0.5
 xdotool key --repeat 40 --delay 20 BackSpace
@@ -175,12 +177,17 @@ xdotool type --delay 50 "Renamed"
 sleep 0.3
 window_shot "$SHOTS/plover_group_keyboard.png"
 xdotool key Return
-unit_saw 'RX 1 hvmsg [0-9a-f]{8}00000016[0-9a-f]*616e6552'
+unit_saw 'RX 1 hvmsg [0-9a-f]{8}00000016[0-9a-f]{8}''00000000''00000001''00000000''00000002[0-9a-f]*616e6552'
+ctl plover-bank 0 1 0 | tee "$WORK/bank_after_rename.txt" | grep -q 'groups=[^|]*|[^|]*|Renamed' ||
+    fail "the unit's third group is not renamed: $(cat "$WORK/bank_after_rename.txt")"
+sleep 0.3
+window_shot "$SHOTS/plover_group_renamed.png"
 
-# Delete the first preset: asked, then sent.
+# Delete the first preset of the first group: asked, then sent.
 click_root $SUB_X $SUB_DELETE
 click_root $TYPE_X $TYPE_SCENE
 sleep 0.5
+click_root $GROUP_ROW_X $ROW_0
 click_root $ROW_X $ROW_0
 click_root $ACTION_X $ACTION_Y
 sleep 0.3
