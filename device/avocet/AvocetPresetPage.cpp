@@ -134,7 +134,7 @@ void AvocetPresetPage::OnNameEntered(int32_t user, const std::string& text)
     AvocetSyncTask* task = device->GetAvocetTask();
     if (!task)
         return;
-    int bank = AvocetBankInfo::USER_BANK_BASE, number = m_target.m_presetNumber;
+    int bank = AvocetBankInfo::USER_BANK_BASE, number = m_target.m_presetNumber, type = m_target.m_presetType;
     if (m_words.currentTexts) {
         AvocetGroupListBoxBall& list = GetGroupList();
         const auto* selected = list.GetSelectedRow();
@@ -143,6 +143,7 @@ void AvocetPresetPage::OnNameEntered(int32_t user, const std::string& text)
             return;
         bank = selected->bank.m_bankNumber;
         number = selected->group;
+        type = kind;
         // The list shows the new name at once; the unit's directory follows.
         std::vector<AvocetLibraryLists::BankRow> rows;
         int selection = -1;
@@ -157,7 +158,7 @@ void AvocetPresetPage::OnNameEntered(int32_t user, const std::string& text)
         list.SetRows(std::move(rows), selection);
     }
     Mutex::Key key(task->GetMutex());
-    task->UIBankCommand(bank, kind, number, 3, text.c_str());
+    task->UIBankCommand(bank, type, number, 3, text.c_str());
 }
 
 bool AvocetPresetPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)

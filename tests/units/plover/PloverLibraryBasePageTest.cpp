@@ -3,6 +3,7 @@
 #include "device/avocet/AvocetPresetHeader.h"
 #include "hosts/headless/UiHostHeadless.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/support/SysLogCapture.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace PloverLibraryBasePageTestLocal {
 
@@ -100,6 +102,39 @@ TEST_F(PloverLibraryBasePageTest, NamesAndCommentsReachTheirTypesRanges)
         store.GetNameField().SetText(c.text.c_str());
         store.Notify(NOTIFY_KEYPAD_CLOSED, &store.GetNameField(), 1);
         EXPECT_EQ(ball->GetParamString(c.type, c.group, c.first, c.last), c.kept);
+    }
+}
+
+// "Group" renames the listed bank's selected group: the list shows the name at once and the task
+// takes the rename for the user bank only.
+TEST_F(PloverLibraryBasePageTest, AGroupRenameNamesTheSelectedGroupOfTheListedBank)
+{
+    AvocetPresetPage& store = Page(1);
+    ball->SetLibraryPresetType(1);
+    const struct { const char* name; int32_t bank; bool refused; } cases[] = {
+        { "the user bank", 32, false },
+        { "a factory bank", 5, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<AvocetLibraryLists::BankRow> rows(3);
+        for (int g = 0; g < 3; ++g) {
+            rows[static_cast<size_t>(g)].null = false;
+            rows[static_cast<size_t>(g)].group = g;
+            rows[static_cast<size_t>(g)].bank.m_bankNumber = c.bank;
+            rows[static_cast<size_t>(g)].bank.m_groupNames = {"Talk", "Music", "Sport"};
+        }
+        store.GetGroupList().SetRows(std::move(rows), 2);
+        SysLogCapture log;
+        store.Notify(NOTIFY_ACTIVATED, &store.GetEditButton(2), 0);
+        EXPECT_EQ(store.GetNameField().Text(), "Sport");
+        store.GetNameField().SetText("Drums");
+        store.Notify(NOTIFY_KEYPAD_CLOSED, &store.GetNameField(), 1);
+        EXPECT_EQ(store.GetGroupList().GetRow(2)->bank.m_groupNames[2], "Drums");
+        EXPECT_EQ(store.GetGroupList().GetRow(0)->bank.m_groupNames[2], "Drums") << "every row of the bank";
+        EXPECT_EQ(store.GetGroupList().GetRow(2)->bank.m_groupNames[1], "Music");
+        EXPECT_EQ(log.CountExact("ERROR: PloverSyncTask::UIBankCommand(): Unexpected bankNo:" + std::to_string(c.bank)),
+                  c.refused ? 1u : 0u);
     }
 }
 
