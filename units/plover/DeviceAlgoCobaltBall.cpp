@@ -2,6 +2,7 @@
 
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
+#include "device/pages/FollowingFaders.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
 #include "device/widgets/ParamField.h"
@@ -267,22 +268,19 @@ void DeviceAlgoCobaltBall::ReevaluateFaders()
     DeviceBaseBall* device = GetDevice();
     if (!device)
         return;
-    uint32_t mask = 0;
-    for (int n = 0; n < FADER_COUNT; ++n) {
+    const auto unchecked = [this, device](int n) {
         ParamAddress address;
-        FaderAssignment assigned;
-        if (device->GetFaderOverride(n, assigned))
-            address = assigned.address;
-        else if (m_FaderPage == 0) {
-            const int32_t v = device->GetParamValue(m_PresetType, ENGINE_GENERAL, IdBase() + USER_FADER_OFFSET + n);
-            address = ParamAddress{m_PresetType, m_ParamGroup, IdBase() + v};
-        } else
+        if (m_FaderPage == 0)
+            address = ParamAddress{m_PresetType, m_ParamGroup,
+                                   IdBase() + device->GetParamValue(m_PresetType, ENGINE_GENERAL,
+                                                                    IdBase() + USER_FADER_OFFSET + n)};
+        else
             AlgoTableBall::GetFaderParam(n, address);
-        if (address.type == m_PresetType && address.group == m_ParamGroup && address.id == IdBase() + C::LOUDN_CORRECT)
-            mask |= 1u << n;
-    }
-    if (mask != 0)
-        device->UpdateFaders(mask);
+        return address;
+    };
+    UpdateFollowingFaders(*device, unchecked, [this](const ParamAddress& a) {
+        return a.type == m_PresetType && a.group == m_ParamGroup && a.id == IdBase() + C::LOUDN_CORRECT;
+    });
 }
 
 bool DeviceAlgoCobaltBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
