@@ -12,6 +12,7 @@ import re
 import sys
 
 from algo_param_expect import fail, quoted, section, table_after
+from heron_engine_param_expect import Row, print_engine
 
 ENGINES = ((0, 318), (1, 456))
 SLOTS = 139
@@ -102,33 +103,10 @@ def main():
         fail("dependency sentence changed")
     deps = {37: [36, 54], 53: [38]}
     contexts_of = {36: [{37: u} for u in range(6)], 54: [{37: u} for u in range(6)], 38: [{53: 0}, {53: 1}]}
+    table = {r: Row(r, d["name"], d["short"], d["lo"], d["hi"], d["discrete"], d["cell"], "") for r, d in rows.items()}
     for engine, base in ENGINES:
-        print("G\t%d\t%d" % (engine, base))
-        for r in range(SLOTS):
-            if r not in rows:
-                print("N\t%d" % (base + r))
-                continue
-            row = rows[r]
-            print("P\t%d\t%s\t%s\t%d" % (base + r, row["name"], row["short"] or "-", 1 if row["discrete"] else 0))
-            print("R\t-\t%d\t%d\t%d" % (base + r, row["lo"], row["hi"]))
-        for r in (0, 33, max(rows) + 1, SLOTS - 1):
-            print("W\t%d" % (base + r))
-        for r in sorted(rows):
-            row = rows[r]
-            lo, hi = row["lo"], row["hi"]
-            values = list(range(lo, hi + 1)) if hi - lo <= 130 else sorted(
-                {lo, hi, lo + 1, hi - 1, (lo + hi) // 2, 119, 120, 121, 1000, 100, 300, 25, 40})
-            values = [v for v in values if lo <= v <= hi]
-            for ctx in contexts_of.get(r, [{}]):
-                label = ",".join("o/%d=%d" % (base + k, v) for k, v in sorted(ctx.items())) or "-"
-                for v in values:
-                    print("T\t%s\t%d\t%d\t%s" % (label, base + r, v, text_of(row, v, ctx, rules)))
-        for r in sorted(rows):
-            dl = deps.get(r, [])
-            for k, dep in enumerate(dl):
-                print("D\t%d\t%d\t%d" % (base + r, k, base + dep))
-            print("D\t%d\t%d\t-" % (base + r, len(dl)))
-
+        print_engine(engine, base, table, SLOTS, deps, contexts_of,
+                     lambda r, row, v, ctx: [("T", text_of(rows[r], v, ctx, rules))], extra_values=(40,))
 
 if __name__ == "__main__":
     main()
