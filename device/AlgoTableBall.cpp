@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int32_t TAB_X = 14;
 constexpr int32_t TAB_Y = 8;
 constexpr int32_t TAB_STEP = 56;
 constexpr int32_t NAME_X = 20, NAME_Y = 10;
@@ -34,7 +33,8 @@ bool OnThisDevice(UiBall* ball, int32_t onlyOn, int32_t skipOn)
 
 // A panel of the page, owned by it, with its title and places; false when any part is missing.
 // `lastBottom` is the bottom of the panel before; it becomes this one's.
-bool BuildPanel(const AlgoPanel& panel, UiBall* page, ParamGroupBase* group, int32_t& lastBottom)
+bool BuildPanel(const AlgoPanel& panel, UiBall* page, ParamGroupBase* group, const PageSources& sources,
+                int32_t& lastBottom)
 {
     if (!OnThisDevice(page, panel.onlyOn, panel.skipOn))
         return true;
@@ -57,11 +57,11 @@ bool BuildPanel(const AlgoPanel& panel, UiBall* page, ParamGroupBase* group, int
         ok = title->CreateLabel(TITLE_X, TITLE_Y, panel.title, ThemeFont(UiTheme::FONT_BOLD_16), COLOR_TEXT, ball) && ok;
         title.release()->SetOwned(true);
     }
-    ok = BuildPlaces(ball, group, panel.places) && ok;
+    ok = BuildPlaces(ball, group, panel.places, sources) && ok;
     if (!panel.placesNotOn.empty()) {
         DeviceBaseBall* device = FindDeviceBall(page);
         if (!device || device->GetDeviceType() != panel.notOnDevice)
-            ok = BuildPlaces(ball, group, panel.placesNotOn) && ok;
+            ok = BuildPlaces(ball, group, panel.placesNotOn, sources) && ok;
     }
     return ok;
 }
@@ -93,14 +93,18 @@ bool AlgoTableBall::TablePage::CreatePage(int32_t id, int32_t tabX, int32_t tabY
                       static_cast<unsigned>(editor->m_PresetType), static_cast<unsigned>(editor->m_ParamGroup));
         return false;
     }
+    PageSources sources;
+    if (auto* table = dynamic_cast<AlgoTableBall*>(editor))
+        sources.idBase = table->m_idBase;
     int32_t lastBottom = 0;
     for (const AlgoPanel& panel : page.panels)
-        ok = BuildPanel(panel, this, group, lastBottom) && ok;
+        ok = BuildPanel(panel, this, group, sources, lastBottom) && ok;
     return ok;
 }
 
-AlgoTableBall::AlgoTableBall(int32_t engine, uint8_t presetType, uint8_t algorithm, const AlgoEditorRecord& record)
-    : AlgoBall(engine, presetType, algorithm), m_record(record)
+AlgoTableBall::AlgoTableBall(int32_t engine, uint8_t presetType, uint8_t algorithm, const AlgoEditorRecord& record,
+                             int32_t idBase)
+    : AlgoBall(engine, presetType, algorithm), m_record(record), m_idBase(idBase)
 {
     (this->*record.inputs)(0);
     (this->*record.outputs)(1);
@@ -126,8 +130,8 @@ bool AlgoTableBall::Attach(UiBall* parent)
     if (!AlgoBall::Attach(parent))
         return false;
     const int32_t w = Width(), h = Height();
-    bool ok = CreateTabColumn(this, parent, m_tabColumn);
-    const UiRect rect(TAB_COLUMN_WIDTH + 2, 0, TAB_COLUMN_WIDTH + 2 + m_record.pageWidth, h - m_record.pageBottomMargin);
+    const int32_t column = m_record.tabColumnWidth;
+    bool ok = CreateTabColumn(this, parent, m_tabColumn, column);
     if (PageCount() > MAX_PAGES || static_cast<int>(m_record.meters.size()) > MAX_METERS) {
         SysLog::Write("ERROR: AlgoTableBall::Attach(): the record of algorithm %u has too many pages or meters",
                       static_cast<unsigned>(m_ParamGroup));
@@ -139,8 +143,10 @@ bool AlgoTableBall::Attach(UiBall* parent)
         if (!OnThisDevice(this, page.onlyOn, page.skipOn))
             continue;
         m_made[static_cast<size_t>(k)] = true;
-        ok = m_pages[static_cast<size_t>(k)].CreatePage(FIRST_TAB_ID + k, TAB_X, TAB_Y + TAB_STEP * tabs++, rect, page,
-                                                        this) && ok;
+        const UiRect rect(column + 2, 0, column + 2 + m_record.pageWidth,
+                          page.height > 0 ? page.height : h - m_record.pageBottomMargin);
+        ok = m_pages[static_cast<size_t>(k)].CreatePage(FIRST_TAB_ID + k, m_record.tabX, TAB_Y + TAB_STEP * tabs++, rect,
+                                                        page, this) && ok;
     }
     for (int k = 0; k < static_cast<int>(m_record.meters.size()) && k < MAX_METERS; ++k) {
         const AlgoMeters& m = m_record.meters[static_cast<size_t>(k)];
@@ -180,7 +186,7 @@ void AlgoTableBall::PassThroughFrom(int first)
     }
 }
 
-bool AlgoTableBall::CreateTabColumn(AlgoBall* editor, UiBall* parent, PanelBall& column)
+bool AlgoTableBall::CreateTabColumn(AlgoBall* editor, UiBall* parent, PanelBall& column, int32_t width)
 {
     // The engine's page carries the tab this editor sits under.
     for (UiBall* up = parent; up; up = up->GetParent()) {
@@ -189,7 +195,7 @@ bool AlgoTableBall::CreateTabColumn(AlgoBall* editor, UiBall* parent, PanelBall&
             break;
         }
     }
-    return column.Create(0, 0, TAB_COLUMN_WIDTH, editor->Height(), COLOR_INSET, PanelBall::BORDER_BOTTOM, editor);
+    return column.Create(0, 0, width, editor->Height(), COLOR_INSET, PanelBall::BORDER_BOTTOM, editor);
 }
 
 void AlgoTableBall::ShowPage(int k)
@@ -218,7 +224,11 @@ bool AlgoTableBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool AlgoTableBall::GetFaderParam(int fader, ParamAddress& address)
 {
-    return m_record.faders.Lookup(m_FaderPage, m_FaderSubPage, fader, m_PresetType, m_ParamGroup, address);
+    if (!m_record.faders.Lookup(m_FaderPage, m_FaderSubPage, fader, m_PresetType, m_ParamGroup, address))
+        return false;
+    if (address.id >= 0 && address.type == m_PresetType && address.group == m_ParamGroup)
+        address.id += m_idBase;
+    return true;
 }
 
 ParamField* AlgoTableBall::FindField(UiBall* ball, int32_t id)

@@ -47,6 +47,7 @@ struct AlgoPage {
     // A page left out keeps its tab id; the tabs of the pages made follow each other.
     int32_t onlyOn = -1;
     int32_t skipOn = -1;
+    int32_t height = 0;   // the page's height; 0: down to the record's bottom margin
 };
 
 // A meter section of the editor's right column: channel set 0 (inputs) or 1 (outputs), one strip
@@ -81,12 +82,16 @@ struct AlgoEditorRecord {
     int32_t pageWidth = 430;
     int32_t meterWidth = 80;
     int32_t pageBottomMargin = 0;   // the pages end this far above the editor's bottom
+    int32_t tabColumnWidth = 70;    // the pages begin 2 pixels right of it
+    int32_t tabX = 14;
 };
 
 // An algorithm editor made from an AlgoEditorRecord: the tab column, the tab pages (tab ids 1000,
 // 1001, ...) with their panels built by the page kit, the meter sections and the fader map. The
 // tabs switch pages; everything else is AlgoBall's. An editor with rules of its own derives and
-// overrides. The record must outlive the editor. UI thread only.
+// overrides. With an id base the record's parameter ids (places and faders) are offsets from it,
+// so one record serves every engine of a unit that numbers engines in blocks. The record must
+// outlive the editor. UI thread only.
 class AlgoTableBall : public AlgoBall {
 public:
     static constexpr int32_t FIRST_TAB_ID = 1000;
@@ -109,7 +114,8 @@ public:
         StaticBall m_algorithmName;
     };
 
-    AlgoTableBall(int32_t engine, uint8_t presetType, uint8_t algorithm, const AlgoEditorRecord& record);
+    AlgoTableBall(int32_t engine, uint8_t presetType, uint8_t algorithm, const AlgoEditorRecord& record,
+                  int32_t idBase = 0);
     ~AlgoTableBall() override;
 
     bool Attach(UiBall* parent) override;
@@ -121,6 +127,7 @@ public:
     MeterSection* Meters(int k);
     int PageCount() const { return static_cast<int>(m_record.pages.size()); }
     const AlgoEditorRecord& Record() const { return m_record; }
+    int32_t IdBase() const { return m_idBase; }
 
     void ShowPage(int k);
     // The field of `id` under `ball` (at any depth); null when there is none.
@@ -130,10 +137,12 @@ public:
 
     // The editor's frame inside the engine page after AlgoBall::Attach: the hosting page's tab in
     // the panel colour and the tab column down the editor's left edge.
-    static bool CreateTabColumn(AlgoBall* editor, UiBall* parent, PanelBall& column);
+    static bool CreateTabColumn(AlgoBall* editor, UiBall* parent, PanelBall& column,
+                                int32_t width = TAB_COLUMN_WIDTH);
 
 private:
     const AlgoEditorRecord& m_record;
+    int32_t m_idBase;
     PanelBall m_tabColumn;
     std::array<TablePage, MAX_PAGES> m_pages;
     std::array<bool, MAX_PAGES> m_made{};   // the pages built on this device

@@ -184,36 +184,43 @@ def main():
             fail("dependency sentences changed")
         contexts_of = {36: [{37: u} for u in range(6)], 74: [{37: u} for u in range(6)], 52: [{73: 0}, {73: 1}]}
         slots = 139
+    def texts(r, row, v, ctx):
+        if gauge:
+            return [("T", gauge_text(row, v, ctx, False)), ("A", gauge_text(row, v, ctx, True))]
+        return [("T", hematite_text(row, v, ctx, text))]
     for engine, base in engines:
-        print("G\t%d\t%d" % (engine, base))
-        for r in range(slots):
-            if r not in rows:
-                print("N\t%d" % (base + r))
-                continue
-            row = rows[r]
-            print("P\t%d\t%s\t%s\t%d" % (base + r, row.name, row.short or "-", 1 if row.discrete else 0))
-            print("R\t-\t%d\t%d\t%d" % (base + r, row.lo, row.hi))
-        for r in (0, 33, max(rows) + 1, slots - 1):
-            print("W\t%d" % (base + r))
-        for r in sorted(rows):
-            row = rows[r]
-            values = list(range(row.lo, row.hi + 1)) if row.hi - row.lo <= 130 else sorted(
-                {row.lo, row.hi, row.lo + 1, row.hi - 1, (row.lo + row.hi) // 2, 119, 120, 121, 1000, 100, 300, 25})
-            values = [v for v in values if row.lo <= v <= row.hi]
-            for ctx in contexts_of.get(r, [{}]):
-                label = ",".join("o/%d=%d" % (base + k, v) for k, v in sorted(ctx.items())) or "-"
-                for v in values:
-                    if gauge:
-                        print("T\t%s\t%d\t%d\t%s" % (label, base + r, v, gauge_text(row, v, ctx, False)))
-                        print("A\t%s\t%d\t%d\t%s" % (label, base + r, v, gauge_text(row, v, ctx, True)))
-                    else:
-                        print("T\t%s\t%d\t%d\t%s" % (label, base + r, v, hematite_text(row, v, ctx, text)))
-        for r in sorted(rows):
-            dl = deps.get(r, [])
-            for k, dep in enumerate(dl):
-                print("D\t%d\t%d\t%d" % (base + r, k, base + dep))
-            print("D\t%d\t%d\t-" % (base + r, len(dl)))
+        print_engine(engine, base, rows, slots, deps, contexts_of, texts)
 
+
+def print_engine(engine, base, rows, slots, deps, contexts_of, texts, extra_values=()):
+    """The lines of one engine's group: rows by relative id (objects with name, short, lo, hi,
+    discrete), `texts(r, row, v, ctx)` the (kind, text) pairs of a value."""
+    print("G\t%d\t%d" % (engine, base))
+    for r in range(slots):
+        if r not in rows:
+            print("N\t%d" % (base + r))
+            continue
+        row = rows[r]
+        print("P\t%d\t%s\t%s\t%d" % (base + r, row.name, row.short or "-", 1 if row.discrete else 0))
+        print("R\t-\t%d\t%d\t%d" % (base + r, row.lo, row.hi))
+    for r in (0, 33, max(rows) + 1, slots - 1):
+        print("W\t%d" % (base + r))
+    for r in sorted(rows):
+        row = rows[r]
+        values = list(range(row.lo, row.hi + 1)) if row.hi - row.lo <= 130 else sorted(
+            {row.lo, row.hi, row.lo + 1, row.hi - 1, (row.lo + row.hi) // 2, 119, 120, 121, 1000, 100, 300, 25,
+             *extra_values})
+        values = [v for v in values if row.lo <= v <= row.hi]
+        for ctx in contexts_of.get(r, [{}]):
+            label = ",".join("o/%d=%d" % (base + k, v) for k, v in sorted(ctx.items())) or "-"
+            for v in values:
+                for kind, value_text in texts(r, row, v, ctx):
+                    print("%s\t%s\t%d\t%d\t%s" % (kind, label, base + r, v, value_text))
+    for r in sorted(rows):
+        dl = deps.get(r, [])
+        for k, dep in enumerate(dl):
+            print("D\t%d\t%d\t%d" % (base + r, k, base + dep))
+        print("D\t%d\t%d\t-" % (base + r, len(dl)))
 
 if __name__ == "__main__":
     main()

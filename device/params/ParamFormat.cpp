@@ -148,6 +148,16 @@ std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_
         return Printf("%.1f LU", v * 0.5);
     case FORMAT_FREQ_OF_127:
         return FormatFreq(static_cast<int32_t>(static_cast<int64_t>(value) * 240 / 127));
+    case FORMAT_AVERAGING_RATE:
+        // Tenths up to 20, half decibels above.
+        return Printf("%.1f dB/s", value <= 20 ? v / 10.0 : (v - 20.0) * 0.5 + 2.0);
+    case FORMAT_CORRECTION_PERCENT: {
+        char text[32];
+        std::snprintf(text, sizeof text, "%" PRId64 " %%", static_cast<int64_t>(value) * 5 + 10);
+        return text;
+    }
+    case FORMAT_BELOW_TARGET:
+        return Printf("T - %.1f dB", -v * 0.5);
     case FORMAT_DELAY_IN_UNIT:
         return FormatDelay(v, read(0));
     case FORMAT_TOTAL_DELAY: {

@@ -53,6 +53,9 @@ enum ParamFormatId : uint8_t {
     FORMAT_STEREO_OFFSET_LU,    // 0: "0.0 LU"; else v * 0.5, "%+.1f LU"
     FORMAT_HALF_LU,             // v * 0.5, "%.1f LU"
     FORMAT_FREQ_OF_127,         // FormatFreq of v * 240 / 127: 0..127 spans the whole ladder
+    FORMAT_AVERAGING_RATE,      // up to 20: v / 10; above: (v - 20) * 0.5 + 2; "%.1f dB/s"
+    FORMAT_CORRECTION_PERCENT,  // v * 5 + 10, "%d %%": 0 is 10 %
+    FORMAT_BELOW_TARGET,        // -v * 0.5, "T - %.1f dB": a distance below the target level
     // The formats below read other parameters' current values, the row's Reads in order.
     FORMAT_DELAY_IN_UNIT,       // v ms in the unit of reads[0]: 0 "%.0f ms"; 1..5 frames of 24, 25,
                                 // 30, 50, 60 per second, v / 1000 * rate, "%.1f Frms"; other: ms

@@ -143,14 +143,14 @@ protected:
         ASSERT_TRUE(device->Create(&root));
         device->SetVisible(true);
         auto owned = std::make_unique<FakeMirrorTask>(device.get());
-        owned->WithGroup(type, number, 256);
+        owned->WithGroup(type, number, mirrorIds);
         for (const auto& [otherType, otherGroup] : device->OtherGroups())
-            owned->WithGroup(otherType, otherGroup, 256);
+            owned->WithGroup(otherType, otherGroup, mirrorIds);
         // As the frame's task declares them: a store marks the parameters that follow it.
         if (auto* table = dynamic_cast<ParamTableGroup*>(device->Group()))
             EXPECT_TRUE(table->DeclareDependantsIn(owned->GetMirror()));
         for (auto& other : otherGroups) {
-            owned->WithGroup(other->GetPresetType(), other->GetGroup(), 256);
+            owned->WithGroup(other->GetPresetType(), other->GetGroup(), mirrorIds);
             device->others.push_back(std::move(other));
         }
         otherGroups.clear();
@@ -382,6 +382,7 @@ protected:
     std::unique_ptr<AlgoBall> editor;
     std::map<int32_t, int32_t> seeds;   // values the next Start's mirror holds before the editor attaches
     std::vector<std::unique_ptr<ParamGroupBase>> otherGroups;   // the next Start's device holds these too
+    int32_t mirrorIds = 256;   // ids 0 .. mirrorIds - 1 of each group in the next Start's mirror
 };
 
 }  // namespace algotest

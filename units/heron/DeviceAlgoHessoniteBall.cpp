@@ -2,6 +2,7 @@
 
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
+#include "device/pages/FollowingFaders.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
 #include "ui/ThemeWords.h"
@@ -274,24 +275,19 @@ void DeviceAlgoHessoniteBall::ReevaluateFaders()
     DeviceBaseBall* device = GetDevice();
     if (!device)
         return;
-    uint32_t mask = 0;
-    for (int n = 0; n < FADER_COUNT; ++n) {
-        ParamAddress address;
-        FaderAssignment assigned;
-        if (device->GetFaderOverride(n, assigned)) {
-            address = assigned.address;
-        } else if (m_FaderPage > 0 && static_cast<size_t>(m_FaderPage) <= std::size(kFaderRows)
-                   && kFaderRows[static_cast<size_t>(m_FaderPage - 1)][static_cast<size_t>(n)] >= 0) {
-            address = ParamAddress{m_PresetType, m_ParamGroup,
-                                   m_idBase + kFaderRows[static_cast<size_t>(m_FaderPage - 1)][static_cast<size_t>(n)]};
-        } else if (m_FaderPage == 0) {
+    const auto unchecked = [this, device](int n) {
+        if (m_FaderPage > 0 && static_cast<size_t>(m_FaderPage) <= std::size(kFaderRows)
+            && kFaderRows[static_cast<size_t>(m_FaderPage - 1)][static_cast<size_t>(n)] >= 0)
+            return ParamAddress{m_PresetType, m_ParamGroup,
+                                m_idBase + kFaderRows[static_cast<size_t>(m_FaderPage - 1)][static_cast<size_t>(n)]};
+        if (m_FaderPage == 0) {
             const int32_t stored = device->GetParamValue(m_PresetType, ENGINE_GENERAL, m_idBase + USER_FADER_OFFSET + n);
             if (stored >= 0)
-                address = ParamAddress{m_PresetType, m_ParamGroup, m_idBase + stored};
+                return ParamAddress{m_PresetType, m_ParamGroup, m_idBase + stored};
         }
-        if (address.type == m_PresetType && address.group == m_ParamGroup && FollowsRemoteState(address.id - m_idBase))
-            mask |= 1u << n;
-    }
-    if (mask != 0)
-        device->UpdateFaders(mask);
+        return ParamAddress{};
+    };
+    UpdateFollowingFaders(*device, unchecked, [this](const ParamAddress& a) {
+        return a.type == m_PresetType && a.group == m_ParamGroup && FollowsRemoteState(a.id - m_idBase);
+    });
 }

@@ -1,11 +1,8 @@
 #pragma once
-#include "device/avocet/AvocetLibraryBankPage.h"
+#include "device/avocet/AvocetFamilyBankPage.h"
 
-// The Heron's names on the shared bank page: the bank-file folder, the file endings by library
-// kind 0..6 and the unit's user-bank files.
-class HeronLibraryBankPage : public AvocetLibraryBankPage {
+// The Heron's bank page: "Heron Presets", "_Heron_Stm.xml" ...
+class HeronLibraryBankPage : public AvocetFamilyBankPage {
 public:
-    const char* GetFolderName() override { return "Heron Presets"; }
-    const char* GetFileSuffix(int kind) override;
-    const char* GetUnitFileName(int kind) override;
+    HeronLibraryBankPage() : AvocetFamilyBankPage("Heron") {}
 };

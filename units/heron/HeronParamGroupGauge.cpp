@@ -5,7 +5,7 @@
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/params/Param.h"
 #include "device/params/ParamTableCheck.h"
-#include "units/heron/HeronRowLimit.h"
+#include "device/avocet/AvocetRowLimit.h"
 
 using namespace GaugeParamTexts;
 
@@ -75,10 +75,10 @@ std::string HeronParamGroupGauge::GetValueText(DeviceBaseBall* device, const Par
 
 int32_t HeronParamGroupGauge::GetParamMin(DeviceBaseBall* device, int32_t id)
 {
-    return HeronRowLimit(*this, device, id, false, "HeronParamGroupGauge::GetParamMin()");
+    return AvocetRowLimit(*this, device, id, false, "HeronParamGroupGauge::GetParamMin()");
 }
 
 int32_t HeronParamGroupGauge::GetParamMax(DeviceBaseBall* device, int32_t id)
 {
-    return HeronRowLimit(*this, device, id, true, "HeronParamGroupGauge::GetParamMax()");
+    return AvocetRowLimit(*this, device, id, true, "HeronParamGroupGauge::GetParamMax()");
 }

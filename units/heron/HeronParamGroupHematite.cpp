@@ -3,19 +3,14 @@
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/params/Param.h"
 #include "device/params/ParamTableCheck.h"
-#include "units/heron/HeronRowLimit.h"
+#include "device/avocet/AvocetRowLimit.h"
 #include "units/heron/HeronParamGroupHessonite.h"
 #include "units/heron/HeronProcessingNames.h"
-
-#include <cstdio>
 
 namespace {
 
 using H = HeronParamGroupHematite;
 using namespace HeronProcessingNames;
-
-constexpr const char* const kPreProcess[] = {"Not Norm.", "Universal", "Normalized"};
-constexpr const char* const kStridency[] = {"Off", "Soft", "Universal", "Extra", "Total"};
 
 constexpr ParamRef kReadsUnit[] = {{OWN_GROUP, H::DELAY_UNIT}};
 constexpr ParamRef kReadsLoudnessUnit[] = {{OWN_GROUP, H::LOUDNESS_UNIT}};
@@ -34,10 +29,10 @@ constexpr ParamRow kRows[] = {
     Row(H::TARGET_LEVEL, "Target Level", -90, -20, FORMAT_HALF_LOUDNESS).Reads(kReadsLoudnessUnit),
     Row(H::MAX_REDUCTION, "Max Reduction", -100, 0, FORMAT_FIFTH_DB),
     Row(H::MAX_BOOST, "Max Boost", 0, 100, FORMAT_FIFTH_DB),
-    Row(H::AVG_RATE, "Avg. Rate", 2, 36, FORMAT_VALUE),
-    Row(H::CORRECTION, "Correction", 0, 16, FORMAT_VALUE),
+    Row(H::AVG_RATE, "Avg. Rate", 2, 36, FORMAT_AVERAGING_RATE),
+    Row(H::CORRECTION, "Correction", 0, 16, FORMAT_CORRECTION_PERCENT),
     Row(H::SLOW_WINDOW, "Slow Window", 0, 40, FORMAT_HALF_DB),
-    Row(H::FREEZE_LEVEL, "Freeze Level", -100, -20, FORMAT_VALUE),
+    Row(H::FREEZE_LEVEL, "Freeze Level", -100, -20, FORMAT_BELOW_TARGET),
     Row(H::FREEZE_HOLD, "Freeze Hold", 0, 50, FORMAT_TENTH_S),
     Row(H::PRE_PROCESS, "Pre Process", 0, 2).Names(kPreProcess),
     Row(H::STRIDENCY, "Stridency Reduct.", 0, 4).Names(kStridency),
@@ -85,31 +80,12 @@ HeronParamGroupHematite::HeronParamGroupHematite(int engine)
 {
 }
 
-std::string HeronParamGroupHematite::GetValueText(DeviceBaseBall* device, const Param* param, int32_t value)
-{
-    char text[32];
-    switch (param ? param->GetId() - Base() : -1) {
-    case AVG_RATE:
-        // Two slopes: tenths up to 20, half decibels above.
-        std::snprintf(text, sizeof text, "%.1f dB/s", value <= 20 ? value / 10.0 : (value - 20) * 0.5 + 2.0);
-        return text;
-    case CORRECTION:
-        std::snprintf(text, sizeof text, "%d %%", value * 5 + 10);
-        return text;
-    case FREEZE_LEVEL:
-        std::snprintf(text, sizeof text, "T - %.1f dB", -value * 0.5);
-        return text;
-    default:
-        return ParamTableGroup::GetValueText(device, param, value);
-    }
-}
-
 int32_t HeronParamGroupHematite::GetParamMin(DeviceBaseBall* device, int32_t id)
 {
-    return HeronRowLimit(*this, device, id, false, "HeronParamGroupHematite::GetParamMin()");
+    return AvocetRowLimit(*this, device, id, false, "HeronParamGroupHematite::GetParamMin()");
 }
 
 int32_t HeronParamGroupHematite::GetParamMax(DeviceBaseBall* device, int32_t id)
 {
-    return HeronRowLimit(*this, device, id, true, "HeronParamGroupHematite::GetParamMax()");
+    return AvocetRowLimit(*this, device, id, true, "HeronParamGroupHematite::GetParamMax()");
 }

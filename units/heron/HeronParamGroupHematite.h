@@ -32,8 +32,6 @@ public:
 
     int32_t Base() const { return GetIdBase(); }
 
-    // Avg. Rate, Correction and Freeze Level by their own laws; the rows' texts otherwise.
-    std::string GetValueText(DeviceBaseBall* device, const Param* param, int32_t value) override;
     int32_t GetParamMin(DeviceBaseBall* device, int32_t id) override;
     int32_t GetParamMax(DeviceBaseBall* device, int32_t id) override;
 };

@@ -2,7 +2,7 @@
 
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/params/ParamTableCheck.h"
-#include "units/heron/HeronRowLimit.h"
+#include "device/avocet/AvocetRowLimit.h"
 #include "units/heron/HeronProcessingNames.h"
 
 namespace {
@@ -114,10 +114,10 @@ HeronParamGroupHessonite::HeronParamGroupHessonite(int engine)
 
 int32_t HeronParamGroupHessonite::GetParamMin(DeviceBaseBall* device, int32_t id)
 {
-    return HeronRowLimit(*this, device, id, false, "HeronParamGroupHessonite::GetParamMin()");
+    return AvocetRowLimit(*this, device, id, false, "HeronParamGroupHessonite::GetParamMin()");
 }
 
 int32_t HeronParamGroupHessonite::GetParamMax(DeviceBaseBall* device, int32_t id)
 {
-    return HeronRowLimit(*this, device, id, true, "HeronParamGroupHessonite::GetParamMax()");
+    return AvocetRowLimit(*this, device, id, true, "HeronParamGroupHessonite::GetParamMax()");
 }

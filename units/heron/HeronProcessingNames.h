@@ -1,7 +1,8 @@
 #pragma once
 #include "device/params/ParamRow.h"
 
-// Value names and rows that the Heron's two processing algorithms (Hematite, Hessonite) share.
+// Value names and rows that the Heron's processing algorithms (Hematite, Hessonite) and the
+// Plover's Cobalt share.
 namespace HeronProcessingNames {
 
 inline constexpr const char* const kDelayUnits[] = {"ms", "Frames 24", "Frames 25", "Frames 30", "Frames 50", "Frames 60"};
@@ -10,6 +11,8 @@ inline constexpr const char* const kLoudnessUnits[] = {"LUFS", "LKFS"};
 inline constexpr const char* const kFormatConv[] = {"Off", "DownMix", "Osprey"};
 inline constexpr const char* const kInputSelect[] = {"Main Only", "Main Priority", "Aux Priority"};
 inline constexpr const char* const kLink[] = {"C, LR, LFE", "LCR, LFE", "All"};
+inline constexpr const char* const kPreProcess[] = {"Not Norm.", "Universal", "Normalized"};
+inline constexpr const char* const kStridency[] = {"Off", "Soft", "Universal", "Extra", "Total"};
 inline constexpr const char* const kProfiles[] = {"Dynamic", "AC3 Codec", "Universal", "Loud", "Voice"};
 inline constexpr const char* const kDetect[] = {"24 bit", "20 bit", "16 bit", "-60 dB", "-50 dB"};
 inline constexpr const char* const kLfeSlope[] = {"Off", "2nd", "4th"};

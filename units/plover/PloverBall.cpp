@@ -7,7 +7,10 @@
 #include "device/events/RecallEvent.h"
 #include "device/snmp/SnmpView_DevBase.h"
 #include "platform/posix/SysLog.h"
+#include "ui/ThemeWords.h"
 #include "units/plover/PloverFamily.h"
+#include "units/plover/PloverLibraryBankPage.h"
+#include "units/plover/PloverLibraryBasePage.h"
 #include "units/plover/PloverSyncTask.h"
 
 namespace {
@@ -29,6 +32,8 @@ PloverBall::PloverBall(int32_t slot, const char* name) : AvocetUnitBall(DEVICE_P
     SetTypeName("Plover");
     for (int e = 0; e < ENGINES; ++e)
         m_engineGeneral[static_cast<size_t>(e)] = std::make_unique<AvocetParamGroupEngGeneral>(e);
+    for (size_t e = 0; e < m_cobalt.size(); ++e)
+        m_cobalt[e] = std::make_unique<PloverParamGroupCobalt>(static_cast<int>(e));
     SetLibraryPresetType(3);
 }
 
@@ -52,6 +57,10 @@ bool PloverBall::Create(UiBall* root)
              && ok;
         SetEnginePage(e, &page);
     }
+    m_library.SetSubPages(std::make_unique<PloverLibraryBasePage>(), std::make_unique<PloverLibraryBasePage>(),
+                          std::make_unique<PloverLibraryBasePage>(), std::make_unique<PloverLibraryBankPage>());
+    const int32_t hardwareMode = DeviceHost::Get() ? DeviceHost::Get()->GetHardwareMode() : 0;
+    ok = m_library.Create(LIBRARY_PAGE_ID, LIBRARY_TAB_X, TAB_Y, SKIN_TAB, pages, this, hardwareMode) && ok;
     InitChannelTable(8);
     ForgetNewerShown();
     // The faders follow the page shown: the start page's engine is selected with it.
@@ -63,6 +72,7 @@ bool PloverBall::Create(UiBall* root)
 
 void PloverBall::ShowPage(int32_t pageId)
 {
+    m_library.SetActive(pageId == LIBRARY_PAGE_ID);
     for (int e = 0; e < ENGINES; ++e)
         m_enginePages[static_cast<size_t>(e)].SetActive(pageId == FIRST_ENGINE_PAGE_ID + e);
     if (pageId >= FIRST_ENGINE_PAGE_ID && pageId < FIRST_ENGINE_PAGE_ID + ENGINES)
@@ -77,7 +87,9 @@ ParamGroupBase* PloverBall::GetParamGroup(uint8_t type, uint8_t group)
         const int engine = type - ENGINE_FIRST;
         if (group == AvocetParamGroupEngGeneral::GROUP || group == 0)
             return m_engineGeneral[static_cast<size_t>(engine)].get();
-        // The algorithms' groups come with their editors: Cobalt (4), the loudness meter (5), Kyanite (7).
+        if (group == PloverParamGroupCobalt::GROUP && engine < static_cast<int>(m_cobalt.size()))
+            return m_cobalt[static_cast<size_t>(engine)].get();
+        // The other algorithms' groups come with their editors: the loudness meter (5), Kyanite (7).
         if (group == PloverEnginePage::COBALT || group == PloverEnginePage::EGRET || group == PloverEnginePage::KYANITE)
             return nullptr;
     }
@@ -123,6 +135,7 @@ void PloverBall::OnRemoteLockChanged()
 {
     for (PloverEnginePage& page : m_enginePages)
         page.UpdateSidePanel();
+    m_library.UpdateGpiCover();
 }
 
 bool PloverBall::HasLoudnessLog(int engine)
@@ -205,6 +218,11 @@ bool PloverBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_ACTIVATED && sender) {
         const int32_t id = sender->GetId();
+        if (id == LIBRARY_PAGE_ID && sender == &m_library.Tab()) {
+            ShowPage(id);
+            SetFaderSelectorEnabled(false);
+            return true;
+        }
         if (id >= FIRST_ENGINE_PAGE_ID && id < FIRST_ENGINE_PAGE_ID + ENGINES
             && sender == &m_enginePages[static_cast<size_t>(id - FIRST_ENGINE_PAGE_ID)].Tab()) {
             ShowPage(id);

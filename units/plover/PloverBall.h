@@ -2,6 +2,8 @@
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/avocet/AvocetUnitBall.h"
 #include "units/plover/PloverEnginePage.h"
+#include "units/plover/PloverLibraryPage.h"
+#include "units/plover/PloverParamGroupCobalt.h"
 #include "units/plover/PloverParamGroupSysGlobal.h"
 
 #include <array>
@@ -11,12 +13,13 @@
 
 class PloverSyncTask;
 
-// The device ball of one Plover unit: the status bar and four engine pages ("E1", "E2" processing,
-// "M1", "M2" loudness meters) with the editor each engine's algorithm asks for, the unit's system
-// group and engine-general groups, and the PloverSyncTask. UI thread.
+// The device ball of one Plover unit: the status bar, the library and four engine pages ("E1", "E2"
+// processing, "M1", "M2" loudness meters) with the editor each engine's algorithm asks for, the
+// unit's system group, engine-general and Cobalt groups, and the PloverSyncTask. UI thread.
 class PloverBall : public AvocetUnitBall {
 public:
     static constexpr int32_t FIRST_TAB_X = 416, TAB_STEP = 56, TAB_Y = 4;
+    static constexpr int32_t LIBRARY_TAB_X = 264;
     static constexpr int32_t ALERT_POWER = 26;
     static constexpr int32_t CLOCK_MASTER = 61;
     static constexpr int32_t LAYOUT_CONTROL = 4, LAYOUT_STATUS = 3;   // the tables this program knows
@@ -51,9 +54,11 @@ public:
     // fourth or the type the editor has already; a type without an editor leaves none.
     void SetEngineAlgorithm(int32_t engine, int32_t type) override;
     void SetEnginePanelAllowed(int32_t engine, bool allowed);
-    // Shows the page of engine 0..3 (1004..1007), hiding the others, and selects its engine.
+    // Shows the library (1000) or the page of engine 0..3 (1004..1007), hiding the others; an engine's
+    // page selects its engine.
     void ShowPage(int32_t pageId);
 
+    PloverLibraryPage& GetLibrary() { return m_library; }
     PloverEnginePage& GetEnginePageOf(int engine) { return m_enginePages[static_cast<size_t>(engine & 3)]; }
     PloverParamGroupSysGlobal& GetSystemGroup() { return m_system; }
     PloverSyncTask* GetPloverTask() const;
@@ -72,5 +77,7 @@ protected:
 private:
     PloverParamGroupSysGlobal m_system;
     std::array<std::unique_ptr<AvocetParamGroupEngGeneral>, ENGINES> m_engineGeneral;
+    std::array<std::unique_ptr<PloverParamGroupCobalt>, 2> m_cobalt;   // the processing engines
     std::array<PloverEnginePage, ENGINES> m_enginePages;
+    PloverLibraryPage m_library{this};
 };

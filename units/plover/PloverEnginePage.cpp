@@ -6,6 +6,7 @@
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/params/ParamGroupBase.h"
 #include "ui/UiTheme.h"
+#include "units/plover/DeviceAlgoCobaltBall.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ std::unique_ptr<AlgoBall> PloverEnginePage::MakeEditor(int32_t type)
     const bool processing = engine == 0 || engine == 1;
     if (type == 0 || !GetDevice())
         return std::make_unique<AvocetAlgoNoneBall>(engine);
+    if (type == COBALT && processing)
+        return std::make_unique<DeviceAlgoCobaltBall>(engine);
     if (((type == COBALT || type == KYANITE) && processing) || (type == EGRET && !processing))
         return std::make_unique<AvocetAlgoNoneBall>(engine, AvocetParamGroupEngGeneral::TypeOf(engine),
                                                     static_cast<uint8_t>(type), GetDevice()->GetAlgorithmName(type));

@@ -1,7 +1,7 @@
 #pragma once
-// Checks a Heron engine group against its expectation file (tools/hessonite_param_expect.py,
-// tools/heron_engine_param_expect.py; line format there): G opens an engine's group, P, W, A and
-// the shared N, R, T, D lines check it.
+// Checks a Heron or Plover engine group against its expectation file (tools/hessonite_param_expect.py,
+// tools/heron_engine_param_expect.py, tools/cobalt_param_expect.py; line format there): G opens an
+// engine's group, P, W, A and the shared N, R, T, D lines check it.
 #include "device/params/Param.h"
 #include "tests/algorithms/loudness/ExpectedGroupDevice.h"
 #include "tests/support/SysLogCapture.h"
@@ -16,13 +16,14 @@
 
 namespace heronexpected {
 
-// Reads tests/units/heron/`file` with groups made by `make(engine)`; `warningClass` names the
-// group in its range warnings. Answers the engines seen and the lines checked.
+// Reads `folder`/`file` (from the source root) with groups made by `make(engine)`; `warningClass`
+// names the group in its range warnings. Answers the engines seen and the lines checked.
 template <typename Group, typename Make>
 void CheckFile(const std::string& file, const std::string& warningClass, Make make,
-               const std::vector<int>& expectedEngines, size_t minimumLines)
+               const std::vector<int>& expectedEngines, size_t minimumLines,
+               const std::string& folder = "tests/units/heron")
 {
-    std::ifstream in(testpaths::SourceDir().string() + "/tests/units/heron/" + file);
+    std::ifstream in(testpaths::SourceDir().string() + "/" + folder + "/" + file);
     ASSERT_TRUE(in.good());
     std::unique_ptr<Group> group;
     expectedgroups::ContextDevices devices;

@@ -86,6 +86,8 @@ TEST_F(PloverBallTest, ParamGroupsByTypeAndGroup)
         { "engine 1 general", 3, 9, true, false },
         { "engine 4 general", 6, 9, true, false },
         { "engine 3 group 0", 5, 0, true, false },
+        { "engine 1 Cobalt", 3, 4, true, false },
+        { "engine 2 Cobalt", 4, 4, true, false },
         { "engine 3 runs no Cobalt", 5, 4, false, false },
         { "engine 1 Kyanite (with its editor)", 3, 7, false, false },
         { "engine 4 loudness meter (with its editor)", 6, 5, false, false },

@@ -1,9 +1,9 @@
-#include "units/heron/HeronRowLimit.h"
+#include "device/avocet/AvocetRowLimit.h"
 
 #include "device/params/ParamTableGroup.h"
 #include "platform/posix/SysLog.h"
 
-int32_t HeronRowLimit(ParamTableGroup& group, DeviceBaseBall* device, int32_t id, bool maximum, const char* caller)
+int32_t AvocetRowLimit(ParamTableGroup& group, DeviceBaseBall* device, int32_t id, bool maximum, const char* caller)
 {
     if (!group.GetRow(id)) {
         SysLog::Write("%s: Warning: Returning 0. paramID: %i", caller, id);

@@ -1,0 +1,72 @@
+#pragma once
+#include "device/avocet/AvocetLibraryBasePage.h"
+#include "device/avocet/AvocetPresetHeader.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The texts and rules by which a unit family's preset pages differ.
+struct AvocetPresetWords {
+    static constexpr int KINDS = 7;   // system, scene, routing, engines 1..4
+    // A preset kind's current name or comment in the unit's edit buffer: `count` text parameters of
+    // `group` from `first`; a count of 0 is none.
+    struct TextRange {
+        uint8_t group = 0;
+        int32_t first = -1;
+        int32_t count = 0;
+    };
+    const char* logName;                          // the class its log lines name
+    std::array<const char*, KINDS> titles;        // in keypad labels: "Current %s Name"
+    std::array<const char*, KINDS> words;         // in the recall's warning
+    std::array<const char*, KINDS> questions;     // in the store and delete questions
+    std::array<TextRange, KINDS> names;
+    std::array<TextRange, KINDS> comments;
+    // The keypads start from the unit's current name and comment and the selected group's name;
+    // the group rename names the selected group of the listed bank. Otherwise they start from the
+    // last preset acted on and the rename names its preset number in the user bank.
+    bool currentTexts = false;
+    // Shown again, an engine kind becomes the kind of the device's current engine.
+    bool kindFollowsEngine = false;
+    // The no-answer warning names the device's type ("Plover") rather than its name.
+    bool warnsTypeName = false;
+};
+
+// A unit's preset page (Recall, Store, Delete) on the shared lists: the recall with its wait for
+// the unit's answer, run from the tick (RECALL_POLLS x RECALL_POLL_MS) so the window keeps
+// answering, the questions before a store over a user preset and before a delete, and the
+// keyboards for the current preset's name, comment and group. UI thread only.
+class AvocetPresetPage : public AvocetLibraryBasePage {
+public:
+    static constexpr int RECALL_POLLS = 100;
+    static constexpr uint32_t RECALL_POLL_MS = 100;
+    static constexpr int32_t NAME_CHARS = 31, COMMENT_CHARS = 63, GROUP_CHARS = 31;
+
+    explicit AvocetPresetPage(const AvocetPresetWords& words) : m_words(words) {}
+
+    void OnAction(const AvocetPresetHeader& header) override;
+    void OnEditButton(int32_t id) override;
+    void OnNameEntered(int32_t user, const std::string& text) override;
+    void OnAnswer(int32_t button) override;
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+    bool Tick(uint32_t count, uint32_t now) override;
+
+    bool IsWaitingForRecall() const { return m_recallPolls >= 0; }
+    // Kind `kind`'s word: 0 its title ("Engine 1"), 1 its warning word ("engine"), 2 its question
+    // word; "" past the kinds.
+    const char* KindName(int form, int kind) const;
+    const AvocetPresetWords& Words() const { return m_words; }
+
+private:
+    void Command(int user, int command);
+    std::string CurrentText(const AvocetPresetWords::TextRange& range, int kind);
+
+    const AvocetPresetWords& m_words;
+    AvocetPresetHeader m_target;
+    int m_pendingCommand = 0;          // 1 store, 2 delete: asked, carried out on Yes
+    int m_recallPolls = -1;            // polls left of the recall's wait; -1: none
+    uint32_t m_recallCount = 0;        // the task's reply count when the recall went out
+    uint32_t m_lastPoll = 0;
+    bool m_pollStarted = false;
+    std::string m_comment;
+};

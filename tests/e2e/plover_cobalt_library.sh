@@ -1,0 +1,236 @@
+#!/bin/bash
+# The real helm under Xvfb with a simulated Plover (tests/sim/avocet_unit.py --family plover) in a
+# network namespace of the test's own. The Cobalt editor on E1: a field drag reaches the unit as a
+# write, a value the unit changes redraws its field, the input-source meter switches the level
+# panels, the GPI state "E1 & E2 Loudn. Off" (2043 = 19) shows "Off (Rem)". The library: a factory
+# and a user preset recalled, a refused and an unanswered recall warned about (the window answers
+# pings throughout the wait), a store into an empty row, a store over a user preset, a rename of a
+# group and a delete reach the unit; a user bank copied to a file over FTP and back, to the same bytes.
+# $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+set -u
+BUILD=${1:?usage: $0 BUILD_DIR}
+BUILD=$(cd "$BUILD" && pwd)
+SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+HELM=$BUILD/helm
+
+source "$SRC/tests/e2e/lib/unit_netns.sh"
+unit_netns_enter "$0" "$@"
+
+source "$SRC/tests/e2e/lib/x11.sh"
+source "$SRC/tests/e2e/lib/ui_ping.sh"
+need "$HELM" Xvfb xdotool import compare unshare ip
+SHOTS=${HELM_E2E_SHOTS:-$WORK}
+for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
+UNIT=""; APP=""; PING=""
+stop_at_exit UNIT
+stop_at_exit APP
+stop_at_exit PING
+
+# Root coordinates (units/plover/PloverBall.cpp, units/plover/DeviceAlgoCobaltBall.cpp,
+# device/avocet/AvocetLibraryBasePage.cpp): the page tabs, the Cobalt editor's fields, the
+# library's sub-page tabs, type and storage buttons, rows, action and dialog buttons.
+TAB_ROW=27; TAB_LIBRARY=298
+COBALT_TAB_X=90; COBALT_LIMIT=206
+IN_GAIN_L_X=238; IN_GAIN_L_Y=192
+IN_GAIN_R_AREA=100x50+253+167
+SOURCE_AREA=60x30+520+90
+PROCESSING_AREA=105x50+379+267
+SUB_X=26; SUB_RECALL=92; SUB_STORE=148; SUB_DELETE=204
+TYPE_X=102; TYPE_SCENE=108
+FACTORY_X=178; USER_X=225; STORAGE_Y=107
+ROW_X=450; ROW_0=174; ROW_STEP=34; GROUP_ROW_X=250
+ACTION_X=396; ACTION_Y=107
+OK_X=354; OK_Y=287
+YES_X=294; YES_Y=329
+GROUP_X=286; GROUP_Y=107
+SUB_BANK=260
+FROM_BANK_X=172; FROM_FILE_X=232; FROM_FILE_Y=162; FROM_FILE_ROW_X=260; TO_BANK_X=470; TO_BANK_Y=219
+COPY_X=610; COPY_Y=162
+
+ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
+root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
+shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
+until_shot() { poll_until 50 shot_differs "$1" "$2"; }
+click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
+unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || { cp "$WORK/unit.log" "$WORK/syslog.txt" "$SHOTS/" 2>/dev/null; fail "the unit did not see: $1"; }; }
+
+NAME=Booth_Plover_1
+mkdir -p "$WORK/unitfs"
+/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family plover --bind 10.77.0.2 --name "$NAME" --board sdi \
+    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" \
+    --ftp-root "$WORK/unitfs" --ftp-user unit-user --ftp-password unit-password > "$WORK/unit.out" 2>&1 & UNIT=$!
+wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+
+export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
+export XDG_DOCUMENTS_DIR=$WORK/documents
+mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR"
+{
+    printf '[HostSetup]\r\nWindowSize=LARGE\r\n'
+    printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
+    printf 'UseSerialPortMask=0\r\nDevice1=%s\r\nStartPage=E1\r\n' "$NAME"
+    printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
+} > "$XDG_DATA_HOME/Helm/Helm.ini"
+# The program's file-transfer login for the unit, readable only by the user.
+( umask 077; printf '[FtpLogin]\r\nFtpUser=unit-user\r\nFtpPassword=unit-password\r\nFtpPasswordOsType2=unit-password\r\n' \
+    > "$XDG_DATA_HOME/Helm/FtpLogin.ini" )
+PRESETS="$XDG_DATA_HOME/Helm/Plover Presets"
+
+start_display 94 1280x1024x24
+"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
+find_window "Hv Helm" 20
+wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Plover, found\\)" 150 || fail "the slot did not find the unit"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+HELM_X=10; HELM_Y=26
+click_root 70 30   # the portal: the first slot's ball
+wait_for "$WORK/syslog.txt" 'PloverSyncTask::RequestStage: REQ_DONE' 150 || fail "the reading did not end"
+sleep 1.5
+window_shot "$SHOTS/plover_cobalt_main.png"
+
+# ---- the Cobalt editor on E1 ----
+# A drag up on In Gain L's bar writes the engine's offset 55 (id 373).
+xdotool mousemove $((X + HELM_X + IN_GAIN_L_X)) $((Y + HELM_Y + IN_GAIN_L_Y)) mousedown 1 sleep 0.2 \
+    mousemove_relative -- 0 -25 sleep 0.2 mousemove_relative -- 0 -25 sleep 0.2 mouseup 1
+unit_saw 'heron-write 373\+1'
+# The unit sets In Gain R (374): its field is redrawn.
+root_shot $IN_GAIN_R_AREA "$WORK/in_gain_r.png"
+ctl plover-set 374 50 >/dev/null || fail "plover-set refused"
+until_shot $IN_GAIN_R_AREA "$WORK/in_gain_r.png" || fail "the unit's In Gain R did not redraw its field"
+# The auxiliary input (meter 26 = 2): the Aux lamp and the auxiliary level panel.
+root_shot $SOURCE_AREA "$WORK/source_main.png"
+ctl plover-meter 1 26=2 >/dev/null || fail "plover-meter refused"
+until_shot $SOURCE_AREA "$WORK/source_main.png" || fail "the input source did not switch the lamps"
+# "E1 & E2 Loudn. Off" (2043 = 19): "Off (Rem)" in Loudn. Correct's place, and back.
+root_shot $PROCESSING_AREA "$WORK/processing_on.png"
+ctl plover-remote 19 >/dev/null || fail "plover-remote refused"
+until_shot $PROCESSING_AREA "$WORK/processing_on.png" || fail "the remote state did not show Off (Rem)"
+window_shot "$SHOTS/plover_cobalt_remote_off.png"
+root_shot $PROCESSING_AREA "$WORK/processing_off.png"
+ctl plover-remote 0 >/dev/null
+until_shot $PROCESSING_AREA "$WORK/processing_off.png" || fail "Loudn. Correct did not come back"
+click_root $COBALT_TAB_X $COBALT_LIMIT
+sleep 0.5
+window_shot "$SHOTS/plover_cobalt_limit.png"
+
+# ---- the library ----
+stores() { grep -cE 'RX 1 hvmsg [0-9a-f]{8}0000001400000007' "$WORK/unit.log"; }
+stores_above() { [ "$(stores)" -gt "$1" ]; }
+click_root $TAB_LIBRARY $TAB_ROW
+click_root $SUB_X $SUB_RECALL
+click_root $TYPE_X $TYPE_SCENE
+# A factory preset (user flag 0), then a user preset (1).
+click_root $FACTORY_X $STORAGE_Y
+sleep 0.5
+click_root $ROW_X $ROW_0
+click_root $ACTION_X $ACTION_Y
+unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001300000007[0-9a-f]{8}00000000'
+window_shot "$SHOTS/plover_library_factory.png"
+click_root $USER_X $STORAGE_Y
+sleep 0.5
+click_root $ROW_X $ROW_0
+click_root $ACTION_X $ACTION_Y
+unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001300000007[0-9a-f]{8}00000001'
+sleep 1
+grep -q 'recall answer' "$WORK/syslog.txt" && fail "an answered recall gave a warning"
+
+# A refused recall: the load failure.
+ctl plover-fault recall refuse >/dev/null || fail "ctl plover-fault"
+click_root $ACTION_X $ACTION_Y
+wait_for "$WORK/syslog.txt" "recall answer 1: Could not load scene preset." 50 || fail "the refusal was not shown"
+sleep 0.3
+window_shot "$SHOTS/plover_recall_refused.png"
+click_root $OK_X $OK_Y
+
+# An unanswered recall: "did not respond" after its 10 s, while the window keeps answering.
+ctl plover-fault recall mute times=1 >/dev/null || fail "ctl plover-fault"
+ping_start 11
+click_root $ACTION_X $ACTION_Y
+wait_for "$WORK/syslog.txt" "recall answer -1: The Plover did not respond to the recall command." 150 ||
+    fail "the unanswered recall did not give up"
+ping_end
+window_shot "$SHOTS/plover_recall_unanswered.png"
+ping_check 5000 "during the wait"
+click_root $OK_X $OK_Y
+
+# Store into the empty second row: at once, preset number 1; then over the used first row: asked first.
+click_root $SUB_X $SUB_STORE
+click_root $TYPE_X $TYPE_SCENE
+sleep 0.5
+click_root $ROW_X $((ROW_0 + ROW_STEP))
+before=$(stores)
+click_root $ACTION_X $ACTION_Y
+unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001400000007''00000000''00000001''00000000''00000001'
+click_root $ROW_X $ROW_0
+click_root $ACTION_X $ACTION_Y
+sleep 0.3
+window_shot "$SHOTS/plover_store_question.png"
+[ "$(stores)" -eq $((before + 1)) ] || fail "the store over a user preset went out before its question"
+click_root $YES_X $YES_Y
+poll_until 50 stores_above $((before + 1)) || fail "Yes did not store over the user preset"
+
+# Rename the third user group: "Group" opens the keyboard, Enter names group index 2 on the unit
+# (scene type 0, user 1, bank 0, group 2; "Rena" is the word 0x616e6552, its first character lowest).
+click_root $GROUP_ROW_X $((ROW_0 + 2 * ROW_STEP))
+click_root $GROUP_X $GROUP_Y
+sleep 0.5
+xdotool key --repeat 40 --delay 20 BackSpace
+xdotool type --delay 50 "Renamed"
+sleep 0.3
+window_shot "$SHOTS/plover_group_keyboard.png"
+xdotool key Return
+unit_saw 'RX 1 hvmsg [0-9a-f]{8}00000016[0-9a-f]{8}''00000000''00000001''00000000''00000002[0-9a-f]*616e6552'
+ctl plover-bank 0 1 0 | tee "$WORK/bank_after_rename.txt" | grep -q 'groups=[^|]*|[^|]*|Renamed' ||
+    fail "the unit's third group is not renamed: $(cat "$WORK/bank_after_rename.txt")"
+sleep 0.3
+window_shot "$SHOTS/plover_group_renamed.png"
+
+# Delete the first preset of the first group: asked, then sent.
+click_root $SUB_X $SUB_DELETE
+click_root $TYPE_X $TYPE_SCENE
+sleep 0.5
+click_root $GROUP_ROW_X $ROW_0
+click_root $ROW_X $ROW_0
+click_root $ACTION_X $ACTION_Y
+sleep 0.3
+window_shot "$SHOTS/plover_delete_question.png"
+click_root $YES_X $YES_Y
+unit_saw 'RX 1 hvmsg [0-9a-f]{8}00000015'
+
+# The bank page: the user scene bank to a new file through the unit's bank file and its
+# file-transfer service, then the file back into the bank, then out again to the same bytes.
+click_root $SUB_X $SUB_BANK
+sleep 0.5
+window_shot "$SHOTS/plover_bank.png"
+bank_to_new_file() {
+    local cleanups
+    cleanups=$(grep -c 'cmd=2' "$WORK/unit.log")
+    click_root $FROM_BANK_X $FROM_FILE_Y
+    click_root $TO_BANK_X $TO_BANK_Y
+    click_root $COPY_X $COPY_Y
+    sleep 0.5
+    xdotool type --delay 50 "$1"
+    xdotool key Return
+    sleep 0.3
+    click_root $YES_X $YES_Y
+    wait_for "$PRESETS/$1_Plover_Sce.xml" '<' 100 || fail "no bank file $1"
+    poll_until 50 has_lines "$WORK/unit.log" 'cmd=2' $((cleanups + 1))
+    sleep 1   # the page leaves the upload mode and reads the folder again
+}
+bank_to_new_file Kept
+unit_saw 'bank-command type=0 id=1 number=0 cmd=0'
+KEPT=$(sha256sum < "$PRESETS/Kept_Plover_Sce.xml")
+window_shot "$SHOTS/plover_bank_to_file.png"
+click_root $FROM_FILE_X $FROM_FILE_Y
+click_root $FROM_FILE_ROW_X $TO_BANK_Y
+click_root $TO_BANK_X $TO_BANK_Y
+click_root $COPY_X $COPY_Y
+sleep 0.3
+window_shot "$SHOTS/plover_file_to_bank_question.png"
+click_root $YES_X $YES_Y
+unit_saw 'bank-command type=0 id=1 number=0 cmd=1'
+sleep 1
+bank_to_new_file Again
+[ "$(sha256sum < "$PRESETS/Again_Plover_Sce.xml")" = "$KEPT" ] ||
+    fail "the bank came back changed: $(diff "$PRESETS/Kept_Plover_Sce.xml" "$PRESETS/Again_Plover_Sce.xml")"
+
+close_helm "$WORK/helm.out"
+echo "PASS"

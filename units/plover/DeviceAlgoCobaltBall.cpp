@@ -1,0 +1,318 @@
+#include "units/plover/DeviceAlgoCobaltBall.h"
+
+#include "device/DeviceBaseBall.h"
+#include "device/avocet/AvocetParamGroupEngGeneral.h"
+#include "device/pages/FollowingFaders.h"
+#include "device/params/Param.h"
+#include "device/params/ParamGroupBase.h"
+#include "device/widgets/ParamField.h"
+#include "ui/ThemeFont.h"
+#include "ui/ThemeWords.h"
+#include "ui/UiNotify.h"
+#include "units/heron/HeronRemoteOverrides.h"
+#include "units/plover/PloverParamGroupCobalt.h"
+#include "units/plover/PloverSyncTask.h"
+
+#include <iterator>
+
+namespace {
+
+using C = PloverParamGroupCobalt;
+using R = HeronRemoteOverrides;
+
+constexpr uint8_t SYSTEM = PloverSyncTask::PRESET_SYSTEM;
+constexpr uint8_t SYSTEM_GROUP = PloverSyncTask::SYSTEMGROUP_GENERAL;
+constexpr int32_t NAME_LENGTH = 31;
+constexpr int32_t SWITCH_STYLE = 4;
+constexpr int32_t W_MAIN = 100, W_ALC = 105;
+
+// ---- pages ----
+
+constexpr PagePlace kInput[] = {
+    Field({10, 35, W_MAIN}, C::IN_GAIN_L), Field({120, 35, W_MAIN}, C::IN_GAIN_R),
+    Toggle({240, 35}, C::PHASE_L).Skin(SWITCH_STYLE).Caption("Phase\nL").Values(0, 1),
+    Toggle({300, 35}, C::PHASE_R).Skin(SWITCH_STYLE).Caption("Phase\nR").Values(0, 1),
+};
+constexpr PagePlace kSwitching[] = {Field({10, 35, W_MAIN}, C::AUTO), Field({120, 35, W_MAIN}, C::DISSOLVE)};
+constexpr PagePlace kProcessing[] = {Field({10, 35, W_ALC}, C::LOUDN_CORRECT)};
+constexpr PagePlace kDelay[] = {
+    Field({10, 35, W_MAIN}, C::AUDIO_DELAY), Field({120, 35, W_MAIN}, C::MAX_LOOK_AHEAD),
+    Field({230, 35, W_MAIN}, C::DELAY_UNIT),
+};
+constexpr AlgoPanel kMainPanels[] = {
+    {{10, 70, 0, 105}, "Input", kInput},
+    {{10, 170, -130, 105}, "Auto Switching", kSwitching},
+    {{-125, 170, 0, 105}, "Processing", kProcessing},
+    {{10, 270, 0, 105}, "Look-ahead and Lip-sync Delay", kDelay},
+};
+
+constexpr PagePlace kLoudness[] = {
+    Field({10, 45, W_ALC}, C::TARGET_LEVEL), Field({125, 45, W_ALC}, C::LOUDNESS_UNIT),
+    Field({10, 105, W_ALC}, C::MAX_REDUCTION), Field({125, 105, W_ALC}, C::MAX_BOOST), Field({240, 105, W_ALC}, C::AVG_RATE),
+    Field({10, 165, W_ALC}, C::CORRECTION), Field({125, 165, W_ALC}, C::STRIDENCY), Field({240, 165, W_ALC}, C::SLOW_WINDOW),
+    Field({10, 225, W_ALC}, C::FREEZE_LEVEL), Field({125, 225, W_ALC}, C::FREEZE_HOLD), Field({240, 225, W_ALC}, C::PRE_PROCESS),
+};
+constexpr AlgoPanel kAlcPanels[] = {{{10, 10, 0, 300}, "Loudness", kLoudness}};
+
+constexpr PagePlace kPreLimit[] = {Field({10, 35, W_MAIN}, C::GAIN_TRIM)};
+constexpr PagePlace kTruePeak[] = {
+    Field({10, 35, W_MAIN}, C::THRESHOLD), Field({120, 35, W_MAIN}, C::LINK), Field({230, 35, W_MAIN}, C::PROFILE),
+};
+constexpr PagePlace kOutput[] = {Field({10, 35, W_MAIN}, C::FADER)};
+constexpr AlgoPanel kLimitPanels[] = {
+    {{10, 10, 0, 100}, "Pre Limit Gain", kPreLimit},
+    {{10, 110, 0, 100}, "True-Peak Limit", kTruePeak},
+    {{10, 210, 0, 100}, "Output", kOutput},
+};
+
+constexpr int32_t SHORT_PAGE = 310;
+constexpr AlgoPage kPages[] = {
+    {.tab = "Main", .nameHeader = true, .panels = kMainPanels, .nameWidth = 240, .captionWidth = 190},
+    {.tab = "ALC", .panels = kAlcPanels, .height = SHORT_PAGE},
+    {.tab = "Limit", .panels = kLimitPanels, .height = SHORT_PAGE},
+};
+
+// ---- faders: pages 1..3, offsets; page 3 puts Link on two faders ----
+
+constexpr FaderRow kFaderRows[] = {
+    {C::AUDIO_DELAY, C::TARGET_LEVEL, C::MAX_REDUCTION, C::MAX_BOOST, C::FADER, FADER_NONE},
+    {C::CORRECTION, C::FREEZE_LEVEL, C::FREEZE_HOLD, C::AVG_RATE, C::SLOW_WINDOW, C::PRE_PROCESS},
+    {C::GAIN_TRIM, C::THRESHOLD, C::LINK, C::LINK, FADER_NONE, FADER_NONE},
+};
+static_assert(CheckFaderMap(AlgoFaderMap{kFaderRows, {}}));
+
+const AlgoEditorRecord kRecord = {
+    .pages = kPages, .meters = {}, .faders = {kFaderRows, {}}, .pageWidth = 370, .tabColumnWidth = 60, .tabX = 4,
+};
+
+// ---- the meter column ----
+
+struct Label {
+    const char* text;
+    int32_t x, y;   // x from the editor's right edge
+};
+constexpr Label kLabels[] = {{"Input", 105, 10}, {"Main", 105, 30}, {"Aux", 105, 45}};
+constexpr int32_t SOURCE_X = 115, SOURCE_W = 5, SOURCE_H = 10;
+constexpr int32_t LEVEL_X = 130, LEVEL_Y = 75, LEVEL_W = 125, LEVEL_BOTTOM = 85;
+constexpr const char* LEVEL_TITLE = "  Input           Output";
+struct Strip {
+    const char* label;
+    uint8_t meter;
+};
+constexpr Strip kLevelStrips[2][4] = {
+    {{"L", 1}, {"R", 2}, {"L", 9}, {"R", 10}},
+    {{"L", 3}, {"R", 4}, {"L", 9}, {"R", 10}},
+};
+constexpr int32_t STRIP_W = 10, STRIP_TOP = 30, STRIP_GAP = 5;
+constexpr int32_t PEAK_OFFSET = 352;
+constexpr int16_t UNITS_PER_DB = 10;
+constexpr int32_t LIMITER_TYPE = 14, LIMITER_X = 87, LIMITER_Y = 10, LIMITER_W = 76, LIMITER_H = 61;
+constexpr int32_t GAIN_TYPE = 11, GAIN_X = 72, GAIN_Y = 310, GAIN_W = 360, GAIN_LENGTH = 165;
+constexpr uint8_t GAIN_METER = 25;
+constexpr const char* GAIN_LABEL = "-                 ALC Gain / dB                  +";
+
+}  // namespace
+
+DeviceAlgoCobaltBall::DeviceAlgoCobaltBall(int32_t engine)
+    : AlgoTableBall(engine == 1 ? 1 : 0, AvocetParamGroupEngGeneral::TypeOf(engine == 1 ? 1 : 0), C::GROUP, kRecord,
+                    AvocetParamGroupEngGeneral::BaseOf(engine == 1 ? 1 : 0))
+{
+    m_NameGroup = ENGINE_GENERAL;
+    m_NameFirstId = static_cast<int16_t>(IdBase() + 1);
+    m_NameLength = NAME_LENGTH;
+    m_LevelMeterModule = MeterModule();
+    m_DynMeterModule = m_LevelMeterModule;
+    m_InMeterBase = 1;
+    m_OutMeterBase = 9;
+}
+
+DeviceAlgoCobaltBall::~DeviceAlgoCobaltBall()
+{
+    m_sdiLink.Unbind();
+    m_gpiLink.Unbind();
+}
+
+int32_t DeviceAlgoCobaltBall::SystemValue(int32_t id)
+{
+    DeviceBaseBall* device = GetDevice();
+    return device ? device->GetParamValue(SYSTEM, SYSTEM_GROUP, id) : 0;
+}
+
+bool DeviceAlgoCobaltBall::Attach(UiBall* parent)
+{
+    bool ok = AlgoTableBall::Attach(parent);
+    DeviceBaseBall* device = GetDevice();
+    const int32_t w = Width(), h = Height();
+    const uint8_t module = MeterModule();
+    for (size_t k = 0; k < m_labels.size(); ++k)
+        ok = m_labels[k].CreateLabel(w - kLabels[k].x, kLabels[k].y, kLabels[k].text, ThemeFont(UiTheme::FONT_BOLD_10),
+                                     COLOR_TEXT, this) && ok;
+    ok = m_sources[0].Create(device, MeterStrip::TYPE_ARROW_1, module, INPUT_SOURCE_METER, nullptr, w - SOURCE_X,
+                             kLabels[1].y, SOURCE_W, SOURCE_H, this) && ok;
+    ok = m_sources[1].Create(device, MeterStrip::TYPE_ARROW_2, module, INPUT_SOURCE_METER, nullptr, w - SOURCE_X,
+                             kLabels[2].y, SOURCE_W, SOURCE_H, this) && ok;
+    for (size_t k = 0; k < m_levels.size(); ++k) {
+        MeterSection& level = m_levels[k];
+        ok = level.CreateWide(MeterStrip::TYPE_LEVEL_SEGMENTS, module, LEVEL_TITLE, w - LEVEL_X, LEVEL_Y, LEVEL_W,
+                              h - LEVEL_BOTTOM, this) && ok;
+        for (const Strip& s : kLevelStrips[k])
+            level.AddMeter(s.label, s.meter, STRIP_W, STRIP_TOP, STRIP_GAP);
+        level.CenterMetersAroundScale();
+        level.SetSecondaryMeter(true, PEAK_OFFSET);
+        level.SetUnitsPerDb(UNITS_PER_DB);
+    }
+    ok = m_limiter.Create(LIMITER_TYPE, module, "Limiter", w - LIMITER_X, LIMITER_Y, LIMITER_W, LIMITER_H, this) && ok;
+    m_limiter.AddMeter("L", 17, STRIP_W, STRIP_TOP, STRIP_GAP);
+    m_limiter.AddMeter("R", 18, STRIP_W, STRIP_TOP, STRIP_GAP);
+    m_limiter.CenterMeters();
+    m_limiter.SetUnitsPerDb(UNITS_PER_DB);
+    ok = m_gainRow.CreateFlush(GAIN_TYPE, module, nullptr, GAIN_X, GAIN_Y, GAIN_W, h - GAIN_Y, this) && ok;
+    m_gainRow.AddShortMeter(GAIN_LABEL, GAIN_METER, GAIN_LENGTH);
+    m_gainRow.CenterMeters();
+    m_gainRow.SetUnitsPerDb(UNITS_PER_DB);
+    // The "Off (Rem)" indicator sits over the Loudn. Correct field.
+    ParamField* correct = FindField(Page(MAIN), IdBase() + C::LOUDN_CORRECT);
+    UiBall* processing = correct ? correct->GetParent() : nullptr;
+    if (processing)
+        ok = m_remoteOff.Create(10, 35, W_ALC, "Loudn. Correct", "Off (Rem)", REMOTE_COLOR, processing) && ok;
+    m_remoteOff.SetVisible(false);
+    ParamGroupBase* system = device ? device->GetParamGroup(SYSTEM, SYSTEM_GROUP) : nullptr;
+    m_gpiLink.SetOwner(this);
+    m_gpiLink.Bind(system ? system->GetParam(R::CURRENT_PROCESSING) : nullptr);
+    m_gainRow.SetVisible(false);
+    m_levels[1].SetVisible(false);
+    m_shown = -1;
+    ShowCobaltPage(MAIN);
+    return ok;
+}
+
+void DeviceAlgoCobaltBall::ShowCobaltPage(int k)
+{
+    m_gainRow.SetVisible(k == ALC || k == LIMIT);
+    TablePage* page = Page(k);
+    if (!page || (k == m_shown && page->IsVisible()))
+        return;
+    m_shown = k;
+    ShowPage(k);
+    if (k == MAIN)
+        OnMainShown();
+}
+
+void DeviceAlgoCobaltBall::OnMainShown()
+{
+    if (SystemValue(R::BOARD) != 0)
+        return;
+    if (!m_sdiLink.GetParam()) {
+        DeviceBaseBall* device = GetDevice();
+        ParamGroupBase* system = device ? device->GetParamGroup(SYSTEM, SYSTEM_GROUP) : nullptr;
+        m_sdiLink.SetOwner(this);
+        m_sdiLink.Bind(system ? system->GetParam(R::SDI_PROCESSING) : nullptr);
+    }
+    UpdateRemoteState();
+}
+
+void DeviceAlgoCobaltBall::UpdateInputView()
+{
+    DeviceBaseBall* device = GetDevice();
+    const int32_t source = device ? device->GetMeterValue(MeterModule(), INPUT_SOURCE_METER) : 0;
+    m_levels[0].SetVisible(source < 2);
+    m_levels[1].SetVisible(source >= 2);
+}
+
+void DeviceAlgoCobaltBall::UpdateRemoteState()
+{
+    const bool off = R::Read(GetDevice(), m_EngineIndex).loudnessOff;
+    if (ParamField* correct = FindField(Page(MAIN), IdBase() + C::LOUDN_CORRECT))
+        correct->SetVisible(!off);
+    m_remoteOff.SetVisible(off);
+}
+
+bool DeviceAlgoCobaltBall::LoudnessOffByGpi(int32_t gpi, int32_t engine)
+{
+    // Only the GPI state counts here: a board that is not the SDI board leaves 2090 out.
+    return R::Of(1, 0, gpi, engine).loudnessOff;
+}
+
+bool DeviceAlgoCobaltBall::ValidateFaderParam(ParamAddress& address)
+{
+    if (address.type != m_PresetType || address.group != m_ParamGroup || address.id != IdBase() + C::LOUDN_CORRECT)
+        return false;
+    if (!LoudnessOffByGpi(SystemValue(R::CURRENT_PROCESSING), m_EngineIndex))
+        return false;
+    address.id = -1;
+    return true;
+}
+
+bool DeviceAlgoCobaltBall::GetFaderParam(int fader, ParamAddress& address)
+{
+    if (fader < 0 || fader >= FADER_COUNT)
+        return false;
+    if (m_FaderPage == 0) {
+        DeviceBaseBall* device = GetDevice();
+        const int32_t v = device ? device->GetParamValue(m_PresetType, ENGINE_GENERAL, IdBase() + USER_FADER_OFFSET + fader)
+                                 : -1;
+        ParamGroupBase* group = device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
+        address = v != -1 && group && group->GetParam(IdBase() + v) ? ParamAddress{m_PresetType, m_ParamGroup, IdBase() + v}
+                                                                   : ParamAddress{};
+        ValidateFaderParam(address);
+        return true;
+    }
+    if (!AlgoTableBall::GetFaderParam(fader, address))
+        return false;
+    ValidateFaderParam(address);
+    return true;
+}
+
+void DeviceAlgoCobaltBall::ReevaluateFaders()
+{
+    DeviceBaseBall* device = GetDevice();
+    if (!device)
+        return;
+    const auto unchecked = [this, device](int n) {
+        ParamAddress address;
+        if (m_FaderPage == 0)
+            address = ParamAddress{m_PresetType, m_ParamGroup,
+                                   IdBase() + device->GetParamValue(m_PresetType, ENGINE_GENERAL,
+                                                                    IdBase() + USER_FADER_OFFSET + n)};
+        else
+            AlgoTableBall::GetFaderParam(n, address);
+        return address;
+    };
+    UpdateFollowingFaders(*device, unchecked, [this](const ParamAddress& a) {
+        return a.type == m_PresetType && a.group == m_ParamGroup && a.id == IdBase() + C::LOUDN_CORRECT;
+    });
+}
+
+bool DeviceAlgoCobaltBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_PAGE_ACTIVE) {
+        if (argument != 0) {
+            m_gainRow.SetVisible(m_shown == ALC || m_shown == LIMIT);
+            UpdateInputView();
+            if (m_shown == MAIN)
+                OnMainShown();
+        } else {
+            m_gainRow.SetVisible(false);
+        }
+    } else if (code == NOTIFY_DEVICE_DATA) {
+        DeviceBaseBall* device = GetDevice();
+        const uint32_t stamp = device ? device->GetMeterStamp(MeterModule(), INPUT_SOURCE_METER) : 0;
+        if (stamp != m_sourceStamp) {
+            m_sourceStamp = stamp;
+            UpdateInputView();
+        }
+    } else if (code == NOTIFY_ACTIVATED && sender && sender->GetParent() == this) {
+        const int k = sender->GetId() - FIRST_TAB_ID;
+        if (k >= MAIN && k <= LIMIT) {
+            ShowCobaltPage(k);
+            return true;
+        }
+    } else if (code == NOTIFY_PARAM_CHANGED && sender == this) {
+        const auto* param = reinterpret_cast<const Param*>(argument);
+        UpdateRemoteState();
+        if (param && param->GetId() == R::CURRENT_PROCESSING)
+            ReevaluateFaders();
+        return true;
+    }
+    return AlgoTableBall::Notify(code, sender, argument);
+}
