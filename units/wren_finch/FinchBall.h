@@ -1,8 +1,10 @@
 #pragma once
 #include "device/AlgoBall.h"
 #include "device/params/ParamGroupBase.h"
+#include "units/sysex_common/SysExLibraryPage.h"
 #include "units/sysex_common/SysExTwinEnginePage.h"
 #include "units/sysex_common/SysExUnitBall.h"
+#include "units/wren_finch/FinchPresetSearch.h"
 
 #include <array>
 #include <cstdint>
@@ -39,9 +41,12 @@ public:
     std::unique_ptr<UiBall> MakeMonitor(UiBall* parent) override;
 
     SysExTwinEnginePage& GetEnginePage() { return m_enginePage; }
+    SysExLibraryPage& GetLibraryPage() { return m_libraryPage; }
+    FinchPresetSearch::Settings m_search;   // the library's preset search, kept over page switches
 
 private:
     SysExTwinEnginePage m_enginePage;
+    SysExLibraryPage m_libraryPage;
     std::array<std::unique_ptr<ParamGroupBase>, LAST_ALGORITHM + 1> m_algorithmGroups;
     std::unique_ptr<AlgoBall> m_editor;
     int32_t m_shownAlgorithm = -1;

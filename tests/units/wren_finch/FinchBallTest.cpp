@@ -12,6 +12,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/WatchedClock.h"
+#include "tests/units/wren_finch/FinchBallRoad.h"
 #include "tests/units/wren_finch/SimWren.h"
 #include "units/wren_finch/FinchFamily.h"
 #include "units/wren_finch/FinchSyncTask.h"
@@ -28,53 +29,7 @@ namespace {
 using namespace devtest;
 using namespace sysexkit;
 
-class FinchBallTest : public KitTest {
-protected:
-    static constexpr int16_t COM6 = 5;
-
-    void SetUp() override
-    {
-        KitTest::SetUp();
-        deviceHost.ports = &ports;
-        unit = std::make_unique<SimWren>(dir, "com6", std::vector<std::string>{}, "finch");
-        paths.SetComPortPath(COM6 + 1, dir.File("com6"));
-        ASSERT_TRUE(unit->IsReady());
-        DeviceBaseBall* made = CreateFinchBall(FinchFamily::Record(), &root, 0, "Sim1_Finch_1", DEVICE_FINCH);
-        ASSERT_NE(made, nullptr);
-        ball.reset(static_cast<FinchBall*>(made));
-        ball->SetVisible(true);
-        ASSERT_TRUE(WaitFor([&] {
-            return Task()->GetThreadId() != 0 && clock.ReadsBy(static_cast<pid_t>(Task()->GetThreadId())) > 0;
-        }));
-        ball->SetPortConnection(COM6, "Sim1_Finch_1", 0x510000);
-        ASSERT_TRUE(AdvanceUntil(clock, [&] { return Task()->GetLinkState() == SysExUnitTask::LINK_LINKED; }, 1001));
-        ASSERT_TRUE(WaitFor([&] { return Task()->IsSynchronized(); }, 20000));
-    }
-    void TearDown() override
-    {
-        if (ball)
-            ball->Shutdown();
-        ball.reset();
-        KitTest::TearDown();
-    }
-    FinchSyncTask* Task() const { return static_cast<FinchSyncTask*>(ball->GetSyncTask()); }
-    bool UntilShown(int32_t algorithm)
-    {
-        return WaitFor([&] {
-            ball->DistributeChangedParams();
-            return ball->GetShownAlgorithm() == algorithm;
-        });
-    }
-
-    WatchedClock clock;
-    testpaths::TempDir dir;
-    PortPathSource paths;
-    SerialPortsHost ports{paths};
-    FakeDeviceHost deviceHost;
-    synctest::FakeHost syncHost;
-    std::unique_ptr<SimWren> unit;
-    std::unique_ptr<FinchBall> ball;
-};
+using FinchBallTest = finchtest::FinchBallRoad;
 
 TEST_F(FinchBallTest, TheFamilyTableOpensAFinchBall)
 {
