@@ -43,25 +43,35 @@ bool SysExLibraryBankPage::Create(int32_t id, int32_t tabX, int32_t tabY, int32_
         return false;
     const int32_t w = GetClientRect().Width();
     const int32_t h = GetClientRect().Height();
-    bool ok = m_selector.Create(12, 0, 60, h, COLOR_INSET, PanelBall::BORDER_TOP | PanelBall::BORDER_BOTTOM, this);
-    ok = m_system.Create(ID_SYSTEM, "System", 4, 22, 4, COLOR_FACE, &m_selector) && ok;
-    ok = m_engine.Create(ID_ENGINE, "Engine", 4, 98, 4, COLOR_FACE, &m_selector) && ok;
-    const UiRect from(85, 90, 300, h);
-    const UiRect to(310, 90, w - 60, h);
-    ok = m_fromBank.AddPage(ID_FROM_BANK, "From", 95, 20, 4, COLOR_BACKGROUND, from, this) && m_fromBank.LayoutPane() && ok;
-    ok = m_fromFile.AddPage(ID_FROM_FILE, "From", 151, 20, 4, COLOR_BACKGROUND, from, this) && m_fromFile.LayoutPane(true) && ok;
-    ok = m_toBank.AddPage(ID_TO_BANK, "To", 320, 20, 4, COLOR_BACKGROUND, to, this) && m_toBank.LayoutPane() && ok;
-    ok = m_toFile.AddPage(ID_TO_FILE, "To", 376, 20, 4, COLOR_BACKGROUND, to, this) && m_toFile.LayoutPane(true) && ok;
+    // The engine-only page has no preset-type strip: its panes start at the left.
+    const bool engineOnly = m_record.engineOnly;
+    const int32_t left = engineOnly ? 10 : 85;
+    const int32_t shift = engineOnly ? -75 : 0;
+    const int32_t tabBase = engineOnly ? ENGINE_ONLY_FIRST_TAB : static_cast<int32_t>(ID_FROM_BANK);
+    bool ok = true;
+    if (!engineOnly) {
+        ok = m_selector.Create(12, 0, 60, h, COLOR_INSET, PanelBall::BORDER_TOP | PanelBall::BORDER_BOTTOM, this);
+        ok = m_system.Create(ID_SYSTEM, "System", 4, 22, 4, COLOR_FACE, &m_selector) && ok;
+        ok = m_engine.Create(ID_ENGINE, "Engine", 4, 98, 4, COLOR_FACE, &m_selector) && ok;
+    }
+    const UiRect from(left, 90, 300 + shift + (engineOnly ? 30 : 0), h);
+    const UiRect to(310 + shift + (engineOnly ? 30 : 0), 90, w - 60, h);
+    ok = m_fromBank.AddPage(tabBase, "From", 95 + shift, 20, 4, COLOR_BACKGROUND, from, this) && m_fromBank.LayoutPane() && ok;
+    ok = m_fromFile.AddPage(tabBase + 1, "From", 151 + shift, 20, 4, COLOR_BACKGROUND, from, this) && m_fromFile.LayoutPane(true) && ok;
+    ok = m_toBank.AddPage(tabBase + 2, "To", to.left + 10, 20, 4, COLOR_BACKGROUND, to, this) && m_toBank.LayoutPane() && ok;
+    ok = m_toFile.AddPage(tabBase + 3, "To", to.left + 66, 20, 4, COLOR_BACKGROUND, to, this) && m_toFile.LayoutPane(true) && ok;
     m_fromBank.Tab().SetTexts("From", "Bank", nullptr);
     m_fromFile.Tab().SetTexts("From", "File", nullptr);
     m_toBank.Tab().SetTexts("To", "Bank", nullptr);
     m_toFile.Tab().SetTexts("To", "File", nullptr);
-    ok = m_copy.Create(ID_COPY, "Copy", w - 76, 10, 5, COLOR_FACE, this) && ok;
+    ok = m_copy.Create(engineOnly ? ENGINE_ONLY_COPY : static_cast<int32_t>(ID_COPY), "Copy", w - 76, 10, 5, COLOR_FACE, this) && ok;
     m_copy.SetTexts("Copy", "Bank", nullptr);
     m_copy.SetColor(COLOR_FACE, COPY_COLOR, 255);
     ok = m_column.Create(w - 60, 90, 60, h - 90, COLOR_INSET, PanelBall::BORDER_BOTTOM, this) && ok;
-    ok = m_rename.Create(ID_RENAME, "Rename", 4, h - 90 - 126, 4, COLOR_FACE, &m_column) && ok;
-    ok = m_delete.Create(ID_DELETE, "Delete", 4, h - 90 - 70, 4, COLOR_FACE, &m_column) && ok;
+    if (!engineOnly)
+        ok = m_rename.Create(ID_RENAME, "Rename", 4, h - 90 - 126, 4, COLOR_FACE, &m_column) && ok;
+    ok = m_delete.Create(engineOnly ? ENGINE_ONLY_DELETE : static_cast<int32_t>(ID_DELETE), "Delete", 4, h - 90 - 70, 4, COLOR_FACE,
+                         &m_column) && ok;
     ok = m_name.Create(ID_NAME, "File name", FILE_NAME_MAX, 85, 15, NAME_LINE_WIDTH, COLOR_FACE, this) && ok;
     m_name.SetVisible(false);
     m_fromFile.SetActive(false);
@@ -251,7 +261,7 @@ void SysExLibraryBankPage::PressRename()
 {
     const BankInfo* bank = GetToBankList().GetSelectedRow();
     // The first user bank keeps its name.
-    if (ToShowsFiles() || !bank || bank->GetNumber() == FIRST_USER_BANK)
+    if (!OffersRename() || ToShowsFiles() || !bank || bank->GetNumber() == FIRST_USER_BANK)
         return;
     m_pending = PENDING_RENAME;
     m_destination = static_cast<uint8_t>(bank->GetNumber());
@@ -365,7 +375,8 @@ bool SysExLibraryBankPage::Notify(UiNotify code, UiBall* sender, intptr_t argume
     for (FlipPageBall* pane : {static_cast<FlipPageBall*>(&m_fromBank), static_cast<FlipPageBall*>(&m_fromFile),
                                static_cast<FlipPageBall*>(&m_toBank), static_cast<FlipPageBall*>(&m_toFile)})
         if (sender == &pane->Tab()) {
-            PressTab(sender->GetId());
+            PressTab(pane == &m_fromBank ? ID_FROM_BANK : pane == &m_fromFile ? ID_FROM_FILE
+                     : pane == &m_toBank ? ID_TO_BANK : ID_TO_FILE);
             return true;
         }
     if (sender == &m_system || sender == &m_engine) {

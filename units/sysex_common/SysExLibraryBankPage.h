@@ -23,6 +23,8 @@ struct SysExBankFileRecord {
     const char* suffixes[2] = {};        // system, engine
     const char* bankToFile = nullptr;    // "Wren bank to file copy"
     const char* fileToBank = nullptr;    // "File to Wren bank copy"
+    // Engine presets only (Finch, Egret): no System/Engine buttons and no bank renaming.
+    bool engineOnly = false;
 };
 
 // The "Bank" page of a System-Exclusive unit's library: user banks copied, renamed and cleared by
@@ -34,6 +36,8 @@ public:
         ID_SYSTEM = 1000, ID_ENGINE = 1001, ID_FROM_BANK = 1002, ID_FROM_FILE = 1003, ID_TO_BANK = 1004,
         ID_TO_FILE = 1005, ID_COPY = 1006, ID_RENAME = 1007, ID_DELETE = 1008, ID_SLIDER = 1000, ID_NAME = 1010,
     };
+    // The engine-only page's ids: tabs 1000..1003, Copy 1004, Delete 1006.
+    static constexpr int32_t ENGINE_ONLY_FIRST_TAB = 1000, ENGINE_ONLY_COPY = 1004, ENGINE_ONLY_DELETE = 1006;
     enum Pending : uint8_t { PENDING_NONE = 0, PENDING_COPY = 6, PENDING_TO_FILE = 7, PENDING_FROM_FILE = 8,
                              PENDING_RENAME = 9, PENDING_DELETE = 10 };
     static constexpr int32_t NAME_LINE_WIDTH = 350;
@@ -54,6 +58,7 @@ public:
     bool Tick(uint32_t count, uint32_t now) override;
 
     void SetPresetType(int type);
+    bool OffersRename() const { return !m_record.engineOnly; }
     void RefreshLists();
     void RefreshFileList();
     // The tabs and buttons, also for tests.

@@ -1,6 +1,7 @@
 #include "units/sysex_common/SysExLibraryBasePage.h"
 
 #include "device/DeviceHost.h"
+#include "device/params/ParamGroupBase.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
 #include "ui/ThemeWords.h"
@@ -20,6 +21,13 @@ constexpr int32_t BANK_PANE_WIDTH = 215;
 constexpr int32_t INFO_X = 335;
 constexpr int32_t TEXT_X = 380;
 constexpr int32_t BAND_OPACITY = 64;
+constexpr int32_t ACTION_X = 300;
+constexpr int32_t WHOLE_LIST_X = 10;
+constexpr int32_t WHOLE_BANK_PANE_WIDTH = 245;
+constexpr int32_t WHOLE_INFO_X = 290;
+constexpr int32_t WHOLE_TEXT_X = 335;
+constexpr int32_t WHOLE_ACTION_X = 255;
+constexpr uint8_t SYSTEM_TYPE = 0;
 
 int32_t WholeRows(int32_t height)
 {
@@ -45,9 +53,16 @@ const char* TypeWord(int type)
 
 }  // namespace
 
-SysExLibraryBasePage::SysExLibraryBasePage(Mode mode, int shownSlots) : m_mode(mode), m_shownSlots(shownSlots) {}
+SysExLibraryBasePage::SysExLibraryBasePage(Mode mode, int shownSlots, const WholeBank* wholeBank)
+    : m_mode(mode), m_shownSlots(shownSlots), m_wholeBank(wholeBank)
+{
+    m_autoInfoLink.SetOwner(this);
+}
 
-SysExLibraryBasePage::~SysExLibraryBasePage() = default;
+SysExLibraryBasePage::~SysExLibraryBasePage()
+{
+    m_autoInfoLink.Unbind();
+}
 
 UiColor SysExLibraryBasePage::ModeColor() const
 {
@@ -79,64 +94,89 @@ bool SysExLibraryBasePage::Create(int32_t id, int32_t tabX, int32_t tabY, int32_
     Font* small = theme ? theme->GetFont(UiTheme::FONT_BOLD_11) : nullptr;
     Font* large = theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr;
 
-    // The list frame with the bank pane and the preset pane.
-    const int32_t listW = w - LIST_X;
+    // The list frame with the bank pane and the preset pane (whole banks: with the slider).
+    const WholeBank* whole = m_wholeBank;
+    const int32_t listX = whole ? WHOLE_LIST_X : LIST_X;
+    const int32_t bankW = whole ? WHOLE_BANK_PANE_WIDTH : BANK_PANE_WIDTH;
+    const int32_t infoX = whole ? WHOLE_INFO_X : INFO_X;
+    const int32_t textX = whole ? WHOLE_TEXT_X : TEXT_X;
+    const int32_t actionX = whole ? WHOLE_ACTION_X : ACTION_X;
+    const int32_t listW = w - listX;
     const int32_t listH = h - LIST_Y;
-    bool ok = m_listFrame.Create(ID_LIST_FRAME, LIST_X, LIST_Y, listW, listH, 0, true, this);
-    ok = m_bankPane.Create(0, 0, BANK_PANE_WIDTH, listH, COLOR_INSET, PanelBall::BORDER_BOTTOM, &m_listFrame) && ok;
-    ok = m_bankList.Create(2, 5, 5, BANK_PANE_WIDTH - 10, WholeRows(listH - 10), 0, true, &m_bankPane) && ok;
-    ok = m_presetPane.Create(BANK_PANE_WIDTH, 0, listW - BANK_PANE_WIDTH, listH, COLOR_INSET, PanelBall::BORDER_BOTTOM,
-                             &m_listFrame) && ok;
-    ok = m_presetList.Create(3, 5, 5, listW - BANK_PANE_WIDTH - 10, WholeRows(listH - 10), 0, true, &m_presetPane) && ok;
+    const int32_t presetW = listW - bankW;
+    bool ok = m_listFrame.Create(ID_LIST_FRAME, listX, LIST_Y, listW, listH, 0, true, this);
+    ok = m_bankPane.Create(0, 0, bankW, listH, COLOR_INSET, PanelBall::BORDER_BOTTOM, &m_listFrame) && ok;
+    ok = m_bankList.Create(2, 5, 5, bankW - 10, WholeRows(listH - 10), 0, true, &m_bankPane) && ok;
+    ok = m_presetPane.Create(bankW, 0, presetW, listH, COLOR_INSET, PanelBall::BORDER_BOTTOM, &m_listFrame) && ok;
+    const int32_t listRight = whole ? presetW - SLIDER_WIDTH - 10 : presetW - 5;
+    ok = m_presetList.Create(3, 5, 5, listRight - 5, WholeRows(listH - 10), 0, true, &m_presetPane) && ok;
     m_presetList.m_selColor = color;
-
-    // The element selector.
-    ok = m_selector.Create(12, 0, 60, h, COLOR_INSET, PanelBall::BORDER_TOP | PanelBall::BORDER_BOTTOM, this) && ok;
-    ok = m_system.Create(ID_SYSTEM, "System", 4, 22, 4, COLOR_FACE, &m_selector) && ok;
-    ok = m_engine.Create(ID_ENGINE, "Engine", 4, 98, 4, COLOR_FACE, &m_selector) && ok;
-    m_system.SetColor(COLOR_FACE, color, 255);
-    m_engine.SetColor(COLOR_FACE, color, 255);
+    m_presetList.SetBankLabels(whole != nullptr);
+    if (whole) {
+        ok = m_slider.Create(whole->sliderId, presetW - SLIDER_WIDTH - 5, 5, SLIDER_WIDTH, listH - 10, COLOR_FACE,
+                             &m_presetPane) && ok;
+        m_slider.SetRange(0, 0, 0, true);
+    } else {
+        // The element selector.
+        ok = m_selector.Create(12, 0, 60, h, COLOR_INSET, PanelBall::BORDER_TOP | PanelBall::BORDER_BOTTOM, this) && ok;
+        ok = m_system.Create(ID_SYSTEM, "System", 4, 22, 4, COLOR_FACE, &m_selector) && ok;
+        ok = m_engine.Create(ID_ENGINE, "Engine", 4, 98, 4, COLOR_FACE, &m_selector) && ok;
+        m_system.SetColor(COLOR_FACE, color, 255);
+        m_engine.SetColor(COLOR_FACE, color, 255);
+    }
 
     // The information box, the band and the texts.
-    ok = m_infoBox.Create(INFO_X, 10, w - 40 - INFO_X - 35, 70, COLOR_NONE, this) && ok;
+    ok = m_infoBox.Create(infoX, 10, w - 40 - infoX - 35, 70, COLOR_NONE, this) && ok;
     m_infoBox.SetColor(color);
     ok = m_infoImage.Create(w - 40 - 35, 10, 35, 70, COLOR_NONE, this) && ok;
     m_infoImage.SetColor(Darker(color, 30));
-    ok = m_band.Create(INFO_X, 10, w - 40 - INFO_X, 30, COLOR_NONE, this) && ok;
+    ok = m_band.Create(infoX, 10, w - 40 - infoX, 30, COLOR_NONE, this) && ok;
     m_band.SetColor(0xFFFFFF);
     m_band.SetOpacity(BAND_OPACITY);
     if (m_mode != Mode::DELETE)   // a missing picture leaves the box plain
         m_emblem.Create(m_mode == Mode::RECALL ? PageEmblemBall::RECALL_IMAGE : PageEmblemBall::STORE_IMAGE,
                         w - 40 - 35 / 2, 10 + 25, this);
-    ok = m_currentLabel.CreateText(TEXT_X, 10, w - 40 - TEXT_X - 35, 14, "Current:", small, TEXT_LEFT_LINE,
+    ok = m_currentLabel.CreateText(textX, 10, w - 40 - textX - 35, 14, "Current:", small, TEXT_LEFT_LINE,
                                    COLOR_TEXT, this) && ok;
-    ok = m_currentName.CreateText(TEXT_X, 24, w - 40 - TEXT_X - 35, 15, "", small, TEXT_LEFT_LINE, COLOR_TEXT, this)
+    ok = m_currentName.CreateText(textX, 24, w - 40 - textX - 35, 15, "", small, TEXT_LEFT_LINE, COLOR_TEXT, this)
          && ok;
-    ok = m_selectedName.CreateText(TEXT_X, 43, w - 40 - TEXT_X - 35, 20, "", large, TEXT_LEFT_LINE, COLOR_TEXT, this)
+    ok = m_selectedName.CreateText(textX, 43, w - 40 - textX - 35, 20, "", large, TEXT_LEFT_LINE, COLOR_TEXT, this)
          && ok;
-    ok = m_fourthLine.CreateText(TEXT_X, 63, w - 40 - TEXT_X - 35, 14, "", small, TEXT_LEFT_LINE, COLOR_TEXT, this)
+    ok = m_fourthLine.CreateText(textX, 63, w - 40 - textX - 35, 14, "", small, TEXT_LEFT_LINE, COLOR_TEXT, this)
          && ok;
 
     switch (m_mode) {
     case Mode::RECALL:
-        ok = m_factoryButton.Create(ID_FACTORY, "Factory", LIST_X + 10, 20, 4, COLOR_FACE, this) && ok;
-        ok = m_userButton.Create(ID_USER, "User", LIST_X + 66, 20, 4, COLOR_FACE, this) && ok;
+        if (whole) {
+            ok = m_factoryButton.Create(whole->bankTabId, "Bank", listX + 10, 20, 4, COLOR_FACE, this) && ok;
+        } else {
+            ok = m_factoryButton.Create(ID_FACTORY, "Factory", listX + 10, 20, 4, COLOR_FACE, this) && ok;
+            ok = m_userButton.Create(ID_USER, "User", listX + 66, 20, 4, COLOR_FACE, this) && ok;
+        }
         ok = m_infoBadge.Create(w - 70, 65, 30, 11, COLOR_NONE, this) && ok;
         m_infoBadge.SetColor(Lighter(color, 60));
         ok = m_infoText.CreateText(w - 70, 65, 30, 11, "Info", small, TEXT_CENTRED_LINE, COLOR_TEXT, this) && ok;
-        ok = m_action.Create(ID_RECALL, "Recall", 300, 10, 5, COLOR_FACE, this) && ok;
+        ok = m_action.Create(whole ? whole->recallId : ID_RECALL, "Recall", actionX, 10, 5, COLOR_FACE, this) && ok;
         break;
     case Mode::STORE:
-        ok = m_nameField.Create(ID_NAME, "", NAME_IDS, 85, 20, 130, COLOR_FACE, this) && ok;
-        ok = m_commentField.Create(ID_COMMENT, "Comment", COMMENT_IDS, 220, 20, 70, COLOR_FACE, this) && ok;
+        if (whole) {
+            ok = m_nameField.Create(ID_NAME, "Preset Name", NAME_IDS, 10, 20, whole->nameWidth, COLOR_FACE, this) && ok;
+            ok = m_commentField.Create(ID_COMMENT, "Info", COMMENT_IDS, 12 + whole->nameWidth, 20, 73, COLOR_FACE, this)
+                 && ok;
+            if (ParamGroupBase* group = m_ball ? m_ball->GetParamGroup(SYSTEM_TYPE, whole->autoInfoGroup) : nullptr)
+                m_autoInfoLink.Bind(group->GetParam(whole->autoInfoId));
+        } else {
+            ok = m_nameField.Create(ID_NAME, "", NAME_IDS, 85, 20, 130, COLOR_FACE, this) && ok;
+            ok = m_commentField.Create(ID_COMMENT, "Comment", COMMENT_IDS, 220, 20, 70, COLOR_FACE, this) && ok;
+        }
         m_nameField.SetColor(Lighter(STORE_COLOR, 20));
         m_commentField.SetColor(Lighter(STORE_COLOR, 20));
-        ok = m_action.Create(ID_STORE, "Store", 300, 10, 5, COLOR_FACE, this) && ok;
+        ok = m_action.Create(whole ? whole->storeId : ID_STORE, "Store", actionX, 10, 5, COLOR_FACE, this) && ok;
         break;
     case Mode::DELETE:
         m_currentLabel.SetVisible(false);
         m_currentName.SetVisible(false);
-        ok = m_action.Create(ID_DELETE, "Delete", 300, 10, 5, COLOR_FACE, this) && ok;
+        ok = m_action.Create(whole ? whole->deleteId : ID_DELETE, "Delete", actionX, 10, 5, COLOR_FACE, this) && ok;
         break;
     }
     m_action.SetColor(COLOR_FACE, color, 255);
@@ -144,7 +184,7 @@ bool SysExLibraryBasePage::Create(int32_t id, int32_t tabX, int32_t tabY, int32_
         m_action.SetFont(theme->GetFont(UiTheme::FONT_BUTTON));
     m_infoBadge.SetVisible(false);
     m_infoText.SetVisible(false);
-    SetFactoryTab(false);
+    SetFactoryTab(whole != nullptr);
     return ok;
 }
 
@@ -167,12 +207,15 @@ void SysExLibraryBasePage::UpdateButtons()
     const int type = Type();
     m_system.SetSelected(type == 0);
     m_engine.SetSelected(type == 1);
-    if (m_mode == Mode::STORE) {
+    if (m_mode == Mode::STORE && !m_wholeBank) {
         const std::string label = std::string("Current ") + TypeWord(type) + " Name";
         m_nameField.SetLabel(label.c_str());
     }
     const char* action = m_mode == Mode::RECALL ? "Recall" : m_mode == Mode::STORE ? "Store" : "Delete";
-    m_action.SetTexts(action, TypeWord(type), "Preset");
+    if (m_wholeBank)
+        m_action.SetTexts(action, "Preset", nullptr);
+    else
+        m_action.SetTexts(action, TypeWord(type), "Preset");
     RefreshBankList();
 }
 
@@ -181,7 +224,9 @@ void SysExLibraryBasePage::RefreshBankList()
     SysExUnitTask* task = Task();
     if (!m_ball || !task)
         return;
-    const auto take = SysExLibraryLists::TakeFor(m_mode, m_factoryTab);
+    // The whole-bank Recall page's Bank tab lists factory and every user bank.
+    const auto take = m_wholeBank && m_mode == Mode::RECALL ? SysExLibraryLists::Take{true, true, true}
+                                                            : SysExLibraryLists::TakeFor(m_mode, m_factoryTab);
     auto fill = SysExLibraryLists::FillBanks(*task, Type(), take, m_ball->GetSelectedBank());
     m_bankList.SetRows(std::move(fill.rows), fill.selection);
     const BankInfo* bank = m_bankList.GetSelectedRow();
@@ -196,11 +241,19 @@ void SysExLibraryBasePage::FillPresetList()
         return;
     auto fill = SysExLibraryLists::FillPresets(m_mode, *task, Type(), m_bankList.GetSelectedRow(),
                                                m_ball->GetSelectedPreset(), m_shownSlots);
+    const int32_t first = m_presetList.m_firstRow;
     if (m_mode == Mode::STORE && fill.rows.empty()) {
         m_presetList.SetRows({}, -1);
         m_presetList.SetCount(0);   // a store list without slots holds no row at all
     } else {
         m_presetList.SetRows(std::move(fill.rows), fill.selection);
+    }
+    if (m_wholeBank) {
+        // A refill keeps the rows in view unless the selection has left them.
+        const int32_t selected = m_presetList.m_selected;
+        if (selected >= first && selected < first + m_presetList.VisibleRows())
+            m_presetList.ScrollTo(first);
+        FollowSlider();
     }
     UpdateInfo();
 }
@@ -218,13 +271,33 @@ void SysExLibraryBasePage::UpdateInfo()
             m_nameField.SetText(name.c_str());
             const std::string comment = m_ball->GetParamString(type, 1, 0, COMMENT_IDS - 1);
             m_commentField.SetText(comment.c_str());
+            ApplyAutoInfo();
         }
         m_currentName.SetText(name.c_str(), true);
     }
     m_selectedName.SetText(row ? row->GetName().c_str() : SysExLibraryLists::EMPTY_ROW, true);
+    if (m_wholeBank) {
+        const char* algorithm = row && row->GetUsed() ? m_ball->GetAlgorithmName(row->GetCategory()) : nullptr;
+        m_fourthLine.SetText(algorithm ? algorithm : "", true);
+    }
     const bool info = m_mode == Mode::RECALL && row && !row->GetInfo().empty();
     m_infoBadge.SetVisible(info);
     m_infoText.SetVisible(info);
+}
+
+void SysExLibraryBasePage::ApplyAutoInfo()
+{
+    if (!m_wholeBank || m_mode != Mode::STORE || !m_ball)
+        return;
+    const bool automatic = m_ball->GetParamValue(SYSTEM_TYPE, m_wholeBank->autoInfoGroup, m_wholeBank->autoInfoId) != 0;
+    m_commentField.SetVisible(!automatic);
+    m_nameField.Resize(automatic ? m_wholeBank->wideNameWidth : m_wholeBank->nameWidth, m_nameField.Height());
+}
+
+void SysExLibraryBasePage::FollowSlider()
+{
+    m_slider.SetRange(0, std::max<int32_t>(0, static_cast<int32_t>(m_presetList.RowCount()) - 1),
+                      m_presetList.m_selected, true);
 }
 
 void SysExLibraryBasePage::Ask(const std::string& text)
@@ -250,7 +323,11 @@ void SysExLibraryBasePage::StartFade()
 std::string SysExLibraryBasePage::Question(const char* format, const PresetHeader& header) const
 {
     char head[96];
-    std::snprintf(head, sizeof head, format, Type() == 0 ? "system" : "engine", SysExLibraryLists::SlotOf(header.GetNumber()));
+    if (m_wholeBank)
+        std::snprintf(head, sizeof head, format, SysExLibraryLists::SlotOf(header.GetNumber()));
+    else
+        std::snprintf(head, sizeof head, format, Type() == 0 ? "system" : "engine",
+                      SysExLibraryLists::SlotOf(header.GetNumber()));
     return std::string(head) + header.GetName() + "\n\nAre you sure?";
 }
 
@@ -285,7 +362,9 @@ void SysExLibraryBasePage::PressAction()
         m_pendingCommand = COMMAND_STORE;
         m_pendingType = static_cast<uint8_t>(type);
         m_pendingNumber = static_cast<uint16_t>(number);
-        Ask(Question("Store %s preset overwriting old user preset:\n%02d   ", *row));
+        Ask(Question(m_wholeBank ? "Store preset overwriting old user preset:\n%02d   "
+                                 : "Store %s preset overwriting old user preset:\n%02d   ",
+                     *row));
         return;
     case Mode::DELETE:
         if (!row || row->GetUsed() == 0)
@@ -293,7 +372,7 @@ void SysExLibraryBasePage::PressAction()
         m_pendingCommand = COMMAND_DELETE;
         m_pendingType = static_cast<uint8_t>(type);
         m_pendingNumber = static_cast<uint16_t>(number);
-        Ask(Question("Delete %s user preset:\n%02d   ", *row));
+        Ask(Question(m_wholeBank ? "Delete user preset:\n%02d   " : "Delete %s user preset:\n%02d   ", *row));
         return;
     }
 }
@@ -362,12 +441,23 @@ bool SysExLibraryBasePage::Notify(UiNotify code, UiBall* sender, intptr_t argume
             return true;
         }
         if (sender == &m_presetList) {
+            if (m_wholeBank)
+                m_slider.SetValue(m_presetList.m_selected);
             UpdateInfo();
             return true;
         }
     }
+    if (code == NOTIFY_PARAM_CHANGED && sender == this && m_wholeBank) {
+        ApplyAutoInfo();
+        return true;
+    }
     if (code != NOTIFY_ACTIVATED || !sender)
         return FlipPageBall::Notify(code, sender, argument);
+    if (m_wholeBank && (sender == &m_slider || sender == &m_slider.Slider())) {
+        m_presetList.SetSelection(m_slider.Slider().Value());
+        UpdateInfo();
+        return true;
+    }
     if (sender == &m_nameField && m_mode == Mode::STORE) {
         OpenKeyboard(m_nameField, 300);
         return true;
@@ -382,6 +472,10 @@ bool SysExLibraryBasePage::Notify(UiNotify code, UiBall* sender, intptr_t argume
     }
     if (sender == &m_system || sender == &m_engine) {
         SetPresetType(sender == &m_system ? 0 : 1);
+        return true;
+    }
+    if (m_wholeBank && sender == &m_factoryButton) {
+        RefreshBankList();   // the only tab of the design without the search
         return true;
     }
     if ((sender == &m_factoryButton || sender == &m_userButton) && m_mode == Mode::RECALL) {

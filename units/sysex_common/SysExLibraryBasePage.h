@@ -2,6 +2,8 @@
 #include "device/widgets/PageDialog.h"
 #include "device/widgets/PageEmblemBall.h"
 #include "mainframe/FrameRecallWait.h"
+#include "device/params/ParamLink.h"
+#include "ui/widgets/ArrowSliderBall.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
 #include "ui/widgets/EditTextBall.h"
@@ -38,8 +40,20 @@ public:
     static constexpr int32_t NAME_IDS = 32;
     static constexpr int32_t COMMENT_IDS = 64;
 
-    // `shownSlots`: the slots a bank shows at most (0: every slot of its count).
-    explicit SysExLibraryBasePage(Mode mode, int shownSlots);
+    // The Finch and Egret design: Engine presets only (no System/Engine strip), every slot of a
+    // bank with a slider, labels with the bank, the algorithm's name, and the unit's automatic-info
+    // setting, which hides the Info field and widens the name field.
+    struct WholeBank {
+        int32_t recallId, storeId, deleteId, sliderId, bankTabId;
+        int32_t nameWidth, wideNameWidth;   // automatic info off, on
+        uint8_t autoInfoGroup;              // a system parameter
+        int32_t autoInfoId;
+    };
+    static constexpr int32_t SLIDER_WIDTH = 50;
+
+    // `shownSlots`: the slots a bank shows at most (0: every slot of its count); `wholeBank` (null:
+    // the Wren design) outlives the page.
+    SysExLibraryBasePage(Mode mode, int shownSlots, const WholeBank* wholeBank = nullptr);
     ~SysExLibraryBasePage() override;
 
     bool Create(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page, UiBall* parent);
@@ -73,6 +87,9 @@ public:
     StaticBall& GetInfoBox() { return m_infoBox; }
     StaticBall& GetCurrentName() { return m_currentName; }
     StaticBall& GetSelectedName() { return m_selectedName; }
+    StaticBall& GetAlgorithmText() { return m_fourthLine; }
+    ArrowSliderBall& GetSlider() { return m_slider; }
+    ButtonBall& GetBankTab() { return m_factoryButton; }
     const std::string& GetLastMessage() const { return m_lastMessage; }
     bool IsRecallWaiting() const { return m_recallWait.IsWaiting(); }
     bool IsFading() const { return m_fading; }
@@ -87,11 +104,15 @@ private:
     void StartFade();
     void FinishRecall(FrameRecallWait::State state);
     void OpenKeyboard(EditTextBall& field, int32_t width);
+    // Info field and name width by the automatic-info setting (whole-bank design).
+    void ApplyAutoInfo();
+    void FollowSlider();
     // "Store %s preset ..." and "Delete %s user preset ..." with the slot and the stored name.
     std::string Question(const char* format, const PresetHeader& header) const;
 
     const Mode m_mode;
     const int m_shownSlots;
+    const WholeBank* const m_wholeBank;
     SysExUnitBall* m_ball = nullptr;   // not owned; the page's ancestor
     EditTextBall m_nameField;
     EditTextBall m_commentField;
@@ -116,6 +137,8 @@ private:
     SysExBankListBoxBall m_bankList;
     PanelBall m_presetPane;
     SysExPresetListBoxBall m_presetList;
+    ArrowSliderBall m_slider;   // whole-bank design
+    ParamLink m_autoInfoLink;   // whole-bank design, store mode
     bool m_factoryTab = false;
     uint32_t m_bankChanges = 0;
     uint32_t m_headerChanges = 0;

@@ -3,6 +3,7 @@
 #include "comm/sync/SyncBaseTask.h"
 
 #include <algorithm>
+#include <cstdio>
 
 SysExLibraryLists::Take SysExLibraryLists::TakeFor(Mode mode, bool factoryTab)
 {
@@ -87,4 +88,15 @@ int SysExLibraryLists::SlotOf(int presetNumber)
 {
     return ((presetNumber - 1) % BankInfo::PRESETS_PER_BANK + BankInfo::PRESETS_PER_BANK) % BankInfo::PRESETS_PER_BANK
            + 1;
+}
+
+std::string SysExLibraryLists::BankSlotLabel(int presetNumber)
+{
+    const int bank = presetNumber > 0 ? (presetNumber - 1) / BankInfo::PRESETS_PER_BANK : 0;
+    char text[16];
+    if (bank < FACTORY_BANKS)
+        std::snprintf(text, sizeof text, "%c%02d", '0' + bank, SlotOf(presetNumber));
+    else
+        std::snprintf(text, sizeof text, "%c%02d", bank < 64 ? 'U' : 'C', SlotOf(presetNumber));
+    return text;
 }

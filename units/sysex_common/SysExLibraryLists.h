@@ -47,4 +47,7 @@ public:
     static std::string BankLabel(int bank);
     // The slot of a preset number, 1..128.
     static int SlotOf(int presetNumber);
+    // The bank and slot of a preset number for the lists that show whole banks: "205" for slot 5 of
+    // factory bank 2, "U03" for slot 3 of a user bank, "C07" for slot 7 of bank 64 and on.
+    static std::string BankSlotLabel(int presetNumber);
 };

@@ -2,10 +2,11 @@
 
 #include "ui/ThemeWords.h"
 
-SysExLibraryPage::SysExLibraryPage(int shownSlots, const SysExBankFileRecord& bankFiles)
-    : m_recall(SysExLibraryBasePage::Mode::RECALL, shownSlots),
-      m_store(SysExLibraryBasePage::Mode::STORE, shownSlots),
-      m_delete(SysExLibraryBasePage::Mode::DELETE, shownSlots), m_bank(bankFiles)
+SysExLibraryPage::SysExLibraryPage(int shownSlots, const SysExBankFileRecord& bankFiles,
+                                   const SysExLibraryBasePage::WholeBank* wholeBank)
+    : m_recall(SysExLibraryBasePage::Mode::RECALL, shownSlots, wholeBank),
+      m_store(SysExLibraryBasePage::Mode::STORE, shownSlots, wholeBank),
+      m_delete(SysExLibraryBasePage::Mode::DELETE, shownSlots, wholeBank), m_bank(bankFiles)
 {
 }
 

@@ -14,8 +14,10 @@ public:
     enum : int32_t { ID_RECALL = 1000, ID_STORE = 1001, ID_DELETE = 1002, ID_BANK = 1003 };
     static constexpr int32_t TAB_COLUMN = 60;
 
-    // `bankFiles` names the family's bank files; it outlives the page.
-    SysExLibraryPage(int shownSlots, const SysExBankFileRecord& bankFiles);
+    // `bankFiles` names the family's bank files and `wholeBank` (null: the Wren design) the
+    // Finch-design pages; both outlive the page.
+    SysExLibraryPage(int shownSlots, const SysExBankFileRecord& bankFiles,
+                     const SysExLibraryBasePage::WholeBank* wholeBank = nullptr);
     ~SysExLibraryPage() override;
 
     bool Create(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page, UiBall* parent);

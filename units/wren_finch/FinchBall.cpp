@@ -23,6 +23,7 @@
 #include "units/sysex_common/SnmpView_SysExUnit.h"
 #include "units/sysex_common/SysExTwinMonitor.h"
 #include "units/wren_finch/FinchFamily.h"
+#include "units/wren_finch/FinchLibraryPage.h"
 #include "units/wren_finch/FinchSyncTask.h"
 
 namespace {
@@ -79,7 +80,8 @@ const SysExTwinMonitor::ClockBox kClockBox = {kClockLinks, &ClockSource, kLocked
 }  // namespace
 
 FinchBall::FinchBall(int32_t slotIndex, const char* slotName)
-    : SysExEngineUnitBall(DEVICE_FINCH, slotIndex, slotName, kKinds, kAlgorithms)
+    : SysExEngineUnitBall(DEVICE_FINCH, slotIndex, slotName, kKinds, kAlgorithms),
+      m_libraryPage(0, FinchLibraryPage::BankFiles(), &FinchLibraryPage::Pages())
 {
     SetTypeName("Finch");
     SetMeterLabels({"Input L", "Input R", "Output L", "Output R"});
@@ -99,6 +101,8 @@ bool FinchBall::Create(UiBall* root)
     UiTheme* theme = UiTheme::Current();
     bool ok = m_enginePage.CreatePage(ID_ENGINE, ENGINE_TAB_X, TAB_Y, SKIN_TAB, GetPageRect(), this);
     m_enginePage.SetFont(theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr);
+    ok = m_libraryPage.Create(ID_LIBRARY, FinchLibraryPage::TAB_X, TAB_Y, SKIN_TAB, GetPageRect(), this) && ok;
+    m_libraryPage.SetActive(false);
     ShowPage(ID_ENGINE);
     SetEngineAlgorithm(GetParamValue(ENGINE, 0, FinchFamily::ENGINE_ALGORITHM));
     if (!ok)
@@ -146,6 +150,8 @@ void FinchBall::RegisterAlgoBall(AlgoBall* editor)
 
 FlipPageBall* FinchBall::GetTopPage(int32_t id)
 {
+    if (id == ID_LIBRARY)
+        return &m_libraryPage;
     return id == ID_ENGINE ? &m_enginePage : nullptr;
 }
 

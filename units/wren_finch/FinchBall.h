@@ -1,6 +1,8 @@
 #pragma once
 #include "units/sysex_common/SysExEngineUnitBall.h"
 #include "units/sysex_common/SysExTwinEnginePage.h"
+#include "units/sysex_common/SysExLibraryPage.h"
+#include "units/wren_finch/FinchPresetSearch.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,12 +38,15 @@ public:
     std::unique_ptr<UiBall> MakeMonitor(UiBall* parent) override;
 
     SysExTwinEnginePage& GetEnginePage() { return m_enginePage; }
+    SysExLibraryPage& GetLibraryPage() { return m_libraryPage; }
+    FinchPresetSearch::Settings m_search;   // the library's preset search, kept over page switches
 
 protected:
     SysExTwinEnginePage& EnginePage() override { return m_enginePage; }
 
 private:
     SysExTwinEnginePage m_enginePage;
+    SysExLibraryPage m_libraryPage;
 };
 
 // The factory of device type 10.

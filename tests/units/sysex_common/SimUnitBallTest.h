@@ -1,6 +1,6 @@
 #pragma once
 // A device ball of a System-Exclusive family on its simulated unit (tests/sim/sysex_unit.py) on
-// COM6: the family's factory makes the ball, the port is bound, and Open returns once the link runs
+// COM6 (with SimArguments beyond the family): the family's factory makes the ball, the port is bound, and Open returns once the link runs
 // and the task is synchronised. UntilShown distributes the unit's changes until the ball shows an
 // algorithm.
 #include "comm/port/PortPathSource.h"
@@ -30,7 +30,7 @@ protected:
     void Open(const std::string& family, const FamilyRecord& record, const char* name, uint32_t info)
     {
         deviceHost.ports = &ports;
-        unit = std::make_unique<SimWren>(dir, "com6", std::vector<std::string>{}, family);
+        unit = std::make_unique<SimWren>(dir, "com6", SimArguments(), family);
         paths.SetComPortPath(COM6 + 1, dir.File("com6"));
         ASSERT_TRUE(unit->IsReady());
         DeviceBaseBall* made = record.factory(record, &root, 0, name, record.deviceType);
@@ -44,6 +44,8 @@ protected:
         ASSERT_TRUE(AdvanceUntil(clock, [&] { return Unit()->GetLinkState() == SysExUnitTask::LINK_LINKED; }, 1001));
         ASSERT_TRUE(WaitFor([&] { return Unit()->IsSynchronized(); }, 20000));
     }
+    // The simulator's arguments beyond the family.
+    virtual std::vector<std::string> SimArguments() const { return {}; }
     void TearDown() override
     {
         if (ball)

@@ -3,6 +3,7 @@
 #include "units/sysex_common/SysExLibraryLists.h"
 
 #include "comm/sync/SyncBaseTask.h"
+#include "tests/units/sysex_common/SysExDirectoryTask.h"
 
 #include <gtest/gtest.h>
 
@@ -14,56 +15,7 @@ namespace SysExLibraryListsTestLocal {
 
 using Mode = SysExLibraryLists::Mode;
 
-// A directory held by the test, read through the task's directory queries.
-class DirectoryTask : public SyncBaseTask {
-public:
-    DirectoryTask() : SyncBaseTask(nullptr) {}
-
-    // Bank `number` of `type` with `count` presets and headers at these slots.
-    void AddBank(int type, int number, int count, const std::vector<int>& slots)
-    {
-        BankInfo bank(static_cast<uint16_t>(number), static_cast<uint16_t>(count), "Bank " + std::to_string(number));
-        for (int slot : slots) {
-            PresetHeader header(static_cast<uint16_t>(number * 128 + slot + 1), "P" + std::to_string(slot + 1));
-            header.SetUsed(1);
-            bank.PutHeader(header);
-        }
-        banks[type].push_back(std::move(bank));
-    }
-    bool CopyBankInfo(int type, int position, BankInfo& out) override
-    {
-        const auto& list = banks[type];
-        if (position < 0 || position >= static_cast<int>(list.size()))
-            return false;
-        out = list[static_cast<size_t>(position)];
-        return true;
-    }
-    bool GetPresetHeader(int type, int bank, int index, PresetHeader& out) override
-    {
-        for (const BankInfo& b : banks[type])
-            if (b.GetNumber() == bank && index >= 0 && index < static_cast<int>(b.GetHeaders().size())) {
-                out = b.GetHeaders()[static_cast<size_t>(index)];
-                return true;
-            }
-        return false;
-    }
-    bool IsBankFilteredOut(int type, int bank, std::span<const uint8_t>) override
-    {
-        for (const BankInfo& b : banks[type])
-            if (b.GetNumber() == bank)
-                return b.GetHeaders().empty();
-        return true;
-    }
-    BankInfo* Find(int type, int number)
-    {
-        for (BankInfo& b : banks[type])
-            if (b.GetNumber() == number)
-                return &b;
-        return nullptr;
-    }
-
-    std::map<int, std::vector<BankInfo>> banks;
-};
+using DirectoryTask = SysExDirectoryTask;
 
 std::vector<int> Numbers(const std::vector<BankInfo>& rows)
 {
@@ -92,6 +44,15 @@ TEST(SysExLibraryLists, LabelsBanksAndSlots)
     for (const auto& c : slots) {
         SCOPED_TRACE(c.number);
         EXPECT_EQ(SysExLibraryLists::SlotOf(c.number), c.slot);
+    }
+    // Whole-bank lists: the factory bank's digit, "U" for banks 32..63, "C" from 64 on.
+    const struct { int number; const char* label; } whole[] = {
+        {1, "001"}, {2 * 128 + 5, "205"}, {9 * 128 + 128, "9128"}, {33 * 128 + 3, "U03"}, {32 * 128 + 1, "U01"},
+        {63 * 128 + 12, "U12"}, {64 * 128 + 7, "C07"}, {100 * 128 + 1, "C01"},
+    };
+    for (const auto& c : whole) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(SysExLibraryLists::BankSlotLabel(c.number), c.label);
     }
 }
 

@@ -1,0 +1,114 @@
+#!/bin/bash
+# The real helm under Xvfb with the simulated Finch (tests/sim/sysex_unit.py --family finch) in slot
+# 1: the Library's Recall page lists whole banks with bank labels and recalls a user preset; the
+# Store page with the unit's automatic info on shows no Info field and a wider name; the Bank page
+# has no Rename and copies a bank to a new file and the file into another bank. Screenshots of each.
+# $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+set -u
+BUILD=${1:?usage: $0 BUILD_DIR}
+BUILD=$(cd "$BUILD" && pwd)
+SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+HELM=$BUILD/helm
+source "$SRC/tests/e2e/lib/x11.sh"
+source "$SRC/tests/e2e/lib/serial_unit.sh"
+need "$HELM" Xvfb xdotool import convert compare unshare
+SHOTS=${HELM_E2E_SHOTS:-$WORK}
+for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
+UNIT=""; APP=""
+stop_at_exit UNIT
+stop_at_exit APP
+ctl() { /usr/bin/python3 -B "$SRC/tests/sim/sysex_ctl.py" "$WORK/unit.ctl" "$@"; }
+click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
+root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
+asked() { ctl asked "$1" | cut -d' ' -f3-; }
+asked_has() { asked "$1" | grep -qw -- "$2"; }
+NAME=Sim1_Finch_1
+/usr/bin/python3 -B "$SRC/tests/sim/sysex_unit.py" --family finch --pty-link "$WORK/com2" \
+    --control "$WORK/unit.ctl" --log "$WORK/unit.log" --banks 1:0-2,32-35 --preset-count 8 --bank-size 1:2=20 \
+    --headers 1:32=0,2 --media-steps 2 --media-step-ms 100 --stream-gap-ms 50 > "$WORK/unit.out" 2>&1 & UNIT=$!
+wait_for "$WORK/unit.out" '^PTY ' 100 || fail "the serial simulator did not start"
+serial_unit_home "$NAME"
+PRESETS=$XDG_DATA_HOME/Helm/Finch\ Presets
+start_display 94 1280x1024x24
+unshare -n "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
+find_window "Hv Helm" 20
+wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Finch, found\\)" 150 || fail "the slot did not find the unit"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+HELM_X=10; HELM_Y=26
+# Root coordinates: the Library's tabs, the action button, the lists, the Store page's fields, the
+# Bank page's tabs and buttons, the dialog.
+TAB_LIBRARY="446 18"; SUB_STORE="28 150"; SUB_BANK="28 262"
+ACTION="351 106"; BANK_X=120; PRESET_X=420; ROW1=174; ROW2=208; ROW3=242; ROW4=276
+FROM_FILE="163 107"; TO_FILE="417 107"; FROM_X=125; TO_X=395
+COPY="598 107"; YES="294 329"
+# The Store page's field row: the name field and the Info field beside it.
+FIELD_ROW=250x40+72+76
+# The Bank page's button column, where the Wren's Rename sits.
+COLUMN=60x260+580+250
+# shellcheck disable=SC2086
+press() { click_root $1; }
+row() { click_root "$1" "$2"; }
+sleep 2
+click_root 70 30
+sleep 1
+press "$TAB_LIBRARY"
+sleep 1
+window_shot "$SHOTS/finch_lib_recall.png"
+# Recall: U1 (bank 32, the fourth bank row), its second listed preset (slot 3).
+row $BANK_X $ROW4
+sleep 0.3
+row $PRESET_X $ROW2
+press "$ACTION"
+poll_until 50 asked_has L 1:4099:0:1 || fail "the recall did not reach the unit: $(asked L)"
+sleep 0.5
+window_shot "$SHOTS/finch_lib_recalled.png"
+grep -q 'did not respond' "$WORK/syslog.txt" && fail "an answered recall gave the no-answer message"
+
+# Store with automatic info off, then on: the Info field goes and the name field widens.
+press "$SUB_STORE"
+sleep 0.7
+root_shot $FIELD_ROW "$WORK/fields_manual.png"
+window_shot "$SHOTS/finch_lib_store.png"
+ctl set 0 3 12 1 > /dev/null || fail "ctl set 0 3 12 1"
+fields_changed() { root_shot $FIELD_ROW "$WORK/poll.png" && differs "$WORK/poll.png" "$WORK/fields_manual.png"; }
+poll_until 50 fields_changed || fail "the Store page did not follow the automatic-info setting"
+sleep 0.3
+window_shot "$SHOTS/finch_lib_store_auto_info.png"
+
+# Bank to a new file: U2 (bank 33, 8 presets) into "Stage".
+press "$SUB_BANK"
+sleep 0.7
+window_shot "$SHOTS/finch_lib_bank.png"
+press "$TO_FILE"
+sleep 0.5
+row $FROM_X $ROW2
+row $TO_X $ROW1
+press "$COPY"
+sleep 0.5
+xdotool type --delay 50 "Stage"
+xdotool key Return
+sleep 0.5
+window_shot "$SHOTS/finch_lib_bank_save_question.png"
+press "$YES"
+FILE="$PRESETS/Stage_Finch.syx"
+eight() { [ -f "$FILE" ] && /usr/bin/python3 -c "import mido,sys; sys.exit(len(mido.read_syx_file(sys.argv[1])) != 8)" "$FILE"; }
+poll_until 150 eight || fail "the bank was not copied to the file"
+sleep 1
+window_shot "$SHOTS/finch_lib_bank_to_file.png"
+# The file into U4 (bank 35): the presets go out as 4481..4488.
+press "$FROM_FILE"
+sleep 0.5
+row $TO_X $ROW4
+press "$COPY"
+sleep 0.5
+window_shot "$SHOTS/finch_lib_file_question.png"
+press "$YES"
+all_sent() { [ "$(asked P | wc -w)" = 8 ]; }
+poll_until 100 all_sent || fail "the file did not go to the unit: $(asked P)"
+[ "$(asked P)" = "1:4481 1:4482 1:4483 1:4484 1:4485 1:4486 1:4487 1:4488" ] || fail "file to bank: $(asked P)"
+sleep 1
+window_shot "$SHOTS/finch_lib_file_to_bank.png"
+ERRORS=$(grep "ERROR" "$WORK/syslog.txt" | grep -v "broadcastService")
+[ -z "$ERRORS" ] || fail "the system log has an error line: $ERRORS"
+close_helm "$WORK/helm.out"
+echo "PASS"
