@@ -7,6 +7,7 @@
 #include "platform/posix/TickClock.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/device/avocet/RecordingUnitBall.h"
 #include "tests/device/loudness/GaugeRenderCheck.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiTheme.h"
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <vector>
 
 // This file's own names, apart from those of the files compiled with it.
@@ -26,28 +26,7 @@ namespace {
 constexpr int32_t ENGINE_ROUTE = AvocetUnitRoutingPage::ENGINE_ROUTE_FIRST;
 constexpr int32_t OUTPUT_ROUTE = AvocetUnitRoutingPage::OUTPUT_ROUTE_FIRST;
 
-// Records the parameter writes and controller values the page makes.
-class RecordingPlover : public PloverBall {
-public:
-    using PloverBall::PloverBall;
-    struct Write {
-        uint8_t type, group;
-        int32_t id, value;
-        bool operator==(const Write&) const = default;
-    };
-    void ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value) override
-    {
-        writes.push_back({type, group, id, value});
-        PloverBall::ChangeParamValue(type, group, id, value);
-    }
-    void SetControllerValue(int fader, int32_t value) override
-    {
-        controller[fader] = value;
-        PloverBall::SetControllerValue(fader, value);
-    }
-    std::vector<Write> writes;
-    std::map<int, int32_t> controller;
-};
+using RecordingPlover = avocettest::RecordingUnitBall<PloverBall>;
 
 class PloverRoutingTest : public KitTest {
 protected:
