@@ -63,12 +63,29 @@ bool AvocetEditPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         if (m_second)
             m_second->SetActive(false);
         m_edit.SetActive(true);
+        TellSwitched();
         return true;
     }
     if (code == NOTIFY_ACTIVATED && m_second && sender == &m_second->Tab()) {
         m_edit.SetActive(false);
         m_second->SetActive(true);
+        TellSwitched();
         return true;
     }
     return FlipPageBall::Notify(code, sender, argument);
+}
+
+void AvocetEditPage::TellSwitched()
+{
+    if (m_second && GetParent())
+        GetParent()->Notify(NOTIFY_SUBPAGE_CHANGED, this, m_second->IsVisible() ? 1 : 0);
+}
+
+void AvocetEditPage::ShowEditPage()
+{
+    if (!m_second || !m_second->IsVisible())
+        return;
+    m_second->SetActive(false);
+    m_edit.SetActive(true);
+    TellSwitched();
 }

@@ -26,6 +26,8 @@ public:
     // the edit page's switch between the two. Not owned; null takes it away.
     void SetSecondPage(FlipPageBall* page) { m_second = page; }
     FlipPageBall* GetSecondPage() const { return m_second; }
+    // Back from the second page to the edit page; nothing when the edit page is shown.
+    void ShowEditPage();
     // Where the edit page proper lies; a second page takes the same place.
     UiRect GetEditRect() const { return m_edit.GetRect(); }
 
@@ -38,6 +40,9 @@ public:
     static int32_t FaderButtonTop(int32_t deviceType, int32_t pageHeight, int32_t sideHeight);
 
 private:
+    // The parent hears of a switch between the two pages (NOTIFY_SUBPAGE_CHANGED, 1: the second shown).
+    void TellSwitched();
+
     PanelBall m_side;
     FlipPageBall m_edit;
     ButtonBall m_faderButton;

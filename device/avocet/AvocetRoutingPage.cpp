@@ -340,9 +340,38 @@ int32_t AvocetRoutingPage::UnmapRouteIndex(int32_t pageRoute, int32_t channels)
     return pageRoute > channels ? pageRoute - 8 : pageRoute + 16;
 }
 
+int32_t AvocetRoutingPage::MapRouteIndex(int32_t unitRoute, int32_t channels, RouteStyle style)
+{
+    if (style != STYLE_PLOVER)
+        return MapRouteIndex(unitRoute, channels);
+    if (channels <= 8)
+        return unitRoute >= 17 ? unitRoute - 6 : unitRoute;
+    if (unitRoute <= 8)
+        return unitRoute;
+    if (unitRoute <= 10)
+        return unitRoute + 8;
+    return unitRoute <= 24 ? unitRoute + 2 : unitRoute - 16;
+}
+
+int32_t AvocetRoutingPage::UnmapRouteIndex(int32_t pageRoute, int32_t channels, RouteStyle style)
+{
+    if (style != STYLE_PLOVER)
+        return UnmapRouteIndex(pageRoute, channels);
+    if (channels <= 8)
+        return pageRoute >= 11 ? pageRoute + 6 : pageRoute;
+    if (pageRoute <= 8)
+        return pageRoute;
+    if (pageRoute <= channels)
+        return pageRoute + 16;
+    return pageRoute <= 18 ? pageRoute - 8 : pageRoute - 2;
+}
+
 bool AvocetRoutingPage::IsDrawnRoute(int32_t unitRoute) const
 {
-    return unitRoute >= 1 && unitRoute <= std::min(m_inputs + 2 * m_channelsPerEngine, ROUTE_SOURCES_MAX);
+    const int32_t sources = std::min(m_inputs + 2 * m_channelsPerEngine, ROUTE_SOURCES_MAX);
+    const int32_t page = MapRouteIndex(unitRoute);
+    return unitRoute >= 1 && unitRoute <= ROUTE_SOURCES_MAX && page >= 1 && page <= sources
+           && (m_style == STYLE_PLOVER || unitRoute <= sources);
 }
 
 AvocetRoutingPage::Point AvocetRoutingPage::GetInputPoint(int32_t n)

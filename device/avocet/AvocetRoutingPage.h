@@ -129,10 +129,14 @@ public:
     // inputs 9..16 as 25..32.
     static int32_t MapRouteIndex(int32_t unitRoute, int32_t channels);
     static int32_t UnmapRouteIndex(int32_t pageRoute, int32_t channels);
-    int32_t MapRouteIndex(int32_t unitRoute) const { return MapRouteIndex(unitRoute, m_inputs); }
-    int32_t UnmapRouteIndex(int32_t pageRoute) const { return UnmapRouteIndex(pageRoute, m_inputs); }
+    // The same for a family's rules: a Plover numbers the outputs of its first engine 9 and 10, of
+    // its second 17 and 18, and on 16 channels inputs 9..16 as 25..32.
+    static int32_t MapRouteIndex(int32_t unitRoute, int32_t channels, RouteStyle style);
+    static int32_t UnmapRouteIndex(int32_t pageRoute, int32_t channels, RouteStyle style);
+    int32_t MapRouteIndex(int32_t unitRoute) const { return MapRouteIndex(unitRoute, m_inputs, m_style); }
+    int32_t UnmapRouteIndex(int32_t pageRoute) const { return UnmapRouteIndex(pageRoute, m_inputs, m_style); }
     // Whether a unit route names a source with a point to draw a line from: an input or an output
-    // of the first two engines (never more than 32 sources).
+    // of the engines, in the unit's and the page's numbering (never more than 32 sources).
     bool IsDrawnRoute(int32_t unitRoute) const;
     // The height of an input or output block of `channels` rows.
     static constexpr int32_t IoBlockHeight(int32_t channels) { return ROW_PITCH * channels + IO_BLOCK_EXTRA; }

@@ -48,3 +48,10 @@ AvocetTabbedPage::Tone AvocetTabbedPage::ToneOf(FlipPageBall* page)
 {
     return static_cast<Tone>(TabTone::Of(page));
 }
+
+AvocetTabbedPage::Tone AvocetTabbedPage::SystemTone(Tone status, Tone io, Tone setup)
+{
+    if (status == TONE_RED || setup == TONE_RED)
+        return TONE_RED;
+    return status == TONE_AMBER || io == TONE_AMBER || setup == TONE_AMBER ? TONE_AMBER : TONE_PLAIN;
+}

@@ -38,6 +38,9 @@ public:
     static void SetTone(FlipPageBall& page, Tone tone);
     // The tone the page's tab shows; plain for a missing page.
     static Tone ToneOf(FlipPageBall* page);
+    // A unit's "System" tab: red when the status or setup page is red; amber when any of the
+    // three is amber; else plain.
+    static Tone SystemTone(Tone status, Tone io, Tone setup);
 
     PanelBall& Column() { return m_column; }
 

@@ -8,8 +8,12 @@
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/avocet/AvocetParamGroupSysGlobal.h"
 #include "device/avocet/AvocetPresetTypeNames.h"
+#include "device/avocet/AvocetUnitEnginePage.h"
+#include "device/avocet/AvocetUnitMonitor.h"
+#include "device/avocet/AvocetUnitRoutingPage.h"
 #include "device/avocet/AvocetUnitTask.h"
 #include "device/events/RecallEvent.h"
+#include "device/loudness/AlgoGaugeLogPage.h"
 #include "device/params/Param.h"
 #include "device/widgets/ParamField.h"
 #include "platform/posix/TickClock.h"
@@ -34,6 +38,8 @@ constexpr int32_t STAMP_IDS = 24;     // ids first .. first + 23 move the entry'
 constexpr int32_t FADER_IDS = 3;      // of scene and routing: the next three refresh the faders
 constexpr int32_t ENGINE_FADER_OFFSETS = 8;   // engine offsets 24..31
 constexpr int32_t USER_FADER_OFFSET = 26;
+// The editors whose engine keeps a loudness log: the units' loudness meters.
+constexpr uint8_t LOG_GROUPS[] = {2, 5};
 
 }  // namespace
 
@@ -44,6 +50,34 @@ AvocetUnitBall::AvocetUnitBall(int32_t deviceType, int32_t slot, const char* nam
 }
 
 AvocetUnitBall::~AvocetUnitBall() = default;
+
+void AvocetUnitBall::RestoreRouteFaders()
+{
+    if (AvocetUnitRoutingPage* routing = GetRoutingPage())
+        routing->UpdateRouteFaders(TickClock::NowMs());
+}
+
+void AvocetUnitBall::DestroyMonitor()
+{
+    if (m_monitor)
+        m_monitor->SetVisible(false);
+    m_monitor.reset();
+}
+
+void AvocetUnitBall::CreateMonitor(UiBall* parent)
+{
+    DestroyMonitor();
+    if (!parent)
+        return;
+    m_monitor = MakeMonitor();
+    if (m_monitor && !m_monitor->Create(this, parent))
+        m_monitor.reset();
+}
+
+bool AvocetUnitBall::IsAesBoard()
+{
+    return SystemGroup().GetIoKind() == AvocetParamGroupSysGlobal::IO_AES;
+}
 
 void AvocetUnitBall::DistributeChangedParams()
 {
@@ -250,6 +284,13 @@ bool AvocetUnitBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         return true;
     } else if (code == NOTIFY_ACTIVATED && sender) {
         const int32_t id = sender->GetId();
+        // The loudness-log transfer's questions: their answers go into its state word.
+        SyncBaseTask* task = GetSyncTask();
+        if (task && GetDialogMode() == DIALOG_QUESTION && m_pendingMessages.empty()
+            && (id == DialogBall::ID_YES || id == DialogBall::ID_NO || id == DialogBall::ID_OK)) {
+            AlgoGaugeLogPage::RouteMessageButton(*this, *task, id);
+            return true;
+        }
         if (sender->GetParent() == &GetDialog() && AnswerNotDetected(id))
             return true;
         // The firmware update's confirmation, errors, power-cycle question and result.
@@ -280,4 +321,33 @@ bool AvocetUnitBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         }
     }
     return AvocetUnitDevice::Notify(code, sender, argument);
+}
+
+AvocetGaugeLogPage* AvocetUnitBall::LoudnessLogOf(int engine)
+{
+    auto* page = dynamic_cast<AvocetUnitEnginePage*>(GetEnginePage(engine));
+    const AlgoBall* editor = page ? page->GetEditor() : nullptr;
+    if (!page || !page->GetLogPage() || !editor || !HasConnectionPath())
+        return nullptr;
+    for (uint8_t group : LOG_GROUPS)
+        if (editor->m_ParamGroup == group)
+            return page->GetLogPage();
+    return nullptr;
+}
+
+bool AvocetUnitBall::HasLoudnessLog(int engine)
+{
+    return LoudnessLogOf(engine) != nullptr;
+}
+
+bool AvocetUnitBall::StartLoudnessLogDump(int engine)
+{
+    AvocetGaugeLogPage* log = LoudnessLogOf(engine);
+    return log && log->BeginGaugeLogDump();
+}
+
+bool AvocetUnitBall::ContinueLoudnessLogDump(int engine, bool& done)
+{
+    AvocetGaugeLogPage* log = LoudnessLogOf(engine);
+    return log && log->StepAutoUpload(done);
 }

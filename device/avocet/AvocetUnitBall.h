@@ -2,9 +2,13 @@
 #include "device/avocet/AvocetUnitDevice.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class AvocetGaugeLogPage;
+class AvocetUnitMonitor;
+class AvocetUnitRoutingPage;
 class AvocetParamGroupSysGlobal;
 class AvocetSyncTask;
 
@@ -44,6 +48,13 @@ public:
     void SetUserFaderParam(AlgoBall* editor, int fader, int32_t id) override;
     bool HasNewerSoftware() override;
     int32_t GetIoBypassParam() override { return IO_BYPASS; }
+    // A meter engine on a PC, while its editor is a loudness meter and the unit can be reached.
+    bool HasLoudnessLog(int engine) override;
+    // The family's strip in the parent (the old one goes first); null takes it away.
+    void CreateMonitor(UiBall* parent) override;
+    AvocetUnitMonitor* GetMonitor() const { return m_monitor.get(); }
+    bool StartLoudnessLogDump(int engine) override;
+    bool ContinueLoudnessLogDump(int engine, bool& done) override;
 
     // The dialog pass of every tick and of a show.
     void CheckDialogMode();
@@ -51,6 +62,13 @@ public:
     void Reboot();
 
     uint32_t GetRoutingCount() const { return m_routingCount; }
+    // After a routing change the remote lock refused: the routing page there is now puts its route
+    // faders back (the task keeps no page, which a rebuild deletes).
+    void RestoreRouteFaders();
+    // The family's routing page; null until it is made.
+    virtual AvocetUnitRoutingPage* GetRoutingPage() { return nullptr; }
+    // The system group's I/O rows are the AES board's.
+    bool IsAesBoard();
     uint32_t GetLabelCount() const { return m_labelCount; }
 
     static std::string FailedStageMessage(const std::string& deviceName, int32_t stage);
@@ -68,12 +86,18 @@ protected:
     virtual std::string StartupVersionMessage(bool& newerShown) = 0;
     // Whether an editor of algorithm group `group` keeps user fader assignments in the unit.
     virtual bool KeepsUserFaders(uint8_t group) const = 0;
+    // The family's strip, not yet placed.
+    virtual std::unique_ptr<AvocetUnitMonitor> MakeMonitor() = 0;
+    // Called first by the family's destructor: the strip reads the family's groups.
+    void DestroyMonitor();
     // Software messages wait to be shown, one after another.
     bool HasPendingMessages() const { return !m_pendingMessages.empty(); }
     // The newer-software message may show again (a new binding).
     void ForgetNewerShown() { m_newerShown = false; }
 
 private:
+    // The loudness-log page of engine `engine` while HasLoudnessLog; else null.
+    AvocetGaugeLogPage* LoudnessLogOf(int engine);
     // Once per synchronisation: the software-version message, then the failed-stage message.
     void ShowStartupMessages();
     void ShowNextMessage();
@@ -86,4 +110,5 @@ private:
     bool m_messagesShown = false;      // the software messages of this synchronisation were shown
     bool m_newerShown = false;         // the newer-software message was shown since binding
     std::vector<std::string> m_pendingMessages;   // shown one after another, each closed with OK
+    std::unique_ptr<AvocetUnitMonitor> m_monitor;
 };

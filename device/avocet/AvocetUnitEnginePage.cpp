@@ -92,10 +92,20 @@ bool AvocetUnitEnginePage::ShowAlgorithm(int32_t type)
         return false;
     m_algorithm = type;
     SetEditor(MakeEditor(type));
+    UpdateLogTab();
     UpdateResetButton();
     OnEditorChanged();
     UpdateSidePanel();
     return true;
+}
+
+void AvocetUnitEnginePage::UpdateLogTab()
+{
+    if (!m_log || m_layout.logAlgorithm == 0)
+        return;
+    if (m_algorithm == 0)
+        GetEditPage().ShowEditPage();
+    m_log->Tab().SetVisible(m_algorithm == m_layout.logAlgorithm);
 }
 
 void AvocetUnitEnginePage::UpdateResetButton()
@@ -158,7 +168,7 @@ void AvocetUnitEnginePage::UpdateStateButton()
 
 bool AvocetUnitEnginePage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
-    if (code == NOTIFY_PARAM_CHANGED && sender == this) {
+    if ((code == NOTIFY_PARAM_CHANGED && sender == this) || (code == NOTIFY_SUBPAGE_CHANGED && sender == &GetEditPage())) {
         UpdateSidePanel();
         return true;
     }

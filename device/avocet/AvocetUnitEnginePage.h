@@ -37,6 +37,7 @@ public:
         int32_t resetIds[2];
         int32_t resetButtonStyle;
         bool loudnessLog = false;   // the meter engines get the loudness-log page on a PC
+        int32_t logAlgorithm = 0;   // the log's tab shows only beside this algorithm's editor (0: always)
     };
 
     // How an engine's reset button (engines 1 and 2: the resettable algorithm's, 3 and 4: the
@@ -75,8 +76,8 @@ public:
 protected:
     // The editor of algorithm `type` on this page's engine; null for none.
     virtual std::unique_ptr<AlgoBall> MakeEditor(int32_t type) = 0;
-    // A sub page of the family's that shows over the editor and keeps the cover off.
-    virtual bool ShowsOtherPage() const { return false; }
+    // A sub page that shows over the editor and keeps the cover off: the loudness log, or the family's.
+    virtual bool ShowsOtherPage() const { return m_log && m_log->IsVisible(); }
     // After a new editor: the family's own controls follow it.
     virtual void OnEditorChanged() {}
     DeviceBaseBall* GetDevice() const { return m_device; }
@@ -85,6 +86,8 @@ protected:
 private:
     // Made for the resettable algorithm on engines 1 and 2, deleted for any other.
     void UpdateResetButton();
+    // The log's tab beside the editor it belongs to; no algorithm takes the page back to the editor.
+    void UpdateLogTab();
 
     const Layout& m_layout;
     DeviceBaseBall* m_device = nullptr;   // not owned

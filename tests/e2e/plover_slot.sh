@@ -5,6 +5,12 @@
 # swaps the engine's editor; the GPI lock (2046) covers the engine page and its end uncovers it;
 # newer control tables after a reconnection bring the conflict text. A second slot names a Plover
 # that never answers: its not-detected dialog's "Detect" asks again, its "Remove" frees the slot.
+# A third Plover leaves a start-up stage unanswered: its three tries 10 s apart run out while the
+# checks above run, and its slot shows "Error retrieving data". M2's "Log" tab opens the loudness
+# log, and an engine that stops running the meter goes back to its editor. The "Frame" page: a
+# route set on the unit redraws the routing page, the GPI lock covers it; the unit's power error
+# turns the status page's, the "System" tab's and the Frame tab's lamps red. On the Select page a
+# scene recalled on the unit lights the strip's "Rem" lamp, which fades.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -18,19 +24,25 @@ unit_netns_enter "$0" "$@"
 source "$SRC/tests/e2e/lib/x11.sh"
 need "$HELM" Xvfb xdotool import compare unshare ip
 SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
-UNIT=""; APP=""
+for f in helm.out syslog.txt unit.out unit.log mute.out; do LOGS+=("$WORK/$f"); done
+UNIT=""; MUTE=""; APP=""
 stop_at_exit UNIT
+stop_at_exit MUTE
 stop_at_exit APP
+ip addr add 10.77.0.3/24 brd 10.77.0.255 dev v1    # the unit that leaves a stage unanswered
 
 # Root coordinates (units/plover/PloverBall.cpp): the engine page area below the status bar, the
 # dialog over the middle of the ball with its OK button.
 PAGE=500x300+70+70
 NOTICE_OK_X=323; NOTICE_OK_Y=361
 CONFLICT_OK_X=323; CONFLICT_OK_Y=333
+ERROR_OK_X=323; ERROR_OK_Y=361
 DETECT="263 305"; REMOVE="383 305"
-PORTAL="50 20"; SLOT_2="70 220"
+PORTAL="50 20"; SLOT_2="70 220"; SLOT_3="70 320"
 TITLE=120x30+140+4
+LOG_TAB="28 150"; FRAME_TAB="375 27"; SYSTEM_TAB="32 151"
+POWER_FIELD=115x50+144+217; FRAME_LAMPS=40x20+370+2
+REM_LAMP=45x15+202+147
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
 root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
@@ -40,10 +52,15 @@ click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click
 
 NAME=Booth_Plover_1
 GHOST=Ghost_Plover_2
+MUTED=Mute_Plover_3
 /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family plover --bind 10.77.0.2 --name "$NAME" --board sdi \
     --status-version 2 --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" \
     > "$WORK/unit.out" 2>&1 & UNIT=$!
 wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family plover --bind 10.77.0.3 --name "$MUTED" --device-id 0x12345699 --board sdi \
+    --meter-ms 200 --keepalive-ms 1000 --fault 'status:2 mute always' --log "$WORK/mute.log" \
+    > "$WORK/mute.out" 2>&1 & MUTE=$!
+wait_for "$WORK/mute.out" '^READY' 100 || fail "the second unit simulator did not start"
 
 export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
 export XDG_DOCUMENTS_DIR=$WORK/documents
@@ -51,8 +68,8 @@ mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOC
 {
     printf '[HostSetup]\r\nWindowSize=LARGE\r\n'
     printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
-    printf 'UseSerialPortMask=0\r\nDevice1=%s\r\nDevice2=%s\r\nStartPage=E4\r\n' "$NAME" "$GHOST"
-    printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
+    printf 'UseSerialPortMask=0\r\nDevice1=%s\r\nDevice2=%s\r\nDevice3=%s\r\nStartPage=E4\r\n' "$NAME" "$GHOST" "$MUTED"
+    printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\nIP2=10.77.0.3\r\n'
 } > "$XDG_DATA_HOME/Helm/Helm.ini"
 
 start_display 93 1280x1024x24
@@ -74,8 +91,13 @@ window_shot "$SHOTS/plover_slot_m2.png"
 
 # M2 runs nothing on the unit: its editor becomes the empty one.
 root_shot $PAGE "$WORK/m2_egret.png"
+click_root $LOG_TAB
+until_shot $PAGE "$WORK/m2_egret.png" || fail "the Log tab did not open the loudness log"
+window_shot "$SHOTS/plover_slot_m2_log.png"
+root_shot $PAGE "$WORK/m2_log.png"
 ctl plover-algorithm 4 none >/dev/null || fail "plover-algorithm refused"
-until_shot $PAGE "$WORK/m2_egret.png" || fail "the editor did not follow the unit's algorithm"
+until_shot $PAGE "$WORK/m2_log.png" || fail "the engine running nothing kept its log page"
+differs "$WORK/poll.png" "$WORK/m2_egret.png" || fail "the editor did not follow the unit's algorithm"
 window_shot "$SHOTS/plover_slot_m2_none.png"
 
 # The GPI takes the processing: the cover over the page, gone with the lock.
@@ -87,6 +109,43 @@ root_shot $PAGE "$WORK/locked.png"
 ctl plover-gpi 0 >/dev/null
 until_shot $PAGE "$WORK/locked.png" || fail "the cover did not go with the lock"
 
+# The "Frame" page: its routing page follows a route set on the unit and the GPI lock.
+click_root $FRAME_TAB
+sleep 1
+window_shot "$SHOTS/plover_slot_routing.png"
+root_shot $PAGE "$WORK/routing.png"
+ctl plover-set 174 17 >/dev/null || fail "plover-set refused"   # output 1 from engine 2's first output
+until_shot $PAGE "$WORK/routing.png" || fail "the routing page did not show the unit's route"
+window_shot "$SHOTS/plover_slot_routing_set.png"
+root_shot $PAGE "$WORK/routing_set.png"
+ctl plover-set 2046 1 >/dev/null || fail "plover-set refused"
+until_shot $PAGE "$WORK/routing_set.png" || fail "the GPI lock did not cover the routing page"
+window_shot "$SHOTS/plover_slot_routing_gpi.png"
+ctl plover-set 2046 0 >/dev/null
+# The power error: the status page's supply lamps turn red and green, the Frame tab's error lamp lights.
+click_root $SYSTEM_TAB
+sleep 1
+root_shot $POWER_FIELD "$WORK/power.png"
+root_shot $FRAME_LAMPS "$WORK/frame_lamps.png"
+ctl plover-set 26 2 >/dev/null || fail "plover-set refused"
+ctl plover-set 2025 2 >/dev/null || fail "plover-set refused"
+until_shot $POWER_FIELD "$WORK/power.png" || fail "the supply lamps did not change"
+until_shot $FRAME_LAMPS "$WORK/frame_lamps.png" || fail "the Frame tab's lamps did not light"
+window_shot "$SHOTS/plover_slot_status_power.png"
+ctl plover-set 2025 3 >/dev/null
+
+# On the Select page a scene recalled on the unit lights "Rem", which fades.
+click_root $PORTAL
+sleep 1
+root_shot $REM_LAMP "$WORK/rem_off.png"
+ctl plover-set 80 5 >/dev/null || fail "plover-set refused"
+until_shot $REM_LAMP "$WORK/rem_off.png" || fail "the remote lamp did not light"
+window_shot "$SHOTS/plover_slot_rem.png"
+rem_faded() { root_shot $REM_LAMP "$WORK/poll.png" && ! differs "$WORK/poll.png" "$WORK/rem_off.png"; }
+poll_until 150 rem_faded || fail "the remote lamp did not fade"
+click_root 65 120   # back to the first slot
+sleep 0.5
+
 # The unit comes back with control tables newer than this program's: the conflict text.
 readings_done() { [ "$(grep -c 'PloverSyncTask::RequestStage: REQ_DONE' "$WORK/syslog.txt")" -ge "$1" ]; }
 ctl plover-swap control=5 status=3 >/dev/null || fail "plover-swap refused"
@@ -96,6 +155,18 @@ window_shot "$SHOTS/plover_slot_conflict.png"
 root_shot $PAGE "$WORK/conflict.png"
 click_root $CONFLICT_OK_X $CONFLICT_OK_Y
 until_shot $PAGE "$WORK/conflict.png" || fail "OK did not close the conflict text"
+
+# The silent stage's tries have run out meanwhile (30 s after the reading began).
+wait_for "$WORK/syslog.txt" 'REQ_DONE - failed retrying on m_RequestStage' 400 || fail "the silent stage did not fail"
+click_root $PORTAL
+sleep 0.5
+window_shot "$SHOTS/plover_slot_select.png"
+click_root $SLOT_3
+sleep 0.7
+window_shot "$SHOTS/plover_slot_retrieval_error.png"
+root_shot $PAGE "$WORK/retrieval_error.png"
+click_root $ERROR_OK_X $ERROR_OK_Y
+until_shot $PAGE "$WORK/retrieval_error.png" || fail "OK did not close the retrieval error"
 
 click_root $PORTAL
 sleep 0.5

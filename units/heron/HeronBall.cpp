@@ -32,7 +32,6 @@ constexpr uint8_t ENGINE_FIRST = HeronSyncTask::PRESET_ENGINE_1;
 constexpr uint8_t GENERAL = AvocetParamGroupEngGeneral::GROUP;
 constexpr uint8_t NO_TYPE = 255;
 constexpr int32_t ALGORITHM_NONE_MARK = 0x8000;   // bit 15 of the 16-bit word: no valid type
-constexpr uint8_t LOUDNESS_METER_GROUP = 5;        // the loudness meter's group on the other units
 const AvocetUnitBall::Words kWords = {"Heron", HeronBall::NEWER_SOFTWARE};
 
 }  // namespace
@@ -47,9 +46,7 @@ HeronBall::HeronBall(int32_t slot, const char* name, int32_t hardwareMode)
 
 HeronBall::~HeronBall()
 {
-    if (m_monitor)
-        m_monitor->SetVisible(false);
-    m_monitor.reset();
+    DestroyMonitor();
 }
 
 HeronSyncTask* HeronBall::GetHeronTask() const
@@ -113,35 +110,14 @@ ParamGroupBase* HeronBall::GetParamGroup(uint8_t type, uint8_t group)
     return nullptr;
 }
 
-bool HeronBall::HasLoudnessLog(int engine)
-{
-    if (engine < 0 || engine >= ENGINES)
-        return false;
-    HeronEnginePage& page = m_enginePages[static_cast<size_t>(engine)];
-    const AlgoBall* editor = page.GetEditor();
-    return page.GetLogPage() && HasConnectionPath() && editor
-           && (editor->m_ParamGroup == HeronParamGroupGauge::GROUP || editor->m_ParamGroup == LOUDNESS_METER_GROUP);
-}
-
-bool HeronBall::StartLoudnessLogDump(int engine)
-{
-    return HasLoudnessLog(engine) && m_enginePages[static_cast<size_t>(engine)].GetLogPage()->BeginGaugeLogDump();
-}
-
-bool HeronBall::ContinueLoudnessLogDump(int engine, bool& done)
-{
-    return HasLoudnessLog(engine) && m_enginePages[static_cast<size_t>(engine)].GetLogPage()->StepAutoUpload(done);
-}
-
 void HeronBall::InitChannels()
 {
     InitChannelTable(ChannelsFor(GetParamValue(SYSTEM, HeronSyncTask::SYSTEMGROUP_GENERAL, BOARD), HasNewerSoftware()));
 }
 
-void HeronBall::RestoreRouteFaders()
+AvocetUnitRoutingPage* HeronBall::GetRoutingPage()
 {
-    if (HeronRoutingPage* routing = m_systemPage.GetRoutingPage())
-        routing->UpdateRouteFaders(TickClock::NowMs());
+    return m_systemPage.GetRoutingPage();
 }
 
 void HeronBall::SetEngineAlgorithm(int32_t engine, int32_t type)
@@ -161,17 +137,9 @@ void HeronBall::SetEnginePanelAllowed(int32_t engine, bool allowed)
         m_enginePages[static_cast<size_t>(engine)].SetPanelAllowed(allowed);
 }
 
-void HeronBall::CreateMonitor(UiBall* parent)
+std::unique_ptr<AvocetUnitMonitor> HeronBall::MakeMonitor()
 {
-    if (m_monitor) {
-        m_monitor->SetVisible(false);
-        m_monitor.reset();
-    }
-    if (!parent)
-        return;
-    m_monitor = std::make_unique<HeronMonitor>();
-    if (!m_monitor->Create(this, parent))
-        m_monitor.reset();
+    return std::make_unique<HeronMonitor>();
 }
 
 std::string HeronBall::VersionMessage(bool conflict, bool newerFlag, bool unitNewer, int32_t status2000,
@@ -207,7 +175,7 @@ void HeronBall::OnRemoteLockChanged()
     for (HeronEnginePage& page : m_enginePages)
         page.UpdateSidePanel();
     m_library.UpdateGpiCover();
-    if (HeronRoutingPage* routing = m_systemPage.GetRoutingPage())
+    if (AvocetUnitRoutingPage* routing = m_systemPage.GetRoutingPage())
         routing->UpdateGpiLock();
 }
 
@@ -230,13 +198,6 @@ bool HeronBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_ACTIVATED && sender) {
         const int32_t id = sender->GetId();
-        // The loudness-log transfer's questions: their answers go into its state word.
-        SyncBaseTask* task = GetSyncTask();
-        if (task && GetDialogMode() == DIALOG_QUESTION && !HasPendingMessages()
-            && (id == DialogBall::ID_YES || id == DialogBall::ID_NO || id == DialogBall::ID_OK)) {
-            AlgoGaugeLogPage::RouteMessageButton(*this, *task, id);
-            return true;
-        }
         if (id == LIBRARY_PAGE_ID || (id == SYSTEM_PAGE_ID && sender == &m_systemPage.Tab())
             || (id >= HeronEnginePage::FIRST_PAGE_ID && id < HeronEnginePage::FIRST_PAGE_ID + ENGINES)) {
             ShowPage(id);

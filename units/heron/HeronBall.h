@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-class HeronMonitor;
 class HeronSyncTask;
 
 // The device ball of one Heron unit: the status bar, the library page and four engine pages with
@@ -35,11 +34,6 @@ public:
 
     // DeviceBaseBall.
     ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group) override;
-    void CreateMonitor(UiBall* parent) override;
-    // Engines 3 and 4 on a PC, while they run the loudness meter and the unit can be reached.
-    bool HasLoudnessLog(int engine) override;
-    bool StartLoudnessLogDump(int engine) override;
-    bool ContinueLoudnessLogDump(int engine, bool& done) override;
 
     // AvocetDevice.
     uint8_t GetLibraryButtonType2() override { return 1; }
@@ -56,9 +50,6 @@ public:
     // Puts algorithm `type`'s editor on engine `engine`'s page; nothing for an engine past the
     // fourth, a value with bit 15 set, or the type the editor has already.
     void SetEngineAlgorithm(int32_t engine, int32_t type) override;
-    // After a routing change the remote lock refused: the routing page shown now puts its route
-    // faders back. Called on the UI thread by the task's change entry.
-    void RestoreRouteFaders();
     void SetEnginePanelAllowed(int32_t engine, bool allowed);
     // Shows the library page (1000) or the page of engine 0..3 (1004..1007), hiding the others.
     void ShowPage(int32_t pageId);
@@ -66,6 +57,7 @@ public:
     HeronEnginePage& GetEnginePageOf(int engine) { return m_enginePages[static_cast<size_t>(engine & 3)]; }
     HeronLibraryPage& GetLibrary() { return m_library; }
     HeronSystemPage& GetSystemPage() { return m_systemPage; }
+    AvocetUnitRoutingPage* GetRoutingPage() override;
     HeronParamGroupSysGlobal& GetSystemGroup() { return m_system; }
     HeronSyncTask* GetHeronTask() const;
 
@@ -81,6 +73,7 @@ protected:
     void StopPageWork() override;
     std::string StartupVersionMessage(bool& newerShown) override;
     bool KeepsUserFaders(uint8_t group) const override { return group >= 1 && group <= 3; }
+    std::unique_ptr<AvocetUnitMonitor> MakeMonitor() override;
 
 private:
 
@@ -92,7 +85,6 @@ private:
     std::array<HeronEnginePage, ENGINES> m_enginePages;
     HeronLibraryPage m_library{this};
     HeronSystemPage m_systemPage;
-    std::unique_ptr<HeronMonitor> m_monitor;
     int32_t m_hardwareMode;
     int32_t m_shownPage = LIBRARY_PAGE_ID;
 };

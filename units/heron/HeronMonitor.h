@@ -1,75 +1,9 @@
 #pragma once
-#include "device/avocet/AvocetMonitor.h"
-#include "ui/UiColor.h"
+#include "device/avocet/AvocetUnitMonitor.h"
 
-#include <cstdint>
-#include <string>
-
-class Font;
-class HeronBall;
-class ImageView;
-struct UiRect;
-
-// The Heron's strip on the device-select page: eight output level bars with their indicators, a row
-// per engine with its preset name, then the status boxes: the version conflict alone, else the
-// clock box and the power, loudness-log or remote box. Redrawn when the unit's sync (2026) or lock
-// (2078) state changes, and while a log is in progress. UI thread only.
-class HeronMonitor : public AvocetMonitor {
+// The Heron's strip on the device-select page. UI thread only.
+class HeronMonitor : public AvocetUnitMonitor {
 public:
-    static constexpr int32_t ID = 30;
-    static constexpr UiColor AMBER = 0x00B8E0;
-    static constexpr UiColor RED = 0x3232C0;
-    static constexpr UiColor LOG_BUSY_COLOR = 0xFF6450;
-    static constexpr UiColor LOG_FAILED_COLOR = 0x2828FF;
-    static constexpr UiColor LOG_DONE_COLOR = 0x2BDC5C;
-    static constexpr int32_t LOG_DONE = 1, LOG_BUSY = 2, LOG_FAILED = 3;   // the automatic logging's engine states
-    static constexpr int METER_ROWS = 8;
-    static constexpr uint8_t LEVEL_MODULE = 2;
-    static constexpr uint8_t INDICATOR_MODULE = 7;
-    static constexpr int32_t LEVEL_INSET = 53;   // the level bars' left edge from the strip's right
-
-    // What a status box shows: its text, and its fill (none: the frame only, the text in the
-    // theme's colour 5).
-    struct Box {
-        std::string text;
-        bool shown = true;
-        bool filled = false;
-        UiColor fill = 0;
-    };
-    // The clock box: bypassed (59 = 1), the internal clock of an AES board (61 = 1), else the lock state 2078.
-    static Box ClockBox(int32_t ioBypass, bool aesBoard, int32_t clockMaster, int32_t lock);
-    // The power box while the power warning (26) is set and the supply (2025) is not both on.
-    static Box PowerBox(int32_t powerWarning, int32_t supply);
-    // The Log LED: the state of the first metering engine (3, then 4) the automatic logging covers
-    // that is in progress, failed or done. `busyDraws` counts the draws while one is in progress:
-    // the LED blinks, off on odd fives. False: no state, the LED stays dim.
-    static bool LogLed(const bool chosen[2], const int32_t states[2], uint32_t busyDraws, UiColor& color, bool& lit);
-    // The engine's preset name fitted to `width` with the font: characters dropped from the end, "..." added.
-    static std::string FitName(const std::string& name, int32_t width, const Font* font);
-
-    HeronMonitor() = default;
-    ~HeronMonitor() override;
-
-    // Fills the parent.
-    bool Create(HeronBall* device, UiBall* parent);
-    bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
-    // Redraws when the link's state words the boxes read change: synchronised, version conflict.
-    bool Tick(uint32_t count, uint32_t now) override;
-
-    bool HasMeters() const { return m_meters; }
-
-private:
-    void DrawBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, const Box& box, int32_t textX);
-    // A box with a text and the LED after it: dim, or lit in `color`.
-    void DrawLedBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, const char* text, int32_t textX,
-                    bool lit, UiColor color);
-    // The Log LED of this slot's metering engines; counts the draws while a log is in progress.
-    bool LogLedOfSlot(UiColor& color, bool& lit);
-
-    HeronBall* m_heron = nullptr;   // not owned
-    bool m_bound = false;
-    bool m_meters = false;
-    bool m_logBusy = false;
-    uint32_t m_busyDraws = 0;
-    uint32_t m_stateWord = 0;   // the link's state at the last tick
+    static constexpr int32_t ROW_TOP = 2;
+    HeronMonitor() : AvocetUnitMonitor(ROW_TOP) {}
 };

@@ -1,7 +1,6 @@
 #include "units/heron/HeronSystemPage.h"
 
 #include "device/avocet/AvocetUnitTask.h"
-#include "platform/posix/SysLog.h"
 #include "ui/UiNotify.h"
 #include "units/heron/HeronBall.h"
 #include "units/heron/HeronRoutingPage.h"
@@ -11,11 +10,7 @@
 
 namespace {
 
-constexpr uint8_t ERROR_LEVEL_KIND = 12;
-constexpr uint8_t WARNING_LEVEL_KIND = 11;
-constexpr UiColor WARNING_LAMP = 0x00B8E0;
-constexpr int32_t LEVEL_FULL_SCALE = 2000;
-constexpr int32_t TAB_LAMP_SIZE = 10;
+constexpr int32_t FRAME_ID_FEATURES = 3;   // the frame identification exists above this
 
 }  // namespace
 
@@ -23,89 +18,33 @@ constexpr int32_t TAB_LAMP_SIZE = 10;
 
 HeronSystemPage::HeronSystemPage() = default;
 
-HeronSystemPage::~HeronSystemPage()
-{
-    m_routing.reset();
-}
+HeronSystemPage::~HeronSystemPage() = default;
 
 bool HeronSystemPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
                                  UiBall* parent)
 {
     m_device = dynamic_cast<HeronBall*>(FindDeviceBall(parent));
-    bool ok = CreateTabbed(id, "Frame", tabX, tabY, tabStyle, COLOR_BACKGROUND, COLOR_FACE, rect, parent);
+    bool ok = CreateFrame(id, tabX, tabY, tabStyle, rect, parent);
     ok = m_system.CreatePage(ID_SYSTEM, TAB_X, TabY(1), SubPageRect(), this) && ok;
     m_system.SetActive(true);
-    // The unit's error and warning levels as two lamps on the page's own tab.
-    ButtonBall& tab = Tab();
-    const int32_t right = tab.Width() - 6;
-    ok = m_tabLamps[0].Create(m_device, MeterStrip::TYPE_LAMP, ERROR_LEVEL_KIND, 13, nullptr, right - 2 * TAB_LAMP_SIZE - 2,
-                              5, TAB_LAMP_SIZE, TAB_LAMP_SIZE, &tab) && ok;
-    ok = m_tabLamps[1].Create(m_device, MeterStrip::TYPE_LAMP, WARNING_LEVEL_KIND, 12, nullptr, right - TAB_LAMP_SIZE, 5,
-                              TAB_LAMP_SIZE, TAB_LAMP_SIZE, &tab) && ok;
-    m_tabLamps[0].SetBrightness(LEVEL_FULL_SCALE, MeterStrip::DEFAULT_MINIMUM_OPACITY);
-    m_tabLamps[1].SetBrightness(LEVEL_FULL_SCALE, MeterStrip::DEFAULT_MINIMUM_OPACITY);
-    m_tabLamps[1].SetLamp(WARNING_LAMP, MeterStrip::NO_LAMP_INDEX);
-    if (!ok)
-        SysLog::Write("ERROR: HeronSystemPage::CreatePage(): the page could not be made");
     return ok;
 }
 
-bool HeronSystemPage::MakeRoutingPage()
+std::unique_ptr<AvocetUnitRoutingPage> HeronSystemPage::MakeRouting()
 {
-    const bool shown = m_routing && m_routing->IsVisible();
-    m_routing.reset();
-    m_routing = std::make_unique<HeronRoutingPage>();
-    const bool ok = m_routing->Create(ID_ROUTING, TAB_X, TabY(0), LEAF_TAB_STYLE, SubPageRect(), this);
-    if (shown)
-        m_routing->SetActive(true);
-    return ok;
+    return std::make_unique<HeronRoutingPage>();
 }
 
-void HeronSystemPage::ShowSubPage(FlipPageBall* page)
-{
-    FlipPageBall* pages[] = {m_routing.get(), &m_system};
-    AvocetTabbedPage::ShowSubPage(page, pages);
-}
-
-bool HeronSystemPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    if (code == NOTIFY_PAGE_ACTIVE && argument != 0 && !m_routing) {
-        if (m_device)
-            m_device->InitChannels();
-        MakeRoutingPage();
-        ShowSubPage(m_routing.get());
-    }
-    if (code == NOTIFY_ACTIVATED && sender) {
-        if (m_routing && sender == &m_routing->Tab()) {
-            ShowSubPage(m_routing.get());
-            return true;
-        }
-        if (sender == &m_system.Tab()) {
-            ShowSubPage(&m_system);
-            return true;
-        }
-    }
-    return AvocetTabbedPage::Notify(code, sender, argument);
-}
-
-bool HeronSystemPage::Tick(uint32_t count, uint32_t now)
+uint32_t HeronSystemPage::ConfigurationWord()
 {
     HeronSyncTask* task = m_device ? m_device->GetHeronTask() : nullptr;
-    if (task && task->IsRequestDone() && task->GetConfigChangeCount() != m_configCount) {
-        m_configCount = task->GetConfigChangeCount();
-        ApplyConfiguration();
-    }
-    return AvocetTabbedPage::Tick(count, now);
+    return task ? task->GetConfigChangeCount() : 0;
 }
 
-void HeronSystemPage::ApplyConfiguration()
+void HeronSystemPage::OnConfiguration(int32_t channels)
 {
     if (!m_device)
         return;
-    m_device->InitChannels();
-    const int32_t channels = m_device->GetChannelCount();
-    if (m_routing && m_routing->GetBuiltChannels() != channels)
-        MakeRoutingPage();
     // A board change rebuilds the I/O page as well: its board pages and their rows are the board's.
     IOPage* io = m_system.IO();
     const int32_t board = m_device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_BOARD);
@@ -117,7 +56,7 @@ void HeronSystemPage::ApplyConfiguration()
 // ---- the system page ---------------------------------------------------------------------------
 
 HeronSystemPage::SystemPage::SystemPage()
-    : m_status(std::make_unique<StatusPage>()), m_setup(std::make_unique<SetupPage>())
+    : m_status(std::make_unique<StatusPage>(FRAME_ID_FEATURES)), m_setup(std::make_unique<SetupPage>())
 {
 }
 
@@ -179,9 +118,7 @@ void HeronSystemPage::SystemPage::ShowSubPage(FlipPageBall* page)
 
 AvocetTabbedPage::Tone HeronSystemPage::SystemPage::ToneOf(Tone status, Tone io, Tone setup)
 {
-    if (status == TONE_RED || setup == TONE_RED)
-        return TONE_RED;
-    return status == TONE_AMBER || io == TONE_AMBER || setup == TONE_AMBER ? TONE_AMBER : TONE_PLAIN;
+    return SystemTone(status, io, setup);
 }
 
 bool HeronSystemPage::SystemPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)

@@ -2,6 +2,9 @@
 #include "device/avocet/AvocetIoControls.h"
 #include "device/avocet/AvocetTabbedPage.h"
 #include "device/avocet/AvocetUpdatePage.h"
+#include "device/avocet/AvocetUnitFramePage.h"
+#include "units/heron/HeronRoutingPage.h"
+#include "device/avocet/AvocetUnitStatusPage.h"
 #include "device/meters/MeterStrip.h"
 #include "device/pages/ChannelLabelGrid.h"
 #include "device/params/ParamLink.h"
@@ -19,7 +22,6 @@
 #include <vector>
 
 class HeronBall;
-class HeronRoutingPage;
 class ParamField;
 class ParamWarnIndicator;
 class ParamWarn2Indicators;
@@ -28,9 +30,8 @@ class ParamWarn2Indicators;
 // page with the status and I/O pages. A tab's warning or error colour travels up to the "System"
 // tab. The routing and I/O pages are made again when the unit's channel count or board changes
 // (the link's configuration count moves). UI thread only.
-class HeronSystemPage : public AvocetTabbedPage {
+class HeronSystemPage : public AvocetUnitFramePage {
 public:
-    enum : int32_t { ID_ROUTING = 1000, ID_SYSTEM = 1001 };
     static constexpr uint8_t SYSTEM_TYPE = 0;
     static constexpr uint8_t SYSTEM_GROUP = 1;
     static constexpr int32_t P_BYPASS = 59;
@@ -40,7 +41,7 @@ public:
     static constexpr int32_t P_FEATURES = 2023;   // the frame identification exists above 3
     static constexpr int32_t P_WORD58 = 58;
 
-    class StatusPage;
+    using StatusPage = AvocetUnitStatusPage;
     class IOPage;
     class RemotePage;
     class SetupPage;
@@ -303,29 +304,6 @@ public:
     };
 
     // The unit's clock, power, sync, alert and signal state as lamps.
-    class StatusPage : public FlipPageBall {
-    public:
-        StatusPage();
-        ~StatusPage() override;
-        bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
-        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-        void UpdateIndicators();
-        int32_t GetBoard() const { return m_board; }
-
-    private:
-        void FirstShow();
-
-        HeronBall* m_device = nullptr;   // not owned
-        ParamLink m_bypassLink;
-        ParamLink m_clockLink;
-        bool m_shown = false;
-        int32_t m_board = 0;
-        int32_t m_lastTone = -1;
-        PanelBall* m_statusPanel = nullptr;        // owned by the page
-        ParamWarn2Indicators* m_power = nullptr;   // owned by the page's panels
-        std::array<ParamWarnIndicator*, 4> m_lamps{};   // lock, sync, alert, signal
-    };
-
     // One board page (SDI or AES): lock lamp, format or rate, the group or pair lamps and the
     // advanced panel with the relay bypass.
     class BoardPage : public FlipPageBall {
@@ -399,23 +377,22 @@ public:
     ~HeronSystemPage() override;
 
     bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect, UiBall* parent);
-    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-    bool Tick(uint32_t count, uint32_t now) override;
-
-    // The unit's channels again, and the routing and I/O pages made again where they were made for
-    // another channel count or board. Tick runs it when the link's configuration count moves.
-    void ApplyConfiguration();
-    // Null until the page was first shown.
-    HeronRoutingPage* GetRoutingPage() const { return m_routing.get(); }
     SystemPage& GetSystemPage() { return m_system; }
+    // Null until the page was first shown; always the Heron's page (MakeRouting's).
+    HeronRoutingPage* GetRoutingPage() const
+    {
+        return static_cast<HeronRoutingPage*>(AvocetUnitFramePage::GetRoutingPage());
+    }
+
+protected:
+    FlipPageBall& SystemContainer() override { return m_system; }
+    std::unique_ptr<AvocetUnitRoutingPage> MakeRouting() override;
+    // The link's configuration count: the board or the software changed.
+    uint32_t ConfigurationWord() override;
+    // The I/O page made again for another channel count or board, the remote page for another board.
+    void OnConfiguration(int32_t channels) override;
 
 private:
-    bool MakeRoutingPage();
-    void ShowSubPage(FlipPageBall* page);
-
     HeronBall* m_device = nullptr;   // not owned
     SystemPage m_system;
-    std::unique_ptr<HeronRoutingPage> m_routing;
-    std::array<MeterStrip, 2> m_tabLamps;
-    uint32_t m_configCount = 0;
 };

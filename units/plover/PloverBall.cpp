@@ -3,6 +3,7 @@
 #include "device/AlgoBall.h"
 #include "device/DeviceHost.h"
 #include "device/DeviceType.h"
+#include "device/avocet/AvocetUnitRoutingPage.h"
 #include "device/events/EventRKey.h"
 #include "device/events/RecallEvent.h"
 #include "device/snmp/SnmpView_DevBase.h"
@@ -11,6 +12,7 @@
 #include "units/plover/PloverFamily.h"
 #include "units/plover/PloverLibraryBankPage.h"
 #include "units/plover/PloverLibraryBasePage.h"
+#include "units/plover/PloverMonitor.h"
 #include "units/plover/PloverSyncTask.h"
 
 namespace {
@@ -37,7 +39,15 @@ PloverBall::PloverBall(int32_t slot, const char* name) : AvocetUnitBall(DEVICE_P
     SetLibraryPresetType(3);
 }
 
-PloverBall::~PloverBall() = default;
+PloverBall::~PloverBall()
+{
+    DestroyMonitor();
+}
+
+std::unique_ptr<AvocetUnitMonitor> PloverBall::MakeMonitor()
+{
+    return std::make_unique<PloverMonitor>();
+}
 
 PloverSyncTask* PloverBall::GetPloverTask() const
 {
@@ -61,18 +71,23 @@ bool PloverBall::Create(UiBall* root)
                           std::make_unique<PloverLibraryBasePage>(), std::make_unique<PloverLibraryBankPage>());
     const int32_t hardwareMode = DeviceHost::Get() ? DeviceHost::Get()->GetHardwareMode() : 0;
     ok = m_library.Create(LIBRARY_PAGE_ID, LIBRARY_TAB_X, TAB_Y, SKIN_TAB, pages, this, hardwareMode) && ok;
+    ok = m_systemPage.CreatePage(SYSTEM_PAGE_ID, FRAME_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;
     InitChannelTable(8);
     ForgetNewerShown();
     // The faders follow the page shown: the start page's engine is selected with it.
     const int32_t start = DeviceHost::Get() ? DeviceHost::Get()->GetStartPage() : 0;
-    ShowPage(FIRST_ENGINE_PAGE_ID + (start >= 1 && start <= ENGINES ? start - 1 : 0));
-    SetFaderSelectorEnabled(start >= 1 && start <= ENGINES);
-    return StartSyncTask(std::make_unique<PloverSyncTask>(this)) && ok;
+    const bool engine = start >= 1 && start <= ENGINES;
+    ShowPage(engine ? FIRST_ENGINE_PAGE_ID + start - 1 : SYSTEM_PAGE_ID);
+    SetFaderSelectorEnabled(engine);
+    auto task = std::make_unique<PloverSyncTask>(this);
+    task->SetLockedRoutingRestore([this] { RestoreRouteFaders(); });
+    return StartSyncTask(std::move(task)) && ok;
 }
 
 void PloverBall::ShowPage(int32_t pageId)
 {
     m_library.SetActive(pageId == LIBRARY_PAGE_ID);
+    m_systemPage.SetActive(pageId == SYSTEM_PAGE_ID);
     for (int e = 0; e < ENGINES; ++e)
         m_enginePages[static_cast<size_t>(e)].SetActive(pageId == FIRST_ENGINE_PAGE_ID + e);
     if (pageId >= FIRST_ENGINE_PAGE_ID && pageId < FIRST_ENGINE_PAGE_ID + ENGINES)
@@ -136,13 +151,13 @@ void PloverBall::OnRemoteLockChanged()
     for (PloverEnginePage& page : m_enginePages)
         page.UpdateSidePanel();
     m_library.UpdateGpiCover();
+    if (AvocetUnitRoutingPage* routing = m_systemPage.GetRoutingPage())
+        routing->UpdateGpiLock();
 }
 
-bool PloverBall::HasLoudnessLog(int engine)
+AvocetUnitRoutingPage* PloverBall::GetRoutingPage()
 {
-    // The engine pages get their loudness-log pages with the log's own page.
-    (void)engine;
-    return false;
+    return m_systemPage.GetRoutingPage();
 }
 
 void PloverBall::ChaseEvents(EventRKey* key, Timecode time)
@@ -227,6 +242,11 @@ bool PloverBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             && sender == &m_enginePages[static_cast<size_t>(id - FIRST_ENGINE_PAGE_ID)].Tab()) {
             ShowPage(id);
             SetFaderSelectorEnabled(true);
+            return true;
+        }
+        if (id == SYSTEM_PAGE_ID && sender == &m_systemPage.Tab()) {
+            ShowPage(id);
+            SetFaderSelectorEnabled(false);
             return true;
         }
     }

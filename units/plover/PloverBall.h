@@ -5,6 +5,7 @@
 #include "units/plover/PloverLibraryPage.h"
 #include "units/plover/PloverParamGroupCobalt.h"
 #include "units/plover/PloverParamGroupSysGlobal.h"
+#include "units/plover/PloverSystemPage.h"
 
 #include <array>
 #include <cstdint>
@@ -20,6 +21,7 @@ class PloverBall : public AvocetUnitBall {
 public:
     static constexpr int32_t FIRST_TAB_X = 416, TAB_STEP = 56, TAB_Y = 4;
     static constexpr int32_t LIBRARY_TAB_X = 264;
+    static constexpr int32_t FRAME_TAB_X = 340;
     static constexpr int32_t ALERT_POWER = 26;
     static constexpr int32_t CLOCK_MASTER = 61;
     static constexpr int32_t LAYOUT_CONTROL = 4, LAYOUT_STATUS = 3;   // the tables this program knows
@@ -37,7 +39,6 @@ public:
     void ChaseEvents(EventRKey* key, Timecode time) override;
     bool IsEventReady() override;
     int32_t GetWarningLevel() override;
-    bool HasLoudnessLog(int engine) override;
 
     // AvocetDevice.
     uint8_t GetLibraryButtonType2() override { return 1; }
@@ -54,13 +55,15 @@ public:
     // fourth or the type the editor has already; a type without an editor leaves none.
     void SetEngineAlgorithm(int32_t engine, int32_t type) override;
     void SetEnginePanelAllowed(int32_t engine, bool allowed);
-    // Shows the library (1000) or the page of engine 0..3 (1004..1007), hiding the others; an engine's
-    // page selects its engine.
+    // Shows the library (1000), the "Frame" page (1001) or the page of engine 0..3 (1004..1007),
+    // hiding the others; an engine's page selects its engine.
     void ShowPage(int32_t pageId);
 
     PloverLibraryPage& GetLibrary() { return m_library; }
     PloverEnginePage& GetEnginePageOf(int engine) { return m_enginePages[static_cast<size_t>(engine & 3)]; }
     PloverParamGroupSysGlobal& GetSystemGroup() { return m_system; }
+    PloverSystemPage& GetSystemPage() { return m_systemPage; }
+    AvocetUnitRoutingPage* GetRoutingPage() override;
     PloverSyncTask* GetPloverTask() const;
 
     // The software-version message of a synchronisation; empty for none. `newerShown` tells
@@ -73,6 +76,7 @@ protected:
     void OnRemoteLockChanged() override;
     std::string StartupVersionMessage(bool& newerShown) override;
     bool KeepsUserFaders(uint8_t group) const override;
+    std::unique_ptr<AvocetUnitMonitor> MakeMonitor() override;
 
 private:
     PloverParamGroupSysGlobal m_system;
@@ -80,4 +84,5 @@ private:
     std::array<std::unique_ptr<PloverParamGroupCobalt>, 2> m_cobalt;   // the processing engines
     std::array<PloverEnginePage, ENGINES> m_enginePages;
     PloverLibraryPage m_library{this};
+    PloverSystemPage m_systemPage;
 };

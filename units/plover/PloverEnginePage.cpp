@@ -17,7 +17,8 @@ constexpr int32_t TAB_METER_X = 20, TAB_METER_Y = 5, TAB_METER_HEIGHT = 15, TAB_
 constexpr int32_t BYPASS_IDS[2] = {352, 490};
 constexpr int32_t FADER_BUTTON_ID = 100;
 
-const AvocetUnitEnginePage::Layout kLayout = {383, PloverEnginePage::KYANITE, {378, 516}, PloverEnginePage::BUTTON_STYLE};
+const AvocetUnitEnginePage::Layout kLayout = {383, PloverEnginePage::KYANITE, {378, 516}, PloverEnginePage::BUTTON_STYLE,
+                                              true, PloverEnginePage::EGRET};
 
 }  // namespace
 

@@ -295,6 +295,34 @@ TEST(RouteIndex, MapsAndUnmapsEveryValueAsTheModel)
     EXPECT_GT(rows, 60);
 }
 
+// plover_route_index.expected is written by tools/plover_route_index_expect.py from the Plover's
+// sources, each numbered as the unit and as the page number it.
+TEST(RouteIndex, PloverNumbersEverySourceAsTheModel)
+{
+    std::ifstream file(testpaths::SourceDir().string() + "/tests/device/avocet/plover_route_index.expected");
+    ASSERT_TRUE(file.is_open());
+    const auto plover = AvocetRoutingPage::STYLE_PLOVER;
+    std::string line;
+    int rows = 0;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream in(line);
+        int32_t n = 0, value = 0, expected = 0;
+        std::string side;
+        ASSERT_TRUE(in >> n >> side >> value >> expected) << line;
+        SCOPED_TRACE(line);
+        if (side == "map")
+            EXPECT_EQ(AvocetRoutingPage::MapRouteIndex(value, n, plover), expected);
+        else
+            EXPECT_EQ(AvocetRoutingPage::UnmapRouteIndex(value, n, plover), expected);
+        ++rows;
+    }
+    EXPECT_EQ(rows, 2 * (8 + 5) + 2 * (16 + 5));
+    // The Heron's numbering stays its own.
+    EXPECT_EQ(AvocetRoutingPage::MapRouteIndex(17, 8, AvocetRoutingPage::STYLE_HERON), 17);
+}
+
 TEST_F(RoutingPageTest, RendersTheDiagram)
 {
     const struct { const char* name; int32_t inputs; bool routeMode; } cases[] = {

@@ -5,6 +5,7 @@
 #include "hosts/headless/UiHostHeadless.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/device/avocet/RecordingUnitBall.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiTheme.h"
 #include "units/heron/HeronBall.h"
@@ -18,28 +19,7 @@
 
 namespace herontest {
 
-// Records the parameter writes and controller values the pages make.
-class RecordingHeron : public HeronBall {
-public:
-    using HeronBall::HeronBall;
-    struct Write {
-        uint8_t type, group;
-        int32_t id, value;
-        bool operator==(const Write&) const = default;
-    };
-    void ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value) override
-    {
-        writes.push_back({type, group, id, value});
-        HeronBall::ChangeParamValue(type, group, id, value);
-    }
-    void SetControllerValue(int fader, int32_t value) override
-    {
-        controller[fader] = value;
-        HeronBall::SetControllerValue(fader, value);
-    }
-    std::vector<Write> writes;
-    std::map<int, int32_t> controller;
-};
+using RecordingHeron = avocettest::RecordingUnitBall<HeronBall>;
 
 class HeronPageTest : public KitTest {
 protected:

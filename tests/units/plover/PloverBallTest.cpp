@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -211,7 +212,7 @@ TEST_F(PloverBallTest, ResetAndBypassFollowTheGpiState)
 TEST_F(PloverBallTest, TheStartPageShowsItsEngineWithTheFadersOnIt)
 {
     const struct { const char* name; int32_t start; int engine; bool selector; } cases[] = {
-        { "Frame", 0, 0, false },
+        { "Frame", 0, -1, false },
         { "E4", 4, 3, true },
         { "E2", 2, 1, true },
     };
@@ -223,7 +224,8 @@ TEST_F(PloverBallTest, TheStartPageShowsItsEngineWithTheFadersOnIt)
         Bind(c.start);
         for (int e = 0; e < PloverBall::ENGINES; ++e)
             EXPECT_EQ(ball->GetEnginePageOf(e).IsVisible(), e == c.engine) << e;
-        EXPECT_EQ(ball->GetSelectedEngine(), c.engine);
+        EXPECT_EQ(ball->GetSystemPage().IsVisible(), c.engine < 0);
+        EXPECT_EQ(ball->GetSelectedEngine(), std::max(c.engine, 0));
         EXPECT_EQ(ball->GetFaderSelector().IsEnabled(), c.selector);
     }
 }
@@ -290,6 +292,58 @@ TEST_F(PloverBallTest, WithoutServicesTheNotDetectedDialogShows)
     EXPECT_TRUE(ball->IsDialogShown());
     ball->DistributeChangedParams();
     EXPECT_EQ(ball->GetDialogMode(), DeviceDialog::DIALOG_NOT_DETECTED);
+}
+
+// On a PC the meter engines keep a loudness log beside the editor: its tab shows with the loudness
+// meter, an engine that stops running anything goes back to its editor, and the GPI cover stays off
+// the log.
+TEST_F(PloverBallTest, TheMeterEnginesLogTabFollowsTheLoudnessMeter)
+{
+    Bind(3);
+    ball->SetPortConnection(1, "COM1", 0);   // a path to the unit: the log can be fetched
+    EXPECT_EQ(ball->GetEnginePageOf(0).GetLogPage(), nullptr);
+    EXPECT_FALSE(ball->HasLoudnessLog(0));
+    PloverEnginePage& m1 = ball->GetEnginePageOf(2);
+    ASSERT_NE(m1.GetLogPage(), nullptr);
+    AvocetEditPage& edit = m1.GetEditPage();
+    const struct { const char* name; int32_t algorithm; bool openLog, tab, log, logShown; } cases[] = {
+        { "the loudness meter", 5, false, true, true, false },
+        { "its log opened", 5, true, true, true, true },
+        { "an unknown algorithm keeps the page", 9, false, false, false, true },
+        { "nothing goes back to the editor", 0, false, false, false, false },
+        { "the meter again", 5, false, true, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ball->SetEngineAlgorithm(2, c.algorithm);
+        if (c.openLog)
+            edit.Notify(NOTIFY_ACTIVATED, &m1.GetLogPage()->Tab(), 0);
+        EXPECT_EQ(m1.GetLogPage()->Tab().IsVisible(), c.tab);
+        EXPECT_EQ(ball->HasLoudnessLog(2), c.log);
+        EXPECT_EQ(m1.GetLogPage()->IsVisible(), c.logShown);
+        EXPECT_EQ(edit.GetEditPage().IsVisible(), !c.logShown);
+    }
+    // The GPI cover: off while the log shows, back with the editor's tab.
+    edit.Notify(NOTIFY_ACTIVATED, &m1.GetLogPage()->Tab(), 0);
+    Report(0, 1, 2046, 1);
+    ball->DistributeChangedParams();
+    EXPECT_FALSE(m1.IsCovered());
+    EXPECT_TRUE(ball->GetEnginePageOf(0).IsCovered());
+    edit.Notify(NOTIFY_ACTIVATED, &edit.GetEditPage().Tab(), 0);
+    EXPECT_TRUE(m1.IsCovered());
+    edit.Notify(NOTIFY_ACTIVATED, &m1.GetLogPage()->Tab(), 0);
+    EXPECT_FALSE(m1.IsCovered());
+}
+
+TEST_F(PloverBallTest, TheControllerHasNoLoudnessLog)
+{
+    deviceHost.hardwareMode = 2;
+    Bind(3);
+    ball->SetPortConnection(1, "COM1", 0);
+    for (int e = 0; e < PloverBall::ENGINES; ++e) {
+        EXPECT_EQ(ball->GetEnginePageOf(e).GetLogPage(), nullptr) << e;
+        EXPECT_FALSE(ball->HasLoudnessLog(e)) << e;
+    }
 }
 
 TEST_F(PloverBallTest, WordsOfTheFamily)

@@ -1,4 +1,4 @@
-#include "units/heron/HeronRouteIOBlock.h"
+#include "device/avocet/AvocetUnitRouteIOBlock.h"
 
 #include "device/avocet/AvocetDevice.h"
 #include "ui/ThemeWords.h"
@@ -19,13 +19,13 @@ constexpr int32_t STATUS_ABOVE = 6;
 
 }  // namespace
 
-uint8_t HeronRouteIOBlock::RouterMeterOf(int32_t blockIndex, int32_t channel)
+uint8_t AvocetUnitRouteIOBlock::RouterMeterOf(int32_t blockIndex, int32_t channel)
 {
     const int32_t first = blockIndex == INPUT_BLOCK ? 1 : 9;
     return static_cast<uint8_t>(first + channel + (channel >= 8 ? 8 : 0));
 }
 
-bool HeronRouteIOBlock::Setup(int32_t blockIndex, AvocetRoutingPage* page)
+bool AvocetUnitRouteIOBlock::Setup(int32_t blockIndex, AvocetRoutingPage* page)
 {
     if (!page)
         return false;

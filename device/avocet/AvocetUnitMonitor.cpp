@@ -1,7 +1,9 @@
-#include "units/heron/HeronMonitor.h"
+#include "device/avocet/AvocetUnitMonitor.h"
 
 #include "device/DeviceHost.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
+#include "device/avocet/AvocetUnitBall.h"
+#include "device/avocet/AvocetUnitTask.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
 #include "ui/Blend.h"
@@ -10,15 +12,11 @@
 #include "ui/UiText.h"
 #include "ui/UiTheme.h"
 #include "ui/UiTickDemand.h"
-#include "units/heron/HeronBall.h"
-#include "units/heron/HeronSyncTask.h"
-#include "units/heron/HeronSysGlobalRows.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr int32_t ROW_TOP = 2;
 constexpr int32_t ROW_HEIGHT = 12;
 constexpr int32_t LABEL_WIDTH = 20;
 constexpr int32_t NAME_CHARS = 8;          // the engine-general group's ids 1..8
@@ -49,9 +47,11 @@ constexpr int32_t BLINK_DRAWS = 5;
 
 }  // namespace
 
-HeronMonitor::~HeronMonitor() = default;
+AvocetUnitMonitor::AvocetUnitMonitor(int32_t rowTop) : m_rowTop(rowTop) {}
 
-HeronMonitor::Box HeronMonitor::ClockBox(int32_t ioBypass, bool aesBoard, int32_t clockMaster, int32_t lock)
+AvocetUnitMonitor::~AvocetUnitMonitor() = default;
+
+AvocetUnitMonitor::Box AvocetUnitMonitor::ClockBox(int32_t ioBypass, bool aesBoard, int32_t clockMaster, int32_t lock)
 {
     Box box;
     if (ioBypass == 1)
@@ -67,14 +67,14 @@ HeronMonitor::Box HeronMonitor::ClockBox(int32_t ioBypass, bool aesBoard, int32_
     return box;
 }
 
-HeronMonitor::Box HeronMonitor::PowerBox(int32_t powerWarning, int32_t supply)
+AvocetUnitMonitor::Box AvocetUnitMonitor::PowerBox(int32_t powerWarning, int32_t supply)
 {
     if (powerWarning == 0 || supply == SUPPLY_BOTH_ON)
         return {"", false, false, 0};
     return {"Power", true, true, powerWarning == 1 ? AMBER : RED};
 }
 
-std::string HeronMonitor::FitName(const std::string& name, int32_t width, const Font* font)
+std::string AvocetUnitMonitor::FitName(const std::string& name, int32_t width, const Font* font)
 {
     const auto fits = [&](const std::string& text) {
         const UiTextSize size = UiMeasureText(text.c_str(), UiRect(0, 0, 1000, ROW_HEIGHT), TEXT_LEFT_LINE, font);
@@ -91,7 +91,7 @@ std::string HeronMonitor::FitName(const std::string& name, int32_t width, const 
     return "...";
 }
 
-bool HeronMonitor::LogLed(const bool chosen[2], const int32_t states[2], uint32_t busyDraws, UiColor& color, bool& lit)
+bool AvocetUnitMonitor::LogLed(const bool chosen[2], const int32_t states[2], uint32_t busyDraws, UiColor& color, bool& lit)
 {
     for (int e = 0; e < 2; ++e) {
         if (!chosen[e])
@@ -110,9 +110,13 @@ bool HeronMonitor::LogLed(const bool chosen[2], const int32_t states[2], uint32_
     return false;
 }
 
-bool HeronMonitor::Create(HeronBall* device, UiBall* parent)
+bool AvocetUnitMonitor::Create(AvocetUnitBall* device, UiBall* parent)
 {
-    m_heron = device;
+    m_unit = device;
+    if (device) {
+        TakeRemoteChanges();
+        m_countdown = 0;
+    }
     bool ok = AvocetMonitor::Create(device, ID, 0, 0, parent->Width(), parent->Height(), parent);
     m_meters = device && device->HasConnectionPath();
     if (!m_meters)
@@ -132,12 +136,12 @@ bool HeronMonitor::Create(HeronBall* device, UiBall* parent)
     return ok;
 }
 
-bool HeronMonitor::LogLedOfSlot(UiColor& color, bool& lit)
+bool AvocetUnitMonitor::LogLedOfSlot(UiColor& color, bool& lit)
 {
     DeviceHost* host = DeviceHost::Get();
     bool chosen[2] = {};
     int32_t states[2] = {};
-    const int32_t slot = m_heron->GetSlotIndex();
+    const int32_t slot = m_unit->GetSlotIndex();
     for (int e = 0; e < 2; ++e) {
         chosen[e] = host && host->IsAutoLogEngineChosen(slot, FIRST_METER_ENGINE + e);
         states[e] = host ? host->GetAutoLogEngineState(slot, FIRST_METER_ENGINE + e) : 0;
@@ -148,19 +152,24 @@ bool HeronMonitor::LogLedOfSlot(UiColor& color, bool& lit)
     return shown;
 }
 
-void HeronMonitor::DrawLedBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, const char* text,
+void AvocetUnitMonitor::DrawLedBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, const char* text,
                               int32_t textX, bool lit, UiColor color)
 {
     DrawBox(x, y, canvas, rect, {text, true, false, 0}, textX);
-    UiTheme* theme = UiTheme::Current();
-    const int32_t top = rect.top + (rect.Height() - LED_SIZE) / 2;
-    const UiRect led(rect.left + LED_X, top, rect.left + LED_X + LED_SIZE, top + LED_SIZE);
-    UiFillRect(x, y, canvas, &led, theme->Color(COLOR_TEXT), LED_DIM);
+    DrawLed(x, y, canvas, rect, UiTheme::Current()->Color(COLOR_TEXT), LED_DIM);
     if (lit)
-        UiFillRect(x, y, canvas, &led, color, 255);
+        DrawLed(x, y, canvas, rect, color, 255);
 }
 
-void HeronMonitor::DrawBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, const Box& box, int32_t textX)
+void AvocetUnitMonitor::DrawLed(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, UiColor color,
+                                int32_t opacity)
+{
+    const int32_t top = rect.top + (rect.Height() - LED_SIZE) / 2;
+    const UiRect led(rect.left + LED_X, top, rect.left + LED_X + LED_SIZE, top + LED_SIZE);
+    UiFillRect(x, y, canvas, &led, color, opacity);
+}
+
+void AvocetUnitMonitor::DrawBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, const Box& box, int32_t textX)
 {
     UiTheme* theme = UiTheme::Current();
     UiFillRect(x, y, canvas, &rect, theme->Color(COLOR_BACKGROUND), 255);
@@ -171,19 +180,19 @@ void HeronMonitor::DrawBox(int32_t x, int32_t y, ImageView& canvas, const UiRect
                theme->GetFont(UiTheme::FONT_BOLD_9), 255);
 }
 
-bool HeronMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
+bool AvocetUnitMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     const bool drawn = AvocetMonitor::Draw(x, y, canvas);
     UiTheme* theme = UiTheme::Current();
-    if (!theme || !m_heron || !m_heron->HasConnectionPath())
+    if (!theme || !m_unit || !m_unit->HasConnectionPath())
         return drawn;
-    HeronSyncTask* task = m_heron->GetHeronTask();
+    AvocetSyncTask* task = m_unit->GetAvocetTask();
     const auto system = [this](int32_t id) {
-        return m_heron->GetParamValue(HeronSyncTask::PRESET_SYSTEM, HeronSyncTask::SYSTEMGROUP_GENERAL, id);
+        return m_unit->GetParamValue(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP, id);
     };
     if (!m_bound && task && task->IsSynchronized()) {
         // The clock box reads the lock state on either board, so the strip follows it on both.
-        if (ParamGroupBase* group = m_heron->GetParamGroup(HeronSyncTask::PRESET_SYSTEM, HeronSyncTask::SYSTEMGROUP_GENERAL)) {
+        if (ParamGroupBase* group = m_unit->GetParamGroup(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP)) {
             GetLink(0).Bind(group->GetParam(SYNC_STATE));
             GetLink(1).Bind(group->GetParam(LOCK_STATE));
         }
@@ -192,13 +201,13 @@ bool HeronMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
     Font* small = theme->GetFont(UiTheme::FONT_PLAIN_9);
     const UiColor textColor = theme->Color(COLOR_TEXT);
     const int32_t w = Width();
-    for (int e = 0; e < HeronBall::ENGINES; ++e) {
-        const int32_t top = ROW_TOP + e * ROW_HEIGHT;
+    for (int e = 0; e < AvocetUnitBall::ENGINES; ++e) {
+        const int32_t top = m_rowTop + e * ROW_HEIGHT;
         char label[8];
         std::snprintf(label, sizeof label, e < 2 ? "E%d:" : "M%d:", e % 2 + 1);
         UiDrawText(x, y, canvas, label, UiRect(0, top, LABEL_WIDTH, top + ROW_HEIGHT), TEXT_LEFT_LINE, textColor, small, 255);
         const int32_t first = AvocetParamGroupEngGeneral::BaseOf(e) + 1;
-        const std::string name = m_heron->GetParamString(AvocetParamGroupEngGeneral::TypeOf(e),
+        const std::string name = m_unit->GetParamString(AvocetParamGroupEngGeneral::TypeOf(e),
                                                          AvocetParamGroupEngGeneral::GROUP, first, first + NAME_CHARS - 1);
         const int32_t right = (m_meters ? w - LEVEL_INSET : w) - NAME_GAP;
         UiDrawText(x, y, canvas, FitName(name, right - LABEL_WIDTH, small).c_str(),
@@ -209,9 +218,10 @@ bool HeronMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
         DrawBox(x, y, canvas, UiRect(0, BOXES_TOP, CONFLICT_RIGHT, bottom), {"SW Version Conflict", true, true, AMBER}, 5);
         return drawn;
     }
-    const bool aes = m_heron->GetSystemGroup().GetIoKind() == heron::IO_AES;
+    const bool aes = m_unit->IsAesBoard();
+    m_clockMaster = system(CLOCK_MASTER);
     DrawBox(x, y, canvas, UiRect(0, BOXES_TOP, CLOCK_RIGHT, bottom),
-            ClockBox(system(HeronBall::IO_BYPASS), aes, system(CLOCK_MASTER), system(LOCK_STATE)), 5);
+            ClockBox(system(AvocetUnitBall::IO_BYPASS), aes, system(CLOCK_MASTER), system(LOCK_STATE)), 5);
     const Box power = PowerBox(system(POWER_WARNING), system(SUPPLY));
     const UiRect second(POWER_LEFT, BOXES_TOP, POWER_RIGHT, bottom);
     DeviceHost* host = DeviceHost::Get();
@@ -219,24 +229,56 @@ bool HeronMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
     bool lit = false;
     if (power.shown) {
         DrawBox(x, y, canvas, second, power, 7);
-    } else if (host && host->IsAutoLogSettingOn()) {
+    } else if (host && host->IsAutoLogSettingOn() && m_countdown == 0) {
         const bool state = LogLedOfSlot(color, lit);
         DrawLedBox(x, y, canvas, second, "Log", 5, state && lit, color);
     } else {
         m_logBusy = false;
         DrawLedBox(x, y, canvas, second, "Rem", 5, false, 0);
+        if (m_countdown > 0)
+            DrawLed(x, y, canvas, second, REMOTE_COLOR, RemoteOpacity(m_countdown));
     }
     return drawn;
 }
 
-bool HeronMonitor::Tick(uint32_t count, uint32_t now)
+bool AvocetUnitMonitor::TakeRemoteChanges()
+{
+    bool moved = false;
+    for (size_t i = 0; i < m_stamps.size(); ++i) {
+        const uint32_t stamp = m_unit->GetEngineChangeStamp(static_cast<uint8_t>(i + 1));
+        moved = moved || stamp != m_stamps[i];
+        m_stamps[i] = stamp;
+    }
+    const uint32_t routing = m_unit->GetRoutingCount();
+    moved = moved || routing != m_routingCount;
+    m_routingCount = routing;
+    return moved;
+}
+
+bool AvocetUnitMonitor::Tick(uint32_t count, uint32_t now)
 {
     bool changed = AvocetMonitor::Tick(count, now);
-    HeronSyncTask* task = m_heron ? m_heron->GetHeronTask() : nullptr;
+    if (!m_unit)
+        return changed;
+    if (TakeRemoteChanges())
+        m_countdown = REMOTE_TICKS;
+    const int32_t hold = m_unit->GetParamValue(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP, REMOTE_HOLD);
+    if (hold > 0 && static_cast<uint32_t>(hold) > m_countdown)
+        m_countdown = static_cast<uint32_t>(hold);
+    AvocetSyncTask* task = m_unit->GetAvocetTask();
     const uint32_t word = task ? (task->IsSynchronized() ? 1u : 0u) | (task->IsVersionConflict() ? 2u : 0u) : 0u;
-    if (m_logBusy)
-        UiTickDemand::Keep();   // the Log LED blinks by draws
-    if (word != m_stateWord || m_logBusy) {
+    bool redraw = word != m_stateWord || m_logBusy;
+    if (m_countdown > 0) {
+        --m_countdown;
+        redraw = true;
+    }
+    if (m_logBusy || m_countdown > 0)
+        UiTickDemand::Keep();   // the Log LED blinks and the remote lamp fades by ticks
+    // The clock box shows an AES board's clock master, which no link follows.
+    if (m_unit->IsAesBoard()
+        && m_unit->GetParamValue(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP, CLOCK_MASTER) != m_clockMaster)
+        redraw = true;
+    if (redraw) {
         m_stateWord = word;
         Invalidate();
         changed = true;

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
-// The input or output block of the Heron routing page: a row per channel with its router meter,
+// The input or output block of a four-engine unit's routing page: a row per channel with its router meter,
 // and on the output side a status lamp per channel. The block owns its strips.
-class HeronRouteIOBlock : public AvocetRouteIOBlock {
+class AvocetUnitRouteIOBlock : public AvocetRouteIOBlock {
 public:
     static constexpr int32_t CHANNELS_MAX = 16;
     static constexpr uint8_t ROUTER_MODULE = 2;

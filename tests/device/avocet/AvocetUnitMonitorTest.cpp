@@ -1,13 +1,13 @@
-#include "units/heron/HeronMonitor.h"
+#include "device/avocet/AvocetUnitMonitor.h"
 
 #include <gtest/gtest.h>
 
 // This file's own names, apart from those of the files compiled with it.
-namespace HeronMonitorTestLocal {
+namespace AvocetUnitMonitorTestLocal {
 
 namespace {
 
-TEST(HeronMonitor, ClockBoxByBypassBoardAndLock)
+TEST(AvocetUnitMonitor, ClockBoxByBypassBoardAndLock)
 {
     const struct {
         const char* name;
@@ -18,11 +18,11 @@ TEST(HeronMonitor, ClockBoxByBypassBoardAndLock)
         bool filled;
         UiColor fill;
     } cases[] = {
-        { "bypassed wins", 1, true, 1, 1, "Bypassed", true, HeronMonitor::AMBER },
-        { "internal clock of the AES board", 0, true, 1, 2, "Internal 48.0", true, HeronMonitor::AMBER },
+        { "bypassed wins", 1, true, 1, 1, "Bypassed", true, AvocetUnitMonitor::AMBER },
+        { "internal clock of the AES board", 0, true, 1, 2, "Internal 48.0", true, AvocetUnitMonitor::AMBER },
         { "the SDI board has no internal box", 0, false, 1, 2, "External 48.0", false, 0 },
-        { "no lock", 0, false, 0, 1, "No Lock", true, HeronMonitor::RED },
-        { "freewheel", 0, true, 0, 3, "Freewheel 48.0", true, HeronMonitor::RED },
+        { "no lock", 0, false, 0, 1, "No Lock", true, AvocetUnitMonitor::RED },
+        { "freewheel", 0, true, 0, 3, "Freewheel 48.0", true, AvocetUnitMonitor::RED },
         { "not available", 0, false, 0, 0, "", false, 0 },
         { "past the states", 0, false, 0, 4, "", false, 0 },
         { "a negative state", 0, false, 0, -1, "", false, 0 },
@@ -30,7 +30,7 @@ TEST(HeronMonitor, ClockBoxByBypassBoardAndLock)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const HeronMonitor::Box box = HeronMonitor::ClockBox(c.bypass, c.aes, c.master, c.lock);
+        const AvocetUnitMonitor::Box box = AvocetUnitMonitor::ClockBox(c.bypass, c.aes, c.master, c.lock);
         EXPECT_EQ(box.text, c.text);
         EXPECT_EQ(box.filled, c.filled);
         if (c.filled)
@@ -38,9 +38,9 @@ TEST(HeronMonitor, ClockBoxByBypassBoardAndLock)
     }
 }
 
-TEST(HeronMonitor, LogLedOfTheFirstCoveredMeteringEngineWithAState)
+TEST(AvocetUnitMonitor, LogLedOfTheFirstCoveredMeteringEngineWithAState)
 {
-    constexpr int32_t DONE = HeronMonitor::LOG_DONE, BUSY = HeronMonitor::LOG_BUSY, FAILED = HeronMonitor::LOG_FAILED;
+    constexpr int32_t DONE = AvocetUnitMonitor::LOG_DONE, BUSY = AvocetUnitMonitor::LOG_BUSY, FAILED = AvocetUnitMonitor::LOG_FAILED;
     const struct {
         const char* name;
         bool chosen3, chosen4;
@@ -51,12 +51,12 @@ TEST(HeronMonitor, LogLedOfTheFirstCoveredMeteringEngineWithAState)
     } cases[] = {
         {"no engine covered", false, false, DONE, BUSY, 0, false, false, 0},
         {"covered, no state yet", true, true, 0, 0, 0, false, false, 0},
-        {"done", true, false, DONE, 0, 0, true, true, HeronMonitor::LOG_DONE_COLOR},
-        {"failed on the fourth", false, true, BUSY, FAILED, 0, true, true, HeronMonitor::LOG_FAILED_COLOR},
-        {"the third engine first", true, true, DONE, BUSY, 0, true, true, HeronMonitor::LOG_DONE_COLOR},
-        {"the fourth when the third has none", true, true, 0, BUSY, 4, true, true, HeronMonitor::LOG_BUSY_COLOR},
-        {"busy blinks off on the second five", true, false, BUSY, 0, 5, true, false, HeronMonitor::LOG_BUSY_COLOR},
-        {"and on again on the third", true, false, BUSY, 0, 10, true, true, HeronMonitor::LOG_BUSY_COLOR},
+        {"done", true, false, DONE, 0, 0, true, true, AvocetUnitMonitor::LOG_DONE_COLOR},
+        {"failed on the fourth", false, true, BUSY, FAILED, 0, true, true, AvocetUnitMonitor::LOG_FAILED_COLOR},
+        {"the third engine first", true, true, DONE, BUSY, 0, true, true, AvocetUnitMonitor::LOG_DONE_COLOR},
+        {"the fourth when the third has none", true, true, 0, BUSY, 4, true, true, AvocetUnitMonitor::LOG_BUSY_COLOR},
+        {"busy blinks off on the second five", true, false, BUSY, 0, 5, true, false, AvocetUnitMonitor::LOG_BUSY_COLOR},
+        {"and on again on the third", true, false, BUSY, 0, 10, true, true, AvocetUnitMonitor::LOG_BUSY_COLOR},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,7 +64,7 @@ TEST(HeronMonitor, LogLedOfTheFirstCoveredMeteringEngineWithAState)
         const int32_t states[2] = {c.state3, c.state4};
         UiColor color = 0;
         bool lit = false;
-        EXPECT_EQ(HeronMonitor::LogLed(chosen, states, c.draws, color, lit), c.shown);
+        EXPECT_EQ(AvocetUnitMonitor::LogLed(chosen, states, c.draws, color, lit), c.shown);
         if (c.shown) {
             EXPECT_EQ(lit, c.lit);
             EXPECT_EQ(color, c.color);
@@ -72,18 +72,18 @@ TEST(HeronMonitor, LogLedOfTheFirstCoveredMeteringEngineWithAState)
     }
 }
 
-TEST(HeronMonitor, PowerBoxWhileAWarningIsSetAndASupplyIsOff)
+TEST(AvocetUnitMonitor, PowerBoxWhileAWarningIsSetAndASupplyIsOff)
 {
     const struct { const char* name; int32_t warning, supply; bool shown; UiColor fill; } cases[] = {
         { "warning off", 0, 1, false, 0 },
         { "both supplies on", 2, 3, false, 0 },
-        { "as a warning", 1, 1, true, HeronMonitor::AMBER },
-        { "as an error", 2, 2, true, HeronMonitor::RED },
-        { "supply not known", 1, 0, true, HeronMonitor::AMBER },
+        { "as a warning", 1, 1, true, AvocetUnitMonitor::AMBER },
+        { "as an error", 2, 2, true, AvocetUnitMonitor::RED },
+        { "supply not known", 1, 0, true, AvocetUnitMonitor::AMBER },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const HeronMonitor::Box box = HeronMonitor::PowerBox(c.warning, c.supply);
+        const AvocetUnitMonitor::Box box = AvocetUnitMonitor::PowerBox(c.warning, c.supply);
         EXPECT_EQ(box.shown, c.shown);
         if (c.shown) {
             EXPECT_EQ(box.text, "Power");
@@ -94,4 +94,4 @@ TEST(HeronMonitor, PowerBoxWhileAWarningIsSetAndASupplyIsOff)
 
 }  // namespace
 
-}  // namespace HeronMonitorTestLocal
+}  // namespace AvocetUnitMonitorTestLocal

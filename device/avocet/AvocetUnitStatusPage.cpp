@@ -1,7 +1,10 @@
-#include "units/heron/HeronSystemPage.h"
+#include "device/avocet/AvocetUnitStatusPage.h"
 
 #include "device/avocet/AvocetStatusLamps.h"
+#include "device/avocet/AvocetIoControls.h"
 #include "device/avocet/AvocetSystemPlaces.h"
+#include "device/avocet/AvocetTabbedPage.h"
+#include "device/avocet/AvocetUnitBall.h"
 #include "device/avocet/AvocetUnitTask.h"
 #include "device/pages/PageBuilder.h"
 #include "device/params/Param.h"
@@ -10,7 +13,6 @@
 #include "device/widgets/ParamWarnIndicator.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
-#include "units/heron/HeronBall.h"
 
 #include <algorithm>
 
@@ -18,26 +20,31 @@ namespace P = avocet_places;
 
 namespace {
 
-constexpr int32_t FRAME_ID_FEATURES = 3;   // the frame identification exists above this
+constexpr uint8_t SYSTEM_TYPE = 0;
+constexpr uint8_t SYSTEM_GROUP = 1;
+constexpr int32_t P_BYPASS = 59;
+constexpr int32_t P_CLOCK_MASTER = 61;
+constexpr int32_t P_BOARD = 2012;
+constexpr int32_t P_FEATURES = 2023;
 
 }  // namespace
 
-HeronSystemPage::StatusPage::StatusPage()
+AvocetUnitStatusPage::AvocetUnitStatusPage(int32_t frameIdAbove) : m_frameIdAbove(frameIdAbove)
 {
     m_bypassLink.SetOwner(this);
     m_clockLink.SetOwner(this);
 }
 
-HeronSystemPage::StatusPage::~StatusPage()
+AvocetUnitStatusPage::~AvocetUnitStatusPage()
 {
     m_bypassLink.Unbind();
     m_clockLink.Unbind();
 }
 
-bool HeronSystemPage::StatusPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
+bool AvocetUnitStatusPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
-    m_device = dynamic_cast<HeronBall*>(FindDeviceBall(parent));
-    bool ok = AddPage(id, "Status", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
+    m_device = dynamic_cast<AvocetUnitBall*>(FindDeviceBall(parent));
+    bool ok = AddPage(id, "Status", tabX, tabY, AvocetTabbedPage::CONTAINER_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
     ParamGroupBase* system = m_device ? m_device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
     ok = BuildPanel(this, system, P::kStatusPanel, &m_statusPanel) && ok;
     ok = BuildPanel(this, system, P::kTemperaturePanel) && ok;
@@ -48,12 +55,12 @@ bool HeronSystemPage::StatusPage::CreatePage(int32_t id, int32_t tabX, int32_t t
     return ok;
 }
 
-void HeronSystemPage::StatusPage::FirstShow()
+void AvocetUnitStatusPage::FirstShow()
 {
     m_shown = true;
     ParamGroupBase* system = m_device ? m_device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
     BuildPanel(this, system, P::kClockPanel);
-    if (m_device && m_statusPanel && m_device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_FEATURES) > FRAME_ID_FEATURES)
+    if (m_device && m_statusPanel && m_device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_FEATURES) > m_frameIdAbove)
         BuildPlaces(m_statusPanel, system, std::span<const PagePlace>(&P::kFrameIdPlace, 1));
     m_lamps[0] = dynamic_cast<ParamWarnIndicator*>(FindPlace(this, P::ID_LOCK_LAMP));
     m_board = m_device ? m_device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_BOARD) : 0;
@@ -64,7 +71,7 @@ void HeronSystemPage::StatusPage::FirstShow()
     }
 }
 
-void HeronSystemPage::StatusPage::UpdateIndicators()
+void AvocetUnitStatusPage::UpdateIndicators()
 {
     UiTheme* theme = UiTheme::Current();
     const UiColor idle = theme ? theme->Color(COLOR_INSET) : 0;
@@ -102,7 +109,7 @@ void HeronSystemPage::StatusPage::UpdateIndicators()
     }
 }
 
-bool HeronSystemPage::StatusPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool AvocetUnitStatusPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PAGE_ACTIVE && argument != 0) {
         if (!m_shown)

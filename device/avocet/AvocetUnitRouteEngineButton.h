@@ -3,9 +3,9 @@
 
 #include <string>
 
-// The selection button of one engine on the Heron routing page: "E1", "E2", "M1" or "M2", the
+// The selection button of one engine on a four-engine unit's routing page: "E1", "E2", "M1" or "M2", the
 // preset name the engine runs and its algorithm's name (or the empty engine's text).
-class HeronRouteEngineButton : public AvocetRouteEngineButton {
+class AvocetUnitRouteEngineButton : public AvocetRouteEngineButton {
 public:
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
 

@@ -1,4 +1,4 @@
-#include "units/heron/HeronRouteEngineButton.h"
+#include "device/avocet/AvocetUnitRouteEngineButton.h"
 
 #include "device/avocet/AvocetDevice.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
@@ -19,14 +19,14 @@ constexpr int32_t NAME_INSET = 5;
 
 }  // namespace
 
-std::string HeronRouteEngineButton::EngineLabel(int32_t engine)
+std::string AvocetUnitRouteEngineButton::EngineLabel(int32_t engine)
 {
     char text[8];
     std::snprintf(text, sizeof text, engine < 2 ? "E%d" : "M%d", engine < 2 ? engine + 1 : engine - 1);
     return text;
 }
 
-bool HeronRouteEngineButton::Draw(int32_t x, int32_t y, ImageView& canvas)
+bool AvocetUnitRouteEngineButton::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     ButtonBall::Draw(x, y, canvas);
     UiTheme* theme = UiTheme::Current();

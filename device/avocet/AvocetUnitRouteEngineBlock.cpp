@@ -1,7 +1,9 @@
-#include "units/heron/HeronRouteEngineBlock.h"
+#include "device/avocet/AvocetUnitRouteEngineBlock.h"
 
 #include "device/avocet/AvocetDevice.h"
-#include "units/heron/HeronRouteIOBlock.h"
+#include "device/avocet/AvocetUnitRouteIOBlock.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -16,32 +18,32 @@ constexpr uint8_t FIRST_ENGINE_MODULE = 3;
 
 }  // namespace
 
-bool HeronRouteEngineBlock::Create(int32_t engine, UiBall* parent)
+bool AvocetUnitRouteEngineBlock::Create(int32_t engine, const Channels& channels, UiBall* parent)
 {
     bool ok = AvocetRouteEngineBlock::Create(engine, parent);
     auto* device = dynamic_cast<AvocetDevice*>(FindDeviceBall(parent));
     if (!device || engine >= device->GetEngineCount())
         return ok;
     const bool meterEngine = engine >= 2;
-    m_inputs = meterEngine ? METER_ENGINE_INPUTS : CHANNELS;
-    m_outputs = meterEngine ? 0 : CHANNELS;
+    m_inputs = std::clamp(meterEngine ? channels.meterInputs : channels.inputs, 0, CHANNELS);
+    m_outputs = meterEngine ? 0 : std::clamp(channels.outputs, 0, CHANNELS);
     const auto module = static_cast<uint8_t>(FIRST_ENGINE_MODULE + engine);
     for (int32_t c = 0; c < m_inputs; ++c) {
         MeterStrip& strip = m_inputMeters[static_cast<size_t>(c)];
         ok = strip.Create(device, MeterStrip::TYPE_LEVEL, module, static_cast<uint8_t>(c + 1), nullptr, INPUT_STRIP_X,
                           ROW_TOP + 8 * c - STRIP_ABOVE, STRIP_WIDTH, STRIP_HEIGHT, this) && ok;
-        strip.SetUnitsPerDb(HeronRouteIOBlock::UNITS_PER_DB);
+        strip.SetUnitsPerDb(AvocetUnitRouteIOBlock::UNITS_PER_DB);
     }
     for (int32_t c = 0; c < m_outputs; ++c) {
         MeterStrip& strip = m_outputMeters[static_cast<size_t>(c)];
         ok = strip.Create(device, MeterStrip::TYPE_LEVEL, module, static_cast<uint8_t>(c + 9), nullptr,
                           Width() - 1 - OUTPUT_STRIP_LEFT, ROW_TOP + 8 * c - STRIP_ABOVE, STRIP_WIDTH, STRIP_HEIGHT,
                           this) && ok;
-        strip.SetUnitsPerDb(HeronRouteIOBlock::UNITS_PER_DB);
+        strip.SetUnitsPerDb(AvocetUnitRouteIOBlock::UNITS_PER_DB);
     }
     ok = m_status.Create(device, MeterStrip::TYPE_LAMP, STATUS_MODULE, static_cast<uint8_t>(engine), nullptr,
                          Width() - STATUS_RIGHT, 1, MeterStrip::STATUS_DOT_SIZE, MeterStrip::STATUS_DOT_SIZE, this) && ok;
-    m_status.SetLamp(HeronRouteIOBlock::STATUS_COLOR, MeterStrip::NO_LAMP_INDEX);
-    m_status.SetBrightness(HeronRouteIOBlock::STATUS_FULL_SCALE, HeronRouteIOBlock::STATUS_MIN_OPACITY);
+    m_status.SetLamp(AvocetUnitRouteIOBlock::STATUS_COLOR, MeterStrip::NO_LAMP_INDEX);
+    m_status.SetBrightness(AvocetUnitRouteIOBlock::STATUS_FULL_SCALE, AvocetUnitRouteIOBlock::STATUS_MIN_OPACITY);
     return ok;
 }

@@ -1,0 +1,52 @@
+#pragma once
+#include "device/avocet/AvocetTabbedPage.h"
+#include "device/meters/MeterStrip.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class AvocetUnitBall;
+class AvocetUnitRoutingPage;
+
+// The "Frame" page of a four-engine unit (Heron, Plover): the routing page (made at the first show)
+// and the family's "System" container, with the unit's error and warning lamps on its own tab.
+// After each reading of the unit the pages made for another channel count are made again. UI thread.
+class AvocetUnitFramePage : public AvocetTabbedPage {
+public:
+    enum : int32_t { ID_ROUTING = 1000, ID_SYSTEM = 1001 };
+
+    AvocetUnitFramePage();
+    ~AvocetUnitFramePage() override;
+
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+    bool Tick(uint32_t count, uint32_t now) override;
+
+    // The unit's channels again, and the routing page made again when it was made for another
+    // count; then the family's pages.
+    void ApplyConfiguration();
+    // Null until the page was first shown.
+    AvocetUnitRoutingPage* GetRoutingPage() const { return m_routing.get(); }
+    MeterStrip& GetTabLamp(int n) { return m_tabLamps[static_cast<size_t>(n & 1)]; }
+
+protected:
+    // The page under its tab with the lamps; the family builds its container after it.
+    bool CreateFrame(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect, UiBall* parent);
+    AvocetUnitBall* Device() const { return m_device; }
+    virtual FlipPageBall& SystemContainer() = 0;
+    virtual std::unique_ptr<AvocetUnitRoutingPage> MakeRouting() = 0;
+    // A word that moves when the unit's configuration changed within a reading (none: 0).
+    virtual uint32_t ConfigurationWord() { return 0; }
+    // After the channel table was set up again: the family's pages made for `channels` or another board.
+    virtual void OnConfiguration(int32_t channels) { (void)channels; }
+
+private:
+    bool MakeRoutingPage();
+    void ShowSubPage(FlipPageBall* page);
+
+    AvocetUnitBall* m_device = nullptr;   // not owned
+    std::unique_ptr<AvocetUnitRoutingPage> m_routing;
+    std::array<MeterStrip, 2> m_tabLamps;
+    uint32_t m_configWord = 0;
+    bool m_readingDone = false;   // the unit's reading was done at the last tick
+};

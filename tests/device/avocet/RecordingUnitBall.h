@@ -1,0 +1,32 @@
+#pragma once
+// A unit's device ball that records the parameter writes and controller values its pages make.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace avocettest {
+
+template <class Ball>
+class RecordingUnitBall : public Ball {
+public:
+    using Ball::Ball;
+    struct Write {
+        uint8_t type, group;
+        int32_t id, value;
+        bool operator==(const Write&) const = default;
+    };
+    void ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value) override
+    {
+        writes.push_back({type, group, id, value});
+        Ball::ChangeParamValue(type, group, id, value);
+    }
+    void SetControllerValue(int fader, int32_t value) override
+    {
+        controller[fader] = value;
+        Ball::SetControllerValue(fader, value);
+    }
+    std::vector<Write> writes;
+    std::map<int, int32_t> controller;
+};
+
+}  // namespace avocettest

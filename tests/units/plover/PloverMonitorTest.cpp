@@ -1,0 +1,123 @@
+#include "units/plover/PloverMonitor.h"
+
+#include "hosts/headless/UiHostHeadless.h"
+#include "tests/device/DeviceTestKit.h"
+#include "tests/device/loudness/GaugeRenderCheck.h"
+#include "tests/ui/widgets/KitFixture.h"
+#include "ui/UiTheme.h"
+#include "ui/widgets/PanelBall.h"
+#include "units/plover/PloverBall.h"
+#include "units/plover/PloverSyncTask.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// This file's own names, apart from those of the files compiled with it.
+namespace PloverMonitorTestLocal {
+
+namespace {
+
+// A Plover ball and its strip in a select-page place of 200 by 75 pixels.
+class PloverMonitorTest : public KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        ASSERT_TRUE(place.Create(0, 0, 200, 75, COLOR_PANEL, 0, &root));
+        ball = std::make_unique<PloverBall>(0, "0001_Plover_1");
+        ASSERT_TRUE(ball->Create(&root));
+        ball->SetPortConnection(1, "COM1", 0);   // a path to the unit: the strip has its bars
+        ball->CreateMonitor(&place);
+        ASSERT_NE(ball->GetMonitor(), nullptr);
+    }
+    void TearDown() override
+    {
+        ball->Shutdown();
+        ball.reset();
+        KitTest::TearDown();
+    }
+    // The unit reports a value, and the root's tick spreads it.
+    void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
+    {
+        PloverSyncTask* task = ball->GetPloverTask();
+        {
+            Mutex::Key key(task->GetMutex());
+            task->SetParamValue(type, group, id, value);
+        }
+        ball->DistributeChangedParams();
+    }
+    AvocetUnitMonitor& Strip() { return *ball->GetMonitor(); }
+
+    devtest::FakeDeviceHost deviceHost;
+    PanelBall place;
+    std::unique_ptr<PloverBall> ball;
+};
+
+// A recall or route change on the unit lights "Rem" at full strength; it fades over 100 ticks. The
+// unit's own hold (2032) keeps it longer; a system change alone does not light it.
+TEST_F(PloverMonitorTest, ARemoteChangeLightsTheLampWhichFades)
+{
+    const struct { const char* name; uint8_t type, group; int32_t id, value; uint32_t left; } cases[] = {
+        { "a scene recalled", 1, 0, 80, 5, 99 },
+        { "a route set", 2, 0, 130, 3, 99 },
+        { "E1's preset recalled", 3, 9, 320, 7, 99 },
+        { "M2's preset recalled", 6, 9, 257, 7, 99 },
+        { "the unit holds the lamp", 0, 1, AvocetUnitMonitor::REMOTE_HOLD, 150, 149 },
+        { "a system value alone", 0, 1, 59, 1, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report(0, 1, AvocetUnitMonitor::REMOTE_HOLD, 0);
+        for (uint32_t t = 0; t <= AvocetUnitMonitor::REMOTE_TICKS + 100; ++t)
+            Strip().Tick(0, 0);
+        ASSERT_EQ(Strip().GetRemoteCountdown(), 0u);
+        Report(c.type, c.group, c.id, c.value);
+        Strip().Tick(0, 0);
+        EXPECT_EQ(Strip().GetRemoteCountdown(), c.left);
+    }
+    Report(0, 1, AvocetUnitMonitor::REMOTE_HOLD, 0);
+    Report(1, 0, 81, 9);
+    Strip().Tick(0, 0);
+    for (int i = 0; i < 98; ++i)
+        Strip().Tick(0, 0);
+    EXPECT_EQ(Strip().GetRemoteCountdown(), 1u);
+    EXPECT_EQ(AvocetUnitMonitor::RemoteOpacity(100), 255);
+    EXPECT_EQ(AvocetUnitMonitor::RemoteOpacity(1), 2);
+    Strip().Tick(0, 0);
+    EXPECT_EQ(Strip().GetRemoteCountdown(), 0u);
+}
+
+// The strip as the select page shows it: engine names (one cut with "..."), the clock box and the
+// power or remote box.
+TEST_F(PloverMonitorTest, Renders)
+{
+    ball->SetParamString(3, 9, 319, 326, "Speech");
+    ball->SetParamString(4, 9, 457, 464, "A preset name far too long");
+    ball->SetParamString(5, 9, 193, 200, "M1 meter");
+    ball->DistributeChangedParams();
+    const struct { const char* name; int32_t bypass, lock, supply, warning; bool remote; } cases[] = {
+        { "plover_strip_locked", 0, 2, 3, 0, false },
+        { "plover_strip_no_lock_power_error", 0, 1, 2, 2, false },
+        { "plover_strip_bypassed_remote", 1, 2, 3, 0, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report(0, 1, 59, c.bypass);
+        Report(0, 1, 2078, c.lock);
+        Report(0, 1, 2025, c.supply);
+        Report(0, 1, 26, c.warning);
+        for (uint32_t t = 0; t <= AvocetUnitMonitor::REMOTE_TICKS; ++t)
+            Strip().Tick(0, 0);
+        if (c.remote) {
+            Report(1, 0, 80, 1);
+            Strip().Tick(0, 0);
+        }
+        place.Invalidate();
+        gaugetest::CheckRender(KitTest::Render(place), c.name, "tests/units/plover/renders");
+    }
+}
+
+}  // namespace
+
+}  // namespace PloverMonitorTestLocal
