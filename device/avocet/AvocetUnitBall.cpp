@@ -294,7 +294,6 @@ bool AvocetUnitBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         if (sender->GetParent() == &GetDialog() && AnswerNotDetected(id))
             return true;
         // The firmware update's confirmation, errors, power-cycle question and result.
-        SyncBaseTask* task = GetSyncTask();
         if (task && sender->GetParent() == &GetDialog() && GetDialogMode() == DIALOG_MESSAGE
             && AvocetUpdatePage::RouteMessageButton(*this, *task, id)) {
             if (GetDialogMode() == DIALOG_NONE)
