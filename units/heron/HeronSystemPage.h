@@ -1,11 +1,11 @@
 #pragma once
 #include "device/avocet/AvocetIoControls.h"
 #include "device/avocet/AvocetTabbedPage.h"
+#include "device/VersionInfoFetch.h"
 #include "device/avocet/AvocetUpdatePage.h"
 #include "device/meters/MeterStrip.h"
 #include "device/pages/ChannelLabelGrid.h"
 #include "device/params/ParamLink.h"
-#include "platform/posix/UploadWorker.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
 #include "ui/widgets/EditTextBall.h"
@@ -13,7 +13,6 @@
 #include "ui/widgets/StaticBall.h"
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -120,9 +119,7 @@ public:
         std::array<ParamLink, 2> m_layoutLinks;   // 0 and 2000
         ParamLink m_resetLink;
         int32_t m_tone = -1;
-        bool m_fetching = false;
-        std::atomic<bool> m_fetched{false};
-        std::unique_ptr<UploadWorker> m_worker;   // last: joined before the members its job uses go
+        VersionInfoFetch m_fetch;   // last: joined before the members its job uses go
     };
 
     // The unit's network identifier and IPv4 settings; an accepted address asks for the reboot that
