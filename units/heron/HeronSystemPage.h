@@ -98,6 +98,7 @@ public:
         StaticBall& ConflictLine(int line) { return m_conflict[size_t(line) % m_conflict.size()]; }
         StaticBall& NewSoftwareLine(int line) { return m_newSoftware[size_t(line) % m_newSoftware.size()]; }
         StaticBall& Latest() { return m_latest; }
+        ButtonBall& UpdateInfoButton() { return m_update; }
         ButtonBall& ResetButton() { return m_reset; }
         DialogBall& Dialog() { return m_dialog; }
         // Waits until the version-info download has ended; the next tick takes up its result. For tests.
