@@ -1,6 +1,7 @@
 #pragma once
 #include "mainframe/SystemPage.h"
 #include "device/UploadStepRunner.h"
+#include "device/UploadStates.h"
 #include "ui/widgets/DialogBall.h"
 #include "ui/widgets/ArrowSliderBall.h"
 #include "ui/widgets/EditTextBall.h"
@@ -33,23 +34,8 @@ class SyncTask;
 // its result on the UI thread. While a step runs the device ball's modal wait message stays up.
 class SystemPage::SWUpdateBase : public FlipPageBall {
 public:
-    enum UploadState : int16_t {
-        UPLOAD_STATE_ERROR = -1,
-        UPLOAD_STATE_IDLE = 0,
-        UPLOAD_STATE_INITIALIZING = 2,
-        UPLOAD_STATE_TRANSFERRING = 3,
-        UPLOAD_STATE_STORING = 4,
-        UPLOAD_STATE_REBOOTING = 5,
-        UPLOAD_STATE_WAIT_RECONNECTING = 6,
-        UPLOAD_STATE_USER_REBOOTING = 7,
-        UPLOAD_STATE_RECONNECTING = 8,
-        UPLOAD_STATE_PROGRAMMING = 9,
-        UPLOAD_STATE_PREPARE_RESULT = 10,
-        UPLOAD_STATE_INITIALIZING_LOG = 11,
-        UPLOAD_STATE_TRANSFERRING_LOG = 12,
-        UPLOAD_STATE_RESULT = 14,
-        UPLOAD_STATE_DISPLAY_LOG = 15,
-    };
+    using UploadState = UploadStates::State;
+    using enum UploadStates::State;
     enum UploadKind : uint8_t {
         KIND_FRAME = 0, KIND_DSP = 1, KIND_NET = 2, KIND_LATTICE = 3, KIND_TRELLIS = 4, KIND_CONTROL = 5, KIND_LOG = 6,
     };

@@ -3,12 +3,10 @@
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
 #include "device/DeviceType.h"
-#include "platform/net/HttpDownload.h"
 #include "platform/posix/SysLog.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
-#include "ui/UiTickDemand.h"
 
 #include <cstdio>
 
@@ -92,7 +90,7 @@ std::string FirmwarePair(int32_t a, int32_t b)
 
 SystemPage::VersionPage::~VersionPage()
 {
-    m_worker.Wait();
+    m_fetch.Wait();
 }
 
 bool SystemPage::VersionPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
@@ -266,17 +264,7 @@ bool SystemPage::VersionPage::Notify(UiNotify code, UiBall* sender, intptr_t arg
     }
     if (code == NOTIFY_ACTIVATED && sender) {
         if (m_hasButton && sender == &m_update) {
-            if (m_fetching)
-                return true;
-            DeviceHost* host = DeviceHost::Get();
-            std::string url = host ? host->GetVersionInfoUrl() : std::string();
-            std::string path = host ? host->GetVersionInfoPath() : std::string();
-            m_dialog.Printf("%s", "Retrieving version info from the web\n\nPlease wait...");
-            m_dialog.Show(this, false, 0, 0);
-            m_fetched.store(false);
-            m_fetching = m_worker.Post([this, url = std::move(url), path = std::move(path)] {
-                m_fetched.store(!url.empty() && !path.empty() && HttpDownload::ToFile(url, path));
-            });
+            m_fetch.Start(m_dialog, this);
             return true;
         }
         if (sender->GetParent() == &m_dialog && sender->GetId() == DialogBall::ID_OK) {
@@ -290,13 +278,7 @@ bool SystemPage::VersionPage::Notify(UiNotify code, UiBall* sender, intptr_t arg
 bool SystemPage::VersionPage::Tick(uint32_t count, uint32_t now)
 {
     bool changed = false;
-    if (m_fetching)
-        UiTickDemand::Keep();
-    if (m_fetching && !m_worker.IsBusy()) {
-        m_fetching = false;
-        const bool fetched = m_fetched.load();
-        m_dialog.Printf("%s", fetched ? "Version info updated" : "Web connection failed");
-        m_dialog.Show(this, !fetched, DialogBall::ID_OK, 0);
+    if (m_fetch.Finish(m_dialog, this)) {
         ReadVersionInfo();
         UpdateTexts();
         changed = true;

@@ -1,14 +1,13 @@
 #pragma once
+#include "device/VersionInfoFetch.h"
 #include "mainframe/FrameVersionInfo.h"
 #include "mainframe/SystemPage.h"
-#include "platform/posix/UploadWorker.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -32,7 +31,7 @@ public:
     void ReadVersionInfo();
     void UpdateTexts();
     // Waits for a running fetch (tests, and before the frame's task goes).
-    void StopWork() { m_worker.Wait(); }
+    void StopWork() { m_fetch.Wait(); }
 
     const StaticBall& Title() const { return m_title; }
     const StaticBall& Label(int32_t row) const { return m_labels[Index(row)]; }
@@ -45,7 +44,7 @@ public:
     DialogBall& Dialog() { return m_dialog; }
     const StaticBall& LatestInfo() const { return m_latest; }
     const FrameVersionInfo::Info& Published() const { return m_info; }
-    bool IsFetching() const { return m_fetching; }
+    bool IsFetching() const { return m_fetch.IsFetching(); }
 
 private:
     static size_t Index(int32_t row) { return static_cast<size_t>(row < 0 || row >= ROWS ? 0 : row); }
@@ -63,7 +62,5 @@ private:
     StaticBall m_latest;
     FrameVersionInfo::Info m_info;
     bool m_hasButton = false;
-    bool m_fetching = false;
-    std::atomic<bool> m_fetched{false};   // the worker's result
-    UploadWorker m_worker;                // last: joined before the members its job uses go
+    VersionInfoFetch m_fetch;   // last: joined before the members its job uses go
 };

@@ -1,5 +1,7 @@
 #include "device/avocet/AvocetUpdateFiles.h"
 
+#include "device/UploadStates.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <strings.h>
@@ -39,20 +41,10 @@ std::string AvocetUpdateFiles::SyslogFileName(const std::string& typeName, int u
 
 const char* AvocetUpdateFiles::StateName(int state)
 {
-    switch (state) {
-    case -1: return "UPLOAD_STATE_ERROR";
-    case 0: return "UPLOAD_STATE_IDLE";
-    case 1: return "UPLOAD_STATE_PREPARE_INITIALIZING";
-    case 2: return "UPLOAD_STATE_INITIALIZING";
-    case 3: return "UPLOAD_STATE_TRANSFERRING";
-    case 4: return "UPLOAD_STATE_STORING";
-    case 5: return "UPLOAD_STATE_REBOOTING";
-    case 6: return "UPLOAD_STATE_WAIT_RECONNECTING";
-    case 7: return "UPLOAD_STATE_USER_REBOOTING";
-    case 8: return "UPLOAD_STATE_RECONNECTING";
-    case 10: return "UPLOAD_STATE_PREPARE_RESULT";
-    case 13: return "UPLOAD_STATE_OBTAIN_RESULT";
-    case 14: return "UPLOAD_STATE_RESULT";
-    default: return "UPLOAD_STATE_UNKNOWN";
-    }
+    using S = UploadStates;
+    return S::Name(state, {S::UPLOAD_STATE_ERROR, S::UPLOAD_STATE_IDLE, S::UPLOAD_STATE_PREPARE_INITIALIZING,
+                           S::UPLOAD_STATE_INITIALIZING, S::UPLOAD_STATE_TRANSFERRING, S::UPLOAD_STATE_STORING,
+                           S::UPLOAD_STATE_REBOOTING, S::UPLOAD_STATE_WAIT_RECONNECTING, S::UPLOAD_STATE_USER_REBOOTING,
+                           S::UPLOAD_STATE_RECONNECTING, S::UPLOAD_STATE_PREPARE_RESULT, S::UPLOAD_STATE_OBTAIN_RESULT,
+                           S::UPLOAD_STATE_RESULT});
 }

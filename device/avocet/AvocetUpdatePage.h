@@ -1,6 +1,7 @@
 #pragma once
 #include "comm/upload/UploadInfo.h"
 #include "device/UploadStepRunner.h"
+#include "device/UploadStates.h"
 #include "device/avocet/AvocetArchiveCheck.h"
 #include "ui/widgets/ArrowSliderBall.h"
 #include "ui/widgets/ButtonBall.h"
@@ -35,21 +36,8 @@ class AvocetUpdatePage : public FlipPageBall {
 public:
     enum : int32_t { ID_FOLDER = 1000, ID_UPDATE = 1001, ID_SYSLOG = 1002, ID_FILE_INFO = 1003, ID_SLIDER = 1004,
                      ID_LIST = 1005 };
-    enum UploadState : int16_t {
-        UPLOAD_STATE_ERROR = -1,
-        UPLOAD_STATE_IDLE = 0,
-        UPLOAD_STATE_PREPARE_INITIALIZING = 1,
-        UPLOAD_STATE_INITIALIZING = 2,
-        UPLOAD_STATE_TRANSFERRING = 3,
-        UPLOAD_STATE_STORING = 4,
-        UPLOAD_STATE_REBOOTING = 5,
-        UPLOAD_STATE_WAIT_RECONNECTING = 6,
-        UPLOAD_STATE_USER_REBOOTING = 7,
-        UPLOAD_STATE_RECONNECTING = 8,
-        UPLOAD_STATE_PREPARE_RESULT = 10,
-        UPLOAD_STATE_OBTAIN_RESULT = 13,
-        UPLOAD_STATE_RESULT = 14,
-    };
+    using UploadState = UploadStates::State;
+    using enum UploadStates::State;
     static constexpr uint32_t START_UP_MS = 5000;          // the reboot's wait before reconnecting
     static constexpr uint32_t RECONNECT_MS = 5000;
     static constexpr uint32_t RECONNECT_AGAIN_MS = 10000;

@@ -1,6 +1,7 @@
 #pragma once
 #include "device/avocet/AvocetIoControls.h"
 #include "device/avocet/AvocetTabbedPage.h"
+#include "device/VersionInfoFetch.h"
 #include "device/avocet/AvocetUpdatePage.h"
 #include "device/avocet/AvocetUnitFramePage.h"
 #include "units/heron/HeronRoutingPage.h"
@@ -8,7 +9,6 @@
 #include "device/meters/MeterStrip.h"
 #include "device/pages/ChannelLabelGrid.h"
 #include "device/params/ParamLink.h"
-#include "platform/posix/UploadWorker.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
 #include "ui/widgets/EditTextBall.h"
@@ -16,7 +16,6 @@
 #include "ui/widgets/StaticBall.h"
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -100,6 +99,7 @@ public:
         StaticBall& ConflictLine(int line) { return m_conflict[size_t(line) % m_conflict.size()]; }
         StaticBall& NewSoftwareLine(int line) { return m_newSoftware[size_t(line) % m_newSoftware.size()]; }
         StaticBall& Latest() { return m_latest; }
+        ButtonBall& UpdateInfoButton() { return m_update; }
         ButtonBall& ResetButton() { return m_reset; }
         DialogBall& Dialog() { return m_dialog; }
         // Waits until the version-info download has ended; the next tick takes up its result. For tests.
@@ -121,9 +121,7 @@ public:
         std::array<ParamLink, 2> m_layoutLinks;   // 0 and 2000
         ParamLink m_resetLink;
         int32_t m_tone = -1;
-        bool m_fetching = false;
-        std::atomic<bool> m_fetched{false};
-        std::unique_ptr<UploadWorker> m_worker;   // last: joined before the members its job uses go
+        VersionInfoFetch m_fetch;   // last: joined before the members its job uses go
     };
 
     // The unit's network identifier and IPv4 settings; an accepted address asks for the reboot that

@@ -4,11 +4,9 @@
 #include "device/avocet/AvocetVersionInfo.h"
 #include "device/avocet/AvocetVersionTexts.h"
 #include "device/params/ParamGroupBase.h"
-#include "platform/net/HttpDownload.h"
 #include "platform/posix/SysLog.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
-#include "ui/UiTickDemand.h"
 #include "units/heron/HeronBall.h"
 #include "units/heron/HeronSyncTask.h"
 
@@ -126,11 +124,11 @@ bool HeronSystemPage::SetupPage::Notify(UiNotify code, UiBall* sender, intptr_t 
 
 // ---- the version page --------------------------------------------------------------------------
 
-HeronSystemPage::VersionPage::VersionPage() : m_worker(std::make_unique<UploadWorker>()) {}
+HeronSystemPage::VersionPage::VersionPage() = default;
 
 HeronSystemPage::VersionPage::~VersionPage()
 {
-    m_worker.reset();
+    m_fetch.Wait();
     m_dialog.Detach();
     for (ParamLink& link : m_layoutLinks)
         link.Unbind();
@@ -277,8 +275,7 @@ void HeronSystemPage::VersionPage::UpdateTabColor()
 
 void HeronSystemPage::VersionPage::WaitForDownload()
 {
-    if (m_worker)
-        m_worker->Wait();
+    m_fetch.Wait();
 }
 
 bool HeronSystemPage::VersionPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -301,17 +298,7 @@ bool HeronSystemPage::VersionPage::Notify(UiNotify code, UiBall* sender, intptr_
     }
     if (code == NOTIFY_ACTIVATED && sender) {
         if (sender == &m_update) {
-            if (m_fetching)
-                return true;
-            DeviceHost* host = DeviceHost::Get();
-            std::string url = host ? host->GetVersionInfoUrl() : std::string();
-            std::string path = host ? host->GetVersionInfoPath() : std::string();
-            m_dialog.Printf("%s", "Retrieving version info from the web\n\nPlease wait...");
-            m_dialog.Show(this, false, 0, 0);
-            m_fetched.store(false);
-            m_fetching = m_worker->Post([this, url = std::move(url), path = std::move(path)] {
-                m_fetched.store(!url.empty() && !path.empty() && HttpDownload::ToFile(url, path));
-            });
+            m_fetch.Start(m_dialog, this);
             return true;
         }
         if (sender == &m_reset) {
@@ -345,14 +332,7 @@ bool HeronSystemPage::VersionPage::Notify(UiNotify code, UiBall* sender, intptr_
 bool HeronSystemPage::VersionPage::Tick(uint32_t count, uint32_t now)
 {
     bool changed = false;
-    if (m_fetching)
-        UiTickDemand::Keep();
-    if (m_fetching && !m_worker->IsBusy()) {
-        m_fetching = false;
-        const bool fetched = m_fetched.load();
-        m_dialog.Detach();
-        m_dialog.Printf("%s", fetched ? "Version info updated" : "Web connection failed");
-        m_dialog.Show(this, !fetched, DialogBall::ID_OK, 0);
+    if (m_fetch.Finish(m_dialog, this)) {
         ReadVersionInfo();
         UpdateVersionTexts();
         changed = true;

@@ -2,6 +2,7 @@
 #include "units/heron/HeronSystemPage.h"
 
 #include "device/avocet/AvocetVersionInfo.h"
+#include "tests/platform/net/HttpTestServer.h"
 #include "tests/support/TestPaths.h"
 #include "tests/units/heron/HeronPageFixture.h"
 #include "ui/UiNotify.h"
@@ -110,6 +111,46 @@ TEST_F(HeronVersionTest, ResetToDefaultsAsksFirst)
     Answer(page, DialogBall::ID_OK);   // "Reset to defaults. Please reboot the device."
     EXPECT_EQ(page.Dialog().GetParent(), nullptr);
     EXPECT_EQ(WritesTo(2001).size(), 1u);
+}
+
+TEST_F(HeronVersionTest, UpdateInfoFetchesTheFileAndReadsItAgain)
+{
+    HttpTestServer server;
+    ASSERT_TRUE(server.Running());
+    std::ofstream(server.Root() / "VersionInfo.txt", std::ios::binary)
+        << "DATE 2026.03.01\r\nHeron 1.02; 1.71.00; 1.20.05;\r\n";
+    std::string refused;
+    {
+        HttpTestServer closed;   // a port that was just free and is closed again
+        ASSERT_TRUE(closed.Running());
+        refused = closed.Url("VersionInfo.txt");
+    }
+    const struct {
+        const char* name;
+        std::string url;
+        const char* result;
+        bool warning;
+        const char* latest;
+    } cases[] = {
+        {"refused", refused, "Web connection failed", true, "2026.02.07"},
+        {"served", server.Url("VersionInfo.txt"), "Version info updated", false, "2026.03.01"},
+    };
+    Version& page = OpenVersion();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host->versionInfoUrl = c.url;
+        page.Notify(NOTIFY_ACTIVATED, &page.UpdateInfoButton(), 0);
+        ASSERT_NE(page.Dialog().GetParent(), nullptr);
+        EXPECT_EQ(page.Dialog().Line(0), "Retrieving version info from the web");
+        page.WaitForDownload();
+        page.Tick(1, 10);
+        ASSERT_GE(page.Dialog().LineCount(), 1);
+        EXPECT_EQ(page.Dialog().Line(0), c.result);
+        EXPECT_EQ(page.Dialog().Symbol() == DialogBall::SYMBOL_WARNING, c.warning);
+        EXPECT_EQ(page.Latest().Text(), c.latest) << "the file read again";
+        Answer(page, DialogBall::ID_OK);
+        EXPECT_EQ(page.Dialog().GetParent(), nullptr);
+    }
 }
 
 }  // namespace HeronVersionPageTestLocal
