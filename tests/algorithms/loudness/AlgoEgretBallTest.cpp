@@ -18,6 +18,9 @@
 #include <tuple>
 #include <utility>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AlgoEgretBallTestLocal {
+
 namespace {
 
 using namespace GaugeBase;
@@ -215,3 +218,5 @@ TEST_F(EgretTest, FaderPageOneAndRadarLabels)
 }
 
 }  // namespace
+
+}  // namespace AlgoEgretBallTestLocal
