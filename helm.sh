@@ -129,8 +129,10 @@ test)
     trap stage_summary EXIT
     stage install
     install_packages
-    stage layers
+    stage checks
     python3 "$TOP/tools/check_layers.py"
+    # The test files compile together in batches: none may leak a name into the files beside it.
+    python3 "$TOP/tools/check_test_names.py"
     if [[ "${1:-}" == "--tsan" ]]; then
         stage configure
         configure "$TOP/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHELM_TSAN=ON

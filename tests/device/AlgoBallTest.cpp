@@ -14,6 +14,9 @@
 #include <functional>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AlgoBallTestLocal {
+
 namespace {
 
 using namespace devtest;
@@ -368,3 +371,5 @@ TEST_F(AlgoNameTest, AnEditedNameIsWrittenBackOverTheNameRange)
 }
 
 }  // namespace
+
+}  // namespace AlgoBallTestLocal

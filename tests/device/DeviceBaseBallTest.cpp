@@ -28,6 +28,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace DeviceBaseBallTestLocal {
+
 namespace {
 
 using devtest::FakeDeviceHost;
@@ -737,3 +740,5 @@ TEST_F(FitTextTest, LargestFittingFontElseTheShortestCut)
 }
 
 }  // namespace
+
+}  // namespace DeviceBaseBallTestLocal

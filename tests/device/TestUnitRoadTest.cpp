@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace TestUnitRoadTestLocal {
+
 namespace {
 
 using namespace devtest;
@@ -195,3 +198,5 @@ TEST_F(TestUnitSyncRoad, ThePortIsUsedWhileTheBallIsBoundToIt)
 }
 
 }  // namespace
+
+}  // namespace TestUnitRoadTestLocal

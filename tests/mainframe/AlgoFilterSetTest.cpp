@@ -5,6 +5,9 @@
 
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AlgoFilterSetTestLocal {
+
 namespace {
 
 enum { STEREO_REVERBS, STEREO_EFFECTS, STEREO_MASTERING, SURROUND_REVERBS, SURROUND_EFFECTS, SURROUND_MASTERING };
@@ -63,3 +66,5 @@ TEST(AlgoFilterSetTest, OnLatchesAndCounts)
 }
 
 }  // namespace
+
+}  // namespace AlgoFilterSetTestLocal

@@ -25,6 +25,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace CondorBallTestLocal {
+
 namespace {
 
 struct Value {
@@ -426,3 +429,5 @@ TEST_F(CondorBallTest, NotDetectedDialogDetectsOrFreesTheSlot)
     EXPECT_EQ(host.removedSlots, std::vector<int32_t>{0});
     EXPECT_TRUE(root.activated.empty()) << "both answers are the frame's";
 }
+
+}  // namespace CondorBallTestLocal

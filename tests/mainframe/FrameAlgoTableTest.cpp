@@ -7,6 +7,9 @@
 #include <set>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FrameAlgoTableTestLocal {
+
 namespace {
 
 TEST(FrameAlgoTable, NamesByNumberAndFrame)
@@ -85,3 +88,5 @@ TEST(FrameAlgoTable, AnEnginesGroupsStartWithItsGeneralGroup)
 }
 
 }  // namespace
+
+}  // namespace FrameAlgoTableTestLocal

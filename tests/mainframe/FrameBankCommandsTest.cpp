@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FrameBankCommandsTestLocal {
+
 namespace {
 
 std::vector<uint8_t> Bytes(uint8_t first, const std::string& rest)
@@ -44,3 +47,5 @@ TEST(FrameBankCommandsTest, Requests)
 }
 
 }  // namespace
+
+}  // namespace FrameBankCommandsTestLocal

@@ -5,6 +5,9 @@
 
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FrameBankNamesTestLocal {
+
 namespace {
 
 TEST(FrameBankNamesTest, SuffixesAndExtensions)
@@ -87,3 +90,5 @@ TEST(FrameBankNamesTest, TypedPathStaysInTheFolder)
 }
 
 }  // namespace
+
+}  // namespace FrameBankNamesTestLocal

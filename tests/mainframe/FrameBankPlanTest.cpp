@@ -7,6 +7,9 @@
 #include <functional>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FrameBankPlanTestLocal {
+
 namespace {
 
 using Plan = FrameBankPlan;
@@ -273,3 +276,5 @@ TEST(FrameBankPlan, RenameAndDelete)
 }
 
 }  // namespace
+
+}  // namespace FrameBankPlanTestLocal

@@ -6,6 +6,9 @@
 #include <string>
 #include <utility>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FrameChannelNamesTestLocal {
+
 namespace {
 
 struct Expect {
@@ -107,3 +110,5 @@ TEST(FrameChannelNames, LabelsComeFromTheirGroupsAndBadChannelsAreEmpty)
 }
 
 }  // namespace
+
+}  // namespace FrameChannelNamesTestLocal

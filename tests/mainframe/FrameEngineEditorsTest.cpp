@@ -16,6 +16,9 @@
 #include <memory>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FrameEngineEditorsTestLocal {
+
 namespace {
 
 using devtest::DeviceWidgetTest;
@@ -169,3 +172,5 @@ TEST_F(FrameEngineEditorsTest, DeleteAllLeavesNoEditor)
 }
 
 }  // namespace
+
+}  // namespace FrameEngineEditorsTestLocal

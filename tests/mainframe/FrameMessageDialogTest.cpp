@@ -10,6 +10,9 @@
 #include <functional>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FrameMessageDialogTestLocal {
+
 namespace {
 
 using namespace devtest;
@@ -145,3 +148,5 @@ TEST_F(FrameDialog, OkClosesAShownFailureAndStepsAgain)
     EXPECT_EQ(device->GetDialogMode(), D::DIALOG_RETRIEVING) << "closed, then the step: not synchronised";
     EXPECT_FALSE(Messages().AnswerOk(failed, NOW)) << "not a failure shown";
 }
+
+}  // namespace FrameMessageDialogTestLocal

@@ -19,6 +19,9 @@
 #include <sstream>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FrameParamGroupsTestLocal {
+
 namespace {
 
 std::unique_ptr<ParamTableGroup> MakeGroup(int type, int group)
@@ -78,3 +81,5 @@ TEST(FrameParamGroups, CardAndEngineNumbersOutsideTheirRangeStayInside)
 }
 
 }  // namespace
+
+}  // namespace FrameParamGroupsTestLocal

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FramePendingWritesTestLocal {
+
 namespace {
 
 struct Address {
@@ -102,3 +105,5 @@ TEST(FramePendingWrites, StaysBoundedWhenRepliesNeverCome)
 }
 
 }  // namespace
+
+}  // namespace FramePendingWritesTestLocal

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FrameRecallEventsTestLocal {
+
 using namespace servicetest;
 using namespace framelink;
 
@@ -210,3 +213,5 @@ TEST(FrameLibrarySelectionTest, BankPerKindGroupAndPresetPerBank)
     s.SetKind(0);
     EXPECT_EQ(s.GetBank(), 1);
 }
+
+}  // namespace FrameRecallEventsTestLocal

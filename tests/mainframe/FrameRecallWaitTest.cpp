@@ -7,6 +7,9 @@
 
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FrameRecallWaitTestLocal {
+
 namespace {
 
 TEST(FrameRecallWaitTest, GivesUpAfterTenSeconds)
@@ -64,3 +67,5 @@ TEST(FrameRecallWaitTest, ResultTexts)
 }
 
 }  // namespace
+
+}  // namespace FrameRecallWaitTestLocal

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FrameVersionInfoTestLocal {
+
 namespace {
 
 std::string Word(int32_t word)
@@ -119,3 +122,5 @@ TEST(FrameVersionInfo, OnlyFilesOfAUsableSizeAreRead)
 }
 
 }  // namespace
+
+}  // namespace FrameVersionInfoTestLocal

@@ -7,6 +7,9 @@
 #include <functional>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace LibraryBankMediaLinkTestLocal {
+
 using namespace framelink;
 
 namespace {
@@ -127,3 +130,5 @@ TEST_F(BankMedia, AFailedCommandReportsItsCodeAndChangesNothing)
 }
 
 }  // namespace
+
+}  // namespace LibraryBankMediaLinkTestLocal

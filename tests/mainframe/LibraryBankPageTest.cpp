@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace LibraryBankPageTestLocal {
+
 namespace {
 
 class LibraryBankPageTest : public ::testing::Test {
@@ -215,3 +218,5 @@ TEST_F(LibraryBankPageTest, FolderRulesOnTheController)
 }
 
 }  // namespace
+
+}  // namespace LibraryBankPageTestLocal

@@ -30,6 +30,9 @@
 #include <utility>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace LibraryBasePageTestLocal {
+
 namespace {
 
 PresetHeader Preset(int number, const std::string& name, int algorithm = 0, const std::string& info = "",
@@ -691,3 +694,5 @@ TEST_F(LibraryBasePageTest, RecallAndStorePagesShowTheirPictureInTheAccentColour
 }
 
 }  // namespace
+
+}  // namespace LibraryBasePageTestLocal

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace LibraryRowsTestLocal {
+
 namespace {
 
 TEST(LibraryRowsTest, RowTexts)
@@ -176,3 +179,5 @@ TEST(LibraryRowsTest, FillPresets)
 }
 
 }  // namespace
+
+}  // namespace LibraryRowsTestLocal

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace RouteGeometryTestLocal {
+
 namespace {
 
 TEST(RouteGeometry, SourceIndexesBothWays)
@@ -157,3 +160,5 @@ TEST(RouteGeometry, LineShapes)
 }
 
 }  // namespace
+
+}  // namespace RouteGeometryTestLocal

@@ -16,6 +16,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SyncTaskMeterLinkTestLocal {
+
 using namespace servicetest;
 using namespace framelink;
 
@@ -181,3 +184,5 @@ TEST_F(FrameMetersNever, LinkRunsWithoutMetersAndNeverReLogs)
     EXPECT_LE(more, 40000 / 800 + 1);
     EXPECT_TRUE(m_task->IsSynchronized());
 }
+
+}  // namespace SyncTaskMeterLinkTestLocal

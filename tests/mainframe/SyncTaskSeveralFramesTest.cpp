@@ -75,7 +75,9 @@ public:
         return true;
     }
 
-    // One pass of every task, the clock moved on (unless `hold`), then every task's wait.
+    // One pass of every task, the clock moved on (unless `hold`), then every task's wait. The waits
+    // end on the beat the tasks share in real time, so they run side by side, as the tasks' own
+    // threads run them: one after another, each would wait for a beat of its own.
     void Step(bool hold = false)
     {
         for (auto& task : m_tasks)
@@ -83,8 +85,11 @@ public:
         if (!hold)
             m_clock.Advance(STEP_MS);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));   // the services' tasks move bytes
+        std::vector<std::thread> waits;
         for (auto& task : m_tasks)
-            task->WaitAfterPass();
+            waits.emplace_back([&task] { task->WaitAfterPass(); });
+        for (auto& wait : waits)
+            wait.join();
     }
     bool StepUntil(const std::function<bool(SyncTask&)>& done, int ms = 20000)
     {

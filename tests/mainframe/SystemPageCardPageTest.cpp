@@ -4,6 +4,9 @@
 
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SystemPageCardPageTestLocal {
+
 namespace {
 
 using CardPage = SystemPage::MainPage::CardPage;
@@ -115,3 +118,5 @@ TEST_F(CardPageTest, AFormatWithoutTheFramesDiskServiceFailsWithItsText)
 }
 
 }  // namespace
+
+}  // namespace SystemPageCardPageTestLocal

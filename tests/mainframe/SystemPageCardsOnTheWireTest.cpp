@@ -21,6 +21,9 @@
 #include <unistd.h>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SystemPageCardsOnTheWireTestLocal {
+
 namespace {
 
 using namespace servicetest;
@@ -200,3 +203,5 @@ TEST_F(CardsOnTheWire, TheGantryResetReachesTheFrame)
 }
 
 }  // namespace
+
+}  // namespace SystemPageCardsOnTheWireTestLocal

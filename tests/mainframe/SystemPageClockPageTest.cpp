@@ -16,6 +16,9 @@
 
 #include <memory>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SystemPageClockPageTestLocal {
+
 namespace {
 
 using ClockPage = SystemPage::MainPage::ClockPage;
@@ -229,3 +232,5 @@ TEST_F(ClockPageTest, PollsWhileShown)
 }
 
 }  // namespace
+
+}  // namespace SystemPageClockPageTestLocal

@@ -16,6 +16,9 @@
 #include <memory>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SystemPageLabelsPageTestLocal {
+
 namespace {
 
 using LabelsPage = SystemPage::IOPage::LabelsPage;
@@ -188,3 +191,5 @@ TEST_F(LabelsPageTest, TheFieldTakesAtMostTwentyCharacters)
 }
 
 }  // namespace
+
+}  // namespace SystemPageLabelsPageTestLocal

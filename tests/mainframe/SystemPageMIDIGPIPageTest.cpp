@@ -27,6 +27,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SystemPageMIDIGPIPageTestLocal {
+
 namespace {
 
 using GPIPage = SystemPage::MainPage::GPIPage;
@@ -172,3 +175,5 @@ TEST_F(MidiGpiPageTest, SetThresholdWritesTheVoltageOfThePress)
 }
 
 }  // namespace
+
+}  // namespace SystemPageMIDIGPIPageTestLocal

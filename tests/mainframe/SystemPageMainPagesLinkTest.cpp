@@ -33,6 +33,9 @@
 #include <thread>
 #include <unistd.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SystemPageMainPagesLinkTestLocal {
+
 namespace {
 
 using namespace servicetest;
@@ -246,3 +249,5 @@ TEST_F(MainPagesOnTheWire, LabelsTravelBothWaysAndNameTheChannels)
 }
 
 }  // namespace
+
+}  // namespace SystemPageMainPagesLinkTestLocal

@@ -6,6 +6,9 @@
 
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SystemPageNetLabelsLinkTestLocal {
+
 using namespace framelink;
 
 namespace {
@@ -65,3 +68,5 @@ TEST_F(PagesOnTheWire, LabelsAndTheIdentifierReachTheFrameAsParameterStrings)
 }
 
 }  // namespace
+
+}  // namespace SystemPageNetLabelsLinkTestLocal

@@ -15,6 +15,9 @@
 #include <memory>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SystemPageNetPageTestLocal {
+
 namespace {
 
 using NetPage = SystemPage::MainPage::NetPage;
@@ -280,3 +283,5 @@ TEST_F(NetPageTest, AFirstGenerationFrameResetsItsNetCardByAMediaCommand)
 }
 
 }  // namespace
+
+}  // namespace SystemPageNetPageTestLocal

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SystemPageSlotPageTestLocal {
+
 namespace {
 
 using SlotPage = SystemPage::IOPage::SlotPage;
@@ -292,3 +295,5 @@ TEST_F(SlotPageTest, AShownViewPollsItsGroupsUntilHiddenOrReplaced)
 }
 
 }  // namespace
+
+}  // namespace SystemPageSlotPageTestLocal

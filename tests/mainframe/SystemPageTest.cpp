@@ -16,6 +16,9 @@
 #include <memory>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SystemPageTestLocal {
+
 namespace {
 
 // A frame's ball on a 640 x 480 root with its system page; the host gives the modes.
@@ -185,3 +188,5 @@ TEST_F(SystemPageTest, TabsSelectTheirPagesAndTheActiveTabChangesNothing)
 }
 
 }  // namespace
+
+}  // namespace SystemPageTestLocal

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SystemPageUpdatePagesTestLocal {
+
 namespace {
 
 using Base = SystemPage::SWUpdateBase;
@@ -221,3 +224,5 @@ TEST_F(UpdatePagesTest, ShowLogShowsTheLogsTextAsText)
 }
 
 }  // namespace
+
+}  // namespace SystemPageUpdatePagesTestLocal

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AppMainTestLocal {
+
 TEST(AppMainWindow, SizeFromTheSettingAndTheScreen)
 {
     ScreenInfo big;
@@ -173,3 +176,5 @@ TEST(AppMainCommandLine, HelpVersionRunOrRefuse)
     }
     EXPECT_NE(std::string(UsageText()).find("--instance=NAME"), std::string::npos);
 }
+
+}  // namespace AppMainTestLocal

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace CompactPathForDisplayTestLocal {
+
 namespace {
 
 // Every character 10 pixels wide.
@@ -60,3 +63,5 @@ TEST(CompactPathForDisplay, MeasuresInTheFont)
     EXPECT_LT(shown.size(), path.size());
     font.Release();
 }
+
+}  // namespace CompactPathForDisplayTestLocal

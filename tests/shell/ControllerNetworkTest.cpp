@@ -12,6 +12,9 @@
 #include <fstream>
 #include <sys/stat.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ControllerNetworkTestLocal {
+
 namespace {
 
 constexpr const char* CARDS = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards\\";
@@ -136,3 +139,5 @@ TEST_F(ControllerNetworkTest, TheHookProgramGetsEachStoredValue)
     ASSERT_TRUE(WaitFor([&] { return read().find("computer-name") != std::string::npos; }));
     EXPECT_EQ(read(), "lan1-address|192.168.0.50\ncomputer-name|PANEL-2\n");
 }
+
+}  // namespace ControllerNetworkTestLocal

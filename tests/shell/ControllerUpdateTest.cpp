@@ -16,6 +16,9 @@
 #include <filesystem>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ControllerUpdateTestLocal {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -304,3 +307,5 @@ TEST_F(ControllerUpdateRoot, DiskRouteFetchesFromTheFramesDisk)
     EXPECT_FALSE(gen2.UpdateFromDisk(disk, m_dir.File("data"), "Condor 1", nullptr, nullptr, message));
     EXPECT_EQ(message, "Could not copy 'Helm.cab' file\nfrom 'Condor 1'.");
 }
+
+}  // namespace ControllerUpdateTestLocal

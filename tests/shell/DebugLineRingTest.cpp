@@ -5,6 +5,9 @@
 #include <string>
 #include <thread>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace DebugLineRingTestLocal {
+
 TEST(DebugLineRing, KeepsTheLast500LinesNewestAtTheBottom)
 {
     DebugLineRing ring;
@@ -44,3 +47,5 @@ TEST(DebugLineRing, ALineFromAnotherThreadRaisesTheFlagOnce)
     EXPECT_FALSE(ring.TakeNewLineFlag());
     EXPECT_EQ(ring.GetRow(0), "from the task");
 }
+
+}  // namespace DebugLineRingTestLocal

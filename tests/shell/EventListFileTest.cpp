@@ -17,6 +17,9 @@
 #include <sys/resource.h>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace EventListFileTestLocal {
+
 namespace {
 
 class EventListFileTest : public ::testing::Test {
@@ -292,3 +295,5 @@ TEST(EventListFilePath, CurrentListInTheDataFolder)
 }
 
 }  // namespace
+
+}  // namespace EventListFileTestLocal

@@ -27,6 +27,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FaderTaskTestLocal {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -543,3 +546,5 @@ TEST(FaderTaskImage, OnlyTheFirstValidImageCounts)
 }
 
 }  // namespace
+
+}  // namespace FaderTaskTestLocal

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FamilyRecordsTestLocal {
+
 namespace {
 
 std::vector<const FamilyRecord*> RegisteredFamilies()
@@ -139,3 +142,5 @@ TEST_P(FamilyRecords, TheBallAnswersItsTables)
 INSTANTIATE_TEST_SUITE_P(Registered, FamilyRecords, ::testing::ValuesIn(RegisteredFamilies()), RecordName);
 
 }  // namespace
+
+}  // namespace FamilyRecordsTestLocal

@@ -11,6 +11,9 @@
 
 #include <memory>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FamilyTableTestLocal {
+
 namespace {
 
 class OwnBall : public DeviceBaseBall {
@@ -117,3 +120,5 @@ TEST(FamilyTable, ARecordsFactoryMakesTheSlotBall)
     EXPECT_EQ(FamilyTable::Replace(old), &own);
     EXPECT_EQ(FamilyTable::Find(DEVICE_KITE_GEN2), old);
 }
+
+}  // namespace FamilyTableTestLocal

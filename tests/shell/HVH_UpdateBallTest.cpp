@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HVH_UpdateBallTestLocal {
+
 TEST(HVH_UpdateBall, CoversTheHostWithPictureAndText)
 {
     UiHostHeadless host(640, 480);
@@ -37,3 +40,5 @@ TEST(HVH_UpdateBall, CoversTheHostWithPictureAndText)
     }   // the root deletes the display with it
     UiTheme::SetCurrent(nullptr);
 }
+
+}  // namespace HVH_UpdateBallTestLocal

@@ -19,6 +19,9 @@
 #include <utility>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HelmAutoLogTaskTestLocal {
+
 namespace {
 
 // The process's time zone for the life of the object.
@@ -421,3 +424,5 @@ TEST_F(HelmAutoLogWalk, SlotsReplacedWhileTheTaskWalksThem)
     walker.join();
     EXPECT_FALSE(m_journal.starts.empty());
 }
+
+}  // namespace HelmAutoLogTaskTestLocal

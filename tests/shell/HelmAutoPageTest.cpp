@@ -6,6 +6,9 @@
 #include "tests/support/NetNamespace.h"
 #include "tests/support/NetSim.h"
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HelmAutoPageTestLocal {
+
 namespace {
 
 using namespace pagestest;
@@ -847,3 +850,5 @@ TEST_F(FilePageTest, StoresAndFetchesListsOnTheFramesCard)
     Press(File().Button(FilePage::ID_LIST));
     EXPECT_TRUE(File().IsDialogOpen()) << "a frame that does not answer ends in the media error dialog";
 }
+
+}  // namespace HelmAutoPageTestLocal

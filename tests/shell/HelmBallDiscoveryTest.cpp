@@ -40,6 +40,9 @@
 #include <unistd.h>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HelmBallDiscoveryTestLocal {
+
 namespace {
 
 // COM1..COM24 lead nowhere but where a test points them.
@@ -347,3 +350,5 @@ TEST(HelmBallFaderBoard, TheControllersBoardTakesTheDisplayAndTouchSettings)
     EXPECT_TRUE(BoardReaches(control, "ac", 40));
     EXPECT_TRUE(BoardReaches(control, "dc", 127));
 }
+
+}  // namespace HelmBallDiscoveryTestLocal

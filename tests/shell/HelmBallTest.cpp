@@ -39,6 +39,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HelmBallTestLocal {
+
 namespace {
 
 // A root that logs in the given utility mode to the given file, its settings loaded.
@@ -1214,3 +1217,5 @@ TEST(HelmBallJoystickRace, AViewTicksWhileJoystickInputArrives)
     EXPECT_EQ(view.JoystickCopy().x, MOVES);
     EXPECT_EQ(helm.GetJoystickChangeCount(), static_cast<uint32_t>(MOVES));
 }
+
+}  // namespace HelmBallTestLocal

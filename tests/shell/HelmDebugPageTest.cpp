@@ -4,6 +4,9 @@
 
 #include <thread>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HelmDebugPageTestLocal {
+
 namespace {
 
 using namespace pagestest;
@@ -127,3 +130,5 @@ TEST_F(DebugPageTest, ColourChangeRestoresTheSelectionColour)
     root->SetColorScheme(2);
     EXPECT_EQ(Page().List().m_selColorIndex, 1);
 }
+
+}  // namespace HelmDebugPageTestLocal

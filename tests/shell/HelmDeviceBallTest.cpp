@@ -4,6 +4,9 @@
 #include "shell/HelmAutoTask.h"
 #include "tests/shell/PagesFixture.h"
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HelmDeviceBallTestLocal {
+
 namespace {
 
 using namespace pagestest;
@@ -129,3 +132,5 @@ TEST_F(ContainerTest, AutomationEditPageShowsTheTimeOfTheAutomationTasksClock)
     EXPECT_FALSE(display.IsLive());
     EXPECT_EQ(display.Text(), "10:00:00 08");
 }
+
+}  // namespace HelmDeviceBallTestLocal

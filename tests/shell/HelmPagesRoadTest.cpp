@@ -18,6 +18,9 @@
 
 #include <functional>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HelmPagesRoadTestLocal {
+
 namespace {
 
 using namespace pagestest;
@@ -124,3 +127,5 @@ TEST(ControllerPagesRoad, AssignOpenLogAndKeepAnEventOnTheRealRoot)
 
     screen.DetachRoot();
 }
+
+}  // namespace HelmPagesRoadTestLocal

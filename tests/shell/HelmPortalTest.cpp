@@ -20,6 +20,9 @@
 #include <utility>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HelmPortalTestLocal {
+
 namespace {
 
 // A device ball whose error and warning levels the test sets.
@@ -266,3 +269,5 @@ TEST(PortalPicture, FitsItsImageAndLeavesTheAutoMarkerFree)
         EXPECT_GT(inkColumns, w / 2);   // a picture, not an empty image
     }
 }
+
+}  // namespace HelmPortalTestLocal

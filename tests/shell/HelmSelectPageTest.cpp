@@ -2,6 +2,9 @@
 
 #include "tests/shell/PagesFixture.h"
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HelmSelectPageTestLocal {
+
 namespace {
 
 using namespace pagestest;
@@ -198,3 +201,5 @@ TEST_F(SelectPageTest, SlotButtonOpensTheDeviceBallOnlyWhenThereIsOne)
     EXPECT_EQ(pageHost->currentSlot, 3);
     EXPECT_EQ(pageHost->shows, std::vector<bool>{false});
 }
+
+}  // namespace HelmSelectPageTestLocal

@@ -9,6 +9,9 @@
 #include <functional>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HelmSettingsTestLocal {
+
 namespace {
 
 using S = HelmSettings;
@@ -213,3 +216,5 @@ TEST(HelmSettings, WithoutAFileSettersKeepTheirValueAndReportTheFailedWrite)
     EXPECT_EQ(settings.ReadSlotName(0), "");
     EXPECT_TRUE(settings.IsAntiAliasEnabled());
 }
+
+}  // namespace HelmSettingsTestLocal

@@ -18,6 +18,9 @@
 #include <thread>
 #include <unistd.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HelmSetupPageTestLocal {
+
 namespace {
 
 using namespace pagestest;
@@ -1058,3 +1061,5 @@ TEST_F(UpdatePageTest, SharedFolderUpdateHandsOverOrSaysWhyNot)
         std::filesystem::remove_all(data.Path() / "packages");
     }
 }
+
+}  // namespace HelmSetupPageTestLocal

@@ -35,6 +35,9 @@
 #include <unistd.h>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HostBallTestLocal {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -1240,3 +1243,5 @@ TEST(HostBallHardwareMode, TheUpdateRunInstallsTheUpdateAndRestartsTheInstalledP
     EXPECT_EQ(host.GetChildCount(), children) << "the progress display is gone before the quit";
     SetRestartPath("");
 }
+
+}  // namespace HostBallTestLocal

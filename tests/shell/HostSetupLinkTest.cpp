@@ -20,6 +20,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HostSetupLinkTestLocal {
+
 namespace {
 
 std::string Shell(const std::string& command)
@@ -195,3 +198,5 @@ TEST(SetupReadOnlyFolder, AChangeFailsWithAMessageAndNothingSavedIsLost)
     host.reset();
     EXPECT_EQ(std::system(("umount '" + folder + "'").c_str()), 0);
 }
+
+}  // namespace HostSetupLinkTestLocal

@@ -17,6 +17,9 @@
 #include <cstring>
 #include <thread>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace PortTableTestLocal {
+
 namespace {
 
 constexpr int16_t COM2 = 1;
@@ -360,3 +363,5 @@ TEST(PortTableSim, DiscoveryProbeFindsTheSimulatedUnit)
     table.ReleaseComPort(index);
     EXPECT_FALSE(table.HasPortObject(index));
 }
+
+}  // namespace PortTableTestLocal

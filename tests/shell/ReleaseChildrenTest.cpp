@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ReleaseChildrenTestLocal {
+
 namespace {
 
 // Writes down when it is told it goes and when it is deleted.
@@ -42,3 +45,5 @@ TEST(ReleaseChildren, OwnedChildrenAreToldAndDeletedMembersOnlyLeaveTheTree)
     }
     EXPECT_EQ(events, std::vector<std::string>{"member deleted"});   // once, by its own scope
 }
+
+}  // namespace ReleaseChildrenTestLocal

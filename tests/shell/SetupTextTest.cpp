@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SetupTextTestLocal {
+
 TEST(SetupText, AddressesAreExactlyFourNumbersWithinTheirRanges)
 {
     const struct { const char* text; bool parses, remote, host; } cases[] = {
@@ -95,3 +98,5 @@ TEST(SetupText, BlanksAreRemovedOrTrimmed)
     EXPECT_EQ(SetupText::TrimRight("  name  \t"), "  name");
     EXPECT_EQ(SetupText::TrimRight("   "), "");
 }
+
+}  // namespace SetupTextTestLocal

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SlotShutdownTestLocal {
+
 namespace {
 
 std::vector<std::string> g_log;
@@ -87,3 +90,5 @@ TEST(SlotShutdown, TheRootShutsABallDownBeforeDeletingIt)
 }
 
 }  // namespace
+
+}  // namespace SlotShutdownTestLocal

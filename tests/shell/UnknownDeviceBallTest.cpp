@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace UnknownDeviceBallTestLocal {
+
 TEST(UnknownDeviceBall, SaysTheDeviceIsNotSupportedAndRemoveFreesTheSlot)
 {
     MemorySettings settings;
@@ -54,3 +57,5 @@ TEST(UnknownDeviceBall, SaysTheDeviceIsNotSupportedAndRemoveFreesTheSlot)
     helm.RebuildDeviceSlots();
     EXPECT_EQ(helm.GetDeviceBall(5), nullptr);
 }
+
+}  // namespace UnknownDeviceBallTestLocal

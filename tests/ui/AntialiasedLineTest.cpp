@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AntialiasedLineTestLocal {
+
 namespace {
 
 constexpr UiColor WHITE = 0xFFFFFF;
@@ -196,3 +199,5 @@ TEST(AntialiasedLine, OriginAndClipping)
 }
 
 }  // namespace
+
+}  // namespace AntialiasedLineTestLocal

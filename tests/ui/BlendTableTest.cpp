@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace BlendTableTestLocal {
+
 TEST(BlendTable, MatchesTheDefiningFormulas)
 {
     for (int32_t opacity : { 0, 1, 128, 254, 255 }) {
@@ -27,3 +30,5 @@ TEST(BlendTable, FullOpacityIsTheIdentityAndHalfStopsShortOfHalf)
     EXPECT_EQ(half.K(), 128);
     EXPECT_EQ(half.T(255), 127);
 }
+
+}  // namespace BlendTableTestLocal

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace BlendTestLocal {
+
 namespace {
 
 // A pixel as its colour means it: alpha (255 when the memory has none) and red, green, blue.
@@ -546,3 +549,5 @@ TEST(Blend, PlaneCopyAndByteHelpers)
     const uint8_t four[8] = { 255, 7, 8, 9, 255, 7, 8, 9 };
     EXPECT_EQ(std::memcmp(rgba, four, 8), 0);
 }
+
+}  // namespace BlendTestLocal

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ColorHlsOracleTestLocal {
+
 namespace {
 
 // Runs the oracle over the request lines and answers its reply lines (one per request).
@@ -149,3 +152,5 @@ TEST(ColorHlsOracle, DerivedSchemeEntriesAgree)
         EXPECT_EQ(Hex(e[6]) + " " + Hex(e[7]) + " " + Hex(e[8]) + " " + Hex(e[9]), replies[i]);
     }
 }
+
+}  // namespace ColorHlsOracleTestLocal

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ColorHlsTestLocal {
+
 TEST(ColorHls, RgbToHlsVectors)
 {
     const struct { const char* name; UiColor c; int h, l, s; } cases[] = {
@@ -63,3 +66,5 @@ TEST(ColorHls, HueToRgbReadsHueAsUnsigned16)
     EXPECT_EQ(HueToRgb(10, 100, 159), 10);
     EXPECT_EQ(HueToRgb(10, 100, 240), HueToRgb(10, 100, 1));   // 239 subtracted
 }
+
+}  // namespace ColorHlsTestLocal

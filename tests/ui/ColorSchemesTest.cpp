@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ColorSchemesTestLocal {
+
 TEST(ColorSchemes, SchemeNumbersOutOfRangeBecomeZero)
 {
     const struct { int in, out; } cases[] = {
@@ -79,3 +82,5 @@ TEST(ColorSchemes, UserSchemeSettingRoundTripsWithBytesReversed)
         EXPECT_EQ(untouched, colors);
     }
 }
+
+}  // namespace ColorSchemesTestLocal

@@ -12,6 +12,9 @@
 #include <cstring>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FontCacheTestLocal {
+
 namespace {
 
 // The headless host, counting the platform fonts it makes and deletes.
@@ -188,3 +191,5 @@ TEST(FontCache, AFontOutlivingItsHostIsMadeAgainByTheNextHost)
 }
 
 }  // namespace
+
+}  // namespace FontCacheTestLocal

@@ -8,6 +8,9 @@
 
 #include <cstring>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ImageBufferTestLocal {
+
 TEST(ImageBuffer, CreateSetsTheRecordAndRefusesBadArguments)
 {
     const struct { const char* name; int32_t format; bool alpha; int32_t w, h; bool ok; int32_t bpp, stride; } cases[] = {
@@ -170,3 +173,5 @@ TEST(ImageView, SubViewsAndBlitsBetweenViewsHonourTheSwapFlags)
     EXPECT_TRUE(alpha.IsEmpty());
     EXPECT_FALSE(alpha.Create(true, 0, 1, false));
 }
+
+}  // namespace ImageBufferTestLocal

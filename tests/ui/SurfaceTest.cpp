@@ -9,6 +9,9 @@
 #include <random>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SurfaceTestLocal {
+
 namespace {
 
 // Checks the list's invariants and answers the covered pixels of a w x h area.
@@ -214,3 +217,5 @@ TEST(UiBackground, CellSizeZeroDrawsNothingAndOneFillsOrTiles)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(canvas.PixelAt(x, y)[0], 10 * ((x + 3) % 2) + (y + 1) % 2) << x << "," << y;
 }
+
+}  // namespace SurfaceTestLocal

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace TextRendererTestLocal {
+
 namespace {
 
 class TextFixture : public testing::Test {
@@ -334,3 +337,5 @@ TEST_F(TextFixture, ShadowIsBlackUnderTheOffsetText)
 }
 
 }  // namespace
+
+}  // namespace TextRendererTestLocal

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace TgaReaderTestLocal {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -553,3 +556,5 @@ TEST(TgaReader, DecodesTheEmbeddedImages)
         EXPECT_EQ(size, 0u);
     }
 }
+
+}  // namespace TgaReaderTestLocal

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace UiBallTestLocal {
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -402,3 +405,5 @@ TEST(UiBall, AWholeBallInvalidationMarksItsOwnSurface)
     root.SetBackground(nullptr);
     EXPECT_EQ(root.GetSurface()->DirtyList(), std::vector<UiRect>{ UiRect(0, 0, 30, 20) });
 }
+
+}  // namespace UiBallTestLocal

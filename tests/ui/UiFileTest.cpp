@@ -8,6 +8,9 @@
 #include <iterator>
 #include <sys/stat.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace UiFileTestLocal {
+
 namespace {
 
 std::string ReadBytes(const std::string& path)
@@ -157,3 +160,5 @@ TEST_F(UiFileTest, ExistsOnlyForReadableFiles)
     }
     EXPECT_FALSE(f.Exists(""));
 }
+
+}  // namespace UiFileTestLocal

@@ -19,6 +19,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace UiHostBaseTestLocal {
+
 namespace {
 
 std::string Format(const char* name, uint32_t a, int32_t b, int32_t c)
@@ -418,3 +421,5 @@ TEST_F(HostFixture, WindowTableFindsPartners)
 }
 
 }  // namespace
+
+}  // namespace UiHostBaseTestLocal

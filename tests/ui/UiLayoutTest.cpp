@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace UiLayoutTestLocal {
+
 TEST(UiLayout, PlacesByOriginSizeAndAnchor)
 {
     const struct {
@@ -62,3 +65,5 @@ TEST(UiRect, IntersectAndUnion)
     EXPECT_EQ(r, UiRect(0, 0, 30, 15));
     EXPECT_FALSE(r.Union(UiRect(0, 0, 0, 10), UiRect(0, 5, 0, 15)));
 }
+
+}  // namespace UiLayoutTestLocal

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace UiThemeTestLocal {
+
 namespace {
 
 // The colour of the first pixel with some alpha (images with alpha store alpha, red, green, blue).
@@ -216,3 +219,5 @@ TEST(UiTheme, WithoutAHostTheFontsStayEmpty)
     UiTheme theme;
     EXPECT_FALSE(theme.GetFont(UiTheme::FONT_DIALOG)->IsValid());
 }
+
+}  // namespace UiThemeTestLocal

@@ -10,6 +10,9 @@
 #include <map>
 #include <memory>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AlgoIoliteBallTestLocal {
+
 namespace {
 
 constexpr uint8_t TYPE = 1;
@@ -169,3 +172,5 @@ TEST_F(IoliteEditorTest, LimiterNumbersEndAboveTheLevelTitle)
 }
 
 }  // namespace
+
+}  // namespace AlgoIoliteBallTestLocal

@@ -7,6 +7,9 @@
 #include <map>
 #include <set>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace JadeEqBandsTestLocal {
+
 namespace {
 
 // The band rows agree with the group's band id table, and a channel reads only its own block:
@@ -49,3 +52,5 @@ TEST(JadeEqBandsTest, EachChannelReadsItsOwnBands)
 }
 
 }  // namespace
+
+}  // namespace JadeEqBandsTestLocal

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace JadeFaderRulesTestLocal {
+
 namespace {
 
 constexpr uint8_t TYPE = 2;
@@ -103,3 +106,5 @@ TEST(JadeFaderRulesTest, EveryCombinationNamesTheSelectedChannel)
 }
 
 }  // namespace
+
+}  // namespace JadeFaderRulesTestLocal

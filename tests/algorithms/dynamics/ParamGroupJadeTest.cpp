@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ParamGroupJadeTestLocal {
+
 namespace {
 
 constexpr uint8_t TYPE = 2;   // engine 2 of a frame
@@ -53,3 +56,5 @@ TEST(ParamGroupJadeTest, TablesAreOneArray)
 }
 
 }  // namespace
+
+}  // namespace ParamGroupJadeTestLocal

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ParamGroupRubyTestLocal {
+
 namespace {
 
 TEST(RubyParamGroup, MatchesItsDescription)
@@ -26,3 +29,5 @@ TEST(RubyParamGroup, MatchesItsDescription)
 }
 
 }  // namespace
+
+}  // namespace ParamGroupRubyTestLocal

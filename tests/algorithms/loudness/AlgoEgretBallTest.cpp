@@ -19,6 +19,9 @@
 #include <tuple>
 #include <utility>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AlgoEgretBallTestLocal {
+
 namespace {
 
 using namespace GaugeBase;
@@ -217,3 +220,5 @@ TEST_F(EgretTest, FaderPageOneAndRadarLabels)
 }
 
 }  // namespace
+
+}  // namespace AlgoEgretBallTestLocal

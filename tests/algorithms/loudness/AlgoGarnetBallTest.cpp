@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AlgoGarnetBallTestLocal {
+
 namespace {
 
 using namespace GaugeBase;
@@ -157,3 +160,5 @@ TEST_F(GarnetTest, AnnoyanceAndPeakFromTheFramesTags)
 }
 
 }  // namespace
+
+}  // namespace AlgoGarnetBallTestLocal

@@ -21,6 +21,9 @@
 #include <tuple>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace GaugeParamGroupsTestLocal {
+
 namespace {
 
 using expectedgroups::DeviceFor;
@@ -130,3 +133,5 @@ TEST(GaugeParamGroups, ZoisiteUnitNamesTwoDependantsOnly)
 }
 
 }  // namespace
+
+}  // namespace GaugeParamGroupsTestLocal

@@ -21,6 +21,9 @@
 #include <tuple>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ParamGroupBerylTestLocal {
+
 namespace {
 
 using expectedgroups::Split;
@@ -81,3 +84,5 @@ TEST(LevelParamGroups, StridencyWithoutDeviceKeepsTheTableTop)
 }
 
 }  // namespace
+
+}  // namespace ParamGroupBerylTestLocal

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace DiscoveryReplyTestLocal {
+
 namespace {
 
 std::vector<uint8_t> HandMadeReply()
@@ -73,3 +76,5 @@ TEST(DiscoveryReply, UnterminatedNamesStayInside)
     EXPECT_EQ(std::strlen(r.name), 63u);
     EXPECT_EQ(std::strlen(r.description), 63u);
 }
+
+}  // namespace DiscoveryReplyTestLocal

@@ -5,6 +5,9 @@
 
 #include <cstring>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace DiscoveryRequestTestLocal {
+
 TEST(DiscoveryRequest, LaysOutMagicNameIdAndZeros)
 {
     uint8_t out[DiscoveryRequest::SIZE];
@@ -45,3 +48,5 @@ TEST(MeterLogon, PutsTheSelectionOrStateAtOffset72)
         EXPECT_EQ(out[68] | out[69] | out[70] | out[71] | out[74] | out[75], 0);
     }
 }
+
+}  // namespace DiscoveryRequestTestLocal

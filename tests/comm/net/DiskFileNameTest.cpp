@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace DiskFileNameTestLocal {
+
 TEST(DiskFileName, ConvertsBetweenDottedAnd83)
 {
     const struct { const char* name; const char* text; const char* raw; const char* back; } cases[] = {
@@ -43,3 +46,5 @@ TEST(DiskFileName, DeviceNamesCannotLeaveTheFolder)
         EXPECT_NE(n.GetText(), "..");
     }
 }
+
+}  // namespace DiskFileNameTestLocal

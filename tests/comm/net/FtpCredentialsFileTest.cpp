@@ -10,6 +10,9 @@
 
 #include "tests/support/TestPaths.h"
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FtpCredentialsFileTestLocal {
+
 TEST(FtpCredentialsFile, StartsEmptyAndWritesOnlyWhenSet)
 {
     testpaths::TempDir dir;
@@ -77,3 +80,5 @@ TEST(FtpCredentialsFile, ReadsFilesWrittenOnWindowsAndSkipsJunk)
     EXPECT_EQ(login.GetPassword(2), "p2");
     EXPECT_EQ(login.GetPassword(0), "p1");
 }
+
+}  // namespace FtpCredentialsFileTestLocal

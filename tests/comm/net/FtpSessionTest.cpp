@@ -12,6 +12,9 @@
 #include "tests/platform/net/FtpTestServer.h"
 #include "tests/support/SysLogCapture.h"
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FtpSessionTestLocal {
+
 namespace {
 
 const char* const USER = "service";
@@ -226,3 +229,5 @@ TEST_F(FtpSessionTest, WithoutAConnectionOrALoginNothingHappens)
     FtpCredentials::Install(nullptr);
     EXPECT_FALSE(session.Connect("127.0.0.1", 2));
 }
+
+}  // namespace FtpSessionTestLocal

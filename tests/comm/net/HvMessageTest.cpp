@@ -6,6 +6,9 @@
 #include <cstring>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HvMessageTestLocal {
+
 TEST(HvMidiMessage, SerializesIdLengthAndBytes)
 {
     HvMidiMessage m;
@@ -41,3 +44,5 @@ TEST(HvMsgMessage, SerializesWordsBigEndian)
     EXPECT_EQ(out[2], 0x06);   // 1596 = 0x063C
     EXPECT_EQ(out[3], 0x3C);
 }
+
+}  // namespace HvMessageTestLocal

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HvServiceFrameTestLocal {
+
 namespace {
 
 struct Got {
@@ -93,3 +96,5 @@ TEST(HvServiceFrame, NeverAsksForMoreThanTheCurrentFrame)
     EXPECT_EQ(used, 5);
     EXPECT_EQ(a.Payload()[0], 7);
 }
+
+}  // namespace HvServiceFrameTestLocal

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HvcomDiskTestLocal {
+
 using namespace servicetest;
 
 namespace {
@@ -173,3 +176,5 @@ TEST_F(HvcomDiskService, DeletesAndFormats)
     EXPECT_FALSE(m_disk->getDirectory(list, 0));
     EXPECT_EQ(m_disk->getDiskStatus(), HvcomDisk::DISK_NO_FILES);
 }
+
+}  // namespace HvcomDiskTestLocal

@@ -12,6 +12,9 @@
 #include <unistd.h>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HvcomHvMsgTestLocal {
+
 using namespace servicetest;
 
 namespace {
@@ -152,3 +155,5 @@ TEST_F(HvcomHvMsgService, ClearSendQueueDropsWhatWasNotSent)
     EXPECT_NE(m_sim.WaitForLog({"RX 1 hvmsg 0006000c000000080000000100000006"}, 2000), "");
     EXPECT_EQ(m_sim.CountLog({"RX 1 hvmsg 0006000c000000070000000100000005"}), 0);
 }
+
+}  // namespace HvcomHvMsgTestLocal

@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HvcomMeterTestLocal {
+
 using namespace servicetest;
 
 namespace {
@@ -288,3 +291,5 @@ TEST(MeterService, AnEmptyDatagramFromTheDeviceIsSocketClosed)
         HvCloseSocket(device);
     }
 }
+
+}  // namespace HvcomMeterTestLocal

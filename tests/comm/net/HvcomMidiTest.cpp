@@ -12,6 +12,9 @@
 #include <unistd.h>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HvcomMidiTestLocal {
+
 using namespace servicetest;
 
 namespace {
@@ -184,3 +187,5 @@ TEST_F(HvcomMidiService, FullSendQueueDropsAndCounts)
     EXPECT_FALSE(m_midi->sendMidi(b, 2));
     EXPECT_EQ(m_midi->getSendOverflow(), 1u);
 }
+
+}  // namespace HvcomMidiTestLocal

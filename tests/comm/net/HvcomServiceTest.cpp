@@ -12,6 +12,9 @@
 #include <memory>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HvcomServiceTestLocal {
+
 using namespace servicetest;
 
 namespace {
@@ -59,3 +62,5 @@ TEST(HvcomService, ASecondStartIsRefusedInTheServicesOwnWords)
         service->servDisconnect();
     }
 }
+
+}  // namespace HvcomServiceTestLocal

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace IpAddressTextTestLocal {
+
 namespace {
 
 struct Verdict {
@@ -106,3 +109,5 @@ TEST(IpAddressText, FailedParseLeavesTheNumbersAlone)
 }
 
 }  // namespace
+
+}  // namespace IpAddressTextTestLocal

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace MeterDatagramTestLocal {
+
 TEST(MeterDatagram, ChecksTheHeaderAgainstWhatArrived)
 {
     const struct { const char* name; std::vector<uint8_t> data; MeterDatagram::Result result; int length; } cases[] = {
@@ -50,3 +53,5 @@ TEST(MeterDatagram, KeepsSelectedEnginesAndNonMeterMessages)
     EXPECT_EQ(MeterDatagram::WordCount(8), 2);
     EXPECT_EQ(MeterDatagram::WordCount(7), -1);
 }
+
+}  // namespace MeterDatagramTestLocal

@@ -6,6 +6,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace RingTestLocal {
+
 TEST(Ring, HoldsOneLessThanItsSize)
 {
     Ring<int> ring(4);
@@ -154,3 +157,5 @@ TEST(Ring, ConsumerSeesPushAllGroupsWhole)
     EXPECT_EQ(partial, 0u) << "a group was visible in part";
     EXPECT_EQ(expected, GROUPS * GROUP);
 }
+
+}  // namespace RingTestLocal

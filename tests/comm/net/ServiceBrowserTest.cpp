@@ -31,6 +31,9 @@
 #include <thread>
 #include <unistd.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ServiceBrowserTestLocal {
+
 extern char** environ;
 
 TEST(ServiceBrowser, RemembersUpToTwentyDistinctAddresses)
@@ -271,3 +274,5 @@ TEST(ServiceBrowser, SendsToRememberedAddressesOncePerAdapter)
     EXPECT_EQ(found.at("Sim1_Heron_1").size(), 3u * 3u);   // three services, three inquiries
     EXPECT_EQ(found.at("Sim1_Condor_1").size(), 2u * 4u);  // disk, MIDI, meters, upload; two broadcasts
 }
+
+}  // namespace ServiceBrowserTestLocal

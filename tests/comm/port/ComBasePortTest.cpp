@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ComBasePortTestLocal {
+
 namespace {
 
 // A port over two in-memory byte queues; stands for either port kind.
@@ -147,3 +150,5 @@ TEST(ComBasePort, ReadsTheReplyFields)
     ComBasePort::GetReplyName(full.data(), small, sizeof small);
     EXPECT_STREQ(small, "AAAA");
 }
+
+}  // namespace ComBasePortTestLocal

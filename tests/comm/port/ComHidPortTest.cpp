@@ -12,6 +12,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ComHidPortTestLocal {
+
 namespace {
 
 constexpr uint16_t VENDOR = 0x5E91;
@@ -354,3 +357,5 @@ TEST(HidPortList, KeepsTheMakersInterfacesUpToEight)
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_EQ(list.GetDevicePath(0), "");
 }
+
+}  // namespace ComHidPortTestLocal

@@ -12,6 +12,9 @@
 #include <cstring>
 #include <fstream>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ComSerialPortTestLocal {
+
 namespace {
 
 // A unit's identity reply as the wire layout gives it.
@@ -273,3 +276,5 @@ TEST(ComSerialPortSim, IdentityExchangeWithTheSimulatedUnit)
         EXPECT_EQ(first.rfind("F0 00 3C 21 7F 50 18 00 00 00 00 48 76 20 48 65 6C 6D 00", 0), 0u) << first;
     }
 }
+
+}  // namespace ComSerialPortTestLocal

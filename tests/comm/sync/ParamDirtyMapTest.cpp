@@ -4,6 +4,9 @@
 
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ParamDirtyMapTestLocal {
+
 namespace {
 
 TEST(ParamDirtyMap, MarksWithinItsIdsAndWalksInOrder)
@@ -35,3 +38,5 @@ TEST(ParamDirtyMap, MarksWithinItsIdsAndWalksInOrder)
 }
 
 }  // namespace
+
+}  // namespace ParamDirtyMapTestLocal

@@ -1,20 +1,18 @@
 #include "comm/sync/ParamMirror.h"
 
+#include "tests/comm/sync/ParamAddressPrint.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <climits>
 #include <mutex>
-#include <ostream>
 #include <set>
 #include <thread>
 #include <vector>
 
-// Failures name the parameter, not its bytes.
-static void PrintTo(const ParamAddress& a, std::ostream* os)
-{
-    *os << "{" << int(a.type) << ", " << int(a.group) << ", " << a.id << "}";
-}
+// This file's own names, apart from those of the files compiled with it.
+namespace ParamMirrorTestLocal {
 
 namespace {
 
@@ -276,3 +274,5 @@ TEST(ParamMirror, SharedGroupsViewOneStoreAndKeepTheirOwnMarks)
     const Changes expected = { { 3, 1, 400 }, { 3, 9, 320 } };
     EXPECT_EQ(out, expected);
 }
+
+}  // namespace ParamMirrorTestLocal

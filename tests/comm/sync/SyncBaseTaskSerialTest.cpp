@@ -17,6 +17,9 @@
 #include <string>
 #include <unistd.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SyncBaseTaskSerialTestLocal {
+
 namespace {
 
 using namespace synctest;
@@ -213,3 +216,5 @@ TEST_F(SyncBaseTaskSerial, JoystickOnTheLineMovesTheAssignedParameter)
 }
 
 }  // namespace
+
+}  // namespace SyncBaseTaskSerialTestLocal

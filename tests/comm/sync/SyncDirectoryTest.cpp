@@ -9,6 +9,9 @@
 #include <map>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SyncDirectoryTestLocal {
+
 namespace {
 
 // A family task with one sorted bank list per preset type and the shared step rule.
@@ -190,3 +193,5 @@ TEST(BankInfo, HeadersStaySortedAndCopiesTakeTheHeaderPart)
     EXPECT_EQ(assigned.GetNumber(), 2);
     EXPECT_TRUE(assigned.GetHeaders().empty());
 }
+
+}  // namespace SyncDirectoryTestLocal

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SyncTransferTestLocal {
+
 namespace {
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
@@ -286,3 +289,5 @@ TEST(SyncTransfer, ReceiveIsWrittenBesideItsFileAndRenamedIntoPlace)
     EXPECT_EQ(t.GetUploadErrorText(), "Could not write to file");
     EXPECT_FALSE(std::filesystem::exists(folder + ".tmp"));
 }
+
+}  // namespace SyncTransferTestLocal

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SysExTestLocal {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -209,3 +212,5 @@ TEST(SysEx, CommandOfChecksHeaderAndModel)
 }
 
 }  // namespace
+
+}  // namespace SysExTestLocal

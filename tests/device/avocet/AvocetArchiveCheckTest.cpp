@@ -33,10 +33,6 @@ UploadInfo UnitInfo(const char* product = "PROD-1")
 
 constexpr const char* TWO_FIT = "--entries 2 --set 1:SWVersion=1.49.0 --set 2:SWVersion=1.49.0 --set 2:ProductID=prod-1 ";
 
-}  // namespace AvocetArchiveCheckTestLocal
-
-using namespace AvocetArchiveCheckTestLocal;
-
 TEST(AvocetArchiveCheck, GeneratedArchivesAgainstTheUnit)
 {
     const std::string twoFit = TWO_FIT;
@@ -139,3 +135,5 @@ TEST(AvocetArchiveCheck, StatusTextsAndPackedVersions)
     EXPECT_EQ(AvocetArchiveCheck::PackVersion("1.49"), 0u);
     EXPECT_EQ(AvocetArchiveCheck::PackVersion(nullptr), 0u);
 }
+
+}  // namespace AvocetArchiveCheckTestLocal

@@ -4,6 +4,9 @@
 
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AvocetBankFilesTestLocal {
+
 TEST(AvocetBankFiles, TypedNames)
 {
     const struct {
@@ -63,3 +66,5 @@ TEST(AvocetBankFiles, ListTextDropsTheSuffix)
     EXPECT_EQ(AvocetBankFiles::StripSuffix("plain"), "plain");
     EXPECT_EQ(AvocetBankFiles::StripSuffix(".hidden"), ".hidden");
 }
+
+}  // namespace AvocetBankFilesTestLocal

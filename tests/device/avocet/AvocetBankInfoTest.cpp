@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AvocetBankInfoTestLocal {
+
 namespace {
 
 // Four characters to a word, the first in the least significant byte; `words` words, zero padded.
@@ -82,3 +85,5 @@ TEST(AvocetBankInfo, FillsFromReply17)
         EXPECT_EQ(info.IsUserBank(), c.bankNumber >= 32);
     }
 }
+
+}  // namespace AvocetBankInfoTestLocal

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AvocetBankSequenceTestLocal {
+
 namespace {
 
 // A unit as the sequence sees it: replies to the bank commands it was given a result for, and a
@@ -150,3 +153,5 @@ TEST(AvocetBankSequence, RefusesUnknownCommands)
     EXPECT_FALSE(sequence.Start(3, 32, 0, 0));
     EXPECT_EQ(link.requests, 0);
 }
+
+}  // namespace AvocetBankSequenceTestLocal

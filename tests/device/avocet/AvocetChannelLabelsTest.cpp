@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AvocetChannelLabelsTestLocal {
+
 TEST(AvocetChannelLabels, ChannelsAboveEightLiveAfterTheFirstThirtyTwoIds)
 {
     using L = AvocetChannelLabels;
@@ -22,3 +25,5 @@ TEST(AvocetChannelLabels, ChannelsAboveEightLiveAfterTheFirstThirtyTwoIds)
         EXPECT_EQ(L::FirstParamId(c.column, c.channel), c.firstId);
     }
 }
+
+}  // namespace AvocetChannelLabelsTestLocal

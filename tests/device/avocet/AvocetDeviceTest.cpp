@@ -11,6 +11,9 @@
 #include <atomic>
 #include <memory>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AvocetDeviceTestLocal {
+
 namespace {
 
 // A unit of four engines whose preset types 3 to 6 belong to them, counting fader re-evaluations.
@@ -165,3 +168,5 @@ TEST(AvocetAlgoNoneBall, TitlesAndEmptyFaders)
     EXPECT_TRUE(address.IsNone());
     EXPECT_EQ(editor.m_PresetType, 255);
 }
+
+}  // namespace AvocetDeviceTestLocal

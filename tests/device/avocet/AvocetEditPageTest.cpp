@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AvocetEditPageTestLocal {
+
 // The side panel runs the page's height on a Kestrel unit and the edit area's on the others, and
 // the fader-assignment button sits near the bottom of whichever applies.
 TEST(AvocetEditPage, SidePanelAndFaderButtonPerFamily)
@@ -84,3 +87,5 @@ TEST(AvocetEditPage, ASecondPageSwitchesWithTheEditPage)
     device.Shutdown();
     UiTheme::SetCurrent(nullptr);
 }
+
+}  // namespace AvocetEditPageTestLocal

@@ -10,6 +10,9 @@
 
 #include <memory>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AvocetEnginePageTestLocal {
+
 namespace {
 
 // An editor that counts its deletions.
@@ -89,3 +92,5 @@ TEST_F(AvocetEnginePageTest, OwnsAndReplacesItsEditor)
     }
     EXPECT_EQ(deleted, 3);
 }
+
+}  // namespace AvocetEnginePageTestLocal

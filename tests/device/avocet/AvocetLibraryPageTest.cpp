@@ -31,6 +31,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AvocetLibraryPageTestLocal {
+
 namespace {
 
 using namespace devtest;
@@ -375,3 +378,5 @@ TEST_F(AvocetLibraryPageTest, BankToFileAndBackWithoutHoldingTheWindow)
     FtpCredentials::Install(nullptr);
     NetPorts::Reset();
 }
+
+}  // namespace AvocetLibraryPageTestLocal

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AvocetMonitorTestLocal {
+
 TEST(AvocetMonitor, ShownFollowsThePageAndRowsPlaceEightStrips)
 {
     UiTheme theme;
@@ -49,3 +52,5 @@ TEST(AvocetMonitor, ShownFollowsThePageAndRowsPlaceEightStrips)
     device.Shutdown();
     UiTheme::SetCurrent(nullptr);
 }
+
+}  // namespace AvocetMonitorTestLocal

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AvocetParamGroupEngGeneralTestLocal {
+
 namespace {
 
 TEST(AvocetParamGroupEngGeneral, EachEngineItsBlock)
@@ -32,3 +35,5 @@ TEST(AvocetParamGroupEngGeneral, EachEngineItsBlock)
 }
 
 }  // namespace
+
+}  // namespace AvocetParamGroupEngGeneralTestLocal

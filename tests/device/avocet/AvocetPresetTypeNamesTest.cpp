@@ -6,6 +6,9 @@
 
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AvocetPresetTypeNamesTestLocal {
+
 TEST(AvocetPresetTypeNames, NamesByFamilyRowAndType)
 {
     const struct {
@@ -32,3 +35,5 @@ TEST(AvocetPresetTypeNames, NamesByFamilyRowAndType)
     EXPECT_STREQ(AvocetPresetTypeNames::Get(15, 0), "");
     EXPECT_STREQ(AvocetPresetTypeNames::Get(-1, 0), "");
 }
+
+}  // namespace AvocetPresetTypeNamesTestLocal

@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AvocetRoutingPageTestLocal {
+
 namespace {
 
 using devtest::FakeDeviceHost;
@@ -351,3 +354,5 @@ TEST_F(RoutingPageTest, RendersTheDiagram)
 }
 
 }  // namespace
+
+}  // namespace AvocetRoutingPageTestLocal

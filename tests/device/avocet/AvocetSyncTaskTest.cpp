@@ -15,6 +15,9 @@
 #include <utility>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AvocetSyncTaskTestLocal {
+
 namespace {
 
 using devtest::TestAvocetTask;
@@ -265,3 +268,5 @@ TEST(AvocetText, UnitTextsStayWithinTheirFieldAndTheMessage)
         EXPECT_EQ(AvocetSyncTask::CopyText(message, c.first, c.words), c.text);
     }
 }
+
+}  // namespace AvocetSyncTaskTestLocal

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AvocetUpdateFilesTestLocal {
+
 TEST(AvocetUpdateFiles, ArchivesListInCaseInsensitiveOrder)
 {
     std::vector<std::string> names;
@@ -60,3 +63,5 @@ TEST(AvocetUpdateFiles, StateNames)
     EXPECT_STREQ(AvocetUpdateFiles::StateName(13), "UPLOAD_STATE_OBTAIN_RESULT");
     EXPECT_STREQ(AvocetUpdateFiles::StateName(9), "UPLOAD_STATE_UNKNOWN");
 }
+
+}  // namespace AvocetUpdateFilesTestLocal

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AvocetVersionInfoTestLocal {
+
 TEST(AvocetVersionInfo, ReadsTheFamilyLine)
 {
     const struct {
@@ -78,3 +81,5 @@ TEST(AvocetVersionInfo, ShortOrMissingFilesGiveNothing)
     EXPECT_FALSE(AvocetVersionInfo::ReadFile(dir.File("none.txt"), "Heron", info));
     EXPECT_EQ(info.latest, "");
 }
+
+}  // namespace AvocetVersionInfoTestLocal

@@ -29,10 +29,6 @@ AvocetVersionTexts::Inputs Unit()
     return in;
 }
 
-}  // namespace AvocetVersionTextsTestLocal
-
-using namespace AvocetVersionTextsTestLocal;
-
 TEST(AvocetVersionTexts, RowsAndNotesOutsideTheConflict)
 {
     const auto plain = AvocetVersionTexts::Compute(Unit());
@@ -165,3 +161,5 @@ TEST(AvocetVersionTexts, ConflictNamesTheSideToUpdate)
     in.develop = true;
     EXPECT_FALSE(AvocetVersionTexts::Compute(in).conflict);
 }
+
+}  // namespace AvocetVersionTextsTestLocal

@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SnmpView_AvocetTestLocal {
+
 namespace {
 
 using devtest::FakeDeviceHost;
@@ -167,3 +170,5 @@ TEST_F(AvocetReporterLinkWithoutMeters, ConnectingWhileTheControlLinkComesBack)
 }
 
 }  // namespace
+
+}  // namespace SnmpView_AvocetTestLocal

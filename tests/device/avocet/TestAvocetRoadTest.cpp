@@ -20,6 +20,9 @@
 #include <string>
 #include <thread>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace TestAvocetRoadTestLocal {
+
 namespace {
 
 using namespace devtest;
@@ -166,3 +169,5 @@ TEST_F(TestAvocetRoad, TheUiThreadWorksWhileTheLinkRuns)
     EXPECT_EQ(Mirror(TestAvocetTask::A_BYPASS), bypass);
     EXPECT_NE(sim.WaitForLog({"RX 1 hvmsg " + Frame({1, 4, 0x100c, static_cast<uint32_t>(bypass)})}, 3000), "");
 }
+
+}  // namespace TestAvocetRoadTestLocal

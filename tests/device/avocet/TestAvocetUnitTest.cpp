@@ -19,6 +19,9 @@
 #include <string>
 #include <thread>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace TestAvocetUnitTestLocal {
+
 namespace {
 
 using namespace devtest;
@@ -176,3 +179,5 @@ TEST_F(TestAvocetUnitTest, RecallStoreUnderANewNameAndDelete)
         << remove.GetPresetList().GetItemText(0);
     EXPECT_EQ(remove.GetPresetList().GetItemText(1), "2 Night Mix");
 }
+
+}  // namespace TestAvocetUnitTestLocal

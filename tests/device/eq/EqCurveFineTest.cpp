@@ -9,6 +9,9 @@
 #include <cmath>
 #include <memory>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace EqCurveFineTestLocal {
+
 namespace {
 
 constexpr int16_t ALL = EqCurveFine::POINT_COUNT;
@@ -262,3 +265,5 @@ TEST_F(EqCurveFineDrawTest, Markers)
     EXPECT_FALSE(lit(x, curve->DbToY(6.0)));
     EXPECT_FALSE(lit(curve->PointToX(732, list), y));
 }
+
+}  // namespace EqCurveFineTestLocal

@@ -6,6 +6,9 @@
 #include <complex>
 #include <functional>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace EqFilterSectionTestLocal {
+
 namespace {
 
 constexpr double FS = 48000.0;
@@ -383,3 +386,5 @@ TEST(EqFilterSection, DesignCascadeSecondSection)
         EXPECT_EQ(untouched.b0, 2.0);
     }
 }
+
+}  // namespace EqFilterSectionTestLocal

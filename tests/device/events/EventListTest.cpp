@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace EventListTestLocal {
+
 namespace {
 
 RecallEvent Recall(Timecode time, uint16_t number)
@@ -197,3 +200,5 @@ TEST(EventListKeys, BareLockKeySeesAnEmptyList)
 }
 
 }  // namespace
+
+}  // namespace EventListTestLocal

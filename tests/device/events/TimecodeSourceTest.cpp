@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace TimecodeSourceTestLocal {
+
 namespace {
 
 class TimecodeSourceTest : public ::testing::Test {
@@ -153,3 +156,5 @@ TEST_F(TimecodeSourceTest, CopyFromFollowsTheChangeCounter)
 }
 
 }  // namespace
+
+}  // namespace TimecodeSourceTestLocal

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace TimecodeTestLocal {
+
 namespace {
 
 TEST(Timecode, PacksSecondsAboveFiveFrameBits)
@@ -67,3 +70,5 @@ TEST(Timecode, MillisecondsBothWays)
 }
 
 }  // namespace
+
+}  // namespace TimecodeTestLocal

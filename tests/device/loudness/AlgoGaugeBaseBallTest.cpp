@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AlgoGaugeBaseBallTestLocal {
+
 namespace {
 
 using namespace gaugetest;
@@ -122,3 +125,5 @@ TEST_F(AlgoGaugeBaseBallTest, MainPageShowsTheNameAndTheAlgorithm)
 }
 
 }  // namespace
+
+}  // namespace AlgoGaugeBaseBallTestLocal

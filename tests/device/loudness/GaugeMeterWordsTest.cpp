@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace GaugeMeterWordsTestLocal {
+
 namespace {
 
 using namespace GaugeBase;
@@ -97,3 +100,5 @@ TEST_F(GaugeWordsReader, MovedAnswersOncePerStampMove)
 }
 
 }  // namespace
+
+}  // namespace GaugeMeterWordsTestLocal

@@ -13,6 +13,9 @@
 
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace GaugeRenderTestLocal {
+
 namespace {
 
 using namespace gaugetest;
@@ -131,3 +134,5 @@ TEST_F(GaugeRenderTest, RadarView)
 }
 
 }  // namespace
+
+}  // namespace GaugeRenderTestLocal

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace GaugeUnitsTestLocal {
+
 namespace {
 
 using namespace GaugeBase;
@@ -45,3 +48,5 @@ TEST(GaugeUnits, UnitTextsAndOutOfRangeValues)
 }
 
 }  // namespace
+
+}  // namespace GaugeUnitsTestLocal

@@ -11,6 +11,9 @@
 #include <cmath>
 #include <functional>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace RadarViewPanelTestLocal {
+
 namespace {
 
 using namespace gaugetest;
@@ -411,3 +414,5 @@ TEST_F(RadarViewTest, DescriptorReadouts)
 }
 
 }  // namespace
+
+}  // namespace RadarViewPanelTestLocal

@@ -7,6 +7,9 @@
 #include <map>
 #include <set>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace EqSplitBandsTestLocal {
+
 namespace {
 
 // Two bands of a block at 10: a low band (filters 0..3, widths 15..18) and a mid band (filters
@@ -92,3 +95,5 @@ TEST(EqSplitBandsTest, OnlySwitchedOnBandsAreListedAtTheirOffset)
 }
 
 }  // namespace
+
+}  // namespace EqSplitBandsTestLocal

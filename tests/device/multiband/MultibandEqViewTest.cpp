@@ -6,6 +6,9 @@
 
 #include <map>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace MultibandEqViewTestLocal {
+
 namespace {
 
 using Values = std::map<int32_t, int32_t>;
@@ -93,3 +96,5 @@ TEST(MultibandEqViewTest, WithoutAReaderNoBandsAreDrawn)
 }
 
 }  // namespace
+
+}  // namespace MultibandEqViewTestLocal

@@ -4,6 +4,9 @@
 
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace MultibandLabelsTestLocal {
+
 namespace {
 
 std::string Text(const char* s)
@@ -90,3 +93,5 @@ TEST(MultibandLabelsTest, EqBandButtonsChooseSubPagesZeroToFour)
 }
 
 }  // namespace
+
+}  // namespace MultibandLabelsTestLocal

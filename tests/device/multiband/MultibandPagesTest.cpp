@@ -10,6 +10,9 @@
 
 #include <map>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace MultibandPagesTestLocal {
+
 namespace {
 
 // The kit's pages under a bare editor (no device): values come from the test's map through the
@@ -213,3 +216,5 @@ TEST_F(MultibandPagesTest, MainLoudnessAndLimitPagesFollowModeAndLink)
 }
 
 }  // namespace
+
+}  // namespace MultibandPagesTestLocal

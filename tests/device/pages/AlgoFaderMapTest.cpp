@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace AlgoFaderMapTestLocal {
+
 namespace {
 
 constexpr uint8_t TYPE = 2, GROUP = 30;
@@ -61,3 +64,5 @@ TEST(AlgoFaderMap, AMapWithoutSubPagesIgnoresTheSubPage)
 }
 
 }  // namespace
+
+}  // namespace AlgoFaderMapTestLocal

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FaderPlaceTestLocal {
+
 namespace {
 
 constexpr FaderPlace kDefaults[] = {
@@ -47,3 +50,5 @@ TEST(FaderPlace, FindFaderPlaceFaultNamesTheFault)
         EXPECT_EQ(FindFaderPlaceFault(c.map), c.fault);
     }
 }
+
+}  // namespace FaderPlaceTestLocal

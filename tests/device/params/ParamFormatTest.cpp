@@ -8,6 +8,9 @@
 #include <limits>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ParamFormatTestLocal {
+
 namespace {
 
 TEST(ParamFormat, GainAndLevel)
@@ -300,3 +303,5 @@ TEST(ParamFormat, LadderOffsetAndReadingFormats)
 }
 
 }  // namespace
+
+}  // namespace ParamFormatTestLocal

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ParamTestLocal {
+
 namespace {
 
 // What happened to the link owners, in order: "redraw A", "notify B".
@@ -211,3 +214,5 @@ TEST(Param, CountsValueLabels)
 }
 
 }  // namespace
+
+}  // namespace ParamTestLocal

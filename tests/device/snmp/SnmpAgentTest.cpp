@@ -8,6 +8,9 @@
 
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SnmpAgentTestLocal {
+
 namespace {
 
 using snmptest::AgentFileTest;
@@ -82,3 +85,5 @@ TEST_F(AgentFileTest, StatusTextIsBoundedAndVersionNumbersAreSixteenBits)
 }
 
 }  // namespace
+
+}  // namespace SnmpAgentTestLocal

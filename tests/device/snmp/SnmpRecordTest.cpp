@@ -5,6 +5,9 @@
 
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SnmpRecordTestLocal {
+
 TEST(SnmpRecord, TextsStayInsideTheirFieldAndEndWithAZero)
 {
     const std::string fits(127, 'a');
@@ -45,3 +48,5 @@ TEST(SnmpRecord, WritesOnlyInsideTheRecord)
     EXPECT_FALSE(record.PutText(0, 0, "x"));
     EXPECT_EQ(record.GetInt32(12), 0x01020304);
 }
+
+}  // namespace SnmpRecordTestLocal

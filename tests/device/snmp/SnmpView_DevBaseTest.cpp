@@ -12,6 +12,9 @@
 
 #include <memory>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SnmpView_DevBaseTestLocal {
+
 namespace {
 
 using devtest::FakeDeviceHost;
@@ -190,3 +193,5 @@ TEST(SnmpViewBlocks, EachHandedInBlockIsTakenOnce)
     EXPECT_EQ(status[15], 4);
     EXPECT_FALSE(view.TakeEngineStatus(3, value, status));
 }
+
+}  // namespace SnmpView_DevBaseTestLocal

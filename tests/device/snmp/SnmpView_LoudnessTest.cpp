@@ -124,10 +124,6 @@ protected:
     UnitReporter reporter{&ball};
 };
 
-}  // namespace SnmpView_LoudnessTestLocal
-
-using namespace SnmpView_LoudnessTestLocal;
-
 TEST(SnmpViewLoudnessTexts, ProgramReports)
 {
     const Time start{124, 2, 15, 20, 5, 9};
@@ -262,3 +258,5 @@ TEST_F(LoudnessStepsTest, StampsDisarmAndTheNextMeteringEngineTakesOver)
     reporter.ReportLoudness();
     EXPECT_EQ(task->reportRequests, (std::vector<std::pair<int, int32_t>>{{3, 9}}));
 }
+
+}  // namespace SnmpView_LoudnessTestLocal

@@ -10,6 +10,9 @@
 
 #include <filesystem>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ClockDisplayTestLocal {
+
 namespace {
 
 using namespace devtest;
@@ -126,3 +129,5 @@ TEST_F(ClockDisplayTest, StatusBoxBorderShowsLiveness)
 }
 
 }  // namespace
+
+}  // namespace ClockDisplayTestLocal

@@ -7,6 +7,9 @@
 
 #include <cstring>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FaderFieldTestLocal {
+
 namespace {
 
 using namespace devtest;
@@ -100,3 +103,5 @@ TEST_F(FaderFieldTest, BoundFieldShowsNameAndValueUnboundOnlyItsColour)
 }
 
 }  // namespace
+
+}  // namespace FaderFieldTestLocal

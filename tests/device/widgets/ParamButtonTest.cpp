@@ -8,6 +8,9 @@
 
 #include <cstring>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ParamButtonTestLocal {
+
 namespace {
 
 using namespace devtest;
@@ -137,3 +140,5 @@ TEST_F(ParamButtonTest, PictureButtonTintsByStateAndIgnoresPressesWhileDisabled)
 }
 
 }  // namespace
+
+}  // namespace ParamButtonTestLocal

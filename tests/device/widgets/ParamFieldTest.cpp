@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cstring>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ParamFieldTestLocal {
+
 namespace {
 
 using namespace devtest;
@@ -261,3 +264,5 @@ TEST_F(ParamFieldTest, IndicatorLampsSitAtTheRightEdge)
 }
 
 }  // namespace
+
+}  // namespace ParamFieldTestLocal

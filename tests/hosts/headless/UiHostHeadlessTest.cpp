@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace UiHostHeadlessTestLocal {
+
 namespace {
 
 // A panel: a body colour, a two-pixel frame, a half-transparent highlight under the top edge and
@@ -288,3 +291,5 @@ TEST(UiHostHeadless, ACachedBallRedrawsOnlyItsOwnDirtyPart)
     EXPECT_EQ(cached.last, part);
     EXPECT_EQ(host.LastPainted(), UiRect(12, 8, 16, 12));
 }
+
+}  // namespace UiHostHeadlessTestLocal

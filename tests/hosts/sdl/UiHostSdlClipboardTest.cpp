@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace UiHostSdlClipboardTestLocal {
+
 // The clipboard and the key state go to SDL's own; the dummy video driver keeps a clipboard in
 // memory, so no display is needed.
 TEST(UiHostSdlClipboard, TextAndKeyStateThroughSdl)
@@ -37,3 +40,5 @@ TEST(UiHostSdlClipboard, TextAndKeyStateThroughSdl)
     }
     SDL_SetModState(KMOD_NONE);
 }
+
+}  // namespace UiHostSdlClipboardTestLocal

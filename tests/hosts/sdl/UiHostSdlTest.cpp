@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace UiHostSdlTestLocal {
+
 namespace {
 
 TEST(UiHostSdl, KeysBecomeVirtualKeysWithTheirKeyData)
@@ -44,3 +47,5 @@ TEST(UiHostSdl, KeysBecomeVirtualKeysWithTheirKeyData)
 }
 
 }  // namespace
+
+}  // namespace UiHostSdlTestLocal

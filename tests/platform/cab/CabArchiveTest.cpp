@@ -12,6 +12,9 @@
 #include <map>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace CabArchiveTestLocal {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -140,3 +143,5 @@ TEST(CabArchive, RefusesUnsafeAndBrokenCabinetsWithoutWritingOutside)
     }
     EXPECT_FALSE(CabArchive::ExtractAll(dir.File("missing.cab"), dir.Path().string()));
 }
+
+}  // namespace CabArchiveTestLocal

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HidApiBackendTestLocal {
+
 // No HID device of the maker is attached here; the library must still answer sanely.
 TEST(HidApiBackend, AnswersWithoutDevices)
 {
@@ -12,3 +15,5 @@ TEST(HidApiBackend, AnswersWithoutDevices)
     EXPECT_EQ(hid.Open("/dev/../etc/passwd"), nullptr);
     EXPECT_EQ(hid.Open(""), nullptr);
 }
+
+}  // namespace HidApiBackendTestLocal

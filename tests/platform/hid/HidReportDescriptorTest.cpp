@@ -4,6 +4,9 @@
 
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HidReportDescriptorTestLocal {
+
 TEST(HidReportDescriptor, ReportLengthsCountTheIdByte)
 {
     // A vendor page interface with 64-byte input and output reports and no report ids.
@@ -54,3 +57,5 @@ TEST(HidReportDescriptor, ReportLengthsCountTheIdByte)
         EXPECT_EQ(isNumbered, c.numbered);
     }
 }
+
+}  // namespace HidReportDescriptorTestLocal

@@ -9,6 +9,9 @@
 
 #include "tests/support/TestPaths.h"
 
+// This file's own names, apart from those of the files compiled with it.
+namespace CredentialFileTestLocal {
+
 namespace {
 
 unsigned ModeOf(const std::string& path)
@@ -60,3 +63,5 @@ TEST(CredentialFile, ReadIsBoundedAndWriteFailsCleanly)
     EXPECT_TRUE(text.empty());
     EXPECT_FALSE(CredentialFile::Write(dir.File("no/such/folder/login.ini"), "a=b"));
 }
+
+}  // namespace CredentialFileTestLocal

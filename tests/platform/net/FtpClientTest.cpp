@@ -9,6 +9,9 @@
 #include "tests/platform/net/FtpTestServer.h"
 #include "tests/support/SysLogCapture.h"
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FtpClientTestLocal {
+
 namespace {
 
 const char* const USER = "helmtest";
@@ -151,3 +154,5 @@ TEST_F(FtpClientTest, FailuresGiveTheirErrorNumbers)
     EXPECT_EQ(log.find(PASSWORD), std::string::npos);
     EXPECT_NE(log.find("ERROR: FtpClient::"), std::string::npos);
 }
+
+}  // namespace FtpClientTestLocal

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <sstream>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HttpDownloadTestLocal {
+
 namespace {
 
 std::string ReadFile(const std::string& path)
@@ -51,3 +54,5 @@ TEST(HttpDownload, FetchesWholeFilesAndKeepsTheOldOneOnFailure)
     }
     EXPECT_NE(log.All().find("ERROR: HttpDownload::ToFile(): "), std::string::npos);
 }
+
+}  // namespace HttpDownloadTestLocal

@@ -10,6 +10,9 @@
 #include <memory>
 #include <unistd.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ChildProcessTestLocal {
+
 TEST(ChildProcess, RunsProgramsDirectlyWithTheirExitCodes)
 {
     const struct { const char* name; const char* path; std::vector<std::string> arguments; int code; } cases[] = {
@@ -86,3 +89,5 @@ TEST(ChildProcess, ALetGoProcessIsReapedWhenItEnds)
             process->Wait();
     }
 }
+
+}  // namespace ChildProcessTestLocal

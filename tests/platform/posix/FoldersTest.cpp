@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FoldersTestLocal {
+
 namespace fs = std::filesystem;
 
 TEST(Folders, DocumentsFolderFromTheUserDirsFile)
@@ -90,3 +93,5 @@ TEST(Folders, DataHomeIsMadePrivately)
     else
         unsetenv("XDG_DATA_HOME");
 }
+
+}  // namespace FoldersTestLocal

@@ -9,6 +9,9 @@
 #include <chrono>
 #include <sched.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ITaskTestLocal {
+
 namespace {
 
 uint32_t RealMs()
@@ -277,3 +280,5 @@ TEST(ITask, LinkTasksShareOneProcessorAndOthersKeepTheirs)
     EXPECT_EQ(second.only, ITask::GetLinkProcessor());
     EXPECT_EQ(plain.processors, CPU_COUNT(&allowed));
 }
+
+}  // namespace ITaskTestLocal

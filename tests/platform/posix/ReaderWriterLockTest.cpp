@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ReaderWriterLockTestLocal {
+
 TEST(ReaderWriterLock, UpgradeKeepsTheReadHold)
 {
     ReaderWriterLock lock;
@@ -163,3 +166,5 @@ TEST(ReaderWriterLock, KeysReleaseTheirHoldWhenDeleted)
     EXPECT_EQ(lock.ReaderCount(), 0);
     EXPECT_EQ(lock.WriterDepth(), 0);
 }
+
+}  // namespace ReaderWriterLockTestLocal

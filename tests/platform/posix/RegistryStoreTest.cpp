@@ -6,6 +6,9 @@
 
 #include <fstream>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace RegistryStoreTestLocal {
+
 TEST(RegistryStore, TypedValuesReadWithinTheirBounds)
 {
     testpaths::TempDir dir;
@@ -78,3 +81,5 @@ TEST(RegistryStore, WrittenValuesReadBack)
     EXPECT_EQ(big, 0xFFFFFFFFu);
     EXPECT_FALSE(RegistryStore(dir.File("none.ini")).ReadDword("A", "b", big));
 }
+
+}  // namespace RegistryStoreTestLocal

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SerialDeviceTestLocal {
+
 TEST(SerialDevice, ExistsOnlyForSerialLines)
 {
     PtyPair pty;
@@ -35,3 +38,5 @@ TEST(SerialDevice, KnowsTheStandardRates)
     for (int baud : {0, -1, 31250, 12345})
         EXPECT_EQ(SerialDevice::SpeedCode(baud), 0u) << baud;
 }
+
+}  // namespace SerialDeviceTestLocal

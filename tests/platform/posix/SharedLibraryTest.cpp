@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SharedLibraryTestLocal {
+
 TEST(SharedLibrary, FindsAPlainNameOnTheSearchPathOrInTheFallbackFolder)
 {
     const struct { const char* name; const char* file; std::string folder; bool opens; } cases[] = {
@@ -45,3 +48,5 @@ TEST(SharedLibrary, ProgramFolderIsTheTestProgramsFolder)
     EXPECT_NE(folder.back(), '/');
     EXPECT_TRUE(std::filesystem::equivalent(folder, testpaths::BinaryDir() / "tests")) << folder;
 }
+
+}  // namespace SharedLibraryTestLocal

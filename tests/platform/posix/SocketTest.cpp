@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstring>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SocketTestLocal {
+
 TEST(ParseIpAddress, AcceptsOnlyFourNumbersUpTo255)
 {
     const struct { const char* name; const char* text; uint32_t expected; } cases[] = {
@@ -79,3 +82,5 @@ TEST(Socket, UdpBytesAvailableIsTheNextDatagram)
     HvCloseSocket(rx);
     HvCloseSocket(tx);
 }
+
+}  // namespace SocketTestLocal

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace TimeStampTestLocal {
+
 TEST(TimeStamp, ComparesAcrossTheWrap)
 {
     const struct { const char* name; uint32_t a, b; bool after, laterOrEqual, before; } cases[] = {
@@ -48,3 +51,5 @@ TEST(TimeStamp, SystemClockMovesForward)
     EXPECT_TRUE(b.IsAfter(a));
     EXPECT_GE(b.Value() - a.Value(), 15u);
 }
+
+}  // namespace TimeStampTestLocal

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace TextRasterizerTestLocal {
+
 namespace {
 
 struct Bitmap {
@@ -240,3 +243,5 @@ TEST(TextRasterizer, WordsKeptApartKeepTheFontsAdvances)
     r.DeleteFont(plain);
     r.DeleteFont(apart);
 }
+
+}  // namespace TextRasterizerTestLocal

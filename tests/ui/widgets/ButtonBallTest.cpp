@@ -10,6 +10,9 @@
 #include <cstring>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ButtonBallTestLocal {
+
 using ButtonTest = KitTest;
 
 TEST_F(ButtonTest, CreatePlacesTheFaceAndClearsTheOwnedFlag)
@@ -222,3 +225,5 @@ TEST_F(ButtonTest, InvisibleButtonDrawsNothing)
     invisible.SetSelected(true);
     EXPECT_TRUE(IsBlack(Render(invisible)));
 }
+
+}  // namespace ButtonBallTestLocal

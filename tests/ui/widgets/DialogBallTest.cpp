@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace DialogBallTestLocal {
+
 namespace {
 
 // Counts the invalidations that reach it from its children.
@@ -358,3 +361,5 @@ TEST_F(DialogTest, OpaqueSwitchCoversTheParentCompletely)
     }
     theme.SetOpaqueDialogs(false);
 }
+
+}  // namespace DialogBallTestLocal

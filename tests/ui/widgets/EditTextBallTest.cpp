@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace EditTextBallTestLocal {
+
 namespace {
 
 // An owner that destroys its field when the edit is done (as a page that rebuilds itself might).
@@ -166,3 +169,5 @@ TEST_F(EditTextTest, LongTextsGetSmallerFontsDownToNine)
             EXPECT_TRUE(size < 16 && size >= 9) << size;
     }
 }
+
+}  // namespace EditTextBallTestLocal

@@ -2,6 +2,9 @@
 
 #include "tests/ui/widgets/KitFixture.h"
 
+// This file's own names, apart from those of the files compiled with it.
+namespace FlipPageBallTestLocal {
+
 namespace {
 
 // Counts the page notifications that reach it.
@@ -134,3 +137,5 @@ TEST_F(FlipPageTest, SelectedTabIsDrawnInTheTabColour)
     EXPECT_EQ(p[1], 255);
     EXPECT_EQ(p[2], 0);
 }
+
+}  // namespace FlipPageBallTestLocal

@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace KeypadBaseBallTestLocal {
+
 using KeypadBaseTest = KeypadTest;
 
 TEST_F(KeypadBaseTest, CommandKeysMoveTheCursorAndErase)
@@ -133,3 +136,5 @@ TEST_F(KeypadBaseTest, LayerDarkensWhatLiesBeneath)
     const int expected = (UiColorRed(theme.Color(0)) * 192 + 200 * 63 + 127) / 255;
     EXPECT_NEAR(canvas.Row(2)[0], expected, 1);
 }
+
+}  // namespace KeypadBaseBallTestLocal

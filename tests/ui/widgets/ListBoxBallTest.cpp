@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace ListBoxBallTestLocal {
+
 namespace {
 
 // A list whose rows are named after their number; it counts the selection changes.
@@ -231,3 +234,5 @@ TEST_F(ListBoxTest, TheIndicatorRedrawsWhenTheCountChanges)
     list.SetCount(20);
     EXPECT_LT(thumbRows(), before);
 }
+
+}  // namespace ListBoxBallTestLocal

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace NumericalBallTestLocal {
+
 using NumericalTest = KeypadTest;
 
 TEST_F(NumericalTest, TypedCharactersPassTheFilter)
@@ -123,3 +126,5 @@ TEST_F(NumericalTest, KeysStayInsideTheKeypad)
         EXPECT_EQ(keypad->Key(1, 1)->GetRect().left + 4, 250 + 55);
     }
 }
+
+}  // namespace NumericalBallTestLocal

@@ -4,6 +4,9 @@
 #include "ui/widgets/StaticBall.h"
 #include "ui/widgets/StaticWarnIndicator.h"
 
+// This file's own names, apart from those of the files compiled with it.
+namespace PanelBallTestLocal {
+
 using PanelTest = KitTest;
 
 namespace {
@@ -81,3 +84,5 @@ TEST_F(PanelTest, IndicatorLamps)
     EXPECT_NE(lampPixel[1], theme.Color(4));
     EXPECT_EQ(UiColorRed(lampPixel[2]), 0xFF);
 }
+
+}  // namespace PanelBallTestLocal

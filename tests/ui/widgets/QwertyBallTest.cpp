@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace QwertyBallTestLocal {
+
 using QwertyTest = KeypadTest;
 
 // Keys pressed on the screen: places by row and place; -1 presses "Shift".
@@ -107,3 +110,5 @@ TEST_F(QwertyTest, EditLinePlacement)
     EXPECT_EQ(bare.EditLine().GetRect(), UiRect(67, 70, 467, 120));
     EXPECT_EQ(bare.EditLine().MaxLength(), 100);
 }
+
+}  // namespace QwertyBallTestLocal

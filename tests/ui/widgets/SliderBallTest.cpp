@@ -4,6 +4,9 @@
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/widgets/ArrowSliderBall.h"
 
+// This file's own names, apart from those of the files compiled with it.
+namespace SliderBallTestLocal {
+
 using SliderTest = KitTest;
 
 // Pointer position p (coordinate along the slider minus 4) to value.
@@ -154,3 +157,5 @@ TEST_F(SliderTest, ArrowSliderLayoutFollowsItsShape)
     EXPECT_TRUE(horizontal.Slider().IsHorizontal());
     EXPECT_FALSE(vertical.Slider().IsHorizontal());
 }
+
+}  // namespace SliderBallTestLocal

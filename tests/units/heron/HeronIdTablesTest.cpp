@@ -9,6 +9,9 @@
 
 #include <string>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HeronIdTablesTestLocal {
+
 namespace {
 
 using Conv = AvocetIdConverter;
@@ -108,3 +111,5 @@ TEST(HeronIdTables, AddressesBelongToOneSpaceAndOneWord)
 }
 
 }  // namespace
+
+}  // namespace HeronIdTablesTestLocal

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HeronMeterStoreTestLocal {
+
 namespace {
 
 class HeronMeterStoreTest : public ::testing::Test {
@@ -143,3 +146,5 @@ TEST_F(HeronMeterStoreTest, BlocksGoToTheirKindOrAreRefused)
 }
 
 }  // namespace
+
+}  // namespace HeronMeterStoreTestLocal

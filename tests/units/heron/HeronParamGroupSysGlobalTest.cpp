@@ -14,6 +14,9 @@
 #include <utility>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HeronParamGroupSysGlobalTestLocal {
+
 namespace {
 
 using Values = std::map<int32_t, int32_t>;   // system ids
@@ -204,3 +207,5 @@ TEST_F(HeronSysGlobalTest, DependantsOfTheGpiSwitchesAndOfTheSdiBoard)
 }
 
 }  // namespace
+
+}  // namespace HeronParamGroupSysGlobalTestLocal

@@ -23,6 +23,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace HeronSyncTaskTestLocal {
+
 namespace {
 
 using servicetest::Record;
@@ -501,3 +504,5 @@ TEST(HeronPeaks, PeaksRiseOnlyAndRaiseTheMaximaLevelsFollowTheBall)
 }
 
 }  // namespace
+
+}  // namespace HeronSyncTaskTestLocal

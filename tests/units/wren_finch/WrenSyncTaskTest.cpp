@@ -28,6 +28,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files compiled with it.
+namespace WrenSyncTaskTestLocal {
+
 namespace {
 
 using namespace devtest;
@@ -554,3 +557,5 @@ TEST(WrenHid, LinksOverAHidInterfaceAsOverASerialLine)
 }
 
 }  // namespace
+
+}  // namespace WrenSyncTaskTestLocal
