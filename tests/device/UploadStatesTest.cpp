@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace UploadStatesTestLocal {
+
 TEST(UploadStates, NamesEveryStateAPageUsesAndNoOther)
 {
     using S = UploadStates;
@@ -41,3 +43,5 @@ TEST(UploadStates, NamesEveryStateAPageUsesAndNoOther)
         EXPECT_STREQ(S::Name(outside, {S::State(outside)}), "UPLOAD_STATE_UNKNOWN");
     }
 }
+
+}  // namespace UploadStatesTestLocal

@@ -18,9 +18,6 @@ struct Gate {
     }
 };
 
-}  // namespace UploadStepRunnerTestLocal
-
-using namespace UploadStepRunnerTestLocal;
 
 // The UI half runs once, at the first TakeUp after the work ended; no second step starts before.
 TEST(UploadStepRunner, TheUiHalfRunsOnceAfterTheWork)
@@ -74,3 +71,5 @@ TEST(UploadStepRunner, StopDropsTheUiHalf)
     EXPECT_EQ(then, 0);
     EXPECT_TRUE(steps.Post([] {}, nullptr)) << "a new step after the stop";
 }
+
+}  // namespace UploadStepRunnerTestLocal

@@ -73,9 +73,6 @@ private:
     Event m_beat;
 };
 
-}  // namespace BeatRunnerTestLocal
-
-using namespace BeatRunnerTestLocal;
 
 // Several clients of one beat pass on one thread (not the caller's), each at or after a whole
 // multiple of the beat, and never twice within one beat.
@@ -204,3 +201,5 @@ TEST(BeatRunner, APassStopsATaskThatSleepsOnTheRunner)
     EXPECT_FALSE(task.IsRunning());
     EXPECT_EQ(runner.Count(), 0u);
 }
+
+}  // namespace BeatRunnerTestLocal
