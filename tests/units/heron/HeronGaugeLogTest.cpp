@@ -15,6 +15,7 @@
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/support/LoudnessLogTool.h"
 #include "tests/support/NetSim.h"
 #include "tests/support/SysLogCapture.h"
 #include "tests/support/TestPaths.h"
@@ -126,26 +127,13 @@ protected:
             std::filesystem::copy_file(from, m_kept.Path() / "LOG_METER_0.bin",
                                        std::filesystem::copy_options::overwrite_existing, ec);
     }
-    // The independent converter's file name and text of the kept binary, as "name\ntext".
+    // The independent converter's file name and text of the kept binary.
     std::pair<std::string, std::string> Expected(const std::string& typeName, const std::string& algorithm)
     {
-        const std::filesystem::path out = m_kept.Path() / "out";
-        std::filesystem::create_directories(out);
-        const std::string command = "python3 '" + (testpaths::SourceDir() / "tests" / "sim" / "loudness_log_text.py").string() +
-                                    "' convert '" + (m_kept.Path() / "LOG_METER_0.bin").string() + "' '" + out.string() +
-                                    "' --type " + std::to_string(m_ball->GetDeviceType()) + " --serial " +
-                                    std::to_string(UNIT_ID) + " --meter 0 --dump " + std::to_string(DUMP_TIME) +
-                                    " --type-name '" + typeName + "' --algorithm '" + algorithm + "' --tz UTC";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return {};
-        char name[256] = {};
-        const bool read = std::fgets(name, sizeof name, pipe) != nullptr;
-        pclose(pipe);
-        std::string file = read ? std::string(name) : std::string();
-        while (!file.empty() && (file.back() == '\n' || file.back() == '\r'))
-            file.pop_back();
-        return {file, file.empty() ? std::string() : ReadAll(out / file)};
+        return ConvertWithLogTool(m_kept.Path() / "LOG_METER_0.bin", m_kept.Path() / "out",
+                                  "--type " + std::to_string(m_ball->GetDeviceType()) + " --serial " +
+                                      std::to_string(UNIT_ID) + " --meter 0 --dump " + std::to_string(DUMP_TIME) +
+                                      " --type-name '" + typeName + "' --algorithm '" + algorithm + "' --tz UTC");
     }
     // The automatic road on a thread of its own, this thread ticking the page, until the state is
     // `until` or the road ends; the states passed.
