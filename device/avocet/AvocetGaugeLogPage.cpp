@@ -4,6 +4,7 @@
 #include "comm/upload/HvcomHvMsgSWUpload.h"
 #include "device/AlgoBall.h"
 #include "device/avocet/AvocetDevice.h"
+#include "device/avocet/AvocetSyncTask.h"
 #include "device/loudness/AlgoGaugeBaseBall.h"
 
 AvocetGaugeLogPage::AvocetGaugeLogPage(AvocetDevice* device, int meterIndex, int engine)
@@ -105,6 +106,12 @@ void AvocetGaugeLogPage::LeaveUploadMode()
 {
     if (SyncBaseTask* task = Task())
         task->EndUploadMode();
+}
+
+uint8_t AvocetGaugeLogPage::DownloadResult()
+{
+    AvocetSyncTask* task = m_device ? m_device->GetAvocetTask() : nullptr;
+    return task ? task->GetTransferStatus() : 0;
 }
 
 void AvocetGaugeLogPage::DescribeDevice(GaugeLogFile::Device& device)

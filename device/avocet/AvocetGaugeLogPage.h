@@ -35,6 +35,8 @@ protected:
     void ReleaseUploadService() override;
     bool EnterUploadMode() override;
     void LeaveUploadMode() override;
+    // A unit's task keeps its download's result in its transfer status, not in the frame's result byte.
+    uint8_t DownloadResult() override;
     // The unit's type name, and the algorithm of the meter engine a header's meter number names.
     void DescribeDevice(GaugeLogFile::Device& device) override;
 

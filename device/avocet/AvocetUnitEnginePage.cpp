@@ -16,6 +16,7 @@ namespace {
 
 constexpr int32_t RESET_OF_ENGINES = 10;   // from here the reset state names the engines themselves
 constexpr UiColor AMBER = 0x00B8E0;
+constexpr int32_t TAB_METER_X = 20, TAB_METER_Y = 5, TAB_METER_HEIGHT = 15, TAB_METER_MARGIN = 41;
 
 }  // namespace
 
@@ -83,6 +84,14 @@ bool AvocetUnitEnginePage::Create(DeviceBaseBall* device, int32_t engine, const 
         GetEditPage().SetSecondPage(m_log.get());
     }
     ShowAlgorithm(first);
+    return ok;
+}
+
+bool AvocetUnitEnginePage::CreateTabMeter(uint8_t module, uint8_t meterId, UiColor color)
+{
+    const bool ok = GetMeter().Create(m_device, MeterStrip::TYPE_LAMP, module, meterId, "", TAB_METER_X, TAB_METER_Y,
+                                      Tab().Width() - TAB_METER_MARGIN, TAB_METER_HEIGHT, &Tab());
+    GetMeter().SetLamp(color, MeterStrip::NO_LAMP_INDEX);
     return ok;
 }
 

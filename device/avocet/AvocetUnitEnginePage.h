@@ -82,6 +82,8 @@ protected:
     virtual void OnEditorChanged() {}
     DeviceBaseBall* GetDevice() const { return m_device; }
     int32_t SystemValue(int32_t id) const;
+    // The engine's lamp in its tab: meter `meterId` of meter kind `module`, in `color`.
+    bool CreateTabMeter(uint8_t module, uint8_t meterId, UiColor color = MeterStrip::DEFAULT_LAMP);
 
 private:
     // Made for the resettable algorithm on engines 1 and 2, deleted for any other.

@@ -569,6 +569,12 @@ bool AlgoGaugeLogPage::StartLogTransfer(std::string& error)
     return task->StartFileDownload(address, remote.c_str(), local.c_str(), error);
 }
 
+uint8_t AlgoGaugeLogPage::DownloadResult()
+{
+    SyncBaseTask* task = Task();
+    return task ? task->GetTransfer().GetResult(0) : 0;
+}
+
 bool AlgoGaugeLogPage::ConvertFromBin(std::string& error)
 {
     GaugeLogFile::Device device;
@@ -664,7 +670,7 @@ bool AlgoGaugeLogPage::UISetUploadGaugeLogState(bool automatic, bool& done, std:
         break;
     }
     case UPLOAD_GAUGELOG_STATE_TRANSFERRING: {
-        const uint8_t result = transfer.GetResult(0);
+        const uint8_t result = DownloadResult();
         if (result == TRANSFER_DONE) {
             m_logObtained = true;
             std::string ignored;

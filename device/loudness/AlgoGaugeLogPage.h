@@ -141,6 +141,9 @@ protected:
     // Waits for a running manual start or step; a family's destructor calls it before its service goes.
     void StopWork() { m_worker.Wait(); }
 
+    // The device task's result of the log's download: 2 done, 3 failed, anything else running.
+    virtual uint8_t DownloadResult();
+
     // The units' header names (type and meter algorithm); nothing on a frame.
     virtual void DescribeDevice(GaugeLogFile::Device&) {}
     // True while the unit runs at 96 kHz, where its log is not available; the Kestrel unit's page asks its ball.

@@ -21,6 +21,7 @@
 #include "tests/comm/ClockPump.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/support/LoudnessLogTool.h"
 #include "tests/support/NetSim.h"
 #include "tests/support/SysLogCapture.h"
 #include "tests/support/TestPaths.h"
@@ -216,22 +217,10 @@ protected:
     // The independent converter's text log of the kept binary.
     std::string Expected()
     {
-        const std::filesystem::path out = m_kept.Path() / "out";
-        std::filesystem::create_directories(out);
-        const std::string command = "python3 '" + (testpaths::SourceDir() / "tests" / "sim" / "loudness_log_text.py").string() +
-                                    "' convert '" + (m_kept.Path() / BINARY).string() + "' '" + out.string() +
-                                    "' --type 4 --serial 4587520 --meter " + std::to_string(ENGINE) + " --dump " +
-                                    std::to_string(DUMP_TIME) + " --tz UTC";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return {};
-        char name[256] = {};
-        const bool read = std::fgets(name, sizeof name, pipe) != nullptr;
-        pclose(pipe);
-        std::string file = read ? std::string(name) : std::string();
-        while (!file.empty() && (file.back() == '\n' || file.back() == '\r'))
-            file.pop_back();
-        return file.empty() ? std::string() : ReadAll(out / file);
+        return ConvertWithLogTool(m_kept.Path() / BINARY, m_kept.Path() / "out",
+                                  "--type 4 --serial 4587520 --meter " + std::to_string(ENGINE) + " --dump " +
+                                      std::to_string(DUMP_TIME) + " --tz UTC")
+            .second;
     }
 
     testpaths::TempDir m_settings;

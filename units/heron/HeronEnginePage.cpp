@@ -17,6 +17,18 @@ HeronEnginePage::HeronEnginePage() : AvocetUnitEnginePage(kLayout) {}
 
 HeronEnginePage::~HeronEnginePage() = default;
 
+bool HeronEnginePage::Create(DeviceBaseBall* device, int32_t engine, const char* tabText, int32_t tabX, int32_t tabY,
+                             const UiRect& page, UiBall* parent, int32_t first)
+{
+    bool ok = AvocetUnitEnginePage::Create(device, engine, tabText, tabX, tabY, page, parent, first);
+    // The log page exists exactly on a meter engine on a PC, where the lamp goes too.
+    if (GetLogPage())
+        ok = CreateTabMeter(static_cast<uint8_t>(FIRST_GAUGE_METER_KIND + engine - AvocetGaugeLogPage::FIRST_METER_ENGINE),
+                            GAUGE_TAB_METER, GAUGE_TAB_LAMP)
+             && ok;
+    return ok;
+}
+
 std::unique_ptr<AlgoBall> HeronEnginePage::MakeEditor(DeviceBaseBall* device, int32_t engine, int32_t type)
 {
     if (type <= 0 || type >= ALGORITHM_TYPES || !device)

@@ -19,8 +19,16 @@ public:
     // built; anything else none.
     static std::unique_ptr<AlgoBall> MakeEditor(DeviceBaseBall* device, int32_t engine, int32_t type);
 
+    // The meter engines' lamp in the tab on a PC: meter 17 of kind 5 (engine 3) or 6 (engine 4), in amber.
+    static constexpr uint8_t GAUGE_TAB_METER = 17;
+    static constexpr uint8_t FIRST_GAUGE_METER_KIND = 5;
+    static constexpr UiColor GAUGE_TAB_LAMP = 0x00B8E0;
+
     HeronEnginePage();
     ~HeronEnginePage() override;
+
+    bool Create(DeviceBaseBall* device, int32_t engine, const char* tabText, int32_t tabX, int32_t tabY,
+                const UiRect& page, UiBall* parent, int32_t first = 0);
 
     // The LED button of a Hessonite engine (its reset button); null for other algorithms.
     ParamLEDButton* GetHessoniteButton() const { return GetResetButton(); }

@@ -11,9 +11,7 @@
 namespace {
 
 constexpr UiColor AMBER = 0x00B8E0;
-constexpr int32_t TAB_METER_TYPE = 3;
 constexpr uint8_t TAB_METER_MODULE = 10;
-constexpr int32_t TAB_METER_X = 20, TAB_METER_Y = 5, TAB_METER_HEIGHT = 15, TAB_METER_MARGIN = 41;
 constexpr int32_t BYPASS_IDS[2] = {352, 490};
 constexpr int32_t FADER_BUTTON_ID = 100;
 
@@ -37,9 +35,7 @@ bool PloverEnginePage::Create(DeviceBaseBall* device, int32_t engine, const char
                               const UiRect& page, UiBall* parent, int32_t first)
 {
     bool ok = AvocetUnitEnginePage::Create(device, engine, tabText, tabX, tabY, page, parent, first);
-    ok = GetMeter().Create(device, TAB_METER_TYPE, TAB_METER_MODULE, static_cast<uint8_t>(engine), "", TAB_METER_X,
-                           TAB_METER_Y, Tab().Width() - TAB_METER_MARGIN, TAB_METER_HEIGHT, &Tab())
-         && ok;
+    ok = CreateTabMeter(TAB_METER_MODULE, static_cast<uint8_t>(engine)) && ok;
     if (engine == 0 || engine == 1) {
         ok = GetStateButton().Create(nullptr, BYPASS_X, BYPASS_Y, BUTTON_STYLE, &GetEditPage().GetSidePanel()) && ok;
         GetStateButton().SetColors(UiTheme::NO_COLOR, AMBER);

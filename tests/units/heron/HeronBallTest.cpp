@@ -2,6 +2,7 @@
 
 #include "device/AlgoBall.h"
 #include "device/loudness/AlgoGaugeLogPage.h"
+#include "device/meters/MeterStrip.h"
 #include "device/params/Param.h"
 #include "device/params/ParamLink.h"
 #include "hosts/headless/UiHostHeadless.h"
@@ -390,6 +391,35 @@ TEST_F(HeronBallTest, LibraryTextsReachTheKindsTextIdsAndARecallIsRecorded)
 
 // The meter engines have their loudness-log page on a PC; the answers to the log transfer's
 // questions (dialog mode 12) go into its state word.
+// On a PC the meter engines carry an amber lamp in their tab for meter 17 of their own meter
+// kind; the processing engines, and every engine on a controller, carry none.
+TEST_F(HeronBallTest, TheMeterEnginesTabsCarryTheirLampOnAPcOnly)
+{
+    const struct { int engine; bool lamp; uint8_t kind; } cases[] = {
+        {0, false, 0}, {1, false, 0}, {2, true, 5}, {3, true, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.engine);
+        MeterStrip& lamp = ball.GetEnginePageOf(c.engine).GetMeter();
+        ASSERT_EQ(lamp.GetParent() != nullptr, c.lamp);
+        if (!c.lamp)
+            continue;
+        EXPECT_EQ(lamp.GetParent(), &ball.GetEnginePageOf(c.engine).Tab());
+        EXPECT_EQ(lamp.MeterType(), MeterStrip::TYPE_LAMP);
+        EXPECT_EQ(lamp.Module(), c.kind);
+        EXPECT_EQ(lamp.MeterId(), 17);
+        EXPECT_EQ(lamp.LampColor(), 0x00B8E0u);
+    }
+    deviceHost.hardwareMode = 1;
+    CountingHeron controller{1, "0002_Heron_2"};
+    ASSERT_TRUE(controller.Create(&root));
+    for (int e = 0; e < HeronBall::ENGINES; ++e) {
+        SCOPED_TRACE(e);
+        EXPECT_EQ(controller.GetEnginePageOf(e).GetMeter().GetParent(), nullptr);
+    }
+    controller.Shutdown();
+}
+
 TEST_F(HeronBallTest, TheLogTransfersQuestionsAnswerIntoItsState)
 {
     for (int e = 0; e < HeronBall::ENGINES; ++e) {

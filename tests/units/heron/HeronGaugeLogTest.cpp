@@ -8,12 +8,14 @@
 #include "comm/net/HvcomHvMsgMeter.h"
 #include "comm/net/NetPorts.h"
 #include "comm/upload/HvcomHvMsgSWUpload.h"
+#include "device/AlgoBall.h"
 #include "device/avocet/AvocetGaugeLogPage.h"
 #include "hosts/headless/UiHostHeadless.h"
 #include "tests/comm/ClockPump.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/support/LoudnessLogTool.h"
 #include "tests/support/NetSim.h"
 #include "tests/support/SysLogCapture.h"
 #include "tests/support/TestPaths.h"
@@ -34,6 +36,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace HeronGaugeLogTestLocal {
@@ -86,7 +89,7 @@ protected:
     // and spread, so that engines 3 and 4 run the loudness meter.
     void Start()
     {
-        // The link's keepalives come in real time: the program's clock moves with it while the unit is read.
+        // The unit's keepalives come in real time: the program's clock moves with them throughout.
         m_pump.SetStep(1);
         m_sim.UseScript("avocet_unit.py");
         ASSERT_TRUE(m_sim.Start({"--family", "heron", "--bind", "127.0.0.2", "--disc-port", "0", "--port", "0",
@@ -115,6 +118,23 @@ protected:
         ASSERT_NE(m_page, nullptr);
         m_page->SetCalendarClock([] { return DUMP_TIME; });
     }
+    // The unit's binary is copied while the dump runs (the page deletes it on the unit after).
+    void KeepBinary()
+    {
+        const auto from = m_unitFiles.Path() / "LOG_METER_0.bin";
+        std::error_code ec;
+        if (std::filesystem::exists(from, ec))
+            std::filesystem::copy_file(from, m_kept.Path() / "LOG_METER_0.bin",
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    // The independent converter's file name and text of the kept binary.
+    std::pair<std::string, std::string> Expected(const std::string& typeName, const std::string& algorithm)
+    {
+        return ConvertWithLogTool(m_kept.Path() / "LOG_METER_0.bin", m_kept.Path() / "out",
+                                  "--type " + std::to_string(m_ball->GetDeviceType()) + " --serial " +
+                                      std::to_string(UNIT_ID) + " --meter 0 --dump " + std::to_string(DUMP_TIME) +
+                                      " --type-name '" + typeName + "' --algorithm '" + algorithm + "' --tz UTC");
+    }
     // The automatic road on a thread of its own, this thread ticking the page, until the state is
     // `until` or the road ends; the states passed.
     std::vector<int> RunAutomatic(int engine, int until, bool& began, bool& stepOk)
@@ -131,8 +151,10 @@ protected:
                 okFlag.store(m_ball->ContinueLoudnessLogDump(engine, done));
                 if (m_page->GetState() != last)
                     states.push_back(last = m_page->GetState());
-                m_pump.Advance(250);
-                std::this_thread::sleep_for(std::chrono::milliseconds(3));
+                KeepBinary();
+                // The program's clock runs at the pace of the unit's keepalives: a dump waits on the
+                // unit's answers, and the once-a-second status polls take real seconds.
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
             finished.store(true);
         });
@@ -151,6 +173,7 @@ protected:
     testpaths::TempDir m_data;
     testpaths::TempDir m_logs;
     testpaths::TempDir m_unitFiles;
+    testpaths::TempDir m_kept;
     FtpCredentialsFile m_login;
     SysLogCapture m_log;
     ClockPump m_pump{0};
@@ -166,21 +189,34 @@ protected:
 };
 
 // The unit builds M1's log on the upload service's commands with the meter index, reports it
-// present, and the page starts fetching LOG_METER_0.bin over the file server.
-TEST_F(HeronGaugeLogTest, AnAutomaticDumpOfMeterOneHasTheUnitBuildItsLog)
+// present, the page fetches LOG_METER_0.bin over the file server, deletes it on the unit and
+// writes the text log into the log folder; the road ends with the meter's reset.
+TEST_F(HeronGaugeLogTest, AnAutomaticDumpOfMeterOneBringsItsLogIntoTheLogFolder)
 {
     Start();
     m_host.autoLogging = true;
     bool began = false, stepOk = false;
-    const std::vector<int> states = RunAutomatic(2, Page::UPLOAD_GAUGELOG_STATE_TRANSFERRING, began, stepOk);
+    const std::vector<int> states = RunAutomatic(2, -1, began, stepOk);
     ASSERT_TRUE(began) << m_log.All();
     EXPECT_TRUE(stepOk) << m_log.All();
-    const std::vector<int> road = {Page::UPLOAD_GAUGELOG_STATE_PROGRAMMING, Page::UPLOAD_GAUGELOG_STATE_INITIALIZING,
-                                   Page::UPLOAD_GAUGELOG_STATE_TRANSFERRING};
+    const std::vector<int> road = {Page::UPLOAD_GAUGELOG_STATE_PROGRAMMING,   Page::UPLOAD_GAUGELOG_STATE_INITIALIZING,
+                                   Page::UPLOAD_GAUGELOG_STATE_TRANSFERRING,  Page::UPLOAD_GAUGELOG_STATE_STORING,
+                                   Page::UPLOAD_GAUGELOG_STATE_RESULT,        Page::UPLOAD_GAUGELOG_STATE_AUTO_RESET_LOG,
+                                   Page::UPLOAD_GAUGELOG_STATE_AUTO_DONE,     Page::UPLOAD_GAUGELOG_STATE_IDLE};
     EXPECT_EQ(states, road) << m_log.All();
+    EXPECT_EQ(m_log.Count("RX_KEEPALIVE_TIME"), 0u) << "the unit's keepalives kept the link up throughout";
     m_sim.Settle();
     EXPECT_EQ(m_sim.CountLog({"gauge-log start M1"}), 1);
     EXPECT_EQ(m_sim.CountLog({"gauge-log file LOG_METER_0.bin"}), 1);
+    EXPECT_EQ(m_sim.CountLog({"gauge-log cleanup M1 mode=0 removed"}), 1) << "the fetched log is deleted on the unit";
+
+    AlgoBall* editor = m_ball->GetEditor(2);
+    ASSERT_NE(editor, nullptr);
+    const char* algorithm = m_ball->GetAlgorithmName(editor->m_ParamGroup);
+    const auto [name, text] = Expected(m_ball->GetTypeName(), algorithm ? algorithm : "");
+    ASSERT_FALSE(name.empty()) << "the independent converter read the unit's binary";
+    EXPECT_EQ(m_page->GetTextFileName(), name);
+    EXPECT_EQ(ReadAll(m_logs.Path() / name), text);
     EXPECT_FALSE(m_ball->HasLoudnessLog(0)) << "a processing engine has no log";
 }
 
