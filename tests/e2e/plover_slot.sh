@@ -148,9 +148,13 @@ sleep 0.5
 
 # The unit comes back with control tables newer than this program's: the conflict text.
 readings_done() { [ "$(grep -c 'PloverSyncTask::RequestStage: REQ_DONE' "$WORK/syslog.txt")" -ge "$1" ]; }
+# The dialog's OK button lands on a part of the status page that nothing else changes meanwhile.
+CONFLICT_OK_AREA="60x30+$((CONFLICT_OK_X - 30))+$((CONFLICT_OK_Y - 15))"
+root_shot $CONFLICT_OK_AREA "$WORK/before_conflict.png"
 ctl plover-swap control=5 status=3 >/dev/null || fail "plover-swap refused"
 poll_until 150 readings_done 2 || fail "the unit's second reading did not end"
-sleep 1.5
+until_shot $CONFLICT_OK_AREA "$WORK/before_conflict.png" || fail "the conflict text did not show"
+sleep 0.3
 window_shot "$SHOTS/plover_slot_conflict.png"
 root_shot $PAGE "$WORK/conflict.png"
 click_root $CONFLICT_OK_X $CONFLICT_OK_Y
