@@ -42,13 +42,6 @@ shot() {   # the window as $OUT/NN-$1.png; its path in SHOT
 }
 # Clicks a point of the root page (640x480 at 10,26 of the window).
 click() { xdotool mousemove $((X + 10 + $1)) $((Y + 26 + $2)) click 1; sleep 0.4; }
-# Differing pixels of two screenshots within a rectangle WxH+X+Y.
-differ() {
-    convert "$1" -crop $3 +repage "$WORK/a.png" && convert "$2" -crop $3 +repage "$WORK/b.png" || return 1
-    compare -metric AE "$WORK/a.png" "$WORK/b.png" null: 2>&1 | cut -d' ' -f1
-}
-# The spread of brightness within a rectangle: 0 for an even area, more where text is.
-spread() { convert "$1" -crop $2 -colorspace Gray -format '%[fx:int(1000*standard_deviation)]' info:; }
 
 # Start-up discovers for about two seconds, then shows the select page with its offer.
 sleep 3
@@ -61,16 +54,16 @@ wait_for "$DATA/Helm.ini" 'Device1=0007_Wren' || fail "the unit was not assigned
 sleep 0.5
 shot select-assigned
 ASSIGNED=$SHOT
-[ "$(differ "$OFFER" "$ASSIGNED" 90x90+20+100)" -gt 500 ] || fail "slot 1 shows no device"
+[ "$(pixels_apart "$OFFER" "$ASSIGNED" 90x90+20+100)" -gt 500 ] || fail "slot 1 shows no device"
 [ "$(spread "$ASSIGNED" 180x14+120+101)" -gt 20 ] || fail "slot 1 shows no name"
 
 click 55 119    # slot 1's button opens the device ball
 shot device
-[ "$(differ "$ASSIGNED" "$SHOT" 600x300+30+120)" -gt 5000 ] || fail "the slot button opened nothing"
+[ "$(pixels_apart "$ASSIGNED" "$SHOT" 600x300+30+120)" -gt 5000 ] || fail "the slot button opened nothing"
 
 click 68 30     # the portal brings the pages back
 shot select-again
-[ "$(differ "$ASSIGNED" "$SHOT" 620x400+20+100)" -lt 500 ] || fail "the portal did not bring back the select page"
+[ "$(pixels_apart "$ASSIGNED" "$SHOT" 620x400+20+100)" -lt 500 ] || fail "the portal did not bring back the select page"
 
 click 599 29    # "Debug"
 shot debug
@@ -85,7 +78,7 @@ click 609 449   # "Insert" / "New": an event at the automation's time on the sel
 click 159 97    # "Keep"
 sleep 0.3
 shot auto-kept
-[ "$(differ "$AUTO" "$SHOT" 360x25+214+181)" -gt 200 ] || fail "the inserted event is not listed"
+[ "$(pixels_apart "$AUTO" "$SHOT" 360x25+214+181)" -gt 200 ] || fail "the inserted event is not listed"
 kept=$(tr '\n' '|' < "$DATA/current.evl" 2>/dev/null)   # line feeds only, no carriage return
 [ "$kept" = "HELMLISTV1|00000000,1,R0,0|" ] || fail "current.evl holds '$kept'"
 

@@ -34,10 +34,6 @@ sub_tab() { click 30 $((62 + $1 + 25)); }    # a Setup sub-page tab at tab y $1
 dev_tab() { click 100 $((62 + $1 + 25)); }   # a Devices sub-page tab
 shot() { window_shot "$OUT/$MODE-$1.png"; SHOT=$OUT/$MODE-$1.png; }
 setting() { tr -d '\r' < "$SETTINGS" | grep -aE "^$1=" | tail -1 | cut -d= -f2-; }
-differ() {
-    convert "$1" -crop $3 +repage "$WORK/a.png" && convert "$2" -crop $3 +repage "$WORK/b.png" || return 1
-    compare -metric AE "$WORK/a.png" "$WORK/b.png" null: 2>&1 | cut -d' ' -f1
-}
 
 start() {
     if [ "$MODE" = pc ]; then
@@ -169,9 +165,9 @@ for MODE in $SETUP_MODE; do
     [ $MODE = pc ] && { [ "$WIDTH,$HEIGHT" = "720,516" ] || fail "pc: window ${WIDTH}x$HEIGHT after MEDIUM"; }
     setup_tab
     sub_tab 120; shot again-security
-    [ "$(differ "$STICKY" "$SHOT" 560x300+72+60)" -lt 50 ] || fail "$MODE: the security page differs after the restart"
+    [ "$(pixels_apart "$STICKY" "$SHOT" 560x300+72+60)" -lt 50 ] || fail "$MODE: the security page differs after the restart"
     sub_tab 288; shot again-color
-    [ "$(differ "$COLORED" "$SHOT" 560x400+72+60)" -lt 200 ] || fail "$MODE: the colours differ after the restart"
+    [ "$(pixels_apart "$COLORED" "$SHOT" 560x400+72+60)" -lt 200 ] || fail "$MODE: the colours differ after the restart"
     [ "$(setting UserColorScheme0)" = "$USER" ] || fail "$MODE: user scheme changed"
     [ "$(setting DisplayBrightness)" = "$BRIGHT" ] || fail "$MODE: brightness changed"
     [ $MODE = gen1 ] || [ "$(setting UseSerialPortMask)" = "$PORTS" ] || fail "$MODE: port mask changed"

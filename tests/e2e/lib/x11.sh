@@ -70,6 +70,7 @@ start_display() {
                 E2E_DISPLAYS+=("$pid")
                 DISP=$n
                 export DISPLAY=:$n
+                screen_start
                 return 0
             fi
             kill -0 $pid 2>/dev/null || break   # another display took the number meanwhile
@@ -123,8 +124,37 @@ find_window() {
     eval "$(xdotool getwindowgeometry --shell "$WID")"
 }
 
+# One screen helper (screen.py) lives beside the script from its first display on: screenshots,
+# their comparisons and pixels are asked of it through two pipes instead of a process each.
+SCREEN_PID=""
+screen_start() {
+    [ -n "$SCREEN_PID" ] && return 0
+    mkfifo "$WORK/screen.in" "$WORK/screen.out" || fail "no pipes for the screen helper"
+    /usr/bin/python3 -B "$HERE/screen.py" serve "$WORK/screen.in" "$WORK/screen.out" & SCREEN_PID=$!
+    stop_at_exit SCREEN_PID
+    # Both ends opened for reading and writing, so neither open waits for the helper.
+    exec {SCREEN_TO}<>"$WORK/screen.in" {SCREEN_FROM}<>"$WORK/screen.out"
+}
+# Asks the screen helper one request for $DISPLAY: the command $1 and its arguments. Returns the
+# answer's exit code (2 for a request it could not do, with its reason on stderr) and sets
+# SCREEN_OUT to the answer's output.
+screen_ask() {
+    local IFS=$'\t' answer="" waited
+    [ -n "$SCREEN_PID" ] || fail "no screen helper (no display started)"
+    printf '%s\n' "${DISPLAY:-}"$'\t'"$*" >&"$SCREEN_TO"
+    for ((waited = 0; waited < 600 * PATIENCE; waited++)); do
+        read -r -t 1 answer <&"$SCREEN_FROM" && break
+        kill -0 "$SCREEN_PID" 2>/dev/null || fail "the screen helper ended"
+    done
+    [ -n "$answer" ] || fail "the screen helper did not answer: $*"
+    SCREEN_OUT=""
+    [ "${answer#* }" != "$answer" ] && SCREEN_OUT=${answer#* }
+    [ "${answer%% *}" = 2 ] && echo "screen: $SCREEN_OUT" >&2
+    return "${answer%% *}"
+}
+
 # The window's area of the screen into the PNG file $1.
-window_shot() { import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$1" || fail "no screenshot $1"; }
+window_shot() { screen_ask shot "${WIDTH}x${HEIGHT}+$X+$Y" "$1" || fail "no screenshot $1"; }
 
 # The area WxH+x+y of the window find_window found, moved by ($3, $4) (default 0, 0), into the
 # PNG file $2.
@@ -132,22 +162,22 @@ area_shot() {
     local g=$1 w h x y
     w=${g%%x*}; h=${g#*x}; h=${h%%+*}
     x=${g#*+}; y=${x#*+}; x=${x%%+*}
-    import -window root -crop "${w}x${h}+$((X + ${3:-0} + x))+$((Y + ${4:-0} + y))" +repage "$2" || fail "no screenshot $2"
+    screen_ask shot "${w}x${h}+$((X + ${3:-0} + x))+$((Y + ${4:-0} + y))" "$2" || fail "no screenshot $2"
 }
 
 # Image measures: a pixel's colour (#RRGGBB) at ($2, $3) of file $1, the mean brightness (0..255)
 # of the area $2 (WxH+X+Y), the spread of grey levels (0..1000) of file $1 or of its area $2 (a
 # text or a picture on a flat face has one), and whether files $1 and $2 differ in more than $3
 # (20) pixels.
-pixel() { convert "$1" -crop 1x1+$2+$3 -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
+pixel() { screen_ask pixel "$1" "$2" "$3" && echo "$SCREEN_OUT"; }
 brightness() { convert "$1" -crop "$2" -colorspace Gray -format '%[fx:int(255*mean)]' info:; }
 spread() { convert "$1" ${2:+-crop "$2" +repage} -colorspace Gray -format '%[fx:int(1000*standard_deviation)]' info:; }
-differs() {
-    local ae
-    ae=$(compare -metric AE "$1" "$2" null: 2>&1)
-    ae=${ae%% *}
-    [ "${ae%%.*}" -gt "${3:-20}" ]
-}
+differs() { screen_ask differs "$1" "$2" "${3:-20}"; }
+# How many pixels of files $1 and $2 differ, within their area $3 (WxH+X+Y) if named.
+pixels_apart() { screen_ask count "$1" "$2" ${3:+"$3"} && echo "$SCREEN_OUT"; }
+# Waits ($3 seconds, 5, times PATIENCE) until more than $4 (20) pixels of the screen's area $1
+# (WxH+X+Y) differ from the PNG file $2.
+screen_changes() { screen_ask until "$1" "$2" $(( ${3:-5} * PATIENCE )) "${4:-20}"; }
 
 # A home and a controller root of the test's own: no settings but those the script writes. DATA
 # is the desktop's data folder (made by the script when it writes settings there).
