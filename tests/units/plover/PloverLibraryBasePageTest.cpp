@@ -3,6 +3,7 @@
 #include "device/avocet/AvocetPresetHeader.h"
 #include "hosts/headless/UiHostHeadless.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/device/avocet/AvocetTextWords.h"
 #include "tests/support/SysLogCapture.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiNotify.h"
@@ -19,15 +20,7 @@
 
 namespace PloverLibraryBasePageTestLocal {
 
-void PutText(std::vector<uint32_t>& out, const std::string& text, size_t words)
-{
-    for (size_t w = 0; w < words; ++w) {
-        uint32_t word = 0;
-        for (size_t b = 0; b < 4 && 4 * w + b < text.size(); ++b)
-            word |= static_cast<uint32_t>(static_cast<uint8_t>(text[4 * w + b])) << (8 * b);
-        out.push_back(word);
-    }
-}
+using avocettest::PutText;
 
 // A Plover ball with its library, no unit behind it: the pages' own rules.
 class PloverLibraryBasePageTest : public ::testing::Test {
