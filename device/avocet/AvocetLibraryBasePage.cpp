@@ -115,9 +115,16 @@ bool AvocetLibraryBasePage::CreateLayout()
     ok = m_currentLabel.CreateText(380, 10, w - 390, 14, "Current:", plain, TEXT_CENTRED_LINE, COLOR_TEXT, this) && ok;
     ok = m_currentName.CreateText(380, 24, w - 398, 15, "", plain, TEXT_CENTRED_LINE, COLOR_TEXT, this) && ok;
     ok = m_secondLine.CreateText(380, 43, w - 390, 20, "", bold16, TEXT_CENTRED_LINE, COLOR_TEXT, this) && ok;
+    ok = m_algorithmField.CreateText(380, 64, w - 390, 14, "", plain, TEXT_CENTRED_LINE, COLOR_TEXT, this) && ok;
+    if (m_kind == Kind::RECALL) {
+        ok = m_infoMark.CreateText(w - 48, 64, 38, 14, "Info", plain, TEXT_CENTRED_LINE, COLOR_TEXT, this) && ok;
+        m_infoMark.SetColor(DELETE_COLOR);
+        m_infoMark.SetVisible(false);
+    }
     if (m_device) {
         const int32_t type = m_device->GetDeviceType();
         m_bankList.SetNames(type, m_device->GetLibraryButtonType1(), m_device->GetLibraryButtonType3());
+        MarkTypeButtons();   // the first page is shown before it has its device
     }
     return ok;
 }
@@ -167,13 +174,19 @@ void AvocetLibraryBasePage::SetPresetType(int type)
         m_device->SelectEngine(engine);
 }
 
+void AvocetLibraryBasePage::MarkTypeButtons()
+{
+    const int type = m_device->GetLibraryPresetType();
+    for (int b = 0; b < TYPE_BUTTONS; ++b)
+        m_typeButtons[static_cast<size_t>(b)].SetSelected(m_device->GetLibraryButtonType(b + 2) == type);
+}
+
 void AvocetLibraryBasePage::UpdateButtons()
 {
     if (!m_device)
         return;
     const int type = m_device->GetLibraryPresetType();
-    for (int b = 0; b < TYPE_BUTTONS; ++b)
-        m_typeButtons[static_cast<size_t>(b)].SetSelected(m_device->GetLibraryButtonType(b + 2) == type);
+    MarkTypeButtons();
     const int32_t device = m_device->GetDeviceType();
     const int row = device == DEVICE_KESTREL ? 7 : device == DEVICE_IBIS ? 12 : m_kind == Kind::DELETE ? 0 : 2;
     const char* action = m_kind == Kind::RECALL ? "Recall" : m_kind == Kind::STORE ? "Store" : "Delete";
@@ -186,9 +199,10 @@ void AvocetLibraryBasePage::RefreshList()
     if (!m_device)
         return;
     AvocetPresetDirectory directory;
-    if (AvocetSyncTask* task = m_device->GetAvocetTask())
+    AvocetSyncTask* task = m_device->GetAvocetTask();
+    if (task)
         task->CopyDirectory(directory);
-    const int type = m_device->GetLibraryPresetType();
+    const int type = task ? task->DirectoryTypeOf(m_device->GetLibraryPresetType()) : m_device->GetLibraryPresetType();
     const auto take = AvocetLibraryLists::TakeFor(m_kind, m_factoryTab);
     auto banks = AvocetLibraryLists::FillBanks(directory, type, take, m_device->GetSelectedBank());
     m_bankList.SetRows(std::move(banks.rows), banks.selection);
@@ -204,16 +218,18 @@ void AvocetLibraryBasePage::FillPresetList()
     if (!m_device)
         return;
     AvocetPresetDirectory directory;
-    if (AvocetSyncTask* task = m_device->GetAvocetTask())
+    AvocetSyncTask* task = m_device->GetAvocetTask();
+    if (task)
         task->CopyDirectory(directory);
+    const int type = task ? task->DirectoryTypeOf(m_device->GetLibraryPresetType()) : m_device->GetLibraryPresetType();
     const auto* groupRow = m_groupList.GetSelectedRow();
     const int group = groupRow && !groupRow->null ? groupRow->group : m_device->GetSelectedGroup();
-    auto presets = AvocetLibraryLists::FillPresets(m_kind, directory, m_device->GetLibraryPresetType(), groupRow,
-                                                   group, m_device->GetSelectedPreset());
+    auto presets = AvocetLibraryLists::FillPresets(m_kind, directory, type, groupRow, group,
+                                                   m_device->GetSelectedPreset());
     m_presetList.SetRows(std::move(presets.rows), presets.selection);
     const auto* selected = m_presetList.GetSelectedRow();
     m_currentName.SetText(selected && !selected->null ? selected->header.m_name.c_str() : "", true);
-    UpdateCurrentPresetText();
+    ShowPresetInfo();
 }
 
 bool AvocetLibraryBasePage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -276,6 +292,15 @@ bool AvocetLibraryBasePage::Tick(uint32_t count, uint32_t now)
     bool changed = FlipPageBall::Tick(count, now);
     if (m_nameField.IsKeypadClosed())   // hidden, so the tree does not tick it: it drops its keypad here
         changed = m_nameField.Tick(count, now) || changed;
+    const int type = m_device ? m_device->GetLibraryPresetType() : -1;
+    if (IsVisible() && type >= 0 && type < static_cast<int>(m_typeStamps.size())) {
+        const uint32_t stamp = m_device->GetEngineChangeStamp(static_cast<uint8_t>(type));
+        if (stamp != m_typeStamps[static_cast<size_t>(type)]) {
+            m_typeStamps[static_cast<size_t>(type)] = stamp;
+            ShowPresetInfo();
+            changed = true;
+        }
+    }
     AvocetSyncTask* task = m_device ? m_device->GetAvocetTask() : nullptr;
     if (!task || !IsVisible() || !task->IsSynchronized())
         return changed;

@@ -38,7 +38,9 @@ public:
     bool Tick(uint32_t count, uint32_t now) override;
 
     virtual bool CreateLayout();
-    virtual void UpdateCurrentPresetText() {}
+    // The family's refresh of the current texts and the selected preset's fields, after every
+    // refill of the preset list and whenever the device's change stamp of the shown type moves.
+    virtual void ShowPresetInfo() {}
     // Stores the device's library preset type, marks the buttons, refreshes; on Recall and Store
     // selects the engine the type belongs to.
     virtual void SetPresetType(int type);
@@ -66,6 +68,10 @@ public:
     ButtonBall& GetActionButton() { return m_action; }
     ButtonBall& GetEditButton(int n) { return m_editButtons[static_cast<size_t>(n)]; }
     EditTextBall& GetNameField() { return m_nameField; }
+    StaticBall& GetCurrentNameField() { return m_currentName; }
+    StaticBall& GetPresetNameField() { return m_secondLine; }
+    StaticBall& GetAlgorithmField() { return m_algorithmField; }
+    StaticBall& GetInfoMark() { return m_infoMark; }
     DialogBall& GetDialog() { return m_dialog; }
     const std::string& GetLastMessage() const { return m_lastMessage; }
     ButtonBall& GetTypeButton(int n) { return m_typeButtons[static_cast<size_t>(n)]; }
@@ -78,6 +84,8 @@ private:
     bool CreateKind(Kind kind, const char* tabText, int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle,
                     const UiRect& page, UiBall* parent);
     UiColor PageColor() const;
+    // Latches the button of the device's library preset type. Needs the device.
+    void MarkTypeButtons();
 
     Kind m_kind = Kind::RECALL;
     AvocetDevice* m_device = nullptr;   // not owned; the page's ancestor
@@ -100,8 +108,11 @@ private:
     StaticBall m_currentLabel;
     StaticBall m_currentName;
     StaticBall m_secondLine;
+    StaticBall m_algorithmField;
+    StaticBall m_infoMark;   // Recall page: the selected preset has a comment
     bool m_factoryTab = false;
     uint32_t m_bankChanges = 0;     // the task's counts last seen
     uint32_t m_headerChanges = 0;
     bool m_seen = false;
+    std::array<uint32_t, 7> m_typeStamps{};   // the device's change stamps of preset types 0..6 last seen
 };

@@ -39,8 +39,11 @@ void AvocetPresetPage::Command(int user, int command)
 void AvocetPresetPage::OnAction(const AvocetPresetHeader& header)
 {
     m_target = header;
+    // The commands name the type shown: a listed header carries the unit's own filing type.
+    if (GetDevice())
+        m_target.m_presetType = GetDevice()->GetLibraryPresetType();
     const bool user = header.m_bankNumber >= AvocetBankInfo::USER_BANK_BASE;
-    const char* word = KindName(2, header.m_presetType);
+    const char* word = KindName(2, m_target.m_presetType);
     char text[300];
     switch (GetKind()) {
     case Kind::RECALL: {
@@ -50,14 +53,19 @@ void AvocetPresetPage::OnAction(const AvocetPresetHeader& header)
         m_recallCount = task->GetPresetCommandReplyCount();
         Command(user ? 1 : 0, 0);
         if (DeviceHost* host = DeviceHost::Get())
-            host->RecordRecallEvent(GetDevice()->GetSlotIndex(), static_cast<uint8_t>(header.m_presetType),
+            host->RecordRecallEvent(GetDevice()->GetSlotIndex(), static_cast<uint8_t>(m_target.m_presetType),
                                     static_cast<uint16_t>(header.m_presetNumber));
         m_recallPolls = RECALL_POLLS;
         m_pollStarted = false;
+        // The unit answers on the task's thread; the window keeps running under this dialog meanwhile.
+        m_busy.Printf("Recalling %s preset.\nPlease wait...", KindName(1, m_target.m_presetType));
+        m_busy.Show(GetDevice(), false, 0, 0);
         break;
     }
     case Kind::STORE:
         if (!user || header.m_used == 0) {
+            if (GetDevice())
+                GetDevice()->SetSelectedPreset(static_cast<uint16_t>(header.m_presetNumber));
             Command(1, 1);
             break;
         }
@@ -173,6 +181,15 @@ bool AvocetPresetPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     return AvocetLibraryBasePage::Notify(code, sender, argument);
 }
 
+void AvocetPresetPage::EndRecallWait()
+{
+    m_recallPolls = -1;
+    UiBall* cover = m_busy.GetParent();
+    m_busy.Detach();
+    if (cover)
+        cover->Invalidate();
+}
+
 bool AvocetPresetPage::Tick(uint32_t count, uint32_t now)
 {
     if (m_recallPolls >= 0 && GetDevice()) {
@@ -184,7 +201,7 @@ bool AvocetPresetPage::Tick(uint32_t count, uint32_t now)
             AvocetSyncTask* task = GetDevice()->GetAvocetTask();
             char text[300];
             if (task && task->GetPresetCommandReplyCount() != m_recallCount) {
-                m_recallPolls = -1;
+                EndRecallWait();
                 const int result = task->GetPresetReplyResult(0);
                 if (result != 0) {
                     std::snprintf(text, sizeof text, "Could not load %s preset.\nThe preset may have been corrupted.",
@@ -193,6 +210,7 @@ bool AvocetPresetPage::Tick(uint32_t count, uint32_t now)
                     Warn(text);
                 }
             } else if (--m_recallPolls < 0) {
+                EndRecallWait();
                 const std::string who = m_words.warnsTypeName ? GetDevice()->GetTypeName() : GetDevice()->GetDeviceName();
                 std::snprintf(text, sizeof text, "The %s did not respond to the recall command.", who.c_str());
                 SysLog::Write("%s: recall answer -1: %s", m_words.logName, text);

@@ -52,14 +52,20 @@ public:
     bool Tick(uint32_t count, uint32_t now) override;
 
     bool IsWaitingForRecall() const { return m_recallPolls >= 0; }
+    // The "Recalling ... Please wait..." dialog over the device while the recall waits.
+    DialogBall& GetBusyDialog() { return m_busy; }
     // Kind `kind`'s word: 0 its title ("Engine 1"), 1 its warning word ("engine"), 2 its question
     // word; "" past the kinds.
     const char* KindName(int form, int kind) const;
     const AvocetPresetWords& Words() const { return m_words; }
 
+protected:
+    // Kind `kind`'s text in the unit's edit buffer over `range`; "" for none.
+    std::string CurrentText(const AvocetPresetWords::TextRange& range, int kind);
+
 private:
     void Command(int user, int command);
-    std::string CurrentText(const AvocetPresetWords::TextRange& range, int kind);
+    void EndRecallWait();
 
     const AvocetPresetWords& m_words;
     AvocetPresetHeader m_target;
@@ -69,4 +75,5 @@ private:
     uint32_t m_lastPoll = 0;
     bool m_pollStarted = false;
     std::string m_comment;
+    DialogBall m_busy;
 };

@@ -86,6 +86,8 @@ public:
     virtual bool IsRequestDone() { return false; }
     virtual bool IsSynchronized() { return false; }
     virtual bool CopyPresetBankInfo(int type, int index, AvocetBankInfo& out);
+    // The type under which the directory (CopyDirectory) files a library preset type's banks.
+    virtual int DirectoryTypeOf(int type) { return type; }
     virtual bool CopyPresetHeader(int type, int bank, int index, AvocetPresetHeader& out);
     virtual bool IsPresetRangeEmpty(int bank, int type, int first, int count);
     virtual void UIPresetCommand(int type, int id, int number, int command);

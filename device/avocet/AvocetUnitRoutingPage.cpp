@@ -301,7 +301,7 @@ void AvocetUnitRoutingPage::DrawRoutes(int32_t x, int32_t y, ImageView& canvas)
     AvocetDevice* device = GetDevice();
     if (!theme || !device)
         return;
-    // Connector dots: lit where a channel is in use, or where the engine's editor has the channel.
+    // Connector dots: lit where a channel is in use, or where the engine's editor has the channel in its masks.
     const UiColor lit = theme->Color(COLOR_TEXT);
     const UiColor dim = theme->Color(COLOR_BACKGROUND);
     auto dot = [&](Point p, bool on) {
@@ -313,12 +313,13 @@ void AvocetUnitRoutingPage::DrawRoutes(int32_t x, int32_t y, ImageView& canvas)
     for (int32_t i = 0; i < m_channels; ++i)
         dot(GetOutputPoint(i), device->IsChannelEnabled(i));
     for (int32_t n = 0; n < ENGINES; ++n) {
-        const AvocetUnitRouteEngineBlock& block = m_blocks[static_cast<size_t>(n)];
-        const bool editor = device->GetEditor(n) != nullptr;
+        const AlgoBall* editor = device->GetEditor(n);
+        const uint32_t inputs = editor ? editor->m_ChannelMask[0] : 0;
+        const uint32_t outputs = editor ? editor->m_ChannelMask[1] : 0;
         for (int32_t c = 0; c < AvocetUnitRouteEngineBlock::CHANNELS; ++c)
-            dot(GetEngineInputPoint(n, c), editor && c < block.GetInputCount());
+            dot(GetEngineInputPoint(n, c), (inputs >> c) & 1u);
         for (int32_t c = 0; c < AvocetUnitRouteEngineBlock::CHANNELS; ++c)
-            dot(GetEngineOutputPoint(n, c), editor && c < block.GetOutputCount());
+            dot(GetEngineOutputPoint(n, c), (outputs >> c) & 1u);
     }
 
     const int32_t selected = device->GetSelectedEngine();

@@ -3,8 +3,8 @@
 # network namespace of the test's own. The Cobalt editor on E1: a field drag reaches the unit as a
 # write, a value the unit changes redraws its field, the input-source meter switches the level
 # panels, the GPI state "E1 & E2 Loudn. Off" (2043 = 19) shows "Off (Rem)". The library: a factory
-# and a user preset recalled, a refused and an unanswered recall warned about (the window answers
-# pings throughout the wait), a store into an empty row, a store over a user preset, a rename of a
+# and a user preset recalled, a refused and an unanswered recall warned about (a busy dialog covers
+# the wait, and the window answers pings throughout it), a store into an empty row, a store over a user preset, a rename of a
 # group and a delete reach the unit; a user bank copied to a file over FTP and back, to the same bytes.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
@@ -41,6 +41,7 @@ FACTORY_X=178; USER_X=225; STORAGE_Y=107
 ROW_X=450; ROW_0=174; ROW_STEP=34; GROUP_ROW_X=250
 ACTION_X=396; ACTION_Y=107
 OK_X=354; OK_Y=287
+WAIT_TEXT=300x30+170+166    # the first line of the page's dialog
 YES_X=294; YES_Y=329
 GROUP_X=286; GROUP_Y=107
 SUB_BANK=260
@@ -143,7 +144,10 @@ click_root $OK_X $OK_Y
 # An unanswered recall: "did not respond" after its 10 s, while the window keeps answering.
 ctl plover-fault recall mute times=1 >/dev/null || fail "ctl plover-fault"
 ping_start 11
+root_shot $WAIT_TEXT "$WORK/before_wait.png"
 click_root $ACTION_X $ACTION_Y
+until_shot $WAIT_TEXT "$WORK/before_wait.png" || fail "no busy dialog over the recall's wait"
+window_shot "$SHOTS/plover_recall_waiting.png"
 wait_for "$WORK/syslog.txt" "recall answer -1: The Plover did not respond to the recall command." 150 ||
     fail "the unanswered recall did not give up"
 ping_end

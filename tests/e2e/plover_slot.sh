@@ -8,7 +8,9 @@
 # A third Plover leaves a start-up stage unanswered: its three tries 10 s apart run out while the
 # checks above run, and its slot shows "Error retrieving data". M2's "Log" tab opens the loudness
 # log, and an engine that stops running the meter goes back to its editor. The "Frame" page: a
-# route set on the unit redraws the routing page, the GPI lock covers it; the unit's power error
+# route set on the unit redraws the routing page, the GPI lock covers it, in Route mode fader 5
+# writes output 1's source and, refused under the lock, goes back; the unit back with the
+# AES board has the page built again for 16 channels; the unit's power error
 # turns the status page's, the "System" tab's and the Frame tab's lamps red. On the Select page a
 # scene recalled on the unit lights the strip's "Rem" lamp, which fades.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
@@ -42,6 +44,8 @@ PORTAL="50 20"; SLOT_2="70 220"; SLOT_3="70 320"
 TITLE=120x30+140+4
 LOG_TAB="28 150"; FRAME_TAB="375 27"; SYSTEM_TAB="32 151"
 POWER_FIELD=115x50+144+217; FRAME_LAMPS=40x20+370+2
+INPUTS_9_16=100x80+80+230; ROUTE_BUTTON="97 406"
+FADER5_X=480; FADER_BOTTOM=664; FADER_TOP=480; FADER5=90x210+435+490
 REM_LAMP=45x15+202+147
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
@@ -49,6 +53,7 @@ root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
 shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
 until_shot() { poll_until 50 shot_differs "$1" "$2"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
+readings_done() { [ "$(grep -c 'PloverSyncTask::RequestStage: REQ_DONE' "$WORK/syslog.txt")" -ge "$1" ]; }
 
 NAME=Booth_Plover_1
 GHOST=Ghost_Plover_2
@@ -122,6 +127,32 @@ ctl plover-set 2046 1 >/dev/null || fail "plover-set refused"
 until_shot $PAGE "$WORK/routing_set.png" || fail "the GPI lock did not cover the routing page"
 window_shot "$SHOTS/plover_slot_routing_gpi.png"
 ctl plover-set 2046 0 >/dev/null
+# Route mode: fader 5 chooses output 1's source; at its top, page source 12 (engine 2's second
+# output), the unit's 18. Under the GPI lock the unit keeps the route and the fader goes back.
+click_root $ROUTE_BUTTON
+sleep 0.5
+drag_fader5() { xdotool mousemove $((X + HELM_X + FADER5_X)) $((Y + HELM_Y + $1)) mousedown 1 sleep 0.2 \
+    mousemove $((X + HELM_X + FADER5_X)) $((Y + HELM_Y + $2)) sleep 0.2 mouseup 1; sleep 0.3; }
+unit_value() { [ "$(ctl plover-get "$1")" = "OK $2" ]; }
+drag_fader5 $FADER_BOTTOM $FADER_TOP
+poll_until 30 unit_value 174 18 || fail "fader 5 at its top did not write 18 to output 1 (174 = $(ctl plover-get 174))"
+window_shot "$SHOTS/plover_slot_route_fader.png"
+root_shot $FADER5 "$WORK/fader5_top.png"
+ctl plover-set 2046 1 >/dev/null || fail "plover-set refused"
+sleep 0.5
+drag_fader5 $FADER_TOP $FADER_BOTTOM
+fader_back() { root_shot $FADER5 "$WORK/poll.png" && ! differs "$WORK/poll.png" "$WORK/fader5_top.png"; }
+poll_until 50 fader_back || fail "the refused route did not put fader 5 back"
+unit_value 174 18 || fail "the locked unit's route changed (174 = $(ctl plover-get 174))"
+ctl plover-set 2046 0 >/dev/null
+click_root $ROUTE_BUTTON
+# The unit comes back with the AES board: after its reading the routing page is built again for 16
+# channels, its input block reaching below the eighth row.
+root_shot $INPUTS_9_16 "$WORK/inputs_8.png"
+ctl plover-board aes >/dev/null || fail "plover-board refused"
+poll_until 150 readings_done 2 || fail "the reading with the AES board did not end"
+until_shot $INPUTS_9_16 "$WORK/inputs_8.png" || fail "the routing page was not built again for 16 channels"
+window_shot "$SHOTS/plover_slot_routing_16.png"
 # The power error: the status page's supply lamps turn red and green, the Frame tab's error lamp lights.
 click_root $SYSTEM_TAB
 sleep 1
@@ -147,12 +178,11 @@ click_root 65 120   # back to the first slot
 sleep 0.5
 
 # The unit comes back with control tables newer than this program's: the conflict text.
-readings_done() { [ "$(grep -c 'PloverSyncTask::RequestStage: REQ_DONE' "$WORK/syslog.txt")" -ge "$1" ]; }
 # The dialog's OK button lands on a part of the status page that nothing else changes meanwhile.
 CONFLICT_OK_AREA="60x30+$((CONFLICT_OK_X - 30))+$((CONFLICT_OK_Y - 15))"
 root_shot $CONFLICT_OK_AREA "$WORK/before_conflict.png"
 ctl plover-swap control=5 status=3 >/dev/null || fail "plover-swap refused"
-poll_until 150 readings_done 2 || fail "the unit's second reading did not end"
+poll_until 150 readings_done 3 || fail "the unit's third reading did not end"
 until_shot $CONFLICT_OK_AREA "$WORK/before_conflict.png" || fail "the conflict text did not show"
 sleep 0.3
 window_shot "$SHOTS/plover_slot_conflict.png"

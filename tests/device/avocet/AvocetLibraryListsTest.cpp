@@ -2,6 +2,7 @@
 
 #include "device/DeviceType.h"
 #include "device/avocet/AvocetPresetDirectory.h"
+#include "tests/device/avocet/AvocetTextWords.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,7 @@ namespace {
 using Lists = AvocetLibraryLists;
 using Kind = AvocetLibraryLists::PageKind;
 
-void PutText(std::vector<uint32_t>& out, const std::string& text, size_t words)
-{
-    for (size_t w = 0; w < words; ++w) {
-        uint32_t word = 0;
-        for (size_t b = 0; b < 4 && 4 * w + b < text.size(); ++b)
-            word |= static_cast<uint32_t>(static_cast<uint8_t>(text[4 * w + b])) << (8 * b);
-        out.push_back(word);
-    }
-}
+using avocettest::PutText;
 
 // Scene type 1: factory bank 0 of 35 presets (three groups), user bank (32) of 32 presets with
 // presets 1, 2 and 5 used; user bank of type 2 is reported but empty.

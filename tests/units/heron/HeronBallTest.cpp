@@ -380,6 +380,7 @@ TEST_F(HeronBallTest, LibraryTextsReachTheKindsTextIdsAndARecallIsRecorded)
     header.m_bankNumber = 32;
     header.m_presetNumber = 12;
     header.m_used = 1;
+    ball.SetLibraryPresetType(3);   // the list shows the kind selected
     page->OnAction(header);
     ASSERT_EQ(deviceHost.recalls.size(), 1u);
     EXPECT_EQ((std::array<int32_t, 3>{deviceHost.recalls[0].slot, deviceHost.recalls[0].kind,

@@ -3,12 +3,14 @@
 #include "device/avocet/AvocetPresetHeader.h"
 #include "hosts/headless/UiHostHeadless.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/device/avocet/AvocetTextWords.h"
 #include "tests/support/SysLogCapture.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 #include "units/plover/PloverBall.h"
 #include "units/plover/PloverLibraryBankPage.h"
+#include "units/plover/PloverSyncTask.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,8 @@
 #include <vector>
 
 namespace PloverLibraryBasePageTestLocal {
+
+using avocettest::PutText;
 
 // A Plover ball with its library, no unit behind it: the pages' own rules.
 class PloverLibraryBasePageTest : public ::testing::Test {
@@ -35,6 +39,28 @@ protected:
         ball.reset();
         UiTheme::SetCurrent(nullptr);
     }
+    PloverLibraryBasePage& Plover(int k) { return static_cast<PloverLibraryBasePage&>(Page(k)); }
+    // The listed user bank with three named groups, the third selected.
+    void ListGroups(AvocetLibraryBasePage& page, int32_t bank = 32)
+    {
+        std::vector<AvocetLibraryLists::BankRow> rows(3);
+        for (int g = 0; g < 3; ++g) {
+            rows[static_cast<size_t>(g)].null = false;
+            rows[static_cast<size_t>(g)].group = g;
+            rows[static_cast<size_t>(g)].bank.m_bankNumber = bank;
+            rows[static_cast<size_t>(g)].bank.m_presetCount = 32;
+            rows[static_cast<size_t>(g)].bank.m_groupNames = {"Talk", "Music", "Sport"};
+        }
+        page.GetGroupList().SetRows(std::move(rows), 2);
+    }
+    // The unit's answer to a recall, as its task files it.
+    void AnswerRecall(uint32_t result)
+    {
+        PloverSyncTask* task = ball->GetPloverTask();
+        const uint32_t reply[] = {19, 8, 3, 1, 32, 5, 1, result};
+        Mutex::Key key(task->GetMutex());
+        task->ParseHvMsgCmd(reply);
+    }
     AvocetPresetPage& Page(int k)
     {
         AvocetLibraryPage& library = ball->GetLibrary();
@@ -48,6 +74,16 @@ protected:
     RecordingRoot root;
     std::unique_ptr<PloverBall> ball;
 };
+
+// Each page shows the type the device starts with (E1) lit before any page was shown again.
+TEST_F(PloverLibraryBasePageTest, TheStartTypesButtonIsLitOnEveryPage)
+{
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        for (int b = 0; b < AvocetLibraryBasePage::TYPE_BUTTONS; ++b)
+            EXPECT_EQ(Page(k).GetTypeButton(b).IsSelected(), b == 2) << b;
+    }
+}
 
 TEST_F(PloverLibraryBasePageTest, TheMeterButtonsSelectTheirEngineExceptOnTheDeletePage)
 {
@@ -150,6 +186,7 @@ TEST_F(PloverLibraryBasePageTest, AnUnansweredRecallWarnsAfterTenSecondsOfTicks)
     header.m_used = 1;
     recall.OnAction(header);
     ASSERT_TRUE(recall.IsWaitingForRecall());
+    EXPECT_EQ(recall.GetBusyDialog().GetParent(), ball.get()) << "the wait shows its dialog over the unit";
     ASSERT_EQ(deviceHost.recalls.size(), 1u);
     EXPECT_EQ(deviceHost.recalls[0].number, 5);
     uint32_t now = 1000;
@@ -161,7 +198,143 @@ TEST_F(PloverLibraryBasePageTest, AnUnansweredRecallWarnsAfterTenSecondsOfTicks)
     EXPECT_TRUE(recall.IsWaitingForRecall());
     recall.Tick(999, now);
     EXPECT_FALSE(recall.IsWaitingForRecall());
+    EXPECT_EQ(recall.GetBusyDialog().GetParent(), nullptr);
     EXPECT_EQ(recall.GetLastMessage(), "The Plover did not respond to the recall command.");
+}
+
+// An answer ends the wait at the next poll: the busy dialog goes, and only a refusal warns.
+TEST_F(PloverLibraryBasePageTest, TheRecallsAnswerEndsTheWaitAndItsDialog)
+{
+    const struct { const char* name; uint32_t result; const char* message; } cases[] = {
+        { "loaded", 0, "" },
+        { "refused", 3, "Could not load meter preset.\nThe preset may have been corrupted." },
+    };
+    AvocetPresetPage& recall = Page(0);
+    ball->SetLibraryPresetType(5);
+    uint32_t now = 5000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AvocetPresetHeader header;
+        header.m_presetType = 3;   // as the unit files its metering banks
+        header.m_bankNumber = 32;
+        header.m_presetNumber = 2;
+        header.m_used = 1;
+        recall.OnAction(header);
+        EXPECT_EQ(recall.GetBusyDialog().Line(0), "Recalling meter preset.");
+        recall.Tick(1, now += AvocetPresetPage::RECALL_POLL_MS);
+        recall.Tick(2, now += AvocetPresetPage::RECALL_POLL_MS);
+        ASSERT_TRUE(recall.IsWaitingForRecall());
+        EXPECT_NE(recall.GetBusyDialog().GetParent(), nullptr);
+        AnswerRecall(c.result);
+        recall.Tick(3, now += AvocetPresetPage::RECALL_POLL_MS);
+        EXPECT_FALSE(recall.IsWaitingForRecall());
+        EXPECT_EQ(recall.GetBusyDialog().GetParent(), nullptr);
+        EXPECT_EQ(recall.GetDialog().GetParent() != nullptr, *c.message != 0);
+        EXPECT_EQ(recall.GetLastMessage(), c.message);
+        recall.GetDialog().Detach();
+    }
+}
+
+// The unit files its banks by its own four kinds; each library type lists the banks of its kind.
+TEST_F(PloverLibraryBasePageTest, EachTypeListsTheUnitsBanksOfItsKind)
+{
+    const char* names[] = {"User Scenes", "User Routing", "User Processing", "User Metering"};
+    PloverSyncTask* task = ball->GetPloverTask();
+    for (uint32_t unit = 0; unit < 4; ++unit) {
+        std::vector<uint32_t> reply = {17, 0, unit, 1, 0, 32, 1};
+        PutText(reply, names[unit], 8);
+        PutText(reply, "First", 8);
+        reply[1] = static_cast<uint32_t>(reply.size());
+        Mutex::Key key(task->GetMutex());
+        task->ParseHvMsgCmd(reply);
+    }
+    const struct { uint8_t type; const char* bank; } cases[] = {
+        {1, "User Scenes"}, {2, "User Routing"}, {3, "User Processing"},
+        {4, "User Processing"}, {5, "User Metering"}, {6, "User Metering"},
+    };
+    AvocetPresetPage& store = Page(1);   // it lists the user groups whether they hold presets or not
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bank);
+        ball->SetLibraryPresetType(c.type);
+        store.RefreshList();
+        const auto* row = store.GetGroupList().GetSelectedRow();
+        ASSERT_TRUE(row && !row->null);
+        EXPECT_EQ(row->bank.m_name, c.bank);
+    }
+}
+
+// "Store" on an empty row stores at once into 8 x group + row: group index 2, row index 3 is 19.
+TEST_F(PloverLibraryBasePageTest, StoringIntoAnEmptyRowTakesItsNumberWithoutAQuestion)
+{
+    AvocetPresetPage& store = Page(1);
+    ball->SetLibraryPresetType(1);
+    ListGroups(store);
+    store.FillPresetList();
+    ASSERT_EQ(store.GetPresetList().GetCount(), 8);
+    store.GetPresetList().SetSelection(3);
+    store.Notify(NOTIFY_SELECTION_CHANGED, &store.GetPresetList(), 0);
+    ball->SetSelectedPreset(0);   // the number comes from the row pressed, not from an earlier selection
+    store.Notify(NOTIFY_ACTIVATED, &store.GetActionButton(), 0);
+    EXPECT_EQ(ball->GetSelectedPreset(), 19);
+    EXPECT_EQ(store.GetDialog().GetParent(), nullptr) << "no question";
+}
+
+// The current texts come from the unit's edit buffer of the type shown; the fields from the
+// selected preset. A name the unit reports later shows at the next tick.
+TEST_F(PloverLibraryBasePageTest, PresetInfoShowsTheCurrentTextsAndTheSelectedPreset)
+{
+    AvocetPresetHeader speech;
+    speech.m_presetType = 3;
+    speech.m_bankNumber = 32;
+    speech.m_presetNumber = 17;
+    speech.m_used = 1;
+    speech.m_name = "Speech";
+    speech.m_comment = "Newsroom";
+    speech.m_algorithmType = 4;
+    AvocetPresetHeader plain = speech;
+    plain.m_presetType = 1;
+    plain.m_name = "Studio";
+    plain.m_comment = "";
+    const struct {
+        const char* name; int page; uint8_t type; bool listed; const AvocetPresetHeader* preset;
+        const char* current; const char* group; const char* shown; const char* algorithm; bool info;
+    } cases[] = {
+        { "recall, E1 with a comment", 0, 3, true, &speech, "Loud", "Sport", "Speech", "Cobalt", true },
+        { "recall, a scene without one", 0, 1, true, &plain, "Morning", "Sport", "Studio", "", false },
+        { "store, nothing listed", 1, 3, false, nullptr, "Loud", "N/A", "<None>", "", false },
+        { "delete reads no current text", 2, 3, true, &speech, "", "Sport", "Speech", "Cobalt", false },
+    };
+    ball->SetParamString(3, 9, 319, 326, "Loud");
+    ball->SetParamString(1, 0, 79, 86, "Morning");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PloverLibraryBasePage& page = Plover(c.page);
+        ball->SetLibraryPresetType(c.type);
+        if (c.listed)
+            ListGroups(page);
+        else
+            page.GetGroupList().SetRows({}, -1);
+        std::vector<AvocetLibraryLists::PresetRow> rows;
+        if (c.preset)
+            rows.push_back({false, *c.preset});
+        page.GetPresetList().SetRows(std::move(rows), c.preset ? 0 : -1);
+        page.ShowPresetInfo();
+        EXPECT_EQ(page.GetCurrentName(), c.current);
+        EXPECT_EQ(page.GetCurrentGroup(), c.group);
+        EXPECT_EQ(page.GetPresetNameField().Text(), c.shown);
+        EXPECT_EQ(page.GetAlgorithmField().Text(), c.algorithm);
+        if (page.GetKind() == AvocetLibraryBasePage::Kind::RECALL)   // the mark is the Recall page's
+            EXPECT_EQ(page.GetInfoMark().IsVisible(), c.info);
+        EXPECT_EQ(ball->GetSelectedPreset(), c.preset ? 17 : 0);
+    }
+    PloverLibraryBasePage& recall = Plover(0);
+    ball->SetLibraryPresetType(3);
+    recall.Tick(1, 100);
+    ball->SetParamString(3, 9, 319, 326, "Quiet");
+    ball->DistributeChangedParams();
+    recall.Tick(2, 200);
+    EXPECT_EQ(recall.GetCurrentName(), "Quiet");
+    EXPECT_EQ(recall.GetCurrentNameField().Text(), "Quiet");
 }
 
 TEST_F(PloverLibraryBasePageTest, TheBankPageNamesThePloverFiles)
