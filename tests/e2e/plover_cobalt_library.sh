@@ -6,6 +6,8 @@
 # and a user preset recalled, a refused and an unanswered recall warned about (the window answers
 # pings throughout the wait), a store into an empty row, a store over a user preset, a rename of a
 # group and a delete reach the unit; a user bank copied to a file over FTP and back, to the same bytes.
+# Between them E1 switched to Kyanite on the unit: the editor opens on its butterfly graph with both
+# wings and markers moving, "(B)" and the bypass cover follow the unit, the Reset button comes and goes.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -46,6 +48,15 @@ GROUP_X=286; GROUP_Y=107
 SUB_BANK=260
 FROM_BANK_X=172; FROM_FILE_X=232; FROM_FILE_Y=162; FROM_FILE_ROW_X=260; TO_BANK_X=470; TO_BANK_Y=219
 COPY_X=610; COPY_Y=162
+# The Kyanite editor (units/plover/DeviceAlgoKyaniteBall.cpp, device/loudness/DipperGraphPanel.cpp):
+# its page area, the graph's wings and markers, the "(B)" mark, "Bypassed"; the engine page's Reset.
+KY_EDITOR=370x300+125+62
+KY_LEFT_WING=100x300+170+97; KY_RIGHT_WING=100x300+340+97
+KY_LEFT_MARKER=6x300+160+97; KY_RIGHT_MARKER=6x300+445+97
+KY_B_MARK=20x20+463+405; KY_BYPASSED=100x20+385+72; KY_SCALE_LABELS=25x310+132+91
+RESET_AREA=56x50+2+181
+# E1's Kyanite ids (318 + offset): Bypass, Loudness Target, Scale, Resolution.
+KY_BYPASS=352; KY_TARGET=368; KY_SCALE=386; KY_RESOLUTION=387
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
 root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
@@ -110,6 +121,48 @@ until_shot $PROCESSING_AREA "$WORK/processing_off.png" || fail "Loudn. Correct d
 click_root $COBALT_TAB_X $COBALT_LIMIT
 sleep 0.5
 window_shot "$SHOTS/plover_cobalt_limit.png"
+
+# ---- Kyanite on E1 ----
+# The unit switches E1 to Kyanite: its editor opens on "B'fly", and the Reset button comes.
+root_shot $KY_EDITOR "$WORK/cobalt_limit.png"
+root_shot $RESET_AREA "$WORK/no_reset.png"
+ctl plover-algorithm 1 kyanite >/dev/null || fail "plover-algorithm refused"
+until_shot $KY_EDITOR "$WORK/cobalt_limit.png" || fail "E1 did not change to the Kyanite editor"
+until_shot $RESET_AREA "$WORK/no_reset.png" || fail "the Reset button did not come with Kyanite"
+# The engine's words as a Kyanite preset has them: not bypassed, -23 LUFS, absolute, 6 LU/div.
+root_shot $KY_SCALE_LABELS "$WORK/scale_labels.png"
+for word in "$KY_BYPASS 0" "$KY_TARGET -46" "$KY_SCALE 0" "$KY_RESOLUTION 0"; do
+    ctl plover-set $word >/dev/null || fail "plover-set $word refused"
+done
+until_shot $KY_SCALE_LABELS "$WORK/scale_labels.png" || fail "the scale did not follow the loudness target"
+window_shot "$SHOTS/plover_kyanite_bfly.png"
+# Both wings move with the unit's pushed histories, both markers with its meters.
+for area in $KY_LEFT_WING $KY_RIGHT_WING $KY_LEFT_MARKER $KY_RIGHT_MARKER; do
+    root_shot $area "$WORK/still.png"
+    until_shot $area "$WORK/still.png" || fail "the graph did not move at $area"
+done
+# Profile B forced on E1 (2043 = 11): "(B)"; and gone with the force.
+root_shot $KY_B_MARK "$WORK/no_b.png"
+ctl plover-remote 11 >/dev/null || fail "plover-remote refused"
+until_shot $KY_B_MARK "$WORK/no_b.png" || fail "(B) did not show"
+window_shot "$SHOTS/plover_kyanite_profile_b.png"
+root_shot $KY_B_MARK "$WORK/b.png"
+ctl plover-remote 0 >/dev/null
+until_shot $KY_B_MARK "$WORK/b.png" || fail "(B) did not go"
+# Bypass set on the unit: the cover with "Bypassed"; cleared: gone.
+root_shot $KY_BYPASSED "$WORK/not_bypassed.png"
+ctl plover-set $KY_BYPASS 1 >/dev/null || fail "plover-set refused"
+until_shot $KY_BYPASSED "$WORK/not_bypassed.png" || fail "the bypass cover did not come"
+window_shot "$SHOTS/plover_kyanite_bypassed.png"
+root_shot $KY_BYPASSED "$WORK/bypassed.png"
+ctl plover-set $KY_BYPASS 0 >/dev/null
+until_shot $KY_BYPASSED "$WORK/bypassed.png" || fail "the bypass cover did not go"
+# Back to Cobalt: the Reset button goes.
+root_shot $RESET_AREA "$WORK/reset.png"
+ctl plover-algorithm 1 cobalt >/dev/null || fail "plover-algorithm refused"
+until_shot $RESET_AREA "$WORK/reset.png" || fail "the Reset button did not go with Kyanite"
+differs "$WORK/poll.png" "$WORK/no_reset.png" && fail "the side panel did not come back as it was"
+window_shot "$SHOTS/plover_kyanite_back_to_cobalt.png"
 
 # ---- the library ----
 stores() { grep -cE 'RX 1 hvmsg [0-9a-f]{8}0000001400000007' "$WORK/unit.log"; }
