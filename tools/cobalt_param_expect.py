@@ -41,9 +41,9 @@ def rows_of(text, marker="| id | name | short name | range | discrete | value te
     return rows
 
 
-def rules_of(text):
-    """Rule text by row name, from the numbered list of value texts."""
-    body = text[text.find("Value texts of `GetValueText`"):]
+def rules_of(text, heading="Value texts of `GetValueText`"):
+    """Rule text by row name, from the numbered list of value texts after `heading`."""
+    body = text[text.find(heading):]
     body = body[:body.find("**Failure handling**")]
     rules = {}
     for m in re.finditer(r"^\d+\. ([^:]+): (.*)$", body, re.M):

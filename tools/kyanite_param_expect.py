@@ -44,16 +44,6 @@ def order_of(text):
     return order
 
 
-def rules_of(text):
-    body = text[text.find("Value texts of `PloverParamGroupKyanite::GetValueText`"):]
-    body = body[:body.find("**Failure handling**")]
-    rules = {}
-    for m in re.finditer(r"^\d+\. ([^:]+): (.*)$", body, re.M):
-        for name in re.split(r", | and ", m.group(1)):
-            rules[name.strip()] = m.group(2)
-    return rules
-
-
 def delay_text(ms, unit, cobalt_rules):
     return cobalt.text_of(dict(name="Audio Delay", cell=""), ms, {DELAY_UNIT: unit}, cobalt_rules)
 
@@ -71,7 +61,7 @@ def text_of(r, row, v, ctx, rules, cobalt_rules):
             return delay_text(v, ctx.get(DELAY_UNIT, 0), cobalt_rules)
         return cobalt.text_of(dict(name=name, cell=""), v, {}, cobalt_rules)
     if name == "Total Delay":
-        short, long_ = number(rule, r'value 0 "Low Latency" (\d+) ms, value 1 "300 ms" (\d+) ms')
+        short, long_ = cobalt.number(rule, r'value 0 "Low Latency" (\d+) ms, value 1 "300 ms" (\d+) ms')
         look = int(long_) if ctx.get(LOOK_AHEAD, 0) == 1 else int(short)
         return delay_text(max(ctx.get(AUDIO_DELAY, 0), look), ctx.get(DELAY_UNIT, 0), cobalt_rules)
     m = re.fullmatch(r'v x ([\d.]+), formatted "(%[^"]*)" when the engine\'s Loudness Unit is above 0, else "(%[^"]*)".*', rule)
@@ -86,13 +76,6 @@ def text_of(r, row, v, ctx, rules, cobalt_rules):
     fail("rule %r of %r" % (rule, name))
 
 
-def number(rule, pattern):
-    m = re.search(pattern, rule)
-    if not m:
-        fail("rule %r lacks %r" % (rule, pattern))
-    return m.groups()
-
-
 def main():
     if len(sys.argv) != 2:
         fail("usage: kyanite_param_expect.py DESCRIPTION.md")
@@ -100,7 +83,7 @@ def main():
     text = cobalt.plain(section(whole, "Kyanite parameter group"))
     cobalt_rules = cobalt.rules_of(cobalt.plain(section(whole, "Cobalt parameter group")))
     rows = rows_of(text)
-    rules = rules_of(text)
+    rules = cobalt.rules_of(text, "Value texts of `PloverParamGroupKyanite::GetValueText`")
     order = order_of(text)
     if sorted(order) != sorted(rows):
         fail("row order %r" % order)

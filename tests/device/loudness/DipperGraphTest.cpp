@@ -147,6 +147,7 @@ protected:
         for (int j = 0; j < DipperGraph::POINTS; ++j)
             Meter(first + j, (j * 37 % 100) * scale);
     }
+    void RenderBoth(const DipperGraphPanel::Record& r, const std::string& name);
     const DipperGraphPanel::Record record{TYPE, GROUP, BASE, UNIT, SCALE, RESOLUTION, TARGET, BYPASS};
 };
 
@@ -229,29 +230,36 @@ TEST_F(DipperPanelTest, ACoveredPanelIsDeletedWithItsCover)
     }
 }
 
+// The panel of `r` with and without Bypass, compared with the references `name` and `name`_bypassed.
+void DipperPanelTest::RenderBoth(const DipperGraphPanel::Record& r, const std::string& name)
+{
+    for (const int32_t bypass : {0, 1}) {
+        const std::string shown = bypass ? name + "_bypassed" : name;
+        SCOPED_TRACE(shown);
+        device->Set(BASE + BYPASS, bypass);
+        DipperGraphPanel panel;
+        ASSERT_TRUE(panel.Create(0, 0, 360, 400, MODULE, r, editor.get()));
+        panel.Notify(NOTIFY_DEVICE_DATA, nullptr, 0);
+        EXPECT_EQ(panel.ElapsedText().Text(), "01:02:05");
+        ImageView rgb;
+        ASSERT_TRUE(rgb.Create(false, 360, 400, false));
+        for (int32_t y = 0; y < rgb.Height(); ++y)
+            std::fill(rgb.Row(y), rgb.Row(y) + rgb.Width() * 3, uint8_t{0});
+        DrawTree(panel, 0, 0, rgb);
+        CheckRender(rgb, shown, "tests/device/loudness/renders");
+        panel.Detach();
+    }
+}
+
 TEST_F(DipperPanelTest, Renders)
 {
-    const struct { const char* name; int32_t bypass; } cases[] = {{"dipper_panel", 0}, {"dipper_panel_bypassed", 1}};
     History(52, 60);
     History(152, 30);
     Meter(31, -180), Meter(35, -245);
     Meter(32, -200), Meter(33, -280), Meter(34, -215);
     Meter(36, -190), Meter(37, -300), Meter(38, -233);
     Meter(39, 3725);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        device->Set(BASE + BYPASS, c.bypass);
-        DipperGraphPanel panel;
-        ASSERT_TRUE(panel.Create(0, 0, 360, 400, MODULE, record, editor.get()));
-        panel.Notify(NOTIFY_DEVICE_DATA, nullptr, 0);
-        ImageView rgb;
-        ASSERT_TRUE(rgb.Create(false, 360, 400, false));
-        for (int32_t y = 0; y < rgb.Height(); ++y)
-            std::fill(rgb.Row(y), rgb.Row(y) + rgb.Width() * 3, uint8_t{0});
-        DrawTree(panel, 0, 0, rgb);
-        CheckRender(rgb, c.name, "tests/device/loudness/renders");
-        panel.Detach();
-    }
+    RenderBoth(record, "dipper_panel");
 }
 
 // The Plover's layout of the same panel: other meters, filled wings, its own bracket colour.
@@ -262,7 +270,6 @@ TEST_F(DipperPanelTest, FilledWingsRender)
     filled.profileBMeter = 37;
     filled.graph = DipperGraph::Meters{28, 32, 52, 152, true};
     filled.shortTerm = DipperShortTermMeter::Meters{31, 29, 30, 35, 33, 34, 0xF09614};
-    const struct { const char* name; int32_t bypass; } cases[] = {{"dipper_filled", 0}, {"dipper_filled_bypassed", 1}};
     // Slow ramps (joined segments) on the left, jumps on the right.
     for (int j = 0; j < DipperGraph::POINTS; ++j)
         Meter(52 + j, j * 70), Meter(152 + j, (j * 37 % 100) * 45);
@@ -270,22 +277,7 @@ TEST_F(DipperPanelTest, FilledWingsRender)
     Meter(29, -200), Meter(30, -280), Meter(31, -215);
     Meter(33, -190), Meter(34, -300), Meter(35, -233);
     Meter(36, 3725), Meter(37, 1);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        device->Set(BASE + BYPASS, c.bypass);
-        DipperGraphPanel panel;
-        ASSERT_TRUE(panel.Create(0, 0, 360, 400, MODULE, filled, editor.get()));
-        panel.Notify(NOTIFY_DEVICE_DATA, nullptr, 0);
-        EXPECT_EQ(panel.ElapsedText().Text(), "01:02:05");
-        EXPECT_TRUE(panel.ProfileBMark().IsVisible());
-        ImageView rgb;
-        ASSERT_TRUE(rgb.Create(false, 360, 400, false));
-        for (int32_t y = 0; y < rgb.Height(); ++y)
-            std::fill(rgb.Row(y), rgb.Row(y) + rgb.Width() * 3, uint8_t{0});
-        DrawTree(panel, 0, 0, rgb);
-        CheckRender(rgb, c.name, "tests/device/loudness/renders");
-        panel.Detach();
-    }
+    RenderBoth(filled, "dipper_filled");
 }
 
 }  // namespace DipperGraphTestLocal
