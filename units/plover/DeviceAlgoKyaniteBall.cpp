@@ -83,7 +83,7 @@ constexpr AlgoPage kPages[] = {
     {.tab = "Main", .nameHeader = true, .panels = kMainPanels, .nameWidth = 240, .captionWidth = 190},
     {.tab = "Kyanite", .panels = kKyanitePanels},
     {.tab = "Adv", .panels = kAdvancedPanels},
-    {.tab = "B'fly"},
+    {.tab = "B'fly", .panels = {}},   // the graph panel is placed by the editor
     {.tab = "Limit", .panels = kLimitPanels, .height = SHORT_PAGE},
 };
 
