@@ -22,11 +22,12 @@ def plain(text):
     return text.replace("\u2212", "-").replace("\u2013", "-").replace("\u00d7", "x").strip()
 
 
-def rows_of(text):
+def rows_of(text, marker="| id | name | short name | range | discrete | value text |", unit_column=False):
+    """Rows by id; with `unit_column` the table has a unit column before the value text."""
     rows = {}
-    for cells in table_after(text, "| id | name | short name | range | discrete | value text |"):
+    for cells in table_after(text, marker):
         cells = [plain(c) for c in cells]
-        if len(cells) != 6:
+        if len(cells) != (7 if unit_column else 6):
             fail("row %r" % cells)
         rid = int(cells[0])
         name = quoted(cells[1])[0] if cells[1] != "-" else ""
@@ -34,14 +35,15 @@ def rows_of(text):
         m = re.fullmatch(r"(-?\d+)\.\.(-?\d+)", cells[3])
         if not m:
             fail("range %r" % cells[3])
+        unit = quoted(cells[5])[0] if unit_column and cells[5] != "-" else ""
         rows[rid] = dict(name=name, short=short, lo=int(m.group(1)), hi=int(m.group(2)),
-                         discrete=cells[4] == "yes", cell=cells[5])
+                         discrete=cells[4] == "yes", unit=unit, cell=cells[-1])
     return rows
 
 
-def rules_of(text):
-    """Rule text by row name, from the numbered list of value texts."""
-    body = text[text.find("Value texts of `GetValueText`"):]
+def rules_of(text, heading="Value texts of `GetValueText`"):
+    """Rule text by row name, from the numbered list of value texts after `heading`."""
+    body = text[text.find(heading):]
     body = body[:body.find("**Failure handling**")]
     rules = {}
     for m in re.finditer(r"^\d+\. ([^:]+): (.*)$", body, re.M):

@@ -1,6 +1,7 @@
 #include "device/loudness/DipperGraph.h"
 
 #include "device/DeviceBaseBall.h"
+#include "ui/AntialiasedLine.h"
 #include "ui/Blend.h"
 #include "ui/ImageView.h"
 #include "ui/RadarRaster.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -18,6 +20,9 @@ constexpr float WING_VALUE_TO_CELLS = -0.02f;   // 100.00 is two cells
 constexpr float POINT_TO_ROWS = 0.01f * CELLS;
 constexpr float THIRD = 0.666f;
 constexpr int32_t ARROW_INSET = 5;
+constexpr int32_t FILL_TOWARDS_LEFT = 0, FILL_TOWARDS_RIGHT = 1;
+// A joined segment may reach at most this far sideways from its neighbours.
+constexpr int32_t NEAR_STEP = 2;
 
 int32_t Round(double v)
 {
@@ -66,6 +71,44 @@ int32_t DipperGraph::ScaleRow(int32_t pixels, int32_t division, double topLevel,
 {
     const float p = static_cast<float>(pixels) / static_cast<float>(CELLS * std::max(division, 1));
     return Round(std::clamp((topLevel - 0.1 * meter) * p, -1.0e6, 1.0e6));
+}
+
+int DipperGraph::WingSegments(const Geometry& g, int32_t height, int direction, const History& v, SegmentList& out)
+{
+    // The wing's offsets from its inner edge, and the joins' neighbour rule on them.
+    std::array<int32_t, POINTS + 1> dx{};
+    for (int j = 0; j <= POINTS; ++j)
+        dx[static_cast<size_t>(j)] = g.PointX(1, v[static_cast<size_t>(j)]) - g.rightOrigin;
+    const auto at = [&dx](int j) { return dx[static_cast<size_t>(std::min(j, POINTS))]; };
+    const auto d = [&at](int a, int b) { return std::abs(at(a) - at(b)); };
+    // Past point 100 the point before stands in.
+    const auto beyond = [](int j, int standIn) { return j > POINTS ? standIn : j; };
+    const int32_t origin = direction < 0 ? g.leftOrigin : g.rightOrigin;
+    const auto x = [&](int j) { return origin + direction * at(j); };
+    int count = 0;
+    int i = 0;
+    int32_t sx = x(0), sy = g.PointY(height, 0);
+    while (i < POINTS && count < static_cast<int>(out.size())) {
+        int last = i + 1;
+        if (i >= 1 && i <= POINTS - 2 && d(i, i - 1) <= NEAR_STEP && d(beyond(i + 3, i + 2), i + 2) <= NEAR_STEP
+            && BandOf(i + 1) == BandOf(i)) {
+            if (d(i + 1, i) == 1 && d(i + 2, i + 1) == 0) {
+                last = i + 2;
+            } else if (d(i + 1, i) == 0 && d(i + 2, i + 1) == 1) {
+                last = i + 2;
+                if (i + 1 < POINTS - 1 && d(i + 3, i + 2) == 0 && d(beyond(i + 4, i + 3), i + 3) <= NEAR_STEP
+                    && BandOf(i + 2) == BandOf(i))
+                    last = i + 3;
+            }
+        }
+        const int32_t ey = last == i + 1 ? g.PointY(height, last)
+                                         : (height - 1) - static_cast<int32_t>(static_cast<float>(last) * g.sy);
+        out[static_cast<size_t>(count++)] = Segment{i, last, sx, sy, x(last), ey, BandOf(i)};
+        sx = x(last);
+        sy = ey;
+        i = last;
+    }
+    return count;
 }
 
 UiRect DipperGraph::ArrowRect(int32_t startX, int32_t step, int32_t y, int s)
@@ -131,13 +174,35 @@ void DipperGraph::DrawWing(int32_t x, int32_t y, ImageView& canvas, int wing)
     }
 }
 
+void DipperGraph::DrawFilledWing(int32_t x, int32_t y, ImageView& canvas, int wing)
+{
+    const int direction = wing == 0 ? -1 : 1;
+    const int32_t origin = direction < 0 ? m_geometry.leftOrigin : m_geometry.rightOrigin;
+    // The left wing fills rightwards up to its inner edge, the right wing leftwards.
+    const int32_t side = direction < 0 ? FILL_TOWARDS_RIGHT : FILL_TOWARDS_LEFT;
+    SegmentList segments;
+    const int n = WingSegments(m_geometry, Height(), direction, m_history[static_cast<size_t>(wing)], segments);
+    // A wild value's point is kept within a span the walk can cover.
+    const int32_t limit = 4 * Width();
+    for (int k = 0; k < n; ++k) {
+        const Segment& s = segments[static_cast<size_t>(k)];
+        const UiColor color = BAND_COLORS[s.band];
+        DrawAntialiasedLine(x, y, canvas, std::clamp(s.x1, -limit, limit), s.y1, std::clamp(s.x0, -limit, limit), s.y0,
+                            color, LINE_OPACITY, side, origin, 1.0f, 0.0f, 0, false);
+    }
+}
+
 bool DipperGraph::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     const int32_t w = Width(), h = Height();
     const UiRect all(0, 0, w, h);
     UiFillRect(x, y, canvas, &all, 0, 255);
-    DrawWing(x, y, canvas, 0);
-    DrawWing(x, y, canvas, 1);
+    for (int wing = 0; wing < 2; ++wing) {
+        if (m_meters.filledWings)
+            DrawFilledWing(x, y, canvas, wing);
+        else
+            DrawWing(x, y, canvas, wing);
+    }
 
     const Geometry& g = m_geometry;
     for (int32_t column : g.GridColumns())

@@ -23,11 +23,21 @@ public:
     static constexpr int32_t GRID_OPACITY = 96, TARGET_OPACITY = 160;
     static constexpr int32_t ARROW_STEPS = 6;
 
-    // Where the meters are: the levels, and the first words of the two histories.
+    // Where the meters are: the levels, and the first words of the two histories; and whether the
+    // wings are filled areas (their segments joined on near-vertical stretches) or lines.
     struct Meters {
         int leftLevel = 31, rightLevel = 35;
         int leftHistory = 52, rightHistory = 152;
+        bool filledWings = false;
     };
+    // One segment of a filled wing, from point `first` (x0, y0) up to point `last` (x1, y1).
+    struct Segment {
+        int first, last;
+        int32_t x0, y0, x1, y1;
+        int band;
+    };
+    using History = std::array<float, 101>;
+    using SegmentList = std::array<Segment, 100>;
 
     // The arithmetic of a graph w x h, for the widget and for references outside it.
     struct Geometry {
@@ -42,6 +52,9 @@ public:
         std::array<int32_t, 8> GridColumns() const;
     };
     static int BandOf(int k);
+    // The segments of the filled wing of `direction` over `history` (its point 100 the copy of 99)
+    // on a graph `height` high; answers how many were written.
+    static int WingSegments(const Geometry& g, int32_t height, int direction, const History& history, SegmentList& out);
     // The row of a level of `meter` tenths on a scale of five cells of `division` LU from `topLevel`
     // LU down, `pixels` tall (the graph takes its height less one, its short-term meter the height).
     static int32_t ScaleRow(int32_t pixels, int32_t division, double topLevel, int32_t meter);
@@ -62,15 +75,16 @@ public:
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
 
     const Geometry& GetGeometry() const { return m_geometry; }
-    const std::array<float, POINTS + 1>& History(int wing) const { return m_history[wing == 0 ? 0 : 1]; }
+    const History& WingHistory(int wing) const { return m_history[wing == 0 ? 0 : 1]; }
 
 private:
     void ReadHistory(int wing, int firstMeter);
     void DrawWing(int32_t x, int32_t y, ImageView& canvas, int wing);
+    void DrawFilledWing(int32_t x, int32_t y, ImageView& canvas, int wing);
 
     Meters m_meters;
     Geometry m_geometry;
-    std::array<std::array<float, POINTS + 1>, 2> m_history{};
+    std::array<History, 2> m_history{};
     uint32_t m_levelStamp = 0;
     std::array<uint32_t, 2> m_historyStamp{};
 };

@@ -84,8 +84,8 @@ bool DipperGraphPanel::Create(int32_t x, int32_t y, int32_t width, int32_t heigh
         m_links[k].SetNotify(true);
         m_links[k].Bind(group ? group->GetParam(record.idBase + linked[k]) : nullptr);
     }
-    ok = m_graph.Create(GRAPH_X, GRAPH_Y, GRAPH_WIDTH, GRAPH_HEIGHT, module, this, DipperGraph::Meters{}) && ok;
-    ok = m_meter.Create(METER_X, GRAPH_Y, METER_WIDTH, GRAPH_HEIGHT, module, this, DipperShortTermMeter::Meters{}) && ok;
+    ok = m_graph.Create(GRAPH_X, GRAPH_Y, GRAPH_WIDTH, GRAPH_HEIGHT, module, this, record.graph) && ok;
+    ok = m_meter.Create(METER_X, GRAPH_Y, METER_WIDTH, GRAPH_HEIGHT, module, this, record.shortTerm) && ok;
     const int32_t step = (GRAPH_HEIGHT - 1) / 5;
     for (int i = 0; i < LABEL_PAIRS; ++i) {
         const int32_t ly = 29 + i * step;

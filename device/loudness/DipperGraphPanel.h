@@ -24,12 +24,15 @@ public:
     static constexpr int32_t COVER_OPACITY = 128;
     static constexpr UiColor LABEL_COLOR = 0x808080;
 
-    // The stage's parameters by offset from the engine's id base, and the meters of the time and mark.
+    // The stage's parameters by offset from the engine's id base, the meters of the time and mark,
+    // and those of the graph and the short-term meter.
     struct Record {
         uint8_t type, group;
         int32_t idBase;
         int32_t loudnessUnit, scale, resolution, target, bypass;
         int elapsedMeter = 39, profileBMeter = 40;
+        DipperGraph::Meters graph{};
+        DipperShortTermMeter::Meters shortTerm{};
     };
     // LU per division of a resolution value (6, 8, 10, 12; another value 6).
     static int32_t DivisionOf(int32_t resolution);

@@ -92,6 +92,6 @@ bool DipperShortTermMeter::Draw(int32_t x, int32_t y, ImageView& canvas)
     const auto right = Bracket(false, w, level(m_meters.rightLow), level(m_meters.rightHigh));
     for (const auto* rects : {&left, &right})
         for (const UiRect& r : *rects)
-            UiFillRect(x, y, canvas, &r, BRACKET_COLOR, BRACKET_OPACITY);
+            UiFillRect(x, y, canvas, &r, m_meters.bracketColor, BRACKET_OPACITY);
     return true;
 }

@@ -13,15 +13,16 @@ class DipperShortTermMeter : public DipperScaleBall {
 public:
     static constexpr UiColor BAR_COLOR = 0xDC8C8C;
     static constexpr int32_t BAR_OPACITY = 112;
-    static constexpr UiColor BRACKET_COLOR = 0xC89614;
+    static constexpr UiColor BRACKET_COLOR = 0xC89614;   // the Heron's; a family may give its own
     static constexpr int32_t BRACKET_OPACITY = 176;
     static constexpr int32_t SCALE_WIDTH = 12;
     static constexpr UiColor SCALE_COLOR = 0x808080;
 
-    // The meters: the bars, and the two ends of each range.
+    // The meters: the bars, and the two ends of each range; and the brackets' colour.
     struct Meters {
         int leftBar = 34, leftLow = 32, leftHigh = 33;
         int rightBar = 38, rightLow = 36, rightHigh = 37;
+        UiColor bracketColor = BRACKET_COLOR;
     };
 
     // The arithmetic of a meter w x h, for the widget and for references outside it.

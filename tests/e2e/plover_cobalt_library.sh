@@ -6,6 +6,8 @@
 # and a user preset recalled, a refused and an unanswered recall warned about (a busy dialog covers
 # the wait, and the window answers pings throughout it), a store into an empty row, a store over a user preset, a rename of a
 # group and a delete reach the unit; a user bank copied to a file over FTP and back, to the same bytes.
+# Between them E1 switched to Kyanite on the unit: the editor opens on its butterfly graph with both
+# wings and markers moving, "(B)" and the bypass cover follow the unit, the Reset button comes and goes.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -47,12 +49,37 @@ GROUP_X=286; GROUP_Y=107
 SUB_BANK=260
 FROM_BANK_X=172; FROM_FILE_X=232; FROM_FILE_Y=162; FROM_FILE_ROW_X=260; TO_BANK_X=470; TO_BANK_Y=219
 COPY_X=610; COPY_Y=162
+# The Kyanite editor (units/plover/DeviceAlgoKyaniteBall.cpp, device/loudness/DipperGraphPanel.cpp):
+# its graph panel, the scale labels and, inside the panel, the graph's wings and markers, the "(B)"
+# mark and "Bypassed"; the engine page's Reset.
+KY_PANEL=370x375+125+62; KY_SCALE_LABELS=25x310+132+91
+KY_LEFT_WING=100x300+45+35; KY_RIGHT_WING=100x300+215+35
+KY_LEFT_MARKER=6x300+35+35; KY_RIGHT_MARKER=6x300+320+35
+KY_B_MARK=20x20+338+343; KY_BYPASSED=100x20+260+10
+RESET_AREA=56x50+2+181
+# E1's Kyanite ids (318 + offset): Bypass, Loudness Target, Scale, Resolution.
+KY_BYPASS=352; KY_TARGET=368; KY_SCALE=386; KY_RESOLUTION=387
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
 root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
 shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
 until_shot() { poll_until 50 shot_differs "$1" "$2"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
+# Whether the areas $2... (inside the Kyanite panel) of a new shot all differ from shot $1, or all
+# match it (panel_back): one screenshot a poll.
+crop() { convert "$1" -crop "$2" +repage "$3"; }
+panel_areas() {
+    local want=$1 before=$2 area
+    shift 2
+    root_shot $KY_PANEL "$WORK/panel_now.png" || return 1
+    for area in "$@"; do
+        crop "$before" "$area" "$WORK/area_a.png" && crop "$WORK/panel_now.png" "$area" "$WORK/area_b.png" || return 1
+        if differs "$WORK/area_a.png" "$WORK/area_b.png"; then [ "$want" = moved ] || return 1
+        else [ "$want" = back ] || return 1; fi
+    done
+}
+panel_moved() { panel_areas moved "$@"; }
+panel_back() { panel_areas back "$@"; }
 unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || { cp "$WORK/unit.log" "$WORK/syslog.txt" "$SHOTS/" 2>/dev/null; fail "the unit did not see: $1"; }; }
 
 NAME=Booth_Plover_1
@@ -111,6 +138,38 @@ until_shot $PROCESSING_AREA "$WORK/processing_off.png" || fail "Loudn. Correct d
 click_root $COBALT_TAB_X $COBALT_LIMIT
 sleep 0.5
 window_shot "$SHOTS/plover_cobalt_limit.png"
+
+# ---- Kyanite on E1 ----
+# The unit switches E1 to Kyanite: the Reset button comes, the editor opens on "B'fly".
+root_shot $RESET_AREA "$WORK/no_reset.png"
+ctl plover-algorithm 1 kyanite >/dev/null || fail "plover-algorithm refused"
+until_shot $RESET_AREA "$WORK/no_reset.png" || fail "the Reset button did not come with Kyanite"
+# The engine's words as a Kyanite preset has them: not bypassed, -23 LUFS, absolute, 6 LU/div.
+root_shot $KY_SCALE_LABELS "$WORK/scale_labels.png"
+for word in "$KY_BYPASS 0" "$KY_TARGET -46" "$KY_SCALE 0" "$KY_RESOLUTION 0"; do
+    ctl plover-set $word >/dev/null || fail "plover-set $word refused"
+done
+until_shot $KY_SCALE_LABELS "$WORK/scale_labels.png" || fail "the scale did not follow the loudness target"
+window_shot "$SHOTS/plover_kyanite_bfly.png"
+# Both wings move with the unit's pushed histories, both markers with its meters.
+root_shot $KY_PANEL "$WORK/still.png"
+poll_until 50 panel_moved "$WORK/still.png" $KY_LEFT_WING $KY_RIGHT_WING $KY_LEFT_MARKER $KY_RIGHT_MARKER ||
+    fail "the wings and markers did not all move"
+# Profile B forced on E1 (2043 = 11) and Bypass set: "(B)" and the cover with "Bypassed"; then
+# both cleared: both gone.
+root_shot $KY_PANEL "$WORK/plain.png"
+ctl plover-remote 11 >/dev/null || fail "plover-remote refused"
+ctl plover-set $KY_BYPASS 1 >/dev/null || fail "plover-set refused"
+poll_until 50 panel_moved "$WORK/plain.png" $KY_B_MARK $KY_BYPASSED || fail "(B) and the bypass cover did not come"
+window_shot "$SHOTS/plover_kyanite_profile_b_bypassed.png"
+ctl plover-remote 0 >/dev/null
+ctl plover-set $KY_BYPASS 0 >/dev/null
+poll_until 50 panel_back "$WORK/plain.png" $KY_B_MARK $KY_BYPASSED || fail "(B) and the bypass cover did not go"
+# Back to Cobalt: the Reset button goes.
+root_shot $RESET_AREA "$WORK/reset.png"
+ctl plover-algorithm 1 cobalt >/dev/null || fail "plover-algorithm refused"
+until_shot $RESET_AREA "$WORK/reset.png" || fail "the Reset button did not go with Kyanite"
+differs "$WORK/poll.png" "$WORK/no_reset.png" && fail "the side panel did not come back as it was"
 
 # ---- the library ----
 stores() { grep -cE 'RX 1 hvmsg [0-9a-f]{8}0000001400000007' "$WORK/unit.log"; }

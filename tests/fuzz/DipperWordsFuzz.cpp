@@ -1,7 +1,8 @@
 // The butterfly graph and its short-term meter fed meter words as a unit reports them, then drawn:
 // the first two bytes choose the sizes of both and the scale; then every 5 bytes are a meter id
 // (0..255) and a 32-bit raw value (big-endian), each followed by a device-data tick. However far a
-// word puts a point, a level or a bracket, nothing is drawn outside the canvas.
+// word puts a point, a level or a bracket, nothing is drawn outside the canvas; the first byte's
+// top bit draws the wings filled (their segments joined), as the Plover's graph does.
 #include "device/DeviceBaseBall.h"
 #include "device/loudness/DipperGraph.h"
 #include "device/loudness/DipperShortTermMeter.h"
@@ -36,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t w = 1 + data[0] % 300, h = 1 + data[1] % 310;
     DipperGraph graph;
     DipperShortTermMeter meter;
-    graph.Create(0, 0, w, h, MODULE, &scene.device, DipperGraph::Meters{});
+    DipperGraph::Meters meters;
+    meters.filledWings = (data[0] & 0x80) != 0;
+    graph.Create(0, 0, w, h, MODULE, &scene.device, meters);
     meter.Create(0, 0, 1 + w / 4, h, MODULE, &scene.device, DipperShortTermMeter::Meters{});
     graph.SetScale(data[0] % 4 * 2 + 6, (static_cast<int8_t>(data[1])) / 2.0);
     meter.SetScale(data[0] % 4 * 2 + 6, (static_cast<int8_t>(data[1])) / 2.0);

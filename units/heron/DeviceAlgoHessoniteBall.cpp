@@ -47,7 +47,6 @@ constexpr FaderRule kFaderRules[] = {
     {H::PROFILE_AB, {8, 11}},       // profile A, profile B
     {H::INPUT_CONTENT, {2, 5}},     // normalised, not normalised
 };
-constexpr int32_t GPI_NORMALIZED = 2, GPI_NOT_NORMALIZED = 5;
 
 // The offsets whose faders follow Target, Input Content and the GPI state.
 constexpr int32_t kFollowing[] = {H::LOUDN_CORRECT, H::FORMAT_CONV, H::LOUDNESS_LIMIT, H::LOOK_AHEAD,
@@ -61,11 +60,7 @@ const std::span<const FaderRow> DeviceAlgoHessoniteBall::kFaderPages{kFaderRows}
 
 bool DeviceAlgoHessoniteBall::NormalizedLevelEnabled(int32_t gpi, int32_t engine, int32_t inputContent)
 {
-    if (R::Names(gpi, GPI_NORMALIZED, engine))
-        return true;
-    if (R::Names(gpi, GPI_NOT_NORMALIZED, engine))
-        return false;
-    return inputContent != 0;
+    return R::NormalizedLevelEnabled(gpi, engine, inputContent);
 }
 
 bool DeviceAlgoHessoniteBall::ValidateOffset(int32_t& offset, int32_t gpi, int32_t engine, int32_t target,

@@ -438,9 +438,9 @@ DipperPageSet::Forced DeviceAlgoHessoniteBall::DipperPage::ReadForced()
     const int32_t gpi = m_editor->SystemValue(R::CURRENT_PROCESSING);
     const HeronRemoteOverrides o = m_editor->GetRemoteOverrides();
     f.inputContent = o.normalisationForced;
-    f.inputContentText = R::Names(gpi, 2, e) ? "Normalized" : "Not Norm.";
+    f.inputContentText = R::ForcedInputContentText(gpi, e);
     f.normalizedLevelEnabled = NormalizedLevelEnabled(gpi, e, m_editor->Value(H::INPUT_CONTENT));
     f.profile = o.profileForced;
-    f.profileText = gpi >= 8 && gpi <= 10 ? "Profile A" : "Profile B";
+    f.profileText = R::ForcedProfileText(gpi);
     return f;
 }

@@ -10,17 +10,6 @@ namespace {
 using H = HeronParamGroupHessonite;
 using namespace HeronProcessingNames;
 
-constexpr const char* const kLraMax[] = {"4 LU", "6 LU", "8 LU", "10 LU", "14 LU", "18 LU", "Off"};
-constexpr const char* const kGenres[] = {"Universal", "Movie", "Drama", "Music", "Speech", "Commercial"};
-constexpr const char* const kRates[] = {"Slow", "Medium", "Fast"};
-constexpr const char* const kPlotSources[] = {"Off", "Input", "Output", "In And Out"};
-constexpr const char* const kLookAhead[] = {"Low Latency", "300 ms"};
-constexpr const char* const kHistory[] = {"30 sec", "1 min", "2 min", "4 min", "8 min", "15 min", "30 min", "1 hour", "2 hours"};
-constexpr const char* const kProfileAB[] = {"Profile A", "Profile B"};
-constexpr const char* const kInputContent[] = {"Not Norm.", "Normalized"};
-constexpr const char* const kScales[] = {"Absolute", "Relative"};
-constexpr const char* const kResolutions[] = {"6 LU/div", "8 LU/div", "10 LU/div", "12 LU/div"};
-
 // The contour styles read 0 as "Off", though their range starts at 1.
 constexpr ParamValueLabel kStyleOff[] = {{0, "Off"}, {0, nullptr}};
 constexpr ParamTextCase kStyleTexts[] = {{{}, kStyleOff}};

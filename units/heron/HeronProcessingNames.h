@@ -2,7 +2,7 @@
 #include "device/params/ParamRow.h"
 
 // Value names and rows that the Heron's processing algorithms (Hematite, Hessonite) and the
-// Plover's Cobalt share.
+// Plover's Cobalt and Kyanite share.
 namespace HeronProcessingNames {
 
 inline constexpr const char* const kDelayUnits[] = {"ms", "Frames 24", "Frames 25", "Frames 30", "Frames 50", "Frames 60"};
@@ -24,6 +24,22 @@ inline constexpr const char* const kLfeProcess[] = {"Bypass", "Main Link"};
 inline constexpr const char* const kWeightNames[] = {"Left Front", "Right Front", "Center", "Left Surround", "Right Surround", "Weighting"};
 inline constexpr const char* const kWeightShort[] = {"Lf Weight", "Rf Weight", "Center Weight", "Ls Weight", "Rs Weight", "LFE Weight"};
 inline constexpr const char* const kLevelNames[] = {"Left Front", "Center", "Right Front", "Left Surround", "LFE", "Right Surround"};
+
+// The Plover's processing algorithms' (Cobalt's and Kyanite's).
+inline constexpr const char* const kStereoLink[] = {"Dual Mono", "Stereo Link"};
+inline constexpr const char* const kAutoSwitch[] = {"Off", "24 bit", "20 bit", "16 bit", "-60 dB", "-50 dB"};
+
+// The loudness normaliser's (Hessonite's and Kyanite's).
+inline constexpr const char* const kLraMax[] = {"4 LU", "6 LU", "8 LU", "10 LU", "14 LU", "18 LU", "Off"};
+inline constexpr const char* const kGenres[] = {"Universal", "Movie", "Drama", "Music", "Speech", "Commercial"};
+inline constexpr const char* const kRates[] = {"Slow", "Medium", "Fast"};
+inline constexpr const char* const kPlotSources[] = {"Off", "Input", "Output", "In And Out"};
+inline constexpr const char* const kLookAhead[] = {"Low Latency", "300 ms"};
+inline constexpr const char* const kHistory[] = {"30 sec", "1 min", "2 min", "4 min", "8 min", "15 min", "30 min", "1 hour", "2 hours"};
+inline constexpr const char* const kProfileAB[] = {"Profile A", "Profile B"};
+inline constexpr const char* const kInputContent[] = {"Not Norm.", "Normalized"};
+inline constexpr const char* const kScales[] = {"Absolute", "Relative"};
+inline constexpr const char* const kResolutions[] = {"6 LU/div", "8 LU/div", "10 LU/div", "12 LU/div"};
 
 inline constexpr int32_t WEIGHT_OFF = -61;
 inline constexpr ParamValueLabel kWeightOff[] = {{WEIGHT_OFF, "Off"}, {0, nullptr}};

@@ -20,6 +20,25 @@ bool HeronRemoteOverrides::Names(int32_t value, int32_t first, int32_t engine)
     return (k == 0 && engine == 0) || (k == 1 && engine == 1) || k == 2;
 }
 
+bool HeronRemoteOverrides::NormalizedLevelEnabled(int32_t gpi, int32_t engine, int32_t inputContent)
+{
+    if (Names(gpi, GPI_NORMALIZED, engine))
+        return true;
+    if (Names(gpi, GPI_NOT_NORMALIZED, engine))
+        return false;
+    return inputContent != 0;
+}
+
+const char* HeronRemoteOverrides::ForcedInputContentText(int32_t gpi, int32_t engine)
+{
+    return Names(gpi, GPI_NORMALIZED, engine) ? "Normalized" : "Not Norm.";
+}
+
+const char* HeronRemoteOverrides::ForcedProfileText(int32_t gpi)
+{
+    return gpi >= GPI_PROFILE_A && gpi < GPI_PROFILE_B ? "Profile A" : "Profile B";
+}
+
 HeronRemoteOverrides HeronRemoteOverrides::Of(int32_t board, int32_t sdi, int32_t gpi, int32_t engine)
 {
     const auto g = [gpi, engine](int32_t first) { return Names(gpi, first, engine); };

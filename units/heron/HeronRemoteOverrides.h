@@ -23,4 +23,9 @@ struct HeronRemoteOverrides {
     static HeronRemoteOverrides Read(DeviceBaseBall* device, int32_t engine);
     // Whether a value of a group of three (first E1, then E2, then both) from `first` names `engine`.
     static bool Names(int32_t value, int32_t first, int32_t engine);
+    // Whether Normalized Level may be edited: the GPI state's forced input content, else Input Content.
+    static bool NormalizedLevelEnabled(int32_t gpi, int32_t engine, int32_t inputContent);
+    // The texts of the indicators that stand for a forced Input Content and a forced profile.
+    static const char* ForcedInputContentText(int32_t gpi, int32_t engine);
+    static const char* ForcedProfileText(int32_t gpi);
 };

@@ -13,6 +13,7 @@
 #include "units/plover/PloverParamGroupCobalt.h"
 #include "units/plover/PloverSyncTask.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -87,13 +88,8 @@ const AlgoEditorRecord kRecord = {
 
 // ---- the meter column ----
 
-struct Label {
-    const char* text;
-    int32_t x, y;   // x from the editor's right edge
-};
+using Label = DeviceAlgoCobaltBall::Label;
 constexpr Label kLabels[] = {{"Input", 105, 10}, {"Main", 105, 30}, {"Aux", 105, 45}};
-constexpr int32_t SOURCE_X = 115, SOURCE_W = 5, SOURCE_H = 10;
-constexpr int32_t LEVEL_X = 130, LEVEL_Y = 75, LEVEL_W = 125, LEVEL_BOTTOM = 85;
 constexpr const char* LEVEL_TITLE = "  Input           Output";
 struct Strip {
     const char* label;
@@ -103,19 +99,30 @@ constexpr Strip kLevelStrips[2][4] = {
     {{"L", 1}, {"R", 2}, {"L", 9}, {"R", 10}},
     {{"L", 3}, {"R", 4}, {"L", 9}, {"R", 10}},
 };
+constexpr int32_t SOURCE_W = 5, SOURCE_H = 10;
 constexpr int32_t STRIP_W = 10, STRIP_TOP = 30, STRIP_GAP = 5;
 constexpr int32_t PEAK_OFFSET = 352;
 constexpr int16_t UNITS_PER_DB = 10;
-constexpr int32_t LIMITER_TYPE = 14, LIMITER_X = 87, LIMITER_Y = 10, LIMITER_W = 76, LIMITER_H = 61;
+constexpr int32_t LIMITER_TYPE = 14, LIMITER_W = 76, LIMITER_H = 61;
 constexpr int32_t GAIN_TYPE = 11, GAIN_X = 72, GAIN_Y = 310, GAIN_W = 360, GAIN_LENGTH = 165;
 constexpr uint8_t GAIN_METER = 25;
-constexpr const char* GAIN_LABEL = "-                 ALC Gain / dB                  +";
+
+const DeviceAlgoCobaltBall::Layout kLayout = {
+    .group = C::GROUP, .loudnCorrect = C::LOUDN_CORRECT, .labels = kLabels, .sourceX = 115,
+    .levelX = 130, .levelY = 75, .levelWidth = 125, .levelBottom = 85, .limiterX = 87, .limiterY = 10,
+    .gainLabel = "-                 ALC Gain / dB                  +",
+    .gainRowPages = 1U << DeviceAlgoCobaltBall::ALC | 1U << DeviceAlgoCobaltBall::LIMIT,
+    .firstPage = DeviceAlgoCobaltBall::MAIN,
+};
 
 }  // namespace
 
-DeviceAlgoCobaltBall::DeviceAlgoCobaltBall(int32_t engine)
-    : AlgoTableBall(engine == 1 ? 1 : 0, AvocetParamGroupEngGeneral::TypeOf(engine == 1 ? 1 : 0), C::GROUP, kRecord,
-                    AvocetParamGroupEngGeneral::BaseOf(engine == 1 ? 1 : 0))
+DeviceAlgoCobaltBall::DeviceAlgoCobaltBall(int32_t engine) : DeviceAlgoCobaltBall(engine, kRecord, kLayout) {}
+
+DeviceAlgoCobaltBall::DeviceAlgoCobaltBall(int32_t engine, const AlgoEditorRecord& record, const Layout& layout)
+    : AlgoTableBall(engine == 1 ? 1 : 0, AvocetParamGroupEngGeneral::TypeOf(engine == 1 ? 1 : 0), layout.group, record,
+                    AvocetParamGroupEngGeneral::BaseOf(engine == 1 ? 1 : 0)),
+      m_layout(layout)
 {
     m_NameGroup = ENGINE_GENERAL;
     m_NameFirstId = static_cast<int16_t>(IdBase() + 1);
@@ -144,34 +151,38 @@ bool DeviceAlgoCobaltBall::Attach(UiBall* parent)
     DeviceBaseBall* device = GetDevice();
     const int32_t w = Width(), h = Height();
     const uint8_t module = MeterModule();
-    for (size_t k = 0; k < m_labels.size(); ++k)
-        ok = m_labels[k].CreateLabel(w - kLabels[k].x, kLabels[k].y, kLabels[k].text, ThemeFont(UiTheme::FONT_BOLD_10),
+    const Layout& l = m_layout;
+    const size_t labels = std::min(l.labels.size(), m_labels.size());
+    for (size_t k = 0; k < labels; ++k)
+        ok = m_labels[k].CreateLabel(w - l.labels[k].x, l.labels[k].y, l.labels[k].text, ThemeFont(UiTheme::FONT_BOLD_10),
                                      COLOR_TEXT, this) && ok;
-    ok = m_sources[0].Create(device, MeterStrip::TYPE_ARROW_1, module, INPUT_SOURCE_METER, nullptr, w - SOURCE_X,
-                             kLabels[1].y, SOURCE_W, SOURCE_H, this) && ok;
-    ok = m_sources[1].Create(device, MeterStrip::TYPE_ARROW_2, module, INPUT_SOURCE_METER, nullptr, w - SOURCE_X,
-                             kLabels[2].y, SOURCE_W, SOURCE_H, this) && ok;
+    // The lamps beside the last two labels, "Main" and "Aux".
+    const int32_t mainY = labels >= 2 ? l.labels[labels - 2].y : 0, auxY = labels >= 1 ? l.labels[labels - 1].y : 0;
+    ok = m_sources[0].Create(device, MeterStrip::TYPE_ARROW_1, module, INPUT_SOURCE_METER, nullptr, w - l.sourceX,
+                             mainY, SOURCE_W, SOURCE_H, this) && ok;
+    ok = m_sources[1].Create(device, MeterStrip::TYPE_ARROW_2, module, INPUT_SOURCE_METER, nullptr, w - l.sourceX,
+                             auxY, SOURCE_W, SOURCE_H, this) && ok;
     for (size_t k = 0; k < m_levels.size(); ++k) {
         MeterSection& level = m_levels[k];
-        ok = level.CreateWide(MeterStrip::TYPE_LEVEL_SEGMENTS, module, LEVEL_TITLE, w - LEVEL_X, LEVEL_Y, LEVEL_W,
-                              h - LEVEL_BOTTOM, this) && ok;
+        ok = level.CreateWide(MeterStrip::TYPE_LEVEL_SEGMENTS, module, LEVEL_TITLE, w - l.levelX, l.levelY, l.levelWidth,
+                              h - l.levelBottom, this) && ok;
         for (const Strip& s : kLevelStrips[k])
             level.AddMeter(s.label, s.meter, STRIP_W, STRIP_TOP, STRIP_GAP);
         level.CenterMetersAroundScale();
         level.SetSecondaryMeter(true, PEAK_OFFSET);
         level.SetUnitsPerDb(UNITS_PER_DB);
     }
-    ok = m_limiter.Create(LIMITER_TYPE, module, "Limiter", w - LIMITER_X, LIMITER_Y, LIMITER_W, LIMITER_H, this) && ok;
+    ok = m_limiter.Create(LIMITER_TYPE, module, "Limiter", w - l.limiterX, l.limiterY, LIMITER_W, LIMITER_H, this) && ok;
     m_limiter.AddMeter("L", 17, STRIP_W, STRIP_TOP, STRIP_GAP);
     m_limiter.AddMeter("R", 18, STRIP_W, STRIP_TOP, STRIP_GAP);
     m_limiter.CenterMeters();
     m_limiter.SetUnitsPerDb(UNITS_PER_DB);
     ok = m_gainRow.CreateFlush(GAIN_TYPE, module, nullptr, GAIN_X, GAIN_Y, GAIN_W, h - GAIN_Y, this) && ok;
-    m_gainRow.AddShortMeter(GAIN_LABEL, GAIN_METER, GAIN_LENGTH);
+    m_gainRow.AddShortMeter(l.gainLabel, GAIN_METER, GAIN_LENGTH);
     m_gainRow.CenterMeters();
     m_gainRow.SetUnitsPerDb(UNITS_PER_DB);
     // The "Off (Rem)" indicator sits over the Loudn. Correct field.
-    ParamField* correct = FindField(Page(MAIN), IdBase() + C::LOUDN_CORRECT);
+    ParamField* correct = FindField(Page(MAIN), IdBase() + l.loudnCorrect);
     UiBall* processing = correct ? correct->GetParent() : nullptr;
     if (processing)
         ok = m_remoteOff.Create(10, 35, W_ALC, "Loudn. Correct", "Off (Rem)", REMOTE_COLOR, processing) && ok;
@@ -182,13 +193,13 @@ bool DeviceAlgoCobaltBall::Attach(UiBall* parent)
     m_gainRow.SetVisible(false);
     m_levels[1].SetVisible(false);
     m_shown = -1;
-    ShowCobaltPage(MAIN);
+    ShowEditorPage(l.firstPage);
     return ok;
 }
 
-void DeviceAlgoCobaltBall::ShowCobaltPage(int k)
+void DeviceAlgoCobaltBall::ShowEditorPage(int k)
 {
-    m_gainRow.SetVisible(k == ALC || k == LIMIT);
+    m_gainRow.SetVisible(ShowsGainRow(k));
     TablePage* page = Page(k);
     if (!page || (k == m_shown && page->IsVisible()))
         return;
@@ -222,7 +233,7 @@ void DeviceAlgoCobaltBall::UpdateInputView()
 void DeviceAlgoCobaltBall::UpdateRemoteState()
 {
     const bool off = R::Read(GetDevice(), m_EngineIndex).loudnessOff;
-    if (ParamField* correct = FindField(Page(MAIN), IdBase() + C::LOUDN_CORRECT))
+    if (ParamField* correct = FindField(Page(MAIN), IdBase() + m_layout.loudnCorrect))
         correct->SetVisible(!off);
     m_remoteOff.SetVisible(off);
 }
@@ -233,9 +244,14 @@ bool DeviceAlgoCobaltBall::LoudnessOffByGpi(int32_t gpi, int32_t engine)
     return R::Of(1, 0, gpi, engine).loudnessOff;
 }
 
+bool DeviceAlgoCobaltBall::IsLoudnCorrect(const ParamAddress& address) const
+{
+    return address.type == m_PresetType && address.group == m_ParamGroup && address.id == IdBase() + m_layout.loudnCorrect;
+}
+
 bool DeviceAlgoCobaltBall::ValidateFaderParam(ParamAddress& address)
 {
-    if (address.type != m_PresetType || address.group != m_ParamGroup || address.id != IdBase() + C::LOUDN_CORRECT)
+    if (!IsLoudnCorrect(address))
         return false;
     if (!LoudnessOffByGpi(SystemValue(R::CURRENT_PROCESSING), m_EngineIndex))
         return false;
@@ -278,16 +294,14 @@ void DeviceAlgoCobaltBall::ReevaluateFaders()
             AlgoTableBall::GetFaderParam(n, address);
         return address;
     };
-    UpdateFollowingFaders(*device, unchecked, [this](const ParamAddress& a) {
-        return a.type == m_PresetType && a.group == m_ParamGroup && a.id == IdBase() + C::LOUDN_CORRECT;
-    });
+    UpdateFollowingFaders(*device, unchecked, [this](const ParamAddress& a) { return IsLoudnCorrect(a); });
 }
 
 bool DeviceAlgoCobaltBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PAGE_ACTIVE) {
         if (argument != 0) {
-            m_gainRow.SetVisible(m_shown == ALC || m_shown == LIMIT);
+            m_gainRow.SetVisible(ShowsGainRow(m_shown));
             UpdateInputView();
             if (m_shown == MAIN)
                 OnMainShown();
@@ -303,8 +317,8 @@ bool DeviceAlgoCobaltBall::Notify(UiNotify code, UiBall* sender, intptr_t argume
         }
     } else if (code == NOTIFY_ACTIVATED && sender && sender->GetParent() == this) {
         const int k = sender->GetId() - FIRST_TAB_ID;
-        if (k >= MAIN && k <= LIMIT) {
-            ShowCobaltPage(k);
+        if (k >= 0 && k < PageCount()) {
+            ShowEditorPage(k);
             return true;
         }
     } else if (code == NOTIFY_PARAM_CHANGED && sender == this) {

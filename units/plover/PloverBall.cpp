@@ -36,6 +36,8 @@ PloverBall::PloverBall(int32_t slot, const char* name) : AvocetUnitBall(DEVICE_P
         m_engineGeneral[static_cast<size_t>(e)] = std::make_unique<AvocetParamGroupEngGeneral>(e);
     for (size_t e = 0; e < m_cobalt.size(); ++e)
         m_cobalt[e] = std::make_unique<PloverParamGroupCobalt>(static_cast<int>(e));
+    for (size_t e = 0; e < m_kyanite.size(); ++e)
+        m_kyanite[e] = std::make_unique<PloverParamGroupKyanite>(static_cast<int>(e));
     SetLibraryPresetType(3);
 }
 
@@ -104,7 +106,9 @@ ParamGroupBase* PloverBall::GetParamGroup(uint8_t type, uint8_t group)
             return m_engineGeneral[static_cast<size_t>(engine)].get();
         if (group == PloverParamGroupCobalt::GROUP && engine < static_cast<int>(m_cobalt.size()))
             return m_cobalt[static_cast<size_t>(engine)].get();
-        // The other algorithms' groups come with their editors: the loudness meter (5), Kyanite (7).
+        if (group == PloverParamGroupKyanite::GROUP && engine < static_cast<int>(m_kyanite.size()))
+            return m_kyanite[static_cast<size_t>(engine)].get();
+        // The loudness meter's group (5) comes with its editor.
         if (group == PloverEnginePage::COBALT || group == PloverEnginePage::EGRET || group == PloverEnginePage::KYANITE)
             return nullptr;
     }

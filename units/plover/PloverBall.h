@@ -4,6 +4,7 @@
 #include "units/plover/PloverEnginePage.h"
 #include "units/plover/PloverLibraryPage.h"
 #include "units/plover/PloverParamGroupCobalt.h"
+#include "units/plover/PloverParamGroupKyanite.h"
 #include "units/plover/PloverParamGroupSysGlobal.h"
 #include "units/plover/PloverSystemPage.h"
 
@@ -16,7 +17,7 @@ class PloverSyncTask;
 
 // The device ball of one Plover unit: the status bar, the library and four engine pages ("E1", "E2"
 // processing, "M1", "M2" loudness meters) with the editor each engine's algorithm asks for, the
-// unit's system group, engine-general and Cobalt groups, and the PloverSyncTask. UI thread.
+// unit's system group, engine-general, Cobalt and Kyanite groups, and the PloverSyncTask. UI thread.
 class PloverBall : public AvocetUnitBall {
 public:
     static constexpr int32_t FIRST_TAB_X = 416, TAB_STEP = 56, TAB_Y = 4;
@@ -82,6 +83,7 @@ private:
     PloverParamGroupSysGlobal m_system;
     std::array<std::unique_ptr<AvocetParamGroupEngGeneral>, ENGINES> m_engineGeneral;
     std::array<std::unique_ptr<PloverParamGroupCobalt>, 2> m_cobalt;   // the processing engines
+    std::array<std::unique_ptr<PloverParamGroupKyanite>, 2> m_kyanite;
     std::array<PloverEnginePage, ENGINES> m_enginePages;
     PloverLibraryPage m_library{this};
     PloverSystemPage m_systemPage;

@@ -7,6 +7,7 @@
 #include "device/params/ParamGroupBase.h"
 #include "ui/UiTheme.h"
 #include "units/plover/DeviceAlgoCobaltBall.h"
+#include "units/plover/DeviceAlgoKyaniteBall.h"
 
 namespace {
 
@@ -57,7 +58,9 @@ std::unique_ptr<AlgoBall> PloverEnginePage::MakeEditor(int32_t type)
         return std::make_unique<AvocetAlgoNoneBall>(engine);
     if (type == COBALT && processing)
         return std::make_unique<DeviceAlgoCobaltBall>(engine);
-    if (((type == COBALT || type == KYANITE) && processing) || (type == EGRET && !processing))
+    if (type == KYANITE && processing)
+        return std::make_unique<DeviceAlgoKyaniteBall>(engine);
+    if (type == EGRET && !processing)
         return std::make_unique<AvocetAlgoNoneBall>(engine, AvocetParamGroupEngGeneral::TypeOf(engine),
                                                     static_cast<uint8_t>(type), GetDevice()->GetAlgorithmName(type));
     return nullptr;

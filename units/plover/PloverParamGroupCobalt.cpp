@@ -3,25 +3,25 @@
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/avocet/AvocetRowLimit.h"
 #include "device/params/ParamTableCheck.h"
+#include "device/params/ParamRowJoin.h"
 #include "units/heron/HeronProcessingNames.h"
+#include "units/plover/PloverProcessingRows.h"
 
+#include <array>
 #include <iterator>
 
 namespace {
 
 using C = PloverParamGroupCobalt;
 using namespace HeronProcessingNames;
-
-constexpr const char* const kLink[] = {"Dual Mono", "Stereo Link"};
-constexpr const char* const kOnOff[] = {"Off", "On"};
-constexpr const char* const kAuto[] = {"Off", "24 bit", "20 bit", "16 bit", "-60 dB", "-50 dB"};
+using namespace PloverProcessingRows;
 
 constexpr ParamRef kReadsUnit[] = {{OWN_GROUP, C::DELAY_UNIT}};
 constexpr ParamRef kReadsLoudnessUnit[] = {{OWN_GROUP, C::LOUDNESS_UNIT}};
 constexpr ParamRef kOnDelays[] = {{OWN_GROUP, C::AUDIO_DELAY}, {OWN_GROUP, C::MAX_LOOK_AHEAD}};
 constexpr ParamRef kOnTargetLevel[] = {{OWN_GROUP, C::TARGET_LEVEL}};
 
-constexpr ParamRow kRows[] = {
+constexpr ParamRow kHead[] = {
     Row(C::BYPASS, "Bypass", 0, 1),
     Row(C::FADER, "Fader", 0, 720, FORMAT_OUTPUT_LEVEL).Short("Fader"),
     Row(C::AUDIO_DELAY, "Audio Delay", 0, 10000, FORMAT_DELAY_IN_UNIT).Reads(kReadsUnit),
@@ -36,21 +36,13 @@ constexpr ParamRow kRows[] = {
     Row(C::FREEZE_HOLD, "Freeze Hold", 0, 50, FORMAT_TENTH_S),
     Row(C::PRE_PROCESS, "Pre Process", 0, 2).Names(kPreProcess),
     Row(C::STRIDENCY, "Stridency Reduct.", 0, 4).Names(kStridency),
-    Row(C::GAIN_TRIM, "Gain Trim", -180, 180, FORMAT_TENTH_DB),
-    Row(C::THRESHOLD, "Threshold", -120, 0, FORMAT_TENTH_DBFS).Short("Limit Thresh."),
-    Row(C::LINK, "Link", 0, 1).Names(kLink).Short("Limit Link"),
-    Row(C::PROFILE, "Profile", 0, 4).Names(kProfiles).Short("Limit Profile"),
-    Row(C::LOUDN_CORRECT, "Loudn. Correct", 0, 1).Names(kOnOff).Short("Loudness Correct"),
+};
+constexpr ParamRow kLoudness[] = {
     Row(C::LOUDNESS_UNIT, "Loudness Unit", 0, 1).Names(kLoudnessUnits).Dependants(kOnTargetLevel),
     Row(C::MAX_LOOK_AHEAD, "Max Look-ahead", 0, 10000, FORMAT_DELAY_IN_UNIT).Reads(kReadsUnit),
-    Row(C::IN_GAIN_L, "In Gain L", -180, 180, FORMAT_TENTH_DB),
-    Row(C::IN_GAIN_R, "In Gain R", -180, 180, FORMAT_TENTH_DB),
-    // The input phase switches: the editor labels their buttons itself.
-    Flag(C::PHASE_L),
-    Flag(C::PHASE_R),
-    Row(C::AUTO, "Auto", 0, 5).Names(kAuto),
-    Row(C::DISSOLVE, "Dissolve", 0, 59, FORMAT_DISSOLVE),
 };
+constexpr auto kRows = JoinRowArrays(std::to_array(kHead), LimiterRows(C::GAIN_TRIM), std::to_array(kLoudness),
+                                     InputRows(C::IN_GAIN_L));
 static_assert(CheckParamTable(kRows, C::GROUP));
 static_assert(std::size(kRows) == C::LAST_OFFSET - C::FIRST_OFFSET + 1);
 

@@ -21,8 +21,23 @@ using namespace gaugetest;
 
 int I(const std::string& s) { return std::stoi(s); }
 
+// The history sets of tools/dipper_graph_expect.py (histories()), meter words of point j.
+int32_t WingWords(int set, int j)
+{
+    switch (set) {
+    case 1: return j * 35;
+    case 2: return (j * 37 % 100) * 60;
+    case 3: return (j / 3) * 90 + (j == 19 || j == 20 || j == 40 ? 200 : 0);
+    case 4: return 10000 - 80 * j;
+    case 5: return j < 97 ? j * 43 : 9000;
+    default: return 0;
+    }
+}
+
 TEST(DipperGraphNumbers, MatchTheFormulas)
 {
+    DipperGraph::SegmentList segments{};
+    int segmentCount = 0, segmentAt = 0;
     std::ifstream file(testpaths::SourceDir().string() + "/tests/device/loudness/dipper_graph.expected");
     ASSERT_TRUE(file.good());
     size_t checked = 0;
@@ -59,11 +74,26 @@ TEST(DipperGraphNumbers, MatchTheFormulas)
             const auto rects = DipperShortTermMeter::Bracket(c[1] == "0", I(c[2]), I(c[3]), I(c[4]));
             for (size_t k = 0; k < 3; ++k)
                 EXPECT_EQ(rects[k], UiRect(I(c[5 + 4 * k]), I(c[6 + 4 * k]), I(c[7 + 4 * k]), I(c[8 + 4 * k])));
+        } else if (c[0] == "W") {
+            // The segments of history set n, as the E lines that follow list them.
+            const int n = I(c[1]), direction = I(c[2]);
+            DipperGraph::History history{};
+            for (int j = 0; j < DipperGraph::POINTS; ++j)
+                history[static_cast<size_t>(j)] = -static_cast<float>(WingWords(n, j)) * 0.01f;
+            history[DipperGraph::POINTS] = history[DipperGraph::POINTS - 1];
+            segmentCount = DipperGraph::WingSegments(DipperGraph::Geometry::Of(291, 301), 301, direction, history, segments);
+            EXPECT_EQ(segmentCount, I(c[3]));
+            segmentAt = 0;
+        } else if (c[0] == "E") {
+            ASSERT_LT(segmentAt, segmentCount);
+            const DipperGraph::Segment& s = segments[static_cast<size_t>(segmentAt++)];
+            EXPECT_EQ((std::vector<int>{s.first, s.last, s.x0, s.y0, s.x1, s.y1, s.band}),
+                      (std::vector<int>{I(c[3]), I(c[4]), I(c[5]), I(c[6]), I(c[7]), I(c[8]), I(c[9])}));
         } else {
             ADD_FAILURE() << "unknown line";
         }
     }
-    EXPECT_GT(checked, 400u);
+    EXPECT_GT(checked, 1000u);
 }
 
 TEST(DipperGraphPanelLabels, ScaleLabelsByResolutionTargetAndScale)
@@ -117,6 +147,7 @@ protected:
         for (int j = 0; j < DipperGraph::POINTS; ++j)
             Meter(first + j, (j * 37 % 100) * scale);
     }
+    void RenderBoth(const DipperGraphPanel::Record& r, const std::string& name);
     const DipperGraphPanel::Record record{TYPE, GROUP, BASE, UNIT, SCALE, RESOLUTION, TARGET, BYPASS};
 };
 
@@ -127,15 +158,15 @@ TEST_F(DipperPanelTest, HistoriesAreReadWhenTheirStampMovesAndPlotOutward)
     for (int j = 0; j < DipperGraph::POINTS; ++j)
         device->meters[{MODULE, 52 + j}] = 5000;
     graph.Notify(NOTIFY_DEVICE_DATA, nullptr, 0);
-    EXPECT_EQ(graph.History(0)[0], 0.0f);   // the stamp of 52 has not moved
+    EXPECT_EQ(graph.WingHistory(0)[0], 0.0f);   // the stamp of 52 has not moved
     ++device->stamps[{MODULE, 52}];
     graph.Notify(NOTIFY_DEVICE_DATA, nullptr, 0);
-    EXPECT_FLOAT_EQ(graph.History(0)[0], -50.0f);
-    EXPECT_FLOAT_EQ(graph.History(0)[DipperGraph::POINTS], -50.0f);   // the last point repeated
-    EXPECT_EQ(graph.History(1)[0], 0.0f);
+    EXPECT_FLOAT_EQ(graph.WingHistory(0)[0], -50.0f);
+    EXPECT_FLOAT_EQ(graph.WingHistory(0)[DipperGraph::POINTS], -50.0f);   // the last point repeated
+    EXPECT_EQ(graph.WingHistory(1)[0], 0.0f);
     const DipperGraph::Geometry& g = graph.GetGeometry();
     EXPECT_EQ(g.PointX(-1, 0.0f), g.leftOrigin);
-    EXPECT_LT(g.PointX(-1, graph.History(0)[0]), g.leftOrigin);
+    EXPECT_LT(g.PointX(-1, graph.WingHistory(0)[0]), g.leftOrigin);
     EXPECT_GT(g.PointX(1, -50.0f), g.rightOrigin);
     graph.Detach();
 }
@@ -199,29 +230,54 @@ TEST_F(DipperPanelTest, ACoveredPanelIsDeletedWithItsCover)
     }
 }
 
+// The panel of `r` with and without Bypass, compared with the references `name` and `name`_bypassed.
+void DipperPanelTest::RenderBoth(const DipperGraphPanel::Record& r, const std::string& name)
+{
+    for (const int32_t bypass : {0, 1}) {
+        const std::string shown = bypass ? name + "_bypassed" : name;
+        SCOPED_TRACE(shown);
+        device->Set(BASE + BYPASS, bypass);
+        DipperGraphPanel panel;
+        ASSERT_TRUE(panel.Create(0, 0, 360, 400, MODULE, r, editor.get()));
+        panel.Notify(NOTIFY_DEVICE_DATA, nullptr, 0);
+        EXPECT_EQ(panel.ElapsedText().Text(), "01:02:05");
+        ImageView rgb;
+        ASSERT_TRUE(rgb.Create(false, 360, 400, false));
+        for (int32_t y = 0; y < rgb.Height(); ++y)
+            std::fill(rgb.Row(y), rgb.Row(y) + rgb.Width() * 3, uint8_t{0});
+        DrawTree(panel, 0, 0, rgb);
+        CheckRender(rgb, shown, "tests/device/loudness/renders");
+        panel.Detach();
+    }
+}
+
 TEST_F(DipperPanelTest, Renders)
 {
-    const struct { const char* name; int32_t bypass; } cases[] = {{"dipper_panel", 0}, {"dipper_panel_bypassed", 1}};
     History(52, 60);
     History(152, 30);
     Meter(31, -180), Meter(35, -245);
     Meter(32, -200), Meter(33, -280), Meter(34, -215);
     Meter(36, -190), Meter(37, -300), Meter(38, -233);
     Meter(39, 3725);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        device->Set(BASE + BYPASS, c.bypass);
-        DipperGraphPanel panel;
-        ASSERT_TRUE(panel.Create(0, 0, 360, 400, MODULE, record, editor.get()));
-        panel.Notify(NOTIFY_DEVICE_DATA, nullptr, 0);
-        ImageView rgb;
-        ASSERT_TRUE(rgb.Create(false, 360, 400, false));
-        for (int32_t y = 0; y < rgb.Height(); ++y)
-            std::fill(rgb.Row(y), rgb.Row(y) + rgb.Width() * 3, uint8_t{0});
-        DrawTree(panel, 0, 0, rgb);
-        CheckRender(rgb, c.name, "tests/device/loudness/renders");
-        panel.Detach();
-    }
+    RenderBoth(record, "dipper_panel");
+}
+
+// The Plover's layout of the same panel: other meters, filled wings, its own bracket colour.
+TEST_F(DipperPanelTest, FilledWingsRender)
+{
+    DipperGraphPanel::Record filled = record;
+    filled.elapsedMeter = 36;
+    filled.profileBMeter = 37;
+    filled.graph = DipperGraph::Meters{28, 32, 52, 152, true};
+    filled.shortTerm = DipperShortTermMeter::Meters{31, 29, 30, 35, 33, 34, 0xF09614};
+    // Slow ramps (joined segments) on the left, jumps on the right.
+    for (int j = 0; j < DipperGraph::POINTS; ++j)
+        Meter(52 + j, j * 70), Meter(152 + j, (j * 37 % 100) * 45);
+    Meter(28, -180), Meter(32, -245);
+    Meter(29, -200), Meter(30, -280), Meter(31, -215);
+    Meter(33, -190), Meter(34, -300), Meter(35, -233);
+    Meter(36, 3725), Meter(37, 1);
+    RenderBoth(filled, "dipper_filled");
 }
 
 }  // namespace DipperGraphTestLocal

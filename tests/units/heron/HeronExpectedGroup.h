@@ -1,7 +1,8 @@
 #pragma once
 // Checks a Heron or Plover engine group against its expectation file (tools/hessonite_param_expect.py,
-// tools/heron_engine_param_expect.py, tools/cobalt_param_expect.py; line format there): G opens an
-// engine's group, P, W, A and the shared N, R, T, D lines check it.
+// tools/heron_engine_param_expect.py, tools/cobalt_param_expect.py,
+// tools/kyanite_param_expect.py; line format there): G opens an
+// engine's group, P, W, A, O (the row order) and the shared N, R, T, D lines check it.
 #include "device/params/Param.h"
 #include "tests/algorithms/loudness/ExpectedGroupDevice.h"
 #include "tests/support/SysLogCapture.h"
@@ -59,6 +60,11 @@ void CheckFile(const std::string& file, const std::string& warningClass, Make ma
             EXPECT_EQ(group->GetParamMax(nullptr, std::stoi(c[1])), 0);
             EXPECT_EQ(log.CountExact(warningClass + "::GetParamMin(): Warning: Returning 0. paramID: " + c[1]), 1u);
             EXPECT_EQ(log.CountExact(warningClass + "::GetParamMax(): Warning: Returning 0. paramID: " + c[1]), 1u);
+        } else if (c[0] == "O") {
+            std::vector<std::string> order{"O"};
+            for (const ParamRow& row : group->GetRows())
+                order.push_back(std::to_string(group->Base() + row.def.id));
+            EXPECT_EQ(order, c);
         } else if (c[0] == "A") {
             ASSERT_GE(c.size(), 4u);
             Param* param = group->GetParam(std::stoi(c[2]));

@@ -1,10 +1,8 @@
 #include "units/plover/DeviceAlgoCobaltBall.h"
 
-#include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/widgets/ParamField.h"
-#include "tests/algorithms/AlgoFaderHarness.h"
+#include "tests/units/plover/ProcessingEditorHarness.h"
 #include "units/plover/PloverParamGroupCobalt.h"
-#include "units/plover/PloverParamGroupSysGlobal.h"
 
 #include <gtest/gtest.h>
 
@@ -17,58 +15,16 @@ using C = PloverParamGroupCobalt;
 constexpr int32_t NONE = algotest::NO_FADER_PARAM;
 constexpr int32_t GPI = 2043, SDI = 2090, BOARD = 2012;
 
-// The harness device with the meters the editor's column reads.
-class MeterDevice : public algotest::EngineDevice {
-public:
-    using EngineDevice::EngineDevice;
-    int32_t GetMeterValue(int module, int meter) override { return meters[{module, meter}]; }
-    uint32_t GetMeterStamp(int module, int meter) override { return stamps[{module, meter}]; }
-    std::map<std::pair<int, int>, int32_t> meters;
-    std::map<std::pair<int, int>, uint32_t> stamps;
-};
-
-class DeviceAlgoCobaltBallTest : public algotest::AlgoFaderHarness {
+class DeviceAlgoCobaltBallTest : public ploverprocessing::EditorHarness<C, DeviceAlgoCobaltBall> {
 protected:
-    void StartEngine(int engine, const std::map<int32_t, int32_t>& system = {})
-    {
-        Stop();
-        mirrorIds = 3000;
-        otherGroups.push_back(std::make_unique<PloverParamGroupSysGlobal>());
-        otherGroups.push_back(std::make_unique<AvocetParamGroupEngGeneral>(engine));
-        Start(std::make_unique<C>(engine), std::make_unique<DeviceAlgoCobaltBall>(engine));
-        cobalt = static_cast<DeviceAlgoCobaltBall*>(editor.get());
-        for (const auto& [id, value] : system)
-            task->Seed(0, 1, id, value);
-    }
-    std::unique_ptr<algotest::EngineDevice> MakeDevice(std::unique_ptr<ParamGroupBase> group) override
-    {
-        return std::make_unique<MeterDevice>(std::move(group), 17, "0001_Plover_1");
-    }
-    MeterDevice& Meters() { return static_cast<MeterDevice&>(*device); }
-    int32_t Base() { return cobalt->IdBase(); }
-    // A system value as the unit reports it: stored, marked and handed to the links.
-    void System(int32_t id, int32_t value)
-    {
-        {
-            Mutex::Key key(task->GetMutex());
-            task->SetParamValue(0, 1, id, value);
-        }
-        device->DistributeChangedParams();
-    }
-    void UserFader(int fader, int32_t offset)
-    {
-        task->Seed(Type(), AvocetParamGroupEngGeneral::GROUP, Base() + DeviceAlgoCobaltBall::USER_FADER_OFFSET + fader,
-                   offset);
-    }
-    void ShowTab(int k) { cobalt->Notify(NOTIFY_ACTIVATED, &cobalt->Page(k)->Tab(), 0); }
-    ParamField* LoudnCorrect() { return AlgoTableBall::FindField(cobalt->Page(0), Base() + C::LOUDN_CORRECT); }
+    ParamField* LoudnCorrect() { return AlgoTableBall::FindField(edit->Page(0), Base() + C::LOUDN_CORRECT); }
 
     // Fader page `page` against `ids` (-1: none): what the editor answers, what the device hands
     // the task, and a move of each fader to both ends lands on its parameter.
     void CheckCobaltPage(int32_t page, const FaderRow& ids)
     {
         SCOPED_TRACE(testing::Message() << "fader page " << page);
-        cobalt->SetFaderPage(page);
+        edit->SetFaderPage(page);
         for (int fader = 0; fader < FADER_COUNT; ++fader) {
             SCOPED_TRACE(testing::Message() << "fader " << fader);
             const int32_t id = ids[static_cast<size_t>(fader)];
@@ -84,7 +40,6 @@ protected:
         }
     }
 
-    DeviceAlgoCobaltBall* cobalt = nullptr;
 };
 
 TEST_F(DeviceAlgoCobaltBallTest, FaderPagesDriveTheirParametersOnBothEngines)
@@ -94,7 +49,7 @@ TEST_F(DeviceAlgoCobaltBallTest, FaderPagesDriveTheirParametersOnBothEngines)
         StartEngine(engine);
         const int32_t b = Base();
         EXPECT_EQ(b, engine == 0 ? 318 : 456);
-        EXPECT_EQ(cobalt->m_FaderPageCount, 4);
+        EXPECT_EQ(edit->m_FaderPageCount, 4);
         CheckCobaltPage(1, {b + C::AUDIO_DELAY, b + C::TARGET_LEVEL, b + C::MAX_REDUCTION, b + C::MAX_BOOST, b + C::FADER, -1});
         CheckCobaltPage(2, {b + C::CORRECTION, b + C::FREEZE_LEVEL, b + C::FREEZE_HOLD, b + C::AVG_RATE, b + C::SLOW_WINDOW,
                       b + C::PRE_PROCESS});
@@ -115,9 +70,9 @@ TEST_F(DeviceAlgoCobaltBallTest, TheUserPageTakesTheEnginesAssignmentsOrTheEmpty
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         UserFader(2, c.offset);
-        cobalt->SetFaderPage(0);
+        edit->SetFaderPage(0);
         ParamAddress address{1, 1, 1};
-        EXPECT_TRUE(cobalt->GetFaderParam(2, address));
+        EXPECT_TRUE(edit->GetFaderParam(2, address));
         const ParamAddress want = c.empty ? ParamAddress{} : ParamAddress{Type(), Number(), 456 + c.offset};
         EXPECT_EQ(address, want);
     }
@@ -149,13 +104,13 @@ TEST_F(DeviceAlgoCobaltBallTest, TheRemoteLoudnessStateEmptiesTheFaderAndShowsOf
             const bool off = engine == 0 ? c.off0 : c.off1;
             const bool shown = engine == 0 ? c.shown0 : c.shown1;
             ParamAddress address{Type(), Number(), Base() + C::LOUDN_CORRECT};
-            EXPECT_EQ(cobalt->ValidateFaderParam(address), off);
+            EXPECT_EQ(edit->ValidateFaderParam(address), off);
             EXPECT_EQ(address.id, off ? -1 : Base() + C::LOUDN_CORRECT);
-            EXPECT_EQ(cobalt->IsRemoteOffShown(), shown);
+            EXPECT_EQ(edit->IsRemoteOffShown(), shown);
             ASSERT_NE(LoudnCorrect(), nullptr);
             EXPECT_EQ(LoudnCorrect()->IsVisible(), !shown);
             ParamAddress other{Type(), Number(), Base() + C::TARGET_LEVEL};
-            EXPECT_FALSE(cobalt->ValidateFaderParam(other));
+            EXPECT_FALSE(edit->ValidateFaderParam(other));
         }
     }
 }
@@ -173,17 +128,17 @@ TEST_F(DeviceAlgoCobaltBallTest, AGpiChangeReevaluatesTheFadersOnLoudnCorrect)
     EXPECT_EQ(device->faderMasks.back(), 1u);
     EXPECT_EQ(Assigned()[0], NONE);
     EXPECT_EQ(Assigned()[1], 318 + C::TARGET_LEVEL);
-    EXPECT_TRUE(cobalt->IsRemoteOffShown());
+    EXPECT_TRUE(edit->IsRemoteOffShown());
     System(GPI, 0);
     EXPECT_EQ(Assigned()[0], 318 + C::LOUDN_CORRECT);
-    EXPECT_FALSE(cobalt->IsRemoteOffShown());
+    EXPECT_FALSE(edit->IsRemoteOffShown());
     EXPECT_TRUE(LoudnCorrect()->IsVisible());
 }
 
 TEST_F(DeviceAlgoCobaltBallTest, MeterTwentySixPicksTheLevelPanelAndTheTabsTheGainRow)
 {
     StartEngine(1);
-    const uint8_t module = cobalt->MeterModule();
+    const uint8_t module = edit->MeterModule();
     EXPECT_EQ(module, 4);
     const struct { int32_t source; bool aux; } sources[] = {{0, false}, {1, false}, {2, true}, {3, true}, {1, false}};
     uint32_t stamp = 0;
@@ -191,20 +146,20 @@ TEST_F(DeviceAlgoCobaltBallTest, MeterTwentySixPicksTheLevelPanelAndTheTabsTheGa
         SCOPED_TRACE(s.source);
         Meters().meters[{module, DeviceAlgoCobaltBall::INPUT_SOURCE_METER}] = s.source;
         Meters().stamps[{module, DeviceAlgoCobaltBall::INPUT_SOURCE_METER}] = ++stamp;
-        cobalt->Notify(NOTIFY_DEVICE_DATA, nullptr, 0);
-        EXPECT_EQ(cobalt->IsAuxInputShown(), s.aux);
+        edit->Notify(NOTIFY_DEVICE_DATA, nullptr, 0);
+        EXPECT_EQ(edit->IsAuxInputShown(), s.aux);
     }
     const struct { int tab; bool gain; } tabs[] = {
         {DeviceAlgoCobaltBall::ALC, true}, {DeviceAlgoCobaltBall::ALC, true}, {DeviceAlgoCobaltBall::LIMIT, true},
         {DeviceAlgoCobaltBall::MAIN, false},
     };
-    EXPECT_FALSE(cobalt->IsGainRowShown());
+    EXPECT_FALSE(edit->IsGainRowShown());
     for (const auto& t : tabs) {
         SCOPED_TRACE(t.tab);
         ShowTab(t.tab);
-        EXPECT_EQ(cobalt->ShownPage(), t.tab);
-        EXPECT_TRUE(cobalt->Page(t.tab)->IsVisible());
-        EXPECT_EQ(cobalt->IsGainRowShown(), t.gain);
+        EXPECT_EQ(edit->ShownPage(), t.tab);
+        EXPECT_TRUE(edit->Page(t.tab)->IsVisible());
+        EXPECT_EQ(edit->IsGainRowShown(), t.gain);
     }
 }
 

@@ -90,7 +90,9 @@ TEST_F(PloverBallTest, ParamGroupsByTypeAndGroup)
         { "engine 1 Cobalt", 3, 4, true, false },
         { "engine 2 Cobalt", 4, 4, true, false },
         { "engine 3 runs no Cobalt", 5, 4, false, false },
-        { "engine 1 Kyanite (with its editor)", 3, 7, false, false },
+        { "engine 1 Kyanite", 3, 7, true, false },
+        { "engine 2 Kyanite", 4, 7, true, false },
+        { "engine 3 runs no Kyanite", 5, 7, false, false },
         { "engine 4 loudness meter (with its editor)", 6, 5, false, false },
         { "scene", 1, 0, false, true },
         { "routing", 2, 0, false, true },
@@ -171,6 +173,12 @@ TEST_F(PloverBallTest, TheBypassShowsForTheProcessingAlgorithmsAndTheResetForKya
         PloverEnginePage& page = ball->GetEnginePageOf(c.engine);
         EXPECT_EQ(page.IsBypassShown(), c.bypass);
         EXPECT_EQ(page.GetResetButton() != nullptr, c.reset);
+        // The Reset button drives the engine's Kyanite Reset (offset 60 of 318 or 456).
+        if (c.reset && page.GetResetButton()) {
+            Param* reset = page.GetResetButton()->GetParam();
+            ASSERT_NE(reset, nullptr);
+            EXPECT_EQ(reset->GetId(), c.engine == 0 ? 378 : 516);
+        }
     }
     EXPECT_EQ(PloverEnginePage::BypassIdOf(0, 4), 352);
     EXPECT_EQ(PloverEnginePage::BypassIdOf(1, 7), 490);

@@ -201,6 +201,31 @@ TEST_F(PloverLink, HistoryReadsWrapAtTheRingsEndAndStayInsideIt)
     EXPECT_EQ(got.back(), "000600100000000200000004000022f800000168");
 }
 
+// Meter messages carry a module's first 52 words; the simulated unit pushes the butterfly words
+// 52..251 of its Kyanite engine (engine 2) as unasked read replies, filed with change counts.
+TEST_F(PloverLink, KyaniteButterflyWordsArriveAsReadRepliesWithCounts)
+{
+    StartUnit();
+    ASSERT_TRUE(PassUntilDone()) << log.All();
+    constexpr int KYANITE_KIND = 4, COBALT_KIND = 3;
+    ASSERT_TRUE(WaitFor([&] { return task->GetMeterChangeCount(KYANITE_KIND, 28) > 0; }, 5000));
+    ASSERT_TRUE(WaitFor([&] {
+        return task->GetMeterChangeCount(KYANITE_KIND, 52) > 0 && task->GetMeterChangeCount(KYANITE_KIND, 152) > 0;
+    }, 5000)) << log.All();
+    const uint32_t first = task->GetMeterChangeCount(KYANITE_KIND, 52);
+    for (int word = 52; word < 252; ++word) {
+        SCOPED_TRACE(word);
+        EXPECT_GT(task->GetMeterChangeCount(KYANITE_KIND, word), 0u);
+        const int32_t v = task->GetMeterValue(KYANITE_KIND, word);
+        EXPECT_GE(v, 0);
+        EXPECT_LE(v, 10000);
+    }
+    // The next push moves the counts again; the Cobalt engine has no butterfly.
+    ASSERT_TRUE(WaitFor([&] { return task->GetMeterChangeCount(KYANITE_KIND, 52) != first; }, 5000));
+    EXPECT_EQ(task->GetMeterChangeCount(COBALT_KIND, 52), 0u);
+    EXPECT_EQ(log.Count("SetHvMsgParamBlock(): un-handled"), 0u) << log.All();
+}
+
 TEST_F(PloverLink, MetersArriveAndAnInvalidModuleIsLogged)
 {
     StartUnit();
