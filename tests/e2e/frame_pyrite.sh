@@ -8,7 +8,7 @@ set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
 BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 BERYL_OLD=0 SHOT_PREFIX=frame_pyrite
-FRAME_SIM_ARGS="--banks 0,32 --bank-size 8 --algorithms 23,2,3,4 --pyrite-ms ${PYRITE_MS:-1500}"
+FRAME_SIM_ARGS="--banks 0,32 --bank-size 8 --algorithms 23,2,3,4 --pyrite-ms 0"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
 frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 frame_ball_start
@@ -58,6 +58,7 @@ until_ok grep -q "write 1:$PYRITE:9 1" "$WORK/frame.log" || fail "Calculate did 
 until_ok status_is 2 || fail "the frame is not calculating"
 window_shot "$SHOTS/${SHOT_PREFIX}_calculating.png"
 root_shot $STATUS "$WORK/calculating.png"
+ctl pyrite-end 1 >/dev/null || fail "ctl pyrite-end"
 until_ok status_is 4 || fail "the frame did not finish"
 until_shot $STATUS "$WORK/calculating.png" || fail "the status box did not follow the end"
 click_root $TAB_MAIN
@@ -72,6 +73,8 @@ click_root $CALCULATE
 until_ok grep -q "write 1:$PYRITE:9 0" "$WORK/frame.log" || fail "Calculate off did not reach the frame"
 ctl pyrite-fault 1 unknown >/dev/null || fail "ctl pyrite-fault"
 click_root $CALCULATE
+until_ok status_is 2 || fail "the frame is not calculating again"
+ctl pyrite-end 1 >/dev/null || fail "ctl pyrite-end"
 until_ok status_is 7 || fail "the frame did not end in 7"
 click_root $TAB_MODEL
 until_shot $STATUS "$WORK/running.png" || fail "the Model page's status box does not read the unknown status"

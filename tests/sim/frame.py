@@ -1035,7 +1035,7 @@ class FrameDevice(SimDevice):
         if status is None:
             return
         self.pyrite_status(t, status)
-        if status == algo_engine.CALCULATING:
+        if status == algo_engine.CALCULATING and self.opts.pyrite_ms > 0:
             asyncio.get_running_loop().call_later(self.opts.pyrite_ms / 1000.0, self.pyrite_calculated, t)
 
     def pyrite_calculated(self, t):
@@ -1199,6 +1199,12 @@ class FrameController(Controller):
             if not 1 <= engine <= 4 or fault not in ("none", "error", "unknown"):
                 raise ValueError("pyrite-fault ENGINE none|error|unknown")
             d.pyrite.setdefault(engine, algo_engine.PyritePrint()).fault = None if fault == "none" else fault
+            return None
+        if cmd == "pyrite-end":
+            engine = _int(args[0]) if args else 0
+            if not 1 <= engine <= 4:
+                raise ValueError("pyrite-end ENGINE")
+            d.pyrite_calculated(engine)
             return None
         if cmd == "clock-lock":
             values = [_int(args[0])] + ([_int(args[1])] if len(args) > 1 else [])
@@ -1473,7 +1479,7 @@ def frame_parser():
     p.add_argument("--net-reset-ms", type=int, default=1000,
                    help="how long the frame is away after a reset of its network card")
     p.add_argument("--pyrite-ms", type=int, default=500,
-                   help="how long a Pyrite engine calculates its noise model (ms)")
+                   help="how long a Pyrite engine calculates its noise model (ms); 0: until `pyrite-end`")
     p.add_argument("--card-banks", type=int, default=2,
                    help="banks per library that a memory-card format makes (from bank 64 on)")
     p.add_argument("--card", type=_card_arg, action="append", default=[], help="SLOT=TYPE: a card in a slot")
