@@ -28,7 +28,6 @@ constexpr int32_t BUTTON_X = 90;   // from the panel's right edge
 constexpr int32_t UPDATE_Y = 105, FILE_INFO_Y = 185, SYSLOG_Y = 265;
 constexpr int32_t LIST_TOP = 105;
 constexpr int32_t FOLDER_SHOWN_PX = 500, SYSLOG_FOLDER_PX = 360;
-constexpr int32_t FOLDER_CHARS = 1000;
 constexpr const char* SYSLOG_REMOTE = "syslog.txt";
 constexpr UiColor UPDATE_COLOR = 0x3232C0;
 
@@ -59,7 +58,7 @@ std::string AvocetUpdatePage::FileListBox::GetItemText(int32_t row)
     return m_names[static_cast<size_t>(row)];
 }
 
-AvocetUpdatePage::AvocetUpdatePage() = default;
+AvocetUpdatePage::AvocetUpdatePage(const Rules& rules) : m_rules(rules) {}
 
 // The task may be gone already: only StopWork touches it.
 AvocetUpdatePage::~AvocetUpdatePage()
@@ -171,7 +170,7 @@ bool AvocetUpdatePage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const 
     UiTheme* theme = UiTheme::Current();
     Font* large = theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr;
     ok = m_title.CreateText(10, 5, pw - 20, 22, "Software Update", large, TEXT_LEFT_LINE, COLOR_TEXT, &m_panel) && ok;
-    ok = m_folder.Create(ID_FOLDER, "Common Software Update Folder", FOLDER_CHARS, 10, 35, pw - 25, COLOR_FACE,
+    ok = m_folder.Create(ID_FOLDER, "Common Software Update Folder", m_rules.folderChars, 10, 35, pw - 25, COLOR_FACE,
                          &m_panel) && ok;
     const int32_t bottom = ph - ((ph - 115) % ROW_HEIGHT) - 10;
     ok = m_list.Create(ID_LIST, 10, LIST_TOP, pw - 220, bottom - LIST_TOP, 0, true, &m_panel) && ok;
@@ -293,7 +292,8 @@ uint32_t AvocetUpdatePage::CheckArchive(std::string& text)
     }
     AvocetArchiveCheck::Unit unit;
     unit.info = &m_before;
-    if (DeviceBaseBall* device = Device()) {
+    DeviceBaseBall* device = m_rules.unitArchiveChecks ? Device() : nullptr;
+    if (device) {
         unit.softwareVersion = static_cast<uint32_t>(device->GetParamValue(0, 1, P_SOFTWARE));
         unit.aes = device->GetParamValue(0, 1, P_BOARD) == 1;
     }
@@ -315,7 +315,7 @@ uint32_t AvocetUpdatePage::PrepareUpload(std::string& text)
             SysLog::Write("ERROR: AvocetUpdatePage::PrepareUpload(): %s", text.c_str());
             result = HVA_ERR_UNSPECIFIED;
         }
-    } else if (result != AvocetArchiveCheck::CHECK_FAILED) {
+    } else if (result != AvocetArchiveCheck::CHECK_FAILED && !(m_rules.ownMismatchText && result == HVA_ERR_VERSION)) {
         AvocetArchiveCheck::ErrorText(result, text);
     }
     return result;
@@ -737,7 +737,7 @@ void AvocetUpdatePage::PollSyslog(uint32_t now)
             host ? host->ShortenPath(folder, SYSLOG_FOLDER_PX, theme ? theme->GetFont(UiTheme::FONT_DIALOG) : nullptr)
                  : folder;
         ShowPageMessage("Finished\n\nThe Syslog file was stored as\n" + m_syslogName + "\nIn " + shown + "\n",
-                        DialogBall::SYMBOL_NONE);
+                        m_rules.syslogDoneSymbol ? DialogBall::SYMBOL_INFORMATION : DialogBall::SYMBOL_NONE);
     } else if (status == AvocetSyncTask::TRANSFER_FAILED) {
         if (task->IsAccessDenied())
             ShowPageMessage("Error\n\nThe log file could not be stored at\n" + m_folder.Text() + "\nWrite access denied.",

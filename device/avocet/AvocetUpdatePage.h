@@ -57,7 +57,15 @@ public:
         std::vector<std::string> m_names;
     };
 
-    AvocetUpdatePage();
+    // What a family's page does its own way.
+    struct Rules {
+        int32_t folderChars;       // the folder field's longest text
+        bool unitArchiveChecks;    // refuses factory presets to old software and old archives to AES boards
+        bool ownMismatchText;      // records of two versions read "Software version mismatch", not the reader's text
+        bool syslogDoneSymbol;     // the stored log's message carries the information symbol
+    };
+
+    explicit AvocetUpdatePage(const Rules& rules);
     ~AvocetUpdatePage() override;
 
     bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
@@ -134,6 +142,7 @@ private:
     void PollSyslog(uint32_t now);
     void EndSyslog();
 
+    const Rules m_rules;
     PanelBall m_panel;
     StaticBall m_title;
     EditTextBall m_folder;
