@@ -1,0 +1,502 @@
+// The Plover's "Update" setup page against the simulated unit (tests/sim/avocet_unit.py --family
+// plover): archives made by tests/sim/hva_make.py in the update folder, the firmware upload to the
+// unit's reboot and back with the Plover's texts, its failures, the reconnect deadlines on the
+// manual clock, and the fetch of the unit's system log with what a failed fetch leaves behind.
+// This thread ticks the page as the run loop would.
+#include "comm/net/FtpCredentialsFile.h"
+#include "comm/net/FtpSession.h"
+#include "comm/net/HvcomHvMsg.h"
+#include "comm/net/HvcomHvMsgMeter.h"
+#include "comm/net/NetPorts.h"
+#include "comm/upload/HvcomHvMsgSWUpload.h"
+#include "device/avocet/AvocetUpdatePage.h"
+#include "hosts/headless/UiHostHeadless.h"
+#include "platform/posix/LocalTime.h"
+#include "tests/comm/ClockPump.h"
+#include "tests/comm/ServiceTestSupport.h"
+#include "tests/comm/SyncTestKit.h"
+#include "tests/device/DeviceTestKit.h"
+#include "tests/support/NetNamespace.h"
+#include "tests/support/NetSim.h"
+#include "tests/support/SysLogCapture.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
+#include "ui/UiTheme.h"
+#include "units/plover/PloverBall.h"
+#include "units/plover/PloverSyncTask.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace PloverUpdatePageTestLocal {
+
+using servicetest::Record;
+using servicetest::SIM_ADDRESS;
+using Page = AvocetUpdatePage;
+
+constexpr uint32_t UNIT_ID = 0x00110000;
+// Both records name 1.4.0; the unit runs 1.2.3 (svn 3999) until it takes the archive.
+constexpr const char* NEW_FIRMWARE =
+    "--entries 2 --set 1:SWVersion=1.4.0 --set 2:SWVersion=1.4.0 --set 1:SVNInfo=r4321";
+
+// Discovery as the program's host does it: a unit it misses loses its services, one it finds is bound again.
+class DiscoveringHost : public devtest::FakeDeviceHost {
+public:
+    void DetectDevices() override
+    {
+        FakeDeviceHost::DetectDevices();
+        if (onDetect)
+            onDetect();
+    }
+    std::function<void()> onDetect;
+};
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A port on the unit's address that takes connections and never says a word.
+struct SilentServer {
+    SilentServer()
+    {
+        fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(SIM_ADDRESS);
+        socklen_t length = sizeof address;
+        if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd, 4) == 0 &&
+            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port = ntohs(address.sin_port);
+    }
+    ~SilentServer()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+    int fd = -1;
+    int port = 0;
+};
+
+std::vector<std::string> FilesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+class PloverUpdatePageTest : public ::testing::Test {
+protected:
+    PloverUpdatePageTest() : m_login(m_settings.Path().string()) {}
+
+    void SetUp() override
+    {
+        if (NetSim::Script().empty())
+            GTEST_SKIP() << "the simulators are not there";
+        UiTheme::SetCurrent(&m_theme);
+        m_theme.SetColorScheme(0);
+        ASSERT_TRUE(m_root.Create(1, 0, 0, 660, 730, 0, true, nullptr));
+        ASSERT_TRUE(m_screen.AttachRoot(&m_root));
+        m_host.updateFolder = m_updates.Path().string() + "/";
+        m_host.dataFolder = m_data.Path().string();
+        m_login.SetUserName("helm");
+        m_login.SetPassword(FtpSession::OS_TYPE_2, "pw");
+        FtpCredentials::Install(&m_login);
+    }
+    void TearDown() override
+    {
+        if (m_ball)
+            m_ball->Shutdown();
+        m_ball.reset();
+        m_screen.DetachRoot();
+        m_sim.Stop();
+        FtpCredentials::Install(nullptr);
+        NetPorts::Reset();
+        UiTheme::SetCurrent(nullptr);
+    }
+    void Archive(const std::string& name, const std::string& args)
+    {
+        const std::string command = "/usr/bin/python3 '" + (testpaths::SourceDir() / "tests/sim/hva_make.py").string() +
+                                    "' '" + m_updates.File(name) + "' " + args + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    // The simulated unit with its file server, a Plover ball bound to its three HvMsg services and read.
+    void Start(const char* rebootMs = "200")
+    {
+        m_pump.SetStep(1);
+        m_sim.UseScript("avocet_unit.py");
+        ASSERT_TRUE(m_sim.Start({"--family", "plover", "--bind", "127.0.0.2", "--disc-port", "0", "--port", "0",
+                                 "--meter-port", "0", "--meter-flags", "0", "--meter-ms", "200", "--ftp-port", "0",
+                                 "--reboot-ms", rebootMs, "--ftp-root", m_unitFiles.Path().string(), "--ftp-user",
+                                 "helm", "--ftp-password", "pw"}));
+        NetPorts::SetFileTransfer(m_sim.Port(1, "ftp"));
+        m_ball = std::make_unique<PloverBall>(0, "Hv_Plover Test");
+        ASSERT_TRUE(m_ball->Create(&m_root));
+        m_ball->SetVisible(true);
+        Bind();
+        ASSERT_TRUE(WaitSynchronized()) << m_log.All();
+        m_page = &m_ball->GetSystemPage().GetSystemPage().Setup().Update();
+        m_page->RefreshFileList();
+    }
+    void Bind()
+    {
+        DiscoveryReply controlRecord = Record(SERVICE_HVMSG, m_sim.Port(1, "hvmsg"));
+        controlRecord.deviceId = UNIT_ID;
+        HvcomHvMsg control(controlRecord, SIM_ADDRESS);
+        HvcomHvMsgMeter meter(Record(SERVICE_HVMSG_METER, m_sim.Port(1, "hvmeter")), SIM_ADDRESS);
+        DiscoveryReply record = Record(SERVICE_HVMSG_SWUPLOAD, m_sim.Port(1, "hvupload"));
+        record.deviceId = UNIT_ID;
+        HvcomHvMsgSWUpload upload(record, SIM_ADDRESS);
+        m_ball->SetHvMsgServices(&control, &meter, &upload);
+    }
+    bool WaitSynchronized()
+    {
+        PloverSyncTask* task = m_ball->GetPloverTask();
+        return WaitFor([&] {
+            m_ball->DistributeChangedParams();
+            return task->IsSynchronized() && task->GetComState() == AvocetSyncTask::COMSTATE_RUNNING;
+        }, 60000);
+    }
+    void Select(const std::string& name)
+    {
+        const auto& names = m_page->Names();
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name)
+                m_page->List().SetSelection(static_cast<int32_t>(i));
+    }
+    UiBall* ButtonOf(int32_t id)
+    {
+        DialogBall& dialog = m_ball->GetDialog();
+        for (int32_t i = 0; i < dialog.ButtonCount(); ++i)
+            if (dialog.Button(i) && dialog.Button(i)->GetId() == id)
+                return dialog.Button(i);
+        return nullptr;
+    }
+    // One tick of the page and the ball as the run loop gives them; the state after it.
+    int Tick()
+    {
+        m_page->Tick(++m_count, m_pump.Now());
+        m_ball->DistributeChangedParams();
+        return m_page->GetUploadState();
+    }
+    // Ticks until `done`, moving the program's clock `stepMs` on each tick while no worker step runs
+    // (and `hold` does not say to wait); the upload states passed, in order.
+    std::vector<int> Run(const std::function<bool()>& done, uint32_t stepMs = 50,
+                         const std::function<bool(int)>& hold = nullptr, int realMs = 90000)
+    {
+        std::vector<int> states;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            const int state = Tick();
+            if (states.empty() || states.back() != state)
+                states.push_back(state);
+            if (!m_page->IsWorking() && !(hold && hold(state)))
+                m_pump.Advance(stepMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return states;
+    }
+    void Confirm(const std::string& name)
+    {
+        m_page->RefreshFileList();
+        Select(name);
+        m_page->ConfirmUpload();
+        ASSERT_NE(ButtonOf(DialogBall::ID_YES), nullptr) << m_ball->GetDialogText();
+        m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_YES), 0);
+        ASSERT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_PREPARE_INITIALIZING);
+    }
+    void AcknowledgeError()
+    {
+        ASSERT_NE(ButtonOf(DialogBall::ID_OK), nullptr) << m_ball->GetDialogText();
+        m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_OK), 0);
+        EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_IDLE);
+        EXPECT_FALSE(m_page->IsUploadActive());
+        EXPECT_FALSE(m_page->IsServiceOpen());
+        EXPECT_TRUE(WaitSynchronized()) << "the link runs again after the error";
+    }
+    bool Idle() { return m_page->GetUploadState() == Page::UPLOAD_STATE_IDLE && !m_page->IsWorking(); }
+    bool Failed() { return m_page->GetUploadState() == Page::UPLOAD_STATE_ERROR && !m_page->IsWorking(); }
+    // The unit's reboot started: the clock waits for it, as a real unit goes down within the wait.
+    bool RebootSeen() { return m_sim.CountLog({"EV", "dev", "reboot"}) > 0; }
+    std::string Today()
+    {
+        LocalTime today;
+        LocalTime::FromTime(LocalTime::Now(), today);
+        char date[16];
+        std::snprintf(date, sizeof date, "%4.4d%2.2d%2.2d", today.year, today.month, today.day);
+        return date;
+    }
+    std::string LogName(const char* counter)
+    {
+        return "Plover " + std::to_string(UNIT_ID) + " " + Today() + " " + counter + " syslog.txt";
+    }
+    // Starts a fetch and ticks until it has ended (the link back in its normal running).
+    void Fetch()
+    {
+        m_page->HandleSyslogFileTransfer();
+        Run([&] { return !m_page->IsFetchingLog(); }, 20);
+    }
+
+    testpaths::TempDir m_settings;
+    testpaths::TempDir m_data;
+    testpaths::TempDir m_updates;
+    testpaths::TempDir m_unitFiles;
+    FtpCredentialsFile m_login;
+    SysLogCapture m_log;
+    ClockPump m_pump{0};
+    synctest::FakeHost m_syncHost;
+    DiscoveringHost m_host;
+    UiHostHeadless m_screen{660, 730};
+    UiTheme m_theme;
+    UiBall m_root;
+    NetSim m_sim;
+    std::unique_ptr<PloverBall> m_ball;
+    Page* m_page = nullptr;
+    uint32_t m_count = 0;
+};
+
+// Yes to the confirmation runs every state to the reboot and back; the result names the unit's
+// software before and after, and the link reads the new version.
+TEST_F(PloverUpdatePageTest, AnUpdateRunsToFinishedWithTheOldAndNewVersions)
+{
+    Archive("new.hva", NEW_FIRMWARE);
+    Start();
+    Select("new.hva");
+    m_page->ConfirmUpload();
+    EXPECT_EQ(m_ball->GetDialogText(), "NOTE: The Helm will become\nunresponsive for several minutes.\n\nPlease do not "
+                                       "quit during update!\n\nUpdate current version 1.2.03 to\nversion 1.4.0 in "
+                                       "'new.hva'?");
+    m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_NO), 0);
+    EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_IDLE) << "No changes nothing";
+    Confirm("new.hva");
+    const std::vector<int> states =
+        Run([&] { return Idle(); }, 50, [&](int s) { return s == Page::UPLOAD_STATE_WAIT_RECONNECTING && !RebootSeen(); });
+    const std::vector<int> road = {Page::UPLOAD_STATE_PREPARE_INITIALIZING, Page::UPLOAD_STATE_INITIALIZING,
+                                   Page::UPLOAD_STATE_TRANSFERRING,         Page::UPLOAD_STATE_STORING,
+                                   Page::UPLOAD_STATE_REBOOTING,            Page::UPLOAD_STATE_WAIT_RECONNECTING,
+                                   Page::UPLOAD_STATE_RECONNECTING,         Page::UPLOAD_STATE_PREPARE_RESULT,
+                                   Page::UPLOAD_STATE_OBTAIN_RESULT,        Page::UPLOAD_STATE_RESULT,
+                                   Page::UPLOAD_STATE_IDLE};
+    EXPECT_EQ(states, road) << m_log.All();
+    EXPECT_EQ(m_ball->GetDialogText(), "Finished\n\n'" + m_ball->GetDeviceName() +
+                                           "' firmware has been updated\nfrom version 1.2.03 (svn:3999)\nto version "
+                                           "1.4.00 (svn:4321)")
+        << m_log.All();
+    EXPECT_EQ(m_sim.CountLog({"store new.hva", "result=0"}), 1);
+    EXPECT_TRUE(WaitSynchronized());
+    EXPECT_EQ(m_ball->GetParamValue(0, 1, Page::P_SOFTWARE), 0x010400);
+    EXPECT_FALSE(m_page->IsUploadActive());
+}
+
+// Every failing step ends in the error state with its own text, and the link runs again.
+TEST_F(PloverUpdatePageTest, FailuresEndInTheirErrorDialogWithTheLinkBack)
+{
+    Archive("new.hva", NEW_FIRMWARE);
+    Archive("mixed.hva", "--entries 2 --set 1:SWVersion=1.4.0 --set 2:SWVersion=1.5.0");
+    Archive("other.hva", "--entries 1 --set 1:ProductID=PROD-9");
+    Start();
+    const struct {
+        const char* name;
+        const char* file;
+        std::function<void()> arrange, undo;
+        const char* text;
+    } cases[] = {
+        {"the unit refuses to store", "new.hva", [&] { m_sim.Command("reply hvupload 4 status=3 once"); }, [] {},
+         "Error storing file\n\n"},
+        {"the file transfer is refused", "new.hva", [&] { m_sim.Command("ftp-fail on"); },
+         [&] { m_sim.Command("ftp-fail off"); }, "Error transferring file"},
+        {"records of two versions", "mixed.hva", [] {}, [] {},
+         "Error initiating file transfer\n\nSoftware version mismatch"},
+        {"another product", "other.hva", [] {}, [] {}, "Error initiating file transfer\n\nSoftware is not for this device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        Confirm(c.file);
+        Run([&] { return Failed(); });
+        EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_ERROR);
+        EXPECT_EQ(m_ball->GetDialogText().rfind(c.text, 0), 0u) << m_ball->GetDialogText();
+        EXPECT_EQ(m_ball->GetDialogText() == c.text, std::string(c.text).back() != '\n');
+        c.undo();
+        AcknowledgeError();
+    }
+    EXPECT_EQ(m_sim.CountLog({"store new.hva", "result=3"}), 1);
+}
+
+// A reboot of 7 s on the program's clock: the progress climbs 25 to 50 over the first 5 s in steps
+// of 5, then "Reconnecting" at 50, and the unit is found before the 10 s power-cycle deadline.
+TEST_F(PloverUpdatePageTest, ASevenSecondRebootIsFoundBeforeThePowerCycleRequest)
+{
+    Archive("new.hva", NEW_FIRMWARE);
+    Start("60000");
+    Confirm("new.hva");
+    Run([&] { return m_page->GetUploadState() == Page::UPLOAD_STATE_WAIT_RECONNECTING && !m_page->IsWorking(); });
+    ASSERT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_WAIT_RECONNECTING) << m_log.All();
+    ASSERT_TRUE(WaitFor([&] { return RebootSeen(); }, 10000));
+    const uint32_t reboot = m_pump.Now();
+    std::vector<int32_t> progress;
+    while (m_page->GetUploadState() == Page::UPLOAD_STATE_WAIT_RECONNECTING) {
+        m_pump.Advance(1000);
+        Tick();
+        progress.push_back(m_ball->GetDialog().Progress());
+    }
+    EXPECT_EQ(progress, (std::vector<int32_t>{30, 35, 40, 45, 50}));
+    EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_RECONNECTING);
+    EXPECT_EQ(m_ball->GetDialogText(), "Reconnecting to '" + m_ball->GetDeviceName() + "'");
+    const uint32_t reconnecting = m_pump.Now();
+    bool ended = false;
+    const std::vector<int> states = Run(
+        [&] { return m_page->GetUploadState() == Page::UPLOAD_STATE_OBTAIN_RESULT || Failed(); }, 250, [&](int) {
+            if (!ended && m_pump.Now() - reboot >= 7000) {
+                m_sim.Command("reboot-end");
+                ended = true;
+            }
+            return false;
+        });
+    EXPECT_EQ(states.front(), Page::UPLOAD_STATE_RECONNECTING);
+    EXPECT_EQ(std::count(states.begin(), states.end(), int(Page::UPLOAD_STATE_USER_REBOOTING)), 0) << m_log.All();
+    EXPECT_LT(m_pump.Now() - reconnecting, 10000u) << "found before the power-cycle deadline";
+    Run([&] { return Idle(); });
+    EXPECT_EQ(m_ball->GetDialogText().rfind("Finished\n\n", 0), 0u) << m_ball->GetDialogText();
+}
+
+// A unit that stays down: the power-cycle request 10 s into reconnecting; after OK the next
+// reconnect comes 20 s and the request again 40 s after the last tick before it, also when the page
+// was hidden (not ticked) meanwhile: a passed deadline is due at the first tick.
+TEST_F(PloverUpdatePageTest, AUnitThatStaysDownIsPowerCycled)
+{
+    Archive("new.hva", NEW_FIRMWARE);
+    Start("60000");
+    // While the unit is down, discovery misses it: the page has no upload service to try.
+    m_host.onDetect = [&] { m_ball->DestroyServices(); };
+    Confirm("new.hva");
+    Run([&] { return m_page->GetUploadState() == Page::UPLOAD_STATE_RECONNECTING && !m_page->IsWorking(); }, 250);
+    const uint32_t reconnecting = m_pump.Now();
+    Run([&] { return m_page->GetUploadState() == Page::UPLOAD_STATE_USER_REBOOTING; }, 250);
+    ASSERT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_USER_REBOOTING) << m_log.All();
+    EXPECT_GE(m_pump.Now() - reconnecting, 10000u);
+    EXPECT_LT(m_pump.Now() - reconnecting, 10500u);
+    EXPECT_EQ(m_ball->GetDialogText(), "Please power '" + m_ball->GetDeviceName() + "' off and on manually.\nThen press OK");
+    // However long the question stands, the deadlines run from the last tick before the OK.
+    Run([] { return false; }, 5000, nullptr, 100);
+    const uint32_t ok = m_pump.Now();
+    Tick();
+    m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_OK), 0);
+    ASSERT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_RECONNECTING);
+    const size_t reconnects = m_log.Count("new reconnect");
+    Run([&] { return m_log.Count("new reconnect") > reconnects; }, 250);
+    EXPECT_GE(m_pump.Now() - ok, 20000u);
+    EXPECT_LT(m_pump.Now() - ok, 21000u);
+    // Hidden past the second request's time: the first tick shown again asks at once.
+    m_pump.Advance(ok + 45000 - m_pump.Now());
+    int state = Page::UPLOAD_STATE_RECONNECTING;
+    for (int i = 0; i < 4 && state == Page::UPLOAD_STATE_RECONNECTING; ++i) {   // a step's reply is taken up first
+        m_page->WaitForWorker();
+        state = Tick();
+    }
+    EXPECT_EQ(state, Page::UPLOAD_STATE_USER_REBOOTING);
+    EXPECT_LT(m_pump.Now() - ok, 46000u);
+    // The unit comes back: OK, and the update finishes.
+    m_sim.Command("reboot-end");
+    m_host.onDetect = [&] { Bind(); };
+    for (int i = 0; i < 2; ++i) {   // the last step's reply taken up, then the question's tick
+        m_page->WaitForWorker();
+        Tick();
+    }
+    ASSERT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_USER_REBOOTING);
+    m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_OK), 0);
+    Run([&] { return Idle(); }, 250);
+    EXPECT_EQ(m_ball->GetDialogText().rfind("Finished\n\n", 0), 0u) << m_ball->GetDialogText() << m_log.All();
+    EXPECT_TRUE(WaitSynchronized());
+}
+
+// Two fetches on one day are stored byte-equal to the unit's log, 0000 and then 0001, the first
+// with the information symbol; a name that exists only as a dangling link is not taken.
+TEST_F(PloverUpdatePageTest, LogFetchesStoreTheUnitsFileUnderFreeNames)
+{
+    Start();
+    std::filesystem::create_symlink(m_updates.Path() / "elsewhere.txt", m_updates.Path() / LogName("0001"));
+    for (const char* counter : {"0000", "0002"}) {
+        SCOPED_TRACE(counter);
+        Fetch();
+        EXPECT_EQ(m_page->GetPageDialog().Line(3), LogName(counter)) << m_page->GetPageDialog().Line(0);
+        EXPECT_EQ(m_page->GetPageDialog().Symbol(), DialogBall::SYMBOL_INFORMATION);
+        EXPECT_EQ(ReadAll(m_updates.Path() / LogName(counter)), ReadAll(m_unitFiles.Path() / "syslog.txt"));
+        m_page->Notify(NOTIFY_ACTIVATED, m_page->GetPageDialog().Button(0), 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_updates.Path() / "elsewhere.txt")) << "the link was not written through";
+    EXPECT_TRUE(WaitSynchronized()) << "the link resumes after each fetch";
+}
+
+// A fetch that does not store its file leaves nothing in the folder, and the link resumes: a link
+// dropped in the middle, a file server that never answers (the fetch times out and is cancelled
+// before the upload mode is left).
+TEST_F(PloverUpdatePageTest, AFailedFetchLeavesNoFile)
+{
+    Start();
+    SilentServer silent;
+    ASSERT_GT(silent.port, 0);
+    const struct {
+        const char* name;
+        std::function<void()> arrange, undo;
+        const char* first;
+        int line;
+        const char* text;
+    } cases[] = {
+        {"link dropped", [&] { m_sim.Command("ftp-cut 10"); }, [] {}, "Error", 2, "Could not transfer file."},
+        {"no answer", [&] { NetPorts::SetFileTransfer(silent.port); },
+         [&] { NetPorts::SetFileTransfer(m_sim.Port(1, "ftp")); }, "Transferring file timed out.", 0,
+         "Transferring file timed out."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        Fetch();
+        c.undo();
+        EXPECT_EQ(m_page->GetPageDialog().Line(0), c.first);
+        EXPECT_EQ(m_page->GetPageDialog().Line(c.line), c.text);
+        EXPECT_EQ(m_page->GetPageDialog().Symbol(), DialogBall::SYMBOL_WARNING);
+        EXPECT_FALSE(m_ball->GetPloverTask()->IsTransferring()) << "cancelled before the upload mode was left";
+        EXPECT_TRUE(FilesIn(m_updates.Path()).empty());
+        m_page->Notify(NOTIFY_ACTIVATED, m_page->GetPageDialog().Button(0), 0);
+        EXPECT_TRUE(WaitSynchronized()) << "the link resumes";
+    }
+}
+
+// A folder that refuses writing: "Write access denied." naming the folder, and no file.
+TEST_F(PloverUpdatePageTest, AReadOnlyFolderIsDenied)
+{
+    HELM_RUN_IN_OWN_NETNS();   // and its own mounts, for the read-only one
+    Start();
+    const std::string folder = m_updates.Path().string();
+    ASSERT_EQ(std::system(("mount --bind '" + folder + "' '" + folder + "' && mount -o remount,bind,ro '" + folder +
+                           "' '" + folder + "'").c_str()),
+              0);
+    Fetch();
+    EXPECT_EQ(m_page->GetPageDialog().Line(0), "Error");
+    EXPECT_EQ(m_page->GetPageDialog().Line(3), m_page->Folder().Text());
+    EXPECT_EQ(m_page->GetPageDialog().Line(4), "Write access denied.");
+    EXPECT_TRUE(FilesIn(m_updates.Path()).empty());
+    EXPECT_TRUE(WaitSynchronized()) << "the link resumes";
+}
+
+}  // namespace PloverUpdatePageTestLocal
