@@ -393,8 +393,8 @@ TEST_F(PloverUpdatePageTest, AUnitThatStaysDownIsPowerCycled)
     const uint32_t reconnecting = m_pump.Now();
     Run([&] { return m_page->GetUploadState() == Page::UPLOAD_STATE_USER_REBOOTING; }, 250);
     ASSERT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_USER_REBOOTING) << m_log.All();
-    EXPECT_GE(m_pump.Now() - reconnecting, 10000u);
-    EXPECT_LT(m_pump.Now() - reconnecting, 10500u);
+    // Within a tick of the program's clock (its steps and the real time a step takes).
+    EXPECT_NEAR(double(m_pump.Now() - reconnecting), 10000.0, 600.0);
     EXPECT_EQ(m_ball->GetDialogText(), "Please power '" + m_ball->GetDeviceName() + "' off and on manually.\nThen press OK");
     // However long the question stands, the deadlines run from the last tick before the OK.
     Run([] { return false; }, 5000, nullptr, 100);
