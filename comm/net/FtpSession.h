@@ -25,6 +25,8 @@ public:
     // Removes the firmware files of an earlier update from the device's current folder; true when
     // no delete failed (also when not connected or the folder is empty).
     bool DeleteOldFiles(bool includeControlFiles);
+    // See FtpClient::SetCancel; kept for every later request of the session.
+    void SetCancel(const std::atomic<bool>* cancel) { m_client.SetCancel(cancel); }
     void Quit();
     void Close();
 

@@ -575,6 +575,7 @@ bool AvocetSyncTask::StartDownload(int, const char* address, const char* remoteN
     m_xferDestination = localPath;
     m_xferStartTime = TickClock::NowMs();
     transfer.SetProgress(0);
+    m_xferCancel.store(false);
     m_xferReceiving.store(1, std::memory_order_release);
     transfer.SetResult(2, 1);
     Wake();
@@ -609,6 +610,7 @@ bool AvocetSyncTask::StartUpload(int, const char* address, const char* remoteNam
     m_xferDestination = remoteName;
     m_xferStartTime = TickClock::NowMs();
     transfer.SetProgress(0);
+    m_xferCancel.store(false);
     m_xferSending.store(1, std::memory_order_release);
     transfer.SetResult(2, 1);
     Wake();
@@ -619,6 +621,7 @@ bool AvocetSyncTask::StartUpload(int, const char* address, const char* remoteNam
 uint8_t AvocetSyncTask::SendStreamUpload()
 {
     FtpSession ftp;
+    ftp.SetCancel(&m_xferCancel);
     uint8_t result = TRANSFER_FAILED;
     if (!ftp.Connect(m_xferAddress.c_str(), FtpSession::OS_TYPE_2)) {
         GetTransfer().AbortTransfer("Could not connect to frame");
@@ -636,10 +639,11 @@ uint8_t AvocetSyncTask::SendStreamUpload()
 uint8_t AvocetSyncTask::SendStreamDownload()
 {
     uint8_t result = TRANSFER_FAILED;
-    for (int retry = DOWNLOAD_RETRIES; retry > 0 && !IsStopping();) {
+    for (int retry = DOWNLOAD_RETRIES; retry > 0 && !IsStopping() && !m_xferCancel.load();) {
         uint32_t error = 0;
         m_accessDenied.store(0);
         FtpSession ftp;
+        ftp.SetCancel(&m_xferCancel);
         if (!ftp.Connect(m_xferAddress.c_str(), FtpSession::OS_TYPE_2)) {
             error = FtpClient::ERROR_CANNOT_CONNECT;
             GetTransfer().AbortTransfer("Could not connect to frame");
@@ -656,7 +660,7 @@ uint8_t AvocetSyncTask::SendStreamDownload()
         --retry;
         SysLog::Write("AvocetSyncTask::SendStreamDownload: ftp.downloadfile returned dwErr:%i retry:%i bRes:%i",
                       static_cast<int>(error), retry, static_cast<int>(result));
-        if (error != 0)
+        if (error != 0 && !m_xferCancel.load())
             Sleep(DOWNLOAD_RETRY_PAUSE_MS);
         if (result != TRANSFER_FAILED)
             break;

@@ -138,6 +138,10 @@ public:
     bool StartDownload(int, const char* address, const char* remoteName, const char* localPath, std::string& message);
     bool StartUpload(int, const char* address, const char* remoteName, const char* localPath, int64_t* size,
                      std::string& message);
+    // Any thread: the running transfer ends at its next step, failed; a download's partial file goes.
+    void CancelTransfer() { m_xferCancel.store(true); }
+    // Any thread: a started transfer has not ended yet.
+    bool IsTransferring() const { return m_xferReceiving.load() != 0 || m_xferSending.load() != 0; }
 
     // Senders; mutex held (recursive, so a UI caller may hold it too). Dropped silently while the
     // control service is missing or not connected.
@@ -283,6 +287,7 @@ private:
     // the task thread's until the flag is cleared.
     std::atomic<uint8_t> m_xferReceiving{0};
     std::atomic<uint8_t> m_xferSending{0};
+    std::atomic<bool> m_xferCancel{false};   // set by the UI thread, cleared by the next start
     std::string m_xferSource;
     std::string m_xferDestination;
     std::string m_xferAddress;

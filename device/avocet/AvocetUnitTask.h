@@ -117,6 +117,8 @@ public:
     bool IsBlocked() const { return IsVersionConflict() || GetRetrievalError() != 0; }
     // Any thread. Nothing of the unit's state is known: blocked, or in the upload mode.
     bool BlocksAllTraffic() const { return IsBlocked() || GetComState() == COMSTATE_UPLOAD; }
+    // Any thread. The unit's parameter tables are older than this program's, which still serves them.
+    virtual bool HasOlderTables() const { return false; }
     int32_t GetStage() { Mutex::Key key(GetMutex()); return m_requestStage; }
     const AvocetIdConverter& Converter() const { return m_ids; }   // mutex held
 

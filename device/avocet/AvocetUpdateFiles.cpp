@@ -27,13 +27,13 @@ int AvocetUpdateFiles::ScaleProgress(int64_t remaining, int64_t total, int low, 
 }
 
 std::string AvocetUpdateFiles::SyslogFileName(const std::string& typeName, int unit, int year, int month, int day,
-                                              const std::function<bool(const std::string&)>& exists)
+                                              const std::function<bool(const std::string&)>& taken)
 {
     char tail[96];
     for (int counter = 0; counter < 10000; ++counter) {
         snprintf(tail, sizeof tail, " %i %4.4d%2.2d%2.2d %04i syslog.txt", unit, year, month, day, counter);
         std::string name = typeName + tail;
-        if (!exists(name))
+        if (!taken(name))
             return name;
     }
     return {};

@@ -14,10 +14,10 @@ public:
     static void InsertSorted(std::vector<std::string>& names, const std::string& name);
     // low + step × ⌊⌊(total − remaining) × (high − low) / total⌋ / step⌋; low for a zero total or step.
     static int ScaleProgress(int64_t remaining, int64_t total, int low, int high, int step);
-    // "TYPE UNIT YYYYMMDD NNNN syslog.txt" with the first counter from 0 that `exists` does not
-    // know; empty when all 10000 are taken.
+    // "TYPE UNIT YYYYMMDD NNNN syslog.txt" with the first counter from 0 whose name `taken` does
+    // not refuse (it may claim the name as it asks); empty when all 10000 are taken.
     static std::string SyslogFileName(const std::string& typeName, int unit, int year, int month, int day,
-                                      const std::function<bool(const std::string&)>& exists);
+                                      const std::function<bool(const std::string&)>& taken);
     // "UPLOAD_STATE_..." of a state word; "UPLOAD_STATE_UNKNOWN" for the unused values.
     static const char* StateName(int state);
 };

@@ -28,7 +28,6 @@ constexpr int32_t BUTTON_X = 90;   // from the panel's right edge
 constexpr int32_t UPDATE_Y = 105, FILE_INFO_Y = 185, SYSLOG_Y = 265;
 constexpr int32_t LIST_TOP = 105;
 constexpr int32_t FOLDER_SHOWN_PX = 500, SYSLOG_FOLDER_PX = 360;
-constexpr int32_t FOLDER_CHARS = 1000;
 constexpr const char* SYSLOG_REMOTE = "syslog.txt";
 constexpr UiColor UPDATE_COLOR = 0x3232C0;
 
@@ -59,7 +58,7 @@ std::string AvocetUpdatePage::FileListBox::GetItemText(int32_t row)
     return m_names[static_cast<size_t>(row)];
 }
 
-AvocetUpdatePage::AvocetUpdatePage() = default;
+AvocetUpdatePage::AvocetUpdatePage(const Rules& rules) : m_rules(rules) {}
 
 // The task may be gone already: only StopWork touches it.
 AvocetUpdatePage::~AvocetUpdatePage()
@@ -73,8 +72,9 @@ void AvocetUpdatePage::StopWork()
 {
     m_steps.Stop();
     m_syslogStarting = false;
+    m_syslogEnding = false;
     if (m_syslogPolls >= 0 && m_task)
-        m_task->AcknowledgeUpload();
+        CancelSyslog();
     m_syslogPolls = -1;
     LeaveUploadMode();
     CloseUploadService();
@@ -171,7 +171,7 @@ bool AvocetUpdatePage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const 
     UiTheme* theme = UiTheme::Current();
     Font* large = theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr;
     ok = m_title.CreateText(10, 5, pw - 20, 22, "Software Update", large, TEXT_LEFT_LINE, COLOR_TEXT, &m_panel) && ok;
-    ok = m_folder.Create(ID_FOLDER, "Common Software Update Folder", FOLDER_CHARS, 10, 35, pw - 25, COLOR_FACE,
+    ok = m_folder.Create(ID_FOLDER, "Common Software Update Folder", m_rules.folderChars, 10, 35, pw - 25, COLOR_FACE,
                          &m_panel) && ok;
     const int32_t bottom = ph - ((ph - 115) % ROW_HEIGHT) - 10;
     ok = m_list.Create(ID_LIST, 10, LIST_TOP, pw - 220, bottom - LIST_TOP, 0, true, &m_panel) && ok;
@@ -293,7 +293,8 @@ uint32_t AvocetUpdatePage::CheckArchive(std::string& text)
     }
     AvocetArchiveCheck::Unit unit;
     unit.info = &m_before;
-    if (DeviceBaseBall* device = Device()) {
+    DeviceBaseBall* device = m_rules.unitArchiveChecks ? Device() : nullptr;
+    if (device) {
         unit.softwareVersion = static_cast<uint32_t>(device->GetParamValue(0, 1, P_SOFTWARE));
         unit.aes = device->GetParamValue(0, 1, P_BOARD) == 1;
     }
@@ -315,7 +316,7 @@ uint32_t AvocetUpdatePage::PrepareUpload(std::string& text)
             SysLog::Write("ERROR: AvocetUpdatePage::PrepareUpload(): %s", text.c_str());
             result = HVA_ERR_UNSPECIFIED;
         }
-    } else if (result != AvocetArchiveCheck::CHECK_FAILED) {
+    } else if (result != AvocetArchiveCheck::CHECK_FAILED && !(m_rules.ownMismatchText && result == HVA_ERR_VERSION)) {
         AvocetArchiveCheck::ErrorText(result, text);
     }
     return result;
@@ -700,20 +701,25 @@ void AvocetUpdatePage::HandleSyslogFileTransfer()
                      const std::string folder = UpdateFolder();
                      LocalTime today;
                      LocalTime::FromTime(LocalTime::Now(), today);
+                     // The name is claimed by creating its file, so that no file is ever written over;
+                     // a folder that takes no file leaves the name unclaimed and the transfer refused.
+                     m_syslogClaimed = false;
                      m_syslogName = AvocetUpdateFiles::SyslogFileName(
                          device ? device->GetTypeName() : std::string(), device ? int(device->GetDeviceInfo()) : 0,
-                         today.year, today.month, today.day, [&folder](const std::string& name) {
-                             UiFile file;
-                             return file.Open(SyncTransfer::JoinPath(folder.c_str(), name.c_str()).c_str(),
-                                              UiFile::MODE_READ);
+                         today.year, today.month, today.day, [this, &folder](const std::string& name) {
+                             const Folders::NewFile made =
+                                 Folders::CreateNewFile(SyncTransfer::JoinPath(folder.c_str(), name.c_str()));
+                             m_syslogClaimed = made == Folders::NewFile::CREATED;
+                             return made == Folders::NewFile::TAKEN;
                          });
                      const std::string path = SyncTransfer::JoinPath(folder.c_str(), m_syslogName.c_str());
+                     m_syslogPath = path;
                      std::string error;
                      if (m_syslogName.empty() || !task->StartDownload(device ? device->GetDeviceType() : 0, address,
                                                                       SYSLOG_REMOTE, path.c_str(), error)) {
                          SysLog::Write("HandleSyslogFileTransfer failed: UISendDownloadStream return error %s",
                                        error.c_str());
-                         task->AcknowledgeUpload();
+                         EndSyslog(false);
                          return;
                      }
                      m_syslogPolls = 0;
@@ -736,25 +742,48 @@ void AvocetUpdatePage::PollSyslog(uint32_t now)
         const std::string shown =
             host ? host->ShortenPath(folder, SYSLOG_FOLDER_PX, theme ? theme->GetFont(UiTheme::FONT_DIALOG) : nullptr)
                  : folder;
+        EndSyslog(true);
         ShowPageMessage("Finished\n\nThe Syslog file was stored as\n" + m_syslogName + "\nIn " + shown + "\n",
-                        DialogBall::SYMBOL_NONE);
+                        m_rules.syslogDoneSymbol ? DialogBall::SYMBOL_INFORMATION : DialogBall::SYMBOL_NONE);
     } else if (status == AvocetSyncTask::TRANSFER_FAILED) {
-        if (task->IsAccessDenied())
+        const bool denied = task->IsAccessDenied();
+        EndSyslog(false);
+        if (denied)
             ShowPageMessage("Error\n\nThe log file could not be stored at\n" + m_folder.Text() + "\nWrite access denied.",
                             DialogBall::SYMBOL_WARNING);
         else
             ShowPageMessage("Error\n\nCould not transfer file.", DialogBall::SYMBOL_WARNING);
     } else if (m_syslogPolls >= SYSLOG_POLLS) {
+        EndSyslog(false);
         ShowPageMessage("Transferring file timed out.", DialogBall::SYMBOL_WARNING);
-    } else {
-        return;
     }
-    EndSyslog();
 }
 
-void AvocetUpdatePage::EndSyslog()
+// A fetch that did not store its file is cancelled on the worker and its file removed, both before
+// the link leaves the upload mode, so that no partial or empty log stays under the name.
+void AvocetUpdatePage::EndSyslog(bool stored)
 {
     m_syslogPolls = -1;
-    if (AvocetSyncTask* task = Task())
+    AvocetSyncTask* task = Task();
+    if (!task)
+        return;
+    if (stored) {
         task->AcknowledgeUpload();
+        return;
+    }
+    m_syslogEnding = true;
+    m_steps.Post([this] { CancelSyslog(); }, [this] { m_syslogEnding = false; });
+}
+
+void AvocetUpdatePage::CancelSyslog()
+{
+    m_task->CancelTransfer();
+    // The link's thread ends a cancelled transfer within the file client's step; the bound only
+    // guards against a thread that no longer runs.
+    for (uint32_t waited = 0; m_task->IsTransferring() && waited < TRANSFER_END_LIMIT_MS; waited += TRANSFER_END_POLL_MS)
+        SleepMs(TRANSFER_END_POLL_MS);
+    if (m_syslogClaimed)
+        Folders::DeleteFile(m_syslogPath);
+    m_syslogClaimed = false;
+    m_task->AcknowledgeUpload();
 }

@@ -46,6 +46,8 @@ public:
     static constexpr uint32_t USER_GIVE_UP_MS = 40000;
     static constexpr int SYSLOG_POLLS = 100;
     static constexpr uint32_t SYSLOG_POLL_MS = 100;
+    static constexpr uint32_t TRANSFER_END_POLL_MS = 10;
+    static constexpr uint32_t TRANSFER_END_LIMIT_MS = 40000;
     static constexpr int32_t ROW_HEIGHT = 25;
     static constexpr int32_t P_SOFTWARE = 2004, P_BUILD = 2005, P_BOARD = 2012, P_ADDRESS = 595;
     static constexpr const char* NO_FILES = "<No files found>";
@@ -57,7 +59,15 @@ public:
         std::vector<std::string> m_names;
     };
 
-    AvocetUpdatePage();
+    // What a family's page does its own way.
+    struct Rules {
+        int32_t folderChars;       // the folder field's longest text
+        bool unitArchiveChecks;    // refuses factory presets to old software and old archives to AES boards
+        bool ownMismatchText;      // records of two versions read "Software version mismatch", not the reader's text
+        bool syslogDoneSymbol;     // the stored log's message carries the information symbol
+    };
+
+    explicit AvocetUpdatePage(const Rules& rules);
     ~AvocetUpdatePage() override;
 
     bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
@@ -92,7 +102,7 @@ public:
     const UploadInfo& Before() const { return m_before; }
     const UploadInfo& After() const { return m_after; }
     bool IsUploadActive() const { return m_uploadActive.load(); }
-    bool IsFetchingLog() const { return m_syslogPolls >= 0 || m_syslogStarting; }
+    bool IsFetchingLog() const { return m_syslogPolls >= 0 || m_syslogStarting || m_syslogEnding; }
     bool IsServiceOpen() const { return m_service != nullptr; }
     // A step's worker half is running.
     bool IsWorking() const { return m_steps.IsBusy(); }
@@ -132,8 +142,13 @@ private:
     void FinishUpload();
 
     void PollSyslog(uint32_t now);
-    void EndSyslog();
+    // Leaves the upload mode; a fetch that did not store its file is first cancelled and its file removed.
+    void EndSyslog(bool stored);
+    // Worker thread (or the UI thread while no step runs): the running fetch cancelled, its file
+    // removed, then the link leaves the upload mode.
+    void CancelSyslog();
 
+    const Rules m_rules;
     PanelBall m_panel;
     StaticBall m_title;
     EditTextBall m_folder;
@@ -163,6 +178,10 @@ private:
     bool m_syslogStarting = false;   // waiting for the link's upload mode on the worker
     uint32_t m_syslogNextPoll = 0;
     std::string m_syslogName;
+    // The worker's while it ends a fetch, else the UI thread's.
+    std::string m_syslogPath;
+    bool m_syslogClaimed = false;   // the fetch created the file of its name
+    bool m_syslogEnding = false;    // the worker cancels the fetch and removes its file
 
     UploadStepRunner m_steps;   // last: joined before the members its steps use go
 };

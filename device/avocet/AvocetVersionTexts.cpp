@@ -29,20 +29,20 @@ void Compare(AvocetVersionTexts::Note& note, uint32_t version, uint32_t latest, 
     }
 }
 
-bool Current(uint32_t layout) { return layout == 0 || layout == AvocetVersionTexts::LAYOUT; }
+bool Current(uint32_t layout, uint32_t expected) { return layout == 0 || layout == expected; }
 
-void Layout(AvocetVersionTexts::Row& row, uint32_t unit, const char* family, bool develop)
+void Layout(AvocetVersionTexts::Row& row, uint32_t unit, uint32_t expected, const char* family, bool develop)
 {
     char text[48];
-    if (!Current(unit)) {
-        snprintf(text, sizeof text, "Helm: %u", AvocetVersionTexts::LAYOUT);
+    if (!Current(unit, expected)) {
+        snprintf(text, sizeof text, "Helm: %u", expected);
         row.text = text;
         snprintf(text, sizeof text, "%s: %u", family, unit);
         row.frameText = text;
         row.frameShown = true;
         row.look = AvocetVersionTexts::Look::YELLOW;
     } else if (develop) {
-        row.text = std::to_string(AvocetVersionTexts::LAYOUT);
+        row.text = std::to_string(expected);
         row.look = AvocetVersionTexts::Look::NOTE;
     } else {
         row.shown = false;
@@ -69,9 +69,10 @@ AvocetVersionTexts::Shown AvocetVersionTexts::Compute(const Inputs& in)
         if (s.unit.shown)
             s.unit.text = Dotted(in.unitVersion);
         s.conflict = true;
-        const bool unitOlder = (in.control >= 1 && in.control < LAYOUT) ||
-                               (Current(in.control) && in.status >= 1 && in.status < LAYOUT);
-        const bool unitNewer = in.control > LAYOUT || (Current(in.control) && in.status > LAYOUT);
+        const uint32_t control = in.expectedControl, status = in.expectedStatus;
+        const bool unitOlder = (in.control >= 1 && in.control < control) ||
+                               (Current(in.control, control) && in.status >= 1 && in.status < status);
+        const bool unitNewer = in.control > control || (Current(in.control, control) && in.status > status);
         if (unitOlder)
             s.conflictLine = std::string("The helm cannot control this device as the ") + in.family + " SW";
         else if (unitNewer)
@@ -98,14 +99,14 @@ AvocetVersionTexts::Shown AvocetVersionTexts::Compute(const Inputs& in)
         s.dsp[i].text = VersionText(in.dspVersion[i], in.dspBuild[i]);
     if (!in.develop) {
         s.dsp[0].shown = in.dspVersion[0] != in.unitVersion;
-        s.dsp[1].shown = in.dspVersion[1] != in.dspVersion[0];
+        s.dsp[1].shown = !in.secondDspDevelopOnly && in.dspVersion[1] != in.dspVersion[0];
     }
     if (in.newerUnit) {
         s.control.shown = s.status.shown = false;
         s.newSoftware = true;
         return s;
     }
-    Layout(s.control, in.control, in.family, in.develop);
-    Layout(s.status, in.status, in.family, in.develop);
+    Layout(s.control, in.control, in.expectedControl, in.family, in.develop);
+    Layout(s.status, in.status, in.expectedStatus, in.family, in.develop);
     return s;
 }

@@ -8,7 +8,7 @@
 // the page applies the result to its widgets.
 class AvocetVersionTexts {
 public:
-    static constexpr uint32_t LAYOUT = 40;   // the control and status layouts this application speaks
+    static constexpr uint32_t LAYOUT = 40;   // the Heron's control and status layouts
     static constexpr uint32_t YELLOW = 0xFFFF;
     static constexpr uint32_t AMBER = 0x00B8E0;
 
@@ -20,6 +20,8 @@ public:
         uint32_t own = 0;          // this application, packed
         uint32_t latestApplication = 0, latestUnit = 0, latestDsp = 0;
         uint32_t control = 0, status = 0;   // the unit's layout versions
+        uint32_t expectedControl = LAYOUT, expectedStatus = LAYOUT;   // the ones this application speaks
+        bool secondDspDevelopOnly = false;   // outside the develop mode the second DSP row stays hidden
         uint32_t serial = 0, unitVersion = 0, unitBuild = 0;
         std::array<uint32_t, 2> dspVersion{}, dspBuild{};
     };

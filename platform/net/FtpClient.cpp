@@ -179,16 +179,27 @@ bool FtpClient::Perform(const char* method, const std::string& what, uint32_t& e
     // Driven here rather than by curl_easy_perform, whose waits can miss a ready data connection
     // and sleep a full second before each transfer.
     CURLcode code = CURLE_OUT_OF_MEMORY;
+    bool cancelled = false;
     if (curl_multi_add_handle(m_multi, m_curl) == CURLM_OK) {
         int running = 1;
-        while (curl_multi_perform(m_multi, &running) == CURLM_OK && running > 0)
+        while (curl_multi_perform(m_multi, &running) == CURLM_OK && running > 0) {
+            if (m_cancel && m_cancel->load()) {
+                cancelled = true;
+                break;
+            }
             curl_multi_poll(m_multi, nullptr, 0, POLL_MS, nullptr);
+        }
         int left = 0;
         code = CURLE_RECV_ERROR;
         while (CURLMsg* message = curl_multi_info_read(m_multi, &left))
             if (message->msg == CURLMSG_DONE && message->easy_handle == m_curl)
                 code = message->data.result;
         curl_multi_remove_handle(m_multi, m_curl);
+    }
+    if (cancelled) {
+        error = ERROR_CONNECTION_ABORTED;
+        SysLog::Write("ERROR: FtpClient::%s(): %s: cancelled", method, what.c_str());
+        return false;
     }
     error = MapError(code);
     if (code == CURLE_OK)

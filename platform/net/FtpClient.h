@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +54,10 @@ public:
     bool ListNames(std::vector<std::string>& names, uint32_t& error);
     bool Delete(const std::string& remoteName, uint32_t& error);
 
+    // A flag another thread may set to end the running request at its next step (within POLL_MS);
+    // the request then fails with ERROR_CONNECTION_ABORTED. Null: none.
+    void SetCancel(const std::atomic<bool>* cancel) { m_cancel = cancel; }
+
     // Ends the session: QUIT on the control connection, then every connection closed.
     void Close();
 
@@ -70,4 +75,5 @@ private:
     std::string m_user;
     std::string m_password;   // held for reconnects inside libcurl; never logged
     char m_errorText[256] = {};
+    const std::atomic<bool>* m_cancel = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -171,6 +172,17 @@ bool Folders::CreateFolder(const std::string& path)
 bool Folders::DeleteFile(const std::string& path)
 {
     return !path.empty() && unlink(path.c_str()) == 0;
+}
+
+Folders::NewFile Folders::CreateNewFile(const std::string& path)
+{
+    if (path.empty())
+        return NewFile::FAILED;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno == EEXIST ? NewFile::TAKEN : NewFile::FAILED;
+    close(fd);
+    return NewFile::CREATED;
 }
 
 bool Folders::ListFiles(const std::string& folder, const std::string& pattern, std::vector<std::string>& names)

@@ -23,6 +23,10 @@ public:
     static bool CreateFolder(const std::string& path);
     static bool IsFolder(const std::string& path);
     static bool DeleteFile(const std::string& path);
+    // Creates the empty file only when nothing of that name exists (not even a dangling link):
+    // CREATED, TAKEN, or FAILED when it cannot be made for another reason.
+    enum class NewFile { CREATED, TAKEN, FAILED };
+    static NewFile CreateNewFile(const std::string& path);
     // The regular files in `folder` whose names match `pattern` ('*' and '?', any letter case),
     // sorted; false when the folder cannot be read.
     static bool ListFiles(const std::string& folder, const std::string& pattern, std::vector<std::string>& names);

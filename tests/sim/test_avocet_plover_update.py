@@ -76,6 +76,14 @@ class PloverUpdate(PloverUpdateLocal.Fixture):
         self.assertEqual(started, ["Sim1_Plover_1 started at %s, software 1.2.3 (svn 3999)" % ADDRESS,
                                    "Sim1_Plover_1 started at %s, software 1.4.0 (svn 4321)" % ADDRESS])
 
+    def test_a_long_reboot_ends_on_request(self):
+        self.sim.control("reboot 60000")
+        self.sim.wait_log("EV", "dev", "reboot 60000")
+        self.sim.control("reboot-end")
+        self.sim.wait_log("EV", "dev", "reboot-end")
+        with wait_connect(ADDRESS, self.sim.port("hvupload")) as s:
+            self.assertEqual(self.cmd(s, 7, 2)[3:7], [1, 2, 3, 3999])
+
     def test_reset_to_defaults_at_the_next_start(self):
         with signed_on(self.sim) as s:
             s.sendall(wire.hvmsg_frame(6, [1, 4, address(174), 25]))

@@ -20,6 +20,7 @@ public:
     // Any thread. The board's rows and the channel count follow the configuration count, which moves when stage 0 reads a board or software unlike
     // the last.
     bool IsNewerSoftware() const { return m_newerSoftware.load() != 0; }
+    bool HasOlderTables() const override { return IsNewerSoftware(); }
     uint32_t GetConfigChangeCount() const { return m_configChanges.load(); }
 
     // The Heron numbers its stages as they run.

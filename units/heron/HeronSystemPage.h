@@ -1,8 +1,9 @@
 #pragma once
 #include "device/avocet/AvocetIoControls.h"
 #include "device/avocet/AvocetTabbedPage.h"
-#include "device/VersionInfoFetch.h"
+#include "device/avocet/AvocetSetupPage.h"
 #include "device/avocet/AvocetUpdatePage.h"
+#include "device/avocet/AvocetVersionPage.h"
 #include "device/avocet/AvocetUnitFramePage.h"
 #include "units/heron/HeronRoutingPage.h"
 #include "device/avocet/AvocetUnitStatusPage.h"
@@ -76,53 +77,8 @@ public:
         std::unique_ptr<SetupPage> m_setup;
     };
 
-    // The software versions of the application, the unit and its DSPs against the latest ones of
-    // the version-info file, the conflict notes and "Reset to Defaults".
-    class VersionPage : public FlipPageBall {
-    public:
-        enum : int32_t { ID_UPDATE_INFO = 1000, ID_RESET = 1001 };
-        enum Row : int32_t { ROW_SERIAL, ROW_APP, ROW_UNIT, ROW_DSP1, ROW_DSP2, ROW_CONTROL, ROW_STATUS, ROWS };
-        static constexpr const char* FAMILY = "Heron";
-        VersionPage();
-        ~VersionPage() override;
-        bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
-        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-        bool Tick(uint32_t count, uint32_t now) override;
-        void ReadVersionInfo();
-        void UpdateVersionTexts();
-        void UpdateTabColor();
-
-        StaticBall& Value(Row row) { return m_values[row]; }
-        StaticBall& Label(Row row) { return m_labels[row]; }
-        StaticBall& Frame(Row row) { return m_frames[row]; }
-        StaticBall& Note(Row row) { return m_notes[row]; }
-        StaticBall& ConflictLine(int line) { return m_conflict[size_t(line) % m_conflict.size()]; }
-        StaticBall& NewSoftwareLine(int line) { return m_newSoftware[size_t(line) % m_newSoftware.size()]; }
-        StaticBall& Latest() { return m_latest; }
-        ButtonBall& UpdateInfoButton() { return m_update; }
-        ButtonBall& ResetButton() { return m_reset; }
-        DialogBall& Dialog() { return m_dialog; }
-        // Waits until the version-info download has ended; the next tick takes up its result. For tests.
-        void WaitForDownload();
-
-    private:
-        uint32_t OwnVersion() const;
-
-        uint32_t m_latestApplication = 0, m_latestUnit = 0, m_latestDsp = 0;
-        int32_t m_pending = 0;
-        DialogBall m_dialog;
-        PanelBall m_panel;
-        StaticBall m_title;
-        std::array<StaticBall, ROWS> m_labels, m_values, m_frames, m_notes;
-        std::array<StaticBall, 4> m_conflict;      // title, the two alternative second lines' one, two more
-        std::array<StaticBall, 4> m_newSoftware;   // title and three lines
-        StaticBall m_latestLabel, m_latest;
-        ButtonBall m_update, m_reset;
-        std::array<ParamLink, 2> m_layoutLinks;   // 0 and 2000
-        ParamLink m_resetLink;
-        int32_t m_tone = -1;
-        VersionInfoFetch m_fetch;   // last: joined before the members its job uses go
-    };
+    // The software versions against the version-info file's, the conflict notes and "Reset to Defaults".
+    using VersionPage = AvocetVersionPage;
 
     // The unit's network identifier and IPv4 settings; an accepted address asks for the reboot that
     // makes it active, and the link follows the unit to its new address.
@@ -204,14 +160,12 @@ public:
     };
 
     // The setup page: version (1000), network (1001), update (1002) and labels (1003).
-    class SetupPage : public AvocetTabbedPage {
+    class SetupPage : public AvocetSetupPage {
     public:
         enum : int32_t { ID_VERSION = 1000, ID_NET = 1001, ID_UPDATE = 1002, ID_LABELS = 1003 };
         SetupPage();
         ~SetupPage() override;
         bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
-        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-        void ShowSubPage(FlipPageBall* page);
         VersionPage& Version() { return *m_version; }
         NetPage& Net() { return *m_net; }
         AvocetUpdatePage& Update() { return *m_update; }

@@ -159,6 +159,11 @@ void PloverBall::OnRemoteLockChanged()
         routing->UpdateGpiLock();
 }
 
+void PloverBall::StopPageWork()
+{
+    m_systemPage.GetSystemPage().Setup().Update().StopWork();
+}
+
 AvocetUnitRoutingPage* PloverBall::GetRoutingPage()
 {
     return m_systemPage.GetRoutingPage();

@@ -78,6 +78,8 @@ protected:
     std::string StartupVersionMessage(bool& newerShown) override;
     bool KeepsUserFaders(uint8_t group) const override;
     std::unique_ptr<AvocetUnitMonitor> MakeMonitor() override;
+    // The update page's worker and the link's upload mode end before the task goes.
+    void StopPageWork() override;
 
 private:
     PloverParamGroupSysGlobal m_system;

@@ -39,6 +39,7 @@ public:
     // Any thread. The unit runs an older firmware the program still serves (control version 3 or
     // status version 2); the I/O board word stage 0 read last, for the system group's rows.
     bool IsOlderFirmware() const { return m_olderFirmware.load() != 0; }
+    bool HasOlderTables() const override { return IsOlderFirmware(); }
     int32_t GetIoBoard() const { return m_ioBoard.load(); }
     // Locked: what restores the routing page's controls when the GPI lock refused a routing change.
     void SetLockedRoutingRestore(std::function<void()> restore);

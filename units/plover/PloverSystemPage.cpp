@@ -36,9 +36,7 @@ bool PloverSystemPage::SystemPage::CreatePage(int32_t id, int32_t tabX, int32_t 
 {
     bool ok = CreateTabbed(id, "System", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
     ok = m_status.CreatePage(ID_STATUS, TAB_X, TabY(0), SubPageRect(), this) && ok;
-    ok = m_setup.CreateTabbed(ID_SETUP, "Setup", TAB_X, TabY(3), CONTAINER_TAB_STYLE, COLOR_BACKGROUND, COLOR_INSET,
-                              SubPageRect(), this)
-         && ok;
+    ok = m_setup.CreatePage(ID_SETUP, TAB_X, TabY(3), SubPageRect(), this) && ok;
     ShowSubPage(&m_status);
     return ok;
 }

@@ -1,7 +1,10 @@
 #pragma once
+#include "device/avocet/AvocetSetupPage.h"
 #include "device/avocet/AvocetTabbedPage.h"
 #include "device/avocet/AvocetUnitFramePage.h"
 #include "device/avocet/AvocetUnitStatusPage.h"
+#include "device/avocet/AvocetUpdatePage.h"
+#include "device/avocet/AvocetVersionPage.h"
 #include "units/plover/PloverRoutingPage.h"
 
 #include <cstdint>
@@ -12,6 +15,25 @@
 // error colour travels up to the "System" tab and stops there. UI thread only.
 class PloverSystemPage : public AvocetUnitFramePage {
 public:
+    using VersionPage = AvocetVersionPage;
+    using SWUpdatePage = AvocetUpdatePage;
+
+    // The setup pages: version (1000) and software update with the log fetch (1002); the network
+    // (1001) and labels (1003) pages take their places when they come.
+    class SetupPage : public AvocetSetupPage {
+    public:
+        enum : int32_t { ID_VERSION = 1000, ID_NET = 1001, ID_UPDATE = 1002, ID_LABELS = 1003 };
+        SetupPage();
+        ~SetupPage() override;
+        bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+        VersionPage& Version() { return m_version; }
+        SWUpdatePage& Update() { return m_update; }
+
+    private:
+        VersionPage m_version;
+        SWUpdatePage m_update;
+    };
+
     // The status page (1000) and the "Setup" container (1003); the I/O (1001) and remote (1002)
     // pages come with their own pages.
     class SystemPage : public AvocetTabbedPage {
@@ -23,13 +45,13 @@ public:
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
 
         AvocetUnitStatusPage& Status() { return m_status; }
-        AvocetTabbedPage& Setup() { return m_setup; }
+        SetupPage& Setup() { return m_setup; }
 
     private:
         void ShowSubPage(FlipPageBall* page);
 
         AvocetUnitStatusPage m_status;
-        AvocetTabbedPage m_setup;
+        SetupPage m_setup;
     };
 
     PloverSystemPage();

@@ -82,4 +82,40 @@ TEST(AvocetVersionInfo, ShortOrMissingFilesGiveNothing)
     EXPECT_EQ(info.latest, "");
 }
 
+// The Plover's line among the other families', each form of its program version, and its bounds.
+TEST(AvocetVersionInfo, ThePloverKey)
+{
+    const std::string numbers = "1.03; 1.2.04; 1.2.05;";
+    const struct {
+        const char* name;
+        std::string text;
+        bool found;
+        const char* latest;
+        uint32_t application, unit;
+    } cases[] = {
+        {"beside an Ibis line", "DATE 2026.05.04\nIbis 2.0.1; 3.0.00; 3.0.00;\nPlover 1.0.2; 1.2.04; 1.2.05;\n", true,
+         "2026.05.04", AvocetVersionInfo::Pack(1, 0, 2), AvocetVersionInfo::Pack(1, 2, 4)},
+        {"two-part program version", "Plover " + numbers, true, "", AvocetVersionInfo::Pack(1, 3, 0),
+         AvocetVersionInfo::Pack(1, 2, 4)},
+        {"DATE after the product line", "Plover " + numbers + "\r\nDATE 2026.05.04\r\n", true, "",
+         AvocetVersionInfo::Pack(1, 3, 0), AvocetVersionInfo::Pack(1, 2, 4)},
+        {"a 120-character line read on its first 99", "Plover" + std::string(120 - 6 - numbers.size(), ' ') + numbers,
+         false, "", 0, 0},
+        {"the key is case-sensitive", "plover " + numbers, false, "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AvocetVersionInfo::Info info;
+        EXPECT_EQ(AvocetVersionInfo::Parse(c.text, "Plover", info), c.found);
+        EXPECT_EQ(info.latest, c.latest);
+        EXPECT_EQ(info.application, c.application);
+        EXPECT_EQ(info.unit, c.unit);
+    }
+    testpaths::TempDir dir;
+    const std::string path = dir.File("VersionInfo.txt");
+    std::ofstream(path, std::ios::binary) << "Plover 1.0";   // 10 bytes
+    AvocetVersionInfo::Info info;
+    EXPECT_FALSE(AvocetVersionInfo::ReadFile(path, "Plover", info));
+}
+
 }  // namespace AvocetVersionInfoTestLocal

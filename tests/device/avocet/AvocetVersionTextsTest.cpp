@@ -162,4 +162,75 @@ TEST(AvocetVersionTexts, ConflictNamesTheSideToUpdate)
     EXPECT_FALSE(AvocetVersionTexts::Compute(in).conflict);
 }
 
+// A family whose tables are 4 (control) and 3 (status) and whose second DSP row is the develop
+// mode's alone: the view over the mode, the conflict, older tables, the table words and the latest
+// versions.
+TEST(AvocetVersionTexts, AFamilyOfItsOwnTableVersions)
+{
+    const struct {
+        const char* name;
+        bool develop, conflict, older;
+        uint32_t control, status, latestUnit;
+        const char* conflictLine;   // null: no conflict block
+        bool controlShown;
+        const char* controlText;
+        const char* frameText;
+        bool statusShown, newSoftware, dsp2, unitNote;
+        const char* unitNoteText;
+    } cases[] = {
+        {"current tables", false, false, false, 4, 3, V(1, 2, 3), nullptr, false, "", "", false, false, false, false, ""},
+        {"control table older", false, false, false, 2, 3, V(1, 2, 3), nullptr, true, "Helm: 4", "Plover: 2", false,
+         false, false, false, ""},
+        {"status table newer", false, false, false, 4, 5, V(1, 2, 3), nullptr, false, "", "", true, false, false,
+         false, ""},
+        {"table words unknown", false, false, false, 0, 0, V(1, 2, 3), nullptr, false, "", "", false, false, false,
+         false, ""},
+        {"older tables: the new-software block", false, false, true, 3, 3, V(1, 2, 3), nullptr, false, "", "", false,
+         true, false, false, ""},
+        {"conflict, unit control table old", false, true, false, 2, 5, V(1, 2, 3),
+         "The helm cannot control this device as the Plover SW", false, "", "", false, false, false, false, ""},
+        {"conflict, control current, status newer", false, true, false, 4, 5, V(1, 2, 3),
+         "The helm cannot control this device as the Helm", false, "", "", false, false, false, false, ""},
+        {"conflict, control current, status current", false, true, false, 4, 3, V(1, 2, 3), "", false, "", "", false,
+         false, false, false, ""},
+        {"conflict with a newer unit published", false, true, false, 5, 0, V(1, 3, 0),
+         "The helm cannot control this device as the Helm", false, "", "", false, false, false, true, ""},
+        {"develop mode: the expected table word, both DSP rows", true, true, false, 4, 3, V(1, 3, 0), nullptr, true,
+         "4", "", true, false, true, true, "New version available"},
+        {"develop mode, unit above the latest", true, false, false, 4, 3, V(1, 2, 2), nullptr, true, "4", "", true,
+         false, true, true, "Unreleased version"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AvocetVersionTexts::Inputs in = Unit();
+        in.family = "Plover";
+        in.expectedControl = 4;
+        in.expectedStatus = 3;
+        in.secondDspDevelopOnly = true;
+        in.develop = c.develop;
+        in.conflict = c.conflict;
+        in.newerUnit = c.older;
+        in.control = c.control;
+        in.status = c.status;
+        in.latestUnit = c.latestUnit;
+        in.unitVersion = in.dspVersion[0] = V(1, 2, 3);
+        in.dspVersion[1] = V(1, 2, 4);
+        const auto s = AvocetVersionTexts::Compute(in);
+        EXPECT_EQ(s.conflict, c.conflictLine != nullptr);
+        if (c.conflictLine)
+            EXPECT_EQ(s.conflictLine, c.conflictLine);
+        EXPECT_EQ(s.control.shown, c.controlShown);
+        if (c.controlShown) {
+            EXPECT_EQ(s.control.text, c.controlText);
+            EXPECT_EQ(s.control.frameShown, *c.frameText != 0);
+            EXPECT_EQ(s.control.frameText, c.frameText);
+        }
+        EXPECT_EQ(s.status.shown, c.statusShown);
+        EXPECT_EQ(s.newSoftware, c.newSoftware);
+        EXPECT_EQ(s.dsp[1].shown, c.dsp2);
+        EXPECT_EQ(s.unitNote.shown, c.unitNote);
+        EXPECT_EQ(s.unitNote.text, c.unitNoteText);
+    }
+}
+
 }  // namespace AvocetVersionTextsTestLocal

@@ -18,6 +18,7 @@ HELP = """commands (prefix @N for one device):
   badframe [len|id] [SVC]   send a frame with a too-long length / a wrong id
   drop [SVC]                close the TCP connections (of one service)
   reboot MS                 all sockets drop; the device comes back after MS
+  reboot-end                a running reboot ends now
   meter-badlen [over|short] the next meter datagram carries a wrong length
   disc-len N                discovery replies of N bytes
   disc-magic normal|swapped
@@ -110,6 +111,11 @@ class Controller:
         elif cmd == "reboot":
             if not d.reboot(_int(args[0]) if args else d.cfg.reboot_ms):
                 raise ValueError("already rebooting")
+        elif cmd == "reboot-end":
+            if d.reboot_handle is None or d.reboot_end is None:
+                raise ValueError("not rebooting")
+            d.ev("dev", "reboot-end")
+            d.reboot_end.set()
         elif cmd == "meter-badlen":
             mode = args[0] if args else "over"
             if mode not in ("over", "short"):

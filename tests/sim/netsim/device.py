@@ -383,6 +383,7 @@ class SimDevice:
         self.disk_full = False
         self.disk_seqerr = False
         self.reboot_handle = None
+        self.reboot_end = None          # set: a running reboot ends now
 
     # -- helpers --------------------------------------------------------------
 
@@ -479,9 +480,14 @@ class SimDevice:
         self.ev("dev", "reboot %d" % ms)
         loop = asyncio.get_running_loop()
 
+        self.reboot_end = asyncio.Event()
+
         async def run():
             await self.stop()
-            await asyncio.sleep(ms / 1000.0)
+            try:
+                await asyncio.wait_for(self.reboot_end.wait(), ms / 1000.0)
+            except asyncio.TimeoutError:
+                pass
             self.reboot_handle = None
             await self.start()
 

@@ -1,0 +1,228 @@
+#pragma once
+// A unit family's "Update" setup page against the simulated unit (tests/sim/avocet_unit.py): the
+// unit with its file server, the device ball bound to its three HvMsg services, archives written by
+// tests/sim/hva_make.py into the update folder, and the page ticked as the run loop would, the
+// program's clock moved on the manual clock between ticks.
+#include "comm/net/FtpCredentialsFile.h"
+#include "comm/net/FtpSession.h"
+#include "comm/net/HvcomHvMsg.h"
+#include "comm/net/HvcomHvMsgMeter.h"
+#include "comm/net/NetPorts.h"
+#include "comm/upload/HvcomHvMsgSWUpload.h"
+#include "device/avocet/AvocetSyncTask.h"
+#include "device/avocet/AvocetUpdatePage.h"
+#include "hosts/headless/UiHostHeadless.h"
+#include "platform/posix/LocalTime.h"
+#include "tests/comm/ClockPump.h"
+#include "tests/comm/ServiceTestSupport.h"
+#include "tests/comm/SyncTestKit.h"
+#include "tests/device/DeviceTestKit.h"
+#include "tests/support/NetSim.h"
+#include "tests/support/SysLogCapture.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
+#include "ui/UiTheme.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace avocettest {
+
+// Discovery as the program's host does it: a unit it misses loses its services, one it finds is bound again.
+class DiscoveringHost : public devtest::FakeDeviceHost {
+public:
+    void DetectDevices() override
+    {
+        FakeDeviceHost::DetectDevices();
+        if (onDetect)
+            onDetect();
+    }
+    std::function<void()> onDetect;
+};
+
+template <class Ball>
+class UnitUpdatePageFixture : public ::testing::Test {
+protected:
+    UnitUpdatePageFixture(const char* family, uint32_t unitId, const char* ballName)
+        : m_family(family), m_unitId(unitId), m_ballName(ballName), m_login(m_settings.Path().string())
+    {
+    }
+
+    void SetUp() override
+    {
+        if (NetSim::Script().empty())
+            GTEST_SKIP() << "the simulators are not there";
+        UiTheme::SetCurrent(&m_theme);
+        m_theme.SetColorScheme(0);
+        ASSERT_TRUE(m_root.Create(1, 0, 0, 660, 730, 0, true, nullptr));
+        ASSERT_TRUE(m_screen.AttachRoot(&m_root));
+        m_host.updateFolder = m_updates.Path().string() + "/";
+        m_host.dataFolder = m_data.Path().string();
+        m_login.SetUserName("helm");
+        m_login.SetPassword(FtpSession::OS_TYPE_2, "pw");
+        FtpCredentials::Install(&m_login);
+    }
+    void TearDown() override
+    {
+        if (m_ball)
+            m_ball->Shutdown();
+        m_ball.reset();
+        m_screen.DetachRoot();
+        m_sim.Stop();
+        FtpCredentials::Install(nullptr);
+        NetPorts::Reset();
+        UiTheme::SetCurrent(nullptr);
+    }
+    void Archive(const std::string& name, const std::string& args)
+    {
+        const std::string command = "/usr/bin/python3 '" + (testpaths::SourceDir() / "tests/sim/hva_make.py").string() +
+                                    "' '" + m_updates.File(name) + "' " + args + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    // The simulated unit with its file server, a Plover ball bound to its three HvMsg services and read.
+    void Start(const char* rebootMs = "200")
+    {
+        m_pump.SetStep(1);
+        m_sim.UseScript("avocet_unit.py");
+        ASSERT_TRUE(m_sim.Start({"--family", m_family, "--bind", "127.0.0.2", "--disc-port", "0", "--port", "0",
+                                 "--meter-port", "0", "--meter-flags", "0", "--meter-ms", "200", "--ftp-port", "0",
+                                 "--reboot-ms", rebootMs, "--ftp-root", m_unitFiles.Path().string(), "--ftp-user",
+                                 "helm", "--ftp-password", "pw"}));
+        NetPorts::SetFileTransfer(m_sim.Port(1, "ftp"));
+        m_ball = std::make_unique<Ball>(0, m_ballName);
+        ASSERT_TRUE(m_ball->Create(&m_root));
+        m_ball->SetVisible(true);
+        Bind();
+        ASSERT_TRUE(WaitSynchronized()) << m_log.All();
+        m_page = &m_ball->GetSystemPage().GetSystemPage().Setup().Update();
+        m_page->RefreshFileList();
+    }
+    void Bind()
+    {
+        DiscoveryReply controlRecord = servicetest::Record(SERVICE_HVMSG, m_sim.Port(1, "hvmsg"));
+        controlRecord.deviceId = m_unitId;
+        HvcomHvMsg control(controlRecord, servicetest::SIM_ADDRESS);
+        HvcomHvMsgMeter meter(servicetest::Record(SERVICE_HVMSG_METER, m_sim.Port(1, "hvmeter")), servicetest::SIM_ADDRESS);
+        DiscoveryReply record = servicetest::Record(SERVICE_HVMSG_SWUPLOAD, m_sim.Port(1, "hvupload"));
+        record.deviceId = m_unitId;
+        HvcomHvMsgSWUpload upload(record, servicetest::SIM_ADDRESS);
+        m_ball->SetHvMsgServices(&control, &meter, &upload);
+    }
+    bool WaitSynchronized()
+    {
+        auto* task = static_cast<AvocetSyncTask*>(m_ball->GetSyncTask());
+        return WaitFor([&] {
+            m_ball->DistributeChangedParams();
+            return task->IsSynchronized() && task->GetComState() == AvocetSyncTask::COMSTATE_RUNNING;
+        }, 60000);
+    }
+    void Select(const std::string& name)
+    {
+        const auto& names = m_page->Names();
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name)
+                m_page->List().SetSelection(static_cast<int32_t>(i));
+    }
+    UiBall* ButtonOf(int32_t id)
+    {
+        DialogBall& dialog = m_ball->GetDialog();
+        for (int32_t i = 0; i < dialog.ButtonCount(); ++i)
+            if (dialog.Button(i) && dialog.Button(i)->GetId() == id)
+                return dialog.Button(i);
+        return nullptr;
+    }
+    // One tick of the page and the ball as the run loop gives them; the state after it.
+    int Tick()
+    {
+        m_page->Tick(++m_count, m_pump.Now());
+        m_ball->DistributeChangedParams();
+        return m_page->GetUploadState();
+    }
+    // Ticks until `done`, moving the program's clock `stepMs` on each tick while no worker step runs
+    // (and `hold` does not say to wait); the upload states passed, in order.
+    std::vector<int> Run(const std::function<bool()>& done, uint32_t stepMs = 50,
+                         const std::function<bool(int)>& hold = nullptr, int realMs = 90000)
+    {
+        std::vector<int> states;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            const int state = Tick();
+            if (states.empty() || states.back() != state)
+                states.push_back(state);
+            if (!m_page->IsWorking() && !(hold && hold(state)))
+                m_pump.Advance(stepMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return states;
+    }
+    void Confirm(const std::string& name)
+    {
+        m_page->RefreshFileList();
+        Select(name);
+        m_page->ConfirmUpload();
+        ASSERT_NE(ButtonOf(DialogBall::ID_YES), nullptr) << m_ball->GetDialogText();
+        m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_YES), 0);
+        ASSERT_EQ(m_page->GetUploadState(), AvocetUpdatePage::UPLOAD_STATE_PREPARE_INITIALIZING);
+    }
+    void AcknowledgeError()
+    {
+        ASSERT_NE(ButtonOf(DialogBall::ID_OK), nullptr) << m_ball->GetDialogText();
+        m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_OK), 0);
+        EXPECT_EQ(m_page->GetUploadState(), AvocetUpdatePage::UPLOAD_STATE_IDLE);
+        EXPECT_FALSE(m_page->IsUploadActive());
+        EXPECT_FALSE(m_page->IsServiceOpen());
+        EXPECT_TRUE(WaitSynchronized()) << "the link runs again after the error";
+    }
+    bool Idle() { return m_page->GetUploadState() == AvocetUpdatePage::UPLOAD_STATE_IDLE && !m_page->IsWorking(); }
+    bool Failed() { return m_page->GetUploadState() == AvocetUpdatePage::UPLOAD_STATE_ERROR && !m_page->IsWorking(); }
+    // The unit's reboot started: the clock waits for it, as a real unit goes down within the wait.
+    bool RebootSeen() { return m_sim.CountLog({"EV", "dev", "reboot"}) > 0; }
+    std::string Today()
+    {
+        LocalTime today;
+        LocalTime::FromTime(LocalTime::Now(), today);
+        char date[16];
+        std::snprintf(date, sizeof date, "%4.4d%2.2d%2.2d", today.year, today.month, today.day);
+        return date;
+    }
+    std::string LogName(const char* counter)
+    {
+        return std::string(m_ball->GetTypeName()) + " " + std::to_string(m_unitId) + " " + Today() + " " + counter + " syslog.txt";
+    }
+    // Starts a fetch and ticks until it has ended (the link back in its normal running).
+    void Fetch()
+    {
+        m_page->HandleSyslogFileTransfer();
+        Run([&] { return !m_page->IsFetchingLog(); }, 20);
+    }
+
+    const char* m_family;
+    uint32_t m_unitId;
+    const char* m_ballName;
+    testpaths::TempDir m_settings;
+    testpaths::TempDir m_data;
+    testpaths::TempDir m_updates;
+    testpaths::TempDir m_unitFiles;
+    FtpCredentialsFile m_login;
+    SysLogCapture m_log;
+    ClockPump m_pump{0};
+    synctest::FakeHost m_syncHost;
+    DiscoveringHost m_host;
+    UiHostHeadless m_screen{660, 730};
+    UiTheme m_theme;
+    UiBall m_root;
+    NetSim m_sim;
+    std::unique_ptr<Ball> m_ball;
+    AvocetUpdatePage* m_page = nullptr;
+    uint32_t m_count = 0;
+};
+
+}  // namespace avocettest
