@@ -59,6 +59,9 @@ public:
 
     // Re-reads the log folder's text logs of this device (any thread).
     void RefreshFileList();
+    // UI thread: runs the work other threads queued; true when there was some. The Tick runs it,
+    // and the device ball's pass while the page is hidden.
+    bool RunUiWork();
     // UI thread: the folder and device-id texts, and the face by the automatic-retrieval switch.
     void RefreshFolder();
 
@@ -96,8 +99,6 @@ protected:
     void SetLastDumpPath(const std::string& path);
     // Widget work of another thread, queued for the UI thread's Tick.
     void OnUi(std::function<void()> work);
-    // UI thread: runs the queued work; true when there was some.
-    bool RunUiWork();
     // UI thread: keeps the automatic face up to date; false while automatic retrieval is off.
     bool FollowAutomaticFace();
     // The automatic face is refreshed on the next Tick (any thread).

@@ -85,6 +85,13 @@ ParamGroupBase* EgretBall::GetParamGroup(uint8_t type, uint8_t group)
     return SysExEngineUnitBall::GetParamGroup(type, group);
 }
 
+void EgretBall::DistributeChangedParams()
+{
+    SysExEngineUnitBall::DistributeChangedParams();
+    if (AlgoEgretLogPage* log = m_enginePage.GetLogPage())
+        log->RunUiWork();
+}
+
 void EgretBall::RegisterAlgoBall(AlgoBall* editor)
 {
     if (editor)

@@ -29,6 +29,8 @@ public:
     static void RegisterEditor(AlgoBall& editor);
 
     ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group) override;
+    // Also the Log page's queued work, which an automatic retrieval leaves while the page is hidden.
+    void DistributeChangedParams() override;
     void RegisterAlgoBall(AlgoBall* editor) override;
     void SetUserFaderParam(AlgoBall*, int, int32_t) override {}
     std::string GetEventFieldText(const RecallEvent& event, int column) override;

@@ -28,7 +28,8 @@ constexpr int32_t WHOLE_INFO_X = 290;
 constexpr int32_t WHOLE_TEXT_X = 335;
 constexpr int32_t WHOLE_ACTION_X = 255;
 constexpr uint8_t SYSTEM_TYPE = 0;
-constexpr int32_t AUTO_INFO_FROM_BOTTOM = 90;   // the "Auto"/"Info" button's top above the bank pane's bottom
+constexpr int32_t AUTO_INFO_FROM_BOTTOM = 90;
+constexpr UiColor BUTTON_ON_COLOR = 0x00B8E0;   // the "Auto"/"Info" button's top above the bank pane's bottom
 
 int32_t WholeRows(int32_t height)
 {
@@ -170,6 +171,7 @@ bool SysExLibraryBasePage::Create(int32_t id, int32_t tabX, int32_t tabY, int32_
             if (whole->autoInfoButton) {
                 ok = m_autoInfoButton.Create(setting, 10, listH - AUTO_INFO_FROM_BOTTOM, SKIN_NORMAL, &m_bankPane) && ok;
                 m_autoInfoButton.SetOffOnValues(0, 1);
+                m_autoInfoButton.SetColors(UiTheme::NO_COLOR, BUTTON_ON_COLOR);
                 m_autoInfoButton.SetTexts("Auto", "Info", nullptr);
             }
         } else {

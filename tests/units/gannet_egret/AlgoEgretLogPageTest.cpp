@@ -108,15 +108,15 @@ protected:
         ASSERT_NE(page, nullptr);
         page->SetCalendarClock([] { return NOW; });
     }
-    // The automatic retrieval's thread's calls with the UI thread's ticks between, until done or
-    // failed; false when neither came.
+    // The automatic retrieval's thread's calls with the root's passes between, which distribute the
+    // device's changes (the Log page itself is hidden and not ticked), until done or failed; false
+    // when neither came.
     bool Retrieve(bool& ok)
     {
         bool done = false;
         ok = true;
         const bool ended = WaitFor([&] {
             ok = ball->ContinueLoudnessLogDump(0, done);
-            page->Tick(0, 0);
             ball->DistributeChangedParams();
             return done || !ok;
         }, 20000);
