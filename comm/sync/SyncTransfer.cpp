@@ -127,17 +127,22 @@ void SyncTransfer::CloseTransfer()
     }
 }
 
-void SyncTransfer::AbortTransfer(const char* message)
+void SyncTransfer::CloseTransferWithoutFile()
 {
-    SysLog::Write("ERROR: SyncTransfer::AbortTransfer(): %s", message ? message : "");
-    SetError(message);
-    m_progress.store(-1);
     // The name is taken before the transfer ends: closing forgets it.
     const std::string partial = IsReceiving() ? m_receivePath : std::string();
     m_finalPath.clear();   // nothing is renamed into place
     CloseTransfer();
     if (!partial.empty() && std::remove(partial.c_str()) != 0)
-        SysLog::Write("ERROR: SyncTransfer::AbortTransfer(): Could not remove the partly received file");
+        SysLog::Write("ERROR: SyncTransfer::CloseTransferWithoutFile(): Could not remove the partly received file");
+}
+
+void SyncTransfer::AbortTransfer(const char* message)
+{
+    SysLog::Write("ERROR: SyncTransfer::AbortTransfer(): %s", message ? message : "");
+    SetError(message);
+    m_progress.store(-1);
+    CloseTransferWithoutFile();
 }
 
 void SyncTransfer::StartReceiveToFile(int type, int first, int count, const char* path, bool binary)

@@ -50,6 +50,8 @@ public:
     // Ends the transfer normally. A receive's file is renamed into place; when that fails the
     // transfer ends as failed instead ("Could not write to file").
     void CloseTransfer();
+    // Ends a receive normally that brought nothing to keep: its file is removed, not renamed into place.
+    void CloseTransferWithoutFile();
     // Ends it as failed: stores the message, progress -1, removes a partly received file.
     void AbortTransfer(const char* message);
     std::string GetUploadErrorText() const;

@@ -19,16 +19,11 @@
 
 namespace {
 
-constexpr int32_t BUTTON_STYLE = 5;
-constexpr int32_t BUTTON_COLOR = 4;
-constexpr int32_t TAB_STYLE = 4;
-constexpr int32_t TAB_COLOR = 3;
 constexpr int32_t COVER_WIDTH = 640;
 constexpr int32_t COVER_HEIGHT = 480;
 constexpr int32_t COVER_OPACITY = 128;
 const char* const TEMPORARY_FOLDER = "Temporary Files";
 constexpr UiTheme::FontId TITLE_FONT = UiTheme::FONT_BOLD_16;
-constexpr UiTheme::FontId SMALL_FONT = UiTheme::FONT_PLAIN_11;
 
 std::string StateLine(const char* name)
 {
@@ -38,7 +33,7 @@ std::string StateLine(const char* name)
 }  // namespace
 
 AlgoGaugeLogPage::AlgoGaugeLogPage(int meterIndex)
-    : m_meterIndex(meterIndex), m_calendar([] { return static_cast<int64_t>(std::time(nullptr)); })
+    : GaugeLogListPage(Face{"Next log retrieval:", 162}), m_meterIndex(meterIndex), m_calendar([] { return static_cast<int64_t>(std::time(nullptr)); })
 {
 }
 
@@ -46,41 +41,11 @@ AlgoGaugeLogPage::~AlgoGaugeLogPage() = default;
 
 bool AlgoGaugeLogPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
-    bool ok = AddPage(id, "Log", tabX, tabY, TAB_STYLE, TAB_COLOR, rect, parent);
-    const int32_t w = Width(), h = Height();
-    const int32_t panelW = std::max(w - 100, 60), panelH = std::max(h - 10, 130);
-    ok &= m_panel.Create(10, 10, panelW, panelH, COLOR_FACE, 0, this);
-    ok &= m_title.CreateLabel(10, 5, "Log", ThemeFont(TITLE_FONT), COLOR_TEXT, &m_panel);
-    // The folder field takes four parts of the panel's width and the device id one.
-    const int32_t part = std::max((panelW - 30) / 5, 10);
-    ok &= m_folderField.Create(ID_FOLDER, "Common Log File Folder", MAX_FOLDER_TEXT, 10, 35, 4 * part, COLOR_FACE,
-                               &m_panel);
-    ok &= m_deviceIdField.Create(ID_DEVICE_ID, "Device ID", MAX_DEVICE_ID_TEXT, 4 * part + 15, 35, part, COLOR_FACE,
-                                 &m_panel);
-    ok &= m_dump.Create(ID_DUMP, "Dump", w - 80, 35, BUTTON_STYLE, BUTTON_COLOR, this);
-    m_dump.SetTexts("Dump", "Log", nullptr);
-    ok &= m_showHeader.Create(ID_SHOW_HEADER, "Show", w - 80, 125, BUTTON_STYLE, BUTTON_COLOR, this);
-    m_showHeader.SetTexts("Show", "Log", "Header");
-    ok &= m_delete.Create(ID_DELETE, "Delete", w - 80, h - 80, BUTTON_STYLE, BUTTON_COLOR, this);
-    m_delete.SetTexts("Delete", "Log", nullptr);
-    const int32_t listW = panelW - 20, listH = panelH - 110;
-    ok &= m_listPanel.Create(20, 110, listW, listH, COLOR_FACE, 0, this);
-    ok &= m_slider.Create(ID_SLIDER, listW - 50, 0, 50, std::max(listH - 10, 20), COLOR_ACCENT, &m_listPanel);
-    const int32_t rowsH = std::max(listH / ROW_HEIGHT * ROW_HEIGHT, ROW_HEIGHT);
-    ok &= m_list.Create(ID_LIST, 0, 0, std::max(listW - 60, 20), rowsH, UiLayout{}, true, &m_listPanel);
-    m_list.m_rowHeight = ROW_HEIGHT;
-    for (int i = 0; i < HEADER_LINES; ++i)
-        ok &= m_headerLines[i].CreateText(25, 140 + 14 * i, std::max(w - 50, 10), 12, "",
-                                          ThemeFont(SMALL_FONT), 0, COLOR_TEXT, this);
-    ok &= m_nextLabel.CreateLabel(25, 95, "Next log retrieval:", ThemeFont(SMALL_FONT), COLOR_TEXT, this);
-    ok &= m_nextValue.CreateText(162, 95, 220, 14, "...", ThemeFont(SMALL_FONT), 0, COLOR_TEXT, this);
-    ok &= m_lastLabel.CreateLabel(25, 115, "Last log:", ThemeFont(SMALL_FONT), COLOR_TEXT, this);
-    ok &= m_lastValue.CreateText(95, 115, std::max(w - 130, 10), 14, "", ThemeFont(SMALL_FONT), 0, COLOR_TEXT, this);
+    bool ok = GaugeLogListPage::CreatePage(id, tabX, tabY, rect, parent);
     ok &= m_cover.Create(0, 0, COVER_WIDTH, COVER_HEIGHT, COLOR_FACE, this);
     m_cover.SetOpacity(COVER_OPACITY);
     ok &= m_coverText.CreateLabel(55, 15, "Not available at 96 kHz", ThemeFont(TITLE_FONT), COLOR_TEXT, &m_cover);
     m_cover.SetVisible(false);
-    (void)h;
     if (!ok)
         SysLog::Write("ERROR: AlgoGaugeLogPage::CreatePage(): a part of the log page could not be made");
     return ok;
@@ -94,43 +59,10 @@ int16_t AlgoGaugeLogPage::GetState()
     return task ? task->GetTransfer().m_gaugeLogState.load() : static_cast<int16_t>(UPLOAD_GAUGELOG_STATE_IDLE);
 }
 
-std::vector<std::string> AlgoGaugeLogPage::GetFileNames()
-{
-    std::lock_guard<std::mutex> lock(m_dataLock);
-    return m_fileNames;
-}
-
-std::string AlgoGaugeLogPage::GetLastDumpPath()
-{
-    std::lock_guard<std::mutex> lock(m_dataLock);
-    return m_lastDumpPath;
-}
-
-std::string AlgoGaugeLogPage::GetDeviceId()
-{
-    std::lock_guard<std::mutex> lock(m_dataLock);
-    return m_deviceId;
-}
-
-std::string AlgoGaugeLogPage::GetTextFileName()
-{
-    std::lock_guard<std::mutex> lock(m_dataLock);
-    return m_textFileName;
-}
-
 int32_t AlgoGaugeLogPage::DeviceType()
 {
     DeviceBaseBall* device = Device();
     return device ? device->GetDeviceType() : 0;
-}
-
-std::string AlgoGaugeLogPage::LogFolder()
-{
-    DeviceHost* host = DeviceHost::Get();
-    std::string folder = host ? host->GetGaugeLogFolder() : std::string();
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder;
 }
 
 // The data folder's "Temporary Files"; empty when there is no data folder.
@@ -141,33 +73,17 @@ std::string AlgoGaugeLogPage::BinaryPath()
     return folder.empty() ? folder : folder + "/" + GaugeLogFile::BinaryFileName(GetTextFileName());
 }
 
-void AlgoGaugeLogPage::RefreshFileList()
+std::string AlgoGaugeLogPage::LogFilePattern()
 {
-    std::vector<std::string> names;
-    Folders::ListFiles(LogFolder(), "*" + GaugeLogFile::LogFilePrefix(DeviceType()) + "*.txt", names);
-    std::sort(names.begin(), names.end());
-    std::lock_guard<std::mutex> lock(m_dataLock);
-    m_fileNames = std::move(names);
+    return "*" + GaugeLogFile::LogFilePrefix(DeviceType()) + "*.txt";
 }
 
-std::string AlgoGaugeLogPage::MakeTextFileName()
+std::string AlgoGaugeLogPage::NewTextFileName(const std::string& deviceId, const std::vector<std::string>& existing)
 {
-    const uint32_t serial = DeviceSerial();
-    std::lock_guard<std::mutex> lock(m_dataLock);
-    if (m_deviceId.empty())
-        m_deviceId = std::to_string(serial);
-    m_textFileName = GaugeLogFile::MakeTextFileName(DeviceType(), m_deviceId, serial, m_meterIndex, m_calendar(),
-                                                    m_fileNames);
-    return m_textFileName;
+    return GaugeLogFile::MakeTextFileName(DeviceType(), deviceId, DeviceSerial(), m_meterIndex, m_calendar(), existing);
 }
 
 // ---- widgets (UI thread) ---------------------------------------------------------------------------
-
-void AlgoGaugeLogPage::OnUi(std::function<void()> work)
-{
-    std::lock_guard<std::mutex> lock(m_uiLock);
-    m_uiWork.push_back(std::move(work));
-}
 
 void AlgoGaugeLogPage::ShowDeviceQuestion(bool automatic, std::string text, int32_t symbol, int32_t first,
                                           int32_t second)
@@ -180,216 +96,26 @@ void AlgoGaugeLogPage::ShowDeviceQuestion(bool automatic, std::string text, int3
     });
 }
 
-void AlgoGaugeLogPage::ShowPageMessage(const std::string& text, bool warning, int32_t first, int32_t second)
-{
-    m_dialog.Printf("%s", text.c_str());
-    m_dialog.Show(this, warning, first, second);
-}
-
-std::string AlgoGaugeLogPage::FileListBox::GetItemText(int32_t row)
-{
-    return row >= 0 && static_cast<size_t>(row) < m_names.size() ? m_names[static_cast<size_t>(row)] : std::string();
-}
-
-void AlgoGaugeLogPage::FillList()
-{
-    std::vector<std::string> names = GetFileNames();
-    if (names.empty())
-        names.emplace_back();   // an empty list shows one empty row
-    const int32_t last = static_cast<int32_t>(names.size()) - 1;
-    m_list.m_names = std::move(names);
-    m_list.SetCount(last + 1);
-    m_list.SetSelection(last);
-    m_slider.SetRange(0, last, last, false);
-}
-
-void AlgoGaugeLogPage::ShowLastLogHeader()
-{
-    for (auto& line : m_headerLines)
-        line.SetText("", true);
-    const std::string path = GetLastDumpPath();
-    if (path.empty())
-        return;
-    char text[GaugeLogFile::MAX_SHOWN_TEXT + 1] = {};
-    if (!SyncTransfer::ReadTextFile(path.c_str(), text, sizeof text)) {
-        m_headerLines[1].SetText("Could not open the log file", true);
-        return;
-    }
-    if (!text[0]) {
-        m_headerLines[0].SetText("The log file is empty", true);
-        return;
-    }
-    const std::string header = GaugeLogFile::TrimLogHeader(text);
-    size_t start = 0;
-    for (int i = 0; i < HEADER_LINES && start <= header.size(); ++i) {
-        size_t end = header.find('\n', start);
-        if (end == std::string::npos)
-            end = header.size();
-        std::string line = header.substr(start, end - start);
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
-            line.pop_back();
-        m_headerLines[i].SetText(line.size() < 2 ? "" : line.c_str(), true);
-        start = end + 1;
-    }
-}
-
-void AlgoGaugeLogPage::ShowFolder()
-{
-    DeviceHost* host = DeviceHost::Get();
-    const std::string folder = LogFolder();
-    m_folderField.SetText(host ? host->ShortenPath(folder, 400, m_dialog.DialogFont()).c_str() : folder.c_str());
-}
-
-void AlgoGaugeLogPage::RefreshFolder()
-{
-    m_refreshFolder.store(false);
-    {
-        const uint32_t serial = DeviceSerial();
-        std::lock_guard<std::mutex> lock(m_dataLock);
-        if (m_deviceId.empty())
-            m_deviceId = std::to_string(serial);
-    }
-    ShowFolder();
-    m_deviceIdField.SetText(GetDeviceId().c_str());
-    m_pendingAction = -1;
-    DeviceHost* host = DeviceHost::Get();
-    const bool automatic = host && host->IsAutoLogSettingOn();
-    for (UiBall* ball : std::initializer_list<UiBall*>{&m_dump, &m_showHeader, &m_delete, &m_listPanel})
-        ball->SetVisible(!automatic);
-    for (UiBall* ball : std::initializer_list<UiBall*>{&m_nextLabel, &m_nextValue, &m_lastLabel, &m_lastValue})
-        ball->SetVisible(automatic);
-    for (auto& line : m_headerLines)
-        line.SetVisible(automatic);
-    if (automatic) {
-        const std::string last = GetLastDumpPath();
-        const int32_t width = std::max(Width() - 130, 10);
-        m_lastValue.SetText(host ? host->ShortenPath(last, width, ThemeFont(SMALL_FONT)).c_str() : last.c_str(), true);
-        ShowLastLogHeader();
-    } else {
-        RefreshFileList();
-        FillList();
-    }
-}
-
 bool AlgoGaugeLogPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
-    if (code == NOTIFY_PAGE_ACTIVE) {
-        if (argument)
-            RefreshFolder();
+    if (code == NOTIFY_PAGE_ACTIVE)
         m_cover.SetVisible(argument && RunsAt96kHz());
-    }
-    if (code == NOTIFY_ACTIVATED && sender) {
-        const int32_t id = sender->GetId();
-        if (sender == &m_folderField) {
-            m_folderField.SetText(LogFolder().c_str());
-            m_folderField.OpenQwerty(-1, -1, -1, -1);
-            m_folderField.SetKeypadOwner(this);
-            return true;
-        }
-        if (sender == &m_deviceIdField) {
-            m_deviceIdField.OpenQwerty(-1, -1, -1, -1);
-            return true;
-        }
-        if (sender == &m_dump) {
-            DeviceHost* host = DeviceHost::Get();
-            if (host && host->IsAutoLogSettingOn()) {
-                ShowPageMessage("Dumping Gauge logs is not available\nwhile auto log is enabled.", false,
-                                DialogBall::ID_OK, 0);
-                return true;
-            }
-            RefreshFileList();
-            const std::string name = MakeTextFileName();
-            const std::string folder = host ? host->ShortenPath(LogFolder(), 400, m_dialog.DialogFont()) : LogFolder();
-            ShowPageMessage("Dumping the Gauge log to\n'" + name + "' in the\n'" + folder +
-                                "' folder.\nDuring the dump the user interface\nwill be disabled.\nThe transfer may "
-                                "take a few minutes.\n\nContinue with dump log?",
-                            false, DialogBall::ID_YES, DialogBall::ID_NO);
-            m_pendingAction = 0;
-            return true;
-        }
-        if (sender == &m_showHeader) {
-            const std::string name = m_list.GetItemText(m_list.m_selected);
-            if (!name.empty())
-                ShowLogHeader(LogFolder() + name);
-            return true;
-        }
-        if (sender == &m_delete) {
-            const std::string name = m_list.GetItemText(m_list.m_selected);
-            if (!name.empty()) {
-                m_pendingAction = 1;
-                ShowPageMessage("Delete " + name, false, DialogBall::ID_YES, DialogBall::ID_NO);
-            }
-            return true;
-        }
-        if (id == ID_SLIDER && sender->GetParent() == &m_listPanel) {
-            m_list.SetSelection(m_slider.Slider().Value());
-            return true;
-        }
-        if (sender->GetParent() == &m_dialog) {
-            m_dialog.Detach();
-            const int16_t action = m_pendingAction;
-            m_pendingAction = -1;
-            if (id == DialogBall::ID_YES && action == 0) {
-                // Shown at once: the frame may take its time to answer the start.
-                if (DeviceBaseBall* device = Device())
-                    device->ShowWaitQuestion("Building Gauge log file");
-                m_startPending = true;
-                PostManualWork();
-            } else if (id == DialogBall::ID_YES && action == 1) {
-                if (Folders::DeleteFile(LogFolder() + m_list.GetItemText(m_list.m_selected))) {
-                    RefreshFileList();
-                    FillList();
-                } else {
-                    ShowPageMessage("Could not delete the file.", true, DialogBall::ID_OK, 0);
-                }
-            } else if (id == DialogBall::ID_OK) {
-                RefreshFileList();
-                FillList();
-            }
-            return true;
-        }
-    }
-    if (code == NOTIFY_SELECTION_CHANGED && sender == &m_list) {
-        m_slider.SetValue(m_list.m_selected);
-        return true;
-    }
-    if (code == NOTIFY_EDIT_DONE && sender == &m_folderField) {
-        if (DeviceHost* host = DeviceHost::Get())
-            host->SetGaugeLogFolder(m_folderField.Text().c_str());
-        ShowFolder();
-        RefreshFileList();
-        FillList();
-        return true;
-    }
-    if (code == NOTIFY_EDIT_DONE && sender == &m_deviceIdField) {
-        // The id becomes part of the text logs' names: kept only in a form that stays in the folder.
-        const std::string id = GaugeLogFile::SafeDeviceId(m_deviceIdField.Text());
-        {
-            std::lock_guard<std::mutex> lock(m_dataLock);
-            m_deviceId = id;
-        }
-        m_deviceIdField.SetText(id.c_str());
-        RefreshFileList();
-        FillList();
-        return true;
-    }
-    if (code == NOTIFY_KEYPAD_CLOSED && sender == this && argument == 0) {
-        ShowFolder();
-        return true;
-    }
-    return EngineLogPage::Notify(code, sender, argument);
+    return GaugeLogListPage::Notify(code, sender, argument);
+}
+
+void AlgoGaugeLogPage::StartConfirmedDump()
+{
+    // Shown at once: the frame may take its time to answer the start.
+    if (DeviceBaseBall* device = Device())
+        device->ShowWaitQuestion("Building Gauge log file");
+    m_startPending = true;
+    PostManualWork();
 }
 
 bool AlgoGaugeLogPage::Tick(uint32_t count, uint32_t now)
 {
     UiTickDemand::Keep();
-    std::vector<std::function<void()>> work;
-    {
-        std::lock_guard<std::mutex> lock(m_uiLock);
-        work.swap(m_uiWork);
-    }
-    for (auto& step : work)
-        step();
+    const bool worked = RunUiWork();
     if (m_resetWatch) {
         GaugeBase::AlgoGaugeBaseBall* editor = Editor();
         if (!editor || !editor->CheckResetRelease()) {
@@ -397,19 +123,9 @@ bool AlgoGaugeLogPage::Tick(uint32_t count, uint32_t now)
             m_resetReleased.store(true);
         }
     }
-    DeviceHost* host = DeviceHost::Get();
-    if (host && host->IsAutoLogSettingOn()) {
-        if (m_refreshFolder.load()) {
-            RefreshFolder();
-        } else {
-            const std::string countdown = host->GetAutoLogCountdownText();
-            if (countdown != m_nextValue.Text())
-                m_nextValue.SetText(countdown.c_str(), true);
-        }
-    } else {
+    if (!FollowAutomaticFace())
         PostManualWork();
-    }
-    return EngineLogPage::Tick(count, now) || !work.empty();
+    return EngineLogPage::Tick(count, now) || worked;
 }
 
 void AlgoGaugeLogPage::PostManualWork()
@@ -511,8 +227,7 @@ void AlgoGaugeLogPage::StartManualDump()
             if (DeviceBaseBall* device = Device())
                 device->ShowWaitQuestion("Building Gauge log file");
         });
-        std::lock_guard<std::mutex> lock(m_dataLock);
-        m_lastDumpPath = folder + m_textFileName;
+        SetLastDumpPath(folder + GetTextFileName());
         return;
     }
     AbortGaugeLog();
@@ -529,7 +244,12 @@ bool AlgoGaugeLogPage::BeginGaugeLogDump(std::string* errorOut)
     SyncBaseTask* task = Task();
     Folders::CreateFolder(folder);
     RefreshFileList();
-    const std::string destination = folder + MakeTextFileName();
+    const std::string name = MakeTextFileName();
+    if (name.empty()) {
+        SysLog::Write("ERROR: AlgoGaugeLogPage::BeginGaugeLogDump(): no free log file name is left for today");
+        return false;
+    }
+    const std::string destination = folder + name;
     bool ok = false;
     m_logObtained = false;
     m_resetReleased.store(false);
@@ -542,8 +262,7 @@ bool AlgoGaugeLogPage::BeginGaugeLogDump(std::string* errorOut)
         if (SendStartGaugeLog(m_dumpTime, error)) {
             task->GetTransfer().m_gaugeLogProgress.store(0);
             SetState(UPLOAD_GAUGELOG_STATE_PROGRAMMING, "UPLOAD_GAUGELOG_STATE_PROGRAMMING");
-            std::lock_guard<std::mutex> lock(m_dataLock);
-            m_lastDumpPath = destination;
+            SetLastDumpPath(destination);
             ok = true;
         } else {
             AbortGaugeLog();
@@ -743,7 +462,7 @@ bool AlgoGaugeLogPage::UISetUploadGaugeLogState(bool automatic, bool& done, std:
             if (DeviceBaseBall* device = Device())
                 device->CloseDialog();
         });
-        m_refreshFolder.store(true);
+        RequestFolderRefresh();
         break;
     default:
         break;
@@ -752,23 +471,4 @@ bool AlgoGaugeLogPage::UISetUploadGaugeLogState(bool automatic, bool& done, std:
     if (errorOut)
         *errorOut = error;
     return ok;
-}
-
-std::string AlgoGaugeLogPage::ReadLogHeader(const std::string& path, bool& shown)
-{
-    char text[GaugeLogFile::MAX_SHOWN_TEXT + 1] = {};
-    shown = false;
-    if (!SyncTransfer::ReadTextFile(path.c_str(), text, sizeof text))
-        return "The file could not be opened";
-    if (!text[0])
-        return "The file is empty";
-    shown = true;
-    return GaugeLogFile::TrimLogHeader(text);
-}
-
-void AlgoGaugeLogPage::ShowLogHeader(const std::string& path)
-{
-    bool shown = false;
-    const std::string message = ReadLogHeader(path, shown);
-    ShowPageMessage(message, !shown, DialogBall::ID_OK, 0);
 }

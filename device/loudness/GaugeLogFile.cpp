@@ -4,6 +4,7 @@
 #include "platform/posix/SysLog.h"
 #include "ui/UiFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -380,29 +381,47 @@ std::string GaugeLogFile::MakeTextFileName(int32_t deviceType, std::string_view 
         LocalTime::FromTime(now, local) ? Format("%4.4d%2.2d%2.2d", local.year, local.month, local.day) : std::string();
     const std::string id = deviceId.empty() ? Format("%u", serial) : SafeDeviceId(deviceId);
     const std::string meter = Format(IsAvocet(deviceType) ? "M%d" : "E%d", meterIndex + 1);
-    const std::string base = LogFilePrefix(deviceType) + id + " " + meter + " " + date;
-    for (size_t n = existing.size(); n-- > 0;) {
-        const std::string& name = existing[n];
-        if (name.size() < 8 || name.size() < base.size() || !EqualIgnoringCase(std::string_view(name).substr(0, base.size()), base))
-            continue;
-        bool digits = true;
-        for (size_t i = name.size() - 8; i < name.size() - 4; ++i)
-            digits = digits && name[i] >= '0' && name[i] <= '9';
-        if (!digits)
-            continue;
-        std::string next = name;
-        size_t i = next.size() - 5;
-        for (int k = 0; k < 4; ++k, --i) {
-            if (next[i] == '9') {
-                next[i] = '0';
-                continue;
-            }
-            ++next[i];
-            break;
+    return NextLogFileName(LogFilePrefix(deviceType) + id + " " + meter + " " + date, existing);
+}
+
+std::string GaugeLogFile::NextLogFileName(std::string_view stem, std::span<const std::string> existing)
+{
+    constexpr int COUNTERS = 10000;
+    // A name of the stem: the stem at its start (letter case ignored), its counter the four digits before the last four characters.
+    const auto counterOf = [stem](const std::string& name, int& counter) {
+        if (name.size() < stem.size() + 8 || !EqualIgnoringCase(std::string_view(name).substr(0, stem.size()), stem))
+            return false;
+        counter = 0;
+        for (size_t i = name.size() - 8; i < name.size() - 4; ++i) {
+            if (name[i] < '0' || name[i] > '9')
+                return false;
+            counter = counter * 10 + (name[i] - '0');
         }
+        return true;
+    };
+    std::vector<bool> taken(COUNTERS, false);
+    const std::string* last = nullptr;
+    int lastCounter = 0;
+    for (const std::string& name : existing) {
+        int counter = 0;
+        if (!counterOf(name, counter))
+            continue;
+        taken[static_cast<size_t>(counter)] = true;
+        last = &name;
+        lastCounter = counter;
+    }
+    if (!last)
+        return std::string(stem) + " 0000.txt";
+    // One past the last name of the stem, in that name's spelling, passing over taken counters.
+    for (int step = 1; step <= COUNTERS; ++step) {
+        const int counter = (lastCounter + step) % COUNTERS;
+        if (taken[static_cast<size_t>(counter)])
+            continue;
+        std::string next = *last;
+        next.replace(next.size() - 8, 4, Format("%04d", counter));
         return next;
     }
-    return base + " 0000.txt";
+    return std::string();
 }
 
 std::string GaugeLogFile::BinaryFileName(std::string_view textName)

@@ -88,10 +88,14 @@ public:
     // MAX_DEVICE_ID bytes (cut on a character boundary).
     static std::string SafeDeviceId(std::string_view id);
     // A new text log's name: prefix, device id (the serial number when empty), engine "E" or meter "M"
-    // with index + 1, the local date of `now` and the counter one past the last matching name of
-    // `existing` (searched from its end, letter case ignored), ".txt".
+    // with index + 1, the local date of `now` and the counter of NextLogFileName; empty when none is free.
     static std::string MakeTextFileName(int32_t deviceType, std::string_view deviceId, uint32_t serial,
                                         int meterIndex, int64_t now, std::span<const std::string> existing);
+    // A new name of `stem`: the last name of `existing` that begins with it (letter case ignored)
+    // and ends in four digits and four characters, counted on by one in its own spelling, passing
+    // over counters taken there (9999 wraps to 0000); stem + " 0000.txt" when there is none; empty
+    // when every counter is taken.
+    static std::string NextLogFileName(std::string_view stem, std::span<const std::string> existing);
     // The binary's name beside a text log name: its last four characters replaced by ".BIN".
     static std::string BinaryFileName(std::string_view textName);
 

@@ -106,6 +106,15 @@ public:
     }
     void ShowMediaErrorDialog(UiBall*, DialogBall*, int32_t code) override { mediaErrors.push_back(code); }
     bool IsAutoLogSettingOn() override { return autoLogging; }
+    bool IsAutoLogBusy() override { return autoLogState == 2; }
+    bool IsAutoLogEngineChosen(int32_t slot, int32_t engine) override
+    {
+        return slot == autoLogSlot && engine == autoLogEngine;
+    }
+    int32_t GetAutoLogEngineState(int32_t slot, int32_t engine) override
+    {
+        return IsAutoLogEngineChosen(slot, engine) ? autoLogState : 0;
+    }
     void RecordRecallEvent(int32_t slot, uint8_t kind, uint16_t number) override
     {
         recalls.push_back({slot, kind, number});
@@ -188,6 +197,8 @@ public:
     int32_t utilityMode = 0;
     std::string updateFolder;
     bool autoLogging = false;
+    int32_t autoLogSlot = -1, autoLogEngine = -1;   // the one engine the retrieval covers
+    int32_t autoLogState = 0;                       // its state: 2 running, 1 done, 3 failed
     std::string gaugeLogFolder;
 };
 

@@ -7,6 +7,7 @@
 #include "ui/ThemeWords.h"
 #include "ui/UiTheme.h"
 #include "units/gannet_egret/EgretFamily.h"
+#include "units/gannet_egret/EgretLibraryPage.h"
 #include "units/gannet_egret/EgretMonitor.h"
 #include "units/gannet_egret/EgretSyncTask.h"
 #include "units/sysex_common/SnmpView_SysExUnit.h"
@@ -34,7 +35,8 @@ constexpr SysExAlgorithm kAlgorithms[] = {
 }  // namespace
 
 EgretBall::EgretBall(int32_t slotIndex, const char* slotName)
-    : SysExEngineUnitBall(DEVICE_EGRET, slotIndex, slotName, kKinds, kAlgorithms)
+    : SysExEngineUnitBall(DEVICE_EGRET, slotIndex, slotName, kKinds, kAlgorithms),
+      m_libraryPage(0, EgretLibraryPage::BankFiles(), &EgretLibraryPage::Pages())
 {
     SetTypeName("Egret");
     SetMeterLabels({"Input L", "Input R", "Output L", "Output R"});
@@ -54,6 +56,8 @@ bool EgretBall::Create(UiBall* root)
     UiTheme* theme = UiTheme::Current();
     bool ok = m_enginePage.CreatePage(ID_ENGINE, ENGINE_TAB_X, TAB_Y, SKIN_TAB, GetPageRect(), this);
     m_enginePage.SetFont(theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr);
+    ok = m_libraryPage.Create(ID_LIBRARY, EgretLibraryPage::TAB_X, TAB_Y, SKIN_TAB, GetPageRect(), this) && ok;
+    m_libraryPage.SetActive(false);
     ShowPage(ID_ENGINE);
     SetEngineAlgorithm(GetParamValue(ENGINE, 0, EgretFamily::ENGINE_ALGORITHM));
     if (!ok)
@@ -79,6 +83,13 @@ ParamGroupBase* EgretBall::GetParamGroup(uint8_t type, uint8_t group)
     if (type == EgretFamily::SYSTEM && group == EgretFamily::UTIL_GROUP)
         return &m_util;
     return SysExEngineUnitBall::GetParamGroup(type, group);
+}
+
+void EgretBall::DistributeChangedParams()
+{
+    SysExEngineUnitBall::DistributeChangedParams();
+    if (AlgoEgretLogPage* log = m_enginePage.GetLogPage())
+        log->RunUiWork();
 }
 
 void EgretBall::RegisterAlgoBall(AlgoBall* editor)
@@ -107,6 +118,8 @@ int32_t EgretBall::StepEventKind(int32_t, int32_t)
 
 FlipPageBall* EgretBall::GetTopPage(int32_t id)
 {
+    if (id == ID_LIBRARY)
+        return &m_libraryPage;
     return id == ID_ENGINE ? &m_enginePage : nullptr;
 }
 
@@ -115,6 +128,21 @@ std::unique_ptr<UiBall> EgretBall::MakeMonitor(UiBall* parent)
     auto monitor = std::make_unique<EgretMonitor>(this);
     monitor->Create(parent, GetSlotIndex());
     return monitor;
+}
+
+bool EgretBall::HasLoudnessLog(int engine)
+{
+    return engine == 0 && m_enginePage.GetLogPage() && HasConnectionPath();
+}
+
+bool EgretBall::StartLoudnessLogDump(int engine)
+{
+    return HasLoudnessLog(engine) && m_enginePage.GetLogPage()->BeginGaugeLogDump();
+}
+
+bool EgretBall::ContinueLoudnessLogDump(int engine, bool& done)
+{
+    return HasLoudnessLog(engine) && m_enginePage.GetLogPage()->StepAutoUpload(done);
 }
 
 DeviceBaseBall* CreateEgretBall(const FamilyRecord&, UiBall* parent, int32_t slot, const char* name, int32_t)

@@ -2,6 +2,7 @@
 #include "units/gannet_egret/EgretEnginePage.h"
 #include "units/gannet_egret/EgretParamGroupSysUtil.h"
 #include "units/sysex_common/SysExEngineUnitBall.h"
+#include "units/sysex_common/SysExLibraryPage.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,7 +12,8 @@ struct FamilyRecord;
 
 // The device ball of one Egret loudness meter: the engine-unit body with the Egret's groups, its
 // Engine page and monitor strip, and the loudness editor while the engine runs the loudness
-// algorithm (2), the placeholder otherwise. Its recall events are all the engine's. UI thread only.
+// algorithm (2), the placeholder otherwise. Its recall events are all the engine's. UI thread
+// only, but for the log retrieval's three calls, which the retrieval's thread makes.
 class EgretBall : public SysExEngineUnitBall {
 public:
     static constexpr int32_t ENGINE_TAB_X = 564;
@@ -27,6 +29,8 @@ public:
     static void RegisterEditor(AlgoBall& editor);
 
     ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group) override;
+    // Also the Log page's queued work, which an automatic retrieval leaves while the page is hidden.
+    void DistributeChangedParams() override;
     void RegisterAlgoBall(AlgoBall* editor) override;
     void SetUserFaderParam(AlgoBall*, int, int32_t) override {}
     std::string GetEventFieldText(const RecallEvent& event, int column) override;
@@ -34,8 +38,13 @@ public:
     int32_t StepEventKind(int32_t kind, int32_t step) override;
     FlipPageBall* GetTopPage(int32_t id) override;
     std::unique_ptr<UiBall> MakeMonitor(UiBall* parent) override;
+    // The automatic log retrieval: engine 0 only, while the Log page exists and the unit is reachable.
+    bool HasLoudnessLog(int engine) override;
+    bool StartLoudnessLogDump(int engine) override;
+    bool ContinueLoudnessLogDump(int engine, bool& done) override;
 
     EgretEnginePage& GetEnginePage() { return m_enginePage; }
+    SysExLibraryPage& GetLibraryPage() { return m_libraryPage; }
 
 protected:
     SysExTwinEnginePage& EnginePage() override { return m_enginePage; }
@@ -43,6 +52,7 @@ protected:
 private:
     EgretParamGroupSysUtil m_util;
     EgretEnginePage m_enginePage;
+    SysExLibraryPage m_libraryPage;
 };
 
 // The factory of device type 14.

@@ -1,7 +1,15 @@
 #include "units/gannet_egret/EgretMonitor.h"
 
 #include "algorithms/loudness/ParamGroupEgret.h"
+#include "device/DeviceHost.h"
+#include "device/avocet/AvocetUnitMonitor.h"
+#include "ui/Blend.h"
+#include "ui/ImageView.h"
+#include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
+#include "ui/UiText.h"
+#include "ui/UiTheme.h"
+#include "ui/UiTickDemand.h"
 #include "units/gannet_egret/EgretFamily.h"
 #include "units/gannet_egret/EgretSyncTask.h"
 #include "units/sysex_common/SysExUnitBall.h"
@@ -11,6 +19,10 @@ namespace {
 using G = ParamGroupEgret;
 constexpr int MONITOR_USER = 0;
 constexpr uint8_t LEVEL_KIND = 0;
+constexpr int32_t LOG_ENGINE = 0;
+const UiRect kLogBox(0, 5, 45, 20);
+constexpr int32_t LAMP_X = 28, LAMP_SIZE = 9;
+constexpr int32_t LAMP_DIM = 32;
 
 // The clock box: the source by Clock Select, then by the input source.
 const char* ClockSource(SysExUnitBall& device)
@@ -36,7 +48,7 @@ constexpr SysExTwinMonitor::ClockBox::Place kClockLinks[] = {
     {G::TYPE, G::GROUP, G::INPUT_SOURCE},
 };
 constexpr const char* kLockedRates[] = {"No Lock", "32.0", "44.1", "48.0", "64.0", "88.2", "96.0"};
-const SysExTwinMonitor::ClockBox kClockBox = {kClockLinks, &ClockSource, kLockedRates, LEVEL_KIND};
+const SysExTwinMonitor::ClockBox kClockBox = {kClockLinks, &ClockSource, kLockedRates, LEVEL_KIND, false};
 
 }  // namespace
 
@@ -67,4 +79,57 @@ bool EgretMonitor::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     if (code == NOTIFY_PAGE_ACTIVE)
         CountMeterUser(argument != 0);
     return SysExTwinMonitor::Notify(code, sender, argument);
+}
+
+bool EgretMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
+{
+    const bool drawn = SysExTwinMonitor::Draw(x, y, canvas);
+    DeviceHost* host = DeviceHost::Get();
+    m_lampLit = false;
+    if (host && host->IsAutoLogSettingOn() && HasMeters())
+        DrawLogBox(x, y, canvas);
+    else
+        m_blinks = 0;
+    return drawn;
+}
+
+void EgretMonitor::DrawLogBox(int32_t x, int32_t y, ImageView& canvas)
+{
+    UiTheme* theme = UiTheme::Current();
+    DeviceHost* host = DeviceHost::Get();
+    if (!theme || !host)
+        return;
+    UiFillRect(x, y, canvas, &kLogBox, theme->Color(COLOR_BACKGROUND), 255);
+    const UiRect inner(kLogBox.left + 1, kLogBox.top + 1, kLogBox.right - 1, kLogBox.bottom - 1);
+    UiFillRect(x, y, canvas, &inner, theme->Color(COLOR_INSET), 255);
+    UiDrawText(x, y, canvas, "Log", UiRect(inner.left + 5, inner.top, inner.right, inner.bottom), TEXT_LEFT_LINE,
+               theme->Color(COLOR_TEXT), theme->GetFont(UiTheme::FONT_BOLD_9), 255);
+    const int32_t top = kLogBox.top + (kLogBox.Height() - LAMP_SIZE) / 2;
+    const UiRect lamp(kLogBox.left + LAMP_X, top, kLogBox.left + LAMP_X + LAMP_SIZE, top + LAMP_SIZE);
+    UiFillRect(x, y, canvas, &lamp, UiColor{0}, LAMP_DIM);   // the dim lamp: black at low opacity
+    const int32_t slot = m_device->GetSlotIndex();
+    const bool chosen[2] = {host->IsAutoLogEngineChosen(slot, LOG_ENGINE), false};
+    const int32_t states[2] = {host->GetAutoLogEngineState(slot, LOG_ENGINE), 0};
+    bool lit = false;
+    UiColor color = 0;
+    const bool shown = AvocetUnitMonitor::LogLed(chosen, states, m_blinks, color, lit);
+    const bool busy = shown && color == AvocetUnitMonitor::LOG_BUSY_COLOR;
+    m_blinks = busy ? m_blinks + 1 : 0;
+    m_lampColor = shown ? color : 0;
+    m_lampLit = shown && lit;
+    if (m_lampLit)
+        UiFillRect(x, y, canvas, &lamp, color, 255);
+}
+
+bool EgretMonitor::Tick(uint32_t count, uint32_t now)
+{
+    bool changed = SysExTwinMonitor::Tick(count, now);
+    DeviceHost* host = DeviceHost::Get();
+    // The lamp follows the retrieval's state, which no parameter carries.
+    if (host && host->IsAutoLogSettingOn() && (host->IsAutoLogBusy() || m_blinks > 0)) {
+        Invalidate();
+        UiTickDemand::Keep();
+        changed = true;
+    }
+    return changed;
 }

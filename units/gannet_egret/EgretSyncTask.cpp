@@ -219,10 +219,10 @@ void EgretSyncTask::TakeLogHeader(const uint8_t* message, int length)
     m_logEnd = m_calendar();
     transfer.SetCount(static_cast<uint16_t>(count + 1));
     if (count == 0) {
-        // Nothing was logged: the transfer ends without a text.
+        // Nothing was logged: the transfer ends well, and no text log is left.
         transfer.SetCurrent(static_cast<uint16_t>(transfer.GetCurrent() + 1));
         transfer.SetProgress(100);
-        transfer.CloseTransfer();
+        transfer.CloseTransferWithoutFile();
         return;
     }
     BankTransferStep();

@@ -28,6 +28,8 @@ constexpr int32_t WHOLE_INFO_X = 290;
 constexpr int32_t WHOLE_TEXT_X = 335;
 constexpr int32_t WHOLE_ACTION_X = 255;
 constexpr uint8_t SYSTEM_TYPE = 0;
+constexpr int32_t AUTO_INFO_FROM_BOTTOM = 90;
+constexpr UiColor BUTTON_ON_COLOR = 0x00B8E0;   // the "Auto"/"Info" button's top above the bank pane's bottom
 
 int32_t WholeRows(int32_t height)
 {
@@ -161,10 +163,17 @@ bool SysExLibraryBasePage::Create(int32_t id, int32_t tabX, int32_t tabY, int32_
     case Mode::STORE:
         if (whole) {
             ok = m_nameField.Create(ID_NAME, "Preset Name", NAME_IDS, 10, 20, whole->nameWidth, COLOR_FACE, this) && ok;
-            ok = m_commentField.Create(ID_COMMENT, "Info", COMMENT_IDS, 12 + whole->nameWidth, 20, 73, COLOR_FACE, this)
-                 && ok;
-            if (ParamGroupBase* group = m_ball ? m_ball->GetParamGroup(SYSTEM_TYPE, whole->autoInfoGroup) : nullptr)
-                m_autoInfoLink.Bind(group->GetParam(whole->autoInfoId));
+            const int32_t commentX = whole->commentX ? whole->commentX : 12 + whole->nameWidth;
+            ok = m_commentField.Create(ID_COMMENT, "Info", COMMENT_IDS, commentX, 20, 73, COLOR_FACE, this) && ok;
+            ParamGroupBase* group = m_ball ? m_ball->GetParamGroup(SYSTEM_TYPE, whole->autoInfoGroup) : nullptr;
+            Param* setting = group ? group->GetParam(whole->autoInfoId) : nullptr;
+            m_autoInfoLink.Bind(setting);
+            if (whole->autoInfoButton) {
+                ok = m_autoInfoButton.Create(setting, 10, listH - AUTO_INFO_FROM_BOTTOM, SKIN_NORMAL, &m_bankPane) && ok;
+                m_autoInfoButton.SetOffOnValues(0, 1);
+                m_autoInfoButton.SetColors(UiTheme::NO_COLOR, BUTTON_ON_COLOR);
+                m_autoInfoButton.SetTexts("Auto", "Info", nullptr);
+            }
         } else {
             ok = m_nameField.Create(ID_NAME, "", NAME_IDS, 85, 20, 130, COLOR_FACE, this) && ok;
             ok = m_commentField.Create(ID_COMMENT, "Comment", COMMENT_IDS, 220, 20, 70, COLOR_FACE, this) && ok;
@@ -453,6 +462,8 @@ bool SysExLibraryBasePage::Notify(UiNotify code, UiBall* sender, intptr_t argume
     }
     if (code != NOTIFY_ACTIVATED || !sender)
         return FlipPageBall::Notify(code, sender, argument);
+    if (sender == &m_autoInfoButton)
+        return true;   // the button switched and sent the setting itself
     if (m_wholeBank && (sender == &m_slider || sender == &m_slider.Slider())) {
         m_presetList.SetSelection(m_slider.Slider().Value());
         UpdateInfo();

@@ -3,6 +3,7 @@
 #include "device/widgets/PageEmblemBall.h"
 #include "mainframe/FrameRecallWait.h"
 #include "device/params/ParamLink.h"
+#include "device/widgets/ParamButton.h"
 #include "ui/widgets/ArrowSliderBall.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
@@ -48,6 +49,8 @@ public:
         int32_t nameWidth, wideNameWidth;   // automatic info off, on
         uint8_t autoInfoGroup;              // a system parameter
         int32_t autoInfoId;
+        bool autoInfoButton = false;        // the setting's "Auto"/"Info" button in the store page's bank pane
+        int32_t commentX = 0;               // 0: 12 pixels past the name field
     };
     static constexpr int32_t SLIDER_WIDTH = 50;
 
@@ -90,6 +93,7 @@ public:
     StaticBall& GetAlgorithmText() { return m_fourthLine; }
     ArrowSliderBall& GetSlider() { return m_slider; }
     ButtonBall& GetBankTab() { return m_factoryButton; }
+    ParamButton& GetAutoInfoButton() { return m_autoInfoButton; }
     const std::string& GetLastMessage() const { return m_lastMessage; }
     bool IsRecallWaiting() const { return m_recallWait.IsWaiting(); }
     bool IsFading() const { return m_fading; }
@@ -139,6 +143,7 @@ private:
     SysExPresetListBoxBall m_presetList;
     ArrowSliderBall m_slider;   // whole-bank design
     ParamLink m_autoInfoLink;   // whole-bank design, store mode
+    ParamButton m_autoInfoButton;   // store mode of a design with the button
     bool m_factoryTab = false;
     uint32_t m_bankChanges = 0;
     uint32_t m_headerChanges = 0;

@@ -80,9 +80,11 @@ bool SysExTwinMonitor::Create(UiBall* parent, int32_t value)
                                                         m_box ? m_box->levelKind : LEVEL_KIND,
                                                         static_cast<uint8_t>(i), nullptr, w - LEVEL_INSET, LEVEL_Y[i],
                                                         LEVEL_WIDTH, LEVEL_HEIGHT, this);
-    made &= m_lamp.Create(m_device, MeterStrip::TYPE_LAMP, OVERLOAD_KIND, 0, nullptr, w - LAMP_SIZE, LAMP_Y, LAMP_SIZE,
-                          LAMP_SIZE, this);
-    m_lamp.SetBrightness(LAMP_SCALE, LAMP_FLOOR);
+    if (!m_box || m_box->overloadLamp) {
+        made &= m_lamp.Create(m_device, MeterStrip::TYPE_LAMP, OVERLOAD_KIND, 0, nullptr, w - LAMP_SIZE, LAMP_Y,
+                              LAMP_SIZE, LAMP_SIZE, this);
+        m_lamp.SetBrightness(LAMP_SCALE, LAMP_FLOOR);
+    }
     const int links = m_box ? static_cast<int>(std::min<size_t>(m_box->links.size(), LINKS)) : LINKS;
     for (int i = 0; i < links; ++i) {
         const LinkPlace place = m_box ? LinkPlace{m_box->links[static_cast<size_t>(i)].type,

@@ -43,6 +43,7 @@ public:
         const char* (*source)(SysExUnitBall& device) = nullptr;
         std::span<const char* const> rates;
         uint8_t levelKind = 1;
+        bool overloadLamp = true;
     };
 
     // Without `box` the box follows the Wren's and the Gannet's clock settings.

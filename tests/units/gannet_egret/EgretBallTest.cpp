@@ -11,6 +11,7 @@
 #include "tests/units/sysex_common/SimUnitBallTest.h"
 #include "ui/UiNotify.h"
 #include "units/gannet_egret/EgretFamily.h"
+#include "units/gannet_egret/EgretMonitor.h"
 #include "units/gannet_egret/EgretSyncTask.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace EgretBallTestLocal {
 
@@ -91,6 +93,47 @@ TEST_F(EgretBallTest, TheMonitorAndTheEnginePageAreMeterUsers)
     EXPECT_EQ(Task()->GetMeterUsers(1), 1);
     page.Notify(NOTIFY_PAGE_ACTIVE, &page, 0);
     EXPECT_EQ(Task()->GetMeterUsers(1), 0);
+}
+
+// The lamp blinks in fives of draws while engine 0's retrieval runs, then shows how it ended.
+TEST_F(EgretBallTest, TheMonitorsLogLampFollowsTheRetrievalAndThereIsNoOverloadLamp)
+{
+    UiBall overview;
+    ASSERT_TRUE(overview.Create(1, 0, 0, 250, 60, 0, true, &root));
+    ball->CreateMonitor(&overview);
+    auto* monitor = dynamic_cast<EgretMonitor*>(ball->GetMonitor());
+    ASSERT_NE(monitor, nullptr);
+    ASSERT_TRUE(monitor->HasMeters());
+    EXPECT_EQ(monitor->GetLamp().GetParent(), nullptr) << "no overload lamp";
+    deviceHost.autoLogSlot = ball->GetSlotIndex();
+    deviceHost.autoLogEngine = 0;
+    deviceHost.autoLogState = 2;
+    Render(*monitor);
+    EXPECT_FALSE(monitor->IsLogLampLit()) << "no lamp while automatic retrieval is off";
+    deviceHost.autoLogging = true;
+    std::vector<bool> lit;
+    for (int i = 0; i < 12; ++i) {
+        Render(*monitor);
+        lit.push_back(monitor->IsLogLampLit());
+    }
+    EXPECT_EQ(lit, (std::vector<bool>{true, true, true, true, true, false, false, false, false, false, true, true}));
+    EXPECT_EQ(monitor->GetLogLampColor(), 0xFF6450u);
+    EXPECT_TRUE(monitor->Tick(0, 0)) << "redrawn while the retrieval runs";
+    const struct { int32_t state; bool lit; UiColor color; } ends[] = {
+        {1, true, 0x2BDC5C}, {3, true, 0x2828FF}, {0, false, 0},
+    };
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.state);
+        deviceHost.autoLogState = e.state;
+        Render(*monitor);
+        EXPECT_EQ(monitor->IsLogLampLit(), e.lit);
+        EXPECT_EQ(monitor->GetLogLampColor(), e.color);
+        EXPECT_EQ(monitor->GetBlinkCount(), 0u);
+    }
+    deviceHost.autoLogEngine = 1;
+    deviceHost.autoLogState = 2;
+    Render(*monitor);
+    EXPECT_FALSE(monitor->IsLogLampLit()) << "another engine's retrieval";
 }
 
 TEST_F(EgretBallTest, RecallEventsAreTheEngines)

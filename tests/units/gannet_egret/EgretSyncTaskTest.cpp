@@ -239,7 +239,8 @@ TEST_F(EgretSyncTaskTest, AHeaderWithoutBlocksEndsTheDownloadWithoutText)
     SendLog({.blocks = 0, .length = 0}, {});
     EXPECT_FALSE(task.GetTransfer().IsActive());
     EXPECT_EQ(task.GetTransfer().GetProgress(), 100);
-    EXPECT_TRUE(ReadFile(path).empty());
+    EXPECT_FALSE(Exists(path));
+    EXPECT_FALSE(Exists(path + ".tmp"));
 }
 
 TEST_F(EgretSyncTaskTest, ABadHeaderOrBlockEndsTheDownloadWithItsText)
