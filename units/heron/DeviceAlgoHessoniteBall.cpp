@@ -10,6 +10,7 @@
 #include "units/heron/HeronBall.h"
 #include "units/heron/HeronParamGroupHessonite.h"
 #include "units/heron/HeronSyncTask.h"
+#include "units/heron/HeronWeightSets.h"
 
 #include <algorithm>
 #include <iterator>
@@ -86,16 +87,7 @@ bool DeviceAlgoHessoniteBall::ValidateOffset(int32_t& offset, int32_t gpi, int32
         offset = -1;
         return true;
     }
-    const int32_t weights = H::WEIGHT_COUNT;
-    if (target == 1 && offset >= H::WEIGHT_FIRST && offset < H::WEIGHT_FIRST + weights) {
-        offset += weights;
-        return true;
-    }
-    if (target == 0 && offset >= H::DOWNMIX_WEIGHT_FIRST && offset < H::DOWNMIX_WEIGHT_FIRST + weights) {
-        offset -= weights;
-        return true;
-    }
-    return false;
+    return HeronWeightSets{H::WEIGHT_FIRST, H::DOWNMIX_WEIGHT_FIRST, H::WEIGHT_COUNT}.Move(offset, target);
 }
 
 bool DeviceAlgoHessoniteBall::FollowsRemoteState(int32_t offset)
