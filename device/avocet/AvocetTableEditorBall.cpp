@@ -44,30 +44,28 @@ bool AvocetTableEditorBall::Attach(UiBall* parent)
     return ok;
 }
 
-int32_t AvocetTableEditorBall::Value(int32_t offset)
+int32_t AvocetTableEditorBall::OffsetValue(AlgoBall& editor, int32_t idBase, int32_t offset)
 {
-    DeviceBaseBall* device = GetDevice();
-    return device ? device->GetParamValue(m_PresetType, m_ParamGroup, IdBase() + offset) : 0;
+    DeviceBaseBall* device = editor.GetDevice();
+    return device ? device->GetParamValue(editor.m_PresetType, editor.m_ParamGroup, idBase + offset) : 0;
 }
 
-int32_t AvocetTableEditorBall::SystemValue(int32_t id)
+Param* AvocetTableEditorBall::OffsetParam(AlgoBall& editor, int32_t idBase, int32_t offset)
 {
-    DeviceBaseBall* device = GetDevice();
+    DeviceBaseBall* device = editor.GetDevice();
+    ParamGroupBase* group = device ? device->GetParamGroup(editor.m_PresetType, editor.m_ParamGroup) : nullptr;
+    return group ? group->GetParam(idBase + offset) : nullptr;
+}
+
+int32_t AvocetTableEditorBall::SystemValueOf(DeviceBaseBall* device, int32_t id)
+{
     return device ? device->GetParamValue(SYSTEM, SYSTEM_GROUP, id) : 0;
 }
 
-Param* AvocetTableEditorBall::SystemParam(int32_t id)
+Param* AvocetTableEditorBall::SystemParamOf(DeviceBaseBall* device, int32_t id)
 {
-    DeviceBaseBall* device = GetDevice();
     ParamGroupBase* group = device ? device->GetParamGroup(SYSTEM, SYSTEM_GROUP) : nullptr;
     return group ? group->GetParam(id) : nullptr;
-}
-
-Param* AvocetTableEditorBall::OwnParam(int32_t offset)
-{
-    DeviceBaseBall* device = GetDevice();
-    ParamGroupBase* group = device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
-    return group ? group->GetParam(IdBase() + offset) : nullptr;
 }
 
 bool AvocetTableEditorBall::FollowSdi()

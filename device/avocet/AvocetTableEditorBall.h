@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class DeviceBaseBall;
 class Param;
 
 // A processing-engine editor of an Avocet unit on the table kit (engine 1 or 2): its record's ids
@@ -29,8 +30,15 @@ public:
 
     // The engine's processing meters: modules 3 and 4.
     uint8_t MeterModule() const { return static_cast<uint8_t>(3 + m_EngineIndex); }
-    int32_t Value(int32_t offset);
-    int32_t SystemValue(int32_t id);
+    int32_t Value(int32_t offset) { return OffsetValue(*this, IdBase(), offset); }
+    int32_t SystemValue(int32_t id) { return SystemValueOf(GetDevice(), id); }
+
+    // For the unit's editors that are not on the table kit too: a value or parameter of the editor's
+    // own group by offset from `idBase`, of the unit's system group by id; 0 and null without them.
+    static int32_t OffsetValue(AlgoBall& editor, int32_t idBase, int32_t offset);
+    static Param* OffsetParam(AlgoBall& editor, int32_t idBase, int32_t offset);
+    static int32_t SystemValueOf(DeviceBaseBall* device, int32_t id);
+    static Param* SystemParamOf(DeviceBaseBall* device, int32_t id);
 
 protected:
     // The address of `fader` before validation; the none address when it has none.
@@ -39,8 +47,8 @@ protected:
     void ReevaluateFaders(bool (*follows)(int32_t offset));
     // Follows 2090 from now on when the unit has the SDI board; whether it has.
     bool FollowSdi();
-    Param* SystemParam(int32_t id);
-    Param* OwnParam(int32_t offset);
+    Param* SystemParam(int32_t id) { return SystemParamOf(GetDevice(), id); }
+    Param* OwnParam(int32_t offset) { return OffsetParam(*this, IdBase(), offset); }
 
 private:
     ParamLink m_gpiLink;
