@@ -179,7 +179,6 @@ click_root $TAB_E1 $TAB_ROW
 root_shot 640x300+0+90 "$WORK/e1_hessonite_main.png"
 ctl heron-algorithm 1 hematite >/dev/null || fail "heron-algorithm refused"
 until_shot 640x300+0+90 "$WORK/e1_hessonite_main.png" || fail "engine 1's editor was not replaced"
-sleep 0.5
 root_shot $PROCESSING_AREA "$WORK/e1_hematite_processing.png"
 window_shot "$SHOTS/heron_hematite_e1_main.png"
 ctl heron-remote 20 >/dev/null || fail "heron-remote refused"
