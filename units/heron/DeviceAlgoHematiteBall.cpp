@@ -117,7 +117,7 @@ static_assert(CheckPagePlaces(kInput) && CheckPagePlaces(kProcessing) && CheckPa
 
 constexpr AlgoPage kPages[] = {
     {.tab = "Main", .nameHeader = true, .panels = kMainPanels, .nameWidth = 240, .captionWidth = 190, .captionGap = 30},
-    {.tab = "Format"},
+    {.tab = "Format", .panels = {}},
     {.tab = "Style", .panels = kStylePanels},
     {.tab = "Weight", .panels = kWeightPanels, .height = SHORT_PAGE},
     {.tab = "ALC", .panels = kAlcPanels, .height = SHORT_PAGE},
