@@ -13,7 +13,7 @@ bool AlgoSubPageSet::Create(std::span<const AlgoPage> pages, const Layout& layou
     bool ok = page != nullptr;
     for (int k = 0; page && k < m_count; ++k) {
         AlgoTableBall::TablePage& sub = m_pages[static_cast<size_t>(k)];
-        ok = sub.CreatePage(layout.firstId + k, layout.tabX + layout.tabStep * k, layout.tabY, layout.rect,
+        ok = sub.CreatePage(layout.firstId + k, layout.tabX + layout.tabStep * k, layout.tabY + layout.tabStepY * k, layout.rect,
                             pages[static_cast<size_t>(k)], editor, page) && ok;
         sub.Tab().SetTabColor(COLOR_INSET, 0);
     }

@@ -18,6 +18,7 @@ public:
         int32_t tabStep;
         int32_t tabY;
         UiRect rect;       // in the page
+        int32_t tabStepY = 0;   // a column of tabs: each next one this far down
     };
 
     // Builds the sub-pages of `pages` in `page` and shows the first.

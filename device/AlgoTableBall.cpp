@@ -17,7 +17,7 @@ namespace {
 constexpr int32_t TAB_Y = 8;
 constexpr int32_t TAB_STEP = 56;
 constexpr int32_t NAME_X = 20, NAME_Y = 10;
-constexpr int32_t CAPTION_GAP = 10, CAPTION_Y = 16, CAPTION_HEIGHT = 38;
+constexpr int32_t CAPTION_Y = 16, CAPTION_HEIGHT = 38;
 constexpr int32_t TITLE_X = 10, TITLE_Y = 5;
 constexpr int32_t STRIP_TOP_MARGIN = 30;
 
@@ -80,7 +80,7 @@ bool AlgoTableBall::TablePage::CreatePage(int32_t id, int32_t tabX, int32_t tabY
     if (page.nameHeader) {
         ok = m_name.Create(NAME_LABEL_ID, page.nameLabel, editor->m_NameLength, NAME_X, NAME_Y, page.nameWidth, COLOR_FACE,
                            this) && ok;
-        const int32_t captionX = NAME_X + page.nameWidth + CAPTION_GAP;
+        const int32_t captionX = NAME_X + page.nameWidth + page.captionGap;
         editor->SetNameLabel(&m_name);
         ok = m_caption.CreateText(captionX, CAPTION_Y, page.captionWidth, CAPTION_HEIGHT, "Algorithm",
                                   ThemeFont(UiTheme::FONT_PLAIN_11), TEXT_TOP_LEFT, COLOR_TEXT, this) && ok;

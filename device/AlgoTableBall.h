@@ -40,8 +40,9 @@ struct AlgoPage {
     const char* tabLine2 = nullptr;
     bool nameHeader = false;
     std::span<const AlgoPanel> panels;
-    int32_t nameWidth = 250;   // the name box; the "Algorithm" caption and name follow 30 pixels right of it
+    int32_t nameWidth = 250;   // the name box; the "Algorithm" caption and name follow `captionGap` right of it
     int32_t captionWidth = 150;   // of the caption and the algorithm's name
+    int32_t captionGap = 10;      // between the name box and the caption
     const char* nameLabel = "Name";
     // The page (and its tab) only on a device of type `onlyOn`, or on any but `skipOn`; -1: on all.
     // A page left out keeps its tab id; the tabs of the pages made follow each other.

@@ -315,13 +315,15 @@ protected:
                     continue;
                 }
                 ASSERT_EQ(task->sent.size(), sent + 1);
+                ++sends;
+                if (wideIds)
+                    continue;
                 const std::optional<SentParam> m = ReadParamMessage(task->sent.back());
                 ASSERT_TRUE(m.has_value());
                 EXPECT_EQ(m->type, Type());
                 EXPECT_EQ(m->group, Number());
                 EXPECT_EQ(m->id, id);
                 EXPECT_EQ(m->value, want);
-                ++sends;
             }
             EXPECT_GE(sends, 2);
         }
@@ -383,6 +385,9 @@ protected:
     std::map<int32_t, int32_t> seeds;   // values the next Start's mirror holds before the editor attaches
     std::vector<std::unique_ptr<ParamGroupBase>> otherGroups;   // the next Start's device holds these too
     int32_t mirrorIds = 256;   // ids 0 .. mirrorIds - 1 of each group in the next Start's mirror
+    // A unit's ids and values outrun the frame message's 8 and 14 bits: CheckPage counts its
+    // messages and reads the values from the mirror only.
+    bool wideIds = false;
 };
 
 }  // namespace algotest

@@ -3,7 +3,8 @@
 # in a network namespace of the test's own: the status bar, the four engine pages and the strip on
 # the Select page. A pushed algorithm type replaces engine 2's editor once; the remote lock covers
 # the engine page; engine 1 switched to the Hessonite shows its moving graph, the GPI processing
-# state hides the fields it forces on the engine it names, a field drag reaches the unit; a recall,
+# state hides the fields it forces on the engine it names, a field drag reaches the unit; both
+# engines on the Hematite, the GPI state hides E1's forced fields and leaves E2's; a recall,
 # a store, a rename and a delete go to the unit; meter engine M1 runs the loudness meter (its radar
 # moves, Stats shows the PLR, the time reads "--:--:--" while the clock is unlocked); the test SNMP
 # agent (tests/agent/) receives the first metering engine's program report. Screenshots of every step.
@@ -165,13 +166,31 @@ xdotool mousemove $((X + HELM_X + IN_GAIN_X)) $((Y + HELM_Y + IN_GAIN_Y)) moused
 unit_saw 'engine-write E1 type=3 35='
 window_shot "$SHOTS/heron_hessonite_e1_dragged.png"
 
-# Engine 2 runs Hessonite (3) from the start; a pushed 1 shows Hematite's name there, once.
+# Engine 2 runs Hessonite (3) from the start; a pushed 1 replaces its editor with the Hematite's, once.
 click_root $TAB_E2 $TAB_ROW
 root_shot 640x300+0+90 "$WORK/e2_before.png"
 ctl heron-set 481 1 >/dev/null || fail "heron-set refused"
 until_shot 640x300+0+90 "$WORK/e2_before.png" || fail "engine 2's editor was not replaced"
 window_shot "$SHOTS/heron_engine_e2_hematite.png"
-[ "$(grep -c 'HeronBall' "$WORK/syslog.txt")" -ge 0 ]
+# Engine 1 switched to the Hematite as well opens its Main page; 2043 = 20 (bypass all for E1)
+# gives E1's Format Conv. and Loudn. Correct way to "Off (Rem)" and leaves E2's Processing panel.
+root_shot $PROCESSING_AREA "$WORK/e2_hematite_processing.png"
+click_root $TAB_E1 $TAB_ROW
+root_shot 640x300+0+90 "$WORK/e1_hessonite_main.png"
+ctl heron-algorithm 1 hematite >/dev/null || fail "heron-algorithm refused"
+until_shot 640x300+0+90 "$WORK/e1_hessonite_main.png" || fail "engine 1's editor was not replaced"
+root_shot $PROCESSING_AREA "$WORK/e1_hematite_processing.png"
+window_shot "$SHOTS/heron_hematite_e1_main.png"
+ctl heron-remote 20 >/dev/null || fail "heron-remote refused"
+until_shot $PROCESSING_AREA "$WORK/e1_hematite_processing.png" || fail "E1's Hematite did not follow 2043 = 20"
+window_shot "$SHOTS/heron_hematite_e1_bypass_all.png"
+click_root $TAB_E2 $TAB_ROW
+sleep 0.5
+root_shot $PROCESSING_AREA "$WORK/e2_hematite_processing_after.png"
+differs "$WORK/e2_hematite_processing_after.png" "$WORK/e2_hematite_processing.png" &&
+    fail "2043 = 20 changed E2's Hematite"
+window_shot "$SHOTS/heron_hematite_e2_untouched.png"
+ctl heron-remote 0 >/dev/null
 
 # The remote lock covers the engine page.
 root_shot 640x300+0+90 "$WORK/e2_open.png"

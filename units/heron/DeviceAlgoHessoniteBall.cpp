@@ -2,6 +2,7 @@
 
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
+#include "device/avocet/AvocetTableEditorBall.h"
 #include "device/pages/FollowingFaders.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
@@ -10,6 +11,7 @@
 #include "units/heron/HeronBall.h"
 #include "units/heron/HeronParamGroupHessonite.h"
 #include "units/heron/HeronSyncTask.h"
+#include "units/heron/HeronWeightSets.h"
 
 #include <algorithm>
 #include <iterator>
@@ -23,8 +25,6 @@ constexpr int32_t TAB_X = 4, TAB_Y = 8, TAB_STEP = 56;
 constexpr int32_t TAB_COLUMN_WIDTH = 60;
 constexpr int32_t PAGE_X = 62, PAGE_RIGHT = 422, LIMIT_BOTTOM = 310;
 constexpr int32_t NAME_LENGTH = 31;
-constexpr uint8_t SYSTEM = HeronSyncTask::PRESET_SYSTEM;
-constexpr uint8_t SYSTEM_GROUP = HeronSyncTask::SYSTEMGROUP_GENERAL;
 
 // ---- faders ----
 
@@ -81,16 +81,7 @@ bool DeviceAlgoHessoniteBall::ValidateOffset(int32_t& offset, int32_t gpi, int32
         offset = -1;
         return true;
     }
-    const int32_t weights = H::WEIGHT_COUNT;
-    if (target == 1 && offset >= H::WEIGHT_FIRST && offset < H::WEIGHT_FIRST + weights) {
-        offset += weights;
-        return true;
-    }
-    if (target == 0 && offset >= H::DOWNMIX_WEIGHT_FIRST && offset < H::DOWNMIX_WEIGHT_FIRST + weights) {
-        offset -= weights;
-        return true;
-    }
-    return false;
+    return HeronWeightSets{H::WEIGHT_FIRST, H::DOWNMIX_WEIGHT_FIRST, H::WEIGHT_COUNT}.Move(offset, target);
 }
 
 bool DeviceAlgoHessoniteBall::FollowsRemoteState(int32_t offset)
@@ -130,28 +121,22 @@ HeronBall* DeviceAlgoHessoniteBall::Heron()
 
 int32_t DeviceAlgoHessoniteBall::Value(int32_t offset)
 {
-    DeviceBaseBall* device = GetDevice();
-    return device ? device->GetParamValue(m_PresetType, m_ParamGroup, m_idBase + offset) : 0;
+    return AvocetTableEditorBall::OffsetValue(*this, m_idBase, offset);
 }
 
 int32_t DeviceAlgoHessoniteBall::SystemValue(int32_t id)
 {
-    DeviceBaseBall* device = GetDevice();
-    return device ? device->GetParamValue(SYSTEM, SYSTEM_GROUP, id) : 0;
+    return AvocetTableEditorBall::SystemValueOf(GetDevice(), id);
 }
 
 Param* DeviceAlgoHessoniteBall::ParamAt(int32_t offset)
 {
-    DeviceBaseBall* device = GetDevice();
-    ParamGroupBase* group = device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
-    return group ? group->GetParam(m_idBase + offset) : nullptr;
+    return AvocetTableEditorBall::OffsetParam(*this, m_idBase, offset);
 }
 
 Param* DeviceAlgoHessoniteBall::SystemParam(int32_t id)
 {
-    DeviceBaseBall* device = GetDevice();
-    ParamGroupBase* group = device ? device->GetParamGroup(SYSTEM, SYSTEM_GROUP) : nullptr;
-    return group ? group->GetParam(id) : nullptr;
+    return AvocetTableEditorBall::SystemParamOf(GetDevice(), id);
 }
 
 HeronRemoteOverrides DeviceAlgoHessoniteBall::GetRemoteOverrides()

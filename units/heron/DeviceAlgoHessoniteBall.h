@@ -13,6 +13,7 @@
 #include "ui/widgets/StaticWarnIndicator.h"
 #include "units/heron/HeronMeterColumn.h"
 #include "units/heron/HeronRemoteOverrides.h"
+#include "units/heron/HeronUpmixPlaces.h"
 
 #include <array>
 #include <cstdint>
@@ -85,7 +86,7 @@ public:
         };
         class OspreyPage : public PanelPage {
         public:
-            static constexpr int32_t SELECT_ID = 1000;
+            static constexpr int32_t SELECT_ID = HeronUpmixPlaces::SELECT_ID;
             bool Create(DeviceAlgoHessoniteBall* editor, int index, FormatPage* set);
             bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
             void Refresh() override;

@@ -12,6 +12,7 @@
 #include "ui/UiNotify.h"
 #include "units/heron/HeronParamGroupHessonite.h"
 #include "units/heron/HeronSyncTask.h"
+#include "units/heron/HeronUpmixPlaces.h"
 
 namespace {
 
@@ -52,27 +53,8 @@ constexpr PagePanel kFormatSetupPanels[] = {
     {{10, 185, 0, 110}, "Mixdown", kMixdown},
 };
 
-// Mute row ids 2001.., solo row 2101..: shown by the row the unit selects.
-constexpr int32_t MUTE_IDS = 2001, SOLO_IDS = 2101;
-constexpr int32_t SWITCH_STYLE = 4;
-constexpr PagePlace Switch(int32_t x, int32_t y, int32_t offset, const char* caption, int32_t id)
-{
-    return Toggle({x, y}, offset).Skin(SWITCH_STYLE).Caption(caption).Id(id).Values(0, 1);
-}
-constexpr PagePlace kMuteSolo[] = {
-    Switch(10, 35, H::MUTE_FIRST + 0, "Mute\nL", MUTE_IDS + 0), Switch(70, 35, H::MUTE_FIRST + 1, "Mute\nC", MUTE_IDS + 1),
-    Switch(130, 35, H::MUTE_FIRST + 2, "Mute\nR", MUTE_IDS + 2), Switch(10, 95, H::MUTE_FIRST + 3, "Mute\nLS", MUTE_IDS + 3),
-    Switch(70, 95, H::MUTE_FIRST + 4, "Mute\nLFE", MUTE_IDS + 4), Switch(130, 95, H::MUTE_FIRST + 5, "Mute\nRS", MUTE_IDS + 5),
-    Switch(10, 35, H::SOLO_FIRST + 0, "Solo\nL", SOLO_IDS + 0), Switch(70, 35, H::SOLO_FIRST + 1, "Solo\nC", SOLO_IDS + 1),
-    Switch(130, 35, H::SOLO_FIRST + 2, "Solo\nR", SOLO_IDS + 2), Switch(10, 95, H::SOLO_FIRST + 3, "Solo\nLS", SOLO_IDS + 3),
-    Switch(70, 95, H::SOLO_FIRST + 4, "Solo\nLFE", SOLO_IDS + 4), Switch(130, 95, H::SOLO_FIRST + 5, "Solo\nRS", SOLO_IDS + 5),
-    Button({-60, 35}, DeviceAlgoHessoniteBall::FormatPage::OspreyPage::SELECT_ID, "Select\nSolo", SWITCH_STYLE).Color(COLOR_INSET),
-};
-constexpr PagePlace kOspreyLevel[] = {
-    Field({10, 35, W_OSPREY}, H::LEVEL_FIRST + 0), Field({102, 35, W_OSPREY}, H::LEVEL_FIRST + 1),
-    Field({194, 35, W_OSPREY}, H::LEVEL_FIRST + 2), Field({10, 95, W_OSPREY}, H::LEVEL_FIRST + 3),
-    Field({102, 95, W_OSPREY}, H::LEVEL_FIRST + 4), Field({194, 95, W_OSPREY}, H::LEVEL_FIRST + 5),
-};
+constexpr auto kMuteSolo = HeronUpmixPlaces::MuteSolo(H::MUTE_SOLO_ROW);
+constexpr auto kOspreyLevel = HeronUpmixPlaces::Levels(H::MUTE_SOLO_ROW);
 constexpr PagePanel kOspreyPanels[] = {
     {{10, 10, 0, 175}, "Osprey Mute and Solo", kMuteSolo},
     {{10, 185, 0, 0}, "Osprey Level", kOspreyLevel},
@@ -101,15 +83,8 @@ constexpr PagePanel kWeightPanels[] = {
     {{10, 274, 0, 102}, "Mode", kMode},
 };
 
-constexpr PagePlace kOspreyFront[] = {
-    Field({10, 35, W_STYLE}, H::REFERENCE_LEVEL), Field({120, 35, W_STYLE}, H::C_CONTOUR_STYLE),
-    Field({230, 35, W_STYLE}, H::LR_PROCESS), Field({10, 100, W_STYLE}, H::LFE_HI_CUT), Field({120, 100, W_STYLE}, H::LFE_SLOPE),
-};
-constexpr PagePlace kOspreySurround[] = {
-    Field({10, 35, W_STYLE}, H::SURROUND_DELAY), Field({120, 35, W_STYLE}, H::SR_CONTOUR_STYLE),
-    Field({230, 35, W_STYLE}, H::SR_SPECTRUM), Field({10, 100, W_STYLE}, H::DECORRELATE),
-    Field({120, 100, W_STYLE}, H::FOCUS), Field({230, 100, W_STYLE}, H::DECORRELATE_TONE),
-};
+constexpr auto kOspreyFront = HeronUpmixPlaces::Front(H::MUTE_SOLO_ROW);
+constexpr auto kOspreySurround = HeronUpmixPlaces::Surround(H::MUTE_SOLO_ROW);
 constexpr PagePanel kStylePanels[] = {
     {{10, 10, 0, 180}, "Osprey Front", kOspreyFront},
     {{10, 197, 0, 180}, "Osprey Surround", kOspreySurround},
@@ -351,15 +326,7 @@ void DeviceAlgoHessoniteBall::FormatPage::OspreyPage::Refresh()
 {
     if (!m_editor)
         return;
-    const int32_t row = m_editor->Value(H::MUTE_SOLO_ROW);
-    for (int c = 0; c < 6; ++c) {
-        if (UiBall* mute = FindPlace(this, MUTE_IDS + c))
-            mute->SetVisible(row == 0);
-        if (UiBall* solo = FindPlace(this, SOLO_IDS + c))
-            solo->SetVisible(row == 1);
-    }
-    if (auto* select = dynamic_cast<ButtonBall*>(FindPlace(this, SELECT_ID)))
-        select->SetTexts("Select", row == 0 ? "Solo" : "Mute", nullptr);
+    HeronUpmixPlaces::ShowRow(this, m_editor->Value(H::MUTE_SOLO_ROW));
 }
 
 bool DeviceAlgoHessoniteBall::FormatPage::OspreyPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)

@@ -3,6 +3,7 @@
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetAlgoNoneBall.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
+#include "units/heron/DeviceAlgoHematiteBall.h"
 #include "units/heron/DeviceAlgoHessoniteBall.h"
 #include "units/heron/HeronAlgoGaugeBall.h"
 
@@ -33,6 +34,8 @@ std::unique_ptr<AlgoBall> HeronEnginePage::MakeEditor(DeviceBaseBall* device, in
 {
     if (type <= 0 || type >= ALGORITHM_TYPES || !device)
         return std::make_unique<AvocetAlgoNoneBall>(engine);
+    if (type == HEMATITE && (engine == 0 || engine == 1))
+        return std::make_unique<DeviceAlgoHematiteBall>(engine);
     if (type == HESSONITE && (engine == 0 || engine == 1))
         return std::make_unique<DeviceAlgoHessoniteBall>(engine);
     if (type == LOUDNESS_METER && (engine == 2 || engine == 3))

@@ -11,6 +11,7 @@ class DeviceBaseBall;
 // the Hessonite's reset button. UI thread only.
 class HeronEnginePage : public AvocetUnitEnginePage {
 public:
+    static constexpr int32_t HEMATITE = 1;
     static constexpr int32_t HESSONITE = 3;
     static constexpr int32_t LOUDNESS_METER = 2;
 

@@ -2,7 +2,6 @@
 
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
-#include "device/pages/FollowingFaders.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
 #include "device/widgets/ParamField.h"
@@ -11,7 +10,6 @@
 #include "ui/UiNotify.h"
 #include "units/heron/HeronRemoteOverrides.h"
 #include "units/plover/PloverParamGroupCobalt.h"
-#include "units/plover/PloverSyncTask.h"
 
 #include <algorithm>
 #include <iterator>
@@ -21,9 +19,6 @@ namespace {
 using C = PloverParamGroupCobalt;
 using R = HeronRemoteOverrides;
 
-constexpr uint8_t SYSTEM = PloverSyncTask::PRESET_SYSTEM;
-constexpr uint8_t SYSTEM_GROUP = PloverSyncTask::SYSTEMGROUP_GENERAL;
-constexpr int32_t NAME_LENGTH = 31;
 constexpr int32_t SWITCH_STYLE = 4;
 constexpr int32_t W_MAIN = 100, W_ALC = 105;
 
@@ -120,34 +115,15 @@ const DeviceAlgoCobaltBall::Layout kLayout = {
 DeviceAlgoCobaltBall::DeviceAlgoCobaltBall(int32_t engine) : DeviceAlgoCobaltBall(engine, kRecord, kLayout) {}
 
 DeviceAlgoCobaltBall::DeviceAlgoCobaltBall(int32_t engine, const AlgoEditorRecord& record, const Layout& layout)
-    : AlgoTableBall(engine == 1 ? 1 : 0, AvocetParamGroupEngGeneral::TypeOf(engine == 1 ? 1 : 0), layout.group, record,
-                    AvocetParamGroupEngGeneral::BaseOf(engine == 1 ? 1 : 0)),
-      m_layout(layout)
+    : AvocetTableEditorBall(engine, layout.group, record), m_layout(layout)
 {
-    m_NameGroup = ENGINE_GENERAL;
-    m_NameFirstId = static_cast<int16_t>(IdBase() + 1);
-    m_NameLength = NAME_LENGTH;
-    m_LevelMeterModule = MeterModule();
-    m_DynMeterModule = m_LevelMeterModule;
-    m_InMeterBase = 1;
-    m_OutMeterBase = 9;
 }
 
-DeviceAlgoCobaltBall::~DeviceAlgoCobaltBall()
-{
-    m_sdiLink.Unbind();
-    m_gpiLink.Unbind();
-}
-
-int32_t DeviceAlgoCobaltBall::SystemValue(int32_t id)
-{
-    DeviceBaseBall* device = GetDevice();
-    return device ? device->GetParamValue(SYSTEM, SYSTEM_GROUP, id) : 0;
-}
+DeviceAlgoCobaltBall::~DeviceAlgoCobaltBall() = default;
 
 bool DeviceAlgoCobaltBall::Attach(UiBall* parent)
 {
-    bool ok = AlgoTableBall::Attach(parent);
+    bool ok = AvocetTableEditorBall::Attach(parent);
     DeviceBaseBall* device = GetDevice();
     const int32_t w = Width(), h = Height();
     const uint8_t module = MeterModule();
@@ -187,9 +163,6 @@ bool DeviceAlgoCobaltBall::Attach(UiBall* parent)
     if (processing)
         ok = m_remoteOff.Create(10, 35, W_ALC, "Loudn. Correct", "Off (Rem)", REMOTE_COLOR, processing) && ok;
     m_remoteOff.SetVisible(false);
-    ParamGroupBase* system = device ? device->GetParamGroup(SYSTEM, SYSTEM_GROUP) : nullptr;
-    m_gpiLink.SetOwner(this);
-    m_gpiLink.Bind(system ? system->GetParam(R::CURRENT_PROCESSING) : nullptr);
     m_gainRow.SetVisible(false);
     m_levels[1].SetVisible(false);
     m_shown = -1;
@@ -211,15 +184,8 @@ void DeviceAlgoCobaltBall::ShowEditorPage(int k)
 
 void DeviceAlgoCobaltBall::OnMainShown()
 {
-    if (SystemValue(R::BOARD) != 0)
-        return;
-    if (!m_sdiLink.GetParam()) {
-        DeviceBaseBall* device = GetDevice();
-        ParamGroupBase* system = device ? device->GetParamGroup(SYSTEM, SYSTEM_GROUP) : nullptr;
-        m_sdiLink.SetOwner(this);
-        m_sdiLink.Bind(system ? system->GetParam(R::SDI_PROCESSING) : nullptr);
-    }
-    UpdateRemoteState();
+    if (FollowSdi())
+        UpdateRemoteState();
 }
 
 void DeviceAlgoCobaltBall::UpdateInputView()
@@ -259,44 +225,6 @@ bool DeviceAlgoCobaltBall::ValidateFaderParam(ParamAddress& address)
     return true;
 }
 
-bool DeviceAlgoCobaltBall::GetFaderParam(int fader, ParamAddress& address)
-{
-    if (fader < 0 || fader >= FADER_COUNT)
-        return false;
-    if (m_FaderPage == 0) {
-        DeviceBaseBall* device = GetDevice();
-        const int32_t v = device ? device->GetParamValue(m_PresetType, ENGINE_GENERAL, IdBase() + USER_FADER_OFFSET + fader)
-                                 : -1;
-        ParamGroupBase* group = device ? device->GetParamGroup(m_PresetType, m_ParamGroup) : nullptr;
-        address = v != -1 && group && group->GetParam(IdBase() + v) ? ParamAddress{m_PresetType, m_ParamGroup, IdBase() + v}
-                                                                   : ParamAddress{};
-        ValidateFaderParam(address);
-        return true;
-    }
-    if (!AlgoTableBall::GetFaderParam(fader, address))
-        return false;
-    ValidateFaderParam(address);
-    return true;
-}
-
-void DeviceAlgoCobaltBall::ReevaluateFaders()
-{
-    DeviceBaseBall* device = GetDevice();
-    if (!device)
-        return;
-    const auto unchecked = [this, device](int n) {
-        ParamAddress address;
-        if (m_FaderPage == 0)
-            address = ParamAddress{m_PresetType, m_ParamGroup,
-                                   IdBase() + device->GetParamValue(m_PresetType, ENGINE_GENERAL,
-                                                                    IdBase() + USER_FADER_OFFSET + n)};
-        else
-            AlgoTableBall::GetFaderParam(n, address);
-        return address;
-    };
-    UpdateFollowingFaders(*device, unchecked, [this](const ParamAddress& a) { return IsLoudnCorrect(a); });
-}
-
 bool DeviceAlgoCobaltBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PAGE_ACTIVE) {
@@ -325,8 +253,8 @@ bool DeviceAlgoCobaltBall::Notify(UiNotify code, UiBall* sender, intptr_t argume
         const auto* param = reinterpret_cast<const Param*>(argument);
         UpdateRemoteState();
         if (param && param->GetId() == R::CURRENT_PROCESSING)
-            ReevaluateFaders();
+            ReevaluateFaders([this](int32_t offset) { return offset == m_layout.loudnCorrect; });
         return true;
     }
-    return AlgoTableBall::Notify(code, sender, argument);
+    return AvocetTableEditorBall::Notify(code, sender, argument);
 }

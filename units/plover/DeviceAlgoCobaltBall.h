@@ -1,9 +1,8 @@
 #pragma once
-#include "device/AlgoTableBall.h"
+#include "device/avocet/AvocetTableEditorBall.h"
 #include "device/meters/CenterScaleMeterSection.h"
 #include "device/meters/MeterSection.h"
 #include "device/meters/MeterStrip.h"
-#include "device/params/ParamLink.h"
 #include "ui/widgets/StaticBall.h"
 #include "ui/widgets/StaticWarnIndicator.h"
 
@@ -17,11 +16,9 @@
 // Limit pages. While the unit's remote control has the engine's loudness stage off, the Loudn.
 // Correct field gives way to "Off (Rem)" and no fader takes it. The Kyanite editor is the same body
 // with its own record and places (Layout). UI thread only.
-class DeviceAlgoCobaltBall : public AlgoTableBall {
+class DeviceAlgoCobaltBall : public AvocetTableEditorBall {
 public:
     static constexpr int MAIN = 0, ALC = 1, LIMIT = 2;
-    static constexpr uint8_t ENGINE_GENERAL = 9;
-    static constexpr int32_t USER_FADER_OFFSET = 26;
     static constexpr int32_t INPUT_SOURCE_METER = 26;
     static constexpr UiColor REMOTE_COLOR = 0xFF4632;
 
@@ -31,8 +28,6 @@ public:
 
     bool Attach(UiBall* parent) override;
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-    int32_t GetNameLastParamId() override { return m_NameFirstId + 7; }
-    bool GetFaderParam(int fader, ParamAddress& address) override;
     bool ValidateFaderParam(ParamAddress& address) override;
 
     // Whether the loudness correction of `engine` is off by the GPI state `gpi` (2043) alone.
@@ -42,8 +37,6 @@ public:
     bool IsAuxInputShown() const { return m_levels[1].IsVisible(); }
     bool IsGainRowShown() const { return m_gainRow.IsVisible(); }
     bool IsRemoteOffShown() const { return m_remoteOff.IsVisible(); }
-    // The engine's processing meters: modules 3 and 4.
-    uint8_t MeterModule() const { return static_cast<uint8_t>(3 + m_EngineIndex); }
 
     // What the Plover's processing editors place differently around the same body.
     struct Label {
@@ -68,15 +61,12 @@ protected:
     void ShowEditorPage(int k);
     // The Loudn. Correct field or its "Off (Rem)" indicator, by the remote flags; a subclass adds its own.
     virtual void UpdateRemoteState();
-    int32_t SystemValue(int32_t id);
 
 private:
     // The level panel of the input meter 26 names: below 2 the main input, else the auxiliary.
     void UpdateInputView();
     // Follows 2090 once the unit is known to have the SDI board, then reads the remote state.
     void OnMainShown();
-    // Faders on Loudn. Correct are taken again, so the validation follows the GPI state.
-    void ReevaluateFaders();
     bool IsLoudnCorrect(const ParamAddress& address) const;
     bool ShowsGainRow(int k) const { return k >= 0 && (m_layout.gainRowPages >> k & 1U) != 0; }
 
@@ -87,8 +77,6 @@ private:
     MeterSection m_limiter;
     MeterSection m_gainRow;
     StaticWarnIndicator m_remoteOff;
-    ParamLink m_gpiLink;
-    ParamLink m_sdiLink;
     uint32_t m_sourceStamp = 0;
     int m_shown = MAIN;
 };

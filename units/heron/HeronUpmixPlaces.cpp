@@ -1,0 +1,16 @@
+#include "units/heron/HeronUpmixPlaces.h"
+
+#include "device/pages/PageBuilder.h"
+#include "ui/widgets/ButtonBall.h"
+
+void HeronUpmixPlaces::ShowRow(UiBall* page, int32_t value)
+{
+    for (int32_t c = 0; c < 6; ++c) {
+        if (UiBall* mute = FindPlace(page, MUTE_IDS + c))
+            mute->SetVisible(value == 0);
+        if (UiBall* solo = FindPlace(page, SOLO_IDS + c))
+            solo->SetVisible(value != 0);
+    }
+    if (auto* select = dynamic_cast<ButtonBall*>(FindPlace(page, SELECT_ID)))
+        select->SetTexts("Select", value == 0 ? "Solo" : "Mute", nullptr);
+}
