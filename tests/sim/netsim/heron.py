@@ -295,6 +295,7 @@ class HeronUnit(AvocetUnit):
     update_ids = True                      # 2001, 2002, 595, 2005 and the update commands act as on a Heron
     gauge_engines = (3, 4)                 # the meter engines of loudness instances 0 and 1
     gauge_type = 2                         # the algorithm type of the loudness meter
+    gauge_class = unit_gauge.GaugeMeters   # the moving words of a loudness instance
 
     def __init__(self, cfg, log, options=None):
         super().__init__(cfg, log, options)
@@ -575,12 +576,7 @@ class HeronUnit(AvocetUnit):
         word = words[0] if words else ""
         meters = self.gauges.get(instance)
         if word == "run":
-            if meters is None:
-                first = self.gauge_first(instance)
-                meters = self.gauges[instance] = unit_gauge.GaugeMeters(
-                    instance, time.monotonic(), position=self.values.get(first + unit_gauge.POSITION_WORD, 0),
-                    resets=self.values.get(first + unit_gauge.RESET_COUNTER_WORD, 0))
-            meters.running = True
+            self.gauge_meters(instance).running = True
             return None
         if meters is None:
             raise ValueError("meter %d never ran (heron-gauge %d run)" % (instance + 1, instance + 1))
@@ -597,6 +593,21 @@ class HeronUnit(AvocetUnit):
         else:
             raise ValueError("run, stop, jump N (1..359) or reset")
         return "position=%d" % meters.position
+
+    def gauge_meters(self, instance, running=True):
+        """A loudness instance's meters, made from its present words the first time (then running or
+        standing still as asked)."""
+        meters = self.gauges.get(instance)
+        if meters is None:
+            first = self.gauge_first(instance)
+            meters = self.gauges[instance] = self.gauge_class(
+                instance, time.monotonic(), position=self.values.get(first + unit_gauge.POSITION_WORD, 0),
+                resets=self.values.get(first + unit_gauge.RESET_COUNTER_WORD, 0))
+            # The ten newest points as the history holds them, so the window and a read agree.
+            meters.newest = [self.values.get(self.history_id(instance, (meters.position - d) % unit_gauge.POSITIONS), 0)
+                             for d in range(unit_gauge.NEWEST)]
+            meters.running = running
+        return meters
 
     def store_gauge_words(self, instance, meters):
         first = self.gauge_first(instance)
@@ -650,7 +661,7 @@ class HeronUnit(AvocetUnit):
             elif log["state"] == "building":
                 log["state"] = "aborted" if log["fault"] == "aborted" else "ready"
                 if log["state"] == "ready" and log["fault"] != "absent":
-                    meters = self.gauges.get(instance) or unit_gauge.GaugeMeters(instance, time.monotonic())
+                    meters = self.gauges.get(instance) or self.gauge_class(instance, time.monotonic())
                     data = meters.log_bytes(self.values.get(self.sw_version_id, 0))
                     with open(path, "wb") as f:
                         f.write(data)
