@@ -15,6 +15,7 @@ import cobalt_engine
 import hessonite_engine
 import kyanite_engine
 import plover_map as pm
+import plover_setup
 import unit_gauge
 from unit_gauge import history_word
 
@@ -120,6 +121,7 @@ def plover_values(control_version=4, status_version=3, board=0, sw_version=0x010
     values.update(UNIT_STATUS)
     values.update(IO_STATUS.get(board, {}))
     values.update({POWER_WARNING_ID: 0, BYPASS_ID: 0, CLOCK_MASTER_ID: 0, FRAME_INFO_ID: 1})
+    values.update(plover_setup.START)
     for n, sources in enumerate(START_ENGINE_ROUTES):
         for j in range(8):
             values[ENGINE_INPUT_ROUTE + 8 * n + j] = sources[j] if j < len(sources) else 0
@@ -307,6 +309,7 @@ class PloverUnit(HeronUnit):
         super().system_written(conn, first, count)
         ids = range(first, first + count)
         self.gauge_written(conn, ids)
+        self.setup_written(conn, ids)
         fields = [("scene", SCENE_BLOCK[0]), ("routing", ROUTING_BLOCK[0])]
         fields += [("E1", ENGINE_BASES[0]), ("E2", ENGINE_BASES[1]), ("M1", ENGINE_BASES[2]), ("M2", ENGINE_BASES[3])]
         for what, base in fields:
@@ -330,6 +333,27 @@ class PloverUnit(HeronUnit):
                 self.heron_set(reset, [0])
                 self.ev(conn.name, "gauge M%d reset %s counter=%d" % (
                     instance + 1, answer, self.gauges[instance].resets))
+
+    def setup_written(self, conn, ids):
+        """I/O, remote, network, identifier and label words of a write, each logged by name
+        (`io aes-advanced = 0`, `net address = 127.0.0.9`, `text label output 9 = "..."`); the SDI
+        board's advanced switch turned off sets the advanced fields back, each pushed."""
+        for line in plover_setup.written_lines(self.values, ids, self.text_of):
+            self.ev(conn.name, line)
+        board = self.values.get(pm.BOARD_ID, 0)
+        for pid, v in sorted(plover_setup.advanced_off(board, self.advanced_before, self.values, ids).items()):
+            self.heron_set(pid, [v])
+            self.ev(conn.name, "io default %s = %d" % (plover_setup.NAMES[pid], v))
+
+    def heron_write(self, conn, address, values):
+        self.advanced_before = self.values.get(plover_setup.SDI_ADVANCED, 0)
+        super().heron_write(conn, address, values)
+
+    def gpi_voltage(self, args):
+        """gpi-voltage N MV: GPI N's measured voltage (2034 + N - 1, 0..6000) stored and pushed."""
+        if len(args) != 2 or not 1 <= _int(args[0]) <= 4 or not 0 <= _int(args[1]) <= 6000:
+            raise ValueError("expected N (1..4) MV (0..6000)")
+        return "0x%x" % self.heron_set(plover_setup.GPI_VOLTAGE + _int(args[0]) - 1, [_int(args[1])])
 
     def radar_jump(self, args):
         """radar-jump N [M]: loudness meter M's radar (default 1) moves N positions at once, a stopped
@@ -364,6 +388,8 @@ class PloverUnit(HeronUnit):
             return self.set_status(args)
         if cmd == "radar-jump":
             return self.radar_jump(args)
+        if cmd == "gpi-voltage":
+            return self.gpi_voltage(args)
         if cmd == "recall":
             if len(args) not in (4, 5):
                 raise ValueError("expected T ID BANK N [E]")
