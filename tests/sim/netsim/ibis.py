@@ -8,6 +8,7 @@ and an internal clock at the unit's rate, and a scene and three engine names to 
 import socket
 import struct
 
+import ibis_chert
 import ibis_map as im
 
 from . import wire
@@ -85,6 +86,7 @@ def ibis_values(control_version=4, status_version=3, sw_version=0x010500, addres
             values[first + i] = w
     ip = struct.unpack(">i", socket.inet_aton(address))[0]
     values[im.IP_ADDRESS_ID] = ip
+    values.update(ibis_chert.start_values())
     status = im.STATUS_LAYOUTS[0]
     fill_levels(values, status[3].first, 48, -200, 5)
     for inst, m in enumerate((4, 5, 6)):
@@ -109,7 +111,8 @@ class IbisUnit(HeronUnit):
     board_id = STATUS_WORD_ID
     sw_version_id = SW_VERSION_ID
     io_status = {}
-    engine_bases = ()                     # engine writes are not logged by offset
+    engine_bases = ibis_chert.ENGINE_BASES  # engine writes logged by offset: engine-write E2 type=8 65=1
+    engine_words = (114, 114, 114)
 
     def start_memory(self, option):
         self.sample_rate = option("sample_rate", 48)
@@ -118,6 +121,34 @@ class IbisUnit(HeronUnit):
                            sw_version=option("sw_version", 0x010500), address=self.cfg.address,
                            fill=option("heron_fill", "id"), board=option("board", 0), rate=self.sample_rate,
                            names=dict(option("names", [])))
+
+    def move_engines(self):
+        """The router meter words 1..48 move a step each burst (ibis_chert.py)."""
+        if self.moved_at == self.meter_counter:
+            return
+        super().move_engines()
+        first = im.STATUS_LAYOUTS[0][3].first
+        for word, v in ibis_chert.router_words(self.meter_counter).items():
+            self.values[first + word] = v
+
+    def set_engine_words(self, args):
+        """engine E REL=V...: Chert words of engine E (base + REL, REL 34..103) stored and each pushed."""
+        if len(args) < 2 or args[0] not in ("1", "2", "3"):
+            raise ValueError("expected E (1..3) REL=V...")
+        base = ibis_chert.ENGINE_BASES[int(args[0]) - 1]
+        changes = []
+        for w in args[1:]:
+            rel, sep, value = w.partition("=")
+            if not sep or not rel.isdigit() or not ibis_chert.FIRST <= int(rel) <= ibis_chert.LAST:
+                raise ValueError("expected REL=V with REL %d..%d" % (ibis_chert.FIRST, ibis_chert.LAST))
+            changes.append((base + int(rel), int(value, 0)))
+        return " ".join("0x%x" % self.heron_set(pid, [v]) for pid, v in changes)
+
+    def family_command(self, cmd, args):
+        """The Ibis's own control commands (without the family word); NotImplemented for others."""
+        if cmd == "engine":
+            return self.set_engine_words(args)
+        return NotImplemented
 
     def set_rate(self, rate):
         """The unit runs at `rate` kHz from now on: its clock words change and are pushed."""
