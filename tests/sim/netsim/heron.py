@@ -296,6 +296,7 @@ class HeronUnit(AvocetUnit):
     gauge_engines = (3, 4)                 # the meter engines of loudness instances 0 and 1
     gauge_type = 2                         # the algorithm type of the loudness meter
     gauge_class = unit_gauge.GaugeMeters   # the moving words of a loudness instance
+    route_name = staticmethod(route_name)  # a routing word's name in the log
 
     def __init__(self, cfg, log, options=None):
         super().__init__(cfg, log, options)
@@ -825,7 +826,7 @@ class HeronUnit(AvocetUnit):
             return
         locked = " locked" if self.values.get(REMOTE_LOCK_ID, 0) else ""
         for pid in ids:
-            self.ev(conn.name, "route %s = %d%s" % (route_name(pid), self.values.get(pid, 0), locked))
+            self.ev(conn.name, "route %s = %d%s" % (self.route_name(pid), self.values.get(pid, 0), locked))
         self.heron_set(ids[0], [self.values.get(pid, 0) for pid in range(ids[0], ids[-1] + 1)])
 
     def set_route(self, words):

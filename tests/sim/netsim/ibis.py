@@ -10,8 +10,10 @@ import struct
 
 import ibis_chert
 import ibis_map as im
+import ibis_router
 
 from . import wire
+from .control import _int
 from .avocet import CMD_RECALL
 from .heron import HeronUnit, fill_levels
 
@@ -87,6 +89,7 @@ def ibis_values(control_version=4, status_version=3, sw_version=0x010500, addres
     ip = struct.unpack(">i", socket.inet_aton(address))[0]
     values[im.IP_ADDRESS_ID] = ip
     values.update(ibis_chert.start_values())
+    values.update(ibis_router.start_values())
     status = im.STATUS_LAYOUTS[0]
     fill_levels(values, status[3].first, 48, -200, 5)
     for inst, m in enumerate((4, 5, 6)):
@@ -106,7 +109,8 @@ class IbisUnit(HeronUnit):
     valid_last = True
     hessonite_modules = {}
     engine_types = {}                     # heron-algorithm: not on this family
-    route_ids = ()                        # routing words are stored as any other
+    route_ids = ibis_router.ROUTE_IDS      # MADI routes and selections logged and pushed back
+    route_name = staticmethod(ibis_router.route_name)
     update_ids = False                    # no Heron system words 2001, 2002, 595, 2005
     board_id = STATUS_WORD_ID
     sw_version_id = SW_VERSION_ID
@@ -148,6 +152,12 @@ class IbisUnit(HeronUnit):
         """The Ibis's own control commands (without the family word); NotImplemented for others."""
         if cmd == "engine":
             return self.set_engine_words(args)
+        if cmd == "route":
+            # route E input|output C V | route E select C: stored and pushed as the unit's own change
+            if len(args) not in (3, 4) or (len(args) == 3) != (args[1:2] == ["select"]):
+                raise ValueError("expected E input|output C V or E select C")
+            pid = ibis_router.route_id(_int(args[0]), args[1], _int(args[2]) if len(args) == 4 else 1)
+            return "0x%x" % self.heron_set(pid, [_int(args[-1])])
         return NotImplemented
 
     def set_rate(self, rate):
