@@ -111,7 +111,9 @@ class IbisUnit(HeronUnit):
     engine_types = {}                     # heron-algorithm: not on this family
     route_ids = ibis_router.ROUTE_IDS      # MADI routes and selections logged and pushed back
     route_name = staticmethod(ibis_router.route_name)
-    update_ids = False                    # no Heron system words 2001, 2002, 595, 2005
+    update_ids = True                     # the Heron's update commands, reset, reboot and address change,
+    reset_id, reboot_id, ip_id = 10001, 10002, im.IP_ADDRESS_ID   # through the Ibis's own words
+    svn_id, serial_id = 10005, 10003
     board_id = STATUS_WORD_ID
     sw_version_id = SW_VERSION_ID
     io_status = {}
