@@ -30,6 +30,8 @@ RECALL_AT_96K = 3
 NAME_WORDS = 8
 # The names the monitor strip shows: scene name (scene ids 59..66), engine names (engine base + 1..8).
 NAME_IDS = {"scene": 59, "1": 262, "2": 376, "3": 490}
+# The library types' name fields (eight words; the comment's sixteen follow): scene, routing, E1..E3.
+TEXT_FIELDS = (("scene", 59), ("routing", 184)) + tuple(("E%d" % (t - 2), 114 * t - 80) for t in (3, 4, 5))
 SCENE_NAME = "Sim scene"
 # Status words 10025..10028 ("Running", "Net", the fourth status word, "Sync"): 1, all well (2 is a
 # warning, 3 an error).
@@ -175,6 +177,18 @@ class IbisUnit(HeronUnit):
         if which not in NAME_IDS:
             raise ValueError("a name is scene, 1, 2 or 3")
         return self.heron_set(NAME_IDS[which], name_words(text))
+
+    def system_written(self, conn, first, count):
+        """The reset and reboot words as the Heron's; a write into a library type's name or comment
+        logged as text: `text scene name = "..."`, `text routing comment = "..."`, `text E2 name = "..."`
+        (the engines' names at 114 x t - 80, comments at 114 x t - 72, t = 3..5)."""
+        super().system_written(conn, first, count)
+        ids = range(first, first + count)
+        for what, name_id in TEXT_FIELDS:
+            for field, pid, nwords in (("name", name_id, NAME_WORDS), ("comment", name_id + NAME_WORDS, 16)):
+                if pid < ids.stop and ids.start < pid + nwords:
+                    text = wire.words_to_text([self.values.get(pid + i, 0) & 0xFFFFFFFF for i in range(nwords)])
+                    self.ev(conn.name, 'text %s %s = "%s"' % (what, field, text))
 
     def command_result(self, cmd, ptype, ok):
         if ok and cmd == CMD_RECALL and ptype == 0 and self.sample_rate == 96:
