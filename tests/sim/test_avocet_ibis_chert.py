@@ -6,7 +6,7 @@ import unittest
 
 import ibis_chert as chert
 from netsim import wire
-from test_avocet_unit import UnitSim, ask, signed_on
+from test_avocet_unit import UnitSim, ask, signed_on, word_address, write_words
 from test_net_device import collect_until, drain, recv_words, udp_client
 
 ROUTER_FIRST = 10119
@@ -21,12 +21,10 @@ RANGES = [(34, 37, 0, 720), (38, 39, 0, 1), (40, 41, 0, 150), (42, 43, 0, 1), (4
           (72, 72, -50, 50), (73, 76, 1, 250), (80, 87, 0, 120), (88, 95, 0, 720), (96, 103, 0, 1)]
 
 
-def control(pid):
-    return 0x1000 + 4 * pid
+def at(pid):
+    return word_address("ibis", pid)
 
 
-def status(pid):
-    return 0x20000 + 4 * (pid - 10000)
 
 
 def signed(w):
@@ -46,7 +44,7 @@ class IbisChert(unittest.TestCase):
     def test_start_words_inside_their_ranges(self):
         with signed_on(self.sim) as s:
             for e, base in enumerate(chert.ENGINE_BASES, 1):
-                words = [signed(w) for w in ask(s, [2, 4, control(base + 34), 70])[3:]]
+                words = [signed(w) for w in ask(s, [2, 4, at(base + 34), 70])[3:]]
                 got = dict(zip(range(34, 104), words))
                 for first, last, low, high in RANGES:
                     for rel in range(first, last + 1):
@@ -60,19 +58,19 @@ class IbisChert(unittest.TestCase):
 
     def test_program_write_stored_and_logged_by_offset(self):
         with signed_on(self.sim) as s:
-            s.sendall(wire.hvmsg_frame(6, [1, 5, control(375 + 65), 1, 3]))     # No of Channels, Assignment
-            self.assertEqual(ask(s, [2, 4, control(375 + 65), 3])[3:], [1, 3, 6])
-            s.sendall(wire.hvmsg_frame(6, [1, 5, control(375 + 65), 0, 0]))     # back to the start
-            ask(s, [2, 4, control(375 + 65), 1])
+            write_words(s, "ibis", 375 + 65, [1, 3])     # No of Channels, Assignment
+            self.assertEqual(ask(s, [2, 4, at(375 + 65), 3])[3:], [1, 3, 6])
+            write_words(s, "ibis", 375 + 65, [0, 0])     # back to the start
+            ask(s, [2, 4, at(375 + 65), 1])
         events = [" ".join(r[4:]) for r in self.sim.log_lines("EV", "hvmsg")]
         self.assertIn("engine-write E2 type=8 65=1 66=3", events)
 
     def test_unit_changes_pushed(self):
         with signed_on(self.sim) as s:
             self.assertEqual(self.sim.control("ibis-engine 3 65=2 68=12"),
-                             "OK 0x%x 0x%x" % (control(489 + 65), control(489 + 68)))
+                             "OK 0x%x 0x%x" % (at(489 + 65), at(489 + 68)))
             self.assertEqual([recv_words(s)[1] for _ in range(2)],
-                             [[2, 4, control(489 + 65), 2], [2, 4, control(489 + 68), 12]])
+                             [[2, 4, at(489 + 65), 2], [2, 4, at(489 + 68), 12]])
             self.sim.control("ibis-engine 3 65=0 68=9")
             for line in ("ibis-engine 4 65=0", "ibis-engine 1 33=0", "ibis-engine 1 104=0", "ibis-engine 1",
                          "ibis-engine 1 65", "plover-engine 1 65=0"):
@@ -88,7 +86,7 @@ class IbisChert(unittest.TestCase):
             u.sendto(wire.build_meter_logon(wire.meter_logon_value(1, 2)), (self.sim.addr(), self.sim.port("hvmeter")))
             bursts = []
             for _ in range(3):
-                got = collect_until(u, lambda d: wire.bytes_to_words(d[4:])[2] == status(ROUTER_FIRST))
+                got = collect_until(u, lambda d: wire.bytes_to_words(d[4:])[2] == at(ROUTER_FIRST))
                 bursts.append([signed(w) for w in wire.bytes_to_words(got[-1][0][4:])[3:]])
             drain(u)
         for words in bursts:

@@ -5,11 +5,12 @@ name or comment written into the fields of one of the library's types (the Chert
 import unittest
 
 from netsim import wire
-from test_avocet_unit import UnitSim, ask, signed_on
+from test_avocet_unit import UnitSim, ask, signed_on, word_address, write_words
 
 
-def control(pid):
-    return 0x1000 + 4 * pid
+def at(pid):
+    return word_address("ibis", pid)
+
 
 
 class IbisLibraryTexts(unittest.TestCase):
@@ -36,8 +37,8 @@ class IbisLibraryTexts(unittest.TestCase):
                     if ptype >= 3:
                         self.assertIn(first, (114 * ptype - 80, 114 * ptype - 72))
                     words = wire.text_to_words(text, nwords)
-                    s.sendall(wire.hvmsg_frame(6, [1, nwords + 3, control(first)] + words))
-                    self.assertEqual(ask(s, [2, 4, control(first), nwords])[3:], words)
+                    write_words(s, "ibis", first, words)
+                    self.assertEqual(ask(s, [2, 4, at(first), nwords])[3:], words)
                     events = [" ".join(r[4:]) for r in self.sim.log_lines("EV", "hvmsg") if r[4] == "text"]
                     self.assertEqual(events[-1], line)
 

@@ -6,17 +6,14 @@ import unittest
 
 import ibis_chert
 import ibis_router as ir
-from test_avocet_unit import UnitSim, ask, signed_on
-from netsim import wire
+from test_avocet_unit import UnitSim, ask, signed_on, word_address, write_words
 from test_net_device import recv_words
 
 
-def control(pid):
-    return 0x1000 + 4 * pid
+def at(pid):
+    return word_address("ibis", pid)
 
 
-def status(pid):
-    return 0x20000 + 4 * (pid - 10000)
 
 
 class IbisRouterModel(unittest.TestCase):
@@ -56,13 +53,13 @@ class IbisRouter(unittest.TestCase):
 
     def test_start_words(self):
         with signed_on(self.sim) as s:
-            self.assertEqual(ask(s, [2, 4, control(210), 3])[3:], [1, 2, 3])
-            self.assertEqual(ask(s, [2, 4, control(233), 4])[3:], [24, 25, 26, 27])
-            self.assertEqual(ask(s, [2, 4, control(258), 3])[3:], [0, 0, 0])
-            self.assertEqual(ask(s, [2, 4, control(375 + 26), 6])[3:], list(ir.QUICK[1]))
-            self.assertEqual(ask(s, [2, 4, status(10106), 2])[3:], [64, 56])
-            self.assertEqual(ask(s, [2, 4, status(10099), 1])[3:], [1])
-            self.assertEqual(ask(s, [2, 4, control(158), 4])[3:], [9, 1, 160, 0])
+            self.assertEqual(ask(s, [2, 4, at(210), 3])[3:], [1, 2, 3])
+            self.assertEqual(ask(s, [2, 4, at(233), 4])[3:], [24, 25, 26, 27])
+            self.assertEqual(ask(s, [2, 4, at(258), 3])[3:], [0, 0, 0])
+            self.assertEqual(ask(s, [2, 4, at(375 + 26), 6])[3:], list(ir.QUICK[1]))
+            self.assertEqual(ask(s, [2, 4, at(10106), 2])[3:], [64, 56])
+            self.assertEqual(ask(s, [2, 4, at(10099), 1])[3:], [1])
+            self.assertEqual(ask(s, [2, 4, at(158), 4])[3:], [9, 1, 160, 0])
 
     def test_program_route_writes_logged_and_pushed_back(self):
         with signed_on(self.sim) as s:
@@ -72,11 +69,11 @@ class IbisRouter(unittest.TestCase):
                      (220, [11], ["E2 input 3 = 11"])]
             for first, words, lines in cases:
                 with self.subTest(first=first):
-                    s.sendall(wire.hvmsg_frame(6, [1, len(words) + 3, control(first)] + words))
-                    self.assertEqual(recv_words(s)[1], [2, len(words) + 3, control(first)] + words)
+                    write_words(s, "ibis", first, words)
+                    self.assertEqual(recv_words(s)[1], [2, len(words) + 3, at(first)] + words)
                     self.assertEqual(self.events()[-len(lines):], ["route " + line for line in lines])
-            s.sendall(wire.hvmsg_frame(6, [1, 4, control(257), 48]))        # back to the start
-            self.assertEqual(recv_words(s)[1], [2, 4, control(257), 48])
+            write_words(s, "ibis", 257, [48])        # back to the start
+            self.assertEqual(recv_words(s)[1], [2, 4, at(257), 48])
             self.sim.control("ibis-route 3 select 0")
             recv_words(s)
 
@@ -85,8 +82,8 @@ class IbisRouter(unittest.TestCase):
             for line, pid, v in (("ibis-route 1 output 8 64", 241, 64), ("ibis-route 2 select 5", 259, 5),
                                  ("ibis-route 1 output 8 32", 241, 32), ("ibis-route 2 select 0", 259, 0)):
                 with self.subTest(line):
-                    self.assertEqual(self.sim.control(line), "OK 0x%x" % control(pid))
-                    self.assertEqual(recv_words(s)[1], [2, 4, control(pid), v])
+                    self.assertEqual(self.sim.control(line), "OK 0x%x" % at(pid))
+                    self.assertEqual(recv_words(s)[1], [2, 4, at(pid), v])
             for line in ("ibis-route 4 input 1 1", "ibis-route 1 input 9 1", "ibis-route 1 select",
                          "ibis-route 1 input 1", "ibis-route 1 select 1 2", "plover-route 1 select 1"):
                 with self.subTest(line):

@@ -9,23 +9,18 @@ import unittest
 
 from netsim import heron, wire
 from test_avocet_heron_update import wait_connect, wait_rebooted
-from test_avocet_unit import UnitSim, ask, signed_on
+from test_avocet_unit import UnitSim, ask, signed_on, word_address, write_words
 from test_net_device import WAIT, recv_words
 
 ADDRESS = "127.0.0.155"
 MOVED = "127.0.0.156"
 
 
-def control(pid):
-    return 0x1000 + 4 * pid
+def at(pid):
+    return word_address("ibis", pid)
 
 
-def status(pid):
-    return 0x20000 + 4 * (pid - 10000)
 
-
-def write(s, pid, values):
-    s.sendall(wire.hvmsg_frame(6, [1, len(values) + 3, control(pid) if pid < 10000 else status(pid)] + values))
 
 
 class IbisSetup(unittest.TestCase):
@@ -50,19 +45,19 @@ class IbisSetup(unittest.TestCase):
 
     def test_reset_reboot_and_a_new_address(self):
         with signed_on(self.sim) as s:
-            self.assertEqual(ask(s, [2, 4, control(604), 1])[3], heron.pack_address(ADDRESS) & 0xFFFFFFFF)
-            write(s, 375 + 35, [111])                                   # an engine word the reset brings back
-            write(s, 10001, [1])
-            self.assertEqual(ask(s, [2, 4, status(10001), 1])[3], 1)     # kept until the next start
-            write(s, 604, [heron.pack_address(MOVED)])
-            write(s, 10002, [1])
+            self.assertEqual(ask(s, [2, 4, at(604), 1])[3], heron.pack_address(ADDRESS) & 0xFFFFFFFF)
+            write_words(s, "ibis", 375 + 35, [111])                                   # an engine word the reset brings back
+            write_words(s, "ibis", 10001, [1])
+            self.assertEqual(ask(s, [2, 4, at(10001), 1])[3], 1)     # kept until the next start
+            write_words(s, "ibis", 604, [heron.pack_address(MOVED)])
+            write_words(s, "ibis", 10002, [1])
             self.sim.wait_log("EV", "hvmsg", "reboot requested")
         wait_rebooted(self.sim, 2)
         self.assertIn(["reboot", "300"], [r[4:] for r in self.sim.log_lines("EV", "dev")])
         with wait_connect(MOVED, self.sim.port("hvmsg")) as s:
-            self.assertEqual([ask(s, [2, 4, status(pid), 1])[3] for pid in (10001, 10002)], [0, 0])
-            self.assertEqual(ask(s, [2, 4, control(375 + 35), 1])[3], 580)          # E2's start Dry Level
-            self.assertEqual(ask(s, [2, 4, control(604), 1])[3], heron.pack_address(MOVED))
+            self.assertEqual([ask(s, [2, 4, at(pid), 1])[3] for pid in (10001, 10002)], [0, 0])
+            self.assertEqual(ask(s, [2, 4, at(375 + 35), 1])[3], 580)          # E2's start Dry Level
+            self.assertEqual(ask(s, [2, 4, at(604), 1])[3], heron.pack_address(MOVED))
         text = "\n".join(self.syslog(MOVED))
         for part in ("started at %s" % ADDRESS, "settings reset requested", "reboot requested",
                      "started at %s" % MOVED):
@@ -78,7 +73,7 @@ class IbisSetup(unittest.TestCase):
                 with signed_on(self.sim) as s:
                     self.assertEqual(self.sim.control("ibis-board " + board), "OK dropped=1")
                 with signed_on(self.sim) as s:
-                    self.assertEqual(ask(s, [2, 4, status(10012), 1])[3], word)
+                    self.assertEqual(ask(s, [2, 4, at(10012), 1])[3], word)
 
 
 if __name__ == "__main__":

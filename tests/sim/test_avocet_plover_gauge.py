@@ -10,7 +10,7 @@ import unittest
 
 import unit_gauge
 from netsim import heron
-from test_avocet_unit import UnitSim, ask, signed_on
+from test_avocet_unit import UnitSim, ask, signed_on, word_address, write_words
 from test_net_device import recv_words
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -18,17 +18,15 @@ MODULES = (2144, 2550)          # status modules of M1 and M2 (the program's num
 BASES = (192, 255)              # the meter engines' id bases
 
 
-def control(pid):
-    return 0x1000 + 4 * pid
+def at(pid):
+    return word_address("plover", pid)
 
 
-def status(pid):
-    return 0x2000 + 4 * (pid - 2000)
 
 
 def history(s, module):
     """The 360 history words as positions 0..359 (position q at block word 45 + q, 0 at 405)."""
-    words = ask(s, [2, 4, status(module + 46), 360])[3:]
+    words = ask(s, [2, 4, at(module + 46), 360])[3:]
     return [words[359]] + words[:359]
 
 
@@ -50,11 +48,11 @@ class PloverGauge(unittest.TestCase):
             for meter, steps in ((1, 20), (2, 3), (1, 355)):
                 with self.subTest(meter=meter, steps=steps):
                     module = MODULES[meter - 1]
-                    before = ask(s, [2, 4, status(module + 22), 1])[3]
+                    before = ask(s, [2, 4, at(module + 22), 1])[3]
                     answer = self.sim.control("plover-radar-jump %d %d" % (steps, meter))
                     p = (before + steps) % 360
                     self.assertEqual(answer, "OK position=%d" % p)
-                    block = ask(s, [2, 4, status(module), 45])[3:]
+                    block = ask(s, [2, 4, at(module), 45])[3:]
                     self.assertEqual(block[22], p)
                     points = history(s, module)
                     # Word 22 + d holds the point at p - d + 1: the ten newest, as the history has them.
@@ -72,24 +70,24 @@ class PloverGauge(unittest.TestCase):
                 with self.subTest(meter=meter):
                     module, reset = MODULES[meter - 1], BASES[meter - 1] + 42
                     self.sim.control("plover-radar-jump 7 %d" % meter)
-                    counter = ask(s, [2, 4, status(module + 33), 1])[3]
-                    s.sendall(heron.wire.hvmsg_frame(6, [1, 4, control(reset), 1]))
+                    counter = ask(s, [2, 4, at(module + 33), 1])[3]
+                    write_words(s, "plover", reset, [1])
                     # The unit sets Reset back and says so unasked.
-                    self.assertEqual(recv_words(s)[1], [2, 4, control(reset), 0])
-                    self.assertEqual(ask(s, [2, 4, status(module + 33), 1])[3], counter + 1)
+                    self.assertEqual(recv_words(s)[1], [2, 4, at(reset), 0])
+                    self.assertEqual(ask(s, [2, 4, at(module + 33), 1])[3], counter + 1)
                     self.assertEqual(set(history(s, module)), {heron.to_word(unit_gauge.CLEARED)})
                     self.assertIn("gauge M%d reset position=" % meter, " ".join(self.events()))
             # Reset written 0 resets nothing.
-            counter = ask(s, [2, 4, status(MODULES[0] + 33), 1])[3]
-            s.sendall(heron.wire.hvmsg_frame(6, [1, 4, control(BASES[0] + 42), 0]))
-            self.assertEqual(ask(s, [2, 4, status(MODULES[0] + 33), 1])[3], counter)
+            counter = ask(s, [2, 4, at(MODULES[0] + 33), 1])[3]
+            write_words(s, "plover", BASES[0] + 42, [0])
+            self.assertEqual(ask(s, [2, 4, at(MODULES[0] + 33), 1])[3], counter)
 
     def test_pause_written_by_the_editor(self):
         with signed_on(self.sim) as s:
             for value, state in ((1, "paused"), (0, "measuring"), (1, "paused")):
                 with self.subTest(value=value):
-                    s.sendall(heron.wire.hvmsg_frame(6, [1, 4, control(BASES[1] + 41), value]))
-                    self.assertEqual(ask(s, [2, 4, control(BASES[1] + 41), 1])[3], value)
+                    write_words(s, "plover", BASES[1] + 41, [value])
+                    self.assertEqual(ask(s, [2, 4, at(BASES[1] + 41), 1])[3], value)
                     self.assertEqual(self.events()[-1], "gauge M2 " + state)
 
     def test_indicator_words_are_lamp_states(self):

@@ -7,20 +7,15 @@ import unittest
 import plover_setup as ps
 from netsim import heron, wire
 from test_avocet_heron_update import wait_connect, wait_rebooted
-from test_avocet_unit import UnitSim, ask, signed_on
+from test_avocet_unit import UnitSim, ask, signed_on, word_address, write_words
 from test_net_device import recv_words
 
 
-def control(pid):
-    return 0x1000 + 4 * pid
+def at(pid):
+    return word_address("plover", pid)
 
 
-def status(pid):
-    return 0x2000 + 4 * (pid - 2000)
 
-
-def write(s, pid, values):
-    s.sendall(wire.hvmsg_frame(6, [1, len(values) + 3, control(pid) if pid < 2000 else status(pid)] + values))
 
 
 class PloverSetupModel(unittest.TestCase):
@@ -67,44 +62,44 @@ class PloverSetup(unittest.TestCase):
 
     def test_start_words(self):
         with signed_on(self.sim) as s:
-            self.assertEqual(ask(s, [2, 4, control(59), 9])[3:], [0, 1, 0, 0, 0, 1, 0, 0, 0])
-            self.assertEqual(ask(s, [2, 4, control(12), 12])[3:], [1, 1, 1, 1, 200, 250, 300, 350, 800, 850, 900, 950])
-            self.assertEqual(ask(s, [2, 4, status(2034), 4])[3:], [1200, 2500, 3700, 4900])
-            self.assertEqual(ask(s, [2, 4, control(596), 2])[3:], [0xFFFFFF00, 0])
+            self.assertEqual(ask(s, [2, 4, at(59), 9])[3:], [0, 1, 0, 0, 0, 1, 0, 0, 0])
+            self.assertEqual(ask(s, [2, 4, at(12), 12])[3:], [1, 1, 1, 1, 200, 250, 300, 350, 800, 850, 900, 950])
+            self.assertEqual(ask(s, [2, 4, at(2034), 4])[3:], [1200, 2500, 3700, 4900])
+            self.assertEqual(ask(s, [2, 4, at(596), 2])[3:], [0xFFFFFF00, 0])
 
     def test_aes_advanced_off_writes_logged_in_order(self):
         with signed_on(self.sim) as s:
             for pid, v in ((65, 0), (59, 0), (64, 1)):
-                write(s, pid, [v])
-            ask(s, [2, 4, control(64), 1])
+                write_words(s, "plover", pid, [v])
+            ask(s, [2, 4, at(64), 1])
         self.assertEqual(self.events()[-3:], ["io aes-advanced = 0", "io bypass = 0", "io clock-fallback = 1"])
 
     def test_sdi_advanced_off_sets_the_advanced_fields_back(self):
         with signed_on(self.sim) as s:
-            write(s, 67, [1])
-            write(s, 62, [5])
-            write(s, 64, [0])
-            self.assertEqual(ask(s, [2, 4, control(62), 3])[3:], [5, 0, 0])
-            write(s, 67, [0])
+            write_words(s, "plover", 67, [1])
+            write_words(s, "plover", 62, [5])
+            write_words(s, "plover", 64, [0])
+            self.assertEqual(ask(s, [2, 4, at(62), 3])[3:], [5, 0, 0])
+            write_words(s, "plover", 67, [0])
             self.assertEqual([recv_words(s)[1] for _ in range(2)],
-                             [[2, 4, control(62), 0], [2, 4, control(64), 1]])
-            ask(s, [2, 4, control(67), 1])
+                             [[2, 4, at(62), 0], [2, 4, at(64), 1]])
+            ask(s, [2, 4, at(67), 1])
             self.assertEqual(self.events()[-3:], ["io sdi-advanced = 0", "io default io 62 = 0",
                                                   "io default io clock-fallback = 1"])
 
     def test_gpi_voltage_and_calibration(self):
         with signed_on(self.sim) as s:
-            self.assertEqual(self.sim.control("plover-gpi-voltage 3 4100"), "OK 0x%x" % status(2036))
-            self.assertEqual(recv_words(s)[1], [2, 4, status(2036), 4100])
+            self.assertEqual(self.sim.control("plover-gpi-voltage 3 4100"), "OK 0x%x" % at(2036))
+            self.assertEqual(recv_words(s)[1], [2, 4, at(2036), 4100])
             # The calibration overlay's "Set Hi", then "Set Lo", for GPI 3.
-            write(s, 22, [4100])
-            write(s, 18, [4100])
-            self.assertEqual(ask(s, [2, 4, control(18), 5])[3:], [4100, 350, 800, 850, 4100])
+            write_words(s, "plover", 22, [4100])
+            write_words(s, "plover", 18, [4100])
+            self.assertEqual(ask(s, [2, 4, at(18), 5])[3:], [4100, 350, 800, 850, 4100])
             self.assertEqual(self.events()[-2:], ["gpi 3 hi-threshold = 4100", "gpi 3 lo-threshold = 4100"])
-            write(s, 18, [300, 350, 800, 850, 900])                 # the start values back
+            write_words(s, "plover", 18, [300, 350, 800, 850, 900])                 # the start values back
             self.sim.control("plover-gpi-voltage 3 3700")
             recv_words(s)
-            ask(s, [2, 4, control(18), 1])
+            ask(s, [2, 4, at(18), 1])
         for line in ("plover-gpi-voltage 0 1", "plover-gpi-voltage 5 1", "plover-gpi-voltage 1 6001",
                      "plover-gpi-voltage 1"):
             with self.subTest(line):
@@ -113,17 +108,17 @@ class PloverSetup(unittest.TestCase):
 
     def test_labels_identifier_and_network_words(self):
         with signed_on(self.sim) as s:
-            write(s, 716, wire.text_to_words("Out Nine", 4))
-            write(s, 620, wire.text_to_words("", 4))
-            write(s, 612, wire.text_to_words("Studio C", 8))
-            write(s, 595, [heron.pack_address("127.0.0.9") & 0xFFFFFFFF, 0xFFFF0000, heron.pack_address("127.0.0.1")])
-            self.assertEqual(wire.words_to_text(ask(s, [2, 4, control(716), 4])[3:]), "Out Nine")
+            write_words(s, "plover", 716, wire.text_to_words("Out Nine", 4))
+            write_words(s, "plover", 620, wire.text_to_words("", 4))
+            write_words(s, "plover", 612, wire.text_to_words("Studio C", 8))
+            write_words(s, "plover", 595, [heron.pack_address("127.0.0.9") & 0xFFFFFFFF, 0xFFFF0000, heron.pack_address("127.0.0.1")])
+            self.assertEqual(wire.words_to_text(ask(s, [2, 4, at(716), 4])[3:]), "Out Nine")
         self.assertEqual(self.events()[-6:], ['text label output 9 = "Out Nine"', 'text label input 1 = ""',
                                               'text identifier = "Studio C"', "net address = 127.0.0.9",
                                               "net mask = 255.255.0.0", "net gateway = 127.0.0.1"])
         with signed_on(self.sim) as s:          # back, so that no later start moves the unit
-            write(s, 595, [heron.pack_address("127.0.0.150"), 0xFFFFFF00, 0])
-            ask(s, [2, 4, control(595), 1])
+            write_words(s, "plover", 595, [heron.pack_address("127.0.0.150"), 0xFFFFFF00, 0])
+            ask(s, [2, 4, at(595), 1])
 
 
 class PloverNewAddress(unittest.TestCase):
@@ -132,13 +127,13 @@ class PloverNewAddress(unittest.TestCase):
                       address="127.0.0.151", inprocess=True)
         try:
             with signed_on(sim) as s:
-                write(s, 595, [heron.pack_address("127.0.0.152")])
-                write(s, 2002, [1])
+                write_words(s, "plover", 595, [heron.pack_address("127.0.0.152")])
+                write_words(s, "plover", 2002, [1])
                 sim.wait_log("EV", "hvmsg", "reboot requested")
             wait_rebooted(sim, 2)
             with wait_connect("127.0.0.152", sim.port("hvmsg")) as s:
-                self.assertEqual(ask(s, [2, 4, control(595), 1])[3], heron.pack_address("127.0.0.152"))
-                self.assertEqual(ask(s, [2, 4, status(2002), 1])[3], 0)
+                self.assertEqual(ask(s, [2, 4, at(595), 1])[3], heron.pack_address("127.0.0.152"))
+                self.assertEqual(ask(s, [2, 4, at(2002), 1])[3], 0)
         finally:
             sim.close()
 
