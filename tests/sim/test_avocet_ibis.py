@@ -7,6 +7,7 @@ import unittest
 
 import ibis_map as im
 import ibis_meters as meters
+import ibis_router
 from netsim import heron, ibis, wire
 from test_avocet_unit import UnitSim, ask, assert_refused, signed_on
 from test_net_device import PYTHON, WAIT, collect_until, drain, recv_frame, recv_words, udp_client
@@ -157,10 +158,10 @@ class IbisUnit(unittest.TestCase):
             self.assertEqual(ask(s, [2, 4, status_address(10004), 1])[3], 0x010500)
             engines = [ask(s, [2, 4, 0x1000 + 4 * base, 114])[3:] for base in im.ENGINE_BASES]
             for e, words in enumerate(engines):
-                self.assertEqual(words[25:32], [ibis.ALGORITHM] + [0xFFFFFFFF] * 6)
+                self.assertEqual(words[25:32], [ibis.ALGORITHM] + list(ibis_router.QUICK[e]))   # the selectors
                 self.assertEqual(wire.words_to_text(words[1:9]), "Chert %d" % (e + 1))
             router = ask(s, [2, 4, 0x1000 + 4 * 183, 78])[3:]
-            self.assertEqual(router[:3] + router[64:66], [0, 1, 2, 0, 1])
+            self.assertEqual(router[:3] + router[64:66], [0, 1, 2, 38, 39])          # 247, 248: E2 outputs 6, 7
             self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 604, 1])[3], 0x7F00004A)    # the unit's own address
             self.sim.control("ibis-put 0 0")
             self.assertEqual(ask(s, [2, 4, 0x1000, 1])[3], 0)

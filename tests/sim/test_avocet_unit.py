@@ -36,6 +36,21 @@ def signed_on(sim, **kw):
     return s
 
 
+# (first status id, its HvMsg address) of each unit family; control words start at 0x1000.
+STATUS_ADDRESSES = {"heron": (2000, 0x2000), "plover": (2000, 0x2000), "ibis": (10000, 0x20000)}
+
+
+def word_address(family, pid):
+    """The HvMsg address of a program id of a unit of `family`."""
+    first, base = STATUS_ADDRESSES[family]
+    return 0x1000 + 4 * pid if pid < first else base + 4 * (pid - first)
+
+
+def write_words(s, family, pid, values):
+    """The program's write of `values` from program id `pid` on."""
+    s.sendall(wire.hvmsg_frame(6, [1, len(values) + 3, word_address(family, pid)] + list(values)))
+
+
 def ask(s, words):
     s.sendall(wire.hvmsg_frame(6, words))
     return recv_words(s)[1]

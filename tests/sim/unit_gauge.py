@@ -13,6 +13,8 @@ Words of the module (tenths of an LU unless said; word i is meter i of the progr
   22 the radar position 0..359, one step a burst (a `jump N` takes N steps at once)
   23..32 the ten newest points: word 22 + d holds the point at position p - d + 1 (hundredths)
   33 the reset counter, one up on each reset (`heron-gauge M reset`), which also clears the history
+The Plover's words 16 and 17 are instead its alert and peak indicator states, 0 or 1
+(`PloverGaugeMeters`).
 Each new point is also written into the radar history, where the unit's reads find it: position
 q = 1..359 at word 45 + q, position 0 at word 405 (`history_word`).
 
@@ -98,6 +100,20 @@ class GaugeMeters:
         values = [point_value(k, self.instance) for k in range(seconds)]
         return unit_log(values, self.instance, program=-230 - 10 * self.instance, firmware=firmware,
                         preset_name=preset)
+
+
+class PloverGaugeMeters(GaugeMeters):
+    """The Plover's loudness-meter words: as the Heron's, but words 16 and 17 are the alert and peak
+    indicator states (0 or 1), each lit for a few bursts now and then, at times of their own."""
+
+    ALERT_WORD, PEAK_WORD = 16, 17
+
+    def words(self, now):
+        w = super().words(now)
+        n = self.bursts - 1
+        w[self.ALERT_WORD] = 1 if n % 50 < 6 else 0
+        w[self.PEAK_WORD] = 1 if (n + 20) % 70 < 8 else 0
+        return w
 
 
 def unit_log(values, meter, program=-230, maximum=-185, loudness_range=72, true_peak=-12, firmware=0x105,

@@ -293,8 +293,12 @@ class HeronUnit(AvocetUnit):
     # algorithm type -> the model whose meter words an engine running it moves each burst
     engine_meters = {hessonite_engine.HESSONITE: hessonite_engine.HessoniteMeters}
     update_ids = True                      # 2001, 2002, 595, 2005 and the update commands act as on a Heron
+    reset_id, reboot_id, ip_id = RESET_ID, REBOOT_ID, IP_ADDRESS_ID   # the system words they act through
+    svn_id, serial_id = SVN_ID, SERIAL_ID
     gauge_engines = (3, 4)                 # the meter engines of loudness instances 0 and 1
     gauge_type = 2                         # the algorithm type of the loudness meter
+    gauge_class = unit_gauge.GaugeMeters   # the moving words of a loudness instance
+    route_name = staticmethod(route_name)  # a routing word's name in the log
 
     def __init__(self, cfg, log, options=None):
         super().__init__(cfg, log, options)
@@ -319,8 +323,8 @@ class HeronUnit(AvocetUnit):
         self.moved_at = None            # the meter_counter of the last move
         self.staged = None              # (packed version, build) a stored archive brings at the reboot
         if self.update_ids:
-            self.values[SVN_ID] = START_SVN
-            self.values[IP_ADDRESS_ID] = pack_address(cfg.address)
+            self.values[self.svn_id] = START_SVN
+            self.values[self.ip_id] = pack_address(cfg.address)
         self.gauges = {}                # loudness instance -> unit_gauge.GaugeMeters while it runs
         self.logs = {}                  # loudness instance -> {"state", "polls"} of its log build
         self.log_fault = None           # None, "absent" or "aborted": how the next log builds end
@@ -575,12 +579,7 @@ class HeronUnit(AvocetUnit):
         word = words[0] if words else ""
         meters = self.gauges.get(instance)
         if word == "run":
-            if meters is None:
-                first = self.gauge_first(instance)
-                meters = self.gauges[instance] = unit_gauge.GaugeMeters(
-                    instance, time.monotonic(), position=self.values.get(first + unit_gauge.POSITION_WORD, 0),
-                    resets=self.values.get(first + unit_gauge.RESET_COUNTER_WORD, 0))
-            meters.running = True
+            self.gauge_meters(instance).running = True
             return None
         if meters is None:
             raise ValueError("meter %d never ran (heron-gauge %d run)" % (instance + 1, instance + 1))
@@ -597,6 +596,21 @@ class HeronUnit(AvocetUnit):
         else:
             raise ValueError("run, stop, jump N (1..359) or reset")
         return "position=%d" % meters.position
+
+    def gauge_meters(self, instance, running=True):
+        """A loudness instance's meters, made from its present words the first time (then running or
+        standing still as asked)."""
+        meters = self.gauges.get(instance)
+        if meters is None:
+            first = self.gauge_first(instance)
+            meters = self.gauges[instance] = self.gauge_class(
+                instance, time.monotonic(), position=self.values.get(first + unit_gauge.POSITION_WORD, 0),
+                resets=self.values.get(first + unit_gauge.RESET_COUNTER_WORD, 0))
+            # The ten newest points as the history holds them, so the window and a read agree.
+            meters.newest = [self.values.get(self.history_id(instance, (meters.position - d) % unit_gauge.POSITIONS), 0)
+                             for d in range(unit_gauge.NEWEST)]
+            meters.running = running
+        return meters
 
     def store_gauge_words(self, instance, meters):
         first = self.gauge_first(instance)
@@ -650,7 +664,7 @@ class HeronUnit(AvocetUnit):
             elif log["state"] == "building":
                 log["state"] = "aborted" if log["fault"] == "aborted" else "ready"
                 if log["state"] == "ready" and log["fault"] != "absent":
-                    meters = self.gauges.get(instance) or unit_gauge.GaugeMeters(instance, time.monotonic())
+                    meters = self.gauges.get(instance) or self.gauge_class(instance, time.monotonic())
                     data = meters.log_bytes(self.values.get(self.sw_version_id, 0))
                     with open(path, "wb") as f:
                         f.write(data)
@@ -706,10 +720,10 @@ class HeronUnit(AvocetUnit):
         if not self.update_ids:
             return
         ids = range(first, first + count)
-        if RESET_ID in ids and self.values.get(RESET_ID, 0):
+        if self.reset_id in ids and self.values.get(self.reset_id, 0):
             self.ev(conn.name, "defaults at the next start")
             self.syslog("settings reset requested")
-        if REBOOT_ID in ids and self.values.get(REBOOT_ID, 0):
+        if self.reboot_id in ids and self.values.get(self.reboot_id, 0):
             self.ev(conn.name, "reboot requested")
             self.syslog("reboot requested")
             # Not tied to the connection: the program may close it at once.
@@ -729,25 +743,25 @@ class HeronUnit(AvocetUnit):
         if self.update_ids:
             major, minor, patch = unit_update.unpack_version(self.values.get(self.sw_version_id, 0))
             self.syslog("%s started at %s, software %d.%d.%d (svn %d)" % (
-                self.cfg.name, self.cfg.address, major, minor, patch, self.values.get(SVN_ID, 0)))
+                self.cfg.name, self.cfg.address, major, minor, patch, self.values.get(self.svn_id, 0)))
 
     def restart_settings(self):
         """What a start takes over: a staged firmware, the defaults asked for by 2001, a new
         address in 595; 2001 and 2002 read 0 afterwards."""
         if self.staged is not None:
-            self.values[self.sw_version_id], self.values[SVN_ID] = self.staged
+            self.values[self.sw_version_id], self.values[self.svn_id] = self.staged
             self.ev("dev", "firmware 0x%06x svn %d" % self.staged)
             self.staged = None
-        if self.values.get(RESET_ID, 0):
+        if self.values.get(self.reset_id, 0):
             keep = {pid: self.values.get(pid, 0) for pid in (self.map.CONTROL_VERSION_ID, self.map.STATUS_VERSION_ID,
-                                                               self.board_id, self.sw_version_id, SVN_ID,
-                                                               IP_ADDRESS_ID, SERIAL_ID)}
+                                                               self.board_id, self.sw_version_id, self.svn_id,
+                                                               self.ip_id, self.serial_id)}
             self.values = self.start_memory(self.option)
             self.values.update(keep)
             self.ev("dev", "defaults")
-        self.values[RESET_ID] = 0
-        self.values[REBOOT_ID] = 0
-        address = address_text(self.values.get(IP_ADDRESS_ID, 0))
+        self.values[self.reset_id] = 0
+        self.values[self.reboot_id] = 0
+        address = address_text(self.values.get(self.ip_id, 0))
         if address != self.cfg.address:
             self.move_to(address)
 
@@ -762,7 +776,7 @@ class HeronUnit(AvocetUnit):
             ok = False
         if not ok:
             self.ev("dev", "address %s refused" % address)
-            self.values[IP_ADDRESS_ID] = pack_address(self.cfg.address)
+            self.values[self.ip_id] = pack_address(self.cfg.address)
             return
         self.ev("dev", "address %s -> %s" % (self.cfg.address, address))
         self.cfg.address = address
@@ -778,7 +792,7 @@ class HeronUnit(AvocetUnit):
         words, or None for another command."""
         if cmd == 7:
             return [7, unit_update.INFO_WORDS, status] + unit_update.info_words(
-                self.values.get(self.sw_version_id, 0), self.values.get(SVN_ID, 0))
+                self.values.get(self.sw_version_id, 0), self.values.get(self.svn_id, 0))
         if cmd == 6:
             self.staged = None
             return None
@@ -814,7 +828,7 @@ class HeronUnit(AvocetUnit):
             return
         locked = " locked" if self.values.get(REMOTE_LOCK_ID, 0) else ""
         for pid in ids:
-            self.ev(conn.name, "route %s = %d%s" % (route_name(pid), self.values.get(pid, 0), locked))
+            self.ev(conn.name, "route %s = %d%s" % (self.route_name(pid), self.values.get(pid, 0), locked))
         self.heron_set(ids[0], [self.values.get(pid, 0) for pid in range(ids[0], ids[-1] + 1)])
 
     def set_route(self, words):

@@ -15,6 +15,8 @@ import cobalt_engine
 import hessonite_engine
 import kyanite_engine
 import plover_map as pm
+import plover_setup
+import unit_gauge
 from unit_gauge import history_word
 
 from . import wire
@@ -44,6 +46,10 @@ POSITION_WORD = 22
 LAST_VALUES_WORD = 23
 RESET_COUNTER_WORD = 33
 START_POSITION = 10
+# A meter engine's Pause and Reset settings: its id base + 41 and + 42 (bases 192 and 255).
+GAUGE_BASES = (ENGINE_BASES[2], ENGINE_BASES[3])
+PAUSE_OFFSET = 41
+RESET_OFFSET = 42
 
 BYPASS_ID = 59                  # the I/O bypass switch
 CLOCK_MASTER_ID = 61            # AES board: 1 the internal 48 kHz clock
@@ -115,6 +121,7 @@ def plover_values(control_version=4, status_version=3, board=0, sw_version=0x010
     values.update(UNIT_STATUS)
     values.update(IO_STATUS.get(board, {}))
     values.update({POWER_WARNING_ID: 0, BYPASS_ID: 0, CLOCK_MASTER_ID: 0, FRAME_INFO_ID: 1})
+    values.update(plover_setup.START)
     for n, sources in enumerate(START_ENGINE_ROUTES):
         for j in range(8):
             values[ENGINE_INPUT_ROUTE + 8 * n + j] = sources[j] if j < len(sources) else 0
@@ -167,6 +174,7 @@ class PloverUnit(HeronUnit):
     route_ids = ROUTE_IDS                 # engine inputs 142.., outputs 174..189: logged and pushed back
     update_ids = True                     # 2001, 2002, 595, 2005 and the update commands as the Heron's
     gauge_type = 5                        # the Plover's loudness meter
+    gauge_class = unit_gauge.PloverGaugeMeters
     board_id = pm.BOARD_ID
     sw_version_id = pm.SW_VERSION_ID
     io_status = IO_STATUS
@@ -300,12 +308,63 @@ class PloverUnit(HeronUnit):
         `text scene name = "..."`, `text E1 comment = "..."`; the reset and reboot words as the Heron's."""
         super().system_written(conn, first, count)
         ids = range(first, first + count)
+        self.gauge_written(conn, ids)
+        self.setup_written(conn, ids)
         fields = [("scene", SCENE_BLOCK[0]), ("routing", ROUTING_BLOCK[0])]
         fields += [("E1", ENGINE_BASES[0]), ("E2", ENGINE_BASES[1]), ("M1", ENGINE_BASES[2]), ("M2", ENGINE_BASES[3])]
         for what, base in fields:
             for field, pid, nwords in (("name", base + NAME_OFFSET, 8), ("comment", base + COMMENT_OFFSET, 16)):
                 if pid < ids.stop and ids.start < pid + nwords:
                     self.ev(conn.name, 'text %s %s = "%s"' % (what, field, self.text_of(pid, nwords)))
+
+    def gauge_written(self, conn, ids):
+        """A meter engine's Pause (base + 41) written: the meter stands still at 1 and measures at 0;
+        its Reset (base + 42) written not 0: the meter starts again (reset counter 33 one up, the
+        history cleared) and the unit sets Reset back to 0 and pushes it."""
+        for instance, base in enumerate(GAUGE_BASES):
+            pause, reset = base + PAUSE_OFFSET, base + RESET_OFFSET
+            if pause in ids:
+                running = not self.values.get(pause, 0)
+                self.gauge_meters(instance, running).running = running
+                self.ev(conn.name, "gauge M%d %s" % (instance + 1, "measuring" if running else "paused"))
+            if reset in ids and self.values.get(reset, 0):
+                self.gauge_meters(instance, running=False)
+                answer = self.gauge_command(instance, ["reset"])
+                self.heron_set(reset, [0])
+                self.ev(conn.name, "gauge M%d reset %s counter=%d" % (
+                    instance + 1, answer, self.gauges[instance].resets))
+
+    def setup_written(self, conn, ids):
+        """I/O, remote, network, identifier and label words of a write, each logged by name
+        (`io aes-advanced = 0`, `net address = 127.0.0.9`, `text label output 9 = "..."`); the SDI
+        board's advanced switch turned off sets the advanced fields back, each pushed."""
+        for line in plover_setup.written_lines(self.values, ids, self.text_of):
+            self.ev(conn.name, line)
+        board = self.values.get(pm.BOARD_ID, 0)
+        for pid, v in sorted(plover_setup.advanced_off(board, self.advanced_before, self.values, ids).items()):
+            self.heron_set(pid, [v])
+            self.ev(conn.name, "io default %s = %d" % (plover_setup.NAMES[pid], v))
+
+    def heron_write(self, conn, address, values):
+        self.advanced_before = self.values.get(plover_setup.SDI_ADVANCED, 0)
+        super().heron_write(conn, address, values)
+
+    def gpi_voltage(self, args):
+        """gpi-voltage N MV: GPI N's measured voltage (2034 + N - 1, 0..6000) stored and pushed."""
+        if len(args) != 2 or not 1 <= _int(args[0]) <= 4 or not 0 <= _int(args[1]) <= 6000:
+            raise ValueError("expected N (1..4) MV (0..6000)")
+        return "0x%x" % self.heron_set(plover_setup.GPI_VOLTAGE + _int(args[0]) - 1, [_int(args[1])])
+
+    def radar_jump(self, args):
+        """radar-jump N [M]: loudness meter M's radar (default 1) moves N positions at once, a stopped
+        meter too; the words of the meter stream and the history follow."""
+        if len(args) not in (1, 2):
+            raise ValueError("expected N [M]")
+        steps, meter = _int(args[0]), _int(args[1]) if len(args) == 2 else 1
+        if meter not in (1, 2) or not 0 < steps < unit_gauge.POSITIONS:
+            raise ValueError("N 1..359, M 1 or 2")
+        self.gauge_meters(meter - 1, running=False)
+        return self.gauge_command(meter - 1, ["jump", str(steps)])
 
     def set_status(self, words):
         """KEY=V...: status and switch words (STATUS_KEYS, by number or by name) stored and each
@@ -327,6 +386,10 @@ class PloverUnit(HeronUnit):
         """The Plover's own control commands (without the family word); NotImplemented for others."""
         if cmd == "status":
             return self.set_status(args)
+        if cmd == "radar-jump":
+            return self.radar_jump(args)
+        if cmd == "gpi-voltage":
+            return self.gpi_voltage(args)
         if cmd == "recall":
             if len(args) not in (4, 5):
                 raise ValueError("expected T ID BANK N [E]")
