@@ -58,9 +58,17 @@ bool MakeButton(ButtonBall& button, int32_t id, const char* line1, const char* l
 
 bool WizardFilterSheet::BitField::Create(WizardFilterSheet* sheet, int32_t x, int32_t y, bool heading)
 {
-    m_sheet = sheet;
+    return Create(&sheet->m_word, sheet->FaceColor(), sheet->EdgeColor(), x, y, HEIGHT, heading);
+}
+
+bool WizardFilterSheet::BitField::Create(uint32_t* word, int32_t faceColor, int32_t edgeColor, int32_t x, int32_t y,
+                                         int32_t height, bool heading)
+{
+    m_word = word;
+    m_faceColor = faceColor;
+    m_edgeColor = edgeColor;
     m_heading = heading;
-    const bool ok = UiBall::Create(1, x, y, WIDTH, HEIGHT, 0, true, nullptr);
+    const bool ok = UiBall::Create(1, x, y, WIDTH, height, 0, true, nullptr);
     SetOwned(false);
     return ok;
 }
@@ -79,20 +87,20 @@ void WizardFilterSheet::BitField::Setup(const std::string& text, uint32_t mask, 
 
 bool WizardFilterSheet::BitField::IsLit() const
 {
-    return m_sheet && !m_heading && (m_sheet->GetWord() & m_mask) != 0;
+    return m_word && !m_heading && (*m_word & m_mask) != 0;
 }
 
 bool WizardFilterSheet::BitField::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     UiTheme* theme = UiTheme::Current();
-    if (!theme || !m_sheet)
+    if (!theme || !m_word)
         return UiBall::Draw(x, y, canvas);
-    UiColor face = theme->Color(m_sheet->FaceColor());
+    UiColor face = theme->Color(m_faceColor);
     if (IsLit())
         face = AdjustLuminance(face, LIGHTEN);
     UiFillRect(x, y, canvas, nullptr, face, 255);
     if (m_heading) {
-        const UiColor edge = theme->Color(m_sheet->EdgeColor());
+        const UiColor edge = theme->Color(m_edgeColor);
         const int32_t l = HEADING_INSET, t = HEADING_INSET, r = Width() - HEADING_INSET, b = Height() - HEADING_INSET;
         const UiRect lines[4] = {{l, t, r, t + 1}, {l, b - 1, r, b}, {l, t, l + 1, b}, {r - 1, t, r, b}};
         UiFillRects(x, y, canvas, lines, 4, edge, 255);
@@ -104,10 +112,9 @@ bool WizardFilterSheet::BitField::Draw(int32_t x, int32_t y, ImageView& canvas)
 
 bool WizardFilterSheet::BitField::OnLButtonDown(uint32_t flags, int32_t x, int32_t y)
 {
-    if (UiBall::OnLButtonDown(flags, x, y) || !m_sheet)
+    if (UiBall::OnLButtonDown(flags, x, y) || !m_word)
         return true;
-    const uint32_t word = m_sheet->GetWord();
-    m_sheet->SetWord((word & m_mask) == m_mask ? word & ~m_mask : word | m_mask);
+    *m_word = (*m_word & m_mask) == m_mask ? *m_word & ~m_mask : *m_word | m_mask;
     // A single category lights alone; a heading changes its whole column.
     if ((m_mask & (m_mask - 1)) == 0 || !GetParent())
         Invalidate();

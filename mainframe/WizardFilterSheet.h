@@ -27,6 +27,10 @@ public:
         static constexpr int32_t WIDTH = 100;
         static constexpr int32_t HEIGHT = 30;
         bool Create(WizardFilterSheet* sheet, int32_t x, int32_t y, bool heading);
+        // A field of another sheet: `word` (the sheet's working word) outlives the field; faces
+        // and heading frames in the colour indexes given.
+        bool Create(uint32_t* word, int32_t faceColor, int32_t edgeColor, int32_t x, int32_t y, int32_t height,
+                    bool heading);
         void Setup(const std::string& text, uint32_t mask, UiBall* parent);
         bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
         bool OnLButtonDown(uint32_t flags, int32_t x, int32_t y) override;
@@ -35,7 +39,9 @@ public:
         bool IsLit() const;
 
     private:
-        WizardFilterSheet* m_sheet = nullptr;
+        uint32_t* m_word = nullptr;
+        int32_t m_faceColor = 0;
+        int32_t m_edgeColor = 0;
         std::string m_text;
         uint32_t m_mask = 0;
         bool m_heading = false;
