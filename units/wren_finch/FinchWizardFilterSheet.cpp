@@ -27,6 +27,7 @@ constexpr int32_t COLUMN_X[FinchWizardFilterSheet::COLUMNS] = {20, 135, 250, 365
 constexpr int32_t HEADING_Y = 10;
 constexpr int32_t FIRST_ENTRY_Y = 45;
 constexpr int32_t ENTRY_STEP = 30;
+constexpr UiColor AMBER = 0x00B8E0;
 
 }  // namespace
 
@@ -49,11 +50,14 @@ bool FinchWizardFilterSheet::Setup(UiBall& page, Param* autoInfo)
     m_enable.SetTexts("Enable", "Wizard", nullptr);
     ok = m_autoInfo.Create(autoInfo, BUTTON_X, AUTO_INFO_Y, SKIN_NORMAL, &m_panel) && ok;
     m_autoInfo.SetTexts("Create", "Automatic", "Info");
+    m_autoInfo.SetColors(UiTheme::NO_COLOR, AMBER);
+    if (theme)
+        m_autoInfo.SetFont(theme->GetFont(UiTheme::FONT_BOLD_10));   // "Automatic" fits the face
     ok = m_categories.Create(CATEGORY_X, PANEL_Y, w - CATEGORY_X - BUTTON_INSET - MARGIN, h - PANEL_Y - MARGIN,
                              COLOR_INSET, PanelBall::BORDER_BOTTOM, this) && ok;
     for (int c = 0; c < COLUMNS; ++c)
         for (int r = 0; r < ROWS; ++r)
-            ok = Field(c, r).Create(&m_word, COLOR_FACE, COLOR_ACCENT, COLUMN_X[c],
+            ok = Field(c, r).Create(&m_word, COLOR_FACE, COLOR_INSET, COLUMN_X[c],
                                     r == 0 ? HEADING_Y : FIRST_ENTRY_Y + ENTRY_STEP * (r - 1), FIELD_HEIGHT, r == 0)
                  && ok;
     ok = m_ok.Create(ID_OK, "OK", w - BUTTON_INSET, h - OK_RISE, SKIN_LARGE, COLOR_FACE, this) && ok;
