@@ -1,7 +1,6 @@
 #include "mainframe/WizardFilterSheet.h"
 
 #include "mainframe/WizardFilter.h"
-#include "platform/winapi.h"
 #include "ui/Blend.h"
 #include "ui/ColorHls.h"
 #include "ui/ThemeWords.h"
@@ -289,6 +288,7 @@ bool WizardFilterSheet::Setup(Mode mode, UiBall* page)
     ok &= m_typePage.Create(this, rect);
     ok &= m_ok.Create(ID_OK, "OK", w - BUTTON_INSET, h - OK_RISE, SKIN_LARGE, FaceColor(), this);
     ok &= m_cancel.Create(ID_CANCEL, "Cancel", w - BUTTON_INSET, h - BUTTON_INSET, SKIN_LARGE, EdgeColor(), this);
+    SetAnswerButtons(&m_ok, &m_cancel);
     m_modePage.SetActive(true);
     return ok;
 }
@@ -304,22 +304,11 @@ void WizardFilterSheet::Open(int engine, UiBall* page, uint32_t word, bool showF
         std::snprintf(text, sizeof text, "Engine %d Wizard Settings", engine);
         m_heading.SetText(text, true);
     }
-    if (page && GetParent() != page) {
-        Detach();
-        page->AddChild(this);
-    }
+    AttachTo(page);
     m_modePage.Refresh();
     m_typePage.Rebuild();
     Notify(NOTIFY_PAGE_ACTIVE, this, 1);
     Invalidate();
-}
-
-void WizardFilterSheet::Close()
-{
-    UiBall* parent = GetParent();
-    Detach();
-    if (parent)
-        parent->Invalidate();
 }
 
 bool WizardFilterSheet::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -341,17 +330,4 @@ bool WizardFilterSheet::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     if (code == NOTIFY_RELEASED)
         return true;
     return UiBall::Notify(code, sender, argument);
-}
-
-bool WizardFilterSheet::OnKeyDown(uint32_t key, uint32_t repeat, uint32_t keyData)
-{
-    if (key == VK_RETURN) {
-        m_ok.SendNotify(NOTIFY_ACTIVATED, 0);
-        return true;
-    }
-    if (key == VK_ESCAPE) {
-        m_cancel.SendNotify(NOTIFY_ACTIVATED, 0);
-        return true;
-    }
-    return UiBall::OnKeyDown(key, repeat, keyData);
 }

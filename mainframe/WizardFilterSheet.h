@@ -3,6 +3,7 @@
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/PanelBall.h"
+#include "ui/widgets/SheetBall.h"
 #include "ui/widgets/StaticBall.h"
 
 #include <array>
@@ -15,7 +16,7 @@
 // engine-settings mode (the Store page) it edits an engine's wizard settings. The sheet is open
 // while it has a parent; its OK (1101) and Cancel (1102) go up to the page, which takes the
 // working values. UI thread only.
-class WizardFilterSheet : public UiBall {
+class WizardFilterSheet : public SheetBall {
 public:
     enum Mode { FILTER, ENGINE_SETTINGS };
     enum : int32_t { ID_MODE_TAB = 1000, ID_TYPE_TAB = 1001, ID_OK = 1101, ID_CANCEL = 1102 };
@@ -88,11 +89,8 @@ public:
     // Attached to `page`; filter mode starts from the search's word and flags, engine-settings mode
     // from the engine's parameters (`engineWord`).
     void Open(int engine, UiBall* page, uint32_t word, bool showFactory, bool showUser);
-    void Close();
-    bool IsOpen() const { return GetParent() != nullptr; }
 
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-    bool OnKeyDown(uint32_t key, uint32_t repeat, uint32_t keyData) override;
 
     Mode GetMode() const { return m_mode; }
     int GetEngine() const { return m_engine; }

@@ -1,6 +1,5 @@
 #include "units/wren_finch/FinchWizardFilterSheet.h"
 
-#include "platform/winapi.h"
 #include "ui/Blend.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiTheme.h"
@@ -62,6 +61,7 @@ bool FinchWizardFilterSheet::Setup(UiBall& page, Param* autoInfo)
                  && ok;
     ok = m_ok.Create(ID_OK, "OK", w - BUTTON_INSET, h - OK_RISE, SKIN_LARGE, COLOR_FACE, this) && ok;
     ok = m_cancel.Create(ID_CANCEL, "Cancel", w - BUTTON_INSET, h - BUTTON_INSET, SKIN_LARGE, COLOR_INSET, this) && ok;
+    SetAnswerButtons(&m_ok, &m_cancel);
     return ok;
 }
 
@@ -75,19 +75,8 @@ FinchWizardFilterSheet::BitField& FinchWizardFilterSheet::Field(int column, int 
 void FinchWizardFilterSheet::Open(UiBall& page, uint32_t word)
 {
     m_word = word;
-    if (GetParent() != &page) {
-        Detach();
-        page.AddChild(this);
-    }
+    AttachTo(&page);
     Rebuild();
-}
-
-void FinchWizardFilterSheet::Close()
-{
-    UiBall* parent = GetParent();
-    Detach();
-    if (parent)
-        parent->Invalidate();
 }
 
 void FinchWizardFilterSheet::Rebuild()
@@ -120,19 +109,6 @@ bool FinchWizardFilterSheet::Notify(UiNotify code, UiBall* sender, intptr_t argu
     if (code == NOTIFY_RELEASED)
         return true;
     return UiBall::Notify(code, sender, argument);
-}
-
-bool FinchWizardFilterSheet::OnKeyDown(uint32_t key, uint32_t repeat, uint32_t keyData)
-{
-    if (key == VK_RETURN) {
-        m_ok.SendNotify(NOTIFY_ACTIVATED, 0);
-        return true;
-    }
-    if (key == VK_ESCAPE) {
-        m_cancel.SendNotify(NOTIFY_ACTIVATED, 0);
-        return true;
-    }
-    return UiBall::OnKeyDown(key, repeat, keyData);
 }
 
 bool FinchWizardFilterSheet::OnLButtonDown(uint32_t flags, int32_t x, int32_t y)

@@ -4,6 +4,7 @@
 #include "ui/UiBall.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/PanelBall.h"
+#include "ui/widgets/SheetBall.h"
 #include "ui/widgets/StaticBall.h"
 
 #include <array>
@@ -16,7 +17,7 @@ class Param;
 // category fields shown, a group's heading field beside its entries; the button below it is the
 // unit's automatic-info setting. The sheet is open while it has a parent; "OK" and "Cancel" (also
 // Enter and Escape) go up to the page, which takes the word. UI thread only.
-class FinchWizardFilterSheet : public UiBall {
+class FinchWizardFilterSheet : public SheetBall {
 public:
     enum : int32_t { ID_ENABLE = 1000, ID_OK = 1101, ID_CANCEL = 1102 };
     static constexpr int COLUMNS = 4;
@@ -31,13 +32,10 @@ public:
     bool Setup(UiBall& page, Param* autoInfo);
     // Attached over `page` with `word`.
     void Open(UiBall& page, uint32_t word);
-    void Close();
-    bool IsOpen() const { return GetParent() != nullptr; }
     // Lights "Enable"/"Wizard" and puts the category fields of the word's state on the panel.
     void Rebuild();
 
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-    bool OnKeyDown(uint32_t key, uint32_t repeat, uint32_t keyData) override;
     bool OnLButtonDown(uint32_t flags, int32_t x, int32_t y) override;
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
 
