@@ -83,6 +83,7 @@ public:
     const PageEmblemBall& GetEmblem() const { return m_emblem; }
     SysExBankListBoxBall& GetBankList() { return m_bankList; }
     SysExPresetListBoxBall& GetPresetList() { return m_presetList; }
+    UiBall& GetListFrame() { return m_listFrame; }
     ButtonBall& GetActionButton() { return m_action; }
     ButtonBall& GetTypeButton(int type) { return type == 0 ? m_system : m_engine; }
     EditTextBall& GetNameField() { return m_nameField; }
@@ -95,7 +96,6 @@ public:
     StaticBall& GetAlgorithmText() { return m_fourthLine; }
     ArrowSliderBall& GetSlider() { return m_slider; }
     ButtonBall& GetBankTab() { return m_factoryButton; }
-    UiBall& GetListFrame() { return m_listFrame; }
     const std::string& GetLastMessage() const { return m_lastMessage; }
     bool IsRecallWaiting() const { return m_recallWait.IsWaiting(); }
     bool IsFading() const { return m_fading; }
