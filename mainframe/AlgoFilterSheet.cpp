@@ -1,6 +1,5 @@
 #include "mainframe/AlgoFilterSheet.h"
 
-#include "platform/winapi.h"
 #include "ui/Blend.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
@@ -120,28 +119,18 @@ bool AlgoFilterSheet::Setup(UiBall* page, AlgoName name)
     ok &= m_select.Create(ID_SELECT, "Select", 5, LIST_Y, SKIN_NORMAL, COLOR_FACE, &m_right);
     ok &= m_ok.Create(ID_OK, "OK", w - BUTTON_INSET, h - OK_RISE, SKIN_LARGE, COLOR_ACCENT, this);
     ok &= m_cancel.Create(ID_CANCEL, "Cancel", w - BUTTON_INSET, h - BUTTON_INSET, SKIN_LARGE, COLOR_PANEL, this);
+    SetAnswerButtons(&m_ok, &m_cancel);
     return ok;
 }
 
 void AlgoFilterSheet::Open(UiBall* page, const AlgoFilterSet::Flags& flags)
 {
-    if (page && GetParent() != page) {
-        Detach();
-        page->AddChild(this);
-    }
+    AttachTo(page);
     m_flags = flags;
     UpdateCategoryButtons();
     UpdateSelectButton();
     Notify(NOTIFY_PAGE_ACTIVE, this, 1);
     Invalidate();
-}
-
-void AlgoFilterSheet::Close()
-{
-    UiBall* parent = GetParent();
-    Detach();
-    if (parent)
-        parent->Invalidate();
 }
 
 void AlgoFilterSheet::UpdateCategoryButtons()
@@ -207,15 +196,3 @@ bool AlgoFilterSheet::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     return true;
 }
 
-bool AlgoFilterSheet::OnKeyDown(uint32_t key, uint32_t repeat, uint32_t keyData)
-{
-    if (key == VK_RETURN) {
-        m_ok.SendNotify(NOTIFY_ACTIVATED, 0);
-        return true;
-    }
-    if (key == VK_ESCAPE) {
-        m_cancel.SendNotify(NOTIFY_ACTIVATED, 0);
-        return true;
-    }
-    return UiBall::OnKeyDown(key, repeat, keyData);
-}

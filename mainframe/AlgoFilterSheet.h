@@ -5,6 +5,7 @@
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/ListBoxBall.h"
 #include "ui/widgets/PanelBall.h"
+#include "ui/widgets/SheetBall.h"
 #include "ui/widgets/StaticBall.h"
 
 #include <array>
@@ -16,7 +17,7 @@
 // edits a copy of the 50 algorithm filter flags with six category buttons and a list of the
 // offered algorithms. Open while it has a parent; OK (1101) and Cancel (1102) go up to the page,
 // which takes the working flags. UI thread only.
-class AlgoFilterSheet : public UiBall {
+class AlgoFilterSheet : public SheetBall {
 public:
     enum : int32_t { ID_FIRST_CATEGORY = 1000, ID_SLIDER = 1006, ID_SELECT = 1007, ID_OK = 1101, ID_CANCEL = 1102 };
     using AlgoName = std::function<std::string(int algorithm)>;
@@ -40,13 +41,10 @@ public:
     // Made covering `page`, not attached; `name` gives an algorithm's display name.
     bool Setup(UiBall* page, AlgoName name);
     void Open(UiBall* page, const AlgoFilterSet::Flags& flags);
-    void Close();
-    bool IsOpen() const { return GetParent() != nullptr; }
     void UpdateCategoryButtons();
     void UpdateSelectButton();
 
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-    bool OnKeyDown(uint32_t key, uint32_t repeat, uint32_t keyData) override;
 
     const AlgoFilterSet::Flags& GetFlags() const { return m_flags; }
     ButtonBall& GetCategoryButton(int category);

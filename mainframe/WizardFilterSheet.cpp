@@ -1,7 +1,6 @@
 #include "mainframe/WizardFilterSheet.h"
 
 #include "mainframe/WizardFilter.h"
-#include "platform/winapi.h"
 #include "ui/Blend.h"
 #include "ui/ColorHls.h"
 #include "ui/ThemeWords.h"
@@ -58,9 +57,17 @@ bool MakeButton(ButtonBall& button, int32_t id, const char* line1, const char* l
 
 bool WizardFilterSheet::BitField::Create(WizardFilterSheet* sheet, int32_t x, int32_t y, bool heading)
 {
-    m_sheet = sheet;
+    return Create(&sheet->m_word, sheet->FaceColor(), sheet->EdgeColor(), x, y, HEIGHT, heading);
+}
+
+bool WizardFilterSheet::BitField::Create(uint32_t* word, int32_t faceColor, int32_t edgeColor, int32_t x, int32_t y,
+                                         int32_t height, bool heading)
+{
+    m_word = word;
+    m_faceColor = faceColor;
+    m_edgeColor = edgeColor;
     m_heading = heading;
-    const bool ok = UiBall::Create(1, x, y, WIDTH, HEIGHT, 0, true, nullptr);
+    const bool ok = UiBall::Create(1, x, y, WIDTH, height, 0, true, nullptr);
     SetOwned(false);
     return ok;
 }
@@ -79,20 +86,20 @@ void WizardFilterSheet::BitField::Setup(const std::string& text, uint32_t mask, 
 
 bool WizardFilterSheet::BitField::IsLit() const
 {
-    return m_sheet && !m_heading && (m_sheet->GetWord() & m_mask) != 0;
+    return m_word && !m_heading && (*m_word & m_mask) != 0;
 }
 
 bool WizardFilterSheet::BitField::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     UiTheme* theme = UiTheme::Current();
-    if (!theme || !m_sheet)
+    if (!theme || !m_word)
         return UiBall::Draw(x, y, canvas);
-    UiColor face = theme->Color(m_sheet->FaceColor());
+    UiColor face = theme->Color(m_faceColor);
     if (IsLit())
         face = AdjustLuminance(face, LIGHTEN);
     UiFillRect(x, y, canvas, nullptr, face, 255);
     if (m_heading) {
-        const UiColor edge = theme->Color(m_sheet->EdgeColor());
+        const UiColor edge = theme->Color(m_edgeColor);
         const int32_t l = HEADING_INSET, t = HEADING_INSET, r = Width() - HEADING_INSET, b = Height() - HEADING_INSET;
         const UiRect lines[4] = {{l, t, r, t + 1}, {l, b - 1, r, b}, {l, t, l + 1, b}, {r - 1, t, r, b}};
         UiFillRects(x, y, canvas, lines, 4, edge, 255);
@@ -104,10 +111,9 @@ bool WizardFilterSheet::BitField::Draw(int32_t x, int32_t y, ImageView& canvas)
 
 bool WizardFilterSheet::BitField::OnLButtonDown(uint32_t flags, int32_t x, int32_t y)
 {
-    if (UiBall::OnLButtonDown(flags, x, y) || !m_sheet)
+    if (UiBall::OnLButtonDown(flags, x, y) || !m_word)
         return true;
-    const uint32_t word = m_sheet->GetWord();
-    m_sheet->SetWord((word & m_mask) == m_mask ? word & ~m_mask : word | m_mask);
+    *m_word = (*m_word & m_mask) == m_mask ? *m_word & ~m_mask : *m_word | m_mask;
     // A single category lights alone; a heading changes its whole column.
     if ((m_mask & (m_mask - 1)) == 0 || !GetParent())
         Invalidate();
@@ -282,6 +288,7 @@ bool WizardFilterSheet::Setup(Mode mode, UiBall* page)
     ok &= m_typePage.Create(this, rect);
     ok &= m_ok.Create(ID_OK, "OK", w - BUTTON_INSET, h - OK_RISE, SKIN_LARGE, FaceColor(), this);
     ok &= m_cancel.Create(ID_CANCEL, "Cancel", w - BUTTON_INSET, h - BUTTON_INSET, SKIN_LARGE, EdgeColor(), this);
+    SetAnswerButtons(&m_ok, &m_cancel);
     m_modePage.SetActive(true);
     return ok;
 }
@@ -297,22 +304,11 @@ void WizardFilterSheet::Open(int engine, UiBall* page, uint32_t word, bool showF
         std::snprintf(text, sizeof text, "Engine %d Wizard Settings", engine);
         m_heading.SetText(text, true);
     }
-    if (page && GetParent() != page) {
-        Detach();
-        page->AddChild(this);
-    }
+    AttachTo(page);
     m_modePage.Refresh();
     m_typePage.Rebuild();
     Notify(NOTIFY_PAGE_ACTIVE, this, 1);
     Invalidate();
-}
-
-void WizardFilterSheet::Close()
-{
-    UiBall* parent = GetParent();
-    Detach();
-    if (parent)
-        parent->Invalidate();
 }
 
 bool WizardFilterSheet::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -334,17 +330,4 @@ bool WizardFilterSheet::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     if (code == NOTIFY_RELEASED)
         return true;
     return UiBall::Notify(code, sender, argument);
-}
-
-bool WizardFilterSheet::OnKeyDown(uint32_t key, uint32_t repeat, uint32_t keyData)
-{
-    if (key == VK_RETURN) {
-        m_ok.SendNotify(NOTIFY_ACTIVATED, 0);
-        return true;
-    }
-    if (key == VK_ESCAPE) {
-        m_cancel.SendNotify(NOTIFY_ACTIVATED, 0);
-        return true;
-    }
-    return UiBall::OnKeyDown(key, repeat, keyData);
 }

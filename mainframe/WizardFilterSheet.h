@@ -3,6 +3,7 @@
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/PanelBall.h"
+#include "ui/widgets/SheetBall.h"
 #include "ui/widgets/StaticBall.h"
 
 #include <array>
@@ -15,7 +16,7 @@
 // engine-settings mode (the Store page) it edits an engine's wizard settings. The sheet is open
 // while it has a parent; its OK (1101) and Cancel (1102) go up to the page, which takes the
 // working values. UI thread only.
-class WizardFilterSheet : public UiBall {
+class WizardFilterSheet : public SheetBall {
 public:
     enum Mode { FILTER, ENGINE_SETTINGS };
     enum : int32_t { ID_MODE_TAB = 1000, ID_TYPE_TAB = 1001, ID_OK = 1101, ID_CANCEL = 1102 };
@@ -27,6 +28,10 @@ public:
         static constexpr int32_t WIDTH = 100;
         static constexpr int32_t HEIGHT = 30;
         bool Create(WizardFilterSheet* sheet, int32_t x, int32_t y, bool heading);
+        // A field of another sheet: `word` (the sheet's working word) outlives the field; faces
+        // and heading frames in the colour indexes given.
+        bool Create(uint32_t* word, int32_t faceColor, int32_t edgeColor, int32_t x, int32_t y, int32_t height,
+                    bool heading);
         void Setup(const std::string& text, uint32_t mask, UiBall* parent);
         bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
         bool OnLButtonDown(uint32_t flags, int32_t x, int32_t y) override;
@@ -35,7 +40,9 @@ public:
         bool IsLit() const;
 
     private:
-        WizardFilterSheet* m_sheet = nullptr;
+        uint32_t* m_word = nullptr;
+        int32_t m_faceColor = 0;
+        int32_t m_edgeColor = 0;
         std::string m_text;
         uint32_t m_mask = 0;
         bool m_heading = false;
@@ -82,11 +89,8 @@ public:
     // Attached to `page`; filter mode starts from the search's word and flags, engine-settings mode
     // from the engine's parameters (`engineWord`).
     void Open(int engine, UiBall* page, uint32_t word, bool showFactory, bool showUser);
-    void Close();
-    bool IsOpen() const { return GetParent() != nullptr; }
 
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-    bool OnKeyDown(uint32_t key, uint32_t repeat, uint32_t keyData) override;
 
     Mode GetMode() const { return m_mode; }
     int GetEngine() const { return m_engine; }

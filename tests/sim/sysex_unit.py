@@ -32,7 +32,8 @@ from sysex_serial import Simulator  # noqa: E402
 # Requests by the name the control commands and options give them.
 REQUESTS = {"identity": sx.CMD_IDENTITY_REQUEST, "G": sx.CMD_PARAM_REQUEST, "E": sx.CMD_PRESET_REQUEST,
             "I": sx.CMD_BANK_REQUEST, "F": sx.CMD_HEADER_REQUEST, "J": sx.CMD_METER_REQUEST,
-            "L": sx.CMD_PRESET_COMMAND, "M": sx.CMD_MEDIA_COMMAND, "P": sx.CMD_PRESET_DATA}
+            "L": sx.CMD_PRESET_COMMAND, "M": sx.CMD_MEDIA_COMMAND, "P": sx.CMD_PRESET_DATA,
+            "D": sx.CMD_PARAM_DUMP}
 FAULTS = ("checksum", "truncated", "model")
 RANGE_END_MODES = ("gap", "every")
 # Replies whose payload ends in a checksum byte (before the F7).
@@ -475,6 +476,7 @@ class SysExUnit(Simulator):
                 self.note("malformed parameter message ignored: " + sx.to_hex(msg))
                 return
             t, g, first, values = parsed
+            self.asked[command].append("%d:%d:%d=%s" % (t, g, first, ",".join(str(v) for v in values)))
             for n, v in enumerate(values):
                 if not self.table.set(t, g, first + n, v):
                     self.note("parameter %d:%d:%d outside the table" % (t, g, first + n))

@@ -7,6 +7,7 @@
 #include "ui/ThemeWords.h"
 #include "ui/UiTheme.h"
 #include "ui/UiTickDemand.h"
+#include "units/sysex_common/SysExLibraryAddOn.h"
 #include "units/sysex_common/SysExUnitBall.h"
 #include "units/sysex_common/SysExUnitTask.h"
 
@@ -225,7 +226,19 @@ void SysExLibraryBasePage::UpdateButtons()
         m_action.SetTexts(action, "Preset", nullptr);
     else
         m_action.SetTexts(action, TypeWord(type), "Preset");
-    RefreshBankList();
+    RefreshLists();
+}
+
+void SysExLibraryBasePage::RefreshLists()
+{
+    if (!m_addOn || !m_addOn->RefreshLists())
+        RefreshBankList();
+}
+
+const PresetHeader* SysExLibraryBasePage::ActedRow() const
+{
+    const PresetHeader* row = nullptr;
+    return m_addOn && m_addOn->ShownRow(row) ? row : m_presetList.GetSelectedRow();
 }
 
 void SysExLibraryBasePage::RefreshBankList()
@@ -258,10 +271,7 @@ void SysExLibraryBasePage::FillPresetList()
         m_presetList.SetRows(std::move(fill.rows), fill.selection);
     }
     if (m_wholeBank) {
-        // A refill keeps the rows in view unless the selection has left them.
-        const int32_t selected = m_presetList.m_selected;
-        if (selected >= first && selected < first + m_presetList.VisibleRows())
-            m_presetList.ScrollTo(first);
+        m_presetList.KeepFirstRow(first);
         FollowSlider();
     }
     UpdateInfo();
@@ -271,8 +281,11 @@ void SysExLibraryBasePage::UpdateInfo()
 {
     if (!m_ball)
         return;
-    const PresetHeader* row = m_presetList.GetSelectedRow();
-    m_ball->SetSelectedPreset(row ? row->GetNumber() : 0);
+    const PresetHeader* row = nullptr;
+    if (!m_addOn || !m_addOn->ShownRow(row)) {
+        row = m_presetList.GetSelectedRow();
+        m_ball->SetSelectedPreset(row ? row->GetNumber() : 0);
+    }
     const uint8_t type = static_cast<uint8_t>(Type());
     if (m_mode != Mode::DELETE) {
         const std::string name = m_ball->GetParamString(type, 0, 0, NAME_IDS - 1);
@@ -345,9 +358,9 @@ void SysExLibraryBasePage::PressAction()
     SysExUnitTask* task = Task();
     if (!m_ball || !task || m_recallWait.IsWaiting())
         return;
-    const PresetHeader* row = m_presetList.GetSelectedRow();
+    const PresetHeader* row = ActedRow();
     const int type = Type();
-    const int number = m_ball->GetSelectedPreset();
+    const int number = m_mode == Mode::RECALL && row ? row->GetNumber() : m_ball->GetSelectedPreset();
     switch (m_mode) {
     case Mode::RECALL: {
         if (!row || row->GetUsed() == 0)
@@ -409,7 +422,7 @@ void SysExLibraryBasePage::Answer(int32_t button)
 
 void SysExLibraryBasePage::PressInfo()
 {
-    const PresetHeader* row = m_presetList.GetSelectedRow();
+    const PresetHeader* row = ActedRow();
     if (!m_infoText.IsVisible() || !row)
         return;
     m_lastMessage = "Preset: " + row->GetName() + "\n\n" + row->GetInfo();
@@ -427,6 +440,8 @@ void SysExLibraryBasePage::OpenKeyboard(EditTextBall& field, int32_t width)
 
 bool SysExLibraryBasePage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
+    if (m_addOn && m_addOn->OnPageNotify(code, sender, argument))
+        return true;
     if (code == NOTIFY_PAGE_ACTIVE && argument != 0 && sender == this) {
         UpdateButtons();
         return FlipPageBall::Notify(code, sender, argument);
@@ -528,13 +543,13 @@ bool SysExLibraryBasePage::Tick(uint32_t count, uint32_t now)
             m_seen = true;
             m_bankChanges = banks;
             m_headerChanges = headers;
-            RefreshBankList();
+            RefreshLists();
             changed = true;
         } else if (headers != m_headerChanges) {
             m_headerChanges = headers;
             if (m_mode == Mode::DELETE)
                 RefreshBankList();   // a bank emptied by a deletion leaves the list
-            else
+            else if (!m_addOn || !m_addOn->RefreshLists())
                 FillPresetList();
             changed = true;
         }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 
+class SysExLibraryAddOn;
 class SysExUnitBall;
 class SysExUnitTask;
 
@@ -71,16 +72,21 @@ public:
     void FillPresetList();
     void UpdateInfo();
     void SetFactoryTab(bool on);
+    // The family's additions to this page (null: none); not owned.
+    void SetAddOn(SysExLibraryAddOn* addOn) { m_addOn = addOn; }
 
     // The action button and the dialog's answers, also for tests.
     void PressAction();
     void Answer(int32_t button);
     void PressInfo();
+    // The keyboard at the foot of the window, editing `field` on a line `width` wide.
+    static void OpenKeyboard(EditTextBall& field, int32_t width);
 
     Mode GetMode() const { return m_mode; }
     const PageEmblemBall& GetEmblem() const { return m_emblem; }
     SysExBankListBoxBall& GetBankList() { return m_bankList; }
     SysExPresetListBoxBall& GetPresetList() { return m_presetList; }
+    UiBall& GetListFrame() { return m_listFrame; }
     ButtonBall& GetActionButton() { return m_action; }
     ButtonBall& GetTypeButton(int type) { return type == 0 ? m_system : m_engine; }
     EditTextBall& GetNameField() { return m_nameField; }
@@ -107,16 +113,20 @@ private:
     void Warn(const std::string& text);
     void StartFade();
     void FinishRecall(FrameRecallWait::State state);
-    void OpenKeyboard(EditTextBall& field, int32_t width);
     // Info field and name width by the automatic-info setting (whole-bank design).
     void ApplyAutoInfo();
     void FollowSlider();
+    // The row the page acts on: the add-on's while it shows its list, else the preset list's.
+    const PresetHeader* ActedRow() const;
+    // RefreshBankList unless the add-on refreshes its own list.
+    void RefreshLists();
     // "Store %s preset ..." and "Delete %s user preset ..." with the slot and the stored name.
     std::string Question(const char* format, const PresetHeader& header) const;
 
     const Mode m_mode;
     const int m_shownSlots;
     const WholeBank* const m_wholeBank;
+    SysExLibraryAddOn* m_addOn = nullptr;
     SysExUnitBall* m_ball = nullptr;   // not owned; the page's ancestor
     EditTextBall m_nameField;
     EditTextBall m_commentField;

@@ -24,6 +24,12 @@ public:
         SetSelection(selection < 0 ? 0 : selection);
         Invalidate();
     }
+    // After a refill: back to `first` as the first visible row unless the selection has left it.
+    void KeepFirstRow(int32_t first)
+    {
+        if (m_selected >= first && m_selected < first + VisibleRows())
+            ScrollTo(first);
+    }
     // Null for the "<Empty>" row and outside the list.
     const Row* GetRow(int32_t row) const
     {

@@ -102,6 +102,8 @@ bool FinchBall::Create(UiBall* root)
     bool ok = m_enginePage.CreatePage(ID_ENGINE, ENGINE_TAB_X, TAB_Y, SKIN_TAB, GetPageRect(), this);
     m_enginePage.SetFont(theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr);
     ok = m_libraryPage.Create(ID_LIBRARY, FinchLibraryPage::TAB_X, TAB_Y, SKIN_TAB, GetPageRect(), this) && ok;
+    ok = m_searchPage.Attach(m_libraryPage.GetRecallPage(), *this, m_search) && ok;
+    ok = m_storeWizard.Attach(m_libraryPage.GetStorePage(), *this) && ok;
     m_libraryPage.SetActive(false);
     ShowPage(ID_ENGINE);
     SetEngineAlgorithm(GetParamValue(ENGINE, 0, FinchFamily::ENGINE_ALGORITHM));

@@ -3,6 +3,8 @@
 #include "units/sysex_common/SysExTwinEnginePage.h"
 #include "units/sysex_common/SysExLibraryPage.h"
 #include "units/wren_finch/FinchPresetSearch.h"
+#include "units/wren_finch/FinchSearchPage.h"
+#include "units/wren_finch/FinchStoreWizard.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,6 +41,8 @@ public:
 
     SysExTwinEnginePage& GetEnginePage() { return m_enginePage; }
     SysExLibraryPage& GetLibraryPage() { return m_libraryPage; }
+    FinchSearchPage& GetSearchPage() { return m_searchPage; }
+    FinchStoreWizard& GetStoreWizard() { return m_storeWizard; }
     FinchPresetSearch::Settings m_search;   // the library's preset search, kept over page switches
 
 protected:
@@ -47,6 +51,8 @@ protected:
 private:
     SysExTwinEnginePage m_enginePage;
     SysExLibraryPage m_libraryPage;
+    FinchSearchPage m_searchPage;     // the Recall page's "Search" tab
+    FinchStoreWizard m_storeWizard;   // the Store page's "Wizard"
 };
 
 // The factory of device type 10.

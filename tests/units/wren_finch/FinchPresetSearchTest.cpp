@@ -3,14 +3,11 @@
 #include "units/wren_finch/FinchPresetSearch.h"
 #include "units/wren_finch/FinchWizardFilter.h"
 
-#include "tests/support/TestPaths.h"
 #include "tests/units/sysex_common/SysExDirectoryTask.h"
+#include "tests/units/wren_finch/FinchSearchOracle.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,29 +46,14 @@ TEST(FinchWizardFilter, MatchesLikeTheReferenceOverRandomWords)
     for (int i = 0; i < 4000; ++i)
         pairs.emplace_back(word(), word());
 
-    testpaths::TempDir dir;
-    const std::string in = dir.File("in.txt"), out = dir.File("out.txt");
-    {
-        std::ofstream file(in);
-        for (const auto& [p, f] : pairs) {
-            char line[32];
-            std::snprintf(line, sizeof line, "%08x %08x\n", p, f);
-            file << line;
-        }
-    }
-    const std::string oracle = (testpaths::SourceDir() / "tests/sim/finch_search_oracle.py").string();
-    const std::string command = "/usr/bin/python3 '" + oracle + "' < '" + in + "' > '" + out + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream replies(out);
-    size_t i = 0;
-    for (int m = 0, p = 0; replies >> m >> p; ++i) {
-        ASSERT_LT(i, pairs.size());
+    const std::vector<finchtest::OracleVerdict> verdicts = finchtest::AskOracle(pairs);
+    ASSERT_EQ(verdicts.size(), pairs.size());
+    for (size_t i = 0; i < pairs.size(); ++i) {
         const auto [preset, filter] = pairs[i];
         SCOPED_TRACE(testing::Message() << std::hex << "preset " << preset << " filter " << filter);
-        EXPECT_EQ(FinchWizardFilter::Matches(preset, filter), m != 0);
-        EXPECT_EQ(FinchWizardFilter::Passes(preset, filter), p != 0);
+        EXPECT_EQ(FinchWizardFilter::Matches(preset, filter), verdicts[i].matches);
+        EXPECT_EQ(FinchWizardFilter::Passes(preset, filter), verdicts[i].passes);
     }
-    EXPECT_EQ(i, pairs.size());
 }
 
 TEST(FinchWizardFilter, CategoryTableAndChoices)
