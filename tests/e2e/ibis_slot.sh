@@ -1,8 +1,8 @@
 #!/bin/bash
 # The real helm under Xvfb opens a simulated Ibis (tests/sim/avocet_unit.py --family ibis) in a
 # network namespace of the test's own: the slot has the tabs E1..E3, Library and Frame, and
-# "StartPage" E3 shows E3 with the unit's name in the title and each engine tab its page; on the
-# Select page the strip shows the scene and engine
+# "StartPage" E3 shows E3 with the unit's name in the title; the GPI lock (10047) covers every
+# engine page and its end uncovers them; on the Select page the strip shows the scene and engine
 # names the unit keeps and its internal clock, then an engine renamed on the unit and an external
 # 44.1 kHz clock; newer control tables after a reconnection bring the conflict text. A second Ibis
 # leaves a start-up stage unanswered: its tries run out and its slot shows "Error retrieving data".
@@ -31,6 +31,7 @@ ip addr add 10.77.0.3/24 brd 10.77.0.255 dev v1    # the unit that leaves a stag
 # dialogs' OK button, the Select page's portal, slots and the first slot's strip.
 PAGE=500x300+70+70
 TABS=330x26+320+4
+COVER_LABEL=160x24+230+290   # "Controlled by GPI" over the engine page
 E1_TAB="500 27"; E2_TAB="556 27"; E3_TAB="612 27"; LIBRARY_TAB="355 27"; FRAME_TAB="431 27"
 OK_X=323; CONFLICT_OK_Y=333; ERROR_OK_Y=361
 PORTAL="50 20"; SLOT_2="70 220"
@@ -65,14 +66,23 @@ sleep 1
 window_shot "$SHOTS/ibis_slot_e3.png"
 root_shot $TABS "$WORK/tabs_e3.png"
 
-# Each engine tab shows its page.
+# The GPI lock (10047) covers every engine page; each engine tab shows its page; the lock's end
+# uncovers them.
+root_shot $COVER_LABEL "$WORK/uncovered.png"
+ctl ibis-set 10047 1 >/dev/null || fail "ibis-set refused"
+until_shot $COVER_LABEL "$WORK/uncovered.png" || fail "the GPI lock did not cover E3"
+window_shot "$SHOTS/ibis_slot_gpi_e3.png"
 for n in 1 2; do
     tab=E${n}_TAB
     root_shot $TABS "$WORK/tabs.png"
     click_root ${!tab}
     until_shot $TABS "$WORK/tabs.png" || fail "E$n did not show"
-    window_shot "$SHOTS/ibis_slot_e$n.png"
+    root_shot $COVER_LABEL "$WORK/covered.png"
+    differs "$WORK/covered.png" "$WORK/uncovered.png" || fail "the GPI lock did not cover E$n"
+    window_shot "$SHOTS/ibis_slot_gpi_e$n.png"
 done
+ctl ibis-set 10047 0 >/dev/null
+until_shot $COVER_LABEL "$WORK/covered.png" || fail "the cover did not go with the lock"
 click_root $LIBRARY_TAB
 sleep 0.5
 window_shot "$SHOTS/ibis_slot_library.png"
