@@ -24,8 +24,10 @@ int32_t AvocetParamGroupEngGeneral::BaseOf(int engine)
     return kBases[engine >= 0 && engine < ENGINES ? engine : 0];
 }
 
-AvocetParamGroupEngGeneral::AvocetParamGroupEngGeneral(int engine)
-    : ParamTableGroup(TypeOf(engine), GROUP, kEngineRows, ParamSuffixRule{}, BaseOf(engine)),
+AvocetParamGroupEngGeneral::AvocetParamGroupEngGeneral(int engine) : AvocetParamGroupEngGeneral(engine, BaseOf(engine)) {}
+
+AvocetParamGroupEngGeneral::AvocetParamGroupEngGeneral(int engine, int32_t base)
+    : ParamTableGroup(TypeOf(engine), GROUP, kEngineRows, ParamSuffixRule{}, base),
       m_engine(engine >= 0 && engine < ENGINES ? engine : 0)
 {
     SetUnlistedRanges(kUnnamed);

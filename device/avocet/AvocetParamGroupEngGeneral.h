@@ -15,6 +15,8 @@ public:
 
     // Engine 0..3 (preset types 3..6); another index is engine 0.
     explicit AvocetParamGroupEngGeneral(int engine);
+    // The same rows for engine `engine` of a family whose block starts at `base`.
+    AvocetParamGroupEngGeneral(int engine, int32_t base);
 
     static int32_t BaseOf(int engine);
     static uint8_t TypeOf(int engine) { return static_cast<uint8_t>(3 + (engine >= 0 && engine < ENGINES ? engine : 0)); }

@@ -66,6 +66,55 @@ std::string AvocetParamGroupSysGlobal::FormatTimeZone(int32_t halfHours)
     return text;
 }
 
+std::string AvocetParamGroupSysGlobal::SceneBankText(int32_t function, int32_t value)
+{
+    const auto presets = [](int32_t f) { return f >= 0 && f < 10 ? avocetsys::kScenePresets[f] : 0; };
+    switch (function) {
+    case 2: case 4: case 6:
+        return Printf("User %i (idle,2-%i)", value + 1, presets(function + 1));
+    case 8:
+        return Printf("User %i + %i (idle)", value + 1, value + 2);
+    case 9:
+        return Printf("User %i + %i", value + 1, value + 2);
+    case 1: case 3: case 5: case 7:
+        return Printf("User %i (1-%i)", value + 1, presets(function));
+    default:
+        return "-";
+    }
+}
+
+std::string AvocetParamGroupSysGlobal::EngineFunctionText(int32_t function, int32_t value)
+{
+    static const char* const kEngineTexts[4][3] = {
+        {"-", "-", "-"}, {"M1", "M2", "M1 & M2"}, {"E1", "E2", "E1 & E2"}, {"E1 & M1", "E2 & M2", "E1, E2, M1 & M2"},
+    };
+    if (function < 0 || function > 3 || value < 0 || value > 2)
+        return "";
+    return kEngineTexts[function][value];
+}
+
+std::string AvocetParamGroupSysGlobal::SceneStatusText(bool sceneGpi, int32_t function, int32_t value)
+{
+    if (!sceneGpi)
+        return "-";
+    if (value == 1 && (function == 2 || function == 4 || function == 6 || function == 8))
+        return "Idle";
+    if (value == 0)
+        return "-";
+    if (value >= 1 && value <= 16)
+        return std::to_string(value);
+    if (value >= 17 && value <= 32)
+        return std::to_string(value - 16) + " (NA)";
+    return "";
+}
+
+std::string AvocetParamGroupSysGlobal::TemperatureText(int32_t value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f\xC2\xB0" "C", value * 0.1);
+    return text;
+}
+
 int32_t AvocetParamGroupSysGlobal::GetParamMin(DeviceBaseBall* device, int32_t id)
 {
     if (!AsksIoMinimum(id))
@@ -115,35 +164,14 @@ std::string AvocetParamGroupSysGlobal::GetValueText(DeviceBaseBall* device, cons
     switch (param->GetId()) {
     case 13:
         return dualScene ? "-" : ParamTableGroup::GetValueText(device, param, value);
-    case 27: {
-        const int32_t function = p(12);
-        const auto presets = [](int32_t f) { return f >= 0 && f < 10 ? avocetsys::kScenePresets[f] : 0; };
-        switch (function) {
-        case 2: case 4: case 6:
-            return Printf("User %i (idle,2-%i)", value + 1, presets(function + 1));
-        case 8:
-            return Printf("User %i + %i (idle)", value + 1, value + 2);
-        case 9:
-            return Printf("User %i + %i", value + 1, value + 2);
-        case 1: case 3: case 5: case 7:
-            return Printf("User %i (1-%i)", value + 1, presets(function));
-        default:
-            return "-";
-        }
-    }
+    case 27:
+        return SceneBankText(p(12), value);
     case 30:
         if (dualScene || p(13) == 0)
             return "-";
         return pick({"E1", "E2", "E1 & E2"});
-    case 31: {
-        static const char* const kEngineTexts[4][3] = {
-            {"-", "-", "-"}, {"M1", "M2", "M1 & M2"}, {"E1", "E2", "E1 & E2"}, {"E1 & M1", "E2 & M2", "E1, E2, M1 & M2"},
-        };
-        const int32_t function = p(14);
-        if (function < 0 || function > 3 || value < 0 || value > 2)
-            return "";
-        return kEngineTexts[function][value];
-    }
+    case 31:
+        return EngineFunctionText(p(14), value);
     case 598:
         return FormatTimeZone(value);
     case 599:
@@ -195,25 +223,10 @@ std::string AvocetParamGroupSysGlobal::GetValueText(DeviceBaseBall* device, cons
         if (p(35) == 0 || value == 0)
             return "-";
         return ParamTableGroup::GetValueText(device, param, value);
-    case 2052: {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.1f\xC2\xB0" "C", value * 0.1);
-        return text;
-    }
-    case 2055: {
-        if (p(32) == 0)
-            return "-";
-        const int32_t function = p(12);
-        if (value == 1 && (function == 2 || function == 4 || function == 6 || function == 8))
-            return "Idle";
-        if (value == 0)
-            return "-";
-        if (value >= 1 && value <= 16)
-            return std::to_string(value);
-        if (value >= 17 && value <= 32)
-            return std::to_string(value - 16) + " (NA)";
-        return "";
-    }
+    case 2052:
+        return TemperatureText(value);
+    case 2055:
+        return SceneStatusText(p(32) != 0, p(12), value);
     case 2056:
         if (dualScene || p(13) == 0 || p(33) == 0)
             return "-";

@@ -42,6 +42,13 @@ public:
 
     // "UTC", or "UTC %+i:%02i" of half hours east (-1 is "UTC -0:30").
     static std::string FormatTimeZone(int32_t halfHours);
+    // The texts the units word alike: "Scene Bank" (27) by the scene function (12), "Engine" (31)
+    // by the reset function (14), the scene status by the scene GPI switch (32) and function (12),
+    // and a temperature in tenths of a degree.
+    static std::string SceneBankText(int32_t function, int32_t value);
+    static std::string EngineFunctionText(int32_t function, int32_t value);
+    static std::string SceneStatusText(bool sceneGpi, int32_t function, int32_t value);
+    static std::string TemperatureText(int32_t value);
 
 protected:
     // "Current Processing" (2043) once the GPI switch and function allow one: the row's text.

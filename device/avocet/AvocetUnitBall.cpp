@@ -12,13 +12,16 @@
 #include "device/avocet/AvocetUnitMonitor.h"
 #include "device/avocet/AvocetUnitRoutingPage.h"
 #include "device/avocet/AvocetUnitTask.h"
+#include "device/events/EventRKey.h"
 #include "device/events/RecallEvent.h"
 #include "device/loudness/AlgoGaugeLogPage.h"
 #include "device/params/Param.h"
+#include "device/params/ParamTableGroup.h"
 #include "device/widgets/ParamField.h"
 #include "platform/posix/TickClock.h"
 #include "ui/widgets/DialogBall.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -29,11 +32,8 @@ constexpr uint8_t SYSTEM = AvocetUnitTask::PRESET_SYSTEM;
 constexpr uint8_t SYSTEM_GROUP = AvocetUnitTask::SYSTEM_GROUP;
 constexpr uint8_t ENGINE_FIRST = PRESET_ENGINE_1;
 constexpr uint8_t GENERAL = AvocetParamGroupEngGeneral::GROUP;
-constexpr int32_t REMOTE_LOCK = 2046;
 
-// The first ids of the scene and routing main groups: their entries' stamps and faders.
-constexpr int32_t SCENE_FIRST = 78;
-constexpr int32_t ROUTING_STAMP_FIRST = AvocetUnitBall::ROUTING_FIRST;
+// From the first ids of the scene and routing main groups: their entries' stamps and faders.
 constexpr int32_t STAMP_IDS = 24;     // ids first .. first + 23 move the entry's stamp
 constexpr int32_t FADER_IDS = 3;      // of scene and routing: the next three refresh the faders
 constexpr int32_t ENGINE_FADER_OFFSETS = 8;   // engine offsets 24..31
@@ -76,7 +76,20 @@ void AvocetUnitBall::CreateMonitor(UiBall* parent)
 
 bool AvocetUnitBall::IsAesBoard()
 {
-    return SystemGroup().GetIoKind() == AvocetParamGroupSysGlobal::IO_AES;
+    AvocetParamGroupSysGlobal* system = SystemGroup();
+    return system && system->GetIoKind() == AvocetParamGroupSysGlobal::IO_AES;
+}
+
+int AvocetUnitBall::GetUnitEngineCount() const
+{
+    return m_words.engineBases.empty() ? ENGINES : static_cast<int>(std::min<size_t>(m_words.engineBases.size(), ENGINES));
+}
+
+int32_t AvocetUnitBall::EngineBase(int engine) const
+{
+    if (m_words.engineBases.empty())
+        return AvocetParamGroupEngGeneral::BaseOf(engine);
+    return engine >= 0 && engine < GetUnitEngineCount() ? m_words.engineBases[static_cast<size_t>(engine)] : 0;
 }
 
 void AvocetUnitBall::DistributeChangedParams()
@@ -85,12 +98,13 @@ void AvocetUnitBall::DistributeChangedParams()
     AvocetSyncTask* task = GetAvocetTask();
     if (!task)
         return;
-    if (task->IsRequestDone()) {
+    AvocetParamGroupSysGlobal* system = SystemGroup();
+    if (system && task->IsRequestDone()) {
         // The board's rows follow the board the reading found; the task reads rows under its mutex.
         Mutex::Key key(task->GetMutex());
         const int32_t board = GetParamValue(SYSTEM, SYSTEM_GROUP, BOARD);
-        if (board != SystemGroup().GetIoKind())
-            SystemGroup().AddIOParams(board);
+        if (board != system->GetIoKind())
+            system->AddIOParams(board);
     }
     std::vector<ParamAddress> changes = std::move(m_changes);
     task->TakeParamChanges(changes);
@@ -100,25 +114,28 @@ void AvocetUnitBall::DistributeChangedParams()
     bool labels = false;
     bool remoteLock = false;
     int32_t algorithms[ENGINES] = {-1, -1, -1, -1};
+    const int32_t sceneFirst = m_words.sceneFirst;
+    const int32_t routingFirst = m_words.routingFirst;
     for (const ParamAddress& a : changes) {
         const int32_t id = a.id;
         if (a.type == SCENE && a.group == 0) {
-            stamps[SCENE] |= id >= SCENE_FIRST && id < SCENE_FIRST + STAMP_IDS;
-            faders |= id >= SCENE_FIRST + STAMP_IDS && id < SCENE_FIRST + STAMP_IDS + FADER_IDS;
+            stamps[SCENE] |= id >= sceneFirst && id < sceneFirst + STAMP_IDS;
+            faders |= id >= sceneFirst + STAMP_IDS && id < sceneFirst + STAMP_IDS + FADER_IDS;
         } else if (a.type == ROUTING && a.group == 0) {
-            stamps[ROUTING] |= id >= ROUTING_STAMP_FIRST && id < ROUTING_STAMP_FIRST + STAMP_IDS;
-            faders |= id >= ROUTING_STAMP_FIRST + STAMP_IDS && id < ROUTING_STAMP_FIRST + STAMP_IDS + FADER_IDS;
-            routing |= id >= ROUTING_FIRST && id <= ROUTING_LAST;
-        } else if (a.type >= ENGINE_FIRST && a.type < ENGINE_FIRST + ENGINES && a.group == GENERAL) {
+            stamps[ROUTING] |= id >= routingFirst && id < routingFirst + STAMP_IDS;
+            faders |= id >= routingFirst + STAMP_IDS && id < routingFirst + STAMP_IDS + FADER_IDS;
+            routing |= id >= routingFirst && id <= m_words.routingLast;
+        } else if (a.type >= ENGINE_FIRST && a.type < ENGINE_FIRST + GetUnitEngineCount() && a.group == GENERAL) {
             const int engine = a.type - ENGINE_FIRST;
-            const int32_t offset = id - AvocetParamGroupEngGeneral::BaseOf(engine);
+            const int32_t offset = id - EngineBase(engine);
             stamps[a.type] |= offset >= 0 && offset < STAMP_IDS;
             faders |= offset >= STAMP_IDS && offset < STAMP_IDS + ENGINE_FADER_OFFSETS;
             if (offset == AvocetParamGroupEngGeneral::ALGORITHM_OFFSET)
-                algorithms[engine] = GetParamValue(a.type, GENERAL, id);
+                algorithms[engine] = m_words.engineAlgorithm >= 0 ? m_words.engineAlgorithm
+                                                                  : GetParamValue(a.type, GENERAL, id);
         } else if (a.type == SYSTEM) {
-            labels |= id >= LABEL_TEXT_FIRST && id <= LABEL_TEXT_LAST;
-            remoteLock |= id == REMOTE_LOCK;
+            labels |= id >= m_words.labelFirst && id <= m_words.labelLast;
+            remoteLock |= id == m_words.remoteLock;
         }
     }
     for (uint8_t type = 0; type < PRESET_TYPES; ++type)
@@ -137,6 +154,10 @@ void AvocetUnitBall::DistributeChangedParams()
             groupKey = key;
             group = GetParamGroup(a.type, a.group);
         }
+        // A marked id without a row has no widget; asking for its parameter may write a line.
+        const auto* table = dynamic_cast<const ParamTableGroup*>(group);
+        if (table && !table->GetRow(a.id))
+            continue;
         if (Param* param = group ? group->GetParam(a.id) : nullptr)
             param->NotifyLinks();
     }
@@ -158,7 +179,7 @@ void AvocetUnitBall::SetUserFaderParam(AlgoBall* editor, int fader, int32_t id)
 {
     if (!editor || fader < 0 || fader >= FADER_COUNT || !KeepsUserFaders(editor->m_ParamGroup))
         return;
-    const int32_t base = AvocetParamGroupEngGeneral::BaseOf(editor->m_EngineIndex);
+    const int32_t base = EngineBase(editor->m_EngineIndex);
     if (base <= 0)
         return;
     ChangeParamValue(editor->m_PresetType, editor->m_ParamGroup, base + USER_FADER_OFFSET + fader,
@@ -167,12 +188,12 @@ void AvocetUnitBall::SetUserFaderParam(AlgoBall* editor, int fader, int32_t id)
 
 bool AvocetUnitBall::HasNewerSoftware()
 {
-    return GetParamValue(SYSTEM, SYSTEM_GROUP, SOFTWARE) > m_words.newerSoftware;
+    return GetParamValue(SYSTEM, SYSTEM_GROUP, m_words.software) > m_words.newerSoftware;
 }
 
 void AvocetUnitBall::Reboot()
 {
-    ChangeParamValue(SYSTEM, SYSTEM_GROUP, REBOOT, 1);
+    ChangeParamValue(SYSTEM, SYSTEM_GROUP, m_words.reboot, 1);
     const std::string text = std::string("Rebooting the ") + m_words.family;
     ShowTimedWait(text.c_str(), REBOOT_WAIT_MS);
 }
@@ -182,7 +203,7 @@ std::string AvocetUnitBall::GetEventFieldText(const RecallEvent& event, int colu
     const std::string family = m_words.family;
     switch (column) {
     case 0: return "<Invalid recall event>";
-    case 1: return event.m_kind > 6 ? "<Invalid>" : AvocetPresetTypeNames::Get(2, event.m_kind);
+    case 1: return event.m_kind > m_words.lastEventKind ? "<Invalid>" : AvocetPresetTypeNames::Get(2, event.m_kind);
     case 2: return "<Empty bank>";
     case 3: return "<Blank recall event>";
     case 4: return "<" + family + " param group>";
@@ -190,6 +211,42 @@ std::string AvocetUnitBall::GetEventFieldText(const RecallEvent& event, int colu
     case 6: return "<" + family + " param value>";
     default: return "<Unrecognized event>";
     }
+}
+
+void AvocetUnitBall::ChaseRecalls(EventRKey* key, Timecode time)
+{
+    constexpr uint8_t SYSTEM_KIND = 0, ENGINE_KIND = 3;   // the kinds a chase recalls, in this order
+    if (!key || m_words.lastEventKind < ENGINE_KIND)
+        return;
+    std::vector<int> latest(static_cast<size_t>(m_words.lastEventKind) + 1, -1);
+    RecallEvent event;
+    const int count = key->GetCount();
+    for (int i = 0; i < count && key->GetEvent(i, event) && !(event.m_time > time); ++i)
+        if (event.m_slot == GetSlotIndex() && event.IsRecall() && event.m_kind <= m_words.lastEventKind)
+            latest[event.m_kind] = i;
+    for (uint8_t kind : {SYSTEM_KIND, ENGINE_KIND})
+        if (latest[kind] >= 0 && key->GetEvent(latest[kind], event))
+            ExecuteEvent(event);
+}
+
+std::string AvocetUnitBall::VersionMessage(const char* family, bool conflict, bool olderTables, int32_t statusVersion,
+                                           int32_t controlVersion, bool& newerShown)
+{
+    if (conflict) {
+        if (statusVersion < LAYOUT_STATUS || controlVersion < LAYOUT_CONTROL)
+            return "Software version conflict\n\nTo prevent data corruption\ncontrols are disabled.\n"
+                   "Please update the device software.";
+        if (statusVersion > LAYOUT_STATUS || controlVersion > LAYOUT_CONTROL)
+            return "Software version conflict\n\nTo prevent data corruption\ncontrols are disabled.\n"
+                   "Please update the Hv Helm software.";
+        return "";
+    }
+    if (!olderTables || newerShown)
+        return "";
+    newerShown = true;
+    return std::string("New software is available.\n\nPlease update this ") + family
+           + " at your convenience.\nFor the time being, you can go ahead and control the unit\nbut not all functions "
+             "may work as expected.\n\nPlease check the Halvern website for the latest version.";
 }
 
 std::string AvocetUnitBall::FailedStageMessage(const std::string& deviceName, int32_t stage)

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,21 @@ public:
     static constexpr int32_t FIRST_FADER_FIELD_ID = 101;
     static constexpr int32_t FADER_PAGE_BACK_ID = 1008, FADER_PAGE_ON_ID = 1009;
 
-    // The family's words: its name in texts, and the software version (status 2004) above which
-    // the unit counts as newer.
+    // The family's words: its name in texts, the software version above which the unit counts as
+    // newer, and where its ids differ from the four-engine units' (system ids, the first ids of
+    // the scene and routing main groups, the routing and label texts, the engines' blocks).
     struct Words {
         const char* family;
         int32_t newerSoftware;
+        int32_t software = SOFTWARE;
+        int32_t reboot = REBOOT;
+        int32_t remoteLock = 2046;
+        int32_t sceneFirst = 78;
+        int32_t routingFirst = ROUTING_FIRST, routingLast = ROUTING_LAST;
+        int32_t labelFirst = LABEL_TEXT_FIRST, labelLast = LABEL_TEXT_LAST;
+        std::span<const int32_t> engineBases = {};   // empty: the four-engine units' blocks
+        int32_t engineAlgorithm = -1;   // what a changed engine selector puts on; -1 the selector's value
+        int32_t lastEventKind = 6;
     };
 
     AvocetUnitBall(int32_t deviceType, int32_t slot, const char* name, SnmpViewMaker makeView, const Words& words);
@@ -69,14 +80,24 @@ public:
     virtual AvocetUnitRoutingPage* GetRoutingPage() { return nullptr; }
     // The system group's I/O rows are the AES board's.
     bool IsAesBoard();
+    int GetUnitEngineCount() const;
+    // The first id of engine `engine`'s block.
+    int32_t EngineBase(int engine) const;
     uint32_t GetLabelCount() const { return m_labelCount; }
 
     static std::string FailedStageMessage(const std::string& deviceName, int32_t stage);
+    // The software-version message of a synchronisation; empty for none. The tables this program
+    // knows are status version 3 and control version 4. `newerShown` tells whether the newer-software
+    // message was shown since binding, and becomes true with it.
+    static constexpr int32_t LAYOUT_STATUS = 3, LAYOUT_CONTROL = 4;
+    static std::string VersionMessage(const char* family, bool conflict, bool olderTables, int32_t statusVersion,
+                                      int32_t controlVersion, bool& newerShown);
 
 protected:
     // Where the pages go: from below the status bar down to the fader row.
     UiRect PageArea() const { return UiRect(0, STATUS_BAR_HEIGHT + 2, Width(), Height() - FADER_ROW_HEIGHT - 2); }
-    virtual AvocetParamGroupSysGlobal& SystemGroup() = 0;
+    // The system group whose I/O rows follow the unit's board; null for a unit without boards.
+    virtual AvocetParamGroupSysGlobal* SystemGroup() = 0;
     // Puts algorithm `type`'s editor on engine `engine`.
     virtual void SetEngineAlgorithm(int32_t engine, int32_t type) = 0;
     // The unit's remote lock (2046) moved: the pages re-evaluate their covers.
@@ -88,6 +109,8 @@ protected:
     virtual bool KeepsUserFaders(uint8_t group) const = 0;
     // The family's strip, not yet placed.
     virtual std::unique_ptr<AvocetUnitMonitor> MakeMonitor() = 0;
+    // Executes the latest system and engine recalls of this slot up to `time`.
+    void ChaseRecalls(EventRKey* key, Timecode time);
     // Called first by the family's destructor: the strip reads the family's groups.
     void DestroyMonitor();
     // Software messages wait to be shown, one after another.

@@ -69,19 +69,25 @@ bool AvocetUnitDevice::IsChannelEnabled(int channel)
     return m_channels[static_cast<size_t>(channel % m_channelCount)] != 0;
 }
 
-void AvocetUnitDevice::InitChannelTable(int32_t count)
+void AvocetUnitDevice::InitChannelTable(int32_t count, int32_t entries)
 {
     m_channels.fill(0);
-    m_channelCount = count > 0 && count * 2 <= CHANNELS ? count : 0;
-    for (int32_t i = 0; i < m_channelCount * 2; ++i)
+    m_channelCount = count > 0 && entries > 0 && count * entries <= CHANNELS ? count : 0;
+    for (int32_t i = 0; i < m_channelCount * entries; ++i)
         m_channels[static_cast<size_t>(i)] = 1;
+}
+
+void AvocetUnitDevice::SetLabelIds(int32_t first, int32_t count)
+{
+    m_labelFirstId = first;
+    m_labelIds = count > 0 && count <= LABELS ? count : 0;
 }
 
 const char* AvocetUnitDevice::GetChannelLabel(int label)
 {
-    if (label < 0 || label >= LABELS)
+    if (label < 0 || label >= m_labelIds)
         return "";
-    const int32_t first = LABEL_FIRST_ID + 4 * label;
+    const int32_t first = m_labelFirstId + 4 * label;
     std::string text = GetParamString(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP, first, first + 3);
     if (!text.empty())
         m_labels[static_cast<size_t>(label)] = std::move(text);
@@ -90,7 +96,7 @@ const char* AvocetUnitDevice::GetChannelLabel(int label)
 
 const char* AvocetUnitDevice::ReadChannelLabel(int label)
 {
-    return label >= 0 && label < LABELS ? m_labels[static_cast<size_t>(label)].c_str() : "";
+    return label >= 0 && label < m_labelIds ? m_labels[static_cast<size_t>(label)].c_str() : "";
 }
 
 int AvocetUnitDevice::StorageIndex() const

@@ -16,8 +16,8 @@ class AvocetUnitDevice : public AvocetDevice, public AvocetReportSink {
 public:
     static constexpr int PRESET_TYPES = 7;
     static constexpr int ENGINES = 4;
-    static constexpr int CHANNELS = 32;
-    static constexpr int LABELS = 32;
+    static constexpr int CHANNELS = 130;   // channel entries at most
+    static constexpr int LABELS = 130;     // channel labels at most
     static constexpr int STORAGES = 2;
     static constexpr int BANKS = 128;
     static constexpr int32_t LABEL_FIRST_ID = 620;   // label n: system ids 620 + 4n .. 623 + 4n
@@ -51,8 +51,11 @@ public:
     AlgoBall* GetEditor(int32_t engine) override;
     int32_t GetChannelCount() override { return m_channelCount; }
 
-    // Clears the channel table and marks twice `count` entries (inputs and outputs) in use.
-    void InitChannelTable(int32_t count);
+    // Clears the channel table and marks `entries` per channel (inputs and outputs: 2) of `count`
+    // channels in use.
+    void InitChannelTable(int32_t count, int32_t entries = 2);
+    // Label n is read from system ids first + 4n .. first + 4n + 3, for n below `count`.
+    void SetLabelIds(int32_t first, int32_t count);
     // "Bypassed" for algorithm 0 and 1, "Empty" for the others.
     static const char* GetEmptyEngineText(int32_t algorithm);
     // The family's I/O bypass parameter (system group): its unit reports no alarm while it is set.
@@ -72,6 +75,8 @@ private:
     std::array<uint8_t, CHANNELS> m_channels{};
     int32_t m_channelCount = 0;
     std::array<std::string, LABELS> m_labels;
+    int32_t m_labelFirstId = LABEL_FIRST_ID;
+    int32_t m_labelIds = 32;
     uint8_t m_bank[STORAGES][PRESET_TYPES] = {};
     uint8_t m_group[STORAGES][PRESET_TYPES] = {};
     uint16_t m_preset[STORAGES][PRESET_TYPES][BANKS] = {};

@@ -71,8 +71,8 @@ bool AvocetUnitEnginePage::Create(DeviceBaseBall* device, int32_t engine, const 
     if (ParamGroupBase* system = device->GetParamGroup(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP)) {
         GetFirstLink().SetOwner(this);
         GetSecondLink().SetOwner(this);
-        GetFirstLink().Bind(system->GetParam(CURRENT_SCENE));
-        GetSecondLink().Bind(system->GetParam(RESETTING));
+        GetFirstLink().Bind(system->GetParam(m_layout.currentScene));
+        GetSecondLink().Bind(system->GetParam(m_layout.resetting));
     }
     // The meter engines' loudness log, only in the ordinary PC setting.
     DeviceHost* host = DeviceHost::Get();
@@ -147,7 +147,7 @@ void AvocetUnitEnginePage::SetPanelAllowed(bool allowed)
 
 void AvocetUnitEnginePage::UpdateSidePanel()
 {
-    const bool cover = SystemValue(REMOTE_LOCK) != 0 && m_panelAllowed && !ShowsOtherPage();
+    const bool cover = SystemValue(m_layout.remoteLock) != 0 && m_panelAllowed && !ShowsOtherPage();
     if (cover && !IsCovered())
         AddChild(&m_cover);
     else if (!cover && IsCovered())
@@ -159,8 +159,8 @@ void AvocetUnitEnginePage::UpdateStateButton()
 {
     if (!m_device)
         return;
-    const bool locked = SystemValue(REMOTE_LOCK) != 0;
-    const StateLook look = LookOf(SystemValue(RESETTING), locked, GetEngine());
+    const bool locked = SystemValue(m_layout.remoteLock) != 0;
+    const StateLook look = LookOf(SystemValue(m_layout.resetting), locked, GetEngine());
     if (m_reset) {
         m_reset->SetLed(look.led);
         m_reset->SetColors(look.amberBoth ? AMBER : UiTheme::NO_COLOR, AMBER);
@@ -179,6 +179,12 @@ bool AvocetUnitEnginePage::Notify(UiNotify code, UiBall* sender, intptr_t argume
 {
     if ((code == NOTIFY_PARAM_CHANGED && sender == this) || (code == NOTIFY_SUBPAGE_CHANGED && sender == &GetEditPage())) {
         UpdateSidePanel();
+        return true;
+    }
+    // The fader button switches the editor into or out of choosing its faders.
+    if (code == NOTIFY_ACTIVATED && sender && sender->GetId() == FADER_BUTTON_ID && sender == &GetButton()) {
+        if (AlgoBall* editor = GetEditor())
+            editor->SetFaderMode(!GetButton().IsSelected());
         return true;
     }
     return AvocetEnginePage::Notify(code, sender, argument);

@@ -28,6 +28,7 @@ public:
     // The meter engines' loudness-log page: its tab beside the editor's.
     static constexpr int32_t LOG_PAGE_ID = 1001;
     static constexpr int32_t LOG_TAB_X = 4, LOG_TAB_Y = 64;
+    static constexpr int32_t FADER_BUTTON_ID = 100;
 
     // The family's layout: the cover's width, and the algorithm whose editor gets a reset button
     // on engines 1 and 2 with that button's parameter (of the algorithm's group) and style.
@@ -38,6 +39,9 @@ public:
         int32_t resetButtonStyle;
         bool loudnessLog = false;   // the meter engines get the loudness-log page on a PC
         int32_t logAlgorithm = 0;   // the log's tab shows only beside this algorithm's editor (0: always)
+        int32_t remoteLock = REMOTE_LOCK;
+        int32_t currentScene = CURRENT_SCENE;
+        int32_t resetting = RESETTING;
     };
 
     // How an engine's reset button (engines 1 and 2: the resettable algorithm's, 3 and 4: the

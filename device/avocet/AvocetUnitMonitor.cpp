@@ -47,7 +47,7 @@ constexpr int32_t BLINK_DRAWS = 5;
 
 }  // namespace
 
-AvocetUnitMonitor::AvocetUnitMonitor(int32_t rowTop) : m_rowTop(rowTop) {}
+AvocetUnitMonitor::AvocetUnitMonitor(int32_t rowTop, bool indicators) : m_rowTop(rowTop), m_indicators(indicators) {}
 
 AvocetUnitMonitor::~AvocetUnitMonitor() = default;
 
@@ -127,6 +127,8 @@ bool AvocetUnitMonitor::Create(AvocetUnitBall* device, UiBall* parent)
         ok = GetStrip(0, i).Create(device, MeterStrip::TYPE_LEVEL, LEVEL_MODULE, id, nullptr, w - LEVEL_INSET,
                                    LEVEL_TOP + METER_STEP * i, LEVEL_WIDTH, LEVEL_HEIGHT, this)
              && ok;
+        if (!m_indicators)
+            continue;
         MeterStrip& indicator = GetStrip(1, i);
         ok = indicator.Create(device, MeterStrip::TYPE_LAMP, INDICATOR_MODULE, id, nullptr, w - INDICATOR_INSET,
                               METER_STEP * i, INDICATOR_SIZE, INDICATOR_SIZE, this)

@@ -54,8 +54,8 @@ public:
     // The remote lamp's opacity for `countdown` ticks left of its fade (0: off).
     static int32_t RemoteOpacity(uint32_t countdown) { return static_cast<int32_t>(countdown * 255 / REMOTE_TICKS); }
 
-    // `rowTop`: the first engine row's top.
-    explicit AvocetUnitMonitor(int32_t rowTop);
+    // `rowTop`: the first engine row's top; `indicators`: the square indicators beside the bars.
+    explicit AvocetUnitMonitor(int32_t rowTop, bool indicators = true);
     ~AvocetUnitMonitor() override;
 
     // Fills the parent.
@@ -67,8 +67,11 @@ public:
     bool HasMeters() const { return m_meters; }
     uint32_t GetRemoteCountdown() const { return m_countdown; }
 
-private:
+protected:
     void DrawBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, const Box& box, int32_t textX);
+    AvocetUnitBall* GetUnit() const { return m_unit; }
+
+private:
     // A box with a text and the LED after it: dim, or lit in `color`.
     void DrawLedBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, const char* text, int32_t textX,
                     bool lit, UiColor color);
@@ -81,6 +84,7 @@ private:
 
     AvocetUnitBall* m_unit = nullptr;   // not owned
     const int32_t m_rowTop;
+    const bool m_indicators;
     std::array<uint32_t, 6> m_stamps{};   // preset types 1..6
     uint32_t m_routingCount = 0;
     uint32_t m_countdown = 0;             // ticks left of the remote lamp's fade

@@ -24,6 +24,7 @@ source "$SRC/tests/e2e/lib/unit_netns.sh"
 unit_netns_enter "$0" "$@"
 
 source "$SRC/tests/e2e/lib/x11.sh"
+source "$SRC/tests/e2e/lib/unit_slot.sh"
 need "$HELM" Xvfb xdotool import compare unshare ip
 SHOTS=${HELM_E2E_SHOTS:-$WORK}
 for f in helm.out syslog.txt unit.out unit.log mute.out; do LOGS+=("$WORK/$f"); done
@@ -48,11 +49,6 @@ INPUTS_9_16=100x80+80+230; ROUTE_BUTTON="97 406"
 FADER5_X=480; FADER_BOTTOM=664; FADER_TOP=480; FADER5=90x210+435+490
 REM_LAMP=45x15+202+147
 
-ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
-root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
-shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
-until_shot() { poll_until 50 shot_differs "$1" "$2"; }
-click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
 readings_done() { [ "$(grep -c 'PloverSyncTask::RequestStage: REQ_DONE' "$WORK/syslog.txt")" -ge "$1" ]; }
 
 NAME=Booth_Plover_1
@@ -67,15 +63,7 @@ wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start
     > "$WORK/mute.out" 2>&1 & MUTE=$!
 wait_for "$WORK/mute.out" '^READY' 100 || fail "the second unit simulator did not start"
 
-export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
-export XDG_DOCUMENTS_DIR=$WORK/documents
-mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR"
-{
-    printf '[HostSetup]\r\nWindowSize=LARGE\r\n'
-    printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
-    printf 'UseSerialPortMask=0\r\nDevice1=%s\r\nDevice2=%s\r\nDevice3=%s\r\nStartPage=E4\r\n' "$NAME" "$GHOST" "$MUTED"
-    printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\nIP2=10.77.0.3\r\n'
-} > "$XDG_DATA_HOME/Helm/Helm.ini"
+unit_home E4 10.77.0.2,10.77.0.3 "$NAME" "$GHOST" "$MUTED"
 
 start_display 93 1280x1024x24
 "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!

@@ -947,7 +947,7 @@ TEST(HelmBallSlots, RebuildMakesBallsByFamilyKeepsFittingOnesAndBindsFoundDevice
     HelmBall& helm = root.helm;
     const auto wren = IdentityReply(77, "0007_Wren", "Wren dynamics");
     helm.AddSerialDevice(3, wren.data());
-    root.settings.WriteSettingString("HelmSetup", "Device1", "0001_Ibis_1");
+    root.settings.WriteSettingString("HelmSetup", "Device1", "0001_Osprey_1");
     root.settings.WriteSettingString("HelmSetup", "Device2", "0007_Wren");
     root.settings.WriteSettingString("HelmSetup", "Device4", "0009_Mystery_1");
     const int32_t changes = helm.GetConfigChangeCount();
@@ -955,7 +955,7 @@ TEST(HelmBallSlots, RebuildMakesBallsByFamilyKeepsFittingOnesAndBindsFoundDevice
     EXPECT_EQ(helm.GetConfigChangeCount(), changes + 1);
 
     const struct { int slot; bool ball; int32_t type; const char* typeName; int16_t port; } slots[] = {
-        {0, true, DEVICE_IBIS, "Ibis", -1},              // not found: unbound until a discovery finds it
+        {0, true, DEVICE_OSPREY, "Osprey", -1},          // not found: unbound until a discovery finds it
         {1, true, DEVICE_WREN, "Wren", 3},               // bound to the port it answered on
         {2, false, 0, "", -1},
         {3, true, DEVICE_UNKNOWN, "<Unknown Device>", -1},

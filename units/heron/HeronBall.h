@@ -68,7 +68,7 @@ public:
                                       int32_t control0, bool& newerShown);
 
 protected:
-    AvocetParamGroupSysGlobal& SystemGroup() override { return m_system; }
+    AvocetParamGroupSysGlobal* SystemGroup() override { return &m_system; }
     void OnRemoteLockChanged() override;
     void StopPageWork() override;
     std::string StartupVersionMessage(bool& newerShown) override;

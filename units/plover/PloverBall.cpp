@@ -4,8 +4,6 @@
 #include "device/DeviceHost.h"
 #include "device/DeviceType.h"
 #include "device/avocet/AvocetUnitRoutingPage.h"
-#include "device/events/EventRKey.h"
-#include "device/events/RecallEvent.h"
 #include "device/snmp/SnmpView_DevBase.h"
 #include "platform/posix/SysLog.h"
 #include "ui/ThemeWords.h"
@@ -23,8 +21,6 @@ constexpr uint8_t SYSTEM = PloverSyncTask::PRESET_SYSTEM;
 constexpr uint8_t SYSTEM_GROUP = PloverSyncTask::SYSTEMGROUP_GENERAL;
 constexpr uint8_t ENGINE_FIRST = PloverSyncTask::PRESET_ENGINE_1;
 constexpr uint8_t NO_TYPE = 255;
-constexpr uint8_t CHASED_KINDS = 7;
-constexpr uint8_t SYSTEM_KIND = 0, ENGINE_KIND = 3;   // the kinds a chase recalls, in this order
 const AvocetUnitBall::Words kWords = {"Plover", 0x010000};
 
 }  // namespace
@@ -171,17 +167,7 @@ AvocetUnitRoutingPage* PloverBall::GetRoutingPage()
 
 void PloverBall::ChaseEvents(EventRKey* key, Timecode time)
 {
-    if (!key)
-        return;
-    int latest[CHASED_KINDS] = {-1, -1, -1, -1, -1, -1, -1};
-    RecallEvent event;
-    const int count = key->GetCount();
-    for (int i = 0; i < count && key->GetEvent(i, event) && !(event.m_time > time); ++i)
-        if (event.m_slot == GetSlotIndex() && event.IsRecall() && event.m_kind < CHASED_KINDS)
-            latest[event.m_kind] = i;
-    for (uint8_t kind : {SYSTEM_KIND, ENGINE_KIND})
-        if (latest[kind] >= 0 && key->GetEvent(latest[kind], event))
-            ExecuteEvent(event);
+    ChaseRecalls(key, time);
 }
 
 bool PloverBall::IsEventReady()
@@ -212,21 +198,7 @@ int32_t PloverBall::GetWarningLevel()
 std::string PloverBall::VersionMessage(bool conflict, bool olderTables, int32_t status2000, int32_t control0,
                                        bool& newerShown)
 {
-    if (conflict) {
-        if (status2000 < LAYOUT_STATUS || control0 < LAYOUT_CONTROL)
-            return "Software version conflict\n\nTo prevent data corruption\ncontrols are disabled.\n"
-                   "Please update the device software.";
-        if (status2000 > LAYOUT_STATUS || control0 > LAYOUT_CONTROL)
-            return "Software version conflict\n\nTo prevent data corruption\ncontrols are disabled.\n"
-                   "Please update the Hv Helm software.";
-        return "";
-    }
-    if (!olderTables || newerShown)
-        return "";
-    newerShown = true;
-    return "New software is available.\n\nPlease update this Plover at your convenience.\nFor the time being, you "
-           "can go ahead and control the unit\nbut not all functions may work as expected.\n\nPlease check the "
-           "Halvern website for the latest version.";
+    return AvocetUnitBall::VersionMessage("Plover", conflict, olderTables, status2000, control0, newerShown);
 }
 
 std::string PloverBall::StartupVersionMessage(bool& newerShown)

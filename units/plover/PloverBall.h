@@ -25,7 +25,6 @@ public:
     static constexpr int32_t FRAME_TAB_X = 340;
     static constexpr int32_t ALERT_POWER = 26;
     static constexpr int32_t CLOCK_MASTER = 61;
-    static constexpr int32_t LAYOUT_CONTROL = 4, LAYOUT_STATUS = 3;   // the tables this program knows
 
     explicit PloverBall(int32_t slot, const char* name);
     ~PloverBall() override;
@@ -73,7 +72,7 @@ public:
                                       bool& newerShown);
 
 protected:
-    AvocetParamGroupSysGlobal& SystemGroup() override { return m_system; }
+    AvocetParamGroupSysGlobal* SystemGroup() override { return &m_system; }
     void OnRemoteLockChanged() override;
     std::string StartupVersionMessage(bool& newerShown) override;
     bool KeepsUserFaders(uint8_t group) const override;

@@ -14,7 +14,6 @@ namespace {
 constexpr UiColor AMBER = 0x00B8E0;
 constexpr uint8_t TAB_METER_MODULE = 10;
 constexpr int32_t BYPASS_IDS[2] = {352, 490};
-constexpr int32_t FADER_BUTTON_ID = 100;
 
 const AvocetUnitEnginePage::Layout kLayout = {383, PloverEnginePage::KYANITE, {378, 516}, PloverEnginePage::BUTTON_STYLE,
                                               true, PloverEnginePage::EGRET};
@@ -96,10 +95,6 @@ bool PloverEnginePage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         if (GetStateButton().GetParent() != nullptr && GetEditor())
             BindBypass();
         UpdateSidePanel();
-    } else if (code == NOTIFY_ACTIVATED && sender && sender->GetId() == FADER_BUTTON_ID && sender == &GetButton()) {
-        if (AlgoBall* editor = GetEditor())
-            editor->SetFaderMode(!GetButton().IsSelected());
-        return true;
     }
     return AvocetUnitEnginePage::Notify(code, sender, argument);
 }

@@ -1,0 +1,35 @@
+# Sourced after x11.sh by the scripts that open a simulated network unit (avocet_unit.py) in helm's
+# slots: the simulator's control, shots and clicks in helm's root ball (HELM_X, HELM_Y inside the
+# window found at X, Y), and a home of the test's own whose Helm.ini names the slots.
+ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
+root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
+shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
+until_shot() { poll_until 50 shot_differs "$1" "$2"; }
+click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
+
+# unit_home START_PAGE ADDRESSES DEVICE...: a fresh home, data, configuration and controller root
+# under $WORK; its Helm.ini keeps the system log in $WORK/syslog.txt, opens START_PAGE ("" for none),
+# asks the comma-separated ADDRESSES (IP1, IP2, ...) and names slots 1, 2, ... DEVICE....
+unit_home() {
+    local start=$1 addresses=$2 i=1 address device
+    shift 2
+    export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
+    export XDG_DOCUMENTS_DIR=$WORK/documents
+    mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR"
+    {
+        printf '[HostSetup]\r\nWindowSize=LARGE\r\n'
+        printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
+        printf 'UseSerialPortMask=0\r\n'
+        for device in "$@"; do
+            printf 'Device%d=%s\r\n' "$i" "$device"
+            i=$((i + 1))
+        done
+        [ -n "$start" ] && printf 'StartPage=%s\r\n' "$start"
+        printf '[RemoteSetup]\r\n'
+        i=1
+        for address in ${addresses//,/ }; do
+            printf 'IP%d=%s\r\n' "$i" "$address"
+            i=$((i + 1))
+        done
+    } > "$XDG_DATA_HOME/Helm/Helm.ini"
+}

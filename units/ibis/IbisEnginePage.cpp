@@ -1,0 +1,47 @@
+#include "units/ibis/IbisEnginePage.h"
+
+#include "device/AlgoBall.h"
+#include "device/DeviceBaseBall.h"
+#include "device/avocet/AvocetAlgoNoneBall.h"
+#include "device/avocet/AvocetParamGroupEngGeneral.h"
+
+namespace {
+
+constexpr uint8_t TAB_METER_MODULE = 11;
+constexpr int32_t COVER_WIDTH = 372;
+constexpr int32_t NO_RESET = -1;
+
+const AvocetUnitEnginePage::Layout kLayout = {
+    COVER_WIDTH, NO_RESET, {0, 0}, 0, false, 0,
+    IbisEnginePage::REMOTE_LOCK, IbisEnginePage::CURRENT_SCENE, IbisEnginePage::RESETTING,
+};
+
+}  // namespace
+
+IbisEnginePage::IbisEnginePage() : AvocetUnitEnginePage(kLayout) {}
+
+IbisEnginePage::~IbisEnginePage() = default;
+
+bool IbisEnginePage::Create(DeviceBaseBall* device, int32_t engine, const char* tabText, int32_t tabX, int32_t tabY,
+                            const UiRect& page, UiBall* parent, int32_t first)
+{
+    bool ok = AvocetUnitEnginePage::Create(device, engine, tabText, tabX, tabY, page, parent, first);
+    return CreateTabMeter(TAB_METER_MODULE, static_cast<uint8_t>(engine)) && ok;
+}
+
+std::unique_ptr<AlgoBall> IbisEnginePage::MakeEditor(int32_t type)
+{
+    const int32_t engine = GetEngine();
+    if (type == 0 || !GetDevice())
+        return std::make_unique<AvocetAlgoNoneBall>(engine);
+    if (type == CHERT)
+        return std::make_unique<AvocetAlgoNoneBall>(engine, AvocetParamGroupEngGeneral::TypeOf(engine), CHERT,
+                                                    GetDevice()->GetAlgorithmName(CHERT));
+    return nullptr;
+}
+
+void IbisEnginePage::OnEditorChanged()
+{
+    if (AlgoBall* editor = GetEditor())
+        editor->SetFaderButton(&GetButton());
+}
