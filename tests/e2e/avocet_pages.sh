@@ -38,13 +38,8 @@ FROM_BANK_X=172; FROM_FILE_X=232; FROM_FILE_Y=162; FROM_FILE_ROW_X=260; TO_BANK_
 BANK_DELETE_X=610; BANK_DELETE_Y=393; COPY_X=610; COPY_Y=162
 
 ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
-root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
 # True when the area $1 of file $2 holds more than one flat colour (a text or a picture on it).
 has_ink() { [ "$(spread "$2" "$1")" -gt 20 ]; }
-# True when the screenshot of area $1 differs from file $2.
-shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
-# Polls (5 s times PATIENCE) until the screenshot of area $1 differs from file $2.
-until_shot() { poll_until 50 shot_differs "$1" "$2"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
 # Waits (5 s) for a line of the unit's log matching $1.
 unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || fail "the unit did not see: $1"; }

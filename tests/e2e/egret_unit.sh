@@ -27,9 +27,7 @@ stop_at_exit APP
 EDITOR_AREA=600x300+70+70
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/sysex_ctl.py" "$WORK/unit.ctl" "$@"; }
-root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
-shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
 # The meter requests with selection $1 the unit received.
 asked() { grep -c "5B 4A 00 00 0$1 F7" "$WORK/unit.log"; }
 

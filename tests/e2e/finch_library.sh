@@ -22,7 +22,6 @@ stop_at_exit UNIT
 stop_at_exit APP
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/sysex_ctl.py" "$WORK/unit.ctl" "$@"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
-root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
 asked() { ctl asked "$1" | cut -d' ' -f3-; }
 asked_has() { asked "$1" | grep -qw -- "$2"; }
 NAME=Sim1_Finch_1

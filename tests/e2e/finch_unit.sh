@@ -26,10 +26,7 @@ BYPASS_AREA=60x60+0+126
 FADER_AREA=660x44+0+470
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/sysex_ctl.py" "$WORK/unit.ctl" "$@"; }
-root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
-shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
-until_shot() { poll_until 50 shot_differs "$1" "$2"; }
 # Switches the unit to algorithm $1 and waits for the editor area to change; screenshot $2.
 switch_to() {
     root_shot $EDITOR_AREA "$WORK/before.png"

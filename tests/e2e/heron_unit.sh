@@ -57,10 +57,7 @@ GAUGE_TIME_AREA=110x20+341+111
 GAUGE_PLR_AREA=60x15+349+336
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
-root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
 has_ink() { [ "$(spread "$2" "$1")" -gt 20 ]; }
-shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
-until_shot() { poll_until 50 shot_differs "$1" "$2"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
 unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || { cp "$WORK/unit.log" "$WORK/syslog.txt" "$SHOTS/" 2>/dev/null; fail "the unit did not see: $1"; }; }
 

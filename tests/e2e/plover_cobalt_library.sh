@@ -61,9 +61,6 @@ RESET_AREA=56x50+2+181
 KY_BYPASS=352; KY_TARGET=368; KY_SCALE=386; KY_RESOLUTION=387
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
-root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
-shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
-until_shot() { poll_until 50 shot_differs "$1" "$2"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
 # Whether the areas $2... (inside the Kyanite panel) of a new shot all differ from shot $1, or all
 # match it (panel_back): one screenshot a poll.

@@ -34,7 +34,6 @@ VERSION_TAB="148 93"; UPDATE_TAB="148 205"
 UPDATE_SW="575 211"; SYSLOG="575 371"; YES="263 375"
 PAGE=560x330+72+66
 
-root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
 unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || fail "the unit did not see: $1"; }
 # The log's lines end in CR LF.

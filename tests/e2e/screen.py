@@ -12,6 +12,8 @@ libX11 and the PNG files are written and read here, in a process that lives as l
     screen.py until WxH+X+Y REF.png SECONDS [N]
                                           polls the area until more than N (20) of its pixels
                                           differ from REF.png; exit 1 when the time runs out
+    screen.py until-same WxH+X+Y REF.png SECONDS [N]
+                                          the same until no more than N (20) differ
     screen.py pixel FILE.png X Y          prints the pixel's colour as #RRGGBB
     screen.py count A.png B.png [WxH+X+Y] prints how many pixels differ (within the area)
 
@@ -244,7 +246,7 @@ class Session:
             if (wa, ha) != (wb, hb):
                 raise Failure(f"sizes differ: {wa}x{ha} and {wb}x{hb}")
             return 0 if more_differ_than(a, b, wa, int(args[2]) if len(args) > 2 else 20) else 1
-        if command == "until" and len(args) in (3, 4):
+        if command in ("until", "until-same") and len(args) in (3, 4):
             screen = self.screen(display)
             w, h, x, y = screen.clip(*parse_geometry(args[0]))
             rw, rh, ref = self.images.read(args[1])
@@ -253,7 +255,7 @@ class Session:
             limit = int(args[3]) if len(args) > 3 else 20
             end = time.monotonic() + float(args[2])
             while True:
-                if more_differ_than(screen.grab(w, h, x, y), ref, w, limit):
+                if more_differ_than(screen.grab(w, h, x, y), ref, w, limit) == (command == "until"):
                     return 0
                 if time.monotonic() >= end:
                     return 1

@@ -52,11 +52,8 @@ SUBTABS=110x40+$((PAGE_X + 20))+$((ED_Y + 14))
 CORRECTION=380x88+$PAGE_X+$((ED_Y + 284))
 
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/sysex_ctl.py" "$WORK/unit.ctl" "$@"; }
-root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
-shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
 shot_same() { ! shot_differs "$1" "$2"; }
-until_shot() { poll_until 50 shot_differs "$1" "$2"; }
 # The colour of root pixel ($1, $2) now.
 root_pixel() { root_shot 1x1+$1+$2 "$WORK/pixel.png" && pixel "$WORK/pixel.png" 0 0; }
 unit_value() { ctl get 0 127 "$1" | awk '{print $2}'; }

@@ -28,24 +28,10 @@ ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
 # True when the frame's answer to the command $2... holds the text $1.
 ctl_answers() { ctl "${@:2}" 2>/dev/null | grep -qF "$1"; }
 
-# Screenshot of the root area WxH+X+Y (root coordinates) into file $2.
-root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; }
 
 # Polls (5 s times PATIENCE) until the command succeeds.
 until_ok() { poll_until 50 "$@"; }
-# Polls (5 s times PATIENCE) until the screenshot of area $1 differs from file $2 (or, with $3 =
-# same, equals it).
-until_shot() {
-    local i
-    for i in $(seq $((25 * PATIENCE))); do
-        root_shot "$1" "$WORK/poll.png"
-        if [ "${3:-}" = same ]; then differs "$WORK/poll.png" "$2" || return 0
-        else differs "$WORK/poll.png" "$2" && return 0; fi
-        sleep 0.2
-    done
-    return 1
-}
 
 # For a frame_ball_prepare: the MIDI joystick in the settings, slot 1, MIDI channel 1, X on
 # controller 80, Y on 81, the grab switch on 82.

@@ -2,9 +2,6 @@
 # slots: the simulator's control, shots and clicks in helm's root ball (HELM_X, HELM_Y inside the
 # window found at X, Y), and a home of the test's own whose Helm.ini names the slots.
 ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
-root_shot() { area_shot "$1" "$2" "$HELM_X" "$HELM_Y"; }
-shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
-until_shot() { poll_until 50 shot_differs "$1" "$2"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
 
 # unit_home START_PAGE ADDRESSES DEVICE...: a fresh home, data, configuration and controller root

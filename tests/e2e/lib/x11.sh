@@ -158,11 +158,24 @@ window_shot() { screen_ask shot "${WIDTH}x${HEIGHT}+$X+$Y" "$1" || fail "no scre
 
 # The area WxH+x+y of the window find_window found, moved by ($3, $4) (default 0, 0), into the
 # PNG file $2.
-area_shot() {
+area_shot() { screen_area "$1" "${3:-0}" "${4:-0}"; screen_ask shot "$SCREEN_AREA" "$2" || fail "no screenshot $2"; }
+# Sets SCREEN_AREA to the screen's part for the area $1 (WxH+x+y) of the window find_window found,
+# moved by ($2, $3).
+screen_area() {
     local g=$1 w h x y
     w=${g%%x*}; h=${g#*x}; h=${h%%+*}
     x=${g#*+}; y=${x#*+}; x=${x%%+*}
-    screen_ask shot "${w}x${h}+$((X + ${3:-0} + x))+$((Y + ${4:-0} + y))" "$2" || fail "no screenshot $2"
+    SCREEN_AREA="${w}x${h}+$((X + $2 + x))+$((Y + $3 + y))"
+}
+
+# Shots and waits in helm's root ball, which lies at (HELM_X, HELM_Y) in the window: the area $1
+# (WxH+x+y of the root) into the PNG file $2; whether it now differs from file $2; a wait (5 s times
+# PATIENCE) until it differs from file $2 in more than 20 pixels, or with $3 = same, in no more.
+root_shot() { area_shot "$1" "$2" "${HELM_X:-0}" "${HELM_Y:-0}"; }
+shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
+until_shot() {
+    screen_area "$1" "${HELM_X:-0}" "${HELM_Y:-0}"
+    screen_ask "$([ "${3:-}" = same ] && echo until-same || echo until)" "$SCREEN_AREA" "$2" $((5 * PATIENCE)) 20
 }
 
 # Image measures: a pixel's colour (#RRGGBB) at ($2, $3) of file $1, the mean brightness (0..255)
