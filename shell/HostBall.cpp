@@ -688,7 +688,8 @@ void HostBall::CloseMessageDialog()
 
 Event* HostBall::GetFaderEvent()
 {
-    return m_faderTask ? &m_faderTask->GetFaderEvent() : &m_faderEvent;
+    // Without a fader board nothing would set an event: none lets the links' passes share a thread.
+    return m_faderTask ? &m_faderTask->GetFaderEvent() : nullptr;
 }
 
 bool HostBall::IsFaderTouched(int32_t fader)
