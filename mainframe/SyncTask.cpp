@@ -219,11 +219,17 @@ void SyncTask::CheckServiceSource()
     const uint32_t stamp = m_ball->GetServicesStamp();
     if (m_haveServices && stamp == m_serviceStamp)
         return;
-    m_serviceStamp = stamp;
-    m_haveServices = true;
     ReleaseServices();
     m_midi.reset(m_ball->NewMidiService());
     m_meter.reset(m_ball->NewMeterService());
+    // Re-bound while the copies were taken: they may be of the binding before; the next pass takes them again.
+    if (m_ball->GetServicesStamp() != stamp) {
+        ReleaseServices();
+        m_haveServices = false;
+        return;
+    }
+    m_serviceStamp = stamp;
+    m_haveServices = true;
     if (m_meter) {
         m_meter->setDrainBeat(PASS_MS);   // the meters arrive with the passes, in the same wake
         m_meter->setEngineMask(static_cast<uint16_t>(m_meters.GetServiceWord()));
@@ -390,14 +396,19 @@ void SyncTask::WaitAfterPass()
 bool SyncTask::SleepOnSharedBeat()
 {
     m_handback.store(HANDBACK_NONE);
-    SyncHost* host = SyncHost::Get();
-    if (m_comState.load() != COM_RUNNING || (host && host->GetFaderEvent()))
+    if (m_comState.load() != COM_RUNNING)
         return false;
     {
         Mutex::Key key(GetMutex());
         m_beatEvent.store(MeterEventToWatch());
     }
     return BeatRunner::Shared().SleepWhileRunning(*this, *this, PASS_MS);
+}
+
+Event* SyncTask::HurryEvent()
+{
+    SyncHost* host = SyncHost::Get();
+    return host ? host->GetFaderEvent() : nullptr;
 }
 
 bool SyncTask::RunEvent()
@@ -412,10 +423,9 @@ bool SyncTask::RunBeat()
     EndWait(TickClock::NowMs());
     if (IsStopping())
         return false;   // the stop has woken the thread
-    SyncHost* host = SyncHost::Get();
     // Held through the pass, so that no upload can begin inside it: its transfer is the thread's.
     Mutex::Key key(GetMutex());
-    if (m_comState.load() != COM_RUNNING || (host && host->GetFaderEvent())) {
+    if (m_comState.load() != COM_RUNNING) {
         m_handback.store(HANDBACK_BEFORE_PASS);
         Wake();
         return false;

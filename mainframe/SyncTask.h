@@ -186,13 +186,14 @@ protected:
     void SendNextBlock();
 
 private:
-    // While the link runs and no controller's fader event can cut a wait short, the shared runner
-    // makes the passes on its beats and takes the meter events; the thread sleeps until it is
-    // woken or handed back. Answers whether it slept so.
+    // While the link runs, the shared runner makes the passes on its beats and at the host's fader
+    // event, and takes the meter events; the thread sleeps until it is woken or handed back.
+    // Answers whether it slept so.
     bool SleepOnSharedBeat();
     bool RunBeat() override;
     bool RunEvent() override;
     Event* BeatEvent() override { return m_beatEvent.load(); }
+    Event* HurryEvent() override;
     // The meter event the running link waits on now, or null; mutex held.
     Event* MeterEventToWatch();
     // One meter event taken: its input read and the UI told.

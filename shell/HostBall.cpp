@@ -688,8 +688,7 @@ void HostBall::CloseMessageDialog()
 
 Event* HostBall::GetFaderEvent()
 {
-    // Without a fader board nothing would set an event: none lets the links' passes share a thread.
-    return m_faderTask ? &m_faderTask->GetFaderEvent() : nullptr;
+    return m_faderTask ? &m_faderTask->GetFaderEvent() : &m_faderEvent;
 }
 
 bool HostBall::IsFaderTouched(int32_t fader)

@@ -767,6 +767,12 @@ void AvocetSyncTask::TakeOverServices(uint32_t& next)
     CloseServices();
     m_hvmsg.reset(m_ball->NewHvMsgService());
     m_meter.reset(m_ball->NewHvMsgMeterService());
+    // Re-bound while the copies were taken: they may be of the binding before; the next pass takes them again.
+    if (m_ball->GetServicesStamp() != m_ShrikeComAssignment) {
+        CloseServices();   // the stamp kept is behind the ball's
+        next = m_passTime - 1;
+        return;
+    }
     if (m_meter)
         m_meter->setDrainBeat(RUNNING_WAIT_MS);   // the meters arrive with the passes, in the same wake
     // A unit without a meter service still runs; one without a control service keeps retrying.
@@ -929,13 +935,11 @@ int AvocetSyncTask::Act()
         const int32_t state = m_ComState.load();
         NoteLinkState(state);
         PostPassRefresh(state);
-        SyncHost* host = SyncHost::Get();
-        Event* fader = host ? host->GetFaderEvent() : nullptr;
-        if (state == COMSTATE_RUNNING && !fader && SleepOnSharedBeat()) {
+        if (state == COMSTATE_RUNNING && SleepOnSharedBeat()) {
             if (m_handback.exchange(HANDBACK_NONE) != HANDBACK_AFTER_PASS)
                 continue;
         } else if (state == COMSTATE_RUNNING) {
-            BeatWait::TaskWaitOnBeat(*this, fader, nullptr, RUNNING_WAIT_MS);
+            BeatWait::TaskWaitOnBeat(*this, HurryEvent(), nullptr, RUNNING_WAIT_MS);
             continue;
         }
         BeatWait::TaskWaitOnBeat(*this, nullptr, nullptr, IDLE_WAIT_MS);
@@ -962,16 +966,20 @@ bool AvocetSyncTask::SleepOnSharedBeat()
     return BeatRunner::Shared().SleepWhileRunning(*this, *this, RUNNING_WAIT_MS);
 }
 
+Event* AvocetSyncTask::HurryEvent()
+{
+    SyncHost* host = SyncHost::Get();
+    return host ? host->GetFaderEvent() : nullptr;
+}
+
 // The running state's pass as Act makes it, on the runner's thread; anything else is the thread's.
 bool AvocetSyncTask::RunBeat()
 {
     if (IsStopping())
         return false;   // the stop has woken the thread
-    SyncHost* host = SyncHost::Get();
     {
         Mutex::Key key(GetMutex());
-        if (m_ComState.load() != COMSTATE_RUNNING || m_ball->GetServicesStamp() != m_ShrikeComAssignment ||
-            (host && host->GetFaderEvent())) {
+        if (m_ComState.load() != COMSTATE_RUNNING || m_ball->GetServicesStamp() != m_ShrikeComAssignment) {
             m_handback.store(HANDBACK_BEFORE_PASS);
             Wake();
             return false;

@@ -237,11 +237,12 @@ private:
     void ParsePresetReply(std::span<const uint32_t> message);
     void ParseBankReply(std::span<const uint32_t> message);
 
-    // While the link runs and no controller's fader event can cut a wait short, the shared runner
-    // makes the passes on its beats; the thread sleeps until it is woken or handed back. Answers
-    // whether it slept so (false: the runner could not take the passes).
+    // While the link runs, the shared runner makes the passes on its beats and at the host's fader
+    // event; the thread sleeps until it is woken or handed back. Answers whether it slept so
+    // (false: the runner could not take the passes).
     bool SleepOnSharedBeat();
     bool RunBeat() override;
+    Event* HurryEvent() override;   // the host's fader event, or null
     // Lowers the refresh flags of a pass that ended in `state` and tells the UI.
     void PostPassRefresh(int32_t state);
 

@@ -86,7 +86,7 @@ size_t BeatRunner::Count()
     return m_entries.size();
 }
 
-bool BeatRunner::Call(std::unique_lock<std::mutex>& key, Client* client, bool event)
+bool BeatRunner::Call(std::unique_lock<std::mutex>& key, Client* client, CallKind kind)
 {
     const auto find = [&] {
         return std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.client == client; });
@@ -100,11 +100,13 @@ bool BeatRunner::Call(std::unique_lock<std::mutex>& key, Client* client, bool ev
     bool stays = false;
     {
         const Acting acting(owner);
-        if (event) {
+        if (kind == CALL_EVENT) {
             if (Event* e = client->BeatEvent())
                 e->Reset();
             stays = client->RunEvent();
         } else {
+            if (Event* e = kind == CALL_HURRY ? client->HurryEvent() : nullptr)
+                e->Reset();
             stays = client->RunBeat();
         }
     }
@@ -116,7 +118,7 @@ bool BeatRunner::Call(std::unique_lock<std::mutex>& key, Client* client, bool ev
         return false;
     if (!stays)
         m_entries.erase(it);
-    else if (!event)
+    else if (kind != CALL_EVENT)
         it->dueNs = BeatWait::NextBeatNs(it->beatMs);
     return stays;
 }
@@ -124,7 +126,11 @@ bool BeatRunner::Call(std::unique_lock<std::mutex>& key, Client* client, bool ev
 void BeatRunner::Run()
 {
     std::vector<pollfd> fds;
-    std::vector<Client*> owners;   // owners[i] waits on fds[i + 1]
+    struct Watch {
+        Client* client;
+        CallKind kind;
+    };
+    std::vector<Watch> owners;   // owners[i] waits on fds[i + 1]
     std::vector<Client*> due;
     std::unique_lock<std::mutex> key(m_lock);
     while (!m_stop.load()) {
@@ -135,7 +141,11 @@ void BeatRunner::Run()
             next = std::min(next, e.dueNs);
             if (Event* event = e.client->BeatEvent(); event && event->Fd() >= 0) {
                 fds.push_back(pollfd{event->Fd(), POLLIN, 0});
-                owners.push_back(e.client);
+                owners.push_back(Watch{e.client, CALL_EVENT});
+            }
+            if (Event* event = e.client->HurryEvent(); event && event->Fd() >= 0) {
+                fds.push_back(pollfd{event->Fd(), POLLIN, 0});
+                owners.push_back(Watch{e.client, CALL_HURRY});
             }
         }
         key.unlock();
@@ -152,9 +162,10 @@ void BeatRunner::Run()
             break;
         if (r > 0 && (fds[0].revents & POLLIN))
             m_wake.Reset();
+        // Each watcher of an event set in this round is called, though the first resets it.
         for (size_t i = 0; r > 0 && i < owners.size(); ++i)
             if (fds[i + 1].revents & POLLIN)
-                Call(key, owners[i], true);
+                Call(key, owners[i].client, owners[i].kind);
         // The clients due now, in their order; each call lets go of the lock.
         const uint64_t now = BeatWait::NowNs();
         due.clear();
@@ -162,6 +173,6 @@ void BeatRunner::Run()
             if (now >= e.dueNs)
                 due.push_back(e.client);
         for (Client* client : due)
-            Call(key, client, false);
+            Call(key, client, CALL_BEAT);
     }
 }

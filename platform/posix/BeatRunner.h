@@ -26,6 +26,9 @@ public:
         // The event the runner waits on for the client now, or null; read on the runner's thread
         // between calls, so a pass may change it.
         virtual Event* BeatEvent() { return nullptr; }
+        // An event that brings the client's beat at once (RunBeat), or null; read as BeatEvent. The
+        // runner resets it; every client that gives the same event has its beat for one setting.
+        virtual Event* HurryEvent() { return nullptr; }
 
     protected:
         ~Client() = default;
@@ -64,9 +67,10 @@ private:
     };
     void Run();
     bool Ensure();   // with m_lock held
-    // Runs one call of the client when it is still there (its beat, or its event's handler) with
-    // the lock let go meanwhile; answers whether it stays.
-    bool Call(std::unique_lock<std::mutex>& key, Client* client, bool event);
+    // Runs one call of the client when it is still there (its beat, its event's handler, or its
+    // beat brought by its hurry event) with the lock let go meanwhile; answers whether it stays.
+    enum CallKind : uint8_t { CALL_BEAT, CALL_EVENT, CALL_HURRY };
+    bool Call(std::unique_lock<std::mutex>& key, Client* client, CallKind kind);
 
     std::mutex m_lock;               // guards m_entries, m_current and m_thread
     std::condition_variable m_idle;  // m_current went back to null

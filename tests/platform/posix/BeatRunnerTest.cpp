@@ -37,6 +37,7 @@ public:
         return keepAfterEvent;
     }
     Event* BeatEvent() override { return watch; }
+    Event* HurryEvent() override { return hurry; }
 
     size_t Beats()
     {
@@ -61,6 +62,7 @@ public:
 
     std::function<bool()> onBeat;
     Event* watch = nullptr;
+    Event* hurry = nullptr;
     bool keepAfterEvent = true;
     std::atomic<int> m_events{0};
     std::thread::id m_thread;
@@ -163,6 +165,36 @@ TEST(BeatRunner, AClientsEventRunsItsHandlerAtOnce)
     ASSERT_TRUE(ticker.WaitBeats(tickerBeats + 4));
     EXPECT_EQ(c.m_events.load(), 2) << "a client that left takes no more events";
     runner.Remove(ticker);
+}
+
+// A hurry event (the host's fader event) brings the beat of every client that gives it at once,
+// once for one setting, though the first call resets it; a client without it keeps its beat.
+TEST(BeatRunner, AHurryEventBringsTheBeatOfEveryClientThatGivesIt)
+{
+    BeatRunner runner;
+    Event fader;
+    Recorder watching[2];
+    Recorder other;
+    for (Recorder& c : watching) {
+        c.hurry = &fader;
+        ASSERT_TRUE(runner.Add(c, 60 * 1000));   // no beat of their own within the test
+    }
+    ASSERT_TRUE(runner.Add(other, 60 * 1000));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        fader.Set();
+        for (Recorder& c : watching)
+            ASSERT_TRUE(c.WaitBeats(static_cast<size_t>(round)));
+        EXPECT_FALSE(fader.IsSet()) << "the runner resets it";
+    }
+    Recorder ticker;   // two of its beats: no call of the setting is still on its way
+    ASSERT_TRUE(runner.Add(ticker, 5));
+    ASSERT_TRUE(ticker.WaitBeats(2));
+    for (Recorder& c : watching)
+        EXPECT_EQ(c.Beats(), 2u);
+    EXPECT_EQ(other.Beats(), 0u);
+    for (Recorder* c : {&watching[0], &watching[1], &other, &ticker})
+        runner.Remove(*c);
 }
 
 // A pass may stop another task whose thread sleeps on the runner (a link closing its meter
