@@ -2,6 +2,7 @@
 #include "platform/posix/BeatWait.h"
 #include "platform/posix/Event.h"
 #include "platform/posix/ITask.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,11 @@ public:
     }
     bool RunEvent() override
     {
+        const bool keep = keepAfterEvent.load();   // read before the test is let go to change it
         m_events.fetch_add(1);
         m_eventThread = std::this_thread::get_id();
         m_ran.Set();
-        return keepAfterEvent;
+        return keep;
     }
     Event* BeatEvent() override { return watch; }
     Event* HurryEvent() override { return hurry; }
@@ -63,7 +65,7 @@ public:
     std::function<bool()> onBeat;
     Event* watch = nullptr;
     Event* hurry = nullptr;
-    bool keepAfterEvent = true;
+    std::atomic<bool> keepAfterEvent{true};
     std::atomic<int> m_events{0};
     std::thread::id m_thread;
     std::thread::id m_eventThread;
@@ -107,7 +109,8 @@ TEST(BeatRunner, LeavingAndRemovalWaitForTheRunningPass)
     leaving.onBeat = [] { return false; };
     ASSERT_TRUE(runner.Add(leaving, 5));
     ASSERT_TRUE(leaving.WaitBeats(1));
-    EXPECT_EQ(runner.Count(), 0u);
+    // The beat is signalled inside the call; the runner drops the client once the call returns.
+    EXPECT_TRUE(WaitFor([&] { return runner.Count() == 0; }, LONG_WAIT_MS));
 
     Recorder slow;
     Event inPass, release;
@@ -231,7 +234,7 @@ TEST(BeatRunner, APassStopsATaskThatSleepsOnTheRunner)
     ASSERT_TRUE(runner.Add(closer, 5));
     EXPECT_TRUE(stopped.Wait(LONG_WAIT_MS));
     EXPECT_FALSE(task.IsRunning());
-    EXPECT_EQ(runner.Count(), 0u);
+    EXPECT_TRUE(WaitFor([&] { return runner.Count() == 0; }, LONG_WAIT_MS));
 }
 
 }  // namespace BeatRunnerTestLocal
