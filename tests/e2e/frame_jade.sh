@@ -29,7 +29,7 @@ THRESH="177 191"; SWAP="528 192"; ZOOM="167 392"
 REDUCTION=175x190+295+246    # the two band-reduction sections
 FADERS=620x38+5+442          # the fader strips' parameter names
 TABS=200x52+150+72           # the dynamics page's sub-page tabs
-GROUPS=410x56+150+164        # the fader-group buttons and Swap
+GROUP_BUTTONS=410x56+150+164        # the fader-group buttons and Swap
 VIEW=400x196+152+162         # the EQ view
 EQ_SWAP="527 402"
 
@@ -70,10 +70,10 @@ window_shot "$SHOTS/${SHOT_PREFIX}_comp_thresholds.png"
 
 # The frame sets M/S Unlinked: the channel tabs and the fader-group buttons relabel, Swap shows.
 root_shot $TABS "$WORK/tabs_stereo.png"
-root_shot $GROUPS "$WORK/groups_stereo.png"
+root_shot $GROUP_BUTTONS "$WORK/groups_stereo.png"
 ctl param 1 $JADE 2 3 >/dev/null || fail "ctl param"
 until_shot $TABS "$WORK/tabs_stereo.png" || fail "the input mode did not relabel the channel tabs"
-until_shot $GROUPS "$WORK/groups_stereo.png" || fail "the input mode did not relabel the fader-group buttons"
+until_shot $GROUP_BUTTONS "$WORK/groups_stereo.png" || fail "the input mode did not relabel the fader-group buttons"
 sleep 0.3
 window_shot "$SHOTS/${SHOT_PREFIX}_ms_unlinked.png"
 # Swap puts the S channel's thresholds on the faders; M/S Linked from the frame takes them back to M's.

@@ -9,11 +9,12 @@ libX11 and the PNG files are written and read here, in a process that lives as l
                                           answer is a line, the exit code then any output
     screen.py shot WxH+X+Y OUT.png        the root window's area into OUT.png
     screen.py differs A.png B.png [N]     exit 0 when more than N (20) pixels differ, else 1
-    screen.py until WxH+X+Y REF.png SECONDS [N]
+    screen.py until WxH+X+Y REF.png SECONDS [N [LAST.png]]
                                           polls the area until more than N (20) of its pixels
                                           differ from REF.png; exit 1 when the time runs out
-    screen.py until-same WxH+X+Y REF.png SECONDS [N]
-                                          the same until no more than N (20) differ
+    screen.py until-same WxH+X+Y REF.png SECONDS [N [LAST.png]]
+                                          the same until no more than N (20) differ; either
+                                          writes the last look at the area to a fifth argument
     screen.py pixel FILE.png X Y          prints the pixel's colour as #RRGGBB
     screen.py count A.png B.png [WxH+X+Y] prints how many pixels differ (within the area)
 
@@ -246,7 +247,7 @@ class Session:
             if (wa, ha) != (wb, hb):
                 raise Failure(f"sizes differ: {wa}x{ha} and {wb}x{hb}")
             return 0 if more_differ_than(a, b, wa, int(args[2]) if len(args) > 2 else 20) else 1
-        if command in ("until", "until-same") and len(args) in (3, 4):
+        if command in ("until", "until-same") and len(args) in (3, 4, 5):
             screen = self.screen(display)
             w, h, x, y = screen.clip(*parse_geometry(args[0]))
             rw, rh, ref = self.images.read(args[1])
@@ -255,10 +256,12 @@ class Session:
             limit = int(args[3]) if len(args) > 3 else 20
             end = time.monotonic() + float(args[2])
             while True:
-                if more_differ_than(screen.grab(w, h, x, y), ref, w, limit) == (command == "until"):
-                    return 0
-                if time.monotonic() >= end:
-                    return 1
+                now = screen.grab(w, h, x, y)
+                found = more_differ_than(now, ref, w, limit) == (command == "until")
+                if found or time.monotonic() >= end:
+                    if len(args) > 4:
+                        self.images.write(args[4], w, h, now)
+                    return 0 if found else 1
                 time.sleep(0.05)
         if command == "pixel" and len(args) == 3:
             w, h, rgb = self.images.read(args[0])

@@ -126,7 +126,9 @@ class Served(unittest.TestCase):
                 self.assertEqual(ae(own, theirs), 0)
                 self.assertEqual(self.ask("differs", own, theirs, "0"), "1")
                 self.assertEqual(self.ask("until", geometry, own, "0.2"), "1")
-                self.assertEqual(self.ask("until-same", geometry, own, "0.2"), "0")
+                last = os.path.join(self.dir.name, "last.png")
+                self.assertEqual(self.ask("until-same", geometry, own, "0.2", "20", last), "0")
+                self.assertEqual(ae(own, last), 0)
                 self.assertEqual(self.ask("pixel", own, "3", "4"), "0 #000000")
 
     def test_a_request_it_cannot_do_is_answered_and_the_next_one_served(self):

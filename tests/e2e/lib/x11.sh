@@ -170,12 +170,14 @@ screen_area() {
 
 # Shots and waits in helm's root ball, which lies at (HELM_X, HELM_Y) in the window: the area $1
 # (WxH+x+y of the root) into the PNG file $2; whether it now differs from file $2; a wait (5 s times
-# PATIENCE) until it differs from file $2 in more than 20 pixels, or with $3 = same, in no more.
+# PATIENCE) until it differs from file $2 in more than 20 pixels, or with $3 = same, in no more; the
+# wait leaves its last look at the area in $WORK/poll.png, as shot_differs does.
 root_shot() { area_shot "$1" "$2" "${HELM_X:-0}" "${HELM_Y:-0}"; }
 shot_differs() { root_shot "$1" "$WORK/poll.png" && differs "$WORK/poll.png" "$2"; }
 until_shot() {
     screen_area "$1" "${HELM_X:-0}" "${HELM_Y:-0}"
-    screen_ask "$([ "${3:-}" = same ] && echo until-same || echo until)" "$SCREEN_AREA" "$2" $((5 * PATIENCE)) 20
+    screen_ask "$([ "${3:-}" = same ] && echo until-same || echo until)" "$SCREEN_AREA" "$2" $((5 * PATIENCE)) 20 \
+        "$WORK/poll.png"
 }
 
 # Image measures: a pixel's colour (#RRGGBB) at ($2, $3) of file $1, the mean brightness (0..255)

@@ -53,12 +53,14 @@ TEST_F(IbisLink, TheReadingGoesOutWordForWordAsTheModelSays)
     // The scene's third bank is past the two areas: its header step asks nothing.
     EXPECT_EQ(log.Count("ERROR"), 1u) << all;
     EXPECT_EQ(log.CountExact("ERROR: IbisSyncTask::GetRequestStagePresetHeaderIds(): Unexpected m_RequestStep:2"), 1u);
-    // Each engine runs algorithm 8 with its user words unset; output n of the router takes channel n.
+    // Each engine runs algorithm 8 and its first quick-parameter selector names an engine id; the
+    // third engine's fourth output goes to MADI channel 24 + 16 + 4.
+    const int32_t firstQuick[] = {34, 36, 34};
     for (int32_t e = 0; e < 3; ++e) {
         EXPECT_EQ(Value(static_cast<uint8_t>(3 + e), 9, 286 + 114 * e), 8);
-        EXPECT_EQ(Value(static_cast<uint8_t>(3 + e), 9, 287 + 114 * e), -1);
+        EXPECT_EQ(Value(static_cast<uint8_t>(3 + e), 9, 287 + 114 * e), firstQuick[e]);
     }
-    EXPECT_EQ(Value(2, 0, 183 + 70), 6);
+    EXPECT_EQ(Value(2, 0, 234 + 16 + 3), 44);
     EXPECT_EQ(Value(0, 0, 100), 100);
     EXPECT_EQ(Value(0, 1, 10004), 0x010500);
     EXPECT_EQ(task->GetParamString(3, 9, 262, 269), "Chert 1");
