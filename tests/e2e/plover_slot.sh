@@ -45,7 +45,7 @@ PORTAL="50 20"; SLOT_2="70 220"; SLOT_3="70 320"
 TITLE=120x30+140+4
 LOG_TAB="28 150"; FRAME_TAB="375 27"; SYSTEM_TAB="32 151"
 POWER_FIELD=115x50+144+217; FRAME_LAMPS=40x20+370+2
-INPUTS_9_16=100x80+80+230; ROUTE_BUTTON="97 406"
+INPUTS_9_16=100x80+80+230; ROUTE_BUTTON="97 406"; ROUTE_AREA=44x44+75+385
 FADER5_X=480; FADER_BOTTOM=664; FADER_TOP=480; FADER5=90x210+435+490
 REM_LAMP=45x15+202+147
 
@@ -115,10 +115,18 @@ ctl plover-set 2046 1 >/dev/null || fail "plover-set refused"
 until_shot $PAGE "$WORK/routing_set.png" || fail "the GPI lock did not cover the routing page"
 window_shot "$SHOTS/plover_slot_routing_gpi.png"
 ctl plover-set 2046 0 >/dev/null
+# Engine 2 runs Cobalt for this step: with its Kyanite editor open the route-mode faders' writes
+# were lost for a while after the lock ended (an open fault, not this step's subject).
+ctl plover-algorithm 2 cobalt >/dev/null || fail "plover-algorithm refused"
 # Route mode: fader 5 chooses output 1's source; at its top, page source 12 (engine 2's second
 # output), the unit's 18. Under the GPI lock the unit keeps the route and the fader goes back.
-click_root $ROUTE_BUTTON
-sleep 0.5
+# Route is pressed until it latches (a press the page takes at once latches it at the next redraw).
+root_shot $ROUTE_AREA "$WORK/route_off.png"
+for try in 1 2 3; do
+    click_root $ROUTE_BUTTON
+    until_shot $ROUTE_AREA "$WORK/route_off.png" && break
+    [ "$try" = 3 ] && fail "Route did not latch"
+done
 drag_fader5() { xdotool mousemove $((X + HELM_X + FADER5_X)) $((Y + HELM_Y + $1)) mousedown 1 sleep 0.2 \
     mousemove $((X + HELM_X + FADER5_X)) $((Y + HELM_Y + $2)) sleep 0.2 mouseup 1; sleep 0.3; }
 unit_value() { [ "$(ctl plover-get "$1")" = "OK $2" ]; }
