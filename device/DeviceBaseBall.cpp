@@ -492,8 +492,8 @@ void DeviceBaseBall::SetDeviceName(const char* name)
     {
         Mutex::Key key(m_serviceMutex);
         m_instanceName = name ? name : "";
+        CountServicesChange();
     }
-    CountServicesChange();
 }
 
 uint32_t DeviceBaseBall::GetDeviceInfo() const
@@ -584,9 +584,9 @@ void DeviceBaseBall::SetInstanceNameLocked(const char* name)
 void DeviceBaseBall::SetMidiServices(const HvcomMidi* midi, const HvcomMeter* meter, const HvcomDisk* disk,
                                      const HvcomSWUpload* upload)
 {
-    DestroyServices();
     {
         Mutex::Key key(m_serviceMutex);
+        DestroyServicesLocked();
         m_services.midi = CopyService(midi);
         m_services.meter = CopyService(meter);
         m_services.disk = CopyService(disk);
@@ -599,16 +599,16 @@ void DeviceBaseBall::SetMidiServices(const HvcomMidi* midi, const HvcomMeter* me
         m_deviceInfo = first ? first->getDeviceId() : 0;
         if (upload)
             m_uploadOffered = true;
+        CountServicesChange();
     }
-    CountServicesChange();
 }
 
 void DeviceBaseBall::SetHvMsgServices(const HvcomHvMsg* hvmsg, const HvcomHvMsgMeter* meter,
                                       const HvcomHvMsgSWUpload* upload)
 {
-    DestroyServices();
     {
         Mutex::Key key(m_serviceMutex);
+        DestroyServicesLocked();
         m_services.hvmsg = CopyService(hvmsg);
         m_services.hvMeter = CopyService(meter);
         m_services.hvUpload = CopyService(upload);
@@ -619,15 +619,15 @@ void DeviceBaseBall::SetHvMsgServices(const HvcomHvMsg* hvmsg, const HvcomHvMsgM
         m_deviceInfo = first ? first->getDeviceId() : 0;
         if (upload)
             m_uploadOffered = true;
+        CountServicesChange();
     }
-    CountServicesChange();
 }
 
 void DeviceBaseBall::SetPortConnection(int16_t port, const char* name, uint32_t info)
 {
-    DestroyServices();
     {
         Mutex::Key key(m_serviceMutex);
+        DestroyServicesLocked();
         m_portNumber = port;
         ++m_portAssignments;
         if (port >= 0) {
@@ -637,8 +637,8 @@ void DeviceBaseBall::SetPortConnection(int16_t port, const char* name, uint32_t 
         }
         SetInstanceNameLocked(name);
         m_deviceInfo = info;
+        CountServicesChange();
     }
-    CountServicesChange();
 }
 
 void DeviceBaseBall::DestroyServices()
@@ -647,7 +647,6 @@ void DeviceBaseBall::DestroyServices()
         Mutex::Key key(m_serviceMutex);
         DestroyServicesLocked();
     }
-    CountServicesChange();
 }
 
 void DeviceBaseBall::DestroyServicesLocked()
@@ -661,6 +660,7 @@ void DeviceBaseBall::DestroyServicesLocked()
     }
     m_portNumber = -1;
     m_uploadOffered = false;
+    CountServicesChange();
 }
 
 uint32_t DeviceBaseBall::GetHvMsgControlAddress()

@@ -8,6 +8,7 @@
 #include "device/params/ParamTableGroup.h"
 #include "mainframe/FrameBankFile.h"
 #include "mainframe/FrameReportSink.h"
+#include "platform/posix/BeatRunner.h"
 #include "platform/posix/BeatWait.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
@@ -123,6 +124,13 @@ int SyncTask::Act()
     BeginLink();
     while (!IsStopping()) {
         RunPass();
+        if (SleepOnSharedBeat()) {
+            const uint8_t handback = m_handback.exchange(HANDBACK_NONE);
+            if (handback == HANDBACK_NONE)
+                EndWait(TickClock::NowMs());
+            if (handback != HANDBACK_AFTER_PASS)
+                continue;
+        }
         WaitAfterPass();
     }
     Mutex::Key key(GetMutex());
@@ -211,13 +219,21 @@ void SyncTask::CheckServiceSource()
     const uint32_t stamp = m_ball->GetServicesStamp();
     if (m_haveServices && stamp == m_serviceStamp)
         return;
-    m_serviceStamp = stamp;
-    m_haveServices = true;
     ReleaseServices();
     m_midi.reset(m_ball->NewMidiService());
     m_meter.reset(m_ball->NewMeterService());
-    if (m_meter)
+    // Re-bound while the copies were taken: they may be of the binding before; the next pass takes them again.
+    if (m_ball->GetServicesStamp() != stamp) {
+        ReleaseServices();
+        m_haveServices = false;
+        return;
+    }
+    m_serviceStamp = stamp;
+    m_haveServices = true;
+    if (m_meter) {
+        m_meter->setDrainBeat(PASS_MS);   // the meters arrive with the passes, in the same wake
         m_meter->setEngineMask(static_cast<uint16_t>(m_meters.GetServiceWord()));
+    }
     m_comState.store((m_midi && m_meter) ? COM_CONNECT : COM_NONE);
     m_nextAction = m_now - 1;
 }
@@ -317,6 +333,36 @@ void SyncTask::ReleaseServices()
     m_comState.store(COM_NONE);
 }
 
+Event* SyncTask::MeterEventToWatch()
+{
+    const bool watch = m_meter && (IsClockLocked() || (IsPowerEdition() && m_frame.GetCardType(0) == CARD_PERGOLA));
+    return watch ? &m_meter->getBurstEvent() : nullptr;
+}
+
+void SyncTask::TakeMeterEvent(uint32_t now)
+{
+    {
+        Mutex::Key key(GetMutex());
+        ProcessMeterInput();
+    }
+    m_meterSeen = true;
+    m_meterTimeout.store(METER_TIMEOUT_MS);
+    m_lastMeter = now;
+    if (now - m_meterReconnect < REFRESH_HOLD_OFF_MS)
+        DropParamRefresh();
+    else
+        PostParamRefresh();
+}
+
+void SyncTask::EndWait(uint32_t now)
+{
+    if (m_meterSeen && TimeStamp(now).IsAfter(TimeStamp(m_lastMeter.load() + m_meterTimeout.load())) && now - m_lastPass < 100) {
+        m_lastMeter = now;
+        ReLogMeterService(now);
+    }
+    m_lastPass = now;
+}
+
 void SyncTask::WaitAfterPass()
 {
     // m_now belongs to the pass (the UI's changes read it under the mutex): the wait keeps its own.
@@ -327,12 +373,11 @@ void SyncTask::WaitAfterPass()
     }
     SyncHost* host = SyncHost::Get();
     Event* fader = host ? host->GetFaderEvent() : nullptr;
-    bool watchMeter = false;
+    Event* meterEvent = nullptr;
     {
         Mutex::Key key(GetMutex());
-        watchMeter = m_meter && (IsClockLocked() || (IsPowerEdition() && m_frame.GetCardType(0) == CARD_PERGOLA));
+        meterEvent = MeterEventToWatch();
     }
-    Event* meterEvent = watchMeter ? &m_meter->getBurstEvent() : nullptr;
     // The pass ends on the beat that every frame's and unit's task shares.
     const uint64_t beat = BeatWait::NextBeatNs(PASS_MS);
     for (int round = 0; round < METER_ROUNDS; ++round) {
@@ -341,25 +386,58 @@ void SyncTask::WaitAfterPass()
         now = TickClock::NowMs();
         if (!fired || fired != meterEvent)
             break;
-        {
-            Mutex::Key key(GetMutex());
-            ProcessMeterInput();
-        }
-        m_meterSeen = true;
-        m_meterTimeout.store(METER_TIMEOUT_MS);
-        m_lastMeter = now;
-        if (now - m_meterReconnect < REFRESH_HOLD_OFF_MS)
-            DropParamRefresh();
-        else
-            PostParamRefresh();
+        TakeMeterEvent(now);
         if (now - m_passStart >= PASS_MS || BeatWait::NowNs() >= beat)
             break;
     }
-    if (m_meterSeen && TimeStamp(now).IsAfter(TimeStamp(m_lastMeter.load() + m_meterTimeout.load())) && now - m_lastPass < 100) {
-        m_lastMeter = now;
-        ReLogMeterService(now);
+    EndWait(now);
+}
+
+bool SyncTask::SleepOnSharedBeat()
+{
+    m_handback.store(HANDBACK_NONE);
+    if (m_comState.load() != COM_RUNNING)
+        return false;
+    {
+        Mutex::Key key(GetMutex());
+        m_beatEvent.store(MeterEventToWatch());
     }
-    m_lastPass = now;
+    return BeatRunner::Shared().SleepWhileRunning(*this, *this, PASS_MS);
+}
+
+Event* SyncTask::HurryEvent()
+{
+    SyncHost* host = SyncHost::Get();
+    return host ? host->GetFaderEvent() : nullptr;
+}
+
+bool SyncTask::RunEvent()
+{
+    TakeMeterEvent(TickClock::NowMs());
+    return true;
+}
+
+// The running link's pass and wait as Act makes them, on the runner's thread; anything else is the thread's.
+bool SyncTask::RunBeat()
+{
+    EndWait(TickClock::NowMs());
+    if (IsStopping())
+        return false;   // the stop has woken the thread
+    // Held through the pass, so that no upload can begin inside it: its transfer is the thread's.
+    Mutex::Key key(GetMutex());
+    if (m_comState.load() != COM_RUNNING) {
+        m_handback.store(HANDBACK_BEFORE_PASS);
+        Wake();
+        return false;
+    }
+    RunPass();
+    if (m_comState.load() == COM_RUNNING) {
+        m_beatEvent.store(MeterEventToWatch());
+        return true;
+    }
+    m_handback.store(HANDBACK_AFTER_PASS);
+    Wake();
+    return false;
 }
 
 // Re-logs the meter service after meter silence, while the frame's clock is locked.

@@ -6,6 +6,7 @@
 #include "mainframe/FrameMeterStore.h"
 #include "mainframe/FrameMirror.h"
 #include "mainframe/FramePendingWrites.h"
+#include "platform/posix/BeatRunner.h"
 #include "platform/posix/TimeStamp.h"
 
 #include <atomic>
@@ -27,7 +28,7 @@ class HvcomMidi;
 // thread calls the locked operations; the services' receive and transmit tasks meet this one only
 // in their rings. The link state and upload sub-state are atomic words the UI may read unlocked;
 // everything else below is guarded by the task mutex unless its note says otherwise.
-class SyncTask : public SyncBaseTask {
+class SyncTask : public SyncBaseTask, private BeatRunner::Client {
 public:
     enum ComState : int {
         COM_NONE = 0,
@@ -185,6 +186,28 @@ protected:
     void SendNextBlock();
 
 private:
+    // While the link runs, the shared runner makes the passes on its beats and at the host's fader
+    // event, and takes the meter events; the thread sleeps until it is woken or handed back.
+    // Answers whether it slept so.
+    bool SleepOnSharedBeat();
+    bool RunBeat() override;
+    bool RunEvent() override;
+    Event* BeatEvent() override { return m_beatEvent.load(); }
+    Event* HurryEvent() override;
+    // The meter event the running link waits on now, or null; mutex held.
+    Event* MeterEventToWatch();
+    // One meter event taken: its input read and the UI told.
+    void TakeMeterEvent(uint32_t now);
+    // What ends every wait: the re-log of a meter service gone silent and the last pass time.
+    void EndWait(uint32_t now);
+
+    // Why the runner gave the passes back: none (a wake from elsewhere: a pass at once), before a
+    // pass it would not make (the thread makes it now), after a pass that left the running state
+    // (the thread waits as after its own pass).
+    enum Handback : uint8_t { HANDBACK_NONE, HANDBACK_BEFORE_PASS, HANDBACK_AFTER_PASS };
+    std::atomic<uint8_t> m_handback{HANDBACK_NONE};
+    std::atomic<Event*> m_beatEvent{nullptr};   // written by the pass that hands over or runs on the runner
+
     // Feeds a second stream's messages to the dispatcher.
     class StreamSink : public SysExParser::Sink {
     public:

@@ -44,6 +44,11 @@ public:
     void setEngineMask(uint16_t mask) { m_engineMask.store(mask); }
     uint16_t getEngineMask() const { return m_engineMask.load(); }
 
+    // A beat (ms) on which the receive task takes what arrived, on the shared beat runner, instead
+    // of waking for each datagram; 0 (the default): at once. Set before the service connects.
+    void setDrainBeat(uint32_t ms) { m_drainBeat = ms; }
+    uint32_t getDrainBeat() const { return m_drainBeat; }
+
     uint32_t getRingOverflow() const { return m_ringOverflow.load(); }
     uint32_t getIllegalCount() const { return m_illegalCount.load(); }
 
@@ -70,6 +75,7 @@ private:
     friend class HvRxDatagramTask<Payload>;
 
     const Kind& m_kind;
+    uint32_t m_drainBeat = 0;   // owner's thread, before the receive task starts
     std::unique_ptr<HvRxDatagramTask<Payload>> m_rxTask;   // owner's thread
 };
 

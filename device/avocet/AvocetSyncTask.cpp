@@ -6,6 +6,7 @@
 #include "comm/sync/SyncHost.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
+#include "platform/posix/BeatRunner.h"
 #include "platform/posix/BeatWait.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
@@ -770,6 +771,14 @@ void AvocetSyncTask::TakeOverServices(uint32_t& next)
     CloseServices();
     m_hvmsg.reset(m_ball->NewHvMsgService());
     m_meter.reset(m_ball->NewHvMsgMeterService());
+    // Re-bound while the copies were taken: they may be of the binding before; the next pass takes them again.
+    if (m_ball->GetServicesStamp() != m_ShrikeComAssignment) {
+        CloseServices();   // the stamp kept is behind the ball's
+        next = m_passTime - 1;
+        return;
+    }
+    if (m_meter)
+        m_meter->setDrainBeat(RUNNING_WAIT_MS);   // the meters arrive with the passes, in the same wake
     // A unit without a meter service still runs; one without a control service keeps retrying.
     m_ComState.store(m_hvmsg || m_meter ? COMSTATE_CONNECT : COMSTATE_NONE);
     next = m_passTime - 1;
@@ -887,14 +896,14 @@ void AvocetSyncTask::RunningPass(uint32_t& next)
 
 int AvocetSyncTask::Act()
 {
-    uint32_t next = 0;
-    uint32_t limit = 0;
     {
         Mutex::Key key(GetMutex());
         RequestResync();
         m_bankListChanged.store(0);
         m_meterHoldTime = TickClock::NowMs();
         m_meterDeadline.store(0);
+        m_next = 0;
+        m_limit = 0;
     }
     while (!IsStopping()) {
         bool transferDue = false;
@@ -902,23 +911,23 @@ int AvocetSyncTask::Act()
             Mutex::Key key(GetMutex());
             m_passTime = TickClock::NowMs();
             if (m_ComState.load() == COMSTATE_UPLOAD) {
-                UploadPass(next, transferDue);
+                UploadPass(m_next, transferDue);
             }
             if (m_ComState.load() != COMSTATE_UPLOAD) {
                 if (m_ball->GetServicesStamp() != m_ShrikeComAssignment)
-                    TakeOverServices(next);
+                    TakeOverServices(m_next);
                 switch (m_ComState.load()) {
                 case COMSTATE_CONNECT:
-                    ConnectPass(next, limit);
+                    ConnectPass(m_next, m_limit);
                     break;
                 case COMSTATE_WAITINGHVMSG:
-                    WaitingHvMsgPass(next, limit);
+                    WaitingHvMsgPass(m_next, m_limit);
                     break;
                 case COMSTATE_WAITINGMETER:
-                    WaitingMeterPass(next, limit);
+                    WaitingMeterPass(m_next, m_limit);
                     break;
                 case COMSTATE_RUNNING:
-                    RunningPass(next);
+                    RunningPass(m_next);
                     break;
                 default:
                     break;
@@ -927,17 +936,17 @@ int AvocetSyncTask::Act()
         }
         if (transferDue)
             ServiceStreamRequest();
-        NoteLinkState(m_ComState.load());
-        if (m_ComState.load() == COMSTATE_RUNNING) {
-            if (m_meterRefresh.exchange(0) != 0)
-                RequestParamRefresh();
-            PostParamRefresh();
-            SyncHost* host = SyncHost::Get();
-            BeatWait::TaskWaitOnBeat(*this, host ? host->GetFaderEvent() : nullptr, nullptr, RUNNING_WAIT_MS);
-        } else {
-            PostParamRefresh();
-            BeatWait::TaskWaitOnBeat(*this, nullptr, nullptr, IDLE_WAIT_MS);
+        const int32_t state = m_ComState.load();
+        NoteLinkState(state);
+        PostPassRefresh(state);
+        if (state == COMSTATE_RUNNING && SleepOnSharedBeat()) {
+            if (m_handback.exchange(HANDBACK_NONE) != HANDBACK_AFTER_PASS)
+                continue;
+        } else if (state == COMSTATE_RUNNING) {
+            BeatWait::TaskWaitOnBeat(*this, HurryEvent(), nullptr, RUNNING_WAIT_MS);
+            continue;
         }
+        BeatWait::TaskWaitOnBeat(*this, nullptr, nullptr, IDLE_WAIT_MS);
     }
     SysLog::Write("AvocetSyncTask::Act(): Killed");
     if (m_xferReceiving.load() || m_xferSending.load()) {
@@ -946,6 +955,50 @@ int AvocetSyncTask::Act()
         m_xferSending.store(0, std::memory_order_release);
     }
     return 0;
+}
+
+void AvocetSyncTask::PostPassRefresh(int32_t state)
+{
+    if (state == COMSTATE_RUNNING && m_meterRefresh.exchange(0) != 0)
+        RequestParamRefresh();
+    PostParamRefresh();
+}
+
+bool AvocetSyncTask::SleepOnSharedBeat()
+{
+    m_handback.store(HANDBACK_NONE);
+    return BeatRunner::Shared().SleepWhileRunning(*this, *this, RUNNING_WAIT_MS);
+}
+
+Event* AvocetSyncTask::HurryEvent()
+{
+    SyncHost* host = SyncHost::Get();
+    return host ? host->GetFaderEvent() : nullptr;
+}
+
+// The running state's pass as Act makes it, on the runner's thread; anything else is the thread's.
+bool AvocetSyncTask::RunBeat()
+{
+    if (IsStopping())
+        return false;   // the stop has woken the thread
+    {
+        Mutex::Key key(GetMutex());
+        if (m_ComState.load() != COMSTATE_RUNNING || m_ball->GetServicesStamp() != m_ShrikeComAssignment) {
+            m_handback.store(HANDBACK_BEFORE_PASS);
+            Wake();
+            return false;
+        }
+        m_passTime = TickClock::NowMs();
+        RunningPass(m_next);
+    }
+    const int32_t state = m_ComState.load();
+    NoteLinkState(state);
+    PostPassRefresh(state);
+    if (state == COMSTATE_RUNNING)
+        return true;
+    m_handback.store(HANDBACK_AFTER_PASS);
+    Wake();
+    return false;
 }
 
 bool AvocetSyncTask::HasLinkServices()

@@ -1,6 +1,7 @@
 #pragma once
 #include "comm/sync/SyncBaseTask.h"
 #include "device/avocet/AvocetPresetDirectory.h"
+#include "platform/posix/BeatRunner.h"
 #include "platform/posix/TimeStamp.h"
 
 #include <atomic>
@@ -21,7 +22,7 @@ class HvcomHvMsgMeter;
 // Threads: the task's thread holds the task mutex for each pass, so every handler and Process run
 // under it. The UI thread takes it in the public locked operations. File transfers run on the task's
 // thread outside the mutex; only their result is stored under it.
-class AvocetSyncTask : public SyncBaseTask {
+class AvocetSyncTask : public SyncBaseTask, private BeatRunner::Client {
 public:
     // m_ComState.
     enum ComState : int32_t {
@@ -242,6 +243,15 @@ private:
     void ParsePresetReply(std::span<const uint32_t> message);
     void ParseBankReply(std::span<const uint32_t> message);
 
+    // While the link runs, the shared runner makes the passes on its beats and at the host's fader
+    // event; the thread sleeps until it is woken or handed back. Answers whether it slept so
+    // (false: the runner could not take the passes).
+    bool SleepOnSharedBeat();
+    bool RunBeat() override;
+    Event* HurryEvent() override;   // the host's fader event, or null
+    // Lowers the refresh flags of a pass that ended in `state` and tells the UI.
+    void PostPassRefresh(int32_t state);
+
     // Act's steps; mutex held. `next` and `limit` live across passes.
     void UploadPass(uint32_t& next, bool& transferDue);
     void TakeOverServices(uint32_t& next);
@@ -270,6 +280,14 @@ private:
     std::unique_ptr<HvcomHvMsg> m_hvmsg;        // mutex held
     std::unique_ptr<HvcomHvMsgMeter> m_meter;   // mutex held
     uint32_t m_ShrikeComAssignment = 0;         // task thread
+    // Act's times across passes: the task thread's, or the runner's while it makes the passes.
+    uint32_t m_next = 0;
+    uint32_t m_limit = 0;
+    // Why the runner gave the passes back: none (a wake from elsewhere: a pass at once), before a
+    // pass it would not make (the thread makes it now), after a pass that left the running state
+    // (the thread waits as after its own pass).
+    enum Handback : uint8_t { HANDBACK_NONE, HANDBACK_BEFORE_PASS, HANDBACK_AFTER_PASS };
+    std::atomic<uint8_t> m_handback{HANDBACK_NONE};
     std::atomic<int32_t> m_ComState{COMSTATE_NONE};   // written under the mutex; read without it
     std::atomic<int32_t> m_uploadState{UPLOAD_ENTERING};
 

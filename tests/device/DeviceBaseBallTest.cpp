@@ -113,6 +113,48 @@ TEST(DeviceBaseBall, ServiceCopiesBelongToTheCaller)
     EXPECT_FALSE(ball.IsUploadOffered());
 }
 
+// A link task reads the services stamp, takes its copies and reads the stamp again; when both
+// reads agree while discovery re-binds the ball, the copies are of the binding that stamp names. A
+// copy newer than its stamp makes the task drop the link it has just made, and what came on it.
+TEST(DeviceBaseBall, CopiesTakenBetweenTwoEqualStampsAreOfThatBinding)
+{
+    FakeDeviceHost host;
+    DeviceBaseBall ball(2, 0, "slot");
+    const char* names[2] = {"Hv_B", "Hv_A"};   // binding k (counted from the first below) is names[k % 2]
+    HvcomMidi midi[2] = {{Reply(SERVICE_MIDI, names[0], 5), 0x0A000002}, {Reply(SERVICE_MIDI, names[1], 5), 0x0A000003}};
+    HvcomMeter meter[2] = {{Reply(SERVICE_METER, names[0], 5), 0x0A000002}, {Reply(SERVICE_METER, names[1], 5), 0x0A000003}};
+    ball.SetMidiServices(&midi[0], &meter[0], nullptr, nullptr);
+    const uint32_t first = ball.GetServicesStamp();
+
+    constexpr int BINDINGS = 400;
+    std::atomic<bool> done{false};
+    std::thread discovery([&] {
+        for (int k = 1; k <= BINDINGS; ++k)
+            ball.SetMidiServices(&midi[k % 2], &meter[k % 2], nullptr, nullptr);
+        done.store(true);
+    });
+    int agreed = 0;
+    int wrong = 0;
+    std::string example;
+    while (!done.load() || agreed == 0) {
+        const uint32_t stamp = ball.GetServicesStamp();
+        std::unique_ptr<HvcomMidi> m(ball.NewMidiService());
+        std::unique_ptr<HvcomMeter> r(ball.NewMeterService());
+        if (ball.GetServicesStamp() != stamp)
+            continue;   // the task takes them again
+        ++agreed;
+        const uint32_t changes = stamp - first;   // a binding counts its drop and its copies
+        const char* expected = changes % 2 == 0 ? names[(changes / 2) % 2] : "none";
+        const char* got = m ? m->getName() : "none";
+        if (std::strcmp(got, expected) != 0 || std::strcmp(r ? r->getName() : "none", expected) != 0) {
+            if (wrong++ == 0)
+                example = std::string("stamp names ") + expected + ", copies are " + got;
+        }
+    }
+    discovery.join();
+    EXPECT_EQ(wrong, 0) << "of " << agreed << " copies; first: " << example;
+}
+
 TEST(DeviceBaseBall, APortIsCountedFromBindingUntilTheBallDropsIt)
 {
     FakeDeviceHost host;

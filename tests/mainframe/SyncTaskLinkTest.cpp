@@ -6,6 +6,7 @@
 #include "comm/net/HvcomMidi.h"
 #include "comm/sysex/SysEx.h"
 #include "device/DeviceBaseBall.h"
+#include "platform/posix/BeatRunner.h"
 #include "tests/comm/ClockPump.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/support/NetSim.h"
@@ -146,6 +147,8 @@ TEST(FrameLinkThread, UiCallsMeetTheRunningThread)
     auto task = std::make_unique<SyncTask>(&ball);
     ASSERT_TRUE(task->Start());
     ASSERT_TRUE(Eventually([&] { return task->GetComState() == SyncTask::COM_RUNNING; }, 5000));
+    // Running, the link's passes and its meter receiver sleep on the shared beat.
+    EXPECT_TRUE(Eventually([&] { return BeatRunner::Shared().Count() == 2; }, 5000));
     for (int i = 0; i < 200; ++i) {
         task->ChangeParamValueLocked(6, 0, 34, i);
         EXPECT_EQ(task->GetParamValueLocked(6, 0, 34), i);
@@ -159,12 +162,16 @@ TEST(FrameLinkThread, UiCallsMeetTheRunningThread)
         task->TakeParamChanges(changes);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    // A call that starts work wakes the sleeping thread without anything else happening.
     ASSERT_TRUE(task->BeginUploadMode());
     EXPECT_TRUE(task->WaitUploadMode());
     EXPECT_EQ(task->GetUploadSubState(), SyncTask::UPLOAD_READY);
+    EXPECT_EQ(BeatRunner::Shared().Count(), 0u) << "the thread has its passes back, the meter service is closed";
     EXPECT_TRUE(task->EndUploadMode());
     EXPECT_TRUE(Eventually([&] { return task->GetComState() == SyncTask::COM_RUNNING; }, 5000));
+    EXPECT_TRUE(Eventually([&] { return BeatRunner::Shared().Count() == 2; }, 5000));
     task.reset();
+    EXPECT_EQ(BeatRunner::Shared().Count(), 0u);
     ball.DestroyServices();
 }
 

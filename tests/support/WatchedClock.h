@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/posix/BeatRunner.h"
 #include "platform/posix/TickClock.h"
 
 #include <chrono>
@@ -20,12 +21,14 @@ public:
     WatchedClock& operator=(const WatchedClock&) = delete;
 
     // Any thread. The read is counted before the time is loaded, so a read counted after a
-    // WaitForReaders began sees every Advance made before it.
+    // WaitForReaders began sees every Advance made before it. A pass the shared beat runner makes
+    // for a task counts as the task thread's.
     uint32_t Milliseconds() override
     {
         {
+            const pid_t acting = static_cast<pid_t>(BeatRunner::ActingFor());
             std::lock_guard<std::mutex> hold(m_mutex);
-            ++m_reads[gettid()];
+            ++m_reads[acting != 0 ? acting : gettid()];
         }
         m_readsChanged.notify_all();
         return ManualClock::Milliseconds();

@@ -9,6 +9,7 @@
 #include "comm/net/HvcomHvMsgMeter.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceType.h"
+#include "platform/posix/BeatRunner.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
@@ -372,8 +373,12 @@ TEST_F(AvocetTransfer, BankFilesTravelByteForByteInTheLiveUploadMode)
 {
     StartWithFtp();
     ASSERT_TRUE(Running());
+    // Running, the link's passes and its meter receiver sleep on the shared beat; the call that
+    // starts the upload mode wakes the thread with nothing else happening.
+    EXPECT_TRUE(WaitFor([&] { return BeatRunner::Shared().Count() == 2; }));
     ASSERT_TRUE(OnTheTick([&] { return task->EnterUploadMode(); }));
     EXPECT_EQ(task->GetUploadState(), AvocetSyncTask::UPLOAD_LIVE);
+    EXPECT_EQ(BeatRunner::Shared().Count(), 1u) << "only the meter receiver";
     EXPECT_NE(sim.WaitForLog({"EV 1 hvmeter", "logoff"}, 2000), "");
 
     std::string bytes(70000, '\0');
@@ -393,6 +398,7 @@ TEST_F(AvocetTransfer, BankFilesTravelByteForByteInTheLiveUploadMode)
 
     EXPECT_TRUE(task->AcknowledgeUpload());
     EXPECT_TRUE(PassUntil(AvocetSyncTask::COMSTATE_RUNNING, 2000));
+    EXPECT_TRUE(WaitFor([&] { return BeatRunner::Shared().Count() == 2; }));
     EXPECT_EQ(log.Count("AvocetSyncTask::Act()...reestablishing meter service after swupload file..."), 1u);
     const int messages = task->meterMessages;
     EXPECT_TRUE(WaitFor([&] {

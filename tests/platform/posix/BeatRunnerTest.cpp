@@ -1,0 +1,240 @@
+#include "platform/posix/BeatRunner.h"
+#include "platform/posix/BeatWait.h"
+#include "platform/posix/Event.h"
+#include "platform/posix/ITask.h"
+#include "tests/support/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace BeatRunnerTestLocal {
+
+constexpr uint32_t LONG_WAIT_MS = 10000;   // only a bound for a fault: every wait ends on an event
+
+// Records when and on which thread each call came; `onBeat` decides whether it stays.
+class Recorder : public BeatRunner::Client {
+public:
+    bool RunBeat() override
+    {
+        {
+            std::lock_guard<std::mutex> key(m_lock);
+            m_beats.push_back(BeatWait::NowNs());
+            m_thread = std::this_thread::get_id();
+        }
+        const bool stay = onBeat ? onBeat() : true;
+        m_beat.Set();
+        return stay;
+    }
+    bool RunEvent() override
+    {
+        const bool keep = keepAfterEvent.load();   // read before the test is let go to change it
+        m_events.fetch_add(1);
+        m_eventThread = std::this_thread::get_id();
+        m_ran.Set();
+        return keep;
+    }
+    Event* BeatEvent() override { return watch; }
+    Event* HurryEvent() override { return hurry; }
+
+    size_t Beats()
+    {
+        std::lock_guard<std::mutex> key(m_lock);
+        return m_beats.size();
+    }
+    std::vector<uint64_t> BeatTimes()
+    {
+        std::lock_guard<std::mutex> key(m_lock);
+        return m_beats;
+    }
+    // Waits until at least `n` beats have come.
+    bool WaitBeats(size_t n)
+    {
+        while (Beats() < n) {
+            if (!m_beat.Wait(LONG_WAIT_MS))
+                return false;
+            m_beat.Reset();
+        }
+        return true;
+    }
+
+    std::function<bool()> onBeat;
+    Event* watch = nullptr;
+    Event* hurry = nullptr;
+    std::atomic<bool> keepAfterEvent{true};
+    std::atomic<int> m_events{0};
+    std::thread::id m_thread;
+    std::thread::id m_eventThread;
+    Event m_ran;
+
+private:
+    std::mutex m_lock;
+    std::vector<uint64_t> m_beats;
+    Event m_beat;
+};
+
+
+// Several clients of one beat pass on one thread (not the caller's), each at or after a whole
+// multiple of the beat, and never twice within one beat.
+TEST(BeatRunner, ClientsOfOneBeatPassTogetherOnItsMultiples)
+{
+    constexpr uint32_t beatMs = 20;
+    BeatRunner runner;
+    Recorder clients[3];
+    for (Recorder& c : clients)
+        ASSERT_TRUE(runner.Add(c, beatMs));
+    for (Recorder& c : clients)
+        ASSERT_TRUE(c.WaitBeats(4));
+    for (Recorder& c : clients)
+        runner.Remove(c);
+    EXPECT_EQ(runner.Count(), 0u);
+    for (Recorder& c : clients) {
+        EXPECT_EQ(c.m_thread, clients[0].m_thread);
+        EXPECT_NE(c.m_thread, std::this_thread::get_id());
+        const std::vector<uint64_t> times = c.BeatTimes();
+        for (size_t i = 1; i < times.size(); ++i)
+            EXPECT_GT(times[i] / (beatMs * 1000000u), times[i - 1] / (beatMs * 1000000u)) << "two passes in beat " << i;
+    }
+}
+
+// A client that answers false leaves at once; Remove returns only after a pass under way has ended.
+TEST(BeatRunner, LeavingAndRemovalWaitForTheRunningPass)
+{
+    BeatRunner runner;
+    Recorder leaving;
+    leaving.onBeat = [] { return false; };
+    ASSERT_TRUE(runner.Add(leaving, 5));
+    ASSERT_TRUE(leaving.WaitBeats(1));
+    // The beat is signalled inside the call; the runner drops the client once the call returns.
+    EXPECT_TRUE(WaitFor([&] { return runner.Count() == 0; }, LONG_WAIT_MS));
+
+    Recorder slow;
+    Event inPass, release;
+    std::atomic<bool> passEnded{false};
+    slow.onBeat = [&] {
+        inPass.Set();
+        release.Wait(LONG_WAIT_MS);
+        passEnded.store(true);
+        return true;
+    };
+    ASSERT_TRUE(runner.Add(slow, 5));
+    ASSERT_TRUE(inPass.Wait(LONG_WAIT_MS));
+    std::thread letGo([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        release.Set();
+    });
+    runner.Remove(slow);
+    EXPECT_TRUE(passEnded.load()) << "Remove returned while the pass ran";
+    letGo.join();
+    const size_t beats = slow.Beats();
+    Recorder other;   // a beat of another client proves the runner went on without `slow`
+    ASSERT_TRUE(runner.Add(other, 5));
+    ASSERT_TRUE(other.WaitBeats(2));
+    EXPECT_EQ(slow.Beats(), beats);
+    runner.Remove(other);
+}
+
+// A client's event runs its handler on the runner's thread without waiting for a beat; the
+// runner resets it, and a handler that answers false takes the client out.
+TEST(BeatRunner, AClientsEventRunsItsHandlerAtOnce)
+{
+    BeatRunner runner;
+    Event meter;
+    Recorder c;
+    c.watch = &meter;
+    Recorder ticker;   // its beats show the runner's thread
+    ASSERT_TRUE(runner.Add(ticker, 5));
+    ASSERT_TRUE(ticker.WaitBeats(1));
+    ASSERT_TRUE(runner.Add(c, 60 * 1000));   // no beat of its own within the test
+    meter.Set();
+    ASSERT_TRUE(c.m_ran.Wait(LONG_WAIT_MS));
+    c.m_ran.Reset();
+    EXPECT_EQ(c.m_events.load(), 1);
+    EXPECT_EQ(c.m_eventThread, ticker.m_thread);
+    EXPECT_FALSE(meter.IsSet()) << "the runner resets the event";
+    EXPECT_EQ(c.Beats(), 0u);
+
+    c.keepAfterEvent = false;
+    meter.Set();
+    ASSERT_TRUE(c.m_ran.Wait(LONG_WAIT_MS));
+    const size_t tickerBeats = ticker.Beats();
+    ASSERT_TRUE(ticker.WaitBeats(tickerBeats + 2));   // a later round: the client has left
+    EXPECT_EQ(runner.Count(), 1u);
+    meter.Set();
+    ASSERT_TRUE(ticker.WaitBeats(tickerBeats + 4));
+    EXPECT_EQ(c.m_events.load(), 2) << "a client that left takes no more events";
+    runner.Remove(ticker);
+}
+
+// A hurry event (the host's fader event) brings the beat of every client that gives it at once,
+// once for one setting, though the first call resets it; a client without it keeps its beat.
+TEST(BeatRunner, AHurryEventBringsTheBeatOfEveryClientThatGivesIt)
+{
+    BeatRunner runner;
+    Event fader;
+    Recorder watching[2];
+    Recorder other;
+    for (Recorder& c : watching) {
+        c.hurry = &fader;
+        ASSERT_TRUE(runner.Add(c, 60 * 1000));   // no beat of their own within the test
+    }
+    ASSERT_TRUE(runner.Add(other, 60 * 1000));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        fader.Set();
+        for (Recorder& c : watching)
+            ASSERT_TRUE(c.WaitBeats(static_cast<size_t>(round)));
+        EXPECT_FALSE(fader.IsSet()) << "the runner resets it";
+    }
+    Recorder ticker;   // two of its beats: no call of the setting is still on its way
+    ASSERT_TRUE(runner.Add(ticker, 5));
+    ASSERT_TRUE(ticker.WaitBeats(2));
+    for (Recorder& c : watching)
+        EXPECT_EQ(c.Beats(), 2u);
+    EXPECT_EQ(other.Beats(), 0u);
+    for (Recorder* c : {&watching[0], &watching[1], &other, &ticker})
+        runner.Remove(*c);
+}
+
+// A pass may stop another task whose thread sleeps on the runner (a link closing its meter
+// service): that thread's removal does not wait for the pass, so the stop ends.
+TEST(BeatRunner, APassStopsATaskThatSleepsOnTheRunner)
+{
+    BeatRunner runner;
+    Recorder sleeper;
+    class SleepingTask : public ITask {
+    public:
+        SleepingTask(BeatRunner& runner, Recorder& client) : m_runner(runner), m_client(client) {}
+        ~SleepingTask() override { Stop(); }
+        int Act() override
+        {
+            while (!IsStopping() && m_runner.SleepWhileRunning(*this, m_client, 5, true)) {
+            }
+            return 0;
+        }
+
+    private:
+        BeatRunner& m_runner;
+        Recorder& m_client;
+    } task(runner, sleeper);
+    ASSERT_TRUE(task.Start());
+    ASSERT_TRUE(sleeper.WaitBeats(1));
+
+    Recorder closer;
+    Event stopped;
+    closer.onBeat = [&] {
+        task.Stop();
+        stopped.Set();
+        return false;
+    };
+    ASSERT_TRUE(runner.Add(closer, 5));
+    EXPECT_TRUE(stopped.Wait(LONG_WAIT_MS));
+    EXPECT_FALSE(task.IsRunning());
+    EXPECT_TRUE(WaitFor([&] { return runner.Count() == 0; }, LONG_WAIT_MS));
+}
+
+}  // namespace BeatRunnerTestLocal
