@@ -134,7 +134,7 @@ def level(v):
 
 def rule_texts(text):
     """(context, id, value, text) of the rules' own cases."""
-    require(text, '85: the level text of Part 0.3 (`ParamGroupBase::FormatLevelDb`) of v - 720: "Off" for v 0; '
+    require(text, '(`ParamGroupBase::FormatLevelDb`) of v - 720: "Off" for v 0; '
                   'v below 120 gives (v - 120) / 2 - 60 dB; otherwise (v - 720) / 10 dB; each as "%.1f dB"')
     out = [("-", 85, v, level(v)) for v in (0, 1, 119, 120, 121, 600, 720)]
     require(text, '10026: "LED blinking" while 10054 (frame identification) is set; else for v 1: "This Helm" while '
