@@ -170,7 +170,16 @@ for k in 0 1 2 3; do
     LAMP=12x12+599+$((96 + 19 * k))
     root_shot $LAMP "$WORK/lamp_before.png"
     ctl engine-meter 1 $k=1 >/dev/null || fail "ctl engine-meter"
-    until_shot $LAMP "$WORK/lamp_before.png" || fail "Quartz lamp $k did not follow its word"
+    if ! until_shot $LAMP "$WORK/lamp_before.png"; then
+        # Photographed before the zeroed words had reached the screen, the lamp was lit already:
+        # it must go dark with its word 0, then light again.
+        root_shot $LAMP "$WORK/lamp_lit.png"
+        ctl engine-meter 1 $k=0 >/dev/null || fail "ctl engine-meter"
+        until_shot $LAMP "$WORK/lamp_lit.png" || fail "Quartz lamp $k did not follow its word"
+        root_shot $LAMP "$WORK/lamp_before.png"
+        ctl engine-meter 1 $k=1 >/dev/null || fail "ctl engine-meter"
+        until_shot $LAMP "$WORK/lamp_before.png" || fail "Quartz lamp $k did not follow its word"
+    fi
     [ $k = 3 ] && { sleep 0.3; window_shot "$SHOTS/${SHOT_PREFIX}_quartz_lamps.png"; }
     ctl engine-meter 1 $k=0 >/dev/null || fail "ctl engine-meter"
 done
