@@ -27,13 +27,13 @@ stop_at_exit MUTE
 stop_at_exit APP
 ip addr add 10.77.0.3/24 brd 10.77.0.255 dev v1    # the unit that leaves a stage unanswered
 
-# Root coordinates (units/ibis/IbisBall.cpp): the page area below the status bar, the tabs, the
-# dialogs' OK button, the Select page's portal, slots and the first slot's strip.
-PAGE=500x300+70+70
+# Root coordinates (units/ibis/IbisBall.cpp): the tabs, the GPI cover, the
+# dialogs' OK buttons and warning sign, the Select page's portal, slots and the first slot's strip.
 TABS=330x26+320+4
 COVER_LABEL=160x24+230+290   # "Controlled by GPI" over the engine page
 E1_TAB="500 27"; E2_TAB="556 27"; E3_TAB="612 27"; LIBRARY_TAB="355 27"; FRAME_TAB="431 27"
 OK_X=323; CONFLICT_OK_Y=333; ERROR_OK_Y=361
+SIGN="138 186"   # inside the warning sign of both dialogs
 PORTAL="50 20"; SLOT_2="70 220"
 STRIP=140x90+110+74   # the names and the clock box, not the moving bars
 
@@ -107,20 +107,18 @@ window_shot "$SHOTS/ibis_slot_strip_clock.png"
 click_root 65 120   # back to the first slot
 ctl ibis-swap control=5 status=3 >/dev/null || fail "ibis-swap refused"
 wait_for "$WORK/syslog.txt" 'RequestStage: .* - Conflict' 150 || fail "the conflict was not found"
-sleep 1
+poll_until 50 sign_at $SIGN || fail "the conflict text did not show"
 window_shot "$SHOTS/ibis_slot_conflict.png"
-root_shot $PAGE "$WORK/conflict.png"
 click_root $OK_X $CONFLICT_OK_Y
-until_shot $PAGE "$WORK/conflict.png" || fail "OK did not close the conflict text"
+poll_until 50 no_sign_at $SIGN || fail "OK did not close the conflict text"
 
 wait_for "$WORK/syslog.txt" 'REQ_DONE - failed retrying on m_RequestStage' 400 || fail "the silent stage did not fail"
 click_root $PORTAL
 sleep 0.5
 click_root $SLOT_2
-sleep 0.7
+poll_until 50 sign_at $SIGN || fail "the retrieval error did not show"
 window_shot "$SHOTS/ibis_slot_retrieval_error.png"
-root_shot $PAGE "$WORK/retrieval_error.png"
 click_root $OK_X $ERROR_OK_Y
-until_shot $PAGE "$WORK/retrieval_error.png" || fail "OK did not close the retrieval error"
+poll_until 50 no_sign_at $SIGN || fail "OK did not close the retrieval error"
 close_helm "$WORK/helm.out"
 echo "PASS"
