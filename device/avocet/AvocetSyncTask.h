@@ -183,6 +183,9 @@ public:
     uint8_t GetTransferStatus() { return GetTransfer().GetResult(1); }
     uint16_t GetRetrievalError() const { return m_retrievalError.load(); }
     bool IsVersionConflict() const { return m_versionConflict.load() != 0; }
+    // Any thread: how many readings have ended (done, failed, or stopped by a version conflict).
+    // A ball shows each reading's messages once, whether or not it saw the reading run.
+    uint32_t GetReadingsEnded() const { return m_readingsEnded.load(); }
     uint32_t GetMeterDeadline() const { return m_meterDeadline.load(); }
 
 protected:
@@ -219,6 +222,7 @@ protected:
 
     std::atomic<uint8_t> m_versionConflict{0};
     std::atomic<uint16_t> m_retrievalError{0};
+    std::atomic<uint32_t> m_readingsEnded{0};
     int32_t m_requestStage = 0;        // mutex held
     int32_t m_requestStep = 0;         // mutex held
     int32_t m_requestRetryCount = 0;   // mutex held

@@ -262,9 +262,9 @@ std::string AvocetUnitBall::FailedStageMessage(const std::string& deviceName, in
 void AvocetUnitBall::ShowStartupMessages()
 {
     AvocetSyncTask* task = GetAvocetTask();
-    if (!task || m_messagesShown)
+    if (!task || task->GetReadingsEnded() == m_messagesReading)
         return;
-    m_messagesShown = true;
+    m_messagesReading = task->GetReadingsEnded();
     m_pendingMessages.clear();
     std::string version = StartupVersionMessage(m_newerShown);
     if (!version.empty())
@@ -307,14 +307,12 @@ void AvocetUnitBall::CheckDialogMode()
         }
         mode = GetDialogMode();
         if (task->IsSynchronized()) {
-            if (mode == DIALOG_CONNECTING)
+            if (mode == DIALOG_CONNECTING || mode == DIALOG_RETRIEVING)
                 CloseDialog();
-            if (mode == DIALOG_RETRIEVING) {
-                CloseDialog();
+            // Once per reading, also one that began and ended between two passes of the UI.
+            if (GetDialogMode() == DIALOG_NONE)
                 ShowStartupMessages();
-            }
         } else {
-            m_messagesShown = false;
             if (!IsDialogModeIn(mode, {DIALOG_RETRIEVING, 4, DIALOG_TRANSFER, DIALOG_BUSY, DIALOG_MESSAGE, DIALOG_ERROR,
                                 DIALOG_QUESTION}))
                 ShowRetrievingDialog();
@@ -323,7 +321,6 @@ void AvocetUnitBall::CheckDialogMode()
     }
     if (state == AvocetSyncTask::COMSTATE_UPLOAD)
         return;
-    m_messagesShown = false;
     if (!IsDialogModeIn(mode, {DIALOG_CONNECTING, DIALOG_MESSAGE, DIALOG_TIMED_WAIT, DIALOG_QUESTION}))
         ShowConnectingDialog();
 }

@@ -130,7 +130,7 @@ private:
     uint32_t m_routingCount = 0;
     uint32_t m_labelCount = 0;
     uint32_t m_nameStamp = UINT32_MAX;   // the services stamp the title was last written at
-    bool m_messagesShown = false;      // the software messages of this synchronisation were shown
+    uint32_t m_messagesReading = 0;    // the reading whose software messages were shown (its count)
     bool m_newerShown = false;         // the newer-software message was shown since binding
     std::vector<std::string> m_pendingMessages;   // shown one after another, each closed with OK
     std::unique_ptr<AvocetUnitMonitor> m_monitor;

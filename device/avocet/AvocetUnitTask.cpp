@@ -67,7 +67,7 @@ int32_t AvocetUnitTask::CountStageIssue()
         SysLog::Write("%s::RequestStage: REQ_DONE - failed retrying on m_RequestStage:%i, m_RequestStep:%i",
                       m_config.spaced, m_requestStage, m_requestStep);
         m_retrievalError.store(static_cast<uint16_t>(m_requestStage));
-        m_requestStage = m_config.doneStage;
+        EndReading();
         return -1;
     }
     return retries;
@@ -94,8 +94,15 @@ void AvocetUnitTask::VersionCheckStage(const char* name)
     SysLog::Write("%s::RequestStage: %s - Conflict", m_config.spaced, name);
     m_requestStep = 0;
     m_requestRetryCount = 0;
-    m_requestStage = m_config.doneStage;
+    EndReading();
     SysLog::Write("%s::RequestStage: REQ_DONE", m_config.spaced);
+}
+
+void AvocetUnitTask::EndReading()
+{
+    m_requestStage = m_config.doneStage;
+    m_readingsEnded.fetch_add(1);
+    RequestParamRefresh();
 }
 
 void AvocetUnitTask::StartMeterStage(int statusIndex)
@@ -106,7 +113,7 @@ void AvocetUnitTask::StartMeterStage(int statusIndex)
     } else {
         SysLog::Write("%s::IssueRequest()... meter service not connected...", m_config.family);
     }
-    m_requestStage = m_config.doneStage;
+    EndReading();
     m_requestStep = 0;
     m_requestRetryCount = 0;
     SetMeterValue(0, statusIndex, 0);

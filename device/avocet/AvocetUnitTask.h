@@ -185,6 +185,9 @@ protected:
     AvocetMeterStore& Meters() { return *m_meters; }
 
 private:
+    // Mutex held: the reading is done; counted, and the UI's next pass is asked for, which shows
+    // its messages even when the reading began and ended between two of the UI's passes.
+    void EndReading();
     bool SendReportRequest(uint32_t command, int engine, int32_t value);
     int32_t HeaderSteps(int32_t unitType) const;
     // Mutex held: a peak or level word moves to `value`, counted; false when it held it already.

@@ -85,6 +85,8 @@ TEST_F(IbisLink, TheVersionWordsDecideTheConflict)
         ASSERT_EQ(model.size(), 1u);
         EXPECT_EQ(model[0], c.calledBefore ? std::string("called-before") : std::string("conflict=") + (c.conflict ? "1" : "0"));
         EXPECT_EQ(task->IsVersionConflict(), c.conflict);
+        // The reading's end is counted once, however it ended: a ball shows its messages by it.
+        EXPECT_EQ(task->GetReadingsEnded(), 1u);
         EXPECT_EQ(log.CountExact("Ibis SyncTask::RequestStage: REQ_VERSION_CHECK - Conflict"), c.conflict ? 1u : 0u);
         EXPECT_EQ(log.CountExact("WARNING: IbisSyncTask::CheckVersionConflict() Called before version(s) have been received"),
                   c.calledBefore ? 1u : 0u);
@@ -96,6 +98,7 @@ TEST_F(IbisLink, TheVersionWordsDecideTheConflict)
             Pass(11000);
             EXPECT_EQ(Received().size(), VERSION_READS);
             EXPECT_EQ(log.Count("Ibis SyncTask::RequestStage: REQ_SYSTEM_CONTROL"), 0u);
+            EXPECT_EQ(task->GetReadingsEnded(), 1u);
         } else {
             EXPECT_GT(Received().size(), 30u);
         }
@@ -111,6 +114,7 @@ TEST_F(IbisLink, AWithheldRouterIsAskedThreeTimes10sApartThenTheTaskIsBlocked)
     ASSERT_NO_FATAL_FAILURE(ExpectRetriedThenBlocked("000600100000000200000004000012dc0000004e", IbisSyncTask::REQ_ROUTER_CONTROL, 3, 9, 300));
     EXPECT_EQ(log.CountExact("Ibis SyncTask::RequestStage: 9 - retrying m_RequestRetry:2  m_RequestStep:0"), 1u) << log.All();
     EXPECT_EQ(log.CountExact("Ibis SyncTask::RequestStage: REQ_DONE - failed retrying on m_RequestStage:9, m_RequestStep:0"), 1u);
+    EXPECT_EQ(task->GetReadingsEnded(), 1u);
 }
 
 TEST_F(IbisLink, PresetAndBankCommandsAsTheUnitReceivesThem)
