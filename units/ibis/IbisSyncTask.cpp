@@ -431,8 +431,13 @@ void IbisSyncTask::SetMeterValue(int type, int index, int32_t value)
     const uint32_t t = GetPassTime() + METER_ARRIVAL_MS;
     bool changed = false;
     if (type == 0) {
-        if (index >= 0 && index < 60)
-            changed = Meters().Set(ibis::StoreKind(0), index, value, t);
+        // The unit-status words are parameters too (the GPI lock among them), and a meter block
+        // may arrive after a read reply that was sent later: a word the block changes is marked
+        // as the reply's was, so the pages bound to it read the last value.
+        if (index >= 0 && index < 60 && Meters().Set(ibis::StoreKind(0), index, value, t)) {
+            changed = true;
+            MarkChange(PRESET_SYSTEM, SYSTEM_GROUP, UNIT_STATUS_FIRST + index);
+        }
         DeviceBaseBall* ball = GetBall();
         changed = SetIndication(ERROR, ball && ball->GetErrorLevel() != 0 ? LEVEL_SET : 0) || changed;
         changed = SetIndication(WARNING, ball && ball->GetWarningLevel() != 0 ? LEVEL_SET : 0) || changed;

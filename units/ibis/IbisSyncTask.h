@@ -24,6 +24,7 @@ public:
     static constexpr int32_t STATUS_VERSION = 10000;
     static constexpr int32_t SOFTWARE = 10004;
     static constexpr int32_t STATUS_WORD = 10012;
+    static constexpr int32_t UNIT_STATUS_FIRST = 10023;   // the unit-status module: meter type 0
     static constexpr int32_t REMOTE_LOCK = 10047;
     static constexpr int32_t IP_ADDRESS = 604;
     static constexpr int32_t ENGINE_FIRST = 261;

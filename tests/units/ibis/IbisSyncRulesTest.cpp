@@ -212,6 +212,39 @@ TEST_F(IbisRules, ReadRepliesLandAndCompleteTheirStages)
     EXPECT_EQ(task.GetMeterChangeCount(7, 27), 1u);
 }
 
+TEST_F(IbisRules, AUnitStatusWordAMeterBlockChangesIsMarkedForItsPages)
+{
+    // The GPI lock (10047) pushed as 1, then a meter block sent before the push (lock 0), then the
+    // next block (lock 1): each change reaches the pages, and the last value is the unit's.
+    task.At(IbisSyncTask::REQ_DONE, 1000);
+    std::vector<ParamAddress> changes;
+    const auto lockMarked = [&] {
+        task.TakeParamChanges(changes);
+        for (const ParamAddress& a : changes)
+            if (a.type == 0 && a.group == 1 && a.id == IbisSyncTask::REMOTE_LOCK)
+                return true;
+        return false;
+    };
+    const auto block = [&](int32_t lock) {
+        std::vector<int32_t> status(60, 0);
+        status[IbisSyncTask::REMOTE_LOCK - IbisSyncTask::UNIT_STATUS_FIRST] = lock;
+        status[59] = 1;
+        task.Feed(Reply(8, StatusAddress(IbisSyncTask::UNIT_STATUS_FIRST), status), true);
+    };
+    block(0);
+    lockMarked();
+    task.Feed(Reply(2, StatusAddress(IbisSyncTask::REMOTE_LOCK), {1}));
+    EXPECT_TRUE(lockMarked());
+    block(0);
+    EXPECT_TRUE(lockMarked());
+    EXPECT_EQ(task.GetParamValueLocked(0, 1, IbisSyncTask::REMOTE_LOCK), 0);
+    block(1);
+    EXPECT_TRUE(lockMarked());
+    EXPECT_EQ(task.GetParamValueLocked(0, 1, IbisSyncTask::REMOTE_LOCK), 1);
+    block(1);
+    EXPECT_FALSE(lockMarked());
+}
+
 TEST_F(IbisRules, TheVersionReplyChecksTheVersionWords)
 {
     const struct { const char* name; int32_t control, status; bool conflict; bool calledBefore; int32_t after; } cases[] = {
