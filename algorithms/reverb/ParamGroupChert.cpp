@@ -9,10 +9,10 @@ namespace {
 
 using C = ParamGroupChert;
 
-constexpr const char* const kPowerCorrectNames[] = {"Off", "50%", "100%"};
-constexpr const char* const kResolutionNames[] = {"-75%", "-50%", "-25%", "0%", "25%", "50%", "100%"};
-constexpr const char* const kFocusNames[] = {"Narrow", "Default", "Wide", "LR Only", "FB Only"};
-constexpr const char* const kChannelNames[] = {"5-16", "22.2", "16-32"};
+constexpr auto& kPowerCorrectNames = C::POWER_CORRECT_NAMES;
+constexpr auto& kResolutionNames = C::RESOLUTION_NAMES;
+constexpr auto& kFocusNames = C::FOCUS_NAMES;
+constexpr auto& kChannelNames = C::CHANNEL_NAMES;
 constexpr const char* const kAssignment516Names[] = {"Layer 1 Sur.", "Layer 2 Sur.", "Layer 1 Row",
                                                      "Layer 2 Row",  "Layer 1 Col.", "Layer 2 Col."};
 constexpr const char* const kAssignment222Names[] = {"Bottom Plane", "Mid Plane", "Top Plane"};

@@ -28,6 +28,11 @@ public:
     static constexpr int32_t CHANNEL_CONFIGS = 3;   // "5-16", "22.2", "16-32"
     // Focus values that pin a position to an axis.
     static constexpr int32_t FOCUS_LR_ONLY = 3, FOCUS_FB_ONLY = 4;
+    // Value lists another family's table of this reverb shares.
+    static constexpr const char* const POWER_CORRECT_NAMES[] = {"Off", "50%", "100%"};
+    static constexpr const char* const RESOLUTION_NAMES[] = {"-75%", "-50%", "-25%", "0%", "25%", "50%", "100%"};
+    static constexpr const char* const FOCUS_NAMES[] = {"Narrow", "Default", "Wide", "LR Only", "FB Only"};
+    static constexpr const char* const CHANNEL_NAMES[] = {"5-16", "22.2", "16-32"};
 
     // Where an editor finds these parameters in a family that numbers the same rows otherwise:
     // the id of row k is base + ids[k] (a negative entry: the family has no such row); without ids
