@@ -184,7 +184,9 @@ void ChertViewBall::InvalidateAround(int32_t reach)
 void ChertViewBall::PlaceLabels()
 {
     const int32_t channels = Value(C::CHANNELS);
-    const int32_t assignment = channels >= 0 && channels < C::CHANNEL_CONFIGS ? Value(C::ASSIGNMENT + channels) : -1;
+    const bool known = channels >= 0 && channels < C::CHANNEL_CONFIGS;
+    const int32_t assignment =
+        known ? Value(C::ASSIGNMENT + channels) - m_variant.assignmentFirst[static_cast<size_t>(channels)] : -1;
     const Arrangement arrangement = ArrangementOf(channels, assignment);
     for (int k = 0; k < LABELS; ++k) {
         const Corner at = LabelPlace(arrangement, k, m_left, m_top);

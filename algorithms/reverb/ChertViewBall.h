@@ -47,6 +47,9 @@ public:
         bool grabSwitch = true;
         bool selectByIdOnly = false;
         bool linkButton = false;
+        // The value of each configuration's first Assignment: a family whose three Assignment rows
+        // are stretches of one list counts them on from the stretch before.
+        std::array<int32_t, ParamGroupChert::CHANNEL_CONFIGS> assignmentFirst{};
     };
 
     ChertViewBall();

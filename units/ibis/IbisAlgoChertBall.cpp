@@ -24,6 +24,7 @@ AlgoChertBall::Variant IbisVariant(int32_t engine)
     variant.grabSwitch = false;
     variant.selectByIdOnly = true;
     variant.linkButton = true;
+    variant.assignmentFirst = {0, 6, 9};   // the stretches of the one Assignment list
     return variant;
 }
 

@@ -136,10 +136,11 @@ TEST_F(IbisChertTest, EachEngineHasItsOwnIdsNameAndMeters)
         EXPECT_EQ(chert->m_LevelMeterModule, 2);
         EXPECT_EQ(chert->m_InMeterBase, 16 * engine + 1);
         EXPECT_EQ(chert->m_OutMeterBase, 16 * engine + 9);
-        // Every place of the five pages found its parameter in this engine's block.
+        // Every field of the five pages (Main 7, Grid 4, Setup 8, Rev 15, Trim 16) found its
+        // parameter in this engine's block.
         std::vector<ParamField*> fields;
         algotest::CollectWidgets(chert, fields);
-        EXPECT_EQ(fields.size(), 49u);
+        EXPECT_EQ(fields.size(), 50u);
         for (ParamField* field : fields) {
             ASSERT_NE(field->GetParam(), nullptr);
             EXPECT_GE(field->GetParam()->GetId(), base + IbisParamGroupEng::FIRST);

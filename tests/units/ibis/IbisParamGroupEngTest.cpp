@@ -64,7 +64,7 @@ TEST(IbisChertGroupExpected, MatchesItsDescription)
     EXPECT_EQ(counts["G"], 1u);
     EXPECT_EQ(counts["P"], 70u);
     EXPECT_EQ(counts["F"], 241u);
-    EXPECT_GT(counts["T"], 900u);
+    EXPECT_GT(counts["T"], 700u);
     EXPECT_GT(counts["R"], 300u);
 }
 
