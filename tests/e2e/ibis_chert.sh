@@ -24,19 +24,19 @@ UNIT=""; APP=""
 stop_at_exit UNIT
 stop_at_exit APP
 
-# Root coordinates: an engine's editor at (62, 62), 578 x 438, its tabs at (14, 8 + 56k), its pages
+# Root coordinates: an engine's editor at (62, 62), 578 x 376, its tabs at (14, 8 + 56k), its pages
 # from x 72, 375 wide; the Grid page's square 261 wide at (10 + 25, 10 + 20) of the page, the four
-# fields 80 wide at (5 + 85k, 5) of the panel at (10, 378); Reset at (320, 25) and Link at (320, 245)
+# fields 80 wide at (5 + 85k, 5) of the panel at (10, 316); Reset at (320, 25) and Link at (320, 245)
 # of the page; the meter columns at x 578 - 134 of the editor.
 PAGE_X=$((62 + 72)); PAGE_Y=62
 SQ_X=$((PAGE_X + 10 + 25)); SQ_Y=$((PAGE_Y + 10 + 20))
 E1_TAB="500 27"; E2_TAB="556 27"; E3_TAB="612 27"
-EDITOR_PAGES=445x438+62+62   # the tab column and the page, not the meters
+EDITOR_PAGES=445x376+62+62   # the tab column and the page, not the meters
 LEVELS=365x100+$((PAGE_X + 10))+$((PAGE_Y + 70))
-METERS=134x420+$((62 + 578 - 134))+$((PAGE_Y + 10))
+METERS=134x360+$((62 + 578 - 134))+$((PAGE_Y + 10))
 ASSIGNMENT=120x40+$((PAGE_X + 10 + 110))+$((PAGE_Y + 10 + 35))
 tab() { click_root 102 $((90 + 56 * $1)); }
-field() { click_root $((PAGE_X + 10 + 5 + 85 * $1 + 20)) $((PAGE_Y + 378 + 5 + 25)); }
+field() { click_root $((PAGE_X + 10 + 5 + 85 * $1 + 20)) $((PAGE_Y + 316 + 5 + 25)); }
 reset() { click_root $((PAGE_X + 320 + 15)) $((PAGE_Y + 25 + 12)); }
 link() { click_root $((PAGE_X + 320 + 15)) $((PAGE_Y + 245 + 12)); }
 press() { click_root $((SQ_X + $1)) $((SQ_Y + $2)); }
@@ -97,7 +97,7 @@ window_shot "$SHOTS/ibis_chert_grid.png"
 mark=$(wc -l < "$WORK/unit.log")
 press 30 30
 reset
-FIELD=80x40+$((PAGE_X + 15))+$((PAGE_Y + 383))
+FIELD=80x40+$((PAGE_X + 15))+$((PAGE_Y + 321))
 root_shot $FIELD "$WORK/decay_field.png"
 ctl ibis-engine 1 45=160 >/dev/null || fail "ibis-engine refused"
 until_shot $FIELD "$WORK/decay_field.png" || fail "the Decay field did not show the unit's decay"
