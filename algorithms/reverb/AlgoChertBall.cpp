@@ -95,20 +95,27 @@ constexpr FaderRow kFaderPages[] = {
 };
 constexpr int32_t FADER_PAGE_COUNT = static_cast<int32_t>(std::size(kFaderPages)) + 1;
 
-bool IsAssignment(int32_t id)
+// The Assignment (0..2) that `id` of `editor`'s group is, or -1.
+int AssignmentOf(const AlgoChertBall& editor, int32_t id)
 {
-    return id >= C::ASSIGNMENT && id < C::ASSIGNMENT + C::CHANNEL_CONFIGS;
+    for (int k = 0; k < C::CHANNEL_CONFIGS; ++k) {
+        if (editor.Id(C::ASSIGNMENT + k) == id)
+            return k;
+    }
+    return -1;
 }
 
 // A tab page of `editor` with panels placed at run time (their sizes follow the editor's height).
 bool BuildTabPage(AlgoTableBall::TablePage& page, int32_t id, const char* title, bool nameHeader, const UiRect& rect,
-                  AlgoBall* editor, std::initializer_list<PagePanel> panels)
+                  AlgoChertBall* editor, std::initializer_list<PagePanel> panels)
 {
     const int k = static_cast<int>(id - AlgoChertBall::MAIN);
     bool ok = page.CreatePage(id, TAB_X, TAB_Y + TAB_STEP * k, rect, AlgoPage{title, nullptr, nameHeader, {}}, editor);
     ParamGroupBase* group = editor->OwnGroup();
-    for (const PagePanel& panel : panels)
-        ok = BuildPanel(&page, group, panel) && ok;
+    for (const PagePanel& panel : panels) {
+        const std::vector<PagePlace> places = editor->Mapped(panel.places);
+        ok = BuildPanel(&page, group, PagePanel{panel.rect, panel.title, places}) && ok;
+    }
     return ok;
 }
 
@@ -119,12 +126,30 @@ bool BuildTabPage(AlgoTableBall::TablePage& page, int32_t id, const char* title,
 bool AlgoChertBall::GridPage::Create(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, AlgoBall* editor)
 {
     bool ok = AddPage(id, "Grid", tabX, tabY, SKIN_NORMAL, COLOR_FACE, rect, editor);
+    auto* chert = dynamic_cast<AlgoChertBall*>(editor);
     const int32_t p = Width(), h = Height();
     ok = m_view.Create(10, 10, p - 10, h - 70, this) && ok;
     ok = m_bottom.Create(10, h - 60, p - 10, 60, COLOR_INSET, PanelBall::BORDER_BOTTOM, this) && ok;
-    ok = BuildPlaces(&m_bottom, editor->OwnGroup(), kGridFields) && ok;
+    ok = chert && BuildPlaces(&m_bottom, editor->OwnGroup(), chert->Mapped(kGridFields)) && ok;
     ok = m_reset.Create(RESET_ID, "Reset", p - 55, 25, SKIN_SMALL, COLOR_FACE, this) && ok;
+    if (chert && chert->GetVariant().linkButton)
+        ok = m_link.Create(LINK_ID, "Link", p - 55, 245, SKIN_SMALL, COLOR_FACE, this) && ok;
     return ok;
+}
+
+void AlgoChertBall::GridPage::ToggleLink()
+{
+    if (m_link.IsSelected()) {
+        m_link.SetSelected(false);
+        m_view.SetLinked(false);
+        return;
+    }
+    const ChertViewBall::Pair& decay = ChertViewBall::kPairs[0];
+    const int32_t x = m_view.PairValue(decay.x), y = m_view.PairValue(decay.y);
+    for (size_t k = 1; k < ChertViewBall::kPairs.size(); ++k)
+        m_view.SendPair(ChertViewBall::kPairs[k], x, y);
+    m_link.SetSelected(true);
+    m_view.SetLinked(true);
 }
 
 void AlgoChertBall::GridPage::AssignJoystick()
@@ -142,8 +167,8 @@ void AlgoChertBall::GridPage::AssignJoystick()
     JoystickAssign assign;
     assign.type = editor->m_PresetType;
     assign.group = editor->m_ParamGroup;
-    assign.xId = static_cast<int16_t>(pair.x);
-    assign.yId = static_cast<int16_t>(pair.y);
+    assign.xId = static_cast<int16_t>(m_view.GetVariant().ids(pair.x));
+    assign.yId = static_cast<int16_t>(m_view.GetVariant().ids(pair.y));
     device->SetJoystickAssign(&assign);
 }
 
@@ -166,14 +191,13 @@ bool AlgoChertBall::GridPage::Notify(UiNotify code, UiBall* sender, intptr_t arg
         break;
     case NOTIFY_ACTIVATED:
         if (sender == &m_reset) {
-            AlgoBall* editor = FindAlgoBall(this);
-            DeviceBaseBall* device = FindDeviceBall(this);
             const int sel = m_view.SelectedPair();
-            if (editor && device && sel >= 0) {
-                const ChertViewBall::Pair& pair = ChertViewBall::kPairs[static_cast<size_t>(sel)];
-                device->ChangeParamValue(editor->m_PresetType, editor->m_ParamGroup, pair.x, 0);
-                device->ChangeParamValue(editor->m_PresetType, editor->m_ParamGroup, pair.y, 0);
-            }
+            if (sel >= 0)
+                m_view.SendPair(ChertViewBall::kPairs[static_cast<size_t>(sel)], 0, 0);
+            return true;
+        }
+        if (sender == &m_link && m_view.GetVariant().linkButton) {
+            ToggleLink();
             return true;
         }
         break;
@@ -201,13 +225,16 @@ bool AlgoChertBall::ReverbPage::Create(int32_t id, int32_t tabX, int32_t tabY, c
 {
     (void)tabX;   // the tab column places every page's tab by its id
     (void)tabY;
-    bool ok = BuildTabPage(*this, id, "Rev", false, rect, editor,
+    auto* chert = dynamic_cast<AlgoChertBall*>(editor);
+    if (!chert)
+        return false;
+    bool ok = BuildTabPage(*this, id, "Rev", false, rect, chert,
                            {PagePanel{{10, 10, PAGE_WIDTH - 10, 105}, "Reverb Setup", kReverbSetup},
                             PagePanel{{10, 115, PAGE_WIDTH - 10, 250}, "Reverb Color", kReverbColor}});
     ParamGroupBase* group = editor->OwnGroup();
     m_channels.SetNotify(false);
     m_channels.SetOwner(this);
-    m_channels.Bind(group ? group->GetParam(C::CHANNELS) : nullptr);
+    m_channels.Bind(group && chert ? group->GetParam(chert->Id(C::CHANNELS)) : nullptr);
     // The three Assignment fields share one place; find them by their parameters.
     std::vector<UiBall*> stack{this};
     while (!stack.empty()) {
@@ -217,8 +244,9 @@ bool AlgoChertBall::ReverbPage::Create(int32_t id, int32_t tabX, int32_t tabY, c
             stack.push_back(ball->GetChild(i));
         auto* field = dynamic_cast<ParamField*>(ball);
         const Param* param = field ? field->GetParam() : nullptr;
-        if (param && IsAssignment(param->GetId()))
-            m_assignment[static_cast<size_t>(param->GetId() - C::ASSIGNMENT)] = field;
+        const int k = param && chert ? AssignmentOf(*chert, param->GetId()) : -1;
+        if (k >= 0)
+            m_assignment[static_cast<size_t>(k)] = field;
     }
     for (ParamField* field : m_assignment) {
         ok = field != nullptr && ok;
@@ -230,8 +258,8 @@ bool AlgoChertBall::ReverbPage::Create(int32_t id, int32_t tabX, int32_t tabY, c
 
 void AlgoChertBall::ReverbPage::ShowAssignment()
 {
-    AlgoBall* editor = FindAlgoBall(this);
-    const int32_t channels = editor ? editor->OwnValue(C::CHANNELS) : -1;
+    auto* editor = dynamic_cast<AlgoChertBall*>(FindAlgoBall(this));
+    const int32_t channels = editor ? editor->OwnValue(editor->Id(C::CHANNELS)) : -1;
     for (int k = 0; k < C::CHANNEL_CONFIGS; ++k) {
         if (ParamField* field = m_assignment[static_cast<size_t>(k)])
             field->SetVisible(channels == k);
@@ -249,8 +277,8 @@ bool AlgoChertBall::ReverbPage::Notify(UiNotify code, UiBall* sender, intptr_t a
 
 // ---- the editor ----------------------------------------------------------------------------------
 
-AlgoChertBall::AlgoChertBall(int32_t engine, uint8_t presetType, uint8_t algorithm)
-    : AlgoBall(engine, presetType, algorithm)
+AlgoChertBall::AlgoChertBall(int32_t engine, uint8_t presetType, uint8_t algorithm, const Variant& variant)
+    : AlgoBall(engine, presetType, algorithm), m_variant(variant)
 {
     SetChannels8Numbered(0);
     SetChannels8Numbered(1);
@@ -260,6 +288,16 @@ AlgoChertBall::AlgoChertBall(int32_t engine, uint8_t presetType, uint8_t algorit
 AlgoChertBall::~AlgoChertBall()
 {
     m_channels.Unbind();
+}
+
+std::vector<PagePlace> AlgoChertBall::Mapped(std::span<const PagePlace> places) const
+{
+    std::vector<PagePlace> mapped(places.begin(), places.end());
+    for (PagePlace& place : mapped) {
+        if (place.param != PLACE_NO_PARAM && place.type == PLACE_PAGE_GROUP && place.group == PLACE_PAGE_GROUP)
+            place.param = Id(place.param);
+    }
+    return mapped;
 }
 
 FlipPageBall* AlgoChertBall::Page(int k)
@@ -293,8 +331,8 @@ bool AlgoChertBall::Attach(UiBall* parent)
         if (auto* panel = dynamic_cast<PanelBall*>(m_trim.GetChild(i)))
             trims[n++] = panel;
     }
-    ok = trims[0] && trims[1] && BuildPlaces(trims[0], OwnGroup(), kDelayTrimFields) &&
-         BuildPlaces(trims[1], OwnGroup(), kGainTrimFields) && ok;
+    ok = trims[0] && trims[1] && BuildPlaces(trims[0], OwnGroup(), Mapped(kDelayTrimFields)) &&
+         BuildPlaces(trims[1], OwnGroup(), Mapped(kGainTrimFields)) && ok;
 
     const uint8_t module = static_cast<uint8_t>(m_LevelMeterModule);
     ok = m_input.Create(0, module, "Input", w - METER_WIDTH, 10, METER_WIDTH, 140, this) && ok;
@@ -311,7 +349,7 @@ bool AlgoChertBall::Attach(UiBall* parent)
     ParamGroupBase* group = OwnGroup();
     m_channels.SetNotify(false);
     m_channels.SetOwner(this);
-    m_channels.Bind(group ? group->GetParam(C::CHANNELS) : nullptr);
+    m_channels.Bind(group ? group->GetParam(Id(C::CHANNELS)) : nullptr);
     ShowPage(0);
     return ok;
 }
@@ -346,7 +384,7 @@ bool AlgoChertBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
                 address = touched.address;
             else if (m_FaderPage >= 1 && m_FaderPage < FADER_PAGE_COUNT &&
                      kFaderPages[m_FaderPage - 1][static_cast<size_t>(fader)] >= 0)
-                address = ParamAddress{m_PresetType, m_ParamGroup, kFaderPages[m_FaderPage - 1][static_cast<size_t>(fader)]};
+                address = ParamAddress{m_PresetType, m_ParamGroup, Id(kFaderPages[m_FaderPage - 1][static_cast<size_t>(fader)])};
             else
                 GetDefaultFaderParam(fader, address);
             if (ValidateFaderParam(address))
@@ -361,10 +399,10 @@ bool AlgoChertBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool AlgoChertBall::ValidateFaderParam(ParamAddress& address)
 {
-    if (address.type != m_PresetType || address.group != m_ParamGroup || !IsAssignment(address.id))
+    if (address.type != m_PresetType || address.group != m_ParamGroup || AssignmentOf(*this, address.id) < 0)
         return false;
-    // A word past the configurations would pick a reserved row.
-    address.id = C::ASSIGNMENT + std::clamp(OwnValue(C::CHANNELS), 0, C::CHANNEL_CONFIGS - 1);
+    // A word past the configurations would pick a reserved row, or none.
+    address.id = Id(C::ASSIGNMENT + std::clamp(OwnValue(Id(C::CHANNELS)), 0, C::CHANNEL_CONFIGS - 1));
     return true;
 }
 
@@ -373,7 +411,7 @@ bool AlgoChertBall::GetFaderParam(int fader, ParamAddress& address)
     if (fader >= 0 && fader < DeviceBaseBall::FADER_COUNT && m_FaderPage >= 1 && m_FaderPage < FADER_PAGE_COUNT) {
         const int32_t id = kFaderPages[m_FaderPage - 1][static_cast<size_t>(fader)];
         if (id >= 0) {
-            address = ParamAddress{m_PresetType, m_ParamGroup, id};
+            address = ParamAddress{m_PresetType, m_ParamGroup, Id(id)};
             ValidateFaderParam(address);
             return true;
         }

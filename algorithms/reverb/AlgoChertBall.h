@@ -3,6 +3,7 @@
 #include "device/AlgoBall.h"
 #include "device/AlgoTableBall.h"
 #include "device/meters/MeterSection.h"
+#include "device/pages/PagePlace.h"
 #include "device/params/ParamLink.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/FlipPageBall.h"
@@ -10,6 +11,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 class ParamField;
 
@@ -22,6 +25,8 @@ public:
     enum PageId : int32_t { MAIN = 1000, GRID = 1001, SETUP = 1002, REV = 1003, TRIM = 1004 };
     static constexpr int PAGES = 5;
     static constexpr int32_t RESET_ID = 1000;
+    static constexpr int32_t LINK_ID = 1001;
+    using Variant = ChertViewBall::Variant;
 
     // The square and the four characteristics' fields under it, with Reset.
     class GridPage : public FlipPageBall {
@@ -32,12 +37,17 @@ public:
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
         ChertViewBall& View() { return m_view; }
         ButtonBall& Reset() { return m_reset; }
+        ButtonBall& Link() { return m_link; }
         PanelBall& Bottom() { return m_bottom; }
 
     private:
+        // "Link" latched: the other three pairs take Decay's X and Y and every drag moves all four.
+        void ToggleLink();
+
         ChertViewBall m_view;
         PanelBall m_bottom;
         ButtonBall m_reset;
+        ButtonBall m_link;   // made only for a variant with it
     };
 
     // Shows the Assignment field of the current channel configuration only.
@@ -54,7 +64,7 @@ public:
         std::array<ParamField*, 3> m_assignment{};   // owned by their panel
     };
 
-    AlgoChertBall(int32_t engine, uint8_t presetType, uint8_t algorithm);
+    AlgoChertBall(int32_t engine, uint8_t presetType, uint8_t algorithm, const Variant& variant = {});
     ~AlgoChertBall() override;
 
     bool Attach(UiBall* parent) override;
@@ -66,12 +76,18 @@ public:
     // Activates page k (0..4); the page shown already stays.
     void ShowPage(int k);
     FlipPageBall* Page(int k);
+    const Variant& GetVariant() const { return m_variant; }
+    // The id of the frame's row `id` in this editor's group.
+    int32_t Id(int32_t id) const { return m_variant.ids(id); }
+    // A page table by the frame's ids with this editor's ids in its own-group places.
+    std::vector<PagePlace> Mapped(std::span<const PagePlace> places) const;
     GridPage& Grid() { return m_grid; }
     ReverbPage& Reverb() { return m_rev; }
     MeterSection& InputMeters() { return m_input; }
     MeterSection& OutputMeters() { return m_output; }
 
 private:
+    Variant m_variant;
     PanelBall m_tabColumn;
     AlgoTableBall::TablePage m_main;
     GridPage m_grid;

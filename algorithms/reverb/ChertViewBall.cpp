@@ -1,5 +1,6 @@
 #include "algorithms/reverb/ChertViewBall.h"
 
+#include "algorithms/reverb/AlgoChertBall.h"
 #include "algorithms/reverb/ParamGroupChert.h"
 #include "device/AlgoBall.h"
 #include "device/DeviceBaseBall.h"
@@ -141,18 +142,20 @@ bool ChertViewBall::Create(int32_t x, int32_t y, int32_t width, int32_t height, 
     }
 
     AlgoBall* editor = FindAlgoBall(parent);
+    if (auto* chert = dynamic_cast<AlgoChertBall*>(editor))
+        m_variant = chert->GetVariant();
     ParamGroupBase* group = editor ? editor->OwnGroup() : nullptr;
     if (!group)
         return false;
     for (size_t k = 0; k < m_links.size(); ++k)
-        m_links[k].Bind(group->GetParam(kLinked[k]));
+        m_links[k].Bind(group->GetParam(m_variant.ids(kLinked[k])));
     return ok;
 }
 
 int32_t ChertViewBall::Value(int32_t id)
 {
     AlgoBall* editor = FindAlgoBall(this);
-    return editor ? editor->OwnValue(id) : 0;
+    return editor ? editor->OwnValue(m_variant.ids(id)) : 0;
 }
 
 int ChertViewBall::SelectedPair()
@@ -163,7 +166,13 @@ int ChertViewBall::SelectedPair()
     if (!editor || !device || !device->GetFaderOverride(DeviceBaseBall::TOUCHED_FADER, touched))
         return -1;
     const ParamAddress& a = touched.address;
-    return a.type == editor->m_PresetType && a.group == editor->m_ParamGroup ? PairOf(a.id) : -1;
+    if (!m_variant.selectByIdOnly && (a.type != editor->m_PresetType || a.group != editor->m_ParamGroup))
+        return -1;
+    for (int k = 0; k < PAIRS; ++k) {
+        if (m_variant.ids(kPairs[static_cast<size_t>(k)].selector) == a.id)
+            return k;
+    }
+    return -1;
 }
 
 void ChertViewBall::InvalidateAround(int32_t reach)
@@ -175,7 +184,9 @@ void ChertViewBall::InvalidateAround(int32_t reach)
 void ChertViewBall::PlaceLabels()
 {
     const int32_t channels = Value(C::CHANNELS);
-    const int32_t assignment = channels >= 0 && channels < C::CHANNEL_CONFIGS ? Value(C::ASSIGNMENT + channels) : -1;
+    const bool known = channels >= 0 && channels < C::CHANNEL_CONFIGS;
+    const int32_t assignment =
+        known ? Value(C::ASSIGNMENT + channels) - m_variant.assignmentFirst[static_cast<size_t>(channels)] : -1;
     const Arrangement arrangement = ArrangementOf(channels, assignment);
     for (int k = 0; k < LABELS; ++k) {
         const Corner at = LabelPlace(arrangement, k, m_left, m_top);
@@ -197,20 +208,31 @@ void ChertViewBall::RefreshJoystick()
         PlaceLabels();
     }
     InvalidateAround(JOYSTICK_REACH);
-    m_grab.SetVisible(enabled);
+    m_grab.SetVisible(enabled && m_variant.grabSwitch);
     PositionViewBall::ShowGrab(m_grab, m_state.grabSwitch != 0);
+}
+
+void ChertViewBall::SendPair(const Pair& pair, int32_t x, int32_t y)
+{
+    AlgoBall* editor = FindAlgoBall(this);
+    DeviceBaseBall* device = FindDeviceBall(this);
+    if (!editor || !device)
+        return;
+    device->ChangeParamValue(editor->m_PresetType, editor->m_ParamGroup, m_variant.ids(pair.x), x);
+    device->ChangeParamValue(editor->m_PresetType, editor->m_ParamGroup, m_variant.ids(pair.y), y);
 }
 
 void ChertViewBall::SetPoint(int32_t x, int32_t y)
 {
-    AlgoBall* editor = FindAlgoBall(this);
-    DeviceBaseBall* device = FindDeviceBall(this);
-    const int sel = SelectedPair();
-    if (!editor || !device || sel < 0)
+    const int32_t px = XOfOffset(x - m_left), py = YOfOffset(y - m_top);
+    if (m_linked) {
+        for (const Pair& pair : kPairs)
+            SendPair(pair, px, py);
         return;
-    const Pair& pair = kPairs[static_cast<size_t>(sel)];
-    device->ChangeParamValue(editor->m_PresetType, editor->m_ParamGroup, pair.x, XOfOffset(x - m_left));
-    device->ChangeParamValue(editor->m_PresetType, editor->m_ParamGroup, pair.y, YOfOffset(y - m_top));
+    }
+    const int sel = SelectedPair();
+    if (sel >= 0)
+        SendPair(kPairs[static_cast<size_t>(sel)], px, py);
 }
 
 bool ChertViewBall::Draw(int32_t x, int32_t y, ImageView& canvas)

@@ -1,4 +1,5 @@
 #pragma once
+#include "algorithms/reverb/ParamGroupChert.h"
 #include "comm/sync/JoystickSetup.h"
 #include "comm/sync/JoystickState.h"
 #include "device/params/ParamLink.h"
@@ -37,6 +38,20 @@ public:
     };
     static const std::array<Pair, PAIRS> kPairs;
 
+    // What a family's editor of this reverb changes: where its parameters are (kPairs and every id
+    // here are the frame's, mapped by `ids`), whether the square has the frame's grab switch, whether
+    // the touched parameter selects a pair by its id alone, and whether the Grid page has "Link",
+    // which ties the four pairs to one point.
+    struct Variant {
+        ParamGroupChert::IdMap ids;
+        bool grabSwitch = true;
+        bool selectByIdOnly = false;
+        bool linkButton = false;
+        // The value of each configuration's first Assignment: a family whose three Assignment rows
+        // are stretches of one list counts them on from the stretch before.
+        std::array<int32_t, ParamGroupChert::CHANNEL_CONFIGS> assignmentFirst{};
+    };
+
     ChertViewBall();
     ~ChertViewBall() override;
 
@@ -46,8 +61,16 @@ public:
     // Reads the joystick's setup and state again, moves the square and shows the grab switch.
     void RefreshJoystick();
     void PlaceLabels();
-    // Sends the selected pair's X and Y for a point of the view, held to the square.
+    // Sends the selected pair's X and Y for a point of the view, held to the square; while linked,
+    // every pair's X and Y in pair order, selected or not.
     void SetPoint(int32_t x, int32_t y);
+    // Sets one pair's X, then Y, through the device ball.
+    void SendPair(const Pair& pair, int32_t x, int32_t y);
+    // A pair's current X and Y.
+    int32_t PairValue(int32_t id) { return Value(id); }
+    void SetLinked(bool linked) { m_linked = linked; }
+    bool IsLinked() const { return m_linked; }
+    const Variant& GetVariant() const { return m_variant; }
 
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     bool Tick(uint32_t count, uint32_t now) override;
@@ -97,4 +120,6 @@ private:
     bool m_dragging = false;
     int32_t m_pointX = 0, m_pointY = 0;
     int32_t m_repeat = 0;   // a drag sends when it was 0 or below, then sets it to 1
+    bool m_linked = false;
+    Variant m_variant;
 };

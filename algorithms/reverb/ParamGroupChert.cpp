@@ -9,10 +9,10 @@ namespace {
 
 using C = ParamGroupChert;
 
-constexpr const char* const kPowerCorrectNames[] = {"Off", "50%", "100%"};
-constexpr const char* const kResolutionNames[] = {"-75%", "-50%", "-25%", "0%", "25%", "50%", "100%"};
-constexpr const char* const kFocusNames[] = {"Narrow", "Default", "Wide", "LR Only", "FB Only"};
-constexpr const char* const kChannelNames[] = {"5-16", "22.2", "16-32"};
+constexpr auto& kPowerCorrectNames = C::POWER_CORRECT_NAMES;
+constexpr auto& kResolutionNames = C::RESOLUTION_NAMES;
+constexpr auto& kFocusNames = C::FOCUS_NAMES;
+constexpr auto& kChannelNames = C::CHANNEL_NAMES;
 constexpr const char* const kAssignment516Names[] = {"Layer 1 Sur.", "Layer 2 Sur.", "Layer 1 Row",
                                                      "Layer 2 Row",  "Layer 1 Col.", "Layer 2 Col."};
 constexpr const char* const kAssignment222Names[] = {"Bottom Plane", "Mid Plane", "Top Plane"};
@@ -131,10 +131,10 @@ struct Follow {
 constexpr Follow kFloors[] = {{C::MID_XOVER, C::LO_XOVER, 80}, {C::HI_XOVER, C::MID_XOVER, 112}};
 constexpr Follow kCeilings[] = {{C::LO_XOVER, C::MID_XOVER, 112}, {C::MID_XOVER, C::HI_XOVER, 160}};
 
-const Follow* FollowOf(std::span<const Follow> ends, int32_t id)
+const Follow* FollowOf(std::span<const Follow> ends, const C::IdMap& ids, int32_t id)
 {
     for (const Follow& end : ends) {
-        if (end.id == id)
+        if (ids(end.id) == id)
             return &end;
     }
     return nullptr;
@@ -149,18 +149,36 @@ std::span<const ParamRow> ParamGroupChert::Rows()
     return kRows;
 }
 
+bool ParamGroupChert::CrossoverMin(DeviceBaseBall* device, uint8_t type, uint8_t group, const IdMap& ids, int32_t id,
+                                   int32_t& minimum)
+{
+    const Follow* floor = device ? FollowOf(kFloors, ids, id) : nullptr;
+    if (!floor)
+        return false;
+    minimum = std::max(device->GetParamValue(type, group, ids(floor->neighbour)), floor->fixed);
+    return true;
+}
+
+bool ParamGroupChert::CrossoverMax(DeviceBaseBall* device, uint8_t type, uint8_t group, const IdMap& ids, int32_t id,
+                                   int32_t& maximum)
+{
+    const Follow* ceiling = device ? FollowOf(kCeilings, ids, id) : nullptr;
+    if (!ceiling)
+        return false;
+    maximum = std::min(device->GetParamValue(type, group, ids(ceiling->neighbour)), ceiling->fixed);
+    return true;
+}
+
 int32_t ParamGroupChert::GetParamMin(DeviceBaseBall* device, int32_t id)
 {
-    const Follow* floor = device ? FollowOf(kFloors, id) : nullptr;
-    if (!floor)
-        return ParamTableGroup::GetParamMin(device, id);
-    return std::max(device->GetParamValue(m_type, m_group, floor->neighbour), floor->fixed);
+    int32_t minimum = 0;
+    return CrossoverMin(device, m_type, m_group, IdMap{}, id, minimum) ? minimum
+                                                                        : ParamTableGroup::GetParamMin(device, id);
 }
 
 int32_t ParamGroupChert::GetParamMax(DeviceBaseBall* device, int32_t id)
 {
-    const Follow* ceiling = device ? FollowOf(kCeilings, id) : nullptr;
-    if (!ceiling)
-        return ParamTableGroup::GetParamMax(device, id);
-    return std::min(device->GetParamValue(m_type, m_group, ceiling->neighbour), ceiling->fixed);
+    int32_t maximum = 0;
+    return CrossoverMax(device, m_type, m_group, IdMap{}, id, maximum) ? maximum
+                                                                        : ParamTableGroup::GetParamMax(device, id);
 }

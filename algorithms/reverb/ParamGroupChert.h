@@ -28,6 +28,27 @@ public:
     static constexpr int32_t CHANNEL_CONFIGS = 3;   // "5-16", "22.2", "16-32"
     // Focus values that pin a position to an axis.
     static constexpr int32_t FOCUS_LR_ONLY = 3, FOCUS_FB_ONLY = 4;
+    // Value lists another family's table of this reverb shares.
+    static constexpr const char* const POWER_CORRECT_NAMES[] = {"Off", "50%", "100%"};
+    static constexpr const char* const RESOLUTION_NAMES[] = {"-75%", "-50%", "-25%", "0%", "25%", "50%", "100%"};
+    static constexpr const char* const FOCUS_NAMES[] = {"Narrow", "Default", "Wide", "LR Only", "FB Only"};
+    static constexpr const char* const CHANNEL_NAMES[] = {"5-16", "22.2", "16-32"};
+
+    // Where an editor finds these parameters in a family that numbers the same rows otherwise:
+    // the id of row k is base + ids[k] (a negative entry: the family has no such row); without ids
+    // the rows keep their own ids.
+    struct IdMap {
+        int32_t base = 0;
+        std::span<const int32_t> ids;
+        int32_t operator()(int32_t id) const
+        {
+            if (ids.empty())
+                return base + id;
+            return id >= 0 && static_cast<size_t>(id) < ids.size() && ids[static_cast<size_t>(id)] >= 0
+                       ? base + ids[static_cast<size_t>(id)]
+                       : -1;
+        }
+    };
 
     ParamGroupChert(uint8_t type, uint8_t group);
 
@@ -37,4 +58,11 @@ public:
     int32_t GetParamMax(DeviceBaseBall* device, int32_t id) override;
 
     static std::span<const ParamRow> Rows();
+
+    // The crossover end of `id` (mapped by `ids`) that follows a neighbour's current value in
+    // (type, group); false for an id without one (or no device).
+    static bool CrossoverMin(DeviceBaseBall* device, uint8_t type, uint8_t group, const IdMap& ids, int32_t id,
+                             int32_t& minimum);
+    static bool CrossoverMax(DeviceBaseBall* device, uint8_t type, uint8_t group, const IdMap& ids, int32_t id,
+                             int32_t& maximum);
 };

@@ -23,3 +23,35 @@ std::string FrequencyStepTable::Format(int64_t step)
     std::snprintf(text, sizeof text, "%.2f Hz", Hertz(step));
     return text;
 }
+
+std::string FrequencyStepTable::FormatFrequencyStep(int64_t step, bool withUnit)
+{
+    char text[48];
+    if (step < 0) {
+        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(step));
+        return text;
+    }
+    constexpr int64_t FIRST_ENTRY = 24;   // 200: 20 Hz
+    // Steps far past the audible range wrap around the table like the others; the index stays in it.
+    const int64_t doubled = step >= 240 ? (2 * (step % (4 * STEPS_PER_DECADE)) - 216) : 0;
+    const int64_t entry = step >= 240 ? ((doubled % STEPS_PER_DECADE) + STEPS_PER_DECADE) % STEPS_PER_DECADE
+                                      : (step + FIRST_ENTRY) % STEPS_PER_DECADE;
+    const double m = ENTRY[entry];
+    const char* format;
+    double value;
+    if (step <= 55) {
+        value = m * 0.1;
+        format = withUnit ? "%.1f Hz" : "%.1f";
+    } else if (step <= 135) {
+        value = m;
+        format = withUnit ? "%.0f Hz" : "%.0f";
+    } else if (step <= 215) {
+        value = m * 0.01;
+        format = withUnit ? "%.2f kHz" : "%.2fk";
+    } else {
+        value = m * 0.1;
+        format = withUnit ? "%.1f kHz" : "%.1fk";
+    }
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}

@@ -16,4 +16,9 @@ public:
     static double Hertz(int64_t step);
     // "%.2f Hz" of Hertz(step).
     static std::string Format(int64_t step);
+    // The same entries as a scale counted from 20 Hz (step 0 is entry 24): "%.1f Hz" up to step 55,
+    // "%.0f Hz" up to 135, "%.2f kHz" up to 215, "%.1f kHz" above; past step 239 each step moves two
+    // entries (240 is 20.0 kHz, 241 is 21.2 kHz). Without the unit "k" stands for kHz. A negative
+    // step reads as the number.
+    static std::string FormatFrequencyStep(int64_t step, bool withUnit = true);
 };

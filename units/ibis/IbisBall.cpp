@@ -37,7 +37,7 @@ IbisBall::IbisBall(int32_t slot, const char* name) : AvocetUnitBall(DEVICE_IBIS,
 {
     SetTypeName("Ibis");
     for (int e = 0; e < IBIS_ENGINES; ++e)
-        m_engineGroups[static_cast<size_t>(e)] = std::make_unique<AvocetParamGroupEngGeneral>(e, kEngineBases[e]);
+        m_engineGroups[static_cast<size_t>(e)] = std::make_unique<IbisParamGroupEng>(static_cast<uint8_t>(ENGINE_TYPE_FIRST + e));
     SetLibraryPresetType(3);
     SetLabelIds(LABEL_FIRST, CHANNELS);
 }

@@ -3,6 +3,7 @@
 #include "device/avocet/AvocetTabbedPage.h"
 #include "device/avocet/AvocetUnitBall.h"
 #include "units/ibis/IbisEnginePage.h"
+#include "units/ibis/IbisParamGroupEng.h"
 #include "units/ibis/IbisParamGroupRouter.h"
 #include "units/ibis/IbisParamGroupSysGlobal.h"
 
@@ -104,7 +105,7 @@ private:
 
     IbisParamGroupSysGlobal m_system;
     IbisParamGroupRouter m_router;
-    std::array<std::unique_ptr<AvocetParamGroupEngGeneral>, IBIS_ENGINES> m_engineGroups;
+    std::array<std::unique_ptr<IbisParamGroupEng>, IBIS_ENGINES> m_engineGroups;
     std::array<IbisEnginePage, IBIS_ENGINES> m_enginePages;
     AvocetTabbedPage m_library;   // the library's pages come with their own issue
     AvocetTabbedPage m_systemPage;

@@ -3,7 +3,7 @@
 #include "device/AlgoBall.h"
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetAlgoNoneBall.h"
-#include "device/avocet/AvocetParamGroupEngGeneral.h"
+#include "units/ibis/IbisAlgoChertBall.h"
 
 namespace {
 
@@ -35,8 +35,7 @@ std::unique_ptr<AlgoBall> IbisEnginePage::MakeEditor(int32_t type)
     if (type == 0 || !GetDevice())
         return std::make_unique<AvocetAlgoNoneBall>(engine);
     if (type == CHERT)
-        return std::make_unique<AvocetAlgoNoneBall>(engine, AvocetParamGroupEngGeneral::TypeOf(engine), CHERT,
-                                                    GetDevice()->GetAlgorithmName(CHERT));
+        return std::make_unique<IbisAlgoChertBall>(engine);
     return nullptr;
 }
 

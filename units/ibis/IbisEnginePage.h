@@ -24,7 +24,7 @@ public:
                 const UiRect& page, UiBall* parent, int32_t first);
 
 protected:
-    // 0 the empty editor; the Chert by name until its editor is built; anything else none.
+    // 0 the empty editor; the Chert its editor; anything else none.
     std::unique_ptr<AlgoBall> MakeEditor(int32_t type) override;
     void OnEditorChanged() override;
 };

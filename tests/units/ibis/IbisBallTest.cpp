@@ -162,7 +162,8 @@ TEST_F(IbisBallTest, AlgoFaderParamOfEachEngineAndFader)
         { "E1 fader 1", 0, 0, 8, 3, 3, 8, 264 },
         { "E2 fader 6", 1, 5, 8, 12, 4, 8, 387 },
         { "E3 fader 4", 2, 3, 9, 0, 5, 9, 489 },
-        { "a parameter the group lacks", 0, 1, 8, 50, 255, 255, -1 },
+        { "a reverb parameter: Lo Decay Y", 0, 1, 8, 50, 3, 8, 311 },
+        { "a parameter the group lacks", 0, 1, 8, 110, 255, 255, -1 },
         { "a group the engine lacks", 1, 2, 4, 3, 255, 255, -1 },
     };
     for (const auto& c : cases) {
