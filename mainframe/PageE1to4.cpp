@@ -117,11 +117,7 @@ bool PageE1to4::EngineColumn::Create(int32_t engine, PageE1to4* page)
     const int32_t w = (page->Width() - COLUMNS_LEFT) / 4 - 1;
     bool ok = PanelBall::Create(COLUMNS_LEFT + engine * (w + 2), COLUMN_TOP, w, page->Height() - COLUMN_TOP,
                                 COLOR_INSET, BORDER_BOTTOM, page);
-    for (int32_t k = 0; k < ROWS; ++k) {
-        EngineOverviewField& field = m_fields[static_cast<size_t>(k)];
-        ok &= field.Create(k, nullptr, FIELD_X, FIELD_TOP + FIELD_STEP * k, w - 2 * FIELD_X, this);
-        field.SetVisible(false);
-    }
+    ok &= CreateFields(FIELD_X, FIELD_TOP, FIELD_STEP, w - 2 * FIELD_X);
     m_made = true;
     return ok;
 }
@@ -139,15 +135,7 @@ void PageE1to4::EngineColumn::ClearColumn()
 
 void PageE1to4::EngineColumn::AssignFaderSlot()
 {
-    for (EngineOverviewField& field : m_fields) {
-        if (field.GetParam()) {
-            field.AssignToFader(m_engine + SLOT_OFFSET);
-            return;
-        }
-    }
-    if (CondorBall* device = m_page->Device())
-        device->SetFaderOverride(m_engine + SLOT_OFFSET, nullptr, RELEASE);
-    m_selectedRow = NO_ROW;
+    EngineOverviewColumn::AssignFaderSlot(m_page->Device());
 }
 
 void PageE1to4::EngineColumn::Refresh()
@@ -169,10 +157,7 @@ void PageE1to4::EngineColumn::Refresh()
         field.SetParam(param);
         field.SetVisible(param != nullptr);
     }
-    if (m_selectedRow >= 0 && m_selectedRow < ROWS && m_fields[static_cast<size_t>(m_selectedRow)].GetParam())
-        m_fields[static_cast<size_t>(m_selectedRow)].AssignToFader(m_engine + SLOT_OFFSET);
-    else
-        AssignFaderSlot();
+    KeepSelection(device);
 }
 
 int32_t PageE1to4::EngineCount() const
