@@ -159,7 +159,7 @@ bool IbisPageE1to3::AllColumn::Create(IbisPageE1to3* page)
     ok &= m_level.Create(system ? system->GetParam(OUT_LEVEL) : nullptr, FIELD_X, FIELD_TOP, b - 2 * FIELD_X, this);
     ok &= m_mute.Create(system ? system->GetParam(OUT_MUTE) : nullptr, (b - 6) / 2 - 23, 60, SKIN_SMALL, this);
     m_mute.SetColors(UiTheme::NO_COLOR, 0x00B8E0);
-    m_level.AssignToFader();
+    // "Out Level" goes on the master slot when the page shows, not while another page has the faders.
     return ok;
 }
 
