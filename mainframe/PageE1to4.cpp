@@ -214,7 +214,7 @@ bool PageE1to4::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             m_device->SetFaderOverride(0, nullptr, RELEASE);
             m_device->SetFaderOverride(1, nullptr, RELEASE);
             for (int32_t e = 0; e < EngineCount(); ++e) {
-                m_engineStamps[static_cast<size_t>(e)] = m_device->GetEngineChangeStamp(static_cast<uint8_t>(e + 1));
+                m_columns[static_cast<size_t>(e)].KeepStamp(m_device->GetEngineChangeStamp(static_cast<uint8_t>(e + 1)));
                 m_columns[static_cast<size_t>(e)].Refresh();
             }
             m_device->EnableFaderSelector(false);
@@ -236,14 +236,11 @@ bool PageE1to4::Tick(uint32_t count, uint32_t now)
             UpdateSceneName();
         bool refreshed = false;
         for (int32_t e = 0; e < EngineCount(); ++e) {
-            const uint32_t stamp = m_device->GetEngineChangeStamp(static_cast<uint8_t>(e + 1));
-            if (stamp == m_engineStamps[static_cast<size_t>(e)])
-                continue;
-            m_engineStamps[static_cast<size_t>(e)] = stamp;
             EngineColumn& column = m_columns[static_cast<size_t>(e)];
-            column.SetSelectedRow(EngineOverviewColumn::NO_ROW);
-            column.Refresh();
-            refreshed = true;
+            if (column.StampMoved(m_device->GetEngineChangeStamp(static_cast<uint8_t>(e + 1)))) {
+                column.Refresh();
+                refreshed = true;
+            }
         }
         if (refreshed)
             Invalidate();

@@ -74,6 +74,5 @@ private:
     std::array<EngineColumn, ENGINES> m_columns;
     std::array<StaticBall, ENGINES> m_headers;
     uint32_t m_sceneStamp = 0;
-    std::array<uint32_t, ENGINES> m_engineStamps{};
     bool m_polling = false;
 };

@@ -35,3 +35,12 @@ void EngineOverviewColumn::KeepSelection(DeviceBaseBall* device, bool blank)
     else
         AssignFaderSlot(device, blank);
 }
+
+bool EngineOverviewColumn::StampMoved(uint32_t stamp)
+{
+    if (stamp == m_stamp)
+        return false;
+    m_stamp = stamp;
+    m_selectedRow = NO_ROW;
+    return true;
+}

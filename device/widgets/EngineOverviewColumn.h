@@ -24,6 +24,10 @@ public:
     // The first field that holds a parameter goes on the column's slot; without one the slot is
     // released (or, with `blank`, given the empty address) and the selection cleared.
     void AssignFaderSlot(DeviceBaseBall* device, bool blank = false);
+    // The engine's change stamp as the page saw it last; StampMoved keeps a new one and clears the
+    // selection, as a recall or a new algorithm rebinds the column.
+    void KeepStamp(uint32_t stamp) { m_stamp = stamp; }
+    bool StampMoved(uint32_t stamp);
     // After the fields were bound: the selected row's field keeps the slot while it holds a
     // parameter, else the slot goes as AssignFaderSlot gives it.
     void KeepSelection(DeviceBaseBall* device, bool blank = false);
@@ -34,5 +38,6 @@ protected:
 
     int16_t m_engine = 0;
     int16_t m_selectedRow = NO_ROW;
+    uint32_t m_stamp = 0;
     std::array<EngineOverviewField, ROWS> m_fields;
 };

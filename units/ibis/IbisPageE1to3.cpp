@@ -214,7 +214,7 @@ bool IbisPageE1to3::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             m_device->SetFaderOverride(0, &empty, RELEASE);
             m_device->SetFaderOverride(1, &empty, RELEASE);
             for (int32_t e = 0; e < ENGINES; ++e) {
-                m_engineStamps[static_cast<size_t>(e)] = m_device->GetEngineChangeStamp(EngineType(e));
+                m_columns[static_cast<size_t>(e)].KeepStamp(m_device->GetEngineChangeStamp(EngineType(e)));
                 m_columns[static_cast<size_t>(e)].Update();
             }
             m_all.Level().AssignToFader();
@@ -237,14 +237,11 @@ bool IbisPageE1to3::Tick(uint32_t count, uint32_t now)
             UpdateSceneName();
         bool moved = false;
         for (int32_t e = 0; e < ENGINES; ++e) {
-            const uint32_t stamp = m_device->GetEngineChangeStamp(EngineType(e));
-            if (stamp == m_engineStamps[static_cast<size_t>(e)])
-                continue;
-            m_engineStamps[static_cast<size_t>(e)] = stamp;
             EngineColumn& column = m_columns[static_cast<size_t>(e)];
-            column.SetSelectedRow(EngineOverviewColumn::NO_ROW);
-            column.Update();
-            moved = true;
+            if (column.StampMoved(m_device->GetEngineChangeStamp(EngineType(e)))) {
+                column.Update();
+                moved = true;
+            }
         }
         if (moved)
             Invalidate();

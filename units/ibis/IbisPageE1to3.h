@@ -85,5 +85,4 @@ private:
     std::array<StaticBall, ENGINES + 1> m_headers;
     AllColumn m_all;
     uint32_t m_sceneStamp = 0;
-    std::array<uint32_t, ENGINES> m_engineStamps{};
 };

@@ -181,15 +181,7 @@ void IbisSystemPage::StatusPage::UpdateIndicators()
     }
     const StatusLamps lamps = Evaluate(words, IdleColor());
     const UiColor colors[] = {lamps.running, lamps.net, lamps.mute, lamps.sync, lamps.lock};
-    for (size_t i = 0; i < m_lamps.size(); ++i)
-        if (m_lamps[i]) {
-            m_lamps[i]->SetIndicatorColor(colors[i]);
-            m_lamps[i]->Invalidate();
-        }
-    if (lamps.tab != m_lastTone) {
-        m_lastTone = lamps.tab;
-        SetTone(*this, lamps.tab);
-    }
+    AvocetStatusLamps::Show(*this, m_lamps, colors, lamps.tab, m_lastTone);
 }
 
 bool IbisSystemPage::StatusPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)

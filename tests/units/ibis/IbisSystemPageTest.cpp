@@ -5,6 +5,7 @@
 
 #include "comm/sync/FaderAssignment.h"
 #include "comm/sync/FaderState.h"
+#include "device/pages/PageBuilder.h"
 #include "device/params/Param.h"
 #include "device/widgets/ParamWarnIndicator.h"
 #include "hosts/headless/UiHostHeadless.h"
