@@ -1,10 +1,11 @@
 #!/bin/bash
 # The real helm under Xvfb with a simulated Ibis (tests/sim/avocet_unit.py --family ibis) in a
 # network namespace of the test's own: the "Frame" page opens on the MADI routing of E1, a press on
-# the output row of channel 6 selects it on the unit (258 = 5); "System" empties the six fader
-# strips and leaving it gives them back; the unit's "Lock" 3 turns the status page's lock lamp and
-# the "Clock" page's red, the Clock page reads "1-56"; the overview shows the engines' columns and
-# a recall of engine 2's preset name on the unit redraws it.
+# the output row of channel 6 selects it on the unit (258 = 5); while "System" is shown the faders
+# move nothing, and back on the routing page they follow the channel the unit chose meanwhile; the
+# unit's "Lock" 3 reaches the status page and the "Clock" page (both red, "1-56" on the Clock
+# page: screenshots); the overview shows the engines' columns and a new preset name of engine 2
+# on the unit redraws its block.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -26,13 +27,12 @@ stop_at_exit APP
 
 # Root coordinates (units/ibis/IbisSystemPage.cpp, DeviceRouteIOBlock.cpp): the Frame's tab column,
 # the System container's, the output row of channel 6 on E1, the status lamps and the fader strips.
-ROUTING_TAB="32 93"; OVERVIEW_TAB="32 149"; SYSTEM_TAB="32 205"; E1_TAB="500 27"; FRAME_TAB="431 27"
-IO_TAB="94 149"; STATUS_TAB="94 93"
+ROUTING_TAB="32 93"; OVERVIEW_TAB="32 149"; SYSTEM_TAB="32 205"; IO_TAB="94 149"
 ROW_6="566 355"
-LOCK_LAMP=40x20+330+100      # the status page's "Lock" lamp
-CLOCK_LAMP=40x20+200+100     # the "Clock" page's lock lamp
-FADERS=640x60+10+500         # the fader strips' fields
-OVERVIEW=340x380+220+90      # the engines' columns
+LOCK_LAMP=115x26+266+104     # the status page's "Lock" field with its lamp
+FADERS=640x200+0+482         # the six fader strips
+OVERVIEW=420x120+214+62      # the engines' columns: headers and first rows
+E2_BLOCK=142x80+67+180       # engine 2's block
 
 NAME=Frame_Ibis_1
 /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family ibis --bind 10.77.0.2 --name "$NAME" \
@@ -60,10 +60,15 @@ sleep 0.5
 window_shot "$SHOTS/ibis_frame_row6.png"
 root_shot $FADERS "$WORK/faders_routing.png"
 
-# "System": the fader strips lose the routing's assignments; the routing page brings them back.
+# "System": the faders move nothing, not even when the unit selects another channel; the routing
+# page takes them back and they follow the unit's new channel.
 click_root $SYSTEM_TAB
-until_shot $FADERS "$WORK/faders_routing.png" || fail "System did not empty the faders"
+sleep 0.7
 window_shot "$SHOTS/ibis_frame_system.png"
+ctl ibis-route 1 select 1 >/dev/null || fail "ibis-route refused"
+sleep 1
+root_shot $FADERS "$WORK/poll.png"
+differs "$WORK/poll.png" "$WORK/faders_routing.png" && fail "a fader moved while System was shown"
 root_shot $LOCK_LAMP "$WORK/lock_before.png"
 ctl ibis-set 10087 3 >/dev/null || fail "ibis-set refused"
 until_shot $LOCK_LAMP "$WORK/lock_before.png" || fail "Lock 3 did not reach the status page"
@@ -72,16 +77,16 @@ click_root $IO_TAB
 sleep 0.7
 window_shot "$SHOTS/ibis_frame_clock_lock3.png"
 click_root $ROUTING_TAB
-until_shot $FADERS "$WORK/poll.png" || true
-differs "$WORK/poll.png" "$WORK/faders_routing.png" && fail "the routing page did not take the faders back"
+until_shot $FADERS "$WORK/faders_routing.png" || fail "the routing page did not take the faders back"
+window_shot "$SHOTS/ibis_frame_routing_back.png"
 
-# The overview: the engines' columns; a recall of engine 2's name on the unit redraws it.
+# The overview: the engines' columns; a new preset name of engine 2 on the unit redraws its block.
 click_root $OVERVIEW_TAB
 sleep 1
 window_shot "$SHOTS/ibis_frame_overview.png"
-root_shot $OVERVIEW "$WORK/overview.png"
+root_shot $E2_BLOCK "$WORK/e2_block.png"
 ctl ibis-name 2 "Cathedral" >/dev/null || fail "ibis-name refused"
-sleep 1
+until_shot $E2_BLOCK "$WORK/e2_block.png" || fail "engine 2's block did not follow its new name"
 window_shot "$SHOTS/ibis_frame_overview_recall.png"
 close_helm "$WORK/helm.out"
 echo "PASS"

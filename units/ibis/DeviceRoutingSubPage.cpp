@@ -7,6 +7,8 @@
 #include "device/params/ParamGroupBase.h"
 #include "device/widgets/FaderField.h"
 #include "platform/posix/SysLog.h"
+#include "ui/Blend.h"
+#include "ui/ImageView.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -28,6 +30,8 @@ constexpr int32_t FIELD_X[] = {10, 120, 230};
 constexpr int32_t ASSIGNMENT_STRETCH[] = {0, 6, 9};
 constexpr int32_t ROUTE_FADER = 2;
 constexpr int32_t FIRST_IDLE_FADER = 3;
+constexpr int32_t GRID_IMAGE_INSET = 13;
+constexpr int32_t GRID_OPACITY = 64;
 
 Font* ButtonFont()
 {
@@ -328,6 +332,20 @@ void DeviceRoutingSubPage::SelectChannel(int32_t channel, bool write)
     BuildFreeOutputList();
     SetRouteFaders(false, write);
     SetRouteFaders(true, write);
+}
+
+bool DeviceRoutingSubPage::Draw(int32_t x, int32_t y, ImageView& canvas)
+{
+    const bool drawn = FlipPageBall::Draw(x, y, canvas);
+    UiTheme* theme = UiTheme::Current();
+    if (!theme)
+        return drawn;
+    const UiRect& grid = m_grid.GetRect();
+    // The square's picture, held inside the square.
+    const UiRect inside(0, 0, GRID_SIZE - 2 * GRID_IMAGE_INSET, GRID_SIZE - 2 * GRID_IMAGE_INSET);
+    UiBlitImageRect(theme->GetImage(UiTheme::IMAGE_202), x, y, canvas, grid.left + GRID_IMAGE_INSET,
+                    grid.top + GRID_IMAGE_INSET, &inside, GRID_OPACITY);
+    return true;
 }
 
 bool DeviceRoutingSubPage::Tick(uint32_t count, uint32_t now)

@@ -64,6 +64,7 @@ public:
     bool Create(int32_t engine, const char* tabText, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     bool Tick(uint32_t count, uint32_t now) override;
+    bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
 
     void SelectChannel(int32_t channel, bool write);
     void SetRouteFaders(bool on, bool withChannelFader);

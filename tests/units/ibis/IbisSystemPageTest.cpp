@@ -4,6 +4,7 @@
 #include "units/ibis/IbisSystemPage.h"
 
 #include "comm/sync/FaderAssignment.h"
+#include "comm/sync/FaderFrame.h"
 #include "comm/sync/FaderState.h"
 #include "device/pages/PageBuilder.h"
 #include "device/params/Param.h"
@@ -184,9 +185,14 @@ protected:
     }
     void MoveFader(int fader, int32_t value, int32_t maximum)
     {
+        MoveFaderTo(fader, SyncBaseTask::ScaleToFaderPosition(value, 0, maximum));
+    }
+    // The fader board reports the fader at `position` of its travel.
+    void MoveFaderTo(int fader, int position)
+    {
         FaderState state;
         state.moved = static_cast<uint8_t>(1u << fader);
-        state.position[fader] = static_cast<uint8_t>(SyncBaseTask::ScaleToFaderPosition(value, 0, maximum));
+        state.position[fader] = static_cast<uint8_t>(position);
         faders.pendingStates.push_back(state);
         IbisSyncTask* task = ball.GetIbisTask();
         Mutex::Key key(task->GetMutex());
@@ -326,26 +332,28 @@ TEST_F(IbisFrameTest, RouteFaderNeverGivesTwoChannelsOneOutput)
     page.SelectChannel(0, true);
     const int32_t maximum = Override(2).maximum;
     EXPECT_EQ(maximum, static_cast<int32_t>(page.GetFreeOutputs().size()) - 1);
+    // A sweep over the fader's whole travel.
     std::set<int32_t> reached;
-    for (int32_t index = 0; index <= maximum; ++index) {
-        MoveFader(2, index, maximum);
+    for (int position = 0; position <= FADER_MAX; ++position) {
+        MoveFaderTo(2, position);
         page.Tick(++ticks, TickClock::NowMs());
         const int32_t output = page.GetOutputRoute();
         reached.insert(output);
         EXPECT_TRUE(output == 0 || output % 2 == 1 || output > 46) << output;
     }
-    EXPECT_EQ(reached.size(), static_cast<size_t>(maximum) + 1);
+    EXPECT_EQ(reached.size(), static_cast<size_t>(maximum) + 1) << ::testing::PrintToString(reached);
     EXPECT_TRUE(reached.count(64));
 }
 
 TEST_F(IbisFrameTest, OverviewRowsFollowTheSelectorsAndARecallRebindsOneColumn)
 {
-    // Engine 1: rows on relative ids 9..13 and one the engine has no parameter for; engine 2 none.
+    // Engine 1: a first row the engine has no parameter for; engine 2 none; engine 3 all six
+    // (the general group's relative ids 26..31).
     const int32_t rows[] = {200, 10, 11, 12, 13, 14};
     for (int i = 0; i < 6; ++i) {
         Engine(0, IbisPageE1to3::SELECTOR_FIRST + i, rows[i]);
         Engine(1, IbisPageE1to3::SELECTOR_FIRST + i, -1);
-        Engine(2, IbisPageE1to3::SELECTOR_FIRST + i, 20 + i);
+        Engine(2, IbisPageE1to3::SELECTOR_FIRST + i, 26 + i);
     }
     ball.DistributeChangedParams();
     ShowFrame();
@@ -356,7 +364,7 @@ TEST_F(IbisFrameTest, OverviewRowsFollowTheSelectorsAndARecallRebindsOneColumn)
     EXPECT_TRUE(overview.Column(0).Field(1).IsVisible());
     EXPECT_EQ(Override(2).address, (ParamAddress{3, 9, 261 + 10}));   // falls to the first visible row
     EXPECT_EQ(Override(3), FaderAssignment{});                         // engine 2: blank
-    EXPECT_EQ(Override(4).address, (ParamAddress{5, 9, 489 + 20}));
+    EXPECT_EQ(Override(4).address, (ParamAddress{5, 9, 489 + 26}));
     EXPECT_EQ(Override(5).address, (ParamAddress{0, 1, IbisPageE1to3::OUT_LEVEL}));
     EXPECT_EQ(Override(0), FaderAssignment{});
     EXPECT_EQ(Override(1), FaderAssignment{});
@@ -366,18 +374,19 @@ TEST_F(IbisFrameTest, OverviewRowsFollowTheSelectorsAndARecallRebindsOneColumn)
     // A press on engine 3's fourth row makes it the column's selection.
     overview.Column(2).Field(3).OnLButtonDown(0, 5, 5);
     EXPECT_EQ(overview.Column(2).GetSelectedRow(), 3);
-    EXPECT_EQ(Override(4).address, (ParamAddress{5, 9, 489 + 23}));
+    EXPECT_EQ(Override(4).address, (ParamAddress{5, 9, 489 + 29}));
 
     // A recall on engine 2 (its preset name moves its stamp) rebinds that column only.
+    const int32_t recalled[] = {9, 10, 11, 12, 0, 1};
     for (int i = 0; i < 6; ++i)
-        Engine(1, IbisPageE1to3::SELECTOR_FIRST + i, 15 + i);
+        Engine(1, IbisPageE1to3::SELECTOR_FIRST + i, recalled[i]);
     Engine(1, 1, 0x41414141);
     ball.DistributeChangedParams();
     overview.Tick(++ticks, TickClock::NowMs());
     EXPECT_TRUE(overview.Column(1).Field(0).IsVisible());
-    EXPECT_EQ(Override(3).address, (ParamAddress{4, 9, 375 + 15}));
+    EXPECT_EQ(Override(3).address, (ParamAddress{4, 9, 375 + 9}));
     EXPECT_EQ(overview.Column(2).GetSelectedRow(), 3);
-    EXPECT_EQ(Override(4).address, (ParamAddress{5, 9, 489 + 23}));
+    EXPECT_EQ(Override(4).address, (ParamAddress{5, 9, 489 + 29}));
 
     // Hiding the page gives all six faders back and hides the selector.
     PressTab(Frame().GetSystemPage());
