@@ -117,11 +117,7 @@ bool PageE1to4::EngineColumn::Create(int32_t engine, PageE1to4* page)
     const int32_t w = (page->Width() - COLUMNS_LEFT) / 4 - 1;
     bool ok = PanelBall::Create(COLUMNS_LEFT + engine * (w + 2), COLUMN_TOP, w, page->Height() - COLUMN_TOP,
                                 COLOR_INSET, BORDER_BOTTOM, page);
-    for (int32_t k = 0; k < ROWS; ++k) {
-        EngineOverviewField& field = m_fields[static_cast<size_t>(k)];
-        ok &= field.Create(k, nullptr, FIELD_X, FIELD_TOP + FIELD_STEP * k, w - 2 * FIELD_X, this);
-        field.SetVisible(false);
-    }
+    ok &= CreateFields(FIELD_X, FIELD_TOP, FIELD_STEP, w - 2 * FIELD_X);
     m_made = true;
     return ok;
 }
@@ -139,15 +135,7 @@ void PageE1to4::EngineColumn::ClearColumn()
 
 void PageE1to4::EngineColumn::AssignFaderSlot()
 {
-    for (EngineOverviewField& field : m_fields) {
-        if (field.GetParam()) {
-            field.AssignToFader(m_engine + SLOT_OFFSET);
-            return;
-        }
-    }
-    if (CondorBall* device = m_page->Device())
-        device->SetFaderOverride(m_engine + SLOT_OFFSET, nullptr, RELEASE);
-    m_selectedRow = NO_ROW;
+    EngineOverviewColumn::AssignFaderSlot(m_page->Device());
 }
 
 void PageE1to4::EngineColumn::Refresh()
@@ -169,10 +157,7 @@ void PageE1to4::EngineColumn::Refresh()
         field.SetParam(param);
         field.SetVisible(param != nullptr);
     }
-    if (m_selectedRow >= 0 && m_selectedRow < ROWS && m_fields[static_cast<size_t>(m_selectedRow)].GetParam())
-        m_fields[static_cast<size_t>(m_selectedRow)].AssignToFader(m_engine + SLOT_OFFSET);
-    else
-        AssignFaderSlot();
+    KeepSelection(device);
 }
 
 int32_t PageE1to4::EngineCount() const
@@ -229,7 +214,7 @@ bool PageE1to4::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             m_device->SetFaderOverride(0, nullptr, RELEASE);
             m_device->SetFaderOverride(1, nullptr, RELEASE);
             for (int32_t e = 0; e < EngineCount(); ++e) {
-                m_engineStamps[static_cast<size_t>(e)] = m_device->GetEngineChangeStamp(static_cast<uint8_t>(e + 1));
+                m_columns[static_cast<size_t>(e)].KeepStamp(m_device->GetEngineChangeStamp(static_cast<uint8_t>(e + 1)));
                 m_columns[static_cast<size_t>(e)].Refresh();
             }
             m_device->EnableFaderSelector(false);
@@ -251,14 +236,11 @@ bool PageE1to4::Tick(uint32_t count, uint32_t now)
             UpdateSceneName();
         bool refreshed = false;
         for (int32_t e = 0; e < EngineCount(); ++e) {
-            const uint32_t stamp = m_device->GetEngineChangeStamp(static_cast<uint8_t>(e + 1));
-            if (stamp == m_engineStamps[static_cast<size_t>(e)])
-                continue;
-            m_engineStamps[static_cast<size_t>(e)] = stamp;
             EngineColumn& column = m_columns[static_cast<size_t>(e)];
-            column.SetSelectedRow(EngineOverviewColumn::NO_ROW);
-            column.Refresh();
-            refreshed = true;
+            if (column.StampMoved(m_device->GetEngineChangeStamp(static_cast<uint8_t>(e + 1)))) {
+                column.Refresh();
+                refreshed = true;
+            }
         }
         if (refreshed)
             Invalidate();

@@ -43,13 +43,11 @@ public:
         void Refresh();
         void ClearColumn();
         void AssignFaderSlot();
-        EngineOverviewField& Field(int32_t row) { return m_fields[static_cast<size_t>(row)]; }
         bool IsMade() const { return m_made; }
 
     private:
         PageE1to4* m_page = nullptr;
         bool m_made = false;
-        std::array<EngineOverviewField, ROWS> m_fields;
     };
 
     PageE1to4() = default;
@@ -76,6 +74,5 @@ private:
     std::array<EngineColumn, ENGINES> m_columns;
     std::array<StaticBall, ENGINES> m_headers;
     uint32_t m_sceneStamp = 0;
-    std::array<uint32_t, ENGINES> m_engineStamps{};
     bool m_polling = false;
 };

@@ -1,5 +1,7 @@
 #include "device/avocet/AvocetStatusLamps.h"
 
+#include "device/widgets/ParamWarnIndicator.h"
+
 #include <algorithm>
 
 namespace {
@@ -61,4 +63,18 @@ AvocetStatusLamps::Lamps AvocetStatusLamps::Evaluate(const Words& w, UiColor idl
     lamps.signal = GetIndicatorColor(signal, tab, idle);
     lamps.tab = tab;
     return lamps;
+}
+
+void AvocetStatusLamps::Show(FlipPageBall& page, std::span<ParamWarnIndicator* const> lamps,
+                             std::span<const UiColor> colors, Tone tab, int32_t& lastTone)
+{
+    for (size_t i = 0; i < lamps.size() && i < colors.size(); ++i)
+        if (lamps[i]) {
+            lamps[i]->SetIndicatorColor(colors[i]);
+            lamps[i]->Invalidate();
+        }
+    if (tab != lastTone) {
+        lastTone = tab;
+        AvocetTabbedPage::SetTone(page, tab);
+    }
 }

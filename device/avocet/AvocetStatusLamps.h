@@ -3,6 +3,9 @@
 #include "ui/UiColor.h"
 
 #include <cstdint>
+#include <span>
+
+class ParamWarnIndicator;
 
 // The status page's lamps of a unit: five status codes (0 none, 1 good, 2 warning, 3 error) from
 // the unit's power, lock, sync, alert and signal words, the lamp colour of each and the colour of
@@ -39,4 +42,8 @@ public:
     // red for an error.
     static UiColor GetIndicatorColor(int32_t code, Tone& tab, UiColor idle);
     static Lamps Evaluate(const Words& words, UiColor idle);
+    // Gives each lamp its colour and redraws it (missing lamps are passed over); when the tab's
+    // tone is not `lastTone`, keeps it there and colours the page's tab, which sends it up.
+    static void Show(FlipPageBall& page, std::span<ParamWarnIndicator* const> lamps, std::span<const UiColor> colors,
+                     Tone tab, int32_t& lastTone);
 };

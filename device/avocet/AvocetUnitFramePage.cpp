@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr uint8_t ERROR_LEVEL_KIND = 12;
-constexpr uint8_t WARNING_LEVEL_KIND = 11;
 constexpr UiColor WARNING_LAMP = 0x00B8E0;
 constexpr int32_t LEVEL_FULL_SCALE = 2000;
 constexpr int32_t TAB_LAMP_SIZE = 10;
@@ -29,17 +27,23 @@ bool AvocetUnitFramePage::CreateFrame(int32_t id, int32_t tabX, int32_t tabY, in
     m_device = dynamic_cast<AvocetUnitBall*>(FindDeviceBall(parent));
     bool ok = CreateTabbed(id, "Frame", tabX, tabY, tabStyle, COLOR_BACKGROUND, COLOR_FACE, rect, parent);
     // The unit's error and warning levels as two lamps on the page's own tab.
-    ButtonBall& tab = Tab();
-    const int32_t right = tab.Width() - 6;
-    ok = m_tabLamps[0].Create(m_device, MeterStrip::TYPE_LAMP, ERROR_LEVEL_KIND, 13, nullptr, right - 2 * TAB_LAMP_SIZE - 2,
-                              5, TAB_LAMP_SIZE, TAB_LAMP_SIZE, &tab) && ok;
-    ok = m_tabLamps[1].Create(m_device, MeterStrip::TYPE_LAMP, WARNING_LEVEL_KIND, 12, nullptr, right - TAB_LAMP_SIZE, 5,
-                              TAB_LAMP_SIZE, TAB_LAMP_SIZE, &tab) && ok;
-    m_tabLamps[0].SetBrightness(LEVEL_FULL_SCALE, MeterStrip::DEFAULT_MINIMUM_OPACITY);
-    m_tabLamps[1].SetBrightness(LEVEL_FULL_SCALE, MeterStrip::DEFAULT_MINIMUM_OPACITY);
-    m_tabLamps[1].SetLamp(WARNING_LAMP, MeterStrip::NO_LAMP_INDEX);
+    ok = CreateTabLamps(m_tabLamps, m_device, Tab(), FOUR_ENGINE_LAMPS) && ok;
     if (!ok)
         SysLog::Write("ERROR: AvocetUnitFramePage::CreateFrame(): the page could not be made");
+    return ok;
+}
+
+bool AvocetUnitFramePage::CreateTabLamps(std::array<MeterStrip, 2>& lamps, DeviceBaseBall* device, ButtonBall& tab,
+                                         const TabLampWords& words)
+{
+    const int32_t right = tab.Width() - 6;
+    bool ok = lamps[0].Create(device, MeterStrip::TYPE_LAMP, words.errorModule, words.errorIndex, nullptr,
+                              right - 2 * TAB_LAMP_SIZE - 2, 5, TAB_LAMP_SIZE, TAB_LAMP_SIZE, &tab);
+    ok = lamps[1].Create(device, MeterStrip::TYPE_LAMP, words.warningModule, words.warningIndex, nullptr,
+                         right - TAB_LAMP_SIZE, 5, TAB_LAMP_SIZE, TAB_LAMP_SIZE, &tab) && ok;
+    lamps[0].SetBrightness(LEVEL_FULL_SCALE, MeterStrip::DEFAULT_MINIMUM_OPACITY);
+    lamps[1].SetBrightness(LEVEL_FULL_SCALE, MeterStrip::DEFAULT_MINIMUM_OPACITY);
+    lamps[1].SetLamp(WARNING_LAMP, MeterStrip::NO_LAMP_INDEX);
     return ok;
 }
 

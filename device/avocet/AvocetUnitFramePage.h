@@ -7,6 +7,8 @@
 #include <memory>
 
 class AvocetUnitBall;
+class ButtonBall;
+class DeviceBaseBall;
 class AvocetUnitRoutingPage;
 
 // The "Frame" page of a four-engine unit (Heron, Plover): the routing page (made at the first show)
@@ -28,6 +30,15 @@ public:
     // Null until the page was first shown.
     AvocetUnitRoutingPage* GetRoutingPage() const { return m_routing.get(); }
     MeterStrip& GetTabLamp(int n) { return m_tabLamps[static_cast<size_t>(n & 1)]; }
+
+    // The meter words of the error lamp (red) and the warning lamp (amber) on a frame's tab.
+    struct TabLampWords {
+        uint8_t errorModule, errorIndex, warningModule, warningIndex;
+    };
+    static constexpr TabLampWords FOUR_ENGINE_LAMPS = {12, 13, 11, 12};
+    // Makes the two lamps on `tab`, lit while their word is non-zero (full scale 2000).
+    static bool CreateTabLamps(std::array<MeterStrip, 2>& lamps, DeviceBaseBall* device, ButtonBall& tab,
+                               const TabLampWords& words);
 
 protected:
     // The page under its tab with the lamps; the family builds its container after it.

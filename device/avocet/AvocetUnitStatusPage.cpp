@@ -98,15 +98,7 @@ void AvocetUnitStatusPage::UpdateIndicators()
         m_power->Invalidate();
     }
     const UiColor colors[] = {lamps.lock, lamps.sync, lamps.alert, lamps.signal};
-    for (size_t i = 0; i < m_lamps.size(); ++i)
-        if (m_lamps[i]) {
-            m_lamps[i]->SetIndicatorColor(colors[i]);
-            m_lamps[i]->Invalidate();
-        }
-    if (lamps.tab != m_lastTone) {
-        m_lastTone = lamps.tab;
-        AvocetTabbedPage::SetTone(*this, lamps.tab);
-    }
+    AvocetStatusLamps::Show(*this, m_lamps, colors, lamps.tab, m_lastTone);
 }
 
 bool AvocetUnitStatusPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)

@@ -69,9 +69,7 @@ bool IbisBall::Create(UiBall* root)
              && ok;
         SetEnginePage(e, &page);
     }
-    ok = m_systemPage.CreateTabbed(SYSTEM_PAGE_ID, "Frame", SYSTEM_TAB_X, TAB_Y, SKIN_TAB, COLOR_BACKGROUND, COLOR_FACE,
-                                   pages, this)
-         && ok;
+    ok = m_systemPage.CreatePage(SYSTEM_PAGE_ID, SYSTEM_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;
     ok = m_library.CreateTabbed(LIBRARY_PAGE_ID, "Library", LIBRARY_TAB_X, TAB_Y, SKIN_TAB, COLOR_BACKGROUND,
                                 COLOR_FACE, pages, this)
          && ok;

@@ -6,6 +6,7 @@
 #include "units/ibis/IbisParamGroupEng.h"
 #include "units/ibis/IbisParamGroupRouter.h"
 #include "units/ibis/IbisParamGroupSysGlobal.h"
+#include "units/ibis/IbisSystemPage.h"
 
 #include <array>
 #include <cstdint>
@@ -90,6 +91,7 @@ public:
 
     IbisEnginePage& GetEnginePageOf(int engine) { return m_enginePages[static_cast<size_t>(engine % IBIS_ENGINES)]; }
     IbisParamGroupSysGlobal& GetSystemGroup() { return m_system; }
+    IbisSystemPage& GetFramePage() { return m_systemPage; }
     IbisSyncTask* GetIbisTask() const;
 
 protected:
@@ -108,5 +110,5 @@ private:
     std::array<std::unique_ptr<IbisParamGroupEng>, IBIS_ENGINES> m_engineGroups;
     std::array<IbisEnginePage, IBIS_ENGINES> m_enginePages;
     AvocetTabbedPage m_library;   // the library's pages come with their own issue
-    AvocetTabbedPage m_systemPage;
+    IbisSystemPage m_systemPage;
 };

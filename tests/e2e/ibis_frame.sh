@@ -1,0 +1,92 @@
+#!/bin/bash
+# The real helm under Xvfb with a simulated Ibis (tests/sim/avocet_unit.py --family ibis) in a
+# network namespace of the test's own: the "Frame" page opens on the MADI routing of E1, a press on
+# the output row of channel 6 selects it on the unit (258 = 5); while "System" is shown the faders
+# move nothing, and back on the routing page they follow the channel the unit chose meanwhile; the
+# unit's "Lock" 3 reaches the status page and the "Clock" page (both red, "1-56" on the Clock
+# page: screenshots); the overview shows the engines' columns and a new preset name of engine 2
+# on the unit redraws its block.
+# $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+set -u
+BUILD=${1:?usage: $0 BUILD_DIR}
+BUILD=$(cd "$BUILD" && pwd)
+SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+HELM=$BUILD/helm
+
+source "$SRC/tests/e2e/lib/unit_netns.sh"
+unit_netns_enter "$0" "$@"
+
+source "$SRC/tests/e2e/lib/x11.sh"
+source "$SRC/tests/e2e/lib/unit_slot.sh"
+need "$HELM" Xvfb xdotool import compare unshare ip
+SHOTS=${HELM_E2E_SHOTS:-$WORK}
+for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
+UNIT=""; APP=""
+stop_at_exit UNIT
+stop_at_exit APP
+
+# Root coordinates (units/ibis/IbisSystemPage.cpp, DeviceRouteIOBlock.cpp): the Frame's tab column,
+# the System container's, the output row of channel 6 on E1, the status lamps and the fader strips.
+ROUTING_TAB="32 93"; OVERVIEW_TAB="32 149"; SYSTEM_TAB="32 205"; IO_TAB="94 149"
+ROW_6="566 355"
+LOCK_LAMP=115x26+266+104     # the status page's "Lock" field with its lamp
+FADERS=640x200+0+482         # the six fader strips
+OVERVIEW=420x120+214+62      # the engines' columns: headers and first rows
+E2_BLOCK=142x80+67+180       # engine 2's block
+
+NAME=Frame_Ibis_1
+/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family ibis --bind 10.77.0.2 --name "$NAME" \
+    --engine-name "2=Plate" --meter-ms 200 --keepalive-ms 1000 \
+    --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
+wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+
+unit_home "" 10.77.0.2 "$NAME"
+start_display 96 1280x1024x24
+"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
+find_window "Hv Helm" 20
+wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Ibis, found\\)" 150 || fail "the slot did not find the unit"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+HELM_X=10; HELM_Y=26
+readings_done() { [ "$(grep -cE 'Ibis ?SyncTask::RequestStage: REQ_DONE.?$' "$WORK/syslog.txt")" -ge "$1" ]; }
+poll_until 150 readings_done 1 || fail "the reading did not end"
+click_root 70 30   # the portal: the first slot's ball
+sleep 1
+window_shot "$SHOTS/ibis_frame_routing.png"
+
+# A press on the output row of channel 6: the unit's engine-channel word of E1 becomes 5.
+click_root $ROW_6
+wait_for "$WORK/unit.log" 'route E1 select = 5' 50 || fail "the row press did not select channel 6"
+sleep 0.5
+window_shot "$SHOTS/ibis_frame_row6.png"
+root_shot $FADERS "$WORK/faders_routing.png"
+
+# "System": the faders move nothing, not even when the unit selects another channel; the routing
+# page takes them back and they follow the unit's new channel.
+click_root $SYSTEM_TAB
+sleep 0.7
+window_shot "$SHOTS/ibis_frame_system.png"
+ctl ibis-route 1 select 1 >/dev/null || fail "ibis-route refused"
+sleep 1
+root_shot $FADERS "$WORK/poll.png"
+differs "$WORK/poll.png" "$WORK/faders_routing.png" && fail "a fader moved while System was shown"
+root_shot $LOCK_LAMP "$WORK/lock_before.png"
+ctl ibis-set 10087 3 >/dev/null || fail "ibis-set refused"
+until_shot $LOCK_LAMP "$WORK/lock_before.png" || fail "Lock 3 did not reach the status page"
+window_shot "$SHOTS/ibis_frame_status_lock3.png"
+click_root $IO_TAB
+sleep 0.7
+window_shot "$SHOTS/ibis_frame_clock_lock3.png"
+click_root $ROUTING_TAB
+until_shot $FADERS "$WORK/faders_routing.png" || fail "the routing page did not take the faders back"
+window_shot "$SHOTS/ibis_frame_routing_back.png"
+
+# The overview: the engines' columns; a new preset name of engine 2 on the unit redraws its block.
+click_root $OVERVIEW_TAB
+sleep 1
+window_shot "$SHOTS/ibis_frame_overview.png"
+root_shot $E2_BLOCK "$WORK/e2_block.png"
+ctl ibis-name 2 "Cathedral" >/dev/null || fail "ibis-name refused"
+until_shot $E2_BLOCK "$WORK/e2_block.png" || fail "engine 2's block did not follow its new name"
+window_shot "$SHOTS/ibis_frame_overview_recall.png"
+close_helm "$WORK/helm.out"
+echo "PASS"
