@@ -58,17 +58,17 @@ click_root $ROW_6
 wait_for "$WORK/unit.log" 'route E1 select = 5' 50 || fail "the row press did not select channel 6"
 sleep 0.5
 window_shot "$SHOTS/ibis_frame_row6.png"
-root_shot $FADERS "$WORK/faders_routing.png"
 
 # "System": the faders move nothing, not even when the unit selects another channel; the routing
 # page takes them back and they follow the unit's new channel.
 click_root $SYSTEM_TAB
 sleep 0.7
 window_shot "$SHOTS/ibis_frame_system.png"
+root_shot $FADERS "$WORK/faders_system.png"
 ctl ibis-route 1 select 1 >/dev/null || fail "ibis-route refused"
 sleep 1
 root_shot $FADERS "$WORK/poll.png"
-differs "$WORK/poll.png" "$WORK/faders_routing.png" && fail "a fader moved while System was shown"
+differs "$WORK/poll.png" "$WORK/faders_system.png" && fail "a fader moved while System was shown"
 root_shot $LOCK_LAMP "$WORK/lock_before.png"
 ctl ibis-set 10087 3 >/dev/null || fail "ibis-set refused"
 until_shot $LOCK_LAMP "$WORK/lock_before.png" || fail "Lock 3 did not reach the status page"
@@ -77,7 +77,7 @@ click_root $IO_TAB
 sleep 0.7
 window_shot "$SHOTS/ibis_frame_clock_lock3.png"
 click_root $ROUTING_TAB
-until_shot $FADERS "$WORK/faders_routing.png" || fail "the routing page did not take the faders back"
+until_shot $FADERS "$WORK/faders_system.png" || fail "the routing page did not take the faders back"
 window_shot "$SHOTS/ibis_frame_routing_back.png"
 
 # The overview: the engines' columns; a new preset name of engine 2 on the unit redraws its block.

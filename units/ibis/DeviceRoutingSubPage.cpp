@@ -267,7 +267,7 @@ void DeviceRoutingSubPage::AssignRouteFader(int32_t kind, int32_t id)
     if (kind < ROUTE_FADER) {
         FaderAssignment assignment;
         assignment.address = ParamAddress{ROUTER_TYPE, ROUTER_GROUP, id};
-        m_device->SetFaderOverride(kind, &assignment, DeviceBaseBall::FADER_STYLE_OVERRIDE);
+        HoldFader(kind, assignment);
         if (Param* param = RouterParam(id))
             param->SetSelected(false);
         return;
@@ -278,7 +278,7 @@ void DeviceRoutingSubPage::AssignRouteFader(int32_t kind, int32_t id)
     assignment.address = ParamAddress{NO_PARAM, NO_PARAM, -1};
     assignment.minimum = 0;
     assignment.maximum = static_cast<int32_t>(m_free.size()) - 1;
-    m_device->SetFaderOverride(ROUTE_FADER, &assignment, DeviceBaseBall::FADER_STYLE_OVERRIDE);
+    HoldFader(ROUTE_FADER, assignment);
     const int32_t value = RouterValue(id);
     const auto at = std::find(m_free.begin(), m_free.end(), value);
     if (at != m_free.end())
@@ -308,11 +308,30 @@ void DeviceRoutingSubPage::SetRouteFaders(bool on, bool withChannelFader)
         idle.address = ParamAddress{NO_PARAM, NO_PARAM, -1};
         idle.minimum = idle.maximum = -1;
         for (int fader = FIRST_IDLE_FADER; fader < DeviceBaseBall::FADER_COUNT; ++fader)
-            m_device->SetFaderOverride(fader, &idle, DeviceBaseBall::FADER_STYLE_OVERRIDE);
+            HoldFader(fader, idle);
         return;
     }
     ReleaseFaderText();
     for (int fader = withChannelFader ? 0 : 1; fader < DeviceBaseBall::FADER_COUNT; ++fader)
+        ReleaseFader(fader);
+}
+
+void DeviceRoutingSubPage::HoldFader(int fader, const FaderAssignment& assignment)
+{
+    const auto at = static_cast<size_t>(fader);
+    m_held[at] = assignment;
+    m_holding[at] = true;
+    m_device->SetFaderOverride(fader, &assignment, DeviceBaseBall::FADER_STYLE_OVERRIDE);
+}
+
+void DeviceRoutingSubPage::ReleaseFader(int fader)
+{
+    const auto at = static_cast<size_t>(fader);
+    if (!m_holding[at])
+        return;
+    m_holding[at] = false;
+    FaderAssignment current;
+    if (m_device->GetFaderOverride(fader, current) && current == m_held[at])
         m_device->SetFaderOverride(fader, nullptr, DeviceBaseBall::FADER_STYLE_OVERRIDE);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "comm/sync/FaderAssignment.h"
+#include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetRoutingPage.h"
 #include "device/params/ParamLink.h"
 #include "device/widgets/ParamField.h"
@@ -96,6 +98,10 @@ public:
 private:
     Param* RouterParam(int32_t id);
     void ReleaseFaderText();
+    // A fader override of this page's, and its release, which leaves a fader alone that another
+    // page took since (the System page shown before this page hears it is hidden).
+    void HoldFader(int fader, const FaderAssignment& assignment);
+    void ReleaseFader(int fader);
 
     IbisBall* m_device = nullptr;   // not owned
     int32_t m_engine = 0;
@@ -113,4 +119,6 @@ private:
     RouteFaderField m_faderField;
     ParamLink m_channelLink;
     std::array<ParamLink, 4> m_layoutLinks;   // "No of Channels" and the three Assignments
+    std::array<FaderAssignment, DeviceBaseBall::FADER_COUNT> m_held{};
+    std::array<bool, DeviceBaseBall::FADER_COUNT> m_holding{};
 };

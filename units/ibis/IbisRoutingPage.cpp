@@ -26,6 +26,12 @@ void IbisRoutingPage::ShowSubPage(FlipPageBall* page)
 
 bool IbisRoutingPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
+    // The engine page on show takes the faders with this page and gives them back when it hides:
+    // a page only hears of its own showing, not of its container's.
+    if (code == NOTIFY_PAGE_ACTIVE && sender == this)
+        for (DeviceRoutingSubPage& engine : m_engines)
+            if (engine.IsEnabled() && engine.IsShown() != (argument != 0))
+                engine.Notify(NOTIFY_PAGE_ACTIVE, &engine, argument);
     if (code == NOTIFY_ACTIVATED && sender) {
         for (DeviceRoutingSubPage& engine : m_engines)
             if (sender == &engine.Tab()) {

@@ -352,8 +352,12 @@ void IbisSystemPage::SystemPage::SetEmptyFaders(bool on)
     if (!m_device)
         return;
     FaderAssignment empty;   // no parameter: the fader moves nothing
-    for (int fader = 0; fader < DeviceBaseBall::FADER_COUNT; ++fader)
-        m_device->SetFaderOverride(fader, on ? &empty : nullptr, DeviceBaseBall::FADER_STYLE_OVERRIDE);
+    for (int fader = 0; fader < DeviceBaseBall::FADER_COUNT; ++fader) {
+        // Released only where it is still this page's: the page shown next may have taken it.
+        FaderAssignment current;
+        if (on || (m_device->GetFaderOverride(fader, current) && current == empty))
+            m_device->SetFaderOverride(fader, on ? &empty : nullptr, DeviceBaseBall::FADER_STYLE_OVERRIDE);
+    }
 }
 
 bool IbisSystemPage::SystemPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
