@@ -96,7 +96,7 @@ def main():
     totals = [{DELAY_UNIT: u, AUDIO_DELAY: d, LOOK_AHEAD: a}
               for u in range(6) for d in (0, 10, 25, 26, 299, 300, 400, 10000) for a in (0, 1)]
     contexts_of = {36: [{DELAY_UNIT: u} for u in range(6)], 71: totals,
-                   50: [{LOUDNESS_UNIT: 0}, {LOUDNESS_UNIT: 1}], 70: [{LOUDNESS_UNIT: 0}, {LOUDNESS_UNIT: 1}]}
+                   50: [{LOUDNESS_UNIT: u} for u in (0, 1, 2)], 70: [{LOUDNESS_UNIT: u} for u in (0, 1, 2)]}
     table = {r: Row(r, d["name"], d["short"], d["lo"], d["hi"], d["discrete"], d["cell"], "") for r, d in rows.items()}
     for engine, base in ENGINES:
         print_engine(engine, base, table, SLOTS, deps, contexts_of,

@@ -307,11 +307,27 @@ bool AvocetRoutingPage::CreateGpiCover()
     return ok;
 }
 
-void AvocetRoutingPage::UpdateGpiLock()
+bool AvocetRoutingPage::UpdateGpiLock()
 {
     const bool locked = m_device && m_device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_GPI_LOCK) != 0;
-    if (m_cover.GetParent())
-        m_cover.SetVisible(locked);
+    if (!m_cover.GetParent() || m_cover.IsVisible() == locked)
+        return false;
+    m_cover.SetVisible(locked);
+    return true;
+}
+
+bool AvocetRoutingPage::OnLButtonDown(uint32_t flags, int32_t x, int32_t y)
+{
+    UpdateGpiLock();
+    return FlipPageBall::OnLButtonDown(flags, x, y);
+}
+
+bool AvocetRoutingPage::OnLButtonDblClk(uint32_t flags, int32_t x, int32_t y)
+{
+    // The pointer's ball was found before the cover moved: the press finds it again.
+    if (UpdateGpiLock())
+        return OnLButtonDown(flags, x, y);
+    return FlipPageBall::OnLButtonDblClk(flags, x, y);
 }
 
 void AvocetRoutingPage::UpdateEngineButtons()

@@ -114,6 +114,11 @@ public:
     bool Create(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page, UiBall* parent);
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
+    // A press first brings the GPI cover to the unit's lock word as the task holds it now: the
+    // cover otherwise follows the word only at the device ball's next distribution, and a press
+    // made just after the unit ended its lock would land on a cover already out of date.
+    bool OnLButtonDown(uint32_t flags, int32_t x, int32_t y) override;
+    bool OnLButtonDblClk(uint32_t flags, int32_t x, int32_t y) override;
 
     // The four-engine units' layout: input and output blocks IO_BLOCK_WIDTH wide at the page's
     // edges, one ROW_PITCH row per channel, the engine blocks in the middle column.
@@ -195,7 +200,8 @@ public:
     void UpdateEngineButtons();
     // The families' cover over the page while the unit's GPI controls it (UpdateGpiLock shows it).
     bool CreateGpiCover();
-    void UpdateGpiLock();
+    // True when the cover came or went.
+    bool UpdateGpiLock();
     void InvalidateRouteAreas(bool wide);
     void InvalidateSelection();
 

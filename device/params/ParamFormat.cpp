@@ -169,6 +169,10 @@ std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_
         return Printf(read(0) == 1 ? "%.1f LKFS" : "%.1f LUFS", v * 0.5);
     case FORMAT_TENTH_LOUDNESS:
         return Printf(read(0) == 1 ? "%.1f LKFS" : "%.1f LUFS", v / 10.0);
+    case FORMAT_HALF_LOUDNESS_ABOVE_0:
+        return Printf(read(0) > 0 ? "%.1f LKFS" : "%.1f LUFS", v * 0.5);
+    case FORMAT_TENTH_LOUDNESS_ABOVE_0:
+        return Printf(read(0) > 0 ? "%.1f LKFS" : "%.1f LUFS", v / 10.0);
     case FORMAT_PITCH:
         return FormatPitch(param, value, read(0));
     case FORMAT_FRAME_DELAY: {

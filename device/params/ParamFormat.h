@@ -63,6 +63,8 @@ enum ParamFormatId : uint8_t {
                                 // (0: 25 ms, else 300 ms), shown as FORMAT_DELAY_IN_UNIT of reads[0]
     FORMAT_HALF_LOUDNESS,       // v * 0.5, "%.1f LKFS" when reads[0] is 1, else "%.1f LUFS"
     FORMAT_TENTH_LOUDNESS,      // v / 10, as FORMAT_HALF_LOUDNESS
+    FORMAT_HALF_LOUDNESS_ABOVE_0,   // v * 0.5, "%.1f LKFS" when reads[0] is above 0, else "%.1f LUFS"
+    FORMAT_TENTH_LOUDNESS_ABOVE_0,  // v / 10, as FORMAT_HALF_LOUDNESS_ABOVE_0
     FORMAT_PITCH,               // a pitch value in the unit of reads[0]: 0 "%d cent", 1 "%.2f semi",
                                 // 2 the ratio as "%.1f %%" ("+" above 0); other: FormatValue
     FORMAT_FRAME_DELAY,         // v ms in the unit of reads[0]: 0 "%d ms"; 1..4 frames of 24, 25, 30,

@@ -111,22 +111,17 @@ ctl plover-set 174 17 >/dev/null || fail "plover-set refused"   # output 1 from 
 until_shot $PAGE "$WORK/routing.png" || fail "the routing page did not show the unit's route"
 window_shot "$SHOTS/plover_slot_routing_set.png"
 root_shot $PAGE "$WORK/routing_set.png"
+root_shot $ROUTE_AREA "$WORK/route_off.png"   # unlatched and uncovered
 ctl plover-set 2046 1 >/dev/null || fail "plover-set refused"
 until_shot $PAGE "$WORK/routing_set.png" || fail "the GPI lock did not cover the routing page"
 window_shot "$SHOTS/plover_slot_routing_gpi.png"
 ctl plover-set 2046 0 >/dev/null
-# Engine 2 runs Cobalt for this step: with its Kyanite editor open the route-mode faders' writes
-# were lost for a while after the lock ended (an open fault, not this step's subject).
-ctl plover-algorithm 2 cobalt >/dev/null || fail "plover-algorithm refused"
 # Route mode: fader 5 chooses output 1's source; at its top, page source 12 (engine 2's second
 # output), the unit's 18. Under the GPI lock the unit keeps the route and the fader goes back.
-# Route is pressed until it latches (a press the page takes at once latches it at the next redraw).
-root_shot $ROUTE_AREA "$WORK/route_off.png"
-for try in 1 2 3; do
-    click_root $ROUTE_BUTTON
-    until_shot $ROUTE_AREA "$WORK/route_off.png" && break
-    [ "$try" = 3 ] && fail "Route did not latch"
-done
+# Route is pressed at once after the lock ends, with engine 2 running Kyanite: the press follows the
+# lock word the program holds, not a cover still waiting for its redraw.
+click_root $ROUTE_BUTTON
+until_shot $ROUTE_AREA "$WORK/route_off.png" || fail "Route pressed just after the lock ended did not latch"
 drag_fader5() { xdotool mousemove $((X + HELM_X + FADER5_X)) $((Y + HELM_Y + $1)) mousedown 1 sleep 0.2 \
     mousemove $((X + HELM_X + FADER5_X)) $((Y + HELM_Y + $2)) sleep 0.2 mouseup 1; sleep 0.3; }
 unit_value() { [ "$(ctl plover-get "$1")" = "OK $2" ]; }

@@ -33,7 +33,7 @@ constexpr ParamRow kLoudnessUnit[] = {
     Row(K::LOUDNESS_UNIT, "Loudness Unit", 0, 1).Names(kLoudnessUnits).Dependants(kOnLoudness),
 };
 constexpr ParamRow kNormaliser[] = {
-    Row(K::LOUDNESS_TARGET, "Loudness Target", -64, -24, FORMAT_HALF_LOUDNESS).Reads(kReadsLoudnessUnit),
+    Row(K::LOUDNESS_TARGET, "Loudness Target", -64, -24, FORMAT_HALF_LOUDNESS_ABOVE_0).Reads(kReadsLoudnessUnit),
     Row(K::LRA_TARGET_MAX, "LRA Target Max", 0, 6).Names(kLraMax).Continuous(),
     Row(K::PROFILE_AB, "Profile A/B", 0, 1).Names(kProfileAB),
     Row(K::PROGRAM_GENRE, "Program Genre", 0, 5).Names(kGenres),
@@ -53,7 +53,7 @@ constexpr ParamRow kNormaliser[] = {
     Row(K::INPUT_CONTENT_B, "Input Content B", 0, 1).Names(kInputContent),
     Row(K::SCALE, "Scale", 0, 1).Names(kScales),
     Row(K::RESOLUTION, "Resolution", 0, 3).Names(kResolutions),
-    Row(K::NORMALIZED_LEVEL, "Normalized Level", -320, -120, FORMAT_TENTH_LOUDNESS).Reads(kReadsLoudnessUnit),
+    Row(K::NORMALIZED_LEVEL, "Normalized Level", -320, -120, FORMAT_TENTH_LOUDNESS_ABOVE_0).Reads(kReadsLoudnessUnit),
     // Shown, never set: the larger of Audio Delay and the look-ahead time.
     Row(K::TOTAL_DELAY, "Total Delay", 0, 0, FORMAT_TOTAL_DELAY).Reads(kReadsTotal),
 };

@@ -295,6 +295,15 @@ TEST(ParamFormat, LadderOffsetAndReadingFormats)
         { "loudness: other unit LUFS", FORMAT_HALF_LOUDNESS, -46, {2}, "-23.0 LUFS" },
         { "loudness: tenth LKFS", FORMAT_TENTH_LOUDNESS, -240, {1}, "-24.0 LKFS" },
         { "loudness: tenth, no read", FORMAT_TENTH_LOUDNESS, -120, {}, "-12.0 LUFS" },
+        // The rows whose LKFS takes any unit above 0, where the others take unit 1 only.
+        { "loudness above 0: half, unit 0", FORMAT_HALF_LOUDNESS_ABOVE_0, -46, {0}, "-23.0 LUFS" },
+        { "loudness above 0: half, unit 1", FORMAT_HALF_LOUDNESS_ABOVE_0, -46, {1}, "-23.0 LKFS" },
+        { "loudness above 0: half, unit 2", FORMAT_HALF_LOUDNESS_ABOVE_0, -45, {2}, "-22.5 LKFS" },
+        { "loudness above 0: half, negative unit", FORMAT_HALF_LOUDNESS_ABOVE_0, -46, {-1}, "-23.0 LUFS" },
+        { "loudness above 0: tenth, unit 0", FORMAT_TENTH_LOUDNESS_ABOVE_0, -230, {0}, "-23.0 LUFS" },
+        { "loudness above 0: tenth, unit 1", FORMAT_TENTH_LOUDNESS_ABOVE_0, -230, {1}, "-23.0 LKFS" },
+        { "loudness above 0: tenth, unit 2", FORMAT_TENTH_LOUDNESS_ABOVE_0, -235, {2}, "-23.5 LKFS" },
+        { "loudness above 0: tenth, no read", FORMAT_TENTH_LOUDNESS_ABOVE_0, -120, {}, "-12.0 LUFS" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

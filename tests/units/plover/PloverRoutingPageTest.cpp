@@ -33,10 +33,12 @@ protected:
     void SetUp() override
     {
         KitTest::SetUp();
-        root.Resize(660, 730);   // the window of six fader strips
+        root.Resize(660, RootHeight());
         ASSERT_TRUE(ball.Create(&root));
         ball.SetVisible(true);
     }
+    // The window of six fader strips.
+    virtual int32_t RootHeight() const { return 730; }
     void TearDown() override
     {
         ball.Shutdown();
@@ -85,6 +87,23 @@ protected:
         task->PollFaders();
     }
     void Tick(AvocetUnitRoutingPage& page) { page.Tick(++ticks, TickClock::NowMs()); }
+    // The centre of the page's button `id` in the root's coordinates.
+    bool CentreOf(AvocetUnitRoutingPage& page, int32_t id, int32_t& x, int32_t& y)
+    {
+        for (size_t i = 0; i < page.GetChildCount(); ++i) {
+            UiBall* child = page.GetChild(i);
+            if (!child || child->GetId() != id || !dynamic_cast<ButtonBall*>(child))
+                continue;
+            x = child->GetRect().left + child->Width() / 2;
+            y = child->GetRect().top + child->Height() / 2;
+            for (UiBall* b = &page; b && b != &root; b = b->GetParent()) {
+                x += b->GetRect().left;
+                y += b->GetRect().top;
+            }
+            return true;
+        }
+        return false;
+    }
 
     ScopedManualClock clock{100000};
     uint32_t ticks = 0;
@@ -166,6 +185,55 @@ TEST_F(PloverRoutingTest, ARefusedRouteReturnsTheFaders)
     EXPECT_EQ(ball.GetParamValue(AvocetUnitRoutingPage::ROUTING_TYPE, 0, OUTPUT_ROUTE), 3);
     ASSERT_TRUE(ball.controller.count(4));
     EXPECT_EQ(ball.controller[4], 3) << "the output's source fader back on the stored route";
+}
+
+// The device ball above a fader strip of its own (516 high): the routing page's Route button lies
+// under its GPI cover.
+class PloverRoutingPressTest : public PloverRoutingTest {
+protected:
+    int32_t RootHeight() const override { return 516; }
+};
+
+// A press follows the lock word the task holds at that moment, not the cover the last
+// distribution left: a Route press made just after the unit ended its GPI lock (its word in the
+// task, the device ball not yet told) must take, and one just after the lock began must not.
+// Engine 2 runs Kyanite, as on the unit where presses were lost on the stale cover.
+TEST_F(PloverRoutingPressTest, FollowsTheLockWordTheTaskHolds)
+{
+    const struct { const char* name; int32_t shown, held; bool doubleClick, routeMode; } cases[] = {
+        {"the lock ended, not yet distributed", 1, 0, false, true},
+        {"the lock ended, a second click of a series", 1, 0, true, true},
+        {"the lock began, not yet distributed", 0, 1, false, false},
+        {"locked throughout", 1, 1, false, false},
+        {"free throughout", 0, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AvocetUnitRoutingPage& page = Open(8);
+        ball.SetEngineAlgorithm(1, 7);
+        page.Tab().SendNotify(NOTIFY_ACTIVATED, 0);   // the Frame page's "Routing" tab
+        ASSERT_TRUE(page.IsVisible());
+        System(2046, c.shown);
+        ball.DistributeChangedParams();
+        ASSERT_EQ(page.GetGpiCover().IsVisible(), c.shown != 0);
+        ASSERT_FALSE(page.IsRouteMode());
+        System(2046, c.held);   // in the task only
+        ball.CloseDialog();      // the link's dialog, which lies over the pages while no unit answers
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(CentreOf(page, AvocetRoutingPage::ID_ROUTE, x, y));
+        root.OnMouseMove(0, x, y);
+        if (c.doubleClick)
+            root.OnLButtonDblClk(0, x, y);
+        else
+            root.OnLButtonDown(0, x, y);
+        root.OnLButtonUp(0, x, y);
+        EXPECT_EQ(page.IsRouteMode(), c.routeMode);
+        EXPECT_EQ(page.GetGpiCover().IsVisible(), c.held != 0);
+        if (page.IsRouteMode())
+            Press(page, AvocetRoutingPage::ID_ROUTE);
+        System(2046, 0);
+        ball.DistributeChangedParams();
+    }
 }
 
 TEST_F(PloverRoutingTest, Renders)
