@@ -7,6 +7,8 @@
 #include "device/params/Param.h"
 #include "ui/ThemeWords.h"
 #include "units/ibis/IbisFamily.h"
+#include "units/ibis/IbisLibraryBankPage.h"
+#include "units/ibis/IbisLibraryBasePage.h"
 #include "units/ibis/IbisMonitor.h"
 #include "units/ibis/IbisSyncTask.h"
 
@@ -30,6 +32,7 @@ const AvocetUnitBall::Words kWords = {
 // Status meters of kind 0: the unit's state words.
 constexpr int STATUS_METERS = 0;
 constexpr int32_t STATE_WARNING = 2, STATE_ERROR = 3;
+constexpr int32_t SETUP_PAGE_ID = 1003;   // the "Setup" container's id in the "System" container
 
 }  // namespace
 
@@ -72,9 +75,14 @@ bool IbisBall::Create(UiBall* root)
     ok = m_systemPage.CreateTabbed(SYSTEM_PAGE_ID, "Frame", SYSTEM_TAB_X, TAB_Y, SKIN_TAB, COLOR_BACKGROUND, COLOR_FACE,
                                    pages, this)
          && ok;
-    ok = m_library.CreateTabbed(LIBRARY_PAGE_ID, "Library", LIBRARY_TAB_X, TAB_Y, SKIN_TAB, COLOR_BACKGROUND,
-                                COLOR_FACE, pages, this)
+    ok = m_setup.CreatePage(SETUP_PAGE_ID, AvocetTabbedPage::TAB_X, AvocetTabbedPage::TabY(2),
+                            m_systemPage.SubPageRect(), &m_systemPage)
          && ok;
+    m_setup.SetActive(true);
+    m_library.SetSubPages(std::make_unique<IbisLibraryBasePage>(), std::make_unique<IbisLibraryBasePage>(),
+                          std::make_unique<IbisLibraryBasePage>(), std::make_unique<IbisLibraryBankPage>());
+    const int32_t hardwareMode = DeviceHost::Get() ? DeviceHost::Get()->GetHardwareMode() : 0;
+    ok = m_library.Setup(LIBRARY_PAGE_ID, LIBRARY_TAB_X, TAB_Y, SKIN_TAB, pages, this, hardwareMode) && ok;
     InitChannels();
     ForgetNewerShown();
     // The faders follow the page shown: the start page's engine is selected with it.
@@ -249,6 +257,12 @@ void IbisBall::OnRemoteLockChanged()
 {
     for (IbisEnginePage& page : m_enginePages)
         page.UpdateSidePanel();
+    m_library.UpdateGpiCover();
+}
+
+void IbisBall::StopPageWork()
+{
+    m_setup.Update().StopWork();
 }
 
 bool IbisBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)

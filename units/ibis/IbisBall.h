@@ -3,8 +3,10 @@
 #include "device/avocet/AvocetTabbedPage.h"
 #include "device/avocet/AvocetUnitBall.h"
 #include "units/ibis/IbisEnginePage.h"
+#include "units/ibis/IbisLibraryPage.h"
 #include "units/ibis/IbisParamGroupRouter.h"
 #include "units/ibis/IbisParamGroupSysGlobal.h"
+#include "units/ibis/IbisSetupPage.h"
 
 #include <array>
 #include <cstdint>
@@ -89,6 +91,8 @@ public:
 
     IbisEnginePage& GetEnginePageOf(int engine) { return m_enginePages[static_cast<size_t>(engine % IBIS_ENGINES)]; }
     IbisParamGroupSysGlobal& GetSystemGroup() { return m_system; }
+    IbisLibraryPage& GetLibrary() { return m_library; }
+    IbisSetupPage& GetSetupPage() { return m_setup; }
     IbisSyncTask* GetIbisTask() const;
 
 protected:
@@ -97,6 +101,7 @@ protected:
     std::string StartupVersionMessage(bool& newerShown) override;
     bool KeepsUserFaders(uint8_t group) const override { return group == ENGINE_GROUP; }
     std::unique_ptr<AvocetUnitMonitor> MakeMonitor() override;
+    void StopPageWork() override;
 
 private:
     FlipPageBall* PageOf(int32_t pageId);
@@ -106,6 +111,7 @@ private:
     IbisParamGroupRouter m_router;
     std::array<std::unique_ptr<AvocetParamGroupEngGeneral>, IBIS_ENGINES> m_engineGroups;
     std::array<IbisEnginePage, IBIS_ENGINES> m_enginePages;
-    AvocetTabbedPage m_library;   // the library's pages come with their own issue
+    IbisLibraryPage m_library{this};
     AvocetTabbedPage m_systemPage;
+    IbisSetupPage m_setup;   // in the "Frame" page until its "System" container comes
 };
