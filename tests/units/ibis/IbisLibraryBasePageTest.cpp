@@ -2,8 +2,7 @@
 
 #include "device/avocet/AvocetPresetHeader.h"
 #include "hosts/headless/UiHostHeadless.h"
-#include "tests/device/DeviceTestKit.h"
-#include "tests/ui/widgets/KitFixture.h"
+#include "tests/device/avocet/UnitLibraryFixture.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 #include "units/ibis/IbisBall.h"
@@ -31,37 +30,14 @@ public:
     std::vector<uint32_t> masks;
 };
 
-// An Ibis ball with its library, no unit behind it: the pages' own rules.
-class IbisLibraryBasePageTest : public ::testing::Test {
+// An Ibis ball with its library, shown, no unit behind it: the pages' own rules.
+class IbisLibraryBasePageTest : public avocettest::UnitLibraryFixture<RecordingIbis> {
 protected:
+    IbisLibraryBasePageTest() : UnitLibraryFixture("0001_Ibis_1") {}
     void SetUp() override
     {
-        UiTheme::SetCurrent(&theme);
-        theme.SetColorScheme(0);
-        ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
-        ball = std::make_unique<RecordingIbis>(0, "0001_Ibis_1");
-        ASSERT_TRUE(ball->Create(&root));
+        UnitLibraryFixture::SetUp();
         ball->SetVisible(true);
-    }
-    void TearDown() override
-    {
-        ball->Shutdown();
-        ball.reset();
-        UiTheme::SetCurrent(nullptr);
-    }
-    AvocetPresetPage& Page(int k)
-    {
-        AvocetLibraryPage& library = ball->GetLibrary();
-        AvocetLibraryBasePage* pages[] = {library.GetRecallPage(), library.GetStorePage(), library.GetDeletePage()};
-        return *static_cast<AvocetPresetPage*>(pages[k]);
-    }
-    // The unit's answer to a recall, as its task files it.
-    void AnswerRecall(uint32_t result)
-    {
-        IbisSyncTask* task = ball->GetIbisTask();
-        const uint32_t reply[] = {19, 8, 3, 1, 32, 5, 1, result};
-        Mutex::Key key(task->GetMutex());
-        task->ParseHvMsgCmd(reply);
     }
     static AvocetPresetHeader Used(int type, const char* name)
     {
@@ -73,12 +49,6 @@ protected:
         header.m_name = name;
         return header;
     }
-
-    UiHostHeadless screen{640, 480};
-    UiTheme theme;
-    devtest::FakeDeviceHost deviceHost;
-    RecordingRoot root;
-    std::unique_ptr<RecordingIbis> ball;
 };
 
 // The column at (7, 7) holds five buttons, Scene to E3, 56 pixels apart; the lists start
