@@ -2,17 +2,21 @@
 
 namespace {
 
-constexpr const char* const kTags[AvocetFamilyBankPage::KINDS] = {"Stm", "Sce", "Rou", "Pro", "Pro", "Met", "Met"};
-constexpr const char* const kUnitFiles[AvocetFamilyBankPage::KINDS] = {
-    "Usr_Stm_0.xml", "Usr_Sce_0.xml", "Usr_Rou_0.xml", "Usr_Pro_0.xml", "Usr_Pro_0.xml", "Usr_Met_0.xml", "Usr_Met_0.xml",
-};
+constexpr AvocetFamilyBankPage::Tags kFourEngineTags = {"Stm", "Sce", "Rou", "Pro", "Pro", "Met", "Met"};
 
 }  // namespace
 
-AvocetFamilyBankPage::AvocetFamilyBankPage(const char* family) : m_folder(std::string(family) + " Presets")
+AvocetFamilyBankPage::AvocetFamilyBankPage(const char* family) : AvocetFamilyBankPage(family, kFourEngineTags) {}
+
+AvocetFamilyBankPage::AvocetFamilyBankPage(const char* family, const Tags& tags)
+    : m_folder(std::string(family) + " Presets")
 {
-    for (int k = 0; k < KINDS; ++k)
-        m_suffixes[static_cast<size_t>(k)] = std::string("_") + family + "_" + kTags[k] + ".xml";
+    for (size_t k = 0; k < tags.size(); ++k) {
+        if (!tags[k])
+            continue;
+        m_suffixes[k] = std::string("_") + family + "_" + tags[k] + ".xml";
+        m_unitFiles[k] = std::string("Usr_") + tags[k] + "_0.xml";
+    }
 }
 
 const char* AvocetFamilyBankPage::GetFileSuffix(int kind)
@@ -22,5 +26,5 @@ const char* AvocetFamilyBankPage::GetFileSuffix(int kind)
 
 const char* AvocetFamilyBankPage::GetUnitFileName(int kind)
 {
-    return kind >= 0 && kind < KINDS ? kUnitFiles[kind] : "";
+    return kind >= 0 && kind < KINDS ? m_unitFiles[static_cast<size_t>(kind)].c_str() : "";
 }

@@ -4,14 +4,17 @@
 #include <array>
 #include <string>
 
-// The bank page of a four-engine unit family: its files in "<Family> Presets", named
-// "NAME_<Family>_Stm.xml" (system), "_Sce" (scene), "_Rou" (routing), "_Pro" (processing engines)
-// and "_Met" (metering engines), and the unit's user-bank files "Usr_Stm_0.xml" and so on.
+// The bank page of a unit family: its files in "<Family> Presets", named "NAME_<Family>_<Tag>.xml"
+// by the tag of the preset kind, and the unit's user-bank files "Usr_<Tag>_0.xml". The four-engine
+// units' tags: "Stm" (system), "Sce" (scene), "Rou" (routing), "Pro" (processing engines) and "Met"
+// (metering engines).
 class AvocetFamilyBankPage : public AvocetLibraryBankPage {
 public:
     static constexpr int KINDS = 7;   // system, scene, routing, engines 1..4
+    using Tags = std::array<const char*, KINDS>;   // null past the family's kinds
 
     explicit AvocetFamilyBankPage(const char* family);
+    AvocetFamilyBankPage(const char* family, const Tags& tags);
 
     const char* GetFolderName() override { return m_folder.c_str(); }
     // "" past the kinds.
@@ -21,4 +24,5 @@ public:
 private:
     std::string m_folder;
     std::array<std::string, KINDS> m_suffixes;
+    std::array<std::string, KINDS> m_unitFiles;
 };

@@ -14,7 +14,6 @@ namespace {
 constexpr UiColor RECALL_COLOR = 0x2B8A5C;
 constexpr UiColor STORE_COLOR = 0x3232C0;
 constexpr UiColor DELETE_COLOR = 0x00B8E0;
-constexpr const char* kTypeTexts[AvocetLibraryBasePage::TYPE_BUTTONS] = {"Scene", "Routing", "E1", "E2", "M1", "M2"};
 
 AvocetDevice* FindDevice(UiBall* ball)
 {
@@ -30,6 +29,10 @@ int32_t WholeRows(int32_t height)
 }
 
 }  // namespace
+
+const AvocetLibraryBasePage::TypeColumn AvocetLibraryBasePage::FOUR_ENGINE_COLUMN = {
+    12, 0, 60, 0, 22, 85, 0, {"Scene", "Routing", "E1", "E2", "M1", "M2"},
+};
 
 bool AvocetLibraryBasePage::CreateRecallPage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle,
                                              const UiRect& page, UiBall* parent)
@@ -94,19 +97,25 @@ bool AvocetLibraryBasePage::CreateLayout()
     m_device = FindDevice(GetParent());
     const int32_t w = GetClientRect().Width();
     const int32_t h = GetClientRect().Height();
-    bool ok = m_listArea.Create(ID_LIST_AREA, 85, 90, w - 85, h - 90, 0, true, this);
+    const TypeColumn& column = *m_column;
+    const int32_t listX = column.listX;
+    bool ok = m_listArea.Create(ID_LIST_AREA, listX, 90, w - listX, h - 90, 0, true, this);
     const int32_t listH = h - 90;
     ok = m_groupPanel.Create(0, 0, 210, listH, 4, PanelBall::BORDER_BOTTOM, &m_listArea) && ok;
     ok = m_bankList.Create(2, 0, 0, 210, listH, 0, false, &m_groupPanel) && ok;
     ok = m_groupList.Create(3, 5, 5, 200, WholeRows(listH - 10), 0, true, &m_groupPanel) && ok;
-    ok = m_presetPanel.Create(210, 0, w - 85 - 210, listH, 3, PanelBall::BORDER_BOTTOM, &m_listArea) && ok;
-    ok = m_presetList.Create(4, 5, 5, w - 85 - 220, WholeRows(listH - 10), 0, true, &m_presetPanel) && ok;
+    ok = m_presetPanel.Create(210, 0, w - listX - 210, listH, 3, PanelBall::BORDER_BOTTOM, &m_listArea) && ok;
+    ok = m_presetList.Create(4, 5, 5, w - listX - 220, WholeRows(listH - 10), 0, true, &m_presetPanel) && ok;
     m_presetList.m_selColor = PageColor();
-    ok = m_typePanel.Create(12, 0, 60, h, 4, PanelBall::BORDER_TOP | PanelBall::BORDER_BOTTOM, this) && ok;
-    const int buttons = m_device && m_device->HasMeterButtons() ? TYPE_BUTTONS : TYPE_BUTTONS - 2;
-    for (int b = 0; b < buttons; ++b) {
+    ok = m_typePanel.Create(column.x, column.y, column.width, h - column.heightLess, 4,
+                            PanelBall::BORDER_TOP | PanelBall::BORDER_BOTTOM, this) && ok;
+    m_typeButtonCount = column.buttons > 0                                ? column.buttons
+                        : m_device && m_device->HasMeterButtons() ? TYPE_BUTTONS
+                                                                  : TYPE_BUTTONS - 2;
+    for (int b = 0; b < m_typeButtonCount; ++b) {
         ButtonBall& button = m_typeButtons[static_cast<size_t>(b)];
-        ok = button.Create(ID_FIRST_TYPE + b, kTypeTexts[b], 4, 22 + 56 * b, 4, 3, &m_typePanel) && ok;
+        ok = button.Create(ID_FIRST_TYPE + b, column.texts[static_cast<size_t>(b)], 4, column.firstButtonY + 56 * b, 4,
+                           3, &m_typePanel) && ok;
         button.SetColor(3, PageColor(), 255);
     }
     UiTheme* theme = UiTheme::Current();
@@ -236,7 +245,7 @@ bool AvocetLibraryBasePage::Notify(UiNotify code, UiBall* sender, intptr_t argum
 {
     if (code == NOTIFY_ACTIVATED && sender && m_device) {
         const int32_t id = sender->GetId();
-        if (id >= ID_FIRST_TYPE && id < ID_FIRST_TYPE + TYPE_BUTTONS) {
+        if (id >= ID_FIRST_TYPE && id < ID_FIRST_TYPE + m_typeButtonCount) {
             SetPresetType(m_device->GetLibraryButtonType(id - ID_FIRST_TYPE + 2));
             return true;
         }

@@ -28,7 +28,22 @@ public:
     };
     static constexpr int TYPE_BUTTONS = 6;   // Scene, Routing, E1, E2, M1, M2: library buttons 2 to 7
 
+    // Where a family's preset-type buttons and lists lie: the button column's panel at (x, y),
+    // `width` wide and as high as the page less `heightLess`, its buttons at x 4 from `firstButtonY`
+    // 56 pixels apart, the list area from `listX`. `buttons` 0: four, six with the device's meter buttons.
+    struct TypeColumn {
+        int32_t x, y, width, heightLess;
+        int32_t firstButtonY;
+        int32_t listX;
+        int buttons;
+        std::array<const char*, TYPE_BUTTONS> texts;
+    };
+    static const TypeColumn FOUR_ENGINE_COLUMN;
+
     AvocetLibraryBasePage() = default;
+    // The family's column, given before the page is created; kept by reference.
+    void SetTypeColumn(const TypeColumn& column) { m_column = &column; }
+    int TypeButtonCount() const { return m_typeButtonCount; }
 
     bool CreateRecallPage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page, UiBall* parent);
     bool CreateStorePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page, UiBall* parent);
@@ -97,6 +112,8 @@ private:
     AvocetPresetListBoxBall m_presetList;
     PanelBall m_typePanel;
     std::array<ButtonBall, TYPE_BUTTONS> m_typeButtons;
+    const TypeColumn* m_column = &FOUR_ENGINE_COLUMN;
+    int m_typeButtonCount = 0;
     ButtonBall m_action;
     std::array<ButtonBall, 3> m_editButtons;   // Store page: Name, Info, Group
     EditTextBall m_nameField;                  // hidden; carries the keyboard's text

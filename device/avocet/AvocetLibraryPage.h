@@ -30,6 +30,7 @@ public:
     // Shows the cover while the family's GPI parameter is non-zero (base: hidden).
     virtual void UpdateGpiCover() {}
     void SetGpiCoverVisible(bool on) { m_cover.SetVisible(on); }
+    bool IsCoverShown() const { return m_cover.IsVisible(); }
 
     AvocetLibraryBasePage* GetRecallPage() const { return m_recall.get(); }
     AvocetLibraryBasePage* GetStorePage() const { return m_store.get(); }

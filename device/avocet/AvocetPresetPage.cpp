@@ -3,6 +3,7 @@
 #include "device/DeviceHost.h"
 #include "device/avocet/AvocetBankInfo.h"
 #include "device/avocet/AvocetDevice.h"
+#include "device/avocet/AvocetRoutingPage.h"
 #include "device/avocet/AvocetSyncTask.h"
 #include "platform/posix/SysLog.h"
 #include "ui/UiNotify.h"
@@ -16,7 +17,8 @@ const char* AvocetPresetPage::KindName(int form, int kind) const
     if (kind < 0 || kind >= AvocetPresetWords::KINDS)
         return "";
     const size_t k = static_cast<size_t>(kind);
-    return form == 0 ? m_words.titles[k] : form == 1 ? m_words.words[k] : m_words.questions[k];
+    const char* name = form == 0 ? m_words.titles[k] : form == 1 ? m_words.words[k] : m_words.questions[k];
+    return name ? name : "";
 }
 
 std::string AvocetPresetPage::CurrentText(const AvocetPresetWords::TextRange& range, int kind)
@@ -128,6 +130,10 @@ void AvocetPresetPage::OnNameEntered(int32_t user, const std::string& text)
     const int kind = device->GetLibraryPresetType();
     if (user == ID_NAME || user == ID_INFO) {
         (user == ID_NAME ? m_target.m_name : m_comment) = text;
+        if (user == ID_NAME && m_words.namesShownAtOnce) {
+            m_currentName = text;
+            GetCurrentNameField().SetText(text.c_str(), true);
+        }
         if (kind < 1 || kind >= AvocetPresetWords::KINDS)
             return;
         const AvocetPresetWords::TextRange& range =
@@ -202,13 +208,7 @@ bool AvocetPresetPage::Tick(uint32_t count, uint32_t now)
             char text[300];
             if (task && task->GetPresetCommandReplyCount() != m_recallCount) {
                 EndRecallWait();
-                const int result = task->GetPresetReplyResult(0);
-                if (result != 0) {
-                    std::snprintf(text, sizeof text, "Could not load %s preset.\nThe preset may have been corrupted.",
-                                  KindName(1, m_target.m_presetType));
-                    SysLog::Write("%s: recall answer %d: %s", m_words.logName, result, text);
-                    Warn(text);
-                }
+                OnRecallAnswer(m_target.m_presetType, task->GetPresetReplyResult(0));
             } else if (--m_recallPolls < 0) {
                 EndRecallWait();
                 const std::string who = m_words.warnsTypeName ? GetDevice()->GetTypeName() : GetDevice()->GetDeviceName();
@@ -219,4 +219,48 @@ bool AvocetPresetPage::Tick(uint32_t count, uint32_t now)
         }
     }
     return AvocetLibraryBasePage::Tick(count, now);
+}
+
+void AvocetPresetPage::OnRecallAnswer(int kind, int result)
+{
+    if (result != 0)
+        WarnNotLoaded(kind, result);
+}
+
+void AvocetPresetPage::WarnNotLoaded(int kind, int result)
+{
+    char text[300];
+    std::snprintf(text, sizeof text, "Could not load %s preset.\nThe preset may have been corrupted.",
+                  KindName(1, kind));
+    SysLog::Write("%s: recall answer %d: %s", m_words.logName, result, text);
+    Warn(text);
+}
+
+void AvocetPresetPage::ShowPresetInfo()
+{
+    AvocetDevice* device = GetDevice();
+    if (!device || !m_words.currentTexts)
+        return;
+    const auto* row = GetPresetList().GetSelectedRow();
+    const bool selected = row && !row->null;
+    device->SetSelectedPreset(static_cast<uint16_t>(selected ? row->header.m_presetNumber : 0));
+    const auto* group = GetGroupList().GetSelectedRow();
+    const bool named = group && !group->null && group->group >= 0
+                       && group->group < static_cast<int>(group->bank.m_groupNames.size());
+    m_currentGroup = named ? group->bank.m_groupNames[static_cast<size_t>(group->group)] : "N/A";
+    const int type = device->GetLibraryPresetType();
+    const bool engine = device->GetEngineOfPresetType(type) >= 0;
+    auto fit = [](StaticBall& field, const std::string& text) {
+        field.SetText(AvocetRouteIOBlock::FitLabel(text, field.Width(), field.TextFont()).c_str(), true);
+    };
+    if (GetKind() != Kind::DELETE) {
+        const bool known = type >= 1 && type < AvocetPresetWords::KINDS;
+        m_currentName = known ? CurrentText(m_words.names[static_cast<size_t>(type)], type) : "";
+        m_currentComment = known ? CurrentText(m_words.comments[static_cast<size_t>(type)], type) : "";
+        fit(GetCurrentNameField(), m_currentName);
+    }
+    fit(GetPresetNameField(), selected ? row->header.m_name : "<None>");
+    GetAlgorithmField().SetText(engine && selected ? device->GetAlgorithmName(row->header.m_algorithmType) : "", true);
+    if (GetKind() == Kind::RECALL)
+        GetInfoMark().SetVisible(selected && !row->header.m_comment.empty());
 }

@@ -30,6 +30,8 @@ struct AvocetPresetWords {
     bool kindFollowsEngine = false;
     // The no-answer warning names the device's type ("Plover") rather than its name.
     bool warnsTypeName = false;
+    // An accepted name shows in the "Current:" field at once, uncut, before it goes to the unit.
+    bool namesShownAtOnce = false;
 };
 
 // A unit's preset page (Recall, Store, Delete) on the shared lists: the recall with its wait for
@@ -50,6 +52,16 @@ public:
     void OnAnswer(int32_t button) override;
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     bool Tick(uint32_t count, uint32_t now) override;
+    // With the unit's current texts (AvocetPresetWords::currentTexts): the current name, comment
+    // and the selected group's name; the selected preset's name, algorithm and comment mark.
+    void ShowPresetInfo() override;
+    // The unit's answer `result` to the recall of a preset of kind `kind`: any but 0 warns that
+    // the preset was not loaded.
+    virtual void OnRecallAnswer(int kind, int result);
+
+    const std::string& GetCurrentName() const { return m_currentName; }
+    const std::string& GetCurrentComment() const { return m_currentComment; }
+    const std::string& GetCurrentGroup() const { return m_currentGroup; }
 
     bool IsWaitingForRecall() const { return m_recallPolls >= 0; }
     // The "Recalling ... Please wait..." dialog over the device while the recall waits.
@@ -62,6 +74,8 @@ public:
 protected:
     // Kind `kind`'s text in the unit's edit buffer over `range`; "" for none.
     std::string CurrentText(const AvocetPresetWords::TextRange& range, int kind);
+    // "Could not load ... preset." for kind `kind`, logged with the unit's answer.
+    void WarnNotLoaded(int kind, int result);
 
 private:
     void Command(int user, int command);
@@ -75,5 +89,8 @@ private:
     uint32_t m_lastPoll = 0;
     bool m_pollStarted = false;
     std::string m_comment;
+    std::string m_currentName;
+    std::string m_currentComment;
+    std::string m_currentGroup;
     DialogBall m_busy;
 };

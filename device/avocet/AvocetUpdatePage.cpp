@@ -166,8 +166,8 @@ void AvocetUpdatePage::ShowPageMessage(const std::string& text, int16_t symbol)
 bool AvocetUpdatePage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
     bool ok = AddPage(id, "Update", tabX, tabY, AvocetTabbedPage::LEAF_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
-    const int32_t pw = Width() - 20, ph = Height() - 20;
-    ok = m_panel.Create(10, 10, pw, ph, COLOR_INSET, PanelBall::BORDER_BOTTOM, this) && ok;
+    const int32_t pw = Width() - m_rules.panelWidthLess, ph = Height() - m_rules.panelHeightLess;
+    ok = m_panel.Create(m_rules.panelX, m_rules.panelY, pw, ph, COLOR_INSET, PanelBall::BORDER_BOTTOM, this) && ok;
     UiTheme* theme = UiTheme::Current();
     Font* large = theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr;
     ok = m_title.CreateText(10, 5, pw - 20, 22, "Software Update", large, TEXT_LEFT_LINE, COLOR_TEXT, &m_panel) && ok;
@@ -277,6 +277,11 @@ bool AvocetUpdatePage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 // ---- archives ----------------------------------------------------------------------------------------
 
+int32_t AvocetUpdatePage::SoftwareWord(DeviceBaseBall& device, int32_t id) const
+{
+    return device.GetParamValue(0, 1, id + m_rules.statusIds);
+}
+
 uint32_t AvocetUpdatePage::ReadArchiveInfo()
 {
     m_archive = AvocetArchiveCheck::Archive{};
@@ -295,8 +300,8 @@ uint32_t AvocetUpdatePage::CheckArchive(std::string& text)
     unit.info = &m_before;
     DeviceBaseBall* device = m_rules.unitArchiveChecks ? Device() : nullptr;
     if (device) {
-        unit.softwareVersion = static_cast<uint32_t>(device->GetParamValue(0, 1, P_SOFTWARE));
-        unit.aes = device->GetParamValue(0, 1, P_BOARD) == 1;
+        unit.softwareVersion = static_cast<uint32_t>(SoftwareWord(*device, P_SOFTWARE));
+        unit.aes = SoftwareWord(*device, P_BOARD) == 1;
     }
     return AvocetArchiveCheck::Check(m_archive, unit, text);
 }
@@ -384,8 +389,8 @@ void AvocetUpdatePage::ConfirmUpload()
     m_selectedFile = name;
     if (ReadArchiveInfo() != HVA_OK || m_archive.count <= 0)
         return;
-    const uint32_t version = static_cast<uint32_t>(device->GetParamValue(0, 1, P_SOFTWARE));
-    const int build = device->GetParamValue(0, 1, P_BUILD);
+    const uint32_t version = static_cast<uint32_t>(SoftwareWord(*device, P_SOFTWARE));
+    const int build = SoftwareWord(*device, P_BUILD);
     const int major = int(version >> 16), minor = int((version >> 8) & 0xFF), patch = int(version & 0xFF);
     const HvaFileInfo& first = m_archive.records[0];
     char text[1500];
@@ -589,7 +594,7 @@ void AvocetUpdatePage::Step(uint32_t now)
     case UPLOAD_STATE_WAIT_RECONNECTING:
         if (Passed(m_reconnectDeadline, now)) {
             m_reconnectDeadline = now + RECONNECT_MS;
-            m_giveUpDeadline = now + GIVE_UP_MS;
+            m_giveUpDeadline = now + m_rules.giveUpMs;
             ShowProgress(WithDeviceName("Reconnecting to '%s'"), 50);
             EnterState(UPLOAD_STATE_RECONNECTING);
         } else {
@@ -658,7 +663,8 @@ void AvocetUpdatePage::Reconnecting(uint32_t now)
     if (Passed(m_reconnectDeadline, now)) {
         SysLog::Write("HvcomHvMsgSWUpload::sendUploadCheckReConnect(): new reconnect");
         CloseUploadService();
-        if (DeviceHost* host = DeviceHost::Get())
+        DeviceHost* host = m_rules.rediscovers ? DeviceHost::Get() : nullptr;
+        if (host)
             host->DetectDevices();
         if (!m_service && device)
             m_service.reset(device->NewHvMsgSWUploadService());

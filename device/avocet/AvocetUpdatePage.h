@@ -65,6 +65,11 @@ public:
         bool unitArchiveChecks;    // refuses factory presets to old software and old archives to AES boards
         bool ownMismatchText;      // records of two versions read "Software version mismatch", not the reader's text
         bool syslogDoneSymbol;     // the stored log's message carries the information symbol
+        int32_t statusIds = 0;     // the unit's software words (2004, 2005, 2012) lie this far on
+        uint32_t giveUpMs = GIVE_UP_MS;   // reconnecting this long after the reboot's wait, the power-cycle question
+        bool rediscovers = true;   // a reconnect attempt runs a device discovery before it opens the service again
+        // The panel at (panelX, panelY), as large as the page less (panelWidthLess, panelHeightLess).
+        int32_t panelX = 10, panelY = 10, panelWidthLess = 20, panelHeightLess = 20;
     };
 
     explicit AvocetUpdatePage(const Rules& rules);
@@ -113,6 +118,8 @@ private:
     DeviceBaseBall* Device();
     AvocetSyncTask* Task();
     std::string UpdateFolder() const;
+    // The unit's software word `id` (P_SOFTWARE, P_BUILD, P_BOARD) by the family's numbering.
+    int32_t SoftwareWord(DeviceBaseBall& device, int32_t id) const;
     void ShowFolder();
     std::string SelectedName() const;
 

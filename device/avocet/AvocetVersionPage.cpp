@@ -84,8 +84,8 @@ AvocetVersionPage::~AvocetVersionPage()
 bool AvocetVersionPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
     bool ok = AddPage(id, "Version", tabX, tabY, AvocetTabbedPage::LEAF_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
-    const int32_t pw = Width() - 20, ph = Height() - 20;
-    ok = m_panel.Create(10, 10, pw, ph, COLOR_INSET, PanelBall::BORDER_BOTTOM, this) && ok;
+    const int32_t pw = Width() - m_words.panelWidthLess, ph = Height() - 20;
+    ok = m_panel.Create(m_words.panelX, m_words.panelY, pw, ph, COLOR_INSET, PanelBall::BORDER_BOTTOM, this) && ok;
     UiTheme* theme = UiTheme::Current();
     Font* large = theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr;
     Font* font = theme ? theme->GetFont(UiTheme::FONT_BOLD_11) : nullptr;
@@ -97,7 +97,8 @@ bool AvocetVersionPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const
         ok = m_labels[size_t(r)].CreateText(10, y, 140, 20, label, font, TEXT_LEFT_LINE, COLOR_TEXT, &m_panel) && ok;
         ok = m_values[size_t(r)].CreateText(150, y, 100, 20, kRows[r].value, font, TEXT_RIGHT_LINE, COLOR_TEXT,
                                             &m_panel) && ok;
-        ok = m_frames[size_t(r)].CreateText(260, y, pw - 270, 20, "Frame: N/A", font, TEXT_LEFT_LINE, COLOR_TEXT,
+        const int32_t frameWidth = m_words.frameWidth > 0 ? m_words.frameWidth : pw - 270;
+        ok = m_frames[size_t(r)].CreateText(260, y, frameWidth, 20, "Frame: N/A", font, TEXT_LEFT_LINE, COLOR_TEXT,
                                             &m_panel) && ok;
         ok = m_notes[size_t(r)].CreateText(260, y, pw - 270, 20, "New version available", font, TEXT_LEFT_LINE,
                                            COLOR_TEXT, &m_panel) && ok;
@@ -124,9 +125,16 @@ bool AvocetVersionPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const
     m_update.SetTexts("Update", "Version", "Info");
     ok = m_reset.Create(ID_RESET, nullptr, pw - 90, ph - 60, SKIN_NORMAL, COLOR_FACE, &m_panel) && ok;
     m_reset.SetTexts("Reset to", "Defaults", nullptr);
+    if (m_words.resetNotes) {
+        Font* small = theme ? theme->GetFont(UiTheme::FONT_PLAIN_10) : nullptr;
+        const char* notes[] = {"Reset Unit to Factory Defaults,", "preserving User Presets"};
+        for (size_t i = 0; i < m_resetNotes.size(); ++i)
+            ok = m_resetNotes[i].CreateText(Width() - 245, Height() - 73 + 13 * int32_t(i), 150, 12, notes[i], small,
+                                            TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
+    }
     DeviceBaseBall* device = FindDeviceBall(this);
     ParamGroupBase* group = device ? device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
-    const int32_t layouts[] = {P_CONTROL_LAYOUT, P_STATUS_LAYOUT};
+    const int32_t layouts[] = {P_CONTROL_LAYOUT, StatusId(P_STATUS_LAYOUT)};
     for (size_t i = 0; i < m_layoutLinks.size(); ++i) {
         m_layoutLinks[i].SetOwner(this);
         if (group)
@@ -134,7 +142,7 @@ bool AvocetVersionPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const
     }
     m_resetLink.SetOwner(&m_reset);
     if (group)
-        m_resetLink.Bind(group->GetParam(P_RESET));
+        m_resetLink.Bind(group->GetParam(StatusId(P_RESET)));
     if (!ok)
         SysLog::Write("ERROR: AvocetVersionPage::CreatePage(): the page could not be made");
     return ok;
@@ -184,10 +192,10 @@ void AvocetVersionPage::UpdateVersionTexts()
     in.latestUnit = m_latestUnit;
     in.latestDsp = m_latestDsp;
     in.control = uint32_t(Word(P_CONTROL_LAYOUT));
-    in.status = uint32_t(Word(P_STATUS_LAYOUT));
-    in.serial = uint32_t(Word(P_SERIAL));
-    in.unitVersion = uint32_t(Word(P_UNIT_VERSION));
-    in.unitBuild = uint32_t(Word(P_UNIT_BUILD));
+    in.status = uint32_t(Word(StatusId(P_STATUS_LAYOUT)));
+    in.serial = uint32_t(Word(StatusId(P_SERIAL)));
+    in.unitVersion = uint32_t(Word(StatusId(P_UNIT_VERSION)));
+    in.unitBuild = uint32_t(Word(StatusId(P_UNIT_BUILD)));
     for (size_t i = 0; i < 2; ++i) {
         in.dspVersion[i] = uint32_t(Word(m_words.dsp[i][0]));
         in.dspBuild[i] = uint32_t(Word(m_words.dsp[i][1]));
@@ -237,7 +245,7 @@ bool AvocetVersionPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     if (code == NOTIFY_PAGE_ACTIVE && argument && IsVisible()) {
         ReadVersionInfo();
         UpdateVersionTexts();
-        m_reset.SetSelected(Word(P_RESET) != 0);
+        m_reset.SetSelected(Word(StatusId(P_RESET)) != 0);
         return FlipPageBall::Notify(code, sender, argument);
     }
     if (code == NOTIFY_PARAM_CHANGED && (sender == this || sender == &m_reset)) {
@@ -245,7 +253,7 @@ bool AvocetVersionPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             UpdateTabColor();
             UpdateVersionTexts();
         } else {
-            m_reset.SetSelected(Word(P_RESET) != 0);
+            m_reset.SetSelected(Word(StatusId(P_RESET)) != 0);
         }
         return true;
     }
@@ -256,7 +264,7 @@ bool AvocetVersionPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         }
         if (sender == &m_reset) {
             m_pending = ID_RESET;
-            m_dialog.Printf("%s", "Reset to defaults?");
+            m_dialog.Printf("%s", m_words.resetQuestion);
             m_dialog.Show(this, false, DialogBall::ID_YES, DialogBall::ID_NO);
             return true;
         }
@@ -269,8 +277,8 @@ bool AvocetVersionPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             m_dialog.Detach();
             if (reset) {
                 if (DeviceBaseBall* device = FindDeviceBall(this))
-                    device->ChangeParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_RESET, 1);
-                m_dialog.Printf("%s", "Reset to defaults.\nPlease reboot the device.");
+                    device->ChangeParamValue(SYSTEM_TYPE, SYSTEM_GROUP, StatusId(P_RESET), 1);
+                m_dialog.Printf("%s", m_words.resetDone);
                 m_dialog.Show(this, false, DialogBall::ID_OK, 0);
             } else if (answer == DialogBall::ID_NO) {
                 m_reset.SetSelected(false);

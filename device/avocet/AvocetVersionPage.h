@@ -27,6 +27,13 @@ public:
         uint32_t control, status;        // the table versions this program speaks
         int32_t dsp[2][2];               // each DSP row's version and build word
         bool secondDspDevelopOnly;       // the second DSP row shows in the develop mode alone
+        int32_t statusIds = 0;           // the status words (2000, 2001, 2003..2005) lie this far on
+        // The panel at (panelX, panelY), as wide as the page less `panelWidthLess`, as high as it less 20.
+        int32_t panelX = 10, panelY = 10, panelWidthLess = 20;
+        int32_t frameWidth = 0;          // the table-version rows' unit values; 0: to the panel's edge
+        bool resetNotes = false;         // "Reset Unit to Factory Defaults," and "preserving User Presets"
+        const char* resetQuestion = "Reset to defaults?";
+        const char* resetDone = "Reset to defaults.\nPlease reboot the device.";
     };
 
     explicit AvocetVersionPage(const Words& words) : m_words(words) {}
@@ -47,6 +54,7 @@ public:
     StaticBall& ConflictLine(int line) { return m_conflict[size_t(line) % m_conflict.size()]; }
     StaticBall& NewSoftwareLine(int line) { return m_newSoftware[size_t(line) % m_newSoftware.size()]; }
     StaticBall& Latest() { return m_latest; }
+    StaticBall& ResetNote(int line) { return m_resetNotes[size_t(line) % m_resetNotes.size()]; }
     ButtonBall& UpdateInfoButton() { return m_update; }
     ButtonBall& ResetButton() { return m_reset; }
     DialogBall& Dialog() { return m_dialog; }
@@ -59,6 +67,8 @@ public:
 private:
     uint32_t OwnVersion() const;
     int32_t Word(int32_t id);
+    // The family's id of status word `id` (2000 and on); control words keep theirs.
+    int32_t StatusId(int32_t id) const { return id + m_words.statusIds; }
 
     const Words& m_words;
     uint32_t m_latestApplication = 0, m_latestUnit = 0, m_latestDsp = 0;
@@ -71,6 +81,7 @@ private:
     std::array<StaticBall, 4> m_newSoftware;   // title and three lines
     StaticBall m_latestLabel, m_latest;
     ButtonBall m_update, m_reset;
+    std::array<StaticBall, 2> m_resetNotes;   // the page's own children, shown with Words::resetNotes
     std::array<ParamLink, 2> m_layoutLinks;   // 0 and 2000
     ParamLink m_resetLink;
     int32_t m_tone = -1;

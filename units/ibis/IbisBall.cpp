@@ -7,6 +7,8 @@
 #include "device/params/Param.h"
 #include "ui/ThemeWords.h"
 #include "units/ibis/IbisFamily.h"
+#include "units/ibis/IbisLibraryBankPage.h"
+#include "units/ibis/IbisLibraryBasePage.h"
 #include "units/ibis/IbisMonitor.h"
 #include "units/ibis/IbisSyncTask.h"
 
@@ -70,9 +72,10 @@ bool IbisBall::Create(UiBall* root)
         SetEnginePage(e, &page);
     }
     ok = m_systemPage.CreatePage(SYSTEM_PAGE_ID, SYSTEM_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;
-    ok = m_library.CreateTabbed(LIBRARY_PAGE_ID, "Library", LIBRARY_TAB_X, TAB_Y, SKIN_TAB, COLOR_BACKGROUND,
-                                COLOR_FACE, pages, this)
-         && ok;
+    m_library.SetSubPages(std::make_unique<IbisLibraryBasePage>(), std::make_unique<IbisLibraryBasePage>(),
+                          std::make_unique<IbisLibraryBasePage>(), std::make_unique<IbisLibraryBankPage>());
+    const int32_t hardwareMode = DeviceHost::Get() ? DeviceHost::Get()->GetHardwareMode() : 0;
+    ok = m_library.Setup(LIBRARY_PAGE_ID, LIBRARY_TAB_X, TAB_Y, SKIN_TAB, pages, this, hardwareMode) && ok;
     InitChannels();
     ForgetNewerShown();
     // The faders follow the page shown: the start page's engine is selected with it.
@@ -247,6 +250,12 @@ void IbisBall::OnRemoteLockChanged()
 {
     for (IbisEnginePage& page : m_enginePages)
         page.UpdateSidePanel();
+    m_library.UpdateGpiCover();
+}
+
+void IbisBall::StopPageWork()
+{
+    GetSetupPage().Update().StopWork();
 }
 
 bool IbisBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)

@@ -3,6 +3,7 @@
 #include "device/avocet/AvocetTabbedPage.h"
 #include "device/avocet/AvocetUnitBall.h"
 #include "units/ibis/IbisEnginePage.h"
+#include "units/ibis/IbisLibraryPage.h"
 #include "units/ibis/IbisParamGroupEng.h"
 #include "units/ibis/IbisParamGroupRouter.h"
 #include "units/ibis/IbisParamGroupSysGlobal.h"
@@ -92,6 +93,8 @@ public:
     IbisEnginePage& GetEnginePageOf(int engine) { return m_enginePages[static_cast<size_t>(engine % IBIS_ENGINES)]; }
     IbisParamGroupSysGlobal& GetSystemGroup() { return m_system; }
     IbisSystemPage& GetFramePage() { return m_systemPage; }
+    IbisLibraryPage& GetLibrary() { return m_library; }
+    IbisSetupPage& GetSetupPage() { return m_systemPage.GetSystemPage().Setup(); }
     IbisSyncTask* GetIbisTask() const;
 
 protected:
@@ -100,6 +103,7 @@ protected:
     std::string StartupVersionMessage(bool& newerShown) override;
     bool KeepsUserFaders(uint8_t group) const override { return group == ENGINE_GROUP; }
     std::unique_ptr<AvocetUnitMonitor> MakeMonitor() override;
+    void StopPageWork() override;
 
 private:
     FlipPageBall* PageOf(int32_t pageId);
@@ -109,6 +113,6 @@ private:
     IbisParamGroupRouter m_router;
     std::array<std::unique_ptr<IbisParamGroupEng>, IBIS_ENGINES> m_engineGroups;
     std::array<IbisEnginePage, IBIS_ENGINES> m_enginePages;
-    AvocetTabbedPage m_library;   // the library's pages come with their own issue
+    IbisLibraryPage m_library{this};
     IbisSystemPage m_systemPage;
 };

@@ -1,6 +1,7 @@
 #include "units/ibis/IbisSystemPage.h"
 
 #include "comm/sync/FaderAssignment.h"
+#include "device/avocet/AvocetIdleFaders.h"
 #include "device/pages/PageBuilder.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
@@ -351,13 +352,10 @@ void IbisSystemPage::SystemPage::SetEmptyFaders(bool on)
 {
     if (!m_device)
         return;
-    FaderAssignment empty;   // no parameter: the fader moves nothing
-    for (int fader = 0; fader < DeviceBaseBall::FADER_COUNT; ++fader) {
-        // Released only where it is still this page's: the page shown next may have taken it.
-        FaderAssignment current;
-        if (on || (m_device->GetFaderOverride(fader, current) && current == empty))
-            m_device->SetFaderOverride(fader, on ? &empty : nullptr, DeviceBaseBall::FADER_STYLE_OVERRIDE);
-    }
+    if (on)
+        AvocetIdleFaders::Hold(*m_device);
+    else
+        AvocetIdleFaders::Release(*m_device);
 }
 
 bool IbisSystemPage::SystemPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -379,10 +377,8 @@ bool IbisSystemPage::SystemPage::Notify(UiNotify code, UiBall* sender, intptr_t 
     }
     if (code == NOTIFY_PARAM_UNAVAILABLE) {
         if (m_touched) {
-            FaderAssignment empty;
             if (m_device)
-                m_device->SetFaderOverride(DeviceBaseBall::FADER_COUNT - 1, &empty,
-                                           DeviceBaseBall::FADER_STYLE_OVERRIDE);
+                AvocetIdleFaders::Hold(*m_device, DeviceBaseBall::FADER_COUNT - 1);
             m_touched = false;
             return true;
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include "device/avocet/AvocetSetupPage.h"
+#include "units/ibis/IbisSetupPage.h"
 #include "device/avocet/AvocetStatusLamps.h"
 #include "device/avocet/AvocetTabbedPage.h"
 #include "device/avocet/AvocetUnitFramePage.h"
@@ -94,14 +95,8 @@ public:
         int32_t m_channels = 0;
     };
 
-    // The version, network and update pages come with their own pages.
-    class SetupPage : public AvocetSetupPage {
-    public:
-        bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
-        {
-            return CreateContainer(id, tabX, tabY, rect, parent);
-        }
-    };
+    // The version and update pages; the network page comes with its own page.
+    using SetupPage = IbisSetupPage;
 
     // The remote pages come with their own pages: for now the tab over an empty page.
     class RemotePage : public AvocetTabbedPage {};

@@ -41,11 +41,13 @@ class DiscoveringHost : public devtest::FakeDeviceHost {
 public:
     void DetectDevices() override
     {
+        ++detections;
         FakeDeviceHost::DetectDevices();
         if (onDetect)
             onDetect();
     }
     std::function<void()> onDetect;
+    int detections = 0;
 };
 
 template <class Ball>
@@ -102,7 +104,10 @@ protected:
         m_ball->SetVisible(true);
         Bind();
         ASSERT_TRUE(WaitSynchronized()) << m_log.All();
-        m_page = &m_ball->GetSystemPage().GetSystemPage().Setup().Update();
+        if constexpr (requires(Ball& b) { b.GetSetupPage().Update(); })
+            m_page = &m_ball->GetSetupPage().Update();
+        else
+            m_page = &m_ball->GetSystemPage().GetSystemPage().Setup().Update();
         m_page->RefreshFileList();
     }
     void Bind()

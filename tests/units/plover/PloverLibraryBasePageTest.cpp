@@ -4,6 +4,7 @@
 #include "hosts/headless/UiHostHeadless.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/device/avocet/AvocetTextWords.h"
+#include "tests/device/avocet/UnitLibraryFixture.h"
 #include "tests/support/SysLogCapture.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiNotify.h"
@@ -23,22 +24,9 @@ namespace PloverLibraryBasePageTestLocal {
 using avocettest::PutText;
 
 // A Plover ball with its library, no unit behind it: the pages' own rules.
-class PloverLibraryBasePageTest : public ::testing::Test {
+class PloverLibraryBasePageTest : public avocettest::UnitLibraryFixture<PloverBall> {
 protected:
-    void SetUp() override
-    {
-        UiTheme::SetCurrent(&theme);
-        theme.SetColorScheme(0);
-        ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
-        ball = std::make_unique<PloverBall>(0, "0001_Plover_1");
-        ASSERT_TRUE(ball->Create(&root));
-    }
-    void TearDown() override
-    {
-        ball->Shutdown();
-        ball.reset();
-        UiTheme::SetCurrent(nullptr);
-    }
+    PloverLibraryBasePageTest() : UnitLibraryFixture("0001_Plover_1") {}
     PloverLibraryBasePage& Plover(int k) { return static_cast<PloverLibraryBasePage&>(Page(k)); }
     // The listed user bank with three named groups, the third selected.
     void ListGroups(AvocetLibraryBasePage& page, int32_t bank = 32)
@@ -53,26 +41,6 @@ protected:
         }
         page.GetGroupList().SetRows(std::move(rows), 2);
     }
-    // The unit's answer to a recall, as its task files it.
-    void AnswerRecall(uint32_t result)
-    {
-        PloverSyncTask* task = ball->GetPloverTask();
-        const uint32_t reply[] = {19, 8, 3, 1, 32, 5, 1, result};
-        Mutex::Key key(task->GetMutex());
-        task->ParseHvMsgCmd(reply);
-    }
-    AvocetPresetPage& Page(int k)
-    {
-        AvocetLibraryPage& library = ball->GetLibrary();
-        AvocetLibraryBasePage* pages[] = {library.GetRecallPage(), library.GetStorePage(), library.GetDeletePage()};
-        return *static_cast<AvocetPresetPage*>(pages[k]);
-    }
-
-    UiHostHeadless screen{640, 480};
-    UiTheme theme;
-    devtest::FakeDeviceHost deviceHost;
-    RecordingRoot root;
-    std::unique_ptr<PloverBall> ball;
 };
 
 // Each page shows the type the device starts with (E1) lit before any page was shown again.

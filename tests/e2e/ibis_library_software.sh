@@ -1,0 +1,119 @@
+#!/bin/bash
+# The real helm under Xvfb opens a simulated Ibis at 96 kHz (tests/sim/avocet_unit.py --family ibis)
+# in a network namespace of the test's own. On the "Library" tab recalling a scene preset shows the
+# unit's 96 kHz warning. On the "Frame" page's "Setup": "Reset to Defaults" and Yes write 10001;
+# the "Update" page updates the unit to "Finished" and "Get Syslog" stores the unit's log.
+# $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+set -u
+BUILD=${1:?usage: $0 BUILD_DIR}
+BUILD=$(cd "$BUILD" && pwd)
+SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+HELM=$BUILD/helm
+
+source "$SRC/tests/e2e/lib/unit_netns.sh"
+unit_netns_enter "$0" "$@"
+
+source "$SRC/tests/e2e/lib/x11.sh"
+source "$SRC/tests/e2e/lib/unit_slot.sh"
+need "$HELM" Xvfb xdotool import compare unshare ip cmp
+SHOTS=${HELM_E2E_SHOTS:-$WORK}
+for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
+UNIT=""; APP=""
+stop_at_exit UNIT
+stop_at_exit APP
+
+# Root coordinates (units/ibis/IbisBall.cpp, device/avocet/AvocetLibraryBasePage.cpp,
+# AvocetVersionPage.cpp, AvocetUpdatePage.cpp).
+E1_TAB="500 27"; LIBRARY_TAB="355 27"; FRAME_TAB="431 27"; SYSTEM_TAB="32 205"; SETUP_TAB="94 205"
+SCENE_BUTTON="97 107"; FACTORY="174 107"; RECALL="396 107"; FIRST_PRESET="490 174"
+VERSION_TAB="152 94"; UPDATE_TAB="152 206"; RESET="574 390"
+YES="325 357"; UPDATE_YES="263 375"; UPDATE_SW="${UPDATE_SW:-585 208}"; SYSLOG="${SYSLOG:-585 368}"
+
+unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || fail "the unit did not see: $1"; }
+until_states() {
+    poll_until 600 has_lines "$WORK/syslog.txt" "UISetUploadState: UPLOAD_STATE_$1[[:cntrl:]]*\$" "$2" || fail "no $1 (number $2)"
+}
+answer_ok() { xdotool mousemove_relative 2 2; sleep 0.3; xdotool key Return; sleep 0.3; xdotool mousemove_relative -- -2 -2; }
+
+NAME=Hall_Ibis_1
+mkdir -p "$WORK/ftproot"
+/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family ibis --bind 10.77.0.2 --name "$NAME" --sample-rate 96 \
+    --meter-ms 200 --keepalive-ms 1000 --reboot-ms 500 --ftp-root "$WORK/ftproot" --ftp-user helm \
+    --ftp-password Unit-Pass0 --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
+wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+
+unit_home E1 10.77.0.2 "$NAME"
+mkdir -p "$WORK/update"
+sed -i "s|^UseSerialPortMask=0\r\$|UseSerialPortMask=0\r\nNetworkUpdatePath=$WORK/update/\r|" "$XDG_DATA_HOME/Helm/Helm.ini"
+/usr/bin/python3 -B "$SRC/tests/sim/hva_make.py" "$WORK/update/ibis_160.hva" --entries 2 --set 1:SWVersion=1.6.0 \
+    --set 2:SWVersion=1.6.0 --set 1:SVNInfo=r4321 || fail "hva_make.py did not write the archive"
+printf '[FtpLogin]\r\nFtpUser=helm\r\nFtpPassword=Unit-Pass0\r\nFtpPasswordOsType2=Unit-Pass0\r\n' > "$XDG_DATA_HOME/Helm/FtpLogin.ini"
+chmod 600 "$XDG_DATA_HOME/Helm/FtpLogin.ini"
+
+start_display 96 1280x1024x24
+"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
+find_window "Hv Helm" 20
+wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Ibis, found\\)" 150 || fail "the slot did not find the unit"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+HELM_X=10; HELM_Y=26
+poll_until 300 grep -aqE 'Ibis ?SyncTask::RequestStage: REQ_DONE' "$WORK/syslog.txt" || fail "the unit was not read"
+click_root 70 30   # the portal: the first slot's ball
+sleep 1
+window_shot "$SHOTS/ibis_library_e1.png"
+
+click_root $LIBRARY_TAB
+sleep 1
+window_shot "$SHOTS/ibis_library_shown.png"
+
+# A scene recall at 96 kHz: the unit refuses it with 3, the page says why.
+click_root $SCENE_BUTTON
+sleep 0.5
+click_root $FACTORY
+sleep 0.5
+click_root $FIRST_PRESET
+click_root $RECALL
+sleep 1.5
+sleep 1
+window_shot "$SHOTS/ibis_library_scene_96k.png"
+answer_ok
+# The setup pages: the reset writes 10001, an update to "Finished", a syslog.
+click_root $FRAME_TAB
+sleep 0.7
+click_root $SYSTEM_TAB
+sleep 0.5
+click_root $SETUP_TAB
+sleep 0.5
+window_shot "$SHOTS/ibis_software_setup.png"
+click_root $VERSION_TAB
+sleep 0.7
+window_shot "$SHOTS/ibis_software_version.png"
+click_root $RESET
+sleep 0.5
+window_shot "$SHOTS/ibis_software_reset.png"
+click_root $YES
+unit_saw 'defaults at the next start'
+sleep 0.5
+window_shot "$SHOTS/ibis_software_reset_done.png"
+answer_ok
+click_root $UPDATE_TAB
+sleep 0.7
+window_shot "$SHOTS/ibis_software_update.png"
+click_root $UPDATE_SW
+sleep 0.7
+window_shot "$SHOTS/ibis_software_question.png"
+click_root $UPDATE_YES
+until_states RESULT 1
+sleep 0.5
+window_shot "$SHOTS/ibis_software_finished.png"
+unit_saw 'firmware 0x010600 svn 4321'
+answer_ok
+sleep 0.5
+click_root $SYSLOG
+poll_until 300 eval 'ls "$WORK/update/"*" 0000 syslog.txt" >/dev/null 2>&1' || fail "no log file"
+sleep 1
+window_shot "$SHOTS/ibis_software_syslog.png"
+answer_ok
+stored=$(ls "$WORK/update/"*" 0000 syslog.txt")
+cmp -s "$stored" "$WORK/ftproot/syslog.txt" || fail "the stored log differs from the unit's"
+close_helm "$WORK/helm.out"
+echo "PASS"

@@ -1,0 +1,150 @@
+// The Ibis's version page: its status words 8000 above the Plover's, its line of the version-info
+// file, its table versions 4 and 3 with the unit's named "Ibis", and its reset through 10001.
+#include "units/ibis/IbisSetupPage.h"
+
+#include "device/avocet/AvocetVersionInfo.h"
+#include "tests/device/DeviceTestKit.h"
+#include "tests/support/TestPaths.h"
+#include "tests/ui/widgets/KitFixture.h"
+#include "ui/UiNotify.h"
+#include "units/ibis/IbisBall.h"
+#include "units/ibis/IbisSyncTask.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace IbisVersionPageTestLocal {
+
+using Version = IbisSetupPage::VersionPage;
+
+// The dialog's lines joined as the page wrote them.
+std::string TextOf(const DialogBall& dialog)
+{
+    std::string text;
+    for (int32_t n = 0; n < dialog.LineCount(); ++n)
+        text += (n ? "\n" : "") + dialog.Line(n);
+    return text;
+}
+
+class VersionHost : public devtest::FakeDeviceHost {
+public:
+    std::string GetVersionInfoPath() override { return path; }
+    std::string GetApplicationVersion() override { return "1.0.2"; }
+    std::string path;
+};
+
+class IbisVersionTest : public KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        host.path = dir.File("VersionInfo.txt");
+        std::ofstream(host.path) << "DATE 2026.05.04\r\nPlover 9.0.0; 9.00.00; 9.00.00;\r\nIbis 1.0.2; 1.06.00; 1.03.00;\r\n";
+        root.Resize(660, 730);
+        ASSERT_TRUE(ball.Create(&root));
+        ball.SetVisible(true);
+    }
+    void TearDown() override
+    {
+        ball.Shutdown();
+        KitTest::TearDown();
+    }
+    void System(int32_t id, int32_t value)
+    {
+        IbisSyncTask* task = ball.GetIbisTask();
+        Mutex::Key key(task->GetMutex());
+        task->SetParamValue(0, 1, id, value);
+    }
+    int32_t Value(int32_t id) { return ball.GetParamValue(0, 1, id); }
+    Version& Open()
+    {
+        ball.ShowPage(IbisBall::FIRST_ENGINE_PAGE_ID);
+        ball.ShowPage(IbisBall::SYSTEM_PAGE_ID);
+        IbisSystemPage& frame = ball.GetFramePage();
+        frame.ShowSubPage(&frame.GetSystemPage());
+        frame.GetSystemPage().ShowSubPage(&frame.GetSystemPage().Setup());
+        Version& page = ball.GetSetupPage().Version();
+        EXPECT_TRUE(page.IsVisible());
+        return page;
+    }
+    void Press(Version& page, int32_t id)
+    {
+        UiBall* button = nullptr;
+        for (int32_t i = 0; i < page.Dialog().ButtonCount(); ++i)
+            if (page.Dialog().Button(i) && page.Dialog().Button(i)->GetId() == id)
+                button = page.Dialog().Button(i);
+        ASSERT_NE(button, nullptr) << id;
+        page.Notify(NOTIFY_ACTIVATED, button, 0);
+    }
+
+    testpaths::TempDir dir;
+    VersionHost host;
+    IbisBall ball{0, "0001_Ibis_1"};
+};
+
+// The rows read 10003..10009 and 10000; the "Ibis" line gives the latest versions, the Plover's is skipped.
+TEST_F(IbisVersionTest, TheUnitAgainstTheIbisLine)
+{
+    const uint32_t unit = AvocetVersionInfo::Pack(1, 5, 0);
+    System(10003, 77);
+    System(10004, int32_t(unit));
+    System(10005, 812);
+    System(10006, int32_t(AvocetVersionInfo::Pack(1, 2, 4)));
+    System(10008, 4001);
+    System(0, 4);
+    System(10000, 2);
+    for (int32_t id : {2003, 2004, 2005, 2000})   // the Plover's ids hold nothing of the Ibis's
+        System(id, 9);
+    Version& page = Open();
+    EXPECT_EQ(page.Latest().Text(), "2026.05.04");
+    EXPECT_EQ(page.LatestUnit(), AvocetVersionInfo::Pack(1, 6, 0));
+    EXPECT_EQ(page.Value(Version::ROW_SERIAL).Text(), "0000077");
+    EXPECT_EQ(page.Value(Version::ROW_UNIT).Text(), "1.5.00 - 812");
+    EXPECT_TRUE(page.Note(Version::ROW_UNIT).IsVisible());
+    EXPECT_EQ(page.Value(Version::ROW_DSP1).Text(), "1.2.04 - 4001");
+    EXPECT_FALSE(page.Value(Version::ROW_CONTROL).IsVisible()) << "control table 4 is the one spoken";
+    EXPECT_EQ(page.Value(Version::ROW_STATUS).Text(), "Helm: 3");
+    EXPECT_EQ(page.Frame(Version::ROW_STATUS).Text(), "Ibis: 2");
+    EXPECT_EQ(page.Frame(Version::ROW_STATUS).Width(), 100);
+    EXPECT_FALSE(page.NewSoftwareLine(0).IsVisible()) << "the Ibis never reports older tables";
+    EXPECT_EQ(page.ResetNote(0).Text(), "Reset Unit to Factory Defaults,");
+    EXPECT_EQ(page.ResetNote(1).Text(), "preserving User Presets");
+    EXPECT_EQ(page.ResetNote(0).GetParent(), &page);
+}
+
+// "Reset to Defaults": the Ibis's question; Yes writes 10001 (never 2001) and asks for a reboot;
+// No leaves both words and unlatches the button; 10001 reported set latches it.
+TEST_F(IbisVersionTest, TheResetWritesTenThousandAndOne)
+{
+    Version& page = Open();
+    const struct { const char* name; int32_t answer; int32_t reset; const char* after; } cases[] = {
+        {"No", DialogBall::ID_NO, 0, nullptr},
+        {"Yes", DialogBall::ID_YES, 1,
+         "This device has been reset to\nfactory defaults.\n\nPlease reboot hardware before\ncontinuing."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        page.ResetButton().SetSelected(true);
+        page.Notify(NOTIFY_ACTIVATED, &page.ResetButton(), 0);
+        EXPECT_EQ(TextOf(page.Dialog()),
+                  "Immediate Reset of\nSystem, Studio and Project settings,\nonly preserving User Presets?\n\nNote: "
+                  "Network settings might need\nre-entering.");
+        Press(page, c.answer);
+        EXPECT_EQ(Value(10001), c.reset);
+        EXPECT_EQ(Value(2001), 0);
+        if (c.after) {
+            EXPECT_EQ(TextOf(page.Dialog()), c.after);
+            Press(page, DialogBall::ID_OK);
+        } else {
+            EXPECT_FALSE(page.ResetButton().IsSelected());
+            EXPECT_EQ(page.Dialog().GetParent(), nullptr);
+        }
+    }
+    System(10001, 1);
+    ball.DistributeChangedParams();
+    EXPECT_TRUE(page.ResetButton().IsSelected());
+}
+
+}  // namespace IbisVersionPageTestLocal

@@ -1,0 +1,49 @@
+#include "units/ibis/IbisSetupPage.h"
+
+namespace {
+
+const AvocetVersionPage::Words kVersionWords = {
+    .family = "Ibis",
+    .control = 4,
+    .status = 3,
+    .dsp = {{10006, 10008}, {10007, 10009}},
+    .secondDspDevelopOnly = true,
+    .statusIds = IbisSetupPage::STATUS_IDS,
+    .panelX = 7,
+    .panelY = 7,
+    .panelWidthLess = 7,
+    .frameWidth = 100,
+    .resetNotes = true,
+    .resetQuestion = "Immediate Reset of\nSystem, Studio and Project settings,\nonly preserving User Presets?\n\n"
+                     "Note: Network settings might need\nre-entering.",
+    .resetDone = "This device has been reset to\nfactory defaults.\n\nPlease reboot hardware before\ncontinuing.",
+};
+
+const AvocetUpdatePage::Rules kUpdateRules = {
+    .folderChars = 200,
+    .unitArchiveChecks = false,
+    .ownMismatchText = true,
+    .syslogDoneSymbol = true,
+    .statusIds = IbisSetupPage::STATUS_IDS,
+    .giveUpMs = IbisSetupPage::POWER_CYCLE_MS,
+    .rediscovers = false,
+    .panelX = 7,
+    .panelY = 7,
+    .panelWidthLess = 7,
+    .panelHeightLess = 10,
+};
+
+}  // namespace
+
+IbisSetupPage::IbisSetupPage() : m_version(kVersionWords), m_update(kUpdateRules) {}
+
+IbisSetupPage::~IbisSetupPage() = default;
+
+bool IbisSetupPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
+{
+    bool ok = CreateContainer(id, tabX, tabY, rect, parent);
+    ok = AddSubPage(m_version, ID_VERSION - FIRST_ID) && ok;
+    ok = AddSubPage(m_update, ID_UPDATE - FIRST_ID) && ok;
+    ShowSubPage(&m_version);
+    return ok;
+}
