@@ -343,6 +343,35 @@ TEST_F(FinchSyncTaskTest, AFileGoesInPaddedBlocksAndTheCountShrinksAtItsEnd)
     EXPECT_TRUE(task.sent.empty()) << task.TakeSent();   // no header asked, nothing more sent
 }
 
+// The card takes 2048 blocks: a dump counts the file's blocks, and a file beyond the card, whose
+// count would wrap, is refused before anything is read or sent.
+TEST_F(FinchSyncTaskTest, ACardDumpCountsTheFilesBlocksUpToTheCard)
+{
+    const struct { const char* name; size_t size; int count; const char* text; } cases[] = {
+        {"1300 bytes", 1300, 3, ""},
+        {"exactly the card", 2048 * 512, 2048, ""},
+        {"one byte beyond the card", 2048 * 512 + 1, 0, "Invalid file size"},
+        {"an empty file", 0, 0, "Invalid file size"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Synchronise();
+        const std::string path = dir.File("DumpFile.bin");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(c.size, 'x');
+        task.StartCardDump(path.c_str());
+        EXPECT_EQ(task.GetTransfer().IsSending(), c.count > 0);
+        if (c.count > 0) {
+            EXPECT_EQ(task.GetTransfer().GetCount(), c.count);
+            EXPECT_EQ(task.GetTransfer().GetFirst(), 1);
+            task.GetTransfer().AbortTransfer("done");
+        } else {
+            EXPECT_EQ(task.GetTransfer().GetUploadErrorText(), c.text);
+        }
+    }
+    task.StartCardDump(dir.File("missing.bin").c_str());
+    EXPECT_EQ(task.GetTransfer().GetUploadErrorText(), "Could not open file");
+}
+
 TEST_F(FinchSyncTaskTest, AGrabWritesTheDecodedBlocks)
 {
     Synchronise();
