@@ -467,19 +467,6 @@ Bytes Wiz(uint8_t major, uint8_t minor, uint32_t length, uint32_t code, size_t s
     return b;
 }
 
-// The decoded block of a sent kind-127 message, with its number; empty when it is not one.
-Bytes SentRawBlock(const Bytes& m, int& number)
-{
-    number = -1;
-    if (m.size() != 1036 || m[6] != 0x20 || m[7] != 127)
-        return {};
-    number = (m[8] << 7) | m[9];
-    Bytes block;
-    for (size_t i = 10; i + 1 < m.size() - 1; i += 2)
-        block.push_back(static_cast<uint8_t>((m[i] << 4) | m[i + 1]));
-    return block;
-}
-
 // The image goes from its first byte in as many blocks as its application length fills, each after
 // the unit stored the one before; what the header or the file's size rules out sends nothing.
 TEST_F(EgretSyncTaskTest, ASoftwareImageGoesInTheBlocksItsLengthCounts)

@@ -63,19 +63,6 @@ Bytes SearchHeader(int number, int length, const std::string& comment, uint8_t c
     return Frame(0x21, d, FINCH);
 }
 
-// The decoded block of a sent kind-127 message, with its number; empty when it is not one.
-Bytes SentBlock(const Bytes& m, int& number)
-{
-    number = -1;
-    if (m.size() != 1036 || m[6] != 0x20 || m[7] != RAW)
-        return {};
-    number = (m[8] << 7) | m[9];
-    Bytes block;
-    for (size_t i = 10; i + 1 < m.size() - 1; i += 2)
-        block.push_back(static_cast<uint8_t>((m[i] << 4) | m[i + 1]));
-    return block;
-}
-
 class FinchSyncTaskTest : public ::testing::Test {
 protected:
     FinchSyncTaskTest() : task(&ball) {}
@@ -326,7 +313,7 @@ TEST_F(FinchSyncTaskTest, AFileGoesInPaddedBlocksAndTheCountShrinksAtItsEnd)
         int number = 0;
         Bytes block;
         for (const Bytes& m : task.sent)
-            if (!(block = SentBlock(m, number)).empty())
+            if (!(block = SentRawBlock(m, number)).empty())
                 break;
         task.sent.clear();
         ASSERT_EQ(number, n);

@@ -72,7 +72,9 @@ protected:
     virtual int32_t HardwareMode() const { return 0; }
     std::vector<std::string> SimArguments() const override
     {
-        return {"--banks", "1:0-2,32", "--stream-gap-ms", "0", "--media-step-ms", "20"};
+        // Two whole engine banks, so that the steps cross from one to the other.
+        return {"--banks", "0:none", "--banks", "1:0-1", "--preset-count", "128", "--stream-gap-ms", "0",
+                "--media-step-ms", "20"};
     }
     void Tick() { ball->DistributeChangedParams(); }
     FinchSystemPage& System() { return ball->GetSystemPage(); }
@@ -283,11 +285,11 @@ TEST_F(FinchSystemPageTest, NoLockTurnsTheIoAndSystemTabsRed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
-        ASSERT_EQ(unit->Command("set 0 127 66 " + std::to_string(c.status)), "OK");
-        ASSERT_TRUE(WaitFor([&] {
+        ASSERT_EQ(unit->Command("clock " + std::to_string(c.status)), "OK");
+        ASSERT_TRUE(AdvanceUntil(clock, [&] {
             Tick();
             return ball->GetParamValue(0, 127, 66) == c.status;
-        }));
+        }, 1001, 10));
         for (const ButtonBall* tab : {&System().IO().Tab(), &System().Tab()}) {
             EXPECT_EQ(tab->ColorIndex(), c.index);
             if (c.index == SysExSystemFrame::COLOR_EXPLICIT)
