@@ -489,8 +489,10 @@ TEST_F(EgretSyncTaskTest, ASoftwareImageGoesInTheBlocksItsLengthCounts)
         {"a code one below", 5, 1000, 0x23456788, 1044, 0, "Illegal software image", nullptr},
         {"a file shorter than its length", 5, 2048, CODE, 1500, 0, "Invalid file size",
          "StreamWizFile: applVersion:1.5 applLength:2048 presetCount:4 applCode:23456789"},
-        {"no application", 5, 0, CODE, 44, 0, "Invalid file size", nullptr},
-        {"longer than the card", 5, 2048 * 512 + 1, CODE, 2048 * 512 + 45, 0, "Invalid file size", nullptr},
+        {"no application", 5, 0, CODE, 44, 0, "Invalid file size",
+         "StreamWizFile: applVersion:1.5 applLength:0 presetCount:0 applCode:23456789"},
+        {"longer than the card", 5, 2048 * 512 + 1, CODE, 2048 * 512 + 45, 0, "Invalid file size",
+         "StreamWizFile: applVersion:1.5 applLength:1048577 presetCount:2049 applCode:23456789"},
         {"a header cut short", 5, 1000, CODE, 43, 0, "Could not read from file", nullptr},
         {"an empty file", 5, 1000, CODE, 0, 0, "Invalid file size", nullptr},
     };
