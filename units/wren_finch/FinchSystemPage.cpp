@@ -288,13 +288,13 @@ bool MapPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyl
     if (device)
         m_event.m_slot = static_cast<uint8_t>(device->GetSlotIndex());
     bool ok = AddPage(id, "Map", tabX, tabY, tabStyle, COLOR_FACE, rect, parent);
-    const PagePlace separator[] = {Panel({SEPARATOR_X, LIST_TOP, 2, 0})};
     PanelBall* panel = nullptr;
-    ok &= BuildPanel(this, nullptr, PagePanel{{10, 10, 0, 0}, "MIDI Custom Program Mapping", separator}, &panel);
+    ok &= BuildPanel(this, nullptr, PagePanel{{10, 10, 0, 0}, "MIDI Custom Program Mapping", {}}, &panel);
     if (!panel)
         return false;
     const int32_t pw = panel->Width();
     const int32_t ph = panel->Height();
+    ok &= m_separator.Create(SEPARATOR_X, LIST_TOP, 2, ph - LIST_TOP, COLOR_FACE, 0, panel);
     // The list is cut to whole rows of 20 pixels.
     const int32_t bottom = ph - ((ph - 60) % MAP_ROW_HEIGHT) - 25;
     ok &= m_slider.Create(ID_SLIDER, 10, LIST_TOP, 50, bottom - LIST_TOP, COLOR_FACE, panel);

@@ -5,6 +5,7 @@
 #include "ui/widgets/EditTextBall.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/ListBoxBall.h"
+#include "ui/widgets/PanelBall.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/SplitButtonBall.h"
 #include "units/sysex_common/SysExCardServicesPage.h"
@@ -97,6 +98,7 @@ public:
         void Fill();
 
         SysExUnitBall* m_device = nullptr;
+        PanelBall m_separator;
         ArrowSliderBall m_slider;
         ListBox m_list;
         SplitButtonBall m_bankStep;

@@ -228,7 +228,7 @@ TEST_F(FinchSystemPageTest, ADumpLandsOnTheCardAndAGrabBringsItBack)
     ASSERT_TRUE(UntilDialog(D::DIALOG_ERROR));
     EXPECT_EQ(ball->GetDialog().Line(0), "Dumping binary file to card failed.");
     EXPECT_EQ(ball->GetDialog().Line(1), "Invalid file size.");
-    EXPECT_EQ(Task()->GetTransfer().GetUploadErrorText(), "Invalid file size");
+    EXPECT_EQ(Unit()->GetTransfer().GetUploadErrorText(), "Invalid file size");
 }
 
 TEST_F(FinchSystemPageTest, AFailedGrabLeavesTheEarlierFile)
@@ -241,13 +241,12 @@ TEST_F(FinchSystemPageTest, AFailedGrabLeavesTheEarlierFile)
     ASSERT_EQ(unit->Command("card-stop 3"), "OK");
     Answer(Card::ID_GRAB);
     // The card stops sending: the transfer's silence ends it.
-    ASSERT_TRUE(WaitFor([&] { return Task()->GetTransfer().GetCurrent() == 4; }));
-    ASSERT_TRUE(AdvanceUntil(clock, [&] {
-        Tick();
-        return ball->GetDialogMode() == D::DIALOG_ERROR;
-    }, 1001, 20));
-    EXPECT_EQ(ball->GetDialog().Line(1), "Data transmission timed out.");
+    ASSERT_TRUE(WaitFor([&] { return Unit()->GetTransfer().GetCurrent() == 4; }));
+    ASSERT_TRUE(AdvanceUntil(clock, [&] { return !Unit()->GetTransfer().IsActive(); }, 1001, 20));
+    EXPECT_EQ(Unit()->GetTransfer().GetProgress(), -1);
+    EXPECT_EQ(Unit()->GetTransfer().GetUploadErrorText(), "Data transmission timed out");
     EXPECT_EQ(ReadFile(path), before);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 
 TEST_F(FinchSystemPageTest, AFailedFormatShowsTheMediaText)
