@@ -98,6 +98,8 @@ public:
     virtual std::string GetBankFolder() { return std::string(); }
     virtual bool SetBankFolder(const char*) { return false; }
     virtual std::string GetDataPathOf(const std::string&) { return std::string(); }
+    // The documents folder's path of `name` (empty when there is none).
+    virtual std::string GetDocumentsPathOf(const std::string&) { return std::string(); }
     // A disk-service result `code` (1..18) as the media error message in `dialog` over `parent`;
     // nothing for 0.
     virtual void ShowMediaErrorDialog(UiBall*, DialogBall*, int32_t) {}

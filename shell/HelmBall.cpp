@@ -247,6 +247,13 @@ std::string HelmBall::GetDataPathOf(const std::string& name)
     return folder.empty() ? std::string() : HostBall::AppendSlash(folder) + name;
 }
 
+// The host's documents folder (HostBall::GetDocumentsFilePath), as the settings took it over.
+std::string HelmBall::GetDocumentsPathOf(const std::string& name)
+{
+    const std::string& folder = m_settings.GetDocumentsFolder();
+    return folder.empty() ? std::string() : HostBall::AppendSlash(folder) + name;
+}
+
 void HelmBall::ShowMediaErrorDialog(UiBall* parent, DialogBall* dialog, int32_t code)
 {
     if (code == 0 || !parent || !dialog)

@@ -283,6 +283,7 @@ public:
     std::string GetBankFolder() override { return GetNetworkBankPath(); }
     bool SetBankFolder(const char* path) override { return SetNetworkBankPath(path); }
     std::string GetDataPathOf(const std::string& name) override;
+    std::string GetDocumentsPathOf(const std::string& name) override;
     std::string GetGaugeLogFolder() override { return GetNetworkGaugeLogPath(); }
     bool SetGaugeLogFolder(const char* path) override { return SetNetworkGaugeLogPath(path); }
     bool HasAutoLogTask() override { return m_autoLog != nullptr; }

@@ -104,6 +104,10 @@ public:
     {
         return dataFolder.empty() ? std::string() : dataFolder + "/" + name;
     }
+    std::string GetDocumentsPathOf(const std::string& name) override
+    {
+        return documentsFolder.empty() ? std::string() : documentsFolder + "/" + name;
+    }
     void ShowMediaErrorDialog(UiBall*, DialogBall*, int32_t code) override { mediaErrors.push_back(code); }
     bool IsAutoLogSettingOn() override { return autoLogging; }
     bool IsAutoLogBusy() override { return autoLogState == 2; }
@@ -169,6 +173,7 @@ public:
 
     std::string bankFolder;
     std::string dataFolder;
+    std::string documentsFolder;
     std::string countdownText;
     std::vector<int32_t> mediaErrors;
     CountingPorts ownPorts;

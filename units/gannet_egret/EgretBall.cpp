@@ -56,6 +56,9 @@ bool EgretBall::Create(UiBall* root)
     UiTheme* theme = UiTheme::Current();
     bool ok = m_enginePage.CreatePage(ID_ENGINE, ENGINE_TAB_X, TAB_Y, SKIN_TAB, GetPageRect(), this);
     m_enginePage.SetFont(theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr);
+    ok = m_systemPage.CreatePage(ID_SYSTEM, SYSTEM_TAB_X, TAB_Y, SKIN_TAB, GetPageRect(), this) && ok;
+    m_systemPage.SetFont(theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr);
+    m_systemPage.SetActive(false);
     ok = m_libraryPage.Create(ID_LIBRARY, EgretLibraryPage::TAB_X, TAB_Y, SKIN_TAB, GetPageRect(), this) && ok;
     m_libraryPage.SetActive(false);
     ShowPage(ID_ENGINE);
@@ -120,6 +123,8 @@ FlipPageBall* EgretBall::GetTopPage(int32_t id)
 {
     if (id == ID_LIBRARY)
         return &m_libraryPage;
+    if (id == ID_SYSTEM)
+        return &m_systemPage;
     return id == ID_ENGINE ? &m_enginePage : nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "units/gannet_egret/EgretParamGroupSysUtil.h"
 #include "units/sysex_common/SysExEngineUnitBall.h"
 #include "units/sysex_common/SysExLibraryPage.h"
+#include "units/gannet_egret/EgretSystemPage.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,7 @@ struct FamilyRecord;
 class EgretBall : public SysExEngineUnitBall {
 public:
     static constexpr int32_t ENGINE_TAB_X = 564;
+    static constexpr int32_t SYSTEM_TAB_X = 488;
     static constexpr int32_t TAB_Y = 4;
 
     EgretBall(int32_t slotIndex, const char* slotName);
@@ -45,6 +47,7 @@ public:
 
     EgretEnginePage& GetEnginePage() { return m_enginePage; }
     SysExLibraryPage& GetLibraryPage() { return m_libraryPage; }
+    EgretSystemPage& GetSystemPage() { return m_systemPage; }
 
 protected:
     SysExTwinEnginePage& EnginePage() override { return m_enginePage; }
@@ -52,6 +55,7 @@ protected:
 private:
     EgretParamGroupSysUtil m_util;
     EgretEnginePage m_enginePage;
+    EgretSystemPage m_systemPage;
     SysExLibraryPage m_libraryPage;
 };
 

@@ -5,10 +5,12 @@
 #include "device/loudness/GaugeLogFile.h"
 #include "platform/posix/LocalTime.h"
 #include "platform/posix/SysLog.h"
+#include "ui/UiFile.h"
 #include "units/sysex_common/SysExRawUnitLayout.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -65,6 +67,64 @@ EgretSyncTask::~EgretSyncTask()
 const SysExUnitRecord& EgretSyncTask::Record()
 {
     return RECORD;
+}
+
+const char* EgretSyncTask::CheckWizImage(const uint8_t* data, size_t size, int64_t fileSize, WizHeader& header,
+                                         int32_t& count)
+{
+    header = WizHeader();
+    count = 0;
+    if (!data || size < static_cast<size_t>(WizHeader::SIZE))
+        return "Could not read from file";
+    const auto word = [data](size_t at) {
+        return (uint32_t(data[at]) << 24) | (uint32_t(data[at + 1]) << 16) | (uint32_t(data[at + 2]) << 8)
+               | uint32_t(data[at + 3]);
+    };
+    header.major = data[24];
+    header.minor = data[25];
+    header.length = word(26);
+    header.code = word(30);
+    if (header.code != WizHeader::CODE)
+        return "Illegal software image";
+    const int64_t blocks = (int64_t{header.length} + SysExUnitRecord::RAW_BLOCK - 1) / SysExUnitRecord::RAW_BLOCK;
+    count = static_cast<int32_t>(std::min<int64_t>(blocks, INT32_MAX));
+    // The blocks are counted from the application length and sent from the file's first byte: a
+    // file shorter than that length would end early and pass for a whole image, and an image
+    // beyond the card, or of no length, cannot be one.
+    if (header.length == 0 || fileSize < int64_t{header.length} || blocks > SysExUnitRecord::CARD_BLOCKS)
+        return "Invalid file size";
+    return nullptr;
+}
+
+void EgretSyncTask::StreamWizFile(int kind, const char* path, int first, int /*count*/, bool noLimit)
+{
+    SyncTransfer& transfer = GetTransfer();
+    if (transfer.IsActive())
+        return;
+    UiFile file;
+    if (!path || !file.Open(path, UiFile::MODE_READ)) {
+        transfer.AbortTransfer("Could not open file");
+        return;
+    }
+    const int64_t fileSize = file.Size();
+    if (fileSize <= 0) {
+        transfer.AbortTransfer("Invalid file size");
+        return;
+    }
+    uint8_t head[WizHeader::SIZE] = {};
+    const int read = file.Read(head, WizHeader::SIZE);
+    file.Close();
+    WizHeader header;
+    int32_t blocks = 0;
+    const char* failure = CheckWizImage(head, read > 0 ? static_cast<size_t>(read) : 0, fileSize, header, blocks);
+    if (header.code == WizHeader::CODE)
+        SysLog::Write("StreamWizFile: applVersion:%i.%i applLength:%u presetCount:%i applCode:%x", header.major,
+                      header.minor, header.length, blocks, header.code);
+    if (failure) {
+        transfer.AbortTransfer(failure);
+        return;
+    }
+    transfer.StartSendFromFile(kind, path, first, blocks, noLimit);
 }
 
 void EgretSyncTask::AddMeterUser(int user, bool on)

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class DeviceBaseBall;
@@ -21,6 +22,25 @@ public:
     ~EgretSyncTask() override;
 
     static const SysExUnitRecord& Record();
+
+    // The header of a software image: the first 44 bytes of the file, all of which is sent.
+    struct WizHeader {
+        static constexpr int32_t SIZE = 44;
+        static constexpr uint32_t CODE = 0x23456789;
+        uint8_t major = 0;
+        uint8_t minor = 0;
+        uint32_t length = 0;   // the application's length in bytes
+        uint32_t code = 0;
+    };
+    // The header from the first `size` bytes of an image file of `fileSize` bytes and the count
+    // of 512-byte blocks its application length takes: null when the image may go to the card,
+    // else the reason. Reads nothing beyond `size`.
+    static const char* CheckWizImage(const uint8_t* data, size_t size, int64_t fileSize, WizHeader& header,
+                                     int32_t& count);
+    // UI thread: the software image `path` to the unit's card as raw blocks of `kind` numbered
+    // from `first`; its header gives the count (`count` is replaced). A failure ends the transfer
+    // with its text; nothing happens while a transfer runs.
+    void StreamWizFile(int kind, const char* path, int first, int count, bool noLimit);
 
     // Locked: the monitor strip (user 0) or the engine page (user 1) starts or stops showing meters.
     void AddMeterUser(int user, bool on);

@@ -21,22 +21,10 @@ namespace {
 using W = SysExTwinParams;
 using IOPage = SysExTwinSystemPage::IOPage;
 using FrontPage = SysExTwinSystemPage::FrontPage;
-using NetPage = SysExTwinSystemPage::NetPage;
 using CardPage = SysExTwinSystemPage::CardPage;
 
-constexpr int32_t SUB_TAB_X = 4;
-constexpr int32_t SUB_TAB_Y[] = {8, 64, 120, 176};
-constexpr int32_t SUB_TAB_STYLE = SKIN_NORMAL;
 constexpr int32_t LINE_WIDTH = 420, LINE_HEIGHT = 15;
-constexpr int32_t METER_WIDTH = 125;
-constexpr int32_t METER_TOP = 10;
-constexpr int32_t LAMP_SIZE = 13;
-constexpr int32_t LAMP_ABOVE = 16;
-constexpr int32_t LAMP_SCALE = 2000;
-constexpr uint8_t LAMP_FLOOR = 64;
-constexpr int32_t VALUE_X = 150, VALUE_WIDTH = 80, VALUE_HEIGHT = 20;
 constexpr int32_t CODE_LENGTH = 4;
-constexpr int32_t IDENTIFIER_LENGTH = 32;
 
 constexpr PagePlace Line(int32_t x, int32_t y, const char* text)
 {
@@ -133,10 +121,6 @@ constexpr PagePlace kIdentification[] = {
     Line(20, 120, "It can be changed to make it easier to identify the device"),
     Line(20, 135, "when connected in a network of Halvern devices."),
 };
-constexpr PlaceRect kVersionRect = {10, 10, 0, 110};
-constexpr PagePanel kIdentificationPanel = {{10, 120, 0, 0}, "Network Identification", kIdentification};
-constexpr int32_t VALUE_Y[] = {10, 30, 50};
-constexpr int32_t IDENTIFIER_X = 20, IDENTIFIER_Y = 35, IDENTIFIER_WIDTH = 320, TYPE_LINE_Y = 105;
 
 // ---- Card -------------------------------------------------------------------------------------
 
@@ -168,9 +152,10 @@ constexpr PagePlace kGannetCard[] = {
 #undef CARD_BUTTONS
 constexpr PlaceRect kCardRect = {10, 10, 0, 0};
 
-constexpr SysExTwinSystemPage::Texts kWrenTexts = {kWrenCalibration, kWrenFront, true, kWrenVersions, kWrenCard};
-constexpr SysExTwinSystemPage::Texts kGannetTexts = {kGannetCalibration, kGannetFront, false, kGannetVersions,
-                                                     kGannetCard};
+constexpr SysExTwinSystemPage::Texts kWrenTexts = {kWrenCalibration, kWrenFront, true,
+                                                   {kWrenVersions, kIdentification}, kWrenCard};
+constexpr SysExTwinSystemPage::Texts kGannetTexts = {kGannetCalibration, kGannetFront, false,
+                                                     {kGannetVersions, kIdentification}, kGannetCard};
 
 static_assert(CheckPagePlaces(kClockPrefs) && CheckPagePlaces(kAnalogTrim) && CheckPagePlaces(kDigitalOutput)
               && CheckPagePlaces(kGpi) && CheckPagePlaces(kWrenCalibration) && CheckPagePlaces(kGannetCalibration)
@@ -178,23 +163,11 @@ static_assert(CheckPagePlaces(kClockPrefs) && CheckPagePlaces(kAnalogTrim) && Ch
               && CheckPagePlaces(kWrenVersions) && CheckPagePlaces(kGannetVersions) && CheckPagePlaces(kIdentification)
               && CheckPagePlaces(kWrenCard) && CheckPagePlaces(kGannetCard));
 
-int32_t RootHeight(UiBall* ball)
-{
-    DeviceHost* host = DeviceHost::Get();
-    return host ? host->GetRootHeight() : ball->Height();
-}
-
-Font* BoldFont(UiTheme::FontId id)
-{
-    UiTheme* theme = UiTheme::Current();
-    return theme ? theme->GetFont(id) : nullptr;
-}
-
 }  // namespace
 
 // ---- SysExTwinSystemPage ---------------------------------------------------------------------------
 
-SysExTwinSystemPage::SysExTwinSystemPage(const Texts& texts) : m_io(texts), m_front(texts), m_net(texts), m_card(texts) {}
+SysExTwinSystemPage::SysExTwinSystemPage(const Texts& texts) : m_io(texts), m_front(texts), m_net(texts.net), m_card(texts) {}
 
 const SysExTwinSystemPage::Texts& SysExTwinSystemPage::WrenTexts()
 {
@@ -207,89 +180,23 @@ const SysExTwinSystemPage::Texts& SysExTwinSystemPage::GannetTexts()
 }
 SysExTwinSystemPage::~SysExTwinSystemPage() = default;
 
-void SysExTwinSystemPage::ColorTab(FlipPageBall& page, UiColor color)
-{
-    if (color == RED || color == AMBER)
-        page.SetButtonColor(COLOR_EXPLICIT, color);
-    else
-        page.SetButtonColor(COLOR_FACE, UiTheme::NO_COLOR);
-}
-
 bool SysExTwinSystemPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
-                                SysExUnitBall* device)
+                                     SysExUnitBall* device)
 {
     if (!device)
         return false;
-    bool ok = AddPage(id, "System", tabX, tabY, tabStyle, COLOR_FACE, rect, device);
-    Tab().SetTabColor(COLOR_BACKGROUND, 0);
-    const int32_t pw = Width();
-    const int32_t ph = Height();
-    ok &= m_leftColumn.Create(0, 0, LEFT_COLUMN_WIDTH, ph, COLOR_FACE, PanelBall::BORDER_BOTTOM, this);
-    const UiRect sub(SUB_PAGE_LEFT, 0, SUB_PAGE_RIGHT, ph);
-    ok &= m_io.CreatePage(ID_IO, SUB_TAB_X, SUB_TAB_Y[0], SUB_TAB_STYLE, sub, this, device);
-    ok &= m_front.CreatePage(ID_FRONT, SUB_TAB_X, SUB_TAB_Y[1], SUB_TAB_STYLE, sub, this, device);
-    ok &= m_net.CreatePage(ID_NET, SUB_TAB_X, SUB_TAB_Y[2], SUB_TAB_STYLE, sub, this, device);
-    ok &= m_card.CreatePage(ID_CARD, SUB_TAB_X, SUB_TAB_Y[3], SUB_TAB_STYLE, sub, this, device);
-    // Built as children of this page: the tabs sit in its left column, the pages beside it.
-    ok &= m_meters.CreateWide(MeterStrip::TYPE_LEVEL_SEGMENTS, 1, "  Input            Output", pw - METER_WIDTH,
-                              METER_TOP, METER_WIDTH, ph - 15, this);
-    m_meters.AddMeter(nullptr, 0, 10, 30, 5);
-    m_meters.AddMeter(nullptr, 1, 10, 30, 5);
-    m_meters.AddMeter("L", 2, 10, 30, 5);
-    m_meters.AddMeter("R", 3, 10, 30, 5);
-    m_meters.SetSecondaryMeter(true, 4);
-    m_meters.CenterMetersAroundScale();
-    if (MeterStrip* first = m_meters.Strip(0)) {
-        const MeterStrip* second = m_meters.Strip(1);
-        const int32_t left = first->GetRect().left;
-        const int32_t right = second ? second->GetRect().right : first->GetRect().right;
-        ok &= m_lamp.Create(device, MeterStrip::TYPE_LAMP, 3, 0, nullptr, (left + right - LAMP_SIZE) / 2,
-                            first->GetRect().top - LAMP_ABOVE, LAMP_SIZE, LAMP_SIZE, &m_meters);
-        m_lamp.SetLamp(MeterStrip::DEFAULT_LAMP, COLOR_TEXT);
-        m_lamp.SetBrightness(LAMP_SCALE, LAMP_FLOOR);
-    }
-    m_io.SetActive(true);
-    if (!ok)
-        SysLog::Write("ERROR: SysExTwinSystemPage::CreatePage(): a part of the page could not be made");
-    return ok;
-}
-
-FlipPageBall* SysExTwinSystemPage::SubPage(int32_t id)
-{
-    switch (id) {
-    case ID_IO: return &m_io;
-    case ID_FRONT: return &m_front;
-    case ID_NET: return &m_net;
-    case ID_CARD: return &m_card;
-    default: return nullptr;
-    }
-}
-
-void SysExTwinSystemPage::ShowSubPage(int32_t id)
-{
-    FlipPageBall* page = SubPage(id);
-    if (!page || page->IsVisible())
-        return;
-    for (FlipPageBall* p : {static_cast<FlipPageBall*>(&m_io), static_cast<FlipPageBall*>(&m_front),
-                            static_cast<FlipPageBall*>(&m_net), static_cast<FlipPageBall*>(&m_card)})
-        p->SetActive(false);
-    page->SetActive(true);
-}
-
-bool SysExTwinSystemPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    if (code == NOTIFY_ACTIVATED && sender) {
-        if (FlipPageBall* page = SubPage(sender->GetId()); page && sender == &page->Tab()) {
-            ShowSubPage(sender->GetId());
-            return true;
-        }
-    }
-    if (code == NOTIFY_TAB_COLOR) {
-        const ButtonBall& io = m_io.Tab();
-        ColorTab(*this, io.ColorIndex() == COLOR_EXPLICIT ? io.ExplicitColor() : UiTheme::NO_COLOR);
-        return true;
-    }
-    return UiBall::Notify(code, sender, argument);
+    bool ok = CreateFrame(id, tabX, tabY, tabStyle, rect, device);
+    const UiRect sub = SubPageRect();
+    ok &= m_io.CreatePage(ID_IO, SUB_TAB_X, SubTabY(0), SKIN_NORMAL, sub, this, device);
+    ok &= m_front.CreatePage(ID_FRONT, SUB_TAB_X, SubTabY(1), SKIN_NORMAL, sub, this, device);
+    ok &= m_net.CreatePage(ID_NET, SUB_TAB_X, SubTabY(2), SKIN_NORMAL, sub, this, device);
+    ok &= m_card.CreatePage(ID_CARD, SUB_TAB_X, SubTabY(3), SKIN_NORMAL, sub, this, device);
+    AddSubPage(m_io, true);
+    AddSubPage(m_front, false);
+    AddSubPage(m_net, false);
+    AddSubPage(m_card, false);
+    ok &= CreateLevelMeters(device);
+    return FinishFrame(ok, "SysExTwinSystemPage");
 }
 
 // ---- I/O --------------------------------------------------------------------------------------
@@ -324,20 +231,7 @@ bool IOPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle
 void IOPage::UpdateClockStatusColor()
 {
     const int32_t status = m_device ? m_device->GetParamValue(W::SYSTEM, W::GLOBAL_GROUP, W::GLOBAL_CLOCK_STATUS) : -1;
-    UiTheme* theme = UiTheme::Current();
-    UiColor lamp = theme ? theme->Color(COLOR_INSET) : 0;
-    UiColor tab = UiTheme::NO_COLOR;
-    if (status == 0) {
-        lamp = NO_LOCK_LAMP;
-        tab = RED;
-    } else if (status == 4) {
-        lamp = AMBER;
-        tab = AMBER;
-    }
-    if (m_clockStatus)
-        m_clockStatus->SetIndicatorColor(lamp);
-    ColorTab(*this, tab);
-    SendNotify(NOTIFY_TAB_COLOR, 0);
+    SysExSystemFrame::ShowClockStatus(*this, m_clockStatus, status, true);
 }
 
 bool IOPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -443,94 +337,6 @@ bool FrontPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         break;
     case NOTIFY_RELEASED:
         return true;
-    default:
-        break;
-    }
-    return FlipPageBall::Notify(code, sender, argument);
-}
-
-// ---- Net --------------------------------------------------------------------------------------
-
-bool NetPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
-                         UiBall* parent, SysExUnitBall* device)
-{
-    m_device = device;
-    bool ok = AddPage(id, "Net", tabX, tabY, tabStyle, COLOR_FACE, rect, parent);
-    PanelBall* versions = nullptr;
-    PanelBall* identification = nullptr;
-    ok &= BuildPanel(this, nullptr, PagePanel{kVersionRect, nullptr, m_texts.versions}, &versions);
-    ok &= BuildPanel(this, nullptr, kIdentificationPanel, &identification);
-    Font* bold12 = BoldFont(UiTheme::FONT_BOLD_12);
-    DeviceHost* host = DeviceHost::Get();
-    const std::string program = host ? host->GetApplicationVersion() : std::string();
-    const char* initial[] = {program.c_str(), "0.00", ""};
-    for (size_t i = 0; i < m_values.size(); ++i)
-        ok &= versions && m_values[i].CreateText(VALUE_X, VALUE_Y[i], VALUE_WIDTH, VALUE_HEIGHT, initial[i], bold12,
-                                                 TEXT_RIGHT_LINE, COLOR_TEXT, versions);
-    ok &= identification && m_identifier.Create(ID_IDENTIFIER, "Network Identifier", IDENTIFIER_LENGTH, IDENTIFIER_X,
-                                                IDENTIFIER_Y, IDENTIFIER_WIDTH, COLOR_FACE, identification);
-    const std::string typeLine =
-        "This is the global Hv network name of this " + (device ? device->GetTypeName() : std::string()) + " device.";
-    ok &= identification && m_typeLine.CreateText(IDENTIFIER_X, TYPE_LINE_Y, LINE_WIDTH, LINE_HEIGHT, typeLine.c_str(),
-                                                  bold12, TEXT_LEFT_LINE, COLOR_TEXT, identification);
-    if (!ok)
-        SysLog::Write("ERROR: NetPage::CreatePage(): the page could not be made");
-    return ok;
-}
-
-std::string NetPage::VersionText(int32_t value)
-{
-    const int32_t major = (value >> 8) & 0xFF;
-    const int32_t minor = value & 0xFF;
-    if (major == 0 && minor == 0)
-        return "Unknown";
-    char text[16];
-    std::snprintf(text, sizeof text, "%d.%02d", major, minor);
-    return text;
-}
-
-std::string NetPage::SerialText(uint32_t serial)
-{
-    if (serial == 0)
-        return "Unknown";
-    char text[16];
-    std::snprintf(text, sizeof text, "%07u", serial);
-    return text;
-}
-
-void NetPage::UpdateVersionTexts()
-{
-    if (!m_device)
-        return;
-    m_values[1].SetText(VersionText(m_device->GetParamValue(W::SYSTEM, W::GLOBAL_GROUP, W::GLOBAL_VERSION)).c_str(),
-                        true);
-    m_values[2].SetText(SerialText(m_device->GetDeviceInfo()).c_str(), true);
-}
-
-bool NetPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    switch (code) {
-    case NOTIFY_PAGE_ACTIVE:
-        if (argument != 0 && m_device) {
-            UpdateVersionTexts();
-            m_identifier.SetText(
-                m_device->GetParamString(W::SYSTEM, W::GLOBAL_GROUP, W::GLOBAL_NAME_FIRST, W::GLOBAL_NAME_LAST).c_str());
-        }
-        break;
-    case NOTIFY_ACTIVATED:
-        if (sender == &m_identifier) {
-            m_identifier.OpenQwerty(0, RootHeight(this), -1, -1);
-            return true;
-        }
-        break;
-    case NOTIFY_EDIT_DONE:
-        if (sender == &m_identifier && m_device) {
-            m_device->SetParamString(W::SYSTEM, W::GLOBAL_GROUP, W::GLOBAL_NAME_FIRST, W::GLOBAL_NAME_LAST,
-                                     m_identifier.Text().c_str());
-            m_device->SetDeviceName(m_identifier.Text().c_str());
-            return true;
-        }
-        break;
     default:
         break;
     }

@@ -1,6 +1,4 @@
 #pragma once
-#include "device/meters/CenterScaleMeterSection.h"
-#include "device/meters/MeterStrip.h"
 #include "device/pages/GpiCalibration.h"
 #include "device/pages/PagePlace.h"
 #include "device/params/ParamLink.h"
@@ -10,6 +8,8 @@
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
+#include "units/sysex_common/SysExNetPage.h"
+#include "units/sysex_common/SysExSystemFrame.h"
 
 #include <array>
 #include <cstdint>
@@ -23,15 +23,9 @@ class ParamWarnIndicator;
 // The System page of the Wren and the Gannet (its texts from the family's record): four sub pages (I/O, Front, Net, Card) behind the tabs of its left
 // column and the input and output meters at its right. The I/O page colours its tab by the clock
 // status and the System tab follows it. UI thread only.
-class SysExTwinSystemPage : public FlipPageBall {
+class SysExTwinSystemPage : public SysExSystemFrame {
 public:
     enum : int32_t { ID_IO = 1000, ID_FRONT = 1001, ID_NET = 1002, ID_CARD = 1003 };
-    static constexpr int32_t LEFT_COLUMN_WIDTH = 60;
-    static constexpr int32_t SUB_PAGE_LEFT = 62;
-    static constexpr int32_t SUB_PAGE_RIGHT = 514;
-    static constexpr int32_t COLOR_EXPLICIT = 999;
-    static constexpr UiColor RED = 0x3232C0;
-    static constexpr UiColor AMBER = 0x00B8E0;
 
     // What a family's page shows: the calibration cover, the Front panels (the first holds the
     // lock code fields when `lockCodes`), the Net version labels and the Card places.
@@ -39,7 +33,7 @@ public:
         std::span<const PagePlace> calibration;
         std::span<const PagePanel> front;
         bool lockCodes = false;
-        std::span<const PagePlace> versions;
+        SysExNetPage::Look net;
         std::span<const PagePlace> card;
     };
     static const Texts& WrenTexts();
@@ -53,7 +47,7 @@ public:
             ID_CALIBRATE = GpiCalibration::ID_CALIBRATE, ID_SET_LO = GpiCalibration::ID_SET_LO,
             ID_SET_HI = GpiCalibration::ID_SET_HI, ID_OK = GpiCalibration::ID_OK, ID_CLOCK_STATUS = 2,
         };
-        static constexpr UiColor NO_LOCK_LAMP = 0x2828FF;
+        static constexpr UiColor NO_LOCK_LAMP = SysExSystemFrame::NO_LOCK_LAMP;
 
         explicit IOPage(const Texts& texts);
         ~IOPage() override;
@@ -98,32 +92,7 @@ public:
         EditTextBall m_unlock;
     };
 
-    // The software versions, the serial number and the network identifier.
-    class NetPage : public FlipPageBall {
-    public:
-        enum : int32_t { ID_IDENTIFIER = 1000 };
-
-        explicit NetPage(const Texts& texts) : m_texts(texts) {}
-
-        bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
-                        UiBall* parent, SysExUnitBall* device);
-        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-        void UpdateVersionTexts();
-        // High byte major, low byte minor: "%d.%02d"; "Unknown" for 0.
-        static std::string VersionText(int32_t value);
-        // "%07d"; "Unknown" for 0.
-        static std::string SerialText(uint32_t serial);
-        const StaticBall& GetUnitVersion() const { return m_values[1]; }
-        const StaticBall& GetSerial() const { return m_values[2]; }
-        EditTextBall& GetIdentifier() { return m_identifier; }
-
-    private:
-        const Texts& m_texts;
-        SysExUnitBall* m_device = nullptr;
-        std::array<StaticBall, 3> m_values;
-        EditTextBall m_identifier;
-        StaticBall m_typeLine;
-    };
+    using NetPage = SysExNetPage;
 
     // The clone-card command with its question.
     class CardPage : public FlipPageBall {
@@ -154,27 +123,15 @@ public:
 
     bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
                     SysExUnitBall* device);
-    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-    // Shows the sub page of the tab `id` (1000..1003); a shown one stays.
-    void ShowSubPage(int32_t id);
 
     IOPage& IO() { return m_io; }
     FrontPage& Front() { return m_front; }
     NetPage& Net() { return m_net; }
     CardPage& Card() { return m_card; }
-    MeterSection& GetMeters() { return m_meters; }
-
-    // The tab's colour for a state: red, amber, or the face colour without an explicit colour.
-    static void ColorTab(FlipPageBall& page, UiColor color);
 
 private:
-    FlipPageBall* SubPage(int32_t id);
-
-    PanelBall m_leftColumn;
     IOPage m_io;
     FrontPage m_front;
     NetPage m_net;
     CardPage m_card;
-    CenterScaleMeterSection m_meters;
-    MeterStrip m_lamp;
 };

@@ -13,6 +13,7 @@
 #include "device/widgets/ParamField.h"
 #include "platform/posix/Mutex.h"
 #include "platform/posix/SysLog.h"
+#include "platform/posix/TickClock.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -132,6 +133,16 @@ void SysExUnitBall::CheckDialogMode()
         const int32_t result = task->GetMediaResult(0);
         if (result != 0)
             ShowFailure(MediaResultTexts::Disk(result > DISK_RESULT_LAST ? UNSPECIFIED_ERROR : result));
+        break;
+    }
+    case DIALOG_TIMED_WAIT: {
+        // A wait of a known length (a dump to the MIDI output): it closes by itself.
+        const uint32_t length = std::max<uint32_t>(GetTimedWaitLength(), 1);
+        const uint32_t spent = TickClock::NowMs() - GetTimedWaitStart();
+        if (spent < length)
+            SetDialogProgress(static_cast<int32_t>(uint64_t{spent} * 100 / length));
+        else
+            CloseDialog();
         break;
     }
     case DIALOG_BUSY: {

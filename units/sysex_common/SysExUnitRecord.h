@@ -44,6 +44,8 @@ struct SysExUnitRecord {
     static constexpr int32_t GPI_VOLTAGE_ID = 67;
     static constexpr uint8_t RAW_KIND = 127;
     static constexpr int32_t RAW_BLOCK = 512;
+    // The memory card of the units with raw blocks: 2048 blocks, numbered from 1 (1 MB).
+    static constexpr int32_t CARD_BLOCKS = 2048;
 
     const char* name = nullptr;
     uint8_t modelByte = 0;

@@ -101,6 +101,9 @@ bool FinchBall::Create(UiBall* root)
     UiTheme* theme = UiTheme::Current();
     bool ok = m_enginePage.CreatePage(ID_ENGINE, ENGINE_TAB_X, TAB_Y, SKIN_TAB, GetPageRect(), this);
     m_enginePage.SetFont(theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr);
+    ok = m_systemPage.CreatePage(ID_SYSTEM, SYSTEM_TAB_X, TAB_Y, SKIN_TAB, GetPageRect(), this) && ok;
+    m_systemPage.SetFont(theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr);
+    m_systemPage.SetActive(false);
     ok = m_libraryPage.Create(ID_LIBRARY, FinchLibraryPage::TAB_X, TAB_Y, SKIN_TAB, GetPageRect(), this) && ok;
     ok = m_searchPage.Attach(m_libraryPage.GetRecallPage(), *this, m_search) && ok;
     ok = m_storeWizard.Attach(m_libraryPage.GetStorePage(), *this) && ok;
@@ -154,6 +157,8 @@ FlipPageBall* FinchBall::GetTopPage(int32_t id)
 {
     if (id == ID_LIBRARY)
         return &m_libraryPage;
+    if (id == ID_SYSTEM)
+        return &m_systemPage;
     return id == ID_ENGINE ? &m_enginePage : nullptr;
 }
 

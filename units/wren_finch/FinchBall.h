@@ -2,6 +2,7 @@
 #include "units/sysex_common/SysExEngineUnitBall.h"
 #include "units/sysex_common/SysExTwinEnginePage.h"
 #include "units/sysex_common/SysExLibraryPage.h"
+#include "units/wren_finch/FinchSystemPage.h"
 #include "units/wren_finch/FinchPresetSearch.h"
 #include "units/wren_finch/FinchSearchPage.h"
 #include "units/wren_finch/FinchStoreWizard.h"
@@ -17,6 +18,7 @@ struct FamilyRecord;
 class FinchBall : public SysExEngineUnitBall {
 public:
     static constexpr int32_t ENGINE_TAB_X = 564;
+    static constexpr int32_t SYSTEM_TAB_X = 488;
     static constexpr int32_t TAB_Y = 4;
     // The reverb algorithms the unit's engine runs, by the number engine parameter (1, 0, 32) gives.
     static constexpr int32_t KERNITE = 2, TALC = 3, HALITE = 4, HOWLITE = 5, CALCITE = 6, QUARTZ = 7, REALGAR = 8,
@@ -41,6 +43,7 @@ public:
 
     SysExTwinEnginePage& GetEnginePage() { return m_enginePage; }
     SysExLibraryPage& GetLibraryPage() { return m_libraryPage; }
+    FinchSystemPage& GetSystemPage() { return m_systemPage; }
     FinchSearchPage& GetSearchPage() { return m_searchPage; }
     FinchStoreWizard& GetStoreWizard() { return m_storeWizard; }
     FinchPresetSearch::Settings m_search;   // the library's preset search, kept over page switches
@@ -50,6 +53,7 @@ protected:
 
 private:
     SysExTwinEnginePage m_enginePage;
+    FinchSystemPage m_systemPage;
     SysExLibraryPage m_libraryPage;
     FinchSearchPage m_searchPage;     // the Recall page's "Search" tab
     FinchStoreWizard m_storeWizard;   // the Store page's "Wizard"

@@ -1,6 +1,7 @@
 #include "units/wren_finch/FinchSyncTask.h"
 
 #include "comm/sysex/SysEx.h"
+#include "ui/UiFile.h"
 #include "units/sysex_common/SysExRawUnitLayout.h"
 
 #include <array>
@@ -39,4 +40,27 @@ FinchSyncTask::~FinchSyncTask()
 const SysExUnitRecord& FinchSyncTask::Record()
 {
     return RECORD;
+}
+
+void FinchSyncTask::StartCardDump(const char* path)
+{
+    SyncTransfer& transfer = GetTransfer();
+    if (transfer.IsActive())
+        return;
+    constexpr int64_t block = SysExUnitRecord::RAW_BLOCK;
+    int64_t size = 0;
+    if (UiFile file; path && file.Open(path, UiFile::MODE_READ))
+        size = file.Size();
+    // The card's blocks are counted in 16 bits: a larger file would wrap the count.
+    if (size > SysExUnitRecord::CARD_BLOCKS * block) {
+        transfer.AbortTransfer("Invalid file size");
+        return;
+    }
+    const int blocks = size > 0 ? static_cast<int>((size + block - 1) / block) : SysExUnitRecord::CARD_BLOCKS;
+    transfer.StartSendFromFile(SysExUnitRecord::RAW_KIND, path, 1, blocks, true);
+}
+
+void FinchSyncTask::StartCardGrab(const char* path)
+{
+    GetTransfer().StartReceiveToFile(SysExUnitRecord::RAW_KIND, 1, SysExUnitRecord::CARD_BLOCKS, path, true);
 }

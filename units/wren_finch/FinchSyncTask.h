@@ -12,4 +12,11 @@ public:
     ~FinchSyncTask() override;
 
     static const SysExUnitRecord& Record();
+
+    // UI thread: the binary file `path` to the unit's memory card from block 1, as many blocks as
+    // it fills (the whole card when it is empty or cannot be opened, so that the transfer fails on
+    // it); a file larger than the card is refused. Nothing happens while a transfer runs.
+    void StartCardDump(const char* path);
+    // UI thread: the whole card into `path`, through a temporary file that replaces it at the end.
+    void StartCardGrab(const char* path);
 };

@@ -2,6 +2,7 @@
 // (against tests/sim/loudness_log_text.py), the sizes and faults it refuses, its meter words and
 // selection, the card's store answers and the engine headers without a search word.
 #include "platform/posix/TickClock.h"
+#include "tests/support/SysLogCapture.h"
 #include "tests/support/TestPaths.h"
 #include "tests/units/sysex_common/SysExUnitKit.h"
 #include "units/gannet_egret/EgretSyncTask.h"
@@ -10,6 +11,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -441,6 +443,124 @@ TEST_F(EgretSyncTaskTest, ValuesAndHeadersAreTheEgrets)
     EXPECT_EQ(h.GetInfo(), "C");
     EXPECT_EQ(h.GetCategory(), 2);
     EXPECT_EQ(h.GetCategoryWord(), 0u);
+}
+
+// A software image: the header (version at 24 and 25, length and code big-endian at 26 and 30),
+// then counting bytes, the file cut or padded to `size`.
+Bytes Wiz(uint8_t major, uint8_t minor, uint32_t length, uint32_t code, size_t size)
+{
+    Bytes b(size);
+    for (size_t i = 0; i < size; ++i)
+        b[i] = static_cast<uint8_t>(i * 7 + 3);
+    const uint8_t head[10] = {major,
+                              minor,
+                              static_cast<uint8_t>(length >> 24),
+                              static_cast<uint8_t>(length >> 16),
+                              static_cast<uint8_t>(length >> 8),
+                              static_cast<uint8_t>(length),
+                              static_cast<uint8_t>(code >> 24),
+                              static_cast<uint8_t>(code >> 16),
+                              static_cast<uint8_t>(code >> 8),
+                              static_cast<uint8_t>(code)};
+    for (size_t i = 0; i < 10 && 24 + i < size; ++i)
+        b[24 + i] = head[i];
+    return b;
+}
+
+// The image goes from its first byte in as many blocks as its application length fills, each after
+// the unit stored the one before; what the header or the file's size rules out sends nothing.
+TEST_F(EgretSyncTaskTest, ASoftwareImageGoesInTheBlocksItsLengthCounts)
+{
+    constexpr uint32_t CODE = 0x23456789;
+    const struct {
+        const char* name;
+        uint8_t minor;
+        uint32_t length;
+        uint32_t code;
+        size_t size;
+        int blocks;        // sent and stored; 0: refused
+        const char* text;  // the transfer's text when refused
+        const char* log;   // the header's log line, when it has one
+    } cases[] = {
+        {"length 1000 in 1044 bytes", 5, 1000, CODE, 1044, 2, "",
+         "StreamWizFile: applVersion:1.5 applLength:1000 presetCount:2 applCode:23456789"},
+        {"length 2048 in 2092 bytes: the last 44 stay", 0, 2048, CODE, 2092, 4, "",
+         "StreamWizFile: applVersion:1.0 applLength:2048 presetCount:4 applCode:23456789"},
+        {"a code one below", 5, 1000, 0x23456788, 1044, 0, "Illegal software image", nullptr},
+        {"a file shorter than its length", 5, 2048, CODE, 1500, 0, "Invalid file size",
+         "StreamWizFile: applVersion:1.5 applLength:2048 presetCount:4 applCode:23456789"},
+        {"no application", 5, 0, CODE, 44, 0, "Invalid file size",
+         "StreamWizFile: applVersion:1.5 applLength:0 presetCount:0 applCode:23456789"},
+        {"longer than the card", 5, 2048 * 512 + 1, CODE, 2048 * 512 + 45, 0, "Invalid file size",
+         "StreamWizFile: applVersion:1.5 applLength:1048577 presetCount:2049 applCode:23456789"},
+        {"a header cut short", 5, 1000, CODE, 43, 0, "Could not read from file", nullptr},
+        {"an empty file", 5, 1000, CODE, 0, 0, "Invalid file size", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Synchronise();
+        SysLogCapture log;
+        const Bytes file = Wiz(1, c.minor, c.length, c.code, c.size);
+        const std::string path = dir.File("Egret.wiz");
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        task.StreamWizFile(127, path.c_str(), 1, 0, true);
+        Step();
+        int stored = 0;
+        while (task.GetTransfer().IsActive() && stored < 10) {
+            int number = 0;
+            Bytes block;
+            for (const Bytes& m : task.sent)
+                if (!(block = SentRawBlock(m, number)).empty())
+                    break;
+            task.sent.clear();
+            ASSERT_EQ(number, stored + 1);
+            const size_t from = static_cast<size_t>(stored) * 512;
+            const size_t taken = std::min<size_t>(512, file.size() - from);
+            EXPECT_TRUE(std::equal(block.begin(), block.begin() + static_cast<long>(taken),
+                                   file.begin() + static_cast<long>(from)));
+            Feed(PresetResult(127, number, 1, 1, 0));
+            ++stored;
+        }
+        EXPECT_FALSE(task.GetTransfer().IsActive());
+        EXPECT_EQ(stored, c.blocks);
+        EXPECT_EQ(task.GetTransfer().GetProgress(), c.blocks > 0 ? 100 : -1);
+        if (c.blocks == 0)
+            EXPECT_EQ(task.GetTransfer().GetUploadErrorText(), c.text);
+        EXPECT_EQ(log.Count("StreamWizFile:"), c.log ? 1u : 0u);
+        if (c.log)
+            EXPECT_EQ(log.Count(c.log), 1u) << log.All();
+    }
+    // A missing file, and a start while a transfer runs, which is left alone.
+    task.StreamWizFile(127, dir.File("none.wiz").c_str(), 1, 0, true);
+    EXPECT_EQ(task.GetTransfer().GetUploadErrorText(), "Could not open file");
+    const std::string path = dir.File("Egret.wiz");
+    const Bytes file = Wiz(1, 5, 1000, CODE, 1044);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    Synchronise();
+    task.StreamWizFile(127, path.c_str(), 1, 0, true);
+    task.StreamWizFile(127, dir.File("none.wiz").c_str(), 1, 0, true);
+    EXPECT_TRUE(task.GetTransfer().IsActive());
+    EXPECT_EQ(task.GetTransfer().GetCount(), 2);
+}
+
+// The card's answer ends an image's dump as it ends any dump.
+TEST_F(EgretSyncTaskTest, CardNotPresentEndsAnImage)
+{
+    Synchronise();
+    const std::string path = dir.File("Egret.wiz");
+    const Bytes file = Wiz(1, 5, 4000, 0x23456789, 4044);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                static_cast<std::streamsize>(file.size()));
+    task.StreamWizFile(127, path.c_str(), 1, 0, true);
+    Step();
+    Feed(PresetResult(127, 1, 1, 1, 0));
+    task.sent.clear();
+    Feed(PresetResult(127, 2, 1, 1, 6));
+    EXPECT_FALSE(task.GetTransfer().IsActive());
+    EXPECT_EQ(task.GetTransfer().GetUploadErrorText(), "Card not present");
+    EXPECT_TRUE(task.sent.empty()) << task.TakeSent();
 }
 
 }  // namespace

@@ -110,6 +110,19 @@ inline Bytes PresetResult(uint8_t kind, int number, uint8_t command, uint8_t act
     return Frame(0x2C, d);
 }
 
+// The decoded block of a sent raw (kind 127) 0x20 message, with its number; empty when it is not one.
+inline Bytes SentRawBlock(const Bytes& m, int& number)
+{
+    number = -1;
+    if (m.size() != 1036 || m[6] != 0x20 || m[7] != 127)
+        return {};
+    number = (m[8] << 7) | m[9];
+    Bytes block;
+    for (size_t i = 10; i + 1 < m.size() - 1; i += 2)
+        block.push_back(static_cast<uint8_t>((m[i] << 4) | m[i + 1]));
+    return block;
+}
+
 inline Bytes MediaResult(uint8_t type, uint8_t command, uint8_t act, uint8_t result, uint8_t percent)
 {
     return Frame(0x2D, {0, type, command, act, result, percent});

@@ -63,19 +63,6 @@ Bytes SearchHeader(int number, int length, const std::string& comment, uint8_t c
     return Frame(0x21, d, FINCH);
 }
 
-// The decoded block of a sent kind-127 message, with its number; empty when it is not one.
-Bytes SentBlock(const Bytes& m, int& number)
-{
-    number = -1;
-    if (m.size() != 1036 || m[6] != 0x20 || m[7] != RAW)
-        return {};
-    number = (m[8] << 7) | m[9];
-    Bytes block;
-    for (size_t i = 10; i + 1 < m.size() - 1; i += 2)
-        block.push_back(static_cast<uint8_t>((m[i] << 4) | m[i + 1]));
-    return block;
-}
-
 class FinchSyncTaskTest : public ::testing::Test {
 protected:
     FinchSyncTaskTest() : task(&ball) {}
@@ -326,7 +313,7 @@ TEST_F(FinchSyncTaskTest, AFileGoesInPaddedBlocksAndTheCountShrinksAtItsEnd)
         int number = 0;
         Bytes block;
         for (const Bytes& m : task.sent)
-            if (!(block = SentBlock(m, number)).empty())
+            if (!(block = SentRawBlock(m, number)).empty())
                 break;
         task.sent.clear();
         ASSERT_EQ(number, n);
@@ -341,6 +328,35 @@ TEST_F(FinchSyncTaskTest, AFileGoesInPaddedBlocksAndTheCountShrinksAtItsEnd)
     EXPECT_FALSE(task.GetTransfer().IsActive());
     EXPECT_EQ(task.GetTransfer().GetProgress(), 100);
     EXPECT_TRUE(task.sent.empty()) << task.TakeSent();   // no header asked, nothing more sent
+}
+
+// The card takes 2048 blocks: a dump counts the file's blocks, and a file beyond the card, whose
+// count would wrap, is refused before anything is read or sent.
+TEST_F(FinchSyncTaskTest, ACardDumpCountsTheFilesBlocksUpToTheCard)
+{
+    const struct { const char* name; size_t size; int count; const char* text; } cases[] = {
+        {"1300 bytes", 1300, 3, ""},
+        {"exactly the card", 2048 * 512, 2048, ""},
+        {"one byte beyond the card", 2048 * 512 + 1, 0, "Invalid file size"},
+        {"an empty file", 0, 0, "Invalid file size"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Synchronise();
+        const std::string path = dir.File("DumpFile.bin");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(c.size, 'x');
+        task.StartCardDump(path.c_str());
+        EXPECT_EQ(task.GetTransfer().IsSending(), c.count > 0);
+        if (c.count > 0) {
+            EXPECT_EQ(task.GetTransfer().GetCount(), c.count);
+            EXPECT_EQ(task.GetTransfer().GetFirst(), 1);
+            task.GetTransfer().AbortTransfer("done");
+        } else {
+            EXPECT_EQ(task.GetTransfer().GetUploadErrorText(), c.text);
+        }
+    }
+    task.StartCardDump(dir.File("missing.bin").c_str());
+    EXPECT_EQ(task.GetTransfer().GetUploadErrorText(), "Could not open file");
 }
 
 TEST_F(FinchSyncTaskTest, AGrabWritesTheDecodedBlocks)
