@@ -43,6 +43,8 @@ bool Labels::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& re
     ok = m_field.Create(ID_FIELD, "I/O Name", LABEL_CHARS, 10, 10, d, COLOR_FACE, this) && ok;
     ok = m_updown.Create(ID_UP, ID_DOWN, nullptr, Width() - 110, 10, SKIN_WIDE, COLOR_FACE, this) && ok;
     UiTheme* theme = UiTheme::Current();
+    if (theme)
+        m_updown.SetImage(&theme->GetImage(UiTheme::IMAGE_CURSOR_KEYS));   // previous and next
     Font* font = theme ? theme->GetFont(UiTheme::FONT_BOLD_11) : nullptr;
     const char* titles[] = {"Input", "Output"};
     for (int32_t c = 0; c < 2; ++c) {
