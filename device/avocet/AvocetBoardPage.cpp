@@ -269,7 +269,7 @@ bool AvocetBoardPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         if (sender == &m_advanced) {
             if (m_advanced.IsSelected()) {
                 m_dialog.Printf("%s", kAdvancedOffQuestion);
-                m_dialog.Show(this, true, DialogBall::ID_YES, DialogBall::ID_NO);
+                m_dialog.Show(this, false, DialogBall::ID_YES, DialogBall::ID_NO);
                 m_asking = true;
             } else {
                 Write(AdvancedParam(), 1);

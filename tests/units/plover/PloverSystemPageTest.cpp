@@ -187,6 +187,7 @@ TEST_F(PloverPageTest, AdvancedOffAsksAndWritesInOrderOnlyOnYes)
         ASSERT_NE(page.Dialog().GetParent(), nullptr);
         EXPECT_EQ(DialogText(page.Dialog()), "Turning advanced off will reset\nthe parameters to default values.\n\n"
                                              "Do you wish to turn advanced off?");
+        EXPECT_EQ(page.Dialog().Symbol(), DialogBall::SYMBOL_INFORMATION);
         Press(page, DialogBall::ID_NO);
         EXPECT_TRUE(ball.writes.empty()) << "No sends nothing";
         page.AdvancedButton().SendNotify(NOTIFY_ACTIVATED, 0);
