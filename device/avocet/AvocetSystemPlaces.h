@@ -18,6 +18,13 @@ enum : int32_t {
     ID_ADVANCED_FIELD_FIRST = 110,   // the board's advanced fields, in their table's order
 };
 
+constexpr uint8_t SYSTEM_TYPE = 0;
+constexpr uint8_t SYSTEM_GROUP = 1;
+constexpr int32_t P_BYPASS = 59;
+constexpr int32_t P_BYPASS_OPTION = 60;
+constexpr int32_t P_CLOCK_MASTER = 61;
+constexpr int32_t P_BOARD = 2012;   // 0 an SDI board, 1 an AES board
+constexpr int32_t P_WORD58 = 58;
 constexpr int32_t P_POWER_WARNING = 26;
 constexpr int32_t P_SOURCE = 2075;
 constexpr int32_t P_NOMINAL_RATE = 2076;

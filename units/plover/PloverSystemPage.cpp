@@ -1,6 +1,7 @@
 #include "units/plover/PloverSystemPage.h"
 
-#include "ui/UiNotify.h"
+#include "device/avocet/AvocetSystemPlaces.h"
+#include "device/avocet/AvocetUnitBall.h"
 #include "units/plover/PloverRoutingPage.h"
 
 namespace {
@@ -9,7 +10,11 @@ constexpr int32_t FRAME_ID_FEATURES = 0;   // the frame identification exists ab
 
 }  // namespace
 
-PloverSystemPage::PloverSystemPage() = default;
+// Each DSP row's version word with its revision; the advanced panels have no bypass-option field.
+const AvocetSystemContainer::Rules PloverSystemPage::kRules = {
+    {"Plover", 4, 3, {{2006, 2008}, {2007, 2009}}, true}, {200, false, true, true}, FRAME_ID_FEATURES, false};
+
+PloverSystemPage::PloverSystemPage() : m_system(kRules) {}
 
 PloverSystemPage::~PloverSystemPage() = default;
 
@@ -27,41 +32,9 @@ std::unique_ptr<AvocetUnitRoutingPage> PloverSystemPage::MakeRouting()
     return std::make_unique<PloverRoutingPage>();
 }
 
-PloverSystemPage::SystemPage::SystemPage() : m_status(FRAME_ID_FEATURES) {}
-
-PloverSystemPage::SystemPage::~SystemPage() = default;
-
-bool PloverSystemPage::SystemPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect,
-                                              UiBall* parent)
+void PloverSystemPage::OnConfiguration(int32_t channels)
 {
-    bool ok = CreateTabbed(id, "System", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
-    ok = m_status.CreatePage(ID_STATUS, TAB_X, TabY(0), SubPageRect(), this) && ok;
-    ok = m_setup.CreatePage(ID_SETUP, TAB_X, TabY(3), SubPageRect(), this) && ok;
-    ShowSubPage(&m_status);
-    return ok;
-}
-
-void PloverSystemPage::SystemPage::ShowSubPage(FlipPageBall* page)
-{
-    FlipPageBall* pages[] = {&m_status, &m_setup};
-    AvocetTabbedPage::ShowSubPage(page, pages);
-}
-
-bool PloverSystemPage::SystemPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    if (code == NOTIFY_ACTIVATED && sender) {
-        if (sender == &m_status.Tab()) {
-            ShowSubPage(&m_status);
-            return true;
-        }
-        if (sender == &m_setup.Tab()) {
-            ShowSubPage(&m_setup);
-            return true;
-        }
-    }
-    if (code == NOTIFY_TAB_COLOR) {
-        ShowTone(*this, SystemTone(ToneOf(&m_status), TONE_PLAIN, ToneOf(&m_setup)));
-        return true;
-    }
-    return AvocetTabbedPage::Notify(code, sender, argument);
+    if (AvocetUnitBall* device = Device())
+        m_system.ApplyConfiguration(channels, device->GetParamValue(avocet_places::SYSTEM_TYPE,
+                                                                    avocet_places::SYSTEM_GROUP, avocet_places::P_BOARD));
 }

@@ -1,22 +1,21 @@
-#include "units/heron/HeronSystemPage.h"
+#include "device/avocet/AvocetNetPage.h"
 
-#include "device/avocet/AvocetDevice.h"
+#include "device/avocet/AvocetSystemPlaces.h"
+#include "device/avocet/AvocetTabbedPage.h"
+#include "device/avocet/AvocetUnitBall.h"
+#include "device/avocet/AvocetUnitTask.h"
 #include "device/params/ParamGroupBase.h"
 #include "platform/posix/SysLog.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
-#include "units/heron/HeronBall.h"
-#include "units/heron/HeronSyncTask.h"
 
 #include <cstdio>
 
 namespace {
 
-using Net = HeronSystemPage::NetPage;
-
-constexpr int32_t P_NAME_FIRST = 612, P_NAME_LAST = 619;
-constexpr int32_t P_ADDRESS = 595, P_MASK = 596, P_GATEWAY = 597, P_REBOOT = 2002;
-constexpr uint32_t REBOOT_WAIT_MS = 8000;
+using Net = AvocetNetPage;
+using avocet_places::SYSTEM_TYPE;
+using avocet_places::SYSTEM_GROUP;
 constexpr int32_t MASK_KEYPAD_SHIFT = 165;
 
 struct AddressText {
@@ -27,11 +26,11 @@ struct AddressText {
     const char* name;       // in the reboot question
 };
 constexpr AddressText kAddresses[] = {
-    {Net::ID_ADDRESS, P_ADDRESS, "New IP address: %d.%d.%d.%d\nDo you wish to set this IP address?",
+    {Net::ID_ADDRESS, Net::P_ADDRESS, "New IP address: %d.%d.%d.%d\nDo you wish to set this IP address?",
      "Invalid IP address", "IP address"},
-    {Net::ID_MASK, P_MASK, "New subnet mask: %d.%d.%d.%d\nDo you wish to set this subnet mask?",
+    {Net::ID_MASK, Net::P_MASK, "New subnet mask: %d.%d.%d.%d\nDo you wish to set this subnet mask?",
      "Invalid subnet mask", "subnet mask"},
-    {Net::ID_GATEWAY, P_GATEWAY, "New Gateway address: %d.%d.%d.%d\nDo you wish to set this gateway?",
+    {Net::ID_GATEWAY, Net::P_GATEWAY, "New Gateway address: %d.%d.%d.%d\nDo you wish to set this gateway?",
      "Invalid IP address", "gateway"},
 };
 
@@ -54,7 +53,7 @@ bool Valid(int32_t field, const char* text, int32_t octets[4])
 
 }  // namespace
 
-Net::~NetPage()
+Net::~AvocetNetPage()
 {
     m_dialog.Detach();
     for (ParamLink& link : m_links)
@@ -102,7 +101,7 @@ bool Net::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect,
     if (group)
         m_rebootLink.Bind(group->GetParam(P_REBOOT));
     if (!ok)
-        SysLog::Write("ERROR: HeronSystemPage::NetPage::CreatePage(): the page could not be made");
+        SysLog::Write("ERROR: AvocetNetPage::CreatePage(): the page could not be made");
     return ok;
 }
 
@@ -161,10 +160,10 @@ void Net::Answer(int32_t button)
             if (pending != ID_ADDRESS && int32_t(packed) != Word(a->param))
                 m_changed = true;
             device->ChangeParamValue(SYSTEM_TYPE, SYSTEM_GROUP, a->param, int32_t(packed));
-            char question[200];
+            char question[240];
             std::snprintf(question, sizeof question,
-                          "The Heron has to be restarted\nto make the new %s active.\n\nDo you wish to reboot the\nHeron now?",
-                          a->name);
+                          "The %s has to be restarted\nto make the new %s active.\n\nDo you wish to reboot the\n%s now?",
+                          m_family, a->name, m_family);
             m_pending = ID_REBOOT;
             Ask(question, false, DialogBall::ID_YES, DialogBall::ID_NO);
             UpdateTexts();
@@ -174,8 +173,8 @@ void Net::Answer(int32_t button)
             device->ChangeParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_REBOOT, 1);
             m_changed = false;
             device->ShowTimedWait("Rebooting device", REBOOT_WAIT_MS);
-            auto* heron = dynamic_cast<HeronBall*>(device);
-            if (HeronSyncTask* task = heron ? heron->GetHeronTask() : nullptr)
+            auto* unit = dynamic_cast<AvocetUnitBall*>(device);
+            if (auto* task = unit ? dynamic_cast<AvocetUnitTask*>(unit->GetAvocetTask()) : nullptr)
                 task->SetNewIpAddr(uint32_t(Word(P_ADDRESS)));
         }
     }

@@ -1,16 +1,23 @@
-#include "units/heron/HeronSystemPage.h"
+#include "device/avocet/AvocetRemotePage.h"
 
+#include "device/avocet/AvocetSystemPlaces.h"
+#include "device/DeviceBaseBall.h"
 #include "device/pages/PageBuilder.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
 #include "platform/posix/SysLog.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
-#include "units/heron/HeronBall.h"
+#include "ui/widgets/ButtonBall.h"
+
+#include <cstdio>
 
 namespace {
 
-using Remote = HeronSystemPage::RemotePage;
+using Remote = AvocetRemotePage;
+using avocet_places::SYSTEM_TYPE;
+using avocet_places::SYSTEM_GROUP;
+using avocet_places::P_BOARD;
 using Cal = Remote::CalPage;
 
 constexpr int32_t P_GPI1_FUNCTION = 12, P_GPI2_FUNCTION = 13, P_GPI3_FUNCTION = 14;
@@ -121,8 +128,6 @@ constexpr PagePlace CoverField(int32_t y, int32_t param, int32_t id)
 }
 constexpr PagePlace kCover[] = {
     Text({10, 10, 400, 20}, "GPI Calibration").Font(UiTheme::FONT_BOLD_16),
-    Text({10, 40, 420, 15}, "This is the current voltage detected on the GPI input of the Heron")
-        .Font(UiTheme::FONT_PLAIN_11),
     CoverField(58, P_VOLTAGE, Cal::ID_COVER_VOLTAGE), CoverField(58, P_VOLTAGE + 1, Cal::ID_COVER_VOLTAGE + 1),
     CoverField(58, P_VOLTAGE + 2, Cal::ID_COVER_VOLTAGE + 2), CoverField(58, P_VOLTAGE + 3, Cal::ID_COVER_VOLTAGE + 3),
     Text({10, 115, 400, 15}, "To calibrate :").Font(UiTheme::FONT_PLAIN_11),
@@ -143,13 +148,13 @@ static_assert(CheckPagePlaces(kCover));
 ParamGroupBase* SystemGroup(UiBall* page)
 {
     DeviceBaseBall* device = FindDeviceBall(page);
-    return device ? device->GetParamGroup(HeronSystemPage::SYSTEM_TYPE, HeronSystemPage::SYSTEM_GROUP) : nullptr;
+    return device ? device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
 }
 
 int32_t Word(UiBall* page, int32_t id)
 {
     DeviceBaseBall* device = FindDeviceBall(page);
-    return device ? device->GetParamValue(HeronSystemPage::SYSTEM_TYPE, HeronSystemPage::SYSTEM_GROUP, id) : 0;
+    return device ? device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, id) : 0;
 }
 
 void Show(UiBall* page, int32_t id, bool shown)
@@ -192,13 +197,13 @@ bool GpiOneTakesTwo(UiBall* page)
 
 // ---- the remote page ---------------------------------------------------------------------------
 
-Remote::RemotePage()
-    : m_master(std::make_unique<MainPage>()), m_gpi(std::make_unique<GPIPage>()), m_cal(std::make_unique<CalPage>()),
+Remote::AvocetRemotePage(const char* family)
+    : m_master(std::make_unique<MainPage>()), m_gpi(std::make_unique<GPIPage>()), m_cal(std::make_unique<CalPage>(family)),
       m_gpo(std::make_unique<FlipPageBall>()), m_sdi(std::make_unique<FlipPageBall>())
 {
 }
 
-Remote::~RemotePage() = default;
+Remote::~AvocetRemotePage() = default;
 
 bool Remote::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
@@ -216,7 +221,7 @@ bool Remote::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& re
     m_sdi->Tab().SetVisible(m_board != BOARD_AES);
     ShowSubPage(m_master.get());
     if (!ok)
-        SysLog::Write("ERROR: HeronSystemPage::RemotePage::CreatePage(): the page could not be made");
+        SysLog::Write("ERROR: AvocetRemotePage::CreatePage(): the page could not be made");
     return ok;
 }
 
@@ -344,6 +349,15 @@ bool Remote::CalPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const U
     ok = m_cover.Create(0, 0, Width(), Height(), COLOR_INSET, this) && ok;
     m_cover.SetOpacity(240);
     ok = BuildPlaces(&m_cover, group, kCover) && ok;
+    char note[96];
+    std::snprintf(note, sizeof note, "This is the current voltage detected on the GPI input of the %s", m_family);
+    UiTheme* theme = UiTheme::Current();
+    auto text = std::make_unique<StaticBall>();
+    ok = text->CreateText(10, 40, 420, 15, note, theme ? theme->GetFont(UiTheme::FONT_PLAIN_11) : nullptr,
+                          TEXT_LEFT_LINE, COLOR_TEXT, &m_cover) && ok;
+    text->SetId(ID_COVER_NOTE);
+    text->SetOwned(true);
+    text.release();
     for (int32_t gpi = 0; gpi < GPIS; ++gpi)
         for (int32_t first : {ID_COVER_VOLTAGE, ID_COVER_HI, ID_COVER_LO})
             Show(&m_cover, first + gpi, false);

@@ -1,7 +1,8 @@
-#include "units/heron/HeronSystemPage.h"
+#include "device/avocet/AvocetBoardPage.h"
 
 #include "device/avocet/AvocetStatusLamps.h"
 #include "device/avocet/AvocetSystemPlaces.h"
+#include "device/avocet/AvocetUnitBall.h"
 #include "device/avocet/AvocetUnitTask.h"
 #include "device/pages/PageBuilder.h"
 #include "device/params/Param.h"
@@ -12,12 +13,19 @@
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/PanelBall.h"
-#include "units/heron/HeronBall.h"
+#include "ui/widgets/StaticBall.h"
 
 #include <cstdio>
 
 namespace P = avocet_places;
 using Controls = AvocetIoControls;
+using P::SYSTEM_TYPE;
+using P::SYSTEM_GROUP;
+using P::P_BOARD;
+using P::P_BYPASS;
+using P::P_BYPASS_OPTION;
+using P::P_CLOCK_MASTER;
+using P::P_WORD58;
 
 namespace {
 
@@ -58,7 +66,7 @@ constexpr PagePlace kSdiAdvanced[] = {
 };
 static_assert(CheckPagePlaces(kSdiAdvanced));
 constexpr PagePlace kAesAdvanced[] = {
-    Field({10, 35, 110}, HeronSystemPage::P_CLOCK_MASTER).Id(P::ID_ADVANCED_FIELD_FIRST),
+    Field({10, 35, 110}, P::P_CLOCK_MASTER).Id(P::ID_ADVANCED_FIELD_FIRST),
     Field({130, 35, 110}, P_CLOCK_FALLBACK).Id(P::ID_ADVANCED_FIELD_FIRST + 1),
 };
 static_assert(CheckPagePlaces(kAesAdvanced));
@@ -66,11 +74,6 @@ constexpr PagePlace kSdiOption[] = {Field({125, 95, 105}, 60).Id(P::ID_BYPASS_OP
 constexpr PagePlace kAesOption[] = {Field({10, 95, 110}, 60).Id(P::ID_BYPASS_OPTION)};
 static_assert(CheckPagePlaces(kSdiOption) && CheckPagePlaces(kAesOption));
 
-constexpr PagePlace kSdiDither[] = {
-    Field({10, 35, 95}, 68), Field({120, 35, 95}, 69), Field({230, 35, 95}, 70), Field({340, 35, 95}, 71),
-};
-static_assert(CheckPagePlaces(kSdiDither));
-const PagePanel kSdiDitherPanel = {{10, 10, 0, 110}, "Dither", kSdiDither};
 
 struct BoardLayout {
     const char* inputTitle;
@@ -84,64 +87,16 @@ struct BoardLayout {
 };
 const BoardLayout kLayouts[] = {
     {"SDI", "Advanced SDI Mode", kSdiInput, kSdiAdvanced, kSdiOption, 255, 125, 355, BUTTON_ROW,
-     HeronSystemPage::BoardPage::ID_SDI_ADVANCED},
+     AvocetBoardPage::ID_SDI_ADVANCED},
     {"AES", "Advanced Mode", kAesInput, kAesAdvanced, kAesOption, 150, 10, 355, 35,
-     HeronSystemPage::BoardPage::ID_AES_ADVANCED},
+     AvocetBoardPage::ID_AES_ADVANCED},
 };
 
 }  // namespace
 
-// ---- the I/O page -------------------------------------------------------------------------------
-
-HeronSystemPage::IOPage::IOPage() = default;
-
-HeronSystemPage::IOPage::~IOPage()
-{
-    m_boardPage.reset();
-    m_dither.reset();
-}
-
-bool HeronSystemPage::IOPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
-{
-    auto* device = dynamic_cast<HeronBall*>(FindDeviceBall(parent));
-    bool ok = CreateTabbed(id, "I/O", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_INSET, COLOR_INSET, rect, parent);
-    m_channels = device ? device->GetChannelCount() : 0;
-    m_board = device ? device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_BOARD) : 0;
-    const bool aes = m_board == Controls::BOARD_AES;
-    m_boardPage = std::make_unique<BoardPage>(aes ? Controls::BOARD_AES : Controls::BOARD_SDI);
-    ok = m_boardPage->CreatePage(aes ? ID_AES : ID_SDI, aes ? "AES" : "SDI", TAB_X, TabY(0), SubPageRect(), this) && ok;
-    m_dither = std::make_unique<FlipPageBall>();
-    ok = m_dither->AddPage(aes ? ID_AES_DITHER : ID_SDI_DITHER, "Dither", TAB_X, TabY(1), LEAF_TAB_STYLE,
-                           COLOR_BACKGROUND, SubPageRect(), this) && ok;
-    ParamGroupBase* system = device ? device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
-    const PagePanel& dither = !aes ? kSdiDitherPanel : m_channels == 16 ? P::kAesDither16 : P::kAesDither8;
-    ok = BuildPanel(m_dither.get(), system, dither) && ok;
-    m_boardPage->SetActive(true);
-    return ok;
-}
-
-bool HeronSystemPage::IOPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    if (code == NOTIFY_ACTIVATED && sender) {
-        FlipPageBall* pages[] = {m_boardPage.get(), m_dither.get()};
-        for (FlipPageBall* page : pages)
-            if (page && sender == &page->Tab()) {
-                AvocetTabbedPage::ShowSubPage(page, pages);
-                return true;
-            }
-    }
-    if (code == NOTIFY_TAB_COLOR && sender != this) {
-        ShowTone(*this, ToneOf(m_boardPage.get()) == TONE_AMBER ? TONE_AMBER : TONE_PLAIN);
-        if (UiBall* parent = GetParent())
-            return parent->Notify(code, this, argument);
-        return false;
-    }
-    return AvocetTabbedPage::Notify(code, sender, argument);
-}
-
 // ---- the board pages ----------------------------------------------------------------------------
 
-HeronSystemPage::BoardPage::~BoardPage()
+AvocetBoardPage::~AvocetBoardPage()
 {
     m_dialog.Detach();
     for (ParamLink& link : m_links)
@@ -151,23 +106,23 @@ HeronSystemPage::BoardPage::~BoardPage()
     m_advancedLink.Unbind();
 }
 
-int32_t HeronSystemPage::BoardPage::AdvancedParam() const
+int32_t AvocetBoardPage::AdvancedParam() const
 {
     return m_board == Controls::BOARD_AES ? P_AES_ADVANCED : P_SDI_ADVANCED;
 }
 
-int32_t HeronSystemPage::BoardPage::Word(int32_t id)
+int32_t AvocetBoardPage::Word(int32_t id)
 {
     return m_device ? m_device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, id) : 0;
 }
 
-void HeronSystemPage::BoardPage::Write(int32_t id, int32_t value)
+void AvocetBoardPage::Write(int32_t id, int32_t value)
 {
     if (m_device)
         m_device->ChangeParamValue(SYSTEM_TYPE, SYSTEM_GROUP, id, value);
 }
 
-AvocetIoControls::Words HeronSystemPage::BoardPage::ReadWords()
+AvocetIoControls::Words AvocetBoardPage::ReadWords()
 {
     Controls::Words words;
     words.advanced = Word(AdvancedParam());
@@ -177,13 +132,13 @@ AvocetIoControls::Words HeronSystemPage::BoardPage::ReadWords()
     return words;
 }
 
-bool HeronSystemPage::BoardPage::CreatePage(int32_t id, const char* tabText, int32_t tabX, int32_t tabY,
+bool AvocetBoardPage::CreatePage(int32_t id, const char* tabText, int32_t tabX, int32_t tabY,
                                             const UiRect& rect, UiBall* parent)
 {
-    m_device = dynamic_cast<HeronBall*>(FindDeviceBall(parent));
+    m_device = dynamic_cast<AvocetUnitBall*>(FindDeviceBall(parent));
     const bool aes = m_board == Controls::BOARD_AES;
     const BoardLayout& layout = kLayouts[aes ? 1 : 0];
-    bool ok = AddPage(id, tabText, tabX, tabY, LEAF_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
+    bool ok = AddPage(id, tabText, tabX, tabY, AvocetTabbedPage::LEAF_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
     ParamGroupBase* system = m_device ? m_device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
     const PagePanel input = {{10, 10, 0, 175}, layout.inputTitle, layout.input};
     const PagePanel advanced = {{10, 180, 0, 0}, layout.advancedTitle, layout.advanced};
@@ -191,7 +146,7 @@ bool HeronSystemPage::BoardPage::CreatePage(int32_t id, const char* tabText, int
     PanelBall* advancedPanel = nullptr;
     ok = BuildPanel(this, system, input, &inputPanel) && ok;
     ok = BuildPanel(this, system, advanced, &advancedPanel) && ok;
-    const bool option = Controls::OptionExists(Word(P_WORD58));
+    const bool option = m_optionField && Controls::OptionExists(Word(P_WORD58));
     if (option && advancedPanel)
         ok = BuildPlaces(advancedPanel, system, layout.option) && ok;
     m_lock = dynamic_cast<ParamWarnIndicator*>(FindPlace(this, P::ID_INPUT_LAMP));
@@ -255,16 +210,16 @@ bool HeronSystemPage::BoardPage::CreatePage(int32_t id, const char* tabText, int
                                advancedPanel) && ok;
     }
     if (!ok)
-        SysLog::Write("ERROR: HeronSystemPage::BoardPage::CreatePage(): the page could not be made");
+        SysLog::Write("ERROR: AvocetBoardPage::CreatePage(): the page could not be made");
     return ok;
 }
 
-void HeronSystemPage::BoardPage::UpdateAdvancedControls()
+void AvocetBoardPage::UpdateAdvancedControls()
 {
     const Controls::Look look = Controls::Evaluate(ReadWords());
     m_advanced.SetSelected(look.advancedSelected);
     if (look.advancedSelected)
-        m_advanced.SetColor(EXPLICIT_COLOR, AvocetStatusLamps::AMBER, 255);
+        m_advanced.SetColor(AvocetTabbedPage::EXPLICIT_COLOR, AvocetStatusLamps::AMBER, 255);
     else
         m_advanced.SetColor(COLOR_FACE, UiTheme::NO_COLOR, 255);
     for (ParamField* field : m_fields)
@@ -275,19 +230,19 @@ void HeronSystemPage::BoardPage::UpdateAdvancedControls()
     Invalidate();
 }
 
-void HeronSystemPage::BoardPage::UpdateControls()
+void AvocetBoardPage::UpdateControls()
 {
     const Controls::Look look = Controls::Evaluate(ReadWords());
     m_bypass.SetSelected(look.bypassSelected);
     m_bypass.SetVisible(look.bypassVisible);
     if (look.bypassVisible && look.bypassSelected)
-        m_bypass.SetColor(EXPLICIT_COLOR, AvocetStatusLamps::AMBER, 255);
+        m_bypass.SetColor(AvocetTabbedPage::EXPLICIT_COLOR, AvocetStatusLamps::AMBER, 255);
     else
         m_bypass.SetColor(COLOR_FACE, UiTheme::NO_COLOR, 255);
     AvocetTabbedPage::SetTone(*this, look.tab);
 }
 
-void HeronSystemPage::BoardPage::UpdateInputIndicator()
+void AvocetBoardPage::UpdateInputIndicator()
 {
     UiTheme* theme = UiTheme::Current();
     const UiColor idle = theme ? theme->Color(COLOR_INSET) : 0;
@@ -302,7 +257,7 @@ void HeronSystemPage::BoardPage::UpdateInputIndicator()
         m_groupLamps[static_cast<size_t>(i)].Invalidate();
 }
 
-bool HeronSystemPage::BoardPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool AvocetBoardPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     const bool aes = m_board == Controls::BOARD_AES;
     if (code == NOTIFY_PAGE_ACTIVE && argument != 0) {
@@ -314,7 +269,7 @@ bool HeronSystemPage::BoardPage::Notify(UiNotify code, UiBall* sender, intptr_t 
         if (sender == &m_advanced) {
             if (m_advanced.IsSelected()) {
                 m_dialog.Printf("%s", kAdvancedOffQuestion);
-                m_dialog.Show(this, true, DialogBall::ID_YES, DialogBall::ID_NO);
+                m_dialog.Show(this, false, DialogBall::ID_YES, DialogBall::ID_NO);
                 m_asking = true;
             } else {
                 Write(AdvancedParam(), 1);

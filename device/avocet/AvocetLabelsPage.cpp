@@ -1,19 +1,23 @@
-#include "units/heron/HeronSystemPage.h"
+#include "device/avocet/AvocetLabelsPage.h"
 
 #include "device/avocet/AvocetChannelLabels.h"
+#include "device/avocet/AvocetTabbedPage.h"
+#include "device/avocet/AvocetSystemPlaces.h"
+#include "device/avocet/AvocetUnitBall.h"
 #include "platform/posix/SysLog.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 #include "ui/UiTickDemand.h"
-#include "units/heron/HeronBall.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-using Labels = HeronSystemPage::LabelsPage;
+using Labels = AvocetLabelsPage;
+using avocet_places::SYSTEM_TYPE;
+using avocet_places::SYSTEM_GROUP;
 
 constexpr int32_t HEADER_Y = 70, HEADER_HEIGHT = 30, LIST_Y = 100, LIST_HEIGHT = 165;
 constexpr int32_t ROW_HEIGHT = 18, ROW_HEIGHT_MANY = 16;
@@ -39,6 +43,8 @@ bool Labels::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& re
     ok = m_field.Create(ID_FIELD, "I/O Name", LABEL_CHARS, 10, 10, d, COLOR_FACE, this) && ok;
     ok = m_updown.Create(ID_UP, ID_DOWN, nullptr, Width() - 110, 10, SKIN_WIDE, COLOR_FACE, this) && ok;
     UiTheme* theme = UiTheme::Current();
+    if (theme)
+        m_updown.SetImage(&theme->GetImage(UiTheme::IMAGE_CURSOR_KEYS));   // previous and next
     Font* font = theme ? theme->GetFont(UiTheme::FONT_BOLD_11) : nullptr;
     const char* titles[] = {"Input", "Output"};
     for (int32_t c = 0; c < 2; ++c) {
@@ -50,7 +56,7 @@ bool Labels::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& re
     }
     Relayout();
     if (!ok)
-        SysLog::Write("ERROR: HeronSystemPage::LabelsPage::CreatePage(): the page could not be made");
+        SysLog::Write("ERROR: AvocetLabelsPage::CreatePage(): the page could not be made");
     return ok;
 }
 
@@ -135,15 +141,15 @@ bool Labels::OnLButtonDown(uint32_t flags, int32_t x, int32_t y)
 bool Labels::Tick(uint32_t count, uint32_t now)
 {
     bool changed = false;
-    auto* heron = dynamic_cast<HeronBall*>(FindDeviceBall(this));
-    if (heron && IsVisible()) {
+    auto* unit = dynamic_cast<AvocetUnitBall*>(FindDeviceBall(this));
+    if (unit && IsVisible()) {
         UiTickDemand::Keep();
-        if (ChannelsOf(heron) != m_channels) {
+        if (ChannelsOf(unit) != m_channels) {
             Relayout();
             changed = true;
         }
-        if (heron->GetLabelCount() != m_labelStamp) {
-            m_labelStamp = heron->GetLabelCount();
+        if (unit->GetLabelCount() != m_labelStamp) {
+            m_labelStamp = unit->GetLabelCount();
             Invalidate();
             changed = true;
         }

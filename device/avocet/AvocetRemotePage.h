@@ -1,0 +1,88 @@
+#pragma once
+#include "device/avocet/AvocetTabbedPage.h"
+#include "device/params/ParamLink.h"
+#include "ui/widgets/StaticBall.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+// How a four-engine unit is remote-controlled: its GPI inputs, their calibration, its GPO outputs
+// and, on an SDI board, the SMPTE 2020 metadata. Every field is a unit parameter. UI thread only.
+class AvocetRemotePage : public AvocetTabbedPage {
+public:
+    enum : int32_t { ID_MASTER = 1000, ID_GPI = 1001, ID_CAL = 1002, ID_GPO = 1003, ID_SDI = 1004 };
+    // Widget ids of the places the pages show, hide or disable.
+    enum : int32_t {
+        ID_SCENE_ENABLE = 100, ID_PROCESSING_ENABLE, ID_RESET_ENABLE, ID_SDI_ENABLE, ID_PROCESSING, ID_SDI_PROCESSING,
+        ID_GPI1_FUNCTION, ID_SCENE_BANK, ID_GPI2_FUNCTION, ID_GPI2_ENGINE, ID_GPI3_FUNCTION, ID_GPI3_ENGINE,
+    };
+
+    // The enable switches, processing states and functions on the Master page.
+    class MainPage : public FlipPageBall {
+    public:
+        ~MainPage() override;
+        bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        void UpdateControls();
+
+    private:
+        std::array<ParamLink, 4> m_links;   // 12, 32, 37 and the board word
+    };
+
+    // The four GPI functions with their engines and enable switches.
+    class GPIPage : public FlipPageBall {
+    public:
+        ~GPIPage() override;
+        bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        void UpdateControls();
+
+    private:
+        std::array<ParamLink, 4> m_links;   // 12, 13, 14, 32
+    };
+
+    // The GPI voltages and thresholds; "Calibrate" lays a cover over the page whose "Set Hi" and
+    // "Set Lo" copy the chosen GPI's voltage into its threshold.
+    class CalPage : public FlipPageBall {
+    public:
+        enum : int32_t { ID_CALIBRATE = 1000, ID_SET_LO = 1004, ID_SET_HI = 1005, ID_OK = 50 };
+        enum : int32_t { ID_COVER_VOLTAGE = 200, ID_COVER_HI = 210, ID_COVER_LO = 220, ID_COVER_NOTE = 230 };
+        static constexpr int32_t GPIS = 4;
+        // `family` names the unit in the cover's first note ("Heron", "Plover").
+        explicit CalPage(const char* family) : m_family(family) {}
+        ~CalPage() override;
+        bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        bool IsCovered() const { return m_cover.GetParent() == this; }
+        int32_t GetGpi() const { return m_gpi; }
+        StaticBall& Cover() { return m_cover; }
+
+    private:
+        void Calibrate(int32_t gpi);
+        const char* m_family;
+        StaticBall m_cover;
+        int32_t m_gpi = 0;
+    };
+
+    explicit AvocetRemotePage(const char* family);
+    ~AvocetRemotePage() override;
+    bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+    void ShowSubPage(FlipPageBall* page);
+
+    MainPage& Master() { return *m_master; }
+    GPIPage& Gpi() { return *m_gpi; }
+    CalPage& Cal() { return *m_cal; }
+    FlipPageBall& Gpo() { return *m_gpo; }
+    FlipPageBall& Sdi() { return *m_sdi; }
+    int32_t GetBuiltBoard() const { return m_board; }
+
+private:
+    int32_t m_board = 0;
+    std::unique_ptr<MainPage> m_master;
+    std::unique_ptr<GPIPage> m_gpi;
+    std::unique_ptr<CalPage> m_cal;
+    std::unique_ptr<FlipPageBall> m_gpo;
+    std::unique_ptr<FlipPageBall> m_sdi;
+};

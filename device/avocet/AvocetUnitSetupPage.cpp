@@ -1,0 +1,20 @@
+#include "device/avocet/AvocetUnitSetupPage.h"
+
+AvocetUnitSetupPage::AvocetUnitSetupPage(const char* family, const AvocetVersionPage::Words& version,
+                                         const AvocetUpdatePage::Rules& update)
+    : m_version(version), m_net(family), m_update(update)
+{
+}
+
+AvocetUnitSetupPage::~AvocetUnitSetupPage() = default;
+
+bool AvocetUnitSetupPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
+{
+    bool ok = CreateContainer(id, tabX, tabY, rect, parent);
+    ok = AddSubPage(m_version, ID_VERSION - FIRST_ID) && ok;
+    ok = AddSubPage(m_net, ID_NET - FIRST_ID) && ok;
+    ok = AddSubPage(m_update, ID_UPDATE - FIRST_ID) && ok;
+    ok = AddSubPage(m_labels, ID_LABELS - FIRST_ID) && ok;
+    ShowSubPage(&m_version);
+    return ok;
+}

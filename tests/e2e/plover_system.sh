@@ -1,0 +1,214 @@
+#!/bin/bash
+# The real helm under Xvfb opens a simulated Plover's system pages (tests/sim/avocet_unit.py
+# --family plover) in a network namespace of the test's own. On the SDI board with 8 channels:
+# opening the I/O pages writes nothing; advanced on, then off with "No" and "Yes"; the remote
+# pages and the calibration cover, whose "Set Hi" writes GPI 3's voltage; the network page takes
+# an address on the numeric keypad, reboots the unit and links to it again at the new address.
+# Then the unit comes back with the AES board and newer software (16 channels): the AES pages,
+# advanced off answered "Yes" writes 65, 59 and 64 in that order, and a label typed for output 9
+# reaches the unit. Screenshots of every page.
+# $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+set -u
+BUILD=${1:?usage: $0 BUILD_DIR}
+BUILD=$(cd "$BUILD" && pwd)
+SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+HELM=$BUILD/helm
+
+source "$SRC/tests/e2e/lib/unit_netns.sh"
+unit_netns_enter "$0" "$@"
+
+source "$SRC/tests/e2e/lib/x11.sh"
+need "$HELM" Xvfb xdotool import compare unshare ip
+SHOTS=${HELM_E2E_SHOTS:-$WORK}
+for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
+UNIT=""; APP=""
+stop_at_exit UNIT
+stop_at_exit APP
+
+# Root coordinates (units/plover/PloverBall.cpp, device/avocet/AvocetSystemContainer.cpp and the
+# pages under it): the "Frame" tab, its "System" tab, the system page's column (I/O, Remote,
+# Setup) and the sub-pages' own column.
+FRAME_TAB="375 27"; SYSTEM_TAB="32 151"
+IO_TAB="94 151"; REMOTE_TAB="94 207"; SETUP_TAB="94 263"
+SUB1="148 93"; SUB2="148 149"; SUB3="148 205"; SUB4="148 261"; SUB5="148 317"
+# The board pages' "Advanced" button (SDI at (355, 95) and AES at (355, 35) in the lower panel).
+SDI_ADVANCED="575 362"; AES_ADVANCED="575 302"
+YES="356 329"; NO="476 329"
+CALIBRATE3="463 336"; SET_HI="381 263"; COVER_OK="563 332"
+# The network page's address field and the keypad's "Clear"; the labels page's output list (row 0), its
+# "next" arrow and its name field.
+IP_FIELD="280 192"; KEYPAD_CLEAR="399 306"; OUTPUT_ROW0="482 170"; NEXT="600 97"; LABEL_FIELD="300 97"
+
+ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
+click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
+unit_saw() { wait_for "$WORK/unit.log" "$1" 80 || fail "the unit did not see: $1"; }
+io_writes() { grep -acE 'EV hvmsg.* io ' "$WORK/unit.log"; }
+readings() { grep -ac 'RequestStage: REQ_DONE' "$WORK/syslog.txt"; }
+open_system() {
+    click_root $FRAME_TAB
+    sleep 0.5
+    click_root $SYSTEM_TAB
+    sleep 0.5
+}
+
+NAME=Booth_Plover_1
+ip addr add 10.77.0.9/24 brd 10.77.0.255 dev v1    # where the unit comes up after its new address
+/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family plover --bind 10.77.0.2 --name "$NAME" --board sdi --fill zero \
+    --meter-ms 200 --keepalive-ms 1000 --reboot-ms 500 \
+    --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
+wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+
+export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
+export XDG_DOCUMENTS_DIR=$WORK/documents
+mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR"
+{
+    printf '[HostSetup]\r\nWindowSize=LARGE\r\n'
+    printf '[HelmSetup]\r\nHelmUtilityExtMode=DEBUGSERVER\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
+    printf 'UseSerialPortMask=0\r\nDevice1=%s\r\n' "$NAME"
+    printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
+} > "$XDG_DATA_HOME/Helm/Helm.ini"
+
+start_display 93 1280x1024x24
+"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
+find_window "Hv Helm" 20
+wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Plover, found\\)" 150 || fail "the slot did not find the unit"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+HELM_X=10; HELM_Y=26
+poll_until 300 grep -aq 'RequestStage: REQ_DONE' "$WORK/syslog.txt" || fail "the unit was not read"
+click_root 70 30   # the portal: the first slot's ball
+sleep 0.7
+open_system
+
+# The SDI pages: opening them writes nothing.
+writes=$(io_writes)
+click_root $IO_TAB
+sleep 1
+window_shot "$SHOTS/plover_system_io_sdi.png"
+click_root $SUB2
+sleep 0.7
+window_shot "$SHOTS/plover_system_dither_sdi.png"
+click_root $SUB1
+sleep 0.7
+[ "$(io_writes)" = "$writes" ] || fail "opening the I/O pages wrote: $(grep -a 'EV hvmsg' "$WORK/unit.log" | tail -3)"
+# Advanced on (no question), then off: "No" sends nothing, "Yes" the switch.
+click_root $SDI_ADVANCED
+unit_saw 'io sdi-advanced = 1'
+sleep 0.5
+window_shot "$SHOTS/plover_system_io_sdi_advanced.png"
+writes=$(io_writes)
+click_root $SDI_ADVANCED
+sleep 0.5
+window_shot "$SHOTS/plover_system_advanced_question.png"
+click_root $NO
+sleep 0.5
+[ "$(io_writes)" = "$writes" ] || fail "No wrote: $(grep -a 'EV hvmsg' "$WORK/unit.log" | tail -3)"
+click_root $SDI_ADVANCED
+click_root $YES
+unit_saw 'io sdi-advanced = 0'
+
+# The remote pages and the calibration cover.
+click_root $REMOTE_TAB
+sleep 0.7
+window_shot "$SHOTS/plover_system_remote_master.png"
+click_root $SUB2
+sleep 0.7
+window_shot "$SHOTS/plover_system_remote_gpi.png"
+click_root $SUB3
+sleep 0.7
+window_shot "$SHOTS/plover_system_remote_cal.png"
+ctl plover-gpi-voltage 3 4100 >/dev/null || fail "plover-gpi-voltage refused"
+sleep 0.5
+click_root $CALIBRATE3
+sleep 0.7
+window_shot "$SHOTS/plover_system_calibration.png"
+click_root $SET_HI
+unit_saw 'gpi 3 hi-threshold = 4100'
+click_root $COVER_OK
+click_root $SUB4
+sleep 0.7
+window_shot "$SHOTS/plover_system_remote_gpo.png"
+click_root $SUB5
+sleep 0.7
+window_shot "$SHOTS/plover_system_remote_sdi.png"
+
+# The network page: a new address on the keypad, the reboot, and the link at the new address.
+click_root $SETUP_TAB
+sleep 0.5
+click_root $SUB2
+sleep 0.7
+window_shot "$SHOTS/plover_system_net.png"
+click_root $IP_FIELD
+sleep 0.5
+window_shot "$SHOTS/plover_system_net_keypad.png"
+click_root $KEYPAD_CLEAR   # the keypad starts from the field's text
+xdotool type --delay 80 "10.77.0.9"
+xdotool key Return
+sleep 0.5
+window_shot "$SHOTS/plover_system_net_question.png"
+click_root $YES
+unit_saw 'net address = 10.77.0.9'
+sleep 0.5
+window_shot "$SHOTS/plover_system_net_reboot_question.png"
+readings_before=$(readings)
+click_root $YES
+unit_saw 'address 10.77.0.2 -> 10.77.0.9'
+wait_for "$WORK/syslog.txt" 'SetNewIpAddr: new 10.77.0.9' 50 || fail "the link was not moved to the new address"
+poll_until 600 has_lines "$WORK/syslog.txt" 'RequestStage: REQ_DONE' $((readings_before + 1)) ||
+    fail "the unit was not linked again at its new address"
+sleep 1
+window_shot "$SHOTS/plover_system_net_relinked.png"
+click_root $SUB4
+sleep 0.7
+window_shot "$SHOTS/plover_system_labels_8.png"
+
+# The AES board with newer software: 16 channels after the next reading.
+readings_before=$(readings)
+ctl plover-board aes >/dev/null || fail "plover-board refused"
+poll_until 600 has_lines "$WORK/syslog.txt" 'RequestStage: REQ_DONE' $((readings_before + 1)) ||
+    fail "the unit was not read again with its AES board"
+sleep 1
+open_system
+click_root $IO_TAB
+sleep 0.5
+click_root $SUB1
+sleep 1
+window_shot "$SHOTS/plover_system_io_aes16.png"
+click_root $SUB2
+sleep 0.7
+window_shot "$SHOTS/plover_system_dither_aes16.png"
+click_root $SUB1
+sleep 0.5
+click_root $AES_ADVANCED
+unit_saw 'io aes-advanced = 1'
+# The bypass on and the fallback off on the unit, so that each of the three writes changes a word.
+ctl plover-set 59 1 >/dev/null || fail "plover-set 59 refused"
+ctl plover-set 64 0 >/dev/null || fail "plover-set 64 refused"
+sleep 1
+window_shot "$SHOTS/plover_system_io_aes16_bypass.png"
+click_root $AES_ADVANCED
+click_root $YES
+unit_saw 'io clock-fallback = 1'
+order=$(grep -aoE 'io (aes-advanced = 0|bypass = 0|clock-fallback = 1)' "$WORK/unit.log" | tail -3 | tr '\n' ',')
+[ "$order" = "io aes-advanced = 0,io bypass = 0,io clock-fallback = 1," ] || fail "advanced off wrote in the order $order"
+click_root $REMOTE_TAB
+sleep 0.7
+window_shot "$SHOTS/plover_system_remote_aes.png"
+
+# A label for output 9: output 1 pressed, eight times "next", the name typed.
+click_root $SETUP_TAB
+sleep 0.5
+click_root $SUB4
+sleep 0.7
+click_root $OUTPUT_ROW0
+for _ in 1 2 3 4 5 6 7 8; do click_root $NEXT; done
+sleep 0.5
+window_shot "$SHOTS/plover_system_labels_16.png"
+click_root $LABEL_FIELD
+sleep 0.5
+xdotool type --delay 50 "Out Nine"
+xdotool key Return
+unit_saw 'text label output 9 = "Out Nine"'
+sleep 1.5
+window_shot "$SHOTS/plover_system_labels_written.png"
+close_helm "$WORK/helm.out"
+echo "PASS"
