@@ -3,16 +3,13 @@
 #include "units/ibis/IbisSetupPage.h"
 
 #include "device/avocet/AvocetVersionInfo.h"
-#include "tests/device/DeviceTestKit.h"
-#include "tests/support/TestPaths.h"
-#include "tests/ui/widgets/KitFixture.h"
+#include "tests/device/avocet/UnitVersionPageFixture.h"
 #include "ui/UiNotify.h"
 #include "units/ibis/IbisBall.h"
 #include "units/ibis/IbisSyncTask.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 namespace IbisVersionPageTestLocal {
@@ -28,34 +25,11 @@ std::string TextOf(const DialogBall& dialog)
     return text;
 }
 
-class VersionHost : public devtest::FakeDeviceHost {
-public:
-    std::string GetVersionInfoPath() override { return path; }
-    std::string GetApplicationVersion() override { return "1.0.2"; }
-    std::string path;
-};
-
-class IbisVersionTest : public KitTest {
+class IbisVersionTest : public unitversion::VersionPageFixture<IbisBall> {
 protected:
-    void SetUp() override
+    IbisVersionTest()
+        : VersionPageFixture("0001_Ibis_1", "Plover 9.0.0; 9.00.00; 9.00.00;\r\nIbis 1.0.2; 1.06.00; 1.03.00;\r\n")
     {
-        KitTest::SetUp();
-        host.path = dir.File("VersionInfo.txt");
-        std::ofstream(host.path) << "DATE 2026.05.04\r\nPlover 9.0.0; 9.00.00; 9.00.00;\r\nIbis 1.0.2; 1.06.00; 1.03.00;\r\n";
-        root.Resize(660, 730);
-        ASSERT_TRUE(ball.Create(&root));
-        ball.SetVisible(true);
-    }
-    void TearDown() override
-    {
-        ball.Shutdown();
-        KitTest::TearDown();
-    }
-    void System(int32_t id, int32_t value)
-    {
-        IbisSyncTask* task = ball.GetIbisTask();
-        Mutex::Key key(task->GetMutex());
-        task->SetParamValue(0, 1, id, value);
     }
     int32_t Value(int32_t id) { return ball.GetParamValue(0, 1, id); }
     Version& Open()
@@ -78,10 +52,6 @@ protected:
         ASSERT_NE(button, nullptr) << id;
         page.Notify(NOTIFY_ACTIVATED, button, 0);
     }
-
-    testpaths::TempDir dir;
-    VersionHost host;
-    IbisBall ball{0, "0001_Ibis_1"};
 };
 
 // The rows read 10003..10009 and 10000; the "Ibis" line gives the latest versions, the Plover's is skipped.

@@ -3,50 +3,24 @@
 #include "units/plover/PloverSystemPage.h"
 
 #include "device/avocet/AvocetVersionInfo.h"
-#include "tests/device/DeviceTestKit.h"
-#include "tests/support/TestPaths.h"
-#include "tests/ui/widgets/KitFixture.h"
+#include "tests/device/avocet/UnitVersionPageFixture.h"
 #include "ui/UiNotify.h"
 #include "units/plover/PloverBall.h"
 #include "units/plover/PloverSyncTask.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 namespace PloverVersionPageTestLocal {
 
 using Version = PloverSystemPage::VersionPage;
 
-class VersionHost : public devtest::FakeDeviceHost {
-public:
-    std::string GetVersionInfoPath() override { return path; }
-    std::string GetApplicationVersion() override { return "1.0.2"; }
-    std::string path;
-};
-
-class PloverVersionTest : public KitTest {
+class PloverVersionTest : public unitversion::VersionPageFixture<PloverBall> {
 protected:
-    void SetUp() override
+    PloverVersionTest()
+        : VersionPageFixture("0001_Plover_1", "Heron 9.0.0; 9.00.00; 9.00.00;\r\nPlover 1.0.2; 1.04.00; 1.03.00;\r\n")
     {
-        KitTest::SetUp();
-        host.path = dir.File("VersionInfo.txt");
-        std::ofstream(host.path) << "DATE 2026.05.04\r\nHeron 9.0.0; 9.00.00; 9.00.00;\r\nPlover 1.0.2; 1.04.00; 1.03.00;\r\n";
-        root.Resize(660, 730);
-        ASSERT_TRUE(ball.Create(&root));
-        ball.SetVisible(true);
-    }
-    void TearDown() override
-    {
-        ball.Shutdown();
-        KitTest::TearDown();
-    }
-    void System(int32_t id, int32_t value)
-    {
-        PloverSyncTask* task = ball.GetPloverTask();
-        Mutex::Key key(task->GetMutex());
-        task->SetParamValue(0, 1, id, value);
     }
     Version& Open()
     {
@@ -58,10 +32,6 @@ protected:
         EXPECT_TRUE(page.IsVisible());
         return page;
     }
-
-    testpaths::TempDir dir;
-    VersionHost host;
-    PloverBall ball{0, "0001_Plover_1"};
 };
 
 TEST_F(PloverVersionTest, TheUnitAgainstThePloverLine)
