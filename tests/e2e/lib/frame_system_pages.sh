@@ -17,15 +17,13 @@ visit() {
     VISITED+=("$3")
 }
 
-# After the run: the shots compared in parallel, each with the one before it.
+# After the run: each shot compared with the one before it, one after another, as the screen
+# helper answers one request at a time on its one pair of pipes.
 system_pages_check() {
-    local i pids=() names=()
+    local i
     for i in $(seq 1 $((${#VISITED[@]} - 1))); do
-        differs "$SHOTS/${SHOT_PREFIX}_${VISITED[$i]}.png" "$SHOTS/${SHOT_PREFIX}_${VISITED[$((i - 1))]}.png" &
-        pids+=($!); names+=("${VISITED[$i]}")
-    done
-    for i in "${!pids[@]}"; do
-        wait "${pids[$i]}" || fail "the page ${names[$i]} did not open (its shot equals the one before)"
+        differs "$SHOTS/${SHOT_PREFIX}_${VISITED[$i]}.png" "$SHOTS/${SHOT_PREFIX}_${VISITED[$((i - 1))]}.png" \
+            || fail "the page ${VISITED[$i]} did not open (its shot equals the one before)"
     done
 }
 
