@@ -5,6 +5,7 @@
 #include "device/avocet/AvocetFourEngineTask.h"
 #include "device/loudness/AlgoGaugeBaseBall.h"
 #include "device/loudness/GaugeUnits.h"
+#include "device/loudness/UnitGaugeBall.h"
 #include "platform/posix/SysLog.h"
 #include "ui/UiNotify.h"
 
@@ -77,6 +78,8 @@ std::string UnitRadarView::FormatTime(uint32_t seconds)
 
 bool UnitRadarView::RequestHistory(int32_t first, int32_t count)
 {
+    if (auto* editor = dynamic_cast<UnitGaugeBall*>(m_editor))
+        return editor->RequestRadarHistory(first, count);
     auto* task = dynamic_cast<AvocetFourEngineTask*>(m_device ? m_device->GetSyncTask() : nullptr);
     return task && task->RequestGaugeRadarHistoryData(m_module, first, count);
 }
@@ -129,7 +132,7 @@ void UnitRadarView::Advance(int32_t position)
         RequestHistory(IndexOfPosition(at + 1), distance - NEWEST);
         for (; distance > NEWEST; --distance) {
             at = (at + 1) % RADAR_POSITIONS;
-            StoreFraction(at, 1.0);
+            StoreFraction(at, m_skipped);
         }
     }
     for (; distance > 0; --distance) {

@@ -1,11 +1,7 @@
 #include "units/heron/HeronParamGroupGauge.h"
 
 #include "algorithms/loudness/GaugeParamTexts.h"
-#include "device/DeviceBaseBall.h"
-#include "device/avocet/AvocetParamGroupEngGeneral.h"
-#include "device/params/Param.h"
 #include "device/params/ParamTableCheck.h"
-#include "device/avocet/AvocetRowLimit.h"
 
 using namespace GaugeParamTexts;
 
@@ -40,45 +36,11 @@ constexpr ParamRow kRows[] = {
     Row(G::PRESETS, "Presets", 0, 1).Discrete(),
 };
 static_assert(CheckParamTable(kRows, G::GROUP));
-static_assert(std::size(kRows) == G::LAST_OFFSET - G::FIRST_OFFSET + 1);
+static_assert(std::size(kRows) == G::ROWS);
 
 }  // namespace
 
 HeronParamGroupGauge::HeronParamGroupGauge(int engine)
-    : ParamTableGroup(AvocetParamGroupEngGeneral::TypeOf(engine == 3 ? 3 : 2), GROUP, kRows, ParamSuffixRule{},
-                      BaseOf(engine))
+    : UnitGaugeGroup(engine, GROUP, kRows, "HeronParamGroupGauge")
 {
-}
-
-std::string HeronParamGroupGauge::GetValueText(DeviceBaseBall* device, const Param* param, int32_t value)
-{
-    const int32_t offset = param ? param->GetId() - Base() : -1;
-    const auto inUnit = [&](double x) {
-        const bool lkfs = device && device->GetParamValue(GetPresetType(), GROUP, Base() + LOUDNESS_UNIT) == UNIT_LKFS;
-        return Printed(lkfs ? "%.1f LKFS" : "%.1f LUFS", x);
-    };
-    switch (offset) {
-    case LU_REFERENCE:
-        return inUnit(value * 0.5);
-    case M_THRESHOLD:
-        return value == M_THRESHOLD_OFF ? std::string("Off") : inUnit(value * 0.5);
-    case LOW_LEVEL_BELOW:
-        return PrintedInt("%d LU", value);
-    case PEAK_INDICATOR: {
-        const double x = value * 0.5 - 12.0;
-        return x == 0.0 ? std::string("0 dBFS") : Printed("%+.1f dBFS", x);
-    }
-    default:
-        return ParamTableGroup::GetValueText(device, param, value);
-    }
-}
-
-int32_t HeronParamGroupGauge::GetParamMin(DeviceBaseBall* device, int32_t id)
-{
-    return AvocetRowLimit(*this, device, id, false, "HeronParamGroupGauge::GetParamMin()");
-}
-
-int32_t HeronParamGroupGauge::GetParamMax(DeviceBaseBall* device, int32_t id)
-{
-    return AvocetRowLimit(*this, device, id, true, "HeronParamGroupGauge::GetParamMax()");
 }
