@@ -432,7 +432,11 @@ void UnitGaugeBall::AllowSidePanel()
 void UnitGaugeBall::RefreshMeters()
 {
     const int32_t presets = RoleValue(ROLE_PRESET_VIEW, 0);
-    m_sections.ShowOnly(SectionFor(RoleValue(ROLE_TP_METERS, 0), presets));
+    int32_t tpMeters = RoleValue(ROLE_TP_METERS, 0);
+    // A stereo meter's one true-peak setting shows its "L" and "R" strips.
+    if (m_family.stereoInputs && tpMeters != GaugeTruePeakSections::TP_OFF)
+        tpMeters = GaugeTruePeakSections::TP_STEREO;
+    m_sections.ShowOnly(SectionFor(tpMeters, presets));
     for (int i = 0; i < m_engineCount; ++i)
         m_blocks[i].SetVisible(presets != 0);
 }

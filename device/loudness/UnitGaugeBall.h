@@ -126,7 +126,8 @@ public:
     struct Family {
         uint8_t group;          // the loudness-meter group of the engine block
         bool offKeepsMeter;     // a long-term read-out on "Off" keeps the meter it showed (else blank)
-        bool stereoInputs;      // channel group 0 is "L", "R" (else the 5.1 names)
+        bool stereoInputs;      // channel group 0 is "L", "R" and TP Meters on shows the L/R strips
+                                // (else the 5.1 names, and TP Meters picks 5.1 or stereo)
         bool skippedEmpty;      // radar positions a jump skips are drawn empty (else full)
     };
 

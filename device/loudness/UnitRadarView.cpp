@@ -110,7 +110,8 @@ double UnitRadarView::FractionNow(int32_t hundredths)
 void UnitRadarView::RequestWholeHistory()
 {
     // Kept pending while the link cannot ask yet (its reading not done): the history is asked once it can.
-    m_pending = !RequestHistory(0, RADAR_POSITIONS);
+    if (!RequestHistory(0, RADAR_POSITIONS))
+        m_pending = true;
     ReadHistoryMeters(true);
 }
 
@@ -153,8 +154,10 @@ bool UnitRadarView::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             TimeText().SetText(FormatTime(static_cast<uint32_t>(std::max(0, Meter(METER_TIME)))).c_str(), true);
         if (Moved(METER_RESETS, m_resetStamp))
             ClearHistory();
-        if (m_pending)
+        if (m_pending) {
+            m_pending = false;
             RequestWholeHistory();
+        }
         ReadHistoryMeters(false);
         if (Moved(METER_POSITION, m_positionStamp)) {
             const int32_t p = Meter(METER_POSITION);
@@ -181,8 +184,12 @@ bool UnitRadarView::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool UnitRadarView::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
-    if (m_pending)
+    if (m_pending) {
+        if (Moved(METER_RESETS, m_resetStamp))
+            ClearHistory();
+        m_pending = false;
         RequestWholeHistory();
+    }
     return RadarViewPanel::Draw(x, y, canvas);
 }
 
