@@ -1,12 +1,12 @@
 #include "device/loudness/UnitGaugeGroup.h"
 
-#include "algorithms/loudness/GaugeParamTexts.h"
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/avocet/AvocetRowLimit.h"
 #include "device/params/Param.h"
 
-using namespace GaugeParamTexts;
+using GaugeParamTexts::Printed;
+using GaugeParamTexts::PrintedInt;
 
 UnitGaugeGroup::UnitGaugeGroup(int engine, uint8_t group, std::span<const ParamRow> rows, const char* className)
     : ParamTableGroup(AvocetParamGroupEngGeneral::TypeOf(engine == 3 ? 3 : 2), group, rows, ParamSuffixRule{},

@@ -1,6 +1,8 @@
 #pragma once
+#include "device/loudness/GaugeParamTexts.h"
 #include "device/params/ParamTableGroup.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -24,6 +26,41 @@ public:
     static constexpr int32_t ROWS = LAST_OFFSET - FIRST_OFFSET + 1;
     static constexpr int32_t UNIT_LKFS = 2;
     static constexpr int32_t M_THRESHOLD_OFF = 1;
+
+    // What a family's rows differ in: the alert modes (short and long texts) and the true-peak
+    // settings, each ranging over its texts.
+    struct FamilyTexts {
+        std::span<const char* const> alert, alertLong, truePeak;
+    };
+    static constexpr ParamRef ON_UNIT[] = {{OWN_GROUP, LU_REFERENCE}, {OWN_GROUP, M_THRESHOLD}};
+
+    // The nineteen rows, offsets 34..52, with the family's texts.
+    static constexpr std::array<ParamRow, ROWS> RowsOf(const FamilyTexts& f)
+    {
+        using namespace GaugeParamTexts;
+        const auto last = [](std::span<const char* const> names) { return static_cast<int32_t>(names.size()) - 1; };
+        return {{
+            Row(LOUDNESS_UNIT, "Loudness Unit", 0, 2).Names(kLoudnessUnit).Dependants(ON_UNIT),
+            Row(LU_REFERENCE, "LU Reference", -72, -12).Short("LU Ref"),
+            Row(LOW_LEVEL_BELOW, "Low Level Below", -30, -6).Short("Low Lev Below"),
+            Row(PEAK_INDICATOR, "Peak Indicator", 0, 30),
+            Row(ALERT_INDICATOR, "Alert Indicator", 0, last(f.alert)).Names(f.alert).AltNames(f.alertLong),
+            Row(RADAR_SPEED, "Radar Speed", 0, 8).Names(kRadarSpeed),
+            Row(RADAR_RESOLUTION, "Radar Resolution", 0, 5).Short("Radar Res").Names(kRadarResolution),
+            Row(PAUSE, "Pause", 0, 1),
+            Row(RESET, "Reset", 0, 1),
+            Row(DESCRIPTOR_1, "Descriptor 1", 0, 4).Short("Desc. 1").Names(kDescriptor),
+            Row(DESCRIPTOR_2, "Descriptor 2", 0, 4).Short("Desc. 2").Names(kDescriptor),
+            Row(LOUDNESS_STD, "Loudness Std", 0, 2).Short("Ldn Std").Names(kStdNew).AltNames(kStdNewLong),
+            Row(SLIDING_LOUDNESS, "Sliding Loudness", 0, 8).Names(kSliding),
+            Row(LOUDNESS_MAX, "Loudness Max", 0, 4).Short("Ldn Max").Names(kLoudnessMax),
+            Row(MOMENTARY_RANGE, "Momentary Range", 0, 1).Names(kMomentaryRange),
+            Row(PROG_ID, "ProgID", 0, 999),
+            Row(M_THRESHOLD, "M Threshold", -60, 1),
+            Row(TP_METERS, "TP Meters", 0, last(f.truePeak)).Names(f.truePeak),
+            Row(PRESETS, "Presets", 0, 1).Discrete(),
+        }};
+    }
 
     // Meter engine 2 (engine 3, ids from 192) or 3 (engine 4, ids from 255); another is engine 3.
     static int32_t BaseOf(int engine) { return engine == 3 ? 255 : 192; }
