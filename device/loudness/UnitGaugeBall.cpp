@@ -149,16 +149,25 @@ bool UnitGaugeBall::RadarMeterPage::LongtermDescrViewPanel::Notify(UiNotify code
                                                                         intptr_t argument)
 {
     if (code == NOTIFY_DEVICE_DATA) {
-        const int meter = UnitDescriptorFeed::MeterOfSelection(GetDisplayMode());
-        UnitGaugeBall* editor = EditorOf(this);
-        if (meter >= 0 || !editor || !editor->GetFamily().offKeepsMeter)
-            m_meter = meter;
-        m_feed.Feed(*this, m_device, m_module, m_meter);
+        m_feed.Feed(*this, m_device, m_module, UnitDescriptorFeed::MeterOfSelection(GetDisplayMode()));
         return true;
     }
     if ((code == NOTIFY_PAGE_ACTIVE && argument) || (code == NOTIFY_PARAM_CHANGED && sender == this))
         m_feed.Invalidate();
     return GaugeBase::LongtermDescrViewPanel::Notify(code, sender, argument);
+}
+
+void UnitGaugeBall::RadarMeterPage::LongtermDescrViewPanel::UpdateTargetLevel()
+{
+    GaugeBase::LongtermDescrViewPanel::UpdateTargetLevel();
+    UnitGaugeBall* editor = EditorOf(this);
+    if (!editor || !editor->GetFamily().offKeepsMeter)
+        return;
+    // "Off" goes on showing what the read-out showed before (its target is the one of "Off").
+    if (m_displayMode == SELECT_OFF && m_kept >= 0)
+        m_displayMode = m_kept;
+    else
+        m_kept = m_displayMode;
 }
 
 // ---- pages ----

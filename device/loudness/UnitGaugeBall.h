@@ -103,9 +103,11 @@ public:
         public:
             bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
 
+            void UpdateTargetLevel() override;
+
         private:
             GaugeBase::UnitDescriptorFeed m_feed;
-            int m_meter = -1;
+            int32_t m_kept = -1;   // the selection "Off" keeps showing (families that keep it)
         };
 
         RadarMeterPage() : ReadoutRadarPage(m_view, m_readouts[0], m_readouts[1]) {}

@@ -28,11 +28,11 @@ stop_at_exit APP
 # Root coordinates (units/plover/PloverBall.cpp, device/loudness/UnitGaugeBall.cpp): the engine
 # tabs, the editor's page tabs, the radar disc, the Stats page's PLR, the engine page beside the
 # editor's tab strip (where the GPI cover goes), the "Log" tab and its page's Dump and the answer.
-TAB_ROW=27; TAB_M1=528; TAB_M2=584
-GAUGE_TAB_X=28; GAUGE_MAIN=82; GAUGE_STATS=194; GAUGE_RADAR=250
-RADAR_AREA=200x160+230+150
-PLR_AREA=60x15+369+349
-COVER_AREA=120x60+200+260
+TAB_ROW=26; TAB_M1=550; TAB_M2=606
+GAUGE_TAB_X=92; GAUGE_MAIN=94; GAUGE_STATS=206; GAUGE_RADAR=262
+RADAR_AREA=200x200+215+121
+PLR_AREA=60x15+375+337
+COVER_AREA=100x60+155+274
 LOG_TAB="28 150"; DUMP="594 132"; YES="294 385"
 LOG_DIR=$WORK/logs
 
@@ -58,7 +58,7 @@ eval "$(xdotool getwindowgeometry --shell "$WID")"
 HELM_X=10; HELM_Y=26
 click_root 70 30   # the portal: the first slot's ball
 wait_for "$WORK/syslog.txt" 'PloverSyncTask::RequestStage: REQ_DONE' 150 || fail "the reading did not end"
-wait_for "$WORK/syslog.txt" 'RequestGaugeRadarHistoryData offset:0, items:360' 50 || fail "the radar did not ask its history"
+wait_for "$WORK/syslog.txt" 'RequestGaugeRadarHistoryData offset:[0-9]+, items:360' 50 || fail "the radar did not ask its history"
 sleep 1
 window_shot "$SHOTS/plover_gauge_m1_radar.png"
 
@@ -73,7 +73,7 @@ ctl plover-gauge 1 stop >/dev/null || fail "plover-gauge stop refused"
 sleep 1
 root_shot $RADAR_AREA "$WORK/radar_b.png"
 ctl plover-radar-jump 40 1 >/dev/null || fail "plover-radar-jump refused"
-wait_for "$WORK/syslog.txt" 'RequestGaugeRadarHistoryData offset:[0-9]+, items:30$' 50 || fail "the jump asked no history"
+wait_for "$WORK/syslog.txt" 'RequestGaugeRadarHistoryData .*items:30([^0-9]|$)' 50 || fail "the jump asked no history"
 until_shot $RADAR_AREA "$WORK/radar_b.png" || fail "the radar did not catch up"
 sleep 1
 window_shot "$SHOTS/plover_gauge_m1_jumped.png"

@@ -1,12 +1,8 @@
 #include "units/plover/PloverAlgoEgretBall.h"
 
 #include "device/params/Param.h"
-#include "hosts/headless/UiHostHeadless.h"
-#include "tests/device/DeviceTestKit.h"
 #include "tests/support/TestPaths.h"
-#include "tests/ui/widgets/KitFixture.h"
-#include "ui/UiNotify.h"
-#include "ui/UiTheme.h"
+#include "tests/units/UnitGaugeFixture.h"
 #include "units/plover/PloverBall.h"
 #include "units/plover/PloverEnginePage.h"
 #include "units/plover/PloverParamGroupEgret.h"
@@ -27,7 +23,7 @@ namespace PloverAlgoEgretBallTestLocal {
 using G = PloverParamGroupEgret;
 using Editor = PloverAlgoEgretBall;
 using Sections = GaugeBase::GaugeTruePeakSections;
-constexpr int32_t kBases[] = {192, 255};   // "M1" and "M2"
+using unitgauge::kBases;   // "M1" and "M2"
 
 // The editor with the history requests it makes recorded instead of sent.
 class AskingEditor : public PloverAlgoEgretBall {
@@ -42,60 +38,9 @@ public:
 };
 
 // A Plover whose meter engines "M1" and "M2" run the loudness meter.
-class EgretFixture : public ::testing::Test {
+class EgretFixture : public unitgauge::Fixture<PloverBall, Editor> {
 protected:
-    void SetUp() override
-    {
-        UiTheme::SetCurrent(&theme);
-        theme.SetColorScheme(0);
-        ASSERT_TRUE(root.Create(1, 0, 0, 660, 730, 0, true, nullptr));
-        ASSERT_TRUE(ball.Create(&root));
-        ball.SetVisible(true);
-        for (int e : {2, 3}) {
-            ball.SetEngineAlgorithm(e, Editor::ALGORITHM);
-            ASSERT_NE(Of(e), nullptr);
-        }
-    }
-    void TearDown() override
-    {
-        ball.Shutdown();
-        UiTheme::SetCurrent(nullptr);
-    }
-    Editor* Of(int engine) { return dynamic_cast<Editor*>(ball.GetEditor(engine)); }
-    void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
-    {
-        PloverSyncTask* task = ball.GetPloverTask();
-        {
-            Mutex::Key key(task->GetMutex());
-            task->SetParamValue(type, group, id, value);
-        }
-        ball.DistributeChangedParams();
-    }
-    void System(int32_t id, int32_t value) { Report(0, 1, id, value); }
-    void Own(int engine, int32_t offset, int32_t value)
-    {
-        Report(static_cast<uint8_t>(3 + engine), G::GROUP, kBases[engine - 2] + offset, value);
-    }
-    void Meter(int engine, int meter, int32_t value)
-    {
-        PloverSyncTask* task = ball.GetPloverTask();
-        Mutex::Key key(task->GetMutex());
-        task->SetMeterValue(3 + engine, meter, value);
-    }
-    void DeviceData() { root.Notify(NOTIFY_DEVICE_DATA, nullptr, 0); }
-    void Press(int engine, int32_t tab)
-    {
-        Editor* editor = Of(engine);
-        FlipPageBall* pages[] = {&editor->Main(), &editor->Setup(), &editor->Stats(), &editor->Radar()};
-        editor->Notify(NOTIFY_ACTIVATED, &pages[tab - Editor::TAB_MAIN]->Tab(), 0);
-    }
-    void ShowEngine(int engine) { ball.ShowPage(PloverEnginePage::FIRST_PAGE_ID + engine); }
-
-    UiHostHeadless screen{660, 730};
-    UiTheme theme;
-    devtest::FakeDeviceHost deviceHost;
-    RecordingRoot root;
-    PloverBall ball{0, "0001_Plover_1"};
+    EgretFixture() : Fixture("0001_Plover_1", Editor::ALGORITHM, G::GROUP) {}
 };
 
 TEST_F(EgretFixture, EachMeterEngineGetsItsEditorOnItsOwnIdsModuleAndGroup)
