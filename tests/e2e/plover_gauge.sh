@@ -41,14 +41,18 @@ logs() { find "$LOG_DIR" -name '*.txt' 2>/dev/null | wc -l; }
 logs_are() { [ "$(logs)" -eq "$1" ]; }
 
 NAME=Booth_Plover_1
+mkdir -p "$WORK/ftproot"
 /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family plover --bind 10.77.0.2 --name "$NAME" --board sdi \
-    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" \
-    > "$WORK/unit.out" 2>&1 & UNIT=$!
+    --meter-ms 200 --keepalive-ms 1000 --ftp-root "$WORK/ftproot" --ftp-user helm --ftp-password Unit-Pass0 \
+    --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
 wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
 
 unit_home E3 10.77.0.2 "$NAME"
 mkdir -p "$LOG_DIR"
 sed -i "s|^\[HelmSetup\]\r\$|[HelmSetup]\r\nNetworkGaugeLogPath=$LOG_DIR/\r|" "$XDG_DATA_HOME/Helm/Helm.ini"
+# The unit's file transfer takes the login of the test's own unit.
+printf '[FtpLogin]\r\nFtpUser=helm\r\nFtpPassword=Unit-Pass0\r\nFtpPasswordOsType2=Unit-Pass0\r\n' > "$XDG_DATA_HOME/Helm/FtpLogin.ini"
+chmod 600 "$XDG_DATA_HOME/Helm/FtpLogin.ini"
 
 start_display 94 1280x1024x24
 "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!

@@ -70,6 +70,27 @@ protected:
         editor->Notify(NOTIFY_ACTIVATED, &pages[tab - Editor::TAB_MAIN]->Tab(), 0);
     }
     void ShowEngine(int engine) { ball.ShowPage(AvocetUnitEnginePage::FIRST_PAGE_ID + engine); }
+    // Under the GPI lock, engine 3's editor tabs: Reset shows on Stats and Radar, which keep the
+    // engine page's cover off; Main and Setup let it cover the page.
+    void TabsUnderTheGpiLock()
+    {
+        ShowEngine(2);
+        System(AvocetUnitEnginePage::REMOTE_LOCK, 1);
+        AvocetUnitEnginePage& page = ball.GetEnginePageOf(2);
+        const struct { int32_t tab; bool reset, covered; } cases[] = {
+            {Editor::TAB_MAIN, false, true},
+            {Editor::TAB_STATS, true, false},
+            {Editor::TAB_SETUP, false, true},
+            {Editor::TAB_RADAR, true, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.tab);
+            Press(2, c.tab);
+            EXPECT_EQ(Of(2)->ShownPage(), c.tab - Editor::TAB_MAIN);
+            EXPECT_EQ(Of(2)->ResetButton().IsVisible(), c.reset);
+            EXPECT_EQ(page.IsCovered(), c.covered);
+        }
+    }
 
     UiHostHeadless screen{660, 730};
     UiTheme theme;

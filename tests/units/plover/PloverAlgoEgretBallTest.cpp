@@ -150,22 +150,7 @@ TEST_F(EgretFixture, StatsPlrFromProgramLoudnessTruePeakAndTheMeasuringState)
 
 TEST_F(EgretFixture, RadarAndStatsWithdrawTheGpiCoverMainAndSetupGiveItBack)
 {
-    ShowEngine(2);
-    System(Editor::REMOTE_LOCK, 1);
-    PloverEnginePage& page = ball.GetEnginePageOf(2);
-    const struct { int32_t tab; bool reset, covered; } cases[] = {
-        {Editor::TAB_MAIN, false, true},
-        {Editor::TAB_STATS, true, false},
-        {Editor::TAB_SETUP, false, true},
-        {Editor::TAB_RADAR, true, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.tab);
-        Press(2, c.tab);
-        EXPECT_EQ(Of(2)->ShownPage(), c.tab - Editor::TAB_MAIN);
-        EXPECT_EQ(Of(2)->ResetButton().IsVisible(), c.reset);
-        EXPECT_EQ(page.IsCovered(), c.covered);
-    }
+    TabsUnderTheGpiLock();
 }
 
 TEST_F(EgretFixture, ALongTermReadoutOnOffKeepsTheMeterItShowed)
