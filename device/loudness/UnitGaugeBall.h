@@ -168,7 +168,7 @@ public:
 protected:
     // Meter engine 2 (engine 3) or 3 (engine 4).
     UnitGaugeBall(int32_t engine, const Family& family);
-    // Tells the device ball whether engine page may show its "Controlled by GPI" cover.
+    // Tells the device ball whether the engine page may show its "Controlled by GPI" cover.
     virtual void AllowEnginePanel(bool allowed) = 0;
 
 private:
