@@ -135,6 +135,6 @@ click_root $YES
 poll_until 200 logs_are 1 || fail "the manual dump wrote no text log"
 sleep 1
 window_shot "$SHOTS/plover_gauge_log_done.png"
-unit_log=$(grep -c "gauge-log cleanup M1 mode=0" "$WORK/unit.log")
-[ "$unit_log" -ge 1 ] || fail "the unit's log was not cleaned up after the transfer"
-echo "plover_gauge: ok"
+grep -q "gauge-log cleanup M1 mode=0" "$WORK/unit.log" || fail "the unit's log was not cleaned up after the transfer"
+close_helm "$WORK/helm.out"
+echo "PASS"
