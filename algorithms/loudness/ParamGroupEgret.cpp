@@ -1,6 +1,6 @@
 #include "algorithms/loudness/ParamGroupEgret.h"
 
-#include "algorithms/loudness/GaugeParamTexts.h"
+#include "device/loudness/GaugeParamTexts.h"
 #include "device/DeviceBaseBall.h"
 #include "device/params/Param.h"
 #include "device/params/ParamTableCheck.h"

@@ -1,6 +1,6 @@
 #include "algorithms/loudness/ParamGroupGarnet.h"
 
-#include "algorithms/loudness/GaugeParamTexts.h"
+#include "device/loudness/GaugeParamTexts.h"
 #include "device/params/Param.h"
 #include "device/params/ParamTableCheck.h"
 

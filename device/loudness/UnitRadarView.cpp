@@ -5,6 +5,7 @@
 #include "device/avocet/AvocetFourEngineTask.h"
 #include "device/loudness/AlgoGaugeBaseBall.h"
 #include "device/loudness/GaugeUnits.h"
+#include "device/loudness/UnitGaugeBall.h"
 #include "platform/posix/SysLog.h"
 #include "ui/UiNotify.h"
 
@@ -77,6 +78,8 @@ std::string UnitRadarView::FormatTime(uint32_t seconds)
 
 bool UnitRadarView::RequestHistory(int32_t first, int32_t count)
 {
+    if (auto* editor = dynamic_cast<UnitGaugeBall*>(m_editor))
+        return editor->RequestRadarHistory(first, count);
     auto* task = dynamic_cast<AvocetFourEngineTask*>(m_device ? m_device->GetSyncTask() : nullptr);
     return task && task->RequestGaugeRadarHistoryData(m_module, first, count);
 }
@@ -107,7 +110,8 @@ double UnitRadarView::FractionNow(int32_t hundredths)
 void UnitRadarView::RequestWholeHistory()
 {
     // Kept pending while the link cannot ask yet (its reading not done): the history is asked once it can.
-    m_pending = !RequestHistory(0, RADAR_POSITIONS);
+    if (!RequestHistory(0, RADAR_POSITIONS))
+        m_pending = true;
     ReadHistoryMeters(true);
 }
 
@@ -129,7 +133,7 @@ void UnitRadarView::Advance(int32_t position)
         RequestHistory(IndexOfPosition(at + 1), distance - NEWEST);
         for (; distance > NEWEST; --distance) {
             at = (at + 1) % RADAR_POSITIONS;
-            StoreFraction(at, 1.0);
+            StoreFraction(at, m_skipped);
         }
     }
     for (; distance > 0; --distance) {
@@ -150,8 +154,10 @@ bool UnitRadarView::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             TimeText().SetText(FormatTime(static_cast<uint32_t>(std::max(0, Meter(METER_TIME)))).c_str(), true);
         if (Moved(METER_RESETS, m_resetStamp))
             ClearHistory();
-        if (m_pending)
+        if (m_pending) {
+            m_pending = false;
             RequestWholeHistory();
+        }
         ReadHistoryMeters(false);
         if (Moved(METER_POSITION, m_positionStamp)) {
             const int32_t p = Meter(METER_POSITION);
@@ -178,8 +184,12 @@ bool UnitRadarView::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 bool UnitRadarView::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
-    if (m_pending)
+    if (m_pending) {
+        if (Moved(METER_RESETS, m_resetStamp))
+            ClearHistory();
+        m_pending = false;
         RequestWholeHistory();
+    }
     return RadarViewPanel::Draw(x, y, canvas);
 }
 

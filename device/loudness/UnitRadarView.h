@@ -47,13 +47,19 @@ public:
     // Asks for the whole history again (after the reference or ring spacing changed) and redraws
     // the points there are with the new values.
     void RequestWholeHistory();
+    // The whole history is asked at the next tick or drawing.
+    void AskWholeHistory() { m_pending = true; }
+    // Where the positions a jump skips are drawn until the unit's history answers: 1 (the
+    // outer edge, the default) or 0 (empty).
+    void SetSkippedFraction(double fraction) { m_skipped = fraction; }
     // The position the view has taken its points up to.
     int32_t CurrentPosition() const { return Position(); }
 
 protected:
     // The measuring time as the view shows it; "HH:MM:SS" by default.
     virtual std::string FormatTime(uint32_t seconds);
-    // Asks the unit's link for `count` history points from index `first`; false when it cannot.
+    // Asks the unit's link (through a unit loudness editor when the view has one) for `count`
+    // history points from index `first`; false when it cannot.
     virtual bool RequestHistory(int32_t first, int32_t count);
 
 private:
@@ -64,7 +70,8 @@ private:
     void Advance(int32_t position);
 
     int m_module = 0;
-    bool m_pending = true;                    // the whole history is still to be asked
+    bool m_pending = true;
+    double m_skipped = 1.0;                    // the whole history is still to be asked
     uint32_t m_timeStamp = 0, m_positionStamp = 0, m_resetStamp = 0;
     std::array<uint32_t, RADAR_POSITIONS> m_historyStamps{};
     ParamLink m_rangeLink;

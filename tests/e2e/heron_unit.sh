@@ -49,7 +49,7 @@ PROCESSING_AREA=330x85+140+237
 INPUT_STATUS_AREA=270x80+200+240
 IN_GAIN_X=359; IN_GAIN_Y=199
 
-# The loudness meter's editor (units/heron/HeronAlgoGaugeBall.cpp) on M1: its tabs, the radar disc,
+# The loudness meter's editor (device/loudness/UnitGaugeBall.cpp) on M1: its tabs, the radar disc,
 # the Stats page's measuring time and PLR.
 GAUGE_TAB_X=90; GAUGE_STATS=206; GAUGE_RADAR=262
 RADAR_AREA=200x160+210+150

@@ -1,13 +1,6 @@
 #include "units/heron/HeronParamGroupGauge.h"
 
-#include "algorithms/loudness/GaugeParamTexts.h"
-#include "device/DeviceBaseBall.h"
-#include "device/avocet/AvocetParamGroupEngGeneral.h"
-#include "device/params/Param.h"
 #include "device/params/ParamTableCheck.h"
-#include "device/avocet/AvocetRowLimit.h"
-
-using namespace GaugeParamTexts;
 
 namespace {
 
@@ -16,69 +9,12 @@ using G = HeronParamGroupGauge;
 constexpr const char* const kAlert[] = {"M Over Only", "Stereo or 5.1", "Stereo Int.", "5.1 Integrity"};
 constexpr const char* const kAlertLong[] = {"M Over Only", "Stereo or 5.1 Int.", "Stereo Integrity", "5.1 Integrity"};
 
-constexpr ParamRef kOnUnit[] = {{OWN_GROUP, G::LU_REFERENCE}, {OWN_GROUP, G::M_THRESHOLD}};
-
-constexpr ParamRow kRows[] = {
-    Row(G::LOUDNESS_UNIT, "Loudness Unit", 0, 2).Names(kLoudnessUnit).Dependants(kOnUnit),
-    Row(G::LU_REFERENCE, "LU Reference", -72, -12).Short("LU Ref"),
-    Row(G::LOW_LEVEL_BELOW, "Low Level Below", -30, -6).Short("Low Lev Below"),
-    Row(G::PEAK_INDICATOR, "Peak Indicator", 0, 30),
-    Row(G::ALERT_INDICATOR, "Alert Indicator", 0, 3).Names(kAlert).AltNames(kAlertLong),
-    Row(G::RADAR_SPEED, "Radar Speed", 0, 8).Names(kRadarSpeed),
-    Row(G::RADAR_RESOLUTION, "Radar Resolution", 0, 5).Short("Radar Res").Names(kRadarResolution),
-    Row(G::PAUSE, "Pause", 0, 1),
-    Row(G::RESET, "Reset", 0, 1),
-    Row(G::DESCRIPTOR_1, "Descriptor 1", 0, 4).Short("Desc. 1").Names(kDescriptor),
-    Row(G::DESCRIPTOR_2, "Descriptor 2", 0, 4).Short("Desc. 2").Names(kDescriptor),
-    Row(G::LOUDNESS_STD, "Loudness Std", 0, 2).Short("Ldn Std").Names(kStdNew).AltNames(kStdNewLong),
-    Row(G::SLIDING_LOUDNESS, "Sliding Loudness", 0, 8).Names(kSliding),
-    Row(G::LOUDNESS_MAX, "Loudness Max", 0, 4).Short("Ldn Max").Names(kLoudnessMax),
-    Row(G::MOMENTARY_RANGE, "Momentary Range", 0, 1).Names(kMomentaryRange),
-    Row(G::PROG_ID, "ProgID", 0, 999),
-    Row(G::M_THRESHOLD, "M Threshold", -60, 1),
-    Row(G::TP_METERS, "TP Meters", 0, 2).Names(kTpMeters),
-    Row(G::PRESETS, "Presets", 0, 1).Discrete(),
-};
+constexpr auto kRows = G::RowsOf({kAlert, kAlertLong, GaugeParamTexts::kTpMeters});
 static_assert(CheckParamTable(kRows, G::GROUP));
-static_assert(std::size(kRows) == G::LAST_OFFSET - G::FIRST_OFFSET + 1);
 
 }  // namespace
 
 HeronParamGroupGauge::HeronParamGroupGauge(int engine)
-    : ParamTableGroup(AvocetParamGroupEngGeneral::TypeOf(engine == 3 ? 3 : 2), GROUP, kRows, ParamSuffixRule{},
-                      BaseOf(engine))
+    : UnitGaugeGroup(engine, GROUP, kRows, "HeronParamGroupGauge")
 {
-}
-
-std::string HeronParamGroupGauge::GetValueText(DeviceBaseBall* device, const Param* param, int32_t value)
-{
-    const int32_t offset = param ? param->GetId() - Base() : -1;
-    const auto inUnit = [&](double x) {
-        const bool lkfs = device && device->GetParamValue(GetPresetType(), GROUP, Base() + LOUDNESS_UNIT) == UNIT_LKFS;
-        return Printed(lkfs ? "%.1f LKFS" : "%.1f LUFS", x);
-    };
-    switch (offset) {
-    case LU_REFERENCE:
-        return inUnit(value * 0.5);
-    case M_THRESHOLD:
-        return value == M_THRESHOLD_OFF ? std::string("Off") : inUnit(value * 0.5);
-    case LOW_LEVEL_BELOW:
-        return PrintedInt("%d LU", value);
-    case PEAK_INDICATOR: {
-        const double x = value * 0.5 - 12.0;
-        return x == 0.0 ? std::string("0 dBFS") : Printed("%+.1f dBFS", x);
-    }
-    default:
-        return ParamTableGroup::GetValueText(device, param, value);
-    }
-}
-
-int32_t HeronParamGroupGauge::GetParamMin(DeviceBaseBall* device, int32_t id)
-{
-    return AvocetRowLimit(*this, device, id, false, "HeronParamGroupGauge::GetParamMin()");
-}
-
-int32_t HeronParamGroupGauge::GetParamMax(DeviceBaseBall* device, int32_t id)
-{
-    return AvocetRowLimit(*this, device, id, true, "HeronParamGroupGauge::GetParamMax()");
 }

@@ -34,6 +34,8 @@ PloverBall::PloverBall(int32_t slot, const char* name) : AvocetUnitBall(DEVICE_P
         m_cobalt[e] = std::make_unique<PloverParamGroupCobalt>(static_cast<int>(e));
     for (size_t e = 0; e < m_kyanite.size(); ++e)
         m_kyanite[e] = std::make_unique<PloverParamGroupKyanite>(static_cast<int>(e));
+    for (size_t e = 0; e < m_egret.size(); ++e)
+        m_egret[e] = std::make_unique<PloverParamGroupEgret>(static_cast<int>(e + 2));
     SetLibraryPresetType(3);
 }
 
@@ -104,7 +106,8 @@ ParamGroupBase* PloverBall::GetParamGroup(uint8_t type, uint8_t group)
             return m_cobalt[static_cast<size_t>(engine)].get();
         if (group == PloverParamGroupKyanite::GROUP && engine < static_cast<int>(m_kyanite.size()))
             return m_kyanite[static_cast<size_t>(engine)].get();
-        // The loudness meter's group (5) comes with its editor.
+        if (group == PloverParamGroupEgret::GROUP && engine >= 2)
+            return m_egret[static_cast<size_t>(engine - 2)].get();
         if (group == PloverEnginePage::COBALT || group == PloverEnginePage::EGRET || group == PloverEnginePage::KYANITE)
             return nullptr;
     }

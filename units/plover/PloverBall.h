@@ -4,6 +4,7 @@
 #include "units/plover/PloverEnginePage.h"
 #include "units/plover/PloverLibraryPage.h"
 #include "units/plover/PloverParamGroupCobalt.h"
+#include "units/plover/PloverParamGroupEgret.h"
 #include "units/plover/PloverParamGroupKyanite.h"
 #include "units/plover/PloverParamGroupSysGlobal.h"
 #include "units/plover/PloverSystemPage.h"
@@ -85,6 +86,7 @@ private:
     std::array<std::unique_ptr<AvocetParamGroupEngGeneral>, ENGINES> m_engineGeneral;
     std::array<std::unique_ptr<PloverParamGroupCobalt>, 2> m_cobalt;   // the processing engines
     std::array<std::unique_ptr<PloverParamGroupKyanite>, 2> m_kyanite;
+    std::array<std::unique_ptr<PloverParamGroupEgret>, 2> m_egret;     // the meter engines
     std::array<PloverEnginePage, ENGINES> m_enginePages;
     PloverLibraryPage m_library{this};
     PloverSystemPage m_systemPage;

@@ -8,6 +8,7 @@
 #include "ui/UiTheme.h"
 #include "units/plover/DeviceAlgoCobaltBall.h"
 #include "units/plover/DeviceAlgoKyaniteBall.h"
+#include "units/plover/PloverAlgoEgretBall.h"
 
 namespace {
 
@@ -60,8 +61,7 @@ std::unique_ptr<AlgoBall> PloverEnginePage::MakeEditor(int32_t type)
     if (type == KYANITE && processing)
         return std::make_unique<DeviceAlgoKyaniteBall>(engine);
     if (type == EGRET && !processing)
-        return std::make_unique<AvocetAlgoNoneBall>(engine, AvocetParamGroupEngGeneral::TypeOf(engine),
-                                                    static_cast<uint8_t>(type), GetDevice()->GetAlgorithmName(type));
+        return std::make_unique<PloverAlgoEgretBall>(engine);
     return nullptr;
 }
 

@@ -30,8 +30,8 @@ public:
     MeterStrip& GetTabMeter() { return GetMeter(); }
 
 protected:
-    // 0 the empty editor; the Cobalt and Kyanite editors; the loudness meter by name until its
-    // editor is built; anything else none.
+    // 0 the empty editor; the Cobalt and Kyanite editors on "E1" and "E2", the loudness meter's on
+    // "M1" and "M2"; anything else none.
     std::unique_ptr<AlgoBall> MakeEditor(int32_t type) override;
     void OnEditorChanged() override;
 

@@ -2,11 +2,7 @@
 
 #include "device/avocet/AvocetUnitEnginePage.h"
 #include "device/params/Param.h"
-#include "hosts/headless/UiHostHeadless.h"
-#include "tests/device/DeviceTestKit.h"
-#include "tests/ui/widgets/KitFixture.h"
-#include "ui/UiNotify.h"
-#include "ui/UiTheme.h"
+#include "tests/units/UnitGaugeFixture.h"
 #include "units/heron/HeronBall.h"
 #include "units/heron/HeronParamGroupGauge.h"
 #include "units/heron/HeronSyncTask.h"
@@ -20,65 +16,12 @@ namespace HeronAlgoGaugeBallTestLocal {
 using G = HeronParamGroupGauge;
 using Editor = HeronAlgoGaugeBall;
 using Sections = GaugeBase::GaugeTruePeakSections;
-constexpr int32_t kBases[] = {192, 255};   // meter engines 3 and 4
+using unitgauge::kBases;
 
 // A Heron whose meter engines 3 and 4 run the loudness meter.
-class GaugeFixture : public ::testing::Test {
+class GaugeFixture : public unitgauge::Fixture<HeronBall, Editor> {
 protected:
-    void SetUp() override
-    {
-        UiTheme::SetCurrent(&theme);
-        theme.SetColorScheme(0);
-        ASSERT_TRUE(root.Create(1, 0, 0, 660, 730, 0, true, nullptr));
-        ASSERT_TRUE(ball.Create(&root));
-        ball.SetVisible(true);
-        for (int e : {2, 3}) {
-            ball.SetEngineAlgorithm(e, 2);
-            ASSERT_NE(Of(e), nullptr);
-        }
-    }
-    void TearDown() override
-    {
-        ball.Shutdown();
-        UiTheme::SetCurrent(nullptr);
-    }
-    Editor* Of(int engine) { return dynamic_cast<Editor*>(ball.GetEditor(engine)); }
-    void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
-    {
-        HeronSyncTask* task = ball.GetHeronTask();
-        {
-            Mutex::Key key(task->GetMutex());
-            task->SetParamValue(type, group, id, value);
-        }
-        ball.DistributeChangedParams();
-    }
-    void System(int32_t id, int32_t value) { Report(0, 1, id, value); }
-    void Own(int engine, int32_t offset, int32_t value)
-    {
-        Report(static_cast<uint8_t>(3 + engine), G::GROUP, kBases[engine - 2] + offset, value);
-    }
-    // A meter of engine `engine`'s module as the unit reports it, then the device-data tick.
-    void Meter(int engine, int meter, int32_t value)
-    {
-        HeronSyncTask* task = ball.GetHeronTask();
-        Mutex::Key key(task->GetMutex());
-        task->SetMeterValue(3 + engine, meter, value);
-    }
-    void DeviceData() { root.Notify(NOTIFY_DEVICE_DATA, nullptr, 0); }
-    // The page tab `tab` of engine `engine`'s editor is pressed.
-    void Press(int engine, int32_t tab)
-    {
-        Editor* editor = Of(engine);
-        FlipPageBall* pages[] = {&editor->Main(), &editor->Setup(), &editor->Stats(), &editor->Radar()};
-        editor->Notify(NOTIFY_ACTIVATED, &pages[tab - Editor::TAB_MAIN]->Tab(), 0);
-    }
-    void ShowEngine(int engine) { ball.ShowPage(HeronEnginePage::FIRST_PAGE_ID + engine); }
-
-    UiHostHeadless screen{660, 730};
-    UiTheme theme;
-    devtest::FakeDeviceHost deviceHost;
-    RecordingRoot root;
-    HeronBall ball{0, "0001_Heron_1"};
+    GaugeFixture() : Fixture("0001_Heron_1", 2, G::GROUP) {}
 };
 
 TEST_F(GaugeFixture, EachMeterEngineGetsItsEditorOnItsOwnIdsAndModule)
@@ -224,22 +167,7 @@ TEST_F(GaugeFixture, FaderPages)
 
 TEST_F(GaugeFixture, TabsShowTheResetButtonAndWithdrawTheGpiCover)
 {
-    ShowEngine(2);
-    System(Editor::REMOTE_LOCK, 1);
-    HeronEnginePage& page = ball.GetEnginePageOf(2);
-    const struct { int32_t tab; bool reset, covered; } cases[] = {
-        {Editor::TAB_MAIN, false, true},
-        {Editor::TAB_STATS, true, false},
-        {Editor::TAB_SETUP, false, true},
-        {Editor::TAB_RADAR, true, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.tab);
-        Press(2, c.tab);
-        EXPECT_EQ(Of(2)->ShownPage(), c.tab - Editor::TAB_MAIN);
-        EXPECT_EQ(Of(2)->ResetButton().IsVisible(), c.reset);
-        EXPECT_EQ(page.IsCovered(), c.covered);
-    }
+    TabsUnderTheGpiLock();
 }
 
 TEST_F(GaugeFixture, SetResetWritesTheResetParameter)

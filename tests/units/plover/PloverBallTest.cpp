@@ -11,6 +11,7 @@
 #include "tests/support/SysLogCapture.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiTheme.h"
+#include "units/plover/PloverAlgoEgretBall.h"
 #include "units/plover/PloverSyncTask.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,9 @@ TEST_F(PloverBallTest, ParamGroupsByTypeAndGroup)
         { "engine 1 Kyanite", 3, 7, true, false },
         { "engine 2 Kyanite", 4, 7, true, false },
         { "engine 3 runs no Kyanite", 5, 7, false, false },
-        { "engine 4 loudness meter (with its editor)", 6, 5, false, false },
+        { "engine 3 loudness meter", 5, 5, true, false },
+        { "engine 4 loudness meter", 6, 5, true, false },
+        { "engine 1 runs no loudness meter", 3, 5, false, false },
         { "scene", 1, 0, false, true },
         { "routing", 2, 0, false, true },
         { "no type", 255, 3, false, false },
@@ -212,8 +215,9 @@ TEST_F(PloverBallTest, ResetAndBypassFollowTheGpiState)
         EXPECT_EQ(e1.GetResetButton()->IsInactive(), !c.active1);
         EXPECT_EQ(AvocetUnitEnginePage::LookOf(c.reset, c.gpi != 0, 0).amberBoth, c.amber1);
         EXPECT_EQ(e1.GetStateButton().IsInactive(), !c.bypassActive);
+        // The meter engines' loudness editors open on their Radar page, which keeps the cover off.
         for (int e = 0; e < PloverBall::ENGINES; ++e)
-            EXPECT_EQ(ball->GetEnginePageOf(e).IsCovered(), c.gpi != 0) << e;
+            EXPECT_EQ(ball->GetEnginePageOf(e).IsCovered(), c.gpi != 0 && e < 2) << e;
     }
 }
 
@@ -338,6 +342,10 @@ TEST_F(PloverBallTest, TheMeterEnginesLogTabFollowsTheLoudnessMeter)
     EXPECT_FALSE(m1.IsCovered());
     EXPECT_TRUE(ball->GetEnginePageOf(0).IsCovered());
     edit.Notify(NOTIFY_ACTIVATED, &edit.GetEditPage().Tab(), 0);
+    EXPECT_FALSE(m1.IsCovered());   // the loudness editor's Radar page keeps it off
+    auto* gauge = dynamic_cast<PloverAlgoEgretBall*>(m1.GetEditor());
+    ASSERT_NE(gauge, nullptr);
+    gauge->Notify(NOTIFY_ACTIVATED, &gauge->Main().Tab(), 0);
     EXPECT_TRUE(m1.IsCovered());
     edit.Notify(NOTIFY_ACTIVATED, &m1.GetLogPage()->Tab(), 0);
     EXPECT_FALSE(m1.IsCovered());
