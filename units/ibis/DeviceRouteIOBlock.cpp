@@ -66,7 +66,7 @@ bool DeviceRouteIOBlock::Setup(int32_t side, int32_t engine, int32_t channels, D
         ok = row.panel.Create(0, ROW_TOP + ROW_STEP * r, BLOCK_WIDTH, ROW_HEIGHT, r == selected ? COLOR_SELECTED : COLOR_INSET,
                               0, this)
              && ok;
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "%i:", static_cast<int>(r + 1));
         ok = row.number.CreateText(NUMBER_X, TEXT_Y, TEXT_W, TEXT_H, number, ButtonFont(), TEXT_TOP_LEFT, COLOR_TEXT,
                                    &row.panel)

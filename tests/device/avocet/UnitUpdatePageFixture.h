@@ -175,19 +175,19 @@ protected:
         m_page->ConfirmUpload();
         ASSERT_NE(ButtonOf(DialogBall::ID_YES), nullptr) << m_ball->GetDialogText();
         m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_YES), 0);
-        ASSERT_EQ(m_page->GetUploadState(), AvocetUpdatePage::UPLOAD_STATE_PREPARE_INITIALIZING);
+        ASSERT_EQ(m_page->GetUploadState(), UploadStates::UPLOAD_STATE_PREPARE_INITIALIZING);
     }
     void AcknowledgeError()
     {
         ASSERT_NE(ButtonOf(DialogBall::ID_OK), nullptr) << m_ball->GetDialogText();
         m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_OK), 0);
-        EXPECT_EQ(m_page->GetUploadState(), AvocetUpdatePage::UPLOAD_STATE_IDLE);
+        EXPECT_EQ(m_page->GetUploadState(), UploadStates::UPLOAD_STATE_IDLE);
         EXPECT_FALSE(m_page->IsUploadActive());
         EXPECT_FALSE(m_page->IsServiceOpen());
         EXPECT_TRUE(WaitSynchronized()) << "the link runs again after the error";
     }
-    bool Idle() { return m_page->GetUploadState() == AvocetUpdatePage::UPLOAD_STATE_IDLE && !m_page->IsWorking(); }
-    bool Failed() { return m_page->GetUploadState() == AvocetUpdatePage::UPLOAD_STATE_ERROR && !m_page->IsWorking(); }
+    bool Idle() { return m_page->GetUploadState() == UploadStates::UPLOAD_STATE_IDLE && !m_page->IsWorking(); }
+    bool Failed() { return m_page->GetUploadState() == UploadStates::UPLOAD_STATE_ERROR && !m_page->IsWorking(); }
     // The unit's reboot started: the clock waits for it, as a real unit goes down within the wait.
     bool RebootSeen() { return m_sim.CountLog({"EV", "dev", "reboot"}) > 0; }
     std::string Today()
