@@ -59,7 +59,9 @@ stage_summary() {
 
 # The test build is compiled with clang; its fuzz targets are libFuzzer programs.
 TEST_BUILD="$TOP/build-test"
-E2E_LANES=$(( JOBS > 3 ? JOBS / 2 : 2 ))
+# The end-to-end scripts mostly wait on their window and their simulators (a fifth to a third of
+# a processor each), so four run side by side however few processors there are.
+E2E_LANES=$(( JOBS > 8 ? JOBS / 2 : 4 ))
 # Line tables are all the sanitizers' reports need, and they compile a third faster than full
 # debug information; a build for a debugger is configured by hand.
 test_configure() {

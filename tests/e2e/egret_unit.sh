@@ -26,7 +26,7 @@ stop_at_exit APP
 
 EDITOR_AREA=600x300+70+70
 
-ctl() { /usr/bin/python3 -B "$SRC/tests/sim/sysex_ctl.py" "$WORK/unit.ctl" "$@"; }
+ctl() { sim_ctl "$WORK/unit.ctl" "$@"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
 # The meter requests with selection $1 the unit received.
 asked() { grep -c "5B 4A 00 00 0$1 F7" "$WORK/unit.log"; }
@@ -159,7 +159,7 @@ eval "$(xdotool getwindowgeometry --shell "$WID")"
 LOG_BOX=45x16+110+95
 shows_colour() {
     root_shot $LOG_BOX "$WORK/lamp.png"
-    [ "$(convert "$WORK/lamp.png" -fill black +opaque "$1" -fill white -opaque "$1" -format '%[fx:int(maxima*255)]' info:)" = 255 ]
+    holds "$WORK/lamp.png" "$1"
 }
 BUSY='#5064FF'; DONE='#5CDC2B'
 shows_colour $BUSY && fail "the log lamp was lit before the retrieval"

@@ -20,7 +20,7 @@ for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
 UNIT=""; APP=""
 stop_at_exit UNIT
 stop_at_exit APP
-ctl() { /usr/bin/python3 -B "$SRC/tests/sim/sysex_ctl.py" "$WORK/unit.ctl" "$@"; }
+ctl() { sim_ctl "$WORK/unit.ctl" "$@"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
 asked() { ctl asked "$1" | cut -d' ' -f3-; }
 asked_has() { asked "$1" | grep -qw -- "$2"; }

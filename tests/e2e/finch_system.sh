@@ -19,7 +19,7 @@ UNIT=""; APP=""
 stop_at_exit UNIT
 stop_at_exit APP
 
-ctl() { /usr/bin/python3 -B "$SRC/tests/sim/sysex_ctl.py" "$WORK/unit.ctl" "$@"; }
+ctl() { sim_ctl "$WORK/unit.ctl" "$@"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
 # The page's places (root coordinates): the System tab, the sub pages' tabs, their buttons.
 TAB_SYSTEM="522 29"; TAB_ENGINE="598 29"; SUB_X=28; SUB_Y=(94 150 206 262 318 374); SUB_NAMES=(io levels midi map net card)

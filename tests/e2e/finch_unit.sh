@@ -25,7 +25,7 @@ EDITOR_AREA=600x300+70+70
 BYPASS_AREA=60x60+0+126
 FADER_AREA=660x44+0+470
 
-ctl() { /usr/bin/python3 -B "$SRC/tests/sim/sysex_ctl.py" "$WORK/unit.ctl" "$@"; }
+ctl() { sim_ctl "$WORK/unit.ctl" "$@"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
 # Switches the unit to algorithm $1 and waits for the editor area to change; screenshot $2.
 switch_to() {

@@ -49,7 +49,7 @@ TAB_E1=360
 HESS_TAB_X=90; HESS_MAIN=94; HESS_FORMAT=150; HESS_KYANITE=262
 GAIN_AREA=190x56+214+380   # the gain meter below the Kyanite and Limit pages, right of their sub-page tabs
 
-ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
+ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
 unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || { cp "$WORK/unit.log" "$WORK/syslog.txt" "$SHOTS/" 2>/dev/null; fail "the unit did not see: $1"; }; }
 # Clicks on-screen fader strip $1 (0..5) at its top end: the fader's highest value.

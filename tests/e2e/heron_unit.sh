@@ -56,7 +56,7 @@ RADAR_AREA=200x160+210+150
 GAUGE_TIME_AREA=110x20+341+111
 GAUGE_PLR_AREA=60x15+349+336
 
-ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
+ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
 has_ink() { [ "$(spread "$2" "$1")" -gt 20 ]; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
 unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || { cp "$WORK/unit.log" "$WORK/syslog.txt" "$SHOTS/" 2>/dev/null; fail "the unit did not see: $1"; }; }

@@ -60,7 +60,7 @@ RESET_AREA=56x50+2+181
 # E1's Kyanite ids (318 + offset): Bypass, Loudness Target, Scale, Resolution.
 KY_BYPASS=352; KY_TARGET=368; KY_SCALE=386; KY_RESOLUTION=387
 
-ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
+ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
 # Whether the areas $2... (inside the Kyanite panel) of a new shot all differ from shot $1, or all
 # match it (panel_back): one screenshot a poll.

@@ -39,7 +39,7 @@ CALIBRATE3="463 336"; SET_HI="381 263"; COVER_OK="563 332"
 # "next" arrow and its name field.
 IP_FIELD="280 192"; KEYPAD_CLEAR="399 306"; OUTPUT_ROW0="482 170"; NEXT="600 97"; LABEL_FIELD="300 97"
 
-ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
+ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
 unit_saw() { wait_for "$WORK/unit.log" "$1" 80 || fail "the unit did not see: $1"; }
 io_writes() { grep -acE 'EV hvmsg.* io ' "$WORK/unit.log"; }

@@ -16,6 +16,7 @@ libX11 and the PNG files are written and read here, in a process that lives as l
                                           the same until no more than N (20) differ; either
                                           writes the last look at the area to a fifth argument
     screen.py pixel FILE.png X Y          prints the pixel's colour as #RRGGBB
+    screen.py holds FILE.png #RRGGBB      exit 0 when a pixel of the file has that colour, else 1
     screen.py count A.png B.png [WxH+X+Y] prints how many pixels differ (within the area)
 
 Images are compared by their RGB bytes, as `compare -metric AE` counts them without a fuzz. PNG
@@ -271,6 +272,13 @@ class Session:
             i = 3 * (py * w + px)
             out.append("#%02X%02X%02X" % (rgb[i], rgb[i + 1], rgb[i + 2]))
             return 0
+        if command == "holds" and len(args) == 2:
+            w, h, rgb = self.images.read(args[0])
+            m = re.fullmatch(r"#([0-9A-Fa-f]{6})", args[1])
+            if not m:
+                raise Failure(f"not a colour: {args[1]}")
+            want = bytes.fromhex(m.group(1))
+            return 0 if any(rgb[i:i + 3] == want for i in range(0, len(rgb), 3)) else 1
         if command == "count" and len(args) in (2, 3):
             a, b = self.images.read(args[0]), self.images.read(args[1])
             if len(args) > 2:

@@ -60,6 +60,20 @@ class Files(unittest.TestCase):
                                check=True)
                 self.assertEqual(int(out[0]), ae(self.path("src_area.png"), self.path("other_area.png")))
 
+    def test_a_colour_is_found_as_imagemagick_finds_it(self):
+        w, h, rgb = screen.read_png(self.src)
+        present = "#%02X%02X%02X" % tuple(rgb[3 * 500:3 * 500 + 3])
+        absent = next("#%02X%02X%02X" % (r, 7, 200) for r in range(256)
+                      if bytes((r, 7, 200)) not in {rgb[i:i + 3] for i in range(0, len(rgb), 3)})
+        for colour in (present, absent, present.lower()):
+            with self.subTest(colour=colour):
+                found = subprocess.run(["convert", self.src, "-fill", "black", "+opaque", colour, "-fill", "white",
+                                        "-opaque", colour, "-format", "%[fx:int(maxima*255)]", "info:"],
+                                       capture_output=True, text=True, check=True).stdout == "255"
+                self.assertEqual(screen.Session().run(None, "holds", [self.src, colour], []), 0 if found else 1)
+        with self.assertRaises(screen.Failure):
+            screen.Session().run(None, "holds", [self.src, "red"], [])
+
     def test_broken_files_are_refused(self):
         with open(self.src, "rb") as f:
             whole = f.read()

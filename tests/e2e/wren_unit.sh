@@ -51,7 +51,7 @@ PAGE_X=$((ED_X + 72))
 SUBTABS=110x40+$((PAGE_X + 20))+$((ED_Y + 14))
 CORRECTION=380x88+$PAGE_X+$((ED_Y + 284))
 
-ctl() { /usr/bin/python3 -B "$SRC/tests/sim/sysex_ctl.py" "$WORK/unit.ctl" "$@"; }
+ctl() { sim_ctl "$WORK/unit.ctl" "$@"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
 shot_same() { ! shot_differs "$1" "$2"; }
 # The colour of root pixel ($1, $2) now.
@@ -169,7 +169,7 @@ until_shot $STRIP "$WORK/strip.png" || fail "the band-gain strips did not follow
 window_shot "$SHOTS/wren_editor_5band_gain.png"
 
 # The Gannet in slot 2, from the Select page.
-gctl() { /usr/bin/python3 -B "$SRC/tests/sim/sysex_ctl.py" "$WORK/gannet.ctl" "$@"; }
+gctl() { sim_ctl "$WORK/gannet.ctl" "$@"; }
 click_root $LOGO_X $LOGO_Y
 sleep 0.7
 window_shot "$SHOTS/gannet_select.png"

@@ -1,7 +1,7 @@
 # Sourced after x11.sh by the scripts that open a simulated network unit (avocet_unit.py) in helm's
 # slots: the simulator's control, shots and clicks in helm's root ball (HELM_X, HELM_Y inside the
 # window found at X, Y), and a home of the test's own whose Helm.ini names the slots.
-ctl() { /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" ctl "$WORK/ctl.sock" "$@"; }
+ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
 # A dialog's warning sign is amber at root point ($1, $2): a dialog is known to be up (or gone) by
 # the sign itself, not by a change of the page that a dialog drawn just after a shot would hide.

@@ -62,10 +62,10 @@ fi
 start_display() {
     local first=$(($1 + 500 * E2E_LANE + ${HELM_E2E_DISPLAY_OFFSET:-0})) screen=$2 n pid i
     shift 2
-    for n in $(seq "$first" $((first + 49))); do
+    for ((n = first; n < first + 50; n++)); do
         [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
         Xvfb :$n -screen 0 "$screen" -nolisten tcp "$@" >/dev/null 2>&1 & pid=$!
-        for i in $(seq $((100 * PATIENCE))); do
+        for ((i = 0; i < 100 * PATIENCE; i++)); do
             if [ -e /tmp/.X11-unix/X$n ] && kill -0 $pid 2>/dev/null; then
                 E2E_DISPLAYS+=("$pid")
                 DISP=$n
@@ -74,21 +74,32 @@ start_display() {
                 return 0
             fi
             kill -0 $pid 2>/dev/null || break   # another display took the number meanwhile
-            sleep 0.05
+            nap 0.05
         done
         kill $pid 2>/dev/null; wait $pid 2>/dev/null
     done
     fail "no display from :$first on"
 }
 
+# Sleeps $1 seconds without starting a process: a read that times out on a pipe nobody writes to.
+# Starting a process costs tens of milliseconds of processor time on a virtual machine, and the
+# waits below run ten times a second for most of a script.
+E2E_NAP=""
+mkfifo "$WORK/nap" && exec {E2E_NAP}<>"$WORK/nap"
+nap() {
+    if [ -n "$E2E_NAP" ]; then read -r -t "$1" -u "$E2E_NAP" _ || true; else command sleep "$1"; fi
+}
+# The scripts' own pauses (hundreds of them, after clicks and keys) take the same way.
+sleep() { nap "$1"; }
+
 # Polls every tenth of a second, for $1 tenths times PATIENCE, until the command that follows
 # succeeds (its output dropped); false when the time runs out.
 poll_until() {
     local i tenths=$1
     shift
-    for i in $(seq $((tenths * PATIENCE))); do
+    for ((i = 0; i < tenths * PATIENCE; i++)); do
         "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
+        nap 0.1
     done
     return 1
 }
@@ -108,7 +119,20 @@ has_lines() { [ "$(grep -acE "$2" "$1" 2>/dev/null)" -ge "$3" ]; }
 
 # Waits until file $1 has a line matching the extended pattern $2, for $3 tenths of a second (50)
 # times PATIENCE.
-wait_for() { poll_until "${3:-50}" grep -aqE "$2" "$1"; }
+# The file is followed (inotify, through tail) rather than searched again every tenth of a second;
+# the follower ends with the wait.
+wait_for() {
+    local limit=$(( ${3:-50} * PATIENCE )) found follower fd
+    # Through exec, so that $! names the follower (a redirection of a plain command would leave $!
+    # at the script's last background process).
+    exec {fd}< <(exec timeout "$((limit / 10)).$((limit % 10))" tail -n +1 -F "$1" 2>/dev/null)
+    follower=$!
+    grep -m1 -qaE "$2" <&"$fd"
+    found=$?
+    kill "$follower" 2>/dev/null
+    exec {fd}<&-
+    return "$found"
+}
 
 # Waits (5 s times PATIENCE) for a line matching $1 in the program's log $LOG; fails without one.
 expect() { wait_for "$LOG" "$1" || fail "expected: $1"; }
@@ -185,6 +209,8 @@ until_shot() {
 # text or a picture on a flat face has one), and whether files $1 and $2 differ in more than $3
 # (20) pixels.
 pixel() { screen_ask pixel "$1" "$2" "$3" && echo "$SCREEN_OUT"; }
+# Whether a pixel of file $1 has the colour $2 (#RRGGBB).
+holds() { screen_ask holds "$1" "$2"; }
 brightness() { convert "$1" -crop "$2" -colorspace Gray -format '%[fx:int(255*mean)]' info:; }
 spread() { convert "$1" ${2:+-crop "$2" +repage} -colorspace Gray -format '%[fx:int(1000*standard_deviation)]' info:; }
 differs() { screen_ask differs "$1" "$2" "${3:-20}"; }
