@@ -28,7 +28,7 @@ constexpr int32_t P_LO_THRESHOLD = 16, P_HI_THRESHOLD = 20;
 constexpr int32_t DUAL_FUNCTIONS = 6;   // GPI 1 functions from here on take GPI 2 as well
 constexpr int32_t BOARD_SDI = 0, BOARD_AES = 1;
 
-// The layouts are fitted to the six-strip window, whose pages are about 315 pixels high.
+// The Master page is fitted to the six-strip window, whose pages are about 315 pixels high.
 constexpr int32_t MASTER_ROW = 74;
 constexpr PagePlace kScene[] = {
     Toggle({10, 24}, P_GPI1_ENABLE).Values(0, 1).Id(Remote::ID_SCENE_ENABLE),
@@ -55,14 +55,14 @@ const PagePanel kMasterPanels[] = {
     {{10, 8 + 3 * MASTER_ROW, 0, MASTER_ROW - 2}, "Logging", kLogging},
 };
 
-constexpr int32_t GPI_ROW = 150;
 std::array<PagePlace, 4> Gpi1Places(const Remote::Rules& rules)
 {
+    const int32_t lower = rules.geometry.lowerRow;
     return {
         Field({10, 35, 125}, P_GPI1_FUNCTION).Id(Remote::ID_GPI1_FUNCTION),
-        Field({10, 92, 125}, 27).Id(Remote::ID_SCENE_BANK),
+        Field({10, lower, 125}, 27).Id(Remote::ID_SCENE_BANK),
         Toggle({150, 35}, P_GPI1_ENABLE).Values(0, 1).Caption("Enable"),
-        Display({140, 92, 70}, rules.gpi1Status),
+        Display({140, lower, 70}, rules.gpi1Status),
     };
 }
 constexpr PagePlace kGpi2[] = {
@@ -106,24 +106,19 @@ std::array<PagePlace, 4> CurrentPlaces(int32_t voltage)
         Display({220, 35, 95}, voltage + 2), Display({325, 35, 95}, voltage + 3),
     };
 }
-constexpr PagePlace Limit(int32_t gpi)
+// Each GPI's column: its high and low thresholds over its "Calibrate" button.
+std::array<PagePlace, 12> LimitPlaces(const Remote::Geometry& geometry)
 {
-    return Display({10 + 105 * gpi, 35, 95}, P_HI_THRESHOLD + gpi);
+    std::array<PagePlace, 12> places;
+    for (int32_t gpi = 0; gpi < Cal::GPIS; ++gpi) {
+        const int32_t x = 10 + 105 * gpi;
+        const auto n = static_cast<size_t>(gpi);
+        places[n] = Display({x, 35, 95}, P_HI_THRESHOLD + gpi);
+        places[4 + n] = Display({x, geometry.lowerRow, 95}, P_LO_THRESHOLD + gpi);
+        places[8 + n] = Button({x + 13, geometry.calibrateY}, Cal::ID_CALIBRATE + gpi, "Calibrate", SKIN_TAB);
+    }
+    return places;
 }
-constexpr PagePlace LowLimit(int32_t gpi)
-{
-    return Display({10 + 105 * gpi, 92, 95}, P_LO_THRESHOLD + gpi);
-}
-constexpr PagePlace CalibrateButton(int32_t gpi)
-{
-    return Button({23 + 105 * gpi, 150}, Cal::ID_CALIBRATE + gpi, "Calibrate", SKIN_TAB);
-}
-constexpr PagePlace kLimits[] = {
-    Limit(0), Limit(1), Limit(2), Limit(3), LowLimit(0), LowLimit(1), LowLimit(2), LowLimit(3),
-    CalibrateButton(0), CalibrateButton(1), CalibrateButton(2), CalibrateButton(3),
-};
-static_assert(CheckPagePlaces(kLimits));
-constexpr int32_t CAL_LIMITS_Y = 100;
 
 // The calibration cover; every GPI has its own voltage and threshold fields, shown for the GPI
 // being calibrated only.
@@ -236,7 +231,8 @@ bool GpiOneTakesTwo(UiBall* page)
 
 Remote::Rules Remote::FourEngineRules(const char* family)
 {
-    return {family, true, true, 10, 8, 10, P_BOARD, 2034, 2055, {72, 73, 74, 75, 76, 2089, 2090}};
+    // Fitted to the six-strip window, whose pages are about 315 pixels high.
+    return {family, true, true, {10, 8, 10, 150, 148, 92, 150, 100}, P_BOARD, 2034, 2055, {72, 73, 74, 75, 76, 2089, 2090}};
 }
 
 Remote::AvocetRemotePage(const char* family) : AvocetRemotePage(FourEngineRules(family)) {}
@@ -274,14 +270,15 @@ bool Remote::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& re
     ++k;
     ok = m_gpo->AddPage(FIRST_SUB_PAGE_ID + k, "GPO", TAB_X, TabY(k), LEAF_TAB_STYLE, COLOR_BACKGROUND, sub, this) && ok;
     ++k;
-    const PagePanel gpo = {{m_rules.margin, m_rules.margin, 0, 180}, "Setup", kGpo};
+    const int32_t margin = m_rules.geometry.margin;
+    const PagePanel gpo = {{margin, margin, 0, 180}, "Setup", kGpo};
     ok = BuildPanel(m_gpo.get(), SystemGroup(this), gpo) && ok;
     ok = m_sdi->AddPage(FIRST_SUB_PAGE_ID + k, "SDI", TAB_X, TabY(k), LEAF_TAB_STYLE, COLOR_BACKGROUND, sub, this) && ok;
     // Only an SDI board has the metadata's words.
     m_board = Word(this, m_rules.board);
     if (m_board == BOARD_SDI) {
         const auto places = SdiPlaces(m_rules.sdi);
-        const PagePanel sdi = {{m_rules.margin, m_rules.margin, 0, 240}, "SDI Metadata - SMPTE2020", places};
+        const PagePanel sdi = {{margin, margin, 0, 240}, "SDI Metadata - SMPTE2020", places};
         ok = BuildPanelWithEmptyFields(m_sdi.get(), SystemGroup(this), sdi) && ok;
     }
     m_sdi->Tab().SetVisible(m_board == BOARD_SDI);
@@ -365,15 +362,16 @@ bool Remote::GPIPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const U
 {
     bool ok = AddPage(id, "GPI", tabX, tabY, LEAF_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
     const int32_t half = Width() / 2;
-    const int32_t x = m_rules.margin, y = m_rules.top;
-    const int32_t left = half - 5 - x, right = half - m_rules.gpiRightLess;
+    const Geometry& geometry = m_rules.geometry;
+    const int32_t x = geometry.margin, y = geometry.top, row = geometry.gpiRow, h = geometry.gpiHeight;
+    const int32_t left = half - 5 - x, right = half - geometry.gpiRightLess;
     const auto gpi1 = Gpi1Places(m_rules);
     const bool all = m_rules.allGpiPanels;
     const PagePanel panels[] = {
-        {{x, y, left, GPI_ROW - 2}, "GPI 1 - Scene Recall", gpi1},
-        {{half + 5, y, right, GPI_ROW - 2}, "GPI 2 - Processing Control", all ? kGpi2 : std::span<const PagePlace>{}},
-        {{x, y + GPI_ROW, left, GPI_ROW - 2}, "GPI 3 - Resetting", all ? kGpi3 : std::span<const PagePlace>{}},
-        {{half + 5, y + GPI_ROW, right, GPI_ROW - 2}, "GPI 4 - Logging", all ? kGpi4 : std::span<const PagePlace>{}},
+        {{x, y, left, h}, "GPI 1 - Scene Recall", gpi1},
+        {{half + 5, y, right, h}, "GPI 2 - Processing Control", all ? kGpi2 : std::span<const PagePlace>{}},
+        {{x, y + row, left, h}, "GPI 3 - Resetting", all ? kGpi3 : std::span<const PagePlace>{}},
+        {{half + 5, y + row, right, h}, "GPI 4 - Logging", all ? kGpi4 : std::span<const PagePlace>{}},
     };
     for (const PagePanel& panel : panels)
         ok = BuildPanel(this, SystemGroup(this), panel) && ok;
@@ -411,10 +409,12 @@ bool Remote::CalPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const U
 {
     bool ok = AddPage(id, "Cal", tabX, tabY, LEAF_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
     ParamGroupBase* group = SystemGroup(this);
+    const Geometry& geometry = m_rules.geometry;
     const auto current = CurrentPlaces(m_rules.voltage);
+    const auto limits = LimitPlaces(geometry);
     const PagePanel panels[] = {
-        {{m_rules.margin, m_rules.top, 0, CAL_LIMITS_Y - m_rules.top - 4}, "GPI Current", current},
-        {{m_rules.margin, CAL_LIMITS_Y, 0, 0}, "GPI Limits", kLimits},
+        {{geometry.margin, geometry.top, 0, geometry.limitsY - geometry.top - 4}, "GPI Current", current},
+        {{geometry.margin, geometry.limitsY, 0, 0}, "GPI Limits", limits},
     };
     for (const PagePanel& panel : panels)
         ok = BuildPanel(this, group, panel) && ok;

@@ -18,14 +18,23 @@ public:
     struct SdiWords {
         int32_t identifier, line, detecting, control, engines, inputStatus, processing;
     };
+    // Where the GPI, Cal, GPO and SDI pages put their panels and lower rows.
+    struct Geometry {
+        int32_t margin;         // left margin of every sub page, top margin of the GPO and SDI pages
+        int32_t top;            // top margin of the GPI and Cal pages
+        int32_t gpiRightLess;   // the GPI page's right column is half the page less this wide
+        int32_t gpiRow;         // from the GPI page's first row of panels to its second
+        int32_t gpiHeight;      // the GPI panels' height
+        int32_t lowerRow;       // the y of the lower fields in a GPI panel and in the limits panel
+        int32_t calibrateY;     // the "Calibrate" buttons in the limits panel
+        int32_t limitsY;        // the Cal page's limits panel
+    };
     // What differs between the families' remote pages.
     struct Rules {
         const char* family;     // names the unit in the calibration cover's note
         bool master;            // the "Master" page comes first
         bool allGpiPanels;      // false: only GPI 1's panel has controls, the others their titles
-        int32_t margin;         // left margin of every sub page, top margin of the GPO and SDI pages
-        int32_t top;            // top margin of the Master, GPI and Cal pages
-        int32_t gpiRightLess;   // the GPI page's right column is half the page less this wide
+        Geometry geometry;
         int32_t board;          // the I/O board word: 0 an SDI board
         int32_t voltage;        // GPI 1's measured voltage; GPI 2 to 4 follow it
         int32_t gpi1Status;

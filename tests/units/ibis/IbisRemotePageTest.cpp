@@ -9,11 +9,10 @@
 #include "device/widgets/ParamButton.h"
 #include "device/widgets/ParamField.h"
 #include "device/pages/PageBuilder.h"
-#include "tests/device/DeviceTestKit.h"
 #include "tests/device/avocet/RecordingUnitBall.h"
 #include "tests/device/avocet/UnitUpdatePageFixture.h"
+#include "tests/device/avocet/UnitVersionPageFixture.h"
 #include "tests/support/WaitFor.h"
-#include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiNotify.h"
 #include "units/ibis/IbisBall.h"
 #include "units/ibis/IbisSyncTask.h"
@@ -74,27 +73,12 @@ void Press(UiBall& page, int32_t id)
     page.Notify(NOTIFY_ACTIVATED, &probe, 0);
 }
 
-class IbisRemoteTest : public KitTest {
+class IbisRemoteTest : public unitversion::VersionPageFixture<RecordingIbis> {
 protected:
-    void SetUp() override
-    {
-        KitTest::SetUp();
-        root.Resize(660, 730);   // the window of six fader strips
-        ASSERT_TRUE(ball.Create(&root));
-        ball.SetVisible(true);
-    }
-    void TearDown() override
-    {
-        ball.Shutdown();
-        KitTest::TearDown();
-    }
+    IbisRemoteTest() : VersionPageFixture("0001_Ibis_1", "") {}
     void Set(int32_t id, int32_t value)
     {
-        IbisSyncTask* task = ball.GetIbisTask();
-        {
-            Mutex::Key key(task->GetMutex());
-            task->SetParamValue(0, 1, id, value);
-        }
+        System(id, value);
         ball.DistributeChangedParams();
     }
     // The unit on `board`; "System" shown for the first time, which makes the remote page.
@@ -109,9 +93,6 @@ protected:
         remote->Tab().SendNotify(NOTIFY_ACTIVATED, 0);
         return *remote;
     }
-
-    devtest::FakeDeviceHost deviceHost;
-    RecordingIbis ball{0, "0001_Ibis_1"};
 };
 
 TEST_F(IbisRemoteTest, TabsFollowTheBoardWithoutAMasterPage)
@@ -188,11 +169,12 @@ TEST_F(IbisRemoteTest, EveryPageCarriesTheIbisWords)
     // 7-pixel margins; GPI's two columns, the right one reaching the page's edge.
     const int32_t width = remote.Gpi().Width(), half = width / 2;
     const struct { const char* name; UiBall* page; size_t child; UiRect rect; } panels[] = {
-        {"GPI 1", &remote.Gpi(), 0, {7, 7, 7 + half - 12, 7 + 148}},
-        {"GPI 2", &remote.Gpi(), 1, {half + 5, 7, width, 7 + 148}},
-        {"GPI 3", &remote.Gpi(), 2, {7, 157, 7 + half - 12, 157 + 148}},
-        {"Cal", &remote.Cal(), 0, {7, 7, remote.Cal().Width(), 96}},
-        {"Cal limits", &remote.Cal(), 1, {7, 100, remote.Cal().Width(), remote.Cal().Height()}},
+        {"GPI 1", &remote.Gpi(), 0, {7, 7, 7 + half - 12, 177}},
+        {"GPI 2", &remote.Gpi(), 1, {half + 5, 7, width, 177}},
+        {"GPI 3", &remote.Gpi(), 2, {7, 177, 7 + half - 12, 347}},
+        {"GPI 4", &remote.Gpi(), 3, {half + 5, 177, width, 347}},
+        {"Cal", &remote.Cal(), 0, {7, 7, remote.Cal().Width(), 126}},
+        {"Cal limits", &remote.Cal(), 1, {7, 130, remote.Cal().Width(), remote.Cal().Height()}},
         {"GPO", &remote.Gpo(), 0, {7, 7, remote.Gpo().Width(), 187}},
         {"SDI", &remote.Sdi(), 0, {7, 7, remote.Sdi().Width(), 247}},
     };
