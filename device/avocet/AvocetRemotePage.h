@@ -110,7 +110,6 @@ public:
     FlipPageBall& Gpo() { return *m_gpo; }
     FlipPageBall& Sdi() { return *m_sdi; }
     int32_t GetBuiltBoard() const { return m_board; }
-    const Rules& GetRules() const { return m_rules; }
 
 private:
     // The sub pages in their tab order; no Master on a family without it.
