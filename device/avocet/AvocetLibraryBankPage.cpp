@@ -117,14 +117,21 @@ void AvocetLibraryBankPage::RefreshLists()
     m_listsDirty = false;
 }
 
+int AvocetLibraryBankPage::CopyDirectory(AvocetPresetDirectory& directory)
+{
+    AvocetSyncTask* task = m_device ? m_device->GetAvocetTask() : nullptr;
+    if (task)
+        task->CopyDirectory(directory);
+    const int type = m_device ? m_device->GetLibraryPresetType() : 0;
+    return task ? task->DirectoryTypeOf(type) : type;
+}
+
 void AvocetLibraryBankPage::FillBankLists()
 {
     if (!m_device)
         return;
     AvocetPresetDirectory directory;
-    if (AvocetSyncTask* task = m_device->GetAvocetTask())
-        task->CopyDirectory(directory);
-    const int type = m_device->GetLibraryPresetType();
+    const int type = CopyDirectory(directory);
     const AvocetLibraryLists::Take allUser{false, false, true};
     auto from = AvocetLibraryLists::FillBanks(directory, type, allUser, m_device->GetSelectedBank());
     auto to = from;
@@ -196,13 +203,12 @@ void AvocetLibraryBankPage::PressCopy()
     }
     m_pendingType = m_device->GetLibraryPresetType();
     AvocetPresetDirectory directory;
-    if (AvocetSyncTask* task = m_device->GetAvocetTask())
-        task->CopyDirectory(directory);
+    const int listType = CopyDirectory(directory);
     if (!m_fileToBank) {
         const auto* bank = m_fromBank.List().GetSelectedRow();
         if (!bank || bank->null)
             return;
-        if (directory.IsBankEmpty(m_pendingType, bank->bank.m_bankNumber)) {
+        if (directory.IsBankEmpty(listType, bank->bank.m_bankNumber)) {
             Warn(Quote("The '", bank->bank.m_name, "' bank is empty."));
             return;
         }
@@ -277,9 +283,8 @@ void AvocetLibraryBankPage::PressDelete()
     if (!bank || bank->null)
         return;
     AvocetPresetDirectory directory;
-    if (AvocetSyncTask* task = m_device->GetAvocetTask())
-        task->CopyDirectory(directory);
-    if (directory.IsBankEmpty(m_pendingType, bank->bank.m_bankNumber)) {
+    const int listType = CopyDirectory(directory);
+    if (directory.IsBankEmpty(listType, bank->bank.m_bankNumber)) {
         Warn(Quote("The '", bank->bank.m_name, "' bank is empty."));
         return;
     }

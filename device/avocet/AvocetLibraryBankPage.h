@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class AvocetPresetDirectory;
+
 class AvocetDevice;
 
 // The library's Bank page: copies a preset type's user bank between the unit and a bank file in
@@ -77,6 +79,8 @@ private:
     void Warn(const std::string& text);
     void Ask(const std::string& text);
     void OpenFileNameKeyboard();
+    // The unit's directory; answers the list that holds the library preset type's banks.
+    int CopyDirectory(AvocetPresetDirectory& directory);
     void FillBankLists();
     void RunPending();
     bool PrepareFiles(const std::string& fileName);

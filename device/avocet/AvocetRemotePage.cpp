@@ -5,12 +5,14 @@
 #include "device/pages/PageBuilder.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
+#include "device/widgets/ParamField.h"
 #include "platform/posix/SysLog.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/ButtonBall.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -22,11 +24,11 @@ using Cal = Remote::CalPage;
 
 constexpr int32_t P_GPI1_FUNCTION = 12, P_GPI2_FUNCTION = 13, P_GPI3_FUNCTION = 14;
 constexpr int32_t P_GPI1_ENABLE = 32, P_SDI_ENABLE = 37;
-constexpr int32_t P_LO_THRESHOLD = 16, P_HI_THRESHOLD = 20, P_VOLTAGE = 2034;
+constexpr int32_t P_LO_THRESHOLD = 16, P_HI_THRESHOLD = 20;
 constexpr int32_t DUAL_FUNCTIONS = 6;   // GPI 1 functions from here on take GPI 2 as well
-constexpr int32_t BOARD_AES = 1;
+constexpr int32_t BOARD_SDI = 0, BOARD_AES = 1;
 
-// The layouts are fitted to the six-strip window, whose pages are about 315 pixels high.
+// The Master page is fitted to the six-strip window, whose pages are about 315 pixels high.
 constexpr int32_t MASTER_ROW = 74;
 constexpr PagePlace kScene[] = {
     Toggle({10, 24}, P_GPI1_ENABLE).Values(0, 1).Id(Remote::ID_SCENE_ENABLE),
@@ -53,13 +55,16 @@ const PagePanel kMasterPanels[] = {
     {{10, 8 + 3 * MASTER_ROW, 0, MASTER_ROW - 2}, "Logging", kLogging},
 };
 
-constexpr int32_t GPI_ROW = 150;
-constexpr PagePlace kGpi1[] = {
-    Field({10, 35, 125}, P_GPI1_FUNCTION).Id(Remote::ID_GPI1_FUNCTION),
-    Field({10, 92, 125}, 27).Id(Remote::ID_SCENE_BANK),
-    Toggle({150, 35}, P_GPI1_ENABLE).Values(0, 1).Caption("Enable"),
-    Display({140, 92, 70}, 2055),
-};
+std::array<PagePlace, 4> Gpi1Places(const Remote::Rules& rules)
+{
+    const int32_t lower = rules.geometry.lowerRow;
+    return {
+        Field({10, 35, 125}, P_GPI1_FUNCTION).Id(Remote::ID_GPI1_FUNCTION),
+        Field({10, lower, 125}, 27).Id(Remote::ID_SCENE_BANK),
+        Toggle({150, 35}, P_GPI1_ENABLE).Values(0, 1).Caption("Enable"),
+        Display({140, lower, 70}, rules.gpi1Status),
+    };
+}
 constexpr PagePlace kGpi2[] = {
     Field({10, 35, 125}, P_GPI2_FUNCTION).Id(Remote::ID_GPI2_FUNCTION),
     Field({10, 92, 125}, 30).Id(Remote::ID_GPI2_ENGINE),
@@ -73,52 +78,47 @@ constexpr PagePlace kGpi3[] = {
     Display({140, 92, 70}, 2057),
 };
 constexpr PagePlace kGpi4[] = {Display({10, 35, 125}, 15)};
-static_assert(CheckPagePlaces(kGpi1) && CheckPagePlaces(kGpi2) && CheckPagePlaces(kGpi3) && CheckPagePlaces(kGpi4));
+static_assert(CheckPagePlaces(kGpi2) && CheckPagePlaces(kGpi3) && CheckPagePlaces(kGpi4));
 
 constexpr PagePlace kGpo[] = {
     Field({10, 35, 105}, 24), Field({125, 35, 105}, 25),
     Field({10, 95, 105}, 28), Field({125, 95, 105}, 29),
 };
-constexpr PagePlace kSdi[] = {
-    Field({10, 35, 125}, 74),
-    Toggle({175, 35}, P_SDI_ENABLE).Values(0, 1).Caption("Enable").Skin(SKIN_NORMAL),
-    Display({265, 35, 165}, 2089),
-    Field({10, 95, 125}, 75),
-    Field({145, 95, 110}, 76),
-    Display({265, 95, 165}, 2090),
-    Field({10, 155, 125}, 72),
-    Field({145, 155, 110}, 73),
-};
-static_assert(CheckPagePlaces(kGpo) && CheckPagePlaces(kSdi));
-const PagePanel kGpoPanel = {{10, 10, 0, 180}, "Setup", kGpo};
-const PagePanel kSdiPanel = {{10, 10, 0, 240}, "SDI Metadata - SMPTE2020", kSdi};
+static_assert(CheckPagePlaces(kGpo));
+std::array<PagePlace, 8> SdiPlaces(const Remote::SdiWords& w)
+{
+    return {
+        Field({10, 35, 125}, w.detecting),
+        Toggle({175, 35}, P_SDI_ENABLE).Values(0, 1).Caption("Enable").Skin(SKIN_NORMAL),
+        Display({265, 35, 165}, w.inputStatus),
+        Field({10, 95, 125}, w.control),
+        Field({145, 95, 110}, w.engines),
+        Display({265, 95, 165}, w.processing),
+        Field({10, 155, 125}, w.identifier),
+        Field({145, 155, 110}, w.line),
+    };
+}
 
-constexpr PagePlace kCurrent[] = {
-    Display({10, 35, 95}, P_VOLTAGE), Display({115, 35, 95}, P_VOLTAGE + 1),
-    Display({220, 35, 95}, P_VOLTAGE + 2), Display({325, 35, 95}, P_VOLTAGE + 3),
-};
-static_assert(CheckPagePlaces(kCurrent));
-constexpr PagePlace Limit(int32_t gpi)
+std::array<PagePlace, 4> CurrentPlaces(int32_t voltage)
 {
-    return Display({10 + 105 * gpi, 35, 95}, P_HI_THRESHOLD + gpi);
+    return {
+        Display({10, 35, 95}, voltage), Display({115, 35, 95}, voltage + 1),
+        Display({220, 35, 95}, voltage + 2), Display({325, 35, 95}, voltage + 3),
+    };
 }
-constexpr PagePlace LowLimit(int32_t gpi)
+// Each GPI's column: its high and low thresholds over its "Calibrate" button.
+std::array<PagePlace, 12> LimitPlaces(const Remote::Geometry& geometry)
 {
-    return Display({10 + 105 * gpi, 92, 95}, P_LO_THRESHOLD + gpi);
+    std::array<PagePlace, 12> places;
+    for (int32_t gpi = 0; gpi < Cal::GPIS; ++gpi) {
+        const int32_t x = 10 + 105 * gpi;
+        const auto n = static_cast<size_t>(gpi);
+        places[n] = Display({x, 35, 95}, P_HI_THRESHOLD + gpi);
+        places[4 + n] = Display({x, geometry.lowerRow, 95}, P_LO_THRESHOLD + gpi);
+        places[8 + n] = Button({x + 13, geometry.calibrateY}, Cal::ID_CALIBRATE + gpi, "Calibrate", SKIN_TAB);
+    }
+    return places;
 }
-constexpr PagePlace CalibrateButton(int32_t gpi)
-{
-    return Button({23 + 105 * gpi, 150}, Cal::ID_CALIBRATE + gpi, "Calibrate", SKIN_TAB);
-}
-constexpr PagePlace kLimits[] = {
-    Limit(0), Limit(1), Limit(2), Limit(3), LowLimit(0), LowLimit(1), LowLimit(2), LowLimit(3),
-    CalibrateButton(0), CalibrateButton(1), CalibrateButton(2), CalibrateButton(3),
-};
-static_assert(CheckPagePlaces(kLimits));
-const PagePanel kCalPanels[] = {
-    {{10, 8, 0, 88}, "GPI Current", kCurrent},
-    {{10, 100, 0, 0}, "GPI Limits", kLimits},
-};
 
 // The calibration cover; every GPI has its own voltage and threshold fields, shown for the GPI
 // being calibrated only.
@@ -126,10 +126,15 @@ constexpr PagePlace CoverField(int32_t y, int32_t param, int32_t id)
 {
     return Display({10, y, 105}, param).Id(id);
 }
+std::array<PagePlace, 4> CoverVoltages(int32_t voltage)
+{
+    return {
+        CoverField(58, voltage, Cal::ID_COVER_VOLTAGE), CoverField(58, voltage + 1, Cal::ID_COVER_VOLTAGE + 1),
+        CoverField(58, voltage + 2, Cal::ID_COVER_VOLTAGE + 2), CoverField(58, voltage + 3, Cal::ID_COVER_VOLTAGE + 3),
+    };
+}
 constexpr PagePlace kCover[] = {
     Text({10, 10, 400, 20}, "GPI Calibration").Font(UiTheme::FONT_BOLD_16),
-    CoverField(58, P_VOLTAGE, Cal::ID_COVER_VOLTAGE), CoverField(58, P_VOLTAGE + 1, Cal::ID_COVER_VOLTAGE + 1),
-    CoverField(58, P_VOLTAGE + 2, Cal::ID_COVER_VOLTAGE + 2), CoverField(58, P_VOLTAGE + 3, Cal::ID_COVER_VOLTAGE + 3),
     Text({10, 115, 400, 15}, "To calibrate :").Font(UiTheme::FONT_PLAIN_11),
     Text({10, 132, 420, 15}, "Set GPI controller to maximum position and press 'Set Hi Threshold'")
         .Font(UiTheme::FONT_PLAIN_11),
@@ -149,6 +154,33 @@ ParamGroupBase* SystemGroup(UiBall* page)
 {
     DeviceBaseBall* device = FindDeviceBall(page);
     return device ? device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
+}
+
+// The panel with its places; a field whose word the family's group lacks is made unbound, and
+// shows nothing, in place of being left out.
+bool BuildPanelWithEmptyFields(UiBall* page, ParamGroupBase* group, const PagePanel& panel)
+{
+    std::vector<PagePlace> bound, empty;
+    for (const PagePlace& place : panel.places) {
+        const bool field = place.kind == PLACE_FIELD || place.kind == PLACE_FIELD_DISPLAY;
+        (field && group && !group->GetParam(place.param) ? empty : bound).push_back(place);
+    }
+    PanelBall* box = nullptr;
+    bool ok = BuildPanel(page, group, {panel.rect, panel.title, bound}, &box);
+    for (const PagePlace& place : empty) {
+        if (!box)
+            break;
+        auto field = std::make_unique<ParamField>();
+        const PlaceRect& r = place.rect;
+        ok = (place.kind == PLACE_FIELD_DISPLAY ? field->CreateDisabled(nullptr, r.x, r.y, r.width, box)
+                                                : field->Create(nullptr, r.x, r.y, r.width, box)) && ok;
+        field->SetId(place.id);
+        if (field->GetParent() == box) {
+            field->SetOwned(true);
+            field.release();
+        }
+    }
+    return ok;
 }
 
 int32_t Word(UiBall* page, int32_t id)
@@ -197,29 +229,60 @@ bool GpiOneTakesTwo(UiBall* page)
 
 // ---- the remote page ---------------------------------------------------------------------------
 
-Remote::AvocetRemotePage(const char* family)
-    : m_master(std::make_unique<MainPage>()), m_gpi(std::make_unique<GPIPage>()), m_cal(std::make_unique<CalPage>(family)),
-      m_gpo(std::make_unique<FlipPageBall>()), m_sdi(std::make_unique<FlipPageBall>())
+Remote::Rules Remote::FourEngineRules(const char* family)
 {
+    // Fitted to the six-strip window, whose pages are about 315 pixels high.
+    return {family, true, true, {10, 8, 10, 150, 148, 92, 150, 100}, P_BOARD, 2034, 2055, {72, 73, 74, 75, 76, 2089, 2090}};
+}
+
+Remote::AvocetRemotePage(const char* family) : AvocetRemotePage(FourEngineRules(family)) {}
+
+Remote::AvocetRemotePage(const Rules& rules)
+    : m_rules(rules), m_master(std::make_unique<MainPage>()), m_gpi(std::make_unique<GPIPage>(m_rules)),
+      m_cal(std::make_unique<CalPage>(m_rules)), m_gpo(std::make_unique<FlipPageBall>()),
+      m_sdi(std::make_unique<FlipPageBall>())
+{
+    if (m_rules.master)
+        m_pages[m_pageCount++] = m_master.get();
+    for (FlipPageBall* page : {static_cast<FlipPageBall*>(m_gpi.get()), static_cast<FlipPageBall*>(m_cal.get()),
+                               m_gpo.get(), m_sdi.get()})
+        m_pages[m_pageCount++] = page;
 }
 
 Remote::~AvocetRemotePage() = default;
+
+std::span<FlipPageBall* const> Remote::SubPages()
+{
+    return {m_pages.data(), m_pageCount};
+}
 
 bool Remote::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
     bool ok = CreateTabbed(id, "Remote", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_INSET, COLOR_INSET, rect, parent);
     const UiRect sub = SubPageRect();
-    ok = m_master->CreatePage(ID_MASTER, TAB_X, TabY(0), sub, this) && ok;
-    ok = m_gpi->CreatePage(ID_GPI, TAB_X, TabY(1), sub, this) && ok;
-    ok = m_cal->CreatePage(ID_CAL, TAB_X, TabY(2), sub, this) && ok;
-    ok = m_gpo->AddPage(ID_GPO, "GPO", TAB_X, TabY(3), LEAF_TAB_STYLE, COLOR_BACKGROUND, sub, this) && ok;
-    ok = BuildPanel(m_gpo.get(), SystemGroup(this), kGpoPanel) && ok;
-    ok = m_sdi->AddPage(ID_SDI, "SDI", TAB_X, TabY(4), LEAF_TAB_STYLE, COLOR_BACKGROUND, sub, this) && ok;
-    m_board = Word(this, P_BOARD);
-    if (m_board != BOARD_AES)
-        ok = BuildPanel(m_sdi.get(), SystemGroup(this), kSdiPanel) && ok;
-    m_sdi->Tab().SetVisible(m_board != BOARD_AES);
-    ShowSubPage(m_master.get());
+    // The sub pages' ids and tabs follow their places in the column.
+    int32_t k = m_rules.master ? 1 : 0;
+    if (m_rules.master)
+        ok = m_master->CreatePage(FIRST_SUB_PAGE_ID, TAB_X, TabY(0), sub, this) && ok;
+    ok = m_gpi->CreatePage(FIRST_SUB_PAGE_ID + k, TAB_X, TabY(k), sub, this) && ok;
+    ++k;
+    ok = m_cal->CreatePage(FIRST_SUB_PAGE_ID + k, TAB_X, TabY(k), sub, this) && ok;
+    ++k;
+    ok = m_gpo->AddPage(FIRST_SUB_PAGE_ID + k, "GPO", TAB_X, TabY(k), LEAF_TAB_STYLE, COLOR_BACKGROUND, sub, this) && ok;
+    ++k;
+    const int32_t margin = m_rules.geometry.margin;
+    const PagePanel gpo = {{margin, margin, 0, 180}, "Setup", kGpo};
+    ok = BuildPanel(m_gpo.get(), SystemGroup(this), gpo) && ok;
+    ok = m_sdi->AddPage(FIRST_SUB_PAGE_ID + k, "SDI", TAB_X, TabY(k), LEAF_TAB_STYLE, COLOR_BACKGROUND, sub, this) && ok;
+    // Only an SDI board has the metadata's words.
+    m_board = Word(this, m_rules.board);
+    if (m_board == BOARD_SDI) {
+        const auto places = SdiPlaces(m_rules.sdi);
+        const PagePanel sdi = {{margin, margin, 0, 240}, "SDI Metadata - SMPTE2020", places};
+        ok = BuildPanelWithEmptyFields(m_sdi.get(), SystemGroup(this), sdi) && ok;
+    }
+    m_sdi->Tab().SetVisible(m_board == BOARD_SDI);
+    ShowSubPage(m_pages[0]);
     if (!ok)
         SysLog::Write("ERROR: AvocetRemotePage::CreatePage(): the page could not be made");
     return ok;
@@ -227,15 +290,13 @@ bool Remote::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& re
 
 void Remote::ShowSubPage(FlipPageBall* page)
 {
-    FlipPageBall* pages[] = {m_master.get(), m_gpi.get(), m_cal.get(), m_gpo.get(), m_sdi.get()};
-    AvocetTabbedPage::ShowSubPage(page, pages);
+    AvocetTabbedPage::ShowSubPage(page, SubPages());
 }
 
 bool Remote::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_ACTIVATED && sender) {
-        FlipPageBall* pages[] = {m_master.get(), m_gpi.get(), m_cal.get(), m_gpo.get(), m_sdi.get()};
-        for (FlipPageBall* page : pages)
+        for (FlipPageBall* page : SubPages())
             if (sender == &page->Tab()) {
                 ShowSubPage(page);
                 return true;
@@ -301,11 +362,16 @@ bool Remote::GPIPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const U
 {
     bool ok = AddPage(id, "GPI", tabX, tabY, LEAF_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
     const int32_t half = Width() / 2;
+    const Geometry& geometry = m_rules.geometry;
+    const int32_t x = geometry.margin, y = geometry.top, row = geometry.gpiRow, h = geometry.gpiHeight;
+    const int32_t left = half - 5 - x, right = half - geometry.gpiRightLess;
+    const auto gpi1 = Gpi1Places(m_rules);
+    const bool all = m_rules.allGpiPanels;
     const PagePanel panels[] = {
-        {{10, 8, half - 15, GPI_ROW - 2}, "GPI 1 - Scene Recall", kGpi1},
-        {{half + 5, 8, half - 10, GPI_ROW - 2}, "GPI 2 - Processing Control", kGpi2},
-        {{10, 8 + GPI_ROW, half - 15, GPI_ROW - 2}, "GPI 3 - Resetting", kGpi3},
-        {{half + 5, 8 + GPI_ROW, half - 10, GPI_ROW - 2}, "GPI 4 - Logging", kGpi4},
+        {{x, y, left, h}, "GPI 1 - Scene Recall", gpi1},
+        {{half + 5, y, right, h}, "GPI 2 - Processing Control", all ? kGpi2 : std::span<const PagePlace>{}},
+        {{x, y + row, left, h}, "GPI 3 - Resetting", all ? kGpi3 : std::span<const PagePlace>{}},
+        {{half + 5, y + row, right, h}, "GPI 4 - Logging", all ? kGpi4 : std::span<const PagePlace>{}},
     };
     for (const PagePanel& panel : panels)
         ok = BuildPanel(this, SystemGroup(this), panel) && ok;
@@ -343,14 +409,22 @@ bool Remote::CalPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const U
 {
     bool ok = AddPage(id, "Cal", tabX, tabY, LEAF_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
     ParamGroupBase* group = SystemGroup(this);
-    for (const PagePanel& panel : kCalPanels)
+    const Geometry& geometry = m_rules.geometry;
+    const auto current = CurrentPlaces(m_rules.voltage);
+    const auto limits = LimitPlaces(geometry);
+    const PagePanel panels[] = {
+        {{geometry.margin, geometry.top, 0, geometry.limitsY - geometry.top - 4}, "GPI Current", current},
+        {{geometry.margin, geometry.limitsY, 0, 0}, "GPI Limits", limits},
+    };
+    for (const PagePanel& panel : panels)
         ok = BuildPanel(this, group, panel) && ok;
     // Built while a child of the page, so that its fields find the device's group.
     ok = m_cover.Create(0, 0, Width(), Height(), COLOR_INSET, this) && ok;
     m_cover.SetOpacity(240);
     ok = BuildPlaces(&m_cover, group, kCover) && ok;
+    ok = BuildPlaces(&m_cover, group, CoverVoltages(m_rules.voltage)) && ok;
     char note[96];
-    std::snprintf(note, sizeof note, "This is the current voltage detected on the GPI input of the %s", m_family);
+    std::snprintf(note, sizeof note, "This is the current voltage detected on the GPI input of the %s", m_rules.family);
     UiTheme* theme = UiTheme::Current();
     auto text = std::make_unique<StaticBall>();
     ok = text->CreateText(10, 40, 420, 15, note, theme ? theme->GetFont(UiTheme::FONT_PLAIN_11) : nullptr,
@@ -386,7 +460,7 @@ bool Remote::CalPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         } else if (id == ID_SET_HI || id == ID_SET_LO) {
             // The voltage goes into the threshold as it is: the unit takes any value it reports.
             if (DeviceBaseBall* device = FindDeviceBall(this)) {
-                const int32_t voltage = Word(this, P_VOLTAGE + m_gpi);
+                const int32_t voltage = Word(this, m_rules.voltage + m_gpi);
                 device->ChangeParamValue(SYSTEM_TYPE, SYSTEM_GROUP,
                                          (id == ID_SET_HI ? P_HI_THRESHOLD : P_LO_THRESHOLD) + m_gpi, voltage);
             }

@@ -6,12 +6,42 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
-// How a four-engine unit is remote-controlled: its GPI inputs, their calibration, its GPO outputs
-// and, on an SDI board, the SMPTE 2020 metadata. Every field is a unit parameter. UI thread only.
+// How a unit is remote-controlled: its GPI inputs, their calibration, its GPO outputs and, on an
+// SDI board, the SMPTE 2020 metadata. Every field is a unit parameter. The sub pages take the page
+// ids 1000 on in the order Master (when the family has it), GPI, Cal, GPO, SDI. UI thread only.
 class AvocetRemotePage : public AvocetTabbedPage {
 public:
-    enum : int32_t { ID_MASTER = 1000, ID_GPI = 1001, ID_CAL = 1002, ID_GPO = 1003, ID_SDI = 1004 };
+    static constexpr int32_t FIRST_SUB_PAGE_ID = 1000;
+    // The SMPTE 2020 words of the SDI page.
+    struct SdiWords {
+        int32_t identifier, line, detecting, control, engines, inputStatus, processing;
+    };
+    // Where the GPI, Cal, GPO and SDI pages put their panels and lower rows.
+    struct Geometry {
+        int32_t margin;         // left margin of every sub page, top margin of the GPO and SDI pages
+        int32_t top;            // top margin of the GPI and Cal pages
+        int32_t gpiRightLess;   // the GPI page's right column is half the page less this wide
+        int32_t gpiRow;         // from the GPI page's first row of panels to its second
+        int32_t gpiHeight;      // the GPI panels' height
+        int32_t lowerRow;       // the y of the lower fields in a GPI panel and in the limits panel
+        int32_t calibrateY;     // the "Calibrate" buttons in the limits panel
+        int32_t limitsY;        // the Cal page's limits panel
+    };
+    // What differs between the families' remote pages.
+    struct Rules {
+        const char* family;     // names the unit in the calibration cover's note
+        bool master;            // the "Master" page comes first
+        bool allGpiPanels;      // false: only GPI 1's panel has controls, the others their titles
+        Geometry geometry;
+        int32_t board;          // the I/O board word: 0 an SDI board
+        int32_t voltage;        // GPI 1's measured voltage; GPI 2 to 4 follow it
+        int32_t gpi1Status;
+        SdiWords sdi;
+    };
+    // The four-engine units' page under the family's name.
+    static Rules FourEngineRules(const char* family);
     // Widget ids of the places the pages show, hide or disable.
     enum : int32_t {
         ID_SCENE_ENABLE = 100, ID_PROCESSING_ENABLE, ID_RESET_ENABLE, ID_SDI_ENABLE, ID_PROCESSING, ID_SDI_PROCESSING,
@@ -33,12 +63,14 @@ public:
     // The four GPI functions with their engines and enable switches.
     class GPIPage : public FlipPageBall {
     public:
+        explicit GPIPage(const Rules& rules) : m_rules(rules) {}
         ~GPIPage() override;
         bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
         void UpdateControls();
 
     private:
+        const Rules& m_rules;   // the remote page's
         std::array<ParamLink, 4> m_links;   // 12, 13, 14, 32
     };
 
@@ -49,8 +81,7 @@ public:
         enum : int32_t { ID_CALIBRATE = 1000, ID_SET_LO = 1004, ID_SET_HI = 1005, ID_OK = 50 };
         enum : int32_t { ID_COVER_VOLTAGE = 200, ID_COVER_HI = 210, ID_COVER_LO = 220, ID_COVER_NOTE = 230 };
         static constexpr int32_t GPIS = 4;
-        // `family` names the unit in the cover's first note ("Heron", "Plover").
-        explicit CalPage(const char* family) : m_family(family) {}
+        explicit CalPage(const Rules& rules) : m_rules(rules) {}
         ~CalPage() override;
         bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
@@ -60,17 +91,19 @@ public:
 
     private:
         void Calibrate(int32_t gpi);
-        const char* m_family;
+        const Rules& m_rules;   // the remote page's
         StaticBall m_cover;
         int32_t m_gpi = 0;
     };
 
     explicit AvocetRemotePage(const char* family);
+    explicit AvocetRemotePage(const Rules& rules);
     ~AvocetRemotePage() override;
     bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     void ShowSubPage(FlipPageBall* page);
 
+    // Never built on a family without a Master page.
     MainPage& Master() { return *m_master; }
     GPIPage& Gpi() { return *m_gpi; }
     CalPage& Cal() { return *m_cal; }
@@ -79,7 +112,13 @@ public:
     int32_t GetBuiltBoard() const { return m_board; }
 
 private:
+    // The sub pages in their tab order; no Master on a family without it.
+    std::span<FlipPageBall* const> SubPages();
+
+    const Rules m_rules;
     int32_t m_board = 0;
+    std::array<FlipPageBall*, 5> m_pages{};
+    size_t m_pageCount = 0;
     std::unique_ptr<MainPage> m_master;
     std::unique_ptr<GPIPage> m_gpi;
     std::unique_ptr<CalPage> m_cal;

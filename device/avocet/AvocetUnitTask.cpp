@@ -558,6 +558,13 @@ void AvocetUnitTask::UIPresetCommand(int type, int id, int number, int command)
         SendPresetDelete(unit, id, 0, preset);
 }
 
+int AvocetUnitTask::DirectoryTypeOf(int type)
+{
+    if (type < PRESET_SCENE || type > PresetTypes())
+        return -1;
+    return m_config.unitTypes[static_cast<size_t>(type - PRESET_SCENE)];
+}
+
 void AvocetUnitTask::UIBankCommand(int bank, int type, int number, int command, const char* name)
 {
     Mutex::Key key(GetMutex());

@@ -104,6 +104,8 @@ public:
     void ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message) override;
     void UIPresetCommand(int type, int id, int number, int command) override;
     void UIBankCommand(int bank, int type, int number, int command, const char* name) override;
+    // The unit's preset type whose list holds a library preset type's banks; -1 for none.
+    int DirectoryTypeOf(int type) override;
     static constexpr int PARAM_STRING_BYTES = 64;
 
     // Mutex held: one write of consecutive parameters first..last.

@@ -5,7 +5,8 @@
 # move nothing, and back on the routing page they follow the channel the unit chose meanwhile; the
 # unit's "Lock" 3 reaches the status page and the "Clock" page (both red, "1-56" on the Clock
 # page: screenshots); the overview shows the engines' columns and a new preset name of engine 2
-# on the unit redraws its block.
+# on the unit redraws its block. The remote page has GPI, Cal, GPO and SDI tabs on the unit with
+# an SDI board (10012 = 0), and no SDI tab on a second unit with an AES board (10012 = 1).
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -20,10 +21,12 @@ source "$SRC/tests/e2e/lib/x11.sh"
 source "$SRC/tests/e2e/lib/unit_slot.sh"
 need "$HELM" Xvfb xdotool import compare unshare ip
 SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
-UNIT=""; APP=""
+for f in helm.out syslog.txt unit.out unit.log aes.out; do LOGS+=("$WORK/$f"); done
+UNIT=""; AES=""; APP=""
 stop_at_exit UNIT
+stop_at_exit AES
 stop_at_exit APP
+ip addr add 10.77.0.3/24 brd 10.77.0.255 dev v1    # the unit with an AES board
 
 # Root coordinates (units/ibis/IbisSystemPage.cpp, DeviceRouteIOBlock.cpp): the Frame's tab column,
 # the System container's, the output row of channel 6 on E1, the status lamps and the fader strips.
@@ -33,14 +36,22 @@ LOCK_LAMP=115x26+266+104     # the status page's "Lock" field with its lamp
 FADERS=640x200+0+482         # the six fader strips
 OVERVIEW=420x120+214+62      # the engines' columns: headers and first rows
 E2_BLOCK=142x80+67+180       # engine 2's block
+REMOTE_TAB="94 261"          # the remote page's tab
+SDI_TAB=60x50+124+254        # the remote page's fourth tab
+CAL_TAB="152 150"; SDI_PAGE_TAB="152 262"
+PORTAL="50 20"; SLOT_2="70 220"; FRAME_TAB="431 27"
 
 NAME=Frame_Ibis_1
 /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family ibis --bind 10.77.0.2 --name "$NAME" \
     --engine-name "2=Plate" --meter-ms 200 --keepalive-ms 1000 \
     --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
 wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+AES_NAME=Aes_Ibis_2
+/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family ibis --bind 10.77.0.3 --name "$AES_NAME" \
+    --device-id 0x12345699 --board aes --meter-ms 200 --keepalive-ms 1000 > "$WORK/aes.out" 2>&1 & AES=$!
+wait_for "$WORK/aes.out" '^READY' 100 || fail "the second unit simulator did not start"
 
-unit_home "" 10.77.0.2 "$NAME"
+unit_home "" 10.77.0.2,10.77.0.3 "$NAME" "$AES_NAME"
 start_display 96 1280x1024x24
 "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
 find_window "Hv Helm" 20
@@ -48,7 +59,7 @@ wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Ibis, found\\)" 150 || fail "the s
 eval "$(xdotool getwindowgeometry --shell "$WID")"
 HELM_X=10; HELM_Y=26
 readings_done() { [ "$(grep -cE 'Ibis ?SyncTask::RequestStage: REQ_DONE.?$' "$WORK/syslog.txt")" -ge "$1" ]; }
-poll_until 150 readings_done 1 || fail "the reading did not end"
+poll_until 150 readings_done 2 || fail "the readings did not end"
 click_root 70 30   # the portal: the first slot's ball
 sleep 1
 window_shot "$SHOTS/ibis_frame_routing.png"
@@ -88,5 +99,33 @@ root_shot $E2_BLOCK "$WORK/e2_block.png"
 ctl ibis-name 2 "Cathedral" >/dev/null || fail "ibis-name refused"
 until_shot $E2_BLOCK "$WORK/e2_block.png" || fail "engine 2's block did not follow its new name"
 window_shot "$SHOTS/ibis_frame_overview_recall.png"
+
+# The remote page, made at System's first show: GPI, Cal, GPO and SDI on the SDI board; no SDI tab
+# on the AES board.
+click_root $SYSTEM_TAB
+sleep 0.5
+click_root $REMOTE_TAB
+sleep 0.7
+window_shot "$SHOTS/ibis_frame_remote_sdi.png"
+root_shot $SDI_TAB "$WORK/sdi_tab.png"
+click_root $CAL_TAB
+sleep 0.5
+window_shot "$SHOTS/ibis_frame_remote_cal.png"
+click_root $SDI_PAGE_TAB
+sleep 0.5
+window_shot "$SHOTS/ibis_frame_remote_sdi_page.png"
+click_root $PORTAL
+sleep 0.5
+click_root $SLOT_2
+sleep 0.7
+click_root $FRAME_TAB
+sleep 0.5
+click_root $SYSTEM_TAB
+sleep 0.5
+click_root $REMOTE_TAB
+sleep 0.7
+window_shot "$SHOTS/ibis_frame_remote_aes.png"
+root_shot $SDI_TAB "$WORK/aes_tab.png"
+differs "$WORK/sdi_tab.png" "$WORK/aes_tab.png" || fail "the AES board's remote page shows the SDI tab"
 close_helm "$WORK/helm.out"
 echo "PASS"

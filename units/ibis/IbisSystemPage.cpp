@@ -111,6 +111,11 @@ int32_t StateCode(int32_t value)
 
 }  // namespace
 
+// The Ibis's SMPTE 2020 words 167..171 are not in its system group: their fields stay empty.
+const AvocetRemotePage::Rules IbisSystemPage::kRemoteRules = {
+    "Ibis", false, false, {7, 7, 5, 170, 170, 95, 155, 130}, 10012, 10035, 10056, {167, 168, 169, 170, 171, 10098, 10099},
+};
+
 // ---- the status page ----
 
 IbisSystemPage::StatusPage::StatusPage()
@@ -363,9 +368,8 @@ bool IbisSystemPage::SystemPage::Notify(UiNotify code, UiBall* sender, intptr_t 
     if (code == NOTIFY_PAGE_ACTIVE) {
         if (argument != 0) {
             if (!m_remote) {
-                m_remote = std::make_unique<RemotePage>();
-                if (!m_remote->CreateTabbed(ID_REMOTE, "Remote", TAB_X, TabY(3), CONTAINER_TAB_STYLE, COLOR_BACKGROUND,
-                                            COLOR_INSET, SubPageRect(), this))
+                m_remote = std::make_unique<RemotePage>(kRemoteRules);
+                if (!m_remote->CreatePage(ID_REMOTE, TAB_X, TabY(3), SubPageRect(), this))
                     SysLog::Write("ERROR: IbisSystemPage::SystemPage::Notify(): the remote page could not be made");
             }
             SetEmptyFaders(true);

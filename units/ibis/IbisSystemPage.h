@@ -1,4 +1,5 @@
 #pragma once
+#include "device/avocet/AvocetRemotePage.h"
 #include "device/avocet/AvocetSetupPage.h"
 #include "units/ibis/IbisSetupPage.h"
 #include "device/avocet/AvocetStatusLamps.h"
@@ -98,8 +99,9 @@ public:
     // The version and update pages; the network page comes with its own page.
     using SetupPage = IbisSetupPage;
 
-    // The remote pages come with their own pages: for now the tab over an empty page.
-    class RemotePage : public AvocetTabbedPage {};
+    // GPI (only GPI 1's controls), Cal, GPO and, on an SDI board, SDI; no Master page.
+    using RemotePage = AvocetRemotePage;
+    static const AvocetRemotePage::Rules kRemoteRules;
 
     class SystemPage : public AvocetTabbedPage {
     public:

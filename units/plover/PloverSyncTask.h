@@ -50,7 +50,6 @@ public:
     bool CopyPresetBankInfo(int type, int index, AvocetBankInfo& out) override;
     bool CopyPresetHeader(int type, int bank, int index, AvocetPresetHeader& out) override;
     // The unit files its banks by its own types: scene 0, routing 1, processing 2, metering 3.
-    int DirectoryTypeOf(int type) override { return UnitTypeOf(type); }
     // Locked: the bank is missing or holds no preset.
     bool IsBankFilteredOut(int type, int bank, std::span<const uint8_t> filter) override;
     // Locked: no preset of the bank is numbered first .. first + count - 1 (compared as 16-bit numbers).

@@ -1,6 +1,7 @@
 #pragma once
-// The units' version pages on one fixture: a "VersionInfo.txt" of the test's own (the date, then
-// `lines`), the unit's ball in a 660 x 730 root, and its status words set as the link stores them.
+// The units' version pages, and their other system pages, on one fixture: a "VersionInfo.txt" of
+// the test's own (the date, then `lines`), the unit's ball in a 660 x 730 root, and its status
+// words set as the link stores them.
 #include "comm/sync/SyncBaseTask.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/support/TestPaths.h"

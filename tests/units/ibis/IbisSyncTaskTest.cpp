@@ -5,6 +5,9 @@
 #include "units/ibis/IbisSyncTask.h"
 
 #include "device/DeviceType.h"
+#include "device/avocet/AvocetBankInfo.h"
+#include "device/avocet/AvocetPresetDirectory.h"
+#include "device/avocet/AvocetPresetHeader.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/support/AvocetUnitLink.h"
 #include "tests/support/NetSim.h"
@@ -67,6 +70,28 @@ TEST_F(IbisLink, TheReadingGoesOutWordForWordAsTheModelSays)
     // The meters arrive once the reading is done.
     ASSERT_TRUE(PassUntil([&] { return task->GetMeterChangeCount(2, 1) > 0 && task->GetMeterChangeCount(5, 1) > 0; }, 5000, 20));
     EXPECT_GT(task->GetMeterValue(2, 50 + 1), -1000);
+}
+
+// The library's preset types find the unit's lists: scene and routing their own, the three
+// engines the one Chert list, its factory and user banks with their presets' headers.
+TEST_F(IbisLink, EveryLibraryTypeFindsItsListWithItsHeaders)
+{
+    StartUnit();
+    ASSERT_TRUE(PassUntilDone()) << log.All();
+    const int lists[] = {-1, 0, 1, 2, 2, 2, -1};
+    AvocetPresetDirectory directory;
+    task->CopyDirectory(directory);
+    for (int type = 0; type < 7; ++type) {
+        SCOPED_TRACE(type);
+        const int list = task->DirectoryTypeOf(type);
+        EXPECT_EQ(list, lists[type]);
+        if (list < 0)
+            continue;
+        for (int bankNumber : {0, AvocetBankInfo::USER_BANK_BASE}) {
+            AvocetPresetHeader header;
+            EXPECT_TRUE(directory.CopyHeader(list, bankNumber, 0, header)) << "bank " << bankNumber;
+        }
+    }
 }
 
 TEST_F(IbisLink, TheVersionWordsDecideTheConflict)
