@@ -263,11 +263,11 @@ sleep 1
 window_shot "$SHOTS/gannet_lib_bank_to_file.png"
 
 # The unit clips on its output: the agent's records show it, with the lost clock as absence.
+# The agent is handed a record at the program's own pace: the check is repeated until the clip is in.
 for i in 1 2 3; do ctl meter 0 0=-100 1=-10o > /dev/null; sleep 0.4; done
-sleep 1
-/usr/bin/python3 -B "$SRC/tests/sim/snmp_records.py" "$RECORDS" --quiet || fail "the reader found faulty records"
-/usr/bin/python3 -B "$SRC/tests/sim/snmp_records.py" "$RECORDS" --json > "$WORK/records.json" || fail "no reading"
-/usr/bin/python3 -B - "$WORK/records.json" <<'PY' || fail "the records are not what this run should hand over"
+records_hold() {
+    /usr/bin/python3 -B "$SRC/tests/sim/snmp_records.py" "$RECORDS" --json > "$WORK/records.json" || return 1
+    /usr/bin/python3 -B - "$WORK/records.json" <<'PY'
 import json, sys
 calls = json.load(open(sys.argv[1]))
 devices = [c["fields"] for c in calls if c["entry"] == "HvSnmpAgent_SetDeviceData"]
@@ -282,5 +282,8 @@ assert any(d["presence"] == 3 and d["status"] == 4 for d in synced), "no absence
 assert any(d["clip"] & 2 for d in synced), "no clip"
 print("records: %d device, link up in %d" % (len(devices), len(synced)))
 PY
+}
+poll_until 100 records_hold || { records_hold; fail "the records are not what this run should hand over"; }
+/usr/bin/python3 -B "$SRC/tests/sim/snmp_records.py" "$RECORDS" --quiet || fail "the reader found faulty records"
 close_helm "$WORK/helm.out"
 echo "PASS"
