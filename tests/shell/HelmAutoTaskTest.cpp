@@ -162,10 +162,7 @@ protected:
     void WaitPasses()
     {
         const int seen = m_host.m_passes.load();
-        ASSERT_TRUE(WaitFor([&] {
-            m_task->Wake();
-            return m_host.m_passes.load() >= seen + 3;
-        }));
+        ASSERT_TRUE(WaitForWoken(*m_task, [&] { return m_host.m_passes.load() >= seen + 3; }));
     }
 
     // The master device receives `code` now; its synchronisation task hands the clock on.
