@@ -133,8 +133,9 @@ protected:
             }
         }
         if (linked) {
-            ASSERT_TRUE(WaitFor([&] { return task->GetComState() == SyncTask::COM_RUNNING && task->IsSynchronized(); },
-                                60000)) << "the frame link runs and the frame is read";
+            // Woken for its passes: the reading's replies are taken as they come, not once a beat.
+            ASSERT_TRUE(WaitForWoken(*task, [&] { return task->GetComState() == SyncTask::COM_RUNNING && task->IsSynchronized(); },
+                                     60000)) << "the frame link runs and the frame is read";
         } else {
             // The frame's mirrored address is the simulator's.
             Mutex::Key key(task->GetMutex());

@@ -33,15 +33,22 @@ protected:
     std::vector<std::string> Options() const override
     {
         // Meter port 0: the frame answers the log-on's own port, the test's ephemeral one.
+        // Keepalives every 20 ms: the passes step the clock several times faster than real time,
+        // and the link counts a frame lost after 5 s of the clock without a word from it.
         auto options = FrameSimLink::Options();
-        options.insert(options.end(), {"--banks", "0", "--bank-size", "1", "--meter-ms", "20", "--meter-port", "0"});
+        options.insert(options.end(), {"--banks", "0", "--bank-size", "1", "--meter-ms", "20", "--meter-port", "0",
+                                       "--keepalive-ms", "20"});
         return options;
     }
-    // One pass of the thread and the wait after it; the clock moves STEP_MS in between.
+    // One pass of the thread and the wait after it; the clock moves STEP_MS in between. The wait
+    // takes what has arrived (a meter burst first) and ends, instead of sitting out the rest of
+    // the real-time beat: the short sleep before it lets the services' tasks move the bytes.
     void ThreadPass()
     {
         m_task->RunPass();
         m_clock.Advance(STEP_MS);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        m_task->Wake();
         m_task->WaitAfterPass();
     }
     bool ThreadPassUntil(const std::function<bool()>& done, int ms = 5000)

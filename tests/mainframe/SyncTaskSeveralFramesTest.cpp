@@ -56,9 +56,11 @@ public:
         const std::string script = (testpaths::SourceDir() / "tests" / "sim" / "frame.py").string();
         setenv("HELM_NET_SIM", script.c_str(), 1);
         // Meters go to port 5017 of the program, and the discovery replies say so (flags bit 0); the
-        // frames send them only when the test asks ("meter-burst").
+        // frames send them only when the test asks ("meter-burst"). Keepalives every 20 ms: the
+        // steps move the clock faster than real time, and a frame 5 s of the clock quiet is lost.
         const bool started = m_sim.Start({"--bind", "10.77.0.2", "--count", std::to_string(m_count), "--disc-port", "0",
-                                          "--sysex-id", "5", "--banks", "0", "--bank-size", "1", "--meter-ms", "0"});
+                                          "--sysex-id", "5", "--banks", "0", "--bank-size", "1", "--meter-ms", "0",
+                                          "--keepalive-ms", "20"});
         unsetenv("HELM_NET_SIM");
         if (!started)
             return false;
@@ -75,9 +77,9 @@ public:
         return true;
     }
 
-    // One pass of every task, the clock moved on (unless `hold`), then every task's wait. The waits
-    // end on the beat the tasks share in real time, so they run side by side, as the tasks' own
-    // threads run them: one after another, each would wait for a beat of its own.
+    // One pass of every task, the clock moved on (unless `hold`), then every task's wait, side by
+    // side as the tasks' own threads run them. Each wait takes what has arrived (a meter burst
+    // first) and ends, woken, instead of sitting out the rest of the real-time beat.
     void Step(bool hold = false)
     {
         for (auto& task : m_tasks)
@@ -86,8 +88,10 @@ public:
             m_clock.Advance(STEP_MS);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));   // the services' tasks move bytes
         std::vector<std::thread> waits;
-        for (auto& task : m_tasks)
+        for (auto& task : m_tasks) {
+            task->Wake();
             waits.emplace_back([&task] { task->WaitAfterPass(); });
+        }
         for (auto& wait : waits)
             wait.join();
     }

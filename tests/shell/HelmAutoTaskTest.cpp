@@ -157,11 +157,12 @@ protected:
         ASSERT_TRUE(m_task->Start());
         WaitPasses();
     }
-    // Until a pass that began after the caller's last change has ended.
+    // Until a pass that began after the caller's last change has ended. The task is woken for its
+    // passes rather than left to its beat: the clock it reads moves only when the test says so.
     void WaitPasses()
     {
         const int seen = m_host.m_passes.load();
-        ASSERT_TRUE(WaitFor([&] { return m_host.m_passes.load() >= seen + 3; }));
+        ASSERT_TRUE(WaitForWoken(*m_task, [&] { return m_host.m_passes.load() >= seen + 3; }));
     }
 
     // The master device receives `code` now; its synchronisation task hands the clock on.

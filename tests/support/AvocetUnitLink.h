@@ -92,7 +92,11 @@ protected:
 
     void Pass(uint32_t ms, uint32_t step = 500)
     {
-        clock.AdvanceSeenBy(static_cast<pid_t>(task->GetThreadId()), ms, step);
+        const pid_t tid = static_cast<pid_t>(task->GetThreadId());
+        if (wakePasses)
+            clock.AdvanceWokenBy(tid, ms, step, [this] { task->Wake(); });
+        else
+            clock.AdvanceSeenBy(tid, ms, step);
     }
     // Moves time on in steps of `step` until `done`, at most `ms`.
     bool PassUntil(const std::function<bool()>& done, uint32_t ms = 60000, uint32_t step = 100)
@@ -189,6 +193,8 @@ protected:
     }
 
     WatchedClock clock;
+    // Pass wakes the task for each step's pass instead of waiting for its beat (AdvanceWokenBy).
+    bool wakePasses = false;
     SysLogCapture log;
     synctest::FakeHost host;
     NetSim sim;

@@ -16,3 +16,17 @@ inline bool WaitFor(const std::function<bool()>& condition, int ms = 10000, int 
     }
     return condition();
 }
+
+// As WaitFor, waking `task` (a thread of the program) at every look: a task whose clock stands
+// still would otherwise make its next pass only on its real-time beat, and the condition waits
+// for what its passes take in (a unit's replies, a reading's stages).
+template <class Task>
+bool WaitForWoken(Task& task, const std::function<bool()>& condition, int ms = 10000, int pollMs = 5)
+{
+    return WaitFor(
+        [&] {
+            task.Wake();
+            return condition();
+        },
+        ms, pollMs);
+}

@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -79,6 +81,32 @@ public:
             const long reads = ReadsBy(tid);
             std::unique_lock<std::mutex> hold(m_mutex);
             m_readsChanged.wait_for(hold, std::chrono::seconds(5), [&] { return m_reads[tid] >= reads + 2; });
+        }
+    }
+
+    // As AdvanceSeenBy, with `wake` called at every look (it wakes the thread `tid`), so that each
+    // step's pass comes at once instead of on the thread's real-time beat. A step still lasts at
+    // least 1/PACE of its length in real time: a peer that keeps time in real time (keepalives,
+    // answers) never sees the clock run more than PACE times as fast as its own.
+    static constexpr uint32_t PACE = 16;
+    void AdvanceWokenBy(pid_t tid, uint32_t ms, uint32_t step, const std::function<void()>& wake)
+    {
+        while (ms > 0) {
+            const auto began = std::chrono::steady_clock::now();
+            const uint32_t now = ms < step ? ms : step;
+            Advance(now);
+            ms -= now;
+            const long reads = ReadsBy(tid);
+            const auto limit = began + std::chrono::seconds(5);
+            std::unique_lock<std::mutex> hold(m_mutex);
+            while (m_reads[tid] < reads + 2 && std::chrono::steady_clock::now() < limit) {
+                hold.unlock();
+                wake();
+                hold.lock();
+                m_readsChanged.wait_for(hold, std::chrono::milliseconds(1), [&] { return m_reads[tid] >= reads + 2; });
+            }
+            hold.unlock();
+            std::this_thread::sleep_until(began + std::chrono::microseconds(uint64_t{now} * 1000 / PACE));
         }
     }
 

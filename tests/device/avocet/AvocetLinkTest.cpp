@@ -79,10 +79,11 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return task->GetThreadId() != 0; }));
     }
 
-    // Moves the clock on by `ms` in steps of at most `step`, each one seen by a whole pass of the task.
+    // Moves the clock on by `ms` in steps of at most `step`, each one seen by a whole pass of the
+    // task, which is woken for it rather than left to its beat.
     void Pass(uint32_t ms, uint32_t step = 500)
     {
-        clock.AdvanceSeenBy(static_cast<pid_t>(task->GetThreadId()), ms, step);
+        clock.AdvanceWokenBy(static_cast<pid_t>(task->GetThreadId()), ms, step, [this] { task->Wake(); });
     }
     // Moves time on until the link reaches `state`, at most `ms`.
     bool PassUntil(int32_t state, uint32_t ms = 20000)

@@ -124,7 +124,7 @@ protected:
     bool WaitSynchronized()
     {
         auto* task = static_cast<AvocetSyncTask*>(m_ball->GetSyncTask());
-        return WaitFor([&] {
+        return WaitForWoken(*task, [&] {
             m_ball->DistributeChangedParams();
             return task->IsSynchronized() && task->GetComState() == AvocetSyncTask::COMSTATE_RUNNING;
         }, 60000);

@@ -63,7 +63,7 @@ protected:
         }));
         ball->SetPortConnection(COM3, "Sim1_Gannet_1", 0x5A0000);
         ASSERT_TRUE(AdvanceUntil(clock, [&] { return task->GetLinkState() == SysExUnitTask::LINK_LINKED; }, 1001));
-        ASSERT_TRUE(WaitFor([&] { return task->IsSynchronized(); }, 20000));
+        ASSERT_TRUE(WaitForWoken(*task, [&] { return task->IsSynchronized(); }, 20000));
         ball->ShowPage(SysExUnitBall::ID_LIBRARY);
         ball->GetLibraryPage().ShowSubPage(&Page());
         Page().Notify(NOTIFY_PAGE_ACTIVE, &Page(), 1);

@@ -59,7 +59,7 @@ protected:
         if (!WaitFor([&] { return task.GetThreadId() != 0 && clock.ReadsBy(static_cast<pid_t>(task.GetThreadId())) > 0; }))
             return false;
         return AdvanceUntil(clock, [&] { return task.GetLinkState() == SysExUnitTask::LINK_LINKED; }, 1001)
-               && WaitFor([&] { return task.IsSynchronized(); }, 20000);
+               && WaitForWoken(task, [&] { return task.IsSynchronized(); }, 20000);
     }
     static bool Ended(SysExUnitTask& task) { return !task.GetTransfer().IsActive(); }
     // Numbered preset messages (0x20) that reached the unit on `port`, by its log.

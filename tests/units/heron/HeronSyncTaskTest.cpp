@@ -33,7 +33,7 @@ using servicetest::SIM_ADDRESS;
 
 class HeronLink : public AvocetUnitLink<HeronSyncTask> {
 protected:
-    HeronLink() : AvocetUnitLink(DEVICE_HERON, "heron", "Hv_Heron Test") {}
+    HeronLink() : AvocetUnitLink(DEVICE_HERON, "heron", "Hv_Heron Test") { wakePasses = true; }
 };
 
 TEST_F(HeronLink, ReadsTheUnitInEveryLayout)

@@ -40,7 +40,7 @@ using avocetmodel::ModelFrames;
 
 class PloverLink : public AvocetUnitLink<PloverSyncTask> {
 protected:
-    PloverLink() : AvocetUnitLink(DEVICE_PLOVER, "plover", "Hv_Plover Test") {}
+    PloverLink() : AvocetUnitLink(DEVICE_PLOVER, "plover", "Hv_Plover Test") { wakePasses = true; }
 };
 
 TEST_F(PloverLink, TheReadingGoesOutWordForWordAsTheModelSays)

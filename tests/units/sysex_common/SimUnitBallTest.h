@@ -42,7 +42,7 @@ protected:
         }));
         ball->SetPortConnection(COM6, name, info);
         ASSERT_TRUE(AdvanceUntil(clock, [&] { return Unit()->GetLinkState() == SysExUnitTask::LINK_LINKED; }, 1001));
-        ASSERT_TRUE(WaitFor([&] { return Unit()->IsSynchronized(); }, 20000));
+        ASSERT_TRUE(WaitForWoken(*Unit(), [&] { return Unit()->IsSynchronized(); }, 20000));
     }
     // The simulator's arguments beyond the family.
     virtual std::vector<std::string> SimArguments() const { return {}; }

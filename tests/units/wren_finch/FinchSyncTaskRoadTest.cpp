@@ -49,7 +49,7 @@ protected:
         ASSERT_TRUE(task->Start());
         ASSERT_TRUE(WaitFor([&] { return task->GetThreadId() != 0 && clock.ReadsBy(static_cast<pid_t>(task->GetThreadId())) > 0; }));
         ASSERT_TRUE(AdvanceUntil(clock, [&] { return task->GetLinkState() == SysExUnitTask::LINK_LINKED; }, 1001));
-        ASSERT_TRUE(WaitFor([&] { return task->IsSynchronized(); }, 20000));
+        ASSERT_TRUE(WaitForWoken(*task, [&] { return task->IsSynchronized(); }, 20000));
     }
     void TearDown() override
     {

@@ -111,12 +111,13 @@ protected:
     {
         return WaitFor([&] { return UnitMap() == PageMap(); });
     }
+    // A card's thousands of blocks arrive in the unit task's passes, woken at every look.
     bool UntilDialog(int32_t mode)
     {
-        return WaitFor([&] {
+        return WaitForWoken(*Unit(), [&] {
             Tick();
             return ball->GetDialogMode() == mode;
-        }, 30000);
+        }, 30000, 1);
     }
     // Asks with `id` on the card page and answers Yes.
     void Answer(int32_t id)

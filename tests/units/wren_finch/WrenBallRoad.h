@@ -83,7 +83,7 @@ protected:
     bool Synchronise()
     {
         Plug();
-        return Until([&] { return Linked(); }, 1001) && WaitFor([&] { return Task()->IsSynchronized(); }, 20000);
+        return Until([&] { return Linked(); }, 1001) && WaitForWoken(*Task(), [&] { return Task()->IsSynchronized(); }, 20000);
     }
     // Waits until the ball's mirror reads `value` at (type, group, id), ticking the ball.
     bool UntilValue(uint8_t type, uint8_t group, int32_t id, int32_t value)

@@ -43,7 +43,7 @@ TEST_F(WrenBallRoad, TheDialogFollowsTheLink)
     ASSERT_TRUE(Until([&] { return Linked(); }, 1001));
     Tick();
     EXPECT_EQ(ball->GetDialogMode(), D::DIALOG_RETRIEVING);
-    ASSERT_TRUE(WaitFor([&] { return Task()->IsSynchronized(); }, 20000));
+    ASSERT_TRUE(WaitForWoken(*Task(), [&] { return Task()->IsSynchronized(); }, 20000));
     Tick();
     EXPECT_EQ(ball->GetDialogMode(), D::DIALOG_NONE);
     EXPECT_FALSE(ball->IsDialogShown());

@@ -83,7 +83,7 @@ protected:
     bool Synchronise()
     {
         const bool linked = Until([&] { return Linked(); }, 1001);
-        return linked && WaitFor([&] { return task->IsSynchronized(); }, 20000);
+        return linked && WaitForWoken(*task, [&] { return task->IsSynchronized(); }, 20000);
     }
 
     WatchedClock clock;
@@ -546,7 +546,7 @@ TEST(WrenHid, LinksOverAHidInterfaceAsOverASerialLine)
         clock.WaitForReaders();
     }
     ASSERT_EQ(task.GetLinkState(), SysExUnitTask::LINK_LINKED);
-    ASSERT_TRUE(WaitFor([&] { return task.IsSynchronized(); }, 20000));
+    ASSERT_TRUE(WaitForWoken(task, [&] { return task.IsSynchronized(); }, 20000));
     EXPECT_EQ(unit.AskedCount("identity"), 1);
     EXPECT_EQ(unit.Asked("I"), (std::vector<std::string>{"0:0", "0:1", "0:32", "1:0", "1:1", "1:32", "1:33"}));
     PresetHeader header;
