@@ -55,6 +55,8 @@ public:
     // The control service's address, else system parameter 604's.
     bool GetIpAddressText(char* buffer, int size) override;
     int32_t GetStatusParamId() override { return FAMILY_PARAM; }
+    // The library's lists by the unit's preset types: scene 0, routing 1, the three engines' 2.
+    int DirectoryTypeOf(int type) override { return UnitPresetType(type); }
 
 protected:
     void NextStage() override;
