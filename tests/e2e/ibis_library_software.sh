@@ -32,7 +32,7 @@ SCENE_BUTTON="97 107"; E1_BUTTON="90 219"; FACTORY="174 107"; RECALL="396 107"; 
 VERSION_TAB="152 94"; NET_TAB="152 150"; UPDATE_TAB="152 206"; RESET="574 390"
 YES="325 357"; UPDATE_YES="263 375"; UPDATE_SW="${UPDATE_SW:-585 208}"; SYSLOG="${SYSLOG:-585 368}"
 # The network page's address field, the keypad's "Clear" and the page's own questions' "Yes".
-IP_FIELD="280 194"; KEYPAD_CLEAR="${KEYPAD_CLEAR:-400 308}"; NET_YES="${NET_YES:-357 330}"
+IP_FIELD="280 194"; KEYPAD_CLEAR="${KEYPAD_CLEAR:-400 308}"; NET_YES="${NET_YES:-357 316}"
 # The six on-screen fader strips below the device.
 STRIPS="600x180+20+500"
 

@@ -6,7 +6,7 @@
 #include "comm/net/HvcomHvMsg.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/device/avocet/RecordingUnitBall.h"
-#include "tests/ui/widgets/KitFixture.h"
+#include "tests/device/avocet/UnitVersionPageFixture.h"
 #include "ui/UiNotify.h"
 #include "units/ibis/IbisBall.h"
 #include "units/ibis/IbisSyncTask.h"
@@ -25,27 +25,13 @@ using Net = IbisSetupPage::NetPage;
 
 constexpr uint32_t HOME = 0x0A4D0002;   // 10.77.0.2, where the link reaches the unit
 
-class IbisNetTest : public KitTest {
+class IbisNetTest : public unitversion::VersionPageFixture<RecordingIbis> {
 protected:
-    void SetUp() override
+    IbisNetTest() : VersionPageFixture("0001_Ibis_1", "") {}
+    // A word as the link files the unit's reply, spread at once as the next tick would.
+    void Set(int32_t id, int32_t value)
     {
-        KitTest::SetUp();
-        root.Resize(660, 730);
-        ASSERT_TRUE(ball.Create(&root));
-        ball.SetVisible(true);
-    }
-    void TearDown() override
-    {
-        ball.Shutdown();
-        KitTest::TearDown();
-    }
-    void System(int32_t id, int32_t value)
-    {
-        SyncBaseTask* task = ball.GetSyncTask();
-        {
-            Mutex::Key key(task->GetMutex());
-            task->SetParamValue(0, 1, id, value);
-        }
+        System(id, value);
         ball.DistributeChangedParams();
     }
     // The unit's words as the link read them, the link's address, and the "Net" page shown.
@@ -53,9 +39,9 @@ protected:
     {
         HvcomHvMsg control(servicetest::Record(SERVICE_HVMSG, 1), HOME);
         ball.SetHvMsgServices(&control, nullptr, nullptr);
-        System(604, int32_t(HOME));
-        System(605, int32_t(0xFFFFFF00));
-        System(606, int32_t(0x0A4D0001));
+        Set(604, int32_t(HOME));
+        Set(605, int32_t(0xFFFFFF00));
+        Set(606, int32_t(0x0A4D0001));
         ball.ShowPage(IbisBall::SYSTEM_PAGE_ID);
         IbisSystemPage& frame = ball.GetFramePage();
         frame.ShowSubPage(&frame.GetSystemPage());
@@ -93,8 +79,6 @@ protected:
                     out.push_back(w);
         return out;
     }
-
-    RecordingIbis ball{0, "0001_Ibis_1"};
 };
 
 // Each field shows and writes its Ibis word, never the Plover's, and the restart question names
@@ -156,7 +140,7 @@ TEST_F(IbisNetTest, EachFieldOnItsIbisWord)
 TEST_F(IbisNetTest, NoUnlatchesTheRebootButtonAtOnce)
 {
     Net& page = Open();
-    System(10002, 1);
+    Set(10002, 1);
     EXPECT_TRUE(page.RebootButton().IsSelected());
     page.RebootButton().SendNotify(NOTIFY_ACTIVATED, 0);
     Press(page, DialogBall::ID_NO);
@@ -165,9 +149,9 @@ TEST_F(IbisNetTest, NoUnlatchesTheRebootButtonAtOnce)
     EXPECT_EQ(page.Dialog().GetParent(), nullptr);
     EXPECT_EQ(ball.GetParamValue(0, 1, 10002), 1);
 
-    System(10002, 2);
+    Set(10002, 2);
     EXPECT_TRUE(page.RebootButton().IsSelected());
-    System(10002, 0);
+    Set(10002, 0);
     EXPECT_FALSE(page.RebootButton().IsSelected());
 }
 
