@@ -20,17 +20,16 @@ constexpr int32_t MASK_KEYPAD_SHIFT = 165;
 
 struct AddressText {
     int32_t field;
-    int32_t param;
     const char* question;   // with the four octets
     const char* invalid;
     const char* name;       // in the reboot question
 };
 constexpr AddressText kAddresses[] = {
-    {Net::ID_ADDRESS, Net::P_ADDRESS, "New IP address: %d.%d.%d.%d\nDo you wish to set this IP address?",
+    {Net::ID_ADDRESS, "New IP address: %d.%d.%d.%d\nDo you wish to set this IP address?",
      "Invalid IP address", "IP address"},
-    {Net::ID_MASK, Net::P_MASK, "New subnet mask: %d.%d.%d.%d\nDo you wish to set this subnet mask?",
+    {Net::ID_MASK, "New subnet mask: %d.%d.%d.%d\nDo you wish to set this subnet mask?",
      "Invalid subnet mask", "subnet mask"},
-    {Net::ID_GATEWAY, Net::P_GATEWAY, "New Gateway address: %d.%d.%d.%d\nDo you wish to set this gateway?",
+    {Net::ID_GATEWAY, "New Gateway address: %d.%d.%d.%d\nDo you wish to set this gateway?",
      "Invalid IP address", "gateway"},
 };
 
@@ -61,6 +60,15 @@ Net::~AvocetNetPage()
     m_rebootLink.Unbind();
 }
 
+int32_t Net::ParamOf(int32_t field) const
+{
+    switch (field) {
+    case ID_ADDRESS: return m_rules.address;
+    case ID_MASK: return m_rules.mask;
+    default: return m_rules.gateway;
+    }
+}
+
 int32_t Net::Word(int32_t id)
 {
     DeviceBaseBall* device = FindDeviceBall(this);
@@ -70,8 +78,8 @@ int32_t Net::Word(int32_t id)
 bool Net::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
     bool ok = AddPage(id, "Net", tabX, tabY, AvocetTabbedPage::LEAF_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
-    const int32_t pw = Width() - 20, ph = Height() - 20;
-    ok = m_panel.Create(10, 10, pw, ph, COLOR_INSET, PanelBall::BORDER_BOTTOM, this) && ok;
+    const int32_t pw = Width() - m_rules.panelWidthLess, ph = Height() - m_rules.panelHeightLess;
+    ok = m_panel.Create(m_rules.panelX, m_rules.panelY, pw, ph, COLOR_INSET, PanelBall::BORDER_BOTTOM, this) && ok;
     UiTheme* theme = UiTheme::Current();
     Font* large = theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr;
     Font* font = theme ? theme->GetFont(UiTheme::FONT_BOLD_11) : nullptr;
@@ -91,7 +99,7 @@ bool Net::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect,
     m_warning.SetVisible(false);
     DeviceBaseBall* device = FindDeviceBall(this);
     ParamGroupBase* group = device ? device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
-    const int32_t ids[] = {P_ADDRESS, P_MASK, P_GATEWAY};
+    const int32_t ids[] = {m_rules.address, m_rules.mask, m_rules.gateway};
     for (size_t i = 0; i < m_links.size(); ++i) {
         m_links[i].SetOwner(this);
         if (group)
@@ -99,7 +107,7 @@ bool Net::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect,
     }
     m_rebootLink.SetOwner(&m_reboot);
     if (group)
-        m_rebootLink.Bind(group->GetParam(P_REBOOT));
+        m_rebootLink.Bind(group->GetParam(m_rules.reboot));
     if (!ok)
         SysLog::Write("ERROR: AvocetNetPage::CreatePage(): the page could not be made");
     return ok;
@@ -111,14 +119,18 @@ void Net::UpdateTexts()
     if (!device)
         return;
     m_name.SetText(device->GetDeviceName().c_str());
-    m_address.SetText(AvocetDevice::FormatIpAddress(uint32_t(Word(P_ADDRESS))).c_str());
-    m_mask.SetText(AvocetDevice::FormatIpAddress(uint32_t(Word(P_MASK))).c_str());
-    m_gateway.SetText(AvocetDevice::FormatIpAddress(uint32_t(Word(P_GATEWAY))).c_str());
-    const bool note = m_changed || uint32_t(Word(P_ADDRESS)) != device->GetControlIp();
+    m_address.SetText(AvocetDevice::FormatIpAddress(uint32_t(Word(m_rules.address))).c_str());
+    m_mask.SetText(AvocetDevice::FormatIpAddress(uint32_t(Word(m_rules.mask))).c_str());
+    m_gateway.SetText(AvocetDevice::FormatIpAddress(uint32_t(Word(m_rules.gateway))).c_str());
+    const bool note = m_changed || uint32_t(Word(m_rules.address)) != device->GetControlIp();
     m_note.SetVisible(note);
     m_warning.SetVisible(note);
-    m_reboot.SetSelected(Word(P_REBOOT) != 0);
     Invalidate();
+}
+
+void Net::LatchReboot()
+{
+    m_reboot.SetSelected(Word(m_rules.reboot) != 0);
 }
 
 void Net::Ask(const char* text, bool warning, int32_t first, int32_t second)
@@ -157,25 +169,26 @@ void Net::Answer(int32_t button)
         if (const AddressText* a = AddressOf(pending)) {
             const uint32_t packed = uint32_t(m_octets[0]) << 24 | uint32_t(m_octets[1]) << 16 |
                                     uint32_t(m_octets[2]) << 8 | uint32_t(m_octets[3]);
-            if (pending != ID_ADDRESS && int32_t(packed) != Word(a->param))
+            const int32_t param = ParamOf(pending);
+            if (pending != ID_ADDRESS && int32_t(packed) != Word(param))
                 m_changed = true;
-            device->ChangeParamValue(SYSTEM_TYPE, SYSTEM_GROUP, a->param, int32_t(packed));
+            device->ChangeParamValue(SYSTEM_TYPE, SYSTEM_GROUP, param, int32_t(packed));
             char question[240];
             std::snprintf(question, sizeof question,
                           "The %s has to be restarted\nto make the new %s active.\n\nDo you wish to reboot the\n%s now?",
-                          m_family, a->name, m_family);
+                          m_rules.family, a->name, m_rules.family);
             m_pending = ID_REBOOT;
             Ask(question, false, DialogBall::ID_YES, DialogBall::ID_NO);
             UpdateTexts();
             return;
         }
         if (pending == ID_REBOOT) {
-            device->ChangeParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_REBOOT, 1);
+            device->ChangeParamValue(SYSTEM_TYPE, SYSTEM_GROUP, m_rules.reboot, 1);
             m_changed = false;
             device->ShowTimedWait("Rebooting device", REBOOT_WAIT_MS);
             auto* unit = dynamic_cast<AvocetUnitBall*>(device);
             if (auto* task = unit ? dynamic_cast<AvocetUnitTask*>(unit->GetAvocetTask()) : nullptr)
-                task->SetNewIpAddr(uint32_t(Word(P_ADDRESS)));
+                task->SetNewIpAddr(uint32_t(Word(m_rules.address)));
         }
     }
     UpdateTexts();
@@ -186,6 +199,7 @@ bool Net::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     if (code == NOTIFY_PAGE_ACTIVE && argument && IsVisible())
         UpdateTexts();
     if (code == NOTIFY_PARAM_CHANGED && (sender == this || sender == &m_reboot)) {
+        LatchReboot();
         UpdateTexts();
         return true;
     }
@@ -208,6 +222,8 @@ bool Net::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             return true;
         }
         if ((id == DialogBall::ID_OK || id == DialogBall::ID_YES || id == DialogBall::ID_NO) && m_dialog.GetParent()) {
+            if (id == DialogBall::ID_NO && m_rules.noUnlatches)
+                m_reboot.SetSelected(false);
             Answer(id);
             return true;
         }
@@ -215,7 +231,8 @@ bool Net::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     if (code == NOTIFY_EDIT_DONE && sender) {
         if (sender == &m_name) {
             if (DeviceBaseBall* device = FindDeviceBall(this)) {
-                device->SetParamString(SYSTEM_TYPE, SYSTEM_GROUP, P_NAME_FIRST, P_NAME_LAST, m_name.Text().c_str());
+                device->SetParamString(SYSTEM_TYPE, SYSTEM_GROUP, m_rules.nameFirst, m_rules.nameLast,
+                                       m_name.Text().c_str());
                 device->SetDeviceName(m_name.Text().c_str());
             }
             return true;

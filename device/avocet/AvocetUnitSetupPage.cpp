@@ -2,7 +2,7 @@
 
 AvocetUnitSetupPage::AvocetUnitSetupPage(const char* family, const AvocetVersionPage::Words& version,
                                          const AvocetUpdatePage::Rules& update)
-    : m_version(version), m_net(family), m_update(update)
+    : m_version(version), m_net(AvocetNetPage::Rules{.family = family}), m_update(update)
 {
 }
 

@@ -560,9 +560,7 @@ void AvocetUnitTask::UIPresetCommand(int type, int id, int number, int command)
 
 int AvocetUnitTask::DirectoryTypeOf(int type)
 {
-    if (type < PRESET_SCENE || type > PresetTypes())
-        return -1;
-    return m_config.unitTypes[static_cast<size_t>(type - PRESET_SCENE)];
+    return UnitPresetType(type);
 }
 
 void AvocetUnitTask::UIBankCommand(int bank, int type, int number, int command, const char* name)

@@ -164,6 +164,12 @@ protected:
     const char* Family() const { return m_config.family; }
     // The highest program preset type: types 1..PresetTypes() are the unit's.
     int PresetTypes() const { return static_cast<int>(m_config.unitTypes.size()); }
+    // The unit's preset type of program preset type `type`; -1 for a type the unit has not.
+    int UnitPresetType(int type) const
+    {
+        return type >= PRESET_SCENE && type <= PresetTypes() ? m_config.unitTypes[static_cast<size_t>(type - PRESET_SCENE)]
+                                                             : -1;
+    }
     // Mutex held: a read of `count` unit ids from `firstHostId` of a space; false while blocked.
     bool RequestRead(AvocetIdConverter::Space space, int32_t firstHostId, int32_t count);
     // Mutex held: a read of a whole module of the unit's layout.

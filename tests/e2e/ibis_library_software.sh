@@ -1,8 +1,11 @@
 #!/bin/bash
 # The real helm under Xvfb opens a simulated Ibis at 96 kHz (tests/sim/avocet_unit.py --family ibis)
-# in a network namespace of the test's own. On the "Library" tab recalling a scene preset shows the
-# unit's 96 kHz warning. On the "Frame" page's "Setup": "Reset to Defaults" and Yes write 10001;
-# the "Update" page updates the unit to "Finished" and "Get Syslog" stores the unit's log.
+# in a network namespace of the test's own. The "Library" tab idles the faders the MADI routing
+# page had set, and they come back when that page shows again; recalling a scene preset there shows the
+# unit's 96 kHz warning, an engine preset's recall loads without one. On the "Frame" page's "Setup":
+# "Reset to Defaults" and Yes write 10001; the "Update" page updates the unit to "Finished" and "Get
+# Syslog" stores the unit's log; the "Net" page takes a new address on the numeric keypad, reboots
+# the unit and links to it again at that address.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -25,9 +28,13 @@ stop_at_exit APP
 # Root coordinates (units/ibis/IbisBall.cpp, device/avocet/AvocetLibraryBasePage.cpp,
 # AvocetVersionPage.cpp, AvocetUpdatePage.cpp).
 E1_TAB="500 27"; LIBRARY_TAB="355 27"; FRAME_TAB="431 27"; SYSTEM_TAB="32 205"; SETUP_TAB="94 205"
-SCENE_BUTTON="97 107"; FACTORY="174 107"; RECALL="396 107"; FIRST_PRESET="490 174"
-VERSION_TAB="152 94"; UPDATE_TAB="152 206"; RESET="574 390"
+SCENE_BUTTON="97 107"; E1_BUTTON="90 219"; FACTORY="174 107"; RECALL="396 107"; FIRST_PRESET="490 174"
+VERSION_TAB="152 94"; NET_TAB="152 150"; UPDATE_TAB="152 206"; RESET="574 390"
 YES="325 357"; UPDATE_YES="263 375"; UPDATE_SW="${UPDATE_SW:-585 208}"; SYSLOG="${SYSLOG:-585 368}"
+# The network page's address field, the keypad's "Clear" and the page's own questions' "Yes".
+IP_FIELD="280 194"; KEYPAD_CLEAR="${KEYPAD_CLEAR:-400 308}"; NET_YES="${NET_YES:-357 316}"
+# The six on-screen fader strips below the device.
+STRIPS="600x180+20+500"
 
 unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || fail "the unit did not see: $1"; }
 until_states() {
@@ -36,6 +43,7 @@ until_states() {
 answer_ok() { xdotool mousemove_relative 2 2; sleep 0.3; xdotool key Return; sleep 0.3; xdotool mousemove_relative -- -2 -2; }
 
 NAME=Hall_Ibis_1
+ip addr add 10.77.0.9/24 brd 10.77.0.255 dev v1    # where the unit comes up after its new address
 mkdir -p "$WORK/ftproot"
 /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family ibis --bind 10.77.0.2 --name "$NAME" --sample-rate 96 \
     --meter-ms 200 --keepalive-ms 1000 --reboot-ms 500 --ftp-root "$WORK/ftproot" --ftp-user helm \
@@ -61,9 +69,16 @@ click_root 70 30   # the portal: the first slot's ball
 sleep 1
 window_shot "$SHOTS/ibis_library_e1.png"
 
+# The MADI routing page sets the faders; the library idles all six.
+click_root $FRAME_TAB
+sleep 1
+window_shot "$SHOTS/ibis_library_routing_faders.png"
+root_shot $STRIPS "$WORK/strips_routing.png"
 click_root $LIBRARY_TAB
 sleep 1
 window_shot "$SHOTS/ibis_library_shown.png"
+root_shot $STRIPS "$WORK/strips_library.png"
+differs "$WORK/strips_library.png" "$WORK/strips_routing.png" || fail "the library left the faders as they were"
 
 # A scene recall at 96 kHz: the unit refuses it with 3, the page says why.
 click_root $SCENE_BUTTON
@@ -76,9 +91,24 @@ sleep 1.5
 sleep 1
 window_shot "$SHOTS/ibis_library_scene_96k.png"
 answer_ok
-# The setup pages: the reset writes 10001, an update to "Finished", a syslog.
+# An engine preset loads: no warning.
+recalls=$(grep -ac 'preset-command 19 ' "$WORK/unit.log")
+click_root $E1_BUTTON
+sleep 0.5
+click_root $FIRST_PRESET
+window_shot "$SHOTS/ibis_library_engine.png"
+click_root $RECALL
+poll_until 50 has_lines "$WORK/unit.log" 'preset-command 19 ' $((recalls + 1)) || fail "the engine recall did not reach the unit"
+sleep 1
+window_shot "$SHOTS/ibis_library_engine_recalled.png"
+no_sign_at 156 192 || fail "the engine recall showed a warning"
+# The routing page again: the faders come back as they were.
 click_root $FRAME_TAB
-sleep 0.7
+sleep 1
+root_shot $STRIPS "$WORK/strips_back.png"
+differs "$WORK/strips_back.png" "$WORK/strips_routing.png" && fail "the faders did not come back from the library"
+window_shot "$SHOTS/ibis_library_faders_back.png"
+# The setup pages: the reset writes 10001, an update to "Finished", a syslog.
 click_root $SYSTEM_TAB
 sleep 0.5
 click_root $SETUP_TAB
@@ -115,5 +145,30 @@ window_shot "$SHOTS/ibis_software_syslog.png"
 answer_ok
 stored=$(ls "$WORK/update/"*" 0000 syslog.txt")
 cmp -s "$stored" "$WORK/ftproot/syslog.txt" || fail "the stored log differs from the unit's"
+
+# The network page: a new address on the keypad, the reboot, and the link at the new address.
+click_root $NET_TAB
+sleep 0.7
+window_shot "$SHOTS/ibis_net.png"
+click_root $IP_FIELD
+sleep 0.5
+window_shot "$SHOTS/ibis_net_keypad.png"
+click_root $KEYPAD_CLEAR   # the keypad starts from the field's text
+xdotool type --delay 80 "10.77.0.9"
+xdotool key Return
+sleep 0.5
+window_shot "$SHOTS/ibis_net_question.png"
+click_root $NET_YES
+sleep 0.5
+window_shot "$SHOTS/ibis_net_reboot_question.png"
+readings_before=$(grep -acE 'Ibis ?SyncTask::RequestStage: REQ_DONE' "$WORK/syslog.txt")
+click_root $NET_YES
+unit_saw 'reboot requested'
+unit_saw 'address 10.77.0.2 -> 10.77.0.9'
+wait_for "$WORK/syslog.txt" 'SetNewIpAddr: new 10.77.0.9' 50 || fail "the link was not moved to the new address"
+poll_until 600 has_lines "$WORK/syslog.txt" 'Ibis ?SyncTask::RequestStage: REQ_DONE' $((readings_before + 1)) ||
+    fail "the unit was not linked again at its new address"
+sleep 1
+window_shot "$SHOTS/ibis_net_relinked.png"
 close_helm "$WORK/helm.out"
 echo "PASS"

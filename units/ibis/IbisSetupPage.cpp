@@ -19,6 +19,21 @@ const AvocetVersionPage::Words kVersionWords = {
     .resetDone = "This device has been reset to\nfactory defaults.\n\nPlease reboot hardware before\ncontinuing.",
 };
 
+const AvocetNetPage::Rules kNetRules = {
+    .family = "Ibis",
+    .address = IbisSetupPage::P_ADDRESS,
+    .mask = 605,
+    .gateway = 606,
+    .nameFirst = 621,
+    .nameLast = 628,
+    .reboot = 10002,
+    .panelX = 7,
+    .panelY = 7,
+    .panelWidthLess = 7,
+    .panelHeightLess = 20,
+    .noUnlatches = true,
+};
+
 const AvocetUpdatePage::Rules kUpdateRules = {
     .folderChars = 200,
     .unitArchiveChecks = false,
@@ -35,7 +50,7 @@ const AvocetUpdatePage::Rules kUpdateRules = {
 
 }  // namespace
 
-IbisSetupPage::IbisSetupPage() : m_version(kVersionWords), m_update(kUpdateRules) {}
+IbisSetupPage::IbisSetupPage() : m_version(kVersionWords), m_net(kNetRules), m_update(kUpdateRules) {}
 
 IbisSetupPage::~IbisSetupPage() = default;
 
@@ -43,6 +58,7 @@ bool IbisSetupPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiR
 {
     bool ok = CreateContainer(id, tabX, tabY, rect, parent);
     ok = AddSubPage(m_version, ID_VERSION - FIRST_ID) && ok;
+    ok = AddSubPage(m_net, ID_NET - FIRST_ID) && ok;
     ok = AddSubPage(m_update, ID_UPDATE - FIRST_ID) && ok;
     ShowSubPage(&m_version);
     return ok;

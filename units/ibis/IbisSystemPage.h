@@ -96,7 +96,7 @@ public:
         int32_t m_channels = 0;
     };
 
-    // The version and update pages; the network page comes with its own page.
+    // The version, network and update pages.
     using SetupPage = IbisSetupPage;
 
     // GPI (only GPI 1's controls), Cal, GPO and, on an SDI board, SDI; no Master page.

@@ -149,23 +149,17 @@ void PloverSyncTask::ParseHvMsgMeterCmd(std::span<const uint32_t> message)
         words[static_cast<size_t>(validId)].store(valid, std::memory_order_relaxed);
 }
 
-int PloverSyncTask::UnitTypeOf(int type)
-{
-    static constexpr int kUnitTypes[] = {-1, 0, 1, 2, 2, 3, 3};
-    return type >= 0 && type < static_cast<int>(std::size(kUnitTypes)) ? kUnitTypes[type] : -1;
-}
-
 bool PloverSyncTask::CopyPresetBankInfo(int type, int index, AvocetBankInfo& out)
 {
     Mutex::Key key(GetMutex());
-    const int unit = UnitTypeOf(type);
+    const int unit = UnitPresetType(type);
     return unit >= 0 && Directory().CopyBank(unit, index, out);
 }
 
 bool PloverSyncTask::CopyPresetHeader(int type, int bank, int index, AvocetPresetHeader& out)
 {
     Mutex::Key key(GetMutex());
-    const int unit = UnitTypeOf(type);
+    const int unit = UnitPresetType(type);
     return unit >= 0 && Directory().CopyHeader(unit, bank, index, out);
 }
 
@@ -183,7 +177,7 @@ bool PloverSyncTask::IsPresetRangeEmpty(int bank, int type, int first, int count
     const auto from = static_cast<uint16_t>(first);
     const auto to = static_cast<uint16_t>(first + count - 1);
     AvocetPresetHeader header;
-    const int unit = UnitTypeOf(type);
+    const int unit = UnitPresetType(type);
     for (int i = 0; unit >= 0 && Directory().CopyHeader(unit, bank, i, header); ++i) {
         const auto number = static_cast<uint16_t>(header.m_presetNumber);
         if (number >= from && number <= to)
@@ -194,7 +188,7 @@ bool PloverSyncTask::IsPresetRangeEmpty(int bank, int type, int first, int count
 
 bool PloverSyncTask::FindBankInfo(int type, int number, int step, AvocetBankInfo& out) const
 {
-    const int unit = UnitTypeOf(type);
+    const int unit = UnitPresetType(type);
     return unit >= 0 && Directory().FindBank(unit, number, step, out);
 }
 

@@ -49,7 +49,6 @@ public:
     // Locked, for the library pages: the index-th bank of the type's list; the index-th preset of a bank.
     bool CopyPresetBankInfo(int type, int index, AvocetBankInfo& out) override;
     bool CopyPresetHeader(int type, int bank, int index, AvocetPresetHeader& out) override;
-    // The unit files its banks by its own types: scene 0, routing 1, processing 2, metering 3.
     // Locked: the bank is missing or holds no preset.
     bool IsBankFilteredOut(int type, int bank, std::span<const uint8_t> filter) override;
     // Locked: no preset of the bank is numbered first .. first + count - 1 (compared as 16-bit numbers).
@@ -60,9 +59,6 @@ public:
     bool GetBankInfo(int unitType, int id, int bank, AvocetBankInfo& out) const;
 
 private:
-    // The unit's bank type of a program preset type; -1 for the system (no banks) and types past 6.
-    static int UnitTypeOf(int type);
-
     void OnVersionWord(int32_t id, int32_t value) override;
     void CheckVersion() override;
     void RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id, uint16_t faderMask) override;

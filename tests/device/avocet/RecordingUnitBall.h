@@ -1,6 +1,7 @@
 #pragma once
 // A unit's device ball that records the parameter writes and controller values its pages make.
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -24,6 +25,16 @@ public:
     {
         controller[fader] = value;
         Ball::SetControllerValue(fader, value);
+    }
+    // The writes to any of `ids`, in order.
+    std::vector<Write> WritesTo(std::initializer_list<int32_t> ids) const
+    {
+        std::vector<Write> out;
+        for (const Write& w : writes)
+            for (int32_t id : ids)
+                if (w.id == id)
+                    out.push_back(w);
+        return out;
     }
     std::vector<Write> writes;
     std::map<int, int32_t> controller;

@@ -75,6 +75,15 @@ TEST_F(IbisRules, EachPresetTypeServesItsIdsAndWarnsOfOthers)
     }
 }
 
+// The library finds a program preset type's banks under the unit's type: the scene's under 0, the
+// routing's under 1 and every engine's under the Chert presets' 2.
+TEST_F(IbisRules, TheLibraryListsEachTypeUnderTheUnitsType)
+{
+    const int expected[] = {-1, 0, 1, 2, 2, 2, -1};
+    for (int type = 0; type < static_cast<int>(std::size(expected)); ++type)
+        EXPECT_EQ(task.DirectoryTypeOf(type), expected[type]) << "program type " << type;
+}
+
 TEST_F(IbisRules, EveryStoreMarksItsSlotEvenWhenTheValueIsTheSame)
 {
     task.Marks();

@@ -91,7 +91,22 @@ TEST_F(IbisUpdatePageTest, ThePowerCycleRequestWaitsThirtySeconds)
             EXPECT_NEAR(double(m_pump.Now() - reconnecting), 30000.0, 600.0);
             EXPECT_EQ(m_ball->GetDialogText(),
                       "Please power '" + m_ball->GetDeviceName() + "' off and on manually.\nThen press OK");
-            continue;   // the last case: the question stands
+            // The question stands a while, the page ticking under it as the run loop ticks it; the
+            // operator powers the unit off and on and presses OK: the first attempt, 20 s after the
+            // last tick before the OK, reaches it, and the update ends as any other.
+            const uint32_t asked = m_pump.Now();
+            Run([&] { return m_pump.Now() - asked >= 5000; }, 250);
+            EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_USER_REBOOTING);
+            EXPECT_EQ(m_sim.Command("reboot-end").rfind("OK", 0), 0u);
+            const uint32_t ok = m_pump.Now();
+            m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_OK), 0);
+            EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_RECONNECTING);
+            const std::vector<int> after = Run([&] { return Idle() || Failed(); }, 250);
+            EXPECT_EQ(std::count(after.begin(), after.end(), int(Page::UPLOAD_STATE_USER_REBOOTING)), 0) << m_log.All();
+            EXPECT_GE(m_pump.Now() - ok, 20000u) << "the first attempt after the OK waits 20 s";
+            EXPECT_EQ(m_ball->GetDialogText().rfind("Finished\n\n", 0), 0u) << m_ball->GetDialogText() << m_log.All();
+            EXPECT_TRUE(WaitSynchronized());
+            continue;
         }
         EXPECT_EQ(std::count(states.begin(), states.end(), int(Page::UPLOAD_STATE_USER_REBOOTING)), 0) << m_log.All();
         EXPECT_GE(m_pump.Now() - reconnecting, 20000u);

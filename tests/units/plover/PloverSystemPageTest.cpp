@@ -91,15 +91,7 @@ protected:
             text += (i ? "\n" : "") + dialog.Line(i);
         return text;
     }
-    std::vector<W> WritesTo(std::initializer_list<int32_t> ids) const
-    {
-        std::vector<W> out;
-        for (const W& w : ball.writes)
-            for (int32_t id : ids)
-                if (w.id == id)
-                    out.push_back(w);
-        return out;
-    }
+    std::vector<W> WritesTo(std::initializer_list<int32_t> ids) const { return ball.WritesTo(ids); }
     static int32_t CountFields(UiBall* top)
     {
         int32_t fields = 0;
