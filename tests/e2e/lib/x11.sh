@@ -131,6 +131,9 @@ wait_for() {
     found=$?
     kill "$follower" 2>/dev/null
     exec {fd}<&-
+    # The screen follows a logged line or a stored setting within the program's next pass or two;
+    # a script looks at the screen next, so the wait ends a tenth of a second after the line.
+    [ "$found" = 0 ] && nap 0.1
     return "$found"
 }
 
