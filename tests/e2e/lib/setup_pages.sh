@@ -153,6 +153,7 @@ for MODE in $SETUP_MODE; do
     shot color-edited
     click $((640 - 62 - 90 + 62 + 40)) $((62 + 130 + 30))   # "Apply User Scheme"
     wait_for "$SETTINGS" 'UserColorScheme0=' || fail "$MODE: user colours not stored"
+    sleep 0.5   # the whole window repaints in the new colours
     shot color-applied; COLORED=$SHOT
     USER=$(setting UserColorScheme0)
 
