@@ -63,8 +63,8 @@ ctl algorithm 0 > /dev/null || fail "ctl algorithm 0"
 poll_until 50 shot_differs $EDITOR_AREA "$WORK/loudness.png" || fail "the editor stayed for algorithm 0"
 sleep 0.3
 window_shot "$SHOTS/egret_none.png"
-ctl algorithm 2 > /dev/null || fail "ctl algorithm 2"
 root_shot $EDITOR_AREA "$WORK/none.png"
+ctl algorithm 2 > /dev/null || fail "ctl algorithm 2"
 poll_until 50 shot_differs $EDITOR_AREA "$WORK/none.png" || fail "the editor did not come back for algorithm 2"
 sleep 0.3
 window_shot "$SHOTS/egret_loudness.png"

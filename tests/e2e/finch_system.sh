@@ -67,9 +67,12 @@ sleep 0.5
 window_shot "$SHOTS/finch_system_no_lock.png"
 click_root $TAB_ENGINE
 sleep 0.5
+# The red face is shot before the lock comes back: the program may repaint before the command's
+# answer arrives here.
+root_shot $TAB_AREA "$WORK/tab_no_lock.png"
+differs "$WORK/tab_no_lock.png" "$WORK/tab_locked.png" || fail "the System tab lost its red beside the Engine page"
 ctl clock 3 > /dev/null || fail "ctl clock 3"
-root_shot $TAB_AREA "$WORK/tab_unlocked.png"
-until_shot $TAB_AREA "$WORK/tab_unlocked.png" || fail "the System tab stayed red after the lock"
+until_shot $TAB_AREA "$WORK/tab_no_lock.png" || fail "the System tab stayed red after the lock"
 differs "$WORK/poll.png" "$WORK/tab_locked.png" 20 && fail "the System tab did not return to its plain face"
 click_root $TAB_SYSTEM
 
