@@ -15,6 +15,7 @@
 #include "platform/posix/TickClock.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/support/DialogText.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/widgets/KeypadBaseBall.h"
@@ -228,13 +229,6 @@ protected:
         for (int32_t r = 0; r < list.GetCount(); ++r)
             names.push_back(list.GetRowTexts(r).number + "|" + list.GetRowTexts(r).name);
         return names;
-    }
-    static std::string DialogText(DialogBall& dialog)
-    {
-        std::string text;
-        for (int32_t i = 0; i < dialog.LineCount(); ++i)
-            text += (i ? "\n" : "") + dialog.Line(i);
-        return text;
     }
 
     ScopedManualClock clock;

@@ -7,6 +7,7 @@
 #include "mainframe/CondorBall.h"
 #include "mainframe/SyncTask.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/support/DialogText.h"
 #include "tests/support/TestPaths.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -65,13 +66,6 @@ protected:
     }
     static std::vector<std::string> Rows(Base::FileSubPage& page) { return page.List().m_names; }
     static void Press(UiBall& ball) { ball.SendNotify(NOTIFY_ACTIVATED, 0); }
-    static std::string DialogText(DialogBall& dialog)
-    {
-        std::string text;
-        for (int32_t i = 0; i < dialog.LineCount(); ++i)
-            text += (i ? "\n" : "") + dialog.Line(i);
-        return text;
-    }
 
     UiHostHeadless screen{640, 480};
     UiTheme theme;

@@ -7,6 +7,7 @@
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/device/avocet/RecordingUnitBall.h"
 #include "tests/device/avocet/UnitVersionPageFixture.h"
+#include "tests/support/DialogText.h"
 #include "ui/UiNotify.h"
 #include "units/ibis/IbisBall.h"
 #include "units/ibis/IbisSyncTask.h"
@@ -62,13 +63,6 @@ protected:
     {
         field.SetText(text);
         page.Notify(NOTIFY_EDIT_DONE, &field, 0);
-    }
-    static std::string DialogText(DialogBall& dialog)
-    {
-        std::string text;
-        for (int32_t i = 0; i < dialog.LineCount(); ++i)
-            text += (i ? "\n" : "") + dialog.Line(i);
-        return text;
     }
     std::vector<W> WritesTo(std::initializer_list<int32_t> ids) const { return ball.WritesTo(ids); }
 };

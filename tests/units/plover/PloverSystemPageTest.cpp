@@ -8,6 +8,7 @@
 #include "device/widgets/ParamWarnIndicator.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/device/avocet/RecordingUnitBall.h"
+#include "tests/support/DialogText.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiNotify.h"
 #include "ui/widgets/DialogBall.h"
@@ -83,13 +84,6 @@ protected:
         ButtonBall probe;
         probe.SetId(id);
         page.Notify(NOTIFY_ACTIVATED, &probe, 0);
-    }
-    static std::string DialogText(DialogBall& dialog)
-    {
-        std::string text;
-        for (int32_t i = 0; i < dialog.LineCount(); ++i)
-            text += (i ? "\n" : "") + dialog.Line(i);
-        return text;
     }
     std::vector<W> WritesTo(std::initializer_list<int32_t> ids) const { return ball.WritesTo(ids); }
     static int32_t CountFields(UiBall* top)
