@@ -168,6 +168,7 @@ click_root $TAB_E2 $TAB_ROW
 root_shot 640x300+0+90 "$WORK/e2_before.png"
 ctl heron-set 481 1 >/dev/null || fail "heron-set refused"
 until_shot 640x300+0+90 "$WORK/e2_before.png" || fail "engine 2's editor was not replaced"
+sleep 0.5   # the new editor's pages finish drawing
 window_shot "$SHOTS/heron_engine_e2_hematite.png"
 # Engine 1 switched to the Hematite as well opens its Main page; 2043 = 20 (bypass all for E1)
 # gives E1's Format Conv. and Loudn. Correct way to "Off (Rem)" and leaves E2's Processing panel.
