@@ -401,8 +401,15 @@ bool SyncTask::SleepOnSharedBeat()
     {
         Mutex::Key key(GetMutex());
         m_beatEvent.store(MeterEventToWatch());
+        // The passes read the MIDI rings only on the beat: the runner fills them just before.
+        if (m_midi)
+            m_midi->setDrainBeat(PASS_MS);
     }
-    return BeatRunner::Shared().SleepWhileRunning(*this, *this, PASS_MS);
+    const bool slept = BeatRunner::Shared().SleepWhileRunning(*this, *this, PASS_MS);
+    Mutex::Key key(GetMutex());
+    if (m_midi)
+        m_midi->setDrainBeat(0);
+    return slept;
 }
 
 Event* SyncTask::HurryEvent()

@@ -52,6 +52,12 @@ public:
     void stopTasks() override;
 
     uint32_t getSendOverflow() const { return m_sendOverflow.load(); }
+
+    // Owner's thread: while `ms` > 0 the owner reads the receive rings only on the shared runner's
+    // beat of `ms`, and the runner takes the frames on that beat just before it and sends what is
+    // queued at once; 0 gives both back to the tasks' own threads.
+    void setDrainBeat(uint32_t ms);
+    uint32_t getDrainBeat() const { return m_drainBeat.load(); }
     uint32_t getIllegalCount() const { return m_illegalCount.load(); }
 
 protected:
@@ -82,6 +88,7 @@ private:
     std::unique_ptr<HvRxStreamTask<Payload>> m_rxTask;   // owner's thread
     std::unique_ptr<HvTxStreamTask<Payload>> m_txTask;   // owner's thread
     Event m_sendEvent;                                   // set by the producer after each queued message
+    std::atomic<uint32_t> m_drainBeat{0};
     std::atomic<uint32_t> m_sendOverflow{0};
 };
 

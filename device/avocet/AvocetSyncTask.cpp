@@ -967,7 +967,17 @@ void AvocetSyncTask::PostPassRefresh(int32_t state)
 bool AvocetSyncTask::SleepOnSharedBeat()
 {
     m_handback.store(HANDBACK_NONE);
-    return BeatRunner::Shared().SleepWhileRunning(*this, *this, RUNNING_WAIT_MS);
+    // The running passes read the control rings only on the beat: the runner fills them just before.
+    {
+        Mutex::Key key(GetMutex());
+        if (m_hvmsg)
+            m_hvmsg->setDrainBeat(RUNNING_WAIT_MS);
+    }
+    const bool slept = BeatRunner::Shared().SleepWhileRunning(*this, *this, RUNNING_WAIT_MS);
+    Mutex::Key key(GetMutex());
+    if (m_hvmsg)
+        m_hvmsg->setDrainBeat(0);
+    return slept;
 }
 
 Event* AvocetSyncTask::HurryEvent()

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -19,8 +21,10 @@ using namespace servicetest;
 
 namespace {
 
-// One simulated frame on 127.0.0.2 and its MIDI service, connected under a manual clock.
-class HvcomMidiService : public ::testing::Test {
+// One simulated frame on 127.0.0.2 and its MIDI service, connected under a manual clock; each
+// test runs with the service's own threads and again with the shared runner draining and sending
+// on a 50 ms beat (as while its frame link runs).
+class HvcomMidiService : public ::testing::TestWithParam<uint32_t> {
 protected:
     void SetUp() override
     {
@@ -29,6 +33,7 @@ protected:
         ASSERT_TRUE(m_sim.Start({"--kind", "frame", "--bind", "127.0.0.2", "--disc-port", "0", "--meter-ms", "100000"}));
         m_midi = std::make_unique<HvcomMidi>(Record(SERVICE_MIDI, m_sim.Port(1, "midi")), SIM_ADDRESS);
         ASSERT_TRUE(ConnectNow(*m_midi)) << "error " << m_midi->getError();
+        m_midi->setDrainBeat(GetParam());
     }
     void TearDown() override
     {
@@ -54,7 +59,7 @@ protected:
 
 }  // namespace
 
-TEST_F(HvcomMidiService, SignsOnAndCarriesBytesBothWays)
+TEST_P(HvcomMidiService, SignsOnAndCarriesBytesBothWays)
 {
     EXPECT_TRUE(m_midi->isConnected());
     EXPECT_EQ(m_midi->getError(), 0);
@@ -78,7 +83,7 @@ TEST_F(HvcomMidiService, SignsOnAndCarriesBytesBothWays)
     EXPECT_EQ(aux, (std::vector<uint8_t>{0x0A, 0x0B, 0x0C}));
 }
 
-TEST_F(HvcomMidiService, SendsItsKeepaliveAfterThreeQuietSeconds)
+TEST_P(HvcomMidiService, SendsItsKeepaliveAfterThreeQuietSeconds)
 {
     const std::vector<std::string> keepalive = {"RX 1 midi 00020001fe"};
     ASSERT_TRUE(PassTime(m_clock, m_sim, 2990));
@@ -93,7 +98,7 @@ TEST_F(HvcomMidiService, SendsItsKeepaliveAfterThreeQuietSeconds)
     EXPECT_EQ(m_sim.CountLog(keepalive), 1);
 }
 
-TEST_F(HvcomMidiService, SplitsLongMessagesIntoPiecesSpacedOnTheClock)
+TEST_P(HvcomMidiService, SplitsLongMessagesIntoPiecesSpacedOnTheClock)
 {
     std::vector<uint8_t> bytes(1200);
     for (size_t i = 0; i < bytes.size(); ++i)
@@ -127,7 +132,7 @@ TEST_F(HvcomMidiService, SplitsLongMessagesIntoPiecesSpacedOnTheClock)
     EXPECT_EQ(m_midi->getSendOverflow(), 0u);
 }
 
-TEST_F(HvcomMidiService, SilenceIsErrorTwelveAndTheOwnerCanGoOn)
+TEST_P(HvcomMidiService, SilenceIsErrorTwelveAndTheOwnerCanGoOn)
 {
     SysLogCapture log;
     ASSERT_EQ(m_sim.Command("keepalives off").substr(0, 2), "OK");
@@ -151,7 +156,7 @@ TEST_F(HvcomMidiService, SilenceIsErrorTwelveAndTheOwnerCanGoOn)
     EXPECT_EQ(m_midi->getError(), 0);
 }
 
-TEST_F(HvcomMidiService, BadFramesAreCountedAndTheLinkRecovers)
+TEST_P(HvcomMidiService, BadFramesAreCountedAndTheLinkRecovers)
 {
     const struct { const char* name; const char* command; } cases[] = {
         { "length 513", "badframe len midi" },
@@ -176,7 +181,7 @@ TEST_F(HvcomMidiService, BadFramesAreCountedAndTheLinkRecovers)
     }
 }
 
-TEST_F(HvcomMidiService, FullSendQueueDropsAndCounts)
+TEST_P(HvcomMidiService, FullSendQueueDropsAndCounts)
 {
     // Stop the transmit side from draining: fill faster than it can by holding the queue full of
     // messages while the tasks are stopped.
@@ -187,5 +192,40 @@ TEST_F(HvcomMidiService, FullSendQueueDropsAndCounts)
     EXPECT_FALSE(m_midi->sendMidi(b, 2));
     EXPECT_EQ(m_midi->getSendOverflow(), 1u);
 }
+
+TEST_P(HvcomMidiService, TheBeatCanBeTakenAndGivenBack)
+{
+    // Each change of the beat moves receiving and sending between the runner and the threads;
+    // nothing is lost or doubled on the way.
+    const uint32_t beats[] = {50, 0, 30, 0};
+    int round = 0;
+    for (const uint32_t beat : beats) {
+        SCOPED_TRACE(beat);
+        m_midi->setDrainBeat(beat);
+        const uint8_t request[] = {0xF0, 0x11, static_cast<uint8_t>(round), 0xF7};
+        ASSERT_TRUE(m_midi->sendMidi(request, sizeof request));
+        char sent[64];
+        std::snprintf(sent, sizeof sent, "RX 1 midi 00020004f011%02xf7", round);
+        EXPECT_NE(m_sim.WaitForLog({sent}, 2000), "");
+        char reply[64];
+        std::snprintf(reply, sizeof reply, "send-midi f022%02xf7", round);
+        ASSERT_EQ(m_sim.Command(reply).substr(0, 2), "OK");
+        std::vector<uint8_t> got;
+        EXPECT_TRUE(Eventually([&] {
+            uint8_t b;
+            while (m_midi->readByte(b))
+                got.push_back(b);
+            return got.size() >= 4;
+        }));
+        EXPECT_EQ(got, (std::vector<uint8_t>{0xF0, 0x22, static_cast<uint8_t>(round), 0xF7}));
+        EXPECT_EQ(m_sim.CountLog({sent}), 1);
+        ++round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, HvcomMidiService, ::testing::Values(0u, 50u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return info.param == 0 ? std::string("OwnThreads") : std::string("SharedBeat");
+                         });
 
 }  // namespace HvcomMidiTestLocal
