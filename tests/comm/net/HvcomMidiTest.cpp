@@ -1,4 +1,5 @@
 #include "comm/net/HvcomMidi.h"
+#include "platform/posix/BeatRunner.h"
 
 #include "tests/support/NetSim.h"
 #include "tests/comm/ServiceTestSupport.h"
@@ -98,38 +99,81 @@ TEST_P(HvcomMidiService, SendsItsKeepaliveAfterThreeQuietSeconds)
     EXPECT_EQ(m_sim.CountLog(keepalive), 1);
 }
 
+// Sends one long message from a pass of the shared runner, as a link's pass does, and leaves.
+class RunnerSender : public BeatRunner::Client {
+public:
+    RunnerSender(HvcomMidi& midi, const std::vector<uint8_t>& bytes) : m_midi(midi), m_bytes(bytes) {}
+    bool RunBeat() override
+    {
+        result = m_midi.sendMidi(m_bytes.data(), static_cast<int>(m_bytes.size()));
+        done = true;
+        return false;
+    }
+    std::atomic<bool> result{false};
+    std::atomic<bool> done{false};
+
+private:
+    HvcomMidi& m_midi;
+    const std::vector<uint8_t>& m_bytes;
+};
+
 TEST_P(HvcomMidiService, SplitsLongMessagesIntoPiecesSpacedOnTheClock)
 {
-    std::vector<uint8_t> bytes(1200);
-    for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<uint8_t>(i & 0x7F);
-    bool result = false;
-    std::atomic<pid_t> senderTid{0};
-    std::thread sender([&] {
-        senderTid = gettid();
-        result = m_midi->sendMidi(bytes.data(), static_cast<int>(bytes.size()));
-    });
-    const std::vector<std::string> first = {"RX 1 midi 00020200000102"};
-    const std::vector<std::string> second = {"RX 1 midi 00020200000102"};   // offset 512 = 0x200: bytes 0, 1, 2 again
-    const std::vector<std::string> third = {"RX 1 midi 000200b0000102"};    // 176 bytes from offset 1024
-    EXPECT_NE(m_sim.WaitForLog(first, 2000), "");
-    // The sender reads the clock again only inside its pause before the next piece.
-    const auto senderPauses = [&] {
-        const long seen = senderTid != 0 ? m_clock.ReadsBy(senderTid) : 0;
-        return WaitFor([&] { return senderTid != 0 && m_clock.ReadsBy(senderTid) > seen; });
-    };
-    EXPECT_TRUE(senderPauses());
-    EXPECT_TRUE(PassTime(m_clock, m_sim, 0));
-    EXPECT_EQ(m_sim.CountLog(second), 1) << "the second piece went before its 160 ms";
-    m_clock.Advance(160);
-    EXPECT_TRUE(Eventually([&] { return m_sim.CountLog(second) == 2; }));
-    EXPECT_TRUE(PassTime(m_clock, m_sim, 0));
-    EXPECT_EQ(m_sim.CountLog(third), 0);
-    m_clock.Advance(160);
-    EXPECT_NE(m_sim.WaitForLog(third, 2000), "");
-    sender.join();
-    EXPECT_TRUE(result);
-    EXPECT_EQ(m_midi->getSendOverflow(), 0u);
+    // From a thread of its own, and from a pass on the shared runner, which also does the sending
+    // while the service has a beat: each piece must still leave before the pause that follows it.
+    constexpr pid_t RUNNER_OWNER = 0x3FFFFFF0;   // no thread: the runner's reads count under it
+    for (const bool onRunner : {false, true}) {
+        SCOPED_TRACE(onRunner ? "a pass on the runner" : "a thread");
+        const uint8_t base = onRunner ? 0x10 : 0x00;
+        std::vector<uint8_t> bytes(1200);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<uint8_t>(((i & 0x7F) + base) & 0x7F);
+        bool result = false;
+        std::atomic<pid_t> senderTid{0};
+        std::thread sender;
+        RunnerSender runnerSender(*m_midi, bytes);
+        if (onRunner) {
+            senderTid = RUNNER_OWNER;
+            ASSERT_TRUE(BeatRunner::Shared().Add(runnerSender, 20, RUNNER_OWNER));
+        } else {
+            sender = std::thread([&] {
+                senderTid = gettid();
+                result = m_midi->sendMidi(bytes.data(), static_cast<int>(bytes.size()));
+            });
+        }
+        char piece[64];
+        std::snprintf(piece, sizeof piece, "RX 1 midi 00020200%02x%02x%02x", base, base + 1, base + 2);
+        const std::vector<std::string> first = {piece};
+        const std::vector<std::string> second = first;   // offset 512 = 0x200: the same three bytes again
+        std::snprintf(piece, sizeof piece, "RX 1 midi 000200b0%02x%02x%02x", base, base + 1, base + 2);
+        const std::vector<std::string> third = {piece};   // 176 bytes from offset 1024
+        EXPECT_NE(m_sim.WaitForLog(first, 2000), "");
+        // The sender reads the clock again only inside its pause before the next piece.
+        const auto senderPauses = [&] {
+            const long seen = senderTid != 0 ? m_clock.ReadsBy(senderTid) : 0;
+            return WaitFor([&] { return senderTid != 0 && m_clock.ReadsBy(senderTid) > seen; });
+        };
+        // While the pass pauses, the runner makes no other client's beat: only the wire can settle.
+        const auto settle = [&] { return onRunner ? m_sim.Settle() : PassTime(m_clock, m_sim, 0); };
+        EXPECT_TRUE(senderPauses());
+        EXPECT_TRUE(settle());
+        EXPECT_EQ(m_sim.CountLog(second), 1) << "the second piece went before its 160 ms";
+        m_clock.Advance(160);
+        EXPECT_TRUE(Eventually([&] { return m_sim.CountLog(second) == 2; }));
+        EXPECT_TRUE(settle());
+        EXPECT_EQ(m_sim.CountLog(third), 0);
+        m_clock.Advance(160);
+        EXPECT_NE(m_sim.WaitForLog(third, 2000), "");
+        if (onRunner) {
+            EXPECT_TRUE(Eventually([&] { return runnerSender.done.load(); }));
+            BeatRunner::Shared().Remove(runnerSender);
+            result = runnerSender.result.load();
+        } else {
+            sender.join();
+        }
+        EXPECT_TRUE(result);
+        EXPECT_EQ(m_midi->getSendOverflow(), 0u);
+    }
 }
 
 TEST_P(HvcomMidiService, SilenceIsErrorTwelveAndTheOwnerCanGoOn)
