@@ -401,15 +401,9 @@ bool SyncTask::SleepOnSharedBeat()
     {
         Mutex::Key key(GetMutex());
         m_beatEvent.store(MeterEventToWatch());
-        // The passes read the MIDI rings only on the beat: the runner fills them just before.
-        if (m_midi)
-            m_midi->setDrainBeat(PASS_MS);
     }
-    const bool slept = BeatRunner::Shared().SleepWhileRunning(*this, *this, PASS_MS);
-    Mutex::Key key(GetMutex());
-    if (m_midi)
-        m_midi->setDrainBeat(0);
-    return slept;
+    // The passes read the MIDI rings only on the beat: the runner fills them just before.
+    return SleepOnBeatWithService(*this, *this, PASS_MS, GetMutex(), m_midi);
 }
 
 Event* SyncTask::HurryEvent()

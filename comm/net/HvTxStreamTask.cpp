@@ -58,15 +58,22 @@ void HvTxStreamTask<Payload>::RunOnBeat(uint32_t beat)
 }
 
 template <typename Payload>
+bool HvTxStreamTask<Payload>::TakeSendLock(std::unique_lock<std::mutex>& key, bool mayWait)
+{
+    // The runner never waits for the thread's send.
+    if (!mayWait)
+        return key.try_lock();
+    key.lock();
+    return true;
+}
+
+template <typename Payload>
 bool HvTxStreamTask<Payload>::SendQueued(bool mayWait)
 {
     HvcomStreamService<Payload>& s = *m_service;
-    // The runner never waits for the thread's send: the queue stays for the next beat then.
     std::unique_lock<std::mutex> key(m_sendLock, std::defer_lock);
-    if (mayWait)
-        key.lock();
-    else if (!key.try_lock())
-        return true;
+    if (!TakeSendLock(key, mayWait))
+        return true;   // the queue stays for the next beat
     while (!IsStopping()) {
         const typename HvcomStreamService<Payload>::Message* message = s.m_sendQueue.Front();
         if (!message)
@@ -94,9 +101,7 @@ void HvTxStreamTask<Payload>::SendKeepaliveIfDue(bool mayWait)
 {
     HvcomStreamService<Payload>& s = *m_service;
     std::unique_lock<std::mutex> key(m_sendLock, std::defer_lock);
-    if (mayWait)
-        key.lock();
-    else if (!key.try_lock())
+    if (!TakeSendLock(key, mayWait))
         return;
     if (IsStopping() || UntilKeepalive() > 0)
         return;

@@ -39,6 +39,8 @@ private:
     // (false: some are left).
     bool SendQueued(bool mayWait);
     void SendKeepaliveIfDue(bool mayWait);
+    // Takes m_sendLock; without `mayWait` only when it is free.
+    static bool TakeSendLock(std::unique_lock<std::mutex>& key, bool mayWait);
     uint32_t UntilKeepalive() const;
     // The passes on the runner while the drain beat lasts; the thread keeps the keepalive.
     void RunOnBeat(uint32_t beat);

@@ -3,7 +3,10 @@
 #include "comm/net/HvQueuedMessage.h"
 #include "comm/net/HvcomService.h"
 #include "comm/net/Ring.h"
+#include "platform/posix/BeatRunner.h"
 #include "platform/posix/Event.h"
+#include "platform/posix/ITask.h"
+#include "platform/posix/Mutex.h"
 
 #include <atomic>
 #include <cstdint>
@@ -91,6 +94,25 @@ private:
     std::atomic<uint32_t> m_drainBeat{0};
     std::atomic<uint32_t> m_sendOverflow{0};
 };
+
+// On a link task's own thread: hands its passes to the shared runner as
+// BeatRunner::SleepWhileRunning does, while the link's control connection `service` (read under
+// `mutex`, and may be gone or replaced meanwhile) receives and sends on the same beat.
+template <typename Service>
+bool SleepOnBeatWithService(ITask& task, BeatRunner::Client& client, uint32_t beatMs, Mutex& mutex,
+                            const std::unique_ptr<Service>& service)
+{
+    {
+        Mutex::Key key(mutex);
+        if (service)
+            service->setDrainBeat(beatMs);
+    }
+    const bool slept = BeatRunner::Shared().SleepWhileRunning(task, client, beatMs);
+    Mutex::Key key(mutex);
+    if (service)
+        service->setDrainBeat(0);
+    return slept;
+}
 
 extern template class HvcomStreamService<HvBytePayload>;
 extern template class HvcomStreamService<HvWordPayload>;

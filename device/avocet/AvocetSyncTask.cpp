@@ -968,16 +968,7 @@ bool AvocetSyncTask::SleepOnSharedBeat()
 {
     m_handback.store(HANDBACK_NONE);
     // The running passes read the control rings only on the beat: the runner fills them just before.
-    {
-        Mutex::Key key(GetMutex());
-        if (m_hvmsg)
-            m_hvmsg->setDrainBeat(RUNNING_WAIT_MS);
-    }
-    const bool slept = BeatRunner::Shared().SleepWhileRunning(*this, *this, RUNNING_WAIT_MS);
-    Mutex::Key key(GetMutex());
-    if (m_hvmsg)
-        m_hvmsg->setDrainBeat(0);
-    return slept;
+    return SleepOnBeatWithService(*this, *this, RUNNING_WAIT_MS, GetMutex(), m_hvmsg);
 }
 
 Event* AvocetSyncTask::HurryEvent()

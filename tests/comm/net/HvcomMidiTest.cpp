@@ -53,6 +53,18 @@ protected:
         return bytes;
     }
 
+    // The main ring's bytes once there are `count` of them (fewer after the wait runs out).
+    std::vector<uint8_t> ReadAtLeast(size_t count)
+    {
+        std::vector<uint8_t> got;
+        Eventually([&] {
+            const auto more = ReadAll(false);
+            got.insert(got.end(), more.begin(), more.end());
+            return got.size() >= count;
+        });
+        return got;
+    }
+
     WatchedClock m_clock;
     NetSim m_sim;
     std::unique_ptr<HvcomMidi> m_midi;
@@ -254,14 +266,7 @@ TEST_P(HvcomMidiService, TheBeatCanBeTakenAndGivenBack)
         char reply[64];
         std::snprintf(reply, sizeof reply, "send-midi f022%02xf7", round);
         ASSERT_EQ(m_sim.Command(reply).substr(0, 2), "OK");
-        std::vector<uint8_t> got;
-        EXPECT_TRUE(Eventually([&] {
-            uint8_t b;
-            while (m_midi->readByte(b))
-                got.push_back(b);
-            return got.size() >= 4;
-        }));
-        EXPECT_EQ(got, (std::vector<uint8_t>{0xF0, 0x22, static_cast<uint8_t>(round), 0xF7}));
+        EXPECT_EQ(ReadAtLeast(4), (std::vector<uint8_t>{0xF0, 0x22, static_cast<uint8_t>(round), 0xF7}));
         EXPECT_EQ(m_sim.CountLog({sent}), 1);
         ++round;
     }
