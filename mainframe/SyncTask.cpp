@@ -402,8 +402,7 @@ bool SyncTask::SleepOnSharedBeat()
         Mutex::Key key(GetMutex());
         m_beatEvent.store(MeterEventToWatch());
     }
-    // The passes read the MIDI rings only on the beat: the runner fills them just before.
-    return SleepOnBeatWithService(*this, *this, PASS_MS, GetMutex(), m_midi);
+    return BeatRunner::Shared().SleepWhileRunning(*this, *this, PASS_MS);
 }
 
 Event* SyncTask::HurryEvent()
