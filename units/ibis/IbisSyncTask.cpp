@@ -430,17 +430,21 @@ void IbisSyncTask::SetMeterValue(int type, int index, int32_t value)
 {
     const uint32_t t = GetPassTime() + METER_ARRIVAL_MS;
     bool changed = false;
-    if (type == 0) {
-        // The unit-status words are parameters too (the GPI lock among them), and a meter block
-        // may arrive after a read reply that was sent later: a word the block changes is marked
-        // as the reply's was, so the pages bound to it read the last value.
-        if (index >= 0 && index < 60 && Meters().Set(ibis::StoreKind(0), index, value, t)) {
+    if (type == 0 || type == 1) {
+        // The unit-status and I/O status words are parameters too (the GPI lock and the clock lock
+        // among them), and their meter blocks write the words the read replies do. A block may
+        // arrive after a reply that was sent later, or bring a pushed value before its reply does,
+        // which then finds the word unchanged and marks nothing: a word the block changes is
+        // marked as a reply's is, so the pages bound to it read the last value.
+        if (Meters().Set(ibis::StoreKind(type), index, value, t)) {
             changed = true;
-            MarkChange(PRESET_SYSTEM, SYSTEM_GROUP, UNIT_STATUS_FIRST + index);
+            MarkChange(PRESET_SYSTEM, SYSTEM_GROUP, (type == 0 ? UNIT_STATUS_FIRST : IO_STATUS_FIRST) + index);
         }
-        DeviceBaseBall* ball = GetBall();
-        changed = SetIndication(ERROR, ball && ball->GetErrorLevel() != 0 ? LEVEL_SET : 0) || changed;
-        changed = SetIndication(WARNING, ball && ball->GetWarningLevel() != 0 ? LEVEL_SET : 0) || changed;
+        if (type == 0) {
+            DeviceBaseBall* ball = GetBall();
+            changed = SetIndication(ERROR, ball && ball->GetErrorLevel() != 0 ? LEVEL_SET : 0) || changed;
+            changed = SetIndication(WARNING, ball && ball->GetWarningLevel() != 0 ? LEVEL_SET : 0) || changed;
+        }
     } else if (type == 9) {
         changed = value > m_indications[ERROR - WARNING].load() && SetIndication(ERROR, value);
     } else if (ibis::StoreKind(type) >= 0) {

@@ -26,6 +26,8 @@ public:
     static constexpr int32_t STATUS_WORD = 10012;
     static constexpr int32_t UNIT_STATUS_FIRST = 10023;   // the unit-status module: meter type 0
     static constexpr int32_t REMOTE_LOCK = 10047;
+    static constexpr int32_t IO_STATUS_FIRST = 10083;     // the I/O status module: meter type 1
+    static constexpr int32_t CLOCK_LOCK = 10087;
     static constexpr int32_t IP_ADDRESS = 604;
     static constexpr int32_t ENGINE_FIRST = 261;
     static constexpr int32_t ENGINE_IDS = 114;

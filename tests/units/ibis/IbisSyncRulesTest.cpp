@@ -221,37 +221,54 @@ TEST_F(IbisRules, ReadRepliesLandAndCompleteTheirStages)
     EXPECT_EQ(task.GetMeterChangeCount(7, 27), 1u);
 }
 
-TEST_F(IbisRules, AUnitStatusWordAMeterBlockChangesIsMarkedForItsPages)
+TEST_F(IbisRules, AStatusWordAMeterBlockChangesIsMarkedForItsPages)
 {
-    // The GPI lock (10047) pushed as 1, then a meter block sent before the push (lock 0), then the
-    // next block (lock 1): each change reaches the pages, and the last value is the unit's.
+    // The unit-status and I/O status words come both as read replies (pushed by the unit) and in
+    // the meter blocks, on another connection. Whatever the order they arrive in, each change
+    // reaches the pages bound to the word, and the last value is the unit's.
+    const struct { const char* name; int32_t first, length, id, before, pushed, next; } cases[] = {
+        { "GPI lock", IbisSyncTask::UNIT_STATUS_FIRST, 60, IbisSyncTask::REMOTE_LOCK, 0, 1, 0 },
+        { "clock lock", IbisSyncTask::IO_STATUS_FIRST, 36, IbisSyncTask::CLOCK_LOCK, 2, 1, 3 },
+    };
     task.At(IbisSyncTask::REQ_DONE, 1000);
-    std::vector<ParamAddress> changes;
-    const auto lockMarked = [&] {
-        task.TakeParamChanges(changes);
-        for (const ParamAddress& a : changes)
-            if (a.type == 0 && a.group == 1 && a.id == IbisSyncTask::REMOTE_LOCK)
-                return true;
-        return false;
-    };
-    const auto block = [&](int32_t lock) {
-        std::vector<int32_t> status(60, 0);
-        status[IbisSyncTask::REMOTE_LOCK - IbisSyncTask::UNIT_STATUS_FIRST] = lock;
-        status[59] = 1;
-        task.Feed(Reply(8, StatusAddress(IbisSyncTask::UNIT_STATUS_FIRST), status), true);
-    };
-    block(0);
-    lockMarked();
-    task.Feed(Reply(2, StatusAddress(IbisSyncTask::REMOTE_LOCK), {1}));
-    EXPECT_TRUE(lockMarked());
-    block(0);
-    EXPECT_TRUE(lockMarked());
-    EXPECT_EQ(task.GetParamValueLocked(0, 1, IbisSyncTask::REMOTE_LOCK), 0);
-    block(1);
-    EXPECT_TRUE(lockMarked());
-    EXPECT_EQ(task.GetParamValueLocked(0, 1, IbisSyncTask::REMOTE_LOCK), 1);
-    block(1);
-    EXPECT_FALSE(lockMarked());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ParamAddress> changes;
+        const auto marked = [&] {
+            task.TakeParamChanges(changes);
+            for (const ParamAddress& a : changes)
+                if (a.type == 0 && a.group == 1 && a.id == c.id)
+                    return true;
+            return false;
+        };
+        const auto block = [&](int32_t value) {
+            std::vector<int32_t> words(static_cast<size_t>(c.length), 0);
+            words[static_cast<size_t>(c.id - c.first)] = value;
+            words.back() = 1;
+            task.Feed(Reply(8, StatusAddress(c.first), words), true);
+        };
+        const auto value = [&] { return task.GetParamValueLocked(0, 1, c.id); };
+        block(c.before);
+        marked();
+        // A push, then a block sent before it, then the next block.
+        task.Feed(Reply(2, StatusAddress(c.id), {c.pushed}));
+        EXPECT_TRUE(marked());
+        block(c.before);
+        EXPECT_TRUE(marked());
+        EXPECT_EQ(value(), c.before);
+        block(c.pushed);
+        EXPECT_TRUE(marked());
+        EXPECT_EQ(value(), c.pushed);
+        block(c.pushed);
+        EXPECT_FALSE(marked());
+        // A block that carries a pushed value ahead of the push: the push finds the word as it
+        // says and marks nothing, so the block's change is the one the pages hear of.
+        block(c.next);
+        EXPECT_TRUE(marked());
+        task.Feed(Reply(2, StatusAddress(c.id), {c.next}));
+        marked();
+        EXPECT_EQ(value(), c.next);
+    }
 }
 
 TEST_F(IbisRules, TheVersionReplyChecksTheVersionWords)
