@@ -118,10 +118,13 @@ window_shot "$SHOTS/plover_slot_routing_gpi.png"
 ctl plover-set 2046 0 >/dev/null
 # Route mode: fader 5 chooses output 1's source; at its top, page source 12 (engine 2's second
 # output), the unit's 18. Under the GPI lock the unit keeps the route and the fader goes back.
-# Route is pressed at once after the lock ends, with engine 2 running Kyanite: the press follows the
-# lock word the program holds, not a cover still waiting for its redraw.
+# Route is pressed once the program has the lock's end (its cover gone), with engine 2 running
+# Kyanite. (That a press follows the lock word rather than the cover's redraw is the routing page's
+# own test; here the unit's word reaches the program at its next pass, which a loaded machine delays.)
+until_shot $ROUTE_AREA "$WORK/route_off.png" same || fail "the cover did not leave the routing page"
 click_root $ROUTE_BUTTON
-until_shot $ROUTE_AREA "$WORK/route_off.png" || fail "Route pressed just after the lock ended did not latch"
+until_shot $ROUTE_AREA "$WORK/route_off.png" || fail "Route pressed after the lock ended did not latch"
+root_shot $ROUTE_AREA "$WORK/route_on.png"   # latched and uncovered
 drag_fader5() { xdotool mousemove $((X + HELM_X + FADER5_X)) $((Y + HELM_Y + $1)) mousedown 1 sleep 0.2 \
     mousemove $((X + HELM_X + FADER5_X)) $((Y + HELM_Y + $2)) sleep 0.2 mouseup 1; sleep 0.3; }
 unit_value() { [ "$(ctl plover-get "$1")" = "OK $2" ]; }
@@ -130,12 +133,13 @@ poll_until 30 unit_value 174 18 || fail "fader 5 at its top did not write 18 to 
 window_shot "$SHOTS/plover_slot_route_fader.png"
 root_shot $FADER5 "$WORK/fader5_top.png"
 ctl plover-set 2046 1 >/dev/null || fail "plover-set refused"
-sleep 0.5
+until_shot $ROUTE_AREA "$WORK/route_on.png" || fail "the GPI lock did not cover the routing page"
 drag_fader5 $FADER_TOP $FADER_BOTTOM
 fader_back() { root_shot $FADER5 "$WORK/poll.png" && ! differs "$WORK/poll.png" "$WORK/fader5_top.png"; }
 poll_until 50 fader_back || fail "the refused route did not put fader 5 back"
 unit_value 174 18 || fail "the locked unit's route changed (174 = $(ctl plover-get 174))"
 ctl plover-set 2046 0 >/dev/null
+until_shot $ROUTE_AREA "$WORK/route_on.png" same || fail "the cover did not leave the routing page"
 click_root $ROUTE_BUTTON
 # The unit comes back with the AES board: after its reading the routing page is built again for 16
 # channels, its input block reaching below the eighth row.

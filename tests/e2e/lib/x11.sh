@@ -166,14 +166,19 @@ screen_start() {
 # answer's exit code (2 for a request it could not do, with its reason on stderr) and sets
 # SCREEN_OUT to the answer's output.
 screen_ask() {
-    local IFS=$'\t' answer="" waited
+    local IFS=$'\t' answer="" part waited whole=""
     [ -n "$SCREEN_PID" ] || fail "no screen helper (no display started)"
     printf '%s\n' "${DISPLAY:-}"$'\t'"$*" >&"$SCREEN_TO"
     for ((waited = 0; waited < 600 * PATIENCE; waited++)); do
-        read -r -t 1 answer <&"$SCREEN_FROM" && break
+        # A read that times out keeps what it read of the line so far in its variable, and the next
+        # read goes on from there: an answer that arrives across the second's end comes in two parts.
+        part=""
+        read -r -t 1 part <&"$SCREEN_FROM" && whole=1
+        answer+=$part
+        [ -n "$whole" ] && break
         kill -0 "$SCREEN_PID" 2>/dev/null || fail "the screen helper ended"
     done
-    [ -n "$answer" ] || fail "the screen helper did not answer: $*"
+    [ -n "$whole" ] && [ -n "$answer" ] || fail "the screen helper did not answer: $*"
     SCREEN_OUT=""
     [ "${answer#* }" != "$answer" ] && SCREEN_OUT=${answer#* }
     [ "${answer%% *}" = 2 ] && echo "screen: $SCREEN_OUT" >&2
