@@ -60,8 +60,8 @@ stage_summary() {
 # The test build is compiled with clang; its fuzz targets are libFuzzer programs.
 TEST_BUILD="$TOP/build-test"
 # The end-to-end scripts mostly wait on their window and their simulators (a fifth to a third of
-# a processor each), so four run side by side however few processors there are.
-E2E_LANES=$(( JOBS > 8 ? JOBS / 2 : 4 ))
+# a processor each), so four run side by side however few processors there are, six on eight.
+E2E_LANES=$(( JOBS >= 12 ? JOBS / 2 : JOBS >= 8 ? 6 : 4 ))
 # Line tables are all the sanitizers' reports need, and they compile a third faster than full
 # debug information; a build for a debugger is configured by hand.
 test_configure() {

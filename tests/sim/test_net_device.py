@@ -764,9 +764,10 @@ class ControlChannels(unittest.TestCase):
     def test_refuses_addresses_outside_loopback_and_own_namespace(self):
         with self.assertRaisesRegex(SystemExit, "not 0.0.0.0"):
             net_device.build_configs(net_device.parse_args(["--bind", "0.0.0.0"]))
-        with self.assertRaisesRegex(SystemExit, "loopback"):
-            net_device.build_configs(net_device.parse_args(["--bind", "127.255.255.250", "--count", "9"]))
+        # Addresses beyond loopback are the test's own inside a namespace of its own.
         if not net_device.in_own_network_namespace():
+            with self.assertRaisesRegex(SystemExit, "loopback"):
+                net_device.build_configs(net_device.parse_args(["--bind", "127.255.255.250", "--count", "9"]))
             with self.assertRaisesRegex(SystemExit, "198.51.100.7"):
                 net_device.build_configs(net_device.parse_args(["--bind", "198.51.100.7"]))
 
