@@ -180,7 +180,9 @@ TEST_F(PloverUpdatePageTest, ASevenSecondRebootIsFoundBeforeThePowerCycleRequest
                 m_sim.Command("reboot-end");
                 ended = true;
             }
-            return false;
+            // The unit up again answers the reconnect in its own real time: from here the clock
+            // runs at the pump's pace, not a tick's step at a time.
+            return ended;
         });
     EXPECT_EQ(states.front(), Page::UPLOAD_STATE_RECONNECTING);
     EXPECT_EQ(std::count(states.begin(), states.end(), int(Page::UPLOAD_STATE_USER_REBOOTING)), 0) << m_log.All();
