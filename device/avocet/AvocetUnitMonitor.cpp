@@ -7,6 +7,7 @@
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
 #include "ui/Blend.h"
+#include "ui/ImageView.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiRect.h"
 #include "ui/UiText.h"
@@ -108,6 +109,11 @@ bool AvocetUnitMonitor::LogLed(const bool chosen[2], const int32_t states[2], ui
         }
     }
     return false;
+}
+
+bool AvocetUnitMonitor::PaintsWhole(int32_t x, int32_t y, const ImageView& canvas, const UiRect& rect)
+{
+    return rect.left >= x && rect.top >= y && rect.right <= x + canvas.Width() && rect.bottom <= y + canvas.Height();
 }
 
 bool AvocetUnitMonitor::Create(AvocetUnitBall* device, UiBall* parent)
@@ -232,8 +238,11 @@ bool AvocetUnitMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
     if (power.shown) {
         DrawBox(x, y, canvas, second, power, 7);
     } else if (host && host->IsAutoLogSettingOn() && m_countdown == 0) {
-        const bool state = LogLedOfSlot(color, lit);
-        DrawLedBox(x, y, canvas, second, "Log", 5, state && lit, color);
+        if (PaintsWhole(x, y, canvas, second)) {
+            m_logLit = LogLedOfSlot(color, lit) && lit;
+            m_logColor = color;
+        }
+        DrawLedBox(x, y, canvas, second, "Log", 5, m_logLit, m_logColor);
     } else {
         m_logBusy = false;
         DrawLedBox(x, y, canvas, second, "Rem", 5, false, 0);

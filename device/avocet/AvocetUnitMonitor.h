@@ -49,6 +49,10 @@ public:
     // that is in progress, failed or done. `busyDraws` counts the draws while one is in progress:
     // the LED blinks, off on odd fives. False: no state, the LED stays dim.
     static bool LogLed(const bool chosen[2], const int32_t states[2], uint32_t busyDraws, UiColor& color, bool& lit);
+    // Whether a draw at ball point (x, y) onto `canvas` paints all of `rect`. A strip's draw is often
+    // clipped to a meter's rectangle; a lamp is sampled afresh (its blink counted, its end taken)
+    // only by a draw that paints it, or the screen would keep a look the strip believes replaced.
+    static bool PaintsWhole(int32_t x, int32_t y, const ImageView& canvas, const UiRect& rect);
     // The engine's preset name fitted to `width` with the font: characters dropped from the end, "..." added.
     static std::string FitName(const std::string& name, int32_t width, const Font* font);
     // The remote lamp's opacity for `countdown` ticks left of its fade (0: off).
@@ -93,5 +97,7 @@ private:
     bool m_meters = false;
     bool m_logBusy = false;
     uint32_t m_busyDraws = 0;
+    bool m_logLit = false;      // the Log LED as last sampled
+    UiColor m_logColor = 0;
     uint32_t m_stateWord = 0;   // the link's state at the last tick
 };

@@ -85,11 +85,12 @@ bool EgretMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     const bool drawn = SysExTwinMonitor::Draw(x, y, canvas);
     DeviceHost* host = DeviceHost::Get();
-    m_lampLit = false;
-    if (host && host->IsAutoLogSettingOn() && HasMeters())
+    if (host && host->IsAutoLogSettingOn() && HasMeters()) {
         DrawLogBox(x, y, canvas);
-    else
+    } else {
+        m_lampLit = false;
         m_blinks = 0;
+    }
     return drawn;
 }
 
@@ -107,18 +108,20 @@ void EgretMonitor::DrawLogBox(int32_t x, int32_t y, ImageView& canvas)
     const int32_t top = kLogBox.top + (kLogBox.Height() - LAMP_SIZE) / 2;
     const UiRect lamp(kLogBox.left + LAMP_X, top, kLogBox.left + LAMP_X + LAMP_SIZE, top + LAMP_SIZE);
     UiFillRect(x, y, canvas, &lamp, UiColor{0}, LAMP_DIM);   // the dim lamp: black at low opacity
-    const int32_t slot = m_device->GetSlotIndex();
-    const bool chosen[2] = {host->IsAutoLogEngineChosen(slot, LOG_ENGINE), false};
-    const int32_t states[2] = {host->GetAutoLogEngineState(slot, LOG_ENGINE), 0};
-    bool lit = false;
-    UiColor color = 0;
-    const bool shown = AvocetUnitMonitor::LogLed(chosen, states, m_blinks, color, lit);
-    const bool busy = shown && color == AvocetUnitMonitor::LOG_BUSY_COLOR;
-    m_blinks = busy ? m_blinks + 1 : 0;
-    m_lampColor = shown ? color : 0;
-    m_lampLit = shown && lit;
+    if (AvocetUnitMonitor::PaintsWhole(x, y, canvas, lamp)) {
+        const int32_t slot = m_device->GetSlotIndex();
+        const bool chosen[2] = {host->IsAutoLogEngineChosen(slot, LOG_ENGINE), false};
+        const int32_t states[2] = {host->GetAutoLogEngineState(slot, LOG_ENGINE), 0};
+        bool lit = false;
+        UiColor color = 0;
+        const bool shown = AvocetUnitMonitor::LogLed(chosen, states, m_blinks, color, lit);
+        const bool busy = shown && color == AvocetUnitMonitor::LOG_BUSY_COLOR;
+        m_blinks = busy ? m_blinks + 1 : 0;
+        m_lampColor = shown ? color : 0;
+        m_lampLit = shown && lit;
+    }
     if (m_lampLit)
-        UiFillRect(x, y, canvas, &lamp, color, 255);
+        UiFillRect(x, y, canvas, &lamp, m_lampColor, 255);
 }
 
 bool EgretMonitor::Tick(uint32_t count, uint32_t now)

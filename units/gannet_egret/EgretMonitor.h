@@ -18,7 +18,7 @@ public:
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
     bool Tick(uint32_t count, uint32_t now) override;
     bool IsMeterUser() const { return m_meterUser; }
-    // The log lamp as last drawn: false when dim or not drawn.
+    // The log lamp as last painted whole: false when dim or not drawn.
     bool IsLogLampLit() const { return m_lampLit; }
     UiColor GetLogLampColor() const { return m_lampColor; }
     uint32_t GetBlinkCount() const { return m_blinks; }
@@ -32,7 +32,7 @@ private:
 
     SysExUnitBall* m_device;   // the owner
     bool m_meterUser = false;
-    uint32_t m_blinks = 0;     // draws while the retrieval runs
+    uint32_t m_blinks = 0;     // draws of the lamp while the retrieval runs
     bool m_lampLit = false;
     UiColor m_lampColor = 0;
 };

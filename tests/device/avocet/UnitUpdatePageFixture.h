@@ -152,7 +152,10 @@ protected:
         return m_page->GetUploadState();
     }
     // Ticks until `done`, moving the program's clock `stepMs` on each tick while no worker step runs
-    // (and `hold` does not say to wait); the upload states passed, in order.
+    // (and `hold` does not say to wait); the upload states passed, in order. While the page waits
+    // for the link to read the unit again, the clock is the pump's alone: the unit answers at its
+    // own pace, and a clock stepped per tick would run its replies' time limits out on a slow
+    // machine.
     std::vector<int> Run(const std::function<bool()>& done, uint32_t stepMs = 50,
                          const std::function<bool(int)>& hold = nullptr, int realMs = 90000)
     {
@@ -162,7 +165,7 @@ protected:
             const int state = Tick();
             if (states.empty() || states.back() != state)
                 states.push_back(state);
-            if (!m_page->IsWorking() && !(hold && hold(state)))
+            if (!m_page->IsWorking() && state != UploadStates::UPLOAD_STATE_OBTAIN_RESULT && !(hold && hold(state)))
                 m_pump.Advance(stepMs);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

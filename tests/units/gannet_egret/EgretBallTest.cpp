@@ -9,6 +9,7 @@
 #include "device/events/RecallEvent.h"
 #include "shell/FamilyTable.h"
 #include "tests/units/sysex_common/SimUnitBallTest.h"
+#include "ui/ImageView.h"
 #include "ui/UiNotify.h"
 #include "units/gannet_egret/EgretFamily.h"
 #include "units/gannet_egret/EgretMonitor.h"
@@ -36,6 +37,19 @@ protected:
         Open("egret", EgretFamily::Record(), "Sim1_Egret_1", 0x5B0000);
     }
     EgretSyncTask* Task() const { return Unit(); }
+    // The monitor strip in an overview place of 250 by 60, with the automatic retrieval covering
+    // the ball's engine 0 and that engine's retrieval running.
+    EgretMonitor* RetrievingMonitor()
+    {
+        EXPECT_TRUE(overview.Create(1, 0, 0, 250, 60, 0, true, &root));
+        ball->CreateMonitor(&overview);
+        deviceHost.autoLogSlot = ball->GetSlotIndex();
+        deviceHost.autoLogEngine = 0;
+        deviceHost.autoLogState = 2;
+        return dynamic_cast<EgretMonitor*>(ball->GetMonitor());
+    }
+
+    UiBall overview;
 };
 
 TEST_F(EgretBallTest, TheFamilyTableOpensAnEgretBall)
@@ -98,16 +112,10 @@ TEST_F(EgretBallTest, TheMonitorAndTheEnginePageAreMeterUsers)
 // The lamp blinks in fives of draws while engine 0's retrieval runs, then shows how it ended.
 TEST_F(EgretBallTest, TheMonitorsLogLampFollowsTheRetrievalAndThereIsNoOverloadLamp)
 {
-    UiBall overview;
-    ASSERT_TRUE(overview.Create(1, 0, 0, 250, 60, 0, true, &root));
-    ball->CreateMonitor(&overview);
-    auto* monitor = dynamic_cast<EgretMonitor*>(ball->GetMonitor());
+    EgretMonitor* monitor = RetrievingMonitor();
     ASSERT_NE(monitor, nullptr);
     ASSERT_TRUE(monitor->HasMeters());
     EXPECT_EQ(monitor->GetLamp().GetParent(), nullptr) << "no overload lamp";
-    deviceHost.autoLogSlot = ball->GetSlotIndex();
-    deviceHost.autoLogEngine = 0;
-    deviceHost.autoLogState = 2;
     Render(*monitor);
     EXPECT_FALSE(monitor->IsLogLampLit()) << "no lamp while automatic retrieval is off";
     deviceHost.autoLogging = true;
@@ -134,6 +142,27 @@ TEST_F(EgretBallTest, TheMonitorsLogLampFollowsTheRetrievalAndThereIsNoOverloadL
     deviceHost.autoLogState = 2;
     Render(*monitor);
     EXPECT_FALSE(monitor->IsLogLampLit()) << "another engine's retrieval";
+}
+
+// The strip is often drawn clipped to a meter. Such a draw must not take up the retrieval's end:
+// the screen still shows the blinking lamp, so the tick keeps asking for a redraw until a draw
+// paints the lamp in its end colour.
+TEST_F(EgretBallTest, TheLampsEndWaitsForADrawThatPaintsTheLamp)
+{
+    EgretMonitor* monitor = RetrievingMonitor();
+    ASSERT_NE(monitor, nullptr);
+    deviceHost.autoLogging = true;
+    Render(*monitor);
+    ASSERT_EQ(monitor->GetLogLampColor(), 0xFF6450u);
+    deviceHost.autoLogState = 1;   // the run has ended well
+    ImageView meter;
+    meter.Create(false, 20, 20, false);
+    monitor->Draw(monitor->Width() - 20, 30, meter);
+    EXPECT_EQ(monitor->GetLogLampColor(), 0xFF6450u) << "a draw beside the lamp took up the end";
+    EXPECT_TRUE(monitor->Tick(0, 0)) << "the lamp on the screen still blinks: it must be redrawn";
+    Render(*monitor);
+    EXPECT_EQ(monitor->GetLogLampColor(), 0x2BDC5Cu);
+    EXPECT_FALSE(monitor->Tick(0, 0)) << "the end is on the screen";
 }
 
 TEST_F(EgretBallTest, RecallEventsAreTheEngines)

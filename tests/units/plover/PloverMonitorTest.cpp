@@ -4,6 +4,7 @@
 #include "tests/device/DeviceTestKit.h"
 #include "tests/device/loudness/GaugeRenderCheck.h"
 #include "tests/ui/widgets/KitFixture.h"
+#include "ui/ImageView.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/PanelBall.h"
 #include "units/plover/PloverBall.h"
@@ -86,6 +87,26 @@ TEST_F(PloverMonitorTest, ARemoteChangeLightsTheLampWhichFades)
     EXPECT_EQ(AvocetUnitMonitor::RemoteOpacity(1), 2);
     Strip().Tick(0, 0);
     EXPECT_EQ(Strip().GetRemoteCountdown(), 0u);
+}
+
+// The strip is often drawn clipped to a meter. Such a draw must not take up the log retrieval's
+// end: the screen still shows the blinking Log LED, so the tick keeps asking for a redraw until a
+// draw paints the LED in its end colour.
+TEST_F(PloverMonitorTest, TheLogLedsEndWaitsForADrawThatPaintsIt)
+{
+    deviceHost.autoLogging = true;
+    deviceHost.autoLogSlot = 0;
+    deviceHost.autoLogEngine = 2;   // the first metering engine
+    deviceHost.autoLogState = 2;
+    KitTest::Render(place);
+    Strip().Tick(0, 0);
+    deviceHost.autoLogState = 1;   // the run has ended well
+    ImageView meter;
+    meter.Create(false, 20, 20, false);
+    Strip().Draw(Strip().Width() - 20, 0, meter);
+    EXPECT_TRUE(Strip().Tick(0, 0)) << "the LED on the screen still blinks: it must be redrawn";
+    KitTest::Render(place);
+    EXPECT_FALSE(Strip().Tick(0, 0)) << "the end is on the screen";
 }
 
 // The strip as the select page shows it: engine names (one cut with "..."), the clock box and the

@@ -180,7 +180,9 @@ TEST_F(PloverUpdatePageTest, ASevenSecondRebootIsFoundBeforeThePowerCycleRequest
                 m_sim.Command("reboot-end");
                 ended = true;
             }
-            return false;
+            // The unit up again answers the reconnect in its own real time: from here the clock
+            // runs at the pump's pace, not a tick's step at a time.
+            return ended;
         });
     EXPECT_EQ(states.front(), Page::UPLOAD_STATE_RECONNECTING);
     EXPECT_EQ(std::count(states.begin(), states.end(), int(Page::UPLOAD_STATE_USER_REBOOTING)), 0) << m_log.All();
@@ -200,11 +202,14 @@ TEST_F(PloverUpdatePageTest, AUnitThatStaysDownIsPowerCycled)
     m_host.onDetect = [&] { m_ball->DestroyServices(); };
     Confirm("new.hva");
     Run([&] { return m_page->GetUploadState() == Page::UPLOAD_STATE_RECONNECTING && !m_page->IsWorking(); }, 250);
+    // While the unit is down the program's clock moves by the ticks' steps alone, however long a
+    // tick takes on the machine.
+    m_pump.SetStep(0);
     const uint32_t reconnecting = m_pump.Now();
     Run([&] { return m_page->GetUploadState() == Page::UPLOAD_STATE_USER_REBOOTING; }, 250);
     ASSERT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_USER_REBOOTING) << m_log.All();
-    // Within a tick of the program's clock (its steps and the real time a step takes).
-    EXPECT_NEAR(double(m_pump.Now() - reconnecting), 10000.0, 600.0);
+    // Within a tick's step of the deadline.
+    EXPECT_NEAR(double(m_pump.Now() - reconnecting), 10000.0, 250.0);
     EXPECT_EQ(m_ball->GetDialogText(), "Please power '" + m_ball->GetDeviceName() + "' off and on manually.\nThen press OK");
     // However long the question stands, the deadlines run from the last tick before the OK.
     Run([] { return false; }, 5000, nullptr, 100);
@@ -225,7 +230,9 @@ TEST_F(PloverUpdatePageTest, AUnitThatStaysDownIsPowerCycled)
     }
     EXPECT_EQ(state, Page::UPLOAD_STATE_USER_REBOOTING);
     EXPECT_LT(m_pump.Now() - ok, 46000u);
-    // The unit comes back: OK, and the update finishes.
+    // The unit comes back: OK, and the update finishes, its replies and the link's keepalives on
+    // a clock that runs again.
+    m_pump.SetStep(1);
     m_sim.Command("reboot-end");
     m_host.onDetect = [&] { Bind(); };
     for (int i = 0; i < 2; ++i) {   // the last step's reply taken up, then the question's tick
