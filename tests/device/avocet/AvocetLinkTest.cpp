@@ -374,9 +374,10 @@ TEST_F(AvocetTransfer, BankFilesTravelByteForByteInTheLiveUploadMode)
 {
     StartWithFtp();
     ASSERT_TRUE(Running());
-    // Running, the link's passes and its meter receiver sleep on the shared beat; the call that
-    // starts the upload mode wakes the thread with nothing else happening.
-    EXPECT_TRUE(WaitFor([&] { return BeatRunner::Shared().Count() == 2; }));
+    // Running, the link's passes, its meter receiver and its control connection's receiving and
+    // sending sleep on the shared beat; the call that starts the upload mode wakes the thread with
+    // nothing else happening, and the connection's threads take their work back.
+    EXPECT_TRUE(WaitFor([&] { return BeatRunner::Shared().Count() == 4; }));
     ASSERT_TRUE(OnTheTick([&] { return task->EnterUploadMode(); }));
     EXPECT_EQ(task->GetUploadState(), AvocetSyncTask::UPLOAD_LIVE);
     EXPECT_EQ(BeatRunner::Shared().Count(), 1u) << "only the meter receiver";
@@ -399,7 +400,7 @@ TEST_F(AvocetTransfer, BankFilesTravelByteForByteInTheLiveUploadMode)
 
     EXPECT_TRUE(task->AcknowledgeUpload());
     EXPECT_TRUE(PassUntil(AvocetSyncTask::COMSTATE_RUNNING, 2000));
-    EXPECT_TRUE(WaitFor([&] { return BeatRunner::Shared().Count() == 2; }));
+    EXPECT_TRUE(WaitFor([&] { return BeatRunner::Shared().Count() == 4; }));
     EXPECT_EQ(log.Count("AvocetSyncTask::Act()...reestablishing meter service after swupload file..."), 1u);
     const int messages = task->meterMessages;
     EXPECT_TRUE(WaitFor([&] {
