@@ -1,6 +1,7 @@
 #include "comm/net/HvRxStreamTask.h"
 
 #include "comm/net/HvcomStreamService.h"
+#include "platform/posix/BeatWait.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TimeStamp.h"
 
@@ -23,10 +24,8 @@ int HvRxStreamTask<Payload>::Act()
             if (BeatRunner::Shared().SleepWhileRunning(*this, *this, beat, true))
                 continue;
         }
-        const uint32_t quiet = m_lastMessage.Elapsed();
-        const uint32_t untilSilence = quiet >= Service::SILENCE_MS ? PASS_MS : Service::SILENCE_MS - quiet;
-        const int woken = HvWaitSocketOrEvent(m_socketDone ? HV_INVALID_SOCKET : s.m_socket, false, &GetEvent(),
-                                              untilSilence < PASS_MS ? untilSilence : PASS_MS);
+        const int woken =
+            HvWaitSocketOrEvent(m_socketDone ? HV_INVALID_SOCKET : s.m_socket, false, &GetEvent(), UntilLook());
         if (IsStopping())
             break;
         if (woken == 2)
@@ -44,6 +43,22 @@ bool HvRxStreamTask<Payload>::RunBeat()
 }
 
 template <typename Payload>
+uint32_t HvRxStreamTask<Payload>::UntilLook() const
+{
+    const uint64_t now = BeatWait::NowNs();
+    return now >= m_lookNs ? 0 : static_cast<uint32_t>((m_lookNs - now + 999999u) / 1000000u);
+}
+
+template <typename Payload>
+void HvRxStreamTask<Payload>::ScheduleLook()
+{
+    using Service = HvcomStreamService<Payload>;
+    const uint32_t quiet = m_lastMessage.Elapsed();
+    const uint32_t untilSilence = quiet >= Service::SILENCE_MS ? PASS_MS : Service::SILENCE_MS - quiet;
+    m_lookNs = BeatWait::DeadlineAfterMs(untilSilence < PASS_MS ? untilSilence : PASS_MS);
+}
+
+template <typename Payload>
 void HvRxStreamTask<Payload>::Drain()
 {
     using Service = HvcomStreamService<Payload>;
@@ -54,6 +69,7 @@ void HvRxStreamTask<Payload>::Drain()
         if (r == 0)
             break;
         m_lastMessage.Now();
+        ScheduleLook();
         if (r < 0) {
             if (s.getError() == HvcomService::ERR_ILLEGAL) {
                 s.clearError();
@@ -70,10 +86,13 @@ void HvRxStreamTask<Payload>::Drain()
         if (count > 0)
             s.takeMessage(HvServiceFrame::Get16(frame), m_units, count);
     }
+    if (UntilLook() > 0)
+        return;
     if (m_lastMessage.Elapsed() >= Service::SILENCE_MS && s.getError() == HvcomService::ERR_NONE) {
         SysLog::Write("ERROR: %s: Error keepalive >= RX_KEEPALIVE_TIME", kind.silenceCaller);
         s.setError(HvcomService::ERR_TIMEOUT);
     }
+    ScheduleLook();
 }
 
 template class HvRxStreamTask<HvBytePayload>;
