@@ -5,8 +5,12 @@
 // time in percent of one core and how often its threads were put on a processor per second, each
 // beside a bare thread that only sleeps 50 ms at a time, measured in this process meanwhile, and as
 // a ratio to it. Needs root (for the namespace), Xvfb and Debian's python3.
-//   IdleProgramBench [SECONDS]          default 10 s per measurement
+// One sample varies a lot on a shared machine, so each program runs for several samples one after
+// another and the table gives their medians (the reference's over the same windows), with the
+// program's lowest and highest sample beside them.
+//   IdleProgramBench [SECONDS [SAMPLES]]   default 3 samples of 8 s per measurement
 // HELM_IDLE_PROGRAM and HELM_IDLE_AVOCET_PROGRAM name other programs to measure (an older build).
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +21,7 @@
 #include <thread>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -69,33 +74,60 @@ private:
     std::thread m_thread;
 };
 
-struct Result {
-    bool ok = false;
+struct Window {
     double percent = 0;
     double wakesPerSecond = 0;
+    double refPercent = 0;
+    double refWakesPerSecond = 0;
 };
 
-Result Measure(const std::string& program, const char* kind, int count, int seconds)
+double Median(std::vector<double> values)
 {
-    Result r;
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+// One run of the script: a window per sample line, the reference measured from the line before
+// (the first from the start); none when a slot did not link.
+std::vector<Window> Measure(const std::string& program, const char* kind, int count, int seconds, int samples,
+                            const BareWaiter& waiter)
+{
+    std::vector<Window> windows;
     const std::string command = "bash '" HELM_SOURCE_DIR "/bench/idle_program.sh' '" + program + "' " + kind + " " +
-                                std::to_string(count) + " " + std::to_string(seconds);
+                                std::to_string(count) + " " + std::to_string(seconds) + " 4 " + std::to_string(samples);
+    Sample before = waiter.Now();
+    auto t0 = std::chrono::steady_clock::now();
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
-        return r;
+        return windows;
+    bool linkedAll = true;
     char line[512];
     while (std::fgets(line, sizeof line, pipe)) {
         double cpuNs = 0, wakes = 0, wall = 0;
         int linked = 0;
-        if (std::sscanf(line, "IDLE cpu_ns=%lf wakes=%lf seconds=%lf linked=%d", &cpuNs, &wakes, &wall, &linked) == 4 &&
-            wall > 0) {
-            r.ok = linked == 1;
-            r.percent = 100.0 * cpuNs / (wall * 1e9);
-            r.wakesPerSecond = wakes / wall;
-        }
+        if (std::sscanf(line, "IDLE cpu_ns=%lf wakes=%lf seconds=%lf linked=%d", &cpuNs, &wakes, &wall, &linked) != 4 ||
+            wall <= 0)
+            continue;
+        const Sample after = waiter.Now();
+        const auto t1 = std::chrono::steady_clock::now();
+        const double refWall = std::chrono::duration<double>(t1 - t0).count();
+        Window w;
+        w.percent = 100.0 * cpuNs / (wall * 1e9);
+        w.wakesPerSecond = wakes / wall;
+        w.refPercent = 100.0 * (after.cpuNs - before.cpuNs) / (refWall * 1e9);
+        w.refWakesPerSecond = (after.wakes - before.wakes) / refWall;
+        windows.push_back(w);
+        linkedAll = linkedAll && linked == 1;
+        before = after;
+        t0 = t1;
     }
     pclose(pipe);
-    return r;
+    if (!linkedAll)
+        windows.clear();
+    return windows;
 }
 
 std::string ProgramFrom(const char* variable, const std::string& fallback)
@@ -108,10 +140,15 @@ std::string ProgramFrom(const char* variable, const std::string& fallback)
 
 int main(int argc, char** argv)
 {
-    int seconds = 10;   // the other programs' options, which ./helm.sh bench hands to every one, are not ours
-    for (int i = 1; i < argc; ++i)
+    // The other programs' options, which ./helm.sh bench hands to every one, are not ours: only
+    // plain numbers count, the first the seconds, the second the samples.
+    int numbers[2] = {8, 3};
+    int given = 0;
+    for (int i = 1; i < argc && given < 2; ++i)
         if (std::strspn(argv[i], "0123456789") == std::strlen(argv[i]) && std::atoi(argv[i]) > 0)
-            seconds = std::atoi(argv[i]);
+            numbers[given++] = std::atoi(argv[i]);
+    const int seconds = numbers[0];
+    const int samples = numbers[1];
     if (geteuid() != 0 || system("command -v Xvfb >/dev/null 2>&1") != 0) {
         std::printf("IdleProgramBench: skipped (needs root for a network namespace, and Xvfb)\n");
         return 0;
@@ -122,25 +159,32 @@ int main(int argc, char** argv)
         const char* kind;
         int count;
     } cases[] = {{"frame", 0}, {"frame", 1}, {"frame", 4}, {"frame", 8}, {"avocet", 1}, {"avocet", 4}, {"avocet", 8}};
-    std::printf("Idle program, %d s each; reference: one thread sleeping 50 ms at a time\n", seconds);
-    std::printf("%-8s %7s %12s %9s %12s %9s %10s %10s\n", "devices", "kind", "cpu %core", "wakes/s", "ref %core",
-                "ref w/s", "cpu ratio", "wake ratio");
+    std::printf("Idle program, medians of %d samples of %d s each; reference: one thread sleeping 50 ms at a time\n",
+                samples, seconds);
+    std::printf("%-8s %7s %10s %15s %9s %10s %9s %10s %10s\n", "devices", "kind", "cpu %core", "cpu min-max", "wakes/s",
+                "ref %core", "ref w/s", "cpu ratio", "wake ratio");
     BareWaiter waiter;
     for (const auto& c : cases) {
-        const Sample before = waiter.Now();
-        const auto t0 = std::chrono::steady_clock::now();
-        const Result r = Measure(c.count > 0 && std::string(c.kind) == "avocet" ? avocet : helm, c.kind, c.count, seconds);
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const Sample after = waiter.Now();
-        const double refPercent = 100.0 * (after.cpuNs - before.cpuNs) / (wall * 1e9);
-        const double refWakes = (after.wakes - before.wakes) / wall;
-        if (!r.ok) {
+        const std::vector<Window> windows =
+            Measure(c.count > 0 && std::string(c.kind) == "avocet" ? avocet : helm, c.kind, c.count, seconds, samples, waiter);
+        if (windows.empty()) {
             std::printf("%-8d %7s   not linked or did not run\n", c.count, c.kind);
             continue;
         }
-        std::printf("%-8d %7s %12.3f %9.1f %12.4f %9.1f %10.1f %10.2f\n", c.count, c.kind, r.percent, r.wakesPerSecond,
-                    refPercent, refWakes, refPercent > 0 ? r.percent / refPercent : 0.0,
-                    refWakes > 0 ? r.wakesPerSecond / refWakes : 0.0);
+        std::vector<double> percent, wakes, refPercent, refWakes, cpuRatio, wakeRatio;
+        for (const Window& w : windows) {
+            percent.push_back(w.percent);
+            wakes.push_back(w.wakesPerSecond);
+            refPercent.push_back(w.refPercent);
+            refWakes.push_back(w.refWakesPerSecond);
+            cpuRatio.push_back(w.refPercent > 0 ? w.percent / w.refPercent : 0.0);
+            wakeRatio.push_back(w.refWakesPerSecond > 0 ? w.wakesPerSecond / w.refWakesPerSecond : 0.0);
+        }
+        const auto [low, high] = std::minmax_element(percent.begin(), percent.end());
+        char range[32];
+        std::snprintf(range, sizeof range, "%.3f-%.3f", *low, *high);
+        std::printf("%-8d %7s %10.3f %15s %9.1f %10.4f %9.1f %10.1f %10.2f\n", c.count, c.kind, Median(percent), range,
+                    Median(wakes), Median(refPercent), Median(refWakes), Median(cpuRatio), Median(wakeRatio));
     }
     return 0;
 }

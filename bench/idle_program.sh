@@ -3,15 +3,19 @@
 # "frame") on a network of a namespace of its own, Xvfb, and helm with every slot naming one of them;
 # waits until the settings' slots are linked and SETTLE seconds more, then reads the CPU time and the
 # number of times each of helm's threads was put on a processor over SECONDS.
-#   bench/idle_program.sh HELM KIND COUNT SECONDS [SETTLE]
-# Prints one line: "IDLE cpu_ns=N wakes=N seconds=S linked=L threads=T". Must run as root (it makes
+#   bench/idle_program.sh HELM KIND COUNT SECONDS [SETTLE] [SAMPLES]
+# Prints one line per sample of SECONDS (SAMPLES of them, one after another, default 1):
+# "IDLE cpu_ns=N wakes=N seconds=S linked=L threads=T". Must run as root (it makes
 # the namespace itself, so nothing it starts reaches another network or another display).
+# HELM_IDLE_THREADS=1 lists each thread's cost on stderr; HELM_IDLE_PERF=FILE records a call-graph
+# profile of helm over the sample into FILE (perf record -g).
 set -u
-HELM=${1:?usage: idle_program.sh HELM KIND COUNT SECONDS [SETTLE]}
+HELM=${1:?usage: idle_program.sh HELM KIND COUNT SECONDS [SETTLE] [SAMPLES]}
 KIND=${2:?kind}
 COUNT=${3:?count}
 SECONDS_=${4:?seconds}
 SETTLE=${5:-4}
+SAMPLES=${6:-1}
 SIM=$(cd "$(dirname "${BASH_SOURCE[0]}")/../tests/sim" && pwd)
 PYTHON=/usr/bin/python3
 IP=$(PATH=$PATH:/usr/sbin:/sbin command -v ip)
@@ -92,15 +96,22 @@ per_thread() {
         echo "$(basename "$f") $(cat "$f/comm" 2>/dev/null) $(cat "$f/schedstat" 2>/dev/null)"
     done
 }
-[ -n "${HELM_IDLE_THREADS:-}" ] && per_thread >"$WORK/threads0"
-read -r cpu0 wakes0 _ < <(sample)
-t0=$(date +%s%N)
-sleep "$SECONDS_"
-read -r cpu1 wakes1 threads < <(sample)
-if [ -n "${HELM_IDLE_THREADS:-}" ]; then
-    per_thread >"$WORK/threads1"
-    join "$WORK/threads0" "$WORK/threads1" | awk '{ printf "THREAD %s %s cpu_ms=%.1f wakes=%d\n", $1, $2, ($7 - $3) / 1e6, $9 - $5 }' >&2
-fi
-t1=$(date +%s%N)
-echo "IDLE cpu_ns=$((cpu1 - cpu0)) wakes=$((wakes1 - wakes0)) seconds=$(( (t1 - t0) / 1000000 ))e-3 linked=$LINKED threads=$threads"
+# SAMPLES windows one after another, each on its own line.
+for _ in $(seq "$SAMPLES"); do
+    [ -n "${HELM_IDLE_THREADS:-}" ] && per_thread >"$WORK/threads0"
+    read -r cpu0 wakes0 _ < <(sample)
+    t0=$(date +%s%N)
+    if [ -n "${HELM_IDLE_PERF:-}" ]; then
+        perf record -q -g -o "$HELM_IDLE_PERF" -p "$APP" -- sleep "$SECONDS_" >/dev/null 2>&1
+    else
+        sleep "$SECONDS_"
+    fi
+    read -r cpu1 wakes1 threads < <(sample)
+    t1=$(date +%s%N)
+    echo "IDLE cpu_ns=$((cpu1 - cpu0)) wakes=$((wakes1 - wakes0)) seconds=$(( (t1 - t0) / 1000000 ))e-3 linked=$LINKED threads=$threads"
+    if [ -n "${HELM_IDLE_THREADS:-}" ]; then
+        per_thread >"$WORK/threads1"
+        join "$WORK/threads0" "$WORK/threads1" | awk '{ printf "THREAD %s %s cpu_ms=%.1f wakes=%d\n", $1, $2, ($7 - $3) / 1e6, $9 - $5 }' >&2
+    fi
+done
 kill -TERM "$APP" 2>/dev/null

@@ -402,7 +402,8 @@ bool SyncTask::SleepOnSharedBeat()
         Mutex::Key key(GetMutex());
         m_beatEvent.store(MeterEventToWatch());
     }
-    return BeatRunner::Shared().SleepWhileRunning(*this, *this, PASS_MS);
+    // The passes read the MIDI rings only on the beat: the runner fills them just before.
+    return SleepOnBeatWithService(*this, *this, PASS_MS, GetMutex(), m_midi);
 }
 
 Event* SyncTask::HurryEvent()

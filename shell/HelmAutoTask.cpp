@@ -5,6 +5,7 @@
 #include "device/events/EventRKey.h"
 #include "device/events/EventWKey.h"
 #include "device/events/RecallEvent.h"
+#include "platform/posix/BeatRunner.h"
 #include "platform/posix/BeatWait.h"
 #include "platform/posix/Mutex.h"
 #include "platform/posix/SysLog.h"
@@ -97,9 +98,35 @@ void HelmAutoTask::MoveNextIndex(int32_t index)
 
 int HelmAutoTask::Act()
 {
-    bool startOffset = m_host.GetAutoStartOffset();
-    bool dirty = true;
+    m_startOffset = m_host.GetAutoStartOffset();
+    m_dirty = true;
     while (!IsStopping()) {
+        Pass();
+        // Idle, the passes come from the runner that keeps the device links' beats, until one
+        // finds the clock playing; playing, the thread makes them itself.
+        if (!m_chasing.load())
+            BeatRunner::Shared().SleepWhileRunning(*this, *this, IDLE_PASS_MS);
+        BeatWait::TaskWaitOnBeat(*this, nullptr, nullptr, m_chasing.load() ? CHASE_PASS_MS : IDLE_PASS_MS);
+    }
+    return 0;
+}
+
+bool HelmAutoTask::RunBeat()
+{
+    if (IsStopping())
+        return false;
+    Pass();
+    if (!m_chasing.load())
+        return true;
+    Wake();   // the thread takes the chasing passes
+    return false;
+}
+
+void HelmAutoTask::Pass()
+{
+    bool& startOffset = m_startOffset;
+    bool& dirty = m_dirty;
+    {
         Timecode now;
         double speed = 0.0;
         m_clock.GetTime(now, speed);
@@ -186,8 +213,5 @@ int HelmAutoTask::Act()
         }
 
         hold.Release();
-        // On the beat the device links keep, so that its wakes fall in with theirs.
-        BeatWait::TaskWaitOnBeat(*this, nullptr, nullptr, chasing ? CHASE_PASS_MS : IDLE_PASS_MS);
     }
-    return 0;
 }

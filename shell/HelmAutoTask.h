@@ -1,6 +1,7 @@
 #pragma once
 #include "device/events/Timecode.h"
 #include "device/events/TimecodeSource.h"
+#include "platform/posix/BeatRunner.h"
 #include "platform/posix/ITask.h"
 
 #include <atomic>
@@ -17,7 +18,7 @@ class AutoTaskHost;
 // for one pass and released before it sleeps). SetEnabled/SetRecording and the page-facing reads
 // are the UI thread's; SetTimecode is a synchronisation task's; RecordRecallEvent is the calling
 // family's (it takes a write key, so it must not be called with a task mutex held).
-class HelmAutoTask : public ITask {
+class HelmAutoTask : public ITask, private BeatRunner::Client {
 public:
     // The last time code of the day: 23:59:59 frame 29; with "AutoStartOffset" the hour from
     // 23:00:00 counts as the start of the next day.
@@ -58,6 +59,10 @@ public:
     int GetFrameRate() { return m_clock.GetFrameRate(); }
 
 private:
+    // One look at the clock and the list: fires what is due.
+    void Pass();
+    bool RunBeat() override;
+
     // Sets the next index and moves the position counter on when it changed.
     void MoveNextIndex(int32_t index);
 
@@ -68,7 +73,9 @@ private:
     std::atomic<bool> m_relocate{false};     // raised by SetEnabled and the task, cleared by the task
     std::atomic<int32_t> m_positionCounter{0};   // written by the task
     std::atomic<int32_t> m_nextIndex{0};         // written by the task
-    Timecode m_lastTime{-1};                 // task thread only, as the three below
+    bool m_startOffset = false;              // the passes' own, as the five below
+    bool m_dirty = true;
+    Timecode m_lastTime{-1};
     Timecode m_nextTime;
     int32_t m_listCounterSeen = 0;
     int32_t m_sourceCounterSeen = 0;

@@ -1,6 +1,7 @@
 #include "comm/net/HvRxStreamTask.h"
 
 #include "comm/net/HvcomStreamService.h"
+#include "platform/posix/BeatWait.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TimeStamp.h"
 
@@ -15,46 +16,83 @@ int HvRxStreamTask<Payload>::Act()
 {
     using Service = HvcomStreamService<Payload>;
     Service& s = *m_service;
-    const typename Service::Kind& kind = s.m_kind;
     s.m_ringOverflow.store(0);
     s.m_illegalCount.store(0);
-    typename Payload::Unit units[Payload::MAX_UNITS];
-    TimeStamp lastMessage = m_created;
-    bool socketDone = false;   // after a closed connection or a socket error only the owner can help
     while (!IsStopping()) {
-        const uint32_t quiet = lastMessage.Elapsed();
-        const uint32_t untilSilence = quiet >= Service::SILENCE_MS ? PASS_MS : Service::SILENCE_MS - quiet;
-        HvWaitSocketOrEvent(socketDone ? HV_INVALID_SOCKET : s.m_socket, false, &GetEvent(),
-                            untilSilence < PASS_MS ? untilSilence : PASS_MS);
+        // The owner changes the beat and then wakes this task, whichever way it waits.
+        if (const uint32_t beat = s.m_drainBeat.load(); beat > 0) {
+            if (BeatRunner::Shared().SleepWhileRunning(*this, *this, beat, true))
+                continue;
+        }
+        const int woken =
+            HvWaitSocketOrEvent(m_socketDone ? HV_INVALID_SOCKET : s.m_socket, false, &GetEvent(), UntilLook());
         if (IsStopping())
             break;
-        while (!socketDone) {
-            const int r = s.readFrame(kind.receiveCaller);
-            if (r == 0)
-                break;
-            lastMessage.Now();
-            if (r < 0) {
-                if (s.getError() == HvcomService::ERR_ILLEGAL) {
-                    s.clearError();
-                    s.m_illegalCount.fetch_add(1);
-                    continue;
-                }
-                if (kind.logReceiveError && s.getError() == HvcomService::ERR_SOCKET_ERROR)
-                    SysLog::Write("ERROR: %s: WSA error", kind.receiveCaller);
-                socketDone = true;
-                break;
-            }
-            const uint8_t* frame = s.rxFrame();
-            const int count = Service::DecodeUnits(frame, units);
-            if (count > 0)
-                s.takeMessage(HvServiceFrame::Get16(frame), units, count);
-        }
-        if (lastMessage.Elapsed() >= Service::SILENCE_MS && s.getError() == HvcomService::ERR_NONE) {
-            SysLog::Write("ERROR: %s: Error keepalive >= RX_KEEPALIVE_TIME", kind.silenceCaller);
-            s.setError(HvcomService::ERR_TIMEOUT);
-        }
+        if (woken == 2)
+            GetEvent().Reset();   // before the beat is read again
+        Drain();
     }
     return 0;
+}
+
+template <typename Payload>
+bool HvRxStreamTask<Payload>::RunBeat()
+{
+    Drain();
+    return true;
+}
+
+template <typename Payload>
+uint32_t HvRxStreamTask<Payload>::UntilLook() const
+{
+    const uint64_t now = BeatWait::NowNs();
+    return now >= m_lookNs ? 0 : static_cast<uint32_t>((m_lookNs - now + 999999u) / 1000000u);
+}
+
+template <typename Payload>
+void HvRxStreamTask<Payload>::ScheduleLook()
+{
+    using Service = HvcomStreamService<Payload>;
+    const uint32_t quiet = m_lastMessage.Elapsed();
+    const uint32_t untilSilence = quiet >= Service::SILENCE_MS ? PASS_MS : Service::SILENCE_MS - quiet;
+    m_lookNs = BeatWait::DeadlineAfterMs(untilSilence < PASS_MS ? untilSilence : PASS_MS);
+}
+
+template <typename Payload>
+void HvRxStreamTask<Payload>::Drain()
+{
+    using Service = HvcomStreamService<Payload>;
+    Service& s = *m_service;
+    const typename Service::Kind& kind = s.m_kind;
+    while (!m_socketDone && !IsStopping()) {
+        const int r = s.readFrame(kind.receiveCaller);
+        if (r == 0)
+            break;
+        m_lastMessage.Now();
+        ScheduleLook();
+        if (r < 0) {
+            if (s.getError() == HvcomService::ERR_ILLEGAL) {
+                s.clearError();
+                s.m_illegalCount.fetch_add(1);
+                continue;
+            }
+            if (kind.logReceiveError && s.getError() == HvcomService::ERR_SOCKET_ERROR)
+                SysLog::Write("ERROR: %s: WSA error", kind.receiveCaller);
+            m_socketDone = true;
+            break;
+        }
+        const uint8_t* frame = s.rxFrame();
+        const int count = Service::DecodeUnits(frame, m_units);
+        if (count > 0)
+            s.takeMessage(HvServiceFrame::Get16(frame), m_units, count);
+    }
+    if (UntilLook() > 0)
+        return;
+    if (m_lastMessage.Elapsed() >= Service::SILENCE_MS && s.getError() == HvcomService::ERR_NONE) {
+        SysLog::Write("ERROR: %s: Error keepalive >= RX_KEEPALIVE_TIME", kind.silenceCaller);
+        s.setError(HvcomService::ERR_TIMEOUT);
+    }
+    ScheduleLook();
 }
 
 template class HvRxStreamTask<HvBytePayload>;

@@ -4,6 +4,8 @@
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TimeStamp.h"
 
+#include <algorithm>
+
 namespace {
 // Longest real wait of one pass: the keepalive also follows a test's manual clock, which moves
 // without waking anybody. Long enough that idle connections cost next to nothing.
@@ -15,34 +17,130 @@ int HvTxStreamTask<Payload>::Act()
 {
     using Service = HvcomStreamService<Payload>;
     Service& s = *m_service;
-    const typename Service::Kind& kind = s.m_kind;
     s.m_sendOverflow.store(0);
     if (!HvSetNonBlocking(s.m_socket)) {
-        SysLog::Write("ERROR: %s: Error setting non block mode", kind.transmitCaller);
+        SysLog::Write("ERROR: %s: Error setting non block mode", s.m_kind.transmitCaller);
         s.setError(HvcomService::ERR_SOCKET_ERROR);
     }
-    TimeStamp lastSend = m_created;
     while (!IsStopping()) {
-        while (!IsStopping()) {
-            const typename Service::Message* message = s.m_sendQueue.Front();
-            if (!message)
-                break;
-            const int n = message->Serialize(m_buffer);
-            s.m_sendQueue.PopFront();
-            s.sendAll(m_buffer, n, kind.sendTag, &GetEvent());
-            lastSend.Now();
-        }
+        SendQueued(true);
         if (IsStopping())
             break;
-        if (lastSend.Elapsed() >= Service::KEEPALIVE_MS) {
-            s.sendAll(kind.keepalive.data(), static_cast<int>(kind.keepalive.size()), kind.sendTag, &GetEvent());
-            lastSend.Now();
+        SendKeepaliveIfDue(true);
+        if (const uint32_t beat = s.m_drainBeat.load(); beat > 0 && !s.m_sendQueue.Front()) {
+            RunOnBeat(beat);
+            continue;
         }
-        const uint32_t idle = lastSend.Elapsed();
-        const uint32_t untilKeepalive = idle >= Service::KEEPALIVE_MS ? 0 : Service::KEEPALIVE_MS - idle;
-        WaitEvent(&s.m_sendEvent, untilKeepalive < PASS_MS ? untilKeepalive : PASS_MS);
+        const uint32_t untilKeepalive = UntilKeepalive();
+        WaitEvents(&s.m_sendEvent, &m_beatChanged, untilKeepalive < PASS_MS ? untilKeepalive : PASS_MS);
     }
     return 0;
+}
+
+template <typename Payload>
+void HvTxStreamTask<Payload>::RunOnBeat(uint32_t beat)
+{
+    HvcomStreamService<Payload>& s = *m_service;
+    BeatRunner& runner = BeatRunner::Shared();
+    if (!runner.Add(*this, beat, GetThreadId())) {
+        // No runner: the thread keeps the sending, woken by the queue.
+        WaitEvents(&s.m_sendEvent, &m_beatChanged, std::min(UntilKeepalive(), PASS_MS));
+        return;
+    }
+    // The runner's beats also look at the keepalive, so this wait follows the real clock alone.
+    while (!IsStopping() && s.m_drainBeat.load() == beat) {
+        Event* woken = WaitEvent(&m_beatChanged, UntilKeepalive());
+        if (woken == &GetEvent())
+            break;   // stopping, or the runner gave the sending back
+        SendKeepaliveIfDue(true);
+    }
+    runner.Remove(*this);
+}
+
+template <typename Payload>
+bool HvTxStreamTask<Payload>::TakeSendLock(std::unique_lock<std::mutex>& key, bool mayWait)
+{
+    // The runner never waits for the thread's send.
+    if (!mayWait)
+        return key.try_lock();
+    key.lock();
+    return true;
+}
+
+template <typename Payload>
+bool HvTxStreamTask<Payload>::SendQueued(bool mayWait)
+{
+    HvcomStreamService<Payload>& s = *m_service;
+    std::unique_lock<std::mutex> key(m_sendLock, std::defer_lock);
+    if (!TakeSendLock(key, mayWait))
+        return true;   // the queue stays for the next beat
+    while (!IsStopping()) {
+        const typename HvcomStreamService<Payload>::Message* message = s.m_sendQueue.Front();
+        if (!message)
+            return true;
+        // Writable means room for far more than one message.
+        if (!mayWait && HvWaitSocketOrEvent(s.m_socket, true, nullptr, 0) != 1)
+            return false;
+        const int n = message->Serialize(m_buffer);
+        s.m_sendQueue.PopFront();
+        s.sendAll(m_buffer, n, s.m_kind.sendTag, &GetEvent());
+        m_lastSend.store(TickClock::NowMs());
+    }
+    return true;
+}
+
+template <typename Payload>
+uint32_t HvTxStreamTask<Payload>::UntilKeepalive() const
+{
+    const uint32_t idle = TickClock::NowMs() - m_lastSend.load();
+    return idle >= HvcomStreamService<Payload>::KEEPALIVE_MS ? 0 : HvcomStreamService<Payload>::KEEPALIVE_MS - idle;
+}
+
+template <typename Payload>
+void HvTxStreamTask<Payload>::SendKeepaliveIfDue(bool mayWait)
+{
+    HvcomStreamService<Payload>& s = *m_service;
+    std::unique_lock<std::mutex> key(m_sendLock, std::defer_lock);
+    if (!TakeSendLock(key, mayWait))
+        return;
+    if (IsStopping() || UntilKeepalive() > 0)
+        return;
+    s.sendAll(s.m_kind.keepalive.data(), static_cast<int>(s.m_kind.keepalive.size()), s.m_kind.sendTag, &GetEvent());
+    m_lastSend.store(TickClock::NowMs());
+}
+
+template <typename Payload>
+Event* HvTxStreamTask<Payload>::BeatEvent()
+{
+    return &m_service->m_sendEvent;
+}
+
+template <typename Payload>
+bool HvTxStreamTask<Payload>::RunEvent()
+{
+    if (IsStopping())
+        return false;
+    if (SendQueued(false))
+        return true;
+    Wake();   // the thread waits for the socket
+    return false;
+}
+
+template <typename Payload>
+void HvTxStreamTask<Payload>::SendPending()
+{
+    // What the socket does not take now goes as the runner answers the queue's event, or the
+    // thread takes over.
+    SendQueued(false);
+}
+
+template <typename Payload>
+bool HvTxStreamTask<Payload>::RunBeat()
+{
+    if (!RunEvent())
+        return false;
+    SendKeepaliveIfDue(false);
+    return true;
 }
 
 template class HvTxStreamTask<HvBytePayload>;

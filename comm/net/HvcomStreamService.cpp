@@ -2,6 +2,7 @@
 
 #include "comm/net/HvRxStreamTask.h"
 #include "comm/net/HvTxStreamTask.h"
+#include "platform/posix/BeatRunner.h"
 
 template <typename Payload>
 HvcomStreamService<Payload>::HvcomStreamService(const DiscoveryReply& reply, uint32_t address, const Kind& kind)
@@ -37,13 +38,29 @@ void HvcomStreamService<Payload>::stopTasks()
 }
 
 template <typename Payload>
+void HvcomStreamService<Payload>::setDrainBeat(uint32_t ms)
+{
+    if (m_drainBeat.exchange(ms) == ms)
+        return;
+    if (m_rxTask)
+        m_rxTask->Wake();
+    if (m_txTask)
+        m_txTask->BeatChanged();
+}
+
+template <typename Payload>
 bool HvcomStreamService<Payload>::queueUnits(const Unit* units, int count)
 {
     if (!units || count <= 0)
         return true;
     for (int offset = 0; offset < count; offset += Payload::MAX_UNITS) {
-        if (offset > 0)
+        if (offset > 0) {
+            // A producer on the shared runner holds up the runner's sending: the chunk before the
+            // pause goes now, so that the pause keeps the chunks apart on the wire.
+            if (m_txTask && BeatRunner::ActingFor() != 0)
+                m_txTask->SendPending();
             waitTickMs(CHUNK_PAUSE_MS);
+        }
         Message* slot = m_sendQueue.BeginPush();
         if (!slot) {
             m_sendOverflow.fetch_add(1);

@@ -3,7 +3,10 @@
 #include "comm/net/HvQueuedMessage.h"
 #include "comm/net/HvcomService.h"
 #include "comm/net/Ring.h"
+#include "platform/posix/BeatRunner.h"
 #include "platform/posix/Event.h"
+#include "platform/posix/ITask.h"
+#include "platform/posix/Mutex.h"
 
 #include <atomic>
 #include <cstdint>
@@ -52,6 +55,12 @@ public:
     void stopTasks() override;
 
     uint32_t getSendOverflow() const { return m_sendOverflow.load(); }
+
+    // Owner's thread: while `ms` > 0 the owner reads the receive rings only on the shared runner's
+    // beat of `ms`, and the runner takes the frames on that beat just before it and sends what is
+    // queued at once; 0 gives both back to the tasks' own threads.
+    void setDrainBeat(uint32_t ms);
+    uint32_t getDrainBeat() const { return m_drainBeat.load(); }
     uint32_t getIllegalCount() const { return m_illegalCount.load(); }
 
 protected:
@@ -82,8 +91,28 @@ private:
     std::unique_ptr<HvRxStreamTask<Payload>> m_rxTask;   // owner's thread
     std::unique_ptr<HvTxStreamTask<Payload>> m_txTask;   // owner's thread
     Event m_sendEvent;                                   // set by the producer after each queued message
+    std::atomic<uint32_t> m_drainBeat{0};
     std::atomic<uint32_t> m_sendOverflow{0};
 };
+
+// On a link task's own thread: hands its passes to the shared runner as
+// BeatRunner::SleepWhileRunning does, while the link's control connection `service` (read under
+// `mutex`, and may be gone or replaced meanwhile) receives and sends on the same beat.
+template <typename Service>
+bool SleepOnBeatWithService(ITask& task, BeatRunner::Client& client, uint32_t beatMs, Mutex& mutex,
+                            const std::unique_ptr<Service>& service)
+{
+    {
+        Mutex::Key key(mutex);
+        if (service)
+            service->setDrainBeat(beatMs);
+    }
+    const bool slept = BeatRunner::Shared().SleepWhileRunning(task, client, beatMs);
+    Mutex::Key key(mutex);
+    if (service)
+        service->setDrainBeat(0);
+    return slept;
+}
 
 extern template class HvcomStreamService<HvBytePayload>;
 extern template class HvcomStreamService<HvWordPayload>;

@@ -967,7 +967,8 @@ void AvocetSyncTask::PostPassRefresh(int32_t state)
 bool AvocetSyncTask::SleepOnSharedBeat()
 {
     m_handback.store(HANDBACK_NONE);
-    return BeatRunner::Shared().SleepWhileRunning(*this, *this, RUNNING_WAIT_MS);
+    // The running passes read the control rings only on the beat: the runner fills them just before.
+    return SleepOnBeatWithService(*this, *this, RUNNING_WAIT_MS, GetMutex(), m_hvmsg);
 }
 
 Event* AvocetSyncTask::HurryEvent()

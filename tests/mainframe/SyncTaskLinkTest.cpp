@@ -147,8 +147,9 @@ TEST(FrameLinkThread, UiCallsMeetTheRunningThread)
     auto task = std::make_unique<SyncTask>(&ball);
     ASSERT_TRUE(task->Start());
     ASSERT_TRUE(Eventually([&] { return task->GetComState() == SyncTask::COM_RUNNING; }, 5000));
-    // Running, the link's passes and its meter receiver sleep on the shared beat.
-    EXPECT_TRUE(Eventually([&] { return BeatRunner::Shared().Count() == 2; }, 5000));
+    // Running, the link's passes, its meter receiver and its MIDI connection's receiving and
+    // sending sleep on the shared beat.
+    EXPECT_TRUE(Eventually([&] { return BeatRunner::Shared().Count() == 4; }, 5000));
     for (int i = 0; i < 200; ++i) {
         task->ChangeParamValueLocked(6, 0, 34, i);
         EXPECT_EQ(task->GetParamValueLocked(6, 0, 34), i);
@@ -169,7 +170,7 @@ TEST(FrameLinkThread, UiCallsMeetTheRunningThread)
     EXPECT_EQ(BeatRunner::Shared().Count(), 0u) << "the thread has its passes back, the meter service is closed";
     EXPECT_TRUE(task->EndUploadMode());
     EXPECT_TRUE(Eventually([&] { return task->GetComState() == SyncTask::COM_RUNNING; }, 5000));
-    EXPECT_TRUE(Eventually([&] { return BeatRunner::Shared().Count() == 2; }, 5000));
+    EXPECT_TRUE(Eventually([&] { return BeatRunner::Shared().Count() == 4; }, 5000));
     task.reset();
     EXPECT_EQ(BeatRunner::Shared().Count(), 0u);
     ball.DestroyServices();

@@ -1,4 +1,5 @@
 #include "comm/net/HvcomMidi.h"
+#include "platform/posix/BeatRunner.h"
 
 #include "tests/support/NetSim.h"
 #include "tests/comm/ServiceTestSupport.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -19,8 +22,10 @@ using namespace servicetest;
 
 namespace {
 
-// One simulated frame on 127.0.0.2 and its MIDI service, connected under a manual clock.
-class HvcomMidiService : public ::testing::Test {
+// One simulated frame on 127.0.0.2 and its MIDI service, connected under a manual clock; each
+// test runs with the service's own threads and again with the shared runner draining and sending
+// on a 50 ms beat (as while its frame link runs).
+class HvcomMidiService : public ::testing::TestWithParam<uint32_t> {
 protected:
     void SetUp() override
     {
@@ -29,6 +34,7 @@ protected:
         ASSERT_TRUE(m_sim.Start({"--kind", "frame", "--bind", "127.0.0.2", "--disc-port", "0", "--meter-ms", "100000"}));
         m_midi = std::make_unique<HvcomMidi>(Record(SERVICE_MIDI, m_sim.Port(1, "midi")), SIM_ADDRESS);
         ASSERT_TRUE(ConnectNow(*m_midi)) << "error " << m_midi->getError();
+        m_midi->setDrainBeat(GetParam());
     }
     void TearDown() override
     {
@@ -47,6 +53,18 @@ protected:
         return bytes;
     }
 
+    // The main ring's bytes once there are `count` of them (fewer after the wait runs out).
+    std::vector<uint8_t> ReadAtLeast(size_t count)
+    {
+        std::vector<uint8_t> got;
+        Eventually([&] {
+            const auto more = ReadAll(false);
+            got.insert(got.end(), more.begin(), more.end());
+            return got.size() >= count;
+        });
+        return got;
+    }
+
     WatchedClock m_clock;
     NetSim m_sim;
     std::unique_ptr<HvcomMidi> m_midi;
@@ -54,7 +72,7 @@ protected:
 
 }  // namespace
 
-TEST_F(HvcomMidiService, SignsOnAndCarriesBytesBothWays)
+TEST_P(HvcomMidiService, SignsOnAndCarriesBytesBothWays)
 {
     EXPECT_TRUE(m_midi->isConnected());
     EXPECT_EQ(m_midi->getError(), 0);
@@ -78,7 +96,7 @@ TEST_F(HvcomMidiService, SignsOnAndCarriesBytesBothWays)
     EXPECT_EQ(aux, (std::vector<uint8_t>{0x0A, 0x0B, 0x0C}));
 }
 
-TEST_F(HvcomMidiService, SendsItsKeepaliveAfterThreeQuietSeconds)
+TEST_P(HvcomMidiService, SendsItsKeepaliveAfterThreeQuietSeconds)
 {
     const std::vector<std::string> keepalive = {"RX 1 midi 00020001fe"};
     ASSERT_TRUE(PassTime(m_clock, m_sim, 2990));
@@ -93,41 +111,84 @@ TEST_F(HvcomMidiService, SendsItsKeepaliveAfterThreeQuietSeconds)
     EXPECT_EQ(m_sim.CountLog(keepalive), 1);
 }
 
-TEST_F(HvcomMidiService, SplitsLongMessagesIntoPiecesSpacedOnTheClock)
+// Sends one long message from a pass of the shared runner, as a link's pass does, and leaves.
+class RunnerSender : public BeatRunner::Client {
+public:
+    RunnerSender(HvcomMidi& midi, const std::vector<uint8_t>& bytes) : m_midi(midi), m_bytes(bytes) {}
+    bool RunBeat() override
+    {
+        result = m_midi.sendMidi(m_bytes.data(), static_cast<int>(m_bytes.size()));
+        done = true;
+        return false;
+    }
+    std::atomic<bool> result{false};
+    std::atomic<bool> done{false};
+
+private:
+    HvcomMidi& m_midi;
+    const std::vector<uint8_t>& m_bytes;
+};
+
+TEST_P(HvcomMidiService, SplitsLongMessagesIntoPiecesSpacedOnTheClock)
 {
-    std::vector<uint8_t> bytes(1200);
-    for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<uint8_t>(i & 0x7F);
-    bool result = false;
-    std::atomic<pid_t> senderTid{0};
-    std::thread sender([&] {
-        senderTid = gettid();
-        result = m_midi->sendMidi(bytes.data(), static_cast<int>(bytes.size()));
-    });
-    const std::vector<std::string> first = {"RX 1 midi 00020200000102"};
-    const std::vector<std::string> second = {"RX 1 midi 00020200000102"};   // offset 512 = 0x200: bytes 0, 1, 2 again
-    const std::vector<std::string> third = {"RX 1 midi 000200b0000102"};    // 176 bytes from offset 1024
-    EXPECT_NE(m_sim.WaitForLog(first, 2000), "");
-    // The sender reads the clock again only inside its pause before the next piece.
-    const auto senderPauses = [&] {
-        const long seen = senderTid != 0 ? m_clock.ReadsBy(senderTid) : 0;
-        return WaitFor([&] { return senderTid != 0 && m_clock.ReadsBy(senderTid) > seen; });
-    };
-    EXPECT_TRUE(senderPauses());
-    EXPECT_TRUE(PassTime(m_clock, m_sim, 0));
-    EXPECT_EQ(m_sim.CountLog(second), 1) << "the second piece went before its 160 ms";
-    m_clock.Advance(160);
-    EXPECT_TRUE(Eventually([&] { return m_sim.CountLog(second) == 2; }));
-    EXPECT_TRUE(PassTime(m_clock, m_sim, 0));
-    EXPECT_EQ(m_sim.CountLog(third), 0);
-    m_clock.Advance(160);
-    EXPECT_NE(m_sim.WaitForLog(third, 2000), "");
-    sender.join();
-    EXPECT_TRUE(result);
-    EXPECT_EQ(m_midi->getSendOverflow(), 0u);
+    // From a thread of its own, and from a pass on the shared runner, which also does the sending
+    // while the service has a beat: each piece must still leave before the pause that follows it.
+    constexpr pid_t RUNNER_OWNER = 0x3FFFFFF0;   // no thread: the runner's reads count under it
+    for (const bool onRunner : {false, true}) {
+        SCOPED_TRACE(onRunner ? "a pass on the runner" : "a thread");
+        const uint8_t base = onRunner ? 0x10 : 0x00;
+        std::vector<uint8_t> bytes(1200);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<uint8_t>(((i & 0x7F) + base) & 0x7F);
+        bool result = false;
+        std::atomic<pid_t> senderTid{0};
+        std::thread sender;
+        RunnerSender runnerSender(*m_midi, bytes);
+        if (onRunner) {
+            senderTid = RUNNER_OWNER;
+            ASSERT_TRUE(BeatRunner::Shared().Add(runnerSender, 20, RUNNER_OWNER));
+        } else {
+            sender = std::thread([&] {
+                senderTid = gettid();
+                result = m_midi->sendMidi(bytes.data(), static_cast<int>(bytes.size()));
+            });
+        }
+        char piece[64];
+        std::snprintf(piece, sizeof piece, "RX 1 midi 00020200%02x%02x%02x", base, base + 1, base + 2);
+        const std::vector<std::string> first = {piece};
+        const std::vector<std::string> second = first;   // offset 512 = 0x200: the same three bytes again
+        std::snprintf(piece, sizeof piece, "RX 1 midi 000200b0%02x%02x%02x", base, base + 1, base + 2);
+        const std::vector<std::string> third = {piece};   // 176 bytes from offset 1024
+        EXPECT_NE(m_sim.WaitForLog(first, 2000), "");
+        // The sender reads the clock again only inside its pause before the next piece.
+        const auto senderPauses = [&] {
+            const long seen = senderTid != 0 ? m_clock.ReadsBy(senderTid) : 0;
+            return WaitFor([&] { return senderTid != 0 && m_clock.ReadsBy(senderTid) > seen; });
+        };
+        // While the pass pauses, the runner makes no other client's beat: only the wire can settle.
+        const auto settle = [&] { return onRunner ? m_sim.Settle() : PassTime(m_clock, m_sim, 0); };
+        EXPECT_TRUE(senderPauses());
+        EXPECT_TRUE(settle());
+        EXPECT_EQ(m_sim.CountLog(second), 1) << "the second piece went before its 160 ms";
+        m_clock.Advance(160);
+        EXPECT_TRUE(Eventually([&] { return m_sim.CountLog(second) == 2; }));
+        EXPECT_TRUE(settle());
+        EXPECT_EQ(m_sim.CountLog(third), 0);
+        m_clock.Advance(160);
+        EXPECT_NE(m_sim.WaitForLog(third, 2000), "");
+        if (onRunner) {
+            EXPECT_TRUE(Eventually([&] { return runnerSender.done.load(); }));
+            BeatRunner::Shared().Remove(runnerSender);
+            result = runnerSender.result.load();
+        } else {
+            sender.join();
+        }
+        EXPECT_TRUE(result);
+        EXPECT_EQ(m_midi->getSendOverflow(), 0u);
+    }
 }
 
-TEST_F(HvcomMidiService, SilenceIsErrorTwelveAndTheOwnerCanGoOn)
+TEST_P(HvcomMidiService, SilenceIsErrorTwelveAndTheOwnerCanGoOn)
 {
     SysLogCapture log;
     ASSERT_EQ(m_sim.Command("keepalives off").substr(0, 2), "OK");
@@ -151,7 +212,7 @@ TEST_F(HvcomMidiService, SilenceIsErrorTwelveAndTheOwnerCanGoOn)
     EXPECT_EQ(m_midi->getError(), 0);
 }
 
-TEST_F(HvcomMidiService, BadFramesAreCountedAndTheLinkRecovers)
+TEST_P(HvcomMidiService, BadFramesAreCountedAndTheLinkRecovers)
 {
     const struct { const char* name; const char* command; } cases[] = {
         { "length 513", "badframe len midi" },
@@ -176,7 +237,7 @@ TEST_F(HvcomMidiService, BadFramesAreCountedAndTheLinkRecovers)
     }
 }
 
-TEST_F(HvcomMidiService, FullSendQueueDropsAndCounts)
+TEST_P(HvcomMidiService, FullSendQueueDropsAndCounts)
 {
     // Stop the transmit side from draining: fill faster than it can by holding the queue full of
     // messages while the tasks are stopped.
@@ -187,5 +248,33 @@ TEST_F(HvcomMidiService, FullSendQueueDropsAndCounts)
     EXPECT_FALSE(m_midi->sendMidi(b, 2));
     EXPECT_EQ(m_midi->getSendOverflow(), 1u);
 }
+
+TEST_P(HvcomMidiService, TheBeatCanBeTakenAndGivenBack)
+{
+    // Each change of the beat moves receiving and sending between the runner and the threads;
+    // nothing is lost or doubled on the way.
+    const uint32_t beats[] = {50, 0, 30, 0};
+    int round = 0;
+    for (const uint32_t beat : beats) {
+        SCOPED_TRACE(beat);
+        m_midi->setDrainBeat(beat);
+        const uint8_t request[] = {0xF0, 0x11, static_cast<uint8_t>(round), 0xF7};
+        ASSERT_TRUE(m_midi->sendMidi(request, sizeof request));
+        char sent[64];
+        std::snprintf(sent, sizeof sent, "RX 1 midi 00020004f011%02xf7", round);
+        EXPECT_NE(m_sim.WaitForLog({sent}, 2000), "");
+        char reply[64];
+        std::snprintf(reply, sizeof reply, "send-midi f022%02xf7", round);
+        ASSERT_EQ(m_sim.Command(reply).substr(0, 2), "OK");
+        EXPECT_EQ(ReadAtLeast(4), (std::vector<uint8_t>{0xF0, 0x22, static_cast<uint8_t>(round), 0xF7}));
+        EXPECT_EQ(m_sim.CountLog({sent}), 1);
+        ++round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, HvcomMidiService, ::testing::Values(0u, 50u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return info.param == 0 ? std::string("OwnThreads") : std::string("SharedBeat");
+                         });
 
 }  // namespace HvcomMidiTestLocal

@@ -96,6 +96,17 @@ protected:
         return task->GetComState() == state;
     }
     bool Running() { return PassUntil(AvocetSyncTask::COMSTATE_RUNNING) && WaitFor([&] { return task->reads > 0; }); }
+    // Moves the clock as the update page's ticks do while it waits for the link, 250 ms a tick, far
+    // faster than the unit's real time, until `done` or `realMs` of real time.
+    bool Race(const std::function<bool()>& done, int realMs = 20000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            clock.Advance(250);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
     int32_t Mirror(int32_t id) { return task->GetParamValueLocked(TestAvocetTask::TYPE, TestAvocetTask::GROUP, id); }
     int Accepts() { return sim.CountLog({"EV 1 hvmsg accept"}); }
 
@@ -301,6 +312,41 @@ TEST_F(AvocetLink, ABankCommandWaitsFifteenSecondsForItsReply)
     EXPECT_EQ(task->GetComState(), AvocetSyncTask::COMSTATE_RUNNING);
 }
 
+// The update page closes the control connection and opens it again without a discovery, and its
+// ticks move the program's clock far ahead of the unit's real time: between two keepalives the
+// clock passes the 5-second silence many times over. The link, back on the shared beat, goes on
+// receiving and reads the unit to the end; no beat takes the clock's lead for a silent unit.
+TEST_F(AvocetLink, AReopenedLinkReadsToTheEndWhileTheClockRunsAhead)
+{
+    StartUnit();
+    ASSERT_TRUE(Running());
+    std::atomic<bool> done{false};
+    bool closed = false;
+    std::thread ui([&] {
+        closed = task->EnterFirmwareUploadMode();
+        done = true;
+    });
+    Race([&] { return done.load(); });
+    ui.join();
+    ASSERT_TRUE(closed);
+    ASSERT_EQ(task->GetUploadState(), AvocetSyncTask::UPLOAD_CLOSED);
+    const int accepts = Accepts();
+    ASSERT_TRUE(task->SetUploadWaitState());
+    ASSERT_TRUE(Running()) << log.All();
+    EXPECT_EQ(Accepts(), accepts + 1);
+    ASSERT_TRUE(WaitFor([&] { return BeatRunner::Shared().Count() == 4; })) << "the passes and the connection on the beat";
+
+    ASSERT_EQ(sim.Command("hvset 0x1004 -30").substr(0, 2), "OK");
+    const int reads = task->reads;
+    task->RequestResync();
+    EXPECT_TRUE(Race([&] { return task->reads > reads; })) << log.All();
+    Race([] { return false; }, 500);   // five of the unit's keepalives more
+    EXPECT_EQ(Mirror(TestAvocetTask::A_GAIN), -30);
+    EXPECT_EQ(log.Count("RX_KEEPALIVE_TIME"), 0u) << log.All();
+    EXPECT_EQ(task->GetComState(), AvocetSyncTask::COMSTATE_RUNNING);
+    EXPECT_EQ(Accepts(), accepts + 1) << "no new connection";
+}
+
 namespace {
 
 const char* const FTP_USER = "service";
@@ -374,9 +420,10 @@ TEST_F(AvocetTransfer, BankFilesTravelByteForByteInTheLiveUploadMode)
 {
     StartWithFtp();
     ASSERT_TRUE(Running());
-    // Running, the link's passes and its meter receiver sleep on the shared beat; the call that
-    // starts the upload mode wakes the thread with nothing else happening.
-    EXPECT_TRUE(WaitFor([&] { return BeatRunner::Shared().Count() == 2; }));
+    // Running, the link's passes, its meter receiver and its control connection's receiving and
+    // sending sleep on the shared beat; the call that starts the upload mode wakes the thread with
+    // nothing else happening, and the connection's threads take their work back.
+    EXPECT_TRUE(WaitFor([&] { return BeatRunner::Shared().Count() == 4; }));
     ASSERT_TRUE(OnTheTick([&] { return task->EnterUploadMode(); }));
     EXPECT_EQ(task->GetUploadState(), AvocetSyncTask::UPLOAD_LIVE);
     EXPECT_EQ(BeatRunner::Shared().Count(), 1u) << "only the meter receiver";
@@ -399,7 +446,7 @@ TEST_F(AvocetTransfer, BankFilesTravelByteForByteInTheLiveUploadMode)
 
     EXPECT_TRUE(task->AcknowledgeUpload());
     EXPECT_TRUE(PassUntil(AvocetSyncTask::COMSTATE_RUNNING, 2000));
-    EXPECT_TRUE(WaitFor([&] { return BeatRunner::Shared().Count() == 2; }));
+    EXPECT_TRUE(WaitFor([&] { return BeatRunner::Shared().Count() == 4; }));
     EXPECT_EQ(log.Count("AvocetSyncTask::Act()...reestablishing meter service after swupload file..."), 1u);
     const int messages = task->meterMessages;
     EXPECT_TRUE(WaitFor([&] {
