@@ -63,11 +63,13 @@ TEST_BUILD="$TOP/build-test"
 # a processor each), so four run side by side however few processors there are, six on eight.
 E2E_LANES=$(( JOBS >= 12 ? JOBS / 2 : JOBS >= 8 ? 6 : 4 ))
 # Line tables are all the sanitizers' reports need, and they compile a third faster than full
-# debug information; a build for a debugger is configured by hand.
+# debug information; a build for a debugger is configured by hand. The libraries compile in the
+# groups of cmake/unity-groups.txt (the release build compiles each source alone, so a missing
+# include still shows there); after a clash, tools/unity_groups.py --fit build-test groups anew.
 test_configure() {
     CC=clang CXX=clang++ configure "$TEST_BUILD" -DCMAKE_BUILD_TYPE=Debug -DHELM_SANITIZE=ON \
         -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only \
-        -DHELM_E2E_LANES=$E2E_LANES
+        -DHELM_E2E_LANES=$E2E_LANES -DHELM_LIB_UNITY=ON
 }
 
 # ctest runs one busy test per processor ("cpu" slots) and, beside them, the end-to-end lanes ("e2e",
