@@ -212,6 +212,19 @@ until_shot() {
         "$WORK/poll.png"
 }
 
+# Waits until helm's window WID has handled the input sent to it so far and painted what followed
+# from it: a first answered ping means the input before it has been read, a second that it has
+# been handled; the window paints on its timer (every 50 ms), and a third ping, sent two timer
+# periods later, is answered once that painting is done. A window that answers no ping (5 s times
+# PATIENCE) fails the script.
+settle() {
+    local n
+    for n in 1 2 3; do
+        [ "$n" = 3 ] && nap 0.1
+        screen_ask ping "$WID" $((5 * PATIENCE)) || fail "the window answered no ping"
+    done
+}
+
 # Image measures: a pixel's colour (#RRGGBB) at ($2, $3) of file $1, the mean brightness (0..255)
 # of the area $2 (WxH+X+Y), the spread of grey levels (0..1000) of file $1 or of its area $2 (a
 # text or a picture on a flat face has one), and whether files $1 and $2 differ in more than $3
