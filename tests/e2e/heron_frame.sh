@@ -174,9 +174,12 @@ settle
 # The unit comes back with the AES board and newer software: after its reading the I/O page is
 # the AES board's and the routing page has 16 channels.
 root_shot 576x290+62+62 "$WORK/io_sdi.png"
+readings_before=$(grep -ac 'RequestStage: REQ_DONE' "$WORK/syslog.txt")
 ctl heron-swap board=aes sw=0x014601 >/dev/null || fail "heron-swap refused"
+poll_until 600 has_lines "$WORK/syslog.txt" 'RequestStage: REQ_DONE' $((readings_before + 1)) ||
+    fail "the unit was not read again with its AES board"
 until_shot 576x290+62+62 "$WORK/io_sdi.png" || fail "the I/O page was not made again for the AES board"
-sleep 1
+settle
 window_shot "$SHOTS/heron_frame_io_aes.png"
 click_root $SYSTEM_TAB_X 95   # "Routing"
 until_shot $LOWER_INPUTS "$WORK/inputs_8.png" || fail "the routing page was not made again for 16 channels"
