@@ -298,23 +298,32 @@ PY
 poll_until 50 report_in || { report_in; fail "the agent did not receive the program report"; }
 close_helm "$WORK/helm.out"
 
-# Starts the unit with the options given and helm beside it, and waits until the slot found it.
-restart_with() {
-    kill "$UNIT" 2>/dev/null; wait "$UNIT" 2>/dev/null
-    : > "$WORK/unit.out"
-    /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family heron --bind 10.77.0.2 --name "$NAME" \
-        --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" "$@" \
-        > "$WORK/unit.out" 2>&1 & UNIT=$!
-    wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start again"
-    : > "$WORK/syslog.txt"
-    "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
-    find_window "Hv Helm" 20
-    wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Heron, found\\)" 150 || fail "the slot did not find the unit"
-    eval "$(xdotool getwindowgeometry --shell "$WID")"
-}
+# Two units at once, each in a slot of its own: slot 1's is of a newer layout (control 0 = 41),
+# slot 2's leaves a start-up stage unanswered. Both run in helm started once.
+kill "$UNIT" 2>/dev/null; wait "$UNIT" 2>/dev/null
+NAME2=Hall_Heron_2
+ip addr add 10.77.0.3/24 brd 10.77.0.255 dev v1
+: > "$WORK/unit.out"
+/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family heron --bind 10.77.0.2 --name "$NAME" \
+    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" --control-version 41 \
+    > "$WORK/unit.out" 2>&1 & UNIT=$!
+UNIT2=""
+stop_at_exit UNIT2
+LOGS+=("$WORK/unit2.out")
+/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family heron --bind 10.77.0.3 --name "$NAME2" --device-id 0x12345699 \
+    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit2.log" --control "$WORK/ctl2.sock" \
+    --fault 'status:2 mute always' > "$WORK/unit2.out" 2>&1 & UNIT2=$!
+wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start again"
+wait_for "$WORK/unit2.out" '^READY' 100 || fail "the second unit's simulator did not start"
+sed -i "s|^Device1=$NAME\r\$|&\nDevice2=$NAME2\r|; s|^IP1=10.77.0.2\r\$|&\nIP2=10.77.0.3\r|" "$XDG_DATA_HOME/Helm/Helm.ini"
+: > "$WORK/syslog.txt"
+"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
+find_window "Hv Helm" 20
+wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Heron, found\\)" 150 || fail "the slot did not find the unit"
+wait_for "$WORK/syslog.txt" "slot 2: $NAME2 \\(Heron, found\\)" 150 || fail "slot 2 did not find its unit"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
 
-# A unit of a newer layout (control 0 = 41): the monitor's "SW Version Conflict" and the message.
-restart_with --control-version 41
+# Slot 1: the monitor's "SW Version Conflict" and the message.
 wait_for "$WORK/syslog.txt" 'REQ_VERSION_CHECK|RequestStage' 150 || fail "the reading did not start"
 wait_for "$WORK/syslog.txt" 'RequestStage: REQ_VERSION_CHECK - Conflict' 150 || fail "the reading found no conflict"
 settle
@@ -322,13 +331,12 @@ window_shot "$SHOTS/heron_conflict_select.png"
 root_shot 200x90+110+74 "$WORK/strip_conflict.png"
 differs "$WORK/strip_conflict.png" "$WORK/strip_normal.png" || fail "the strip shows no conflict"
 click_root 70 30
-settle
 window_shot "$SHOTS/heron_conflict_message.png"
-close_helm "$WORK/helm.out"
+click_root 323 334   # the message's OK
 
-# A start-up stage the unit leaves unanswered: three tries 10 s apart, then "Error retrieving data".
-restart_with --fault 'status:2 mute always'
-click_root 70 30
+# Slot 2: three tries 10 s apart, then "Error retrieving data".
+click_root 40 20     # the Select page
+click_root 55 220    # slot 2's ball
 wait_for "$WORK/syslog.txt" 'REQ_DONE - failed retrying on m_RequestStage:9' 600 || fail "the silent stage did not fail"
 settle
 window_shot "$SHOTS/heron_failed_stage.png"
