@@ -27,7 +27,7 @@ stop_at_exit APP
 EDITOR_AREA=600x300+70+70
 
 ctl() { sim_ctl "$WORK/unit.ctl" "$@"; }
-click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
+click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; settle; }
 # The meter requests with selection $1 the unit received.
 asked() { grep -c "5B 4A 00 00 0$1 F7" "$WORK/unit.log"; }
 
@@ -61,12 +61,12 @@ window_shot "$SHOTS/egret_engine.png"
 root_shot $EDITOR_AREA "$WORK/loudness.png"
 ctl algorithm 0 > /dev/null || fail "ctl algorithm 0"
 poll_until 50 shot_differs $EDITOR_AREA "$WORK/loudness.png" || fail "the editor stayed for algorithm 0"
-sleep 0.3
+settle
 window_shot "$SHOTS/egret_none.png"
 root_shot $EDITOR_AREA "$WORK/none.png"
 ctl algorithm 2 > /dev/null || fail "ctl algorithm 2"
 poll_until 50 shot_differs $EDITOR_AREA "$WORK/none.png" || fail "the editor did not come back for algorithm 2"
-sleep 0.3
+settle
 window_shot "$SHOTS/egret_loudness.png"
 
 # The Log page: a manual dump into the log folder, then its header.
@@ -74,10 +74,10 @@ TAB_LOG="28 150"; DUMP="594 132"; SHOW_HEADER="594 222"; YES="294 385"; HEADER_O
 logs() { find "$LOG_DIR" -name 'Egret *.txt' 2>/dev/null | wc -l; }
 logs_are() { [ "$(logs)" = "$1" ]; }
 click_root $TAB_LOG
-sleep 0.7
+settle
 window_shot "$SHOTS/egret_log.png"
 click_root $DUMP
-sleep 0.5
+settle
 window_shot "$SHOTS/egret_log_question.png"
 click_root $YES
 poll_until 150 logs_are 1 || fail "the manual dump wrote no log"
@@ -88,7 +88,7 @@ sleep 0.5
 root_shot 400x300+100+80 "$WORK/list.png"
 click_root $SHOW_HEADER
 poll_until 50 shot_differs 400x300+100+80 "$WORK/list.png" || fail "Show Log Header showed nothing"
-sleep 0.3
+settle
 window_shot "$SHOTS/egret_log_header.png"
 click_root $HEADER_OK
 
@@ -99,30 +99,30 @@ COPY="598 107"; BANK_YES="294 329"
 FIELD_ROW=250x40+72+76
 asked() { ctl asked "$1" | cut -d' ' -f3-; }
 click_root $TAB_LIBRARY
-sleep 1
+settle
 window_shot "$SHOTS/egret_lib_recall.png"
 click_root $SUB_STORE
-sleep 0.7
+settle
 root_shot $FIELD_ROW "$WORK/fields_manual.png"
 window_shot "$SHOTS/egret_lib_store.png"
 click_root $AUTO_INFO
 auto_info_on() { [ "$(ctl get 0 2 1)" = "OK 1" ]; }
 poll_until 50 auto_info_on || fail "the Auto Info button did not switch the unit's setting"
 poll_until 50 shot_differs $FIELD_ROW "$WORK/fields_manual.png" || fail "the Store page did not follow automatic info"
-sleep 0.3
+settle
 window_shot "$SHOTS/egret_lib_store_auto_info.png"
 click_root $SUB_BANK
-sleep 0.7
+settle
 window_shot "$SHOTS/egret_lib_bank.png"
 click_root $TO_FILE
-sleep 0.5
+settle
 click_root $FROM_X $ROW2
 click_root $TO_X $ROW1
 click_root $COPY
-sleep 0.5
+settle
 xdotool type --delay 50 "Stage"
 xdotool key Return
-sleep 0.5
+settle
 click_root $BANK_YES
 FILE="$XDG_DATA_HOME/Helm/Egret Presets/Stage_Egret.syx"
 eight() { [ -f "$FILE" ] && /usr/bin/python3 -c "import mido,sys; sys.exit(len(mido.read_syx_file(sys.argv[1])) != 8)" "$FILE"; }
@@ -130,10 +130,10 @@ poll_until 150 eight || fail "the bank was not copied to the file"
 sleep 1
 window_shot "$SHOTS/egret_lib_bank_to_file.png"
 click_root $FROM_FILE
-sleep 0.5
+settle
 click_root $TO_X $ROW4
 click_root $COPY
-sleep 0.5
+settle
 click_root $BANK_YES
 all_sent() { [ "$(asked P | wc -w)" = 8 ]; }
 poll_until 100 all_sent || fail "the file did not go to the unit: $(asked P)"

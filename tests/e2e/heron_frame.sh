@@ -50,7 +50,7 @@ HESS_TAB_X=90; HESS_MAIN=94; HESS_FORMAT=150; HESS_KYANITE=262
 GAIN_AREA=190x56+214+380   # the gain meter below the Kyanite and Limit pages, right of their sub-page tabs
 
 ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
-click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
+click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; settle; }
 unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || { cp "$WORK/unit.log" "$WORK/syslog.txt" "$SHOTS/" 2>/dev/null; fail "the unit did not see: $1"; }; }
 # Clicks on-screen fader strip $1 (0..5) at its top end: the fader's highest value.
 fader_top() { xdotool mousemove $((X + 38 + 107 * $1 + 25)) $((Y + 521)) click 1; }
@@ -84,11 +84,11 @@ wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Heron, found\\)" 150 || fail "the 
 eval "$(xdotool getwindowgeometry --shell "$WID")"
 HELM_X=10; HELM_Y=26
 wait_for "$WORK/unit.log" 'meter' 150 || fail "the reading did not reach the meters"
-sleep 1
+settle
 click_root 70 30   # the portal: the first slot's ball
-sleep 0.7
+settle
 click_root $TAB_FRAME $TAB_ROW
-sleep 0.7
+settle
 for r in "E1 1 1" "E1 2 2" "E2 1 9" "output 1 9" "output 2 10" "output 3 3"; do
     ctl heron-route $r >/dev/null || fail "heron-route $r refused"
 done
@@ -100,13 +100,13 @@ root_shot $LOWER_INPUTS "$WORK/inputs_8.png"
 # Route mode on E1: fader 4 (the output's source, 0..24) at its top is E2's output 8 (24) for
 # output 1; fader 0 (E1 input 1's source, 0..8) at its top is input 8. Both go out as the unit's routes.
 click_root $ROUTE_X $ROUTE_Y
-sleep 0.5
+settle
 window_shot "$SHOTS/heron_frame_route_mode.png"
 fader_top 4
 unit_saw 'route output 1 = 24'
 fader_top 0
 unit_saw 'route E1 input 1 = 8'
-sleep 0.5
+settle
 window_shot "$SHOTS/heron_frame_routes_written.png"
 
 # A route the unit sets redraws the diagram.
@@ -129,54 +129,57 @@ click_root $ROUTE_X $ROUTE_Y   # route mode off
 ctl heron-set 59 1 >/dev/null || fail "heron-set 59 refused"
 sleep 0.5
 click_root $SYSTEM_TAB_X $SYSTEM_TAB_Y
-sleep 0.7
+settle
 window_shot "$SHOTS/heron_frame_status.png"
 writes=$(grep -c 'heron-write' "$WORK/unit.log")
 click_root $IO_TAB_X $IO_TAB_Y
-sleep 1
+settle
 window_shot "$SHOTS/heron_frame_io_sdi.png"
 sleep 1
 [ "$(grep -c 'heron-write' "$WORK/unit.log")" = "$writes" ] || fail "opening the I/O page wrote: $(grep 'heron-write' "$WORK/unit.log" | tail -3)"
 
 # The remote pages; the calibration cover puts GPI 3's voltage into its hi threshold unchanged.
 click_root $IO_TAB_X $REMOTE_TAB_Y
-sleep 0.7
+settle
 window_shot "$SHOTS/heron_frame_remote.png"
 click_root $SUB_TAB_X $GPI_TAB_Y
-sleep 0.7
+settle
 window_shot "$SHOTS/heron_frame_remote_gpi.png"
 click_root $SUB_TAB_X $CAL_TAB_Y
-sleep 0.7
+settle
 window_shot "$SHOTS/heron_frame_remote_cal.png"
 ctl heron-set 2036 4321 >/dev/null || fail "heron-set 2036 refused"
 click_root $CALIBRATE3_X $CALIBRATE_Y
-sleep 0.7
+settle
 window_shot "$SHOTS/heron_frame_calibration.png"
 click_root $SET_HI_X $SET_HI_Y
 unit_saw 'heron-write 22\+1'
 [ "$(ctl heron-get 22)" = "OK 4321" ] || fail "GPI 3's hi threshold is $(ctl heron-get 22), not its voltage 4321"
 click_root $COVER_OK_X $COVER_OK_Y
-sleep 0.5
+settle
 
 # The setup pages: version, network and labels.
 click_root $IO_TAB_X $SETUP_TAB_Y
-sleep 0.7
+settle
 window_shot "$SHOTS/heron_frame_version.png"
 click_root $SUB_TAB_X $NET_TAB_Y
-sleep 0.7
+settle
 window_shot "$SHOTS/heron_frame_net.png"
 click_root $SUB_TAB_X $LABELS_TAB_Y
-sleep 0.7
+settle
 window_shot "$SHOTS/heron_frame_labels.png"
 click_root $IO_TAB_X $IO_TAB_Y
-sleep 0.7
+settle
 
 # The unit comes back with the AES board and newer software: after its reading the I/O page is
 # the AES board's and the routing page has 16 channels.
 root_shot 576x290+62+62 "$WORK/io_sdi.png"
+readings_before=$(grep -ac 'RequestStage: REQ_DONE' "$WORK/syslog.txt")
 ctl heron-swap board=aes sw=0x014601 >/dev/null || fail "heron-swap refused"
+poll_until 600 has_lines "$WORK/syslog.txt" 'RequestStage: REQ_DONE' $((readings_before + 1)) ||
+    fail "the unit was not read again with its AES board"
 until_shot 576x290+62+62 "$WORK/io_sdi.png" || fail "the I/O page was not made again for the AES board"
-sleep 1
+settle
 window_shot "$SHOTS/heron_frame_io_aes.png"
 click_root $SYSTEM_TAB_X 95   # "Routing"
 until_shot $LOWER_INPUTS "$WORK/inputs_8.png" || fail "the routing page was not made again for 16 channels"
@@ -188,21 +191,21 @@ ctl heron-algorithm 1 hessonite >/dev/null || fail "heron-algorithm refused"
 click_root $TAB_E1 $TAB_ROW
 sleep 1
 click_root $HESS_TAB_X $HESS_MAIN
-sleep 1
+settle
 root_shot $GAIN_AREA "$WORK/main_gain_area.png"
 click_root $HESS_TAB_X $HESS_KYANITE
 until_shot $GAIN_AREA "$WORK/main_gain_area.png" || fail "the Kyanite page did not change the gain meter's area"
-sleep 0.5
+settle
 window_shot "$SHOTS/heron_frame_hessonite_kyanite.png"
 root_shot $GAIN_AREA "$WORK/kyanite_gain_area.png"
 [ "$(spread "$WORK/kyanite_gain_area.png")" -gt 20 ] || fail "the Kyanite page shows no gain meter"
 click_root $HESS_TAB_X $HESS_FORMAT
-sleep 1
+settle
 window_shot "$SHOTS/heron_frame_hessonite_format.png"
 root_shot $GAIN_AREA "$WORK/format_gain_area.png"
 [ "$(spread "$WORK/format_gain_area.png")" -le 20 ] || fail "the Format page shows the gain meter"
 click_root $HESS_TAB_X $HESS_MAIN
-sleep 1
+settle
 window_shot "$SHOTS/heron_frame_hessonite_main.png"
 root_shot $GAIN_AREA "$WORK/main_gain_area_again.png"
 differs "$WORK/main_gain_area_again.png" "$WORK/main_gain_area.png" && fail "the Main page kept the gain meter"
@@ -217,41 +220,41 @@ until_states() {
     poll_until 600 has_lines "$WORK/syslog.txt" "UISetUploadState: UPLOAD_STATE_$1[[:cntrl:]]*\$" "$2" || fail "no $1 (number $2)"
 }
 readings() { grep -ac 'RequestStage: REQ_DONE' "$WORK/syslog.txt"; }
-answer_ok() { xdotool mousemove_relative 2 2; sleep 0.3; xdotool key Return; sleep 0.3; xdotool mousemove_relative -- -2 -2; }
+answer_ok() { xdotool mousemove_relative 2 2; settle; xdotool key Return; settle; xdotool mousemove_relative -- -2 -2; }
 # The link has read the unit again since there were $1 readings.
 linked_again() {
     poll_until 600 has_lines "$WORK/syslog.txt" 'RequestStage: REQ_DONE' $(($1 + 1)) || fail "the unit was not linked again after $2"
 }
 update_yes() {
     click_root $UPDATE_SW_X $UPDATE_SW_Y
-    sleep 0.7
+    settle
     window_shot "$SHOTS/heron_update_$1_question.png"
     click_root $YES_X $YES_Y
 }
 click_root $TAB_FRAME $TAB_ROW
-sleep 0.7
+settle
 click_root $SYSTEM_TAB_X $SYSTEM_TAB_Y
-sleep 0.5
+settle
 click_root $IO_TAB_X $SETUP_TAB_Y
-sleep 0.5
+settle
 click_root $SUB_TAB_X $UPDATE_TAB_Y
-sleep 0.7
+settle
 window_shot "$SHOTS/heron_update_page.png"
 ping_start 900
 readings_before=$(readings)
 update_yes finished
 until_states RESULT 1
-sleep 0.5
+settle
 window_shot "$SHOTS/heron_update_finished.png"
 unit_saw 'firmware 0x020500 svn 4321'
 [ "$(readings)" -gt "$readings_before" ] || fail "the result came before the unit was read again"
 answer_ok
-sleep 0.5
+settle
 ctl reply hvupload 4 status=3 once >/dev/null || fail "reply refused"
 readings_before=$(readings)
 update_yes store3
 until_states ERROR 1
-sleep 0.5
+settle
 window_shot "$SHOTS/heron_update_store_refused.png"
 answer_ok
 linked_again "$readings_before" "the refused store"
@@ -259,24 +262,26 @@ ctl ftp-fail on >/dev/null || fail "ftp-fail refused"
 readings_before=$(readings)
 update_yes transfer
 until_states ERROR 2
-sleep 0.5
+settle
 window_shot "$SHOTS/heron_update_transfer_refused.png"
 ctl ftp-fail off >/dev/null
 answer_ok
 linked_again "$readings_before" "the refused transfer"
-# The unit stays down past the power-cycle question; after OK the page finds it again.
-ctl reboot-ms 25000 >/dev/null || fail "reboot-ms refused"
+# The unit stays down past the power-cycle question; after OK the unit is powered up again (its
+# reboot ends) and the page finds it again.
+ctl reboot-ms 600000 >/dev/null || fail "reboot-ms refused"
 readings_before=$(readings)
 update_yes down
 until_states USER_REBOOTING 1
-sleep 0.5
+settle
 window_shot "$SHOTS/heron_update_power_cycle.png"
 answer_ok
-sleep 0.5
+settle
 window_shot "$SHOTS/heron_update_reconnecting.png"
+ctl reboot-end >/dev/null || fail "reboot-end refused: the unit was not down"
 until_states RESULT 2
 linked_again "$readings_before" "the power cycle"
-sleep 0.5
+settle
 window_shot "$SHOTS/heron_update_down_finished.png"
 answer_ok
 ctl reboot-ms 500 >/dev/null
@@ -285,10 +290,10 @@ ctl reboot-ms 500 >/dev/null
 for n in 0000 0001; do
     click_root $SYSLOG_X $SYSLOG_Y
     poll_until 300 eval 'ls "$WORK/update/"*" $n syslog.txt" >/dev/null 2>&1' || fail "no log file with counter $n"
-    sleep 1
+    settle
     window_shot "$SHOTS/heron_update_syslog_$n.png"
     answer_ok
-    sleep 0.5
+    settle
 done
 ping_end stop
 ping_check 5000 "during the update and the log fetches"

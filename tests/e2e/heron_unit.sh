@@ -58,7 +58,7 @@ GAUGE_PLR_AREA=60x15+349+336
 
 ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
 has_ink() { [ "$(spread "$2" "$1")" -gt 20 ]; }
-click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
+click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; settle; }
 unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || { cp "$WORK/unit.log" "$WORK/syslog.txt" "$SHOTS/" 2>/dev/null; fail "the unit did not see: $1"; }; }
 
 NAME=Hall_Heron_1
@@ -90,13 +90,13 @@ sleep 1
 window_shot "$SHOTS/heron_select.png"
 root_shot 200x90+110+74 "$WORK/strip_normal.png"   # the slot's strip: names and status boxes
 click_root 70 30   # the portal: the first slot's ball
-sleep 0.7
+settle
 window_shot "$SHOTS/heron_engine_e1.png"
 root_shot 640x60+0+0 "$WORK/status.png"
 has_ink 170x28+150+2 "$WORK/status.png" || fail "the status bar shows no name"
 for tab in E2 M1 M2; do
     eval "click_root \$TAB_$tab $TAB_ROW"
-    sleep 0.5
+    settle
     window_shot "$SHOTS/heron_engine_$tab.png"
 done
 
@@ -130,14 +130,14 @@ until_shot $GRAPH_AREA "$WORK/bfly_a.png" || fail "the B'fly graph does not move
 window_shot "$SHOTS/heron_hessonite_bfly.png"
 # Before the remote states: E1's and E2's Processing panels and E2's Input Status.
 click_root $HESS_TAB_X $HESS_MAIN
-sleep 0.5
+settle
 root_shot $PROCESSING_AREA "$WORK/e1_processing.png"
 click_root $TAB_E2 $TAB_ROW
 click_root $HESS_TAB_X $HESS_KYANITE
-sleep 0.5
+settle
 root_shot $INPUT_STATUS_AREA "$WORK/e2_input_status.png"
 click_root $HESS_TAB_X $HESS_MAIN
-sleep 0.5
+settle
 root_shot $PROCESSING_AREA "$WORK/e2_processing.png"
 # 2043 = 20 (bypass all for E1): E1's Format Conv. and Loudn. Correct give way to "Off (Rem)"; E2's stay.
 ctl heron-remote 20 >/dev/null || fail "heron-remote refused"
@@ -145,7 +145,7 @@ click_root $TAB_E1 $TAB_ROW
 until_shot $PROCESSING_AREA "$WORK/e1_processing.png" || fail "E1's Processing panel did not follow 2043 = 20"
 window_shot "$SHOTS/heron_hessonite_e1_bypass_all.png"
 click_root $TAB_E2 $TAB_ROW
-sleep 0.5
+settle
 root_shot $PROCESSING_AREA "$WORK/e2_processing_after.png"
 differs "$WORK/e2_processing_after.png" "$WORK/e2_processing.png" && fail "2043 = 20 changed E2's Processing panel"
 # 2043 = 6 (not normalised for E2): E2's Input Content gives way to "Not Norm.", Normalized Level is disabled.
@@ -168,7 +168,7 @@ click_root $TAB_E2 $TAB_ROW
 root_shot 640x300+0+90 "$WORK/e2_before.png"
 ctl heron-set 481 1 >/dev/null || fail "heron-set refused"
 until_shot 640x300+0+90 "$WORK/e2_before.png" || fail "engine 2's editor was not replaced"
-sleep 0.5   # the new editor's pages finish drawing
+settle   # the new editor's pages finish drawing
 window_shot "$SHOTS/heron_engine_e2_hematite.png"
 # Engine 1 switched to the Hematite as well opens its Main page; 2043 = 20 (bypass all for E1)
 # gives E1's Format Conv. and Loudn. Correct way to "Off (Rem)" and leaves E2's Processing panel.
@@ -183,7 +183,7 @@ ctl heron-remote 20 >/dev/null || fail "heron-remote refused"
 until_shot $PROCESSING_AREA "$WORK/e1_hematite_processing.png" || fail "E1's Hematite did not follow 2043 = 20"
 window_shot "$SHOTS/heron_hematite_e1_bypass_all.png"
 click_root $TAB_E2 $TAB_ROW
-sleep 0.5
+settle
 root_shot $PROCESSING_AREA "$WORK/e2_hematite_processing_after.png"
 differs "$WORK/e2_hematite_processing_after.png" "$WORK/e2_hematite_processing.png" &&
     fail "2043 = 20 changed E2's Hematite"
@@ -197,7 +197,7 @@ until_shot 640x300+0+90 "$WORK/e2_open.png" || fail "the remote lock did not cov
 window_shot "$SHOTS/heron_engine_e2_locked.png"
 # The library is covered as well; the cover goes with the lock.
 click_root $TAB_LIBRARY $TAB_ROW
-sleep 0.5
+settle
 root_shot 640x300+0+90 "$WORK/library_locked.png"
 window_shot "$SHOTS/heron_library_locked.png"
 ctl heron-set 2046 0 >/dev/null
@@ -207,7 +207,7 @@ until_shot 640x300+0+90 "$WORK/library_locked.png" || fail "the library's cover 
 click_root $TAB_LIBRARY $TAB_ROW
 click_root $SUB_X $SUB_RECALL
 click_root $TYPE_X $TYPE_SCENE
-sleep 0.5
+settle
 window_shot "$SHOTS/heron_library.png"
 click_root $ROW_X $ROW_0
 click_root $ACTION_X $ACTION_Y
@@ -220,7 +220,7 @@ grep -q 'recall answer' "$WORK/syslog.txt" && fail "an answered recall gave a wa
 ctl heron-fault recall refuse >/dev/null || fail "ctl heron-fault"
 click_root $ACTION_X $ACTION_Y
 wait_for "$WORK/syslog.txt" "recall answer 1: Could not load scene preset." 50 || fail "the refusal was not shown"
-sleep 0.3
+settle
 window_shot "$SHOTS/heron_recall_refused.png"
 click_root $OK_X $OK_Y
 
@@ -238,10 +238,10 @@ click_root $OK_X $OK_Y
 # Store over the used user preset: the page asks first, "Yes" stores it on the unit.
 click_root $SUB_X $SUB_STORE
 click_root $TYPE_X $TYPE_SCENE
-sleep 0.5
+settle
 click_root $ROW_X $ROW_0
 click_root $ACTION_X $ACTION_Y
-sleep 0.3
+settle
 window_shot "$SHOTS/heron_store_question.png"
 click_root $YES_X $YES_Y
 unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001400000007'
@@ -249,10 +249,10 @@ unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001400000007'
 # Rename the current scene preset: "Name" opens the keyboard, Enter writes the name into the
 # scene's text words ("Rena" is the word 0x616e6552, its first character lowest).
 click_root $NAME_X $NAME_Y
-sleep 0.5
+settle
 xdotool key --repeat 40 --delay 20 BackSpace
 xdotool type --delay 50 "Renamed"
-sleep 0.3
+settle
 window_shot "$SHOTS/heron_name_keyboard.png"
 xdotool key Return
 unit_saw 'RX 1 hvmsg [0-9a-f]*00000001[0-9a-f]*616e6552'
@@ -260,10 +260,10 @@ unit_saw 'RX 1 hvmsg [0-9a-f]*00000001[0-9a-f]*616e6552'
 # Delete it: asked, then sent.
 click_root $SUB_X $SUB_DELETE
 click_root $TYPE_X $TYPE_SCENE
-sleep 0.5
+settle
 click_root $ROW_X $ROW_0
 click_root $ACTION_X $ACTION_Y
-sleep 0.3
+settle
 window_shot "$SHOTS/heron_delete_question.png"
 click_root $YES_X $YES_Y
 unit_saw 'RX 1 hvmsg [0-9a-f]{8}00000015'
@@ -276,11 +276,12 @@ ctl heron-set 241 7 >/dev/null || fail "heron-set 241 refused"
 unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001e000000040000000200000006'
 ctl heron-set 2164 1 >/dev/null || fail "heron-set 2164 refused"
 unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001f000000040000000200000007'
-sleep 1.5
 # The reader exits 1 for any fault; the simulator's report and record are made of counting bytes,
-# so their name and time read as control characters and impossible dates.
-/usr/bin/python3 -B "$SRC/tests/sim/snmp_records.py" "$RECORDS" --json > "$WORK/records.json" 2> "$WORK/faults.txt"
-/usr/bin/python3 -B - "$WORK/records.json" <<'PY' || fail "the agent did not receive the program report"
+# so their name and time read as control characters and impossible dates. The agent is handed the
+# record at the program's own pace: the check is repeated until the texts are in.
+report_in() {
+    /usr/bin/python3 -B "$SRC/tests/sim/snmp_records.py" "$RECORDS" --json > "$WORK/records.json" 2> "$WORK/faults.txt"
+    /usr/bin/python3 -B - "$WORK/records.json" <<'PY'
 import json, sys
 calls = json.load(open(sys.argv[1]))
 for c in calls:
@@ -293,40 +294,51 @@ assert last["program_id"] == 6, last
 assert ":Program Loudness: " in last["report"], last
 assert last["overs"] == 1 and "Short-term Over: " in last["over_text"], last
 PY
+}
+poll_until 50 report_in || { report_in; fail "the agent did not receive the program report"; }
 close_helm "$WORK/helm.out"
 
-# Starts the unit with the options given and helm beside it, and waits until the slot found it.
-restart_with() {
-    kill "$UNIT" 2>/dev/null; wait "$UNIT" 2>/dev/null
-    : > "$WORK/unit.out"
-    /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family heron --bind 10.77.0.2 --name "$NAME" \
-        --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" "$@" \
-        > "$WORK/unit.out" 2>&1 & UNIT=$!
-    wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start again"
-    : > "$WORK/syslog.txt"
-    "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
-    find_window "Hv Helm" 20
-    wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Heron, found\\)" 150 || fail "the slot did not find the unit"
-    eval "$(xdotool getwindowgeometry --shell "$WID")"
-}
+# Two units at once, each in a slot of its own: slot 1's is of a newer layout (control 0 = 41),
+# slot 2's leaves a start-up stage unanswered. Both run in helm started once.
+kill "$UNIT" 2>/dev/null; wait "$UNIT" 2>/dev/null
+NAME2=Hall_Heron_2
+ip addr add 10.77.0.3/24 brd 10.77.0.255 dev v1
+: > "$WORK/unit.out"
+/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family heron --bind 10.77.0.2 --name "$NAME" \
+    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" --control-version 41 \
+    > "$WORK/unit.out" 2>&1 & UNIT=$!
+UNIT2=""
+stop_at_exit UNIT2
+LOGS+=("$WORK/unit2.out")
+/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family heron --bind 10.77.0.3 --name "$NAME2" --device-id 0x12345699 \
+    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit2.log" --control "$WORK/ctl2.sock" \
+    --fault 'status:2 mute always' > "$WORK/unit2.out" 2>&1 & UNIT2=$!
+wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start again"
+wait_for "$WORK/unit2.out" '^READY' 100 || fail "the second unit's simulator did not start"
+sed -i "s|^Device1=$NAME\r\$|&\nDevice2=$NAME2\r|; s|^IP1=10.77.0.2\r\$|&\nIP2=10.77.0.3\r|" "$XDG_DATA_HOME/Helm/Helm.ini"
+: > "$WORK/syslog.txt"
+"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
+find_window "Hv Helm" 20
+wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Heron, found\\)" 150 || fail "the slot did not find the unit"
+wait_for "$WORK/syslog.txt" "slot 2: $NAME2 \\(Heron, found\\)" 150 || fail "slot 2 did not find its unit"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
 
-# A unit of a newer layout (control 0 = 41): the monitor's "SW Version Conflict" and the message.
-restart_with --control-version 41
+# Slot 1: the monitor's "SW Version Conflict" and the message.
 wait_for "$WORK/syslog.txt" 'REQ_VERSION_CHECK|RequestStage' 150 || fail "the reading did not start"
-sleep 3
+wait_for "$WORK/syslog.txt" 'RequestStage: REQ_VERSION_CHECK - Conflict' 150 || fail "the reading found no conflict"
+settle
 window_shot "$SHOTS/heron_conflict_select.png"
 root_shot 200x90+110+74 "$WORK/strip_conflict.png"
 differs "$WORK/strip_conflict.png" "$WORK/strip_normal.png" || fail "the strip shows no conflict"
 click_root 70 30
-sleep 1
 window_shot "$SHOTS/heron_conflict_message.png"
-close_helm "$WORK/helm.out"
+click_root 323 334   # the message's OK
 
-# A start-up stage the unit leaves unanswered: three tries 10 s apart, then "Error retrieving data".
-restart_with --fault 'status:2 mute always'
-click_root 70 30
+# Slot 2: three tries 10 s apart, then "Error retrieving data".
+click_root 40 20     # the Select page
+click_root 55 220    # slot 2's ball
 wait_for "$WORK/syslog.txt" 'REQ_DONE - failed retrying on m_RequestStage:9' 600 || fail "the silent stage did not fail"
-sleep 1
+settle
 window_shot "$SHOTS/heron_failed_stage.png"
 close_helm "$WORK/helm.out"
 echo "PASS"

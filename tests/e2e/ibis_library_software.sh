@@ -40,7 +40,9 @@ unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || fail "the unit did not see: $1
 until_states() {
     poll_until 600 has_lines "$WORK/syslog.txt" "UISetUploadState: UPLOAD_STATE_$1[[:cntrl:]]*\$" "$2" || fail "no $1 (number $2)"
 }
-answer_ok() { xdotool mousemove_relative 2 2; sleep 0.3; xdotool key Return; sleep 0.3; xdotool mousemove_relative -- -2 -2; }
+answer_ok() { xdotool mousemove_relative 2 2; settle; xdotool key Return; settle; xdotool mousemove_relative -- -2 -2; }
+# A click waits until the window has handled it and painted.
+click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; settle; }
 
 NAME=Hall_Ibis_1
 ip addr add 10.77.0.9/24 brd 10.77.0.255 dev v1    # where the unit comes up after its new address
@@ -66,35 +68,35 @@ eval "$(xdotool getwindowgeometry --shell "$WID")"
 HELM_X=10; HELM_Y=26
 poll_until 300 grep -aqE 'Ibis ?SyncTask::RequestStage: REQ_DONE' "$WORK/syslog.txt" || fail "the unit was not read"
 click_root 70 30   # the portal: the first slot's ball
-sleep 1
+settle
 window_shot "$SHOTS/ibis_library_e1.png"
 
 # The MADI routing page sets the faders; the library idles all six.
 click_root $FRAME_TAB
-sleep 1
+settle
 window_shot "$SHOTS/ibis_library_routing_faders.png"
 root_shot $STRIPS "$WORK/strips_routing.png"
 click_root $LIBRARY_TAB
-sleep 1
+settle
 window_shot "$SHOTS/ibis_library_shown.png"
 root_shot $STRIPS "$WORK/strips_library.png"
 differs "$WORK/strips_library.png" "$WORK/strips_routing.png" || fail "the library left the faders as they were"
 
 # A scene recall at 96 kHz: the unit refuses it with 3, the page says why.
 click_root $SCENE_BUTTON
-sleep 0.5
+settle
 click_root $FACTORY
-sleep 0.5
+settle
 click_root $FIRST_PRESET
 click_root $RECALL
-sleep 1.5
-sleep 1
+poll_until 50 sign_at 156 192 || fail "the scene recall at 96 kHz showed no warning"
+settle
 window_shot "$SHOTS/ibis_library_scene_96k.png"
 answer_ok
 # An engine preset loads: no warning.
 recalls=$(grep -ac 'preset-command 19 ' "$WORK/unit.log")
 click_root $E1_BUTTON
-sleep 0.5
+settle
 click_root $FIRST_PRESET
 window_shot "$SHOTS/ibis_library_engine.png"
 click_root $RECALL
@@ -104,43 +106,43 @@ window_shot "$SHOTS/ibis_library_engine_recalled.png"
 no_sign_at 156 192 || fail "the engine recall showed a warning"
 # The routing page again: the faders come back as they were.
 click_root $FRAME_TAB
-sleep 1
+settle
 root_shot $STRIPS "$WORK/strips_back.png"
 differs "$WORK/strips_back.png" "$WORK/strips_routing.png" && fail "the faders did not come back from the library"
 window_shot "$SHOTS/ibis_library_faders_back.png"
 # The setup pages: the reset writes 10001, an update to "Finished", a syslog.
 click_root $SYSTEM_TAB
-sleep 0.5
+settle
 click_root $SETUP_TAB
-sleep 0.5
+settle
 window_shot "$SHOTS/ibis_software_setup.png"
 click_root $VERSION_TAB
-sleep 0.7
+settle
 window_shot "$SHOTS/ibis_software_version.png"
 click_root $RESET
-sleep 0.5
+settle
 window_shot "$SHOTS/ibis_software_reset.png"
 click_root $YES
 unit_saw 'defaults at the next start'
-sleep 0.5
+settle
 window_shot "$SHOTS/ibis_software_reset_done.png"
 answer_ok
 click_root $UPDATE_TAB
-sleep 0.7
+settle
 window_shot "$SHOTS/ibis_software_update.png"
 click_root $UPDATE_SW
-sleep 0.7
+settle
 window_shot "$SHOTS/ibis_software_question.png"
 click_root $UPDATE_YES
 until_states RESULT 1
-sleep 0.5
+settle
 window_shot "$SHOTS/ibis_software_finished.png"
 unit_saw 'firmware 0x010600 svn 4321'
 answer_ok
-sleep 0.5
+settle
 click_root $SYSLOG
 poll_until 300 eval 'ls "$WORK/update/"*" 0000 syslog.txt" >/dev/null 2>&1' || fail "no log file"
-sleep 1
+settle
 window_shot "$SHOTS/ibis_software_syslog.png"
 answer_ok
 stored=$(ls "$WORK/update/"*" 0000 syslog.txt")
@@ -148,18 +150,18 @@ cmp -s "$stored" "$WORK/ftproot/syslog.txt" || fail "the stored log differs from
 
 # The network page: a new address on the keypad, the reboot, and the link at the new address.
 click_root $NET_TAB
-sleep 0.7
+settle
 window_shot "$SHOTS/ibis_net.png"
 click_root $IP_FIELD
-sleep 0.5
+settle
 window_shot "$SHOTS/ibis_net_keypad.png"
 click_root $KEYPAD_CLEAR   # the keypad starts from the field's text
 xdotool type --delay 80 "10.77.0.9"
 xdotool key Return
-sleep 0.5
+settle
 window_shot "$SHOTS/ibis_net_question.png"
 click_root $NET_YES
-sleep 0.5
+settle
 window_shot "$SHOTS/ibis_net_reboot_question.png"
 readings_before=$(grep -acE 'Ibis ?SyncTask::RequestStage: REQ_DONE' "$WORK/syslog.txt")
 click_root $NET_YES
@@ -168,7 +170,7 @@ unit_saw 'address 10.77.0.2 -> 10.77.0.9'
 wait_for "$WORK/syslog.txt" 'SetNewIpAddr: new 10.77.0.9' 50 || fail "the link was not moved to the new address"
 poll_until 600 has_lines "$WORK/syslog.txt" 'Ibis ?SyncTask::RequestStage: REQ_DONE' $((readings_before + 1)) ||
     fail "the unit was not linked again at its new address"
-sleep 1
+settle
 window_shot "$SHOTS/ibis_net_relinked.png"
 close_helm "$WORK/helm.out"
 echo "PASS"

@@ -61,7 +61,7 @@ RESET_AREA=56x50+2+181
 KY_BYPASS=352; KY_TARGET=368; KY_SCALE=386; KY_RESOLUTION=387
 
 ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
-click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
+click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; settle; }
 # Whether the areas $2... (inside the Kyanite panel) of a new shot all differ from shot $1, or all
 # match it (panel_back): one screenshot a poll.
 crop() { convert "$1" -crop "$2" +repage "$3"; }
@@ -108,7 +108,7 @@ eval "$(xdotool getwindowgeometry --shell "$WID")"
 HELM_X=10; HELM_Y=26
 click_root 70 30   # the portal: the first slot's ball
 wait_for "$WORK/syslog.txt" 'PloverSyncTask::RequestStage: REQ_DONE' 150 || fail "the reading did not end"
-sleep 1.5
+settle
 window_shot "$SHOTS/plover_cobalt_main.png"
 
 # ---- the Cobalt editor on E1 ----
@@ -133,7 +133,7 @@ root_shot $PROCESSING_AREA "$WORK/processing_off.png"
 ctl plover-remote 0 >/dev/null
 until_shot $PROCESSING_AREA "$WORK/processing_off.png" || fail "Loudn. Correct did not come back"
 click_root $COBALT_TAB_X $COBALT_LIMIT
-sleep 0.5
+settle
 window_shot "$SHOTS/plover_cobalt_limit.png"
 
 # ---- Kyanite on E1 ----
@@ -176,13 +176,13 @@ click_root $SUB_X $SUB_RECALL
 click_root $TYPE_X $TYPE_SCENE
 # A factory preset (user flag 0), then a user preset (1).
 click_root $FACTORY_X $STORAGE_Y
-sleep 0.5
+settle
 click_root $ROW_X $ROW_0
 click_root $ACTION_X $ACTION_Y
 unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001300000007[0-9a-f]{8}00000000'
 window_shot "$SHOTS/plover_library_factory.png"
 click_root $USER_X $STORAGE_Y
-sleep 0.5
+settle
 click_root $ROW_X $ROW_0
 click_root $ACTION_X $ACTION_Y
 unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001300000007[0-9a-f]{8}00000001'
@@ -193,7 +193,7 @@ grep -q 'recall answer' "$WORK/syslog.txt" && fail "an answered recall gave a wa
 ctl plover-fault recall refuse >/dev/null || fail "ctl plover-fault"
 click_root $ACTION_X $ACTION_Y
 wait_for "$WORK/syslog.txt" "recall answer 1: Could not load scene preset." 50 || fail "the refusal was not shown"
-sleep 0.3
+settle
 window_shot "$SHOTS/plover_recall_refused.png"
 click_root $OK_X $OK_Y
 
@@ -214,14 +214,14 @@ click_root $OK_X $OK_Y
 # Store into the empty second row: at once, preset number 1; then over the used first row: asked first.
 click_root $SUB_X $SUB_STORE
 click_root $TYPE_X $TYPE_SCENE
-sleep 0.5
+settle
 click_root $ROW_X $((ROW_0 + ROW_STEP))
 before=$(stores)
 click_root $ACTION_X $ACTION_Y
 unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001400000007''00000000''00000001''00000000''00000001'
 click_root $ROW_X $ROW_0
 click_root $ACTION_X $ACTION_Y
-sleep 0.3
+settle
 window_shot "$SHOTS/plover_store_question.png"
 [ "$(stores)" -eq $((before + 1)) ] || fail "the store over a user preset went out before its question"
 click_root $YES_X $YES_Y
@@ -231,26 +231,26 @@ poll_until 50 stores_above $((before + 1)) || fail "Yes did not store over the u
 # (scene type 0, user 1, bank 0, group 2; "Rena" is the word 0x616e6552, its first character lowest).
 click_root $GROUP_ROW_X $((ROW_0 + 2 * ROW_STEP))
 click_root $GROUP_X $GROUP_Y
-sleep 0.5
+settle
 xdotool key --repeat 40 --delay 20 BackSpace
 xdotool type --delay 50 "Renamed"
-sleep 0.3
+settle
 window_shot "$SHOTS/plover_group_keyboard.png"
 xdotool key Return
 unit_saw 'RX 1 hvmsg [0-9a-f]{8}00000016[0-9a-f]{8}''00000000''00000001''00000000''00000002[0-9a-f]*616e6552'
 ctl plover-bank 0 1 0 | tee "$WORK/bank_after_rename.txt" | grep -q 'groups=[^|]*|[^|]*|Renamed' ||
     fail "the unit's third group is not renamed: $(cat "$WORK/bank_after_rename.txt")"
-sleep 0.3
+settle
 window_shot "$SHOTS/plover_group_renamed.png"
 
 # Delete the first preset of the first group: asked, then sent.
 click_root $SUB_X $SUB_DELETE
 click_root $TYPE_X $TYPE_SCENE
-sleep 0.5
+settle
 click_root $GROUP_ROW_X $ROW_0
 click_root $ROW_X $ROW_0
 click_root $ACTION_X $ACTION_Y
-sleep 0.3
+settle
 window_shot "$SHOTS/plover_delete_question.png"
 click_root $YES_X $YES_Y
 unit_saw 'RX 1 hvmsg [0-9a-f]{8}00000015'
@@ -258,7 +258,7 @@ unit_saw 'RX 1 hvmsg [0-9a-f]{8}00000015'
 # The bank page: the user scene bank to a new file through the unit's bank file and its
 # file-transfer service, then the file back into the bank, then out again to the same bytes.
 click_root $SUB_X $SUB_BANK
-sleep 0.5
+settle
 window_shot "$SHOTS/plover_bank.png"
 bank_to_new_file() {
     local cleanups
@@ -266,10 +266,10 @@ bank_to_new_file() {
     click_root $FROM_BANK_X $FROM_FILE_Y
     click_root $TO_BANK_X $TO_BANK_Y
     click_root $COPY_X $COPY_Y
-    sleep 0.5
+    settle
     xdotool type --delay 50 "$1"
     xdotool key Return
-    sleep 0.3
+    settle
     click_root $YES_X $YES_Y
     wait_for "$PRESETS/$1_Plover_Sce.xml" '<' 100 || fail "no bank file $1"
     poll_until 50 has_lines "$WORK/unit.log" 'cmd=2' $((cleanups + 1))
@@ -283,7 +283,7 @@ click_root $FROM_FILE_X $FROM_FILE_Y
 click_root $FROM_FILE_ROW_X $TO_BANK_Y
 click_root $TO_BANK_X $TO_BANK_Y
 click_root $COPY_X $COPY_Y
-sleep 0.3
+settle
 window_shot "$SHOTS/plover_file_to_bank_question.png"
 click_root $YES_X $YES_Y
 unit_saw 'bank-command type=0 id=1 number=0 cmd=1'

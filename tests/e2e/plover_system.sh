@@ -40,15 +40,15 @@ CALIBRATE3="463 336"; SET_HI="381 263"; COVER_OK="563 332"
 IP_FIELD="280 192"; KEYPAD_CLEAR="399 306"; OUTPUT_ROW0="482 170"; NEXT="600 97"; LABEL_FIELD="300 97"
 
 ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
-click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
+click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; settle; }
 unit_saw() { wait_for "$WORK/unit.log" "$1" 80 || fail "the unit did not see: $1"; }
 io_writes() { grep -acE 'EV hvmsg.* io ' "$WORK/unit.log"; }
 readings() { grep -ac 'RequestStage: REQ_DONE' "$WORK/syslog.txt"; }
 open_system() {
     click_root $FRAME_TAB
-    sleep 0.5
+    settle
     click_root $SYSTEM_TAB
-    sleep 0.5
+    settle
 }
 
 NAME=Booth_Plover_1
@@ -76,28 +76,28 @@ eval "$(xdotool getwindowgeometry --shell "$WID")"
 HELM_X=10; HELM_Y=26
 poll_until 300 grep -aq 'RequestStage: REQ_DONE' "$WORK/syslog.txt" || fail "the unit was not read"
 click_root 70 30   # the portal: the first slot's ball
-sleep 0.7
+settle
 open_system
 
 # The SDI pages: opening them writes nothing.
 writes=$(io_writes)
 click_root $IO_TAB
-sleep 1
+settle
 window_shot "$SHOTS/plover_system_io_sdi.png"
 click_root $SUB2
-sleep 0.7
+settle
 window_shot "$SHOTS/plover_system_dither_sdi.png"
 click_root $SUB1
-sleep 0.7
+settle
 [ "$(io_writes)" = "$writes" ] || fail "opening the I/O pages wrote: $(grep -a 'EV hvmsg' "$WORK/unit.log" | tail -3)"
 # Advanced on (no question), then off: "No" sends nothing, "Yes" the switch.
 click_root $SDI_ADVANCED
 unit_saw 'io sdi-advanced = 1'
-sleep 0.5
+settle
 window_shot "$SHOTS/plover_system_io_sdi_advanced.png"
 writes=$(io_writes)
 click_root $SDI_ADVANCED
-sleep 0.5
+settle
 window_shot "$SHOTS/plover_system_advanced_question.png"
 click_root $NO
 sleep 0.5
@@ -108,46 +108,46 @@ unit_saw 'io sdi-advanced = 0'
 
 # The remote pages and the calibration cover.
 click_root $REMOTE_TAB
-sleep 0.7
+settle
 window_shot "$SHOTS/plover_system_remote_master.png"
 click_root $SUB2
-sleep 0.7
+settle
 window_shot "$SHOTS/plover_system_remote_gpi.png"
 click_root $SUB3
-sleep 0.7
+settle
 window_shot "$SHOTS/plover_system_remote_cal.png"
 ctl plover-gpi-voltage 3 4100 >/dev/null || fail "plover-gpi-voltage refused"
 sleep 0.5
 click_root $CALIBRATE3
-sleep 0.7
+settle
 window_shot "$SHOTS/plover_system_calibration.png"
 click_root $SET_HI
 unit_saw 'gpi 3 hi-threshold = 4100'
 click_root $COVER_OK
 click_root $SUB4
-sleep 0.7
+settle
 window_shot "$SHOTS/plover_system_remote_gpo.png"
 click_root $SUB5
-sleep 0.7
+settle
 window_shot "$SHOTS/plover_system_remote_sdi.png"
 
 # The network page: a new address on the keypad, the reboot, and the link at the new address.
 click_root $SETUP_TAB
-sleep 0.5
+settle
 click_root $SUB2
-sleep 0.7
+settle
 window_shot "$SHOTS/plover_system_net.png"
 click_root $IP_FIELD
-sleep 0.5
+settle
 window_shot "$SHOTS/plover_system_net_keypad.png"
 click_root $KEYPAD_CLEAR   # the keypad starts from the field's text
 xdotool type --delay 80 "10.77.0.9"
 xdotool key Return
-sleep 0.5
+settle
 window_shot "$SHOTS/plover_system_net_question.png"
 click_root $YES
 unit_saw 'net address = 10.77.0.9'
-sleep 0.5
+settle
 window_shot "$SHOTS/plover_system_net_reboot_question.png"
 readings_before=$(readings)
 click_root $YES
@@ -155,10 +155,10 @@ unit_saw 'address 10.77.0.2 -> 10.77.0.9'
 wait_for "$WORK/syslog.txt" 'SetNewIpAddr: new 10.77.0.9' 50 || fail "the link was not moved to the new address"
 poll_until 600 has_lines "$WORK/syslog.txt" 'RequestStage: REQ_DONE' $((readings_before + 1)) ||
     fail "the unit was not linked again at its new address"
-sleep 1
+settle
 window_shot "$SHOTS/plover_system_net_relinked.png"
 click_root $SUB4
-sleep 0.7
+settle
 window_shot "$SHOTS/plover_system_labels_8.png"
 
 # The AES board with newer software: 16 channels after the next reading.
@@ -166,18 +166,18 @@ readings_before=$(readings)
 ctl plover-board aes >/dev/null || fail "plover-board refused"
 poll_until 600 has_lines "$WORK/syslog.txt" 'RequestStage: REQ_DONE' $((readings_before + 1)) ||
     fail "the unit was not read again with its AES board"
-sleep 1
+settle
 open_system
 click_root $IO_TAB
-sleep 0.5
+settle
 click_root $SUB1
-sleep 1
+settle
 window_shot "$SHOTS/plover_system_io_aes16.png"
 click_root $SUB2
-sleep 0.7
+settle
 window_shot "$SHOTS/plover_system_dither_aes16.png"
 click_root $SUB1
-sleep 0.5
+settle
 click_root $AES_ADVANCED
 unit_saw 'io aes-advanced = 1'
 # The bypass on and the fallback off on the unit, so that each of the three writes changes a word.
@@ -191,24 +191,24 @@ unit_saw 'io clock-fallback = 1'
 order=$(grep -aoE 'io (aes-advanced = 0|bypass = 0|clock-fallback = 1)' "$WORK/unit.log" | tail -3 | tr '\n' ',')
 [ "$order" = "io aes-advanced = 0,io bypass = 0,io clock-fallback = 1," ] || fail "advanced off wrote in the order $order"
 click_root $REMOTE_TAB
-sleep 0.7
+settle
 window_shot "$SHOTS/plover_system_remote_aes.png"
 
 # A label for output 9: output 1 pressed, eight times "next", the name typed.
 click_root $SETUP_TAB
-sleep 0.5
+settle
 click_root $SUB4
-sleep 0.7
+settle
 click_root $OUTPUT_ROW0
 for _ in 1 2 3 4 5 6 7 8; do click_root $NEXT; done
-sleep 0.5
+settle
 window_shot "$SHOTS/plover_system_labels_16.png"
 click_root $LABEL_FIELD
-sleep 0.5
+settle
 xdotool type --delay 50 "Out Nine"
 xdotool key Return
 unit_saw 'text label output 9 = "Out Nine"'
-sleep 1.5
+settle
 window_shot "$SHOTS/plover_system_labels_written.png"
 close_helm "$WORK/helm.out"
 echo "PASS"

@@ -18,6 +18,10 @@ libX11 and the PNG files are written and read here, in a process that lives as l
     screen.py pixel FILE.png X Y          prints the pixel's colour as #RRGGBB
     screen.py holds FILE.png #RRGGBB      exit 0 when a pixel of the file has that colour, else 1
     screen.py count A.png B.png [WxH+X+Y] prints how many pixels differ (within the area)
+    screen.py ping WID SECONDS            sends the window manager's ping (_NET_WM_PING) to window
+                                          WID and waits for its answer, which the window's event
+                                          loop gives when it next reads its events; exit 1 when
+                                          none came in time
 
 Images are compared by their RGB bytes, as `compare -metric AE` counts them without a fuzz. PNG
 files this script did not write are decoded once through ImageMagick's `convert`. Exit code 2 on
@@ -47,6 +51,20 @@ class XImage(ctypes.Structure):
                 ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
 
 
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+CLIENT_MESSAGE = 33
+SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+
+
 class Screen:
     def __init__(self, name=None):
         self.x11 = ctypes.CDLL("libX11.so.6")
@@ -68,6 +86,47 @@ class Screen:
             raise Failure(f"no display {name or ''}")
         self.root = x11.XDefaultRootWindow(self.display)
         self.size = x11.XDisplayWidth(self.display, 0), x11.XDisplayHeight(self.display, 0)
+        self.atoms = None
+        self.stamp = 0
+
+    def ping(self, window, seconds):
+        """Whether the window answered a _NET_WM_PING within the time: a client answers by sending
+        the message back to the root window, where this connection listens."""
+        x11, d = self.x11, self.display
+        if self.atoms is None:
+            x11.XInternAtom.restype = ctypes.c_ulong
+            x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+            x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+            x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                       ctypes.POINTER(XEvent)]
+            x11.XPending.argtypes = x11.XFlush.argtypes = [ctypes.c_void_p]
+            x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
+            self.atoms = x11.XInternAtom(d, b"WM_PROTOCOLS", 0), x11.XInternAtom(d, b"_NET_WM_PING", 0)
+            x11.XSelectInput(d, self.root, SUBSTRUCTURE_NOTIFY_MASK)
+        protocols, ping = self.atoms
+        event = XEvent()
+        while x11.XPending(d):   # what came before this ping
+            x11.XNextEvent(d, ctypes.byref(event))
+        self.stamp += 1
+        event = XEvent()
+        event.xclient.type = CLIENT_MESSAGE
+        event.xclient.window = window
+        event.xclient.message_type = protocols
+        event.xclient.format = 32
+        event.xclient.data[:] = [ping, self.stamp, window, 0, 0]
+        if not x11.XSendEvent(d, window, 0, 0, ctypes.byref(event)):
+            raise Failure(f"cannot send to window {window}")
+        x11.XFlush(d)
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            while x11.XPending(d):
+                x11.XNextEvent(d, ctypes.byref(event))
+                c = event.xclient
+                if c.type == CLIENT_MESSAGE and c.message_type == protocols and c.data[0] == ping \
+                        and c.data[1] == self.stamp:
+                    return True
+            time.sleep(0.002)
+        return False
 
     def clip(self, w, h, x, y):
         """The area's part on the screen, as `import -crop` takes it."""
@@ -287,6 +346,8 @@ class Session:
                 raise Failure(f"sizes differ: {a[0]}x{a[1]} and {b[0]}x{b[1]}")
             out.append(str(count_differing(a[2], b[2], a[0])))
             return 0
+        if command == "ping" and len(args) == 2:
+            return 0 if self.screen(display).ping(int(args[0], 0), float(args[1])) else 1
         raise Failure(f"not a request: {command} {' '.join(args)}")
 
 

@@ -24,7 +24,7 @@ stop_at_exit APP
 stop_at_exit PING
 
 ctl() { sim_ctl "$WORK/unit.ctl" "$@"; }
-click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
+click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; settle; }
 asked() { ctl asked "$1" | cut -d' ' -f3-; }
 asked_has() { asked "$1" | grep -qw -- "$2"; }
 
@@ -57,16 +57,16 @@ row() { click_root "$1" "$2"; }
 
 sleep 2
 click_root 70 30
-sleep 1
+settle
 press "$TAB_LIBRARY"
-sleep 1
+settle
 window_shot "$SHOTS/wren_lib_recall.png"
 
 # Recall: the selected user preset goes to the unit; the answer comes back and nothing is said.
 row $PRESET_X $ROW2
 press "$ACTION"
 poll_until 50 asked_has L 1:4099:0:1 || fail "the recall did not reach the unit: $(asked L)"
-sleep 0.5
+settle
 window_shot "$SHOTS/wren_lib_recalled.png"
 grep -q 'did not respond' "$WORK/syslog.txt" && fail "an answered recall gave the no-answer message"
 
@@ -74,34 +74,34 @@ grep -q 'did not respond' "$WORK/syslog.txt" && fail "an answered recall gave th
 ctl drop L 1 >/dev/null || fail "ctl drop"
 ping_start 14
 press "$ACTION"
-sleep 1
+settle
 window_shot "$SHOTS/wren_lib_recall_waiting.png"
 wait_for "$WORK/syslog.txt" 'SysExLibraryBasePage: The Wren did not respond to the recall command.' 150 ||
     fail "the unanswered recall did not give up"
 ping_end stop
 RECALL_MAX=$PING_MAX
 ping_check 5000 "during the wait"
-sleep 0.5
+settle
 window_shot "$SHOTS/wren_lib_recall_unanswered.png"
 press "$OK_BUTTON"
 
 # Store: a name and a comment typed on the keyboard, stored into the empty slot 2 of U1.
 press "$SUB_STORE"
-sleep 0.5
+settle
 row $PRESET_X $ROW2
 press "$NAME_FIELD"
-sleep 0.5
+settle
 window_shot "$SHOTS/wren_lib_store_keyboard.png"
-xdotool key --delay 30 --repeat 40 BackSpace
+xdotool key --delay 10 --repeat 40 BackSpace
 xdotool type --delay 50 "Night Show"
 xdotool key Return
-sleep 0.5
+settle
 press "$COMMENT_FIELD"
-sleep 0.5
-xdotool key --delay 30 --repeat 70 BackSpace
+settle
+xdotool key --delay 10 --repeat 70 BackSpace
 xdotool type --delay 50 "Low level"
 xdotool key Return
-sleep 1
+settle
 press "$ACTION"
 poll_until 50 asked_has L 1:4098:1:1 || fail "the store did not reach the unit: $(asked L)"
 stored() { ctl preset 1 4098 | grep -q '^OK used'; }
@@ -111,10 +111,10 @@ window_shot "$SHOTS/wren_lib_stored.png"
 
 # Delete: the stored preset, after the question.
 press "$SUB_DELETE"
-sleep 0.5
+settle
 row $PRESET_X $ROW2
 press "$ACTION"
-sleep 0.5
+settle
 window_shot "$SHOTS/wren_lib_delete_question.png"
 YES="294 329"
 press "$YES"
@@ -126,17 +126,17 @@ window_shot "$SHOTS/wren_lib_deleted.png"
 
 # Bank to a new file: U2 (8 presets) into "Stage", the window answering during the copy.
 press "$SUB_BANK"
-sleep 0.5
+settle
 press "$TO_FILE"
-sleep 0.5
+settle
 row $FROM_X $ROW2
 row $TO_X $ROW1
 press "$COPY"
-sleep 0.5
+settle
 window_shot "$SHOTS/wren_lib_bank_keyboard.png"
 xdotool type --delay 50 "Stage"
 xdotool key Return
-sleep 0.5
+settle
 window_shot "$SHOTS/wren_lib_bank_save_question.png"
 ping_start 30
 press "$YES"
@@ -155,10 +155,10 @@ window_shot "$SHOTS/wren_lib_bank_to_file.png"
 
 # The file into U4 (bank 35): the presets go out as 4481..4488.
 press "$FROM_FILE"
-sleep 0.5
+settle
 row $TO_X $ROW4
 press "$COPY"
-sleep 0.5
+settle
 window_shot "$SHOTS/wren_lib_file_question.png"
 press "$YES"
 all_sent() { [ "$(asked P | wc -w)" = 8 ]; }
@@ -169,11 +169,11 @@ window_shot "$SHOTS/wren_lib_file_to_bank.png"
 
 # Bank to bank: U2 onto U3.
 press "$FROM_BANK"
-sleep 0.5
+settle
 row $FROM_X $ROW2
 row $TO_X $ROW3
 press "$COPY"
-sleep 0.5
+settle
 window_shot "$SHOTS/wren_lib_copy_question.png"
 press "$YES"
 poll_until 50 asked_has M 1:1:6:1:2122 || fail "the bank copy did not reach the unit: $(asked M)"
@@ -184,9 +184,9 @@ sleep 2
 # Rename U3 to "Live".
 row $TO_X $ROW3
 press "$RENAME"
-sleep 0.5
+settle
 window_shot "$SHOTS/wren_lib_rename_keyboard.png"
-xdotool key --delay 30 --repeat 40 BackSpace
+xdotool key --delay 10 --repeat 40 BackSpace
 xdotool type --delay 50 "Live"
 xdotool key Return
 renamed() { [ "$(ctl bank-name 1 34)" = "OK Live" ]; }
@@ -197,7 +197,7 @@ window_shot "$SHOTS/wren_lib_renamed.png"
 # Clearing U4.
 row $TO_X $ROW4
 press "$DELETE"
-sleep 0.5
+settle
 window_shot "$SHOTS/wren_lib_clear_question.png"
 press "$YES"
 poll_until 50 asked_has M 1:1:10:1:23 || fail "the clearing did not reach the unit: $(asked M)"

@@ -52,7 +52,7 @@ SUBTABS=110x40+$((PAGE_X + 20))+$((ED_Y + 14))
 CORRECTION=380x88+$PAGE_X+$((ED_Y + 284))
 
 ctl() { sim_ctl "$WORK/unit.ctl" "$@"; }
-click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
+click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; settle; }
 shot_same() { ! shot_differs "$1" "$2"; }
 # The colour of root pixel ($1, $2) now.
 root_pixel() { root_shot 1x1+$1+$2 "$WORK/pixel.png" && pixel "$WORK/pixel.png" 0 0; }
@@ -95,7 +95,7 @@ differs "$MONITOR_SHOT" "$SHOTS/wren_select_meters.png" 40 || fail "the monitor 
 
 # The slot's ball: the Engine page with the unit's name fitted in the header.
 click_root 70 30
-sleep 0.7
+settle
 window_shot "$SHOTS/wren_engine.png"
 root_shot $NAME_AREA "$WORK/name.png"
 [ "$(spread "$WORK/name.png")" -gt 20 ] || fail "the header shows no name"
@@ -112,7 +112,7 @@ poll_until 50 shot_same 60x60+0+126 "$WORK/bypass_off.png" || fail "the Bypass b
 
 # The System page's I/O page; a lost clock turns its tab and the System tab red.
 click_root $TAB_SYSTEM $TAB_ROW
-sleep 0.5
+settle
 window_shot "$SHOTS/wren_system_io.png"
 ctl clock 0 > /dev/null || fail "ctl clock"
 # How much redder than green area $1 of file $2 is on average (0..255): a red tab is well above 30.
@@ -133,16 +133,16 @@ window_shot "$SHOTS/wren_system_front.png"
 
 # The Net page: an identifier typed on the keyboard goes to the unit and into the header.
 click_root $SUB_X $SUB_NET
-sleep 0.5
+settle
 window_shot "$SHOTS/wren_system_net.png"
 root_shot $NAME_AREA "$WORK/name_before.png"
 click_root $IDENT_X $IDENT_Y
-sleep 0.5
+settle
 window_shot "$SHOTS/wren_net_keyboard.png"
 xdotool key --delay 50 --repeat 8 BackSpace   # the unit's "WrenSim1"
 xdotool type --delay 50 "Stage"
 xdotool key Return
-sleep 0.5
+settle
 poll_until 50 unit_is 0 83 || fail "the identifier did not reach the unit: $(unit_value 0)"
 [ "$(unit_value 4)" = 101 ] || fail "the identifier's last letter is not on the unit"
 until_shot $NAME_AREA "$WORK/name_before.png" || fail "the header did not take the identifier"
@@ -151,10 +151,10 @@ window_shot "$SHOTS/wren_net_named.png"
 # The Wren's engine editor: "Stereo Wide" set on the unit relabels the 5Band page's channel tabs.
 STRIP=125x140+$((WIDTH - 20 - 125))+$((ED_Y + 10))
 click_root $TAB_ENGINE $TAB_ROW
-sleep 0.5
+settle
 window_shot "$SHOTS/wren_editor_main.png"
 click_root $ED_TAB_X $ED_FIVE_BAND
-sleep 0.5
+settle
 window_shot "$SHOTS/wren_editor_5band.png"
 root_shot $SUBTABS "$WORK/subtabs.png"
 ctl set 1 2 2 2 > /dev/null || fail "ctl set configuration"
@@ -171,15 +171,15 @@ window_shot "$SHOTS/wren_editor_5band_gain.png"
 # The Gannet in slot 2, from the Select page.
 gctl() { sim_ctl "$WORK/gannet.ctl" "$@"; }
 click_root $LOGO_X $LOGO_Y
-sleep 0.7
+settle
 window_shot "$SHOTS/gannet_select.png"
 click_root $SLOT2_X $SLOT2_Y
-sleep 0.7
+settle
 window_shot "$SHOTS/gannet_engine.png"
 # The Gannet's engine editor in "Stereo Wide": the M/S gain-correction meters on the Loudn. page,
 # "Select" on the EQ page, which brings the second channel's curve to the front.
 click_root $ED_TAB_X $ED_LOUDNESS
-sleep 0.5
+settle
 root_shot $CORRECTION "$WORK/correction_lr.png"
 window_shot "$SHOTS/gannet_editor_loudness.png"
 gctl set 1 2 2 2 > /dev/null || fail "gctl set configuration"
@@ -190,7 +190,7 @@ for v in "64 0" "65 20" "66 100" "67 200" "73 20" "77 20" "81 20" "89 20" "93 5"
     gctl set 1 2 $v > /dev/null || fail "gctl set $v"
 done
 click_root $ED_TAB_X $ED_EQ
-sleep 0.7
+settle
 window_shot "$SHOTS/gannet_editor_eq.png"
 SELECT_X=$((PAGE_X + 345)); SELECT_Y=$((ED_Y + 338))
 EQ_VIEW=340x200+$((PAGE_X + 20))+$((ED_Y + 80))
@@ -200,7 +200,7 @@ until_shot $EQ_VIEW "$WORK/eq_first.png" || fail "Select did not bring the secon
 window_shot "$SHOTS/gannet_editor_eq_select.png"
 click_root $TAB_SYSTEM $TAB_ROW
 click_root $SUB_X $SUB_FRONT
-sleep 0.5
+settle
 window_shot "$SHOTS/gannet_system_front.png"
 # Where the Wren has its lock code field: nothing opens.
 click_root $LOCK_X $LOCK_Y
@@ -220,7 +220,7 @@ window_shot "$SHOTS/gannet_system_front_red.png"
 gctl clock 3 > /dev/null || fail "gctl clock"
 click_root $SUB_X $SUB_IO
 click_root $TAB_SYSTEM $TAB_ROW
-sleep 0.5
+settle
 window_shot "$SHOTS/gannet_system_io.png"
 [ "$(red_share 50x40+$((HELM_X + 8))+$((HELM_Y + SUB_IO - 20)) "$SHOTS/gannet_system_io.png")" -lt 30 ] ||
     fail "the shown I/O page did not refresh its tab"
@@ -229,14 +229,14 @@ window_shot "$SHOTS/gannet_system_io.png"
 # (four presets) copied to a new file, which lands in the Gannet's folder under the typed name.
 gasked_has() { gctl asked "$1" | cut -d' ' -f3- | grep -qw -- "$2"; }
 click_root $TAB_LIBRARY $TAB_ROW
-sleep 0.7
+settle
 click_root $PRESET_X $ROW2
 click_root $ACTION_X $ACTION_Y
 poll_until 50 gasked_has L 1:4099:0:1 || fail "the Gannet's recall did not reach it: $(gctl asked L)"
 sleep 0.5
 window_shot "$SHOTS/gannet_lib_recalled.png"
 click_root $SUB_X $SUB_STORE
-sleep 0.5
+settle
 click_root $PRESET_X $ROW2
 click_root $ACTION_X $ACTION_Y
 poll_until 50 gasked_has L 1:4098:1:1 || fail "the Gannet's store did not reach it: $(gctl asked L)"
@@ -245,15 +245,15 @@ poll_until 50 gannet_stored || fail "the Gannet did not store the preset"
 sleep 0.5
 window_shot "$SHOTS/gannet_lib_stored.png"
 click_root $SUB_X $SUB_BANK
-sleep 0.5
+settle
 click_root $TO_FILE_X $BANK_BUTTON_Y
 click_root $FROM_X $ROW2
 click_root $TO_X $ROW1
 click_root $COPY_X $BANK_BUTTON_Y
-sleep 0.5
+settle
 xdotool type --delay 50 "Tour"
 xdotool key Return
-sleep 0.5
+settle
 window_shot "$SHOTS/gannet_lib_bank_save_question.png"
 click_root $YES_X $YES_Y
 GANNET_FILE="$XDG_DATA_HOME/Helm/Gannet Presets/Tour_GannetE.syx"

@@ -184,13 +184,24 @@ class EngineSweep(EngineFrameCase):
                             "--fader-defaults", os.path.join(HERE, "frame_fader_defaults.txt"), address="127.0.0.86")
         self.link = Link(self.sim)
 
+    def switched(self, algorithm):
+        """Waits until the frame has acted on the switch: it answers a read sent after the write
+        once the write and every report it made are out. The reports go unread."""
+        self.link.request(fc.param_request, 1, 0, 32, 2)
+        while True:
+            _, (_, f) = self.link.next("param")
+            if (f["type"], f["group"], f["first"], len(f["values"])) == (1, 0, 32, 2):
+                break
+        self.assertEqual(f["values"][0], algorithm)
+        self.assertEqual(self.link.pending, [])
+
     def test_every_algorithm_starts_inside_its_ranges_with_its_own_fader_row(self):
         for name, numbers in self.SWEEPS:
             for _ in range(2):
                 for algorithm in numbers:
                     with self.subTest(sweep=name, algorithm=algorithm):
                         self.link.request(fc.param_message, 1, 0, 32, algorithm)
-                        self.link.quiet(0.1)
+                        self.switched(algorithm)
                         ranges = RANGES[algorithm]
                         values = self.read(1, algorithm, 0, max(ranges) + 1)
                         self.assertEqual([(i, values[i]) for i, (lo, hi) in sorted(ranges.items())

@@ -28,7 +28,7 @@ poll_until 50 test -e "$WORK/com5"
 [ -e "$WORK/com5" ] || fail "no pseudo-terminal for COM5"
 
 # Root-page coordinates: the window's root page starts at (OX, OY).
-click() { xdotool mousemove $((X + OX + $1)) $((Y + OY + $2)) click 1; sleep 0.25; }
+click() { xdotool mousemove $((X + OX + $1)) $((Y + OY + $2)) click 1; settle; }
 setup_tab() { click 523 29; }                # "Setup" beside "Debug" in the "DEVELOP" mode
 sub_tab() { click 30 $((62 + $1 + 25)); }    # a Setup sub-page tab at tab y $1
 dev_tab() { click 100 $((62 + $1 + 25)); }   # a Devices sub-page tab
@@ -43,9 +43,17 @@ start() {
         start_helm 320 240
         OX=0; OY=0
     fi
-    sleep 3   # start-up discovery
-    # The controller's report that no fader board answers: "OK".
-    [ "$MODE" != pc ] && click 320 333
+    case $MODE in
+    gen1 | gen2)
+        # The controller's report that no fader board answers (its warning sign): "OK".
+        poll_until 100 sign_at 100 155 || fail "$MODE: no report that the fader board does not answer"
+        click 320 333 ;;
+    simulate)
+        sleep 3   # start-up discovery
+        click 320 333 ;;
+    pc)
+        sleep 3 ;;   # start-up discovery
+    esac
 }
 
 stop() {
@@ -103,7 +111,7 @@ for MODE in $SETUP_MODE; do
         dev_tab 120; shot devices-remote   # "Rem. IP": field 1
         click 220 217
         xdotool key --delay 60 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
-        xdotool type --delay 60 "192.168.1.20"; xdotool key Return; sleep 0.5
+        xdotool type --delay 60 "192.168.1.20"; xdotool key Return; settle
         wait_for "$SETTINGS" 'IP1=192.168.1.20' || fail "$MODE: the remote address was not stored"
     fi
     if [ $MODE != gen1 ]; then
@@ -113,7 +121,7 @@ for MODE in $SETUP_MODE; do
         wait_for "$SETTINGS" 'UseSerialPortMask=' || fail "$MODE: the port was not written"
         first=$(setting UseSerialPortMask)
         click $PORT_X 242
-        sleep 0.3
+        settle
         PORTS=$(setting UseSerialPortMask)
         [ $(( (first ^ PORTS) & 0xFFFFFF )) = 16 ] || fail "$MODE: the port's bit did not flip ($first, $PORTS)"
     fi
@@ -153,7 +161,7 @@ for MODE in $SETUP_MODE; do
     shot color-edited
     click $((640 - 62 - 90 + 62 + 40)) $((62 + 130 + 30))   # "Apply User Scheme"
     wait_for "$SETTINGS" 'UserColorScheme0=' || fail "$MODE: user colours not stored"
-    sleep 0.5   # the whole window repaints in the new colours
+    settle   # the whole window repaints in the new colours
     shot color-applied; COLORED=$SHOT
     USER=$(setting UserColorScheme0)
 

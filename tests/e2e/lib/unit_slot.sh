@@ -3,14 +3,6 @@
 # window found at X, Y), and a home of the test's own whose Helm.ini names the slots.
 ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
-# A dialog's warning sign is amber at root point ($1, $2): a dialog is known to be up (or gone) by
-# the sign itself, not by a change of the page that a dialog drawn just after a shot would hide.
-sign_at() {
-    local c
-    root_shot 1x1+$1+$2 "$WORK/sign.png" && c=$(pixel "$WORK/sign.png" 0 0) || return 1
-    (( 16#${c:1:2} > 0xC0 && 16#${c:3:2} > 0x90 && 16#${c:3:2} < 0xC8 && 16#${c:5:2} < 0x40 ))
-}
-no_sign_at() { ! sign_at "$@"; }
 
 # unit_home START_PAGE ADDRESSES DEVICE...: a fresh home, data, configuration and controller root
 # under $WORK; its Helm.ini keeps the system log in $WORK/syslog.txt, opens START_PAGE ("" for none),

@@ -212,6 +212,28 @@ until_shot() {
         "$WORK/poll.png"
 }
 
+# Waits until helm's window WID has handled the input sent to it so far and painted what followed
+# from it: a first answered ping means the input before it has been read, a second that it has
+# been handled; the window paints on its timer (every 50 ms), and a third ping, sent two timer
+# periods later, is answered once that painting is done. A window that answers no ping (5 s times
+# PATIENCE) fails the script.
+settle() {
+    local n
+    for n in 1 2 3; do
+        [ "$n" = 3 ] && nap 0.1
+        screen_ask ping "$WID" $((5 * PATIENCE)) || fail "the window answered no ping"
+    done
+}
+
+# A dialog's warning sign is amber at root point ($1, $2): a dialog is known to be up (or gone) by
+# the sign itself, not by a change of the page that a dialog drawn just after a shot would hide.
+sign_at() {
+    local c
+    root_shot 1x1+$1+$2 "$WORK/sign.png" && c=$(pixel "$WORK/sign.png" 0 0) || return 1
+    (( 16#${c:1:2} > 0xC0 && 16#${c:3:2} > 0x90 && 16#${c:3:2} < 0xC8 && 16#${c:5:2} < 0x40 ))
+}
+no_sign_at() { ! sign_at "$@"; }
+
 # Image measures: a pixel's colour (#RRGGBB) at ($2, $3) of file $1, the mean brightness (0..255)
 # of the area $2 (WxH+X+Y), the spread of grey levels (0..1000) of file $1 or of its area $2 (a
 # text or a picture on a flat face has one), and whether files $1 and $2 differ in more than $3
