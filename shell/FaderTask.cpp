@@ -241,10 +241,13 @@ int FaderTask::Act()
 
 void FaderTask::ParseInput()
 {
+    // A caller may take the state while the pass is still reading; the pass's own record keeps its
+    // change from going unannounced.
+    m_passChanged = false;
     uint8_t byte = 0;
     while (!IsStopping() && ReadByte(byte))
         TakeInputByte(byte);
-    if (m_changed.load(std::memory_order_acquire))
+    if (m_passChanged)
         m_faderEvent.Set();
 }
 
@@ -276,6 +279,7 @@ void FaderTask::InterpretFrame()
         m_faderState.position[fader] =
             value <= POSITION_OFFSET ? 0 : static_cast<uint8_t>(std::min(value - POSITION_OFFSET, FADER_MAX));
         m_faderState.moved |= bit;
+        m_passChanged = true;
         PublishChangesLocked();
     } else if (command >= MSG_TOUCH_FIRST && command < MSG_TOUCH_FIRST + FADER_COUNT) {
         const uint8_t bit = static_cast<uint8_t>(1u << (command - MSG_TOUCH_FIRST));
@@ -285,6 +289,7 @@ void FaderTask::InterpretFrame()
             m_faderState.touched |= bit;
         else
             m_faderState.touched &= static_cast<uint8_t>(~bit);
+        m_passChanged = true;
         PublishChangesLocked();
     } else if (command == MSG_VERSION) {
         m_boardMajor = m_receive[1];

@@ -103,6 +103,7 @@ private:
     uint8_t m_receive[3] = {};                        // task thread only
     int m_receiveIndex = 0;                           // task thread only
     bool m_uploadAllowed = true;                      // task thread only; one upload per run
+    bool m_passChanged = false;                       // task thread only; this input pass moved or touched
     uint8_t m_boardMajor = 0, m_boardMinor = 0;       // task thread only
 
     FaderState m_faderState;                          // guarded by m_mutex
