@@ -129,12 +129,18 @@ void SyncTransfer::CloseTransfer()
 
 void SyncTransfer::CloseTransferWithoutFile()
 {
-    // The name is taken before the transfer ends: closing forgets it.
-    const std::string partial = IsReceiving() ? m_receivePath : std::string();
-    m_finalPath.clear();   // nothing is renamed into place
-    CloseTransfer();
-    if (!partial.empty() && std::remove(partial.c_str()) != 0)
+    if (!IsReceiving()) {
+        CloseTransfer();
+        return;
+    }
+    // The partly received file goes before the transfer reads as ended, so whoever sees it end
+    // finds only the old file.
+    m_file.Close();
+    if (!m_receivePath.empty() && std::remove(m_receivePath.c_str()) != 0)
         SysLog::Write("ERROR: SyncTransfer::CloseTransferWithoutFile(): Could not remove the partly received file");
+    m_finalPath.clear();   // nothing is renamed into place
+    m_receivePath.clear();
+    m_receiving.store(0, std::memory_order_release);
 }
 
 void SyncTransfer::AbortTransfer(const char* message)
