@@ -133,6 +133,7 @@ UiHostSdl::UiHostSdl(uint32_t flags, int32_t width, int32_t height, int32_t dept
     m_frameStride = ((SurfaceWidth() + 3) & ~3) * 3;
     m_frame.assign(static_cast<size_t>(m_frameStride) * SurfaceHeight(), 0);
     m_nextTimer = SDL_GetTicks() + TIMER_PERIOD_MS;
+    m_lastPump = SDL_GetTicks();
     SDL_StartTextInput();
     m_ready = true;
 }
@@ -216,6 +217,8 @@ UiWindowHandle UiHostSdl::CreateWindow(UiBall* root, const char* title, int32_t 
     if (!KeepPictureSize(entry))
         SysLog::Write("WARNING: UiHostSdl::CreateWindow(): no logical size: %s", SDL_GetError());
     m_sdlWindows.push_back(entry);
+    if (!m_displayWait.IsWatching())   // all windows share SDL's one connection
+        m_displayWait.Watch(window);
     AddWindow(root, window);
     root->Resize(width, height);
     root->CreateSurface(false, true);
@@ -260,7 +263,8 @@ void UiHostSdl::PostMessage(UiWindowHandle window, uint32_t message, uintptr_t w
     event.user.code = static_cast<Sint32>(message);
     event.user.data1 = reinterpret_cast<void*>(wParam);
     event.user.data2 = reinterpret_cast<void*>(lParam);
-    SDL_PushEvent(&event);   // thread-safe; ends the UI thread's wait
+    SDL_PushEvent(&event);   // thread-safe; ends SDL's wait, where the host uses it
+    m_displayWait.Ring();    // and the host's own on X11
 }
 
 void UiHostSdl::Queue(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam, bool sent)
@@ -451,13 +455,37 @@ void UiHostSdl::Translate(const void* raw)
     }
 }
 
+void UiHostSdl::Pump()
+{
+    SDL_PumpEvents();
+    m_lastPump = SDL_GetTicks();
+    ++m_pumps;
+}
+
+void UiHostSdl::TakeEvents()
+{
+    // One at a time: a message's handler may ask for state that the next event would change
+    // (a window drag begins only while the press is still held).
+    SDL_Event event;
+    while (m_pending.empty() && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        Translate(&event);
+}
+
 bool UiHostSdl::PeekMessage()
 {
-    SDL_Event event;
     if (m_dragWindow)
         FollowDrag();
-    while (m_pending.empty() && SDL_PollEvent(&event))
-        Translate(&event);
+    if (m_pending.empty()) {
+        if (m_displayWait.IsWatching()) {
+            if (static_cast<uint32_t>(SDL_GetTicks() - m_lastPump) >= BUSY_PUMP_MS || m_displayWait.InputMayWait())
+                Pump();
+            TakeEvents();
+        } else {
+            SDL_Event event;
+            while (m_pending.empty() && SDL_PollEvent(&event))
+                Translate(&event);
+        }
+    }
     if (m_pending.empty())
         QueueTimerIfDue();
     return !m_pending.empty();
@@ -466,6 +494,9 @@ bool UiHostSdl::PeekMessage()
 void UiHostSdl::GetMessage(UiMessage& out)
 {
     SDL_Event event;
+    // Pumped once before the first sleep: what handlers did since the last pump may have read
+    // events off the connection into the display library, where no look without reading sees them.
+    bool pumped = false;
     while (m_pending.empty()) {
         if (!m_ready) {   // nothing can ever arrive
             out = UiMessage{};
@@ -484,8 +515,23 @@ void UiHostSdl::GetMessage(UiMessage& out)
             FollowDrag();
             wait = wait < 0 ? DRAG_POLL_MS : std::min(wait, DRAG_POLL_MS);
         }
-        if (wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, std::max(1, wait)))
+        if (m_displayWait.IsWatching()) {
+            if (!pumped) {
+                Pump();
+                pumped = true;
+                TakeEvents();
+                continue;
+            }
+            // A wait that times out pumps nothing: nothing came, and the next call pumps before it
+            // sleeps, so a timer period never passes without a pump. A caption drag asks for the
+            // pointer, which reads the connection too: each of its polls pumps.
+            const SdlDisplayWait::Woken woken = m_displayWait.Wait(wait < 0 ? -1 : std::max(1, wait));
+            if (woken == SdlDisplayWait::Woken::INPUT || (woken == SdlDisplayWait::Woken::TIMEOUT && m_dragWindow))
+                Pump();
+            TakeEvents();
+        } else if (wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, std::max(1, wait))) {
             Translate(&event);
+        }
     }
     out = m_pending.front();
     m_pending.pop_front();

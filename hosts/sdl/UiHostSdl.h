@@ -1,4 +1,5 @@
 #pragma once
+#include "hosts/sdl/SdlDisplayWait.h"
 #include "platform/ScreenInfo.h"
 #include "ui/UiHostBase.h"
 
@@ -16,8 +17,10 @@ class UiBall;
 // areas of the root's surface are copied, and only those areas are converted into the texture.
 // SDL events become the window messages of platform/winapi.h (virtual-key codes with their key
 // data, WM_CHAR from text input, mouse messages with MK_ flags, double clicks from the click
-// count). A WM_TIMER every 50 ms and messages posted from other threads wake the run loop. UI thread only,
-// except PostMessage and Wake.
+// count). A WM_TIMER every 50 ms and messages posted from other threads wake the run loop. On X11
+// the host pumps SDL's events only when the display may have sent something and before it sleeps
+// (so at least once a timer period: SDL does timed work of its own in the pump), and waits on the
+// display connection itself. UI thread only, except PostMessage and Wake.
 class UiHostSdl : public UiHostBase {
 public:
     // Width or height <= 0 takes the screen's. Flag bit 0 makes a host without windows.
@@ -67,6 +70,12 @@ public:
     // What went to the textures since the start (pixels converted and rectangles updated).
     int64_t UploadedPixels() const { return m_uploadedPixels; }
     int32_t UploadedRects() const { return m_uploadedRects; }
+    // How often SDL's events were pumped since the start.
+    int64_t Pumps() const { return m_pumps; }
+
+    static constexpr uint32_t TIMER_PERIOD_MS = 50;
+    // The loop pumps before each wait; a stretch so busy that it never waits pumps this often.
+    static constexpr uint32_t BUSY_PUMP_MS = 2 * TIMER_PERIOD_MS;
 
     // The key data of a key message: repeat count 1, scan code, extended bit, previous state and
     // transition bits. Exposed for tests.
@@ -75,6 +84,8 @@ public:
     static uint32_t VirtualKey(int keycode, int scancode);
 
 protected:
+    // Watches `fd` in place of the display connection: for tests, whose display is none.
+    bool WatchDescriptor(int fd) { return m_displayWait.WatchDescriptor(fd); }
     bool PeekMessage() override;
     void GetMessage(UiMessage& out) override;
     bool BeginPaint(UiWindowHandle window, UiRect& rect) override;
@@ -105,6 +116,10 @@ private:
     void WindowToPicture(UiWindowHandle window, int& x, int& y);
     void PictureToWindow(UiWindowHandle window, int& x, int& y);
     void QueueTimerIfDue();
+    // SDL's pump: what the display sent into SDL's queue.
+    void Pump();
+    // Translates what SDL's queue holds until a message is pending; pumps nothing.
+    void TakeEvents();
     // Moves the dragged window to the pointer; a released button ends the drag.
     void FollowDrag();
     static constexpr int32_t DRAG_POLL_MS = 10;
@@ -114,9 +129,11 @@ private:
     std::vector<uint8_t> m_frame;       // the 24-bit frame, rows top-down
     int32_t m_frameStride = 0;
     std::deque<UiMessage> m_pending;    // translated, not yet taken
-    static constexpr uint32_t TIMER_PERIOD_MS = 50;
     uint32_t m_eventType = 0;           // posted messages
     uint32_t m_nextTimer = 0;           // SDL ticks when the next WM_TIMER is due
+    SdlDisplayWait m_displayWait;       // watching the display once the first window is made
+    uint32_t m_lastPump = 0;            // SDL ticks of the last pump
+    int64_t m_pumps = 0;
     uint32_t m_lastKeyData = 1;         // of the last key press: the key data of its characters
     uint32_t m_buttons = 0;             // MK_ button bits held
     UiWindowHandle m_captureWindow = nullptr;

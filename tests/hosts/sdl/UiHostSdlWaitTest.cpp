@@ -1,0 +1,172 @@
+#include "hosts/sdl/UiHostSdl.h"
+
+#include "platform/winapi.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// This file's own names, apart from those of the files compiled with it.
+namespace UiHostSdlWaitTestLocal {
+
+namespace {
+
+// The host's loop as the run loop drives it, on SDL's dummy video driver, with a pipe standing in
+// for the display connection: writing a byte is the display sending something.
+class Probe : public UiHostSdl {
+public:
+    Probe() : UiHostSdl(1, 64, 64, 24) {}
+    using UiHostSdl::GetMessage;
+    using UiHostSdl::PeekMessage;
+    using UiHostSdl::WatchDescriptor;
+};
+
+class UiHostSdlWait : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(pipe(m_pipe), 0);
+    }
+    void TearDown() override
+    {
+        close(m_pipe[0]);
+        close(m_pipe[1]);
+    }
+    bool Watch(Probe& host) { return host.IsReady() && host.WatchDescriptor(m_pipe[0]); }
+    void DisplaySends() { ASSERT_EQ(write(m_pipe[1], "x", 1), 1); }
+
+    int m_pipe[2] = { -1, -1 };
+};
+
+TEST_F(UiHostSdlWait, PeekPumpsOnlyWhenTheDisplayMayHaveSentSomething)
+{
+    enum Action { NOTHING, DISPLAY_SENDS, POSTED, BUSY_STRETCH };
+    const struct {
+        const char* name;
+        Action action;
+        int64_t pumps;
+        bool message;
+    } cases[] = {
+        { "quiet connection, pumped just now", NOTHING, 0, false },
+        { "connection readable", DISPLAY_SENDS, 1, false },
+        { "posted message: taken from SDL's queue", POSTED, 0, true },
+        { "no pump for longer than a busy stretch may go", BUSY_STRETCH, 1, true },   // and the timer is due
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Probe host;
+        ASSERT_TRUE(Watch(host));
+        if (c.action == DISPLAY_SENDS)
+            DisplaySends();
+        else if (c.action == POSTED)
+            host.PostMessage(nullptr, WM_USER + 5, 7, 0);
+        else if (c.action == BUSY_STRETCH)
+            SDL_Delay(UiHostSdl::BUSY_PUMP_MS);
+        const int64_t before = host.Pumps();
+        EXPECT_EQ(host.PeekMessage(), c.message);
+        EXPECT_EQ(host.Pumps() - before, c.pumps);
+        if (c.action == POSTED) {
+            UiMessage m;
+            host.GetMessage(m);
+            EXPECT_EQ(m.message, static_cast<uint32_t>(WM_USER + 5));
+            EXPECT_EQ(m.wParam, 7u);
+        }
+        if (c.action == DISPLAY_SENDS) {
+            char byte = 0;
+            ASSERT_EQ(read(m_pipe[0], &byte, 1), 1);
+        }
+    }
+}
+
+// While nothing comes, each tick costs one pump, taken before the loop sleeps; the timer keeps its
+// period.
+TEST_F(UiHostSdlWait, TimerKeepsItsPeriodWithOnePumpPerTick)
+{
+    Probe host;
+    ASSERT_TRUE(Watch(host));
+    const int64_t before = host.Pumps();
+    std::vector<uint32_t> at;
+    // A look that comes a busy stretch after the one before may pump once more (the pump before
+    // the sleep came after that look): only a stalled machine makes one.
+    int64_t stalls = 0;
+    uint32_t lookedAt = SDL_GetTicks();
+    for (int i = 0; i < 3; ++i) {
+        UiMessage m;
+        host.GetMessage(m);
+        EXPECT_EQ(m.message, static_cast<uint32_t>(WM_TIMER));
+        at.push_back(SDL_GetTicks());
+        EXPECT_FALSE(host.PeekMessage());   // as the run loop looks before its idle work
+        const uint32_t now = SDL_GetTicks();
+        if (now - lookedAt >= UiHostSdl::BUSY_PUMP_MS)
+            ++stalls;
+        lookedAt = now;
+    }
+    EXPECT_GE(host.Pumps() - before, 1);
+    EXPECT_LE(host.Pumps() - before, 3 + stalls) << "more than one pump a tick";
+    for (size_t i = 1; i < at.size(); ++i)
+        EXPECT_GE(at[i] - at[i - 1], UiHostSdl::TIMER_PERIOD_MS - 2) << "tick " << i;
+}
+
+// With the timer stopped the loop sleeps until something comes: every message posted from another
+// thread must end that sleep, whether it is posted just before the loop sleeps or while it does.
+TEST_F(UiHostSdlWait, PostedMessagesWakeTheLoopWithoutTheTimer)
+{
+    Probe host;
+    ASSERT_TRUE(Watch(host));
+    host.OnIdle(0);   // no windows: nothing wants ticks
+    ASSERT_FALSE(host.IsTimerWanted());
+    constexpr int COUNT = 200;
+    std::atomic<int> taken{ 0 };
+    std::atomic<bool> done{ false };
+    std::thread poster([&] {
+        for (int i = 0; i < COUNT && !done; ++i) {
+            if (i % 3 == 1)   // let the loop fall asleep first now and then
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            host.PostMessage(nullptr, WM_USER, static_cast<uintptr_t>(i), 0);
+            while (taken.load() <= i && !done)
+                std::this_thread::yield();
+        }
+    });
+    // A lost wake-up would sleep for ever: after 5 s without a message taken the display "sends"
+    // something, which ends any sleep. A slow machine only makes the whole run longer.
+    std::atomic<bool> rescued{ false };
+    std::thread rescue([&] {
+        int seen = -1;
+        for (int ms = 0; ms < 5000 && !done; ms += 5) {
+            if (const int now = taken.load(); now != seen) {
+                seen = now;
+                ms = 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!done) {
+            rescued = true;
+            DisplaySends();
+        }
+    });
+    for (int i = 0; i < COUNT; ++i) {
+        UiMessage m;
+        host.GetMessage(m);
+        EXPECT_EQ(m.message, static_cast<uint32_t>(WM_USER));
+        EXPECT_EQ(m.wParam, static_cast<uintptr_t>(i));
+        taken = i + 1;
+        if (rescued) {
+            ADD_FAILURE() << "message " << i << " did not wake the loop";
+            break;
+        }
+    }
+    done = true;
+    poster.join();
+    rescue.join();
+}
+
+}  // namespace
+
+}  // namespace UiHostSdlWaitTestLocal
