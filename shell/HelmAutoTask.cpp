@@ -105,7 +105,7 @@ int HelmAutoTask::Act()
         // Idle, the passes come from the runner that keeps the device links' beats, until one
         // finds the clock playing; playing, the thread makes them itself.
         if (!m_chasing.load())
-            BeatRunner::Shared().SleepWhileRunning(*this, *this, IDLE_PASS_MS);
+            BeatRunner::Shared().SleepWhileRunning(*this, *this, IDLE_PASS_MS, false, IDLE_SLACK_MS);
         BeatWait::TaskWaitOnBeat(*this, nullptr, nullptr, m_chasing.load() ? CHASE_PASS_MS : IDLE_PASS_MS);
     }
     return 0;

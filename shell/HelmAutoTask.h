@@ -27,6 +27,8 @@ public:
     static constexpr double MAX_CHASE_SPEED = 2.0;
     static constexpr uint32_t CHASE_PASS_MS = 20;   // within one frame at 25 and 30 frames per second
     static constexpr uint32_t IDLE_PASS_MS = 100;
+    // An idle pass may wait this long for the links' own beat, so it wakes nothing by itself.
+    static constexpr uint32_t IDLE_SLACK_MS = 30;
 
     // `host` must outlive the task; its owner stops the task before deleting the device balls.
     explicit HelmAutoTask(AutoTaskHost& host);

@@ -33,35 +33,49 @@ bool HvRxDatagramTask<Payload>::RunBeat()
 }
 
 template <typename Payload>
+int HvRxDatagramTask<Payload>::ReadFd()
+{
+    return m_service->m_socket;
+}
+
+template <typename Payload>
 bool HvRxDatagramTask<Payload>::Drain()
 {
     HvcomDatagramService<Payload>& s = *m_service;
     const char* caller = s.m_kind.receiveCaller;
-    while (!IsStopping()) {
-        const int r = s.receiveDatagram(m_buffer, sizeof m_buffer, caller);
-        if (r == 0)
-            break;
-        if (r == 2)
-            continue;
-        if (r < 0) {
-            if (s.getError() == HvcomService::ERR_ILLEGAL) {
-                s.clearError();
+    // On the runner's beat a socket with nothing waiting is not read.
+    while (!IsStopping() && BeatRunner::MayRead()) {
+        const int n = s.receiveDatagrams(m_batch, BATCH, caller);
+        if (n < 0)
+            return false;
+        for (int i = 0; i < n; ++i) {
+            const int r = s.checkDatagram(m_batch[i], caller);
+            if (r == 2)
+                continue;
+            if (r < 0) {
+                if (s.getError() == HvcomService::ERR_ILLEGAL) {
+                    s.clearError();
+                    s.m_illegalCount.fetch_add(1);
+                    continue;
+                }
+                return false;
+            }
+            const uint8_t* frame = m_batch[i].data;
+            const int length = HvServiceFrame::Get16(frame + 2);
+            if (length % Payload::UNIT_SIZE != 0) {   // only a word payload can end in a part of a unit
+                SysLog::Write("ERROR: %s: datagram payload of %i bytes is not whole words", caller, length);
                 s.m_illegalCount.fetch_add(1);
                 continue;
             }
-            return false;
+            const int count = length / Payload::UNIT_SIZE;
+            if (count == 0)
+                continue;
+            Payload::Get(frame + HvServiceFrame::HEADER_SIZE, m_units, count);
+            s.takeDatagram(m_units, count);
         }
-        const int length = HvServiceFrame::Get16(m_buffer + 2);
-        if (length % Payload::UNIT_SIZE != 0) {   // only a word payload can end in a part of a unit
-            SysLog::Write("ERROR: %s: datagram payload of %i bytes is not whole words", caller, length);
-            s.m_illegalCount.fetch_add(1);
-            continue;
-        }
-        const int count = length / Payload::UNIT_SIZE;
-        if (count == 0)
-            continue;
-        Payload::Get(m_buffer + HvServiceFrame::HEADER_SIZE, m_units, count);
-        s.takeDatagram(m_units, count);
+        // A batch that was not filled took all that waited: what comes now waits for the next read.
+        if (n < BATCH)
+            break;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "comm/net/HvServiceFrame.h"
 #include "platform/posix/BeatRunner.h"
 #include "platform/posix/ITask.h"
+#include "platform/posix/Socket.h"
 
 template <typename Payload>
 class HvcomDatagramService;
@@ -13,6 +14,10 @@ class HvRxDatagramTask : public ITask, private BeatRunner::Client {
 public:
     explicit HvRxDatagramTask(HvcomDatagramService<Payload>* service) : ITask(PRIORITY_HIGHEST), m_service(service)
     {
+        for (int i = 0; i < BATCH; ++i) {
+            m_batch[i].data = m_buffers[i];
+            m_batch[i].capacity = DATAGRAM_SIZE;
+        }
         KeepOnLinkProcessor();
     }
     int Act() override;
@@ -22,9 +27,14 @@ private:
     bool Drain();
     // With a drain beat the shared runner drains on it while the thread sleeps.
     bool RunBeat() override;
+    int ReadFd() override;
 
     HvcomDatagramService<Payload>* m_service;   // not owned; outlives the task
-    uint8_t m_buffer[HvServiceFrame::HEADER_SIZE + Payload::MAX_PAYLOAD] = {};
+    // Datagrams taken with one call: a frame's meters come a few at a time between two beats.
+    static constexpr int BATCH = 8;
+    static constexpr int DATAGRAM_SIZE = HvServiceFrame::HEADER_SIZE + Payload::MAX_PAYLOAD;
+    uint8_t m_buffers[BATCH][DATAGRAM_SIZE] = {};
+    HvDatagram m_batch[BATCH];
     typename Payload::Unit m_units[Payload::MAX_UNITS] = {};
 };
 

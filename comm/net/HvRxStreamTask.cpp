@@ -43,6 +43,12 @@ bool HvRxStreamTask<Payload>::RunBeat()
 }
 
 template <typename Payload>
+int HvRxStreamTask<Payload>::ReadFd()
+{
+    return m_socketDone ? -1 : m_service->m_socket;
+}
+
+template <typename Payload>
 uint32_t HvRxStreamTask<Payload>::UntilLook() const
 {
     const uint64_t now = BeatWait::NowNs();
@@ -64,7 +70,8 @@ void HvRxStreamTask<Payload>::Drain()
     using Service = HvcomStreamService<Payload>;
     Service& s = *m_service;
     const typename Service::Kind& kind = s.m_kind;
-    while (!m_socketDone && !IsStopping()) {
+    // On the runner's beat a quiet socket is not read: the look below still comes when due.
+    while (!m_socketDone && !IsStopping() && BeatRunner::MayRead()) {
         const int r = s.readFrame(kind.receiveCaller);
         if (r == 0)
             break;

@@ -31,6 +31,7 @@ private:
     // Takes every whole frame waiting, then looks at the silence when that look is due.
     void Drain();
     bool RunBeat() override;
+    int ReadFd() override;
     // Real milliseconds until the silence is looked at (0: due now).
     uint32_t UntilLook() const;
     // The next look: after the wait the thread's own pass would make from now.

@@ -362,28 +362,46 @@ bool HvcomService::sendLogon(uint16_t value, const char* caller)
 
 int HvcomService::receiveDatagram(uint8_t* buffer, int size, const char* caller)
 {
-    uint32_t from = 0;
-    uint16_t fromPort = 0;
-    const int n = HvReceiveUDP(m_socket, buffer, size, &from, &fromPort);
-    if (n < 0) {
-        // A refused log-on or log-off reaches the connected socket as an error of its own: no data.
-        if (WouldBlock(HvLastError()) || HvLastError() == ECONNREFUSED)
-            return 0;
-        SysLog::Write("ERROR: %s: Error receive from socket WSA Error %d", caller, HvLastError());
-        setError(ERR_SOCKET_ERROR);
-        return -1;
-    }
-    if (from != m_address || fromPort != m_port)
+    HvDatagram datagram;
+    datagram.data = buffer;
+    datagram.capacity = size;
+    datagram.length = HvReceiveUDP(m_socket, buffer, size, &datagram.fromAddress, &datagram.fromPort);
+    if (datagram.length < 0)
+        return receiveFailed(caller);
+    return checkDatagram(datagram, caller);
+}
+
+int HvcomService::receiveDatagrams(HvDatagram* datagrams, int count, const char* caller)
+{
+    const int n = HvReceiveUDPMany(m_socket, datagrams, count);
+    return n < 0 ? receiveFailed(caller) : n;
+}
+
+int HvcomService::receiveFailed(const char* caller)
+{
+    // A refused log-on or log-off reaches the connected socket as an error of its own: no data.
+    if (WouldBlock(HvLastError()) || HvLastError() == ECONNREFUSED)
+        return 0;
+    SysLog::Write("ERROR: %s: Error receive from socket WSA Error %d", caller, HvLastError());
+    setError(ERR_SOCKET_ERROR);
+    return -1;
+}
+
+int HvcomService::checkDatagram(const HvDatagram& datagram, const char* caller)
+{
+    if (datagram.fromAddress != m_address || datagram.fromPort != m_port)
         return 2;
-    if (n == 0) {
+    if (datagram.length == 0) {
         SysLog::Write("ERROR: %s: Socket closed", caller);
         setError(ERR_CLOSED);
         return -1;
     }
     int length = 0;
-    const auto result = MeterDatagram::Parse(buffer, n, static_cast<uint16_t>(m_serviceType), m_maxPayload, length);
+    const auto result = MeterDatagram::Parse(datagram.data, datagram.length, static_cast<uint16_t>(m_serviceType),
+                                             m_maxPayload, length);
     if (result != MeterDatagram::OK) {
-        SysLog::Write("ERROR: %s: Illegal message format (size:%i result:%i)", caller, n, static_cast<int>(result));
+        SysLog::Write("ERROR: %s: Illegal message format (size:%i result:%i)", caller, datagram.length,
+                      static_cast<int>(result));
         setError(ERR_ILLEGAL);
         return -1;
     }

@@ -124,6 +124,11 @@ protected:
     // 2: a datagram from another sender, skipped; 0: nothing waits; -1: failed with error 9 (an
     // empty datagram from the device: closed), 10 (illegal frame, dropped) or 11.
     int receiveDatagram(uint8_t* buffer, int size, const char* caller);
+    // Reads up to `count` waiting datagrams at once: how many came, 0 when none waits, -1 failed
+    // with error 11. Each then goes through checkDatagram.
+    int receiveDatagrams(HvDatagram* datagrams, int count, const char* caller);
+    // A received datagram as receiveDatagram answers it: 1 valid, 2 another sender's, -1 error 9 or 10.
+    int checkDatagram(const HvDatagram& datagram, const char* caller);
     // getMeterMsg of the meter services: the next valid datagram within `timeoutMs`.
     bool receiveDatagramWithin(uint8_t* buffer, int size, uint32_t timeoutMs, const char* caller);
 
@@ -172,6 +177,9 @@ protected:
     std::unique_ptr<uint8_t[]> m_pMsg;       // sign-on and request/reply messages; owner's thread
 
 private:
+    // A failed datagram read: 0 when nothing waits (or a refusal came), else -1 with error 11.
+    int receiveFailed(const char* caller);
+
     std::unique_ptr<uint8_t[]> m_rxBuffer;   // frame being reassembled; whoever receives (owner or task)
     HvServiceFrame::Assembler m_assembler;
 };

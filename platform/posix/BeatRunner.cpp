@@ -10,18 +10,32 @@
 
 namespace {
 thread_local uint32_t t_actingFor = 0;
+thread_local bool t_mayRead = true;
 
-// Marks the calling thread as working for `tid` while it lives.
+// Marks the calling thread as working for `tid` while it lives, with what its beat may read.
 class Acting {
 public:
-    explicit Acting(uint32_t tid) { t_actingFor = tid; }
-    ~Acting() { t_actingFor = 0; }
+    Acting(uint32_t tid, bool mayRead)
+    {
+        t_actingFor = tid;
+        t_mayRead = mayRead;
+    }
+    ~Acting()
+    {
+        t_actingFor = 0;
+        t_mayRead = true;
+    }
 };
 }  // namespace
 
 uint32_t BeatRunner::ActingFor()
 {
     return t_actingFor;
+}
+
+bool BeatRunner::MayRead()
+{
+    return t_mayRead;
 }
 
 BeatRunner::~BeatRunner()
@@ -49,12 +63,12 @@ bool BeatRunner::Ensure()
     return true;
 }
 
-bool BeatRunner::Add(Client& client, uint32_t beatMs, uint32_t ownerTid, bool first)
+bool BeatRunner::Add(Client& client, uint32_t beatMs, uint32_t ownerTid, bool first, uint32_t slackMs)
 {
     std::lock_guard<std::mutex> key(m_lock);
     if (!Ensure())
         return false;
-    const Entry entry{&client, beatMs, BeatWait::NextBeatNs(beatMs), ownerTid};
+    const Entry entry{&client, beatMs, BeatWait::NextBeatNs(beatMs), ownerTid, uint64_t{slackMs} * 1000000u};
     m_entries.insert(first ? m_entries.begin() : m_entries.end(), entry);
     m_wake.Set();
     return true;
@@ -71,9 +85,9 @@ void BeatRunner::Remove(Client& client)
         m_idle.wait(key, [&] { return m_current != &client; });
 }
 
-bool BeatRunner::SleepWhileRunning(ITask& task, Client& client, uint32_t beatMs, bool first)
+bool BeatRunner::SleepWhileRunning(ITask& task, Client& client, uint32_t beatMs, bool first, uint32_t slackMs)
 {
-    if (!Add(client, beatMs, task.GetThreadId(), first))
+    if (!Add(client, beatMs, task.GetThreadId(), first, slackMs))
         return false;
     task.WaitEvents(nullptr, nullptr, Event::INFINITE_WAIT);
     Remove(client);
@@ -86,7 +100,7 @@ size_t BeatRunner::Count()
     return m_entries.size();
 }
 
-bool BeatRunner::Call(std::unique_lock<std::mutex>& key, Client* client, CallKind kind)
+bool BeatRunner::Call(std::unique_lock<std::mutex>& key, Client* client, CallKind kind, bool mayRead)
 {
     const auto find = [&] {
         return std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.client == client; });
@@ -99,7 +113,7 @@ bool BeatRunner::Call(std::unique_lock<std::mutex>& key, Client* client, CallKin
     key.unlock();
     bool stays = false;
     {
-        const Acting acting(owner);
+        const Acting acting(owner, mayRead);
         if (kind == CALL_EVENT) {
             if (Event* e = client->BeatEvent())
                 e->Reset();
@@ -129,24 +143,32 @@ void BeatRunner::Run()
     struct Watch {
         Client* client;
         CallKind kind;
+        size_t fd;   // its entry in fds
     };
-    std::vector<Watch> owners;   // owners[i] waits on fds[i + 1]
+    std::vector<Watch> owners;   // in the clients' order
+    // An event several clients give (the controller's hurry event) is asked for once.
+    const auto fdOf = [&fds](int fd) {
+        for (size_t i = 1; i < fds.size(); ++i)
+            if (fds[i].fd == fd)
+                return i;
+        fds.push_back(pollfd{fd, POLLIN, 0});
+        return fds.size() - 1;
+    };
     std::vector<Client*> due;
+    std::vector<pollfd> reads;     // the due clients' descriptors, asked all at once
+    std::vector<int> readOf;       // due[i]'s entry in reads, or -1
     std::unique_lock<std::mutex> key(m_lock);
     while (!m_stop.load()) {
         fds.assign(1, pollfd{m_wake.Fd(), POLLIN, 0});
         owners.clear();
         uint64_t next = BeatWait::NO_DEADLINE;
         for (const Entry& e : m_entries) {
-            next = std::min(next, e.dueNs);
-            if (Event* event = e.client->BeatEvent(); event && event->Fd() >= 0) {
-                fds.push_back(pollfd{event->Fd(), POLLIN, 0});
-                owners.push_back(Watch{e.client, CALL_EVENT});
-            }
-            if (Event* event = e.client->HurryEvent(); event && event->Fd() >= 0) {
-                fds.push_back(pollfd{event->Fd(), POLLIN, 0});
-                owners.push_back(Watch{e.client, CALL_HURRY});
-            }
+            // A pass with slack waits for the first wake at or after its beat, at the latest its slack on.
+            next = std::min(next, e.dueNs + e.slackNs);
+            if (Event* event = e.client->BeatEvent(); event && event->Fd() >= 0)
+                owners.push_back(Watch{e.client, CALL_EVENT, fdOf(event->Fd())});
+            if (Event* event = e.client->HurryEvent(); event && event->Fd() >= 0)
+                owners.push_back(Watch{e.client, CALL_HURRY, fdOf(event->Fd())});
         }
         key.unlock();
         timespec left{};
@@ -164,15 +186,28 @@ void BeatRunner::Run()
             m_wake.Reset();
         // Each watcher of an event set in this round is called, though the first resets it.
         for (size_t i = 0; r > 0 && i < owners.size(); ++i)
-            if (fds[i + 1].revents & POLLIN)
+            if (fds[owners[i].fd].revents & POLLIN)
                 Call(key, owners[i].client, owners[i].kind);
         // The clients due now, in their order; each call lets go of the lock.
         const uint64_t now = BeatWait::NowNs();
         due.clear();
-        for (const Entry& e : m_entries)
-            if (now >= e.dueNs)
-                due.push_back(e.client);
-        for (Client* client : due)
-            Call(key, client, CALL_BEAT);
+        reads.clear();
+        readOf.clear();
+        for (const Entry& e : m_entries) {
+            if (now < e.dueNs)
+                continue;
+            due.push_back(e.client);
+            const int fd = e.client->ReadFd();
+            readOf.push_back(fd >= 0 ? static_cast<int>(reads.size()) : -1);
+            if (fd >= 0)
+                reads.push_back(pollfd{fd, POLLIN, 0});
+        }
+        // One look for every receiver of the beat instead of a read that finds nothing on each
+        // idle socket. A failed look reads them all; an error or a hang-up is read as input.
+        const bool looked = !reads.empty() && poll(reads.data(), reads.size(), 0) >= 0;
+        for (size_t i = 0; i < due.size(); ++i) {
+            const bool mayRead = !looked || readOf[i] < 0 || reads[static_cast<size_t>(readOf[i])].revents != 0;
+            Call(key, due[i], CALL_BEAT, mayRead);
+        }
     }
 }

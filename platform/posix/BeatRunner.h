@@ -29,6 +29,10 @@ public:
         // An event that brings the client's beat at once (RunBeat), or null; read as BeatEvent. The
         // runner resets it; every client that gives the same event has its beat for one setting.
         virtual Event* HurryEvent() { return nullptr; }
+        // The descriptor whose waiting input the client's beat reads, or -1. Read with the
+        // runner's lock held, so it only answers a member. Before a beat's calls the runner asks
+        // the system once for all of them whether anything waits; see MayRead.
+        virtual int ReadFd() { return -1; }
 
     protected:
         ~Client() = default;
@@ -45,18 +49,25 @@ public:
     // The client's first pass comes at its next beat of `beatMs` (0 counts as 1). `ownerTid` is
     // the thread (gettid) whose work the client's calls do; see ActingFor. A client added `first`
     // passes before the others of its beat (a receiver before the passes that read what it took).
-    bool Add(Client& client, uint32_t beatMs, uint32_t ownerTid = 0, bool first = false);
+    // A pass may come up to `slackMs` after its beat, with the first wake for another client: a
+    // beat that is no multiple of the others' then costs no wake of its own while they run. Its
+    // beats stay on its own grid, so the passes keep their count over time.
+    bool Add(Client& client, uint32_t beatMs, uint32_t ownerTid = 0, bool first = false, uint32_t slackMs = 0);
     // Any thread but the runner's: once it returns, nothing of the client runs or will run.
     void Remove(Client& client);
     // On `task`'s own thread: hands the client over and sleeps until the task is woken (from
     // elsewhere, by the client giving its passes back, or by a stop), then takes it back. False
     // at once when the runner cannot take it.
-    bool SleepWhileRunning(ITask& task, Client& client, uint32_t beatMs, bool first = false);
+    bool SleepWhileRunning(ITask& task, Client& client, uint32_t beatMs, bool first = false, uint32_t slackMs = 0);
     // How many clients it runs now.
     size_t Count();
     // On the runner's thread inside a client's call: that client's owner thread; elsewhere 0. A
     // test's clock counts such reads as the owner's, whose passes they are.
     static uint32_t ActingFor();
+    // Inside a client's beat on the runner's thread: false when its ReadFd had nothing waiting at
+    // the beat, so a read would only find it empty (what comes meanwhile waits for the next beat);
+    // true everywhere else.
+    static bool MayRead();
 
 private:
     struct Entry {
@@ -64,13 +75,14 @@ private:
         uint32_t beatMs;
         uint64_t dueNs;
         uint32_t ownerTid;
+        uint64_t slackNs;   // how late the pass may come to share another's wake
     };
     void Run();
     bool Ensure();   // with m_lock held
     // Runs one call of the client when it is still there (its beat, its event's handler, or its
     // beat brought by its hurry event) with the lock let go meanwhile; answers whether it stays.
     enum CallKind : uint8_t { CALL_BEAT, CALL_EVENT, CALL_HURRY };
-    bool Call(std::unique_lock<std::mutex>& key, Client* client, CallKind kind);
+    bool Call(std::unique_lock<std::mutex>& key, Client* client, CallKind kind, bool mayRead = true);
 
     std::mutex m_lock;               // guards m_entries, m_current and m_thread
     std::condition_variable m_idle;  // m_current went back to null

@@ -153,6 +153,41 @@ int HvReceiveUDP(HvSocket s, void* buffer, int length, uint32_t* fromAddress, ui
     }
 }
 
+int HvReceiveUDPMany(HvSocket s, HvDatagram* datagrams, int count)
+{
+    constexpr int MOST = 64;
+    if (count <= 0 || !datagrams) {
+        errno = EINVAL;
+        return -1;
+    }
+    count = count < MOST ? count : MOST;
+    mmsghdr messages[MOST];
+    iovec parts[MOST];
+    sockaddr_in from[MOST];
+    for (int i = 0; i < count; ++i) {   // only the entries the call may fill
+        messages[i] = mmsghdr{};
+        parts[i].iov_base = datagrams[i].data;
+        parts[i].iov_len = datagrams[i].capacity > 0 ? static_cast<size_t>(datagrams[i].capacity) : 0;
+        messages[i].msg_hdr.msg_iov = &parts[i];
+        messages[i].msg_hdr.msg_iovlen = 1;
+        messages[i].msg_hdr.msg_name = &from[i];
+        messages[i].msg_hdr.msg_namelen = sizeof from[i];
+    }
+    for (;;) {
+        const int n = recvmmsg(s, messages, static_cast<unsigned>(count), MSG_DONTWAIT, nullptr);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? Fail() : 0;
+        for (int i = 0; i < n; ++i) {
+            datagrams[i].length = static_cast<int>(messages[i].msg_len);
+            datagrams[i].fromAddress = ntohl(from[i].sin_addr.s_addr);
+            datagrams[i].fromPort = ntohs(from[i].sin_port);
+        }
+        return n;
+    }
+}
+
 int HvSendUDP(HvSocket s, const void* buffer, int length, uint32_t address, uint16_t port)
 {
     if (length < 0)

@@ -33,6 +33,18 @@ int HvReceive(HvSocket s, void* buffer, int length);
 int HvSend(HvSocket s, const void* buffer, int length);
 int HvReceiveUDP(HvSocket s, void* buffer, int length, uint32_t* fromAddress, uint16_t* fromPort);
 int HvSendUDP(HvSocket s, const void* buffer, int length, uint32_t address, uint16_t port);
+// One datagram of a batch: the caller's buffer of `capacity` bytes, and what came into it (a longer
+// datagram is cut to the buffer, as HvReceiveUDP does).
+struct HvDatagram {
+    uint8_t* data = nullptr;
+    int capacity = 0;
+    int length = 0;
+    uint32_t fromAddress = 0;
+    uint16_t fromPort = 0;
+};
+// Takes up to `count` waiting datagrams in one call without waiting: how many came (at least one),
+// or -1 (HvLastError() is EAGAIN when none waits).
+int HvReceiveUDPMany(HvSocket s, HvDatagram* datagrams, int count);
 
 void HvShutdown(HvSocket s);
 void HvCloseSocket(HvSocket s);

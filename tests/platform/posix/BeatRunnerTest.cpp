@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <sys/socket.h>
+#include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace BeatRunnerTestLocal {
@@ -235,6 +239,139 @@ TEST(BeatRunner, APassStopsATaskThatSleepsOnTheRunner)
     EXPECT_TRUE(stopped.Wait(LONG_WAIT_MS));
     EXPECT_FALSE(task.IsRunning());
     EXPECT_TRUE(WaitFor([&] { return runner.Count() == 0; }, LONG_WAIT_MS));
+}
+
+// A pass with slack comes with the first wake for another client at or after its beat, so a beat
+// that is no multiple of the others' wakes nothing by itself; it still passes once in each of
+// its own beats, and alone it passes no later than its slack after the beat. A loaded machine can
+// make any wake late, so a run that misses the times is tried again: a runner that schedules
+// wrongly misses them every time.
+TEST(BeatRunner, APassWithSlackSharesAnotherClientsWake)
+{
+    constexpr uint64_t MS = 1000000u;
+    constexpr uint32_t strictMs = 30, looseMs = 100, slackMs = 30;
+    constexpr uint64_t sameRoundNs = 5 * MS;   // calls of one wake follow each other at once
+    std::string fault;
+    const auto checkOwnBeats = [&](const std::vector<uint64_t>& times) {
+        for (size_t i = 0; i < times.size() && fault.empty(); ++i) {
+            if (times[i] % (looseMs * MS) > slackMs * MS + sameRoundNs)
+                fault = "pass " + std::to_string(i) + " came " + std::to_string(times[i] % (looseMs * MS) / MS) +
+                        " ms after its beat";
+            else if (i > 0 && times[i] / (looseMs * MS) <= times[i - 1] / (looseMs * MS))
+                fault = "two passes in beat " + std::to_string(i);
+        }
+    };
+    const auto run = [&] {
+        fault.clear();
+        BeatRunner runner;
+        Recorder strict, loose;
+        if (!runner.Add(strict, strictMs) || !runner.Add(loose, looseMs, 0, false, slackMs))
+            return false;
+        const bool beaten = loose.WaitBeats(6);
+        runner.Remove(loose);
+        runner.Remove(strict);
+        if (!beaten)
+            return false;
+        const std::vector<uint64_t> strictTimes = strict.BeatTimes();
+        const std::vector<uint64_t> looseTimes = loose.BeatTimes();
+        checkOwnBeats(looseTimes);
+        for (uint64_t t : looseTimes) {
+            const bool shared = std::any_of(strictTimes.begin(), strictTimes.end(), [&](uint64_t s) {
+                return (s > t ? s - t : t - s) < sameRoundNs;
+            });
+            if (!shared && fault.empty())
+                fault = "a pass with slack woke the runner alone at " + std::to_string((t / MS) % 1000) + " ms";
+        }
+
+        Recorder alone;
+        if (!runner.Add(alone, looseMs, 0, false, slackMs))
+            return false;
+        const bool aloneBeaten = alone.WaitBeats(3);
+        runner.Remove(alone);
+        if (!aloneBeaten)
+            return false;
+        checkOwnBeats(alone.BeatTimes());
+        return true;
+    };
+    bool held = false;
+    for (int attempt = 0; attempt < 3 && !held; ++attempt) {
+        ASSERT_TRUE(run()) << "the runner stopped passing";
+        held = fault.empty();
+    }
+    EXPECT_TRUE(held) << fault;
+}
+
+// A client that reads a socket on its beat is told whether anything waits there: nothing after
+// its input is taken, something once bytes come or the peer hangs up; a client without a
+// descriptor, and any caller off the runner, may always read.
+TEST(BeatRunner, AReceiverIsToldWhetherItsSocketHasInput)
+{
+    class Reader : public Recorder {
+    public:
+        int ReadFd() override { return fd; }
+        int fd = -1;
+    };
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends), 0);
+    std::mutex lock;
+    std::vector<int> seen;   // per beat: 1 may read, 0 not; what a readable beat read (bytes, 0 for a close)
+    std::vector<long> read;
+    Reader reader;
+    reader.fd = ends[0];
+    reader.onBeat = [&] {
+        const bool may = BeatRunner::MayRead();
+        long got = -1;
+        if (may) {
+            char buffer[16];
+            got = static_cast<long>(recv(ends[0], buffer, sizeof buffer, 0));
+        }
+        std::lock_guard<std::mutex> key(lock);
+        seen.push_back(may ? 1 : 0);
+        read.push_back(got);
+        return true;
+    };
+    Recorder plain;
+    std::atomic<int> plainDenied{0};
+    plain.onBeat = [&] {
+        if (!BeatRunner::MayRead())
+            plainDenied.fetch_add(1);
+        return true;
+    };
+    EXPECT_TRUE(BeatRunner::MayRead());
+
+    BeatRunner runner;
+    ASSERT_TRUE(runner.Add(reader, 10, 0, true));
+    ASSERT_TRUE(runner.Add(plain, 10));
+    const auto readableBeats = [&] {
+        std::lock_guard<std::mutex> key(lock);
+        return std::count(seen.begin(), seen.end(), 1);
+    };
+    ASSERT_TRUE(reader.WaitBeats(3));
+    EXPECT_EQ(readableBeats(), 0) << "a quiet socket was read";
+
+    ASSERT_EQ(send(ends[1], "abc", 3, 0), 3);
+    ASSERT_TRUE(WaitFor([&] { return readableBeats() >= 1; }, LONG_WAIT_MS));
+    const size_t afterData = reader.Beats();
+    ASSERT_TRUE(reader.WaitBeats(afterData + 3));
+    EXPECT_EQ(readableBeats(), 1) << "the socket was read again after its input was taken";
+
+    close(ends[1]);
+    ASSERT_TRUE(WaitFor([&] { return readableBeats() >= 2; }, LONG_WAIT_MS));
+    runner.Remove(plain);
+    runner.Remove(reader);
+    close(ends[0]);
+    {
+        std::lock_guard<std::mutex> key(lock);
+        std::vector<long> taken;
+        for (size_t i = 0; i < seen.size(); ++i)
+            if (seen[i] == 1)
+                taken.push_back(read[i]);
+        ASSERT_GE(taken.size(), 2u);
+        EXPECT_EQ(taken[0], 3) << "the beat told to read did not find the bytes";
+        EXPECT_EQ(taken[1], 0) << "the hang-up was not read";
+    }
+    EXPECT_EQ(plainDenied.load(), 0);
+    EXPECT_TRUE(BeatRunner::MayRead());
 }
 
 }  // namespace BeatRunnerTestLocal

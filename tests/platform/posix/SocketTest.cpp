@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 // This file's own names, apart from those of the files compiled with it.
 namespace SocketTestLocal {
@@ -79,6 +80,44 @@ TEST(Socket, UdpBytesAvailableIsTheNextDatagram)
     EXPECT_EQ(HvReceiveUDP(rx, buffer, sizeof buffer, &from, nullptr), 3);
     EXPECT_EQ(from, 0x7F000001u);
     EXPECT_EQ(HvBytesAvailable(rx), 200);
+    HvCloseSocket(rx);
+    HvCloseSocket(tx);
+}
+
+// A batch read takes what waits, up to the batch, in order, each with its sender and cut to its
+// buffer; with nothing left it fails with EAGAIN and does not wait.
+TEST(Socket, UdpBatchTakesTheWaitingDatagramsInOrder)
+{
+    const HvSocket rx = HvCreateUdpSocket();
+    const HvSocket tx = HvCreateUdpSocket();
+    ASSERT_TRUE(HvBind(rx, 0x7F000001, 0));
+    ASSERT_TRUE(HvBind(tx, 0x7F000001, 0));
+    uint16_t port = 0, txPort = 0;
+    ASSERT_TRUE(HvLocalAddress(rx, nullptr, &port));
+    ASSERT_TRUE(HvLocalAddress(tx, nullptr, &txPort));
+    const uint8_t sizes[3] = {3, 40, 1};
+    for (uint8_t n : sizes) {
+        std::vector<uint8_t> payload(n, n);
+        ASSERT_EQ(HvSendUDP(tx, payload.data(), n, 0x7F000001, port), n);
+    }
+    ASSERT_EQ(HvWaitSocketOrEvent(rx, false, nullptr, 1000), 1);
+    uint8_t buffers[2][16] = {};
+    HvDatagram batch[2];
+    for (int i = 0; i < 2; ++i) {
+        batch[i].data = buffers[i];
+        batch[i].capacity = sizeof buffers[i];
+    }
+    ASSERT_EQ(HvReceiveUDPMany(rx, batch, 2), 2);
+    EXPECT_EQ(batch[0].length, 3);
+    EXPECT_EQ(buffers[0][2], 3);
+    EXPECT_EQ(batch[1].length, 16) << "a datagram longer than its buffer is cut to it";
+    EXPECT_EQ(buffers[1][15], 40);
+    EXPECT_EQ(batch[0].fromAddress, 0x7F000001u);
+    EXPECT_EQ(batch[1].fromPort, txPort);
+    ASSERT_EQ(HvReceiveUDPMany(rx, batch, 2), 1);
+    EXPECT_EQ(batch[0].length, 1);
+    EXPECT_EQ(HvReceiveUDPMany(rx, batch, 2), -1);
+    EXPECT_EQ(HvLastError(), EAGAIN);
     HvCloseSocket(rx);
     HvCloseSocket(tx);
 }
