@@ -51,7 +51,10 @@ if [ "$COUNT" -gt 0 ]; then
 fi
 
 # A display inside the namespace: its socket is reached through the file system only.
-DISPLAY_NO=$((7000 + $$ % 500))
+# The first free number from one the process id picks, so that two measurements or a test run on
+# this machine never share a display.
+DISPLAY_NO=$((20000 + $$ % 5000))
+while [ -e "/tmp/.X$DISPLAY_NO-lock" ] || [ -e "/tmp/.X11-unix/X$DISPLAY_NO" ]; do DISPLAY_NO=$((DISPLAY_NO + 1)); done
 Xvfb ":$DISPLAY_NO" -screen 0 1024x800x24 -nolisten tcp >"$WORK/xvfb.out" 2>&1 &
 PIDS+=($!)
 for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$DISPLAY_NO" ] && break; sleep 0.05; done

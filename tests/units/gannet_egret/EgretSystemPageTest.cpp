@@ -77,10 +77,7 @@ TEST_F(EgretSystemPageTest, AnUnlockedUnitTurnsTheIoAndSystemTabsRed)
     for (int32_t status : {0, 3}) {
         SCOPED_TRACE(status);
         ASSERT_EQ(unit->Command("clock " + std::to_string(status)), "OK");
-        ASSERT_TRUE(WaitFor([&] {
-            ball->DistributeChangedParams();
-            return ball->GetParamValue(0, 127, 66) == status;
-        }));
+        ASSERT_TRUE(WaitFor([&] { return HasArrived(0, 127, 66, status); }));
         const bool red = status == 0;
         for (const ButtonBall* tab : {&System().IO().Tab(), &System().Tab()}) {
             EXPECT_EQ(tab->ColorIndex(), red ? SysExSystemFrame::COLOR_EXPLICIT : COLOR_FACE);

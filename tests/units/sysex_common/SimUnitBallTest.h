@@ -54,6 +54,14 @@ protected:
         KitTest::TearDown();
     }
     Task* Unit() const { return static_cast<Task*>(ball->GetSyncTask()); }
+    // Whether the ball's mirror holds the unit's `value`. The look comes before the changes are
+    // handed out, so once it holds, the change that brought it has reached the widgets.
+    bool HasArrived(uint8_t type, uint8_t group, int32_t id, int32_t value)
+    {
+        const bool arrived = ball->GetParamValue(type, group, id) == value;
+        ball->DistributeChangedParams();
+        return arrived;
+    }
     bool UntilShown(int32_t algorithm)
     {
         return WaitFor([&] {

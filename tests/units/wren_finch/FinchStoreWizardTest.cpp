@@ -35,10 +35,7 @@ protected:
         Open("finch", FinchFamily::Record(), "Sim1_Finch_1", 0x510000);
         for (int i = 0; i < 4; ++i)
             ASSERT_EQ(unit->Command("set 1 0 " + std::to_string(40 + i) + " " + std::to_string(Byte(START, i))), "OK");
-        ASSERT_TRUE(WaitFor([&] {
-            ball->DistributeChangedParams();
-            return ball->GetParamValue(1, 0, 43) == static_cast<int32_t>(Byte(START, 3));
-        }));
+        ASSERT_TRUE(WaitFor([&] { return HasArrived(1, 0, 43, static_cast<int32_t>(Byte(START, 3))); }));
         ball->ShowPage(SysExUnitBall::ID_LIBRARY);
         ball->GetLibraryPage().ShowSubPage(&Store());
         Store().UpdateButtons();

@@ -111,13 +111,14 @@ protected:
     {
         return WaitFor([&] { return UnitMap() == PageMap(); });
     }
-    // A card's thousands of blocks arrive in the unit task's passes, woken at every look.
+    // A card's thousands of blocks arrive in the unit task's passes, woken at every look. The whole
+    // card takes seconds even on an idle machine, so a loaded one gets plenty of room.
     bool UntilDialog(int32_t mode)
     {
         return WaitForWoken(*Unit(), [&] {
             Tick();
             return ball->GetDialogMode() == mode;
-        }, 30000, 1);
+        }, 120000, 1);
     }
     // Asks with `id` on the card page and answers Yes.
     void Answer(int32_t id)
@@ -286,10 +287,7 @@ TEST_F(FinchSystemPageTest, NoLockTurnsTheIoAndSystemTabsRed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         ASSERT_EQ(unit->Command("clock " + std::to_string(c.status)), "OK");
-        ASSERT_TRUE(AdvanceUntil(clock, [&] {
-            Tick();
-            return ball->GetParamValue(0, 127, 66) == c.status;
-        }, 1001, 10));
+        ASSERT_TRUE(AdvanceUntil(clock, [&] { return HasArrived(0, 127, 66, c.status); }, 1001, 10));
         for (const ButtonBall* tab : {&System().IO().Tab(), &System().Tab()}) {
             EXPECT_EQ(tab->ColorIndex(), c.index);
             if (c.index == SysExSystemFrame::COLOR_EXPLICIT)
