@@ -77,16 +77,22 @@ demo_ended() {
 
 start_demo
 echo "all eight slots found after $FILL_MS ms"
-sleep 0.5
-window_shot "$SHOTS/helm_demo.png"
 # Each slot of the select page (two columns of four, at these places of the window) shows its
-# processor's name above its button.
-for column in 20 340; do
-    for row in 100 200 300 400; do
-        [ "$(spread "$SHOTS/helm_demo.png" 180x14+$((column + 100))+$((row + 1)))" -gt 20 ] ||
-            fail "the slot at $column,$row shows no name"
+# processor's name above its button. The names are drawn on a tick after the log's line, which a
+# loaded machine may take a while to come to.
+unnamed_slot() {
+    local column row
+    for column in 20 340; do
+        for row in 100 200 300 400; do
+            [ "$(spread "$SHOTS/helm_demo.png" 180x14+$((column + 100))+$((row + 1)))" -gt 20 ] ||
+                { echo "$column,$row"; return 0; }
+        done
     done
-done
+    return 1
+}
+all_named() { window_shot "$SHOTS/helm_demo.png" && ! unnamed_slot; }
+poll_until 100 all_named
+slot=$(unnamed_slot) && fail "the slot at $slot shows no name"
 
 # The last meter selection ('J') the frame with log $1 was sent, as a number.
 last_meter_mask() { printf '%d' "$(grep -a ' J 0x' "$1" | tail -1 | grep -o '0x[0-9a-f]*' || echo 0)"; }
@@ -113,10 +119,14 @@ open_editor() {
     asked_meters() { (( $(last_meter_mask "$1") & $2 )); }
     poll_until 100 asked_meters "$log" $bit
     (( $(last_meter_mask "$log") & bit )) || fail "$name: the editor of E$e did not ask for its meters"
-    sleep 0.5
+    # The editor is drawn on a later tick than the one that asked; a loaded machine may take a while.
+    editor_shown() {
+        area_shot 640x380+10+90 "$WORK/${name}_editor.png" &&
+            differs "$WORK/${name}_editor.png" "$WORK/${name}_routing.png" 2000
+    }
+    poll_until 100 editor_shown
     window_shot "$SHOTS/helm_demo_${name}_E$e.png"
-    area_shot 640x380+10+90 "$WORK/${name}_editor.png"
-    differs "$WORK/${name}_editor.png" "$WORK/${name}_routing.png" 2000 || fail "$name: E$e shows no editor"
+    editor_shown || fail "$name: E$e shows no editor"
 }
 
 # Back to the select page through the logo.
