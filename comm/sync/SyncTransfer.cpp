@@ -118,9 +118,7 @@ void SyncTransfer::CloseTransfer()
             AbortTransfer("Could not write to file");
             return;
         }
-        m_finalPath.clear();
-        m_receivePath.clear();
-        m_receiving.store(0, std::memory_order_release);
+        EndReceiving();
     } else if (IsSending()) {
         ReleaseSendBuffer();
         m_sending.store(0, std::memory_order_release);
@@ -138,7 +136,12 @@ void SyncTransfer::CloseTransferWithoutFile()
     m_file.Close();
     if (!m_receivePath.empty() && std::remove(m_receivePath.c_str()) != 0)
         SysLog::Write("ERROR: SyncTransfer::CloseTransferWithoutFile(): Could not remove the partly received file");
-    m_finalPath.clear();   // nothing is renamed into place
+    EndReceiving();
+}
+
+void SyncTransfer::EndReceiving()
+{
+    m_finalPath.clear();
     m_receivePath.clear();
     m_receiving.store(0, std::memory_order_release);
 }

@@ -116,6 +116,8 @@ private:
     void Begin(int type, int first, int count);
     void SetError(const char* message);
     void ReleaseSendBuffer();
+    // The receive file is closed and renamed or removed: the transfer now reads as ended.
+    void EndReceiving();
     // The image's bytes into a new buffer of its whole size; the message of a failure or null.
     const char* ReadImage(const std::string& path, int64_t& size);
 
