@@ -4,6 +4,7 @@
 #include "comm/net/HvcomMidi.h"
 #include "comm/sync/SyncHost.h"
 #include "device/DeviceBaseBall.h"
+#include "device/DeviceHost.h"
 #include "device/params/ParamTableGroup.h"
 #include "platform/posix/BeatRunner.h"
 #include "platform/posix/BeatWait.h"
@@ -45,6 +46,8 @@ void SyncTask::StreamSink::OnSysEx(std::span<const uint8_t> message)
 
 SyncTask::SyncTask(DeviceBaseBall* owner) : SyncBaseTask(owner), m_ball(owner)
 {
+    DeviceHost* host = DeviceHost::Get();
+    m_firstGeneration = host && host->GetHardwareMode() == FIRST_GENERATION_CONTROLLER;
     SetSysExAddress(0, ModelOf(owner ? owner->GetDeviceType() : 0));
     DeclareRecords();
 }

@@ -163,7 +163,7 @@ void SyncTask::RunFileServerTransfer()
     if (!transfer.IsActive() || transfer.GetType() != SyncTransfer::TYPE_FILE || transfer.GetResult(2) == 0)
         return;
     transfer.SetResult(2, 0);
-    if (m_firstGeneration.load()) {
+    if (m_firstGeneration) {
         FinishFileServerTransfer("File transfers are not available on this controller");
         return;
     }
