@@ -83,11 +83,21 @@ void SyncTask::DeclareRecords()
     for (uint8_t engine = 1; engine <= FrameMirror::ENGINES; ++engine)
         for (int algorithm = 1; algorithm <= ALGORITHMS; ++algorithm)
             add(engine, static_cast<uint8_t>(algorithm));
-    // A store of an algorithm parameter marks the parameters whose range or text follow it.
-    for (uint8_t engine = 1; m_ball && engine <= FrameMirror::ENGINES; ++engine)
+    // A store marks the parameters whose range or text follow it: in the system groups, the
+    // engines' general groups and every algorithm's group.
+    const auto declare = [&](uint8_t type, uint8_t group) {
+        if (auto* table = m_ball ? dynamic_cast<ParamTableGroup*>(m_ball->GetParamGroup(type, group)) : nullptr)
+            table->DeclareDependantsIn(mirror);
+    };
+    for (int record = 0; record < FrameMirror::RECORD_ENGINE_ALGORITHM_0; ++record) {
+        uint8_t type = 0;
+        uint8_t group = 0;
+        m_frame.RecordAddress(record, type, group);
+        declare(type, group);
+    }
+    for (uint8_t engine = 1; engine <= FrameMirror::ENGINES; ++engine)
         for (int algorithm = 1; algorithm <= ALGORITHMS; ++algorithm)
-            if (auto* table = dynamic_cast<ParamTableGroup*>(m_ball->GetParamGroup(engine, static_cast<uint8_t>(algorithm))))
-                table->DeclareDependantsIn(mirror);
+            declare(engine, static_cast<uint8_t>(algorithm));
     std::vector<ParamAddress> none;
     mirror.TakeChanges(none);
 }
