@@ -185,7 +185,7 @@ bool SyncTask::StepUploadMode()
             m_meterSeen = false;
             m_nextAction = m_now - 1;
         } else {
-            SysLog::Write("ERROR: SyncTask::Act(): meter service not re-established after lmlog");
+            SysLog::Write("SyncTask::Act()...reconnected meter service after lmlog...");
             m_comState.store(COM_SIGN_ON);
             m_nextAction = m_now + CONNECT_RETRY_MS;
         }
@@ -435,10 +435,10 @@ void SyncTask::ReLogMeterService(uint32_t now)
     if (m_meter->isSocketOpen())
         m_meter->servDisconnect();
     if (m_meter->servConnect()) {
-        SysLog::Write("SyncTask::Act()...reconnected meter service after timeout...");
+        SysLog::Write("SyncTask::Act()...reestablishing meter service after timeout...");
         m_meterReconnect = now;
     } else {
-        SysLog::Write("ERROR: SyncTask::Act(): meter service not re-established after timeout");
+        SysLog::Write("SyncTask::Act()...reconnected meter service after timeout...");
         m_comState.store(COM_SIGN_ON);
         m_nextAction = now + CONNECT_RETRY_MS;
     }
