@@ -65,39 +65,33 @@ SyncTask::~SyncTask()
 void SyncTask::DeclareRecords()
 {
     ParamMirror& mirror = GetMirror();
+    // Every record's group, then every algorithm's group of each engine.
+    const auto forEachGroup = [&](const auto& visit) {
+        for (int record = 0; record < FrameMirror::RECORD_ENGINE_ALGORITHM_0; ++record) {
+            uint8_t type = 0;
+            uint8_t group = 0;
+            m_frame.RecordAddress(record, type, group);
+            visit(type, group);
+        }
+        for (uint8_t engine = 1; engine <= FrameMirror::ENGINES; ++engine)
+            for (int algorithm = 1; algorithm <= ALGORITHMS; ++algorithm)
+                visit(engine, static_cast<uint8_t>(algorithm));
+    };
     // The mirror starts at 0 everywhere but in the clock and time-code values of the general group.
-    const auto add = [&](uint8_t type, uint8_t group) {
+    forEachGroup([&](uint8_t type, uint8_t group) {
         mirror.AddGroup(type, group, IDS);
         if (type != SYS || group != 0)
             return;
         for (int32_t id = 0; id < IDS; ++id)
             if (const int32_t value = m_frame.Get(type, group, id))
                 mirror.Set(type, group, id, value);
-    };
-    for (int record = 0; record < FrameMirror::RECORD_ENGINE_ALGORITHM_0; ++record) {
-        uint8_t type = 0;
-        uint8_t group = 0;
-        m_frame.RecordAddress(record, type, group);
-        add(type, group);
-    }
-    for (uint8_t engine = 1; engine <= FrameMirror::ENGINES; ++engine)
-        for (int algorithm = 1; algorithm <= ALGORITHMS; ++algorithm)
-            add(engine, static_cast<uint8_t>(algorithm));
+    });
     // A store marks the parameters whose range or text follow it: in the system groups, the
-    // engines' general groups and every algorithm's group.
-    const auto declare = [&](uint8_t type, uint8_t group) {
+    // engines' general groups and every algorithm's group. Once every group is there.
+    forEachGroup([&](uint8_t type, uint8_t group) {
         if (auto* table = m_ball ? dynamic_cast<ParamTableGroup*>(m_ball->GetParamGroup(type, group)) : nullptr)
             table->DeclareDependantsIn(mirror);
-    };
-    for (int record = 0; record < FrameMirror::RECORD_ENGINE_ALGORITHM_0; ++record) {
-        uint8_t type = 0;
-        uint8_t group = 0;
-        m_frame.RecordAddress(record, type, group);
-        declare(type, group);
-    }
-    for (uint8_t engine = 1; engine <= FrameMirror::ENGINES; ++engine)
-        for (int algorithm = 1; algorithm <= ALGORITHMS; ++algorithm)
-            declare(engine, static_cast<uint8_t>(algorithm));
+    });
     std::vector<ParamAddress> none;
     mirror.TakeChanges(none);
 }
