@@ -62,6 +62,17 @@ protected:
         task.PollFaders();
     }
 
+    // The controller's joystick is this task's (slot 2), on MIDI channel 5 (the status byte's 0xB5).
+    void UseJoystickOnChannel5()
+    {
+        owner.slot = 2;
+        JoystickSetup setup;
+        setup.enabled = 1;
+        setup.slot = 2;
+        setup.channel = 5;
+        host.SetSetup(setup);
+    }
+
     FakeHost host;
     FakeOwner owner;
     FakeMirrorTask task{ &owner };
@@ -567,12 +578,7 @@ TEST_F(SyncBaseTaskTest, NonParameterFaderAndTouch)
 
 TEST_F(SyncBaseTaskTest, JoystickControllersPublishPositionsAndToggleTheSwitch)
 {
-    owner.slot = 2;
-    JoystickSetup setup;
-    setup.enabled = 1;
-    setup.slot = 2;
-    setup.channel = 5;
-    host.SetSetup(setup);
+    UseJoystickOnChannel5();
     task.RefreshJoystickSetup();
     EXPECT_EQ(task.GetJoystickActiveMask(), 1u);
 
@@ -652,12 +658,7 @@ TEST_F(SyncBaseTaskTest, PollJoystickMovesTheAssignedParameters)
 // works with: a stick move keeps it, and the stick's switch flips it rather than the task's copy.
 TEST_F(SyncBaseTaskTest, AGrabSetOnScreenBeforeAStickMoveIsKept)
 {
-    owner.slot = 2;
-    JoystickSetup setup;
-    setup.enabled = 1;
-    setup.slot = 2;
-    setup.channel = 5;
-    host.SetSetup(setup);
+    UseJoystickOnChannel5();
     JoystickAssign assign;
     assign.type = TYPE;
     assign.group = GROUP;
