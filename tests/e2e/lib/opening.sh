@@ -7,9 +7,9 @@
 #   E2E_PROGRAM      the program, relative to the build folder (helm);
 #   E2E_TOOLS        the tools the script runs besides the program (Xvfb xdotool import compare convert
 #                    unshare; ip and socat are added in a namespace of its own, socat with simulators);
-#   E2E_SIMS         the variables of the simulators it starts ("UNIT AES"): each is stopped at exit,
-#                    in this order, after the program, and WORK's name.out and name.log (lower case)
-#                    are shown on a failure;
+#   E2E_SIMS         the variables of the simulators it starts ("UNIT AES"), set empty here: each is
+#                    stopped at exit after the program (the last named first), and WORK's name.out
+#                    and name.log (lower case) are shown on a failure;
 #   E2E_LIBS         more of lib/ sourced after x11.sh ("serial_unit ui_ping"); with ui_ping the
 #                    probe PING is stopped at exit before the program;
 #   E2E_APP_STOP     the signal that stops the program APP at exit (TERM).
