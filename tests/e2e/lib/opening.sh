@@ -28,6 +28,7 @@ fi
 
 source "$SRC/tests/e2e/lib/x11.sh"
 for e2e_lib in ${E2E_LIBS:-}; do
+    # shellcheck source=/dev/null   # the libraries the script names
     source "$SRC/tests/e2e/lib/$e2e_lib.sh"
 done
 # shellcheck disable=SC2086   # the tools are words
