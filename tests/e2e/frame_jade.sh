@@ -18,8 +18,10 @@ frame_ball_start
 frame_ball_open
 
 JADE=6
-# Root coordinates (the window's less 10, 26) of engine 1's editor in the six-strip window.
-EDITOR=640x330+0+102
+# Root coordinates (the window's less 10, 26) of engine 1's editor in the six-strip window, less
+# the level meters at its right, which move on their own: what a wait for one editor to replace
+# another watches.
+EDITOR_BODY=450x330+0+102
 TAB_EXP="98 263"; TAB_COMP="98 319"; TAB_EQ="98 151"
 THRESH="177 191"; SWAP="528 192"; ZOOM="167 392"
 REDUCTION=175x190+295+246    # the two band-reduction sections
@@ -29,9 +31,9 @@ GROUP_BUTTONS=410x56+150+164        # the fader-group buttons and Swap
 VIEW=400x196+152+162         # the EQ view
 EQ_SWAP="527 402"
 
-root_shot $EDITOR "$WORK/editor_plain.png"
+root_shot $EDITOR_BODY "$WORK/editor_plain.png"
 ctl param 1 0 32 $JADE >/dev/null || fail "ctl param"
-until_shot $EDITOR "$WORK/editor_plain.png" || fail "the Jade editor did not replace engine 1's editor"
+until_shot $EDITOR_BODY "$WORK/editor_plain.png" || fail "the Jade editor did not replace engine 1's editor"
 sleep 0.5
 window_shot "$SHOTS/${SHOT_PREFIX}_main.png"
 
@@ -109,9 +111,9 @@ LARIMAR=7; NEPHRITE=40
 TAB_5_1="98 207"; TAB_5_1_LIMIT="98 319"; TAB_5_1_OUTPUT="98 375"
 REDUCTION_5_1=300x160+190+272
 ZOOM_5_1="167 394"
-root_shot $EDITOR "$WORK/editor_before_larimar.png"
+root_shot $EDITOR_BODY "$WORK/editor_before_larimar.png"
 ctl param 1 0 32 $LARIMAR >/dev/null || fail "ctl param"
-until_shot $EDITOR "$WORK/editor_before_larimar.png" || fail "the Larimar editor did not replace engine 1's editor"
+until_shot $EDITOR_BODY "$WORK/editor_before_larimar.png" || fail "the Larimar editor did not replace engine 1's editor"
 ctl meter-values 6 0 >/dev/null || fail "ctl meter-values"
 click_root $TAB_5_1_LIMIT
 sleep 0.7
@@ -144,9 +146,9 @@ until_shot $MUTE_RF_AREA "$WORK/larimar_mute_off.png" same || fail "the Mute but
 # DXP page's side chains follow the frame's meter words; "Gain" puts side chain 1's gains on the
 # faders, the SC2 tab moves them to side chain 2's at once; Mute writes the inverse.
 SC2="232 96"; GAIN="232 191"; MUTE_LF="177 181"; TAB_DXP="98 207"; TAB_NEPH_OUTPUT="98 319"
-root_shot $EDITOR "$WORK/editor_before_nephrite.png"
+root_shot $EDITOR_BODY "$WORK/editor_before_nephrite.png"
 ctl param 1 0 32 $NEPHRITE >/dev/null || fail "ctl param"
-until_shot $EDITOR "$WORK/editor_before_nephrite.png" || fail "the Nephrite editor did not replace Larimar's"
+until_shot $EDITOR_BODY "$WORK/editor_before_nephrite.png" || fail "the Nephrite editor did not replace Larimar's"
 ctl param 1 $NEPHRITE 0 180 180 >/dev/null || fail "ctl param"
 for sc in 0 1 2; do
     ctl param 1 $NEPHRITE $((27 + 9 * sc)) 40 40 40 181 181 181 0 0 0 >/dev/null || fail "ctl param"
