@@ -31,6 +31,9 @@ public:
     virtual void UpdateGpiCover() {}
     void SetGpiCoverVisible(bool on) { m_cover.SetVisible(on); }
     bool IsCoverShown() const { return m_cover.IsVisible(); }
+    // A press follows the lock word the task holds now, not the one the last distribution saw.
+    bool OnLButtonDown(uint32_t flags, int32_t x, int32_t y) override;
+    bool OnLButtonDblClk(uint32_t flags, int32_t x, int32_t y) override;
 
     AvocetLibraryBasePage* GetRecallPage() const { return m_recall.get(); }
     AvocetLibraryBasePage* GetStorePage() const { return m_store.get(); }

@@ -36,6 +36,7 @@ public:
     static constexpr int32_t HEIGHT = 80;
     static constexpr int32_t PITCH = 88;
     static constexpr int32_t TOP = 30;
+    static constexpr int32_t CHANNELS = 8;   // name rows: one per engine channel
 
     bool Create(int32_t engine, UiBall* parent);
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;

@@ -64,8 +64,11 @@ bool AvocetUnitEnginePage::Create(DeviceBaseBall* device, int32_t engine, const 
     bool ok = AddEnginePage(FIRST_PAGE_ID + engine, tabText, tabX, tabY, page, parent, engine);
     ok = CreateEditPage(tabText) && ok;
     UiTheme* theme = UiTheme::Current();
-    ok = m_cover.CreateText(COVER_X, 0, m_layout.coverWidth, COVER_HEIGHT, "Controlled by GPI",
-                            theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr, TEXT_CENTRED_LINE, COLOR_TEXT, this)
+    ok = m_cover.Create(COVER_X, 0, m_layout.coverWidth, COVER_HEIGHT, COLOR_PANEL, this) && ok;
+    m_cover.SetOpacity(COVER_OPACITY);
+    ok = m_coverLabel.CreateLabel(m_layout.coverWidth - COVER_TEXT_FROM_RIGHT, m_layout.coverTextY,
+                                  "Controlled by GPI", theme ? theme->GetFont(UiTheme::FONT_DIALOG) : nullptr,
+                                  COLOR_TEXT, &m_cover)
          && ok;
     m_cover.Detach();
     if (ParamGroupBase* system = device->GetParamGroup(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP)) {
@@ -145,14 +148,30 @@ void AvocetUnitEnginePage::SetPanelAllowed(bool allowed)
     UpdateSidePanel();
 }
 
-void AvocetUnitEnginePage::UpdateSidePanel()
+bool AvocetUnitEnginePage::UpdateSidePanel()
 {
     const bool cover = SystemValue(m_layout.remoteLock) != 0 && m_panelAllowed && !ShowsOtherPage();
+    const bool changed = cover != IsCovered();
     if (cover && !IsCovered())
         AddChild(&m_cover);
     else if (!cover && IsCovered())
         m_cover.Detach();
     UpdateStateButton();
+    return changed;
+}
+
+bool AvocetUnitEnginePage::OnLButtonDown(uint32_t flags, int32_t x, int32_t y)
+{
+    UpdateSidePanel();
+    return AvocetEnginePage::OnLButtonDown(flags, x, y);
+}
+
+bool AvocetUnitEnginePage::OnLButtonDblClk(uint32_t flags, int32_t x, int32_t y)
+{
+    // The pointer's ball was found before the cover moved: the press finds it again.
+    if (UpdateSidePanel())
+        return OnLButtonDown(flags, x, y);
+    return AvocetEnginePage::OnLButtonDblClk(flags, x, y);
 }
 
 void AvocetUnitEnginePage::UpdateStateButton()

@@ -19,6 +19,8 @@ public:
     static constexpr int32_t FIRST_PAGE_ID = 1004;
     static constexpr int32_t COVER_X = 122;
     static constexpr int32_t COVER_HEIGHT = 480;
+    static constexpr int32_t COVER_OPACITY = 128;
+    static constexpr int32_t COVER_TEXT_FROM_RIGHT = 155;   // the text's x: the cover's width less this
     static constexpr int32_t NO_ALGORITHM = -1;
     static constexpr int32_t RESET_BUTTON_X = 4, RESET_BUTTON_Y = 120;
     static constexpr UiColor RESET_LED = 0xFF6450;
@@ -42,6 +44,7 @@ public:
         int32_t remoteLock = REMOTE_LOCK;
         int32_t currentScene = CURRENT_SCENE;
         int32_t resetting = RESETTING;
+        int32_t coverTextY = 10;    // the top of the cover's "Controlled by GPI"
     };
 
     // How an engine's reset button (engines 1 and 2: the resettable algorithm's, 3 and 4: the
@@ -68,10 +71,16 @@ public:
     int32_t GetAlgorithm() const { return m_algorithm; }
     // The cover while the remote lock is set, the device allows it and the family's page shows no
     // other sub page; then the state buttons.
-    void UpdateSidePanel();
+    // True when the cover came or went.
+    bool UpdateSidePanel();
     void UpdateStateButton();
     void SetPanelAllowed(bool allowed);
     bool IsCovered() const { return m_cover.GetParent() == this; }
+    const StaticBall& GetCover() const { return m_cover; }
+    const StaticBall& GetCoverLabel() const { return m_coverLabel; }
+    // A press follows the lock word the task holds now, not the one the last distribution saw.
+    bool OnLButtonDown(uint32_t flags, int32_t x, int32_t y) override;
+    bool OnLButtonDblClk(uint32_t flags, int32_t x, int32_t y) override;
     // The LED button of the resettable algorithm; null for other algorithms.
     ParamLEDButton* GetResetButton() const { return m_reset.get(); }
     // The loudness-log page of a meter engine; null on the others.
@@ -99,7 +108,8 @@ private:
     DeviceBaseBall* m_device = nullptr;   // not owned
     std::unique_ptr<ParamLEDButton> m_reset;
     std::unique_ptr<AvocetGaugeLogPage> m_log;
-    StaticBall m_cover;
+    StaticBall m_cover;        // a half-transparent box over the controls; a child only while shown
+    StaticBall m_coverLabel;
     int32_t m_algorithm = NO_ALGORITHM;
     bool m_panelAllowed = true;
 };

@@ -329,12 +329,31 @@ TEST_F(WrenPages, NetPageShowsVersionsAndWritesTheIdentifier)
     SysExTwinSystemPage::NetPage& net = System().Net();
     EXPECT_EQ(net.GetUnitVersion().Text(), "2.03");
     EXPECT_EQ(net.GetIdentifier().Text(), "WrenSim1");
-    net.GetIdentifier().SetText("Studio A");
+
+    // A name that would break the device's settings section, or lose the family's tag, is refused
+    // with a message that fits the page; nothing is sent and the field shows the unit's name again.
+    const int symbol = theme.GetImage(UiTheme::IMAGE_WARNING).Width();
+    for (const char* refused : {"Studio]_Wren_A", "Studio A"}) {
+        SCOPED_TRACE(refused);
+        net.GetIdentifier().SetText(refused);
+        net.Notify(NOTIFY_EDIT_DONE, &net.GetIdentifier(), 0);
+        ASSERT_NE(net.GetDialog().GetParent(), nullptr);
+        EXPECT_LE(net.GetDialog().WidestWidth() + symbol + 40, net.Width()) << "the message fits the page";
+        EXPECT_EQ(ball->GetDeviceName(), "Sim1_Wren_1");
+        EXPECT_EQ(net.GetIdentifier().Text(), "WrenSim1");
+        ButtonBall ok;
+        ok.SetId(DialogBall::ID_OK);
+        net.Notify(NOTIFY_ACTIVATED, &ok, 0);
+        EXPECT_EQ(net.GetDialog().GetParent(), nullptr);
+    }
+    EXPECT_EQ(UnitValue(0, 127, 0), 'W') << "the unit's name is untouched";
+
+    net.GetIdentifier().SetText("Studio_Wren_A");
     net.Notify(NOTIFY_EDIT_DONE, &net.GetIdentifier(), 0);
-    EXPECT_EQ(ball->GetDeviceName(), "Studio A");
-    EXPECT_TRUE(WaitFor([&] { return UnitValue(0, 127, 0) == 'S' && UnitValue(0, 127, 7) == 'A'; }));
+    EXPECT_EQ(ball->GetDeviceName(), "Studio_Wren_A");
+    EXPECT_TRUE(WaitFor([&] { return UnitValue(0, 127, 0) == 'S' && UnitValue(0, 127, 12) == 'A'; }));
     Tick();
-    EXPECT_EQ(ball->GetNameText().Text(), "Studio A");
+    EXPECT_EQ(ball->GetNameText().Text(), "Studio_Wren_A");
 }
 
 TEST_F(WrenPages, BypassRoundTrips)
