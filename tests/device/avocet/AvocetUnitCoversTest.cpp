@@ -30,6 +30,8 @@ struct Family {
     const char* name;
     std::function<std::unique_ptr<AvocetDevice>(UiBall&)> make;
     std::function<void(AvocetDevice&, int32_t)> show;
+    std::function<AvocetUnitEnginePage&(AvocetDevice&)> firstEngine;
+    std::function<AvocetLibraryPage&(AvocetDevice&)> library;
     int32_t lockWord;
     int32_t coverWidth;
     int32_t textY;
@@ -48,17 +50,10 @@ Family Of(const char* name, const char* slot, int32_t lockWord, int32_t coverWid
             return ball;
         },
         [](AvocetDevice& ball, int32_t page) { static_cast<Ball&>(ball).ShowPage(page); },
+        [](AvocetDevice& ball) -> AvocetUnitEnginePage& { return static_cast<Ball&>(ball).GetEnginePageOf(0); },
+        [](AvocetDevice& ball) -> AvocetLibraryPage& { return static_cast<Ball&>(ball).GetLibrary(); },
         lockWord, coverWidth, textY, render,
     };
-}
-
-template <class Page>
-Page* Find(UiBall& ball, int32_t id)
-{
-    for (size_t i = 0; i < ball.GetChildCount(); ++i)
-        if (auto* page = dynamic_cast<Page*>(ball.GetChild(i)); page && page->GetId() == id)
-            return page;
-    return nullptr;
 }
 
 class AvocetUnitCoversTest : public KitTest {
@@ -82,7 +77,6 @@ protected:
         ball = family.make(root);
         ASSERT_NE(ball, nullptr);
         family.show(*ball, page);
-        ball->CloseDialog();   // the link's dialog, which lies over the pages while no unit answers
     }
     // The word in the task only; the device ball hears of it at its next distribution.
     void Hold(int32_t word, int32_t value)
@@ -94,6 +88,7 @@ protected:
     // A click at page point (x, y), through the root as the window delivers it.
     void Click(UiBall& page, int32_t x, int32_t y, bool doubleClick)
     {
+        ball->CloseDialog();   // the link's dialog, which lies over the pages while no unit answers
         for (UiBall* b = &page; b && b != &root; b = b->GetParent()) {
             x += b->GetRect().left;
             y += b->GetRect().top;
@@ -122,8 +117,8 @@ TEST_F(AvocetUnitCoversTest, TheEngineCoverLiesOverTheEditorWithItsTextAtTheRigh
     for (const Family& family : kFamilies) {
         SCOPED_TRACE(family.name);
         Open(family, AvocetUnitEnginePage::FIRST_PAGE_ID);
-        auto* page = Find<AvocetUnitEnginePage>(*ball, AvocetUnitEnginePage::FIRST_PAGE_ID);
-        ASSERT_NE(page, nullptr);
+        AvocetUnitEnginePage* page = &family.firstEngine(*ball);
+        ASSERT_TRUE(page->IsVisible());
         Hold(family.lockWord, 1);
         ball->DistributeChangedParams();
         ASSERT_TRUE(page->IsCovered());
@@ -157,8 +152,8 @@ TEST_F(AvocetUnitCoversTest, APressFollowsTheLockWordTheTaskHolds)
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << family.name << ": " << c.name);
             Open(family, AvocetUnitEnginePage::FIRST_PAGE_ID);
-            auto* engine = Find<AvocetUnitEnginePage>(*ball, AvocetUnitEnginePage::FIRST_PAGE_ID);
-            ASSERT_NE(engine, nullptr);
+            AvocetUnitEnginePage* engine = &family.firstEngine(*ball);
+            ASSERT_TRUE(engine->IsVisible());
             Hold(family.lockWord, c.shown);
             ball->DistributeChangedParams();
             ASSERT_EQ(engine->IsCovered(), c.shown != 0);
@@ -167,8 +162,7 @@ TEST_F(AvocetUnitCoversTest, APressFollowsTheLockWordTheTaskHolds)
             EXPECT_EQ(engine->IsCovered(), c.held != 0) << "engine page";
 
             family.show(*ball, AvocetUnitBall::LIBRARY_PAGE_ID);
-            auto* library = Find<AvocetLibraryPage>(*ball, AvocetUnitBall::LIBRARY_PAGE_ID);
-            ASSERT_NE(library, nullptr);
+            AvocetLibraryPage* library = &family.library(*ball);
             ASSERT_TRUE(library->IsVisible());
             Hold(family.lockWord, c.shown);
             ball->DistributeChangedParams();

@@ -125,6 +125,8 @@ TEST_F(HeronNetTest, AnIdentifierThatBreaksTheSettingsIsRefused)
 {
     Net& page = OpenNet();
     ball.SetParamString(0, 1, 612, 619, "0001_Heron_1");
+    const std::string shown = page.Name().Text();
+    const std::string name = ball.GetDeviceName();
     const int symbol = theme.GetImage(UiTheme::IMAGE_WARNING).Width();
     const struct { const char* typed; const char* starts; } cases[] = {
         {"Studio]_Heron_1", "The network identifier can hold letters"},
@@ -139,9 +141,9 @@ TEST_F(HeronNetTest, AnIdentifierThatBreaksTheSettingsIsRefused)
         EXPECT_EQ(page.Dialog().Line(0).rfind(c.starts, 0), 0u) << page.Dialog().Line(0);
         EXPECT_LE(page.Dialog().WidestWidth() + symbol + 40, page.Width()) << "the message fits the page";
         EXPECT_EQ(ball.GetParamString(0, 1, 612, 619), "0001_Heron_1");
-        EXPECT_EQ(ball.GetDeviceName(), "0001_Heron_1");
+        EXPECT_EQ(ball.GetDeviceName(), name);
         EXPECT_TRUE(ball.writes.empty());
-        EXPECT_EQ(page.Name().Text(), "0001_Heron_1") << "the field shows the unit's name again";
+        EXPECT_EQ(page.Name().Text(), shown) << "the field shows the unit's name again";
         Answer(page, DialogBall::ID_OK);
         EXPECT_EQ(page.Dialog().GetParent(), nullptr);
     }

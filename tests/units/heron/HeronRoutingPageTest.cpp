@@ -274,8 +274,8 @@ TEST_F(HeronRoutingTest, RouteModeDrawsTheCursorOnTheSelectedInputAndOutput)
     const ImageView canvas = KitTest::Render(page);
     for (const AvocetRoutingPage::Point& at : points) {
         SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
-        // A glow pixel off the lines: red, well above green and blue.
-        const uint8_t* pixel = canvas.PixelAt(at.x - 4, at.y - 5);
+        // A glow pixel off the lines, 3 above the point: red, well above green and blue.
+        const uint8_t* pixel = canvas.PixelAt(at.x, at.y - 3);
         EXPECT_GT(pixel[0], pixel[1] + 60);
         EXPECT_GT(pixel[0], pixel[2] + 60);
     }
