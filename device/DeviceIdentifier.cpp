@@ -13,7 +13,7 @@ namespace {
 // The dialog's warning symbol keeps this much of the page's width beside the text (its gap
 // included), and the text keeps this margin on either side.
 constexpr int32_t SYMBOL_ROOM = 40;
-constexpr int32_t TEXT_MARGIN = 10;
+constexpr int32_t TEXT_MARGIN = 20;
 constexpr int32_t NARROWEST_TEXT = 120;
 
 }  // namespace
