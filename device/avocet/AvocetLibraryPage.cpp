@@ -90,18 +90,9 @@ bool AvocetLibraryPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     return FlipPageBall::Notify(code, sender, argument);
 }
 
-bool AvocetLibraryPage::OnLButtonDown(uint32_t flags, int32_t x, int32_t y)
+bool AvocetLibraryPage::FollowLockWord()
 {
-    UpdateGpiCover();
-    return FlipPageBall::OnLButtonDown(flags, x, y);
-}
-
-bool AvocetLibraryPage::OnLButtonDblClk(uint32_t flags, int32_t x, int32_t y)
-{
-    // The pointer's ball was found before the cover moved: the press finds it again.
     const bool covered = IsCoverShown();
     UpdateGpiCover();
-    if (IsCoverShown() != covered)
-        return OnLButtonDown(flags, x, y);
-    return FlipPageBall::OnLButtonDblClk(flags, x, y);
+    return IsCoverShown() != covered;
 }

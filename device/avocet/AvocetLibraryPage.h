@@ -1,6 +1,7 @@
 #pragma once
 #include "device/avocet/AvocetLibraryBankPage.h"
 #include "device/avocet/AvocetLibraryBasePage.h"
+#include "device/avocet/AvocetLockCovered.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
@@ -11,7 +12,7 @@ class AvocetDevice;
 
 // A unit's "Library" page: a side panel with the tabs of the Recall, Store, Delete and Bank
 // sub-pages (no Bank page on a first-generation controller) and the GPI cover. UI thread only.
-class AvocetLibraryPage : public FlipPageBall {
+class AvocetLibraryPage : public AvocetLockCovered<FlipPageBall> {
 public:
     enum : int32_t { ID_RECALL = 1000, ID_STORE = 1001, ID_DELETE = 1002, ID_BANK = 1003 };
     static constexpr int32_t FIRST_GENERATION_CONTROLLER = 1;   // hardware mode without a Bank page
@@ -31,9 +32,6 @@ public:
     virtual void UpdateGpiCover() {}
     void SetGpiCoverVisible(bool on) { m_cover.SetVisible(on); }
     bool IsCoverShown() const { return m_cover.IsVisible(); }
-    // A press follows the lock word the task holds now, not the one the last distribution saw.
-    bool OnLButtonDown(uint32_t flags, int32_t x, int32_t y) override;
-    bool OnLButtonDblClk(uint32_t flags, int32_t x, int32_t y) override;
 
     AvocetLibraryBasePage* GetRecallPage() const { return m_recall.get(); }
     AvocetLibraryBasePage* GetStorePage() const { return m_store.get(); }
@@ -42,6 +40,9 @@ public:
     FlipPageBall* GetActiveSubPage() const { return m_active; }
 
     static bool HasBankPage(int32_t hardwareMode) { return hardwareMode != FIRST_GENERATION_CONTROLLER; }
+
+protected:
+    bool FollowLockWord() override;
 
 private:
     AvocetDevice* m_device = nullptr;   // not owned

@@ -318,20 +318,6 @@ bool AvocetRoutingPage::UpdateGpiLock()
     return true;
 }
 
-bool AvocetRoutingPage::OnLButtonDown(uint32_t flags, int32_t x, int32_t y)
-{
-    UpdateGpiLock();
-    return FlipPageBall::OnLButtonDown(flags, x, y);
-}
-
-bool AvocetRoutingPage::OnLButtonDblClk(uint32_t flags, int32_t x, int32_t y)
-{
-    // The pointer's ball was found before the cover moved: the press finds it again.
-    if (UpdateGpiLock())
-        return OnLButtonDown(flags, x, y);
-    return FlipPageBall::OnLButtonDblClk(flags, x, y);
-}
-
 void AvocetRoutingPage::UpdateEngineButtons()
 {
     const int32_t selected = m_device ? m_device->GetSelectedEngine() : -1;

@@ -160,20 +160,6 @@ bool AvocetUnitEnginePage::UpdateSidePanel()
     return changed;
 }
 
-bool AvocetUnitEnginePage::OnLButtonDown(uint32_t flags, int32_t x, int32_t y)
-{
-    UpdateSidePanel();
-    return AvocetEnginePage::OnLButtonDown(flags, x, y);
-}
-
-bool AvocetUnitEnginePage::OnLButtonDblClk(uint32_t flags, int32_t x, int32_t y)
-{
-    // The pointer's ball was found before the cover moved: the press finds it again.
-    if (UpdateSidePanel())
-        return OnLButtonDown(flags, x, y);
-    return AvocetEnginePage::OnLButtonDblClk(flags, x, y);
-}
-
 void AvocetUnitEnginePage::UpdateStateButton()
 {
     if (!m_device)

@@ -1,6 +1,7 @@
 #pragma once
 #include "device/avocet/AvocetEnginePage.h"
 #include "device/avocet/AvocetGaugeLogPage.h"
+#include "device/avocet/AvocetLockCovered.h"
 #include "device/widgets/ParamLEDButton.h"
 #include "ui/widgets/StaticBall.h"
 
@@ -14,7 +15,7 @@ class DeviceBaseBall;
 // the algorithm the engine runs, made by the family, the links to the current scene (2042) and the
 // reset state (2044), the reset button of the family's resettable algorithm, and the "Controlled
 // by GPI" cover while the unit's remote lock (2046) is set. UI thread only.
-class AvocetUnitEnginePage : public AvocetEnginePage {
+class AvocetUnitEnginePage : public AvocetLockCovered<AvocetEnginePage> {
 public:
     static constexpr int32_t FIRST_PAGE_ID = 1004;
     static constexpr int32_t COVER_X = 122;
@@ -78,9 +79,6 @@ public:
     bool IsCovered() const { return m_cover.GetParent() == this; }
     const StaticBall& GetCover() const { return m_cover; }
     const StaticBall& GetCoverLabel() const { return m_coverLabel; }
-    // A press follows the lock word the task holds now, not the one the last distribution saw.
-    bool OnLButtonDown(uint32_t flags, int32_t x, int32_t y) override;
-    bool OnLButtonDblClk(uint32_t flags, int32_t x, int32_t y) override;
     // The LED button of the resettable algorithm; null for other algorithms.
     ParamLEDButton* GetResetButton() const { return m_reset.get(); }
     // The loudness-log page of a meter engine; null on the others.
@@ -89,6 +87,7 @@ public:
 protected:
     // The editor of algorithm `type` on this page's engine; null for none.
     virtual std::unique_ptr<AlgoBall> MakeEditor(int32_t type) = 0;
+    bool FollowLockWord() override { return UpdateSidePanel(); }
     // A sub page that shows over the editor and keeps the cover off: the loudness log, or the family's.
     virtual bool ShowsOtherPage() const { return m_log && m_log->IsVisible(); }
     // After a new editor: the family's own controls follow it.

@@ -39,18 +39,18 @@ TEST(DeviceIdentifier, OneCheckForEveryFamily)
         {"unit: a quote", HERON_TAGS, "0001_Heron_1", "St\"udio_Heron_1", CHARACTERS},
         {"unit: beyond ASCII", HERON_TAGS, "0001_Heron_1", "St\xC3\xA9_Heron_1", CHARACTERS},
         {"unit: a control character", HERON_TAGS, "0001_Heron_1", "St\tB_Heron_1", CHARACTERS},
-        {"System-Exclusive unit: a closing bracket", WREN_TAGS, "Sim1_Wren_1", "Booth]_Wren_1", CHARACTERS},
+        {"found by its identity reply: a closing bracket", {}, "Sim1_Wren_1", "Booth]", CHARACTERS},
         {"frame: the tag lost", FRAME_TAGS, "0001_Condor_1", "Studio", Family("Condor_")},
         {"frame: another edition's tag", FRAME_TAGS, "0001_Condor_1", "Studio_Kite_1", Family("Condor_")},
         {"unit: the tag lost", HERON_TAGS, "0001_Heron_1", "Studio B", Family("Heron_")},
-        {"System-Exclusive unit: the tag lost", WREN_TAGS, "Sim1_Wren_1", "Studio A", Family("Wren")},
+        {"the Wren's tag lost", WREN_TAGS, "Sim1_Wren_1", "Studio A", Family("Wren")},
         {"empty", HERON_TAGS, "0001_Heron_1", "  ", "The network identifier cannot be empty."},
         {"an edge space", WREN_TAGS, "Sim1_Wren_1", "Booth_Wren_1 ",
          "The network identifier cannot begin or end with a space."},
         {"frame: taken", FRAME_TAGS, "0001_Condor_1", "St.1 (A/B) #2_Condor_x=y;z", ""},
         {"unit: taken", HERON_TAGS, "0001_Heron_1", "Studio B_Heron_2", ""},
-        {"System-Exclusive unit: taken", WREN_TAGS, "Sim1_Wren_1", "Booth_Wren A", ""},
-        {"no tag known: only the characters count", {}, "Anything", "Studio B", ""},
+        {"the Wren's tag kept", WREN_TAGS, "Sim1_Wren_1", "Booth_Wren A", ""},
+        {"found by its identity reply: only the characters count", {}, "Sim1_Wren_1", "Studio B", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

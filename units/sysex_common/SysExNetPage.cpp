@@ -106,7 +106,9 @@ bool SysExNetPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         break;
     case NOTIFY_EDIT_DONE:
         if (sender == &m_identifier && m_device) {
-            const std::string problem = DeviceIdentifier::ProblemFor(*m_device, m_identifier.Text());
+            // These units are found by their identity reply on the line, not by this name: only the
+            // characters the settings file keeps count.
+            const std::string problem = DeviceIdentifier::Problem(m_identifier.Text(), m_device->GetSlotName(), {});
             if (!problem.empty()) {
                 DeviceIdentifier::ShowProblem(m_dialog, *this, problem);
                 // The field shows the unit's name again.

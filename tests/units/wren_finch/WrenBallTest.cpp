@@ -330,10 +330,10 @@ TEST_F(WrenPages, NetPageShowsVersionsAndWritesTheIdentifier)
     EXPECT_EQ(net.GetUnitVersion().Text(), "2.03");
     EXPECT_EQ(net.GetIdentifier().Text(), "WrenSim1");
 
-    // A name that would break the device's settings section, or lose the family's tag, is refused
-    // with a message that fits the page; nothing is sent and the field shows the unit's name again.
+    // A name that would break the device's settings section is refused with a message that fits
+    // the page; nothing is sent and the field shows the unit's name again.
     const int symbol = theme.GetImage(UiTheme::IMAGE_WARNING).Width();
-    for (const char* refused : {"Studio]_Wren_A", "Studio A"}) {
+    for (const char* refused : {"Studio]", "[Studio", "St\"udio"}) {
         SCOPED_TRACE(refused);
         net.GetIdentifier().SetText(refused);
         net.Notify(NOTIFY_EDIT_DONE, &net.GetIdentifier(), 0);
@@ -348,12 +348,12 @@ TEST_F(WrenPages, NetPageShowsVersionsAndWritesTheIdentifier)
     }
     EXPECT_EQ(UnitValue(0, 127, 0), 'W') << "the unit's name is untouched";
 
-    net.GetIdentifier().SetText("Studio_Wren_A");
+    net.GetIdentifier().SetText("Studio A");
     net.Notify(NOTIFY_EDIT_DONE, &net.GetIdentifier(), 0);
-    EXPECT_EQ(ball->GetDeviceName(), "Studio_Wren_A");
-    EXPECT_TRUE(WaitFor([&] { return UnitValue(0, 127, 0) == 'S' && UnitValue(0, 127, 12) == 'A'; }));
+    EXPECT_EQ(ball->GetDeviceName(), "Studio A");
+    EXPECT_TRUE(WaitFor([&] { return UnitValue(0, 127, 0) == 'S' && UnitValue(0, 127, 7) == 'A'; }));
     Tick();
-    EXPECT_EQ(ball->GetNameText().Text(), "Studio_Wren_A");
+    EXPECT_EQ(ball->GetNameText().Text(), "Studio A");
 }
 
 TEST_F(WrenPages, BypassRoundTrips)
