@@ -138,7 +138,10 @@ TEST_F(HeronNetTest, AnIdentifierThatBreaksTheSettingsIsRefused)
         ball.writes.clear();
         Enter(page, page.Name(), c.typed);
         ASSERT_NE(page.Dialog().GetParent(), nullptr);
-        EXPECT_EQ(page.Dialog().Line(0).rfind(c.starts, 0), 0u) << page.Dialog().Line(0);
+        std::string text;
+        for (int32_t i = 0; i < page.Dialog().LineCount(); ++i)
+            text += (i ? " " : "") + page.Dialog().Line(i);
+        EXPECT_EQ(text.rfind(c.starts, 0), 0u) << text;
         EXPECT_LE(page.Dialog().WidestWidth() + symbol + 40, page.Width()) << "the message fits the page";
         EXPECT_EQ(ball.GetParamString(0, 1, 612, 619), "0001_Heron_1");
         EXPECT_EQ(ball.GetDeviceName(), name);
