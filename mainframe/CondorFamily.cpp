@@ -72,3 +72,14 @@ std::span<const FamilyRecord> CondorFamily::Records()
     };
     return records;
 }
+
+std::span<const char* const> CondorFamily::NameTags()
+{
+    static const std::vector<const char*> tags = [] {
+        std::vector<const char*> all;
+        for (const FamilyRecord& record : Records())
+            all.insert(all.end(), record.nameTags.begin(), record.nameTags.end());
+        return all;
+    }();
+    return tags;
+}

@@ -9,4 +9,6 @@
 class CondorFamily {
 public:
     static std::span<const FamilyRecord> Records();
+    // Every edition's name tags, in the records' order.
+    static std::span<const char* const> NameTags();
 };

@@ -4,8 +4,9 @@
 #include "comm/sync/SyncBaseTask.h"
 #include "comm/upload/HvcomSWUpload.h"
 #include "device/DeviceBaseBall.h"
+#include "device/DeviceIdentifier.h"
 #include "device/DeviceType.h"
-#include "mainframe/FrameIdentifier.h"
+#include "mainframe/CondorFamily.h"
 #include "mainframe/SystemPageSWUpdateBase.h"
 #include "platform/posix/SysLog.h"
 #include "ui/ThemeWords.h"
@@ -330,11 +331,11 @@ bool SystemPage::MainPage::NetPage::Notify(UiNotify code, UiBall* sender, intptr
         }
         if (sender == &m_identifier) {
             DeviceBaseBall* device = Device();
-            const std::string problem =
-                FrameIdentifier::Problem(m_identifier.Text(), device ? device->GetSlotName() : std::string());
+            const std::string problem = DeviceIdentifier::Problem(
+                m_identifier.Text(), device ? device->GetSlotName() : std::string(), CondorFamily::NameTags());
             if (!problem.empty()) {
                 m_pending = 0;
-                Ask(problem.c_str(), true, DialogBall::ID_OK, 0);
+                DeviceIdentifier::ShowProblem(m_dialog, *this, problem);
                 return true;
             }
             if (SyncBaseTask* task = device ? device->GetSyncTask() : nullptr)

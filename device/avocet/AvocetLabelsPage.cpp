@@ -84,7 +84,7 @@ std::string Labels::RowText(int32_t column, int32_t row)
         return {};
     std::string text = device->GetParamString(SYSTEM_TYPE, SYSTEM_GROUP, first, first + 3);
     if (text.empty()) {
-        const char* stored = device->ReadChannelLabel(AvocetChannelLabels::LabelIndex(column, row));
+        const char* stored = device->GetChannelLabel(AvocetChannelLabels::LabelIndex(column, row));
         text = stored ? stored : "";
     }
     return text;

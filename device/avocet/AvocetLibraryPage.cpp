@@ -89,3 +89,10 @@ bool AvocetLibraryPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         UpdateGpiCover();
     return FlipPageBall::Notify(code, sender, argument);
 }
+
+bool AvocetLibraryPage::FollowLockWord()
+{
+    const bool covered = IsCoverShown();
+    UpdateGpiCover();
+    return IsCoverShown() != covered;
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include "device/avocet/AvocetLibraryBankPage.h"
 #include "device/avocet/AvocetLibraryBasePage.h"
+#include "device/avocet/AvocetLockCovered.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
@@ -11,7 +12,7 @@ class AvocetDevice;
 
 // A unit's "Library" page: a side panel with the tabs of the Recall, Store, Delete and Bank
 // sub-pages (no Bank page on a first-generation controller) and the GPI cover. UI thread only.
-class AvocetLibraryPage : public FlipPageBall {
+class AvocetLibraryPage : public AvocetLockCovered<FlipPageBall> {
 public:
     enum : int32_t { ID_RECALL = 1000, ID_STORE = 1001, ID_DELETE = 1002, ID_BANK = 1003 };
     static constexpr int32_t FIRST_GENERATION_CONTROLLER = 1;   // hardware mode without a Bank page
@@ -39,6 +40,9 @@ public:
     FlipPageBall* GetActiveSubPage() const { return m_active; }
 
     static bool HasBankPage(int32_t hardwareMode) { return hardwareMode != FIRST_GENERATION_CONTROLLER; }
+
+protected:
+    bool FollowLockWord() override;
 
 private:
     AvocetDevice* m_device = nullptr;   // not owned

@@ -1,5 +1,6 @@
 #include "device/avocet/AvocetNetPage.h"
 
+#include "device/DeviceIdentifier.h"
 #include "device/avocet/AvocetSystemPlaces.h"
 #include "device/avocet/AvocetTabbedPage.h"
 #include "device/avocet/AvocetUnitBall.h"
@@ -231,6 +232,13 @@ bool Net::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     if (code == NOTIFY_EDIT_DONE && sender) {
         if (sender == &m_name) {
             if (DeviceBaseBall* device = FindDeviceBall(this)) {
+                const std::string problem = DeviceIdentifier::ProblemFor(*device, m_name.Text());
+                if (!problem.empty()) {
+                    m_pending = 0;
+                    DeviceIdentifier::ShowProblem(m_dialog, *this, problem);
+                    UpdateTexts();   // the field shows the unit's name again
+                    return true;
+                }
                 device->SetParamString(SYSTEM_TYPE, SYSTEM_GROUP, m_rules.nameFirst, m_rules.nameLast,
                                        m_name.Text().c_str());
                 device->SetDeviceName(m_name.Text().c_str());

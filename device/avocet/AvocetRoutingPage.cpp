@@ -10,6 +10,7 @@
 #include "ui/UiNotify.h"
 #include "ui/UiText.h"
 #include "ui/UiTheme.h"
+#include "ui/widgets/WidgetPaint.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +22,7 @@ constexpr uint8_t SYSTEM_TYPE = 0;
 constexpr uint8_t SYSTEM_GROUP = 1;
 constexpr int32_t P_GPI_LOCK = 2046;
 constexpr int32_t COVER_OPACITY = 128;
+constexpr UiColor ROUTE_CURSOR = 0xE0;   // the route cursor's red
 
 std::string Format(const char* format, int32_t a, int32_t b)
 {
@@ -105,7 +107,7 @@ bool AvocetRouteEngineBlock::Draw(int32_t x, int32_t y, ImageView& canvas)
         return true;
     Font* font = theme->GetFont(UiTheme::FONT_BOLD_10);
     const UiColor color = theme->Color(COLOR_TEXT);
-    for (int32_t row = 0; 1 + 8 * row + 8 <= Height(); ++row) {
+    for (int32_t row = 0; row < CHANNELS && 1 + 8 * row + 8 <= Height(); ++row) {
         const UiRect line(10, 1 + 8 * row, Width() - 10, 1 + 8 * row + 8);
         const std::string input = editor->GetInputName(row);
         const std::string output = editor->GetOutputName(row);
@@ -255,14 +257,14 @@ void AvocetRoutingPage::DrawMarkers(int32_t x, int32_t y, ImageView& canvas)
 {
     if (m_routeMode) {
         if (UiTheme* theme = UiTheme::Current()) {
-            const ImageBuffer& marker = theme->GetImage(UiTheme::IMAGE_TINT_GLOW);
+            ImageBuffer& marker = theme->GetImage(UiTheme::IMAGE_TINT_GLOW);
             const int32_t engine = m_device ? m_device->GetSelectedEngine() : 0;
             const Point input = GetEngineInputPoint(engine, m_route[ROUTE_ENGINE_INPUT]);
             const Point output = GetOutputPoint(m_route[ROUTE_OUTPUT]);
-            UiBlitImage(marker, x + input.x - marker.Width() / 2, y + input.y - marker.Height() / 2, canvas, 0, 0,
-                        255);
-            UiBlitImage(marker, x + output.x - marker.Width() / 2, y + output.y - 10 - marker.Height() / 2, canvas,
-                        0, 0, 255);
+            KitDrawTinted(marker, ROUTE_CURSOR, x, y, canvas, input.x - marker.Width() / 2,
+                          input.y - marker.Height() / 2, 255);
+            KitDrawTinted(marker, ROUTE_CURSOR, x, y, canvas, output.x - marker.Width() / 2,
+                          output.y - marker.Height() / 2, 255);
         }
     }
 }
@@ -314,20 +316,6 @@ bool AvocetRoutingPage::UpdateGpiLock()
         return false;
     m_cover.SetVisible(locked);
     return true;
-}
-
-bool AvocetRoutingPage::OnLButtonDown(uint32_t flags, int32_t x, int32_t y)
-{
-    UpdateGpiLock();
-    return FlipPageBall::OnLButtonDown(flags, x, y);
-}
-
-bool AvocetRoutingPage::OnLButtonDblClk(uint32_t flags, int32_t x, int32_t y)
-{
-    // The pointer's ball was found before the cover moved: the press finds it again.
-    if (UpdateGpiLock())
-        return OnLButtonDown(flags, x, y);
-    return FlipPageBall::OnLButtonDblClk(flags, x, y);
 }
 
 void AvocetRoutingPage::UpdateEngineButtons()
@@ -537,7 +525,8 @@ void AvocetRoutingPage::InvalidateSelection()
     const Point input = GetEngineInputPoint(engine, m_route[ROUTE_ENGINE_INPUT]);
     const Point output = GetOutputPoint(m_route[ROUTE_OUTPUT]);
     const UiRect a(input.x - mw / 2, input.y - mh / 2, input.x - mw / 2 + mw, input.y - mh / 2 + mh);
-    const UiRect b(output.x - mw / 2, output.y - 10 - mh / 2, output.x - mw / 2 + mw, output.y - 10 - mh / 2 + mh);
+    // The output's cursor and, 10 pixels higher, its source side.
+    const UiRect b(output.x - mw / 2, output.y - 10 - mh / 2, output.x - mw / 2 + mw, output.y - mh / 2 + mh);
     Invalidate(&a);
     Invalidate(&b);
 }

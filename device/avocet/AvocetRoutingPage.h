@@ -1,5 +1,6 @@
 #pragma once
 #include "comm/sync/FaderAssignment.h"
+#include "device/avocet/AvocetLockCovered.h"
 #include "ui/UiColor.h"
 #include "ui/UiRect.h"
 #include "ui/widgets/ButtonBall.h"
@@ -36,6 +37,7 @@ public:
     static constexpr int32_t HEIGHT = 80;
     static constexpr int32_t PITCH = 88;
     static constexpr int32_t TOP = 30;
+    static constexpr int32_t CHANNELS = 8;   // name rows: one per engine channel
 
     bool Create(int32_t engine, UiBall* parent);
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
@@ -90,7 +92,7 @@ private:
 // engine in the middle, outputs on the right, and the lines from each source to what it feeds.
 // In route mode faders 0, 1, 4 and 5 pick an engine input and its source, and an output and its
 // source. The family supplies the blocks' geometry, the counts and the route values. UI thread only.
-class AvocetRoutingPage : public FlipPageBall {
+class AvocetRoutingPage : public AvocetLockCovered<FlipPageBall> {
 public:
     enum : int32_t { ID_ROUTE = 1004, ID_LABELS = 1005, ID_OUTPUT = 1006 };
     // The route values, in order: the selected engine input channel, its source, the source of the
@@ -117,8 +119,6 @@ public:
     // A press first brings the GPI cover to the unit's lock word as the task holds it now: the
     // cover otherwise follows the word only at the device ball's next distribution, and a press
     // made just after the unit ended its lock would land on a cover already out of date.
-    bool OnLButtonDown(uint32_t flags, int32_t x, int32_t y) override;
-    bool OnLButtonDblClk(uint32_t flags, int32_t x, int32_t y) override;
 
     // The four-engine units' layout: input and output blocks IO_BLOCK_WIDTH wide at the page's
     // edges, one ROW_PITCH row per channel, the engine blocks in the middle column.
@@ -222,6 +222,9 @@ public:
     AvocetRouteField& GetRouteField(int field) { return m_fields[static_cast<size_t>(field)]; }
     StaticBall& GetGpiCover() { return m_cover; }
     StaticBall& GetTitle() { return m_title; }
+
+protected:
+    bool FollowLockWord() override { return UpdateGpiLock(); }
 
 private:
     AvocetDevice* m_device = nullptr;   // not owned; the page's ancestor

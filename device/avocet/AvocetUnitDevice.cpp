@@ -5,6 +5,8 @@
 #include "device/avocet/AvocetUnitTask.h"
 #include "device/snmp/SnmpView_DevBase.h"
 
+#include <cstdio>
+
 AvocetUnitDevice::AvocetUnitDevice(int32_t deviceType, int32_t slotIndex, const char* slotName, SnmpViewMaker makeView)
     : AvocetDevice(deviceType, slotIndex, slotName, makeView)
 {
@@ -77,16 +79,28 @@ void AvocetUnitDevice::InitChannelTable(int32_t count, int32_t entries)
         m_channels[static_cast<size_t>(i)] = 1;
 }
 
-void AvocetUnitDevice::SetLabelIds(int32_t first, int32_t count)
+void AvocetUnitDevice::SetLabelIds(int32_t first, int32_t count, int32_t lastId)
 {
     m_labelFirstId = first;
     m_labelIds = count > 0 && count <= LABELS ? count : 0;
+    m_labelsRead = 0;
+    for (int32_t n = 0; n < m_labelIds; ++n) {
+        if (first + 4 * n + 3 <= lastId) {
+            m_labelsRead = n + 1;
+            continue;
+        }
+        char number[16];
+        std::snprintf(number, sizeof number, "Ch %d", n + 1);
+        m_labels[static_cast<size_t>(n)] = number;
+    }
 }
 
-const char* AvocetUnitDevice::GetChannelLabel(int label)
+const char* AvocetUnitDevice::ReadChannelLabel(int label)
 {
     if (label < 0 || label >= m_labelIds)
         return "";
+    if (label >= m_labelsRead)
+        return m_labels[static_cast<size_t>(label)].c_str();   // no text of the unit's: its number
     const int32_t first = m_labelFirstId + 4 * label;
     std::string text = GetParamString(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP, first, first + 3);
     if (!text.empty())
@@ -94,7 +108,7 @@ const char* AvocetUnitDevice::GetChannelLabel(int label)
     return m_labels[static_cast<size_t>(label)].c_str();
 }
 
-const char* AvocetUnitDevice::ReadChannelLabel(int label)
+const char* AvocetUnitDevice::GetChannelLabel(int label)
 {
     return label >= 0 && label < m_labelIds ? m_labels[static_cast<size_t>(label)].c_str() : "";
 }

@@ -3,6 +3,7 @@
 #include "device/avocet/AvocetReportSink.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -40,7 +41,9 @@ public:
 
     // AvocetDevice.
     bool IsChannelEnabled(int channel) override;
+    // The label the device kept for `label` (the last non-empty text the unit held for it).
     const char* GetChannelLabel(int label) override;
+    // Reads the label from the unit's text, keeps it when it is not empty and returns the kept one.
     const char* ReadChannelLabel(int label) override;
     int32_t GetSelectedBank() override;
     int32_t GetSelectedGroup() override;
@@ -54,8 +57,9 @@ public:
     // Clears the channel table and marks `entries` per channel (inputs and outputs: 2) of `count`
     // channels in use.
     void InitChannelTable(int32_t count, int32_t entries = 2);
-    // Label n is read from system ids first + 4n .. first + 4n + 3, for n below `count`.
-    void SetLabelIds(int32_t first, int32_t count);
+    // Label n is read from system ids first + 4n .. first + 4n + 3, for n below `count`. A label
+    // whose ids run past `lastId` has no text in the unit and reads as its number ("Ch 49").
+    void SetLabelIds(int32_t first, int32_t count, int32_t lastId = INT32_MAX);
     // "Bypassed" for algorithm 0 and 1, "Empty" for the others.
     static const char* GetEmptyEngineText(int32_t algorithm);
     // The family's I/O bypass parameter (system group): its unit reports no alarm while it is set.
@@ -77,6 +81,7 @@ private:
     std::array<std::string, LABELS> m_labels;
     int32_t m_labelFirstId = LABEL_FIRST_ID;
     int32_t m_labelIds = 32;
+    int32_t m_labelsRead = 32;   // the labels below this one have their text in the unit
     uint8_t m_bank[STORAGES][PRESET_TYPES] = {};
     uint8_t m_group[STORAGES][PRESET_TYPES] = {};
     uint16_t m_preset[STORAGES][PRESET_TYPES][BANKS] = {};

@@ -64,8 +64,11 @@ bool AvocetUnitEnginePage::Create(DeviceBaseBall* device, int32_t engine, const 
     bool ok = AddEnginePage(FIRST_PAGE_ID + engine, tabText, tabX, tabY, page, parent, engine);
     ok = CreateEditPage(tabText) && ok;
     UiTheme* theme = UiTheme::Current();
-    ok = m_cover.CreateText(COVER_X, 0, m_layout.coverWidth, COVER_HEIGHT, "Controlled by GPI",
-                            theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr, TEXT_CENTRED_LINE, COLOR_TEXT, this)
+    ok = m_cover.Create(COVER_X, 0, m_layout.coverWidth, COVER_HEIGHT, COLOR_PANEL, this) && ok;
+    m_cover.SetOpacity(COVER_OPACITY);
+    ok = m_coverLabel.CreateLabel(m_layout.coverWidth - COVER_TEXT_FROM_RIGHT, m_layout.coverTextY,
+                                  "Controlled by GPI", theme ? theme->GetFont(UiTheme::FONT_DIALOG) : nullptr,
+                                  COLOR_TEXT, &m_cover)
          && ok;
     m_cover.Detach();
     if (ParamGroupBase* system = device->GetParamGroup(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP)) {
@@ -145,14 +148,16 @@ void AvocetUnitEnginePage::SetPanelAllowed(bool allowed)
     UpdateSidePanel();
 }
 
-void AvocetUnitEnginePage::UpdateSidePanel()
+bool AvocetUnitEnginePage::UpdateSidePanel()
 {
     const bool cover = SystemValue(m_layout.remoteLock) != 0 && m_panelAllowed && !ShowsOtherPage();
+    const bool changed = cover != IsCovered();
     if (cover && !IsCovered())
         AddChild(&m_cover);
     else if (!cover && IsCovered())
         m_cover.Detach();
     UpdateStateButton();
+    return changed;
 }
 
 void AvocetUnitEnginePage::UpdateStateButton()

@@ -1,6 +1,7 @@
 #pragma once
 #include "device/avocet/AvocetEnginePage.h"
 #include "device/avocet/AvocetGaugeLogPage.h"
+#include "device/avocet/AvocetLockCovered.h"
 #include "device/widgets/ParamLEDButton.h"
 #include "ui/widgets/StaticBall.h"
 
@@ -14,11 +15,13 @@ class DeviceBaseBall;
 // the algorithm the engine runs, made by the family, the links to the current scene (2042) and the
 // reset state (2044), the reset button of the family's resettable algorithm, and the "Controlled
 // by GPI" cover while the unit's remote lock (2046) is set. UI thread only.
-class AvocetUnitEnginePage : public AvocetEnginePage {
+class AvocetUnitEnginePage : public AvocetLockCovered<AvocetEnginePage> {
 public:
     static constexpr int32_t FIRST_PAGE_ID = 1004;
     static constexpr int32_t COVER_X = 122;
     static constexpr int32_t COVER_HEIGHT = 480;
+    static constexpr int32_t COVER_OPACITY = 128;
+    static constexpr int32_t COVER_TEXT_FROM_RIGHT = 155;   // the text's x: the cover's width less this
     static constexpr int32_t NO_ALGORITHM = -1;
     static constexpr int32_t RESET_BUTTON_X = 4, RESET_BUTTON_Y = 120;
     static constexpr UiColor RESET_LED = 0xFF6450;
@@ -42,6 +45,7 @@ public:
         int32_t remoteLock = REMOTE_LOCK;
         int32_t currentScene = CURRENT_SCENE;
         int32_t resetting = RESETTING;
+        int32_t coverTextY = 10;    // the top of the cover's "Controlled by GPI"
     };
 
     // How an engine's reset button (engines 1 and 2: the resettable algorithm's, 3 and 4: the
@@ -68,10 +72,13 @@ public:
     int32_t GetAlgorithm() const { return m_algorithm; }
     // The cover while the remote lock is set, the device allows it and the family's page shows no
     // other sub page; then the state buttons.
-    void UpdateSidePanel();
+    // True when the cover came or went.
+    bool UpdateSidePanel();
     void UpdateStateButton();
     void SetPanelAllowed(bool allowed);
     bool IsCovered() const { return m_cover.GetParent() == this; }
+    const StaticBall& GetCover() const { return m_cover; }
+    const StaticBall& GetCoverLabel() const { return m_coverLabel; }
     // The LED button of the resettable algorithm; null for other algorithms.
     ParamLEDButton* GetResetButton() const { return m_reset.get(); }
     // The loudness-log page of a meter engine; null on the others.
@@ -80,6 +87,7 @@ public:
 protected:
     // The editor of algorithm `type` on this page's engine; null for none.
     virtual std::unique_ptr<AlgoBall> MakeEditor(int32_t type) = 0;
+    bool FollowLockWord() override { return UpdateSidePanel(); }
     // A sub page that shows over the editor and keeps the cover off: the loudness log, or the family's.
     virtual bool ShowsOtherPage() const { return m_log && m_log->IsVisible(); }
     // After a new editor: the family's own controls follow it.
@@ -99,7 +107,8 @@ private:
     DeviceBaseBall* m_device = nullptr;   // not owned
     std::unique_ptr<ParamLEDButton> m_reset;
     std::unique_ptr<AvocetGaugeLogPage> m_log;
-    StaticBall m_cover;
+    StaticBall m_cover;        // a half-transparent box over the controls; a child only while shown
+    StaticBall m_coverLabel;
     int32_t m_algorithm = NO_ALGORITHM;
     bool m_panelAllowed = true;
 };

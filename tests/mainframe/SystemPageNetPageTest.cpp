@@ -51,11 +51,11 @@ protected:
                                                                          firstId + i));
         return text;
     }
-    static std::string DialogText(NetPage& page)
+    static std::string DialogText(NetPage& page, const char* between = "\n")
     {
         std::string text;
         for (int32_t i = 0; i < page.Dialog().LineCount(); ++i)
-            text += (i ? "\n" : "") + page.Dialog().Line(i);
+            text += (i ? between : "") + page.Dialog().Line(i);
         return text;
     }
     void Answer(NetPage& page, int32_t id)
@@ -183,10 +183,10 @@ TEST_F(NetPageTest, TheIdentifierIsWrittenAtOnceAndNamesTheDevice)
 // is refused with a message and leaves the frame and the device name alone.
 TEST_F(NetPageTest, AnIdentifierTheSlotCouldNotFindAgainIsRefused)
 {
-    const char* const CHARACTERS = "The network identifier can hold letters, digits, spaces and\n"
-                                   "punctuation, but not [ ] \" or characters outside plain ASCII.";
-    const char* const FAMILY = "The network identifier must keep \"Condor_\" after its first \"_\",\n"
-                               "or Helm cannot recognise the frame after the next Detect.";
+    const char* const CHARACTERS = "The network identifier can hold letters, digits, spaces and punctuation, "
+                                   "but not [ ] \" or characters outside plain ASCII.";
+    const char* const FAMILY = "The network identifier must keep \"Condor_\" after its first \"_\", "
+                               "or Helm cannot recognise the device after the next Detect.";
     const struct { const char* typed; const char* message; } cases[] = {
         {"Stu/dio\\x:*?\"<>|", CHARACTERS},
         {"Stu/dio\\x:*?<>|", FAMILY},
@@ -208,8 +208,10 @@ TEST_F(NetPageTest, AnIdentifierTheSlotCouldNotFindAgainIsRefused)
                                                                           NetPage::IDENTIFIER_LAST_ID);
         const std::string name = ball->GetDeviceName();
         Edit(page, NetPage::ID_IDENTIFIER, c.typed);
-        EXPECT_EQ(DialogText(page), c.message);
+        EXPECT_EQ(DialogText(page, " "), c.message);
         EXPECT_NE(page.Dialog().Symbol(), 0) << "the warning symbol";
+        // The symbol, its gap and the widest line fit across the page.
+        EXPECT_LE(page.Dialog().WidestWidth() + theme.GetImage(UiTheme::IMAGE_WARNING).Width() + 40, page.Width());
         EXPECT_EQ(ball->GetFrameTask()->GetParamString(NetPage::SYSTEM, NetPage::GLOBAL_GROUP, 0,
                                                        NetPage::IDENTIFIER_LAST_ID),
                   before);

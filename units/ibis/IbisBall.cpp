@@ -7,6 +7,7 @@
 #include "device/params/Param.h"
 #include "ui/ThemeWords.h"
 #include "units/ibis/IbisFamily.h"
+#include "units/ibis/IbisIdTables.h"
 #include "units/ibis/IbisLibraryBankPage.h"
 #include "units/ibis/IbisLibraryBasePage.h"
 #include "units/ibis/IbisMonitor.h"
@@ -41,7 +42,7 @@ IbisBall::IbisBall(int32_t slot, const char* name) : AvocetUnitBall(DEVICE_IBIS,
     for (int e = 0; e < IBIS_ENGINES; ++e)
         m_engineGroups[static_cast<size_t>(e)] = std::make_unique<IbisParamGroupEng>(static_cast<uint8_t>(ENGINE_TYPE_FIRST + e));
     SetLibraryPresetType(3);
-    SetLabelIds(LABEL_FIRST, CHANNELS);
+    SetLabelIds(LABEL_FIRST, CHANNELS, ibis::CONTROL_LAST);   // labels 48 on have no ids
 }
 
 IbisBall::~IbisBall()

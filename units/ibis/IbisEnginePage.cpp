@@ -10,10 +10,11 @@ namespace {
 constexpr uint8_t TAB_METER_MODULE = 11;
 constexpr int32_t COVER_WIDTH = 372;
 constexpr int32_t NO_RESET = -1;
+constexpr int32_t COVER_TEXT_Y = 15;
 
 const AvocetUnitEnginePage::Layout kLayout = {
     COVER_WIDTH, NO_RESET, {0, 0}, 0, false, 0,
-    IbisEnginePage::REMOTE_LOCK, IbisEnginePage::CURRENT_SCENE, IbisEnginePage::RESETTING,
+    IbisEnginePage::REMOTE_LOCK, IbisEnginePage::CURRENT_SCENE, IbisEnginePage::RESETTING, COVER_TEXT_Y,
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "units/sysex_common/SysExNetPage.h"
 
 #include "device/DeviceHost.h"
+#include "device/DeviceIdentifier.h"
 #include "device/pages/PageBuilder.h"
 #include "platform/posix/SysLog.h"
 #include "ui/ThemeWords.h"
@@ -98,9 +99,23 @@ bool SysExNetPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             m_identifier.OpenQwerty(0, SysExSystemFrame::RootHeight(this), -1, -1);
             return true;
         }
+        if (sender && sender->GetId() == DialogBall::ID_OK && m_dialog.GetParent()) {
+            m_dialog.Detach();
+            return true;
+        }
         break;
     case NOTIFY_EDIT_DONE:
         if (sender == &m_identifier && m_device) {
+            // These units are found by their identity reply on the line, not by this name: only the
+            // characters the settings file keeps count.
+            const std::string problem = DeviceIdentifier::Problem(m_identifier.Text(), m_device->GetSlotName(), {});
+            if (!problem.empty()) {
+                DeviceIdentifier::ShowProblem(m_dialog, *this, problem);
+                // The field shows the unit's name again.
+                m_identifier.SetText(m_device->GetParamString(W::SYSTEM, W::GLOBAL_GROUP, W::GLOBAL_NAME_FIRST,
+                                                              W::GLOBAL_NAME_LAST).c_str());
+                return true;
+            }
             m_device->SetParamString(W::SYSTEM, W::GLOBAL_GROUP, W::GLOBAL_NAME_FIRST, W::GLOBAL_NAME_LAST,
                                      m_identifier.Text().c_str());
             m_device->SetDeviceName(m_identifier.Text().c_str());

@@ -1,6 +1,7 @@
 #pragma once
 #include "device/pages/PagePlace.h"
 #include "ui/UiTheme.h"
+#include "ui/widgets/DialogBall.h"
 #include "ui/widgets/EditTextBall.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/StaticBall.h"
@@ -42,6 +43,7 @@ public:
     const StaticBall& GetUnitVersion() const { return m_values[1]; }
     const StaticBall& GetSerial() const { return m_values[2]; }
     EditTextBall& GetIdentifier() { return m_identifier; }
+    const DialogBall& GetDialog() const { return m_dialog; }
 
 private:
     const Look& m_look;
@@ -49,4 +51,5 @@ private:
     std::array<StaticBall, 3> m_values;
     EditTextBall m_identifier;
     StaticBall m_typeLine;
+    DialogBall m_dialog;   // the refusal of an identifier; attached while shown
 };

@@ -96,8 +96,8 @@ TEST_F(HeronLabelsTest, AnEmptyLabelShowsTheStoredLabelOfItsOwnChannel)
     // The device ball keeps the labels it read: output 1 as label 8, input 9 as label 16.
     ball.SetParamString(0, 1, 652, 655, "OUT1");
     ball.SetParamString(0, 1, 684, 687, "IN9");
-    ball.GetChannelLabel(8);
-    ball.GetChannelLabel(16);
+    ball.ReadChannelLabel(8);
+    ball.ReadChannelLabel(16);
     ball.SetParamString(0, 1, 652, 655, "");
     ball.SetParamString(0, 1, 684, 687, "");
     EXPECT_EQ(page.RowText(1, 0), "OUT1");

@@ -119,4 +119,40 @@ TEST_F(HeronNetTest, ASameGatewayLeavesTheRebootNoteAndARebootClearsIt)
     EXPECT_FALSE(page.SettingsChanged());
 }
 
+// The Heron's, Plover's and Ibis's page is one body: a name the settings file or discovery would not
+// give back is refused with a message that fits the page, and nothing is stored or sent.
+TEST_F(HeronNetTest, AnIdentifierThatBreaksTheSettingsIsRefused)
+{
+    Net& page = OpenNet();
+    ball.SetParamString(0, 1, 612, 619, "0001_Heron_1");
+    const std::string shown = page.Name().Text();
+    const std::string name = ball.GetDeviceName();
+    const int symbol = theme.GetImage(UiTheme::IMAGE_WARNING).Width();
+    const struct { const char* typed; const char* starts; } cases[] = {
+        {"Studio]_Heron_1", "The network identifier can hold letters"},
+        {"[Studio]_Heron_1", "The network identifier can hold letters"},
+        {"Studio B", "The network identifier must keep \"Heron_\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ball.writes.clear();
+        Enter(page, page.Name(), c.typed);
+        ASSERT_NE(page.Dialog().GetParent(), nullptr);
+        std::string text;
+        for (int32_t i = 0; i < page.Dialog().LineCount(); ++i)
+            text += (i ? " " : "") + page.Dialog().Line(i);
+        EXPECT_EQ(text.rfind(c.starts, 0), 0u) << text;
+        EXPECT_LE(page.Dialog().WidestWidth() + symbol + 40, page.Width()) << "the message fits the page";
+        EXPECT_EQ(ball.GetParamString(0, 1, 612, 619), "0001_Heron_1");
+        EXPECT_EQ(ball.GetDeviceName(), name);
+        EXPECT_TRUE(ball.writes.empty());
+        EXPECT_EQ(page.Name().Text(), shown) << "the field shows the unit's name again";
+        Answer(page, DialogBall::ID_OK);
+        EXPECT_EQ(page.Dialog().GetParent(), nullptr);
+    }
+    Enter(page, page.Name(), "Studio B_Heron_2");
+    EXPECT_EQ(ball.GetParamString(0, 1, 612, 619), "Studio B_Heron_2");
+    EXPECT_EQ(ball.GetDeviceName(), "Studio B_Heron_2");
+}
+
 }  // namespace HeronNetPageTestLocal

@@ -243,17 +243,61 @@ TEST_F(HeronRoutingTest, TheRemoteLockCoversThePage)
     EXPECT_FALSE(page.GetGpiCover().IsVisible());
 }
 
+TEST_F(HeronRoutingTest, LabelsModeShowsARenamedChannelsNewName)
+{
+    HeronRoutingPage& page = Open(8);
+    Press(page, HeronRoutingPage::ID_LABELS);
+    const AvocetRouteIOBlock& inputs = page.GetInputBlock();
+    const struct { const char* name; const char* unit; const char* shown; } steps[] = {
+        {"named", "Vocals", "Vocals"},
+        {"renamed", "Drums", "Drums"},
+        {"the unit's text cleared: the last name stays", "", "Drums"},
+        {"named again", "Bass", "Bass"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        ball.SetParamString(0, 1, 620, 623, step.unit);   // input 1's label
+        EXPECT_EQ(inputs.ChannelLabel(0), step.shown);
+        EXPECT_STREQ(ball.GetChannelLabel(0), step.shown) << "the device keeps what it read";
+    }
+}
+
+TEST_F(HeronRoutingTest, RouteModeDrawsTheCursorOnTheSelectedInputAndOutput)
+{
+    HeronRoutingPage& page = Open(8);
+    page.SetBackColor(theme.Color(COLOR_BACKGROUND));
+    Press(page, HeronRoutingPage::ID_ROUTE);
+    MoveFader(1, 3, 7);   // E1 input 4
+    MoveFader(5, 5, 7);   // output 6
+    Tick(page);
+    const AvocetRoutingPage::Point points[] = {page.GetEngineInputPoint(0, 3), page.GetOutputPoint(5)};
+    const ImageView canvas = KitTest::Render(page);
+    for (const AvocetRoutingPage::Point& at : points) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        // A glow pixel off the lines, 3 above the point: red, well above green and blue.
+        const uint8_t* pixel = canvas.PixelAt(at.x, at.y - 3);
+        EXPECT_GT(pixel[0], pixel[1] + 60);
+        EXPECT_GT(pixel[0], pixel[2] + 60);
+    }
+}
+
 TEST_F(HeronRoutingTest, Renders)
 {
-    const struct { const char* name; int32_t channels; bool labels, route, locked; } cases[] = {
-        {"heron_routing_8", 8, false, false, false},
-        {"heron_routing_16", 16, false, false, false},
-        {"heron_routing_16_labels", 16, true, false, false},
-        {"heron_routing_8_route", 8, false, true, false},
-        {"heron_routing_8_locked", 8, false, false, true},
+    const struct { const char* name; int32_t channels; bool labels, route, locked, editors; } cases[] = {
+        {"heron_routing_8", 8, false, false, false, false},
+        {"heron_routing_16", 16, false, false, false, false},
+        {"heron_routing_16_labels", 16, true, false, false, false},
+        {"heron_routing_8_route", 8, false, true, false, false},
+        {"heron_routing_8_locked", 8, false, false, true, false},
+        {"heron_routing_8_labels_editors", 8, true, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.editors) {
+            ball.SetEngineAlgorithm(0, 3);   // Hessonite on E1 and E2: the engine blocks name their channels
+            ball.SetEngineAlgorithm(1, 3);
+            ASSERT_NE(ball.GetEditor(0), nullptr);
+        }
         HeronRoutingPage& page = Open(c.channels);
         const int32_t n = c.channels;
         for (int32_t j = 0; j < 8; ++j) {
@@ -265,7 +309,7 @@ TEST_F(HeronRoutingTest, Renders)
         for (int32_t i = 0; i < n; ++i)
             Route(HeronRoutingPage::OUTPUT_ROUTE_FIRST + i, i < 8 ? 9 + i : (i % 3 ? 25 + (i - 8) : 0));
         ball.SetParamString(0, 1, 620, 623, "Vocals");              // input 1's label
-        ball.SetParamString(0, 1, 620 + 4 * 9, 623 + 4 * 9, "A label far too long for the block");   // output 2's
+        ball.SetParamString(0, 1, 620 + 4 * 9, 623 + 4 * 9, "WWWWWWWWWWWWWWWW");   // output 2's: wider than its row
         page.SetBackColor(theme.Color(COLOR_BACKGROUND));   // the device ball's background on the screen
         if (c.labels)
             Press(page, HeronRoutingPage::ID_LABELS);

@@ -197,10 +197,18 @@ TEST_F(IbisBallTest, ChannelsAndLabels)
     EXPECT_FALSE(ball->IsChannelEnabled(-1));
     // Label 47 is the last whose four words lie in the unit's control table (817..820).
     ball->SetParamString(0, 1, 629 + 4 * 47, 632 + 4 * 47, "Last");
-    EXPECT_STREQ(ball->GetChannelLabel(47), "Last");
+    EXPECT_STREQ(ball->GetChannelLabel(47), "") << "not read yet";
     EXPECT_STREQ(ball->ReadChannelLabel(47), "Last");
-    EXPECT_STREQ(ball->GetChannelLabel(129), "");
-    EXPECT_STREQ(ball->GetChannelLabel(130), "");
+    EXPECT_STREQ(ball->GetChannelLabel(47), "Last");
+    // The unit keeps no text for the labels after it: they read as their channel's number.
+    const struct { int label; const char* text; } numbered[] = {
+        {48, "Ch 49"}, {100, "Ch 101"}, {129, "Ch 130"}, {130, ""}, {-1, ""},
+    };
+    for (const auto& c : numbered) {
+        SCOPED_TRACE(c.label);
+        EXPECT_STREQ(ball->ReadChannelLabel(c.label), c.text);
+        EXPECT_STREQ(ball->GetChannelLabel(c.label), c.text);
+    }
 }
 
 TEST(IbisBallLevels, ErrorAndWarningByLinkAndStatusMeters)

@@ -115,10 +115,10 @@ TEST_F(IbisNetTest, EachFieldOnItsIbisWord)
     Press(page, DialogBall::ID_YES);
     EXPECT_EQ(WritesTo(network), (std::vector<W>{{0, 1, 10002, 1}}));
 
-    Enter(page, page.Name(), "Hall B Ibis");
-    EXPECT_EQ(ball.GetParamString(0, 1, 621, 628), "Hall B Ibis");
+    Enter(page, page.Name(), "Hall B_Ibis_1");
+    EXPECT_EQ(ball.GetParamString(0, 1, 621, 628), "Hall B_Ibis_1");
     EXPECT_EQ(ball.GetParamString(0, 1, 612, 619), "");
-    EXPECT_EQ(ball.GetDeviceName(), "Hall B Ibis");
+    EXPECT_EQ(ball.GetDeviceName(), "Hall B_Ibis_1");
 }
 
 // "No" to "Reboot device?" shows the button unlatched at once, while 10002 still reads 1; the next

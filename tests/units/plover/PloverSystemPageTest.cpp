@@ -430,9 +430,9 @@ TEST_F(PloverNetTest, TheRebootWritesAndWaitsAndTheNameGoesToItsWords)
     EXPECT_EQ(WritesTo({2002}), (std::vector<W>{{0, 1, 2002, 1}}));
     EXPECT_EQ(page.Pending(), 0);
 
-    Enter(page, page.Name(), "Studio B Plover");
-    EXPECT_EQ(ball.GetParamString(0, 1, 612, 619), "Studio B Plover");
-    EXPECT_EQ(ball.GetDeviceName(), "Studio B Plover");
+    Enter(page, page.Name(), "Studio B_Plover_1");
+    EXPECT_EQ(ball.GetParamString(0, 1, 612, 619), "Studio B_Plover_1");
+    EXPECT_EQ(ball.GetDeviceName(), "Studio B_Plover_1");
 }
 
 // ---- Labels ------------------------------------------------------------------------------------
@@ -479,7 +479,7 @@ TEST_F(PloverLabelsTest, LabelIdsAndTheStoredLabelOfTheSameChannel)
         Labels& page = OpenLabels(channels);
         // Output 2 named once: the unit clears it, the page still shows the name it read.
         System(656, 0x3274754F);   // "Out2", the first character lowest
-        ball.GetChannelLabel(9);
+        ball.ReadChannelLabel(9);
         System(656, 0);
         EXPECT_EQ(page.RowText(1, 1), "Out2");
         EXPECT_EQ(page.RowText(0, 1), "") << "input 2 has none";

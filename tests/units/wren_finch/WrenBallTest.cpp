@@ -329,6 +329,25 @@ TEST_F(WrenPages, NetPageShowsVersionsAndWritesTheIdentifier)
     SysExTwinSystemPage::NetPage& net = System().Net();
     EXPECT_EQ(net.GetUnitVersion().Text(), "2.03");
     EXPECT_EQ(net.GetIdentifier().Text(), "WrenSim1");
+
+    // A name that would break the device's settings section is refused with a message that fits
+    // the page; nothing is sent and the field shows the unit's name again.
+    const int symbol = theme.GetImage(UiTheme::IMAGE_WARNING).Width();
+    for (const char* refused : {"Studio]", "[Studio", "St\"udio"}) {
+        SCOPED_TRACE(refused);
+        net.GetIdentifier().SetText(refused);
+        net.Notify(NOTIFY_EDIT_DONE, &net.GetIdentifier(), 0);
+        ASSERT_NE(net.GetDialog().GetParent(), nullptr);
+        EXPECT_LE(net.GetDialog().WidestWidth() + symbol + 40, net.Width()) << "the message fits the page";
+        EXPECT_EQ(ball->GetDeviceName(), "Sim1_Wren_1");
+        EXPECT_EQ(net.GetIdentifier().Text(), "WrenSim1");
+        ButtonBall ok;
+        ok.SetId(DialogBall::ID_OK);
+        net.Notify(NOTIFY_ACTIVATED, &ok, 0);
+        EXPECT_EQ(net.GetDialog().GetParent(), nullptr);
+    }
+    EXPECT_EQ(UnitValue(0, 127, 0), 'W') << "the unit's name is untouched";
+
     net.GetIdentifier().SetText("Studio A");
     net.Notify(NOTIFY_EDIT_DONE, &net.GetIdentifier(), 0);
     EXPECT_EQ(ball->GetDeviceName(), "Studio A");
