@@ -22,7 +22,7 @@ import unit_gauge
 import unit_update
 
 from . import wire
-from .avocet import (CMD_BANK_INFO, CMD_METER, CMD_PRESET_HEADER, CMD_READ, CMD_RECALL, CMD_WRITE,
+from .avocet import (CMD_BANK, CMD_BANK_INFO, CMD_METER, CMD_PRESET_HEADER, CMD_READ, CMD_RECALL, CMD_WRITE,
                      AvocetController, AvocetUnit, Bank, Preset, bank_info_reply, preset_header_reply)
 from .control import _int
 
@@ -202,10 +202,11 @@ def parse_fault(words):
     """TARGET KIND [VALUE] [times=N|always] [at=K] -> Fault.
 
     TARGET: control:M, status:M (reads whose first word lies in that module of the unit's layout),
-    read (any read), history[:I] (reads in the radar history of loudness meter I, 1 or 2), bank-info[:T], header[:T], recall[:T] (requests of unit bank type T), meter
+    read (any read), history[:I] (reads in the radar history of loudness meter I, 1 or 2), bank-info[:T], header[:T], recall[:T],
+    bank[:T] (bank commands 27) (requests of unit bank type T), meter
     (the blocks of the meter stream; badlen only). KIND: mute (no answer; always unless times=),
-    drop (the control connection drops instead of answering), refuse [R] (a recall answered with
-    result R, default 1, and not carried out), truncate N (N values / N replies / N words),
+    drop (the control connection drops instead of answering), refuse [R] (a recall or bank command
+    answered with result R, default 1, and not carried out), truncate N (N values / N replies / N words),
     badlen V (the length word: V, or +K / -K of the true one), type|id|bank|preset +K (that field
     of the reply moved by K), address +K (bytes), nozero (the name and comment fields of a bank
     information or preset header reply filled to their end, without a zero byte)."""
@@ -213,14 +214,14 @@ def parse_fault(words):
         raise ValueError("expected TARGET KIND [VALUE] [times=N|always] [at=K]")
     target, kind = words[0], words[1]
     head = target.split(":")[0]
-    if head not in ("control", "status", "read", "history", "bank-info", "header", "recall", "meter"):
+    if head not in ("control", "status", "read", "history", "bank-info", "header", "recall", "bank", "meter"):
         raise ValueError("unknown target %s" % target)
     if ":" in target:
         _int(target.split(":", 1)[1])
     if kind not in FAULT_KINDS:
         raise ValueError("unknown fault %s (known: %s)" % (kind, ", ".join(FAULT_KINDS)))
-    if (kind == "refuse") != (head == "recall") and kind not in ("mute", "drop"):
-        raise ValueError("a recall is muted, dropped or refused; refuse is for recalls only")
+    if (kind == "refuse") != (head in ("recall", "bank")) and kind not in ("mute", "drop"):
+        raise ValueError("a recall or bank command is muted, dropped or refused; refuse is for them only")
     value, times, at = (REFUSED_RECALL if kind == "refuse" else 0), (None if kind == "mute" else 1), None
     for w in words[2:]:
         if w.startswith("times="):
@@ -468,6 +469,8 @@ class HeronUnit(AvocetUnit):
             self.heron_headers(conn, *args[:5])
         elif cmd == CMD_RECALL and len(args) >= 5:
             return self.heron_recall(conn, args[:5])
+        elif cmd == CMD_BANK and len(args) >= 4:
+            return self.heron_bank_command(conn, args[:4])
         else:
             return False
         return True
@@ -562,6 +565,22 @@ class HeronUnit(AvocetUnit):
         result = faults[-1].value & 0xFFFFFFFF
         self.ev(conn.name, "refused recall %s result=%d" % (words, result))
         self.respond(conn, CMD_RECALL, lambda: [CMD_RECALL, len(args) + 3] + list(args) + [result])
+        return True
+
+    def heron_bank_command(self, conn, args):
+        """A bank command a fault takes, as a recall (unanswered, dropped, or refused with the
+        fault's result and not carried out); False when no fault acts on it."""
+        target = "bank:%d" % args[0]
+        faults = self.take_faults(target)
+        if not faults:
+            return False
+        words = " ".join(str(a) for a in args)
+        if self.faulted(conn, target, faults):
+            self.ev(conn.name, "unanswered bank-command %s" % words)
+            return True
+        result = faults[-1].value & 0xFFFFFFFF
+        self.ev(conn.name, "refused bank-command %s result=%d" % (words, result))
+        self.respond(conn, CMD_BANK, lambda: [CMD_BANK, len(args) + 3] + list(args) + [result])
         return True
 
     def history_id(self, instance, position):
@@ -1062,6 +1081,7 @@ HERON_HELP = """
                             stopped it stands still, a jump or reset still acts
   heron-log-fault absent|aborted|off    the next log builds end without a file / with an error
   plover-... ibis-...       the same commands for a Plover or an Ibis unit
+  osprey-...                the same commands for an Osprey unit
   plover-status KEY=V...    power, warning, lock, bypass, master, sync, alert, signal, ident (2023) stored and pushed
   plover-recall T ID BANK N [E]  the unit recalls a preset itself: its edit blocks stored and pushed
   plover-preset T ID BANK N | plover-bank T ID BANK   OK used name=... | empty / OK name=... groups=A|B used=N,...
@@ -1071,6 +1091,7 @@ HERON_HELP = """
 
 
 FAMILY_WORDS = ("heron", "plover", "ibis")
+FAMILY_WORDS += ("osprey",)
 
 
 class HeronController(AvocetController):
