@@ -305,6 +305,23 @@ class OspreyUnit(unittest.TestCase):
             self.assertEqual(store.value(2, 1), -205)
             drain(u)
 
+    def test_unit_side_changes(self):
+        with signed_on(self.sim) as s:
+            self.sim.control("osprey-valid 3 0")
+            self.assertEqual(ask(s, [2, 4, address(2133), 1])[3], 0)
+            self.sim.control("osprey-valid 3 1")
+            self.sim.control("osprey-banks 0 2 1")
+            self.assertEqual([ask(s, [17, 5, 0, 0, n])[6] for n in (0, 1, 2)], [1, 1, 0])
+            self.sim.control("osprey-banks 0 1 1")
+            self.sim.control("osprey-fault header:0 preset +40")
+            s.sendall(wire.hvmsg_frame(6, [18, 7, 0, 0, 0, 3, 1]))
+            self.assertEqual(recv_words(s)[1][5], 43)
+            self.assertEqual(self.sim.control("osprey-swap sw=7"), "OK dropped=1")
+            assert_dropped(self, s)
+        with signed_on(self.sim) as s:
+            self.assertEqual(ask(s, [2, 4, address(2004), 1])[3], 7)
+            self.sim.control("osprey-put 2004 %d" % osprey.SW_VERSION)
+
     def test_faults_on_reads(self):
         with signed_on(self.sim) as s:
             self.sim.control("osprey-fault control:3 mute times=1")
