@@ -25,12 +25,14 @@ line per `show` and `value`:
 """
 
 import sys
-from dataclasses import dataclass
 
-LEVEL_LIMIT = 30
-FLOOR = -600            # below it no ballistics run
-HOLD_MS = 3000
-STEP_MS = 40
+import heron_meters as hmeters
+from heron_meters import Meter
+
+LEVEL_LIMIT = hmeters.LEVEL_LIMIT
+FLOOR = hmeters.FLOOR      # below it no ballistics run
+HOLD_MS = hmeters.HOLD_MS
+STEP_MS = hmeters.STEP_MS
 START_LEVEL = -1000
 INDICATION = 2000       # a raised warning or error entry
 UNIT, STATUS, ROUTER, ENGINE_1, ENGINE_2 = 0, 1, 2, 3, 4
@@ -52,16 +54,6 @@ ITEMS = {0: {1: 41, 3: 28, 6: 41, 7: 41}, 1: {1: 41, 3: 44, 6: 41, 7: 41}}   # n
 def decay(v):
     """v + v / 16 - 4, the division truncating towards zero."""
     return v + int(v / 16) - 4
-
-
-@dataclass
-class Meter:
-    value: int = 0
-    hold: int = 0               # the peak (types 2..4)
-    release: int = 0            # the value falls once the clock lies after this
-    hold_time: int = 0          # the peak falls once the clock lies after this
-    flag_time: int = 0          # an engine indicator falls back to 0 once the clock lies after this
-    count: int = 0
 
 
 class OspreyMeterStore:
@@ -88,19 +80,12 @@ class OspreyMeterStore:
         self.changed = True
 
     def take_level(self, m, value, t):
-        """A level: limited to 30, raised at once; equal restarts its release; the same against the
-        peak, whose hold lasts 3 s from t."""
-        v = min(value, LEVEL_LIMIT)
-        if v > m.value:
-            m.value = v
+        """A level as the Heron's store takes it (limited to 30, raised at once, equal restarts its
+        release, the peak held 3 s from t), and a raised peak counts a change of its own."""
+        peak_raised = min(value, LEVEL_LIMIT) > m.hold
+        hmeters.MeterStore.take_level(self, m, value, t)
+        if peak_raised:
             self.count(m)
-        if v == m.value:
-            m.release = t
-        if v > m.hold:
-            m.hold = v
-            self.count(m)
-        if v == m.hold:
-            m.hold_time = t + HOLD_MS
 
     def set_entry(self, entry, value):
         e = self.entries[entry]

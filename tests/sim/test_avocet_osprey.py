@@ -316,11 +316,14 @@ class OspreyUnit(unittest.TestCase):
             self.sim.control("osprey-fault header:0 preset +40")
             s.sendall(wire.hvmsg_frame(6, [18, 7, 0, 0, 0, 3, 1]))
             self.assertEqual(recv_words(s)[1][5], 43)
-            self.assertEqual(self.sim.control("osprey-swap sw=7"), "OK dropped=1")
+            self.assertEqual(self.sim.control("osprey-swap sw=7 status=1"), "OK dropped=1")
             assert_dropped(self, s)
         with signed_on(self.sim) as s:
-            self.assertEqual(ask(s, [2, 4, address(2004), 1])[3], 7)
+            self.assertEqual(ask(s, [2, 4, address(2004, 0), 1])[3], 7)
+            # The router module of numbering 0 ends at 715 (program id 2117): its valid word moved there.
+            self.assertEqual(ask(s, [2, 4, 0x2000 + 4 * (715 - 598), 1])[3], 1)
             self.sim.control("osprey-put 2004 %d" % osprey.SW_VERSION)
+            self.sim.control("osprey-put 2117 %d" % (-200 - 5 * 27))
 
     def test_faults_on_reads(self):
         with signed_on(self.sim) as s:

@@ -554,33 +554,26 @@ class HeronUnit(AvocetUnit):
     def heron_recall(self, conn, args):
         """A recall a fault takes: unanswered, a dropped connection, or refused with the fault's
         result. False when no fault acts on it (the common preset command answers it)."""
-        target = "recall:%d" % args[0]
-        faults = self.take_faults(target)
-        if not faults:
-            return False
-        words = " ".join(str(a) for a in args)
-        if self.faulted(conn, target, faults):
-            self.ev(conn.name, "unanswered recall %s" % words)
-            return True
-        result = faults[-1].value & 0xFFFFFFFF
-        self.ev(conn.name, "refused recall %s result=%d" % (words, result))
-        self.respond(conn, CMD_RECALL, lambda: [CMD_RECALL, len(args) + 3] + list(args) + [result])
-        return True
+        return self.refusable(conn, CMD_RECALL, "recall", "recall", args)
 
     def heron_bank_command(self, conn, args):
-        """A bank command a fault takes, as a recall (unanswered, dropped, or refused with the
-        fault's result and not carried out); False when no fault acts on it."""
-        target = "bank:%d" % args[0]
+        """A bank command a fault takes, as a recall; False when no fault acts on it."""
+        return self.refusable(conn, CMD_BANK, "bank", "bank-command", args)
+
+    def refusable(self, conn, cmd, head, label, args):
+        """A command of unit bank type args[0] that the faults of target head[:T] take: unanswered,
+        a dropped connection, or refused with the fault's result (nothing carried out)."""
+        target = "%s:%d" % (head, args[0])
         faults = self.take_faults(target)
         if not faults:
             return False
         words = " ".join(str(a) for a in args)
         if self.faulted(conn, target, faults):
-            self.ev(conn.name, "unanswered bank-command %s" % words)
+            self.ev(conn.name, "unanswered %s %s" % (label, words))
             return True
         result = faults[-1].value & 0xFFFFFFFF
-        self.ev(conn.name, "refused bank-command %s result=%d" % (words, result))
-        self.respond(conn, CMD_BANK, lambda: [CMD_BANK, len(args) + 3] + list(args) + [result])
+        self.ev(conn.name, "refused %s %s result=%d" % (label, words, result))
+        self.respond(conn, cmd, lambda: [cmd, len(args) + 3] + list(args) + [result])
         return True
 
     def history_id(self, instance, position):

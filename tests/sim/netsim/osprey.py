@@ -108,3 +108,21 @@ class OspreyUnit(HeronUnit):
                              status_version=option("status_version", 2),
                              sw_version=option("sw_version", SW_VERSION), address=self.cfg.address,
                              fill=option("heron_fill", "zero"), board=option("board", 0))
+
+    def set_valid(self, module, flag):
+        """The valid word of a meter module (or all); kept, so it moves with the router module's item
+        count when a swap brings the other status numbering."""
+        super().set_valid(module, flag)
+        flags = getattr(self, "valid_flags", {})
+        for m in self.meter_modules if module in ("all", None) else (int(module),):
+            flags[m] = flag
+        self.valid_flags = flags
+
+    def swap(self, words):
+        old = {m: self.valid_id(m) for m in self.meter_modules}
+        answer = super().swap(words)
+        flags = getattr(self, "valid_flags", {})
+        for m in self.meter_modules:
+            if self.valid_id(m) != old[m]:
+                self.values[self.valid_id(m)] = flags.get(m, 1)
+        return answer
