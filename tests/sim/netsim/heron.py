@@ -158,6 +158,13 @@ def fill_levels(values, first, count, top, step, less=0):
         values[first + i] = top - step * i - less
 
 
+def own_ids(control_last, further):
+    """Id -> word for the "id" fill: control ids 1..control_last and the ids of the further status
+    module `further` each holding its own id."""
+    ids = list(range(1, control_last + 1)) + list(range(further.first, further.last + 1))
+    return {pid: pid for pid in ids}
+
+
 def history_value(instance, position):
     """The radar history the unit starts with: distinct per instance and position."""
     return -(instance + 1) * 1000 - position

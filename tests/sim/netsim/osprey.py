@@ -10,7 +10,7 @@ import struct
 
 import osprey_map as om
 
-from .heron import HeronUnit, fill_levels
+from .heron import HeronUnit, fill_levels, own_ids
 
 BANK_TYPES = (0, 1, 2)
 TYPE_NAMES = ("Scene", "Routing", "Processing")
@@ -51,11 +51,7 @@ def osprey_values(control_version=2, status_version=2, sw_version=SW_VERSION, ad
     id, else 0."""
     values = {}
     if fill == "id":
-        for pid in range(1, 662):
-            values[pid] = pid
-        further = om.STATUS_LAYOUTS[1][8]
-        for pid in range(further.first, further.last + 1):
-            values[pid] = pid
+        values.update(own_ids(661, om.STATUS_LAYOUTS[1][8]))
     for e, base in enumerate(om.ENGINE_BASES):
         for offset in range(34):
             values[base + offset] = 0
