@@ -246,7 +246,8 @@ class OspreyUnit(unittest.TestCase):
                                        (72, 0, 1000), (73, 1, 4), (78, -180, 180)):
                     self.assertTrue(lo <= spinel[offset] <= hi, (base, offset))
             self.assertEqual(ask(s, [2, 4, address(600), 2])[3:], [0, 0])   # texts and labels: 0
-            self.assertEqual(signed(ask(s, [2, 4, address(2025), 6])[3:]), [1] * 6)
+            self.assertEqual(signed(ask(s, [2, 4, address(2025), 6])[3:]), [3, 1, 1, 1, 0, 0])
+            self.assertEqual([ask(s, [2, 4, address(p), 1])[3] for p in (52, 53, 2067)], [1, 9, 3])
 
     def test_numbering_0_unit_and_pushes(self):
         self.sim.control("osprey-put 0 1")
@@ -356,6 +357,8 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual([ask(s, [2, 4, address(p), 1])[3] for p in (2004, 2012)], [7, 1])
                 self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 597, 1])[3], 597)    # --fill id, numbering 0 control
                 self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 333, 1])[3], 720)    # Spinel's Fader, not its id
+                self.assertEqual([ask(s, [2, 4, 0x1000 + 4 * 53, 1])[3], ask(s, [2, 4, address(2067), 1])[3]],
+                                 [9, 48000])                                       # limits kept; the AES rate
                 self.assertEqual([ask(s, [17, 5, 2, i, 0])[6] for i in (0, 1)], [0, 1])
         finally:
             sim.close()

@@ -19,8 +19,14 @@ SPINEL = 1                          # the algorithm number of an engine running 
 ENGINE_WORDS = 89                   # base .. base + 88
 SW_VERSION = 0x010200               # a software version word above 255: the directories are read
 SUBNET = "255.255.255.0"
-# Unit status words 2025..2030 (power, sync, alert, signal and the two after them): 1, all well.
-UNIT_STATUS = {pid: 1 for pid in range(2025, 2031)}
+# Unit status: power both on (2025 = 3), sync, alert and signal normal (2026..2028 = 1), no silence
+# and no loudness over (2029, 2030 = 0).
+UNIT_STATUS = {2025: 3, 2026: 1, 2027: 1, 2028: 1, 2029: 0, 2030: 0}
+# System words whose limits exclude 0: SDID 52 (1..9) and Extraction Line 53 (9..20); the Sample Rate
+# 2067 of each board (SDI 3..16: "48 kHz"; AES any: 48000).
+SYSTEM_START = {52: 1, 53: 9}
+SAMPLE_RATE_ID = 2067
+SAMPLE_RATE = {0: 3, 1: 48000}
 # Spinel settings by offset from the engine's base, each inside its limits.
 SPINEL_START = {
     34: 0, 35: 720, 38: 0, 39: -10, 40: 0, 41: 0, 42: 2, 43: -30, 44: -30, 45: 0, 46: 0, 47: 10,
@@ -44,8 +50,9 @@ def pack(address):
 def osprey_values(control_version=2, status_version=2, sw_version=SW_VERSION, address="127.0.0.1", fill="zero",
                   board=0):
     """Program id -> word of an Osprey fresh from its start (the memory is kept in the program's
-    numbering): the version words, software version 2004 and board 2012, GPI lock 2046 off, both
-    engines on Spinel with no user fader assigned, a healthy unit status, the unit's address (477)
+    numbering): the version words, software version 2004 and board 2012 (with its sample rate
+    word 2067), GPI lock 2046 off, both engines on Spinel with no user fader assigned, a healthy
+    unit status, the system words whose limits exclude 0 inside them, the unit's address (477)
     and subnet mask (478), router levels 1..42 and engine levels 1..16 moving down from -200 and
     -150; with `fill` "id" every other control word and further status word 3028..3144 holds its own
     id, else 0."""
@@ -72,6 +79,8 @@ def osprey_values(control_version=2, status_version=2, sw_version=SW_VERSION, ad
     values[om.IP_ADDRESS_ID] = pack(address)
     values[om.SUBNET_ID] = pack(SUBNET)
     values.update(UNIT_STATUS)
+    values.update(SYSTEM_START)
+    values[SAMPLE_RATE_ID] = SAMPLE_RATE.get(board, 0)
     status = om.STATUS_LAYOUTS[1]
     fill_levels(values, status[3].first, 42, -200, 5)
     for inst, m in enumerate((6, 7)):
