@@ -228,6 +228,14 @@ FAMILIES = (
            transports=(AVOCET,), dump_limit=250),
 )
 
+# An Osprey up-mix unit (avocet_unit.py: its own memory).
+FAMILIES += (
+    Family(name="osprey", model=0x5C,
+           blocks=(Block(None, None, None),),
+           identity=Identity("Sim{n}_Osprey_{n}", "Simulated processor", 0x00140000),
+           transports=(AVOCET,), dump_limit=250),
+)
+
 # The family a network kind plays when no --family is given.
 KIND_DEFAULTS = {FRAME: "condor", AVOCET: "heron"}
 
