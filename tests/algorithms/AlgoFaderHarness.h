@@ -10,6 +10,7 @@
 #include "device/pages/AlgoFaderMap.h"
 #include "device/params/ParamGroupBase.h"
 #include "device/params/ParamTableGroup.h"
+#include "platform/winapi.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/support/FakeMirrorTask.h"
@@ -230,6 +231,36 @@ protected:
     }
     // A press of a button or a tab, as its parent hears it.
     void Press(UiBall& button) { button.GetParent()->Notify(NOTIFY_ACTIVATED, &button, 0); }
+    // Pointer events as the window delivers them: to the top of `ball`'s tree, with `ball`'s own
+    // point carried up to the top's coordinates; the move comes first, as the pointer gets there.
+    struct TopPoint {
+        UiBall* top;
+        int32_t x, y;
+    };
+    static TopPoint AtTop(UiBall& ball, int32_t x, int32_t y)
+    {
+        UiBall* b = &ball;
+        for (; b->GetParent(); b = b->GetParent())
+            b->PointToParent(x, y);
+        return {b, x, y};
+    }
+    static void PressAt(UiBall& ball, int32_t x, int32_t y)
+    {
+        const TopPoint p = AtTop(ball, x, y);
+        p.top->OnMouseMove(0, p.x, p.y);
+        p.top->OnLButtonDown(MK_LBUTTON, p.x, p.y);
+    }
+    static void MoveTo(UiBall& ball, int32_t x, int32_t y)
+    {
+        const TopPoint p = AtTop(ball, x, y);
+        p.top->OnMouseMove(MK_LBUTTON, p.x, p.y);
+    }
+    static void ReleaseAt(UiBall& ball, int32_t x, int32_t y)
+    {
+        const TopPoint p = AtTop(ball, x, y);
+        p.top->OnMouseMove(MK_LBUTTON, p.x, p.y);
+        p.top->OnLButtonUp(0, p.x, p.y);
+    }
     uint8_t Type() { return device->Group()->GetPresetType(); }
     uint8_t Number() { return device->Group()->GetGroup(); }
 
