@@ -9,11 +9,14 @@
 #include "device/DeviceBaseBall.h"
 #include "device/pages/AlgoFaderMap.h"
 #include "device/params/ParamGroupBase.h"
+#include "device/params/Param.h"
 #include "device/params/ParamTableGroup.h"
+#include "device/widgets/ParamButton.h"
 #include "platform/winapi.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/support/FakeMirrorTask.h"
+#include "ui/UiTheme.h"
 #include "ui/widgets/FlipPageBall.h"
 
 #include <gtest/gtest.h>
@@ -231,6 +234,19 @@ protected:
     }
     // A press of a button or a tab, as its parent hears it.
     void Press(UiBall& button) { button.GetParent()->Notify(NOTIFY_ACTIVATED, &button, 0); }
+    // The device reports `button`'s parameter off, then on: the button shows the kit's lit face
+    // exactly while on.
+    void CheckLitLook(ParamButton& button)
+    {
+        Param* param = button.GetParam();
+        ASSERT_NE(param, nullptr);
+        Change(param->GetId(), button.GetOffValue());
+        EXPECT_FALSE(button.IsLit());
+        EXPECT_EQ(button.ExplicitColor(), UiTheme::NO_COLOR);
+        Change(param->GetId(), button.GetOnValue());
+        EXPECT_TRUE(button.IsLit());
+        EXPECT_EQ(button.ExplicitColor(), ParamButton::LIT_COLOR);
+    }
     // Pointer events as the window delivers them: to the top of `ball`'s tree, with `ball`'s own
     // point carried up to the top's coordinates; the move comes first, as the pointer gets there.
     struct TopPoint {
