@@ -201,7 +201,7 @@ bool ParamTableGroup::RangeOf(DeviceBaseBall* device, int32_t id, int32_t& minim
         if (!Holds(device, range.when))
             continue;
         minimum = BoundValue(device, range.minimum);
-        maximum = BoundValue(device, range.maximum);
+        maximum = std::max(minimum, BoundValue(device, range.maximum));
         break;
     }
     return true;

@@ -49,8 +49,8 @@ public:
     std::string GetValueTextAlt(DeviceBaseBall* device, const Param* param, int32_t value) override;
     // The row's first range case that holds (read through `device`; none without a device), else
     // its range; for an id without a row the unlisted ranges, else 0; then, with a device, the ends
-    // the family couples to other values (CoupleRange). A range read from values is answered as it
-    // stands: see CoupleRange.
+    // the family couples to other values (CoupleRange). A range case's maximum never ends below its
+    // minimum; a coupled range is answered as it stands (see CoupleRange).
     int32_t GetParamMin(DeviceBaseBall* device, int32_t id) override;
     int32_t GetParamMax(DeviceBaseBall* device, int32_t id) override;
     // From the row's value list: a value not in the list is position 0; a position outside the
