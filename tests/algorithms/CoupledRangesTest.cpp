@@ -10,8 +10,8 @@
 #include "algorithms/loudness/ParamGroupMalachite.h"
 #include "algorithms/reverb/ParamGroupChert.h"
 #include "algorithms/reverb/ParamGroupRealgar.h"
-#include "device/DeviceBaseBall.h"
 #include "device/multiband/MultibandDynamicsGroup.h"
+#include "tests/algorithms/ContextGroupExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -26,20 +26,6 @@ namespace {
 
 constexpr uint8_t TYPE = 1;
 constexpr uint8_t GROUP = 20;
-
-// A frame engine: the values a recall left, 0 for the rest.
-class RecalledDevice : public DeviceBaseBall {
-public:
-    RecalledDevice() : DeviceBaseBall(2, 0, "Hv_Frame") {}
-    int32_t GetParamValue(uint8_t type, uint8_t group, int32_t id) override
-    {
-        if (type != TYPE || group != GROUP)
-            return 0;
-        const auto it = values.find(id);
-        return it == values.end() ? 0 : it->second;
-    }
-    std::map<int32_t, int32_t> values;
-};
 
 template <class G>
 std::unique_ptr<ParamGroupBase> Make()
@@ -85,7 +71,7 @@ TEST(CoupledRanges, ACrossedRecallIsAnsweredAsItStands)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<ParamGroupBase> group = c.make();
-        RecalledDevice device;
+        contextexpect::GroupDevice device(TYPE, GROUP);
         device.values = c.recall;
         const int32_t minimum = c.minimum == ROW ? group->GetParamMin(nullptr, c.id) : c.minimum;
         const int32_t maximum = c.maximum == ROW ? group->GetParamMax(nullptr, c.id) : c.maximum;
