@@ -532,6 +532,8 @@ void MeterSection::CollectMarks(Marks& marks) const
         break;
     }
     case MeterStrip::TYPE_LOUDNESS: {
+        if (!m_scaleShown)
+            break;
         const int32_t u = m_unitsPerDb;
         if (vertical) {
             const int32_t half = first.ScalePixels(u / 2, u);

@@ -493,6 +493,8 @@ TEST_F(MeterSectionTest, ScalesByTypeAndOrientation)
         {"loudness vertical", 15, false, true, {"12", "8", "6", "5", "4", "3", "2", "1", "0"}, 17},
         {"loudness horizontal", 15, true, true,
          {"12", "8", "6", "5", "4", "3", "2", "1", "0", "12", "8", "6", "5", "4", "3", "2", "1", "0"}, 34},
+        {"loudness horizontal, scale flag cleared (a gain-reduction row)", 15, true, false, {}, 0},
+        {"loudness vertical, scale flag cleared", 15, false, false, {}, 0},
         {"+-20", 16, false, true, {"20", "8", "-8", "-20"}, 22},
         {"lamp", 3, false, true, {"left", "right"}, 0},
         {"arrow", 17, false, true, {"left", "right"}, 0},
