@@ -258,7 +258,11 @@ class FrameDevice(SimDevice):
             return super().meter_burst(svc)
         if self.meter_silence or self.meters_never:
             return []
-        kinds = [k for k in range(10) if self.mask & (1 << k)
+        # Bit 10 asks for the outputs too (the program asks for it while its inputs or outputs are
+        # not shown): their clip flags light the frame's lamps whatever page is open, and the stream
+        # keeps the meter link alive.
+        mask = self.mask | (1 << 1 if self.mask & (1 << 10) else 0)
+        kinds = [k for k in range(10) if mask & (1 << k)
                  and not (2 <= k <= 5 and k - 2 >= self.state.engines)
                  and not (6 <= k <= 9 and k - 6 >= self.state.engines)]
         if not kinds:
