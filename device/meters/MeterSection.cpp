@@ -600,6 +600,27 @@ void MeterSection::CollectMarks(Marks& marks) const
 
 // ---- Drawing ----
 
+void MeterSection::MarksKey(std::vector<intptr_t>& key) const
+{
+    key.clear();
+    const auto text = [&key](const std::string& s) {
+        key.push_back(reinterpret_cast<intptr_t>(s.c_str()));
+        key.push_back(static_cast<intptr_t>(s.size()));
+    };
+    key.insert(key.end(), {Width(), Height(), m_type, m_header, m_scaleShown, m_numbersShown, m_scaleArea,
+                           m_unitsPerDb, m_rangeShift, static_cast<intptr_t>(m_strips.size())});
+    text(m_title);
+    text(m_leftText);
+    text(m_rightText);
+    text(m_scaleLabel);
+    for (const auto& strip : m_strips) {
+        const UiRect& r = strip->GetRect();
+        key.insert(key.end(), {r.left, r.top, r.right, r.bottom, strip->MeterType(), strip->UnitsPerDb(),
+                               strip->RangeShift(), strip->IsInverted()});
+        text(strip->Label());
+    }
+}
+
 void MeterSection::PaintMarks(int32_t x, int32_t y, ImageView& canvas, const Marks& marks) const
 {
     UiTheme* theme = UiTheme::Current();
@@ -645,7 +666,11 @@ bool MeterSection::Draw(int32_t x, int32_t y, ImageView& canvas)
     if (const UiBackground* background = GetBackground(); background && background->enabled)
         UiFillBackground(x, y, canvas, background->cellSize, background->color1, background->color2,
                          background->image, background->premultiplied != 0);
-    CollectMarks(m_marks);
+    MarksKey(m_nextMarksKey);
+    if (m_nextMarksKey != m_marksKey) {
+        CollectMarks(m_marks);
+        m_marksKey.swap(m_nextMarksKey);
+    }
     PaintMarks(x, y, canvas, m_marks);
     DrawStrips(x, y, canvas);
     return true;

@@ -655,6 +655,56 @@ TEST_F(MeterSectionTest, DrawnScaleMeetsTheBars)
     EXPECT_GT(lit_, 50);
 }
 
+// A section keeps its marks from one drawing to the next; whatever they are made of changes them:
+// drawn once, changed and drawn again, it shows what a section with the change from the start shows.
+TEST_F(MeterSectionTest, MarksFollowEveryChangeAfterADrawing)
+{
+    const std::string longTitle(40, 'T');   // beyond the string's own buffer: its text moves
+    const struct {
+        const char* name;
+        int32_t type;
+        std::function<void(MeterSection&)> change;
+    } cases[] = {
+        {"range shift", 8, [](MeterSection& s) { s.SetRangeShift(2); }},
+        {"units per dB", 1, [](MeterSection& s) { s.SetUnitsPerDb(4); }},
+        {"inverted", 0, [](MeterSection& s) { s.SetInverted(true); }},
+        {"longer title", 1, [&](MeterSection& s) { s.SetTitle(longTitle.c_str()); }},
+        {"title of the same length", 1, [](MeterSection& s) { s.SetTitle("Outpu"); }},
+        {"no title", 1, [](MeterSection& s) { s.SetTitle(""); }},
+        {"side texts", 3, [](MeterSection& s) { s.SetSideTexts("Left side", "R"); }},
+        {"scale label", 1, [](MeterSection& s) { s.SetScaleLabel("dBFS"); }},
+        {"numbers hidden", 1, [](MeterSection& s) { s.SetNumbersShown(false); }},
+        {"scale hidden", 1, [](MeterSection& s) { s.SetScaleShown(false); }},
+        {"header off", 1, [](MeterSection& s) { s.SetHeader(false); }},
+        {"strips centred", 1, [](MeterSection& s) { s.CenterMeters(); }},
+        {"section resized", 1, [](MeterSection& s) { s.Resize(140, 180); }},
+        {"strip moved", 1, [](MeterSection& s) { s.Strip(1)->Move(70, s.Strip(1)->GetRect().top); }},
+        {"strip added", 1, [](MeterSection& s) { s.AddMeter("Extra", 9, 10, 30, 5); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto changed = Make(c.type, 120, 200, 3);
+        changed->SetScaleColor(0xFFFFFF);
+        const ImageView before = Render(*changed);
+        c.change(*changed);
+        const ImageView after = Render(*changed);
+
+        auto fresh = Make(c.type, 120, 200, 3);
+        fresh->SetScaleColor(0xFFFFFF);
+        c.change(*fresh);
+        const ImageView expected = Render(*fresh);
+        ASSERT_EQ(after.Width(), expected.Width());
+        ASSERT_EQ(after.Height(), expected.Height());
+        for (int32_t y = 0; y < expected.Height(); ++y)
+            ASSERT_EQ(0, std::memcmp(after.Row(y), expected.Row(y), static_cast<size_t>(expected.Width()) * 3)) << "row " << y;
+        // The change shows at all (otherwise the case proves nothing).
+        bool differs = before.Width() != after.Width() || before.Height() != after.Height();
+        for (int32_t y = 0; !differs && y < after.Height(); ++y)
+            differs = std::memcmp(before.Row(y), after.Row(y), static_cast<size_t>(after.Width()) * 3) != 0;
+        EXPECT_TRUE(differs);
+    }
+}
+
 // A page of 64 strips in four sections: when every value moves, the strips alone are listed for
 // redrawing (no title, scale or label around them), redrawn and shown, each on its own. When every
 // value moves within its pixel, nothing is redrawn or shown.
