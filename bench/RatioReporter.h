@@ -29,6 +29,16 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
+    // A benchmark's time per iteration in seconds; false when it did not run.
+    bool Time(const std::string& name, double& seconds) const
+    {
+        const auto t = m_times.find(name);
+        if (t == m_times.end())
+            return false;
+        seconds = t->second;
+        return true;
+    }
+
     // a's time over b's; false when either did not run or b took no time.
     bool Ratio(const std::string& a, const std::string& b, double& ratio) const
     {
