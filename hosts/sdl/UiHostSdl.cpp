@@ -478,25 +478,22 @@ bool UiHostSdl::PeekMessage()
     if (m_dragWindow)
         FollowDrag();
     if (m_pending.empty()) {
+        // What SDL's queue holds already (the release after a press) and what the display has
+        // sent meanwhile are handled before the host asks the display anything.
         if (m_displayWait.IsWatching()) {
-            // What SDL's queue holds already (the release after a press) is handled before the
-            // host asks the display anything.
             TakeEvents();
             if (m_pending.empty() &&
                 (static_cast<uint32_t>(SDL_GetTicks() - m_lastPump) >= BUSY_PUMP_MS || m_displayWait.InputMayWait())) {
-                SendDeferred();
                 Pump();
                 TakeEvents();
             }
         } else {
             SDL_Event event;
-            if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-                Translate(&event);
-            if (m_pending.empty())
-                SendDeferred();
             while (m_pending.empty() && SDL_PollEvent(&event))
                 Translate(&event);
         }
+        if (m_pending.empty())
+            SendDeferred();
     }
     if (m_pending.empty())
         QueueTimerIfDue();
@@ -531,13 +528,14 @@ void UiHostSdl::GetMessage(UiMessage& out)
             TakeEvents();
             if (!m_pending.empty())
                 break;
-            SendDeferred();
             if (!pumped) {
                 Pump();
                 pumped = true;
-                TakeEvents();
                 continue;
             }
+            // Nothing left to handle: what the handling needs from the display goes now, and its
+            // answers (the events read on the way) are seen by the wait.
+            SendDeferred();
             // A wait that times out pumps nothing: nothing came, and the next call pumps before it
             // sleeps, so a timer period never passes without a pump. A caption drag asks for the
             // pointer, which reads the connection too: each of its polls pumps.
@@ -546,7 +544,7 @@ void UiHostSdl::GetMessage(UiMessage& out)
                 Pump();
             TakeEvents();
         } else {
-            if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            if (SDL_PollEvent(&event)) {
                 Translate(&event);
                 continue;
             }
