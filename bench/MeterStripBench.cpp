@@ -1,7 +1,8 @@
 // One meter tick of a page of 64 level strips in four sections: every meter value moves, the root
 // broadcasts the device data, and the host redraws and shows the strips. Against a memcpy of the
 // strips' area of a 24-bit surface. Prints the ratio at the end, and the tick's share of the root's
-// tick interval.
+// tick interval. Processor time, the median of three repetitions: on a machine that others share,
+// the time on the clock counts their work too.
 #include "device/DeviceBaseBall.h"
 #include "device/meters/MeterSection.h"
 #include "device/meters/MeterStrip.h"
@@ -126,9 +127,9 @@ BENCHMARK(TickOf64Strips)->MinTime(0.5)->Repetitions(3);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter(RatioReporter::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nTime ratio to a memcpy of the strips' %lld pixels (24-bit):\n",
+    std::printf("\nProcessor time ratio to a memcpy of the strips' %lld pixels (24-bit):\n",
                 static_cast<long long>(ThePage().stripArea));
     reporter.PrintRatio("TickOf64Strips", "Memcpy", 0, 0, 1);
     double tick = 0;

@@ -24,7 +24,11 @@ public:
             // The adjusted times are in each benchmark's own unit: kept in seconds so that a
             // benchmark in microseconds divides correctly by one in nanoseconds.
             const double time = m_clock == Clock::CPU ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
-            m_times[run.run_name.str()] = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            // By name and arguments: a minimum time or a repetition count set in the code does not
+            // change the name a ratio asks for.
+            const std::string name = run.run_name.function_name +
+                                     (run.run_name.args.empty() ? std::string() : "/" + run.run_name.args);
+            m_times[name] = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
         ConsoleReporter::ReportRuns(runs);
     }

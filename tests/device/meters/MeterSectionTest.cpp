@@ -705,9 +705,10 @@ TEST_F(MeterSectionTest, MarksFollowEveryChangeAfterADrawing)
     }
 }
 
-// A page of 64 strips in four sections: when every value moves, the strips alone are listed for
-// redrawing (no title, scale or label around them), redrawn and shown, each on its own. When every
-// value moves within its pixel, nothing is redrawn or shown.
+// A page of 64 strips in four sections: when every value moves, only the part of each strip
+// between its bar's old and new ends is listed for redrawing (no title, scale or label around
+// them), redrawn and shown, each on its own, and the page shows what a full drawing gives. When
+// every value moves within its pixel, nothing is redrawn or shown.
 TEST_F(MeterSectionTest, SixtyFourStripsRedrawOnlyTheStrips)
 {
     ASSERT_TRUE(host.AttachRoot(&root));
@@ -751,18 +752,30 @@ TEST_F(MeterSectionTest, SixtyFourStripsRedrawOnlyTheStrips)
     auto byPlace = [](const UiRect& a, const UiRect& b) { return std::tie(a.left, a.top) < std::tie(b.left, b.top); };
     std::sort(dirty.begin(), dirty.end(), byPlace);
     std::sort(strips.begin(), strips.end(), byPlace);
-    EXPECT_EQ(dirty, strips);
+    ASSERT_EQ(dirty.size(), strips.size());
+    int64_t changedArea = 0;
+    for (size_t i = 0; i < dirty.size(); ++i) {
+        // Across the whole strip, along part of it.
+        EXPECT_EQ(dirty[i].left, strips[i].left);
+        EXPECT_EQ(dirty[i].right, strips[i].right);
+        EXPECT_GE(dirty[i].top, strips[i].top);
+        EXPECT_LE(dirty[i].bottom, strips[i].bottom);
+        changedArea += static_cast<int64_t>(dirty[i].Width()) * dirty[i].Height();
+    }
+    EXPECT_LT(changedArea, stripArea / 2);
     EXPECT_TRUE(host.Paint());
     EXPECT_EQ(host.ShownCount(), 64);
-    EXPECT_EQ(host.ShownPixels(), stripArea);
-    EXPECT_EQ(host.LastShown(), box);
+    EXPECT_EQ(host.ShownPixels(), changedArea);
+    UiRect within = box;
+    within.Union(host.LastShown());
+    EXPECT_EQ(within, box) << "shown outside the strips";
     RecordProperty("strip_area", std::to_string(stripArea));
     RecordProperty("shown_area", std::to_string(host.ShownPixels()));
     RecordProperty("page_area", std::to_string(700 * 500));
     // What was shown is what a full drawing of the page gives (the screen is stored blue first).
     const ImageView whole = Render(root);
     for (const UiRect& r : strips) {
-        for (int32_t y = r.top; y < r.bottom; y += 5) {
+        for (int32_t y = r.top; y < r.bottom; ++y) {
             const uint8_t* shown = host.Screen().Row(y) + r.left * 3;
             const uint8_t* drawn = whole.Row(y) + r.left * 3;
             for (int32_t i = 0; i < r.Width() * 3; i += 3)
