@@ -3,7 +3,8 @@
 // again; each press is timed from the button event sent to the display to the kernel's time stamp
 // of the parameter write on the program's adapter. Reports the presses' median, 90th percentile and
 // maximum beside a loopback round trip measured in this process meanwhile (one byte each way over
-// TCP on 127.0.0.1 between two threads), and as ratios to it. Needs root (for the namespaces), Xvfb
+// TCP on 127.0.0.1 between two threads that wait in between, as the program's threads do before a
+// press), and as ratios to the round trip's median. Needs root (for the namespaces), Xvfb
 // and Debian's python3.
 //   PressToWireBench [PRESSES]   default 60
 // HELM_PRESS_PROGRAM_DIR names another build folder whose helm to measure (an older build).
@@ -33,9 +34,10 @@ double Percentile(std::vector<double> values, double p)
     return values[std::min(at, values.size() - 1)];
 }
 
-// Round trips of one byte over a TCP connection on loopback, in microseconds each; empty when
-// the sockets could not be made.
-std::vector<double> LoopbackRoundTrips(int count)
+// Round trips of one byte over a TCP connection on loopback, in microseconds each, one every
+// `pauseMs` while `running` holds, so that each starts from idle threads as a press does; empty
+// when the sockets could not be made.
+std::vector<double> LoopbackRoundTrips(const std::atomic<bool>& running, int pauseMs)
 {
     std::vector<double> trips;
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
@@ -71,8 +73,8 @@ std::vector<double> LoopbackRoundTrips(int count)
         while (recv(server, &byte, 1, 0) == 1 && send(server, &byte, 1, 0) == 1) {
         }
     });
-    for (int i = 0; i < count; ++i) {
-        char byte = static_cast<char>(i);
+    for (char byte = 0; running.load(); ++byte) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         const auto t0 = std::chrono::steady_clock::now();
         if (send(client, &byte, 1, 0) != 1 || recv(client, &byte, 1, 0) != 1)
             break;
@@ -106,18 +108,10 @@ int main(int argc, char** argv)
     const std::string command = "bash '" HELM_SOURCE_DIR "/bench/press_to_wire.sh' '" + build + "' " +
                                 std::to_string(presses) + " 2>/dev/null";
 
-    // The reference runs beside the presses, in rounds, so that both meet the same load.
-    std::atomic<bool> stop{false};
+    // The reference runs beside the presses, so that both meet the same load.
+    std::atomic<bool> running{true};
     std::vector<double> trips;
-    std::thread reference([&] {
-        while (!stop.load()) {
-            const std::vector<double> round = LoopbackRoundTrips(200);
-            if (round.empty())
-                break;
-            trips.insert(trips.end(), round.begin(), round.end());
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    });
+    std::thread reference([&] { trips = LoopbackRoundTrips(running, 10); });
     std::vector<double> times;
     int lost = 0;
     if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -132,7 +126,7 @@ int main(int argc, char** argv)
         }
         pclose(pipe);
     }
-    stop.store(true);
+    running.store(false);
     reference.join();
     if (times.empty()) {
         // Said, not failed: ./helm.sh bench runs the other benches after this one.
@@ -141,11 +135,14 @@ int main(int argc, char** argv)
     }
     const double rtt = Percentile(trips, 0.5);
     const double p50 = Percentile(times, 0.5), p90 = Percentile(times, 0.9), max = Percentile(times, 1.0);
-    std::printf("Press to wire: %zu presses of an engine's Bypass, %d lost; reference: a loopback round trip (TCP, "
-                "1 byte each way), median of %zu\n",
+    std::printf("Press to wire: %zu presses of an engine's Bypass, %d lost; reference: %zu loopback round trips "
+                "(TCP, 1 byte each way, each from idle threads)\n",
                 times.size(), lost, trips.size());
-    std::printf("%-10s %10s %10s %10s %12s\n", "", "p50 ms", "p90 ms", "max ms", "loopback us");
-    std::printf("%-10s %10.3f %10.3f %10.3f %12.1f\n", "press", p50 / 1000, p90 / 1000, max / 1000, rtt);
+    std::printf("%-14s %10s %10s %10s\n", "", "p50 ms", "p90 ms", "max ms");
+    std::printf("%-14s %10.3f %10.3f %10.3f\n", "press to wire", p50 / 1000, p90 / 1000, max / 1000);
+    // The round trip's own spread shows how long the machine keeps a woken thread waiting.
+    std::printf("%-14s %10.3f %10.3f %10.3f\n", "loopback trip", rtt / 1000, Percentile(trips, 0.9) / 1000,
+                Percentile(trips, 1.0) / 1000);
     if (rtt > 0)
         std::printf("Ratios to the loopback round trip: p50 %.1f, p90 %.1f, max %.1f\n", p50 / rtt, p90 / rtt,
                     max / rtt);
