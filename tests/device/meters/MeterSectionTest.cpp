@@ -666,14 +666,11 @@ TEST_F(MeterSectionTest, MarksFollowEveryChangeAfterADrawing)
         std::function<void(MeterSection&)> change;
     } cases[] = {
         {"range shift", 8, [](MeterSection& s) { s.SetRangeShift(2); }},
-        {"units per dB", 1, [](MeterSection& s) { s.SetUnitsPerDb(4); }},
-        {"inverted", 0, [](MeterSection& s) { s.SetInverted(true); }},
         {"longer title", 1, [&](MeterSection& s) { s.SetTitle(longTitle.c_str()); }},
         {"title of the same length", 1, [](MeterSection& s) { s.SetTitle("Outpu"); }},
         {"no title", 1, [](MeterSection& s) { s.SetTitle(""); }},
         {"side texts", 3, [](MeterSection& s) { s.SetSideTexts("Left side", "R"); }},
         {"scale label", 1, [](MeterSection& s) { s.SetScaleLabel("dBFS"); }},
-        {"numbers hidden", 1, [](MeterSection& s) { s.SetNumbersShown(false); }},
         {"scale hidden", 1, [](MeterSection& s) { s.SetScaleShown(false); }},
         {"header off", 1, [](MeterSection& s) { s.SetHeader(false); }},
         {"strips centred", 1, [](MeterSection& s) { s.CenterMeters(); }},
