@@ -19,6 +19,7 @@ constexpr uint8_t KIND_SYSTEM = 0;
 constexpr uint8_t KIND_ENGINE = 1;
 constexpr uint8_t UNIT_GROUP = SysExUnitRecord::UNIT_GROUP;
 constexpr int32_t MAP_IDS = 256;
+constexpr int32_t FOURTEEN_BITS = 0x3FFF;
 constexpr uint16_t ALL_FADERS = 0xFFFF;
 constexpr int32_t CLOCK_STATUS_START = 3;
 
@@ -460,6 +461,11 @@ void SysExUnitTask::SetParamValue(uint8_t type, uint8_t group, int32_t id, int32
 {
     if (id < 0 || id >= MAP_IDS)
         return;
+    // The unit's 0x22 messages carry these ids' values as 14 bits unsigned; the common parser
+    // reads every 14-bit value as two's complement, which the same 14 bits undo.
+    for (const SysExIdRun& run : m_record.fourteenBitIds)
+        if (run.Holds(type, group, id))
+            value &= FOURTEEN_BITS;
     const SysExImageRow* row = FindRow(type, group, id);
     int32_t stored = 0;
     if (row && IsUnitRow(*row)) {
@@ -611,6 +617,7 @@ void SysExUnitTask::ClearBanks()
 {
     m_banks[KIND_SYSTEM].clear();
     m_banks[KIND_ENGINE].clear();
+    m_answeredHeaders.clear();
     m_bankDirChangeCount.fetch_add(1);
 }
 
@@ -693,6 +700,10 @@ void SysExUnitTask::ParseSysExPresetHeader(const uint8_t* message, int length)
     if (!header)
         bank->PutHeader(h);
     m_presetHeaderChangeCount.fetch_add(1);
+    // Bounded by a bank's presets, the most an answer brings; the oldest go first.
+    if (m_answeredHeaders.size() >= BankInfo::PRESETS_PER_BANK)
+        m_answeredHeaders.erase(m_answeredHeaders.begin());
+    m_answeredHeaders.emplace_back(m.type, number);
     if ((m.number - 1) % BankInfo::PRESETS_PER_BANK >= bank->GetPresetCount() - 1)
         AdvanceHeaderStage(m.type, bankNumber);
 }
@@ -702,6 +713,9 @@ void SysExUnitTask::ParseSysExHeaderRangeEnd(const uint8_t* message, int length)
     FrameDirectory::RangeMessage m;
     if (!FrameDirectory::DecodeRangeEnd(message, length, m))
         return;
+    // The answer ends here: the headers it brought are kept, whatever range it names.
+    std::vector<std::pair<uint8_t, uint16_t>> answered;
+    answered.swap(m_answeredHeaders);
     const int bankNumber = (m.number - 1) / BankInfo::PRESETS_PER_BANK;
     BankInfo* bank = FindBank(m.type, bankNumber);
     if (!bank)
@@ -710,10 +724,13 @@ void SysExUnitTask::ParseSysExHeaderRangeEnd(const uint8_t* message, int length)
         AdvanceHeaderStage(m.type, bankNumber);
     if (IsResyncPending() || m_stage != STAGE_SYNCHRONISED)
         return;
-    for (int n = m.number; n < m.number + m.count && n <= UINT16_MAX; ++n)
-        if (bank->RemoveHeader(static_cast<uint16_t>(n)))
+    for (int n = m.number; n < m.number + m.count && n <= UINT16_MAX; ++n) {
+        const std::pair<uint8_t, uint16_t> key(m.type, static_cast<uint16_t>(n));
+        if (std::find(answered.begin(), answered.end(), key) == answered.end() && bank->RemoveHeader(key.second))
             m_presetHeaderChangeCount.fetch_add(1);
+    }
 }
+
 
 void SysExUnitTask::ParseSysExMediaStatus(const uint8_t* message, int length)
 {

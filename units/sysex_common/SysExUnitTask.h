@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class ComPortHost;
@@ -157,6 +158,9 @@ private:
     std::vector<uint8_t> m_systemImage;         // guarded by the task mutex
     std::vector<uint8_t> m_engineImage;         // guarded by the task mutex
     std::vector<BankInfo> m_banks[2];           // guarded by the task mutex; by kind
+    // The headers that came since the last range end (kind, number), which that answer's range
+    // end keeps: the unit may end an answer with one range end over all it asked for.
+    std::vector<std::pair<uint8_t, uint16_t>> m_answeredHeaders;   // guarded by the task mutex
     SysExMeterStore m_meters;                   // see SysExMeterStore
 
     // Task thread, mutex held.
