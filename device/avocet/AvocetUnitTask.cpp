@@ -80,8 +80,10 @@ bool AvocetUnitTask::BeginStage(const char* name, bool versionStage)
 {
     if (m_requestStage == m_config.doneStage)
         return false;
-    if (versionStage)
+    if (versionStage) {
         m_requestRetryCount = 0;
+        m_readingBegun = true;
+    }
     if (CountStageIssue() < 0)
         return false;
     SysLog::Write("%s::RequestStage: %s", m_config.spaced, name);
@@ -468,7 +470,7 @@ void AvocetUnitTask::ParseHvMsgCmdPresetBankInfo(std::span<const uint32_t> messa
         SysLog::Write("ERROR: %s::ParseHvMsgCmdPresetBankInfo(): Unexpected type:%i", Family(), static_cast<int>(message[2]));
         return;
     }
-    if (m_requestStage == m_config.doneStage) {
+    if (!ReadingRuns()) {
         FileBankReply(message);
         return;
     }
@@ -525,12 +527,12 @@ void AvocetUnitTask::ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message
         return;
     }
     const bool used = message[6] != 0;
-    if (m_requestStage == m_config.doneStage) {
+    if (!ReadingRuns()) {
         if (!HasBankOf(message))
             return;
         if (used) {
             FilePresetReply(message);
-        } else if (!IsResyncPending()) {
+        } else if (m_requestStage == m_config.doneStage && !IsResyncPending()) {
             // An emptied preset leaves the directory.
             RemovePresetReply(message);
         }

@@ -193,6 +193,10 @@ protected:
 
     AvocetIdConverter m_ids;   // mutex held
     AvocetMeterStore& Meters() { return *m_meters; }
+    // Mutex held: a reading runs (begun on a link and not done); only then are bank and header
+    // replies held to the step that asks for them.
+    bool ReadingRuns() const { return m_readingBegun && m_requestStage != m_config.doneStage; }
+    bool m_readingBegun = false;   // mutex held: the first reading has started
 
 private:
     // Mutex held: the reading is done; counted, and the UI's next pass is asked for, which shows

@@ -339,8 +339,15 @@ void SysExUnitTask::RequestBankHeaders(int kind, int position)
     if (position < 0 || position >= static_cast<int>(banks.size()))
         return;
     const BankInfo& bank = banks[static_cast<size_t>(position)];
-    SendPresetHeaderRequest(kind, bank.GetNumber() * BankInfo::PRESETS_PER_BANK + 1, bank.GetPresetCount() & 0xFF, 0,
-                            HeaderLength(kind));
+    AskHeaders(kind, bank.GetNumber() * BankInfo::PRESETS_PER_BANK + 1, bank.GetPresetCount() & 0xFF);
+}
+
+void SysExUnitTask::AskHeaders(int kind, int first, int count)
+{
+    if (m_headerAnswers.size() >= OPEN_HEADER_REQUESTS)
+        m_headerAnswers.erase(m_headerAnswers.begin());
+    m_headerAnswers.push_back({static_cast<uint8_t>(kind), first, std::max(1, count), {}});
+    SendPresetHeaderRequest(kind, first, count, 0, HeaderLength(kind));
 }
 
 int SysExUnitTask::HeaderLength(int kind) const
@@ -617,7 +624,7 @@ void SysExUnitTask::ClearBanks()
 {
     m_banks[KIND_SYSTEM].clear();
     m_banks[KIND_ENGINE].clear();
-    m_answeredHeaders.clear();
+    m_headerAnswers.clear();
     m_bankDirChangeCount.fetch_add(1);
 }
 
@@ -700,10 +707,13 @@ void SysExUnitTask::ParseSysExPresetHeader(const uint8_t* message, int length)
     if (!header)
         bank->PutHeader(h);
     m_presetHeaderChangeCount.fetch_add(1);
-    // Bounded by a bank's presets, the most an answer brings; the oldest go first.
-    if (m_answeredHeaders.size() >= BankInfo::PRESETS_PER_BANK)
-        m_answeredHeaders.erase(m_answeredHeaders.begin());
-    m_answeredHeaders.emplace_back(m.type, number);
+    for (auto open = m_headerAnswers.rbegin(); open != m_headerAnswers.rend(); ++open) {
+        if (open->kind == m.type && m.number >= open->first && m.number < open->first + open->count) {
+            if (open->numbers.size() < BankInfo::PRESETS_PER_BANK)
+                open->numbers.push_back(number);
+            break;
+        }
+    }
     if ((m.number - 1) % BankInfo::PRESETS_PER_BANK >= bank->GetPresetCount() - 1)
         AdvanceHeaderStage(m.type, bankNumber);
 }
@@ -713,9 +723,15 @@ void SysExUnitTask::ParseSysExHeaderRangeEnd(const uint8_t* message, int length)
     FrameDirectory::RangeMessage m;
     if (!FrameDirectory::DecodeRangeEnd(message, length, m))
         return;
-    // The answer ends here: the headers it brought are kept, whatever range it names.
-    std::vector<std::pair<uint8_t, uint16_t>> answered;
-    answered.swap(m_answeredHeaders);
+    // A range end of an asked range closes that answer: the headers it brought stay.
+    std::vector<uint16_t> answered;
+    for (auto open = m_headerAnswers.begin(); open != m_headerAnswers.end(); ++open) {
+        if (open->kind == m.type && open->first == m.number && open->count == m.count) {
+            answered.swap(open->numbers);
+            m_headerAnswers.erase(open);
+            break;
+        }
+    }
     const int bankNumber = (m.number - 1) / BankInfo::PRESETS_PER_BANK;
     BankInfo* bank = FindBank(m.type, bankNumber);
     if (!bank)
@@ -725,8 +741,8 @@ void SysExUnitTask::ParseSysExHeaderRangeEnd(const uint8_t* message, int length)
     if (IsResyncPending() || m_stage != STAGE_SYNCHRONISED)
         return;
     for (int n = m.number; n < m.number + m.count && n <= UINT16_MAX; ++n) {
-        const std::pair<uint8_t, uint16_t> key(m.type, static_cast<uint16_t>(n));
-        if (std::find(answered.begin(), answered.end(), key) == answered.end() && bank->RemoveHeader(key.second))
+        const uint16_t number = static_cast<uint16_t>(n);
+        if (std::find(answered.begin(), answered.end(), number) == answered.end() && bank->RemoveHeader(number))
             m_presetHeaderChangeCount.fetch_add(1);
     }
 }
@@ -780,7 +796,7 @@ void SysExUnitTask::RequestStoredHeader(int kind, int number)
 {
     if (m_record.rawBlocks && kind == RAW_KIND)
         return;
-    SendPresetHeaderRequest(kind, number, 1, 0, HeaderLength(kind));
+    AskHeaders(kind, number, 1);
 }
 
 bool SysExUnitTask::MediaResultResyncs(int command, int result) const
