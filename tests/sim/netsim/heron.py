@@ -163,23 +163,29 @@ def history_value(instance, position):
     return -(instance + 1) * 1000 - position
 
 
-def start_banks(counts_given=None, defaults=None, type_names=TYPE_NAMES):
+def start_banks(counts_given=None, defaults=None, type_names=TYPE_NAMES, algorithms=None):
     """(unit bank type, id, bank number) -> Bank for each unit bank type of `defaults` {type:
-    (factory, user)} (the Heron's four unless given); id 0 factory, 1 user."""
+    (factory, user)} (the Heron's four unless given); id 0 factory, 1 user. Banks, presets and their
+    comments are named by `type_names`; `algorithms` {type: (algorithm, ...)} gives preset n of a
+    type the algorithm n modulo their count (the Heron's: type + 1)."""
     counts = dict(DEFAULT_BANKS if defaults is None else defaults)
     counts.update(counts_given or {})
     banks = {}
     for t in sorted(counts):
         factory, user = counts[t]
         for n in range(factory):
-            presets = {p: Preset("F%d.%d P%d" % (t, n, p), "Factory %s" % TYPE_NAMES[t], t + 1)
+            presets = {p: Preset("F%d.%d P%d" % (t, n, p), "Factory %s" % type_names[t], t + 1)
                        for p in range(0, PRESETS_PER_BANK, 3)}
-            banks[(t, 0, n)] = Bank("Factory %s %d" % (TYPE_NAMES[t], n + 1), PRESETS_PER_BANK,
+            banks[(t, 0, n)] = Bank("Factory %s %d" % (type_names[t], n + 1), PRESETS_PER_BANK,
                                     ["F%d Group %d" % (n, g + 1) for g in range(3)], presets)
         for n in range(user):
-            presets = {0: Preset("User %s" % TYPE_NAMES[t], "Mine", t + 1), 5: Preset("U%d.%d P5" % (t, n))}
-            banks[(t, 1, n)] = Bank("User %s %d" % (TYPE_NAMES[t], n + 1), PRESETS_PER_BANK,
+            presets = {0: Preset("User %s" % type_names[t], "Mine", t + 1), 5: Preset("U%d.%d P5" % (t, n))}
+            banks[(t, 1, n)] = Bank("User %s %d" % (type_names[t], n + 1), PRESETS_PER_BANK,
                                     ["User A", "User B", "User C"], presets)
+    for (t, _, _), bank in banks.items() if algorithms else ():
+        kinds = algorithms[t]
+        for n, preset in bank.presets.items():
+            preset.algorithm = kinds[n % len(kinds)]
     return banks
 
 
@@ -279,6 +285,7 @@ class HeronUnit(AvocetUnit):
     bank_types = BANK_TYPES
     default_banks = DEFAULT_BANKS
     type_names = TYPE_NAMES
+    preset_algorithms = None          # {unit bank type: algorithms of its presets in turn}; None: type + 1
     history_modules = (4, 5)               # status modules holding a radar history (program layout)
     valid_last = False                     # a meter module's valid flag: its first word, or its last meter word
     engine_bases = ENGINE_BASES
@@ -337,7 +344,7 @@ class HeronUnit(AvocetUnit):
                             fill=option("heron_fill", "id"))
 
     def fresh_banks(self, counts=None):
-        return start_banks(counts, self.default_banks, self.type_names)
+        return start_banks(counts, self.default_banks, self.type_names, self.preset_algorithms)
 
     def valid_id(self, module):
         """The program id of a meter module's valid flag: its first word, or (valid_last) the

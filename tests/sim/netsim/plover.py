@@ -23,7 +23,7 @@ from . import wire
 from .avocet import CMD_DELETE, CMD_NAME, CMD_RECALL, CMD_STORE, Preset, bank_info_reply, preset_header_reply
 from .control import _int
 from .heron import (HISTORY, IO_STATUS, ROUTE_IDS, SVN_ID, UNIT_STATUS, HeronUnit, fill_levels, history_value,
-                    start_banks, to_word)
+                    to_word)
 
 BANK_TYPES = (0, 1, 2, 3)
 TYPE_NAMES = ("Scene", "Routing", "Processing", "Metering")
@@ -168,6 +168,7 @@ class PloverUnit(HeronUnit):
     bank_types = BANK_TYPES
     default_banks = DEFAULT_BANKS
     type_names = TYPE_NAMES
+    preset_algorithms = PRESET_ALGORITHMS
     valid_last = True
     algorithms = PLOVER_ALGORITHMS
     engine_types = PLOVER_ENGINE_TYPES
@@ -218,15 +219,6 @@ class PloverUnit(HeronUnit):
         super().restart_settings()
         version, build = self.values.get(pm.SW_VERSION_ID, 0), self.values.get(SVN_ID, 0)
         self.values.update(zip(DSP_IDS, (version, version, build, build)))
-
-    def fresh_banks(self, counts=None):
-        """The banks of heron.py with the Plover's algorithm types in the presets' headers."""
-        banks = start_banks(counts, self.default_banks, self.type_names)
-        for (t, _, _), bank in banks.items():
-            kinds = PRESET_ALGORITHMS[t]
-            for n, preset in bank.presets.items():
-                preset.algorithm = kinds[n % len(kinds)]
-        return banks
 
     # -- the library -------------------------------------------------------------------
 
