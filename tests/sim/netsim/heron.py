@@ -51,6 +51,9 @@ SDI_PROCESSING_ID = 2090           # the SDI control data's processing state (0.
 ENGINE_BASES = (318, 456, 192, 255)            # engines 1..4: id base of each engine block
 ENGINE_WORDS = (138, 138, 63, 63)
 ALGORITHM_OFFSET = 25
+NAME_OFFSET = 1                    # an engine's preset name: eight text words from its id base + 1
+SCENE_NAME_ID = 79                 # the scene's name: eight text words
+ROUTING_NAME_ID = 116              # the routing's name
 # Engine algorithm types by name, and the types each engine can run.
 HERON_ALGORITHMS = {"none": 0, "hematite": 1, "loudness": 2, "hessonite": 3}
 HERON_ENGINE_TYPES = {1: (0, 1, 3), 2: (0, 1, 3), 3: (0, 2), 4: (0, 2)}
@@ -95,7 +98,8 @@ def to_word(v):
 def start_values(control_version=40, status_version=40, board=0, sw_version=0x020401, serial=1234567,
                  fill="id"):
     """Program id -> word of a unit fresh from its start: the version words, board and software
-    version, engines' algorithms, meters with valid flags, the radar histories; other control words
+    version, engines' algorithms and names, the scene's and routing's names, meters with valid
+    flags, the radar histories; other control words
     (and the further status words) hold their own id with fill "id", else 0."""
     values = {}
     if fill == "id":
@@ -130,7 +134,17 @@ def start_values(control_version=40, status_version=40, board=0, sw_version=0x02
         fill_levels(values, base, 16, -120, 6, inst)
         for i in range(52, 252):
             values[base + i] = (i * 7 + inst) % 50
+    for e, base in enumerate(ENGINE_BASES):
+        put_text(values, base + NAME_OFFSET, "Engine %d" % (e + 1), 8)
+    put_text(values, SCENE_NAME_ID, "Sim scene", 8)
+    put_text(values, ROUTING_NAME_ID, "Sim routing", 8)
     return values
+
+
+def put_text(values, pid, text, nwords):
+    """A text into nwords words from program id pid (four characters a word, signed as the unit's)."""
+    for i, w in enumerate(wire.text_to_words(text, nwords)):
+        values[pid + i] = w - (1 << 32) if w & 0x80000000 else w
 
 
 def pack_address(text):

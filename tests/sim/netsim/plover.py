@@ -23,7 +23,7 @@ from . import wire
 from .avocet import CMD_DELETE, CMD_NAME, CMD_RECALL, CMD_STORE, Preset, bank_info_reply, preset_header_reply
 from .control import _int
 from .heron import (HISTORY, IO_STATUS, ROUTE_IDS, SVN_ID, UNIT_STATUS, HeronUnit, fill_levels, history_value,
-                    to_word)
+                    put_text, to_word)
 
 BANK_TYPES = (0, 1, 2, 3)
 TYPE_NAMES = ("Scene", "Routing", "Processing", "Metering")
@@ -134,12 +134,6 @@ def plover_values(control_version=4, status_version=3, board=0, sw_version=0x010
     for base in ENGINE_BASES:
         put_text(values, base + COMMENT_OFFSET, "", 16)
     return values
-
-
-def put_text(values, pid, text, nwords):
-    """A text into nwords words from program id pid (four characters a word, signed as the unit's)."""
-    for i, w in enumerate(wire.text_to_words(text, nwords)):
-        values[pid + i] = w - (1 << 32) if w & 0x80000000 else w
 
 
 def edit_blocks(unit_type, selector):

@@ -175,6 +175,8 @@ TEST_F(PloverBallTest, TheBypassShowsForTheProcessingAlgorithmsAndTheResetForKya
         ball->SetEngineAlgorithm(c.engine, c.algorithm);
         PloverEnginePage& page = ball->GetEnginePageOf(c.engine);
         EXPECT_EQ(page.IsBypassShown(), c.bypass);
+        if (c.bypass)
+            EXPECT_EQ(page.GetStateButton().Text(0), "Bypass");   // the Cobalt "Bypass" names it
         EXPECT_EQ(page.GetResetButton() != nullptr, c.reset);
         // The Reset button drives the engine's Kyanite Reset (offset 60 of 318 or 456).
         if (c.reset && page.GetResetButton()) {
