@@ -518,9 +518,9 @@ class SysExUnit(Simulator):
             reply = self.header_answer(*req)
         else:
             self.asked[command].append("%d" % req)
-            if self.family.loudness_log and not self.silent:
+            if (self.family.loudness_log or self.args.meters) and not self.silent:
                 self.answer(command, [self.meter_answer(req)])
-            return   # the other families send meters on command only
+            return   # the other families send meters on command only, unless --meters
         if not self.silent:
             self.answer(command, reply)
 
@@ -1132,6 +1132,9 @@ def make(argv=None):
                    help="send a 142-byte reply ending in 0x00 instead of 0xF7 before the first whole reply")
     p.add_argument("--delay-ms", type=_int, default=0, help="delay before every answer")
     p.add_argument("--silent", action="store_true", help="start silent (answer nothing)")
+    p.add_argument("--meters", action="store_true",
+                   help="answer every 'J' with meters that move from answer to answer, as a unit in use does "
+                        "(a family with a loudness log always does; others otherwise send meters on command only)")
     p.add_argument("--image", action="append", metavar="KIND=HEX",
                    help="the first bytes of an edit preset image (the rest keeps the start pattern)")
     p.add_argument("--banks", action="append", metavar="KIND:LIST",

@@ -77,6 +77,8 @@ IO_STATUS = {
 }
 
 METER_MODULES = (1, 2, 3, 4, 5, 6, 7)         # status modules of the meter stream
+ROUTER_MODULE = 3                              # the router's level words, 1..ROUTER_LEVELS
+ROUTER_LEVELS = 42
 PROC_BLOCKS = ((6, 52), (6, 152), (7, 52), (7, 152))   # (module, first index) of 100-word blocks
 PROC_BLOCK_WORDS = 100
 HISTORY = 360
@@ -122,7 +124,7 @@ def start_values(control_version=40, status_version=40, board=0, sw_version=0x02
     status = hm.STATUS_LAYOUTS[hm.HELM_STATUS]
     for m in METER_MODULES:
         values[status[m].first] = 1                     # valid
-    fill_levels(values, status[3].first, 42, -200, 5)
+    fill_levels(values, status[ROUTER_MODULE].first, ROUTER_LEVELS, -200, 5)
     for inst, m in enumerate((4, 5)):
         base = status[m].first
         fill_levels(values, base, 8, -230, 10, inst)
@@ -164,6 +166,12 @@ def route_name(pid):
         return "output %d" % (pid - OUTPUT_ROUTE_FIRST + 1)
     n, j = divmod(pid - ENGINE_ROUTE_FIRST, 8)
     return "E%d input %d" % (n + 1, j + 1)
+
+
+def moving_levels(burst):
+    """{word: level} of the router's level words 1..ROUTER_LEVELS at one meter burst: each channel
+    swings between about -40 dB and -5 dB in tenths, at a pace and phase of its own."""
+    return {w: -400 + ((burst * (5 + w % 7) + w * 53) % 350) for w in range(1, ROUTER_LEVELS + 1)}
 
 
 def fill_levels(values, first, count, top, step, less=0):
@@ -956,6 +964,10 @@ class HeronUnit(AvocetUnit):
             return
         self.moved_at = self.meter_counter
         self.move_gauges()
+        if self.option("moving_levels", False):
+            first = self.map.STATUS_LAYOUTS[self.map.HELM_STATUS][ROUTER_MODULE].first
+            for word, v in moving_levels(self.meter_counter).items():
+                self.values[first + word] = v
         status = self.map.STATUS_LAYOUTS[self.map.HELM_STATUS]
         for engine, module in self.hessonite_modules.items():
             base = self.engine_bases[engine - 1]
