@@ -130,6 +130,16 @@ TEST_F(PloverBallTest, PagesReachFromTheStatusBarToTheFaderRow)
     }
 }
 
+TEST_F(PloverBallTest, TheDeviceNameIsCentredBeforeTheLibraryTab)
+{
+    Bind();
+    // The header text's box (140, 4, 110 wide); the Library tab begins at x 264.
+    const UiRect& title = ball->GetTitle().GetRect();
+    EXPECT_EQ(title.left, 140);
+    EXPECT_EQ(title.right, 250);
+    EXPECT_LT(title.right, 264);
+}
+
 TEST_F(PloverBallTest, TheAlgorithmSelectorSwapsTheEditorOnce)
 {
     Bind();
