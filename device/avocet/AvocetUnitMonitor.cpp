@@ -77,8 +77,9 @@ AvocetUnitMonitor::Box AvocetUnitMonitor::PowerBox(int32_t powerWarning, int32_t
 
 std::string AvocetUnitMonitor::ShownName(const std::string& name)
 {
+    const auto typed = [](char c) { return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) <= 0x7E; };
     size_t end = 0;
-    while (end < name.size() && static_cast<unsigned char>(name[end]) >= 0x20 && static_cast<unsigned char>(name[end]) <= 0x7E)
+    while (end < name.size() && typed(name[end]))
         ++end;
     return name.substr(0, end);
 }
@@ -224,7 +225,8 @@ bool AvocetUnitMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
         UiDrawText(x, y, canvas, label, UiRect(0, top, LABEL_WIDTH, top + ROW_HEIGHT), TEXT_LEFT_LINE, textColor, small, 255);
         const int32_t first = AvocetParamGroupEngGeneral::BaseOf(e) + 1;
         const std::string name = ShownName(m_unit->GetParamString(AvocetParamGroupEngGeneral::TypeOf(e),
-                                                         AvocetParamGroupEngGeneral::GROUP, first, first + NAME_CHARS - 1));
+                                                                  AvocetParamGroupEngGeneral::GROUP, first,
+                                                                  first + NAME_CHARS - 1));
         const int32_t right = (m_meters ? w - LEVEL_INSET : w) - NAME_GAP;
         UiDrawText(x, y, canvas, FitName(name, right - LABEL_WIDTH, small).c_str(),
                    UiRect(LABEL_WIDTH, top, right, top + ROW_HEIGHT), TEXT_LEFT_LINE, textColor, small, 255);

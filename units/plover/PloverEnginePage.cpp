@@ -39,7 +39,9 @@ bool PloverEnginePage::Create(DeviceBaseBall* device, int32_t engine, const char
     ok = CreateTabMeter(TAB_METER_MODULE, static_cast<uint8_t>(engine)) && ok;
     if (engine == 0 || engine == 1) {
         // Created on the Cobalt "Bypass", whose name is the caption; every algorithm rebinds it.
-        ParamGroupBase* cobalt = device ? device->GetParamGroup(AvocetParamGroupEngGeneral::TypeOf(engine), static_cast<uint8_t>(COBALT)) : nullptr;
+        ParamGroupBase* cobalt =
+            device ? device->GetParamGroup(AvocetParamGroupEngGeneral::TypeOf(engine), static_cast<uint8_t>(COBALT))
+                   : nullptr;
         Param* bypass = cobalt ? cobalt->GetParam(BYPASS_IDS[engine]) : nullptr;
         ok = GetStateButton().Create(bypass, BYPASS_X, BYPASS_Y, BUTTON_STYLE, &GetEditPage().GetSidePanel()) && ok;
         GetStateButton().SetColors(UiTheme::NO_COLOR, AMBER);
