@@ -77,7 +77,10 @@ AvocetUnitMonitor::Box AvocetUnitMonitor::PowerBox(int32_t powerWarning, int32_t
 
 std::string AvocetUnitMonitor::ShownName(const std::string& name)
 {
-    const auto typed = [](char c) { return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) <= 0x7E; };
+    const auto typed = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u <= 0x7E;
+    };
     size_t end = 0;
     while (end < name.size() && typed(name[end]))
         ++end;
