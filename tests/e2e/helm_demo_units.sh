@@ -51,7 +51,13 @@ names_alike() {
         convert "$SHOTS/helm_demo_units.png" -crop "$PLOVER_NAMES" +repage "$WORK/plover_names.png" &&
         [ "$(compare -metric AE "$WORK/heron_names.png" "$WORK/plover_names.png" null: 2>&1)" = 0 ]
 }
+# The names are drawn once both units have been read through.
+for unit in Heron Plover; do
+    poll_until 600 has_lines "$FOLDER/SysLog.txt" "${unit}SyncTask::RequestStage: REQ_DONE" 1 ||
+        fail "the $unit was not read through"
+done
 poll_until 300 names_alike
+sleep 1
 names_alike || fail "the Heron's strip does not name its engines as the Plover's does (see helm_demo_units.png)"
 echo "the Heron's strip names its engines"
 
