@@ -1,13 +1,11 @@
 #include "mainframe/SyncTask.h"
 
 #include "comm/net/HvcomMeter.h"
-#include "comm/net/FtpSession.h"
 #include "comm/net/HvcomMidi.h"
 #include "comm/sync/SyncHost.h"
 #include "device/DeviceBaseBall.h"
+#include "device/DeviceHost.h"
 #include "device/params/ParamTableGroup.h"
-#include "mainframe/FrameBankFile.h"
-#include "mainframe/FrameReportSink.h"
 #include "platform/posix/BeatRunner.h"
 #include "platform/posix/BeatWait.h"
 #include "platform/posix/SysLog.h"
@@ -15,8 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -28,40 +24,17 @@ constexpr int32_t CARD_SYNC_ERROR = 2;
 constexpr int32_t CLOCK_UNLOCKED = 0;
 constexpr int32_t CLOCK_NON_SYNC = 6;   // "Non-sync 48 kHz"
 constexpr int32_t POWER_ERROR = 2;
-constexpr int32_t CARD_GANTRY = 2;    // card types as the frame reports them
-constexpr int32_t CARD_TRELLIS = 5;
-constexpr int32_t CARD_PERGOLA = 6;
-constexpr int32_t CARD_LATTICE = 7;
+constexpr int32_t CARD_PERGOLA = 6;   // the card type as the frame reports it
 constexpr int METER_ROUNDS = 8;   // meter events handled in one pass at most: a stream that never pauses cannot hold it
 constexpr uint32_t METER_STAMP_DELAY_MS = 70;
 constexpr uint8_t KIND_WARNING = 12;
 constexpr uint8_t KIND_ERROR = 13;
 constexpr uint8_t KIND_WARNING_LEVEL = 14;
 constexpr uint8_t KIND_ERROR_LEVEL = 15;
-constexpr size_t REPORT_VALUE_OFFSET = 268;
-constexpr size_t REPORT_WORD_OFFSETS[] = {274, 276, 278, 280, 282, 284};
-constexpr size_t STATUS_WORD_OFFSETS[] = {10, 12};
 
 uint8_t ModelOf(int32_t deviceType)
 {
     return (deviceType >= 5 && deviceType <= 8) ? SysEx::MODEL_KITE_MERLIN : SysEx::MODEL_MAINFRAME;
-}
-
-uint32_t BigEndian32(const uint8_t* p)
-{
-    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
-
-void ToHost32(uint8_t* p)
-{
-    const uint32_t v = BigEndian32(p);
-    std::memcpy(p, &v, sizeof v);
-}
-
-void ToHost16(uint8_t* p)
-{
-    const uint16_t v = static_cast<uint16_t>((p[0] << 8) | p[1]);
-    std::memcpy(p, &v, sizeof v);
 }
 
 }  // namespace
@@ -73,6 +46,8 @@ void SyncTask::StreamSink::OnSysEx(std::span<const uint8_t> message)
 
 SyncTask::SyncTask(DeviceBaseBall* owner) : SyncBaseTask(owner), m_ball(owner)
 {
+    DeviceHost* host = DeviceHost::Get();
+    m_firstGeneration = host && host->GetHardwareMode() == FIRST_GENERATION_CONTROLLER;
     SetSysExAddress(0, ModelOf(owner ? owner->GetDeviceType() : 0));
     DeclareRecords();
 }
@@ -90,29 +65,33 @@ SyncTask::~SyncTask()
 void SyncTask::DeclareRecords()
 {
     ParamMirror& mirror = GetMirror();
+    // Every record's group, then every algorithm's group of each engine.
+    const auto forEachGroup = [&](const auto& visit) {
+        for (int record = 0; record < FrameMirror::RECORD_ENGINE_ALGORITHM_0; ++record) {
+            uint8_t type = 0;
+            uint8_t group = 0;
+            m_frame.RecordAddress(record, type, group);
+            visit(type, group);
+        }
+        for (uint8_t engine = 1; engine <= FrameMirror::ENGINES; ++engine)
+            for (int algorithm = 1; algorithm <= ALGORITHMS; ++algorithm)
+                visit(engine, static_cast<uint8_t>(algorithm));
+    };
     // The mirror starts at 0 everywhere but in the clock and time-code values of the general group.
-    const auto add = [&](uint8_t type, uint8_t group) {
+    forEachGroup([&](uint8_t type, uint8_t group) {
         mirror.AddGroup(type, group, IDS);
         if (type != SYS || group != 0)
             return;
         for (int32_t id = 0; id < IDS; ++id)
             if (const int32_t value = m_frame.Get(type, group, id))
                 mirror.Set(type, group, id, value);
-    };
-    for (int record = 0; record < FrameMirror::RECORD_ENGINE_ALGORITHM_0; ++record) {
-        uint8_t type = 0;
-        uint8_t group = 0;
-        m_frame.RecordAddress(record, type, group);
-        add(type, group);
-    }
-    for (uint8_t engine = 1; engine <= FrameMirror::ENGINES; ++engine)
-        for (int algorithm = 1; algorithm <= ALGORITHMS; ++algorithm)
-            add(engine, static_cast<uint8_t>(algorithm));
-    // A store of an algorithm parameter marks the parameters whose range or text follow it.
-    for (uint8_t engine = 1; m_ball && engine <= FrameMirror::ENGINES; ++engine)
-        for (int algorithm = 1; algorithm <= ALGORITHMS; ++algorithm)
-            if (auto* table = dynamic_cast<ParamTableGroup*>(m_ball->GetParamGroup(engine, static_cast<uint8_t>(algorithm))))
-                table->DeclareDependantsIn(mirror);
+    });
+    // A store marks the parameters whose range or text follow it: in the system groups, the
+    // engines' general groups and every algorithm's group. Once every group is there.
+    forEachGroup([&](uint8_t type, uint8_t group) {
+        if (auto* table = m_ball ? dynamic_cast<ParamTableGroup*>(m_ball->GetParamGroup(type, group)) : nullptr)
+            table->DeclareDependantsIn(mirror);
+    });
     std::vector<ParamAddress> none;
     mirror.TakeChanges(none);
 }
@@ -200,7 +179,7 @@ bool SyncTask::StepUploadMode()
             m_meterSeen = false;
             m_nextAction = m_now - 1;
         } else {
-            SysLog::Write("ERROR: SyncTask::Act(): meter service not re-established after lmlog");
+            SysLog::Write("SyncTask::Act()...reconnected meter service after lmlog...");
             m_comState.store(COM_SIGN_ON);
             m_nextAction = m_now + CONNECT_RETRY_MS;
         }
@@ -450,227 +429,13 @@ void SyncTask::ReLogMeterService(uint32_t now)
     if (m_meter->isSocketOpen())
         m_meter->servDisconnect();
     if (m_meter->servConnect()) {
-        SysLog::Write("SyncTask::Act()...reconnected meter service after timeout...");
+        SysLog::Write("SyncTask::Act()...reestablishing meter service after timeout...");
         m_meterReconnect = now;
     } else {
-        SysLog::Write("ERROR: SyncTask::Act(): meter service not re-established after timeout");
+        SysLog::Write("SyncTask::Act()...reconnected meter service after timeout...");
         m_comState.store(COM_SIGN_ON);
         m_nextAction = now + CONNECT_RETRY_MS;
     }
-}
-
-// ---- one running pass --------------------------------------------------------------------------
-
-bool SyncTask::Every(uint32_t& timer, uint32_t period)
-{
-    if (!Passed(timer + period))
-        return false;
-    timer = m_now;
-    return true;
-}
-
-void SyncTask::PollGroups()
-{
-    if (TakeResync()) {
-        m_stage = 0;
-        m_stageCounter = 0;
-        m_scanPiece = 0;
-        ClearBanks();
-        RequestNextStage();
-    }
-    PollFaders();
-    m_now = TickClock::NowMs();
-    ReadMidiInput();
-    if (m_stage != STAGE_DONE && Passed(m_requestTime + STAGE_RETRY_MS))
-        RequestNextStage();
-    const bool quiet = !GetTransfer().IsActive();
-    if (Every(m_clockPoll, POLL_MS) && quiet)
-        SendParamRequest(SYS, 0, FrameMirror::ID_CLOCK_LOCKED, 2);
-    if (IsPowerEdition() && Every(m_powerPoll, POLL_MS) && quiet)
-        SendParamRequest(SYS, 0, FrameMirror::ID_POWER_STATUS, 1);
-    if (Every(m_cardPoll, POLL_MS) && quiet) {
-        if (m_frame.GetCardType(0) == CARD_PERGOLA) {
-            SendParamRequest(SYS, 11, 96, 4);
-            SendParamRequest(SYS, 11, 100, 2);
-        } else {
-            SendParamRequest(SYS, 11, 22, 4);
-        }
-        if (m_frame.GetCardType(2) == CARD_LATTICE) {
-            SendParamRequest(SYS, 13, 117, 4);
-            SendParamRequest(SYS, 13, 121, 2);
-        } else if (m_frame.GetCardType(2) == CARD_TRELLIS) {
-            SendParamRequest(SYS, 13, 38, 4);
-        }
-        CheckSyncErrors(false);
-    }
-    if (m_poll[2] != 0 && Every(m_gpiPoll, POLL_MS) && quiet)
-        SendParamRequest(SYS, FrameMirror::GROUP_GLOBAL, FrameMirror::ID_GPI_VOLTAGE, 1);
-    const bool synchronized = !IsResyncPending() && m_stage == STAGE_DONE;
-    if (synchronized) {
-        if (!GetTransfer().IsActive())
-            SelectMeters();
-        if (GetTransfer().GetResult(2) != 0 && IsSysExTransfer())
-            StartSysExTransfer();
-    }
-    CheckTransfer();
-    if (synchronized)
-        DecayMeters();
-    RefreshJoystickSetup();
-    ReadAuxInput();
-    PollJoystick();
-}
-
-void SyncTask::DecayMeters()
-{
-    if (!Every(m_meterDecay, METER_DECAY_MS))
-        return;
-    m_meters.Decay(TimeStamp(m_now));
-    if (m_meters.TakeRefresh())
-        RequestParamRefresh();
-}
-
-void SyncTask::CheckTransfer()
-{
-    SyncTransfer& transfer = GetTransfer();
-    if (transfer.GetResult(2) == 0 && IsSysExTransfer() && Passed(m_transferActivity + TRANSFER_STALL_MS))
-        transfer.AbortTransfer("Data transmission timed out");
-}
-
-void SyncTask::ReadMidiInput()
-{
-    int length = 0;
-    if (ReceiveMidi(m_input, INPUT_CHUNK, length))
-        ParseMidi(m_input, length);
-}
-
-void SyncTask::ReadAuxInput()
-{
-    if (!m_midi || !m_midi->isConnected())
-        return;
-    int length = 0;
-    while (length < INPUT_CHUNK && m_midi->readAuxByte(m_input[length]))
-        ++length;
-    if (length > 0)
-        m_auxParser.Feed(std::span<const uint8_t>(m_input, static_cast<size_t>(length)), m_streamSink);
-}
-
-void SyncTask::ProcessMeterInput()
-{
-    if (!m_meter)
-        return;
-    int length = 0;
-    while (length < INPUT_CHUNK && m_meter->readByte(m_input[length]))
-        ++length;
-    if (length > 0)
-        m_meterParser.Feed(std::span<const uint8_t>(m_input, static_cast<size_t>(length)), m_streamSink);
-}
-
-void SyncTask::RequestNextStage()
-{
-    m_requestTime = m_now;
-    switch (m_stage) {
-    case 0:
-        SendParamRequest(SYS, FrameMirror::GROUP_GLOBAL, 0, 46);
-        SendParamRequest(SYS, FrameMirror::GROUP_GLOBAL, 64, 4);
-        SendParamRequest(SYS, FrameMirror::GROUP_STATUS_A, 0, 50);
-        SendParamRequest(SYS, FrameMirror::GROUP_STATUS_B, 0, 50);
-        SendParamRequest(SYS, 0, 36, 2);
-        SendParamRequest(SYS, 0, 40, 4);
-        SendParamRequest(SYS, 0, 48, 1);
-        SendParamRequest(SYS, 0, 49, 1);
-        SendParamRequest(SYS, 0, 50, 2);
-        SendParamRequest(SYS, 11, 22, 4);
-        SendCmdO(0);
-        SendCmdO(1);
-        AskBlock(SYS);
-        break;
-    case 1: AskBlock(FrameMirror::TYPE_SCENE); break;
-    case 2: SendBankInfoRequest(FrameMirror::TYPE_SCENE, m_stageCounter); break;
-    case 3: SendBankInfoRequest(FrameMirror::TYPE_ROUTING, m_stageCounter); break;
-    case 4: SendBankInfoRequest(1, m_stageCounter); break;
-    case 5:
-    case 6:
-    case 7: {
-        static constexpr uint8_t HEADER_TYPE[] = {FrameMirror::TYPE_SCENE, FrameMirror::TYPE_ROUTING, 1};
-        const uint8_t type = HEADER_TYPE[m_stage - 5];
-        // A bank that holds no preset gets no answer: it is passed over here.
-        while (m_stageCounter < m_directory.BankCount(type)) {
-            BankInfo bank;
-            m_directory.CopyBankInfo(type, m_stageCounter, bank);
-            if (bank.GetPresetCount() > 0)
-                break;
-            ++m_stageCounter;
-            m_scanPiece = 0;
-        }
-        if (m_stageCounter < m_directory.BankCount(type))
-            RequestBankHeaders(type, m_stageCounter, m_scanPiece);
-        else
-            AdvanceStage();
-        break;
-    }
-    default: break;
-    }
-}
-
-void SyncTask::AskBlock(uint8_t type)
-{
-    if (SendPresetDataRequest(type, 0, 1))
-        m_pendingWrites.Asked(type, m_now);
-}
-
-void SyncTask::AdvanceStage()
-{
-    if (m_stage >= STAGE_DONE)
-        return;
-    ++m_stage;
-    m_stageCounter = 0;
-    m_scanPiece = 0;
-    RequestNextStage();
-}
-
-void SyncTask::SelectMeters()
-{
-    uint32_t mask = 0;
-    if (!m_meters.SelectMeters(m_poll, POLL_COUNTERS, TimeStamp(m_now), mask))
-        return;
-    if (m_meter)
-        m_meter->setEngineMask(static_cast<uint16_t>(m_meters.GetServiceWord()));
-    SendMeterRequest(mask);
-}
-
-void SyncTask::CheckSyncErrors(bool)
-{
-    if (m_stickyClip.load() || GetTransfer().IsActive())
-        return;
-    bool error = false;
-    for (int slot = 0; slot < FrameMirror::CARD_SLOTS; ++slot)
-        for (int i = 0; i < 4; ++i)
-            error = error || m_frame.Get(SYS, static_cast<uint8_t>(11 + slot), FrameMirror::ID_CARD_INPUTS_A + i) == CARD_SYNC_ERROR;
-    if (!error) {
-        m_syncReset = m_now;
-        return;
-    }
-    if (!Passed(m_syncReset + SYNC_RESET_MS))
-        return;
-    m_syncReset = m_now;
-    for (int slot = 0; slot < FrameMirror::CARD_SLOTS; ++slot) {
-        const int32_t card = m_frame.GetCardType(slot);
-        if (card == CARD_GANTRY)
-            SendParamMessage(SYS, static_cast<uint8_t>(11 + slot), 26, 1);
-        else if (card == CARD_TRELLIS)
-            SendParamMessage(SYS, static_cast<uint8_t>(11 + slot), 42, 1);
-    }
-}
-
-bool SyncTask::IsClockLocked()
-{
-    return m_frame.Get(SYS, 0, FrameMirror::ID_CLOCK_LOCKED) != CLOCK_UNLOCKED;
-}
-
-bool SyncTask::IsPowerEdition() const
-{
-    const int32_t type = m_ball ? m_ball->GetDeviceType() : 0;
-    return type == 6 || type == 8;
 }
 
 // ---- operations of other threads ---------------------------------------------------------------
@@ -1146,574 +911,4 @@ void SyncTask::CardInputChanged(int32_t before, int32_t value)
         --m_cardErrors;
     Pulse(KIND_WARNING);
     CheckSyncErrors(true);
-}
-
-// ---- blocks, media, reports ---------------------------------------------------------------------
-
-// F0 00 3C 21 unit model 20 type numberHi numberLo packed... sum F7
-void SyncTask::ParseSysExPresetData(const uint8_t* message, int length)
-{
-    if (!message || length < 12)
-        return;
-    const uint8_t type = message[7];
-    const int32_t number = SysEx::Get14(message[8], message[9]);
-    if (number != 0) {
-        ReceivePreset(message, length);
-        return;
-    }
-    if (type > SYS)
-        return;
-    const size_t size = FrameMirror::BlockSize(type);
-    std::vector<uint8_t> block(size);
-    if (!UnpackSysExBinary(block.data(), static_cast<int>(size), message + 10, length - 11))
-        return;
-    std::optional<FrameMirror> before;
-    if (type == SYS)
-        before.emplace(m_frame);
-    m_frame.LoadBlock(type, block);
-    m_pendingWrites.Arrived(type, m_now, m_frame);
-    if (type == SYS) {
-        SetSysExAddress(static_cast<uint8_t>(m_frame.GetBlock(SYS)[FrameMirror::DEVICE_ID_OFFSET] & 0x7F),
-                        GetModelByte());
-        for (int record = 0; record <= FrameMirror::RECORD_LABELS; ++record)
-            FlagRecord(record);
-        FlagLabels(*before);
-        if (m_stage == 0)
-            AdvanceStage();
-    } else if (type == FrameMirror::TYPE_SCENE) {
-        for (int record = 8; record < FrameMirror::RECORDS; ++record)
-            FlagRecord(record);
-        m_sceneRecallCount.fetch_add(1);
-        if (m_stage == 1)
-            AdvanceStage();
-    } else if (type == FrameMirror::TYPE_ROUTING) {
-        FlagRecord(9);
-        FlagRecord(10);
-    } else {
-        FlagRecord(FrameMirror::RECORD_ENGINE_GENERAL_0 + type - 1);
-        FlagRecord(FrameMirror::RECORD_ENGINE_ALGORITHM_0 + type - 1);
-    }
-}
-
-// F0 00 3C 21 unit model 2D ... command(9) . result(11) progress(12) ... F7
-void SyncTask::ParseSysExMediaResult(const uint8_t* message, int length)
-{
-    if (!message || length < 14)
-        return;
-    const uint8_t command = message[9];
-    const uint8_t code = message[11];
-    const uint8_t progress = message[12];
-    m_mediaResultCode.store(code);
-    m_mediaResult[0].store(code);
-    if (code == 1) {
-        m_mediaProgress.store(progress);
-        m_mediaResult[1].store(progress);
-        m_mediaOperationCount.fetch_add(1);
-        return;
-    }
-    switch (command) {
-    case 2: case 6: case 8: case 9: case 10:
-        RequestResync();
-        break;
-    case 5:
-        if (code == 9) {
-            const int32_t version = m_frame.Get(SYS, FrameMirror::GROUP_GLOBAL, FrameMirror::ID_VERSION);
-            const int32_t number = ((version >> 8) & 0xFF) * 100 + (version & 0xFF);
-            const int32_t deviceType = m_ball ? m_ball->GetDeviceType() : 0;
-            const bool kiteOrMerlin = deviceType >= 5 && deviceType <= 8;
-            const bool recent = number >= (kiteOrMerlin ? 250 : 420);
-            if (!(recent && progress != 3)) {
-                m_mediaPresent = true;
-                RequestResync();
-            }
-        } else if (code == 10 && m_mediaPresent) {
-            m_mediaPresent = false;
-            RequestResync();
-        }
-        break;
-    default: break;
-    }
-    m_mediaOperationCount.fetch_add(1);
-}
-
-// F0 00 3C 21 unit model 55 engine valueHi valueLo packed(577) F7
-void SyncTask::ParseSysExCmd55(const uint8_t* message, int length)
-{
-    constexpr int PACKED = 2 * FrameReportSink::REPORT_SIZE + 1;
-    if (!message || length != 11 + PACKED)
-        return;
-    uint8_t report[FrameReportSink::REPORT_SIZE];
-    if (!UnpackSysExBinary(report, FrameReportSink::REPORT_SIZE, message + 10, PACKED))
-        return;
-    ToHost32(report + REPORT_VALUE_OFFSET);
-    for (size_t offset : REPORT_WORD_OFFSETS)
-        ToHost16(report + offset);
-    if (FrameReportSink* sink = m_reports.load())
-        sink->OnEngineReport(message[7], SysEx::Get14(message[8], message[9]), report);
-}
-
-// F0 00 3C 21 unit model 56 engine valueHi valueLo packed(33) F7
-void SyncTask::ParseSysExCmd56(const uint8_t* message, int length)
-{
-    constexpr int PACKED = 2 * FrameReportSink::STATUS_SIZE + 1;
-    if (!message || length != 11 + PACKED)
-        return;
-    uint8_t status[FrameReportSink::STATUS_SIZE];
-    if (!UnpackSysExBinary(status, FrameReportSink::STATUS_SIZE, message + 10, PACKED))
-        return;
-    ToHost32(status);
-    for (size_t offset : STATUS_WORD_OFFSETS)
-        ToHost16(status + offset);
-    if (FrameReportSink* sink = m_reports.load())
-        sink->OnEngineStatus(message[7], SysEx::Get14(message[8], message[9]), status);
-}
-
-// ---- preset directory ---------------------------------------------------------------------------
-
-const BankInfo* SyncTask::GetBank(int type, int bank, int offset)
-{
-    return m_directory.GetBank(type, bank, offset);
-}
-
-bool SyncTask::CopyBankInfo(int type, int index, BankInfo& out)
-{
-    Mutex::Key key(GetMutex());
-    return m_directory.CopyBankInfo(type, index, out);
-}
-
-bool SyncTask::HasBankCategories()
-{
-    Mutex::Key key(GetMutex());
-    return m_directory.HasCategories();
-}
-
-void SyncTask::RequestBankHeaders(int type, int index, int piece)
-{
-    BankInfo bank;
-    if (!m_directory.CopyBankInfo(type, index, bank) || piece < 0 || piece * HEADER_PIECE >= bank.GetPresetCount())
-        return;
-    const int first = bank.GetNumber() * FrameDirectory::PER_BANK + piece * HEADER_PIECE + 1;
-    const int count = PieceEnd(bank.GetPresetCount(), piece) - piece * HEADER_PIECE;
-    SendPresetHeaderRequest(type, first, count, 0, FrameDirectory::HeaderLength(type));
-    if (bank.GetNumber() < FrameDirectory::FACTORY_BANKS)
-        SendCmdC(type, first, count);
-}
-
-int SyncTask::PieceEnd(int presetCount, int piece)
-{
-    return std::min((piece + 1) * HEADER_PIECE, presetCount);
-}
-
-void SyncTask::ClearBanks()
-{
-    m_directory.Clear();
-    m_bankDirChangeCount.fetch_add(1);
-    RequestParamRefresh();
-}
-
-// The header scan of `stage` (5..7) moves to the next bank of its directory, or on.
-void SyncTask::ScanNextBank(int stage)
-{
-    if (m_stage != stage)
-        return;
-    ++m_stageCounter;
-    m_scanPiece = 0;
-    RequestNextStage();
-}
-
-// The scanned bank's current piece is answered up to `reach` presets: its next piece, or on.
-void SyncTask::ScanReached(int stage, int type, const BankInfo& bank, int reach)
-{
-    if (m_stage != stage || reach < PieceEnd(bank.GetPresetCount(), m_scanPiece))
-        return;
-    if (PieceEnd(bank.GetPresetCount(), m_scanPiece) >= bank.GetPresetCount()) {
-        ScanNextBank(stage);
-        return;
-    }
-    ++m_scanPiece;
-    m_requestTime = m_now;
-    RequestBankHeaders(type, m_stageCounter, m_scanPiece);
-}
-
-// F0 00 3C 21 unit model 29 type numberHi numberLo [packed name(32) count(2)] F7
-void SyncTask::ParseSysExBankInfo(const uint8_t* message, int length)
-{
-    FrameDirectory::BankMessage m;
-    if (!FrameDirectory::DecodeBankInfo(message, length, m))
-        return;
-    if (m_stage != STAGE_DONE) {
-        static constexpr uint8_t SCAN_TYPE[] = {FrameMirror::TYPE_SCENE, FrameMirror::TYPE_ROUTING, 1};
-        if (m_stage < 2 || m_stage > 4 || m.type != SCAN_TYPE[m_stage - 2] || m.bank != m_stageCounter)
-            return;
-    }
-    if (m.missing) {
-        if (m_stage == STAGE_DONE)
-            return;
-        if (m_stageCounter < 32) {
-            m_stageCounter = 32;
-            RequestNextStage();
-        } else if (m_stageCounter < 64) {
-            m_stageCounter = 64;
-            RequestNextStage();
-        } else {
-            AdvanceStage();
-        }
-        return;
-    }
-    BankInfo* bank = m_directory.GetBank(m.type, m.bank, 0);
-    if (bank ? m.dataLength > FrameDirectory::BANK_DATA : m.dataLength != FrameDirectory::BANK_DATA)
-        return;
-    const std::string name = FrameDirectory::TextFromDevice(m.data, std::min(m.dataLength, FrameDirectory::NAME_CHARS));
-    if (!bank && m.type <= FrameMirror::TYPE_ROUTING) {
-        // A bank holds 128 presets at most, whatever the frame says.
-        const int count = std::min((m.data[32] << 8) | m.data[33], FrameDirectory::PER_BANK);
-        bank = m_directory.AddBank(m.type, m.bank, count);
-        const bool condor = GetModelByte() == SysEx::MODEL_MAINFRAME;
-        if (bank && condor && m.type >= 1 && m.type <= 4 && m.bank < FrameDirectory::FACTORY_BANKS) {
-            bank->SetFlag(m.data[FrameDirectory::CATEGORY_AT]);
-            if (bank->GetFlag() != 0)
-                m_directory.SetHasCategories();
-        }
-    }
-    if (bank)
-        bank->SetName(name);
-    m_bankDirChangeCount.fetch_add(1);
-    RequestParamRefresh();
-    if (m_stage == STAGE_DONE)
-        return;
-    if (++m_stageCounter >= SysEx::PRESETS_PER_BANK)
-        AdvanceStage();
-    else
-        RequestNextStage();
-}
-
-// F0 00 3C 21 unit model 21 type numberHi numberLo 0 0 lengthHi lengthLo packed F7
-void SyncTask::ParseSysExPresetHeader(const uint8_t* message, int length)
-{
-    FrameDirectory::HeaderMessage m;
-    if (!FrameDirectory::DecodeHeader(message, length, m) || !m_directory.StoreHeader(m))
-        return;
-    m_presetHeaderChangeCount.fetch_add(1);
-    RequestParamRefresh();
-    const int stage = m.type == FrameMirror::TYPE_SCENE ? 5 : m.type == FrameMirror::TYPE_ROUTING ? 6 : 7;
-    const BankInfo* bank = m_directory.BankOf(m.type, m.number);
-    BankInfo scanned;
-    // Only the bank being scanned moves the scan: a late answer to an earlier request does not.
-    if (m_stage != stage || !m_directory.CopyBankInfo(m.type, m_stageCounter, scanned)
-        || scanned.GetNumber() != bank->GetNumber())
-        return;
-    ScanReached(stage, m.type, scanned, (m.number - 1) % FrameDirectory::PER_BANK + 1);
-}
-
-// F0 00 3C 21 unit model 28 type numberHi numberLo countHi countLo F7
-void SyncTask::ParseSysExHeaderRangeEnd(const uint8_t* message, int length)
-{
-    FrameDirectory::RangeMessage m;
-    if (!FrameDirectory::DecodeRangeEnd(message, length, m))
-        return;
-    if (const BankInfo* bank = m_directory.BankOf(m.type, m.number)) {
-        const int reach = m.number + m.count - bank->GetNumber() * FrameDirectory::PER_BANK - 1;
-        const int stage = m.type == FrameMirror::TYPE_SCENE ? 5 : m.type == FrameMirror::TYPE_ROUTING ? 6 : m.type == 1 ? 7 : -1;
-        BankInfo scanned;
-        if (stage == m_stage && m_directory.CopyBankInfo(m.type, m_stageCounter, scanned)
-            && scanned.GetNumber() == bank->GetNumber())
-            ScanReached(stage, m.type, scanned, reach);
-    }
-    SyncTransfer& transfer = GetTransfer();
-    if (transfer.IsReceiving() && IsSysExTransfer() && transfer.GetType() == m.type && transfer.GetCurrent() == m.number)
-        ReceiveStep(m.count);
-}
-
-// F0 00 3C 21 unit model 23 type numberHi numberLo [packed text] F7
-void SyncTask::ParseSysExPresetText(const uint8_t* message, int length)
-{
-    uint8_t type = 0;
-    int number = 0;
-    std::string text;
-    if (!FrameDirectory::DecodeText(message, length, type, number, text))
-        return;
-    BankInfo* bank = m_directory.BankOf(type, number);
-    PresetHeader* header = bank ? bank->FindHeader(static_cast<uint16_t>(number)) : nullptr;
-    if (!header)
-        return;
-    header->SetInfo(text);
-    m_presetHeaderChangeCount.fetch_add(1);
-    RequestParamRefresh();
-}
-
-// F0 00 3C 21 unit model 2C type numberHi numberLo command status result F7
-void SyncTask::ParseSysExMediaStatus(const uint8_t* message, int length)
-{
-    FrameDirectory::AckMessage m;
-    if (!FrameDirectory::DecodeAck(message, length, m))
-        return;
-    constexpr uint8_t DONE = 1;
-    switch (m.command) {
-    case 0:
-        m_lastRecallResult.store(m.result);
-        m_presetCommandReplyCount.fetch_add(1);
-        if (m.status == DONE)
-            AskBlock(m.type);
-        return;
-    case 1:
-        if (m.status != DONE)
-            return;
-        SendPresetHeaderRequest(m.type, m.number, 1, 0, FrameDirectory::HeaderLength(m.type));
-        break;
-    case 2: {
-        if (m.status != DONE)
-            return;
-        if (m.number == 0) {
-            AskBlock(m.type);
-            return;
-        }
-        BankInfo* bank = m_directory.BankOf(m.type, m.number);
-        if (bank && bank->RemoveHeader(static_cast<uint16_t>(m.number))) {
-            m_presetHeaderChangeCount.fetch_add(1);
-            RequestParamRefresh();
-        }
-        break;
-    }
-    default:
-        return;
-    }
-    SyncTransfer& transfer = GetTransfer();
-    if (transfer.IsSending() && IsSysExTransfer() && transfer.GetType() == m.type && transfer.GetCurrent() == m.number)
-        SendStep();
-}
-
-// ---- System Exclusive bank transfers -------------------------------------------------------------
-
-bool SyncTask::IsSysExTransfer()
-{
-    const SyncTransfer& transfer = GetTransfer();
-    return transfer.IsActive() && transfer.GetType() != SyncTransfer::TYPE_FILE;
-}
-
-void SyncTask::StartSysExTransfer()
-{
-    SyncTransfer& transfer = GetTransfer();
-    transfer.SetResult(2, 0);
-    m_transferActivity = m_now;
-    if (transfer.IsReceiving())
-        SendPresetDataRequest(transfer.GetType(), transfer.GetCurrent(), 1);
-    else
-        SendNextBlock();
-}
-
-void SyncTask::StoreTransferProgress()
-{
-    SyncTransfer& transfer = GetTransfer();
-    const int count = transfer.GetCount();
-    const int done = transfer.GetCurrent() - transfer.GetFirst();
-    transfer.SetProgress(static_cast<int16_t>(count > 0 ? std::clamp(done * 100 / count, 0, 100) : 100));
-}
-
-void SyncTask::ReceiveStep(int advance)
-{
-    SyncTransfer& transfer = GetTransfer();
-    transfer.SetCurrent(static_cast<uint16_t>(transfer.GetCurrent() + advance));
-    m_transferActivity = m_now;
-    StoreTransferProgress();
-    if (transfer.GetCurrent() < transfer.GetFirst() + transfer.GetCount())
-        SendPresetDataRequest(transfer.GetType(), transfer.GetCurrent(), 1);
-    else
-        transfer.CloseTransfer();
-}
-
-void SyncTask::SendStep()
-{
-    SyncTransfer& transfer = GetTransfer();
-    transfer.SetCurrent(static_cast<uint16_t>(transfer.GetCurrent() + 1));
-    m_transferActivity = m_now;
-    StoreTransferProgress();
-    if (transfer.GetCurrent() < transfer.GetFirst() + transfer.GetCount())
-        SendNextBlock();
-    else
-        transfer.CloseTransfer();
-}
-
-// A numbered 0x20 while receiving: appended to the file as received.
-void SyncTask::ReceivePreset(const uint8_t* message, int length)
-{
-    SyncTransfer& transfer = GetTransfer();
-    const uint8_t type = message[7];
-    const int number = SysEx::Get14(message[8], message[9]);
-    if (!transfer.IsReceiving() || !IsSysExTransfer() || type != transfer.GetType() || number != transfer.GetCurrent())
-        return;
-    const size_t size = type <= SYS ? FrameMirror::BlockSize(type) : 0;
-    std::vector<uint8_t> block(size);
-    if (type >= SYS || !UnpackSysExBinary(block.data(), static_cast<int>(size), message + 10, length - 11)) {
-        transfer.AbortTransfer("Invalid preset data received");
-        return;
-    }
-    if (transfer.GetFile().Write(message, length) != length) {
-        transfer.AbortTransfer("Could not write to file");
-        return;
-    }
-    ReceiveStep(1);
-}
-
-void SyncTask::SendNextBlock()
-{
-    SyncTransfer& transfer = GetTransfer();
-    const std::span<const uint8_t> file(transfer.GetSendData(), static_cast<size_t>(transfer.GetSendLength()));
-    const int current = transfer.GetCurrent();
-    FrameBankFile::Block block;
-    switch (FrameBankFile::FindBlock(file, transfer.GetSendPosition(), GetModelByte(), transfer.GetType(), block)) {
-    case FrameBankFile::INVALID:
-        transfer.AbortTransfer("Invalid preset data in file");
-        return;
-    case FrameBankFile::END:
-        SendPresetCommand(transfer.GetType(), current, 2, 1);
-        return;
-    case FrameBankFile::BLOCK:
-        break;
-    }
-    transfer.SetType(block.type);
-    if ((block.number & 0x7F) != (current & 0x7F)) {
-        // The file has no block for this preset: it is deleted on the frame.
-        SendPresetCommand(transfer.GetType(), current, 2, 1);
-        return;
-    }
-    std::vector<uint8_t> out(file.begin() + block.start, file.begin() + block.start + block.length);
-    out[4] = GetUnitByte();
-    SysEx::Put14(&out[8], current);
-    SendMidi(out.data(), static_cast<int>(out.size()));
-    transfer.SetSendPosition(block.start + block.length);
-}
-
-void SyncTask::SetBankFolder(const std::string& folder)
-{
-    Mutex::Key key(GetMutex());
-    m_bankFolder = folder;
-}
-
-bool SyncTask::DownloadBank(int type, int bank, const std::string& fileName)
-{
-    std::string path;
-    {
-        Mutex::Key key(GetMutex());
-        if (!FrameBankFile::MakePath(m_bankFolder, fileName, path)) {
-            SysLog::Write("ERROR: SyncTask::DownloadBank(): Invalid bank file name");
-            return false;
-        }
-    }
-    if (type < 0 || type >= SYS || bank < 0 || bank >= SysEx::PRESETS_PER_BANK || GetTransfer().IsActive())
-        return false;
-    DownloadBankToFile(type, bank, path.c_str());
-    return GetTransfer().GetProgress() >= 0;
-}
-
-bool SyncTask::UploadBank(int type, const std::string& fileName, int bank)
-{
-    std::string path;
-    {
-        Mutex::Key key(GetMutex());
-        if (!FrameBankFile::MakePath(m_bankFolder, fileName, path)) {
-            SysLog::Write("ERROR: SyncTask::UploadBank(): Invalid bank file name");
-            return false;
-        }
-    }
-    if (type < 0 || type >= SYS || bank < 0 || bank >= SysEx::PRESETS_PER_BANK || GetTransfer().IsActive())
-        return false;
-    UploadBankFromFile(type, path.c_str(), bank);
-    return GetTransfer().GetProgress() >= 0;
-}
-
-// ---- file-server transfers -----------------------------------------------------------------------
-
-void SyncTask::RunFileServerTransfer()
-{
-    SyncTransfer& transfer = GetTransfer();
-    if (!transfer.IsActive() || transfer.GetType() != SyncTransfer::TYPE_FILE || transfer.GetResult(2) == 0)
-        return;
-    transfer.SetResult(2, 0);
-    if (m_firstGeneration.load()) {
-        FinishFileServerTransfer("File transfers are not available on this controller");
-        return;
-    }
-    if (transfer.IsReceiving())
-        FtpDownloadFiles();
-    else if (transfer.IsSending())
-        FtpUploadFiles();
-}
-
-namespace {
-
-bool EndsWithControl(const std::string& name)
-{
-    if (name.size() < 4)
-        return false;
-    std::string tail = name.substr(name.size() - 4);
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
-    return tail == ".ctl";
-}
-
-}  // namespace
-
-void SyncTask::FinishFileServerTransfer(const char* failure)
-{
-    Mutex::Key key(GetMutex());
-    SyncTransfer& transfer = GetTransfer();
-    if (failure)
-        transfer.AbortTransfer(failure);
-    m_finishedTransferCount.fetch_add(1);
-    transfer.SetResult(0, transfer.GetProgress() == 100 ? 2 : 3);
-    transfer.CloseTransfer();
-}
-
-// The thread's, without the mutex: the transfer's fields are this thread's until it ends.
-void SyncTask::FtpUploadFiles()
-{
-    SyncTransfer& transfer = GetTransfer();
-    char address[32];
-    GetIpAddressText(address, sizeof address);
-    FtpSession session;
-    if (!session.Connect(address, 0)) {
-        FinishFileServerTransfer("Could not connect to frame");
-        return;
-    }
-    session.DeleteOldFiles(EndsWithControl(transfer.GetRemoteApplication()) || EndsWithControl(transfer.GetRemoteControl()));
-    const std::string* pairs[2][2] = {{&transfer.GetApplicationPath(), &transfer.GetRemoteApplication()},
-                                      {&transfer.GetControlPath(), &transfer.GetRemoteControl()}};
-    int progress = 0;
-    for (const auto& pair : pairs) {
-        uint32_t error = 0;
-        if (!pair[0]->empty() && !session.PutFile(pair[0]->c_str(), pair[1]->c_str(), error)) {
-            session.Close();
-            FinishFileServerTransfer("Could not transfer file");
-            return;
-        }
-        progress += 50;
-        transfer.SetProgress(static_cast<int16_t>(progress));
-    }
-    session.Close();
-    FinishFileServerTransfer(nullptr);
-}
-
-// The remote name is the first, the local path the second name the download was started with.
-void SyncTask::FtpDownloadFiles()
-{
-    SyncTransfer& transfer = GetTransfer();
-    m_accessDenied.store(0);
-    char address[32];
-    GetIpAddressText(address, sizeof address);
-    FtpSession session;
-    if (!session.Connect(address, 0)) {
-        FinishFileServerTransfer("Could not connect to frame");
-        return;
-    }
-    uint32_t error = 0;
-    const bool done = session.GetFile(transfer.GetRemoteControl().c_str(), transfer.GetRemoteApplication().c_str(), error);
-    session.Close();
-    if (done) {
-        transfer.SetProgress(100);
-        FinishFileServerTransfer(nullptr);
-        return;
-    }
-    // A local file that cannot be written is a failure with a message of its own (the flag).
-    if (error == FtpClient::ERROR_ACCESS_DENIED)
-        m_accessDenied.store(1);
-    FinishFileServerTransfer("Could not transfer file");
 }

@@ -74,6 +74,9 @@ public:
     // texts) fit the MIDI service's receive ring; a whole bank's (about 20 KB) overflow it.
     static constexpr int HEADER_PIECE = 32;
     static constexpr int32_t STATUS_PULSE = 2000;
+    // The host's hardware mode on the first-generation controller, which reaches no frame's file
+    // server: there a file-server transfer ends at once as failed.
+    static constexpr int32_t FIRST_GENERATION_CONTROLLER = 1;
 
     explicit SyncTask(DeviceBaseBall* owner);
     ~SyncTask() override;
@@ -123,8 +126,6 @@ public:
     // Any thread, no lock: preset-command acknowledgements of recalls and the last one's result.
     uint32_t GetRecallAckCount() const { return GetPresetCommandReplyCount(); }
     uint8_t GetLastRecallResult() const { return m_lastRecallResult.load(); }
-    // Set by the owner: on the first-generation controller a file-server transfer ends at once as failed.
-    void SetFirstGenerationController(bool on) { m_firstGeneration.store(on); }
     uint32_t GetMeterChangeCount(int kind, int index) override;
     int32_t GetMeterValue(int kind, int index) override;
     void ResetMeterHolds() override;
@@ -333,7 +334,7 @@ private:
     bool m_mediaPresent = false;
 
     std::atomic<uint8_t> m_lastRecallResult{0};
-    std::atomic<bool> m_firstGeneration{false};
+    bool m_firstGeneration = false;   // the host's hardware mode, fixed at construction
     std::atomic<uint32_t> m_sceneRecallCount{0};
     std::atomic<uint32_t> m_mediaOperationCount{0};
     std::atomic<uint8_t> m_mediaResultCode{0};

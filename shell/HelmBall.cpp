@@ -505,6 +505,18 @@ void HelmBall::SetJoystickPosition(int index, const JoystickState& state)
     m_joystickChanges.store(++m_joystickState.changeCount);
 }
 
+void HelmBall::MoveJoystick(int index, int16_t x, int16_t y, bool flipSwitch)
+{
+    if (index != 0)
+        return;
+    Mutex::Key hold(m_joystickMutex);
+    m_joystickState.x = x;
+    m_joystickState.y = y;
+    if (flipSwitch)
+        m_joystickState.grabSwitch = m_joystickState.grabSwitch ? 0 : 1;
+    m_joystickChanges.store(++m_joystickState.changeCount);
+}
+
 void HelmBall::SetJoystickSwitch(int index, uint8_t value)
 {
     if (index != 0)

@@ -210,6 +210,7 @@ public:
     bool SetJoystickSetup(int index, const JoystickSetup& setup);
     void GetJoystickState(int index, JoystickState& state) override;
     void SetJoystickPosition(int index, const JoystickState& state) override;
+    void MoveJoystick(int index, int16_t x, int16_t y, bool flipSwitch) override;
     void SetJoystickSwitch(int index, uint8_t value) override;
     uint32_t GetJoystickChangeCount() override { return m_joystickChanges.load(); }
 

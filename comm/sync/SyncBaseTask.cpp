@@ -434,8 +434,11 @@ void SyncBaseTask::OnControlChange(uint8_t channel, uint8_t controller, uint8_t 
     if ((m_joyActive & 1) == 0 || channel != m_joySetup.channel)
         return;
     if (controller == m_joySetup.switchController) {
+        // The root's switch may have been latched on screen since this task last read it: the
+        // root flips its own, never takes this task's copy.
         m_joyState.grabSwitch = m_joyState.grabSwitch ? 0 : 1;
-        PublishJoystick();
+        if (SyncHost* host = SyncHost::Get())
+            host->MoveJoystick(0, m_joyState.x, m_joyState.y, true);
     } else if (controller == m_joySetup.xController) {
         const int16_t x = JoystickPositionFromController(value);
         if (x != m_joyState.x) {
@@ -451,10 +454,11 @@ void SyncBaseTask::OnControlChange(uint8_t channel, uint8_t controller, uint8_t 
     }
 }
 
+// The position only: the grab switch stays as the root holds it.
 void SyncBaseTask::PublishJoystick()
 {
     if (SyncHost* host = SyncHost::Get())
-        host->SetJoystickPosition(0, m_joyState);
+        host->MoveJoystick(0, m_joyState.x, m_joyState.y, false);
 }
 
 void SyncBaseTask::SetJoystickAssign(int index, const JoystickAssign* assign)

@@ -30,6 +30,9 @@ public:
     virtual void GetJoystickState(int index, JoystickState& state) = 0;
     // Copies position and switch and counts one change.
     virtual void SetJoystickPosition(int index, const JoystickState& state) = 0;
+    // The stick's controllers moved it: copies the position and, when `flipSwitch`, flips the grab
+    // switch from what it is now, so that a latch set on screen meanwhile is kept; one change.
+    virtual void MoveJoystick(int index, int16_t x, int16_t y, bool flipSwitch) = 0;
 
     // Parameters changed: the UI thread should distribute them soon.
     virtual void PostParamRefresh() = 0;

@@ -58,6 +58,18 @@ public:
         ++joystick.changeCount;
         published.push_back(joystick);
     }
+    void MoveJoystick(int index, int16_t x, int16_t y, bool flipSwitch) override
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (index != 0)
+            return;
+        joystick.x = x;
+        joystick.y = y;
+        if (flipSwitch)
+            joystick.grabSwitch = joystick.grabSwitch ? 0 : 1;
+        ++joystick.changeCount;
+        published.push_back(joystick);
+    }
     void PostParamRefresh() override { ++refreshes; }
 
     void SetSetup(const JoystickSetup& s)

@@ -8,22 +8,8 @@
 # unit's file-transfer service (pyftpdlib). The simulated unit sees each command. Screenshots of
 # every page, the routing page's among them.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-HELM=$BUILD/tests/helm_test_avocet
-
-source "$SRC/tests/e2e/lib/unit_netns.sh"
-unit_netns_enter "$0" "$@"
-
-source "$SRC/tests/e2e/lib/x11.sh"
-need "$HELM" Xvfb xdotool import compare unshare ip socat
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
-UNIT=""; APP=""
-stop_at_exit UNIT
-stop_at_exit APP
+E2E_NETNS=unit E2E_PROGRAM=tests/helm_test_avocet E2E_SIMS=UNIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
 # The page geometry of the test family's ball (tests/device/avocet/TestAvocetUnit.h), in root
 # coordinates: the page row at the top right, the library's sub-page tabs on its side panel, and in
@@ -51,9 +37,7 @@ mkdir -p "$WORK/unitfs"
     --ftp-root "$WORK/unitfs" --ftp-user unit-user --ftp-password unit-password > "$WORK/unit.out" 2>&1 & UNIT=$!
 wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
 
-export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
-export XDG_DOCUMENTS_DIR=$WORK/documents
-mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR"
+own_folders
 {
     printf '[HostSetup]\r\nWindowSize=SMALL\r\n'
     printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
@@ -65,14 +49,9 @@ mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOC
     > "$XDG_DATA_HOME/Helm/FtpLogin.ini" )
 PRESETS="$XDG_DATA_HOME/Helm/Test Presets"
 
-start_display 91 1280x1024x24
-"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
-find_window "Hv Helm" 20
-wait_for "$WORK/syslog.txt" "slot 1: $NAME \\([A-Za-z0-9 ]+, found\\)" 150 || fail "the slot did not find the unit"
+start_helm_slot 91
 # The unit's banks and presets have been asked for once the link runs.
 unit_saw 'preset-header 0 1 0'
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-HELM_X=10; HELM_Y=26
 click_root 70 30   # the portal: the first slot's ball
 sleep 0.7
 window_shot "$SHOTS/avocet_engine_e1.png"

@@ -6,18 +6,12 @@
 # log; an event inserted on the automation's edit page is kept in current.evl. The program then
 # closes with exit code 0 and no sanitizer report. Screenshots are kept in $BUILD/controller_pages_shots/.
 # $1 = the build folder.
-set -u
-BUILD=${1:?usage: controller_pages.sh BUILD_DIR}
-HELM=$BUILD/helm
-source "$(dirname "$0")/lib/x11.sh"
+E2E_SIMS=UNIT E2E_APP_STOP=KILL
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 SIM=$HERE/../sim
-need "$HELM" Xvfb xdotool import compare convert unshare /usr/bin/python3
+need /usr/bin/python3
 OUT=$BUILD/controller_pages_shots
 mkdir -p "$OUT"
-LOGS=("$WORK/stderr")
-UNIT=""; APP=""
-stop_at_exit UNIT
-stop_at_exit APP KILL
 
 start_display 241 1024x768x24 -br
 own_home

@@ -4,22 +4,9 @@
 # moving with the unit's levels, and the software image "Egret.wiz" from the documents folder
 # dumped to the unit's card, whose header the unit then reads back. Screenshots of each.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-HELM=$BUILD/helm
+E2E_SIMS=UNIT E2E_LIBS=serial_unit
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
-source "$SRC/tests/e2e/lib/x11.sh"
-source "$SRC/tests/e2e/lib/serial_unit.sh"
-need "$HELM" Xvfb xdotool import convert compare unshare
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
-UNIT=""; APP=""
-stop_at_exit UNIT
-stop_at_exit APP
-
-ctl() { sim_ctl "$WORK/unit.ctl" "$@"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
 # The page's places (root coordinates): the System tab, the sub pages' tabs, the card's buttons.
 TAB_SYSTEM="522 29"; SUB_X=28; SUB_Y=(94 150 206 262); SUB_NAMES=(io levels net card)
@@ -27,22 +14,14 @@ DUMP="127 267"; CARD_YES="231 385"
 PAGE_AREA=450x360+62+64
 METER_AREA=110x300+520+150
 
-NAME=Sim1_Egret_1
-/usr/bin/python3 -B "$SRC/tests/sim/sysex_unit.py" --family egret --pty-link "$WORK/com2" \
-    --control "$WORK/unit.ctl" --log "$WORK/unit.log" > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^PTY ' 100 || fail "the serial simulator did not start"
+serial_unit_start egret
 serial_unit_home "$NAME"
 # Without a user-dirs file the documents folder is $HOME/Documents, and the program's is "Helm" in it.
 mkdir -p "$HOME/Documents/Helm"
 /usr/bin/python3 -B "$SRC/tests/sim/wiz_make.py" "$HOME/Documents/Helm/Egret.wiz" --version 1.5 --length 3000 \
     --size 3044 || fail "wiz_make.py"
 
-start_display 97 1280x1024x24
-unshare -n "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
-find_window "Hv Helm" 20
-wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Egret, found\\)" 150 || fail "the slot did not find the unit"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-HELM_X=10; HELM_Y=26
+start_helm_slot 97 Egret unshare -n
 sleep 1
 click_root 70 30
 sleep 0.7

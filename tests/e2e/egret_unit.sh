@@ -9,33 +9,16 @@
 # written, the unit's log reset once, and the monitor's log lamp blinks, then turns green.
 # Screenshots of each.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-HELM=$BUILD/helm
-
-source "$SRC/tests/e2e/lib/x11.sh"
-source "$SRC/tests/e2e/lib/serial_unit.sh"
-need "$HELM" Xvfb xdotool import convert compare unshare
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
-UNIT=""; APP=""
-stop_at_exit UNIT
-stop_at_exit APP
+E2E_SIMS=UNIT E2E_LIBS=serial_unit
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
 EDITOR_AREA=600x300+70+70
 
-ctl() { sim_ctl "$WORK/unit.ctl" "$@"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; settle; }
 # The meter requests with selection $1 the unit received.
 asked() { grep -c "5B 4A 00 00 0$1 F7" "$WORK/unit.log"; }
 
-NAME=Sim1_Egret_1
-/usr/bin/python3 -B "$SRC/tests/sim/sysex_unit.py" --family egret --pty-link "$WORK/com2" \
-    --control "$WORK/unit.ctl" --log "$WORK/unit.log" --banks 1:0-2,32-35 --preset-count 8 \
-    --stream-gap-ms 50 > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^PTY ' 100 || fail "the serial simulator did not start"
+serial_unit_start egret --banks 1:0-2,32-35 --preset-count 8 --stream-gap-ms 50
 LOG_DIR=$WORK/logs
 # The settings of serial_unit_home with the common log folder and the lines $1 in [HelmSetup].
 egret_home() {
@@ -44,12 +27,7 @@ egret_home() {
 }
 egret_home
 
-start_display 94 1280x1024x24
-unshare -n "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
-find_window "Hv Helm" 20
-wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Egret, found\\)" 150 || fail "the slot did not find the unit"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-HELM_X=10; HELM_Y=26
+start_helm_slot 94 Egret unshare -n
 sleep 1
 window_shot "$SHOTS/egret_monitor.png"
 [ "$(asked 2)" = 0 ] || fail "the loudness words were asked for before the engine page showed"

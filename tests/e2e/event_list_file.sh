@@ -3,16 +3,10 @@
 # saved as a named list ("show", typed on the page's keypad) in the data folder's "Event Lists",
 # cleared, and loaded back. Screenshots are kept in $BUILD/event_list_file_shots/.
 # $1 = the build folder.
-set -u
-BUILD=${1:?usage: event_list_file.sh BUILD_DIR}
-HELM=$BUILD/helm
-source "$(dirname "$0")/lib/x11.sh"
-need "$HELM" Xvfb xdotool import convert unshare
+E2E_APP_STOP=KILL
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 OUT=$BUILD/event_list_file_shots
 mkdir -p "$OUT"
-LOGS=("$WORK/stderr")
-APP=""
-stop_at_exit APP KILL
 
 start_display 243 1024x768x24 -br
 own_home

@@ -4,22 +4,9 @@
 # sends the system edit preset and its timed wait closes by itself; "Reset All" writes the default
 # program map to the unit; a card format the unit refuses shows its media text. Screenshots of each.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-HELM=$BUILD/helm
+E2E_SIMS=UNIT E2E_LIBS=serial_unit
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
-source "$SRC/tests/e2e/lib/x11.sh"
-source "$SRC/tests/e2e/lib/serial_unit.sh"
-need "$HELM" Xvfb xdotool import convert compare unshare
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
-UNIT=""; APP=""
-stop_at_exit UNIT
-stop_at_exit APP
-
-ctl() { sim_ctl "$WORK/unit.ctl" "$@"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
 # The page's places (root coordinates): the System tab, the sub pages' tabs, their buttons.
 TAB_SYSTEM="522 29"; TAB_ENGINE="598 29"; SUB_X=28; SUB_Y=(94 150 206 262 318 374); SUB_NAMES=(io levels midi map net card)
@@ -27,18 +14,10 @@ DUMP_SYSTEM="447 272"; RESET_ALL="439 372"; FORMAT="137 151"; MAP_YES="231 287";
 TAB_AREA=60x50+466+4
 PAGE_AREA=450x360+62+64
 
-NAME=Sim1_Finch_1
-/usr/bin/python3 -B "$SRC/tests/sim/sysex_unit.py" --family finch --pty-link "$WORK/com2" \
-    --control "$WORK/unit.ctl" --log "$WORK/unit.log" --media-step-ms 100 > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^PTY ' 100 || fail "the serial simulator did not start"
+serial_unit_start finch --media-step-ms 100
 serial_unit_home "$NAME"
 
-start_display 96 1280x1024x24
-unshare -n "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
-find_window "Hv Helm" 20
-wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Finch, found\\)" 150 || fail "the slot did not find the unit"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-HELM_X=10; HELM_Y=26
+start_helm_slot 96 Finch unshare -n
 sleep 1
 click_root 70 30
 sleep 0.7

@@ -5,27 +5,14 @@
 # unit runs (4 Halite, switched to 9 Serpentine by the unit), 0 and 10 show the placeholder
 # without Bypass, and each of the eight reverb editors is shown in turn. Screenshots of each.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-HELM=$BUILD/helm
-
-source "$SRC/tests/e2e/lib/x11.sh"
-source "$SRC/tests/e2e/lib/serial_unit.sh"
-need "$HELM" Xvfb xdotool import convert compare unshare
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
-UNIT=""; APP=""
-stop_at_exit UNIT
-stop_at_exit APP
+E2E_SIMS=UNIT E2E_LIBS=serial_unit
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
 # The page area right of the Engine page's left column, the column's Bypass, and the fader row.
 EDITOR_AREA=600x300+70+70
 BYPASS_AREA=60x60+0+126
 FADER_AREA=660x44+0+470
 
-ctl() { sim_ctl "$WORK/unit.ctl" "$@"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.4; }
 # Switches the unit to algorithm $1 and waits for the editor area to change; screenshot $2.
 switch_to() {
@@ -36,18 +23,10 @@ switch_to() {
     window_shot "$SHOTS/$2"
 }
 
-NAME=Sim1_Finch_1
-/usr/bin/python3 -B "$SRC/tests/sim/sysex_unit.py" --family finch --pty-link "$WORK/com2" \
-    --control "$WORK/unit.ctl" --log "$WORK/unit.log" > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^PTY ' 100 || fail "the serial simulator did not start"
+serial_unit_start finch
 serial_unit_home "$NAME"
 
-start_display 93 1280x1024x24
-unshare -n "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
-find_window "Hv Helm" 20
-wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Finch, found\\)" 150 || fail "the slot did not find the unit"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-HELM_X=10; HELM_Y=26
+start_helm_slot 93 Finch unshare -n
 sleep 1
 # The Select page's monitor strip: its clock box follows the unit's clock settings and lock.
 window_differs() { window_shot "$WORK/poll.png" && differs "$WORK/poll.png" "$1"; }

@@ -4,10 +4,6 @@
 # button, a press reaches the frame as (0, 0, 32 + engine), the frame's algorithm switch rebuilds
 # the engine's editor, and Beryl stays on the frame.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 BERYL_OLD=0 SHOT_PREFIX=frame_four
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 frame_ball_run

@@ -4,10 +4,6 @@
 # button, a press reaches the frame as (0, 0, 32 + engine), the frame's algorithm switch rebuilds
 # the engine's editor, and Beryl is refused by the too-old software.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=merlin FAMILY_TAG=Merlin ENGINES=2 VERSION=3.20 BERYL_OLD=1 SHOT_PREFIX=frame_two
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 frame_ball_run

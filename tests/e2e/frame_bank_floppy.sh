@@ -4,14 +4,10 @@
 # lower case, written upper case), the floppy list then shows it and it goes back into another
 # bank; that bank is renamed and cleared. Each step is checked in what the simulated frame did.
 # $1 = the build folder; HELM_E2E_SHOTS keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 SHOT_PREFIX=frame_bank_floppy
 FRAME_SIM_ARGS="--banks 0,32,33 --bank-size 4"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/bank_page.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 
 open_bank_page
 

@@ -3,14 +3,10 @@
 # page a user bank goes to a new bank file, which mido reads as one message per preset, and the
 # file goes back into another user bank, whose presets the frame then stores.
 # $1 = the build folder; HELM_E2E_SHOTS keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 SHOT_PREFIX=frame_bank_page
 FRAME_SIM_ARGS="--banks 0,32,33 --bank-size 4"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/bank_page.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 /usr/bin/python3 -c 'import mido' 2>/dev/null || { echo "SKIP: python3-mido is not installed"; exit 0; }
 
 # The number of System Exclusive messages mido reads from file $1.

@@ -6,14 +6,10 @@
 # Hi Cut's pair at once, and the stick moves it only while grabbed; No of Channels changed on the
 # frame moves a fader that shows the Assignment to the new configuration's.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 BERYL_OLD=0 SHOT_PREFIX=frame_chert
 FRAME_SIM_ARGS="--banks 0,32 --bank-size 8 --algorithms 49,2,3,4"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
 frame_ball_prepare() { frame_ball_joystick_setting; }
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 frame_ball_start
 frame_ball_open
 

@@ -7,12 +7,8 @@
 # dump's "No" declines. A second slot names a frame that never answers: its "Remove" frees the
 # slot in the settings and brings back the controller pages.
 # $1 = the build folder; HELM_E2E_SHOTS keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=condorgen2 FAMILY_TAG=CondorGEN2 ENGINES=2 VERSION=5.51 SHOT_PREFIX=frame_dialog FRAME_LATE=1
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 
 GHOST=LabB_CondorGEN2_2
 frame_ball_prepare() {

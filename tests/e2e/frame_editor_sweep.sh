@@ -4,12 +4,8 @@
 # the new editor (a screenshot of each is kept) and re-assigns the engine's faders to parameters of
 # the new group; in the end the system log holds no error line and helm ends without a sanitizer
 # report. $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 SHOT_PREFIX=frame_editor_sweep
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 FRAME_SIM_ARGS="--banks 0,32 --bank-size 8 --fader-defaults $(dirname "${BASH_SOURCE[0]}")/sweep_fader_defaults.txt"
 frame_ball_start
 frame_ball_open

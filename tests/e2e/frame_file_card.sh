@@ -4,12 +4,8 @@
 # disk service) the page lists the file already there, stores the working list of one event as
 # "SHOW1", and after the list is cleared fetches it back into the working list.
 # $1 = the build folder; HELM_E2E_SHOTS keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 SHOT_PREFIX=frame_file_card
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 
 frame_ball_prepare() {
     printf 'HELMLISTV1\n00000000,1,R0,0\n' > "$XDG_DATA_HOME/Helm/current.evl"   # the working list: one event

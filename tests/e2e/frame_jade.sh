@@ -12,12 +12,8 @@
 # reduction meters follow the meter words, "Gain" puts side chain 1's gains on the faders and the
 # SC2 tab moves them to side chain 2's, and Mute writes the inverse. $1 = the build folder;
 # HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 BERYL_OLD=0 SHOT_PREFIX=frame_jade WINDOW_SIZE=LARGE
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 frame_ball_start
 frame_ball_open
 

@@ -5,12 +5,8 @@
 # asks first and writes nothing until Yes; a balance changed on the frame redraws its channel's
 # lamp on Opal's Mix page; a sample-rate code changed on the frame rewrites Opal's delay texts.
 # $1 = the build folder; HELM_E2E_SHOTS keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 BERYL_OLD=0 SHOT_PREFIX=frame_lamps
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 frame_ball_start
 frame_ball_open
 

@@ -2,12 +2,8 @@
 # The real helm under Xvfb with a simulated Condor frame (tests/sim/frame.py) in a network namespace
 # of the test's own: the library's Recall, Delete and Store pages recall, delete and store (under a
 # new name) a scene, a routing and an engine preset of the user bank. $1 = the build folder; HELM_E2E_SHOTS keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 SHOT_PREFIX=frame_library
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_library_places.sh"
 

@@ -3,12 +3,8 @@
 # of the test's own: every result code the frame can answer a recall with shows its text on the
 # library's Recall page (1, a success, shows none), and an unanswered recall gives up after 10 s while
 # the window keeps answering. $1 = the build folder; HELM_E2E_SHOTS keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 SHOT_PREFIX=frame_library_results
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_library_places.sh"
 

@@ -3,12 +3,8 @@
 # frame switches engine 1 to Zoisite (46) and then Garnet (48); each time the engine page shows
 # the loudness editor, which moves with the meter words the engine sends (radar, time, read-outs).
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=2 VERSION=5.51 SHOT_PREFIX=frame_loudness
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 frame_ball_start
 frame_ball_open
 

@@ -9,12 +9,8 @@
 # then the group of channels 2, 4 and 5; the Levels page gives the fader back to a gain; A/B links
 # again a channel the frame unlinked after "Mem". $1 = the build folder; HELM_E2E_SHOTS keeps the
 # screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 BERYL_OLD=0 SHOT_PREFIX=frame_mica WINDOW_SIZE=LARGE
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 frame_ball_start
 frame_ball_open
 

@@ -4,13 +4,9 @@
 # frame starts with an AES card in card slot 1 ("AES/EBU1 L" ...); it then reports an SDI card there
 # ("SDI Gr.n Ch.m") and then none (no names). The card's input states the frame sends change no name.
 # $1 = the build folder; HELM_E2E_SHOTS keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 SHOT_PREFIX=frame_monitor WINDOW_SIZE=LARGE
 FRAME_SIM_ARGS="--banks 0,32 --bank-size 8 --card 0=2"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 
 # The portal's first place: the monitor's rows of output numbers and names, left of its meters.
 NAMES=95x75+160+90

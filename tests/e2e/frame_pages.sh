@@ -5,12 +5,8 @@
 # its channels in the routing page's labels; in Route mode the on-screen fader strips write the
 # routing grid to the frame, and a route the frame changes redraws the grid; the overview puts an
 # engine's fader defaults on the faders. $1 = the build folder; HELM_E2E_SHOTS keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=kitegen2 FAMILY_TAG=KiteGEN2 ENGINES=4 VERSION=4.30 SHOT_PREFIX=frame_pages WINDOW_SIZE=LARGE
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 
 value() { ctl value "$@" | sed -n 's/.*value=\(-*[0-9]*\).*/\1/p'; }
 written() { ctl get "$@" 2>/dev/null | grep -q "value=$4"; }

@@ -4,13 +4,9 @@
 # the frame's noise-print status (recording, calculating, running, an error and an unknown status
 # read "Err: 7"); Link asks first, Yes links and the crossover page hides channel 2's row.
 # $1 = the build folder; HELM_E2E_SHOTS keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 BERYL_OLD=0 SHOT_PREFIX=frame_pyrite
 FRAME_SIM_ARGS="--banks 0,32 --bank-size 8 --algorithms 23,2,3,4 --pyrite-ms 0"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 frame_ball_start
 frame_ball_open
 

@@ -5,12 +5,8 @@
 # as a 0x22 write of (1, algorithm, id); a value the frame sends redraws the field; the Input and
 # Output meters follow meters 0/1 and 8/9 of the engine's module (2), each strip its own id.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 BERYL_OLD=0 SHOT_PREFIX=frame_reverb
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 frame_ball_start
 frame_ball_open
 

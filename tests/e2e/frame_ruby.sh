@@ -8,12 +8,8 @@
 # Channels" change the sub-page tabs, the EQ page opens on "Main", an unlinked pair draws two curves
 # and the routing page's channel names follow the link mode. $1 = the build folder; HELM_E2E_SHOTS
 # keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 BERYL_OLD=0 SHOT_PREFIX=frame_ruby
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 frame_ball_start
 frame_ball_open
 

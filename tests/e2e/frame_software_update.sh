@@ -6,23 +6,10 @@
 # "Finished" ends it. Meanwhile the window answers the window manager's
 # ping quickly every time: the UI thread never waits on the frame.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-EDITION=condorgen2 FAMILY_TAG=CondorGEN2 ENGINES=4 VERSION=4.30 SHOT_PREFIX=frame_update
+EDITION=condorgen2 FAMILY_TAG=CondorGEN2 ENGINES=4 VERSION=4.30 SHOT_PREFIX=frame_update E2E_LIBS=ui_ping
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
-
-source "$SRC/tests/e2e/lib/x11.sh"
-source "$SRC/tests/e2e/lib/ui_ping.sh"
-need "$HELM" Xvfb xdotool import compare convert unshare ip
 /usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "SKIP: python3-xlib missing"; exit 0; }
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt frame.out frame.log ping.txt; do LOGS+=("$WORK/$f"); done
-FRAME=""; APP=""; PING=""
-stop_at_exit FRAME
-stop_at_exit APP
-stop_at_exit PING
+LOGS+=("$WORK/ping.txt")
 
 NAME=LabA_${FAMILY_TAG}_1
 mkdir -p "$WORK/ftproot"
@@ -32,9 +19,7 @@ mkdir -p "$WORK/ftproot"
     --log "$WORK/frame.log" --control "$WORK/ctl.sock" > "$WORK/frame.out" 2>&1 & FRAME=$!
 wait_for "$WORK/frame.out" '^READY' 100 || fail "the frame simulator did not start"
 
-export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
-export XDG_DOCUMENTS_DIR=$WORK/documents
-mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR" "$WORK/update"
+own_folders "$WORK/update"
 # The update folder: a frame image that passes the image checks (version 4.30 at 24, the
 # edition's word at 30), and DSP images of both editions' kinds.
 /usr/bin/python3 - "$WORK/update" <<'EOF'

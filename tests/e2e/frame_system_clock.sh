@@ -37,7 +37,6 @@ fi
 EDITION=$SYSCLOCK_EDITION FAMILY_TAG=$SYSCLOCK_TAG ENGINES=$SYSCLOCK_ENGINES VERSION=4.30
 SHOT_PREFIX=frame_system_clock_$EDITION WINDOW_SIZE=LARGE
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 
 written() { ctl get "$@" 2>/dev/null | grep -q "value=$4"; }
 # The red of the screenshot's pixel ($2, $3) of file $1 stands out over its green and blue.

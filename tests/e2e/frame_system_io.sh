@@ -4,13 +4,9 @@
 # Gantry card reports a sync error on input 3-4, the DSP page offers "Reset Error" and the press
 # reaches the frame as (6, 11, 26) = 1; the memory card page's format, after Yes, reaches the frame
 # as a media command. $1 = the build folder; HELM_E2E_SHOTS keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 SHOT_PREFIX=system_io WINDOW_SIZE=LARGE
 FRAME_SIM_ARGS="--banks 0 --bank-size 1 --card 0=2 --card 1=5 --card 2=4"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 source "$SRC/tests/e2e/lib/frame_system_pages.sh"
 
 written() { ctl get "$@" 2>/dev/null | grep -q "value=$4"; }

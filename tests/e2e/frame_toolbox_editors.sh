@@ -7,12 +7,8 @@
 # lights otherwise; Citrine's bypass-disable switch (78) set on the frame hides the engine's Bypass
 # button and clearing it brings it back.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 BERYL_OLD=0 SHOT_PREFIX=frame_toolbox
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 FRAME_SIM_ARGS="--banks 0,32 --bank-size 8 --fader-defaults $(dirname "${BASH_SOURCE[0]}")/toolbox_fader_defaults.txt"
 frame_ball_start
 frame_ball_open

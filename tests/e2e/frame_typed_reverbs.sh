@@ -12,14 +12,10 @@
 # status and level-lamp words; Talc's followers' tabs hidden by a link mode the frame sets, and its
 # "1+2" asking before it writes. $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the
 # screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 BERYL_OLD=0 SHOT_PREFIX=frame_typed_reverb
 # Engine 2 starts on Olivine (22) with its link already set.
 FRAME_SIM_ARGS="--banks 0,32 --bank-size 8 --algorithms 1,22,3,4 --start-value 2:22:34=1"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 frame_ball_start
 frame_ball_open
 

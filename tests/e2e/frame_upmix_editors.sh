@@ -5,12 +5,8 @@
 # (fader 1 then carries the notch depth). Solo and Mute of column "C" on the Output page reach the
 # frame's output state; Emerald's indicator strip moves with the frame's meter word 1.
 # $1 = the build folder; HELM_E2E_SHOTS keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 BERYL_OLD=0 SHOT_PREFIX=frame_upmix
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 frame_ball_start
 frame_ball_open
 

@@ -4,13 +4,9 @@
 # the frame switches engine 1 to Zircon (algorithm 43), the loudness editor shows on E1, the tab of
 # the page holding it takes the loudness colour, and the loudness words the frame sends move the
 # editor's radar and read-outs. $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 # E1 starts on Aragonite (11), an algorithm without an editor by design, so its tab starts in the plain colour.
 EDITION=condor FAMILY_TAG=Condor ENGINES=4 VERSION=4.30 SHOT_PREFIX=frame_zircon FRAME_SIM_ARGS="--algorithms 11,2,3,4"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
 frame_ball_start
 frame_ball_open
 

@@ -4,12 +4,8 @@
 # stderr and exit code 2; an instance whose folder cannot be made (a file of that name in the way)
 # ends with exit code 2 instead of using the default instance's settings. No display is needed and
 # no setting is written.  $1 = the build folder.
-set -u
-BUILD=${1:?usage: helm_command_line.sh BUILD_DIR}
-HELM=$BUILD/helm
-source "$(dirname "$0")/lib/x11.sh"
-need "$HELM" timeout
-LOGS=("$WORK/stdout" "$WORK/stderr")
+E2E_TOOLS=timeout
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 own_home
 mkdir -p "$DATA"
 printf 'a file in the way\n' > "$DATA/studio"

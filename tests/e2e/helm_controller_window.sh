@@ -2,16 +2,11 @@
 # The real program in the controller's simulation under Xvfb: a 640x480 window at 0,0 with no
 # caption band, which a close request ends only in the "DEVELOP" mode; and a desktop display of
 # 8-bit colour, which the program refuses with its message.  $1 = the build folder.
-set -u
-BUILD=${1:?usage: helm_controller_window.sh BUILD_DIR}
-HELM=$BUILD/helm
-source "$(dirname "$0")/lib/x11.sh"
-need "$HELM" Xvfb xdotool convert import unshare /usr/bin/python3
+E2E_APP_STOP=KILL
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
+need /usr/bin/python3
 OUT=$BUILD/helm_window_shots
 mkdir -p "$OUT"
-LOGS=("$WORK/stderr")
-APP=""
-stop_at_exit APP KILL
 
 start_display 191 1024x768x24 -br
 DISP24=$DISP

@@ -7,18 +7,12 @@
 # folder. A second start is ended by helm's close button, with the same clean-up. Prints how long the
 # slots took to fill.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: helm_demo.sh BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-HELM=$BUILD/helm
-SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-source "$SRC/tests/e2e/lib/x11.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 if ! unshare -n -p -f --mount-proc /bin/true 2>/dev/null; then
     echo "SKIP: no network namespace here (the demo's network needs root)"; exit 0
 fi
-need "$HELM" Xvfb xdotool import convert compare unshare /usr/bin/python3
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-LOGS=("$WORK/demo.out")
+need /usr/bin/python3
+LOGS+=("$WORK/demo.out")
 DEMO=""
 FOLDER=""
 # A demo left running when the test fails: its whole group goes, and with it the namespace.

@@ -4,20 +4,15 @@
 # drawn alike, where junk bytes were drawn before), and the level bars of the Heron, Plover, Wren and
 # Finch strips move, as the frames', Egret's and Ibis's do.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: helm_demo_units.sh BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-HELM=$BUILD/helm
-SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-source "$SRC/tests/e2e/lib/x11.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 if ! unshare -n -p -f --mount-proc /bin/true 2>/dev/null; then
     echo "SKIP: no network namespace here (the demo's network needs root)"; exit 0
 fi
-need "$HELM" Xvfb xdotool import convert compare unshare /usr/bin/python3
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-LOGS=("$WORK/demo.out")
+need /usr/bin/python3
+LOGS+=("$WORK/demo.out")
 DEMO=""
 FOLDER=""
+# A demo left running when the test fails: its whole group goes, and with it the namespace.
 stop_demo() {
     [ -n "$DEMO" ] && kill -KILL -- -"$DEMO" 2>/dev/null
     [ -n "$FOLDER" ] && rm -rf "$FOLDER"
@@ -33,7 +28,7 @@ bash "$SRC/tools/helm_demo.sh" "$HELM" >"$WORK/demo.out" 2>&1 &
 DEMO=$!
 wait_for "$WORK/demo.out" 'settings and logs are in ' 300 || fail "the demo did not start its simulators"
 FOLDER=$(sed -n 's/.*settings and logs are in //p' "$WORK/demo.out")
-LOGS=("$WORK/demo.out" "$FOLDER/SysLog.txt")
+LOGS+=("$FOLDER/SysLog.txt")
 poll_until 600 has_lines "$FOLDER/SysLog.txt" 'RebuildDeviceSlots\(\): slot [1-8]: .*, found\)' 8
 find_window '^Hv Helm$' 10
 

@@ -5,38 +5,8 @@
 # (placeholders for families not built yet), the portal switches to the first slot's ball, and the
 # screenshots show it. Reports helm's resident memory with the two devices found.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: helm_discovery.sh BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-HELM=$BUILD/helm
-SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-
-# Everything below runs in a network namespace and a PID namespace of its own: broadcasts stay
-# inside, and nothing started here outlives the test. The PID namespace's first process stays in
-# the outer network namespace, so the simulators can tell that theirs is a different one.
-if [ -z "${HELM_E2E_INSIDE:-}" ]; then
-    if ! unshare -n -p -f --mount-proc /bin/true 2>/dev/null; then
-        echo "SKIP: no network namespace here (the test needs root)"; exit 0
-    fi
-    exec env HELM_E2E_INSIDE=1 unshare -p -f --mount-proc /bin/sh -c 'unshare -n bash "$0" "$@"' \
-        "${BASH_SOURCE[0]}" "$@"
-fi
-
-ip link set lo up
-ip link add v0 type veth peer name v1
-ip addr add 10.77.0.1/24 brd 10.77.0.255 dev v0    # the program's adapter
-ip addr add 10.77.0.2/24 brd 10.77.0.255 dev v1    # the simulated frame
-ip link set v0 up; ip link set v1 up
-
-source "$SRC/tests/e2e/lib/x11.sh"
-need "$HELM" Xvfb xdotool import convert compare unshare ip
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-LOGS=()
-for f in helm.out syslog.txt frame.out frame.log unit.out unit.log; do LOGS+=("$WORK/$f"); done
-FRAME=""; UNIT=""; APP=""
-stop_at_exit FRAME
-stop_at_exit UNIT
-stop_at_exit APP
+E2E_NETNS=unit E2E_SIMS="FRAME UNIT"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
 # The simulated processors.
 /usr/bin/python3 -B "$SRC/tests/sim/net_device.py" --kind frame --bind 10.77.0.2 --name LabA_Condor_1 \
@@ -48,9 +18,7 @@ wait_for "$WORK/frame.out" '^READY' 100 || fail "the network simulator did not s
 wait_for "$WORK/unit.out" '^PTY ' 100 || fail "the serial simulator did not start"
 
 # A desktop installation of our own: data and documents folders, the settings file.
-export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
-export XDG_DOCUMENTS_DIR=$WORK/documents
-mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR"
+own_folders
 {
     printf '[HostSetup]\r\nWindowSize=SMALL\r\n'
     printf '[HelmSetup]\r\n'

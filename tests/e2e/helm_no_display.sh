@@ -2,12 +2,8 @@
 # The real helm without a usable display: DISPLAY unset, and DISPLAY naming a display where no
 # server runs. Each time it says so on stderr, ends at once with exit code 1, and leaves Helm.ini
 # (and the rest of its folder) exactly as it was.  $1 = the build folder.
-set -u
-BUILD=${1:?usage: helm_no_display.sh BUILD_DIR}
-HELM=$BUILD/helm
-source "$(dirname "$0")/lib/x11.sh"
-need "$HELM" timeout
-LOGS=("$WORK/stderr")
+E2E_TOOLS=timeout
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 own_home
 mkdir -p "$DATA"
 printf '[HostSetup]\r\nWindowSize=SMALL\r\nWindowPos=100,120\r\n[HelmSetup]\r\nDevice1=0007_Wren\r\n' > "$DATA/Helm.ini"

@@ -5,16 +5,10 @@
 # the close button ends the program with exit code 0 and no sanitizer report, and the next start
 # opens where the window was left. Prints the time from the start to the first painted frame.
 # Screenshots are kept in $BUILD/helm_window_shots/ for looking at.  $1 = the build folder.
-set -u
-BUILD=${1:?usage: helm_window.sh BUILD_DIR}
-HELM=$BUILD/helm
-source "$(dirname "$0")/lib/x11.sh"
-need "$HELM" Xvfb xdotool import convert unshare /usr/bin/python3
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
+need /usr/bin/python3
 OUT=$BUILD/helm_window_shots
 mkdir -p "$OUT"
-LOGS=("$WORK/stderr")
-APP=""
-stop_at_exit APP
 
 # A display of our own with a black root, 1280x1024.
 start_display 141 1280x1024x24 -br

@@ -5,15 +5,8 @@
 # wider window (the picture is centred between bars); each time the Setup tab, its "UI" page and
 # the "Fader At Right Side" button are clicked where they show, the window size lands in Helm.ini,
 # and dragging the caption band moves the window by the pointer's way. $1 = the build folder; HELM_E2E_SHOTS keeps the screenshots.
-set -u
-BUILD=${1:?usage: helm_window_forced_size.sh BUILD_DIR}
-HELM=$BUILD/helm
-source "$(dirname "$0")/lib/x11.sh"
-need "$HELM" Xvfb xdotool import convert unshare /usr/bin/python3
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-LOGS=("$WORK/stderr")
-APP=""
-stop_at_exit APP
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
+need /usr/bin/python3
 
 start_display 181 1280x1024x24 -br
 PICTURE_W=660 PICTURE_H=516

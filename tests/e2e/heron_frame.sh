@@ -12,24 +12,8 @@
 # end in their dialog with the unit linked again; two log fetches keep both files; the window
 # answers pings throughout.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-HELM=$BUILD/helm
-
-source "$SRC/tests/e2e/lib/unit_netns.sh"
-unit_netns_enter "$0" "$@"
-
-source "$SRC/tests/e2e/lib/x11.sh"
-source "$SRC/tests/e2e/lib/ui_ping.sh"
-need "$HELM" Xvfb xdotool import compare unshare ip
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
-UNIT=""; APP=""
-stop_at_exit UNIT
-stop_at_exit APP
-stop_at_exit PING
+E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS=ui_ping
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
 # Root coordinates (units/heron/HeronBall.cpp, HeronSystemPage.cpp, HeronRoutingPage.cpp): the
 # "Frame" tab left of E1; in it the routing page from x 62, y 62 with its "Route" button; the
@@ -62,9 +46,7 @@ mkdir -p "$WORK/ftproot"
     --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
 wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
 
-export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
-export XDG_DOCUMENTS_DIR=$WORK/documents
-mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR" "$WORK/update"
+own_folders "$WORK/update"
 # An update folder of one archive whose two records name 2.5.0, build 4321.
 /usr/bin/python3 -B "$SRC/tests/sim/hva_make.py" "$WORK/update/heron_250.hva" --entries 2 --set 1:SWVersion=2.5.0 \
     --set 2:SWVersion=2.5.0 --set 1:SVNInfo=r4321 || fail "hva_make.py did not write the archive"
@@ -77,12 +59,7 @@ mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOC
 printf '[FtpLogin]\r\nFtpUser=helm\r\nFtpPassword=Unit-Pass0\r\nFtpPasswordOsType2=Unit-Pass0\r\n' > "$XDG_DATA_HOME/Helm/FtpLogin.ini"
 chmod 600 "$XDG_DATA_HOME/Helm/FtpLogin.ini"
 
-start_display 92 1280x1024x24
-"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
-find_window "Hv Helm" 20
-wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Heron, found\\)" 150 || fail "the slot did not find the unit"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-HELM_X=10; HELM_Y=26
+start_helm_slot 92 Heron
 wait_for "$WORK/unit.log" 'meter' 150 || fail "the reading did not reach the meters"
 settle
 click_root 70 30   # the portal: the first slot's ball

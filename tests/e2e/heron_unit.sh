@@ -9,25 +9,10 @@
 # moves, Stats shows the PLR, the time reads "--:--:--" while the clock is unlocked); the test SNMP
 # agent (tests/agent/) receives the first metering engine's program report. Screenshots of every step.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-HELM=$BUILD/helm
-
-source "$SRC/tests/e2e/lib/unit_netns.sh"
-unit_netns_enter "$0" "$@"
-
-source "$SRC/tests/e2e/lib/x11.sh"
-source "$SRC/tests/e2e/lib/ui_ping.sh"
+E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS=ui_ping
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 AGENT=$BUILD/snmp-agent
-need "$HELM" "$AGENT/libHvSnmpAgent.so" Xvfb xdotool import compare unshare ip
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
-UNIT=""; APP=""; PING=""
-stop_at_exit UNIT
-stop_at_exit APP
-stop_at_exit PING
+need "$AGENT/libHvSnmpAgent.so"
 
 # The Heron ball's page tabs along the top right (units/heron/HeronBall.cpp), root coordinates.
 TAB_ROW=14
@@ -66,9 +51,7 @@ NAME=Hall_Heron_1
     --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
 wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
 
-export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
-export XDG_DOCUMENTS_DIR=$WORK/documents
-mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR"
+own_folders
 {
     printf '[HostSetup]\r\nWindowSize=SMALL\r\n'
     printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
@@ -76,14 +59,8 @@ mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOC
     printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
 } > "$XDG_DATA_HOME/Helm/Helm.ini"
 
-start_display 91 1280x1024x24
 RECORDS=$WORK/records.bin
-HELM_SNMP_RECORD_FILE=$RECORDS LD_LIBRARY_PATH=$AGENT${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} \
-    "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
-find_window "Hv Helm" 20
-wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Heron, found\\)" 150 || fail "the slot did not find the unit"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-HELM_X=10; HELM_Y=26
+start_helm_slot 91 Heron env HELM_SNMP_RECORD_FILE="$RECORDS" LD_LIBRARY_PATH="$AGENT${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 # The reading reaches its last stage: the meters are asked for.
 wait_for "$WORK/unit.log" 'meter' 150 || fail "the reading did not reach the meters"
 sleep 1

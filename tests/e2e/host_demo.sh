@@ -3,20 +3,17 @@
 # codes, a click uploads only the clicked button's area, the screen shows it, and the idle
 # program stays near 1% of a core. The screenshot is kept in $BUILD/host_demo_shots/.
 # $1 = the build folder.
-set -u
-BUILD=${1:?usage: host_demo.sh BUILD_DIR}
-DEMO=$BUILD/host_demo
-source "$(dirname "$0")/lib/x11.sh"
-need "$DEMO" Xvfb xdotool import convert
+E2E_PROGRAM=host_demo E2E_TOOLS="Xvfb xdotool import convert"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
+DEMO=$HELM
 LOG=$WORK/log
-LOGS=("$LOG")
+LOGS+=("$LOG")
 OUT=$BUILD/host_demo_shots
 mkdir -p "$OUT"
 
 start_display 91 1280x1024x24
 
 "$DEMO" --log "$LOG" & APP=$!
-stop_at_exit APP
 wait_for "$LOG" '^ready' 100 || fail "the demo did not start"
 find_window "Helm demo"
 [ "$WIDTH" = 660 ] && [ "$HEIGHT" = 516 ] || fail "window is ${WIDTH}x$HEIGHT"

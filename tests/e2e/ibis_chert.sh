@@ -6,23 +6,8 @@
 # copies Decay's point to the other pairs and a press then moves all four; No of Channels changed on
 # the unit switches the Rev page's Assignment field; the meters move.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-HELM=$BUILD/helm
-
-source "$SRC/tests/e2e/lib/unit_netns.sh"
-unit_netns_enter "$0" "$@"
-
-source "$SRC/tests/e2e/lib/x11.sh"
-source "$SRC/tests/e2e/lib/unit_slot.sh"
-need "$HELM" Xvfb xdotool import compare unshare ip
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
-UNIT=""; APP=""
-stop_at_exit UNIT
-stop_at_exit APP
+E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS=unit_slot
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
 # Root coordinates: an engine's editor at (62, 62), 578 x 376, its tabs at (14, 8 + 56k), its pages
 # from x 72, 375 wide; the Grid page's square 261 wide at (10 + 25, 10 + 20) of the page, the four
@@ -51,12 +36,7 @@ NAME=Hall_Ibis_1
 wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
 
 unit_home E1 10.77.0.2 "$NAME"
-start_display 96 1280x1024x24
-"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
-find_window "Hv Helm" 20
-wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Ibis, found\\)" 150 || fail "the slot did not find the unit"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-HELM_X=10; HELM_Y=26
+start_helm_slot 96 Ibis
 readings_done() { [ "$(grep -cE 'Ibis ?SyncTask::RequestStage: REQ_DONE.?$' "$WORK/syslog.txt")" -ge 1 ]; }
 poll_until 150 readings_done || fail "the reading did not end"
 click_root 70 30   # the portal: the slot's ball, on E1

@@ -8,24 +8,8 @@
 # on the unit redraws its block. The remote page has GPI, Cal, GPO and SDI tabs on the unit with
 # an SDI board (10012 = 0), and no SDI tab on a second unit with an AES board (10012 = 1).
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-HELM=$BUILD/helm
-
-source "$SRC/tests/e2e/lib/unit_netns.sh"
-unit_netns_enter "$0" "$@"
-
-source "$SRC/tests/e2e/lib/x11.sh"
-source "$SRC/tests/e2e/lib/unit_slot.sh"
-need "$HELM" Xvfb xdotool import compare unshare ip
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt unit.out unit.log aes.out; do LOGS+=("$WORK/$f"); done
-UNIT=""; AES=""; APP=""
-stop_at_exit UNIT
-stop_at_exit AES
-stop_at_exit APP
+E2E_NETNS=unit E2E_SIMS="UNIT AES" E2E_LIBS=unit_slot
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 ip addr add 10.77.0.3/24 brd 10.77.0.255 dev v1    # the unit with an AES board
 
 # Root coordinates (units/ibis/IbisSystemPage.cpp, DeviceRouteIOBlock.cpp): the Frame's tab column,
@@ -52,12 +36,7 @@ AES_NAME=Aes_Ibis_2
 wait_for "$WORK/aes.out" '^READY' 100 || fail "the second unit simulator did not start"
 
 unit_home "" 10.77.0.2,10.77.0.3 "$NAME" "$AES_NAME"
-start_display 96 1280x1024x24
-"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
-find_window "Hv Helm" 20
-wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Ibis, found\\)" 150 || fail "the slot did not find the unit"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-HELM_X=10; HELM_Y=26
+start_helm_slot 96 Ibis
 readings_done() { [ "$(grep -cE 'Ibis ?SyncTask::RequestStage: REQ_DONE.?$' "$WORK/syslog.txt")" -ge "$1" ]; }
 poll_until 150 readings_done 2 || fail "the readings did not end"
 click_root 70 30   # the portal: the first slot's ball

@@ -7,23 +7,9 @@
 # Syslog" stores the unit's log; the "Net" page takes a new address on the numeric keypad, reboots
 # the unit and links to it again at that address.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-HELM=$BUILD/helm
-
-source "$SRC/tests/e2e/lib/unit_netns.sh"
-unit_netns_enter "$0" "$@"
-
-source "$SRC/tests/e2e/lib/x11.sh"
-source "$SRC/tests/e2e/lib/unit_slot.sh"
-need "$HELM" Xvfb xdotool import compare unshare ip cmp
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
-UNIT=""; APP=""
-stop_at_exit UNIT
-stop_at_exit APP
+E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS=unit_slot
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
+need cmp
 
 # Root coordinates (units/ibis/IbisBall.cpp, device/avocet/AvocetLibraryBasePage.cpp,
 # AvocetVersionPage.cpp, AvocetUpdatePage.cpp).
@@ -60,12 +46,7 @@ sed -i "s|^UseSerialPortMask=0\r\$|UseSerialPortMask=0\r\nNetworkUpdatePath=$WOR
 printf '[FtpLogin]\r\nFtpUser=helm\r\nFtpPassword=Unit-Pass0\r\nFtpPasswordOsType2=Unit-Pass0\r\n' > "$XDG_DATA_HOME/Helm/FtpLogin.ini"
 chmod 600 "$XDG_DATA_HOME/Helm/FtpLogin.ini"
 
-start_display 96 1280x1024x24
-"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
-find_window "Hv Helm" 20
-wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Ibis, found\\)" 150 || fail "the slot did not find the unit"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-HELM_X=10; HELM_Y=26
+start_helm_slot 96 Ibis
 poll_until 300 grep -aqE 'Ibis ?SyncTask::RequestStage: REQ_DONE' "$WORK/syslog.txt" || fail "the unit was not read"
 click_root 70 30   # the portal: the first slot's ball
 settle

@@ -7,24 +7,8 @@
 # 44.1 kHz clock; newer control tables after a reconnection bring the conflict text. A second Ibis
 # leaves a start-up stage unanswered: its tries run out and its slot shows "Error retrieving data".
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-HELM=$BUILD/helm
-
-source "$SRC/tests/e2e/lib/unit_netns.sh"
-unit_netns_enter "$0" "$@"
-
-source "$SRC/tests/e2e/lib/x11.sh"
-source "$SRC/tests/e2e/lib/unit_slot.sh"
-need "$HELM" Xvfb xdotool import compare unshare ip
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt unit.out unit.log mute.out; do LOGS+=("$WORK/$f"); done
-UNIT=""; MUTE=""; APP=""
-stop_at_exit UNIT
-stop_at_exit MUTE
-stop_at_exit APP
+E2E_NETNS=unit E2E_SIMS="UNIT MUTE" E2E_LIBS=unit_slot
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 ip addr add 10.77.0.3/24 brd 10.77.0.255 dev v1    # the unit that leaves a stage unanswered
 
 # Root coordinates (units/ibis/IbisBall.cpp): the tabs, the GPI cover, the
@@ -49,12 +33,7 @@ wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start
 wait_for "$WORK/mute.out" '^READY' 100 || fail "the second unit simulator did not start"
 
 unit_home E3 10.77.0.2,10.77.0.3 "$NAME" "$MUTED"
-start_display 95 1280x1024x24
-"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
-find_window "Hv Helm" 20
-wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Ibis, found\\)" 150 || fail "the slot did not find the unit"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-HELM_X=10; HELM_Y=26
+start_helm_slot 95 Ibis
 wait_for "$WORK/unit.log" 'meter' 150 || fail "the reading did not reach the meters"
 readings_done() { [ "$(grep -cE 'Ibis ?SyncTask::RequestStage: REQ_DONE.?$' "$WORK/syslog.txt")" -ge "$1" ]; }
 poll_until 150 readings_done 1 || fail "the reading did not end"

@@ -9,24 +9,8 @@
 # Between them E1 switched to Kyanite on the unit: the editor opens on its butterfly graph with both
 # wings and markers moving, "(B)" and the bypass cover follow the unit, the Reset button comes and goes.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-HELM=$BUILD/helm
-
-source "$SRC/tests/e2e/lib/unit_netns.sh"
-unit_netns_enter "$0" "$@"
-
-source "$SRC/tests/e2e/lib/x11.sh"
-source "$SRC/tests/e2e/lib/ui_ping.sh"
-need "$HELM" Xvfb xdotool import compare unshare ip
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
-UNIT=""; APP=""; PING=""
-stop_at_exit UNIT
-stop_at_exit APP
-stop_at_exit PING
+E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS=ui_ping
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
 # Root coordinates (units/plover/PloverBall.cpp, units/plover/DeviceAlgoCobaltBall.cpp,
 # device/avocet/AvocetLibraryBasePage.cpp): the page tabs, the Cobalt editor's fields, the
@@ -86,9 +70,7 @@ mkdir -p "$WORK/unitfs"
     --ftp-root "$WORK/unitfs" --ftp-user unit-user --ftp-password unit-password > "$WORK/unit.out" 2>&1 & UNIT=$!
 wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
 
-export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
-export XDG_DOCUMENTS_DIR=$WORK/documents
-mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR"
+own_folders
 {
     printf '[HostSetup]\r\nWindowSize=LARGE\r\n'
     printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
@@ -100,12 +82,7 @@ mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOC
     > "$XDG_DATA_HOME/Helm/FtpLogin.ini" )
 PRESETS="$XDG_DATA_HOME/Helm/Plover Presets"
 
-start_display 94 1280x1024x24
-"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
-find_window "Hv Helm" 20
-wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Plover, found\\)" 150 || fail "the slot did not find the unit"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-HELM_X=10; HELM_Y=26
+start_helm_slot 94 Plover
 click_root 70 30   # the portal: the first slot's ball
 wait_for "$WORK/syslog.txt" 'PloverSyncTask::RequestStage: REQ_DONE' 150 || fail "the reading did not end"
 settle

@@ -7,23 +7,8 @@
 # page's cover stays off on Radar and Stats and covers Main. A manual dump from M1's "Log" page
 # ends with the text log in the log folder. Screenshots of every step.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-HELM=$BUILD/helm
-
-source "$SRC/tests/e2e/lib/unit_netns.sh"
-unit_netns_enter "$0" "$@"
-
-source "$SRC/tests/e2e/lib/x11.sh"
-source "$SRC/tests/e2e/lib/unit_slot.sh"
-need "$HELM" Xvfb xdotool import compare unshare ip
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
-UNIT=""; APP=""
-stop_at_exit UNIT
-stop_at_exit APP
+E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS=unit_slot
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
 # Root coordinates (units/plover/PloverBall.cpp, device/loudness/UnitGaugeBall.cpp): the engine
 # tabs, the editor's page tabs, the radar disc, the Stats page's PLR, the engine page beside the
@@ -54,12 +39,7 @@ sed -i "s|^\[HelmSetup\]\r\$|[HelmSetup]\r\nNetworkGaugeLogPath=$LOG_DIR/\r|" "$
 printf '[FtpLogin]\r\nFtpUser=helm\r\nFtpPassword=Unit-Pass0\r\nFtpPasswordOsType2=Unit-Pass0\r\n' > "$XDG_DATA_HOME/Helm/FtpLogin.ini"
 chmod 600 "$XDG_DATA_HOME/Helm/FtpLogin.ini"
 
-start_display 94 1280x1024x24
-"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
-find_window "Hv Helm" 20
-wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Plover, found\\)" 150 || fail "the slot did not find the unit"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-HELM_X=10; HELM_Y=26
+start_helm_slot 94 Plover
 click_root 70 30   # the portal: the first slot's ball
 wait_for "$WORK/syslog.txt" 'PloverSyncTask::RequestStage: REQ_DONE' 150 || fail "the reading did not end"
 wait_for "$WORK/syslog.txt" 'RequestGaugeRadarHistoryData offset:[0-9]+, items:360' 50 || fail "the radar did not ask its history"

@@ -6,24 +6,9 @@
 # "Get Syslog" stores the unit's log byte for byte; the window answers pings throughout. Then helm
 # starts again in the "DEVELOP" mode and the "Version" page shows both DSP rows.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-HELM=$BUILD/helm
-
-source "$SRC/tests/e2e/lib/unit_netns.sh"
-unit_netns_enter "$0" "$@"
-
-source "$SRC/tests/e2e/lib/x11.sh"
-source "$SRC/tests/e2e/lib/ui_ping.sh"
-need "$HELM" Xvfb xdotool import compare unshare ip cmp
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
-UNIT=""; APP=""
-stop_at_exit UNIT
-stop_at_exit APP
-stop_at_exit PING
+E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS=ui_ping
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
+need cmp
 
 # Root coordinates (units/plover/PloverBall.cpp, PloverSystemPage.cpp): the "Frame" tab, its
 # "System" tab, the system page's "Setup" tab and the setup page's own column ("Version", "Update").
@@ -75,9 +60,7 @@ mkdir -p "$WORK/ftproot"
     --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
 wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
 
-export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
-export XDG_DOCUMENTS_DIR=$WORK/documents
-mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR" "$WORK/update"
+own_folders "$WORK/update"
 # The unit runs 1.2.3; the version-info file names 1.4.0 as the latest, the archive carries it.
 printf 'DATE 2026.05.04\r\nIbis 2.0.1; 3.00.00; 3.00.00;\r\nPlover 1.0.2; 1.04.00; 1.04.00;\r\n' \
     > "$XDG_DATA_HOME/Helm/VersionInfo.txt"

@@ -8,22 +8,8 @@
 # advanced off answered "Yes" writes 65, 59 and 64 in that order, and a label typed for output 9
 # reaches the unit. Screenshots of every page.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-HELM=$BUILD/helm
-
-source "$SRC/tests/e2e/lib/unit_netns.sh"
-unit_netns_enter "$0" "$@"
-
-source "$SRC/tests/e2e/lib/x11.sh"
-need "$HELM" Xvfb xdotool import compare unshare ip
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
-UNIT=""; APP=""
-stop_at_exit UNIT
-stop_at_exit APP
+E2E_NETNS=unit E2E_SIMS=UNIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
 # Root coordinates (units/plover/PloverBall.cpp, device/avocet/AvocetSystemContainer.cpp and the
 # pages under it): the "Frame" tab, its "System" tab, the system page's column (I/O, Remote,
@@ -58,9 +44,7 @@ ip addr add 10.77.0.9/24 brd 10.77.0.255 dev v1    # where the unit comes up aft
     --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
 wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
 
-export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
-export XDG_DOCUMENTS_DIR=$WORK/documents
-mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR"
+own_folders
 {
     printf '[HostSetup]\r\nWindowSize=LARGE\r\n'
     printf '[HelmSetup]\r\nHelmUtilityExtMode=DEBUGSERVER\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
@@ -68,12 +52,7 @@ mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOC
     printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
 } > "$XDG_DATA_HOME/Helm/Helm.ini"
 
-start_display 93 1280x1024x24
-"$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
-find_window "Hv Helm" 20
-wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Plover, found\\)" 150 || fail "the slot did not find the unit"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-HELM_X=10; HELM_Y=26
+start_helm_slot 93 Plover
 poll_until 300 grep -aq 'RequestStage: REQ_DONE' "$WORK/syslog.txt" || fail "the unit was not read"
 click_root 70 30   # the portal: the first slot's ball
 settle

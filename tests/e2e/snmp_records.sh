@@ -6,19 +6,10 @@
 # error) and its clock state, and the loudness program report and short-term over of an engine that
 # runs the loudness meter.
 # $1 = the build folder.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 EDITION=kitegen2 FAMILY_TAG=KiteGEN2 ENGINES=4 VERSION=4.30
 source "$(dirname "${BASH_SOURCE[0]}")/lib/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[0]}" "$BUILD"
-source "$SRC/tests/e2e/lib/x11.sh"
 AGENT=$BUILD/snmp-agent
-need "$HELM" "$AGENT/libHvSnmpAgent.so" Xvfb xdotool unshare ip
-for f in helm.out syslog.txt frame.out; do LOGS+=("$WORK/$f"); done
-FRAME=""; APP=""
-stop_at_exit FRAME
-stop_at_exit APP
+need "$AGENT/libHvSnmpAgent.so"
 
 NAME=LabA_${FAMILY_TAG}_1
 /usr/bin/python3 -B "$SRC/tests/sim/frame.py" --edition "$EDITION" --engines "$ENGINES" --version "$VERSION" \
@@ -26,9 +17,7 @@ NAME=LabA_${FAMILY_TAG}_1
     --log "$WORK/frame.log" --control "$WORK/ctl.sock" > "$WORK/frame.out" 2>&1 & FRAME=$!
 wait_for "$WORK/frame.out" '^READY' 100 || fail "the frame simulator did not start"
 
-export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
-export XDG_DOCUMENTS_DIR=$WORK/documents
-mkdir -p "$HOME" "$XDG_DATA_HOME/Helm/Studio_B" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR"
+own_folders "$WORK/data/Helm/Studio_B"
 {
     printf '[HostSetup]\r\nWindowSize=SMALL\r\n'
     printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"

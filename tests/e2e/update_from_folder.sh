@@ -4,15 +4,11 @@
 # program and a newer manifest; the Update page's "Shared Folder" button and "Yes" unpack it, the
 # program restarts as Update/helm, installs itself into Program/ and restarts as Program/helm, now
 # the new one. Screenshots are kept in $BUILD/update_shots/. $1 = the build folder.
-set -u
-BUILD=${1:?usage: update_from_folder.sh BUILD_DIR}
-source "$(dirname "$0")/lib/x11.sh"
-need "$BUILD/helm" Xvfb xdotool import unshare gcab
+E2E_APP_STOP=KILL
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
+need gcab
 OUT=$BUILD/update_shots
 mkdir -p "$OUT"; rm -f "$OUT"/*.png
-LOGS=("$WORK/stderr")
-APP=""
-stop_at_exit APP KILL
 
 start_display 311 1024x768x24 -br
 own_home

@@ -3,14 +3,11 @@
 # the scheme's entry 2 and the two schemes look different; on the meter page the first level bar (-3 dB) is lit red at
 # its top and green below, and unlit above. Screenshots are kept in $BUILD/widget_gallery_shots/ for looking at.
 # $1 = the build folder.
-set -u
-BUILD=${1:?usage: widget_gallery.sh BUILD_DIR}
-GALLERY=$BUILD/widget_gallery
-[ -x "$GALLERY" ] || { echo "FAIL: $GALLERY not built"; exit 1; }
-command -v convert >/dev/null || { echo "FAIL: convert missing"; exit 1; }
+E2E_PROGRAM=widget_gallery E2E_TOOLS="convert compare"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
+GALLERY=$HELM
 OUT=$BUILD/widget_gallery_shots
 mkdir -p "$OUT"
-fail() { echo "FAIL: $*"; exit 1; }
 
 pixel() { convert "$1" -crop 1x1+$2+$3 -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
 

@@ -3,21 +3,18 @@
 # both keypads and a long list opened, typed into (keys, on-screen keys and the clipboard of
 # another program) and closed with xdotool. What the gallery reports is checked; the screenshots
 # are kept in $BUILD/widget_gallery_shots/x11-*.png for looking at.  $1 = the build folder.
-set -u
-BUILD=${1:?usage: widget_gallery_x11.sh BUILD_DIR}
-GALLERY=$BUILD/widget_gallery
-source "$(dirname "$0")/lib/x11.sh"
-need "$GALLERY" Xvfb xdotool xclip import convert
+E2E_PROGRAM=widget_gallery E2E_TOOLS="Xvfb xdotool xclip import convert"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
+GALLERY=$HELM
 OUT=$BUILD/widget_gallery_shots
 mkdir -p "$OUT"
 rm -f "$OUT"/x11-*.png
 LOG=$WORK/log
-LOGS=("$LOG")
+LOGS+=("$LOG")
 
 start_display 141 1280x1024x24
 
 "$GALLERY" --scheme 0 --page 1 >"$LOG" 2>&1 & APP=$!
-stop_at_exit APP
 CLIP=""
 stop_at_exit CLIP
 expect_not() { sleep 0.3; ! grep -qE "$1" "$LOG" || fail "unexpected: $1"; }

@@ -6,43 +6,20 @@
 # its question; the Bank page copies a bank to a new file, the file into another bank, a bank to
 # a bank, renames and clears a bank. Screenshots of each page.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-HELM=$BUILD/helm
+E2E_SIMS=UNIT E2E_LIBS="serial_unit ui_ping"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
-source "$SRC/tests/e2e/lib/x11.sh"
-source "$SRC/tests/e2e/lib/serial_unit.sh"
-source "$SRC/tests/e2e/lib/ui_ping.sh"
-need "$HELM" Xvfb xdotool import convert compare unshare
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt unit.out unit.log; do LOGS+=("$WORK/$f"); done
-UNIT=""; APP=""; PING=""
-stop_at_exit UNIT
-stop_at_exit APP
-stop_at_exit PING
-
-ctl() { sim_ctl "$WORK/unit.ctl" "$@"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; settle; }
 asked() { ctl asked "$1" | cut -d' ' -f3-; }
 asked_has() { asked "$1" | grep -qw -- "$2"; }
 
-NAME=Sim1_Wren_1
-/usr/bin/python3 -B "$SRC/tests/sim/sysex_unit.py" --family wren --pty-link "$WORK/com2" \
-    --control "$WORK/unit.ctl" --log "$WORK/unit.log" --banks 0:0,32-35 --banks 1:0,32-35 --preset-count 8 \
-    --headers 0:32=0,2 --headers 1:32=0,2 --media-steps 2 --media-step-ms 100 --stream-gap-ms 300 > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^PTY ' 100 || fail "the serial simulator did not start"
+serial_unit_start wren --banks 0:0,32-35 --banks 1:0,32-35 --preset-count 8 \
+    --headers 0:32=0,2 --headers 1:32=0,2 --media-steps 2 --media-step-ms 100 --stream-gap-ms 300
 
 serial_unit_home "$NAME"
 PRESETS=$XDG_DATA_HOME/Helm/Wren\ Presets
 
-start_display 91 1280x1024x24
-unshare -n "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
-find_window "Hv Helm" 20
-wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Wren, found\\)" 150 || fail "the slot did not find the unit"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-HELM_X=10; HELM_Y=26
+start_helm_slot 91 Wren unshare -n
 # Root coordinates (the window's client area less its frame): the Library's tabs, the pages'
 # action button and lists, the Store page's fields, the Bank page's tabs and buttons, the dialog.
 TAB_LIBRARY="446 18"; SUB_STORE="28 150"; SUB_DELETE="28 206"; SUB_BANK="28 262"

@@ -12,22 +12,10 @@
 # and the Gannet's "Stereo Wide" shows the mid/side gain-correction meters and the EQ page's
 # "Select", which brings the second channel's curve to the front. Screenshots of each page.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-set -u
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-HELM=$BUILD/helm
+E2E_SIMS="UNIT GANNET" E2E_LIBS=serial_unit
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 AGENT=$BUILD/snmp-agent
-
-source "$SRC/tests/e2e/lib/x11.sh"
-source "$SRC/tests/e2e/lib/serial_unit.sh"
-need "$HELM" "$AGENT/libHvSnmpAgent.so" Xvfb xdotool import convert compare unshare
-SHOTS=${HELM_E2E_SHOTS:-$WORK}
-for f in helm.out syslog.txt unit.out unit.log gannet.out gannet.log; do LOGS+=("$WORK/$f"); done
-UNIT=""; APP=""; GANNET=""
-stop_at_exit UNIT
-stop_at_exit GANNET
-stop_at_exit APP
+need "$AGENT/libHvSnmpAgent.so"
 
 # The Wren ball in root coordinates: the page tabs in the header, the System page's sub-page tabs
 # in its left column, the Engine page's Bypass, the Net page's identifier field.
@@ -51,17 +39,13 @@ PAGE_X=$((ED_X + 72))
 SUBTABS=110x40+$((PAGE_X + 20))+$((ED_Y + 14))
 CORRECTION=380x88+$PAGE_X+$((ED_Y + 284))
 
-ctl() { sim_ctl "$WORK/unit.ctl" "$@"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; settle; }
 shot_same() { ! shot_differs "$1" "$2"; }
 # The colour of root pixel ($1, $2) now.
 root_pixel() { root_shot 1x1+$1+$2 "$WORK/pixel.png" && pixel "$WORK/pixel.png" 0 0; }
 unit_value() { ctl get 0 127 "$1" | awk '{print $2}'; }
 
-NAME=Sim1_Wren_1
-/usr/bin/python3 -B "$SRC/tests/sim/sysex_unit.py" --family wren --pty-link "$WORK/com2" \
-    --control "$WORK/unit.ctl" --log "$WORK/unit.log" > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^PTY ' 100 || fail "the serial simulator did not start"
+serial_unit_start wren
 
 GANNET_NAME=Sim1_Gannet_1
 /usr/bin/python3 -B "$SRC/tests/sim/sysex_unit.py" --family gannet --pty-link "$WORK/com3" \

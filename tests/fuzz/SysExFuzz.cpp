@@ -38,6 +38,14 @@ public:
         m_state.grabSwitch = state.grabSwitch;
         ++m_state.changeCount;
     }
+    void MoveJoystick(int, int16_t x, int16_t y, bool flipSwitch) override
+    {
+        m_state.x = x;
+        m_state.y = y;
+        if (flipSwitch)
+            m_state.grabSwitch = m_state.grabSwitch ? 0 : 1;
+        ++m_state.changeCount;
+    }
     void PostParamRefresh() override {}
 
 private:

@@ -6,6 +6,7 @@
 #include "comm/net/FtpCredentialsFile.h"
 #include "comm/net/NetPorts.h"
 #include "device/DeviceBaseBall.h"
+#include "tests/device/DeviceTestKit.h"
 #include "tests/platform/net/FtpTestServer.h"
 #include "tests/support/SysLogCapture.h"
 #include "tests/support/TestPaths.h"
@@ -44,9 +45,14 @@ protected:
         m_login.SetUserName(USER);
         m_login.SetPassword(0, PASSWORD);
         FtpCredentials::Install(&m_login);
-        Mutex::Key key(m_task.GetMutex());
+        AtTheServersAddress(m_task);
+    }
+    // The frame's mirrored address is the test server's, 127.0.0.1.
+    static void AtTheServersAddress(Task& task)
+    {
+        Mutex::Key key(task.GetMutex());
         for (int i = 0; i < 4; ++i)
-            m_task.SetParamValue(6, 127, 32 + i, i == 0 ? 127 : i == 3 ? 1 : 0);
+            task.SetParamValue(6, 127, 32 + i, i == 0 ? 127 : i == 3 ? 1 : 0);
     }
     ~FrameFileServer() override
     {
@@ -60,13 +66,14 @@ protected:
         NetPorts::SetFileTransfer(uint16_t(m_server->Port()));
     }
     // Runs the started transfer; the transfer result byte it ended with.
-    int Run()
+    int Run() { return Run(m_task); }
+    static int Run(Task& task)
     {
-        const uint32_t finished = m_task.GetFinishedTransferCount();
-        m_task.RunFileServerTransfer();
-        EXPECT_FALSE(m_task.GetTransfer().IsActive());
-        EXPECT_EQ(m_task.GetFinishedTransferCount(), finished + 1);
-        return m_task.GetTransfer().GetResult(0);
+        const uint32_t finished = task.GetFinishedTransferCount();
+        task.RunFileServerTransfer();
+        EXPECT_FALSE(task.GetTransfer().IsActive());
+        EXPECT_EQ(task.GetFinishedTransferCount(), finished + 1);
+        return task.GetTransfer().GetResult(0);
     }
 
     testpaths::TempDir m_settings;
@@ -131,31 +138,44 @@ TEST_F(FrameFileServer, NoServerIsCouldNotConnect)
     EXPECT_EQ(m_task.GetTransfer().GetUploadErrorText(), "Could not connect to frame");
 }
 
-// The first-generation controller runs no file-server transfer: both directions end at once as
-// failed, and the server never sees a connection.
+// The first-generation controller runs no file-server transfer: a frame task made while the host
+// runs as that controller ends both directions at once as failed, and the server never sees a
+// connection; made on the desktop, the same transfers run.
 TEST_F(FrameFileServer, FirstGenerationControllerEndsEveryTransferAsFailed)
 {
     StartServer();
-    m_task.SetFirstGenerationController(true);
     std::ofstream(m_local.File("app.bin"), std::ios::binary) << std::string(70000, 'a');
     std::ofstream(m_local.File("boot.ctl"), std::ios::binary) << "control";
     std::ofstream(m_server->Root() / "result.log") << "log";
     const std::string local = m_local.File("result.log");
-    const struct { const char* name; bool upload; } cases[] = {{"upload", true}, {"download", false}};
+    const struct { const char* name; int32_t hardwareMode; bool upload; int result; } cases[] = {
+        {"upload on the first-generation controller", SyncTask::FIRST_GENERATION_CONTROLLER, true, 3},
+        {"download on the first-generation controller", SyncTask::FIRST_GENERATION_CONTROLLER, false, 3},
+        {"download on the desktop", 0, false, 2},
+        {"upload on the desktop", 0, true, 2},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        devtest::FakeDeviceHost host;
+        host.hardwareMode = c.hardwareMode;
+        Task task(&m_ball);
+        AtTheServersAddress(task);
         std::string message;
         int64_t size = 0;
-        ASSERT_TRUE(c.upload ? m_task.GetTransfer().StartFileUpload(9, 5, "127.0.0.1", m_local.Path().string().c_str(),
-                                                                    "app.bin", "boot.ctl", size, message)
-                             : m_task.GetTransfer().StartFileDownload("127.0.0.1", "result.log", local.c_str(), message))
+        ASSERT_TRUE(c.upload ? task.GetTransfer().StartFileUpload(9, 5, "127.0.0.1", m_local.Path().string().c_str(),
+                                                                  "app.bin", "boot.ctl", size, message)
+                             : task.GetTransfer().StartFileDownload("127.0.0.1", "result.log", local.c_str(), message))
             << message;
-        EXPECT_EQ(Run(), 3);
-        EXPECT_EQ(m_task.GetTransfer().GetProgress(), -1);
-        EXPECT_EQ(m_task.GetTransfer().GetUploadErrorText(), "File transfers are not available on this controller");
+        EXPECT_EQ(Run(task), c.result);
+        if (c.result == 3) {
+            EXPECT_EQ(task.GetTransfer().GetProgress(), -1);
+            EXPECT_EQ(task.GetTransfer().GetUploadErrorText(), "File transfers are not available on this controller");
+            EXPECT_FALSE(std::filesystem::exists(m_server->Root() / "app.bin"));
+            EXPECT_FALSE(std::filesystem::exists(local));
+        }
     }
-    EXPECT_FALSE(std::filesystem::exists(m_server->Root() / "app.bin"));
-    EXPECT_FALSE(std::filesystem::exists(local));
+    EXPECT_TRUE(std::filesystem::exists(m_server->Root() / "app.bin")) << "the desktop's upload";
+    EXPECT_EQ(ReadAll(local), "log") << "the desktop's download";
 }
 
 }  // namespace SyncTaskFileServerTestLocal

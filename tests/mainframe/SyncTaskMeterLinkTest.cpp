@@ -26,7 +26,7 @@ namespace {
 
 constexpr int INPUT_PAGE = 3;        // poll interest that selects the input meters (kind 0)
 constexpr uint32_t STEP_MS = 45;     // of the clock between a pass and its wait: under the 100 ms re-logon gap
-const char* const RELOGGED = "reconnected meter service after timeout";
+const char* const RELOGGED = "reestablishing meter service after timeout";
 
 class FrameMeterLink : public FrameSimLink {
 protected:
@@ -134,6 +134,26 @@ TEST_F(FrameMeterLink, SilenceReLogsTheMeterServiceOnlyWhileTheClockIsLocked)
     ASSERT_TRUE(Ok("meter-silence off"));
     EXPECT_TRUE(ThreadPassUntil([&] { return MetersShown(); }));
     EXPECT_EQ(log.Count("ERROR: SyncTask"), 0u) << log.All();
+}
+
+// With no meter on screen the link asks for what the frame's lamps need (the outputs, whose clips
+// light them), the frame keeps streaming it, and a link that works is never logged on again.
+TEST_F(FrameMeterLink, NoMeterOnScreenKeepsTheWorkingLinkAsItIs)
+{
+    SysLogCapture log;
+    Synchronise();
+    ASSERT_TRUE(SetClock(2));
+    ASSERT_TRUE(ThreadPassUntil([&] { return MetersShown(); })) << "no meters";
+    m_task->RequestPolling(INPUT_PAGE, false);   // the last meter leaves the screen
+    const int logons = SimEvents("meter", "logon ");
+    ASSERT_TRUE(ThreadPassUntil([&] { return SimEvents("midi", "J 0x007c00") > 0; })) << "no request without meters";
+    const uint32_t start = m_clock.NowMs();
+    while (m_clock.NowMs() - start < 30000)
+        ThreadPass();
+    EXPECT_EQ(log.Count(RELOGGED), 0u) << log.All();
+    EXPECT_EQ(SimEvents("meter", "logon "), logons);
+    EXPECT_LT(m_clock.NowMs() - m_task->GetLastMeterMs(), 1000u) << "the outputs came on";
+    EXPECT_EQ(m_task->GetComState(), SyncTask::COM_RUNNING);
 }
 
 // Levels that stop coming fall to the floor, and every step of the fall reaches the meters on

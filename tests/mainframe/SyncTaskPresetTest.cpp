@@ -6,6 +6,7 @@
 #include "comm/sync/BankInfo.h"
 #include "comm/sync/PresetHeader.h"
 #include "mainframe/FrameBankFile.h"
+#include "mainframe/FrameMirror.h"
 #include "platform/posix/TickClock.h"
 #include "tests/mainframe/FrameLinkFixture.h"
 #include "tests/support/SysLogCapture.h"
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
 #include <atomic>
 #include <thread>
 
@@ -228,6 +230,43 @@ TEST_F(FramePresets, AcknowledgementsKeepTheDirectoryCurrent)
     ASSERT_TRUE(m_task->PresetCommand(0, 0, 2, 0));
     EXPECT_TRUE(PassUntil([&] { return Events("E 0:0+1") == fetches + 2; }));
     EXPECT_EQ(HeaderNumbers(0, 0), Numbers(0, {1, 3, 4, 5, 6, 8, 9, 10}));
+}
+
+// A factory scene recalled on the frame brings a whole scene into the mirror: its name, each
+// engine's algorithm and name, the routing's name and its routes.
+TEST_F(FramePresets, RecallingAFactorySceneBringsItsEnginesRoutesAndNames)
+{
+    Sync();
+    const auto text = [&](uint8_t type, uint8_t group) {
+        std::string out;
+        for (int32_t id = 0; id < 32; ++id) {
+            const int32_t c = m_task->GetParamValueLocked(type, group, id);
+            if (c == 0)
+                break;
+            out.push_back(static_cast<char>(c));
+        }
+        return out;
+    };
+    const uint32_t scenes = m_task->GetSceneRecallCount();
+    ASSERT_TRUE(m_task->PresetCommand(0, 4, 0, 0));
+    ASSERT_TRUE(PassUntil([&] { return m_task->GetSceneRecallCount() == scenes + 1; }));
+    EXPECT_EQ(m_task->GetLastRecallResult(), 0);
+    EXPECT_EQ(text(0, 0), "Scene 4");
+    EXPECT_EQ(text(5, 0), "Routing 4");
+    for (uint8_t engine = 1; engine <= 4; ++engine) {
+        SCOPED_TRACE(engine);
+        const int32_t algorithm = m_task->GetParamValueLocked(engine, 0, FrameMirror::ID_ALGORITHM);
+        EXPECT_GE(algorithm, 1) << "the engine runs an algorithm";
+        EXPECT_LE(algorithm, 49);
+        EXPECT_EQ(text(engine, 0), "Scene 4 E" + std::to_string(engine));
+        for (int32_t c = 0; c < 8; ++c) {
+            // 1..23 a physical input, 24..55 an engine's channel, 56..71 a physical output; 0 off.
+            const int32_t source = m_task->GetParamValueLocked(5, 1, 8 * (engine - 1) + c);
+            const int32_t destination = m_task->GetParamValueLocked(5, 1, 32 + 8 * (engine - 1) + c);
+            EXPECT_TRUE(source >= 1 && source < 56) << "input " << c << " from " << source;
+            EXPECT_TRUE(destination >= 24 && destination <= 71) << "output " << c << " to " << destination;
+        }
+    }
 }
 
 TEST_F(FramePresets, BankDownloadedAndUploadedBackIsByteIdentical)

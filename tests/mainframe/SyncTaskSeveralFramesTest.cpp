@@ -38,7 +38,7 @@ constexpr uint32_t FIRST_FRAME = 0x0A4D0002;   // 10.77.0.2; the next frames fol
 constexpr int INPUT_PAGE = 3;                  // poll interest that selects the input meters (kind 0)
 constexpr uint32_t STEP_MS = 45;               // of the clock between a pass and its wait: under the 100 ms re-logon gap
 constexpr uint32_t FRESH_MS = 1000;            // a frame whose last meters lie further back holds the clock
-const char* const RELOGGED = "reconnected meter service after timeout";
+const char* const RELOGGED = "reestablishing meter service after timeout";
 
 class Frames {
 public:

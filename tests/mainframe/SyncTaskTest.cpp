@@ -4,6 +4,8 @@
 #include "comm/sysex/SysEx.h"
 #include "device/DeviceBaseBall.h"
 #include "mainframe/FrameReportSink.h"
+#include "mainframe/ParamGroupSysCard.h"
+#include "mainframe/ParamGroupSysGeneral.h"
 #include "platform/posix/TickClock.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +110,31 @@ private:
 class HaliteFrameTask : public FrameTask {
 protected:
     HaliteFrameTask() : FrameTask(std::make_unique<HaliteFrameBall>()) {}
+};
+
+// A frame with its general system group and its four card groups.
+class SystemGroupsBall : public DeviceBaseBall {
+public:
+    SystemGroupsBall() : DeviceBaseBall(CONDOR, 0, "Frame") {}
+    ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group) override
+    {
+        if (type != ParamGroupSysGeneral::TYPE)
+            return nullptr;
+        if (group == ParamGroupSysGeneral::GROUP)
+            return &m_general;
+        const int slot = group - ParamGroupSysCard::FIRST_GROUP;
+        return slot >= 0 && slot < ParamGroupSysCard::SLOTS ? &m_cards[slot] : nullptr;
+    }
+
+private:
+    ParamGroupSysGeneral m_general;
+    ParamGroupSysCard m_cards[ParamGroupSysCard::SLOTS] = {ParamGroupSysCard(0), ParamGroupSysCard(1),
+                                                           ParamGroupSysCard(2), ParamGroupSysCard(3)};
+};
+
+class SystemGroupsFrameTask : public FrameTask {
+protected:
+    SystemGroupsFrameTask() : FrameTask(std::make_unique<SystemGroupsBall>()) {}
 };
 
 class PowerFrameTask : public FrameTask {
@@ -302,6 +329,41 @@ TEST_F(HaliteFrameTask, AChangeMarksTheParametersThatFollowIt)
         EXPECT_EQ(Get(1, H::ALGORITHM, c.id), c.value);
         const auto changed = Changes();
         ASSERT_EQ(changed.size(), 1u);
+        EXPECT_EQ(changed.begin()->second, c.marked);
+    }
+}
+
+// The system groups' fields whose range or text follow another field redraw when it changes:
+// from the program or from the frame, in the general group and in every card slot's group.
+TEST_F(SystemGroupsFrameTask, AChangeMarksTheSystemFieldsThatFollowIt)
+{
+    Set(6, 0, FrameMirror::ID_CLOCK_RATE, 4);   // Double's rate already: the mode's store leaves it
+    Changes();
+    const struct {
+        const char* name;
+        bool fromFrame;
+        uint8_t group;
+        int32_t id, value;
+        std::set<int32_t> marked;
+    } cases[] = {
+        {"Clock Mode: the rate's range", true, 0, 33, 1, {33, 35}},
+        {"Display Power Status: the status text", false, 0, 49, 1, {48, 49}},
+        {"Output Connection: Level Out's texts", true, 11, 83, 2, {81, 83}},
+        {"Output Connection of slot 3", false, 13, 83, 3, {81, 83}},
+        {"Input Ch 1-4: the range of Input Ch 5-8", true, 12, 92, 1, {92, 93}},
+        {"Output Ch 13-16: the range of Output Ch 9-12", false, 14, 116, 2, {115, 116}},
+        {"Level In has no dependants", true, 11, 80, 2, {80}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fromFrame)
+            Feed(Dump(6, c.group, c.id, {c.value}));
+        else
+            Set(6, c.group, c.id, c.value);
+        EXPECT_EQ(Get(6, c.group, c.id), c.value);
+        const auto changed = Changes();
+        ASSERT_EQ(changed.size(), 1u);
+        EXPECT_EQ(changed.begin()->first, std::make_pair(6, int(c.group)));
         EXPECT_EQ(changed.begin()->second, c.marked);
     }
 }

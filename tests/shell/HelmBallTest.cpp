@@ -1197,10 +1197,8 @@ TEST(HelmBallJoystickRace, AViewTicksWhileJoystickInputArrives)
     constexpr int MOVES = 3000;
     std::atomic<bool> done{false};
     std::thread input([&helm, &done] {
-        JoystickState state;
         for (int i = 1; i <= MOVES; ++i) {
-            state.x = static_cast<int16_t>(i);
-            helm.SetJoystickPosition(0, state);
+            helm.MoveJoystick(0, static_cast<int16_t>(i), 0, false);
         }
         done = true;
     });
@@ -1216,6 +1214,31 @@ TEST(HelmBallJoystickRace, AViewTicksWhileJoystickInputArrives)
     EXPECT_EQ(view.JoystickCopy().changeCount, static_cast<uint32_t>(MOVES));
     EXPECT_EQ(view.JoystickCopy().x, MOVES);
     EXPECT_EQ(helm.GetJoystickChangeCount(), static_cast<uint32_t>(MOVES));
+}
+
+// The stick's input moves the root's joystick without taking back a grab switch set on screen:
+// a move keeps it, the stick's switch flips it as it stands; each counts one change.
+TEST(HelmBallJoystick, AStickMoveKeepsTheSwitchSetOnScreen)
+{
+    MemorySettings settings;
+    HelmBall helm(HelmBall::HW_DESKTOP, &settings);
+    JoystickState state;
+    helm.SetJoystickSwitch(0, 1);
+    helm.MoveJoystick(0, 100, -100, false);
+    helm.GetJoystickState(0, state);
+    EXPECT_EQ(state.grabSwitch, 1);
+    EXPECT_EQ(state.x, 100);
+    EXPECT_EQ(state.y, -100);
+    EXPECT_EQ(state.changeCount, 2u);
+    helm.SetJoystickSwitch(0, 0);
+    helm.MoveJoystick(0, 100, -100, true);
+    helm.GetJoystickState(0, state);
+    EXPECT_EQ(state.grabSwitch, 1) << "flipped from the released switch";
+    helm.MoveJoystick(1, 7, 7, true);   // only index 0 exists
+    helm.GetJoystickState(0, state);
+    EXPECT_EQ(state.x, 100);
+    EXPECT_EQ(state.grabSwitch, 1);
+    EXPECT_EQ(helm.GetJoystickChangeCount(), 4u);
 }
 
 }  // namespace HelmBallTestLocal

@@ -106,6 +106,7 @@ class FrameState:
     def __init__(self, engines=4, sysex_id=0, version=(4, 30), banks=(0, 1, 32), bank_size=128,
                  category=0, address=(127, 0, 0, 2), algorithms=(), fader_defaults=None):
         self.engines = engines
+        self.start_algorithms = tuple(algorithms[:engines])
         self.fader_defaults = dict(fader_defaults or {})   # algorithm -> the six ids of words 34..39
         self.system = bytearray(996)
         self.scene = bytearray(2430)
@@ -331,11 +332,16 @@ class FrameState:
         starts from them, and to an algorithm with known fader defaults from those (words 34..39)."""
         at = self.engine_at(e)
         self.put_fader_defaults(self.scene, at, self.algorithm(e))
-        defaults = level_engine.DEFAULTS.get(self.algorithm(e), algo_engine.DEFAULTS.get(self.algorithm(e)))
+        self.put_start_settings(self.scene, at, self.algorithm(e))
+
+    @staticmethod
+    def put_start_settings(buf, at, algorithm):
+        """Writes the algorithm's start settings, where known, into the engine block at `at` of `buf`."""
+        defaults = level_engine.DEFAULTS.get(algorithm, algo_engine.DEFAULTS.get(algorithm))
         if defaults is None:
             return
         for pid in range(256):
-            _set_word(self.scene, at + 58 + 2 * pid, defaults.get(pid, 0))
+            _set_word(buf, at + 58 + 2 * pid, defaults.get(pid, 0))
 
     def put_fader_defaults(self, buf, at, algorithm):
         """Writes the algorithm's fader defaults, where known, into the engine block at `at` of `buf`."""
@@ -441,10 +447,47 @@ class FrameState:
             block = self.default_engine_block(algorithm, "Engine preset %d" % number, seed=number)
             self.put_fader_defaults(block, 0, algorithm)
             return bytes(block)
-        size = fc.BLOCK_SIZES[lib]
-        block = bytearray(size)
-        raw = ("%s %d" % ("Scene" if lib == 0 else "Routing", number)).encode("latin-1")
+        if lib == 5:
+            return self.routing_preset(number)
+        return self.scene_preset(number)
+
+    def routing_preset(self, number):
+        """Routing preset `number` as the frame ships it: its name, then the engines that exist in
+        two chains, engine 1 into engine 3 and engine 2 into engine 4: the first of a chain fed from
+        eight physical inputs, the last feeding eight physical outputs of its own, turned by the
+        number (route values: 1..16 physical inputs, 24 + 8 e + c engine e's channel c, 56..71
+        physical outputs)."""
+        block = bytearray(fc.BLOCK_SIZES[5])
+        raw = ("Routing %d" % number).encode("latin-1")
         block[0:len(raw)] = raw
+        for e in range(self.engines):
+            for c in range(8):
+                turned = (8 * (e % 2) + c + number - 1) % 16
+                block[42 + 8 * e + c] = 24 + 8 * (e - 2) + c if e >= 2 else 1 + turned
+                block[42 + 32 + 8 * e + c] = 24 + 8 * (e + 2) + c if e + 2 < self.engines else 56 + turned
+        return bytes(block)
+
+    def scene_preset(self, number):
+        """Scene preset `number` as the frame ships it: its name, its routing, and every engine that
+        exists running an algorithm (the one it started on, else one of 1..49 by the number) with
+        its name, its start settings where known and its fader defaults; the others unused."""
+        block = bytearray(fc.BLOCK_SIZES[0])
+        raw = ("Scene %d" % number).encode("latin-1")
+        block[0:len(raw)] = raw
+        block[SCENE_ROUTING_AT:SCENE_ROUTING_AT + 106] = self.routing_preset(number)
+        for e in range(4):
+            if e >= self.engines:
+                engine = bytearray(570)
+            else:
+                k = (number - 1) * 4 + e
+                if e < len(self.start_algorithms):
+                    algorithm = self.start_algorithms[e]
+                else:
+                    algorithm = 1 + k % 49
+                engine = self.default_engine_block(algorithm, "Scene %d E%d" % (number, e + 1), seed=k)
+                self.put_start_settings(engine, 0, algorithm)
+                self.put_fader_defaults(engine, 0, algorithm)
+            block[ENGINE_AT[e]:ENGINE_AT[e] + 570] = engine
         return bytes(block)
 
     def store_preset(self, ptype, number, block):
@@ -682,7 +725,11 @@ class FrameDevice(SimDevice):
             return super().meter_burst(svc)
         if self.meter_silence or self.meters_never:
             return []
-        kinds = [k for k in range(10) if self.mask & (1 << k)
+        # Bit 10 asks for the outputs too (the program asks for it while its inputs or outputs are
+        # not shown): their clip flags light the frame's lamps whatever page is open, and the stream
+        # keeps the meter link alive.
+        mask = self.mask | (1 << 1 if self.mask & (1 << 10) else 0)
+        kinds = [k for k in range(10) if mask & (1 << k)
                  and not (2 <= k <= 5 and k - 2 >= self.state.engines)
                  and not (6 <= k <= 9 and k - 6 >= self.state.engines)]
         if not kinds:

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The layer check passes on the real tree and fails on a made-up tree with a wrong include."""
+"""The layer check passes on the real tree and fails on a made-up tree with a wrong include or a
+family reading another family's folder."""
 import os
 import subprocess
 import sys
@@ -53,6 +54,36 @@ class CheckLayers(unittest.TestCase):
                 self.assertEqual(result.returncode != 0, fails, result.stdout)
                 if fails:
                     self.assertIn(path + ':2:', result.stdout)
+
+    def test_family_folders(self):
+        sysex_user = {'units/wren_finch/WrenBall.h': '#pragma once\n#include "units/sysex_common/SysExTwinBall.h"\n'}
+        cases = [
+            # name, file, include, other files, shared home named in the message (None: passes)
+            ('an Avocet family reading another\'s folder', 'units/plover/A.cpp', 'units/heron/HeronNames.h', {},
+             'device/avocet/'),
+            ('a header reading another family\'s folder', 'units/osprey/B.h', 'units/heron/HeronColumn.h', {},
+             'device/avocet/'),
+            ('a SysEx family reading another\'s folder', 'units/gannet_egret/C.cpp', 'units/wren_finch/WrenX.h',
+             sysex_user, 'units/sysex_common/'),
+            ('a deeper file reading another family\'s folder', 'units/plover/pages/D.cpp', 'units/ibis/E.h', {},
+             'device/avocet/'),
+            ('the shared SysEx home reading a family', 'units/sysex_common/F.cpp', 'units/wren_finch/WrenX.h',
+             sysex_user, 'units/sysex_common/'),
+            ('a family reading its own folder', 'units/heron/G.cpp', 'units/heron/HeronSyncTask.h', {}, None),
+            ('a family using the shared SysEx home', 'units/wren_finch/H.cpp', 'units/sysex_common/SysExNetPage.h',
+             {}, None),
+            ('a family using device/avocet/', 'units/plover/I.cpp', 'device/avocet/AvocetProcessingNames.h', {}, None),
+            ('the frame reading a family', 'mainframe/J.cpp', 'units/heron/HeronBall.h', {}, None),
+        ]
+        for name, path, include, others, home in cases:
+            with self.subTest(name):
+                root = tree({path: f'#pragma once\n#include "{include}"\n', **others})
+                result = run(root)
+                self.assertEqual(result.returncode != 0, home is not None, result.stdout)
+                if home:
+                    self.assertIn(path + ':2:', result.stdout)
+                    self.assertIn(home, result.stdout)
+                    self.assertEqual(len(result.stdout.strip().splitlines()), 2, result.stdout)
 
 
 if __name__ == '__main__':

@@ -1,6 +1,7 @@
 #include "units/heron/DeviceAlgoHematiteBall.h"
 
 #include "device/DeviceBaseBall.h"
+#include "device/avocet/AvocetUpmixPlaces.h"
 #include "device/pages/PageBuilder.h"
 #include "device/params/Param.h"
 #include "device/widgets/ParamField.h"
@@ -8,7 +9,6 @@
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "units/heron/HeronParamGroupHematite.h"
-#include "units/heron/HeronUpmixPlaces.h"
 #include "units/heron/HeronWeightSets.h"
 
 #include <iterator>
@@ -16,8 +16,8 @@
 namespace {
 
 using M = HeronParamGroupHematite;
-using R = HeronRemoteOverrides;
-using U = HeronUpmixPlaces;
+using R = AvocetRemoteOverrides;
+using U = AvocetUpmixPlaces;
 
 constexpr int32_t W_MAIN = 105, W_FIELD = 100, W_LFE = 95;
 constexpr int32_t SHORT_PAGE = 310;
@@ -180,7 +180,7 @@ DeviceAlgoHematiteBall::~DeviceAlgoHematiteBall()
     m_targetLink.Unbind();
 }
 
-HeronRemoteOverrides DeviceAlgoHematiteBall::GetRemoteControlFlags()
+AvocetRemoteOverrides DeviceAlgoHematiteBall::GetRemoteControlFlags()
 {
     return R::Read(GetDevice(), m_EngineIndex);
 }
@@ -212,7 +212,7 @@ bool DeviceAlgoHematiteBall::Attach(UiBall* parent)
         ok = m_stereoLamp.Create(device, MeterStrip::TYPE_LED_GREEN, MeterModule(), STEREO_INPUT_METER, nullptr, LAMP_X,
                                  LAMP_Y, LAMP_W, LAMP_H, alc) && ok;
     }
-    ok = m_meters.Create(HeronMeterColumn::Stage{"ALC", 0, GAIN_LABEL}, device, MeterModule(), this) && ok;
+    ok = m_meters.Create(AvocetMeterColumn::Stage{"ALC", 0, GAIN_LABEL}, device, MeterModule(), this) && ok;
     m_targetLink.SetOwner(this);
     m_targetLink.Bind(OwnParam(M::TARGET));
     m_rowLink.SetOwner(this);
@@ -246,7 +246,7 @@ void DeviceAlgoHematiteBall::OnShown()
 
 void DeviceAlgoHematiteBall::Refresh()
 {
-    const HeronRemoteOverrides o = GetRemoteControlFlags();
+    const AvocetRemoteOverrides o = GetRemoteControlFlags();
     if (ParamField* format = FindField(Page(MAIN), IdBase() + M::FORMAT_CONV))
         format->SetVisible(!o.formatOff);
     m_formatOff.SetVisible(o.formatOff);

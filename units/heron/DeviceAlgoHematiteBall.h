@@ -1,13 +1,13 @@
 #pragma once
 #include "device/AlgoSubPageSet.h"
+#include "device/avocet/AvocetMeterColumn.h"
+#include "device/avocet/AvocetRemoteOverrides.h"
 #include "device/avocet/AvocetTableEditorBall.h"
 #include "device/meters/MeterStrip.h"
 #include "device/params/ParamLink.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
 #include "ui/widgets/StaticWarnIndicator.h"
-#include "units/heron/HeronMeterColumn.h"
-#include "units/heron/HeronRemoteOverrides.h"
 
 #include <cstdint>
 #include <span>
@@ -41,14 +41,14 @@ public:
     // Whether a fader on `offset` is taken again when Target changes.
     static bool FollowsTarget(int32_t offset);
 
-    HeronRemoteOverrides GetRemoteControlFlags();
+    AvocetRemoteOverrides GetRemoteControlFlags();
     void ShowHematitePage(int k);
     int ShownPage() const { return m_shown; }
     AlgoSubPageSet& FormatPages() { return m_format; }
     StaticWarnIndicator& FormatIndicator() { return m_formatOff; }
     StaticWarnIndicator& LoudnessIndicator() { return m_loudnessOff; }
     StaticWarnIndicator& DetectIndicator() { return m_detectRemote; }
-    HeronMeterColumn& Meters() { return m_meters; }
+    AvocetMeterColumn& Meters() { return m_meters; }
 
 private:
     // What each page shows by the values it follows; cheap, so every change refreshes them all.
@@ -61,7 +61,7 @@ private:
     StaticWarnIndicator m_formatOff, m_loudnessOff, m_detectRemote;
     StaticBall m_stereoLabel;
     MeterStrip m_stereoLamp;
-    HeronMeterColumn m_meters;
+    AvocetMeterColumn m_meters;
     ParamLink m_targetLink;
     ParamLink m_rowLink;
     bool m_detectArmed = false;   // the Setup sub-page was shown on a unit with the SDI board

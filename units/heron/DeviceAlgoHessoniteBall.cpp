@@ -19,7 +19,7 @@
 namespace {
 
 using H = HeronParamGroupHessonite;
-using R = HeronRemoteOverrides;
+using R = AvocetRemoteOverrides;
 
 constexpr int32_t TAB_X = 4, TAB_Y = 8, TAB_STEP = 56;
 constexpr int32_t TAB_COLUMN_WIDTH = 60;
@@ -139,7 +139,7 @@ Param* DeviceAlgoHessoniteBall::SystemParam(int32_t id)
     return AvocetTableEditorBall::SystemParamOf(GetDevice(), id);
 }
 
-HeronRemoteOverrides DeviceAlgoHessoniteBall::GetRemoteOverrides()
+AvocetRemoteOverrides DeviceAlgoHessoniteBall::GetRemoteOverrides()
 {
     return R::Read(GetDevice(), m_EngineIndex);
 }
@@ -164,7 +164,7 @@ bool DeviceAlgoHessoniteBall::Attach(UiBall* parent)
     ok = m_dipper.Create(FIRST_TAB_ID + DIPPER, DeviceAlgoHessoniteBall::TAB_TEXTS[DIPPER], TAB_X, TAB_Y + TAB_STEP * DIPPER, page, this) && ok;
     ok = m_graph.Create(this, page) && ok;
     ok = m_limit.Create(this, UiRect(PAGE_X, 0, PAGE_RIGHT, LIMIT_BOTTOM)) && ok;
-    ok = m_meters.Create(HeronMeterColumn::Stage{}, GetDevice(), m_module, this) && ok;
+    ok = m_meters.Create(AvocetMeterColumn::Stage{}, GetDevice(), m_module, this) && ok;
     const Param* linked[] = {ParamAt(H::TARGET), ParamAt(H::INPUT_CONTENT), SystemParam(R::CURRENT_PROCESSING)};
     for (size_t k = 0; k < m_links.size(); ++k) {
         m_links[k].SetOwner(this);

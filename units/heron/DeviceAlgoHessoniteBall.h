@@ -1,5 +1,8 @@
 #pragma once
 #include "device/AlgoBall.h"
+#include "device/avocet/AvocetMeterColumn.h"
+#include "device/avocet/AvocetRemoteOverrides.h"
+#include "device/avocet/AvocetUpmixPlaces.h"
 #include "device/loudness/DipperGraphPanel.h"
 #include "device/loudness/DipperPageSet.h"
 #include "device/pages/AlgoFaderMap.h"
@@ -11,9 +14,6 @@
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
 #include "ui/widgets/StaticWarnIndicator.h"
-#include "units/heron/HeronMeterColumn.h"
-#include "units/heron/HeronRemoteOverrides.h"
-#include "units/heron/HeronUpmixPlaces.h"
 
 #include <array>
 #include <cstdint>
@@ -86,7 +86,7 @@ public:
         };
         class OspreyPage : public PanelPage {
         public:
-            static constexpr int32_t SELECT_ID = HeronUpmixPlaces::SELECT_ID;
+            static constexpr int32_t SELECT_ID = AvocetUpmixPlaces::SELECT_ID;
             bool Create(DeviceAlgoHessoniteBall* editor, int index, FormatPage* set);
             bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
             void Refresh() override;
@@ -159,7 +159,7 @@ public:
 
     void ShowPage(int k);
     int ShownPage() const { return m_shown; }
-    HeronRemoteOverrides GetRemoteOverrides();
+    AvocetRemoteOverrides GetRemoteOverrides();
     int32_t IdBase() const { return m_idBase; }
     int32_t Value(int32_t offset);
     int32_t SystemValue(int32_t id);
@@ -171,7 +171,7 @@ public:
     FormatPage& Format() { return m_format; }
     GraphPage& Graph() { return m_graph; }
     DipperPage& Dipper() { return m_dipper; }
-    HeronMeterColumn& Meters() { return m_meters; }
+    AvocetMeterColumn& Meters() { return m_meters; }
     FlipPageBall* PageAt(int k);
 
 private:
@@ -187,7 +187,7 @@ private:
     DipperPage m_dipper;
     GraphPage m_graph;
     LimitPage m_limit;
-    HeronMeterColumn m_meters;
+    AvocetMeterColumn m_meters;
     std::array<ParamLink, 3> m_links;   // Target, Input Content, the GPI state
     int m_shown = -1;
 };

@@ -3,6 +3,7 @@
 #include "device/AlgoTableBall.h"
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
+#include "device/avocet/AvocetUpmixPlaces.h"
 #include "device/pages/PageBuilder.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
@@ -12,12 +13,11 @@
 #include "ui/UiNotify.h"
 #include "units/heron/HeronParamGroupHessonite.h"
 #include "units/heron/HeronSyncTask.h"
-#include "units/heron/HeronUpmixPlaces.h"
 
 namespace {
 
 using H = HeronParamGroupHessonite;
-using R = HeronRemoteOverrides;
+using R = AvocetRemoteOverrides;
 using Editor = DeviceAlgoHessoniteBall;
 
 constexpr int32_t TAB_X = 4, TAB_Y = 8, TAB_STEP = 56;
@@ -53,8 +53,8 @@ constexpr PagePanel kFormatSetupPanels[] = {
     {{10, 185, 0, 110}, "Mixdown", kMixdown},
 };
 
-constexpr auto kMuteSolo = HeronUpmixPlaces::MuteSolo(H::MUTE_SOLO_ROW);
-constexpr auto kOspreyLevel = HeronUpmixPlaces::Levels(H::MUTE_SOLO_ROW);
+constexpr auto kMuteSolo = AvocetUpmixPlaces::MuteSolo(H::MUTE_SOLO_ROW);
+constexpr auto kOspreyLevel = AvocetUpmixPlaces::Levels(H::MUTE_SOLO_ROW);
 constexpr PagePanel kOspreyPanels[] = {
     {{10, 10, 0, 175}, "Osprey Mute and Solo", kMuteSolo},
     {{10, 185, 0, 0}, "Osprey Level", kOspreyLevel},
@@ -83,8 +83,8 @@ constexpr PagePanel kWeightPanels[] = {
     {{10, 274, 0, 102}, "Mode", kMode},
 };
 
-constexpr auto kOspreyFront = HeronUpmixPlaces::Front(H::MUTE_SOLO_ROW);
-constexpr auto kOspreySurround = HeronUpmixPlaces::Surround(H::MUTE_SOLO_ROW);
+constexpr auto kOspreyFront = AvocetUpmixPlaces::Front(H::MUTE_SOLO_ROW);
+constexpr auto kOspreySurround = AvocetUpmixPlaces::Surround(H::MUTE_SOLO_ROW);
 constexpr PagePanel kStylePanels[] = {
     {{10, 10, 0, 180}, "Osprey Front", kOspreyFront},
     {{10, 197, 0, 180}, "Osprey Surround", kOspreySurround},
@@ -235,7 +235,7 @@ void DeviceAlgoHessoniteBall::MainPage::Refresh()
 {
     if (!m_editor)
         return;
-    const HeronRemoteOverrides o = m_editor->GetRemoteOverrides();
+    const AvocetRemoteOverrides o = m_editor->GetRemoteOverrides();
     if (ParamField* format = AlgoTableBall::FindField(this, m_editor->IdBase() + H::FORMAT_CONV))
         format->SetVisible(!o.formatOff);
     m_formatOff.SetVisible(o.formatOff);
@@ -326,7 +326,7 @@ void DeviceAlgoHessoniteBall::FormatPage::OspreyPage::Refresh()
 {
     if (!m_editor)
         return;
-    HeronUpmixPlaces::ShowRow(this, m_editor->Value(H::MUTE_SOLO_ROW));
+    AvocetUpmixPlaces::ShowRow(this, m_editor->Value(H::MUTE_SOLO_ROW));
 }
 
 bool DeviceAlgoHessoniteBall::FormatPage::OspreyPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -403,7 +403,7 @@ DipperPageSet::Forced DeviceAlgoHessoniteBall::DipperPage::ReadForced()
     Forced f;
     const int32_t e = m_editor->m_EngineIndex;
     const int32_t gpi = m_editor->SystemValue(R::CURRENT_PROCESSING);
-    const HeronRemoteOverrides o = m_editor->GetRemoteOverrides();
+    const AvocetRemoteOverrides o = m_editor->GetRemoteOverrides();
     f.inputContent = o.normalisationForced;
     f.inputContentText = R::ForcedInputContentText(gpi, e);
     f.normalizedLevelEnabled = NormalizedLevelEnabled(gpi, e, m_editor->Value(H::INPUT_CONTENT));

@@ -1,16 +1,16 @@
 #include "units/heron/HeronParamGroupHematite.h"
 
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
+#include "device/avocet/AvocetProcessingNames.h"
+#include "device/avocet/AvocetRowLimit.h"
 #include "device/params/Param.h"
 #include "device/params/ParamTableCheck.h"
-#include "device/avocet/AvocetRowLimit.h"
 #include "units/heron/HeronParamGroupHessonite.h"
-#include "units/heron/HeronProcessingNames.h"
 
 namespace {
 
 using H = HeronParamGroupHematite;
-using namespace HeronProcessingNames;
+using namespace AvocetProcessingNames;
 
 constexpr ParamRef kReadsUnit[] = {{OWN_GROUP, H::DELAY_UNIT}};
 constexpr ParamRef kReadsLoudnessUnit[] = {{OWN_GROUP, H::LOUDNESS_UNIT}};

@@ -1,14 +1,14 @@
 #include "units/heron/HeronParamGroupHessonite.h"
 
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
-#include "device/params/ParamTableCheck.h"
+#include "device/avocet/AvocetProcessingNames.h"
 #include "device/avocet/AvocetRowLimit.h"
-#include "units/heron/HeronProcessingNames.h"
+#include "device/params/ParamTableCheck.h"
 
 namespace {
 
 using H = HeronParamGroupHessonite;
-using namespace HeronProcessingNames;
+using namespace AvocetProcessingNames;
 
 // The contour styles read 0 as "Off", though their range starts at 1.
 constexpr ParamValueLabel kStyleOff[] = {{0, "Off"}, {0, nullptr}};

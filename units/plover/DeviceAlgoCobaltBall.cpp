@@ -2,13 +2,13 @@
 
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
+#include "device/avocet/AvocetRemoteOverrides.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
 #include "device/widgets/ParamField.h"
 #include "ui/ThemeFont.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
-#include "units/heron/HeronRemoteOverrides.h"
 #include "units/plover/PloverParamGroupCobalt.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@
 namespace {
 
 using C = PloverParamGroupCobalt;
-using R = HeronRemoteOverrides;
+using R = AvocetRemoteOverrides;
 
 constexpr int32_t SWITCH_STYLE = 4;
 constexpr int32_t W_MAIN = 100, W_ALC = 105;

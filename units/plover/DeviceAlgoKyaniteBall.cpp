@@ -1,17 +1,17 @@
 #include "units/plover/DeviceAlgoKyaniteBall.h"
 
 #include "device/DeviceBaseBall.h"
+#include "device/avocet/AvocetRemoteOverrides.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
 #include "device/widgets/ParamField.h"
 #include "ui/UiNotify.h"
-#include "units/heron/HeronRemoteOverrides.h"
 #include "units/plover/PloverParamGroupKyanite.h"
 
 namespace {
 
 using K = PloverParamGroupKyanite;
-using R = HeronRemoteOverrides;
+using R = AvocetRemoteOverrides;
 using Editor = DeviceAlgoKyaniteBall;
 
 constexpr int32_t SWITCH_STYLE = 4;
@@ -142,7 +142,7 @@ DeviceAlgoKyaniteBall::~DeviceAlgoKyaniteBall()
 DeviceAlgoKyaniteBall::RemoteState DeviceAlgoKyaniteBall::RemoteStateOf(int32_t board, int32_t sdi, int32_t gpi,
                                                                         int32_t inputContent, int32_t engine)
 {
-    const HeronRemoteOverrides o = R::Of(board, sdi, gpi, engine);
+    const AvocetRemoteOverrides o = R::Of(board, sdi, gpi, engine);
     RemoteState s;
     s.loudness = o.loudnessOff;
     s.inputContent = o.normalisationForced;

@@ -1,10 +1,10 @@
 #include "units/plover/PloverParamGroupKyanite.h"
 
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
+#include "device/avocet/AvocetProcessingNames.h"
 #include "device/avocet/AvocetRowLimit.h"
-#include "device/params/ParamTableCheck.h"
 #include "device/params/ParamRowJoin.h"
-#include "units/heron/HeronProcessingNames.h"
+#include "device/params/ParamTableCheck.h"
 #include "units/plover/PloverProcessingRows.h"
 
 #include <array>
@@ -13,7 +13,7 @@
 namespace {
 
 using K = PloverParamGroupKyanite;
-using namespace HeronProcessingNames;
+using namespace AvocetProcessingNames;
 using namespace PloverProcessingRows;
 
 constexpr ParamRef kReadsUnit[] = {{OWN_GROUP, K::DELAY_UNIT}};

@@ -1,8 +1,8 @@
 #pragma once
+#include "device/avocet/AvocetProcessingNames.h"
 #include "device/params/ParamFormat.h"
 #include "device/params/ParamRow.h"
 #include "device/params/SharedValueNames.h"
-#include "units/heron/HeronProcessingNames.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace PloverProcessingRows {
 // Gain Trim, Threshold, Link, Profile and Loudn. Correct at `first` and on.
 constexpr std::array<ParamRow, 5> LimiterRows(int32_t first)
 {
-    using namespace HeronProcessingNames;
+    using namespace AvocetProcessingNames;
     return {
         Row(first, "Gain Trim", -180, 180, FORMAT_TENTH_DB),
         Row(first + 1, "Threshold", -120, 0, FORMAT_TENTH_DBFS).Short("Limit Thresh."),
@@ -27,7 +27,7 @@ constexpr std::array<ParamRow, 5> LimiterRows(int32_t first)
 // Dissolve at `first` and on.
 constexpr std::array<ParamRow, 6> InputRows(int32_t first)
 {
-    using namespace HeronProcessingNames;
+    using namespace AvocetProcessingNames;
     return {
         Row(first, "In Gain L", -180, 180, FORMAT_TENTH_DB),
         Row(first + 1, "In Gain R", -180, 180, FORMAT_TENTH_DB),

@@ -153,13 +153,35 @@ def lines():
         "".join(line + "\n" for line in out)
 
 
+def same_line(stored, computed):
+    """Words equal, or both decimals within 1e-9 of each other: numpy's sine and arc sine take the
+    processor's vector paths, which differ between processors in the last bits of a double."""
+    a, b = stored.split(), computed.split()
+    if len(a) != len(b):
+        return False
+    for u, v in zip(a, b):
+        if u == v:
+            continue
+        if not any(c in u + v for c in ".eE"):
+            return False
+        try:
+            fu, fv = float(u), float(v)
+        except ValueError:
+            return False
+        if abs(fu - fv) > 1e-9 * max(abs(fu), abs(fv), 1e-300):
+            return False
+    return True
+
+
 def main():
     text = lines()
     if sys.argv[1:] == ["--check"]:
         with open(EXPECTED, encoding="utf-8") as f:
-            if f.read() != text:
-                print("hyper_view.expected differs from the reference: rewrite it with hyper_view_ref.py")
-                return 1
+            stored = f.read().split("\n")
+        computed = text.split("\n")
+        if len(stored) != len(computed) or not all(same_line(s, c) for s, c in zip(stored, computed)):
+            print("hyper_view.expected differs from the reference: rewrite it with hyper_view_ref.py")
+            return 1
         print("hyper_view.expected matches the reference")
         return 0
     with open(EXPECTED, "w", encoding="utf-8") as f:

@@ -62,6 +62,17 @@ protected:
         task.PollFaders();
     }
 
+    // The controller's joystick is this task's (slot 2), on MIDI channel 5 (the status byte's 0xB5).
+    void UseJoystickOnChannel5()
+    {
+        owner.slot = 2;
+        JoystickSetup setup;
+        setup.enabled = 1;
+        setup.slot = 2;
+        setup.channel = 5;
+        host.SetSetup(setup);
+    }
+
     FakeHost host;
     FakeOwner owner;
     FakeMirrorTask task{ &owner };
@@ -567,12 +578,7 @@ TEST_F(SyncBaseTaskTest, NonParameterFaderAndTouch)
 
 TEST_F(SyncBaseTaskTest, JoystickControllersPublishPositionsAndToggleTheSwitch)
 {
-    owner.slot = 2;
-    JoystickSetup setup;
-    setup.enabled = 1;
-    setup.slot = 2;
-    setup.channel = 5;
-    host.SetSetup(setup);
+    UseJoystickOnChannel5();
     task.RefreshJoystickSetup();
     EXPECT_EQ(task.GetJoystickActiveMask(), 1u);
 
@@ -646,6 +652,43 @@ TEST_F(SyncBaseTaskTest, PollJoystickMovesTheAssignedParameters)
     task.SetJoystickAssign(0, nullptr);
     poll(-32767, -32767, 1);
     EXPECT_EQ(task.GetParamValue(TYPE, GROUP, 20), 100);
+}
+
+// The root's grab switch set on screen between two of the task's passes is the one the stick
+// works with: a stick move keeps it, and the stick's switch flips it rather than the task's copy.
+TEST_F(SyncBaseTaskTest, AGrabSetOnScreenBeforeAStickMoveIsKept)
+{
+    UseJoystickOnChannel5();
+    JoystickAssign assign;
+    assign.type = TYPE;
+    assign.group = GROUP;
+    assign.xId = 20;
+    assign.yId = 21;
+    task.SetJoystickAssign(0, &assign);
+    auto pass = [&](const Bytes& stream) {
+        Mutex::Key key(task.GetMutex());
+        task.RefreshJoystickSetup();
+        task.ParseMidi(stream.data(), static_cast<int>(stream.size()));
+        task.PollJoystick();
+    };
+    auto onScreen = [&](uint8_t grab) {
+        std::lock_guard<std::mutex> hold(host.lock);
+        host.joystick.grabSwitch = grab;
+        ++host.joystick.changeCount;
+    };
+    pass({});
+
+    onScreen(1);
+    pass({0xB5, 80, 127});   // X to the right end
+    EXPECT_EQ(host.joystick.grabSwitch, 1) << "the latch is kept";
+    EXPECT_EQ(host.joystick.x, 32767);
+    EXPECT_EQ(task.GetParamValue(TYPE, GROUP, 20), 100) << "the grabbed stick moved the parameter";
+
+    onScreen(0);
+    pass({0xB5, 82, 127});   // the stick's switch
+    EXPECT_EQ(host.joystick.grabSwitch, 1) << "flipped from the released switch";
+    pass({0xB5, 80, 0});     // X to the left end
+    EXPECT_EQ(task.GetParamValue(TYPE, GROUP, 20), 0);
 }
 
 }  // namespace

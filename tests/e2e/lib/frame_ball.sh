@@ -1,28 +1,15 @@
 # shellcheck shell=bash
 # Sourced by frame_ball_*.sh: the real helm under Xvfb opens a simulated frame (tests/sim/frame.py)
-# found in the test's own network namespace. Set before sourcing: BUILD, EDITION (frame.py's
-# --edition), ENGINES, VERSION (frame software, e.g. 4.30), SHOT_PREFIX, optionally WINDOW_SIZE (the
-# "WindowSize" setting, SMALL by default) and FRAME_SIM_ARGS (more options of frame.py), and define
-# frame_ball_prepare to add files to the data folder ($XDG_DATA_HOME/Helm) before helm starts. Then
-# call frame_ball_run, or frame_ball_start and the test's own steps.
+# found in the test's own network namespace. Set before sourcing: EDITION (frame.py's --edition),
+# ENGINES, VERSION (frame software, e.g. 4.30), SHOT_PREFIX, optionally WINDOW_SIZE (the
+# "WindowSize" setting, SMALL by default), FRAME_SIM_ARGS (more options of frame.py) and E2E_LIBS
+# (more of lib/, as lib/opening.sh takes them), and define frame_ball_prepare to add files to the
+# data folder ($XDG_DATA_HOME/Helm) before helm starts. Sourcing runs the whole script in a network
+# and a PID namespace of its own (lib/opening.sh, which reads the script's $1, the build folder).
+# Then call frame_ball_run, or frame_ball_start and the test's own steps.
 
-SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
-HELM=$BUILD/helm
-
-# Everything runs in a network and a PID namespace of its own (see helm_discovery.sh).
-frame_ball_enter() {
-    if [ -z "${HELM_E2E_INSIDE:-}" ]; then
-        if ! unshare -n -p -f --mount-proc /bin/true 2>/dev/null; then
-            echo "SKIP: no network namespace here (the test needs root)"; exit 0
-        fi
-        exec env HELM_E2E_INSIDE=1 unshare -p -f --mount-proc /bin/sh -c 'unshare -n bash "$0" "$@"' "$@"
-    fi
-    ip link set lo up
-    ip link add v0 type veth peer name v1
-    ip addr add 10.77.0.1/24 brd 10.77.0.255 dev v0    # the program's adapter
-    ip addr add 10.77.0.2/24 brd 10.77.0.255 dev v1    # the simulated frame
-    ip link set v0 up; ip link set v1 up
-}
+E2E_NETNS=unit E2E_SIMS=FRAME
+source "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 
 ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
 # True when the frame's answer to the command $2... holds the text $1.
@@ -52,23 +39,13 @@ frame_sim_start() {
 }
 
 # Starts the simulated frame and helm, waits for the link and leaves the portal showing (the select
-# page with the slot's monitor). Sets WORK's logs, FRAME, APP, WID and the window geometry.
+# page with the slot's monitor). Sets FRAME, APP, WID and the window geometry.
 # With FRAME_LATE=1 only helm starts (the slot is not found); the test calls frame_sim_start later.
 frame_ball_start() {
-    source "$SRC/tests/e2e/lib/x11.sh"
-    need "$HELM" Xvfb xdotool import compare unshare ip socat
-    SHOTS=${HELM_E2E_SHOTS:-$WORK}
-    for f in helm.out syslog.txt frame.out frame.log; do LOGS+=("$WORK/$f"); done
-    FRAME=""; APP=""
-    stop_at_exit FRAME
-    stop_at_exit APP
-
     NAME=LabA_${FAMILY_TAG}_1
     [ "${FRAME_LATE:-0}" = 1 ] || frame_sim_start
 
-    export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
-    export XDG_DOCUMENTS_DIR=$WORK/documents
-    mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR"
+    own_folders
     {
         printf '[HostSetup]\r\nWindowSize=%s\r\n' "${WINDOW_SIZE:-SMALL}"
         printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"

@@ -2,11 +2,7 @@
 # Sourced by a script that first sets EDITION, FAMILY_TAG, ENGINES, VERSION, SHOT_PREFIX,
 # WINDOW_SIZE, FRAME_SIM_ARGS (FRAME_TAB_X where the frame's tab lies elsewhere) and GEN2 (1 on a
 # second-generation frame); that script's $1 is the build folder.
-set -u
-BUILD=${1:?usage: ${BASH_SOURCE[1]} BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 source "$(dirname "${BASH_SOURCE[0]}")/frame_ball.sh"
-frame_ball_enter "${BASH_SOURCE[1]}" "$BUILD"
 source "$SRC/tests/e2e/lib/frame_system_pages.sh"
 
 system_pages_open

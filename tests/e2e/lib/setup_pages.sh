@@ -7,18 +7,12 @@
 # user colour), the program is closed and started again, and the values are in Helm.ini and in
 # effect. On the PC a simulated unit on a pseudo-terminal is assigned to slot 3. Screenshots are
 # kept in $BUILD/setup_pages_shots/. $1 = the build folder.
-BUILD=${1:?usage: setup_pages_MODE.sh BUILD_DIR}
-HELM=$BUILD/helm
-source "$(dirname "${BASH_SOURCE[0]}")/x11.sh"
+E2E_SIMS="UNIT PTY" E2E_APP_STOP=KILL
+source "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 SIM=$HERE/../sim
-need "$HELM" Xvfb xdotool import compare convert unshare socat /usr/bin/python3
+need /usr/bin/python3
 OUT=$BUILD/setup_pages_shots
 mkdir -p "$OUT"; rm -f "$OUT/$SETUP_MODE"-*.png
-LOGS=("$WORK/stderr")
-UNIT=""; APP=""; PTY=""
-stop_at_exit UNIT
-stop_at_exit PTY
-stop_at_exit APP KILL
 
 start_display 261 1024x768x24 -br
 

@@ -1,7 +1,9 @@
-# Sourced by the scripts that talk to one simulated unit over the network: runs the calling script
-# again in a network and a PID namespace of its own (see helm_discovery.sh), where the program's
-# adapter is 10.77.0.1 and the simulated unit 10.77.0.2 on a veth pair. Usage, before anything
-# else runs: source .../lib/unit_netns.sh; unit_netns_enter "$0" "$@"
+# Sourced by lib/opening.sh for the scripts that talk to simulated units over the network: runs the
+# calling script again in a network and a PID namespace of its own, where the program's adapter is
+# 10.77.0.1 and the simulated unit 10.77.0.2 on a veth pair. Broadcasts stay inside, and nothing
+# started there outlives the test. The PID namespace's first process stays in the outer network
+# namespace, so the simulators can tell that theirs is a different one. Usage, before anything else
+# runs: source .../lib/unit_netns.sh; unit_netns_enter "$0" "$@"
 unit_netns_enter() {
     local script=$1
     shift

@@ -10,9 +10,7 @@ click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click
 unit_home() {
     local start=$1 addresses=$2 i=1 address device
     shift 2
-    export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
-    export XDG_DOCUMENTS_DIR=$WORK/documents
-    mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR"
+    own_folders
     {
         printf '[HostSetup]\r\nWindowSize=LARGE\r\n'
         printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"

@@ -259,6 +259,15 @@ own_home() {
     mkdir -p "$HOME" "$HELM_ROOT"
 }
 
+# Folders of the test's own under WORK: a home, the data folder with its "Helm", the configuration
+# and documents folders and a controller root, and further folders $1...; no settings but those
+# the script writes (in $XDG_DATA_HOME/Helm/Helm.ini).
+own_folders() {
+    export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root
+    export XDG_DOCUMENTS_DIR=$WORK/documents
+    mkdir -p "$HOME" "$XDG_DATA_HOME/Helm" "$XDG_CONFIG_HOME" "$HELM_ROOT" "$XDG_DOCUMENTS_DIR" "$@"
+}
+
 # Starts $HELM in a network of its own (discovery broadcasts nowhere), output in $WORK/stdout and
 # $WORK/stderr, and waits for its window; sets APP, the window's WID, X, Y, WIDTH and HEIGHT, and
 # FIRST_MS, the time from the start until the screen's pixel ($1, $2) was painted.

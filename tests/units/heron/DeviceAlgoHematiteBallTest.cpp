@@ -1,16 +1,16 @@
 #include "units/heron/DeviceAlgoHematiteBall.h"
 
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
+#include "device/avocet/AvocetUpmixPlaces.h"
 #include "device/pages/PageBuilder.h"
 #include "device/params/Param.h"
 #include "device/widgets/ParamField.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
 #include "tests/units/heron/HeronPageFixture.h"
+#include "ui/widgets/StaticBall.h"
 #include "units/heron/HeronEnginePage.h"
 #include "units/heron/HeronParamGroupHematite.h"
 #include "units/heron/HeronParamGroupSysGlobal.h"
-#include "ui/widgets/StaticBall.h"
-#include "units/heron/HeronUpmixPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -369,13 +369,13 @@ TEST_F(HematitePages, WeightSetsAndOspreySwitchesFollowTheirValues)
     EXPECT_FALSE(Field(0, M::DOWNMIX_WEIGHT_FIRST)->GetParent()->IsVisible()) << "engine 1 was left alone";
 
     UiBall* osprey = Of(0)->FormatPages().SubPage(Editor::OSPREY);
-    UiBall* select = FindPlace(osprey, HeronUpmixPlaces::SELECT_ID);
+    UiBall* select = FindPlace(osprey, AvocetUpmixPlaces::SELECT_ID);
     ASSERT_NE(select, nullptr);
     for (int32_t row : {0, 1, 0}) {
         SCOPED_TRACE(row);
         Own(0, M::MUTE_SOLO_ROW, row);
-        EXPECT_EQ(FindPlace(osprey, HeronUpmixPlaces::MUTE_IDS)->IsVisible(), row == 0);
-        EXPECT_EQ(FindPlace(osprey, HeronUpmixPlaces::SOLO_IDS + 5)->IsVisible(), row == 1);
+        EXPECT_EQ(FindPlace(osprey, AvocetUpmixPlaces::MUTE_IDS)->IsVisible(), row == 0);
+        EXPECT_EQ(FindPlace(osprey, AvocetUpmixPlaces::SOLO_IDS + 5)->IsVisible(), row == 1);
         EXPECT_EQ(static_cast<ButtonBall*>(select)->Text(1), row == 0 ? "Solo" : "Mute");
         ball.writes.clear();
         EXPECT_TRUE(Of(0)->Notify(NOTIFY_ACTIVATED, select, 0));

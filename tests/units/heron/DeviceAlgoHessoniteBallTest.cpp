@@ -348,7 +348,7 @@ namespace DeviceAlgoHessoniteBallTestLocal {
 // the stage section's title and flags.
 TEST_F(HessoniteFixture, TheMeterColumnAndAnotherStagesColumn)
 {
-    HeronMeterColumn& column = Of(1)->Meters();
+    AvocetMeterColumn& column = Of(1)->Meters();
     const struct { size_t section; const char* title; size_t strips; } cases[] = {
         {0, "", 8}, {1, "Output", 6}, {2, "", 6}, {3, "Kyanite", 1},
     };
@@ -362,10 +362,10 @@ TEST_F(HessoniteFixture, TheMeterColumnAndAnotherStagesColumn)
     EXPECT_TRUE(column.SectionAt(1).HasHeader());
     EXPECT_EQ(column.GainRow().StripCount(), 1u);
 
-    HeronMeterColumn other;
+    AvocetMeterColumn other;
     UiBall host;
     ASSERT_TRUE(host.Create(1, 0, 0, 567, 378, 0, true, &root));
-    ASSERT_TRUE(other.Create(HeronMeterColumn::Stage{"ALC", 0, "ALC Gain"}, &ball, 3, &host));
+    ASSERT_TRUE(other.Create(AvocetMeterColumn::Stage{"ALC", 0, "ALC Gain"}, &ball, 3, &host));
     EXPECT_EQ(other.SectionAt(3).Title(), "ALC");
     EXPECT_EQ(other.SectionAt(1).Title(), "Output");
     EXPECT_FALSE(other.IsGainRowShown());

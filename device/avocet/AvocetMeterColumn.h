@@ -9,11 +9,11 @@
 
 class DeviceBaseBall;
 
-// The meter column at the right of a Heron processing editor: the input-select arrows, the
+// The meter column at the right of a four-engine unit's processing editor: the input-select arrows, the
 // channel labels, the main and second input sections (with their secondary meters), the output
 // section, the up-mix and down-mix lamps, the loudness-control section and the horizontal gain
 // row under the pages. One record gives it; the processing editors differ only in its fields.
-class HeronMeterColumn {
+class AvocetMeterColumn {
 public:
     // A text at (x, y), x counted from the editor's right edge when negative.
     struct Label {

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""Writes what the Heron's processing-control state forces on each processing engine, for every
-GPI state (2043: 0..25), SDI control value (2090: 0..12), board (2012: 0 SDI, 1 AES) and engine,
-from the table of the processing editors' description, written out here by hand:
+"""Writes what a four-engine unit's processing-control state forces on each processing engine,
+for every GPI state (2043: 0..25), SDI control value (2090: 0..12), board (2012: 0 SDI, 1 AES) and
+engine, from the table of the processing editors' description, written out here by hand:
 
-    tools/heron_override_expect.py > tests/units/heron/heron_remote_overrides.expected
+    tools/remote_override_expect.py > tests/device/avocet/remote_overrides.expected
 
 Output lines, tab-separated: board sdi gpi engine formatOff loudnessOff upmixForced
 normalisationForced profileForced (each flag 0 or 1).

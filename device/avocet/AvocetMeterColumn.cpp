@@ -1,4 +1,4 @@
-#include "units/heron/HeronMeterColumn.h"
+#include "device/avocet/AvocetMeterColumn.h"
 
 #include "platform/posix/SysLog.h"
 #include "ui/ThemeFont.h"
@@ -11,7 +11,7 @@ namespace {
 
 int32_t FromRight(int32_t x, int32_t width) { return x < 0 ? width + x : x; }
 
-using Col = HeronMeterColumn;
+using Col = AvocetMeterColumn;
 constexpr Col::Label kColumnLabels[] = {
     {"Input Main", -115, 10}, {"Aux", -37, 10},
     {"L", -121, 28}, {"C", -109, 28}, {"R", -97, 28}, {"L", -81, 28}, {"R", -69, 28}, {".1", -53, 28}, {"L", -37, 28}, {"R", -25, 28},
@@ -39,7 +39,7 @@ constexpr uint8_t GAIN_METER = 25;
 
 }  // namespace
 
-bool HeronMeterColumn::Create(const Stage& stage, DeviceBaseBall* device, uint8_t module, UiBall* editor)
+bool AvocetMeterColumn::Create(const Stage& stage, DeviceBaseBall* device, uint8_t module, UiBall* editor)
 {
     Section sections[std::size(kSections)];
     std::copy(std::begin(kSections), std::end(kSections), sections);
@@ -50,10 +50,10 @@ bool HeronMeterColumn::Create(const Stage& stage, DeviceBaseBall* device, uint8_
     return Create(record, device, module, editor);
 }
 
-bool HeronMeterColumn::Create(const Record& record, DeviceBaseBall* device, uint8_t module, UiBall* editor)
+bool AvocetMeterColumn::Create(const Record& record, DeviceBaseBall* device, uint8_t module, UiBall* editor)
 {
     if (record.labels.size() > MAX_LABELS || record.strips.size() > MAX_STRIPS || record.sections.size() > MAX_SECTIONS) {
-        SysLog::Write("ERROR: HeronMeterColumn::Create(): the record is larger than the column");
+        SysLog::Write("ERROR: AvocetMeterColumn::Create(): the record is larger than the column");
         return false;
     }
     const int32_t w = editor->Width(), h = editor->Height();

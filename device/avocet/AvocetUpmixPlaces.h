@@ -6,10 +6,10 @@
 
 class UiBall;
 
-// The places of the up-mix stage that the Heron's processing editors share. The stage is one block
-// of offsets in either algorithm: from `row` (which switch row is shown) come six solo switches,
-// six mute switches, six output levels, then the front and surround style settings.
-class HeronUpmixPlaces {
+// The places of the up-mix stage that the four-engine units' processing editors share. The stage
+// is one block of offsets in either algorithm: from `row` (which switch row is shown) come six solo
+// switches, six mute switches, six output levels, then the front and surround style settings.
+class AvocetUpmixPlaces {
 public:
     static constexpr int32_t SELECT_ID = 1000;              // the button that flips the row
     static constexpr int32_t MUTE_IDS = 2001, SOLO_IDS = 2101;

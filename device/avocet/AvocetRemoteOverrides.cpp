@@ -1,7 +1,7 @@
-#include "units/heron/HeronRemoteOverrides.h"
+#include "device/avocet/AvocetRemoteOverrides.h"
 
 #include "device/DeviceBaseBall.h"
-#include "units/heron/HeronSyncTask.h"
+#include "device/avocet/AvocetFourEngineTask.h"
 
 namespace {
 
@@ -14,13 +14,13 @@ enum : int32_t {
 
 }  // namespace
 
-bool HeronRemoteOverrides::Names(int32_t value, int32_t first, int32_t engine)
+bool AvocetRemoteOverrides::Names(int32_t value, int32_t first, int32_t engine)
 {
     const int64_t k = static_cast<int64_t>(value) - first;
     return (k == 0 && engine == 0) || (k == 1 && engine == 1) || k == 2;
 }
 
-bool HeronRemoteOverrides::NormalizedLevelEnabled(int32_t gpi, int32_t engine, int32_t inputContent)
+bool AvocetRemoteOverrides::NormalizedLevelEnabled(int32_t gpi, int32_t engine, int32_t inputContent)
 {
     if (Names(gpi, GPI_NORMALIZED, engine))
         return true;
@@ -29,21 +29,21 @@ bool HeronRemoteOverrides::NormalizedLevelEnabled(int32_t gpi, int32_t engine, i
     return inputContent != 0;
 }
 
-const char* HeronRemoteOverrides::ForcedInputContentText(int32_t gpi, int32_t engine)
+const char* AvocetRemoteOverrides::ForcedInputContentText(int32_t gpi, int32_t engine)
 {
     return Names(gpi, GPI_NORMALIZED, engine) ? "Normalized" : "Not Norm.";
 }
 
-const char* HeronRemoteOverrides::ForcedProfileText(int32_t gpi)
+const char* AvocetRemoteOverrides::ForcedProfileText(int32_t gpi)
 {
     return gpi >= GPI_PROFILE_A && gpi < GPI_PROFILE_B ? "Profile A" : "Profile B";
 }
 
-HeronRemoteOverrides HeronRemoteOverrides::Of(int32_t board, int32_t sdi, int32_t gpi, int32_t engine)
+AvocetRemoteOverrides AvocetRemoteOverrides::Of(int32_t board, int32_t sdi, int32_t gpi, int32_t engine)
 {
     const auto g = [gpi, engine](int32_t first) { return Names(gpi, first, engine); };
     const auto s = [board, sdi, engine](int32_t first) { return board == 0 && Names(sdi, first, engine); };
-    HeronRemoteOverrides o;
+    AvocetRemoteOverrides o;
     o.formatOff = g(GPI_BYPASS_FORMAT) || g(GPI_BYPASS_ALL) || g(GPI_UPMIX) || s(SDI_FORMAT_OFF) || s(SDI_PROCESSING_OFF)
                   || s(SDI_UPMIX);
     o.loudnessOff = g(GPI_BYPASS_LOUDNESS) || g(GPI_BYPASS_ALL) || s(SDI_LOUDNESS_OFF) || s(SDI_PROCESSING_OFF);
@@ -53,12 +53,13 @@ HeronRemoteOverrides HeronRemoteOverrides::Of(int32_t board, int32_t sdi, int32_
     return o;
 }
 
-HeronRemoteOverrides HeronRemoteOverrides::Read(DeviceBaseBall* device, int32_t engine)
+AvocetRemoteOverrides AvocetRemoteOverrides::Read(DeviceBaseBall* device, int32_t engine)
 {
     if (!device)
         return {};
     const auto system = [device](int32_t id) {
-        return device->GetParamValue(HeronSyncTask::PRESET_SYSTEM, HeronSyncTask::SYSTEMGROUP_GENERAL, id);
+        using T = AvocetFourEngineTask;
+        return device->GetParamValue(T::PRESET_SYSTEM, T::SYSTEMGROUP_GENERAL, id);
     };
     const int32_t board = system(BOARD);
     // The SDI data is read only on a unit with the SDI board.

@@ -1,9 +1,9 @@
 #pragma once
 #include "device/params/ParamRow.h"
 
-// Value names and rows that the Heron's processing algorithms (Hematite, Hessonite) and the
-// Plover's Cobalt and Kyanite share.
-namespace HeronProcessingNames {
+// Value names and rows that the four-engine units' processing algorithms share (the Heron's
+// Hematite and Hessonite, the Plover's Cobalt and Kyanite).
+namespace AvocetProcessingNames {
 
 inline constexpr const char* const kDelayUnits[] = {"ms", "Frames 24", "Frames 25", "Frames 30", "Frames 50", "Frames 60"};
 inline constexpr const char* const kLoudnCorrect[] = {"Off", "5.1 Only", "Stereo Only", "All"};
@@ -54,4 +54,4 @@ constexpr ParamRow Weight(int32_t offset, int k)
 // Up-mix output level k (0..5) at `offset`.
 constexpr ParamRow Level(int32_t offset, int k) { return Row(offset, kLevelNames[k], 0, 840, FORMAT_OUTPUT_LEVEL); }
 
-}  // namespace HeronProcessingNames
+}  // namespace AvocetProcessingNames

@@ -1,4 +1,4 @@
-#include "units/heron/HeronRemoteOverrides.h"
+#include "device/avocet/AvocetRemoteOverrides.h"
 
 #include "tests/algorithms/loudness/ExpectedGroupDevice.h"
 #include "tests/support/TestPaths.h"
@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-namespace HeronRemoteOverridesTestLocal {
+namespace AvocetRemoteOverridesTestLocal {
 
-// heron_remote_overrides.expected is written by tools/heron_override_expect.py: every GPI state,
+// remote_overrides.expected is written by tools/remote_override_expect.py: every GPI state,
 // SDI control value, board and engine with the five flags.
-TEST(HeronRemoteOverrides, EveryStateMatchesItsDescription)
+TEST(AvocetRemoteOverrides, EveryStateMatchesItsDescription)
 {
-    std::ifstream file(testpaths::SourceDir().string() + "/tests/units/heron/heron_remote_overrides.expected");
+    std::ifstream file(testpaths::SourceDir().string() + "/tests/device/avocet/remote_overrides.expected");
     ASSERT_TRUE(file.good());
     size_t lines = 0;
     std::string line;
@@ -23,8 +23,8 @@ TEST(HeronRemoteOverrides, EveryStateMatchesItsDescription)
         SCOPED_TRACE(line);
         const std::vector<std::string> c = expectedgroups::Split(line);
         ASSERT_EQ(c.size(), 9u);
-        const HeronRemoteOverrides o = HeronRemoteOverrides::Of(std::stoi(c[0]), std::stoi(c[1]), std::stoi(c[2]),
-                                                                std::stoi(c[3]));
+        const AvocetRemoteOverrides o = AvocetRemoteOverrides::Of(std::stoi(c[0]), std::stoi(c[1]), std::stoi(c[2]),
+                                                                  std::stoi(c[3]));
         EXPECT_EQ(o.formatOff, c[4] == "1");
         EXPECT_EQ(o.loudnessOff, c[5] == "1");
         EXPECT_EQ(o.upmixForced, c[6] == "1");
@@ -35,7 +35,7 @@ TEST(HeronRemoteOverrides, EveryStateMatchesItsDescription)
     EXPECT_EQ(lines, 2u * 13u * 26u * 2u);
 }
 
-TEST(HeronRemoteOverrides, ValuesOutsideTheListsForceNothing)
+TEST(AvocetRemoteOverrides, ValuesOutsideTheListsForceNothing)
 {
     const struct { const char* name; int32_t board, sdi, gpi; } cases[] = {
         { "GPI below the list", 0, 0, -1 },
@@ -49,10 +49,10 @@ TEST(HeronRemoteOverrides, ValuesOutsideTheListsForceNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (int engine : {0, 1}) {
-            const HeronRemoteOverrides o = HeronRemoteOverrides::Of(c.board, c.sdi, c.gpi, engine);
+            const AvocetRemoteOverrides o = AvocetRemoteOverrides::Of(c.board, c.sdi, c.gpi, engine);
             EXPECT_FALSE(o.formatOff || o.loudnessOff || o.upmixForced || o.normalisationForced || o.profileForced);
         }
     }
 }
 
-}  // namespace HeronRemoteOverridesTestLocal
+}  // namespace AvocetRemoteOverridesTestLocal

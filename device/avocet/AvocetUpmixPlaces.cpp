@@ -1,9 +1,9 @@
-#include "units/heron/HeronUpmixPlaces.h"
+#include "device/avocet/AvocetUpmixPlaces.h"
 
 #include "device/pages/PageBuilder.h"
 #include "ui/widgets/ButtonBall.h"
 
-void HeronUpmixPlaces::ShowRow(UiBall* page, int32_t value)
+void AvocetUpmixPlaces::ShowRow(UiBall* page, int32_t value)
 {
     for (int32_t c = 0; c < 6; ++c) {
         if (UiBall* mute = FindPlace(page, MUTE_IDS + c))
