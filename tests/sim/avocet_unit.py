@@ -24,6 +24,9 @@ from netsim import avocet, heron, ibis, plover           # noqa: E402
 
 # The unit class of each family with a memory of its own.
 UNITS = {"heron": heron.HeronUnit, "plover": plover.PloverUnit, "ibis": ibis.IbisUnit}
+from netsim import kestrel                                # noqa: E402
+
+UNITS["kestrel"] = kestrel.KestrelUnit
 
 
 def _engine_name(text):

@@ -209,6 +209,10 @@ def run(lines, store=None):
             store.block(int(w[1], 0), [int(x, 0) for x in w[3:]], int(w[2], 0))
         elif w[0] == "step":
             store.step(int(w[1], 0))
+        elif w[0] == "levels" and hasattr(store, "levels"):
+            store.levels = (int(w[1], 0), int(w[2], 0))
+        elif w[0] == "value" and hasattr(store, "value"):
+            out.append("%s %s %d" % (w[1], w[2], store.value(int(w[1], 0), int(w[2], 0))))
         elif w[0] == "show":
             kind, index = int(w[1], 0), int(w[2], 0)
             m = store.meter(kind, index)
@@ -227,7 +231,7 @@ def main(argv, store=None, prog="heron_meters", doc=__doc__):
         return 2
     try:
         print("\n".join(run(sys.stdin.read().splitlines(), store)))
-    except (ValueError, TypeError) as exc:
+    except (ValueError, TypeError, IndexError) as exc:
         print("%s: %s" % (prog, exc), file=sys.stderr)
         return 2
     return 0
