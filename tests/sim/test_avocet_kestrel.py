@@ -9,6 +9,7 @@ import unittest
 
 import kestrel_map as km
 import kestrel_meters as meters
+import unit_mirror as um
 from netsim import heron, kestrel, wire
 from test_avocet_unit import UnitSim, ask, assert_refused, signed_on
 from test_net_device import PYTHON, WAIT, collect, collect_until, drain, recv_words, udp_client
@@ -185,6 +186,65 @@ class Meters(unittest.TestCase):
         self.assertEqual(code, 0, err)
         self.assertEqual(out, ["2 5 value=-322 hold=-300 release=40 hold_time=3000 flag_time=0 count=3",
                                "8 3 50", "14 0 2000"])
+
+
+class Mirror(unittest.TestCase):
+    def test_reads(self):
+        # (type, group, id, served, warning or None)
+        cases = [
+            (1, 1, 60, False, None),                 # another scene group: 0 without a line
+            (1, 0, 95, False, um.KESTREL_WARNING + "Device::PRESET_SCENE, Device::SCENEGROUP_GENERAL, paramID: 95"),
+            (3, 0, 700, False, um.KESTREL_WARNING + "Device::PRESET_IN. paramID: 700"),
+            (3, 7, 600, True, None),                 # any group of the input type
+            (0, 0, 100, True, None),
+            (0, 1, 10119, False, None),              # level meters: the meter store's
+            (0, 1, 10300, True, None),
+            (0, 1, 11255, False, None),              # dose meters: the meter store's
+            (7, 0, 11140, True, None),               # calibration status through the calibration type
+            (6, 9, 400, False, um.KESTREL_WARNING + "PRESET_GAUGE_2, paramGroup: 9, paramID: 400"),
+            (10, 0, 5, False, None),
+        ]
+        for ptype, group, pid, served, warning in cases:
+            with self.subTest(type=ptype, group=group, id=pid):
+                self.assertEqual(um.get_outcome(um.KESTREL, ptype, group, pid), (served, warning))
+
+    def test_stores_and_marks(self):
+        # (type, group, id, store, mark (slot, group, index) or None, note)
+        cases = [
+            (1, 0, 60, um.STORE, (2, 0, 2), ""),
+            (1, 0, 90, um.STORE, (2, 0, 90), ""),
+            (1, 2, 60, um.NONE, None, ""),
+            (0, 0, 100, um.STORE, None, ""),
+            (0, 0, 5, um.NONE, None, "WARNING: Kestrel SyncTask::SetParamValue(): Device::SYSTEMGROUP_GENERAL paramID: 5"),
+            (0, 1, 0, um.STORE, (1, 1, 0), "layout"),
+            (0, 1, 10027, um.STORE, (1, 1, 10027), "meter (0, 4)"),
+            (0, 1, 11100, um.STORE, (1, 1, 11100), "meter (3, 3)"),
+            (0, 1, 10700, um.STORE, (1, 1, 10700), "counter"),
+            (0, 1, 10119, um.NONE, (1, 1, 10119), ""),
+            (5, 9, 370, um.STORE, (6, 9, 4), ""),
+            (5, 6, 391, um.STORE, (8, 6, 391), ""),   # the engine group word at its own bit
+            (6, 6, 470, um.STORE, (9, 6, 470), ""),
+            (6, 0, 470, um.STORE, None, ""),          # (6, 0) has no map
+            (5, 3, 400, um.NONE, None, "WARNING: Kestrel SyncTask::SetParamValue(): PRESET_GAUGE_1/PRESET_GAUGE_2, "
+                                       "in default. paramGroup: 3 , paramID: 400"),
+            (9, 0, 140, um.STORE, (3, 0, 8), ""),
+            (2, 0, 300, um.STORE, (4, 0, 300), ""),
+            (4, 0, 700, um.STORE, (11, 0, 700), ""),
+            (7, 0, 1640, um.STORE, (12, 0, 9), ""),
+            (8, 0, 1725, um.STORE, (13, 0, 1725), ""),
+            (0x104, 0, 700, um.NONE, None, "dependents"),
+            (4, 0x100, 660, um.STORE, (11, 0, 7), ""),  # the group by its low byte
+        ]
+        for ptype, group, pid, store, mark, note in cases:
+            with self.subTest(type=ptype, group=group, id=pid):
+                self.assertEqual(um.set_outcome(um.KESTREL, ptype, group, pid), (store, mark, note))
+        self.assertEqual([s for s in range(14) if s not in um.KESTREL_SLOTS.values()], [5])
+
+    def test_command_line(self):
+        code, out, err = run_model("", ["table", "kestrel", "1", "0"], "unit_mirror.py")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(len(out), 11382)
+        self.assertEqual(out[60], "60 | served | store mark=2:0:2")
 
 
 class StartValues(unittest.TestCase):
