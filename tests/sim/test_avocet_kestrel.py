@@ -11,7 +11,7 @@ import kestrel_map as km
 import kestrel_meters as meters
 import unit_mirror as um
 from netsim import heron, kestrel, wire
-from test_avocet_unit import UnitSim, ask, assert_refused, signed_on
+from test_avocet_unit import UnitSim, ask, assert_dropped, assert_refused, signed_on
 from test_net_device import PYTHON, WAIT, collect, collect_until, drain, recv_words, udp_client
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -354,6 +354,10 @@ class KestrelUnit(unittest.TestCase):
             store = meters.KestrelMeterStore()
             self.assertEqual(len(store.block(10119, signed(blocks[0][3:]), 200)), 165)
             self.assertEqual(store.value(2, 1), -202)
+            self.sim.control("kestrel-fault meter truncate 10")
+            cut = wire.bytes_to_words(collect_until(u, lambda d: len(d) < 4 + 4 * 13 + 1)[-1][0][4:])
+            self.assertEqual((cut[1], len(cut)), (13, 13))                  # no validity word
+            self.assertEqual(meters.KestrelMeterStore().block(10119, signed(cut[3:]), 200), "short 10119..10128")
             drain(u)
 
     def test_radar_history_and_faults(self):
@@ -374,6 +378,11 @@ class KestrelUnit(unittest.TestCase):
             self.sim.control("kestrel-fault recall:4 refuse 2")
             self.assertEqual(ask(s, [19, 7, 4, 0, 0, 3, 0])[-1], 2)
             s.sendall(wire.hvmsg_frame(6, [2, 4, status_address(10691 + 46), 10]))     # muted: no answer
+            self.assertEqual(ask(s, [2, 4, 0x20000, 1])[3], 24)
+            self.sim.control("kestrel-fault control:10 drop")
+            s.sendall(wire.hvmsg_frame(6, [2, 4, 0x1000 + 4 * 653, 978]))
+            assert_dropped(self, s)
+        with signed_on(self.sim) as s:
             self.assertEqual(ask(s, [2, 4, 0x20000, 1])[3], 24)
             for line in ("kestrel-gauge 1 run", "kestrel-rate 44", "kestrel-studio 7 1 1", "ibis-get 0"):
                 with self.subTest(line):
