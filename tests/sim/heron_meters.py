@@ -62,6 +62,8 @@ class Meter:
 
 
 class MeterStore:
+    count_peaks = False        # a peak's changes count on its meter's counter too (the Kestrel's)
+
     def __init__(self):
         self.meters = {}
         self.changed = False
@@ -123,6 +125,8 @@ class MeterStore:
             m.release = t
         if v > m.hold:
             m.hold = v
+            if self.count_peaks:
+                self.count(m)
         if v == m.hold:
             m.hold_time = t + HOLD_MS
 
@@ -140,6 +144,8 @@ class MeterStore:
             else:
                 m.hold = m.value
                 m.hold_time += HOLD_MS
+            if self.count_peaks:
+                self.count(m)
 
     def step(self, now):
         """One pass of the ballistics at `now`."""

@@ -20,10 +20,8 @@ are the peaks of id - 166, - 20, - 406).
 import sys
 
 import heron_meters as hmeters
-from heron_meters import HOLD_MS, STEP_MS, Meter, fall
+from heron_meters import FLOOR, HOLD_MS, Meter
 
-LEVEL_LIMIT = 30
-FLOOR = -600
 WARNING, ERROR = 13, 14
 INDICATION = 2000
 LOUDNESS = (5, 6)
@@ -40,6 +38,8 @@ HISTORY = range(46, 406)
 
 
 class KestrelMeterStore(hmeters.MeterStore):
+    count_peaks = True
+
     def __init__(self):
         self.levels = (0, 0)            # the device ball's warning and error levels
         super().__init__()
@@ -66,20 +66,6 @@ class KestrelMeterStore(hmeters.MeterStore):
         if m.value != value:
             m.value = value
             self.count(m)
-
-    def take_level(self, m, value, t):
-        """Raise the value (release time t) and the peak (hold time t + 3000), each counted."""
-        v = min(value, LEVEL_LIMIT)
-        if v > m.value:
-            m.value = v
-            self.count(m)
-        if v == m.value:
-            m.release = t
-        if v > m.hold:
-            m.hold = v
-            self.count(m)
-        if v == m.hold:
-            m.hold_time = t + HOLD_MS
 
     def set(self, kind, index, value, t):
         """KestrelSyncTask::SetMeterValue (meter module, meter id, value, t)."""
@@ -120,21 +106,6 @@ class KestrelMeterStore(hmeters.MeterStore):
             if value > m.value:
                 m.value = value
                 self.count(m)
-
-    def fall_level(self, m, now):
-        if m.value >= FLOOR and now >= m.release:
-            m.value = fall(m.value)
-            m.release += STEP_MS
-            self.count(m)
-        if m.hold >= FLOOR and now >= m.hold_time:
-            h = fall(m.hold)
-            if h > m.value:
-                m.hold = h
-                m.hold_time += STEP_MS
-            else:
-                m.hold = m.value
-                m.hold_time += HOLD_MS
-            self.count(m)
 
     def step(self, now):
         """One pass of the ballistics (every 20 ms) at `now`."""
