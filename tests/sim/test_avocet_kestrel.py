@@ -305,6 +305,29 @@ class KestrelUnit(unittest.TestCase):
             reply = ask(s, [2, 4, 0x1000, 4])
             self.assertEqual(reply[:4], [2, 7, 0x1000, 51])
 
+    def test_every_start_up_request_is_answered(self):
+        with signed_on(self.sim) as s:
+            for control, status in ((54, 24), (51, 17)):
+                self.sim.control("kestrel-put 0 %d" % control)
+                self.sim.control("kestrel-put 10000 %d" % status)
+                layouts = km.control_layout_for(control), km.status_layout_for(status)
+                banks = {t: (1, 1) for t in range(5)}
+                for stage, name, words in km.MAP.start_up_requests(*layouts, banks):
+                    with self.subTest(control=control, stage=stage, words=words):
+                        s.sendall(wire.hvmsg_frame(6, words))
+                        if words[0] == 2:
+                            # Replies of at most 396 words, one after the other, up to the read's last word.
+                            address, left = words[2], words[3]
+                            while left > 0:
+                                reply = recv_words(s)[1]
+                                self.assertEqual(reply[:3], [2, min(left, 396) + 3, address])
+                                address, left = address + 4 * (len(reply) - 3), left - (len(reply) - 3)
+                        elif words[0] == 17:
+                            self.assertEqual(recv_words(s)[1][2:5], words[2:5])
+                        else:
+                            replies = [recv_words(s)[1] for _ in range(32)]
+                            self.assertEqual([r[5] for r in replies], list(range(32)))
+
     def test_triggers_are_set_back_and_pushed(self):
         with signed_on(self.sim) as s:
             for pid in (687, 694, 408, 474, 696, 1300, 11137, 11141, 11142, 11240):

@@ -13,7 +13,7 @@ import struct
 import kestrel_map as km
 
 from .avocet import CMD_RECALL, Bank, Preset
-from .heron import PRESETS_PER_BANK, HeronUnit, fill_levels, history_value, pack_address
+from .heron import MAX_VALUES, PRESETS_PER_BANK, HeronUnit, fill_levels, history_value, pack_address
 
 BANK_TYPES = (0, 1, 2, 3, 4)
 TYPE_NAMES = ("Scene", "Routing", "Input", "Metering", "Studio")
@@ -268,6 +268,12 @@ class KestrelUnit(HeronUnit):
             if self.history_id(instance, 0) <= pid <= self.history_id(instance, km.HISTORY_ENTRIES - 1):
                 return "history:%d" % (instance + 1)
         return None
+
+    def heron_read(self, conn, address, count):
+        """A read longer than one message (the output module's 978 words) is answered by several
+        read replies of at most 396 words, in order, the last ending at the read's last word."""
+        for start in range(0, max(count, 1), MAX_VALUES):
+            super().heron_read(conn, (address + 4 * start) & 0xFFFFFFFF, min(MAX_VALUES, count - start))
 
     # -- writes the unit acts on -------------------------------------------------------
 
