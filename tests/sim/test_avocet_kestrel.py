@@ -240,6 +240,17 @@ class Mirror(unittest.TestCase):
                 self.assertEqual(um.set_outcome(um.KESTREL, ptype, group, pid), (store, mark, note))
         self.assertEqual([s for s in range(14) if s not in um.KESTREL_SLOTS.values()], [5])
 
+    def test_reset_values(self):
+        reset = um.kestrel_reset()
+        cases = {392: -1, 397: -1, 398: None, 684: -1, 1662: -1, 1718: -1, 1668: -1, 10120: -1000, 10283: -1000,
+                 10284: None, 11115: -1000, 11134: -1000, 11262: -1000, 10293: -1000, 10294: -1200, 10297: None,
+                 10331: -10000, 11096: -10000, 10690: -10000, 10691: None}
+        for pid, value in cases.items():
+            with self.subTest(id=pid):
+                self.assertEqual(reset.get(pid), value)
+        code, out, err = run_model("", ["reset", "kestrel"], "unit_mirror.py")
+        self.assertEqual((code, len(out), out[0]), (0, len(reset), "392 -1"), err)
+
     def test_command_line(self):
         code, out, err = run_model("", ["table", "kestrel", "1", "0"], "unit_mirror.py")
         self.assertEqual(code, 0, err)

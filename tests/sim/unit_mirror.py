@@ -10,6 +10,7 @@ it. A blocked task stores and marks nothing; that case is not listed. Command li
     unit_mirror.py slot plover|ibis|kestrel TYPE GROUP       # the slot, or "none"
     unit_mirror.py set plover|ibis|kestrel TYPE GROUP ID     # STORE MARK [NOTE], see `set_outcome`
     unit_mirror.py table plover|ibis|kestrel TYPE GROUP      # "ID | get | set" for every id 0 .. last + 1
+    unit_mirror.py reset kestrel                             # "ID VALUE" of every id the reset leaves not 0
 """
 
 import sys
@@ -256,6 +257,24 @@ def kestrel_set(ptype, group, pid):
     return store, (slot,) + mark, note
 
 
+def kestrel_reset():
+    """Id -> value of every mirror word the Kestrel's reset leaves other than 0: the fader
+    assignments (general block 26..31) of the loudness-meter, input, output, calibration and dose
+    modules and 1665..1668 at -1; the level, input, output and dose meters at -1000; each loudness
+    meter's words 1..8 at -1000, 9, 10, 11, 13, 14 at -1200 and its radar history at -10000."""
+    out = {}
+    for first in (366, 432, 498, 653, 1631, 1687):
+        out.update({first + rel: -1 for rel in range(26, 32)})
+    out.update({pid: -1 for pid in range(1665, 1669)})
+    for first, count in ((10119, 164), (11097, 18), (11117, 17), (11251, 11)):
+        out.update({first + i: -1000 for i in range(1, count + 1)})
+    for first in (10285, 10691):
+        out.update({first + i: -1000 for i in range(1, 9)})
+        out.update({first + i: -1200 for i in (9, 10, 11, 13, 14)})
+        out.update({first + i: -10000 for i in range(46, 406)})
+    return out
+
+
 # -- command line --------------------------------------------------------------------------
 
 def get_text(family, ptype, group, pid):
@@ -271,6 +290,9 @@ def set_text(family, ptype, group, pid):
 
 def main(argv):
     try:
+        if argv == ["reset", KESTREL]:
+            print("\n".join("%d %d" % kv for kv in sorted(kestrel_reset().items())))
+            return 0
         if len(argv) >= 4 and argv[1] in LAST_ID:
             family, numbers = argv[1], [int(x, 0) for x in argv[2:]]
             if argv[0] == "get" and len(numbers) == 3:
