@@ -82,8 +82,10 @@ class Tables(unittest.TestCase):
                           (2, 0x1000 + 4 * 1749, 229)])
         self.assertEqual([(s, w[2]) for s, n, w in got if 3 <= s <= 12],
                          [(3, 0x1000 + 4 * 95), (4, 0x1000 + 4 * 58)] + [
-                             (s, 0x1000 + 4 * f) for s, f in zip(range(5, 13), (132, 220, 366, 432, 498, 653, 1631, 1687))])
-        self.assertEqual([w[2] for s, n, w in got if s == 13], [status_address(p) for p in (10000, 10023, 10083, 11264)])
+                             (s, 0x1000 + 4 * f)
+                             for s, f in zip(range(5, 13), (132, 220, 366, 432, 498, 653, 1631, 1687))])
+        self.assertEqual([w[2] for s, n, w in got if s == 13],
+                         [status_address(p) for p in (10000, 10023, 10083, 11264)])
         self.assertEqual([(s, w[2:]) for s, n, w in got if s >= 14], [
             (14, [4, 0, 0]), (14, [4, 0, 1]), (14, [4, 1, 0]), (14, [4, 1, 1]),
             (15, [0, 0, 0]), (15, [0, 0, 1]), (15, [0, 0, 2]), (15, [0, 1, 0]),
@@ -151,7 +153,8 @@ class Meters(unittest.TestCase):
 
     def test_values_counts_and_indicators(self):
         store = meters.KestrelMeterStore()
-        self.assertEqual([store.value(5, i) for i in (1, 406 + 1, 9, 12, 46, 405)], [-1000, -1000, -1200, 0, -10000, -10000])
+        self.assertEqual([store.value(5, i) for i in (1, 406 + 1, 9, 12, 46, 405)],
+                         [-1000, -1000, -1200, 0, -10000, -10000])
         store.set(2, 3, 45, 200)
         self.assertEqual((store.value(2, 3), store.value(2, 169), store.served_count(2, 3), store.served_count(2, 169)),
                          (30, 30, 2, 0))                       # limited; value and peak each counted
@@ -181,7 +184,8 @@ class Meters(unittest.TestCase):
         self.assertEqual((store.value(3, 19), store.value(3, 5)), (0, -1000))   # validity stored, no meter moved
 
     def test_command_line(self):
-        script = "set 2 5 -300 0\nstep 0\nshow 2 5\nset 8 3 50 0\nset 8 3 40 0\nvalue 8 3\nlevels 0 1\nset 0 5 1 0\nvalue 14 0\n"
+        script = ("set 2 5 -300 0\nstep 0\nshow 2 5\nset 8 3 50 0\nset 8 3 40 0\nvalue 8 3\n"
+                  "levels 0 1\nset 0 5 1 0\nvalue 14 0\n")
         code, out, err = run_model(script)
         self.assertEqual(code, 0, err)
         self.assertEqual(out, ["2 5 value=-322 hold=-300 release=40 hold_time=3000 flag_time=0 count=3",
@@ -215,7 +219,8 @@ class Mirror(unittest.TestCase):
             (1, 0, 90, um.STORE, (2, 0, 90), ""),
             (1, 2, 60, um.NONE, None, ""),
             (0, 0, 100, um.STORE, None, ""),
-            (0, 0, 5, um.NONE, None, "WARNING: Kestrel SyncTask::SetParamValue(): Device::SYSTEMGROUP_GENERAL paramID: 5"),
+            (0, 0, 5, um.NONE, None,
+             "WARNING: Kestrel SyncTask::SetParamValue(): Device::SYSTEMGROUP_GENERAL paramID: 5"),
             (0, 1, 0, um.STORE, (1, 1, 0), "layout"),
             (0, 1, 10027, um.STORE, (1, 1, 10027), "meter (0, 4)"),
             (0, 1, 11100, um.STORE, (1, 1, 11100), "meter (3, 3)"),

@@ -74,7 +74,8 @@ def rows(board=0, rate=48, values=None):
                 (10106, 10107, 0, 64)]
     out += [(331, 331, 0, 23), (332, 355, 0, 63)]
     for base in GENERAL_BASES:
-        out += [(base + a, base + b, 0, 255) for a, b in ((0, 4), (9, 12), (25, 25))] + [(base + 26, base + 31, -1, 16383)]
+        out += [(base + a, base + b, 0, 255) for a, b in ((0, 4), (9, 12), (25, 25))]
+        out.append((base + 26, base + 31, -1, 16383))
     for base in GAUGE_BASES:
         out += [(base + r, base + r, lo, hi) for r, lo, hi in (
             (34, 0, 2), (35, -72, -12), (36, -30, -6), (37, 0, 30), (39, 0, 8), (40, 0, 5), (41, 0, 1), (42, 0, 1),
@@ -224,9 +225,9 @@ class KestrelUnit(HeronUnit):
             for pid, n in [(0, n) for n in range(factory)] + [(1, n) for n in range(user)]:
                 area = "Factory" if pid == 0 else "User"
                 used = range(0, PRESETS_PER_BANK, 3) if pid == 0 else (0, 5)
+                presets = {p: Preset("%s %s %d.%d" % (kind, area[0], n + 1, p), area, t + 1) for p in used}
                 banks[(t, pid, n)] = Bank("%s %s %d" % (area, kind, n + 1), PRESETS_PER_BANK,
-                                          ["%s Group %d" % (area, g + 1) for g in range(3)],
-                                          {p: Preset("%s %s %d.%d" % (kind, area[0], n + 1, p), area, t + 1) for p in used})
+                                          ["%s Group %d" % (area, g + 1) for g in range(3)], presets)
         return banks
 
     def high_rate(self):
