@@ -16,6 +16,7 @@ public:
     explicit OspreyParamGroupSpinel(int engine);
 
     int GetEngine() const { return m_engine; }
+    int32_t Base() const { return GetIdBase(); }
 
     // The table's limits; 0, with a warning, for an id without a row.
     int32_t GetParamMin(DeviceBaseBall* device, int32_t id) override;

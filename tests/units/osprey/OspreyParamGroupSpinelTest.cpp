@@ -3,9 +3,11 @@
 #include "device/params/Param.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/support/SysLogCapture.h"
+#include "tests/units/heron/HeronExpectedGroup.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 // This file's own names, apart from those of the files compiled with it.
@@ -15,6 +17,16 @@ namespace {
 
 constexpr int32_t BASE_1 = 298;
 constexpr int32_t BASE_2 = 387;
+
+// spinel_group.expected is written by tools/spinel_param_expect.py: both engines' rows in order,
+// names, short names, discrete flags, ranges, the warning limits of ids without a row, and value
+// texts at the ends, inside and at the scales' edges.
+TEST(OspreySpinelExpected, MatchesItsDescription)
+{
+    heronexpected::CheckFile<OspreyParamGroupSpinel>(
+        "spinel_group.expected", "OspreyParamGroupSpinel",
+        [](int engine) { return std::make_unique<OspreyParamGroupSpinel>(engine); }, {0, 1}, 500, "tests/units/osprey");
+}
 
 // Each engine answers its own block only: offsets 34..78 beside the engine-general 0..33.
 TEST(OspreyParamGroupSpinel, EachEngineItsBlock)
