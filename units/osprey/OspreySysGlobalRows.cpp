@@ -1,8 +1,10 @@
 #include "units/osprey/OspreySysGlobalRows.h"
 
 #include "device/avocet/AvocetSystemRows.h"
+#include "device/params/ParamRowJoin.h"
 #include "device/params/ParamTableCheck.h"
 
+#include <array>
 #include <climits>
 
 namespace osprey {
@@ -31,82 +33,54 @@ constexpr ParamValueLabel kResetting[] = {
     {0, "-"}, {1, ""}, {2, ""}, {3, ""}, {4, ""}, {5, ""}, {6, ""}, {7, ""}, {8, ""}, {9, ""}, {0, nullptr},
 };
 constexpr ParamTextCase kResettingTexts[] = {{{}, kResetting}};
-
-constexpr ParamRow kSystemRows[] = {
-    Row(12, "Function", 0, 5).Names(kFunction12).Ranges(kFunction12Range).Dependants(kDependants12),
-    Row(13, "Function", 0, 1).Discrete().Texts(kFunction13Texts).Dependants(kDependants13),
-    Row(14, "Function", 0, 0).Names(kDash).Dependants(kDependants14),
-    Row(15, "Function", 0, 0).Names(kDash),
-    Row(16, "GPI 1 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(17, "GPI 2 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(18, "GPI 3 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(19, "GPI 4 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(20, "GPI 1 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(21, "GPI 2 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(22, "GPI 3 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(23, "GPI 4 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(24, "GPO 1", 0, 3).Names(kGpo),
-    Row(25, "GPO 2", 0, 3).Names(kGpo),
-    Row(26, "Power Warning", 0, 2).Names(kPowerWarning),
-    Row(27, "Scene Bank", 0, 6).Discrete(),
-    Row(28, "Idle State 1", 0, 1).Names(kOpenClosed),
-    Row(29, "Idle State 2", 0, 1).Names(kOpenClosed),
-    Row(30, "Engine", 0, 2).Discrete(),
-    Row(31, "Engine", 0, 2).Discrete(),
-    Row(32, "GPI", 0, 1).Dependants(kDependants32),
-    Row(33, "GPI", 0, 1).Dependants(kDependants33),
-    Row(34, "SDI", 0, 1),
-    Row(477, "IPAddress", 0, 0),
-    Row(478, "Subnet mask", 0, 0),
-    Row(479, "IPAddress", 0, 0),
-    Row(480, "Time Zone", -24, 24),
-    Row(481, "Daylight Saving", 0, 2).Discrete(),
-    Row(482, "Daylight Saving", 0, 1).Names(kOffOn),
-    Row(2000, "", 0, 0),
-    Row(2001, "", 0, 1),
-    Row(2002, "", 0, 1),
-    Row(2003, "Serial Number", 0, INT32_MAX),
-    Row(2004, "SW Version", 0, 0),
-    Row(2005, "SVN Version", 0, 0),
-    Row(2006, "DSP 1 SW Version", 0, 0),
-    Row(2007, "DSP 1 SVN Version", 0, 0),
-    Row(2008, "DSP 2 SW Version", 0, 0),
-    Row(2009, "DSP 2 SVN Version", 0, 0),
-    Row(2024, "Reset", 0, 0).Discrete(),
-    Row(2025, "Power", 0, 3).Names(kPower),
-    Row(2026, "Sync", 0, 3).Names(kSync),
-    Row(2027, "Alert", 0, 3).Discrete(),
-    Row(2028, "Signal", 0, 3).Names(kSignal),
-    Row(2029, "Silence", 0, 1).Discrete(),
-    Row(2030, "Loudness Over", 0, 1).Discrete(),
-    Row(2031, "Preset Update", 0, 0).Discrete(),
-    Row(2032, "", 0, 0),
-    Row(2033, "", 0, 0),
-    Row(2034, "GPI 1 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
-    Row(2035, "GPI 2 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
-    Row(2036, "GPI 3 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
-    Row(2037, "GPI 4 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
-    Row(2038, "GPI Front Voltage", 0, 0),
-    Row(2039, "GPI IO Voltage", 0, 0),
-    Row(2040, "GPI 5V Voltage", 0, 0),
-    Row(2041, "GPI Temp Voltage", 0, 0),
+// The status rows the Osprey words its own way.
+constexpr ParamRow kOwnStatusRows[] = {
     Row(2042, "Current Scene", 0, 16).Names(kScenes),
     Row(2043, "Current Processing", 0, 25).Names(kProcessing),
     Row(2044, "Resetting", 0, 18).Discrete().Texts(kResettingTexts),
     Row(2045, "Logging", 0, 0).Names(kDash),
-    Row(2046, "", 0, 0).Discrete(),
-    Row(2047, "", 0, 0).Discrete(),
-    Row(2048, "", 0, 0).Discrete(),
-    Row(2049, "", 0, 0).Discrete(),
-    Row(2050, "GPO 1 State", 0, 1).Names(kOpenClosed),
-    Row(2051, "GPO 2 State", 0, 1).Names(kOpenClosed),
-    Row(2052, "Temperature", -2000, 2000),
-    Row(2053, "Frame Identification", 0, 6).Names(kFrameId),
-    Row(2055, "Status", 0, 32).Discrete(),
-    Row(2056, "Status", 0, 1).Discrete(),
-    Row(2057, "Status", 0, 1).Discrete(),
-    Row(2058, "", 0, 0).Discrete(),
 };
+
+// Rows of the four-engine units' table with ids first..last, renumbered by `shift`.
+constexpr size_t CountRows(std::span<const ParamRow> rows, int32_t first, int32_t last)
+{
+    size_t n = 0;
+    for (const ParamRow& row : rows)
+        n += row.def.id >= first && row.def.id <= last ? 1 : 0;
+    return n;
+}
+template <size_t N>
+constexpr std::array<ParamRow, N> SharedRows(int32_t first, int32_t last, int32_t shift = 0)
+{
+    std::array<ParamRow, N> out{};
+    size_t n = 0;
+    for (const ParamRow& row : kUnitSystemRows) {
+        if (row.def.id < first || row.def.id > last)
+            continue;
+        out[n] = row;
+        out[n].def.id += shift;
+        for (const ParamRow& own : kOwnStatusRows)
+            if (own.def.id == out[n].def.id)
+                out[n] = own;
+        ++n;
+    }
+    return out;
+}
+template <int32_t First, int32_t Last, int32_t Shift = 0>
+constexpr auto kShared = SharedRows<CountRows(kUnitSystemRows, First, Last)>(First, Last, Shift);
+
+// The Osprey has two GPIs (12..15 its functions, 32 and 33 their switches) and one SDI switch
+// (34); its network words lie 118 lower than the Heron's.
+constexpr ParamRow kOwnFunctionRows[] = {
+    Row(12, "Function", 0, 5).Names(kFunction12).Ranges(kFunction12Range).Dependants(kDependants12),
+    Row(13, "Function", 0, 1).Discrete().Texts(kFunction13Texts).Dependants(kDependants13),
+    Row(14, "Function", 0, 0).Names(kDash).Dependants(kDependants14),
+};
+constexpr ParamRow kOwnSdiSwitch[] = {Row(34, "SDI", 0, 1)};
+constexpr int32_t NETWORK_SHIFT = 477 - 595;
+
+constexpr auto kSystemRows = JoinRowArrays(std::to_array(kOwnFunctionRows), kShared<15, 33>, std::to_array(kOwnSdiSwitch),
+                                           kShared<595, 600, NETWORK_SHIFT>, kShared<2000, 2058>);
 static_assert(CheckParamTable(kSystemRows, SYS));
 static_assert(std::size(kSystemRows) == SYSTEM_ROWS);
 
