@@ -224,6 +224,12 @@ uint32_t AvocetMeterStore::GetCount(int kind, int index) const
     return p < 0 ? 0 : m_count[static_cast<size_t>(p)].load(std::memory_order_relaxed);
 }
 
+uint32_t AvocetMeterStore::GetCountOf(int32_t id) const
+{
+    const int64_t p = static_cast<int64_t>(id) - m_layout.firstStatusId;
+    return p >= 0 && p < static_cast<int64_t>(m_words.size()) ? m_count[static_cast<size_t>(p)].load(std::memory_order_relaxed) : 0;
+}
+
 void AvocetMeterStore::Count(int32_t id)
 {
     const int64_t p = static_cast<int64_t>(id) - m_layout.firstStatusId;

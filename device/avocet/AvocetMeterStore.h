@@ -74,6 +74,8 @@ public:
 
     int32_t Get(int kind, int index) const;
     uint32_t GetCount(int kind, int index) const;
+    // The change count of a status id, whether or not a kind holds it; 0 outside the words.
+    uint32_t GetCountOf(int32_t id) const;
     // Counts a change of a status word that came as a parameter (history read in whole).
     void Count(int32_t id);
     int32_t GetHold(int kind, int index) const;

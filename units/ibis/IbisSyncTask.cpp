@@ -61,7 +61,7 @@ constexpr uint8_t MODEL = 0x5C;
 const AvocetUnitTask::Config kConfig = {
     "IbisSyncTask", &ibis::kIdTables, &ibis::kMeterLayout, ibis::STATUS_LAST + 1, Task::REQ_DONE,
     Task::REQ_SCENE_BANKINFOS, kAlgorithmIds, "Ibis SyncTask", kUnitTypes, kEngineSelectors, 3, true,
-    WRITE_VALUES_MAX, kBlockRanges, Task::REMOTE_LOCK,
+    WRITE_VALUES_MAX, kBlockRanges, Task::REMOTE_LOCK, {}, 1, 1, 5, {}, AvocetUnitTask::HISTORY_LINES_POSITION,
 };
 
 bool IsSystemId(int32_t id)
