@@ -24,6 +24,9 @@ from netsim import avocet, heron, ibis, plover           # noqa: E402
 
 # The unit class of each family with a memory of its own.
 UNITS = {"heron": heron.HeronUnit, "plover": plover.PloverUnit, "ibis": ibis.IbisUnit}
+from netsim import kestrel                                # noqa: E402
+
+UNITS["kestrel"] = kestrel.KestrelUnit
 
 
 def _engine_name(text):
@@ -76,7 +79,8 @@ def parse_args(argv):
     h.add_argument("--invalid", action="append", default=[], metavar="M",
                    help="meter module M (1..7, Ibis 1..6, or all) sends valid flag 0")
     h.add_argument("--sample-rate", type=int, choices=(48, 96), default=48,
-                   help="Ibis: the unit's sample rate (its internal clock); at 96 a scene recall answers status 3")
+                   help="Ibis and Kestrel: the unit's sample rate (its internal clock); at 96 an Ibis scene "
+                        "recall (a Kestrel Studio recall) answers status 3")
     h.add_argument("--scene-name", dest="names", action="append", type=lambda t: ("scene", t), default=[],
                    help="Ibis: the scene name (default 'Sim scene')")
     h.add_argument("--engine-name", dest="names", action="append", type=_engine_name, metavar="N=TEXT",
