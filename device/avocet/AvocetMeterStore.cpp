@@ -108,8 +108,13 @@ bool AvocetMeterStore::Set(int kind, int index, int32_t value, uint32_t t)
     }
     if (v == word.load(std::memory_order_relaxed))
         m_release[at] = t;
-    if (v > m_hold[at])
+    if (v > m_hold[at]) {
         m_hold[at] = v;
+        if (m_layout.countsHolds) {
+            Counted(p);
+            changed = true;
+        }
+    }
     if (v == m_hold[at])
         m_holdTime[at] = t + HOLD_MS;
     if (value >= ACTIVE_LEVEL)
@@ -144,6 +149,10 @@ bool AvocetMeterStore::Step(uint32_t now)
                 } else {
                     m_hold[at] = value;
                     m_holdTime[at] += HOLD_MS;
+                }
+                if (m_layout.countsHolds) {
+                    Counted(p);
+                    changed = true;
                 }
             }
         }

@@ -53,6 +53,7 @@ public:
         std::span<const AvocetMeterKind, KINDS> kinds;
         std::span<const AvocetMeterFill> fills;
         std::span<const AvocetMeterRawBlock> rawBlocks;
+        bool countsHolds;   // a hold's rise and fall count on its word's change count too
     };
     enum BlockResult { BLOCK_STORED = 0, BLOCK_INVALID = 1, BLOCK_UNHANDLED = 2 };
 

@@ -74,7 +74,7 @@ int32_t ReadCount(const AvocetIdLayout& layout, int module)
     return m.last - m.first + 1;
 }
 
-const AvocetMeterStore::Layout kMeterLayout = {STATUS_FIRST, kMeterKinds, kMeterFills, {}};
+const AvocetMeterStore::Layout kMeterLayout = {STATUS_FIRST, kMeterKinds, kMeterFills, {}, true};
 
 const AvocetIdConverter::Tables kIdTables = {kControl, kStatus, CONTROL_HELM, STATUS_HELM, CONTROL_ADDRESS, CONTROL_BYTES,
                                              STATUS_ADDRESS, STATUS_BYTES, true};

@@ -34,6 +34,8 @@ constexpr int DOSE_WRITTEN = 11;            // the dose values a meter message w
 constexpr int DOSE_READ = 12;
 constexpr int WRITE_VALUES_MAX = 396;
 constexpr uint8_t MODEL = 0x5C;
+// Every group keeps as many ids as its changed map has bits, so that a store marks any id the map can name.
+constexpr int32_t MAP_BITS = 16384;
 
 constexpr const char* kStageNames[] = {
     "REQ_VERSION = REQ_FIRST", "REQ_VERSION_CHECK", "REQ_SYSTEM_CONTROL", "REQ_SYSTEM", "REQ_SCENE_EDIT", "REQ_IN_M1",
@@ -101,7 +103,7 @@ constexpr AvocetIdModule kBlockRanges[] = {{10285, 10690}, {10691, 11096}};
 constexpr int32_t kHistoryModules[] = {10285, 10691};
 
 const AvocetUnitTask::Config kConfig = {
-    "KestrelSyncTask", &kestrel::kIdTables, &kestrel::kMeterLayout, kestrel::STATUS_LAST + 1, Task::REQ_DONE,
+    "KestrelSyncTask", &kestrel::kIdTables, &kestrel::kMeterLayout, MAP_BITS, Task::REQ_DONE,
     Task::REQ_SYSTEM_BANKINFOS, kAlwaysStored, "Kestrel SyncTask", kUnitTypes, kEngineSelectors,
     static_cast<int32_t>(std::size(kDirectoryStageTypes)), true, WRITE_VALUES_MAX, kBlockRanges, Task::REMOTE_LOCK,
     kDirectoryStageTypes, 0, 0, Task::PRESET_IN_M1, kHistoryModules, AvocetUnitTask::HISTORY_LINES_SPLIT_ONLY,
@@ -134,7 +136,7 @@ KestrelSyncTask::KestrelSyncTask(DeviceBaseBall* ball) : AvocetUnitTask(ball, kC
     ParamMirror& mirror = GetMirror();
     mirror.AddSharedGroup(PRESET_SYSTEM, SYSTEM_GROUP_0, SYSTEM_GROUP);
     for (uint8_t type = PRESET_SCENE; type < PRESET_TYPES; ++type)
-        mirror.AddGroup(type, kTypes[type].group, kTypes[type].last + 1);
+        mirror.AddGroup(type, kTypes[type].group, MAP_BITS);
     mirror.AddSharedGroup(PRESET_GAUGE_1, GAUGE_ENGINE, GAUGE_GENERAL);
     mirror.AddSharedGroup(PRESET_GAUGE_2, GAUGE_ENGINE, GAUGE_GENERAL);
     ResetMirror();
@@ -241,9 +243,7 @@ int32_t KestrelSyncTask::GetParamValue(uint8_t type, uint8_t group, int32_t id)
 
 void KestrelSyncTask::Store(uint8_t type, int32_t id, int32_t value)
 {
-    const bool system = type == PRESET_SYSTEM || (type == PRESET_CAL && id >= CAL_STATUS_FIRST);
-    std::span<std::atomic<int32_t>> words =
-        GetMirror().Words(system ? PRESET_SYSTEM : type, system ? SYSTEM_GROUP : kTypes[type].group);
+    std::span<std::atomic<int32_t>> words = GetMirror().Words(type, type == PRESET_SYSTEM ? SYSTEM_GROUP : kTypes[type].group);
     if (id >= 0 && static_cast<size_t>(id) < words.size())
         words[static_cast<size_t>(id)].store(value, std::memory_order_relaxed);
 }
@@ -291,7 +291,7 @@ void KestrelSyncTask::SetParamValue(uint8_t type, uint8_t group, int32_t id, int
     }
     if (type < PRESET_TYPES) {
         const TypeModule& m = kTypes[type];
-        if (InRange(id, m.first, m.last) || (type == PRESET_CAL && InRange(id, CAL_STATUS_FIRST, CAL_STATUS_LAST)))
+        if (InRange(id, m.first, m.last))
             Store(type, id, value);
     }
     MarkChange(type, group, id);
