@@ -4,7 +4,7 @@
 It takes every option of net_device.py (the kind is always avocet) and adds the unit's own:
 its parameter table, banks, reports and meter stream, a file-transfer service, and fault
 switches. `--family avocet-test` (the default) plays the program's test family with a small
-table; `--family heron`, `plover` and `ibis` a unit of that family: its memory, banks and meters.
+table; `--family heron`, `plover`, `ibis` and `osprey` a unit of that family: its memory, banks and meters.
 See README-net.md
 ("avocet_unit.py").
 """
@@ -20,12 +20,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import families                                          # noqa: E402
 import net_device                                        # noqa: E402
-from netsim import avocet, heron, ibis, plover           # noqa: E402
+from netsim import avocet, heron, ibis, kestrel, osprey, plover   # noqa: E402
 
 # The unit class of each family with a memory of its own.
 UNITS = {"heron": heron.HeronUnit, "plover": plover.PloverUnit, "ibis": ibis.IbisUnit}
-from netsim import kestrel                                # noqa: E402
-
+UNITS["osprey"] = osprey.OspreyUnit
 UNITS["kestrel"] = kestrel.KestrelUnit
 
 
@@ -59,25 +58,26 @@ def parse_args(argv):
                    help="send {ID, 3, 0xFFFFFFFF} before the first reply on each control connection")
     f.add_argument("--drop-after-ms", type=int, default=0,
                    help="drop each control connection this long after it was accepted (0: never)")
-    h = p.add_argument_group("units (with --family heron, plover or ibis)")
+    h = p.add_argument_group("units (with --family heron, plover, ibis or osprey)")
     h.add_argument("--control-version", type=lambda t: int(t, 0),
-                   help="control id 0 (default 40 Heron, 4 Plover and Ibis); Heron 38 lays the control "
-                        "memory out in the older numbering")
+                   help="control id 0 (default 40 Heron, 4 Plover and Ibis, 2 Osprey); Heron 38 and "
+                        "Osprey 1 lay the control memory out in the older numbering")
     h.add_argument("--status-version", type=lambda t: int(t, 0),
-                   help="status version word (default 40 Heron, 3 Plover and Ibis); Heron 36 and 39, "
-                        "Plover 2 lay the status memory out in the older numberings")
+                   help="status version word (default 40 Heron, 3 Plover and Ibis, 2 Osprey); Heron 36 "
+                        "and 39, Plover 2, Osprey 1 lay the status memory out in the older numberings")
     h.add_argument("--board", type=lambda t: {"sdi": 0, "aes": 1}.get(t) if t in ("sdi", "aes") else int(t, 0),
                    default=0, help="I/O board word (status 2012; Ibis 10012): sdi (0), aes (1) or a number")
     h.add_argument("--sw-version", type=lambda t: int(t, 0), help="software version word (status 2004)")
     h.add_argument("--serial", type=lambda t: int(t, 0), help="serial number (status 2003)")
-    h.add_argument("--fill", dest="heron_fill", choices=("id", "zero"), default="id",
-                   help="control words (and further status words) never set: their own id, or 0")
+    h.add_argument("--fill", dest="heron_fill", choices=("id", "zero"),
+                   help="control words (and further status words) never set: their own id, or 0 "
+                        "(default id; Osprey zero)")
     h.add_argument("--banks", action="append", default=[], metavar="T:F:U",
                    help="unit bank type T has F factory and U user banks (repeatable)")
     h.add_argument("--fault", action="append", default=[], metavar="'TARGET KIND [VALUE] [times=N] [at=K]'",
                    help="a fault, as the control command heron-fault (repeatable)")
     h.add_argument("--invalid", action="append", default=[], metavar="M",
-                   help="meter module M (1..7, Ibis 1..6, or all) sends valid flag 0")
+                   help="meter module M (1..7, Ibis 1..6, Osprey 1, 3, 6, 7, or all) sends valid flag 0")
     h.add_argument("--sample-rate", type=int, choices=(48, 96), default=48,
                    help="Ibis and Kestrel: the unit's sample rate (its internal clock); at 96 an Ibis scene "
                         "recall (a Kestrel Studio recall) answers status 3")
@@ -104,10 +104,9 @@ def parse_args(argv):
             p.error(str(exc))
         for m in args.invalid:
             if m != "all" and m not in [str(i) for i in unit.meter_modules]:
-                p.error("--invalid takes a meter module %d..%d or all"
-                        % (unit.meter_modules[0], unit.meter_modules[-1]))
+                p.error("--invalid takes a meter module (%s) or all" % ", ".join(map(str, unit.meter_modules)))
     elif args.fault or args.banks or args.invalid:
-        p.error("--fault, --banks and --invalid are the unit families' (--family heron, plover or ibis)")
+        p.error("--fault, --banks and --invalid are the unit families' (--family %s)" % ", ".join(UNITS))
     if args.names and args.family.name != "ibis":
         p.error("--scene-name and --engine-name are the Ibis's (--family ibis)")
     return args

@@ -1,16 +1,18 @@
 #!/usr/bin/python3
-"""The Plover, Ibis and Kestrel links' mirror rules as tables: which (preset type, group, id) a read serves
+"""The Plover, Ibis, Osprey and Kestrel links' mirror rules as tables: which (preset type, group, id) a read serves
 and which warning it logs, the changed-map slot of a (type, group), and what a store does: whether
 it stores, compares with the stored word first, and where it marks the change.
 
 Written from the protocol description alone, so a C++ test can hold the program's mirror against
 it. A blocked task stores and marks nothing; that case is not listed. Command line:
 
-    unit_mirror.py get plover|ibis|kestrel TYPE GROUP ID     # "served" or "0 [WARNING TEXT]"
-    unit_mirror.py slot plover|ibis|kestrel TYPE GROUP       # the slot, or "none"
-    unit_mirror.py set plover|ibis|kestrel TYPE GROUP ID     # STORE MARK [NOTE], see `set_outcome`
-    unit_mirror.py table plover|ibis|kestrel TYPE GROUP      # "ID | get | set" for every id 0 .. last + 1
-    unit_mirror.py reset kestrel                             # "ID VALUE" of every id the reset leaves not 0
+    unit_mirror.py get FAMILY TYPE GROUP ID     # "served" or "0 [WARNING TEXT]"
+    unit_mirror.py slot FAMILY TYPE GROUP       # the slot, or "none"
+    unit_mirror.py set FAMILY TYPE GROUP ID     # STORE MARK [NOTE], see `set_outcome`
+    unit_mirror.py table FAMILY TYPE GROUP      # "ID | get | set" for every id 0 .. last + 1
+    unit_mirror.py reset kestrel                # "ID VALUE" of every id the reset leaves not 0
+
+FAMILY is plover, ibis, osprey or kestrel.
 """
 
 import sys
@@ -21,6 +23,9 @@ BITS = {PLOVER: 4096, IBIS: 16384}
 KESTREL = "kestrel"
 LAST_ID[KESTREL] = 11381
 BITS[KESTREL] = 16384
+OSPREY = "osprey"
+LAST_ID[OSPREY] = 3145
+BITS[OSPREY] = 4096
 
 
 def within(pid, *ranges):
@@ -52,9 +57,11 @@ SYSTEM_GET = {
 
 def get_outcome(family, ptype, group, pid):
     """(served, warning text or None) of GetParamValue; type and group are taken by their low byte
-    (the Kestrel: the group only)."""
+    (the Osprey's as they come; the Kestrel: the group only)."""
     if family == KESTREL:
         return kestrel_get(ptype, group & 0xFF, pid)
+    if family == OSPREY:
+        return osprey_get(ptype, group, pid)
     ptype, group = ptype & 0xFF, group & 0xFF
     if ptype == 0:
         return within(pid, *SYSTEM_GET[family].get(group, ())), None
@@ -75,6 +82,8 @@ def dirty_slot(family, ptype, group):
     """The changed-map slot of (type, group), or None."""
     if family == KESTREL:
         return KESTREL_SLOTS.get((ptype, group))
+    if family == OSPREY:
+        return OSPREY_SLOTS.get((ptype, group))
     fixed = {(0, 0): 0, (0, 1): 1, (1, 0): 2, (2, 0): 3 if family == PLOVER else 4}
     if (ptype, group) in fixed:
         return fixed[(ptype, group)]
@@ -103,7 +112,11 @@ def set_outcome(family, ptype, group, pid):
     store, mark, note = NONE, (group, pid), ""
     if family == KESTREL:
         return kestrel_set(ptype, group & 0xFF, pid)
-    if family == PLOVER:
+    if family == OSPREY:
+        store, mark, note = osprey_set(ptype, group, pid)
+        if mark is None:
+            return store, None, note
+    elif family == PLOVER:
         if ptype == 0 and group == 0:
             return NONE, None, "WARNING: PloverSyncTask::SetParamValue(): Device::SYSTEMGROUP_GENERAL paramID: %d" % pid
         if ptype == 0 and group == 1:
@@ -273,6 +286,68 @@ def kestrel_reset():
         out.update({first + i: -1200 for i in (9, 10, 11, 13, 14)})
         out.update({first + i: -10000 for i in range(46, 406)})
     return out
+# -- the Osprey ------------------------------------------------------------------------------
+# Marks are given as the link's changed maps hold them: (slot, group, bit), with the bit relative to
+# the block for scene ids 58..84 (id - 58), routing ids 95..121 (id - 95) and engine ids base..base + 33
+# (id - base, group 9); every other bit is the id itself.
+
+OSPREY_GET = {
+    1: ((58, 94), "WARNING: OspreySyncTask::GetParamValue(): Device::PRESET_SCENE, Device::SCENEGROUP_GENERAL, paramID: {id}"),
+    2: ((95, 171), "WARNING: OspreySyncTask::GetParamValue(): Device::PRESET_ROUTING. paramID: {id}"),
+    3: ((298, 386), "WARNING: OspreySyncTask::GetParamValue(): Device::PRESET_ENGINE_1, paramID: {id}"),
+    4: ((387, 475), "WARNING: OspreySyncTask::GetParamValue(): Device::PRESET_ENGINE_2, paramID: {id}"),
+}
+OSPREY_SYSTEM = ((0, 57), (476, 661), (2000, 2089), (3028, 3144))     # type 0, group 1: served and stored
+OSPREY_SLOTS = {(0, 0): 0, (0, 1): 1, (1, 0): 2, (2, 0): 3, (3, 9): 5, (4, 9): 6, (3, 0): 7, (3, 1): 7,
+                (4, 0): 8, (4, 1): 8}
+OSPREY_ENGINE_BASES = (298, 387)
+
+
+def osprey_get(ptype, group, pid):
+    if ptype == 0:
+        return group == 1 and within(pid, *OSPREY_SYSTEM), None
+    if ptype not in OSPREY_GET or (ptype == 1 and group != 0):
+        return False, None
+    (lo, hi), warning = OSPREY_GET[ptype]
+    if lo <= pid <= hi:
+        return True, None
+    return False, warning.format(id=pid)
+
+
+def osprey_set(ptype, group, pid):
+    """(store, (mark group, bit) or None, note) of the Osprey's SetParamValue."""
+    if ptype == 0 and group == 0:
+        return NONE, None, "WARNING: OspreySyncTask::SetParamValue(): Device::SYSTEMGROUP_GENERAL paramID: %d" % pid
+    if ptype == 0 and group == 1:
+        if pid in (0, 2000):
+            return STORE, (1, pid), "layout"
+        if within(pid, (1, 57), (476, 661), (2001, 2089), (3028, 3144)):
+            note = "meter (0, 2)" if pid == 26 else "meter (0, %d)" % (pid - 2023) if 2025 <= pid <= 2030 else ""
+            return COMPARE, (1, pid), note
+        return NONE, (1, pid), ""
+    if ptype == 0 or ptype > 4:
+        return NONE, None, "dependents"
+    if ptype == 1:
+        if group != 0:
+            return NONE, None, ""
+        if within(pid, (58, 94)):
+            return STORE, (0, pid - 58) if pid <= 84 else (0, pid), ""
+        return NONE, (0, pid), ""
+    if ptype == 2:
+        if within(pid, (95, 171)):
+            return STORE, (0, pid - 95) if pid <= 121 else (group, pid), ""
+        return NONE, (group, pid), ""
+    if group not in (0, 1, 9):
+        return NONE, None, ("WARNING: OspreySyncTask::SetParamValue(): Device::PRESET_ENGINE_1/2, in default. "
+                            "paramGroup: %d , paramID: %d" % (group, pid))
+    for base in OSPREY_ENGINE_BASES:
+        if pid == base + 25:
+            return STORE, (group, pid), ""
+        if base <= pid <= base + 33:
+            return COMPARE, (9, pid - base), ""
+        if base + 34 <= pid <= base + 88:
+            return COMPARE, (group, pid), ""
+    return NONE, (group, pid), ""
 
 
 # -- command line --------------------------------------------------------------------------

@@ -339,10 +339,10 @@ void KestrelSyncTask::RequestStage()
         ResetMirror();
         m_requestRetryCount = 1;
         SysLog::Write("RequestStage: REQ_VERSION");
-        RequestRead(Conv::CONTROL, CONTROL_VERSION, 4);
-        RequestRead(Conv::STATUS, SOFTWARE, 1);
-        RequestRead(Conv::STATUS, IO_BOARD, 1);
-        RequestRead(Conv::STATUS, STATUS_VERSION, 1);
+        RequestStageRead(Conv::CONTROL, CONTROL_VERSION, 4);
+        RequestStageRead(Conv::STATUS, SOFTWARE, 1);
+        RequestStageRead(Conv::STATUS, IO_BOARD, 1);
+        RequestStageRead(Conv::STATUS, STATUS_VERSION, 1);
         break;
     case REQ_VERSION_CHECK:
         VersionCheckStage(StageName(m_requestStage));

@@ -22,7 +22,7 @@ import unit_gauge
 import unit_update
 
 from . import wire
-from .avocet import (CMD_BANK_INFO, CMD_METER, CMD_PRESET_HEADER, CMD_READ, CMD_RECALL, CMD_WRITE,
+from .avocet import (CMD_BANK, CMD_BANK_INFO, CMD_METER, CMD_PRESET_HEADER, CMD_READ, CMD_RECALL, CMD_WRITE,
                      AvocetController, AvocetUnit, Bank, Preset, bank_info_reply, preset_header_reply)
 from .control import _int
 
@@ -158,6 +158,13 @@ def fill_levels(values, first, count, top, step, less=0):
         values[first + i] = top - step * i - less
 
 
+def own_ids(control_last, further):
+    """Id -> word for the "id" fill: control ids 1..control_last and the ids of the further status
+    module `further` each holding its own id."""
+    ids = list(range(1, control_last + 1)) + list(range(further.first, further.last + 1))
+    return {pid: pid for pid in ids}
+
+
 def history_value(instance, position):
     """The radar history the unit starts with: distinct per instance and position."""
     return -(instance + 1) * 1000 - position
@@ -202,10 +209,11 @@ def parse_fault(words):
     """TARGET KIND [VALUE] [times=N|always] [at=K] -> Fault.
 
     TARGET: control:M, status:M (reads whose first word lies in that module of the unit's layout),
-    read (any read), history[:I] (reads in the radar history of loudness meter I, 1 or 2), bank-info[:T], header[:T], recall[:T] (requests of unit bank type T), meter
+    read (any read), history[:I] (reads in the radar history of loudness meter I, 1 or 2), bank-info[:T], header[:T], recall[:T],
+    bank[:T] (bank commands 27) (requests of unit bank type T), meter
     (the blocks of the meter stream; badlen only). KIND: mute (no answer; always unless times=),
-    drop (the control connection drops instead of answering), refuse [R] (a recall answered with
-    result R, default 1, and not carried out), truncate N (N values / N replies / N words),
+    drop (the control connection drops instead of answering), refuse [R] (a recall or bank command
+    answered with result R, default 1, and not carried out), truncate N (N values / N replies / N words),
     badlen V (the length word: V, or +K / -K of the true one), type|id|bank|preset +K (that field
     of the reply moved by K), address +K (bytes), nozero (the name and comment fields of a bank
     information or preset header reply filled to their end, without a zero byte)."""
@@ -213,14 +221,14 @@ def parse_fault(words):
         raise ValueError("expected TARGET KIND [VALUE] [times=N|always] [at=K]")
     target, kind = words[0], words[1]
     head = target.split(":")[0]
-    if head not in ("control", "status", "read", "history", "bank-info", "header", "recall", "meter"):
+    if head not in ("control", "status", "read", "history", "bank-info", "header", "recall", "bank", "meter"):
         raise ValueError("unknown target %s" % target)
     if ":" in target:
         _int(target.split(":", 1)[1])
     if kind not in FAULT_KINDS:
         raise ValueError("unknown fault %s (known: %s)" % (kind, ", ".join(FAULT_KINDS)))
-    if (kind == "refuse") != (head == "recall") and kind not in ("mute", "drop"):
-        raise ValueError("a recall is muted, dropped or refused; refuse is for recalls only")
+    if (kind == "refuse") != (head in ("recall", "bank")) and kind not in ("mute", "drop"):
+        raise ValueError("a recall or bank command is muted, dropped or refused; refuse is for them only")
     value, times, at = (REFUSED_RECALL if kind == "refuse" else 0), (None if kind == "mute" else 1), None
     for w in words[2:]:
         if w.startswith("times="):
@@ -468,6 +476,8 @@ class HeronUnit(AvocetUnit):
             self.heron_headers(conn, *args[:5])
         elif cmd == CMD_RECALL and len(args) >= 5:
             return self.heron_recall(conn, args[:5])
+        elif cmd == CMD_BANK and len(args) >= 4:
+            return self.heron_bank_command(conn, args[:4])
         else:
             return False
         return True
@@ -551,17 +561,26 @@ class HeronUnit(AvocetUnit):
     def heron_recall(self, conn, args):
         """A recall a fault takes: unanswered, a dropped connection, or refused with the fault's
         result. False when no fault acts on it (the common preset command answers it)."""
-        target = "recall:%d" % args[0]
+        return self.refusable(conn, CMD_RECALL, "recall", "recall", args)
+
+    def heron_bank_command(self, conn, args):
+        """A bank command a fault takes, as a recall; False when no fault acts on it."""
+        return self.refusable(conn, CMD_BANK, "bank", "bank-command", args)
+
+    def refusable(self, conn, cmd, head, label, args):
+        """A command of unit bank type args[0] that the faults of target head[:T] take: unanswered,
+        a dropped connection, or refused with the fault's result (nothing carried out)."""
+        target = "%s:%d" % (head, args[0])
         faults = self.take_faults(target)
         if not faults:
             return False
         words = " ".join(str(a) for a in args)
         if self.faulted(conn, target, faults):
-            self.ev(conn.name, "unanswered recall %s" % words)
+            self.ev(conn.name, "unanswered %s %s" % (label, words))
             return True
         result = faults[-1].value & 0xFFFFFFFF
-        self.ev(conn.name, "refused recall %s result=%d" % (words, result))
-        self.respond(conn, CMD_RECALL, lambda: [CMD_RECALL, len(args) + 3] + list(args) + [result])
+        self.ev(conn.name, "refused %s %s result=%d" % (label, words, result))
+        self.respond(conn, cmd, lambda: [cmd, len(args) + 3] + list(args) + [result])
         return True
 
     def history_id(self, instance, position):
@@ -1060,6 +1079,7 @@ HERON_HELP = """
                             stopped it stands still, a jump or reset still acts
   heron-log-fault absent|aborted|off    the next log builds end without a file / with an error
   plover-... ibis-...       the same commands for a Plover or an Ibis unit
+  osprey-...                the same commands for an Osprey unit
   plover-status KEY=V...    power, warning, lock, bypass, master, sync, alert, signal, ident (2023) stored and pushed
   plover-recall T ID BANK N [E]  the unit recalls a preset itself: its edit blocks stored and pushed
   plover-preset T ID BANK N | plover-bank T ID BANK   OK used name=... | empty / OK name=... groups=A|B used=N,...
@@ -1073,6 +1093,7 @@ HERON_HELP = """
 
 FAMILY_WORDS = ("heron", "plover", "ibis")
 FAMILY_WORDS += ("kestrel",)
+FAMILY_WORDS += ("osprey",)
 
 
 class HeronController(AvocetController):

@@ -15,7 +15,7 @@ import ibis_router
 from . import wire
 from .control import _int
 from .avocet import CMD_RECALL
-from .heron import HeronUnit, fill_levels
+from .heron import HeronUnit, fill_levels, own_ids
 
 BANK_TYPES = (0, 1, 2)
 TYPE_NAMES = ("Scene", "Routing", "Chert")
@@ -61,11 +61,7 @@ def ibis_values(control_version=4, status_version=3, sw_version=0x010500, addres
     the scene and engine names ({"scene" or "1".."3": text}) in place of "Sim scene", "Chert N"."""
     values = {}
     if fill == "id":
-        for pid in range(1, 821):
-            values[pid] = pid
-        further = im.STATUS_LAYOUTS[0][7]
-        for pid in range(further.first, further.last + 1):
-            values[pid] = pid
+        values.update(own_ids(820, im.STATUS_LAYOUTS[0][7]))
     for e, (base, algo_id) in enumerate(zip(im.ENGINE_BASES, im.ALGORITHM_IDS)):
         values[algo_id] = ALGORITHM
         for i in range(1, 7):

@@ -1,0 +1,376 @@
+"""Self-tests of the Osprey unit (avocet_unit.py --family osprey) and of the models the program's
+tests hold the Osprey link against: the numberings (osprey_map.py), the mirror rules
+(unit_mirror.py's Osprey rows) and the meter store (osprey_meters.py)."""
+
+import os
+import socket
+import subprocess
+import unittest
+
+import osprey_map as om
+import osprey_meters as meters
+import unit_mirror
+from netsim import osprey, wire
+from test_avocet_unit import UnitSim, ask, assert_dropped, assert_refused, signed_on
+from test_net_device import PYTHON, WAIT, collect_until, drain, recv_words, udp_client
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def run_tool(script, args, stdin=None):
+    done = subprocess.run([PYTHON, os.path.join(HERE, script)] + args, input=stdin, capture_output=True,
+                          text=True, timeout=WAIT)
+    return done.returncode, done.stdout.splitlines(), done.stderr
+
+
+def address(pid, numbering=1):
+    """The unit's address of a program id in one numbering."""
+    if pid < 2000:
+        return 0x1000 + 4 * om.convert(om.HELM2HOST, pid, numbering, numbering).id
+    unit = om.convert(om.HELM2HOST, pid, numbering, numbering, space="status").id
+    return 0x2000 + 4 * (unit - om.MAP.span(om.STATUS_LAYOUTS[numbering])[0])
+
+
+def signed(words):
+    return [w - (1 << 32) if w & 0x80000000 else w for w in words]
+
+
+class Numberings(unittest.TestCase):
+    def test_every_module_edge_both_ways(self):
+        # (direction, numbering, id, converted, module, space, clamped)
+        cases = [
+            (om.HELM2HOST, 0, 0, 0, 0, "control", False), (om.HELM2HOST, 0, 492, 492, 9, "control", False),
+            (om.HELM2HOST, 0, 493, 493, 10, "control", False), (om.HELM2HOST, 0, 597, 597, 10, "control", False),
+            (om.HELM2HOST, 0, 598, 597, 10, "control", True), (om.HELM2HOST, 0, 661, 597, 10, "control", True),
+            (om.HELM2HOST, 0, 2000, 598, 0, "status", False), (om.HELM2HOST, 0, 2063, 661, 1, "status", False),
+            (om.HELM2HOST, 0, 2090, 688, 3, "status", False), (om.HELM2HOST, 0, 2117, 715, 3, "status", False),
+            (om.HELM2HOST, 0, 2118, 715, 3, "status", True), (om.HELM2HOST, 0, 2133, 715, 3, "status", True),
+            (om.HELM2HOST, 0, 2134, 716, 4, "status", False), (om.HELM2HOST, 0, 2946, 1528, 6, "status", False),
+            (om.HELM2HOST, 0, 3027, 1609, 7, "status", False), (om.HELM2HOST, 0, 3144, 1726, 8, "status", False),
+            (om.HOST2HELM, 0, 597, 597, 10, "control", False), (om.HOST2HELM, 0, 598, 2000, 0, "status", False),
+            (om.HOST2HELM, 0, 715, 2117, 3, "status", False), (om.HOST2HELM, 0, 716, 2134, 4, "status", False),
+            (om.HOST2HELM, 0, 1726, 3144, 8, "status", False),
+            (om.HOST2HELM, 1, 661, 661, 10, "control", False), (om.HOST2HELM, 1, 2133, 2133, 3, "status", False),
+        ]
+        for direction, n, pid, got, module, space, clamped in cases:
+            with self.subTest(direction=direction, numbering=n, id=pid):
+                self.assertEqual(tuple(om.convert(direction, pid, n, n)), (got, module, space, clamped))
+        for direction, n, pid in ((om.HELM2HOST, 1, 662), (om.HELM2HOST, 1, 1999), (om.HELM2HOST, 1, 3145),
+                                  (om.HOST2HELM, 0, 1727), (om.HOST2HELM, 0, -1), (om.HOST2HELM, 1, 1999)):
+            with self.subTest(direction=direction, numbering=n, id=pid):
+                self.assertIsNone(om.convert(direction, pid, n, n))
+        # A range over two modules fails; one module converts end by end.
+        self.assertIsNone(om.convert_range(om.HOST2HELM, 90, 100, 1, 1))
+        self.assertEqual(om.convert_range(om.HOST2HELM, 1528, 1568, 0, 0), (2946, 2986, 6, "status"))
+
+    def test_walk_table_for_the_program_test(self):
+        # The form the C++ walk reads: one line per id of each space's range and one either side.
+        status, lines, err = run_tool("osprey_map.py", ["table", "0", "1", "--by-space"])
+        self.assertEqual(status, 0, err)
+        self.assertIn("Helm2Host 661 597 10 control clamp", lines)
+        self.assertIn("Helm2Host 2133 2133 3 status exact", lines)
+        self.assertIn("Host2Helm 598 fail", lines)
+        self.assertIn("Helm2Host 1999 fail", lines)
+        # (662 + 2) + (1145 + 2) ids of the program's ranges, (598 + 2) + (1145 + 2) of a 0/1 unit's.
+        self.assertEqual(len(lines), 664 + 1147 + 600 + 1147)
+
+    def test_versions_windows_and_command_line(self):
+        for control, status, verdict in ((2, 2, "current"), (1, 2, "older"), (1, 1, "older"), (3, 2, "conflict"),
+                                         (2, 3, "conflict"), (0, 3, None), (2, -1, None)):
+            with self.subTest(control=control, status=status):
+                self.assertEqual(om.version_check(control, status), verdict)
+        for addr, space in ((0x1000, "control"), (0x1000 + 2644, "control"), (0x1000 + 2648, None),
+                            (0x2000 + 4576, "status"), (0x2000 + 4580, None), (0xFFC, None)):
+            self.assertEqual(om.in_window(addr), space, hex(addr))
+        for args, lines in ((["layouts", "1", "1"], ["0 0"]), (["layouts", "2", "3"], ["1 1"]),
+                            (["versions", "3", "2"], ["conflict"]), (["convert", "Helm2Host", "0", "0", "600"],
+                                                                     ["597 10 control clamp"])):
+            with self.subTest(args=args):
+                self.assertEqual(run_tool("osprey_map.py", args)[:2], (0, lines))
+        self.assertEqual(run_tool("osprey_map.py", ["table", "2", "0"])[0], 2)
+
+    def test_start_up_requests(self):
+        got = om.MAP.start_up_requests(0, 0, {0: (1, 1), 1: (1, 0), 2: (2, 1)})
+        self.assertEqual([w for s, n, w in got if s == 0],
+                         [[2, 4, 0x1000, 1], [2, 4, 0x2010, 1], [2, 4, 0x2030, 1], [2, 4, 0x2000, 1]])
+        reads = [(s, w[2], w[3]) for s, n, w in got if 2 <= s <= 7]
+        self.assertEqual(reads, [
+            (2, 0x1000 + 4 * 11, 27), (2, 0x1000 + 4 * 38, 20), (2, 0x1000 + 4 * 476, 17), (2, 0x1000 + 4 * 493, 105),
+            (3, 0x1000 + 4 * 58, 37), (4, 0x1000 + 4 * 95, 77), (5, 0x1000 + 4 * 298, 89), (6, 0x1000 + 4 * 387, 89),
+            (7, 0x2000, 23), (7, 0x2000 + 4 * 23, 41), (7, 0x2000 + 4 * 64, 26), (7, 0x2000 + 4 * 1012, 117)])
+        self.assertEqual([(s, w) for s, n, w in got if s >= 8], [
+            (8, [17, 5, 0, 0, 0]), (8, [17, 5, 0, 0, 1]), (8, [17, 5, 0, 1, 0]), (8, [17, 5, 0, 1, 1]),
+            (9, [17, 5, 1, 0, 0]), (9, [17, 5, 1, 0, 1]), (9, [17, 5, 1, 1, 0]),
+            (10, [17, 5, 2, 0, 0]), (10, [17, 5, 2, 0, 1]), (10, [17, 5, 2, 0, 2]), (10, [17, 5, 2, 1, 0]),
+            (10, [17, 5, 2, 1, 1]),
+            (11, [18, 7, 0, 0, 0, 0, 32]), (11, [18, 7, 0, 1, 0, 0, 32]), (12, [18, 7, 1, 0, 0, 0, 32]),
+            (13, [18, 7, 2, 0, 0, 0, 32]), (13, [18, 7, 2, 1, 0, 0, 32])])
+        self.assertEqual(om.STAGE_NAMES[7], "REQ_SYSTEM_STATUS")
+        self.assertEqual((len(om.STAGE_NAMES), om.STAGE_NAMES[-1]), (16, "REQ_DONE"))
+
+
+class Mirror(unittest.TestCase):
+    def test_get_set_and_marks(self):
+        engine1 = "WARNING: OspreySyncTask::GetParamValue(): Device::PRESET_ENGINE_1, paramID: %d"
+        gets = [
+            ((0, 1, 57), "served"), ((0, 1, 58), "0"), ((0, 1, 476), "served"), ((0, 1, 2089), "served"),
+            ((0, 1, 2090), "0"), ((0, 1, 3028), "served"), ((0, 0, 10), "0"), ((1, 1, 60), "0"),
+            ((1, 0, 95), "0 WARNING: OspreySyncTask::GetParamValue(): Device::PRESET_SCENE, "
+                         "Device::SCENEGROUP_GENERAL, paramID: 95"),
+            ((2, 7, 171), "served"), ((3, 9, 400), "0 " + engine1 % 400), ((4, 1, 400), "served"), ((5, 0, 1), "0"),
+        ]
+        for args, text in gets:
+            with self.subTest(get=args):
+                self.assertEqual(unit_mirror.get_text("osprey", *args), text)
+        sets = [
+            ((1, 0, 60), "store mark=2:0:2"),                   # scene 60: bit 2 of the scene map
+            ((1, 0, 90), "store mark=2:0:90"),                  # scene 90: bit 90
+            ((4, 1, 400), "compare mark=6:9:13"),               # engine 2's general word 13
+            ((4, 1, 430), "compare mark=8:1:430"),              # in the engine's algorithm group
+            ((4, 0, 412), "store mark=8:0:412"),                # the algorithm word, stored as it comes
+            ((3, 9, 323), "store mark=5:9:323"),
+            ((3, 5, 300), "none nomark WARNING: OspreySyncTask::SetParamValue(): Device::PRESET_ENGINE_1/2, "
+                          "in default. paramGroup: 5 , paramID: 300"),
+            ((0, 1, 0), "store mark=1:1:0 layout"), ((0, 1, 26), "compare mark=1:1:26 meter (0, 2)"),
+            ((0, 1, 2030), "compare mark=1:1:2030 meter (0, 7)"), ((0, 1, 2100), "none mark=1:1:2100"),
+            ((0, 0, 5), "none nomark WARNING: OspreySyncTask::SetParamValue(): Device::SYSTEMGROUP_GENERAL paramID: 5"),
+            ((1, 2, 60), "none nomark"), ((2, 0, 121), "store mark=3:0:26"), ((2, 0, 122), "store mark=3:0:122"),
+            ((2, 4, 122), "store nomark"), ((0, 3, 1), "none nomark dependents"),
+        ]
+        for args, text in sets:
+            with self.subTest(set=args):
+                self.assertEqual(unit_mirror.set_text("osprey", *args), text)
+        self.assertEqual([unit_mirror.dirty_slot("osprey", 3, g) for g in (0, 1, 2, 9)], [7, 7, None, 5])
+        status, lines, err = run_tool("unit_mirror.py", ["table", "osprey", "1", "0"])
+        self.assertEqual((status, len(lines), lines[84]), (0, 3146, "84 | served | store mark=2:0:26"), err)
+
+
+class Meters(unittest.TestCase):
+    def run_script(self, text):
+        status, lines, err = run_tool("osprey_meters.py", ["run"], text)
+        self.assertEqual(status, 0, err)
+        return lines
+
+    def test_release_truncates_towards_zero(self):
+        lines = self.run_script("set 2 5 -100 200\n" + "".join("step %d\nvalue 2 5\n" % t for t in (200, 201, 241, 281))
+                                + "show 2 5\n")
+        self.assertEqual(lines[:4], ["2 5 -100", "2 5 -110", "2 5 -120", "2 5 -131"])
+        self.assertEqual(lines[4], "2 5 value=-131 hold=-100 release=320 hold_time=3200 flag_time=0 count=5")
+
+    def test_values_peaks_and_store_types(self):
+        store = meters.OspreyMeterStore()
+        store.set(2, 6, 45, 200)
+        store.set(3, 4, -50, 200)
+        store.set(3, 20, 1, 200)
+        store.set(2, 43, 9, 200)                       # past the router's levels: not taken
+        self.assertEqual([store.value(2, 6), store.value(2, 50), store.value(3, 45), store.value(2, 43)],
+                         [30, 30, -50, 0])
+        self.assertEqual(store.served_count(2, 6), 2)  # raised value and raised peak
+        store.step(3200)
+        self.assertEqual(store.value(3, 20), 1)
+        store.step(3201)
+        self.assertEqual(store.value(3, 20), 0)        # the indicator 3000 ms after its last non-zero value
+        self.assertEqual((store.value(2, 6), store.value(2, 50)), (24, 27))   # each pass one fall: 30, 27, 24
+        store.levels = (0, 1)
+        store.set(0, 70, 0, 200)                       # any type-0 call refreshes the levels
+        self.assertEqual([store.value(t, 0) for t in (9, 10, 8)], [0, 2000, 0])
+        self.assertEqual(store.value(8, 3), 2000)      # entry 43
+        store.reset_peaks()
+        self.assertEqual((store.value(10, 0), store.served_count(10, 0)), (0, 2))
+        self.assertEqual((store.served_count(0, 5), store.served_count(6, 16), store.value(6, 32)), (0, 0, 0))
+
+    def test_peak_hold_then_fall(self):
+        store = meters.OspreyMeterStore()
+        store.set(2, 1, -100, 200)                     # held until 3200
+        store.set(2, 1, -300, 200)
+        for now in range(220, 3201, 20):
+            store.step(now)
+        self.assertEqual(store.value(2, 45), -100)
+        store.step(3220)
+        self.assertEqual(store.value(2, 45), meters.decay(-100))
+        m = store.meter(2, 1)
+        m.value, m.hold, m.hold_time = -620, -595, 0   # a value below the floor stands still
+        store.step(3240)                               # decayed below the value: takes it, held 3 s more
+        self.assertEqual((m.value, m.hold, m.hold_time), (-620, -620, 3000))
+
+    def test_meter_messages(self):
+        router = [0] + [-100] * 42 + [1]
+        engine = [0] + [-90] * 16 + [1] * 23 + [1]
+        unit = [0, 0, 3] + [1] * 37 + [1]
+        cases = [
+            ("router", 1, 2090, router, 43), ("router short", 1, 2090, router[:40], "short 2090..2129"),
+            ("router not from its first word", 1, 2091, router[1:], "short 2091..2133"),
+            ("engine 2", 1, 2987, engine, 40), ("engine 1 valid 0", 1, 2946, engine[:40] + [0], "valid 0"),
+            ("unit status", 1, 2023, unit, 40), ("status words", 1, 2064, [1] * 26, "unhandled 2064..2089"),
+            ("router of numbering 0", 0, 2090, [0] + [-100] * 26 + [1], 27),
+        ]
+        for label, numbering, first, values, expected in cases:
+            with self.subTest(label):
+                store = meters.OspreyMeterStore()
+                store.numbering = numbering
+                got = store.block(first, values, 200)
+                self.assertEqual(got if isinstance(got, str) else len(got), expected)
+        store = meters.OspreyMeterStore()
+        store.block(2946, engine[:40] + [7], 200)
+        self.assertEqual((store.value(3, 1), store.value(3, 40)), (-1000, 7))   # no meter, valid word kept
+        store.block(2023, unit, 200)
+        self.assertEqual(store.value(0, 2), 3)          # unit status stored as a read reply stores it
+
+
+class OspreyUnit(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.sim = UnitSim("--family", "osprey", "--keepalive-ms", "0", "--meter-ms", "40", "--meter-port", "0",
+                          "--invalid", "6", address="127.0.0.171", inprocess=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sim.close()
+
+    def tearDown(self):
+        for line in ("osprey-fault-clear", "osprey-put 0 2", "osprey-put 2000 2", "osprey-put 2046 0"):
+            self.sim.control(line)
+
+    def test_start_up_words_inside_their_ranges(self):
+        with signed_on(self.sim) as s:
+            self.assertEqual(ask(s, [2, 4, 0x1000, 1]), [2, 4, 0x1000, 2])
+            self.assertEqual([ask(s, [2, 4, address(pid), 1])[3] for pid in (2000, 2004, 2012, 2046)],
+                             [2, osprey.SW_VERSION, 0, 0])
+            self.assertEqual(ask(s, [2, 4, address(477), 1])[3], 0x7F0000AB)   # the unit's own address
+            for base in om.ENGINE_BASES:
+                words = signed(ask(s, [2, 4, address(base), 89])[3:])
+                self.assertEqual(words[25:32], [osprey.SPINEL] + [-1] * 6)
+                self.assertTrue(all(0 <= w <= 255 for i, w in enumerate(words[:34]) if not 26 <= i <= 31))
+                spinel = dict(zip(range(34, 89), words[34:]))
+                for offset, lo, hi in ((35, 0, 720), (39, -120, 0), (67, -50, 0), (68, 1, 4), (70, 24, 104),
+                                       (72, 0, 1000), (73, 1, 4), (78, -180, 180)):
+                    self.assertTrue(lo <= spinel[offset] <= hi, (base, offset))
+            self.assertEqual(ask(s, [2, 4, address(600), 2])[3:], [0, 0])   # texts and labels: 0
+            self.assertEqual(signed(ask(s, [2, 4, address(2025), 6])[3:]), [3, 1, 1, 1, 0, 0])
+            self.assertEqual([ask(s, [2, 4, address(p), 1])[3] for p in (52, 53, 2067)], [1, 9, 3])
+
+    def test_numbering_0_unit_and_pushes(self):
+        self.sim.control("osprey-put 0 1")
+        self.sim.control("osprey-put 2000 1")
+        with signed_on(self.sim) as s:
+            self.assertEqual(self.sim.control("osprey-layout"), "OK control=0 status=0")
+            self.assertEqual(ask(s, [2, 4, 0x2000, 1])[3], 1)
+            self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 493, 105])[1], 108)
+            self.assertEqual(ask(s, [2, 4, 0x2000 + 4 * (1610 - 598), 1])[3], 0)    # status id 3028
+            self.assertEqual(self.sim.control("osprey-set 3028 5"), "OK 0x%x" % (0x2000 + 4 * 1012))
+            self.assertEqual(recv_words(s)[1], [2, 4, 0x2000 + 4 * 1012, 5])
+            with self.assertRaisesRegex(AssertionError, "ERR"):
+                self.sim.control("osprey-set 598 1")               # past module 10 of numbering 0
+            self.sim.control("osprey-put 3028 0")
+        self.sim.control("osprey-put 0 2")
+        self.sim.control("osprey-put 2000 2")
+        with signed_on(self.sim) as s:
+            self.assertEqual(self.sim.control("osprey-set 2046 1"), "OK 0x%x" % address(2046))
+            self.assertEqual(recv_words(s)[1], [2, 4, address(2046), 1])
+            s.sendall(wire.hvmsg_frame(6, [1, 5, address(3028), 7, 8]))
+            self.assertEqual(ask(s, [2, 4, address(3028), 2])[3:], [7, 8])
+            self.assertEqual([self.sim.control("osprey-get %d" % p) for p in (3028, 3029)], ["OK 7", "OK 8"])
+            self.sim.control("osprey-put 3028 0 0")
+
+    def test_banks_commands_and_their_faults(self):
+        with signed_on(self.sim) as s:
+            for ptype in (0, 1, 2):
+                self.assertEqual([ask(s, [17, 5, ptype, pid, n])[6] for pid in (0, 1) for n in (0, 1)], [1, 0, 1, 0])
+                reply = ask(s, [18, 7, ptype, 1, 0, 0, 1])
+                self.assertEqual((reply[:7], reply[31]), ([18, 32, ptype, 1, 0, 0, 1], ptype + 1))
+            self.assertEqual(ask(s, [17, 5, 3, 0, 0])[6], 0)
+            self.assertEqual(ask(s, [19, 7, 2, 0, 0, 0, 1])[-1], 0)              # E2 recall of a used preset
+            self.sim.control("osprey-fault recall:0 refuse 4")
+            self.assertEqual(ask(s, [19, 7, 0, 1, 0, 0, 0])[-1], 4)
+            self.sim.control("osprey-fault bank refuse 2")
+            self.assertEqual(ask(s, [27, 6, 2, 1, 0, 3]), [27, 7, 2, 1, 0, 3, 2])
+            self.assertEqual(ask(s, [18, 7, 2, 1, 0, 0, 1])[6], 1)               # not carried out
+            self.sim.control("osprey-fault bank:1 mute times=1")
+            s.sendall(wire.hvmsg_frame(6, [27, 6, 1, 1, 0, 3]))
+            self.assertEqual(ask(s, [27, 6, 0, 1, 0, 1])[:6], [27, 7, 0, 1, 0, 1])   # the next one answered
+            self.sim.control("osprey-fault bank-info:1 bank +1")
+            self.assertEqual(ask(s, [17, 5, 1, 0, 0])[2:5], [1, 0, 1])           # a reply for another step
+
+    def test_meter_modules_with_valid_words(self):
+        with udp_client() as u:
+            u.sendto(wire.build_meter_logon(wire.meter_logon_value(1, 2)), (self.sim.addr(), self.sim.port("hvmeter")))
+            start = address(2023)
+            first = collect_until(u, lambda d: wire.bytes_to_words(d[4:])[2] == start)[-1:]
+            rest = collect_until(u, lambda d: wire.bytes_to_words(d[4:])[2] == start)[:-1]
+            blocks = [wire.bytes_to_words(d[4:]) for d, _ in first + rest]
+            self.assertEqual([(b[2], b[1] - 3) for b in blocks],
+                             [(address(2023), 41), (address(2090), 44), (address(2946), 41), (address(2987), 41)])
+            self.assertEqual([b[-1] for b in blocks], [1, 1, 0, 1])               # --invalid 6
+            store = meters.OspreyMeterStore()
+            self.assertEqual(len(store.block(2090, signed(blocks[1][3:]), 200)), 43)
+            self.assertEqual(store.value(2, 1), -205)
+            drain(u)
+
+    def test_unit_side_changes(self):
+        with signed_on(self.sim) as s:
+            self.sim.control("osprey-valid 3 0")
+            self.assertEqual(ask(s, [2, 4, address(2133), 1])[3], 0)
+            self.sim.control("osprey-valid 3 1")
+            self.sim.control("osprey-banks 0 2 1")
+            self.assertEqual([ask(s, [17, 5, 0, 0, n])[6] for n in (0, 1, 2)], [1, 1, 0])
+            self.sim.control("osprey-banks 0 1 1")
+            self.sim.control("osprey-fault header:0 preset +40")
+            s.sendall(wire.hvmsg_frame(6, [18, 7, 0, 0, 0, 3, 1]))
+            self.assertEqual(recv_words(s)[1][5], 43)
+            self.assertEqual(self.sim.control("osprey-swap sw=7 status=1"), "OK dropped=1")
+            assert_dropped(self, s)
+        with signed_on(self.sim) as s:
+            self.assertEqual(ask(s, [2, 4, address(2004, 0), 1])[3], 7)
+            # The router module of numbering 0 ends at 715 (program id 2117): its valid word moved there.
+            self.assertEqual(ask(s, [2, 4, 0x2000 + 4 * (715 - 598), 1])[3], 1)
+            self.sim.control("osprey-put 2004 %d" % osprey.SW_VERSION)
+            self.sim.control("osprey-put 2117 %d" % (-200 - 5 * 27))
+
+    def test_faults_on_reads(self):
+        with signed_on(self.sim) as s:
+            self.sim.control("osprey-fault control:3 mute times=1")
+            s.sendall(wire.hvmsg_frame(6, [2, 4, address(58), 37]))
+            self.assertEqual(ask(s, [2, 4, address(95), 77])[2], address(95))     # the scene read withheld
+            self.sim.control("osprey-fault control:3 address +4")
+            self.assertEqual(ask(s, [2, 4, address(58), 37])[2], address(59))     # spans modules 3 and 4
+            self.sim.control("osprey-fault status:2 truncate 5")
+            self.assertEqual(ask(s, [2, 4, address(2064), 26])[1], 8)
+            self.sim.control("osprey-fault control:7 drop")
+            s.sendall(wire.hvmsg_frame(6, [2, 4, address(298), 89]))
+            assert_dropped(self, s)
+            for line in ("ibis-get 0", "osprey-rate 96", "osprey-set 662 1", "osprey-fault bank-info refuse"):
+                with self.subTest(line):
+                    with self.assertRaisesRegex(AssertionError, "ERR"):
+                        self.sim.control(line)
+
+
+class CommandLine(unittest.TestCase):
+    def test_options(self):
+        sim = UnitSim("--family", "osprey", "--control-version", "1", "--status-version", "3", "--sw-version", "7",
+                      "--board", "aes", "--banks", "2:0:1", "--keepalive-ms", "0", "--fill", "id",
+                      "--fault", "status:0 mute times=1", address="127.0.0.172")
+        try:
+            with signed_on(sim) as s:
+                s.sendall(wire.hvmsg_frame(6, [2, 4, 0x2000, 1]))                 # withheld once
+                self.assertEqual(ask(s, [2, 4, 0x1000, 1])[3], 1)
+                self.assertEqual(ask(s, [2, 4, 0x2000, 1])[3], 3)                 # numbering 1 status
+                self.assertEqual([ask(s, [2, 4, address(p), 1])[3] for p in (2004, 2012)], [7, 1])
+                self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 597, 1])[3], 597)    # --fill id, numbering 0 control
+                self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 333, 1])[3], 720)    # Spinel's Fader, not its id
+                self.assertEqual([ask(s, [2, 4, 0x1000 + 4 * 53, 1])[3], ask(s, [2, 4, address(2067), 1])[3]],
+                                 [9, 48000])                                       # limits kept; the AES rate
+                self.assertEqual([ask(s, [17, 5, 2, i, 0])[6] for i in (0, 1)], [0, 1])
+        finally:
+            sim.close()
+
+    def test_refused_options(self):
+        assert_refused(self, "127.0.0.173", [
+            ("banks of type 3", ["--family", "osprey", "--banks", "3:1:1"]),
+            ("invalid module 2", ["--family", "osprey", "--invalid", "2"]),
+            ("a fault refusing reads", ["--family", "osprey", "--fault", "read refuse"]),
+            ("names on an Osprey", ["--family", "osprey", "--scene-name", "x"]),
+        ])
+
+
+if __name__ == "__main__":
+    unittest.main()
