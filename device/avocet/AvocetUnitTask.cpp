@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -727,6 +728,54 @@ void AvocetUnitTask::SetMeterValue(int kind, int index, int32_t value)
     }
     if (changed)
         m_meterRefresh.store(1);
+}
+
+void AvocetUnitTask::IssueVersionReads(int32_t controlId, int32_t controlWords, std::initializer_list<int32_t> statusIds)
+{
+    m_requestRetryCount = 1;
+    SysLog::Write("RequestStage: REQ_VERSION");
+    RequestStageRead(Conv::CONTROL, controlId, controlWords);
+    for (int32_t id : statusIds)
+        RequestStageRead(Conv::STATUS, id, 1);
+}
+
+bool AvocetUnitTask::AddressText(int32_t systemId, char* buffer, int size)
+{
+    Mutex::Key key(GetMutex());
+    if (ControlService())
+        return AvocetSyncTask::GetIpAddressText(buffer, size);
+    if (buffer && size > 0) {
+        const uint32_t a = static_cast<uint32_t>(SystemValue(systemId));
+        std::snprintf(buffer, static_cast<size_t>(size), "%d.%d.%d.%d", static_cast<int>(a >> 24), static_cast<int>((a >> 16) & 0xFF),
+                      static_cast<int>((a >> 8) & 0xFF), static_cast<int>(a & 0xFF));
+    }
+    return true;
+}
+
+bool AvocetUnitTask::SetIndicator(int which, int32_t value)
+{
+    std::atomic<int32_t>& word = m_indicators[which];
+    if (word.load() == value)
+        return false;
+    word.store(value);
+    m_indicatorCounts[which].fetch_add(1);
+    return true;
+}
+
+bool AvocetUnitTask::ReadIndicators()
+{
+    bool warning = false, error = false;
+    ReadStatusLevels(warning, error);
+    const bool changed = SetIndicator(1, error ? LEVEL_SET : 0);
+    return SetIndicator(0, warning ? LEVEL_SET : 0) || changed;
+}
+
+void AvocetUnitTask::ResetIndicators()
+{
+    for (int i = 0; i < 2; ++i) {
+        m_indicators[i].store(0);
+        m_indicatorCounts[i].store(0);
+    }
 }
 
 void AvocetUnitTask::ReadStatusLevels(bool& warning, bool& error)

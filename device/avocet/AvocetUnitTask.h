@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 
@@ -215,6 +216,21 @@ protected:
     int32_t SystemValue(int32_t id) { return GetMirror().Get(PRESET_SYSTEM, SYSTEM_GROUP, id); }
     // Mutex held: the peaks, the level words and their counts back to 0, as a new reading starts.
     void ResetPeaks();
+    // Mutex held: the version stage's paced reads, after the family reset its store: the unit's
+    // control words from `controlId` and each of the status words.
+    void IssueVersionReads(int32_t controlId, int32_t controlWords, std::initializer_list<int32_t> statusIds);
+    // Locked: the control service's address, else that of the system word `systemId` (most
+    // significant byte first), for a family whose unit keeps its address as a parameter.
+    bool AddressText(int32_t systemId, char* buffer, int size);
+    // The warning (0) and error (1) indicators of a family that keeps them beside its store.
+    // Mutex held: an indicator moves to `value`, counted; true when it changed.
+    bool SetIndicator(int which, int32_t value);
+    // Mutex held: both follow the device ball's warning and error levels (LEVEL_SET or 0).
+    bool ReadIndicators();
+    // Mutex held: both back to 0, their counts too.
+    void ResetIndicators();
+    int32_t Indicator(int which) const { return which == 0 || which == 1 ? m_indicators[which].load() : 0; }
+    uint32_t IndicatorCount(int which) const { return which == 0 || which == 1 ? m_indicatorCounts[which].load() : 0; }
     // Mutex held: radar-history reads not sent yet are dropped, as a new reading starts.
     void DropHistoryReads()
     {
@@ -273,4 +289,6 @@ private:
     uint32_t m_levelTimes[LEVEL_KINDS] = {};     // mutex held
     std::atomic<uint32_t> m_peakCounts[PEAK_COUNTS] = {};
     std::atomic<uint32_t> m_levelCounts[LEVEL_KINDS] = {};
+    std::atomic<int32_t> m_indicators[2] = {0, 0};   // warning, error; written under the mutex
+    std::atomic<uint32_t> m_indicatorCounts[2] = {0, 0};
 };

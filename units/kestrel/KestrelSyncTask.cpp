@@ -6,8 +6,6 @@
 #include "platform/posix/SysLog.h"
 #include "units/kestrel/KestrelIdTables.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -210,10 +208,7 @@ void KestrelSyncTask::ResetMirror()
         system[static_cast<size_t>(DOSE_FIRST + i)].store(SILENT, std::memory_order_relaxed);
     ResetPeaks();
     DropHistoryReads();
-    for (int i = 0; i < 2; ++i) {
-        m_indicators[i].store(0);
-        m_indicatorCounts[i].store(0);
-    }
+    ResetIndicators();
     std::vector<ParamAddress> dropped;
     mirror.TakeChanges(dropped);
     m_ids.SetHostLayouts(kestrel::CONTROL_HELM, kestrel::STATUS_HELM);
@@ -323,10 +318,7 @@ void KestrelSyncTask::SetSystemValue(int32_t id, int32_t value)
 
 void KestrelSyncTask::NextStage()
 {
-    m_requestStage = std::min<int32_t>(m_requestStage + 1, REQ_DONE);
-    m_requestStep = 0;
-    m_requestRetryCount = 0;
-    RequestStage();
+    AdvanceRequestStage();
 }
 
 void KestrelSyncTask::RequestStage()
@@ -337,12 +329,7 @@ void KestrelSyncTask::RequestStage()
     case REQ_VERSION:
         ResetSyncState();
         ResetMirror();
-        m_requestRetryCount = 1;
-        SysLog::Write("RequestStage: REQ_VERSION");
-        RequestStageRead(Conv::CONTROL, CONTROL_VERSION, 4);
-        RequestStageRead(Conv::STATUS, SOFTWARE, 1);
-        RequestStageRead(Conv::STATUS, IO_BOARD, 1);
-        RequestStageRead(Conv::STATUS, STATUS_VERSION, 1);
+        IssueVersionReads(CONTROL_VERSION, 4, {SOFTWARE, IO_BOARD, STATUS_VERSION});
         break;
     case REQ_VERSION_CHECK:
         VersionCheckStage(StageName(m_requestStage));
@@ -494,16 +481,6 @@ void KestrelSyncTask::ParseHvMsgMeterCmd(std::span<const uint32_t> message)
         Store(PRESET_SYSTEM, validId, valid);
 }
 
-bool KestrelSyncTask::SetIndicator(int module, int32_t value)
-{
-    std::atomic<int32_t>& word = m_indicators[module - WARNING];
-    if (word.load() == value)
-        return false;
-    word.store(value);
-    m_indicatorCounts[module - WARNING].fetch_add(1);
-    return true;
-}
-
 void KestrelSyncTask::SetMeterValue(int module, int index, int32_t value)
 {
     const uint32_t t = GetPassTime() + METER_ARRIVAL_MS;
@@ -519,11 +496,8 @@ void KestrelSyncTask::SetMeterValue(int module, int index, int32_t value)
             MarkChange(PRESET_SYSTEM, SYSTEM_GROUP, firstId + index);
             changed = true;
         }
-        if (module == 0) {
-            DeviceBaseBall* ball = GetBall();
-            changed = SetIndicator(ERROR, ball && ball->GetErrorLevel() != 0 ? LEVEL_SET : 0) || changed;
-            changed = SetIndicator(WARNING, ball && ball->GetWarningLevel() != 0 ? LEVEL_SET : 0) || changed;
-        }
+        if (module == 0)
+            changed = ReadIndicators() || changed;
     } else if (module >= 2 && module <= 6) {
         changed = Meters().Set(module, index, value, t);
     } else if (module == DOSE_METERS) {
@@ -534,7 +508,7 @@ void KestrelSyncTask::SetMeterValue(int module, int index, int32_t value)
             changed = true;
         }
     } else if (module == ERROR_RAISE) {
-        changed = value > m_indicators[ERROR - WARNING].load() && SetIndicator(ERROR, value);
+        changed = value > Indicator(ERROR - WARNING) && SetIndicator(ERROR - WARNING, value);
     }
     if (changed)
         m_meterRefresh.store(1);
@@ -544,7 +518,7 @@ int32_t KestrelSyncTask::GetMeterValue(int module, int index)
 {
     Mutex::Key key(GetMutex());
     if (module == WARNING || module == ERROR)
-        return m_indicators[module - WARNING].load();
+        return Indicator(module - WARNING);
     if (module == DOSE_METERS)
         return index >= 0 && index <= DOSE_READ ? SystemValue(DOSE_FIRST + index) : 0;
     return module >= 0 && module <= 6 ? Meters().Get(module, index) : 0;
@@ -553,7 +527,7 @@ int32_t KestrelSyncTask::GetMeterValue(int module, int index)
 uint32_t KestrelSyncTask::GetMeterChangeCount(int module, int index)
 {
     if (module == WARNING || module == ERROR)
-        return m_indicatorCounts[module - WARNING].load();
+        return IndicatorCount(module - WARNING);
     if (module == DOSE_METERS)
         return index >= 0 && index <= DOSE_READ ? Meters().GetCountOf(DOSE_FIRST + index) : 0;
     return module >= 0 && module <= 6 ? Meters().GetCount(module, index) : 0;
@@ -563,13 +537,5 @@ uint32_t KestrelSyncTask::GetMeterChangeCount(int module, int index)
 
 bool KestrelSyncTask::GetIpAddressText(char* buffer, int size)
 {
-    Mutex::Key key(GetMutex());
-    if (ControlService())
-        return AvocetUnitTask::GetIpAddressText(buffer, size);
-    if (buffer && size > 0) {
-        const uint32_t a = static_cast<uint32_t>(SystemValue(IP_ADDRESS));
-        std::snprintf(buffer, static_cast<size_t>(size), "%d.%d.%d.%d", static_cast<int>(a >> 24), static_cast<int>((a >> 16) & 0xFF),
-                      static_cast<int>((a >> 8) & 0xFF), static_cast<int>(a & 0xFF));
-    }
-    return true;
+    return AddressText(IP_ADDRESS, buffer, size);
 }

@@ -97,13 +97,9 @@ private:
     // Mutex held: the mark of a stored id (a general-block id relative to its module), then its dependants.
     void MarkChange(uint8_t type, uint8_t group, int32_t id);
     void Store(uint8_t type, int32_t id, int32_t value);
-    // Mutex held: an indicator moves to `value`, counted; true when it changed.
-    bool SetIndicator(int module, int32_t value);
     void RestoreLockedRouting(uint8_t, uint8_t, int32_t, uint16_t) override {}
 
     std::atomic<uint8_t> m_newSoftware{0};
     std::atomic<int32_t> m_ioBoardKind{-1};
     std::atomic<uint32_t> m_ioBoardKindCount{0};
-    std::atomic<int32_t> m_indicators[2] = {0, 0};   // warning, error; written under the mutex
-    std::atomic<uint32_t> m_indicatorCounts[2] = {0, 0};
 };
