@@ -43,6 +43,12 @@ inline constexpr int32_t DIRECTORY_TYPES = 4;
 // The status ranges whose read replies are stored as blocks: the loudness-meter and processing modules.
 inline constexpr AvocetIdModule kBlockRanges[] = {{2144, 2549}, {2550, 2955}, {2956, 3307}, {3308, 3659}};
 
+// The first status id of each loudness-meter module, whose radar history the link reads.
+inline constexpr int32_t kHistoryModules[] = {2144, 2550};
+// The program preset types the GPI lock covers.
+inline constexpr int32_t LOCKED_FIRST = 1;
+inline constexpr int32_t LOCKED_LAST = 6;
+
 inline constexpr int32_t QUIET = -1200;        // a loudness word with nothing measured yet
 inline constexpr int32_t NO_HISTORY = -10000;  // a radar position not measured
 

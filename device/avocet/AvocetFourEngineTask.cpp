@@ -43,7 +43,6 @@ constexpr const char* kStageNames[] = {
 constexpr int kStageModule[] = {-1, -1, CONTROL_TEXTS, 3, 4, 7, 8, 5, 6};
 
 // The engines' loudness-meter modules in the program's numbering: their first status ids.
-constexpr int32_t kLoudnessModule[2] = {2144, 2550};
 
 }  // namespace
 
@@ -264,8 +263,7 @@ void AvocetFourEngineTask::ResetStore()
     Meters().Reset();
     ResetPeaks();
     m_ids.SetHostLayouts(m_rules.controlHostOnReset, m_rules.statusHostOnReset);
-    m_historyPending = 0;
-    m_historyDue = 0;
+    DropHistoryReads();
 }
 
 // ---- the reading ----
@@ -399,43 +397,5 @@ void AvocetFourEngineTask::ParseHvMsgCmdRspRead(std::span<const uint32_t> messag
 
 bool AvocetFourEngineTask::RequestGaugeRadarHistoryData(int engineKind, int32_t first, int32_t count)
 {
-    Mutex::Key key(GetMutex());
-    if (StageOf(m_requestStage) != REQ_DONE || IsBlocked() || first < 0 || first >= HISTORY_POSITIONS || count < 1)
-        return false;
-    const int32_t base = kLoudnessModule[engineKind == 5 ? 0 : 1] + HISTORY_WORD;
-    // The ring holds 360 positions; a longer request would read past the module.
-    count = std::min(count, HISTORY_POSITIONS);
-    const int32_t tail = std::min(count, HISTORY_POSITIONS - first);
-    // The unit-id lines mark only a read cut at HISTORY_READ_MAX; the position lines the wrap too.
-    const HistoryRead parts[2] = {{base + first, tail, false}, {base, count - tail, !m_rules.historyLogsUnitId}};
-    for (const HistoryRead& part : parts) {
-        for (int32_t at = 0; at < part.count; at += HISTORY_READ_MAX) {
-            if (m_historyPending == HISTORY_QUEUE)
-                return false;
-            m_historyReads[m_historyPending++] = {part.first + at, std::min(HISTORY_READ_MAX, part.count - at),
-                                                  part.split || at > 0};
-        }
-    }
-    if (m_historyPending > 0 && m_historyDue == 0)
-        m_historyDue = GetPassTime();
-    return true;
-}
-
-void AvocetFourEngineTask::DonePass()
-{
-    if (m_historyPending == 0 || !TimeStamp(GetPassTime()).IsLaterOrEqual(TimeStamp(m_historyDue)))
-        return;
-    const HistoryRead read = m_historyReads[0];
-    std::copy(m_historyReads + 1, m_historyReads + m_historyPending, m_historyReads);
-    --m_historyPending;
-    m_historyDue = m_historyPending > 0 ? GetPassTime() + HISTORY_GAP_MS : 0;
-    int32_t hostFirst = 0;
-    int module = 0;
-    Space space = Conv::STATUS;
-    if (!m_ids.Convert(Conv::HELM2HOST, read.first, hostFirst, module, space))
-        return;
-    const int32_t named = m_rules.historyLogsUnitId ? hostFirst : (read.first - kLoudnessModule[0] - HISTORY_WORD) % 406;
-    SysLog::Write(read.split ? "RequestGaugeRadarHistoryData (split) offset:%i, items:%i" : "RequestGaugeRadarHistoryData offset:%i, items:%i",
-                  named, read.count);
-    RequestRead(Conv::STATUS, hostFirst, read.count);
+    return RequestRadarHistory(engineKind == 5 ? 0 : 1, first, count);
 }

@@ -40,8 +40,6 @@ public:
         bool pairedEngineIds;       // an engine type takes the ids of its pair's block too
         bool marksWhatItKeepsNot;   // an id or system group the store keeps no word for is still
                                     // marked and its dependants (else refused)
-        bool historyLogsUnitId;     // a history read's line names the unit id (else the position) and
-                                    // only a read cut at HISTORY_READ_MAX is a split
     };
 
     AvocetFourEngineTask(DeviceBaseBall* ball, const Rules& rules);
@@ -53,15 +51,8 @@ public:
     void SetParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value) override;
     void ParseHvMsgCmdRspRead(std::span<const uint32_t> message) override;
 
-    // Locked: radar history of a loudness-meter instance (kind 5 the first, any other the second)
-    // from position `first` for `count` positions. A range past position 359 goes as two reads,
-    // the tail and then from 0; each read goes out from the task's pass, HISTORY_GAP_MS after the
-    // one before, so the caller never waits. False while the reading is not done or blocked.
+    // Locked: RequestRadarHistory of a loudness-meter instance (kind 5 the first, any other the second).
     bool RequestGaugeRadarHistoryData(int engineKind, int32_t first, int32_t count);
-    static constexpr int32_t HISTORY_POSITIONS = 360;
-    static constexpr int32_t HISTORY_READ_MAX = 396;
-    static constexpr uint32_t HISTORY_GAP_MS = 10;
-    static constexpr int32_t HISTORY_WORD = 46;   // of a loudness-meter module
 
 
     // The family's number of a stage, and the stage of a family number (-1 for none).
@@ -97,16 +88,5 @@ private:
     bool ControlTarget(int module, uint8_t& type, uint8_t& group);
     void SetEngineValue(uint8_t type, uint8_t group, int32_t id, int32_t value);
 
-    void DonePass() override;
-
-    struct HistoryRead {
-        int32_t first;   // program status id
-        int32_t count;
-        bool split;      // a later part of one request
-    };
-    static constexpr int HISTORY_QUEUE = 8;
     const Rules m_rules;
-    HistoryRead m_historyReads[HISTORY_QUEUE] = {};   // mutex held
-    int m_historyPending = 0;                         // mutex held
-    uint32_t m_historyDue = 0;                        // mutex held
 };

@@ -108,8 +108,13 @@ bool AvocetMeterStore::Set(int kind, int index, int32_t value, uint32_t t)
     }
     if (v == word.load(std::memory_order_relaxed))
         m_release[at] = t;
-    if (v > m_hold[at])
+    if (v > m_hold[at]) {
         m_hold[at] = v;
+        if (m_layout.countsHolds) {
+            Counted(p);
+            changed = true;
+        }
+    }
     if (v == m_hold[at])
         m_holdTime[at] = t + HOLD_MS;
     if (value >= ACTIVE_LEVEL)
@@ -144,6 +149,10 @@ bool AvocetMeterStore::Step(uint32_t now)
                 } else {
                     m_hold[at] = value;
                     m_holdTime[at] += HOLD_MS;
+                }
+                if (m_layout.countsHolds) {
+                    Counted(p);
+                    changed = true;
                 }
             }
         }
@@ -222,6 +231,12 @@ uint32_t AvocetMeterStore::GetCount(int kind, int index) const
 {
     const int32_t p = Position(kind, index);
     return p < 0 ? 0 : m_count[static_cast<size_t>(p)].load(std::memory_order_relaxed);
+}
+
+uint32_t AvocetMeterStore::GetCountOf(int32_t id) const
+{
+    const int64_t p = static_cast<int64_t>(id) - m_layout.firstStatusId;
+    return p >= 0 && p < static_cast<int64_t>(m_words.size()) ? m_count[static_cast<size_t>(p)].load(std::memory_order_relaxed) : 0;
 }
 
 void AvocetMeterStore::Count(int32_t id)

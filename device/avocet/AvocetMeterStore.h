@@ -53,6 +53,7 @@ public:
         std::span<const AvocetMeterKind, KINDS> kinds;
         std::span<const AvocetMeterFill> fills;
         std::span<const AvocetMeterRawBlock> rawBlocks;
+        bool countsHolds;   // a hold's rise and fall count on its word's change count too
     };
     enum BlockResult { BLOCK_STORED = 0, BLOCK_INVALID = 1, BLOCK_UNHANDLED = 2 };
 
@@ -74,6 +75,8 @@ public:
 
     int32_t Get(int kind, int index) const;
     uint32_t GetCount(int kind, int index) const;
+    // The change count of a status id, whether or not a kind holds it; 0 outside the words.
+    uint32_t GetCountOf(int32_t id) const;
     // Counts a change of a status word that came as a parameter (history read in whole).
     void Count(int32_t id);
     int32_t GetHold(int kind, int index) const;

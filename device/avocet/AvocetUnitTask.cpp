@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -405,7 +406,7 @@ void AvocetUnitTask::SendParamString(uint8_t type, uint8_t group, int32_t firstI
 
 void AvocetUnitTask::ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value, uint16_t faderMask)
 {
-    if (type >= PRESET_SCENE && type <= PresetTypes() && SystemValue(m_config.remoteLockId) != 0) {
+    if (type >= m_config.lockedFirst && type <= m_config.lockedLast && SystemValue(m_config.remoteLockId) != 0) {
         if (type == PRESET_ROUTING)
             RestoreLockedRouting(type, group, id, faderMask);
         else
@@ -413,6 +414,73 @@ void AvocetUnitTask::ChangeParamValue(uint8_t type, uint8_t group, int32_t id, i
         return;
     }
     AvocetSyncTask::ChangeParamValue(type, group, id, value, faderMask);
+}
+
+void AvocetUnitTask::ChangeParamBlock(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, const int32_t* values)
+{
+    Mutex::Key key(GetMutex());
+    const int64_t count = static_cast<int64_t>(lastId) - firstId + 1;
+    if (!values || count < 1 || count > m_config.blockValuesMax) {
+        SysLog::Write("ERROR: %s::ChangeParamBlock(): %lld values refused paramFirst:%i paramLast:%i", Family(),
+                      static_cast<long long>(count), firstId, lastId);
+        return;
+    }
+    for (int32_t k = 0; k < count; ++k)
+        SetParamValue(type, group, firstId + k, values[k]);
+    SendParamDataBlock(type, group, firstId, lastId, values);
+    UpdateFaders(type, group, firstId, lastId, 0xFFFF);
+}
+
+bool AvocetUnitTask::RequestRadarHistory(int meter, int32_t first, int32_t count)
+{
+    Mutex::Key key(GetMutex());
+    if (m_requestStage != m_config.doneStage || IsBlocked() || meter < 0
+        || static_cast<size_t>(meter) >= m_config.historyModules.size() || first < 0 || first >= HISTORY_POSITIONS || count < 1)
+        return false;
+    const int32_t base = m_config.historyModules[static_cast<size_t>(meter)] + HISTORY_WORD;
+    // The ring holds 360 positions; a longer request would read past the module.
+    count = std::min(count, HISTORY_POSITIONS);
+    const int32_t tail = std::min(count, HISTORY_POSITIONS - first);
+    // The position lines count the wrap as a split; the unit-id lines only a read cut at HISTORY_READ_MAX.
+    const bool wrapSplits = m_config.historyLines == HISTORY_LINES_POSITION;
+    const HistoryRead parts[2] = {{base + first, tail, meter, false}, {base, count - tail, meter, wrapSplits}};
+    for (const HistoryRead& part : parts) {
+        for (int32_t at = 0; at < part.count; at += HISTORY_READ_MAX) {
+            if (m_historyPending == HISTORY_QUEUE)
+                return false;
+            m_historyReads[m_historyPending++] = {part.first + at, std::min(HISTORY_READ_MAX, part.count - at), meter,
+                                                  part.split || at > 0};
+        }
+    }
+    if (m_historyPending > 0 && m_historyDue == 0)
+        m_historyDue = GetPassTime();
+    return true;
+}
+
+void AvocetUnitTask::DonePass()
+{
+    if (m_historyPending == 0 || !TimeStamp(GetPassTime()).IsLaterOrEqual(TimeStamp(m_historyDue)))
+        return;
+    const HistoryRead read = m_historyReads[0];
+    std::copy(m_historyReads + 1, m_historyReads + m_historyPending, m_historyReads);
+    --m_historyPending;
+    m_historyDue = m_historyPending > 0 ? GetPassTime() + HISTORY_GAP_MS : 0;
+    int32_t hostFirst = 0;
+    int module = 0;
+    Space space = Conv::STATUS;
+    if (!m_ids.Convert(Conv::HELM2HOST, read.first, hostFirst, module, space))
+        return;
+    if (m_config.historyLines == HISTORY_LINES_POSITION) {
+        const int32_t position = read.first - m_config.historyModules[static_cast<size_t>(read.meter)] - HISTORY_WORD;
+        SysLog::Write(read.split ? "RequestGaugeRadarHistoryData (split) offset:%i, items:%i"
+                                 : "RequestGaugeRadarHistoryData offset:%i, items:%i",
+                      position, read.count);
+    } else if (read.split) {
+        SysLog::Write("RequestGaugeRadarHistoryData (split) offset:%i, items:%i", hostFirst, read.count);
+    } else if (m_config.historyLines == HISTORY_LINES_UNIT_ID) {
+        SysLog::Write("RequestGaugeRadarHistoryData offset:%i, items:%i", hostFirst, read.count);
+    }
+    RequestRead(Conv::STATUS, hostFirst, read.count);
 }
 
 int32_t AvocetUnitTask::HeaderSteps(int32_t unitType) const
@@ -568,16 +636,21 @@ void AvocetUnitTask::ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message
     }
 }
 
+int32_t AvocetUnitTask::DirectoryStageType(int32_t index) const
+{
+    if (index < 0 || index >= m_config.directoryTypes)
+        return -1;
+    return m_config.directoryStageTypes.empty() ? index : m_config.directoryStageTypes[static_cast<size_t>(index)];
+}
+
 int32_t AvocetUnitTask::BankStageType() const
 {
-    const int32_t type = m_requestStage - m_config.bankRefreshStage;
-    return type >= 0 && type < m_config.directoryTypes ? type : -1;
+    return DirectoryStageType(m_requestStage - m_config.bankRefreshStage);
 }
 
 int32_t AvocetUnitTask::HeaderStageType() const
 {
-    const int32_t type = m_requestStage - m_config.bankRefreshStage - m_config.directoryTypes;
-    return type >= 0 && type < m_config.directoryTypes ? type : -1;
+    return DirectoryStageType(m_requestStage - m_config.bankRefreshStage - m_config.directoryTypes);
 }
 
 // ---- preset and bank commands ----
@@ -585,12 +658,12 @@ int32_t AvocetUnitTask::HeaderStageType() const
 void AvocetUnitTask::UIPresetCommand(int type, int id, int number, int command)
 {
     Mutex::Key key(GetMutex());
-    if (type < PRESET_SCENE || type > PresetTypes()) {
+    const int32_t unit = UnitPresetType(type);
+    if (unit < 0) {
         SysLog::Write("ERROR: %s::UIPresetCommand(): Unexpected presetType:%i", Family(), type);
         return;
     }
-    const int32_t unit = m_config.unitTypes[static_cast<size_t>(type - PRESET_SCENE)];
-    const int32_t selector = m_config.engineSelectors[static_cast<size_t>(type - PRESET_SCENE)];
+    const int32_t selector = EngineSelector(type);
     const int32_t preset = static_cast<uint16_t>(number) % 100;
     if (command == 0)
         SendPresetRecall(unit, id, 0, preset, selector);
@@ -608,7 +681,8 @@ int AvocetUnitTask::DirectoryTypeOf(int type)
 void AvocetUnitTask::UIBankCommand(int bank, int type, int number, int command, const char* name)
 {
     Mutex::Key key(GetMutex());
-    if (type < PRESET_SCENE || type > PresetTypes()) {
+    const int32_t unit = UnitPresetType(type);
+    if (unit < 0) {
         SysLog::Write("ERROR: %s::UIBankCommand(): Unexpected presetType:%i", Family(), type);
         return;
     }
@@ -617,7 +691,6 @@ void AvocetUnitTask::UIBankCommand(int bank, int type, int number, int command, 
         SysLog::Write("ERROR: %s::UIBankCommand(): Unexpected bankNo:%i", Family(), bank);
         return;
     }
-    const int32_t unit = m_config.unitTypes[static_cast<size_t>(type - PRESET_SCENE)];
     if (command == 3)
         SendPresetNameCmd(unit, 1, 0, number, name);
     else if (command >= 4 && command <= 7)
@@ -655,6 +728,54 @@ void AvocetUnitTask::SetMeterValue(int kind, int index, int32_t value)
     }
     if (changed)
         m_meterRefresh.store(1);
+}
+
+void AvocetUnitTask::IssueVersionReads(int32_t controlId, int32_t controlWords, std::initializer_list<int32_t> statusIds)
+{
+    m_requestRetryCount = 1;
+    SysLog::Write("RequestStage: REQ_VERSION");
+    RequestStageRead(Conv::CONTROL, controlId, controlWords);
+    for (int32_t id : statusIds)
+        RequestStageRead(Conv::STATUS, id, 1);
+}
+
+bool AvocetUnitTask::AddressText(int32_t systemId, char* buffer, int size)
+{
+    Mutex::Key key(GetMutex());
+    if (ControlService())
+        return AvocetSyncTask::GetIpAddressText(buffer, size);
+    if (buffer && size > 0) {
+        const uint32_t a = static_cast<uint32_t>(SystemValue(systemId));
+        std::snprintf(buffer, static_cast<size_t>(size), "%d.%d.%d.%d", static_cast<int>(a >> 24), static_cast<int>((a >> 16) & 0xFF),
+                      static_cast<int>((a >> 8) & 0xFF), static_cast<int>(a & 0xFF));
+    }
+    return true;
+}
+
+bool AvocetUnitTask::SetIndicator(int which, int32_t value)
+{
+    std::atomic<int32_t>& word = m_indicators[which];
+    if (word.load() == value)
+        return false;
+    word.store(value);
+    m_indicatorCounts[which].fetch_add(1);
+    return true;
+}
+
+bool AvocetUnitTask::ReadIndicators()
+{
+    bool warning = false, error = false;
+    ReadStatusLevels(warning, error);
+    const bool changed = SetIndicator(1, error ? LEVEL_SET : 0);
+    return SetIndicator(0, warning ? LEVEL_SET : 0) || changed;
+}
+
+void AvocetUnitTask::ResetIndicators()
+{
+    for (int i = 0; i < 2; ++i) {
+        m_indicators[i].store(0);
+        m_indicatorCounts[i].store(0);
+    }
 }
 
 void AvocetUnitTask::ReadStatusLevels(bool& warning, bool& error)

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 
@@ -48,6 +49,19 @@ public:
         int32_t blockValuesMax;    // the most values one write may carry
         std::span<const AvocetIdModule> blockRanges;   // status ranges whose read replies are blocks
         int32_t remoteLockId;      // the system word of the GPI lock
+        // The unit type each directory stage reads, bank stages first (empty: types 0..N-1 in order).
+        std::span<const int32_t> directoryStageTypes;
+        int32_t firstPresetType;   // the program preset type of unitTypes[0]; an entry -1: no unit type
+        int32_t lockedFirst;       // the program preset types the GPI lock covers
+        int32_t lockedLast;
+        // The program's first status id of each loudness-meter module whose radar history is read.
+        std::span<const int32_t> historyModules;
+        int historyLines;          // which radar-history reads log, and what (HistoryLines)
+    };
+    enum HistoryLines : int {
+        HISTORY_LINES_POSITION = 0,     // every read, by its position; the wrap counts as a split
+        HISTORY_LINES_UNIT_ID = 1,      // every read, by the unit id; a split only at HISTORY_READ_MAX
+        HISTORY_LINES_SPLIT_ONLY = 2,   // only a read cut at HISTORY_READ_MAX, by the unit id
     };
 
     AvocetUnitTask(DeviceBaseBall* ball, const Config& config);
@@ -98,7 +112,7 @@ public:
     bool SendParamData(uint8_t type, uint8_t group, int32_t id, int32_t value) override;
     // The text is cut to 63 characters, stored four characters to an id and sent as one write.
     void SendParamString(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, const char* text) override;
-    // While the GPI lock is on, a change of preset types 1..N is refused and the faders go back.
+    // While the GPI lock is on, a change of the locked preset types is refused and the faders go back.
     void ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value, uint16_t faderMask) override;
     void ParseHvMsgCmdPresetBankInfo(std::span<const uint32_t> message) override;
     void ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message) override;
@@ -107,6 +121,18 @@ public:
     // The unit's preset type whose list holds a library preset type's banks; -1 for none.
     int DirectoryTypeOf(int type) override;
     static constexpr int PARAM_STRING_BYTES = 64;
+
+    // Locked: stores each value of first..last, sends them as one write and updates the faders of the range.
+    void ChangeParamBlock(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, const int32_t* values);
+    // Locked: radar history of loudness meter `meter` (0 or 1 of the Config's historyModules) from
+    // position `first` for `count` positions. A range past position 359 goes as two reads, the tail
+    // and then from 0; each read goes out from the task's pass, HISTORY_GAP_MS after the one before,
+    // so the caller never waits. False while the reading is not done or blocked.
+    bool RequestRadarHistory(int meter, int32_t first, int32_t count);
+    static constexpr int32_t HISTORY_POSITIONS = 360;
+    static constexpr int32_t HISTORY_READ_MAX = 396;
+    static constexpr uint32_t HISTORY_GAP_MS = 10;
+    static constexpr int32_t HISTORY_WORD = 46;   // of a loudness-meter module
 
     // Mutex held: one write of consecutive parameters first..last.
     void SendParamDataBlock(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, const int32_t* values);
@@ -162,13 +188,18 @@ protected:
         UpdateFaders(type, group, id, id, faderMask);
     }
     const char* Family() const { return m_config.family; }
-    // The highest program preset type: types 1..PresetTypes() are the unit's.
-    int PresetTypes() const { return static_cast<int>(m_config.unitTypes.size()); }
     // The unit's preset type of program preset type `type`; -1 for a type the unit has not.
     int UnitPresetType(int type) const
     {
-        return type >= PRESET_SCENE && type <= PresetTypes() ? m_config.unitTypes[static_cast<size_t>(type - PRESET_SCENE)]
-                                                             : -1;
+        const int64_t at = static_cast<int64_t>(type) - m_config.firstPresetType;
+        return at >= 0 && at < static_cast<int64_t>(m_config.unitTypes.size()) ? m_config.unitTypes[static_cast<size_t>(at)] : -1;
+    }
+    // The engine selector the unit's preset commands carry for program preset type `type`.
+    int EngineSelector(int type) const
+    {
+        const int64_t at = static_cast<int64_t>(type) - m_config.firstPresetType;
+        return at >= 0 && at < static_cast<int64_t>(m_config.engineSelectors.size())
+                   ? m_config.engineSelectors[static_cast<size_t>(at)] : 0;
     }
     // Mutex held: a read of `count` unit ids from `firstHostId` of a space; false while blocked.
     bool RequestRead(AvocetIdConverter::Space space, int32_t firstHostId, int32_t count);
@@ -185,8 +216,30 @@ protected:
     int32_t SystemValue(int32_t id) { return GetMirror().Get(PRESET_SYSTEM, SYSTEM_GROUP, id); }
     // Mutex held: the peaks, the level words and their counts back to 0, as a new reading starts.
     void ResetPeaks();
-    // Mutex held: once per pass while the reading is done and nothing blocks.
-    virtual void DonePass() {}
+    // Mutex held: the version stage's paced reads, after the family reset its store: the unit's
+    // control words from `controlId` and each of the status words.
+    void IssueVersionReads(int32_t controlId, int32_t controlWords, std::initializer_list<int32_t> statusIds);
+    // Locked: the control service's address, else that of the system word `systemId` (most
+    // significant byte first), for a family whose unit keeps its address as a parameter.
+    bool AddressText(int32_t systemId, char* buffer, int size);
+    // The warning (0) and error (1) indicators of a family that keeps them beside its store.
+    // Mutex held: an indicator moves to `value`, counted; true when it changed.
+    bool SetIndicator(int which, int32_t value);
+    // Mutex held: both follow the device ball's warning and error levels (LEVEL_SET or 0).
+    bool ReadIndicators();
+    // Mutex held: both back to 0, their counts too.
+    void ResetIndicators();
+    int32_t Indicator(int which) const { return which == 0 || which == 1 ? m_indicators[which].load() : 0; }
+    uint32_t IndicatorCount(int which) const { return which == 0 || which == 1 ? m_indicatorCounts[which].load() : 0; }
+    // Mutex held: radar-history reads not sent yet are dropped, as a new reading starts.
+    void DropHistoryReads()
+    {
+        m_historyPending = 0;
+        m_historyDue = 0;
+    }
+    // Mutex held: once per pass while the reading is done and nothing blocks; sends the next
+    // radar-history read when it is due.
+    virtual void DonePass();
     // Mutex held: whether the device shows a warning and an error, which kinds 11 and 12 follow;
     // by default the device ball's levels.
     virtual void ReadStatusLevels(bool& warning, bool& error);
@@ -209,10 +262,23 @@ private:
     static constexpr int32_t NO_STAGE_TYPE = 5;
     bool SendRead(AvocetIdConverter::Space space, int32_t firstHostId, int32_t count, bool paced);
     int32_t HeaderSteps(int32_t unitType) const;
+    // The unit type the directory stage `index` (0: the first bank stage) reads, or -1.
+    int32_t DirectoryStageType(int32_t index) const;
     // Mutex held: a peak or level word moves to `value`, counted; false when it held it already.
     bool SetWord(int32_t& word, std::atomic<uint32_t>* count, int32_t value);
 
+    struct HistoryRead {
+        int32_t first;   // program status id
+        int32_t count;
+        int meter;
+        bool split;      // a later part of one request
+    };
+    static constexpr int HISTORY_QUEUE = 8;
+
     const Config m_config;
+    HistoryRead m_historyReads[HISTORY_QUEUE] = {};   // mutex held
+    int m_historyPending = 0;                         // mutex held
+    uint32_t m_historyDue = 0;                        // mutex held
     AvocetReportSink* m_reports = nullptr;   // mutex held
     std::unique_ptr<AvocetMeterStore> m_meters;
     uint32_t m_lastIssue = 0;        // mutex held
@@ -223,4 +289,6 @@ private:
     uint32_t m_levelTimes[LEVEL_KINDS] = {};     // mutex held
     std::atomic<uint32_t> m_peakCounts[PEAK_COUNTS] = {};
     std::atomic<uint32_t> m_levelCounts[LEVEL_KINDS] = {};
+    std::atomic<int32_t> m_indicators[2] = {0, 0};   // warning, error; written under the mutex
+    std::atomic<uint32_t> m_indicatorCounts[2] = {0, 0};
 };

@@ -1,12 +1,13 @@
-// Replies of a Plover unit, and then of an Ibis unit, through their tasks' read buffers: read
+// Replies of a Plover unit, then of an Ibis unit and of a Kestrel unit, through their tasks' read buffers: read
 // replies, bank information, preset headers, meter blocks and the program and short-term-over
 // reports, in whatever stage of the start-up reading the first input bytes pick (byte 0: stage,
 // byte 1: step, bit 7 of byte 2: the meter buffer, its low bits the unit's version words). The rest
-// are big-endian words; then a Plover history request runs its reads and the Ibis's preset and bank
-// commands go out. Nothing may be read or written outside a message, the store or the directory.
+// are big-endian words; then a Plover history request runs its reads, the Ibis's preset and bank
+// commands go out, and the Kestrel's radar history and block changes. Nothing may be read or written outside a message, the store or the directory.
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceType.h"
 #include "units/ibis/IbisSyncTask.h"
+#include "units/kestrel/KestrelSyncTask.h"
 #include "units/plover/PloverSyncTask.h"
 
 #include "tests/fuzz/FourEngineFuzzKit.h"
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SysLog::Install(&quiet);
     static DeviceBaseBall ball(DEVICE_PLOVER, 0, "Hv_Plover Fuzz");
     static DeviceBaseBall ibisBall(DEVICE_IBIS, 0, "Hv_Ibis Fuzz");
+    static DeviceBaseBall kestrelBall(DEVICE_KESTREL, 0, "Hv_Kestrel Fuzz");
     if (size < 3)
         return 0;
     const std::vector<uint32_t> words = fuzzwords::BigEndianWords(data, size, 3);
@@ -41,5 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
               ibisStatuses[(data[2] >> 2) & 3]);
     ibis.UIPresetCommand(data[0] % 7, data[1], data[2] * 3, data[0] % 4);
     ibis.UIBankCommand(32 - (data[1] & 1), data[0] % 7, data[2], 3 + data[1] % 6, "Fuzz");
+
+    // The Kestrel's version words pick its layouts: control 51, 53, 54 or none; status 17, 21, 24 or none.
+    fourenginefuzz::Feeder<KestrelSyncTask> kestrel(&kestrelBall);
+    const int32_t kestrelControls[] = {54, 51, 53, 0};
+    const int32_t kestrelStatuses[] = {24, 17, 21, 0};
+    kestrel.Feed(words, (data[2] & 0x80) != 0, data[0] % (KestrelSyncTask::REQ_DONE + 1), data[1] % 70,
+                 kestrelControls[data[2] & 3], kestrelStatuses[(data[2] >> 2) & 3]);
+    kestrel.RequestGaugeRadarHistoryLocked(static_cast<uint8_t>(5 + (data[0] & 1)), data[1] * 3 % 400, 1 + data[2] * 5);
+    const int32_t block[] = {static_cast<int32_t>(data[0]), static_cast<int32_t>(data[1]), static_cast<int32_t>(data[2])};
+    kestrel.ChangeParamBlock(static_cast<uint8_t>(data[0] % 11), data[1] % 10, 600 + data[2] * 5, 602 + data[2] * 5, block);
+    kestrel.UIPresetCommand(data[0] % 8, data[1], data[2] * 3, data[0] % 4);
+    kestrel.UIBankCommand(32 - (data[1] & 1), data[0] % 8, data[2], 3 + data[1] % 6, "Fuzz");
     return 0;
 }

@@ -125,7 +125,7 @@ class MeterStore:
             m.release = t
         if v > m.hold:
             m.hold = v
-            if self.count_peaks:
+            if getattr(self, "count_peaks", False):   # a store that borrows these rules may not say
                 self.count(m)
         if v == m.hold:
             m.hold_time = t + HOLD_MS
@@ -144,7 +144,7 @@ class MeterStore:
             else:
                 m.hold = m.value
                 m.hold_time += HOLD_MS
-            if self.count_peaks:
+            if getattr(self, "count_peaks", False):   # a store that borrows these rules may not say
                 self.count(m)
 
     def step(self, now):

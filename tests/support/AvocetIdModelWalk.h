@@ -10,8 +10,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace avocetmodel {
 
@@ -21,16 +23,17 @@ struct WalkCounts {
     int refusals = 0;
 };
 
+// The layouts by the numbers the unit and the model give them.
 inline void WalkTables(const AvocetIdConverter::Tables& tables, const char* family, const std::string& modelScript,
-                       int controlLayouts, int statusLayouts, WalkCounts& counts)
+                       std::span<const int> controlLayouts, std::span<const int> statusLayouts, WalkCounts& counts)
 {
     using Conv = AvocetIdConverter;
     testpaths::TempDir dir;
     const std::string model = (testpaths::SourceDir() / ("tests/sim/" + modelScript)).string();
     SysLogCapture log;
     Conv converter(tables, family);
-    for (int ch = 0; ch < controlLayouts; ++ch) {
-        for (int sh = 0; sh < statusLayouts; ++sh) {
+    for (int ch : controlLayouts) {
+        for (int sh : statusLayouts) {
             SCOPED_TRACE("layouts " + std::to_string(ch) + " " + std::to_string(sh));
             const std::string out = dir.File("ids.txt");
             const std::string command = "/usr/bin/python3 -B '" + model + "' table " + std::to_string(ch) + " "
@@ -72,6 +75,18 @@ inline void WalkTables(const AvocetIdConverter::Tables& tables, const char* fami
             }
         }
     }
+}
+
+// Layouts 0..controlLayouts-1 and 0..statusLayouts-1.
+inline void WalkTables(const AvocetIdConverter::Tables& tables, const char* family, const std::string& modelScript,
+                       int controlLayouts, int statusLayouts, WalkCounts& counts)
+{
+    std::vector<int> control, status;
+    for (int i = 0; i < controlLayouts; ++i)
+        control.push_back(i);
+    for (int i = 0; i < statusLayouts; ++i)
+        status.push_back(i);
+    WalkTables(tables, family, modelScript, control, status, counts);
 }
 
 }  // namespace avocetmodel

@@ -26,7 +26,7 @@ constexpr AvocetMeterRawBlock kRawBlocks[] = {{3, 3008, 3207}, {4, 3360, 3559}};
 
 }  // namespace
 
-const AvocetMeterStore::Layout kMeterLayout = {STATUS_FIRST, avocet4::kMeterKinds, avocet4::kMeterFills, kRawBlocks};
+const AvocetMeterStore::Layout kMeterLayout = {STATUS_FIRST, avocet4::kMeterKinds, avocet4::kMeterFills, kRawBlocks, false};
 
 // The unit's memory: 812 control words from 0x1000, 1777 status words from 0x2000.
 const AvocetIdConverter::Tables kIdTables = {kControl, kStatus, 1, 2, avocet4::CONTROL_ADDRESS, avocet4::CONTROL_BYTES,

@@ -18,12 +18,13 @@ const AvocetFourEngineTask::Rules kRules = {
     {"HeronSyncTask", &heron::kIdTables, &heron::kMeterLayout, heron::STATUS_FIRST + heron::STATUS_WORDS,
      HeronSyncTask::REQ_DONE, HeronSyncTask::REQ_SCENE_BANKINFOS, kAlgorithmIds, "HeronSyncTask", avocet4::kUnitTypes,
      avocet4::kEngineSelectors, avocet4::DIRECTORY_TYPES, false, AvocetSyncTask::PARAM_STRING_MAX_PARAMS,
-     avocet4::kBlockRanges, AvocetFourEngineTask::REMOTE_LOCK},
+     avocet4::kBlockRanges, AvocetFourEngineTask::REMOTE_LOCK, {}, 1, avocet4::LOCKED_FIRST, avocet4::LOCKED_LAST,
+     avocet4::kHistoryModules, AvocetUnitTask::HISTORY_LINES_POSITION},
     0,
     {{0, 1, 3, 9}, {0, 1, 3, 9}, {0, 2, 9, 0}, {0, 2, 9, 0}},
     {4, 4, 3, 3},
     1, 2,
-    false, false, false,
+    false, false,
 };
 
 }  // namespace

@@ -32,7 +32,7 @@ constexpr AvocetMeterKind kMeterKinds[AvocetMeterStore::KINDS] = {
 
 }  // namespace
 
-const AvocetMeterStore::Layout kMeterLayout = {STATUS_FIRST, kMeterKinds, {}, {}};
+const AvocetMeterStore::Layout kMeterLayout = {STATUS_FIRST, kMeterKinds, {}, {}, false};
 
 const int32_t kMeterLength[STATUS_MODULES] = {0, 60, 36, 50, 28, 28, 28, 0};
 

@@ -7,7 +7,6 @@
 #include "units/ibis/IbisIdTables.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -61,7 +60,7 @@ constexpr uint8_t MODEL = 0x5C;
 const AvocetUnitTask::Config kConfig = {
     "IbisSyncTask", &ibis::kIdTables, &ibis::kMeterLayout, ibis::STATUS_LAST + 1, Task::REQ_DONE,
     Task::REQ_SCENE_BANKINFOS, kAlgorithmIds, "Ibis SyncTask", kUnitTypes, kEngineSelectors, 3, true,
-    WRITE_VALUES_MAX, kBlockRanges, Task::REMOTE_LOCK,
+    WRITE_VALUES_MAX, kBlockRanges, Task::REMOTE_LOCK, {}, 1, 1, 5, {}, AvocetUnitTask::HISTORY_LINES_POSITION,
 };
 
 bool IsSystemId(int32_t id)
@@ -129,10 +128,7 @@ void IbisSyncTask::ResetMirror()
     }
     Meters().Reset();
     ResetPeaks();
-    for (int i = 0; i < 2; ++i) {
-        m_indications[i].store(0);
-        m_indicationCounts[i].store(0);
-    }
+    ResetIndicators();
     std::vector<ParamAddress> dropped;
     GetMirror().TakeChanges(dropped);
     m_ids.SetHostLayouts(0, 0);
@@ -283,12 +279,7 @@ void IbisSyncTask::RequestStage()
     case REQ_VERSION:
         ResetSyncState();
         ResetMirror();
-        m_requestRetryCount = 1;
-        SysLog::Write("RequestStage: REQ_VERSION");
-        RequestStageRead(Conv::CONTROL, CONTROL_VERSION, 4);
-        RequestStageRead(Conv::STATUS, SOFTWARE, 1);
-        RequestStageRead(Conv::STATUS, STATUS_WORD, 1);
-        RequestStageRead(Conv::STATUS, STATUS_VERSION, 1);
+        IssueVersionReads(CONTROL_VERSION, 4, {SOFTWARE, STATUS_WORD, STATUS_VERSION});
         break;
     case REQ_VERSION_CHECK:
         VersionCheckStage(StageName(m_requestStage));
@@ -416,16 +407,6 @@ void IbisSyncTask::ParseHvMsgMeterCmd(std::span<const uint32_t> message)
         Store(PRESET_SYSTEM, SYSTEM_GROUP, validId, valid);
 }
 
-bool IbisSyncTask::SetIndication(int type, int32_t value)
-{
-    std::atomic<int32_t>& word = m_indications[type - WARNING];
-    if (word.load() == value)
-        return false;
-    word.store(value);
-    m_indicationCounts[type - WARNING].fetch_add(1);
-    return true;
-}
-
 void IbisSyncTask::SetMeterValue(int type, int index, int32_t value)
 {
     const uint32_t t = GetPassTime() + METER_ARRIVAL_MS;
@@ -440,13 +421,10 @@ void IbisSyncTask::SetMeterValue(int type, int index, int32_t value)
             changed = true;
             MarkChange(PRESET_SYSTEM, SYSTEM_GROUP, (type == 0 ? UNIT_STATUS_FIRST : IO_STATUS_FIRST) + index);
         }
-        if (type == 0) {
-            DeviceBaseBall* ball = GetBall();
-            changed = SetIndication(ERROR, ball && ball->GetErrorLevel() != 0 ? LEVEL_SET : 0) || changed;
-            changed = SetIndication(WARNING, ball && ball->GetWarningLevel() != 0 ? LEVEL_SET : 0) || changed;
-        }
+        if (type == 0)
+            changed = ReadIndicators() || changed;
     } else if (type == 9) {
-        changed = value > m_indications[ERROR - WARNING].load() && SetIndication(ERROR, value);
+        changed = value > Indicator(ERROR - WARNING) && SetIndicator(ERROR - WARNING, value);
     } else if (ibis::StoreKind(type) >= 0) {
         changed = Meters().Set(ibis::StoreKind(type), index, value, t);
     }
@@ -458,7 +436,7 @@ int32_t IbisSyncTask::GetMeterValue(int type, int index)
 {
     Mutex::Key key(GetMutex());
     if (type == WARNING || type == ERROR)
-        return m_indications[type - WARNING].load();
+        return Indicator(type - WARNING);
     const int kind = ibis::StoreKind(type);
     return kind < 0 ? 0 : Meters().Get(kind, index);
 }
@@ -466,7 +444,7 @@ int32_t IbisSyncTask::GetMeterValue(int type, int index)
 uint32_t IbisSyncTask::GetMeterChangeCount(int type, int index)
 {
     if (type == WARNING || type == ERROR)
-        return m_indicationCounts[type - WARNING].load();
+        return IndicatorCount(type - WARNING);
     const int kind = ibis::StoreKind(type);
     return kind < 0 ? 0 : Meters().GetCount(kind, index);
 }
@@ -475,13 +453,5 @@ uint32_t IbisSyncTask::GetMeterChangeCount(int type, int index)
 
 bool IbisSyncTask::GetIpAddressText(char* buffer, int size)
 {
-    Mutex::Key key(GetMutex());
-    if (ControlService())
-        return AvocetUnitTask::GetIpAddressText(buffer, size);
-    if (buffer && size > 0) {
-        const uint32_t a = static_cast<uint32_t>(SystemValue(IP_ADDRESS));
-        std::snprintf(buffer, static_cast<size_t>(size), "%d.%d.%d.%d", static_cast<int>(a >> 24), static_cast<int>((a >> 16) & 0xFF),
-                      static_cast<int>((a >> 8) & 0xFF), static_cast<int>(a & 0xFF));
-    }
-    return true;
+    return AddressText(IP_ADDRESS, buffer, size);
 }

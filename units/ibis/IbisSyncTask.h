@@ -71,10 +71,6 @@ private:
     void SetSystemValue(uint8_t group, int32_t id, int32_t value);
     void SetEngineValue(uint8_t type, uint8_t group, int32_t id, int32_t value);
     void Store(uint8_t type, uint8_t group, int32_t id, int32_t value);
-    // Mutex held: an indication word moves to `value`, counted; true when it changed.
-    bool SetIndication(int type, int32_t value);
     void RestoreLockedRouting(uint8_t, uint8_t, int32_t, uint16_t) override {}
 
-    std::atomic<int32_t> m_indications[2] = {0, 0};   // warning, error; written under the mutex
-    std::atomic<uint32_t> m_indicationCounts[2] = {0, 0};
 };

@@ -10,7 +10,7 @@ constexpr AvocetIdLayout kStatus[] = {avocet4::kShortRouterStatus, avocet4::kSta
 
 }  // namespace
 
-const AvocetMeterStore::Layout kMeterLayout = {avocet4::STATUS_FIRST, avocet4::kMeterKinds, avocet4::kMeterFills, {}};
+const AvocetMeterStore::Layout kMeterLayout = {avocet4::STATUS_FIRST, avocet4::kMeterKinds, avocet4::kMeterFills, {}, false};
 
 const int32_t kMeterLength[STATUS_LAYOUTS][STATUS_MODULES] = {
     {23, 51, 26, 28, 45, 45, 52, 52, 117},

@@ -23,12 +23,13 @@ const AvocetFourEngineTask::Rules kRules = {
     {"PloverSyncTask", &plover::kIdTables, &plover::kMeterLayout, 3777, PloverSyncTask::REQ_DONE,
      PloverSyncTask::REQ_SCENE_BANKINFOS, kAlgorithmIds, "PloverSyncTask", avocet4::kUnitTypes, avocet4::kEngineSelectors,
      avocet4::DIRECTORY_TYPES, true, AvocetFourEngineTask::HISTORY_READ_MAX, avocet4::kBlockRanges,
-     AvocetFourEngineTask::REMOTE_LOCK},
+     AvocetFourEngineTask::REMOTE_LOCK, {}, 1, avocet4::LOCKED_FIRST, avocet4::LOCKED_LAST, avocet4::kHistoryModules,
+     AvocetUnitTask::HISTORY_LINES_UNIT_ID},
     1,
     {{0, 4, 7, 9}, {0, 4, 7, 9}, {0, 5, 9, 0}, {0, 5, 9, 0}},
     {4, 4, 3, 3},
     0, 1,
-    true, true, true,
+    true, true,
 };
 
 }  // namespace

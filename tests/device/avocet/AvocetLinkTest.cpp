@@ -23,6 +23,7 @@
 #include "tests/support/WireCapture.h"
 #include "units/heron/HeronSyncTask.h"
 #include "units/ibis/IbisSyncTask.h"
+#include "units/kestrel/KestrelSyncTask.h"
 #include "units/plover/PloverSyncTask.h"
 
 #include <gtest/gtest.h>
@@ -587,6 +588,7 @@ TEST(AvocetWire, TheStartUpReadsLeaveTenMillisecondsApart)
         {"heron", DEVICE_HERON, [](DeviceBaseBall* b) { return std::make_unique<HeronSyncTask>(b); }},
         {"plover", DEVICE_PLOVER, [](DeviceBaseBall* b) { return std::make_unique<PloverSyncTask>(b); }},
         {"ibis", DEVICE_IBIS, [](DeviceBaseBall* b) { return std::make_unique<IbisSyncTask>(b); }},
+        {"kestrel", DEVICE_KESTREL, [](DeviceBaseBall* b) { return std::make_unique<KestrelSyncTask>(b); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.family);
