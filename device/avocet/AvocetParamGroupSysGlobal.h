@@ -14,6 +14,8 @@ public:
     static constexpr uint8_t GROUP = 1;
     static constexpr int32_t IO_BYPASS = 59;
     enum : int32_t { IO_SDI = 0, IO_AES = 1, IO_KINDS = 2 };
+    // What a unit's password (system 2) reads as: never its number.
+    static constexpr const char* PASSWORD_MASK = "********";
 
     struct Family {
         const char* className;                              // of the minimum's warning line
@@ -44,11 +46,11 @@ public:
     static std::string FormatTimeZone(int32_t halfHours);
     // The texts the units word alike: "Scene Bank" (27) by the scene function (12), "Engine" (31)
     // by the reset function (14), the scene status by the scene GPI switch (32) and function (12),
-    // and a temperature in tenths of a degree.
+    // and a temperature in tenths of a degree Celsius, shown in Fahrenheit when asked.
     static std::string SceneBankText(int32_t function, int32_t value);
     static std::string EngineFunctionText(int32_t function, int32_t value);
     static std::string SceneStatusText(bool sceneGpi, int32_t function, int32_t value);
-    static std::string TemperatureText(int32_t value);
+    static std::string TemperatureText(int32_t value, bool fahrenheit = false);
 
 protected:
     // "Current Processing" (2043) once the GPI switch and function allow one: the row's text.

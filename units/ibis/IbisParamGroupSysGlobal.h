@@ -1,4 +1,5 @@
 #pragma once
+#include "device/avocet/AvocetParamGroupSysGlobal.h"
 #include "device/params/ParamTableGroup.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ public:
     static constexpr uint8_t TYPE = 0;
     static constexpr uint8_t GROUP = 1;
     static constexpr int32_t PASSWORD = 2;
-    static constexpr const char* PASSWORD_MASK = "********";
+    static constexpr const char* PASSWORD_MASK = AvocetParamGroupSysGlobal::PASSWORD_MASK;
 
     IbisParamGroupSysGlobal();
 
