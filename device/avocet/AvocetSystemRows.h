@@ -46,6 +46,47 @@ constexpr ParamRef kDependants33[] = {{OWN_GROUP, 13}, {OWN_GROUP, 2056}, {OWN_G
 constexpr ParamRef kDependants34[] = {{OWN_GROUP, 14}, {OWN_GROUP, 2057}, {OWN_GROUP, 2044}};
 constexpr ParamRef kDependants35[] = {{OWN_GROUP, 15}, {OWN_GROUP, 2058}, {OWN_GROUP, 2045}};
 
+// The scene, GPI and GPO rows (12..39) of the units whose status words start at 10000 (Ibis,
+// Kestrel): the scene status (10056) and the GPI functions' status words follow them.
+constexpr const char* const kStatusFunction13[] = {
+    "Off", "Not Norm./Norm.", "Profile A/B", "Bypass Loudn.", "Bypass Format", "Bypass All",
+};
+constexpr ParamRef kStatusDependants12[] = {{OWN_GROUP, 27}, {OWN_GROUP, 13}, {OWN_GROUP, 30}, {OWN_GROUP, 10056}};
+constexpr ParamRef kStatusDependants32[] = {{OWN_GROUP, 12}, {OWN_GROUP, 10056}, {OWN_GROUP, 10043}};
+constexpr ParamRef kStatusDependants33[] = {{OWN_GROUP, 13}, {OWN_GROUP, 10057}, {OWN_GROUP, 10044}};
+constexpr ParamRef kStatusDependants34[] = {{OWN_GROUP, 14}, {OWN_GROUP, 10058}, {OWN_GROUP, 10045}};
+constexpr ParamRef kStatusDependants35[] = {{OWN_GROUP, 15}, {OWN_GROUP, 10059}, {OWN_GROUP, 10046}};
+constexpr ParamRow kGpiRows[] = {
+    Row(12, "Function", 0, 9).Names(kFunction12).Dependants(kStatusDependants12),
+    Row(13, "Function", 0, 5).Names(kStatusFunction13).Dependants(kDependants13),
+    Row(14, "Function", 0, 3).Names(kFunction14).Dependants(kDependants14),
+    Row(15, "Function", 0, 0).Names(kDash),
+    Row(16, "GPI 1 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(17, "GPI 2 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(18, "GPI 3 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(19, "GPI 4 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(20, "GPI 1 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(21, "GPI 2 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(22, "GPI 3 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(23, "GPI 4 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(24, "GPO 1", 0, 3).Names(kGpo),
+    Row(25, "GPO 2", 0, 3).Names(kGpo),
+    Row(26, "Power Warning", 0, 2).Names(kPowerWarning),
+    Row(27, "Scene Bank", 0, 6).Discrete(),
+    Row(28, "Idle State 1", 0, 1).Names(kOpenClosed),
+    Row(29, "Idle State 2", 0, 1).Names(kOpenClosed),
+    Row(30, "Engine", 0, 2).Discrete(),
+    Row(31, "Engine", 0, 2).Discrete(),
+    Row(32, "GPI", 0, 1).Dependants(kStatusDependants32),
+    Row(33, "GPI", 0, 1).Dependants(kStatusDependants33),
+    Row(34, "GPI", 0, 1).Dependants(kStatusDependants34),
+    Row(35, "GPI", 0, 1).Dependants(kStatusDependants35),
+    Row(36, "SDI", 0, 1),
+    Row(37, "SDI", 0, 1),
+    Row(38, "SDI", 0, 1),
+    Row(39, "SDI", 0, 1),
+};
+
 constexpr const char* const kDisabledEnabled[] = {"Disabled", "Enabled"};
 constexpr const char* const kDither[] = {"Off", "24 Bit", "20 Bit", "18 Bit", "16 Bit"};
 constexpr const char* const kRates[] = {

@@ -1,6 +1,7 @@
 #include "units/ibis/IbisSysGlobalRows.h"
 
 #include "device/avocet/AvocetSystemRows.h"
+#include "device/params/ParamRowJoin.h"
 #include "device/params/ParamTableCheck.h"
 
 #include <climits>
@@ -12,54 +13,20 @@ using namespace avocetsys;
 
 constexpr uint8_t SYS = 1;   // the system group's own number, for range conditions
 
-constexpr const char* const kFunction13[] = {
-    "Off", "Not Norm./Norm.", "Profile A/B", "Bypass Loudn.", "Bypass Format", "Bypass All",
-};
 constexpr const char* const kRunning[] = {"N/A", "OK", "Sys Warning", "Sys Error"};
 constexpr const char* const kNet[] = {"Not Connected", "Connected", "Warning", "Error"};
 constexpr const char* const kSyncState[] = {"N/A", "All Inputs OK", "Warning", "No Clock"};
 
-constexpr ParamRef kDependants12[] = {{OWN_GROUP, 27}, {OWN_GROUP, 13}, {OWN_GROUP, 30}, {OWN_GROUP, 10056}};
-constexpr ParamRef kDependants32[] = {{OWN_GROUP, 12}, {OWN_GROUP, 10056}, {OWN_GROUP, 10043}};
-constexpr ParamRef kDependants33[] = {{OWN_GROUP, 13}, {OWN_GROUP, 10057}, {OWN_GROUP, 10044}};
-constexpr ParamRef kDependants34[] = {{OWN_GROUP, 14}, {OWN_GROUP, 10058}, {OWN_GROUP, 10045}};
-constexpr ParamRef kDependants35[] = {{OWN_GROUP, 15}, {OWN_GROUP, 10059}, {OWN_GROUP, 10046}};
 constexpr ParamRef kDependants10054[] = {{OWN_GROUP, 10026}};
 
-constexpr ParamRow kSystemRows[] = {
+constexpr ParamRow kUnitRows[] = {
     Row(0, "", 0, INT32_MAX),
     Row(1, "Enable", 0, 1),
     Row(2, "Password", 0, INT32_MAX),
     Row(3, "Mic Cal Level", 0, 0),
     Row(4, "Test", 0, 0),
-    Row(12, "Function", 0, 9).Names(kFunction12).Dependants(kDependants12),
-    Row(13, "Function", 0, 5).Names(kFunction13).Dependants(kDependants13),
-    Row(14, "Function", 0, 3).Names(kFunction14).Dependants(kDependants14),
-    Row(15, "Function", 0, 0).Names(kDash),
-    Row(16, "GPI 1 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(17, "GPI 2 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(18, "GPI 3 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(19, "GPI 4 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(20, "GPI 1 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(21, "GPI 2 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(22, "GPI 3 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(23, "GPI 4 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(24, "GPO 1", 0, 3).Names(kGpo),
-    Row(25, "GPO 2", 0, 3).Names(kGpo),
-    Row(26, "Power Warning", 0, 2).Names(kPowerWarning),
-    Row(27, "Scene Bank", 0, 6).Discrete(),
-    Row(28, "Idle State 1", 0, 1).Names(kOpenClosed),
-    Row(29, "Idle State 2", 0, 1).Names(kOpenClosed),
-    Row(30, "Engine", 0, 2).Discrete(),
-    Row(31, "Engine", 0, 2).Discrete(),
-    Row(32, "GPI", 0, 1).Dependants(kDependants32),
-    Row(33, "GPI", 0, 1).Dependants(kDependants33),
-    Row(34, "GPI", 0, 1).Dependants(kDependants34),
-    Row(35, "GPI", 0, 1).Dependants(kDependants35),
-    Row(36, "SDI", 0, 1),
-    Row(37, "SDI", 0, 1),
-    Row(38, "SDI", 0, 1),
-    Row(39, "SDI", 0, 1),
+};
+constexpr ParamRow kStatusRows[] = {
     Row(85, "Out Level", 0, 720, FORMAT_OUTPUT_LEVEL),
     Row(604, "IPAddress", 0, 0),
     Row(605, "Subnet mask", 0, 0),
@@ -117,6 +84,7 @@ constexpr ParamRow kSystemRows[] = {
     Row(10066, "", 0, 3).Discrete(),
     Row(10067, "", 0, 3).Discrete(),
 };
+constexpr auto kSystemRows = JoinRows(kUnitRows, kGpiRows, kStatusRows);
 static_assert(CheckParamTable(kSystemRows, SYS));
 static_assert(std::size(kSystemRows) == SYSTEM_ROWS);
 

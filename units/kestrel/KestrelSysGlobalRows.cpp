@@ -1,6 +1,7 @@
 #include "units/kestrel/KestrelSysGlobalRows.h"
 
 #include "device/avocet/AvocetSystemRows.h"
+#include "device/params/ParamRowJoin.h"
 #include "device/params/ParamTableCheck.h"
 
 #include <array>
@@ -13,57 +14,24 @@ using namespace avocetsys;
 
 constexpr uint8_t SYS = 1;   // the system group's own number, for range and text conditions
 
-constexpr const char* const kFunction13[] = {
-    "Off", "Not Norm./Norm.", "Profile A/B", "Bypass Loudn.", "Bypass Format", "Bypass All",
-};
 constexpr const char* const kImpedance[] = {">275 Ohms", "50-300 Ohms", "25-100 Ohms", "8-50 Ohms"};
 constexpr const char* const kRunning[] = {"N/A", "OK", "Sys Warning", "Sys Error"};
 constexpr const char* const kNet[] = {"Not Connected", "Connected", "Warning", "Error"};
 constexpr const char* const kRemote[] = {"Not Connected", "OK", "Unsupported", "Error"};
 constexpr const char* const kSyncState[] = {"N/A", "All Inputs OK", "Warning", "No Clock"};
 
-constexpr ParamRef kDependants12[] = {{OWN_GROUP, 27}, {OWN_GROUP, 13}, {OWN_GROUP, 30}, {OWN_GROUP, 10056}};
-constexpr ParamRef kDependants32[] = {{OWN_GROUP, 12}, {OWN_GROUP, 10056}, {OWN_GROUP, 10043}};
-constexpr ParamRef kDependants33[] = {{OWN_GROUP, 13}, {OWN_GROUP, 10057}, {OWN_GROUP, 10044}};
-constexpr ParamRef kDependants34[] = {{OWN_GROUP, 14}, {OWN_GROUP, 10058}, {OWN_GROUP, 10045}};
-constexpr ParamRef kDependants35[] = {{OWN_GROUP, 15}, {OWN_GROUP, 10059}, {OWN_GROUP, 10046}};
 constexpr ParamRef kDependants10054[] = {{OWN_GROUP, 10026}};
 
-// The unit's rows up to its status words; the calibration words follow (MakeSystemRows).
-constexpr ParamRow kFixedRows[] = {
+// The unit's rows up to its status words, around the GPI rows the units share; the calibration
+// words follow (MakeSystemRows).
+constexpr ParamRow kUnitRows[] = {
     Row(0, "", 0, INT32_MAX),
     Row(1, "Enable", 0, 1),
     Row(2, "Password", 0, INT32_MAX),
     Row(3, "Mic Cal Level", -480, -380),
     Row(4, "Test", 0, 0),
-    Row(12, "Function", 0, 9).Names(kFunction12).Dependants(kDependants12),
-    Row(13, "Function", 0, 5).Names(kFunction13).Dependants(kDependants13),
-    Row(14, "Function", 0, 3).Names(kFunction14).Dependants(kDependants14),
-    Row(15, "Function", 0, 0).Names(kDash),
-    Row(16, "GPI 1 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(17, "GPI 2 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(18, "GPI 3 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(19, "GPI 4 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(20, "GPI 1 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(21, "GPI 2 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(22, "GPI 3 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(23, "GPI 4 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(24, "GPO 1", 0, 3).Names(kGpo),
-    Row(25, "GPO 2", 0, 3).Names(kGpo),
-    Row(26, "Power Warning", 0, 2).Names(kPowerWarning),
-    Row(27, "Scene Bank", 0, 6).Discrete(),
-    Row(28, "Idle State 1", 0, 1).Names(kOpenClosed),
-    Row(29, "Idle State 2", 0, 1).Names(kOpenClosed),
-    Row(30, "Engine", 0, 2).Discrete(),
-    Row(31, "Engine", 0, 2).Discrete(),
-    Row(32, "GPI", 0, 1).Dependants(kDependants32),
-    Row(33, "GPI", 0, 1).Dependants(kDependants33),
-    Row(34, "GPI", 0, 1).Dependants(kDependants34),
-    Row(35, "GPI", 0, 1).Dependants(kDependants35),
-    Row(36, "SDI", 0, 1),
-    Row(37, "SDI", 0, 1),
-    Row(38, "SDI", 0, 1),
-    Row(39, "SDI", 0, 1),
+};
+constexpr ParamRow kUnitStatusRows[] = {
     Row(174, "Impedance", 0, 3).Names(kImpedance),
     Row(175, "Phantom", 0, 1).Names(kDisabledEnabled),
     Row(1733, "IPAddress", 0, 0),
@@ -146,7 +114,7 @@ constexpr std::array<ParamRow, SYSTEM_ROWS> MakeSystemRows()
 {
     std::array<ParamRow, SYSTEM_ROWS> rows{};
     size_t n = 0;
-    for (const ParamRow& row : kFixedRows)
+    for (const ParamRow& row : JoinRows(kUnitRows, kGpiRows, kUnitStatusRows))
         rows[n++] = row;
     rows[n++] = Row(CAL_FIRST, "", 0, INT32_MAX);
     for (int32_t id = CAL_FIRST + 1; id < CAL_CH_FIRST; ++id)
