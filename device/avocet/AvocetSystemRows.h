@@ -87,6 +87,68 @@ constexpr ParamRow kGpiRows[] = {
     Row(39, "SDI", 0, 1),
 };
 
+// The status words of the units whose status words start at 10000 (Ibis, Kestrel), in three
+// blocks around the words a unit has alone (the Kestrel's 10027 and 10032).
+constexpr const char* const kStatusRunning[] = {"N/A", "OK", "Sys Warning", "Sys Error"};
+constexpr const char* const kStatusNet[] = {"Not Connected", "Connected", "Warning", "Error"};
+constexpr const char* const kStatusSync[] = {"N/A", "All Inputs OK", "Warning", "No Clock"};
+constexpr ParamRef kStatusDependants10054[] = {{OWN_GROUP, 10026}};
+constexpr ParamRow kStatusVersionRows[] = {
+    Row(10000, "", 0, 0),
+    Row(10001, "", 0, 1),
+    Row(10002, "", 0, 1),
+    Row(10003, "Serial Number", 0, INT32_MAX),
+    Row(10004, "SW Version", 0, 0),
+    Row(10005, "SVN Version", 0, 0),
+    Row(10006, "DSP 1 SW Version", 0, 0),
+    Row(10007, "DSP 1 SVN Version", 0, 0),
+    Row(10008, "DSP 2 SW Version", 0, 0),
+    Row(10009, "DSP 2 SVN Version", 0, 0),
+    Row(10024, "Reset", 0, 0).Discrete(),
+    Row(10025, "Running", 0, 3).Names(kStatusRunning),
+    Row(10026, "Net", 0, 3).Names(kStatusNet),
+};
+constexpr ParamRow kStatusAlarmRows[] = {
+    Row(10028, "Sync", 0, 3).Names(kStatusSync),
+    Row(10029, "Silence", 0, 1).Discrete(),
+    Row(10030, "Loudness Over", 0, 1).Discrete(),
+    Row(10031, "Preset Update", 0, 0).Discrete(),
+};
+constexpr ParamRow kStatusGpiRows[] = {
+    Row(10033, "", 0, 0),
+    Row(10034, "", 0, 0),
+    Row(10035, "GPI 1 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
+    Row(10036, "GPI 2 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
+    Row(10037, "GPI 3 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
+    Row(10038, "GPI 4 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
+    Row(10039, "GPI Front Voltage", 0, 0),
+    Row(10040, "GPI IO Voltage", 0, 0),
+    Row(10041, "GPI 5V Voltage", 0, 0),
+    Row(10042, "GPI Temp Voltage", 0, 0),
+    Row(10043, "Current Scene", 0, 16).Discrete(),
+    Row(10044, "Current Processing", 0, 25).Names(kProcessing),
+    Row(10045, "Resetting", 0, 18).Discrete(),
+    Row(10046, "Logging", 0, 0).Discrete(),
+    Row(10047, "", 0, 0).Discrete(),
+    Row(10048, "", 0, 0).Discrete(),
+    Row(10049, "", 0, 0).Discrete(),
+    Row(10050, "", 0, 0).Discrete(),
+    Row(10051, "GPO 1 State", 0, 1).Names(kOpenClosed),
+    Row(10052, "GPO 2 State", 0, 1).Names(kOpenClosed),
+    Row(10053, "Temperature", -2000, 2000),
+    Row(10054, "Frame Identification", 0, 6).Names(kFrameId).Dependants(kStatusDependants10054),
+    Row(10056, "Status", 0, 32).Discrete(),
+    Row(10057, "Status", 0, 1).Discrete(),
+    Row(10058, "Status", 0, 1).Discrete(),
+    Row(10059, "", 0, 0).Discrete(),
+    Row(10062, "", 0, 3).Discrete(),
+    Row(10063, "", 0, 3).Discrete(),
+    Row(10064, "", 0, 3).Discrete(),
+    Row(10065, "", 0, 3).Discrete(),
+    Row(10066, "", 0, 3).Discrete(),
+    Row(10067, "", 0, 3).Discrete(),
+};
+
 constexpr const char* const kDisabledEnabled[] = {"Disabled", "Enabled"};
 constexpr const char* const kDither[] = {"Off", "24 Bit", "20 Bit", "18 Bit", "16 Bit"};
 constexpr const char* const kRates[] = {

@@ -13,11 +13,7 @@ using namespace avocetsys;
 
 constexpr uint8_t SYS = 1;   // the system group's own number, for range conditions
 
-constexpr const char* const kRunning[] = {"N/A", "OK", "Sys Warning", "Sys Error"};
-constexpr const char* const kNet[] = {"Not Connected", "Connected", "Warning", "Error"};
-constexpr const char* const kSyncState[] = {"N/A", "All Inputs OK", "Warning", "No Clock"};
 
-constexpr ParamRef kDependants10054[] = {{OWN_GROUP, 10026}};
 
 constexpr ParamRow kUnitRows[] = {
     Row(0, "", 0, INT32_MAX),
@@ -26,7 +22,7 @@ constexpr ParamRow kUnitRows[] = {
     Row(3, "Mic Cal Level", 0, 0),
     Row(4, "Test", 0, 0),
 };
-constexpr ParamRow kStatusRows[] = {
+constexpr ParamRow kNetworkRows[] = {
     Row(85, "Out Level", 0, 720, FORMAT_OUTPUT_LEVEL),
     Row(604, "IPAddress", 0, 0),
     Row(605, "Subnet mask", 0, 0),
@@ -34,57 +30,9 @@ constexpr ParamRow kStatusRows[] = {
     Row(607, "Time Zone", -24, 24),
     Row(608, "Daylight Saving", 0, 2).Discrete(),
     Row(609, "Daylight Saving", 0, 1).Names(kOffOn),
-    Row(10000, "", 0, 0),
-    Row(10001, "", 0, 1),
-    Row(10002, "", 0, 1),
-    Row(10003, "Serial Number", 0, INT32_MAX),
-    Row(10004, "SW Version", 0, 0),
-    Row(10005, "SVN Version", 0, 0),
-    Row(10006, "DSP 1 SW Version", 0, 0),
-    Row(10007, "DSP 1 SVN Version", 0, 0),
-    Row(10008, "DSP 2 SW Version", 0, 0),
-    Row(10009, "DSP 2 SVN Version", 0, 0),
-    Row(10024, "Reset", 0, 0).Discrete(),
-    Row(10025, "Running", 0, 3).Names(kRunning),
-    Row(10026, "Net", 0, 3).Names(kNet),
-    Row(10028, "Sync", 0, 3).Names(kSyncState),
-    Row(10029, "Silence", 0, 1).Discrete(),
-    Row(10030, "Loudness Over", 0, 1).Discrete(),
-    Row(10031, "Preset Update", 0, 0).Discrete(),
-    Row(10033, "", 0, 0),
-    Row(10034, "", 0, 0),
-    Row(10035, "GPI 1 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
-    Row(10036, "GPI 2 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
-    Row(10037, "GPI 3 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
-    Row(10038, "GPI 4 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
-    Row(10039, "GPI Front Voltage", 0, 0),
-    Row(10040, "GPI IO Voltage", 0, 0),
-    Row(10041, "GPI 5V Voltage", 0, 0),
-    Row(10042, "GPI Temp Voltage", 0, 0),
-    Row(10043, "Current Scene", 0, 16).Discrete(),
-    Row(10044, "Current Processing", 0, 25).Names(kProcessing),
-    Row(10045, "Resetting", 0, 18).Discrete(),
-    Row(10046, "Logging", 0, 0).Discrete(),
-    Row(10047, "", 0, 0).Discrete(),
-    Row(10048, "", 0, 0).Discrete(),
-    Row(10049, "", 0, 0).Discrete(),
-    Row(10050, "", 0, 0).Discrete(),
-    Row(10051, "GPO 1 State", 0, 1).Names(kOpenClosed),
-    Row(10052, "GPO 2 State", 0, 1).Names(kOpenClosed),
-    Row(10053, "Temperature", -2000, 2000),
-    Row(10054, "Frame Identification", 0, 6).Names(kFrameId).Dependants(kDependants10054),
-    Row(10056, "Status", 0, 32).Discrete(),
-    Row(10057, "Status", 0, 1).Discrete(),
-    Row(10058, "Status", 0, 1).Discrete(),
-    Row(10059, "", 0, 0).Discrete(),
-    Row(10062, "", 0, 3).Discrete(),
-    Row(10063, "", 0, 3).Discrete(),
-    Row(10064, "", 0, 3).Discrete(),
-    Row(10065, "", 0, 3).Discrete(),
-    Row(10066, "", 0, 3).Discrete(),
-    Row(10067, "", 0, 3).Discrete(),
 };
-constexpr auto kSystemRows = JoinRows(kUnitRows, kGpiRows, kStatusRows);
+constexpr auto kSystemRows = JoinRows(kUnitRows, kGpiRows, kNetworkRows, kStatusVersionRows, kStatusAlarmRows,
+                                     kStatusGpiRows);
 static_assert(CheckParamTable(kSystemRows, SYS));
 static_assert(std::size(kSystemRows) == SYSTEM_ROWS);
 

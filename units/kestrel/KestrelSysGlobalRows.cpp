@@ -15,15 +15,11 @@ using namespace avocetsys;
 constexpr uint8_t SYS = 1;   // the system group's own number, for range and text conditions
 
 constexpr const char* const kImpedance[] = {">275 Ohms", "50-300 Ohms", "25-100 Ohms", "8-50 Ohms"};
-constexpr const char* const kRunning[] = {"N/A", "OK", "Sys Warning", "Sys Error"};
-constexpr const char* const kNet[] = {"Not Connected", "Connected", "Warning", "Error"};
 constexpr const char* const kRemote[] = {"Not Connected", "OK", "Unsupported", "Error"};
-constexpr const char* const kSyncState[] = {"N/A", "All Inputs OK", "Warning", "No Clock"};
 
-constexpr ParamRef kDependants10054[] = {{OWN_GROUP, 10026}};
 
-// The unit's rows up to its status words, around the GPI rows the units share; the calibration
-// words follow (MakeSystemRows).
+// The unit's own rows before and after the GPI rows the units share; the status words follow, in
+// the units' shared blocks and the Kestrel's own, then the calibration words (MakeSystemRows).
 constexpr ParamRow kUnitRows[] = {
     Row(0, "", 0, INT32_MAX),
     Row(1, "Enable", 0, 1),
@@ -31,7 +27,7 @@ constexpr ParamRow kUnitRows[] = {
     Row(3, "Mic Cal Level", -480, -380),
     Row(4, "Test", 0, 0),
 };
-constexpr ParamRow kUnitStatusRows[] = {
+constexpr ParamRow kSettingRows[] = {
     Row(174, "Impedance", 0, 3).Names(kImpedance),
     Row(175, "Phantom", 0, 1).Names(kDisabledEnabled),
     Row(1733, "IPAddress", 0, 0),
@@ -46,57 +42,13 @@ constexpr ParamRow kUnitStatusRows[] = {
     Row(1898, "", 0, 0), Row(1899, "", 0, 0), Row(1900, "", 0, 0), Row(1901, "", 0, 0),
     Row(1902, "", 0, 0), Row(1903, "", 0, 0), Row(1904, "", 0, 0), Row(1905, "", 0, 0),
     Row(1906, "", 0, 0), Row(1907, "", 0, 0), Row(1908, "", 0, 0), Row(1909, "", 0, 0),
-    Row(10000, "", 0, 0),
-    Row(10001, "", 0, 1),
-    Row(10002, "", 0, 1),
-    Row(10003, "Serial Number", 0, INT32_MAX),
-    Row(10004, "SW Version", 0, 0),
-    Row(10005, "SVN Version", 0, 0),
-    Row(10006, "DSP 1 SW Version", 0, 0),
-    Row(10007, "DSP 1 SVN Version", 0, 0),
-    Row(10008, "DSP 2 SW Version", 0, 0),
-    Row(10009, "DSP 2 SVN Version", 0, 0),
-    Row(10024, "Reset", 0, 0).Discrete(),
-    Row(10025, "Running", 0, 3).Names(kRunning),
-    Row(10026, "Net", 0, 3).Names(kNet),
+};
+// The words the Kestrel has alone among the status words.
+constexpr ParamRow kRemoteRows[] = {
     Row(10027, "Remote", 0, 3).Names(kRemote),
-    Row(10028, "Sync", 0, 3).Names(kSyncState),
-    Row(10029, "Silence", 0, 1).Discrete(),
-    Row(10030, "Loudness Over", 0, 1).Discrete(),
-    Row(10031, "Preset Update", 0, 0).Discrete(),
+};
+constexpr ParamRow kSpareRows[] = {
     Row(10032, "", 0, 0),
-    Row(10033, "", 0, 0),
-    Row(10034, "", 0, 0),
-    Row(10035, "GPI 1 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
-    Row(10036, "GPI 2 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
-    Row(10037, "GPI 3 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
-    Row(10038, "GPI 4 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
-    Row(10039, "GPI Front Voltage", 0, 0),
-    Row(10040, "GPI IO Voltage", 0, 0),
-    Row(10041, "GPI 5V Voltage", 0, 0),
-    Row(10042, "GPI Temp Voltage", 0, 0),
-    Row(10043, "Current Scene", 0, 16).Discrete(),
-    Row(10044, "Current Processing", 0, 25).Names(kProcessing),
-    Row(10045, "Resetting", 0, 18).Discrete(),
-    Row(10046, "Logging", 0, 0).Discrete(),
-    Row(10047, "", 0, 0).Discrete(),
-    Row(10048, "", 0, 0).Discrete(),
-    Row(10049, "", 0, 0).Discrete(),
-    Row(10050, "", 0, 0).Discrete(),
-    Row(10051, "GPO 1 State", 0, 1).Names(kOpenClosed),
-    Row(10052, "GPO 2 State", 0, 1).Names(kOpenClosed),
-    Row(10053, "Temperature", -2000, 2000),
-    Row(10054, "Frame Identification", 0, 6).Names(kFrameId).Dependants(kDependants10054),
-    Row(10056, "Status", 0, 32).Discrete(),
-    Row(10057, "Status", 0, 1).Discrete(),
-    Row(10058, "Status", 0, 1).Discrete(),
-    Row(10059, "", 0, 0).Discrete(),
-    Row(10062, "", 0, 3).Discrete(),
-    Row(10063, "", 0, 3).Discrete(),
-    Row(10064, "", 0, 3).Discrete(),
-    Row(10065, "", 0, 3).Discrete(),
-    Row(10066, "", 0, 3).Discrete(),
-    Row(10067, "", 0, 3).Discrete(),
 };
 
 // The calibration interface: the wizard's switches, per channel its status, polarity, distance,
@@ -114,7 +66,8 @@ constexpr std::array<ParamRow, SYSTEM_ROWS> MakeSystemRows()
 {
     std::array<ParamRow, SYSTEM_ROWS> rows{};
     size_t n = 0;
-    for (const ParamRow& row : JoinRows(kUnitRows, kGpiRows, kUnitStatusRows))
+    for (const ParamRow& row : JoinRows(kUnitRows, kGpiRows, kSettingRows, kStatusVersionRows, kRemoteRows,
+                                        kStatusAlarmRows, kSpareRows, kStatusGpiRows))
         rows[n++] = row;
     rows[n++] = Row(CAL_FIRST, "", 0, INT32_MAX);
     for (int32_t id = CAL_FIRST + 1; id < CAL_CH_FIRST; ++id)
