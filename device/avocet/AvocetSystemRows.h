@@ -467,4 +467,34 @@ constexpr ParamRow kUnitAesRows[] = {
     Row(2088, "AES 15/16", 0, 3).Discrete(),
 };
 
+// The rates of the units whose status words start at 10000: no 88.2 kHz.
+constexpr const char* const kStatusRates[] = {
+    "None", "32 kHz", "44.1 kHz", "48 kHz", "96 kHz", "176.4 kHz", "192  kHz",
+    "User 1", "User 2", "User 3", "User 4", "User 5", "User 6", "User 7", "User 8", "Any",
+};
+constexpr ParamRef kStatusDependants10106[] = {{OWN_GROUP, 10107}};
+// Their clock and input status words with an AES, TOS and MADI interface (Ibis, Kestrel's AES board).
+constexpr ParamRow kMadiClockStatusRows[] = {
+    Row(10084, "Source", 0, 4).Names(kAesSource),
+    Row(10085, "Nominal Rate", 0, 15).Names(kStatusRates).Continuous(),
+    Row(10086, "Sample Rate", -INT32_MAX, INT32_MAX).Unit("Hz"),
+    Row(10087, "Lock", 0, 3).Names(kLock),
+    Row(10088, "", 0, 0),
+    Row(10089, "", 0, 0),
+    Row(10090, "AES 1/2", 0, 3).Discrete(),
+    Row(10091, "AES 3/4", 0, 3).Discrete(),
+    Row(10092, "AES 5/6", 0, 3).Discrete(),
+    Row(10093, "AES 7/8", 0, 3).Discrete(),
+    Row(10094, "AES 9/10", 0, 3).Discrete(),
+    Row(10095, "AES 11/12", 0, 3).Discrete(),
+    Row(10096, "AES 13/14", 0, 3).Discrete(),
+    Row(10097, "AES 15/16", 0, 3).Discrete(),
+    Row(10098, "TOS 1/2", 0, 3).Discrete(),
+    Row(10099, "MADI", 0, 3).Discrete(),
+    Row(10104, "", 0, 0).Discrete(),
+    Row(10105, "", 0, 1).Discrete(),
+    Row(10106, "", 0, 64).Discrete().Dependants(kStatusDependants10106),
+    Row(10107, "Available Channels", 0, 64).Discrete(),
+};
+
 }  // namespace avocetsys

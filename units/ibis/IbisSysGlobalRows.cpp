@@ -45,17 +45,11 @@ constexpr const char* const kSyncSource[] = {
 };
 constexpr ParamValueLabel kFreewheeling[] = {{1, "Audio Unmuted"}, {2, "Audio Muted"}, {0, nullptr}};
 constexpr const char* const kAcceptRate[] = {"Automatic", "44.1 Only", "48 Only", "96 Only"};
-// The Ibis's rates have no 88.2 kHz.
-constexpr const char* const kNominalRates[] = {
-    "None", "32 kHz", "44.1 kHz", "48 kHz", "96 kHz", "176.4 kHz", "192  kHz",
-    "User 1", "User 2", "User 3", "User 4", "User 5", "User 6", "User 7", "User 8", "Any",
-};
 constexpr ParamCondition kMidRates[] = {WhenNot(SYS, 155, 0)};
 constexpr ParamRangeCase kInternalRateRange[] = {{kMidRates, Fixed(2), Fixed(4)}};
 constexpr ParamRangeCase kAcceptRateRange[] = {{kMidRates, Fixed(0), Fixed(3)}};
-constexpr ParamRef kDependants10106[] = {{OWN_GROUP, 10107}};
 
-constexpr ParamRow kClockRows[] = {
+constexpr ParamRow kBoardRows[] = {
     Row(154, "Mute", 0, 1).Names(kMute),
     Row(155, "Samplerate Domain", 0, 1).Names(kDomain),
     Row(156, "Clock Master", 0, 1).Names(kClockMaster),
@@ -72,27 +66,8 @@ constexpr ParamRow kClockRows[] = {
     Row(180, "Dither Out 11/12", 0, 4).Names(kDither),
     Row(181, "Dither Out 13/14", 0, 4).Names(kDither),
     Row(182, "Dither Out 15/16", 0, 4).Names(kDither),
-    Row(10084, "Source", 0, 4).Names(kAesSource),
-    Row(10085, "Nominal Rate", 0, 15).Names(kNominalRates).Continuous(),
-    Row(10086, "Sample Rate", -INT32_MAX, INT32_MAX).Unit("Hz"),
-    Row(10087, "Lock", 0, 3).Names(kLock),
-    Row(10088, "", 0, 0),
-    Row(10089, "", 0, 0),
-    Row(10090, "AES 1/2", 0, 3).Discrete(),
-    Row(10091, "AES 3/4", 0, 3).Discrete(),
-    Row(10092, "AES 5/6", 0, 3).Discrete(),
-    Row(10093, "AES 7/8", 0, 3).Discrete(),
-    Row(10094, "AES 9/10", 0, 3).Discrete(),
-    Row(10095, "AES 11/12", 0, 3).Discrete(),
-    Row(10096, "AES 13/14", 0, 3).Discrete(),
-    Row(10097, "AES 15/16", 0, 3).Discrete(),
-    Row(10098, "TOS 1/2", 0, 3).Discrete(),
-    Row(10099, "MADI", 0, 3).Discrete(),
-    Row(10104, "", 0, 0).Discrete(),
-    Row(10105, "", 0, 1).Discrete(),
-    Row(10106, "", 0, 64).Discrete().Dependants(kDependants10106),
-    Row(10107, "Available Channels", 0, 64).Discrete(),
 };
+constexpr auto kClockRows = JoinRows(kBoardRows, kMadiClockStatusRows);
 static_assert(CheckParamTable(kClockRows, SYS));
 static_assert(std::size(kClockRows) == CLOCK_ROWS);
 static_assert(SYSTEM_ROWS + CLOCK_ROWS <= SYSTEM_PARAMS_MAX);

@@ -98,11 +98,6 @@ constexpr ParamCondition kDetecting20[] = {WhenValue(SYS, 206, 2, 2)};
 constexpr ParamRangeCase kProcessingControlRange[] = {{kDetecting20, Fixed(0), Fixed(1)}};
 constexpr ParamTextCase kProcessingControlTexts[] = {{kDetecting20, kProcessingControl20}};
 constexpr ParamRef kDependants206[] = {{OWN_GROUP, 207}};
-// The Kestrel's rates have no 88.2 kHz.
-constexpr const char* const kRates[] = {
-    "None", "32 kHz", "44.1 kHz", "48 kHz", "96 kHz", "176.4 kHz", "192  kHz",
-    "User 1", "User 2", "User 3", "User 4", "User 5", "User 6", "User 7", "User 8", "Any",
-};
 
 constexpr ParamRow kSdiRows[] = {
     Row(191, "", 0, 0),
@@ -124,8 +119,8 @@ constexpr ParamRow kSdiRows[] = {
         .Texts(kProcessingControlTexts),
     Row(208, "Engines", 0, 2).Names(kEngines),
     Row(10084, "Source", 0, 2).Names(kSdiSource),
-    Row(10085, "Nominal Rate", 0, 15).Names(kRates).Continuous(),
-    Row(10086, "Sample Rate", 3, 15).Names(kRates).Continuous(),
+    Row(10085, "Nominal Rate", 0, 15).Names(kStatusRates).Continuous(),
+    Row(10086, "Sample Rate", 3, 15).Names(kStatusRates).Continuous(),
     Row(10087, "Lock", 0, 3).Names(kLock),
     Row(10090, "Format", 0, 125).Names(kVideoFormats),
     Row(10091, "SDI Group 1", 0, 1).Discrete(),
@@ -151,9 +146,8 @@ constexpr const char* const kAcceptRate[] = {"Automatic", "44.1 Only", "48 Only"
 constexpr ParamCondition kMidRates[] = {WhenNot(SYS, 192, 0)};
 constexpr ParamRangeCase kInternalRateRange[] = {{kMidRates, Fixed(2), Fixed(4)}};
 constexpr ParamRangeCase kAcceptRateRange[] = {{kMidRates, Fixed(0), Fixed(3)}};
-constexpr ParamRef kDependants10106[] = {{OWN_GROUP, 10107}};
 
-constexpr ParamRow kAesRows[] = {
+constexpr ParamRow kAesBoardRows[] = {
     Row(170, "Dim 1 & 2", 0, 3).Names(kDim),
     Row(171, "Dim 3 & 4", 0, 3).Names(kDim),
     Row(172, "Dim 5 & 6", 0, 3).Names(kDim),
@@ -175,27 +169,8 @@ constexpr ParamRow kAesRows[] = {
     Row(217, "Dither Out 11/12", 0, 4).Names(kDither),
     Row(218, "Dither Out 13/14", 0, 4).Names(kDither),
     Row(219, "Dither Out 15/16", 0, 4).Names(kDither),
-    Row(10084, "Source", 0, 4).Names(kAesSource),
-    Row(10085, "Nominal Rate", 0, 15).Names(kRates).Continuous(),
-    Row(10086, "Sample Rate", -INT32_MAX, INT32_MAX).Unit("Hz"),
-    Row(10087, "Lock", 0, 3).Names(kLock),
-    Row(10088, "", 0, 0),
-    Row(10089, "", 0, 0),
-    Row(10090, "AES 1/2", 0, 3).Discrete(),
-    Row(10091, "AES 3/4", 0, 3).Discrete(),
-    Row(10092, "AES 5/6", 0, 3).Discrete(),
-    Row(10093, "AES 7/8", 0, 3).Discrete(),
-    Row(10094, "AES 9/10", 0, 3).Discrete(),
-    Row(10095, "AES 11/12", 0, 3).Discrete(),
-    Row(10096, "AES 13/14", 0, 3).Discrete(),
-    Row(10097, "AES 15/16", 0, 3).Discrete(),
-    Row(10098, "TOS 1/2", 0, 3).Discrete(),
-    Row(10099, "MADI", 0, 3).Discrete(),
-    Row(10104, "", 0, 0).Discrete(),
-    Row(10105, "", 0, 1).Discrete(),
-    Row(10106, "", 0, 64).Discrete().Dependants(kDependants10106),
-    Row(10107, "Available Channels", 0, 64).Discrete(),
 };
+constexpr auto kAesRows = JoinRows(kAesBoardRows, kMadiClockStatusRows);
 static_assert(CheckParamTable(kAesRows, SYS));
 static_assert(std::size(kAesRows) == AES_ROWS);
 static_assert(SYSTEM_ROWS + AES_ROWS <= SYSTEM_PARAMS_MAX && SYSTEM_ROWS + SDI_ROWS <= SYSTEM_PARAMS_MAX);
