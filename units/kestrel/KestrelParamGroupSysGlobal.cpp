@@ -4,13 +4,11 @@
 #include "device/avocet/AvocetParamGroupSysGlobal.h"
 #include "device/avocet/AvocetSyncTask.h"
 #include "device/params/Param.h"
-#include "platform/posix/SysLog.h"
 #include "units/kestrel/KestrelSysGlobalRows.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
-#include <span>
 
 namespace {
 
@@ -39,14 +37,13 @@ constexpr const char* const kSyncSources[SYNC_SOURCES] = {
     "AES 1/2", "AES 3/4", "AES 5/6", "AES 7/8", "AES 9/10", "AES 11/12", "AES 13/14", "AES 15/16", "TOS 1/2", "MADI",
 };
 
-bool Lists(std::span<const int32_t> ids, int32_t id)
-{
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
 }  // namespace
 
-KestrelParamGroupSysGlobal::KestrelParamGroupSysGlobal() : ParamTableGroup(TYPE, GROUP, kestrel::kSystemTable) {}
+KestrelParamGroupSysGlobal::KestrelParamGroupSysGlobal()
+    : AvocetDeclaredRangeGroup(TYPE, GROUP, kestrel::kSystemTable, {"KestrelParamGroupSysGlobal", "KestrelParamGroupSysGlobal"})
+{
+    SetUndeclaredIds(kestrel::kUndeclaredIds);
+}
 
 void KestrelParamGroupSysGlobal::SetIOMode(int32_t kind)
 {
@@ -65,49 +62,15 @@ bool KestrelParamGroupSysGlobal::IsMadiAvailable(DeviceBaseBall* device)
            && device->GetParamValue(TYPE, GROUP, SOFTWARE) > NEWER_SOFTWARE;
 }
 
-Param* KestrelParamGroupSysGlobal::GetParam(int32_t id)
-{
-    Param* param = ParamTableGroup::GetParam(id);
-    if (!param)
-        SysLog::Write("KestrelParamGroupSysGlobal::GetParam(): Warning: Returning NULL. paramID: %i", id);
-    return param;
-}
-
 bool KestrelParamGroupSysGlobal::Declares(int32_t id) const
 {
-    if (!GetRow(id) || Lists(kestrel::kUndeclaredIds, id))
+    if (!AvocetDeclaredRangeGroup::Declares(id))
         return false;
     if (m_ioKind == IO_SDI)
         return !Lists(kestrel::kSdiUndeclaredIds, id);
     if (m_ioKind == IO_AES)
         return !Lists(kestrel::kAesUndeclaredIds, id);
     return true;
-}
-
-int32_t KestrelParamGroupSysGlobal::GetParamMin(DeviceBaseBall* device, int32_t id)
-{
-    return GetIOParamMin(device, id);
-}
-
-int32_t KestrelParamGroupSysGlobal::GetParamMax(DeviceBaseBall* device, int32_t id)
-{
-    return GetIOParamMax(device, id);
-}
-
-int32_t KestrelParamGroupSysGlobal::GetIOParamMin(DeviceBaseBall* device, int32_t id)
-{
-    if (Declares(id))
-        return ParamTableGroup::GetParamMin(device, id);
-    SysLog::Write("KestrelParamGroupSysGlobal::GetIOParamMin(): Warning: Returning 0. paramID: %i", id);
-    return 0;
-}
-
-int32_t KestrelParamGroupSysGlobal::GetIOParamMax(DeviceBaseBall* device, int32_t id)
-{
-    if (Declares(id))
-        return ParamTableGroup::GetParamMax(device, id);
-    SysLog::Write("KestrelParamGroupSysGlobal::GetIOParamMax(): Warning: Returning 0. paramID: %i", id);
-    return 0;
 }
 
 bool KestrelParamGroupSysGlobal::GetRangeDependency(int32_t id, int i, uint8_t& group, int32_t& dependantId)

@@ -1,5 +1,5 @@
 #pragma once
-#include "device/params/ParamTableGroup.h"
+#include "device/avocet/AvocetDeclaredRangeGroup.h"
 
 #include <cstdint>
 #include <string>
@@ -11,7 +11,7 @@ class DeviceBaseBall;
 // the first SetIOMode and kept for the group's life. Ids without a row or a declared range are
 // answered with a warning line. Row 2 ("Password") is a secret: its value text is masked and no
 // line this group writes carries a value.
-class KestrelParamGroupSysGlobal : public ParamTableGroup {
+class KestrelParamGroupSysGlobal : public AvocetDeclaredRangeGroup {
 public:
     static constexpr uint8_t TYPE = 0;
     static constexpr uint8_t GROUP = 1;
@@ -30,23 +30,19 @@ public:
     // IO_UNSET until the first SetIOMode.
     int32_t GetIOMode() const { return m_ioKind; }
 
-    Param* GetParam(int32_t id) override;
     std::string GetValueText(DeviceBaseBall* device, const Param* param, int32_t value) override;
-    int32_t GetParamMin(DeviceBaseBall* device, int32_t id) override;
-    int32_t GetParamMax(DeviceBaseBall* device, int32_t id) override;
     bool GetRangeDependency(int32_t id, int i, uint8_t& group, int32_t& dependantId) override;
-    // The I/O rows' range ends by board kind; 0, with a warning, for an id without a declared one.
-    int32_t GetIOParamMin(DeviceBaseBall* device, int32_t id);
-    int32_t GetIOParamMax(DeviceBaseBall* device, int32_t id);
     // The I/O rows' texts that read other system values; the row's text for the others.
     std::string GetIOValueText(DeviceBaseBall* device, const Param* param, int32_t value);
 
     // A MADI card is fitted (status 10105) and the unit's software (status 10004) is above 1.1.0.
     static bool IsMadiAvailable(DeviceBaseBall* device);
 
+protected:
+    // A row whose range the tables declare, by board kind.
+    bool Declares(int32_t id) const override;
+
 private:
-    // A row whose range the tables declare.
-    bool Declares(int32_t id) const;
     std::string SyncSourceText(DeviceBaseBall* device, int32_t source) const;
 
     int32_t m_ioKind = IO_UNSET;
