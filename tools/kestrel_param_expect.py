@@ -277,9 +277,10 @@ def rule_texts(text, kind):
         out += [("-", 10045, v, "-"), (ctx(p34=1), 10045, v, "Idle" if v <= 9 else resets[v])]
     known(10046, '"-"')
     out += [("-", 10046, 0, "-")]
-    known(10053, '"%.1f%sC" of value / 10 and the degree sign (one byte 0xB0); "%.1f%sF" of (value / 10) \u00d7 9 / 5 '
-                 '+ 32 and the degree sign when `PRESET_OUT` parameter 688 (the temperature unit, Part 13.111) is 1 or '
-                 'more')
+    if not re.fullmatch(r'"%\.1f%sC" of value / 10 and the degree sign \(one byte 0xB0\); "%\.1f%sF" of \(value / 10\) '
+                        r'\u00d7 9 / 5 \+ 32 and the degree sign when `PRESET_OUT` parameter 688 \(the temperature unit[^)]*\) '
+                        r'is 1 or more', cell(10053)):
+        fail("rule changed: 10053")
     # The program's texts are UTF-8: the degree sign is written as the one character it stands for.
     for v in (-2000, -5, 0, 235, 2000):
         out += [("-", 10053, v, "%.1f%sC" % (v / 10, DEGREE)),
