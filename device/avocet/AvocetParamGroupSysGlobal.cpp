@@ -120,10 +120,13 @@ std::string AvocetParamGroupSysGlobal::SceneStatusText(bool sceneGpi, int32_t fu
     return std::to_string(value);
 }
 
-std::string AvocetParamGroupSysGlobal::TemperatureText(int32_t value)
+std::string AvocetParamGroupSysGlobal::TemperatureText(int32_t value, bool fahrenheit)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f\xC2\xB0" "C", value * 0.1);
+    if (fahrenheit)
+        std::snprintf(text, sizeof text, "%.1f\xC2\xB0" "F", value / 10.0 * 9.0 / 5.0 + 32.0);
+    else
+        std::snprintf(text, sizeof text, "%.1f\xC2\xB0" "C", value * 0.1);
     return text;
 }
 

@@ -14,6 +14,8 @@ public:
     static constexpr uint8_t GROUP = 1;
     static constexpr int32_t IO_BYPASS = 59;
     enum : int32_t { IO_SDI = 0, IO_AES = 1, IO_KINDS = 2 };
+    // What a unit's password (system 2) reads as: never its number.
+    static constexpr const char* PASSWORD_MASK = "********";
 
     // The words the shared texts and limits read, where a family numbers them; the defaults are
     // the Heron's and Plover's.
@@ -71,12 +73,12 @@ public:
     static std::string FormatTimeZone(int32_t halfHours);
     // The texts the units word alike: "Scene Bank" (27) by the scene function (12), "Engine" (31)
     // by the reset function (14), the scene status by the scene GPI switch (32) and function (12),
-    // and a temperature in tenths of a degree. A unit value that indexes a table of texts or counts
-    // reads as its number outside it.
+    // and a temperature in tenths of a degree Celsius, shown in Fahrenheit when asked. A unit value
+    // that indexes a table of texts or counts reads as its number outside it.
     static std::string SceneBankText(int32_t function, int32_t value);
     static std::string EngineFunctionText(int32_t function, int32_t value);
     static std::string SceneStatusText(bool sceneGpi, int32_t function, int32_t value);
-    static std::string TemperatureText(int32_t value);
+    static std::string TemperatureText(int32_t value, bool fahrenheit = false);
 
 protected:
     // "Current Processing" (2043) once the GPI switch and function allow one: the row's text.

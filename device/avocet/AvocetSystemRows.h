@@ -46,6 +46,109 @@ constexpr ParamRef kDependants33[] = {{OWN_GROUP, 13}, {OWN_GROUP, 2056}, {OWN_G
 constexpr ParamRef kDependants34[] = {{OWN_GROUP, 14}, {OWN_GROUP, 2057}, {OWN_GROUP, 2044}};
 constexpr ParamRef kDependants35[] = {{OWN_GROUP, 15}, {OWN_GROUP, 2058}, {OWN_GROUP, 2045}};
 
+// The scene, GPI and GPO rows (12..39) of the units whose status words start at 10000 (Ibis,
+// Kestrel): the scene status (10056) and the GPI functions' status words follow them.
+constexpr const char* const kStatusFunction13[] = {
+    "Off", "Not Norm./Norm.", "Profile A/B", "Bypass Loudn.", "Bypass Format", "Bypass All",
+};
+constexpr ParamRef kStatusDependants12[] = {{OWN_GROUP, 27}, {OWN_GROUP, 13}, {OWN_GROUP, 30}, {OWN_GROUP, 10056}};
+constexpr ParamRef kStatusDependants32[] = {{OWN_GROUP, 12}, {OWN_GROUP, 10056}, {OWN_GROUP, 10043}};
+constexpr ParamRef kStatusDependants33[] = {{OWN_GROUP, 13}, {OWN_GROUP, 10057}, {OWN_GROUP, 10044}};
+constexpr ParamRef kStatusDependants34[] = {{OWN_GROUP, 14}, {OWN_GROUP, 10058}, {OWN_GROUP, 10045}};
+constexpr ParamRef kStatusDependants35[] = {{OWN_GROUP, 15}, {OWN_GROUP, 10059}, {OWN_GROUP, 10046}};
+constexpr ParamRow kGpiRows[] = {
+    Row(12, "Function", 0, 9).Names(kFunction12).Dependants(kStatusDependants12),
+    Row(13, "Function", 0, 5).Names(kStatusFunction13).Dependants(kDependants13),
+    Row(14, "Function", 0, 3).Names(kFunction14).Dependants(kDependants14),
+    Row(15, "Function", 0, 0).Names(kDash),
+    Row(16, "GPI 1 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(17, "GPI 2 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(18, "GPI 3 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(19, "GPI 4 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(20, "GPI 1 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(21, "GPI 2 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(22, "GPI 3 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(23, "GPI 4 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
+    Row(24, "GPO 1", 0, 3).Names(kGpo),
+    Row(25, "GPO 2", 0, 3).Names(kGpo),
+    Row(26, "Power Warning", 0, 2).Names(kPowerWarning),
+    Row(27, "Scene Bank", 0, 6).Discrete(),
+    Row(28, "Idle State 1", 0, 1).Names(kOpenClosed),
+    Row(29, "Idle State 2", 0, 1).Names(kOpenClosed),
+    Row(30, "Engine", 0, 2).Discrete(),
+    Row(31, "Engine", 0, 2).Discrete(),
+    Row(32, "GPI", 0, 1).Dependants(kStatusDependants32),
+    Row(33, "GPI", 0, 1).Dependants(kStatusDependants33),
+    Row(34, "GPI", 0, 1).Dependants(kStatusDependants34),
+    Row(35, "GPI", 0, 1).Dependants(kStatusDependants35),
+    Row(36, "SDI", 0, 1),
+    Row(37, "SDI", 0, 1),
+    Row(38, "SDI", 0, 1),
+    Row(39, "SDI", 0, 1),
+};
+
+// The status words of the units whose status words start at 10000 (Ibis, Kestrel), in three
+// blocks around the words a unit has alone (the Kestrel's 10027 and 10032).
+constexpr const char* const kStatusRunning[] = {"N/A", "OK", "Sys Warning", "Sys Error"};
+constexpr const char* const kStatusNet[] = {"Not Connected", "Connected", "Warning", "Error"};
+constexpr const char* const kStatusSync[] = {"N/A", "All Inputs OK", "Warning", "No Clock"};
+constexpr ParamRef kStatusDependants10054[] = {{OWN_GROUP, 10026}};
+constexpr ParamRow kStatusVersionRows[] = {
+    Row(10000, "", 0, 0),
+    Row(10001, "", 0, 1),
+    Row(10002, "", 0, 1),
+    Row(10003, "Serial Number", 0, INT32_MAX),
+    Row(10004, "SW Version", 0, 0),
+    Row(10005, "SVN Version", 0, 0),
+    Row(10006, "DSP 1 SW Version", 0, 0),
+    Row(10007, "DSP 1 SVN Version", 0, 0),
+    Row(10008, "DSP 2 SW Version", 0, 0),
+    Row(10009, "DSP 2 SVN Version", 0, 0),
+    Row(10024, "Reset", 0, 0).Discrete(),
+    Row(10025, "Running", 0, 3).Names(kStatusRunning),
+    Row(10026, "Net", 0, 3).Names(kStatusNet),
+};
+constexpr ParamRow kStatusAlarmRows[] = {
+    Row(10028, "Sync", 0, 3).Names(kStatusSync),
+    Row(10029, "Silence", 0, 1).Discrete(),
+    Row(10030, "Loudness Over", 0, 1).Discrete(),
+    Row(10031, "Preset Update", 0, 0).Discrete(),
+};
+constexpr ParamRow kStatusGpiRows[] = {
+    Row(10033, "", 0, 0),
+    Row(10034, "", 0, 0),
+    Row(10035, "GPI 1 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
+    Row(10036, "GPI 2 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
+    Row(10037, "GPI 3 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
+    Row(10038, "GPI 4 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
+    Row(10039, "GPI Front Voltage", 0, 0),
+    Row(10040, "GPI IO Voltage", 0, 0),
+    Row(10041, "GPI 5V Voltage", 0, 0),
+    Row(10042, "GPI Temp Voltage", 0, 0),
+    Row(10043, "Current Scene", 0, 16).Discrete(),
+    Row(10044, "Current Processing", 0, 25).Names(kProcessing),
+    Row(10045, "Resetting", 0, 18).Discrete(),
+    Row(10046, "Logging", 0, 0).Discrete(),
+    Row(10047, "", 0, 0).Discrete(),
+    Row(10048, "", 0, 0).Discrete(),
+    Row(10049, "", 0, 0).Discrete(),
+    Row(10050, "", 0, 0).Discrete(),
+    Row(10051, "GPO 1 State", 0, 1).Names(kOpenClosed),
+    Row(10052, "GPO 2 State", 0, 1).Names(kOpenClosed),
+    Row(10053, "Temperature", -2000, 2000),
+    Row(10054, "Frame Identification", 0, 6).Names(kFrameId).Dependants(kStatusDependants10054),
+    Row(10056, "Status", 0, 32).Discrete(),
+    Row(10057, "Status", 0, 1).Discrete(),
+    Row(10058, "Status", 0, 1).Discrete(),
+    Row(10059, "", 0, 0).Discrete(),
+    Row(10062, "", 0, 3).Discrete(),
+    Row(10063, "", 0, 3).Discrete(),
+    Row(10064, "", 0, 3).Discrete(),
+    Row(10065, "", 0, 3).Discrete(),
+    Row(10066, "", 0, 3).Discrete(),
+    Row(10067, "", 0, 3).Discrete(),
+};
+
 constexpr const char* const kDisabledEnabled[] = {"Disabled", "Enabled"};
 constexpr const char* const kDither[] = {"Off", "24 Bit", "20 Bit", "18 Bit", "16 Bit"};
 constexpr const char* const kRates[] = {
@@ -362,6 +465,36 @@ constexpr ParamRow kUnitAesRows[] = {
     Row(2086, "AES 11/12", 0, 3).Discrete(),
     Row(2087, "AES 13/14", 0, 3).Discrete(),
     Row(2088, "AES 15/16", 0, 3).Discrete(),
+};
+
+// The rates of the units whose status words start at 10000: no 88.2 kHz.
+constexpr const char* const kStatusRates[] = {
+    "None", "32 kHz", "44.1 kHz", "48 kHz", "96 kHz", "176.4 kHz", "192  kHz",
+    "User 1", "User 2", "User 3", "User 4", "User 5", "User 6", "User 7", "User 8", "Any",
+};
+constexpr ParamRef kStatusDependants10106[] = {{OWN_GROUP, 10107}};
+// Their clock and input status words with an AES, TOS and MADI interface (Ibis, Kestrel's AES board).
+constexpr ParamRow kMadiClockStatusRows[] = {
+    Row(10084, "Source", 0, 4).Names(kAesSource),
+    Row(10085, "Nominal Rate", 0, 15).Names(kStatusRates).Continuous(),
+    Row(10086, "Sample Rate", -INT32_MAX, INT32_MAX).Unit("Hz"),
+    Row(10087, "Lock", 0, 3).Names(kLock),
+    Row(10088, "", 0, 0),
+    Row(10089, "", 0, 0),
+    Row(10090, "AES 1/2", 0, 3).Discrete(),
+    Row(10091, "AES 3/4", 0, 3).Discrete(),
+    Row(10092, "AES 5/6", 0, 3).Discrete(),
+    Row(10093, "AES 7/8", 0, 3).Discrete(),
+    Row(10094, "AES 9/10", 0, 3).Discrete(),
+    Row(10095, "AES 11/12", 0, 3).Discrete(),
+    Row(10096, "AES 13/14", 0, 3).Discrete(),
+    Row(10097, "AES 15/16", 0, 3).Discrete(),
+    Row(10098, "TOS 1/2", 0, 3).Discrete(),
+    Row(10099, "MADI", 0, 3).Discrete(),
+    Row(10104, "", 0, 0).Discrete(),
+    Row(10105, "", 0, 1).Discrete(),
+    Row(10106, "", 0, 64).Discrete().Dependants(kStatusDependants10106),
+    Row(10107, "Available Channels", 0, 64).Discrete(),
 };
 
 }  // namespace avocetsys

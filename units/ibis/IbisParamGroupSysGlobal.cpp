@@ -4,7 +4,6 @@
 #include "device/avocet/AvocetParamGroupSysGlobal.h"
 #include "device/avocet/AvocetSystemRows.h"
 #include "device/params/Param.h"
-#include "platform/posix/SysLog.h"
 #include "units/ibis/IbisSysGlobalRows.h"
 
 #include <algorithm>
@@ -30,8 +29,10 @@ constexpr const char* const kSyncSources[] = {
 
 }  // namespace
 
-IbisParamGroupSysGlobal::IbisParamGroupSysGlobal() : ParamTableGroup(TYPE, GROUP, ibis::kSystemTable)
+IbisParamGroupSysGlobal::IbisParamGroupSysGlobal()
+    : AvocetDeclaredRangeGroup(TYPE, GROUP, ibis::kSystemTable, {"Ibis ParamGroupSysGlobal", "IbisParamGroupSysGlobal"})
 {
+    SetUndeclaredIds(ibis::kUndeclaredIds);
     AddIOParams();
 }
 
@@ -39,46 +40,6 @@ void IbisParamGroupSysGlobal::AddIOParams()
 {
     if (!m_clockRows)
         m_clockRows = AppendRows(ibis::kClockTable);
-}
-
-Param* IbisParamGroupSysGlobal::GetParam(int32_t id)
-{
-    Param* param = ParamTableGroup::GetParam(id);
-    if (!param)
-        SysLog::Write("Ibis ParamGroupSysGlobal::GetParam(): Warning: Returning NULL. paramID: %i", id);
-    return param;
-}
-
-bool IbisParamGroupSysGlobal::Declares(int32_t id) const
-{
-    return GetRow(id) && std::find(ibis::kUndeclaredIds.begin(), ibis::kUndeclaredIds.end(), id)
-                             == ibis::kUndeclaredIds.end();
-}
-
-int32_t IbisParamGroupSysGlobal::GetParamMin(DeviceBaseBall* device, int32_t id)
-{
-    return GetIOParamMin(device, id);
-}
-
-int32_t IbisParamGroupSysGlobal::GetParamMax(DeviceBaseBall* device, int32_t id)
-{
-    return GetIOParamMax(device, id);
-}
-
-int32_t IbisParamGroupSysGlobal::GetIOParamMin(DeviceBaseBall* device, int32_t id)
-{
-    if (Declares(id))
-        return ParamTableGroup::GetParamMin(device, id);
-    SysLog::Write("IbisParamGroupSysGlobal::GetIOParamMin(): Warning: Returning 0. paramID: %i", id);
-    return 0;
-}
-
-int32_t IbisParamGroupSysGlobal::GetIOParamMax(DeviceBaseBall* device, int32_t id)
-{
-    if (Declares(id))
-        return ParamTableGroup::GetParamMax(device, id);
-    SysLog::Write("IbisParamGroupSysGlobal::GetIOParamMax(): Warning: Returning 0. paramID: %i", id);
-    return 0;
 }
 
 bool IbisParamGroupSysGlobal::GetRangeDependency(int32_t id, int i, uint8_t& group, int32_t& dependantId)

@@ -1,5 +1,6 @@
 #pragma once
-#include "device/params/ParamTableGroup.h"
+#include "device/avocet/AvocetParamGroupSysGlobal.h"
+#include "device/avocet/AvocetDeclaredRangeGroup.h"
 
 #include <cstdint>
 #include <string>
@@ -8,31 +9,22 @@
 // clock rows, both from construction, as the unit has one audio interface. Ids without a row or
 // a declared range are answered with a warning line. Row 2 ("Password") is a secret: its value
 // text is masked and no line this group writes carries a value.
-class IbisParamGroupSysGlobal : public ParamTableGroup {
+class IbisParamGroupSysGlobal : public AvocetDeclaredRangeGroup {
 public:
     static constexpr uint8_t TYPE = 0;
     static constexpr uint8_t GROUP = 1;
     static constexpr int32_t PASSWORD = 2;
-    static constexpr const char* PASSWORD_MASK = "********";
+    static constexpr const char* PASSWORD_MASK = AvocetParamGroupSysGlobal::PASSWORD_MASK;
 
     IbisParamGroupSysGlobal();
 
     // Appends the clock rows once; the constructor calls it.
     void AddIOParams();
-    Param* GetParam(int32_t id) override;
     std::string GetValueText(DeviceBaseBall* device, const Param* param, int32_t value) override;
-    int32_t GetParamMin(DeviceBaseBall* device, int32_t id) override;
-    int32_t GetParamMax(DeviceBaseBall* device, int32_t id) override;
     bool GetRangeDependency(int32_t id, int i, uint8_t& group, int32_t& dependantId) override;
-    // The clock rows' range ends; 0, with a warning, for an id without a declared one.
-    int32_t GetIOParamMin(DeviceBaseBall* device, int32_t id);
-    int32_t GetIOParamMax(DeviceBaseBall* device, int32_t id);
     // The clock rows' texts that read other system values; the row's text for the others.
     std::string GetIOValueText(DeviceBaseBall* device, const Param* param, int32_t value);
 
 private:
-    // A row whose range the table declares.
-    bool Declares(int32_t id) const;
-
     bool m_clockRows = false;
 };

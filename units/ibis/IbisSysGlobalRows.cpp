@@ -1,6 +1,7 @@
 #include "units/ibis/IbisSysGlobalRows.h"
 
 #include "device/avocet/AvocetSystemRows.h"
+#include "device/params/ParamRowJoin.h"
 #include "device/params/ParamTableCheck.h"
 
 #include <climits>
@@ -12,54 +13,16 @@ using namespace avocetsys;
 
 constexpr uint8_t SYS = 1;   // the system group's own number, for range conditions
 
-constexpr const char* const kFunction13[] = {
-    "Off", "Not Norm./Norm.", "Profile A/B", "Bypass Loudn.", "Bypass Format", "Bypass All",
-};
-constexpr const char* const kRunning[] = {"N/A", "OK", "Sys Warning", "Sys Error"};
-constexpr const char* const kNet[] = {"Not Connected", "Connected", "Warning", "Error"};
-constexpr const char* const kSyncState[] = {"N/A", "All Inputs OK", "Warning", "No Clock"};
 
-constexpr ParamRef kDependants12[] = {{OWN_GROUP, 27}, {OWN_GROUP, 13}, {OWN_GROUP, 30}, {OWN_GROUP, 10056}};
-constexpr ParamRef kDependants32[] = {{OWN_GROUP, 12}, {OWN_GROUP, 10056}, {OWN_GROUP, 10043}};
-constexpr ParamRef kDependants33[] = {{OWN_GROUP, 13}, {OWN_GROUP, 10057}, {OWN_GROUP, 10044}};
-constexpr ParamRef kDependants34[] = {{OWN_GROUP, 14}, {OWN_GROUP, 10058}, {OWN_GROUP, 10045}};
-constexpr ParamRef kDependants35[] = {{OWN_GROUP, 15}, {OWN_GROUP, 10059}, {OWN_GROUP, 10046}};
-constexpr ParamRef kDependants10054[] = {{OWN_GROUP, 10026}};
 
-constexpr ParamRow kSystemRows[] = {
+constexpr ParamRow kUnitRows[] = {
     Row(0, "", 0, INT32_MAX),
     Row(1, "Enable", 0, 1),
     Row(2, "Password", 0, INT32_MAX),
     Row(3, "Mic Cal Level", 0, 0),
     Row(4, "Test", 0, 0),
-    Row(12, "Function", 0, 9).Names(kFunction12).Dependants(kDependants12),
-    Row(13, "Function", 0, 5).Names(kFunction13).Dependants(kDependants13),
-    Row(14, "Function", 0, 3).Names(kFunction14).Dependants(kDependants14),
-    Row(15, "Function", 0, 0).Names(kDash),
-    Row(16, "GPI 1 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(17, "GPI 2 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(18, "GPI 3 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(19, "GPI 4 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(20, "GPI 1 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(21, "GPI 2 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(22, "GPI 3 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(23, "GPI 4 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(24, "GPO 1", 0, 3).Names(kGpo),
-    Row(25, "GPO 2", 0, 3).Names(kGpo),
-    Row(26, "Power Warning", 0, 2).Names(kPowerWarning),
-    Row(27, "Scene Bank", 0, 6).Discrete(),
-    Row(28, "Idle State 1", 0, 1).Names(kOpenClosed),
-    Row(29, "Idle State 2", 0, 1).Names(kOpenClosed),
-    Row(30, "Engine", 0, 2).Discrete(),
-    Row(31, "Engine", 0, 2).Discrete(),
-    Row(32, "GPI", 0, 1).Dependants(kDependants32),
-    Row(33, "GPI", 0, 1).Dependants(kDependants33),
-    Row(34, "GPI", 0, 1).Dependants(kDependants34),
-    Row(35, "GPI", 0, 1).Dependants(kDependants35),
-    Row(36, "SDI", 0, 1),
-    Row(37, "SDI", 0, 1),
-    Row(38, "SDI", 0, 1),
-    Row(39, "SDI", 0, 1),
+};
+constexpr ParamRow kNetworkRows[] = {
     Row(85, "Out Level", 0, 720, FORMAT_OUTPUT_LEVEL),
     Row(604, "IPAddress", 0, 0),
     Row(605, "Subnet mask", 0, 0),
@@ -67,56 +30,9 @@ constexpr ParamRow kSystemRows[] = {
     Row(607, "Time Zone", -24, 24),
     Row(608, "Daylight Saving", 0, 2).Discrete(),
     Row(609, "Daylight Saving", 0, 1).Names(kOffOn),
-    Row(10000, "", 0, 0),
-    Row(10001, "", 0, 1),
-    Row(10002, "", 0, 1),
-    Row(10003, "Serial Number", 0, INT32_MAX),
-    Row(10004, "SW Version", 0, 0),
-    Row(10005, "SVN Version", 0, 0),
-    Row(10006, "DSP 1 SW Version", 0, 0),
-    Row(10007, "DSP 1 SVN Version", 0, 0),
-    Row(10008, "DSP 2 SW Version", 0, 0),
-    Row(10009, "DSP 2 SVN Version", 0, 0),
-    Row(10024, "Reset", 0, 0).Discrete(),
-    Row(10025, "Running", 0, 3).Names(kRunning),
-    Row(10026, "Net", 0, 3).Names(kNet),
-    Row(10028, "Sync", 0, 3).Names(kSyncState),
-    Row(10029, "Silence", 0, 1).Discrete(),
-    Row(10030, "Loudness Over", 0, 1).Discrete(),
-    Row(10031, "Preset Update", 0, 0).Discrete(),
-    Row(10033, "", 0, 0),
-    Row(10034, "", 0, 0),
-    Row(10035, "GPI 1 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
-    Row(10036, "GPI 2 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
-    Row(10037, "GPI 3 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
-    Row(10038, "GPI 4 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
-    Row(10039, "GPI Front Voltage", 0, 0),
-    Row(10040, "GPI IO Voltage", 0, 0),
-    Row(10041, "GPI 5V Voltage", 0, 0),
-    Row(10042, "GPI Temp Voltage", 0, 0),
-    Row(10043, "Current Scene", 0, 16).Discrete(),
-    Row(10044, "Current Processing", 0, 25).Names(kProcessing),
-    Row(10045, "Resetting", 0, 18).Discrete(),
-    Row(10046, "Logging", 0, 0).Discrete(),
-    Row(10047, "", 0, 0).Discrete(),
-    Row(10048, "", 0, 0).Discrete(),
-    Row(10049, "", 0, 0).Discrete(),
-    Row(10050, "", 0, 0).Discrete(),
-    Row(10051, "GPO 1 State", 0, 1).Names(kOpenClosed),
-    Row(10052, "GPO 2 State", 0, 1).Names(kOpenClosed),
-    Row(10053, "Temperature", -2000, 2000),
-    Row(10054, "Frame Identification", 0, 6).Names(kFrameId).Dependants(kDependants10054),
-    Row(10056, "Status", 0, 32).Discrete(),
-    Row(10057, "Status", 0, 1).Discrete(),
-    Row(10058, "Status", 0, 1).Discrete(),
-    Row(10059, "", 0, 0).Discrete(),
-    Row(10062, "", 0, 3).Discrete(),
-    Row(10063, "", 0, 3).Discrete(),
-    Row(10064, "", 0, 3).Discrete(),
-    Row(10065, "", 0, 3).Discrete(),
-    Row(10066, "", 0, 3).Discrete(),
-    Row(10067, "", 0, 3).Discrete(),
 };
+constexpr auto kSystemRows = JoinRows(kUnitRows, kGpiRows, kNetworkRows, kStatusVersionRows, kStatusAlarmRows,
+                                     kStatusGpiRows);
 static_assert(CheckParamTable(kSystemRows, SYS));
 static_assert(std::size(kSystemRows) == SYSTEM_ROWS);
 
@@ -129,17 +45,11 @@ constexpr const char* const kSyncSource[] = {
 };
 constexpr ParamValueLabel kFreewheeling[] = {{1, "Audio Unmuted"}, {2, "Audio Muted"}, {0, nullptr}};
 constexpr const char* const kAcceptRate[] = {"Automatic", "44.1 Only", "48 Only", "96 Only"};
-// The Ibis's rates have no 88.2 kHz.
-constexpr const char* const kNominalRates[] = {
-    "None", "32 kHz", "44.1 kHz", "48 kHz", "96 kHz", "176.4 kHz", "192  kHz",
-    "User 1", "User 2", "User 3", "User 4", "User 5", "User 6", "User 7", "User 8", "Any",
-};
 constexpr ParamCondition kMidRates[] = {WhenNot(SYS, 155, 0)};
 constexpr ParamRangeCase kInternalRateRange[] = {{kMidRates, Fixed(2), Fixed(4)}};
 constexpr ParamRangeCase kAcceptRateRange[] = {{kMidRates, Fixed(0), Fixed(3)}};
-constexpr ParamRef kDependants10106[] = {{OWN_GROUP, 10107}};
 
-constexpr ParamRow kClockRows[] = {
+constexpr ParamRow kBoardRows[] = {
     Row(154, "Mute", 0, 1).Names(kMute),
     Row(155, "Samplerate Domain", 0, 1).Names(kDomain),
     Row(156, "Clock Master", 0, 1).Names(kClockMaster),
@@ -156,27 +66,8 @@ constexpr ParamRow kClockRows[] = {
     Row(180, "Dither Out 11/12", 0, 4).Names(kDither),
     Row(181, "Dither Out 13/14", 0, 4).Names(kDither),
     Row(182, "Dither Out 15/16", 0, 4).Names(kDither),
-    Row(10084, "Source", 0, 4).Names(kAesSource),
-    Row(10085, "Nominal Rate", 0, 15).Names(kNominalRates).Continuous(),
-    Row(10086, "Sample Rate", -INT32_MAX, INT32_MAX).Unit("Hz"),
-    Row(10087, "Lock", 0, 3).Names(kLock),
-    Row(10088, "", 0, 0),
-    Row(10089, "", 0, 0),
-    Row(10090, "AES 1/2", 0, 3).Discrete(),
-    Row(10091, "AES 3/4", 0, 3).Discrete(),
-    Row(10092, "AES 5/6", 0, 3).Discrete(),
-    Row(10093, "AES 7/8", 0, 3).Discrete(),
-    Row(10094, "AES 9/10", 0, 3).Discrete(),
-    Row(10095, "AES 11/12", 0, 3).Discrete(),
-    Row(10096, "AES 13/14", 0, 3).Discrete(),
-    Row(10097, "AES 15/16", 0, 3).Discrete(),
-    Row(10098, "TOS 1/2", 0, 3).Discrete(),
-    Row(10099, "MADI", 0, 3).Discrete(),
-    Row(10104, "", 0, 0).Discrete(),
-    Row(10105, "", 0, 1).Discrete(),
-    Row(10106, "", 0, 64).Discrete().Dependants(kDependants10106),
-    Row(10107, "Available Channels", 0, 64).Discrete(),
 };
+constexpr auto kClockRows = JoinRows(kBoardRows, kMadiClockStatusRows);
 static_assert(CheckParamTable(kClockRows, SYS));
 static_assert(std::size(kClockRows) == CLOCK_ROWS);
 static_assert(SYSTEM_ROWS + CLOCK_ROWS <= SYSTEM_PARAMS_MAX);
