@@ -24,6 +24,7 @@
 #include "ui/UiTheme.h"
 #include "ui/widgets/WidgetPaint.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -331,16 +332,32 @@ void DeviceBaseBall::DistributeChangedParams()
     if (!m_syncTask)
         return;
     // A widget's answer may reach this again: the walk works on its own list.
-    std::vector<ParamAddress> changes = std::move(m_changes);
-    m_syncTask->TakeParamChanges(changes);
-    for (const ParamAddress& address : changes) {
-        // Looked up per parameter: a notification may rebuild a group (an engine's new algorithm).
-        ParamGroupBase* group = GetParamGroup(address.type, address.group);
-        if (Param* param = group ? group->GetParam(address.id) : nullptr)
-            param->NotifyLinks();
+    std::vector<ParamMirror::ChangedWord> words = std::move(m_changedWords);
+    m_syncTask->TakeParamChangedWords(words);
+    NotifyChangedWords(words);
+    words.clear();
+    m_changedWords = std::move(words);
+}
+
+void DeviceBaseBall::NotifyChangedWords(const std::vector<ParamMirror::ChangedWord>& words)
+{
+    ParamGroupBase* group = nullptr;
+    constexpr uint32_t NO_GROUP_KEY = 0x10000;   // no (type, group) has it
+    uint32_t groupKey = NO_GROUP_KEY;
+    uint32_t generation = 0;
+    for (const ParamMirror::ChangedWord& w : words) {
+        const uint32_t key = static_cast<uint32_t>(w.type) << 8 | w.group;
+        const auto first = static_cast<int32_t>(w.word) * 64;
+        for (uint64_t ids = w.ids; ids != 0; ids &= ids - 1) {
+            if (key != groupKey || generation != ParamGroupBase::Generation()) {
+                groupKey = key;
+                generation = ParamGroupBase::Generation();
+                group = GetParamGroup(w.type, w.group);
+            }
+            if (Param* param = group ? group->GetParam(first + std::countr_zero(ids)) : nullptr)
+                param->NotifyLinks();
+        }
     }
-    changes.clear();
-    m_changes = std::move(changes);
 }
 
 void DeviceBaseBall::RegisterAlgoBall(AlgoBall*) {}

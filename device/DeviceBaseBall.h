@@ -2,6 +2,7 @@
 #include "comm/sync/FaderAssignment.h"
 #include "comm/sync/JoystickAssign.h"
 #include "comm/sync/ParamAddress.h"
+#include "comm/sync/ParamMirror.h"
 #include "comm/sync/SyncOwner.h"
 #include "device/DeviceDialog.h"
 #include "device/DeviceServices.h"
@@ -267,6 +268,11 @@ public:
 
 protected:
     static bool ValidFader(int fader) { return fader >= 0 && fader < FADER_COUNT; }
+    // Notifies the widgets bound to every parameter marked in `words` (a take of the task's marks),
+    // in their order. A group's changes go together: the group is looked up once and again only
+    // after a notification made or destroyed a parameter group (an engine's new algorithm), so
+    // every parameter is found as a look-up of its own would find it.
+    void NotifyChangedWords(const std::vector<ParamMirror::ChangedWord>& words);
     // The reporter's poll of every root tick; families that replace DistributeChangedParams call it.
     void PollSnmpView();
     // Counts a change of services, port or name.
@@ -306,7 +312,7 @@ private:
     std::unique_ptr<FamilyParts> m_family;      // before the task: the task's thread reads its groups
     std::unique_ptr<SyncBaseTask> m_syncTask;   // created by the family, started by StartSyncTask
     std::unique_ptr<SnmpView_DevBase> m_snmpView;   // last: it reports the device gone when destroyed
-    std::vector<ParamAddress> m_changes;        // DistributeChangedParams' buffer, kept for its capacity
+    std::vector<ParamMirror::ChangedWord> m_changedWords;   // DistributeChangedParams' buffer, kept for its capacity
 
     StaticBall m_lockCover;
     StaticBall m_lockLabel;

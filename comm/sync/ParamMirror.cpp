@@ -61,36 +61,8 @@ ParamMirror::Group* ParamMirror::Find(uint8_t type, uint8_t group) const
     return groups ? (*groups)[group] : nullptr;
 }
 
-// Inline: every store of a dump or a block comes through these.
-inline ParamMirror::Group* ParamMirror::FindLocked(uint8_t type, uint8_t group)
+void ParamMirror::MarkDependants(int32_t id, const Group& g)
 {
-    const uint32_t key = (static_cast<uint32_t>(type) << 8) | group;
-    if (key == m_lastKey)
-        return m_lastGroup;
-    Group* found = Find(type, group);
-    if (found) {
-        m_lastGroup = found;
-        m_lastKey = key;
-    }
-    return found;
-}
-
-// Without a branch: marking again costs the same few stores as marking first.
-[[gnu::always_inline]] inline void ParamMirror::MarkIn(Group& group, int32_t id)
-{
-    const size_t word = static_cast<size_t>(id) / 64;
-    group.bits[word] |= uint64_t{1} << (id % 64);
-    group.summary[word / 64] |= uint64_t{1} << (word % 64);
-    m_changedRanks[group.rank / 64] |= uint64_t{1} << (group.rank % 64);
-}
-
-// Forced inline: a store that marks through a call costs as much again as the widgets' notification.
-[[gnu::always_inline]] inline void ParamMirror::MarkWithDependants(Group& g, int32_t id)
-{
-    MarkIn(g, id);
-    // One bit tells whether the id has dependants at all: most have none.
-    if (!((g.sources[static_cast<size_t>(id) / 64] >> (id % 64)) & 1))
-        return;
     const auto [first, last] =
         std::equal_range(g.dependants.begin(), g.dependants.end(), Dependant{id, nullptr, 0},
                          [](const Dependant& a, const Dependant& b) { return a.sourceId < b.sourceId; });
@@ -128,16 +100,6 @@ bool ParamMirror::Peek(uint8_t type, uint8_t group, int32_t id, int32_t& value) 
     return true;
 }
 
-bool ParamMirror::Set(uint8_t type, uint8_t group, int32_t id, int32_t value)
-{
-    Group* g = FindLocked(type, group);
-    if (!g || !g->Holds(id))
-        return false;
-    g->values[id].store(value, std::memory_order_relaxed);
-    MarkWithDependants(*g, id);
-    return true;
-}
-
 bool ParamMirror::Update(uint8_t type, uint8_t group, int32_t id, int32_t value)
 {
     Group* g = FindLocked(type, group);
@@ -160,32 +122,44 @@ bool ParamMirror::Mark(uint8_t type, uint8_t group, int32_t id)
     return true;
 }
 
-void ParamMirror::TakeChanges(std::vector<ParamAddress>& out)
+template <typename Take>
+void ParamMirror::TakeMarkedWords(Take&& take)
 {
-    out.clear();
-    for (size_t word = 0; word < m_changedRanks.size(); ++word) {
-        for (uint64_t ranks = m_changedRanks[word]; ranks != 0; ranks &= ranks - 1)
-            TakeGroup(*m_byRank[word * 64 + static_cast<size_t>(std::countr_zero(ranks))], out);
-        m_changedRanks[word] = 0;
+    for (size_t rankWord = 0; rankWord < m_changedRanks.size(); ++rankWord) {
+        for (uint64_t ranks = m_changedRanks[rankWord]; ranks != 0; ranks &= ranks - 1) {
+            Group& g = *m_byRank[rankWord * 64 + static_cast<size_t>(std::countr_zero(ranks))];
+            for (size_t s = 0; s < g.summary.size(); ++s) {
+                for (uint64_t words = g.summary[s]; words != 0; words &= words - 1) {
+                    const size_t word = s * 64 + static_cast<size_t>(std::countr_zero(words));
+                    take(g, word, g.bits[word]);
+                    g.bits[word] = 0;
+                }
+                g.summary[s] = 0;
+            }
+        }
+        m_changedRanks[rankWord] = 0;
     }
 }
 
-void ParamMirror::TakeGroup(Group& g, std::vector<ParamAddress>& out)
+void ParamMirror::TakeChanges(std::vector<ParamAddress>& out)
 {
-    for (size_t s = 0; s < g.summary.size(); ++s) {
-        for (uint64_t words = g.summary[s]; words != 0; words &= words - 1) {
-            const size_t word = s * 64 + static_cast<size_t>(std::countr_zero(words));
-            const auto first = static_cast<int32_t>(word * 64);
-            const uint64_t marked = g.bits[word];
-            if (marked == ~uint64_t{0}) {   // a whole word (a dump, a block): counted, not searched
-                for (int32_t id = first; id < first + 64; ++id)
-                    out.push_back(ParamAddress{g.type, g.group, id});
-            } else {
-                for (uint64_t ids = marked; ids != 0; ids &= ids - 1)
-                    out.push_back(ParamAddress{g.type, g.group, first + std::countr_zero(ids)});
-            }
-            g.bits[word] = 0;
+    out.clear();
+    TakeMarkedWords([&out](const Group& g, size_t word, uint64_t marked) {
+        const auto first = static_cast<int32_t>(word * 64);
+        if (marked == ~uint64_t{0}) {   // a whole word (a dump, a block): counted, not searched
+            for (int32_t id = first; id < first + 64; ++id)
+                out.push_back(ParamAddress{g.type, g.group, id});
+        } else {
+            for (uint64_t ids = marked; ids != 0; ids &= ids - 1)
+                out.push_back(ParamAddress{g.type, g.group, first + std::countr_zero(ids)});
         }
-        g.summary[s] = 0;
-    }
+    });
+}
+
+void ParamMirror::TakeChangedWords(std::vector<ChangedWord>& out)
+{
+    out.clear();
+    TakeMarkedWords([&out](const Group& g, size_t word, uint64_t marked) {
+        out.push_back(ChangedWord{g.type, g.group, static_cast<uint16_t>(word), marked});
+    });
 }

@@ -18,6 +18,14 @@
 // task mutex. Ids outside a group and groups never added are ignored: nothing here trusts an id.
 class ParamMirror {
 public:
+    // One word of a group's changed marks: bit b stands for id word * 64 + b.
+    struct ChangedWord {
+        uint8_t type;
+        uint8_t group;
+        uint16_t word;
+        uint64_t ids;
+    };
+
     // A bound on one group's table, so that a bad count cannot allocate without limit.
     static constexpr int32_t MAX_GROUP_IDS = 65536;
 
@@ -59,6 +67,9 @@ public:
     // the number of marks (and to a 64th of the number of groups and a 4096th of a marked group's
     // ids), not to the size of the mirror.
     void TakeChanges(std::vector<ParamAddress>& out);
+    // Mutex held: the same marks a word at a time (the words with any mark, in the same order),
+    // for a walk that takes a group's changes together; clears them.
+    void TakeChangedWords(std::vector<ChangedWord>& out);
 
 private:
     struct Group;
@@ -100,8 +111,11 @@ private:
     Group* FindLocked(uint8_t type, uint8_t group);
     void MarkIn(Group& group, int32_t id);
     void MarkWithDependants(Group& group, int32_t id);
-    // Moves the group's marks to `out` in ascending id order and clears them.
-    static void TakeGroup(Group& group, std::vector<ParamAddress>& out);
+    void MarkDependants(int32_t id, const Group& group);
+    // Calls take(group, word, marks) for every group's marked words in ascending (type, group)
+    // and word order and clears them.
+    template <typename Take>
+    void TakeMarkedWords(Take&& take);
 
     // The layout is fixed once the task runs: every thread reads it without a lock.
     std::vector<std::unique_ptr<Group>> m_byRank;               // in ascending (type, group) order
@@ -115,3 +129,49 @@ private:
     uint32_t m_lastKey = NO_KEY;
     static constexpr uint32_t NO_KEY = 0x10000;
 };
+
+// Inline, as every store of a dump or a block comes through these: a store that calls costs as
+// much again as the widgets' notification of its change.
+inline ParamMirror::Group* ParamMirror::FindLocked(uint8_t type, uint8_t group)
+{
+    const uint32_t key = (static_cast<uint32_t>(type) << 8) | group;
+    if (key == m_lastKey)
+        return m_lastGroup;
+    Group* found = Find(type, group);
+    if (found) {
+        m_lastGroup = found;
+        m_lastKey = key;
+    }
+    return found;
+}
+
+// The summary and the group's rank are marked only by the first mark of a word, so that a run of
+// stores (a dump, a block) writes one word of marks each.
+inline void ParamMirror::MarkIn(Group& group, int32_t id)
+{
+    const size_t word = static_cast<size_t>(id) / 64;
+    uint64_t& marks = group.bits[word];
+    if (marks == 0) {
+        group.summary[word / 64] |= uint64_t{1} << (word % 64);
+        m_changedRanks[group.rank / 64] |= uint64_t{1} << (group.rank % 64);
+    }
+    marks |= uint64_t{1} << (id % 64);
+}
+
+inline void ParamMirror::MarkWithDependants(Group& g, int32_t id)
+{
+    MarkIn(g, id);
+    // One bit tells whether the id has dependants at all: most have none.
+    if ((g.sources[static_cast<size_t>(id) / 64] >> (id % 64)) & 1)
+        MarkDependants(id, g);
+}
+
+inline bool ParamMirror::Set(uint8_t type, uint8_t group, int32_t id, int32_t value)
+{
+    Group* g = FindLocked(type, group);
+    if (!g || !g->Holds(id))
+        return false;
+    g->values[id].store(value, std::memory_order_relaxed);
+    MarkWithDependants(*g, id);
+    return true;
+}

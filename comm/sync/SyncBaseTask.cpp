@@ -153,6 +153,12 @@ void SyncBaseTask::TakeParamChanges(std::vector<ParamAddress>& out)
     m_mirror.TakeChanges(out);
 }
 
+void SyncBaseTask::TakeParamChangedWords(std::vector<ParamMirror::ChangedWord>& out)
+{
+    Mutex::Key key(m_mutex);
+    m_mirror.TakeChangedWords(out);
+}
+
 bool SyncBaseTask::PostParamRefresh()
 {
     if (!m_refreshRequested.exchange(false))

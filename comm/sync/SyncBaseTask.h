@@ -134,6 +134,8 @@ public:
     // Locked: replaces `out` with the parameters marked changed since the last take (ascending
     // type, group and id) and clears their marks.
     void TakeParamChanges(std::vector<ParamAddress>& out);
+    // Locked: the same changes a marked word at a time (ParamMirror::TakeChangedWords).
+    void TakeParamChangedWords(std::vector<ParamMirror::ChangedWord>& out);
     ParamMirror& GetMirror() { return m_mirror; }
 
     // Any thread: parameters changed and the UI thread should distribute them.

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -10,8 +11,8 @@ class Param;
 // current values of other parameters. UI thread only.
 class ParamGroupBase {
 public:
-    ParamGroupBase(uint8_t type, uint8_t group) : m_type(type), m_group(group) {}
-    virtual ~ParamGroupBase() = default;
+    ParamGroupBase(uint8_t type, uint8_t group) : m_type(type), m_group(group) { NewGeneration(); }
+    virtual ~ParamGroupBase() { NewGeneration(); }
     ParamGroupBase(const ParamGroupBase&) = delete;
     ParamGroupBase& operator=(const ParamGroupBase&) = delete;
 
@@ -37,10 +38,19 @@ public:
     // The same through the device's group of (type, group); the raw value where it has none.
     static int32_t ShownValue(DeviceBaseBall* device, uint8_t type, uint8_t group, int32_t id);
 
+    // Moves on whenever any group is made or destroyed: a group found before is still the one a
+    // device ball's GetParamGroup gives while this is unchanged.
+    static uint32_t Generation() { return s_generation.load(std::memory_order_relaxed); }
+
     uint8_t GetPresetType() const { return m_type; }
     uint8_t GetGroup() const { return m_group; }
 
 protected:
     uint8_t m_type;
     uint8_t m_group;
+
+private:
+    static void NewGeneration() { s_generation.fetch_add(1, std::memory_order_relaxed); }
+
+    static inline std::atomic<uint32_t> s_generation{0};
 };

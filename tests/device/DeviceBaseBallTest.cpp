@@ -8,6 +8,10 @@
 #include "comm/net/HvcomMeter.h"
 #include "comm/net/HvcomMidi.h"
 #include "comm/upload/HvcomSWUpload.h"
+#include "device/params/Param.h"
+#include "device/params/ParamDef.h"
+#include "device/params/ParamGroupBase.h"
+#include "device/params/ParamLink.h"
 #include "device/widgets/FaderField.h"
 #include "device/widgets/ParamField.h"
 #include "device/events/RecallEvent.h"
@@ -26,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // This file's own names, apart from those of the files compiled with it.
@@ -779,6 +784,211 @@ TEST_F(FitTextTest, LargestFittingFontElseTheShortestCut)
         EXPECT_GT(width(std::string(original, longer) + "...", font), rect.Width());
     }
     EXPECT_EQ(shortened, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Distribution takes a group's changes together and looks its group up again only after a group was
+// made or destroyed. These balls give, for every share of changes and with a notification that
+// rebuilds a group mid-distribution, the widgets a look-up per parameter gives, in the same order.
+constexpr uint8_t WALK_TYPE = 3;
+constexpr int WALK_GROUPS = 4;            // groups 0..3; group 4 is in the mirror only
+constexpr int32_t WALK_IDS = 250;         // per group, 1000 in all
+
+const ParamDef* WalkRows()
+{
+    static const std::vector<ParamDef> rows = [] {
+        std::vector<ParamDef> r;
+        for (int32_t id = 0; id < WALK_IDS; ++id)
+            r.push_back(ParamDef{ id, "P", nullptr, nullptr, nullptr, nullptr, 0 });
+        return r;
+    }();
+    return rows.data();
+}
+
+class WalkBall;
+
+// A widget that writes "build.group.id" when its parameter changes and, for one parameter, has the
+// ball rebuild a group while it is notified.
+class WalkSink : public UiBall {
+public:
+    WalkSink(Param* param, WalkBall& ball, std::string name) : m_ball(ball), m_name(std::move(name))
+    {
+        m_link.SetOwner(this);
+        m_link.SetNotify(false);
+        m_link.Bind(param);
+    }
+    bool Notify(UiNotify code, UiBall*, intptr_t) override;
+    void Invalidate(const UiRect*, bool, bool) override {}
+
+    int rebuild = -1;   // the group to rebuild when notified; -1: none
+
+private:
+    WalkBall& m_ball;
+    std::string m_name;
+    ParamLink m_link;
+};
+
+class WalkGroup : public ParamGroupBase {
+public:
+    WalkGroup(uint8_t group, int build, WalkBall& ball) : ParamGroupBase(WALK_TYPE, group)
+    {
+        for (int32_t id = 0; id < WALK_IDS; ++id)
+            m_params.push_back(std::make_unique<Param>(this, WalkRows() + id));
+        // Every fifth id has no widget; id 7 has two.
+        for (int32_t id = 0; id < WALK_IDS; ++id) {
+            const std::string name = std::to_string(build) + "." + std::to_string(group) + "." + std::to_string(id);
+            byId.push_back(nullptr);
+            if (id % 5 != 4) {
+                sinks.push_back(std::make_unique<WalkSink>(m_params[static_cast<size_t>(id)].get(), ball, name));
+                byId.back() = sinks.back().get();
+            }
+            if (id == 7)
+                sinks.push_back(std::make_unique<WalkSink>(m_params[static_cast<size_t>(id)].get(), ball, name + "b"));
+        }
+    }
+    ~WalkGroup() override { sinks.clear(); }
+    Param* GetParam(int32_t id) override
+    {
+        return id >= 0 && id < WALK_IDS ? m_params[static_cast<size_t>(id)].get() : nullptr;
+    }
+    int32_t GetParamMin(DeviceBaseBall*, int32_t) override { return 0; }
+    int32_t GetParamMax(DeviceBaseBall*, int32_t) override { return 1000; }
+
+    std::vector<std::unique_ptr<WalkSink>> sinks;
+    std::vector<WalkSink*> byId;   // an id's first widget; null: none
+
+private:
+    std::vector<std::unique_ptr<Param>> m_params;
+};
+
+class WalkBall : public DeviceBaseBall {
+public:
+    WalkBall() : DeviceBaseBall(0, 0, "walk")
+    {
+        for (int g = 0; g < WALK_GROUPS; ++g)
+            m_groups.push_back(std::make_unique<WalkGroup>(static_cast<uint8_t>(g), 0, *this));
+        auto owned = std::make_unique<FakeMirrorTask>(this);
+        for (int g = 0; g <= WALK_GROUPS; ++g)
+            owned->WithGroup(WALK_TYPE, static_cast<uint8_t>(g), WALK_IDS);
+        task = owned.get();
+        StartSyncTask(std::move(owned));
+    }
+    ~WalkBall() override { Shutdown(); }
+    ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group) override
+    {
+        ++lookUps;
+        return type == WALK_TYPE && group < m_groups.size() ? m_groups[group].get() : nullptr;
+    }
+    // A new group (and new widgets) in place of the old: an engine's new algorithm.
+    void Rebuild(int group)
+    {
+        auto& slot = m_groups[static_cast<size_t>(group)];
+        m_retired.push_back(std::move(slot));   // the widget being notified lives on until the walk ends
+        slot = std::make_unique<WalkGroup>(static_cast<uint8_t>(group), ++m_builds, *this);
+    }
+    WalkSink* Sink(int group, int32_t id) { return m_groups[static_cast<size_t>(group)]->byId[static_cast<size_t>(id)]; }
+
+    FakeMirrorTask* task = nullptr;
+    std::vector<std::string> log;
+    int lookUps = 0;
+
+private:
+    std::vector<std::unique_ptr<WalkGroup>> m_groups;
+    std::vector<std::unique_ptr<WalkGroup>> m_retired;
+    int m_builds = 0;
+};
+
+bool WalkSink::Notify(UiNotify code, UiBall*, intptr_t)
+{
+    if (code != NOTIFY_PARAM_CHANGED)
+        return false;
+    m_ball.log.push_back(m_name);
+    if (rebuild >= 0)
+        m_ball.Rebuild(std::exchange(rebuild, -1));
+    return true;
+}
+
+// The same ball distributing as a look-up per parameter would: the reference.
+class PerParamBall : public WalkBall {
+public:
+    void DistributeChangedParams() override
+    {
+        std::vector<ParamAddress> changes;
+        task->TakeParamChanges(changes);
+        for (const ParamAddress& a : changes) {
+            ParamGroupBase* group = GetParamGroup(a.type, a.group);
+            if (Param* param = group ? group->GetParam(a.id) : nullptr)
+                param->NotifyLinks();
+        }
+    }
+};
+
+TEST(DeviceBaseBall, DistributionByGroupNotifiesWhatALookUpPerParameterDoesAtEveryShareAndThroughARebuild)
+{
+    FakeDeviceHost host;
+    constexpr int32_t ALL = (WALK_GROUPS + 1) * WALK_IDS;   // the mirror-only group too
+    const struct {
+        const char* name;
+        int32_t changes;     // spread evenly over the mirror
+        int rebuiltBy;       // the group whose first notified widget rebuilds a group; -1: none
+        int rebuilt;
+    } cases[] = {
+        { "0.1 %", 1, -1, -1 },
+        { "5 %", ALL / 20, -1, -1 },
+        { "50 %", ALL / 2, -1, -1 },
+        { "100 %", ALL, -1, -1 },
+        { "5 %, a widget rebuilds its own group", ALL / 20, 1, 1 },
+        { "50 %, a widget rebuilds its own group", ALL / 2, 1, 1 },
+        { "100 %, a widget rebuilds its own group", ALL, 2, 2 },
+        { "50 %, a widget rebuilds the next group", ALL / 2, 0, 1 },
+        { "100 %, a widget rebuilds the group before", ALL, 3, 2 },
+        { "100 %, a widget rebuilds the last group", ALL, 0, 3 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ParamAddress> changed;
+        for (int32_t k = 0; k < c.changes; ++k) {
+            const int32_t index = static_cast<int32_t>(static_cast<int64_t>(k) * ALL / c.changes);
+            changed.push_back(ParamAddress{ WALK_TYPE, static_cast<uint8_t>(index / WALK_IDS), index % WALK_IDS });
+        }
+        WalkBall byGroup;
+        PerParamBall perParam;
+        size_t widgets = 0;   // notifications without a rebuild
+        for (const ParamAddress& a : changed)
+            if (a.group < WALK_GROUPS && byGroup.Sink(a.group, a.id))
+                widgets += a.id == 7 ? 2 : 1;
+        for (WalkBall* ball : { &byGroup, static_cast<WalkBall*>(&perParam) }) {
+            // The first changed parameter with a widget in the group rebuilds a group.
+            const auto first = std::find_if(changed.begin(), changed.end(), [&](const ParamAddress& a) {
+                return a.group == c.rebuiltBy && ball->Sink(a.group, a.id);
+            });
+            if (c.rebuiltBy >= 0) {
+                ASSERT_NE(first, changed.end());
+                ball->Sink(first->group, first->id)->rebuild = c.rebuilt;
+            }
+            Mutex::Key key(ball->task->GetMutex());
+            for (size_t k = 0; k < changed.size(); ++k)
+                ball->task->SetParamValue(changed[k].type, changed[k].group, changed[k].id, static_cast<int32_t>(k) + 1);
+        }
+        byGroup.DistributeChangedParams();
+        perParam.DistributeChangedParams();
+        EXPECT_EQ(byGroup.log, perParam.log);
+        if (c.rebuiltBy < 0)
+            EXPECT_EQ(byGroup.log.size(), widgets);
+        else
+            EXPECT_EQ(c.rebuilt >= c.rebuiltBy,
+                      std::any_of(byGroup.log.begin(), byGroup.log.end(),
+                                  [](const std::string& n) { return n.rfind("1.", 0) == 0; }))
+                << "the new group's widgets hear of the changes after the rebuild";
+        // One look-up per group run, and one more after each rebuild.
+        EXPECT_LE(byGroup.lookUps, WALK_GROUPS + 1 + (c.rebuiltBy >= 0 ? 1 : 0));
+        byGroup.log.clear();
+        byGroup.DistributeChangedParams();
+        EXPECT_TRUE(byGroup.log.empty());
+    }
 }
 
 }  // namespace
