@@ -526,6 +526,22 @@ void AvocetUnitTask::ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message
     }
 }
 
+void AvocetUnitTask::DirectoryBankStage()
+{
+    if (SkipsDirectory())
+        NextStage();
+    else if (!IsBlocked())
+        RequestPresetBankInfo(BankStageType(), m_requestStep);
+}
+
+void AvocetUnitTask::DirectoryHeaderStage()
+{
+    if (SkipsDirectory())
+        NextStage();
+    else
+        IssuePresetHeaders();
+}
+
 int32_t AvocetUnitTask::BankStageType() const
 {
     const int32_t type = m_requestStage - m_config.bankRefreshStage;
@@ -547,6 +563,8 @@ void AvocetUnitTask::UIPresetCommand(int type, int id, int number, int command)
         SysLog::Write("ERROR: %s::UIPresetCommand(): Unexpected presetType:%i", Family(), type);
         return;
     }
+    if (IsBlocked())
+        return;   // a unit in conflict or unread takes no command
     const int32_t unit = m_config.unitTypes[static_cast<size_t>(type - PRESET_SCENE)];
     const int32_t selector = m_config.engineSelectors[static_cast<size_t>(type - PRESET_SCENE)];
     const int32_t preset = static_cast<uint16_t>(number) % 100;
@@ -575,6 +593,8 @@ void AvocetUnitTask::UIBankCommand(int bank, int type, int number, int command, 
         SysLog::Write("ERROR: %s::UIBankCommand(): Unexpected bankNo:%i", Family(), bank);
         return;
     }
+    if (IsBlocked())
+        return;
     const int32_t unit = m_config.unitTypes[static_cast<size_t>(type - PRESET_SCENE)];
     if (command == 3)
         SendPresetNameCmd(unit, 1, 0, number, name);
@@ -604,12 +624,8 @@ void AvocetUnitTask::SetMeterValue(int kind, int index, int32_t value)
         }
     } else {
         changed = m_meters->Set(kind, index, value, t);
-        if (kind == 0 && index >= 0 && index <= m_config.meters->kinds[0].lastIndex) {
-            bool warning = false, error = false;
-            ReadStatusLevels(warning, error);
-            changed = SetWord(m_levels[11 - FIRST_LEVEL_KIND], &m_levelCounts[11 - FIRST_LEVEL_KIND], warning ? LEVEL_SET : 0) || changed;
-            changed = SetWord(m_levels[12 - FIRST_LEVEL_KIND], &m_levelCounts[12 - FIRST_LEVEL_KIND], error ? LEVEL_SET : 0) || changed;
-        }
+        if (kind == 0 && index >= 0 && index <= m_config.meters->kinds[0].lastIndex)
+            changed = TakeStatusLevels() || changed;
     }
     if (changed)
         m_meterRefresh.store(1);
@@ -646,6 +662,22 @@ void AvocetUnitTask::ResetPeaks()
         count.store(0);
     for (std::atomic<uint32_t>& count : m_levelCounts)
         count.store(0);
+}
+
+bool AvocetUnitTask::TakeStatusLevels()
+{
+    bool warning = false, error = false;
+    ReadStatusLevels(warning, error);
+    return SetStatusLevels(warning, error);
+}
+
+bool AvocetUnitTask::SetStatusLevels(bool warning, bool error)
+{
+    bool changed = SetWord(m_levels[11 - FIRST_LEVEL_KIND], &m_levelCounts[11 - FIRST_LEVEL_KIND], warning ? LEVEL_SET : 0);
+    changed = SetWord(m_levels[12 - FIRST_LEVEL_KIND], &m_levelCounts[12 - FIRST_LEVEL_KIND], error ? LEVEL_SET : 0) || changed;
+    if (changed)
+        m_meterRefresh.store(1);
+    return changed;
 }
 
 void AvocetUnitTask::ResetMeterHolds()

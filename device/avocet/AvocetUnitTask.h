@@ -102,6 +102,7 @@ public:
     void ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value, uint16_t faderMask) override;
     void ParseHvMsgCmdPresetBankInfo(std::span<const uint32_t> message) override;
     void ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message) override;
+    // Locked: nothing goes out while blocked.
     void UIPresetCommand(int type, int id, int number, int command) override;
     void UIBankCommand(int bank, int type, int number, int command, const char* name) override;
     // The unit's preset type whose list holds a library preset type's banks; -1 for none.
@@ -150,6 +151,13 @@ protected:
     // Mutex held: the header requests of the current header stage from its step on; the next
     // stage once none is left.
     void IssuePresetHeaders();
+    // Mutex held: the bank and header stages pass without asking (an old unit has no directory).
+    virtual bool SkipsDirectory() { return false; }
+    // Mutex held: a bank-information stage, and a preset-header stage: the next stage at once
+    // when the family skips the directory; else the step's bank request (none while blocked), or
+    // the header requests from the step on.
+    void DirectoryBankStage();
+    void DirectoryHeaderStage();
     // The unit preset type the current stage reads the banks or the headers of, or -1.
     int32_t BankStageType() const;
     int32_t HeaderStageType() const;
@@ -183,6 +191,10 @@ protected:
     int32_t SystemValue(int32_t id) { return GetMirror().Get(PRESET_SYSTEM, SYSTEM_GROUP, id); }
     // Mutex held: the peaks, the level words and their counts back to 0, as a new reading starts.
     void ResetPeaks();
+    // Mutex held: the warning and error levels (kinds 11 and 12) at LEVEL_SET or 0, each counted
+    // when it moves; true when one did. TakeStatusLevels reads them first (ReadStatusLevels).
+    bool SetStatusLevels(bool warning, bool error);
+    bool TakeStatusLevels();
     // Mutex held: once per pass while the reading is done and nothing blocks.
     virtual void DonePass() {}
     // Mutex held: whether the device shows a warning and an error, which kinds 11 and 12 follow;
