@@ -1,10 +1,13 @@
 // One meter tick of a page of 64 level strips in four sections: every meter value moves, the root
 // broadcasts the device data, and the host redraws and shows the strips. Against a memcpy of the
-// strips' area of a 24-bit surface. Prints the ratio at the end.
+// strips' area of a 24-bit surface. Prints the ratio at the end, and the tick's share of the root's
+// tick interval. Processor time, the median of three repetitions: on a machine that others share,
+// the time on the clock counts their work too.
 #include "device/DeviceBaseBall.h"
 #include "device/meters/MeterSection.h"
 #include "device/meters/MeterStrip.h"
 #include "hosts/headless/UiHostHeadless.h"
+#include "shell/HelmBall.h"
 #include "ui/UiBall.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -101,7 +104,7 @@ void Memcpy(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(Memcpy);
+BENCHMARK(Memcpy)->MinTime(0.2)->Repetitions(3);
 
 void TickOf64Strips(benchmark::State& state)
 {
@@ -117,18 +120,22 @@ void TickOf64Strips(benchmark::State& state)
     state.counters["shown_px"] = static_cast<double>(shown);
     state.counters["strip_px"] = static_cast<double>(p.stripArea);
 }
-BENCHMARK(TickOf64Strips);
+BENCHMARK(TickOf64Strips)->MinTime(0.5)->Repetitions(3);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter(RatioReporter::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nTime ratio to a memcpy of the strips' %lld pixels (24-bit):\n",
+    std::printf("\nProcessor time ratio to a memcpy of the strips' %lld pixels (24-bit):\n",
                 static_cast<long long>(ThePage().stripArea));
     reporter.PrintRatio("TickOf64Strips", "Memcpy", 0, 0, 1);
+    double tick = 0;
+    if (reporter.Time("TickOf64Strips", tick))
+        std::printf("The tick of 64 strips: %.1f us, %.3f %% of the %u ms tick interval\n", tick * 1e6,
+                    100.0 * tick / (HelmBall::TICK_INTERVAL_MS / 1000.0), HelmBall::TICK_INTERVAL_MS);
     benchmark::Shutdown();
     return 0;
 }

@@ -215,9 +215,12 @@ void FullScan(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(changes.size()));
 }
 
+// Parameters in the mirror and changes per pass: 0.1 %, 5 %, 50 % and 100 % of the values changed,
+// and a few changes in a large mirror.
 void Sizes(benchmark::internal::Benchmark* b)
 {
-    b->Args({2000, 10})->Args({2000, 100})->Args({2000, 1000})->Args({2000, 2000})->Args({20000, 10})->Args({20000, 1000});
+    b->Args({20000, 20})->Args({2000, 100})->Args({2000, 1000})->Args({2000, 2000})->Args({20000, 1000});
+    b->MinTime(0.2);
 }
 BENCHMARK(Distribute)->Apply(Sizes);
 BENCHMARK(FullScan)->Apply(Sizes);
@@ -230,12 +233,16 @@ int main(int argc, char** argv)
     RatioReporter reporter(RatioReporter::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const std::string& a, const std::string& b) { reporter.PrintRatio(a, b, 22, 22, 3); };
-    std::printf("\nCPU time ratios (lower is faster):\n");
-    for (const char* size : {"2000/10", "2000/100", "2000/1000", "2000/2000", "20000/10", "20000/1000"})
-        ratio(std::string("Distribute/") + size, std::string("FullScan/") + size);
-    std::printf("Distribution against its own 10 changes in 2000 parameters:\n");
-    for (const char* size : {"2000/100", "2000/1000", "20000/10"})
-        ratio(std::string("Distribute/") + size, "Distribute/2000/10");
+    std::printf("\nCPU time ratios to the full scan (lower is faster; 1.0 or less wanted):\n");
+    const struct {
+        const char* share;
+        const char* size;
+    } sizes[] = {{"0.1 %", "20000/20"}, {"5 %", "2000/100"}, {"50 %", "2000/1000"}, {"100 %", "2000/2000"},
+                 {"5 % of 20000", "20000/1000"}};
+    for (const auto& s : sizes) {
+        std::printf("  %-13s", s.share);
+        ratio(std::string("Distribute/") + s.size, std::string("FullScan/") + s.size);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -24,9 +24,23 @@ public:
             // The adjusted times are in each benchmark's own unit: kept in seconds so that a
             // benchmark in microseconds divides correctly by one in nanoseconds.
             const double time = m_clock == Clock::CPU ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
-            m_times[run.run_name.str()] = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            // By name and arguments: a minimum time or a repetition count set in the code does not
+            // change the name a ratio asks for.
+            const std::string name = run.run_name.function_name +
+                                     (run.run_name.args.empty() ? std::string() : "/" + run.run_name.args);
+            m_times[name] = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
         ConsoleReporter::ReportRuns(runs);
+    }
+
+    // A benchmark's time per iteration in seconds; false when it did not run.
+    bool Time(const std::string& name, double& seconds) const
+    {
+        const auto t = m_times.find(name);
+        if (t == m_times.end())
+            return false;
+        seconds = t->second;
+        return true;
     }
 
     // a's time over b's; false when either did not run or b took no time.

@@ -420,6 +420,10 @@ void CondorBall::NotifyGroup(const ParamAddress& address)
 void CondorBall::DistributeChangedParams()
 {
     PollSnmpView();
+    // The log pages' part of a retrieval, which their Tick does only while they are shown.
+    for (int engine = 0; engine < m_engineCount; ++engine)
+        if (EnginePage* page = GetEnginePage(engine); page && page->GetLogPage())
+            page->GetLogPage()->RunPendingWork();
     SyncBaseTask* task = GetSyncTask();
     if (!task)
         return;

@@ -305,8 +305,8 @@ def realgar_envelope(text, out):
         values = {5: a, 6: h, 7: r}
         for pid in (5, 6, 7):
             rest = 500 - sum(v for k, v in values.items() if k != pid)
-            # A total the device already exceeds leaves the part at its minimum.
-            out.append("R\t%s\t%d\t%d\t%d" % (ctx, pid, minimum[pid], max(minimum[pid], min(500, rest))))
+            # A total the device already exceeds leaves the part an inverted range.
+            out.append("R\t%s\t%d\t%d\t%d" % (ctx, pid, minimum[pid], min(500, rest)))
     for pid in (5, 6, 7):
         out.append("D\t%d\t%s" % (pid, "\t".join(str(o) for o in (5, 6, 7) if o != pid)))
     for pid in list(range(0, 5)) + list(range(8, 15)):

@@ -226,8 +226,8 @@ def coupled(pid, values, row):
             lo = v - 50
     else:
         return None
-    # An inconsistent recall can invert the range: it is made whole from its two ends.
-    return min(lo, hi), max(lo, hi)
+    # An inconsistent recall can invert the range: it is answered as it stands.
+    return lo, hi
 
 
 def ctx(values):

@@ -8,9 +8,9 @@ for tests/algorithms/dynamics/ParamGroupJetTest.cpp to check the C++ table again
 
 The line format is that of tools/malachite_param_expect.py (P, N, R, T, K, M, D; CTX is "-" or
 "ID=VALUE,..."). Names are written for every configuration 0..6, link 0..1 and compressor mode
-0..2. A crossover whose neighbours cross is expected to get the range of its minimum alone (the
-description computes an inverted range there, which the program never hands out). A form of the
-description the script does not know stops it (exit 1).
+0..2. A crossover whose neighbours cross gets the inverted range the description computes, which
+the widgets and the task neither clamp into nor send from. A form of the description the script
+does not know stops it (exit 1).
 """
 import re
 import sys
@@ -326,7 +326,7 @@ def main():
             lo = max(ctx.get(pid - 1, 0), lo)
         if pid in (5, 6, 7):
             hi = min(ctx.get(pid + 1, 0), hi)
-        return lo, max(lo, hi)
+        return lo, hi
 
     for pid in sorted(rows):
         lo, hi = xover_range(pid, {}) if pid in (5, 6, 7, 8) else (rows[pid].minimum, rows[pid].maximum)

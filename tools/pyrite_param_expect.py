@@ -146,9 +146,8 @@ def main():
             continue
         low = min(pid, partner[pid])
         for a, b in ((30, 70), (50, 50), (70, 30), (0, 0)) if low == 7 else ((5, 18), (12, 12), (18, 5)):
-            if a > b:
-                mn, mx = b, a
-            elif pid == low:
+            # Each end follows its partner's value as it stands, a pair out of order included.
+            if pid == low:
                 mn, mx = r.minimum, b
             else:
                 mn, mx = a, r.maximum

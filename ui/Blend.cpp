@@ -477,6 +477,12 @@ void UiBlendBlock(const BlendSource& source, ImageView& canvas, int32_t width, i
         return;
     }
     const bool swap = source.swapped != canvas.IsSwapped();
+    if (!swap && !source.alpha && !dstAlpha && opacity >= 255 && source.pixelStep == 3 && dStep == 3) {
+        // A plain copy (a meter bar's parts on every tick): without a call per row.
+        UiCopyRows(canvas.Row(0), canvas.RowStep(), source.pixels, source.rowStep, static_cast<size_t>(width) * 3,
+                   height);
+        return;
+    }
     const RowFn fn = swap ? SelectRowFn<true>(source.alpha, dstAlpha, opacity)
                           : SelectRowFn<false>(source.alpha, dstAlpha, opacity);
     for (int32_t y = 0; y < height; ++y)
@@ -794,6 +800,48 @@ void UiCopyPlane(uint8_t* dst, int32_t dstPixelStep, int32_t dstRowStep, const u
         for (int32_t x = 0; x < width; ++x, d += dstPixelStep, s += srcPixelStep)
             *d = *s;
     }
+}
+
+namespace {
+
+// Copies of a size the compiler knows become a few moves: two that overlap cover any length
+// between one size and twice it.
+template <size_t N>
+[[gnu::always_inline]] inline void CopyPair(uint8_t* d, const uint8_t* s, size_t n)
+{
+    std::memcpy(d, s, N);
+    std::memcpy(d + n - N, s + n - N, N);
+}
+
+}  // namespace
+
+void UiCopyRows(uint8_t* dst, intptr_t dstRowStep, const uint8_t* src, intptr_t srcRowStep, size_t rowBytes,
+                int32_t rows)
+{
+    if (!dst || !src || rowBytes == 0 || rows <= 0)
+        return;
+    const auto packed = static_cast<intptr_t>(rowBytes);
+    if (dstRowStep == packed && srcRowStep == packed) {
+        std::memcpy(dst, src, rowBytes * static_cast<size_t>(rows));
+        return;
+    }
+    const auto each = [&](auto copy) {
+        for (int32_t y = 0; y < rows; ++y, dst += dstRowStep, src += srcRowStep)
+            copy(dst, src, rowBytes);
+    };
+    if (rowBytes > 64)
+        each([](uint8_t* d, const uint8_t* s, size_t n) { std::memcpy(d, s, n); });
+    else if (rowBytes >= 32)
+        each(CopyPair<32>);
+    else if (rowBytes >= 16)
+        each(CopyPair<16>);
+    else if (rowBytes >= 8)
+        each(CopyPair<8>);
+    else
+        each([](uint8_t* d, const uint8_t* s, size_t n) {
+            for (size_t i = 0; i < n; ++i)
+                d[i] = s[i];
+        });
 }
 
 void UiInvertBytes(uint8_t* bytes, int32_t count)

@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/UiColor.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class ImageBuffer;
@@ -56,6 +57,10 @@ void UiFillRowsRgba(uint8_t* pixels, int32_t rowStep, int32_t width, int32_t hei
 // One byte of every pixel copied between two strided areas (whole rows at once when both are packed).
 void UiCopyPlane(uint8_t* dst, int32_t dstPixelStep, int32_t dstRowStep, const uint8_t* src, int32_t srcPixelStep,
                  int32_t srcRowStep, int32_t width, int32_t height);
+// `rowBytes` bytes of each of `rows` rows copied between two strided areas that do not overlap: one
+// copy when both are packed, and rows of up to 64 bytes (a meter strip's) without a call each.
+void UiCopyRows(uint8_t* dst, intptr_t dstRowStep, const uint8_t* src, intptr_t srcRowStep, size_t rowBytes,
+                int32_t rows);
 void UiInvertBytes(uint8_t* bytes, int32_t count);
 
 // A block of source pixels for the blend loops: true colour (3 bytes, or 4 with the alpha byte

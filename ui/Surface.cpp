@@ -1,5 +1,6 @@
 #include "ui/Surface.h"
 
+#include "ui/Blend.h"
 #include "ui/ImageView.h"
 
 #include <algorithm>
@@ -158,13 +159,13 @@ bool Surface::CopyTo(int32_t x, int32_t y, ImageView& canvas) const
     const int32_t dstFirst = canvas.HasAlpha() ? 1 : 0;
     const bool reverse = IsSwapped() != canvas.IsSwapped();
     const uint8_t* origin = m_image.PixelAt(x, y) + first;
+    if (!reverse && srcStep == 3 && dstStep == 3) {
+        UiCopyRows(canvas.Row(0), canvas.RowStep(), origin, m_image.Stride(), static_cast<size_t>(w) * 3, h);
+        return true;
+    }
     for (int32_t row = 0; row < h; ++row) {
         const uint8_t* s = origin + static_cast<intptr_t>(row) * m_image.Stride();
         uint8_t* d = canvas.Row(row) + dstFirst;
-        if (!reverse && srcStep == 3 && dstStep == 3) {
-            std::memcpy(d, s, static_cast<size_t>(w) * 3);
-            continue;
-        }
         for (int32_t i = 0; i < w; ++i, s += srcStep, d += dstStep) {
             d[0] = s[reverse ? 2 : 0];
             d[1] = s[1];

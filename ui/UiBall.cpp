@@ -340,6 +340,15 @@ bool UiBall::ReleaseOwnCapture()
     return true;
 }
 
+bool UiBall::EndCaptureOnRelease(uint32_t flags, int32_t x, int32_t y, bool* released)
+{
+    const bool taken = UiBall::OnLButtonUp(flags, x, y);
+    const bool ended = ReleaseOwnCapture();
+    if (released)
+        *released = ended;
+    return taken;
+}
+
 bool UiBall::AddChild(UiBall* child)
 {
     if (!child)

@@ -97,6 +97,10 @@ public:
     void ReleaseCapture();
     // Releases the parent's capture when this ball holds it; true when it did.
     bool ReleaseOwnCapture();
+    // The release of a ball that takes its parent's capture: routed on to the captured or hovered
+    // child first, then the capture this ball holds ends, whichever child took the release. True
+    // when a child took it; `released`, when given, tells whether this ball's capture ended.
+    bool EndCaptureOnRelease(uint32_t flags, int32_t x, int32_t y, bool* released = nullptr);
     void SetHover(UiBall* child);
     void UpdateHover(int32_t x, int32_t y);
     static void ClearHover(UiBall* ball);

@@ -90,7 +90,7 @@ bool MakeBypass(ParamButton& button, Param* param, int32_t x, const char* word, 
 {
     const bool ok = button.Create(param, x, 10, SKIN_NORMAL, page);
     button.SetTexts("Bypass", word, nullptr);
-    button.SetColors(UiTheme::NO_COLOR, LIT_COLOR);
+    button.SetLitLook();
     return ok;
 }
 
@@ -159,6 +159,7 @@ bool AlgoJadeBall::EQPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, co
             const auto k = static_cast<size_t>(4 * c + b);
             ok = m_bands[k].Create(GroupParam(editor, J::EqBandId(J::EQ_ON, c, b)), kBandSwitchX[b], 10, SKIN_NORMAL,
                                    &m_bandPanel) && ok;
+            m_bands[k].SetLitLook();
             m_filterLinks[k].Bind(GroupParam(editor, J::EqBandId(J::EQ_TYPE, c, b)));
         }
     ok = m_viewPanel.Create(10, 90, w - 10, h - 160, COLOR_INSET, 0, this) && ok;

@@ -319,12 +319,8 @@ std::string ParamGroupJade::GetValueText(DeviceBaseBall* device, const Param* pa
     }
 }
 
-bool ParamGroupJade::CoupledRange(DeviceBaseBall* device, int32_t id, int32_t& minimum, int32_t& maximum)
+void ParamGroupJade::CoupleRange(DeviceBaseBall* device, int32_t id, int32_t& minimum, int32_t& maximum)
 {
-    minimum = ParamTableGroup::GetParamMin(device, id);
-    maximum = ParamTableGroup::GetParamMax(device, id);
-    if (!device)
-        return false;
     if (id == XOVER_LO) {
         maximum = Value(device, XOVER_HI);
     } else if (id == XOVER_HI) {
@@ -337,26 +333,5 @@ bool ParamGroupJade::CoupledRange(DeviceBaseBall* device, int32_t id, int32_t& m
         const int32_t v = Value(device, id - (id >= ALL_1 ? 5 : 15));
         if (v > 50)
             minimum = v - 50;
-    } else {
-        return false;
     }
-    return true;
-}
-
-// A recall can leave a coupled pair inconsistent (the device stores what it is sent); the range is
-// then made whole from its two ends rather than left inverted.
-int32_t ParamGroupJade::GetParamMin(DeviceBaseBall* device, int32_t id)
-{
-    int32_t minimum = 0, maximum = 0;
-    if (!CoupledRange(device, id, minimum, maximum))
-        return minimum;
-    return std::min(minimum, maximum);
-}
-
-int32_t ParamGroupJade::GetParamMax(DeviceBaseBall* device, int32_t id)
-{
-    int32_t minimum = 0, maximum = 0;
-    if (!CoupledRange(device, id, minimum, maximum))
-        return maximum;
-    return std::max(minimum, maximum);
 }

@@ -30,8 +30,6 @@ public:
     ParamGroupJade(uint8_t type, uint8_t group);
 
     std::string GetValueText(DeviceBaseBall* device, const Param* param, int32_t value) override;
-    int32_t GetParamMin(DeviceBaseBall* device, int32_t id) override;
-    int32_t GetParamMax(DeviceBaseBall* device, int32_t id) override;
 
     static std::span<const ParamRow> Rows();
     // The parameters whose names or ranges follow the input mode, in the device's order.
@@ -41,9 +39,11 @@ public:
     // Id of `role` for band 0..3 (Lo, Mid1, Mid2, Hi) of channel 0..1; -1 outside them.
     static int32_t EqBandId(EqRole role, int32_t channel, int32_t band);
 
+protected:
+    // The crossovers bound each other; an expander threshold stays within 50 below its compressor's
+    // and the compressor's within 50 above the expander's.
+    void CoupleRange(DeviceBaseBall* device, int32_t id, int32_t& minimum, int32_t& maximum) override;
+
 private:
-    // The coupled range of `id` from current values, before it is made whole; false for an id
-    // without a coupling.
-    bool CoupledRange(DeviceBaseBall* device, int32_t id, int32_t& minimum, int32_t& maximum);
     int32_t Value(DeviceBaseBall* device, int32_t id);
 };

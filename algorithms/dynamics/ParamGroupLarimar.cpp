@@ -183,30 +183,20 @@ std::string ParamGroupLarimar::GetValueText(DeviceBaseBall* device, const Param*
     }
 }
 
-int32_t ParamGroupLarimar::GetParamMin(DeviceBaseBall* device, int32_t id)
+void ParamGroupLarimar::CoupleRange(DeviceBaseBall* device, int32_t id, int32_t& minimum, int32_t& maximum)
 {
-    const int32_t minimum = ParamTableGroup::GetParamMin(device, id);
-    if (!device)
-        return minimum;
     if (id == XOVER_HI)
-        return Value(device, XOVER_LO);
+        minimum = Value(device, XOVER_LO);
+    if (id == XOVER_LO)
+        maximum = Value(device, XOVER_HI);
     if (InBand(id, COMP_THRESH)) {
         const int32_t e = Value(device, id - COMP_SHIFT);
-        return e > 50 ? e - 50 : minimum;
+        if (e > 50)
+            minimum = e - 50;
     }
-    return minimum;
-}
-
-int32_t ParamGroupLarimar::GetParamMax(DeviceBaseBall* device, int32_t id)
-{
-    const int32_t maximum = ParamTableGroup::GetParamMax(device, id);
-    if (!device)
-        return maximum;
-    if (id == XOVER_LO)
-        return Value(device, XOVER_HI);
     if (InBand(id, EXP_THRESH)) {
         const int32_t c = Value(device, id + COMP_SHIFT);
-        return c < 50 ? c + 50 : maximum;
+        if (c < 50)
+            maximum = c + 50;
     }
-    return maximum;
 }

@@ -30,12 +30,13 @@ public:
     ParamGroupLarimar(uint8_t type, uint8_t group);
 
     std::string GetValueText(DeviceBaseBall* device, const Param* param, int32_t value) override;
-    // A recall that broke a coupling answers an inverted range, which the widgets and the task
-    // neither clamp into nor send.
-    int32_t GetParamMin(DeviceBaseBall* device, int32_t id) override;
-    int32_t GetParamMax(DeviceBaseBall* device, int32_t id) override;
 
     static std::span<const ParamRow> Rows();
+
+protected:
+    // The crossovers bound each other; a compressor threshold stays within 50 above its expander's
+    // and the expander's within 50 below its compressor's.
+    void CoupleRange(DeviceBaseBall* device, int32_t id, int32_t& minimum, int32_t& maximum) override;
 
 private:
     int32_t Value(DeviceBaseBall* device, int32_t id);

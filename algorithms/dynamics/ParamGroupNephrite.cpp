@@ -168,16 +168,10 @@ std::string ParamGroupNephrite::GetValueText(DeviceBaseBall* device, const Param
     }
 }
 
-int32_t ParamGroupNephrite::GetParamMin(DeviceBaseBall* device, int32_t id)
+void ParamGroupNephrite::CoupleRange(DeviceBaseBall* device, int32_t id, int32_t& minimum, int32_t& maximum)
 {
-    if (device && id == XOVER_HI)
-        return static_cast<int16_t>(device->GetParamValue(m_type, m_group, XOVER_LO));
-    return ParamTableGroup::GetParamMin(device, id);
-}
-
-int32_t ParamGroupNephrite::GetParamMax(DeviceBaseBall* device, int32_t id)
-{
-    if (device && id == XOVER_LO)
-        return static_cast<int16_t>(device->GetParamValue(m_type, m_group, XOVER_HI));
-    return ParamTableGroup::GetParamMax(device, id);
+    if (id == XOVER_HI)
+        minimum = static_cast<int16_t>(device->GetParamValue(m_type, m_group, XOVER_LO));
+    if (id == XOVER_LO)
+        maximum = static_cast<int16_t>(device->GetParamValue(m_type, m_group, XOVER_HI));
 }

@@ -29,13 +29,13 @@ public:
     ParamGroupNephrite(uint8_t type, uint8_t group);
 
     std::string GetValueText(DeviceBaseBall* device, const Param* param, int32_t value) override;
-    // A recall that broke the crossovers' order answers an inverted range, which the widgets and
-    // the task neither clamp into nor send.
-    int32_t GetParamMin(DeviceBaseBall* device, int32_t id) override;
-    int32_t GetParamMax(DeviceBaseBall* device, int32_t id) override;
 
     static std::span<const ParamRow> Rows();
     // Whether `id` is a threshold, gain or steer of a side chain's band or All set, or of the LFE.
     static bool IsThreshold(int32_t id);
     static bool IsGain(int32_t id);
+
+protected:
+    // The two crossovers bound each other.
+    void CoupleRange(DeviceBaseBall* device, int32_t id, int32_t& minimum, int32_t& maximum) override;
 };

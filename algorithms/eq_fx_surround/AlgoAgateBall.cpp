@@ -1,6 +1,7 @@
 #include "algorithms/eq_fx_surround/AlgoAgateBall.h"
 
 #include "algorithms/eq_fx_surround/ParamGroupAgate.h"
+#include "ui/UiTheme.h"
 
 namespace {
 
@@ -11,6 +12,8 @@ constexpr int32_t LIMITER_WIDTH = 100;
 constexpr int32_t SECONDARY_METER_OFFSET = 16;
 // The limiter's reduction is meter 1 of the processing module, not counted from a level base.
 constexpr uint8_t LIMITER_METER_ID = 1;
+// The reduction word at which the limiter's lamp is fully lit.
+constexpr int32_t LIMITER_FULL_SCALE = 96;
 
 constexpr PagePlace kHeadphones[] = {Field({10, 35, 170}, A::HEADPHONES)};
 constexpr PagePlace kInputLevels[] = {
@@ -70,9 +73,13 @@ bool AlgoAgateBall::Attach(UiBall* parent)
 
     ok = m_limiter.Create(3, static_cast<uint8_t>(m_DynMeterModule), "Output", w - LIMITER_WIDTH, h - 225,
                           LIMITER_WIDTH, 20, this) && ok;
+    // Twenty pixels hold no header's room above the lamp: with it the lamp and its "Limit" caption
+    // would fall outside the section and only the title would show; the output meters' "Output"
+    // title stands right under it.
     m_limiter.SetHeader(false);
     m_limiter.SetScaleShown(false);
     m_limiter.SetSideTexts("Limit", nullptr);
+    m_limiter.SetStripLamp(UiTheme::NO_COLOR, LIMITER_FULL_SCALE);
     m_limiter.AddMeter("", LIMITER_METER_ID, 10, 30, 5);
     m_limiter.CenterMeters();
 

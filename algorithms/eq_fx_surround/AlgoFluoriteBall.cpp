@@ -25,6 +25,7 @@ constexpr int32_t WORDMARK_OPACITY = 128;
 constexpr int32_t BADGE_X = 92, BADGE_MARGIN = 5;
 constexpr int32_t IMAGE_ID = 999;
 constexpr UiColor EMBED_LIT = 0x2B8A5C;
+constexpr int32_t LINE_WIDTH = 310;   // the panel's width less 10 on each side
 
 UiBall* MakeColorField(const PagePlace& place, UiBall* page, Param* param)
 {
@@ -36,7 +37,7 @@ UiBall* MakeColorField(const PagePlace& place, UiBall* page, Param* param)
 
 constexpr PagePlace Line(int k)
 {
-    return Text({10, 150 + 14 * k, 300, 14}, " ").Font(UiTheme::FONT_BOLD_9).Id(AlgoFluoriteBall::FIRST_LINE_ID + k);
+    return Text({10, 150 + 14 * k, LINE_WIDTH, 14}, " ").Font(UiTheme::FONT_BOLD_9).Id(AlgoFluoriteBall::FIRST_LINE_ID + k);
 }
 
 constexpr PagePlace kEmbedder[] = {
@@ -176,9 +177,9 @@ void AlgoFluoriteBall::RefreshState()
 void AlgoFluoriteBall::RefreshFlag()
 {
     const int32_t flag = OwnValue(F::FLAG);
-    const bool known = flag >= 0 && flag < static_cast<int32_t>(kFluoriteFlagColors.size());
+    const bool known = flag >= 0 && flag < static_cast<int32_t>(kFluoriteFlagLines.size());
     if (auto* field = dynamic_cast<ColorParamField*>(Field(F::FLAG)))
-        field->SetFieldColor(known ? kFluoriteFlagColors[static_cast<size_t>(flag)] : UiTheme::NO_COLOR);
+        field->SetFieldColor(kFluoriteFlagColors[flag == 0 ? 0 : 1]);
     const int first = static_cast<int>(kFluoriteStateLines[0].size());
     for (size_t k = 0; k < kFluoriteFlagLines[0].size(); ++k)
         if (StaticBall* line = ExplanationLine(first + static_cast<int>(k)))

@@ -21,7 +21,6 @@ constexpr int32_t PAGE_LEFT = 72;
 constexpr int32_t PAGE_WIDTH = 380;
 constexpr int32_t METER_WIDTH = 130;
 constexpr uint8_t NO_TYPE = 255;
-constexpr UiColor LIT_COLOR = 0x00B8E0;
 
 constexpr PagePlace kLinkMode[] = {
     Display({10, 35, 140}, R::LINK),
@@ -108,8 +107,8 @@ bool AlgoRubyBall::MainPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, 
         mute.SetTexts("Mute", kModeLabels[k], nullptr);
         bypass.SetOffOnValues(MODE_NORMAL, MODE_BYPASSED);
         mute.SetOffOnValues(MODE_NORMAL, MODE_MUTED);
-        bypass.SetColors(UiTheme::NO_COLOR, LIT_COLOR);
-        mute.SetColors(UiTheme::NO_COLOR, LIT_COLOR);
+        bypass.SetLitLook();
+        mute.SetLitLook();
     }
     return ok && m_linkButton;
 }
@@ -168,6 +167,7 @@ bool AlgoRubyBall::EQBasePage::CreatePage(int32_t id, int32_t channelGroup, int3
     for (int b = 0; b < R::BAND_COUNT; ++b) {
         ok = m_bands[static_cast<size_t>(b)].Create(param(R::BAND_ON[b]), kBandSwitchX[b], 35, SKIN_NORMAL,
                                                     &m_bandPanel) && ok;
+        m_bands[static_cast<size_t>(b)].SetLitLook();
         m_filterLinks[static_cast<size_t>(b)].Bind(param(R::FILTER[b]));
     }
     ok = m_view.Create(10, 105, m_bandPanel.Width() - 20, m_bandPanel.Height() - 115, &m_bandPanel, group,

@@ -26,7 +26,6 @@ constexpr int32_t METER_WIDTH = 150;
 constexpr int32_t SUB_PAGE_TOP = 70;
 constexpr int32_t SUB_TAB_X = 20, SUB_TAB_STEP = 56, SUB_TAB_Y = 10;
 constexpr uint8_t NO_TYPE = 255;
-constexpr UiColor LIT_COLOR = 0x00B8E0;
 constexpr int32_t BYPASS_NORMAL = 1, BYPASS_ON = 2;
 
 constexpr FaderRow kFaderPages[] = {
@@ -115,6 +114,7 @@ bool AlgoSardBall::MainPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, 
 {
     AlgoPage page{"Main", nullptr, true, {}};
     page.nameWidth = 245;
+    page.captionWidth = 145;
     bool ok = TablePage::CreatePage(id, tabX, tabY, rect, page, editor);
     const int32_t pw = rect.Width(), ph = rect.Height();
     const S state = StateOf(editor);
@@ -127,6 +127,7 @@ bool AlgoSardBall::MainPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, 
             ParamButton& button = LinkButton(c, m);
             ok = button.Create(ParamOf(editor, look.param), 120 + 55 * c, 35, SKIN_NORMAL, &m_setup) && ok;
             button.SetTexts(look.text, "Link", nullptr);
+            button.SetLitLook();
             button.SetVisible(state.LinkButtonShown(c, m));
         }
     ok = m_bypassPanel.Create(10, 190, pw - 10, ph - 190, COLOR_INSET, PanelBall::BORDER_BOTTOM, this) && ok;
@@ -136,7 +137,7 @@ bool AlgoSardBall::MainPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, 
         ok = button.Create(ParamOf(editor, G::ChannelId(n, G::BYPASS)), 10 + 65 * (n / 2), n % 2 == 0 ? 35 : 91,
                            SKIN_NORMAL, &m_bypassPanel) && ok;
         button.SetOffOnValues(BYPASS_NORMAL, BYPASS_ON);
-        button.SetColors(UiTheme::NO_COLOR, LIT_COLOR);
+        button.SetLitLook();
     }
     Update();
     return ok;

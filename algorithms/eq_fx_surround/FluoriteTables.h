@@ -20,7 +20,8 @@ constexpr std::array<std::array<const char*, 4>, 5> kFluoriteStateLines = {{
     {"This content is authorized for consumer use, but redistribution", "outside the home is prohibited.", "", ""},
 }};
 
-// The compliance flag's colours and explanation lines, by the value of "Flag".
+// The compliance flag's colours, 0 and every other value, and its explanation lines, by the value
+// of "Flag" (a value past the lines has none).
 constexpr std::array<UiColor, 2> kFluoriteFlagColors = {0x90EE90, 0x8080F0};
 constexpr std::array<std::array<const char*, 2>, 2> kFluoriteFlagLines = {{
     {"This content does not meet all AACS requirements for marking as", "AACS AWM Compliant Content."},

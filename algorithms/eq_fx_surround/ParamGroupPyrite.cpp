@@ -183,35 +183,12 @@ std::string ParamGroupPyrite::GetValueText(DeviceBaseBall* device, const Param* 
     return ParamTableGroup::GetValueText(device, param, value);
 }
 
-bool ParamGroupPyrite::CoupledRange(DeviceBaseBall* device, int32_t id, int32_t& minimum, int32_t& maximum)
+void ParamGroupPyrite::CoupleRange(DeviceBaseBall* device, int32_t id, int32_t& minimum, int32_t& maximum)
 {
-    int32_t low = -1;
-    for (int32_t first : {TRIM_START, LO_XOVER_1, LO_XOVER_2})
-        if (id == first || id == first + 1)
-            low = first;
-    const ParamRow* row = GetRow(id);
-    if (low < 0 || !device || !row)
-        return false;
-    const int32_t lowValue = device->GetParamValue(GetPresetType(), GetGroup(), low);
-    const int32_t highValue = device->GetParamValue(GetPresetType(), GetGroup(), low + 1);
-    if (lowValue > highValue) {
-        minimum = highValue;
-        maximum = lowValue;
-    } else {
-        minimum = id == low ? row->minimum : lowValue;
-        maximum = id == low ? highValue : row->maximum;
+    for (int32_t low : {TRIM_START, LO_XOVER_1, LO_XOVER_2}) {
+        if (id == low)
+            maximum = device->GetParamValue(GetPresetType(), GetGroup(), low + 1);
+        else if (id == low + 1)
+            minimum = device->GetParamValue(GetPresetType(), GetGroup(), low);
     }
-    return true;
-}
-
-int32_t ParamGroupPyrite::GetParamMin(DeviceBaseBall* device, int32_t id)
-{
-    int32_t minimum = 0, maximum = 0;
-    return CoupledRange(device, id, minimum, maximum) ? minimum : ParamTableGroup::GetParamMin(device, id);
-}
-
-int32_t ParamGroupPyrite::GetParamMax(DeviceBaseBall* device, int32_t id)
-{
-    int32_t minimum = 0, maximum = 0;
-    return CoupledRange(device, id, minimum, maximum) ? maximum : ParamTableGroup::GetParamMax(device, id);
 }

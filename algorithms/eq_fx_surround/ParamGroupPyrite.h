@@ -35,20 +35,18 @@ public:
     const char* GetParamShortName(DeviceBaseBall* device, const Param* param) override;
     // Input trims, maximum reductions and crossovers; the rest by the row.
     std::string GetValueText(DeviceBaseBall* device, const Param* param, int32_t value) override;
-    // A loop point or crossover is bounded by its partner's value. A pair read out of order (an
-    // inconsistent recall) gives both the range between the two values, so nothing clamps them.
-    int32_t GetParamMin(DeviceBaseBall* device, int32_t id) override;
-    int32_t GetParamMax(DeviceBaseBall* device, int32_t id) override;
-
     static std::span<const ParamRow> Rows();
     // 45 Hz .. 20 kHz by crossover value 0..24.
     static std::span<const int32_t> XoverHz();
+
+protected:
+    // A loop point or crossover is bounded by its partner's value.
+    void CoupleRange(DeviceBaseBall* device, int32_t id, int32_t& minimum, int32_t& maximum) override;
 
 private:
     const char* Keep(int32_t id, std::string text);
     // The " L"/" R"/" M"/" S" suffix of `id` now; empty when linked or without a device.
     std::string Suffix(DeviceBaseBall* device, int32_t id);
-    bool CoupledRange(DeviceBaseBall* device, int32_t id, int32_t& minimum, int32_t& maximum);
 
     std::map<std::pair<int32_t, std::string>, std::string> m_names;
 };

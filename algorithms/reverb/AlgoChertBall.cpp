@@ -18,6 +18,8 @@ using C = ParamGroupChert;
 
 constexpr int32_t TAB_COLUMN_WIDTH = AlgoTableBall::TAB_COLUMN_WIDTH;
 constexpr int32_t PAGE_WIDTH = 375;   // P
+// The Grid page's Reset and Link rows; the left of the joystick's strip, under the view's Stick/Grab.
+constexpr int32_t RESET_Y = 25, LINK_Y = 245, JOYSTICK_STRIP_X = 15;
 constexpr int32_t TAB_X = 14, TAB_Y = 8, TAB_STEP = 56;
 constexpr int32_t METER_WIDTH = 134;
 constexpr int32_t STRIP_WIDTH = 8, STRIP_TOP = 30, STRIP_GAP = 4;
@@ -131,10 +133,30 @@ bool AlgoChertBall::GridPage::Create(int32_t id, int32_t tabX, int32_t tabY, con
     ok = m_view.Create(10, 10, p - 10, h - 70, this) && ok;
     ok = m_bottom.Create(10, h - 60, p - 10, 60, COLOR_INSET, PanelBall::BORDER_BOTTOM, this) && ok;
     ok = chert && BuildPlaces(&m_bottom, editor->OwnGroup(), chert->Mapped(kGridFields)) && ok;
-    ok = m_reset.Create(RESET_ID, "Reset", p - 55, 25, SKIN_SMALL, COLOR_FACE, this) && ok;
+    ok = m_reset.Create(RESET_ID, "Reset", p - 55, RESET_Y, SKIN_SMALL, COLOR_FACE, this) && ok;
     if (chert && chert->GetVariant().linkButton)
-        ok = m_link.Create(LINK_ID, "Link", p - 55, 245, SKIN_SMALL, COLOR_FACE, this) && ok;
+        ok = m_link.Create(LINK_ID, "Link", p - 55, LINK_Y, SKIN_SMALL, COLOR_FACE, this) && ok;
+    PlaceButtons();
     return ok;
+}
+
+void AlgoChertBall::GridPage::PlaceButtons()
+{
+    m_placedFor = m_view.Left();
+    const int32_t x = m_placedFor == ChertViewBall::LEFT ? Width() - 55 : JOYSTICK_STRIP_X;
+    m_reset.Move(x, RESET_Y);
+    if (m_link.GetParent())
+        m_link.Move(x, LINK_Y);
+}
+
+bool AlgoChertBall::GridPage::Tick(uint32_t count, uint32_t now)
+{
+    bool changed = FlipPageBall::Tick(count, now);
+    if (m_view.Left() != m_placedFor) {
+        PlaceButtons();
+        changed = true;
+    }
+    return changed;
 }
 
 void AlgoChertBall::GridPage::ToggleLink()

@@ -35,6 +35,8 @@ public:
         // The selected pair to the joystick; none selected clears the joystick's assignment.
         void AssignJoystick();
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        // Moves Reset and Link after the square when the joystick's strip moves it.
+        bool Tick(uint32_t count, uint32_t now) override;
         ChertViewBall& View() { return m_view; }
         ButtonBall& Reset() { return m_reset; }
         ButtonBall& Link() { return m_link; }
@@ -43,11 +45,15 @@ public:
     private:
         // "Link" latched: the other three pairs take Decay's X and Y and every drag moves all four.
         void ToggleLink();
+        // Right of the square, or in the joystick's strip while the square reaches under the
+        // right-hand places: a press in the square's corner always places.
+        void PlaceButtons();
 
         ChertViewBall m_view;
         PanelBall m_bottom;
         ButtonBall m_reset;
         ButtonBall m_link;   // made only for a variant with it
+        int32_t m_placedFor = 0;   // the square's left edge the buttons were placed for
     };
 
     // Shows the Assignment field of the current channel configuration only.

@@ -24,7 +24,7 @@ static_assert(CheckPagePlaces(kDryFields));
 }  // namespace
 
 const EarlyReflectionRecord AlgoSodaliteBall::RECORD{
-    ParamGroupSodalite::LAYOUT, kFaderPages, &AlgoBall::SetChannelsLCR, kOutputs, 75, 90, kDryFields, 90, false};
+    ParamGroupSodalite::LAYOUT, kFaderPages, &AlgoBall::SetChannelsLCR, kOutputs, 75, 90, 5, kDryFields, 90, false};
 
 AlgoSodaliteBall::AlgoSodaliteBall(int32_t engine, uint8_t presetType, uint8_t algorithm)
     : EarlyReflectionBall(engine, presetType, algorithm, RECORD)

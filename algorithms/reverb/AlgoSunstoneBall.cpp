@@ -27,7 +27,7 @@ static_assert(CheckPagePlaces(kDryFields));
 }  // namespace
 
 const EarlyReflectionRecord AlgoSunstoneBall::RECORD{
-    ParamGroupSunstone::LAYOUT, kFaderPages, &AlgoBall::SetChannels60, kOutputs, 116, 125, kDryFields, 80, true};
+    ParamGroupSunstone::LAYOUT, kFaderPages, &AlgoBall::SetChannels60, kOutputs, 116, 125, 8, kDryFields, 80, true};
 
 AlgoSunstoneBall::AlgoSunstoneBall(int32_t engine, uint8_t presetType, uint8_t algorithm)
     : EarlyReflectionBall(engine, presetType, algorithm, RECORD)

@@ -302,8 +302,7 @@ bool ChertViewBall::OnMouseMove(uint32_t flags, int32_t x, int32_t y)
 
 bool ChertViewBall::OnLButtonUp(uint32_t flags, int32_t x, int32_t y)
 {
-    if (!UiBall::OnLButtonUp(flags, x, y))
-        ReleaseOwnCapture();
+    EndCaptureOnRelease(flags, x, y);
     return true;
 }
 

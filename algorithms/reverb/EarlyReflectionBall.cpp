@@ -19,6 +19,8 @@ constexpr int32_t PAGE_RIGHT = 457;
 constexpr int32_t TAB_X = 14, TAB_Y = 8, TAB_STEP = 56;
 constexpr int32_t STRIP_WIDTH = 10, STRIP_TOP = 30, STRIP_GAP = 5;
 constexpr int32_t FIELD_WIDTH = 100;
+// The shade EQ view stands under its panel's title, which it would otherwise paint over.
+constexpr int32_t SHADE_VIEW_TOP = 30;
 
 // Centred in its panel, wide enough for its caption.
 constexpr PagePlace kMirror[] = {Button({15, 30}, EarlyReflectionBall::MIRROR, "Mirror L/R", SKIN_WIDE)};
@@ -112,7 +114,7 @@ bool EarlyReflectionBall::ShadePage::Create(const UiRect& rect, EarlyReflectionB
     PanelBall* made = nullptr;
     ok = BuildPanel(this, group, PagePanel{{10, 10, w - 10, h - 110}, "Shade EQ", {}}, &made) && ok;
     if (made)
-        ok = m_view.Create(10, 0, made->Width() - 20, made->Height(), made) && ok;
+        ok = m_view.Create(10, SHADE_VIEW_TOP, made->Width() - 20, made->Height() - SHADE_VIEW_TOP, made) && ok;
     ok = BuildPanel(this, group, PagePanel{{10, h - 95, w - 135, 95}, "EQ Control", {}}, &made) && ok;
     if (made) {
         made->SetColorIndex(COLOR_PANEL);
@@ -198,7 +200,7 @@ bool EarlyReflectionBall::Attach(UiBall* parent)
     ok = m_output.Create(0, module, "Output", w - outWidth, h - 210, outWidth, 200, this) && ok;
     for (const EarlyReflectionRecord::OutputMeter& meter : m_record.outputMeters)
         m_output.AddMeter(meter.label, static_cast<uint8_t>(m_OutMeterBase + meter.offset), STRIP_WIDTH, STRIP_TOP,
-                          STRIP_GAP);
+                          m_record.outputMeterGap);
     m_output.CenterMeters();
     ShowPage(MAIN);
     return ok;

@@ -36,6 +36,7 @@ struct EarlyReflectionRecord {
     std::span<const OutputMeter> outputMeters;
     int32_t inputMeterWidth;
     int32_t outputMeterWidth;
+    int32_t outputMeterGap;                          // between the output strips, room for their labels
     std::span<const PagePlace> dryFields;            // in the Dry page's bottom panel
     int32_t dryFieldWidth;
     bool squarePanner;                               // X and Y on the square, else Position on the arc

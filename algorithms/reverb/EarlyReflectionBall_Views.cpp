@@ -413,9 +413,10 @@ bool EarlyReflectionBall::TapsPage::HyperViewPanel::OnMouseMove(uint32_t flags, 
 
 bool EarlyReflectionBall::TapsPage::HyperViewPanel::OnLButtonUp(uint32_t flags, int32_t x, int32_t y)
 {
-    if (UiBall::OnLButtonUp(flags, x, y) || !m_dragging)
+    const bool dragging = m_dragging;
+    EndCaptureOnRelease(flags, x, y);
+    if (!dragging)
         return true;
-    ReleaseOwnCapture();
     const Motion motion = Release(m_handle);
     m_handle = motion.handle;
     m_elevation = motion.elevation;
@@ -625,8 +626,7 @@ bool EarlyReflectionBall::DryPage::PannerViewBall::OnMouseMove(uint32_t flags, i
 
 bool EarlyReflectionBall::DryPage::PannerViewBall::OnLButtonUp(uint32_t flags, int32_t x, int32_t y)
 {
-    if (!UiBall::OnLButtonUp(flags, x, y))
-        ReleaseOwnCapture();
+    EndCaptureOnRelease(flags, x, y);
     return true;
 }
 

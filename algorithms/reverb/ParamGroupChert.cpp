@@ -169,16 +169,8 @@ bool ParamGroupChert::CrossoverMax(DeviceBaseBall* device, uint8_t type, uint8_t
     return true;
 }
 
-int32_t ParamGroupChert::GetParamMin(DeviceBaseBall* device, int32_t id)
+void ParamGroupChert::CoupleRange(DeviceBaseBall* device, int32_t id, int32_t& minimum, int32_t& maximum)
 {
-    int32_t minimum = 0;
-    return CrossoverMin(device, m_type, m_group, IdMap{}, id, minimum) ? minimum
-                                                                        : ParamTableGroup::GetParamMin(device, id);
-}
-
-int32_t ParamGroupChert::GetParamMax(DeviceBaseBall* device, int32_t id)
-{
-    int32_t maximum = 0;
-    return CrossoverMax(device, m_type, m_group, IdMap{}, id, maximum) ? maximum
-                                                                        : ParamTableGroup::GetParamMax(device, id);
+    CrossoverMin(device, m_type, m_group, IdMap{}, id, minimum);
+    CrossoverMax(device, m_type, m_group, IdMap{}, id, maximum);
 }

@@ -52,11 +52,6 @@ public:
 
     ParamGroupChert(uint8_t type, uint8_t group);
 
-    // The crossovers keep Lo <= Mid <= Hi through each other's current values. A recall that broke
-    // that order answers an inverted range, which the widgets and the task neither clamp into nor send.
-    int32_t GetParamMin(DeviceBaseBall* device, int32_t id) override;
-    int32_t GetParamMax(DeviceBaseBall* device, int32_t id) override;
-
     static std::span<const ParamRow> Rows();
 
     // The crossover end of `id` (mapped by `ids`) that follows a neighbour's current value in
@@ -65,4 +60,8 @@ public:
                              int32_t& minimum);
     static bool CrossoverMax(DeviceBaseBall* device, uint8_t type, uint8_t group, const IdMap& ids, int32_t id,
                              int32_t& maximum);
+
+protected:
+    // The crossovers keep Lo <= Mid <= Hi through each other's current values.
+    void CoupleRange(DeviceBaseBall* device, int32_t id, int32_t& minimum, int32_t& maximum) override;
 };

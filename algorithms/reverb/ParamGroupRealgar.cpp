@@ -5,6 +5,7 @@
 #include "device/params/ParamTableCheck.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -61,15 +62,14 @@ std::span<const ParamRow> ParamGroupRealgar::Rows()
     return kRows;
 }
 
-int32_t ParamGroupRealgar::GetParamMax(DeviceBaseBall* device, int32_t id)
+void ParamGroupRealgar::CoupleRange(DeviceBaseBall* device, int32_t id, int32_t&, int32_t& maximum)
 {
-    if (!device || id < ATTACK || id > RELEASE)
-        return ParamFamilyTableGroup::GetParamMax(device, id);
+    if (id < ATTACK || id > RELEASE)
+        return;
     int64_t rest = ENVELOPE_TOTAL;
     for (const int32_t other : {ATTACK, HOLD, RELEASE}) {
         if (other != id)
             rest -= device->GetParamValue(m_type, m_group, other);
     }
-    const int32_t minimum = GetParamMin(device, id);
-    return static_cast<int32_t>(std::clamp<int64_t>(rest, minimum, std::max(minimum, ParamFamilyTableGroup::GetParamMax(device, id))));
+    maximum = static_cast<int32_t>(std::clamp<int64_t>(rest, INT32_MIN, maximum));
 }

@@ -20,9 +20,9 @@ public:
 
     ParamGroupRealgar(uint8_t type, uint8_t group);
 
-    // An envelope part: what the other two leave of the total, never below its own minimum (values
-    // the device sent that already exceed the total leave it at the minimum).
-    int32_t GetParamMax(DeviceBaseBall* device, int32_t id) override;
-
     static std::span<const ParamRow> Rows();
+
+protected:
+    // An envelope part reaches at most what the other two leave of the total.
+    void CoupleRange(DeviceBaseBall* device, int32_t id, int32_t& minimum, int32_t& maximum) override;
 };

@@ -51,6 +51,7 @@ bool ParamMirror::AddDependant(const ParamAddress& source, const ParamAddress& d
     const auto at = std::upper_bound(from->dependants.begin(), from->dependants.end(), source.id,
                                      [](int32_t id, const Dependant& d) { return id < d.sourceId; });
     from->dependants.insert(at, Dependant{source.id, to, dependant.id});
+    from->sources[static_cast<size_t>(source.id) / 64] |= uint64_t{1} << (source.id % 64);
     return true;
 }
 
@@ -63,11 +64,14 @@ ParamMirror::Group* ParamMirror::Find(uint8_t type, uint8_t group) const
 // Inline: every store of a dump or a block comes through these.
 inline ParamMirror::Group* ParamMirror::FindLocked(uint8_t type, uint8_t group)
 {
-    if (m_lastGroup && m_lastGroup->type == type && m_lastGroup->group == group)
+    const uint32_t key = (static_cast<uint32_t>(type) << 8) | group;
+    if (key == m_lastKey)
         return m_lastGroup;
     Group* found = Find(type, group);
-    if (found)
+    if (found) {
         m_lastGroup = found;
+        m_lastKey = key;
+    }
     return found;
 }
 
@@ -84,7 +88,8 @@ inline ParamMirror::Group* ParamMirror::FindLocked(uint8_t type, uint8_t group)
 [[gnu::always_inline]] inline void ParamMirror::MarkWithDependants(Group& g, int32_t id)
 {
     MarkIn(g, id);
-    if (g.dependants.empty())
+    // One bit tells whether the id has dependants at all: most have none.
+    if (!((g.sources[static_cast<size_t>(id) / 64] >> (id % 64)) & 1))
         return;
     const auto [first, last] =
         std::equal_range(g.dependants.begin(), g.dependants.end(), Dependant{id, nullptr, 0},
@@ -170,8 +175,15 @@ void ParamMirror::TakeGroup(Group& g, std::vector<ParamAddress>& out)
     for (size_t s = 0; s < g.summary.size(); ++s) {
         for (uint64_t words = g.summary[s]; words != 0; words &= words - 1) {
             const size_t word = s * 64 + static_cast<size_t>(std::countr_zero(words));
-            for (uint64_t ids = g.bits[word]; ids != 0; ids &= ids - 1)
-                out.push_back(ParamAddress{g.type, g.group, static_cast<int32_t>(word * 64) + std::countr_zero(ids)});
+            const auto first = static_cast<int32_t>(word * 64);
+            const uint64_t marked = g.bits[word];
+            if (marked == ~uint64_t{0}) {   // a whole word (a dump, a block): counted, not searched
+                for (int32_t id = first; id < first + 64; ++id)
+                    out.push_back(ParamAddress{g.type, g.group, id});
+            } else {
+                for (uint64_t ids = marked; ids != 0; ids &= ids - 1)
+                    out.push_back(ParamAddress{g.type, g.group, first + std::countr_zero(ids)});
+            }
             g.bits[word] = 0;
         }
         g.summary[s] = 0;

@@ -71,11 +71,11 @@ private:
         Group(uint8_t t, uint8_t g, int32_t count, std::atomic<int32_t>* shared)
             : type(t), group(g), idCount(count), own(shared ? 0 : static_cast<size_t>(count)),
               values(shared ? shared : own.data()), bits((static_cast<size_t>(count) + 63) / 64),
-              summary((bits.size() + 63) / 64)
+              summary((bits.size() + 63) / 64), sources(bits.size())
         {
         }
         uint16_t Key() const { return static_cast<uint16_t>((type << 8) | group); }
-        bool Holds(int32_t id) const { return id >= 0 && id < idCount; }
+        bool Holds(int32_t id) const { return static_cast<uint32_t>(id) < static_cast<uint32_t>(idCount); }
 
         uint8_t type;
         uint8_t group;
@@ -89,6 +89,7 @@ private:
         std::vector<uint64_t> bits;
         std::vector<uint64_t> summary;
         std::vector<Dependant> dependants;          // by source id; fixed once the task runs
+        std::vector<uint64_t> sources;              // bit id % 64 of word id / 64: id has dependants
     };
 
     using GroupsOfType = std::array<Group*, 256>;
@@ -108,5 +109,9 @@ private:
     // Guarded by the task mutex: bit r of word r / 64 is set while the group of rank r has marks,
     // so a take visits the groups in order without sorting them.
     std::vector<uint64_t> m_changedRanks;
-    Group* m_lastGroup = nullptr;   // guarded by the task mutex
+    // Guarded by the task mutex: the group found last, by its key ((type << 8) | group; none: a key
+    // no group has).
+    Group* m_lastGroup = nullptr;
+    uint32_t m_lastKey = NO_KEY;
+    static constexpr uint32_t NO_KEY = 0x10000;
 };

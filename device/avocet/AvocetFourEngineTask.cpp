@@ -290,11 +290,11 @@ void AvocetFourEngineTask::RequestStage()
         ResetStore();
         m_requestRetryCount = 1;
         SysLog::Write("RequestStage: REQ_VERSION");
-        RequestRead(Conv::CONTROL, m_ids.Layout(Conv::CONTROL, true).first + CONTROL_VERSION, 1);
+        RequestStageRead(Conv::CONTROL, m_ids.Layout(Conv::CONTROL, true).first + CONTROL_VERSION, 1);
         const int32_t status = m_ids.Layout(Conv::STATUS, true).first;
-        RequestRead(Conv::STATUS, status + (SOFTWARE - STATUS_VERSION), 1);
-        RequestRead(Conv::STATUS, status + (BOARD - STATUS_VERSION), 1);
-        RequestRead(Conv::STATUS, status, 1);
+        RequestStageRead(Conv::STATUS, status + (SOFTWARE - STATUS_VERSION), 1);
+        RequestStageRead(Conv::STATUS, status + (BOARD - STATUS_VERSION), 1);
+        RequestStageRead(Conv::STATUS, status, 1);
         break;
     }
     case REQ_VERSION_CHECK:

@@ -47,6 +47,7 @@ void AvocetSyncTask::ResetSyncState()
         m_meter->clearRing();
     if (m_hvmsg)
         m_hvmsg->clearSendQueue();
+    m_paced.Clear();
 }
 
 void AvocetSyncTask::CloseServices()
@@ -321,8 +322,52 @@ void AvocetSyncTask::ParseBankReply(std::span<const uint32_t> message)
 void AvocetSyncTask::SendHvMsg(const uint32_t* words, int count)
 {
     Mutex::Key key(GetMutex());
-    if (m_hvmsg && m_hvmsg->isConnected())
+    SendOrQueue(words, count, false);
+}
+
+void AvocetSyncTask::SendHvMsgPaced(const uint32_t* words, int count)
+{
+    Mutex::Key key(GetMutex());
+    SendOrQueue(words, count, true);
+}
+
+void AvocetSyncTask::SendOrQueue(const uint32_t* words, int count, bool paced)
+{
+    if (!m_hvmsg || !m_hvmsg->isConnected() || !words || count <= 0)
+        return;
+    if (m_paced.MayLeaveNow(paced, BeatWait::NowNs())) {
         m_hvmsg->sendHvMsg(words, count);
+        return;
+    }
+    if (!m_paced.Queue(std::span<const uint32_t>(words, static_cast<size_t>(count)), paced))
+        SysLog::Write("ERROR: AvocetSyncTask::SendHvMsg(): %i messages wait, command %u dropped",
+                      static_cast<int>(AvocetPacedSends::MAX_WAITING), words[0]);
+}
+
+void AvocetSyncTask::SendDuePaced()
+{
+    if (!m_paced.IsWaiting())
+        return;
+    if (!m_hvmsg || !m_hvmsg->isConnected()) {
+        m_paced.Clear();
+        return;
+    }
+    m_paced.SendDue(BeatWait::NowNs(), [this](std::span<const uint32_t> words) {
+        m_hvmsg->sendHvMsg(words.data(), static_cast<int>(words.size()));
+    });
+}
+
+bool AvocetSyncTask::WaitForPacedSend(bool running)
+{
+    uint64_t due = 0;
+    {
+        Mutex::Key key(GetMutex());
+        due = m_paced.NextDueNs();
+    }
+    if (due == 0)
+        return false;
+    BeatWait::TaskWaitUntil(*this, running ? HurryEvent() : nullptr, nullptr, due);
+    return true;
 }
 
 namespace {
@@ -910,6 +955,7 @@ int AvocetSyncTask::Act()
         {
             Mutex::Key key(GetMutex());
             m_passTime = TickClock::NowMs();
+            SendDuePaced();
             if (m_ComState.load() == COMSTATE_UPLOAD) {
                 UploadPass(m_next, transferDue);
             }
@@ -939,8 +985,14 @@ int AvocetSyncTask::Act()
         const int32_t state = m_ComState.load();
         NoteLinkState(state);
         PostPassRefresh(state);
+        // Paced messages wait: this thread makes the passes that send them, off the shared beat.
+        if (WaitForPacedSend(state == COMSTATE_RUNNING))
+            continue;
         if (state == COMSTATE_RUNNING && SleepOnSharedBeat()) {
-            if (m_handback.exchange(HANDBACK_NONE) != HANDBACK_AFTER_PASS)
+            const uint8_t handback = m_handback.exchange(HANDBACK_NONE);
+            if (handback == HANDBACK_PACED)
+                WaitForPacedSend(true);
+            if (handback != HANDBACK_AFTER_PASS)
                 continue;
         } else if (state == COMSTATE_RUNNING) {
             BeatWait::TaskWaitOnBeat(*this, HurryEvent(), nullptr, RUNNING_WAIT_MS);
@@ -982,6 +1034,7 @@ bool AvocetSyncTask::RunBeat()
 {
     if (IsStopping())
         return false;   // the stop has woken the thread
+    bool paced = false;
     {
         Mutex::Key key(GetMutex());
         if (m_ComState.load() != COMSTATE_RUNNING || m_ball->GetServicesStamp() != m_ShrikeComAssignment) {
@@ -990,11 +1043,19 @@ bool AvocetSyncTask::RunBeat()
             return false;
         }
         m_passTime = TickClock::NowMs();
+        SendDuePaced();
         RunningPass(m_next);
+        paced = m_paced.IsWaiting();
     }
     const int32_t state = m_ComState.load();
     NoteLinkState(state);
     PostPassRefresh(state);
+    if (state == COMSTATE_RUNNING && paced) {
+        // The pauses between them are the thread's to keep, not the shared beat's.
+        m_handback.store(HANDBACK_PACED);
+        Wake();
+        return false;
+    }
     if (state == COMSTATE_RUNNING)
         return true;
     m_handback.store(HANDBACK_AFTER_PASS);

@@ -1,5 +1,6 @@
 #pragma once
 #include "comm/sync/SyncBaseTask.h"
+#include "device/avocet/AvocetPacedSends.h"
 #include "device/avocet/AvocetPresetDirectory.h"
 #include "platform/posix/BeatRunner.h"
 #include "platform/posix/TimeStamp.h"
@@ -145,8 +146,13 @@ public:
     bool IsTransferring() const { return m_xferReceiving.load() != 0 || m_xferSending.load() != 0; }
 
     // Senders; mutex held (recursive, so a UI caller may hold it too). Dropped silently while the
-    // control service is missing or not connected.
+    // control service is missing or not connected. While paced messages wait, a message goes
+    // behind them (AvocetPacedSends).
     void SendHvMsg(const uint32_t* words, int count);
+    // As SendHvMsg for one of a start-up stage's reads: it leaves PACE_MS after the paced one
+    // before it, from the link's own pass, so the unit has the pause between them that it needs
+    // while neither the caller nor the shared beat waits.
+    void SendHvMsgPaced(const uint32_t* words, int count);
     void RequestPresetHeader(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
     void SendPresetRecall(int32_t type, int32_t id, int32_t bank, int32_t number, int32_t flag);
     void SendPresetStore(int32_t type, int32_t id, int32_t bank, int32_t number, int32_t flag);
@@ -255,6 +261,12 @@ private:
     Event* HurryEvent() override;   // the host's fader event, or null
     // Lowers the refresh flags of a pass that ended in `state` and tells the UI.
     void PostPassRefresh(int32_t state);
+    // Mutex held: sends the paced messages that are due (drops them all once the link is gone).
+    void SendDuePaced();
+    void SendOrQueue(const uint32_t* words, int count, bool paced);
+    // Task thread, without the mutex: while paced messages wait, sleeps until the first is due
+    // (or the thread is woken) and answers true; false at once when none waits.
+    bool WaitForPacedSend(bool running);
 
     // Act's steps; mutex held. `next` and `limit` live across passes.
     void UploadPass(uint32_t& next, bool& transferDue);
@@ -290,12 +302,14 @@ private:
     // Why the runner gave the passes back: none (a wake from elsewhere: a pass at once), before a
     // pass it would not make (the thread makes it now), after a pass that left the running state
     // (the thread waits as after its own pass).
-    enum Handback : uint8_t { HANDBACK_NONE, HANDBACK_BEFORE_PASS, HANDBACK_AFTER_PASS };
+    // (and paced messages wait: the thread makes the passes that send them).
+    enum Handback : uint8_t { HANDBACK_NONE, HANDBACK_BEFORE_PASS, HANDBACK_AFTER_PASS, HANDBACK_PACED };
     std::atomic<uint8_t> m_handback{HANDBACK_NONE};
     std::atomic<int32_t> m_ComState{COMSTATE_NONE};   // written under the mutex; read without it
     std::atomic<int32_t> m_uploadState{UPLOAD_ENTERING};
 
     AvocetPresetDirectory m_directory;   // mutex held
+    AvocetPacedSends m_paced;            // mutex held
     ReadBuffer m_hvMsgRead;      // mutex held
     ReadBuffer m_hvMsgMeterRead; // mutex held
 

@@ -95,6 +95,10 @@ int32_t AvocetUnitBall::EngineBase(int engine) const
 void AvocetUnitBall::DistributeChangedParams()
 {
     PollSnmpView();
+    // The log pages' part of a retrieval, which their Tick does only while they are shown.
+    for (int engine = 0; engine < GetUnitEngineCount(); ++engine)
+        if (auto* page = dynamic_cast<AvocetUnitEnginePage*>(GetEnginePage(engine)); page && page->GetLogPage())
+            page->GetLogPage()->RunPendingWork();
     AvocetSyncTask* task = GetAvocetTask();
     if (!task)
         return;

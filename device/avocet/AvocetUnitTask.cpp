@@ -4,6 +4,7 @@
 #include "comm/net/HvcomHvMsgMeter.h"
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetDevice.h"
+#include "device/avocet/AvocetPresetHeader.h"
 #include "device/params/ParamGroupBase.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TimeStamp.h"
@@ -67,6 +68,8 @@ int32_t AvocetUnitTask::CountStageIssue()
         SysLog::Write("%s::RequestStage: REQ_DONE - failed retrying on m_RequestStage:%i, m_RequestStep:%i",
                       m_config.spaced, m_requestStage, m_requestStep);
         m_retrievalError.store(static_cast<uint16_t>(m_requestStage));
+        m_requestStep = 0;
+        m_requestRetryCount = 0;
         EndReading();
         return -1;
     }
@@ -77,8 +80,10 @@ bool AvocetUnitTask::BeginStage(const char* name, bool versionStage)
 {
     if (m_requestStage == m_config.doneStage)
         return false;
-    if (versionStage)
+    if (versionStage) {
         m_requestRetryCount = 0;
+        m_readingBegun = true;
+    }
     if (CountStageIssue() < 0)
         return false;
     SysLog::Write("%s::RequestStage: %s", m_config.spaced, name);
@@ -184,11 +189,24 @@ bool AvocetUnitTask::MeterMessageRange(std::span<const uint32_t> message, int32_
 
 bool AvocetUnitTask::RequestRead(AvocetIdConverter::Space space, int32_t firstHostId, int32_t count)
 {
+    return SendRead(space, firstHostId, count, false);
+}
+
+bool AvocetUnitTask::RequestStageRead(AvocetIdConverter::Space space, int32_t firstHostId, int32_t count)
+{
+    return SendRead(space, firstHostId, count, true);
+}
+
+bool AvocetUnitTask::SendRead(AvocetIdConverter::Space space, int32_t firstHostId, int32_t count, bool paced)
+{
     uint32_t address = 0;
     if (IsBlocked() || count < 1 || !m_ids.HostIdToAddress(firstHostId, space, address))
         return false;
     const uint32_t read[] = {HVMSG_READ, 4, address, static_cast<uint32_t>(count)};
-    SendHvMsg(read, 4);
+    if (paced)
+        SendHvMsgPaced(read, 4);
+    else
+        SendHvMsg(read, 4);
     return true;
 }
 
@@ -198,7 +216,7 @@ bool AvocetUnitTask::ReadModule(AvocetIdConverter::Space space, int module)
     if (module < 0 || static_cast<size_t>(module) >= layout.modules.size())
         return false;
     const AvocetIdModule& m = layout.modules[static_cast<size_t>(module)];
-    return RequestRead(space, m.first, m.last - m.first + 1);
+    return RequestStageRead(space, m.first, m.last - m.first + 1);
 }
 
 void AvocetUnitTask::RequestPresetBankInfo(int32_t type, int32_t step)
@@ -444,8 +462,6 @@ void AvocetUnitTask::IssuePresetHeaders()
 
 void AvocetUnitTask::ParseHvMsgCmdPresetBankInfo(std::span<const uint32_t> message)
 {
-    const int32_t type = BankStageType();
-    const bool asking = type >= 0;
     if (message.size() < 7 || message[1] != message.size()) {
         SysLog::Write("ERROR: %s::ParseHvMsgCmdPresetBankInfo(): bank reply of %i words", Family(), static_cast<int>(message.size()));
         return;
@@ -454,9 +470,15 @@ void AvocetUnitTask::ParseHvMsgCmdPresetBankInfo(std::span<const uint32_t> messa
         SysLog::Write("ERROR: %s::ParseHvMsgCmdPresetBankInfo(): Unexpected type:%i", Family(), static_cast<int>(message[2]));
         return;
     }
-    if (!asking) {
+    if (!ReadingRuns()) {
         FileBankReply(message);
         return;
+    }
+    // While the reading runs, only the bank the current step asks for is taken.
+    int32_t type = BankStageType();
+    if (type < 0) {
+        SysLog::Write("ERROR: %s::GetRequestStageBankInfoIds(): Un-expected m_RequestStage:%i", Family(), m_requestStage);
+        type = NO_STAGE_TYPE;
     }
     const int32_t id = m_requestStep < BANKS ? 0 : 1;
     const int32_t number = m_requestStep % BANKS;
@@ -486,16 +508,28 @@ void AvocetUnitTask::ParseHvMsgCmdPresetBankInfo(std::span<const uint32_t> messa
         RequestStage();
 }
 
+bool AvocetUnitTask::HasBankOf(std::span<const uint32_t> message)
+{
+    AvocetPresetHeader header;
+    AvocetBankInfo bank;
+    if (AvocetPresetHeader::FromReply(message, header) && Directory().FindBank(header.m_presetType, header.m_bankNumber, 0, bank))
+        return true;
+    SysLog::Write("ERROR: %s::ParseHvMsgCmdPresetHeader(): Error obtaining bankInfo - type:%i, id:%i, banknumber:%i, presetnumber:%i name:%s",
+                  Family(), static_cast<int>(message[2]), static_cast<int>(message[3]), static_cast<int>(message[4]),
+                  static_cast<int>(message[5]), header.m_name.c_str());
+    return false;
+}
+
 void AvocetUnitTask::ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message)
 {
-    const int32_t type = HeaderStageType();
-    const bool asking = type >= 0;
     if (message.size() < 7 || message[1] != message.size()) {
         SysLog::Write("ERROR: %s::ParseHvMsgCmdPresetHeader(): header reply of %i words", Family(), static_cast<int>(message.size()));
         return;
     }
     const bool used = message[6] != 0;
-    if (!asking) {
+    if (!ReadingRuns()) {
+        if (!HasBankOf(message))
+            return;
         if (used) {
             FilePresetReply(message);
         } else if (m_requestStage == m_config.doneStage && !IsResyncPending()) {
@@ -504,9 +538,15 @@ void AvocetUnitTask::ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message
         }
         return;
     }
+    // While the reading runs, only the headers of the bank the current step asks for are taken.
+    int32_t type = HeaderStageType();
     AvocetBankInfo bank;
     int32_t count = 0;
-    for (int i = 0; Directory().CopyBank(type, i, bank); ++i)
+    if (type < 0) {
+        SysLog::Write("ERROR: %s::GetRequestStagePresetHeaderIds(): Unexpected m_RequestStage:%i", Family(), m_requestStage);
+        type = NO_STAGE_TYPE;
+    }
+    for (int i = 0; type != NO_STAGE_TYPE && Directory().CopyBank(type, i, bank); ++i)
         if (bank.m_id == m_requestStep && bank.m_bankNumber == (m_requestStep == 0 ? 0 : AvocetBankInfo::USER_BANK_BASE))
             count = std::min(bank.m_presetCount, BANKS);
     const int32_t preset = static_cast<int32_t>(message[5]);
@@ -517,6 +557,8 @@ void AvocetUnitTask::ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message
                       static_cast<int>(message[4]), 0, preset, 0, count - 1);
         return;
     }
+    if (!HasBankOf(message))
+        return;
     if (used)
         FilePresetReply(message);
     if (preset == count - 1) {

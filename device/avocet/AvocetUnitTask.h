@@ -180,7 +180,9 @@ protected:
     }
     // Mutex held: a read of `count` unit ids from `firstHostId` of a space; false while blocked.
     bool RequestRead(AvocetIdConverter::Space space, int32_t firstHostId, int32_t count);
-    // Mutex held: a read of a whole module of the unit's layout.
+    // As RequestRead for one of a start-up stage's reads, which leave PACE_MS apart (SendHvMsgPaced).
+    bool RequestStageRead(AvocetIdConverter::Space space, int32_t firstHostId, int32_t count);
+    // Mutex held: a stage's read of a whole module of the unit's layout.
     bool ReadModule(AvocetIdConverter::Space space, int module);
     // Mutex held: asks for the bank information of a step of a bank-information stage (steps
     // 0..31 the factory banks, 32..63 the user banks).
@@ -203,12 +205,21 @@ protected:
 
     AvocetIdConverter m_ids;   // mutex held
     AvocetMeterStore& Meters() { return *m_meters; }
+    // Mutex held: a reading runs (begun on a link and not done); only then are bank and header
+    // replies held to the step that asks for them.
+    bool ReadingRuns() const { return m_readingBegun && m_requestStage != m_config.doneStage; }
+    bool m_readingBegun = false;   // mutex held: the first reading has started
 
 private:
     // Mutex held: the reading is done; counted, and the UI's next pass is asked for, which shows
     // its messages even when the reading began and ended between two of the UI's passes.
     void EndReading();
     bool SendReportRequest(uint32_t command, int engine, int32_t value);
+    // Mutex held: the directory holds the bank of a preset-header reply; else the reply's line is logged.
+    bool HasBankOf(std::span<const uint32_t> message);
+    // The unit preset type a stage without banks or headers expects of a bank or header reply: none.
+    static constexpr int32_t NO_STAGE_TYPE = 5;
+    bool SendRead(AvocetIdConverter::Space space, int32_t firstHostId, int32_t count, bool paced);
     int32_t HeaderSteps(int32_t unitType) const;
     // Mutex held: a peak or level word moves to `value`, counted; false when it held it already.
     bool SetWord(int32_t& word, std::atomic<uint32_t>* count, int32_t value);

@@ -112,9 +112,8 @@ void AlgoGaugeLogPage::StartConfirmedDump()
     PostManualWork();
 }
 
-bool AlgoGaugeLogPage::Tick(uint32_t count, uint32_t now)
+bool AlgoGaugeLogPage::RunPendingWork()
 {
-    UiTickDemand::Keep();
     const bool worked = RunUiWork();
     if (m_resetWatch) {
         GaugeBase::AlgoGaugeBaseBall* editor = Editor();
@@ -123,6 +122,13 @@ bool AlgoGaugeLogPage::Tick(uint32_t count, uint32_t now)
             m_resetReleased.store(true);
         }
     }
+    return worked;
+}
+
+bool AlgoGaugeLogPage::Tick(uint32_t count, uint32_t now)
+{
+    UiTickDemand::Keep();
+    const bool worked = RunPendingWork();
     if (!FollowAutomaticFace())
         PostManualWork();
     return EngineLogPage::Tick(count, now) || worked;

@@ -57,6 +57,9 @@ public:
     bool BeginGaugeLogDump() override { return BeginGaugeLogDump(nullptr); }
     bool StepAutoUpload(bool& done) override { return UISetUploadGaugeLogState(true, done, nullptr); }
 
+    // The queued widget work and the watch on the meter's reset, which ends an automatic dump.
+    bool RunPendingWork() override;
+
     bool BeginGaugeLogDump(std::string* error);
     // One step of the transfer; false only where the step failed; `done` when the state is idle after it.
     bool UISetUploadGaugeLogState(bool automatic, bool& done, std::string* error);

@@ -60,8 +60,9 @@ public:
     // Re-reads the log folder's text logs of this device (any thread).
     void RefreshFileList();
     // UI thread: runs the work other threads queued; true when there was some. The Tick runs it,
-    // and the device ball's pass while the page is hidden.
+    // and the device ball's pass while the page is hidden (RunPendingWork).
     bool RunUiWork();
+    bool RunPendingWork() override { return RunUiWork(); }
     // UI thread: the folder and device-id texts, and the face by the automatic-retrieval switch.
     void RefreshFolder();
 

@@ -532,6 +532,8 @@ void MeterSection::CollectMarks(Marks& marks) const
         break;
     }
     case MeterStrip::TYPE_LOUDNESS: {
+        if (!m_scaleShown)
+            break;
         const int32_t u = m_unitsPerDb;
         if (vertical) {
             const int32_t half = first.ScalePixels(u / 2, u);
@@ -600,6 +602,45 @@ void MeterSection::CollectMarks(Marks& marks) const
 
 // ---- Drawing ----
 
+template <typename Fn>
+void MeterSection::ForEachMarksKeyWord(Fn&& fn) const
+{
+    const auto text = [&fn](const std::string& s) {
+        fn(reinterpret_cast<intptr_t>(s.c_str()));
+        fn(static_cast<intptr_t>(s.size()));
+    };
+    fn((static_cast<intptr_t>(Width()) << 32) | static_cast<uint32_t>(Height()));
+    fn((static_cast<intptr_t>(m_type) << 32) | static_cast<uint32_t>(m_scaleArea));
+    fn((static_cast<intptr_t>(m_header) << 48) | (static_cast<intptr_t>(m_scaleShown) << 40) |
+       (static_cast<intptr_t>(m_numbersShown) << 32) | (static_cast<intptr_t>(static_cast<uint16_t>(m_unitsPerDb)) << 16) |
+       static_cast<uint16_t>(m_rangeShift));
+    fn(static_cast<intptr_t>(m_strips.size()));
+    text(m_title);
+    text(m_leftText);
+    text(m_rightText);
+    text(m_scaleLabel);
+    for (const auto& strip : m_strips) {
+        const UiRect& r = strip->GetRect();
+        fn((static_cast<intptr_t>(r.left) << 32) | static_cast<uint32_t>(r.top));
+        fn((static_cast<intptr_t>(r.right) << 32) | static_cast<uint32_t>(r.bottom));
+        fn((static_cast<intptr_t>(strip->MeterType()) << 40) | (static_cast<intptr_t>(strip->IsInverted()) << 32) |
+           (static_cast<intptr_t>(static_cast<uint16_t>(strip->UnitsPerDb())) << 16) |
+           static_cast<uint16_t>(strip->RangeShift()));
+        text(strip->Label());
+    }
+}
+
+bool MeterSection::MarksKeyIsKept() const
+{
+    size_t i = 0;
+    bool same = true;
+    ForEachMarksKeyWord([&](intptr_t word) {
+        same = same && i < m_marksKey.size() && m_marksKey[i] == word;
+        ++i;
+    });
+    return same && i == m_marksKey.size();
+}
+
 void MeterSection::PaintMarks(int32_t x, int32_t y, ImageView& canvas, const Marks& marks) const
 {
     UiTheme* theme = UiTheme::Current();
@@ -645,7 +686,11 @@ bool MeterSection::Draw(int32_t x, int32_t y, ImageView& canvas)
     if (const UiBackground* background = GetBackground(); background && background->enabled)
         UiFillBackground(x, y, canvas, background->cellSize, background->color1, background->color2,
                          background->image, background->premultiplied != 0);
-    CollectMarks(m_marks);
+    if (!MarksKeyIsKept()) {
+        m_marksKey.clear();
+        ForEachMarksKeyWord([this](intptr_t word) { m_marksKey.push_back(word); });
+        CollectMarks(m_marks);
+    }
     PaintMarks(x, y, canvas, m_marks);
     DrawStrips(x, y, canvas);
     return true;

@@ -147,6 +147,17 @@ private:
     void MoveStrips(size_t from, size_t to, int32_t dx);
     void PaintMarks(int32_t x, int32_t y, ImageView& canvas, const Marks& marks) const;
     void DrawStrips(int32_t x, int32_t y, ImageView& canvas);
+    // Everything the marks are made of, word by word: the section's size, type, flags, scale
+    // settings and texts (where each text lies and its length), and each strip's place, scale
+    // settings and label. A mark points at its text, so a text that moves or changes its length
+    // changes the key.
+    template <typename Fn>
+    void ForEachMarksKeyWord(Fn&& fn) const;
+    // Whether the key of the kept marks is the one the section has now (compared in place).
+    bool MarksKeyIsKept() const;
 
-    mutable Marks m_marks;   // reused by every drawing
+    // The marks of the last drawing, kept while their key stays the same: a meter tick redraws
+    // the strips' areas many times over and the scale does not change with the values.
+    Marks m_marks;
+    std::vector<intptr_t> m_marksKey;
 };

@@ -427,9 +427,13 @@ bool MeterStrip::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         const int32_t secondary = m_secondary ? PixelOfValue(ReadValue(m_secondaryOffset)) : -1;
         if (pixel == m_pixel && secondary == m_secondaryPixel)
             return false;
+        const int32_t oldPixel = m_pixel, oldSecondary = m_secondaryPixel;
         m_pixel = pixel;
         m_secondaryPixel = secondary;
-        Invalidate();
+        if (oldPixel == -1)
+            Invalidate();
+        else
+            InvalidateLevelChange(oldPixel, oldSecondary);
         return false;
     }
     case TYPE_GAIN:
@@ -458,6 +462,26 @@ bool MeterStrip::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         Invalidate(nullptr, true);
         return false;
     }
+}
+
+void MeterStrip::InvalidateLevelChange(int32_t pixel, int32_t secondary)
+{
+    // Along the bar: the unlit part runs from the 0 dB end over `pixel`, the lit part after it, and
+    // a second meter's mark covers two pixels from its own position (DrawLevelBar).
+    const int32_t length = Length();
+    int32_t from = std::min(std::clamp(pixel, 0, length), std::clamp(m_pixel, 0, length));
+    int32_t to = std::max(std::clamp(pixel, 0, length), std::clamp(m_pixel, 0, length));
+    for (const int32_t mark : {secondary, m_secondaryPixel}) {
+        if (mark == -1)
+            continue;
+        from = std::min(from, std::clamp(mark, 0, length));
+        to = std::max(to, std::clamp(mark + 2, 0, length));
+    }
+    if (from >= to)
+        return;
+    const int32_t W = Width(), H = Height();
+    const UiRect changed = IsVertical() ? UiRect(0, from, W, to) : UiRect(W - to, 0, W - from, H);
+    Invalidate(&changed);
 }
 
 // ---- Drawing ----

@@ -119,6 +119,10 @@ private:
     int32_t ReadValue(int32_t idOffset = 0) const;
     // The pixel position of the current value by type (with the value offset of type 9).
     int32_t PixelOfValue(int32_t value) const;
+    // A level bar moved from `pixel` (and its second meter's mark from `secondary`) to the
+    // positions it holds now: only the rows (columns, lying) between them change, and only they
+    // are listed for redrawing.
+    void InvalidateLevelChange(int32_t pixel, int32_t secondary);
     int32_t GainValue(int32_t value) const;
     // The lit opacity of a lamp for `value`, scaled by the brightness range.
     int32_t LampOpacity(int64_t value) const;

@@ -143,18 +143,10 @@ std::string MultibandDynamicsGroup::GetValueText(DeviceBaseBall* device, const P
     }
 }
 
-int32_t MultibandDynamicsGroup::GetParamMin(DeviceBaseBall* device, int32_t id)
+void MultibandDynamicsGroup::CoupleRange(DeviceBaseBall* device, int32_t id, int32_t& minimum, int32_t& maximum)
 {
-    const int32_t minimum = ParamTableGroup::GetParamMin(device, id);
-    if (id > XOVER_LO && id <= XOVER_HI && device)
-        return std::max(minimum, Value(device, id - 1));
-    return minimum;
-}
-
-int32_t MultibandDynamicsGroup::GetParamMax(DeviceBaseBall* device, int32_t id)
-{
-    const int32_t maximum = ParamTableGroup::GetParamMax(device, id);
-    if (id >= XOVER_LO && id < XOVER_HI && device)
-        return std::max(GetParamMin(device, id), std::min(maximum, Value(device, id + 1)));
-    return maximum;
+    if (id > XOVER_LO && id <= XOVER_HI)
+        minimum = std::max(minimum, Value(device, id - 1));
+    if (id >= XOVER_LO && id < XOVER_HI)
+        maximum = std::min(maximum, Value(device, id + 1));
 }

@@ -52,10 +52,6 @@ public:
     const char* GetParamName(DeviceBaseBall* device, const Param* param) override;
     const char* GetParamShortName(DeviceBaseBall* device, const Param* param) override;
     std::string GetValueText(DeviceBaseBall* device, const Param* param, int32_t value) override;
-    // A crossover whose neighbours cross (a recall can leave them so) gets the range of its
-    // minimum alone: an inverted range is never handed out to clamp or send with.
-    int32_t GetParamMin(DeviceBaseBall* device, int32_t id) override;
-    int32_t GetParamMax(DeviceBaseBall* device, int32_t id) override;
 
     bool IsRatio(int32_t id) const { return MultibandCompRows::IsRatio(m_block, id); }
     bool Steering(DeviceBaseBall* device) { return Value(device, m_layout.dxp) >= m_layout.dxpFrom; }
@@ -65,6 +61,8 @@ public:
     static double LookAheadMs(int32_t v) { return v < 20 ? v / 10.0 : (v - 20) * 0.5 + 2.0; }
 
 protected:
+    // Each crossover lies between its neighbours' current values.
+    void CoupleRange(DeviceBaseBall* device, int32_t id, int32_t& minimum, int32_t& maximum) override;
     int32_t Value(DeviceBaseBall* device, int32_t id);
     // Stable storage of the composed names, by (id, text).
     const char* Keep(int32_t id, std::string text);

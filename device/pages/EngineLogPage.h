@@ -10,4 +10,8 @@ public:
     virtual bool BeginGaugeLogDump() = 0;
     // One step of an automatic transfer: false when it failed; `done` set when it ended well.
     virtual bool StepAutoUpload(bool& done) = 0;
+    // UI thread: the work other threads left for the page's Tick. No Tick reaches a hidden page,
+    // so its device ball runs this on every root tick as well: a transfer that needs the UI
+    // thread's part ends whether or not the page is shown. True when there was some.
+    virtual bool RunPendingWork() { return false; }
 };

@@ -250,14 +250,26 @@ int32_t ParamTableGroup::GetParamMin(DeviceBaseBall* device, int32_t id)
 {
     int32_t minimum = 0;
     int32_t maximum = 0;
-    return RangeOf(device, id, minimum, maximum) ? minimum : 0;
+    if (!RangeOf(device, id, minimum, maximum))
+        return 0;
+    if (device)
+        CoupleRange(device, id, minimum, maximum);
+    return minimum;
 }
 
 int32_t ParamTableGroup::GetParamMax(DeviceBaseBall* device, int32_t id)
 {
     int32_t minimum = 0;
     int32_t maximum = 0;
-    return RangeOf(device, id, minimum, maximum) ? maximum : 0;
+    if (!RangeOf(device, id, minimum, maximum))
+        return 0;
+    if (device)
+        CoupleRange(device, id, minimum, maximum);
+    return maximum;
+}
+
+void ParamTableGroup::CoupleRange(DeviceBaseBall*, int32_t, int32_t&, int32_t&)
+{
 }
 
 int32_t ParamTableGroup::GetValueCount(int32_t id)

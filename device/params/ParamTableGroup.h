@@ -48,8 +48,9 @@ public:
     // The row's alternative names, else GetValueText.
     std::string GetValueTextAlt(DeviceBaseBall* device, const Param* param, int32_t value) override;
     // The row's first range case that holds (read through `device`; none without a device), else
-    // its range; for an id without a row the unlisted ranges, else 0. A range read from values
-    // never ends below its minimum.
+    // its range; for an id without a row the unlisted ranges, else 0; then, with a device, the ends
+    // the family couples to other values (CoupleRange). A range case's maximum never ends below its
+    // minimum; a coupled range is answered as it stands (see CoupleRange).
     int32_t GetParamMin(DeviceBaseBall* device, int32_t id) override;
     int32_t GetParamMax(DeviceBaseBall* device, int32_t id) override;
     // From the row's value list: a value not in the list is position 0; a position outside the
@@ -92,6 +93,15 @@ public:
             }
         }
     }
+
+protected:
+    // The ends of `id`'s range that follow other parameters' current values (read through
+    // `device`, never null): `minimum` and `maximum` come in as the table gives them and go out as
+    // the coupling makes them; the default couples nothing. A recall can leave coupled values
+    // crossed (a unit stores what it is sent). The range is then answered as it stands, inverted,
+    // never reordered nor collapsed: the value is shown as the unit holds it, and the widgets and
+    // the synchronisation task neither clamp into it nor send from it until the user moves an end.
+    virtual void CoupleRange(DeviceBaseBall* device, int32_t id, int32_t& minimum, int32_t& maximum);
 
 private:
     // The composed names of one row, by the switch's value; built once, so their texts stay put.

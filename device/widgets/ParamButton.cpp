@@ -56,6 +56,11 @@ void ParamButton::SetColors(UiColor off, UiColor on)
     RefreshState();
 }
 
+void ParamButton::SetLitLook()
+{
+    SetColors(UiTheme::NO_COLOR, LIT_COLOR);
+}
+
 void ParamButton::SetDefaultColor(int32_t colorIndex)
 {
     m_defaultColor = colorIndex;

@@ -14,6 +14,8 @@ class Param;
 class ParamButton : public ButtonBall {
 public:
     static constexpr int32_t DEFAULT_COLOR_INDEX = COLOR_FACE;
+    // The face of a switch that is on where its page names no colour of its own.
+    static constexpr UiColor LIT_COLOR = 0x00B8E0;
 
     ParamButton();
     ~ParamButton() override;
@@ -33,6 +35,8 @@ public:
     void SetOffOnValues(int32_t off, int32_t on);
     // Explicit colours; UiTheme::NO_COLOR: the default colour index.
     void SetColors(UiColor off, UiColor on);
+    // The default face while off, LIT_COLOR while on.
+    void SetLitLook();
     void SetDefaultColor(int32_t colorIndex);
     // Reads the value and shows the lit or unlit colour.
     void RefreshState();

@@ -182,9 +182,9 @@ bool ParamField::OnMouseMove(uint32_t flags, int32_t x, int32_t y)
 
 bool ParamField::OnLButtonUp(uint32_t flags, int32_t x, int32_t y)
 {
-    if (ReleaseOwnCapture())
-        return true;
-    return UiBall::OnLButtonUp(flags, x, y);
+    bool released = false;
+    const bool taken = EndCaptureOnRelease(flags, x, y, &released);
+    return released || taken;
 }
 
 void ParamField::OnCaptureLost()

@@ -237,8 +237,7 @@ bool PositionViewBall::OnMouseMove(uint32_t flags, int32_t x, int32_t y)
 
 bool PositionViewBall::OnLButtonUp(uint32_t flags, int32_t x, int32_t y)
 {
-    if (!UiBall::OnLButtonUp(flags, x, y))
-        ReleaseOwnCapture();
+    EndCaptureOnRelease(flags, x, y);
     return true;
 }
 

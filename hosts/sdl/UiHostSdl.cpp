@@ -121,6 +121,9 @@ UiHostSdl::UiHostSdl(uint32_t flags, int32_t width, int32_t height, int32_t dept
     // (accelerated) renderer: about three times faster for a whole frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The tree takes the capture itself when it wants it; SDL's own on every press would ask the
+    // display (a pointer grab and a round trip) before the press is even handled.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         SysLog::Write("ERROR: UiHostSdl::UiHostSdl(): SDL_Init failed: %s", SDL_GetError());
         return;
@@ -366,8 +369,7 @@ void UiHostSdl::Translate(const void* raw)
             if (m_dragWindow == window)
                 m_dragWindow = nullptr;
             if (m_captureWindow == window) {
-                m_captureWindow = nullptr;
-                SDL_CaptureMouse(SDL_FALSE);
+                m_captureWindow = nullptr;   // the display's is let go with the next deferred requests
                 Queue(window, WM_CAPTURECHANGED, 0, 0);
             }
             break;
@@ -476,15 +478,22 @@ bool UiHostSdl::PeekMessage()
     if (m_dragWindow)
         FollowDrag();
     if (m_pending.empty()) {
+        // What SDL's queue holds already (the release after a press) and what the display has
+        // sent meanwhile are handled before the host asks the display anything.
         if (m_displayWait.IsWatching()) {
-            if (static_cast<uint32_t>(SDL_GetTicks() - m_lastPump) >= BUSY_PUMP_MS || m_displayWait.InputMayWait())
-                Pump();
             TakeEvents();
+            if (m_pending.empty() &&
+                (static_cast<uint32_t>(SDL_GetTicks() - m_lastPump) >= BUSY_PUMP_MS || m_displayWait.InputMayWait())) {
+                Pump();
+                TakeEvents();
+            }
         } else {
             SDL_Event event;
             while (m_pending.empty() && SDL_PollEvent(&event))
                 Translate(&event);
         }
+        if (m_pending.empty())
+            SendDeferred();
     }
     if (m_pending.empty())
         QueueTimerIfDue();
@@ -516,12 +525,17 @@ void UiHostSdl::GetMessage(UiMessage& out)
             wait = wait < 0 ? DRAG_POLL_MS : std::min(wait, DRAG_POLL_MS);
         }
         if (m_displayWait.IsWatching()) {
+            TakeEvents();
+            if (!m_pending.empty())
+                break;
             if (!pumped) {
                 Pump();
                 pumped = true;
-                TakeEvents();
                 continue;
             }
+            // Nothing left to handle: what the handling needs from the display goes now, and its
+            // answers (the events read on the way) are seen by the wait.
+            SendDeferred();
             // A wait that times out pumps nothing: nothing came, and the next call pumps before it
             // sleeps, so a timer period never passes without a pump. A caption drag asks for the
             // pointer, which reads the connection too: each of its polls pumps.
@@ -529,8 +543,14 @@ void UiHostSdl::GetMessage(UiMessage& out)
             if (woken == SdlDisplayWait::Woken::INPUT || (woken == SdlDisplayWait::Woken::TIMEOUT && m_dragWindow))
                 Pump();
             TakeEvents();
-        } else if (wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, std::max(1, wait))) {
-            Translate(&event);
+        } else {
+            if (SDL_PollEvent(&event)) {
+                Translate(&event);
+                continue;
+            }
+            SendDeferred();
+            if (wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, std::max(1, wait)))
+                Translate(&event);
         }
     }
     out = m_pending.front();
@@ -595,9 +615,30 @@ void UiHostSdl::Present(UiBall* root, UiWindowHandle window)
     SdlWindow* entry = Find(window);
     if (!entry || !root || IsHeadless())
         return;
-    SDL_Renderer* renderer = static_cast<SDL_Renderer*>(entry->renderer);
-    SDL_RenderCopy(renderer, static_cast<SDL_Texture*>(entry->texture), nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    // The texture holds the picture already; the present waits on the display (a shared-memory
+    // put and a round trip), so it goes with the other deferred requests.
+    if (std::find(m_unpresented.begin(), m_unpresented.end(), window) == m_unpresented.end())
+        m_unpresented.push_back(window);
+}
+
+void UiHostSdl::SendDeferred()
+{
+    const bool capture = m_captureWindow && Find(m_captureWindow);
+    if (capture != m_displayCaptured) {
+        m_displayCaptured = capture;
+        ++m_captureChanges;
+        SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);   // may be refused without focus; the tree keeps its own
+    }
+    for (UiWindowHandle window : m_unpresented) {
+        SdlWindow* entry = Find(window);
+        if (!entry)
+            continue;
+        SDL_Renderer* renderer = static_cast<SDL_Renderer*>(entry->renderer);
+        SDL_RenderCopy(renderer, static_cast<SDL_Texture*>(entry->texture), nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        ++m_presents;
+    }
+    m_unpresented.clear();
 }
 
 bool UiHostSdl::KeepPictureSize(const SdlWindow& entry)
@@ -663,8 +704,8 @@ void UiHostSdl::SetMouseCapture(UiWindowHandle window, bool on)
 {
     if (!Find(window))
         return;
+    // The display hears of it once the messages taken so far are handled (SendDeferred).
     m_captureWindow = on ? window : nullptr;
-    SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);   // may be refused without focus; the tree keeps its own
 }
 
 bool UiHostSdl::HasMouseCapture(UiWindowHandle window)

@@ -72,6 +72,10 @@ public:
     int32_t UploadedRects() const { return m_uploadedRects; }
     // How often SDL's events were pumped since the start.
     int64_t Pumps() const { return m_pumps; }
+    // What the host told the display that waits for its answer, since the start: pictures presented
+    // and changes of the mouse capture. Both wait until the messages taken so far are handled.
+    int64_t Presents() const { return m_presents; }
+    int64_t CaptureChanges() const { return m_captureChanges; }
 
     static constexpr uint32_t TIMER_PERIOD_MS = 50;
     // The loop pumps before each wait; a stretch so busy that it never waits pumps this often.
@@ -122,6 +126,11 @@ private:
     void TakeEvents();
     // Moves the dragged window to the pointer; a released button ends the drag.
     void FollowDrag();
+    // What waits on the display's answer and came from the handling of messages: the capture the
+    // tree holds now, and the presents. Called only when the host next goes to the display (to pump
+    // or to wait), so that what a press hands on (a parameter's write) leaves first, and a click
+    // whose capture ends with its release asks nothing.
+    void SendDeferred();
     static constexpr int32_t DRAG_POLL_MS = 10;
 
     bool m_ready = false;
@@ -136,7 +145,11 @@ private:
     int64_t m_pumps = 0;
     uint32_t m_lastKeyData = 1;         // of the last key press: the key data of its characters
     uint32_t m_buttons = 0;             // MK_ button bits held
-    UiWindowHandle m_captureWindow = nullptr;
+    UiWindowHandle m_captureWindow = nullptr;   // as the tree holds it
+    bool m_displayCaptured = false;               // as the display was last told
+    std::vector<UiWindowHandle> m_unpresented;    // windows shown but not presented yet
+    int64_t m_presents = 0;
+    int64_t m_captureChanges = 0;
     bool m_cursorHidden = false;
     int32_t m_pressX = 0, m_pressY = 0;   // window point of the last left-button press
     // The caption drag: the window and where it and the pointer were when the drag began.

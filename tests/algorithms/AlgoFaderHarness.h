@@ -9,10 +9,14 @@
 #include "device/DeviceBaseBall.h"
 #include "device/pages/AlgoFaderMap.h"
 #include "device/params/ParamGroupBase.h"
+#include "device/params/Param.h"
 #include "device/params/ParamTableGroup.h"
+#include "device/widgets/ParamButton.h"
+#include "platform/winapi.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/support/FakeMirrorTask.h"
+#include "ui/UiTheme.h"
 #include "ui/widgets/FlipPageBall.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +234,49 @@ protected:
     }
     // A press of a button or a tab, as its parent hears it.
     void Press(UiBall& button) { button.GetParent()->Notify(NOTIFY_ACTIVATED, &button, 0); }
+    // The device reports `button`'s parameter off, then on: the button shows the kit's lit face
+    // exactly while on.
+    void CheckLitLook(ParamButton& button)
+    {
+        Param* param = button.GetParam();
+        ASSERT_NE(param, nullptr);
+        Change(param->GetId(), button.GetOffValue());
+        EXPECT_FALSE(button.IsLit());
+        EXPECT_EQ(button.ExplicitColor(), UiTheme::NO_COLOR);
+        Change(param->GetId(), button.GetOnValue());
+        EXPECT_TRUE(button.IsLit());
+        EXPECT_EQ(button.ExplicitColor(), ParamButton::LIT_COLOR);
+    }
+    // Pointer events as the window delivers them: to the top of `ball`'s tree, with `ball`'s own
+    // point carried up to the top's coordinates; the move comes first, as the pointer gets there.
+    struct TopPoint {
+        UiBall* top;
+        int32_t x, y;
+    };
+    static TopPoint AtTop(UiBall& ball, int32_t x, int32_t y)
+    {
+        UiBall* b = &ball;
+        for (; b->GetParent(); b = b->GetParent())
+            b->PointToParent(x, y);
+        return {b, x, y};
+    }
+    static void PressAt(UiBall& ball, int32_t x, int32_t y)
+    {
+        const TopPoint p = AtTop(ball, x, y);
+        p.top->OnMouseMove(0, p.x, p.y);
+        p.top->OnLButtonDown(MK_LBUTTON, p.x, p.y);
+    }
+    static void MoveTo(UiBall& ball, int32_t x, int32_t y)
+    {
+        const TopPoint p = AtTop(ball, x, y);
+        p.top->OnMouseMove(MK_LBUTTON, p.x, p.y);
+    }
+    static void ReleaseAt(UiBall& ball, int32_t x, int32_t y)
+    {
+        const TopPoint p = AtTop(ball, x, y);
+        p.top->OnMouseMove(MK_LBUTTON, p.x, p.y);
+        p.top->OnLButtonUp(0, p.x, p.y);
+    }
     uint8_t Type() { return device->Group()->GetPresetType(); }
     uint8_t Number() { return device->Group()->GetGroup(); }
 

@@ -16,13 +16,13 @@ frame_ball_open
 # Engine 1's editor sits at (60, 62) of the root, 580 x 400, its tabs at (14, 8 + 56k), its pages
 # from x 72. The Grid page's view is at (10, 10) of the page, its square 261 wide at (85, 20) of the
 # view (the joystick's strip left of it); the four fields 80 wide at (5 + 85k, 5) of the panel at
-# (10, 340) of the page; Reset at (320, 25) of the page.
+# (10, 340) of the page; Reset at (15, 25) of the page, in the joystick's strip, clear of the square.
 EDITOR=580x400+60+62
 PAGE_X=$((60 + 72)); PAGE_Y=62
 SQ_X=$((PAGE_X + 10 + 85)); SQ_Y=$((PAGE_Y + 10 + 20))
 tab() { click_root 100 $((90 + 56 * $1)); }
 field() { click_root $((PAGE_X + 10 + 5 + 85 * $1 + 20)) $((PAGE_Y + 340 + 5 + 25)); }
-reset() { click_root $((PAGE_X + 320 + 15)) $((PAGE_Y + 25 + 12)); }
+reset() { click_root $((PAGE_X + 15 + 15)) $((PAGE_Y + 25 + 12)); }
 press() { click_root $((SQ_X + $1)) $((SQ_Y + $2)); }
 written() { ctl get 1 49 "$1" | grep -q "value=$2\$"; }
 cc() { ctl send-midi "$(printf 'B0%02X%02X' "$1" "$2")" >/dev/null || fail "ctl send-midi"; }

@@ -41,6 +41,7 @@ public:
     {
         Mutex::Key key(this->GetMutex());
         this->m_requestStage = stage;
+        this->m_readingBegun = true;
         this->m_requestStep = step;
         this->SetParamValue(Task::PRESET_SYSTEM, Task::SYSTEM_GROUP, Task::CONTROL_VERSION, control);
         this->SetParamValue(Task::PRESET_SYSTEM, Task::SYSTEM_GROUP, Task::STATUS_VERSION, status);

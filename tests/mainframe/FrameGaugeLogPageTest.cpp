@@ -346,6 +346,41 @@ TEST_F(FrameGaugeLogTest, AnAutomaticDumpRunsOnTheRetrievalThreadWithoutDialogs)
     EXPECT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_IDLE);
 }
 
+// With the page hidden no Tick reaches it: the ball's pass of each root tick runs its part (the
+// meter's reset), and the automatic dump ends all the same.
+TEST_F(FrameGaugeLogTest, AnAutomaticDumpEndsWhileThePageIsHidden)
+{
+    Start();
+    m_host.autoLogging = true;
+    m_page->SetVisible(false);
+    std::atomic<bool> finished{false}, began{false}, stepOk{true}, done{false};
+    std::thread retrieval([&] {
+        began.store(m_page->BeginGaugeLogDump());
+        bool ended = false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (began.load() && !ended && stepOk.load() && std::chrono::steady_clock::now() < end) {
+            stepOk.store(m_page->StepAutoUpload(ended));
+            m_pump.Advance(250);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+        done.store(ended);
+        finished.store(true);
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+    while (!finished.load() && std::chrono::steady_clock::now() < end) {
+        m_ball->DistributeChangedParams();
+        m_root.Tick(++m_count, m_pump.Now());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    retrieval.join();
+    ASSERT_TRUE(began.load()) << m_log.All();
+    EXPECT_TRUE(stepOk.load()) << m_log.All();
+    EXPECT_TRUE(done.load()) << m_log.All();
+    EXPECT_EQ(State(), Page::UPLOAD_GAUGELOG_STATE_IDLE);
+    EXPECT_EQ(m_log.Count("UISetUploadGaugeLogState: UPLOAD_GAUGELOG_STATE_AUTO_DONE"), 1u);
+    EXPECT_TRUE(std::filesystem::exists(m_logs.Path() / TEXT_NAME));
+}
+
 // Every failure ends in its state: manual dumps in the error state with their message (OK back to
 // idle), automatic ones in done with a failed step; the frame's job is aborted either way.
 TEST_F(FrameGaugeLogTest, AFailureAtEachStepEndsInItsState)

@@ -98,6 +98,11 @@ class Family:
     card: bool = False              # a memory card of 512-byte blocks, kind 127 ('E' grab, 0x20 dump)
     loudness_log: bool = False      # a loudness log sent as kind 126 ('E' (126, 0, 1)) and meters on 'J'
     auto_info: Optional[Tuple[int, int, int]] = None   # the setting that has a store write its own info
+    # (type, group, first, last) whose 0x22 values are 14 bits unsigned: values past 8191.
+    unsigned_dumps: Tuple[Tuple[int, int, int, int], ...] = ()
+
+    def dumps_unsigned(self, ptype, group, pid):
+        return any(t == ptype and g == group and first <= pid <= last for t, g, first, last in self.unsigned_dumps)
 
     def header_length(self, kind):
         """The header text length of 'F' answers of a kind."""
@@ -195,7 +200,8 @@ FAMILIES = (
     # The Wren unit: a system image of 176 bytes, an engine image of 512, and the unit values
     # (type 0, group 127) that 'G' asks for: network identifier "WrenSim1", software version 2.3,
     # clock status 1.
-    _sysex_unit("wren", 0x4F, "Wren", 133, b"WrenSim1", 0x0203),
+    # Its front-panel lock and unlock codes (system group 2, ids 14 and 15) run 1111..8888.
+    replace(_sysex_unit("wren", 0x4F, "Wren", 133, b"WrenSim1", 0x0203), unsigned_dumps=((0, 2, 14, 15),)),
     # The Gannet unit: the Wren's twin with model 0x5A and engine ids 0..135 of group 2 (bytes
     # 128..399); network identifier "GannetS1", software version 1.5, clock status 1.
     _sysex_unit("gannet", 0x5A, "Gannet", 135, b"GannetS1", 0x0105),

@@ -132,7 +132,7 @@ class MeterStore:
     def parse(self, msg, now):
         """A 0x2A message (F0 to F7) taken at now."""
         msg = bytes(msg)
-        if len(msg) < 13:
+        if len(msg) < 12:   # the header, the type, one triple and F7
             return
         mtype = msg[7]
         time = now + READING_MS

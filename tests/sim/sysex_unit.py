@@ -478,6 +478,8 @@ class SysExUnit(Simulator):
             t, g, first, values = parsed
             self.asked[command].append("%d:%d:%d=%s" % (t, g, first, ",".join(str(v) for v in values)))
             for n, v in enumerate(values):
+                if self.family.dumps_unsigned(t, g, first + n):
+                    v &= 0x3FFF
                 if not self.table.set(t, g, first + n, v):
                     self.note("parameter %d:%d:%d outside the table" % (t, g, first + n))
             if (self.family.loudness_log and (t, g) == (1, LOG_GROUP) and first <= LOG_RESET < first + len(values)

@@ -70,7 +70,8 @@ class Decoding(unittest.TestCase):
         one_triple = sx.unit_meter_message(0, 0x4F, 0, [(0, 10, False)])
         two = sx.unit_meter_message(0, 0x4F, 0, [(0, 10, False), (1, 11, False)])
         cases = [
-            ("one triple is under 13 bytes", one_triple, -2000, -2000),
+            ("one triple (twelve bytes) is read", one_triple, 10, -2000),
+            ("no whole triple", one_triple[:-2] + b"\xF7", -2000, -2000),
             ("two triples", two, 10, 11),
             ("a trailing part of a triple is not read", two[:-1] + b"\x01\x00\xF7", 10, 11),
             ("the second triple cut", two[:-3] + b"\x01\xF7", 10, -2000),

@@ -29,6 +29,7 @@ public:
     {
         Mutex::Key key(this->GetMutex());
         this->m_requestStage = stage;
+        this->m_readingBegun = true;
         this->m_passTime = now;
     }
     void Conflict(bool on) { this->m_versionConflict.store(on ? 1 : 0); }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <spawn.h>
@@ -40,12 +41,28 @@ public:
     // the file is read until it holds every one of `wanted` (or 5 s passed) before the capture ends.
     std::vector<std::string> Stop(const std::vector<std::string>& wanted)
     {
+        std::vector<std::string> payloads;
+        for (const Packet& packet : StopPackets(wanted))
+            payloads.push_back(packet.hex);
+        return payloads;
+    }
+
+    // One TCP or UDP packet with a payload: when it was seen (seconds from the first packet), the
+    // port it went to, its payload as hex.
+    struct Packet {
+        double seconds = 0;
+        unsigned port = 0;
+        std::string hex;
+    };
+    // As Stop, with each payload's time and destination port.
+    std::vector<Packet> StopPackets(const std::vector<std::string>& wanted)
+    {
         WaitFor(
             [&] {
-                const std::vector<std::string> payloads = Read();
+                const std::vector<Packet> packets = Read();
                 return std::all_of(wanted.begin(), wanted.end(), [&](const std::string& hex) {
-                    return std::any_of(payloads.begin(), payloads.end(),
-                                       [&](const std::string& p) { return p.find(hex) != std::string::npos; });
+                    return std::any_of(packets.begin(), packets.end(),
+                                       [&](const Packet& p) { return p.hex.find(hex) != std::string::npos; });
                 });
             },
             5000, 50);
@@ -56,23 +73,33 @@ public:
     }
 
 private:
-    std::vector<std::string> Read() const
+    std::vector<Packet> Read() const
     {
-        std::vector<std::string> payloads;
-        const std::string command = "/usr/bin/tshark -r '" + m_file + "' -T fields -e udp.payload -e tcp.payload 2>/dev/null";
+        std::vector<Packet> packets;
+        const std::string command = "/usr/bin/tshark -r '" + m_file + "' -T fields -E separator=/t -e frame.time_relative "
+                                    "-e udp.dstport -e tcp.dstport -e udp.payload -e tcp.payload 2>/dev/null";
         FILE* p = popen(command.c_str(), "r");
         if (!p)
-            return payloads;
-        char line[8192];
+            return packets;
+        char line[65536];
         while (std::fgets(line, sizeof line, p)) {
-            std::string text(line);
-            text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) || c == ':'; }),
-                       text.end());
-            if (!text.empty())
-                payloads.push_back(text);
+            std::vector<std::string> fields(1);
+            for (const char* c = line; *c && *c != '\n'; ++c) {
+                if (*c == '\t')
+                    fields.emplace_back();
+                else if (*c != ':' && !std::isspace(static_cast<unsigned char>(*c)))
+                    fields.back() += *c;
+            }
+            fields.resize(5);
+            Packet packet;
+            packet.seconds = std::atof(fields[0].c_str());
+            packet.port = static_cast<unsigned>(std::atoi((fields[1].empty() ? fields[2] : fields[1]).c_str()));
+            packet.hex = fields[3] + fields[4];
+            if (!packet.hex.empty())
+                packets.push_back(packet);
         }
         pclose(p);
-        return payloads;
+        return packets;
     }
 
     pid_t m_pid = -1;

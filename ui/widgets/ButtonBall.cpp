@@ -129,9 +129,10 @@ bool ButtonBall::OnLButtonDown(uint32_t flags, int32_t x, int32_t y)
 
 bool ButtonBall::OnLButtonUp(uint32_t flags, int32_t x, int32_t y)
 {
-    if (UiBall::OnLButtonUp(flags, x, y))
+    bool released = false;
+    if (EndCaptureOnRelease(flags, x, y, &released))
         return true;
-    if (ReleaseOwnCapture() && x >= 0 && x < Width() && y >= 0 && y < Height())
+    if (released && x >= 0 && x < Width() && y >= 0 && y < Height())
         SendNotify(NOTIFY_RELEASED, 0);
     return true;
 }

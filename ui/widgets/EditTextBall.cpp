@@ -158,8 +158,7 @@ bool EditTextBall::OnLButtonDown(uint32_t flags, int32_t x, int32_t y)
 
 bool EditTextBall::OnLButtonUp(uint32_t flags, int32_t x, int32_t y)
 {
-    if (!UiBall::OnLButtonUp(flags, x, y))
-        ReleaseOwnCapture();
+    EndCaptureOnRelease(flags, x, y);
     return true;
 }
 

@@ -117,8 +117,7 @@ bool SliderBall::OnMouseMove(uint32_t flags, int32_t x, int32_t y)
 
 bool SliderBall::OnLButtonUp(uint32_t flags, int32_t x, int32_t y)
 {
-    if (!UiBall::OnLButtonUp(flags, x, y))
-        ReleaseOwnCapture();
+    EndCaptureOnRelease(flags, x, y);
     return true;
 }
 

@@ -92,7 +92,7 @@ void EgretBall::DistributeChangedParams()
 {
     SysExEngineUnitBall::DistributeChangedParams();
     if (AlgoEgretLogPage* log = m_enginePage.GetLogPage())
-        log->RunUiWork();
+        log->RunPendingWork();
 }
 
 void EgretBall::RegisterAlgoBall(AlgoBall* editor)

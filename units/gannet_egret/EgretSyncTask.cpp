@@ -46,8 +46,8 @@ constexpr int STORE_POSITIONS = 2;
 constexpr int LEVELS = SysExMeterStore::LEVELS;
 constexpr uint8_t TYPE_LEVELS_AND_VALUES = 0;
 constexpr uint8_t TYPE_VALUES = 2;
-constexpr int MIN_METER_MESSAGE = 13;
-constexpr int FIRST_TRIPLE = 8;
+constexpr int MIN_METER_MESSAGE = SysExMeterStore::MIN_METER_MESSAGE;
+constexpr int FIRST_TRIPLE = SysExMeterStore::FIRST_TRIPLE;
 constexpr int FIRST_WORD_ITEM = 17, LAST_WORD_ITEM = 36;   // type 2: stored whatever the value
 constexpr int LAST_LEVEL_VALUE_ITEM = 6;
 constexpr int LAST_VALUE_ITEM = 43;

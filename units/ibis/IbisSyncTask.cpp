@@ -285,10 +285,10 @@ void IbisSyncTask::RequestStage()
         ResetMirror();
         m_requestRetryCount = 1;
         SysLog::Write("RequestStage: REQ_VERSION");
-        RequestRead(Conv::CONTROL, CONTROL_VERSION, 4);
-        RequestRead(Conv::STATUS, SOFTWARE, 1);
-        RequestRead(Conv::STATUS, STATUS_WORD, 1);
-        RequestRead(Conv::STATUS, STATUS_VERSION, 1);
+        RequestStageRead(Conv::CONTROL, CONTROL_VERSION, 4);
+        RequestStageRead(Conv::STATUS, SOFTWARE, 1);
+        RequestStageRead(Conv::STATUS, STATUS_WORD, 1);
+        RequestStageRead(Conv::STATUS, STATUS_VERSION, 1);
         break;
     case REQ_VERSION_CHECK:
         VersionCheckStage(StageName(m_requestStage));

@@ -10,9 +10,6 @@ constexpr uint8_t TYPE_VALUES = 2;
 // Below this a level or a hold no longer falls.
 constexpr int16_t DECAY_FLOOR = -480;
 constexpr int16_t INDICATOR_STEP = 100;
-// F0 00 3C 21 unit model 2A type, one triple, F7.
-constexpr int MIN_METER_MESSAGE = 13;
-constexpr int FIRST_TRIPLE = 8;
 
 int16_t ToShort(int32_t value)
 {

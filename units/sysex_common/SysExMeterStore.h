@@ -20,6 +20,10 @@ public:
     static constexpr uint32_t PEAK_HOLD_MS = 3000;
     static constexpr uint32_t STEP_MS = 40;
     static constexpr int16_t STICKY_LEVEL = 1000;
+    // A 0x2A message: F0 00 3C 21 unit model 2A type, then triples (item, high, low), F7; the
+    // shortest carries one triple.
+    static constexpr int FIRST_TRIPLE = 8;
+    static constexpr int MIN_METER_MESSAGE = FIRST_TRIPLE + 3 + 1;
 
     struct Rules {
         int32_t levelClamp = 0;           // 0: levels are not clamped

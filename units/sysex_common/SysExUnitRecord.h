@@ -24,6 +24,19 @@ struct SysExImageRow {
     }
 };
 
+// Ids first..last of (type, group).
+struct SysExIdRun {
+    uint8_t type = 0;
+    int16_t group = 0;
+    int32_t firstId = 0;
+    int32_t lastId = 0;
+
+    constexpr bool Holds(uint8_t t, uint8_t g, int32_t id) const
+    {
+        return t == type && g == group && id >= firstId && id <= lastId;
+    }
+};
+
 // One changed map: the parameters of (type, group) whose marks the device ball collects.
 struct SysExMapRecord {
     uint8_t type = 0;
@@ -82,4 +95,6 @@ struct SysExUnitRecord {
     const char* streamedPresetLog = "Received streamed Preset Data: %d, %d";   // kind, number
     const char* mediaResultLog = nullptr;       // Typ, Cmd, Act, Res, percent
     const char* presetResultLog = nullptr;      // kind, number, Cmd, Act, Res; null: none
+    // Ids whose values are 14 bits unsigned (past 8191 they would read negative as two's complement).
+    std::span<const SysExIdRun> fourteenBitIds{};
 };

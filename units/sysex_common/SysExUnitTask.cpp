@@ -19,6 +19,7 @@ constexpr uint8_t KIND_SYSTEM = 0;
 constexpr uint8_t KIND_ENGINE = 1;
 constexpr uint8_t UNIT_GROUP = SysExUnitRecord::UNIT_GROUP;
 constexpr int32_t MAP_IDS = 256;
+constexpr int32_t FOURTEEN_BITS = 0x3FFF;
 constexpr uint16_t ALL_FADERS = 0xFFFF;
 constexpr int32_t CLOCK_STATUS_START = 3;
 
@@ -338,8 +339,15 @@ void SysExUnitTask::RequestBankHeaders(int kind, int position)
     if (position < 0 || position >= static_cast<int>(banks.size()))
         return;
     const BankInfo& bank = banks[static_cast<size_t>(position)];
-    SendPresetHeaderRequest(kind, bank.GetNumber() * BankInfo::PRESETS_PER_BANK + 1, bank.GetPresetCount() & 0xFF, 0,
-                            HeaderLength(kind));
+    AskHeaders(kind, bank.GetNumber() * BankInfo::PRESETS_PER_BANK + 1, bank.GetPresetCount() & 0xFF);
+}
+
+void SysExUnitTask::AskHeaders(int kind, int first, int count)
+{
+    if (m_headerAnswers.size() >= OPEN_HEADER_REQUESTS)
+        m_headerAnswers.erase(m_headerAnswers.begin());
+    m_headerAnswers.push_back({static_cast<uint8_t>(kind), first, std::max(1, count), {}});
+    SendPresetHeaderRequest(kind, first, count, 0, HeaderLength(kind));
 }
 
 int SysExUnitTask::HeaderLength(int kind) const
@@ -460,6 +468,11 @@ void SysExUnitTask::SetParamValue(uint8_t type, uint8_t group, int32_t id, int32
 {
     if (id < 0 || id >= MAP_IDS)
         return;
+    // The unit's 0x22 messages carry these ids' values as 14 bits unsigned; the common parser
+    // reads every 14-bit value as two's complement, which the same 14 bits undo.
+    for (const SysExIdRun& run : m_record.fourteenBitIds)
+        if (run.Holds(type, group, id))
+            value &= FOURTEEN_BITS;
     const SysExImageRow* row = FindRow(type, group, id);
     int32_t stored = 0;
     if (row && IsUnitRow(*row)) {
@@ -611,6 +624,7 @@ void SysExUnitTask::ClearBanks()
 {
     m_banks[KIND_SYSTEM].clear();
     m_banks[KIND_ENGINE].clear();
+    m_headerAnswers.clear();
     m_bankDirChangeCount.fetch_add(1);
 }
 
@@ -693,6 +707,13 @@ void SysExUnitTask::ParseSysExPresetHeader(const uint8_t* message, int length)
     if (!header)
         bank->PutHeader(h);
     m_presetHeaderChangeCount.fetch_add(1);
+    for (auto open = m_headerAnswers.rbegin(); open != m_headerAnswers.rend(); ++open) {
+        if (open->kind == m.type && m.number >= open->first && m.number < open->first + open->count) {
+            if (open->numbers.size() < BankInfo::PRESETS_PER_BANK)
+                open->numbers.push_back(number);
+            break;
+        }
+    }
     if ((m.number - 1) % BankInfo::PRESETS_PER_BANK >= bank->GetPresetCount() - 1)
         AdvanceHeaderStage(m.type, bankNumber);
 }
@@ -702,6 +723,15 @@ void SysExUnitTask::ParseSysExHeaderRangeEnd(const uint8_t* message, int length)
     FrameDirectory::RangeMessage m;
     if (!FrameDirectory::DecodeRangeEnd(message, length, m))
         return;
+    // A range end of an asked range closes that answer: the headers it brought stay.
+    std::vector<uint16_t> answered;
+    for (auto open = m_headerAnswers.begin(); open != m_headerAnswers.end(); ++open) {
+        if (open->kind == m.type && open->first == m.number && open->count == m.count) {
+            answered.swap(open->numbers);
+            m_headerAnswers.erase(open);
+            break;
+        }
+    }
     const int bankNumber = (m.number - 1) / BankInfo::PRESETS_PER_BANK;
     BankInfo* bank = FindBank(m.type, bankNumber);
     if (!bank)
@@ -710,10 +740,13 @@ void SysExUnitTask::ParseSysExHeaderRangeEnd(const uint8_t* message, int length)
         AdvanceHeaderStage(m.type, bankNumber);
     if (IsResyncPending() || m_stage != STAGE_SYNCHRONISED)
         return;
-    for (int n = m.number; n < m.number + m.count && n <= UINT16_MAX; ++n)
-        if (bank->RemoveHeader(static_cast<uint16_t>(n)))
+    for (int n = m.number; n < m.number + m.count && n <= UINT16_MAX; ++n) {
+        const uint16_t number = static_cast<uint16_t>(n);
+        if (std::find(answered.begin(), answered.end(), number) == answered.end() && bank->RemoveHeader(number))
             m_presetHeaderChangeCount.fetch_add(1);
+    }
 }
+
 
 void SysExUnitTask::ParseSysExMediaStatus(const uint8_t* message, int length)
 {
@@ -763,7 +796,7 @@ void SysExUnitTask::RequestStoredHeader(int kind, int number)
 {
     if (m_record.rawBlocks && kind == RAW_KIND)
         return;
-    SendPresetHeaderRequest(kind, number, 1, 0, HeaderLength(kind));
+    AskHeaders(kind, number, 1);
 }
 
 bool SysExUnitTask::MediaResultResyncs(int command, int result) const

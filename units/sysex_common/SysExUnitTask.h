@@ -125,6 +125,8 @@ private:
     void SendNextRawBlock();
     void LinkStep();
     void FailLink();
+    // Asks for the headers of presets first..first + count - 1, remembered until their range end.
+    void AskHeaders(int kind, int first, int count);
     // Moves the header stage of `kind` on when `bank` is the bank it asked for.
     void AdvanceHeaderStage(int kind, int bank);
     BankInfo* FindBank(int kind, int bank);
@@ -157,6 +159,17 @@ private:
     std::vector<uint8_t> m_systemImage;         // guarded by the task mutex
     std::vector<uint8_t> m_engineImage;         // guarded by the task mutex
     std::vector<BankInfo> m_banks[2];           // guarded by the task mutex; by kind
+    // The header requests not yet closed by a range end of their own range, newest last, each
+    // with the headers that answered it: the unit may end an answer with one range end over all
+    // it was asked for, which must not take back what the answer brought.
+    struct HeaderAnswer {
+        uint8_t kind = 0;
+        int first = 0;
+        int count = 0;
+        std::vector<uint16_t> numbers;
+    };
+    static constexpr size_t OPEN_HEADER_REQUESTS = 8;
+    std::vector<HeaderAnswer> m_headerAnswers;   // guarded by the task mutex
     SysExMeterStore m_meters;                   // see SysExMeterStore
 
     // Task thread, mutex held.

@@ -299,6 +299,16 @@ TEST_F(JadeEditorTest, ReductionPanelFollowsThePagesAndZoomShiftsBothSections)
     }
 }
 
+// Both channels' band switches look on while their band is on.
+TEST_F(JadeEditorTest, BandSwitchesShowTheirLitState)
+{
+    for (int c = 0; c < 2; ++c)
+        for (int b = 0; b < 4; ++b) {
+            SCOPED_TRACE(testing::Message() << "channel " << c << ", band " << b);
+            CheckLitLook(jade->Eq().BandSwitch(c, b));
+        }
+}
+
 TEST_F(JadeEditorTest, MetersReadTheirIdsOnTheirModules)
 {
     struct Case {

@@ -72,7 +72,7 @@ TEST_F(ParamGroupIoliteTest, CrossoversStayBetweenTheirNeighbours)
         {"LoMid at 23 leaves Lo its own 19", {{6, 23}}, 5, 0, 19},
         {"HiMid beyond LoMid's own top", {{5, 3}, {7, 30}}, 6, 3, 23},
         {"Hi between HiMid and 30", {{7, 20}}, 8, 20, 30},
-        {"crossed neighbours collapse, never invert", {{5, 15}, {7, 9}}, 6, 15, 15},
+        {"crossed neighbours leave it inverted", {{5, 15}, {7, 9}}, 6, 15, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -42,9 +42,9 @@ TEST(ParamGroupJetTest, StaticRangesAreTheRows)
         EXPECT_EQ(ParamGroupJet::GetStaticRange(c.id, 0), c.minimum);
         EXPECT_EQ(ParamGroupJet::GetStaticRange(c.id, 1), c.maximum);
     }
-    // The neighbours cross: the range the field clamps with is the minimum alone, never 12..9.
+    // The neighbours cross: the range stands inverted, 12..9, which nothing clamps into nor sends from.
     EXPECT_EQ(group.GetParamMin(&device, 6), 12);
-    EXPECT_EQ(group.GetParamMax(&device, 6), 12);
+    EXPECT_EQ(group.GetParamMax(&device, 6), 9);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "algorithms/eq_fx_surround/AlgoAgateBall.h"
 
 #include "algorithms/eq_fx_surround/ParamGroupAgate.h"
+#include "device/meters/MeterStrip.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,18 @@ TEST_F(AgateEditorTest, FaderPages)
     EXPECT_EQ(editor->m_FaderPageCount, 3);
     CheckPage(1, {A::HEADPHONES, A::THRESHOLD, A::RELEASE, A::OUT_LEFT, A::OUT_RIGHT, FADER_NONE});
     CheckPage(2, {A::IN_LEFT, A::IN_CENTER, A::IN_RIGHT, A::IN_SURROUND_LEFT, A::IN_SURROUND_RIGHT, FADER_NONE});
+}
+
+// The limiter's lamp brightens with the reduction up to its full scale of 96, so that light and
+// heavy limiting differ; the lamp keeps its place in the section's twenty pixels.
+TEST_F(AgateEditorTest, TheLimiterLampHasItsFullScale)
+{
+    MeterSection& limiter = agate->LimiterMeter();
+    ASSERT_EQ(limiter.StripCount(), 1u);
+    EXPECT_EQ(limiter.Strip(0)->BrightnessRange(), 96);
+    EXPECT_EQ(limiter.Title(), "Output");
+    EXPECT_GT(limiter.Strip(0)->Height(), 0);
+    EXPECT_LE(limiter.Strip(0)->GetRect().bottom, limiter.Height());
 }
 
 }  // namespace

@@ -9,10 +9,13 @@
 #include "device/widgets/ParamField.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
 #include "tests/algorithms/FrameEditorExpectations.h"
+#include "platform/winapi.h"
+#include "ui/UiText.h"
 #include "ui/UiTheme.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -117,7 +120,9 @@ TEST_F(FluoriteEditorTest, StateAndFlagColourTheirFieldsAndFillTheirLines)
          {"This content meets all AACS requirements for marking as AACS AWM",
           "Compliant Content, and is marked subject to AACS licenses."}},
         {"flag 0", F::FLAG, 0, 0x90EE90, {flag0a, "AACS AWM Compliant Content."}},
-        {"a flag past the table", F::FLAG, 9, UiTheme::NO_COLOR, {"", ""}},
+        {"a flag past the lines: the colour of every flag but 0", F::FLAG, 9, 0x8080F0, {"", ""}},
+        {"the flag's top", F::FLAG, 15, 0x8080F0, {"", ""}},
+        {"flag 2", F::FLAG, 2, 0x8080F0, {"", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,6 +137,33 @@ TEST_F(FluoriteEditorTest, StateAndFlagColourTheirFieldsAndFillTheirLines)
                                            lines.begin() + static_cast<long>(first + c.lines.size())),
                   c.lines);
     }
+}
+
+// The explanation lines are 310 wide, the panel's width less 10 each side: every state's and
+// flag's longest line fits whole (at 300 the longest lost its comma).
+TEST_F(FluoriteEditorTest, ExplanationLinesHoldTheirLongestText)
+{
+    Font* font = UiTheme::Current()->GetFont(UiTheme::FONT_BOLD_9);
+    int32_t widest = 0;
+    const auto measure = [&] {
+        for (int k = 0; k < AlgoFluoriteBall::EXPLANATION_LINES; ++k) {
+            StaticBall* line = Editor().ExplanationLine(k);
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->Width(), 310);
+            const UiTextSize size = UiMeasureText(line->Text().c_str(), UiRect(0, 0, 1000, 14), DT_SINGLELINE, font);
+            EXPECT_LE(size.width, line->Width()) << line->Text();
+            widest = std::max(widest, size.width);
+        }
+    };
+    for (int32_t state = 0; state <= 4; ++state) {
+        Change(F::STATE, state);
+        measure();
+    }
+    for (int32_t flag = 0; flag <= 1; ++flag) {
+        Change(F::FLAG, flag);
+        measure();
+    }
+    EXPECT_GT(widest, 300) << "the longest line needs more than the old 300";
 }
 
 TEST_F(FluoriteEditorTest, EmbedLocksTheSettingsAndTakesThemOffTheFaders)

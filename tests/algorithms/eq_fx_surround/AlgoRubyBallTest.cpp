@@ -252,6 +252,16 @@ TEST_F(RubyEditorTest, BypassAndMuteSwitchTheChannelModes)
     }
 }
 
+// Every group's band switches look on while their band is on.
+TEST_F(RubyEditorTest, BandSwitchesShowTheirLitState)
+{
+    for (int32_t g = 0; g < 4; ++g)
+        for (int b = 0; b < 4; ++b) {
+            SCOPED_TRACE(testing::Message() << "group " << g << ", band " << b);
+            CheckLitLook(ruby->EqPage(g).BandSwitch(b));
+        }
+}
+
 TEST_F(RubyEditorTest, MetersReadTheSixChannelsWithTheirSecondaries)
 {
     const std::vector<std::string> labels = {"L", "C", "R", "SL", "SR", "LFE"};

@@ -189,6 +189,35 @@ TEST_F(RutileEditorTest, PressesAndDragsSendTheSelectedSourcesPosition)
     EXPECT_EQ(task->sent.size(), sent);
 }
 
+// A drag released over the grab switch ends there, though the switch takes the release from the
+// top of the tree: the pointer moving on afterwards moves nothing, and the next press reaches the switch.
+TEST_F(RutileEditorTest, ADragReleasedOverTheGrabSwitchEnds)
+{
+    rutile->Notify(NOTIFY_ACTIVATED, &rutile->View().Tab(), 0);
+    EnableJoystick();
+    Grab(0);
+    PositionViewBall& view = View();
+    view.Tick(1, 100);
+    ButtonBall& grab = view.GrabSwitch();
+    ASSERT_TRUE(grab.IsVisible());
+    Select(2);
+
+    PressAt(view, view.Left() + 130, PositionViewBall::TOP + 130);
+    ASSERT_TRUE(view.IsDragging());
+    ReleaseAt(grab, 5, 5);
+    EXPECT_FALSE(view.IsDragging());
+    EXPECT_EQ(AtTop(view, 0, 0).top->GetCaptured(), nullptr);
+
+    const size_t sent = task->sent.size();
+    MoveTo(view, view.Left() + 10, PositionViewBall::TOP + 10);
+    EXPECT_EQ(task->sent.size(), sent) << "no button held: the pointer moves nothing";
+
+    const uint8_t before = host.joystick.grabSwitch;
+    PressAt(grab, 5, 5);
+    ReleaseAt(grab, 5, 5);
+    EXPECT_NE(host.joystick.grabSwitch, before) << "the next press is not eaten";
+}
+
 TEST_F(RutileEditorTest, JoystickMovesTheSelectedSourceOnlyWhileGrabbedAndShown)
 {
     EnableJoystick();

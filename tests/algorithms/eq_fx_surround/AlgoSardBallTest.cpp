@@ -304,6 +304,21 @@ TEST_F(SardEditorTest, MainPageButtonsFollowTheLinkState)
     EXPECT_EQ(Value(48), 1);
 }
 
+// The link buttons look on while their link is on; the "Algorithm" caption and name are 145 wide
+// right of a 245-wide name box.
+TEST_F(SardEditorTest, LinkButtonsShowTheirLitStateAndTheHeaderItsWidths)
+{
+    for (int c = 0; c < 4; ++c)
+        for (int m = 0; m < 2; ++m) {
+            SCOPED_TRACE(testing::Message() << "column " << c << ", mode " << m);
+            CheckLitLook(sard->Main().LinkButton(c, m));
+        }
+    const UiRect name = sard->Main().AlgorithmName().GetRect();
+    EXPECT_EQ(name.left, 275);
+    EXPECT_EQ(name.Width(), 145);
+    EXPECT_EQ(sard->Main().NameBox().GetRect().Width(), 245);
+}
+
 TEST_F(SardEditorTest, EqButtonsChooseTheChannelAndTheSubPage)
 {
     Link({0, 0, 0, 0, 0, 0});

@@ -38,25 +38,23 @@ TEST(ParamGroupPyriteTest, TheFrameBuildsItForAlgorithm23)
     EXPECT_NE(dynamic_cast<ParamGroupPyrite*>(group.get()), nullptr);
 }
 
-// A recall that leaves a pair out of order must not make a range that would move either value.
-TEST(ParamGroupPyriteTest, AnInvertedPairKeepsBothValuesInRange)
+// Each end of a pair is bounded by its partner's value as the device holds it, also when a recall
+// left the pair out of order: neither range is reordered around the two values.
+TEST(ParamGroupPyriteTest, EachEndOfAPairFollowsItsPartner)
 {
     ParamGroupPyrite group{TYPE, GROUP};
     contextexpect::GroupDevice device{TYPE, GROUP};
     const struct {
         int32_t low;
         int32_t lowValue, highValue;
-    } cases[] = {{P::TRIM_START, 90, 10}, {P::LO_XOVER_1, 20, 3}, {P::LO_XOVER_2, 24, 0}};
+    } cases[] = {{P::TRIM_START, 90, 10}, {P::LO_XOVER_1, 20, 3}, {P::LO_XOVER_2, 24, 0}, {P::LO_XOVER_2, 3, 20}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.low);
+        SCOPED_TRACE(testing::Message() << c.low << ": " << c.lowValue << ", " << c.highValue);
         device.values = {{c.low, c.lowValue}, {c.low + 1, c.highValue}};
-        for (int32_t id : {c.low, c.low + 1}) {
-            const int32_t minimum = group.GetParamMin(&device, id);
-            const int32_t maximum = group.GetParamMax(&device, id);
-            EXPECT_LE(minimum, maximum) << id;
-            EXPECT_LE(minimum, device.values[id]) << id;
-            EXPECT_GE(maximum, device.values[id]) << id;
-        }
+        EXPECT_EQ(group.GetParamMin(&device, c.low), group.GetParamMin(nullptr, c.low));
+        EXPECT_EQ(group.GetParamMax(&device, c.low), c.highValue);
+        EXPECT_EQ(group.GetParamMin(&device, c.low + 1), c.lowValue);
+        EXPECT_EQ(group.GetParamMax(&device, c.low + 1), group.GetParamMax(nullptr, c.low + 1));
     }
 }
 

@@ -217,6 +217,76 @@ TEST_F(ChertGridTest, APressSelectsAndADragSendsOnEverySecondTickAndAtTheEnd)
     EXPECT_EQ(SentSince(from), (std::vector<std::pair<int32_t, int32_t>>{{C::HI_DECAY_X, 0}, {C::HI_DECAY_Y, 0}}));
 }
 
+// A drag released over the Stick/Grab switch ends there: the release comes from the top of the tree
+// and the switch takes it, yet the view lets go of the capture and sends its last point once; the
+// pointer moving on sends nothing, and the next press on the switch reaches it.
+TEST_F(ChertGridTest, ADragReleasedOverTheGrabSwitchEnds)
+{
+    EnableJoystick();
+    Grab(0);
+    View().Tick(1, 100);
+    V& view = View();
+    ButtonBall& grab = view.GrabSwitch();
+    ASSERT_TRUE(grab.IsVisible());
+    Touch(C::DECAY);
+
+    PressAt(view, view.Left() + 10, V::TOP + 10);
+    ASSERT_TRUE(view.IsDragging());
+    size_t from = task->sent.size();
+    ReleaseAt(grab, 5, 5);
+    EXPECT_FALSE(view.IsDragging());
+    EXPECT_EQ(AtTop(view, 0, 0).top->GetCaptured(), nullptr);
+    EXPECT_EQ(SentSince(from).size(), 2u) << "the last point, once";
+
+    from = task->sent.size();
+    MoveTo(view, view.Left() + 200, V::TOP + 200);
+    view.Tick(2, 150);
+    view.Tick(3, 200);
+    EXPECT_TRUE(SentSince(from).empty()) << "no button held: the pointer moves nothing";
+
+    const uint8_t before = host.joystick.grabSwitch;
+    PressAt(grab, 5, 5);
+    ReleaseAt(grab, 5, 5);
+    EXPECT_NE(host.joystick.grabSwitch, before) << "the next press is not eaten";
+}
+
+// With the joystick on the square moves right under the place of Reset: Reset moves into the
+// joystick's strip, so that a press in the square's top-right corner places there; without the
+// joystick Reset is back at the right.
+TEST_F(ChertGridTest, TheSquareKeepsItsCornerUnderReset)
+{
+    V& view = View();
+    ButtonBall& reset = chert->Grid().Reset();
+    const auto square = [&] {
+        UiRect r(view.Left(), V::TOP, view.Left() + V::EDGE, V::TOP + V::EDGE);
+        view.RectToParent(r);
+        return r;
+    };
+    EXPECT_EQ(reset.GetRect().left, chert->Grid().Width() - 55);
+    EnableJoystick();
+    Grab(0);
+    chert->Grid().Tick(1, 100);
+    ASSERT_EQ(view.Left(), V::LEFT + 60);
+    UiRect meet;
+    EXPECT_FALSE(meet.Intersect(reset.GetRect(), square())) << "Reset stands clear of the square";
+    UiRect grab = view.GrabSwitch().GetRect();
+    view.RectToParent(grab);
+    EXPECT_FALSE(meet.Intersect(reset.GetRect(), grab)) << "nor the Stick/Grab switch";
+
+    Touch(C::HI_CUT);
+    const size_t from = task->sent.size();
+    PressAt(view, view.Left() + V::EDGE - 1, V::TOP);
+    ReleaseAt(view, view.Left() + V::EDGE - 1, V::TOP);
+    EXPECT_EQ(SentSince(from), (std::vector<std::pair<int32_t, int32_t>>{{C::HI_CUT_X, 16}, {C::HI_CUT_Y, 16}}))
+        << "the corner places; it does not reset";
+
+    host.SetSetup(JoystickSetup{});
+    Grab(0);
+    chert->Grid().Tick(2, 200);
+    EXPECT_EQ(view.Left(), V::LEFT);
+    EXPECT_EQ(reset.GetRect().left, chert->Grid().Width() - 55);
+}
+
 // "LR Only" draws a marker on the horizontal centre line and "FB Only" on the vertical one: the
 // square looks exactly as with the pinned coordinate at 0.
 TEST_F(ChertGridTest, FocusPinsAMarkerToItsAxis)

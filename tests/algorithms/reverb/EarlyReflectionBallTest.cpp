@@ -8,6 +8,10 @@
 #include "device/pages/PageBuilder.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
 #include "tests/algorithms/FrameEditorExpectations.h"
+#include "platform/winapi.h"
+#include "ui/UiText.h"
+#include "ui/UiTheme.h"
+#include "ui/widgets/StaticBall.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +274,51 @@ TEST_F(EarlyReflectionEditorTest, MetersShowTheEditorsOutputsInTheirOrder)
         }
         EXPECT_EQ(labels, c.labels);
         EXPECT_EQ(ids, c.ids);
+    }
+}
+
+// The shade EQ view stands under its panel's title instead of painting over it.
+TEST_F(EarlyReflectionEditorTest, ShadeEqLeavesItsPanelTitleShowing)
+{
+    for (const int32_t algorithm : {ParamGroupSodalite::ALGORITHM, ParamGroupSunstone::ALGORITHM}) {
+        SCOPED_TRACE(algorithm);
+        StartEditor(algorithm);
+        UiBall& view = er->Shade().View();
+        UiBall* panel = view.GetParent();
+        ASSERT_NE(panel, nullptr);
+        const StaticBall* title = nullptr;
+        for (size_t k = 0; k < panel->GetChildCount(); ++k) {
+            auto* label = dynamic_cast<const StaticBall*>(panel->GetChild(k));
+            if (label && label->Text() == "Shade EQ")
+                title = label;
+        }
+        ASSERT_NE(title, nullptr);
+        UiRect meet;
+        EXPECT_FALSE(meet.Intersect(title->GetRect(), view.GetRect()));
+        EXPECT_EQ(view.GetRect().bottom, panel->Height()) << "the view keeps the panel's foot";
+    }
+}
+
+// The output strips' labels stand apart: each pair of neighbours further apart than half of each
+// label's width and two pixels, the row inside its section.
+TEST_F(EarlyReflectionEditorTest, OutputMeterLabelsHaveRoom)
+{
+    Font* font = UiTheme::Current()->GetFont(UiTheme::FONT_BOLD_10);
+    const auto width = [font](const std::string& text) {
+        return UiMeasureText(text.c_str(), UiRect(0, 0, 100, 20), DT_SINGLELINE, font).width;
+    };
+    for (const int32_t algorithm : {ParamGroupSodalite::ALGORITHM, ParamGroupSunstone::ALGORITHM}) {
+        SCOPED_TRACE(algorithm);
+        StartEditor(algorithm);
+        const MeterSection& out = er->OutputMeters();
+        ASSERT_GE(out.StripCount(), 3u);
+        EXPECT_LE(out.Strip(out.StripCount() - 1)->GetRect().right, out.Width());
+        for (size_t k = 1; k < out.StripCount(); ++k) {
+            const MeterStrip& a = *out.Strip(k - 1);
+            const MeterStrip& b = *out.Strip(k);
+            const int32_t apart = (b.GetRect().left + b.GetRect().right) / 2 - (a.GetRect().left + a.GetRect().right) / 2;
+            EXPECT_GE(apart, (width(a.Label()) + width(b.Label())) / 2 + 2) << a.Label() << " " << b.Label();
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 // This file's own names, apart from those of the files compiled with it.
@@ -273,6 +274,67 @@ TEST(ParamMirror, SharedGroupsViewOneStoreAndKeepTheirOwnMarks)
     mirror.TakeChanges(out);
     const Changes expected = { { 3, 1, 400 }, { 3, 9, 320 } };
     EXPECT_EQ(out, expected);
+}
+
+// At every share of the values changed, and with whole words of marks (a dump) beside scattered
+// ones, a take lists exactly the ids stored, by group and ascending id; stores that switch between
+// groups on every value (the last group found is remembered) mark the group they name, the highest
+// type and group too.
+TEST(ParamMirror, TakeListsExactlyWhatWasStoredAtEveryShareOfChanges)
+{
+    const struct {
+        uint8_t type, group;
+        int32_t ids;
+    } groups[] = { { 3, 0, 1000 }, { 3, 1, 1000 }, { 255, 255, 130 } };
+    const struct {
+        const char* name;
+        int32_t step;     // every step-th id of each group, from `offset`
+        int32_t offset;
+        std::vector<int32_t> extra;   // and these, with ids 128 to 191 (a whole word) when `word`
+        bool word;
+    } cases[] = {
+        { "none", 0, 0, {}, false },
+        { "one in a thousand", 1000, 7, {}, false },
+        { "one in twenty", 20, 3, {}, false },
+        { "every other", 2, 1, {}, false },
+        { "all", 1, 0, {}, false },
+        { "whole words and scattered ids", 0, 0, { 0, 1, 63, 64, 65, 100, 127, 129 }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParamMirror mirror;
+        for (const auto& g : groups)
+            ASSERT_TRUE(mirror.AddGroup(g.type, g.group, g.ids));
+        std::set<std::tuple<uint16_t, int32_t>> stored;   // (type << 8 | group, id)
+        std::vector<ParamAddress> order;
+        for (const auto& g : groups) {
+            std::vector<int32_t> ids = c.extra;
+            for (int32_t id = 128; c.word && id < g.ids && id < 192; ++id)
+                ids.push_back(id);
+            for (int32_t id = c.offset; c.step > 0 && id < g.ids; id += c.step)
+                ids.push_back(id);
+            for (int32_t id : ids) {
+                order.push_back(ParamAddress{ g.type, g.group, id });
+                stored.insert({ static_cast<uint16_t>(g.type << 8 | g.group), id });
+            }
+        }
+        // Interleaved: each store names another group than the one before, in falling id order.
+        std::vector<ParamAddress> interleaved;
+        for (size_t i = 0; i < order.size(); ++i)
+            interleaved.push_back(order[i % 2 ? order.size() - 1 - i / 2 : i / 2]);
+        for (const ParamAddress& a : interleaved)
+            ASSERT_TRUE(mirror.Set(a.type, a.group, a.id, a.id + 1));
+        Changes expected;
+        for (const auto& [key, id] : stored)
+            expected.push_back(ParamAddress{ static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key & 0xFF), id });
+        Changes out;
+        mirror.TakeChanges(out);
+        EXPECT_EQ(out, expected);
+        for (const ParamAddress& a : expected)
+            ASSERT_EQ(mirror.Get(a.type, a.group, a.id), a.id + 1);
+        mirror.TakeChanges(out);
+        EXPECT_TRUE(out.empty()) << "the marks were not cleared";
+    }
 }
 
 }  // namespace ParamMirrorTestLocal

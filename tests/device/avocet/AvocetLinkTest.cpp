@@ -21,6 +21,9 @@
 #include "tests/support/WaitFor.h"
 #include "tests/support/WatchedClock.h"
 #include "tests/support/WireCapture.h"
+#include "units/heron/HeronSyncTask.h"
+#include "units/ibis/IbisSyncTask.h"
+#include "units/plover/PloverSyncTask.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +36,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // This file's own names, apart from those of the files compiled with it.
@@ -544,6 +548,77 @@ TEST(AvocetWire, BankCommandAndTextBytesAsCaptured)
     EXPECT_TRUE(Seen(payloads, text));
     EXPECT_NE(sim.WaitForLog({"bank-command type=1 id=1 number=3 cmd=1"}, 2000), "");
     task.Stop();
+}
+
+// The read requests (HvMsg command 2, four words) of the captured packets to `port`, each with the
+// time of its packet, in the order they went.
+std::vector<std::pair<double, std::string>> ReadRequests(const std::vector<Capture::Packet>& packets, unsigned port)
+{
+    std::vector<std::pair<double, std::string>> reads;
+    for (const Capture::Packet& packet : packets) {
+        if (packet.port != port)
+            continue;
+        for (size_t at = 0; at + 8 <= packet.hex.size();) {
+            const size_t bytes = std::stoul(packet.hex.substr(at + 4, 4), nullptr, 16);
+            const std::string frame = packet.hex.substr(at, 8 + 2 * bytes);
+            if (bytes == 16 && frame.substr(8, 16) == "0000000200000004")
+                reads.emplace_back(packet.seconds, frame);
+            at += 8 + 2 * bytes;
+        }
+    }
+    return reads;
+}
+
+// Each start-up read of a unit family leaves at least 10 ms after the one before, as captured on
+// the wire in the test's own network namespace with the program's clock running: the stages of
+// several reads (the version words, the system control and status modules) send them paced.
+TEST(AvocetWire, TheStartUpReadsLeaveTenMillisecondsApart)
+{
+    HELM_RUN_IN_OWN_NETNS();
+    if (NetSim::Script().empty())
+        GTEST_SKIP() << "the simulators are not there";
+    if (access("/usr/bin/tshark", X_OK) != 0)
+        GTEST_SKIP() << "tshark is not installed";
+    const struct {
+        const char* family;
+        int32_t deviceType;
+        std::function<std::unique_ptr<AvocetSyncTask>(DeviceBaseBall*)> make;
+    } cases[] = {
+        {"heron", DEVICE_HERON, [](DeviceBaseBall* b) { return std::make_unique<HeronSyncTask>(b); }},
+        {"plover", DEVICE_PLOVER, [](DeviceBaseBall* b) { return std::make_unique<PloverSyncTask>(b); }},
+        {"ibis", DEVICE_IBIS, [](DeviceBaseBall* b) { return std::make_unique<IbisSyncTask>(b); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        testpaths::TempDir temp;
+        Capture capture;
+        ASSERT_TRUE(capture.Start(temp.Path().string()));
+        NetSim sim;
+        sim.UseScript("avocet_unit.py");
+        ASSERT_TRUE(sim.Start({"--family", c.family, "--bind", "10.77.0.2", "--bcast", "none", "--meter-port", "0",
+                               "--meter-flags", "0"}));
+        synctest::FakeHost host;
+        DeviceBaseBall ball(c.deviceType, 0, (std::string("Hv_") + c.family + " Wire").c_str());
+        {
+            HvcomHvMsg control(Record(SERVICE_HVMSG, sim.Port(1, "hvmsg")), 0x0A4D0002);
+            HvcomHvMsgMeter meter(Record(SERVICE_HVMSG_METER, sim.Port(1, "hvmeter")), 0x0A4D0002);
+            ball.SetHvMsgServices(&control, &meter, nullptr);
+        }
+        std::unique_ptr<AvocetSyncTask> task = c.make(&ball);
+        ASSERT_TRUE(task->Start());
+        ASSERT_TRUE(WaitFor([&] { return task->GetComState() == AvocetSyncTask::COMSTATE_RUNNING && task->IsRequestDone(); },
+                            60000));
+        task->Stop();
+        const auto reads = ReadRequests(capture.StopPackets({}), static_cast<unsigned>(sim.Port(1, "hvmsg")));
+        // Four version words, four control modules, six single modules, four status modules.
+        ASSERT_GE(reads.size(), 18u);
+        for (size_t i = 1; i < reads.size(); ++i) {
+            SCOPED_TRACE(reads[i - 1].second + " then " + reads[i].second);
+            // The pause is kept on the sending side; the wire may take back a little of it.
+            EXPECT_GE(reads[i].first - reads[i - 1].first, 0.008) << "read " << i;
+        }
+        sim.Stop();
+    }
 }
 
 }  // namespace AvocetLinkTestLocal

@@ -493,6 +493,8 @@ TEST_F(MeterSectionTest, ScalesByTypeAndOrientation)
         {"loudness vertical", 15, false, true, {"12", "8", "6", "5", "4", "3", "2", "1", "0"}, 17},
         {"loudness horizontal", 15, true, true,
          {"12", "8", "6", "5", "4", "3", "2", "1", "0", "12", "8", "6", "5", "4", "3", "2", "1", "0"}, 34},
+        {"loudness horizontal, scale flag cleared (a gain-reduction row)", 15, true, false, {}, 0},
+        {"loudness vertical, scale flag cleared", 15, false, false, {}, 0},
         {"+-20", 16, false, true, {"20", "8", "-8", "-20"}, 22},
         {"lamp", 3, false, true, {"left", "right"}, 0},
         {"arrow", 17, false, true, {"left", "right"}, 0},
@@ -655,9 +657,57 @@ TEST_F(MeterSectionTest, DrawnScaleMeetsTheBars)
     EXPECT_GT(lit_, 50);
 }
 
-// A page of 64 strips in four sections: when every value moves, the strips alone are listed for
-// redrawing (no title, scale or label around them), redrawn and shown, each on its own. When every
-// value moves within its pixel, nothing is redrawn or shown.
+// A section keeps its marks from one drawing to the next; whatever they are made of changes them:
+// drawn once, changed and drawn again, it shows what a section with the change from the start shows.
+TEST_F(MeterSectionTest, MarksFollowEveryChangeAfterADrawing)
+{
+    const std::string longTitle(40, 'T');   // beyond the string's own buffer: its text moves
+    const struct {
+        const char* name;
+        int32_t type;
+        std::function<void(MeterSection&)> change;
+    } cases[] = {
+        {"range shift", 8, [](MeterSection& s) { s.SetRangeShift(2); }},
+        {"longer title", 1, [&](MeterSection& s) { s.SetTitle(longTitle.c_str()); }},
+        {"title of the same length", 1, [](MeterSection& s) { s.SetTitle("Outpu"); }},
+        {"no title", 1, [](MeterSection& s) { s.SetTitle(""); }},
+        {"side texts", 3, [](MeterSection& s) { s.SetSideTexts("Left side", "R"); }},
+        {"scale label", 1, [](MeterSection& s) { s.SetScaleLabel("dBFS"); }},
+        {"scale hidden", 1, [](MeterSection& s) { s.SetScaleShown(false); }},
+        {"header off", 1, [](MeterSection& s) { s.SetHeader(false); }},
+        {"strips centred", 1, [](MeterSection& s) { s.CenterMeters(); }},
+        {"section resized", 1, [](MeterSection& s) { s.Resize(140, 180); }},
+        {"strip moved", 1, [](MeterSection& s) { s.Strip(1)->Move(70, s.Strip(1)->GetRect().top); }},
+        {"strip added", 1, [](MeterSection& s) { s.AddMeter("Extra", 9, 10, 30, 5); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto changed = Make(c.type, 120, 200, 3);
+        changed->SetScaleColor(0xFFFFFF);
+        const ImageView before = Render(*changed);
+        c.change(*changed);
+        const ImageView after = Render(*changed);
+
+        auto fresh = Make(c.type, 120, 200, 3);
+        fresh->SetScaleColor(0xFFFFFF);
+        c.change(*fresh);
+        const ImageView expected = Render(*fresh);
+        ASSERT_EQ(after.Width(), expected.Width());
+        ASSERT_EQ(after.Height(), expected.Height());
+        for (int32_t y = 0; y < expected.Height(); ++y)
+            ASSERT_EQ(0, std::memcmp(after.Row(y), expected.Row(y), static_cast<size_t>(expected.Width()) * 3)) << "row " << y;
+        // The change shows at all (otherwise the case proves nothing).
+        bool differs = before.Width() != after.Width() || before.Height() != after.Height();
+        for (int32_t y = 0; !differs && y < after.Height(); ++y)
+            differs = std::memcmp(before.Row(y), after.Row(y), static_cast<size_t>(after.Width()) * 3) != 0;
+        EXPECT_TRUE(differs);
+    }
+}
+
+// A page of 64 strips in four sections: when every value moves, only the part of each strip
+// between its bar's old and new ends is listed for redrawing (no title, scale or label around
+// them), redrawn and shown, each on its own, and the page shows what a full drawing gives. When
+// every value moves within its pixel, nothing is redrawn or shown.
 TEST_F(MeterSectionTest, SixtyFourStripsRedrawOnlyTheStrips)
 {
     ASSERT_TRUE(host.AttachRoot(&root));
@@ -701,18 +751,30 @@ TEST_F(MeterSectionTest, SixtyFourStripsRedrawOnlyTheStrips)
     auto byPlace = [](const UiRect& a, const UiRect& b) { return std::tie(a.left, a.top) < std::tie(b.left, b.top); };
     std::sort(dirty.begin(), dirty.end(), byPlace);
     std::sort(strips.begin(), strips.end(), byPlace);
-    EXPECT_EQ(dirty, strips);
+    ASSERT_EQ(dirty.size(), strips.size());
+    int64_t changedArea = 0;
+    for (size_t i = 0; i < dirty.size(); ++i) {
+        // Across the whole strip, along part of it.
+        EXPECT_EQ(dirty[i].left, strips[i].left);
+        EXPECT_EQ(dirty[i].right, strips[i].right);
+        EXPECT_GE(dirty[i].top, strips[i].top);
+        EXPECT_LE(dirty[i].bottom, strips[i].bottom);
+        changedArea += static_cast<int64_t>(dirty[i].Width()) * dirty[i].Height();
+    }
+    EXPECT_LT(changedArea, stripArea / 2);
     EXPECT_TRUE(host.Paint());
     EXPECT_EQ(host.ShownCount(), 64);
-    EXPECT_EQ(host.ShownPixels(), stripArea);
-    EXPECT_EQ(host.LastShown(), box);
+    EXPECT_EQ(host.ShownPixels(), changedArea);
+    UiRect within = box;
+    within.Union(host.LastShown());
+    EXPECT_EQ(within, box) << "shown outside the strips";
     RecordProperty("strip_area", std::to_string(stripArea));
     RecordProperty("shown_area", std::to_string(host.ShownPixels()));
     RecordProperty("page_area", std::to_string(700 * 500));
     // What was shown is what a full drawing of the page gives (the screen is stored blue first).
     const ImageView whole = Render(root);
     for (const UiRect& r : strips) {
-        for (int32_t y = r.top; y < r.bottom; y += 5) {
+        for (int32_t y = r.top; y < r.bottom; ++y) {
             const uint8_t* shown = host.Screen().Row(y) + r.left * 3;
             const uint8_t* drawn = whole.Row(y) + r.left * 3;
             for (int32_t i = 0; i < r.Width() * 3; i += 3)

@@ -177,8 +177,8 @@ TEST_F(MeterTest, CreateSetsTheDefaults)
 }
 
 // The redraw rule: a strip reads its meter's stamp on NOTIFY_DEVICE_DATA and invalidates itself
-// only when the stamp moved and (for the bar types) the pixel position changed; the lamps and
-// other looks repaint at once.
+// only when the stamp moved and (for the bar types) the pixel position changed, a level bar only
+// the part between its old and new ends; the lamps and other looks repaint at once.
 TEST_F(MeterTest, DeviceDataInvalidatesOnlyWhatMoved)
 {
     const struct {
@@ -232,11 +232,78 @@ TEST_F(MeterTest, DeviceDataInvalidatesOnlyWhatMoved)
         root.Notify(NOTIFY_DEVICE_DATA, &root, 0);
         ASSERT_EQ(static_cast<int>(panel.log.size()), c.invalidations);
         if (c.invalidations) {
-            EXPECT_EQ(panel.log[0].rect, strip.GetRect());
+            const UiRect whole = strip.GetRect();
+            const UiRect& listed = panel.log[0].rect;
+            if (c.type == 0 || c.type == 1 || c.type == 2 || c.type == 19) {
+                // A level bar lists the rows between its old and new ends: across the whole strip,
+                // along part of it.
+                EXPECT_EQ(listed.left, whole.left);
+                EXPECT_EQ(listed.right, whole.right);
+                EXPECT_GE(listed.top, whole.top);
+                EXPECT_LE(listed.bottom, whole.bottom);
+                EXPECT_LT(listed.Height(), whole.Height());
+                EXPECT_GT(listed.Height(), 0);
+            } else {
+                EXPECT_EQ(listed, whole);
+            }
             EXPECT_EQ(panel.log[0].updateNow, c.updateNow);
         }
         EXPECT_EQ(strip.MeterStamp(), device->Stamp(MODULE, ID));
     }
+}
+
+// A level bar that moves redraws only the part between its old and new ends, upright or lying,
+// with a second meter's mark and with the lit image: what the screen shows afterwards is what a
+// full drawing gives, to the byte.
+TEST_F(MeterTest, ALevelBarsPartialRedrawShowsWhatAFullDrawingGives)
+{
+    const struct {
+        const char* name;
+        int32_t type, w, h;
+        bool secondary;
+        int32_t before, after;
+    } cases[] = {
+        {"segments, upright, falling", 1, 10, 180, false, -8, -240},
+        {"segments, upright, rising", 1, 10, 180, false, -240, -16},
+        {"segments, lying", 1, 180, 10, false, -8, -200},
+        {"segments with a second meter's mark", 1, 10, 180, true, -40, -120},
+        {"plus 3, lit image", 2, 10, 180, false, 0, -160},
+        {"level, upright", 0, 10, 201, false, 0, -240},
+        {"narrow", 19, 6, 40, false, 0, -240},
+    };
+    ASSERT_TRUE(host.AttachRoot(&root));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeterStrip strip;
+        ASSERT_TRUE(strip.Create(device.get(), c.type, MODULE, ID, "", 30, 40, c.w, c.h, &panel));
+        if (c.secondary)
+            strip.SetSecondary(true, 16);
+        device->Set(MODULE, ID, c.before);
+        device->Set(MODULE, ID + 16, c.before - 40);
+        root.Notify(NOTIFY_DEVICE_DATA, &root, 0);
+        host.Paint();
+        device->Set(MODULE, ID, c.after);
+        device->Set(MODULE, ID + 16, c.after + 24);
+        root.Notify(NOTIFY_DEVICE_DATA, &root, 0);
+        host.ResetCounters();
+        EXPECT_TRUE(host.Paint());
+        EXPECT_GT(host.ShownPixels(), 0);
+        EXPECT_LT(host.ShownPixels(), static_cast<int64_t>(c.w) * c.h);
+        // The screen is stored blue first.
+        const ImageView whole = Render(root);
+        UiRect r = strip.GetRect();
+        r.Offset(panel.GetRect().left, panel.GetRect().top);
+        for (int32_t y = r.top; y < r.bottom; ++y) {
+            const uint8_t* shown = host.Screen().Row(y) + r.left * 3;
+            const uint8_t* drawn = whole.Row(y) + r.left * 3;
+            for (int32_t i = 0; i < r.Width() * 3; i += 3)
+                ASSERT_TRUE(shown[i] == drawn[i + 2] && shown[i + 1] == drawn[i + 1] && shown[i + 2] == drawn[i])
+                    << (r.left + i / 3) << "," << y;
+        }
+        strip.Detach();
+        host.Paint();
+    }
+    host.DetachRoot();
 }
 
 // Activating the page makes both positions stale, so that the next data recomputes and redraws;

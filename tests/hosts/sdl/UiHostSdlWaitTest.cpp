@@ -1,6 +1,7 @@
 #include "hosts/sdl/UiHostSdl.h"
 
 #include "platform/winapi.h"
+#include "ui/UiBall.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -165,6 +166,132 @@ TEST_F(UiHostSdlWait, PostedMessagesWakeTheLoopWithoutTheTimer)
     done = true;
     poster.join();
     rescue.join();
+}
+
+
+// A host with a window, on the dummy driver.
+class WindowProbe : public UiHostSdl {
+public:
+    WindowProbe() : UiHostSdl(0, 320, 240, 24) {}
+    using UiHostSdl::GetMessage;
+    using UiHostSdl::PeekMessage;
+    using UiHostSdl::HasMouseCapture;
+    using UiHostSdl::WatchDescriptor;
+};
+
+// A pad that takes the capture on a press and is painted at once, as a button is; on the release,
+// where a button hands its parameter to the link, it notes what the host had asked the display.
+class Pad : public UiBall {
+public:
+    explicit Pad(WindowProbe& host) : m_host(host) {}
+    bool OnLButtonDown(uint32_t, int32_t, int32_t) override
+    {
+        GetParent()->SetCapture(this);
+        Invalidate(nullptr, true);
+        return true;
+    }
+    bool OnLButtonUp(uint32_t, int32_t, int32_t) override
+    {
+        presentsAtRelease = m_host.Presents();
+        capturesAtRelease = m_host.CaptureChanges();
+        ReleaseOwnCapture();
+        return true;
+    }
+    int64_t presentsAtRelease = -1;
+    int64_t capturesAtRelease = -1;
+
+private:
+    WindowProbe& m_host;
+};
+
+// What a press needs from the display (the mouse capture, the present of its picture) waits until
+// the messages already taken from the display are handled: a click's release is handled before
+// the display is asked anything, and a click whose capture ends with it asks for no capture at all.
+// A press held on gets its capture and picture as soon as the host goes back to the display.
+TEST_F(UiHostSdlWait, APressAsksTheDisplayOnlyAfterItsMessagesAreHandled)
+{
+    const struct {
+        const char* name;
+        bool watching;   // the host's own wait on the display connection, or SDL's
+        bool released;
+        int64_t captures;   // capture changes once the host went back to the display
+    } cases[] = {
+        { "click, own wait", true, true, 0 },
+        { "click, SDL's wait", false, true, 0 },
+        { "press held, own wait", true, false, 1 },
+        { "press held, SDL's wait", false, false, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowProbe host;
+        ASSERT_TRUE(host.IsReady());
+        UiBall root;
+        ASSERT_TRUE(root.Create(1, 0, 0, 64, 64, 0, true, nullptr));
+        Pad pad(host);
+        ASSERT_TRUE(pad.Create(2, 0, 0, 64, 64, 0, true, &root));
+        pad.SetOwned(false);
+        UiWindowHandle window = host.CreateWindow(&root, "press", 64, 64);
+        ASSERT_NE(window, nullptr);
+        if (c.watching) {
+            ASSERT_TRUE(host.WatchDescriptor(m_pipe[0]));
+        }
+        // Every message handled, and the host back at the display (which "sends" on the pipe).
+        UiMessage m;
+        int32_t code = 0;
+        const auto settle = [&] {
+            for (int round = 0; round < 3; ++round) {
+                if (c.watching)
+                    DisplaySends();
+                while (host.PeekMessage())
+                    host.PumpMessage(m, code);
+                if (c.watching) {
+                    char byte = 0;
+                    ASSERT_EQ(read(m_pipe[0], &byte, 1), 1);
+                }
+            }
+        };
+        settle();
+        const int64_t presents = host.Presents();
+        const int64_t captures = host.CaptureChanges();
+
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window));
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_PRESSED;
+        e.button.clicks = 1;
+        e.button.x = e.button.y = 10;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        if (c.released) {
+            e.type = SDL_MOUSEBUTTONUP;
+            e.button.state = SDL_RELEASED;
+            ASSERT_EQ(SDL_PushEvent(&e), 1);
+        }
+        // The timer's messages may come first.
+        do
+            ASSERT_TRUE(host.PumpMessage(m, code));
+        while (m.message != WM_LBUTTONDOWN && m.message != WM_LBUTTONUP);
+        ASSERT_EQ(m.message, static_cast<uint32_t>(WM_LBUTTONDOWN));
+        EXPECT_TRUE(host.HasMouseCapture(window));
+        EXPECT_EQ(host.Presents(), presents) << "presented while the press's messages were handled";
+        EXPECT_EQ(host.CaptureChanges(), captures) << "captured while the press's messages were handled";
+        if (c.released) {
+            do
+                ASSERT_TRUE(host.PumpMessage(m, code));
+            while (m.message == WM_TIMER);
+            ASSERT_EQ(m.message, static_cast<uint32_t>(WM_LBUTTONUP));
+            EXPECT_EQ(pad.presentsAtRelease, presents);
+            EXPECT_EQ(pad.capturesAtRelease, captures);
+            EXPECT_FALSE(host.HasMouseCapture(window));
+        }
+        // Back to the display: the picture goes, and the capture the tree holds now.
+        settle();
+        EXPECT_GE(host.Presents(), presents + 1);
+        EXPECT_EQ(host.CaptureChanges(), captures + c.captures);
+        pad.Detach();
+        host.DestroyWindow(window);
+    }
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(GannetParamGroupAlgoTest, RangesFollowNeighboursAndSoftware)
     const struct { const char* name; std::map<int32_t, int32_t> values; int32_t version, id, minimum, maximum; } cases[] = {
         {"Hi cannot go below HiMid", {{7, 20}}, 0, 8, 20, 30},
         {"LoMid caps Lo", {{6, 10}}, 0, 5, 0, 10},
-        {"crossed neighbours collapse", {{5, 15}, {7, 9}}, 0, 6, 15, 15},
+        {"crossed neighbours leave it inverted", {{5, 15}, {7, 9}}, 0, 6, 15, 9},
         {"Freeze Hold at 1.25", {}, 281, 102, 0, 50},
         {"Freeze Hold at 1.26", {}, 282, 102, 0, 100},
         {"Max. Gain", {}, 0, 98, 0, 90},

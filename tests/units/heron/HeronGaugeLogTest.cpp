@@ -136,9 +136,11 @@ protected:
                                       " --type-name '" + typeName + "' --algorithm '" + algorithm + "' --tz UTC");
     }
     // The automatic road on a thread of its own, this thread ticking the page, until the state is
-    // `until` or the road ends; the states passed.
-    std::vector<int> RunAutomatic(int engine, int until, bool& began, bool& stepOk)
+    // `until` or the road ends; the states passed. With the page hidden this thread makes the
+    // root's ticks instead, which reach the ball's pass but not the page.
+    std::vector<int> RunAutomatic(int engine, int until, bool& began, bool& stepOk, bool pageShown = true)
     {
+        m_page->SetVisible(pageShown);
         std::atomic<bool> finished{false}, beganFlag{false}, okFlag{true};
         std::vector<int> states;
         std::thread retrieval([&] {
@@ -160,7 +162,12 @@ protected:
         });
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(150);
         while (!finished.load() && std::chrono::steady_clock::now() < end) {
-            m_page->Tick(++m_count, m_pump.Now());
+            if (pageShown) {
+                m_page->Tick(++m_count, m_pump.Now());
+            } else {
+                m_ball->DistributeChangedParams();
+                m_root.Tick(++m_count, m_pump.Now());
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         retrieval.join();
@@ -191,12 +198,15 @@ protected:
 // The unit builds M1's log on the upload service's commands with the meter index, reports it
 // present, the page fetches LOG_METER_0.bin over the file server, deletes it on the unit and
 // writes the text log into the log folder; the road ends with the meter's reset.
-TEST_F(HeronGaugeLogTest, AnAutomaticDumpOfMeterOneBringsItsLogIntoTheLogFolder)
+class HeronGaugeLogShown : public HeronGaugeLogTest, public ::testing::WithParamInterface<bool> {};
+
+// Shown or hidden, the page ends the road (a hidden page's part runs in the ball's pass).
+TEST_P(HeronGaugeLogShown, AnAutomaticDumpOfMeterOneBringsItsLogIntoTheLogFolder)
 {
     Start();
     m_host.autoLogging = true;
     bool began = false, stepOk = false;
-    const std::vector<int> states = RunAutomatic(2, -1, began, stepOk);
+    const std::vector<int> states = RunAutomatic(2, -1, began, stepOk, GetParam());
     ASSERT_TRUE(began) << m_log.All();
     EXPECT_TRUE(stepOk) << m_log.All();
     const std::vector<int> road = {Page::UPLOAD_GAUGELOG_STATE_PROGRAMMING,   Page::UPLOAD_GAUGELOG_STATE_INITIALIZING,
@@ -219,5 +229,7 @@ TEST_F(HeronGaugeLogTest, AnAutomaticDumpOfMeterOneBringsItsLogIntoTheLogFolder)
     EXPECT_EQ(ReadAll(m_logs.Path() / name), text);
     EXPECT_FALSE(m_ball->HasLoudnessLog(0)) << "a processing engine has no log";
 }
+
+INSTANTIATE_TEST_SUITE_P(Page, HeronGaugeLogShown, ::testing::Bool());
 
 }  // namespace HeronGaugeLogTestLocal

@@ -7,6 +7,7 @@
 #include "comm/net/HvcomHvMsgMeter.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceType.h"
+#include "device/avocet/AvocetPresetDirectory.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/support/AvocetUnitLink.h"
@@ -23,6 +24,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // This file's own names, apart from those of the files compiled with it.
@@ -116,6 +118,56 @@ TEST_F(PloverLink, AWithheldModuleIsAskedThreeTimes10sApartThenTheTaskIsBlocked)
     ASSERT_NO_FATAL_FAILURE(ExpectRetriedThenBlocked("000600100000000200000004000017200000008a", PloverSyncTask::REQ_ENGINE_2_EDIT, 3, 9, 320));
     EXPECT_EQ(log.CountExact("PloverSyncTask::RequestStage: 7 - retrying m_RequestRetry:2  m_RequestStep:0"), 1u);
     EXPECT_EQ(log.CountExact("PloverSyncTask::RequestStage: REQ_DONE - failed retrying on m_RequestStage:7, m_RequestStep:0"), 1u);
+}
+
+// The task with its step and retry counts in view.
+class ProbedPlover : public PloverSyncTask {
+public:
+    using PloverSyncTask::PloverSyncTask;
+    std::pair<int32_t, int32_t> StepAndRetry()
+    {
+        Mutex::Key key(GetMutex());
+        return {m_requestStep, m_requestRetryCount};
+    }
+};
+
+class PloverProbedLink : public AvocetUnitLink<ProbedPlover> {
+protected:
+    PloverProbedLink() : AvocetUnitLink(DEVICE_PLOVER, "plover", "Hv_Plover Test") { wakePasses = true; }
+    // A reply the unit sends of itself: `head` words, then zeros up to `words` words.
+    void SendReply(const std::vector<uint32_t>& head, size_t words)
+    {
+        std::string line = "send-hvmsg";
+        for (size_t i = 0; i < words; ++i)
+            line += " " + std::to_string(i < head.size() ? head[i] : 0u);
+        ASSERT_EQ(sim.Command(line).substr(0, 2), "OK") << line;
+    }
+};
+
+// While the reading runs, a bank or header reply outside its own stage is dropped with its line; a
+// stage out of tries ends the reading with step and retry back at 0; after the reading, a header
+// reply of a bank the directory lacks is dropped with its line.
+TEST_F(PloverProbedLink, RepliesOutsideTheirStageAreDroppedAndAFailedStageClearsItsCounts)
+{
+    StartUnit({"--fault", "control:8 mute always"});
+    ASSERT_TRUE(PassUntil([&] { return task->GetStage() == PloverSyncTask::REQ_ENGINE_2_EDIT; })) << log.All();
+    SendReply({17, 15, 0, 0, 0, 4, 1}, 15);
+    SendReply({18, 32, 0, 0, 0, 0, 1, 0x41}, 32);
+    ASSERT_TRUE(PassUntil([&] { return log.Count("Unexpected BankInfo") == 2; }, 10000)) << log.All();
+    EXPECT_EQ(log.CountExact("ERROR: PloverSyncTask::ParseHvMsgCmdPresetBankInfo(): Unexpected BankInfo: type:0 (5) id:0 (0) number:0 (0)"), 1u);
+    EXPECT_EQ(log.CountExact("ERROR: PloverSyncTask::ParseHvMsgCmdPresetHeader(): Unexpected BankInfo: type:0 (5) id:0 (0) banknumber:0 (0) presetnumber:0 (0--1)"), 1u);
+    AvocetPresetDirectory directory;
+    task->CopyDirectory(directory);
+    AvocetBankInfo bank;
+    EXPECT_FALSE(directory.CopyBank(0, 0, bank)) << "nothing was filed";
+
+    ASSERT_TRUE(PassUntil([&] { return task->IsRequestDone(); }, 40000, 500)) << log.All();
+    EXPECT_EQ(task->GetRetrievalError(), PloverSyncTask::REQ_ENGINE_2_EDIT);
+    EXPECT_EQ(task->StepAndRetry(), std::make_pair(0, 0));
+
+    SendReply({18, 32, 0, 1, 5, 3, 1, 0x41}, 32);
+    EXPECT_TRUE(PassUntil([&] { return log.Count("Error obtaining bankInfo") == 1; }, 10000)) << log.All();
+    EXPECT_EQ(log.CountExact("ERROR: PloverSyncTask::ParseHvMsgCmdPresetHeader(): Error obtaining bankInfo - type:0, id:1, banknumber:5, presetnumber:3 name:A"), 1u);
 }
 
 TEST_F(PloverLink, TheVersionReadsRepeatEvery10sWithoutFailing)

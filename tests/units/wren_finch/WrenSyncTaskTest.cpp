@@ -12,6 +12,9 @@
 #include "tests/support/WatchedClock.h"
 #include "tests/units/sysex_common/SysExUnitKit.h"
 #include "tests/units/wren_finch/SimWren.h"
+#include "units/gannet_egret/EgretSyncTask.h"
+#include "units/gannet_egret/GannetSyncTask.h"
+#include "units/wren_finch/FinchSyncTask.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -148,7 +152,104 @@ TEST_P(WrenStages, RunsEveryStageAndAsksEachBankOnce)
     EXPECT_EQ(task->GetParamValueLocked(0, 127, 0), 'W');
 }
 
+// Whether the unit ends an answer with a range end over the gaps or over all it was asked for,
+// the headers it has just sent stay listed: the last bank's, whose range end comes once the
+// reading is over, and a stored preset's.
+TEST_P(WrenStages, TheHeadersOfAnAnswerOutliveItsRangeEnd)
+{
+    SimWren& unit = AddUnit(COM3, {"--banks", "0:0", "--banks", "1:0,32", "--preset-count", "4", "--headers", "1:32=0,3",
+                                   "--range-end", GetParam()});
+    ASSERT_TRUE(unit.IsReady());
+    Start(COM3);
+    ASSERT_TRUE(Synchronise());
+    const auto listed = [&](int number) {
+        BankInfo bank;
+        PresetHeader header;
+        return task->GetPresetHeaderByNumber(1, number, 0, bank, header) && header.GetNumber() == number;
+    };
+    ASSERT_TRUE(clock.WaitForReaders(6));
+    EXPECT_TRUE(listed(4097));
+    EXPECT_TRUE(listed(4100));
+    EXPECT_FALSE(listed(4098));
+    // Store into the empty slot 4098: the unit acknowledges, the task asks for its header.
+    const uint32_t headers = task->GetPresetHeaderChangeCount();
+    ASSERT_TRUE(task->PresetCommand(1, 4098, 1, 0));
+    ASSERT_TRUE(WaitForWoken(*task, [&] { return task->GetPresetHeaderChangeCount() != headers; }, 10000));
+    ASSERT_TRUE(clock.WaitForReaders(6));
+    EXPECT_TRUE(listed(4098));
+    EXPECT_TRUE(listed(4097));
+    EXPECT_TRUE(listed(4100));
+    EXPECT_EQ(unit.Asked("F").back(), "1:4098+1");
+}
+
 INSTANTIATE_TEST_SUITE_P(RangeEnds, WrenStages, ::testing::Values("gap", "every"));
+
+// A meter message of one triple (twelve bytes) is as good as a longer one, in every family.
+TEST_F(WrenRoad, AMeterMessageOfOneTripleIsTaken)
+{
+    const struct {
+        const char* family;
+        const char* slot;
+        std::function<std::unique_ptr<SysExUnitTask>(DeviceBaseBall*)> make;
+        int kind, index;   // where the family's ball reads the level of item 0
+    } cases[] = {
+        {"wren", "0007_Wren", [](DeviceBaseBall* b) { return std::make_unique<WrenSyncTask>(b); }, 1, 0},
+        {"gannet", "0008_Gannet", [](DeviceBaseBall* b) { return std::make_unique<GannetSyncTask>(b); }, 1, 0},
+        {"finch", "0010_Finch", [](DeviceBaseBall* b) { return std::make_unique<FinchSyncTask>(b); }, 1, 0},
+        {"egret", "0011_Egret", [](DeviceBaseBall* b) { return std::make_unique<EgretSyncTask>(b); }, 0, 0},
+    };
+    int16_t port = COM3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        const std::string name = "com" + std::to_string(port + 1);
+        units.push_back(std::make_unique<SimWren>(dir, name, std::vector<std::string>{"--banks", "0:none", "--banks", "1:none"},
+                                                  c.family));
+        paths.SetComPortPath(port + 1, dir.File(name));
+        SimWren& unit = *units.back();
+        ASSERT_TRUE(unit.IsReady());
+        UnitBall familyBall;
+        familyBall.SetPortConnection(port, c.slot, 0);
+        std::unique_ptr<SysExUnitTask> unitTask = c.make(&familyBall);
+        ASSERT_TRUE(unitTask->Start());
+        ASSERT_TRUE(WaitFor([&] {
+            return unitTask->GetThreadId() != 0 && clock.ReadsBy(static_cast<pid_t>(unitTask->GetThreadId())) > 0;
+        }));
+        ASSERT_TRUE(Until([&] { return unitTask->GetLinkState() == SysExUnitTask::LINK_LINKED; }, 1001));
+        ASSERT_TRUE(WaitForWoken(*unitTask, [&] { return unitTask->IsSynchronized(); }, 20000));
+        // Above every level the unit's own meter answers bring and at most every clamp, so the level takes it.
+        ASSERT_EQ(unit.Command("meter 0 0=3"), "OK");
+        EXPECT_TRUE(WaitForWoken(*unitTask, [&] { return unitTask->GetMeterValue(c.kind, c.index) == 3; }, 5000))
+            << unitTask->GetMeterValue(c.kind, c.index);
+        unitTask->Stop();
+        unitTask.reset();
+        familyBall.DestroyServices();
+        ++port;
+    }
+}
+
+// The lock and unlock codes run 1111..8888: one past 8191 travels as the same 14 bits and reads
+// back as typed, whether the unit reports it or the reading after a reconnect brings it.
+TEST_F(WrenRoad, LockCodesPast8191ReadBackAsTyped)
+{
+    SimWren& unit = AddUnit(COM3, {"--banks", "0:0", "--banks", "1:none"});
+    ASSERT_TRUE(unit.IsReady());
+    Start(COM3);
+    ASSERT_TRUE(Synchronise());
+    task->ChangeParamValueLocked(0, 2, 14, 8888);
+    ASSERT_TRUE(WaitFor([&] { return unit.Command("values 0 2 14 1") == "OK 8888"; })) << unit.Command("values 0 2 14 1");
+    EXPECT_EQ(task->GetParamValueLocked(0, 2, 14), 8888);
+    // The unit reports the other code itself.
+    ASSERT_EQ(unit.Command("set 0 2 15 8765"), "OK");
+    EXPECT_TRUE(WaitForWoken(*task, [&] { return task->GetParamValueLocked(0, 2, 15) == 8765; }, 10000))
+        << task->GetParamValueLocked(0, 2, 15);
+    // A reconnect reads them from the unit's system image.
+    ASSERT_EQ(unit.Command("silence on"), "OK");
+    ASSERT_TRUE(Until([&] { return !Linked(); }, 1000, 12));
+    ASSERT_EQ(unit.Command("silence off"), "OK");
+    ASSERT_TRUE(Synchronise());
+    EXPECT_EQ(task->GetParamValueLocked(0, 2, 14), 8888);
+    EXPECT_EQ(task->GetParamValueLocked(0, 2, 15), 8765);
+}
 
 TEST_F(WrenRoad, SilenceDropsTheLinkAndTheStagesRunAgain)
 {
