@@ -605,8 +605,6 @@ void AvocetUnitTask::UIPresetCommand(int type, int id, int number, int command)
         SysLog::Write("ERROR: %s::UIPresetCommand(): Unexpected presetType:%i", Family(), type);
         return;
     }
-    if (IsBlocked())
-        return;   // a unit in conflict or unread takes no command
     const int32_t unit = m_config.unitTypes[static_cast<size_t>(type - PRESET_SCENE)];
     const int32_t selector = m_config.engineSelectors[static_cast<size_t>(type - PRESET_SCENE)];
     const int32_t preset = static_cast<uint16_t>(number) % 100;
@@ -635,8 +633,6 @@ void AvocetUnitTask::UIBankCommand(int bank, int type, int number, int command, 
         SysLog::Write("ERROR: %s::UIBankCommand(): Unexpected bankNo:%i", Family(), bank);
         return;
     }
-    if (IsBlocked())
-        return;
     const int32_t unit = m_config.unitTypes[static_cast<size_t>(type - PRESET_SCENE)];
     if (command == 3)
         SendPresetNameCmd(unit, 1, 0, number, name);

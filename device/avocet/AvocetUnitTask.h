@@ -102,7 +102,6 @@ public:
     void ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value, uint16_t faderMask) override;
     void ParseHvMsgCmdPresetBankInfo(std::span<const uint32_t> message) override;
     void ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message) override;
-    // Locked: nothing goes out while blocked.
     void UIPresetCommand(int type, int id, int number, int command) override;
     void UIBankCommand(int bank, int type, int number, int command, const char* name) override;
     // The unit's preset type whose list holds a library preset type's banks; -1 for none.

@@ -308,10 +308,10 @@ void OspreySyncTask::RequestStage()
         m_requestRetryCount = 1;
         SysLog::Write("RequestStage: REQ_VERSION");
         const int32_t status = m_ids.Layout(Conv::STATUS, true).first;
-        RequestRead(Conv::CONTROL, m_ids.Layout(Conv::CONTROL, true).first + CONTROL_VERSION, 1);
-        RequestRead(Conv::STATUS, status + (SOFTWARE - STATUS_VERSION), 1);
-        RequestRead(Conv::STATUS, status + (BOARD - STATUS_VERSION), 1);
-        RequestRead(Conv::STATUS, status, 1);
+        RequestStageRead(Conv::CONTROL, m_ids.Layout(Conv::CONTROL, true).first + CONTROL_VERSION, 1);
+        RequestStageRead(Conv::STATUS, status + (SOFTWARE - STATUS_VERSION), 1);
+        RequestStageRead(Conv::STATUS, status + (BOARD - STATUS_VERSION), 1);
+        RequestStageRead(Conv::STATUS, status, 1);
         break;
     }
     case REQ_VERSION_CHECK:
@@ -519,6 +519,20 @@ void OspreySyncTask::ResetMeterHolds()
     AvocetUnitTask::ResetMeterHolds();
     Mutex::Key key(GetMutex());
     SetStatusLevels(false, false);
+}
+
+// ---- preset and bank commands ----
+
+void OspreySyncTask::UIPresetCommand(int type, int id, int number, int command)
+{
+    if (!IsBlocked())
+        AvocetUnitTask::UIPresetCommand(type, id, number, command);
+}
+
+void OspreySyncTask::UIBankCommand(int bank, int type, int number, int command, const char* name)
+{
+    if (!IsBlocked())
+        AvocetUnitTask::UIBankCommand(bank, type, number, command, name);
 }
 
 // ---- the unit's address ----

@@ -61,6 +61,9 @@ public:
     uint32_t GetMeterChangeCount(int type, int index) override;
     // Locked: the peaks of the 16-bit store and its warning and error levels back to 0.
     void ResetMeterHolds() override;
+    // A unit in conflict or not read takes no preset or bank command.
+    void UIPresetCommand(int type, int id, int number, int command) override;
+    void UIBankCommand(int bank, int type, int number, int command, const char* name) override;
     // The control service's address, else control id 477's.
     bool GetIpAddressText(char* buffer, int size) override;
     int32_t GetStatusParamId() override { return UNIT_STATUS_PARAM; }
