@@ -66,8 +66,9 @@ start_network() {
             sim=("$SIM/frame.py" --algorithms "$algorithms" --fader-defaults "$SIM/frame_fader_defaults.txt")
         elif [ "$kind" = heron ] || [ "$kind" = plover ] || [ "$kind" = ibis ]; then
             # The Heron, the Plover and the Ibis answer their whole link: layouts, start-up reads,
-            # meters, presets.
+            # meters, presets; the inputs of the Heron and the Plover carry moving levels.
             sim=("$SIM/avocet_unit.py" --kind avocet --family "$kind")
+            [ "$kind" = ibis ] || sim+=(--moving-levels)
         else
             sim=("$SIM/net_device.py" --kind "$kind")
         fi
@@ -87,7 +88,8 @@ start_serial() {
     local entry name model description family com=2
     for entry in "${SERIAL_UNITS[@]}"; do
         IFS=: read -r name model description family <<<"$entry"
-        "$PYTHON" -B "$SIM/sysex_unit.py" ${family:+--family "$family"} --pty-link "$WORK/com$com" \
+        # Each unit answers the program's meter requests with moving levels.
+        "$PYTHON" -B "$SIM/sysex_unit.py" ${family:+--family "$family"} --meters --pty-link "$WORK/com$com" \
             --name "$name" --model "$model" \
             --id "$com" --description "$description" --control "$WORK/com$com.ctl" --log "$WORK/com$com.log" \
             >"$WORK/com$com.out" 2>&1 &

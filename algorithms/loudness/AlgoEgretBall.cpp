@@ -333,6 +333,9 @@ bool AlgoEgretBall::Attach(UiBall* parent)
         ok = m_limitCaptions[i].CreateText(captions[i].x, captions[i].y, 90, 12, captions[i].text, small,
                                            TEXT_TOP_LEFT, COLOR_TEXT, this) && ok;
     ok = m_limiter.Create(12, LIMITER_MODULE, "True-Peak Limit", w - 78, 21, 70, 36, this) && ok;
+    // Without its header: the caption above and the scale labels name it, and its own title would
+    // be drawn a second time over "0 dB".
+    m_limiter.SetHeader(false);
     m_limiter.SetStripBarColor(LIMITER_COLOR);
     m_limiter.AddMeter("L", 1, 10, 30, 5);
     m_limiter.AddMeter("R", 2, 10, 30, 5);

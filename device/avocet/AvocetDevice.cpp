@@ -20,15 +20,15 @@ AvocetDevice::AvocetDevice(int32_t deviceType, int32_t slotIndex, const char* sl
 
 AvocetDevice::~AvocetDevice() = default;
 
-bool AvocetDevice::CreateStatusBar(int32_t width, int32_t pageAreaHeight)
+bool AvocetDevice::CreateStatusBar(int32_t width, int32_t pageAreaHeight, int32_t titleWidth)
 {
     m_editAreaHeight = pageAreaHeight - EDIT_AREA_MARGIN;
     bool ok = m_statusBar.Create(0, 0, width, STATUS_BAR_HEIGHT, COLOR_BACKGROUND, PanelBall::BORDER_BOTTOM, this);
     UiTheme* theme = UiTheme::Current();
-    ok = m_title.CreateText(TITLE_X, 2, width / 2 - TITLE_X, 30, "", theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr,
-                            TEXT_LEFT_LINE, COLOR_TEXT, &m_statusBar) &&
+    ok = m_title.CreateText(TITLE_X, 2, titleWidth, 30, "", theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr,
+                            TEXT_CENTRED_LINE, COLOR_TEXT, &m_statusBar) &&
          ok;
-    ok = m_clock.Create(TITLE_X, 32, CLOCK_WIDTH, STATUS_BAR_HEIGHT - 34, &m_statusBar) && ok;
+    ok = m_clock.Create(CLOCK_X, 32, CLOCK_WIDTH, STATUS_BAR_HEIGHT - 34, &m_statusBar) && ok;
     ok = m_faderSelector.Create(0, m_editAreaHeight + 64, 60, 120, 3, PanelBall::BORDER_BOTTOM, this) && ok;
     return ok;
 }

@@ -22,7 +22,9 @@ public:
     static constexpr uint8_t STORAGE_FACTORY = 0;
     static constexpr uint8_t STORAGE_USER = 1;
     static constexpr uint32_t FADER_SELECTOR_COLOR = 11;
-    static constexpr int32_t TITLE_X = 150;      // right of the host's slot portal
+    static constexpr int32_t TITLE_X = 140;      // the title's box, between the host's slot portal and the first tab
+    static constexpr int32_t TITLE_WIDTH = 110;
+    static constexpr int32_t CLOCK_X = 150;      // right of the host's slot portal
     static constexpr int32_t CLOCK_WIDTH = 120;
 
     using SnmpViewMaker = std::unique_ptr<SnmpView_DevBase> (*)(AvocetDevice* ball);
@@ -31,8 +33,9 @@ public:
     ~AvocetDevice() override;
 
     // The status bar across the top with the title and the clock, and the fader-group selector at
-    // the left of the page area; the family calls it after Create.
-    bool CreateStatusBar(int32_t width, int32_t pageAreaHeight);
+    // the left of the page area; the family calls it after Create. The device name is centred in a
+    // box `titleWidth` wide from TITLE_X, which ends before the family's first page tab.
+    bool CreateStatusBar(int32_t width, int32_t pageAreaHeight, int32_t titleWidth = TITLE_WIDTH);
 
     // DeviceBaseBall.
     const char* GetAlgorithmName(int32_t algorithm) override;

@@ -62,6 +62,10 @@ bool AvocetMeterColumn::Create(const Record& record, DeviceBaseBall* device, uin
         const Label& l = record.labels[k];
         ok = m_labels[k].CreateLabel(FromRight(l.x, w), l.y, l.text, ThemeFont(UiTheme::FONT_PLAIN_9), COLOR_TEXT, editor)
              && ok;
+        // A label wider than the room left of the editor's edge ("Malachite") ends at the edge.
+        const UiRect& r = m_labels[k].GetRect();
+        if (r.right > w)
+            m_labels[k].Move(std::max(0, w - r.Width()), r.top);
     }
     for (size_t k = 0; k < record.strips.size(); ++k) {
         const Strip& s = record.strips[k];

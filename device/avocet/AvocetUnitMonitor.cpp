@@ -75,6 +75,18 @@ AvocetUnitMonitor::Box AvocetUnitMonitor::PowerBox(int32_t powerWarning, int32_t
     return {"Power", true, true, powerWarning == 1 ? AMBER : RED};
 }
 
+std::string AvocetUnitMonitor::ShownName(const std::string& name)
+{
+    const auto typed = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u <= 0x7E;
+    };
+    size_t end = 0;
+    while (end < name.size() && typed(name[end]))
+        ++end;
+    return name.substr(0, end);
+}
+
 std::string AvocetUnitMonitor::FitName(const std::string& name, int32_t width, const Font* font)
 {
     const auto fits = [&](const std::string& text) {
@@ -215,8 +227,9 @@ bool AvocetUnitMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
         std::snprintf(label, sizeof label, e < 2 ? "E%d:" : "M%d:", e % 2 + 1);
         UiDrawText(x, y, canvas, label, UiRect(0, top, LABEL_WIDTH, top + ROW_HEIGHT), TEXT_LEFT_LINE, textColor, small, 255);
         const int32_t first = AvocetParamGroupEngGeneral::BaseOf(e) + 1;
-        const std::string name = m_unit->GetParamString(AvocetParamGroupEngGeneral::TypeOf(e),
-                                                         AvocetParamGroupEngGeneral::GROUP, first, first + NAME_CHARS - 1);
+        const std::string name = ShownName(m_unit->GetParamString(AvocetParamGroupEngGeneral::TypeOf(e),
+                                                                  AvocetParamGroupEngGeneral::GROUP, first,
+                                                                  first + NAME_CHARS - 1));
         const int32_t right = (m_meters ? w - LEVEL_INSET : w) - NAME_GAP;
         UiDrawText(x, y, canvas, FitName(name, right - LABEL_WIDTH, small).c_str(),
                    UiRect(LABEL_WIDTH, top, right, top + ROW_HEIGHT), TEXT_LEFT_LINE, textColor, small, 255);

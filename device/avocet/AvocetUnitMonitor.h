@@ -53,6 +53,9 @@ public:
     // clipped to a meter's rectangle; a lamp is sampled afresh (its blink counted, its end taken)
     // only by a draw that paints it, or the screen would keep a look the strip believes replaced.
     static bool PaintsWhole(int32_t x, int32_t y, const ImageView& canvas, const UiRect& rect);
+    // The part of an engine's preset name the strip draws: the characters the name keyboard types
+    // (0x20..0x7E) up to the first other byte, so that words a unit never filled with a name draw nothing.
+    static std::string ShownName(const std::string& name);
     // The engine's preset name fitted to `width` with the font: characters dropped from the end, "..." added.
     static std::string FitName(const std::string& name, int32_t width, const Font* font);
     // The remote lamp's opacity for `countdown` ticks left of its fade (0: off).

@@ -71,7 +71,10 @@ wait_for "$LOG" '^dialog answer id=51' || fail "no answer from the progress dial
 
 # Letter keyboard: another program's clipboard pasted (its line break dropped), typed keys, and
 # "Shift" with "Q" on the screen.
-printf 'Hall\n2' | xclip -selection clipboard -quiet >/dev/null 2>&1 & CLIP=$!
+# The program waits a second at most for the owner's answer, so on a busy machine the owner runs
+# ahead of the other processes where it may (as root).
+RAISE=""; nice -n -10 true 2>/dev/null && RAISE="nice -n -10"
+printf 'Hall\n2' | $RAISE xclip -selection clipboard -quiet >/dev/null 2>&1 & CLIP=$!
 # The display starts with no clipboard owner, so a read succeeds once xclip holds the selection.
 poll_until 50 xclip -selection clipboard -o || fail "xclip did not take the clipboard"
 click 250 225

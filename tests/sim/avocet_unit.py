@@ -47,6 +47,9 @@ def parse_args(argv):
     g.add_argument("--ftp-login", help="file of two lines, user and password, of the file-transfer login")
     g.add_argument("--ftp-user", help="file-transfer user (with --ftp-password)")
     g.add_argument("--ftp-password", help="file-transfer password (with --ftp-user)")
+    g.add_argument("--moving-levels", action="store_true",
+                   help="Heron and Plover: the router's level words move from burst to burst, as a unit's inputs "
+                        "in use do (otherwise they stand at their start levels)")
     f = p.add_argument_group("faults")
     f.add_argument("--no-meters", action="store_true", help="withhold the meter stream (control: meters on)")
     f.add_argument("--no-reply-27", action="store_true", help="leave bank commands unanswered")

@@ -100,6 +100,9 @@ class Family:
     auto_info: Optional[Tuple[int, int, int]] = None   # the setting that has a store write its own info
     # (type, group, first, last) whose 0x22 values are 14 bits unsigned: values past 8191.
     unsigned_dumps: Tuple[Tuple[int, int, int, int], ...] = ()
+    # (type, group, first, last, minimum, maximum) of image rows whose values the unit keeps within a
+    # range: a start image holds every such value inside it (sysex_mirror.start_image).
+    ranges: Tuple[Tuple[int, int, int, int, int, int], ...] = ()
 
     def dumps_unsigned(self, ptype, group, pid):
         return any(t == ptype and g == group and first <= pid <= last for t, g, first, last in self.unsigned_dumps)
@@ -119,7 +122,56 @@ class Family:
         return None
 
 
-def _sysex_unit(name, model, tag, engine_last, identifier, version):
+def _band_range(k):
+    """(minimum, maximum) of role k of a compressor band: threshold, gain, ratio, attack, release."""
+    return ((0, 90), (0, 180), (0, 22), (0, 19), (0, 15))[k]
+
+
+def _eq_range(pid):
+    """(minimum, maximum) of an equaliser id 65..96: filter, frequency, gain, depth of the band slot."""
+    slot, k = ((pid - 65) % 16) // 4, (pid - 65) % 4
+    return ((0, 33 if slot in (1, 2) else 39), (0, 240 if slot == 0 else 252), (0, 240), (0, 100))[k]
+
+
+# Engine ids 0..123 of the Wren's and the Gannet's engine group (type 1, group 2) that are no
+# compressor band or equaliser: (minimum, maximum). The four crossovers start in order (each within
+# its neighbours), the two delays within the unit's 1000 ms.
+_ENGINE_SINGLE = {0: (-720, 0), 1: (-720, 0), 2: (0, 5), 3: (0, 21), 4: (0, 9), 5: (5, 5), 6: (10, 10),
+                  7: (16, 16), 8: (24, 24), 9: (0, 1000), 10: (0, 1000), 11: (0, 46), 12: (0, 48), 13: (0, 1),
+                  64: (0, 1), 97: (-100, 0), 98: (0, 90), 99: (-80, -20), 100: (-20, 20), 101: (0, 6),
+                  102: (0, 50), 103: (0, 1), 104: (2, 36), 105: (-180, 180), 106: (-180, 180), 107: (0, 3),
+                  108: (0, 120), 109: (0, 120), 110: (0, 4), 111: (0, 4), 112: (0, 1), 113: (0, 1),
+                  114: (-720, 0), 115: (-720, 0), 116: (0, 1), 117: (0, 1), 118: (40, 94), 119: (0, 22),
+                  120: (0, 3), 121: (0, 40), 122: (0, 1), 123: (0, 1)}
+# The unit's I/O rows 224..231 of the engine group (kept unsigned here): Level at 0 dBFS starts at
+# 6, where both analog offsets may be 0; the digital offset (-120..0) at 0.
+_ENGINE_IO = {224: (0, 1), 225: (0, 1), 226: (0, 1), 227: (0, 4), 228: (6, 6), 229: (0, 0), 230: (0, 0),
+              231: (0, 0)}
+# The system I/O group (type 0, group 2, kept unsigned here, so the trims -20..20 start at 0..20):
+# the Wren's lock codes 14 and 15 run 1111..8888 (the Gannet has no rows 11..15, which read 0).
+_SYSTEM_IO = {0: (0, 3), 1: (0, 3), 2: (0, 2), 3: (0, 20), 4: (0, 20), 5: (0, 20), 6: (0, 20), 7: (0, 1),
+              8: (0, 8), 9: (0, 0), 10: (0, 3), 16: (0, 11), 17: (0, 11), 18: (0, 11), 19: (0, 6)}
+
+
+def _twin_ranges(engine_last, all_first, more, system_more):
+    """The ranges of a Wren-like unit: the engine group's ids 0..engine_last (the "All" band rows
+    from all_first, `more` {id: range} for the family's own), its I/O rows, the system I/O group."""
+    engine = dict(_ENGINE_SINGLE)
+    for pid in range(14, 64):
+        engine[pid] = _band_range((pid - 14) % 25 % 5)
+    for pid in range(65, 97):
+        engine[pid] = _eq_range(pid)
+    for pid in range(all_first, engine_last + 1):
+        engine[pid] = _band_range((pid - all_first) % 5)
+    engine.update(more)
+    engine.update(_ENGINE_IO)
+    system = {**_SYSTEM_IO, **system_more}
+    return (tuple((1, 2, pid, pid, lo, hi) for pid, (lo, hi) in sorted(engine.items()))
+            + tuple((0, 2, pid, pid, lo, hi) for pid, (lo, hi) in sorted(system.items()))
+            + tuple((1, 0, pid, pid, 0, 16383) for pid in range(34, 40)))
+
+
+def _sysex_unit(name, model, tag, engine_last, identifier, version, ranges=()):
     """A System-Exclusive unit with the Wren's preset images and layout: engine ids 0..engine_last
     of group 2 from byte 128, the unit values 0..31, 32..36 and 64..67 with the network identifier,
     the software version and clock status 1."""
@@ -137,7 +189,8 @@ def _sysex_unit(name, model, tag, engine_last, identifier, version):
                         Row(0, 127, 64, 67, 0, 2, True, False)),
                   header_text=96,
                   start_values=tuple((0, 127, i, c) for i, c in enumerate(identifier))
-                  + ((0, 127, 64, version), (0, 127, 66, 1)))
+                  + ((0, 127, 64, version), (0, 127, 66, 1)),
+                  ranges=ranges)
 
 
 # The rows the Finch and the Egret share: groups 0 and 1 of both images, the engine's algorithm
@@ -201,10 +254,15 @@ FAMILIES = (
     # (type 0, group 127) that 'G' asks for: network identifier "WrenSim1", software version 2.3,
     # clock status 1.
     # Its front-panel lock and unlock codes (system group 2, ids 14 and 15) run 1111..8888.
-    replace(_sysex_unit("wren", 0x4F, "Wren", 133, b"WrenSim1", 0x0203), unsigned_dumps=((0, 2, 14, 15),)),
+    replace(_sysex_unit("wren", 0x4F, "Wren", 133, b"WrenSim1", 0x0203,
+                        _twin_ranges(133, 124, {}, {11: (0, 3), 12: (0, 3), 13: (0, 1), 14: (1111, 8888),
+                                                    15: (1111, 8888)})),
+            unsigned_dumps=((0, 2, 14, 15),)),
     # The Gannet unit: the Wren's twin with model 0x5A and engine ids 0..135 of group 2 (bytes
     # 128..399); network identifier "GannetS1", software version 1.5, clock status 1.
-    _sysex_unit("gannet", 0x5A, "Gannet", 135, b"GannetS1", 0x0105),
+    _sysex_unit("gannet", 0x5A, "Gannet", 135, b"GannetS1", 0x0105,
+                _twin_ranges(135, 126, {124: (0, 3), 125: (0, 120)}, {11: (0, 0), 12: (0, 0), 13: (0, 0),
+                                                                     14: (0, 0), 15: (0, 0)})),
     _finch(),
     _egret(),
     # The Condor frame on the network: any id of any (type, group), 0 until set; one dump

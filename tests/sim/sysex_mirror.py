@@ -35,6 +35,21 @@ def pattern(kind, size):
     return bytearray((i * 37 + 11 * kind + 5) & 0xFF for i in range(size))
 
 
+def start_image(family, kind, size):
+    """The image of `kind` a simulated unit of `family` starts with: the start pattern, with every
+    value of the family's ranges folded into its range (the pattern's value, counted on from the
+    minimum), so that a unit never starts on a value its rows do not allow."""
+    image = pattern(kind, size)
+    units = {}
+    for ptype, group, first, last, low, high in family.ranges if family is not None else ():
+        if ptype != kind:
+            continue
+        for pid in range(first, last + 1):
+            raw = read(family, {kind: image}, units, ptype, group, pid)
+            write(family, {kind: image}, units, ptype, group, pid, low + (raw - low) % (high - low + 1))
+    return image
+
+
 def _signed(value, bits):
     value &= (1 << bits) - 1
     return value - (1 << bits) if value & (1 << (bits - 1)) else value
@@ -113,7 +128,7 @@ class Mirror(families.ParamTable):
 
     def __init__(self, family):
         super().__init__(family)
-        self.images = {kind: pattern(kind, size) for kind, size in family.images}
+        self.images = {kind: start_image(family, kind, size) for kind, size in family.images}
         self.units = {}
         for t, g, i, v in family.start_values:
             self.set(t, g, i, v)

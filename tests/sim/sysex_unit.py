@@ -139,10 +139,11 @@ EDIT_NAMES = {0: ("Edit System", "System settings of the simulated unit"),
               1: ("Edit Engine", "Engine settings of the simulated unit")}
 
 
-def edit_image(kind, size, text_size):
-    """The edit preset a unit starts with (and a delete of number 0 brings back): the start pattern
-    with a name (group 0, ids 0..31) and a comment (group 1, ids 0..63) of text, zero-padded."""
-    image = sysex_mirror.pattern(kind, size)
+def edit_image(kind, size, text_size, family=None):
+    """The edit preset a unit starts with (and a delete of number 0 brings back): the start image
+    of the family (sysex_mirror.py) with a name (group 0, ids 0..31) and a comment (group 1, ids
+    0..63) of text, zero-padded."""
+    image = sysex_mirror.start_image(family, kind, size)
     if text_size >= 96 and kind in EDIT_NAMES:
         name, comment = EDIT_NAMES[kind]
         image[:96] = sx._fixed_text(name, 32) + sx._fixed_text(comment, 64)
@@ -154,7 +155,7 @@ def default_image(kind, size, number, text_size, family=None):
     preset's header text (name, then comment) at its start, where the name and comment
     parameters of the kind lie. A family whose engine runs one of several algorithms gets an
     algorithm of its own per preset (algorithm_of) and its search word (search_word)."""
-    image = sysex_mirror.pattern(kind, size)
+    image = sysex_mirror.start_image(family, kind, size)
     image[:text_size] = header_text(kind, number, text_size)
     ag = family.algorithm_group if family is not None else None
     if ag is not None and kind == ag.kind:
@@ -235,7 +236,7 @@ class SysExUnit(Simulator):
         if args.image and not self.family.images:
             raise ValueError("the family %s has no preset images" % self.family.name)
         for kind in (self.table.images if self.family.images else {}):
-            self.table.load(kind, edit_image(kind, len(self.table.images[kind]), self.family.header_text)[:96])
+            self.table.load(kind, edit_image(kind, len(self.table.images[kind]), self.family.header_text, self.family)[:96])
         for spec in args.image or []:
             kind, _, text = spec.partition("=")
             if _int(kind) not in self.table.images:
@@ -520,9 +521,9 @@ class SysExUnit(Simulator):
             reply = self.header_answer(*req)
         else:
             self.asked[command].append("%d" % req)
-            if self.family.loudness_log and not self.silent:
+            if (self.family.loudness_log or self.args.meters) and not self.silent:
                 self.answer(command, [self.meter_answer(req)])
-            return   # the other families send meters on command only
+            return   # the other families send meters on command only, unless --meters
         if not self.silent:
             self.answer(command, reply)
 
@@ -732,7 +733,8 @@ class SysExUnit(Simulator):
             image = self.table.images[kind] if number == 0 else self.preset_image(kind, number)
             self.answer(sx.CMD_PRESET_COMMAND, [sx.preset_data(self.unit, self.model, kind, number, image)])
         elif command == PRESET_DELETE and number == 0:
-            self.table.load(kind, edit_image(kind, len(self.table.images[kind]), self.family.header_text))
+            self.table.load(kind, edit_image(kind, len(self.table.images[kind]), self.family.header_text,
+                                             self.family))
             self.start_algorithm(kind)
         elif command == PRESET_DELETE and user and place[1] in place[0].slots:
             place[0].slots.discard(place[1])
@@ -1134,6 +1136,9 @@ def make(argv=None):
                    help="send a 142-byte reply ending in 0x00 instead of 0xF7 before the first whole reply")
     p.add_argument("--delay-ms", type=_int, default=0, help="delay before every answer")
     p.add_argument("--silent", action="store_true", help="start silent (answer nothing)")
+    p.add_argument("--meters", action="store_true",
+                   help="answer every 'J' with meters that move from answer to answer, as a unit in use does "
+                        "(a family with a loudness log always does; others otherwise send meters on command only)")
     p.add_argument("--image", action="append", metavar="KIND=HEX",
                    help="the first bytes of an edit preset image (the rest keeps the start pattern)")
     p.add_argument("--banks", action="append", metavar="KIND:LIST",

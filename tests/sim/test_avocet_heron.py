@@ -17,6 +17,16 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 UNITS = [(40, 40, 1, 2), (38, 40, 0, 2), (38, 36, 0, 0), (40, 39, 1, 1)]
 
 
+def name_words(first, text):
+    """{program id: word} of a name of eight text words from `first` on, as the unit starts with it."""
+    return {first + i: w for i, w in enumerate(wire.text_to_words(text, 8))}
+
+
+# The names a unit starts with: the engines' (id base + 1), the scene's (79) and the routing's (116).
+START_NAMES = {**name_words(319, "Engine 1"), **name_words(457, "Engine 2"), **name_words(193, "Engine 3"),
+               **name_words(256, "Engine 4"), **name_words(79, "Sim scene"), **name_words(116, "Sim routing")}
+
+
 class Layouts(unittest.TestCase):
     def test_modules_tile_each_layout(self):
         # (space, layout, overall first, last): the modules follow one another without a gap.
@@ -286,8 +296,9 @@ class HeronUnit(unittest.TestCase):
                         reply = ask(s, [2, 4, module_address("control", cl, module), m.count])
                         ids = [hm.convert(hm.HOST2HELM, u, cl, sl, "control").id for u in range(m.first, m.last + 1)]
                         self.assertEqual(reply[:3], [2, m.count + 3, module_address("control", cl, module)])
-                        # The unit's address word holds the address it answers at.
-                        fixed = {59: 0, 343: 1, 481: 3, 217: 2, 280: 2, 595: heron.pack_address(self.sim.addr())}
+                        # The unit's address word holds the address it answers at; the names are texts.
+                        fixed = {59: 0, 343: 1, 481: 3, 217: 2, 280: 2, 595: heron.pack_address(self.sim.addr()),
+                                 **START_NAMES}
                         self.assertEqual(reply[3:], [fixed.get(i, i) for i in ids], module)
                     for module in (0, 1, 2, 8):
                         m = hm.modules_of("status", sl)[module]
@@ -355,7 +366,8 @@ class HeronUnit(unittest.TestCase):
             self.assertEqual(self.sim.control("heron-get 318"), "OK -1")
             self.sim.control("heron-put 319 5")
             self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 299, 1]), [2, 4, 0x1000 + 4 * 299, 5])
-            for line in ("heron-put 318 318 319", "heron-put 320 320 321", "heron-put 2004 0x020401"):
+            for line in ("heron-put 318 318 %d" % START_NAMES[319], "heron-put 320 %d %d" % (START_NAMES[320], START_NAMES[321]),
+                         "heron-put 2004 0x020401"):
                 self.sim.control(line)
 
     def test_faults(self):

@@ -170,15 +170,15 @@ class Update(unittest.TestCase):
     def test_reboot_reset_and_a_new_address(self):
         with signed_on(self.sim) as s:
             self.assertEqual(ask(s, [2, 4, address(595), 1])[3], heron.pack_address(ADDRESS))
-            s.sendall(wire.hvmsg_frame(6, [1, 4, address(320), 77]))
+            s.sendall(wire.hvmsg_frame(6, [1, 4, address(330), 77]))
             s.sendall(wire.hvmsg_frame(6, [1, 4, address(2001), 1]))
             self.assertEqual(ask(s, [2, 4, address(2001), 1])[3], 1)          # kept until the next start
             s.sendall(wire.hvmsg_frame(6, [1, 4, address(595), heron.pack_address(MOVED)]))
             s.sendall(wire.hvmsg_frame(6, [1, 4, address(2002), 1]))
             self.sim.wait_log("EV", "hvmsg", "reboot requested")
         with wait_connect(MOVED, self.sim.port("hvmsg")) as s:
-            self.assertEqual([ask(s, [2, 4, address(pid), 1])[3] for pid in (2001, 2002, 320, 595)],
-                             [0, 0, 320, heron.pack_address(MOVED)])
+            self.assertEqual([ask(s, [2, 4, address(pid), 1])[3] for pid in (2001, 2002, 330, 595)],
+                             [0, 0, 330, heron.pack_address(MOVED)])
             f = self.ftp(MOVED)
             f.quit()
         with self.assertRaises(OSError):

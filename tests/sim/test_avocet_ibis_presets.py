@@ -1,6 +1,6 @@
 """Self-tests of the simulated Ibis's library words as the program's library pages write them: a
 name or comment written into the fields of one of the library's types (the Chert engines' at
-114 x type - 80) is stored and logged as text."""
+114 x type - 80) is stored and logged as text; the factory presets' headers are the Ibis's own."""
 
 import unittest
 
@@ -41,6 +41,17 @@ class IbisLibraryTexts(unittest.TestCase):
                     self.assertEqual(ask(s, [2, 4, at(first), nwords])[3:], words)
                     events = [" ".join(r[4:]) for r in self.sim.log_lines("EV", "hvmsg") if r[4] == "text"]
                     self.assertEqual(events[-1], line)
+
+    def test_factory_headers_name_the_ibis_types(self):
+        # (unit bank type, comment, algorithm of the used presets): the engine presets run Chert (8).
+        cases = [(0, "Factory Scene", 0), (1, "Factory Routing", 0), (2, "Factory Chert", 8)]
+        with signed_on(self.sim) as s:
+            for ptype, comment, algorithm in cases:
+                with self.subTest(type=ptype):
+                    reply = ask(s, [18, 7, ptype, 0, 0, 0, 1])
+                    self.assertEqual(reply[:7], [18, 32, ptype, 0, 0, 0, 1])
+                    self.assertEqual(wire.words_to_text(reply[15:31]), comment)
+                    self.assertEqual(reply[31], algorithm)
 
 
 if __name__ == "__main__":

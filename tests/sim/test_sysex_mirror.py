@@ -11,6 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import families  # noqa: E402
 import sysex_codec as sx  # noqa: E402
 import sysex_mirror  # noqa: E402
+import sysex_unit  # noqa: E402
 
 H = bytes.fromhex
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -66,6 +67,27 @@ class Layout(unittest.TestCase):
                 self.assertEqual(bytes(mirror.images[t][offset:offset + len(data)]), data)
                 self.assertEqual(mirror.get(t, g, i), back)
 
+    def test_start_values_lie_in_their_ranges(self):
+        # Every value with a range starts inside it, in the unit's images as in the presets it starts with.
+        for name in ("wren", "gannet"):
+            family = families.find(name)
+            mirror = sysex_mirror.Mirror(family)
+            preset = {1: sysex_unit.default_image(1, 512, 3, family.header_text, family)}
+            for t, g, first, last, low, high in family.ranges:
+                for i in range(first, last + 1):
+                    with self.subTest(family=name, t=t, g=g, id=i):
+                        self.assertTrue(low <= mirror.get(t, g, i) <= high, mirror.get(t, g, i))
+                        if t == 1 and g == 2:
+                            value = sysex_mirror.read(family, preset, {}, t, g, i)
+                            self.assertTrue(low <= value <= high, value)
+            # Hand-picked: the delays within the unit's 1000 ms, the in gains at most 0 dB, the
+            # crossovers in order, the lock codes of four digits.
+            self.assertTrue(all(0 <= mirror.get(1, 2, i) <= 1000 for i in (9, 10)))
+            self.assertTrue(all(-720 <= mirror.get(1, 2, i) <= 0 for i in (0, 1)))
+            self.assertEqual([mirror.get(1, 2, i) for i in (5, 6, 7, 8)], [5, 10, 16, 24])
+        wren = sysex_mirror.Mirror(WREN)
+        self.assertTrue(all(1111 <= wren.get(0, 2, i) <= 8888 for i in (14, 15)))
+
     def test_unit_values(self):
         mirror = sysex_mirror.Mirror(WREN)
         self.assertEqual([mirror.get(0, 127, i) for i in (0, 7, 8, 64, 65, 66, 67)],
@@ -77,7 +99,7 @@ class Layout(unittest.TestCase):
             with self.subTest(id=i):
                 self.assertTrue(mirror.set(0, 127, i, value))
                 self.assertEqual(mirror.get(0, 127, i), back)
-        self.assertEqual(bytes(mirror.images[0]), bytes(sysex_mirror.pattern(0, 176)), "unit values lie outside")
+        self.assertEqual(bytes(mirror.images[0]), bytes(sysex_mirror.start_image(WREN, 0, 176)), "unit values lie outside")
 
 
 class CommandLine(unittest.TestCase):
@@ -98,7 +120,7 @@ class CommandLine(unittest.TestCase):
         got = self.run_ends()
         for kind, size in ((0, 176), (1, 512)):
             with self.subTest(kind=kind):
-                image = bytes(sysex_mirror.pattern(kind, size))
+                image = bytes(sysex_mirror.start_image(WREN, kind, size))
                 self.assertEqual(got["image"][kind], image)
                 self.assertEqual(got["message"][kind], sx.preset_data(0, 0x4F, kind, 0, image))
         expected = {(t, g, i) for t, g, i, *_ in ROW_ENDS}
@@ -111,8 +133,10 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(set(got["value"]), expected | outside | inner)
         self.assertEqual({got["value"][a] for a in outside}, {0})
         self.assertEqual(got["value"][(0, 127, 36)], 0)
-        # Pattern byte i of kind 1 is 37 i + 16: 480 and 481 give 70 95.
-        self.assertEqual(got["value"][(1, 2, 224)], 0x7095)
+        # Pattern byte i of kind 1 is 37 i + 16: 480 and 481 give 70 95, 28821, which the Input Select's
+        # range 0..1 folds to 1; the name's bytes are no range's.
+        self.assertEqual(got["value"][(1, 2, 224)], 0x7095 % 2)
+        self.assertEqual(got["image"][1][:2], bytes(sysex_mirror.pattern(1, 512))[:2])
 
     def test_images_and_stores_given(self):
         got = self.run_ends("--image", "1=80 01", "--store", "1:2:231=-1", "--store", "0:127:67=4")

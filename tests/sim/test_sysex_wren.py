@@ -69,10 +69,10 @@ class Stages(unittest.TestCase):
                     self.assertEqual(len(msg), 10 + 2 * size + 1 + 1)
                     self.assertEqual(msg[7:10], bytes([kind, 0, 0]))
                     image = unpacked(msg, size)
-                    self.assertEqual(image, bytes(sysex_unit.edit_image(kind, size, 96)))
+                    self.assertEqual(image, bytes(sysex_unit.edit_image(kind, size, 96, WREN_FAMILY)))
                     self.assertEqual(image[:32], name.ljust(32, b"\0"))
                     self.assertTrue(image[32:96].startswith(comment) and image[95] == 0, image[32:96])
-                    self.assertEqual(image[96:], bytes(sysex_mirror.pattern(kind, size))[96:])
+                    self.assertEqual(image[96:], bytes(sysex_mirror.start_image(WREN_FAMILY, kind, size))[96:])
 
     def test_requests_it_does_not_answer(self):
         with wren("--image", "0=7F") as sim:
@@ -243,7 +243,7 @@ class Switches(unittest.TestCase):
         edit = sx.preset_request(0, WREN, 1, 0, 1)
         bank = sx.bank_request(0, WREN, 0, 0)
         unit = sx.param_request(0, WREN, 0, 127, 66, 1)
-        good_edit = sx.preset_data(0, WREN, 1, 0, sysex_unit.edit_image(1, 512, 96))
+        good_edit = sx.preset_data(0, WREN, 1, 0, sysex_unit.edit_image(1, 512, 96, WREN_FAMILY))
         good_bank = sx.bank_info(0, WREN, 0, 1, b"System 0", 4)
         good_unit = sx.param_dump(0, WREN, 0, 127, 66, [1])
         cases = [
@@ -321,7 +321,7 @@ class OnCommand(unittest.TestCase):
                 ("set 0 127 67 734", H("F0 00 3C 21 03 4F 22 00 7F 00 43 05 5E F7")),
                 ("preset-result 1 300 0 1 0", H("F0 00 3C 21 03 4F 2C 01 02 2C 00 01 00 F7")),
                 ("media-result 0 1 6 1 0 55", H("F0 00 3C 21 03 4F 2D 00 01 06 01 00 37 F7")),
-                ("edit 0", sx.preset_data(3, WREN, 0, 0, sysex_unit.edit_image(0, 176, 96))),
+                ("edit 0", sx.preset_data(3, WREN, 0, 0, sysex_unit.edit_image(0, 176, 96, WREN_FAMILY))),
             ]
             for line, expected in cases:
                 with self.subTest(line):
@@ -399,7 +399,7 @@ class Media(unittest.TestCase):
 def stored(number, kind=1):
     """The image a preset of the default directory holds: the start pattern with its header text."""
     size = dict(WREN_FAMILY.images)[kind]
-    return sysex_unit.default_image(kind, size, number, WREN_FAMILY.header_text)
+    return sysex_unit.default_image(kind, size, number, WREN_FAMILY.header_text, WREN_FAMILY)
 
 
 class Library(unittest.TestCase):
@@ -504,7 +504,7 @@ class Library(unittest.TestCase):
                 (sx.preset_command(0, WREN, 1, 4097, 2), (1, 4097, 2, 1, 0), None, {4098, 4099}),
                 (sx.preset_command(0, WREN, 1, 4097, 2), (1, 4097, 2, 0, 2), None, {4098, 4099}),      # gone
                 (sx.preset_command(0, WREN, 1, 3, 2), (1, 3, 2, 0, 2), None, {4098, 4099}),            # factory
-                (sx.preset_command(0, WREN, 1, 0, 2), (1, 0, 2, 1, 0), sysex_unit.edit_image(1, 512, 96), {4098, 4099}),
+                (sx.preset_command(0, WREN, 1, 0, 2), (1, 0, 2, 1, 0), sysex_unit.edit_image(1, 512, 96, WREN_FAMILY), {4098, 4099}),
             ]
             for command, result, image, used in cases:
                 with self.subTest(sx.to_hex(command)):

@@ -22,6 +22,7 @@ constexpr uint8_t ROUTER = IbisParamGroupRouter::TYPE;
 constexpr uint8_t ENGINE_TYPE_FIRST = IbisSyncTask::PRESET_ENGINE_1;
 constexpr uint8_t GENERAL = AvocetParamGroupEngGeneral::GROUP;
 constexpr uint8_t NO_GROUP = 255;
+constexpr int32_t IBIS_TITLE_WIDTH = 175;   // the Ibis's title box is wider than the other units'
 constexpr int32_t kEngineBases[IbisBall::IBIS_ENGINES] = {
     IbisBall::ENGINE_FIRST, IbisBall::ENGINE_FIRST + IbisBall::ENGINE_IDS, IbisBall::ENGINE_FIRST + 2 * IbisBall::ENGINE_IDS,
 };
@@ -65,7 +66,7 @@ bool IbisBall::Create(UiBall* root)
     if (!DeviceBaseBall::Create(root) || !BuildFamily(IbisFamily()))
         return false;
     const UiRect pages = PageArea();
-    bool ok = CreateStatusBar(Width(), pages.Height());
+    bool ok = CreateStatusBar(Width(), pages.Height(), IBIS_TITLE_WIDTH);
     for (int e = IBIS_ENGINES - 1; e >= 0; --e) {
         IbisEnginePage& page = m_enginePages[static_cast<size_t>(e)];
         ok = page.Create(this, e, kEngineTabs[e], FIRST_TAB_X + TAB_STEP * e, TAB_Y, pages, this, IbisEnginePage::CHERT)

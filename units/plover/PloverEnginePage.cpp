@@ -38,7 +38,12 @@ bool PloverEnginePage::Create(DeviceBaseBall* device, int32_t engine, const char
     bool ok = AvocetUnitEnginePage::Create(device, engine, tabText, tabX, tabY, page, parent, first);
     ok = CreateTabMeter(TAB_METER_MODULE, static_cast<uint8_t>(engine)) && ok;
     if (engine == 0 || engine == 1) {
-        ok = GetStateButton().Create(nullptr, BYPASS_X, BYPASS_Y, BUTTON_STYLE, &GetEditPage().GetSidePanel()) && ok;
+        // Created on the Cobalt "Bypass", whose name is the caption; every algorithm rebinds it.
+        ParamGroupBase* cobalt =
+            device ? device->GetParamGroup(AvocetParamGroupEngGeneral::TypeOf(engine), static_cast<uint8_t>(COBALT))
+                   : nullptr;
+        Param* bypass = cobalt ? cobalt->GetParam(BYPASS_IDS[engine]) : nullptr;
+        ok = GetStateButton().Create(bypass, BYPASS_X, BYPASS_Y, BUTTON_STYLE, &GetEditPage().GetSidePanel()) && ok;
         GetStateButton().SetColors(UiTheme::NO_COLOR, AMBER);
         OnEditorChanged();
     }

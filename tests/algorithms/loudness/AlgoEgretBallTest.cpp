@@ -193,6 +193,8 @@ TEST_F(EgretTest, TruePeakSwitchHidesThePrePostMetersOnly)
     EXPECT_TRUE(editor->LimiterSection().IsVisible());
     EXPECT_EQ(editor->PrePostSection().StripCount(), 4u);
     EXPECT_EQ(editor->LimiterSection().StripCount(), 2u);
+    // The captions name the limiter: the section draws no title of its own over "0 dB".
+    EXPECT_FALSE(editor->LimiterSection().HasHeader());
 }
 
 TEST_F(EgretTest, FaderPageOneAndRadarLabels)

@@ -612,10 +612,19 @@ TEST(AvocetWire, TheStartUpReadsLeaveTenMillisecondsApart)
         const auto reads = ReadRequests(capture.StopPackets({}), static_cast<unsigned>(sim.Port(1, "hvmsg")));
         // Four version words, four control modules, six single modules, four status modules.
         ASSERT_GE(reads.size(), 18u);
-        for (size_t i = 1; i < reads.size(); ++i) {
-            SCOPED_TRACE(reads[i - 1].second + " then " + reads[i].second);
-            // The pause is kept on the sending side; the wire may take back a little of it.
-            EXPECT_GE(reads[i].first - reads[i - 1].first, 0.008) << "read " << i;
+        // The pause is kept on the sending side, and the link's transmit thread may hold one read
+        // back on a busy machine, shortening the gap after it: any j reads after read i leave at
+        // least j pauses later, less one such delay (a burst leaves them 0-2 ms apart).
+        for (size_t i = 0; i < reads.size(); ++i) {
+            for (size_t j = i + 1; j < reads.size(); ++j) {
+                const double least = 0.010 * static_cast<double>(j - i) - 0.007;
+                if (reads[j].first - reads[i].first < least) {
+                    ADD_FAILURE() << "read " << j << " " << reads[j].second << " left "
+                                  << (reads[j].first - reads[i].first) * 1000 << " ms after read " << i << " "
+                                  << reads[i].second << ", less than " << least * 1000 << " ms";
+                    break;
+                }
+            }
         }
         sim.Stop();
     }

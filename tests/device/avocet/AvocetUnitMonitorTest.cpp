@@ -92,6 +92,23 @@ TEST(AvocetUnitMonitor, PowerBoxWhileAWarningIsSetAndASupplyIsOff)
     }
 }
 
+TEST(AvocetUnitMonitor, ShownNameKeepsTheTypedCharactersUpToTheFirstOther)
+{
+    const struct { const char* name; std::string text, shown; } cases[] = {
+        { "a name", "Engine 1", "Engine 1" },
+        { "all printable", " !~", " !~" },
+        { "a word holding its id 319", std::string("?\x01", 2), "?" },
+        { "a byte above 0x7E", "M\xC1x", "M" },
+        { "a delete", "Ab\x7F", "Ab" },
+        { "a control byte first", "\x1F" "abc", "" },
+        { "empty", "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AvocetUnitMonitor::ShownName(c.text), c.shown);
+    }
+}
+
 }  // namespace
 
 }  // namespace AvocetUnitMonitorTestLocal

@@ -51,6 +51,9 @@ SDI_PROCESSING_ID = 2090           # the SDI control data's processing state (0.
 ENGINE_BASES = (318, 456, 192, 255)            # engines 1..4: id base of each engine block
 ENGINE_WORDS = (138, 138, 63, 63)
 ALGORITHM_OFFSET = 25
+NAME_OFFSET = 1                    # an engine's preset name: eight text words from its id base + 1
+SCENE_NAME_ID = 79                 # the scene's name: eight text words
+ROUTING_NAME_ID = 116              # the routing's name
 # Engine algorithm types by name, and the types each engine can run.
 HERON_ALGORITHMS = {"none": 0, "hematite": 1, "loudness": 2, "hessonite": 3}
 HERON_ENGINE_TYPES = {1: (0, 1, 3), 2: (0, 1, 3), 3: (0, 2), 4: (0, 2)}
@@ -74,6 +77,8 @@ IO_STATUS = {
 }
 
 METER_MODULES = (1, 2, 3, 4, 5, 6, 7)         # status modules of the meter stream
+ROUTER_MODULE = 3                              # the router's level words, 1..ROUTER_LEVELS
+ROUTER_LEVELS = 42
 PROC_BLOCKS = ((6, 52), (6, 152), (7, 52), (7, 152))   # (module, first index) of 100-word blocks
 PROC_BLOCK_WORDS = 100
 HISTORY = 360
@@ -95,7 +100,8 @@ def to_word(v):
 def start_values(control_version=40, status_version=40, board=0, sw_version=0x020401, serial=1234567,
                  fill="id"):
     """Program id -> word of a unit fresh from its start: the version words, board and software
-    version, engines' algorithms, meters with valid flags, the radar histories; other control words
+    version, engines' algorithms and names, the scene's and routing's names, meters with valid
+    flags, the radar histories; other control words
     (and the further status words) hold their own id with fill "id", else 0."""
     values = {}
     if fill == "id":
@@ -118,7 +124,7 @@ def start_values(control_version=40, status_version=40, board=0, sw_version=0x02
     status = hm.STATUS_LAYOUTS[hm.HELM_STATUS]
     for m in METER_MODULES:
         values[status[m].first] = 1                     # valid
-    fill_levels(values, status[3].first, 42, -200, 5)
+    fill_levels(values, status[ROUTER_MODULE].first, ROUTER_LEVELS, -200, 5)
     for inst, m in enumerate((4, 5)):
         base = status[m].first
         fill_levels(values, base, 8, -230, 10, inst)
@@ -130,7 +136,17 @@ def start_values(control_version=40, status_version=40, board=0, sw_version=0x02
         fill_levels(values, base, 16, -120, 6, inst)
         for i in range(52, 252):
             values[base + i] = (i * 7 + inst) % 50
+    for e, base in enumerate(ENGINE_BASES):
+        put_text(values, base + NAME_OFFSET, "Engine %d" % (e + 1), 8)
+    put_text(values, SCENE_NAME_ID, "Sim scene", 8)
+    put_text(values, ROUTING_NAME_ID, "Sim routing", 8)
     return values
+
+
+def put_text(values, pid, text, nwords):
+    """A text into nwords words from program id pid (four characters a word, signed as the unit's)."""
+    for i, w in enumerate(wire.text_to_words(text, nwords)):
+        values[pid + i] = w - (1 << 32) if w & 0x80000000 else w
 
 
 def pack_address(text):
@@ -152,6 +168,12 @@ def route_name(pid):
     return "E%d input %d" % (n + 1, j + 1)
 
 
+def moving_levels(burst):
+    """{word: level} of the router's level words 1..ROUTER_LEVELS at one meter burst: each channel
+    swings between about -40 dB and -5 dB in tenths, at a pace and phase of its own."""
+    return {w: -400 + ((burst * (5 + w % 7) + w * 53) % 350) for w in range(1, ROUTER_LEVELS + 1)}
+
+
 def fill_levels(values, first, count, top, step, less=0):
     """Level words first + 1 .. first + count of a meter block: top - step * i - less for word i."""
     for i in range(1, count + 1):
@@ -170,23 +192,29 @@ def history_value(instance, position):
     return -(instance + 1) * 1000 - position
 
 
-def start_banks(counts_given=None, defaults=None, type_names=TYPE_NAMES):
+def start_banks(counts_given=None, defaults=None, type_names=TYPE_NAMES, algorithms=None):
     """(unit bank type, id, bank number) -> Bank for each unit bank type of `defaults` {type:
-    (factory, user)} (the Heron's four unless given); id 0 factory, 1 user."""
+    (factory, user)} (the Heron's four unless given); id 0 factory, 1 user. Banks, presets and their
+    comments are named by `type_names`; `algorithms` {type: (algorithm, ...)} gives preset n of a
+    type the algorithm n modulo their count (the Heron's: type + 1)."""
     counts = dict(DEFAULT_BANKS if defaults is None else defaults)
     counts.update(counts_given or {})
     banks = {}
     for t in sorted(counts):
         factory, user = counts[t]
         for n in range(factory):
-            presets = {p: Preset("F%d.%d P%d" % (t, n, p), "Factory %s" % TYPE_NAMES[t], t + 1)
+            presets = {p: Preset("F%d.%d P%d" % (t, n, p), "Factory %s" % type_names[t], t + 1)
                        for p in range(0, PRESETS_PER_BANK, 3)}
-            banks[(t, 0, n)] = Bank("Factory %s %d" % (TYPE_NAMES[t], n + 1), PRESETS_PER_BANK,
+            banks[(t, 0, n)] = Bank("Factory %s %d" % (type_names[t], n + 1), PRESETS_PER_BANK,
                                     ["F%d Group %d" % (n, g + 1) for g in range(3)], presets)
         for n in range(user):
-            presets = {0: Preset("User %s" % TYPE_NAMES[t], "Mine", t + 1), 5: Preset("U%d.%d P5" % (t, n))}
-            banks[(t, 1, n)] = Bank("User %s %d" % (TYPE_NAMES[t], n + 1), PRESETS_PER_BANK,
+            presets = {0: Preset("User %s" % type_names[t], "Mine", t + 1), 5: Preset("U%d.%d P5" % (t, n))}
+            banks[(t, 1, n)] = Bank("User %s %d" % (type_names[t], n + 1), PRESETS_PER_BANK,
                                     ["User A", "User B", "User C"], presets)
+    for (t, _, _), bank in banks.items() if algorithms else ():
+        kinds = algorithms[t]
+        for n, preset in bank.presets.items():
+            preset.algorithm = kinds[n % len(kinds)]
     return banks
 
 
@@ -287,6 +315,7 @@ class HeronUnit(AvocetUnit):
     bank_types = BANK_TYPES
     default_banks = DEFAULT_BANKS
     type_names = TYPE_NAMES
+    preset_algorithms = None          # {unit bank type: algorithms of its presets in turn}; None: type + 1
     history_modules = (4, 5)               # status modules holding a radar history (program layout)
     valid_last = False                     # a meter module's valid flag: its first word, or its last meter word
     engine_bases = ENGINE_BASES
@@ -345,7 +374,7 @@ class HeronUnit(AvocetUnit):
                             fill=option("heron_fill", "id"))
 
     def fresh_banks(self, counts=None):
-        return start_banks(counts, self.default_banks, self.type_names)
+        return start_banks(counts, self.default_banks, self.type_names, self.preset_algorithms)
 
     def valid_id(self, module):
         """The program id of a meter module's valid flag: its first word, or (valid_last) the
@@ -954,6 +983,10 @@ class HeronUnit(AvocetUnit):
             return
         self.moved_at = self.meter_counter
         self.move_gauges()
+        if self.option("moving_levels", False):
+            first = self.map.STATUS_LAYOUTS[self.map.HELM_STATUS][ROUTER_MODULE].first
+            for word, v in moving_levels(self.meter_counter).items():
+                self.values[first + word] = v
         status = self.map.STATUS_LAYOUTS[self.map.HELM_STATUS]
         for engine, module in self.hessonite_modules.items():
             base = self.engine_bases[engine - 1]

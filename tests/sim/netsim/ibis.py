@@ -103,6 +103,7 @@ class IbisUnit(HeronUnit):
     bank_types = BANK_TYPES
     default_banks = DEFAULT_BANKS
     type_names = TYPE_NAMES
+    preset_algorithms = {0: (0,), 1: (0,), 2: (ALGORITHM,)}   # the engine presets run Chert
     history_modules = ()
     valid_last = True
     hessonite_modules = {}

@@ -23,7 +23,7 @@ from . import wire
 from .avocet import CMD_DELETE, CMD_NAME, CMD_RECALL, CMD_STORE, Preset, bank_info_reply, preset_header_reply
 from .control import _int
 from .heron import (HISTORY, IO_STATUS, ROUTE_IDS, SVN_ID, UNIT_STATUS, HeronUnit, fill_levels, history_value,
-                    start_banks, to_word)
+                    put_text, to_word)
 
 BANK_TYPES = (0, 1, 2, 3)
 TYPE_NAMES = ("Scene", "Routing", "Processing", "Metering")
@@ -136,12 +136,6 @@ def plover_values(control_version=4, status_version=3, board=0, sw_version=0x010
     return values
 
 
-def put_text(values, pid, text, nwords):
-    """A text into nwords words from program id pid (four characters a word, signed as the unit's)."""
-    for i, w in enumerate(wire.text_to_words(text, nwords)):
-        values[pid + i] = w - (1 << 32) if w & 0x80000000 else w
-
-
 def edit_blocks(unit_type, selector):
     """The edit words a preset of a unit preset type covers: [(first, last)], the first block's name
     and comment ids, and its algorithm word (None for scene and routing). A scene covers the scene
@@ -168,6 +162,7 @@ class PloverUnit(HeronUnit):
     bank_types = BANK_TYPES
     default_banks = DEFAULT_BANKS
     type_names = TYPE_NAMES
+    preset_algorithms = PRESET_ALGORITHMS
     valid_last = True
     algorithms = PLOVER_ALGORITHMS
     engine_types = PLOVER_ENGINE_TYPES
@@ -218,15 +213,6 @@ class PloverUnit(HeronUnit):
         super().restart_settings()
         version, build = self.values.get(pm.SW_VERSION_ID, 0), self.values.get(SVN_ID, 0)
         self.values.update(zip(DSP_IDS, (version, version, build, build)))
-
-    def fresh_banks(self, counts=None):
-        """The banks of heron.py with the Plover's algorithm types in the presets' headers."""
-        banks = start_banks(counts, self.default_banks, self.type_names)
-        for (t, _, _), bank in banks.items():
-            kinds = PRESET_ALGORITHMS[t]
-            for n, preset in bank.presets.items():
-                preset.algorithm = kinds[n % len(kinds)]
-        return banks
 
     # -- the library -------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "device/widgets/ParamField.h"
 #include "tests/algorithms/AlgoFaderHarness.h"
 #include "tests/units/heron/HeronPageFixture.h"
+#include "ui/widgets/StaticBall.h"
 #include "units/heron/HeronEnginePage.h"
 #include "units/heron/HeronParamGroupHematite.h"
 #include "units/heron/HeronParamGroupSysGlobal.h"
@@ -227,6 +228,33 @@ TEST_F(HematitePages, EnginesOneAndTwoGetTheEditorOnTheirOwnIds)
     // The meter engines have no Hematite.
     ball.SetEngineAlgorithm(2, HeronEnginePage::HEMATITE);
     EXPECT_EQ(Of(2), nullptr);
+}
+
+// The texts of a ball's tree that read `text`.
+void FindTexts(UiBall& ball, const char* text, std::vector<StaticBall*>& out)
+{
+    for (size_t i = 0; i < ball.GetChildCount(); ++i) {
+        UiBall* child = ball.GetChild(i);
+        if (auto* label = dynamic_cast<StaticBall*>(child); label && label->Text() == text)
+            out.push_back(label);
+        FindTexts(*child, text, out);
+    }
+}
+
+TEST_F(HematitePages, TheMeterColumnsLabelsLieWithinTheEditor)
+{
+    // "Malachite" at 31 pixels from the right edge is wider than that: it ends at the edge instead.
+    for (const char* text : {"Malachite", "Osprey", "Lim", "Aux"}) {
+        SCOPED_TRACE(text);
+        std::vector<StaticBall*> labels;
+        FindTexts(*Of(0), text, labels);
+        ASSERT_FALSE(labels.empty());
+        for (StaticBall* label : labels) {
+            EXPECT_GT(label->Width(), 0);
+            EXPECT_GE(label->GetRect().left, 0);
+            EXPECT_LE(label->GetRect().right, Of(0)->Width());
+        }
+    }
 }
 
 // The remote flags through the shared reader: the GPI state always, the SDI data only on the SDI

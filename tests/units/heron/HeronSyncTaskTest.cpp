@@ -39,9 +39,9 @@ protected:
 TEST_F(HeronLink, ReadsTheUnitInEveryLayout)
 {
     const struct { const char* control; const char* status; bool newer; int32_t engineWord; } cases[] = {
-        { "40", "40", false, 320 },
-        { "38", "36", true, 320 },
-        { "40", "39", true, 320 },
+        { "40", "40", false, 330 },
+        { "38", "36", true, 330 },
+        { "40", "39", true, 330 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.control) + "/" + c.status);
@@ -49,8 +49,8 @@ TEST_F(HeronLink, ReadsTheUnitInEveryLayout)
         ASSERT_TRUE(PassUntilDone()) << log.All();
         EXPECT_FALSE(task->IsBlocked()) << log.All();
         EXPECT_EQ(task->IsNewerSoftware(), c.newer);
-        // Engine 1's word 320 is the unit's 300 in the old layout; the unit fills words with their ids.
-        EXPECT_EQ(Value(3, 9, 320), c.engineWord);
+        // Engine 1's word 330 is the unit's 310 in the old layout; the unit fills words with their ids.
+        EXPECT_EQ(Value(3, 9, 330), c.engineWord);
         EXPECT_EQ(Value(0, 1, 0), std::stoi(c.control));
         EXPECT_EQ(Value(0, 1, 2003), 1234567);
         EXPECT_EQ(Value(3, 9, 343), 1);   // engine 1 runs the first algorithm

@@ -130,6 +130,16 @@ TEST_F(PloverBallTest, PagesReachFromTheStatusBarToTheFaderRow)
     }
 }
 
+TEST_F(PloverBallTest, TheDeviceNameIsCentredBeforeTheLibraryTab)
+{
+    Bind();
+    // The header text's box (140, 4, 110 wide); the Library tab begins at x 264.
+    const UiRect& title = ball->GetTitle().GetRect();
+    EXPECT_EQ(title.left, 140);
+    EXPECT_EQ(title.right, 250);
+    EXPECT_LT(title.right, 264);
+}
+
 TEST_F(PloverBallTest, TheAlgorithmSelectorSwapsTheEditorOnce)
 {
     Bind();
@@ -175,6 +185,8 @@ TEST_F(PloverBallTest, TheBypassShowsForTheProcessingAlgorithmsAndTheResetForKya
         ball->SetEngineAlgorithm(c.engine, c.algorithm);
         PloverEnginePage& page = ball->GetEnginePageOf(c.engine);
         EXPECT_EQ(page.IsBypassShown(), c.bypass);
+        if (c.bypass)
+            EXPECT_EQ(page.GetStateButton().Text(0), "Bypass");   // the Cobalt "Bypass" names it
         EXPECT_EQ(page.GetResetButton() != nullptr, c.reset);
         // The Reset button drives the engine's Kyanite Reset (offset 60 of 318 or 456).
         if (c.reset && page.GetResetButton()) {

@@ -1,0 +1,84 @@
+#!/bin/bash
+# The units of "./helm.sh demo" on the select page, as a new user first sees them, with this build's
+# helm under Xvfb, as root: the Heron's strip names its engines as the Plover's does (the same names,
+# drawn alike, where junk bytes were drawn before), and the level bars of the Heron, Plover, Wren and
+# Finch strips move, as the frames', Egret's and Ibis's do.
+# $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
+if ! unshare -n -p -f --mount-proc /bin/true 2>/dev/null; then
+    echo "SKIP: no network namespace here (the demo's network needs root)"; exit 0
+fi
+need /usr/bin/python3
+LOGS+=("$WORK/demo.out")
+DEMO=""
+FOLDER=""
+# A demo left running when the test fails: its whole group goes, and with it the namespace.
+stop_demo() {
+    [ -n "$DEMO" ] && kill -KILL -- -"$DEMO" 2>/dev/null
+    [ -n "$FOLDER" ] && rm -rf "$FOLDER"
+}
+trap 'stop_demo; e2e_cleanup' EXIT
+
+start_display 191 1280x1024x24 -br
+export HOME=$WORK/home
+mkdir -p "$HOME"
+
+set -m
+bash "$SRC/tools/helm_demo.sh" "$HELM" >"$WORK/demo.out" 2>&1 &
+DEMO=$!
+wait_for "$WORK/demo.out" 'settings and logs are in ' 300 || fail "the demo did not start its simulators"
+FOLDER=$(sed -n 's/.*settings and logs are in //p' "$WORK/demo.out")
+LOGS+=("$FOLDER/SysLog.txt")
+poll_until 600 has_lines "$FOLDER/SysLog.txt" 'RebuildDeviceSlots\(\): slot [1-8]: .*, found\)' 8
+find_window '^Hv Helm$' 10
+
+# The select page's slots (two columns of four): the Heron's at (20, 300), the Plover's at (20, 400),
+# the Wren's at (340, 200) and the Finch's at (340, 300). A unit's strip lies 110 right of its slot
+# and 15 lower; its engine rows begin at the strip's top, its level bars 53 from its right edge.
+HERON_NAMES=110x48+130+317
+PLOVER_NAMES=110x48+130+420
+# Both units' engines are "Engine 1" .. "Engine 4": once both strips have them, their rows match
+# (the Plover's rows begin 3 pixels lower than the Heron's).
+names_alike() {
+    window_shot "$SHOTS/helm_demo_units.png" &&
+        [ "$(spread "$SHOTS/helm_demo_units.png" "$PLOVER_NAMES")" -gt 20 ] &&
+        convert "$SHOTS/helm_demo_units.png" -crop "$HERON_NAMES" +repage "$WORK/heron_names.png" &&
+        convert "$SHOTS/helm_demo_units.png" -crop "$PLOVER_NAMES" +repage "$WORK/plover_names.png" &&
+        [ "$(compare -metric AE "$WORK/heron_names.png" "$WORK/plover_names.png" null: 2>&1)" = 0 ]
+}
+# The names are drawn once both units have been read through.
+for unit in Heron Plover; do
+    poll_until 600 has_lines "$FOLDER/SysLog.txt" "${unit}SyncTask::RequestStage: REQ_DONE" 1 ||
+        fail "the $unit was not read through"
+done
+poll_until 300 names_alike
+sleep 1
+names_alike || fail "the Heron's strip does not name its engines as the Plover's does (see helm_demo_units.png)"
+echo "the Heron's strip names its engines"
+
+# Whether the meters in area $2 of the window move within 5 s; $1 names the files.
+meters_move() {
+    local name=$1 area=$2 end=$((SECONDS + 5))
+    area_shot "$area" "$WORK/${name}_meters_0.png"
+    while [ "$SECONDS" -le "$end" ]; do
+        sleep 0.2
+        area_shot "$area" "$WORK/${name}_meters.png"
+        differs "$WORK/${name}_meters.png" "$WORK/${name}_meters_0.png" 5 && return 0
+    done
+    return 1
+}
+STILL=""
+meters_move heron 42x72+267+318 || STILL="$STILL Heron,"
+meters_move plover 42x72+267+418 || STILL="$STILL Plover,"
+meters_move wren 42x40+587+218 || STILL="$STILL Wren,"
+meters_move finch 42x40+587+318 || STILL="$STILL Finch,"
+window_shot "$SHOTS/helm_demo_units_meters.png"
+[ -z "$STILL" ] || fail "the level bars of these strips do not move:${STILL%,}"
+echo "the units' level bars move"
+
+kill -INT -- -"$DEMO"   # Ctrl+C
+poll_until 150 has_ended "$DEMO"
+wait "$DEMO"
+DEMO=""
+grep -qE 'AddressSanitizer|LeakSanitizer|runtime error' "$WORK/demo.out" && fail "sanitizer report"
+echo "PASS"
