@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -296,6 +297,22 @@ bool AvocetUnitTask::StoreReadValues(uint8_t type, uint8_t group, int32_t firstI
         passed = true;
     }
     return passed;
+}
+
+void AvocetUnitTask::StoreWord(uint8_t type, uint8_t group, int32_t id, int32_t value)
+{
+    std::span<std::atomic<int32_t>> words = GetMirror().Words(type, group);
+    if (id >= 0 && static_cast<size_t>(id) < words.size())
+        words[static_cast<size_t>(id)].store(value, std::memory_order_relaxed);
+}
+
+void AvocetUnitTask::FormatAddressWord(int32_t id, char* buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return;
+    const uint32_t a = static_cast<uint32_t>(SystemValue(id));
+    std::snprintf(buffer, static_cast<size_t>(size), "%d.%d.%d.%d", static_cast<int>(a >> 24), static_cast<int>((a >> 16) & 0xFF),
+                  static_cast<int>((a >> 8) & 0xFF), static_cast<int>(a & 0xFF));
 }
 
 void AvocetUnitTask::MarkDependants(uint8_t type, uint8_t group, int32_t id)

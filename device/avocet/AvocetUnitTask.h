@@ -188,6 +188,10 @@ protected:
     void RequestPresetBankInfo(int32_t type, int32_t step);
     // Mutex held: empties the directory's bank and preset lists.
     void ClearBankInfos() { ClearDirectory(); }
+    // Mutex held: one word of (type, group) stored as it comes, not marked; an id outside the group is ignored.
+    void StoreWord(uint8_t type, uint8_t group, int32_t id, int32_t value);
+    // Mutex held: "%d.%d.%d.%d" of the system word `id` holding an address, most significant octet first.
+    void FormatAddressWord(int32_t id, char* buffer, int size);
     // Mutex held: the unit's status or system word `id` as stored.
     int32_t SystemValue(int32_t id) { return GetMirror().Get(PRESET_SYSTEM, SYSTEM_GROUP, id); }
     // Mutex held: the peaks, the level words and their counts back to 0, as a new reading starts.

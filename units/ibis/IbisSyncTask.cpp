@@ -7,7 +7,6 @@
 #include "units/ibis/IbisIdTables.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -175,13 +174,6 @@ int32_t IbisSyncTask::GetParamValue(uint8_t type, uint8_t group, int32_t id)
     return 0;
 }
 
-void IbisSyncTask::Store(uint8_t type, uint8_t group, int32_t id, int32_t value)
-{
-    std::span<std::atomic<int32_t>> words = GetMirror().Words(type, group);
-    if (id >= 0 && static_cast<size_t>(id) < words.size())
-        words[static_cast<size_t>(id)].store(value, std::memory_order_relaxed);
-}
-
 void IbisSyncTask::MarkChange(uint8_t type, uint8_t group, int32_t id)
 {
     const int slot = GetDirtySlot(type, group);
@@ -202,13 +194,13 @@ void IbisSyncTask::SetParamValue(uint8_t type, uint8_t group, int32_t id, int32_
         if (group != 0)
             return;
         if (id >= SCENE_FIRST && id <= SCENE_LAST)
-            Store(type, 0, id, value);
+            StoreWord(type, 0, id, value);
         MarkChange(type, 0, id);
         return;
     }
     if (type == PRESET_ROUTING) {
         if (id >= ROUTER_FIRST && id <= ROUTER_LAST)
-            Store(type, 0, id, value);
+            StoreWord(type, 0, id, value);
         MarkChange(type, id >= ROUTER_FIRST && id <= ROUTER_GROUP_0_LAST ? 0 : group, id);
         return;
     }
@@ -224,7 +216,7 @@ void IbisSyncTask::SetSystemValue(uint8_t group, int32_t id, int32_t value)
 {
     if (group == SYSTEM_GROUP_0) {
         if (id >= SYSTEM_0_FIRST && id <= SYSTEM_0_LAST)
-            Store(PRESET_SYSTEM, SYSTEM_GROUP_0, id, value);
+            StoreWord(PRESET_SYSTEM, SYSTEM_GROUP_0, id, value);
         else
             SysLog::Write("WARNING: Ibis SyncTask::SetParamValue(): Device::SYSTEMGROUP_GENERAL paramID: %i", id);
         return;
@@ -234,17 +226,17 @@ void IbisSyncTask::SetSystemValue(uint8_t group, int32_t id, int32_t value)
         return;
     }
     if (id == CONTROL_VERSION || id == STATUS_VERSION) {
-        Store(PRESET_SYSTEM, group, id, value);
+        StoreWord(PRESET_SYSTEM, group, id, value);
         m_ids.SetHostLayouts(0, 0);
     } else if (IsPlainSystemId(id)) {
-        Store(PRESET_SYSTEM, group, id, value);
+        StoreWord(PRESET_SYSTEM, group, id, value);
     } else if (id >= 10023 && id <= 10082) {
         // The meter word is the stored word: the meter compares and counts before it is stored.
         if ((id >= 10025 && id <= 10028) || id == 10060 || id == 10061)
             SetMeterValue(0, id - 10023, value);
-        Store(PRESET_SYSTEM, group, id, value);
+        StoreWord(PRESET_SYSTEM, group, id, value);
     } else if (id >= ENGINE_METERS_FIRST && id <= ENGINE_METERS_LAST) {
-        Store(PRESET_SYSTEM, group, id, value);
+        StoreWord(PRESET_SYSTEM, group, id, value);
         Meters().Count(id);
     }
     MarkChange(PRESET_SYSTEM, group, id);
@@ -260,7 +252,7 @@ void IbisSyncTask::SetEngineValue(uint8_t type, uint8_t group, int32_t id, int32
     const int owner = (id - ENGINE_FIRST) / ENGINE_IDS;
     const uint8_t storeType = static_cast<uint8_t>(PRESET_ENGINE_1 + owner);
     const int32_t offset = id - (ENGINE_FIRST + owner * ENGINE_IDS);
-    Store(storeType, ENGINE_GENERAL, id, value);
+    StoreWord(storeType, ENGINE_GENERAL, id, value);
     const bool general = offset < ENGINE_GENERAL_IDS && offset != ALGORITHM_OFFSET;
     MarkChange(storeType, general ? static_cast<uint8_t>(ENGINE_GENERAL) : group, id);
 }
@@ -413,7 +405,7 @@ void IbisSyncTask::ParseHvMsgMeterCmd(std::span<const uint32_t> message)
                       SystemValue(moduleFirst + 1));
     }
     if (module != UNIT_STATUS_MODULE)
-        Store(PRESET_SYSTEM, SYSTEM_GROUP, validId, valid);
+        StoreWord(PRESET_SYSTEM, SYSTEM_GROUP, validId, valid);
 }
 
 bool IbisSyncTask::SetIndication(int type, int32_t value)
@@ -478,10 +470,6 @@ bool IbisSyncTask::GetIpAddressText(char* buffer, int size)
     Mutex::Key key(GetMutex());
     if (ControlService())
         return AvocetUnitTask::GetIpAddressText(buffer, size);
-    if (buffer && size > 0) {
-        const uint32_t a = static_cast<uint32_t>(SystemValue(IP_ADDRESS));
-        std::snprintf(buffer, static_cast<size_t>(size), "%d.%d.%d.%d", static_cast<int>(a >> 24), static_cast<int>((a >> 16) & 0xFF),
-                      static_cast<int>((a >> 8) & 0xFF), static_cast<int>(a & 0xFF));
-    }
+    FormatAddressWord(IP_ADDRESS, buffer, size);
     return true;
 }

@@ -70,7 +70,6 @@ private:
     void MarkChange(uint8_t type, uint8_t group, int32_t id);
     void SetSystemValue(uint8_t group, int32_t id, int32_t value);
     void SetEngineValue(uint8_t type, uint8_t group, int32_t id, int32_t value);
-    void Store(uint8_t type, uint8_t group, int32_t id, int32_t value);
     // Mutex held: an indication word moves to `value`, counted; true when it changed.
     bool SetIndication(int type, int32_t value);
     void RestoreLockedRouting(uint8_t, uint8_t, int32_t, uint16_t) override {}

@@ -7,7 +7,6 @@
 #include "units/osprey/OspreyIdTables.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -181,13 +180,6 @@ int32_t OspreySyncTask::GetParamValue(uint8_t type, uint8_t group, int32_t id)
     }
 }
 
-void OspreySyncTask::Store(uint8_t type, uint8_t group, int32_t id, int32_t value)
-{
-    std::span<std::atomic<int32_t>> words = GetMirror().Words(type, group);
-    if (id >= 0 && static_cast<size_t>(id) < words.size())
-        words[static_cast<size_t>(id)].store(value, std::memory_order_relaxed);
-}
-
 void OspreySyncTask::MarkChange(uint8_t type, uint8_t group, int32_t id)
 {
     if (GetDirtySlot(type, group) >= 0)
@@ -212,12 +204,12 @@ void OspreySyncTask::SetParamValue(uint8_t type, uint8_t group, int32_t id, int3
         if (group != 0)
             return;
         if (Within(id, SCENE_FIRST, SCENE_LAST))
-            Store(type, 0, id, value);
+            StoreWord(type, 0, id, value);
         MarkChange(type, 0, id);
         return;
     case PRESET_ROUTING:
         if (Within(id, ROUTING_FIRST, ROUTING_LAST))
-            Store(type, 0, id, value);
+            StoreWord(type, 0, id, value);
         MarkChange(type, Within(id, ROUTING_FIRST, ROUTING_GROUP_0_LAST) ? 0 : group, id);
         return;
     case PRESET_ENGINE_1: case PRESET_ENGINE_2:
@@ -232,7 +224,7 @@ void OspreySyncTask::SetParamValue(uint8_t type, uint8_t group, int32_t id, int3
 void OspreySyncTask::SetSystemValue(int32_t id, int32_t value)
 {
     if (id == CONTROL_VERSION || id == STATUS_VERSION) {
-        Store(PRESET_SYSTEM, SYSTEM_GROUP, id, value);
+        StoreWord(PRESET_SYSTEM, SYSTEM_GROUP, id, value);
         const int numbering = NumberingOf(value);
         if (id == CONTROL_VERSION) {
             m_ids.SetHostLayouts(numbering, m_ids.GetStatusHost());
@@ -246,7 +238,7 @@ void OspreySyncTask::SetSystemValue(int32_t id, int32_t value)
     } else if (IsSystemId(id)) {
         if (SystemValue(id) == value)
             return;
-        Store(PRESET_SYSTEM, SYSTEM_GROUP, id, value);
+        StoreWord(PRESET_SYSTEM, SYSTEM_GROUP, id, value);
         if (id == 26)
             SetMeterValue(0, 2, 0);
         else if (Within(id, 2025, 2030))
@@ -271,13 +263,13 @@ void OspreySyncTask::SetEngineValue(uint8_t type, uint8_t group, int32_t id, int
     const uint8_t owner = static_cast<uint8_t>(PRESET_ENGINE_1 + engine);
     const int32_t offset = id - ENGINE_BASES[engine];
     if (offset == ALGORITHM_OFFSET) {
-        Store(owner, ENGINE_GENERAL, id, value);
+        StoreWord(owner, ENGINE_GENERAL, id, value);
         MarkChange(type, group, id);
         return;
     }
     if (GetMirror().Get(owner, ENGINE_GENERAL, id) == value)
         return;
-    Store(owner, ENGINE_GENERAL, id, value);
+    StoreWord(owner, ENGINE_GENERAL, id, value);
     MarkChange(type, offset < ENGINE_GENERAL_IDS ? static_cast<uint8_t>(ENGINE_GENERAL) : group, id);
 }
 
@@ -455,7 +447,7 @@ void OspreySyncTask::ParseHvMsgMeterCmd(std::span<const uint32_t> message)
         SysLog::Write(kInvalid[type], SystemValue(validId), SystemValue(kindFirst));
     }
     if (type != 0)
-        Store(PRESET_SYSTEM, SYSTEM_GROUP, validId, valid);
+        StoreWord(PRESET_SYSTEM, SYSTEM_GROUP, validId, valid);
 }
 
 void OspreySyncTask::SetMeterValue(int type, int index, int32_t value)
@@ -542,10 +534,6 @@ bool OspreySyncTask::GetIpAddressText(char* buffer, int size)
     Mutex::Key key(GetMutex());
     if (ControlService())
         return AvocetUnitTask::GetIpAddressText(buffer, size);
-    if (buffer && size > 0) {
-        const uint32_t a = static_cast<uint32_t>(SystemValue(IP_ADDRESS));
-        std::snprintf(buffer, static_cast<size_t>(size), "%d.%d.%d.%d", static_cast<int>(a >> 24), static_cast<int>((a >> 16) & 0xFF),
-                      static_cast<int>((a >> 8) & 0xFF), static_cast<int>(a & 0xFF));
-    }
+    FormatAddressWord(IP_ADDRESS, buffer, size);
     return true;
 }

@@ -81,7 +81,6 @@ private:
     void MarkChange(uint8_t type, uint8_t group, int32_t id);
     void SetSystemValue(int32_t id, int32_t value);
     void SetEngineValue(uint8_t type, uint8_t group, int32_t id, int32_t value);
-    void Store(uint8_t type, uint8_t group, int32_t id, int32_t value);
     // The (preset type, group) a control module's read reply files into; false for none.
     bool ControlTarget(int module, uint8_t& type, uint8_t& group);
 
