@@ -8,22 +8,25 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
+#include <span>
 
 namespace {
 
 constexpr int32_t SCENE_TYPE = 1;
-constexpr int32_t SCENE_NAME_FIRST = 79;
-constexpr int32_t SCENE_NAME_LAST = 86;
+constexpr int32_t SCENE_NAME_CHARS = 8;
 constexpr int32_t RESET_FIRST = 10, RESET_LAST = 18;
+constexpr const char* const kIdleActive[] = {"Idle", "Active"};
+constexpr const char* const kIdleReset[] = {"Idle", "Reset"};
 
 // Ids whose minimum is asked of the I/O rows: unnamed and read-only status words among them.
-bool AsksIoMinimum(int32_t id)
+bool AsksIoMinimum(const AvocetParamGroupSysGlobal::Ids& ids, int32_t id)
 {
-    if (id >= 12 && id <= 39)
+    if (id >= 12 && id <= ids.lastSwitch)
+        return false;
+    if (id >= ids.timeZone && id <= ids.timeZone + 2)
         return false;
     switch (id) {
-    case 598: case 599: case 600: case 2001: case 2002: case 2003: case 2042: case 2043: case 2044: case 2045:
+    case 2001: case 2002: case 2003: case 2042: case 2043: case 2044: case 2045:
     case 2050: case 2051: case 2052: case 2053:
         return false;
     default:
@@ -37,6 +40,14 @@ std::string Printf(const char* format, int a, int b)
     char text[64];
     std::snprintf(text, sizeof text, format, a, b);
     return text;
+}
+
+// Entry `value` of `texts`; a value outside them reads as its number.
+std::string Pick(std::span<const char* const> texts, int32_t value)
+{
+    if (value >= 0 && static_cast<size_t>(value) < texts.size())
+        return texts[static_cast<size_t>(value)];
+    return std::to_string(value);
 }
 
 }  // namespace
@@ -68,7 +79,8 @@ std::string AvocetParamGroupSysGlobal::FormatTimeZone(int32_t halfHours)
 
 std::string AvocetParamGroupSysGlobal::SceneBankText(int32_t function, int32_t value)
 {
-    const auto presets = [](int32_t f) { return f >= 0 && f < 10 ? avocetsys::kScenePresets[f] : 0; };
+    // A function past the table counts as many presets as its number.
+    const auto presets = [](int32_t f) { return f >= 0 && f < 10 ? avocetsys::kScenePresets[f] : f; };
     switch (function) {
     case 2: case 4: case 6:
         return Printf("User %i (idle,2-%i)", value + 1, presets(function + 1));
@@ -76,10 +88,10 @@ std::string AvocetParamGroupSysGlobal::SceneBankText(int32_t function, int32_t v
         return Printf("User %i + %i (idle)", value + 1, value + 2);
     case 9:
         return Printf("User %i + %i", value + 1, value + 2);
-    case 1: case 3: case 5: case 7:
-        return Printf("User %i (1-%i)", value + 1, presets(function));
-    default:
+    case 0:
         return "-";
+    default:
+        return Printf("User %i (1-%i)", value + 1, presets(function));
     }
 }
 
@@ -89,7 +101,7 @@ std::string AvocetParamGroupSysGlobal::EngineFunctionText(int32_t function, int3
         {"-", "-", "-"}, {"M1", "M2", "M1 & M2"}, {"E1", "E2", "E1 & E2"}, {"E1 & M1", "E2 & M2", "E1, E2, M1 & M2"},
     };
     if (function < 0 || function > 3 || value < 0 || value > 2)
-        return "";
+        return std::to_string(value);
     return kEngineTexts[function][value];
 }
 
@@ -105,7 +117,7 @@ std::string AvocetParamGroupSysGlobal::SceneStatusText(bool sceneGpi, int32_t fu
         return std::to_string(value);
     if (value >= 17 && value <= 32)
         return std::to_string(value - 16) + " (NA)";
-    return "";
+    return std::to_string(value);
 }
 
 std::string AvocetParamGroupSysGlobal::TemperatureText(int32_t value)
@@ -117,7 +129,7 @@ std::string AvocetParamGroupSysGlobal::TemperatureText(int32_t value)
 
 int32_t AvocetParamGroupSysGlobal::GetParamMin(DeviceBaseBall* device, int32_t id)
 {
-    if (!AsksIoMinimum(id))
+    if (!AsksIoMinimum(m_family.ids, id))
         return ParamTableGroup::GetParamMin(device, id);
     return GetIOParamMin(device, id);
 }
@@ -125,7 +137,7 @@ int32_t AvocetParamGroupSysGlobal::GetParamMin(DeviceBaseBall* device, int32_t i
 int32_t AvocetParamGroupSysGlobal::GetIOParamMin(DeviceBaseBall* device, int32_t id)
 {
     // Status words and the unnamed rows have no minimum of their own.
-    const bool unnamedSdi = m_ioKind == IO_SDI && (id == IO_BYPASS || id == 67);
+    const bool unnamedSdi = m_ioKind == IO_SDI && (id == m_family.ids.bypass || id == m_family.ids.sdiUnnamed);
     for (const ParamRow& row : GetAddedRows()) {
         if (row.def.id == id && !unnamedSdi)
             return ParamTableGroup::GetParamMin(device, id);
@@ -156,12 +168,16 @@ std::string AvocetParamGroupSysGlobal::GetValueText(DeviceBaseBall* device, cons
     if (!param || !device)
         return ParamTableGroup::GetValueText(device, param, value);
     const auto p = [device](int32_t id) { return device->GetParamValue(TYPE, GROUP, id); };
-    const bool bypassed = p(IO_BYPASS) != 0;
+    const Ids& ids = m_family.ids;
+    const bool bypassed = p(ids.bypass) != 0;
     const bool dualScene = p(32) != 0 && p(12) > 5;   // a DUAL scene function occupies GPI 2
-    const auto pick = [value](std::initializer_list<const char*> texts) -> std::string {
-        return value >= 0 && static_cast<size_t>(value) < texts.size() ? texts.begin()[value] : "";
-    };
-    switch (param->GetId()) {
+    const int32_t id = param->GetId();
+    if (id == ids.timeZone)
+        return FormatTimeZone(value);
+    if (id == ids.timeZone + 1)
+        return Printf(value == 1 ? "%i Hour" : "%i Hours", value, 0);
+    const bool gpiReset = m_family.resetAndLogging;
+    switch (id) {
     case 13:
         return dualScene ? "-" : ParamTableGroup::GetValueText(device, param, value);
     case 27:
@@ -169,20 +185,16 @@ std::string AvocetParamGroupSysGlobal::GetValueText(DeviceBaseBall* device, cons
     case 30:
         if (dualScene || p(13) == 0)
             return "-";
-        return pick({"E1", "E2", "E1 & E2"});
+        return EngineFunctionText(2, value);
     case 31:
-        return EngineFunctionText(p(14), value);
-    case 598:
-        return FormatTimeZone(value);
-    case 599:
-        return Printf(value == 1 ? "%i Hour" : "%i Hours", value, 0);
+        return gpiReset ? EngineFunctionText(p(14), value) : IoText(device, param, value);
     case 2003:
         return std::to_string(static_cast<uint32_t>(value));
     case 2026:
         if (bypassed)
             return "Bypassed";
         if (m_ioKind == IO_AES && value == 2)
-            return p(2091) != 0 ? "AES Error" : "Internal";
+            return p(ids.aesError) != 0 ? "AES Error" : "Internal";
         return IoText(device, param, value);
     case 2027:
         if (m_family.alertFollowsFailure && p(2010) == 0)
@@ -208,18 +220,24 @@ std::string AvocetParamGroupSysGlobal::GetValueText(DeviceBaseBall* device, cons
             return "Silence";
         return IoText(device, param, value);
     case 2042:
-        return p(32) != 0 ? device->GetParamString(SCENE_TYPE, 0, SCENE_NAME_FIRST, SCENE_NAME_LAST) : "-";
+        return p(32) != 0 ? device->GetParamString(SCENE_TYPE, 0, ids.sceneNameFirst,
+                                                   ids.sceneNameFirst + SCENE_NAME_CHARS - 1)
+                          : "-";
     case 2043:
         if (p(33) == 0 || dualScene || p(13) == 0)
             return "-";
         return ProcessingText(device, param, value);
     case 2044:
+        if (!gpiReset)
+            return IoText(device, param, value);
         if (p(34) == 0)
             return "-";
         if (value >= RESET_FIRST && value <= RESET_LAST)
             return m_family.resetTexts[value - RESET_FIRST];
         return value < RESET_FIRST ? "Idle" : ParamTableGroup::GetValueText(device, param, value);
     case 2045:
+        if (!gpiReset)
+            return IoText(device, param, value);
         if (p(35) == 0 || value == 0)
             return "-";
         return ParamTableGroup::GetValueText(device, param, value);
@@ -230,12 +248,17 @@ std::string AvocetParamGroupSysGlobal::GetValueText(DeviceBaseBall* device, cons
     case 2056:
         if (dualScene || p(13) == 0 || p(33) == 0)
             return "-";
-        return pick({"Idle", "Active"});
+        return Pick(m_family.engineStates.empty() ? std::span<const char* const>(kIdleActive) : m_family.engineStates,
+                    value);
     case 2057:
+        if (!gpiReset)
+            return IoText(device, param, value);
         if (p(34) == 0)
             return "-";
-        return pick({"Idle", "Reset"});
+        return Pick(kIdleReset, value);
     case 2058:
+        if (!gpiReset)
+            return IoText(device, param, value);
         if (p(35) == 0)
             return "-";
         return value == 0 ? "Idle" : ParamTableGroup::GetValueText(device, param, value);
@@ -247,27 +270,30 @@ std::string AvocetParamGroupSysGlobal::GetValueText(DeviceBaseBall* device, cons
 std::string AvocetParamGroupSysGlobal::IoText(DeviceBaseBall* device, const Param* param, int32_t value)
 {
     const auto p = [device](int32_t id) { return device->GetParamValue(TYPE, GROUP, id); };
+    const Ids& ids = m_family.ids;
     const int32_t id = param->GetId();
     if (m_ioKind == IO_AES) {
-        if (id == 2075 || id == 2078) {
-            if (p(IO_BYPASS) == 1)
+        if (id == ids.ioSource || id == ids.lock) {
+            if (p(ids.bypass) == 1)
                 return "Bypassed";
-            if (p(61) == 1)
+            if (p(ids.clockMaster) == 1)
                 return "Internal";
-            if (id == 2075 && value == 4) {
-                const int32_t source = p(63);
-                return source >= 0 && source < 8 ? avocetsys::kSyncSources[source] : "";
+            if (id == ids.ioSource && value == 4) {
+                const std::span<const char* const> sources =
+                    m_family.syncSourceTexts.empty() ? std::span<const char* const>(avocetsys::kSyncSources)
+                                                     : m_family.syncSourceTexts;
+                return Pick(sources, p(ids.syncSource));
             }
         }
-        if (id == 2077)
+        if (id == ids.sampleRate)
             return value == 0 ? "" : std::to_string(value) + " Hz";
     } else if (m_ioKind == IO_SDI) {
-        if (id == 73)
+        if (id == ids.extractionLine)
             return "Line " + std::to_string(value);
-        if (id == 75 && p(74) == m_family.oddDetecting)
+        if (id == ids.processingControl && p(ids.detecting) == m_family.oddDetecting)
             return value == 0 ? "Off" : "Osprey";
-        if (id == 2078) {
-            if (p(IO_BYPASS) != 0)
+        if (id == ids.lock) {
+            if (p(ids.bypass) != 0)
                 return "Bypassed";
             const auto* task = dynamic_cast<const AvocetSyncTask*>(device->GetSyncTask());
             if (task && task->IsVersionConflict())

@@ -15,6 +15,25 @@ public:
     static constexpr int32_t IO_BYPASS = 59;
     enum : int32_t { IO_SDI = 0, IO_AES = 1, IO_KINDS = 2 };
 
+    // The words the shared texts and limits read, where a family numbers them; the defaults are
+    // the Heron's and Plover's.
+    struct Ids {
+        int32_t lastSwitch = 39;           // the GPI and SDI switches: 12 up to here have their own minimum
+        int32_t timeZone = 598;            // then daylight saving and its switch
+        int32_t sceneNameFirst = 79;       // eight name characters of the current scene (scene preset type)
+        int32_t bypass = IO_BYPASS;        // I/O: the unit's bypass (status) word
+        int32_t sdiUnnamed = 67;           // SDI: the other unnamed word without a minimum
+        int32_t clockMaster = 61;          // AES
+        int32_t syncSource = 63;           // AES
+        int32_t extractionLine = 73;       // SDI
+        int32_t detecting = 74;            // SDI
+        int32_t processingControl = 75;    // SDI
+        int32_t ioSource = 2075;           // AES
+        int32_t sampleRate = 2077;         // AES
+        int32_t lock = 2078;
+        int32_t aesError = 2091;           // AES: the error word "Sync" (2026) reads
+    };
+
     struct Family {
         const char* className;                              // of the minimum's warning line
         std::span<const ParamRow> rows;
@@ -23,6 +42,14 @@ public:
         const char* const* resetTexts;                      // "Resetting" (2044) values 10..18
         bool alertFollowsFailure;                           // "Alert" (2027) reads "Error" while 2010 is 0
         bool silenceWithoutBoard;                           // "Signal" (2028) reads "Silence" before a board too
+        Ids ids{};
+        // GPI 3 resets (14, 31, 34, 2044, 2057) and GPI 4 logs (15, 35, 2045, 2058); without them
+        // those ids read their rows.
+        bool resetAndLogging = true;
+        // "Status" (2056) by value; empty: "Idle", "Active".
+        std::span<const char* const> engineStates{};
+        // AES "Source" (2075) of 4 by the sync source; empty: the eight pairs "AES 1/2" ...
+        std::span<const char* const> syncSourceTexts{};
     };
 
     explicit AvocetParamGroupSysGlobal(const Family& family);
@@ -44,7 +71,8 @@ public:
     static std::string FormatTimeZone(int32_t halfHours);
     // The texts the units word alike: "Scene Bank" (27) by the scene function (12), "Engine" (31)
     // by the reset function (14), the scene status by the scene GPI switch (32) and function (12),
-    // and a temperature in tenths of a degree.
+    // and a temperature in tenths of a degree. A unit value that indexes a table of texts or counts
+    // reads as its number outside it.
     static std::string SceneBankText(int32_t function, int32_t value);
     static std::string EngineFunctionText(int32_t function, int32_t value);
     static std::string SceneStatusText(bool sceneGpi, int32_t function, int32_t value);

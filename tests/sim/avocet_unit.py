@@ -4,7 +4,7 @@
 It takes every option of net_device.py (the kind is always avocet) and adds the unit's own:
 its parameter table, banks, reports and meter stream, a file-transfer service, and fault
 switches. `--family avocet-test` (the default) plays the program's test family with a small
-table; `--family heron`, `plover`, `ibis` and `osprey` a unit of that family: its memory, banks and meters.
+table; `--family heron`, `plover`, `ibis`, `kestrel` and `osprey` a unit of that family: its memory, banks and meters.
 See README-net.md
 ("avocet_unit.py").
 """
@@ -20,11 +20,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import families                                          # noqa: E402
 import net_device                                        # noqa: E402
-from netsim import avocet, heron, ibis, osprey, plover   # noqa: E402
+from netsim import avocet, heron, ibis, kestrel, osprey, plover   # noqa: E402
 
 # The unit class of each family with a memory of its own.
-UNITS = {"heron": heron.HeronUnit, "plover": plover.PloverUnit, "ibis": ibis.IbisUnit}
-UNITS["osprey"] = osprey.OspreyUnit
+UNITS = {"heron": heron.HeronUnit, "plover": plover.PloverUnit, "ibis": ibis.IbisUnit,
+         "kestrel": kestrel.KestrelUnit, "osprey": osprey.OspreyUnit}
 
 
 def _engine_name(text):
@@ -81,7 +81,8 @@ def parse_args(argv):
     h.add_argument("--invalid", action="append", default=[], metavar="M",
                    help="meter module M (1..7, Ibis 1..6, Osprey 1, 3, 6, 7, or all) sends valid flag 0")
     h.add_argument("--sample-rate", type=int, choices=(48, 96), default=48,
-                   help="Ibis: the unit's sample rate (its internal clock); at 96 a scene recall answers status 3")
+                   help="Ibis and Kestrel: the unit's sample rate (its internal clock); at 96 an Ibis scene "
+                        "recall (a Kestrel Studio recall) answers status 3")
     h.add_argument("--scene-name", dest="names", action="append", type=lambda t: ("scene", t), default=[],
                    help="Ibis: the scene name (default 'Sim scene')")
     h.add_argument("--engine-name", dest="names", action="append", type=_engine_name, metavar="N=TEXT",

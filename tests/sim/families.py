@@ -290,6 +290,11 @@ FAMILIES = (
            blocks=(Block(None, None, None),),
            identity=Identity("Sim{n}_Ibis_{n}", "Simulated processor", 0x00130000),
            transports=(AVOCET,), dump_limit=250),
+    # A Kestrel monitor controller (avocet_unit.py: its own memory).
+    Family(name="kestrel", model=0x5C,
+           blocks=(Block(None, None, None),),
+           identity=Identity("Sim{n}_Kestrel_{n}", "Simulated processor", 0x00120000),
+           transports=(AVOCET,), dump_limit=250),
 )
 
 # An Osprey up-mix unit (avocet_unit.py: its own memory).

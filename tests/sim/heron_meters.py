@@ -62,6 +62,8 @@ class Meter:
 
 
 class MeterStore:
+    count_peaks = False        # a peak's changes count on its meter's counter too (the Kestrel's)
+
     def __init__(self):
         self.meters = {}
         self.changed = False
@@ -123,6 +125,8 @@ class MeterStore:
             m.release = t
         if v > m.hold:
             m.hold = v
+            if self.count_peaks:
+                self.count(m)
         if v == m.hold:
             m.hold_time = t + HOLD_MS
 
@@ -140,6 +144,8 @@ class MeterStore:
             else:
                 m.hold = m.value
                 m.hold_time += HOLD_MS
+            if self.count_peaks:
+                self.count(m)
 
     def step(self, now):
         """One pass of the ballistics at `now`."""
@@ -209,6 +215,10 @@ def run(lines, store=None):
             store.block(int(w[1], 0), [int(x, 0) for x in w[3:]], int(w[2], 0))
         elif w[0] == "step":
             store.step(int(w[1], 0))
+        elif w[0] == "levels" and hasattr(store, "levels"):
+            store.levels = (int(w[1], 0), int(w[2], 0))
+        elif w[0] == "value" and hasattr(store, "value"):
+            out.append("%s %s %d" % (w[1], w[2], store.value(int(w[1], 0), int(w[2], 0))))
         elif w[0] == "show":
             kind, index = int(w[1], 0), int(w[2], 0)
             m = store.meter(kind, index)
@@ -227,7 +237,7 @@ def main(argv, store=None, prog="heron_meters", doc=__doc__):
         return 2
     try:
         print("\n".join(run(sys.stdin.read().splitlines(), store)))
-    except (ValueError, TypeError) as exc:
+    except (ValueError, TypeError, IndexError) as exc:
         print("%s: %s" % (prog, exc), file=sys.stderr)
         return 2
     return 0

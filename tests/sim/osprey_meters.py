@@ -57,6 +57,8 @@ def decay(v):
 
 
 class OspreyMeterStore:
+    count_peaks = False                 # the shared ballistics count a raised peak here, not there
+
     def __init__(self):
         self.levels = (0, 0)            # the device ball's warning and error levels
         self.numbering = 1

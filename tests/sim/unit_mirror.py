@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The Plover, Ibis and Osprey links' mirror rules as tables: which (preset type, group, id) a read serves
+"""The Plover, Ibis, Kestrel and Osprey links' mirror rules as tables: which (preset type, group, id) a read serves
 and which warning it logs, the changed-map slot of a (type, group), and what a store does: whether
 it stores, compares with the stored word first, and where it marks the change.
 
@@ -11,7 +11,9 @@ it. A blocked task stores and marks nothing; that case is not listed. Command li
     unit_mirror.py set FAMILY TYPE GROUP ID     # STORE MARK [NOTE], see `set_outcome`
     unit_mirror.py table FAMILY TYPE GROUP      # "ID | get | set" for every id 0 .. last + 1
 
-FAMILY is plover, ibis or osprey.
+    unit_mirror.py reset kestrel                # "ID VALUE" of every id the reset leaves not 0
+
+FAMILY is plover, ibis, kestrel or osprey.
 """
 
 import sys
@@ -22,6 +24,9 @@ BITS = {PLOVER: 4096, IBIS: 16384}
 OSPREY = "osprey"
 LAST_ID[OSPREY] = 3145
 BITS[OSPREY] = 4096
+KESTREL = "kestrel"
+LAST_ID[KESTREL] = 11381
+BITS[KESTREL] = 16384
 
 
 def within(pid, *ranges):
@@ -53,9 +58,11 @@ SYSTEM_GET = {
 
 def get_outcome(family, ptype, group, pid):
     """(served, warning text or None) of GetParamValue; type and group are taken by their low byte
-    (the Osprey's as they come)."""
+    (the Osprey's as they come, the Kestrel's group only)."""
     if family == OSPREY:
         return osprey_get(ptype, group, pid)
+    if family == KESTREL:
+        return kestrel_get(ptype, group & 0xFF, pid)
     ptype, group = ptype & 0xFF, group & 0xFF
     if ptype == 0:
         return within(pid, *SYSTEM_GET[family].get(group, ())), None
@@ -76,6 +83,8 @@ def dirty_slot(family, ptype, group):
     """The changed-map slot of (type, group), or None."""
     if family == OSPREY:
         return OSPREY_SLOTS.get((ptype, group))
+    if family == KESTREL:
+        return KESTREL_SLOTS.get((ptype, group))
     fixed = {(0, 0): 0, (0, 1): 1, (1, 0): 2, (2, 0): 3 if family == PLOVER else 4}
     if (ptype, group) in fixed:
         return fixed[(ptype, group)]
@@ -102,6 +111,8 @@ def set_outcome(family, ptype, group, pid):
     is (slot, mark group, index) when a bit is set (the slot's changed byte with it), else None;
     note names a log line, a meter it feeds or a counter it raises ("" when none)."""
     store, mark, note = NONE, (group, pid), ""
+    if family == KESTREL:
+        return kestrel_set(ptype, group & 0xFF, pid)
     if family == OSPREY:
         store, mark, note = osprey_set(ptype, group, pid)
         if mark is None:
@@ -244,6 +255,100 @@ def osprey_set(ptype, group, pid):
         if base + 34 <= pid <= base + 88:
             return COMPARE, (group, pid), ""
     return NONE, (group, pid), ""
+# -- the Kestrel -----------------------------------------------------------------------------
+
+KESTREL_WARNING = "WARNING: Kestrel SyncTask::GetParamValue(): "
+# type -> (id ranges, first and size of its module's general block, warning of an id outside)
+KESTREL_TYPES = {
+    1: (((58, 94),), (58, 27), KESTREL_WARNING + "Device::PRESET_SCENE, Device::SCENEGROUP_GENERAL, paramID: {id}"),
+    9: (((132, 168),), (132, 27), KESTREL_WARNING + "Device::PRESET_IN_M1. paramID: {id}"),
+    2: (((220, 365),), (220, 27), KESTREL_WARNING + "Device::PRESET_ROUTER. paramID: {id}"),
+    5: (((366, 431),), (366, 34), KESTREL_WARNING + "PRESET_GAUGE_1, paramGroup: {group}, paramID: {id}"),
+    6: (((432, 497),), (432, 34), KESTREL_WARNING + "PRESET_GAUGE_2, paramGroup: {group}, paramID: {id}"),
+    3: (((498, 652),), (498, 34), KESTREL_WARNING + "Device::PRESET_IN. paramID: {id}"),
+    4: (((653, 1630),), (653, 34), KESTREL_WARNING + "Device::PRESET_OUT. paramID: {id}"),
+    7: (((1631, 1686),), (1631, 34), KESTREL_WARNING + "Device::PRESET_CAL. paramID: {id}"),
+    8: (((1687, 1731),), (1687, 34), KESTREL_WARNING + "Device::PRESET_DOSE. paramID: {id}"),
+}
+KESTREL_SYSTEM_GET = {0: ((95, 131),), 1: ((0, 57), (169, 219), (1732, 1977), (10000, 10118), (10285, 11116),
+                                           (11136, 11250), (11264, 11380))}
+KESTREL_SYSTEM_SET = ((0, 57), (169, 219), (1732, 1977), (10000, 10118), (11097, 11116), (11136, 11250),
+                      (11264, 11380), (10285, 11096))
+KESTREL_SLOTS = {(0, 0): 0, (0, 1): 1, (1, 0): 2, (9, 0): 3, (2, 0): 4, (5, 9): 6, (6, 9): 7, (5, 6): 8, (6, 6): 9,
+                 (3, 0): 10, (4, 0): 11, (7, 0): 12, (8, 0): 13}
+KESTREL_ENGINE_GROUP_IDS = (391, 457)     # hold the loudness meter's group; marked at their own bit
+
+
+def kestrel_get(ptype, group, pid):
+    if ptype == 0:
+        return within(pid, *KESTREL_SYSTEM_GET.get(group, ())), None
+    if ptype not in KESTREL_TYPES or (ptype == 1 and group != 0):
+        return False, None
+    ranges, _, warning = KESTREL_TYPES[ptype]
+    if ptype == 7:
+        ranges += ((11136, 11250),)
+    if within(pid, *ranges):
+        return True, None
+    return False, warning.format(id=pid, group=group)
+
+
+def kestrel_set(ptype, group, pid):
+    """The Kestrel's SetParamValue (group by its low byte): every store is unconditional; an id of
+    a general block is marked at its place in the block, in (type, 0) or, for the loudness meters,
+    (type, 9); any other id at its own bit in (type, group), stored or not."""
+    store, mark, note = NONE, (group, pid), ""
+    if ptype == 0 and group == 0:
+        if within(pid, (95, 131)):
+            return STORE, None, ""
+        return NONE, None, "WARNING: Kestrel SyncTask::SetParamValue(): Device::SYSTEMGROUP_GENERAL paramID: %d" % pid
+    if ptype == 0 and group == 1:
+        if within(pid, *KESTREL_SYSTEM_SET):
+            store = STORE
+            if pid in (0, 10000):
+                note = "layout"
+            elif pid in (10025, 10026, 10027, 10028, 10060, 10061):
+                note = "meter (0, %d)" % (pid - 10023)
+            elif within(pid, (11097, 11116)):
+                note = "meter (3, %d)" % (pid - 11097)
+            elif within(pid, (10285, 11096)):
+                note = "counter"
+    elif ptype == 0:
+        return NONE, None, "dependents"
+    elif ptype == 1 and group != 0:
+        return NONE, None, ""
+    elif ptype in (5, 6) and group not in (0, 6, 9):
+        return NONE, None, ("WARNING: Kestrel SyncTask::SetParamValue(): PRESET_GAUGE_1/PRESET_GAUGE_2, in default. "
+                            "paramGroup: %d , paramID: %d" % (group, pid))
+    elif ptype in KESTREL_TYPES:
+        ranges, (first, size), _ = KESTREL_TYPES[ptype]
+        if within(pid, *ranges):
+            store = STORE
+            if first <= pid < first + size and pid not in KESTREL_ENGINE_GROUP_IDS:
+                mark = (9 if ptype in (5, 6) else 0, pid - first)
+    else:
+        return NONE, None, "dependents"
+    slot = KESTREL_SLOTS.get((ptype, mark[0]))
+    if slot is None or not 0 <= mark[1] < BITS[KESTREL]:
+        return store, None, note
+    return store, (slot,) + mark, note
+
+
+def kestrel_reset():
+    """Id -> value of every mirror word the Kestrel's reset leaves other than 0: the fader
+    assignments (general block 26..31) of the loudness-meter, input, output, calibration and dose
+    modules and 1665..1668 at -1; the level, input, output and dose meters at -1000; each loudness
+    meter's words 1..8 at -1000, 9, 10, 11, 13, 14 at -1200 and its radar history at -10000."""
+    out = {}
+    for first in (366, 432, 498, 653, 1631, 1687):
+        out.update({first + rel: -1 for rel in range(26, 32)})
+    out.update({pid: -1 for pid in range(1665, 1669)})
+    for first, count in ((10119, 164), (11097, 18), (11117, 17), (11251, 11)):
+        out.update({first + i: -1000 for i in range(1, count + 1)})
+    for first in (10285, 10691):
+        out.update({first + i: -1000 for i in range(1, 9)})
+        out.update({first + i: -1200 for i in (9, 10, 11, 13, 14)})
+        out.update({first + i: -10000 for i in range(46, 406)})
+    return out
 
 
 # -- command line --------------------------------------------------------------------------
@@ -261,6 +366,9 @@ def set_text(family, ptype, group, pid):
 
 def main(argv):
     try:
+        if argv == ["reset", KESTREL]:
+            print("\n".join("%d %d" % kv for kv in sorted(kestrel_reset().items())))
+            return 0
         if len(argv) >= 4 and argv[1] in LAST_ID:
             family, numbers = argv[1], [int(x, 0) for x in argv[2:]]
             if argv[0] == "get" and len(numbers) == 3:

@@ -19,13 +19,14 @@
 
 namespace systemgroups {
 
-// A device whose system values are set by id and whose current scene (scene 79..86) is `scene`.
+// A device whose system values are set by id and whose current scene (eight scene characters from
+// `nameFirst`, 79 on the Heron and Plover) is `scene`.
 class SceneDevice : public devtest::TestDevice {
 public:
-    explicit SceneDevice(const char* name) : m_scene(name) {}
+    explicit SceneDevice(const char* name, int32_t nameFirst = 79) : m_scene(name), m_nameFirst(nameFirst) {}
     std::string GetParamString(uint8_t type, uint8_t group, int32_t first, int32_t last) override
     {
-        return type == 1 && group == 0 && first == 79 && last == 86 ? m_scene : "";
+        return type == 1 && group == 0 && first == m_nameFirst && last == m_nameFirst + 7 ? m_scene : "";
     }
     void SetSystem(const std::map<int32_t, int32_t>& system)
     {
@@ -36,6 +37,7 @@ public:
 
 private:
     std::string m_scene;
+    int32_t m_nameFirst;
 };
 
 template <typename Group>

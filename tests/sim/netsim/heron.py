@@ -466,7 +466,7 @@ class HeronUnit(AvocetUnit):
             if f.at is not None and f.at != index:
                 continue
             if f.kind == "truncate" and words[0] != CMD_PRESET_HEADER:
-                keep = f.value + (3 if words[0] == CMD_READ else 0)
+                keep = f.value + (3 if words[0] in (CMD_READ, CMD_METER) else 0)
                 words = words[:max(2, keep)]
                 words[1] = len(words)
             elif f.kind == "nozero" and words[0] in TEXT_FIELDS:
@@ -1082,9 +1082,7 @@ class HeronUnit(AvocetUnit):
             address = self.map.unit_address(unit_id, *self.layouts(), space="status")
             values = [self.word_at(address + 4 * i) for i in range(count)]
             words = [CMD_METER, count + 3, address] + values
-            for f in self.take_faults("meter"):
-                if f.kind == "badlen":
-                    words = apply_length(words, f.value)
+            words = self.alter(words, self.take_faults("meter"))
             out.append(wire.hvmsg_frame(svc, words))
         return out
 
@@ -1120,11 +1118,14 @@ HERON_HELP = """
   plover-preset T ID BANK N | plover-bank T ID BANK   OK used name=... | empty / OK name=... groups=A|B used=N,...
   ibis-rate 48|96           the Ibis's sample rate: its clock words (155, 157, 10085, 10086) pushed;
                             at 96 a scene recall answers status 3
-  ibis-name scene|1|2|3 TEXT  the scene or an engine name (eight words) stored and pushed"""
+  ibis-name scene|1|2|3 TEXT  the scene or an engine name (eight words) stored and pushed
+  kestrel-rate 48|96        the Kestrel's rate: its clock words (192, 10085, 10086; 194 on the AES board) pushed;
+                            at 96 a Studio recall answers status 3 and the formats that do not fit
+  kestrel-studio A B C      the speaker-set formats (0..6) every Studio preset holds"""
 
 
 FAMILY_WORDS = ("heron", "plover", "ibis")
-FAMILY_WORDS += ("osprey",)
+FAMILY_WORDS += ("kestrel", "osprey")
 
 
 class HeronController(AvocetController):

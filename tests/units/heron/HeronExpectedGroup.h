@@ -1,7 +1,7 @@
 #pragma once
-// Checks a Heron or Plover engine group against its expectation file (tools/hessonite_param_expect.py,
+// Checks a unit engine group against its expectation file (tools/hessonite_param_expect.py,
 // tools/heron_engine_param_expect.py, tools/cobalt_param_expect.py,
-// tools/kyanite_param_expect.py; line format there): G opens an
+// tools/kyanite_param_expect.py, tools/spinel_param_expect.py; line format there): G opens an
 // engine's group, P, W, A, O (the row order) and the shared N, R, T, D lines check it.
 #include "device/params/Param.h"
 #include "tests/algorithms/loudness/ExpectedGroupDevice.h"

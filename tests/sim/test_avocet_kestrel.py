@@ -1,0 +1,461 @@
+"""Self-tests of the Kestrel unit (avocet_unit.py --family kestrel) and of the models the program's
+tests hold the Kestrel link against: the tables (kestrel_map.py) and the meter store
+(kestrel_meters.py)."""
+
+import os
+import struct
+import subprocess
+import unittest
+
+import kestrel_map as km
+import kestrel_meters as meters
+import unit_mirror as um
+from netsim import heron, kestrel, wire
+from test_avocet_unit import UnitSim, ask, assert_dropped, assert_refused, signed_on
+from test_net_device import PYTHON, WAIT, collect, collect_until, drain, recv_words, udp_client
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def status_address(pid):
+    return 0x20000 + 4 * (pid - 10000)
+
+
+def signed(words):
+    return [w - (1 << 32) if w & 0x80000000 else w for w in words]
+
+
+def run_model(script, args=("run",), name="kestrel_meters.py"):
+    done = subprocess.run([PYTHON, os.path.join(HERE, name)] + list(args), input=script, capture_output=True,
+                          text=True, timeout=WAIT)
+    return done.returncode, done.stdout.splitlines(), done.stderr
+
+
+class Tables(unittest.TestCase):
+    def test_conversions_between_table_pairs(self):
+        # (direction, control table, status table, id, result "ID MODULE SPACE KIND" or None)
+        cases = [
+            (km.HELM2HOST, 0, 1, 95, (58, 2, "control", False)),
+            (km.HOST2HELM, 0, 1, 58, (95, 2, "control", False)),
+            (km.HELM2HOST, 0, 1, 653, (618, 10, "control", False)),
+            (km.HELM2HOST, 0, 1, 1630, (1575, 10, "control", True)),
+            (km.HELM2HOST, 1, 5, 1630, (1610, 10, "control", True)),
+            (km.HELM2HOST, 2, 5, 1977, (1977, 14, "control", False)),
+            (km.HELM2HOST, 0, 0, 10285, (10261, 4, "status", False)),
+            (km.HELM2HOST, 2, 2, 11250, (11148, 8, "status", True)),
+            (km.HOST2HELM, 2, 2, 11149, (11251, 9, "status", False)),
+            (km.HELM2HOST, 2, 5, 1978, None),
+            (km.HOST2HELM, 0, 0, 1923, None),
+            (km.HOST2HELM, 0, 0, 11255, None),
+        ]
+        for direction, control, status, pid, expected in cases:
+            with self.subTest(direction=direction, control=control, status=status, id=pid):
+                c = km.MAP.convert(direction, pid, control, status)
+                self.assertEqual(None if c is None else (c.id, c.module, c.space, c.clamped), expected)
+        self.assertIsNone(km.MAP.convert_range(km.HELM2HOST, 130, 133, 0, 1))
+        # Every table covers its whole range once, module after module.
+        for space, layouts in (("control", km.CONTROL_LAYOUTS), ("status", km.STATUS_LAYOUTS)):
+            for index, modules in layouts.items():
+                with self.subTest(space=space, table=index):
+                    ids = sorted(p for m in modules for p in range(m.first, m.last + 1))
+                    self.assertEqual(ids, list(range(ids[0], ids[-1] + 1)))
+        self.assertEqual(km.MAP.span(km.CONTROL_LAYOUTS[2]), (0, 1977))
+        self.assertEqual(km.MAP.span(km.STATUS_LAYOUTS[5]), (10000, 11380))
+        self.assertEqual((km.CONTROL_BYTES, km.STATUS_BYTES), (7912, 5524))
+
+    def test_layouts_and_version_check(self):
+        for control, status, layouts, check in ((54, 24, (2, 5), (False, False)), (51, 17, (0, 1), (False, True)),
+                                                (53, 24, (1, 5), (False, True)), (55, 24, (2, 5), (True, False)),
+                                                (54, 23, (2, 5), (True, False)), (54, 21, (2, 2), (False, True)),
+                                                (52, 15, (1, 0), (False, True)), (0, 24, (0, 5), None)):
+            with self.subTest(control=control, status=status):
+                self.assertEqual((km.control_layout_for(control), km.status_layout_for(status)), layouts)
+                self.assertEqual(km.version_check(control, status), check)
+
+    def test_start_up_requests(self):
+        got = km.MAP.start_up_requests(2, 5, {4: (1, 1), 0: (2, 0), 1: (0, 1), 3: (0, 0), 2: (1, 0)})
+        self.assertEqual([w for s, n, w in got if s == 0],
+                         [[2, 4, 0x1000, 4], [2, 4, status_address(10004), 1], [2, 4, status_address(10012), 1],
+                          [2, 4, 0x20000, 1]])
+        self.assertEqual([(s, w[2], w[3]) for s, n, w in got if s == 2],
+                         [(2, 0x1000 + 44, 47), (2, 0x1000 + 4 * 169, 51), (2, 0x1000 + 4 * 1732, 17),
+                          (2, 0x1000 + 4 * 1749, 229)])
+        self.assertEqual([(s, w[2]) for s, n, w in got if 3 <= s <= 12],
+                         [(3, 0x1000 + 4 * 95), (4, 0x1000 + 4 * 58)] + [
+                             (s, 0x1000 + 4 * f)
+                             for s, f in zip(range(5, 13), (132, 220, 366, 432, 498, 653, 1631, 1687))])
+        self.assertEqual([w[2] for s, n, w in got if s == 13],
+                         [status_address(p) for p in (10000, 10023, 10083, 11264)])
+        self.assertEqual([(s, w[2:]) for s, n, w in got if s >= 14], [
+            (14, [4, 0, 0]), (14, [4, 0, 1]), (14, [4, 1, 0]), (14, [4, 1, 1]),
+            (15, [0, 0, 0]), (15, [0, 0, 1]), (15, [0, 0, 2]), (15, [0, 1, 0]),
+            (16, [1, 0, 0]), (16, [1, 1, 0]), (16, [1, 1, 1]),
+            (17, [3, 0, 0]), (17, [3, 1, 0]),
+            (18, [2, 0, 0]), (18, [2, 0, 1]), (18, [2, 1, 0]),
+            (19, [4, 0, 0, 0, 32]), (19, [4, 1, 0, 0, 32]), (20, [0, 0, 0, 0, 32]), (21, [1, 1, 0, 0, 32]),
+            (23, [2, 0, 0, 0, 32])])
+        older = km.MAP.start_up_requests(0, 1)
+        self.assertEqual([w[2:] for s, n, w in older if s == 10], [[0x1000 + 4 * 618, 958]])
+        self.assertEqual([w[2:] for s, n, w in older if s == 13][-1], [status_address(11138), 117])
+
+    def test_radar_reads(self):
+        cases = [(1, 350, 20, 2, 5, [(status_address(10285 + 46 + 350), 10), (status_address(10285 + 46), 10)]),
+                 (2, 0, 360, 2, 5, [(status_address(10691 + 46), 360)]),
+                 (1, 10, 5, 0, 0, [(status_address(10261 + 46 + 10), 5)]),
+                 (2, 100, 400, 2, 5, [(status_address(10691 + 146), 260), (status_address(10691 + 46), 140)])]
+        for meter, first, count, control, status, reads in cases:
+            with self.subTest(meter=meter, first=first, count=count):
+                self.assertEqual(km.radar_reads(meter, first, count, control, status), reads)
+
+    def test_command_line(self):
+        for args, status, lines in ((["convert", "Helm2Host", "0", "1", "95"], 0, ["58 2 control exact"]),
+                                    (["convert", "Helm2Host", "0", "1", "1630"], 0, ["1575 10 control clamp"]),
+                                    (["layouts", "51", "17"], 0, ["0 1"]),
+                                    (["versions", "53", "24"], 0, ["conflict=0 new=1"]),
+                                    (["versions", "54", "0"], 0, ["called-before"]),
+                                    (["radar", "1", "350", "20", "2", "5"], 0, ["0x20aa4 10", "0x2052c 10"]),
+                                    (["table", "2", "3"], 2, None)):
+            with self.subTest(args=args):
+                code, out, err = run_model("", args, "kestrel_map.py")
+                self.assertEqual(code, status, err)
+                if lines is not None:
+                    self.assertEqual(out, lines)
+        code, out, err = run_model("", ["table", "0", "1", "--by-space"], "kestrel_map.py")
+        self.assertEqual(code, 0, err)
+        self.assertIn("Helm2Host 1630 1575 10 control clamp", out)
+        self.assertIn("Host2Helm 58 95 2 control exact", out)
+        self.assertIn("Host2Helm 11255 fail", out)
+
+
+class Meters(unittest.TestCase):
+    def test_ballistics(self):
+        store = meters.KestrelMeterStore()
+        store.set(2, 5, -300, 0)
+        store.step(0)
+        self.assertEqual(store.value(2, 5), -322)              # -300 / 16 truncates to -18
+        store.set(2, 9, -100, 0)
+        store.meter(2, 9).value, store.meter(2, 9).release = -110, 99999
+        store.step(3000)                                       # the peak would fall to -110: it takes the value
+        self.assertEqual((store.value(2, 9 + 166), store.meter(2, 9).hold_time), (-110, 6000))
+        store.set(5, 20, 7, 1000)
+        store.set(5, 12, 9, 1000)
+        store.step(3999)                                       # t is the arrival + 200: 3.2 s after it at 4000
+        self.assertEqual((store.value(5, 20), store.value(5, 12)), (7, 9))
+        store.step(4000)
+        self.assertEqual((store.value(5, 20), store.value(5, 12)), (-1200, 0))
+        store.set(8, 3, 50, 0)
+        store.set(8, 3, 40, 0)
+        self.assertEqual(store.value(8, 3), 50)                # the dose only rises
+        store.set(3, 12, -700, 0)
+        store.step(99999)
+        self.assertEqual(store.value(3, 12), -700)             # plain words 9..18 do not fall
+        self.assertEqual(store.value(12, 0), 0)
+
+    def test_values_counts_and_indicators(self):
+        store = meters.KestrelMeterStore()
+        self.assertEqual([store.value(5, i) for i in (1, 406 + 1, 9, 12, 46, 405)],
+                         [-1000, -1000, -1200, 0, -10000, -10000])
+        store.set(2, 3, 45, 200)
+        self.assertEqual((store.value(2, 3), store.value(2, 169), store.served_count(2, 3), store.served_count(2, 169)),
+                         (30, 30, 2, 0))                       # limited; value and peak each counted
+        store.levels = (1, 0)
+        store.set(0, 70, 0, 200)
+        self.assertEqual((store.value(13, 0), store.value(14, 0)), (2000, 0))
+        store.set(10, 0, 1500, 200)
+        store.set(10, 0, 900, 200)
+        self.assertEqual((store.value(14, 0), store.served_count(14, 0)), (1500, 1))
+
+    def test_messages(self):
+        valid_in = [5] * 19 + [1]
+        cases = [
+            ("input meters", 11097, valid_in, 19),
+            ("input validity 0", 11097, valid_in[:19] + [0], "valid 0"),
+            ("too short for its validity word", 11097, valid_in[:19], "short 11097..11115"),
+            ("loudness meter 2", 10691, [1] * 45, 44),
+            ("levels from inside the module", 10120, [1] * 165, 165),
+            ("further status", 11264, [1] * 117, "unhandled 11264..11380"),
+        ]
+        for label, first, values, expected in cases:
+            with self.subTest(label):
+                got = meters.KestrelMeterStore().block(first, values, 200)
+                self.assertEqual(got if isinstance(got, str) else len(got), expected)
+        store = meters.KestrelMeterStore()
+        store.block(11097, valid_in[:19] + [0], 200)
+        self.assertEqual((store.value(3, 19), store.value(3, 5)), (0, -1000))   # validity stored, no meter moved
+
+    def test_command_line(self):
+        script = ("set 2 5 -300 0\nstep 0\nshow 2 5\nset 8 3 50 0\nset 8 3 40 0\nvalue 8 3\n"
+                  "levels 0 1\nset 0 5 1 0\nvalue 14 0\n")
+        code, out, err = run_model(script)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(out, ["2 5 value=-322 hold=-300 release=40 hold_time=3000 flag_time=0 count=3",
+                               "8 3 50", "14 0 2000"])
+
+
+class Mirror(unittest.TestCase):
+    def test_reads(self):
+        # (type, group, id, served, warning or None)
+        cases = [
+            (1, 1, 60, False, None),                 # another scene group: 0 without a line
+            (1, 0, 95, False, um.KESTREL_WARNING + "Device::PRESET_SCENE, Device::SCENEGROUP_GENERAL, paramID: 95"),
+            (3, 0, 700, False, um.KESTREL_WARNING + "Device::PRESET_IN. paramID: 700"),
+            (3, 7, 600, True, None),                 # any group of the input type
+            (0, 0, 100, True, None),
+            (0, 1, 10119, False, None),              # level meters: the meter store's
+            (0, 1, 10300, True, None),
+            (0, 1, 11255, False, None),              # dose meters: the meter store's
+            (7, 0, 11140, True, None),               # calibration status through the calibration type
+            (6, 9, 400, False, um.KESTREL_WARNING + "PRESET_GAUGE_2, paramGroup: 9, paramID: 400"),
+            (10, 0, 5, False, None),
+        ]
+        for ptype, group, pid, served, warning in cases:
+            with self.subTest(type=ptype, group=group, id=pid):
+                self.assertEqual(um.get_outcome(um.KESTREL, ptype, group, pid), (served, warning))
+
+    def test_stores_and_marks(self):
+        # (type, group, id, store, mark (slot, group, index) or None, note)
+        cases = [
+            (1, 0, 60, um.STORE, (2, 0, 2), ""),
+            (1, 0, 90, um.STORE, (2, 0, 90), ""),
+            (1, 2, 60, um.NONE, None, ""),
+            (0, 0, 100, um.STORE, None, ""),
+            (0, 0, 5, um.NONE, None,
+             "WARNING: Kestrel SyncTask::SetParamValue(): Device::SYSTEMGROUP_GENERAL paramID: 5"),
+            (0, 1, 0, um.STORE, (1, 1, 0), "layout"),
+            (0, 1, 10027, um.STORE, (1, 1, 10027), "meter (0, 4)"),
+            (0, 1, 11100, um.STORE, (1, 1, 11100), "meter (3, 3)"),
+            (0, 1, 10700, um.STORE, (1, 1, 10700), "counter"),
+            (0, 1, 10119, um.NONE, (1, 1, 10119), ""),
+            (5, 9, 370, um.STORE, (6, 9, 4), ""),
+            (5, 6, 391, um.STORE, (8, 6, 391), ""),   # the engine group word at its own bit
+            (6, 6, 470, um.STORE, (9, 6, 470), ""),
+            (6, 0, 470, um.STORE, None, ""),          # (6, 0) has no map
+            (5, 3, 400, um.NONE, None, "WARNING: Kestrel SyncTask::SetParamValue(): PRESET_GAUGE_1/PRESET_GAUGE_2, "
+                                       "in default. paramGroup: 3 , paramID: 400"),
+            (9, 0, 140, um.STORE, (3, 0, 8), ""),
+            (2, 0, 300, um.STORE, (4, 0, 300), ""),
+            (4, 0, 700, um.STORE, (11, 0, 700), ""),
+            (7, 0, 1640, um.STORE, (12, 0, 9), ""),
+            (8, 0, 1725, um.STORE, (13, 0, 1725), ""),
+            (0x104, 0, 700, um.NONE, None, "dependents"),
+            (4, 0x100, 660, um.STORE, (11, 0, 7), ""),  # the group by its low byte
+        ]
+        for ptype, group, pid, store, mark, note in cases:
+            with self.subTest(type=ptype, group=group, id=pid):
+                self.assertEqual(um.set_outcome(um.KESTREL, ptype, group, pid), (store, mark, note))
+        self.assertEqual([s for s in range(14) if s not in um.KESTREL_SLOTS.values()], [5])
+
+    def test_reset_values(self):
+        reset = um.kestrel_reset()
+        cases = {392: -1, 397: -1, 398: None, 684: -1, 1662: -1, 1718: -1, 1668: -1, 10120: -1000, 10283: -1000,
+                 10284: None, 11115: -1000, 11134: -1000, 11262: -1000, 10293: -1000, 10294: -1200, 10297: None,
+                 10331: -10000, 11096: -10000, 10690: -10000, 10691: None}
+        for pid, value in cases.items():
+            with self.subTest(id=pid):
+                self.assertEqual(reset.get(pid), value)
+        code, out, err = run_model("", ["reset", "kestrel"], "unit_mirror.py")
+        self.assertEqual((code, len(out), out[0]), (0, len(reset), "392 -1"), err)
+
+    def test_command_line(self):
+        code, out, err = run_model("", ["table", "kestrel", "1", "0"], "unit_mirror.py")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(len(out), 11382)
+        self.assertEqual(out[60], "60 | served | store mark=2:0:2")
+
+
+class StartValues(unittest.TestCase):
+    def test_every_row_starts_inside_its_limits(self):
+        for board in (0, 1):
+            for rate in (48, 96):
+                with self.subTest(board=board, rate=rate):
+                    values = kestrel.kestrel_values(board=board, rate=rate)
+                    for first, last, lo, hi in kestrel.rows(board, rate, values):
+                        for pid in range(first, last + 1):
+                            self.assertTrue(lo <= values[pid] <= hi, (pid, values[pid], lo, hi))
+
+
+class KestrelUnit(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.sim = UnitSim("--family", "kestrel", "--keepalive-ms", "0", "--meter-ms", "40", "--meter-port", "0",
+                          "--invalid", "6", address="127.0.0.111", inprocess=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sim.close()
+
+    def tearDown(self):
+        for line in ("kestrel-fault-clear", "kestrel-put 0 54", "kestrel-put 10000 24", "kestrel-rate 48"):
+            self.sim.control(line)
+
+    def test_discovery_as_kestrel(self):
+        with udp_client() as u:
+            u.sendto(wire.build_discovery_request("Hv Helm", 1), (self.sim.addr(), self.sim.ports[0]))
+            got = {d[16:20]: d for d, _ in collect(u, 2.0, want=3)}
+        self.assertEqual(sorted(struct.unpack(">I", k)[0] for k in got), [6, 7, 8])    # control, upload, meter
+        for d in got.values():
+            self.assertTrue(d[20:].startswith(b"Sim1_Kestrel_1"), d[20:40])
+            self.assertEqual(d[4:8], bytes.fromhex("00120000"))
+
+    def test_start_up_words_in_each_table_pair(self):
+        # (control version, status version, program id, unit address)
+        cases = [(54, 24, 95, 0x1000 + 4 * 95), (51, 17, 95, 0x1000 + 4 * 58), (53, 24, 653, 0x1000 + 4 * 653),
+                 (51, 17, 653, 0x1000 + 4 * 618), (51, 17, 10285, status_address(10261)),
+                 (54, 21, 11251, status_address(11149)), (55, 24, 1749, 0x1000 + 4 * 1749)]
+        with signed_on(self.sim) as s:
+            for control, status, pid, address in cases:
+                with self.subTest(control=control, status=status, id=pid):
+                    self.sim.control("kestrel-put 0 %d" % control)
+                    self.sim.control("kestrel-put 10000 %d" % status)
+                    self.assertEqual(self.sim.control("kestrel-layout"),
+                                     "OK control=%d status=%d" % (km.control_layout_for(control),
+                                                                  km.status_layout_for(status)))
+                    value = int(self.sim.control("kestrel-get %d" % pid).split()[1])
+                    self.assertEqual(signed(ask(s, [2, 4, address, 1])[3:]), [value])
+            self.sim.control("kestrel-put 0 51")
+            self.sim.control("kestrel-put 10000 17")
+            # A write at the unit's address lands on the program's id.
+            s.sendall(wire.hvmsg_frame(6, [1, 4, 0x1000 + 4 * 58, 7]))
+            self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 58, 1])[3], 7)
+            self.assertEqual(self.sim.control("kestrel-get 95"), "OK 7")
+            reply = ask(s, [2, 4, 0x1000, 4])
+            self.assertEqual(reply[:4], [2, 7, 0x1000, 51])
+
+    def test_every_start_up_request_is_answered(self):
+        with signed_on(self.sim) as s:
+            for control, status in ((54, 24), (51, 17)):
+                self.sim.control("kestrel-put 0 %d" % control)
+                self.sim.control("kestrel-put 10000 %d" % status)
+                layouts = km.control_layout_for(control), km.status_layout_for(status)
+                banks = {t: (1, 1) for t in range(5)}
+                for stage, name, words in km.MAP.start_up_requests(*layouts, banks):
+                    with self.subTest(control=control, stage=stage, words=words):
+                        s.sendall(wire.hvmsg_frame(6, words))
+                        if words[0] == 2:
+                            # Replies of at most 396 words, one after the other, up to the read's last word.
+                            address, left = words[2], words[3]
+                            while left > 0:
+                                reply = recv_words(s)[1]
+                                self.assertEqual(reply[:3], [2, min(left, 396) + 3, address])
+                                address, left = address + 4 * (len(reply) - 3), left - (len(reply) - 3)
+                        elif words[0] == 17:
+                            self.assertEqual(recv_words(s)[1][2:5], words[2:5])
+                        else:
+                            replies = [recv_words(s)[1] for _ in range(32)]
+                            self.assertEqual([r[5] for r in replies], list(range(32)))
+
+    def test_triggers_are_set_back_and_pushed(self):
+        with signed_on(self.sim) as s:
+            for pid in (687, 694, 408, 474, 696, 1300, 11137, 11141, 11142, 11240):
+                with self.subTest(id=pid):
+                    address = 0x1000 + 4 * pid if pid < 10000 else status_address(pid)
+                    s.sendall(wire.hvmsg_frame(6, [1, 4, address, 1]))
+                    self.assertEqual(recv_words(s)[1], [2, 4, address, 0])
+                    self.assertEqual(self.sim.control("kestrel-get %d" % pid), "OK 0")
+            s.sendall(wire.hvmsg_frame(6, [1, 4, 0x1000 + 4 * 689, 2]))        # an ordinary setting: kept, no push
+            self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 689, 1])[3], 2)
+            self.sim.control("kestrel-put 689 0")
+            self.assertEqual(self.sim.control("kestrel-set 10047 1"), "OK 0x%x" % status_address(10047))
+            self.assertEqual(recv_words(s)[1], [2, 4, status_address(10047), 1])
+            self.sim.control("kestrel-put 10047 0")
+
+    def test_banks_and_studio_recall_at_96k(self):
+        with signed_on(self.sim) as s:
+            for ptype in range(5):
+                for pid in (0, 1):
+                    self.assertEqual([ask(s, [17, 5, ptype, pid, n])[6] for n in (0, 1)], [1, 0], (ptype, pid))
+            header = ask(s, [18, 7, 4, 1, 0, 5, 1])
+            self.assertEqual((header[:7], wire.words_to_text(header[7:15])), ([18, 32, 4, 1, 0, 5, 1], "Studio U 1.5"))
+            # (rate, unit type, answer after the five words of the command)
+            current = 48
+            for rate, ptype, answer in ((48, 4, [0]), (96, 4, [3, 6, 0, 2]), (96, 0, [0])):
+                with self.subTest(rate=rate, type=ptype):
+                    self.sim.control("kestrel-rate %d" % rate)
+                    drain_pushes(s, 3 if rate != current else 0)          # the clock words of the new rate
+                    current = rate
+                    s.sendall(wire.hvmsg_frame(6, [19, 7, ptype, 0, 0, 3, 0]))
+                    self.assertEqual(recv_words(s)[1], [19, 7 + len(answer), ptype, 0, 0, 3, 0] + answer)
+            self.sim.control("kestrel-studio 5 1 1")
+            self.assertEqual(ask(s, [19, 7, 4, 0, 0, 3, 0])[7:], [3, 0, 0, 0])
+            self.sim.control("kestrel-studio 6 1 2")
+
+    def test_meter_stream_after_log_on(self):
+        with udp_client() as u:
+            u.sendto(wire.build_meter_logon(wire.meter_logon_value(1, 2)), (self.sim.addr(), self.sim.port("hvmeter")))
+            start = status_address(10119)
+            first = collect_until(u, lambda d: wire.bytes_to_words(d[4:])[2] == start)[-1:]
+            rest = collect_until(u, lambda d: wire.bytes_to_words(d[4:])[2] == start)[:-1]
+            blocks = [wire.bytes_to_words(d[4:]) for d, _ in first + rest]
+            modules = km.STATUS_LAYOUTS[5]
+            self.assertEqual([(b[2], b[1] - 3) for b in blocks],
+                             [(status_address(modules[m].first), modules[m].count) for m in kestrel.METER_ORDER])
+            self.assertEqual([b[-1] for b in blocks], [1, 1, 1, 0, 1, 1, 1, 1])          # --invalid 6
+            store = meters.KestrelMeterStore()
+            self.assertEqual(len(store.block(10119, signed(blocks[0][3:]), 200)), 165)
+            self.assertEqual(store.value(2, 1), -202)
+            self.sim.control("kestrel-fault meter truncate 10")
+            cut = wire.bytes_to_words(collect_until(u, lambda d: len(d) < 4 + 4 * 13 + 1)[-1][0][4:])
+            self.assertEqual((cut[1], len(cut)), (13, 13))                  # no validity word
+            self.assertEqual(meters.KestrelMeterStore().block(10119, signed(cut[3:]), 200), "short 10119..10128")
+            drain(u)
+
+    def test_radar_history_and_faults(self):
+        with signed_on(self.sim) as s:
+            for address, n in km.radar_reads(1, 350, 20):
+                reply = signed(ask(s, [2, 4, address, n])[3:])
+                self.assertEqual(len(reply), n)
+            self.assertEqual(signed(ask(s, [2, 4, status_address(10691 + 46 + 7), 1])[3:]),
+                             [heron.history_value(1, 7)])
+            self.sim.control("kestrel-fault history:2 mute times=1")
+            self.sim.control("kestrel-fault control:9 truncate 10")
+            self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 498, 155])[1], 13)
+            self.sim.control("kestrel-fault status:1 address +0x10000")
+            self.assertEqual(ask(s, [2, 4, status_address(10023), 60])[2], status_address(10023) + 0x10000)
+            self.sim.control("kestrel-fault bank-info:4 badlen +2")
+            reply = ask(s, [17, 5, 4, 0, 0])
+            self.assertEqual(reply[1], len(reply) + 2)
+            self.sim.control("kestrel-fault recall:4 refuse 2")
+            self.assertEqual(ask(s, [19, 7, 4, 0, 0, 3, 0])[-1], 2)
+            s.sendall(wire.hvmsg_frame(6, [2, 4, status_address(10691 + 46), 10]))     # muted: no answer
+            self.assertEqual(ask(s, [2, 4, 0x20000, 1])[3], 24)
+            self.sim.control("kestrel-fault control:10 drop")
+            s.sendall(wire.hvmsg_frame(6, [2, 4, 0x1000 + 4 * 653, 978]))
+            assert_dropped(self, s)
+        with signed_on(self.sim) as s:
+            self.assertEqual(ask(s, [2, 4, 0x20000, 1])[3], 24)
+            for line in ("kestrel-gauge 1 run", "kestrel-rate 44", "kestrel-studio 7 1 1", "ibis-get 0"):
+                with self.subTest(line):
+                    with self.assertRaisesRegex(AssertionError, "ERR"):
+                        self.sim.control(line)
+
+
+def drain_pushes(s, n):
+    for _ in range(n):
+        recv_words(s)
+
+
+class CommandLine(unittest.TestCase):
+    def test_options(self):
+        sim = UnitSim("--family", "kestrel", "--control-version", "51", "--status-version", "17", "--sample-rate",
+                      "96", "--banks", "4:0:1", "--board", "aes", "--keepalive-ms", "0", address="127.0.0.112")
+        try:
+            with signed_on(sim) as s:
+                self.assertEqual([ask(s, [2, 4, a, 1])[3] for a in (0x1000, 0x20000)], [51, 17])
+                self.assertEqual(ask(s, [2, 4, status_address(10012), 1])[3], 1)
+                self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 192, 3])[3:], [1, 1, 4])
+                self.assertEqual(ask(s, [2, 4, status_address(10085), 2])[3:], [4, 96000])
+                self.assertEqual([ask(s, [17, 5, 4, i, 0])[6] for i in (0, 1)], [0, 1])
+                self.assertEqual(ask(s, [19, 7, 4, 1, 0, 0, 0])[7:], [3, 6, 0, 2])
+        finally:
+            sim.close()
+
+    def test_refused_options(self):
+        assert_refused(self, "127.0.0.113", [
+            ("banks of type 5", ["--family", "kestrel", "--banks", "5:1:1"]),
+            ("invalid module 8", ["--family", "kestrel", "--invalid", "8"]),
+            ("names on a Kestrel", ["--family", "kestrel", "--scene-name", "x"]),
+        ])
+
+
+if __name__ == "__main__":
+    unittest.main()

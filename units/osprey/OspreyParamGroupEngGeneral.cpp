@@ -1,0 +1,6 @@
+#include "units/osprey/OspreyParamGroupEngGeneral.h"
+
+OspreyParamGroupEngGeneral::OspreyParamGroupEngGeneral(int engine)
+    : AvocetParamGroupEngGeneral(Engine(engine), BaseOf(engine))
+{
+}
