@@ -2,51 +2,22 @@
 // its last word) filed by the link's meter handler, beside a plain copy of the same words: the
 // messages filed per second and the handler's cost over the least a meter burst costs.
 #include "bench/RatioReporter.h"
+#include "bench/UnitMeterBurst.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceType.h"
 #include "units/plover/PloverSyncTask.h"
 
-#include <atomic>
-#include <cstdint>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
-constexpr int32_t STATUS_FIRST = 2000;
-constexpr int32_t STATUS_WORDS = 1777;
-
-// One burst's messages {8, length, address, values}, the levels moving a little from burst to burst.
-std::vector<std::vector<uint32_t>> Burst(uint32_t round)
-{
-    const struct { int32_t first; int32_t words; } modules[] = {
-        {2023, 51}, {2074, 26}, {2100, 44}, {2144, 45}, {2550, 45}, {2956, 52}, {3308, 52},
-    };
-    std::vector<std::vector<uint32_t>> burst;
-    for (const auto& m : modules) {
-        std::vector<uint32_t> message = {8, static_cast<uint32_t>(m.words + 3), 0x2000 + 4 * static_cast<uint32_t>(m.first - STATUS_FIRST)};
-        for (int32_t i = 0; i < m.words; ++i)
-            message.push_back(static_cast<uint32_t>(-300 + static_cast<int32_t>((static_cast<uint32_t>(i) * 7 + round * 13) % 250)));
-        message.back() = 1;
-        burst.push_back(std::move(message));
-    }
-    return burst;
-}
+constexpr unitmeterburst::Module kModules[] = {
+    {2023, 51}, {2074, 26}, {2100, 44}, {2144, 45}, {2550, 45}, {2956, 52}, {3308, 52},
+};
 
 void PlainCopy(benchmark::State& state)
 {
-    std::vector<std::atomic<int32_t>> words(STATUS_WORDS);
-    const std::vector<std::vector<uint32_t>> bursts[2] = {Burst(0), Burst(1)};
-    uint32_t round = 0;
-    for (auto _ : state) {
-        for (const std::vector<uint32_t>& m : bursts[round++ & 1]) {
-            const size_t first = (m[2] - 0x2000) / 4;
-            for (size_t i = 3; i < m.size(); ++i)
-                words[first + i - 3].store(static_cast<int32_t>(m[i]), std::memory_order_relaxed);
-        }
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 7);
+    unitmeterburst::PlainCopy(state, kModules, 1777);
 }
 BENCHMARK(PlainCopy);
 
@@ -54,15 +25,7 @@ void FileBurst(benchmark::State& state)
 {
     DeviceBaseBall ball(DEVICE_PLOVER, 0, "Hv_Plover Bench");
     PloverSyncTask task(&ball);
-    const std::vector<std::vector<uint32_t>> bursts[2] = {Burst(0), Burst(1)};
-    uint32_t round = 0;
-    for (auto _ : state) {
-        Mutex::Key key(task.GetMutex());
-        for (const std::vector<uint32_t>& m : bursts[round++ & 1])
-            task.ParseHvMsgMeterCmd(m);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 7);
+    unitmeterburst::FileBurst(state, task, kModules);
 }
 BENCHMARK(FileBurst);
 

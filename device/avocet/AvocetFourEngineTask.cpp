@@ -311,17 +311,11 @@ void AvocetFourEngineTask::RequestStage()
             ReadModule(Conv::STATUS, module);
         break;
     case REQ_SCENE_BANKINFOS: case REQ_ROUTING_BANKINFOS: case REQ_PROCESSING_BANKINFOS: case REQ_METERING_BANKINFOS:
-        if (SkipsDirectory())
-            NextStage();
-        else if (!IsBlocked())
-            RequestPresetBankInfo(BankStageType(), m_requestStep);
+        DirectoryBankStage();
         break;
     case REQ_SCENE_PRESETHEADERS: case REQ_ROUTING_PRESETHEADERS: case REQ_PROCESSING_PRESETHEADERS:
     case REQ_METERING_PRESETHEADERS:
-        if (SkipsDirectory())
-            NextStage();
-        else
-            IssuePresetHeaders();
+        DirectoryHeaderStage();
         break;
     case REQ_STARTMETER:
         StartMeterStage(4);

@@ -69,8 +69,6 @@ protected:
     virtual void CheckVersion() = 0;
     // Mutex held: the reading starts again from stage 0.
     virtual void OnReadingStarts() {}
-    // Mutex held: the bank and header stages pass without asking (an old unit has no directory).
-    virtual bool SkipsDirectory() { return false; }
     void NextStage() override;
 
 private:

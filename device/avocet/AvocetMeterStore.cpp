@@ -8,9 +8,9 @@ namespace {
 
 constexpr int32_t SILENT = -1000;
 
-bool Passed(uint32_t now, uint32_t time)
+bool Passed(uint32_t now, uint32_t time, bool after)
 {
-    return TimeStamp(now).IsLaterOrEqual(TimeStamp(time));
+    return after ? TimeStamp(now).IsAfter(TimeStamp(time)) : TimeStamp(now).IsLaterOrEqual(TimeStamp(time));
 }
 
 int32_t Fall(int32_t v)
@@ -134,14 +134,14 @@ bool AvocetMeterStore::Step(uint32_t now)
             const size_t at = static_cast<size_t>(p);
             std::atomic<int32_t>& word = m_words[at];
             int32_t value = word.load(std::memory_order_relaxed);
-            if (value >= FLOOR && Passed(now, m_release[at])) {
+            if (value >= FLOOR && Passed(now, m_release[at], m_layout.passesAfter)) {
                 value = Fall(value);
                 word.store(value, std::memory_order_relaxed);
                 m_release[at] += STEP_MS;
                 Counted(p);
                 changed = true;
             }
-            if (m_hold[at] >= FLOOR && Passed(now, m_holdTime[at])) {
+            if (m_hold[at] >= FLOOR && Passed(now, m_holdTime[at], m_layout.passesAfter)) {
                 const int32_t h = Fall(m_hold[at]);
                 if (value < h) {
                     m_hold[at] = h;
@@ -161,7 +161,7 @@ bool AvocetMeterStore::Step(uint32_t now)
             if (p < 0)
                 continue;
             const size_t at = static_cast<size_t>(p);
-            if (m_words[at].load(std::memory_order_relaxed) == 0 || !Passed(now, m_flagTime[at]))
+            if (m_words[at].load(std::memory_order_relaxed) == 0 || !Passed(now, m_flagTime[at], m_layout.passesAfter))
                 continue;
             m_words[at].store(i == k.zeroFlag ? 0 : k.flagReset, std::memory_order_relaxed);
             Counted(p);

@@ -53,7 +53,8 @@ public:
         std::span<const AvocetMeterKind, KINDS> kinds;
         std::span<const AvocetMeterFill> fills;
         std::span<const AvocetMeterRawBlock> rawBlocks;
-        bool countsHolds;   // a hold's rise and fall count on its word's change count too
+        bool countsHolds = false;     // a hold that rises or moves counts a change of its word
+        bool passesAfter = false;     // a time has passed once the clock lies after it (else: reached it)
     };
     enum BlockResult { BLOCK_STORED = 0, BLOCK_INVALID = 1, BLOCK_UNHANDLED = 2 };
 

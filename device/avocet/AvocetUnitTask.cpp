@@ -299,6 +299,22 @@ bool AvocetUnitTask::StoreReadValues(uint8_t type, uint8_t group, int32_t firstI
     return passed;
 }
 
+void AvocetUnitTask::StoreWord(uint8_t type, uint8_t group, int32_t id, int32_t value)
+{
+    std::span<std::atomic<int32_t>> words = GetMirror().Words(type, group);
+    if (id >= 0 && static_cast<size_t>(id) < words.size())
+        words[static_cast<size_t>(id)].store(value, std::memory_order_relaxed);
+}
+
+void AvocetUnitTask::FormatAddressWord(int32_t id, char* buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return;
+    const uint32_t a = static_cast<uint32_t>(SystemValue(id));
+    std::snprintf(buffer, static_cast<size_t>(size), "%d.%d.%d.%d", static_cast<int>(a >> 24), static_cast<int>((a >> 16) & 0xFF),
+                  static_cast<int>((a >> 8) & 0xFF), static_cast<int>(a & 0xFF));
+}
+
 void AvocetUnitTask::MarkDependants(uint8_t type, uint8_t group, int32_t id)
 {
     ParamGroupBase* g = GetBall() ? GetBall()->GetParamGroup(type, group) : nullptr;
@@ -643,6 +659,22 @@ int32_t AvocetUnitTask::DirectoryStageType(int32_t index) const
     return m_config.directoryStageTypes.empty() ? index : m_config.directoryStageTypes[static_cast<size_t>(index)];
 }
 
+void AvocetUnitTask::DirectoryBankStage()
+{
+    if (SkipsDirectory())
+        NextStage();
+    else if (!IsBlocked())
+        RequestPresetBankInfo(BankStageType(), m_requestStep);
+}
+
+void AvocetUnitTask::DirectoryHeaderStage()
+{
+    if (SkipsDirectory())
+        NextStage();
+    else
+        IssuePresetHeaders();
+}
+
 int32_t AvocetUnitTask::BankStageType() const
 {
     return DirectoryStageType(m_requestStage - m_config.bankRefreshStage);
@@ -719,12 +751,8 @@ void AvocetUnitTask::SetMeterValue(int kind, int index, int32_t value)
         }
     } else {
         changed = m_meters->Set(kind, index, value, t);
-        if (kind == 0 && index >= 0 && index <= m_config.meters->kinds[0].lastIndex) {
-            bool warning = false, error = false;
-            ReadStatusLevels(warning, error);
-            changed = SetWord(m_levels[11 - FIRST_LEVEL_KIND], &m_levelCounts[11 - FIRST_LEVEL_KIND], warning ? LEVEL_SET : 0) || changed;
-            changed = SetWord(m_levels[12 - FIRST_LEVEL_KIND], &m_levelCounts[12 - FIRST_LEVEL_KIND], error ? LEVEL_SET : 0) || changed;
-        }
+        if (kind == 0 && index >= 0 && index <= m_config.meters->kinds[0].lastIndex)
+            changed = TakeStatusLevels() || changed;
     }
     if (changed)
         m_meterRefresh.store(1);
@@ -809,6 +837,22 @@ void AvocetUnitTask::ResetPeaks()
         count.store(0);
     for (std::atomic<uint32_t>& count : m_levelCounts)
         count.store(0);
+}
+
+bool AvocetUnitTask::TakeStatusLevels()
+{
+    bool warning = false, error = false;
+    ReadStatusLevels(warning, error);
+    return SetStatusLevels(warning, error);
+}
+
+bool AvocetUnitTask::SetStatusLevels(bool warning, bool error)
+{
+    bool changed = SetWord(m_levels[11 - FIRST_LEVEL_KIND], &m_levelCounts[11 - FIRST_LEVEL_KIND], warning ? LEVEL_SET : 0);
+    changed = SetWord(m_levels[12 - FIRST_LEVEL_KIND], &m_levelCounts[12 - FIRST_LEVEL_KIND], error ? LEVEL_SET : 0) || changed;
+    if (changed)
+        m_meterRefresh.store(1);
+    return changed;
 }
 
 void AvocetUnitTask::ResetMeterHolds()

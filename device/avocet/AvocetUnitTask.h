@@ -176,6 +176,13 @@ protected:
     // Mutex held: the header requests of the current header stage from its step on; the next
     // stage once none is left.
     void IssuePresetHeaders();
+    // Mutex held: the bank and header stages pass without asking (an old unit has no directory).
+    virtual bool SkipsDirectory() { return false; }
+    // Mutex held: a bank-information stage, and a preset-header stage: the next stage at once
+    // when the family skips the directory; else the step's bank request (none while blocked), or
+    // the header requests from the step on.
+    void DirectoryBankStage();
+    void DirectoryHeaderStage();
     // The unit preset type the current stage reads the banks or the headers of, or -1.
     int32_t BankStageType() const;
     int32_t HeaderStageType() const;
@@ -212,6 +219,10 @@ protected:
     void RequestPresetBankInfo(int32_t type, int32_t step);
     // Mutex held: empties the directory's bank and preset lists.
     void ClearBankInfos() { ClearDirectory(); }
+    // Mutex held: one word of (type, group) stored as it comes, not marked; an id outside the group is ignored.
+    void StoreWord(uint8_t type, uint8_t group, int32_t id, int32_t value);
+    // Mutex held: "%d.%d.%d.%d" of the system word `id` holding an address, most significant octet first.
+    void FormatAddressWord(int32_t id, char* buffer, int size);
     // Mutex held: the unit's status or system word `id` as stored.
     int32_t SystemValue(int32_t id) { return GetMirror().Get(PRESET_SYSTEM, SYSTEM_GROUP, id); }
     // Mutex held: the peaks, the level words and their counts back to 0, as a new reading starts.
@@ -240,6 +251,10 @@ protected:
     // Mutex held: once per pass while the reading is done and nothing blocks; sends the next
     // radar-history read when it is due.
     virtual void DonePass();
+    // Mutex held: the warning and error levels (kinds 11 and 12) at LEVEL_SET or 0, each counted
+    // when it moves; true when one did. TakeStatusLevels reads them first (ReadStatusLevels).
+    bool SetStatusLevels(bool warning, bool error);
+    bool TakeStatusLevels();
     // Mutex held: whether the device shows a warning and an error, which kinds 11 and 12 follow;
     // by default the device ball's levels.
     virtual void ReadStatusLevels(bool& warning, bool& error);

@@ -1,13 +1,15 @@
-// Replies of a Plover unit, then of an Ibis unit and of a Kestrel unit, through their tasks' read buffers: read
-// replies, bank information, preset headers, meter blocks and the program and short-term-over
-// reports, in whatever stage of the start-up reading the first input bytes pick (byte 0: stage,
-// byte 1: step, bit 7 of byte 2: the meter buffer, its low bits the unit's version words). The rest
-// are big-endian words; then a Plover history request runs its reads, the Ibis's preset and bank
-// commands go out, and the Kestrel's radar history and block changes. Nothing may be read or written outside a message, the store or the directory.
+// Replies of a Plover unit, then of an Ibis, a Kestrel and an Osprey unit, through their tasks' read
+// buffers: read replies, bank information, preset headers, meter blocks and the program and
+// short-term-over reports, in whatever stage of the start-up reading the first input bytes pick
+// (byte 0: stage, byte 1: step, bit 7 of byte 2: the meter buffer, its low bits the unit's version
+// words). The rest are big-endian words; then a Plover history request runs its reads, the Ibis's
+// and the Osprey's preset and bank commands go out, and the Kestrel's radar history and block
+// changes. Nothing may be read or written outside a message, the store or the directory.
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceType.h"
 #include "units/ibis/IbisSyncTask.h"
 #include "units/kestrel/KestrelSyncTask.h"
+#include "units/osprey/OspreySyncTask.h"
 #include "units/plover/PloverSyncTask.h"
 
 #include "tests/fuzz/FourEngineFuzzKit.h"
@@ -24,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static DeviceBaseBall ball(DEVICE_PLOVER, 0, "Hv_Plover Fuzz");
     static DeviceBaseBall ibisBall(DEVICE_IBIS, 0, "Hv_Ibis Fuzz");
     static DeviceBaseBall kestrelBall(DEVICE_KESTREL, 0, "Hv_Kestrel Fuzz");
+    static DeviceBaseBall ospreyBall(DEVICE_OSPREY, 0, "Hv_Osprey Fuzz");
     if (size < 3)
         return 0;
     const std::vector<uint32_t> words = fuzzwords::BigEndianWords(data, size, 3);
@@ -55,5 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kestrel.ChangeParamBlock(static_cast<uint8_t>(data[0] % 11), data[1] % 10, 600 + data[2] * 5, 602 + data[2] * 5, block);
     kestrel.UIPresetCommand(data[0] % 8, data[1], data[2] * 3, data[0] % 4);
     kestrel.UIBankCommand(32 - (data[1] & 1), data[0] % 8, data[2], 3 + data[1] % 6, "Fuzz");
+
+    // The Osprey's version words pick numbering 0 (1), 1 (2) or a conflict.
+    fourenginefuzz::Feeder<OspreySyncTask> osprey(&ospreyBall);
+    const int32_t ospreyVersions[] = {2, 1, 3, 0};
+    osprey.Feed(words, (data[2] & 0x80) != 0, data[0] % (OspreySyncTask::REQ_DONE + 1), data[1] % 70, ospreyVersions[data[2] & 3],
+                ospreyVersions[(data[2] >> 2) & 3]);
+    osprey.UIPresetCommand(data[0] % 6, data[1], data[2] * 3, data[0] % 4);
+    osprey.UIBankCommand(32 - (data[1] & 1), data[0] % 6, data[2], 3 + data[1] % 6, "Fuzz");
+    osprey.ResetMeterHolds();
     return 0;
 }
