@@ -202,9 +202,19 @@ answer_ok() { xdotool mousemove_relative 2 2; settle; xdotool key Return; settle
 linked_again() {
     poll_until 600 has_lines "$WORK/syslog.txt" 'RequestStage: REQ_DONE' $(($1 + 1)) || fail "the unit was not linked again after $2"
 }
+# The page lets a press of "Update SW" go unanswered while it still winds down the last upload,
+# which may end a tick after the link's reading: press again until the question covers the page.
+QUESTION_AREA=340x200+190+70
 update_yes() {
-    click_root $UPDATE_SW_X $UPDATE_SW_Y
-    settle
+    local n
+    root_shot $QUESTION_AREA "$WORK/question_before.png"
+    for n in 1 2 3 4 5 6 7 8 9 10; do
+        click_root $UPDATE_SW_X $UPDATE_SW_Y
+        settle
+        shot_differs $QUESTION_AREA "$WORK/question_before.png" && break
+        [ "$n" = 10 ] && fail "Update SW asked nothing"
+        nap 0.5
+    done
     window_shot "$SHOTS/heron_update_$1_question.png"
     click_root $YES_X $YES_Y
 }
