@@ -73,7 +73,7 @@ void AvocetUpdatePage::StopWork()
     m_steps.Stop();
     m_syslogStarting = false;
     m_syslogEnding = false;
-    if (m_syslogPolls >= 0 && m_task)
+    if (m_syslogPolls >= 0 && m_task.load())
         CancelSyslog();
     m_syslogPolls = -1;
     LeaveUploadMode();
@@ -98,8 +98,9 @@ DeviceBaseBall* AvocetUpdatePage::Device()
 AvocetSyncTask* AvocetUpdatePage::Task()
 {
     DeviceBaseBall* device = Device();
-    m_task = device && device->IsAvocetDevice() ? static_cast<AvocetSyncTask*>(device->GetSyncTask()) : nullptr;
-    return m_task;
+    AvocetSyncTask* task = device && device->IsAvocetDevice() ? static_cast<AvocetSyncTask*>(device->GetSyncTask()) : nullptr;
+    m_task.store(task);
+    return task;
 }
 
 std::string AvocetUpdatePage::UpdateFolder() const
@@ -435,19 +436,21 @@ bool AvocetUpdatePage::EnterUploadMode()
 {
     if (m_uploadActive.load())
         return true;
-    if (!m_task)
+    AvocetSyncTask* task = m_task.load();
+    if (!task)
         return false;
     m_uploadActive.store(true);
-    return m_task->EnterFirmwareUploadMode();
+    return task->EnterFirmwareUploadMode();
 }
 
 // The firmware mode closed both of the link's services: it connects them again from the start.
 void AvocetUpdatePage::LeaveUploadMode()
 {
-    if (!m_uploadActive.exchange(false) || !m_task)
+    AvocetSyncTask* task = m_task.load();
+    if (!m_uploadActive.exchange(false) || !task)
         return;
-    if (!m_task->SetUploadWaitState())
-        m_task->AcknowledgeUpload();
+    if (!task->SetUploadWaitState())
+        task->AcknowledgeUpload();
 }
 
 void AvocetUpdatePage::CloseUploadService()
@@ -695,7 +698,7 @@ void AvocetUpdatePage::HandleSyslogFileTransfer()
     if (!task || !m_steps.IsIdle() || IsFetchingLog() || GetUploadState() != UPLOAD_STATE_IDLE)
         return;
     m_syslogStarting = true;
-    m_steps.Post([this] { m_stepOk = m_task->EnterUploadMode(); },
+    m_steps.Post([this, task] { m_stepOk = task->EnterUploadMode(); },
                  [this, task] {
                      m_syslogStarting = false;
                      DeviceBaseBall* device = Device();
@@ -783,13 +786,18 @@ void AvocetUpdatePage::EndSyslog(bool stored)
 
 void AvocetUpdatePage::CancelSyslog()
 {
-    m_task->CancelTransfer();
-    // The link's thread ends a cancelled transfer within the file client's step; the bound only
-    // guards against a thread that no longer runs.
-    for (uint32_t waited = 0; m_task->IsTransferring() && waited < TRANSFER_END_LIMIT_MS; waited += TRANSFER_END_POLL_MS)
-        SleepMs(TRANSFER_END_POLL_MS);
+    AvocetSyncTask* task = m_task.load();
+    if (task) {
+        task->CancelTransfer();
+        // The link's thread ends a cancelled transfer within the file client's step; the bound
+        // only guards against a thread that no longer runs.
+        for (uint32_t waited = 0; task->IsTransferring() && waited < TRANSFER_END_LIMIT_MS;
+             waited += TRANSFER_END_POLL_MS)
+            SleepMs(TRANSFER_END_POLL_MS);
+    }
     if (m_syslogClaimed)
         Folders::DeleteFile(m_syslogPath);
     m_syslogClaimed = false;
-    m_task->AcknowledgeUpload();
+    if (task)
+        task->AcknowledgeUpload();
 }

@@ -178,7 +178,7 @@ private:
     std::string m_stepText;
     uint32_t m_stepDeadline = 0;
     DeviceBaseBall* m_device = nullptr;   // found at the first use; owns the page's ancestors
-    AvocetSyncTask* m_task = nullptr;     // the device's; read by the worker's steps
+    std::atomic<AvocetSyncTask*> m_task{nullptr};   // the device's; set on the UI thread, read by the worker's steps
 
     // The log fetch: -1 idle, else the polls made.
     int m_syslogPolls = -1;
