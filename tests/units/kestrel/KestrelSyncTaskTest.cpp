@@ -128,8 +128,11 @@ TEST_F(KestrelLink, PresetCommandsGoToTheUnitsTypes)
     StartUnit({"--sample-rate", "96"});
     ASSERT_TRUE(PassUntilDone()) << log.All();
     // {19, 7, 2, 1, 0, 5, 0}: the input presets are the unit's type 2; preset 105 goes as 5.
+    const uint32_t before = task->GetPresetCommandReplyCount();
     task->UIPresetCommand(Task::PRESET_IN, 1, 105, 0);
     EXPECT_TRUE(WaitFor([&] { return CountReceived("0006001c00000013000000070000000200000001000000000000000500000000") == 1; }, 5000));
+    // Its answer is in before the next command, so the next answer counted is the Studio recall's.
+    ASSERT_TRUE(PassUntil([&] { return task->GetPresetCommandReplyCount() > before; }, 5000, 20));
     // A Studio recall is the unit's type 4; at 96 kHz the unit answers status 3 and the formats it refused.
     const uint32_t answers = task->GetPresetCommandReplyCount();
     task->UIPresetCommand(Task::PRESET_SYSTEM, 0, 3, 0);
