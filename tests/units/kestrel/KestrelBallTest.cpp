@@ -178,6 +178,35 @@ TEST_F(KestrelBallTest, TabsAndStartPage)
     EXPECT_EQ(ball->GetTypeName(), "Kestrel");
 }
 
+// The library's eight type buttons and its selections, kept per side and for each of the ten
+// preset types apart.
+TEST_F(KestrelBallTest, LibraryButtonsAndSelectionsOfTenPresetTypes)
+{
+    Bind();
+    const uint8_t types[] = {0, 1, 2, 3, 4, 5, 6, 3};
+    for (int button = 1; button <= 8; ++button)
+        EXPECT_EQ(ball->GetLibraryButtonType(button), types[button - 1]) << button;
+    EXPECT_EQ(ball->GetLastPresetType(), 6);
+    EXPECT_TRUE(ball->HasMeterButtons());
+    EXPECT_EQ(ball->GetLibraryPresetType(), 3);
+    EXPECT_EQ(ball->GetLibraryStorage(), AvocetDevice::STORAGE_USER);
+    for (uint8_t storage : {AvocetDevice::STORAGE_FACTORY, AvocetDevice::STORAGE_USER})
+        for (uint8_t type = 0; type < 10; ++type) {
+            ball->SetLibraryStorage(storage);
+            ball->SetLibraryPresetType(type);
+            ball->SetSelectedGroup(1 + type + 10 * storage);
+            ball->SetSelectedPreset(static_cast<uint16_t>(100 + type + 10 * storage));
+        }
+    for (uint8_t storage : {AvocetDevice::STORAGE_FACTORY, AvocetDevice::STORAGE_USER})
+        for (uint8_t type = 0; type < 10; ++type) {
+            SCOPED_TRACE(std::to_string(storage) + "/" + std::to_string(type));
+            ball->SetLibraryStorage(storage);
+            ball->SetLibraryPresetType(type);
+            EXPECT_EQ(ball->GetSelectedGroup(), 1 + type + 10 * storage);
+            EXPECT_EQ(ball->GetSelectedPreset(), 100 + type + 10 * storage);
+        }
+}
+
 // A tab shows its page and takes the fader selector away; "M2" selects the second meter's engine.
 TEST_F(KestrelBallTest, TabsShowTheirPages)
 {
