@@ -697,6 +697,9 @@ TEST_F(KestrelBallLink, TheSystemGroupKeepsTheFirstBoardTheReadingFound)
     EXPECT_EQ(system.GetIOMode(), KestrelParamGroupSysGlobal::IO_AES);
     EXPECT_EQ(system.GetParamMax(ball.get(), 195), 9);
     EXPECT_NE(system.GetParam(10107), nullptr);
+    // The whole reading's values reach their widgets without a warning.
+    EXPECT_EQ(log.Count("WARNING"), 0u) << log.All();
+    EXPECT_EQ(log.Count("Warning"), 0u) << log.All();
     const uint32_t readings = task->GetReadingsEnded();
     EXPECT_NE(sim.Command("kestrel-swap board=sdi").rfind("OK", 0), std::string::npos);
     ASSERT_TRUE(ReadingsEnded(readings + 1)) << log.All();
