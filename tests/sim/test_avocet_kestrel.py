@@ -542,6 +542,62 @@ class StatusAndBoard(unittest.TestCase):
         self.assertEqual(self.read(10086), [3])
 
 
+class OutputMeters(unittest.TestCase):
+    """The output status words (meter module 4, status 11117 + index) in the meter stream: sound
+    level, measurement time, dose, exposure moving each burst; any held from the control channel."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.sim = UnitSim("--family", "kestrel", "--keepalive-ms", "0", "--meter-ms", "40", "--meter-port", "0",
+                          address="127.0.0.115", inprocess=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sim.close()
+
+    def bursts(self, u, n):
+        """The module-4 messages of the next n bursts, as meter-store values {index: value}."""
+        first = status_address(11117)
+        out = []
+        while len(out) < n:
+            got = collect_until(u, lambda d: wire.bytes_to_words(d[4:])[2] == first)
+            words = signed(wire.bytes_to_words(got[-1][0][4:]))
+            store = meters.KestrelMeterStore()
+            self.assertIsInstance(store.block(11117, words[3:], 200), list)
+            out.append({i: store.value(4, i) for i in range(2, 9)})
+        return out
+
+    def test_dose_words_move_and_can_be_held(self):
+        with udp_client() as u:
+            u.sendto(wire.build_meter_logon(wire.meter_logon_value(1, 2)), (self.sim.addr(), self.sim.port("hvmeter")))
+            seen = self.bursts(u, 30)
+            levels = {b[3] for b in seen}
+            self.assertGreater(len(levels), 3)
+            self.assertTrue(all(700 <= b[3] <= 860 and 780 <= b[6] <= 860 for b in seen), seen)
+            self.assertEqual([b[7] for b in seen], [0] * 30)
+            times = [b[4] for b in seen]
+            self.assertEqual(times, sorted(times))
+            self.assertTrue(all(b[5] == b[4] // 4 for b in seen), seen)
+            # Held by name or index, kept while the others move; free lets them go.
+            self.assertEqual(self.sim.control("kestrel-meter time=3600 flag=1 5=1015 exposure=902"),
+                             "OK 4=3600 5=1015 6=902 7=1")
+            held = self.bursts(u, 5)
+            self.assertEqual([(b[4], b[5], b[6], b[7]) for b in held], [(3600, 1015, 902, 1)] * 5)
+            self.assertGreater(len({b[3] for b in held}), 1)
+            self.assertEqual(self.sim.control("kestrel-meter stop"), "OK")
+            still = self.bursts(u, 3)
+            self.assertEqual(len({b[3] for b in still[1:]}), 1)
+            self.sim.control("kestrel-meter run")
+            self.sim.control("kestrel-meter free")
+            self.assertEqual([b[7] for b in self.bursts(u, 2)], [0, 0])
+            for bad in ("kestrel-meter", "kestrel-meter volume=1", "kestrel-meter 18=1", "kestrel-meter dose",
+                        "kestrel-meter level=x"):
+                with self.subTest(bad):
+                    with self.assertRaisesRegex(AssertionError, "ERR"):
+                        self.sim.control(bad)
+            drain(u)
+
+
 def drain_pushes(s, n):
     for _ in range(n):
         recv_words(s)

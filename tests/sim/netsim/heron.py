@@ -1124,7 +1124,9 @@ HERON_HELP = """
   kestrel-studio A B C      the speaker-set formats (0..6) every Studio preset holds
   kestrel-status KEY=V...   running, net, remote, sync, lock, bypass (191), temperature, I/O states
                             (aes1..8, tos, madi, format, group1..4, io0..9), channels, available: pushed
-  kestrel-madi off|on [CH [AVAIL]]  the MADI card (10105..10107) stored and pushed"""
+  kestrel-madi off|on [CH [AVAIL]]  the MADI card (10105..10107) stored and pushed
+  kestrel-meter KEY=V...|free|stop|run  output status words (meter module 4: level, time, dose,
+                            exposure, flag, mic, mic-status or 1..17) held / moving again / still"""
 
 
 FAMILY_WORDS = ("heron", "plover", "ibis")

@@ -9,8 +9,10 @@ meters' radar history from word 46.
 
 import socket
 import struct
+import time
 
 import kestrel_map as km
+import kestrel_output
 import kestrel_setup as ks
 
 from .avocet import CMD_RECALL, Bank, Preset
@@ -37,6 +39,9 @@ SUB_CHANNELS = {2: (2,), 3: (2, 3), 4: (3,), 5: (3, 4), 6: (3,)}
 # output Reset and Reset Dose, the meters' Reset, each set's Format Reset, the calibration requests.
 TRIGGERS = ((10001, 10002, 687, 694) + tuple(b + 42 for b in GAUGE_BASES) + tuple(b + 1 for b in SET_BASES)
             + (11137, 11141, 11142, 11240, 11241))
+# Output status words (meter module 4) at the start: no microphone level, 78.0 dB(A), no time or
+# dose yet, exposure 82.0 dB(A), no flag, microphone status 0.
+OUTPUT_START = {2: 0, 3: 780, 4: 0, 5: 0, 6: 820, 7: 0, 8: 0}
 # Unit status: running OK, net connected, remote OK, sync all inputs OK.
 UNIT_STATUS = {10025: 1, 10026: 1, 10027: 1, 10028: 1, 10053: 415}
 
@@ -157,6 +162,8 @@ def kestrel_values(control_version=54, status_version=24, sw_version=0x010200, s
     fill_levels(values, status[3].first, 164, -200, 2)
     fill_levels(values, status[6].first, 8, -150, 10)
     fill_levels(values, status[7].first, 17, -160, 5)
+    for index, v in OUTPUT_START.items():
+        values[status[7].first + index] = v
     for i in range(1, 12):
         values[status[9].first + i] = 10 * i                  # dose values
     for inst, m in enumerate((4, 5)):
@@ -258,7 +265,36 @@ class KestrelUnit(HeronUnit):
             self.heron_set(pid, [v])
         return " ".join("%d=%d" % kv for kv in sorted(words.items()))
 
+    def output_meters(self):
+        meters = getattr(self, "outputs", None)
+        if meters is None:
+            meters = self.outputs = kestrel_output.OutputMeters(time.monotonic())
+        return meters
+
+    def output_first(self):
+        return self.map.STATUS_LAYOUTS[self.map.HELM_STATUS][7].first
+
+    def move_engines(self):
+        """Once a burst: the output status words (meter module 4) move (kestrel_output.py)."""
+        if self.moved_at == self.meter_counter:
+            return
+        super().move_engines()
+        first = self.output_first()
+        for index, v in self.output_meters().words(time.monotonic()).items():
+            self.values[first + index] = v
+
+    def meter_command(self, args):
+        """KEY=V... | free | stop | run of the output status words; held words are stored at once."""
+        meters = self.output_meters()
+        answer = meters.command(args)
+        first = self.output_first()
+        for index, v in meters.pinned.items():
+            self.values[first + index] = v
+        return answer
+
     def family_command(self, cmd, args):
+        if cmd == "meter":
+            return self.meter_command(args)
         if cmd == "status":
             return self.set_status(args)
         if cmd == "madi":
