@@ -355,6 +355,7 @@ class KestrelUnit(unittest.TestCase):
                     self.assertEqual(self.sim.control("kestrel-get %d" % pid), "OK 0")
             s.sendall(wire.hvmsg_frame(6, [1, 4, 0x1000 + 4 * 689, 2]))        # an ordinary setting: kept, no push
             self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 689, 1])[3], 2)
+            self.sim.wait_log("EV", "hvmsg", "write 689+1 = 2")
             self.sim.control("kestrel-put 689 0")
             self.assertEqual(self.sim.control("kestrel-set 10047 1"), "OK 0x%x" % status_address(10047))
             self.assertEqual(recv_words(s)[1], [2, 4, status_address(10047), 1])
@@ -399,6 +400,22 @@ class KestrelUnit(unittest.TestCase):
             self.assertEqual((cut[1], len(cut)), (13, 13))                  # no validity word
             self.assertEqual(meters.KestrelMeterStore().block(10119, signed(cut[3:]), 200), "short 10119..10128")
             drain(u)
+
+    def test_a_block_write_is_one_event_with_its_values(self):
+        # A paste of a channel's 20 EQ words into speaker set 2, channel 3 (997 + 30 + 34 * 3 + 14).
+        first = 997 + 30 + 34 * 3 + 14
+        values = [(-1) ** k * (k * 7 % 121) for k in range(20)]
+        with signed_on(self.sim) as s:
+            s.sendall(wire.hvmsg_frame(6, [1, 23, 0x1000 + 4 * first] + [v & 0xFFFFFFFF for v in values]))
+            self.assertEqual(signed(ask(s, [2, 4, 0x1000 + 4 * first, 20])[3:]), values)
+            self.sim.wait_log("EV", "hvmsg", "write %d+20 = %s" % (first, " ".join(map(str, values))))
+            writes = [r for r in self.sim.log_lines("EV", "hvmsg") if r[4:6] == ["write", "%d+20" % first]]
+            self.assertEqual(len(writes), 1, writes)
+            # In the older tables the same program ids lie elsewhere; the event names the program's ids.
+            self.sim.control("kestrel-put 0 51")
+            s.sendall(wire.hvmsg_frame(6, [1, 5, 0x1000 + 4 * 58, 3, -4 & 0xFFFFFFFF]))
+            self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 58, 2])[3], 3)
+            self.sim.wait_log("EV", "hvmsg", "write 95+2 = 3 -4")
 
     def test_radar_history_and_faults(self):
         with signed_on(self.sim) as s:

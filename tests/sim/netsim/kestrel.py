@@ -337,6 +337,17 @@ class KestrelUnit(HeronUnit):
 
     # -- writes the unit acts on -------------------------------------------------------
 
+    def heron_write(self, conn, address, values):
+        """A write is stored as the Heron's and recorded as one event with its words, however many
+        it carries: `write ID+COUNT = V...` (program ids, signed values)."""
+        super().heron_write(conn, address, values)
+        at = self.map.unit_id_at(address, *self.layouts())
+        if at is None or not values:
+            return
+        first = self.map.convert(self.map.HOST2HELM, at[0], *self.layouts(), space=at[1]).id
+        words = [v - (1 << 32) if v & 0x80000000 else v for v in values]
+        self.ev(conn.name, "write %d+%d = %s" % (first, len(values), " ".join(map(str, words))))
+
     def system_written(self, conn, first, count):
         """The Heron's reset (10001, kept for the next start) and reboot (10002); then every trigger
         among the written words that is not 0 is set back to 0 and the 0 pushed."""
