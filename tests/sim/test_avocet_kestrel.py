@@ -2,16 +2,19 @@
 tests hold the Kestrel link against: the tables (kestrel_map.py) and the meter store
 (kestrel_meters.py)."""
 
+import ftplib
+import io
 import os
 import struct
 import subprocess
+import tempfile
 import unittest
 
 import kestrel_map as km
 import kestrel_meters as meters
 import kestrel_setup as ks
 import unit_mirror as um
-from netsim import heron, kestrel, wire
+from netsim import avocet, heron, kestrel, wire
 from test_avocet_unit import UnitSim, ask, assert_dropped, assert_refused, signed_on
 from test_net_device import PYTHON, WAIT, collect, collect_until, drain, recv_words, udp_client
 
@@ -613,6 +616,83 @@ class OutputMeters(unittest.TestCase):
                     with self.assertRaisesRegex(AssertionError, "ERR"):
                         self.sim.control(bad)
             drain(u)
+
+
+class LibraryAndRoutes(unittest.TestCase):
+    """Recalls the unit leaves unanswered on a switch, route writes logged by name, and the
+    Kestrel's bank files over its file transfer."""
+
+    def setUp(self):
+        self.root = tempfile.TemporaryDirectory(prefix="kestrel-files-")
+        self.sim = UnitSim("--family", "kestrel", "--keepalive-ms", "0", "--ftp-port", "0", "--ftp-user", "helm",
+                           "--ftp-password", "pw", "--ftp-root", self.root.name, address="127.0.0.116",
+                           inprocess=True)
+        self.s = signed_on(self.sim)
+
+    def tearDown(self):
+        self.s.close()
+        self.sim.close()
+        self.root.cleanup()
+
+    def ftp(self):
+        f = ftplib.FTP()
+        f.connect(self.sim.addr(), self.sim.port("ftp"), timeout=WAIT)
+        f.login("helm", "pw")
+        return f
+
+    def test_a_recall_left_unanswered_on_a_switch(self):
+        self.sim.control("kestrel-fault recall:4 mute times=1")
+        self.s.sendall(wire.hvmsg_frame(6, [19, 7, 4, 1, 0, 5, 0]))
+        self.sim.wait_log("EV", "hvmsg", "unanswered recall 4 1 0 5 0")
+        # Nothing came for it: the next request's answer is the first thing on the link.
+        self.assertEqual(ask(self.s, [19, 7, 4, 1, 0, 5, 0]), [19, 8, 4, 1, 0, 5, 0, 0])
+        self.sim.wait_log("EV", "hvmsg", "preset-command 19 4 1 0 5 0")
+        self.sim.control("kestrel-fault recall:0 mute")              # always, until cleared
+        for _ in range(2):
+            self.s.sendall(wire.hvmsg_frame(6, [19, 7, 0, 1, 0, 0, 0]))
+        self.assertEqual(ask(self.s, [19, 7, 1, 1, 0, 0, 0])[-1], 0)
+        self.sim.control("kestrel-fault-clear")
+        self.assertEqual(ask(self.s, [19, 7, 0, 1, 0, 0, 0])[-1], 0)
+
+    def test_route_writes_are_logged_by_name(self):
+        # (first program id, words written, the log lines in order)
+        cases = [
+            (263, [17], ["route Src2 1 = 17"]),
+            (253, [5, 6, 0], ["route Src1 7 = 5", "route Src1 8 = 6", "route Src1 9 = 0"]),
+            (295, [50], ["route M2 1 = 50"]),
+            (312, [3, 4], ["route Set1 8 = 3", "route Set2 1 = 4"]),
+            (324, [26], ["route Set3 4 = 26"]),
+            (329, [25, 26], ["route Ph 1 = 25", "route Ph 2 = 26"]),
+        ]
+        for first, words, lines in cases:
+            with self.subTest(first=first):
+                before = len(self.sim.log_lines("EV", "hvmsg"))
+                self.s.sendall(wire.hvmsg_frame(6, [1, 3 + len(words), control_address(first)] + words))
+                self.sim.wait_log("EV", "hvmsg", "write %d+%d = %s" % (first, len(words), " ".join(map(str, words))))
+                got = [" ".join(r[4:]) for r in self.sim.log_lines("EV", "hvmsg")[before:] if r[4] == "route"]
+                self.assertEqual(got, lines)
+        self.sim.control("kestrel-put 10047 1")
+        self.s.sendall(wire.hvmsg_frame(6, [1, 4, control_address(247), 2]))
+        self.sim.wait_log("EV", "hvmsg", "route Src1 1 = 2 locked")
+        self.sim.control("kestrel-put 10047 0")
+
+    def test_bank_files_of_each_type(self):
+        for ptype, name in ((4, "Usr_Sys_0.xml"), (0, "Usr_Sce_0.xml"), (1, "Usr_Rou_0.xml"), (2, "Usr_Inp_0.xml"),
+                            (3, "Usr_Met_0.xml")):
+            with self.subTest(type=ptype):
+                self.assertEqual(ask(self.s, [27, 6, ptype, 1, 0, avocet.BANK_TO_FILE])[6], 0)
+                got = io.BytesIO()
+                with self.ftp() as f:
+                    f.retrbinary("RETR " + name, got.write)
+                self.assertIn(('name="%s U 1.5"' % kestrel.TYPE_NAMES[ptype]).encode(), got.getvalue())
+                self.assertEqual(ask(self.s, [27, 6, ptype, 1, 0, avocet.DELETE_BANK])[6], 0)
+                self.assertEqual(ask(self.s, [18, 7, ptype, 1, 0, 5, 1])[6], 0)          # preset 5 gone
+                self.assertEqual(ask(self.s, [27, 6, ptype, 1, 0, avocet.FILE_TO_BANK])[6], 0)
+                header = ask(self.s, [18, 7, ptype, 1, 0, 5, 1])
+                self.assertEqual((header[6], wire.words_to_text(header[7:15])),
+                                 (1, "%s U 1.5" % kestrel.TYPE_NAMES[ptype]))
+                self.assertEqual(ask(self.s, [27, 6, ptype, 1, 0, avocet.CLEAN_UP])[6], 0)
+                self.assertNotIn(name, os.listdir(self.root.name))
 
 
 def drain_pushes(s, n):

@@ -222,6 +222,8 @@ def split_point(count, at=None):
 class AvocetUnit(SimDevice):
     """The network device of kind avocet, playing one unit with the table above."""
 
+    bank_files = UNIT_BANK_FILES        # unit preset type -> its user-bank file
+
     def __init__(self, cfg, log, options=None):
         super().__init__(cfg, log)
         self.hvwords.update(table_words())
@@ -365,7 +367,7 @@ class AvocetUnit(SimDevice):
         """Carries out a bank command on the unit's banks and its bank file; the result word."""
         bank = self.banks.get((ptype, pid, number))
         root = self.files_root()
-        name = UNIT_BANK_FILES.get(ptype)
+        name = self.bank_files.get(ptype)
         path = os.path.join(root, name) if name is not None else None
         if command == DELETE_BANK:
             if bank is None:

@@ -22,6 +22,8 @@ BANK_TYPES = (0, 1, 2, 3, 4)
 TYPE_NAMES = ("Scene", "Routing", "Input", "Metering", "Studio")
 DEFAULT_BANKS = {t: (1, 1) for t in BANK_TYPES}
 STUDIO_TYPE = 4
+# The unit's user-bank file of each unit preset type, in the root of its file system.
+BANK_FILES = {4: "Usr_Sys_0.xml", 0: "Usr_Sce_0.xml", 1: "Usr_Rou_0.xml", 2: "Usr_Inp_0.xml", 3: "Usr_Met_0.xml"}
 METER_ORDER = (3, 4, 5, 6, 7, 9, 2, 1)        # status modules of one burst, in the unit's order
 MAX = 2147483647
 SET_BASES = (695, 997, 1299)                   # speaker set s: 302 output ids from 695 + 302 s
@@ -196,6 +198,7 @@ class KestrelUnit(HeronUnit):
     bank_types = BANK_TYPES
     default_banks = DEFAULT_BANKS
     type_names = TYPE_NAMES
+    bank_files = BANK_FILES
     history_modules = (4, 5)
     valid_last = True
     hessonite_modules = {}
