@@ -14,9 +14,11 @@ import kestrel_map as km
 import kestrel_meters as meters
 import kestrel_setup as ks
 import unit_mirror as um
+import unit_update as uu
 from netsim import avocet, heron, kestrel, wire
+from test_avocet_heron_update import archive, wait_connect, wait_rebooted
 from test_avocet_unit import UnitSim, ask, assert_dropped, assert_refused, signed_on
-from test_net_device import PYTHON, WAIT, collect, collect_until, drain, recv_words, udp_client
+from test_net_device import PYTHON, WAIT, collect, collect_until, connect, drain, recv_words, udp_client
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -693,6 +695,123 @@ class LibraryAndRoutes(unittest.TestCase):
                                  (1, "%s U 1.5" % kestrel.TYPE_NAMES[ptype]))
                 self.assertEqual(ask(self.s, [27, 6, ptype, 1, 0, avocet.CLEAN_UP])[6], 0)
                 self.assertNotIn(name, os.listdir(self.root.name))
+
+
+UPDATE_ADDRESS, MOVED = "127.0.0.117", "127.0.0.118"
+
+
+class Update(unittest.TestCase):
+    """The Kestrel's software pages against the unit: version 10004 and build 10005, upload
+    commands 4 to 7 with the shared update peer, the reboot, the reset through 10001, a new
+    address in 1733, syslog.txt, and the switches a failing update asks for."""
+
+    def setUp(self):
+        self.root = tempfile.TemporaryDirectory(prefix="kestrel-update-")
+        self.sim = UnitSim("--family", "kestrel", "--keepalive-ms", "0", "--meter-ms", "0", "--reboot-ms", "200",
+                           "--ftp-port", "0", "--ftp-user", "helm", "--ftp-password", "pw",
+                           "--ftp-root", self.root.name, address=UPDATE_ADDRESS, inprocess=True)
+
+    def tearDown(self):
+        self.sim.close()
+        self.root.cleanup()
+
+    def ftp(self, addr=UPDATE_ADDRESS):
+        f = ftplib.FTP()
+        f.connect(addr, self.sim.port("ftp"), timeout=WAIT)
+        f.login("helm", "pw")
+        return f
+
+    def cmd(self, s, *words):
+        s.sendall(wire.hvmsg_frame(7, list(words)))
+        return recv_words(s)[1]
+
+    def versions(self, addr=UPDATE_ADDRESS):
+        with wait_connect(addr, self.sim.port("hvmsg")) as s:
+            return ask(s, [2, 4, status_address(10004), 2])[3:]
+
+    def syslog(self, addr=UPDATE_ADDRESS):
+        got = io.BytesIO()
+        with self.ftp(addr) as f:
+            f.retrbinary("RETR syslog.txt", got.write)
+        return [line.split(" ", 2)[2] for line in got.getvalue().decode("latin-1").splitlines()]
+
+    def test_an_update_brings_the_unit_back_with_the_archive_version(self):
+        self.assertEqual(self.versions(), [0x010200, heron.START_SVN])
+        data = archive(self.root.name, "../new.hva", "--entries", "2", "--set", "1:SWVersion=1.3.0",
+                       "--set", "2:SWVersion=1.3.0", "--set", "1:SVNInfo=r4321")
+        with self.ftp() as f:
+            f.storbinary("STOR new.hva", io.BytesIO(data))
+        name = wire.text_to_words("new.hva", 16)
+        with wait_connect(UPDATE_ADDRESS, self.sim.port("hvupload")) as s:
+            self.assertEqual(self.cmd(s, 3, 2), [3, 3, 0])
+            self.assertEqual(self.cmd(s, 7, 2)[:7], [7, uu.INFO_WORDS, 0, 1, 2, 0, heron.START_SVN])
+            # A refused store step (the switch), a wrong size, then the store.
+            self.sim.control("reply hvupload 4 status=3 once")
+            self.assertEqual(self.cmd(s, 4, 20, *(name + [len(data)])), [4, 3, 3])
+            self.assertEqual(self.cmd(s, 4, 20, *(name + [len(data) + 1])), [4, 3, 2])
+            self.assertEqual(self.cmd(s, 4, 20, *(name + [len(data)])), [4, 3, 0])
+            self.assertEqual(self.cmd(s, 5, 2), [5, 3, 0])
+        wait_rebooted(self.sim, 2)
+        with wait_connect(UPDATE_ADDRESS, self.sim.port("hvupload")) as s:
+            self.assertEqual(self.cmd(s, 7, 2)[3:7], [1, 3, 0, 4321])
+        self.assertEqual(self.versions(), [0x010300, 4321])
+        with open(os.path.join(self.root.name, "new.hva"), "rb") as f:
+            self.assertEqual(f.read(), data)
+        started = [line for line in self.syslog() if "started" in line]
+        self.assertEqual(started, ["Sim1_Kestrel_1 started at %s, software 1.2.0 (svn 3999)" % UPDATE_ADDRESS,
+                                   "Sim1_Kestrel_1 started at %s, software 1.3.0 (svn 4321)" % UPDATE_ADDRESS])
+
+    def test_an_abort_forgets_the_archive_and_a_cut_put_leaves_a_short_file(self):
+        data = archive(self.root.name, "../one.hva", "--set", "1:SWVersion=2.0.0")
+        self.sim.control("ftp-cut-put 100")
+        f = self.ftp()
+        with self.assertRaises((ftplib.Error, EOFError, OSError)):
+            f.storbinary("STOR one.hva", io.BytesIO(data))
+            f.voidcmd("NOOP")
+        f.close()
+        self.sim.wait_log("EV", "ftp", "cut STOR %s after 100" % os.path.join(self.root.name, "one.hva"))
+        name = wire.text_to_words("one.hva", 16)
+        with wait_connect(UPDATE_ADDRESS, self.sim.port("hvupload")) as s:
+            self.assertEqual(self.cmd(s, 4, 20, *(name + [len(data)])), [4, 3, 2])      # the short file
+            with self.ftp() as f:                                                      # the next put is whole
+                f.storbinary("STOR one.hva", io.BytesIO(data))
+            self.assertEqual(self.cmd(s, 4, 20, *(name + [len(data)])), [4, 3, 0])
+            self.assertEqual(self.cmd(s, 6, 2), [6, 3, 0])
+        self.sim.control("reboot 100")
+        wait_rebooted(self.sim, 2)
+        self.assertEqual(self.versions(), [0x010200, heron.START_SVN])
+        for line in ("ftp-cut-put", "ftp-cut-put x"):
+            with self.subTest(line):
+                with self.assertRaisesRegex(AssertionError, "ERR"):
+                    self.sim.control(line)
+
+    def test_a_unit_that_stays_down_until_told(self):
+        self.sim.control("reboot-ms 60000")
+        with wait_connect(UPDATE_ADDRESS, self.sim.port("hvupload")) as s:
+            self.assertEqual(self.cmd(s, 5, 2), [5, 3, 0])
+        self.sim.wait_log("EV", "dev", "reboot 60000")
+        with self.assertRaises(OSError):
+            connect(UPDATE_ADDRESS, self.sim.port("hvupload"), timeout=1).close()
+        self.sim.control("reboot-end")
+        self.assertEqual(self.versions(), [0x010200, heron.START_SVN])
+
+    def test_reset_through_10001_and_a_new_address_in_1733(self):
+        with signed_on(self.sim) as s:
+            self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 1733, 1])[3], heron.pack_address(UPDATE_ADDRESS) & 0xFFFFFFFF)
+            s.sendall(wire.hvmsg_frame(6, [1, 4, 0x1000 + 4 * 689, 2]))
+            s.sendall(wire.hvmsg_frame(6, [1, 4, status_address(10001), 1]))
+            self.assertEqual(recv_words(s)[1], [2, 4, status_address(10001), 0])        # taken, set back
+            s.sendall(wire.hvmsg_frame(6, [1, 4, 0x1000 + 4 * 1733, heron.pack_address(MOVED)]))
+            s.sendall(wire.hvmsg_frame(6, [1, 4, status_address(10002), 1]))
+            self.assertEqual(recv_words(s)[1], [2, 4, status_address(10002), 0])
+            self.sim.wait_log("EV", "hvmsg", "reboot requested")
+        with wait_connect(MOVED, self.sim.port("hvmsg")) as s:
+            self.assertEqual([signed(ask(s, [2, 4, control_address(p), 1])[3:])[0] for p in (689, 10001, 10002, 10003)],
+                             [0, 0, 0, 7654321])
+            self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 1733, 1])[3], heron.pack_address(MOVED))
+        with self.assertRaises(OSError):
+            connect(UPDATE_ADDRESS, self.sim.port("hvmsg"), timeout=1).close()
+        self.assertIn("settings reset requested", self.syslog(MOVED))
 
 
 def drain_pushes(s, n):

@@ -480,7 +480,8 @@ AVOCET_HELP = HELP + """
   bank-fail CMD RESULT|off  bank command CMD answers RESULT (its work is still done)
   drop-after MS             drop each new control connection MS after it was accepted (0: never)
   ftp-fail on|off           refuse every file transfer (550)
-  ftp-cut N|off             the next get sends N bytes, then the file-transfer session drops"""
+  ftp-cut N|off             the next get sends N bytes, then the file-transfer session drops
+  ftp-cut-put N|off         the next put keeps N bytes, then the file-transfer session drops"""
 
 
 class AvocetController(Controller):
@@ -530,6 +531,10 @@ class AvocetController(Controller):
             if d.ftp is None:
                 raise ValueError("no file-transfer service")
             d.ftp.cut = None if args == ["off"] else max(0, _int(args[0]))
+        elif cmd == "ftp-cut-put":
+            if d.ftp is None:
+                raise ValueError("no file-transfer service")
+            d.ftp.cut_put = None if args == ["off"] else max(1, _int(args[0]))
         else:
             return super().apply(d, cmd, args)
         return None
