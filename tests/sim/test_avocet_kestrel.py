@@ -13,6 +13,7 @@ import unittest
 import kestrel_map as km
 import kestrel_meters as meters
 import kestrel_setup as ks
+import unit_gauge
 import unit_mirror as um
 import unit_update as uu
 from netsim import avocet, heron, kestrel, wire
@@ -427,8 +428,11 @@ class KestrelUnit(unittest.TestCase):
             for address, n in km.radar_reads(1, 350, 20):
                 reply = signed(ask(s, [2, 4, address, n])[3:])
                 self.assertEqual(len(reply), n)
+            # Entry e (word 46 + e) holds radar position e + 1; entry 359 position 0.
             self.assertEqual(signed(ask(s, [2, 4, status_address(10691 + 46 + 7), 1])[3:]),
-                             [heron.history_value(1, 7)])
+                             [heron.history_value(1, 8)])
+            self.assertEqual(signed(ask(s, [2, 4, status_address(10691 + 46 + 359), 1])[3:]),
+                             [heron.history_value(1, 0)])
             self.sim.control("kestrel-fault history:2 mute times=1")
             self.sim.control("kestrel-fault control:9 truncate 10")
             self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 498, 155])[1], 13)
@@ -446,7 +450,7 @@ class KestrelUnit(unittest.TestCase):
             assert_dropped(self, s)
         with signed_on(self.sim) as s:
             self.assertEqual(ask(s, [2, 4, 0x20000, 1])[3], 24)
-            for line in ("kestrel-gauge 1 run", "kestrel-rate 44", "kestrel-studio 7 1 1", "ibis-get 0"):
+            for line in ("kestrel-rate 44", "kestrel-studio 7 1 1", "ibis-get 0"):
                 with self.subTest(line):
                     with self.assertRaisesRegex(AssertionError, "ERR"):
                         self.sim.control(line)
@@ -812,6 +816,106 @@ class Update(unittest.TestCase):
         with self.assertRaises(OSError):
             connect(UPDATE_ADDRESS, self.sim.port("hvmsg"), timeout=1).close()
         self.assertIn("settings reset requested", self.syslog(MOVED))
+
+
+GAUGE_MODULES = (10285, 10691)      # status modules of M1 and M2 (the program's numbering)
+GAUGE_BASES = (366, 432)            # the meters' id bases
+
+
+class Gauge(unittest.TestCase):
+    """The loudness meters M1 and M2: their words while they measure, the radar jump with its
+    history reads, and the editor's Pause and Reset written to the unit."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.sim = UnitSim("--family", "kestrel", "--keepalive-ms", "0", "--meter-ms", "40", "--meter-port", "0",
+                          address="127.0.0.119", inprocess=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sim.close()
+
+    def block(self, s, meter):
+        return signed(ask(s, [2, 4, status_address(GAUGE_MODULES[meter - 1]), 45])[3:])
+
+    def entries(self, s, meter, first, count):
+        """Radar-history entries first.. as the link reads them (kestrel_map.radar_reads)."""
+        out = []
+        for address, n in km.radar_reads(meter, first, count):
+            out += signed(ask(s, [2, 4, address, n])[3:])
+        return out
+
+    def test_a_jump_from_100_to_130_and_the_history_the_link_reads(self):
+        with signed_on(self.sim) as s:
+            for meter in (1, 2):
+                with self.subTest(meter=meter):
+                    self.sim.control("kestrel-put %d 100" % (GAUGE_MODULES[meter - 1] + 22))
+                    counter = self.block(s, meter)[33]
+                    self.assertEqual(self.sim.control("kestrel-radar-jump 30 %d" % meter), "OK position=130")
+                    block = self.block(s, meter)
+                    self.assertEqual((block[22], block[33]), (130, counter))
+                    # The link asks for 20 entries from 100: positions 101..120, the new points.
+                    asked = self.entries(s, meter, 100, 20)
+                    self.assertEqual(len(asked), 20)
+                    self.assertTrue(all(v != heron.history_value(meter - 1, 101 + i) for i, v in enumerate(asked)))
+                    # Words 23..32: positions 130 down to 121, as the history holds them.
+                    self.assertEqual(block[23:33], self.entries(s, meter, 120, 10)[::-1])
+                    self.assertEqual(self.entries(s, meter, 130, 1), [heron.history_value(meter - 1, 131)])
+                    # Past the end: 355 more steps wrap to position 125.
+                    self.assertEqual(self.sim.control("kestrel-radar-jump 355 %d" % meter), "OK position=125")
+                    block = self.block(s, meter)
+                    self.assertEqual(block[23:33], self.entries(s, meter, 115, 10)[::-1])
+            for line in ("kestrel-radar-jump 0", "kestrel-radar-jump 360", "kestrel-radar-jump 5 3",
+                         "kestrel-radar-jump", "plover-radar-jump 5"):
+                with self.subTest(line):
+                    with self.assertRaisesRegex(AssertionError, "ERR"):
+                        self.sim.control(line)
+
+    def test_a_running_meter_moves_its_words(self):
+        self.sim.control("kestrel-gauge 2 run")
+        try:
+            with udp_client() as u:
+                u.sendto(wire.build_meter_logon(wire.meter_logon_value(1, 2)),
+                         (self.sim.addr(), self.sim.port("hvmeter")))
+                first = status_address(GAUGE_MODULES[1])
+                seen = []
+                while len(seen) < 40:
+                    got = collect_until(u, lambda d: wire.bytes_to_words(d[4:])[2] == first)
+                    seen.append(signed(wire.bytes_to_words(got[-1][0][4:]))[3:])
+                drain(u)
+        finally:
+            self.sim.control("kestrel-gauge 2 stop")
+        positions = [w[22] for w in seen]
+        self.assertEqual([(b - a) % 360 for a, b in zip(positions, positions[1:])], [1] * 39)
+        markers = [w[17] for w in seen]
+        self.assertEqual(markers, sorted(markers))
+        self.assertGreater(len({w[9] for w in seen}), 3)                 # short-term loudness
+        self.assertTrue(all(-330 <= w[9] <= -200 for w in seen), [w[9] for w in seen])
+        self.assertTrue(all(-320 <= w[k] <= -80 for w in seen for k in range(1, 9)))   # true peaks
+        self.assertLessEqual({w[16] for w in seen}, {0, 1})                # the peak lamp
+        self.assertEqual(seen[-1][18:20], [2, 1])                          # states settled
+        self.assertEqual(seen[-1][44], 1)                                  # validity word
+        for w in seen:
+            self.assertEqual(w[23], unit_gauge.point_value(w[17], 1))    # the newest point of the last step
+
+    def test_pause_and_reset_written_by_the_editor(self):
+        with signed_on(self.sim) as s:
+            for meter in (1, 2):
+                with self.subTest(meter=meter):
+                    reset = GAUGE_BASES[meter - 1] + 42
+                    self.sim.control("kestrel-radar-jump 7 %d" % meter)
+                    counter = self.block(s, meter)[33]
+                    s.sendall(wire.hvmsg_frame(6, [1, 4, control_address(reset), 1]))
+                    self.assertEqual(recv_words(s)[1], [2, 4, control_address(reset), 0])
+                    block = self.block(s, meter)
+                    self.assertEqual((block[33], block[18], block[19]), (counter + 1, 1, 0))
+                    self.assertEqual(set(self.entries(s, meter, 0, 360)), {unit_gauge.CLEARED})
+                    self.sim.wait_log("EV", "hvmsg", "counter=%d" % (counter + 1))
+            for value, state in ((1, "paused"), (0, "measuring"), (1, "paused")):
+                with self.subTest(pause=value):
+                    s.sendall(wire.hvmsg_frame(6, [1, 4, control_address(GAUGE_BASES[1] + 41), value]))
+                    self.sim.wait_log("EV", "hvmsg", "gauge M2 " + state)
+                    self.assertEqual(ask(s, [2, 4, control_address(GAUGE_BASES[1] + 41), 1])[3], value)
 
 
 def drain_pushes(s, n):

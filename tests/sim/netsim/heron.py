@@ -645,6 +645,17 @@ class HeronUnit(AvocetUnit):
             raise ValueError("run, stop, jump N (1..359) or reset")
         return "position=%d" % meters.position
 
+    def radar_jump(self, args):
+        """radar-jump N [M]: loudness meter M's radar (default 1) moves N positions at once, a stopped
+        meter too; the words of the meter stream and the history follow."""
+        if len(args) not in (1, 2):
+            raise ValueError("expected N [M]")
+        steps, meter = _int(args[0]), _int(args[1]) if len(args) == 2 else 1
+        if meter not in (1, 2) or not 0 < steps < unit_gauge.POSITIONS:
+            raise ValueError("N 1..359, M 1 or 2")
+        self.gauge_meters(meter - 1, running=False)
+        return self.gauge_command(meter - 1, ["jump", str(steps)])
+
     def gauge_meters(self, instance, running=True):
         """A loudness instance's meters, made from its present words the first time (then running or
         standing still as asked)."""
@@ -1125,6 +1136,7 @@ HERON_HELP = """
   kestrel-status KEY=V...   running, net, remote, sync, lock, bypass (191), temperature, I/O states
                             (aes1..8, tos, madi, format, group1..4, io0..9), channels, available: pushed
   kestrel-madi off|on [CH [AVAIL]]  the MADI card (10105..10107) stored and pushed
+  kestrel-radar-jump N [M]  loudness meter M's radar takes N steps at once (as plover-radar-jump)
   kestrel-meter KEY=V...|free|stop|run  output status words (meter module 4: level, time, dose,
                             exposure, flag, mic, mic-status or 1..17) held / moving again / still"""
 

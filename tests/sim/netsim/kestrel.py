@@ -14,6 +14,7 @@ import time
 import kestrel_map as km
 import kestrel_output
 import kestrel_setup as ks
+import unit_gauge
 
 from .avocet import CMD_RECALL, Bank, Preset
 from .heron import MAX_VALUES, PRESETS_PER_BANK, HeronUnit, fill_levels, history_value, pack_address
@@ -173,8 +174,8 @@ def kestrel_values(control_version=54, status_version=24, sw_version=0x010200, s
         fill_levels(values, base, 8, -230, 10, inst)
         for i in (9, 10, 11, 13, 14):
             values[base + i] = -1200
-        for e in range(km.HISTORY_ENTRIES):
-            values[base + km.HISTORY_WORD + e] = history_value(inst, e)
+        for p in range(km.HISTORY_ENTRIES):
+            values[base + unit_gauge.history_word(p)] = history_value(inst, p)
     return values
 
 
@@ -214,6 +215,7 @@ class KestrelUnit(HeronUnit):
     engine_words = (66, 66)
     gauge_engines = (1, 2)
     gauge_type = 6
+    gauge_class = unit_gauge.KestrelGaugeMeters
 
     def start_memory(self, option):
         self.studio_formats = STUDIO_FORMATS
@@ -308,8 +310,8 @@ class KestrelUnit(HeronUnit):
                 raise ValueError("expected three formats 0..6")
             self.studio_formats = tuple(int(a) for a in args)
             return None
-        if cmd == "gauge":
-            raise ValueError("the Kestrel's loudness meters do not move")
+        if cmd == "radar-jump":
+            return self.radar_jump(args)
         return NotImplemented
 
     # -- meters and the radar history ------------------------------------------------
@@ -317,20 +319,6 @@ class KestrelUnit(HeronUnit):
     def meter_blocks(self):
         modules = self.map.STATUS_LAYOUTS[self.status_layout]
         return [(modules[m].first, modules[m].count) for m in METER_ORDER]
-
-    def history_id(self, instance, entry):
-        """The program status id of radar-history entry 0..359 of loudness meter 0 or 1."""
-        return self.gauge_first(instance) + km.HISTORY_WORD + entry
-
-    def history_target(self, address):
-        at = self.map.unit_id_at(address, *self.layouts())
-        if at is None or at[1] != "status":
-            return None
-        pid = self.map.convert(self.map.HOST2HELM, at[0], *self.layouts(), space="status").id
-        for instance in (0, 1):
-            if self.history_id(instance, 0) <= pid <= self.history_id(instance, km.HISTORY_ENTRIES - 1):
-                return "history:%d" % (instance + 1)
-        return None
 
     def heron_read(self, conn, address, count):
         """A read longer than one message (the output module's 978 words) is answered by several
@@ -359,6 +347,7 @@ class KestrelUnit(HeronUnit):
         board = self.values.get(km.BOARD_ID, 0)
         for line in ks.written_lines(board, self.values, ids):
             self.ev(conn.name, line)
+        self.gauge_written(conn, ids)
         if board == ks.BOARD_AES and ks.DOMAIN in ids:
             # The unit takes the written domain: its clock words follow, each pushed.
             self.set_rate(96 if self.high_rate() else 48)
@@ -368,6 +357,22 @@ class KestrelUnit(HeronUnit):
                     self.defaults_next = True
                 self.ev(conn.name, "trigger %d" % pid)
                 self.heron_set(pid, [0])
+
+    def gauge_written(self, conn, ids):
+        """A loudness meter's Pause (base + 41) written: it stands still at 1 and measures at 0; its
+        Reset (base + 42) written not 0: it starts again (reset counter one up, history cleared);
+        the trigger rule then sets Reset back to 0."""
+        for instance, base in enumerate(GAUGE_BASES):
+            pause, reset = base + 41, base + 42
+            if pause in ids:
+                running = not self.values.get(pause, 0)
+                self.gauge_meters(instance, running).running = running
+                self.ev(conn.name, "gauge M%d %s" % (instance + 1, "measuring" if running else "paused"))
+            if reset in ids and self.values.get(reset, 0):
+                self.gauge_meters(instance, running=False)
+                answer = self.gauge_command(instance, ["reset"])
+                self.ev(conn.name, "gauge M%d reset %s counter=%d" % (instance + 1, answer,
+                                                                     self.gauges[instance].resets))
 
     def restart_settings(self):
         if self.defaults_next:

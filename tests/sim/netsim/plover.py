@@ -341,17 +341,6 @@ class PloverUnit(HeronUnit):
             raise ValueError("expected N (1..4) MV (0..6000)")
         return "0x%x" % self.heron_set(plover_setup.GPI_VOLTAGE + _int(args[0]) - 1, [_int(args[1])])
 
-    def radar_jump(self, args):
-        """radar-jump N [M]: loudness meter M's radar (default 1) moves N positions at once, a stopped
-        meter too; the words of the meter stream and the history follow."""
-        if len(args) not in (1, 2):
-            raise ValueError("expected N [M]")
-        steps, meter = _int(args[0]), _int(args[1]) if len(args) == 2 else 1
-        if meter not in (1, 2) or not 0 < steps < unit_gauge.POSITIONS:
-            raise ValueError("N 1..359, M 1 or 2")
-        self.gauge_meters(meter - 1, running=False)
-        return self.gauge_command(meter - 1, ["jump", str(steps)])
-
     def set_status(self, words):
         """KEY=V...: status and switch words (STATUS_KEYS, by number or by name) stored and each
         pushed as an unasked read reply."""
