@@ -8,8 +8,10 @@ import os
 import struct
 import subprocess
 import tempfile
+import time
 import unittest
 
+import kestrel_cal as kc
 import kestrel_map as km
 import kestrel_meters as meters
 import kestrel_setup as ks
@@ -353,7 +355,7 @@ class KestrelUnit(unittest.TestCase):
 
     def test_triggers_are_set_back_and_pushed(self):
         with signed_on(self.sim) as s:
-            for pid in (687, 694, 408, 474, 696, 1300, 11137, 11141, 11142, 11240):
+            for pid in (687, 694, 408, 474, 696, 1300):
                 with self.subTest(id=pid):
                     address = 0x1000 + 4 * pid if pid < 10000 else status_address(pid)
                     s.sendall(wire.hvmsg_frame(6, [1, 4, address, 1]))
@@ -916,6 +918,166 @@ class Gauge(unittest.TestCase):
                     s.sendall(wire.hvmsg_frame(6, [1, 4, control_address(GAUGE_BASES[1] + 41), value]))
                     self.sim.wait_log("EV", "hvmsg", "gauge M2 " + state)
                     self.assertEqual(ask(s, [2, 4, control_address(GAUGE_BASES[1] + 41), 1])[3], value)
+
+
+class Calibration(unittest.TestCase):
+    """The calibration interface: the wizard's requests written, the unit's reports pushed one step
+    apart, each logged in order; the set's parameters after an apply; the switches."""
+
+    def setUp(self):
+        self.sim = UnitSim("--family", "kestrel", "--keepalive-ms", "0", address="127.0.0.120", inprocess=True)
+        self.sim.control("kestrel-cal step 5")
+        self.s = signed_on(self.sim)
+
+    def tearDown(self):
+        self.s.close()
+        self.sim.close()
+
+    def write(self, pid, value):
+        self.s.sendall(wire.hvmsg_frame(6, [1, 4, control_address(pid), value & 0xFFFFFFFF]))
+
+    def pushes_until(self, pid, value):
+        """(id, value) of every pushed word up to and with `pid` = `value`."""
+        out = []
+        while not out or out[-1] != (pid, value):
+            words = recv_words(self.s)[1]
+            self.assertEqual((words[0], words[1]), (2, 4), words)
+            out.append((10000 + (words[2] - 0x20000) // 4 if words[2] >= 0x20000 else (words[2] - 0x1000) // 4,
+                        signed(words[3:])[0]))
+        return out
+
+    def reports(self):
+        return [" ".join(r[6:]) for r in self.sim.log_lines("EV", "hvmsg") if r[4:6] == ["cal", "report"]]
+
+    def requests(self):
+        return [" ".join(r[6:]) for r in self.sim.log_lines("EV", "hvmsg") if r[4:6] == ["cal", "request"]]
+
+    def read(self, pid):
+        """The word's value, reports pushed meanwhile passed over."""
+        address = control_address(pid)
+        self.s.sendall(wire.hvmsg_frame(6, [2, 4, address, 1]))
+        while True:
+            words = recv_words(self.s)[1]
+            if words[2] == address:
+                return signed(words[3:])[0]
+
+    def test_a_level_run_measures_each_channel_and_clears_the_run_flag(self):
+        self.sim.control("kestrel-put %d 5" % kc.SET_BASES[1])            # set 2: 5.2, seven channels
+        self.sim.control("kestrel-cal fail 4")
+        self.sim.control("kestrel-cal invert 1")
+        self.write(kc.WIZARD_ACTIVE + 1, 1)
+        self.write(kc.LEVEL_RUN, 1)
+        pushed = self.pushes_until(kc.LEVEL_RUN, 0)
+        statuses = [(pid, v) for pid, v in pushed if kc.CH_FIRST <= pid < kc.CH_FIRST + 40 and (pid - kc.CH_FIRST) % 5 == 0]
+        self.assertEqual(statuses, [(kc.CH_FIRST + 5 * c, v) for c in range(7) for v in (1, 3 if c == 4 else 2)])
+        for c in range(7):
+            with self.subTest(channel=c):
+                got = [self.read(kc.CH_FIRST + 5 * c + k) for k in range(5)]
+                distance, gain, delay = kc.measured(c)
+                self.assertEqual(got, [3, 0, 0, 0, 0] if c == 4 else [2, int(c == 1), distance, gain, delay])
+        self.assertEqual(self.read(kc.CH_FIRST + 5 * 7), 0)                 # no eighth channel in 5.2
+        self.assertEqual(self.requests(), ["CAL_WIZARD_ACTIVE 1 = 1", "CAL_LEVEL_RUN = 1"])
+        reports = self.reports()
+        self.assertEqual(reports[:4], ["CAL_CH_STATUS 0 = 1", "CAL_MEASURE_GAIN = -40", "CAL_CH_INVERTED 0 = 0",
+                                       "CAL_CH_DISTANCE 0 = 600"])
+        self.assertEqual(reports[-1], "CAL_LEVEL_RUN = 0")
+        self.assertEqual((self.read(11119), self.read(11125)), (0, 0))      # the microphone idle again
+        # Stopped by the operator: the run ends where it is, nothing more is pushed.
+        self.sim.control("kestrel-cal step 200")
+        self.write(kc.LEVEL_RUN, 1)
+        self.assertEqual(self.pushes_until(kc.CH_FIRST, 1)[-1], (kc.CH_FIRST, 1))
+        self.assertGreater(self.read(11119), 700)                          # measuring: about 78 dB
+        self.assertEqual(self.read(11125), 1)                              # first step: the status word
+        self.write(kc.LEVEL_RUN, 0)
+        self.sim.wait_log("EV", "hvmsg", "cal request CAL_LEVEL_RUN = 0")
+        count = len(self.reports())
+        time.sleep(0.5)
+        self.assertEqual(len(self.reports()), count)
+        self.assertEqual(self.read(kc.CH_FIRST), 1)
+
+    def test_a_sub_run_measures_three_points_per_sub_and_the_combined_result(self):
+        self.sim.control("kestrel-put %d 3" % kc.SET_BASES[0])            # set 1: 2.2, subs on channels 2, 3
+        self.write(kc.WIZARD_ACTIVE, 1)
+        self.write(kc.SUB_RUN, 1)
+        self.pushes_until(kc.SUB_FIRST + 20 + 0, 2)
+        for point in (1, 2):
+            self.write(kc.SUB_NEXT, 1)
+            self.assertEqual(self.pushes_until(kc.SUB_NEXT, 0), [(kc.SUB_NEXT, 0)])   # taken at once
+            self.pushes_until(kc.SUB_FIRST + 20 + 5 * point, 2)
+        self.pushes_until(kc.SUB_RUN, 0)
+        points = [r for r in self.reports() if r.startswith("CAL_SUB_POINT_STATUS") and r.endswith("= 2")]
+        self.assertEqual(points, ["CAL_SUB_POINT_STATUS %d %d = 2" % (i, j) for j in range(3) for i in range(2)])
+        results = [r for r in self.reports() if r.startswith("CAL_SUB_RESULT")]
+        self.assertEqual(results, ["CAL_SUB_RESULT_GAIN 0 = -107", "CAL_SUB_RESULT_STATUS 0 = 2",
+                                   "CAL_SUB_RESULT_GAIN 1 = -127", "CAL_SUB_RESULT_STATUS 1 = 2"])
+        self.assertEqual([self.read(kc.SUB_FIRST + 20 + 5 * j + 3) for j in range(3)],
+                         [kc.point_gain(1, j) for j in range(3)])
+        # A new run starts from nothing; cancelled, it stops.
+        self.sim.control("kestrel-cal step 200")
+        self.write(kc.SUB_RUN, 1)
+        cleared = self.pushes_until(kc.SUB_FIRST, 1)
+        self.assertIn((kc.SUB_RESULT, 0), cleared)
+        self.write(kc.SUB_RUN, 0)
+        self.sim.wait_log("EV", "hvmsg", "cal request CAL_SUB_RUN = 0")
+        time.sleep(0.4)
+        self.assertEqual(self.read(kc.SUB_FIRST), 1)
+
+    def test_apply_writes_the_results_into_the_set_and_abort_stops_a_run(self):
+        self.sim.control("kestrel-put %d 2" % kc.SET_BASES[2])            # set 3: 2.1, sub on channel 2
+        self.sim.control("kestrel-put 643 1")                              # sweet spot 2
+        self.sim.control("kestrel-cal invert 0")
+        self.write(kc.WIZARD_ACTIVE + 2, 1)
+        self.write(kc.LEVEL_RUN, 1)
+        self.pushes_until(kc.LEVEL_RUN, 0)
+        self.write(kc.SUB_RUN, 1)
+        for point in (1, 2):
+            self.pushes_until(kc.SUB_FIRST + 5 * (point - 1), 2)
+            self.write(kc.SUB_NEXT, 1)
+        self.pushes_until(kc.SUB_RUN, 0)
+        self.write(kc.CH_SIZE + 1, 2)
+        self.write(kc.CH_PHASE + 2, 180)
+        self.write(kc.APPLY, 1)
+        pushed = self.pushes_until(kc.APPLY, 0)
+        base, k = kc.SET_BASES[2], 1
+        expected = {}
+        for c in range(3):
+            ch = base + 30 + 34 * c
+            distance, gain, delay = kc.measured(c)
+            expected[ch + 13] = 2 if c == 1 else 0
+            expected[ch + 1 + 3 * k] = delay
+            expected[ch + 2 + 3 * k] = -107 if c == 2 else gain
+            expected[ch + 3 + 3 * k] = 180 if c == 2 else int(c == 0)
+        self.assertEqual(dict(pushed[:-1]), expected)
+        self.assertEqual({pid: self.read(pid) for pid in expected}, expected)
+        self.assertEqual(self.requests(), ["CAL_WIZARD_ACTIVE 2 = 1", "CAL_LEVEL_RUN = 1", "CAL_SUB_RUN = 1",
+                                           "CAL_SUB_NEXT = 1", "CAL_SUB_NEXT = 1", "CAL_APPLY = 1"])
+        self.assertEqual(self.reports()[-1], "CAL_APPLY = 0")
+        # An abort during a level run: the run ends, the flags go back to 0, the abort last.
+        self.sim.control("kestrel-cal step 50")
+        self.write(kc.LEVEL_RUN, 1)
+        self.pushes_until(kc.CH_FIRST, 1)
+        self.write(kc.ABORT, 1)
+        pushed = self.pushes_until(kc.ABORT, 0)
+        self.assertEqual(pushed[-2:], [(kc.LEVEL_RUN, 0), (kc.ABORT, 0)])
+        self.assertLessEqual(len(pushed), 8)
+
+    def test_a_held_request_is_never_cleared(self):
+        self.sim.control("kestrel-cal hold apply next")
+        self.write(kc.APPLY, 1)
+        self.write(kc.SUB_NEXT, 1)
+        self.sim.wait_log("EV", "hvmsg", "cal held CAL_SUB_NEXT")
+        time.sleep(0.3)
+        self.assertEqual((self.read(kc.APPLY), self.read(kc.SUB_NEXT)), (1, 1))
+        self.assertEqual(self.reports(), [])
+        self.sim.control("kestrel-cal hold off")
+        self.write(kc.APPLY, 0)
+        self.write(kc.APPLY, 1)
+        self.pushes_until(kc.APPLY, 0)
+        for bad in ("kestrel-cal", "kestrel-cal hold maybe", "kestrel-cal fail 8", "kestrel-cal step 0",
+                    "kestrel-cal jump 1"):
+            with self.subTest(bad):
+                with self.assertRaisesRegex(AssertionError, "ERR"):
+                    self.sim.control(bad)
 
 
 def drain_pushes(s, n):

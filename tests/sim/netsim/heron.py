@@ -1136,6 +1136,9 @@ HERON_HELP = """
   kestrel-status KEY=V...   running, net, remote, sync, lock, bypass (191), temperature, I/O states
                             (aes1..8, tos, madi, format, group1..4, io0..9), channels, available: pushed
   kestrel-madi off|on [CH [AVAIL]]  the MADI card (10105..10107) stored and pushed
+  kestrel-cal step MS | fail C...|none | invert C...|none | hold level|sub|next|abort|apply...|off
+                            the calibration interface's step time, failing and inverted channels,
+                            requests left uncleared
   kestrel-radar-jump N [M]  loudness meter M's radar takes N steps at once (as plover-radar-jump)
   kestrel-meter KEY=V...|free|stop|run  output status words (meter module 4: level, time, dose,
                             exposure, flag, mic, mic-status or 1..17) held / moving again / still"""

@@ -7,10 +7,12 @@ meter stream of status modules 3, 4, 5, 6, 7, 9, 2, 1 (validity word last), with
 meters' radar history from word 46.
 """
 
+import asyncio
 import socket
 import struct
 import time
 
+import kestrel_cal
 import kestrel_map as km
 import kestrel_output
 import kestrel_setup as ks
@@ -39,9 +41,9 @@ HIGH_RATE_LAST = (5, 1, 1)
 FORMAT_CHANNELS = (1, 2, 3, 4, 6, 7, 8)
 SUB_CHANNELS = {2: (2,), 3: (2, 3), 4: (3,), 5: (3, 4), 6: (3,)}
 # Parameters the unit acts on and sets back to 0, pushing the 0: settings reset and reboot, the
-# output Reset and Reset Dose, the meters' Reset, each set's Format Reset, the calibration requests.
-TRIGGERS = ((10001, 10002, 687, 694) + tuple(b + 42 for b in GAUGE_BASES) + tuple(b + 1 for b in SET_BASES)
-            + (11137, 11141, 11142, 11240, 11241))
+# output Reset and Reset Dose, the meters' Reset, each set's Format Reset (the calibration requests
+# are kestrel_cal.py's).
+TRIGGERS = (10001, 10002, 687, 694) + tuple(b + 42 for b in GAUGE_BASES) + tuple(b + 1 for b in SET_BASES)
 # Output status words (meter module 4) at the start: no microphone level, 78.0 dB(A), no time or
 # dose yet, exposure 82.0 dB(A), no flag, microphone status 0.
 OUTPUT_START = {2: 0, 3: 780, 4: 0, 5: 0, 6: 820, 7: 0, 8: 0}
@@ -191,6 +193,29 @@ def rate_words(board, rate):
     return words
 
 
+class CalibrationPeer:
+    """What the calibration jobs (kestrel_cal.py) reach of the unit: its words, pushes, output
+    status words, timers and log."""
+
+    def __init__(self, unit):
+        self.unit = unit
+
+    def get(self, pid):
+        return self.unit.values.get(pid, 0)
+
+    def push(self, pid, value):
+        self.unit.heron_set(pid, [value])
+
+    def meter(self, index, value):
+        self.unit.values[self.unit.output_first() + index] = value
+
+    def later(self, seconds, fn):
+        asyncio.get_running_loop().call_later(seconds, fn)
+
+    def log(self, text):
+        self.unit.ev("hvmsg", text)
+
+
 class KestrelUnit(HeronUnit):
     map = km.MAP
     family_word = "kestrel"
@@ -297,7 +322,17 @@ class KestrelUnit(HeronUnit):
             self.values[first + index] = v
         return answer
 
+    # -- the calibration interface ------------------------------------------------------
+
+    def calibration(self):
+        cal = getattr(self, "cal", None)
+        if cal is None:
+            cal = self.cal = kestrel_cal.Calibration(CalibrationPeer(self))
+        return cal
+
     def family_command(self, cmd, args):
+        if cmd == "cal":
+            return self.calibration().command(args)
         if cmd == "meter":
             return self.meter_command(args)
         if cmd == "status":
@@ -331,6 +366,7 @@ class KestrelUnit(HeronUnit):
     def heron_write(self, conn, address, values):
         """A write is stored as the Heron's and recorded as one event with its words, however many
         it carries: `write ID+COUNT = V...` (program ids, signed values)."""
+        self.cal_before = {pid: self.values.get(pid, 0) for pid in kestrel_cal.REQUESTS}
         super().heron_write(conn, address, values)
         at = self.map.unit_id_at(address, *self.layouts())
         if at is None or not values:
@@ -348,6 +384,9 @@ class KestrelUnit(HeronUnit):
         for line in ks.written_lines(board, self.values, ids):
             self.ev(conn.name, line)
         self.gauge_written(conn, ids)
+        for pid in ids:
+            if pid in kestrel_cal.REQUESTS:
+                self.calibration().written(pid, self.values.get(pid, 0), self.cal_before.get(pid, 0))
         if board == ks.BOARD_AES and ks.DOMAIN in ids:
             # The unit takes the written domain: its clock words follow, each pushed.
             self.set_rate(96 if self.high_rate() else 48)
