@@ -14,7 +14,6 @@ import unittest
 import kestrel_cal as kc
 import kestrel_map as km
 import kestrel_meters as meters
-import kestrel_setup as ks
 import unit_gauge
 import unit_mirror as um
 import unit_update as uu
@@ -626,27 +625,39 @@ class OutputMeters(unittest.TestCase):
             drain(u)
 
 
-class LibraryAndRoutes(unittest.TestCase):
-    """Recalls the unit leaves unanswered on a switch, route writes logged by name, and the
-    Kestrel's bank files over its file transfer."""
+class UnitWithFiles(unittest.TestCase):
+    """A Kestrel with a file-transfer folder of its own (`address`, extra options in `options`)."""
+
+    address, options = "127.0.0.116", ()
 
     def setUp(self):
         self.root = tempfile.TemporaryDirectory(prefix="kestrel-files-")
         self.sim = UnitSim("--family", "kestrel", "--keepalive-ms", "0", "--ftp-port", "0", "--ftp-user", "helm",
-                           "--ftp-password", "pw", "--ftp-root", self.root.name, address="127.0.0.116",
-                           inprocess=True)
+                           "--ftp-password", "pw", "--ftp-root", self.root.name, *self.options,
+                           address=self.address, inprocess=True)
+
+    def tearDown(self):
+        self.sim.close()
+        self.root.cleanup()
+
+    def ftp(self, addr=None):
+        f = ftplib.FTP()
+        f.connect(addr or self.address, self.sim.port("ftp"), timeout=WAIT)
+        f.login("helm", "pw")
+        return f
+
+
+class LibraryAndRoutes(UnitWithFiles):
+    """Recalls the unit leaves unanswered on a switch, route writes logged by name, and the
+    Kestrel's bank files over its file transfer."""
+
+    def setUp(self):
+        super().setUp()
         self.s = signed_on(self.sim)
 
     def tearDown(self):
         self.s.close()
-        self.sim.close()
-        self.root.cleanup()
-
-    def ftp(self):
-        f = ftplib.FTP()
-        f.connect(self.sim.addr(), self.sim.port("ftp"), timeout=WAIT)
-        f.login("helm", "pw")
-        return f
+        super().tearDown()
 
     def test_a_recall_left_unanswered_on_a_switch(self):
         self.sim.control("kestrel-fault recall:4 mute times=1")
@@ -706,26 +717,12 @@ class LibraryAndRoutes(unittest.TestCase):
 UPDATE_ADDRESS, MOVED = "127.0.0.117", "127.0.0.118"
 
 
-class Update(unittest.TestCase):
+class Update(UnitWithFiles):
     """The Kestrel's software pages against the unit: version 10004 and build 10005, upload
     commands 4 to 7 with the shared update peer, the reboot, the reset through 10001, a new
     address in 1733, syslog.txt, and the switches a failing update asks for."""
 
-    def setUp(self):
-        self.root = tempfile.TemporaryDirectory(prefix="kestrel-update-")
-        self.sim = UnitSim("--family", "kestrel", "--keepalive-ms", "0", "--meter-ms", "0", "--reboot-ms", "200",
-                           "--ftp-port", "0", "--ftp-user", "helm", "--ftp-password", "pw",
-                           "--ftp-root", self.root.name, address=UPDATE_ADDRESS, inprocess=True)
-
-    def tearDown(self):
-        self.sim.close()
-        self.root.cleanup()
-
-    def ftp(self, addr=UPDATE_ADDRESS):
-        f = ftplib.FTP()
-        f.connect(addr, self.sim.port("ftp"), timeout=WAIT)
-        f.login("helm", "pw")
-        return f
+    address, options = UPDATE_ADDRESS, ("--meter-ms", "0", "--reboot-ms", "200")
 
     def cmd(self, s, *words):
         s.sendall(wire.hvmsg_frame(7, list(words)))

@@ -241,6 +241,7 @@ class KestrelUnit(HeronUnit):
     gauge_engines = (1, 2)
     gauge_type = 6
     gauge_class = unit_gauge.KestrelGaugeMeters
+    gauge_bases = GAUGE_BASES
 
     def start_memory(self, option):
         self.studio_formats = STUDIO_FORMATS
@@ -396,22 +397,6 @@ class KestrelUnit(HeronUnit):
                     self.defaults_next = True
                 self.ev(conn.name, "trigger %d" % pid)
                 self.heron_set(pid, [0])
-
-    def gauge_written(self, conn, ids):
-        """A loudness meter's Pause (base + 41) written: it stands still at 1 and measures at 0; its
-        Reset (base + 42) written not 0: it starts again (reset counter one up, history cleared);
-        the trigger rule then sets Reset back to 0."""
-        for instance, base in enumerate(GAUGE_BASES):
-            pause, reset = base + 41, base + 42
-            if pause in ids:
-                running = not self.values.get(pause, 0)
-                self.gauge_meters(instance, running).running = running
-                self.ev(conn.name, "gauge M%d %s" % (instance + 1, "measuring" if running else "paused"))
-            if reset in ids and self.values.get(reset, 0):
-                self.gauge_meters(instance, running=False)
-                answer = self.gauge_command(instance, ["reset"])
-                self.ev(conn.name, "gauge M%d reset %s counter=%d" % (instance + 1, answer,
-                                                                     self.gauges[instance].resets))
 
     def restart_settings(self):
         if self.defaults_next:
