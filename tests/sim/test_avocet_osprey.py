@@ -9,6 +9,7 @@ import unittest
 
 import osprey_map as om
 import osprey_meters as meters
+import osprey_setup
 import unit_mirror
 from netsim import osprey, wire
 from test_avocet_unit import UnitSim, ask, assert_dropped, assert_refused, signed_on
@@ -240,7 +241,8 @@ class OspreyUnit(unittest.TestCase):
             for base in om.ENGINE_BASES:
                 words = signed(ask(s, [2, 4, address(base), 89])[3:])
                 self.assertEqual(words[25:32], [osprey.SPINEL] + [-1] * 6)
-                self.assertTrue(all(0 <= w <= 255 for i, w in enumerate(words[:34]) if not 26 <= i <= 31))
+                # Offsets 1..24 hold the preset's name and comment as text (a recall writes them).
+                self.assertTrue(all(0 <= w <= 255 for i, w in enumerate(words[:34]) if not 1 <= i <= 31))
                 spinel = dict(zip(range(34, 89), words[34:]))
                 for offset, lo, hi in ((35, 0, 720), (39, -120, 0), (67, -50, 0), (68, 1, 4), (70, 24, 104),
                                        (72, 0, 1000), (73, 1, 4), (78, -180, 180)):
@@ -274,12 +276,15 @@ class OspreyUnit(unittest.TestCase):
 
     def test_banks_commands_and_their_faults(self):
         with signed_on(self.sim) as s:
-            for ptype in (0, 1, 2):
+            for ptype, algorithm in ((0, 0), (1, 0), (2, osprey.SPINEL)):
                 self.assertEqual([ask(s, [17, 5, ptype, pid, n])[6] for pid in (0, 1) for n in (0, 1)], [1, 0, 1, 0])
                 reply = ask(s, [18, 7, ptype, 1, 0, 0, 1])
-                self.assertEqual((reply[:7], reply[31]), ([18, 32, ptype, 1, 0, 0, 1], ptype + 1))
+                # The attribute word: the preset's algorithm (processing presets run Spinel).
+                self.assertEqual((reply[:7], reply[31]), ([18, 32, ptype, 1, 0, 0, 1], algorithm))
             self.assertEqual(ask(s, [17, 5, 3, 0, 0])[6], 0)
             self.assertEqual(ask(s, [19, 7, 2, 0, 0, 0, 1])[-1], 0)              # E2 recall of a used preset
+            pushed = recv_words(s)[1]                                             # its engine block pushed
+            self.assertEqual((pushed[:3], pushed[3 + 25]), ([2, 92, address(387)], osprey.SPINEL))
             self.sim.control("osprey-fault recall:0 refuse 4")
             self.assertEqual(ask(s, [19, 7, 0, 1, 0, 0, 0])[-1], 4)
             self.sim.control("osprey-fault bank refuse 2")
@@ -344,6 +349,122 @@ class OspreyUnit(unittest.TestCase):
                         self.sim.control(line)
 
 
+def write(s, pid, values):
+    s.sendall(wire.hvmsg_frame(6, [1, len(values) + 3, address(pid)] + list(values)))
+
+
+def engine_block(u, engine):
+    """The words of the next meter block of engine 1 or 2's module (index 0..40), after those already
+    on their way."""
+    drain(u)
+    start = address(2946 if engine == 1 else 2987)
+    return signed(wire.bytes_to_words(collect_until(u, lambda d: wire.bytes_to_words(d[4:])[2] == start)[-1][0][4:])[3:])
+
+
+class OspreyEngines(unittest.TestCase):
+    """The remote words, the library and the Spinel engines' meters, as the engine pages, the monitor
+    and the library use them."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.sim = UnitSim("--family", "osprey", "--keepalive-ms", "0", "--meter-ms", "40", "--meter-port", "0",
+                          address="127.0.0.174", inprocess=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sim.close()
+
+    def tearDown(self):
+        for line in ("osprey-fault-clear", "osprey-status activity=0 scene=0 processing=0 gpi=0 sdi=0",
+                     "osprey-put 340 2", "osprey-put 429 2", "osprey-put 432 0", "osprey-level free"):
+            self.sim.control(line)
+
+    def test_remote_words_set_while_it_runs(self):
+        with signed_on(self.sim) as s:
+            self.assertEqual(self.sim.control("osprey-status activity=40 scene=3 processing=24 gpi=on sdi=11"),
+                             "OK 2032=40 2042=3 2043=24 2046=1 2080=11")
+            self.assertEqual([recv_words(s)[1] for _ in range(5)],
+                             [[2, 4, address(pid), v] for pid, v in ((2032, 40), (2042, 3), (2043, 24), (2046, 1),
+                                                                     (2080, 11))])
+            self.assertEqual(ask(s, [2, 4, address(2042), 5])[3:], [3, 24, 0, 0, 1])
+            for line in ("osprey-status lock=2 power=7x", "osprey-status 2090=1", "osprey-status scene"):
+                with self.subTest(line), self.assertRaisesRegex(AssertionError, "ERR"):
+                    self.sim.control(line)
+        # (command, E1's flags, E2's flags) on the SDI board: 2080 first, then 2043 on top.
+        self.sim.control("osprey-remote sdi 0")
+        cases = [("osprey-remote 0", "none", "none"), ("osprey-remote 14", "format-off", "none"),
+                 ("osprey-remote 24", "none", "format-off,upmix"), ("osprey-remote 16", "format-off", "format-off"),
+                 ("osprey-remote 20", "none", "none"), ("osprey-remote 0", "none", "none"),
+                 ("osprey-remote sdi 8", "none", "format-off,loudness-off"),
+                 ("osprey-remote sdi 12", "format-off,upmix", "format-off,upmix"),
+                 ("osprey-remote sdi 13", "none", "none")]
+        for line, e1, e2 in cases:
+            with self.subTest(line):
+                self.assertEqual(self.sim.control(line), "OK E1=%s E2=%s" % (e1, e2))
+        # On the AES board 2080 takes nothing over; 2043 still does.
+        self.assertEqual(osprey_setup.remote_flags(0, 12, 1, 1), set())
+        self.assertEqual(osprey_setup.remote_flags(25, 12, 1, 1), {"format-off", "upmix"})
+
+    def test_library_commands_report_themselves(self):
+        with signed_on(self.sim) as s:
+            write(s, 298 + 1, wire.text_to_words("Up Wide", 8))
+            self.sim.wait_log("EV", "hvmsg", 'text E1 name = "Up Wide"')
+            # A store of E1 into user preset 13 (U2-6): answered, then its header with the engine's
+            # algorithm in the attribute word.
+            self.assertEqual(ask(s, [20, 7, 2, 1, 0, 13, 0]), [20, 8, 2, 1, 0, 13, 0, 0])
+            header = recv_words(s)[1]
+            self.assertEqual((header[:7], wire.words_to_text(header[7:15]), header[31]),
+                             ([18, 32, 2, 1, 0, 13, 1], "Up Wide", osprey.SPINEL))
+            self.assertEqual(self.sim.control("osprey-preset 2 1 0 13"),
+                             'OK used name="Up Wide" comment="" algorithm=1')
+            # Group 1 renamed: the bank's information follows.
+            s.sendall(wire.hvmsg_frame(6, [22, 14, 2, 1, 0, 1] + wire.text_to_words("Wide", 8)))
+            self.assertEqual(recv_words(s)[1][:7], [22, 7, 2, 1, 0, 1, 0])
+            self.assertEqual(recv_words(s)[1][:3], [17, 39, 2])
+            self.assertIn("groups=User A|Wide|User C", self.sim.control("osprey-bank 2 1 0"))
+            # The recall the program's wait sees refused (result 1) and one left unanswered; neither
+            # loads anything.
+            self.sim.control("osprey-fault recall refuse")
+            self.assertEqual(ask(s, [19, 7, 2, 1, 0, 13, 1]), [19, 8, 2, 1, 0, 13, 1, 1])
+            self.sim.control("osprey-fault recall:2 mute times=1")
+            s.sendall(wire.hvmsg_frame(6, [19, 7, 2, 1, 0, 13, 1]))
+            self.assertEqual(ask(s, [2, 4, address(2042), 1]), [2, 4, address(2042), 0])   # nothing before it
+            self.sim.wait_log("EV", "hvmsg", "unanswered recall 2 1 0 13 1")
+            # Recalled into E2: the words stored from E1 arrive as engine 2's block.
+            self.assertEqual(ask(s, [19, 7, 2, 1, 0, 13, 1])[-1], 0)
+            pushed = recv_words(s)[1]
+            self.assertEqual((pushed[2], wire.words_to_text(pushed[4:12])), (address(387), "Up Wide"))
+            self.assertEqual(signed(pushed[3 + 35:3 + 36]), [720])                  # E1's Fader, not E2's 700
+            s.sendall(wire.hvmsg_frame(6, [21, 6, 2, 1, 0, 13]))
+            self.assertEqual(recv_words(s)[1][-1], 0)
+            self.assertEqual(recv_words(s)[1][:7], [18, 32, 2, 1, 0, 13, 0])          # deleted: used 0
+
+    def test_spinel_meters_move_and_follow_the_engine(self):
+        with udp_client() as u:
+            u.sendto(wire.build_meter_logon(wire.meter_logon_value(1, 2)), (self.sim.addr(), self.sim.port("hvmeter")))
+            first, second = engine_block(u, 1), engine_block(u, 1)
+            self.assertNotEqual(first[1:15], second[1:15])                  # levels move burst by burst
+            self.assertTrue(all(-400 <= v <= 0 for v in second[1:15] + second[17:23]))
+            self.assertEqual((second[27:30], second[40]), ([1, 0, 1], 1))    # Format Conv. "Osprey": up-mixing
+            # E2 down-mixing on its auxiliary input, then "Bypass Format E2" by GPI: no lamp.
+            self.sim.control("osprey-put 429 1")
+            self.sim.control("osprey-put 432 2")
+            self.assertEqual(engine_block(u, 2)[27:30], [0, 1, 2])
+            self.sim.control("osprey-remote 15")
+            self.assertEqual(engine_block(u, 2)[27:30], [0, 0, 2])
+            self.sim.control("osprey-remote 25")                            # "Osprey E1 & E2"
+            self.assertEqual(engine_block(u, 2)[27:30], [1, 0, 2])
+            # A level held where a test puts it, the others moving on; an engine with no algorithm
+            # stands still.
+            self.assertEqual(self.sim.control("osprey-level E1 output 3 -55"), "OK %d" % (2946 + 11))
+            self.assertEqual([engine_block(u, 1)[11] for _ in range(2)], [-55, -55])
+            self.sim.control("osprey-algorithm 1 none")
+            still = engine_block(u, 1)
+            self.assertEqual(engine_block(u, 1)[1:15], still[1:15])
+            self.sim.control("osprey-algorithm 1 spinel")
+            drain(u)
+
+
 class CommandLine(unittest.TestCase):
     def test_options(self):
         sim = UnitSim("--family", "osprey", "--control-version", "1", "--status-version", "3", "--sw-version", "7",
@@ -358,7 +479,7 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 597, 1])[3], 597)    # --fill id, numbering 0 control
                 self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 333, 1])[3], 720)    # Spinel's Fader, not its id
                 self.assertEqual([ask(s, [2, 4, 0x1000 + 4 * 53, 1])[3], ask(s, [2, 4, address(2067), 1])[3]],
-                                 [9, 48000])                                       # limits kept; the AES rate
+                                 [0, 48000])           # AES dither 7/8 "Off" inside 0..4; the AES rate
                 self.assertEqual([ask(s, [17, 5, 2, i, 0])[6] for i in (0, 1)], [0, 1])
         finally:
             sim.close()
