@@ -11,7 +11,7 @@ import osprey_map as om
 import osprey_meters as meters
 import osprey_setup
 import unit_mirror
-from netsim import osprey, wire
+from netsim import heron, osprey, wire
 from test_avocet_unit import UnitSim, ask, assert_dropped, assert_refused, signed_on
 from test_net_device import PYTHON, WAIT, collect_until, drain, recv_words, udp_client
 
@@ -463,6 +463,105 @@ class OspreyEngines(unittest.TestCase):
             self.assertEqual(engine_block(u, 1)[1:15], still[1:15])
             self.sim.control("osprey-algorithm 1 spinel")
             drain(u)
+
+
+class OspreyFrame(unittest.TestCase):
+    """The board and software words, status words, meters and the I/O, remote, network and label
+    words the Frame tab's pages show and write."""
+
+    def setUp(self):
+        self.sim = UnitSim("--family", "osprey", "--keepalive-ms", "0", "--meter-ms", "40", "--meter-port", "0",
+                           address="127.0.0.175", inprocess=True)
+
+    def tearDown(self):
+        self.sim.close()
+
+    def named(self):
+        """The unit's named write lines (connections and plain `heron-write` lines left out)."""
+        return [" ".join(r[4:]) for r in self.sim.log_lines("EV", "hvmsg")
+                if r[4] in ("io", "gpi", "gpo", "sdi", "net", "text", "status", "route")]
+
+    def test_board_and_software_changed_while_it_runs(self):
+        with signed_on(self.sim) as s:
+            self.assertEqual(ask(s, [2, 4, address(41), 17])[3:],
+                             [0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 9, 0, 0, 2, 0])      # SDI rows 41..57
+            self.assertEqual(self.sim.control("osprey-config board=aes sw=0x010800"), "OK 2004=67584 2012=1")
+            got = [recv_words(s)[1] for _ in range(4)]
+            self.assertEqual([g[:3] for g in got], [[2, 4, address(2004)], [2, 4, address(2012)],
+                                                    [2, 20, address(41)], [2, 19, address(2065)]])
+            self.assertEqual(got[2][3:], [0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0])  # AES 41..57 (42: SDI's)
+            self.assertEqual(got[3][3:7], [4, 3, 48000, 2])                           # source, rates, lock
+            self.assertEqual(ask(s, [2, 4, address(2004), 9])[3:],
+                             [0x010800, 3999, osprey.SW_VERSION, osprey.SW_VERSION, 3999, 3999, 0, 0, 1])
+            write(s, 44, [0])
+            write(s, 50, [4])
+            ask(s, [2, 4, address(50), 1])
+            self.assertEqual(self.named()[-2:], ["io clock-fallback = 0", "io dither 1/2 = 4"])
+            self.sim.control("osprey-config board=sdi sw=0x010600")
+            self.assertEqual([recv_words(s)[1][3] for _ in range(2)], [0x010600, 0])
+        for line in ("osprey-config", "osprey-config board=x", "osprey-config control=3"):
+            with self.subTest(line), self.assertRaisesRegex(AssertionError, "ERR"):
+                self.sim.control(line)
+
+    def test_status_words_by_reads_and_by_the_meter_stream(self):
+        with signed_on(self.sim) as s, udp_client() as u:
+            self.assertEqual(self.sim.control("osprey-status power=no2off warning=error 2030=1 lock=freewheel "
+                                              "2079=5 option=2 47=1 bypass=on"),
+                             "OK 2025=1 26=2 2030=1 2068=3 2079=5 38=2 47=1 39=1")
+            for _ in range(8):
+                recv_words(s)
+            self.assertEqual(ask(s, [2, 4, address(2025), 6])[3:], [1, 1, 1, 1, 0, 1])
+            self.assertEqual([ask(s, [2, 4, address(p), 1])[3] for p in (2068, 2079, 38, 39, 47)], [3, 5, 2, 1, 1])
+            self.assertEqual(self.sim.control("osprey-gpi-voltage 3 4100"), "OK 0x%x" % address(2036))
+            self.assertEqual(recv_words(s)[1], [2, 4, address(2036), 4100])
+            self.sim.control("osprey-level input 9 -77")
+            self.sim.control("osprey-level output 2 -88")
+            u.sendto(wire.build_meter_logon(wire.meter_logon_value(1, 2)), (self.sim.addr(), self.sim.port("hvmeter")))
+            blocks = {}
+            while len(blocks) < 2:
+                data = collect_until(u, lambda d: wire.bytes_to_words(d[4:])[2] in (address(2023), address(2090)))
+                words = wire.bytes_to_words(data[-1][0][4:])
+                blocks[words[2]] = signed(words[3:])
+            unit = blocks[address(2023)]
+            self.assertEqual((unit[2], unit[7], unit[40]), (1, 1, 1))        # 2025, 2030; the valid word
+            router = blocks[address(2090)]
+            self.assertEqual((router[17], router[10], router[1], router[43]), (-77, -88, -205, 1))
+            drain(u)
+
+    def test_every_setup_write_logged_by_name(self):
+        with signed_on(self.sim) as s:
+            write(s, 47, [1])
+            write(s, 42, [0, 0, 5, 1, 3])                          # clock mode .. rate detect
+            write(s, 47, [0])                                      # advanced off: the unit sets 42, 44..46 back
+            pushed = [recv_words(s)[1] for _ in range(4)]
+            self.assertEqual(pushed, [[2, 4, address(pid), v] for pid, v in ((42, 1), (44, 0), (45, 0), (46, 0))])
+            write(s, 39, [1])
+            write(s, 21, [4100])
+            write(s, 32, [0, 1, 1])
+            write(s, 52, [3, 12])
+            write(s, 477, [heron.pack_address("127.0.0.9") & 0xFFFFFFFF, 0xFFFF0000, heron.pack_address("127.0.0.1")])
+            write(s, 494, wire.text_to_words("Studio C", 8))
+            write(s, 502 + 4 * 8, wire.text_to_words("PGM L", 4))             # label 8: output 1
+            write(s, 626, wire.text_to_words("Out16", 4))                     # label 31: output 16
+            write(s, 125, [5])                                                 # E1 input 4
+            self.assertEqual(recv_words(s)[1], [2, 4, address(125), 5])         # the route pushed back
+            write(s, 477, [heron.pack_address("127.0.0.175"), 0xFFFFFF00, 0])  # back, for the next start
+            ask(s, [2, 4, address(477), 1])
+        self.assertEqual(self.named(), [
+            "io sdi-advanced = 1", "io clock-mode = 0", "io audio-groups = 0", "io audio-out-groups = 5",
+            "io stream-3g = 1", "io rate-detect = 3", "io sdi-advanced = 0", "io default io clock-mode = 1",
+            "io default io audio-out-groups = 0", "io default io stream-3g = 0", "io default io rate-detect = 0",
+            "io bypass = 1", "gpi 2 hi-threshold = 4100", "gpi scene-recall enable = 0", "gpi processing enable = 1",
+            "sdi processing enable = 1", "sdi sdid = 3", "sdi extraction-line = 12", "net address = 127.0.0.9",
+            "net mask = 255.255.0.0", "net gateway = 127.0.0.1", 'text identifier = "Studio C"',
+            'text label output 1 = "PGM L"', 'text label output 16 = "Out16"', "route E1 input 4 = 5",
+            "net address = 127.0.0.175", "net mask = 255.255.255.0", "net gateway = 0.0.0.0"])
+        self.assertEqual(osprey_setup.OSPREY.label_first("input", 9), 566)
+        self.assertEqual(self.sim.control("osprey-label 31 Out16"), "OK 626")
+        self.assertEqual([self.sim.control(line) for line in ("osprey-route E2 8 3", "osprey-route output 16 0",
+                                                              "osprey-name Studio D")],
+                         ["OK 137", "OK 169", "OK 0x%x" % address(494)])
+        self.assertEqual([self.sim.control("osprey-get %d" % pid) for pid in (137, 169)], ["OK 3", "OK 0"])
 
 
 class CommandLine(unittest.TestCase):
