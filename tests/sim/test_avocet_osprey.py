@@ -2,16 +2,22 @@
 tests hold the Osprey link against: the numberings (osprey_map.py), the mirror rules
 (unit_mirror.py's Osprey rows) and the meter store (osprey_meters.py)."""
 
+import ftplib
+import io
 import os
 import socket
 import subprocess
+import tempfile
+import time
 import unittest
 
 import osprey_map as om
 import osprey_meters as meters
 import osprey_setup
 import unit_mirror
+import unit_update as uu
 from netsim import heron, osprey, wire
+from test_avocet_heron_update import archive, wait_connect, wait_rebooted
 from test_avocet_unit import UnitSim, ask, assert_dropped, assert_refused, signed_on
 from test_net_device import PYTHON, WAIT, collect_until, drain, recv_words, udp_client
 
@@ -562,6 +568,107 @@ class OspreyFrame(unittest.TestCase):
                                                               "osprey-name Studio D")],
                          ["OK 137", "OK 169", "OK 0x%x" % address(494)])
         self.assertEqual([self.sim.control("osprey-get %d" % pid) for pid in (137, 169)], ["OK 3", "OK 0"])
+
+
+class OspreySetup(unittest.TestCase):
+    """The software pages' side of the unit: version words, the upload service's information and
+    store, the reboot back within 10 s or away longer, the address written to 477, the system log."""
+
+    def setUp(self):
+        self.root = tempfile.TemporaryDirectory(prefix="osprey-update-")
+        self.sim = UnitSim("--family", "osprey", "--keepalive-ms", "0", "--meter-ms", "0", "--reboot-ms", "200",
+                           "--ftp-port", "0", "--ftp-user", "helm", "--ftp-password", "pw", "--ftp-root",
+                           self.root.name, "--upload-info", "OSP-DSP,OSP-HW2,OSP-ARM,OSP-HW2,OSPREY-1",
+                           address="127.0.0.176", inprocess=True)
+
+    def tearDown(self):
+        self.sim.close()
+        self.root.cleanup()
+
+    def ftp(self, addr=None):
+        f = ftplib.FTP()
+        f.connect(addr or self.sim.addr(), self.sim.port("ftp"), timeout=WAIT)
+        f.login("helm", "pw")
+        return f
+
+    def upload(self, s, *words):
+        s.sendall(wire.hvmsg_frame(7, list(words)))
+        return recv_words(s)[1]
+
+    def versions(self, addr=None):
+        with wait_connect(addr or self.sim.addr(), self.sim.port("hvmsg")) as s:
+            return ask(s, [2, 4, address(2003), 7])[3:]
+
+    def test_an_update_and_the_unit_back_on_a_new_address(self):
+        self.assertEqual(self.versions(), [osprey.SERIAL, osprey.SW_VERSION, heron.START_SVN, osprey.SW_VERSION,
+                                           osprey.SW_VERSION, heron.START_SVN, heron.START_SVN])
+        data = archive(self.root.name, "../osprey.hva", "--entries", "2", "--set", "1:SWVersion=1.8.0",
+                       "--set", "2:SWVersion=1.8.0", "--set", "1:SVNInfo=r5120")
+        with self.ftp() as f:
+            f.storbinary("STOR osprey.hva", io.BytesIO(data))
+        with wait_connect(self.sim.addr(), self.sim.port("hvupload")) as s:
+            info = self.upload(s, 7, 2)
+            self.assertEqual(info[:7], [7, uu.INFO_WORDS, 0, 1, 2, 0, heron.START_SVN])
+            area = b"".join(w.to_bytes(4, "little") for w in info[7:])
+            self.assertEqual([area[i:i + n].split(b"\0")[0] for i, n in ((0, 17), (17, 17), (34, 17), (51, 17),
+                                                                          (68, 33))],
+                             [b"OSP-DSP", b"OSP-HW2", b"OSP-ARM", b"OSP-HW2", b"OSPREY-1"])
+            name = wire.text_to_words("osprey.hva", 16)
+            self.assertEqual(self.upload(s, 4, 20, *(name + [len(data) - 1])), [4, 3, uu.STORE_SIZE])
+            self.assertEqual(self.upload(s, 4, 20, *(name + [len(data)])), [4, 3, uu.STORE_OK])
+        # The address the network page writes, then the reboot it asks for: the unit comes up there
+        # with the stored firmware in its version words.
+        with signed_on(self.sim) as s:
+            write(s, 477, [heron.pack_address("127.0.0.177")])
+            write(s, 2002, [1])
+            self.sim.wait_log("EV", "hvmsg", "reboot requested")
+        wait_rebooted(self.sim, 2)
+        self.assertEqual(self.versions("127.0.0.177")[1:], [0x010800, 5120, 0x010800, 0x010800, 5120, 5120])
+        with self.ftp("127.0.0.177") as f:
+            log = io.BytesIO()
+            f.retrbinary("RETR syslog.txt", log.write)
+        lines = [line.split(" ", 2)[2] for line in log.getvalue().decode("latin-1").splitlines()]
+        self.assertIn("firmware osprey.hva stored", lines)
+        self.assertEqual([line for line in lines if "started" in line],
+                         ["Sim1_Osprey_1 started at 127.0.0.176, software 1.2.0 (svn 3999)",
+                          "Sim1_Osprey_1 started at 127.0.0.177, software 1.8.0 (svn 5120)"])
+
+    def test_back_within_the_wait_or_away_longer(self):
+        # (reboot time, whether a connection made 1 s after the reboot began gets in)
+        for ms, back in ((300, True), (11000, False)):
+            with self.subTest(ms=ms):
+                self.sim.control("reboot-ms %d" % ms)
+                with wait_connect(self.sim.addr(), self.sim.port("hvupload")) as s:
+                    self.assertEqual(self.upload(s, 5, 2), [5, 3, 0])
+                time.sleep(1)
+                if back:
+                    self.assertEqual(self.versions()[1], osprey.SW_VERSION)
+                else:
+                    with self.assertRaises(OSError):
+                        socket.create_connection((self.sim.addr(), self.sim.port("hvmsg")), timeout=1).close()
+                    self.sim.control("reboot-end")
+                    self.assertEqual(self.versions()[1], osprey.SW_VERSION)
+
+    def test_reset_to_defaults_and_the_log_fetched_twice(self):
+        with signed_on(self.sim) as s:
+            write(s, 154, [3])
+            self.assertEqual(recv_words(s)[1], [2, 4, address(154), 3])      # the route pushed back
+            write(s, 2001, [1])
+            self.assertEqual(ask(s, [2, 4, address(2001), 1])[3], 1)
+            write(s, 2002, [1])
+            self.sim.wait_log("EV", "hvmsg", "reboot requested")
+        wait_rebooted(self.sim, 2)
+        with wait_connect(self.sim.addr(), self.sim.port("hvmsg")) as s:
+            self.assertEqual([ask(s, [2, 4, address(pid), 1])[3] for pid in (2001, 2002, 154, 2003)],
+                             [0, 0, 9, osprey.SERIAL])
+        got = []
+        for _ in range(2):
+            with self.ftp() as f:
+                log = io.BytesIO()
+                f.retrbinary("RETR syslog.txt", log.write)
+                got.append(log.getvalue())
+        self.assertEqual(got[0], got[1])
+        self.assertIn(b"settings reset requested", got[0])
 
 
 class CommandLine(unittest.TestCase):
