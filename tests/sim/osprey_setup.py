@@ -4,7 +4,7 @@ I/O status words each board reports, and which settings the unit's remote-contro
 on an engine. Written from the parameter descriptions alone (program ids of the unit's global
 system group); the I/O words lie 20 below the Plover's, the I/O status 10 below."""
 
-from unit_setup import BOARD_AES, BOARD_SDI, SetupWords
+from unit_setup import BOARD_AES, BOARD_SDI, SetupWords, status_keys
 
 OPTION = 38                     # below 2: the I/O pages offer "Bypass Option"
 BYPASS = 39
@@ -84,23 +84,9 @@ OSPREY = SetupWords(NAMES, (IP_ADDRESS, SUBNET_MASK, GATEWAY), IDENTIFIER, LABEL
                     SDI_ADVANCED_DEFAULTS, BOARD_NAMES)
 
 # osprey-status keys: program id and the value names the unit's lists give.
-STATUS_KEYS = {
-    "power": (2025, ("na", "no2off", "no1off", "both")),
-    "warning": (POWER_WARNING, ("off", "warning", "error")),
-    "lock": (LOCK, ("na", "nolock", "lock", "freewheel")),
-    "bypass": (BYPASS, ("off", "on")),
-    "master": (CLOCK_MASTER, ("external", "internal")),
-    "sync": (2026, ("na", "normal", "sdierror", "error")),
-    "alert": (2027, ("na", "normal", "warning", "error")),
-    "signal": (2028, ("silence", "normal", "warning", "error")),
-    "ident": (FRAME_INFO, ()),
-    "activity": (ACTIVITY, ()),
-    "scene": (CURRENT_SCENE, ()),
-    "processing": (CURRENT_PROCESSING, ()),
-    "gpi": (GPI_LOCK, ("off", "on")),
-    "sdi": (SDI_PROCESSING, ()),
-    "option": (OPTION, ()),
-}
+STATUS_KEYS = status_keys(LOCK, BYPASS, CLOCK_MASTER, activity=(ACTIVITY, ()), scene=(CURRENT_SCENE, ()),
+                          processing=(CURRENT_PROCESSING, ()), gpi=(GPI_LOCK, ("off", "on")),
+                          sdi=(SDI_PROCESSING, ()), option=(OPTION, ()))
 # Ids osprey-status also takes by number: the I/O words and every status word of modules 1 and 2.
 STATUS_IDS = frozenset(range(38, 58)) | frozenset(range(2023, 2090))
 

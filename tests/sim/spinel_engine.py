@@ -14,8 +14,7 @@ Meter words (levels in tenths of a dB):
 Word 40 is the module's valid word; other words keep what the unit holds.
 """
 
-from cobalt_engine import SWING
-from level_engine import wave
+from cobalt_engine import CobaltMeters
 
 SPINEL = 1
 FORMAT_CONV = 42                # offsets from the engine's base
@@ -26,23 +25,14 @@ LEVELS = ((1, -150), (2, -160), (3, -170), (4, -260), (5, -200), (6, -210), (7, 
 LIMITERS = range(17, 23)
 
 
-class SpinelMeters:
-    """One Spinel engine's moving level words; `step` moves them by one burst."""
+class SpinelMeters(CobaltMeters):
+    """One Spinel engine's moving level words (the shared level model with Spinel's words, no ALC
+    gain, engine 2 a dB lower); `step` moves them by one burst."""
 
-    def __init__(self, engine, started):
-        self.engine = engine            # 1 or 2
-        self.started = started
-        self.bursts = 0
-
-    def step(self, now, current_2043, chosen_profile):
-        """{meter id: value} of this burst (the arguments after `now` are the shared engine models')."""
-        n = self.bursts
-        self.bursts += 1
-        less = 10 * (self.engine - 1)
-        w = {pid: level - less + int(round(SWING * wave(n, 16 + 2 * pid, pid / 5.0))) for pid, level in LEVELS}
-        for pid in LIMITERS:
-            w[pid] = -30 + int(round(30 * wave(n, 22 + pid, pid / 3.0)))
-        return w
+    LEVELS = LEVELS
+    LIMITERS = LIMITERS
+    ALC = None
+    ENGINE_STEP = 10
 
 
 def indicators(format_conv, input_select, flags):

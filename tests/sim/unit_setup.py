@@ -18,6 +18,24 @@ def address_text(word):
     return "%d.%d.%d.%d" % (word >> 24, (word >> 16) & 0xFF, (word >> 8) & 0xFF, word & 0xFF)
 
 
+def status_keys(lock, bypass, master, **more):
+    """The status keys of a unit's `status` command: {key: (program id, value names)} for the keys
+    every four-engine family has (the lock, bypass and clock-master ids given), and `more`."""
+    keys = {
+        "power": (2025, ("na", "no2off", "no1off", "both")),
+        "warning": (26, ("off", "warning", "error")),
+        "lock": (lock, ("na", "nolock", "lock", "freewheel")),
+        "bypass": (bypass, ("off", "on")),
+        "master": (master, ("external", "internal")),
+        "sync": (2026, ("na", "normal", "sdierror", "error")),
+        "alert": (2027, ("na", "normal", "warning", "error")),
+        "signal": (2028, ("silence", "normal", "warning", "error")),
+        "ident": (2023, ()),
+    }
+    keys.update(more)
+    return keys
+
+
 class SetupWords:
     """One family's setup words: `names` {id: log name} of every board, `board_names` {board: {id:
     name}} of the ids whose meaning follows the I/O board, the network words (address, mask,

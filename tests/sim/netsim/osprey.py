@@ -146,7 +146,7 @@ TEXT_FIELDS = tuple((what, first + NAME_OFFSET, first + COMMENT_OFFSET) for what
     ("scene", SCENE_BLOCK[0]), ("routing", ROUTING_BLOCK[0]), ("E1", om.ENGINE_BASES[0]), ("E2", om.ENGINE_BASES[1])))
 
 
-class OspreyUnit(PresetLibrary, SetupLog, HeronUnit):
+class OspreyUnit(SetupLog, PresetLibrary, HeronUnit):
     map = om.MAP
     family_word = "osprey"
     meter_modules = om.METER_MODULES
@@ -335,10 +335,6 @@ class OspreyUnit(PresetLibrary, SetupLog, HeronUnit):
 
     def family_command(self, cmd, args):
         """The Osprey's own control commands (without the family word); NotImplemented for others."""
-        if cmd == "status":
-            return self.set_status(args)
-        if cmd == "gpi-voltage":
-            return self.gpi_voltage(args)
         if cmd == "remote":
             sdi = args[:1] == ["sdi"]
             if len(args) != (2 if sdi else 1):
@@ -351,7 +347,7 @@ class OspreyUnit(PresetLibrary, SetupLog, HeronUnit):
             return self.set_text(args)
         if cmd == "level":
             return self.set_level(args)
-        return self.library_command(cmd, args)
+        return super().family_command(cmd, args)
 
 
 def words_of(text, nwords):

@@ -16,6 +16,7 @@ import hessonite_engine
 import kyanite_engine
 import plover_map as pm
 import plover_setup
+from unit_setup import status_keys
 import unit_gauge
 from unit_gauge import history_word
 
@@ -68,17 +69,7 @@ OUTPUT_ROUTE = 174              # source of output i: 174 + i
 START_ENGINE_ROUTES = ((1, 2, 3, 4), (5, 6, 7, 8), (9, 10), (17, 18))
 START_OUTPUT_ROUTES = (9, 10, 17, 18, 5, 6, 7, 8) + tuple(range(25, 33))
 # plover-status keys: program id and the value names the unit's lists give.
-STATUS_KEYS = {
-    "power": (2025, ("na", "no2off", "no1off", "both")),
-    "warning": (POWER_WARNING_ID, ("off", "warning", "error")),
-    "lock": (2078, ("na", "nolock", "lock", "freewheel")),
-    "bypass": (BYPASS_ID, ("off", "on")),
-    "master": (CLOCK_MASTER_ID, ("external", "internal")),
-    "sync": (2026, ("na", "normal", "sdierror", "error")),
-    "alert": (2027, ("na", "normal", "warning", "error")),
-    "signal": (2028, ("silence", "normal", "warning", "error")),
-    "ident": (FRAME_INFO_ID, ()),
-}
+STATUS_KEYS = status_keys(2078, BYPASS_ID, CLOCK_MASTER_ID)
 # Algorithm types of the factory presets: processing presets Cobalt and Kyanite in turn, metering the loudness meter.
 PRESET_ALGORITHMS = {0: (0,), 1: (0,), 2: (4, 7), 3: (5,)}
 
@@ -151,7 +142,7 @@ def edit_blocks(unit_type, selector):
     return [(base, base + ENGINE_WORDS[engine] - 1)], base + NAME_OFFSET, base + COMMENT_OFFSET, base + ALGORITHM_OFFSET
 
 
-class PloverUnit(PresetLibrary, SetupLog, HeronUnit):
+class PloverUnit(SetupLog, PresetLibrary, HeronUnit):
     map = pm.MAP
     family_word = "plover"
     meter_modules = METER_MODULES
@@ -252,10 +243,6 @@ class PloverUnit(PresetLibrary, SetupLog, HeronUnit):
 
     def family_command(self, cmd, args):
         """The Plover's own control commands (without the family word); NotImplemented for others."""
-        if cmd == "status":
-            return self.set_status(args)
         if cmd == "radar-jump":
             return self.radar_jump(args)
-        if cmd == "gpi-voltage":
-            return self.gpi_voltage(args)
-        return self.library_command(cmd, args)
+        return super().family_command(cmd, args)

@@ -9,7 +9,7 @@ from .heron import to_word
 
 
 class SetupLog:
-    """A mixin before HeronUnit: `setup_words`, `status_keys` {key: (id, value names)}, `gpi_voltage_id`
+    """A mixin before PresetLibrary and HeronUnit: `setup_words`, `status_keys` {key: (id, value names)}, `gpi_voltage_id`
     (GPI 1's measured voltage) and the board word come from the family's class."""
 
     setup_words = None
@@ -42,6 +42,14 @@ class SetupLog:
         if len(args) != 2 or not 1 <= _int(args[0]) <= 4 or not 0 <= _int(args[1]) <= 6000:
             raise ValueError("expected N (1..4) MV (0..6000)")
         return "0x%x" % self.heron_set(self.gpi_voltage_id + _int(args[0]) - 1, [_int(args[1])])
+
+    def family_command(self, cmd, args):
+        """`status KEY=V...` and `gpi-voltage N MV`; the next class's commands otherwise."""
+        if cmd == "status":
+            return self.set_status(args)
+        if cmd == "gpi-voltage":
+            return self.gpi_voltage(args)
+        return super().family_command(cmd, args)
 
     def set_status(self, words):
         """KEY=V...: status and switch words (`status_keys` by name, with a value by number or by its

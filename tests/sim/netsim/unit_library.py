@@ -106,7 +106,7 @@ class PresetLibrary:
         for c in self.conns(wire.SVC_HVMSG):
             self.send_reply(c, words)
 
-    def library_command(self, cmd, args):
+    def family_command(self, cmd, args):
         """`recall T ID BANK N [E]`, `preset T ID BANK N`, `bank T ID BANK`; NotImplemented for others."""
         if cmd == "recall":
             if len(args) not in (4, 5):
