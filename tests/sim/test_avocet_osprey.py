@@ -505,6 +505,10 @@ class OspreyFrame(unittest.TestCase):
             self.assertEqual(self.named()[-2:], ["io clock-fallback = 0", "io dither 1/2 = 4"])
             self.sim.control("osprey-config board=sdi sw=0x010600")
             self.assertEqual([recv_words(s)[1][3] for _ in range(2)], [0x010600, 0])
+        # Between two connections: the AES board's rows (dither 5/6, 7/8 off, not SDID and line).
+        self.assertEqual(self.sim.control("osprey-board aes"), "OK dropped=0")
+        with signed_on(self.sim) as s:
+            self.assertEqual([ask(s, [2, 4, address(p), 1])[3] for p in (2012, 52, 53, 2067)], [1, 0, 0, 48000])
         for line in ("osprey-config", "osprey-config board=x", "osprey-config control=3"):
             with self.subTest(line), self.assertRaisesRegex(AssertionError, "ERR"):
                 self.sim.control(line)

@@ -181,6 +181,10 @@ class OspreyUnit(SetupLog, PresetLibrary, HeronUnit):
     output_route = OUTPUT_ROUTE
     start_output_routes = START_OUTPUT_ROUTES
 
+    def __init__(self, cfg, log, options=None):
+        self.router_pins = {}           # router meter word -> the level osprey-level holds it at
+        super().__init__(cfg, log, options)
+
     def start_memory(self, option):
         return osprey_values(control_version=option("control_version", 2),
                              status_version=option("status_version", 2),
@@ -198,8 +202,12 @@ class OspreyUnit(SetupLog, PresetLibrary, HeronUnit):
         self.valid_flags = flags
 
     def swap(self, words):
+        """As the Heron's; a new board brings its own I/O rows (41..57) with its I/O status."""
         old = {m: self.valid_id(m) for m in self.meter_modules}
+        board = self.values.get(self.board_id, 0)
         answer = super().swap(words)
+        if self.values.get(self.board_id, 0) != board:
+            self.values.update(oss.BOARD_START.get(self.values[self.board_id], {}))
         flags = getattr(self, "valid_flags", {})
         for m in self.meter_modules:
             if self.valid_id(m) != old[m]:
@@ -243,7 +251,7 @@ class OspreyUnit(SetupLog, PresetLibrary, HeronUnit):
                 if index not in self.pinned.get(engine, {}):
                     self.values[first + index] = v
         router = status[ROUTER_MODULE].first
-        for index, v in getattr(self, "router_pins", {}).items():
+        for index, v in self.router_pins.items():
             self.values[router + index] = v
 
     def set_level(self, words):
@@ -258,7 +266,6 @@ class OspreyUnit(SetupLog, PresetLibrary, HeronUnit):
         if len(words) == 3 and words[0] in ("input", "output") and 1 <= _int(words[1]) <= 16:
             ch = _int(words[1])
             index = ch + (8 if words[0] == "output" else 0) + (8 if ch > 8 else 0)
-            self.router_pins = getattr(self, "router_pins", {})
             self.router_pins[index] = _int(words[2])
             pid = status[ROUTER_MODULE].first + index
         elif (len(words) == 4 and words[0] in ("E1", "E2") and words[1] in ("input", "output")
