@@ -700,6 +700,8 @@ class CommandLine(unittest.TestCase):
             ("invalid module 2", ["--family", "osprey", "--invalid", "2"]),
             ("a fault refusing reads", ["--family", "osprey", "--fault", "read refuse"]),
             ("names on an Osprey", ["--family", "osprey", "--scene-name", "x"]),
+            ("four information texts", ["--family", "osprey", "--upload-info", "A,B,C,D"]),
+            ("a product of 33 characters", ["--family", "osprey", "--upload-info", "A,B,C,D," + "P" * 33]),
         ])
 
 
