@@ -364,7 +364,8 @@ def engine_block(u, engine):
     on their way."""
     drain(u)
     start = address(2946 if engine == 1 else 2987)
-    return signed(wire.bytes_to_words(collect_until(u, lambda d: wire.bytes_to_words(d[4:])[2] == start)[-1][0][4:])[3:])
+    data = collect_until(u, lambda d: wire.bytes_to_words(d[4:])[2] == start)[-1][0]
+    return signed(wire.bytes_to_words(data[4:])[3:])
 
 
 class OspreyEngines(unittest.TestCase):

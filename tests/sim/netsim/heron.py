@@ -1122,7 +1122,8 @@ HERON_HELP = """
   osprey-status KEY=V...    activity (2032), scene, processing, gpi, sdi (2080), power, lock (2068), bypass (39), ...,
                             or an id 38..57, 2023..2089; osprey-remote [sdi] V (2043 / 2080): OK E1=flags E2=flags
   osprey-config board=B sw=V  board and software word pushed while it runs (the connections kept)
-  osprey-level input|output CH V | E1|E2 input|output J V | free   a meter level held;  osprey-text WHAT name|comment TEXT
+  osprey-level input|output CH V | E1|E2 input|output J V | free   a meter level held
+  osprey-text scene|routing|E1|E2 name|comment TEXT   an edit buffer's text stored and pushed
   plover-status KEY=V...    power, warning, lock, bypass, master, sync, alert, signal, ident (2023) stored and pushed
   plover-recall T ID BANK N [E]  the unit recalls a preset itself: its edit blocks stored and pushed
   plover-preset T ID BANK N | plover-bank T ID BANK   OK used name=... | empty / OK name=... groups=A|B used=N,...

@@ -42,7 +42,8 @@ NAME_OFFSET, COMMENT_OFFSET, ALGORITHM_OFFSET = 1, 9, 25
 ENGINE_INPUT_ROUTE = 122        # source of input j of engine e: 122 + 8e + j (unit numbering)
 OUTPUT_ROUTE = 154              # source of output i: 154 + i
 OUTPUTS = 16
-ROUTE_IDS = tuple(range(ENGINE_INPUT_ROUTE, ENGINE_INPUT_ROUTE + 16)) + tuple(range(OUTPUT_ROUTE, OUTPUT_ROUTE + OUTPUTS))
+ROUTE_IDS = (tuple(range(ENGINE_INPUT_ROUTE, ENGINE_INPUT_ROUTE + 16))
+             + tuple(range(OUTPUT_ROUTE, OUTPUT_ROUTE + OUTPUTS)))
 # Route sources: 1..8 inputs 1..8, 9..16 engine 1's outputs, 17..24 engine 2's, 25..32 inputs 9..16.
 # Each engine takes a stereo pair; the outputs carry engine 1's six channels, engine 2's first pair,
 # and inputs 9..16.

@@ -9,8 +9,9 @@ from .heron import to_word
 
 
 class SetupLog:
-    """A mixin before PresetLibrary and HeronUnit: `setup_words`, `status_keys` {key: (id, value names)}, `gpi_voltage_id`
-    (GPI 1's measured voltage) and the board word come from the family's class."""
+    """A mixin before PresetLibrary and HeronUnit: `setup_words`, `status_keys` {key: (id, value
+    names)}, `gpi_voltage_id` (GPI 1's measured voltage) and the board word come from the family's
+    class."""
 
     setup_words = None
     status_keys = {}

@@ -13,8 +13,9 @@ NAME_OFFSET = 1                 # an engine's preset name: eight text words from
 
 class PresetLibrary:
     """A mixin before HeronUnit. The family's class gives `edit_blocks(unit_type, selector)` ->
-    ([(first, last)], name id, comment id, algorithm id or None), `text_of`, `text_fields`, and for a routing
-    preset made from the unit's words its output routes (`output_route`, `start_output_routes`)."""
+    ([(first, last)], name id, comment id, algorithm id or None), `text_of`, `text_fields`, and for
+    a routing preset made from the unit's words its output routes (`output_route`,
+    `start_output_routes`)."""
 
     output_route = None
     start_output_routes = ()
