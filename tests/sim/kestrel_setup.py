@@ -76,26 +76,6 @@ def route_name(pid):
     return None
 
 
-def parse_status(words):
-    """KEY=V... -> [(program id, value)] in the order given; ValueError for anything else."""
-    changes = []
-    for w in words:
-        key, sep, value = w.partition("=")
-        if not sep or key not in STATUS_KEYS:
-            raise ValueError("expected KEY=V with KEY %s" % ", ".join(sorted(STATUS_KEYS)))
-        pid, names = STATUS_KEYS[key]
-        if value in names:
-            changes.append((pid, names.index(value)))
-        else:
-            try:
-                changes.append((pid, int(value, 0)))
-            except ValueError:
-                raise ValueError("%s: a number or %s" % (key, ", ".join(names) or "a number")) from None
-    if not changes:
-        raise ValueError("nothing to set")
-    return changes
-
-
 def madi_words(args):
     """`off` or `on [CHANNELS [AVAILABLE]]` -> {id: word} of the MADI card (installed, its channels,
     the channels available, 0..64 each; 64 unless given)."""

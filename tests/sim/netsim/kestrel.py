@@ -20,6 +20,7 @@ import unit_gauge
 
 from .avocet import CMD_RECALL, Bank, Preset
 from .heron import MAX_VALUES, PRESETS_PER_BANK, HeronUnit, fill_levels, history_value, pack_address
+from .setup_log import push_status
 
 BANK_TYPES = (0, 1, 2, 3, 4)
 TYPE_NAMES = ("Scene", "Routing", "Input", "Metering", "Studio")
@@ -284,10 +285,7 @@ class KestrelUnit(HeronUnit):
 
     def set_status(self, words):
         """KEY=V...: status and I/O words (kestrel_setup.STATUS_KEYS) stored and each pushed."""
-        changes = ks.parse_status(words)
-        for pid, v in changes:
-            self.heron_set(pid, [v])
-        return " ".join("%d=%d" % c for c in changes)
+        return push_status(self, words, ks.STATUS_KEYS)
 
     def set_madi(self, args):
         """off | on [CHANNELS [AVAILABLE]]: the MADI card's words stored and each pushed."""
