@@ -76,12 +76,6 @@ bool AvocetClockStatusPage::IsLinkBlocked(DeviceBaseBall* device)
     return !task || task->IsBlocked();
 }
 
-bool AvocetClockStatusPage::IsLinkRead(DeviceBaseBall* device)
-{
-    auto* task = device ? dynamic_cast<AvocetUnitTask*>(device->GetSyncTask()) : nullptr;
-    return task && task->IsRequestDone();
-}
-
 AvocetClockStatusPage::AvocetClockStatusPage(const Words& words) : m_words(words)
 {
     for (ParamLink& link : m_links)
@@ -101,11 +95,11 @@ bool AvocetClockStatusPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, c
     ParamGroupBase* system = m_device ? m_device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
     const int32_t w = Width() - 7;
     const PagePlace status[] = {kStatus[0], kStatus[1], kThird.Parameter(m_words.third), kStatus[2], kStatus[3]};
-    const std::span<const PagePlace> clock = m_words.clockOnFirstShow ? std::span<const PagePlace>{} : kClock;
+    const std::span<const PagePlace> clock = m_words.clockReady ? std::span<const PagePlace>{} : kClock;
     ok = BuildPanel(this, system, PagePanel{{7, 7, w, 110}, "Clock", clock}, &m_clockPanel) && ok;
     ok = BuildPanel(this, system, PagePanel{{7, 117, w, 170}, "Status", status}) && ok;
     ok = BuildPanel(this, system, PagePanel{{7, 287, w, std::max(1, Height() - 290)}, nullptr, kTemperature}) && ok;
-    if (!m_words.clockOnFirstShow)
+    if (!m_words.clockReady)
         ok = BuildClock() && ok;
     FindLamps();
     m_lastTone = -1;
@@ -114,7 +108,7 @@ bool AvocetClockStatusPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, c
     return ok;
 }
 
-// The followed words always; the clock fields only for a page that waits for its first show.
+// The followed words always; the clock fields only for a page that waits for them.
 bool AvocetClockStatusPage::BuildClock()
 {
     m_clockBuilt = true;
@@ -126,14 +120,14 @@ bool AvocetClockStatusPage::BuildClock()
     if (m_board != 0)
         m_links[2].Bind(param(m_words.aesOnly));
     bool ok = true;
-    if (m_words.clockOnFirstShow && m_clockPanel)
+    if (m_words.clockReady && m_clockPanel)
         ok = BuildPlaces(m_clockPanel, system, kClock);
     return ok;
 }
 
 bool AvocetClockStatusPage::TryBuildClock()
 {
-    if (m_clockBuilt || !IsLinkRead(m_device))
+    if (m_clockBuilt || !m_words.clockReady || !m_words.clockReady(m_device))
         return false;
     if (!BuildClock())
         SysLog::Write("ERROR: %sSystemPage::StatusPage::Notify(): the clock fields could not be made", m_words.family);

@@ -36,9 +36,10 @@ public:
         int32_t bypass = NONE;              // while not 0 every lamp is amber; NONE: no such rule
         std::array<int32_t, 2> followed{NONE, NONE};   // further words the lamps follow
         int32_t aesOnly = NONE;             // followed only on an AES board (status 10012 not 0)
-        // The clock fields and the followed words wait for the first show after the unit was read
-        // (the board's rows hold the clock words).
-        bool clockOnFirstShow = false;
+        // When given, the clock fields and the followed words wait for the first show at which it
+        // answers true (the board's rows, which hold the clock words, are known); else they are
+        // made with the page.
+        bool (*clockReady)(DeviceBaseBall* device) = nullptr;
     };
     struct Lamps {
         std::array<UiColor, LAMP_COUNT> colors{};
@@ -55,8 +56,6 @@ public:
     void UpdateIndicators();
     // The link is blocked (version conflict, failed reading) or missing: nothing is known.
     static bool IsLinkBlocked(DeviceBaseBall* device);
-    // The link has read the unit.
-    static bool IsLinkRead(DeviceBaseBall* device);
 
     // The lamps from the words in lamp order: all idle while the link is blocked, all amber while
     // bypassed (when the family has the rule), else each by its rule; the tab rises with them.

@@ -8,6 +8,7 @@
 #include "platform/posix/SysLog.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
+#include "units/kestrel/KestrelParamGroupSysGlobal.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -77,8 +78,15 @@ const AvocetClockStatusPage::Words KestrelSystemPage::kStatusWords = {
     .bypass = P_BYPASS,
     .followed = {P_BYPASS, AvocetClockStatusPage::NONE},
     .aesOnly = P_CLOCK_MASTER,
-    .clockOnFirstShow = true,
+    .clockReady = KestrelSystemPage::IsBoardKnown,
 };
+
+bool KestrelSystemPage::IsBoardKnown(DeviceBaseBall* device)
+{
+    const auto* system = device ? dynamic_cast<KestrelParamGroupSysGlobal*>(device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP))
+                                : nullptr;
+    return system && system->GetIOMode() != KestrelParamGroupSysGlobal::IO_UNSET;
+}
 
 // ---- a page of later contents ----
 
@@ -162,7 +170,7 @@ bool KestrelSystemPage::SystemPage::MakeIOPage()
     if (m_io)
         return true;
     // The board the unit reports decides between the AES and the SDI page for the page's life.
-    if (!AvocetClockStatusPage::IsLinkRead(m_device))
+    if (!IsBoardKnown(m_device))
         return false;
     m_io = std::make_unique<IOPage>();
     if (!m_io->CreatePage(ID_IO, TAB_X, TabY(1), SubPageRect(), this))

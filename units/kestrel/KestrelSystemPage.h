@@ -18,6 +18,7 @@
 #include <string>
 
 class AvocetUnitBall;
+class DeviceBaseBall;
 class ParamField;
 class ParamWarnIndicator;
 
@@ -33,6 +34,10 @@ public:
     static constexpr AvocetUnitFramePage::TabLampWords LAMPS = {14, 2, 13, 1};
     static constexpr int32_t P_STUDIO_SETUP = 1;   // system: the unit's set-up access
     static constexpr int32_t P_MIC_CAL = 3;
+
+    // The system group holds the rows of the board the unit reported (it takes them once the
+    // unit was read): the pages made of them may be made.
+    static bool IsBoardKnown(DeviceBaseBall* device);
 
     // A page whose contents come later: its tab and an empty page.
     class PlainPage : public FlipPageBall {
