@@ -502,23 +502,29 @@ bool KestrelSystemPage::IOPage::MADIPage::CreatePage(int32_t id, int32_t tabX, i
     m_device = dynamic_cast<AvocetUnitBall*>(FindDeviceBall(parent));
     bool ok = AddPage(id, "MADI", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_FACE, rect, parent);
     ParamGroupBase* router = m_device ? m_device->GetParamGroup(ROUTER_TYPE, ROUTER_GROUP) : nullptr;
-    PanelBall* panel = nullptr;
+    // Only the AES board's rows hold the MADI card's counts: an SDI unit shows no count.
+    const auto* system = m_device ? dynamic_cast<KestrelParamGroupSysGlobal*>(
+                                        m_device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP))
+                                  : nullptr;
+    const bool counts = system && system->GetIOMode() == KestrelParamGroupSysGlobal::IO_AES;
     PagePlace places[std::size(kMadi) + CELLS];
-    std::copy(std::begin(kMadi), std::end(kMadi), places);
+    size_t n = 0;
+    for (const PagePlace& place : kMadi)
+        if (counts || place.id != ID_MADI_AVAILABLE)
+            places[n++] = place;
     for (int32_t k = 0; k < CELLS; ++k)
-        places[std::size(kMadi) + static_cast<size_t>(k)] =
-            Field({INPUT_FIELD_X, MADI_FIELD_Y, MADI_FIELD_W}, P_MADI_INPUT_FIRST + k).Id(ID_MADI_INPUT_FIRST + k);
-    ok = BuildPanel(this, router, PagePanel{{7, 7, Width() - 7, 105}, "MADI Preselect Channels", places}, &panel) && ok;
+        places[n++] = Field({INPUT_FIELD_X, MADI_FIELD_Y, MADI_FIELD_W}, P_MADI_INPUT_FIRST + k).Id(ID_MADI_INPUT_FIRST + k);
+    ok = BuildPanel(this, router, PagePanel{{7, 7, Width() - 7, 105}, "MADI Preselect Channels", {places, n}}) && ok;
     for (size_t k = 0; k < m_inputs.size(); ++k) {
         m_inputs[k] = dynamic_cast<ParamField*>(FindPlace(this, ID_MADI_INPUT_FIRST + static_cast<int32_t>(k)));
         if (m_inputs[k])
             m_inputs[k]->SetVisible(false);
     }
     m_available = dynamic_cast<ParamField*>(FindPlace(this, ID_MADI_AVAILABLE));
-    ok = m_light.Create(m_device, MeterStrip::TYPE_LAMP, INPUT_MODULE, MADI_METER, nullptr, MADI_LIGHT_IN_FIELD_X,
-                        MADI_LIGHT_IN_FIELD_Y, MADI_LIGHT_SIZE, MADI_LIGHT_SIZE,
-                        m_available ? static_cast<UiBall*>(m_available) : this)
-         && ok;
+    if (m_available)
+        ok = m_light.Create(m_device, MeterStrip::TYPE_LAMP, INPUT_MODULE, MADI_METER, nullptr, MADI_LIGHT_IN_FIELD_X,
+                            MADI_LIGHT_IN_FIELD_Y, MADI_LIGHT_SIZE, MADI_LIGHT_SIZE, m_available)
+             && ok;
 
     ok = m_grid.Create(GRID_X, GRID_Y, GRID_W, GRID_H, COLOR_FACE, 0, this) && ok;
     ok = m_gridInner.Create(1, 1, GRID_W - 2, GRID_H - 2, COLOR_BACKGROUND, 0, &m_grid) && ok;
@@ -538,9 +544,11 @@ bool KestrelSystemPage::IOPage::MADIPage::CreatePage(int32_t id, int32_t tabX, i
         ok = m_presses[at].Create(ID_CELL_FIRST + k, 0, 0, CELL_W, CELL_H, &m_cells[at]) && ok;
     }
     m_links[0].Bind(ParamOf(m_device, ROUTER_TYPE, ROUTER_GROUP, P_MADI_CHANNEL));
-    m_links[1].Bind(ParamOf(m_device, SYSTEM_TYPE, SYSTEM_GROUP, P_MADI));
-    m_links[2].Bind(ParamOf(m_device, SYSTEM_TYPE, SYSTEM_GROUP, P_MADI_PRESENT));
-    m_links[3].Bind(ParamOf(m_device, SYSTEM_TYPE, SYSTEM_GROUP, P_MADI_AVAILABLE));
+    if (counts) {
+        m_links[1].Bind(ParamOf(m_device, SYSTEM_TYPE, SYSTEM_GROUP, P_MADI));
+        m_links[2].Bind(ParamOf(m_device, SYSTEM_TYPE, SYSTEM_GROUP, P_MADI_PRESENT));
+        m_links[3].Bind(ParamOf(m_device, SYSTEM_TYPE, SYSTEM_GROUP, P_MADI_AVAILABLE));
+    }
     if (m_device)
         m_routingCount = m_device->GetRoutingCount();
     if (!ok)
@@ -605,6 +613,8 @@ void KestrelSystemPage::IOPage::MADIPage::UpdateSelection()
 
 void KestrelSystemPage::IOPage::MADIPage::UpdateStatusLight()
 {
+    if (!m_available)
+        return;
     const UiColor color = StateColor(SystemWord(m_device, P_MADI), AvocetClockStatusPage::IsLinkBlocked(m_device),
                                      IdleColor());
     m_light.SetLamp(color, MeterStrip::NO_LAMP_INDEX);
