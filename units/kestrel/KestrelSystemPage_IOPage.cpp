@@ -262,6 +262,7 @@ std::string KestrelSystemPage::IOPage::AESPage::HighRateRefusal(int32_t set1, in
 void KestrelSystemPage::IOPage::AESPage::UpdateLockIndicator()
 {
     const bool blocked = AvocetClockStatusPage::IsLinkBlocked(m_device);
+    // The Kestrel's lamp has no clock-master rule: its internal clock shows green when locked.
     if (m_lock)
         m_lock->SetIndicatorColor(AvocetIoControls::InputLamp(AvocetIoControls::BOARD_AES, SystemWord(m_device, P_LOCK),
                                                               SystemWord(m_device, P_BYPASS), 0, blocked, IdleColor()));

@@ -68,10 +68,6 @@ TEST(AvocetIoControls, InputLampPerBoard)
     }
 }
 
-}  // namespace AvocetIoControlsTestLocal
-
-namespace AvocetIoControlsTestLocal {
-
 TEST(AvocetIoControls, MadiRangeTextTakesTheSmallerCount)
 {
     const struct { int32_t present, available; const char* text; } ranges[] = {

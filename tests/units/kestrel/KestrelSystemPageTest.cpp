@@ -334,6 +334,15 @@ TEST_F(KestrelFrameTest, RateButtonsWriteTheDomainOrRefuse)
     KestrelSystemPage::IOPage& io = ShowIO(1);
     ASSERT_NE(io.AES(), nullptr);
     KestrelSystemPage::IOPage::AESPage& aes = *io.AES();
+    // The lock lamp: green on the internal clock, red on freewheel.
+    System(193, 1);
+    System(10087, 2);
+    ball.DistributeChangedParams();
+    ASSERT_NE(aes.LockIndicator(), nullptr);
+    EXPECT_EQ(aes.LockIndicator()->m_indicatorColor, G);
+    System(10087, 3);
+    ball.DistributeChangedParams();
+    EXPECT_EQ(aes.LockIndicator()->m_indicatorColor, R);
     ASSERT_NE(aes.RateButton(0), nullptr);
     ASSERT_NE(aes.RateButton(1), nullptr);
     EXPECT_TRUE(aes.RateButton(0)->IsSelected());
