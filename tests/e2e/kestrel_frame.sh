@@ -34,6 +34,7 @@ FRAME_LAMPS=70x60+376+4
 GRID=230x246+194+186
 MIC_FIELD=120x50+204+300
 LOW_RATES_AREA=120x60+460+300
+ADVANCED_AREA=80x50+539+330
 
 NAME=Aes_Kestrel_1
 /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family kestrel --board aes --bind 10.77.0.2 --name "$NAME" \
@@ -101,9 +102,9 @@ click_root $HIGH_RATES
 wait_for "$WORK/unit.log" 'write 192\+1 = 1$' 50 || fail "44.1-96 did not write the 96 kHz domain"
 sleep 0.5
 window_shot "$SHOTS/kestrel_frame_aes_clock_96.png"
+ctl kestrel-set 695 6 >/dev/null || fail "kestrel-set refused"   # speaker set 1 at "7 Ch, 1 Sub"
 click_root $LOW_RATES
 wait_for "$WORK/unit.log" 'write 192\+1 = 0$' 50 || fail "44.1-48 did not leave the 96 kHz domain"
-ctl kestrel-set 695 6 >/dev/null || fail "kestrel-set refused"
 sleep 0.5
 writes_before=$(grep -c 'write 192+1' "$WORK/unit.log")
 click_root $HIGH_RATES
@@ -152,8 +153,9 @@ window_shot "$SHOTS/kestrel_frame_sdi_status.png"
 click_root $IO_TAB
 sleep 0.7
 window_shot "$SHOTS/kestrel_frame_sdi_io.png"
+root_shot $ADVANCED_AREA "$WORK/advanced_off.png"
 sdi_ctl kestrel-set 199 1 >/dev/null || fail "kestrel-set refused"
-sleep 1
+until_shot $ADVANCED_AREA "$WORK/advanced_off.png" || fail "the unit's advanced mode did not light Advanced"
 window_shot "$SHOTS/kestrel_frame_sdi_advanced.png"
 click_root $ADVANCED
 sleep 1
