@@ -101,8 +101,7 @@ bool KestrelBall::Create(UiBall* root)
     m_meterPages[0].ShowTab(false);
     ok = m_editPage.AddPage(EDIT_PAGE_ID, "Edit", EDIT_TAB_X, TAB_Y, SKIN_NORMAL, COLOR_BACKGROUND, pages, this) && ok;
     ok = m_mainPage.AddPage(MAIN_PAGE_ID, "Main", MAIN_TAB_X, TAB_Y, SKIN_TAB, COLOR_BACKGROUND, pages, this) && ok;
-    ok = m_systemPage.AddPage(SYSTEM_PAGE_ID, "Frame", SYSTEM_TAB_X, TAB_Y, SKIN_TAB, COLOR_BACKGROUND, pages, this)
-         && ok;
+    ok = m_systemPage.CreatePage(SYSTEM_PAGE_ID, SYSTEM_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;
     ok = m_library.AddPage(LIBRARY_PAGE_ID, "Library", LIBRARY_TAB_X, TAB_Y, SKIN_TAB, COLOR_BACKGROUND, pages, this)
          && ok;
     InitChannels();
@@ -163,7 +162,9 @@ ParamGroupBase* KestrelBall::GetParamGroup(uint8_t type, uint8_t group)
         if (group == AvocetParamGroupEngGeneral::GROUP)
             return m_meterGroups[static_cast<size_t>(type - Task::PRESET_GAUGE_1)].get();
         return nullptr;
-    // The input, output, calibration and dose groups (any group number) come with their pages.
+    case Task::PRESET_IN: return &m_input;
+    case Task::PRESET_OUT: return &m_output;
+    // The calibration and dose groups (any group number) come with their pages.
     default: return nullptr;
     }
 }

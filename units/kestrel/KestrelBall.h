@@ -2,9 +2,12 @@
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/avocet/AvocetUnitBall.h"
 #include "ui/widgets/FlipPageBall.h"
+#include "units/kestrel/DeviceParamGroupIn.h"
+#include "units/kestrel/DeviceParamGroupOut.h"
 #include "units/kestrel/KestrelEnginePage.h"
 #include "units/kestrel/KestrelParamGroupRouter.h"
 #include "units/kestrel/KestrelParamGroupSysGlobal.h"
+#include "units/kestrel/KestrelSystemPage.h"
 
 #include <array>
 #include <cstdint>
@@ -97,6 +100,7 @@ public:
 
     KestrelEnginePage& GetMeterPage(int engine) { return m_meterPages[static_cast<size_t>(MeterIndex(engine))]; }
     KestrelParamGroupSysGlobal& GetSystemGroup() { return m_system; }
+    KestrelSystemPage& GetFramePage() { return m_systemPage; }
     KestrelSyncTask* GetKestrelTask() const;
 
     // `statusMeter(n)` reads status meter n (kind 0); the link is bypassed while system 191 is 1.
@@ -122,10 +126,12 @@ private:
 
     KestrelParamGroupSysGlobal m_system;
     KestrelParamGroupRouter m_router;
+    DeviceParamGroupIn m_input;
+    DeviceParamGroupOut m_output;
     std::array<std::unique_ptr<AvocetParamGroupEngGeneral>, METER_ENGINES> m_meterGroups;
     std::array<KestrelEnginePage, METER_ENGINES> m_meterPages;
     FlipPageBall m_library;
-    FlipPageBall m_systemPage;
+    KestrelSystemPage m_systemPage;
     FlipPageBall m_mainPage;
     FlipPageBall m_editPage;
 };
