@@ -25,6 +25,8 @@ only while its sentence still reads as this script knows it (a changed one: exit
 import re
 import sys
 
+import numpy as np
+
 from algo_param_expect import fail, quoted, section, table_after
 from heron_param_expect import require
 
@@ -114,6 +116,20 @@ def balance(v):
     if v == 0:
         return "Center"
     return "%0.2f dB L" % (-v * 0.05) if v < 0 else "%0.2f dB R" % (v * 0.05)
+
+
+def level_step_table():
+    """Every Master Fader step's text, the law computed over the whole range with numpy."""
+    v = np.arange(0, 181, dtype=np.float64)
+    db = np.where(v <= 84, v - 120.0, (v - 84.0) * 0.5 - 36.0)
+    return {int(k): "Off" if k == 0 else "%.1f dB" % d for k, d in zip(v, db)}
+
+
+def bass_level_table():
+    """Every bass-management level's text, the law computed over the whole range with numpy."""
+    v = np.arange(0, 721, dtype=np.float64)
+    db = np.where(v < 120, (v - 120.0) * 0.5 - 60.0, (v - 720.0) * 0.1)
+    return {int(k): "Off" if k == 0 else "%.1f dB" % d for k, d in zip(v, db)}
 
 
 def some_values(low, high):
@@ -262,9 +278,14 @@ def in_lines(markdown, freq):
             names = r["names"]
             t = names[v] if names and v in names else "%d" % v
             out.append("T\t-\t%d\t%d\t%s" % (pid, v, t))
+    law = level_step_table()
     for pid in levels:
         for v in sorted({0, 1, 84, 85, 120, 179, 180}):
             out.append("T\t-\t%d\t%d\t%s" % (pid, v, level_step(v)))
+    for v in range(181):
+        if law[v] != level_step(v):
+            fail("level law %d" % v)
+        out.append("T\t-\t585\t%d\t%s" % (v, law[v]))
     for v in range(0, 121, 15):
         out.append("T\t-\t538\t%d\t%.1f dB" % (v, v * 0.1))
     for v in (-400, -399, -230, -120):
@@ -619,6 +640,7 @@ def out_lines(markdown, freq):
         out += ["N\t%d" % pid, "R\t-\t%d\t0\t0" % pid]
 
     # Ranges and texts.
+    bass_law = bass_level_table()
     for pid in sorted(rows):
         r = rows[pid]
         kind = r["text"]
@@ -641,8 +663,10 @@ def out_lines(markdown, freq):
             for v in sorted({r["min"], r["min"] + 1, 56, r["max"]}):
                 out.append("T\t-\t%d\t%d\t%s" % (pid, v, freq(v)))
         elif kind == "level":
-            for v in (0, 1, 119, 120, 121, 500, 720):
-                out.append("T\t-\t%d\t%d\t%s" % (pid, v, bass_level(v)))
+            for v in range(721) if pid == 695 + 14 else (0, 1, 119, 120, 121, 500, 720):
+                if bass_law[v] != bass_level(v):
+                    fail("bass law %d" % v)
+                out.append("T\t-\t%d\t%d\t%s" % (pid, v, bass_law[v]))
         elif kind == "number":
             for v in sorted({r["min"], r["max"], -1, 2}):
                 out.append("T\t-\t%d\t%d\t%d" % (pid, v, v))
