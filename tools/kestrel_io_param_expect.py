@@ -29,26 +29,10 @@ import numpy as np
 
 from algo_param_expect import fail, quoted, section, table_after
 from heron_param_expect import require
+from kestrel_param_expect import ids_of, num
 
 DEGREE = "\u00b0"
 HIGH_RATE = "0/1/192=1"
-
-
-def num(text):
-    return int(text.replace("\u2212", "-"))
-
-
-def ids_of(cell):
-    ids = []
-    for part in cell.split(", "):
-        m = re.fullmatch(r"(\d+)-(\d+)", part)
-        if m:
-            ids += list(range(int(m.group(1)), int(m.group(2)) + 1))
-        elif re.fullmatch(r"\d+", part):
-            ids.append(int(part))
-        else:
-            fail("ids %r" % cell)
-    return ids
 
 
 def ctx(**values):
