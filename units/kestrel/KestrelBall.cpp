@@ -26,10 +26,28 @@ constexpr int32_t LAST_EVENT_KIND = 9;
 constexpr int32_t ROUTING_FIRST = 220, ROUTING_LAST = 365;
 constexpr int32_t SCENE_FIRST = 58;
 constexpr int32_t LABEL_LAST = KestrelBall::LABEL_FIRST + 4 * KestrelBall::LABELS_READ - 1;
+// The general blocks the task marks at relative ids: the scene's, the main page's input copy, the
+// router's, the input's and the two meters' move their stamps and the faders; the output's, the
+// calibration's and the dose's reach their links alone.
+constexpr AvocetUnitBall::GeneralBlock kGeneralBlocks[] = {
+    {Task::PRESET_SCENE, 0, SCENE_FIRST, true},
+    {Task::PRESET_IN_M1, 0, 132, true},
+    {Task::PRESET_ROUTER, 0, ROUTING_FIRST, true},
+    {Task::PRESET_IN, 0, KestrelBall::IN_BASE, true},
+    {Task::PRESET_GAUGE_1, Task::GAUGE_GENERAL, KestrelBall::GAUGE_1_BASE, true},
+    {Task::PRESET_GAUGE_2, Task::GAUGE_GENERAL, KestrelBall::GAUGE_2_BASE, true},
+    {Task::PRESET_OUT, 0, KestrelBall::OUT_BASE, false},
+    {Task::PRESET_CAL, 0, 1631, false},
+    {Task::PRESET_DOSE, 0, 1687, false},
+};
+// The loudness meters of the other units, and the Kestrel's.
+constexpr uint8_t kLogGroups[] = {2, 5, KestrelBall::GAUGE_GROUP};
 const AvocetUnitBall::Words kWords = {
     "Kestrel", KestrelBall::NEWER_SOFTWARE, Task::SOFTWARE, 10002, Task::REMOTE_LOCK, SCENE_FIRST, ROUTING_FIRST,
     ROUTING_LAST, KestrelBall::LABEL_FIRST, LABEL_LAST, kEngineBases, -1, LAST_EVENT_KIND,
+    AvocetUnitBall::SYSTEM_ENGINE_EVENT_KINDS, kGeneralBlocks, kLogGroups,
 };
+static_assert(KestrelBall::TABLES.status == Task::STATUS_TABLE && KestrelBall::TABLES.control == Task::CONTROL_TABLE);
 constexpr const char* const kMeterTabs[KestrelBall::METER_ENGINES] = {"M1", "M2"};
 // Start pages: 0 "Frame", 1..4 "E1".."E4"; "E3" is the first loudness meter's page.
 constexpr int32_t START_M1 = 3;
@@ -143,10 +161,14 @@ ParamGroupBase* KestrelBall::GetParamGroup(uint8_t type, uint8_t group)
     case Task::PRESET_GAUGE_2:
         if (group == AvocetParamGroupEngGeneral::GROUP)
             return m_meterGroups[static_cast<size_t>(type - Task::PRESET_GAUGE_1)].get();
+        if (group == KestrelParamGroupGauge::GROUP)
+            return &m_gauges[static_cast<size_t>(type - Task::PRESET_GAUGE_1)];
         return nullptr;
-    case Task::PRESET_IN: return &m_input;
-    case Task::PRESET_OUT: return &m_output;
-    // The calibration and dose groups (any group number) come with their pages.
+    // The input, output, calibration and dose groups answer for any group number.
+    case Task::PRESET_IN: return &m_in;
+    case Task::PRESET_OUT: return &m_out;
+    case Task::PRESET_CAL: return &m_cal;
+    case Task::PRESET_DOSE: return &m_dose;
     default: return nullptr;
     }
 }
@@ -227,20 +249,6 @@ bool KestrelBall::CheckFaderParam(FaderAssignment& assignment)
     return false;
 }
 
-KestrelBall::LinkState KestrelBall::GetLinkState() const
-{
-    LinkState link;
-    KestrelSyncTask* task = GetKestrelTask();
-    if (!task)
-        return link;
-    link.running = task->GetComState() == AvocetSyncTask::COMSTATE_RUNNING;
-    link.synchronized = task->IsSynchronized();
-    link.conflict = task->IsVersionConflict();
-    link.retrievalError = task->GetRetrievalError();
-    link.bypassed = task->GetParamValue(SYSTEM, SYSTEM_GROUP, KestrelSyncTask::GetBypassParamId()) == 1;
-    return link;
-}
-
 int32_t KestrelBall::StatusMeterOf(KestrelSyncTask* task, int meter)
 {
     return task ? task->GetMeterValue(STATUS_METERS, meter) : 0;
@@ -275,13 +283,13 @@ int32_t KestrelBall::WarningLevelOf(const LinkState& link, const StatusMeter& st
 int32_t KestrelBall::GetErrorLevel()
 {
     KestrelSyncTask* task = GetKestrelTask();
-    return ErrorLevelOf(GetLinkState(), [task](int n) { return StatusMeterOf(task, n); });
+    return ErrorLevelOf(LinkStateOf(task, Task::GetBypassParamId()), [task](int n) { return StatusMeterOf(task, n); });
 }
 
 int32_t KestrelBall::GetWarningLevel()
 {
     KestrelSyncTask* task = GetKestrelTask();
-    return WarningLevelOf(GetLinkState(), [task](int n) { return StatusMeterOf(task, n); });
+    return WarningLevelOf(LinkStateOf(task, Task::GetBypassParamId()), [task](int n) { return StatusMeterOf(task, n); });
 }
 
 std::string KestrelBall::StartupVersionMessage(bool& newerShown)
@@ -291,7 +299,7 @@ std::string KestrelBall::StartupVersionMessage(bool& newerShown)
         return "";
     return VersionMessage("Kestrel", task->IsVersionConflict(), task->HasNewSoftware(),
                           GetParamValue(SYSTEM, SYSTEM_GROUP, Task::STATUS_VERSION),
-                          GetParamValue(SYSTEM, SYSTEM_GROUP, Task::CONTROL_VERSION), newerShown);
+                          GetParamValue(SYSTEM, SYSTEM_GROUP, Task::CONTROL_VERSION), newerShown, TABLES);
 }
 
 void KestrelBall::OnRemoteLockChanged()

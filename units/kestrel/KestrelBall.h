@@ -2,9 +2,12 @@
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/avocet/AvocetUnitBall.h"
 #include "ui/widgets/FlipPageBall.h"
+#include "units/kestrel/DeviceParamGroupCal.h"
+#include "units/kestrel/DeviceParamGroupDose.h"
 #include "units/kestrel/DeviceParamGroupIn.h"
 #include "units/kestrel/DeviceParamGroupOut.h"
 #include "units/kestrel/KestrelEnginePage.h"
+#include "units/kestrel/KestrelParamGroupGauge.h"
 #include "units/kestrel/KestrelParamGroupRouter.h"
 #include "units/kestrel/KestrelParamGroupSysGlobal.h"
 #include "units/kestrel/KestrelSystemPage.h"
@@ -40,6 +43,8 @@ public:
     static constexpr int32_t NEWER_SOFTWARE = 0x010100;
     static constexpr uint8_t GAUGE_GROUP = 6;
     static constexpr int32_t LOUDNESS_METER = KestrelEnginePage::LOUDNESS_METER;
+    // The tables this program knows (status 24, control 54); the control table decides a conflict first.
+    static constexpr Tables TABLES = {24, 54, true};
 
     explicit KestrelBall(int32_t slot, const char* name);
     ~KestrelBall() override;
@@ -101,14 +106,7 @@ public:
     KestrelSystemPage& GetFramePage() { return m_systemPage; }
     KestrelSyncTask* GetKestrelTask() const;
 
-    // The link's state the levels read; `statusMeter(n)` reads status meter n (kind 0).
-    struct LinkState {
-        bool running = false;
-        bool synchronized = false;
-        bool conflict = false;
-        int32_t retrievalError = 0;
-        bool bypassed = false;   // system 191 is 1
-    };
+    // `statusMeter(n)` reads status meter n (kind 0); the link is bypassed while system 191 is 1.
     using StatusMeter = std::function<int32_t(int)>;
     // 100 while the link is not running; else 0 while bypassed; else 100 when status meter 2, 3, 4
     // or 5 reads 3; else 0.
@@ -127,15 +125,18 @@ protected:
 
 private:
     static int MeterIndex(int engine) { return (engine - METER_ENGINE_FIRST) & 1; }
-    // Read from the task alone: the task's thread asks the levels too.
-    LinkState GetLinkState() const;
     static int32_t StatusMeterOf(KestrelSyncTask* task, int meter);
 
     KestrelParamGroupSysGlobal m_system;
     KestrelParamGroupRouter m_router;
-    DeviceParamGroupIn m_input;
-    DeviceParamGroupOut m_output;
     std::array<std::unique_ptr<AvocetParamGroupEngGeneral>, METER_ENGINES> m_meterGroups;
+    DeviceParamGroupIn m_in;
+    DeviceParamGroupOut m_out;
+    DeviceParamGroupCal m_cal;
+    DeviceParamGroupDose m_dose;
+    // M1 (engine 2, table flag 0) and M2 (engine 3, flag 1).
+    std::array<KestrelParamGroupGauge, METER_ENGINES> m_gauges{
+        KestrelParamGroupGauge(METER_ENGINE_FIRST, 0), KestrelParamGroupGauge(METER_ENGINE_FIRST + 1, 1)};
     std::array<KestrelEnginePage, METER_ENGINES> m_meterPages;
     FlipPageBall m_library;
     KestrelSystemPage m_systemPage;
