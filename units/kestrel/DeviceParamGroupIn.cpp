@@ -19,6 +19,7 @@ constexpr int32_t CHANNEL_SELECT_MAX_96K = 5;   // Left to Back Right
 constexpr int32_t SOURCE_NAME_FIRST = 1886;     // system texts: source v at 1886 + 4v .. 1889 + 4v
 constexpr int32_t SET_NAME_FIRST = 1898;        // speaker set v at 1898 + 4v .. 1901 + 4v
 constexpr int32_t NAME_WORDS = 4;
+constexpr int32_t NAMED_SETS = 3;
 constexpr int32_t DELAY_IN_FRAMES = 1;
 
 constexpr const char* const kSources[] = {"Src1", "Src2", "Src3"};
@@ -294,7 +295,8 @@ std::string DeviceParamGroupIn::GetValueText(DeviceBaseBall* device, const Param
     case SOURCE:
         return userName(SOURCE_NAME_FIRST, SOURCES);
     case SPEAKER_SET:
-        return userName(SET_NAME_FIRST, 4);
+        // The system's texts end with set 3's name: the headphones keep theirs.
+        return userName(SET_NAME_FIRST, NAMED_SETS);
     case DELAY: {
         if (own(DELAY_UNIT) != DELAY_IN_FRAMES) {
             std::snprintf(text, sizeof text, "%.0f ms", static_cast<double>(value));
