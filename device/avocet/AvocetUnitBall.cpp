@@ -364,6 +364,38 @@ void AvocetUnitBall::CheckDialogMode()
         ShowConnectingDialog();
 }
 
+bool AvocetUnitBall::IsPageShown(int32_t pageId)
+{
+    FlipPageBall* page = PageOf(pageId);
+    return page && page->IsVisible();
+}
+
+void AvocetUnitBall::ShowTabPage(int32_t pageId)
+{
+    FlipPageBall* page = PageOf(pageId);
+    if (!page || page->IsVisible())
+        return;
+    for (int32_t other : {LIBRARY_PAGE_ID, SYSTEM_PAGE_ID})
+        if (FlipPageBall* shown = PageOf(other))
+            shown->SetActive(false);
+    for (int engine = 0; engine < GetUnitEngineCount(); ++engine)
+        if (FlipPageBall* shown = PageOf(FIRST_ENGINE_PAGE_ID + engine))
+            shown->SetActive(false);
+    if (pageId >= FIRST_ENGINE_PAGE_ID)
+        SelectEngine(pageId - FIRST_ENGINE_PAGE_ID);
+    page->SetActive(true);
+}
+
+void AvocetUnitBall::FollowEditor(int32_t engine)
+{
+    if (engine != GetSelectedEngine())
+        return;
+    UpdateFaders(0xFF);
+    if (SyncBaseTask* task = GetSyncTask())
+        task->RefreshFaders();
+    RedrawFaderSelector();
+}
+
 bool AvocetUnitBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PAGE_ACTIVE && argument) {
@@ -377,6 +409,15 @@ bool AvocetUnitBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         return true;
     } else if (code == NOTIFY_ACTIVATED && sender) {
         const int32_t id = sender->GetId();
+        if (FlipPageBall* page = PageOf(id); page && sender == &page->Tab()) {
+            const bool engine = id >= FIRST_ENGINE_PAGE_ID;
+            if (!engine)
+                SetFaderSelectorEnabled(false);
+            ShowTabPage(id);
+            if (engine)
+                SetFaderSelectorEnabled(true);
+            return true;
+        }
         // The loudness-log transfer's questions: their answers go into its state word.
         SyncBaseTask* task = GetSyncTask();
         if (task && GetDialogMode() == DIALOG_QUESTION && m_pendingMessages.empty()

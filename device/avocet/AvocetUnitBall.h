@@ -1,5 +1,6 @@
 #pragma once
 #include "device/avocet/AvocetUnitDevice.h"
+#include "ui/widgets/FlipPageBall.h"
 
 #include <cstdint>
 #include <memory>
@@ -79,6 +80,11 @@ public:
 
     // The dialog pass of every tick and of a show.
     void CheckDialogMode();
+    // For a family whose pages answer PageOf: shows the library (1000), the system page (1001) or
+    // an engine's page (1004..), hiding the others; an engine's page selects its engine. Nothing
+    // for the page shown or a page the family lacks.
+    void ShowTabPage(int32_t pageId);
+    bool IsPageShown(int32_t pageId);
     // Sets the unit's reboot word and shows the wait.
     void Reboot();
 
@@ -125,6 +131,12 @@ protected:
     virtual ParamGroupBase* ChangedGroup(uint8_t type, uint8_t group) { return GetParamGroup(type, group); }
     // Executes the latest system and engine recalls of this slot up to `time`.
     void ChaseRecalls(EventRKey* key, Timecode time);
+    // The family's page under tab id `pageId`; null for none (base: the family's tabs are its own).
+    // With pages here, a press of a page's tab shows it, the fader-group selector enabled on the
+    // engine pages only.
+    virtual FlipPageBall* PageOf(int32_t pageId) { (void)pageId; return nullptr; }
+    // After engine `engine`'s editor changed: the faders follow it when the engine is selected.
+    void FollowEditor(int32_t engine);
     // The warning level of a unit whose clock master word is `clockMaster`: 0 while the link is not
     // running; 100 before the unit is read, while it is blocked or its I/O bypass is set, as clock
     // master on the AES board, for a power alarm set to warn, for a sync, alert or signal warning

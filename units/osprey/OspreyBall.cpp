@@ -97,24 +97,9 @@ FlipPageBall* OspreyBall::PageOf(int32_t pageId)
     return nullptr;
 }
 
-bool OspreyBall::IsPageShown(int32_t pageId)
-{
-    FlipPageBall* page = PageOf(pageId);
-    return page && page->IsVisible();
-}
-
 void OspreyBall::ShowPage(int32_t pageId)
 {
-    FlipPageBall* page = PageOf(pageId);
-    if (!page || page->IsVisible())
-        return;
-    m_library.SetActive(false);
-    m_framePage.SetActive(false);
-    for (OspreyEnginePage& engine : m_enginePages)
-        engine.SetActive(false);
-    if (pageId >= FIRST_ENGINE_PAGE_ID)
-        SelectEngine(pageId - FIRST_ENGINE_PAGE_ID);
-    page->SetActive(true);
+    ShowTabPage(pageId);
 }
 
 ParamGroupBase* OspreyBall::FindGroup(uint8_t type, uint8_t group)
@@ -150,14 +135,8 @@ void OspreyBall::SetEngineAlgorithm(int32_t engine, int32_t type)
 {
     if (engine < 0 || engine >= OSPREY_ENGINES)
         return;
-    if (!m_enginePages[static_cast<size_t>(engine)].ShowAlgorithm(type))
-        return;
-    if (engine == GetSelectedEngine()) {
-        UpdateFaders(0xFF);
-        if (SyncBaseTask* task = GetSyncTask())
-            task->RefreshFaders();
-        RedrawFaderSelector();
-    }
+    if (m_enginePages[static_cast<size_t>(engine)].ShowAlgorithm(type))
+        FollowEditor(engine);
 }
 
 void OspreyBall::OnRemoteLockChanged()
@@ -208,22 +187,4 @@ std::string OspreyBall::StartupVersionMessage(bool& newerShown)
     const auto system = [this](int32_t id) { return GetParamValue(SYSTEM, SYSTEM_GROUP, id); };
     return VersionMessage(task->IsVersionConflict(), task->HasOlderTables(), HasNewerSoftware(),
                           system(OspreySyncTask::STATUS_VERSION), system(OspreySyncTask::CONTROL_VERSION), newerShown);
-}
-
-bool OspreyBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    if (code == NOTIFY_ACTIVATED && sender) {
-        const int32_t id = sender->GetId();
-        FlipPageBall* page = PageOf(id);
-        if (page && sender == &page->Tab()) {
-            const bool engine = id >= FIRST_ENGINE_PAGE_ID;
-            if (!engine)
-                SetFaderSelectorEnabled(false);
-            ShowPage(id);
-            if (engine)
-                SetFaderSelectorEnabled(true);
-            return true;
-        }
-    }
-    return AvocetUnitBall::Notify(code, sender, argument);
 }
