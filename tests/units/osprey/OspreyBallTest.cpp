@@ -534,6 +534,35 @@ TEST_F(OspreyBallLink, TheMessagesAfterTheReading)
     }
 }
 
+// The system group's board rows come on the UI thread once a reading is done, and follow the board
+// the unit reports when it comes back with the other one; the channel count follows.
+TEST_F(OspreyBallLink, TheBoardRowsFollowTheBoardOfEachReading)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUnit({"--board", "aes", "--sw-version", "0x010701"}));
+    OspreyParamGroupSysGlobal& system = ball->GetSystemGroup();
+    EXPECT_EQ(system.GetIoKind(), -1);
+    ASSERT_TRUE(PassUntilRead()) << log.All();
+    ball->DistributeChangedParams();
+    EXPECT_EQ(system.GetIoKind(), AvocetParamGroupSysGlobal::IO_AES);
+    ASSERT_NE(system.GetParam(2078), nullptr);
+    EXPECT_EQ(system.GetParam(2078)->GetDef()->name, std::string("AES 15/16"));
+    EXPECT_EQ(system.GetParamMax(ball.get(), 43), 7);
+    ball->InitChannels();
+    EXPECT_EQ(ball->GetChannelCount(), 16);
+    const uint32_t readings = ball->GetOspreyTask()->GetReadingsEnded();
+    EXPECT_EQ(sim.Command("osprey-board sdi").rfind("OK", 0), 0u);
+    ASSERT_TRUE(PassUntil([&] {
+        return ball->GetOspreyTask()->GetReadingsEnded() > readings && ball->GetOspreyTask()->IsRequestDone();
+    })) << log.All();
+    ball->DistributeChangedParams();
+    EXPECT_EQ(system.GetIoKind(), AvocetParamGroupSysGlobal::IO_SDI);
+    EXPECT_EQ(system.GetParam(2078), nullptr);
+    ASSERT_NE(system.GetParam(2079), nullptr);
+    EXPECT_EQ(system.GetParam(2079)->GetDef()->name, std::string("Input Status"));
+    ball->InitChannels();
+    EXPECT_EQ(ball->GetChannelCount(), 8);
+}
+
 // The levels by the unit's status words, with the link running and the unit read.
 TEST_F(OspreyBallLink, ErrorAndWarningLevels)
 {
