@@ -4,20 +4,8 @@
 # and the Osprey's and the Gannet's slots open their balls (the screenshots show them); the frames
 # run but have no slot. A set the demo does not know stops it before anything starts.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+E2E_LIBS=demo_run
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
-if ! unshare -n -p -f --mount-proc /bin/true 2>/dev/null; then
-    echo "SKIP: no network namespace here (the demo's network needs root)"; exit 0
-fi
-need /usr/bin/python3
-LOGS+=("$WORK/demo.out")
-DEMO=""
-FOLDER=""
-# A demo left running when the test fails: its whole group goes, and with it the namespace.
-stop_demo() {
-    [ -n "$DEMO" ] && kill -KILL -- -"$DEMO" 2>/dev/null
-    [ -n "$FOLDER" ] && rm -rf "$FOLDER"
-}
-trap 'stop_demo; e2e_cleanup' EXIT
 
 bash "$SRC/tools/helm_demo.sh" "$HELM" --slots heron,frames >"$WORK/unknown.out" 2>&1 && fail "an unknown set started the demo"
 grep -q "no processor or set 'frames'" "$WORK/unknown.out" || fail "the demo did not name the unknown set"
