@@ -30,14 +30,15 @@ NETWORK_UNITS=("frame:10.77.0.2:Studio_Condor_1:0x00460001:Studio frame:46,47,26
                "heron:10.77.0.4:Hall_Heron_1:0x005C0001:Hall processor:"
                "plover:10.77.0.5:Booth_Plover_1:0x005C0002:Booth processor:"
                "ibis:10.77.0.6:Truck_Ibis_1:0x005C0003:Truck processor:"
-               "osprey:10.77.0.7:Relay_Osprey_1:0x005C0004:Relay up-mixer:")
+               "kestrel:10.77.0.7:Control_Kestrel_1:0x005C0004:Control room monitor:"
+               "osprey:10.77.0.8:Relay_Osprey_1:0x005C0005:Relay up-mixer:")
 # Every processor's short name for --slots, and the sets of eight it knows.
 SLOT_NAMES=("studio:Studio_Condor_1" "stage:Stage_Condor_2" "heron:Hall_Heron_1" "plover:Booth_Plover_1"
-            "ibis:Truck_Ibis_1" "osprey:Relay_Osprey_1" "wren:0007_Wren" "finch:0011_Finch" "egret:0042_Egret"
-            "gannet:0055_Gannet")
-SLOT_SETS=("default:studio,stage,heron,plover,ibis,wren,finch,osprey"
-           "units:heron,plover,ibis,osprey,wren,finch,egret,gannet"
-           "serial:wren,finch,egret,gannet,heron,plover,ibis,osprey")
+            "ibis:Truck_Ibis_1" "kestrel:Control_Kestrel_1" "osprey:Relay_Osprey_1" "wren:0007_Wren"
+            "finch:0011_Finch" "egret:0042_Egret" "gannet:0055_Gannet")
+SLOT_SETS=("default:studio,stage,heron,plover,ibis,kestrel,wren,finch"
+           "units:heron,plover,ibis,kestrel,osprey,wren,finch,gannet"
+           "serial:wren,finch,egret,gannet,heron,plover,kestrel,osprey")
 
 usage() {
     cat <<USAGE
@@ -45,11 +46,11 @@ usage: ./helm.sh demo [--slots SET|NAME,NAME...] [HELM ARGUMENTS...]
 Starts simulated processors and helm beside them, with throwaway settings. All of them run; the
 eight device slots name the processors of --slots, in that order; the others are found but have no
 slot (Setup > Devices > Select gives them one).
-  sets:  default  Studio and Stage frames, Heron, Plover, Ibis, Wren, Finch, Osprey
-         units    Heron, Plover, Ibis, Osprey, Wren, Finch, Egret, Gannet
-         serial   Wren, Finch, Egret, Gannet first, then Heron, Plover, Ibis, Osprey
-  names: studio, stage (Condor frames), heron, plover, ibis, osprey (Avocet units), wren, finch,
-         egret, gannet (System-Exclusive units); at most eight, comma-separated
+  sets:  default  Studio and Stage frames, Heron, Plover, Ibis, Kestrel, Wren, Finch
+         units    Heron, Plover, Ibis, Kestrel, Osprey, Wren, Finch, Gannet
+         serial   Wren, Finch, Egret, Gannet first, then Heron, Plover, Kestrel, Osprey
+  names: studio, stage (Condor frames), heron, plover, ibis, kestrel, osprey (Avocet units), wren,
+         finch, egret, gannet (System-Exclusive units); at most eight, comma-separated
 USAGE
 }
 
@@ -114,7 +115,8 @@ start_network() {
         # A frame answers the frame's own requests (its blocks, presets and meters) on frame.py.
         if [ "$kind" = frame ]; then
             sim=("$SIM/frame.py" --algorithms "$algorithms" --fader-defaults "$SIM/frame_fader_defaults.txt")
-        elif [ "$kind" = heron ] || [ "$kind" = plover ] || [ "$kind" = ibis ] || [ "$kind" = osprey ]; then
+        elif [ "$kind" = heron ] || [ "$kind" = plover ] || [ "$kind" = ibis ] || [ "$kind" = kestrel ] \
+            || [ "$kind" = osprey ]; then
             # The Avocet units answer their whole link: layouts, start-up reads, meters, presets;
             # the inputs of the Heron and the Plover carry moving levels. The Osprey runs software
             # 1.7.1, which needs no notice.

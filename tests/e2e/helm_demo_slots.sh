@@ -1,6 +1,6 @@
 #!/bin/bash
 # "./helm.sh demo --slots units" with this build's helm under Xvfb, as root: the eight slots name
-# the Heron, Plover, Ibis, Osprey, Wren, Finch, Egret and Gannet in that order, every one is found,
+# the Heron, Plover, Ibis, Kestrel, Osprey, Wren, Finch and Gannet in that order, every one is found,
 # and the Osprey's and the Gannet's slots open their balls (the screenshots show them); the frames
 # run but have no slot. A set the demo does not know stops it before anything starts.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
@@ -24,7 +24,7 @@ poll_until 600 has_lines "$FOLDER/SysLog.txt" 'RebuildDeviceSlots\(\): slot [1-8
     || fail "the slots were not all found"
 find_window '^Hv Helm$' 10
 n=0
-for name in Hall_Heron_1 Booth_Plover_1 Truck_Ibis_1 Relay_Osprey_1 0007_Wren 0011_Finch 0042_Egret 0055_Gannet; do
+for name in Hall_Heron_1 Booth_Plover_1 Truck_Ibis_1 Control_Kestrel_1 Relay_Osprey_1 0007_Wren 0011_Finch 0055_Gannet; do
     n=$((n + 1))
     grep -qE "slot $n: $name \\(.*, found\\)" "$FOLDER/SysLog.txt" || fail "slot $n is not $name, found"
 done
@@ -32,8 +32,8 @@ grep -q 'Condor' "$FOLDER/data/Helm/Helm.ini" && fail "a frame has a slot"
 sleep 1
 window_shot "$SHOTS/helm_demo_slots.png"
 
-# The select page's slots (two columns of four): the Osprey's at (20, 400), the Gannet's at (340, 400).
-for slot in "30 400 osprey" "350 400 gannet"; do
+# The select page's slots (two columns of four): the Osprey's at (340, 100), the Gannet's at (340, 400).
+for slot in "350 100 osprey" "350 400 gannet"; do
     read -r x y name <<<"$slot"
     xdotool mousemove $((X + x)) $((Y + y)) click 1
     sleep 1.5

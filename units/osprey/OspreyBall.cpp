@@ -25,11 +25,22 @@ constexpr int32_t ROUTING_FIRST = 95, ROUTES_FIRST = 122, ROUTING_LAST = 171;
 constexpr int32_t LABEL_TEXT_FIRST = 493, LABEL_TEXT_LAST = 661;
 constexpr int32_t SCENE_FIRST = 58;
 constexpr int32_t FADER_WORDS = 8;   // scene and routing words 24..31 refresh the faders, as an engine's do
-constexpr const char* const kEventKinds[] = {"System", "Engine"};
 const AvocetUnitBall::Words kWords = {
-    "Osprey", OspreyBall::NEWER_SOFTWARE, OspreySyncTask::SOFTWARE, AvocetUnitBall::REBOOT,
-    OspreySyncTask::REMOTE_LOCK, SCENE_FIRST, ROUTING_FIRST, ROUTING_LAST, LABEL_TEXT_FIRST, LABEL_TEXT_LAST,
-    kEngineBases, -1, LAST_EVENT_KIND, ROUTES_FIRST, kEventKinds, FADER_WORDS,
+    .family = "Osprey",
+    .newerSoftware = OspreyBall::NEWER_SOFTWARE,
+    .software = OspreySyncTask::SOFTWARE,
+    .reboot = AvocetUnitBall::REBOOT,
+    .remoteLock = OspreySyncTask::REMOTE_LOCK,
+    .sceneFirst = SCENE_FIRST,
+    .routingFirst = ROUTING_FIRST,
+    .routingLast = ROUTING_LAST,
+    .labelFirst = LABEL_TEXT_FIRST,
+    .labelLast = LABEL_TEXT_LAST,
+    .engineBases = kEngineBases,
+    .lastEventKind = LAST_EVENT_KIND,
+    .eventKinds = AvocetUnitBall::SYSTEM_ENGINE_EVENT_KINDS,
+    .routingCountFirst = ROUTES_FIRST,
+    .blockFaderIds = FADER_WORDS,
 };
 
 }  // namespace
@@ -86,7 +97,7 @@ bool OspreyBall::Create(UiBall* root)
     return StartSyncTask(std::make_unique<OspreySyncTask>(this)) && ok;
 }
 
-FlipPageBall* OspreyBall::PageOf(int32_t pageId)
+FlipPageBall* OspreyBall::TabPageOf(int32_t pageId)
 {
     if (pageId == LIBRARY_PAGE_ID)
         return &m_library;
@@ -175,8 +186,8 @@ std::string OspreyBall::VersionMessage(bool conflict, bool olderTables, bool new
                "can go ahead and control the unit.\n\nNot all functions may work as expected and 16 channels\nare not "
                "supported.\n\nPlease check the Halvern website for the latest version.";
     }
-    return AvocetUnitBall::VersionMessage("Osprey", conflict, olderTables, status2000, control0, newerShown, LAYOUT,
-                                          LAYOUT);
+    return AvocetUnitBall::VersionMessage("Osprey", conflict, olderTables, status2000, control0, newerShown,
+                                          Tables{LAYOUT, LAYOUT, false});
 }
 
 std::string OspreyBall::StartupVersionMessage(bool& newerShown)

@@ -85,7 +85,7 @@ protected:
     // The scene, routing and system group 0 have no group here: their changes go to no widget.
     ParamGroupBase* ChangedGroup(uint8_t type, uint8_t group) override { return FindGroup(type, group); }
 
-    FlipPageBall* PageOf(int32_t pageId) override;
+    FlipPageBall* TabPageOf(int32_t pageId) override;
 
 private:
     ParamGroupBase* FindGroup(uint8_t type, uint8_t group);
