@@ -17,11 +17,13 @@
 #include "device/loudness/AlgoGaugeLogPage.h"
 #include "device/params/Param.h"
 #include "device/params/ParamTableGroup.h"
+#include "device/snmp/SnmpView_DevBase.h"
 #include "device/widgets/ParamField.h"
 #include "platform/posix/TickClock.h"
 #include "ui/widgets/DialogBall.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -35,7 +37,6 @@ constexpr uint8_t GENERAL = AvocetParamGroupEngGeneral::GROUP;
 
 // From the first ids of the scene and routing main groups: their entries' stamps and faders.
 constexpr int32_t STAMP_IDS = 24;     // ids first .. first + 23 move the entry's stamp
-constexpr int32_t FADER_IDS = 3;      // of scene and routing: the next three refresh the faders
 constexpr int32_t ENGINE_FADER_OFFSETS = 8;   // engine offsets 24..31
 constexpr int32_t USER_FADER_OFFSET = 26;
 constexpr int32_t ALGORITHM = AvocetParamGroupEngGeneral::ALGORITHM_OFFSET;
@@ -127,6 +128,7 @@ void AvocetUnitBall::DistributeChangedParams()
     int32_t algorithms[ENGINES] = {-1, -1, -1, -1};
     const int32_t sceneFirst = m_words.sceneFirst;
     const int32_t routingFirst = m_words.routingFirst;
+    const int32_t faderIds = m_words.blockFaderIds;
     // What a changed engine selector puts on: the family's one editor, else the selector's value.
     const auto algorithmOf = [this](uint8_t type, int32_t id) {
         return m_words.engineAlgorithm >= 0 ? m_words.engineAlgorithm : GetParamValue(type, GENERAL, id);
@@ -156,11 +158,14 @@ void AvocetUnitBall::DistributeChangedParams()
             }
         } else if (a.type == SCENE && a.group == 0) {
             stamps[SCENE] |= id >= sceneFirst && id < sceneFirst + STAMP_IDS;
-            faders |= id >= sceneFirst + STAMP_IDS && id < sceneFirst + STAMP_IDS + FADER_IDS;
+            faders |= id >= sceneFirst + STAMP_IDS && id < sceneFirst + STAMP_IDS + faderIds;
         } else if (a.type == ROUTING && a.group == 0) {
+            // The block's general words move its stamp and the faders, its routes the count.
+            const int32_t routesFirst = m_words.routingCountFirst >= 0 ? m_words.routingCountFirst : routingFirst;
+            const int32_t generalEnd = routesFirst > routingFirst ? routesFirst : INT32_MAX;
             stamps[ROUTING] |= id >= routingFirst && id < routingFirst + STAMP_IDS;
-            faders |= id >= routingFirst + STAMP_IDS && id < routingFirst + STAMP_IDS + FADER_IDS;
-            routing |= id >= routingFirst && id <= m_words.routingLast;
+            faders |= id >= routingFirst + STAMP_IDS && id < std::min(routingFirst + STAMP_IDS + faderIds, generalEnd);
+            routing |= id >= routesFirst && id <= m_words.routingLast;
         } else if (a.type >= ENGINE_FIRST && a.type < ENGINE_FIRST + GetUnitEngineCount() && a.group == GENERAL) {
             const int engine = a.type - ENGINE_FIRST;
             const int32_t offset = id - EngineBase(engine);
@@ -187,7 +192,7 @@ void AvocetUnitBall::DistributeChangedParams()
         const int32_t key = a.type << 8 | a.group;
         if (key != groupKey) {
             groupKey = key;
-            group = GetParamGroup(a.type, a.group);
+            group = ChangedGroup(a.type, a.group);
         }
         // A marked id without a row has no widget; asking for its parameter may write a line.
         const auto* table = dynamic_cast<const ParamTableGroup*>(group);
@@ -278,6 +283,32 @@ void AvocetUnitBall::ChaseRecalls(EventRKey* key, Timecode time)
     for (uint8_t kind : {SYSTEM_KIND, ENGINE_KIND})
         if (latest[kind] >= 0 && key->GetEvent(latest[kind], event))
             ExecuteEvent(event);
+}
+
+int32_t AvocetUnitBall::UnitWarningLevel(int32_t clockMaster)
+{
+    AvocetSyncTask* task = GetAvocetTask();
+    const LinkState link = LinkStateOf(task, GetIoBypassParam());
+    if (!link.running)
+        return 0;
+    if (!link.synchronized || link.conflict || link.retrievalError != 0 || link.bypassed)
+        return LEVEL_SET;
+    const auto system = [task](int32_t id) { return task->GetParamValue(SYSTEM, SYSTEM_GROUP, id); };
+    if (system(BOARD) == 1 && system(clockMaster) == 1)
+        return LEVEL_SET;
+    const int32_t power = task->GetMeterValue(0, 2);
+    if ((power == 1 || power == 2) && system(ALERT_POWER) == 1)
+        return LEVEL_SET;
+    for (int meter : {3, 4, 5})
+        if (task->GetMeterValue(0, meter) == 2)
+            return LEVEL_SET;
+    return task->GetMeterValue(0, 6) == 1 ? LEVEL_SET : 0;
+}
+
+bool AvocetUnitBall::IsStatusBelowWarning()
+{
+    SnmpView_DevBase* view = GetSnmpView();
+    return view && view->Get(SnmpView::STATUS) < SnmpView_DevBase::STATUS_WARNING;
 }
 
 std::string AvocetUnitBall::VersionMessage(const char* family, bool conflict, bool olderTables, int32_t statusVersion,
@@ -380,6 +411,38 @@ void AvocetUnitBall::CheckDialogMode()
         ShowConnectingDialog();
 }
 
+bool AvocetUnitBall::IsPageShown(int32_t pageId)
+{
+    FlipPageBall* page = TabPageOf(pageId);
+    return page && page->IsVisible();
+}
+
+void AvocetUnitBall::ShowTabPage(int32_t pageId)
+{
+    FlipPageBall* page = TabPageOf(pageId);
+    if (!page || page->IsVisible())
+        return;
+    for (int32_t other : {LIBRARY_PAGE_ID, SYSTEM_PAGE_ID})
+        if (FlipPageBall* shown = TabPageOf(other))
+            shown->SetActive(false);
+    for (int engine = 0; engine < GetUnitEngineCount(); ++engine)
+        if (FlipPageBall* shown = TabPageOf(FIRST_ENGINE_PAGE_ID + engine))
+            shown->SetActive(false);
+    if (pageId >= FIRST_ENGINE_PAGE_ID)
+        SelectEngine(pageId - FIRST_ENGINE_PAGE_ID);
+    page->SetActive(true);
+}
+
+void AvocetUnitBall::FollowEditor(int32_t engine)
+{
+    if (engine != GetSelectedEngine())
+        return;
+    UpdateFaders(0xFF);
+    if (SyncBaseTask* task = GetSyncTask())
+        task->RefreshFaders();
+    RedrawFaderSelector();
+}
+
 bool AvocetUnitBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PAGE_ACTIVE && argument) {
@@ -393,6 +456,15 @@ bool AvocetUnitBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         return true;
     } else if (code == NOTIFY_ACTIVATED && sender) {
         const int32_t id = sender->GetId();
+        if (FlipPageBall* page = TabPageOf(id); page && sender == &page->Tab()) {
+            const bool engine = id >= FIRST_ENGINE_PAGE_ID;
+            if (!engine)
+                SetFaderSelectorEnabled(false);
+            ShowTabPage(id);
+            if (engine)
+                SetFaderSelectorEnabled(true);
+            return true;
+        }
         // The loudness-log transfer's questions: their answers go into its state word.
         SyncBaseTask* task = GetSyncTask();
         if (task && GetDialogMode() == DIALOG_QUESTION && m_pendingMessages.empty()

@@ -1,5 +1,6 @@
 #pragma once
 #include "device/avocet/AvocetUnitDevice.h"
+#include "ui/widgets/FlipPageBall.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,7 @@ public:
     static constexpr int32_t BOARD = 2012;
     static constexpr int32_t SOFTWARE = 2004;
     static constexpr int32_t IO_BYPASS = 59;
+    static constexpr int32_t ALERT_POWER = 26;
     static constexpr int32_t REBOOT = 2002;
     static constexpr uint32_t REBOOT_WAIT_MS = 8000;
     static constexpr int32_t ROUTING_FIRST = 115, ROUTING_LAST = 191;
@@ -72,6 +74,12 @@ public:
         // engines' blocks marked at their own ids.
         std::span<const GeneralBlock> generalBlocks = {};
         std::span<const uint8_t> logGroups = LOG_GROUPS;
+        // The routing ids a change of which moves the routing count (from here to routingLast);
+        // below it lie the routing block's general words. -1: the whole routing range.
+        int32_t routingCountFirst = -1;
+        // Of the scene and routing blocks, the words after the 24 stamp words that refresh the faders
+        // (of the routing block, those before routingCountFirst).
+        int32_t blockFaderIds = 3;
     };
 
     AvocetUnitBall(int32_t deviceType, int32_t slot, const char* name, SnmpViewMaker makeView, const Words& words);
@@ -93,6 +101,11 @@ public:
 
     // The dialog pass of every tick and of a show.
     void CheckDialogMode();
+    // For a family whose pages answer TabPageOf: shows the library (1000), the system page (1001) or
+    // an engine's page (1004..), hiding the others; an engine's page selects its engine. Nothing
+    // for the page shown or a page the family lacks.
+    void ShowTabPage(int32_t pageId);
+    bool IsPageShown(int32_t pageId);
     // Sets the unit's reboot word and shows the wait.
     void Reboot();
 
@@ -155,8 +168,24 @@ protected:
     virtual bool KeepsUserFaders(uint8_t group) const = 0;
     // The family's strip, not yet placed.
     virtual std::unique_ptr<AvocetUnitMonitor> MakeMonitor() = 0;
+    // The group whose widgets hear of a marked change of (type, group); a family whose look-up
+    // warns of a pair without a group answers quietly here. Base: GetParamGroup.
+    virtual ParamGroupBase* ChangedGroup(uint8_t type, uint8_t group) { return GetParamGroup(type, group); }
     // Executes the latest system and engine recalls of this slot up to `time`.
     void ChaseRecalls(EventRKey* key, Timecode time);
+    // The family's page under tab id `pageId`; null for none (base: the family's tabs are its own).
+    // With pages here, a press of a page's tab shows it, the fader-group selector enabled on the
+    // engine pages only.
+    virtual FlipPageBall* TabPageOf(int32_t pageId) { (void)pageId; return nullptr; }
+    // After engine `engine`'s editor changed: the faders follow it when the engine is selected.
+    void FollowEditor(int32_t engine);
+    // The warning level of a unit whose clock master word is `clockMaster`: 0 while the link is not
+    // running; 100 before the unit is read, while it is blocked or its I/O bypass is set, as clock
+    // master on the AES board, for a power alarm set to warn, for a sync, alert or signal warning
+    // (status 3, 4, 5 at 2) or a status 6 of 1; else 0.
+    int32_t UnitWarningLevel(int32_t clockMaster);
+    // The status reporter's device status is below a warning.
+    bool IsStatusBelowWarning();
     // Called first by the family's destructor: the strip reads the family's groups.
     void DestroyMonitor();
     // Software messages wait to be shown, one after another.

@@ -122,11 +122,6 @@ click_root $OK_X $ERROR_OK_Y
 poll_until 50 no_sign_at $ERROR_SIGN || fail "OK did not close the retrieval error"
 
 # The second slot's unit never answers: "Detect" asks again, "Remove" frees the slot.
-click_root $PORTAL
-sleep 0.5
-click_root $SLOT_2
-sleep 0.7
-window_shot "$SHOTS/kestrel_slot_not_detected.png"
-detect_then_remove 2 "$GHOST" "$NAME"
+detect_and_remove "$GHOST" "$SHOTS/kestrel_slot_not_detected.png"
 close_helm "$WORK/helm.out"
 echo "PASS"

@@ -176,11 +176,6 @@ root_shot $PAGE "$WORK/retrieval_error.png"
 click_root $ERROR_OK_X $ERROR_OK_Y
 until_shot $PAGE "$WORK/retrieval_error.png" || fail "OK did not close the retrieval error"
 
-click_root $PORTAL
-sleep 0.5
-click_root $SLOT_2
-sleep 0.7
-window_shot "$SHOTS/plover_slot_not_detected.png"
-detect_then_remove 2 "$GHOST" "$NAME"
+detect_and_remove "$GHOST" "$SHOTS/plover_slot_not_detected.png"
 close_helm "$WORK/helm.out"
 echo "PASS"

@@ -18,6 +18,7 @@
 #include "tests/shell/HostTestEnvironment.h"
 #include "tests/support/ProfileSettings.h"
 #include "tests/support/TestPaths.h"
+#include "tests/shell/UnbuiltFamily.h"
 #include "ui/UiBackground.h"
 #include "ui/UiTickDemand.h"
 #include "ui/widgets/ButtonBall.h"
@@ -943,6 +944,7 @@ TEST(HelmBallSlots, AssigningANameFreesTheSlotThatHeldItAndBothSlotsLogBits)
 
 TEST(HelmBallSlots, RebuildMakesBallsByFamilyKeepsFittingOnesAndBindsFoundDevices)
 {
+    const UnbuiltFamily osprey(DEVICE_OSPREY);   // its slot gets the placeholder
     SlotRoot root;
     HelmBall& helm = root.helm;
     const auto wren = IdentityReply(77, "0007_Wren", "Wren dynamics");

@@ -88,7 +88,7 @@ bool IbisBall::Create(UiBall* root)
     return StartSyncTask(std::make_unique<IbisSyncTask>(this)) && ok;
 }
 
-FlipPageBall* IbisBall::PageOf(int32_t pageId)
+FlipPageBall* IbisBall::TabPageOf(int32_t pageId)
 {
     if (pageId == LIBRARY_PAGE_ID)
         return &m_library;
@@ -99,24 +99,9 @@ FlipPageBall* IbisBall::PageOf(int32_t pageId)
     return nullptr;
 }
 
-bool IbisBall::IsPageShown(int32_t pageId)
-{
-    FlipPageBall* page = PageOf(pageId);
-    return page && page->IsVisible();
-}
-
 void IbisBall::ShowPage(int32_t pageId)
 {
-    FlipPageBall* page = PageOf(pageId);
-    if (!page || page->IsVisible())
-        return;
-    m_library.SetActive(false);
-    m_systemPage.SetActive(false);
-    for (IbisEnginePage& engine : m_enginePages)
-        engine.SetActive(false);
-    if (pageId >= FIRST_ENGINE_PAGE_ID)
-        SelectEngine(pageId - FIRST_ENGINE_PAGE_ID);
-    page->SetActive(true);
+    ShowTabPage(pageId);
 }
 
 ParamGroupBase* IbisBall::GetParamGroup(uint8_t type, uint8_t group)
@@ -148,12 +133,7 @@ void IbisBall::SetEngineAlgorithm(int32_t engine, int32_t type)
     // The unit runs the Chert on every engine: a report of another algorithm keeps its editor.
     if (page.GetAlgorithm() != IbisEnginePage::CHERT)
         page.ShowAlgorithm(type);
-    if (engine == GetSelectedEngine()) {
-        UpdateFaders(0xFF);
-        if (SyncBaseTask* task = GetSyncTask())
-            task->RefreshFaders();
-        RedrawFaderSelector();
-    }
+    FollowEditor(engine);
 }
 
 void IbisBall::GetAlgoFaderParam(AlgoBall* editor, int fader, ParamAddress& address)
@@ -247,20 +227,3 @@ void IbisBall::StopPageWork()
     GetSetupPage().Update().StopWork();
 }
 
-bool IbisBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    if (code == NOTIFY_ACTIVATED && sender) {
-        const int32_t id = sender->GetId();
-        FlipPageBall* page = PageOf(id);
-        if (page && sender == &page->Tab()) {
-            const bool engine = id >= FIRST_ENGINE_PAGE_ID;
-            if (!engine)
-                SetFaderSelectorEnabled(false);
-            ShowPage(id);
-            if (engine)
-                SetFaderSelectorEnabled(true);
-            return true;
-        }
-    }
-    return AvocetUnitBall::Notify(code, sender, argument);
-}

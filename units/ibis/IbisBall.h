@@ -40,7 +40,6 @@ public:
     // The pages, the groups, and the task started over the ball's HvMsg services; the page that the
     // "StartPage" setting names is shown (its engine is not selected).
     bool Create(UiBall* root);
-    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
 
     // DeviceBaseBall.
     ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group) override;
@@ -82,7 +81,6 @@ public:
     // Shows the library (1000), the "Frame" page (1001) or the page of engine 0..2 (1004..1006),
     // hiding the others; an engine's page selects its engine. Nothing for the page shown.
     void ShowPage(int32_t pageId);
-    bool IsPageShown(int32_t pageId);
 
     IbisEnginePage& GetEnginePageOf(int engine) { return m_enginePages[static_cast<size_t>(engine % IBIS_ENGINES)]; }
     IbisParamGroupSysGlobal& GetSystemGroup() { return m_system; }
@@ -99,9 +97,9 @@ protected:
     std::unique_ptr<AvocetUnitMonitor> MakeMonitor() override;
     void StopPageWork() override;
 
-private:
-    FlipPageBall* PageOf(int32_t pageId);
+    FlipPageBall* TabPageOf(int32_t pageId) override;
 
+private:
     IbisParamGroupSysGlobal m_system;
     IbisParamGroupRouter m_router;
     std::array<std::unique_ptr<IbisParamGroupEng>, IBIS_ENGINES> m_engineGroups;

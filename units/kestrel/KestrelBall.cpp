@@ -198,12 +198,7 @@ void KestrelBall::SetEngineAlgorithm(int32_t engine, int32_t type)
     if (engine < METER_ENGINE_FIRST || engine >= METER_ENGINE_FIRST + METER_ENGINES)
         return;
     GetMeterPage(engine).ShowAlgorithm(type);
-    if (engine == GetSelectedEngine()) {
-        UpdateFaders(0xFF);
-        if (SyncBaseTask* task = GetSyncTask())
-            task->RefreshFaders();
-        RedrawFaderSelector();
-    }
+    FollowEditor(engine);
 }
 
 void KestrelBall::GetFaderParam(int fader, FaderAssignment& assignment)
