@@ -388,7 +388,9 @@ bool Remote::GPIPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const U
         {{x, y, left, h}, "GPI 1 - Scene Recall", gpi1},
         {{half + 5, y, right, h}, "GPI 2 - Processing Control", all ? kGpi2 : std::span<const PagePlace>{}},
         {{x, y + row, left, h}, "GPI 3 - Resetting",
-         !all ? std::span<const PagePlace>{} : m_rules.resetEnable >= 0 ? kGpi3 : kGpi3Shown},
+         !all                       ? std::span<const PagePlace>{}
+         : m_rules.resetEnable >= 0 ? std::span<const PagePlace>(kGpi3)
+                                    : std::span<const PagePlace>(kGpi3Shown)},
         {{half + 5, y + row, right, h}, "GPI 4 - Logging", all ? kGpi4 : std::span<const PagePlace>{}},
     };
     for (const PagePanel& panel : panels)

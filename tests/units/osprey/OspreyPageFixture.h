@@ -7,6 +7,7 @@
 #include "tests/device/DeviceTestKit.h"
 #include "tests/device/avocet/RecordingUnitBall.h"
 #include "tests/ui/widgets/KitFixture.h"
+#include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 #include "units/osprey/OspreyBall.h"
 #include "units/osprey/OspreySyncTask.h"
@@ -27,6 +28,8 @@ protected:
         root.Resize(660, 730);   // the window of six fader strips
         ASSERT_TRUE(ball.Create(&root));
         ball.SetVisible(true);
+        // The slot is shown as the shell shows it: the ball starts on its "Frame" page.
+        ball.Notify(NOTIFY_PAGE_ACTIVE, &root, 1);
     }
     void TearDown() override
     {

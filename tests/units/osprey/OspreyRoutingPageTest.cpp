@@ -137,9 +137,11 @@ TEST_F(OspreyRoutingTest, EightChannelsKeepTheUnitsNumbers)
     Tick(page);
     EXPECT_EQ(ball.controller[4], 12) << "shown as source 12";
     ball.writes.clear();
+    MoveFader(4, 5, 24);
+    Tick(page);
     MoveFader(4, 12, 24);
     Tick(page);
-    EXPECT_EQ(ball.writes, (std::vector<W>{{2, 0, OUT + 2, 12}})) << "and written back as 12";
+    EXPECT_EQ(ball.writes, (std::vector<W>{{2, 0, OUT + 2, 5}, {2, 0, OUT + 2, 12}})) << "and written back as 12";
 }
 
 TEST_F(OspreyRoutingTest, TheLockRefusesAChangeAndTheFadersGoBack)

@@ -99,9 +99,8 @@ protected:
 
 TEST_F(OspreySystemTest, TheFramesPagesComeAtTheirFirstShowAndFollowTheChannelCount)
 {
-    EXPECT_EQ(Frame().GetRoutingPage(), nullptr);
+    // The ball starts on the "Frame" page, whose first show made the routing page.
     Configure(0, false);
-    ball.ShowPage(OspreyBall::SYSTEM_PAGE_ID);
     OspreyRoutingPage* routing = Frame().GetRoutingPage();
     ASSERT_NE(routing, nullptr);
     EXPECT_TRUE(routing->IsVisible()) << "the first show shows routing";
@@ -113,8 +112,8 @@ TEST_F(OspreySystemTest, TheFramesPagesComeAtTheirFirstShowAndFollowTheChannelCo
     EXPECT_TRUE(system.Status().IsVisible());
     ASSERT_NE(system.IO(), nullptr);
     ASSERT_NE(system.Remote(), nullptr);
-    EXPECT_EQ(system.IO()->Board()->GetId(), AvocetIOPage::ID_SDI);
-    EXPECT_EQ(system.IO()->Dither()->GetId(), AvocetIOPage::ID_SDI_DITHER);
+    EXPECT_EQ(system.IO()->Board()->Tab().GetId(), AvocetIOPage::ID_SDI);
+    EXPECT_EQ(system.IO()->Dither()->Tab().GetId(), AvocetIOPage::ID_SDI_DITHER);
     system.IO()->Tab().SendNotify(NOTIFY_ACTIVATED, 0);
 
     // The unit turns to an AES board with newer software: 16 channels, the I/O page still shown.
@@ -126,8 +125,8 @@ TEST_F(OspreySystemTest, TheFramesPagesComeAtTheirFirstShowAndFollowTheChannelCo
     ASSERT_NE(system.IO(), nullptr);
     EXPECT_TRUE(system.IO()->IsVisible()) << "the shown tab stays";
     EXPECT_EQ(system.IO()->GetBuiltChannels(), 16);
-    EXPECT_EQ(system.IO()->Board()->GetId(), AvocetIOPage::ID_AES);
-    EXPECT_EQ(system.IO()->Dither()->GetId(), AvocetIOPage::ID_AES_DITHER);
+    EXPECT_EQ(system.IO()->Board()->Tab().GetId(), AvocetIOPage::ID_AES);
+    EXPECT_EQ(system.IO()->Dither()->Tab().GetId(), AvocetIOPage::ID_AES_DITHER);
     EXPECT_EQ(system.IO()->Board()->GroupLampCount(), 8);
     EXPECT_EQ(FieldIds(system.IO()->Dither()).size(), 8u) << "50..57";
     EXPECT_FALSE(system.Remote()->Sdi().Tab().IsVisible()) << "no SDI tab on AES";
