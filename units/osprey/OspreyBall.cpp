@@ -155,6 +155,11 @@ void OspreyBall::OnRemoteLockChanged()
         routing->UpdateGpiLock();
 }
 
+const char* OspreyBall::GetAlgorithmName(int32_t algorithm)
+{
+    return algorithm == OspreyEnginePage::SPINEL ? "Spinel" : AvocetUnitBall::GetAlgorithmName(algorithm);
+}
+
 void OspreyBall::StopPageWork()
 {
     m_framePage.GetSystemPage().Setup().Update().StopWork();

@@ -47,6 +47,9 @@ public:
     int32_t GetWarningLevel() override;
     bool HasLoudnessLog(int) override { return false; }
     int32_t GetIoBypassParam() override { return UNIT_STATUS; }
+    // "Spinel" for the Spinel's algorithm number (the shared table holds another family's name
+    // there); the shared table's name for any other.
+    const char* GetAlgorithmName(int32_t algorithm) override;
 
     // AvocetDevice.
     int32_t GetEngineCount() override { return OSPREY_ENGINES; }

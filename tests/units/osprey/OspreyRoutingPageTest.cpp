@@ -58,6 +58,7 @@ TEST_F(OspreyRoutingTest, TwoEnginesWithTheOspreysIdsAndMeters)
         engineButtons += dynamic_cast<AvocetRouteEngineButton*>(page.GetChild(i)) != nullptr ? 1 : 0;
     EXPECT_EQ(engineButtons, 2) << "no buttons for engines the unit has not";
     EXPECT_EQ(page.GetEngineButton(1).GetGeneralBase(), 387);
+    EXPECT_STREQ(ball.GetAlgorithmName(1), "Spinel") << "the engine buttons' name of the Spinel";
     EXPECT_EQ(page.GetEngineBlock(1).GetOutputCount(), 8);
     EXPECT_EQ(page.GetInputBlock().GetChannelCount(), 16);
     EXPECT_EQ(AvocetUnitRouteIOBlock::RouterMeterOf(AvocetRouteIOBlock::OUTPUT_BLOCK, 9), 26) << "outputs 9..16: 25..32";
