@@ -100,6 +100,7 @@ void OnScreen(benchmark::State& state, void (*run)(benchmark::State&, Ball&))
         Ball ball(0, Ball::BENCH_NAME);
         ball.Create(&root);
         ball.SetVisible(true);
+        ball.Notify(NOTIFY_PAGE_ACTIVE, &root, 1);   // the slot shown, as the shell shows it
         run(state, ball);
         ball.Shutdown();
     }
