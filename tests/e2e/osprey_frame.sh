@@ -23,6 +23,7 @@ CALIBRATE3="463 336"; SET_HI="381 263"; COVER_OK="563 332"
 LOWER_INPUTS=130x60+72+250   # below the 8-channel input block: rows 10..14 of a 16-channel one
 LOCK_FIELD=115x25+271+106    # the status page's "Lock" in its "Clock" panel
 SDI_TAB=52x52+122+291        # the remote page's fifth tab
+SCENE_PANEL=200x50+200+78    # the remote page's "Scene Recall" panel
 
 ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; settle; }
@@ -116,12 +117,14 @@ unit_saw 'gpi 3 hi-threshold = 4100'
 click_root $COVER_OK
 click_root $SUB1
 settle
+root_shot $SCENE_PANEL "$WORK/scene_panel.png"
 
 # An AES board while the unit runs, whose newer software: 16 channels; the remote page stays shown
 # without its SDI tab, the I/O page is the AES board's, the routing diagram has 16 rows.
 ctl osprey-config board=aes sw=0x010800 >/dev/null || fail "osprey-config refused"
 until_shot $SDI_TAB "$WORK/sdi_tab.png" || fail "the remote page kept its SDI tab on an AES board"
 window_shot "$SHOTS/osprey_frame_remote_aes.png"
+! shot_differs $SCENE_PANEL "$WORK/scene_panel.png" || fail "the remote page did not stay shown"
 click_root $IO_TAB
 settle
 window_shot "$SHOTS/osprey_frame_io_aes16.png"

@@ -264,6 +264,30 @@ TEST_F(OspreySystemTest, BoardPagesUseTheOspreysWords)
     }
 }
 
+TEST_F(OspreySystemTest, TheLockLampFollowsTheBoardOnTheOspreysWords)
+{
+    const struct { const char* name; int32_t board, lock, clock, bypass; UiColor lamp; } cases[] = {
+        {"SDI locked", 0, 2, 0, 0, G},
+        {"SDI freewheel", 0, 3, 0, 0, G},
+        {"SDI no lock", 0, 1, 0, 0, R},
+        {"SDI relay bypass", 0, 2, 0, 1, A},
+        {"AES freewheel", 1, 3, 0, 0, R},
+        {"AES on its internal clock", 1, 2, 1, 0, A},
+        {"AES locked on an input", 1, 2, 0, 0, G},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        System(OspreySystemPage::P_LOCK, c.lock);
+        System(OspreySystemPage::P_CLOCK_MASTER, c.clock);
+        System(OspreySystemPage::P_BYPASS, c.bypass);
+        Board& page = OpenBoard(c.board);
+        page.UpdateInputIndicator();
+        ASSERT_NE(page.InputLamp(), nullptr);
+        EXPECT_EQ(page.InputLamp()->m_indicatorColor, c.lamp);
+        ball.ShowPage(OspreyBall::LIBRARY_PAGE_ID);
+    }
+}
+
 TEST_F(OspreySystemTest, AdvancedAsksBeforeTurningOffAndTheOptionEndsTheBypass)
 {
     const struct { const char* name; int32_t board; std::vector<W> writes; } cases[] = {
