@@ -47,11 +47,9 @@ public:
     int32_t GetWarningLevel() override;
     bool HasLoudnessLog(int) override { return false; }
     int32_t GetIoBypassParam() override { return UNIT_STATUS; }
-    // "Spinel" for the Spinel's algorithm number (the shared table holds another family's name
-    // there); the shared table's name for any other.
-    const char* GetAlgorithmName(int32_t algorithm) override;
-
     // AvocetDevice.
+    // "Spinel", the unit's only algorithm (1); "Empty" for any other.
+    const char* GetAlgorithmName(int32_t algorithm) override;
     int32_t GetEngineCount() override { return OSPREY_ENGINES; }
     uint8_t GetLibraryButtonType2() override { return 1; }
     uint8_t GetLibraryButtonType3() override { return 2; }
@@ -90,9 +88,12 @@ protected:
     std::unique_ptr<AvocetUnitMonitor> MakeMonitor() override;
     // The update page's work ends before the task does.
     void StopPageWork() override;
+    // The scene, routing and system group 0 have no group here: their changes go to no widget.
+    ParamGroupBase* ChangedGroup(uint8_t type, uint8_t group) override { return FindGroup(type, group); }
 
 private:
     FlipPageBall* PageOf(int32_t pageId);
+    ParamGroupBase* FindGroup(uint8_t type, uint8_t group);
 
     OspreyParamGroupSysGlobal m_system;
     std::array<std::unique_ptr<OspreyParamGroupEngGeneral>, OSPREY_ENGINES> m_engineGeneral;

@@ -2,6 +2,7 @@
 
 #include "device/AlgoBall.h"
 #include "device/avocet/AvocetAlgoNoneBall.h"
+#include "units/osprey/OspreySyncTask.h"
 
 namespace {
 
@@ -16,7 +17,12 @@ OspreyEnginePage::OspreyEnginePage() : AvocetUnitEnginePage(kLayout) {}
 
 OspreyEnginePage::~OspreyEnginePage() = default;
 
-std::unique_ptr<AlgoBall> OspreyEnginePage::MakeEditor(int32_t)
+std::unique_ptr<AlgoBall> OspreyEnginePage::MakeEditor(int32_t type)
 {
-    return std::make_unique<AvocetAlgoNoneBall>(GetEngine());
+    const int32_t engine = GetEngine();
+    if (type != SPINEL)
+        return std::make_unique<AvocetAlgoNoneBall>(engine);
+    // The Spinel's name over the engine until its editor comes.
+    return std::make_unique<AvocetAlgoNoneBall>(engine, static_cast<uint8_t>(OspreySyncTask::PRESET_ENGINE_1 + engine),
+                                                static_cast<uint8_t>(SPINEL), "Spinel");
 }

@@ -8,7 +8,7 @@ class AlgoBall;
 
 // The page of one of the Osprey's two engines ("E1", "E2"): the four-engine units' engine page with
 // the "Controlled by GPI" cover while the unit's remote lock (2046) is set. Until the Spinel has its
-// editor every algorithm shows the empty one. UI thread only.
+// editor the empty one stands in, titled "Spinel" while the engine runs it. UI thread only.
 class OspreyEnginePage : public AvocetUnitEnginePage {
 public:
     static constexpr int32_t SPINEL = 1;
