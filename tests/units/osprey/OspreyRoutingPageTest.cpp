@@ -4,6 +4,7 @@
 #include "units/osprey/OspreyRoutingPage.h"
 
 #include "platform/posix/TickClock.h"
+#include "tests/device/avocet/AvocetTextWords.h"
 #include "tests/units/osprey/OspreyPageFixture.h"
 #include "ui/UiNotify.h"
 #include "units/osprey/OspreySystemPage.h"
@@ -59,6 +60,13 @@ TEST_F(OspreyRoutingTest, TwoEnginesWithTheOspreysIdsAndMeters)
     EXPECT_EQ(engineButtons, 2) << "no buttons for engines the unit has not";
     EXPECT_EQ(page.GetEngineButton(1).GetGeneralBase(), 387);
     EXPECT_STREQ(ball.GetAlgorithmName(1), "Spinel") << "the engine buttons' name of the Spinel";
+    // The title is the scene's name, at scene ids 59..66.
+    std::vector<uint32_t> words;
+    avocettest::PutText(words, "Main Hall", 8);
+    for (size_t k = 0; k < words.size(); ++k)
+        Report(1, 0, 59 + static_cast<int32_t>(k), static_cast<int32_t>(words[k]));
+    page.UpdateTitle();
+    EXPECT_EQ(page.GetTitle().Text(), "Main Hall");
     EXPECT_EQ(page.GetEngineBlock(1).GetOutputCount(), 8);
     EXPECT_EQ(page.GetInputBlock().GetChannelCount(), 16);
     EXPECT_EQ(AvocetUnitRouteIOBlock::RouterMeterOf(AvocetRouteIOBlock::OUTPUT_BLOCK, 9), 26) << "outputs 9..16: 25..32";
