@@ -33,8 +33,27 @@ DeviceBaseBall* MakeOwn(const FamilyRecord&, UiBall* root, int32_t slot, const c
 
 }  // namespace
 
+// A family's record without its factory for the scope's length: every family has its factory,
+// so the placeholder's path is shown on one taken away.
+class WithoutFactory {
+public:
+    explicit WithoutFactory(int32_t type) : m_bare(*FamilyTable::Find(type))
+    {
+        m_bare.factory = nullptr;
+        m_old = FamilyTable::Replace(&m_bare);
+    }
+    ~WithoutFactory() { FamilyTable::Replace(m_old); }
+    WithoutFactory(const WithoutFactory&) = delete;
+    WithoutFactory& operator=(const WithoutFactory&) = delete;
+
+private:
+    FamilyRecord m_bare;
+    const FamilyRecord* m_old = nullptr;
+};
+
 TEST(FamilyTable, FamiliesWithoutTheirFactoryGetThePlaceholder)
 {
+    const WithoutFactory bare(DEVICE_OSPREY);
     HelmBall helm(HelmBall::HW_DESKTOP, nullptr);
     ASSERT_TRUE(helm.Create(10, 0, 0, 640, 480, 0, true, nullptr));
     const struct { int32_t type; const char* family; } families[] = {

@@ -9,6 +9,7 @@
 #include "device/DeviceBaseBall.h"
 #include "device/widgets/PositionViewBall.h"
 #include "shell/DebugLineRing.h"
+#include "shell/FamilyTable.h"
 #include "shell/HelmDeviceBall.h"
 #include "shell/HostBall.h"
 #include "shell/MemorySettings.h"
@@ -943,6 +944,14 @@ TEST(HelmBallSlots, AssigningANameFreesTheSlotThatHeldItAndBothSlotsLogBits)
 
 TEST(HelmBallSlots, RebuildMakesBallsByFamilyKeepsFittingOnesAndBindsFoundDevices)
 {
+    // The Osprey's record without its factory: a family the program cannot open gets the placeholder.
+    FamilyRecord bare = *FamilyTable::Find(DEVICE_OSPREY);
+    bare.factory = nullptr;
+    const FamilyRecord* osprey = FamilyTable::Replace(&bare);
+    struct Restore {
+        const FamilyRecord* old;
+        ~Restore() { FamilyTable::Replace(old); }
+    } restore{osprey};
     SlotRoot root;
     HelmBall& helm = root.helm;
     const auto wren = IdentityReply(77, "0007_Wren", "Wren dynamics");
