@@ -1,6 +1,8 @@
 #include "device/avocet/AvocetUnitFramePage.h"
 
 #include "device/avocet/AvocetSyncTask.h"
+#include "device/avocet/AvocetSystemContainer.h"
+#include "device/avocet/AvocetSystemPlaces.h"
 #include "device/avocet/AvocetUnitBall.h"
 #include "device/avocet/AvocetUnitRoutingPage.h"
 #include "platform/posix/SysLog.h"
@@ -98,6 +100,14 @@ bool AvocetUnitFramePage::Tick(uint32_t count, uint32_t now)
     }
     m_readingDone = done;
     return AvocetTabbedPage::Tick(count, now);
+}
+
+void AvocetUnitFramePage::OnConfiguration(int32_t channels)
+{
+    if (m_device)
+        SystemContainer().ApplyConfiguration(
+            channels, m_device->GetParamValue(avocet_places::SYSTEM_TYPE, avocet_places::SYSTEM_GROUP,
+                                              avocet_places::P_BOARD));
 }
 
 void AvocetUnitFramePage::ApplyConfiguration()

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+class AvocetSystemContainer;
 class AvocetUnitBall;
 class ButtonBall;
 class DeviceBaseBall;
@@ -46,12 +47,13 @@ protected:
     bool CreateFrame(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect, UiBall* parent,
                      const TabLampWords& lamps = FOUR_ENGINE_LAMPS);
     AvocetUnitBall* Device() const { return m_device; }
-    virtual FlipPageBall& SystemContainer() = 0;
+    virtual AvocetSystemContainer& SystemContainer() = 0;
     virtual std::unique_ptr<AvocetUnitRoutingPage> MakeRouting() = 0;
     // A word that moves when the unit's configuration changed within a reading (none: 0).
     virtual uint32_t ConfigurationWord() { return 0; }
-    // After the channel table was set up again: the family's pages made for `channels` or another board.
-    virtual void OnConfiguration(int32_t channels) { (void)channels; }
+    // After the channel table was set up again: the I/O page made again for another channel count
+    // or board, the remote page for another board.
+    virtual void OnConfiguration(int32_t channels);
 
 private:
     bool MakeRoutingPage();

@@ -44,10 +44,3 @@ uint32_t HeronSystemPage::ConfigurationWord()
     return task ? task->GetConfigChangeCount() : 0;
 }
 
-void HeronSystemPage::OnConfiguration(int32_t channels)
-{
-    if (!m_device)
-        return;
-    m_system.ApplyConfiguration(channels, m_device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_BOARD));
-}
-

@@ -58,9 +58,3 @@ uint32_t OspreySystemPage::ConfigurationWord()
     const bool aes = device->GetParamValue(P::SYSTEM_TYPE, P::SYSTEM_GROUP, P::P_BOARD) == 1;
     return (aes ? 2u : 0u) | (device->HasNewerSoftware() ? 1u : 0u);
 }
-
-void OspreySystemPage::OnConfiguration(int32_t channels)
-{
-    if (AvocetUnitBall* device = Device())
-        m_system.ApplyConfiguration(channels, device->GetParamValue(P::SYSTEM_TYPE, P::SYSTEM_GROUP, P::P_BOARD));
-}

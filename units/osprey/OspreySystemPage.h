@@ -49,12 +49,10 @@ public:
     }
 
 protected:
-    FlipPageBall& SystemContainer() override { return m_system; }
+    AvocetSystemContainer& SystemContainer() override { return m_system; }
     std::unique_ptr<AvocetUnitRoutingPage> MakeRouting() override;
     // Moves with the unit's board and whether its software is newer: both decide the channel count.
     uint32_t ConfigurationWord() override;
-    // The I/O page made again for another channel count or board, the remote page for another board.
-    void OnConfiguration(int32_t channels) override;
 
 private:
     SystemPage m_system;

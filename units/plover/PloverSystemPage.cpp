@@ -1,7 +1,6 @@
 #include "units/plover/PloverSystemPage.h"
 
 #include "device/avocet/AvocetSystemPlaces.h"
-#include "device/avocet/AvocetUnitBall.h"
 #include "units/plover/PloverRoutingPage.h"
 
 namespace {
@@ -31,11 +30,4 @@ bool PloverSystemPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_
 std::unique_ptr<AvocetUnitRoutingPage> PloverSystemPage::MakeRouting()
 {
     return std::make_unique<PloverRoutingPage>();
-}
-
-void PloverSystemPage::OnConfiguration(int32_t channels)
-{
-    if (AvocetUnitBall* device = Device())
-        m_system.ApplyConfiguration(channels, device->GetParamValue(avocet_places::SYSTEM_TYPE,
-                                                                    avocet_places::SYSTEM_GROUP, avocet_places::P_BOARD));
 }
