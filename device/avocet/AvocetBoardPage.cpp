@@ -108,24 +108,29 @@ AvocetBoardPage::~AvocetBoardPage()
 
 int32_t AvocetBoardPage::AdvancedParam() const
 {
+    return m_io.Of(AdvancedWord());
+}
+
+int32_t AvocetBoardPage::AdvancedWord() const
+{
     return m_board == Controls::BOARD_AES ? P_AES_ADVANCED : P_SDI_ADVANCED;
 }
 
 int32_t AvocetBoardPage::Word(int32_t id)
 {
-    return m_device ? m_device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, id) : 0;
+    return m_device ? m_device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, m_io.Of(id)) : 0;
 }
 
 void AvocetBoardPage::Write(int32_t id, int32_t value)
 {
     if (m_device)
-        m_device->ChangeParamValue(SYSTEM_TYPE, SYSTEM_GROUP, id, value);
+        m_device->ChangeParamValue(SYSTEM_TYPE, SYSTEM_GROUP, m_io.Of(id), value);
 }
 
 AvocetIoControls::Words AvocetBoardPage::ReadWords()
 {
     Controls::Words words;
-    words.advanced = Word(AdvancedParam());
+    words.advanced = Word(AdvancedWord());
     words.option = Word(P_BYPASS_OPTION);
     words.bypass = Word(P_BYPASS);
     words.word58 = Word(P_WORD58);
@@ -140,15 +145,17 @@ bool AvocetBoardPage::CreatePage(int32_t id, const char* tabText, int32_t tabX, 
     const BoardLayout& layout = kLayouts[aes ? 1 : 0];
     bool ok = AddPage(id, tabText, tabX, tabY, AvocetTabbedPage::LEAF_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
     ParamGroupBase* system = m_device ? m_device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
-    const PagePanel input = {{10, 10, 0, 175}, layout.inputTitle, layout.input};
-    const PagePanel advanced = {{10, 180, 0, 0}, layout.advancedTitle, layout.advanced};
+    const std::vector<PagePlace> inputPlaces = P::Numbered(layout.input, m_io);
+    const std::vector<PagePlace> advancedPlaces = P::Numbered(layout.advanced, m_io);
+    const PagePanel input = {{10, 10, 0, 175}, layout.inputTitle, inputPlaces};
+    const PagePanel advanced = {{10, 180, 0, 0}, layout.advancedTitle, advancedPlaces};
     PanelBall* inputPanel = nullptr;
     PanelBall* advancedPanel = nullptr;
     ok = BuildPanel(this, system, input, &inputPanel) && ok;
     ok = BuildPanel(this, system, advanced, &advancedPanel) && ok;
     const bool option = m_optionField && Controls::OptionExists(Word(P_WORD58));
     if (option && advancedPanel)
-        ok = BuildPlaces(advancedPanel, system, layout.option) && ok;
+        ok = BuildPlaces(advancedPanel, system, P::Numbered(layout.option, m_io)) && ok;
     m_lock = dynamic_cast<ParamWarnIndicator*>(FindPlace(this, P::ID_INPUT_LAMP));
     m_option = dynamic_cast<ParamField*>(FindPlace(this, P::ID_BYPASS_OPTION));
     for (size_t k = 0; k < layout.advanced.size(); ++k)
@@ -185,7 +192,7 @@ bool AvocetBoardPage::CreatePage(int32_t id, const char* tabText, int32_t tabX, 
         ParamLink& link = m_links[static_cast<size_t>(i)];
         link.SetOwner(this);
         if (system)
-            link.Bind(system->GetParam(P_FIRST_INPUT_STATE + i + (aes ? 0 : 1)));
+            link.Bind(system->GetParam(m_io.Of(P_FIRST_INPUT_STATE + i + (aes ? 0 : 1))));
     }
     ParamLink& lockLink = m_links[static_cast<size_t>(lamps)];
     ParamLink& clockLink = m_links[static_cast<size_t>(lamps) + 1];
@@ -195,12 +202,12 @@ bool AvocetBoardPage::CreatePage(int32_t id, const char* tabText, int32_t tabX, 
     m_bypassLink.SetOwner(this);
     m_advancedLink.SetOwner(this);
     if (system) {
-        lockLink.Bind(system->GetParam(P::P_LOCK));
+        lockLink.Bind(system->GetParam(m_io.Of(P::P_LOCK)));
         if (aes)
-            clockLink.Bind(system->GetParam(P_CLOCK_MASTER));
+            clockLink.Bind(system->GetParam(m_io.Of(P_CLOCK_MASTER)));
         if (option)
-            m_optionLink.Bind(system->GetParam(P_BYPASS_OPTION));
-        m_bypassLink.Bind(system->GetParam(P_BYPASS));
+            m_optionLink.Bind(system->GetParam(m_io.Of(P_BYPASS_OPTION)));
+        m_bypassLink.Bind(system->GetParam(m_io.Of(P_BYPASS)));
         m_advancedLink.Bind(system->GetParam(AdvancedParam()));
     }
     if (advancedPanel) {
@@ -272,7 +279,7 @@ bool AvocetBoardPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
                 m_dialog.Show(this, false, DialogBall::ID_YES, DialogBall::ID_NO);
                 m_asking = true;
             } else {
-                Write(AdvancedParam(), 1);
+                Write(AdvancedWord(), 1);
                 UpdateAdvancedControls();
                 UpdateControls();
             }
@@ -288,7 +295,7 @@ bool AvocetBoardPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             m_asking = false;
             m_dialog.Detach();
             if (id == DialogBall::ID_YES) {
-                Write(AdvancedParam(), 0);
+                Write(AdvancedWord(), 0);
                 // Advanced off takes the relay bypass with it.
                 Write(P_BYPASS, 0);
                 if (aes)
@@ -302,10 +309,10 @@ bool AvocetBoardPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     } else if (code == NOTIFY_PARAM_CHANGED && sender == this) {
         const auto* param = reinterpret_cast<const Param*>(argument);
         const int32_t id = param ? param->GetId() : -1;
-        if (id == P_BYPASS) {
+        if (id == m_io.Of(P_BYPASS)) {
             UpdateControls();
             UpdateInputIndicator();
-        } else if (id == P_BYPASS_OPTION) {
+        } else if (id == m_io.Of(P_BYPASS_OPTION)) {
             if (Word(P_BYPASS_OPTION) == 0 && Word(P_BYPASS) != 0)
                 Write(P_BYPASS, 0);
             UpdateControls();

@@ -38,14 +38,15 @@ bool AvocetIOPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRe
     m_channels = device ? device->GetChannelCount() : 0;
     m_board = device ? device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_BOARD) : 0;
     const bool aes = m_board == Controls::BOARD_AES;
-    m_boardPage = std::make_unique<AvocetBoardPage>(aes ? Controls::BOARD_AES : Controls::BOARD_SDI, m_optionField);
+    m_boardPage = std::make_unique<AvocetBoardPage>(aes ? Controls::BOARD_AES : Controls::BOARD_SDI, m_optionField, m_io);
     ok = m_boardPage->CreatePage(aes ? ID_AES : ID_SDI, aes ? "AES" : "SDI", TAB_X, TabY(0), SubPageRect(), this) && ok;
     m_dither = std::make_unique<FlipPageBall>();
     ok = m_dither->AddPage(aes ? ID_AES_DITHER : ID_SDI_DITHER, "Dither", TAB_X, TabY(1), AvocetTabbedPage::LEAF_TAB_STYLE,
                            COLOR_BACKGROUND, SubPageRect(), this) && ok;
     ParamGroupBase* system = device ? device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
     const PagePanel& dither = !aes ? kSdiDitherPanel : m_channels == 16 ? P::kAesDither16 : P::kAesDither8;
-    ok = BuildPanel(m_dither.get(), system, dither) && ok;
+    const std::vector<PagePlace> places = P::Numbered(dither.places, m_io);
+    ok = BuildPanel(m_dither.get(), system, {dither.rect, dither.title, places}) && ok;
     m_boardPage->SetActive(true);
     return ok;
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int32_t kBases[AvocetParamGroupEngGeneral::ENGINES] = {318, 456, 192, 255};
+constexpr auto& kBases = AvocetParamGroupEngGeneral::BASES;
 
 constexpr auto& kEngineRows = AvocetParamGroupEngGeneral::ROWS;
 static_assert(CheckParamTable(kEngineRows, AvocetParamGroupEngGeneral::GROUP));

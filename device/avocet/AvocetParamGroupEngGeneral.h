@@ -12,6 +12,8 @@ public:
     static constexpr int ENGINES = 4;
     static constexpr int32_t ALGORITHM_OFFSET = 25;
     static constexpr int32_t BLOCK_IDS = 34;
+    // The first id of each engine's block.
+    static constexpr int32_t BASES[ENGINES] = {318, 456, 192, 255};
 
     // Unnamed words the unit keeps per engine; the fader assignments may be cleared to -1. A family
     // whose engine group holds these words beside its algorithm's joins them to its own rows.

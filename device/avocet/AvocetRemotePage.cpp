@@ -23,7 +23,7 @@ using avocet_places::P_BOARD;
 using Cal = Remote::CalPage;
 
 constexpr int32_t P_GPI1_FUNCTION = 12, P_GPI2_FUNCTION = 13, P_GPI3_FUNCTION = 14;
-constexpr int32_t P_GPI1_ENABLE = 32, P_SDI_ENABLE = 37;
+constexpr int32_t P_GPI1_ENABLE = 32, P_PROCESSING_ENABLE = 33;
 constexpr int32_t P_LO_THRESHOLD = 16, P_HI_THRESHOLD = 20;
 constexpr int32_t DUAL_FUNCTIONS = 6;   // GPI 1 functions from here on take GPI 2 as well
 constexpr int32_t BOARD_SDI = 0, BOARD_AES = 1;
@@ -34,26 +34,25 @@ constexpr PagePlace kScene[] = {
     Toggle({10, 24}, P_GPI1_ENABLE).Values(0, 1).Id(Remote::ID_SCENE_ENABLE),
     Display({-200, 14, 190}, 2042),
 };
-constexpr PagePlace kProcessing[] = {
-    Toggle({10, 24}, 33).Values(0, 1).Id(Remote::ID_PROCESSING_ENABLE),
-    Toggle({70, 24}, P_SDI_ENABLE).Values(0, 1).Id(Remote::ID_SDI_ENABLE),
-    Display({-200, 14, 190}, 2043).Id(Remote::ID_PROCESSING),
-};
+std::array<PagePlace, 3> ProcessingPlaces(const Remote::Rules& rules)
+{
+    return {
+        Toggle({10, 24}, P_PROCESSING_ENABLE).Values(0, 1).Id(Remote::ID_PROCESSING_ENABLE),
+        Toggle({70, 24}, rules.sdiEnable).Values(0, 1).Id(Remote::ID_SDI_ENABLE),
+        Display({-200, 14, 190}, 2043).Id(Remote::ID_PROCESSING),
+    };
+}
 // Only an SDI board has the metadata's words.
-constexpr PagePlace kSdiProcessing[] = {Display({-200, 14, 190}, 2090).Id(Remote::ID_SDI_PROCESSING)};
+constexpr PagePlace SdiProcessingPlace(const Remote::Rules& rules)
+{
+    return Display({-200, 14, 190}, rules.sdi.processing).Id(Remote::ID_SDI_PROCESSING);
+}
 constexpr PagePlace kResetting[] = {
     Toggle({10, 24}, 34).Values(0, 1).Id(Remote::ID_RESET_ENABLE),
     Display({-200, 14, 190}, 2044),
 };
 constexpr PagePlace kLogging[] = {Display({-200, 14, 190}, 2045)};
-static_assert(CheckPagePlaces(kScene) && CheckPagePlaces(kProcessing) && CheckPagePlaces(kSdiProcessing) &&
-              CheckPagePlaces(kResetting) && CheckPagePlaces(kLogging));
-const PagePanel kMasterPanels[] = {
-    {{10, 8, 0, MASTER_ROW - 2}, "Scene Recall", kScene},
-    {{10, 8 + MASTER_ROW, 0, MASTER_ROW - 2}, "Processing", kProcessing},
-    {{10, 8 + 2 * MASTER_ROW, 0, MASTER_ROW - 2}, "Resetting", kResetting},
-    {{10, 8 + 3 * MASTER_ROW, 0, MASTER_ROW - 2}, "Logging", kLogging},
-};
+static_assert(CheckPagePlaces(kScene) && CheckPagePlaces(kResetting) && CheckPagePlaces(kLogging));
 
 std::array<PagePlace, 4> Gpi1Places(const Remote::Rules& rules)
 {
@@ -68,7 +67,7 @@ std::array<PagePlace, 4> Gpi1Places(const Remote::Rules& rules)
 constexpr PagePlace kGpi2[] = {
     Field({10, 35, 125}, P_GPI2_FUNCTION).Id(Remote::ID_GPI2_FUNCTION),
     Field({10, 92, 125}, 30).Id(Remote::ID_GPI2_ENGINE),
-    Toggle({150, 35}, 33).Values(0, 1).Caption("Enable").Id(Remote::ID_PROCESSING_ENABLE),
+    Toggle({150, 35}, P_PROCESSING_ENABLE).Values(0, 1).Caption("Enable").Id(Remote::ID_PROCESSING_ENABLE),
     Display({140, 92, 70}, 2056),
 };
 constexpr PagePlace kGpi3[] = {
@@ -77,19 +76,23 @@ constexpr PagePlace kGpi3[] = {
     Toggle({150, 35}, 34).Values(0, 1).Caption("Enable"),
     Display({140, 92, 70}, 2057),
 };
+// Without a reset switch GPI 3's function is only shown.
+constexpr PagePlace kGpi3Shown[] = {Display({10, 35, 125}, P_GPI3_FUNCTION).Id(Remote::ID_GPI3_FUNCTION)};
 constexpr PagePlace kGpi4[] = {Display({10, 35, 125}, 15)};
-static_assert(CheckPagePlaces(kGpi2) && CheckPagePlaces(kGpi3) && CheckPagePlaces(kGpi4));
+static_assert(CheckPagePlaces(kGpi2) && CheckPagePlaces(kGpi3) && CheckPagePlaces(kGpi3Shown) &&
+              CheckPagePlaces(kGpi4));
 
 constexpr PagePlace kGpo[] = {
     Field({10, 35, 105}, 24), Field({125, 35, 105}, 25),
     Field({10, 95, 105}, 28), Field({125, 95, 105}, 29),
 };
 static_assert(CheckPagePlaces(kGpo));
-std::array<PagePlace, 8> SdiPlaces(const Remote::SdiWords& w)
+std::array<PagePlace, 8> SdiPlaces(const Remote::Rules& rules)
 {
+    const Remote::SdiWords& w = rules.sdi;
     return {
         Field({10, 35, 125}, w.detecting),
-        Toggle({175, 35}, P_SDI_ENABLE).Values(0, 1).Caption("Enable").Skin(SKIN_NORMAL),
+        Toggle({175, 35}, rules.sdiEnable).Values(0, 1).Caption("Enable").Skin(SKIN_NORMAL),
         Display({265, 35, 165}, w.inputStatus),
         Field({10, 95, 125}, w.control),
         Field({145, 95, 110}, w.engines),
@@ -232,13 +235,14 @@ bool GpiOneTakesTwo(UiBall* page)
 Remote::Rules Remote::FourEngineRules(const char* family)
 {
     // Fitted to the six-strip window, whose pages are about 315 pixels high.
-    return {family, true, true, {10, 8, 10, 150, 148, 92, 150, 100}, P_BOARD, 2034, 2055, {72, 73, 74, 75, 76, 2089, 2090}};
+    return {family, true, true, {10, 8, 10, 150, 148, 92, 150, 100}, P_BOARD, 2034, 2055, {72, 73, 74, 75, 76, 2089, 2090},
+            37, 34};
 }
 
 Remote::AvocetRemotePage(const char* family) : AvocetRemotePage(FourEngineRules(family)) {}
 
 Remote::AvocetRemotePage(const Rules& rules)
-    : m_rules(rules), m_master(std::make_unique<MainPage>()), m_gpi(std::make_unique<GPIPage>(m_rules)),
+    : m_rules(rules), m_master(std::make_unique<MainPage>(m_rules)), m_gpi(std::make_unique<GPIPage>(m_rules)),
       m_cal(std::make_unique<CalPage>(m_rules)), m_gpo(std::make_unique<FlipPageBall>()),
       m_sdi(std::make_unique<FlipPageBall>())
 {
@@ -277,7 +281,7 @@ bool Remote::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& re
     // Only an SDI board has the metadata's words.
     m_board = Word(this, m_rules.board);
     if (m_board == BOARD_SDI) {
-        const auto places = SdiPlaces(m_rules.sdi);
+        const auto places = SdiPlaces(m_rules);
         const PagePanel sdi = {{margin, margin, 0, 240}, "SDI Metadata - SMPTE2020", places};
         ok = BuildPanelWithEmptyFields(m_sdi.get(), SystemGroup(this), sdi) && ok;
     }
@@ -318,23 +322,36 @@ bool Remote::MainPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const 
     bool ok = AddPage(id, "Master", tabX, tabY, LEAF_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
     ParamGroupBase* group = SystemGroup(this);
     PanelBall* processing = nullptr;
-    for (const PagePanel& panel : kMasterPanels)
-        ok = BuildPanel(this, group, panel, panel.places.data() == kProcessing ? &processing : nullptr) && ok;
-    if (processing && Word(this, P_BOARD) != BOARD_AES)
-        ok = BuildPlaces(processing, group, kSdiProcessing) && ok;
-    BindLinks(m_links, {P_GPI1_FUNCTION, P_GPI1_ENABLE, P_SDI_ENABLE, P_BOARD}, this);
+    const auto processingPlaces = ProcessingPlaces(m_rules);
+    // Without a reset switch the panel only shows the resetting state.
+    const bool reset = m_rules.resetEnable >= 0;
+    const PagePanel panels[] = {
+        {{10, 8, 0, MASTER_ROW - 2}, "Scene Recall", kScene},
+        {{10, 8 + MASTER_ROW, 0, MASTER_ROW - 2}, "Processing", processingPlaces},
+        {{10, 8 + 2 * MASTER_ROW, 0, MASTER_ROW - 2}, "Resetting",
+         reset ? std::span<const PagePlace>(kResetting) : std::span<const PagePlace>(kResetting).last(1)},
+        {{10, 8 + 3 * MASTER_ROW, 0, MASTER_ROW - 2}, "Logging", kLogging},
+    };
+    for (const PagePanel& panel : panels)
+        ok = BuildPanel(this, group, panel, panel.places.data() == processingPlaces.data() ? &processing : nullptr) && ok;
+    if (processing && Word(this, m_rules.board) != BOARD_AES) {
+        const PagePlace sdi = SdiProcessingPlace(m_rules);
+        ok = BuildPlaces(processing, group, std::span<const PagePlace>(&sdi, 1)) && ok;
+    }
+    const int32_t links[] = {P_GPI1_FUNCTION, P_GPI1_ENABLE, m_rules.sdiEnable, m_rules.board};
+    BindLinks(m_links, links, this);
     return ok;
 }
 
 void Remote::MainPage::UpdateControls()
 {
-    if (Word(this, P_BOARD) == BOARD_AES) {
+    if (Word(this, m_rules.board) == BOARD_AES) {
         Show(this, ID_SDI_ENABLE, false);
         Show(this, ID_SDI_PROCESSING, false);
         Show(this, ID_PROCESSING, true);
     } else {
         Show(this, ID_SDI_ENABLE, true);
-        const bool sdi = Word(this, P_SDI_ENABLE) != 0;
+        const bool sdi = Word(this, m_rules.sdiEnable) != 0;
         Show(this, ID_SDI_PROCESSING, sdi);
         Show(this, ID_PROCESSING, !sdi);
     }
@@ -370,7 +387,10 @@ bool Remote::GPIPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const U
     const PagePanel panels[] = {
         {{x, y, left, h}, "GPI 1 - Scene Recall", gpi1},
         {{half + 5, y, right, h}, "GPI 2 - Processing Control", all ? kGpi2 : std::span<const PagePlace>{}},
-        {{x, y + row, left, h}, "GPI 3 - Resetting", all ? kGpi3 : std::span<const PagePlace>{}},
+        {{x, y + row, left, h}, "GPI 3 - Resetting",
+         !all                       ? std::span<const PagePlace>{}
+         : m_rules.resetEnable >= 0 ? std::span<const PagePlace>(kGpi3)
+                                    : std::span<const PagePlace>(kGpi3Shown)},
         {{half + 5, y + row, right, h}, "GPI 4 - Logging", all ? kGpi4 : std::span<const PagePlace>{}},
     };
     for (const PagePanel& panel : panels)

@@ -39,6 +39,8 @@ public:
         int32_t voltage;        // GPI 1's measured voltage; GPI 2 to 4 follow it
         int32_t gpi1Status;
         SdiWords sdi;
+        int32_t sdiEnable;      // the switch that gives the processing to the SDI metadata
+        int32_t resetEnable;    // GPI 3's reset switch; -1 none: GPI 3's panel shows its function only
     };
     // The four-engine units' page under the family's name.
     static Rules FourEngineRules(const char* family);
@@ -51,13 +53,15 @@ public:
     // The enable switches, processing states and functions on the Master page.
     class MainPage : public FlipPageBall {
     public:
+        explicit MainPage(const Rules& rules) : m_rules(rules) {}
         ~MainPage() override;
         bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
         void UpdateControls();
 
     private:
-        std::array<ParamLink, 4> m_links;   // 12, 32, 37 and the board word
+        const Rules& m_rules;               // the remote page's
+        std::array<ParamLink, 4> m_links;   // 12, 32, the SDI switch and the board word
     };
 
     // The four GPI functions with their engines and enable switches.

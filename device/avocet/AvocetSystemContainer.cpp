@@ -3,7 +3,7 @@
 #include "ui/UiNotify.h"
 
 AvocetSystemContainer::AvocetSystemContainer(const Rules& rules)
-    : m_rules(rules), m_status(std::make_unique<AvocetUnitStatusPage>(rules.frameIdFeatures)),
+    : m_rules(rules), m_status(std::make_unique<AvocetUnitStatusPage>(rules.frameIdFeatures, rules.io)),
       m_setup(std::make_unique<AvocetUnitSetupPage>(rules.version.family, rules.version, rules.update))
 {
 }
@@ -34,7 +34,7 @@ bool AvocetSystemContainer::MakeIOPage()
 {
     const bool shown = m_io && m_io->IsVisible();
     m_io.reset();
-    m_io = std::make_unique<AvocetIOPage>(m_rules.optionField);
+    m_io = std::make_unique<AvocetIOPage>(m_rules.optionField, m_rules.io);
     const bool ok = m_io->CreatePage(ID_IO, TAB_X, TabY(1), SubPageRect(), this);
     if (shown)
         m_io->SetActive(true);
@@ -46,7 +46,7 @@ bool AvocetSystemContainer::MakeRemotePage()
 {
     const bool shown = m_remote && m_remote->IsVisible();
     m_remote.reset();
-    m_remote = std::make_unique<AvocetRemotePage>(m_rules.version.family);
+    m_remote = std::make_unique<AvocetRemotePage>(m_rules.remote);
     const bool ok = m_remote->CreatePage(ID_REMOTE, TAB_X, TabY(2), SubPageRect(), this);
     if (shown)
         m_remote->SetActive(true);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-// The "System" page of a four-engine unit: status (1000), I/O (1001, made at its first show),
+// The "System" page of a Heron, Plover or Osprey unit: status (1000), I/O (1001, made at its first show),
 // remote (1002, made at its first show) and the setup container (1003). Its tab is red
 // when the status or setup page is, amber when any of the three is. UI thread only.
 class AvocetSystemContainer : public AvocetTabbedPage {
@@ -21,6 +21,8 @@ public:
         AvocetUpdatePage::Rules update;
         int32_t frameIdFeatures;            // the frame identification exists above this feature word
         bool optionField;                   // the I/O page shows the "Bypass Option" field
+        avocet_places::IoNumbering io;      // where the family keeps its I/O words
+        AvocetRemotePage::Rules remote;
     };
 
     explicit AvocetSystemContainer(const Rules& rules);

@@ -44,6 +44,15 @@ static_assert(CheckPagePlaces(kDither16));
 
 }  // namespace
 
+std::vector<PagePlace> Numbered(std::span<const PagePlace> places, const IoNumbering& numbering)
+{
+    std::vector<PagePlace> out(places.begin(), places.end());
+    for (PagePlace& place : out)
+        if (place.param != PLACE_NO_PARAM)
+            place.param = numbering.Of(place.param);
+    return out;
+}
+
 const PagePanel kClockPanel = {{10, 10, 0, 110}, "Clock", kClock};
 const PagePanel kStatusPanel = {{10, 120, 0, 170}, "Status", kStatus};
 const PagePlace kFrameIdPlace = Field({260, 95, 115}, P_FRAME_ID);

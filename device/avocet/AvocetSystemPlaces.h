@@ -2,9 +2,12 @@
 #include "device/pages/PagePlace.h"
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
-// The layouts of the four-engine units' status and I/O pages, as tables of places over the unit's
-// system group. The pages find their lamps by the ids below.
+// The layouts of the Heron's, Plover's and Osprey's status and I/O pages, as tables of places over
+// the unit's system group, written in the four-engine units' numbering. The pages find their lamps
+// by the ids below.
 namespace avocet_places {
 
 enum : int32_t {
@@ -36,6 +39,27 @@ constexpr int32_t P_ALERT = 2027;
 constexpr int32_t P_SIGNAL = 2028;
 constexpr int32_t P_FRAME_ID = 2053;
 constexpr int32_t P_TEMPERATURE = 2052;
+
+// The four-engine units keep their I/O words from 58 (the word that tells the bypass option) to 77
+// and their I/O status from 2074 to 2099; a family whose words lie elsewhere says how far.
+constexpr int32_t IO_FIRST = 58, IO_LAST = 77;
+constexpr int32_t IO_STATUS_FIRST = 2074, IO_STATUS_LAST = 2099;
+struct IoNumbering {
+    int32_t io = 0;       // added to the I/O words
+    int32_t status = 0;   // added to the I/O status words
+    // The family's id of a four-engine id; ids outside the two ranges stay.
+    constexpr int32_t Of(int32_t id) const
+    {
+        if (id >= IO_FIRST && id <= IO_LAST)
+            return id + io;
+        if (id >= IO_STATUS_FIRST && id <= IO_STATUS_LAST)
+            return id + status;
+        return id;
+    }
+};
+constexpr IoNumbering FOUR_ENGINE_IO = {0, 0};
+// The places with their parameters in the family's numbering.
+std::vector<PagePlace> Numbered(std::span<const PagePlace> places, const IoNumbering& numbering);
 
 // The status page: the "Clock" panel (made at the first show), the "Status" panel, the frame
 // identification field (only on units that have it) and the temperature panel.

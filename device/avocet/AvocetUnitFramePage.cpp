@@ -1,6 +1,8 @@
 #include "device/avocet/AvocetUnitFramePage.h"
 
 #include "device/avocet/AvocetSyncTask.h"
+#include "device/avocet/AvocetSystemContainer.h"
+#include "device/avocet/AvocetSystemPlaces.h"
 #include "device/avocet/AvocetUnitBall.h"
 #include "device/avocet/AvocetUnitRoutingPage.h"
 #include "platform/posix/SysLog.h"
@@ -22,12 +24,12 @@ AvocetUnitFramePage::~AvocetUnitFramePage()
 }
 
 bool AvocetUnitFramePage::CreateFrame(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
-                                      UiBall* parent)
+                                      UiBall* parent, const TabLampWords& lamps)
 {
     m_device = dynamic_cast<AvocetUnitBall*>(FindDeviceBall(parent));
     bool ok = CreateTabbed(id, "Frame", tabX, tabY, tabStyle, COLOR_BACKGROUND, COLOR_FACE, rect, parent);
     // The unit's error and warning levels as two lamps on the page's own tab.
-    ok = CreateTabLamps(m_tabLamps, m_device, Tab(), FOUR_ENGINE_LAMPS) && ok;
+    ok = CreateTabLamps(m_tabLamps, m_device, Tab(), lamps) && ok;
     if (!ok)
         SysLog::Write("ERROR: AvocetUnitFramePage::CreateFrame(): the page could not be made");
     return ok;
@@ -98,6 +100,14 @@ bool AvocetUnitFramePage::Tick(uint32_t count, uint32_t now)
     }
     m_readingDone = done;
     return AvocetTabbedPage::Tick(count, now);
+}
+
+void AvocetUnitFramePage::OnConfiguration(int32_t channels)
+{
+    if (m_device)
+        SystemContainer().ApplyConfiguration(
+            channels, m_device->GetParamValue(avocet_places::SYSTEM_TYPE, avocet_places::SYSTEM_GROUP,
+                                              avocet_places::P_BOARD));
 }
 
 void AvocetUnitFramePage::ApplyConfiguration()

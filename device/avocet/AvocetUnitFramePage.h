@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <memory>
 
+class AvocetSystemContainer;
 class AvocetUnitBall;
 class ButtonBall;
 class DeviceBaseBall;
 class AvocetUnitRoutingPage;
 
-// The "Frame" page of a four-engine unit (Heron, Plover): the routing page (made at the first show)
+// The "Frame" page of a Heron, Plover or Osprey unit: the routing page (made at the first show)
 // and the family's "System" container, with the unit's error and warning lamps on its own tab.
 // After each reading of the unit the pages made for another channel count are made again. UI thread.
 class AvocetUnitFramePage : public AvocetTabbedPage {
@@ -41,15 +42,18 @@ public:
                                const TabLampWords& words);
 
 protected:
-    // The page under its tab with the lamps; the family builds its container after it.
-    bool CreateFrame(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect, UiBall* parent);
+    // The page under its tab with the lamps on the family's words; the family builds its container
+    // after it.
+    bool CreateFrame(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect, UiBall* parent,
+                     const TabLampWords& lamps = FOUR_ENGINE_LAMPS);
     AvocetUnitBall* Device() const { return m_device; }
-    virtual FlipPageBall& SystemContainer() = 0;
+    virtual AvocetSystemContainer& SystemContainer() = 0;
     virtual std::unique_ptr<AvocetUnitRoutingPage> MakeRouting() = 0;
     // A word that moves when the unit's configuration changed within a reading (none: 0).
     virtual uint32_t ConfigurationWord() { return 0; }
-    // After the channel table was set up again: the family's pages made for `channels` or another board.
-    virtual void OnConfiguration(int32_t channels) { (void)channels; }
+    // After the channel table was set up again: the I/O page made again for another channel count
+    // or board, the remote page for another board.
+    virtual void OnConfiguration(int32_t channels);
 
 private:
     bool MakeRoutingPage();

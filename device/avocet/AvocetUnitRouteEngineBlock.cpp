@@ -18,7 +18,7 @@ constexpr uint8_t FIRST_ENGINE_MODULE = 3;
 
 }  // namespace
 
-bool AvocetUnitRouteEngineBlock::Create(int32_t engine, const Channels& channels, UiBall* parent)
+bool AvocetUnitRouteEngineBlock::Create(int32_t engine, const Channels& channels, uint8_t lampModule, UiBall* parent)
 {
     bool ok = AvocetRouteEngineBlock::Create(engine, parent);
     auto* device = dynamic_cast<AvocetDevice*>(FindDeviceBall(parent));
@@ -41,7 +41,7 @@ bool AvocetUnitRouteEngineBlock::Create(int32_t engine, const Channels& channels
                           this) && ok;
         strip.SetUnitsPerDb(AvocetUnitRouteIOBlock::UNITS_PER_DB);
     }
-    ok = m_status.Create(device, MeterStrip::TYPE_LAMP, STATUS_MODULE, static_cast<uint8_t>(engine), nullptr,
+    ok = m_status.Create(device, MeterStrip::TYPE_LAMP, lampModule, static_cast<uint8_t>(engine), nullptr,
                          Width() - STATUS_RIGHT, 1, MeterStrip::STATUS_DOT_SIZE, MeterStrip::STATUS_DOT_SIZE, this) && ok;
     m_status.SetLamp(AvocetUnitRouteIOBlock::STATUS_COLOR, MeterStrip::NO_LAMP_INDEX);
     m_status.SetBrightness(AvocetUnitRouteIOBlock::STATUS_FULL_SCALE, AvocetUnitRouteIOBlock::STATUS_MIN_OPACITY);

@@ -26,6 +26,11 @@ std::string AvocetUnitRouteEngineButton::EngineLabel(int32_t engine)
     return text;
 }
 
+int32_t AvocetUnitRouteEngineButton::GetGeneralBase() const
+{
+    return m_base >= 0 ? m_base : AvocetParamGroupEngGeneral::BaseOf(GetEngine());
+}
+
 bool AvocetUnitRouteEngineButton::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     ButtonBall::Draw(x, y, canvas);
@@ -42,7 +47,7 @@ bool AvocetUnitRouteEngineButton::Draw(int32_t x, int32_t y, ImageView& canvas)
     if (!device)
         return true;
     Font* small = theme->GetFont(UiTheme::FONT_BOLD_10);
-    const int32_t base = AvocetParamGroupEngGeneral::BaseOf(engine);
+    const int32_t base = GetGeneralBase();
     const auto type = static_cast<uint8_t>(engine + 3);
     const int32_t algorithm =
         device->GetParamValue(type, AvocetParamGroupEngGeneral::GROUP, base + AvocetParamGroupEngGeneral::ALGORITHM_OFFSET);

@@ -25,7 +25,7 @@ uint8_t AvocetUnitRouteIOBlock::RouterMeterOf(int32_t blockIndex, int32_t channe
     return static_cast<uint8_t>(first + channel + (channel >= 8 ? 8 : 0));
 }
 
-bool AvocetUnitRouteIOBlock::Setup(int32_t blockIndex, AvocetRoutingPage* page)
+bool AvocetUnitRouteIOBlock::Setup(int32_t blockIndex, uint8_t lampModule, AvocetRoutingPage* page)
 {
     if (!page)
         return false;
@@ -52,7 +52,7 @@ bool AvocetUnitRouteIOBlock::Setup(int32_t blockIndex, AvocetRoutingPage* page)
         if (input)
             continue;
         MeterStrip& status = m_status[static_cast<size_t>(i)];
-        ok = status.Create(device, MeterStrip::TYPE_LAMP, OUTPUT_STATUS_MODULE, static_cast<uint8_t>(i), nullptr,
+        ok = status.Create(device, MeterStrip::TYPE_LAMP, lampModule, static_cast<uint8_t>(i), nullptr,
                            w - MeterStrip::STATUS_DOT_SIZE, pointY - STATUS_ABOVE, MeterStrip::STATUS_DOT_SIZE,
                            MeterStrip::STATUS_DOT_SIZE, this) && ok;
         status.SetLamp(STATUS_COLOR, MeterStrip::NO_LAMP_INDEX);

@@ -20,8 +20,6 @@ namespace {
 
 constexpr uint8_t SCENE_TYPE = 1;
 constexpr uint8_t SCENE_GROUP = 0;
-constexpr int32_t SCENE_NAME_FIRST = 79;
-constexpr int32_t SCENE_NAME_LAST = 86;
 constexpr uint8_t SYSTEM_TYPE = 0;
 constexpr uint8_t SYSTEM_GROUP = 1;
 constexpr int32_t LINE_SHADE = 30;
@@ -43,13 +41,18 @@ bool AvocetUnitRoutingPage::Create(int32_t id, int32_t tabX, int32_t tabY, int32
     SetCounts(m_channels, m_channels, m_layout.routeInputs, m_layout.routeOutputs);
     SetRouteStyle(m_layout.style);
     SetThirdEngineFirstIndex(m_channels + m_layout.thirdEngineOffset);
-    ok = m_inputBlock.Setup(AvocetRouteIOBlock::INPUT_BLOCK, this) && ok;
-    for (int32_t n = 0; n < ENGINES; ++n)
-        ok = m_blocks[static_cast<size_t>(n)].Create(n, m_layout.blocks, this) && ok;
-    ok = m_outputBlock.Setup(AvocetRouteIOBlock::OUTPUT_BLOCK, this) && ok;
-    for (int32_t n = 0; n < ENGINES; ++n)
-        ok = m_buttons[static_cast<size_t>(n)].Create(1000 + n, n, this) && ok;
-    SetEngineBlocks(m_blocks.data(), ENGINES);
+    const Ids& ids = m_layout.ids;
+    m_engines = std::clamp(ids.engines, 0, ENGINES);
+    ok = m_inputBlock.Setup(AvocetRouteIOBlock::INPUT_BLOCK, ids.outputLampModule, this) && ok;
+    for (int32_t n = 0; n < m_engines; ++n)
+        ok = m_blocks[static_cast<size_t>(n)].Create(n, m_layout.blocks, ids.engineLampModule, this) && ok;
+    ok = m_outputBlock.Setup(AvocetRouteIOBlock::OUTPUT_BLOCK, ids.outputLampModule, this) && ok;
+    for (int32_t n = 0; n < m_engines; ++n) {
+        AvocetUnitRouteEngineButton& button = m_buttons[static_cast<size_t>(n)];
+        ok = button.Create(1000 + n, n, this) && ok;
+        button.SetGeneralBase(ids.generalBases[static_cast<size_t>(n)]);
+    }
+    SetEngineBlocks(m_blocks.data(), m_engines);
     m_sceneLink.SetOwner(this);
     if (device)
         if (ParamGroupBase* system = device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP))
@@ -59,7 +62,7 @@ bool AvocetUnitRoutingPage::Create(int32_t id, int32_t tabX, int32_t tabY, int32
         m_routingCount = unit->GetRoutingCount();
         m_labelCount = unit->GetLabelCount();
         m_sceneStamp = unit->GetEngineChangeStamp(SCENE_TYPE);
-        for (int32_t n = 0; n < ENGINES; ++n)
+        for (int32_t n = 0; n < m_engines; ++n)
             m_engineStamps[static_cast<size_t>(n)] = unit->GetEngineChangeStamp(static_cast<uint8_t>(3 + n));
     }
     UpdateTitle();
@@ -69,19 +72,22 @@ bool AvocetUnitRoutingPage::Create(int32_t id, int32_t tabX, int32_t tabY, int32
 int32_t AvocetUnitRoutingPage::StoredEngineRoute(int32_t engine, int32_t input)
 {
     AvocetDevice* device = GetDevice();
-    return device ? device->GetParamValue(ROUTING_TYPE, ROUTING_GROUP, ENGINE_ROUTE_FIRST + 8 * engine + input) : 0;
+    return device ? device->GetParamValue(ROUTING_TYPE, ROUTING_GROUP, m_layout.ids.engineRouteFirst + 8 * engine + input)
+                  : 0;
 }
 
 int32_t AvocetUnitRoutingPage::StoredOutputRoute(int32_t output)
 {
     AvocetDevice* device = GetDevice();
-    return device ? device->GetParamValue(ROUTING_TYPE, ROUTING_GROUP, OUTPUT_ROUTE_FIRST + output) : 0;
+    return device ? device->GetParamValue(ROUTING_TYPE, ROUTING_GROUP, m_layout.ids.outputRouteFirst + output) : 0;
 }
 
 void AvocetUnitRoutingPage::UpdateTitle()
 {
     AvocetDevice* device = GetDevice();
-    const std::string name = device ? device->GetParamString(SCENE_TYPE, SCENE_GROUP, SCENE_NAME_FIRST, SCENE_NAME_LAST) : "";
+    const std::string name = device ? device->GetParamString(SCENE_TYPE, SCENE_GROUP, m_layout.ids.sceneNameFirst,
+                                                              m_layout.ids.sceneNameLast)
+                                    : "";
     GetTitle().SetText(name.c_str(), true);
 }
 
@@ -118,8 +124,8 @@ void AvocetUnitRoutingPage::SetLabelsMode(bool on)
             button->SetSelected(on);
     m_inputBlock.ShowChannels(!on);
     m_outputBlock.ShowChannels(!on);
-    for (AvocetUnitRouteEngineBlock& block : m_blocks)
-        block.ShowChannels(!on);
+    for (int32_t n = 0; n < m_engines; ++n)
+        m_blocks[static_cast<size_t>(n)].ShowChannels(!on);
 }
 
 bool AvocetUnitRoutingPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -145,7 +151,7 @@ bool AvocetUnitRoutingPage::Notify(UiNotify code, UiBall* sender, intptr_t argum
         }
     } else if (code == NOTIFY_ACTIVATED && sender && device) {
         const int32_t id = sender->GetId();
-        if (id >= 1000 && id < 1000 + ENGINES && dynamic_cast<AvocetRouteEngineButton*>(sender)) {
+        if (id >= 1000 && id < 1000 + m_engines && dynamic_cast<AvocetRouteEngineButton*>(sender)) {
             const int32_t engine = id - 1000;
             if (engine != device->GetSelectedEngine()) {
                 m_outputHighlight = false;
@@ -208,7 +214,7 @@ bool AvocetUnitRoutingPage::Tick(uint32_t count, uint32_t now)
             UpdateTitle();
         }
         bool redraw = false;
-        for (int32_t n = 0; n < ENGINES; ++n) {
+        for (int32_t n = 0; n < m_engines; ++n) {
             const uint32_t stamp = unit->GetEngineChangeStamp(static_cast<uint8_t>(3 + n));
             redraw |= stamp != m_engineStamps[static_cast<size_t>(n)];
             m_engineStamps[static_cast<size_t>(n)] = stamp;
@@ -251,7 +257,8 @@ bool AvocetUnitRoutingPage::Tick(uint32_t count, uint32_t now)
         if (task->GetFaderValue(4, value)) {
             const int32_t source = std::clamp(value, 0, RouteFaderMaximum(4));
             SetRouteValue(ROUTE_OUTPUT_SOURCE, static_cast<uint16_t>(source));
-            device->ChangeParamValue(ROUTING_TYPE, ROUTING_GROUP, OUTPUT_ROUTE_FIRST + GetRouteValue(ROUTE_OUTPUT),
+            device->ChangeParamValue(ROUTING_TYPE, ROUTING_GROUP,
+                                     m_layout.ids.outputRouteFirst + GetRouteValue(ROUTE_OUTPUT),
                                      UnmapRouteIndex(source));
             moved = true;
         }
@@ -259,7 +266,7 @@ bool AvocetUnitRoutingPage::Tick(uint32_t count, uint32_t now)
             const int32_t source = std::clamp(value, 0, RouteFaderMaximum(0));
             SetRouteValue(ROUTE_ENGINE_SOURCE, static_cast<uint16_t>(source));
             device->ChangeParamValue(ROUTING_TYPE, ROUTING_GROUP,
-                                     ENGINE_ROUTE_FIRST + 8 * engine + GetRouteValue(ROUTE_ENGINE_INPUT),
+                                     m_layout.ids.engineRouteFirst + 8 * engine + GetRouteValue(ROUTE_ENGINE_INPUT),
                                      UnmapRouteIndex(source));
             moved = true;
         }
@@ -312,7 +319,7 @@ void AvocetUnitRoutingPage::DrawRoutes(int32_t x, int32_t y, ImageView& canvas)
         dot(GetInputPoint(i), device->IsChannelEnabled(i));
     for (int32_t i = 0; i < m_channels; ++i)
         dot(GetOutputPoint(i), device->IsChannelEnabled(i));
-    for (int32_t n = 0; n < ENGINES; ++n) {
+    for (int32_t n = 0; n < m_engines; ++n) {
         const AlgoBall* editor = device->GetEditor(n);
         const uint32_t inputs = editor ? editor->m_ChannelMask[0] : 0;
         const uint32_t outputs = editor ? editor->m_ChannelMask[1] : 0;
@@ -324,7 +331,7 @@ void AvocetUnitRoutingPage::DrawRoutes(int32_t x, int32_t y, ImageView& canvas)
 
     const int32_t selected = device->GetSelectedEngine();
     const UiColor plain = theme->Color(COLOR_INSET);
-    for (int32_t n = 0; n < ENGINES; ++n) {
+    for (int32_t n = 0; n < m_engines; ++n) {
         if (n == selected)
             continue;
         for (int32_t j = 0; j < m_layout.routeInputs; ++j)

@@ -1,4 +1,5 @@
 #pragma once
+#include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/avocet/AvocetRoutingPage.h"
 #include "device/params/ParamLink.h"
 #include "device/avocet/AvocetUnitRouteEngineBlock.h"
@@ -8,9 +9,9 @@
 #include <array>
 #include <cstdint>
 
-// The "Routing" page of a four-engine unit (Heron, Plover): its N inputs and outputs (8 or 16, read
-// once at Create), the four engine blocks and every route as a line. The family gives the engines'
-// channels and its route rules. In route mode the controller's faders 0, 1, 4 and
+// The "Routing" page of the Heron, Plover and Osprey units: its N inputs and outputs (8 or 16, read
+// once at Create), an engine block per engine and every route as a line. The family gives its
+// engines, their channels, its route rules and the ids it keeps its routes and names at. In route mode the controller's faders 0, 1, 4 and
 // 5 pick and set an engine input's and an output's source; the selected routes blink. UI thread only.
 class AvocetUnitRoutingPage : public AvocetRoutingPage {
 public:
@@ -22,16 +23,36 @@ public:
     static constexpr uint32_t BLINK_DELAY_MS = 1500;
     static constexpr uint32_t BLINK_FRAME_MS = 100;
     static constexpr UiColor CURSOR_COLOR = 0xE0;
-    static constexpr int32_t ENGINES = 4;
+    static constexpr int32_t ENGINES = 4;   // at most
+
+    // Where a family keeps what the page shows: its engine count, the first route id of the engine
+    // inputs (+ 8 * engine + input) and of the outputs (+ output), the scene name's ids, the
+    // meter modules of the output and engine lamps and each engine's general block.
+    struct Ids {
+        int32_t engines;
+        int32_t engineRouteFirst;
+        int32_t outputRouteFirst;
+        int32_t sceneNameFirst, sceneNameLast;
+        uint8_t outputLampModule, engineLampModule;
+        std::array<int32_t, ENGINES> generalBases;
+    };
+    // The Heron's and Plover's.
+    static constexpr Ids FOUR_ENGINE_IDS = {
+        ENGINES, ENGINE_ROUTE_FIRST, OUTPUT_ROUTE_FIRST, 79, 86,
+        AvocetUnitRouteIOBlock::OUTPUT_STATUS_MODULE, AvocetUnitRouteEngineBlock::STATUS_MODULE,
+        {AvocetParamGroupEngGeneral::BASES[0], AvocetParamGroupEngGeneral::BASES[1],
+         AvocetParamGroupEngGeneral::BASES[2], AvocetParamGroupEngGeneral::BASES[3]}};
 
     // The family's engines: the routes each engine input has (of 8 ids per engine), its blocks'
-    // channels, its route rules and where its third engine's outputs would start past the inputs.
+    // channels, its route rules, where its third engine's outputs would start past the inputs, and
+    // its ids.
     struct Layout {
         int32_t routeInputs;
         int32_t routeOutputs;
         AvocetUnitRouteEngineBlock::Channels blocks;
         RouteStyle style;
         int32_t thirdEngineOffset;
+        Ids ids;
     };
 
     explicit AvocetUnitRoutingPage(const Layout& layout) : m_layout(layout) {}
@@ -62,6 +83,9 @@ public:
     AvocetUnitRouteIOBlock& GetInputBlock() { return m_inputBlock; }
     AvocetUnitRouteIOBlock& GetOutputBlock() { return m_outputBlock; }
     AvocetUnitRouteEngineBlock& GetEngineBlock(int32_t n) { return m_blocks[static_cast<size_t>(n & 3)]; }
+    AvocetUnitRouteEngineButton& GetEngineButton(int32_t n) { return m_buttons[static_cast<size_t>(n & 3)]; }
+    const Layout& GetLayout() const { return m_layout; }
+    int32_t Engines() const { return m_engines; }
 
 private:
     // Lines of the given unit routes (an input or output below 0: none) in `main` with its shades.
@@ -71,6 +95,7 @@ private:
     void ReadSelectedSources(bool& engineChanged, bool& outputChanged);
 
     const Layout& m_layout;
+    int32_t m_engines = 0;   // the family's, at most ENGINES
     int32_t m_channels = 0;
     AvocetUnitRouteIOBlock m_inputBlock;
     AvocetUnitRouteIOBlock m_outputBlock;

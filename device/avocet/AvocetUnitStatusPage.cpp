@@ -29,7 +29,8 @@ constexpr int32_t P_FEATURES = 2023;
 
 }  // namespace
 
-AvocetUnitStatusPage::AvocetUnitStatusPage(int32_t frameIdAbove) : m_frameIdAbove(frameIdAbove)
+AvocetUnitStatusPage::AvocetUnitStatusPage(int32_t frameIdAbove, const avocet_places::IoNumbering& io)
+    : m_frameIdAbove(frameIdAbove), m_io(io)
 {
     m_bypassLink.SetOwner(this);
     m_clockLink.SetOwner(this);
@@ -59,15 +60,16 @@ void AvocetUnitStatusPage::FirstShow()
 {
     m_shown = true;
     ParamGroupBase* system = m_device ? m_device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
-    BuildPanel(this, system, P::kClockPanel);
+    const std::vector<PagePlace> clock = P::Numbered(P::kClockPanel.places, m_io);
+    BuildPanel(this, system, {P::kClockPanel.rect, P::kClockPanel.title, clock});
     if (m_device && m_statusPanel && m_device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_FEATURES) > m_frameIdAbove)
         BuildPlaces(m_statusPanel, system, std::span<const PagePlace>(&P::kFrameIdPlace, 1));
     m_lamps[0] = dynamic_cast<ParamWarnIndicator*>(FindPlace(this, P::ID_LOCK_LAMP));
     m_board = m_device ? m_device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_BOARD) : 0;
     if (system) {
-        m_bypassLink.Bind(system->GetParam(P_BYPASS));
+        m_bypassLink.Bind(system->GetParam(m_io.Of(P_BYPASS)));
         if (m_board == AvocetIoControls::BOARD_AES)
-            m_clockLink.Bind(system->GetParam(P_CLOCK_MASTER));
+            m_clockLink.Bind(system->GetParam(m_io.Of(P_CLOCK_MASTER)));
     }
 }
 
@@ -82,13 +84,13 @@ void AvocetUnitStatusPage::UpdateIndicators()
         words.blocked = !task || task->BlocksAllTraffic();
         words.power = value(P::P_POWER);
         words.powerWarning = value(P::P_POWER_WARNING);
-        words.lock = value(P::P_LOCK);
+        words.lock = value(m_io.Of(P::P_LOCK));
         words.sync = value(P::P_SYNC);
         words.alert = value(P::P_ALERT);
         words.signal = value(P::P_SIGNAL);
-        words.bypass = value(P_BYPASS);
+        words.bypass = value(m_io.Of(P_BYPASS));
         words.aesBoard = m_board == AvocetIoControls::BOARD_AES;
-        words.clockMaster = value(P_CLOCK_MASTER);
+        words.clockMaster = value(m_io.Of(P_CLOCK_MASTER));
     } else {
         words.blocked = true;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "device/avocet/AvocetSystemPlaces.h"
 #include "device/params/ParamLink.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/PanelBall.h"
@@ -10,13 +11,15 @@ class AvocetUnitBall;
 class ParamWarnIndicator;
 class ParamWarn2Indicators;
 
-// The "Status" page of a four-engine unit (Heron, Plover): the clock, status and temperature panels
+// The "Status" page of a Heron, Plover or Osprey unit: the clock, status and temperature panels
 // with the lamps of the unit's power, lock, sync, alert and signal words; its tab takes the worst
 // lamp's colour. The clock fields come at the first show, when the unit's board is known. UI thread.
 class AvocetUnitStatusPage : public FlipPageBall {
 public:
-    // `frameIdAbove`: the unit offers its frame identification while 2023 is above this.
-    explicit AvocetUnitStatusPage(int32_t frameIdAbove);
+    // `frameIdAbove`: the unit offers its frame identification while 2023 is above this; `io`: where
+    // the family keeps its I/O words.
+    explicit AvocetUnitStatusPage(int32_t frameIdAbove,
+                                  const avocet_places::IoNumbering& io = avocet_places::FOUR_ENGINE_IO);
     ~AvocetUnitStatusPage() override;
     bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
@@ -28,6 +31,7 @@ private:
 
     AvocetUnitBall* m_device = nullptr;   // not owned
     const int32_t m_frameIdAbove;
+    const avocet_places::IoNumbering m_io;
     ParamLink m_bypassLink;
     ParamLink m_clockLink;
     bool m_shown = false;

@@ -5,6 +5,7 @@
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetDevice.h"
 #include "device/avocet/AvocetPresetHeader.h"
+#include "device/avocet/AvocetUnitBall.h"
 #include "device/params/ParamGroupBase.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TimeStamp.h"
@@ -418,6 +419,13 @@ void AvocetUnitTask::SendParamString(uint8_t type, uint8_t group, int32_t firstI
         SetParamValue(type, group, firstId + k, values[k]);
     }
     SendParamDataBlock(type, group, firstId, lastId, values);
+}
+
+void AvocetUnitTask::RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id, uint16_t faderMask)
+{
+    UpdateFaders(type, group, id, id, faderMask);
+    if (auto* unit = dynamic_cast<AvocetUnitBall*>(GetBall()))
+        unit->RestoreRouteFaders();
 }
 
 void AvocetUnitTask::ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value, uint16_t faderMask)

@@ -189,11 +189,9 @@ protected:
     // Mutex held: the parameter group of (type, group) names the ids that follow the id; each is
     // marked and its faders updated.
     void MarkDependants(uint8_t type, uint8_t group, int32_t id);
-    // Mutex held: the GPI lock refused a routing change; the faders by default.
-    virtual void RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id, uint16_t faderMask)
-    {
-        UpdateFaders(type, group, id, id, faderMask);
-    }
+    // Mutex held: the GPI lock refused a routing change; by default the faders, and the device
+    // ball's routing page puts its route faders back (the task holds no page).
+    virtual void RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id, uint16_t faderMask);
     const char* Family() const { return m_config.family; }
     // The unit's preset type of program preset type `type`; -1 for a type the unit has not.
     int UnitPresetType(int type) const

@@ -2,7 +2,6 @@
 
 #include "device/avocet/AvocetFourEngineTables.h"
 #include "platform/posix/SysLog.h"
-#include "units/heron/HeronBall.h"
 #include "units/heron/HeronIdTables.h"
 
 namespace {
@@ -42,13 +41,6 @@ void HeronSyncTask::OnVersionWord(int32_t id, int32_t value)
         m_ids.SetHostLayouts(value == 38 ? 0 : 1, m_ids.GetStatusHost());
     else
         m_ids.SetHostLayouts(m_ids.GetControlHost(), value == 36 ? 0 : value == 39 ? 1 : 2);
-}
-
-void HeronSyncTask::RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id, uint16_t faderMask)
-{
-    AvocetFourEngineTask::RestoreLockedRouting(type, group, id, faderMask);
-    if (auto* heron = dynamic_cast<HeronBall*>(GetBall()))
-        heron->RestoreRouteFaders();
 }
 
 bool HeronSyncTask::SkipsDirectory()

@@ -31,8 +31,6 @@ private:
     void CheckVersion() override;
     void OnReadingStarts() override { m_newerSoftware.store(0); }
     bool SkipsDirectory() override;
-    // The device ball's routing page puts its faders back; the task holds no page.
-    void RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id, uint16_t faderMask) override;
 
     int32_t m_lastBoard = -1;                 // mutex held: the board and software stage 0 read last
     int32_t m_lastSoftware = -1;

@@ -14,7 +14,8 @@ constexpr int32_t FRAME_ID_FEATURES = 3;   // the frame identification exists ab
 // The first DSP's version and build, then the second's, as the unit's parameter names pair them;
 // the bypass-option field shows in the advanced panels.
 const AvocetSystemContainer::Rules HeronSystemPage::kRules = {
-    {"Heron", 40, 40, {{2006, 2007}, {2008, 2009}}, false}, {1000, true, false, false}, FRAME_ID_FEATURES, true};
+    {"Heron", 40, 40, {{2006, 2007}, {2008, 2009}}, false}, {1000, true, false, false}, FRAME_ID_FEATURES, true,
+    avocet_places::FOUR_ENGINE_IO, AvocetRemotePage::FourEngineRules("Heron")};
 
 // ---- the unit page ------------------------------------------------------------------------------
 
@@ -41,12 +42,5 @@ uint32_t HeronSystemPage::ConfigurationWord()
 {
     HeronSyncTask* task = m_device ? m_device->GetHeronTask() : nullptr;
     return task ? task->GetConfigChangeCount() : 0;
-}
-
-void HeronSystemPage::OnConfiguration(int32_t channels)
-{
-    if (!m_device)
-        return;
-    m_system.ApplyConfiguration(channels, m_device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_BOARD));
 }
 

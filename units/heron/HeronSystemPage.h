@@ -48,12 +48,10 @@ public:
     }
 
 protected:
-    FlipPageBall& SystemContainer() override { return m_system; }
+    AvocetSystemContainer& SystemContainer() override { return m_system; }
     std::unique_ptr<AvocetUnitRoutingPage> MakeRouting() override;
     // The link's configuration count: the board or the software changed.
     uint32_t ConfigurationWord() override;
-    // The I/O page made again for another channel count or board, the remote page for another board.
-    void OnConfiguration(int32_t channels) override;
 
 private:
     HeronBall* m_device = nullptr;   // not owned

@@ -90,6 +90,7 @@ const AvocetClockStatusPage::Words IbisSystemPage::kStatusWords = {
 // The Ibis's SMPTE 2020 words 167..171 are not in its system group: their fields stay empty.
 const AvocetRemotePage::Rules IbisSystemPage::kRemoteRules = {
     "Ibis", false, false, {7, 7, 5, 170, 170, 95, 155, 130}, 10012, 10035, 10056, {167, 168, 169, 170, 171, 10098, 10099},
+    37, 34,
 };
 
 // ---- the "Clock" page ----

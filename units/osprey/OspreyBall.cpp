@@ -86,7 +86,7 @@ bool OspreyBall::Create(UiBall* root)
     }
     const int32_t hardwareMode = DeviceHost::Get() ? DeviceHost::Get()->GetHardwareMode() : 0;
     ok = m_library.Create(LIBRARY_PAGE_ID, LIBRARY_TAB_X, TAB_Y, SKIN_TAB, pages, this, hardwareMode) && ok;
-    ok = m_framePage.AddPage(SYSTEM_PAGE_ID, "Frame", SYSTEM_TAB_X, TAB_Y, SKIN_TAB, COLOR_FACE, pages, this) && ok;
+    ok = m_framePage.CreatePage(SYSTEM_PAGE_ID, SYSTEM_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;
     InitChannels();
     ForgetNewerShown();
     // The faders follow the page shown: the start page's engine is selected with it.
@@ -155,6 +155,13 @@ void OspreyBall::OnRemoteLockChanged()
     for (OspreyEnginePage& page : m_enginePages)
         page.UpdateSidePanel();
     m_library.UpdateGpiCover();
+    if (AvocetUnitRoutingPage* routing = m_framePage.GetRoutingPage())
+        routing->UpdateGpiLock();
+}
+
+void OspreyBall::StopPageWork()
+{
+    m_framePage.GetSystemPage().Setup().Update().StopWork();
 }
 
 void OspreyBall::ChaseEvents(EventRKey* key, Timecode time)

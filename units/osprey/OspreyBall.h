@@ -6,6 +6,7 @@
 #include "units/osprey/OspreyParamGroupEngGeneral.h"
 #include "units/osprey/OspreyParamGroupSpinel.h"
 #include "units/osprey/OspreyParamGroupSysGlobal.h"
+#include "units/osprey/OspreySystemPage.h"
 
 #include <array>
 #include <cstdint>
@@ -45,7 +46,6 @@ public:
     int32_t GetWarningLevel() override;
     bool HasLoudnessLog(int) override { return false; }
     int32_t GetIoBypassParam() override { return UNIT_STATUS; }
-
     // AvocetDevice.
     // "Spinel", the unit's only algorithm (1); "Empty" for any other.
     const char* GetAlgorithmName(int32_t algorithm) override;
@@ -67,7 +67,9 @@ public:
     OspreyEnginePage& GetEnginePageOf(int engine) { return m_enginePages[static_cast<size_t>(engine == 1 ? 1 : 0)]; }
     OspreyParamGroupSysGlobal& GetSystemGroup() { return m_system; }
     AvocetLibraryPage& GetLibrary() { return m_library; }
-    FlipPageBall& GetFramePage() { return m_framePage; }
+    OspreySystemPage& GetFramePage() { return m_framePage; }
+    OspreySystemPage& GetSystemPage() { return m_framePage; }
+    AvocetUnitRoutingPage* GetRoutingPage() override { return m_framePage.GetRoutingPage(); }
     OspreySyncTask* GetOspreyTask() const;
 
     // The software-version message of a synchronisation; empty for none. `newerSoftware`: the unit
@@ -82,6 +84,8 @@ protected:
     std::string StartupVersionMessage(bool& newerShown) override;
     bool KeepsUserFaders(uint8_t group) const override { return group == OspreyParamGroupSpinel::GROUP; }
     std::unique_ptr<AvocetUnitMonitor> MakeMonitor() override;
+    // The update page's work ends before the task does.
+    void StopPageWork() override;
     // The scene, routing and system group 0 have no group here: their changes go to no widget.
     ParamGroupBase* ChangedGroup(uint8_t type, uint8_t group) override { return FindGroup(type, group); }
 
@@ -95,5 +99,5 @@ private:
     std::array<std::unique_ptr<OspreyParamGroupSpinel>, OSPREY_ENGINES> m_spinel;
     std::array<OspreyEnginePage, OSPREY_ENGINES> m_enginePages;
     AvocetLibraryPage m_library;
-    FlipPageBall m_framePage;
+    OspreySystemPage m_framePage;
 };

@@ -1,7 +1,6 @@
 #include "units/plover/PloverSystemPage.h"
 
 #include "device/avocet/AvocetSystemPlaces.h"
-#include "device/avocet/AvocetUnitBall.h"
 #include "units/plover/PloverRoutingPage.h"
 
 namespace {
@@ -12,7 +11,8 @@ constexpr int32_t FRAME_ID_FEATURES = 0;   // the frame identification exists ab
 
 // Each DSP row's version word with its revision; the advanced panels have no bypass-option field.
 const AvocetSystemContainer::Rules PloverSystemPage::kRules = {
-    {"Plover", 4, 3, {{2006, 2008}, {2007, 2009}}, true}, {200, false, true, true}, FRAME_ID_FEATURES, false};
+    {"Plover", 4, 3, {{2006, 2008}, {2007, 2009}}, true}, {200, false, true, true}, FRAME_ID_FEATURES, false,
+    avocet_places::FOUR_ENGINE_IO, AvocetRemotePage::FourEngineRules("Plover")};
 
 PloverSystemPage::PloverSystemPage() : m_system(kRules) {}
 
@@ -30,11 +30,4 @@ bool PloverSystemPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_
 std::unique_ptr<AvocetUnitRoutingPage> PloverSystemPage::MakeRouting()
 {
     return std::make_unique<PloverRoutingPage>();
-}
-
-void PloverSystemPage::OnConfiguration(int32_t channels)
-{
-    if (AvocetUnitBall* device = Device())
-        m_system.ApplyConfiguration(channels, device->GetParamValue(avocet_places::SYSTEM_TYPE,
-                                                                    avocet_places::SYSTEM_GROUP, avocet_places::P_BOARD));
 }

@@ -37,10 +37,8 @@ public:
     }
 
 protected:
-    FlipPageBall& SystemContainer() override { return m_system; }
+    AvocetSystemContainer& SystemContainer() override { return m_system; }
     std::unique_ptr<AvocetUnitRoutingPage> MakeRouting() override;
-    // The I/O page made again for another channel count or board, the remote page for another board.
-    void OnConfiguration(int32_t channels) override;
 
 private:
     SystemPage m_system;

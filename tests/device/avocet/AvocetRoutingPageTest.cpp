@@ -15,9 +15,9 @@
 
 #include <array>
 #include <fstream>
-#include <sstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -275,27 +275,36 @@ TEST_F(RoutingPageTest, GpiCoverFollowsTheLockParameter)
     }
 }
 
-// route_index.expected is written by tools/route_index_expect.py from the diagram's numbering.
+// route_index.expected is written by tools/route_index_expect.py: the Heron's rows from the
+// diagram's numbering, the Osprey's from its list of sources.
 TEST(RouteIndex, MapsAndUnmapsEveryValueAsTheModel)
 {
     std::ifstream file(testpaths::SourceDir().string() + "/tests/device/avocet/route_index.expected");
     ASSERT_TRUE(file.is_open());
     std::string line;
-    int rows = 0;
+    std::map<std::string, int> rows;
     while (std::getline(file, line)) {
         if (line.empty() || line[0] == '#')
             continue;
         std::istringstream in(line);
+        std::string family;
         int32_t n = 0, v = 0, map = 0, unmap = 0;
-        ASSERT_TRUE(in >> n >> v >> map >> unmap) << line;
+        ASSERT_TRUE(in >> family >> n >> v >> map >> unmap) << line;
+        ASSERT_TRUE(family == "heron" || family == "osprey") << line;
         SCOPED_TRACE(line);
-        EXPECT_EQ(AvocetRoutingPage::MapRouteIndex(v, n), map);
-        EXPECT_EQ(AvocetRoutingPage::UnmapRouteIndex(v, n), unmap);
-        if (v >= 1 && v <= n + 16)
-            EXPECT_EQ(AvocetRoutingPage::UnmapRouteIndex(AvocetRoutingPage::MapRouteIndex(v, n), n), v);
-        ++rows;
+        const auto style = family == "heron" ? AvocetRoutingPage::STYLE_HERON : AvocetRoutingPage::STYLE_OSPREY;
+        EXPECT_EQ(AvocetRoutingPage::MapRouteIndex(v, n, style), map);
+        EXPECT_EQ(AvocetRoutingPage::UnmapRouteIndex(v, n, style), unmap);
+        if (v >= 0 && v <= 32) {
+            EXPECT_EQ(AvocetRoutingPage::UnmapRouteIndex(AvocetRoutingPage::MapRouteIndex(v, n, style), n, style), v);
+            EXPECT_EQ(AvocetRoutingPage::MapRouteIndex(AvocetRoutingPage::UnmapRouteIndex(v, n, style), n, style), v);
+        }
+        if (n == 8)
+            EXPECT_TRUE(map == v && unmap == v) << "eight channels keep every number";
+        ++rows[family];
     }
-    EXPECT_GT(rows, 60);
+    EXPECT_EQ(rows["heron"], 86);
+    EXPECT_EQ(rows["osprey"], 86) << "0 to 40 and beyond, 8 and 16 channels";
 }
 
 // plover_route_index.expected is written by tools/plover_route_index_expect.py from the Plover's

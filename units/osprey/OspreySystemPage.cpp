@@ -1,0 +1,60 @@
+#include "units/osprey/OspreySystemPage.h"
+
+#include "device/avocet/AvocetSystemPlaces.h"
+#include "device/avocet/AvocetUnitBall.h"
+#include "units/osprey/OspreyRoutingPage.h"
+
+namespace {
+
+namespace P = avocet_places;
+
+constexpr int32_t FRAME_ID_FEATURES = 3;   // the frame identification exists above this
+
+static_assert(OspreySystemPage::P_BYPASS_OPTION_EXISTS == 38 && OspreySystemPage::P_BYPASS == 39 &&
+              OspreySystemPage::P_CLOCK_MASTER == 41 && OspreySystemPage::P_LOCK == 2068);
+
+AvocetRemotePage::Rules RemoteRules()
+{
+    // GPI 3 resets without a switch of its own; the metadata's switch is 34, its words 52..56 and
+    // 2079, 2080.
+    AvocetRemotePage::Rules rules = AvocetRemotePage::FourEngineRules("Osprey");
+    rules.sdi = {52, 53, 54, 55, 56, 2079, 2080};
+    rules.sdiEnable = 34;
+    rules.resetEnable = -1;
+    return rules;
+}
+
+}  // namespace
+
+// The first DSP's version with its revision, then the second's; the advanced panels show the
+// bypass-option field.
+const AvocetSystemContainer::Rules OspreySystemPage::kRules = {
+    {"Osprey", 2, 2, {{2006, 2008}, {2007, 2009}}, false}, {200, true, false, false}, FRAME_ID_FEATURES, true,
+    IO, RemoteRules()};
+
+OspreySystemPage::OspreySystemPage() : m_system(kRules) {}
+
+OspreySystemPage::~OspreySystemPage() = default;
+
+bool OspreySystemPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
+                                  UiBall* parent)
+{
+    bool ok = CreateFrame(id, tabX, tabY, tabStyle, rect, parent, LAMPS);
+    ok = m_system.CreatePage(ID_SYSTEM, TAB_X, TabY(1), SubPageRect(), this) && ok;
+    m_system.SetActive(true);
+    return ok;
+}
+
+std::unique_ptr<AvocetUnitRoutingPage> OspreySystemPage::MakeRouting()
+{
+    return std::make_unique<OspreyRoutingPage>();
+}
+
+uint32_t OspreySystemPage::ConfigurationWord()
+{
+    AvocetUnitBall* device = Device();
+    if (!device)
+        return 0;
+    const bool aes = device->GetParamValue(P::SYSTEM_TYPE, P::SYSTEM_GROUP, P::P_BOARD) == 1;
+    return (aes ? 2u : 0u) | (device->HasNewerSoftware() ? 1u : 0u);
+}
