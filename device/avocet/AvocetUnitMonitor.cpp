@@ -29,10 +29,8 @@ constexpr int32_t CLOCK_RIGHT = 85;
 constexpr int32_t POWER_LEFT = 92;
 constexpr int32_t POWER_RIGHT = 137;
 constexpr int32_t SYNC_STATE = 2026;
-constexpr int32_t LOCK_STATE = 2078;
 constexpr int32_t SUPPLY = 2025;
 constexpr int32_t POWER_WARNING = 26;
-constexpr int32_t CLOCK_MASTER = 61;
 constexpr int32_t SUPPLY_BOTH_ON = 3;
 constexpr UiColor BLACK = 0;
 constexpr int32_t METER_STEP = 9;
@@ -48,7 +46,12 @@ constexpr int32_t BLINK_DRAWS = 5;
 
 }  // namespace
 
-AvocetUnitMonitor::AvocetUnitMonitor(int32_t rowTop, bool indicators) : m_rowTop(rowTop), m_indicators(indicators) {}
+AvocetUnitMonitor::AvocetUnitMonitor(int32_t rowTop, bool indicators) : AvocetUnitMonitor(rowTop, indicators, Words{}) {}
+
+AvocetUnitMonitor::AvocetUnitMonitor(int32_t rowTop, bool indicators, const Words& words)
+    : m_rowTop(rowTop), m_indicators(indicators), m_words(words)
+{
+}
 
 AvocetUnitMonitor::~AvocetUnitMonitor() = default;
 
@@ -148,7 +151,7 @@ bool AvocetUnitMonitor::Create(AvocetUnitBall* device, UiBall* parent)
         if (!m_indicators)
             continue;
         MeterStrip& indicator = GetStrip(1, i);
-        ok = indicator.Create(device, MeterStrip::TYPE_LAMP, INDICATOR_MODULE, id, nullptr, w - INDICATOR_INSET,
+        ok = indicator.Create(device, MeterStrip::TYPE_LAMP, m_words.indicatorModule, id, nullptr, w - INDICATOR_INSET,
                               METER_STEP * i, INDICATOR_SIZE, INDICATOR_SIZE, this)
              && ok;
         indicator.SetLamp(AMBER, MeterStrip::NO_LAMP_INDEX);
@@ -214,19 +217,19 @@ bool AvocetUnitMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
         // The clock box reads the lock state on either board, so the strip follows it on both.
         if (ParamGroupBase* group = m_unit->GetParamGroup(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP)) {
             GetLink(0).Bind(group->GetParam(SYNC_STATE));
-            GetLink(1).Bind(group->GetParam(LOCK_STATE));
+            GetLink(1).Bind(group->GetParam(m_words.lock));
         }
         m_bound = true;
     }
     Font* small = theme->GetFont(UiTheme::FONT_PLAIN_9);
     const UiColor textColor = theme->Color(COLOR_TEXT);
     const int32_t w = Width();
-    for (int e = 0; e < AvocetUnitBall::ENGINES; ++e) {
+    for (int e = 0; e < m_unit->GetUnitEngineCount(); ++e) {
         const int32_t top = m_rowTop + e * ROW_HEIGHT;
         char label[8];
         std::snprintf(label, sizeof label, e < 2 ? "E%d:" : "M%d:", e % 2 + 1);
         UiDrawText(x, y, canvas, label, UiRect(0, top, LABEL_WIDTH, top + ROW_HEIGHT), TEXT_LEFT_LINE, textColor, small, 255);
-        const int32_t first = AvocetParamGroupEngGeneral::BaseOf(e) + 1;
+        const int32_t first = m_unit->EngineBase(e) + 1;
         const std::string name = ShownName(m_unit->GetParamString(AvocetParamGroupEngGeneral::TypeOf(e),
                                                                   AvocetParamGroupEngGeneral::GROUP, first,
                                                                   first + NAME_CHARS - 1));
@@ -240,9 +243,9 @@ bool AvocetUnitMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
         return drawn;
     }
     const bool aes = m_unit->IsAesBoard();
-    m_clockMaster = system(CLOCK_MASTER);
+    m_clockMaster = system(m_words.clockMaster);
     DrawBox(x, y, canvas, UiRect(0, BOXES_TOP, CLOCK_RIGHT, bottom),
-            ClockBox(system(AvocetUnitBall::IO_BYPASS), aes, system(CLOCK_MASTER), system(LOCK_STATE)), 5);
+            ClockBox(system(m_words.ioBypass), aes, m_clockMaster, system(m_words.lock)), 5);
     const Box power = PowerBox(system(POWER_WARNING), system(SUPPLY));
     const UiRect second(POWER_LEFT, BOXES_TOP, POWER_RIGHT, bottom);
     DeviceHost* host = DeviceHost::Get();
@@ -250,7 +253,7 @@ bool AvocetUnitMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
     bool lit = false;
     if (power.shown) {
         DrawBox(x, y, canvas, second, power, 7);
-    } else if (host && host->IsAutoLogSettingOn() && m_countdown == 0) {
+    } else if (m_words.logBox && host && host->IsAutoLogSettingOn() && m_countdown == 0) {
         if (PaintsWhole(x, y, canvas, second)) {
             m_logLit = LogLedOfSlot(color, lit) && lit;
             m_logColor = color;
@@ -300,7 +303,8 @@ bool AvocetUnitMonitor::Tick(uint32_t count, uint32_t now)
         UiTickDemand::Keep();   // the Log LED blinks and the remote lamp fades by ticks
     // The clock box shows an AES board's clock master, which no link follows.
     if (m_unit->IsAesBoard()
-        && m_unit->GetParamValue(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP, CLOCK_MASTER) != m_clockMaster)
+        && m_unit->GetParamValue(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP, m_words.clockMaster)
+               != m_clockMaster)
         redraw = true;
     if (redraw) {
         m_stateWord = word;
