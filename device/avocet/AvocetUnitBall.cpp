@@ -17,6 +17,7 @@
 #include "device/loudness/AlgoGaugeLogPage.h"
 #include "device/params/Param.h"
 #include "device/params/ParamTableGroup.h"
+#include "device/snmp/SnmpView_DevBase.h"
 #include "device/widgets/ParamField.h"
 #include "platform/posix/TickClock.h"
 #include "ui/widgets/DialogBall.h"
@@ -233,14 +234,41 @@ void AvocetUnitBall::ChaseRecalls(EventRKey* key, Timecode time)
             ExecuteEvent(event);
 }
 
+int32_t AvocetUnitBall::UnitWarningLevel(int32_t clockMaster)
+{
+    AvocetSyncTask* task = GetAvocetTask();
+    if (!task || task->GetComState() != AvocetSyncTask::COMSTATE_RUNNING)
+        return 0;
+    const auto system = [task](int32_t id) { return task->GetParamValueLocked(SYSTEM, SYSTEM_GROUP, id); };
+    if (!task->IsSynchronized() || task->IsVersionConflict() || task->GetRetrievalError() != 0
+        || system(GetIoBypassParam()) == 1)
+        return LEVEL_SET;
+    if (system(BOARD) == 1 && system(clockMaster) == 1)
+        return LEVEL_SET;
+    const int32_t power = task->GetMeterValue(0, 2);
+    if ((power == 1 || power == 2) && system(ALERT_POWER) == 1)
+        return LEVEL_SET;
+    for (int meter : {3, 4, 5})
+        if (task->GetMeterValue(0, meter) == 2)
+            return LEVEL_SET;
+    return task->GetMeterValue(0, 6) == 1 ? LEVEL_SET : 0;
+}
+
+bool AvocetUnitBall::IsStatusBelowWarning()
+{
+    SnmpView_DevBase* view = GetSnmpView();
+    return view && view->Get(SnmpView::STATUS) < SnmpView_DevBase::STATUS_WARNING;
+}
+
 std::string AvocetUnitBall::VersionMessage(const char* family, bool conflict, bool olderTables, int32_t statusVersion,
-                                           int32_t controlVersion, bool& newerShown)
+                                           int32_t controlVersion, bool& newerShown, int32_t statusLayout,
+                                           int32_t controlLayout)
 {
     if (conflict) {
-        if (statusVersion < LAYOUT_STATUS || controlVersion < LAYOUT_CONTROL)
+        if (statusVersion < statusLayout || controlVersion < controlLayout)
             return "Software version conflict\n\nTo prevent data corruption\ncontrols are disabled.\n"
                    "Please update the device software.";
-        if (statusVersion > LAYOUT_STATUS || controlVersion > LAYOUT_CONTROL)
+        if (statusVersion > statusLayout || controlVersion > controlLayout)
             return "Software version conflict\n\nTo prevent data corruption\ncontrols are disabled.\n"
                    "Please update the Hv Helm software.";
         return "";

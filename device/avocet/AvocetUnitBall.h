@@ -26,6 +26,7 @@ public:
     static constexpr int32_t BOARD = 2012;
     static constexpr int32_t SOFTWARE = 2004;
     static constexpr int32_t IO_BYPASS = 59;
+    static constexpr int32_t ALERT_POWER = 26;
     static constexpr int32_t REBOOT = 2002;
     static constexpr uint32_t REBOOT_WAIT_MS = 8000;
     static constexpr int32_t ROUTING_FIRST = 115, ROUTING_LAST = 191;
@@ -91,7 +92,8 @@ public:
     // message was shown since binding, and becomes true with it.
     static constexpr int32_t LAYOUT_STATUS = 3, LAYOUT_CONTROL = 4;
     static std::string VersionMessage(const char* family, bool conflict, bool olderTables, int32_t statusVersion,
-                                      int32_t controlVersion, bool& newerShown);
+                                      int32_t controlVersion, bool& newerShown, int32_t statusLayout = LAYOUT_STATUS,
+                                      int32_t controlLayout = LAYOUT_CONTROL);
 
 protected:
     // Where the pages go: from below the status bar down to the fader row.
@@ -111,6 +113,13 @@ protected:
     virtual std::unique_ptr<AvocetUnitMonitor> MakeMonitor() = 0;
     // Executes the latest system and engine recalls of this slot up to `time`.
     void ChaseRecalls(EventRKey* key, Timecode time);
+    // The warning level of a unit whose clock master word is `clockMaster`: 0 while the link is not
+    // running; 100 before the unit is read, while it is blocked or its I/O bypass is set, as clock
+    // master on the AES board, for a power alarm set to warn, for a sync, alert or signal warning
+    // (status 3, 4, 5 at 2) or a status 6 of 1; else 0.
+    int32_t UnitWarningLevel(int32_t clockMaster);
+    // The status reporter's device status is below a warning.
+    bool IsStatusBelowWarning();
     // Called first by the family's destructor: the strip reads the family's groups.
     void DestroyMonitor();
     // Software messages wait to be shown, one after another.

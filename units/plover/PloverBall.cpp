@@ -175,27 +175,12 @@ void PloverBall::ChaseEvents(EventRKey* key, Timecode time)
 
 bool PloverBall::IsEventReady()
 {
-    SnmpView_DevBase* view = GetSnmpView();
-    return view && view->Get(SnmpView::STATUS) < SnmpView_DevBase::STATUS_WARNING;
+    return IsStatusBelowWarning();
 }
 
 int32_t PloverBall::GetWarningLevel()
 {
-    PloverSyncTask* task = GetPloverTask();
-    if (!task || task->GetComState() != AvocetSyncTask::COMSTATE_RUNNING)
-        return 0;
-    const auto system = [task](int32_t id) { return task->GetParamValueLocked(SYSTEM, SYSTEM_GROUP, id); };
-    if (!task->IsSynchronized() || task->IsVersionConflict() || task->GetRetrievalError() != 0 || system(IO_BYPASS) == 1)
-        return LEVEL_SET;
-    if (system(BOARD) == 1 && system(CLOCK_MASTER) == 1)
-        return LEVEL_SET;
-    const int32_t power = task->GetMeterValue(0, 2);
-    if ((power == 1 || power == 2) && system(ALERT_POWER) == 1)
-        return LEVEL_SET;
-    for (int meter : {3, 4, 5})
-        if (task->GetMeterValue(0, meter) == 2)
-            return LEVEL_SET;
-    return task->GetMeterValue(0, 6) == 1 ? LEVEL_SET : 0;
+    return UnitWarningLevel(CLOCK_MASTER);
 }
 
 std::string PloverBall::VersionMessage(bool conflict, bool olderTables, int32_t status2000, int32_t control0,

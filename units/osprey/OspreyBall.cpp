@@ -1,0 +1,210 @@
+#include "units/osprey/OspreyBall.h"
+
+#include "device/AlgoBall.h"
+#include "device/DeviceHost.h"
+#include "device/DeviceType.h"
+#include "device/avocet/AvocetUnitMonitor.h"
+#include "platform/posix/SysLog.h"
+#include "ui/ThemeWords.h"
+#include "units/osprey/OspreyFamily.h"
+#include "units/osprey/OspreySyncTask.h"
+
+namespace {
+
+constexpr const char* const kEngineTabs[OspreyBall::OSPREY_ENGINES] = {"E1", "E2"};
+constexpr uint8_t SYSTEM = OspreySyncTask::PRESET_SYSTEM;
+constexpr uint8_t SYSTEM_GROUP = OspreySyncTask::SYSTEM_GROUP;
+constexpr uint8_t ENGINE_TYPE_FIRST = OspreySyncTask::PRESET_ENGINE_1;
+constexpr uint8_t GENERAL = OspreySyncTask::ENGINE_GENERAL;
+constexpr int32_t LAST_EVENT_KIND = OspreySyncTask::PRESET_ENGINE_2;
+constexpr int32_t MONITOR_ROW_TOP = 5;   // the first engine row of the plain strip
+constexpr int32_t kEngineBases[OspreyBall::OSPREY_ENGINES] = {OspreySyncTask::ENGINE_BASES[0],
+                                                               OspreySyncTask::ENGINE_BASES[1]};
+const AvocetUnitBall::Words kWords = {
+    "Osprey", OspreyBall::NEWER_SOFTWARE, OspreySyncTask::SOFTWARE, AvocetUnitBall::REBOOT,
+    OspreySyncTask::REMOTE_LOCK, 58, 95, 171, 493, 661, kEngineBases, -1, LAST_EVENT_KIND,
+};
+
+}  // namespace
+
+OspreyBall::OspreyBall(int32_t slot, const char* name) : AvocetUnitBall(DEVICE_OSPREY, slot, name, nullptr, kWords)
+{
+    SetTypeName("Osprey");
+    for (int e = 0; e < OSPREY_ENGINES; ++e) {
+        m_engineGeneral[static_cast<size_t>(e)] = std::make_unique<OspreyParamGroupEngGeneral>(e);
+        m_spinel[static_cast<size_t>(e)] = std::make_unique<OspreyParamGroupSpinel>(e);
+    }
+    SetLibraryPresetType(3);
+    SetLabelIds(LABEL_FIRST, LABELS);
+}
+
+OspreyBall::~OspreyBall()
+{
+    DestroyMonitor();
+}
+
+std::unique_ptr<AvocetUnitMonitor> OspreyBall::MakeMonitor()
+{
+    return std::make_unique<AvocetUnitMonitor>(MONITOR_ROW_TOP);
+}
+
+OspreySyncTask* OspreyBall::GetOspreyTask() const
+{
+    return dynamic_cast<OspreySyncTask*>(GetSyncTask());
+}
+
+bool OspreyBall::Create(UiBall* root)
+{
+    if (!DeviceBaseBall::Create(root) || !BuildFamily(OspreyFamily()))
+        return false;
+    const UiRect pages = PageArea();
+    bool ok = CreateStatusBar(Width(), pages.Height());
+    for (int e = OSPREY_ENGINES - 1; e >= 0; --e) {
+        OspreyEnginePage& page = m_enginePages[static_cast<size_t>(e)];
+        ok = page.Create(this, e, kEngineTabs[e], FIRST_TAB_X + TAB_STEP * e, TAB_Y, pages, this,
+                         OspreyEnginePage::SPINEL)
+             && ok;
+        SetEnginePage(e, &page);
+    }
+    const int32_t hardwareMode = DeviceHost::Get() ? DeviceHost::Get()->GetHardwareMode() : 0;
+    ok = m_library.Create(LIBRARY_PAGE_ID, LIBRARY_TAB_X, TAB_Y, SKIN_TAB, pages, this, hardwareMode) && ok;
+    ok = m_framePage.AddPage(SYSTEM_PAGE_ID, "Frame", SYSTEM_TAB_X, TAB_Y, SKIN_TAB, COLOR_FACE, pages, this) && ok;
+    InitChannels();
+    ForgetNewerShown();
+    // The faders follow the page shown: the start page's engine is selected with it.
+    const int32_t start = DeviceHost::Get() ? DeviceHost::Get()->GetStartPage() : 0;
+    const bool engine = start >= 1 && start <= OSPREY_ENGINES;
+    ShowPage(engine ? FIRST_ENGINE_PAGE_ID + start - 1 : SYSTEM_PAGE_ID);
+    SetFaderSelectorEnabled(engine);
+    return StartSyncTask(std::make_unique<OspreySyncTask>(this)) && ok;
+}
+
+FlipPageBall* OspreyBall::PageOf(int32_t pageId)
+{
+    if (pageId == LIBRARY_PAGE_ID)
+        return &m_library;
+    if (pageId == SYSTEM_PAGE_ID)
+        return &m_framePage;
+    if (pageId >= FIRST_ENGINE_PAGE_ID && pageId < FIRST_ENGINE_PAGE_ID + OSPREY_ENGINES)
+        return &m_enginePages[static_cast<size_t>(pageId - FIRST_ENGINE_PAGE_ID)];
+    return nullptr;
+}
+
+bool OspreyBall::IsPageShown(int32_t pageId)
+{
+    FlipPageBall* page = PageOf(pageId);
+    return page && page->IsVisible();
+}
+
+void OspreyBall::ShowPage(int32_t pageId)
+{
+    FlipPageBall* page = PageOf(pageId);
+    if (!page || page->IsVisible())
+        return;
+    m_library.SetActive(false);
+    m_framePage.SetActive(false);
+    for (OspreyEnginePage& engine : m_enginePages)
+        engine.SetActive(false);
+    if (pageId >= FIRST_ENGINE_PAGE_ID)
+        SelectEngine(pageId - FIRST_ENGINE_PAGE_ID);
+    page->SetActive(true);
+}
+
+ParamGroupBase* OspreyBall::GetParamGroup(uint8_t type, uint8_t group)
+{
+    if (type == SYSTEM && group == SYSTEM_GROUP)
+        return &m_system;
+    if (type >= ENGINE_TYPE_FIRST && type < ENGINE_TYPE_FIRST + OSPREY_ENGINES) {
+        const auto engine = static_cast<size_t>(type - ENGINE_TYPE_FIRST);
+        if (group == 0 || group == GENERAL)
+            return m_engineGeneral[engine].get();
+        if (group == OspreyParamGroupSpinel::GROUP)
+            return m_spinel[engine].get();
+    }
+    SysLog::Write("Warning: OspreyBall::GetParamGroup(..) returning NULL (Preset Type: %d, ParamGroup: %d)",
+                  static_cast<int>(type), static_cast<int>(group));
+    return nullptr;
+}
+
+void OspreyBall::InitChannels()
+{
+    const bool sixteen = GetParamValue(SYSTEM, SYSTEM_GROUP, BOARD) == 1 && HasNewerSoftware();
+    InitChannelTable(sixteen ? 16 : 8);
+}
+
+void OspreyBall::SetEngineAlgorithm(int32_t engine, int32_t type)
+{
+    if (engine < 0 || engine >= OSPREY_ENGINES)
+        return;
+    if (!m_enginePages[static_cast<size_t>(engine)].ShowAlgorithm(type))
+        return;
+    if (engine == GetSelectedEngine()) {
+        UpdateFaders(0xFF);
+        if (SyncBaseTask* task = GetSyncTask())
+            task->RefreshFaders();
+        RedrawFaderSelector();
+    }
+}
+
+void OspreyBall::OnRemoteLockChanged()
+{
+    for (OspreyEnginePage& page : m_enginePages)
+        page.UpdateSidePanel();
+    m_library.UpdateGpiCover();
+}
+
+void OspreyBall::ChaseEvents(EventRKey* key, Timecode time)
+{
+    ChaseRecalls(key, time);
+}
+
+bool OspreyBall::IsEventReady()
+{
+    return IsStatusBelowWarning();
+}
+
+int32_t OspreyBall::GetWarningLevel()
+{
+    return UnitWarningLevel(CLOCK_MASTER);
+}
+
+std::string OspreyBall::VersionMessage(bool conflict, bool olderTables, bool newerSoftware, int32_t status2000,
+                                       int32_t control0, bool& newerShown)
+{
+    if (!conflict && !newerSoftware) {
+        newerShown = true;
+        return "New software is available.\n\nPlease update this Osprey at your convenience.\nFor the time being, you "
+               "can go ahead and control the unit.\n\nNot all functions may work as expected and 16 channels\nare not "
+               "supported.\n\nPlease check the Halvern website for the latest version.";
+    }
+    return AvocetUnitBall::VersionMessage("Osprey", conflict, olderTables, status2000, control0, newerShown, LAYOUT,
+                                          LAYOUT);
+}
+
+std::string OspreyBall::StartupVersionMessage(bool& newerShown)
+{
+    OspreySyncTask* task = GetOspreyTask();
+    if (!task)
+        return "";
+    const auto system = [this](int32_t id) { return GetParamValue(SYSTEM, SYSTEM_GROUP, id); };
+    return VersionMessage(task->IsVersionConflict(), task->HasOlderTables(), HasNewerSoftware(),
+                          system(OspreySyncTask::STATUS_VERSION), system(OspreySyncTask::CONTROL_VERSION), newerShown);
+}
+
+bool OspreyBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_ACTIVATED && sender) {
+        const int32_t id = sender->GetId();
+        FlipPageBall* page = PageOf(id);
+        if (page && sender == &page->Tab()) {
+            const bool engine = id >= FIRST_ENGINE_PAGE_ID;
+            if (!engine)
+                SetFaderSelectorEnabled(false);
+            ShowPage(id);
+            if (engine)
+                SetFaderSelectorEnabled(true);
+            return true;
+        }
+    }
+    return AvocetUnitBall::Notify(code, sender, argument);
+}
