@@ -75,7 +75,8 @@ bool AvocetUnitEnginePage::Create(DeviceBaseBall* device, int32_t engine, const 
         GetFirstLink().SetOwner(this);
         GetSecondLink().SetOwner(this);
         GetFirstLink().Bind(system->GetParam(m_layout.currentScene));
-        GetSecondLink().Bind(system->GetParam(m_layout.resetting));
+        if (m_layout.resetting > 0)
+            GetSecondLink().Bind(system->GetParam(m_layout.resetting));
     }
     // The meter engines' loudness log, only in the ordinary PC setting.
     DeviceHost* host = DeviceHost::Get();
@@ -211,7 +212,7 @@ void AvocetUnitEnginePage::UpdateStateButton()
     if (!m_device)
         return;
     const bool locked = SystemValue(m_layout.remoteLock) != 0;
-    const StateLook look = LookOf(SystemValue(m_layout.resetting), locked, GetEngine());
+    const StateLook look = LookOf(m_layout.resetting > 0 ? SystemValue(m_layout.resetting) : 0, locked, GetEngine());
     if (m_reset) {
         m_reset->SetLed(look.led);
         m_reset->SetColors(look.amberBoth ? AMBER : UiTheme::NO_COLOR, AMBER);

@@ -45,7 +45,7 @@ public:
         int32_t logAlgorithm = 0;   // the log's tab shows only beside this algorithm's editor (0: always)
         int32_t remoteLock = REMOTE_LOCK;
         int32_t currentScene = CURRENT_SCENE;
-        int32_t resetting = RESETTING;
+        int32_t resetting = RESETTING;   // 0: the unit has no reset state
         int32_t coverTextY = 10;    // the top of the cover's "Controlled by GPI"
         // The Bypass button beside the editors of these algorithms (a bit per algorithm number) on
         // engines 1 and 2, bound to the algorithm group's parameter bypassIds[engine]; created on

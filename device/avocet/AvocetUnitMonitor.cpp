@@ -239,14 +239,12 @@ bool AvocetUnitMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
     }
     const int32_t bottom = Height() - BOXES_BOTTOM_GAP;
     if (task && task->IsVersionConflict()) {
-        DrawBox(x, y, canvas, UiRect(0, BOXES_TOP, CONFLICT_RIGHT, bottom), {"SW Version Conflict", true, true, AMBER}, 5);
+        DrawBox(x, y, canvas, UiRect(0, BOXES_TOP, CONFLICT_RIGHT, bottom), ConflictBox(), 5);
         return drawn;
     }
-    const bool aes = m_unit->IsAesBoard();
     m_clockMaster = system(m_words.clockMaster);
-    DrawBox(x, y, canvas, UiRect(0, BOXES_TOP, CLOCK_RIGHT, bottom),
-            ClockBox(system(m_words.ioBypass), aes, m_clockMaster, system(m_words.lock)), 5);
-    const Box power = PowerBox(system(POWER_WARNING), system(SUPPLY));
+    DrawBox(x, y, canvas, UiRect(0, BOXES_TOP, CLOCK_RIGHT, bottom), WordsClockBox(), 5);
+    const Box power = CurrentPowerBox();
     const UiRect second(POWER_LEFT, BOXES_TOP, POWER_RIGHT, bottom);
     DeviceHost* host = DeviceHost::Get();
     UiColor color = 0;
@@ -266,6 +264,37 @@ bool AvocetUnitMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
             DrawLed(x, y, canvas, second, REMOTE_COLOR, RemoteOpacity(m_countdown));
     }
     return drawn;
+}
+
+AvocetUnitMonitor::Box AvocetUnitMonitor::CurrentClockBox()
+{
+    AvocetSyncTask* task = m_unit ? m_unit->GetAvocetTask() : nullptr;
+    return task && task->IsVersionConflict() ? ConflictBox() : WordsClockBox();
+}
+
+AvocetUnitMonitor::Box AvocetUnitMonitor::ConflictBox()
+{
+    return {"SW Version Conflict", true, true, AMBER};
+}
+
+AvocetUnitMonitor::Box AvocetUnitMonitor::WordsClockBox()
+{
+    if (!m_unit)
+        return {"", false, false, 0};
+    const auto system = [this](int32_t id) {
+        return m_unit->GetParamValue(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP, id);
+    };
+    return ClockBox(system(m_words.ioBypass), m_unit->IsAesBoard(), system(m_words.clockMaster), system(m_words.lock));
+}
+
+AvocetUnitMonitor::Box AvocetUnitMonitor::CurrentPowerBox()
+{
+    if (!m_unit)
+        return {"", false, false, 0};
+    const auto system = [this](int32_t id) {
+        return m_unit->GetParamValue(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP, id);
+    };
+    return PowerBox(system(POWER_WARNING), system(SUPPLY));
 }
 
 bool AvocetUnitMonitor::TakeRemoteChanges()

@@ -64,6 +64,7 @@ public:
     // clipped to a meter's rectangle; a lamp is sampled afresh (its blink counted, its end taken)
     // only by a draw that paints it, or the screen would keep a look the strip believes replaced.
     static bool PaintsWhole(int32_t x, int32_t y, const ImageView& canvas, const UiRect& rect);
+    static Box ConflictBox();
     // The part of an engine's preset name the strip draws: the characters the name keyboard types
     // (0x20..0x7E) up to the first other byte, so that words a unit never filled with a name draw nothing.
     static std::string ShownName(const std::string& name);
@@ -83,6 +84,12 @@ public:
     // Redraws when the link's state words the boxes read change: synchronised, version conflict.
     bool Tick(uint32_t count, uint32_t now) override;
 
+    // The clock box as the unit's words give it now: the version conflict, else ClockBox of the
+    // family's words.
+    Box CurrentClockBox();
+    // The power box as the unit's words give it now; not shown: the second box is the Log or "Rem" box.
+    Box CurrentPowerBox();
+
     bool HasMeters() const { return m_meters; }
     uint32_t GetRemoteCountdown() const { return m_countdown; }
 
@@ -91,6 +98,8 @@ protected:
     AvocetUnitBall* GetUnit() const { return m_unit; }
 
 private:
+    // The clock box of the family's words, without the version conflict.
+    Box WordsClockBox();
     // A box with a text and the LED after it: dim, or lit in `color`.
     void DrawLedBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, const char* text, int32_t textX,
                     bool lit, UiColor color);

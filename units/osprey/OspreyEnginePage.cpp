@@ -2,13 +2,19 @@
 
 #include "device/AlgoBall.h"
 #include "device/avocet/AvocetAlgoNoneBall.h"
+#include "units/osprey/DeviceAlgoSpinelBall.h"
 
 namespace {
 
-constexpr int32_t COVER_WIDTH = 383;
-constexpr int32_t NO_RESET = -1;
+// The tab's lamp reads an entry this unit does not feed; it stays at rest.
+constexpr uint8_t TAB_METER_MODULE = 8, TAB_METER_ID = 4;
+constexpr int32_t BUTTON_STYLE = 4;
 
-const AvocetUnitEnginePage::Layout kLayout = {COVER_WIDTH, NO_RESET, {0, 0}, 0};
+const AvocetUnitEnginePage::Layout kLayout = {
+    .coverWidth = 372, .resetAlgorithm = -1, .resetIds = {0, 0}, .resetButtonStyle = BUTTON_STYLE,
+    .loudnessLog = false, .resetting = 0, .bypassAlgorithms = 1U << OspreyEnginePage::SPINEL,
+    .bypassIds = {OspreyEnginePage::BYPASS_IDS[0], OspreyEnginePage::BYPASS_IDS[1]}, .bypassButtonStyle = BUTTON_STYLE,
+};
 
 }  // namespace
 
@@ -16,7 +22,18 @@ OspreyEnginePage::OspreyEnginePage() : AvocetUnitEnginePage(kLayout) {}
 
 OspreyEnginePage::~OspreyEnginePage() = default;
 
-std::unique_ptr<AlgoBall> OspreyEnginePage::MakeEditor(int32_t)
+bool OspreyEnginePage::Create(DeviceBaseBall* device, int32_t engine, const char* tabText, int32_t tabX, int32_t tabY,
+                              const UiRect& page, UiBall* parent, int32_t first)
 {
-    return std::make_unique<AvocetAlgoNoneBall>(GetEngine());
+    bool ok = AvocetUnitEnginePage::Create(device, engine, tabText, tabX, tabY, page, parent, first);
+    return CreateTabMeter(TAB_METER_MODULE, TAB_METER_ID) && ok;
+}
+
+std::unique_ptr<AlgoBall> OspreyEnginePage::MakeEditor(int32_t type)
+{
+    if (type == 0 || !GetDevice())
+        return std::make_unique<AvocetAlgoNoneBall>(GetEngine());
+    if (type == SPINEL)
+        return std::make_unique<DeviceAlgoSpinelBall>(GetEngine());
+    return nullptr;
 }
