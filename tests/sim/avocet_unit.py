@@ -22,6 +22,7 @@ import families                                          # noqa: E402
 import net_device                                        # noqa: E402
 from netsim import avocet, heron, ibis, kestrel, osprey, plover   # noqa: E402
 
+INFO_SIZES = (17, 17, 17, 17, 33)       # the information reply's text fields, each ending in a zero
 # The unit class of each family with a memory of its own.
 UNITS = {"heron": heron.HeronUnit, "plover": plover.PloverUnit, "ibis": ibis.IbisUnit,
          "kestrel": kestrel.KestrelUnit, "osprey": osprey.OspreyUnit}
@@ -32,6 +33,14 @@ def _engine_name(text):
     if not sep or engine not in ("1", "2", "3"):
         raise argparse.ArgumentTypeError("N=TEXT with N 1..3")
     return engine, name
+
+
+def _upload_info(text):
+    parts = text.split(",")
+    if len(parts) != 5 or any(len(p.encode("latin-1", "replace")) > size - 1 for p, size in zip(parts, INFO_SIZES)):
+        raise argparse.ArgumentTypeError("five texts, the components and platforms of at most 16 characters, "
+                                         "the product of at most 32")
+    return tuple(zip(parts, INFO_SIZES))
 
 
 def parse_args(argv):
@@ -71,6 +80,9 @@ def parse_args(argv):
                    default=0, help="I/O board word (status 2012; Ibis 10012): sdi (0), aes (1) or a number")
     h.add_argument("--sw-version", type=lambda t: int(t, 0), help="software version word (status 2004)")
     h.add_argument("--serial", type=lambda t: int(t, 0), help="serial number (status 2003)")
+    h.add_argument("--upload-info", type=_upload_info, metavar="COMP_A,PLAT_A,COMP_B,PLAT_B,PRODUCT",
+                   help="the texts the upload service's information reply (command 7) gives: the two software "
+                        "components with their platforms and the product (default COMP-1,HWP-11,COMP-2,HWP-12,PROD-1)")
     h.add_argument("--fill", dest="heron_fill", choices=("id", "zero"),
                    help="control words (and further status words) never set: their own id, or 0 "
                         "(default id; Osprey zero)")

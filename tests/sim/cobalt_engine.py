@@ -23,7 +23,14 @@ SWING = 10
 
 
 class CobaltMeters:
-    """One Cobalt engine's moving meter words; `step` moves them by one burst."""
+    """One Cobalt engine's moving meter words; `step` moves them by one burst. Another engine's model
+    gives its own level words (`LEVELS`, (word, level)), limiter words, ALC gain word (None: none)
+    and how much lower each engine after the first sits (`ENGINE_STEP`)."""
+
+    LEVELS = LEVELS
+    LIMITERS = (17, 18)
+    ALC = 25
+    ENGINE_STEP = 0
 
     def __init__(self, engine, started):
         self.engine = engine            # 1 or 2
@@ -34,8 +41,10 @@ class CobaltMeters:
         """{meter id: value} of this burst (the arguments after `now` are the Hessonite model's)."""
         n = self.bursts
         self.bursts += 1
-        w = {pid: level + int(round(SWING * wave(n, 16 + 2 * pid, pid / 5.0))) for pid, level in LEVELS}
-        for pid in (17, 18):
+        less = self.ENGINE_STEP * (self.engine - 1)
+        w = {pid: level - less + int(round(SWING * wave(n, 16 + 2 * pid, pid / 5.0))) for pid, level in self.LEVELS}
+        for pid in self.LIMITERS:
             w[pid] = -30 + int(round(30 * wave(n, 22 + pid, pid / 3.0)))
-        w[25] = int(round(60 * wave(n, 40)))
+        if self.ALC is not None:
+            w[self.ALC] = int(round(60 * wave(n, 40)))
         return w

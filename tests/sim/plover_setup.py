@@ -1,9 +1,12 @@
 """The Plover's I/O, remote-control, network and label words as the simulated unit keeps them: their
 start values, their names in the unit's log, and what the unit does itself when the SDI board's
-advanced switch is turned off. Written from the parameter descriptions alone (program ids of the
-unit's global system group)."""
+advanced switch is turned off (unit_setup.py). Written from the parameter descriptions alone (program
+ids of the unit's global system group)."""
 
-BOARD_SDI, BOARD_AES = 0, 1
+from unit_setup import BOARD_AES, BOARD_SDI, SetupWords, label_channel
+
+__all__ = ["BOARD_AES", "BOARD_SDI", "label_channel"]
+
 BYPASS = 59
 BYPASS_OPTION = 60
 CLOCK_MASTER = 61
@@ -22,7 +25,6 @@ GPI_STATUS = (2055, 2056, 2057)
 IP_ADDRESS, SUBNET_MASK, GATEWAY = 595, 596, 597
 IDENTIFIER = 612
 LABEL_FIRST = 620
-LABELS = 32
 
 START = {
     BYPASS: 0, BYPASS_OPTION: 1, CLOCK_MASTER: 0, 62: 0, 63: 0, CLOCK_FALLBACK: 1, AES_ADVANCED: 0, 66: 0,
@@ -48,46 +50,18 @@ for _n in range(4):
     NAMES[GPI_HI + _n] = "gpi %d hi-threshold" % (_n + 1)
 
 
-def label_channel(k):
-    """("input"|"output", channel 1..16) of label k (0..31): inputs 1..8, outputs 1..8, inputs 9..16,
-    outputs 9..16."""
-    return ("input", "output")[(k // 8) % 2], k % 8 + 1 + 8 * (k // 16)
+PLOVER = SetupWords(NAMES, (IP_ADDRESS, SUBNET_MASK, GATEWAY), IDENTIFIER, LABEL_FIRST, SDI_ADVANCED,
+                    SDI_ADVANCED_DEFAULTS)
 
 
 def label_first(kind, channel):
     """The first word of a channel's label: 620 inputs, 652 outputs, four a channel, 32 more from 9."""
-    return LABEL_FIRST + (32 if kind == "output" else 0) + 4 * ((channel - 1) % 8) + (64 if channel > 8 else 0)
-
-
-def address_text(word):
-    word &= 0xFFFFFFFF
-    return "%d.%d.%d.%d" % (word >> 24, (word >> 16) & 0xFF, (word >> 8) & 0xFF, word & 0xFF)
+    return PLOVER.label_first(kind, channel)
 
 
 def written_lines(values, ids, text_of):
-    """The unit's log lines of a write over the program ids `ids` (a range), after it was stored:
-    one per named word in order, one per network word, the identifier and each label touched once
-    (`text_of(first, nwords)` reads a text)."""
-    lines = []
-    for pid in ids:
-        if pid in NAMES:
-            lines.append("%s = %d" % (NAMES[pid], values.get(pid, 0)))
-        elif pid in (IP_ADDRESS, SUBNET_MASK, GATEWAY):
-            lines.append("net %s = %s" % (("address", "mask", "gateway")[pid - IP_ADDRESS],
-                                          address_text(values.get(pid, 0))))
-    if IDENTIFIER < ids.stop and ids.start < IDENTIFIER + 8:
-        lines.append('text identifier = "%s"' % text_of(IDENTIFIER, 8))
-    for k in range(LABELS):
-        first = LABEL_FIRST + 4 * k
-        if first < ids.stop and ids.start < first + 4:
-            kind, channel = label_channel(k)
-            lines.append('text label %s %d = "%s"' % (kind, channel, text_of(first, 4)))
-    return lines
+    return PLOVER.written_lines(values, ids, text_of)
 
 
 def advanced_off(board, before, values, ids):
-    """{id: value} the unit sets itself after a write: on the SDI board, its advanced switch going
-    from on to off brings the advanced fields back to their defaults; nothing otherwise."""
-    if board != BOARD_SDI or SDI_ADVANCED not in ids or not before or values.get(SDI_ADVANCED, 0):
-        return {}
-    return {pid: v for pid, v in SDI_ADVANCED_DEFAULTS.items() if values.get(pid, 0) != v}
+    return PLOVER.advanced_off(board, before, values, ids)

@@ -2,15 +2,22 @@
 tests hold the Osprey link against: the numberings (osprey_map.py), the mirror rules
 (unit_mirror.py's Osprey rows) and the meter store (osprey_meters.py)."""
 
+import ftplib
+import io
 import os
 import socket
 import subprocess
+import tempfile
+import time
 import unittest
 
 import osprey_map as om
 import osprey_meters as meters
+import osprey_setup
 import unit_mirror
-from netsim import osprey, wire
+import unit_update as uu
+from netsim import heron, osprey, wire
+from test_avocet_heron_update import archive, wait_connect, wait_rebooted
 from test_avocet_unit import UnitSim, ask, assert_dropped, assert_refused, signed_on
 from test_net_device import PYTHON, WAIT, collect_until, drain, recv_words, udp_client
 
@@ -240,7 +247,8 @@ class OspreyUnit(unittest.TestCase):
             for base in om.ENGINE_BASES:
                 words = signed(ask(s, [2, 4, address(base), 89])[3:])
                 self.assertEqual(words[25:32], [osprey.SPINEL] + [-1] * 6)
-                self.assertTrue(all(0 <= w <= 255 for i, w in enumerate(words[:34]) if not 26 <= i <= 31))
+                # Offsets 1..24 hold the preset's name and comment as text (a recall writes them).
+                self.assertTrue(all(0 <= w <= 255 for i, w in enumerate(words[:34]) if not 1 <= i <= 31))
                 spinel = dict(zip(range(34, 89), words[34:]))
                 for offset, lo, hi in ((35, 0, 720), (39, -120, 0), (67, -50, 0), (68, 1, 4), (70, 24, 104),
                                        (72, 0, 1000), (73, 1, 4), (78, -180, 180)):
@@ -274,12 +282,15 @@ class OspreyUnit(unittest.TestCase):
 
     def test_banks_commands_and_their_faults(self):
         with signed_on(self.sim) as s:
-            for ptype in (0, 1, 2):
+            for ptype, algorithm in ((0, 0), (1, 0), (2, osprey.SPINEL)):
                 self.assertEqual([ask(s, [17, 5, ptype, pid, n])[6] for pid in (0, 1) for n in (0, 1)], [1, 0, 1, 0])
                 reply = ask(s, [18, 7, ptype, 1, 0, 0, 1])
-                self.assertEqual((reply[:7], reply[31]), ([18, 32, ptype, 1, 0, 0, 1], ptype + 1))
+                # The attribute word: the preset's algorithm (processing presets run Spinel).
+                self.assertEqual((reply[:7], reply[31]), ([18, 32, ptype, 1, 0, 0, 1], algorithm))
             self.assertEqual(ask(s, [17, 5, 3, 0, 0])[6], 0)
             self.assertEqual(ask(s, [19, 7, 2, 0, 0, 0, 1])[-1], 0)              # E2 recall of a used preset
+            pushed = recv_words(s)[1]                                             # its engine block pushed
+            self.assertEqual((pushed[:3], pushed[3 + 25]), ([2, 92, address(387)], osprey.SPINEL))
             self.sim.control("osprey-fault recall:0 refuse 4")
             self.assertEqual(ask(s, [19, 7, 0, 1, 0, 0, 0])[-1], 4)
             self.sim.control("osprey-fault bank refuse 2")
@@ -344,6 +355,327 @@ class OspreyUnit(unittest.TestCase):
                         self.sim.control(line)
 
 
+def write(s, pid, values):
+    s.sendall(wire.hvmsg_frame(6, [1, len(values) + 3, address(pid)] + list(values)))
+
+
+def engine_block(u, engine):
+    """The words of the next meter block of engine 1 or 2's module (index 0..40), after those already
+    on their way."""
+    drain(u)
+    start = address(2946 if engine == 1 else 2987)
+    data = collect_until(u, lambda d: wire.bytes_to_words(d[4:])[2] == start)[-1][0]
+    return signed(wire.bytes_to_words(data[4:])[3:])
+
+
+class OspreyEngines(unittest.TestCase):
+    """The remote words, the library and the Spinel engines' meters, as the engine pages, the monitor
+    and the library use them."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.sim = UnitSim("--family", "osprey", "--keepalive-ms", "0", "--meter-ms", "40", "--meter-port", "0",
+                          address="127.0.0.174", inprocess=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sim.close()
+
+    def tearDown(self):
+        for line in ("osprey-fault-clear", "osprey-status activity=0 scene=0 processing=0 gpi=0 sdi=0",
+                     "osprey-put 340 2", "osprey-put 429 2", "osprey-put 432 0", "osprey-level free"):
+            self.sim.control(line)
+
+    def test_remote_words_set_while_it_runs(self):
+        with signed_on(self.sim) as s:
+            self.assertEqual(self.sim.control("osprey-status activity=40 scene=3 processing=24 gpi=on sdi=11"),
+                             "OK 2032=40 2042=3 2043=24 2046=1 2080=11")
+            self.assertEqual([recv_words(s)[1] for _ in range(5)],
+                             [[2, 4, address(pid), v] for pid, v in ((2032, 40), (2042, 3), (2043, 24), (2046, 1),
+                                                                     (2080, 11))])
+            self.assertEqual(ask(s, [2, 4, address(2042), 5])[3:], [3, 24, 0, 0, 1])
+            for line in ("osprey-status lock=2 power=7x", "osprey-status 2090=1", "osprey-status scene"):
+                with self.subTest(line), self.assertRaisesRegex(AssertionError, "ERR"):
+                    self.sim.control(line)
+        # (command, E1's flags, E2's flags) on the SDI board: 2080 first, then 2043 on top.
+        self.sim.control("osprey-remote sdi 0")
+        cases = [("osprey-remote 0", "none", "none"), ("osprey-remote 14", "format-off", "none"),
+                 ("osprey-remote 24", "none", "format-off,upmix"), ("osprey-remote 16", "format-off", "format-off"),
+                 ("osprey-remote 20", "none", "none"), ("osprey-remote 0", "none", "none"),
+                 ("osprey-remote sdi 8", "none", "format-off,loudness-off"),
+                 ("osprey-remote sdi 12", "format-off,upmix", "format-off,upmix"),
+                 ("osprey-remote sdi 13", "none", "none")]
+        for line, e1, e2 in cases:
+            with self.subTest(line):
+                self.assertEqual(self.sim.control(line), "OK E1=%s E2=%s" % (e1, e2))
+        # On the AES board 2080 takes nothing over; 2043 still does.
+        self.assertEqual(osprey_setup.remote_flags(0, 12, 1, 1), set())
+        self.assertEqual(osprey_setup.remote_flags(25, 12, 1, 1), {"format-off", "upmix"})
+
+    def test_library_commands_report_themselves(self):
+        with signed_on(self.sim) as s:
+            write(s, 298 + 1, wire.text_to_words("Up Wide", 8))
+            self.sim.wait_log("EV", "hvmsg", 'text E1 name = "Up Wide"')
+            # A store of E1 into user preset 13 (U2-6): answered, then its header with the engine's
+            # algorithm in the attribute word.
+            self.assertEqual(ask(s, [20, 7, 2, 1, 0, 13, 0]), [20, 8, 2, 1, 0, 13, 0, 0])
+            header = recv_words(s)[1]
+            self.assertEqual((header[:7], wire.words_to_text(header[7:15]), header[31]),
+                             ([18, 32, 2, 1, 0, 13, 1], "Up Wide", osprey.SPINEL))
+            self.assertEqual(self.sim.control("osprey-preset 2 1 0 13"),
+                             'OK used name="Up Wide" comment="" algorithm=1')
+            # Group 1 renamed: the bank's information follows.
+            s.sendall(wire.hvmsg_frame(6, [22, 14, 2, 1, 0, 1] + wire.text_to_words("Wide", 8)))
+            self.assertEqual(recv_words(s)[1][:7], [22, 7, 2, 1, 0, 1, 0])
+            self.assertEqual(recv_words(s)[1][:3], [17, 39, 2])
+            self.assertIn("groups=User A|Wide|User C", self.sim.control("osprey-bank 2 1 0"))
+            # The recall the program's wait sees refused (result 1) and one left unanswered; neither
+            # loads anything.
+            self.sim.control("osprey-fault recall refuse")
+            self.assertEqual(ask(s, [19, 7, 2, 1, 0, 13, 1]), [19, 8, 2, 1, 0, 13, 1, 1])
+            self.sim.control("osprey-fault recall:2 mute times=1")
+            s.sendall(wire.hvmsg_frame(6, [19, 7, 2, 1, 0, 13, 1]))
+            self.assertEqual(ask(s, [2, 4, address(2042), 1]), [2, 4, address(2042), 0])   # nothing before it
+            self.sim.wait_log("EV", "hvmsg", "unanswered recall 2 1 0 13 1")
+            # Recalled into E2: the words stored from E1 arrive as engine 2's block.
+            self.assertEqual(ask(s, [19, 7, 2, 1, 0, 13, 1])[-1], 0)
+            pushed = recv_words(s)[1]
+            self.assertEqual((pushed[2], wire.words_to_text(pushed[4:12])), (address(387), "Up Wide"))
+            self.assertEqual(signed(pushed[3 + 35:3 + 36]), [720])                  # E1's Fader, not E2's 700
+            s.sendall(wire.hvmsg_frame(6, [21, 6, 2, 1, 0, 13]))
+            self.assertEqual(recv_words(s)[1][-1], 0)
+            self.assertEqual(recv_words(s)[1][:7], [18, 32, 2, 1, 0, 13, 0])          # deleted: used 0
+
+    def test_spinel_meters_move_and_follow_the_engine(self):
+        with udp_client() as u:
+            u.sendto(wire.build_meter_logon(wire.meter_logon_value(1, 2)), (self.sim.addr(), self.sim.port("hvmeter")))
+            first, second = engine_block(u, 1), engine_block(u, 1)
+            self.assertNotEqual(first[1:15], second[1:15])                  # levels move burst by burst
+            self.assertTrue(all(-400 <= v <= 0 for v in second[1:15] + second[17:23]))
+            self.assertEqual((second[27:30], second[40]), ([1, 0, 1], 1))    # Format Conv. "Osprey": up-mixing
+            # E2 down-mixing on its auxiliary input, then "Bypass Format E2" by GPI: no lamp.
+            self.sim.control("osprey-put 429 1")
+            self.sim.control("osprey-put 432 2")
+            self.assertEqual(engine_block(u, 2)[27:30], [0, 1, 2])
+            self.sim.control("osprey-remote 15")
+            self.assertEqual(engine_block(u, 2)[27:30], [0, 0, 2])
+            self.sim.control("osprey-remote 25")                            # "Osprey E1 & E2"
+            self.assertEqual(engine_block(u, 2)[27:30], [1, 0, 2])
+            # A level held where a test puts it, the others moving on; an engine with no algorithm
+            # stands still.
+            self.assertEqual(self.sim.control("osprey-level E1 output 3 -55"), "OK %d" % (2946 + 11))
+            self.assertEqual([engine_block(u, 1)[11] for _ in range(2)], [-55, -55])
+            self.sim.control("osprey-algorithm 1 none")
+            still = engine_block(u, 1)
+            self.assertEqual(engine_block(u, 1)[1:15], still[1:15])
+            self.sim.control("osprey-algorithm 1 spinel")
+            drain(u)
+
+
+class OspreyFrame(unittest.TestCase):
+    """The board and software words, status words, meters and the I/O, remote, network and label
+    words the Frame tab's pages show and write."""
+
+    def setUp(self):
+        self.sim = UnitSim("--family", "osprey", "--keepalive-ms", "0", "--meter-ms", "40", "--meter-port", "0",
+                           address="127.0.0.175", inprocess=True)
+
+    def tearDown(self):
+        self.sim.close()
+
+    def named(self):
+        """The unit's named write lines (connections and plain `heron-write` lines left out)."""
+        return [" ".join(r[4:]) for r in self.sim.log_lines("EV", "hvmsg")
+                if r[4] in ("io", "gpi", "gpo", "sdi", "net", "text", "status", "route")]
+
+    def test_board_and_software_changed_while_it_runs(self):
+        with signed_on(self.sim) as s:
+            self.assertEqual(ask(s, [2, 4, address(41), 17])[3:],
+                             [0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 9, 0, 0, 2, 0])      # SDI rows 41..57
+            self.assertEqual(self.sim.control("osprey-config board=aes sw=0x010800"), "OK 2004=67584 2012=1")
+            got = [recv_words(s)[1] for _ in range(4)]
+            self.assertEqual([g[:3] for g in got], [[2, 4, address(2004)], [2, 4, address(2012)],
+                                                    [2, 20, address(41)], [2, 19, address(2065)]])
+            self.assertEqual(got[2][3:], [0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0])  # AES 41..57 (42: SDI's)
+            self.assertEqual(got[3][3:7], [4, 3, 48000, 2])                           # source, rates, lock
+            self.assertEqual(ask(s, [2, 4, address(2004), 9])[3:],
+                             [0x010800, 3999, osprey.SW_VERSION, osprey.SW_VERSION, 3999, 3999, 0, 0, 1])
+            write(s, 44, [0])
+            write(s, 50, [4])
+            ask(s, [2, 4, address(50), 1])
+            self.assertEqual(self.named()[-2:], ["io clock-fallback = 0", "io dither 1/2 = 4"])
+            self.sim.control("osprey-config board=sdi sw=0x010600")
+            self.assertEqual([recv_words(s)[1][3] for _ in range(2)], [0x010600, 0])
+        # Between two connections: the AES board's rows (dither 5/6, 7/8 off, not SDID and line).
+        self.assertEqual(self.sim.control("osprey-board aes"), "OK dropped=0")
+        with signed_on(self.sim) as s:
+            self.assertEqual([ask(s, [2, 4, address(p), 1])[3] for p in (2012, 52, 53, 2067)], [1, 0, 0, 48000])
+        for line in ("osprey-config", "osprey-config board=x", "osprey-config control=3"):
+            with self.subTest(line), self.assertRaisesRegex(AssertionError, "ERR"):
+                self.sim.control(line)
+
+    def test_status_words_by_reads_and_by_the_meter_stream(self):
+        with signed_on(self.sim) as s, udp_client() as u:
+            self.assertEqual(self.sim.control("osprey-status power=no2off warning=error 2030=1 lock=freewheel "
+                                              "2079=5 option=2 47=1 bypass=on"),
+                             "OK 2025=1 26=2 2030=1 2068=3 2079=5 38=2 47=1 39=1")
+            for _ in range(8):
+                recv_words(s)
+            self.assertEqual(ask(s, [2, 4, address(2025), 6])[3:], [1, 1, 1, 1, 0, 1])
+            self.assertEqual([ask(s, [2, 4, address(p), 1])[3] for p in (2068, 2079, 38, 39, 47)], [3, 5, 2, 1, 1])
+            self.assertEqual(self.sim.control("osprey-gpi-voltage 3 4100"), "OK 0x%x" % address(2036))
+            self.assertEqual(recv_words(s)[1], [2, 4, address(2036), 4100])
+            self.sim.control("osprey-level input 9 -77")
+            self.sim.control("osprey-level output 2 -88")
+            u.sendto(wire.build_meter_logon(wire.meter_logon_value(1, 2)), (self.sim.addr(), self.sim.port("hvmeter")))
+            blocks = {}
+            while len(blocks) < 2:
+                data = collect_until(u, lambda d: wire.bytes_to_words(d[4:])[2] in (address(2023), address(2090)))
+                words = wire.bytes_to_words(data[-1][0][4:])
+                blocks[words[2]] = signed(words[3:])
+            unit = blocks[address(2023)]
+            self.assertEqual((unit[2], unit[7], unit[40]), (1, 1, 1))        # 2025, 2030; the valid word
+            router = blocks[address(2090)]
+            self.assertEqual((router[17], router[10], router[1], router[43]), (-77, -88, -205, 1))
+            drain(u)
+
+    def test_every_setup_write_logged_by_name(self):
+        with signed_on(self.sim) as s:
+            write(s, 47, [1])
+            write(s, 42, [0, 0, 5, 1, 3])                          # clock mode .. rate detect
+            write(s, 47, [0])                                      # advanced off: the unit sets 42, 44..46 back
+            pushed = [recv_words(s)[1] for _ in range(4)]
+            self.assertEqual(pushed, [[2, 4, address(pid), v] for pid, v in ((42, 1), (44, 0), (45, 0), (46, 0))])
+            write(s, 39, [1])
+            write(s, 21, [4100])
+            write(s, 32, [0, 1, 1])
+            write(s, 52, [3, 12])
+            write(s, 477, [heron.pack_address("127.0.0.9") & 0xFFFFFFFF, 0xFFFF0000, heron.pack_address("127.0.0.1")])
+            write(s, 494, wire.text_to_words("Studio C", 8))
+            write(s, 502 + 4 * 8, wire.text_to_words("PGM L", 4))             # label 8: output 1
+            write(s, 626, wire.text_to_words("Out16", 4))                     # label 31: output 16
+            write(s, 125, [5])                                                 # E1 input 4
+            self.assertEqual(recv_words(s)[1], [2, 4, address(125), 5])         # the route pushed back
+            write(s, 477, [heron.pack_address("127.0.0.175"), 0xFFFFFF00, 0])  # back, for the next start
+            ask(s, [2, 4, address(477), 1])
+        self.assertEqual(self.named(), [
+            "io sdi-advanced = 1", "io clock-mode = 0", "io audio-groups = 0", "io audio-out-groups = 5",
+            "io stream-3g = 1", "io rate-detect = 3", "io sdi-advanced = 0", "io default io clock-mode = 1",
+            "io default io audio-out-groups = 0", "io default io stream-3g = 0", "io default io rate-detect = 0",
+            "io bypass = 1", "gpi 2 hi-threshold = 4100", "gpi scene-recall enable = 0", "gpi processing enable = 1",
+            "sdi processing enable = 1", "sdi sdid = 3", "sdi extraction-line = 12", "net address = 127.0.0.9",
+            "net mask = 255.255.0.0", "net gateway = 127.0.0.1", 'text identifier = "Studio C"',
+            'text label output 1 = "PGM L"', 'text label output 16 = "Out16"', "route E1 input 4 = 5",
+            "net address = 127.0.0.175", "net mask = 255.255.255.0", "net gateway = 0.0.0.0"])
+        self.assertEqual(osprey_setup.OSPREY.label_first("input", 9), 566)
+        self.assertEqual(self.sim.control("osprey-label 31 Out16"), "OK 626")
+        self.assertEqual([self.sim.control(line) for line in ("osprey-route E2 8 3", "osprey-route output 16 0",
+                                                              "osprey-name Studio D")],
+                         ["OK 137", "OK 169", "OK 0x%x" % address(494)])
+        self.assertEqual([self.sim.control("osprey-get %d" % pid) for pid in (137, 169)], ["OK 3", "OK 0"])
+
+
+class OspreySetup(unittest.TestCase):
+    """The software pages' side of the unit: version words, the upload service's information and
+    store, the reboot back within 10 s or away longer, the address written to 477, the system log."""
+
+    def setUp(self):
+        self.root = tempfile.TemporaryDirectory(prefix="osprey-update-")
+        self.sim = UnitSim("--family", "osprey", "--keepalive-ms", "0", "--meter-ms", "0", "--reboot-ms", "200",
+                           "--ftp-port", "0", "--ftp-user", "helm", "--ftp-password", "pw", "--ftp-root",
+                           self.root.name, "--upload-info", "OSP-DSP,OSP-HW2,OSP-ARM,OSP-HW2,OSPREY-1",
+                           address="127.0.0.176", inprocess=True)
+
+    def tearDown(self):
+        self.sim.close()
+        self.root.cleanup()
+
+    def ftp(self, addr=None):
+        f = ftplib.FTP()
+        f.connect(addr or self.sim.addr(), self.sim.port("ftp"), timeout=WAIT)
+        f.login("helm", "pw")
+        return f
+
+    def upload(self, s, *words):
+        s.sendall(wire.hvmsg_frame(7, list(words)))
+        return recv_words(s)[1]
+
+    def versions(self, addr=None):
+        with wait_connect(addr or self.sim.addr(), self.sim.port("hvmsg")) as s:
+            return ask(s, [2, 4, address(2003), 7])[3:]
+
+    def test_an_update_and_the_unit_back_on_a_new_address(self):
+        self.assertEqual(self.versions(), [osprey.SERIAL, osprey.SW_VERSION, heron.START_SVN, osprey.SW_VERSION,
+                                           osprey.SW_VERSION, heron.START_SVN, heron.START_SVN])
+        data = archive(self.root.name, "../osprey.hva", "--entries", "2", "--set", "1:SWVersion=1.8.0",
+                       "--set", "2:SWVersion=1.8.0", "--set", "1:SVNInfo=r5120")
+        with self.ftp() as f:
+            f.storbinary("STOR osprey.hva", io.BytesIO(data))
+        with wait_connect(self.sim.addr(), self.sim.port("hvupload")) as s:
+            info = self.upload(s, 7, 2)
+            self.assertEqual(info[:7], [7, uu.INFO_WORDS, 0, 1, 2, 0, heron.START_SVN])
+            area = b"".join(w.to_bytes(4, "little") for w in info[7:])
+            self.assertEqual([area[i:i + n].split(b"\0")[0] for i, n in ((0, 17), (17, 17), (34, 17), (51, 17),
+                                                                          (68, 33))],
+                             [b"OSP-DSP", b"OSP-HW2", b"OSP-ARM", b"OSP-HW2", b"OSPREY-1"])
+            name = wire.text_to_words("osprey.hva", 16)
+            self.assertEqual(self.upload(s, 4, 20, *(name + [len(data) - 1])), [4, 3, uu.STORE_SIZE])
+            self.assertEqual(self.upload(s, 4, 20, *(name + [len(data)])), [4, 3, uu.STORE_OK])
+        # The address the network page writes, then the reboot it asks for: the unit comes up there
+        # with the stored firmware in its version words.
+        with signed_on(self.sim) as s:
+            write(s, 477, [heron.pack_address("127.0.0.177")])
+            write(s, 2002, [1])
+            self.sim.wait_log("EV", "hvmsg", "reboot requested")
+        wait_rebooted(self.sim, 2)
+        self.assertEqual(self.versions("127.0.0.177")[1:], [0x010800, 5120, 0x010800, 0x010800, 5120, 5120])
+        with self.ftp("127.0.0.177") as f:
+            log = io.BytesIO()
+            f.retrbinary("RETR syslog.txt", log.write)
+        lines = [line.split(" ", 2)[2] for line in log.getvalue().decode("latin-1").splitlines()]
+        self.assertIn("firmware osprey.hva stored", lines)
+        self.assertEqual([line for line in lines if "started" in line],
+                         ["Sim1_Osprey_1 started at 127.0.0.176, software 1.2.0 (svn 3999)",
+                          "Sim1_Osprey_1 started at 127.0.0.177, software 1.8.0 (svn 5120)"])
+
+    def test_back_within_the_wait_or_away_longer(self):
+        # (reboot time, whether a connection made 1 s after the reboot began gets in)
+        for ms, back in ((300, True), (11000, False)):
+            with self.subTest(ms=ms):
+                self.sim.control("reboot-ms %d" % ms)
+                with wait_connect(self.sim.addr(), self.sim.port("hvupload")) as s:
+                    self.assertEqual(self.upload(s, 5, 2), [5, 3, 0])
+                time.sleep(1)
+                if back:
+                    self.assertEqual(self.versions()[1], osprey.SW_VERSION)
+                else:
+                    with self.assertRaises(OSError):
+                        socket.create_connection((self.sim.addr(), self.sim.port("hvmsg")), timeout=1).close()
+                    self.sim.control("reboot-end")
+                    self.assertEqual(self.versions()[1], osprey.SW_VERSION)
+
+    def test_reset_to_defaults_and_the_log_fetched_twice(self):
+        with signed_on(self.sim) as s:
+            write(s, 154, [3])
+            self.assertEqual(recv_words(s)[1], [2, 4, address(154), 3])      # the route pushed back
+            write(s, 2001, [1])
+            self.assertEqual(ask(s, [2, 4, address(2001), 1])[3], 1)
+            write(s, 2002, [1])
+            self.sim.wait_log("EV", "hvmsg", "reboot requested")
+        wait_rebooted(self.sim, 2)
+        with wait_connect(self.sim.addr(), self.sim.port("hvmsg")) as s:
+            self.assertEqual([ask(s, [2, 4, address(pid), 1])[3] for pid in (2001, 2002, 154, 2003)],
+                             [0, 0, 9, osprey.SERIAL])
+        got = []
+        for _ in range(2):
+            with self.ftp() as f:
+                log = io.BytesIO()
+                f.retrbinary("RETR syslog.txt", log.write)
+                got.append(log.getvalue())
+        self.assertEqual(got[0], got[1])
+        self.assertIn(b"settings reset requested", got[0])
+
+
 class CommandLine(unittest.TestCase):
     def test_options(self):
         sim = UnitSim("--family", "osprey", "--control-version", "1", "--status-version", "3", "--sw-version", "7",
@@ -358,7 +690,7 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 597, 1])[3], 597)    # --fill id, numbering 0 control
                 self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 333, 1])[3], 720)    # Spinel's Fader, not its id
                 self.assertEqual([ask(s, [2, 4, 0x1000 + 4 * 53, 1])[3], ask(s, [2, 4, address(2067), 1])[3]],
-                                 [9, 48000])                                       # limits kept; the AES rate
+                                 [0, 48000])           # AES dither 7/8 "Off" inside 0..4; the AES rate
                 self.assertEqual([ask(s, [17, 5, 2, i, 0])[6] for i in (0, 1)], [0, 1])
         finally:
             sim.close()
@@ -369,6 +701,8 @@ class CommandLine(unittest.TestCase):
             ("invalid module 2", ["--family", "osprey", "--invalid", "2"]),
             ("a fault refusing reads", ["--family", "osprey", "--fault", "read refuse"]),
             ("names on an Osprey", ["--family", "osprey", "--scene-name", "x"]),
+            ("four information texts", ["--family", "osprey", "--upload-info", "A,B,C,D"]),
+            ("a product of 33 characters", ["--family", "osprey", "--upload-info", "A,B,C,D," + "P" * 33]),
         ])
 
 

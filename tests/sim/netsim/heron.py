@@ -332,6 +332,7 @@ class HeronUnit(AvocetUnit):
     update_ids = True                      # 2001, 2002, 595, 2005 and the update commands act as on a Heron
     reset_id, reboot_id, ip_id = RESET_ID, REBOOT_ID, IP_ADDRESS_ID   # the system words they act through
     svn_id, serial_id = SVN_ID, SERIAL_ID
+    dsp_ids = ()                           # the DSP rows a start sets: two versions, two build numbers
     gauge_engines = (3, 4)                 # the meter engines of loudness instances 0 and 1
     gauge_type = 2                         # the algorithm type of the loudness meter
     gauge_class = unit_gauge.GaugeMeters   # the moving words of a loudness instance
@@ -809,6 +810,10 @@ class HeronUnit(AvocetUnit):
             self.ev("dev", "defaults")
         self.values[self.reset_id] = 0
         self.values[self.reboot_id] = 0
+        if self.dsp_ids:
+            # The DSP rows (two versions, then their two build numbers) run the unit's software.
+            version, build = self.values.get(self.sw_version_id, 0), self.values.get(self.svn_id, 0)
+            self.values.update(zip(self.dsp_ids, (version, version, build, build)))
         address = address_text(self.values.get(self.ip_id, 0))
         if address != self.cfg.address:
             self.move_to(address)
@@ -840,7 +845,8 @@ class HeronUnit(AvocetUnit):
         words, or None for another command."""
         if cmd == 7:
             return [7, unit_update.INFO_WORDS, status] + unit_update.info_words(
-                self.values.get(self.sw_version_id, 0), self.values.get(self.svn_id, 0))
+                self.values.get(self.sw_version_id, 0), self.values.get(self.svn_id, 0),
+                self.option("upload_info", None))
         if cmd == 6:
             self.staged = None
             return None
@@ -1113,6 +1119,11 @@ HERON_HELP = """
   heron-log-fault absent|aborted|off    the next log builds end without a file / with an error
   plover-... ibis-...       the same commands for a Plover or an Ibis unit
   osprey-...                the same commands for an Osprey unit
+  osprey-status KEY=V...    activity (2032), scene, processing, gpi, sdi (2080), power, lock (2068), bypass (39), ...,
+                            or an id 38..57, 2023..2089; osprey-remote [sdi] V (2043 / 2080): OK E1=flags E2=flags
+  osprey-config board=B sw=V  board and software word pushed while it runs (the connections kept)
+  osprey-level input|output CH V | E1|E2 input|output J V | free   a meter level held
+  osprey-text scene|routing|E1|E2 name|comment TEXT   an edit buffer's text stored and pushed
   plover-status KEY=V...    power, warning, lock, bypass, master, sync, alert, signal, ident (2023) stored and pushed
   plover-recall T ID BANK N [E]  the unit recalls a preset itself: its edit blocks stored and pushed
   plover-preset T ID BANK N | plover-bank T ID BANK   OK used name=... | empty / OK name=... groups=A|B used=N,...

@@ -16,14 +16,16 @@ import hessonite_engine
 import kyanite_engine
 import plover_map as pm
 import plover_setup
+from unit_setup import status_keys
 import unit_gauge
 from unit_gauge import history_word
 
 from . import wire
-from .avocet import CMD_DELETE, CMD_NAME, CMD_RECALL, CMD_STORE, Preset, bank_info_reply, preset_header_reply
 from .control import _int
-from .heron import (HISTORY, IO_STATUS, ROUTE_IDS, SVN_ID, UNIT_STATUS, HeronUnit, fill_levels, history_value,
-                    put_text, to_word)
+from .heron import (HISTORY, IO_STATUS, ROUTE_IDS, UNIT_STATUS, HeronUnit, fill_levels, history_value,
+                    put_text)
+from .setup_log import SetupLog
+from .unit_library import PresetLibrary
 
 BANK_TYPES = (0, 1, 2, 3)
 TYPE_NAMES = ("Scene", "Routing", "Processing", "Metering")
@@ -67,17 +69,7 @@ OUTPUT_ROUTE = 174              # source of output i: 174 + i
 START_ENGINE_ROUTES = ((1, 2, 3, 4), (5, 6, 7, 8), (9, 10), (17, 18))
 START_OUTPUT_ROUTES = (9, 10, 17, 18, 5, 6, 7, 8) + tuple(range(25, 33))
 # plover-status keys: program id and the value names the unit's lists give.
-STATUS_KEYS = {
-    "power": (2025, ("na", "no2off", "no1off", "both")),
-    "warning": (POWER_WARNING_ID, ("off", "warning", "error")),
-    "lock": (2078, ("na", "nolock", "lock", "freewheel")),
-    "bypass": (BYPASS_ID, ("off", "on")),
-    "master": (CLOCK_MASTER_ID, ("external", "internal")),
-    "sync": (2026, ("na", "normal", "sdierror", "error")),
-    "alert": (2027, ("na", "normal", "warning", "error")),
-    "signal": (2028, ("silence", "normal", "warning", "error")),
-    "ident": (FRAME_INFO_ID, ()),
-}
+STATUS_KEYS = status_keys(2078, BYPASS_ID, CLOCK_MASTER_ID)
 # Algorithm types of the factory presets: processing presets Cobalt and Kyanite in turn, metering the loudness meter.
 PRESET_ALGORITHMS = {0: (0,), 1: (0,), 2: (4, 7), 3: (5,)}
 
@@ -150,11 +142,7 @@ def edit_blocks(unit_type, selector):
     return [(base, base + ENGINE_WORDS[engine] - 1)], base + NAME_OFFSET, base + COMMENT_OFFSET, base + ALGORITHM_OFFSET
 
 
-def engine_of_base(base):
-    return ENGINE_BASES.index(base) + 1
-
-
-class PloverUnit(HeronUnit):
+class PloverUnit(SetupLog, PresetLibrary, HeronUnit):
     map = pm.MAP
     family_word = "plover"
     meter_modules = METER_MODULES
@@ -177,6 +165,15 @@ class PloverUnit(HeronUnit):
     engine_meters = {cobalt_engine.COBALT: cobalt_engine.CobaltMeters,
                      kyanite_engine.KYANITE: kyanite_engine.KyaniteMeters}
     history_seconds = 1.0                 # how often a Kyanite engine's butterfly words are pushed
+    dsp_ids = DSP_IDS                     # set at every start from the unit's software and build
+    setup_words = plover_setup.PLOVER     # I/O, remote, network and label words logged by name
+    status_keys = STATUS_KEYS             # plover-status
+    edit_blocks = staticmethod(edit_blocks)
+    output_route = OUTPUT_ROUTE
+    start_output_routes = START_OUTPUT_ROUTES
+    text_fields = tuple((what, base + NAME_OFFSET, base + COMMENT_OFFSET) for what, base in (
+        ("scene", SCENE_BLOCK[0]), ("routing", ROUTING_BLOCK[0]), ("E1", ENGINE_BASES[0]), ("E2", ENGINE_BASES[1]),
+        ("M1", ENGINE_BASES[2]), ("M2", ENGINE_BASES[3])))
 
     def history_id(self, instance, position):
         first = pm.STATUS_LAYOUTS[pm.HELM_STATUS][self.history_modules[instance]].first
@@ -207,88 +204,6 @@ class PloverUnit(HeronUnit):
                 pid = status[module].first + first
                 self.heron_set(pid, [self.values.get(pid + k, 0) for k in range(hessonite_engine.HISTORY_POINTS)])
 
-    def restart_settings(self):
-        """A start as the Heron's; the DSP rows (2006, 2007 versions, 2008, 2009 build numbers) run
-        the unit's software."""
-        super().restart_settings()
-        version, build = self.values.get(pm.SW_VERSION_ID, 0), self.values.get(SVN_ID, 0)
-        self.values.update(zip(DSP_IDS, (version, version, build, build)))
-
-    # -- the library -------------------------------------------------------------------
-
-    def text_of(self, pid, nwords):
-        return wire.words_to_text([to_word(self.values.get(pid + i, 0)) for i in range(nwords)])
-
-    def stored_preset(self, args, old):
-        """A store keeps the edit words of its type (and engine) with their name, comment and
-        algorithm, so a later recall brings exactly them back."""
-        blocks, name_id, comment_id, algo_id = edit_blocks(args[0], args[4] if len(args) > 4 else 0)
-        words = {pid: self.values.get(pid, 0) for first, last in blocks for pid in range(first, last + 1)}
-        algorithm = self.values.get(algo_id, 0) if algo_id is not None else 0
-        return Preset(self.text_of(name_id, 8), self.text_of(comment_id, 16), algorithm, words)
-
-    def name_command(self, bank, number, name):
-        """The library's group rename: command 22 names group `number` of the bank."""
-        while len(bank.groups) <= number:
-            bank.groups.append("")
-        bank.groups[number] = name
-
-    def recalled_words(self, args, preset):
-        """The edit words a recall of `preset` brings: a stored preset's own, else words made from
-        the unit's present ones: the preset's name and comment (a scene's engines named after it),
-        a processing or metering preset's algorithm, a routing preset's outputs turned by its number."""
-        if preset.words is not None:
-            return dict(preset.words)
-        unit_type, number, selector = args[0], args[3], args[4] if len(args) > 4 else 0
-        blocks, name_id, comment_id, algo_id = edit_blocks(unit_type, selector)
-        words = {pid: self.values.get(pid, 0) for first, last in blocks for pid in range(first, last + 1)}
-        put_text(words, name_id, preset.name, 8)
-        put_text(words, comment_id, preset.comment, 16)
-        if unit_type == 0:
-            for e, base in enumerate(ENGINE_BASES):
-                put_text(words, base + NAME_OFFSET, "%s E%d" % (preset.name[:26], e + 1), 8)
-        if algo_id is not None and preset.algorithm in self.engine_types[engine_of_base(blocks[0][0])]:
-            words[algo_id] = preset.algorithm
-        if unit_type == 1:
-            outputs = len(START_OUTPUT_ROUTES)
-            for i in range(outputs):
-                words[OUTPUT_ROUTE + i] = START_OUTPUT_ROUTES[(i + number) % outputs]
-        return words
-
-    def load_preset(self, args):
-        """Recall on the unit: the preset's edit words stored and each block pushed as one unasked
-        read reply. The blocks pushed, as "FIRST+COUNT"; None when there is no such preset."""
-        bank = self.banks.get(tuple(args[:3]))
-        preset = bank.presets.get(args[3]) if bank is not None else None
-        if preset is None:
-            return None
-        words = self.recalled_words(args, preset)
-        pushed = []
-        for first, last in edit_blocks(args[0], args[4] if len(args) > 4 else 0)[0]:
-            self.heron_set(first, [words.get(pid, self.values.get(pid, 0)) for pid in range(first, last + 1)])
-            pushed.append("%d+%d" % (first, last - first + 1))
-        self.ev("hvmsg", "recalled %s pushed %s" % (" ".join(map(str, args)), " ".join(pushed)))
-        return pushed
-
-    def preset_done(self, cmd, args):
-        """What the unit tells every control connection after a command it carried out: a recall
-        its new edit words, a store or delete the preset's header, a group rename the bank's
-        information."""
-        if cmd == CMD_RECALL:
-            self.load_preset(args)
-            return
-        bank = self.banks.get(tuple(args[:3]))
-        if cmd in (CMD_STORE, CMD_DELETE):
-            words = preset_header_reply(*args[:4], bank.presets.get(args[3]))
-        elif cmd == CMD_NAME:
-            words = bank_info_reply(*args[:3], bank)
-        else:
-            return
-        for c in self.conns(wire.SVC_HVMSG):
-            self.send_reply(c, words)
-
-    # -- texts, status and routes --------------------------------------------------------
-
     def system_written(self, conn, first, count):
         """A write into a name or comment of the edit words is logged as text:
         `text scene name = "..."`, `text E1 comment = "..."`; the reset and reboot words as the Heron's."""
@@ -296,12 +211,7 @@ class PloverUnit(HeronUnit):
         ids = range(first, first + count)
         self.gauge_written(conn, ids)
         self.setup_written(conn, ids)
-        fields = [("scene", SCENE_BLOCK[0]), ("routing", ROUTING_BLOCK[0])]
-        fields += [("E1", ENGINE_BASES[0]), ("E2", ENGINE_BASES[1]), ("M1", ENGINE_BASES[2]), ("M2", ENGINE_BASES[3])]
-        for what, base in fields:
-            for field, pid, nwords in (("name", base + NAME_OFFSET, 8), ("comment", base + COMMENT_OFFSET, 16)):
-                if pid < ids.stop and ids.start < pid + nwords:
-                    self.ev(conn.name, 'text %s %s = "%s"' % (what, field, self.text_of(pid, nwords)))
+        self.texts_written(conn, ids)
 
     def gauge_written(self, conn, ids):
         """A meter engine's Pause (base + 41) written: the meter stands still at 1 and measures at 0;
@@ -320,27 +230,6 @@ class PloverUnit(HeronUnit):
                 self.ev(conn.name, "gauge M%d reset %s counter=%d" % (
                     instance + 1, answer, self.gauges[instance].resets))
 
-    def setup_written(self, conn, ids):
-        """I/O, remote, network, identifier and label words of a write, each logged by name
-        (`io aes-advanced = 0`, `net address = 127.0.0.9`, `text label output 9 = "..."`); the SDI
-        board's advanced switch turned off sets the advanced fields back, each pushed."""
-        for line in plover_setup.written_lines(self.values, ids, self.text_of):
-            self.ev(conn.name, line)
-        board = self.values.get(pm.BOARD_ID, 0)
-        for pid, v in sorted(plover_setup.advanced_off(board, self.advanced_before, self.values, ids).items()):
-            self.heron_set(pid, [v])
-            self.ev(conn.name, "io default %s = %d" % (plover_setup.NAMES[pid], v))
-
-    def heron_write(self, conn, address, values):
-        self.advanced_before = self.values.get(plover_setup.SDI_ADVANCED, 0)
-        super().heron_write(conn, address, values)
-
-    def gpi_voltage(self, args):
-        """gpi-voltage N MV: GPI N's measured voltage (2034 + N - 1, 0..6000) stored and pushed."""
-        if len(args) != 2 or not 1 <= _int(args[0]) <= 4 or not 0 <= _int(args[1]) <= 6000:
-            raise ValueError("expected N (1..4) MV (0..6000)")
-        return "0x%x" % self.heron_set(plover_setup.GPI_VOLTAGE + _int(args[0]) - 1, [_int(args[1])])
-
     def radar_jump(self, args):
         """radar-jump N [M]: loudness meter M's radar (default 1) moves N positions at once, a stopped
         meter too; the words of the meter stream and the history follow."""
@@ -352,51 +241,8 @@ class PloverUnit(HeronUnit):
         self.gauge_meters(meter - 1, running=False)
         return self.gauge_command(meter - 1, ["jump", str(steps)])
 
-    def set_status(self, words):
-        """KEY=V...: status and switch words (STATUS_KEYS, by number or by name) stored and each
-        pushed as an unasked read reply."""
-        changes = []
-        for w in words:
-            key, sep, value = w.partition("=")
-            if not sep or key not in STATUS_KEYS:
-                raise ValueError("expected KEY=V with KEY %s" % ", ".join(STATUS_KEYS))
-            pid, names = STATUS_KEYS[key]
-            changes.append((pid, names.index(value) if value in names else _int(value)))
-        if not changes:
-            raise ValueError("nothing to set")
-        for pid, v in changes:
-            self.heron_set(pid, [v])
-        return " ".join("%d=%d" % c for c in changes)
-
     def family_command(self, cmd, args):
         """The Plover's own control commands (without the family word); NotImplemented for others."""
-        if cmd == "status":
-            return self.set_status(args)
         if cmd == "radar-jump":
             return self.radar_jump(args)
-        if cmd == "gpi-voltage":
-            return self.gpi_voltage(args)
-        if cmd == "recall":
-            if len(args) not in (4, 5):
-                raise ValueError("expected T ID BANK N [E]")
-            pushed = self.load_preset([_int(a) for a in args] + ([0] if len(args) == 4 else []))
-            if pushed is None:
-                raise ValueError("no such preset")
-            return "pushed=" + ",".join(pushed)
-        if cmd == "preset":
-            if len(args) != 4:
-                raise ValueError("expected T ID BANK N")
-            bank = self.banks.get(tuple(_int(a) for a in args[:3]))
-            preset = bank.presets.get(_int(args[3])) if bank is not None else None
-            if preset is None:
-                return "empty"
-            return 'used name="%s" comment="%s" algorithm=%d' % (preset.name, preset.comment, preset.algorithm)
-        if cmd == "bank":
-            if len(args) != 3:
-                raise ValueError("expected T ID BANK")
-            bank = self.banks.get(tuple(_int(a) for a in args))
-            if bank is None:
-                raise ValueError("no such bank")
-            return 'name="%s" groups=%s used=%s' % (bank.name, "|".join(bank.groups),
-                                                  ",".join(str(n) for n in sorted(bank.presets)))
-        return NotImplemented
+        return super().family_command(cmd, args)
