@@ -98,6 +98,10 @@ bool AvocetUnitEnginePage::Create(DeviceBaseBall* device, int32_t engine, const 
              && ok;
         GetStateButton().SetColors(UiTheme::NO_COLOR, AMBER);
     }
+    if (m_layout.tabMeterModule >= 0)
+        ok = CreateTabMeter(static_cast<uint8_t>(m_layout.tabMeterModule),
+                            static_cast<uint8_t>(m_layout.tabMeterId >= 0 ? m_layout.tabMeterId : engine))
+             && ok;
     ShowAlgorithm(first);
     return ok;
 }

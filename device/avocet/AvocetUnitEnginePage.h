@@ -53,6 +53,10 @@ public:
         uint32_t bypassAlgorithms = 0;
         int32_t bypassIds[2] = {0, 0};
         int32_t bypassButtonStyle = 4;
+        // The engine's lamp in its tab: meter tabMeterId (-1: the engine's index) of kind
+        // tabMeterModule; -1: no lamp.
+        int32_t tabMeterModule = -1;
+        int32_t tabMeterId = -1;
     };
 
     // How an engine's reset button (engines 1 and 2: the resettable algorithm's, 3 and 4: the

@@ -14,6 +14,7 @@ const AvocetUnitEnginePage::Layout kLayout = {
     .coverWidth = 372, .resetAlgorithm = -1, .resetIds = {0, 0}, .resetButtonStyle = BUTTON_STYLE,
     .loudnessLog = false, .resetting = 0, .bypassAlgorithms = 1U << OspreyEnginePage::SPINEL,
     .bypassIds = {OspreyEnginePage::BYPASS_IDS[0], OspreyEnginePage::BYPASS_IDS[1]}, .bypassButtonStyle = BUTTON_STYLE,
+    .tabMeterModule = TAB_METER_MODULE, .tabMeterId = TAB_METER_ID,
 };
 
 }  // namespace
@@ -21,13 +22,6 @@ const AvocetUnitEnginePage::Layout kLayout = {
 OspreyEnginePage::OspreyEnginePage() : AvocetUnitEnginePage(kLayout) {}
 
 OspreyEnginePage::~OspreyEnginePage() = default;
-
-bool OspreyEnginePage::Create(DeviceBaseBall* device, int32_t engine, const char* tabText, int32_t tabX, int32_t tabY,
-                              const UiRect& page, UiBall* parent, int32_t first)
-{
-    bool ok = AvocetUnitEnginePage::Create(device, engine, tabText, tabX, tabY, page, parent, first);
-    return CreateTabMeter(TAB_METER_MODULE, TAB_METER_ID) && ok;
-}
 
 std::unique_ptr<AlgoBall> OspreyEnginePage::MakeEditor(int32_t type)
 {

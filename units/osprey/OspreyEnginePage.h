@@ -5,7 +5,6 @@
 #include <memory>
 
 class AlgoBall;
-class DeviceBaseBall;
 
 // The page of one of the Osprey's two engines ("E1", "E2"): the units' engine page with the
 // engine's lamp in its tab, the Spinel's Bypass button beside its editor and the "Controlled by
@@ -18,10 +17,6 @@ public:
 
     OspreyEnginePage();
     ~OspreyEnginePage() override;
-
-    // The page and its tab lamp.
-    bool Create(DeviceBaseBall* device, int32_t engine, const char* tabText, int32_t tabX, int32_t tabY,
-                const UiRect& page, UiBall* parent, int32_t first);
 
 protected:
     // 0 the empty editor, 1 the Spinel's; any other algorithm none.

@@ -14,7 +14,7 @@ const AvocetUnitEnginePage::Layout kLayout = {
     .coverWidth = 383, .resetAlgorithm = PloverEnginePage::KYANITE, .resetIds = {378, 516},
     .resetButtonStyle = PloverEnginePage::BUTTON_STYLE, .loudnessLog = true, .logAlgorithm = PloverEnginePage::EGRET,
     .bypassAlgorithms = 1U << PloverEnginePage::COBALT | 1U << PloverEnginePage::KYANITE, .bypassIds = {352, 490},
-    .bypassButtonStyle = PloverEnginePage::BUTTON_STYLE,
+    .bypassButtonStyle = PloverEnginePage::BUTTON_STYLE, .tabMeterModule = TAB_METER_MODULE,
 };
 
 }  // namespace
@@ -22,14 +22,6 @@ const AvocetUnitEnginePage::Layout kLayout = {
 PloverEnginePage::PloverEnginePage() : AvocetUnitEnginePage(kLayout) {}
 
 PloverEnginePage::~PloverEnginePage() = default;
-
-bool PloverEnginePage::Create(DeviceBaseBall* device, int32_t engine, const char* tabText, int32_t tabX, int32_t tabY,
-                              const UiRect& page, UiBall* parent, int32_t first)
-{
-    bool ok = AvocetUnitEnginePage::Create(device, engine, tabText, tabX, tabY, page, parent, first);
-    ok = CreateTabMeter(TAB_METER_MODULE, static_cast<uint8_t>(engine)) && ok;
-    return ok;
-}
 
 std::unique_ptr<AlgoBall> PloverEnginePage::MakeEditor(int32_t type)
 {

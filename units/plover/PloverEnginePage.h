@@ -18,10 +18,6 @@ public:
     PloverEnginePage();
     ~PloverEnginePage() override;
 
-    // The page, its tab meter and, on "E1" and "E2", the Bypass button.
-    bool Create(DeviceBaseBall* device, int32_t engine, const char* tabText, int32_t tabX, int32_t tabY,
-                const UiRect& page, UiBall* parent, int32_t first);
-
     MeterStrip& GetTabMeter() { return GetMeter(); }
 
 protected:

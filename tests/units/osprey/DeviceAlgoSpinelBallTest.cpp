@@ -3,7 +3,8 @@
 #include "device/avocet/AvocetUpmixPlaces.h"
 #include "device/pages/PageBuilder.h"
 #include "device/widgets/ParamField.h"
-#include "tests/algorithms/AlgoFaderHarness.h"
+#include "device/DeviceType.h"
+#include "tests/device/avocet/UnitEditorHarness.h"
 #include "tests/support/TestPaths.h"
 #include "ui/widgets/ButtonBall.h"
 #include "units/osprey/OspreyParamGroupEngGeneral.h"
@@ -87,47 +88,12 @@ int TabIndex(const std::string& tab)
     return -1;
 }
 
-class DeviceAlgoSpinelBallTest : public algotest::AlgoFaderHarness {
+class DeviceAlgoSpinelBallTest
+    : public avocettest::UnitEditorHarness<OspreyParamGroupSysGlobal, OspreyParamGroupEngGeneral, OspreyParamGroupSpinel,
+                                           S> {
 protected:
-    // Engine `engine`'s editor, with system values seeded after it is built.
-    void StartEngine(int engine, const std::map<int32_t, int32_t>& system = {})
-    {
-        Stop();
-        mirrorIds = 3200;
-        // The system group carries the rows of the board the unit reports, as the device ball's does.
-        auto systemGroup = std::make_unique<OspreyParamGroupSysGlobal>();
-        const auto board = system.find(BOARD);
-        systemGroup->AddIOParams(board == system.end() ? 0 : board->second);
-        otherGroups.push_back(std::move(systemGroup));
-        otherGroups.push_back(std::make_unique<OspreyParamGroupEngGeneral>(engine));
-        Start(std::make_unique<OspreyParamGroupSpinel>(engine), std::make_unique<S>(engine));
-        edit = static_cast<S*>(editor.get());
-        for (const auto& [id, value] : system)
-            task->Seed(0, 1, id, value);
-    }
-    std::unique_ptr<algotest::EngineDevice> MakeDevice(std::unique_ptr<ParamGroupBase> group) override
-    {
-        return std::make_unique<algotest::EngineDevice>(std::move(group), 2, "0001_Osprey_1");
-    }
-    int32_t Base() { return edit->IdBase(); }
-    // A value as the unit reports it: stored, marked and handed to the links.
-    void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
-    {
-        {
-            Mutex::Key key(task->GetMutex());
-            task->SetParamValue(type, group, id, value);
-        }
-        device->DistributeChangedParams();
-    }
-    void System(int32_t id, int32_t value) { Report(0, 1, id, value); }
-    void UserFader(int fader, int32_t offset)
-    {
-        task->Seed(Type(), OspreyParamGroupEngGeneral::GROUP, Base() + S::USER_FADER_OFFSET + fader, offset);
-    }
-    void ShowTab(int k) { edit->Notify(NOTIFY_ACTIVATED, &edit->Page(k)->Tab(), 0); }
+    DeviceAlgoSpinelBallTest() : UnitEditorHarness(DEVICE_OSPREY, "0001_Osprey_1") {}
     ParamField* FieldAt(int page, int32_t offset) { return AlgoTableBall::FindField(edit->Page(page), Base() + offset); }
-
-    S* edit = nullptr;
 };
 
 TEST_F(DeviceAlgoSpinelBallTest, FaderPagesDriveTheirParametersOnBothEngines)

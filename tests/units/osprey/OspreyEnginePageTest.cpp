@@ -1,8 +1,7 @@
 #include "units/osprey/OspreyEnginePage.h"
 
 #include "device/avocet/AvocetAlgoNoneBall.h"
-#include "tests/device/DeviceTestKit.h"
-#include "tests/ui/widgets/KitFixture.h"
+#include "tests/device/avocet/UnitBallFixture.h"
 #include "units/osprey/DeviceAlgoSpinelBall.h"
 #include "units/osprey/OspreyBall.h"
 #include "units/osprey/OspreySyncTask.h"
@@ -16,32 +15,9 @@ namespace OspreyEnginePageTestLocal {
 
 namespace {
 
-class OspreyEnginePageTest : public KitTest {
+class OspreyEnginePageTest : public avocettest::UnitBallFixture<OspreyBall> {
 protected:
-    void SetUp() override
-    {
-        KitTest::SetUp();
-        ball = std::make_unique<OspreyBall>(0, "0001_Osprey_1");
-        ASSERT_TRUE(ball->Create(&root));
-    }
-    void TearDown() override
-    {
-        ball->Shutdown();
-        ball.reset();
-        KitTest::TearDown();
-    }
-    void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
-    {
-        OspreySyncTask* task = ball->GetOspreyTask();
-        {
-            Mutex::Key key(task->GetMutex());
-            task->SetParamValue(type, group, id, value);
-        }
-        ball->DistributeChangedParams();
-    }
-
-    devtest::FakeDeviceHost deviceHost;
-    std::unique_ptr<OspreyBall> ball;
+    OspreyEnginePageTest() : UnitBallFixture("0001_Osprey_1") {}
 };
 
 // Algorithm 1 puts the Spinel's editor on the page with the Bypass button on its "Bypass"; 0 the

@@ -33,7 +33,7 @@ TEST_F(OspreyLibraryBasePageTest, TheOspreysPagesAreItsOwn)
 TEST_F(OspreyLibraryBasePageTest, NamesAndCommentsReachTheirTypesRanges)
 {
     const std::string forty(40, 'n'), seventy(70, 'c');
-    const struct { const char* name; uint8_t type; int32_t user; uint8_t group; int32_t first, last; std::string text, kept; } cases[] = {
+    const TextCase cases[] = {
         { "scene name, 40 characters", 1, AvocetLibraryBasePage::ID_NAME, 0, 59, 66, forty, forty.substr(0, 31) },
         { "scene comment, 70 characters", 1, AvocetLibraryBasePage::ID_INFO, 0, 67, 82, seventy, seventy.substr(0, 63) },
         { "routing name", 2, AvocetLibraryBasePage::ID_NAME, 0, 96, 103, "Studio B", "Studio B" },
@@ -43,15 +43,7 @@ TEST_F(OspreyLibraryBasePageTest, NamesAndCommentsReachTheirTypesRanges)
         { "E2 name", 4, AvocetLibraryBasePage::ID_NAME, 9, 388, 395, "Music", "Music" },
         { "E2 comment", 4, AvocetLibraryBasePage::ID_INFO, 9, 396, 411, "Music bed", "Music bed" },
     };
-    AvocetPresetPage& store = Page(1);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ball->SetLibraryPresetType(c.type);
-        store.Notify(NOTIFY_ACTIVATED, &store.GetEditButton(c.user - AvocetLibraryBasePage::ID_NAME), 0);
-        store.GetNameField().SetText(c.text.c_str());
-        store.Notify(NOTIFY_KEYPAD_CLOSED, &store.GetNameField(), 1);
-        EXPECT_EQ(ball->GetParamString(c.type, c.group, c.first, c.last), c.kept);
-    }
+    CheckTextRanges(cases);
 }
 
 // Storing over user preset 13 (group index 1, row 5) asks with U2-6 first; delete asks too.
@@ -81,18 +73,12 @@ TEST_F(OspreyLibraryBasePageTest, StoreAndDeleteOverAUserPresetAskWithItsPlace)
 // Shown again, an engine type becomes the device's current engine; the scene stays.
 TEST_F(OspreyLibraryBasePageTest, ShownAgainAnEngineTypeFollowsTheCurrentEngine)
 {
-    const struct { const char* name; uint8_t type; int engine; int after; } cases[] = {
+    const FollowCase cases[] = {
         { "E1 while engine 2 is current", 3, 1, 4 },
         { "E2 while engine 1 is current", 4, 0, 3 },
         { "the routing stays", 2, 1, 2 },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ball->SetLibraryPresetType(c.type);
-        ball->SelectEngine(c.engine);
-        Page(0).Notify(NOTIFY_PAGE_ACTIVE, &Page(0), 1);
-        EXPECT_EQ(ball->GetLibraryPresetType(), c.after);
-    }
+    CheckTypeFollowsEngine(cases);
 }
 
 // The recall's wait: an answer with a result other than 0 warns; none within 100 polls names the type.

@@ -1,10 +1,6 @@
 #include "units/osprey/OspreyMonitor.h"
 
-#include "hosts/headless/UiHostHeadless.h"
-#include "tests/device/DeviceTestKit.h"
-#include "tests/ui/widgets/KitFixture.h"
-#include "ui/UiTheme.h"
-#include "ui/widgets/PanelBall.h"
+#include "tests/device/avocet/UnitBallFixture.h"
 #include "units/osprey/OspreyBall.h"
 #include "units/osprey/OspreySyncTask.h"
 
@@ -18,39 +14,14 @@ namespace OspreyMonitorTestLocal {
 namespace {
 
 // An Osprey ball and its strip in a select-page place of 200 by 75 pixels.
-class OspreyMonitorTest : public KitTest {
+class OspreyMonitorTest : public avocettest::UnitBallFixture<OspreyBall> {
 protected:
+    OspreyMonitorTest() : UnitBallFixture("0001_Osprey_1") {}
     void SetUp() override
     {
-        KitTest::SetUp();
-        ASSERT_TRUE(place.Create(0, 0, 200, 75, COLOR_PANEL, 0, &root));
-        ball = std::make_unique<OspreyBall>(0, "0001_Osprey_1");
-        ASSERT_TRUE(ball->Create(&root));
-        ball->SetPortConnection(1, "COM1", 0);   // a path to the unit: the strip has its bars
-        ball->CreateMonitor(&place);
-        ASSERT_NE(ball->GetMonitor(), nullptr);
+        UnitBallFixture::SetUp();
+        MakeStrip();
     }
-    void TearDown() override
-    {
-        ball->Shutdown();
-        ball.reset();
-        KitTest::TearDown();
-    }
-    // The unit reports a value, and the root's tick spreads it.
-    void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
-    {
-        OspreySyncTask* task = ball->GetOspreyTask();
-        {
-            Mutex::Key key(task->GetMutex());
-            task->SetParamValue(type, group, id, value);
-        }
-        ball->DistributeChangedParams();
-    }
-    AvocetUnitMonitor& Strip() { return *ball->GetMonitor(); }
-
-    devtest::FakeDeviceHost deviceHost;
-    PanelBall place;
-    std::unique_ptr<OspreyBall> ball;
 };
 
 TEST_F(OspreyMonitorTest, TheStripIsTheOspreysWithItsBarsAndIndicators)
@@ -115,22 +86,13 @@ TEST_F(OspreyMonitorTest, TheSecondBoxIsPowerOnlyWhileTheWarningIsSetAndTheSuppl
 // A recall of either engine's preset, a scene or a route lights "Rem"; 2032 holds it.
 TEST_F(OspreyMonitorTest, ARemoteChangeOfEitherEngineLightsTheLamp)
 {
-    const struct { const char* name; uint8_t type, group; int32_t id, value; uint32_t left; } cases[] = {
+    const LampCase cases[] = {
         { "a scene recalled", 1, 0, 59, 5, 99 },
         { "E1's preset recalled", 3, 9, 299, 7, 99 },
         { "E2's preset recalled", 4, 9, 388, 7, 99 },
         { "the unit holds the lamp", 0, 1, AvocetUnitMonitor::REMOTE_HOLD, 150, 149 },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Report(0, 1, AvocetUnitMonitor::REMOTE_HOLD, 0);
-        for (uint32_t t = 0; t <= AvocetUnitMonitor::REMOTE_TICKS + 100; ++t)
-            Strip().Tick(0, 0);
-        ASSERT_EQ(Strip().GetRemoteCountdown(), 0u);
-        Report(c.type, c.group, c.id, c.value);
-        Strip().Tick(0, 0);
-        EXPECT_EQ(Strip().GetRemoteCountdown(), c.left);
-    }
+    CheckRemoteLamp(cases);
 }
 
 }  // namespace
