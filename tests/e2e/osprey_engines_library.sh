@@ -6,9 +6,10 @@
 # engine pages and the library and stops Bypass, and its clearing takes the covers away. The strip
 # cuts a long preset name with "...". The library: a recall, a refused and an unanswered recall
 # warned about (the window answers pings throughout the wait), a store over U2-6 asked first, a
-# delete, and name, comment and group edits reach the unit.
+# delete, and name, comment and group edits reach the unit. A unit back with unknown tables: the
+# strip's clock box reads the version conflict.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS=ui_ping
+E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS="ui_ping unit_library"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
 # Root coordinates (units/osprey/OspreyBall.cpp, units/osprey/DeviceAlgoSpinelBall.cpp,
@@ -35,7 +36,7 @@ OK_X=354; OK_Y=287
 YES_X=294; YES_Y=329
 WAIT_TEXT=300x30+170+166    # the first line of the page's dialog
 PORTAL="50 20"; SLOT_1="65 120"
-STRIP_NAMES=140x24+130+94
+STRIP_NAMES=140x24+130+94; STRIP_CLOCK=95x28+110+131
 
 ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; settle; }
@@ -141,28 +142,8 @@ window_shot "$SHOTS/osprey_library_recalled.png"
 sleep 1
 grep -q 'recall answer' "$WORK/syslog.txt" && fail "an answered recall gave a warning"
 
-# A refused recall: the load failure.
-ctl osprey-fault recall refuse >/dev/null || fail "ctl osprey-fault"
-click_root $ACTION_X $ACTION_Y
-wait_for "$WORK/syslog.txt" "recall answer 1: Could not load engine preset." 50 || fail "the refusal was not shown"
-settle
-window_shot "$SHOTS/osprey_recall_refused.png"
-click_root $OK_X $OK_Y
-ctl osprey-fault-clear >/dev/null
-
-# An unanswered recall: "did not respond" after its 10 s, while the window keeps answering.
-ctl osprey-fault recall mute times=1 >/dev/null || fail "ctl osprey-fault"
-ping_start 11
-root_shot $WAIT_TEXT "$WORK/before_wait.png"
-click_root $ACTION_X $ACTION_Y
-until_shot $WAIT_TEXT "$WORK/before_wait.png" || fail "no busy dialog over the recall's wait"
-window_shot "$SHOTS/osprey_recall_waiting.png"
-wait_for "$WORK/syslog.txt" "recall answer -1: The Osprey did not respond to the recall command." 150 ||
-    fail "the unanswered recall did not give up"
-ping_end
-window_shot "$SHOTS/osprey_recall_unanswered.png"
-ping_check 5000 "during the wait"
-click_root $OK_X $OK_Y
+refused_recall osprey engine
+unanswered_recall osprey Osprey
 
 # Store into U2-6 (preset 13), empty: at once; then over it: asked first with U2-6, sent on Yes.
 click_root $SUB_X $SUB_STORE
@@ -221,6 +202,15 @@ settle
 window_shot "$SHOTS/osprey_delete_question.png"
 click_root $YES_X $YES_Y
 unit_saw 'RX 1 hvmsg [0-9a-f]{8}00000015[0-9a-f]{8}''00000002''00000001''00000000''0000000d'
+
+# A unit back with control tables this program does not know: the strip's clock box reads
+# "SW Version Conflict".
+click_root $PORTAL
+sleep 1
+root_shot $STRIP_CLOCK "$WORK/strip_clock.png"
+ctl osprey-swap control=3 >/dev/null || fail "osprey-swap refused"
+until_shot $STRIP_CLOCK "$WORK/strip_clock.png" || fail "the strip did not show the version conflict"
+window_shot "$SHOTS/osprey_strip_conflict.png"
 
 close_helm "$WORK/helm.out"
 echo "PASS"
