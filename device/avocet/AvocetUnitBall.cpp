@@ -23,6 +23,7 @@
 #include "ui/widgets/DialogBall.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -36,7 +37,6 @@ constexpr uint8_t GENERAL = AvocetParamGroupEngGeneral::GROUP;
 
 // From the first ids of the scene and routing main groups: their entries' stamps and faders.
 constexpr int32_t STAMP_IDS = 24;     // ids first .. first + 23 move the entry's stamp
-constexpr int32_t FADER_IDS = 3;      // of scene and routing: the next three refresh the faders
 constexpr int32_t ENGINE_FADER_OFFSETS = 8;   // engine offsets 24..31
 constexpr int32_t USER_FADER_OFFSET = 26;
 // The editors whose engine keeps a loudness log: the units' loudness meters.
@@ -121,15 +121,19 @@ void AvocetUnitBall::DistributeChangedParams()
     int32_t algorithms[ENGINES] = {-1, -1, -1, -1};
     const int32_t sceneFirst = m_words.sceneFirst;
     const int32_t routingFirst = m_words.routingFirst;
+    const int32_t faderIds = m_words.blockFaderIds;
     for (const ParamAddress& a : changes) {
         const int32_t id = a.id;
         if (a.type == SCENE && a.group == 0) {
             stamps[SCENE] |= id >= sceneFirst && id < sceneFirst + STAMP_IDS;
-            faders |= id >= sceneFirst + STAMP_IDS && id < sceneFirst + STAMP_IDS + FADER_IDS;
+            faders |= id >= sceneFirst + STAMP_IDS && id < sceneFirst + STAMP_IDS + faderIds;
         } else if (a.type == ROUTING && a.group == 0) {
+            // The block's general words move its stamp and the faders, its routes the count.
+            const int32_t routesFirst = m_words.routingCountFirst >= 0 ? m_words.routingCountFirst : routingFirst;
+            const int32_t generalEnd = routesFirst > routingFirst ? routesFirst : INT32_MAX;
             stamps[ROUTING] |= id >= routingFirst && id < routingFirst + STAMP_IDS;
-            faders |= id >= routingFirst + STAMP_IDS && id < routingFirst + STAMP_IDS + FADER_IDS;
-            routing |= id >= routingFirst && id <= m_words.routingLast;
+            faders |= id >= routingFirst + STAMP_IDS && id < std::min(routingFirst + STAMP_IDS + faderIds, generalEnd);
+            routing |= id >= routesFirst && id <= m_words.routingLast;
         } else if (a.type >= ENGINE_FIRST && a.type < ENGINE_FIRST + GetUnitEngineCount() && a.group == GENERAL) {
             const int engine = a.type - ENGINE_FIRST;
             const int32_t offset = id - EngineBase(engine);
@@ -157,7 +161,7 @@ void AvocetUnitBall::DistributeChangedParams()
         const int32_t key = a.type << 8 | a.group;
         if (key != groupKey) {
             groupKey = key;
-            group = GetParamGroup(a.type, a.group);
+            group = ChangedGroup(a.type, a.group);
         }
         // A marked id without a row has no widget; asking for its parameter may write a line.
         const auto* table = dynamic_cast<const ParamTableGroup*>(group);
@@ -208,7 +212,10 @@ std::string AvocetUnitBall::GetEventFieldText(const RecallEvent& event, int colu
     const std::string family = m_words.family;
     switch (column) {
     case 0: return "<Invalid recall event>";
-    case 1: return event.m_kind > m_words.lastEventKind ? "<Invalid>" : AvocetPresetTypeNames::Get(2, event.m_kind);
+    case 1:
+        if (!m_words.eventKindTexts.empty())
+            return event.m_kind < m_words.eventKindTexts.size() ? m_words.eventKindTexts[event.m_kind] : "<Invalid>";
+        return event.m_kind > m_words.lastEventKind ? "<Invalid>" : AvocetPresetTypeNames::Get(2, event.m_kind);
     case 2: return "<Empty bank>";
     case 3: return "<Blank recall event>";
     case 4: return "<" + family + " param group>";

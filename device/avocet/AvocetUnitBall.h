@@ -49,6 +49,15 @@ public:
         std::span<const int32_t> engineBases = {};   // empty: the four-engine units' blocks
         int32_t engineAlgorithm = -1;   // what a changed engine selector puts on; -1 the selector's value
         int32_t lastEventKind = 6;
+        // The routing ids a change of which moves the routing count (from here to routingLast);
+        // below it lie the routing block's general words. -1: the whole routing range.
+        int32_t routingCountFirst = -1;
+        // The event list's column 1 by event kind, "<Invalid>" past the last text; empty: the name
+        // of the preset type the kind is.
+        std::span<const char* const> eventKindTexts = {};
+        // Of the scene and routing blocks, the words after the 24 stamp words that refresh the faders
+        // (of the routing block, those before routingCountFirst).
+        int32_t blockFaderIds = 3;
     };
 
     AvocetUnitBall(int32_t deviceType, int32_t slot, const char* name, SnmpViewMaker makeView, const Words& words);
@@ -111,6 +120,9 @@ protected:
     virtual bool KeepsUserFaders(uint8_t group) const = 0;
     // The family's strip, not yet placed.
     virtual std::unique_ptr<AvocetUnitMonitor> MakeMonitor() = 0;
+    // The group whose widgets hear of a marked change of (type, group); a family whose look-up
+    // warns of a pair without a group answers quietly here. Base: GetParamGroup.
+    virtual ParamGroupBase* ChangedGroup(uint8_t type, uint8_t group) { return GetParamGroup(type, group); }
     // Executes the latest system and engine recalls of this slot up to `time`.
     void ChaseRecalls(EventRKey* key, Timecode time);
     // The warning level of a unit whose clock master word is `clockMaster`: 0 while the link is not

@@ -21,9 +21,16 @@ constexpr uint8_t GENERAL = OspreySyncTask::ENGINE_GENERAL;
 constexpr int32_t LAST_EVENT_KIND = OspreySyncTask::PRESET_ENGINE_2;
 constexpr int32_t kEngineBases[OspreyBall::OSPREY_ENGINES] = {OspreySyncTask::ENGINE_BASES[0],
                                                                OspreySyncTask::ENGINE_BASES[1]};
+// The routing block's first 27 words are its general words; its routes follow.
+constexpr int32_t ROUTING_FIRST = 95, ROUTES_FIRST = 122, ROUTING_LAST = 171;
+constexpr int32_t LABEL_TEXT_FIRST = 493, LABEL_TEXT_LAST = 661;
+constexpr int32_t SCENE_FIRST = 58;
+constexpr int32_t FADER_WORDS = 8;   // scene and routing words 24..31 refresh the faders, as an engine's do
+constexpr const char* const kEventKinds[] = {"System", "Engine"};
 const AvocetUnitBall::Words kWords = {
     "Osprey", OspreyBall::NEWER_SOFTWARE, OspreySyncTask::SOFTWARE, AvocetUnitBall::REBOOT,
-    OspreySyncTask::REMOTE_LOCK, 58, 95, 171, 493, 661, kEngineBases, -1, LAST_EVENT_KIND,
+    OspreySyncTask::REMOTE_LOCK, SCENE_FIRST, ROUTING_FIRST, ROUTING_LAST, LABEL_TEXT_FIRST, LABEL_TEXT_LAST,
+    kEngineBases, -1, LAST_EVENT_KIND, ROUTES_FIRST, kEventKinds, FADER_WORDS,
 };
 
 }  // namespace
@@ -113,7 +120,7 @@ void OspreyBall::ShowPage(int32_t pageId)
     page->SetActive(true);
 }
 
-ParamGroupBase* OspreyBall::GetParamGroup(uint8_t type, uint8_t group)
+ParamGroupBase* OspreyBall::FindGroup(uint8_t type, uint8_t group)
 {
     if (type == SYSTEM && group == SYSTEM_GROUP)
         return &m_system;
@@ -124,6 +131,13 @@ ParamGroupBase* OspreyBall::GetParamGroup(uint8_t type, uint8_t group)
         if (group == OspreyParamGroupSpinel::GROUP)
             return m_spinel[engine].get();
     }
+    return nullptr;
+}
+
+ParamGroupBase* OspreyBall::GetParamGroup(uint8_t type, uint8_t group)
+{
+    if (ParamGroupBase* found = FindGroup(type, group))
+        return found;
     SysLog::Write("Warning: OspreyBall::GetParamGroup(..) returning NULL (Preset Type: %d, ParamGroup: %d)",
                   static_cast<int>(type), static_cast<int>(group));
     return nullptr;
@@ -164,6 +178,11 @@ void OspreyBall::ChaseEvents(EventRKey* key, Timecode time)
 bool OspreyBall::IsEventReady()
 {
     return IsStatusBelowWarning();
+}
+
+const char* OspreyBall::GetAlgorithmName(int32_t algorithm)
+{
+    return algorithm == OspreyEnginePage::SPINEL ? "Spinel" : "Empty";
 }
 
 int32_t OspreyBall::GetWarningLevel()

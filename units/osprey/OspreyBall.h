@@ -48,6 +48,8 @@ public:
     int32_t GetIoBypassParam() override { return UNIT_STATUS; }
 
     // AvocetDevice.
+    // "Spinel", the unit's only algorithm (1); "Empty" for any other.
+    const char* GetAlgorithmName(int32_t algorithm) override;
     int32_t GetEngineCount() override { return OSPREY_ENGINES; }
     uint8_t GetLibraryButtonType2() override { return 1; }
     uint8_t GetLibraryButtonType3() override { return 2; }
@@ -82,9 +84,12 @@ protected:
     std::string StartupVersionMessage(bool& newerShown) override;
     bool KeepsUserFaders(uint8_t group) const override { return group == OspreyParamGroupSpinel::GROUP; }
     std::unique_ptr<AvocetUnitMonitor> MakeMonitor() override;
+    // The scene, routing and system group 0 have no group here: their changes go to no widget.
+    ParamGroupBase* ChangedGroup(uint8_t type, uint8_t group) override { return FindGroup(type, group); }
 
 private:
     FlipPageBall* PageOf(int32_t pageId);
+    ParamGroupBase* FindGroup(uint8_t type, uint8_t group);
 
     OspreyParamGroupSysGlobal m_system;
     std::array<std::unique_ptr<OspreyParamGroupEngGeneral>, OSPREY_ENGINES> m_engineGeneral;

@@ -184,7 +184,9 @@ void OspreySyncTask::MarkChange(uint8_t type, uint8_t group, int32_t id)
 {
     if (GetDirtySlot(type, group) >= 0)
         GetMirror().Mark(type, group, id);
-    MarkDependants(type, group, id);
+    // Only the system group's limits follow other words; the scene and routing have no group to ask.
+    if (type == PRESET_SYSTEM && group == SYSTEM_GROUP)
+        MarkDependants(type, group, id);
 }
 
 void OspreySyncTask::SetParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value)
