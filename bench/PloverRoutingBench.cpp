@@ -3,6 +3,7 @@
 // costs over taking the unit's meter stream. Prints the ratio at the end.
 #include "bench/BenchDeviceHost.h"
 #include "bench/RatioReporter.h"
+#include "bench/UnitMeterBurst.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceType.h"
 #include "device/avocet/AvocetUnitRoutingPage.h"
@@ -22,25 +23,13 @@
 
 namespace {
 
-constexpr uint32_t STATUS_ADDRESS = 0x2000;
-constexpr int32_t STATUS_FIRST = 2000;
-
 // One burst of the unit's meter modules {8, length, address, values}, every level moving each round.
+constexpr unitmeterburst::Module kModules[] = {
+    {2023, 51}, {2074, 26}, {2100, 44}, {2144, 45}, {2550, 45}, {2956, 52}, {3308, 52},
+};
 std::vector<std::vector<uint32_t>> Burst(uint32_t round)
 {
-    const struct { int32_t first; int32_t words; } modules[] = {
-        {2023, 51}, {2074, 26}, {2100, 44}, {2144, 45}, {2550, 45}, {2956, 52}, {3308, 52},
-    };
-    std::vector<std::vector<uint32_t>> burst;
-    for (const auto& m : modules) {
-        std::vector<uint32_t> message = {8, static_cast<uint32_t>(m.words + 3),
-                                         STATUS_ADDRESS + 4 * static_cast<uint32_t>(m.first - STATUS_FIRST)};
-        for (int32_t i = 0; i < m.words; ++i)
-            message.push_back(static_cast<uint32_t>(-300 + static_cast<int32_t>((static_cast<uint32_t>(i) * 7 + round * 13) % 250)));
-        message.back() = 1;
-        burst.push_back(std::move(message));
-    }
-    return burst;
+    return unitmeterburst::Burst(kModules, round);
 }
 
 void FileBursts(PloverSyncTask& task, const std::vector<std::vector<uint32_t>>& burst)

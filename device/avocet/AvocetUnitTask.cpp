@@ -772,11 +772,7 @@ bool AvocetUnitTask::AddressText(int32_t systemId, char* buffer, int size)
     Mutex::Key key(GetMutex());
     if (ControlService())
         return AvocetSyncTask::GetIpAddressText(buffer, size);
-    if (buffer && size > 0) {
-        const uint32_t a = static_cast<uint32_t>(SystemValue(systemId));
-        std::snprintf(buffer, static_cast<size_t>(size), "%d.%d.%d.%d", static_cast<int>(a >> 24), static_cast<int>((a >> 16) & 0xFF),
-                      static_cast<int>((a >> 8) & 0xFF), static_cast<int>(a & 0xFF));
-    }
+    FormatAddressWord(systemId, buffer, size);
     return true;
 }
 

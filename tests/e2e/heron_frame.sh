@@ -202,16 +202,18 @@ answer_ok() { xdotool mousemove_relative 2 2; settle; xdotool key Return; settle
 linked_again() {
     poll_until 600 has_lines "$WORK/syslog.txt" 'RequestStage: REQ_DONE' $(($1 + 1)) || fail "the unit was not linked again after $2"
 }
-# The page lets a press of "Update SW" go unanswered while it still winds down the last upload,
-# which may end a tick after the link's reading: press again until the question covers the page.
+# After a failed update the unit is read again behind the ball's "Retrieving data" message, which
+# takes the clicks it covers and leaves a few ticks after the reading; and the page lets a press of
+# "Update SW" go unanswered while it still winds down the last upload. So wait until the page
+# shows plain again (as before the first update), then press until the question covers it.
 QUESTION_AREA=340x200+190+70
 update_yes() {
     local n
-    root_shot $QUESTION_AREA "$WORK/question_before.png"
+    until_shot $QUESTION_AREA "$WORK/plain_page.png" same || fail "the last dialog stayed over the page"
     for n in 1 2 3 4 5 6 7 8 9 10; do
         click_root $UPDATE_SW_X $UPDATE_SW_Y
         settle
-        shot_differs $QUESTION_AREA "$WORK/question_before.png" && break
+        shot_differs $QUESTION_AREA "$WORK/plain_page.png" && break
         [ "$n" = 10 ] && fail "Update SW asked nothing"
         nap 0.5
     done
@@ -227,6 +229,7 @@ settle
 click_root $SUB_TAB_X $UPDATE_TAB_Y
 settle
 window_shot "$SHOTS/heron_update_page.png"
+root_shot $QUESTION_AREA "$WORK/plain_page.png"
 ping_start 900
 readings_before=$(readings)
 update_yes finished

@@ -533,9 +533,5 @@ void OspreySyncTask::UIBankCommand(int bank, int type, int number, int command, 
 
 bool OspreySyncTask::GetIpAddressText(char* buffer, int size)
 {
-    Mutex::Key key(GetMutex());
-    if (ControlService())
-        return AvocetUnitTask::GetIpAddressText(buffer, size);
-    FormatAddressWord(IP_ADDRESS, buffer, size);
-    return true;
+    return AddressText(IP_ADDRESS, buffer, size);
 }
