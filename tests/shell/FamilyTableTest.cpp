@@ -38,10 +38,17 @@ TEST(FamilyTable, FamiliesWithoutTheirFactoryGetThePlaceholder)
     HelmBall helm(HelmBall::HW_DESKTOP, nullptr);
     ASSERT_TRUE(helm.Create(10, 0, 0, 640, 480, 0, true, nullptr));
     const struct { int32_t type; const char* family; } families[] = {
-        {DEVICE_OSPREY, "Osprey"},
+        {DEVICE_OSPREY, "Osprey"}, {DEVICE_KESTREL, "Kestrel"},
     };
     for (const auto& f : families) {
         SCOPED_TRACE(f.type);
+        // Every family has its ball by now: its record without the factory stands for one that has none.
+        FamilyRecord unbuilt = *FamilyTable::Find(f.type);
+        unbuilt.factory = nullptr;
+        struct Restore {
+            const FamilyRecord* old;
+            ~Restore() { FamilyTable::Replace(old); }
+        } restore{FamilyTable::Replace(&unbuilt)};
         EXPECT_STREQ(FamilyTable::FamilyName(f.type), f.family);
         const FamilyRecord* record = FamilyTable::Find(f.type);
         ASSERT_NE(record, nullptr);
