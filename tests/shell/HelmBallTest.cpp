@@ -9,6 +9,7 @@
 #include "device/DeviceBaseBall.h"
 #include "device/widgets/PositionViewBall.h"
 #include "shell/DebugLineRing.h"
+#include "shell/FamilyTable.h"
 #include "shell/HelmDeviceBall.h"
 #include "shell/HostBall.h"
 #include "shell/MemorySettings.h"
@@ -943,6 +944,14 @@ TEST(HelmBallSlots, AssigningANameFreesTheSlotThatHeldItAndBothSlotsLogBits)
 
 TEST(HelmBallSlots, RebuildMakesBallsByFamilyKeepsFittingOnesAndBindsFoundDevices)
 {
+    // Every family has its ball by now: the Osprey's record without its factory stands for a family
+    // that has none yet.
+    FamilyRecord unbuilt = *FamilyTable::Find(DEVICE_OSPREY);
+    unbuilt.factory = nullptr;
+    struct Restore {
+        const FamilyRecord* old;
+        ~Restore() { FamilyTable::Replace(old); }
+    } restore{FamilyTable::Replace(&unbuilt)};
     SlotRoot root;
     HelmBall& helm = root.helm;
     const auto wren = IdentityReply(77, "0007_Wren", "Wren dynamics");
