@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Helm's one entry point for set-up, building, running and testing.
 #   ./helm.sh run [ARGS...]      install what is missing, build the release build, start helm
-#   ./helm.sh demo [ARGS...]     the same, with simulated processors and throwaway settings
+#   ./helm.sh demo [--slots SET|NAMES] [ARGS...]   the same, with simulated processors and throwaway
+#                                settings; --slots chooses the eight the slots name (demo --help)
 #                                (HELM_PROGRAM=PATH runs that helm instead of building one)
 #   ./helm.sh test [--tsan]      install, build the sanitizer test build, run every test
 #   ./helm.sh bench              build and run the benchmarks (release build)
@@ -120,6 +121,8 @@ run)
     exec "$TOP/build-release/helm" "$@"
     ;;
 demo)
+    # The demo's own help needs no build.
+    [[ "${1:-}" == --help || "${1:-}" == -h ]] && exec bash "$TOP/tools/helm_demo.sh" --help
     program=${HELM_PROGRAM:-}
     if [[ -z "$program" ]]; then
         install_packages

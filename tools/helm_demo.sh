@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Helm without hardware: starts the simulated processors of tests/sim, writes a throwaway settings
 # folder that points at them, and runs helm there (./helm.sh demo builds helm and calls this).
-#   tools/helm_demo.sh PROGRAM [ARGS...]    PROGRAM: the helm to run, ARGS: handed to it
+#   tools/helm_demo.sh PROGRAM [--slots SET|NAME,NAME...] [ARGS...]
+#                       PROGRAM: the helm to run; --slots: which processors the eight slots name
+#                       (see --help); ARGS: handed to helm
+#   tools/helm_demo.sh --help
 # Frames and Avocet units answer on a network of a private network namespace (as root, or as a
 # normal user where unprivileged user namespaces are allowed); System-Exclusive units answer on
 # pseudo-terminals. Ctrl+C, or closing helm's window, stops everything this started and removes the
@@ -26,7 +29,55 @@ NETWORK_UNITS=("frame:10.77.0.2:Studio_Condor_1:0x00460001:Studio frame:46,47,26
                "frame:10.77.0.3:Stage_Condor_2:0x00460002:Stage frame:43,42,17,18"
                "heron:10.77.0.4:Hall_Heron_1:0x005C0001:Hall processor:"
                "plover:10.77.0.5:Booth_Plover_1:0x005C0002:Booth processor:"
-               "ibis:10.77.0.6:Truck_Ibis_1:0x005C0003:Truck processor:")
+               "ibis:10.77.0.6:Truck_Ibis_1:0x005C0003:Truck processor:"
+               "kestrel:10.77.0.7:Control_Kestrel_1:0x005C0004:Control room monitor:"
+               "osprey:10.77.0.8:Relay_Osprey_1:0x005C0005:Relay up-mixer:")
+# Every processor's short name for --slots, and the sets of eight it knows.
+SLOT_NAMES=("studio:Studio_Condor_1" "stage:Stage_Condor_2" "heron:Hall_Heron_1" "plover:Booth_Plover_1"
+            "ibis:Truck_Ibis_1" "kestrel:Control_Kestrel_1" "osprey:Relay_Osprey_1" "wren:0007_Wren"
+            "finch:0011_Finch" "egret:0042_Egret" "gannet:0055_Gannet")
+SLOT_SETS=("default:studio,stage,heron,plover,ibis,kestrel,wren,finch"
+           "units:heron,plover,ibis,kestrel,osprey,wren,finch,gannet"
+           "serial:wren,finch,egret,gannet,heron,plover,kestrel,osprey")
+
+usage() {
+    cat <<USAGE
+usage: ./helm.sh demo [--slots SET|NAME,NAME...] [HELM ARGUMENTS...]
+Starts simulated processors and helm beside them, with throwaway settings. All of them run; the
+eight device slots name the processors of --slots, in that order; the others are found but have no
+slot (Setup > Devices > Select gives them one).
+  sets:  default  Studio and Stage frames, Heron, Plover, Ibis, Kestrel, Wren, Finch
+         units    Heron, Plover, Ibis, Kestrel, Osprey, Wren, Finch, Gannet
+         serial   Wren, Finch, Egret, Gannet first, then Heron, Plover, Kestrel, Osprey
+  names: studio, stage (Condor frames), heron, plover, ibis, kestrel, osprey (Avocet units), wren,
+         finch, egret, gannet (System-Exclusive units); at most eight, comma-separated
+USAGE
+}
+
+# The processors' setting names for the slots, in order, from a set or a list of short names
+# ($1); false, with a word on what is wrong, for anything else.
+slot_devices() {
+    local choice=$1 entry key found keys=() list=() seen=" "
+    for entry in "${SLOT_SETS[@]}"; do
+        [ "${entry%%:*}" = "$choice" ] && choice=${entry#*:}
+    done
+    IFS=, read -r -a keys <<<"$choice"
+    if [ ${#keys[@]} -lt 1 ] || [ ${#keys[@]} -gt 8 ]; then
+        say "--slots takes a set or one to eight names" >&2
+        return 1
+    fi
+    for key in "${keys[@]}"; do
+        found=""
+        for entry in "${SLOT_NAMES[@]}"; do
+            [ "${entry%%:*}" = "$key" ] && found=${entry#*:}
+        done
+        [ -n "$found" ] || { say "no processor or set '$key' (see ./helm.sh demo --help)" >&2; return 1; }
+        [[ "$seen" == *" $key "* ]] && { say "'$key' is named twice" >&2; return 1; }
+        seen+="$key "
+        list+=("$found")
+    done
+    printf '%s\n' "${list[@]}"
+}
 
 # ---- inside: start the simulators and helm, and stop them again ----------------------------------
 
@@ -64,11 +115,16 @@ start_network() {
         # A frame answers the frame's own requests (its blocks, presets and meters) on frame.py.
         if [ "$kind" = frame ]; then
             sim=("$SIM/frame.py" --algorithms "$algorithms" --fader-defaults "$SIM/frame_fader_defaults.txt")
-        elif [ "$kind" = heron ] || [ "$kind" = plover ] || [ "$kind" = ibis ]; then
-            # The Heron, the Plover and the Ibis answer their whole link: layouts, start-up reads,
-            # meters, presets; the inputs of the Heron and the Plover carry moving levels.
+        elif [ "$kind" = heron ] || [ "$kind" = plover ] || [ "$kind" = ibis ] || [ "$kind" = kestrel ] \
+            || [ "$kind" = osprey ]; then
+            # The Avocet units answer their whole link: layouts, start-up reads, meters, presets;
+            # the inputs of the Heron and the Plover carry moving levels. The Osprey runs software
+            # 1.7.1, which needs no notice.
             sim=("$SIM/avocet_unit.py" --kind avocet --family "$kind")
-            [ "$kind" = ibis ] || sim+=(--moving-levels)
+            case "$kind" in
+                heron|plover) sim+=(--moving-levels) ;;
+                osprey) sim+=(--sw-version 0x010701) ;;
+            esac
         else
             sim=("$SIM/net_device.py" --kind "$kind")
         fi
@@ -103,10 +159,11 @@ start_serial() {
     done
 }
 
-# The settings: the slots hold the simulated processors, COM2.. lead to the units' lines (every other
-# COM port to a path where nothing is), and the system log goes to the folder.
+# The settings: the slots name the chosen processors (DEMO_SLOTS, one per line; without a private
+# network the serial ones alone), COM2.. lead to the units' lines (every other COM port to a path
+# where nothing is), and the system log goes to the folder.
 write_settings() {
-    local network=$1 entry name rest slot=0 n
+    local network=$1 entry name rest slot=0 n serial
     mkdir -p "$WORK/data/Helm" "$WORK/config" "$WORK/documents" "$WORK/root"
     printf 'XDG_DOCUMENTS_DIR="%s"\n' "$WORK/documents" >"$WORK/config/user-dirs.dirs"
     {
@@ -114,16 +171,14 @@ write_settings() {
         printf 'HelmUtilityExtMode=DEVELOP\r\n'                # the Debug page shows the system log
         printf 'SysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/SysLog.txt"
         printf 'UseSerialPortMask=%d\r\n' $(( ((1 << ${#SERIAL_UNITS[@]}) - 1) << 1 ))
-        if [ "$network" = yes ]; then
-            for entry in "${NETWORK_UNITS[@]}"; do
-                IFS=: read -r _ _ name rest <<<"$entry"
-                slot=$((slot + 1)); [ $slot -le 8 ] && printf 'Device%d=%s\r\n' $slot "$name"
+        while read -r name; do
+            serial=no
+            for entry in "${SERIAL_UNITS[@]}"; do
+                [ "${entry%%:*}" = "$name" ] && serial=yes
             done
-        fi
-        for entry in "${SERIAL_UNITS[@]}"; do
-            IFS=: read -r name rest <<<"$entry"
-            slot=$((slot + 1)); [ $slot -le 8 ] && printf 'Device%d=%s\r\n' $slot "$name"
-        done
+            [ "$network" = yes ] || [ "$serial" = yes ] || continue
+            slot=$((slot + 1)); printf 'Device%d=%s\r\n' $slot "$name"
+        done <<<"$DEMO_SLOTS"
         printf '[SerialPorts]\r\n'
         for n in $(seq 24); do printf 'COM%d=%s\r\n' "$n" "$WORK/com$n"; done
     } >"$WORK/data/Helm/Helm.ini"
@@ -159,15 +214,29 @@ fi
 
 # ---- outside: the folder, the choice of namespace, the clean-up ----------------------------------
 
-PROGRAM=${1:?usage: tools/helm_demo.sh PROGRAM [ARGS...]}
+if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
+    usage
+    exit 0
+fi
+PROGRAM=${1:?usage: tools/helm_demo.sh PROGRAM [--slots SET|NAME,NAME...] [ARGS...]}
 shift
+CHOICE=default
+if [ "${1:-}" = --slots ]; then
+    [ $# -ge 2 ] || { usage; exit 2; }
+    CHOICE=$2
+    shift 2
+elif [[ "${1:-}" == --slots=* ]]; then
+    CHOICE=${1#--slots=}
+    shift
+fi
+DEMO_SLOTS=$(slot_devices "$CHOICE") || exit 2
 [ -x "$PROGRAM" ] || { say "no program $PROGRAM"; exit 1; }
 PROGRAM=$(cd "$(dirname "$PROGRAM")" && pwd)/$(basename "$PROGRAM")
 for tool in "$PYTHON" unshare "$IP"; do
     command -v "$tool" >/dev/null || { say "${tool:-ip} is missing (./helm.sh demo installs it)"; exit 1; }
 done
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/helm-demo.XXXXXX") || exit 1
-export WORK PROGRAM IP
+export WORK PROGRAM IP DEMO_SLOTS
 
 # A private network: the namespace's first process stays in the outer network, so the simulators can
 # see that theirs is a namespace of its own; when that process ends, everything in it ends.

@@ -39,8 +39,7 @@ constexpr uint8_t GENERAL = AvocetParamGroupEngGeneral::GROUP;
 constexpr int32_t STAMP_IDS = 24;     // ids first .. first + 23 move the entry's stamp
 constexpr int32_t ENGINE_FADER_OFFSETS = 8;   // engine offsets 24..31
 constexpr int32_t USER_FADER_OFFSET = 26;
-// The editors whose engine keeps a loudness log: the units' loudness meters.
-constexpr uint8_t LOG_GROUPS[] = {2, 5};
+constexpr int32_t ALGORITHM = AvocetParamGroupEngGeneral::ALGORITHM_OFFSET;
 
 }  // namespace
 
@@ -93,6 +92,14 @@ int32_t AvocetUnitBall::EngineBase(int engine) const
     return engine >= 0 && engine < GetUnitEngineCount() ? m_words.engineBases[static_cast<size_t>(engine)] : 0;
 }
 
+const AvocetUnitBall::GeneralBlock* AvocetUnitBall::GeneralBlockOf(uint8_t type, uint8_t group) const
+{
+    for (const GeneralBlock& block : m_words.generalBlocks)
+        if (block.type == type && block.group == group)
+            return &block;
+    return nullptr;
+}
+
 void AvocetUnitBall::DistributeChangedParams()
 {
     PollSnmpView();
@@ -122,9 +129,34 @@ void AvocetUnitBall::DistributeChangedParams()
     const int32_t sceneFirst = m_words.sceneFirst;
     const int32_t routingFirst = m_words.routingFirst;
     const int32_t faderIds = m_words.blockFaderIds;
-    for (const ParamAddress& a : changes) {
+    // What a changed engine selector puts on: the family's one editor, else the selector's value.
+    const auto algorithmOf = [this](uint8_t type, int32_t id) {
+        return m_words.engineAlgorithm >= 0 ? m_words.engineAlgorithm : GetParamValue(type, GENERAL, id);
+    };
+    for (ParamAddress& a : changes) {
+        if (const GeneralBlock* block = GeneralBlockOf(a.type, a.group)) {
+            // Relative ids become the parameters' own, for the links below.
+            if (a.id < block->first)
+                a.id += block->first;
+            const int32_t offset = a.id - block->first;
+            if (block->stamps && a.type < PRESET_TYPES) {
+                stamps[a.type] |= offset >= 0 && offset < STAMP_IDS;
+                faders |= offset >= STAMP_IDS && offset < STAMP_IDS + ENGINE_FADER_OFFSETS;
+            }
+        }
         const int32_t id = a.id;
-        if (a.type == SCENE && a.group == 0) {
+        if (!m_words.generalBlocks.empty()) {
+            // A family with general blocks: the routing ids and each engine's algorithm word, in
+            // whichever map the task filed them.
+            routing |= a.type == ROUTING && id >= routingFirst && id <= m_words.routingLast;
+            const int engine = a.type - ENGINE_FIRST;
+            if (engine >= 0 && engine < GetUnitEngineCount() && id - EngineBase(engine) == ALGORITHM)
+                algorithms[engine] = algorithmOf(a.type, id);
+            if (a.type == SYSTEM) {
+                labels |= id >= m_words.labelFirst && id <= m_words.labelLast;
+                remoteLock |= id == m_words.remoteLock;
+            }
+        } else if (a.type == SCENE && a.group == 0) {
             stamps[SCENE] |= id >= sceneFirst && id < sceneFirst + STAMP_IDS;
             faders |= id >= sceneFirst + STAMP_IDS && id < sceneFirst + STAMP_IDS + faderIds;
         } else if (a.type == ROUTING && a.group == 0) {
@@ -139,9 +171,8 @@ void AvocetUnitBall::DistributeChangedParams()
             const int32_t offset = id - EngineBase(engine);
             stamps[a.type] |= offset >= 0 && offset < STAMP_IDS;
             faders |= offset >= STAMP_IDS && offset < STAMP_IDS + ENGINE_FADER_OFFSETS;
-            if (offset == AvocetParamGroupEngGeneral::ALGORITHM_OFFSET)
-                algorithms[engine] = m_words.engineAlgorithm >= 0 ? m_words.engineAlgorithm
-                                                                  : GetParamValue(a.type, GENERAL, id);
+            if (offset == ALGORITHM)
+                algorithms[engine] = algorithmOf(a.type, id);
         } else if (a.type == SYSTEM) {
             labels |= id >= m_words.labelFirst && id <= m_words.labelLast;
             remoteLock |= id == m_words.remoteLock;
@@ -213,8 +244,8 @@ std::string AvocetUnitBall::GetEventFieldText(const RecallEvent& event, int colu
     switch (column) {
     case 0: return "<Invalid recall event>";
     case 1:
-        if (!m_words.eventKindTexts.empty())
-            return event.m_kind < m_words.eventKindTexts.size() ? m_words.eventKindTexts[event.m_kind] : "<Invalid>";
+        if (!m_words.eventKinds.empty())
+            return event.m_kind < m_words.eventKinds.size() ? m_words.eventKinds[event.m_kind] : "<Invalid>";
         return event.m_kind > m_words.lastEventKind ? "<Invalid>" : AvocetPresetTypeNames::Get(2, event.m_kind);
     case 2: return "<Empty bank>";
     case 3: return "<Blank recall event>";
@@ -223,6 +254,19 @@ std::string AvocetUnitBall::GetEventFieldText(const RecallEvent& event, int colu
     case 6: return "<" + family + " param value>";
     default: return "<Unrecognized event>";
     }
+}
+
+AvocetUnitBall::LinkState AvocetUnitBall::LinkStateOf(AvocetSyncTask* task, int32_t bypassId)
+{
+    LinkState link;
+    if (!task)
+        return link;
+    link.running = task->GetComState() == AvocetSyncTask::COMSTATE_RUNNING;
+    link.synchronized = task->IsSynchronized();
+    link.conflict = task->IsVersionConflict();
+    link.retrievalError = task->GetRetrievalError();
+    link.bypassed = bypassId != 0 && task->GetParamValue(SYSTEM, SYSTEM_GROUP, bypassId) == 1;
+    return link;
 }
 
 void AvocetUnitBall::ChaseRecalls(EventRKey* key, Timecode time)
@@ -244,12 +288,12 @@ void AvocetUnitBall::ChaseRecalls(EventRKey* key, Timecode time)
 int32_t AvocetUnitBall::UnitWarningLevel(int32_t clockMaster)
 {
     AvocetSyncTask* task = GetAvocetTask();
-    if (!task || task->GetComState() != AvocetSyncTask::COMSTATE_RUNNING)
+    const LinkState link = LinkStateOf(task, GetIoBypassParam());
+    if (!link.running)
         return 0;
-    const auto system = [task](int32_t id) { return task->GetParamValueLocked(SYSTEM, SYSTEM_GROUP, id); };
-    if (!task->IsSynchronized() || task->IsVersionConflict() || task->GetRetrievalError() != 0
-        || system(GetIoBypassParam()) == 1)
+    if (!link.synchronized || link.conflict || link.retrievalError != 0 || link.bypassed)
         return LEVEL_SET;
+    const auto system = [task](int32_t id) { return task->GetParamValue(SYSTEM, SYSTEM_GROUP, id); };
     if (system(BOARD) == 1 && system(clockMaster) == 1)
         return LEVEL_SET;
     const int32_t power = task->GetMeterValue(0, 2);
@@ -268,16 +312,19 @@ bool AvocetUnitBall::IsStatusBelowWarning()
 }
 
 std::string AvocetUnitBall::VersionMessage(const char* family, bool conflict, bool olderTables, int32_t statusVersion,
-                                           int32_t controlVersion, bool& newerShown, int32_t statusLayout,
-                                           int32_t controlLayout)
+                                           int32_t controlVersion, bool& newerShown, const Tables& tables)
 {
     if (conflict) {
-        if (statusVersion < statusLayout || controlVersion < controlLayout)
-            return "Software version conflict\n\nTo prevent data corruption\ncontrols are disabled.\n"
-                   "Please update the device software.";
-        if (statusVersion > statusLayout || controlVersion > controlLayout)
-            return "Software version conflict\n\nTo prevent data corruption\ncontrols are disabled.\n"
-                   "Please update the Hv Helm software.";
+        static constexpr const char* UPDATE_UNIT = "Software version conflict\n\nTo prevent data corruption\n"
+                                                   "controls are disabled.\nPlease update the device software.";
+        static constexpr const char* UPDATE_PROGRAM = "Software version conflict\n\nTo prevent data corruption\n"
+                                                      "controls are disabled.\nPlease update the Hv Helm software.";
+        if (tables.controlFirst && controlVersion != tables.control)
+            return controlVersion > tables.control ? UPDATE_PROGRAM : UPDATE_UNIT;
+        if (statusVersion < tables.status || controlVersion < tables.control)
+            return UPDATE_UNIT;
+        if (statusVersion > tables.status || controlVersion > tables.control)
+            return UPDATE_PROGRAM;
         return "";
     }
     if (!olderTables || newerShown)
@@ -364,6 +411,38 @@ void AvocetUnitBall::CheckDialogMode()
         ShowConnectingDialog();
 }
 
+bool AvocetUnitBall::IsPageShown(int32_t pageId)
+{
+    FlipPageBall* page = TabPageOf(pageId);
+    return page && page->IsVisible();
+}
+
+void AvocetUnitBall::ShowTabPage(int32_t pageId)
+{
+    FlipPageBall* page = TabPageOf(pageId);
+    if (!page || page->IsVisible())
+        return;
+    for (int32_t other : {LIBRARY_PAGE_ID, SYSTEM_PAGE_ID})
+        if (FlipPageBall* shown = TabPageOf(other))
+            shown->SetActive(false);
+    for (int engine = 0; engine < GetUnitEngineCount(); ++engine)
+        if (FlipPageBall* shown = TabPageOf(FIRST_ENGINE_PAGE_ID + engine))
+            shown->SetActive(false);
+    if (pageId >= FIRST_ENGINE_PAGE_ID)
+        SelectEngine(pageId - FIRST_ENGINE_PAGE_ID);
+    page->SetActive(true);
+}
+
+void AvocetUnitBall::FollowEditor(int32_t engine)
+{
+    if (engine != GetSelectedEngine())
+        return;
+    UpdateFaders(0xFF);
+    if (SyncBaseTask* task = GetSyncTask())
+        task->RefreshFaders();
+    RedrawFaderSelector();
+}
+
 bool AvocetUnitBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PAGE_ACTIVE && argument) {
@@ -377,6 +456,15 @@ bool AvocetUnitBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         return true;
     } else if (code == NOTIFY_ACTIVATED && sender) {
         const int32_t id = sender->GetId();
+        if (FlipPageBall* page = TabPageOf(id); page && sender == &page->Tab()) {
+            const bool engine = id >= FIRST_ENGINE_PAGE_ID;
+            if (!engine)
+                SetFaderSelectorEnabled(false);
+            ShowTabPage(id);
+            if (engine)
+                SetFaderSelectorEnabled(true);
+            return true;
+        }
         // The loudness-log transfer's questions: their answers go into its state word.
         SyncBaseTask* task = GetSyncTask();
         if (task && GetDialogMode() == DIALOG_QUESTION && m_pendingMessages.empty()
@@ -421,7 +509,7 @@ AvocetGaugeLogPage* AvocetUnitBall::LoudnessLogOf(int engine)
     const AlgoBall* editor = page ? page->GetEditor() : nullptr;
     if (!page || !page->GetLogPage() || !editor || !HasConnectionPath())
         return nullptr;
-    for (uint8_t group : LOG_GROUPS)
+    for (uint8_t group : m_words.logGroups)
         if (editor->m_ParamGroup == group)
             return page->GetLogPage();
     return nullptr;

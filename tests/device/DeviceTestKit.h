@@ -8,6 +8,7 @@
 #include "device/events/EventList.h"
 #include "device/events/EventRKey.h"
 #include "device/events/EventWKey.h"
+#include "device/events/RecallEvent.h"
 #include "device/params/Param.h"
 #include "device/params/ParamDef.h"
 #include "device/params/ParamGroupBase.h"
@@ -205,6 +206,29 @@ public:
     int32_t autoLogSlot = -1, autoLogEngine = -1;   // the one engine the retrieval covers
     int32_t autoLogState = 0;                       // its state: 2 running, 1 done, 3 failed
     std::string gaugeLogFolder;
+};
+
+// A recall event of preset kind `kind` and number `number` at `time` (frames) for device slot `slot`.
+inline RecallEvent RecallAt(uint8_t kind, uint16_t number, int32_t time = 0, uint8_t slot = 0)
+{
+    RecallEvent e;
+    e.m_slot = slot;
+    e.m_kind = kind;
+    e.m_number = number;
+    e.m_time = Timecode(time);
+    return e;
+}
+
+// A widget bound to a parameter through its own link: counts the changes the parameter reports.
+class ChangeProbe : public UiBall {
+public:
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override
+    {
+        if (code == NOTIFY_PARAM_CHANGED && sender == this)
+            ++changes;
+        return UiBall::Notify(code, sender, argument);
+    }
+    int changes = 0;
 };
 
 // One small group of every kind of parameter the widgets treat differently.

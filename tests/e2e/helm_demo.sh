@@ -7,20 +7,8 @@
 # folder. A second start is ended by helm's close button, with the same clean-up. Prints how long the
 # slots took to fill.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+E2E_LIBS=demo_run
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
-if ! unshare -n -p -f --mount-proc /bin/true 2>/dev/null; then
-    echo "SKIP: no network namespace here (the demo's network needs root)"; exit 0
-fi
-need /usr/bin/python3
-LOGS+=("$WORK/demo.out")
-DEMO=""
-FOLDER=""
-# A demo left running when the test fails: its whole group goes, and with it the namespace.
-stop_demo() {
-    [ -n "$DEMO" ] && kill -KILL -- -"$DEMO" 2>/dev/null
-    [ -n "$FOLDER" ] && rm -rf "$FOLDER"
-}
-trap 'stop_demo; e2e_cleanup' EXIT
 
 start_display 171 1280x1024x24 -br
 export HOME=$WORK/home

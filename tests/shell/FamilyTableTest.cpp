@@ -6,6 +6,7 @@
 #include "mainframe/CondorBall.h"
 #include "shell/HelmBall.h"
 #include "shell/MemorySettings.h"
+#include "tests/shell/UnbuiltFamily.h"
 
 #include <gtest/gtest.h>
 
@@ -33,22 +34,19 @@ DeviceBaseBall* MakeOwn(const FamilyRecord&, UiBall* root, int32_t slot, const c
 
 }  // namespace
 
+// Every family of the program has its ball now; a family that had none would get the placeholder.
 TEST(FamilyTable, FamiliesWithoutTheirFactoryGetThePlaceholder)
 {
     HelmBall helm(HelmBall::HW_DESKTOP, nullptr);
     ASSERT_TRUE(helm.Create(10, 0, 0, 640, 480, 0, true, nullptr));
+    for (const FamilyRecord* record : FamilyTable::All())
+        EXPECT_NE(record->factory, nullptr) << record->name;
+    const UnbuiltFamily osprey(DEVICE_OSPREY);
     const struct { int32_t type; const char* family; } families[] = {
-        {DEVICE_OSPREY, "Osprey"}, {DEVICE_KESTREL, "Kestrel"},
+        {DEVICE_OSPREY, "Osprey"},
     };
     for (const auto& f : families) {
         SCOPED_TRACE(f.type);
-        // Every family has its ball by now: its record without the factory stands for one that has none.
-        FamilyRecord unbuilt = *FamilyTable::Find(f.type);
-        unbuilt.factory = nullptr;
-        struct Restore {
-            const FamilyRecord* old;
-            ~Restore() { FamilyTable::Replace(old); }
-        } restore{FamilyTable::Replace(&unbuilt)};
         EXPECT_STREQ(FamilyTable::FamilyName(f.type), f.family);
         const FamilyRecord* record = FamilyTable::Find(f.type);
         ASSERT_NE(record, nullptr);

@@ -9,7 +9,6 @@
 #include "device/DeviceBaseBall.h"
 #include "device/widgets/PositionViewBall.h"
 #include "shell/DebugLineRing.h"
-#include "shell/FamilyTable.h"
 #include "shell/HelmDeviceBall.h"
 #include "shell/HostBall.h"
 #include "shell/MemorySettings.h"
@@ -19,6 +18,7 @@
 #include "tests/shell/HostTestEnvironment.h"
 #include "tests/support/ProfileSettings.h"
 #include "tests/support/TestPaths.h"
+#include "tests/shell/UnbuiltFamily.h"
 #include "ui/UiBackground.h"
 #include "ui/UiTickDemand.h"
 #include "ui/widgets/ButtonBall.h"
@@ -944,14 +944,7 @@ TEST(HelmBallSlots, AssigningANameFreesTheSlotThatHeldItAndBothSlotsLogBits)
 
 TEST(HelmBallSlots, RebuildMakesBallsByFamilyKeepsFittingOnesAndBindsFoundDevices)
 {
-    // Every family has its ball by now: the Osprey's record without its factory stands for a family
-    // that has none yet.
-    FamilyRecord unbuilt = *FamilyTable::Find(DEVICE_OSPREY);
-    unbuilt.factory = nullptr;
-    struct Restore {
-        const FamilyRecord* old;
-        ~Restore() { FamilyTable::Replace(old); }
-    } restore{FamilyTable::Replace(&unbuilt)};
+    const UnbuiltFamily osprey(DEVICE_OSPREY);   // its slot gets the placeholder
     SlotRoot root;
     HelmBall& helm = root.helm;
     const auto wren = IdentityReply(77, "0007_Wren", "Wren dynamics");

@@ -88,7 +88,7 @@ bool IbisBall::Create(UiBall* root)
     return StartSyncTask(std::make_unique<IbisSyncTask>(this)) && ok;
 }
 
-FlipPageBall* IbisBall::PageOf(int32_t pageId)
+FlipPageBall* IbisBall::TabPageOf(int32_t pageId)
 {
     if (pageId == LIBRARY_PAGE_ID)
         return &m_library;
@@ -99,24 +99,9 @@ FlipPageBall* IbisBall::PageOf(int32_t pageId)
     return nullptr;
 }
 
-bool IbisBall::IsPageShown(int32_t pageId)
-{
-    FlipPageBall* page = PageOf(pageId);
-    return page && page->IsVisible();
-}
-
 void IbisBall::ShowPage(int32_t pageId)
 {
-    FlipPageBall* page = PageOf(pageId);
-    if (!page || page->IsVisible())
-        return;
-    m_library.SetActive(false);
-    m_systemPage.SetActive(false);
-    for (IbisEnginePage& engine : m_enginePages)
-        engine.SetActive(false);
-    if (pageId >= FIRST_ENGINE_PAGE_ID)
-        SelectEngine(pageId - FIRST_ENGINE_PAGE_ID);
-    page->SetActive(true);
+    ShowTabPage(pageId);
 }
 
 ParamGroupBase* IbisBall::GetParamGroup(uint8_t type, uint8_t group)
@@ -148,12 +133,7 @@ void IbisBall::SetEngineAlgorithm(int32_t engine, int32_t type)
     // The unit runs the Chert on every engine: a report of another algorithm keeps its editor.
     if (page.GetAlgorithm() != IbisEnginePage::CHERT)
         page.ShowAlgorithm(type);
-    if (engine == GetSelectedEngine()) {
-        UpdateFaders(0xFF);
-        if (SyncBaseTask* task = GetSyncTask())
-            task->RefreshFaders();
-        RedrawFaderSelector();
-    }
+    FollowEditor(engine);
 }
 
 void IbisBall::GetAlgoFaderParam(AlgoBall* editor, int fader, ParamAddress& address)
@@ -188,19 +168,6 @@ void IbisBall::ChaseEvents(EventRKey* key, Timecode time)
     ChaseRecalls(key, time);
 }
 
-IbisBall::LinkState IbisBall::GetLinkState() const
-{
-    LinkState link;
-    IbisSyncTask* task = GetIbisTask();
-    if (!task)
-        return link;
-    link.running = task->GetComState() == AvocetSyncTask::COMSTATE_RUNNING;
-    link.synchronized = task->IsSynchronized();
-    link.conflict = task->IsVersionConflict();
-    link.retrievalError = task->GetRetrievalError();
-    return link;
-}
-
 int32_t IbisBall::ErrorLevelOf(const LinkState& link, const StatusMeter& statusMeter)
 {
     if (!link.running)
@@ -228,13 +195,13 @@ int32_t IbisBall::WarningLevelOf(const LinkState& link, const StatusMeter& statu
 int32_t IbisBall::GetErrorLevel()
 {
     IbisSyncTask* task = GetIbisTask();
-    return ErrorLevelOf(GetLinkState(), [task](int n) { return task ? task->GetMeterValue(STATUS_METERS, n) : 0; });
+    return ErrorLevelOf(LinkStateOf(task), [task](int n) { return task ? task->GetMeterValue(STATUS_METERS, n) : 0; });
 }
 
 int32_t IbisBall::GetWarningLevel()
 {
     IbisSyncTask* task = GetIbisTask();
-    return WarningLevelOf(GetLinkState(), [task](int n) { return task ? task->GetMeterValue(STATUS_METERS, n) : 0; });
+    return WarningLevelOf(LinkStateOf(task), [task](int n) { return task ? task->GetMeterValue(STATUS_METERS, n) : 0; });
 }
 
 std::string IbisBall::StartupVersionMessage(bool& newerShown)
@@ -260,20 +227,3 @@ void IbisBall::StopPageWork()
     GetSetupPage().Update().StopWork();
 }
 
-bool IbisBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    if (code == NOTIFY_ACTIVATED && sender) {
-        const int32_t id = sender->GetId();
-        FlipPageBall* page = PageOf(id);
-        if (page && sender == &page->Tab()) {
-            const bool engine = id >= FIRST_ENGINE_PAGE_ID;
-            if (!engine)
-                SetFaderSelectorEnabled(false);
-            ShowPage(id);
-            if (engine)
-                SetFaderSelectorEnabled(true);
-            return true;
-        }
-    }
-    return AvocetUnitBall::Notify(code, sender, argument);
-}

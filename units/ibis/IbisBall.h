@@ -40,7 +40,6 @@ public:
     // The pages, the groups, and the task started over the ball's HvMsg services; the page that the
     // "StartPage" setting names is shown (its engine is not selected).
     bool Create(UiBall* root);
-    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
 
     // DeviceBaseBall.
     ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group) override;
@@ -56,13 +55,7 @@ public:
     bool HasLoudnessLog(int) override { return false; }
     int32_t GetIoBypassParam() override { return MUTE; }
 
-    // The link's state the levels read; `statusMeter(n)` reads status meter n (kind 0).
-    struct LinkState {
-        bool running = false;
-        bool synchronized = false;
-        bool conflict = false;
-        int32_t retrievalError = 0;
-    };
+    // `statusMeter(n)` reads status meter n (kind 0).
     using StatusMeter = std::function<int32_t(int)>;
     // 100 while the link is not running or status meter 2, 3 or 5 reads 3 (an error); else 0.
     static int32_t ErrorLevelOf(const LinkState& link, const StatusMeter& statusMeter);
@@ -88,7 +81,6 @@ public:
     // Shows the library (1000), the "Frame" page (1001) or the page of engine 0..2 (1004..1006),
     // hiding the others; an engine's page selects its engine. Nothing for the page shown.
     void ShowPage(int32_t pageId);
-    bool IsPageShown(int32_t pageId);
 
     IbisEnginePage& GetEnginePageOf(int engine) { return m_enginePages[static_cast<size_t>(engine % IBIS_ENGINES)]; }
     IbisParamGroupSysGlobal& GetSystemGroup() { return m_system; }
@@ -105,10 +97,9 @@ protected:
     std::unique_ptr<AvocetUnitMonitor> MakeMonitor() override;
     void StopPageWork() override;
 
-private:
-    FlipPageBall* PageOf(int32_t pageId);
-    LinkState GetLinkState() const;
+    FlipPageBall* TabPageOf(int32_t pageId) override;
 
+private:
     IbisParamGroupSysGlobal m_system;
     IbisParamGroupRouter m_router;
     std::array<std::unique_ptr<IbisParamGroupEng>, IBIS_ENGINES> m_engineGroups;

@@ -26,10 +26,28 @@ constexpr int32_t LAST_EVENT_KIND = 9;
 constexpr int32_t ROUTING_FIRST = 220, ROUTING_LAST = 365;
 constexpr int32_t SCENE_FIRST = 58;
 constexpr int32_t LABEL_LAST = KestrelBall::LABEL_FIRST + 4 * KestrelBall::LABELS_READ - 1;
+// The general blocks the task marks at relative ids: the scene's, the main page's input copy, the
+// router's, the input's and the two meters' move their stamps and the faders; the output's, the
+// calibration's and the dose's reach their links alone.
+constexpr AvocetUnitBall::GeneralBlock kGeneralBlocks[] = {
+    {Task::PRESET_SCENE, 0, SCENE_FIRST, true},
+    {Task::PRESET_IN_M1, 0, 132, true},
+    {Task::PRESET_ROUTER, 0, ROUTING_FIRST, true},
+    {Task::PRESET_IN, 0, KestrelBall::IN_BASE, true},
+    {Task::PRESET_GAUGE_1, Task::GAUGE_GENERAL, KestrelBall::GAUGE_1_BASE, true},
+    {Task::PRESET_GAUGE_2, Task::GAUGE_GENERAL, KestrelBall::GAUGE_2_BASE, true},
+    {Task::PRESET_OUT, 0, KestrelBall::OUT_BASE, false},
+    {Task::PRESET_CAL, 0, 1631, false},
+    {Task::PRESET_DOSE, 0, 1687, false},
+};
+// The loudness meters of the other units, and the Kestrel's.
+constexpr uint8_t kLogGroups[] = {2, 5, KestrelBall::GAUGE_GROUP};
 const AvocetUnitBall::Words kWords = {
     "Kestrel", KestrelBall::NEWER_SOFTWARE, Task::SOFTWARE, 10002, Task::REMOTE_LOCK, SCENE_FIRST, ROUTING_FIRST,
     ROUTING_LAST, KestrelBall::LABEL_FIRST, LABEL_LAST, kEngineBases, -1, LAST_EVENT_KIND,
+    AvocetUnitBall::SYSTEM_ENGINE_EVENT_KINDS, kGeneralBlocks, kLogGroups,
 };
+static_assert(KestrelBall::TABLES.status == Task::STATUS_TABLE && KestrelBall::TABLES.control == Task::CONTROL_TABLE);
 constexpr const char* const kMeterTabs[KestrelBall::METER_ENGINES] = {"M1", "M2"};
 // Start pages: 0 "Frame", 1..4 "E1".."E4"; "E3" is the first loudness meter's page.
 constexpr int32_t START_M1 = 3;
@@ -58,7 +76,7 @@ KestrelBall::~KestrelBall()
 
 std::unique_ptr<AvocetUnitMonitor> KestrelBall::MakeMonitor()
 {
-    constexpr int32_t ROW_TOP = 60;
+    constexpr int32_t ROW_TOP = 2;   // the engine rows from the strip's top, as the Heron's
     return std::make_unique<AvocetUnitMonitor>(ROW_TOP);
 }
 
@@ -176,12 +194,7 @@ void KestrelBall::SetEngineAlgorithm(int32_t engine, int32_t type)
     if (engine < METER_ENGINE_FIRST || engine >= METER_ENGINE_FIRST + METER_ENGINES)
         return;
     GetMeterPage(engine).ShowAlgorithm(type);
-    if (engine == GetSelectedEngine()) {
-        UpdateFaders(0xFF);
-        if (SyncBaseTask* task = GetSyncTask())
-            task->RefreshFaders();
-        RedrawFaderSelector();
-    }
+    FollowEditor(engine);
 }
 
 void KestrelBall::GetFaderParam(int fader, FaderAssignment& assignment)
@@ -227,20 +240,6 @@ bool KestrelBall::CheckFaderParam(FaderAssignment& assignment)
     return false;
 }
 
-KestrelBall::LinkState KestrelBall::GetLinkState() const
-{
-    LinkState link;
-    KestrelSyncTask* task = GetKestrelTask();
-    if (!task)
-        return link;
-    link.running = task->GetComState() == AvocetSyncTask::COMSTATE_RUNNING;
-    link.synchronized = task->IsSynchronized();
-    link.conflict = task->IsVersionConflict();
-    link.retrievalError = task->GetRetrievalError();
-    link.bypassed = task->GetParamValue(SYSTEM, SYSTEM_GROUP, KestrelSyncTask::GetBypassParamId()) == 1;
-    return link;
-}
-
 int32_t KestrelBall::StatusMeterOf(KestrelSyncTask* task, int meter)
 {
     return task ? task->GetMeterValue(STATUS_METERS, meter) : 0;
@@ -275,13 +274,13 @@ int32_t KestrelBall::WarningLevelOf(const LinkState& link, const StatusMeter& st
 int32_t KestrelBall::GetErrorLevel()
 {
     KestrelSyncTask* task = GetKestrelTask();
-    return ErrorLevelOf(GetLinkState(), [task](int n) { return StatusMeterOf(task, n); });
+    return ErrorLevelOf(LinkStateOf(task, Task::GetBypassParamId()), [task](int n) { return StatusMeterOf(task, n); });
 }
 
 int32_t KestrelBall::GetWarningLevel()
 {
     KestrelSyncTask* task = GetKestrelTask();
-    return WarningLevelOf(GetLinkState(), [task](int n) { return StatusMeterOf(task, n); });
+    return WarningLevelOf(LinkStateOf(task, Task::GetBypassParamId()), [task](int n) { return StatusMeterOf(task, n); });
 }
 
 std::string KestrelBall::StartupVersionMessage(bool& newerShown)
@@ -291,7 +290,7 @@ std::string KestrelBall::StartupVersionMessage(bool& newerShown)
         return "";
     return VersionMessage("Kestrel", task->IsVersionConflict(), task->HasNewSoftware(),
                           GetParamValue(SYSTEM, SYSTEM_GROUP, Task::STATUS_VERSION),
-                          GetParamValue(SYSTEM, SYSTEM_GROUP, Task::CONTROL_VERSION), newerShown);
+                          GetParamValue(SYSTEM, SYSTEM_GROUP, Task::CONTROL_VERSION), newerShown, TABLES);
 }
 
 void KestrelBall::OnRemoteLockChanged()

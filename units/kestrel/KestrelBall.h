@@ -40,6 +40,8 @@ public:
     static constexpr int32_t NEWER_SOFTWARE = 0x010100;
     static constexpr uint8_t GAUGE_GROUP = 6;
     static constexpr int32_t LOUDNESS_METER = KestrelEnginePage::LOUDNESS_METER;
+    // The tables this program knows (status 24, control 54); the control table decides a conflict first.
+    static constexpr Tables TABLES = {24, 54, true};
 
     explicit KestrelBall(int32_t slot, const char* name);
     ~KestrelBall() override;
@@ -101,14 +103,7 @@ public:
     KestrelSystemPage& GetFramePage() { return m_systemPage; }
     KestrelSyncTask* GetKestrelTask() const;
 
-    // The link's state the levels read; `statusMeter(n)` reads status meter n (kind 0).
-    struct LinkState {
-        bool running = false;
-        bool synchronized = false;
-        bool conflict = false;
-        int32_t retrievalError = 0;
-        bool bypassed = false;   // system 191 is 1
-    };
+    // `statusMeter(n)` reads status meter n (kind 0); the link is bypassed while system 191 is 1.
     using StatusMeter = std::function<int32_t(int)>;
     // 100 while the link is not running; else 0 while bypassed; else 100 when status meter 2, 3, 4
     // or 5 reads 3; else 0.
@@ -127,8 +122,6 @@ protected:
 
 private:
     static int MeterIndex(int engine) { return (engine - METER_ENGINE_FIRST) & 1; }
-    // Read from the task alone: the task's thread asks the levels too.
-    LinkState GetLinkState() const;
     static int32_t StatusMeterOf(KestrelSyncTask* task, int meter);
 
     KestrelParamGroupSysGlobal m_system;

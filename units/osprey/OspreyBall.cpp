@@ -26,11 +26,22 @@ constexpr int32_t ROUTING_FIRST = 95, ROUTES_FIRST = 122, ROUTING_LAST = 171;
 constexpr int32_t LABEL_TEXT_FIRST = 493, LABEL_TEXT_LAST = 661;
 constexpr int32_t SCENE_FIRST = 58;
 constexpr int32_t FADER_WORDS = 8;   // scene and routing words 24..31 refresh the faders, as an engine's do
-constexpr const char* const kEventKinds[] = {"System", "Engine"};
 const AvocetUnitBall::Words kWords = {
-    "Osprey", OspreyBall::NEWER_SOFTWARE, OspreySyncTask::SOFTWARE, AvocetUnitBall::REBOOT,
-    OspreySyncTask::REMOTE_LOCK, SCENE_FIRST, ROUTING_FIRST, ROUTING_LAST, LABEL_TEXT_FIRST, LABEL_TEXT_LAST,
-    kEngineBases, -1, LAST_EVENT_KIND, ROUTES_FIRST, kEventKinds, FADER_WORDS,
+    .family = "Osprey",
+    .newerSoftware = OspreyBall::NEWER_SOFTWARE,
+    .software = OspreySyncTask::SOFTWARE,
+    .reboot = AvocetUnitBall::REBOOT,
+    .remoteLock = OspreySyncTask::REMOTE_LOCK,
+    .sceneFirst = SCENE_FIRST,
+    .routingFirst = ROUTING_FIRST,
+    .routingLast = ROUTING_LAST,
+    .labelFirst = LABEL_TEXT_FIRST,
+    .labelLast = LABEL_TEXT_LAST,
+    .engineBases = kEngineBases,
+    .lastEventKind = LAST_EVENT_KIND,
+    .eventKinds = AvocetUnitBall::SYSTEM_ENGINE_EVENT_KINDS,
+    .routingCountFirst = ROUTES_FIRST,
+    .blockFaderIds = FADER_WORDS,
 };
 
 }  // namespace
@@ -89,7 +100,7 @@ bool OspreyBall::Create(UiBall* root)
     return StartSyncTask(std::make_unique<OspreySyncTask>(this)) && ok;
 }
 
-FlipPageBall* OspreyBall::PageOf(int32_t pageId)
+FlipPageBall* OspreyBall::TabPageOf(int32_t pageId)
 {
     if (pageId == LIBRARY_PAGE_ID)
         return &m_library;
@@ -100,24 +111,9 @@ FlipPageBall* OspreyBall::PageOf(int32_t pageId)
     return nullptr;
 }
 
-bool OspreyBall::IsPageShown(int32_t pageId)
-{
-    FlipPageBall* page = PageOf(pageId);
-    return page && page->IsVisible();
-}
-
 void OspreyBall::ShowPage(int32_t pageId)
 {
-    FlipPageBall* page = PageOf(pageId);
-    if (!page || page->IsVisible())
-        return;
-    m_library.SetActive(false);
-    m_framePage.SetActive(false);
-    for (OspreyEnginePage& engine : m_enginePages)
-        engine.SetActive(false);
-    if (pageId >= FIRST_ENGINE_PAGE_ID)
-        SelectEngine(pageId - FIRST_ENGINE_PAGE_ID);
-    page->SetActive(true);
+    ShowTabPage(pageId);
 }
 
 ParamGroupBase* OspreyBall::FindGroup(uint8_t type, uint8_t group)
@@ -153,14 +149,8 @@ void OspreyBall::SetEngineAlgorithm(int32_t engine, int32_t type)
 {
     if (engine < 0 || engine >= OSPREY_ENGINES)
         return;
-    if (!m_enginePages[static_cast<size_t>(engine)].ShowAlgorithm(type))
-        return;
-    if (engine == GetSelectedEngine()) {
-        UpdateFaders(0xFF);
-        if (SyncBaseTask* task = GetSyncTask())
-            task->RefreshFaders();
-        RedrawFaderSelector();
-    }
+    if (m_enginePages[static_cast<size_t>(engine)].ShowAlgorithm(type))
+        FollowEditor(engine);
 }
 
 void OspreyBall::OnRemoteLockChanged()
@@ -199,8 +189,8 @@ std::string OspreyBall::VersionMessage(bool conflict, bool olderTables, bool new
                "can go ahead and control the unit.\n\nNot all functions may work as expected and 16 channels\nare not "
                "supported.\n\nPlease check the Halvern website for the latest version.";
     }
-    return AvocetUnitBall::VersionMessage("Osprey", conflict, olderTables, status2000, control0, newerShown, LAYOUT,
-                                          LAYOUT);
+    return AvocetUnitBall::VersionMessage("Osprey", conflict, olderTables, status2000, control0, newerShown,
+                                          Tables{LAYOUT, LAYOUT, false});
 }
 
 std::string OspreyBall::StartupVersionMessage(bool& newerShown)
@@ -211,22 +201,4 @@ std::string OspreyBall::StartupVersionMessage(bool& newerShown)
     const auto system = [this](int32_t id) { return GetParamValue(SYSTEM, SYSTEM_GROUP, id); };
     return VersionMessage(task->IsVersionConflict(), task->HasOlderTables(), HasNewerSoftware(),
                           system(OspreySyncTask::STATUS_VERSION), system(OspreySyncTask::CONTROL_VERSION), newerShown);
-}
-
-bool OspreyBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    if (code == NOTIFY_ACTIVATED && sender) {
-        const int32_t id = sender->GetId();
-        FlipPageBall* page = PageOf(id);
-        if (page && sender == &page->Tab()) {
-            const bool engine = id >= FIRST_ENGINE_PAGE_ID;
-            if (!engine)
-                SetFaderSelectorEnabled(false);
-            ShowPage(id);
-            if (engine)
-                SetFaderSelectorEnabled(true);
-            return true;
-        }
-    }
-    return AvocetUnitBall::Notify(code, sender, argument);
 }

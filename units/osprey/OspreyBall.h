@@ -35,7 +35,6 @@ public:
     // The pages, the groups, and the task started over the ball's HvMsg services; the page that the
     // "StartPage" setting names is shown with its engine selected, else the "Frame" page.
     bool Create(UiBall* root);
-    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
 
     // DeviceBaseBall.
     // The system group (0, 1); per engine (3, 4) the general group (0 and 9) and the Spinel's (1);
@@ -64,7 +63,6 @@ public:
     // Shows the library (1000), the "Frame" page (1001) or engine 0's or 1's page (1004, 1005),
     // hiding the others; an engine's page selects its engine. Nothing for the page shown.
     void ShowPage(int32_t pageId);
-    bool IsPageShown(int32_t pageId);
 
     OspreyEnginePage& GetEnginePageOf(int engine) { return m_enginePages[static_cast<size_t>(engine == 1 ? 1 : 0)]; }
     OspreyParamGroupSysGlobal& GetSystemGroup() { return m_system; }
@@ -87,8 +85,9 @@ protected:
     // The scene, routing and system group 0 have no group here: their changes go to no widget.
     ParamGroupBase* ChangedGroup(uint8_t type, uint8_t group) override { return FindGroup(type, group); }
 
+    FlipPageBall* TabPageOf(int32_t pageId) override;
+
 private:
-    FlipPageBall* PageOf(int32_t pageId);
     ParamGroupBase* FindGroup(uint8_t type, uint8_t group);
 
     OspreyParamGroupSysGlobal m_system;

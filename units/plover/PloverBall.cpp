@@ -128,14 +128,8 @@ void PloverBall::SetEngineAlgorithm(int32_t engine, int32_t type)
 {
     if (engine < 0 || engine >= ENGINES)
         return;
-    if (!m_enginePages[static_cast<size_t>(engine)].ShowAlgorithm(type))
-        return;
-    if (engine == GetSelectedEngine()) {
-        UpdateFaders(0xFF);
-        if (SyncBaseTask* task = GetSyncTask())
-            task->RefreshFaders();
-        RedrawFaderSelector();
-    }
+    if (m_enginePages[static_cast<size_t>(engine)].ShowAlgorithm(type))
+        FollowEditor(engine);
 }
 
 void PloverBall::SetEnginePanelAllowed(int32_t engine, bool allowed)

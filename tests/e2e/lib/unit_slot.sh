@@ -28,3 +28,23 @@ unit_home() {
         done
     } > "$XDG_DATA_HOME/Helm/Helm.ini"
 }
+
+# On the Select page's slot 2 ($SLOT_2), which names GHOST ($1), a unit that never answers: its
+# not-detected dialog is kept as SHOT ($2); "Detect" ($DETECT) asks for the devices again and
+# "Remove" ($REMOVE) frees slot 2, slot 1 still naming $NAME.
+detect_and_remove() {
+    local ghost=$1 asked
+    click_root $PORTAL
+    sleep 0.5
+    click_root $SLOT_2
+    sleep 0.7
+    window_shot "$2"
+    asked=$(grep -c "HelmBall::DiscoverDevices()" "$WORK/syslog.txt")
+    click_root $DETECT
+    poll_until 100 sh -c "[ \$(grep -c 'HelmBall::DiscoverDevices()' '$WORK/syslog.txt') -gt $asked ]" \
+        || fail "Detect did not ask for the devices again"
+    sleep 0.5
+    click_root $REMOVE
+    poll_until 100 sh -c "! grep -q '^Device2=$ghost' '$XDG_DATA_HOME/Helm/Helm.ini'" || fail "Remove did not free the slot"
+    grep -q "^Device1=$NAME" "$XDG_DATA_HOME/Helm/Helm.ini" || fail "Remove freed the wrong slot"
+}

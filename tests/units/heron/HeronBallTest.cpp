@@ -37,18 +37,6 @@ public:
     int faderRefreshes = 0;
 };
 
-// A widget that counts the changes its parameter reports.
-class Probe : public UiBall {
-public:
-    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override
-    {
-        if (code == NOTIFY_PARAM_CHANGED && sender == this)
-            ++changes;
-        return UiBall::Notify(code, sender, argument);
-    }
-    int changes = 0;
-};
-
 class HeronBallTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -79,7 +67,7 @@ protected:
     devtest::FakeDeviceHost deviceHost;
     RecordingRoot root;
     CountingHeron ball{0, "0001_Heron_1"};
-    Probe probe;
+    devtest::ChangeProbe probe;
     ParamLink link;
 };
 

@@ -49,18 +49,6 @@ public:
     std::vector<RecallEvent> executed;
 };
 
-// A widget that counts the changes its parameter reports.
-class Probe : public UiBall {
-public:
-    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override
-    {
-        if (code == NOTIFY_PARAM_CHANGED && sender == this)
-            ++changes;
-        return UiBall::Notify(code, sender, argument);
-    }
-    int changes = 0;
-};
-
 class OspreyBallTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -93,22 +81,13 @@ protected:
         Mutex::Key key(task->GetMutex());
         task->SetParamValue(type, group, id, value);
     }
-    static RecallEvent Recall(uint8_t kind, uint16_t number, int32_t time, uint8_t slot = 0)
-    {
-        RecallEvent e;
-        e.m_slot = slot;
-        e.m_kind = kind;
-        e.m_number = number;
-        e.m_time = Timecode(time);
-        return e;
-    }
 
     UiHostHeadless screen{640, 480};
     UiTheme theme;
     devtest::FakeDeviceHost deviceHost;
     RecordingRoot root;
     std::unique_ptr<CountingOsprey> ball;
-    Probe probe;
+    devtest::ChangeProbe probe;
     ParamLink link;
 };
 
@@ -237,12 +216,12 @@ TEST_F(OspreyBallTest, AChaseRecallsTheLastSystemThenTheLastEnginePreset)
     {
         std::unique_ptr<EventWKey> key(deviceHost.events.GetEventWKey());
         ASSERT_TRUE(key);
-        key->InsertSorted(Recall(3, 3, 100));
-        key->InsertSorted(Recall(0, 2, 200));
-        key->InsertSorted(Recall(0, 4, 300));
-        key->InsertSorted(Recall(3, 7, 400, 3));   // another slot
-        key->InsertSorted(Recall(4, 8, 450));      // a kind the chase leaves
-        key->InsertSorted(Recall(3, 9, 900));      // after the time
+        key->InsertSorted(devtest::RecallAt(3, 3, 100));
+        key->InsertSorted(devtest::RecallAt(0, 2, 200));
+        key->InsertSorted(devtest::RecallAt(0, 4, 300));
+        key->InsertSorted(devtest::RecallAt(3, 7, 400, 3));   // another slot
+        key->InsertSorted(devtest::RecallAt(4, 8, 450));      // a kind the chase leaves
+        key->InsertSorted(devtest::RecallAt(3, 9, 900));      // after the time
     }
     std::unique_ptr<EventRKey> key(deviceHost.events.GetEventRKey());
     ball->ChaseEvents(key.get(), Timecode(600));
@@ -532,6 +511,35 @@ TEST_F(OspreyBallLink, TheMessagesAfterTheReading)
         sim.Stop();
         modes.clear();
     }
+}
+
+// The system group's board rows come on the UI thread once a reading is done, and follow the board
+// the unit reports when it comes back with the other one; the channel count follows.
+TEST_F(OspreyBallLink, TheBoardRowsFollowTheBoardOfEachReading)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUnit({"--board", "aes", "--sw-version", "0x010701"}));
+    OspreyParamGroupSysGlobal& system = ball->GetSystemGroup();
+    EXPECT_EQ(system.GetIoKind(), -1);
+    ASSERT_TRUE(PassUntilRead()) << log.All();
+    ball->DistributeChangedParams();
+    EXPECT_EQ(system.GetIoKind(), AvocetParamGroupSysGlobal::IO_AES);
+    ASSERT_NE(system.GetParam(2078), nullptr);
+    EXPECT_EQ(system.GetParam(2078)->GetDef()->name, std::string("AES 15/16"));
+    EXPECT_EQ(system.GetParamMax(ball.get(), 43), 7);
+    ball->InitChannels();
+    EXPECT_EQ(ball->GetChannelCount(), 16);
+    const uint32_t readings = ball->GetOspreyTask()->GetReadingsEnded();
+    EXPECT_EQ(sim.Command("osprey-board sdi").rfind("OK", 0), 0u);
+    ASSERT_TRUE(PassUntil([&] {
+        return ball->GetOspreyTask()->GetReadingsEnded() > readings && ball->GetOspreyTask()->IsRequestDone();
+    })) << log.All();
+    ball->DistributeChangedParams();
+    EXPECT_EQ(system.GetIoKind(), AvocetParamGroupSysGlobal::IO_SDI);
+    EXPECT_EQ(system.GetParam(2078), nullptr);
+    ASSERT_NE(system.GetParam(2079), nullptr);
+    EXPECT_EQ(system.GetParam(2079)->GetDef()->name, std::string("Input Status"));
+    ball->InitChannels();
+    EXPECT_EQ(ball->GetChannelCount(), 8);
 }
 
 // The levels by the unit's status words, with the link running and the unit read.

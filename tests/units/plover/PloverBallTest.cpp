@@ -61,15 +61,6 @@ protected:
         Mutex::Key key(task->GetMutex());
         task->SetParamValue(type, group, id, value);
     }
-    static RecallEvent Recall(uint8_t kind, uint16_t number, int32_t time, uint8_t slot = 0)
-    {
-        RecallEvent e;
-        e.m_slot = slot;
-        e.m_kind = kind;
-        e.m_number = number;
-        e.m_time = Timecode(time);
-        return e;
-    }
 
     UiHostHeadless screen{640, 480};
     UiTheme theme;
@@ -290,12 +281,12 @@ TEST_F(PloverBallTest, AChaseRecallsTheLastSystemThenTheLastEnginePreset)
     {
         std::unique_ptr<EventWKey> key(deviceHost.events.GetEventWKey());
         ASSERT_TRUE(key);
-        key->InsertSorted(Recall(3, 3, 100));
-        key->InsertSorted(Recall(0, 2, 200));
-        key->InsertSorted(Recall(0, 4, 300));
-        key->InsertSorted(Recall(3, 7, 400, 3));   // another slot
-        key->InsertSorted(Recall(1, 8, 450));      // a kind the chase leaves
-        key->InsertSorted(Recall(3, 9, 900));      // after the time
+        key->InsertSorted(devtest::RecallAt(3, 3, 100));
+        key->InsertSorted(devtest::RecallAt(0, 2, 200));
+        key->InsertSorted(devtest::RecallAt(0, 4, 300));
+        key->InsertSorted(devtest::RecallAt(3, 7, 400, 3));   // another slot
+        key->InsertSorted(devtest::RecallAt(1, 8, 450));      // a kind the chase leaves
+        key->InsertSorted(devtest::RecallAt(3, 9, 900));      // after the time
     }
     std::unique_ptr<EventRKey> key(deviceHost.events.GetEventRKey());
     ball->ChaseEvents(key.get(), Timecode(600));

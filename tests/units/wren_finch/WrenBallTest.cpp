@@ -129,40 +129,31 @@ protected:
         MakeBall();
         ASSERT_TRUE(Synchronise());
     }
-    static RecallEvent Recall(uint8_t kind, uint16_t number, int32_t time = 0, uint8_t slot = 0)
-    {
-        RecallEvent e;
-        e.m_slot = slot;
-        e.m_kind = kind;
-        e.m_number = number;
-        e.m_time = Timecode(time);
-        return e;
-    }
 };
 
 TEST_F(WrenEvents, FieldTextsReadTheDirectory)
 {
-    RecallEvent param = Recall(0, 5);
+    RecallEvent param = devtest::RecallAt(0, 5);
     param.m_marker = RecallEvent::MARKER_PARAM;
-    RecallEvent other = Recall(0, 5);
+    RecallEvent other = devtest::RecallAt(0, 5);
     other.m_marker = 'X';
     const struct { const char* name; RecallEvent event; int column; const char* text; } cases[] = {
-        {"engine preset of bank 1", Recall(1, 130), 0, "Recall Engine:  01 - Eng 130"},
-        {"system preset", Recall(0, 3), 0, "Recall System:  02 - Sys 3"},
-        {"a slot without header", Recall(0, 100), 0, "Recall System:  99 - <Empty>"},
-        {"blank", Recall(1, 0), 0, "<Blank recall event>"},
-        {"a kind the Wren lacks", Recall(2, 3), 0, "<Invalid recall event>"},
+        {"engine preset of bank 1", devtest::RecallAt(1, 130), 0, "Recall Engine:  01 - Eng 130"},
+        {"system preset", devtest::RecallAt(0, 3), 0, "Recall System:  02 - Sys 3"},
+        {"a slot without header", devtest::RecallAt(0, 100), 0, "Recall System:  99 - <Empty>"},
+        {"blank", devtest::RecallAt(1, 0), 0, "<Blank recall event>"},
+        {"a kind the Wren lacks", devtest::RecallAt(2, 3), 0, "<Invalid recall event>"},
         {"parameter event", param, 0, "<Wren param data>"},
         {"unknown marker", other, 0, "<Invalid Wren event>"},
-        {"kind", Recall(1, 3), 1, "Engine"},
-        {"kind past the Wren's", Recall(2, 3), 1, "<Invalid>"},
-        {"bank", Recall(1, 130), 2, "Engine 1"},
-        {"unknown bank", Recall(0, 130), 2, "<Empty bank>"},
-        {"bank of blank", Recall(0, 0), 2, "<Empty bank>"},
-        {"slot and name", Recall(0, 4097), 3, "00 - Sys 4097"},
-        {"parameter group", Recall(0, 1), 4, "<Wren param group>"},
-        {"parameter value", Recall(0, 1), 6, "<Wren param value>"},
-        {"past the columns", Recall(0, 1), 7, "<Unrecognized event>"},
+        {"kind", devtest::RecallAt(1, 3), 1, "Engine"},
+        {"kind past the Wren's", devtest::RecallAt(2, 3), 1, "<Invalid>"},
+        {"bank", devtest::RecallAt(1, 130), 2, "Engine 1"},
+        {"unknown bank", devtest::RecallAt(0, 130), 2, "<Empty bank>"},
+        {"bank of blank", devtest::RecallAt(0, 0), 2, "<Empty bank>"},
+        {"slot and name", devtest::RecallAt(0, 4097), 3, "00 - Sys 4097"},
+        {"parameter group", devtest::RecallAt(0, 1), 4, "<Wren param group>"},
+        {"parameter value", devtest::RecallAt(0, 1), 6, "<Wren param value>"},
+        {"past the columns", devtest::RecallAt(0, 1), 7, "<Unrecognized event>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,12 +185,12 @@ TEST_F(WrenEvents, StepsWalkTheDirectory)
 TEST_F(WrenEvents, OnlyRecallsThatFitTheWireAreExecuted)
 {
     const struct { const char* name; RecallEvent event; const char* asked; } cases[] = {
-        {"system preset", Recall(0, 3), "0:3:0:1"},
-        {"highest number", Recall(1, 16383), "1:16383:0:1"},
-        {"a number that would wrap to preset 1", Recall(1, 16385), nullptr},
-        {"a kind the Wren lacks", Recall(2, 3), nullptr},
-        {"blank", Recall(1, 0), nullptr},
-        {"another slot", Recall(1, 3, 0, 4), nullptr},
+        {"system preset", devtest::RecallAt(0, 3), "0:3:0:1"},
+        {"highest number", devtest::RecallAt(1, 16383), "1:16383:0:1"},
+        {"a number that would wrap to preset 1", devtest::RecallAt(1, 16385), nullptr},
+        {"a kind the Wren lacks", devtest::RecallAt(2, 3), nullptr},
+        {"blank", devtest::RecallAt(1, 0), nullptr},
+        {"another slot", devtest::RecallAt(1, 3, 0, 4), nullptr},
     };
     std::vector<std::string> expected;
     for (const auto& c : cases) {
@@ -208,7 +199,7 @@ TEST_F(WrenEvents, OnlyRecallsThatFitTheWireAreExecuted)
             expected.push_back(c.asked);
     }
     // A last recall that goes out marks the end: everything before it has reached the unit.
-    ball->WrenBall::ExecuteEvent(Recall(0, 5));
+    ball->WrenBall::ExecuteEvent(devtest::RecallAt(0, 5));
     expected.push_back("0:5:0:1");
     ASSERT_TRUE(WaitFor([&] { return unit->AskedCount("L") >= static_cast<int>(expected.size()); }));
     EXPECT_EQ(unit->Asked("L"), expected);
@@ -219,12 +210,12 @@ TEST_F(WrenEvents, ChaseRecallsTheLastSystemThenTheLastEnginePreset)
     {
         std::unique_ptr<EventWKey> key(deviceHost.events.GetEventWKey());
         ASSERT_TRUE(key);
-        key->InsertSorted(Recall(1, 3, 100));
-        key->InsertSorted(Recall(0, 2, 200));
-        key->InsertSorted(Recall(1, 5, 300));
-        key->InsertSorted(Recall(0, 7, 400, 3));   // another slot
-        key->InsertSorted(Recall(0, 4, 500));
-        key->InsertSorted(Recall(1, 6, 900));      // after the time
+        key->InsertSorted(devtest::RecallAt(1, 3, 100));
+        key->InsertSorted(devtest::RecallAt(0, 2, 200));
+        key->InsertSorted(devtest::RecallAt(1, 5, 300));
+        key->InsertSorted(devtest::RecallAt(0, 7, 400, 3));   // another slot
+        key->InsertSorted(devtest::RecallAt(0, 4, 500));
+        key->InsertSorted(devtest::RecallAt(1, 6, 900));      // after the time
     }
     std::unique_ptr<EventRKey> key(deviceHost.events.GetEventRKey());
     ball->ChaseEvents(key.get(), Timecode(600));
