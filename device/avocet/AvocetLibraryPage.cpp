@@ -1,11 +1,12 @@
 #include "device/avocet/AvocetLibraryPage.h"
 
 #include "device/avocet/AvocetDevice.h"
+#include "device/avocet/AvocetUnitTask.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiTheme.h"
 
-AvocetLibraryPage::AvocetLibraryPage()
-    : m_recall(std::make_unique<AvocetLibraryBasePage>()), m_store(std::make_unique<AvocetLibraryBasePage>()),
+AvocetLibraryPage::AvocetLibraryPage(DeviceBaseBall* device, int32_t lockWord)
+    : m_unit(device), m_lockWord(lockWord), m_recall(std::make_unique<AvocetLibraryBasePage>()), m_store(std::make_unique<AvocetLibraryBasePage>()),
       m_delete(std::make_unique<AvocetLibraryBasePage>()), m_bank(std::make_unique<AvocetLibraryBankPage>())
 {
 }
@@ -88,6 +89,12 @@ bool AvocetLibraryPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     if (sender == this)
         UpdateGpiCover();
     return FlipPageBall::Notify(code, sender, argument);
+}
+
+void AvocetLibraryPage::UpdateGpiCover()
+{
+    SetGpiCoverVisible(m_unit && m_lockWord != 0
+                       && m_unit->GetParamValue(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP, m_lockWord) != 0);
 }
 
 bool AvocetLibraryPage::FollowLockWord()

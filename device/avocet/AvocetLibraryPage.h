@@ -9,15 +9,18 @@
 #include <memory>
 
 class AvocetDevice;
+class DeviceBaseBall;
 
 // A unit's "Library" page: a side panel with the tabs of the Recall, Store, Delete and Bank
-// sub-pages (no Bank page on a first-generation controller) and the GPI cover. UI thread only.
+// sub-pages (no Bank page on a first-generation controller) and the GPI cover, shown while the
+// family's lock word of the unit's system group is set. UI thread only.
 class AvocetLibraryPage : public AvocetLockCovered<FlipPageBall> {
 public:
     enum : int32_t { ID_RECALL = 1000, ID_STORE = 1001, ID_DELETE = 1002, ID_BANK = 1003 };
     static constexpr int32_t FIRST_GENERATION_CONTROLLER = 1;   // hardware mode without a Bank page
 
-    AvocetLibraryPage();
+    // `lockWord`: the system word that covers the page while set; 0 (or no device): never covered.
+    explicit AvocetLibraryPage(DeviceBaseBall* device = nullptr, int32_t lockWord = 0);
     ~AvocetLibraryPage() override;
 
     // The family's sub-page classes, handed over before Create; the defaults are the shared pages.
@@ -28,8 +31,8 @@ public:
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
 
     void ShowSubPage(FlipPageBall* page);
-    // Shows the cover while the family's GPI parameter is non-zero (base: hidden).
-    virtual void UpdateGpiCover() {}
+    // Shows the cover while the family's lock word is non-zero.
+    virtual void UpdateGpiCover();
     void SetGpiCoverVisible(bool on) { m_cover.SetVisible(on); }
     bool IsCoverShown() const { return m_cover.IsVisible(); }
 
@@ -45,6 +48,8 @@ protected:
     bool FollowLockWord() override;
 
 private:
+    DeviceBaseBall* m_unit;             // not owned; the lock word's
+    int32_t m_lockWord;
     AvocetDevice* m_device = nullptr;   // not owned
     PanelBall m_side;
     StaticBall m_cover;

@@ -50,6 +50,14 @@ bool AvocetMeterColumn::Create(const Stage& stage, DeviceBaseBall* device, uint8
     return Create(record, device, module, editor);
 }
 
+bool AvocetMeterColumn::CreateWithoutStage(int32_t secondaryOffset, DeviceBaseBall* device, uint8_t module,
+                                           UiBall* editor)
+{
+    const Record record = {kColumnLabels, kColumnStrips, std::span<const Section>(kSections, STAGE), nullptr, 0,
+                           0, 0, 0, 0, secondaryOffset};
+    return Create(record, device, module, editor);
+}
+
 bool AvocetMeterColumn::Create(const Record& record, DeviceBaseBall* device, uint8_t module, UiBall* editor)
 {
     if (record.labels.size() > MAX_LABELS || record.strips.size() > MAX_STRIPS || record.sections.size() > MAX_SECTIONS) {
@@ -84,9 +92,11 @@ bool AvocetMeterColumn::Create(const Record& record, DeviceBaseBall* device, uin
             section.AddMeter(m.label, m.id, s.stripWidth, s.topMargin, s.extraGap);
         }
         if (s.secondary)
-            section.SetSecondaryMeter(true, SECONDARY_OFFSET);
+            section.SetSecondaryMeter(true, record.secondaryOffset);
         section.SetUnitsPerDb(UNITS_PER_DB);
     }
+    if (!record.gainLabel)
+        return ok;
     ok = m_gainRow.CreateFlush(MeterStrip::TYPE_BALANCE_FINE, module, nullptr, record.gainX, record.gainY, record.gainWidth,
                                h - record.gainY, editor) && ok;
     m_gainRow.AddShortMeter(record.gainLabel, record.gainMeter, record.gainLength);

@@ -49,9 +49,10 @@ public:
         std::span<const Label> labels;
         std::span<const Strip> strips;
         std::span<const Section> sections;
-        const char* gainLabel;       // the gain row's strip label
+        const char* gainLabel;       // the gain row's strip label; null: no gain row
         uint8_t gainMeter;
         int32_t gainX, gainY, gainWidth, gainLength;
+        int32_t secondaryOffset = SECONDARY_OFFSET;   // a secondary meter's id from its strip's
     };
     static constexpr int32_t SECONDARY_OFFSET = 352;
     static constexpr int16_t UNITS_PER_DB = 10;
@@ -68,6 +69,9 @@ public:
     bool Create(const Record& record, DeviceBaseBall* device, uint8_t module, UiBall* editor);
     // The processing editors' column with their stage's section and gain row.
     bool Create(const Stage& stage, DeviceBaseBall* device, uint8_t module, UiBall* editor);
+    // The same column of an editor without a loudness-control stage: no stage section, no gain row;
+    // the input and output sections' secondary meters `secondaryOffset` ids from their strips'.
+    bool CreateWithoutStage(int32_t secondaryOffset, DeviceBaseBall* device, uint8_t module, UiBall* editor);
     void ShowGainRow(bool on) { m_gainRow.SetVisible(on); }
     bool IsGainRowShown() const { return m_gainRow.IsVisible(); }
     MeterSection& SectionAt(size_t k) { return m_sections[k]; }

@@ -17,9 +17,18 @@ int EngineOf(int32_t engine) { return engine == 1 ? 1 : 0; }
 
 }  // namespace
 
-AvocetTableEditorBall::AvocetTableEditorBall(int32_t engine, uint8_t algorithm, const AlgoEditorRecord& record)
+const AvocetTableEditorBall::UnitWords& AvocetTableEditorBall::FourEngineUnits()
+{
+    static const UnitWords words = {{AvocetParamGroupEngGeneral::BaseOf(0), AvocetParamGroupEngGeneral::BaseOf(1)},
+                                    SDI_PROCESSING};
+    return words;
+}
+
+AvocetTableEditorBall::AvocetTableEditorBall(int32_t engine, uint8_t algorithm, const AlgoEditorRecord& record,
+                                             const UnitWords& unit)
     : AlgoTableBall(EngineOf(engine), AvocetParamGroupEngGeneral::TypeOf(EngineOf(engine)), algorithm, record,
-                    AvocetParamGroupEngGeneral::BaseOf(EngineOf(engine)))
+                    unit.bases[static_cast<size_t>(EngineOf(engine))]),
+      m_sdiWord(unit.sdiProcessing)
 {
     m_NameGroup = ENGINE_GENERAL;
     m_NameFirstId = static_cast<int16_t>(IdBase() + 1);
@@ -74,7 +83,7 @@ bool AvocetTableEditorBall::FollowSdi()
         return false;
     if (!m_sdiLink.GetParam()) {
         m_sdiLink.SetOwner(this);
-        m_sdiLink.Bind(SystemParam(SDI_PROCESSING));
+        m_sdiLink.Bind(SystemParam(m_sdiWord));
     }
     return true;
 }

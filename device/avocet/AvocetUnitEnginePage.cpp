@@ -75,7 +75,8 @@ bool AvocetUnitEnginePage::Create(DeviceBaseBall* device, int32_t engine, const 
         GetFirstLink().SetOwner(this);
         GetSecondLink().SetOwner(this);
         GetFirstLink().Bind(system->GetParam(m_layout.currentScene));
-        GetSecondLink().Bind(system->GetParam(m_layout.resetting));
+        if (m_layout.resetting > 0)
+            GetSecondLink().Bind(system->GetParam(m_layout.resetting));
     }
     // The meter engines' loudness log, only in the ordinary PC setting.
     DeviceHost* host = DeviceHost::Get();
@@ -86,8 +87,57 @@ bool AvocetUnitEnginePage::Create(DeviceBaseBall* device, int32_t engine, const 
         ok = m_log->CreatePage(LOG_PAGE_ID, LOG_TAB_X, LOG_TAB_Y, GetEditPage().GetEditRect(), &GetEditPage()) && ok;
         GetEditPage().SetSecondPage(m_log.get());
     }
+    if ((engine == 0 || engine == 1) && m_layout.bypassAlgorithms != 0) {
+        int32_t captionAlgorithm = 0;
+        while ((m_layout.bypassAlgorithms >> captionAlgorithm & 1U) == 0)
+            ++captionAlgorithm;
+        ParamGroupBase* group = device->GetParamGroup(AvocetParamGroupEngGeneral::TypeOf(engine),
+                                                      static_cast<uint8_t>(captionAlgorithm));
+        Param* bypass = group ? group->GetParam(m_layout.bypassIds[engine]) : nullptr;
+        ok = GetStateButton().Create(bypass, BYPASS_X, BYPASS_Y, m_layout.bypassButtonStyle, &GetEditPage().GetSidePanel())
+             && ok;
+        GetStateButton().SetColors(UiTheme::NO_COLOR, AMBER);
+    }
+    if (m_layout.tabMeterModule >= 0)
+        ok = CreateTabMeter(static_cast<uint8_t>(m_layout.tabMeterModule),
+                            static_cast<uint8_t>(m_layout.tabMeterId >= 0 ? m_layout.tabMeterId : engine))
+             && ok;
     ShowAlgorithm(first);
     return ok;
+}
+
+int32_t AvocetUnitEnginePage::BypassIdOf(int32_t engine, int32_t algorithm) const
+{
+    if (algorithm < 0 || algorithm >= 32 || (m_layout.bypassAlgorithms >> algorithm & 1U) == 0)
+        return 0;
+    return m_layout.bypassIds[engine == 0 ? 0 : 1];
+}
+
+bool AvocetUnitEnginePage::IsBypassShown()
+{
+    return GetStateButton().GetParent() != nullptr && GetStateButton().IsVisible();
+}
+
+void AvocetUnitEnginePage::BindBypass()
+{
+    const int32_t id = BypassIdOf(GetEngine(), m_algorithm);
+    ParamGroupBase* group = id != 0 && m_device ? m_device->GetParamGroup(AvocetParamGroupEngGeneral::TypeOf(GetEngine()),
+                                                                          static_cast<uint8_t>(m_algorithm))
+                                                : nullptr;
+    GetStateButton().Bind(group ? group->GetParam(id) : nullptr);
+}
+
+void AvocetUnitEnginePage::FollowEditorWithBypass()
+{
+    ParamButton& bypass = GetStateButton();
+    if (bypass.GetParent() == nullptr)
+        return;
+    bypass.SetVisible(BypassIdOf(GetEngine(), m_algorithm) != 0);
+    BindBypass();
+    if (AlgoBall* editor = GetEditor()) {
+        editor->SetEnginePanel(&bypass);
+        editor->SetFaderButton(&GetButton());
+    }
 }
 
 bool AvocetUnitEnginePage::CreateTabMeter(uint8_t module, uint8_t meterId, UiColor color)
@@ -106,6 +156,7 @@ bool AvocetUnitEnginePage::ShowAlgorithm(int32_t type)
     SetEditor(MakeEditor(type));
     UpdateLogTab();
     UpdateResetButton();
+    FollowEditorWithBypass();
     OnEditorChanged();
     UpdateSidePanel();
     return true;
@@ -165,7 +216,7 @@ void AvocetUnitEnginePage::UpdateStateButton()
     if (!m_device)
         return;
     const bool locked = SystemValue(m_layout.remoteLock) != 0;
-    const StateLook look = LookOf(SystemValue(m_layout.resetting), locked, GetEngine());
+    const StateLook look = LookOf(m_layout.resetting > 0 ? SystemValue(m_layout.resetting) : 0, locked, GetEngine());
     if (m_reset) {
         m_reset->SetLed(look.led);
         m_reset->SetColors(look.amberBoth ? AMBER : UiTheme::NO_COLOR, AMBER);
@@ -182,6 +233,11 @@ void AvocetUnitEnginePage::UpdateStateButton()
 
 bool AvocetUnitEnginePage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
+    if (code == NOTIFY_PAGE_ACTIVE && argument != 0 && m_layout.bypassAlgorithms != 0) {
+        if (GetStateButton().GetParent() != nullptr && GetEditor())
+            BindBypass();
+        UpdateSidePanel();
+    }
     if ((code == NOTIFY_PARAM_CHANGED && sender == this) || (code == NOTIFY_SUBPAGE_CHANGED && sender == &GetEditPage())) {
         UpdateSidePanel();
         return true;

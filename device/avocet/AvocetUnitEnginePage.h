@@ -32,6 +32,7 @@ public:
     static constexpr int32_t LOG_PAGE_ID = 1001;
     static constexpr int32_t LOG_TAB_X = 4, LOG_TAB_Y = 64;
     static constexpr int32_t FADER_BUTTON_ID = 100;
+    static constexpr int32_t BYPASS_X = 4, BYPASS_Y = 64;
 
     // The family's layout: the cover's width, and the algorithm whose editor gets a reset button
     // on engines 1 and 2 with that button's parameter (of the algorithm's group) and style.
@@ -44,8 +45,18 @@ public:
         int32_t logAlgorithm = 0;   // the log's tab shows only beside this algorithm's editor (0: always)
         int32_t remoteLock = REMOTE_LOCK;
         int32_t currentScene = CURRENT_SCENE;
-        int32_t resetting = RESETTING;
+        int32_t resetting = RESETTING;   // 0: the unit has no reset state
         int32_t coverTextY = 10;    // the top of the cover's "Controlled by GPI"
+        // The Bypass button beside the editors of these algorithms (a bit per algorithm number) on
+        // engines 1 and 2, bound to the algorithm group's parameter bypassIds[engine]; created on
+        // the lowest such algorithm's, whose name is its caption. 0: no Bypass button.
+        uint32_t bypassAlgorithms = 0;
+        int32_t bypassIds[2] = {0, 0};
+        int32_t bypassButtonStyle = 4;
+        // The engine's lamp in its tab: meter tabMeterId (-1: the engine's index) of kind
+        // tabMeterModule; -1: no lamp.
+        int32_t tabMeterModule = -1;
+        int32_t tabMeterId = -1;
     };
 
     // How an engine's reset button (engines 1 and 2: the resettable algorithm's, 3 and 4: the
@@ -79,6 +90,9 @@ public:
     bool IsCovered() const { return m_cover.GetParent() == this; }
     const StaticBall& GetCover() const { return m_cover; }
     const StaticBall& GetCoverLabel() const { return m_coverLabel; }
+    // The Bypass parameter of engine `engine` in algorithm `algorithm`'s group; 0 for none.
+    int32_t BypassIdOf(int32_t engine, int32_t algorithm) const;
+    bool IsBypassShown();
     // The LED button of the resettable algorithm; null for other algorithms.
     ParamLEDButton* GetResetButton() const { return m_reset.get(); }
     // The loudness-log page of a meter engine; null on the others.
@@ -98,6 +112,10 @@ protected:
     bool CreateTabMeter(uint8_t module, uint8_t meterId, UiColor color = MeterStrip::DEFAULT_LAMP);
 
 private:
+    // The Bypass button bound to the editor's algorithm group, or to nothing.
+    void BindBypass();
+    // The Bypass button beside the new editor, shown for an algorithm that has one.
+    void FollowEditorWithBypass();
     // Made for the resettable algorithm on engines 1 and 2, deleted for any other.
     void UpdateResetButton();
     // The log's tab beside the editor it belongs to; no algorithm takes the page back to the editor.

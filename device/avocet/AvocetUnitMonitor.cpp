@@ -31,10 +31,8 @@ constexpr int32_t CLOCK_RIGHT = 85;
 constexpr int32_t POWER_LEFT = 92;
 constexpr int32_t POWER_RIGHT = 137;
 constexpr int32_t SYNC_STATE = 2026;
-constexpr int32_t LOCK_STATE = 2078;
 constexpr int32_t SUPPLY = 2025;
 constexpr int32_t POWER_WARNING = 26;
-constexpr int32_t CLOCK_MASTER = 61;
 constexpr int32_t SUPPLY_BOTH_ON = 3;
 constexpr UiColor BLACK = 0;
 constexpr int32_t METER_STEP = 9;
@@ -50,7 +48,12 @@ constexpr int32_t BLINK_DRAWS = 5;
 
 }  // namespace
 
-AvocetUnitMonitor::AvocetUnitMonitor(int32_t rowTop, bool indicators) : m_rowTop(rowTop), m_indicators(indicators) {}
+AvocetUnitMonitor::AvocetUnitMonitor(int32_t rowTop, bool indicators) : AvocetUnitMonitor(rowTop, indicators, Words{}) {}
+
+AvocetUnitMonitor::AvocetUnitMonitor(int32_t rowTop, bool indicators, const Words& words)
+    : m_rowTop(rowTop), m_indicators(indicators), m_words(words)
+{
+}
 
 AvocetUnitMonitor::~AvocetUnitMonitor() = default;
 
@@ -150,7 +153,7 @@ bool AvocetUnitMonitor::Create(AvocetUnitBall* device, UiBall* parent)
         if (!m_indicators)
             continue;
         MeterStrip& indicator = GetStrip(1, i);
-        ok = indicator.Create(device, MeterStrip::TYPE_LAMP, INDICATOR_MODULE, id, nullptr, w - INDICATOR_INSET,
+        ok = indicator.Create(device, MeterStrip::TYPE_LAMP, m_words.indicatorModule, id, nullptr, w - INDICATOR_INSET,
                               METER_STEP * i, INDICATOR_SIZE, INDICATOR_SIZE, this)
              && ok;
         indicator.SetLamp(AMBER, MeterStrip::NO_LAMP_INDEX);
@@ -219,7 +222,7 @@ bool AvocetUnitMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
             // asking for a missing row writes a line.
             const auto* table = dynamic_cast<const ParamTableGroup*>(group);
             for (int k = 0; k < 2; ++k) {
-                const int32_t id = k == 0 ? SYNC_STATE : LOCK_STATE;
+                const int32_t id = k == 0 ? SYNC_STATE : m_words.lock;
                 if (!table || table->GetRow(id))
                     GetLink(k).Bind(group->GetParam(id));
             }
@@ -229,7 +232,7 @@ bool AvocetUnitMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
     Font* small = theme->GetFont(UiTheme::FONT_PLAIN_9);
     const UiColor textColor = theme->Color(COLOR_TEXT);
     const int32_t w = Width();
-    for (int e = 0; e < AvocetUnitBall::ENGINES; ++e) {
+    for (int e = 0; e < m_unit->GetUnitEngineCount(); ++e) {
         const int32_t top = m_rowTop + e * ROW_HEIGHT;
         char label[8];
         std::snprintf(label, sizeof label, e < 2 ? "E%d:" : "M%d:", e % 2 + 1);
@@ -244,21 +247,19 @@ bool AvocetUnitMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
     }
     const int32_t bottom = Height() - BOXES_BOTTOM_GAP;
     if (task && task->IsVersionConflict()) {
-        DrawBox(x, y, canvas, UiRect(0, BOXES_TOP, CONFLICT_RIGHT, bottom), {"SW Version Conflict", true, true, AMBER}, 5);
+        DrawBox(x, y, canvas, UiRect(0, BOXES_TOP, CONFLICT_RIGHT, bottom), ConflictBox(), 5);
         return drawn;
     }
-    const bool aes = m_unit->IsAesBoard();
-    m_clockMaster = system(CLOCK_MASTER);
-    DrawBox(x, y, canvas, UiRect(0, BOXES_TOP, CLOCK_RIGHT, bottom),
-            ClockBox(system(AvocetUnitBall::IO_BYPASS), aes, system(CLOCK_MASTER), system(LOCK_STATE)), 5);
-    const Box power = PowerBox(system(POWER_WARNING), system(SUPPLY));
+    m_clockMaster = system(m_words.clockMaster);
+    DrawBox(x, y, canvas, UiRect(0, BOXES_TOP, CLOCK_RIGHT, bottom), WordsClockBox(), 5);
+    const Box power = CurrentPowerBox();
     const UiRect second(POWER_LEFT, BOXES_TOP, POWER_RIGHT, bottom);
     DeviceHost* host = DeviceHost::Get();
     UiColor color = 0;
     bool lit = false;
     if (power.shown) {
         DrawBox(x, y, canvas, second, power, 7);
-    } else if (host && host->IsAutoLogSettingOn() && m_countdown == 0) {
+    } else if (m_words.logBox && host && host->IsAutoLogSettingOn() && m_countdown == 0) {
         if (PaintsWhole(x, y, canvas, second)) {
             m_logLit = LogLedOfSlot(color, lit) && lit;
             m_logColor = color;
@@ -271,6 +272,37 @@ bool AvocetUnitMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
             DrawLed(x, y, canvas, second, REMOTE_COLOR, RemoteOpacity(m_countdown));
     }
     return drawn;
+}
+
+AvocetUnitMonitor::Box AvocetUnitMonitor::CurrentClockBox()
+{
+    AvocetSyncTask* task = m_unit ? m_unit->GetAvocetTask() : nullptr;
+    return task && task->IsVersionConflict() ? ConflictBox() : WordsClockBox();
+}
+
+AvocetUnitMonitor::Box AvocetUnitMonitor::ConflictBox()
+{
+    return {"SW Version Conflict", true, true, AMBER};
+}
+
+AvocetUnitMonitor::Box AvocetUnitMonitor::WordsClockBox()
+{
+    if (!m_unit)
+        return {"", false, false, 0};
+    const auto system = [this](int32_t id) {
+        return m_unit->GetParamValue(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP, id);
+    };
+    return ClockBox(system(m_words.ioBypass), m_unit->IsAesBoard(), system(m_words.clockMaster), system(m_words.lock));
+}
+
+AvocetUnitMonitor::Box AvocetUnitMonitor::CurrentPowerBox()
+{
+    if (!m_unit)
+        return {"", false, false, 0};
+    const auto system = [this](int32_t id) {
+        return m_unit->GetParamValue(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP, id);
+    };
+    return PowerBox(system(POWER_WARNING), system(SUPPLY));
 }
 
 bool AvocetUnitMonitor::TakeRemoteChanges()
@@ -308,7 +340,8 @@ bool AvocetUnitMonitor::Tick(uint32_t count, uint32_t now)
         UiTickDemand::Keep();   // the Log LED blinks and the remote lamp fades by ticks
     // The clock box shows an AES board's clock master, which no link follows.
     if (m_unit->IsAesBoard()
-        && m_unit->GetParamValue(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP, CLOCK_MASTER) != m_clockMaster)
+        && m_unit->GetParamValue(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP, m_words.clockMaster)
+               != m_clockMaster)
         redraw = true;
     if (redraw) {
         m_stateWord = word;

@@ -11,11 +11,12 @@ class AvocetUnitBall;
 class ImageView;
 struct UiRect;
 
-// The strip of a four-engine unit (Heron, Plover) on the device-select page: eight output level
-// bars with their indicators, a row per engine with its preset name, then the status boxes: the
-// version conflict alone, else the clock box and the power, loudness-log or remote box. Redrawn when
-// the unit's sync (2026) or lock (2078) state changes, while a log is in progress, and for 100 ticks
-// after a remote change of a preset or the routing, while the remote lamp fades. UI thread only.
+// The strip of a unit on the device-select page (the four-engine units' words unless the family
+// gives its own): eight output level bars with their indicators, a row per engine with its preset
+// name, then the status boxes: the version conflict alone, else the clock box and the power,
+// loudness-log or remote box. Redrawn when the unit's sync (2026) or lock state changes, while a log
+// is in progress, and for 100 ticks after a remote change of a preset or the routing, while the
+// remote lamp fades. UI thread only.
 class AvocetUnitMonitor : public AvocetMonitor {
 public:
     static constexpr int32_t ID = 30;
@@ -33,6 +34,15 @@ public:
     static constexpr uint8_t INDICATOR_MODULE = 7;
     static constexpr int32_t LEVEL_INSET = 53;   // the level bars' left edge from the strip's right
 
+    // Where the family keeps the words the strip reads.
+    struct Words {
+        int32_t lock = 2078;             // the clock's lock state
+        int32_t clockMaster = 61;        // an AES board's internal clock
+        int32_t ioBypass = 59;           // the unit's I/O bypass
+        uint8_t indicatorModule = INDICATOR_MODULE;   // the square indicators' meters
+        bool logBox = true;              // the Log box while the automatic logging is on
+    };
+
     // What a status box shows: its text, and its fill (none: the frame only, the text in the
     // theme's colour 5).
     struct Box {
@@ -41,7 +51,8 @@ public:
         bool filled = false;
         UiColor fill = 0;
     };
-    // The clock box: bypassed (59 = 1), the internal clock of an AES board (61 = 1), else the lock state 2078.
+    // The clock box: bypassed (I/O bypass = 1), the internal clock of an AES board (clock master = 1),
+    // else the lock state.
     static Box ClockBox(int32_t ioBypass, bool aesBoard, int32_t clockMaster, int32_t lock);
     // The power box while the power warning (26) is set and the supply (2025) is not both on.
     static Box PowerBox(int32_t powerWarning, int32_t supply);
@@ -53,6 +64,7 @@ public:
     // clipped to a meter's rectangle; a lamp is sampled afresh (its blink counted, its end taken)
     // only by a draw that paints it, or the screen would keep a look the strip believes replaced.
     static bool PaintsWhole(int32_t x, int32_t y, const ImageView& canvas, const UiRect& rect);
+    static Box ConflictBox();
     // The part of an engine's preset name the strip draws: the characters the name keyboard types
     // (0x20..0x7E) up to the first other byte, so that words a unit never filled with a name draw nothing.
     static std::string ShownName(const std::string& name);
@@ -63,6 +75,7 @@ public:
 
     // `rowTop`: the first engine row's top; `indicators`: the square indicators beside the bars.
     explicit AvocetUnitMonitor(int32_t rowTop, bool indicators = true);
+    AvocetUnitMonitor(int32_t rowTop, bool indicators, const Words& words);
     ~AvocetUnitMonitor() override;
 
     // Fills the parent.
@@ -70,6 +83,12 @@ public:
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
     // Redraws when the link's state words the boxes read change: synchronised, version conflict.
     bool Tick(uint32_t count, uint32_t now) override;
+
+    // The clock box as the unit's words give it now: the version conflict, else ClockBox of the
+    // family's words.
+    Box CurrentClockBox();
+    // The power box as the unit's words give it now; not shown: the second box is the Log or "Rem" box.
+    Box CurrentPowerBox();
 
     bool HasMeters() const { return m_meters; }
     uint32_t GetRemoteCountdown() const { return m_countdown; }
@@ -79,6 +98,8 @@ protected:
     AvocetUnitBall* GetUnit() const { return m_unit; }
 
 private:
+    // The clock box of the family's words, without the version conflict.
+    Box WordsClockBox();
     // A box with a text and the LED after it: dim, or lit in `color`.
     void DrawLedBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, const char* text, int32_t textX,
                     bool lit, UiColor color);
@@ -92,10 +113,11 @@ private:
     AvocetUnitBall* m_unit = nullptr;   // not owned
     const int32_t m_rowTop;
     const bool m_indicators;
+    const Words m_words;
     std::array<uint32_t, 6> m_stamps{};   // preset types 1..6
     uint32_t m_routingCount = 0;
     uint32_t m_countdown = 0;             // ticks left of the remote lamp's fade
-    int32_t m_clockMaster = 0;            // 61 as last drawn on an AES board
+    int32_t m_clockMaster = 0;            // the clock master as last drawn on an AES board
     bool m_bound = false;
     bool m_meters = false;
     bool m_logBusy = false;

@@ -37,6 +37,14 @@ public:
             p[static_cast<size_t>(c)] = Field({10 + 92 * (c % 3), 35 + 60 * (c / 3), LEVEL_WIDTH}, row + LEVEL + c);
         return p;
     }
+    // The same six levels on the style settings' grid, in fields as wide as theirs.
+    static constexpr std::array<PagePlace, 6> StyleGridLevels(int32_t row)
+    {
+        std::array<PagePlace, 6> p{};
+        for (int32_t c = 0; c < 6; ++c)
+            p[static_cast<size_t>(c)] = Field({10 + 110 * (c % 3), 35 + 65 * (c / 3), STYLE_WIDTH}, row + LEVEL + c);
+        return p;
+    }
     // Reference Level, C Contour Style, L/R Process; LFE Proc. Hi Cut, LFE Slope.
     static constexpr std::array<PagePlace, 5> Front(int32_t row)
     {

@@ -9,7 +9,7 @@
 # Between them E1 switched to Kyanite on the unit: the editor opens on its butterfly graph with both
 # wings and markers moving, "(B)" and the bypass cover follow the unit, the Reset button comes and goes.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS=ui_ping
+E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS="ui_ping unit_library"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
 # Root coordinates (units/plover/PloverBall.cpp, units/plover/DeviceAlgoCobaltBall.cpp,
@@ -166,27 +166,8 @@ unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001300000007[0-9a-f]{8}00000001'
 sleep 1
 grep -q 'recall answer' "$WORK/syslog.txt" && fail "an answered recall gave a warning"
 
-# A refused recall: the load failure.
-ctl plover-fault recall refuse >/dev/null || fail "ctl plover-fault"
-click_root $ACTION_X $ACTION_Y
-wait_for "$WORK/syslog.txt" "recall answer 1: Could not load scene preset." 50 || fail "the refusal was not shown"
-settle
-window_shot "$SHOTS/plover_recall_refused.png"
-click_root $OK_X $OK_Y
-
-# An unanswered recall: "did not respond" after its 10 s, while the window keeps answering.
-ctl plover-fault recall mute times=1 >/dev/null || fail "ctl plover-fault"
-ping_start 11
-root_shot $WAIT_TEXT "$WORK/before_wait.png"
-click_root $ACTION_X $ACTION_Y
-until_shot $WAIT_TEXT "$WORK/before_wait.png" || fail "no busy dialog over the recall's wait"
-window_shot "$SHOTS/plover_recall_waiting.png"
-wait_for "$WORK/syslog.txt" "recall answer -1: The Plover did not respond to the recall command." 150 ||
-    fail "the unanswered recall did not give up"
-ping_end
-window_shot "$SHOTS/plover_recall_unanswered.png"
-ping_check 5000 "during the wait"
-click_root $OK_X $OK_Y
+refused_recall plover scene
+unanswered_recall plover Plover
 
 # Store into the empty second row: at once, preset number 1; then over the used first row: asked first.
 click_root $SUB_X $SUB_STORE

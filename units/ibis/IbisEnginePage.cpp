@@ -15,6 +15,7 @@ constexpr int32_t COVER_TEXT_Y = 15;
 const AvocetUnitEnginePage::Layout kLayout = {
     COVER_WIDTH, NO_RESET, {0, 0}, 0, false, 0,
     IbisEnginePage::REMOTE_LOCK, IbisEnginePage::CURRENT_SCENE, IbisEnginePage::RESETTING, COVER_TEXT_Y,
+    0, {0, 0}, 4, TAB_METER_MODULE,
 };
 
 }  // namespace
@@ -22,13 +23,6 @@ const AvocetUnitEnginePage::Layout kLayout = {
 IbisEnginePage::IbisEnginePage() : AvocetUnitEnginePage(kLayout) {}
 
 IbisEnginePage::~IbisEnginePage() = default;
-
-bool IbisEnginePage::Create(DeviceBaseBall* device, int32_t engine, const char* tabText, int32_t tabX, int32_t tabY,
-                            const UiRect& page, UiBall* parent, int32_t first)
-{
-    bool ok = AvocetUnitEnginePage::Create(device, engine, tabText, tabX, tabY, page, parent, first);
-    return CreateTabMeter(TAB_METER_MODULE, static_cast<uint8_t>(engine)) && ok;
-}
 
 std::unique_ptr<AlgoBall> IbisEnginePage::MakeEditor(int32_t type)
 {

@@ -19,10 +19,6 @@ public:
     IbisEnginePage();
     ~IbisEnginePage() override;
 
-    // The page and its tab lamp.
-    bool Create(DeviceBaseBall* device, int32_t engine, const char* tabText, int32_t tabX, int32_t tabY,
-                const UiRect& page, UiBall* parent, int32_t first);
-
 protected:
     // 0 the empty editor; the Chert its editor; anything else none.
     std::unique_ptr<AlgoBall> MakeEditor(int32_t type) override;

@@ -23,13 +23,6 @@ bool IbisLibraryPage::Setup(int32_t id, int32_t tabX, int32_t tabY, int32_t tabS
     return ok;
 }
 
-void IbisLibraryPage::UpdateGpiCover()
-{
-    SetGpiCoverVisible(m_ibis
-                       && m_ibis->GetParamValue(IbisSyncTask::PRESET_SYSTEM, IbisSyncTask::SYSTEM_GROUP,
-                                                IbisSyncTask::REMOTE_LOCK) != 0);
-}
-
 bool IbisLibraryPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PAGE_ACTIVE && sender == this && m_ibis) {

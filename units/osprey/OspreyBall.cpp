@@ -3,10 +3,12 @@
 #include "device/AlgoBall.h"
 #include "device/DeviceHost.h"
 #include "device/DeviceType.h"
-#include "device/avocet/AvocetUnitMonitor.h"
 #include "platform/posix/SysLog.h"
 #include "ui/ThemeWords.h"
 #include "units/osprey/OspreyFamily.h"
+#include "units/osprey/OspreyLibraryBankPage.h"
+#include "units/osprey/OspreyLibraryBasePage.h"
+#include "units/osprey/OspreyMonitor.h"
 #include "units/osprey/OspreySyncTask.h"
 
 namespace {
@@ -17,7 +19,6 @@ constexpr uint8_t SYSTEM_GROUP = OspreySyncTask::SYSTEM_GROUP;
 constexpr uint8_t ENGINE_TYPE_FIRST = OspreySyncTask::PRESET_ENGINE_1;
 constexpr uint8_t GENERAL = OspreySyncTask::ENGINE_GENERAL;
 constexpr int32_t LAST_EVENT_KIND = OspreySyncTask::PRESET_ENGINE_2;
-constexpr int32_t MONITOR_ROW_TOP = 5;   // the first engine row of the plain strip
 constexpr int32_t kEngineBases[OspreyBall::OSPREY_ENGINES] = {OspreySyncTask::ENGINE_BASES[0],
                                                                OspreySyncTask::ENGINE_BASES[1]};
 // The routing block's first 27 words are its general words; its routes follow.
@@ -63,7 +64,7 @@ OspreyBall::~OspreyBall()
 
 std::unique_ptr<AvocetUnitMonitor> OspreyBall::MakeMonitor()
 {
-    return std::make_unique<AvocetUnitMonitor>(MONITOR_ROW_TOP);
+    return std::make_unique<OspreyMonitor>();
 }
 
 OspreySyncTask* OspreyBall::GetOspreyTask() const
@@ -84,6 +85,8 @@ bool OspreyBall::Create(UiBall* root)
              && ok;
         SetEnginePage(e, &page);
     }
+    m_library.SetSubPages(std::make_unique<OspreyLibraryBasePage>(), std::make_unique<OspreyLibraryBasePage>(),
+                          std::make_unique<OspreyLibraryBasePage>(), std::make_unique<OspreyLibraryBankPage>());
     const int32_t hardwareMode = DeviceHost::Get() ? DeviceHost::Get()->GetHardwareMode() : 0;
     ok = m_library.Create(LIBRARY_PAGE_ID, LIBRARY_TAB_X, TAB_Y, SKIN_TAB, pages, this, hardwareMode) && ok;
     ok = m_framePage.CreatePage(SYSTEM_PAGE_ID, SYSTEM_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;

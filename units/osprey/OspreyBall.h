@@ -1,8 +1,8 @@
 #pragma once
-#include "device/avocet/AvocetLibraryPage.h"
 #include "device/avocet/AvocetUnitBall.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "units/osprey/OspreyEnginePage.h"
+#include "units/osprey/OspreyLibraryPage.h"
 #include "units/osprey/OspreyParamGroupEngGeneral.h"
 #include "units/osprey/OspreyParamGroupSpinel.h"
 #include "units/osprey/OspreyParamGroupSysGlobal.h"
@@ -66,7 +66,7 @@ public:
 
     OspreyEnginePage& GetEnginePageOf(int engine) { return m_enginePages[static_cast<size_t>(engine == 1 ? 1 : 0)]; }
     OspreyParamGroupSysGlobal& GetSystemGroup() { return m_system; }
-    AvocetLibraryPage& GetLibrary() { return m_library; }
+    OspreyLibraryPage& GetLibrary() { return m_library; }
     OspreySystemPage& GetFramePage() { return m_framePage; }
     OspreySystemPage& GetSystemPage() { return m_framePage; }
     AvocetUnitRoutingPage* GetRoutingPage() override { return m_framePage.GetRoutingPage(); }
@@ -98,6 +98,6 @@ private:
     std::array<std::unique_ptr<OspreyParamGroupEngGeneral>, OSPREY_ENGINES> m_engineGeneral;
     std::array<std::unique_ptr<OspreyParamGroupSpinel>, OSPREY_ENGINES> m_spinel;
     std::array<OspreyEnginePage, OSPREY_ENGINES> m_enginePages;
-    AvocetLibraryPage m_library;
+    OspreyLibraryPage m_library{this};
     OspreySystemPage m_framePage;
 };

@@ -2,14 +2,20 @@
 
 #include "device/AlgoBall.h"
 #include "device/avocet/AvocetAlgoNoneBall.h"
-#include "units/osprey/OspreySyncTask.h"
+#include "units/osprey/DeviceAlgoSpinelBall.h"
 
 namespace {
 
-constexpr int32_t COVER_WIDTH = 383;
-constexpr int32_t NO_RESET = -1;
+// The tab's lamp reads an entry this unit does not feed; it stays at rest.
+constexpr uint8_t TAB_METER_MODULE = 8, TAB_METER_ID = 4;
+constexpr int32_t BUTTON_STYLE = 4;
 
-const AvocetUnitEnginePage::Layout kLayout = {COVER_WIDTH, NO_RESET, {0, 0}, 0};
+const AvocetUnitEnginePage::Layout kLayout = {
+    .coverWidth = 372, .resetAlgorithm = -1, .resetIds = {0, 0}, .resetButtonStyle = BUTTON_STYLE,
+    .loudnessLog = false, .resetting = 0, .bypassAlgorithms = 1U << OspreyEnginePage::SPINEL,
+    .bypassIds = {OspreyEnginePage::BYPASS_IDS[0], OspreyEnginePage::BYPASS_IDS[1]}, .bypassButtonStyle = BUTTON_STYLE,
+    .tabMeterModule = TAB_METER_MODULE, .tabMeterId = TAB_METER_ID,
+};
 
 }  // namespace
 
@@ -19,10 +25,9 @@ OspreyEnginePage::~OspreyEnginePage() = default;
 
 std::unique_ptr<AlgoBall> OspreyEnginePage::MakeEditor(int32_t type)
 {
-    const int32_t engine = GetEngine();
-    if (type != SPINEL)
-        return std::make_unique<AvocetAlgoNoneBall>(engine);
-    // The Spinel's name over the engine until its editor comes.
-    return std::make_unique<AvocetAlgoNoneBall>(engine, static_cast<uint8_t>(OspreySyncTask::PRESET_ENGINE_1 + engine),
-                                                static_cast<uint8_t>(SPINEL), "Spinel");
+    if (type == 0 || !GetDevice())
+        return std::make_unique<AvocetAlgoNoneBall>(GetEngine());
+    if (type == SPINEL)
+        return std::make_unique<DeviceAlgoSpinelBall>(GetEngine());
+    return nullptr;
 }

@@ -13,29 +13,15 @@ class AlgoBall;
 class PloverEnginePage : public AvocetUnitEnginePage {
 public:
     static constexpr int32_t COBALT = 4, EGRET = 5, KYANITE = 7;
-    static constexpr int32_t BYPASS_X = 4, BYPASS_Y = 64;
     static constexpr int32_t BUTTON_STYLE = 4;
 
     PloverEnginePage();
     ~PloverEnginePage() override;
 
-    // The page, its tab meter and, on "E1" and "E2", the Bypass button.
-    bool Create(DeviceBaseBall* device, int32_t engine, const char* tabText, int32_t tabX, int32_t tabY,
-                const UiRect& page, UiBall* parent, int32_t first);
-    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-
-    // The Bypass parameter of engine `engine` in its algorithm group; 0 for an algorithm without one.
-    static int32_t BypassIdOf(int32_t engine, int32_t algorithm);
-    bool IsBypassShown();
     MeterStrip& GetTabMeter() { return GetMeter(); }
 
 protected:
     // 0 the empty editor; the Cobalt and Kyanite editors on "E1" and "E2", the loudness meter's on
     // "M1" and "M2"; anything else none.
     std::unique_ptr<AlgoBall> MakeEditor(int32_t type) override;
-    void OnEditorChanged() override;
-
-private:
-    // The Bypass button bound to the editor's algorithm group.
-    void BindBypass();
 };

@@ -6,11 +6,14 @@
 #include "hosts/headless/UiHostHeadless.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/ui/widgets/KitFixture.h"
+#include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
+#include <string>
 
 namespace avocettest {
 
@@ -39,6 +42,46 @@ protected:
         auto& library = ball->GetLibrary();
         AvocetLibraryBasePage* pages[] = {library.GetRecallPage(), library.GetStorePage(), library.GetDeletePage()};
         return *static_cast<AvocetPresetPage*>(pages[k]);
+    }
+    // A name or comment typed on the Store page's keyboard (`user`: its edit button's id) while
+    // preset type `type` is shown, and what the unit's words `first`..`last` of `group` then hold.
+    struct TextCase {
+        const char* name;
+        uint8_t type;
+        int32_t user;
+        uint8_t group;
+        int32_t first, last;
+        std::string text, kept;
+    };
+    void CheckTextRanges(std::span<const TextCase> cases)
+    {
+        AvocetPresetPage& store = Page(1);
+        for (const TextCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            ball->SetLibraryPresetType(c.type);
+            store.Notify(NOTIFY_ACTIVATED, &store.GetEditButton(c.user - AvocetLibraryBasePage::ID_NAME), 0);
+            store.GetNameField().SetText(c.text.c_str());
+            store.Notify(NOTIFY_KEYPAD_CLOSED, &store.GetNameField(), 1);
+            EXPECT_EQ(ball->GetParamString(c.type, c.group, c.first, c.last), c.kept);
+        }
+    }
+    // Shown again with preset type `type` while engine `engine` is current, the Recall page leaves
+    // the type `after`.
+    struct FollowCase {
+        const char* name;
+        uint8_t type;
+        int engine;
+        int after;
+    };
+    void CheckTypeFollowsEngine(std::span<const FollowCase> cases)
+    {
+        for (const FollowCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            ball->SetLibraryPresetType(c.type);
+            ball->SelectEngine(c.engine);
+            Page(0).Notify(NOTIFY_PAGE_ACTIVE, &Page(0), 1);
+            EXPECT_EQ(ball->GetLibraryPresetType(), c.after);
+        }
     }
     void AnswerRecall(uint32_t result)
     {

@@ -186,9 +186,9 @@ TEST_F(PloverBallTest, TheBypassShowsForTheProcessingAlgorithmsAndTheResetForKya
             EXPECT_EQ(reset->GetId(), c.engine == 0 ? 378 : 516);
         }
     }
-    EXPECT_EQ(PloverEnginePage::BypassIdOf(0, 4), 352);
-    EXPECT_EQ(PloverEnginePage::BypassIdOf(1, 7), 490);
-    EXPECT_EQ(PloverEnginePage::BypassIdOf(1, 5), 0);
+    EXPECT_EQ(ball->GetEnginePageOf(0).BypassIdOf(0, 4), 352);
+    EXPECT_EQ(ball->GetEnginePageOf(1).BypassIdOf(1, 7), 490);
+    EXPECT_EQ(ball->GetEnginePageOf(1).BypassIdOf(1, 5), 0);
 }
 
 // 2044 says which engines a GPI reset addresses; 2046 that the GPI controls the processing.

@@ -72,25 +72,19 @@ TEST_F(PloverLibraryBasePageTest, TheMeterButtonsSelectTheirEngineExceptOnTheDel
 
 TEST_F(PloverLibraryBasePageTest, ShownAgainAnEngineTypeFollowsTheCurrentEngine)
 {
-    const struct { const char* name; uint8_t type; int engine; int after; } cases[] = {
+    const FollowCase cases[] = {
         { "E2 while engine 3 is current", 4, 2, 5 },
         { "M2 while engine 1 is current", 6, 0, 3 },
         { "the scene stays", 1, 3, 1 },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ball->SetLibraryPresetType(c.type);
-        ball->SelectEngine(c.engine);
-        Page(0).Notify(NOTIFY_PAGE_ACTIVE, &Page(0), 1);
-        EXPECT_EQ(ball->GetLibraryPresetType(), c.after);
-    }
+    CheckTypeFollowsEngine(cases);
 }
 
 // The keyboards write the name and comment ranges of the type shown, cut to what they hold.
 TEST_F(PloverLibraryBasePageTest, NamesAndCommentsReachTheirTypesRanges)
 {
     const std::string forty(40, 'n');
-    const struct { const char* name; uint8_t type; int32_t user; uint8_t group; int32_t first, last; std::string text, kept; } cases[] = {
+    const TextCase cases[] = {
         { "scene name, 40 characters", 1, AvocetLibraryBasePage::ID_NAME, 0, 79, 86, forty, forty.substr(0, 31) },
         { "routing comment", 2, AvocetLibraryBasePage::ID_INFO, 0, 124, 139, "Studio B outputs", "Studio B outputs" },
         { "E1 name", 3, AvocetLibraryBasePage::ID_NAME, 9, 319, 326, "Speech", "Speech" },
@@ -98,15 +92,7 @@ TEST_F(PloverLibraryBasePageTest, NamesAndCommentsReachTheirTypesRanges)
         { "M1 name", 5, AvocetLibraryBasePage::ID_NAME, 9, 193, 200, "EBU R128", "EBU R128" },
         { "M2 comment", 6, AvocetLibraryBasePage::ID_INFO, 9, 264, 279, "ATSC A/85", "ATSC A/85" },
     };
-    AvocetPresetPage& store = Page(1);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ball->SetLibraryPresetType(c.type);
-        store.Notify(NOTIFY_ACTIVATED, &store.GetEditButton(c.user - AvocetLibraryBasePage::ID_NAME), 0);
-        store.GetNameField().SetText(c.text.c_str());
-        store.Notify(NOTIFY_KEYPAD_CLOSED, &store.GetNameField(), 1);
-        EXPECT_EQ(ball->GetParamString(c.type, c.group, c.first, c.last), c.kept);
-    }
+    CheckTextRanges(cases);
 }
 
 // "Group" renames the listed bank's selected group: the list shows the name at once and the task

@@ -1,12 +1,11 @@
 #include "units/plover/PloverMonitor.h"
 
 #include "hosts/headless/UiHostHeadless.h"
-#include "tests/device/DeviceTestKit.h"
+#include "tests/device/avocet/UnitBallFixture.h"
 #include "tests/device/loudness/GaugeRenderCheck.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/ImageView.h"
 #include "ui/UiTheme.h"
-#include "ui/widgets/PanelBall.h"
 #include "units/plover/PloverBall.h"
 #include "units/plover/PloverSyncTask.h"
 
@@ -20,46 +19,21 @@ namespace PloverMonitorTestLocal {
 namespace {
 
 // A Plover ball and its strip in a select-page place of 200 by 75 pixels.
-class PloverMonitorTest : public KitTest {
+class PloverMonitorTest : public avocettest::UnitBallFixture<PloverBall> {
 protected:
+    PloverMonitorTest() : UnitBallFixture("0001_Plover_1") {}
     void SetUp() override
     {
-        KitTest::SetUp();
-        ASSERT_TRUE(place.Create(0, 0, 200, 75, COLOR_PANEL, 0, &root));
-        ball = std::make_unique<PloverBall>(0, "0001_Plover_1");
-        ASSERT_TRUE(ball->Create(&root));
-        ball->SetPortConnection(1, "COM1", 0);   // a path to the unit: the strip has its bars
-        ball->CreateMonitor(&place);
-        ASSERT_NE(ball->GetMonitor(), nullptr);
+        UnitBallFixture::SetUp();
+        MakeStrip();
     }
-    void TearDown() override
-    {
-        ball->Shutdown();
-        ball.reset();
-        KitTest::TearDown();
-    }
-    // The unit reports a value, and the root's tick spreads it.
-    void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
-    {
-        PloverSyncTask* task = ball->GetPloverTask();
-        {
-            Mutex::Key key(task->GetMutex());
-            task->SetParamValue(type, group, id, value);
-        }
-        ball->DistributeChangedParams();
-    }
-    AvocetUnitMonitor& Strip() { return *ball->GetMonitor(); }
-
-    devtest::FakeDeviceHost deviceHost;
-    PanelBall place;
-    std::unique_ptr<PloverBall> ball;
 };
 
 // A recall or route change on the unit lights "Rem" at full strength; it fades over 100 ticks. The
 // unit's own hold (2032) keeps it longer; a system change alone does not light it.
 TEST_F(PloverMonitorTest, ARemoteChangeLightsTheLampWhichFades)
 {
-    const struct { const char* name; uint8_t type, group; int32_t id, value; uint32_t left; } cases[] = {
+    const LampCase cases[] = {
         { "a scene recalled", 1, 0, 80, 5, 99 },
         { "a route set", 2, 0, 130, 3, 99 },
         { "E1's preset recalled", 3, 9, 320, 7, 99 },
@@ -67,16 +41,7 @@ TEST_F(PloverMonitorTest, ARemoteChangeLightsTheLampWhichFades)
         { "the unit holds the lamp", 0, 1, AvocetUnitMonitor::REMOTE_HOLD, 150, 149 },
         { "a system value alone", 0, 1, 59, 1, 0 },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Report(0, 1, AvocetUnitMonitor::REMOTE_HOLD, 0);
-        for (uint32_t t = 0; t <= AvocetUnitMonitor::REMOTE_TICKS + 100; ++t)
-            Strip().Tick(0, 0);
-        ASSERT_EQ(Strip().GetRemoteCountdown(), 0u);
-        Report(c.type, c.group, c.id, c.value);
-        Strip().Tick(0, 0);
-        EXPECT_EQ(Strip().GetRemoteCountdown(), c.left);
-    }
+    CheckRemoteLamp(cases);
     Report(0, 1, AvocetUnitMonitor::REMOTE_HOLD, 0);
     Report(1, 0, 81, 9);
     Strip().Tick(0, 0);
