@@ -8,6 +8,7 @@
 #include "units/gannet_egret/GannetFamily.h"
 #include "units/heron/HeronFamily.h"
 #include "units/ibis/IbisFamily.h"
+#include "units/kestrel/KestrelFamily.h"
 #include "units/plover/PloverFamily.h"
 #include "units/wren_finch/FinchFamily.h"
 #include "units/wren_finch/WrenFamily.h"
@@ -94,6 +95,7 @@ std::array<const FamilyRecord*, RECORD_COUNT> MakeTable()
     table[static_cast<size_t>(HeronFamily().deviceType - FIRST_TYPE)] = &HeronFamily();
     table[static_cast<size_t>(PloverFamily().deviceType - FIRST_TYPE)] = &PloverFamily();
     table[static_cast<size_t>(IbisFamily().deviceType - FIRST_TYPE)] = &IbisFamily();
+    table[static_cast<size_t>(KestrelFamily().deviceType - FIRST_TYPE)] = &KestrelFamily();
     table[static_cast<size_t>(DEVICE_WREN - FIRST_TYPE)] = &WrenFamily::Record();
     table[static_cast<size_t>(DEVICE_GANNET - FIRST_TYPE)] = &GannetFamily::Record();
     table[static_cast<size_t>(DEVICE_FINCH - FIRST_TYPE)] = &FinchFamily::Record();

@@ -38,8 +38,7 @@ constexpr int32_t STAMP_IDS = 24;     // ids first .. first + 23 move the entry'
 constexpr int32_t FADER_IDS = 3;      // of scene and routing: the next three refresh the faders
 constexpr int32_t ENGINE_FADER_OFFSETS = 8;   // engine offsets 24..31
 constexpr int32_t USER_FADER_OFFSET = 26;
-// The editors whose engine keeps a loudness log: the units' loudness meters.
-constexpr uint8_t LOG_GROUPS[] = {2, 5};
+constexpr int32_t ALGORITHM = AvocetParamGroupEngGeneral::ALGORITHM_OFFSET;
 
 }  // namespace
 
@@ -92,6 +91,14 @@ int32_t AvocetUnitBall::EngineBase(int engine) const
     return engine >= 0 && engine < GetUnitEngineCount() ? m_words.engineBases[static_cast<size_t>(engine)] : 0;
 }
 
+const AvocetUnitBall::GeneralBlock* AvocetUnitBall::GeneralBlockOf(uint8_t type, uint8_t group) const
+{
+    for (const GeneralBlock& block : m_words.generalBlocks)
+        if (block.type == type && block.group == group)
+            return &block;
+    return nullptr;
+}
+
 void AvocetUnitBall::DistributeChangedParams()
 {
     PollSnmpView();
@@ -120,9 +127,34 @@ void AvocetUnitBall::DistributeChangedParams()
     int32_t algorithms[ENGINES] = {-1, -1, -1, -1};
     const int32_t sceneFirst = m_words.sceneFirst;
     const int32_t routingFirst = m_words.routingFirst;
-    for (const ParamAddress& a : changes) {
+    // What a changed engine selector puts on: the family's one editor, else the selector's value.
+    const auto algorithmOf = [this](uint8_t type, int32_t id) {
+        return m_words.engineAlgorithm >= 0 ? m_words.engineAlgorithm : GetParamValue(type, GENERAL, id);
+    };
+    for (ParamAddress& a : changes) {
+        if (const GeneralBlock* block = GeneralBlockOf(a.type, a.group)) {
+            // Relative ids become the parameters' own, for the links below.
+            if (a.id < block->first)
+                a.id += block->first;
+            const int32_t offset = a.id - block->first;
+            if (block->stamps && a.type < PRESET_TYPES) {
+                stamps[a.type] |= offset >= 0 && offset < STAMP_IDS;
+                faders |= offset >= STAMP_IDS && offset < STAMP_IDS + ENGINE_FADER_OFFSETS;
+            }
+        }
         const int32_t id = a.id;
-        if (a.type == SCENE && a.group == 0) {
+        if (!m_words.generalBlocks.empty()) {
+            // A family with general blocks: the routing ids and each engine's algorithm word, in
+            // whichever map the task filed them.
+            routing |= a.type == ROUTING && id >= routingFirst && id <= m_words.routingLast;
+            const int engine = a.type - ENGINE_FIRST;
+            if (engine >= 0 && engine < GetUnitEngineCount() && id - EngineBase(engine) == ALGORITHM)
+                algorithms[engine] = algorithmOf(a.type, id);
+            if (a.type == SYSTEM) {
+                labels |= id >= m_words.labelFirst && id <= m_words.labelLast;
+                remoteLock |= id == m_words.remoteLock;
+            }
+        } else if (a.type == SCENE && a.group == 0) {
             stamps[SCENE] |= id >= sceneFirst && id < sceneFirst + STAMP_IDS;
             faders |= id >= sceneFirst + STAMP_IDS && id < sceneFirst + STAMP_IDS + FADER_IDS;
         } else if (a.type == ROUTING && a.group == 0) {
@@ -134,9 +166,8 @@ void AvocetUnitBall::DistributeChangedParams()
             const int32_t offset = id - EngineBase(engine);
             stamps[a.type] |= offset >= 0 && offset < STAMP_IDS;
             faders |= offset >= STAMP_IDS && offset < STAMP_IDS + ENGINE_FADER_OFFSETS;
-            if (offset == AvocetParamGroupEngGeneral::ALGORITHM_OFFSET)
-                algorithms[engine] = m_words.engineAlgorithm >= 0 ? m_words.engineAlgorithm
-                                                                  : GetParamValue(a.type, GENERAL, id);
+            if (offset == ALGORITHM)
+                algorithms[engine] = algorithmOf(a.type, id);
         } else if (a.type == SYSTEM) {
             labels |= id >= m_words.labelFirst && id <= m_words.labelLast;
             remoteLock |= id == m_words.remoteLock;
@@ -207,7 +238,10 @@ std::string AvocetUnitBall::GetEventFieldText(const RecallEvent& event, int colu
     const std::string family = m_words.family;
     switch (column) {
     case 0: return "<Invalid recall event>";
-    case 1: return event.m_kind > m_words.lastEventKind ? "<Invalid>" : AvocetPresetTypeNames::Get(2, event.m_kind);
+    case 1:
+        if (!m_words.eventKinds.empty())
+            return event.m_kind < m_words.eventKinds.size() ? m_words.eventKinds[event.m_kind] : "<Invalid>";
+        return event.m_kind > m_words.lastEventKind ? "<Invalid>" : AvocetPresetTypeNames::Get(2, event.m_kind);
     case 2: return "<Empty bank>";
     case 3: return "<Blank recall event>";
     case 4: return "<" + family + " param group>";
@@ -215,6 +249,19 @@ std::string AvocetUnitBall::GetEventFieldText(const RecallEvent& event, int colu
     case 6: return "<" + family + " param value>";
     default: return "<Unrecognized event>";
     }
+}
+
+AvocetUnitBall::LinkState AvocetUnitBall::LinkStateOf(AvocetSyncTask* task, int32_t bypassId)
+{
+    LinkState link;
+    if (!task)
+        return link;
+    link.running = task->GetComState() == AvocetSyncTask::COMSTATE_RUNNING;
+    link.synchronized = task->IsSynchronized();
+    link.conflict = task->IsVersionConflict();
+    link.retrievalError = task->GetRetrievalError();
+    link.bypassed = bypassId != 0 && task->GetParamValue(SYSTEM, SYSTEM_GROUP, bypassId) == 1;
+    return link;
 }
 
 void AvocetUnitBall::ChaseRecalls(EventRKey* key, Timecode time)
@@ -234,15 +281,19 @@ void AvocetUnitBall::ChaseRecalls(EventRKey* key, Timecode time)
 }
 
 std::string AvocetUnitBall::VersionMessage(const char* family, bool conflict, bool olderTables, int32_t statusVersion,
-                                           int32_t controlVersion, bool& newerShown)
+                                           int32_t controlVersion, bool& newerShown, const Tables& tables)
 {
     if (conflict) {
-        if (statusVersion < LAYOUT_STATUS || controlVersion < LAYOUT_CONTROL)
-            return "Software version conflict\n\nTo prevent data corruption\ncontrols are disabled.\n"
-                   "Please update the device software.";
-        if (statusVersion > LAYOUT_STATUS || controlVersion > LAYOUT_CONTROL)
-            return "Software version conflict\n\nTo prevent data corruption\ncontrols are disabled.\n"
-                   "Please update the Hv Helm software.";
+        static constexpr const char* UPDATE_UNIT = "Software version conflict\n\nTo prevent data corruption\n"
+                                                   "controls are disabled.\nPlease update the device software.";
+        static constexpr const char* UPDATE_PROGRAM = "Software version conflict\n\nTo prevent data corruption\n"
+                                                      "controls are disabled.\nPlease update the Hv Helm software.";
+        if (tables.controlFirst && controlVersion != tables.control)
+            return controlVersion > tables.control ? UPDATE_PROGRAM : UPDATE_UNIT;
+        if (statusVersion < tables.status || controlVersion < tables.control)
+            return UPDATE_UNIT;
+        if (statusVersion > tables.status || controlVersion > tables.control)
+            return UPDATE_PROGRAM;
         return "";
     }
     if (!olderTables || newerShown)
@@ -386,7 +437,7 @@ AvocetGaugeLogPage* AvocetUnitBall::LoudnessLogOf(int engine)
     const AlgoBall* editor = page ? page->GetEditor() : nullptr;
     if (!page || !page->GetLogPage() || !editor || !HasConnectionPath())
         return nullptr;
-    for (uint8_t group : LOG_GROUPS)
+    for (uint8_t group : m_words.logGroups)
         if (editor->m_ParamGroup == group)
             return page->GetLogPage();
     return nullptr;

@@ -33,6 +33,23 @@ public:
     static constexpr int32_t FIRST_FADER_FIELD_ID = 101;
     static constexpr int32_t FADER_PAGE_BACK_ID = 1008, FADER_PAGE_ON_ID = 1009;
 
+    // The units' recall-event kinds for a family that words them by their role (column 1 of an
+    // event): kind 0 the system's, kind 1 an engine's.
+    static constexpr const char* SYSTEM_ENGINE_EVENT_KINDS[] = {"System", "Engine"};
+    // The editor groups whose engine keeps a loudness log: the units' loudness meters.
+    static constexpr uint8_t LOG_GROUPS[] = {2, 5};
+
+    // A general block of a family whose task marks it at ids relative to the block's first id
+    // (the block's (preset type, group) map; an id below `first` is relative). A block with
+    // stamps moves its preset type's stamp for relative ids 0..23 and the faders for 24..31;
+    // every block's changed ids reach their parameters' links at first + relative id.
+    struct GeneralBlock {
+        uint8_t type;
+        uint8_t group;
+        int32_t first;
+        bool stamps;
+    };
+
     // The family's words: its name in texts, the software version above which the unit counts as
     // newer, and where its ids differ from the four-engine units' (system ids, the first ids of
     // the scene and routing main groups, the routing and label texts, the engines' blocks).
@@ -48,6 +65,13 @@ public:
         std::span<const int32_t> engineBases = {};   // empty: the four-engine units' blocks
         int32_t engineAlgorithm = -1;   // what a changed engine selector puts on; -1 the selector's value
         int32_t lastEventKind = 6;
+        // Column 1 of a recall event by kind, "<Invalid>" past them; empty: the preset-type names
+        // up to lastEventKind.
+        std::span<const char* const> eventKinds = {};
+        // The general blocks the task marks at relative ids; empty: the scene's, routing's and
+        // engines' blocks marked at their own ids.
+        std::span<const GeneralBlock> generalBlocks = {};
+        std::span<const uint8_t> logGroups = LOG_GROUPS;
     };
 
     AvocetUnitBall(int32_t deviceType, int32_t slot, const char* name, SnmpViewMaker makeView, const Words& words);
@@ -72,6 +96,18 @@ public:
     // Sets the unit's reboot word and shows the wait.
     void Reboot();
 
+    // The link's state the families' error and warning levels read, taken from the task alone
+    // (the task's thread asks for the levels too). `bypassed`: the family's bypass word is 1.
+    struct LinkState {
+        bool running = false;
+        bool synchronized = false;
+        bool conflict = false;
+        int32_t retrievalError = 0;
+        bool bypassed = false;
+    };
+    // A null task is a link that is not running; a bypass id of 0 is never bypassed.
+    static LinkState LinkStateOf(AvocetSyncTask* task, int32_t bypassId = 0);
+
     uint32_t GetRoutingCount() const { return m_routingCount; }
     // After a routing change the remote lock refused: the routing page there is now puts its route
     // faders back (the task keeps no page, which a rebuild deletes).
@@ -90,8 +126,18 @@ public:
     // knows are status version 3 and control version 4. `newerShown` tells whether the newer-software
     // message was shown since binding, and becomes true with it.
     static constexpr int32_t LAYOUT_STATUS = 3, LAYOUT_CONTROL = 4;
+    // The table versions a family's program knows, and which of the unit's two words decides a
+    // conflict first: with `controlFirst` a newer control table asks for this program's update and
+    // an older one for the unit's, and the status table decides only when the control tables agree;
+    // without it, an older table of either kind asks for the unit's update.
+    struct Tables {
+        int32_t status;
+        int32_t control;
+        bool controlFirst;
+    };
     static std::string VersionMessage(const char* family, bool conflict, bool olderTables, int32_t statusVersion,
-                                      int32_t controlVersion, bool& newerShown);
+                                      int32_t controlVersion, bool& newerShown,
+                                      const Tables& tables = {LAYOUT_STATUS, LAYOUT_CONTROL, false});
 
 protected:
     // Where the pages go: from below the status bar down to the fader row.
@@ -119,6 +165,8 @@ protected:
     void ForgetNewerShown() { m_newerShown = false; }
 
 private:
+    // The family's general block of a (preset type, group) map; null for none.
+    const GeneralBlock* GeneralBlockOf(uint8_t type, uint8_t group) const;
     // The loudness-log page of engine `engine` while HasLoudnessLog; else null.
     AvocetGaugeLogPage* LoudnessLogOf(int engine);
     // Once per synchronisation: the software-version message, then the failed-stage message.

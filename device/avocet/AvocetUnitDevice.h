@@ -15,7 +15,7 @@ class AvocetEnginePage;
 // text, and the engines' reports handed to the status reporter. UI thread only, except the sink.
 class AvocetUnitDevice : public AvocetDevice, public AvocetReportSink {
 public:
-    static constexpr int PRESET_TYPES = 7;
+    static constexpr int PRESET_TYPES = 10;   // the Kestrel's ten; the other units have seven
     static constexpr int ENGINES = 4;
     static constexpr int CHANNELS = 130;   // channel entries at most
     static constexpr int LABELS = 130;     // channel labels at most

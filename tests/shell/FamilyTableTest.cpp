@@ -38,7 +38,7 @@ TEST(FamilyTable, FamiliesWithoutTheirFactoryGetThePlaceholder)
     HelmBall helm(HelmBall::HW_DESKTOP, nullptr);
     ASSERT_TRUE(helm.Create(10, 0, 0, 640, 480, 0, true, nullptr));
     const struct { int32_t type; const char* family; } families[] = {
-        {DEVICE_OSPREY, "Osprey"}, {DEVICE_KESTREL, "Kestrel"},
+        {DEVICE_OSPREY, "Osprey"},
     };
     for (const auto& f : families) {
         SCOPED_TRACE(f.type);

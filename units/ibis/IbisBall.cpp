@@ -188,19 +188,6 @@ void IbisBall::ChaseEvents(EventRKey* key, Timecode time)
     ChaseRecalls(key, time);
 }
 
-IbisBall::LinkState IbisBall::GetLinkState() const
-{
-    LinkState link;
-    IbisSyncTask* task = GetIbisTask();
-    if (!task)
-        return link;
-    link.running = task->GetComState() == AvocetSyncTask::COMSTATE_RUNNING;
-    link.synchronized = task->IsSynchronized();
-    link.conflict = task->IsVersionConflict();
-    link.retrievalError = task->GetRetrievalError();
-    return link;
-}
-
 int32_t IbisBall::ErrorLevelOf(const LinkState& link, const StatusMeter& statusMeter)
 {
     if (!link.running)
@@ -228,13 +215,13 @@ int32_t IbisBall::WarningLevelOf(const LinkState& link, const StatusMeter& statu
 int32_t IbisBall::GetErrorLevel()
 {
     IbisSyncTask* task = GetIbisTask();
-    return ErrorLevelOf(GetLinkState(), [task](int n) { return task ? task->GetMeterValue(STATUS_METERS, n) : 0; });
+    return ErrorLevelOf(LinkStateOf(task), [task](int n) { return task ? task->GetMeterValue(STATUS_METERS, n) : 0; });
 }
 
 int32_t IbisBall::GetWarningLevel()
 {
     IbisSyncTask* task = GetIbisTask();
-    return WarningLevelOf(GetLinkState(), [task](int n) { return task ? task->GetMeterValue(STATUS_METERS, n) : 0; });
+    return WarningLevelOf(LinkStateOf(task), [task](int n) { return task ? task->GetMeterValue(STATUS_METERS, n) : 0; });
 }
 
 std::string IbisBall::StartupVersionMessage(bool& newerShown)

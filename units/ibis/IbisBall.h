@@ -56,13 +56,7 @@ public:
     bool HasLoudnessLog(int) override { return false; }
     int32_t GetIoBypassParam() override { return MUTE; }
 
-    // The link's state the levels read; `statusMeter(n)` reads status meter n (kind 0).
-    struct LinkState {
-        bool running = false;
-        bool synchronized = false;
-        bool conflict = false;
-        int32_t retrievalError = 0;
-    };
+    // `statusMeter(n)` reads status meter n (kind 0).
     using StatusMeter = std::function<int32_t(int)>;
     // 100 while the link is not running or status meter 2, 3 or 5 reads 3 (an error); else 0.
     static int32_t ErrorLevelOf(const LinkState& link, const StatusMeter& statusMeter);
@@ -107,7 +101,6 @@ protected:
 
 private:
     FlipPageBall* PageOf(int32_t pageId);
-    LinkState GetLinkState() const;
 
     IbisParamGroupSysGlobal m_system;
     IbisParamGroupRouter m_router;

@@ -1,0 +1,581 @@
+#include "units/kestrel/KestrelBall.h"
+
+#include "device/AlgoBall.h"
+#include "device/events/EventRKey.h"
+#include "device/events/RecallEvent.h"
+#include "device/params/Param.h"
+#include "hosts/headless/UiHostHeadless.h"
+#include "tests/device/DeviceTestKit.h"
+#include "tests/support/SysLogCapture.h"
+#include "tests/ui/widgets/KitFixture.h"
+#include "ui/UiTheme.h"
+#include "units/kestrel/KestrelSyncTask.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// This file's own names, apart from those of the files compiled with it.
+namespace KestrelBallTestLocal {
+
+namespace {
+
+// Records the events a chase executes instead of sending them, and counts the distribution's
+// refreshes of all faders.
+class RecordingKestrel : public KestrelBall {
+public:
+    using KestrelBall::KestrelBall;
+    void ExecuteEvent(const RecallEvent& event) override { executed.push_back(event); }
+    void UpdateFaders(uint32_t mask) override
+    {
+        if (mask == 0xFF)
+            ++faderRefreshes;
+        KestrelBall::UpdateFaders(mask);
+    }
+    std::vector<RecallEvent> executed;
+    int faderRefreshes = 0;
+};
+
+// A widget that counts the changes its parameter reports.
+class Probe : public UiBall {
+public:
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override
+    {
+        if (code == NOTIFY_PARAM_CHANGED && sender == this)
+            ++changes;
+        return UiBall::Notify(code, sender, argument);
+    }
+    int changes = 0;
+};
+
+class KestrelBallTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UiTheme::SetCurrent(&theme);
+        theme.SetColorScheme(0);
+        ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+    }
+    void TearDown() override
+    {
+        if (ball)
+            ball->Shutdown();
+        UiTheme::SetCurrent(nullptr);
+    }
+    void Bind(int32_t startPage = 0)
+    {
+        if (ball)
+            ball->Shutdown();
+        deviceHost.startPage = startPage;
+        ball = std::make_unique<RecordingKestrel>(0, "0001_Kestrel_1");
+        ASSERT_TRUE(ball->Create(&root));
+    }
+    // The unit reports a value: stored and marked as the link's replies are.
+    void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
+    {
+        KestrelSyncTask* task = ball->GetKestrelTask();
+        Mutex::Key key(task->GetMutex());
+        task->SetParamValue(type, group, id, value);
+    }
+
+    static RecallEvent Recall(uint8_t kind, uint16_t number, int32_t time, uint8_t slot = 0)
+    {
+        RecallEvent e;
+        e.m_slot = slot;
+        e.m_kind = kind;
+        e.m_number = number;
+        e.m_time = Timecode(time);
+        return e;
+    }
+
+    UiHostHeadless screen{640, 480};
+    UiTheme theme;
+    devtest::FakeDeviceHost deviceHost;
+    RecordingRoot root;
+    std::unique_ptr<RecordingKestrel> ball;
+};
+
+TEST_F(KestrelBallTest, ParamGroupsByTypeAndGroup)
+{
+    Bind();
+    const struct { const char* name; uint8_t type, group; ParamGroupBase* (*expected)(KestrelBall&); } cases[] = {
+        { "system group 1", 0, 1, [](KestrelBall& b) -> ParamGroupBase* { return &b.GetSystemGroup(); } },
+        { "system group 0", 0, 0, [](KestrelBall&) -> ParamGroupBase* { return nullptr; } },
+        { "scene", 1, 0, [](KestrelBall&) -> ParamGroupBase* { return nullptr; } },
+        { "router", 2, 0, [](KestrelBall& b) { return b.GetParamGroup(2, 0); } },
+        { "router group 9", 2, 9, [](KestrelBall&) -> ParamGroupBase* { return nullptr; } },
+        { "meter 1 group 9", 5, 9, [](KestrelBall& b) { return b.GetParamGroup(5, 9); } },
+        { "meter 2 group 7", 6, 7, [](KestrelBall&) -> ParamGroupBase* { return nullptr; } },
+        { "input with any group", 3, 9, [](KestrelBall& b) { return b.GetParamGroup(3, 0); } },
+        { "output with any group", 4, 200, [](KestrelBall& b) { return b.GetParamGroup(4, 0); } },
+        { "calibration with any group", 7, 1, [](KestrelBall& b) { return b.GetParamGroup(7, 0); } },
+        { "dose with any group", 8, 6, [](KestrelBall& b) { return b.GetParamGroup(8, 0); } },
+        { "the main page's input copy", 9, 0, [](KestrelBall&) -> ParamGroupBase* { return nullptr; } },
+        { "no type", 255, 1, [](KestrelBall&) -> ParamGroupBase* { return nullptr; } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ball->GetParamGroup(c.type, c.group), c.expected(*ball));
+    }
+    ASSERT_NE(ball->GetParamGroup(2, 0), nullptr);
+    EXPECT_NE(ball->GetParamGroup(2, 0)->GetParam(331), nullptr);
+    // The meters' general blocks: 366.. and 432.., the assignments from relative 26.
+    ParamGroupBase* meter1 = ball->GetParamGroup(5, 9);
+    ParamGroupBase* meter2 = ball->GetParamGroup(6, 9);
+    ASSERT_NE(meter1, nullptr);
+    ASSERT_NE(meter2, nullptr);
+    EXPECT_NE(meter1, meter2);
+    EXPECT_NE(meter1->GetParam(366 + 26), nullptr);
+    EXPECT_EQ(meter1->GetParamMin(ball.get(), 366 + 26), -1);
+    EXPECT_NE(meter2->GetParam(432 + 31), nullptr);
+    EXPECT_EQ(meter2->GetParam(366), nullptr);
+}
+
+TEST_F(KestrelBallTest, TabsAndStartPage)
+{
+    const struct { const char* name; int32_t start; int32_t shown; bool selector; } cases[] = {
+        { "Frame", 0, KestrelBall::MAIN_PAGE_ID, false },
+        { "E1: no such engine page", 1, KestrelBall::MAIN_PAGE_ID, false },
+        { "E2: no such engine page", 2, KestrelBall::MAIN_PAGE_ID, false },
+        { "E3: the first meter", 3, KestrelBall::M1_PAGE_ID, true },
+        { "E4", 4, KestrelBall::MAIN_PAGE_ID, false },
+    };
+    const int32_t pages[] = {1000, 1001, 1002, 1003, 1006, 1007};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bind(c.start);
+        for (int32_t id : pages)
+            EXPECT_EQ(ball->IsPageShown(id), id == c.shown) << id;
+        EXPECT_EQ(ball->GetFaderSelector().IsEnabled(), c.selector);
+        EXPECT_EQ(ball->GetSelectedEngine(), 0);
+    }
+    // Left to right: library, system, "Main", "Edit", "M2"; "M1" has no tab to show.
+    const struct { int32_t id; const char* text; int32_t x; bool shown; } tabs[] = {
+        {1000, "Library", 300, true}, {1001, "Frame", 376, true}, {1002, "Main", 452, true},
+        {1003, "Edit", 528, true},    {1007, "M2", 584, true},    {1006, "M1", 584, false},
+    };
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.text);
+        FlipPageBall* page = ball->PageOf(t.id);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->Tab().Text(0), t.text);
+        EXPECT_EQ(page->Tab().GetRect().left + 4, t.x);
+        EXPECT_EQ(page->Tab().IsVisible(), t.shown);
+        EXPECT_EQ(page->GetRect(), UiRect(0, 62, 640, 438));
+    }
+    EXPECT_EQ(ball->GetEngineCount(), 4);
+    EXPECT_EQ(ball->GetTypeName(), "Kestrel");
+}
+
+// A tab shows its page and takes the fader selector away; "M2" selects the second meter's engine.
+TEST_F(KestrelBallTest, TabsShowTheirPages)
+{
+    Bind(3);
+    for (int32_t id : {1007, 1000, 1001, 1003, 1002, 1007, 1007}) {
+        SCOPED_TRACE(id);
+        ball->Notify(NOTIFY_ACTIVATED, &ball->PageOf(id)->Tab(), 0);
+        EXPECT_TRUE(ball->IsPageShown(id));
+        EXPECT_FALSE(ball->IsPageShown(KestrelBall::M1_PAGE_ID));
+        EXPECT_EQ(ball->GetSelectedEngine(), id == 1007 ? 3 : 0);
+        EXPECT_FALSE(ball->GetFaderSelector().IsEnabled());
+    }
+}
+
+// The two meter engines run their loudness meter from the start; 0 puts the empty editor on, and
+// an algorithm the unit does not have none. The other engines have no editor.
+TEST_F(KestrelBallTest, MeterEnginesEditors)
+{
+    Bind();
+    for (int engine : {2, 3}) {
+        SCOPED_TRACE(engine);
+        AlgoBall* editor = ball->GetEditor(engine);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->m_ParamGroup, 6);
+        EXPECT_EQ(editor->m_PresetType, 3 + engine);
+        ball->SetEngineAlgorithm(engine, 6);
+        EXPECT_EQ(ball->GetEditor(engine), editor) << "the same type keeps its editor";
+        ball->SetEngineAlgorithm(engine, 0);
+        ASSERT_NE(ball->GetEditor(engine), nullptr);
+        EXPECT_EQ(ball->GetEditor(engine)->m_ParamGroup, 0);
+        ball->SetEngineAlgorithm(engine, 8);
+        EXPECT_EQ(ball->GetEditor(engine), nullptr);
+        ball->SetEngineAlgorithm(engine, 6);
+        EXPECT_NE(ball->GetEditor(engine), nullptr);
+    }
+    for (int engine : {-1, 0, 1, 4}) {
+        ball->SetEngineAlgorithm(engine, 6);
+        EXPECT_EQ(ball->GetEditor(engine), nullptr) << engine;
+    }
+}
+
+TEST(KestrelBallLevels, ErrorAndWarningByLinkBypassAndStatusMeters)
+{
+    const KestrelBall::LinkState down;
+    const KestrelBall::LinkState up{true, true, false, 0, false};
+    const KestrelBall::LinkState bypassed{true, true, false, 0, true};
+    const struct { const char* name; KestrelBall::LinkState link; std::map<int, int32_t> meters; int32_t error, warning; } cases[] = {
+        { "no link", down, {}, 100, 0 },
+        { "no link, bypassed, meters alarmed", {false, true, false, 0, true}, {{2, 3}, {38, 1}}, 100, 0 },
+        { "all well", up, {}, 0, 0 },
+        { "not read yet", {true, false, false, 0, false}, {}, 0, 100 },
+        { "version conflict", {true, true, true, 0, false}, {}, 0, 100 },
+        { "failed reading", {true, true, false, 7, false}, {}, 0, 100 },
+        { "bypassed", bypassed, {}, 0, 100 },
+        { "bypassed, every meter in error", bypassed, {{2, 3}, {3, 3}, {4, 3}, {5, 3}}, 0, 100 },
+        { "meter 2 error", up, {{2, 3}}, 100, 0 },
+        { "meter 4 error", up, {{4, 3}}, 100, 0 },
+        { "meter 5 error", up, {{5, 3}}, 100, 0 },
+        { "meter 6 error is none", up, {{6, 3}}, 0, 0 },
+        { "meter 3 warning", up, {{3, 2}}, 0, 100 },
+        { "meter 5 warning", up, {{5, 2}}, 0, 100 },
+        { "meter 1 warning is none", up, {{1, 2}}, 0, 0 },
+        { "meter 37 set", up, {{37, 1}}, 0, 100 },
+        { "meter 38 set", up, {{38, 1}}, 0, 100 },
+        { "meter 38 at 2 is none", up, {{38, 2}}, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto meter = [&c](int n) {
+            const auto it = c.meters.find(n);
+            return it == c.meters.end() ? 0 : it->second;
+        };
+        EXPECT_EQ(KestrelBall::ErrorLevelOf(c.link, meter), c.error);
+        EXPECT_EQ(KestrelBall::WarningLevelOf(c.link, meter), c.warning);
+    }
+}
+
+// The task marks a general block at ids relative to its first id: relative 0..23 move the type's
+// stamp, 24..31 refresh the faders (not for the output, calibration and dose blocks, which reach
+// their links only), the router's ids count as routing changes, and a parameter's links hear of
+// its change at its own id.
+TEST_F(KestrelBallTest, WhatAChangedIdMoves)
+{
+    Bind();
+    Probe probe;
+    ASSERT_TRUE(probe.Create(7, 0, 0, 10, 10, 0, false, &root));
+    ParamLink link;
+    link.SetOwner(&probe);
+    const struct { const char* name; uint8_t type, group; int32_t id; int stampType; bool faders, routing, labels; } cases[] = {
+        { "scene, first", 1, 0, 58, 1, false, false, false },
+        { "scene, relative 23", 1, 0, 81, 1, false, false, false },
+        { "scene, relative 24", 1, 0, 82, -1, true, false, false },
+        { "scene, relative 26", 1, 0, 84, -1, true, false, false },
+        { "scene, past its block", 1, 0, 90, -1, false, false, false },
+        { "main page's inputs, first", 9, 0, 132, 9, false, false, false },
+        { "router, first", 2, 0, 220, 2, false, true, false },
+        { "router, relative 24", 2, 0, 244, -1, true, true, false },
+        { "router's MADI channel", 2, 0, 331, -1, false, true, false },
+        { "router, last", 2, 0, 365, -1, false, true, false },
+        { "input, relative 3", 3, 0, 501, 3, false, false, false },
+        { "input, fader assignment", 3, 0, 524, -1, true, false, false },
+        { "input, relative 31", 3, 0, 529, -1, true, false, false },
+        { "input, relative 32", 3, 0, 530, -1, false, false, false },
+        { "input, past its block", 3, 0, 600, -1, false, false, false },
+        { "meter 1, first", 5, 9, 366, 5, false, false, false },
+        { "meter 1, user fader", 5, 9, 366 + 26, -1, true, false, false },
+        { "meter 2, relative 5", 6, 9, 437, 6, false, false, false },
+        { "output, first: links only", 4, 0, 653, -1, false, false, false },
+        { "output, relative 26: links only", 4, 0, 679, -1, false, false, false },
+        { "calibration, first", 7, 0, 1631, -1, false, false, false },
+        { "dose, relative 26", 8, 0, 1687 + 26, -1, false, false, false },
+        { "system: Mic Cal Level", 0, 1, 3, -1, false, false, false },
+        { "system: first label", 0, 1, 1758, -1, false, false, true },
+        { "system: last label read", 0, 1, 1885, -1, false, false, true },
+        { "system: source names", 0, 1, 1886, -1, false, false, false },
+    };
+    int32_t value = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint32_t stamps[AvocetUnitDevice::PRESET_TYPES];
+        for (uint8_t t = 0; t < AvocetUnitDevice::PRESET_TYPES; ++t)
+            stamps[t] = ball->GetEngineChangeStamp(t);
+        const uint32_t routing = ball->GetRoutingCount();
+        const uint32_t labels = ball->GetLabelCount();
+        const int faders = ball->faderRefreshes;
+        ParamGroupBase* group = ball->GetParamGroup(c.type, c.group);
+        const auto* table = dynamic_cast<const ParamTableGroup*>(group);
+        Param* param = table && table->GetRow(c.id) ? group->GetParam(c.id) : nullptr;
+        link.Bind(param);
+        probe.changes = 0;
+        Report(c.type, c.group, c.id, value++);
+        ball->DistributeChangedParams();
+        for (uint8_t t = 0; t < AvocetUnitDevice::PRESET_TYPES; ++t)
+            EXPECT_EQ(ball->GetEngineChangeStamp(t) - stamps[t], t == c.stampType ? 1u : 0u) << "type " << int(t);
+        EXPECT_EQ(ball->faderRefreshes - faders, c.faders ? 1 : 0);
+        EXPECT_EQ(ball->GetRoutingCount() - routing, c.routing ? 1u : 0u);
+        EXPECT_EQ(ball->GetLabelCount() - labels, c.labels ? 1u : 0u);
+        if (param)
+            EXPECT_EQ(probe.changes, 1);
+        ball->DistributeChangedParams();   // nothing new: nothing moves
+        EXPECT_EQ(ball->GetRoutingCount() - routing, c.routing ? 1u : 0u);
+        EXPECT_EQ(ball->faderRefreshes - faders, c.faders ? 1 : 0);
+    }
+    link.Unbind();
+}
+
+// The meters' group words (391 for engine 2, 457 for engine 3) put the editor they name on the
+// next tick; the same group keeps the editor there is.
+TEST_F(KestrelBallTest, TheMetersGroupWordsSwapTheirEditors)
+{
+    Bind();
+    const struct { const char* name; int engine; uint8_t type; int32_t id; int32_t algorithm; bool replaced; } cases[] = {
+        { "M1 reports its loudness meter again", 2, 5, 391, 6, false },
+        { "M2 runs nothing", 3, 6, 457, 0, true },
+        { "M2 runs its loudness meter again", 3, 6, 457, 6, true },
+        { "M1 runs nothing", 2, 5, 391, 0, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AlgoBall* before = ball->GetEditor(c.engine);
+        AlgoBall* other = ball->GetEditor(5 - c.engine);
+        Report(c.type, 6, c.id, c.algorithm);
+        EXPECT_EQ(ball->GetEditor(c.engine), before) << "not before the tick";
+        ball->DistributeChangedParams();
+        ASSERT_NE(ball->GetEditor(c.engine), nullptr);
+        EXPECT_EQ(ball->GetEditor(c.engine) != before, c.replaced);
+        EXPECT_EQ(ball->GetEditor(c.engine)->m_ParamGroup, c.algorithm);
+        EXPECT_EQ(ball->GetEditor(5 - c.engine), other);
+    }
+}
+
+TEST_F(KestrelBallTest, AChaseRecallsTheLastSystemThenTheLastEnginePreset)
+{
+    Bind();
+    {
+        std::unique_ptr<EventWKey> key(deviceHost.events.GetEventWKey());
+        ASSERT_TRUE(key);
+        key->InsertSorted(Recall(3, 3, 100));
+        key->InsertSorted(Recall(0, 2, 200));
+        key->InsertSorted(Recall(0, 4, 300));
+        key->InsertSorted(Recall(3, 7, 400, 3));   // another slot
+        for (uint8_t kind : {1, 2, 4, 5, 6, 7, 8, 9})
+            key->InsertSorted(Recall(kind, 8, 450));   // kinds the chase leaves
+        key->InsertSorted(Recall(3, 9, 900));      // after the time
+    }
+    std::unique_ptr<EventRKey> key(deviceHost.events.GetEventRKey());
+    ball->ChaseEvents(key.get(), Timecode(600));
+    ASSERT_EQ(ball->executed.size(), 2u);
+    EXPECT_EQ(ball->executed[0].m_kind, 0);
+    EXPECT_EQ(ball->executed[0].m_number, 4);
+    EXPECT_EQ(ball->executed[1].m_kind, 3);
+    EXPECT_EQ(ball->executed[1].m_number, 3);
+}
+
+TEST_F(KestrelBallTest, RecallEventTexts)
+{
+    Bind();
+    const struct { uint8_t kind; int column; const char* text; } cases[] = {
+        {0, 1, "System"}, {1, 1, "Engine"}, {2, 1, "<Invalid>"}, {5, 1, "<Invalid>"}, {255, 1, "<Invalid>"},
+        {0, 0, "<Invalid recall event>"}, {0, 2, "<Empty bank>"}, {0, 3, "<Blank recall event>"},
+        {0, 4, "<Kestrel param group>"}, {0, 5, "<Kestrel param no>"}, {0, 6, "<Kestrel param value>"},
+        {0, 7, "<Unrecognized event>"},
+    };
+    for (const auto& c : cases) {
+        RecallEvent event;
+        event.m_kind = c.kind;
+        EXPECT_EQ(ball->GetEventFieldText(event, c.column), c.text) << int(c.kind) << " " << c.column;
+    }
+}
+
+// Control table first: a newer one asks for this program, an older one for the unit; then the
+// status table. The tables this program knows show nothing; an older one offers new software once.
+TEST(KestrelBallMessages, VersionTextsByControlThenStatusTable)
+{
+    const std::string device = "Please update the device software.";
+    const std::string helm = "Please update the Hv Helm software.";
+    const std::string notice = "Please update this Kestrel at your convenience.";
+    const struct { const char* name; bool conflict, older, shownBefore; int32_t status, control; std::string part; } cases[] = {
+        { "24/54 in conflict: nothing to say", true, false, false, 24, 54, "" },
+        { "23/54", true, false, false, 23, 54, device },
+        { "25/54", true, false, false, 25, 54, helm },
+        { "24/55", true, false, false, 24, 55, helm },
+        { "23/55: the control table first", true, false, false, 23, 55, helm },
+        { "25/53: the control table first", true, false, false, 25, 53, device },
+        { "24/53 served with older tables", false, true, false, 24, 53, notice },
+        { "24/53, told since binding", false, true, true, 24, 53, "" },
+        { "24/54 served", false, false, false, 24, 54, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool shown = c.shownBefore;
+        const std::string text =
+            AvocetUnitBall::VersionMessage("Kestrel", c.conflict, c.older, c.status, c.control, shown, KestrelBall::TABLES);
+        if (c.part.empty())
+            EXPECT_EQ(text, "");
+        else
+            EXPECT_NE(text.find(c.part), std::string::npos) << text;
+        EXPECT_EQ(shown, c.shownBefore || c.part == notice);
+    }
+}
+
+// Without an editor on the selected engine, fader n takes the parameter input 524 + n names: the
+// router's by its own group; none for -1, for an id without a group or a parameter.
+TEST_F(KestrelBallTest, DefaultFaderParamsFromTheInputsAssignments)
+{
+    Bind();
+    ASSERT_EQ(ball->GetSelectedEditor(), nullptr);
+    const struct { const char* name; int fader; int32_t id; uint8_t type, group; int32_t expected; } cases[] = {
+        { "a router channel", 0, 332, 2, 0, 332 },
+        { "the router's channel on fader 6", 5, 331, 2, 0, 331 },
+        { "none", 1, -1, 255, 255, -1 },
+        { "a router id without a parameter", 2, 230, 255, 255, -1 },
+        { "a system id: no group 0", 3, 3, 255, 255, -1 },
+        { "past every module", 4, 5000, 255, 255, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report(3, 0, 524 + c.fader, c.id);
+        ParamAddress address{7, 7, 7};
+        ball->GetDefaultFaderParam(c.fader, address);
+        EXPECT_EQ(address.type, c.type);
+        EXPECT_EQ(address.group, c.group);
+        EXPECT_EQ(address.id, c.expected);
+    }
+    ball->DistributeChangedParams();
+    EXPECT_EQ(ball->GetFaderAssignment(0).address.id, 332);
+    EXPECT_EQ(ball->GetFaderAssignment(1).address.id, -1);
+}
+
+// "Master Fader" (input 585) comes off a fader while the unit is remote controlled (10034 > 0).
+TEST_F(KestrelBallTest, MasterFaderIsWithheldUnderRemoteControl)
+{
+    Bind();
+    const struct { const char* name; int32_t remote; ParamAddress address; bool cleared; } cases[] = {
+        { "local", 0, {3, 0, 585}, false },
+        { "remote", 1, {3, 0, 585}, true },
+        { "remote, another input", 2, {3, 0, 584}, false },
+        { "remote, the id in another type", 1, {4, 0, 585}, false },
+        { "remote state below 0", -1, {3, 0, 585}, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report(0, 1, KestrelBall::REMOTE_STATE, c.remote);
+        FaderAssignment assignment;
+        assignment.address = c.address;
+        EXPECT_EQ(ball->CheckFaderParam(assignment), c.cleared);
+        EXPECT_EQ(assignment.address.id, c.cleared ? -1 : c.address.id);
+    }
+}
+
+// A fine fader's window follows the parameter's number of values.
+TEST_F(KestrelBallTest, FaderWindowsByValueCount)
+{
+    Bind();
+    ball->GetSystemGroup().SetIOMode(KestrelParamGroupSysGlobal::IO_SDI);
+    const struct { const char* name; ParamAddress address; int16_t window; } cases[] = {
+        { "10001 values: calibration distance", {0, 1, 11145}, 100 },
+        { "4001 values: temperature", {0, 1, 10053}, 63 },
+        { "101 values: Mic Cal Level", {0, 1, 3}, 10 },
+        { "49 values: time zone", {0, 1, 1736}, 10 },
+        { "10 values: scene function", {0, 1, 12}, 10 },
+        { "9 values: SDID", {0, 1, 204}, 9 },
+        { "6 values: GPI 2 function", {0, 1, 13}, 6 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaderAssignment assignment;
+        assignment.address = c.address;
+        ball->SetFaderOverride(0, &assignment, 0);
+        ball->GetFaderField(0)->SetFine(true);
+        ball->UpdateFader(0);
+        EXPECT_EQ(ball->GetFaderAssignment(0).address.id, c.address.id);
+        EXPECT_EQ(ball->GetFaderAssignment(0).window, c.window);
+        ball->GetFaderField(0)->SetFine(false);
+    }
+}
+
+// A meter engine's editor keeps its user faders in its own module, relative to it (366, 432).
+TEST_F(KestrelBallTest, AUserFaderIsKeptInTheMetersModule)
+{
+    Bind();
+    const struct { const char* name; int engine, fader; int32_t id, stored; } cases[] = {
+        { "M2's fader 3", 3, 2, 432 + 40, 40 },
+        { "M1's fader 6 cleared", 2, 5, -1, -1 },
+        { "M1's fader 1", 2, 0, 366 + 7, 7 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t other = ball->GetParamValue(static_cast<uint8_t>(8 - c.engine), 9, (c.engine == 2 ? 432 : 366) + 26 + c.fader);
+        ball->SetUserFaderParam(ball->GetEditor(c.engine), c.fader, c.id);
+        const int32_t base = c.engine == 2 ? 366 : 432;
+        EXPECT_EQ(ball->GetParamValue(static_cast<uint8_t>(3 + c.engine), 9, base + 26 + c.fader), c.stored);
+        EXPECT_EQ(ball->GetParamValue(static_cast<uint8_t>(8 - c.engine), 9, (c.engine == 2 ? 432 : 366) + 26 + c.fader), other);
+    }
+    // The empty editor keeps none.
+    ball->SetEngineAlgorithm(3, 0);
+    const int32_t before = ball->GetParamValue(6, 9, 432 + 26);
+    ball->SetUserFaderParam(ball->GetEditor(3), 0, 432 + 3);
+    EXPECT_EQ(ball->GetParamValue(6, 9, 432 + 26), before);
+}
+
+TEST_F(KestrelBallTest, SoftwareMadiAndRate)
+{
+    Bind();
+    const struct { const char* name; int32_t software, card, domain; bool madiSoftware, madi, highRate; } cases[] = {
+        { "1.1.0, a card", 0x010100, 1, 0, false, false, false },
+        { "1.1.1, a card", 0x010101, 1, 0, true, true, false },
+        { "1.1.1, no card", 0x010101, 0, 1, true, false, true },
+        { "2.0.0, a card, mid rates", 0x020000, 1, 1, true, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report(0, 1, 10004, c.software);
+        Report(0, 1, 10105, c.card);
+        Report(0, 1, 192, c.domain);
+        EXPECT_EQ(ball->HasMadiSoftware(), c.madiSoftware);
+        EXPECT_EQ(ball->HasNewerSoftware(), c.madiSoftware);
+        EXPECT_EQ(ball->IsMadiAvailable(), c.madi);
+        EXPECT_EQ(ball->IsHighRate(), c.highRate);
+    }
+}
+
+// The unit keeps names for channels 0..31 (1758 + 4n); the others keep the name they have.
+TEST_F(KestrelBallTest, ChannelsAndTheirNames)
+{
+    Bind();
+    EXPECT_EQ(ball->GetChannelCount(), 80);
+    for (int channel : {0, 79, 80, 159})
+        EXPECT_TRUE(ball->IsChannelEnabled(channel)) << channel;
+    ball->SetParamString(0, 1, 1758 + 4 * 31, 1761 + 4 * 31, "Last");
+    EXPECT_STREQ(ball->ReadChannelLabel(31), "Last");
+    ball->SetParamString(0, 1, 1758 + 4 * 31, 1761 + 4 * 31, "");
+    EXPECT_STREQ(ball->ReadChannelLabel(31), "Last") << "an empty text keeps the name";
+    // Channel 32's ids would be the source names' (1886..).
+    ball->SetParamString(0, 1, 1886, 1889, "Src");
+    for (int channel : {32, 55, 79})
+        EXPECT_STREQ(ball->ReadChannelLabel(channel), "") << channel;
+}
+
+TEST_F(KestrelBallTest, RebootAsksTheUnitAndWaits)
+{
+    Bind();
+    ball->Reboot();
+    EXPECT_EQ(ball->GetParamValue(0, 1, 10002), 1);
+    EXPECT_EQ(ball->GetDialogText(), "Rebooting the Kestrel");
+    EXPECT_EQ(ball->GetDialogMode(), DeviceDialog::DIALOG_TIMED_WAIT);
+}
+
+// On a PC both meter engines keep a loudness log while their editor is a loudness meter and the
+// unit can be reached.
+TEST_F(KestrelBallTest, TheMetersKeepLoudnessLogs)
+{
+    Bind();
+    EXPECT_FALSE(ball->HasLoudnessLog(2)) << "no way to the unit";
+    ball->SetPortConnection(1, "COM1", 0);
+    const struct { const char* name; int engine; int32_t algorithm; bool log; } cases[] = {
+        { "M1", 2, 6, true }, { "M2", 3, 6, true }, { "M2 empty", 3, 0, false },
+        { "engine 0", 0, 6, false }, { "engine 1", 1, 6, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ball->SetEngineAlgorithm(c.engine, c.algorithm);
+        EXPECT_EQ(ball->HasLoudnessLog(c.engine), c.log);
+    }
+}
+
+}  // namespace
+
+}  // namespace KestrelBallTestLocal

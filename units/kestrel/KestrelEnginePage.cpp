@@ -1,0 +1,44 @@
+#include "units/kestrel/KestrelEnginePage.h"
+
+#include "device/AlgoBall.h"
+#include "device/DeviceBaseBall.h"
+#include "device/avocet/AvocetAlgoNoneBall.h"
+#include "device/avocet/AvocetParamGroupEngGeneral.h"
+
+namespace {
+
+constexpr int32_t COVER_WIDTH = 372;
+constexpr int32_t NO_RESET = -1;
+constexpr int32_t COVER_TEXT_Y = 15;
+constexpr bool LOUDNESS_LOG = true;
+
+const AvocetUnitEnginePage::Layout kLayout = {
+    COVER_WIDTH, NO_RESET, {0, 0}, 0, LOUDNESS_LOG, KestrelEnginePage::LOUDNESS_METER,
+    KestrelEnginePage::REMOTE_LOCK, KestrelEnginePage::CURRENT_SCENE, KestrelEnginePage::RESETTING, COVER_TEXT_Y,
+};
+
+}  // namespace
+
+KestrelEnginePage::KestrelEnginePage() : AvocetUnitEnginePage(kLayout) {}
+
+KestrelEnginePage::~KestrelEnginePage() = default;
+
+std::unique_ptr<AlgoBall> KestrelEnginePage::MakeEditor(int32_t type)
+{
+    const int32_t engine = GetEngine();
+    if (type == 0 || !GetDevice())
+        return std::make_unique<AvocetAlgoNoneBall>(engine);
+    // The loudness meter's own editor comes with its pages; until then its name stands on the page,
+    // on the engine's preset type and the meter's group.
+    if (type == LOUDNESS_METER)
+        return std::make_unique<AvocetAlgoNoneBall>(engine, AvocetParamGroupEngGeneral::TypeOf(engine),
+                                                    static_cast<uint8_t>(LOUDNESS_METER),
+                                                    GetDevice()->GetAlgorithmName(LOUDNESS_METER));
+    return nullptr;
+}
+
+void KestrelEnginePage::OnEditorChanged()
+{
+    if (AlgoBall* editor = GetEditor())
+        editor->SetFaderButton(&GetButton());
+}
