@@ -158,6 +158,23 @@ std::string ParamFormat::Format(ParamFormatId format, const Param& param, int32_
     }
     case FORMAT_BELOW_TARGET:
         return Printf("T - %.1f dB", -v * 0.5);
+    case FORMAT_FREQUENCY_STEP:
+        return FrequencyStepTable::FormatFrequencyStep(value, true);
+    case FORMAT_LEVEL_STEP:
+        return value == 0 ? std::string("Off") : Printf("%.1f dB", LevelStepToDb(value));
+    case FORMAT_HUNDREDTH_MS:
+        return Printf("%.2f ms", v * 0.01);
+    case FORMAT_BALANCE_TWENTIETH_DB:
+        if (value == 0)
+            return "Center";
+        return Printf(value < 0 ? "%0.2f dB L" : "%0.2f dB R", std::fabs(v) * 0.05);
+    case FORMAT_DEGREES: {
+        char text[32];
+        std::snprintf(text, sizeof text, "%d\xC2\xB0", static_cast<int>(value));
+        return text;
+    }
+    case FORMAT_HALF_LOUDNESS_AT_2:
+        return Printf(read(0) == 2 ? "%.1f LKFS" : "%.1f LUFS", v * 0.5);
     case FORMAT_DELAY_IN_UNIT:
         return FormatDelay(v, read(0));
     case FORMAT_TOTAL_DELAY: {
@@ -259,6 +276,16 @@ std::string ParamFormat::FormatValue(const Param& param, int32_t value)
     else
         std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
     return text;
+}
+
+double ParamFormat::LevelStepToDb(int32_t step)
+{
+    constexpr int32_t FIRST_HALF_DB_STEP = 85;
+    if (step == 0)
+        return -120.0;
+    if (step < FIRST_HALF_DB_STEP)
+        return static_cast<double>(step) - 120.0;
+    return (static_cast<double>(step) - 84.0) * 0.5 - 36.0;
 }
 
 double ParamFormat::GainParamToDb(int32_t step)

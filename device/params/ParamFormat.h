@@ -56,6 +56,12 @@ enum ParamFormatId : uint8_t {
     FORMAT_AVERAGING_RATE,      // up to 20: v / 10; above: (v - 20) * 0.5 + 2; "%.1f dB/s"
     FORMAT_CORRECTION_PERCENT,  // v * 5 + 10, "%d %%": 0 is 10 %
     FORMAT_BELOW_TARGET,        // -v * 0.5, "T - %.1f dB": a distance below the target level
+    FORMAT_FREQUENCY_STEP,      // FrequencyStepTable::FormatFrequencyStep with its unit: step 0 is 20.0 Hz
+    FORMAT_LEVEL_STEP,          // 0: "Off"; else LevelStepToDb, "%.1f dB"
+    FORMAT_HUNDREDTH_MS,        // v * 0.01, "%.2f ms"
+    FORMAT_BALANCE_TWENTIETH_DB,    // 0: "Center"; the louder side's 0.05 dB steps, "%0.2f dB L" below
+                                    // 0 and "%0.2f dB R" above
+    FORMAT_DEGREES,             // "%d" and the degree sign
     // The formats below read other parameters' current values, the row's Reads in order.
     FORMAT_DELAY_IN_UNIT,       // v ms in the unit of reads[0]: 0 "%.0f ms"; 1..5 frames of 24, 25,
                                 // 30, 50, 60 per second, v / 1000 * rate, "%.1f Frms"; other: ms
@@ -65,6 +71,7 @@ enum ParamFormatId : uint8_t {
     FORMAT_TENTH_LOUDNESS,      // v / 10, as FORMAT_HALF_LOUDNESS
     FORMAT_HALF_LOUDNESS_ABOVE_0,   // v * 0.5, "%.1f LKFS" when reads[0] is above 0, else "%.1f LUFS"
     FORMAT_TENTH_LOUDNESS_ABOVE_0,  // v / 10, as FORMAT_HALF_LOUDNESS_ABOVE_0
+    FORMAT_HALF_LOUDNESS_AT_2,  // v * 0.5, "%.1f LKFS" when reads[0] is 2, else "%.1f LUFS"
     FORMAT_PITCH,               // a pitch value in the unit of reads[0]: 0 "%d cent", 1 "%.2f semi",
                                 // 2 the ratio as "%.1f %%" ("+" above 0); other: FormatValue
     FORMAT_FRAME_DELAY,         // v ms in the unit of reads[0]: 0 "%d ms"; 1..4 frames of 24, 25, 30,
@@ -88,6 +95,9 @@ public:
     static std::string FormatGainDb(int32_t step);
     // Level steps: -720 is off; below -600 half a dB per step; else a tenth of a dB per step.
     static std::string FormatLevelDb(int32_t step);
+    // Monitor level steps: 0 is off (-120 dB); 1..84 whole dB from -119 dB; from 85 half dB steps
+    // from -35.5 dB (180 is +12 dB). A step below 0 continues the whole-dB steps.
+    static double LevelStepToDb(int32_t step);
     // Frequency steps, 80 to a decade: step 0 is 20 Hz (FormatFreq) or 10 Hz (FormatFreqLow);
     // FormatFreq shows a negative step as the number.
     static std::string FormatFreq(int32_t step);

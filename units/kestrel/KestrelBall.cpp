@@ -162,8 +162,14 @@ ParamGroupBase* KestrelBall::GetParamGroup(uint8_t type, uint8_t group)
     case Task::PRESET_GAUGE_2:
         if (group == AvocetParamGroupEngGeneral::GROUP)
             return m_meterGroups[static_cast<size_t>(type - Task::PRESET_GAUGE_1)].get();
+        if (group == KestrelParamGroupGauge::GROUP)
+            return &m_gauges[static_cast<size_t>(type - Task::PRESET_GAUGE_1)];
         return nullptr;
-    // The input, output, calibration and dose groups (any group number) come with their pages.
+    // The input, output, calibration and dose groups answer for any group number.
+    case Task::PRESET_IN: return &m_in;
+    case Task::PRESET_OUT: return &m_out;
+    case Task::PRESET_CAL: return &m_cal;
+    case Task::PRESET_DOSE: return &m_dose;
     default: return nullptr;
     }
 }

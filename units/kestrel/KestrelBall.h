@@ -2,7 +2,12 @@
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/avocet/AvocetUnitBall.h"
 #include "ui/widgets/FlipPageBall.h"
+#include "units/kestrel/DeviceParamGroupCal.h"
+#include "units/kestrel/DeviceParamGroupDose.h"
+#include "units/kestrel/DeviceParamGroupIn.h"
+#include "units/kestrel/DeviceParamGroupOut.h"
 #include "units/kestrel/KestrelEnginePage.h"
+#include "units/kestrel/KestrelParamGroupGauge.h"
 #include "units/kestrel/KestrelParamGroupRouter.h"
 #include "units/kestrel/KestrelParamGroupSysGlobal.h"
 
@@ -123,6 +128,13 @@ private:
     KestrelParamGroupSysGlobal m_system;
     KestrelParamGroupRouter m_router;
     std::array<std::unique_ptr<AvocetParamGroupEngGeneral>, METER_ENGINES> m_meterGroups;
+    DeviceParamGroupIn m_in;
+    DeviceParamGroupOut m_out;
+    DeviceParamGroupCal m_cal;
+    DeviceParamGroupDose m_dose;
+    // M1 (engine 2, table flag 0) and M2 (engine 3, flag 1).
+    std::array<KestrelParamGroupGauge, METER_ENGINES> m_gauges{
+        KestrelParamGroupGauge(METER_ENGINE_FIRST, 0), KestrelParamGroupGauge(METER_ENGINE_FIRST + 1, 1)};
     std::array<KestrelEnginePage, METER_ENGINES> m_meterPages;
     FlipPageBall m_library;
     FlipPageBall m_systemPage;

@@ -132,6 +132,16 @@ TEST_F(KestrelBallTest, ParamGroupsByTypeAndGroup)
     EXPECT_EQ(meter1->GetParamMin(ball.get(), 366 + 26), -1);
     EXPECT_NE(meter2->GetParam(432 + 31), nullptr);
     EXPECT_EQ(meter2->GetParam(366), nullptr);
+    // The input, output, calibration and dose groups, and each meter's settings in group 6.
+    const struct { uint8_t type; int32_t id; } rows[] = { {3, 585}, {4, 695}, {7, 1673}, {8, 1721}, {5, 400}, {6, 466} };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.type));
+        ParamGroupBase* group = ball->GetParamGroup(r.type, r.type >= 5 && r.type <= 6 ? 6 : 0);
+        ASSERT_NE(group, nullptr);
+        EXPECT_NE(group->GetParam(r.id), nullptr);
+    }
+    EXPECT_NE(ball->GetParamGroup(5, 6), ball->GetParamGroup(6, 6));
+    EXPECT_EQ(ball->GetParamGroup(6, 6)->GetParam(400), nullptr);
 }
 
 TEST_F(KestrelBallTest, TabsAndStartPage)
