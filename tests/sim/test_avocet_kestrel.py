@@ -9,6 +9,7 @@ import unittest
 
 import kestrel_map as km
 import kestrel_meters as meters
+import kestrel_setup as ks
 import unit_mirror as um
 from netsim import heron, kestrel, wire
 from test_avocet_unit import UnitSim, ask, assert_dropped, assert_refused, signed_on
@@ -427,6 +428,174 @@ class KestrelUnit(unittest.TestCase):
                 with self.subTest(line):
                     with self.assertRaisesRegex(AssertionError, "ERR"):
                         self.sim.control(line)
+
+
+def control_address(pid):
+    return 0x1000 + 4 * pid if pid < 10000 else status_address(pid)
+
+
+class StatusAndBoard(unittest.TestCase):
+    """The unit's status words, I/O states and MADI card set from the control channel, its board
+    swapped, and the program's I/O writes logged by name (an AES unit at start)."""
+
+    def setUp(self):
+        self.sim = UnitSim("--family", "kestrel", "--board", "aes", "--keepalive-ms", "0", address="127.0.0.114",
+                           inprocess=True)
+        self.s = signed_on(self.sim)
+
+    def tearDown(self):
+        self.s.close()
+        self.sim.close()
+
+    def read(self, pid, n=1):
+        return signed(ask(self.s, [2, 4, control_address(pid), n])[3:])
+
+    def pushed(self):
+        return recv_words(self.s)[1]
+
+    def test_status_words_set_by_name_or_number_are_pushed_one_by_one(self):
+        self.assertEqual([self.read(p)[0] for p in (10025, 10026, 10027, 10028, 10087, 191, 10053)],
+                         [1, 1, 1, 1, 2, 0, 415])
+        self.assertEqual(self.read(10090, 10), [2] * 10)
+        self.assertEqual(self.read(10105, 3), [1, 64, 64])
+        # (command arguments, the (id, value) pairs pushed in order)
+        cases = [
+            ("running=warning net=error", [(10025, 2), (10026, 3)]),
+            ("remote=unsupported sync=noclock", [(10027, 2), (10028, 3)]),
+            ("lock=freewheel bypass=on", [(10087, 3), (191, 1)]),
+            ("lock=1 bypass=off running=ok", [(10087, 1), (191, 0), (10025, 1)]),
+            ("temperature=-55 temperature=235", [(10053, -55), (10053, 235)]),
+            ("aes1=1 aes8=3 tos=0 madi=1", [(10090, 1), (10097, 3), (10098, 0), (10099, 1)]),
+            ("format=125 group4=1 io9=12", [(10090, 125), (10094, 1), (10099, 12)]),
+            ("channels=32 available=0x40", [(10106, 32), (10107, 64)]),
+        ]
+        for args, pairs in cases:
+            with self.subTest(args):
+                answer = self.sim.control("kestrel-status " + args)
+                self.assertEqual(answer, "OK " + " ".join("%d=%d" % p for p in pairs))
+                self.assertEqual([self.pushed() for _ in pairs],
+                                 [[2, 4, control_address(pid), v & 0xFFFFFFFF] for pid, v in pairs])
+                self.assertEqual([self.read(pid)[0] for pid, _ in pairs[-1:]], [pairs[-1][1]])
+        for bad in ("kestrel-status", "kestrel-status running", "kestrel-status volume=1",
+                    "kestrel-status lock=maybe", "plover-status power=3"):
+            with self.subTest(bad):
+                with self.assertRaisesRegex(AssertionError, "ERR"):
+                    self.sim.control(bad)
+
+    def test_madi_card_and_domain_switches(self):
+        # (command, its answer, the (id, value) pairs pushed in order)
+        cases = [
+            ("kestrel-madi off", "OK 10105=0 10106=0 10107=0", [(10105, 0), (10106, 0), (10107, 0)]),
+            ("kestrel-madi on 32", "OK 10105=1 10106=32 10107=64", [(10105, 1), (10106, 32), (10107, 64)]),
+            ("kestrel-madi on 64 0", "OK 10105=1 10106=64 10107=0", [(10105, 1), (10106, 64), (10107, 0)]),
+            ("kestrel-rate 96", "OK", [(192, 1), (194, 4), (10085, 4), (10086, 96000)]),
+            ("kestrel-rate 48", "OK", [(192, 0), (194, 3), (10085, 3), (10086, 48000)]),
+        ]
+        for line, answer, pairs in cases:
+            with self.subTest(line):
+                self.assertEqual(self.sim.control(line), answer)
+                self.assertEqual([self.pushed() for _ in pairs], [[2, 4, control_address(p), v] for p, v in pairs])
+        for bad in ("kestrel-madi", "kestrel-madi on 65", "kestrel-madi maybe", "kestrel-madi on 1 2 3"):
+            with self.subTest(bad):
+                with self.assertRaisesRegex(AssertionError, "ERR"):
+                    self.sim.control(bad)
+
+    def test_io_writes_are_logged_by_name_and_the_domain_write_moves_the_clock(self):
+        self.s.sendall(wire.hvmsg_frame(6, [1, 4, control_address(192), 1]))         # "44.1-96"
+        self.assertEqual([self.pushed() for _ in range(3)],
+                         [[2, 4, control_address(p), v] for p, v in ((194, 4), (10085, 4), (10086, 96000))])
+        self.sim.wait_log("EV", "hvmsg", "io domain = 1")
+        self.s.sendall(wire.hvmsg_frame(6, [1, 4, control_address(331), 5]))         # a MADI cell press
+        self.s.sendall(wire.hvmsg_frame(6, [1, 5, control_address(336), 40, 41]))
+        self.s.sendall(wire.hvmsg_frame(6, [1, 5, control_address(193), 0, 4]))
+        self.assertEqual(self.read(331), [5])
+        for line in ("madi router-channel = 5", "madi route 5 = 40", "madi route 6 = 41", "io clock-master = 0",
+                     "io internal-rate = 4"):
+            self.sim.wait_log("EV", "hvmsg", line)
+        self.s.sendall(wire.hvmsg_frame(6, [1, 4, control_address(192), 0]))         # "44.1-48": 194 back to 48 kHz
+        self.assertEqual([self.pushed() for _ in range(3)],
+                         [[2, 4, control_address(p), v] for p, v in ((194, 3), (10085, 3), (10086, 48000))])
+
+    def test_a_board_swap_brings_the_boards_words(self):
+        self.sim.control("kestrel-rate 96")
+        for board, words in (("sdi", {10012: 0, 192: 1, 10086: 4, 10090: 66, 10105: 0, 10107: 0, 196: 0}),
+                             ("aes", {10012: 1, 192: 1, 194: 4, 10086: 96000, 10090: 2, 10105: 1, 10107: 64,
+                                      196: 1})):
+            with self.subTest(board):
+                self.assertEqual(self.sim.control("kestrel-board " + board), "OK dropped=1")
+                assert_dropped(self, self.s)
+                self.s.close()
+                self.s = signed_on(self.sim)
+                self.assertEqual({p: self.read(p)[0] for p in words}, words)
+                values = {p: self.read(p)[0] for p in range(10083, 10119)}
+                for first, last, lo, hi in kestrel.rows(words[10012], 96, values):
+                    for pid in range(max(first, 10083), min(last, 10118) + 1):
+                        self.assertTrue(lo <= values[pid] <= hi, (pid, values[pid]))
+        self.s.sendall(wire.hvmsg_frame(6, [1, 4, control_address(192), 0]))
+        self.sim.wait_log("EV", "hvmsg", "io domain = 0")
+        self.sim.control("kestrel-board sdi")
+        assert_dropped(self, self.s)
+        self.s.close()
+        self.s = signed_on(self.sim)
+        self.s.sendall(wire.hvmsg_frame(6, [1, 4, control_address(192), 1]))        # SDI: Bypass Option, no clock
+        self.sim.wait_log("EV", "hvmsg", "io bypass-option = 1")
+        self.assertEqual(self.read(10086), [3])
+
+
+class OutputMeters(unittest.TestCase):
+    """The output status words (meter module 4, status 11117 + index) in the meter stream: sound
+    level, measurement time, dose, exposure moving each burst; any held from the control channel."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.sim = UnitSim("--family", "kestrel", "--keepalive-ms", "0", "--meter-ms", "40", "--meter-port", "0",
+                          address="127.0.0.115", inprocess=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sim.close()
+
+    def bursts(self, u, n):
+        """The module-4 messages of the next n bursts, as meter-store values {index: value}."""
+        first = status_address(11117)
+        out = []
+        while len(out) < n:
+            got = collect_until(u, lambda d: wire.bytes_to_words(d[4:])[2] == first)
+            words = signed(wire.bytes_to_words(got[-1][0][4:]))
+            store = meters.KestrelMeterStore()
+            self.assertIsInstance(store.block(11117, words[3:], 200), list)
+            out.append({i: store.value(4, i) for i in range(2, 9)})
+        return out
+
+    def test_dose_words_move_and_can_be_held(self):
+        with udp_client() as u:
+            u.sendto(wire.build_meter_logon(wire.meter_logon_value(1, 2)), (self.sim.addr(), self.sim.port("hvmeter")))
+            seen = self.bursts(u, 30)
+            levels = {b[3] for b in seen}
+            self.assertGreater(len(levels), 3)
+            self.assertTrue(all(700 <= b[3] <= 860 and 780 <= b[6] <= 860 for b in seen), seen)
+            self.assertEqual([b[7] for b in seen], [0] * 30)
+            times = [b[4] for b in seen]
+            self.assertEqual(times, sorted(times))
+            self.assertTrue(all(b[5] == b[4] // 4 for b in seen), seen)
+            # Held by name or index, kept while the others move; free lets them go.
+            self.assertEqual(self.sim.control("kestrel-meter time=3600 flag=1 5=1015 exposure=902"),
+                             "OK 4=3600 5=1015 6=902 7=1")
+            held = self.bursts(u, 5)
+            self.assertEqual([(b[4], b[5], b[6], b[7]) for b in held], [(3600, 1015, 902, 1)] * 5)
+            self.assertGreater(len({b[3] for b in held}), 1)
+            self.assertEqual(self.sim.control("kestrel-meter stop"), "OK")
+            still = self.bursts(u, 3)
+            self.assertEqual(len({b[3] for b in still[1:]}), 1)
+            self.sim.control("kestrel-meter run")
+            self.sim.control("kestrel-meter free")
+            self.assertEqual([b[7] for b in self.bursts(u, 2)], [0, 0])
+            for bad in ("kestrel-meter", "kestrel-meter volume=1", "kestrel-meter 18=1", "kestrel-meter dose",
+                        "kestrel-meter level=x"):
+                with self.subTest(bad):
+                    with self.assertRaisesRegex(AssertionError, "ERR"):
+                        self.sim.control(bad)
+            drain(u)
 
 
 def drain_pushes(s, n):

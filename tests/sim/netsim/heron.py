@@ -1132,7 +1132,12 @@ HERON_HELP = """
   ibis-name scene|1|2|3 TEXT  the scene or an engine name (eight words) stored and pushed
   kestrel-rate 48|96        the Kestrel's rate: its clock words (192, 10085, 10086; 194 on the AES board) pushed;
                             at 96 a Studio recall answers status 3 and the formats that do not fit
-  kestrel-studio A B C      the speaker-set formats (0..6) every Studio preset holds"""
+  kestrel-studio A B C      the speaker-set formats (0..6) every Studio preset holds
+  kestrel-status KEY=V...   running, net, remote, sync, lock, bypass (191), temperature, I/O states
+                            (aes1..8, tos, madi, format, group1..4, io0..9), channels, available: pushed
+  kestrel-madi off|on [CH [AVAIL]]  the MADI card (10105..10107) stored and pushed
+  kestrel-meter KEY=V...|free|stop|run  output status words (meter module 4: level, time, dose,
+                            exposure, flag, mic, mic-status or 1..17) held / moving again / still"""
 
 
 FAMILY_WORDS = ("heron", "plover", "ibis")

@@ -9,8 +9,11 @@ meters' radar history from word 46.
 
 import socket
 import struct
+import time
 
 import kestrel_map as km
+import kestrel_output
+import kestrel_setup as ks
 
 from .avocet import CMD_RECALL, Bank, Preset
 from .heron import MAX_VALUES, PRESETS_PER_BANK, HeronUnit, fill_levels, history_value, pack_address
@@ -36,6 +39,9 @@ SUB_CHANNELS = {2: (2,), 3: (2, 3), 4: (3,), 5: (3, 4), 6: (3,)}
 # output Reset and Reset Dose, the meters' Reset, each set's Format Reset, the calibration requests.
 TRIGGERS = ((10001, 10002, 687, 694) + tuple(b + 42 for b in GAUGE_BASES) + tuple(b + 1 for b in SET_BASES)
             + (11137, 11141, 11142, 11240, 11241))
+# Output status words (meter module 4) at the start: no microphone level, 78.0 dB(A), no time or
+# dose yet, exposure 82.0 dB(A), no flag, microphone status 0.
+OUTPUT_START = {2: 0, 3: 780, 4: 0, 5: 0, 6: 820, 7: 0, 8: 0}
 # Unit status: running OK, net connected, remote OK, sync all inputs OK.
 UNIT_STATUS = {10025: 1, 10026: 1, 10027: 1, 10028: 1, 10053: 415}
 
@@ -150,14 +156,14 @@ def kestrel_values(control_version=54, status_version=24, sw_version=0x010200, s
     values[km.IP_ADDRESS_ID] = struct.unpack(">i", socket.inet_aton(address))[0]
     values[1734] = pack_address("255.255.255.0")
     values.update(UNIT_STATUS)
-    if board:
-        values.update({193: 1, 194: 3, 196: 1, 10105: 1, 10106: 64, 10107: 64})
-    values.update({10084: 1, 10087: 2})
+    values.update(ks.BOARD_WORDS.get(board, ks.BOARD_WORDS[ks.BOARD_SDI]))
     values.update(rate_words(board, rate))
     status = km.STATUS_LAYOUTS[km.HELM_STATUS]
     fill_levels(values, status[3].first, 164, -200, 2)
     fill_levels(values, status[6].first, 8, -150, 10)
     fill_levels(values, status[7].first, 17, -160, 5)
+    for index, v in OUTPUT_START.items():
+        values[status[7].first + index] = v
     for i in range(1, 12):
         values[status[9].first + i] = 10 * i                  # dose values
     for inst, m in enumerate((4, 5)):
@@ -200,7 +206,7 @@ class KestrelUnit(HeronUnit):
     svn_id, serial_id = 10005, 10003
     board_id = km.BOARD_ID
     sw_version_id = km.SW_VERSION_ID
-    io_status = {}
+    io_status = ks.BOARD_WORDS             # board -> its I/O words (a swap brings them)
     engine_bases = GAUGE_BASES             # the loudness meters M1, M2 (engine group word at + 25)
     engine_words = (66, 66)
     gauge_engines = (1, 2)
@@ -239,7 +245,60 @@ class KestrelUnit(HeronUnit):
             if self.values.get(pid) != v:
                 self.heron_set(pid, [v])
 
+    def swap(self, words):
+        """A board swap brings the new board's I/O words and its clock words at the present rate."""
+        answer = super().swap(words)
+        self.values.update(rate_words(self.values.get(km.BOARD_ID, 0), 96 if self.high_rate() else 48))
+        return answer
+
+    def set_status(self, words):
+        """KEY=V...: status and I/O words (kestrel_setup.STATUS_KEYS) stored and each pushed."""
+        changes = ks.parse_status(words)
+        for pid, v in changes:
+            self.heron_set(pid, [v])
+        return " ".join("%d=%d" % c for c in changes)
+
+    def set_madi(self, args):
+        """off | on [CHANNELS [AVAILABLE]]: the MADI card's words stored and each pushed."""
+        words = ks.madi_words(args)
+        for pid, v in sorted(words.items()):
+            self.heron_set(pid, [v])
+        return " ".join("%d=%d" % kv for kv in sorted(words.items()))
+
+    def output_meters(self):
+        meters = getattr(self, "outputs", None)
+        if meters is None:
+            meters = self.outputs = kestrel_output.OutputMeters(time.monotonic())
+        return meters
+
+    def output_first(self):
+        return self.map.STATUS_LAYOUTS[self.map.HELM_STATUS][7].first
+
+    def move_engines(self):
+        """Once a burst: the output status words (meter module 4) move (kestrel_output.py)."""
+        if self.moved_at == self.meter_counter:
+            return
+        super().move_engines()
+        first = self.output_first()
+        for index, v in self.output_meters().words(time.monotonic()).items():
+            self.values[first + index] = v
+
+    def meter_command(self, args):
+        """KEY=V... | free | stop | run of the output status words; held words are stored at once."""
+        meters = self.output_meters()
+        answer = meters.command(args)
+        first = self.output_first()
+        for index, v in meters.pinned.items():
+            self.values[first + index] = v
+        return answer
+
     def family_command(self, cmd, args):
+        if cmd == "meter":
+            return self.meter_command(args)
+        if cmd == "status":
+            return self.set_status(args)
+        if cmd == "madi":
+            return self.set_madi(args)
         if cmd == "studio":
             # studio A B C: the speaker-set formats every Studio preset holds
             if len(args) != 3 or not all(a.isdigit() and int(a) <= 6 for a in args):
@@ -282,7 +341,14 @@ class KestrelUnit(HeronUnit):
         """The Heron's reset (10001, kept for the next start) and reboot (10002); then every trigger
         among the written words that is not 0 is set back to 0 and the 0 pushed."""
         super().system_written(conn, first, count)
-        for pid in range(first, first + count):
+        ids = range(first, first + count)
+        board = self.values.get(km.BOARD_ID, 0)
+        for line in ks.written_lines(board, self.values, ids):
+            self.ev(conn.name, line)
+        if board == ks.BOARD_AES and ks.DOMAIN in ids:
+            # The unit takes the written domain: its clock words follow, each pushed.
+            self.set_rate(96 if self.high_rate() else 48)
+        for pid in ids:
             if pid in TRIGGERS and self.values.get(pid, 0):
                 if pid == self.reset_id:
                     self.defaults_next = True
