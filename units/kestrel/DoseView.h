@@ -41,8 +41,9 @@ public:
     const StaticBall& TimeFlag() const { return m_flag; }
     const StaticBall& Arc() const { return m_arc; }
     const ImageBuffer& ArcImage() const { return m_arcImage; }
-    const ButtonBall& SetButton(int n) const { return m_setButtons[static_cast<size_t>(n)]; }
+    ButtonBall& SetButton(int n) { return m_setButtons[static_cast<size_t>(n)]; }
     int32_t GaugeAngle() const { return m_angle; }
+    ButtonBall& PageButton() { return m_pageButton; }
     UiColor GaugeColor() const { return m_color; }
 
 private:

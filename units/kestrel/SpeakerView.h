@@ -44,13 +44,14 @@ public:
     const ParamPixButtonBall& Headphone(int n) const { return m_headphones[static_cast<size_t>(n)]; }
     const StaticBall& Room(int n) const { return m_rooms[static_cast<size_t>(n)]; }
     const StaticBall& Listener() const { return m_listener; }
-    const SweetSpotView& SweetSpots() const { return m_spots; }
+    SweetSpotView& SweetSpots() { return m_spots; }
     const StaticBall& SplCaption() const { return m_splCaption; }
     const StaticBall& SplValue() const { return m_splValue; }
     const StaticBall& DoseCaption() const { return m_doseCaption; }
     const StaticBall& DoseValue() const { return m_doseValue; }
     const StaticBall& NotCal() const { return m_notCal; }
     int32_t CalState() const { return m_calState; }
+    ButtonBall& PageButton() { return m_pageButton; }
 
 private:
     int32_t Value(uint8_t type, int32_t id);
