@@ -9,6 +9,7 @@ groups and helpers against:
 Lines (tab-separated), in the form of tools/kestrel_param_expect.py:
     G  in|dose|out|cal|gauge N|channels|time   what the lines after it check (gauge N: engine N)
     Q  CONTEXT ID NAME SHORT        a row's name and short name in a context
+    K  ID D                         the row's discrete flag
     N  ID                           an id the group does not hold
     R  CONTEXT ID MIN MAX           the range in a context
     W  ID WARNS                     1 when asking the range writes the group's warning line
@@ -202,6 +203,7 @@ def in_lines(markdown, freq):
     out = ["G\tin"]
     for pid in sorted(by_id):
         out.append("Q\t-\t%d\t%s\t%s" % (pid, by_id[pid]["name"], shorts.get(pid, by_id[pid]["name"])))
+        out.append("K\t%d\t%s" % (pid, by_id[pid]["d"]))
     # Ranges.
     require(text, "`GetParamMin` and `GetParamMax` also answer for ids 618-621 and 624-629, which have no row (min 0; "
                   "max 1 for 618-623, 0 for 624-629). Every other id answers 0 for both.")
@@ -338,7 +340,7 @@ def in_lines(markdown, freq):
     # The dose group.
     require(text, '`ParamDef` row of `DeviceParamGroupDose`: id 1721 "Enable", discrete, value names "Disabled", '
                   '"Enabled"; min 0, max 1 (every other id: max 0).')
-    out += ["G\tdose", "Q\t-\t1721\tEnable\tEnable", "R\t-\t1721\t0\t1", "T\t-\t1721\t0\tDisabled",
+    out += ["G\tdose", "Q\t-\t1721\tEnable\tEnable", "K\t1721\t1", "R\t-\t1721\t0\t1", "T\t-\t1721\t0\tDisabled",
             "T\t-\t1721\t1\tEnabled", "T\t-\t1721\t2\t2", "D\t1721\t0\t-"]
     for pid in (1720, 1722, 1665, 0):
         out += ["N\t%d" % pid, "R\t-\t%d\t0\t0" % pid]
@@ -484,7 +486,7 @@ def out_lines(markdown, freq):
             t = labels_text(vn)
         else:
             fail("unit-wide %r" % cell)
-        add(pid, quoted(c[1])[0], low, high, t)
+        add(pid, quoted(c[1])[0], low, high, t, d=c[2])
 
     # The header, by position.
     require(text, "| b+3 | \"Channel Select\" | 1 | 0..channels of the set's format - 1 | `GetChannelLongName` of kind 1, "
@@ -504,10 +506,10 @@ def out_lines(markdown, freq):
         name = quoted(c[1])[0]
         cell = c[4]
         if first == 0:
-            head[0] = (name, 1, 6, "format")
+            head[0] = (name, 1, 6, "format", c[2])
             continue
         if first == 3:
-            head[3] = (name, 0, 7, "select")
+            head[3] = (name, 0, 7, "select", c[2])
             continue
         low, high = (num(x) for x in c[3].split(".."))
         if cell == "frequency step":
@@ -526,7 +528,7 @@ def out_lines(markdown, freq):
             if name == "Lo Order":
                 orders = vn
         for p in range(first, last + 1):
-            head[p] = (name, low, high, kind)
+            head[p] = (name, low, high, kind, c[2])
     if sorted(head) != list(range(30)):
         fail("header positions")
     require(text, "the level text of the bass-management levels is \"Off\" at 0, (v - 120) \u00d7 0.5 - 60 dB for 1 to "
@@ -543,7 +545,7 @@ def out_lines(markdown, freq):
             nm = names[i] if len(names) == len(ps) else name
             if re.fullmatch(r'"Band 1 \w+\.?" to "Band 5 \w+\.?"', c[1]):
                 nm = names[0].replace("Band 1", "Band %d" % (i + 1))
-            chpos[p] = (nm, lim, cell)
+            chpos[p] = (nm, lim, cell, c[2])
     if sorted(chpos) != list(range(34)):
         fail("channel positions %r" % sorted(chpos))
     require(text, '| 3, 6, 9, 12 | "Phase" (sweet spots 1 to 4) | 0 | 0..1; 0..360 when `IsSubChannel` holds for the '
@@ -561,14 +563,14 @@ def out_lines(markdown, freq):
     for s in sets:
         b = 695 + 302 * s
         for p in range(30):
-            name, low, high, kind = head[p]
+            name, low, high, kind, d = head[p]
             pid = b + p
             if kind == "format":
                 high = last_format[s][0]
-            add(pid, name, low, high, kind, pos=p, set=s)
+            add(pid, name, low, high, kind, pos=p, set=s, d=d)
         for ch in range(8):
             for q in range(34):
-                name, lim, cell = chpos[q]
+                name, lim, cell, d = chpos[q]
                 pid = b + 30 + 34 * ch + q
                 m = re.fullmatch(r"(\S+)\.\.(\S+)", lim)
                 if m:
@@ -580,7 +582,7 @@ def out_lines(markdown, freq):
                     low, high = 0, 360 if 2 <= ch <= 4 else 1
                 else:
                     fail("channel limits %r" % lim)
-                add(pid, name, low, high, (q, cell), pos=30 + 34 * ch + q, set=s, ch=ch)
+                add(pid, name, low, high, (q, cell), pos=30 + 34 * ch + q, set=s, ch=ch, d=d)
     # The sweet spots.
     require(text, 'Sweet-spot rows: spot k = 0..3 has five ids from 1601 + 5k: three flags named by the spot\'s number '
                   '("1" to "4"), one for each speaker set (1601 + 5k + s for set s = 0..2; 0..1, non-zero when the spot '
@@ -620,6 +622,8 @@ def out_lines(markdown, freq):
         for f in formats:
             n = label_name(r, f)
             out.append("Q\t%s\t%d\t%s\t%s" % (format_ctx(s or 0, f) if s is not None else "-", pid, n, n))
+        if "d" in r:
+            out.append("K\t%d\t%s" % (pid, r["d"]))
     for pid in (653, 686, 1621, 1630, 1665):
         out += ["N\t%d" % pid, "R\t-\t%d\t0\t0" % pid]
 
@@ -720,6 +724,7 @@ def out_lines(markdown, freq):
         vn = value_names(c[4])
         for pid in ids:
             out.append("Q\t-\t%d\t%s\t%s" % (pid, name, name))
+            out.append("K\t%d\t%s" % (pid, c[2]))
             out.append("R\t-\t%d\t%d\t%d" % (pid, low, high))
             for v in range(low - 1, high + 2) if high - low < 10 else (low, 83, high):
                 if c[4] == '"%d dB(C)"':
@@ -771,7 +776,7 @@ def gauge_lines(markdown):
             names = parsed[-1]["names"]
         else:
             names = value_names(cell)
-        parsed.append(dict(r=r, name=name, short=short, min=low, max=high, names=names, cell=cell))
+        parsed.append(dict(r=r, name=name, short=short, min=low, max=high, names=names, cell=cell, d=c[3]))
     if len(parsed) != 19:
         fail("%d gauge rows" % len(parsed))
     for engine, base in ((2, 366), (3, 432)):
@@ -785,6 +790,7 @@ def gauge_lines(markdown):
             if base == 366 and pid == 414:
                 name = short = "Outer Ring Range"
             out.append("Q\t-\t%d\t%s\t%s" % (pid, name, short))
+            out.append("K\t%d\t%s" % (pid, p["d"]))
             out.append("R\t-\t%d\t%d\t%d" % (pid, p["min"], p["max"]))
             out.append("W\t%d\t0" % pid)
             out.append("D\t%d\t0\t%s" % (pid, base + 35 if p["r"] == 34 else "-"))

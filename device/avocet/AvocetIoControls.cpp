@@ -2,6 +2,9 @@
 
 #include "device/avocet/AvocetStatusLamps.h"
 
+#include <algorithm>
+#include <cstdio>
+
 AvocetIoControls::Look AvocetIoControls::Evaluate(const Words& w)
 {
     Look look;
@@ -31,4 +34,14 @@ UiColor AvocetIoControls::InputLamp(int32_t board, int32_t lock, int32_t bypass,
         return clockMaster == 1 ? AvocetStatusLamps::AMBER : AvocetStatusLamps::GREEN;
     }
     return lock == 1 ? AvocetStatusLamps::RED : AvocetStatusLamps::GREEN;
+}
+
+std::string AvocetIoControls::MadiRangeText(int32_t present, int32_t available)
+{
+    const int32_t n = std::min(present, available);
+    if (n <= 0)
+        return "N/A";
+    char text[16];
+    std::snprintf(text, sizeof text, "1-%i", static_cast<int>(n));
+    return text;
 }

@@ -3,6 +3,7 @@
 #include "ui/UiColor.h"
 
 #include <cstdint>
+#include <string>
 
 // The rules of a unit's I/O board page: which advanced and bypass controls show, and the input
 // lamp's colour. The board page applies them; only the operator's own actions write the bypass.
@@ -35,4 +36,7 @@ public:
     // while the link blocks all traffic.
     static UiColor InputLamp(int32_t board, int32_t lock, int32_t bypass, int32_t clockMaster, bool blocked,
                              UiColor idle);
+    // The MADI input's channel text: "1-n" of the smaller of the channels present and available,
+    // "N/A" for none.
+    static std::string MadiRangeText(int32_t present, int32_t available);
 };

@@ -59,24 +59,21 @@ NAMES = {
 }
 
 
-def parse_status(words):
-    """KEY=V... -> [(program id, value)] in the order given; ValueError for anything else."""
-    changes = []
-    for w in words:
-        key, sep, value = w.partition("=")
-        if not sep or key not in STATUS_KEYS:
-            raise ValueError("expected KEY=V with KEY %s" % ", ".join(sorted(STATUS_KEYS)))
-        pid, names = STATUS_KEYS[key]
-        if value in names:
-            changes.append((pid, names.index(value)))
-        else:
-            try:
-                changes.append((pid, int(value, 0)))
-            except ValueError:
-                raise ValueError("%s: a number or %s" % (key, ", ".join(names) or "a number")) from None
-    if not changes:
-        raise ValueError("nothing to set")
-    return changes
+# The routes: source channel k (0..55) at 247 + k holds the input number feeding it, speaker-set
+# channel k (0..25) at 305 + k the output number it goes to; each box reserves a stretch of numbers.
+SOURCE_ROUTE_FIRST, SET_ROUTE_FIRST = 247, 305
+SOURCE_BOXES = (("Src1", 0, 16), ("Src2", 16, 16), ("Src3", 32, 16), ("M2", 48, 8))
+SET_BOXES = (("Set1", 0, 8), ("Set2", 8, 8), ("Set3", 16, 8), ("Ph", 24, 2))
+ROUTE_IDS = range(SOURCE_ROUTE_FIRST, SET_ROUTE_FIRST + 26)
+
+
+def route_name(pid):
+    """"Src2 3" or "Ph 1" of a routing word (channel from 1), or None for a word of no route."""
+    for first, boxes in ((SOURCE_ROUTE_FIRST, SOURCE_BOXES), (SET_ROUTE_FIRST, SET_BOXES)):
+        for name, start, count in boxes:
+            if first + start <= pid < first + start + count:
+                return "%s %d" % (name, pid - first - start + 1)
+    return None
 
 
 def madi_words(args):
@@ -94,11 +91,15 @@ def madi_words(args):
 
 def written_lines(board, values, ids):
     """The unit's log lines of a write over the program ids `ids` (a range), after it was stored:
-    one per named I/O word, the MADI routing channel and each MADI input in order."""
+    one per named I/O word, route, the MADI routing channel and each MADI input in order; a route
+    written while the remote lock (10047) is set is marked ` locked`."""
     names = NAMES.get(board, NAMES[BOARD_SDI])
     lines = []
     for pid in ids:
-        if pid in names:
+        route = route_name(pid) if pid in ROUTE_IDS else None
+        if route is not None:
+            lines.append("route %s = %d%s" % (route, values.get(pid, 0), " locked" if values.get(10047, 0) else ""))
+        elif pid in names:
             lines.append("%s = %d" % (names[pid], values.get(pid, 0)))
         elif pid == MADI_ROUTER_CHANNEL:
             lines.append("madi router-channel = %d" % values.get(pid, 0))

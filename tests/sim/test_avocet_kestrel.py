@@ -2,18 +2,25 @@
 tests hold the Kestrel link against: the tables (kestrel_map.py) and the meter store
 (kestrel_meters.py)."""
 
+import ftplib
+import io
 import os
 import struct
 import subprocess
+import tempfile
+import time
 import unittest
 
+import kestrel_cal as kc
 import kestrel_map as km
 import kestrel_meters as meters
-import kestrel_setup as ks
+import unit_gauge
 import unit_mirror as um
-from netsim import heron, kestrel, wire
+import unit_update as uu
+from netsim import avocet, heron, kestrel, wire
+from test_avocet_heron_update import archive, wait_connect, wait_rebooted
 from test_avocet_unit import UnitSim, ask, assert_dropped, assert_refused, signed_on
-from test_net_device import PYTHON, WAIT, collect, collect_until, drain, recv_words, udp_client
+from test_net_device import PYTHON, WAIT, collect, collect_until, connect, drain, recv_words, udp_client
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -347,7 +354,7 @@ class KestrelUnit(unittest.TestCase):
 
     def test_triggers_are_set_back_and_pushed(self):
         with signed_on(self.sim) as s:
-            for pid in (687, 694, 408, 474, 696, 1300, 11137, 11141, 11142, 11240):
+            for pid in (687, 694, 408, 474, 696, 1300):
                 with self.subTest(id=pid):
                     address = 0x1000 + 4 * pid if pid < 10000 else status_address(pid)
                     s.sendall(wire.hvmsg_frame(6, [1, 4, address, 1]))
@@ -355,6 +362,7 @@ class KestrelUnit(unittest.TestCase):
                     self.assertEqual(self.sim.control("kestrel-get %d" % pid), "OK 0")
             s.sendall(wire.hvmsg_frame(6, [1, 4, 0x1000 + 4 * 689, 2]))        # an ordinary setting: kept, no push
             self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 689, 1])[3], 2)
+            self.sim.wait_log("EV", "hvmsg", "write 689+1 = 2")
             self.sim.control("kestrel-put 689 0")
             self.assertEqual(self.sim.control("kestrel-set 10047 1"), "OK 0x%x" % status_address(10047))
             self.assertEqual(recv_words(s)[1], [2, 4, status_address(10047), 1])
@@ -400,13 +408,32 @@ class KestrelUnit(unittest.TestCase):
             self.assertEqual(meters.KestrelMeterStore().block(10119, signed(cut[3:]), 200), "short 10119..10128")
             drain(u)
 
+    def test_a_block_write_is_one_event_with_its_values(self):
+        # A paste of a channel's 20 EQ words into speaker set 2, channel 3 (997 + 30 + 34 * 3 + 14).
+        first = 997 + 30 + 34 * 3 + 14
+        values = [(-1) ** k * (k * 7 % 121) for k in range(20)]
+        with signed_on(self.sim) as s:
+            s.sendall(wire.hvmsg_frame(6, [1, 23, 0x1000 + 4 * first] + [v & 0xFFFFFFFF for v in values]))
+            self.assertEqual(signed(ask(s, [2, 4, 0x1000 + 4 * first, 20])[3:]), values)
+            self.sim.wait_log("EV", "hvmsg", "write %d+20 = %s" % (first, " ".join(map(str, values))))
+            writes = [r for r in self.sim.log_lines("EV", "hvmsg") if r[4:6] == ["write", "%d+20" % first]]
+            self.assertEqual(len(writes), 1, writes)
+            # In the older tables the same program ids lie elsewhere; the event names the program's ids.
+            self.sim.control("kestrel-put 0 51")
+            s.sendall(wire.hvmsg_frame(6, [1, 5, 0x1000 + 4 * 58, 3, -4 & 0xFFFFFFFF]))
+            self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 58, 2])[3], 3)
+            self.sim.wait_log("EV", "hvmsg", "write 95+2 = 3 -4")
+
     def test_radar_history_and_faults(self):
         with signed_on(self.sim) as s:
             for address, n in km.radar_reads(1, 350, 20):
                 reply = signed(ask(s, [2, 4, address, n])[3:])
                 self.assertEqual(len(reply), n)
+            # Entry e (word 46 + e) holds radar position e + 1; entry 359 position 0.
             self.assertEqual(signed(ask(s, [2, 4, status_address(10691 + 46 + 7), 1])[3:]),
-                             [heron.history_value(1, 7)])
+                             [heron.history_value(1, 8)])
+            self.assertEqual(signed(ask(s, [2, 4, status_address(10691 + 46 + 359), 1])[3:]),
+                             [heron.history_value(1, 0)])
             self.sim.control("kestrel-fault history:2 mute times=1")
             self.sim.control("kestrel-fault control:9 truncate 10")
             self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 498, 155])[1], 13)
@@ -424,7 +451,7 @@ class KestrelUnit(unittest.TestCase):
             assert_dropped(self, s)
         with signed_on(self.sim) as s:
             self.assertEqual(ask(s, [2, 4, 0x20000, 1])[3], 24)
-            for line in ("kestrel-gauge 1 run", "kestrel-rate 44", "kestrel-studio 7 1 1", "ibis-get 0"):
+            for line in ("kestrel-rate 44", "kestrel-studio 7 1 1", "ibis-get 0"):
                 with self.subTest(line):
                     with self.assertRaisesRegex(AssertionError, "ERR"):
                         self.sim.control(line)
@@ -596,6 +623,458 @@ class OutputMeters(unittest.TestCase):
                     with self.assertRaisesRegex(AssertionError, "ERR"):
                         self.sim.control(bad)
             drain(u)
+
+
+class UnitWithFiles(unittest.TestCase):
+    """A Kestrel with a file-transfer folder of its own (`address`, extra options in `options`)."""
+
+    address, options = "127.0.0.116", ()
+
+    def setUp(self):
+        self.root = tempfile.TemporaryDirectory(prefix="kestrel-files-")
+        self.sim = UnitSim("--family", "kestrel", "--keepalive-ms", "0", "--ftp-port", "0", "--ftp-user", "helm",
+                           "--ftp-password", "pw", "--ftp-root", self.root.name, *self.options,
+                           address=self.address, inprocess=True)
+
+    def tearDown(self):
+        self.sim.close()
+        self.root.cleanup()
+
+    def ftp(self, addr=None):
+        f = ftplib.FTP()
+        f.connect(addr or self.address, self.sim.port("ftp"), timeout=WAIT)
+        f.login("helm", "pw")
+        return f
+
+
+class LibraryAndRoutes(UnitWithFiles):
+    """Recalls the unit leaves unanswered on a switch, route writes logged by name, and the
+    Kestrel's bank files over its file transfer."""
+
+    def setUp(self):
+        super().setUp()
+        self.s = signed_on(self.sim)
+
+    def tearDown(self):
+        self.s.close()
+        super().tearDown()
+
+    def test_a_recall_left_unanswered_on_a_switch(self):
+        self.sim.control("kestrel-fault recall:4 mute times=1")
+        self.s.sendall(wire.hvmsg_frame(6, [19, 7, 4, 1, 0, 5, 0]))
+        self.sim.wait_log("EV", "hvmsg", "unanswered recall 4 1 0 5 0")
+        # Nothing came for it: the next request's answer is the first thing on the link.
+        self.assertEqual(ask(self.s, [19, 7, 4, 1, 0, 5, 0]), [19, 8, 4, 1, 0, 5, 0, 0])
+        self.sim.wait_log("EV", "hvmsg", "preset-command 19 4 1 0 5 0")
+        self.sim.control("kestrel-fault recall:0 mute")              # always, until cleared
+        for _ in range(2):
+            self.s.sendall(wire.hvmsg_frame(6, [19, 7, 0, 1, 0, 0, 0]))
+        self.assertEqual(ask(self.s, [19, 7, 1, 1, 0, 0, 0])[-1], 0)
+        self.sim.control("kestrel-fault-clear")
+        self.assertEqual(ask(self.s, [19, 7, 0, 1, 0, 0, 0])[-1], 0)
+
+    def test_route_writes_are_logged_by_name(self):
+        # (first program id, words written, the log lines in order)
+        cases = [
+            (263, [17], ["route Src2 1 = 17"]),
+            (253, [5, 6, 0], ["route Src1 7 = 5", "route Src1 8 = 6", "route Src1 9 = 0"]),
+            (295, [50], ["route M2 1 = 50"]),
+            (312, [3, 4], ["route Set1 8 = 3", "route Set2 1 = 4"]),
+            (324, [26], ["route Set3 4 = 26"]),
+            (329, [25, 26], ["route Ph 1 = 25", "route Ph 2 = 26"]),
+        ]
+        for first, words, lines in cases:
+            with self.subTest(first=first):
+                before = len(self.sim.log_lines("EV", "hvmsg"))
+                self.s.sendall(wire.hvmsg_frame(6, [1, 3 + len(words), control_address(first)] + words))
+                self.sim.wait_log("EV", "hvmsg", "write %d+%d = %s" % (first, len(words), " ".join(map(str, words))))
+                got = [" ".join(r[4:]) for r in self.sim.log_lines("EV", "hvmsg")[before:] if r[4] == "route"]
+                self.assertEqual(got, lines)
+        self.sim.control("kestrel-put 10047 1")
+        self.s.sendall(wire.hvmsg_frame(6, [1, 4, control_address(247), 2]))
+        self.sim.wait_log("EV", "hvmsg", "route Src1 1 = 2 locked")
+        self.sim.control("kestrel-put 10047 0")
+
+    def test_bank_files_of_each_type(self):
+        for ptype, name in ((4, "Usr_Sys_0.xml"), (0, "Usr_Sce_0.xml"), (1, "Usr_Rou_0.xml"), (2, "Usr_Inp_0.xml"),
+                            (3, "Usr_Met_0.xml")):
+            with self.subTest(type=ptype):
+                self.assertEqual(ask(self.s, [27, 6, ptype, 1, 0, avocet.BANK_TO_FILE])[6], 0)
+                got = io.BytesIO()
+                with self.ftp() as f:
+                    f.retrbinary("RETR " + name, got.write)
+                self.assertIn(('name="%s U 1.5"' % kestrel.TYPE_NAMES[ptype]).encode(), got.getvalue())
+                self.assertEqual(ask(self.s, [27, 6, ptype, 1, 0, avocet.DELETE_BANK])[6], 0)
+                self.assertEqual(ask(self.s, [18, 7, ptype, 1, 0, 5, 1])[6], 0)          # preset 5 gone
+                self.assertEqual(ask(self.s, [27, 6, ptype, 1, 0, avocet.FILE_TO_BANK])[6], 0)
+                header = ask(self.s, [18, 7, ptype, 1, 0, 5, 1])
+                self.assertEqual((header[6], wire.words_to_text(header[7:15])),
+                                 (1, "%s U 1.5" % kestrel.TYPE_NAMES[ptype]))
+                self.assertEqual(ask(self.s, [27, 6, ptype, 1, 0, avocet.CLEAN_UP])[6], 0)
+                self.assertNotIn(name, os.listdir(self.root.name))
+
+
+UPDATE_ADDRESS, MOVED = "127.0.0.117", "127.0.0.118"
+
+
+class Update(UnitWithFiles):
+    """The Kestrel's software pages against the unit: version 10004 and build 10005, upload
+    commands 4 to 7 with the shared update peer, the reboot, the reset through 10001, a new
+    address in 1733, syslog.txt, and the switches a failing update asks for."""
+
+    address, options = UPDATE_ADDRESS, ("--meter-ms", "0", "--reboot-ms", "200")
+
+    def cmd(self, s, *words):
+        s.sendall(wire.hvmsg_frame(7, list(words)))
+        return recv_words(s)[1]
+
+    def versions(self, addr=UPDATE_ADDRESS):
+        with wait_connect(addr, self.sim.port("hvmsg")) as s:
+            return ask(s, [2, 4, status_address(10004), 2])[3:]
+
+    def syslog(self, addr=UPDATE_ADDRESS):
+        got = io.BytesIO()
+        with self.ftp(addr) as f:
+            f.retrbinary("RETR syslog.txt", got.write)
+        return [line.split(" ", 2)[2] for line in got.getvalue().decode("latin-1").splitlines()]
+
+    def test_an_update_brings_the_unit_back_with_the_archive_version(self):
+        self.assertEqual(self.versions(), [0x010200, heron.START_SVN])
+        data = archive(self.root.name, "../new.hva", "--entries", "2", "--set", "1:SWVersion=1.3.0",
+                       "--set", "2:SWVersion=1.3.0", "--set", "1:SVNInfo=r4321")
+        with self.ftp() as f:
+            f.storbinary("STOR new.hva", io.BytesIO(data))
+        name = wire.text_to_words("new.hva", 16)
+        with wait_connect(UPDATE_ADDRESS, self.sim.port("hvupload")) as s:
+            self.assertEqual(self.cmd(s, 3, 2), [3, 3, 0])
+            self.assertEqual(self.cmd(s, 7, 2)[:7], [7, uu.INFO_WORDS, 0, 1, 2, 0, heron.START_SVN])
+            # A refused store step (the switch), a wrong size, then the store.
+            self.sim.control("reply hvupload 4 status=3 once")
+            self.assertEqual(self.cmd(s, 4, 20, *(name + [len(data)])), [4, 3, 3])
+            self.assertEqual(self.cmd(s, 4, 20, *(name + [len(data) + 1])), [4, 3, 2])
+            self.assertEqual(self.cmd(s, 4, 20, *(name + [len(data)])), [4, 3, 0])
+            self.assertEqual(self.cmd(s, 5, 2), [5, 3, 0])
+        wait_rebooted(self.sim, 2)
+        with wait_connect(UPDATE_ADDRESS, self.sim.port("hvupload")) as s:
+            self.assertEqual(self.cmd(s, 7, 2)[3:7], [1, 3, 0, 4321])
+        self.assertEqual(self.versions(), [0x010300, 4321])
+        with open(os.path.join(self.root.name, "new.hva"), "rb") as f:
+            self.assertEqual(f.read(), data)
+        started = [line for line in self.syslog() if "started" in line]
+        self.assertEqual(started, ["Sim1_Kestrel_1 started at %s, software 1.2.0 (svn 3999)" % UPDATE_ADDRESS,
+                                   "Sim1_Kestrel_1 started at %s, software 1.3.0 (svn 4321)" % UPDATE_ADDRESS])
+
+    def test_an_abort_forgets_the_archive_and_a_cut_put_leaves_a_short_file(self):
+        data = archive(self.root.name, "../one.hva", "--set", "1:SWVersion=2.0.0")
+        self.sim.control("ftp-cut-put 100")
+        f = self.ftp()
+        with self.assertRaises((ftplib.Error, EOFError, OSError)):
+            f.storbinary("STOR one.hva", io.BytesIO(data))
+            f.voidcmd("NOOP")
+        f.close()
+        self.sim.wait_log("EV", "ftp", "cut STOR %s after 100" % os.path.join(self.root.name, "one.hva"))
+        name = wire.text_to_words("one.hva", 16)
+        with wait_connect(UPDATE_ADDRESS, self.sim.port("hvupload")) as s:
+            self.assertEqual(self.cmd(s, 4, 20, *(name + [len(data)])), [4, 3, 2])      # the short file
+            with self.ftp() as f:                                                      # the next put is whole
+                f.storbinary("STOR one.hva", io.BytesIO(data))
+            self.assertEqual(self.cmd(s, 4, 20, *(name + [len(data)])), [4, 3, 0])
+            self.assertEqual(self.cmd(s, 6, 2), [6, 3, 0])
+        self.sim.control("reboot 100")
+        wait_rebooted(self.sim, 2)
+        self.assertEqual(self.versions(), [0x010200, heron.START_SVN])
+        for line in ("ftp-cut-put", "ftp-cut-put x"):
+            with self.subTest(line):
+                with self.assertRaisesRegex(AssertionError, "ERR"):
+                    self.sim.control(line)
+
+    def test_a_unit_that_stays_down_until_told(self):
+        self.sim.control("reboot-ms 60000")
+        with wait_connect(UPDATE_ADDRESS, self.sim.port("hvupload")) as s:
+            self.assertEqual(self.cmd(s, 5, 2), [5, 3, 0])
+        self.sim.wait_log("EV", "dev", "reboot 60000")
+        with self.assertRaises(OSError):
+            connect(UPDATE_ADDRESS, self.sim.port("hvupload"), timeout=1).close()
+        self.sim.control("reboot-end")
+        self.assertEqual(self.versions(), [0x010200, heron.START_SVN])
+
+    def test_reset_through_10001_and_a_new_address_in_1733(self):
+        with signed_on(self.sim) as s:
+            self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 1733, 1])[3], heron.pack_address(UPDATE_ADDRESS) & 0xFFFFFFFF)
+            s.sendall(wire.hvmsg_frame(6, [1, 4, 0x1000 + 4 * 689, 2]))
+            s.sendall(wire.hvmsg_frame(6, [1, 4, status_address(10001), 1]))
+            self.assertEqual(recv_words(s)[1], [2, 4, status_address(10001), 0])        # taken, set back
+            s.sendall(wire.hvmsg_frame(6, [1, 4, 0x1000 + 4 * 1733, heron.pack_address(MOVED)]))
+            s.sendall(wire.hvmsg_frame(6, [1, 4, status_address(10002), 1]))
+            self.assertEqual(recv_words(s)[1], [2, 4, status_address(10002), 0])
+            self.sim.wait_log("EV", "hvmsg", "reboot requested")
+        with wait_connect(MOVED, self.sim.port("hvmsg")) as s:
+            self.assertEqual([signed(ask(s, [2, 4, control_address(p), 1])[3:])[0] for p in (689, 10001, 10002, 10003)],
+                             [0, 0, 0, 7654321])
+            self.assertEqual(ask(s, [2, 4, 0x1000 + 4 * 1733, 1])[3], heron.pack_address(MOVED))
+        with self.assertRaises(OSError):
+            connect(UPDATE_ADDRESS, self.sim.port("hvmsg"), timeout=1).close()
+        self.assertIn("settings reset requested", self.syslog(MOVED))
+
+
+GAUGE_MODULES = (10285, 10691)      # status modules of M1 and M2 (the program's numbering)
+GAUGE_BASES = (366, 432)            # the meters' id bases
+
+
+class Gauge(unittest.TestCase):
+    """The loudness meters M1 and M2: their words while they measure, the radar jump with its
+    history reads, and the editor's Pause and Reset written to the unit."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.sim = UnitSim("--family", "kestrel", "--keepalive-ms", "0", "--meter-ms", "40", "--meter-port", "0",
+                          address="127.0.0.119", inprocess=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sim.close()
+
+    def block(self, s, meter):
+        return signed(ask(s, [2, 4, status_address(GAUGE_MODULES[meter - 1]), 45])[3:])
+
+    def entries(self, s, meter, first, count):
+        """Radar-history entries first.. as the link reads them (kestrel_map.radar_reads)."""
+        out = []
+        for address, n in km.radar_reads(meter, first, count):
+            out += signed(ask(s, [2, 4, address, n])[3:])
+        return out
+
+    def test_a_jump_from_100_to_130_and_the_history_the_link_reads(self):
+        with signed_on(self.sim) as s:
+            for meter in (1, 2):
+                with self.subTest(meter=meter):
+                    self.sim.control("kestrel-put %d 100" % (GAUGE_MODULES[meter - 1] + 22))
+                    counter = self.block(s, meter)[33]
+                    self.assertEqual(self.sim.control("kestrel-radar-jump 30 %d" % meter), "OK position=130")
+                    block = self.block(s, meter)
+                    self.assertEqual((block[22], block[33]), (130, counter))
+                    # The link asks for 20 entries from 100: positions 101..120, the new points.
+                    asked = self.entries(s, meter, 100, 20)
+                    self.assertEqual(len(asked), 20)
+                    self.assertTrue(all(v != heron.history_value(meter - 1, 101 + i) for i, v in enumerate(asked)))
+                    # Words 23..32: positions 130 down to 121, as the history holds them.
+                    self.assertEqual(block[23:33], self.entries(s, meter, 120, 10)[::-1])
+                    self.assertEqual(self.entries(s, meter, 130, 1), [heron.history_value(meter - 1, 131)])
+                    # Past the end: 355 more steps wrap to position 125.
+                    self.assertEqual(self.sim.control("kestrel-radar-jump 355 %d" % meter), "OK position=125")
+                    block = self.block(s, meter)
+                    self.assertEqual(block[23:33], self.entries(s, meter, 115, 10)[::-1])
+            for line in ("kestrel-radar-jump 0", "kestrel-radar-jump 360", "kestrel-radar-jump 5 3",
+                         "kestrel-radar-jump", "plover-radar-jump 5"):
+                with self.subTest(line):
+                    with self.assertRaisesRegex(AssertionError, "ERR"):
+                        self.sim.control(line)
+
+    def test_a_running_meter_moves_its_words(self):
+        self.sim.control("kestrel-gauge 2 run")
+        try:
+            with udp_client() as u:
+                u.sendto(wire.build_meter_logon(wire.meter_logon_value(1, 2)),
+                         (self.sim.addr(), self.sim.port("hvmeter")))
+                first = status_address(GAUGE_MODULES[1])
+                seen = []
+                while len(seen) < 40:
+                    got = collect_until(u, lambda d: wire.bytes_to_words(d[4:])[2] == first)
+                    seen.append(signed(wire.bytes_to_words(got[-1][0][4:]))[3:])
+                drain(u)
+        finally:
+            self.sim.control("kestrel-gauge 2 stop")
+        positions = [w[22] for w in seen]
+        self.assertEqual([(b - a) % 360 for a, b in zip(positions, positions[1:])], [1] * 39)
+        markers = [w[17] for w in seen]
+        self.assertEqual(markers, sorted(markers))
+        self.assertGreater(len({w[9] for w in seen}), 3)                 # short-term loudness
+        self.assertTrue(all(-330 <= w[9] <= -200 for w in seen), [w[9] for w in seen])
+        self.assertTrue(all(-320 <= w[k] <= -80 for w in seen for k in range(1, 9)))   # true peaks
+        self.assertLessEqual({w[16] for w in seen}, {0, 1})                # the peak lamp
+        self.assertEqual(seen[-1][18:20], [2, 1])                          # states settled
+        self.assertEqual(seen[-1][44], 1)                                  # validity word
+        for w in seen:
+            self.assertEqual(w[23], unit_gauge.point_value(w[17], 1))    # the newest point of the last step
+
+    def test_pause_and_reset_written_by_the_editor(self):
+        with signed_on(self.sim) as s:
+            for meter in (1, 2):
+                with self.subTest(meter=meter):
+                    reset = GAUGE_BASES[meter - 1] + 42
+                    self.sim.control("kestrel-radar-jump 7 %d" % meter)
+                    counter = self.block(s, meter)[33]
+                    s.sendall(wire.hvmsg_frame(6, [1, 4, control_address(reset), 1]))
+                    self.assertEqual(recv_words(s)[1], [2, 4, control_address(reset), 0])
+                    block = self.block(s, meter)
+                    self.assertEqual((block[33], block[18], block[19]), (counter + 1, 1, 0))
+                    self.assertEqual(set(self.entries(s, meter, 0, 360)), {unit_gauge.CLEARED})
+                    self.sim.wait_log("EV", "hvmsg", "counter=%d" % (counter + 1))
+            for value, state in ((1, "paused"), (0, "measuring"), (1, "paused")):
+                with self.subTest(pause=value):
+                    s.sendall(wire.hvmsg_frame(6, [1, 4, control_address(GAUGE_BASES[1] + 41), value]))
+                    self.sim.wait_log("EV", "hvmsg", "gauge M2 " + state)
+                    self.assertEqual(ask(s, [2, 4, control_address(GAUGE_BASES[1] + 41), 1])[3], value)
+
+
+class Calibration(unittest.TestCase):
+    """The calibration interface: the wizard's requests written, the unit's reports pushed one step
+    apart, each logged in order; the set's parameters after an apply; the switches."""
+
+    def setUp(self):
+        self.sim = UnitSim("--family", "kestrel", "--keepalive-ms", "0", address="127.0.0.120", inprocess=True)
+        self.sim.control("kestrel-cal step 5")
+        self.s = signed_on(self.sim)
+
+    def tearDown(self):
+        self.s.close()
+        self.sim.close()
+
+    def write(self, pid, value):
+        self.s.sendall(wire.hvmsg_frame(6, [1, 4, control_address(pid), value & 0xFFFFFFFF]))
+
+    def pushes_until(self, pid, value):
+        """(id, value) of every pushed word up to and with `pid` = `value`."""
+        out = []
+        while not out or out[-1] != (pid, value):
+            words = recv_words(self.s)[1]
+            self.assertEqual((words[0], words[1]), (2, 4), words)
+            out.append((10000 + (words[2] - 0x20000) // 4 if words[2] >= 0x20000 else (words[2] - 0x1000) // 4,
+                        signed(words[3:])[0]))
+        return out
+
+    def reports(self):
+        return [" ".join(r[6:]) for r in self.sim.log_lines("EV", "hvmsg") if r[4:6] == ["cal", "report"]]
+
+    def requests(self):
+        return [" ".join(r[6:]) for r in self.sim.log_lines("EV", "hvmsg") if r[4:6] == ["cal", "request"]]
+
+    def read(self, pid):
+        """The word's value, reports pushed meanwhile passed over."""
+        address = control_address(pid)
+        self.s.sendall(wire.hvmsg_frame(6, [2, 4, address, 1]))
+        while True:
+            words = recv_words(self.s)[1]
+            if words[2] == address:
+                return signed(words[3:])[0]
+
+    def test_a_level_run_measures_each_channel_and_clears_the_run_flag(self):
+        self.sim.control("kestrel-put %d 5" % kc.SET_BASES[1])            # set 2: 5.2, seven channels
+        self.sim.control("kestrel-cal fail 4")
+        self.sim.control("kestrel-cal invert 1")
+        self.write(kc.WIZARD_ACTIVE + 1, 1)
+        self.write(kc.LEVEL_RUN, 1)
+        pushed = self.pushes_until(kc.LEVEL_RUN, 0)
+        statuses = [(pid, v) for pid, v in pushed if kc.CH_FIRST <= pid < kc.CH_FIRST + 40 and (pid - kc.CH_FIRST) % 5 == 0]
+        self.assertEqual(statuses, [(kc.CH_FIRST + 5 * c, v) for c in range(7) for v in (1, 3 if c == 4 else 2)])
+        for c in range(7):
+            with self.subTest(channel=c):
+                got = [self.read(kc.CH_FIRST + 5 * c + k) for k in range(5)]
+                distance, gain, delay = kc.measured(c)
+                self.assertEqual(got, [3, 0, 0, 0, 0] if c == 4 else [2, int(c == 1), distance, gain, delay])
+        self.assertEqual(self.read(kc.CH_FIRST + 5 * 7), 0)                 # no eighth channel in 5.2
+        self.assertEqual(self.requests(), ["CAL_WIZARD_ACTIVE 1 = 1", "CAL_LEVEL_RUN = 1"])
+        reports = self.reports()
+        self.assertEqual(reports[:4], ["CAL_CH_STATUS 0 = 1", "CAL_MEASURE_GAIN = -40", "CAL_CH_INVERTED 0 = 0",
+                                       "CAL_CH_DISTANCE 0 = 600"])
+        self.assertEqual(reports[-1], "CAL_LEVEL_RUN = 0")
+        self.assertEqual((self.read(11119), self.read(11125)), (0, 0))      # the microphone idle again
+        # Stopped by the operator: the run ends where it is, nothing more is pushed.
+        self.sim.control("kestrel-cal step 200")
+        self.write(kc.LEVEL_RUN, 1)
+        self.assertEqual(self.pushes_until(kc.CH_FIRST, 1)[-1], (kc.CH_FIRST, 1))
+        self.assertGreater(self.read(11119), 700)                          # measuring: about 78 dB
+        self.assertEqual(self.read(11125), 1)                              # first step: the status word
+        self.write(kc.LEVEL_RUN, 0)
+        self.sim.wait_log("EV", "hvmsg", "cal request CAL_LEVEL_RUN = 0")
+        count = len(self.reports())
+        time.sleep(0.5)
+        self.assertEqual(len(self.reports()), count)
+        self.assertEqual(self.read(kc.CH_FIRST), 1)
+
+    def test_a_sub_run_measures_three_points_per_sub_and_the_combined_result(self):
+        self.sim.control("kestrel-put %d 3" % kc.SET_BASES[0])            # set 1: 2.2, subs on channels 2, 3
+        self.write(kc.WIZARD_ACTIVE, 1)
+        self.write(kc.SUB_RUN, 1)
+        self.pushes_until(kc.SUB_FIRST + 20 + 0, 2)
+        for point in (1, 2):
+            self.write(kc.SUB_NEXT, 1)
+            self.assertEqual(self.pushes_until(kc.SUB_NEXT, 0), [(kc.SUB_NEXT, 0)])   # taken at once
+            self.pushes_until(kc.SUB_FIRST + 20 + 5 * point, 2)
+        self.pushes_until(kc.SUB_RUN, 0)
+        points = [r for r in self.reports() if r.startswith("CAL_SUB_POINT_STATUS") and r.endswith("= 2")]
+        self.assertEqual(points, ["CAL_SUB_POINT_STATUS %d %d = 2" % (i, j) for j in range(3) for i in range(2)])
+        results = [r for r in self.reports() if r.startswith("CAL_SUB_RESULT")]
+        self.assertEqual(results, ["CAL_SUB_RESULT_GAIN 0 = -107", "CAL_SUB_RESULT_STATUS 0 = 2",
+                                   "CAL_SUB_RESULT_GAIN 1 = -127", "CAL_SUB_RESULT_STATUS 1 = 2"])
+        self.assertEqual([self.read(kc.SUB_FIRST + 20 + 5 * j + 3) for j in range(3)],
+                         [kc.point_gain(1, j) for j in range(3)])
+        # A new run starts from nothing; cancelled, it stops.
+        self.sim.control("kestrel-cal step 200")
+        self.write(kc.SUB_RUN, 1)
+        cleared = self.pushes_until(kc.SUB_FIRST, 1)
+        self.assertIn((kc.SUB_RESULT, 0), cleared)
+        self.write(kc.SUB_RUN, 0)
+        self.sim.wait_log("EV", "hvmsg", "cal request CAL_SUB_RUN = 0")
+        time.sleep(0.4)
+        self.assertEqual(self.read(kc.SUB_FIRST), 1)
+
+    def test_apply_writes_the_results_into_the_set_and_abort_stops_a_run(self):
+        self.sim.control("kestrel-put %d 2" % kc.SET_BASES[2])            # set 3: 2.1, sub on channel 2
+        self.sim.control("kestrel-put 643 1")                              # sweet spot 2
+        self.sim.control("kestrel-cal invert 0")
+        self.write(kc.WIZARD_ACTIVE + 2, 1)
+        self.write(kc.LEVEL_RUN, 1)
+        self.pushes_until(kc.LEVEL_RUN, 0)
+        self.write(kc.SUB_RUN, 1)
+        for point in (1, 2):
+            self.pushes_until(kc.SUB_FIRST + 5 * (point - 1), 2)
+            self.write(kc.SUB_NEXT, 1)
+        self.pushes_until(kc.SUB_RUN, 0)
+        self.write(kc.CH_SIZE + 1, 2)
+        self.write(kc.CH_PHASE + 2, 180)
+        self.write(kc.APPLY, 1)
+        pushed = self.pushes_until(kc.APPLY, 0)
+        base, k = kc.SET_BASES[2], 1
+        expected = {}
+        for c in range(3):
+            ch = base + 30 + 34 * c
+            distance, gain, delay = kc.measured(c)
+            expected[ch + 13] = 2 if c == 1 else 0
+            expected[ch + 1 + 3 * k] = delay
+            expected[ch + 2 + 3 * k] = -107 if c == 2 else gain
+            expected[ch + 3 + 3 * k] = 180 if c == 2 else int(c == 0)
+        self.assertEqual(dict(pushed[:-1]), expected)
+        self.assertEqual({pid: self.read(pid) for pid in expected}, expected)
+        self.assertEqual(self.requests(), ["CAL_WIZARD_ACTIVE 2 = 1", "CAL_LEVEL_RUN = 1", "CAL_SUB_RUN = 1",
+                                           "CAL_SUB_NEXT = 1", "CAL_SUB_NEXT = 1", "CAL_APPLY = 1"])
+        self.assertEqual(self.reports()[-1], "CAL_APPLY = 0")
+        # An abort during a level run: the run ends, the flags go back to 0, the abort last.
+        self.sim.control("kestrel-cal step 50")
+        self.write(kc.LEVEL_RUN, 1)
+        self.pushes_until(kc.CH_FIRST, 1)
+        self.write(kc.ABORT, 1)
+        pushed = self.pushes_until(kc.ABORT, 0)
+        self.assertEqual(pushed[-2:], [(kc.LEVEL_RUN, 0), (kc.ABORT, 0)])
+        self.assertLessEqual(len(pushed), 8)
+
+    def test_a_held_request_is_never_cleared(self):
+        self.sim.control("kestrel-cal hold apply next")
+        self.write(kc.APPLY, 1)
+        self.write(kc.SUB_NEXT, 1)
+        self.sim.wait_log("EV", "hvmsg", "cal held CAL_SUB_NEXT")
+        time.sleep(0.3)
+        self.assertEqual((self.read(kc.APPLY), self.read(kc.SUB_NEXT)), (1, 1))
+        self.assertEqual(self.reports(), [])
+        self.sim.control("kestrel-cal hold off")
+        self.write(kc.APPLY, 0)
+        self.write(kc.APPLY, 1)
+        self.pushes_until(kc.APPLY, 0)
+        for bad in ("kestrel-cal", "kestrel-cal hold maybe", "kestrel-cal fail 8", "kestrel-cal step 0",
+                    "kestrel-cal jump 1"):
+            with self.subTest(bad):
+                with self.assertRaisesRegex(AssertionError, "ERR"):
+                    self.sim.control(bad)
 
 
 def drain_pushes(s, n):

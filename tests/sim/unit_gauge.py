@@ -14,7 +14,8 @@ Words of the module (tenths of an LU unless said; word i is meter i of the progr
   23..32 the ten newest points: word 22 + d holds the point at position p - d + 1 (hundredths)
   33 the reset counter, one up on each reset (`heron-gauge M reset`), which also clears the history
 The Plover's words 16 and 17 are instead its alert and peak indicator states, 0 or 1
-(`PloverGaugeMeters`).
+(`PloverGaugeMeters`); the Kestrel's 9 its short-term loudness, 1..8 its true peaks, 16 its peak
+lamp, 17 its radar update marker, and its states 18 and 19 start "not yet valid" (`KestrelGaugeMeters`).
 Each new point is also written into the radar history, where the unit's reads find it: position
 q = 1..359 at word 45 + q, position 0 at word 405 (`history_word`).
 
@@ -113,6 +114,39 @@ class PloverGaugeMeters(GaugeMeters):
         n = self.bursts - 1
         w[self.ALERT_WORD] = 1 if n % 50 < 6 else 0
         w[self.PEAK_WORD] = 1 if (n + 20) % 70 < 8 else 0
+        return w
+
+
+class KestrelGaugeMeters(GaugeMeters):
+    """The Kestrel's loudness-meter words: as the Heron's, but word 9 is the short-term loudness,
+    1..8 the true peaks of the channels (tenths of a dB, levels with peaks), 16 the peak lamp (0 or 1,
+    lit for a few bursts now and then), 17 the radar's update marker (one up with every radar step)
+    and the descriptors' states 18 and 19 read 1 and 0 (not yet valid) for the first STATE_BURSTS
+    bursts after a start or reset, then 2 and 1."""
+
+    PEAK_WORD, MARKER_WORD, SHORT_TERM_WORD = 16, 17, 9
+    STATE_BURSTS = 5
+    TRUE_PEAKS = {w: (-120 - 15 * w, 40) for w in range(1, 9)}
+
+    def __init__(self, instance, started, position=0, resets=0):
+        super().__init__(instance, started, position, resets)
+        self.settling = self.STATE_BURSTS
+
+    def reset(self, now):
+        super().reset(now)
+        self.settling = self.STATE_BURSTS
+
+    def words(self, now):
+        w = super().words(now)
+        n = self.bursts - 1
+        w[self.SHORT_TERM_WORD] = -230 - 10 * self.instance + int(round(30 * wave(n, 23)))
+        for word, (level, swing) in self.TRUE_PEAKS.items():
+            w[word] = level - 10 * self.instance + int(round(swing * wave(n, 17 + word, word / 8.0)))
+        w[self.PEAK_WORD] = 1 if (n + 10) % 60 < 5 else 0
+        w[self.MARKER_WORD] = self.steps
+        if self.settling > 0:
+            self.settling -= 1
+            w[18], w[19] = 1, 0
         return w
 
 

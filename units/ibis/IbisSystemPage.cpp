@@ -2,6 +2,7 @@
 
 #include "comm/sync/FaderAssignment.h"
 #include "device/avocet/AvocetIdleFaders.h"
+#include "device/avocet/AvocetIoControls.h"
 #include "device/pages/PageBuilder.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
@@ -24,39 +25,13 @@ constexpr int32_t P_OUT_MUTE = 154;
 constexpr int32_t P_CLOCK_MASTER = 156;
 constexpr int32_t P_INTERNAL_RATE = 157;
 constexpr int32_t P_ACCEPT_RATE = 161;
-constexpr int32_t P_RUNNING = 10025;
-constexpr int32_t P_NET = 10026;
-constexpr int32_t P_SYNC = 10028;
 constexpr int32_t P_LOCK = 10087;
 constexpr int32_t P_MADI = 10099;
 constexpr int32_t P_PRESENT = 10106;
 constexpr int32_t P_AVAILABLE = 10107;
-constexpr int32_t STATE_LOCKED = 2;
 constexpr int32_t LOCK_NONE = 1, LOCK_FREEWHEEL = 3;
-constexpr int32_t STATUS_WIDTH = 115;
 
-enum : int32_t { ID_RUNNING = 101, ID_NET, ID_MUTE, ID_SYNC, ID_LOCK, ID_INTERNAL_RATE, ID_ACCEPT_RATE };
-
-constexpr PagePlace kClock[] = {
-    Display({10, 35, STATUS_WIDTH}, 10084),
-    Lamp({135, 35, STATUS_WIDTH}, P_LOCK).Id(ID_LOCK),
-    Display({260, 35, STATUS_WIDTH}, 10085),
-};
-static_assert(CheckPagePlaces(kClock));
-
-constexpr PagePlace kStatus[] = {
-    Lamp({10, 35, STATUS_WIDTH}, P_RUNNING).Id(ID_RUNNING),
-    Lamp({135, 35, STATUS_WIDTH}, P_NET).Id(ID_NET),
-    Lamp({260, 35, STATUS_WIDTH}, P_OUT_MUTE).Id(ID_MUTE),
-    Lamp({385, 35, STATUS_WIDTH}, P_SYNC).Id(ID_SYNC),
-    Field({135, 95, STATUS_WIDTH}, 10054),
-};
-static_assert(CheckPagePlaces(kStatus));
-
-constexpr PagePlace kTemperature[] = {
-    Display({10, 10, STATUS_WIDTH}, 10053),
-};
-static_assert(CheckPagePlaces(kTemperature));
+enum : int32_t { ID_LOCK = 105, ID_INTERNAL_RATE, ID_ACCEPT_RATE };
 
 constexpr PagePlace kClockStatus[] = {
     Lamp({10, 35, 105}, P_LOCK).Id(ID_LOCK),
@@ -103,106 +78,19 @@ Param* SystemParam(IbisBall* device, int32_t id)
     return group ? group->GetParam(id) : nullptr;
 }
 
-// A state word of the unit as a status code: 1 good, 2 warning, 3 error, others none.
-int32_t StateCode(int32_t value)
-{
-    return value >= 1 && value <= 3 ? value : AvocetStatusLamps::CODE_NONE;
-}
-
 }  // namespace
+
+const AvocetClockStatusPage::Words IbisSystemPage::kStatusWords = {
+    .family = "Ibis",
+    .third = P_OUT_MUTE,
+    .thirdRule = AvocetClockStatusPage::RULE_FLAG,
+    .followed = {P_CLOCK_MASTER, P_OUT_MUTE},
+};
 
 // The Ibis's SMPTE 2020 words 167..171 are not in its system group: their fields stay empty.
 const AvocetRemotePage::Rules IbisSystemPage::kRemoteRules = {
     "Ibis", false, false, {7, 7, 5, 170, 170, 95, 155, 130}, 10012, 10035, 10056, {167, 168, 169, 170, 171, 10098, 10099},
 };
-
-// ---- the status page ----
-
-IbisSystemPage::StatusPage::StatusPage()
-{
-    m_clockLink.SetOwner(this);
-    m_muteLink.SetOwner(this);
-}
-
-IbisSystemPage::StatusPage::~StatusPage()
-{
-    m_clockLink.Unbind();
-    m_muteLink.Unbind();
-}
-
-bool IbisSystemPage::StatusPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
-{
-    m_device = dynamic_cast<IbisBall*>(FindDeviceBall(parent));
-    bool ok = AddPage(id, "Status", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_FACE, rect, parent);
-    ParamGroupBase* system = SystemGroupOf(m_device);
-    const int32_t w = Width() - 7;
-    ok = BuildPanel(this, system, PagePanel{{7, 7, w, 110}, "Clock", kClock}) && ok;
-    ok = BuildPanel(this, system, PagePanel{{7, 117, w, 170}, "Status", kStatus}) && ok;
-    ok = BuildPanel(this, system, PagePanel{{7, 287, w, std::max(1, Height() - 290)}, nullptr, kTemperature}) && ok;
-    const int32_t ids[] = {ID_RUNNING, ID_NET, ID_MUTE, ID_SYNC, ID_LOCK};
-    for (size_t i = 0; i < m_lamps.size(); ++i)
-        m_lamps[i] = dynamic_cast<ParamWarnIndicator*>(FindPlace(this, ids[i]));
-    m_clockLink.Bind(SystemParam(m_device, P_CLOCK_MASTER));
-    m_muteLink.Bind(SystemParam(m_device, P_OUT_MUTE));
-    m_lastTone = -1;
-    return ok;
-}
-
-IbisSystemPage::StatusLamps IbisSystemPage::StatusPage::Evaluate(const StatusWords& w, UiColor idle)
-{
-    int32_t running = 0, net = 0, mute = 0, sync = 0, lock = 0;
-    if (!w.blocked) {
-        lock = (w.lock == LOCK_NONE || w.lock == LOCK_FREEWHEEL) ? AvocetStatusLamps::CODE_ERROR
-               : w.lock == STATE_LOCKED                          ? AvocetStatusLamps::CODE_GOOD
-                                                                 : AvocetStatusLamps::CODE_NONE;
-        running = StateCode(w.running);
-        net = StateCode(w.net);
-        sync = StateCode(w.sync);
-        mute = w.mute == 1 ? AvocetStatusLamps::CODE_WARNING : AvocetStatusLamps::CODE_NONE;
-    }
-    StatusLamps lamps;
-    Tone tab = TONE_PLAIN;
-    lamps.running = AvocetStatusLamps::GetIndicatorColor(running, tab, idle);
-    lamps.net = AvocetStatusLamps::GetIndicatorColor(net, tab, idle);
-    lamps.mute = AvocetStatusLamps::GetIndicatorColor(mute, tab, idle);
-    lamps.sync = AvocetStatusLamps::GetIndicatorColor(sync, tab, idle);
-    lamps.lock = AvocetStatusLamps::GetIndicatorColor(lock, tab, idle);
-    lamps.tab = tab;
-    return lamps;
-}
-
-void IbisSystemPage::StatusPage::UpdateIndicators()
-{
-    StatusWords words;
-    words.blocked = IsBlocked(m_device);
-    if (m_device) {
-        const auto value = [this](int32_t id) {
-            return static_cast<int16_t>(m_device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, id));
-        };
-        words.running = value(P_RUNNING);
-        words.net = value(P_NET);
-        words.mute = value(P_OUT_MUTE);
-        words.sync = value(P_SYNC);
-        words.lock = value(P_LOCK);
-    }
-    const StatusLamps lamps = Evaluate(words, IdleColor());
-    const UiColor colors[] = {lamps.running, lamps.net, lamps.mute, lamps.sync, lamps.lock};
-    AvocetStatusLamps::Show(*this, m_lamps, colors, lamps.tab, m_lastTone);
-}
-
-bool IbisSystemPage::StatusPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    if (code == NOTIFY_PAGE_ACTIVE && argument != 0) {
-        UpdateIndicators();
-    } else if (code == NOTIFY_PARAM_CHANGED && sender) {
-        if (sender == this || std::find(m_lamps.begin(), m_lamps.end(), sender) != m_lamps.end()) {
-            UpdateIndicators();
-            Invalidate();
-            return true;
-        }
-    }
-    return FlipPageBall::Notify(code, sender, argument);
-}
 
 // ---- the "Clock" page ----
 
@@ -247,16 +135,6 @@ bool IbisSystemPage::IOPage::AESPage::CreatePage(int32_t id, int32_t tabX, int32
     return ok;
 }
 
-std::string IbisSystemPage::IOPage::AESPage::RangeText(int32_t present, int32_t available)
-{
-    const int32_t n = std::min(present, available);
-    if (n <= 0)
-        return "N/A";
-    char text[16];
-    std::snprintf(text, sizeof text, "1-%i", static_cast<int>(n));
-    return text;
-}
-
 UiColor IbisSystemPage::IOPage::AESPage::LockColor(int32_t lock, bool blocked, UiColor idle)
 {
     if (blocked || lock == 0)
@@ -271,7 +149,7 @@ void IbisSystemPage::IOPage::AESPage::UpdateInputIndicator()
     };
     if (m_lock)
         m_lock->SetIndicatorColor(LockColor(value(P_LOCK), IsBlocked(m_device), IdleColor()));
-    m_range.SetText(RangeText(value(P_PRESENT), value(P_AVAILABLE)).c_str(), true);
+    m_range.SetText(AvocetIoControls::MadiRangeText(value(P_PRESENT), value(P_AVAILABLE)).c_str(), true);
     if (m_lock)
         m_lock->Invalidate();
 }
@@ -328,7 +206,7 @@ bool IbisSystemPage::IOPage::Notify(UiNotify code, UiBall* sender, intptr_t argu
 
 // ---- the "System" container ----
 
-IbisSystemPage::SystemPage::SystemPage() = default;
+IbisSystemPage::SystemPage::SystemPage() : m_status(kStatusWords) {}
 
 IbisSystemPage::SystemPage::~SystemPage()
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "device/avocet/AvocetClockStatusPage.h"
 #include "device/avocet/AvocetRemotePage.h"
 #include "device/avocet/AvocetSetupPage.h"
 #include "units/ibis/IbisSetupPage.h"
@@ -30,34 +31,10 @@ public:
     static constexpr AvocetUnitFramePage::TabLampWords LAMPS = {13, 2, 12, 1};
     using Tone = AvocetTabbedPage::Tone;
 
-    // The unit's running, network, mute, sync and lock states as indicator colours and the tone
-    // of the status tab; no power lamp and no bypass override.
-    struct StatusWords {
-        int32_t running = 0, net = 0, mute = 0, sync = 0, lock = 0;
-        bool blocked = false;   // the link is blocked: nothing is known
-    };
-    struct StatusLamps {
-        UiColor running = 0, net = 0, mute = 0, sync = 0, lock = 0;
-        Tone tab = TONE_PLAIN;
-    };
-
-    class StatusPage : public FlipPageBall {
-    public:
-        StatusPage();
-        ~StatusPage() override;
-        bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
-        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-        void UpdateIndicators();
-        static StatusLamps Evaluate(const StatusWords& words, UiColor idle);
-        ParamWarnIndicator* Indicator(int n) const { return m_lamps[static_cast<size_t>(n % 5)]; }
-
-    private:
-        IbisBall* m_device = nullptr;   // not owned
-        ParamLink m_clockLink;
-        ParamLink m_muteLink;
-        int32_t m_lastTone = -1;
-        std::array<ParamWarnIndicator*, 5> m_lamps{};   // running, net, mute, sync, lock; owned by the panels
-    };
+    // The clock, the unit's running, network, mute (a warning while on), sync and lock states and
+    // the temperature; no bypass rule.
+    using StatusPage = AvocetClockStatusPage;
+    static const AvocetClockStatusPage::Words kStatusWords;
 
     class IOPage : public AvocetTabbedPage {
     public:
@@ -70,8 +47,6 @@ public:
             bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
             void UpdateInputIndicator();
             void RedrawRateFields();
-            // "1-n" of the smaller of the channels present and available, "N/A" for none.
-            static std::string RangeText(int32_t present, int32_t available);
             static UiColor LockColor(int32_t lock, bool blocked, UiColor idle);
             const StaticBall& Range() const { return m_range; }
             ParamWarnIndicator* LockIndicator() const { return m_lock; }

@@ -101,8 +101,7 @@ bool KestrelBall::Create(UiBall* root)
     m_meterPages[0].ShowTab(false);
     ok = m_editPage.AddPage(EDIT_PAGE_ID, "Edit", EDIT_TAB_X, TAB_Y, SKIN_NORMAL, COLOR_BACKGROUND, pages, this) && ok;
     ok = m_mainPage.CreatePage(MAIN_PAGE_ID, "Main", MAIN_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;
-    ok = m_systemPage.AddPage(SYSTEM_PAGE_ID, "Frame", SYSTEM_TAB_X, TAB_Y, SKIN_TAB, COLOR_BACKGROUND, pages, this)
-         && ok;
+    ok = m_systemPage.CreatePage(SYSTEM_PAGE_ID, SYSTEM_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;
     ok = m_library.AddPage(LIBRARY_PAGE_ID, "Library", LIBRARY_TAB_X, TAB_Y, SKIN_TAB, COLOR_BACKGROUND, pages, this)
          && ok;
     InitChannels();

@@ -11,6 +11,7 @@
 #include "units/kestrel/KestrelParamGroupGauge.h"
 #include "units/kestrel/KestrelParamGroupRouter.h"
 #include "units/kestrel/KestrelParamGroupSysGlobal.h"
+#include "units/kestrel/KestrelSystemPage.h"
 
 #include <array>
 #include <cstdint>
@@ -104,6 +105,7 @@ public:
     KestrelEnginePage& GetMeterPage(int engine) { return m_meterPages[static_cast<size_t>(MeterIndex(engine))]; }
     KestrelParamGroupSysGlobal& GetSystemGroup() { return m_system; }
     DeviceMainPage& GetMainPage() { return m_mainPage; }
+    KestrelSystemPage& GetFramePage() { return m_systemPage; }
     KestrelSyncTask* GetKestrelTask() const;
 
     // `statusMeter(n)` reads status meter n (kind 0); the link is bypassed while system 191 is 1.
@@ -139,7 +141,7 @@ private:
         KestrelParamGroupGauge(METER_ENGINE_FIRST, 0), KestrelParamGroupGauge(METER_ENGINE_FIRST + 1, 1)};
     std::array<KestrelEnginePage, METER_ENGINES> m_meterPages;
     FlipPageBall m_library;
-    FlipPageBall m_systemPage;
+    KestrelSystemPage m_systemPage;
     DeviceMainPage m_mainPage;
     FlipPageBall m_editPage;
 };

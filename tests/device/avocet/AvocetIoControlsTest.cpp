@@ -68,4 +68,14 @@ TEST(AvocetIoControls, InputLampPerBoard)
     }
 }
 
+TEST(AvocetIoControls, MadiRangeTextTakesTheSmallerCount)
+{
+    const struct { int32_t present, available; const char* text; } ranges[] = {
+        {64, 56, "1-56"}, {0, 0, "N/A"}, {8, 64, "1-8"}, {64, 64, "1-64"}, {64, 0, "N/A"}, {-5, 64, "N/A"},
+        {32, 64, "1-32"}, {0, 64, "N/A"},
+    };
+    for (const auto& r : ranges)
+        EXPECT_EQ(C::MadiRangeText(r.present, r.available), r.text) << r.present << "/" << r.available;
+}
+
 }  // namespace AvocetIoControlsTestLocal

@@ -222,6 +222,8 @@ def split_point(count, at=None):
 class AvocetUnit(SimDevice):
     """The network device of kind avocet, playing one unit with the table above."""
 
+    bank_files = UNIT_BANK_FILES        # unit preset type -> its user-bank file
+
     def __init__(self, cfg, log, options=None):
         super().__init__(cfg, log)
         self.hvwords.update(table_words())
@@ -365,7 +367,7 @@ class AvocetUnit(SimDevice):
         """Carries out a bank command on the unit's banks and its bank file; the result word."""
         bank = self.banks.get((ptype, pid, number))
         root = self.files_root()
-        name = UNIT_BANK_FILES.get(ptype)
+        name = self.bank_files.get(ptype)
         path = os.path.join(root, name) if name is not None else None
         if command == DELETE_BANK:
             if bank is None:
@@ -478,7 +480,8 @@ AVOCET_HELP = HELP + """
   bank-fail CMD RESULT|off  bank command CMD answers RESULT (its work is still done)
   drop-after MS             drop each new control connection MS after it was accepted (0: never)
   ftp-fail on|off           refuse every file transfer (550)
-  ftp-cut N|off             the next get sends N bytes, then the file-transfer session drops"""
+  ftp-cut N|off             the next get sends N bytes, then the file-transfer session drops
+  ftp-cut-put N|off         the next put keeps N bytes, then the file-transfer session drops"""
 
 
 class AvocetController(Controller):
@@ -528,6 +531,10 @@ class AvocetController(Controller):
             if d.ftp is None:
                 raise ValueError("no file-transfer service")
             d.ftp.cut = None if args == ["off"] else max(0, _int(args[0]))
+        elif cmd == "ftp-cut-put":
+            if d.ftp is None:
+                raise ValueError("no file-transfer service")
+            d.ftp.cut_put = None if args == ["off"] else max(1, _int(args[0]))
         else:
             return super().apply(d, cmd, args)
         return None

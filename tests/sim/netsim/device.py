@@ -434,7 +434,10 @@ class SimDevice:
                 self.udp[svc] = proto
             else:
                 sock = _tcp_socket(cfg.address, port)
-                server = await loop.create_server(lambda s=svc: TcpConnection(self, s), sock=sock)
+                # Listening starts once the device is up: a request that came in while it still
+                # opened its other services would be dropped as sent to a device that is down.
+                server = await loop.create_server(lambda s=svc: TcpConnection(self, s), sock=sock,
+                                                  start_serving=False)
                 self.servers.append(server)
             self.ports[svc] = sock.getsockname()[1]
         sock = _udp_socket(cfg.address, self.discovery_port)
@@ -450,6 +453,8 @@ class SimDevice:
             _, bproto = await loop.create_datagram_endpoint(lambda: DiscoveryProtocol(self, False), sock=bsock)
             self.discovery.append(bproto)
         self.down = False
+        for server in self.servers:
+            await server.start_serving()
         self.meter_task = loop.create_task(self.meter_loop())
         self.ev("dev", "up")
 

@@ -48,10 +48,36 @@ class CutProducer:
         return b""
 
 
+class CutWriter:
+    """A received file that keeps its first `count` bytes, then closes the whole session: the link
+    dropped in the middle of a put."""
+
+    def __init__(self, f, count, handler, report):
+        self.f, self.left, self.handler, self.report = f, count, handler, report
+        self.kept = 0
+
+    def write(self, data):
+        if self.left is None:
+            return len(data)
+        take = min(len(data), self.left)
+        self.f.write(data[:take])
+        self.left -= take
+        self.kept += take
+        if self.left <= 0:
+            self.left = None
+            self.report("cut STOR %s after %d" % (self.f.name, self.kept))
+            self.handler.ioloop.call_later(0, self.handler.close)
+        return len(data)
+
+    def __getattr__(self, name):
+        return getattr(self.f, name)
+
+
 class FtpService:
     def __init__(self, address, port, root, user, password, report):
         self.fail = False           # refuse every transfer (550), a fault for tests
         self.cut = None             # the next get sends this many bytes, then the link drops
+        self.cut_put = None         # the next put keeps this many bytes, then the link drops
         self.login = (user, password, report)
         service = self
 
@@ -86,6 +112,14 @@ class FtpService:
                     report("refused STOR %s" % file)
                     self.respond("550 Transfer refused.")
                     return None
+                if service.cut_put is not None:
+                    count, service.cut_put = service.cut_put, None
+                    fs, opened = self.fs, self.fs.open
+                    fs.open = lambda path, how: CutWriter(opened(path, how), count, self, report)
+                    try:
+                        return super().ftp_STOR(file, mode)
+                    finally:
+                        del fs.open
                 return super().ftp_STOR(file, mode)
 
             def on_login(self, username):

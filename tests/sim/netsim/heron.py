@@ -84,6 +84,7 @@ PROC_BLOCK_WORDS = 100
 HISTORY = 360
 HISTORY_INDEX = 46                             # first history word (position 1) of modules 4 and 5
 HISTORY_POSITION_INDEX = 44                    # the history's current position
+GAUGE_PAUSE, GAUGE_RESET = 41, 42              # a loudness instance's Pause and Reset: its id base + these
 MAX_VALUES = wire.HVMSG_MAX_WORDS - 3
 
 FAULT_KINDS = ("mute", "drop", "truncate", "badlen", "type", "id", "bank", "preset", "address", "nozero", "refuse")
@@ -336,6 +337,7 @@ class HeronUnit(AvocetUnit):
     gauge_engines = (3, 4)                 # the meter engines of loudness instances 0 and 1
     gauge_type = 2                         # the algorithm type of the loudness meter
     gauge_class = unit_gauge.GaugeMeters   # the moving words of a loudness instance
+    gauge_bases = ()                       # id bases of the loudness instances whose Pause and Reset act
     route_name = staticmethod(route_name)  # a routing word's name in the log
 
     def __init__(self, cfg, log, options=None):
@@ -645,6 +647,34 @@ class HeronUnit(AvocetUnit):
         else:
             raise ValueError("run, stop, jump N (1..359) or reset")
         return "position=%d" % meters.position
+
+    def radar_jump(self, args):
+        """radar-jump N [M]: loudness meter M's radar (default 1) moves N positions at once, a stopped
+        meter too; the words of the meter stream and the history follow."""
+        if len(args) not in (1, 2):
+            raise ValueError("expected N [M]")
+        steps, meter = _int(args[0]), _int(args[1]) if len(args) == 2 else 1
+        if meter not in (1, 2) or not 0 < steps < unit_gauge.POSITIONS:
+            raise ValueError("N 1..359, M 1 or 2")
+        self.gauge_meters(meter - 1, running=False)
+        return self.gauge_command(meter - 1, ["jump", str(steps)])
+
+    def gauge_written(self, conn, ids):
+        """A meter engine's Pause (base + 41) written: the meter stands still at 1 and measures at 0;
+        its Reset (base + 42) written not 0: the meter starts again (reset counter 33 one up, the
+        history cleared) and the unit sets Reset back to 0 and pushes it."""
+        for instance, base in enumerate(self.gauge_bases):
+            pause, reset = base + GAUGE_PAUSE, base + GAUGE_RESET
+            if pause in ids:
+                running = not self.values.get(pause, 0)
+                self.gauge_meters(instance, running).running = running
+                self.ev(conn.name, "gauge M%d %s" % (instance + 1, "measuring" if running else "paused"))
+            if reset in ids and self.values.get(reset, 0):
+                self.gauge_meters(instance, running=False)
+                answer = self.gauge_command(instance, ["reset"])
+                self.heron_set(reset, [0])
+                self.ev(conn.name, "gauge M%d reset %s counter=%d" % (
+                    instance + 1, answer, self.gauges[instance].resets))
 
     def gauge_meters(self, instance, running=True):
         """A loudness instance's meters, made from its present words the first time (then running or
@@ -1136,6 +1166,10 @@ HERON_HELP = """
   kestrel-status KEY=V...   running, net, remote, sync, lock, bypass (191), temperature, I/O states
                             (aes1..8, tos, madi, format, group1..4, io0..9), channels, available: pushed
   kestrel-madi off|on [CH [AVAIL]]  the MADI card (10105..10107) stored and pushed
+  kestrel-cal step MS | fail C...|none | invert C...|none | hold level|sub|next|abort|apply...|off
+                            the calibration interface's step time, failing and inverted channels,
+                            requests left uncleared
+  kestrel-radar-jump N [M]  loudness meter M's radar takes N steps at once (as plover-radar-jump)
   kestrel-meter KEY=V...|free|stop|run  output status words (meter module 4: level, time, dose,
                             exposure, flag, mic, mic-status or 1..17) held / moving again / still"""
 

@@ -7,21 +7,27 @@ meter stream of status modules 3, 4, 5, 6, 7, 9, 2, 1 (validity word last), with
 meters' radar history from word 46.
 """
 
+import asyncio
 import socket
 import struct
 import time
 
+import kestrel_cal
 import kestrel_map as km
 import kestrel_output
 import kestrel_setup as ks
+import unit_gauge
 
 from .avocet import CMD_RECALL, Bank, Preset
 from .heron import MAX_VALUES, PRESETS_PER_BANK, HeronUnit, fill_levels, history_value, pack_address
+from .setup_log import push_status
 
 BANK_TYPES = (0, 1, 2, 3, 4)
 TYPE_NAMES = ("Scene", "Routing", "Input", "Metering", "Studio")
 DEFAULT_BANKS = {t: (1, 1) for t in BANK_TYPES}
 STUDIO_TYPE = 4
+# The unit's user-bank file of each unit preset type, in the root of its file system.
+BANK_FILES = {4: "Usr_Sys_0.xml", 0: "Usr_Sce_0.xml", 1: "Usr_Rou_0.xml", 2: "Usr_Inp_0.xml", 3: "Usr_Met_0.xml"}
 METER_ORDER = (3, 4, 5, 6, 7, 9, 2, 1)        # status modules of one burst, in the unit's order
 MAX = 2147483647
 SET_BASES = (695, 997, 1299)                   # speaker set s: 302 output ids from 695 + 302 s
@@ -36,9 +42,9 @@ HIGH_RATE_LAST = (5, 1, 1)
 FORMAT_CHANNELS = (1, 2, 3, 4, 6, 7, 8)
 SUB_CHANNELS = {2: (2,), 3: (2, 3), 4: (3,), 5: (3, 4), 6: (3,)}
 # Parameters the unit acts on and sets back to 0, pushing the 0: settings reset and reboot, the
-# output Reset and Reset Dose, the meters' Reset, each set's Format Reset, the calibration requests.
-TRIGGERS = ((10001, 10002, 687, 694) + tuple(b + 42 for b in GAUGE_BASES) + tuple(b + 1 for b in SET_BASES)
-            + (11137, 11141, 11142, 11240, 11241))
+# output Reset and Reset Dose, the meters' Reset, each set's Format Reset (the calibration requests
+# are kestrel_cal.py's).
+TRIGGERS = (10001, 10002, 687, 694) + tuple(b + 42 for b in GAUGE_BASES) + tuple(b + 1 for b in SET_BASES)
 # Output status words (meter module 4) at the start: no microphone level, 78.0 dB(A), no time or
 # dose yet, exposure 82.0 dB(A), no flag, microphone status 0.
 OUTPUT_START = {2: 0, 3: 780, 4: 0, 5: 0, 6: 820, 7: 0, 8: 0}
@@ -171,8 +177,8 @@ def kestrel_values(control_version=54, status_version=24, sw_version=0x010200, s
         fill_levels(values, base, 8, -230, 10, inst)
         for i in (9, 10, 11, 13, 14):
             values[base + i] = -1200
-        for e in range(km.HISTORY_ENTRIES):
-            values[base + km.HISTORY_WORD + e] = history_value(inst, e)
+        for p in range(km.HISTORY_ENTRIES):
+            values[base + unit_gauge.history_word(p)] = history_value(inst, p)
     return values
 
 
@@ -188,6 +194,29 @@ def rate_words(board, rate):
     return words
 
 
+class CalibrationPeer:
+    """What the calibration jobs (kestrel_cal.py) reach of the unit: its words, pushes, output
+    status words, timers and log."""
+
+    def __init__(self, unit):
+        self.unit = unit
+
+    def get(self, pid):
+        return self.unit.values.get(pid, 0)
+
+    def push(self, pid, value):
+        self.unit.heron_set(pid, [value])
+
+    def meter(self, index, value):
+        self.unit.values[self.unit.output_first() + index] = value
+
+    def later(self, seconds, fn):
+        asyncio.get_running_loop().call_later(seconds, fn)
+
+    def log(self, text):
+        self.unit.ev("hvmsg", text)
+
+
 class KestrelUnit(HeronUnit):
     map = km.MAP
     family_word = "kestrel"
@@ -196,6 +225,7 @@ class KestrelUnit(HeronUnit):
     bank_types = BANK_TYPES
     default_banks = DEFAULT_BANKS
     type_names = TYPE_NAMES
+    bank_files = BANK_FILES
     history_modules = (4, 5)
     valid_last = True
     hessonite_modules = {}
@@ -211,6 +241,8 @@ class KestrelUnit(HeronUnit):
     engine_words = (66, 66)
     gauge_engines = (1, 2)
     gauge_type = 6
+    gauge_class = unit_gauge.KestrelGaugeMeters
+    gauge_bases = GAUGE_BASES
 
     def start_memory(self, option):
         self.studio_formats = STUDIO_FORMATS
@@ -253,10 +285,7 @@ class KestrelUnit(HeronUnit):
 
     def set_status(self, words):
         """KEY=V...: status and I/O words (kestrel_setup.STATUS_KEYS) stored and each pushed."""
-        changes = ks.parse_status(words)
-        for pid, v in changes:
-            self.heron_set(pid, [v])
-        return " ".join("%d=%d" % c for c in changes)
+        return push_status(self, words, ks.STATUS_KEYS)
 
     def set_madi(self, args):
         """off | on [CHANNELS [AVAILABLE]]: the MADI card's words stored and each pushed."""
@@ -292,7 +321,17 @@ class KestrelUnit(HeronUnit):
             self.values[first + index] = v
         return answer
 
+    # -- the calibration interface ------------------------------------------------------
+
+    def calibration(self):
+        cal = getattr(self, "cal", None)
+        if cal is None:
+            cal = self.cal = kestrel_cal.Calibration(CalibrationPeer(self))
+        return cal
+
     def family_command(self, cmd, args):
+        if cmd == "cal":
+            return self.calibration().command(args)
         if cmd == "meter":
             return self.meter_command(args)
         if cmd == "status":
@@ -305,8 +344,8 @@ class KestrelUnit(HeronUnit):
                 raise ValueError("expected three formats 0..6")
             self.studio_formats = tuple(int(a) for a in args)
             return None
-        if cmd == "gauge":
-            raise ValueError("the Kestrel's loudness meters do not move")
+        if cmd == "radar-jump":
+            return self.radar_jump(args)
         return NotImplemented
 
     # -- meters and the radar history ------------------------------------------------
@@ -314,20 +353,6 @@ class KestrelUnit(HeronUnit):
     def meter_blocks(self):
         modules = self.map.STATUS_LAYOUTS[self.status_layout]
         return [(modules[m].first, modules[m].count) for m in METER_ORDER]
-
-    def history_id(self, instance, entry):
-        """The program status id of radar-history entry 0..359 of loudness meter 0 or 1."""
-        return self.gauge_first(instance) + km.HISTORY_WORD + entry
-
-    def history_target(self, address):
-        at = self.map.unit_id_at(address, *self.layouts())
-        if at is None or at[1] != "status":
-            return None
-        pid = self.map.convert(self.map.HOST2HELM, at[0], *self.layouts(), space="status").id
-        for instance in (0, 1):
-            if self.history_id(instance, 0) <= pid <= self.history_id(instance, km.HISTORY_ENTRIES - 1):
-                return "history:%d" % (instance + 1)
-        return None
 
     def heron_read(self, conn, address, count):
         """A read longer than one message (the output module's 978 words) is answered by several
@@ -337,6 +362,18 @@ class KestrelUnit(HeronUnit):
 
     # -- writes the unit acts on -------------------------------------------------------
 
+    def heron_write(self, conn, address, values):
+        """A write is stored as the Heron's and recorded as one event with its words, however many
+        it carries: `write ID+COUNT = V...` (program ids, signed values)."""
+        self.cal_before = {pid: self.values.get(pid, 0) for pid in kestrel_cal.REQUESTS}
+        super().heron_write(conn, address, values)
+        at = self.map.unit_id_at(address, *self.layouts())
+        if at is None or not values:
+            return
+        first = self.map.convert(self.map.HOST2HELM, at[0], *self.layouts(), space=at[1]).id
+        words = [v - (1 << 32) if v & 0x80000000 else v for v in values]
+        self.ev(conn.name, "write %d+%d = %s" % (first, len(values), " ".join(map(str, words))))
+
     def system_written(self, conn, first, count):
         """The Heron's reset (10001, kept for the next start) and reboot (10002); then every trigger
         among the written words that is not 0 is set back to 0 and the 0 pushed."""
@@ -345,6 +382,10 @@ class KestrelUnit(HeronUnit):
         board = self.values.get(km.BOARD_ID, 0)
         for line in ks.written_lines(board, self.values, ids):
             self.ev(conn.name, line)
+        self.gauge_written(conn, ids)
+        for pid in ids:
+            if pid in kestrel_cal.REQUESTS:
+                self.calibration().written(pid, self.values.get(pid, 0), self.cal_before.get(pid, 0))
         if board == ks.BOARD_AES and ks.DOMAIN in ids:
             # The unit takes the written domain: its clock words follow, each pushed.
             self.set_rate(96 if self.high_rate() else 48)

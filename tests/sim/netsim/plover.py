@@ -21,7 +21,6 @@ import unit_gauge
 from unit_gauge import history_word
 
 from . import wire
-from .control import _int
 from .heron import (HISTORY, IO_STATUS, ROUTE_IDS, UNIT_STATUS, HeronUnit, fill_levels, history_value,
                     put_text)
 from .setup_log import SetupLog
@@ -48,10 +47,8 @@ POSITION_WORD = 22
 LAST_VALUES_WORD = 23
 RESET_COUNTER_WORD = 33
 START_POSITION = 10
-# A meter engine's Pause and Reset settings: its id base + 41 and + 42 (bases 192 and 255).
+# The meter engines, whose Pause and Reset settings lie at their id base + 41 and + 42 (192 and 255).
 GAUGE_BASES = (ENGINE_BASES[2], ENGINE_BASES[3])
-PAUSE_OFFSET = 41
-RESET_OFFSET = 42
 
 BYPASS_ID = 59                  # the I/O bypass switch
 CLOCK_MASTER_ID = 61            # AES board: 1 the internal 48 kHz clock
@@ -158,6 +155,7 @@ class PloverUnit(SetupLog, PresetLibrary, HeronUnit):
     update_ids = True                     # 2001, 2002, 595, 2005 and the update commands as the Heron's
     gauge_type = 5                        # the Plover's loudness meter
     gauge_class = unit_gauge.PloverGaugeMeters
+    gauge_bases = GAUGE_BASES             # the meter engines whose Pause and Reset act
     board_id = pm.BOARD_ID
     sw_version_id = pm.SW_VERSION_ID
     io_status = IO_STATUS
@@ -213,33 +211,6 @@ class PloverUnit(SetupLog, PresetLibrary, HeronUnit):
         self.setup_written(conn, ids)
         self.texts_written(conn, ids)
 
-    def gauge_written(self, conn, ids):
-        """A meter engine's Pause (base + 41) written: the meter stands still at 1 and measures at 0;
-        its Reset (base + 42) written not 0: the meter starts again (reset counter 33 one up, the
-        history cleared) and the unit sets Reset back to 0 and pushes it."""
-        for instance, base in enumerate(GAUGE_BASES):
-            pause, reset = base + PAUSE_OFFSET, base + RESET_OFFSET
-            if pause in ids:
-                running = not self.values.get(pause, 0)
-                self.gauge_meters(instance, running).running = running
-                self.ev(conn.name, "gauge M%d %s" % (instance + 1, "measuring" if running else "paused"))
-            if reset in ids and self.values.get(reset, 0):
-                self.gauge_meters(instance, running=False)
-                answer = self.gauge_command(instance, ["reset"])
-                self.heron_set(reset, [0])
-                self.ev(conn.name, "gauge M%d reset %s counter=%d" % (
-                    instance + 1, answer, self.gauges[instance].resets))
-
-    def radar_jump(self, args):
-        """radar-jump N [M]: loudness meter M's radar (default 1) moves N positions at once, a stopped
-        meter too; the words of the meter stream and the history follow."""
-        if len(args) not in (1, 2):
-            raise ValueError("expected N [M]")
-        steps, meter = _int(args[0]), _int(args[1]) if len(args) == 2 else 1
-        if meter not in (1, 2) or not 0 < steps < unit_gauge.POSITIONS:
-            raise ValueError("N 1..359, M 1 or 2")
-        self.gauge_meters(meter - 1, running=False)
-        return self.gauge_command(meter - 1, ["jump", str(steps)])
 
     def family_command(self, cmd, args):
         """The Plover's own control commands (without the family word); NotImplemented for others."""

@@ -55,19 +55,26 @@ class SetupLog:
     def set_status(self, words):
         """KEY=V...: status and switch words (`status_keys` by name, with a value by number or by its
         name; `status_ids` by number) stored and each pushed as an unasked read reply."""
-        changes = []
-        for w in words:
-            key, sep, value = w.partition("=")
-            if sep and key in self.status_keys:
-                pid, names = self.status_keys[key]
-                changes.append((pid, names.index(value) if value in names else _int(value)))
-            elif sep and key.isdigit() and int(key) in self.status_ids:
-                changes.append((int(key), _int(value)))
-            else:
-                raise ValueError("expected KEY=V with KEY %s%s" % (", ".join(self.status_keys),
-                                                                   " or an id" if self.status_ids else ""))
-        if not changes:
-            raise ValueError("nothing to set")
-        for pid, v in changes:
-            self.heron_set(pid, [v])
-        return " ".join("%d=%d" % c for c in changes)
+        return push_status(self, words, self.status_keys, self.status_ids)
+
+
+def push_status(unit, words, status_keys, status_ids=()):
+    """KEY=V... on a unit: the words (`status_keys` {key: (id, value names)} by name, a value by
+    number or by its name; `status_ids` by number) stored and each pushed as an unasked read reply,
+    in the order given; the answer "ID=V ..."."""
+    changes = []
+    for w in words:
+        key, sep, value = w.partition("=")
+        if sep and key in status_keys:
+            pid, names = status_keys[key]
+            changes.append((pid, names.index(value) if value in names else _int(value)))
+        elif sep and key.isdigit() and int(key) in status_ids:
+            changes.append((int(key), _int(value)))
+        else:
+            raise ValueError("expected KEY=V with KEY %s%s" % (", ".join(status_keys),
+                                                               " or an id" if status_ids else ""))
+    if not changes:
+        raise ValueError("nothing to set")
+    for pid, v in changes:
+        unit.heron_set(pid, [v])
+    return " ".join("%d=%d" % c for c in changes)

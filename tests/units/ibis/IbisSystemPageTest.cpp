@@ -101,8 +101,8 @@ TEST(IbisRoutingRules, ChannelLabelsFollowTheAssignmentInForce)
 
 TEST(IbisStatusRules, LevelsColoursAndTab)
 {
-    using W = IbisSystemPage::StatusWords;
     using T = AvocetTabbedPage::Tone;
+    struct W { int32_t running, net, mute, sync, lock; bool blocked; };
     const struct { const char* name; W words; UiColor running, net, mute, sync, lock; T tab; } cases[] = {
         {"all good", {1, 1, 0, 1, 2, false}, GREEN, GREEN, IDLE, GREEN, GREEN, T::TONE_PLAIN},
         {"muted: amber", {1, 1, 1, 1, 2, false}, GREEN, GREEN, AMBER, GREEN, GREEN, T::TONE_AMBER},
@@ -115,23 +115,23 @@ TEST(IbisStatusRules, LevelsColoursAndTab)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const IbisSystemPage::StatusLamps lamps = Status::Evaluate(c.words, IDLE);
-        EXPECT_EQ(lamps.running, c.running);
-        EXPECT_EQ(lamps.net, c.net);
-        EXPECT_EQ(lamps.mute, c.mute);
-        EXPECT_EQ(lamps.sync, c.sync);
-        EXPECT_EQ(lamps.lock, c.lock);
-        EXPECT_EQ(lamps.tab, c.tab);
+        const std::array<int32_t, 5> values = {c.words.running, c.words.net, c.words.mute, c.words.sync, c.words.lock};
+        // The Ibis has no bypass rule: a bypass word changes nothing.
+        for (bool bypassed : {false, true}) {
+            const Status::Lamps lamps = Status::Evaluate(IbisSystemPage::kStatusWords, values, c.words.blocked,
+                                                         bypassed, IDLE);
+            EXPECT_EQ(lamps.colors[Status::LAMP_RUNNING], c.running);
+            EXPECT_EQ(lamps.colors[Status::LAMP_NET], c.net);
+            EXPECT_EQ(lamps.colors[Status::LAMP_THIRD], c.mute);
+            EXPECT_EQ(lamps.colors[Status::LAMP_SYNC], c.sync);
+            EXPECT_EQ(lamps.colors[Status::LAMP_LOCK], c.lock);
+            EXPECT_EQ(lamps.tab, c.tab);
+        }
     }
 }
 
-TEST(IbisStatusRules, ClockRangeTextAndLockColour)
+TEST(IbisStatusRules, ClockLockColour)
 {
-    const struct { int32_t present, available; const char* text; } ranges[] = {
-        {64, 56, "1-56"}, {0, 0, "N/A"}, {8, 64, "1-8"}, {64, 64, "1-64"}, {64, 0, "N/A"}, {-5, 64, "N/A"},
-    };
-    for (const auto& r : ranges)
-        EXPECT_EQ(Clock::RangeText(r.present, r.available), r.text) << r.present << "/" << r.available;
     const struct { int32_t lock; bool blocked; UiColor color; } locks[] = {
         {0, false, IDLE}, {1, false, RED}, {2, false, GREEN}, {3, false, RED}, {2, true, IDLE}, {3, true, IDLE},
     };

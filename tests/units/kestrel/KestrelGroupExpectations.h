@@ -48,7 +48,8 @@ inline size_t ForEachLine(const std::string& fileName, const std::string& name,
 
 // `make(board)` gives a fresh group for a B line ("-", "0" or "1"), and the group before any;
 // `warning` names the range warning lines of a W line ("Class::GetIOParam", or "" for none). Q
-// lines check a name and short name in a context, A lines a long value text.
+// lines check a name and short name in a context, K lines a discrete flag, A lines a long value
+// text.
 inline size_t CheckGroupLines(const std::string& name,
                               const std::function<std::unique_ptr<ParamGroupBase>(const std::string&)>& make,
                               const std::string& warning, const std::string& fileName = SYSTEM_FILE)
@@ -99,6 +100,13 @@ inline size_t CheckGroupLines(const std::string& name,
             const char* shortName = group->GetParamShortName(device, param);
             EXPECT_EQ(std::string(rowName ? rowName : ""), c.size() > 3 ? c[3] : "");
             EXPECT_EQ(std::string(shortName ? shortName : ""), c.size() > 4 ? c[4] : "");
+        } else if (c[0] == "K") {
+            Param* param = group->GetParam(std::stoi(c.at(1)));
+            if (!param || !param->GetDef()) {
+                ADD_FAILURE() << "no row";
+                continue;
+            }
+            EXPECT_EQ(param->GetDef()->discrete, std::stoi(c.at(2)));
         } else if (c[0] == "A") {
             Param* param = group->GetParam(std::stoi(c.at(2)));
             if (!param) {
