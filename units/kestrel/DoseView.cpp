@@ -12,6 +12,7 @@
 #include "units/kestrel/KestrelFormatGaugeTime.h"
 #include "units/kestrel/KestrelMainMath.h"
 #include "units/kestrel/KestrelSyncTask.h"
+#include "units/kestrel/SpeakerView.h"
 
 #include <cstdio>
 
@@ -20,10 +21,7 @@ namespace {
 using Task = KestrelSyncTask;
 constexpr UiColor BLACK = 0x000000, WHITE = 0xFFFFFF, VALUE_COLOR = 0x00D2FA, CRITERION_COLOR = 0xB5B5B5;
 constexpr UiColor PANEL_GREY = 0x484848, PANEL_GREY_CONTROLLER = 0x606060;
-constexpr int32_t SET = 597, SELECTED_SPOT = 643;
-constexpr int32_t SETS = 3, HEADPHONES = 3, SPOTS = 4;
-constexpr int32_t SET_BLOCK = 302, SET_READY = 697;
-constexpr int32_t SPOT_BLOCK = 5, SPOT_IN_USE = 1601;
+constexpr int32_t SET = 597;
 constexpr int32_t PERIOD = 692, CRITERION_LEVEL = 693, DOSE_RESET = 694;
 constexpr int32_t WEEKLY = 2;
 constexpr int32_t FLAG_IMAGE = 263, ARC_IMAGE = 264, SCALE_IMAGE = 265;
@@ -107,40 +105,22 @@ bool DoseView::Create(int32_t x, int32_t y, int32_t width, int32_t height, UiBal
     return ok;
 }
 
-int32_t DoseView::Value(uint8_t type, int32_t id)
-{
-    DeviceBaseBall* device = FindDeviceBall(this);
-    return device ? device->GetParamValue(type, 0, id) : 0;
-}
-
 int32_t DoseView::Meter(uint8_t meter)
 {
     DeviceBaseBall* device = FindDeviceBall(this);
     return device ? device->GetMeterValue(DOSE_METERS, meter) : 0;
 }
 
-bool DoseView::IsCalibrated()
-{
-    const int32_t set = Value(Task::PRESET_IN, SET);
-    const int32_t spot = Value(Task::PRESET_IN, SELECTED_SPOT);
-    if (set == HEADPHONES)
-        return true;
-    if (set < 0 || set >= SETS || spot < 0 || spot >= SPOTS)
-        return false;
-    return Value(Task::PRESET_OUT, SET_READY + SET_BLOCK * set) == 1
-           && Value(Task::PRESET_OUT, SPOT_IN_USE + SPOT_BLOCK * spot + set) > 0;
-}
-
 void DoseView::RefreshReadouts()
 {
     DeviceBaseBall* device = FindDeviceBall(this);
-    const int32_t period = Value(Task::PRESET_OUT, PERIOD);
+    const int32_t period = KestrelViewLinks::Value(this, Task::PRESET_OUT, PERIOD);
     if (period != m_period) {
         m_period = period;
         m_texts[EXPOSURE_CAPTION].SetText(period == WEEKLY ? "Weekly Exposure" : "Daily Exposure", true);
         m_texts[DOSE_CAPTION].SetText(period == WEEKLY ? "Weekly Dose" : "Daily Dose", true);
     }
-    const int32_t criterion = Value(Task::PRESET_OUT, CRITERION_LEVEL);
+    const int32_t criterion = KestrelViewLinks::Value(this, Task::PRESET_OUT, CRITERION_LEVEL);
     if (criterion != m_criterion) {
         m_criterion = criterion;
         ParamGroupBase* out = device ? device->GetParamGroup(Task::PRESET_OUT, 0) : nullptr;
@@ -158,7 +138,7 @@ void DoseView::RefreshReadouts()
         m_flagValue = flag;
         m_flag.SetVisible(flag == 1);
     }
-    const int32_t calibrated = IsCalibrated() ? 1 : 0;
+    const int32_t calibrated = SpeakerView::IsCalibratedForReadouts(this) ? 1 : 0;
     if (calibrated != m_calibrated) {
         m_calibrated = calibrated;
         for (size_t n : {SOUND_LEVEL, SOUND_LEVEL_UNIT, EXPOSURE, EXPOSURE_UNIT, DOSE, PERCENT})
@@ -210,7 +190,7 @@ void DoseView::UpdateGauge()
 
 void DoseView::UpdateSetButtons()
 {
-    const int32_t set = Value(Task::PRESET_IN, SET);
+    const int32_t set = KestrelViewLinks::Value(this, Task::PRESET_IN, SET);
     for (int n = 0; n < SET_BUTTONS; ++n)
         m_setButtons[static_cast<size_t>(n)].SetSelected(n == set);
 }

@@ -52,9 +52,7 @@ private:
         EXPOSURE, EXPOSURE_UNIT, EXPOSURE_NOT_CAL, EXPOSURE_CAPTION,
         TIME, TIME_CAPTION, CRITERION, DOSE, PERCENT, DOSE_NOT_CAL, DOSE_CAPTION, TEXTS,
     };
-    int32_t Value(uint8_t type, int32_t id);
     int32_t Meter(uint8_t meter);
-    bool IsCalibrated();
 
     KestrelViewLinks m_links;
     std::array<StaticBall, TEXTS> m_texts;

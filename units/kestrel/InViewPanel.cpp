@@ -1,7 +1,6 @@
 #include "units/kestrel/InViewPanel.h"
 
 #include "device/DeviceBaseBall.h"
-#include "device/DeviceHost.h"
 #include "ui/ThemeFont.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiHost.h"
@@ -13,14 +12,13 @@ namespace {
 
 using Task = KestrelSyncTask;
 constexpr UiColor WHITE = 0xFFFFFF;
-constexpr UiColor PANEL_GREY = 0x484848, PANEL_GREY_CONTROLLER = 0x606060;
 constexpr int32_t SOURCE = 532;
 constexpr int32_t SOURCE_FORMATS[] = {554, 556, 558};
 constexpr int32_t UPPER_BARGRAPH = 631, LOWER_BARGRAPH = 632;
 constexpr int32_t SOURCE_NAMES_FIRST = 1886, SOURCE_NAMES_LAST = 1897;
-constexpr uint8_t SOURCE_METERS = 2, BARGRAPH_METERS = 3;
+constexpr uint8_t BARGRAPH_METERS = 3;
 constexpr uint8_t CENTER_RATIO_METER = 9, DEVIATION_METER = 10;
-constexpr int32_t TYPE_STRIPS = MeterStrip::TYPE_NARROW, TYPE_BARGRAPH = MeterStrip::TYPE_STEPS;
+constexpr int32_t TYPE_BARGRAPH = MeterStrip::TYPE_STEPS;
 constexpr int32_t kImages[3] = {259, 260, 261};
 constexpr int32_t kImageY[3] = {18, 33, 45};
 constexpr int32_t IMAGE_X = 145;
@@ -34,32 +32,12 @@ constexpr const char* const kSourceNames[3] = {"Source 1", "Source 2", "Source 3
 
 }  // namespace
 
-InViewPanel::InViewPanel() : m_links(this) {}
-
 bool InViewPanel::Create(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colorIndex, uint32_t flags,
                          UiBall* parent)
 {
-    bool ok = PanelBall::Create(x, y, width, height, colorIndex, flags, parent);
-    DeviceHost* host = DeviceHost::Get();
-    SetColor(host && host->GetHardwareMode() != 0 ? PANEL_GREY_CONTROLLER : PANEL_GREY);
+    bool ok = CreateStrip(x, y, width, height, colorIndex, flags, parent, "Src", UiRect(3, 3, 3 + 128, 3 + 24));
     DeviceBaseBall* device = FindDeviceBall(this);
-    const int32_t h = height;
-
-    ok = m_title.CreateText(5, 7, 160, 14, "WWWWWWWWWWWWWWW", ThemeFont(UiTheme::FONT_BOLD_14), TEXT_BOTTOM_LINE,
-                            COLOR_TEXT, this) && ok;
-    m_title.SetColor(WHITE);
-    ok = m_labels.Create(3, 3, 128, 24, COLOR_NONE, 0, this) && ok;
-
-    ok = m_meters.Create(TYPE_STRIPS, SOURCE_METERS, "Src", -20, h - 47, 160, 40, this) && ok;
-    const kestrel::StripIds ids = kestrel::InStripIds(0);
-    for (int32_t i = 0; i < kestrel::STRIPS; ++i)
-        m_meters.AddMeter("", static_cast<uint8_t>(ids.ids[static_cast<size_t>(i)]), 6, 0, 2);
-    for (int32_t i = 0; i < kestrel::STRIPS; ++i)
-        m_meters.SetMeterBarOn(i, i < ids.count);
-    m_meters.SetUnitsPerDb(10);
-    m_meters.SetSecondaryMeter(false, kestrel::STRIPS);
-    m_meters.SetScaleShown(false);
-    m_meters.SetNumbersShown(false);
+    SetStripIds(kestrel::InStripIds(0));
 
     Font* small = ThemeFont(UiTheme::FONT_BOLD_10);
     for (int b = 0; b < BARGRAPHS; ++b) {
@@ -106,12 +84,6 @@ bool InViewPanel::Create(int32_t x, int32_t y, int32_t width, int32_t height, in
     return ok;
 }
 
-int32_t InViewPanel::Value(uint8_t type, int32_t id)
-{
-    DeviceBaseBall* device = FindDeviceBall(this);
-    return device ? device->GetParamValue(type, type == Task::PRESET_SYSTEM ? Task::SYSTEM_GROUP : 0, id) : 0;
-}
-
 void InViewPanel::ShowChannelLabels(bool on)
 {
     m_labelMode = on;
@@ -120,8 +92,7 @@ void InViewPanel::ShowChannelLabels(bool on)
 
 void InViewPanel::UpdateTitle()
 {
-    m_labels.SetVisible(m_labelMode);
-    m_title.SetVisible(!m_labelMode);
+    ShowLabelsOrTitle(m_labelMode);
     if (m_labelMode)
         return;
     const int32_t source = Value(Task::PRESET_IN, SOURCE);
@@ -130,9 +101,7 @@ void InViewPanel::UpdateTitle()
 
 void InViewPanel::UpdateMeterIds()
 {
-    const kestrel::StripIds ids = kestrel::InStripIds(Value(Task::PRESET_IN, SOURCE));
-    for (int32_t i = 0; i < kestrel::STRIPS; ++i)
-        m_meters.SetMeterId(i, static_cast<uint8_t>(ids.ids[static_cast<size_t>(i)]));
+    SetStripIds(kestrel::InStripIds(Value(Task::PRESET_IN, SOURCE)));
 }
 
 void InViewPanel::UpdateBargraphs()

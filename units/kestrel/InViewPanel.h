@@ -1,22 +1,19 @@
 #pragma once
-#include "device/meters/MeterSection.h"
 #include "device/meters/MeterStrip.h"
 #include "ui/ImageBuffer.h"
-#include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
-#include "units/kestrel/KestrelViewLinks.h"
-#include "units/kestrel/MeterLabelPanel.h"
+#include "units/kestrel/KestrelStripPanel.h"
 
 #include <array>
 #include <cstdint>
 
 // The main page's input strip: the selected source's name (or channel labels), its eight channel
 // meters and the two optional bargraphs (stereo deviation, centre ratio). UI thread only.
-class InViewPanel : public PanelBall {
+class InViewPanel : public KestrelStripPanel {
 public:
     enum Bargraph : int32_t { UPPER_DEVIATION, UPPER_CENTER, LOWER_DEVIATION, LOWER_CENTER, BARGRAPHS };
 
-    InViewPanel();
+    InViewPanel() = default;
 
     bool Create(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colorIndex, uint32_t flags,
                 UiBall* parent);
@@ -27,21 +24,12 @@ public:
     void UpdateMeterIds();
     void UpdateBargraphs();
 
-    const StaticBall& Title() const { return m_title; }
-    const MeterLabelPanel& Labels() const { return m_labels; }
-    const MeterSection& Meters() const { return m_meters; }
     const StaticBall& BargraphImage(int n) const { return m_images[static_cast<size_t>(n)]; }
     const MeterStrip& BargraphStrip(Bargraph b) const { return m_strips[static_cast<size_t>(b)]; }
     const StaticBall& Caption(Bargraph b) const { return m_captions[static_cast<size_t>(b)]; }
     const StaticBall& ScaleEnd(Bargraph b, int n) const { return m_ends[static_cast<size_t>(b * 2 + n)]; }
 
 private:
-    int32_t Value(uint8_t type, int32_t id);
-
-    KestrelViewLinks m_links;
-    StaticBall m_title;
-    MeterLabelPanel m_labels;
-    MeterSection m_meters;
     std::array<ImageBuffer, 3> m_imageBuffers;
     std::array<StaticBall, 3> m_images;
     std::array<MeterStrip, BARGRAPHS> m_strips;

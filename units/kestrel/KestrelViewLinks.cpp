@@ -3,6 +3,7 @@
 #include "device/DeviceBaseBall.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
+#include "units/kestrel/KestrelSyncTask.h"
 
 KestrelViewLinks::~KestrelViewLinks()
 {
@@ -36,4 +37,13 @@ void KestrelViewLinks::Clear()
     for (Entry& e : m_entries)
         e.link->Unbind();
     m_entries.clear();
+}
+
+int32_t KestrelViewLinks::Value(UiBall* view, uint8_t type, int32_t id)
+{
+    DeviceBaseBall* device = FindDeviceBall(view);
+    if (!device)
+        return 0;
+    const bool system = type == KestrelSyncTask::PRESET_SYSTEM;
+    return device->GetParamValue(type, system ? KestrelSyncTask::SYSTEM_GROUP : 0, id);
 }

@@ -28,6 +28,9 @@ public:
     // A link to the device's parameter; false when the device has no such parameter (no link).
     bool Add(DeviceBaseBall* device, uint8_t type, uint8_t group, int32_t id);
     Address Find(const Param* param) const;
+    // The value of (type, id) in the view's device ball, the system group for the system type and
+    // group 0 for the others; 0 without a device.
+    static int32_t Value(UiBall* view, uint8_t type, int32_t id);
     void Clear();
 
 private:

@@ -1,7 +1,6 @@
 #include "units/kestrel/OutViewPanel.h"
 
 #include "device/DeviceBaseBall.h"
-#include "device/DeviceHost.h"
 #include "ui/ThemeFont.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
@@ -13,7 +12,6 @@ namespace {
 
 using Task = KestrelSyncTask;
 constexpr UiColor WHITE = 0xFFFFFF, CUT_RED = 0x0000FF;
-constexpr UiColor PANEL_GREY = 0x484848, PANEL_GREY_CONTROLLER = 0x606060;
 constexpr int32_t MASTER = 585, CUT = 586, DIM = 587, DIM_LEVEL = 588, REFERENCE = 589, REFERENCE_FIRST = 590;
 constexpr int32_t SET = 597;
 constexpr int32_t SETS = 3, HEADPHONES = 3;
@@ -21,7 +19,7 @@ constexpr int32_t SET_BLOCK = 302, SET_FORMAT = 695, SET_READY = 697;
 constexpr int32_t LEVEL_DISPLAY = 691;
 constexpr int32_t ACOUSTIC_LEVEL = 1673;
 constexpr int32_t STATUS_FIRST = 10062, STATUS_LAST = 10067;
-constexpr uint8_t SET_METERS = 2, STATUS_METERS = 0;
+constexpr uint8_t STATUS_METERS = 0;
 constexpr const char* const kSetNames[4] = {"Speaker Set1", "Speaker Set2", "Speaker Set3", "Phones"};
 constexpr struct {
     const char* label;
@@ -35,21 +33,12 @@ constexpr uint8_t FIRST_STATUS_METER = 39;
 
 }  // namespace
 
-OutViewPanel::OutViewPanel() : m_links(this) {}
-
 bool OutViewPanel::Create(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colorIndex, uint32_t flags,
                           UiBall* parent)
 {
-    bool ok = PanelBall::Create(x, y, width, height, colorIndex, flags, parent);
-    DeviceHost* host = DeviceHost::Get();
-    SetColor(host && host->GetHardwareMode() != 0 ? PANEL_GREY_CONTROLLER : PANEL_GREY);
+    bool ok = CreateStrip(x, y, width, height, colorIndex, flags, parent, "Set", UiRect(3, 3, 3 + 160, 3 + 32));
     DeviceBaseBall* device = FindDeviceBall(this);
-    const int32_t w = width, h = height;
-
-    ok = m_title.CreateText(5, 7, 160, 14, "WWWWWWWWWWWWWWW", ThemeFont(UiTheme::FONT_BOLD_14), TEXT_BOTTOM_LINE,
-                            COLOR_TEXT, this) && ok;
-    m_title.SetColor(WHITE);
-    ok = m_labels.Create(3, 3, 160, 32, COLOR_NONE, 0, this) && ok;
+    const int32_t w = width;
     ok = m_faderCaption.CreateText(w - 50, 9, 40, 12, "Fader", ThemeFont(UiTheme::FONT_BOLD_12), TEXT_RIGHT_LINE,
                                    COLOR_TEXT, this) && ok;
     m_faderCaption.SetColor(WHITE);
@@ -64,16 +53,7 @@ bool OutViewPanel::Create(int32_t x, int32_t y, int32_t width, int32_t height, i
     m_cutBox.SetColor(CUT_RED);
     m_cutBox.SetVisible(false);
 
-    ok = m_meters.Create(MeterStrip::TYPE_NARROW, SET_METERS, "Set", -20, h - 47, 160, 40, this) && ok;
-    const kestrel::StripIds ids = kestrel::OutStripIds(0, 0);
-    for (int32_t i = 0; i < kestrel::STRIPS; ++i)
-        m_meters.AddMeter("", static_cast<uint8_t>(ids.ids[static_cast<size_t>(i)]), 6, 0, 2);
-    for (int32_t i = 0; i < kestrel::STRIPS; ++i)
-        m_meters.SetMeterBarOn(i, i < ids.count);
-    m_meters.SetUnitsPerDb(10);
-    m_meters.SetSecondaryMeter(false, kestrel::STRIPS);
-    m_meters.SetScaleShown(false);
-    m_meters.SetNumbersShown(false);
+    SetStripIds(kestrel::OutStripIds(0, 0));
 
     for (int n = 0; n < STATUS_LAMPS; ++n) {
         StaticBall& label = m_lampLabels[static_cast<size_t>(n)];
@@ -98,12 +78,6 @@ bool OutViewPanel::Create(int32_t x, int32_t y, int32_t width, int32_t height, i
     for (int32_t id = STATUS_FIRST; id <= STATUS_LAST; ++id)
         m_links.Add(device, Task::PRESET_SYSTEM, Task::SYSTEM_GROUP, id);
     return ok;
-}
-
-int32_t OutViewPanel::Value(uint8_t type, int32_t id)
-{
-    DeviceBaseBall* device = FindDeviceBall(this);
-    return device ? device->GetParamValue(type, type == Task::PRESET_SYSTEM ? Task::SYSTEM_GROUP : 0, id) : 0;
 }
 
 int32_t OutViewPanel::SelectedSet()
@@ -135,8 +109,7 @@ void OutViewPanel::ShowChannelLabels(bool on)
 void OutViewPanel::UpdateTitle()
 {
     const int32_t set = SelectedSet();
-    m_labels.SetVisible(m_labelMode);
-    m_title.SetVisible(!m_labelMode);
+    ShowLabelsOrTitle(m_labelMode);
     if (m_labelMode) {
         m_labels.ShowLayout(kestrel::LabelLayoutOf(SetFormat(set), set == HEADPHONES));
         return;
@@ -147,11 +120,7 @@ void OutViewPanel::UpdateTitle()
 void OutViewPanel::UpdateMeterIds()
 {
     const int32_t set = SelectedSet();
-    const kestrel::StripIds ids = kestrel::OutStripIds(set, SetFormat(set));
-    for (int32_t i = 0; i < kestrel::STRIPS; ++i) {
-        m_meters.SetMeterId(i, static_cast<uint8_t>(ids.ids[static_cast<size_t>(i)]));
-        m_meters.SetMeterBarOn(i, i < ids.count);
-    }
+    SetStripIds(kestrel::OutStripIds(set, SetFormat(set)));
 }
 
 void OutViewPanel::UpdateFaderText()

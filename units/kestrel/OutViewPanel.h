@@ -1,10 +1,7 @@
 #pragma once
-#include "device/meters/MeterSection.h"
 #include "device/meters/MeterStrip.h"
-#include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
-#include "units/kestrel/KestrelViewLinks.h"
-#include "units/kestrel/MeterLabelPanel.h"
+#include "units/kestrel/KestrelStripPanel.h"
 
 #include <array>
 #include <cstdint>
@@ -12,11 +9,11 @@
 // The main page's output strip: the selected speaker set's name (or its channel labels), its
 // channel meters, the monitor level (relative, or absolute in dB SPL), the cut state and six
 // status lamps. UI thread only.
-class OutViewPanel : public PanelBall {
+class OutViewPanel : public KestrelStripPanel {
 public:
     static constexpr int32_t STATUS_LAMPS = 6;
 
-    OutViewPanel();
+    OutViewPanel() = default;
 
     bool Create(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colorIndex, uint32_t flags,
                 UiBall* parent);
@@ -28,9 +25,6 @@ public:
     void UpdateMeterIds();
     void UpdateFaderText();
 
-    const StaticBall& Title() const { return m_title; }
-    const MeterLabelPanel& Labels() const { return m_labels; }
-    const MeterSection& Meters() const { return m_meters; }
     const StaticBall& FaderCaption() const { return m_faderCaption; }
     const StaticBall& LevelText() const { return m_level; }
     const StaticBall& CutText() const { return m_cut; }
@@ -38,18 +32,13 @@ public:
     const MeterStrip& StatusLamp(int n) const { return m_lamps[static_cast<size_t>(n)]; }
 
 private:
-    int32_t Value(uint8_t type, int32_t id);
     int32_t SelectedSet();
     int32_t SetFormat(int32_t set);
 
-    KestrelViewLinks m_links;
-    StaticBall m_title;
-    MeterLabelPanel m_labels;
     StaticBall m_faderCaption;
     StaticBall m_level;
     StaticBall m_cut;
     StaticBall m_cutBox;
-    MeterSection m_meters;
     std::array<StaticBall, STATUS_LAMPS> m_lampLabels;
     std::array<MeterStrip, STATUS_LAMPS> m_lamps;
     bool m_labelMode = false;

@@ -121,17 +121,11 @@ bool SpeakerView::Create(int32_t x, int32_t y, int32_t width, int32_t height, Ui
     return ok;
 }
 
-int32_t SpeakerView::Value(uint8_t type, int32_t id)
-{
-    DeviceBaseBall* device = FindDeviceBall(this);
-    return device ? device->GetParamValue(type, 0, id) : 0;
-}
-
 void SpeakerView::UpdateSpeakers()
 {
     DeviceBaseBall* device = FindDeviceBall(this);
     ParamGroupBase* in = device ? device->GetParamGroup(Task::PRESET_IN, 0) : nullptr;
-    const int32_t set = Value(Task::PRESET_IN, SET);
+    const int32_t set = KestrelViewLinks::Value(this, Task::PRESET_IN, SET);
     const bool headphones = set == HEADPHONES;
     const bool known = set >= 0 && set <= HEADPHONES;
     m_listener.SetColor(headphones ? OnTint() : OffTint());
@@ -141,7 +135,7 @@ void SpeakerView::UpdateSpeakers()
         button.RefreshState();
     }
     const int32_t shownSet = headphones ? 0 : set;
-    const int32_t format = known ? kestrel::LayoutFormat(Value(Task::PRESET_OUT, SET_FORMAT + SET_BLOCK * shownSet)) : -1;
+    const int32_t format = known ? kestrel::LayoutFormat(KestrelViewLinks::Value(this, Task::PRESET_OUT, SET_FORMAT + SET_BLOCK * shownSet)) : -1;
     const int32_t room = kestrel::RoomImageOf(format);
     for (int n = 0; n < ROOMS; ++n)
         m_rooms[static_cast<size_t>(n)].SetVisible(kRoomImages[n] == room);
@@ -160,18 +154,21 @@ void SpeakerView::UpdateSpeakers()
     Invalidate();
 }
 
+bool SpeakerView::IsCalibratedForReadouts(UiBall* view)
+{
+    const int32_t set = KestrelViewLinks::Value(view, Task::PRESET_IN, SET);
+    const int32_t spot = KestrelViewLinks::Value(view, Task::PRESET_IN, SELECTED_SPOT);
+    if (set == HEADPHONES)
+        return true;
+    if (set < 0 || set >= SETS || spot < 0 || spot >= SPOTS)
+        return false;
+    return KestrelViewLinks::Value(view, Task::PRESET_OUT, SET_READY + SET_BLOCK * set) == 1
+           && KestrelViewLinks::Value(view, Task::PRESET_OUT, SPOT_IN_USE + SPOT_BLOCK * spot + set) > 0;
+}
+
 bool SpeakerView::UpdateCalState()
 {
-    const int32_t set = Value(Task::PRESET_IN, SET);
-    const int32_t spot = Value(Task::PRESET_IN, SELECTED_SPOT);
-    int32_t state = 0;
-    if (set == HEADPHONES)
-        state = 1;
-    else if (set >= 0 && set < SETS && spot >= 0 && spot < SPOTS)
-        state = Value(Task::PRESET_OUT, SET_READY + SET_BLOCK * set) == 1
-                        && Value(Task::PRESET_OUT, SPOT_IN_USE + SPOT_BLOCK * spot + set) > 0
-                    ? 1
-                    : 0;
+    const int32_t state = IsCalibratedForReadouts(this) ? 1 : 0;
     const bool changed = state != m_calState;
     m_calState = state;
     return changed;
@@ -179,7 +176,7 @@ bool SpeakerView::UpdateCalState()
 
 void SpeakerView::UpdateReadoutVisibility()
 {
-    m_readout = Value(Task::PRESET_IN, READOUT);
+    m_readout = KestrelViewLinks::Value(this, Task::PRESET_IN, READOUT);
     const bool cal = m_calState == 1;
     m_notCal.SetVisible(!cal && m_readout != 0);
     m_splCaption.SetVisible(m_readout == READOUT_SPL);

@@ -37,6 +37,9 @@ public:
     void UpdateSplText();
     void OnMeterTick();
 
+    // The set is calibrated for the sound level and dose: the headphones always; a set when it is
+    // "Ready" and the selected sweet spot is in use with it.
+    static bool IsCalibratedForReadouts(UiBall* view);
     static UiColor OffTint();
     static UiColor OnTint();
 
@@ -54,7 +57,6 @@ public:
     ButtonBall& PageButton() { return m_pageButton; }
 
 private:
-    int32_t Value(uint8_t type, int32_t id);
 
     KestrelViewLinks m_links;
     std::array<ImageBuffer, ROOMS> m_roomImages;

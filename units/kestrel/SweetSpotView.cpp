@@ -40,37 +40,31 @@ bool SweetSpotView::Create(int32_t x, int32_t y, int32_t width, int32_t height, 
             ui->LoadImageFromResource(image, FIRST_IMAGE + k);
         ok = m_buttons[static_cast<size_t>(k)].Create(FIRST_BUTTON_ID + k, 0, 0, &image, COLOR_NONE, this) && ok;
     }
-    m_editing = Value(Task::PRESET_SYSTEM, EDITING_SWITCH) > 0;
+    m_editing = KestrelViewLinks::Value(this, Task::PRESET_SYSTEM, EDITING_SWITCH) > 0;
     UpdatePositions();
     return ok;
 }
 
-int32_t SweetSpotView::Value(uint8_t type, int32_t id)
-{
-    DeviceBaseBall* device = FindDeviceBall(this);
-    return device ? device->GetParamValue(type, type == Task::PRESET_SYSTEM ? Task::SYSTEM_GROUP : 0, id) : 0;
-}
-
 int32_t SweetSpotView::SelectedSpot()
 {
-    return Value(Task::PRESET_IN, SELECTED_SPOT);
+    return KestrelViewLinks::Value(this, Task::PRESET_IN, SELECTED_SPOT);
 }
 
 bool SweetSpotView::InUse(int32_t spot, int32_t set)
 {
     if (set < 0 || set >= SETS || spot < 0 || spot >= SPOTS)
         return false;
-    return Value(Task::PRESET_OUT, SPOT_IN_USE + SPOT_BLOCK * spot + set) > 0;
+    return KestrelViewLinks::Value(this, Task::PRESET_OUT, SPOT_IN_USE + SPOT_BLOCK * spot + set) > 0;
 }
 
 void SweetSpotView::UpdatePositions()
 {
-    const int32_t set = Value(Task::PRESET_IN, SET);
+    const int32_t set = KestrelViewLinks::Value(this, Task::PRESET_IN, SET);
     for (int32_t k = 0; k < SPOTS; ++k) {
         if (!InUse(k, set))
             continue;
-        const kestrel::ViewPoint c = kestrel::SpotCentre(Value(Task::PRESET_OUT, SPOT_X + SPOT_BLOCK * k),
-                                                         Value(Task::PRESET_OUT, SPOT_Y + SPOT_BLOCK * k));
+        const kestrel::ViewPoint c = kestrel::SpotCentre(KestrelViewLinks::Value(this, Task::PRESET_OUT, SPOT_X + SPOT_BLOCK * k),
+                                                         KestrelViewLinks::Value(this, Task::PRESET_OUT, SPOT_Y + SPOT_BLOCK * k));
         m_centres[static_cast<size_t>(k)] = c;
         PixButtonBall& button = m_buttons[static_cast<size_t>(k)];
         button.Move(c.x - HALF_BUTTON, c.y - HALF_BUTTON);
@@ -106,12 +100,12 @@ bool SweetSpotView::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     }
     if (code == NOTIFY_PARAM_CHANGED && sender == this) {
         const KestrelViewLinks::Address a = m_links.Find(reinterpret_cast<const Param*>(argument));
-        const int32_t set = Value(Task::PRESET_IN, SET);
+        const int32_t set = KestrelViewLinks::Value(this, Task::PRESET_IN, SET);
         const bool inUseForSet = a.type == Task::PRESET_OUT && a.id >= SPOT_IN_USE
                                  && a.id < SPOT_IN_USE + SPOT_BLOCK * SPOTS && (a.id - SPOT_IN_USE) % SPOT_BLOCK < SETS
                                  && (a.id - SPOT_IN_USE) % SPOT_BLOCK == set;
         if (a.type == Task::PRESET_SYSTEM && a.id == EDITING_SWITCH) {
-            m_editing = Value(Task::PRESET_SYSTEM, EDITING_SWITCH) > 0;
+            m_editing = KestrelViewLinks::Value(this, Task::PRESET_SYSTEM, EDITING_SWITCH) > 0;
         } else if (a.type == Task::PRESET_IN && a.id == SELECTED_SPOT) {
             SetOpacities(SelectedSpot());
         } else if ((a.type == Task::PRESET_IN && a.id == SET) || inUseForSet) {
@@ -125,8 +119,8 @@ bool SweetSpotView::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         return true;
     }
     if (code == NOTIFY_PAGE_ACTIVE && argument != 0) {
-        m_editing = Value(Task::PRESET_SYSTEM, EDITING_SWITCH) > 0;
-        const int32_t set = Value(Task::PRESET_IN, SET);
+        m_editing = KestrelViewLinks::Value(this, Task::PRESET_SYSTEM, EDITING_SWITCH) > 0;
+        const int32_t set = KestrelViewLinks::Value(this, Task::PRESET_IN, SET);
         ShowButtons(set);
         if (set != HEADPHONES)
             SetOpacities(SelectedSpot());

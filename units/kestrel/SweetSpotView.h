@@ -36,7 +36,6 @@ public:
     bool IsDragging() const { return m_dragging; }
 
 private:
-    int32_t Value(uint8_t type, int32_t id);
     int32_t SelectedSpot();
     bool InUse(int32_t spot, int32_t set);
     void SetOpacities(int32_t selected);
