@@ -34,6 +34,8 @@ bool KestrelStripPanel::CreateStrip(int32_t x, int32_t y, int32_t width, int32_t
     m_meters.SetSecondaryMeter(false, kestrel::STRIPS);
     m_meters.SetScaleShown(false);
     m_meters.SetNumbersShown(false);
+    // The strips start at the section's top: a title drawn there would lie over them.
+    m_meters.SetHeader(false);
     return ok;
 }
 

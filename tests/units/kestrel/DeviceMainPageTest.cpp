@@ -11,9 +11,9 @@ namespace DeviceMainPageTestLocal {
 namespace {
 
 using namespace kestrelmain;
-using Fixture = MainPageFixture;
+class KestrelMainPage : public MainPageFixture {};
 
-TEST(DeviceMainPageLayout, MembersFollowThePagesSize)
+TEST(KestrelMainPageLayout, MembersFollowThePagesSize)
 {
     using P = DeviceMainPage;
     const struct { const char* name; int32_t w, h; P::Member member; P::Place place; } cases[] = {
@@ -37,7 +37,7 @@ TEST(DeviceMainPageLayout, MembersFollowThePagesSize)
     }
 }
 
-TEST_F(Fixture, PageIsMadeOnItsPlacesWithBothViewsOnTheirFirstPage)
+TEST_F(KestrelMainPage, PageIsMadeOnItsPlacesWithBothViewsOnTheirFirstPage)
 {
     DeviceMainPage& page = Page();
     EXPECT_TRUE(page.IsVisible());
@@ -65,7 +65,7 @@ TEST_F(Fixture, PageIsMadeOnItsPlacesWithBothViewsOnTheirFirstPage)
     EXPECT_FALSE(page.OutView().Labels().IsVisible());
 }
 
-TEST_F(Fixture, ViewPagesSwitchTheStripsBelowThemIndependently)
+TEST_F(KestrelMainPage, ViewPagesSwitchTheStripsBelowThemIndependently)
 {
     DeviceMainPage& page = Page();
     page.SetViewPage(0, 1);
@@ -89,7 +89,7 @@ TEST_F(Fixture, ViewPagesSwitchTheStripsBelowThemIndependently)
 }
 
 // The output strip by set and format: title, labels, and the set meters' ids and bars.
-TEST_F(Fixture, OutputStripFollowsTheSetAndItsFormat)
+TEST_F(KestrelMainPage, OutputStripFollowsTheSetAndItsFormat)
 {
     OutViewPanel& out = Page().OutView();
     const struct { const char* name; int32_t set, format; const char* title; int32_t layout; int32_t bars; int32_t firstId; } cases[] = {
@@ -116,7 +116,7 @@ TEST_F(Fixture, OutputStripFollowsTheSetAndItsFormat)
     }
 }
 
-TEST_F(Fixture, OutputStripLevelTextCutAndAbsoluteDisplay)
+TEST_F(KestrelMainPage, OutputStripLevelTextCutAndAbsoluteDisplay)
 {
     OutViewPanel& out = Page().OutView();
     Report(Task::PRESET_IN, 597, 0);
@@ -151,7 +151,7 @@ TEST_F(Fixture, OutputStripLevelTextCutAndAbsoluteDisplay)
     EXPECT_EQ(out.LevelText().Text(), "-119.0 dB");
 }
 
-TEST_F(Fixture, InputStripTitleMetersAndBargraphs)
+TEST_F(KestrelMainPage, InputStripTitleMetersAndBargraphs)
 {
     InViewPanel& in = Page().InView();
     Set(Task::PRESET_IN, 532, 1);

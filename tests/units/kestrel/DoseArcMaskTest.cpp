@@ -75,7 +75,7 @@ public:
 
 // The mask of each angle against one drawn by tools/kestrel_dose_mask.py from the gauge's
 // description, compared by ImageMagick: only the boundary line's partial-coverage pixels may differ.
-TEST(DoseArcMask, MatchesTheIndependentMaskOffTheBoundary)
+TEST(KestrelDoseArcMask, MatchesTheIndependentMaskOffTheBoundary)
 {
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
@@ -94,7 +94,7 @@ TEST(DoseArcMask, MatchesTheIndependentMaskOffTheBoundary)
     }
 }
 
-TEST(DoseArcMask, PartialCoverageOnlyOnTheBoundaryAndScalesAlpha)
+TEST(KestrelDoseArcMask, PartialCoverageOnlyOnTheBoundaryAndScalesAlpha)
 {
     const struct { const char* name; int angle; bool partial; } cases[] = {
         { "1 degree: a steep line", 1, true },

@@ -11,9 +11,8 @@ namespace DoseViewTestLocal {
 namespace {
 
 using namespace kestrelmain;
-using Fixture = MainPageFixture;
 
-class DoseFixture : public MainPageFixture {
+class KestrelDoseView : public MainPageFixture {
 protected:
     DoseView& Dose()
     {
@@ -31,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(DoseFixture, ReadoutsAndGaugeFollowTheMeterTicks)
+TEST_F(KestrelDoseView, ReadoutsAndGaugeFollowTheMeterTicks)
 {
     DoseView& view = Dose();
     EXPECT_FALSE(view.Arc().IsVisible());                 // until the first tick
@@ -77,7 +76,7 @@ TEST_F(DoseFixture, ReadoutsAndGaugeFollowTheMeterTicks)
     }
 }
 
-TEST_F(DoseFixture, NotCalibratedShowsNotCalInPlaceOfEveryValue)
+TEST_F(KestrelDoseView, NotCalibratedShowsNotCalInPlaceOfEveryValue)
 {
     DoseView& view = Dose();
     Report(Task::PRESET_OUT, 697 + 302, 1);   // set 2 ready
@@ -96,7 +95,7 @@ TEST_F(DoseFixture, NotCalibratedShowsNotCalInPlaceOfEveryValue)
     EXPECT_EQ(view.Dose().Text(), "5.0");
 }
 
-TEST_F(DoseFixture, SetButtonsWriteTheSetUnlessLatched)
+TEST_F(KestrelDoseView, SetButtonsWriteTheSetUnlessLatched)
 {
     DoseView& view = Dose();
     Set(Task::PRESET_IN, 597, 1);

@@ -14,7 +14,7 @@ namespace {
 
 // The six layouts as the description lists them: headings with their underlines, and the letters
 // at x 0, 8, 16 ...
-TEST(MeterLabelPanel, LayoutsShowTheirHeadingsUnderlinesAndLetters)
+TEST(KestrelMeterLabelPanel, LayoutsShowTheirHeadingsUnderlinesAndLetters)
 {
     UiHostHeadless screen{640, 480};
     UiTheme theme;

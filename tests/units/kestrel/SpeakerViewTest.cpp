@@ -10,12 +10,12 @@ namespace SpeakerViewTestLocal {
 namespace {
 
 using namespace kestrelmain;
-using Fixture = MainPageFixture;
+class KestrelSpeakerView : public MainPageFixture {};
 constexpr int N = -1;
 
 // Every format's speakers on set 2, then set 1's layout under the headphones: which buttons show,
 // which switch each one is bound to, whether it is enabled, and the room drawing.
-TEST_F(Fixture, SpeakerLayoutPerFormatAndWithThePhones)
+TEST_F(KestrelSpeakerView, SpeakerLayoutPerFormatAndWithThePhones)
 {
     SpeakerView& view = Page().SpeakerViews().Speakers();
     const struct { const char* name; int32_t set, format; int room; bool enabled; int channels[13]; } cases[] = {
@@ -57,7 +57,7 @@ TEST_F(Fixture, SpeakerLayoutPerFormatAndWithThePhones)
         EXPECT_FALSE(view.Speaker(b).IsVisible()) << b;
 }
 
-TEST_F(Fixture, SpeakerPressOutsideTheCircleWritesItsSwitch)
+TEST_F(KestrelSpeakerView, SpeakerPressOutsideTheCircleWritesItsSwitch)
 {
     SpeakerView& view = Page().SpeakerViews().Speakers();
     Report(Task::PRESET_OUT, 695 + 302, 6);
@@ -82,7 +82,7 @@ TEST_F(Fixture, SpeakerPressOutsideTheCircleWritesItsSwitch)
     EXPECT_TRUE(ball->writes.empty());
 }
 
-TEST_F(Fixture, ReadoutShowsTheLevelOrDoseOnlyWhenCalibrated)
+TEST_F(KestrelSpeakerView, ReadoutShowsTheLevelOrDoseOnlyWhenCalibrated)
 {
     SpeakerView& view = Page().SpeakerViews().Speakers();
     Report(Task::PRESET_OUT, 697, 1);          // set 1 ready

@@ -11,7 +11,7 @@ namespace {
 
 using namespace kestrelmain;
 
-class SpotFixture : public MainPageFixture {
+class KestrelSweetSpots : public MainPageFixture {
 protected:
     void SetUp() override
     {
@@ -32,7 +32,7 @@ protected:
     void Release(int32_t x, int32_t y) { Page().SpeakerViews().Speakers().OnLButtonUp(0, x + 39, y + 32); }
 };
 
-TEST_F(SpotFixture, SpotsStandAtTheirPositionsAndFollowTheSet)
+TEST_F(KestrelSweetSpots, SpotsStandAtTheirPositionsAndFollowTheSet)
 {
     SweetSpotView& spots = Spots();
     EXPECT_EQ(spots.Button(0).GetRect().left, 121 - 12);
@@ -54,7 +54,7 @@ TEST_F(SpotFixture, SpotsStandAtTheirPositionsAndFollowTheSet)
     EXPECT_EQ(spots.Button(0).GetRect().left, 1300 * 217 / 1999 + 13 - 12);
 }
 
-TEST_F(SpotFixture, PressSelectsAndDragsOnlyWithEditingOn)
+TEST_F(KestrelSweetSpots, PressSelectsAndDragsOnlyWithEditingOn)
 {
     SweetSpotView& spots = Spots();
     const kestrel::ViewPoint c = spots.Centre(2);
