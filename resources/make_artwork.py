@@ -1222,24 +1222,40 @@ def make_bargraph_backgrounds():
 
 
 def make_dose_gauge():
+    # The gauge reads clockwise from 6 o'clock over 270 degrees to 3 o'clock: the program reveals
+    # the ring (264) up to the dose's angle and never hides the quarter between 3 and 6 o'clock, so
+    # the ring and the scale (265) leave that quarter empty. Six equal segments of 45 degrees stand
+    # for 0-10, 10-25, 25-50, 50-100, 100-300 and 300-1000 %: a major tick at each boundary and a
+    # minor one in each segment's middle.
     n = 160
     cx = cy = 80.0
+    open_quarter = lambda x, y: min(x - cx, y - cy)      # outside the lower right quarter
+
+    def gauge_angle(g):
+        return math.radians(90 + g)                      # artwork angle: 0 at 3 o'clock, y down
+
     c = Canvas(n, n)
-    ring = stroke(circle(cx, cy, 66), 14)
+    ring = intersect(stroke(circle(cx, cy, 66), 14), open_quarter)
     c.paint(ring, linear((240, 60, 50), (190, 20, 40), 0, 0, n, n))
     emit(264, c)
 
     c = Canvas(n, n)
     ticks = []
-    for k in range(20):
-        ang = math.radians(90 + k * 18)
-        major = k % 5 == 0
-        r0, r1 = (74.5, 78.5) if major else (74.5, 77.0)
+    for k in range(13):
+        g = k * 22.5
+        ang = gauge_angle(g)
+        major = k % 2 == 0
+        r0, r1 = (74.5, 79.0) if major else (74.5, 77.0)
         ticks.append(capsule(cx + r0 * math.cos(ang), cy + r0 * math.sin(ang),
                              cx + r1 * math.cos(ang), cy + r1 * math.sin(ang), 0.8 if major else 0.6))
-    marks = union(stroke(circle(cx, cy, 74.5), 1.2), stroke(circle(cx, cy, 57.5), 1.2), *ticks)
+        if major:
+            r2, r3 = 57.5, 59.5
+            ticks.append(capsule(cx + r2 * math.cos(ang), cy + r2 * math.sin(ang),
+                                 cx + r3 * math.cos(ang), cy + r3 * math.sin(ang), 0.7))
+    outline = intersect(union(stroke(circle(cx, cy, 74.5), 1.2), stroke(circle(cx, cy, 57.5), 1.2)), open_quarter)
+    marks = union(outline, *ticks)
     c.paint(offset(marks, 0.9), DARK)
-    c.paint(stroke(circle(cx, cy, 66), 16), (52, 56, 62))
+    c.paint(intersect(stroke(circle(cx, cy, 66), 16), open_quarter), (52, 56, 62))
     c.paint(marks, (196, 202, 208))
     emit(265, c)
 

@@ -100,7 +100,7 @@ bool KestrelBall::Create(UiBall* root)
     }
     m_meterPages[0].ShowTab(false);
     ok = m_editPage.AddPage(EDIT_PAGE_ID, "Edit", EDIT_TAB_X, TAB_Y, SKIN_NORMAL, COLOR_BACKGROUND, pages, this) && ok;
-    ok = m_mainPage.AddPage(MAIN_PAGE_ID, "Main", MAIN_TAB_X, TAB_Y, SKIN_TAB, COLOR_BACKGROUND, pages, this) && ok;
+    ok = m_mainPage.CreatePage(MAIN_PAGE_ID, "Main", MAIN_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;
     ok = m_systemPage.CreatePage(SYSTEM_PAGE_ID, SYSTEM_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;
     ok = m_library.AddPage(LIBRARY_PAGE_ID, "Library", LIBRARY_TAB_X, TAB_Y, SKIN_TAB, COLOR_BACKGROUND, pages, this)
          && ok;
@@ -145,7 +145,7 @@ void KestrelBall::ShowPage(int32_t pageId)
         return;
     // Exactly one page is shown: the first meter's too goes, which a start page may have shown.
     for (FlipPageBall* other : {static_cast<FlipPageBall*>(&m_library), static_cast<FlipPageBall*>(&m_systemPage),
-                                &m_mainPage, &m_editPage, static_cast<FlipPageBall*>(&m_meterPages[1]),
+                                static_cast<FlipPageBall*>(&m_mainPage), &m_editPage, static_cast<FlipPageBall*>(&m_meterPages[1]),
                                 static_cast<FlipPageBall*>(&m_meterPages[0])})
         other->SetActive(false);
     SelectEngine(pageId == M2_PAGE_ID ? 3 : 0);

@@ -2,6 +2,7 @@
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/avocet/AvocetUnitBall.h"
 #include "ui/widgets/FlipPageBall.h"
+#include "units/kestrel/DeviceMainPage.h"
 #include "units/kestrel/DeviceParamGroupCal.h"
 #include "units/kestrel/DeviceParamGroupDose.h"
 #include "units/kestrel/DeviceParamGroupIn.h"
@@ -103,6 +104,7 @@ public:
 
     KestrelEnginePage& GetMeterPage(int engine) { return m_meterPages[static_cast<size_t>(MeterIndex(engine))]; }
     KestrelParamGroupSysGlobal& GetSystemGroup() { return m_system; }
+    DeviceMainPage& GetMainPage() { return m_mainPage; }
     KestrelSystemPage& GetFramePage() { return m_systemPage; }
     KestrelSyncTask* GetKestrelTask() const;
 
@@ -140,6 +142,6 @@ private:
     std::array<KestrelEnginePage, METER_ENGINES> m_meterPages;
     FlipPageBall m_library;
     KestrelSystemPage m_systemPage;
-    FlipPageBall m_mainPage;
+    DeviceMainPage m_mainPage;
     FlipPageBall m_editPage;
 };
