@@ -277,7 +277,7 @@ void SpeakerSetPage::SetupPage::ConfigPage::UpdateTexts()
 
 void SpeakerSetPage::SetupPage::ConfigPage::Assign(bool reset)
 {
-    m_dialog.SetVisible(false);
+    m_dialog.Detach();
     if (m_device && m_list) {
         m_device->ChangeParamValue(OUT_TYPE, OUT_GROUP, m_base + P_FORMAT, FIRST_OFFERED + m_list->m_selected);
         if (reset)
@@ -289,7 +289,7 @@ void SpeakerSetPage::SetupPage::ConfigPage::Assign(bool reset)
 
 bool SpeakerSetPage::SetupPage::ConfigPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
-    if (code == NOTIFY_PAGE_ACTIVE && argument != 0 && sender == this) {
+    if (code == NOTIFY_PAGE_ACTIVE && argument != 0) {
         RebuildList();
         UpdateTexts();
     } else if (code == NOTIFY_ACTIVATED && sender) {
@@ -310,7 +310,7 @@ bool SpeakerSetPage::SetupPage::ConfigPage::Notify(UiNotify code, UiBall* sender
             Assign(sender->GetId() == ID_DEFAULT);
             return true;
         case ID_CANCEL:
-            m_dialog.SetVisible(false);
+            m_dialog.Detach();
             return true;
         case ID_NAME: {
             if (sender != &m_name)

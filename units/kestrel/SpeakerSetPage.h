@@ -155,6 +155,7 @@ public:
             const StaticBall& CurrentName() const { return m_current; }
             const StaticBall& SelectedName() const { return m_selected; }
             EditTextBall& NameField() { return m_name; }
+            ButtonBall& AssignButton() { return m_assign; }
             DialogBall& AssignDialog() { return m_dialog; }
             bool HasSpotButtons() const { return m_spots[0] != nullptr; }
             int32_t HeaderOpacity() const { return m_headerOpacity; }

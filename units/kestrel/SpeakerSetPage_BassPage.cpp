@@ -221,7 +221,7 @@ void Bass::Update(bool force)
 
 bool Bass::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
-    if (code == NOTIFY_PAGE_ACTIVE && sender == this && argument != 0) {
+    if (code == NOTIFY_PAGE_ACTIVE && argument != 0) {
         Update(false);
     } else if (code == NOTIFY_PARAM_CHANGED && argument != 0) {
         const auto* param = reinterpret_cast<const Param*>(argument);

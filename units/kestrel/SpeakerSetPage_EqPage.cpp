@@ -473,7 +473,7 @@ void Eq::PasteBands()
 
 bool Eq::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
-    if (code == NOTIFY_PAGE_ACTIVE && sender == this) {
+    if (code == NOTIFY_PAGE_ACTIVE) {
         if (argument != 0) {
             ShowChannel();
             UpdateMeter();
