@@ -103,7 +103,6 @@ root_shot $FADERS "$WORK/faders.png"
 click_root $BAND_2
 until_shot $FADERS "$WORK/faders.png" || fail "band 2 did not take the faders"
 window_shot "$SHOTS/kestrel_sets_faders.png"
-grep -qE 'Band 2 Filter' "$WORK/syslog.txt" || true
 
 # Copy on Set1 channel 0, Paste on Set2 channel 3 (Set2 at 5.1): one write of the 20 words.
 click_root $COPY

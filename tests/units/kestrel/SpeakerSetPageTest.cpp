@@ -9,6 +9,7 @@
 #include "platform/winapi.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/device/avocet/RecordingUnitBall.h"
+#include "tests/units/kestrel/KestrelPageFixture.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiNotify.h"
 #include "ui/widgets/KeypadBaseBall.h"
@@ -30,7 +31,7 @@ namespace {
 using Config = SpeakerSetPage::SetupPage::ConfigPage;
 using Bass = SpeakerSetPage::BassPage;
 using Eq = SpeakerSetPage::EqPage;
-using RecordingKestrel = avocettest::RecordingUnitBall<KestrelBall>;
+using kestreltest::RecordingKestrel;
 
 TEST(SpeakerSetConfigList, OfferedFormatsAndNotesPerSetAndRate)
 {
@@ -157,41 +158,30 @@ TEST(SpeakerSetBassPlan, FilterFieldsEnabledByModeFormatAndOrders)
     }
 }
 
-// The speaker sets on a Kestrel ball of their own.
-class SpeakerSetBallTest : public KitTest {
+// The speaker sets on a Kestrel ball of their own; the unit's reports reach the pages at once.
+class SpeakerSetBallTest : public kestreltest::KestrelPageTest {
 protected:
     void SetUp() override
     {
-        KitTest::SetUp();
-        root.Resize(660, 730);
-        ASSERT_TRUE(ball.Create(&root));
-        ball.SetVisible(true);
-        System(1, 1);   // the studio set-up shows the sets
-        System(0, 2);   // a table version with the sweet spots
+        KestrelPageTest::SetUp();
+        SystemNow(1, 1);   // the studio set-up shows the sets
+        SystemNow(0, 2);   // a table version with the sweet spots
     }
-    void TearDown() override
+    void SystemNow(int32_t id, int32_t value)
     {
-        ball.Shutdown();
-        KitTest::TearDown();
-    }
-    void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
-    {
-        KestrelSyncTask* task = ball.GetKestrelTask();
-        {
-            Mutex::Key key(task->GetMutex());
-            task->SetParamValue(type, group, id, value);
-        }
+        System(id, value);
         ball.DistributeChangedParams();
     }
-    void System(int32_t id, int32_t value) { Report(0, 1, id, value); }
-    void Out(int32_t id, int32_t value) { Report(4, 0, id, value); }
+    void OutNow(int32_t id, int32_t value)
+    {
+        Out(id, value);
+        ball.DistributeChangedParams();
+    }
     int32_t ReadOut(int32_t id) { return ball.GetParamValue(4, 0, id); }
-    void PressTab(FlipPageBall& page) { page.Tab().SendNotify(NOTIFY_ACTIVATED, 0); }
     SpeakerSetPage& ShowSet(int32_t set)
     {
-        ball.ShowPage(KestrelBall::MAIN_PAGE_ID);
-        ball.ShowPage(KestrelBall::SYSTEM_PAGE_ID);
-        SpeakerSetPage* page = ball.GetFramePage().GetSpeakerSetPage(set);
+        ShowFrame();
+        SpeakerSetPage* page = Frame().GetSpeakerSetPage(set);
         EXPECT_NE(page, nullptr);
         PressTab(*page);
         return *page;
@@ -203,25 +193,11 @@ protected:
         EXPECT_TRUE(page.Eq().IsVisible());
         return page.Eq();
     }
-    FaderAssignment Override(int fader)
-    {
-        FaderAssignment a;
-        EXPECT_TRUE(ball.GetFaderOverride(fader, a)) << "fader " << fader;
-        return a;
-    }
-    bool Overridden(int fader)
-    {
-        FaderAssignment a;
-        return ball.GetFaderOverride(fader, a);
-    }
-
-    devtest::FakeDeviceHost deviceHost;
-    RecordingKestrel ball{0, "0001_Kestrel_1"};
 };
 
 TEST_F(SpeakerSetBallTest, ConfigListFollowsTheRateAndTheUnitsFormat)
 {
-    Out(SpeakerSetPage::SetBase(1), 4);
+    OutNow(SpeakerSetPage::SetBase(1), 4);
     Config& config = ShowSet(1).Setup().Config();
     ASSERT_NE(config.List(), nullptr);
     EXPECT_EQ(config.List()->GetCount(), 6);
@@ -232,12 +208,12 @@ TEST_F(SpeakerSetBallTest, ConfigListFollowsTheRateAndTheUnitsFormat)
     EXPECT_EQ(config.NoteLabel(), nullptr);
     EXPECT_TRUE(config.HasSpotButtons());
     // Another page changes the format: the row and both names follow.
-    Out(SpeakerSetPage::SetBase(1), 2);
+    OutNow(SpeakerSetPage::SetBase(1), 2);
     EXPECT_EQ(config.List()->m_selected, 1);
     EXPECT_EQ(config.CurrentName().Text(), "Stereo, 1 Sub");
     EXPECT_EQ(config.SelectedName().Text(), "Stereo, 1 Sub");
     // At 96 kHz set 2 offers stereo alone; the true format still shows above.
-    System(192, 1);
+    SystemNow(192, 1);
     config.Notify(NOTIFY_PAGE_ACTIVE, &config, 1);
     EXPECT_EQ(config.List()->GetCount(), 1);
     ASSERT_NE(config.NoteLabel(), nullptr);
@@ -249,7 +225,7 @@ TEST_F(SpeakerSetBallTest, ConfigListFollowsTheRateAndTheUnitsFormat)
 TEST_F(SpeakerSetBallTest, AssignDefaultResetsConvertKeepsCancelWritesNothing)
 {
     const int32_t base = SpeakerSetPage::SetBase(0);
-    Out(base, 1);
+    OutNow(base, 1);
     Config& config = ShowSet(0).Setup().Config();
     const struct { int32_t button; int32_t row; std::vector<RecordingKestrel::Write> writes; } cases[] = {
         {Config::ID_DEFAULT, 3, {{4, 0, base, 4}, {4, 0, base + 1, 1}}},
@@ -295,8 +271,8 @@ TEST_F(SpeakerSetBallTest, TypedSetNameIsCutToFifteenAndStoredAsTheSetsString)
 TEST_F(SpeakerSetBallTest, BassPageShowsTheSubsLevelsOfAnInactiveFiveTwoSet)
 {
     const int32_t base = SpeakerSetPage::SetBase(0);
-    Out(base, 5);
-    Out(base + Bass::P_MODE, Bass::MODE_INACTIVE);
+    OutNow(base, 5);
+    OutNow(base + Bass::P_MODE, Bass::MODE_INACTIVE);
     SpeakerSetPage& set = ShowSet(0);
     PressTab(set.Setup().Bass());
     Bass& bass = set.Setup().Bass();
@@ -311,21 +287,21 @@ TEST_F(SpeakerSetBallTest, BassPageShowsTheSubsLevelsOfAnInactiveFiveTwoSet)
     EXPECT_EQ(bass.Field(26)->GetRect().top, 95);
     EXPECT_TRUE(bass.Field(Bass::P_LO_CUT_MAIN)->IsDisabled());
     // Extract: relaid out at once; an order switched off disables its cut without a relayout.
-    Out(base + Bass::P_LO_ORDER_MAIN, 1);
-    Out(base + Bass::P_MODE, Bass::MODE_EXTRACT);
+    OutNow(base + Bass::P_LO_ORDER_MAIN, 1);
+    OutNow(base + Bass::P_MODE, Bass::MODE_EXTRACT);
     EXPECT_EQ(bass.LevelsCaption().Text(), "Main Channels To Sub");
     EXPECT_TRUE(bass.Field(Bass::P_EXTRACT + 5)->IsVisible());
     EXPECT_FALSE(bass.Field(Bass::P_EXTRACT + 6)->IsVisible());
     EXPECT_FALSE(bass.Field(Bass::P_LO_CUT_MAIN)->IsDisabled());
-    Out(base + Bass::P_LO_ORDER_MAIN, 0);
+    OutNow(base + Bass::P_LO_ORDER_MAIN, 0);
     EXPECT_TRUE(bass.Field(Bass::P_LO_CUT_MAIN)->IsDisabled());
 }
 
 TEST_F(SpeakerSetBallTest, BandSwitchFaderSetAndChannelsPastTheSet)
 {
     const int32_t base = SpeakerSetPage::SetBase(0);
-    Out(base, 4);   // 5.1: channels 0..5
-    Out(base + SpeakerSetPage::P_CHANNEL_SELECT, 2);
+    OutNow(base, 4);   // 5.1: channels 0..5
+    OutNow(base + SpeakerSetPage::P_CHANNEL_SELECT, 2);
     Eq& eq = ShowEq(0);
     const int32_t k = SpeakerSetPage::ChannelBase(0, 2);
     EXPECT_EQ(eq.ShownChannel(), 2);
@@ -346,7 +322,7 @@ TEST_F(SpeakerSetBallTest, BandSwitchFaderSetAndChannelsPastTheSet)
     for (int f = 3; f < 6; ++f)
         EXPECT_EQ(Override(f).address, (ParamAddress{255, 255, -1})) << f;
     // Another channel keeps the band.
-    Out(base + SpeakerSetPage::P_CHANNEL_SELECT, 4);
+    OutNow(base + SpeakerSetPage::P_CHANNEL_SELECT, 4);
     EXPECT_EQ(eq.ShownChannel(), 4);
     EXPECT_EQ(eq.Faders(4).SelectedBand(), 1);
     EXPECT_EQ(Override(0).address, (ParamAddress{4, 0, SpeakerSetPage::ChannelBase(0, 4) + 18}));
@@ -356,7 +332,7 @@ TEST_F(SpeakerSetBallTest, BandSwitchFaderSetAndChannelsPastTheSet)
         EXPECT_FALSE(Overridden(f)) << f;
     // A channel past the set's shows nothing and is never an index.
     for (const int32_t select : {6, 7, 9, 1000, -3}) {
-        Out(base + SpeakerSetPage::P_CHANNEL_SELECT, select);
+        OutNow(base + SpeakerSetPage::P_CHANNEL_SELECT, select);
         EXPECT_EQ(eq.ShownChannel(), -1) << select;
         for (int32_t c = 0; c < SpeakerSetPage::CHANNELS; ++c)
             EXPECT_FALSE(eq.Graph(c).IsVisible()) << select << " " << c;
@@ -370,9 +346,9 @@ TEST_F(SpeakerSetBallTest, CopyOnOneSetPastesAllTwentyBandsOnAnotherSetsChannel)
 {
     const int32_t from = SpeakerSetPage::ChannelBase(0, 0) + 14;
     for (int32_t i = 0; i < 20; ++i)
-        Out(from + i, 3 + i);
-    Out(SpeakerSetPage::SetBase(1), 6);
-    Out(SpeakerSetPage::SetBase(1) + SpeakerSetPage::P_CHANNEL_SELECT, 3);
+        OutNow(from + i, 3 + i);
+    OutNow(SpeakerSetPage::SetBase(1), 6);
+    OutNow(SpeakerSetPage::SetBase(1) + SpeakerSetPage::P_CHANNEL_SELECT, 3);
     Eq& first = ShowEq(0);
     EXPECT_FALSE(Eq::GetClipboard().filled);
     // Paste with an empty clipboard writes nothing.
@@ -395,20 +371,20 @@ TEST_F(SpeakerSetBallTest, CopyOnOneSetPastesAllTwentyBandsOnAnotherSetsChannel)
 TEST_F(SpeakerSetBallTest, BypassedChannelDrawsTheGridAloneAndAnOffBandIsUnity)
 {
     const int32_t k = SpeakerSetPage::ChannelBase(0, 0);
-    Out(SpeakerSetPage::SetBase(0), 1);
-    Out(k + 14, 10);   // band 1: a bell of one octave, +6 dB, off
-    Out(k + 15, 100);
-    Out(k + 16, 60);
-    Out(k + 17, 0);
+    OutNow(SpeakerSetPage::SetBase(0), 1);
+    OutNow(k + 14, 10);   // band 1: a bell of one octave, +6 dB, off
+    OutNow(k + 15, 100);
+    OutNow(k + 16, 60);
+    OutNow(k + 17, 0);
     Eq& eq = ShowEq(0);
     Render(eq.Graph(0));
     EXPECT_EQ(eq.Graph(0).Bands().bandCount, 5);
     EXPECT_EQ(eq.Graph(0).Bands().bands[0].type, 0);
     EXPECT_NEAR(eq.Graph(0).Curve().Response(100), 0.0, 1e-9);
-    Out(k + 17, 1);   // switched on at the unit
+    OutNow(k + 17, 1);   // switched on at the unit
     Render(eq.Graph(0));
     EXPECT_NEAR(eq.Graph(0).Curve().Response(100), 6.0, 0.01);
-    Out(k, 1);   // the channel bypassed
+    OutNow(k, 1);   // the channel bypassed
     Render(eq.Graph(0));
     EXPECT_EQ(eq.Graph(0).Bands().bandCount, 0);
 }
