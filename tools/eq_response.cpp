@@ -26,12 +26,17 @@
 //                                            n = min(POINTS, 1146). One curve serves every fine
 //                                            command, so its band cache carries from line to line
 //   fine-init  -> fine-init                  EqCurveFine::Init (cache and responses cleared)
+//   kestrel V0 .. V19
+//       -> kestrel r0 .. r239                the Kestrel speaker-set graph's curve of a channel's
+//                                            20 band parameters (per band Filter, Freq., Gain, on)
 //
 // A line that cannot be read is reported on stderr; the program then ends with status 2.
 #include "device/eq/EqCurve.h"
 #include "device/eq/EqCurveFine.h"
 #include "device/eq/EqFilterSection.h"
+#include "units/kestrel/KestrelEqBands.h"
 
+#include <array>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -112,6 +117,15 @@ bool RunLine(const std::string& line, EqCurve& curve, EqCurveFine& fine)
         }
         curve.ComputeResponse(list);
         for (int i = 0; i < std::min(points, EqCurve::POINT_COUNT); ++i)
+            out.push_back(curve.Response(i));
+    } else if (word == "kestrel") {
+        std::array<int32_t, KESTREL_EQ_BAND_PARAMS> values{};
+        for (int32_t& v : values)
+            if (!(in >> v))
+                return false;
+        const EqBandList list = KestrelEqBands(values);
+        curve.ComputeResponse(list);
+        for (int i = 0; i < list.pointCount; ++i)
             out.push_back(curve.Response(i));
     } else if (word == "fine") {
         EqFineBandList list;

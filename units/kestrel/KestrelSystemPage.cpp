@@ -278,14 +278,11 @@ bool KestrelSystemPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             ShowSubPage(m_routing.get());
         }
         if (!m_sets[0]) {
-            for (size_t s = 0; s < m_sets.size(); ++s) {
-                char title[8];
-                std::snprintf(title, sizeof title, "Set%d", static_cast<int>(s + 1));
-                m_sets[s] = std::make_unique<PlainPage>(title, LEAF_TAB_STYLE);
-            }
+            for (size_t s = 0; s < m_sets.size(); ++s)
+                m_sets[s] = std::make_unique<SpeakerSetPage>();
             for (size_t s = 0; s < m_sets.size(); ++s) {
                 const auto place = static_cast<int32_t>(s);
-                if (!m_sets[s]->CreatePage(ID_SET_FIRST + place, TAB_X, TabY(3 + place), SubPageRect(), this))
+                if (!m_sets[s]->CreatePage(ID_SET_FIRST + place, place, TAB_X, TabY(3 + place), SubPageRect(), this))
                     SysLog::Write("ERROR: KestrelSystemPage::Notify(): speaker set %d could not be made", place + 1);
             }
         }

@@ -11,6 +11,7 @@
 #include "ui/widgets/InvisibleButtonBall.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
+#include "units/kestrel/SpeakerSetPage.h"
 
 #include <array>
 #include <cstdint>
@@ -256,7 +257,7 @@ public:
     void UpdateSpeakerSetTabs();
 
     PlainPage* GetRoutingPage() const { return m_routing.get(); }
-    PlainPage* GetSpeakerSetPage(int set) const { return m_sets[static_cast<size_t>(set % SETS)].get(); }
+    SpeakerSetPage* GetSpeakerSetPage(int set) const { return m_sets[static_cast<size_t>(set % SETS)].get(); }
     SystemPage& GetSystemPage() { return m_system; }
     PlainPage& GetPhonesPage() { return m_phones; }
     FlipPageBall* GetShownPage() const { return m_shown; }
@@ -267,7 +268,7 @@ private:
     std::unique_ptr<PlainPage> m_routing;
     SystemPage m_system;
     PlainPage m_phones;
-    std::array<std::unique_ptr<PlainPage>, SETS> m_sets;
+    std::array<std::unique_ptr<SpeakerSetPage>, SETS> m_sets;
     std::array<MeterStrip, 2> m_lamps;
     ParamLink m_studioLink;
     FlipPageBall* m_shown = nullptr;

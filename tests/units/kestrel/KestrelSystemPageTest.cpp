@@ -12,6 +12,7 @@
 #include "platform/posix/TickClock.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/device/avocet/RecordingUnitBall.h"
+#include "tests/units/kestrel/KestrelPageFixture.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiNotify.h"
 #include "units/kestrel/KestrelBall.h"
@@ -30,7 +31,7 @@ namespace KestrelSystemPageTestLocal {
 namespace {
 
 using Status = KestrelSystemPage::StatusPage;
-using RecordingKestrel = avocettest::RecordingUnitBall<KestrelBall>;
+using kestreltest::RecordingKestrel;
 using T = AvocetTabbedPage::Tone;
 constexpr UiColor IDLE = 0x101010;
 constexpr UiColor G = AvocetStatusLamps::GREEN, A = AvocetStatusLamps::AMBER, R = AvocetStatusLamps::RED;
@@ -160,28 +161,8 @@ TEST_F(KestrelSystemTabsTest, TabsShowTheirPagesAndTheIOPageWaitsForTheUnit)
 }
 
 // The frame on a Kestrel ball of its own, its pages built from the ball's groups.
-class KestrelFrameTest : public KitTest {
+class KestrelFrameTest : public kestreltest::KestrelPageTest {
 protected:
-    void SetUp() override
-    {
-        KitTest::SetUp();
-        root.Resize(660, 730);   // the window of six fader strips
-        ASSERT_TRUE(ball.Create(&root));
-        ball.SetVisible(true);
-    }
-    void TearDown() override
-    {
-        ball.Shutdown();
-        KitTest::TearDown();
-    }
-    void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
-    {
-        KestrelSyncTask* task = ball.GetKestrelTask();
-        Mutex::Key key(task->GetMutex());
-        task->SetParamValue(type, group, id, value);
-    }
-    void System(int32_t id, int32_t value) { Report(0, 1, id, value); }
-    void Out(int32_t id, int32_t value) { Report(4, 0, id, value); }
     // The unit was read with board `kind` (1 AES, 0 SDI): the system group takes the board's rows.
     void Board(int32_t kind)
     {
@@ -191,14 +172,7 @@ protected:
         Mutex::Key key(task->GetMutex());
         ball.GetSystemGroup().SetIOMode(kind);
     }
-    KestrelSystemPage& Frame() { return ball.GetFramePage(); }
     KestrelSystemPage::SystemPage& SystemPage() { return Frame().GetSystemPage(); }
-    void ShowFrame()
-    {
-        ball.ShowPage(KestrelBall::MAIN_PAGE_ID);
-        ball.ShowPage(KestrelBall::SYSTEM_PAGE_ID);
-    }
-    void PressTab(FlipPageBall& page) { page.Tab().SendNotify(NOTIFY_ACTIVATED, 0); }
     // "System" shown on a unit whose board is known: its I/O page made.
     KestrelSystemPage::IOPage& ShowIO(int32_t board)
     {
@@ -209,23 +183,7 @@ protected:
         PressTab(*SystemPage().IO());
         return *SystemPage().IO();
     }
-    bool Overridden(int fader)
-    {
-        FaderAssignment a;
-        return ball.GetFaderOverride(fader, a);
-    }
-    FaderAssignment Override(int fader)
-    {
-        FaderAssignment a;
-        EXPECT_TRUE(ball.GetFaderOverride(fader, a)) << "fader " << fader;
-        return a;
-    }
     std::vector<RecordingKestrel::Write> Writes(int32_t id) const { return ball.WritesTo({id}); }
-
-    ScopedManualClock clock{100000};
-    uint32_t ticks = 0;
-    devtest::FakeDeviceHost deviceHost;
-    RecordingKestrel ball{0, "0001_Kestrel_1"};
 };
 
 TEST_F(KestrelFrameTest, FirstShowMakesRoutingAndSetsOnceAndStudioSetupHidesTheSets)

@@ -1,0 +1,347 @@
+#pragma once
+#include "comm/sync/FaderAssignment.h"
+#include "device/avocet/AvocetTabbedPage.h"
+#include "device/eq/EqCurve.h"
+#include "device/meters/MeterSection.h"
+#include "device/pages/PagePlace.h"
+#include "device/params/ParamLink.h"
+#include "ui/widgets/ButtonBall.h"
+#include "ui/widgets/DialogBall.h"
+#include "ui/widgets/EditTextBall.h"
+#include "ui/widgets/FlipPageBall.h"
+#include "ui/widgets/InvisibleButtonBall.h"
+#include "ui/widgets/ListBoxBall.h"
+#include "ui/widgets/PanelBall.h"
+#include "ui/widgets/StaticBall.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DeviceBaseBall;
+class ParamButton;
+class ParamField;
+
+// One of the Kestrel's three speaker sets under the Frame tab: "Setup" (the speaker configuration
+// and the bass management), "Cal" and "Eq" (the room EQ of the set's channels). Set s owns 302
+// output parameters from its base 695 + 302 s: a 30-id header, then eight channel blocks of 34.
+// UI thread only.
+class SpeakerSetPage : public AvocetTabbedPage {
+public:
+    enum : int32_t { ID_SETUP = 1000, ID_CAL = 1001, ID_EQ = 1003 };
+    static constexpr uint8_t OUT_TYPE = 4, OUT_GROUP = 0;
+    static constexpr uint8_t IN_TYPE = 3, IN_GROUP = 0;
+    static constexpr uint8_t SYSTEM_TYPE = 0, SYSTEM_GROUP = 1;
+    static constexpr int32_t SETS = 3;
+    static constexpr int32_t CHANNELS = 8;
+    // Offsets from the set base.
+    enum : int32_t { P_FORMAT = 0, P_FORMAT_RESET = 1, P_READY = 2, P_CHANNEL_SELECT = 3, P_FIRST_CHANNEL = 30 };
+    static constexpr int32_t CHANNEL_STRIDE = 34;
+    static constexpr int32_t P_BANDS = 14;   // in a channel block: the 20 band parameters
+    static constexpr int32_t P_SET_NAME = 1898;   // system: four ids per set
+    static constexpr int32_t P_SET_NAME_TEXT = 597;   // input: the set's name as a value text
+    static constexpr int32_t P_TABLE_VERSION = 0;   // system
+    static constexpr int32_t P_SPOT_READY = 1601;   // output: + 5 spot + set
+
+    static constexpr int32_t SetBase(int32_t set) { return 695 + 302 * set; }
+    static constexpr int32_t ChannelBase(int32_t set, int32_t channel)
+    {
+        return SetBase(set) + P_FIRST_CHANNEL + CHANNEL_STRIDE * channel;
+    }
+
+    // "Bass": extraction to the subwoofers or distribution of the LFE channel, the crossovers of
+    // each direction and the per-channel levels; what shows and where follows the set's format and
+    // the mode.
+    class BassPage : public FlipPageBall {
+    public:
+        // Offsets from the set base.
+        enum : int32_t {
+            P_MODE = 5, P_LO_CUT = 6, P_LO_ORDER = 7, P_HI_CUT = 8, P_HI_ORDER = 9, P_LO_CUT_MAIN = 10,
+            P_LO_ORDER_MAIN = 11, P_HI_CUT_SUB = 12, P_HI_ORDER_SUB = 13, P_EXTRACT = 14, P_DISTRIBUTE = 22,
+        };
+        enum : int32_t { MODE_INACTIVE = 0, MODE_EXTRACT = 1, MODE_DISTRIBUTE = 2 };
+        static constexpr int32_t LEVELS = 16;   // E[0..7] then D[0..7]
+        static constexpr int32_t FILTERS = 8;   // offsets 6..13 in order
+        // The widget id of the field of an offset.
+        static constexpr int32_t FieldId(int32_t offset) { return 100 + offset; }
+
+        struct Point {
+            int32_t x = 0;
+            int32_t y = 0;
+            bool operator==(const Point&) const = default;
+        };
+        // What the page shows for a format, a mode and the four order values.
+        struct Layout {
+            const char* caption = "";                 // of the levels panel
+            std::array<bool, LEVELS> shown{};
+            std::array<Point, LEVELS> at{};           // where a level field stands (hidden ones too)
+            bool modeEnabled = false;
+            bool mainPanel = false;                   // panel B (Inactive, Extract)
+            bool splitPanels = false;                 // panels C and D (Distribute)
+            std::array<bool, FILTERS> filterEnabled{};
+        };
+        struct Orders {
+            int32_t lo = 0, hi = 0, loMain = 0, hiSub = 0;
+        };
+        static Layout Plan(int32_t format, int32_t mode, const Orders& orders);
+
+        bool CreatePage(int32_t id, int32_t set, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        // Lays the levels out again when the format or the mode changed (or when forced), then
+        // the enable pass.
+        void Update(bool force);
+
+        ParamField* Field(int32_t offset) const;
+        PanelBall* Panel(int n) const { return m_panels[static_cast<size_t>(n % 5)]; }
+        const StaticBall& LevelsCaption() const { return m_caption; }
+
+    private:
+        int32_t m_base = 0;
+        std::array<PanelBall*, 5> m_panels{};   // A..E, owned by the page
+        StaticBall m_caption;
+        ParamLink m_formatLink;
+        ParamLink m_modeLink;
+        std::array<ParamLink, 4> m_orderLinks;
+        int32_t m_laidFormat = -1;
+        int32_t m_laidMode = -1;
+    };
+
+    // "Setup": the configuration page and the bass page.
+    class SetupPage : public AvocetTabbedPage {
+    public:
+        // "Config": the set's speaker configuration, its name and its calibrated marks.
+        class ConfigPage : public FlipPageBall {
+        public:
+            enum : int32_t {
+                ID_ASSIGN = 1000, ID_DEFAULT = 1001, ID_CONVERT = 1002, ID_CANCEL = 1003, ID_NAME = 1004,
+            };
+            static constexpr int32_t FIRST_OFFERED = 1;   // "Stereo, No Sub"; "Mono" is never offered
+            static constexpr int32_t NAME_LENGTH = 15;
+            static constexpr UiColor GREEN = 0x2B8A5C;
+
+            // The last format offered for a set at the rate; its note ("" for none) and where it stands.
+            static int32_t LastOffered(int32_t set, bool highRate);
+            struct Note {
+                const char* text = "";
+                int32_t x = 0, y = 0;
+            };
+            static Note NoteOf(int32_t set, bool highRate);
+
+            class ListBox : public ListBoxBall {
+            public:
+                ~ListBox() override;
+                void DrawItem(int32_t row, const UiRect& rowRect, const UiRect& region, int32_t x, int32_t y,
+                              ImageView& canvas) override;
+                std::string GetItemText(int32_t row) override;
+                void Add(const std::string& text);
+                void Clear();
+
+            private:
+                std::vector<std::unique_ptr<std::string>> m_rows;
+            };
+
+            ConfigPage();
+            ~ConfigPage() override;
+            bool CreatePage(int32_t id, int32_t set, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+            bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+            bool Tick(uint32_t count, uint32_t now) override;
+            void RebuildList();
+            void UpdateTexts();
+
+            ListBox* List() const { return m_list.get(); }
+            const StaticBall* NoteLabel() const { return m_note.get(); }
+            const StaticBall& CurrentName() const { return m_current; }
+            const StaticBall& SelectedName() const { return m_selected; }
+            EditTextBall& NameField() { return m_name; }
+            ButtonBall& AssignButton() { return m_assign; }
+            DialogBall& AssignDialog() { return m_dialog; }
+            bool HasSpotButtons() const { return m_spots[0] != nullptr; }
+            int32_t HeaderOpacity() const { return m_headerOpacity; }
+
+        private:
+            int32_t FormatValue();
+            void Assign(bool reset);
+            void SelectFormatRow(int32_t format);
+
+            DeviceBaseBall* m_device = nullptr;   // not owned
+            int32_t m_set = 0;
+            int32_t m_base = 0;
+            StaticBall m_headerBox;
+            StaticBall m_headerEnd;
+            StaticBall m_rightBox;
+            ButtonBall m_assign;
+            StaticBall m_title;
+            StaticBall m_current;
+            StaticBall m_selected;
+            EditTextBall m_name;
+            PanelBall m_listPanel;
+            std::unique_ptr<ListBox> m_list;
+            std::unique_ptr<StaticBall> m_note;
+            std::unique_ptr<ParamButton> m_ready;
+            std::array<StaticBall, 4> m_labels;
+            std::array<std::unique_ptr<ParamButton>, 4> m_spots;
+            ParamLink m_formatLink;
+            std::array<ParamLink, 4> m_nameLinks;
+            bool m_listHighRate = false;
+            bool m_fading = false;
+            uint32_t m_fadeStart = 0;
+            int32_t m_headerOpacity = 255;
+            bool m_keypadOpen = false;
+            DialogBall m_dialog;
+        };
+
+        SetupPage();
+        bool CreatePage(int32_t id, int32_t set, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        ConfigPage& Config() { return m_config; }
+        BassPage& Bass() { return m_bass; }
+
+    private:
+        ConfigPage m_config;
+        BassPage m_bass;
+    };
+
+    // "Eq": one channel's five bands at a time, picked by "Channel Select".
+    class EqPage : public FlipPageBall {
+    public:
+        enum : int32_t { ID_COPY = 1000, ID_PASTE = 1001, ID_FIRST_BAND = 1002 };
+        static constexpr int32_t BANDS = 5;
+        static constexpr int32_t BAND_VALUES = 4 * BANDS;
+
+        // The program's one clipboard of a channel's band values.
+        struct Clipboard {
+            bool filled = false;
+            std::array<int32_t, BAND_VALUES> values{};
+        };
+        static Clipboard& GetClipboard();
+
+        // The response of one channel's bands (a graph of its own, apart from the frame editors').
+        class CurveGraphBall : public UiBall {
+        public:
+            bool Create(int32_t set, int32_t channel, int32_t x, int32_t y, int32_t width, int32_t height,
+                        UiBall* parent);
+            bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
+            bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+            // The bands of the last drawing; bandCount 0 when the channel was bypassed.
+            const EqBandList& Bands() const { return m_bands; }
+            const EqCurve& Curve() const { return m_curve; }
+            int32_t DrawCount() const { return m_draws; }
+
+        private:
+            void DrawGrid(int32_t x, int32_t y, ImageView& canvas);
+            int32_t m_base = 0;   // the channel block
+            ParamLink m_bypass;
+            std::array<ParamLink, BAND_VALUES> m_links;
+            EqCurve m_curve;
+            EqBandList m_bands;
+            int32_t m_draws = 0;
+        };
+
+        // A band's switch: frequency, gain and filter on its face, latched while the band is on.
+        class ParamTextButton : public InvisibleButtonBall {
+        public:
+            bool Create(int32_t id, int32_t filterId, int32_t x, int32_t y, UiBall* parent);
+            bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
+            bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+            bool IsLatched() const { return m_latched; }
+            void SetLatched(bool on);
+            // The three lines of the face.
+            std::array<std::string, 3> Lines();
+            int32_t FilterId() const { return m_filterId; }
+
+        private:
+            int32_t m_filterId = 0;
+            std::array<ParamLink, 4> m_links;
+            bool m_latched = false;
+        };
+
+        // Puts one band's Filter, Freq. and Gain on faders 1 to 3.
+        class FaderSetBall : public UiBall {
+        public:
+            enum : int32_t { ID_FIRST_BUTTON = 1030 };
+            ~FaderSetBall() override;
+            bool Create(int32_t channelBase, int32_t x, int32_t y, int32_t width, UiBall* parent);
+            bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+            void RefreshCaptions();
+            void ToggleBand(int32_t band);
+            void SelectBand(int32_t band);
+            void AssignFaders(bool active, bool keepTouched);
+            void Refresh(bool keepTouched);
+            int32_t SelectedBand() const { return m_band; }
+            ButtonBall& Button(int n) { return m_buttons[static_cast<size_t>(n % BANDS)]; }
+
+        private:
+            int32_t m_base = 0;
+            int32_t m_band = -1;
+            bool m_keepTouched = false;
+            bool m_assigned = false;
+            PanelBall m_panel;
+            std::array<ButtonBall, BANDS> m_buttons;
+            std::array<ParamLink, 2 * BANDS> m_links;
+        };
+
+        EqPage();
+        ~EqPage() override;
+        bool CreatePage(int32_t id, int32_t set, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        void ShowChannel();
+        void UpdateMeter();
+        void CopyBands();
+        void PasteBands();
+
+        // The channel "Channel Select" names, or -1 when it names none of the set's (a value the
+        // unit reports past the set's channels).
+        int32_t SelectedChannel();
+        int32_t ShownChannel() const { return m_shown; }
+        CurveGraphBall& Graph(int32_t c) { return m_channels[static_cast<size_t>(c % CHANNELS)].graph; }
+        FaderSetBall& Faders(int32_t c) { return m_channels[static_cast<size_t>(c % CHANNELS)].faders; }
+        ParamTextButton* BandButton(int32_t c, int32_t band)
+        {
+            return m_channels[static_cast<size_t>(c % CHANNELS)].bands[static_cast<size_t>(band % BANDS)].get();
+        }
+        ParamField* ChannelField() const { return m_select; }
+
+    private:
+        struct Channel {
+            CurveGraphBall graph;
+            std::array<std::unique_ptr<ParamTextButton>, BANDS> bands;
+            FaderSetBall faders;
+            std::unique_ptr<ParamButton> bypass;
+        };
+        void HideChannels();
+
+        DeviceBaseBall* m_device = nullptr;   // not owned
+        int32_t m_set = 0;
+        int32_t m_base = 0;
+        int32_t m_shown = -1;
+        int32_t m_previous = -1;
+        PanelBall m_panel;
+        std::unique_ptr<ParamField> m_selectField;
+        ParamField* m_select = nullptr;
+        ButtonBall m_copy;
+        ButtonBall m_paste;
+        std::array<Channel, CHANNELS> m_channels;
+        std::array<StaticBall, 3> m_help;
+        MeterSection m_meter;
+        ParamLink m_selectLink;
+    };
+
+    SpeakerSetPage();
+    ~SpeakerSetPage() override;
+    bool CreatePage(int32_t id, int32_t set, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+    void ShowSubPage(FlipPageBall* page);
+
+    SetupPage& Setup() { return m_setup; }
+    FlipPageBall& Cal() { return m_cal; }
+    EqPage& Eq() { return m_eq; }
+    int32_t Set() const { return m_set; }
+
+private:
+    int32_t m_set = 0;
+    SetupPage m_setup;
+    FlipPageBall m_cal;
+    EqPage m_eq;
+};
