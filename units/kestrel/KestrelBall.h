@@ -104,6 +104,7 @@ public:
     KestrelEnginePage& GetMeterPage(int engine) { return m_meterPages[static_cast<size_t>(MeterIndex(engine))]; }
     KestrelParamGroupSysGlobal& GetSystemGroup() { return m_system; }
     KestrelSystemPage& GetFramePage() { return m_systemPage; }
+    KestrelSystemPage::SetupPage& GetSetupPage() { return m_systemPage.GetSystemPage().Setup(); }
     KestrelSyncTask* GetKestrelTask() const;
 
     // `statusMeter(n)` reads status meter n (kind 0); the link is bypassed while system 191 is 1.
@@ -121,7 +122,8 @@ protected:
     std::string StartupVersionMessage(bool& newerShown) override;
     bool KeepsUserFaders(uint8_t group) const override { return group == GAUGE_GROUP; }
     std::unique_ptr<AvocetUnitMonitor> MakeMonitor() override;
-    void StopPageWork() override {}
+    // The update page's running step ends and the page lets go of the link before the task goes.
+    void StopPageWork() override { GetSetupPage().Update().StopWork(); }
 
 private:
     static int MeterIndex(int engine) { return (engine - METER_ENGINE_FIRST) & 1; }
