@@ -186,6 +186,11 @@ TEST_F(KestrelUpdatePageTest, AUnitThatStaysDownIsPowerCycled)
     EXPECT_EQ(m_ball->GetDialogText(),
               "Please power '" + m_ball->GetDeviceName() + "' off and on manually.\nThen press OK");
     EXPECT_EQ(m_host.detections, 0) << "no discovery while reconnecting";
+    // The question stands a while, the page ticking under it as the run loop ticks it; the
+    // operator powers the unit off and on and presses OK.
+    const uint32_t asked = m_pump.Now();
+    Run([&] { return m_pump.Now() - asked >= 3000; }, 250);
+    EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_USER_REBOOTING);
     EXPECT_EQ(m_sim.Command("reboot-end").rfind("OK", 0), 0u);
     m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_OK), 0);
     EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_RECONNECTING);
