@@ -181,13 +181,6 @@ sleep 0.5
 click_root $SLOT_2
 sleep 0.7
 window_shot "$SHOTS/plover_slot_not_detected.png"
-asked=$(grep -c "HelmBall::DiscoverDevices()" "$WORK/syslog.txt")
-click_root $DETECT
-poll_until 100 sh -c "[ \$(grep -c 'HelmBall::DiscoverDevices()' '$WORK/syslog.txt') -gt $asked ]" \
-    || fail "Detect did not ask for the devices again"
-sleep 0.5
-click_root $REMOVE
-poll_until 100 sh -c "! grep -q '^Device2=$GHOST' '$XDG_DATA_HOME/Helm/Helm.ini'" || fail "Remove did not free the slot"
-grep -q "^Device1=$NAME" "$XDG_DATA_HOME/Helm/Helm.ini" || fail "Remove freed the wrong slot"
+detect_then_remove 2 "$GHOST" "$NAME"
 close_helm "$WORK/helm.out"
 echo "PASS"

@@ -28,3 +28,17 @@ unit_home() {
         done
     } > "$XDG_DATA_HOME/Helm/Helm.ini"
 }
+
+# On the not-detected dialog of slot $1, which names $2 (its buttons at DETECT and REMOVE): "Detect"
+# asks for the devices again, then "Remove" frees the slot and leaves slot 1 naming $3.
+detect_then_remove() {
+    local slot=$1 ghost=$2 first=$3 asked
+    asked=$(grep -c "HelmBall::DiscoverDevices()" "$WORK/syslog.txt")
+    click_root $DETECT
+    poll_until 100 sh -c "[ \$(grep -c 'HelmBall::DiscoverDevices()' '$WORK/syslog.txt') -gt $asked ]" \
+        || fail "Detect did not ask for the devices again"
+    sleep 0.5
+    click_root $REMOVE
+    poll_until 100 sh -c "! grep -q '^Device$slot=$ghost' '$XDG_DATA_HOME/Helm/Helm.ini'" || fail "Remove did not free the slot"
+    grep -q "^Device1=$first" "$XDG_DATA_HOME/Helm/Helm.ini" || fail "Remove freed the wrong slot"
+}
