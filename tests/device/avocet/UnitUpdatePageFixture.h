@@ -28,7 +28,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -204,6 +207,29 @@ protected:
     std::string LogName(const char* counter)
     {
         return std::string(m_ball->GetTypeName()) + " " + std::to_string(m_unitId) + " " + Today() + " " + counter + " syslog.txt";
+    }
+    // Confirmed and run to the end of the reboot's wait; the program's time reconnecting began.
+    uint32_t ToReconnecting()
+    {
+        const int reboots = m_sim.CountLog({"EV", "dev", "reboot"});
+        Confirm("new.hva");
+        Run([&] { return m_page->GetUploadState() == UploadStates::UPLOAD_STATE_WAIT_RECONNECTING && !m_page->IsWorking(); });
+        EXPECT_TRUE(WaitFor([&] { return m_sim.CountLog({"EV", "dev", "reboot"}) > reboots; }, 10000));
+        Run([&] { return m_page->GetUploadState() == UploadStates::UPLOAD_STATE_RECONNECTING; }, 250);
+        EXPECT_EQ(m_page->GetUploadState(), UploadStates::UPLOAD_STATE_RECONNECTING) << m_log.All();
+        return m_pump.Now();
+    }
+    static std::string ReadAll(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static std::vector<std::string> FilesIn(const std::filesystem::path& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        return names;
     }
     // Starts a fetch and ticks until it has ended (the link back in its normal running).
     void Fetch()

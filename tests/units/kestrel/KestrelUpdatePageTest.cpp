@@ -34,20 +34,6 @@ constexpr uint32_t UNIT_ID = 0x00120000;
 constexpr const char* NEW_FIRMWARE =
     "--entries 2 --set 1:SWVersion=1.3.0 --set 2:SWVersion=1.3.0 --set 1:SVNInfo=r4321";
 
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> FilesIn(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
-
 class KestrelUpdatePageTest : public avocettest::UnitUpdatePageFixture<KestrelBall> {
 protected:
     KestrelUpdatePageTest() : UnitUpdatePageFixture("kestrel", UNIT_ID, "Hv_Kestrel Test") {}
@@ -74,17 +60,6 @@ protected:
             pclose(p);
         }
         return out.substr(0, 64);
-    }
-    // Confirmed and run to the end of the reboot's wait; the program's time reconnecting began.
-    uint32_t ToReconnecting()
-    {
-        const int reboots = m_sim.CountLog({"EV", "dev", "reboot"});
-        Confirm("new.hva");
-        Run([&] { return m_page->GetUploadState() == Page::UPLOAD_STATE_WAIT_RECONNECTING && !m_page->IsWorking(); });
-        EXPECT_TRUE(WaitFor([&] { return m_sim.CountLog({"EV", "dev", "reboot"}) > reboots; }, 10000));
-        Run([&] { return m_page->GetUploadState() == Page::UPLOAD_STATE_RECONNECTING; }, 250);
-        EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_RECONNECTING) << m_log.All();
-        return m_pump.Now();
     }
 };
 
