@@ -93,14 +93,17 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     // The simulated unit with its file server, a Plover ball bound to its three HvMsg services and read.
-    void Start(const char* rebootMs = "200")
+    // `more`: further options of the simulated unit.
+    void Start(const char* rebootMs = "200", const std::vector<std::string>& more = {})
     {
         m_pump.SetStep(1);
         m_sim.UseScript("avocet_unit.py");
-        ASSERT_TRUE(m_sim.Start({"--family", m_family, "--bind", "127.0.0.2", "--disc-port", "0", "--port", "0",
-                                 "--meter-port", "0", "--meter-flags", "0", "--meter-ms", "200", "--ftp-port", "0",
-                                 "--reboot-ms", rebootMs, "--ftp-root", m_unitFiles.Path().string(), "--ftp-user",
-                                 "helm", "--ftp-password", "pw"}));
+        std::vector<std::string> options = {"--family", m_family, "--bind", "127.0.0.2", "--disc-port", "0", "--port",
+                                            "0", "--meter-port", "0", "--meter-flags", "0", "--meter-ms", "200",
+                                            "--ftp-port", "0", "--reboot-ms", rebootMs, "--ftp-root",
+                                            m_unitFiles.Path().string(), "--ftp-user", "helm", "--ftp-password", "pw"};
+        options.insert(options.end(), more.begin(), more.end());
+        ASSERT_TRUE(m_sim.Start(options));
         NetPorts::SetFileTransfer(m_sim.Port(1, "ftp"));
         m_ball = std::make_unique<Ball>(0, m_ballName);
         ASSERT_TRUE(m_ball->Create(&m_root));

@@ -7,6 +7,7 @@
 // as the run loop would.
 #include "device/avocet/AvocetNetPage.h"
 #include "device/avocet/AvocetUpdatePage.h"
+#include "device/avocet/AvocetVersionPage.h"
 #include "tests/device/avocet/UnitUpdatePageFixture.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/WaitFor.h"
@@ -239,6 +240,19 @@ TEST_F(KestrelUpdatePageTest, ANewAddressAndARebootReconnectThere)
     net.UpdateTexts();
     EXPECT_FALSE(net.RebootNote().IsVisible());
     EXPECT_EQ(uint32_t(m_ball->GetParamValue(0, 1, 1733)), 0x0A4D0003u);
+}
+
+// A unit on the older control table 53 (status 24) reads as new software: the version page, read
+// from the link, shows the new-software block in place of the table rows.
+TEST_F(KestrelUpdatePageTest, OlderTablesShowTheNewSoftwareBlock)
+{
+    Start("200", {"--control-version", "53"});
+    AvocetVersionPage& version = m_ball->GetSetupPage().Version();
+    version.UpdateVersionTexts();
+    EXPECT_TRUE(version.NewSoftwareLine(0).IsVisible());
+    EXPECT_EQ(version.NewSoftwareLine(0).Text(), "New Kestrel software is available");
+    EXPECT_FALSE(version.Value(AvocetVersionPage::ROW_CONTROL).IsVisible());
+    EXPECT_FALSE(version.ConflictLine(0).IsVisible());
 }
 
 }  // namespace KestrelUpdatePageTestLocal
