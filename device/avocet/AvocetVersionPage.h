@@ -21,6 +21,12 @@ public:
     static constexpr uint8_t SYSTEM_TYPE = 0, SYSTEM_GROUP = 1;
     static constexpr int32_t P_CONTROL_LAYOUT = 0, P_STATUS_LAYOUT = 2000, P_RESET = 2001;
     static constexpr int32_t P_SERIAL = 2003, P_UNIT_VERSION = 2004, P_UNIT_BUILD = 2005;
+    // The reset question and its answer of the units whose reset keeps the user presets.
+    static constexpr const char* PRESETS_KEPT_QUESTION =
+        "Immediate Reset of\nSystem, Studio and Project settings,\nonly preserving User Presets?\n\n"
+        "Note: Network settings might need\nre-entering.";
+    static constexpr const char* PRESETS_KEPT_DONE =
+        "This device has been reset to\nfactory defaults.\n\nPlease reboot hardware before\ncontinuing.";
 
     struct Words {
         const char* family;              // "Heron"

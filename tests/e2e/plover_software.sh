@@ -6,7 +6,7 @@
 # "Get Syslog" stores the unit's log byte for byte; the window answers pings throughout. Then helm
 # starts again in the "DEVELOP" mode and the "Version" page shows both DSP rows.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS=ui_ping
+E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS="ui_ping unit_software"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 need cmp
 
@@ -19,22 +19,9 @@ VERSION_TAB="148 93"; UPDATE_TAB="148 205"
 UPDATE_SW="575 211"; SYSLOG="575 371"; YES="263 375"
 PAGE=560x330+72+66
 
-click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
-unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || fail "the unit did not see: $1"; }
-# The log's lines end in CR LF.
-until_states() {
-    poll_until 600 has_lines "$WORK/syslog.txt" "UISetUploadState: UPLOAD_STATE_$1[[:cntrl:]]*\$" "$2" || fail "no $1 (number $2)"
-}
-answer_ok() { xdotool mousemove_relative 2 2; sleep 0.3; xdotool key Return; sleep 0.3; xdotool mousemove_relative -- -2 -2; }
 # Starts helm in utility mode $1 and opens the setup page's version page.
 open_setup() {
-    {
-        printf '[HostSetup]\r\nWindowSize=LARGE\r\n'
-        printf '[HelmSetup]\r\nHelmUtilityExtMode=%s\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$1" "$WORK/syslog.txt"
-        printf 'UseSerialPortMask=0\r\nDevice1=%s\r\nNetworkUpdatePath=%s/\r\n' "$NAME" "$WORK/update"
-        printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
-    } > "$XDG_DATA_HOME/Helm/Helm.ini"
-    : > "$WORK/syslog.txt"
+    software_home "$1"
     "$HELM" > "$WORK/helm.out" 2>&1 & APP=$!
     find_window "Hv Helm" 20
     wait_for "$WORK/syslog.txt" "slot 1: $NAME \\(Plover, found\\)" 150 || fail "the slot did not find the unit"
@@ -54,20 +41,17 @@ open_setup() {
 }
 
 NAME=Booth_Plover_1
-mkdir -p "$WORK/ftproot"
+software_files
 /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family plover --bind 10.77.0.2 --name "$NAME" --board sdi \
     --meter-ms 200 --keepalive-ms 1000 --reboot-ms 500 --ftp-root "$WORK/ftproot" --ftp-user helm --ftp-password Unit-Pass0 \
     --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
 wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
 
-own_folders "$WORK/update"
 # The unit runs 1.2.3; the version-info file names 1.4.0 as the latest, the archive carries it.
 printf 'DATE 2026.05.04\r\nIbis 2.0.1; 3.00.00; 3.00.00;\r\nPlover 1.0.2; 1.04.00; 1.04.00;\r\n' \
     > "$XDG_DATA_HOME/Helm/VersionInfo.txt"
 /usr/bin/python3 -B "$SRC/tests/sim/hva_make.py" "$WORK/update/plover_140.hva" --entries 2 --set 1:SWVersion=1.4.0 \
     --set 2:SWVersion=1.4.0 --set 1:SVNInfo=r4321 || fail "hva_make.py did not write the archive"
-printf '[FtpLogin]\r\nFtpUser=helm\r\nFtpPassword=Unit-Pass0\r\nFtpPasswordOsType2=Unit-Pass0\r\n' > "$XDG_DATA_HOME/Helm/FtpLogin.ini"
-chmod 600 "$XDG_DATA_HOME/Helm/FtpLogin.ini"
 
 start_display 94 1280x1024x24
 open_setup DEBUGSERVER
@@ -79,27 +63,9 @@ click_root $UPDATE_TAB
 sleep 0.7
 window_shot "$SHOTS/plover_software_update.png"
 ping_start 600
-click_root $UPDATE_SW
-sleep 0.7
-window_shot "$SHOTS/plover_software_question.png"
-click_root $YES
-until_states WAIT_RECONNECTING 1
-sleep 2
-window_shot "$SHOTS/plover_software_progress.png"
-until_states RESULT 1
-sleep 0.5
-window_shot "$SHOTS/plover_software_finished.png"
+update_unit plover_software
 unit_saw 'firmware 0x010400 svn 4321'
-answer_ok
-sleep 0.5
-
-click_root $SYSLOG
-poll_until 300 eval 'ls "$WORK/update/"*" 0000 syslog.txt" >/dev/null 2>&1' || fail "no log file"
-sleep 1
-window_shot "$SHOTS/plover_software_syslog.png"
-answer_ok
-stored=$(ls "$WORK/update/"*" 0000 syslog.txt")
-cmp -s "$stored" "$WORK/ftproot/syslog.txt" || fail "the stored log differs from the unit's"
+fetch_syslog plover_software
 ping_end stop
 ping_check 5000 "during the update and the log fetch"
 echo "pings during the update: $PING_COUNT, the slowest answered in $PING_MAX ms"

@@ -14,9 +14,8 @@ const AvocetVersionPage::Words kVersionWords = {
     .panelWidthLess = 7,
     .frameWidth = 100,
     .resetNotes = true,
-    .resetQuestion = "Immediate Reset of\nSystem, Studio and Project settings,\nonly preserving User Presets?\n\n"
-                     "Note: Network settings might need\nre-entering.",
-    .resetDone = "This device has been reset to\nfactory defaults.\n\nPlease reboot hardware before\ncontinuing.",
+    .resetQuestion = AvocetVersionPage::PRESETS_KEPT_QUESTION,
+    .resetDone = AvocetVersionPage::PRESETS_KEPT_DONE,
 };
 
 const AvocetNetPage::Rules kNetRules = {

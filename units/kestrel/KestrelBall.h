@@ -106,6 +106,7 @@ public:
     KestrelParamGroupSysGlobal& GetSystemGroup() { return m_system; }
     DeviceMainPage& GetMainPage() { return m_mainPage; }
     KestrelSystemPage& GetFramePage() { return m_systemPage; }
+    KestrelSystemPage::SetupPage& GetSetupPage() { return m_systemPage.GetSystemPage().Setup(); }
     KestrelSyncTask* GetKestrelTask() const;
 
     // `statusMeter(n)` reads status meter n (kind 0); the link is bypassed while system 191 is 1.
@@ -123,7 +124,8 @@ protected:
     std::string StartupVersionMessage(bool& newerShown) override;
     bool KeepsUserFaders(uint8_t group) const override { return group == GAUGE_GROUP; }
     std::unique_ptr<AvocetUnitMonitor> MakeMonitor() override;
-    void StopPageWork() override {}
+    // The update page's running step ends and the page lets go of the link before the task goes.
+    void StopPageWork() override { GetSetupPage().Update().StopWork(); }
 
 private:
     static int MeterIndex(int engine) { return (engine - METER_ENGINE_FIRST) & 1; }

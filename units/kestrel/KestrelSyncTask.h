@@ -79,6 +79,8 @@ public:
 
     // Any thread: the unit's software is newer than this program's tables (set with the version check).
     bool HasNewSoftware() const { return m_newSoftware.load() != 0; }
+    // The version page's new-software block follows the same flag.
+    bool HasOlderTables() const override { return HasNewSoftware(); }
     // Any thread: the I/O board kind the unit reported at start-up (-1 before), and how often it came;
     // the system group takes it on the UI thread.
     int32_t GetIOBoardKind() const { return m_ioBoardKind.load(); }

@@ -127,22 +127,6 @@ void KestrelSystemPage::PrefsPage::EnableMicCalField(bool enabled)
         m_micCal->SetDisabled(!enabled);
 }
 
-// ---- "Setup" ----
-
-KestrelSystemPage::SetupPage::SetupPage() : m_version("Version"), m_net("Net"), m_update("Update") {}
-
-bool KestrelSystemPage::SetupPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect,
-                                              UiBall* parent)
-{
-    bool ok = CreateContainer(id, tabX, tabY, rect, parent);
-    Tab().SetTabColor(COLOR_INSET, UiTheme::NO_COLOR);
-    ok = AddSubPage(m_version, ID_VERSION - FIRST_ID) && ok;
-    ok = AddSubPage(m_net, ID_NET - FIRST_ID) && ok;
-    ok = AddSubPage(m_update, ID_UPDATE - FIRST_ID) && ok;
-    ShowSubPage(&m_version);
-    return ok;
-}
-
 // ---- "System" ----
 
 KestrelSystemPage::SystemPage::SystemPage() : m_status(kStatusWords) {}

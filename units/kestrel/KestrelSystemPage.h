@@ -1,8 +1,11 @@
 #pragma once
 #include "device/avocet/AvocetClockStatusPage.h"
+#include "device/avocet/AvocetNetPage.h"
 #include "device/avocet/AvocetSetupPage.h"
 #include "device/avocet/AvocetTabbedPage.h"
 #include "device/avocet/AvocetUnitFramePage.h"
+#include "device/avocet/AvocetUpdatePage.h"
+#include "device/avocet/AvocetVersionPage.h"
 #include "device/meters/MeterStrip.h"
 #include "device/params/ParamLink.h"
 #include "ui/widgets/ButtonBall.h"
@@ -205,18 +208,31 @@ public:
         ParamField* m_micCal = nullptr;   // owned by its panel
     };
 
-    // The version, network and update pages.
+    // The version page (1000) with the Kestrel's status words (the four-engine units' plus 8000)
+    // and reset texts; the network page (1001) on the words 1733..1735, 1750..1757 and 10002, whose
+    // "No" unlatches the reboot button; the software update with the log fetch (1002), which asks
+    // for a power cycle only after 30 s of reconnecting and reconnects without a new discovery.
     class SetupPage : public AvocetSetupPage {
     public:
         enum : int32_t { ID_VERSION = 1000, ID_NET = 1001, ID_UPDATE = 1002 };
+        static constexpr int32_t STATUS_IDS = 8000;   // 10000.. for the four-engine units' 2000..
+        static constexpr uint32_t POWER_CYCLE_MS = 30000;
+        static constexpr int32_t P_ADDRESS = 1733;   // the unit's own address
+        static const AvocetVersionPage::Words kVersionWords;
+        static const AvocetNetPage::Rules kNetRules;
+        static const AvocetUpdatePage::Rules kUpdateRules;
+
         SetupPage();
+        ~SetupPage() override;
         bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
-        PlainPage& Version() { return m_version; }
+        AvocetVersionPage& Version() { return m_version; }
+        AvocetNetPage& Net() { return m_net; }
+        AvocetUpdatePage& Update() { return m_update; }
 
     private:
-        PlainPage m_version;
-        PlainPage m_net;
-        PlainPage m_update;
+        AvocetVersionPage m_version;
+        AvocetNetPage m_net;
+        AvocetUpdatePage m_update;
     };
 
     class SystemPage : public AvocetTabbedPage {

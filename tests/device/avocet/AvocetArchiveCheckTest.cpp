@@ -92,6 +92,52 @@ TEST(AvocetArchiveCheck, GeneratedArchivesAgainstTheUnit)
     }
 }
 
+// The pages that keep no archive rules of their own (the Kestrel's, the Ibis's) hand over the
+// unit's identifiers alone: the comparison in its plain order, letter case ignored, the first two
+// of three records compared, and the reader's text for two records of two versions.
+TEST(AvocetArchiveCheck, WithoutTheUnitsOwnRules)
+{
+    const std::string twoFit = TWO_FIT;
+    const struct {
+        const char* name;
+        std::string args;
+        uint32_t status;
+        const char* text;
+    } cases[] = {
+        {"one record for component 1", "--entries 1", 1, ""},
+        {"one record for component 2 on platform 2",
+         "--entries 1 --set 1:SwComponentID=COMP-2 --set 1:HwPlatformID=HWP-12", 1, ""},
+        {"one record for component 2 on platform 1", "--entries 1 --set 1:SwComponentID=COMP-2", 0x80000100,
+         "Wrong platform ID"},
+        {"two records in reverse order",
+         twoFit + "--set 1:SwComponentID=COMP-2 --set 1:HwPlatformID=HWP-12 --set 2:SwComponentID=COMP-1 "
+                  "--set 2:HwPlatformID=HWP-11",
+         0x80000100, "Wrong component ID"},
+        {"two records of two versions", "--entries 2 --set 2:ProductID=PROD-1", 0x80000005, "Version mismatch"},
+        {"mismatch before the product", "--entries 2 --set 1:ProductID=PROD-9", 0x80000005, "Version mismatch"},
+        {"three records: the third not read",
+         twoFit + "--entries 3 --set 3:SWVersion=9.9.9 --set 3:SwComponentID=COMP-7", 1, ""},
+        {"identifiers in other letter case",
+         twoFit + "--set 1:SwComponentID=comp-1 --set 1:HwPlatformID=hwp-11 --set 2:HwPlatformID=Hwp-12", 1, ""},
+        {"another product", twoFit + "--set 1:ProductID=PROD-2", 0x80000100, "Software is not for this device"},
+    };
+    testpaths::TempDir dir;
+    const std::string path = dir.File("x.hva");
+    const UploadInfo info = UnitInfo();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Generate(path, c.args));
+        AvocetArchiveCheck::Archive archive;
+        ASSERT_EQ(AvocetArchiveCheck::ReadArchive(path, archive), HVA_OK);
+        std::string text;
+        const uint32_t status = AvocetArchiveCheck::Check(archive, {&info, 0, false}, text);
+        EXPECT_EQ(status, c.status);
+        if (status != AvocetArchiveCheck::CHECK_OK && status != AvocetArchiveCheck::CHECK_FAILED)
+            AvocetArchiveCheck::ErrorText(status, text);   // as the page words the reader's statuses
+        EXPECT_EQ(text, c.text);
+    }
+}
+
 TEST(AvocetArchiveCheck, ReadingKeepsTwoRecordsAndReportsReaderErrors)
 {
     testpaths::TempDir dir;

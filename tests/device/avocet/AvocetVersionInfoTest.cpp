@@ -1,24 +1,42 @@
 #include "device/avocet/AvocetVersionInfo.h"
 
+#include "device/VersionInfoText.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 // This file's own names, apart from those of the files compiled with it.
 namespace AvocetVersionInfoTestLocal {
 
+// One text read for one key: whether a line was found, the date and the three versions.
+struct Parsed {
+    const char* name;
+    std::string text;
+    bool found;
+    const char* latest;
+    uint32_t application, unit, dsp;
+};
+
+void ExpectParsed(const char* key, std::initializer_list<Parsed> cases)
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AvocetVersionInfo::Info info;
+        EXPECT_EQ(AvocetVersionInfo::Parse(c.text, key, info), c.found);
+        EXPECT_EQ(info.latest, c.latest);
+        EXPECT_EQ(info.application, c.application);
+        EXPECT_EQ(info.unit, c.unit);
+        EXPECT_EQ(info.dsp, c.dsp);
+    }
+}
+
 TEST(AvocetVersionInfo, ReadsTheFamilyLine)
 {
-    const struct {
-        const char* name;
-        const char* text;
-        bool found;
-        const char* latest;
-        uint32_t application, unit, dsp;
-    } cases[] = {
+    ExpectParsed("Heron", {
         {"eight numbers: the nine-number form fails first", "Heron 1.02; 1.70.00; 1.20.05;", true, "",
          AvocetVersionInfo::Pack(1, 2, 0), 83456, AvocetVersionInfo::Pack(1, 20, 5)},
         {"nine numbers", "Heron 2.1.3; 1.70.01; 1.20.05;\n", true, "", AvocetVersionInfo::Pack(2, 1, 3),
@@ -37,16 +55,7 @@ TEST(AvocetVersionInfo, ReadsTheFamilyLine)
          AvocetVersionInfo::Pack(1, 2, 0), 83456, AvocetVersionInfo::Pack(1, 20, 5)},
         {"short line", "Heron 1.02; 1.70.00;", false, "", 0, 0, 0},
         {"incomplete date", "DATE 2026.02\nHeron", false, "", 0, 0, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        AvocetVersionInfo::Info info;
-        EXPECT_EQ(AvocetVersionInfo::Parse(c.text, "Heron", info), c.found);
-        EXPECT_EQ(info.latest, c.latest);
-        EXPECT_EQ(info.application, c.application);
-        EXPECT_EQ(info.unit, c.unit);
-        EXPECT_EQ(info.dsp, c.dsp);
-    }
+    });
     // Only 99 characters after the key are read.
     AvocetVersionInfo::Info info;
     const std::string numbers = "1.02; 1.70.00; 1.20.05;";
@@ -116,6 +125,48 @@ TEST(AvocetVersionInfo, ThePloverKey)
     std::ofstream(path, std::ios::binary) << "Plover 1.0";   // 10 bytes
     AvocetVersionInfo::Info info;
     EXPECT_FALSE(AvocetVersionInfo::ReadFile(path, "Plover", info));
+}
+
+// The Kestrel's line: its date, both forms, the key as a prefix, the first line only, and the
+// file's bounds.
+TEST(AvocetVersionInfo, TheKestrelKey)
+{
+    ExpectParsed("Kestrel", {
+        {"nine fields, the date written again", "DATE 2011.3.7\r\nKestrel 2.1.3; 1.02.05; 1.00.03;\r\n", true,
+         "2011.03.07", AvocetVersionInfo::Pack(2, 1, 3), AvocetVersionInfo::Pack(1, 2, 5),
+         AvocetVersionInfo::Pack(1, 0, 3)},
+        {"eight fields", "Kestrel 2.1; 1.02.05; 1.00.03;", true, "", AvocetVersionInfo::Pack(2, 1, 0),
+         AvocetVersionInfo::Pack(1, 2, 5), AvocetVersionInfo::Pack(1, 0, 3)},
+        {"the key as a prefix", "Kestrel2.1; 1.02.05; 1.00.03;", true, "", AvocetVersionInfo::Pack(2, 1, 0),
+         AvocetVersionInfo::Pack(1, 2, 5), AvocetVersionInfo::Pack(1, 0, 3)},
+        {"a later Kestrel line is never read", "Kestrel 2.1; 1.02.05; 1.00.03;\nKestrel 3.0; 2.00.00; 2.00.00;", true,
+         "", AvocetVersionInfo::Pack(2, 1, 0), AvocetVersionInfo::Pack(1, 2, 5), AvocetVersionInfo::Pack(1, 0, 3)},
+        {"beside the Ibis", "Ibis 2.0.1; 3.0.00; 3.0.00;\nKestrel 2.1; 1.02.05; 1.00.03;", true, "",
+         AvocetVersionInfo::Pack(2, 1, 0), AvocetVersionInfo::Pack(1, 2, 5), AvocetVersionInfo::Pack(1, 0, 3)},
+        {"a date that does not scan", "DATE 2011.3\nKestrel soon", false, "", 0, 0, 0},
+        {"only the date", "DATE 2011.03.07", false, "2011.03.07", 0, 0, 0},
+        {"lower-case key", "kestrel 2.1; 1.02.05; 1.00.03;", false, "", 0, 0, 0},
+    });
+    const std::string line = "Kestrel 2.1; 1.02.05; 1.00.03;\n";
+    const struct {
+        const char* name;
+        std::string text;
+        bool found;
+    } files[] = {
+        {"empty", "", false},
+        {"ten bytes", "Kestrel 2.", false},
+        {"whole", "DATE 2011.3.7\n" + line, true},
+        {"larger than the reader takes", line + std::string(VersionInfoText::MAX_FILE, ' '), false},
+    };
+    testpaths::TempDir dir;
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string path = dir.File("VersionInfo.txt");
+        std::ofstream(path, std::ios::binary) << f.text;
+        AvocetVersionInfo::Info info;
+        EXPECT_EQ(AvocetVersionInfo::ReadFile(path, "Kestrel", info), f.found);
+        EXPECT_EQ(info.unit, f.found ? AvocetVersionInfo::Pack(1, 2, 5) : 0u);
+    }
 }
 
 }  // namespace AvocetVersionInfoTestLocal

@@ -28,7 +28,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -90,14 +93,17 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     // The simulated unit with its file server, a Plover ball bound to its three HvMsg services and read.
-    void Start(const char* rebootMs = "200")
+    // `more`: further options of the simulated unit.
+    void Start(const char* rebootMs = "200", const std::vector<std::string>& more = {})
     {
         m_pump.SetStep(1);
         m_sim.UseScript("avocet_unit.py");
-        ASSERT_TRUE(m_sim.Start({"--family", m_family, "--bind", "127.0.0.2", "--disc-port", "0", "--port", "0",
-                                 "--meter-port", "0", "--meter-flags", "0", "--meter-ms", "200", "--ftp-port", "0",
-                                 "--reboot-ms", rebootMs, "--ftp-root", m_unitFiles.Path().string(), "--ftp-user",
-                                 "helm", "--ftp-password", "pw"}));
+        std::vector<std::string> options = {"--family", m_family, "--bind", "127.0.0.2", "--disc-port", "0", "--port",
+                                            "0", "--meter-port", "0", "--meter-flags", "0", "--meter-ms", "200",
+                                            "--ftp-port", "0", "--reboot-ms", rebootMs, "--ftp-root",
+                                            m_unitFiles.Path().string(), "--ftp-user", "helm", "--ftp-password", "pw"};
+        options.insert(options.end(), more.begin(), more.end());
+        ASSERT_TRUE(m_sim.Start(options));
         NetPorts::SetFileTransfer(m_sim.Port(1, "ftp"));
         m_ball = std::make_unique<Ball>(0, m_ballName);
         ASSERT_TRUE(m_ball->Create(&m_root));
@@ -204,6 +210,29 @@ protected:
     std::string LogName(const char* counter)
     {
         return std::string(m_ball->GetTypeName()) + " " + std::to_string(m_unitId) + " " + Today() + " " + counter + " syslog.txt";
+    }
+    // Confirmed and run to the end of the reboot's wait; the program's time reconnecting began.
+    uint32_t ToReconnecting()
+    {
+        const int reboots = m_sim.CountLog({"EV", "dev", "reboot"});
+        Confirm("new.hva");
+        Run([&] { return m_page->GetUploadState() == UploadStates::UPLOAD_STATE_WAIT_RECONNECTING && !m_page->IsWorking(); });
+        EXPECT_TRUE(WaitFor([&] { return m_sim.CountLog({"EV", "dev", "reboot"}) > reboots; }, 10000));
+        Run([&] { return m_page->GetUploadState() == UploadStates::UPLOAD_STATE_RECONNECTING; }, 250);
+        EXPECT_EQ(m_page->GetUploadState(), UploadStates::UPLOAD_STATE_RECONNECTING) << m_log.All();
+        return m_pump.Now();
+    }
+    static std::string ReadAll(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static std::vector<std::string> FilesIn(const std::filesystem::path& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        return names;
     }
     // Starts a fetch and ticks until it has ended (the link back in its normal running).
     void Fetch()

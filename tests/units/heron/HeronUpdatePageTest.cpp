@@ -32,12 +32,6 @@ constexpr uint32_t UNIT_ID = 0x00470000;
 constexpr const char* NEW_FIRMWARE =
     "--entries 2 --set 1:SWVersion=2.5.0 --set 2:SWVersion=2.5.0 --set 1:SVNInfo=r4321";
 
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class HeronUpdatePageTest : public avocettest::UnitUpdatePageFixture<HeronBall> {
 protected:
     HeronUpdatePageTest() : UnitUpdatePageFixture("heron", UNIT_ID, "Hv_Heron Test") {}

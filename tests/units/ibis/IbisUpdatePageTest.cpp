@@ -25,18 +25,6 @@ constexpr const char* NEW_FIRMWARE =
 class IbisUpdatePageTest : public avocettest::UnitUpdatePageFixture<IbisBall> {
 protected:
     IbisUpdatePageTest() : UnitUpdatePageFixture("ibis", UNIT_ID, "Hv_Ibis Test") {}
-
-    // Confirmed and run to the end of the reboot's wait; the program's time reconnecting began.
-    uint32_t ToReconnecting()
-    {
-        const int reboots = m_sim.CountLog({"EV", "dev", "reboot"});
-        Confirm("new.hva");
-        Run([&] { return m_page->GetUploadState() == Page::UPLOAD_STATE_WAIT_RECONNECTING && !m_page->IsWorking(); });
-        EXPECT_TRUE(WaitFor([&] { return m_sim.CountLog({"EV", "dev", "reboot"}) > reboots; }, 10000));
-        Run([&] { return m_page->GetUploadState() == Page::UPLOAD_STATE_RECONNECTING; }, 250);
-        EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_RECONNECTING) << m_log.All();
-        return m_pump.Now();
-    }
 };
 
 // The confirmation reads the unit's version from 10004 and 10005; Yes runs to "Finished".

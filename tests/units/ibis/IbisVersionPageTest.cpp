@@ -16,22 +16,12 @@ namespace IbisVersionPageTestLocal {
 
 using Version = IbisSetupPage::VersionPage;
 
-// The dialog's lines joined as the page wrote them.
-std::string TextOf(const DialogBall& dialog)
-{
-    std::string text;
-    for (int32_t n = 0; n < dialog.LineCount(); ++n)
-        text += (n ? "\n" : "") + dialog.Line(n);
-    return text;
-}
-
 class IbisVersionTest : public unitversion::VersionPageFixture<IbisBall> {
 protected:
     IbisVersionTest()
         : VersionPageFixture("0001_Ibis_1", "Plover 9.0.0; 9.00.00; 9.00.00;\r\nIbis 1.0.2; 1.06.00; 1.03.00;\r\n")
     {
     }
-    int32_t Value(int32_t id) { return ball.GetParamValue(0, 1, id); }
     Version& Open()
     {
         ball.ShowPage(IbisBall::FIRST_ENGINE_PAGE_ID);
@@ -42,15 +32,6 @@ protected:
         Version& page = ball.GetSetupPage().Version();
         EXPECT_TRUE(page.IsVisible());
         return page;
-    }
-    void Press(Version& page, int32_t id)
-    {
-        UiBall* button = nullptr;
-        for (int32_t i = 0; i < page.Dialog().ButtonCount(); ++i)
-            if (page.Dialog().Button(i) && page.Dialog().Button(i)->GetId() == id)
-                button = page.Dialog().Button(i);
-        ASSERT_NE(button, nullptr) << id;
-        page.Notify(NOTIFY_ACTIVATED, button, 0);
     }
 };
 
@@ -88,33 +69,7 @@ TEST_F(IbisVersionTest, TheUnitAgainstTheIbisLine)
 // No leaves both words and unlatches the button; 10001 reported set latches it.
 TEST_F(IbisVersionTest, TheResetWritesTenThousandAndOne)
 {
-    Version& page = Open();
-    const struct { const char* name; int32_t answer; int32_t reset; const char* after; } cases[] = {
-        {"No", DialogBall::ID_NO, 0, nullptr},
-        {"Yes", DialogBall::ID_YES, 1,
-         "This device has been reset to\nfactory defaults.\n\nPlease reboot hardware before\ncontinuing."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        page.ResetButton().SetSelected(true);
-        page.Notify(NOTIFY_ACTIVATED, &page.ResetButton(), 0);
-        EXPECT_EQ(TextOf(page.Dialog()),
-                  "Immediate Reset of\nSystem, Studio and Project settings,\nonly preserving User Presets?\n\nNote: "
-                  "Network settings might need\nre-entering.");
-        Press(page, c.answer);
-        EXPECT_EQ(Value(10001), c.reset);
-        EXPECT_EQ(Value(2001), 0);
-        if (c.after) {
-            EXPECT_EQ(TextOf(page.Dialog()), c.after);
-            Press(page, DialogBall::ID_OK);
-        } else {
-            EXPECT_FALSE(page.ResetButton().IsSelected());
-            EXPECT_EQ(page.Dialog().GetParent(), nullptr);
-        }
-    }
-    System(10001, 1);
-    ball.DistributeChangedParams();
-    EXPECT_TRUE(page.ResetButton().IsSelected());
+    ExpectPresetsKeptReset(Open(), 10001, 2001);
 }
 
 }  // namespace IbisVersionPageTestLocal

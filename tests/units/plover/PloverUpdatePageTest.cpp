@@ -43,12 +43,6 @@ constexpr const char* NEW_FIRMWARE =
     "--entries 2 --set 1:SWVersion=1.4.0 --set 2:SWVersion=1.4.0 --set 1:SVNInfo=r4321";
 
 
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // A port on the unit's address that takes connections and never says a word.
 struct SilentServer {
     SilentServer()
@@ -70,14 +64,6 @@ struct SilentServer {
     int fd = -1;
     int port = 0;
 };
-
-std::vector<std::string> FilesIn(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
 
 class PloverUpdatePageTest : public avocettest::UnitUpdatePageFixture<PloverBall> {
 protected:

@@ -1,0 +1,258 @@
+// The Kestrel's "Update" setup page against the simulated unit (tests/sim/avocet_unit.py --family
+// kestrel): an update to "Finished" with the archive arriving whole and the unit's version read from
+// 10004 and 10005, each failing step with its message and the abort sent, the power-cycle request
+// after 30 s of reconnecting on the manual clock and the reconnect after OK, the unit's system log
+// under two free names and a folder that refuses writing; and the network page's new address, the
+// reboot and the link back at that address in the test's own namespace. This thread ticks the page
+// as the run loop would.
+#include "device/avocet/AvocetNetPage.h"
+#include "device/avocet/AvocetUpdatePage.h"
+#include "device/avocet/AvocetVersionPage.h"
+#include "tests/device/avocet/UnitUpdatePageFixture.h"
+#include "tests/support/NetNamespace.h"
+#include "tests/support/WaitFor.h"
+#include "ui/UiNotify.h"
+#include "units/kestrel/KestrelBall.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace KestrelUpdatePageTestLocal {
+
+using Page = AvocetUpdatePage;
+
+constexpr uint32_t UNIT_ID = 0x00120000;
+// Both records name 1.3.0; the unit runs 1.2.0 (svn 3999) until it takes the archive.
+constexpr const char* NEW_FIRMWARE =
+    "--entries 2 --set 1:SWVersion=1.3.0 --set 2:SWVersion=1.3.0 --set 1:SVNInfo=r4321";
+
+class KestrelUpdatePageTest : public avocettest::UnitUpdatePageFixture<KestrelBall> {
+protected:
+    KestrelUpdatePageTest() : UnitUpdatePageFixture("kestrel", UNIT_ID, "Hv_Kestrel Test") {}
+
+    // The upload-abort commands (6) the unit has received.
+    int AbortsReceived() const
+    {
+        int n = 0;
+        for (const std::string& line : m_sim.LogLines()) {
+            std::istringstream in(line);
+            std::string ms, kind, device, service, hex;
+            in >> ms >> kind >> device >> service >> hex;
+            n += kind == "RX" && service == "hvupload" && hex.size() >= 16 && hex.compare(8, 8, "00000006") == 0;
+        }
+        return n;
+    }
+    std::string Sha256(const std::filesystem::path& path)
+    {
+        std::string out;
+        if (FILE* p = popen(("sha256sum '" + path.string() + "'").c_str(), "r")) {
+            char buffer[128] = {};
+            if (std::fgets(buffer, sizeof buffer, p))
+                out = buffer;
+            pclose(p);
+        }
+        return out.substr(0, 64);
+    }
+};
+
+// The confirmation reads the unit's version from 10004 and 10005; Yes runs every state to
+// "Finished", the archive reaches the unit byte for byte and the link reads the new version.
+TEST_F(KestrelUpdatePageTest, AnUpdateRunsToFinished)
+{
+    Archive("new.hva", NEW_FIRMWARE);
+    Start();
+    Select("new.hva");
+    m_page->ConfirmUpload();
+    EXPECT_NE(m_ball->GetDialogText().find("Update current version 1.2.00 to\nversion 1.3.0 in 'new.hva'?"),
+              std::string::npos)
+        << m_ball->GetDialogText();
+    m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_NO), 0);
+    EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_IDLE) << "No changes nothing";
+    Confirm("new.hva");
+    const std::vector<int> states =
+        Run([&] { return Idle(); }, 50, [&](int s) { return s == Page::UPLOAD_STATE_WAIT_RECONNECTING && !RebootSeen(); });
+    const std::vector<int> road = {Page::UPLOAD_STATE_PREPARE_INITIALIZING, Page::UPLOAD_STATE_INITIALIZING,
+                                   Page::UPLOAD_STATE_TRANSFERRING,         Page::UPLOAD_STATE_STORING,
+                                   Page::UPLOAD_STATE_REBOOTING,            Page::UPLOAD_STATE_WAIT_RECONNECTING,
+                                   Page::UPLOAD_STATE_RECONNECTING,         Page::UPLOAD_STATE_PREPARE_RESULT,
+                                   Page::UPLOAD_STATE_OBTAIN_RESULT,        Page::UPLOAD_STATE_RESULT,
+                                   Page::UPLOAD_STATE_IDLE};
+    EXPECT_EQ(states, road) << m_log.All();
+    EXPECT_EQ(m_ball->GetDialogText(), "Finished\n\n'" + m_ball->GetDeviceName() +
+                                           "' firmware has been updated\nfrom version 1.2.00 (svn:3999)\nto version "
+                                           "1.3.00 (svn:4321)")
+        << m_log.All();
+    const std::string sent = Sha256(m_updates.Path() / "new.hva");
+    EXPECT_EQ(sent.size(), 64u);
+    EXPECT_EQ(Sha256(m_unitFiles.Path() / "new.hva"), sent);
+    EXPECT_EQ(m_sim.CountLog({"store new.hva", "result=0"}), 1);
+    EXPECT_EQ(m_host.detections, 0) << "no discovery while reconnecting";
+    EXPECT_TRUE(WaitSynchronized());
+    EXPECT_EQ(m_ball->GetParamValue(0, 1, 10004), 0x010300);
+    EXPECT_FALSE(m_page->IsUploadActive());
+    EXPECT_EQ(AbortsReceived(), 0);
+}
+
+// Every failing step ends in the error state with its own text (the archive reader's "Version
+// mismatch"), the unit is sent the abort once the service is open, and the link runs again.
+TEST_F(KestrelUpdatePageTest, EachFailingStepShowsItsMessageAndAborts)
+{
+    Archive("new.hva", NEW_FIRMWARE);
+    Archive("mixed.hva", "--entries 2 --set 1:SWVersion=1.3.0 --set 2:SWVersion=1.4.0");
+    Archive("other.hva", "--entries 1 --set 1:ProductID=PROD-9");
+    Archive("reversed.hva", "--entries 2 --set 1:SWVersion=1.3.0 --set 2:SWVersion=1.3.0 --set 1:SwComponentID=COMP-2 "
+                            "--set 1:HwPlatformID=HWP-12 --set 2:SwComponentID=COMP-1 --set 2:HwPlatformID=HWP-11");
+    Start();
+    const struct {
+        const char* name;
+        const char* file;
+        std::function<void()> arrange, undo;
+        const char* text;
+    } cases[] = {
+        {"the unit refuses the start", "new.hva", [&] { m_sim.Command("reply hvupload 3 status=3 once"); }, [] {},
+         "Error initiating upload\n\n"},
+        {"the unit refuses its information", "new.hva", [&] { m_sim.Command("reply hvupload 7 status=3 once"); },
+         [] {}, "Error retrieving device info\n\n"},
+        {"records of two versions", "mixed.hva", [] {}, [] {}, "Error initiating file transfer\n\nVersion mismatch"},
+        {"another product", "other.hva", [] {}, [] {}, "Error initiating file transfer\n\nSoftware is not for this device"},
+        {"records in reverse order", "reversed.hva", [] {}, [] {}, "Error initiating file transfer\n\nWrong component ID"},
+        {"the file transfer is refused", "new.hva", [&] { m_sim.Command("ftp-fail on"); },
+         [&] { m_sim.Command("ftp-fail off"); }, "Error transferring file"},
+        {"the link lost mid-transfer", "new.hva", [&] { m_sim.Command("ftp-cut-put 100"); },
+         [&] { m_sim.Command("ftp-cut-put off"); }, "Error transferring file"},
+        {"the unit refuses to store", "new.hva", [&] { m_sim.Command("reply hvupload 4 status=3 once"); }, [] {},
+         "Error storing file\n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int aborts = AbortsReceived();
+        c.arrange();
+        Confirm(c.file);
+        Run([&] { return Failed(); });
+        EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_ERROR);
+        EXPECT_EQ(m_ball->GetDialogText().rfind(c.text, 0), 0u) << m_ball->GetDialogText();
+        EXPECT_EQ(m_ball->GetDialogText() == c.text, std::string(c.text).back() != '\n');
+        EXPECT_TRUE(WaitFor([&] { return AbortsReceived() == aborts + 1; }, 5000)) << m_ball->GetDialogText();
+        c.undo();
+        AcknowledgeError();
+    }
+    EXPECT_EQ(m_sim.CountLog({"store new.hva", "result=3"}), 1);
+    EXPECT_EQ(m_ball->GetParamValue(0, 1, 10004), 0x010200) << "nothing was installed";
+}
+
+// A unit that stays down: the power-cycle question 30 s into reconnecting; after OK, with the unit
+// back, the page reconnects and the update ends as any other.
+TEST_F(KestrelUpdatePageTest, AUnitThatStaysDownIsPowerCycled)
+{
+    Archive("new.hva", NEW_FIRMWARE);
+    Start("60000");
+    const uint32_t reconnecting = ToReconnecting();
+    Run([&] { return m_page->GetUploadState() == Page::UPLOAD_STATE_USER_REBOOTING || Failed(); }, 250);
+    ASSERT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_USER_REBOOTING) << m_log.All();
+    EXPECT_NEAR(double(m_pump.Now() - reconnecting), 30000.0, 600.0);
+    EXPECT_EQ(m_ball->GetDialogText(),
+              "Please power '" + m_ball->GetDeviceName() + "' off and on manually.\nThen press OK");
+    EXPECT_EQ(m_host.detections, 0) << "no discovery while reconnecting";
+    // The question stands a while, the page ticking under it as the run loop ticks it; the
+    // operator powers the unit off and on and presses OK.
+    const uint32_t asked = m_pump.Now();
+    Run([&] { return m_pump.Now() - asked >= 3000; }, 250);
+    EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_USER_REBOOTING);
+    EXPECT_EQ(m_sim.Command("reboot-end").rfind("OK", 0), 0u);
+    m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_OK), 0);
+    EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_RECONNECTING);
+    const std::vector<int> after = Run([&] { return Idle() || Failed(); }, 250);
+    EXPECT_EQ(std::count(after.begin(), after.end(), int(Page::UPLOAD_STATE_USER_REBOOTING)), 0) << m_log.All();
+    EXPECT_EQ(m_ball->GetDialogText().rfind("Finished\n\n", 0), 0u) << m_ball->GetDialogText() << m_log.All();
+    EXPECT_TRUE(WaitSynchronized());
+    EXPECT_EQ(m_ball->GetParamValue(0, 1, 10004), 0x010300);
+}
+
+// Two fetches on one day are stored byte-equal to the unit's log under 0000 and 0001, each
+// reported with the information symbol; the link resumes after each.
+TEST_F(KestrelUpdatePageTest, TwoLogFetchesOnOneDayKeepBothFiles)
+{
+    Start();
+    for (const char* counter : {"0000", "0001"}) {
+        SCOPED_TRACE(counter);
+        Fetch();
+        EXPECT_EQ(m_page->GetPageDialog().Line(0), "Finished");
+        EXPECT_EQ(m_page->GetPageDialog().Line(3), LogName(counter));
+        EXPECT_EQ(m_page->GetPageDialog().Symbol(), DialogBall::SYMBOL_INFORMATION);
+        EXPECT_EQ(ReadAll(m_updates.Path() / LogName(counter)), ReadAll(m_unitFiles.Path() / "syslog.txt"));
+        m_page->Notify(NOTIFY_ACTIVATED, m_page->GetPageDialog().Button(0), 0);
+        EXPECT_TRUE(WaitSynchronized()) << "the link resumes after each fetch";
+    }
+    EXPECT_EQ(LogName("0000").rfind("Kestrel ", 0), 0u);
+}
+
+// A folder that refuses writing: "Write access denied." naming the folder, and no file.
+TEST_F(KestrelUpdatePageTest, AReadOnlyFolderIsDenied)
+{
+    HELM_RUN_IN_OWN_NETNS();   // and its own mounts, for the read-only one
+    Start();
+    const std::string folder = m_updates.Path().string();
+    ASSERT_EQ(std::system(("mount --bind '" + folder + "' '" + folder + "' && mount -o remount,bind,ro '" + folder +
+                           "' '" + folder + "'").c_str()),
+              0);
+    Fetch();
+    EXPECT_EQ(m_page->GetPageDialog().Line(0), "Error");
+    EXPECT_EQ(m_page->GetPageDialog().Line(3), m_page->Folder().Text());
+    EXPECT_EQ(m_page->GetPageDialog().Line(4), "Write access denied.");
+    EXPECT_TRUE(FilesIn(m_updates.Path()).empty());
+    EXPECT_TRUE(WaitSynchronized()) << "the link resumes";
+}
+
+// The network page writes a new address to 1733 and reboots the unit through 10002; the unit comes
+// up at that address and the link reads it there.
+TEST_F(KestrelUpdatePageTest, ANewAddressAndARebootReconnectThere)
+{
+    HELM_RUN_IN_OWN_NETNS();
+    Start();
+    AvocetNetPage& net = m_ball->GetSetupPage().Net();
+    ASSERT_EQ(uint32_t(m_ball->GetParamValue(0, 1, 1733)), servicetest::SIM_ADDRESS);
+    ButtonBall yes;
+    yes.SetId(DialogBall::ID_YES);
+    net.Address().SetText("10.77.0.3");
+    net.Notify(NOTIFY_EDIT_DONE, &net.Address(), 0);
+    ASSERT_NE(net.Dialog().GetParent(), nullptr);
+    net.Notify(NOTIFY_ACTIVATED, &yes, 0);   // the new address
+    ASSERT_TRUE(WaitFor([&] {
+        m_ball->DistributeChangedParams();
+        return uint32_t(m_ball->GetParamValue(0, 1, 1733)) == 0x0A4D0003u;
+    }, 10000));
+    net.UpdateTexts();
+    EXPECT_TRUE(net.RebootNote().IsVisible()) << "1733 is not yet the link's address";
+    net.Notify(NOTIFY_ACTIVATED, &yes, 0);   // reboot now
+    EXPECT_EQ(m_ball->GetControlIp(), 0x0A4D0003u);
+    ASSERT_TRUE(WaitFor([&] { return m_sim.CountLog({"EV", "dev", "address"}) > 0; }, 10000)) << m_log.All();
+    EXPECT_TRUE(WaitSynchronized()) << m_log.All();
+    m_ball->DistributeChangedParams();
+    net.UpdateTexts();
+    EXPECT_FALSE(net.RebootNote().IsVisible());
+    EXPECT_EQ(uint32_t(m_ball->GetParamValue(0, 1, 1733)), 0x0A4D0003u);
+}
+
+// A unit on the older control table 53 (status 24) reads as new software: the version page, read
+// from the link, shows the new-software block in place of the table rows.
+TEST_F(KestrelUpdatePageTest, OlderTablesShowTheNewSoftwareBlock)
+{
+    Start("200", {"--control-version", "53"});
+    AvocetVersionPage& version = m_ball->GetSetupPage().Version();
+    version.UpdateVersionTexts();
+    EXPECT_TRUE(version.NewSoftwareLine(0).IsVisible());
+    EXPECT_EQ(version.NewSoftwareLine(0).Text(), "New Kestrel software is available");
+    EXPECT_FALSE(version.Value(AvocetVersionPage::ROW_CONTROL).IsVisible());
+    EXPECT_FALSE(version.ConflictLine(0).IsVisible());
+}
+
+}  // namespace KestrelUpdatePageTestLocal
