@@ -3,23 +3,15 @@
 // scene's, the input's, output's, calibration's and dose's first words) as its link would, then the
 // tick distributes the changes to the widgets, stamps and editors and ticks the widget tree.
 // Reported against filing the same values and taking their marks alone. Prints the ratio at the end.
-#include "bench/BenchDeviceHost.h"
-#include "bench/RatioReporter.h"
-#include "comm/sync/ParamAddress.h"
-#include "hosts/headless/UiHostHeadless.h"
-#include "ui/UiTheme.h"
+#include "bench/UnitBallTick.h"
 #include "units/kestrel/KestrelBall.h"
 #include "units/kestrel/KestrelSyncTask.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <memory>
-#include <vector>
+#include <iterator>
 
 namespace {
-
-constexpr uint32_t TICK_MS = 20;
 
 // (preset type, group, first id, count) of the 200 ids, the meters' group words excepted.
 struct Run {
@@ -41,81 +33,34 @@ consteval int CountIds()
 }
 static_assert(CountIds() == 200);
 
-// The 200 values of pass `pass`: each moves on every pass.
-void File(KestrelSyncTask& task, int pass)
-{
-    Mutex::Key key(task.GetMutex());
-    for (const Run& r : RUNS)
-        for (int32_t k = 0; k < r.count; ++k) {
-            const int32_t id = r.first + k;
-            if (id != GROUP_WORDS[0] && id != GROUP_WORDS[1])
-                task.SetParamValue(r.type, r.group, id, (pass + k) % 200);
-        }
-}
-
-struct Open {
-    UiHostHeadless screen{640, 480};
-    UiTheme theme;
-    BenchDeviceHost host;
-    UiBall root;
-    std::unique_ptr<KestrelBall> ball;
-
-    Open()
+struct Kestrel {
+    using Ball = KestrelBall;
+    static constexpr const char* NAME = "0001_Kestrel_1";
+    static KestrelSyncTask* Task(KestrelBall& ball) { return ball.GetKestrelTask(); }
+    // The 200 values of pass `pass`: each moves on every pass.
+    static void File(KestrelSyncTask& task, int pass)
     {
-        UiTheme::SetCurrent(&theme);
-        theme.SetColorScheme(0);
-        root.Create(1, 0, 0, 640, 480, 0, true, nullptr);
-        ball = std::make_unique<KestrelBall>(0, "0001_Kestrel_1");
-        ball->Create(&root);
-        ball->SetVisible(true);
-    }
-    ~Open()
-    {
-        ball->Shutdown();
-        ball.reset();
-        UiTheme::SetCurrent(nullptr);
+        Mutex::Key key(task.GetMutex());
+        for (const Run& r : RUNS)
+            for (int32_t k = 0; k < r.count; ++k) {
+                const int32_t id = r.first + k;
+                if (id != GROUP_WORDS[0] && id != GROUP_WORDS[1])
+                    task.SetParamValue(r.type, r.group, id, (pass + k) % 200);
+            }
     }
 };
 
-void MarksOnly(benchmark::State& state)
-{
-    Open open;
-    KestrelSyncTask& task = *open.ball->GetKestrelTask();
-    std::vector<ParamAddress> changes;
-    int pass = 0;
-    for (auto _ : state) {
-        File(task, pass++);
-        changes.clear();
-        task.TakeParamChanges(changes);
-        benchmark::DoNotOptimize(changes.data());
-    }
-}
+void MarksOnly(benchmark::State& state) { unitballtick::MarksOnly<Kestrel>(state); }
 BENCHMARK(MarksOnly);
-
-void RootTickWithKestrel(benchmark::State& state)
-{
-    Open open;
-    KestrelSyncTask& task = *open.ball->GetKestrelTask();
-    uint32_t now = 1000;
-    int pass = 0;
-    for (auto _ : state) {
-        File(task, pass++);
-        now += TICK_MS;
-        open.ball->DistributeChangedParams();
-        benchmark::DoNotOptimize(open.root.Tick(static_cast<uint32_t>(pass), now));
-    }
-}
+void RootTickWithKestrel(benchmark::State& state) { unitballtick::RootTick<Kestrel>(state); }
 BENCHMARK(RootTickWithKestrel);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nTime ratio of one root tick with a Kestrel open and 200 parameters changing to taking the marks alone:\n");
-    reporter.PrintRatio("RootTickWithKestrel", "MarksOnly", 0, 0, 1);
-    benchmark::Shutdown();
-    return 0;
+    return unitballtick::Run(argc, argv,
+                             "Time ratio of one root tick with a Kestrel open and 200 parameters changing to taking the "
+                             "marks alone",
+                             "RootTickWithKestrel");
 }

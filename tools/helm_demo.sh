@@ -26,7 +26,8 @@ NETWORK_UNITS=("frame:10.77.0.2:Studio_Condor_1:0x00460001:Studio frame:46,47,26
                "frame:10.77.0.3:Stage_Condor_2:0x00460002:Stage frame:43,42,17,18"
                "heron:10.77.0.4:Hall_Heron_1:0x005C0001:Hall processor:"
                "plover:10.77.0.5:Booth_Plover_1:0x005C0002:Booth processor:"
-               "ibis:10.77.0.6:Truck_Ibis_1:0x005C0003:Truck processor:")
+               "ibis:10.77.0.6:Truck_Ibis_1:0x005C0003:Truck processor:"
+               "kestrel:10.77.0.7:Control_Kestrel_1:0x005C0004:Control room monitor:")
 
 # ---- inside: start the simulators and helm, and stop them again ----------------------------------
 
@@ -64,11 +65,11 @@ start_network() {
         # A frame answers the frame's own requests (its blocks, presets and meters) on frame.py.
         if [ "$kind" = frame ]; then
             sim=("$SIM/frame.py" --algorithms "$algorithms" --fader-defaults "$SIM/frame_fader_defaults.txt")
-        elif [ "$kind" = heron ] || [ "$kind" = plover ] || [ "$kind" = ibis ]; then
-            # The Heron, the Plover and the Ibis answer their whole link: layouts, start-up reads,
-            # meters, presets; the inputs of the Heron and the Plover carry moving levels.
+        elif [ "$kind" = heron ] || [ "$kind" = plover ] || [ "$kind" = ibis ] || [ "$kind" = kestrel ]; then
+            # The Heron, the Plover, the Ibis and the Kestrel answer their whole link: layouts,
+            # start-up reads, meters, presets; the inputs of the Heron and the Plover carry moving levels.
             sim=("$SIM/avocet_unit.py" --kind avocet --family "$kind")
-            [ "$kind" = ibis ] || sim+=(--moving-levels)
+            [ "$kind" = ibis ] || [ "$kind" = kestrel ] || sim+=(--moving-levels)
         else
             sim=("$SIM/net_device.py" --kind "$kind")
         fi

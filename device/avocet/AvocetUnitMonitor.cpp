@@ -1,11 +1,13 @@
 #include "device/avocet/AvocetUnitMonitor.h"
 
+
 #include "device/DeviceHost.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/avocet/AvocetUnitBall.h"
 #include "device/avocet/AvocetUnitTask.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
+#include "device/params/ParamTableGroup.h"
 #include "ui/Blend.h"
 #include "ui/ImageView.h"
 #include "ui/ThemeWords.h"
@@ -213,8 +215,14 @@ bool AvocetUnitMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
     if (!m_bound && task && task->IsSynchronized()) {
         // The clock box reads the lock state on either board, so the strip follows it on both.
         if (ParamGroupBase* group = m_unit->GetParamGroup(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP)) {
-            GetLink(0).Bind(group->GetParam(SYNC_STATE));
-            GetLink(1).Bind(group->GetParam(LOCK_STATE));
+            // A family whose system group words these states elsewhere has no rows for them, and
+            // asking for a missing row writes a line.
+            const auto* table = dynamic_cast<const ParamTableGroup*>(group);
+            for (int k = 0; k < 2; ++k) {
+                const int32_t id = k == 0 ? SYNC_STATE : LOCK_STATE;
+                if (!table || table->GetRow(id))
+                    GetLink(k).Bind(group->GetParam(id));
+            }
         }
         m_bound = true;
     }
@@ -226,7 +234,7 @@ bool AvocetUnitMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
         char label[8];
         std::snprintf(label, sizeof label, e < 2 ? "E%d:" : "M%d:", e % 2 + 1);
         UiDrawText(x, y, canvas, label, UiRect(0, top, LABEL_WIDTH, top + ROW_HEIGHT), TEXT_LEFT_LINE, textColor, small, 255);
-        const int32_t first = AvocetParamGroupEngGeneral::BaseOf(e) + 1;
+        const int32_t first = m_unit->EngineBase(e) + 1;
         const std::string name = ShownName(m_unit->GetParamString(AvocetParamGroupEngGeneral::TypeOf(e),
                                                                   AvocetParamGroupEngGeneral::GROUP, first,
                                                                   first + NAME_CHARS - 1));

@@ -2,7 +2,7 @@
 # The units of "./helm.sh demo" on the select page, as a new user first sees them, with this build's
 # helm under Xvfb, as root: the Heron's strip names its engines as the Plover's does (the same names,
 # drawn alike, where junk bytes were drawn before), and the level bars of the Heron, Plover, Wren and
-# Finch strips move, as the frames', Egret's and Ibis's do.
+# Finch strips move, as the frames' and the Ibis's do.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 if ! unshare -n -p -f --mount-proc /bin/true 2>/dev/null; then
@@ -33,7 +33,7 @@ poll_until 600 has_lines "$FOLDER/SysLog.txt" 'RebuildDeviceSlots\(\): slot [1-8
 find_window '^Hv Helm$' 10
 
 # The select page's slots (two columns of four): the Heron's at (20, 300), the Plover's at (20, 400),
-# the Wren's at (340, 200) and the Finch's at (340, 300). A unit's strip lies 110 right of its slot
+# the Wren's at (340, 300) and the Finch's at (340, 400). A unit's strip lies 110 right of its slot
 # and 15 lower; its engine rows begin at the strip's top, its level bars 53 from its right edge.
 HERON_NAMES=110x48+130+317
 PLOVER_NAMES=110x48+130+420
@@ -70,8 +70,8 @@ meters_move() {
 STILL=""
 meters_move heron 42x72+267+318 || STILL="$STILL Heron,"
 meters_move plover 42x72+267+418 || STILL="$STILL Plover,"
-meters_move wren 42x40+587+218 || STILL="$STILL Wren,"
-meters_move finch 42x40+587+318 || STILL="$STILL Finch,"
+meters_move wren 42x40+587+318 || STILL="$STILL Wren,"
+meters_move finch 42x40+587+418 || STILL="$STILL Finch,"
 window_shot "$SHOTS/helm_demo_units_meters.png"
 [ -z "$STILL" ] || fail "the level bars of these strips do not move:${STILL%,}"
 echo "the units' level bars move"

@@ -76,7 +76,7 @@ KestrelBall::~KestrelBall()
 
 std::unique_ptr<AvocetUnitMonitor> KestrelBall::MakeMonitor()
 {
-    constexpr int32_t ROW_TOP = 60;
+    constexpr int32_t ROW_TOP = 2;   // the engine rows from the strip's top, as the Heron's
     return std::make_unique<AvocetUnitMonitor>(ROW_TOP);
 }
 

@@ -1,18 +1,26 @@
 #include "units/kestrel/KestrelBall.h"
 
+#include "comm/net/HvcomHvMsg.h"
+#include "comm/net/HvcomHvMsgMeter.h"
 #include "device/AlgoBall.h"
 #include "device/events/EventRKey.h"
 #include "device/events/RecallEvent.h"
 #include "device/params/Param.h"
 #include "hosts/headless/UiHostHeadless.h"
+#include "tests/comm/ServiceTestSupport.h"
+#include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/support/NetSim.h"
 #include "tests/support/SysLogCapture.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/WatchedClock.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiTheme.h"
 #include "units/kestrel/KestrelSyncTask.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -178,6 +186,35 @@ TEST_F(KestrelBallTest, TabsAndStartPage)
     }
     EXPECT_EQ(ball->GetEngineCount(), 4);
     EXPECT_EQ(ball->GetTypeName(), "Kestrel");
+}
+
+// The library's eight type buttons and its selections, kept per side and for each of the ten
+// preset types apart.
+TEST_F(KestrelBallTest, LibraryButtonsAndSelectionsOfTenPresetTypes)
+{
+    Bind();
+    const uint8_t types[] = {0, 1, 2, 3, 4, 5, 6, 3};
+    for (int button = 1; button <= 8; ++button)
+        EXPECT_EQ(ball->GetLibraryButtonType(button), types[button - 1]) << button;
+    EXPECT_EQ(ball->GetLastPresetType(), 6);
+    EXPECT_TRUE(ball->HasMeterButtons());
+    EXPECT_EQ(ball->GetLibraryPresetType(), 3);
+    EXPECT_EQ(ball->GetLibraryStorage(), AvocetDevice::STORAGE_USER);
+    for (uint8_t storage : {AvocetDevice::STORAGE_FACTORY, AvocetDevice::STORAGE_USER})
+        for (uint8_t type = 0; type < 10; ++type) {
+            ball->SetLibraryStorage(storage);
+            ball->SetLibraryPresetType(type);
+            ball->SetSelectedGroup(1 + type + 10 * storage);
+            ball->SetSelectedPreset(static_cast<uint16_t>(100 + type + 10 * storage));
+        }
+    for (uint8_t storage : {AvocetDevice::STORAGE_FACTORY, AvocetDevice::STORAGE_USER})
+        for (uint8_t type = 0; type < 10; ++type) {
+            SCOPED_TRACE(std::to_string(storage) + "/" + std::to_string(type));
+            ball->SetLibraryStorage(storage);
+            ball->SetLibraryPresetType(type);
+            EXPECT_EQ(ball->GetSelectedGroup(), 1 + type + 10 * storage);
+            EXPECT_EQ(ball->GetSelectedPreset(), 100 + type + 10 * storage);
+        }
 }
 
 // A tab shows its page and takes the fader selector away; "M2" selects the second meter's engine.
@@ -584,6 +621,102 @@ TEST_F(KestrelBallTest, TheMetersKeepLoudnessLogs)
         ball->SetEngineAlgorithm(c.engine, c.algorithm);
         EXPECT_EQ(ball->HasLoudnessLog(c.engine), c.log);
     }
+}
+
+// The ball over its link to the simulated unit (tests/sim/avocet_unit.py --family kestrel) on
+// 127.0.0.2, on the manual clock.
+class KestrelBallLink : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (NetSim::Script().empty())
+            GTEST_SKIP() << "the simulators are not there";
+        UiTheme::SetCurrent(&theme);
+        theme.SetColorScheme(0);
+        ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+    }
+    void TearDown() override
+    {
+        if (ball)
+            ball->Shutdown();
+        ball.reset();
+        sim.Stop();
+        UiTheme::SetCurrent(nullptr);
+    }
+    void Open(const std::vector<std::string>& extra)
+    {
+        std::vector<std::string> options = {"--family", "kestrel", "--bind", "127.0.0.2", "--disc-port", "0", "--port",
+                                            "0", "--meter-port", "0", "--meter-flags", "0", "--keepalive-ms", "100",
+                                            "--meter-ms", "50"};
+        options.insert(options.end(), extra.begin(), extra.end());
+        sim.UseScript("avocet_unit.py");
+        ASSERT_TRUE(sim.Start(options));
+        control = std::make_unique<HvcomHvMsg>(servicetest::Record(SERVICE_HVMSG, sim.Port(1, "hvmsg")), servicetest::SIM_ADDRESS);
+        meter = std::make_unique<HvcomHvMsgMeter>(servicetest::Record(SERVICE_HVMSG_METER, sim.Port(1, "hvmeter")),
+                                                  servicetest::SIM_ADDRESS);
+        ball = std::make_unique<KestrelBall>(0, "0001_Kestrel_1");
+        ball->SetHvMsgServices(control.get(), meter.get(), nullptr);
+        ASSERT_TRUE(ball->Create(&root));
+        task = ball->GetKestrelTask();
+        ASSERT_NE(task, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return task->GetThreadId() != 0; }));
+    }
+    // Moves time on in steps until `done`, at most a minute.
+    bool PassUntil(const std::function<bool()>& done)
+    {
+        constexpr uint32_t STEP = 100;
+        const auto tid = static_cast<pid_t>(task->GetThreadId());
+        for (uint32_t t = 0; t <= 60000; t += STEP) {
+            if (done())
+                return true;
+            clock.AdvanceSeenBy(tid, STEP, STEP);
+        }
+        return done();
+    }
+    bool ReadingsEnded(uint32_t n)
+    {
+        return PassUntil([&] {
+            return task->GetComState() == AvocetSyncTask::COMSTATE_RUNNING && task->IsRequestDone()
+                   && task->GetReadingsEnded() >= n;
+        });
+    }
+
+    WatchedClock clock;
+    SysLogCapture log;
+    synctest::FakeHost host;
+    devtest::FakeDeviceHost deviceHost;
+    UiHostHeadless screen{640, 480};
+    UiTheme theme;
+    RecordingRoot root;
+    NetSim sim;
+    std::unique_ptr<HvcomHvMsg> control;
+    std::unique_ptr<HvcomHvMsgMeter> meter;
+    std::unique_ptr<KestrelBall> ball;
+    KestrelSyncTask* task = nullptr;
+};
+
+// The system group takes the board the reading found on the tick after it, and keeps it when the
+// unit comes back with the other board.
+TEST_F(KestrelBallLink, TheSystemGroupKeepsTheFirstBoardTheReadingFound)
+{
+    Open({"--board", "aes"});
+    ASSERT_TRUE(ReadingsEnded(1)) << log.All();
+    KestrelParamGroupSysGlobal& system = ball->GetSystemGroup();
+    EXPECT_EQ(system.GetIOMode(), KestrelParamGroupSysGlobal::IO_UNSET) << "not before the tick";
+    ball->DistributeChangedParams();
+    EXPECT_EQ(system.GetIOMode(), KestrelParamGroupSysGlobal::IO_AES);
+    EXPECT_EQ(system.GetParamMax(ball.get(), 195), 9);
+    EXPECT_NE(system.GetParam(10107), nullptr);
+    // The whole reading's values reach their widgets without a warning.
+    EXPECT_EQ(log.Count("WARNING"), 0u) << log.All();
+    EXPECT_EQ(log.Count("Warning"), 0u) << log.All();
+    const uint32_t readings = task->GetReadingsEnded();
+    EXPECT_NE(sim.Command("kestrel-swap board=sdi").rfind("OK", 0), std::string::npos);
+    ASSERT_TRUE(ReadingsEnded(readings + 1)) << log.All();
+    EXPECT_EQ(task->GetIOBoardKind(), KestrelParamGroupSysGlobal::IO_SDI);
+    ball->DistributeChangedParams();
+    EXPECT_EQ(system.GetIOMode(), KestrelParamGroupSysGlobal::IO_AES);
+    EXPECT_EQ(system.GetParamMax(ball.get(), 195), 9);
 }
 
 }  // namespace
