@@ -4,7 +4,7 @@
 #include "device/AlgoBall.h"
 #include "device/DeviceHost.h"
 #include "device/DeviceType.h"
-#include "device/avocet/AvocetUnitMonitor.h"
+#include "units/kestrel/KestrelMonitor.h"
 #include "device/params/Param.h"
 #include "ui/ThemeWords.h"
 #include "units/kestrel/KestrelFamily.h"
@@ -76,8 +76,7 @@ KestrelBall::~KestrelBall()
 
 std::unique_ptr<AvocetUnitMonitor> KestrelBall::MakeMonitor()
 {
-    constexpr int32_t ROW_TOP = 2;   // the engine rows from the strip's top, as the Heron's
-    return std::make_unique<AvocetUnitMonitor>(ROW_TOP);
+    return std::make_unique<KestrelMonitor>();
 }
 
 KestrelSyncTask* KestrelBall::GetKestrelTask() const

@@ -89,7 +89,7 @@ public:
     // A MADI card is fitted (10105) and the software knows it.
     bool IsMadiAvailable();
     // The unit runs in the raised sample-rate domain (192).
-    bool IsHighRate();
+    bool IsHighRate() override;
 
     // Puts algorithm `type`'s editor on meter engine 2 or 3 (0 the empty editor, 6 the loudness
     // meter; another type none); an editor of that type stays. Other engines: nothing.

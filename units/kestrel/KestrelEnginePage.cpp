@@ -23,6 +23,19 @@ KestrelEnginePage::KestrelEnginePage() : AvocetUnitEnginePage(kLayout) {}
 
 KestrelEnginePage::~KestrelEnginePage() = default;
 
+bool KestrelEnginePage::Create(DeviceBaseBall* device, int32_t engine, const char* tabText, int32_t tabX,
+                               int32_t tabY, const UiRect& page, UiBall* parent, int32_t first)
+{
+    bool ok = AvocetUnitEnginePage::Create(device, engine, tabText, tabX, tabY, page, parent, first);
+    ok = CreateTabMeter(TAB_METER_MODULE, static_cast<uint8_t>(engine)) && ok;
+    GetMeter().SetBrightness(TAB_LAMP_RANGE, TAB_LAMP_FLOOR);
+    ok = CreateTabLamp(m_gaugeMeter,
+                       static_cast<uint8_t>(GAUGE_METER_MODULE + engine - AvocetGaugeLogPage::FIRST_METER_ENGINE),
+                       GAUGE_TAB_METER, GAUGE_TAB_LAMP)
+         && ok;
+    return ok;
+}
+
 std::unique_ptr<AlgoBall> KestrelEnginePage::MakeEditor(int32_t type)
 {
     const int32_t engine = GetEngine();
