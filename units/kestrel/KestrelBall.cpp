@@ -98,7 +98,7 @@ bool KestrelBall::Create(UiBall* root)
         SetEnginePage(engine, &page);
     }
     m_meterPages[0].ShowTab(false);
-    ok = m_editPage.AddPage(EDIT_PAGE_ID, "Edit", EDIT_TAB_X, TAB_Y, SKIN_NORMAL, COLOR_BACKGROUND, pages, this) && ok;
+    ok = m_editPage.Create(EDIT_PAGE_ID, "Edit", EDIT_TAB_X, TAB_Y, SKIN_NORMAL, pages, this) && ok;
     ok = m_mainPage.AddPage(MAIN_PAGE_ID, "Main", MAIN_TAB_X, TAB_Y, SKIN_TAB, COLOR_BACKGROUND, pages, this) && ok;
     ok = m_systemPage.CreatePage(SYSTEM_PAGE_ID, SYSTEM_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;
     ok = m_library.AddPage(LIBRARY_PAGE_ID, "Library", LIBRARY_TAB_X, TAB_Y, SKIN_TAB, COLOR_BACKGROUND, pages, this)
@@ -144,7 +144,7 @@ void KestrelBall::ShowPage(int32_t pageId)
         return;
     // Exactly one page is shown: the first meter's too goes, which a start page may have shown.
     for (FlipPageBall* other : {static_cast<FlipPageBall*>(&m_library), static_cast<FlipPageBall*>(&m_systemPage),
-                                &m_mainPage, &m_editPage, static_cast<FlipPageBall*>(&m_meterPages[1]),
+                                &m_mainPage, static_cast<FlipPageBall*>(&m_editPage), static_cast<FlipPageBall*>(&m_meterPages[1]),
                                 static_cast<FlipPageBall*>(&m_meterPages[0])})
         other->SetActive(false);
     SelectEngine(pageId == M2_PAGE_ID ? 3 : 0);
@@ -330,6 +330,10 @@ bool KestrelBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             SetFaderSelectorEnabled(false);
             return true;
         }
+        // While the edit page assigns faders, a fader field chooses the fader that takes the next
+        // touched parameter.
+        if (id >= FIRST_FADER_FIELD_ID && id < FIRST_FADER_FIELD_ID + FADER_COUNT && m_editPage.IsAssignMode())
+            return m_editPage.Notify(code, sender, argument);
     }
     return AvocetUnitBall::Notify(code, sender, argument);
 }

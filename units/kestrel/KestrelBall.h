@@ -2,6 +2,7 @@
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/avocet/AvocetUnitBall.h"
 #include "ui/widgets/FlipPageBall.h"
+#include "units/kestrel/DeviceEditPage.h"
 #include "units/kestrel/DeviceParamGroupCal.h"
 #include "units/kestrel/DeviceParamGroupDose.h"
 #include "units/kestrel/DeviceParamGroupIn.h"
@@ -101,6 +102,7 @@ public:
     bool IsPageShown(int32_t pageId);
     FlipPageBall* PageOf(int32_t pageId);
 
+    DeviceEditPage& GetEditPage() { return m_editPage; }
     KestrelEnginePage& GetMeterPage(int engine) { return m_meterPages[static_cast<size_t>(MeterIndex(engine))]; }
     KestrelParamGroupSysGlobal& GetSystemGroup() { return m_system; }
     KestrelSystemPage& GetFramePage() { return m_systemPage; }
@@ -141,5 +143,5 @@ private:
     FlipPageBall m_library;
     KestrelSystemPage m_systemPage;
     FlipPageBall m_mainPage;
-    FlipPageBall m_editPage;
+    DeviceEditPage m_editPage;
 };
