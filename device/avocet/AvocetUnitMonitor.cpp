@@ -343,18 +343,25 @@ bool AvocetUnitMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
     return drawn;
 }
 
-bool AvocetUnitMonitor::TakeRemoteChanges()
+bool AvocetUnitMonitor::TakeChanges(AvocetUnitBall& unit, std::span<const uint8_t> types, std::span<uint32_t> seen,
+                                    uint32_t& routing)
 {
     bool moved = false;
-    for (size_t i = 0; i < m_stamps.size(); ++i) {
-        const uint32_t stamp = m_unit->GetEngineChangeStamp(static_cast<uint8_t>(i + 1));
-        moved = moved || stamp != m_stamps[i];
-        m_stamps[i] = stamp;
+    for (size_t i = 0; i < types.size() && i < seen.size(); ++i) {
+        const uint32_t stamp = unit.GetEngineChangeStamp(types[i]);
+        moved = moved || stamp != seen[i];
+        seen[i] = stamp;
     }
-    const uint32_t routing = m_unit->GetRoutingCount();
-    moved = moved || routing != m_routingCount;
-    m_routingCount = routing;
+    const uint32_t count = unit.GetRoutingCount();
+    moved = moved || count != routing;
+    routing = count;
     return moved;
+}
+
+bool AvocetUnitMonitor::TakeRemoteChanges()
+{
+    static constexpr uint8_t kTypes[] = {1, 2, 3, 4, 5, 6};
+    return TakeChanges(*m_unit, kTypes, m_stamps, m_routingCount);
 }
 
 bool AvocetUnitMonitor::Tick(uint32_t count, uint32_t now)

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 class Font;
@@ -93,6 +94,10 @@ protected:
     void DrawLogBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect);
     // The "Rem" box, its LED lit in `color` when `lit`.
     void DrawRemoteBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, bool lit, UiColor color);
+    // The device's change stamps of `types` and its routing count against those last seen in
+    // `seen` and `routing`: true when any moved (all are taken).
+    static bool TakeChanges(AvocetUnitBall& unit, std::span<const uint8_t> types, std::span<uint32_t> seen,
+                            uint32_t& routing);
     bool IsLogBusy() const { return m_logBusy; }
     uint32_t GetBusyDraws() const { return m_busyDraws; }
     void DrawBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, const Box& box, int32_t textX);

@@ -148,17 +148,7 @@ bool KestrelMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
 
 bool KestrelMonitor::TakeRemoteChanges()
 {
-    AvocetUnitBall* unit = GetUnit();
-    bool moved = false;
-    for (size_t i = 0; i < m_stamps.size(); ++i) {
-        const uint32_t stamp = unit->GetEngineChangeStamp(kStampTypes[i]);
-        moved = moved || stamp != m_stamps[i];
-        m_stamps[i] = stamp;
-    }
-    const uint32_t routing = unit->GetRoutingCount();
-    moved = moved || routing != m_routingCount;
-    m_routingCount = routing;
-    return moved;
+    return TakeChanges(*GetUnit(), kStampTypes, m_stamps, m_routingCount);
 }
 
 bool KestrelMonitor::Tick(uint32_t count, uint32_t now)
