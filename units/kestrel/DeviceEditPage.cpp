@@ -369,7 +369,7 @@ void DeviceEditPage::EndAssignMode()
 
 bool DeviceEditPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
-    if (code == NOTIFY_PAGE_ACTIVE && sender == this) {
+    if (code == NOTIFY_PAGE_ACTIVE) {
         if (argument) {
             m_faderButton.SetSelected(false);
             m_faderButton.SetVisible(true);
@@ -523,7 +523,7 @@ void DeviceEditPage::MainPage::SelectSource(int32_t source)
 
 bool DeviceEditPage::MainPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
-    if (code == NOTIFY_PAGE_ACTIVE && sender == this && argument) {
+    if (code == NOTIFY_PAGE_ACTIVE && argument) {
         UpdateSourceButtons();
         UpdateSoloMute();
         UpdateRefButtons();
@@ -628,7 +628,7 @@ void DeviceEditPage::FormatPage::UpdateMonoSide()
 
 bool DeviceEditPage::FormatPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
-    if (code == NOTIFY_PAGE_ACTIVE && sender == this && argument) {
+    if (code == NOTIFY_PAGE_ACTIVE && argument) {
         UpdateDownmixStatus();
         UpdateMonoSide();
         return FlipPageBall::Notify(code, sender, argument);
@@ -811,7 +811,7 @@ void DeviceEditPage::SetupPage::M1Page::UpdateSourceState()
 
 bool DeviceEditPage::SetupPage::M1Page::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
-    if ((code == NOTIFY_PAGE_ACTIVE && sender == this && argument) || ChangedLink(m_links, this, code, sender, argument))
+    if ((code == NOTIFY_PAGE_ACTIVE && argument) || ChangedLink(m_links, this, code, sender, argument))
         UpdateSourceState();
     return FlipPageBall::Notify(code, sender, argument);
 }
@@ -903,7 +903,7 @@ void DeviceEditPage::SetupPage::TonePage::UpdateChannelSelect()
 
 bool DeviceEditPage::SetupPage::TonePage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
-    if (code == NOTIFY_PAGE_ACTIVE && sender == this && argument) {
+    if (code == NOTIFY_PAGE_ACTIVE && argument) {
         UpdateSplTitle();
         // A calibration already running when the page opens locks the generator as well.
         UpdateCalLock();
