@@ -107,12 +107,15 @@ root_shot $COVER "$WORK/m2_open.png"
 ctl kestrel-set 10047 1 >/dev/null
 until_shot $COVER "$WORK/m2_open.png" || fail "10047 did not cover M2"
 window_shot "$SHOTS/kestrel_edit_m2_covered.png"
+root_shot $COVER "$WORK/m2_covered.png"
 click_root $LOG_TAB
+until_shot $COVER "$WORK/m2_covered.png" || fail "the Log page did not show"
 settle
 window_shot "$SHOTS/kestrel_edit_m2_log.png"
 ctl kestrel-set 10047 0 >/dev/null
 
-# The strip: source 2 and the SDI board's clock.
+# The strip: the project's name, source 2 and the SDI board's clock.
+ctl kestrel-set 59 1685419091 1092644713 0 >/dev/null || fail "kestrel-set refused"   # "Studio A", four characters a word
 ctl kestrel-set 532 1 >/dev/null
 click_root $PORTAL
 settle
