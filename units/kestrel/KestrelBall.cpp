@@ -205,6 +205,12 @@ void KestrelBall::SetEngineAlgorithm(int32_t engine, int32_t type)
     }
 }
 
+void KestrelBall::SetGpiCoverAllowed(int32_t engine, bool allowed)
+{
+    if (engine >= METER_ENGINE_FIRST && engine < METER_ENGINE_FIRST + METER_ENGINES)
+        GetMeterPage(engine).SetPanelAllowed(allowed);
+}
+
 void KestrelBall::GetFaderParam(int fader, FaderAssignment& assignment)
 {
     GetDefaultFaderParam(fader, assignment.address);

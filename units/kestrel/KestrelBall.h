@@ -102,6 +102,9 @@ public:
     bool IsPageShown(int32_t pageId);
     FlipPageBall* PageOf(int32_t pageId);
 
+    // Whether meter engine 2 or 3's page may show its "Controlled by GPI" cover (the editor's
+    // statistics and set-up pages say no).
+    void SetGpiCoverAllowed(int32_t engine, bool allowed);
     DeviceEditPage& GetEditPage() { return m_editPage; }
     KestrelEnginePage& GetMeterPage(int engine) { return m_meterPages[static_cast<size_t>(MeterIndex(engine))]; }
     KestrelParamGroupSysGlobal& GetSystemGroup() { return m_system; }

@@ -231,6 +231,25 @@ TEST_F(KestrelBallTest, TabsShowTheirPages)
     }
 }
 
+// The GPI lock (10047) covers the meter engines' pages unless their editor keeps a page of its own open.
+TEST_F(KestrelBallTest, GpiLockCoversTheMeterPagesTheEditorAllows)
+{
+    Bind();
+    Report(0, 1, 10047, 1);
+    ball->DistributeChangedParams();
+    EXPECT_TRUE(ball->GetMeterPage(3).IsCovered());
+    EXPECT_TRUE(ball->GetMeterPage(2).IsCovered());
+    ball->SetGpiCoverAllowed(3, false);
+    EXPECT_FALSE(ball->GetMeterPage(3).IsCovered());
+    EXPECT_TRUE(ball->GetMeterPage(2).IsCovered());
+    ball->SetGpiCoverAllowed(1, false);   // not a meter engine: nothing
+    ball->SetGpiCoverAllowed(3, true);
+    EXPECT_TRUE(ball->GetMeterPage(3).IsCovered());
+    Report(0, 1, 10047, 0);
+    ball->DistributeChangedParams();
+    EXPECT_FALSE(ball->GetMeterPage(3).IsCovered());
+}
+
 // The two meter engines run their loudness meter from the start; 0 puts the empty editor on, and
 // an algorithm the unit does not have none. The other engines have no editor.
 TEST_F(KestrelBallTest, MeterEnginesEditors)
