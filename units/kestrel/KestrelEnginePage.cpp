@@ -3,6 +3,7 @@
 #include "device/AlgoBall.h"
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetAlgoNoneBall.h"
+#include "device/avocet/AvocetDevice.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 
 namespace {
@@ -34,6 +35,17 @@ bool KestrelEnginePage::Create(DeviceBaseBall* device, int32_t engine, const cha
                        GAUGE_TAB_METER, GAUGE_TAB_LAMP)
          && ok;
     return ok;
+}
+
+bool KestrelEnginePage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_ACTIVATED && sender && sender == &GetButton()) {
+        auto* unit = dynamic_cast<AvocetDevice*>(GetDevice());
+        if (AlgoBall* editor = unit ? unit->GetSelectedEditor() : nullptr)
+            editor->SetFaderMode(!GetButton().IsSelected());
+        return true;
+    }
+    return AvocetUnitEnginePage::Notify(code, sender, argument);
 }
 
 std::unique_ptr<AlgoBall> KestrelEnginePage::MakeEditor(int32_t type)

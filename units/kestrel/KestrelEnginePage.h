@@ -30,6 +30,9 @@ public:
     // The page, its engine's lamp in the tab and the meter's lamp over it.
     bool Create(DeviceBaseBall* device, int32_t engine, const char* tabText, int32_t tabX, int32_t tabY,
                 const UiRect& page, UiBall* parent, int32_t first);
+    // The fader button puts the selected engine's editor into choosing its faders; with none
+    // selected (the first meter's page shown while engine 0 is) it does nothing.
+    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     MeterStrip& GetTabMeter() { return GetMeter(); }
     MeterStrip& GetGaugeTabMeter() { return m_gaugeMeter; }
 
