@@ -61,6 +61,8 @@ public:
     virtual int32_t GetChannelCount() { return 0; }
     virtual int32_t GetStatusParamId();
     virtual bool HasNewerSoftware() { return false; }
+    // The unit runs in its raised sample-rate domain (a loudness log is not available there).
+    virtual bool IsHighRate() { return false; }
     // The preset types behind the library's eight preset-type buttons.
     virtual uint8_t GetLibraryButtonType1() { return 0; }
     virtual uint8_t GetLibraryButtonType2() { return 0; }

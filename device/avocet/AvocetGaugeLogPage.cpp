@@ -126,3 +126,8 @@ void AvocetGaugeLogPage::DescribeDevice(GaugeLogFile::Device& device)
         return std::string(name ? name : "");
     };
 }
+
+bool AvocetGaugeLogPage::RunsAt96kHz()
+{
+    return m_device && m_device->IsHighRate();
+}

@@ -39,6 +39,8 @@ protected:
     uint8_t DownloadResult() override;
     // The unit's type name, and the algorithm of the meter engine a header's meter number names.
     void DescribeDevice(GaugeLogFile::Device& device) override;
+    // The unit's raised sample-rate domain.
+    bool RunsAt96kHz() override;
 
 private:
     AvocetDevice* m_device;

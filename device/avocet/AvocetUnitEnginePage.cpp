@@ -142,9 +142,14 @@ void AvocetUnitEnginePage::FollowEditorWithBypass()
 
 bool AvocetUnitEnginePage::CreateTabMeter(uint8_t module, uint8_t meterId, UiColor color)
 {
-    const bool ok = GetMeter().Create(m_device, MeterStrip::TYPE_LAMP, module, meterId, "", TAB_METER_X, TAB_METER_Y,
-                                      Tab().Width() - TAB_METER_MARGIN, TAB_METER_HEIGHT, &Tab());
-    GetMeter().SetLamp(color, MeterStrip::NO_LAMP_INDEX);
+    return CreateTabLamp(GetMeter(), module, meterId, color);
+}
+
+bool AvocetUnitEnginePage::CreateTabLamp(MeterStrip& lamp, uint8_t module, uint8_t meterId, UiColor color)
+{
+    const bool ok = lamp.Create(m_device, MeterStrip::TYPE_LAMP, module, meterId, "", TAB_METER_X, TAB_METER_Y,
+                                Tab().Width() - TAB_METER_MARGIN, TAB_METER_HEIGHT, &Tab());
+    lamp.SetLamp(color, MeterStrip::NO_LAMP_INDEX);
     return ok;
 }
 

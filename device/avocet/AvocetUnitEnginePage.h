@@ -110,6 +110,8 @@ protected:
     int32_t SystemValue(int32_t id) const;
     // The engine's lamp in its tab: meter `meterId` of meter kind `module`, in `color`.
     bool CreateTabMeter(uint8_t module, uint8_t meterId, UiColor color = MeterStrip::DEFAULT_LAMP);
+    // A further lamp of the family's in the tab lamp's place.
+    bool CreateTabLamp(MeterStrip& lamp, uint8_t module, uint8_t meterId, UiColor color);
 
 private:
     // The Bypass button bound to the editor's algorithm group, or to nothing.

@@ -45,6 +45,11 @@ constexpr int32_t LED_SIZE = 9;
 constexpr int32_t LED_DIM = 32;
 constexpr int32_t FIRST_METER_ENGINE = 2;
 constexpr int32_t BLINK_DRAWS = 5;
+constexpr double MAX_KHZ = 200.0;
+constexpr int32_t TEXT_ROWS = 4;
+constexpr int32_t TEXT_ROW_TOP = LEVEL_TOP + 2;
+constexpr int32_t TEXT_LABEL_WIDTH = 37;
+constexpr int32_t TEXT_NAME_LEFT = 40;
 
 }  // namespace
 
@@ -69,6 +74,35 @@ AvocetUnitMonitor::Box AvocetUnitMonitor::ClockBox(int32_t ioBypass, bool aesBoa
     if (lock == 1 || lock == 3) {
         box.filled = true;
         box.fill = RED;
+    }
+    return box;
+}
+
+AvocetUnitMonitor::Box AvocetUnitMonitor::RateClockBox(int32_t bypass, int32_t clockMaster, int32_t rate, int32_t lock,
+                                                        double kHz, bool sdiBoard)
+{
+    if (bypass == 1)
+        return {"Bypassed", true, true, AMBER};
+    Box box;
+    if (lock == 1 || lock == 3) {
+        box.filled = true;
+        box.fill = RED;
+    }
+    // By index: the lock states 0..3, then the internal rates 2..4 at 4..6.
+    static const char* const kClockTexts[] = {"", "No Lock", "External", "Freewheel", "44.1", "48.0", "96.0"};
+    constexpr int32_t LOCK_STATES = 4;
+    constexpr int32_t RATE_OFFSET = 2;
+    char text[48];
+    if (clockMaster == 1) {
+        const int32_t entry = rate + RATE_OFFSET;
+        std::snprintf(text, sizeof text, "Internal %s", entry >= LOCK_STATES && entry <= 6 ? kClockTexts[entry] : "");
+        box.text = text;
+    } else if (lock >= 0 && lock < LOCK_STATES && (sdiBoard || (kHz > 0.0 && kHz < MAX_KHZ))) {
+        if (sdiBoard)
+            std::snprintf(text, sizeof text, "%s 48.0", kClockTexts[lock]);
+        else
+            std::snprintf(text, sizeof text, "%s %.1f", kClockTexts[lock], kHz);
+        box.text = text;
     }
     return box;
 }
@@ -177,6 +211,49 @@ bool AvocetUnitMonitor::LogLedOfSlot(UiColor& color, bool& lit)
     return shown;
 }
 
+bool AvocetUnitMonitor::DrawConflictBox(int32_t x, int32_t y, ImageView& canvas, AvocetSyncTask* task)
+{
+    if (!task || !task->IsVersionConflict())
+        return false;
+    DrawBox(x, y, canvas, UiRect(0, BOXES_TOP, CONFLICT_RIGHT, Height() - BOXES_BOTTOM_GAP), ConflictBox(), 5);
+    return true;
+}
+
+void AvocetUnitMonitor::DrawNameRows(int32_t x, int32_t y, ImageView& canvas, const char* const labels[4],
+                                     const std::string names[4])
+{
+    UiTheme* theme = UiTheme::Current();
+    Font* small = theme->GetFont(UiTheme::FONT_PLAIN_9);
+    const UiColor textColor = theme->Color(COLOR_TEXT);
+    const int32_t right = (m_meters ? Width() - LEVEL_INSET : Width()) - NAME_GAP;
+    for (int row = 0; row < TEXT_ROWS; ++row) {
+        const int32_t top = TEXT_ROW_TOP + row * ROW_HEIGHT;
+        UiDrawText(x, y, canvas, labels[row], UiRect(0, top, TEXT_LABEL_WIDTH, top + ROW_HEIGHT), TEXT_CENTRED_LINE,
+                   textColor, small, 255);
+        UiDrawText(x, y, canvas, FitName(names[row], right - TEXT_NAME_LEFT, small).c_str(),
+                   UiRect(TEXT_NAME_LEFT, top, right, top + ROW_HEIGHT), TEXT_LEFT_LINE, textColor, small, 255);
+    }
+}
+
+void AvocetUnitMonitor::DrawLogBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect)
+{
+    UiColor color = 0;
+    bool lit = false;
+    if (PaintsWhole(x, y, canvas, rect)) {
+        m_logLit = LogLedOfSlot(color, lit) && lit;
+        m_logColor = color;
+    }
+    DrawLedBox(x, y, canvas, rect, "Log", 5, m_logLit, m_logColor);
+}
+
+void AvocetUnitMonitor::DrawRemoteBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, bool lit,
+                                      UiColor color)
+{
+    m_logBusy = false;
+    m_busyDraws = 0;
+    DrawLedBox(x, y, canvas, rect, "Rem", 5, lit, color);
+}
+
 void AvocetUnitMonitor::DrawLedBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, const char* text,
                               int32_t textX, bool lit, UiColor color)
 {
@@ -246,25 +323,17 @@ bool AvocetUnitMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
                    UiRect(LABEL_WIDTH, top, right, top + ROW_HEIGHT), TEXT_LEFT_LINE, textColor, small, 255);
     }
     const int32_t bottom = Height() - BOXES_BOTTOM_GAP;
-    if (task && task->IsVersionConflict()) {
-        DrawBox(x, y, canvas, UiRect(0, BOXES_TOP, CONFLICT_RIGHT, bottom), ConflictBox(), 5);
+    if (DrawConflictBox(x, y, canvas, task))
         return drawn;
-    }
     m_clockMaster = system(m_words.clockMaster);
     DrawBox(x, y, canvas, UiRect(0, BOXES_TOP, CLOCK_RIGHT, bottom), WordsClockBox(), 5);
     const Box power = CurrentPowerBox();
     const UiRect second(POWER_LEFT, BOXES_TOP, POWER_RIGHT, bottom);
     DeviceHost* host = DeviceHost::Get();
-    UiColor color = 0;
-    bool lit = false;
     if (power.shown) {
         DrawBox(x, y, canvas, second, power, 7);
     } else if (m_words.logBox && host && host->IsAutoLogSettingOn() && m_countdown == 0) {
-        if (PaintsWhole(x, y, canvas, second)) {
-            m_logLit = LogLedOfSlot(color, lit) && lit;
-            m_logColor = color;
-        }
-        DrawLedBox(x, y, canvas, second, "Log", 5, m_logLit, m_logColor);
+        DrawLogBox(x, y, canvas, second);
     } else {
         m_logBusy = false;
         DrawLedBox(x, y, canvas, second, "Rem", 5, false, 0);
@@ -305,18 +374,25 @@ AvocetUnitMonitor::Box AvocetUnitMonitor::CurrentPowerBox()
     return PowerBox(system(POWER_WARNING), system(SUPPLY));
 }
 
-bool AvocetUnitMonitor::TakeRemoteChanges()
+bool AvocetUnitMonitor::TakeChanges(AvocetUnitBall& unit, std::span<const uint8_t> types, std::span<uint32_t> seen,
+                                    uint32_t& routing)
 {
     bool moved = false;
-    for (size_t i = 0; i < m_stamps.size(); ++i) {
-        const uint32_t stamp = m_unit->GetEngineChangeStamp(static_cast<uint8_t>(i + 1));
-        moved = moved || stamp != m_stamps[i];
-        m_stamps[i] = stamp;
+    for (size_t i = 0; i < types.size() && i < seen.size(); ++i) {
+        const uint32_t stamp = unit.GetEngineChangeStamp(types[i]);
+        moved = moved || stamp != seen[i];
+        seen[i] = stamp;
     }
-    const uint32_t routing = m_unit->GetRoutingCount();
-    moved = moved || routing != m_routingCount;
-    m_routingCount = routing;
+    const uint32_t count = unit.GetRoutingCount();
+    moved = moved || count != routing;
+    routing = count;
     return moved;
+}
+
+bool AvocetUnitMonitor::TakeRemoteChanges()
+{
+    static constexpr uint8_t kTypes[] = {1, 2, 3, 4, 5, 6};
+    return TakeChanges(*m_unit, kTypes, m_stamps, m_routingCount);
 }
 
 bool AvocetUnitMonitor::Tick(uint32_t count, uint32_t now)

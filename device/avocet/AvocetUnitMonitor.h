@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 class Font;
 class AvocetUnitBall;
+class AvocetSyncTask;
 class ImageView;
 struct UiRect;
 
@@ -54,6 +56,13 @@ public:
     // The clock box: bypassed (I/O bypass = 1), the internal clock of an AES board (clock master = 1),
     // else the lock state.
     static Box ClockBox(int32_t ioBypass, bool aesBoard, int32_t clockMaster, int32_t lock);
+    // The clock box of a unit that reports its lock and rate (Ibis, Kestrel): "Bypassed" on amber
+    // while bypassed; else red while the lock is 1 or 3; "Internal %s" with the internal rate (2..4)
+    // on the internal clock; else on an SDI board (`sdiBoard`) the lock's text with "48.0"; else the
+    // lock's text with the rate in kHz inside 0 < f < 200. A lock or rate outside the clock texts
+    // shows no text.
+    static Box RateClockBox(int32_t bypass, int32_t clockMaster, int32_t rate, int32_t lock, double kHz,
+                            bool sdiBoard = false);
     // The power box while the power warning (26) is set and the supply (2025) is not both on.
     static Box PowerBox(int32_t powerWarning, int32_t supply);
     // The Log LED: the state of the first metering engine (3, then 4) the automatic logging covers
@@ -79,7 +88,7 @@ public:
     ~AvocetUnitMonitor() override;
 
     // Fills the parent.
-    bool Create(AvocetUnitBall* device, UiBall* parent);
+    virtual bool Create(AvocetUnitBall* device, UiBall* parent);
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
     // Redraws when the link's state words the boxes read change: synchronised, version conflict.
     bool Tick(uint32_t count, uint32_t now) override;
@@ -94,6 +103,22 @@ public:
     uint32_t GetRemoteCountdown() const { return m_countdown; }
 
 protected:
+    // The version conflict's box over both boxes when the task has one; true when drawn.
+    bool DrawConflictBox(int32_t x, int32_t y, ImageView& canvas, AvocetSyncTask* task);
+    // Four label and name rows beside the level bars (the Ibis's and the Kestrel's layout): each
+    // name fitted to end 5 pixels before the bars.
+    void DrawNameRows(int32_t x, int32_t y, ImageView& canvas, const char* const labels[4], const std::string names[4]);
+    // The "Log" box with the LED of this slot's automatic log; the LED is sampled afresh only by a
+    // draw that paints the box whole.
+    void DrawLogBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect);
+    // The "Rem" box, its LED lit in `color` when `lit`.
+    void DrawRemoteBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, bool lit, UiColor color);
+    // The device's change stamps of `types` and its routing count against those last seen in
+    // `seen` and `routing`: true when any moved (all are taken).
+    static bool TakeChanges(AvocetUnitBall& unit, std::span<const uint8_t> types, std::span<uint32_t> seen,
+                            uint32_t& routing);
+    bool IsLogBusy() const { return m_logBusy; }
+    uint32_t GetBusyDraws() const { return m_busyDraws; }
     void DrawBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, const Box& box, int32_t textX);
     AvocetUnitBall* GetUnit() const { return m_unit; }
 

@@ -23,10 +23,6 @@ public:
     IbisMonitor();
     ~IbisMonitor() override;
 
-    // The clock box: "Bypassed" while muted, "Internal %s" with the rate, else the lock's text with
-    // the frequency (kHz) inside 0 < f < 200; amber while muted, red while the lock is 1 or 3.
-    static Box ClockBox(int32_t mute, int32_t clockMaster, int32_t rate, int32_t lock, double kHz);
-
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
     bool Tick(uint32_t count, uint32_t now) override;
 

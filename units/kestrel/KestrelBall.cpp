@@ -4,7 +4,7 @@
 #include "device/AlgoBall.h"
 #include "device/DeviceHost.h"
 #include "device/DeviceType.h"
-#include "device/avocet/AvocetUnitMonitor.h"
+#include "units/kestrel/KestrelMonitor.h"
 #include "device/params/Param.h"
 #include "ui/ThemeWords.h"
 #include "units/kestrel/KestrelFamily.h"
@@ -76,8 +76,7 @@ KestrelBall::~KestrelBall()
 
 std::unique_ptr<AvocetUnitMonitor> KestrelBall::MakeMonitor()
 {
-    constexpr int32_t ROW_TOP = 2;   // the engine rows from the strip's top, as the Heron's
-    return std::make_unique<AvocetUnitMonitor>(ROW_TOP);
+    return std::make_unique<KestrelMonitor>();
 }
 
 KestrelSyncTask* KestrelBall::GetKestrelTask() const
@@ -99,7 +98,7 @@ bool KestrelBall::Create(UiBall* root)
         SetEnginePage(engine, &page);
     }
     m_meterPages[0].ShowTab(false);
-    ok = m_editPage.AddPage(EDIT_PAGE_ID, "Edit", EDIT_TAB_X, TAB_Y, SKIN_NORMAL, COLOR_BACKGROUND, pages, this) && ok;
+    ok = m_editPage.Create(EDIT_PAGE_ID, "Edit", EDIT_TAB_X, TAB_Y, SKIN_NORMAL, pages, this) && ok;
     ok = m_mainPage.CreatePage(MAIN_PAGE_ID, "Main", MAIN_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;
     ok = m_systemPage.CreatePage(SYSTEM_PAGE_ID, SYSTEM_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;
     ok = m_library.AddPage(LIBRARY_PAGE_ID, "Library", LIBRARY_TAB_X, TAB_Y, SKIN_TAB, COLOR_BACKGROUND, pages, this)
@@ -145,7 +144,8 @@ void KestrelBall::ShowPage(int32_t pageId)
         return;
     // Exactly one page is shown: the first meter's too goes, which a start page may have shown.
     for (FlipPageBall* other : {static_cast<FlipPageBall*>(&m_library), static_cast<FlipPageBall*>(&m_systemPage),
-                                static_cast<FlipPageBall*>(&m_mainPage), &m_editPage, static_cast<FlipPageBall*>(&m_meterPages[1]),
+                                static_cast<FlipPageBall*>(&m_mainPage), static_cast<FlipPageBall*>(&m_editPage),
+                                static_cast<FlipPageBall*>(&m_meterPages[1]),
                                 static_cast<FlipPageBall*>(&m_meterPages[0])})
         other->SetActive(false);
     SelectEngine(pageId == M2_PAGE_ID ? 3 : 0);
@@ -199,6 +199,12 @@ void KestrelBall::SetEngineAlgorithm(int32_t engine, int32_t type)
         return;
     GetMeterPage(engine).ShowAlgorithm(type);
     FollowEditor(engine);
+}
+
+void KestrelBall::SetGpiCoverAllowed(int32_t engine, bool allowed)
+{
+    if (engine >= METER_ENGINE_FIRST && engine < METER_ENGINE_FIRST + METER_ENGINES)
+        GetMeterPage(engine).SetPanelAllowed(allowed);
 }
 
 void KestrelBall::GetFaderParam(int fader, FaderAssignment& assignment)
@@ -326,6 +332,10 @@ bool KestrelBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             SetFaderSelectorEnabled(false);
             return true;
         }
+        // While the edit page assigns faders, a fader field chooses the fader that takes the next
+        // touched parameter.
+        if (id >= FIRST_FADER_FIELD_ID && id < FIRST_FADER_FIELD_ID + FADER_COUNT && m_editPage.IsAssignMode())
+            return m_editPage.Notify(code, sender, argument);
     }
     return AvocetUnitBall::Notify(code, sender, argument);
 }

@@ -2,6 +2,7 @@
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/avocet/AvocetUnitBall.h"
 #include "ui/widgets/FlipPageBall.h"
+#include "units/kestrel/DeviceEditPage.h"
 #include "units/kestrel/DeviceMainPage.h"
 #include "units/kestrel/DeviceParamGroupCal.h"
 #include "units/kestrel/DeviceParamGroupDose.h"
@@ -90,7 +91,7 @@ public:
     // A MADI card is fitted (10105) and the software knows it.
     bool IsMadiAvailable();
     // The unit runs in the raised sample-rate domain (192).
-    bool IsHighRate();
+    bool IsHighRate() override;
 
     // Puts algorithm `type`'s editor on meter engine 2 or 3 (0 the empty editor, 6 the loudness
     // meter; another type none); an editor of that type stays. Other engines: nothing.
@@ -102,6 +103,10 @@ public:
     bool IsPageShown(int32_t pageId);
     FlipPageBall* PageOf(int32_t pageId);
 
+    // Whether meter engine 2 or 3's page may show its "Controlled by GPI" cover (the editor's
+    // statistics and set-up pages say no).
+    void SetGpiCoverAllowed(int32_t engine, bool allowed);
+    DeviceEditPage& GetEditPage() { return m_editPage; }
     KestrelEnginePage& GetMeterPage(int engine) { return m_meterPages[static_cast<size_t>(MeterIndex(engine))]; }
     KestrelParamGroupSysGlobal& GetSystemGroup() { return m_system; }
     DeviceMainPage& GetMainPage() { return m_mainPage; }
@@ -145,5 +150,5 @@ private:
     FlipPageBall m_library;
     KestrelSystemPage m_systemPage;
     DeviceMainPage m_mainPage;
-    FlipPageBall m_editPage;
+    DeviceEditPage m_editPage;
 };

@@ -3,6 +3,7 @@
 #include "device/AlgoBall.h"
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetAlgoNoneBall.h"
+#include "device/avocet/AvocetDevice.h"
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 
 namespace {
@@ -22,6 +23,30 @@ const AvocetUnitEnginePage::Layout kLayout = {
 KestrelEnginePage::KestrelEnginePage() : AvocetUnitEnginePage(kLayout) {}
 
 KestrelEnginePage::~KestrelEnginePage() = default;
+
+bool KestrelEnginePage::Create(DeviceBaseBall* device, int32_t engine, const char* tabText, int32_t tabX,
+                               int32_t tabY, const UiRect& page, UiBall* parent, int32_t first)
+{
+    bool ok = AvocetUnitEnginePage::Create(device, engine, tabText, tabX, tabY, page, parent, first);
+    ok = CreateTabMeter(TAB_METER_MODULE, static_cast<uint8_t>(engine)) && ok;
+    GetMeter().SetBrightness(TAB_LAMP_RANGE, TAB_LAMP_FLOOR);
+    ok = CreateTabLamp(m_gaugeMeter,
+                       static_cast<uint8_t>(GAUGE_METER_MODULE + engine - AvocetGaugeLogPage::FIRST_METER_ENGINE),
+                       GAUGE_TAB_METER, GAUGE_TAB_LAMP)
+         && ok;
+    return ok;
+}
+
+bool KestrelEnginePage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_ACTIVATED && sender && sender == &GetButton()) {
+        auto* unit = dynamic_cast<AvocetDevice*>(GetDevice());
+        if (AlgoBall* editor = unit ? unit->GetSelectedEditor() : nullptr)
+            editor->SetFaderMode(!GetButton().IsSelected());
+        return true;
+    }
+    return AvocetUnitEnginePage::Notify(code, sender, argument);
+}
 
 std::unique_ptr<AlgoBall> KestrelEnginePage::MakeEditor(int32_t type)
 {

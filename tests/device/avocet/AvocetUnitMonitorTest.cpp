@@ -38,6 +38,40 @@ TEST(AvocetUnitMonitor, ClockBoxByBypassBoardAndLock)
     }
 }
 
+TEST(AvocetUnitMonitor, RateClockBoxOfAnAesAndAnSdiBoard)
+{
+    constexpr UiColor AMBER = AvocetUnitMonitor::AMBER, RED = AvocetUnitMonitor::RED;
+    const struct {
+        const char* name;
+        bool sdi;
+        int32_t bypass, master, rate, lock;
+        double kHz;
+        const char* text;
+        bool filled;
+        UiColor fill;
+    } cases[] = {
+        {"AES external 48 kHz", false, 0, 0, 3, 2, 48.0, "External 48.0", false, 0},
+        {"SDI in lock", true, 0, 0, 0, 2, 0.0, "External 48.0", false, 0},
+        {"SDI freewheeling", true, 0, 0, 0, 3, 0.0, "Freewheel 48.0", true, RED},
+        {"SDI without lock", true, 0, 0, 0, 1, 0.0, "No Lock 48.0", true, RED},
+        {"SDI bypassed", true, 1, 0, 0, 2, 0.0, "Bypassed", true, AMBER},
+        {"AES bypassed wins over the internal clock", false, 1, 1, 3, 1, 48.0, "Bypassed", true, AMBER},
+        {"AES internal 44.1", false, 0, 1, 2, 2, 44.1, "Internal 44.1", false, 0},
+        {"AES freewheel", false, 0, 0, 3, 3, 47.99, "Freewheel 48.0", true, RED},
+        {"a lock outside the texts shows none on SDI", true, 0, 0, 0, 4, 0.0, "", false, 0},
+        {"a negative lock shows none on AES", false, 0, 0, 3, -1, 48.0, "", false, 0},
+        {"an internal rate outside the texts", false, 0, 1, 5, 2, 48.0, "Internal ", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AvocetUnitMonitor::Box box = AvocetUnitMonitor::RateClockBox(c.bypass, c.master, c.rate, c.lock, c.kHz, c.sdi);
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.filled, c.filled);
+        if (c.filled)
+            EXPECT_EQ(box.fill, c.fill);
+    }
+}
+
 TEST(AvocetUnitMonitor, LogLedOfTheFirstCoveredMeteringEngineWithAState)
 {
     constexpr int32_t DONE = AvocetUnitMonitor::LOG_DONE, BUSY = AvocetUnitMonitor::LOG_BUSY, FAILED = AvocetUnitMonitor::LOG_FAILED;

@@ -26,7 +26,7 @@ TEST(IbisMonitorClock, TextAndFillByMuteMasterLockAndFrequency)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const AvocetUnitMonitor::Box box = IbisMonitor::ClockBox(c.mute, c.master, c.rate, c.lock, c.kHz);
+        const AvocetUnitMonitor::Box box = AvocetUnitMonitor::RateClockBox(c.mute, c.master, c.rate, c.lock, c.kHz);
         EXPECT_EQ(box.text, c.text);
         EXPECT_EQ(box.filled, c.filled);
         if (c.filled)

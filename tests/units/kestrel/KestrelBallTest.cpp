@@ -231,6 +231,42 @@ TEST_F(KestrelBallTest, TabsShowTheirPages)
     }
 }
 
+// The GPI lock (10047) covers the meter engines' pages unless their editor keeps a page of its own open.
+TEST_F(KestrelBallTest, GpiLockCoversTheMeterPagesTheEditorAllows)
+{
+    Bind();
+    Report(0, 1, 10047, 1);
+    ball->DistributeChangedParams();
+    EXPECT_TRUE(ball->GetMeterPage(3).IsCovered());
+    EXPECT_TRUE(ball->GetMeterPage(2).IsCovered());
+    ball->SetGpiCoverAllowed(3, false);
+    EXPECT_FALSE(ball->GetMeterPage(3).IsCovered());
+    EXPECT_TRUE(ball->GetMeterPage(2).IsCovered());
+    ball->SetGpiCoverAllowed(1, false);   // not a meter engine: nothing
+    ball->SetGpiCoverAllowed(3, true);
+    EXPECT_TRUE(ball->GetMeterPage(3).IsCovered());
+    Report(0, 1, 10047, 0);
+    ball->DistributeChangedParams();
+    EXPECT_FALSE(ball->GetMeterPage(3).IsCovered());
+}
+
+// The meter page's fader button works on the selected engine's editor: none while the first
+// meter's page shows with engine 0 selected.
+TEST_F(KestrelBallTest, FaderButtonOfAMeterPageWorksOnTheSelectedEditor)
+{
+    Bind(3);
+    ASSERT_TRUE(ball->IsPageShown(KestrelBall::M1_PAGE_ID));
+    KestrelEnginePage& m1 = ball->GetMeterPage(2);
+    m1.Notify(NOTIFY_ACTIVATED, &m1.GetButton(), 0);
+    EXPECT_FALSE(m1.GetButton().IsSelected());
+    ball->ShowPage(KestrelBall::M2_PAGE_ID);
+    KestrelEnginePage& m2 = ball->GetMeterPage(3);
+    m2.Notify(NOTIFY_ACTIVATED, &m2.GetButton(), 0);
+    EXPECT_TRUE(m2.GetButton().IsSelected());
+    m2.Notify(NOTIFY_ACTIVATED, &m2.GetButton(), 0);
+    EXPECT_FALSE(m2.GetButton().IsSelected());
+}
+
 // The two meter engines run their loudness meter from the start; 0 puts the empty editor on, and
 // an algorithm the unit does not have none. The other engines have no editor.
 TEST_F(KestrelBallTest, MeterEnginesEditors)

@@ -1,0 +1,201 @@
+#include "units/kestrel/DeviceEditPage.h"
+
+#include "device/params/Param.h"
+#include "device/widgets/ParamField.h"
+#include "hosts/headless/UiHostHeadless.h"
+#include "tests/device/DeviceTestKit.h"
+#include "tests/support/SysLogCapture.h"
+#include "tests/ui/widgets/KitFixture.h"
+#include "ui/UiTheme.h"
+#include "units/kestrel/KestrelBall.h"
+#include "units/kestrel/KestrelSyncTask.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+// This file's own names, apart from those of the files compiled with it.
+namespace DeviceEditPageTestLocal {
+
+namespace {
+
+constexpr const char* OFF = "Downmix Off";
+constexpr const char* S51 = "Downmix from 5.1 to Stereo";
+constexpr const char* S71 = "Downmix from 7.1 to Stereo";
+constexpr const char* F71 = "Downmix from 7.1 to 5.1";
+constexpr int MONO = 0, STEREO = 1, FIVE_ONE = 2, SEVEN_ONE = 3;
+constexpr int PHONES_SET = 1;   // the phones count as a stereo set
+
+TEST(DeviceEditPageDownmix, TextAndGainsForEveryModeSourceAndSet)
+{
+    const struct { bool on; int mode, source, set; const char* text; bool gains; } cases[] = {
+        // Automatic.
+        {true, 3, STEREO, 4, OFF, true},
+        {true, 3, FIVE_ONE, 1, S51, true}, {true, 3, FIVE_ONE, 2, S51, true}, {true, 3, FIVE_ONE, 3, S51, true},
+        {true, 3, FIVE_ONE, 4, OFF, true}, {true, 3, FIVE_ONE, 6, OFF, true},
+        {true, 3, SEVEN_ONE, 1, S71, true}, {true, 3, SEVEN_ONE, 3, S71, true},
+        {true, 3, SEVEN_ONE, 4, F71, false}, {true, 3, SEVEN_ONE, 5, F71, false},
+        {true, 3, SEVEN_ONE, 6, OFF, true},
+        {true, 3, SEVEN_ONE, PHONES_SET, S71, true},
+        // Mode "Stereo".
+        {true, 1, STEREO, 6, OFF, true}, {true, 1, FIVE_ONE, 6, S51, true}, {true, 1, SEVEN_ONE, 0, S71, true},
+        // Mode "5.1".
+        {true, 2, STEREO, 1, OFF, false}, {true, 2, FIVE_ONE, 4, OFF, false}, {true, 2, SEVEN_ONE, 4, F71, false},
+        // What the table leaves out reads "Downmix Off": a mono source, automatic to a mono set.
+        {true, 1, MONO, 1, OFF, true}, {true, 3, MONO, 1, OFF, true}, {true, 2, MONO, 1, OFF, false},
+        {true, 3, FIVE_ONE, 0, OFF, true}, {true, 3, SEVEN_ONE, 0, OFF, true},
+        // Off whatever the mode.
+        {false, 1, SEVEN_ONE, 1, OFF, true}, {false, 2, SEVEN_ONE, 4, OFF, true}, {false, 3, FIVE_ONE, 1, OFF, true},
+        {true, 0, SEVEN_ONE, 1, OFF, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "on " << c.on << " mode " << c.mode << " source " << c.source << " set " << c.set);
+        const DeviceEditPage::Downmix d = DeviceEditPage::DownmixOf(c.on, c.mode, c.source, c.set);
+        EXPECT_EQ(d.text, c.text);
+        EXPECT_EQ(d.gains, c.gains);
+    }
+}
+
+// A Kestrel without a unit: its task keeps what the page writes in the mirror.
+class DeviceEditPageBall : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UiTheme::SetCurrent(&theme);
+        theme.SetColorScheme(0);
+        ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+        ball = std::make_unique<KestrelBall>(0, "0001_Kestrel_1");
+        ASSERT_TRUE(ball->Create(&root));
+        ball->SetVisible(true);   // as the shell's slot shows it: pages report their showing
+        ball->ShowPage(KestrelBall::EDIT_PAGE_ID);
+    }
+    void TearDown() override
+    {
+        ball->Shutdown();
+        UiTheme::SetCurrent(nullptr);
+    }
+    void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
+    {
+        KestrelSyncTask* task = ball->GetKestrelTask();
+        {
+            Mutex::Key key(task->GetMutex());
+            task->SetParamValue(type, group, id, value);
+        }
+        ball->DistributeChangedParams();
+    }
+    int32_t Input(int32_t id) { return ball->GetParamValue(3, 0, id); }
+    DeviceEditPage& Page() { return ball->GetEditPage(); }
+    // The first parameter field of `page` bound to input `id`.
+    static ParamField* FieldOf(UiBall* page, int32_t id)
+    {
+        if (auto* field = dynamic_cast<ParamField*>(page); field && field->GetParam() && field->GetParam()->GetId() == id)
+            return field;
+        for (size_t n = 0; n < page->GetChildCount(); ++n)
+            if (ParamField* found = FieldOf(page->GetChild(n), id))
+                return found;
+        return nullptr;
+    }
+
+    UiHostHeadless screen{640, 480};
+    UiTheme theme;
+    devtest::FakeDeviceHost deviceHost;
+    RecordingRoot root;
+    std::unique_ptr<KestrelBall> ball;
+};
+
+TEST_F(DeviceEditPageBall, SubPagesAreBuiltWholeAndChosenByTheirTabs)
+{
+    SysLogCapture log;
+    KestrelBall other(1, "0002_Kestrel_2");
+    ASSERT_TRUE(other.Create(&root));
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+    other.Shutdown();
+    DeviceEditPage& page = Page();
+    EXPECT_TRUE(page.GetMain().IsVisible());
+    for (FlipPageBall* sub : {static_cast<FlipPageBall*>(&page.GetFormat()), static_cast<FlipPageBall*>(&page.GetSetup()),
+                              static_cast<FlipPageBall*>(&page.GetRemote()), static_cast<FlipPageBall*>(&page.GetMain())}) {
+        page.Notify(NOTIFY_ACTIVATED, &sub->Tab(), 0);
+        EXPECT_TRUE(sub->IsVisible());
+    }
+    EXPECT_FALSE(page.GetFormat().IsVisible());
+}
+
+TEST_F(DeviceEditPageBall, ReferenceTwiceTurnsItOffAndASourceStopsTheToneFirst)
+{
+    DeviceEditPage::MainPage& main = Page().GetMain();
+    main.Notify(NOTIFY_ACTIVATED, main.GetRefButton(1), 0);
+    EXPECT_EQ(Input(589), 2);
+    EXPECT_TRUE(main.GetRefButton(1)->IsSelected());
+    main.Notify(NOTIFY_ACTIVATED, main.GetRefButton(1), 0);
+    EXPECT_EQ(Input(589), 0);
+    EXPECT_FALSE(main.GetRefButton(1)->IsSelected());
+
+    Report(3, 0, 537, 1);
+    main.Notify(NOTIFY_ACTIVATED, main.GetSourceButton(2), 0);
+    EXPECT_EQ(Input(537), 0);
+    EXPECT_EQ(Input(532), 2);
+    EXPECT_TRUE(main.GetSourceButton(2)->IsSelected());
+    EXPECT_FALSE(main.GetSourceButton(0)->IsSelected());
+}
+
+TEST_F(DeviceEditPageBall, MasterFaderFollowsTheRemoteState)
+{
+    ParamField* master = Page().GetMain().GetMasterField();
+    ASSERT_NE(master, nullptr);
+    Report(0, 1, 10034, 1);
+    EXPECT_TRUE(master->IsDisabled());
+    Report(0, 1, 10034, 0);
+    EXPECT_FALSE(master->IsDisabled());
+}
+
+TEST_F(DeviceEditPageBall, AssignModePutsATouchedFieldOnTheChosenFader)
+{
+    DeviceEditPage& page = Page();
+    page.Notify(NOTIFY_ACTIVATED, &page.GetFaderButton(), 0);
+    ASSERT_TRUE(page.IsAssignMode());
+    EXPECT_TRUE(page.GetFaderButton().IsSelected());
+    EXPECT_EQ(page.GetAssignedFader(), 0);
+    // The ball hands a fader field to the page while the mode is on.
+    UiBall faderField;
+    ASSERT_TRUE(faderField.CreateMember(DeviceEditPage::FIRST_FADER_FIELD_ID + 2, 0, 0, 10, 10, nullptr));
+    ball->Notify(NOTIFY_ACTIVATED, &faderField, 0);
+    EXPECT_EQ(page.GetAssignedFader(), 2);
+
+    ParamField* delay = FieldOf(&page.GetMain(), 549);
+    ASSERT_NE(delay, nullptr);
+    delay->SendNotify(NOTIFY_PARAM_UNAVAILABLE, 0);
+    EXPECT_EQ(Input(526), 549);
+    EXPECT_TRUE(delay->GetParam()->IsSelected());
+    ball->DistributeChangedParams();
+    EXPECT_EQ(ball->GetFaderAssignment(2).address.id, 549);
+
+    delay->SendNotify(NOTIFY_PARAM_UNAVAILABLE, 0);
+    EXPECT_EQ(Input(526), -1);
+    EXPECT_FALSE(delay->GetParam()->IsSelected());
+
+    // Hiding the page ends the mode.
+    ball->ShowPage(KestrelBall::MAIN_PAGE_ID);
+    EXPECT_FALSE(page.IsAssignMode());
+    EXPECT_EQ(page.GetAssignedFader(), -1);
+    EXPECT_FALSE(page.GetFaderButton().IsSelected());
+}
+
+TEST_F(DeviceEditPageBall, ToneLocksItsGeneratorWhileACalibrationRunsWhenFirstShown)
+{
+    Report(7, 0, 1666, 1);
+    DeviceEditPage::SetupPage& setup = Page().GetSetup();
+    Page().Notify(NOTIFY_ACTIVATED, &setup.Tab(), 0);
+    setup.Notify(NOTIFY_ACTIVATED, &setup.GetTone().Tab(), 0);
+    ASSERT_TRUE(setup.GetTone().IsVisible());
+    EXPECT_TRUE(setup.GetTone().IsCalLocked());
+    EXPECT_FALSE(setup.GetTone().GetSplValue().IsVisible());
+    Report(7, 0, 1666, 0);
+    EXPECT_FALSE(setup.GetTone().IsCalLocked());
+    EXPECT_TRUE(setup.GetTone().GetSplValue().IsVisible());
+}
+
+}  // namespace
+
+}  // namespace DeviceEditPageTestLocal
