@@ -85,12 +85,15 @@ protected:
         Plug();
         return Until([&] { return Linked(); }, 1001) && WaitForWoken(*Task(), [&] { return Task()->IsSynchronized(); }, 20000);
     }
-    // Waits until the ball's mirror reads `value` at (type, group, id), ticking the ball.
+    // Waits until the ball's mirror reads `value` at (type, group, id), ticking the ball; the value is
+    // read before the tick, so a tick has always distributed it when this returns (a value that
+    // arrived just after the tick would otherwise be taken before its widgets heard of it).
     bool UntilValue(uint8_t type, uint8_t group, int32_t id, int32_t value)
     {
         return WaitFor([&] {
+            const bool arrived = ball->GetParamValue(type, group, id) == value;
             Tick();
-            return ball->GetParamValue(type, group, id) == value;
+            return arrived;
         });
     }
     int32_t UnitValue(int type, int group, int id) const
