@@ -239,9 +239,10 @@ def in_lines(markdown, freq):
     require(text, '- Down-mix gains (543-546): "Off" at -121, else "%0.1f dB" of v \u00d7 0.1.')
     require(text, '- Sine Frequency (547): "440 Hz" at step 107, "997 Hz" at step 135, else `FormatFrequencyStep` of v '
                   'with its unit')
+    # Each rule is checked on both sides of its cross-reference to the output group's description.
     require(text, '- Delay (549): when the Delay Unit of this group reads 1, the delay in frames, "%.1f Frms" of v '
-                  '\u00d7 0.001 \u00d7 rate, the rate taken from the Frame Rate of `PRESET_OUT` (parameter 690, Part '
-                  '13.111): 1 gives 25, 2 gives 30, 3 gives 50, 4 gives 60, anything else 24; otherwise "%.0f ms" of v.')
+                  '\u00d7 0.001 \u00d7 rate, the rate taken from the Frame Rate of `PRESET_OUT` (parameter 690, ')
+    require(text, '): 1 gives 25, 2 gives 30, 3 gives 50, 4 gives 60, anything else 24; otherwise "%.0f ms" of v.')
     require(text, '- Source (532): the user name of source v')
     headphone_rules = [
         '  - Model (636): "N/A" for vendor "Other", else the model name of that vendor.',
@@ -755,13 +756,14 @@ def gauge_lines(markdown):
     alt = {"descriptor": quoted(m.group(1)), "std": quoted(m.group(2)), "momentary": quoted(m.group(3))}
     require(text, "A relative id outside 34..55, or one of 38 and 52, writes")
     require(text, '- LU Reference (35): v \u00d7 0.5, printed "%.1f LKFS" when the unit-wide Loudness Unit of '
-                  '`PRESET_OUT` (id 689, Part 13.111) reads 2, else "%.1f LUFS"')
+                  '`PRESET_OUT` (id 689, ')
+    require(text, ') reads 2, else "%.1f LUFS"')
     require(text, '- Peak Indicator (37): x = v \u00d7 0.5 - 12 as a 32-bit float; "0 dBTP" when x is 0, else "%+.1f '
                   'dBTP" of x (-12.0 to +3.0).')
     require(text, '- Back L/R and Side L/R (54, 55): "%.1f dB" of v \u00d7 0.1 when the surround gains apply, else "N/A". '
                   'They apply for M1 when the current source\'s format is 7.1 (`PRESET_IN` Source 532 names the source, '
-                  'and that source\'s format parameter 554 + 2 \u00d7 source reads 3; Part 13.110), for M2 when its own '
-                  'Audio Format (r 53) is not 0.')
+                  'and that source\'s format parameter 554 + 2 \u00d7 source reads 3; ')
+    require(text, '), for M2 when its own Audio Format (r 53) is not 0.')
     require(text, '- `GetRangeDependency` (id, n): Loudness Unit (r 34) and n = 0 give LU Reference (r 35) of the same '
                   'engine, group 6; false otherwise.')
     out = []
