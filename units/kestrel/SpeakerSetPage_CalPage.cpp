@@ -49,7 +49,11 @@ constexpr std::array<PagePlace, 4> GeneratorPlaces(int32_t set)
     return {
         Text({10, 5, 200, 20}, "Calibration settings").Font(UiTheme::FONT_BOLD_16).Id(ID_GEN_TITLE),
         Field({10, 35, 120}, Cal::P_CAL_METHOD + set).Group(Cal::CAL_TYPE, Cal::CAL_GROUP).Id(ID_METHOD),
-        Toggle({145, 35}, Cal::P_CAL_ON + set).Group(Cal::CAL_TYPE, Cal::CAL_GROUP).Values(0, 1).Id(ID_ON),
+        Toggle({145, 35}, Cal::P_CAL_ON + set)
+            .Group(Cal::CAL_TYPE, Cal::CAL_GROUP)
+            .Values(0, 1)
+            .Lit(ParamButton::LIT_COLOR)
+            .Id(ID_ON),
         Field({210, 35, 95}, Cal::P_CAL_LEVEL + set).Group(Cal::CAL_TYPE, Cal::CAL_GROUP).Id(ID_ACOUSTIC),
     };
 }
@@ -77,6 +81,7 @@ constexpr auto kChannelBox = [] {
             p[n++] = Toggle({372, 35}, ChannelOffset(c, k, Cal::CH_PHASE))
                          .Caption("Invert")
                          .Values(0, 1)
+                         .Lit(ParamButton::LIT_COLOR)
                          .Id(ID_FIRST_INVERT + d);
             p[n++] = Field({245, 95, FIELD_WIDTH}, ChannelOffset(c, k, Cal::CH_DELAY)).Id(ID_FIRST_DELAY + d);
             p[n++] = Field({350, 95, FIELD_WIDTH}, ChannelOffset(c, k, Cal::CH_LEVEL)).Id(ID_FIRST_LEVEL + d);
