@@ -443,8 +443,15 @@ TEST_F(SpeakerSetBallTest, FaderSetOverlaysLieOverTheFieldsItHolds)
     EXPECT_EQ(lying(4), 6);
     eq.Faders(4).Button(1).SendNotify(NOTIFY_ACTIVATED, 0);
     EXPECT_EQ(lying(4), 0);
-    // Taken once more, the ball goes with the overlays lying on its fields.
+    // Another set's page shown: the faders come back from this one too.
     eq.Faders(4).Button(2).SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_EQ(lying(4), 6);
+    ShowEq(1);
+    EXPECT_EQ(lying(4), 0);
+    for (int f = 0; f < 6; ++f)
+        EXPECT_FALSE(Overridden(f)) << f;
+    // Taken once more, the ball goes with the overlays lying on its fields.
+    ShowEq(0);
     EXPECT_EQ(lying(4), 6);
 }
 
