@@ -6,6 +6,7 @@
 #include "device/widgets/ParamButton.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
+#include "ui/ImageBuffer.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 #include "ui/UiText.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int32_t CONFIG_ROW_HEIGHT = 28;
 constexpr int32_t FADE_MS_PER_STEP = 2;   // the header fades in over 512 ms
+constexpr int32_t HEADER_END = 35;        // the width of a header's rounded end
 
 bool IsParamNotice(UiNotify code, intptr_t argument, const ParamLink& link)
 {
@@ -173,11 +175,19 @@ bool SpeakerSetPage::SetupPage::ConfigPage::CreatePage(int32_t id, int32_t set, 
     m_device = FindDeviceBall(parent);
     bool ok = AddPage(id, "Config", tabX, tabY, SKIN_NORMAL, COLOR_INSET, rect, parent);
     const int32_t w = Width(), h = Height();
+    // The headers' rounded ends are the halves of the large button's tint mask, tinted green.
+    UiTheme* theme = UiTheme::Current();
+    ImageBuffer* ends = theme ? &theme->GetSkin(SKIN_LARGE).mask : nullptr;
+    const int32_t closing = ends ? std::max(ends->Width() - HEADER_END, 0) : 0;
+    const auto headerEnd = [&](StaticBall& part, int32_t x, int32_t sourceX) {
+        const bool made = part.CreateImagePart(x, 7, HEADER_END, 70, ends, sourceX, 0, COLOR_NONE, this);
+        part.SetColor(GREEN);
+        return made;
+    };
     // The left header: the configuration and its "Assign" button.
     ok = m_headerBox.Create(42, 7, w / 2 - 77, 70, COLOR_NONE, this) && ok;
     m_headerBox.SetColor(GREEN);
-    ok = m_headerEnd.Create(w / 2 - 35, 7, 35, 70, COLOR_NONE, this) && ok;
-    m_headerEnd.SetColor(GREEN);
+    ok = headerEnd(m_headerEnd, w / 2 - HEADER_END, closing) && ok;
     ok = m_assign.Create(ID_ASSIGN, "Assign", 7, 7, SKIN_LARGE, COLOR_FACE, this) && ok;
     m_assign.SetTexts("Assign", "Config", nullptr);
     m_assign.SetColor(EXPLICIT_COLOR, GREEN, 255);
@@ -187,8 +197,10 @@ bool SpeakerSetPage::SetupPage::ConfigPage::CreatePage(int32_t id, int32_t set, 
     ok = m_selected.CreateText(87, 42, w / 2 - 87 - 7, 20, "WWWWWWWWWWWWWWWWW", ThemeFont(UiTheme::FONT_BOLD_16),
                                TEXT_TOP_LEFT, COLOR_TEXT, this) && ok;
     // The right header: the set's name.
+    ok = headerEnd(m_rightOpen, w / 2 + 42 - HEADER_END, 0) && ok;
     ok = m_rightBox.Create(w / 2 + 42, 7, 140, 70, COLOR_NONE, this) && ok;
     m_rightBox.SetColor(GREEN);
+    ok = headerEnd(m_rightClose, w / 2 + 42 + 140, closing) && ok;
     ok = m_name.Create(ID_NAME, "Speaker Set Name", 20, w / 2 + 42, 7, 140, COLOR_FACE, this) && ok;
     // The list of configurations lives in its panel; the first show makes it.
     ok = m_listPanel.Create(7, 87, w / 2, h - 180, COLOR_INSET, PanelBall::BORDER_BOTTOM, this) && ok;
@@ -227,6 +239,12 @@ bool SpeakerSetPage::SetupPage::ConfigPage::CreatePage(int32_t id, int32_t set, 
         SysLog::Write("ERROR: SpeakerSetPage::SetupPage::ConfigPage::CreatePage(): set %d not made whole",
                       static_cast<int>(m_set + 1));
     return ok;
+}
+
+StaticBall& SpeakerSetPage::SetupPage::ConfigPage::HeaderPart(int n)
+{
+    StaticBall* const parts[] = {&m_headerBox, &m_headerEnd, &m_rightOpen, &m_rightBox, &m_rightClose};
+    return *parts[static_cast<size_t>(std::clamp(n, 0, 4))];
 }
 
 int32_t SpeakerSetPage::SetupPage::ConfigPage::FormatValue()

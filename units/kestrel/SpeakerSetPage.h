@@ -167,6 +167,9 @@ public:
             DialogBall& AssignDialog() { return m_dialog; }
             bool HasSpotButtons() const { return m_spots[0] != nullptr; }
             int32_t HeaderOpacity() const { return m_headerOpacity; }
+            // The green headers: the left one's box and rounded end, the right one's opening end,
+            // box and closing end.
+            StaticBall& HeaderPart(int n);
 
         private:
             int32_t FormatValue();
@@ -177,8 +180,10 @@ public:
             int32_t m_set = 0;
             int32_t m_base = 0;
             StaticBall m_headerBox;
-            StaticBall m_headerEnd;
+            StaticBall m_headerEnd;   // the left header's rounded end
+            StaticBall m_rightOpen;   // the right header's rounded ends around its box
             StaticBall m_rightBox;
+            StaticBall m_rightClose;
             ButtonBall m_assign;
             StaticBall m_title;
             StaticBall m_current;
@@ -502,10 +507,12 @@ public:
             bool m_latched = false;
         };
 
-        // Puts one band's Filter, Freq. and Gain on faders 1 to 3.
+        // Puts one band's Filter, Freq. and Gain on faders 1 to 3. While it holds the faders, an
+        // empty overlay of its own lies over each fader field it took.
         class FaderSetBall : public UiBall {
         public:
             enum : int32_t { ID_FIRST_BUTTON = 1030 };
+            static constexpr int32_t OVERLAYS = 6;
             ~FaderSetBall() override;
             bool Create(int32_t channelBase, int32_t x, int32_t y, int32_t width, UiBall* parent);
             bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
@@ -514,10 +521,16 @@ public:
             void SelectBand(int32_t band);
             void AssignFaders(bool active, bool keepTouched);
             void Refresh(bool keepTouched);
+            // Gives back the faders it holds and takes its overlays off the fader fields.
+            void ReleaseFaders();
             int32_t SelectedBand() const { return m_band; }
             ButtonBall& Button(int n) { return m_buttons[static_cast<size_t>(n % BANDS)]; }
+            const UiBall& Overlay(int k) const { return m_overlays[static_cast<size_t>(k % OVERLAYS)]; }
 
         private:
+            void AttachOverlay(int k);
+            void DetachOverlay(int k);
+
             int32_t m_base = 0;
             int32_t m_band = -1;
             bool m_keepTouched = false;
@@ -525,6 +538,8 @@ public:
             PanelBall m_panel;
             std::array<ButtonBall, BANDS> m_buttons;
             std::array<ParamLink, 2 * BANDS> m_links;
+            std::array<UiBall, OVERLAYS> m_overlays;   // children of the device's fader fields while attached
+            std::array<bool, OVERLAYS> m_attached{};
         };
 
         EqPage();
