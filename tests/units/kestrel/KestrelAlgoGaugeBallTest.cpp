@@ -36,18 +36,6 @@ using G = KestrelParamGroupGauge;
 using Editor = KestrelAlgoGaugeBall;
 constexpr int32_t kKestrelBases[2] = {G::M1_BASE, G::M2_BASE};
 
-// The editor with the history requests it makes recorded instead of sent.
-class AskingEditor : public KestrelAlgoGaugeBall {
-public:
-    using KestrelAlgoGaugeBall::KestrelAlgoGaugeBall;
-    bool RequestRadarHistory(int32_t first, int32_t count) override
-    {
-        asked.emplace_back(first, count);
-        return true;
-    }
-    std::vector<std::pair<int32_t, int32_t>> asked;
-};
-
 // A Kestrel whose meter engines M1 and M2 run the loudness meter.
 class KestrelGaugeFixture : public unitgauge::Fixture<KestrelBall, Editor> {
 protected:
