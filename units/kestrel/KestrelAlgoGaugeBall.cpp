@@ -241,6 +241,9 @@ bool KestrelAlgoGaugeBall::Notify(UiNotify code, UiBall* sender, intptr_t argume
         auto* kestrel = dynamic_cast<KestrelBall*>(GetDevice());
         if (argument && kestrel && kestrel->IsHighRate() && !IsCovered())
             AddChild(&m_cover);
+        // The read-outs' captions follow the descriptors as they are when shown.
+        if (argument)
+            Radar().RefreshReadouts();
         else if (!argument && IsCovered())
             m_cover.Detach();
     }

@@ -228,6 +228,9 @@ TEST_F(KestrelGaugeFixture, RadarReadoutsFollowTheKestrelsDescriptorSelections)
     for (const auto& s : selections)
         EXPECT_EQ(GaugeBase::SelectionOfValue(s.value, true), s.selection) << s.value;
     ShowEngine(3);
+    // Shown with both descriptors "Off": no captions.
+    EXPECT_EQ(Of(3)->Radar().ReadoutCaption(0).Text(), "");
+    EXPECT_EQ(Of(3)->Radar().ReadoutCaption(1).Text(), "");
     Meter(3, 18, 2);
     Meter(3, 12, 85);
     Meter(3, 10, -231);
