@@ -1,0 +1,647 @@
+// The calibration wizard's step panels: enter, multi-point sub, phase check, speaker size and
+// results.
+#include "units/kestrel/AutoCalPanel.h"
+
+#include "device/DeviceBaseBall.h"
+#include "device/params/Param.h"
+#include "device/widgets/FaderField.h"
+#include "device/widgets/ParamButton.h"
+#include "ui/UiNotify.h"
+#include "ui/UiTheme.h"
+#include "ui/widgets/WidgetPaint.h"
+#include "units/kestrel/KestrelCalGrid.h"
+#include "units/kestrel/KestrelCalIds.h"
+#include "units/kestrel/KestrelChannels.h"
+
+#include <cstdio>
+
+using namespace kestrel;
+using W = AutoCalPanel;
+
+namespace {
+
+constexpr uint8_t OUT_TYPE = 4, OUT_GROUP = 0, IN_TYPE = 3, IN_GROUP = 0, CAL_SET_TYPE = 7, CAL_SET_GROUP = 0;
+constexpr int32_t P_SWEET_SPOT = 643;     // input
+constexpr int32_t P_CHANNEL_SELECT = 3;   // output, from the set base
+constexpr int32_t P_CAL_METHOD = 1669, P_CAL_LEVEL = 1673;   // calibration, + set
+constexpr UiColor AMBER = 0x00B8E0, GREEN = 0x2BDC5C;
+constexpr int32_t TITLE = UiTheme::FONT_BOLD_16, TEXT = UiTheme::FONT_BOLD_12, SMALL = UiTheme::FONT_PLAIN_11;
+constexpr const char* const kSizes[] = {"Small", "Medium", "Large"};
+
+int32_t SelectedChannel(DeviceBaseBall* device, int32_t base)
+{
+    return W::Read(device, OUT_TYPE, OUT_GROUP, base + P_CHANNEL_SELECT);
+}
+
+void Select(Param* param, bool selected)
+{
+    if (param)
+        param->SetSelected(selected);
+}
+
+}   // namespace
+
+// ---- what every step panel has ----
+
+bool W::StepPanel::CreateStep(int32_t set, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* wizard)
+{
+    m_device = FindDeviceBall(wizard);
+    m_set = set;
+    m_base = 695 + 302 * set;
+    return PanelBall::Create(x, y, w, h, COLOR_BACKGROUND, 0, wizard);
+}
+
+int32_t W::StepPanel::Format()
+{
+    return Read(m_device, OUT_TYPE, OUT_GROUP, m_base);
+}
+
+StaticBall& W::StepPanel::AddLabel(int32_t x, int32_t y, int32_t w, int32_t h, const char* text, int32_t font)
+{
+    const auto at = static_cast<size_t>(m_labelCount < 7 ? m_labelCount++ : 7);
+    m_labels[at] = std::make_unique<StaticBall>();
+    Label(*m_labels[at], x, y, w, h, text, font, TEXT_TOP_LEFT, COLOR_TEXT, this);
+    return *m_labels[at];
+}
+
+void W::StepPanel::GiveFader(int n, UiBall& marker, uint8_t type, uint8_t group, int32_t id, bool selected)
+{
+    if (!m_device)
+        return;
+    if (FaderField* field = m_device->GetFaderField(n))
+        field->AddChild(&marker);
+    FaderAssignment assignment;
+    assignment.address = ParamAddress{type, group, id};
+    m_device->SetFaderOverride(n, &assignment, DeviceBaseBall::FADER_STYLE_OVERRIDE);
+    Select(FindParam(m_device, type, group, id), selected);
+}
+
+void W::StepPanel::ClearFader(int n, UiBall& marker, bool withMarker)
+{
+    if (!m_device)
+        return;
+    if (!withMarker) {
+        marker.Detach();
+        m_device->SetFaderOverride(n, nullptr, DeviceBaseBall::FADER_STYLE_OVERRIDE);
+        return;
+    }
+    if (FaderField* field = m_device->GetFaderField(n))
+        field->AddChild(&marker);
+    const FaderAssignment empty = EmptyAssignment();
+    m_device->SetFaderOverride(n, &empty, DeviceBaseBall::FADER_STYLE_OVERRIDE);
+}
+
+namespace {
+
+void MakeMarkers(UiBall* panel, UiBall* markers, int count)
+{
+    for (int n = 0; n < count; ++n) {
+        markers[n].Create(1, 0, 0, 0, 0, UiLayout{}, false, panel);
+        markers[n].SetOwned(false);
+        markers[n].Detach();
+    }
+}
+
+}   // namespace
+
+// ---- enter ----
+
+W::PanelEnter::~PanelEnter() = default;
+
+bool W::PanelEnter::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* wizard)
+{
+    (void)base;
+    bool ok = CreateStep(set, x, y, w, h, wizard);
+    AddLabel(7, 7, w - 14, 20, "Calibration Wizard", TITLE);
+    AddLabel(7, 110, w - 14, 14, "Please connect the supplied Wagtail reference microphone", TEXT);
+    AddLabel(7, 125, w - 14, 14, "", TEXT);
+    AddLabel(7, 147, w - 14, 14, "Make sure the speakers are connected.", TEXT);
+    struct {
+        uint8_t type, group;
+        int32_t id, x, width;
+    } const fields[] = {
+        {CAL_SET_TYPE, CAL_SET_GROUP, P_CAL_METHOD + set, 7, 120},
+        {CAL_SET_TYPE, CAL_SET_GROUP, P_CAL_LEVEL + set, 137, 95},
+        {IN_TYPE, IN_GROUP, P_SWEET_SPOT, 242, 95},
+    };
+    for (size_t k = 0; k < m_fields.size(); ++k) {
+        m_fields[k] = std::make_unique<ParamField>();
+        ok = m_fields[k]->Create(FindParam(m_device, fields[k].type, fields[k].group, fields[k].id), fields[k].x, 35,
+                                 fields[k].width, this) && ok;
+    }
+    MakeMarkers(this, m_markers.data(), 3);
+    Bind(m_spot, this, FindParam(m_device, IN_TYPE, IN_GROUP, P_SWEET_SPOT));
+    WriteSpotText();
+    return ok;
+}
+
+void W::PanelEnter::WriteSpotText()
+{
+    char text[80];
+    std::snprintf(text, sizeof text, "and place it in sweet spot %d at ear height, pointing upwards.",
+                  static_cast<int>(Read(m_device, IN_TYPE, IN_GROUP, P_SWEET_SPOT) + 1));
+    m_labels[2]->SetText(text, true);
+}
+
+bool W::PanelEnter::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_PARAM_CHANGED && sender == this)
+        WriteSpotText();
+    return PanelBall::Notify(code, sender, argument);
+}
+
+void W::PanelEnter::AssignFaders(bool on)
+{
+    if (on) {
+        for (int n = 0; n < 3; ++n)
+            ClearFader(n, m_markers[static_cast<size_t>(n)], false);
+        GiveFader(0, m_markers[0], CAL_SET_TYPE, CAL_SET_GROUP, P_CAL_METHOD + m_set, false);
+        GiveFader(1, m_markers[1], CAL_SET_TYPE, CAL_SET_GROUP, P_CAL_LEVEL + m_set, false);
+        GiveFader(2, m_markers[2], IN_TYPE, IN_GROUP, P_SWEET_SPOT, false);
+    } else {
+        for (int n = 0; n < 3; ++n)
+            ClearFader(n, m_markers[static_cast<size_t>(n)], true);
+    }
+}
+
+// ---- sub ----
+
+W::PanelSub::SubField::~SubField() = default;
+
+bool W::PanelSub::SubField::Create(int32_t id, int32_t index, int32_t x, int32_t y, int32_t w, int32_t h,
+                                   UiBall* panel)
+{
+    m_id = id;
+    bool ok = PanelBall::Create(x, y, w, h, COLOR_INSET, 0, panel);
+    DeviceBaseBall* device = FindDeviceBall(panel);
+    const bool combined = id == CalSubResultStatus(0) || id == CalSubResultStatus(1);
+    if (combined) {
+        const int32_t status = Read(device, CAL_TYPE, CAL_GROUP, id);
+        ok = Label(m_name, 3, 2, 25, 14, "", TEXT, TEXT_TOP_LEFT, COLOR_FACE_TEXT, this) && ok;
+        ok = Label(m_caption, 3, 15, 27, 14, "Gain", SMALL, TEXT_TOP_LEFT, COLOR_FACE_TEXT, this) && ok;
+        ok = Label(m_status, 3, 28, w - 6, 14, status == CAL_FAILED ? "Failed" : status == CAL_DONE ? "" : "Not Measured",
+                   TEXT, TEXT_RIGHT_LINE, COLOR_FACE_TEXT, this) && ok;
+        const std::string value =
+            status == CAL_DONE ? Format2("%.2f dB", Read(device, CAL_TYPE, CAL_GROUP, id + 3) * 0.05) : "-";
+        ok = Label(m_value, 30, 15, w - 33, 14, value.c_str(), TEXT, TEXT_RIGHT_LINE, COLOR_FACE_TEXT, this) && ok;
+    } else {
+        char name[16];
+        std::snprintf(name, sizeof name, "Point %i", static_cast<int>(index % 3 + 1));
+        ok = Label(m_name, 3, 2, 45, 14, name, TEXT, TEXT_TOP_LEFT, COLOR_FACE_TEXT, this) && ok;
+        ok = Label(m_value, 3, 15, w - 6, 14, "-", TEXT, TEXT_RIGHT_LINE, COLOR_FACE_TEXT, this) && ok;
+        ok = Label(m_status, 3, 28, w - 6, 14, "", TEXT, TEXT_RIGHT_LINE, COLOR_FACE_TEXT, this) && ok;
+    }
+    Bind(m_links[0], this, FindParam(device, CAL_TYPE, CAL_GROUP, id));
+    Bind(m_links[1], this, FindParam(device, CAL_TYPE, CAL_GROUP, id + 3));
+    return ok;
+}
+
+void W::PanelSub::SubField::SetTextColor(int32_t role)
+{
+    m_textColor = role;
+    const UiColor color = ThemeColor(role);
+    for (StaticBall* label : {&m_name, &m_value, &m_status})
+        label->SetColor(color);
+    Invalidate();
+}
+
+void W::PanelSub::SubField::Refresh()
+{
+    if (m_hold)
+        return;
+    DeviceBaseBall* device = FindDeviceBall(this);
+    const int32_t status = Read(device, CAL_TYPE, CAL_GROUP, m_id);
+    m_last = status;
+    switch (status) {
+    case CAL_NOT_MEASURED:
+        m_value.SetText("-", true);
+        m_status.SetVisible(false);
+        break;
+    case CAL_IN_PROGRESS:
+        m_status.SetText("In progress", true);
+        m_status.SetVisible(true);
+        break;
+    case CAL_DONE:
+        m_value.SetText(Format2("%.2f dB", Read(device, CAL_TYPE, CAL_GROUP, m_id + 3) * 0.05).c_str(), true);
+        m_status.SetText("Done", true);
+        m_status.SetVisible(true);
+        break;
+    case CAL_FAILED:
+        m_value.SetText("-", true);
+        m_status.SetText("Failed", true);
+        m_status.SetVisible(true);
+        break;
+    default:
+        break;
+    }
+    Invalidate();
+}
+
+bool W::PanelSub::SubField::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_PARAM_CHANGED && sender == this) {
+        Refresh();
+        return true;
+    }
+    return PanelBall::Notify(code, sender, argument);
+}
+
+W::PanelSub::ResultField::~ResultField() = default;
+
+bool W::PanelSub::ResultField::Create(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* panel)
+{
+    m_id = id;
+    bool ok = PanelBall::Create(x, y, w, h, COLOR_FACE, 0, panel);
+    ok = Label(m_name, 3, 3, 25, 14, "", TEXT, TEXT_TOP_LEFT, COLOR_FACE_TEXT, this) && ok;
+    ok = Label(m_caption, 3, 15, 30, 14, "Gain", SMALL, TEXT_TOP_LEFT, COLOR_FACE_TEXT, this) && ok;
+    ok = Label(m_value, 25, 15, w - 28, 14, "-", TEXT, TEXT_RIGHT_LINE, COLOR_TEXT, this) && ok;
+    Bind(m_link, this, FindParam(FindDeviceBall(panel), CAL_TYPE, CAL_GROUP, id));
+    return ok;
+}
+
+void W::PanelSub::ResultField::Refresh()
+{
+    m_value.SetText(Format2("%.2f dB", Read(FindDeviceBall(this), CAL_TYPE, CAL_GROUP, m_id) * 0.05).c_str(), true);
+}
+
+bool W::PanelSub::ResultField::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_PARAM_CHANGED && sender == this) {
+        Refresh();
+        return true;
+    }
+    return PanelBall::Notify(code, sender, argument);
+}
+
+W::PanelSub::~PanelSub() = default;
+
+bool W::PanelSub::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* wizard)
+{
+    (void)base;
+    bool ok = CreateStep(set, x, y, w, h, wizard);
+    m_subs = 0;
+    m_cancelled = false;
+    AddLabel(7, 7, w - 14, 20, "Multi Point Sub Calibration", TITLE);
+    AddLabel(7, 27, w - 14, 14, "We recommend multiple measurements to accurately", TEXT);
+    AddLabel(7, 42, w - 14, 14, "calibrate the sub.", TEXT);
+    AddLabel(7, 64, w - 14, 14, "Place the microphone in 3 extra locations about 30 cm", TEXT);
+    AddLabel(7, 79, w - 14, 14, "from the current sweet spot.", TEXT);
+    AddLabel(7, 101, w - 14, 14, "Press Cal to start measurement for each location.", TEXT);
+    const int32_t f = Format();
+    const int32_t count = GetFormatChannelCount(f);
+    for (int32_t c = 0; c < count && c < CHANNELS && m_subs < 2; ++c) {
+        if (!IsSubChannel(f, c))
+            continue;
+        const int32_t n = m_subs;
+        const char* name = GetChannelShortName(CHANNEL_KIND_SET, f, c);
+        auto& combined = m_fields[static_cast<size_t>(4 * n)];
+        combined = std::make_unique<SubField>();
+        ok = combined->Create(CalSubResultStatus(n), 3 * n, 7, 135 + 65 * n, 100, 45, this) && ok;
+        combined->SetTextColor(COLOR_TEXT);
+        combined->SetName(name);
+        Bind(m_links[static_cast<size_t>(4 * n)], this, FindParam(m_device, CAL_TYPE, CAL_GROUP, CalSubResultStatus(n)));
+        auto& result = m_results[static_cast<size_t>(n)];
+        result = std::make_unique<ResultField>();
+        ok = result->Create(CalChGain(c), 7 + 110 * n, 50, 100, 45, this) && ok;
+        result->SetColorIndex(COLOR_INSET);
+        result->SetName(name);
+        result->SetVisible(false);
+        m_subs = n + 1;
+    }
+    for (int32_t n = 0; n < m_subs; ++n)
+        for (int32_t j = 0; j < 3; ++j) {
+            const auto at = static_cast<size_t>(4 * n + j + 1);
+            m_fields[at] = std::make_unique<SubField>();
+            ok = m_fields[at]->Create(CalSubPointStatus(n, j), 3 * n + j, 114 + 82 * j, 135 + 65 * n, 75, 45, this) && ok;
+            Bind(m_links[at], this, FindParam(m_device, CAL_TYPE, CAL_GROUP, CalSubPointStatus(n, j)));
+        }
+    Bind(m_links[8], this, FindParam(m_device, CAL_TYPE, CAL_GROUP, CAL_SUB_RUN));
+    if (m_subs > 0)
+        m_fields[1]->SetColorIndex(COLOR_FACE);   // the next point to measure
+    for (int32_t n = 0; n < m_subs; ++n)
+        m_fields[static_cast<size_t>(4 * n)]->Refresh();
+    return ok;
+}
+
+void W::PanelSub::Refresh()
+{
+    for (int32_t i = 0; i < m_subs; ++i)
+        for (int32_t j = 1; j <= 3; ++j) {
+            SubField* field = Field(i, j);
+            field->SetColorIndex(COLOR_INSET);
+            field->SetTextColor(COLOR_FACE_TEXT);
+        }
+    for (int32_t i = 0; i < m_subs; ++i)
+        Field(i, 0)->Refresh();
+    for (int32_t i = 0; i < m_subs; ++i)
+        for (int32_t j = 0; j < 3; ++j) {
+            const int32_t f = 4 * i + j + 1;
+            SubField* field = m_fields[static_cast<size_t>(f)].get();
+            switch (Read(m_device, CAL_TYPE, CAL_GROUP, CalSubPointStatus(i, j))) {
+            case CAL_IN_PROGRESS:
+                field->m_hold = false;
+                field->SetColorIndex(COLOR_FACE);
+                field->SetTextColor(COLOR_TEXT);
+                field->Refresh();
+                m_inProgress = f;
+                break;
+            case CAL_DONE:
+            case CAL_FAILED:
+                field->SetColorIndex(COLOR_INSET);
+                field->SetTextColor(COLOR_TEXT);
+                // The point just finished hands the highlight to the next point, always in the
+                // first sub's row; with two subs only once the second sub's point is finished.
+                if ((m_subs == 1 || i == 1) && f == m_inProgress) {
+                    const int32_t e = f % 4 + 1;
+                    if (e < 4) {
+                        SubField* next = m_fields[static_cast<size_t>(e)].get();
+                        next->m_hold = true;
+                        next->SetTextColor(COLOR_TEXT);
+                        next->SetColorIndex(COLOR_FACE);
+                    }
+                }
+                field->Refresh();
+                break;
+            default:
+                break;
+            }
+        }
+}
+
+bool W::PanelSub::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_PARAM_CHANGED && sender == this) {
+        if (reinterpret_cast<Param*>(argument) == m_links[8].GetParam()) {
+            if (!m_cancelled && Read(m_device, CAL_TYPE, CAL_GROUP, CAL_SUB_RUN) == 0) {
+                for (int32_t k = 0; k < 6; ++k)
+                    m_labels[static_cast<size_t>(k)]->SetText("", true);
+                m_labels[0]->SetText("Sub calibration done", true);
+                m_labels[1]->SetText("Resulting gain", true);
+                for (int32_t n = 0; n < m_subs; ++n)
+                    m_results[static_cast<size_t>(n)]->SetVisible(true);
+                m_labels[5]->SetText("Press Next to continue or Cal to re-calibrate.", true);
+            }
+            m_cancelled = false;
+        }
+        Refresh();
+        return true;
+    }
+    return PanelBall::Notify(code, sender, argument);
+}
+
+// ---- phase check ----
+
+W::PanelInv::~PanelInv() = default;
+
+bool W::PanelInv::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* wizard)
+{
+    (void)base;
+    bool ok = CreateStep(set, x, y, w, h, wizard);
+    AddLabel(7, 7, w - 14, 20, "Phase Check Result", TITLE);
+    AddLabel(7, 27, w - 14, 14, "Please review the phase measurement of each main speaker", TEXT);
+    AddLabel(7, 42, w - 14, 14, "channel.", TEXT);
+    AddLabel(7, 64, w - 14, 14, "Phase inversion detected. You may solve the problem by", TEXT).SetVisible(false);
+    AddLabel(7, 79, w - 14, 14, "pressing the Inv button or reviewing the cabling.", TEXT).SetVisible(false);
+    AddLabel(7, 101, w - 14, 14, "Please refer to the Kestrel Manual for accurately phase", TEXT);
+    AddLabel(7, 116, w - 14, 14, "aligning the sub with the main speakers.", TEXT);
+    const int32_t f = Format();
+    const int32_t count = GetFormatChannelCount(f);
+    int32_t subX = 7, mainX = 7, subs = 0;
+    for (int32_t c = 0; c < count && c < CHANNELS; ++c) {
+        Param* param = FindParam(m_device, CAL_TYPE, CAL_GROUP, CalChPhase(c));
+        if (IsSubChannel(f, c)) {
+            if (subs >= 2)
+                continue;
+            auto& field = m_phase[static_cast<size_t>(subs++)];
+            field = std::make_unique<ParamField>();
+            ok = field->CreateDisabled(param, subX, 210, 85, this) && ok;
+            subX += 95;
+        } else {
+            auto& button = m_invert[static_cast<size_t>(c)];
+            button = std::make_unique<ParamButton>();
+            ok = button->Create(param, mainX, 155, SKIN_SMALL, this) && ok;
+            button->SetOffOnValues(0, 1);
+            button->SetColors(UiTheme::NO_COLOR, AMBER);
+            button->SetTexts("Inv", GetChannelShortName(CHANNEL_KIND_SET, f, c), nullptr);
+            mainX += 50;
+        }
+    }
+    return ok;
+}
+
+bool W::PanelInv::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_PARAM_CHANGED && sender == this) {
+        Invalidate();
+        return true;
+    }
+    return PanelBall::Notify(code, sender, argument);
+}
+
+bool W::PanelInv::Draw(int32_t x, int32_t y, ImageView& canvas)
+{
+    const int32_t f = Format();
+    const int32_t count = GetFormatChannelCount(f);
+    bool inverted = false;
+    for (int32_t c = 0; c < count && c < CHANNELS; ++c)
+        if (!IsSubChannel(f, c) && Read(m_device, CAL_TYPE, CAL_GROUP, CalChInverted(c)) > 0)
+            inverted = true;
+    for (const size_t k : {size_t{3}, size_t{4}})
+        if (m_labels[k]->IsVisible() != inverted)
+            m_labels[k]->SetVisible(inverted);
+    const bool drawn = PanelBall::Draw(x, y, canvas);
+    UiTheme* theme = UiTheme::Current();
+    if (!theme)
+        return drawn;
+    int32_t m = 0;
+    for (int32_t c = 0; c < count && c < CHANNELS; ++c) {
+        if (IsSubChannel(f, c))
+            continue;
+        if (Read(m_device, CAL_TYPE, CAL_GROUP, CalChStatus(c)) == CAL_DONE) {
+            const bool inv = Read(m_device, CAL_TYPE, CAL_GROUP, CalChInverted(c)) > 0;
+            KitDrawTinted(theme->GetImage(UiTheme::IMAGE_TINT_GLOW), inv ? AMBER : GREEN, x, y, canvas, 23 + 50 * m, 135,
+                          255);
+        }
+        ++m;
+    }
+    return drawn;
+}
+
+// ---- speaker size ----
+
+W::PanelSpkSize::SpeakerSizeField::~SpeakerSizeField() = default;
+
+bool W::PanelSpkSize::SpeakerSizeField::OnLButtonDown(uint32_t flags, int32_t x, int32_t y)
+{
+    (void)flags;
+    (void)x;
+    (void)y;
+    // Touching a field picks its channel; the size itself moves with fader 1.
+    if (DeviceBaseBall* device = FindDeviceBall(this))
+        device->ChangeParamValue(OUT_TYPE, OUT_GROUP, m_base + P_CHANNEL_SELECT, m_channel);
+    return true;
+}
+
+W::PanelSpkSize::~PanelSpkSize() = default;
+
+bool W::PanelSpkSize::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* wizard)
+{
+    (void)base;
+    bool ok = CreateStep(set, x, y, w, h, wizard);
+    AddLabel(7, 7, w - 14, 20, "Speaker Size Selection", TITLE);
+    AddLabel(7, 27, w - 14, 14, "Please select the size of each speaker for optimal SPL", TEXT);
+    AddLabel(7, 42, w - 14, 14, "and dose estimation. This setting has no impact on", TEXT);
+    AddLabel(7, 57, w - 14, 14, "bass management, EQs or the audio signal.", TEXT);
+    const int32_t f = Format();
+    const int32_t count = GetFormatChannelCount(f);
+    for (int32_t c = 0; c < count && c < CHANNELS; ++c) {
+        auto& field = m_fields[static_cast<size_t>(c)];
+        field = std::make_unique<SpeakerSizeField>();
+        field->m_channel = c;
+        field->m_base = m_base;
+        int32_t column = 0, row = 0;
+        const bool placed = CalGridCell(f, c, column, row);
+        ok = field->Create(FindParam(m_device, CAL_TYPE, CAL_GROUP, CalChSize(c)), placed ? 7 + 119 * column : 0,
+                           placed ? 90 + 58 * row : 0, 100, this) && ok;
+        if (IsSubChannel(f, c)) {
+            field->SetDisabled(true);
+            field->SetDragHandle(false);
+        }
+    }
+    MakeMarkers(this, m_markers.data(), 2);
+    Bind(m_select, this, FindParam(m_device, OUT_TYPE, OUT_GROUP, m_base + P_CHANNEL_SELECT));
+    return ok;
+}
+
+void W::PanelSpkSize::RefreshPicture()
+{
+    if (m_picture)
+        m_picture->Invalidate();
+}
+
+void W::PanelSpkSize::GiveSizeFader()
+{
+    const int32_t c = SelectedChannel(m_device, m_base);
+    if (c >= 0 && c < CHANNELS && !IsSubChannel(Format(), c))
+        GiveFader(1, m_markers[1], CAL_TYPE, CAL_GROUP, CalChSize(c), true);
+    else
+        ClearFader(1, m_markers[1], true);
+}
+
+bool W::PanelSpkSize::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_PARAM_CHANGED && sender == this) {
+        if (IsVisible() && m_device) {
+            if (FaderField* field = m_device->GetFaderField(1))
+                Select(field->GetParam(), false);
+            ClearFader(1, m_markers[1], false);
+            GiveSizeFader();
+        }
+        return true;
+    }
+    return PanelBall::Notify(code, sender, argument);
+}
+
+void W::PanelSpkSize::AssignFaders(bool on)
+{
+    if (on) {
+        ClearFader(0, m_markers[0], false);
+        ClearFader(1, m_markers[1], false);
+        GiveFader(0, m_markers[0], OUT_TYPE, OUT_GROUP, m_base + P_CHANNEL_SELECT, false);
+        GiveSizeFader();
+    } else {
+        ClearFader(0, m_markers[0], true);
+        ClearFader(1, m_markers[1], true);
+    }
+}
+
+// ---- results ----
+
+W::ApplyDisplay::~ApplyDisplay() = default;
+
+bool W::ApplyDisplay::Create(int32_t set, int32_t base, int32_t channel, int32_t x, int32_t y, int32_t w, int32_t h,
+                             UiBall* panel)
+{
+    m_set = set;
+    m_base = base;
+    m_channel = channel;
+    bool ok = PanelBall::Create(x, y, w, h, COLOR_INSET, 0, panel);
+    const auto row = [&](StaticBall& caption, StaticBall& value, StaticBall* unit, int32_t y0, const char* name,
+                         const char* unitText, int32_t valueX) {
+        ok = Label(caption, 30, y0, 27, 14, name, SMALL, TEXT_TOP_LEFT, COLOR_FACE_TEXT, this) && ok;
+        ok = Label(value, valueX, y0, w - valueX - (unit ? 20 : 3), 14, "-", TEXT, TEXT_RIGHT_LINE, COLOR_TEXT, this) && ok;
+        if (unit)
+            ok = Label(*unit, w - 17, y0, 15, 14, unitText, SMALL, TEXT_TOP_LEFT, COLOR_FACE_TEXT, this) && ok;
+    };
+    ok = Label(m_name, 3, 2, 25, 14, "", TEXT, TEXT_TOP_LEFT, COLOR_TEXT, this) && ok;
+    ok = Label(m_inv, 5, 15, 20, 14, "Inv", TEXT, TEXT_TOP_LEFT, COLOR_TEXT, this) && ok;
+    m_inv.SetVisible(false);
+    row(m_gainCaption, m_gain, &m_gainUnit, 2, "Gain", "dB", 40);
+    row(m_delayCaption, m_delay, &m_delayUnit, 15, "Delay", "ms", 40);
+    row(m_sizeCaption, m_size, nullptr, 28, "Size", "", 40);
+    ok = Label(m_status, 20, 41, w - 23, 14, "", TEXT, TEXT_RIGHT_LINE, COLOR_TEXT, this) && ok;
+    Refresh();
+    return ok;
+}
+
+void W::ApplyDisplay::Refresh()
+{
+    DeviceBaseBall* device = FindDeviceBall(this);
+    const auto cal = [&](int32_t id) { return Read(device, CAL_TYPE, CAL_GROUP, id); };
+    const int32_t c = m_channel;
+    const int32_t format = Read(device, OUT_TYPE, OUT_GROUP, m_base);
+    const bool sub = IsSubChannel(format, c);
+    for (StaticBall* label : {&m_delayCaption, &m_delay, &m_delayUnit})
+        label->SetVisible(!sub);
+    const int32_t status = cal(CalChStatus(c));
+    if (status != CAL_IN_PROGRESS)
+        m_inv.SetVisible(cal(CalChPhase(c)) > 0);
+    if (status == CAL_NOT_MEASURED || status == CAL_FAILED) {
+        // Not measured: what the set holds now at the sweet spot being calibrated.
+        const int32_t k = Read(device, IN_TYPE, IN_GROUP, P_SWEET_SPOT);
+        const int32_t at = m_base + 30 + 34 * c + 3 * k;
+        m_gain.SetText(Format2("%.2f", Read(device, OUT_TYPE, OUT_GROUP, at + 2) * 0.05).c_str(), true);
+        m_delay.SetText(Format2("%0.2f", Read(device, OUT_TYPE, OUT_GROUP, at + 1) * 0.01).c_str(), true);
+        m_status.SetText(status == CAL_FAILED ? "Failed" : "Not Measured", true);
+    } else if (status == CAL_DONE) {
+        m_gain.SetText(Format2("%.2f", cal(CalChGain(c)) * 0.05).c_str(), true);
+        m_delay.SetText(Format2("%0.2f", cal(CalChDelay(c)) * 0.01).c_str(), true);
+        m_status.SetText(DoneText(device, m_set).c_str(), true);
+    }
+    const int32_t size = cal(CalChSize(c));
+    m_size.SetText(sub ? "Sub" : size >= 0 && size <= 2 ? kSizes[size] : "", true);
+    Invalidate();
+}
+
+W::PanelApply::~PanelApply() = default;
+
+bool W::PanelApply::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* wizard)
+{
+    bool ok = CreateStep(set, x, y, w, h, wizard);
+    AddLabel(7, 7, w - 14, 20, "Calibration Results", TITLE);
+    AddLabel(7, 30, w - 14, 14, "Please review the results and press Apply to accept", TEXT);
+    AddLabel(7, 45, w - 14, 14, "and update parameters.", TEXT);
+    const int32_t f = Format();
+    const int32_t count = GetFormatChannelCount(f);
+    for (int32_t c = 0; c < CHANNELS; ++c) {
+        auto& display = m_displays[static_cast<size_t>(c)];
+        display = std::make_unique<ApplyDisplay>();
+        ok = display->Create(set, base, c, 20, 185, 111, 58, this) && ok;
+        if (c >= count) {
+            display->SetVisible(false);
+            continue;
+        }
+        display->SetName(GetChannelShortName(CHANNEL_KIND_SET, f, c));
+        int32_t column = 0, row = 0;
+        if (CalGridCell(f, c, column, row))
+            display->Move(7 + 119 * column, 68 + 65 * row);
+    }
+    return ok;
+}
+
+void W::PanelApply::Refresh()
+{
+    const int32_t count = GetFormatChannelCount(Format());
+    for (int32_t c = 0; c < count && c < CHANNELS; ++c)
+        m_displays[static_cast<size_t>(c)]->Refresh();
+}
