@@ -52,7 +52,7 @@ bool SpeakerSetPage::CreatePage(int32_t id, int32_t set, int32_t tabX, int32_t t
     std::snprintf(title, sizeof title, "Set%d", static_cast<int>(m_set + 1));
     bool ok = CreateTabbed(id, title, tabX, tabY, LEAF_TAB_STYLE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
     ok = m_setup.CreatePage(ID_SETUP, m_set, TAB_X, TabY(0), SubPageRect(), this) && ok;
-    ok = m_cal.AddPage(ID_CAL, "Cal", TAB_X, TabY(1), SKIN_NORMAL, COLOR_INSET, SubPageRect(), this) && ok;
+    ok = m_cal.CreatePage(ID_CAL, m_set, TAB_X, TabY(1), SubPageRect(), this) && ok;
     ok = m_eq.CreatePage(ID_EQ, m_set, TAB_X, TabY(2), SubPageRect(), this) && ok;
     ShowSubPage(&m_setup);
     if (!ok)
