@@ -7,7 +7,7 @@
 // 0..2, set s 0..2. Gains are in 0.05 dB, times of flight and delays in 0.01 ms.
 namespace kestrel {
 
-constexpr uint8_t CAL_TYPE = 0, CAL_GROUP = 1;
+constexpr uint8_t CAL_SYSTEM_TYPE = 0, CAL_SYSTEM_GROUP = 1;
 
 constexpr int32_t CAL_LEVEL_RUN = 11137;       // 1 runs the level and delay measurement; the unit clears it
 constexpr int32_t CAL_ABORT = 11141;           // 1 asks for an abort; the unit clears it when done

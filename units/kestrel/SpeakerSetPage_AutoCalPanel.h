@@ -6,6 +6,8 @@
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
+#include "units/kestrel/FaderMarkers.h"
+#include "units/kestrel/SpeakerSetPage.h"
 
 #include <array>
 #include <cstdint>
@@ -20,7 +22,7 @@ class ParamButton;
 // its whole area. It leads through six steps (microphone, level and delay, multi-point sub, phase,
 // speaker sizes, results); the unit does all measuring: the wizard writes the unit's calibration
 // requests and follows the values the unit reports back. UI thread only.
-class AutoCalPanel : public PanelBall {
+class SpeakerSetPage::CalPage::AutoCalPanel : public PanelBall {
 public:
     enum AutoCalState : int32_t {
         AUTOCAL_ENTER = 0,
@@ -73,39 +75,18 @@ public:
     static UiColor ThemeColor(int32_t role);
     static bool Label(StaticBall& label, int32_t x, int32_t y, int32_t w, int32_t h, const char* text, int32_t font,
                       uint32_t align, int32_t color, UiBall* parent);
-    // A fader override that carries no parameter.
-    static FaderAssignment EmptyAssignment();
     static std::string Format2(const char* format, double value);
     // "Done 85 dB(C)": the set's acoustical level in the weighting of the SPL meter.
     static std::string DoneText(DeviceBaseBall* device, int32_t set);
 
-    // The wizard's microphone panel: the level the unit's measurement microphone reports while a
-    // measurement runs; a pulsing lamp while the unit's status word says it has no level yet.
-    class MicPanel : public PanelBall {
+    // The calibration page's microphone panel without its button, on while the unit measures.
+    class MicPanel : public CalPage::MicPanel {
     public:
         ~MicPanel() override;
         bool Create(int32_t set, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* parent);
-        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-        bool Tick(uint32_t count, uint32_t now) override;
-        bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
-        void Reset();
-        bool IsOn();
-        const StaticBall& Value() const { return m_value; }
 
-    private:
-        void UpdateState();
-        void UpdateLevel();
-        bool IsShown();
-
-        std::array<StaticBall, 2> m_labels;
-        StaticBall m_value;
-        ParamLink m_levelRun;
-        ParamLink m_subRun;
-        uint32_t m_stamp = 0;
-        int32_t m_opacity = 150;
-        int32_t m_step = 1;
-        bool m_on = false;
-        bool m_shown = false;
+    protected:
+        bool IsOn() override;
     };
 
     // One channel's results of the level and delay measurement.
@@ -168,15 +149,17 @@ public:
         DeviceBaseBall* Device() const { return m_device; }
         int32_t Format();
         StaticBall& AddLabel(int32_t x, int32_t y, int32_t w, int32_t h, const char* text, int32_t font);
-        // A fader marker of this panel under device fader field n, and the fader's parameter.
-        void GiveFader(int n, UiBall& marker, uint8_t type, uint8_t group, int32_t id, bool selected);
-        void ClearFader(int n, UiBall& marker, bool withMarker);
+        // Fader n carries the parameter (shown selected or not) with this panel's marker.
+        void GiveFader(int n, uint8_t type, uint8_t group, int32_t id, bool selected);
+        // Fader n's marker and override taken back; or, `empty`, the marker with an empty override.
+        void ClearFader(int n, bool empty);
 
         DeviceBaseBall* m_device = nullptr;   // not owned
         int32_t m_set = 0;
         int32_t m_base = 0;
         std::array<std::unique_ptr<StaticBall>, 8> m_labels;
         int32_t m_labelCount = 0;
+        FaderMarkers m_markers;
     };
 
     // Step 0: the reference microphone's instructions and the generator settings on faders 0..2.
@@ -191,7 +174,6 @@ public:
     private:
         void WriteSpotText();
         std::array<std::unique_ptr<ParamField>, 3> m_fields;
-        std::array<UiBall, 3> m_markers;
         ParamLink m_spot;
     };
 
@@ -294,12 +276,12 @@ public:
         {
             return m_fields[static_cast<size_t>(channel & 7)].get();
         }
+        CalPage::SpeakerPix* Picture() const { return m_picture.get(); }
 
     private:
         void GiveSizeFader();
         std::array<std::unique_ptr<SpeakerSizeField>, 8> m_fields;
-        std::unique_ptr<UiBall> m_picture;
-        std::array<UiBall, 2> m_markers;
+        std::unique_ptr<CalPage::SpeakerPix> m_picture;
         ParamLink m_select;
     };
 
@@ -339,6 +321,7 @@ public:
 
     AutoCalPanel();
     ~AutoCalPanel() override;
+    // Builds the wizard over the page and starts it.
     bool Create(int32_t set, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* page);
     void Start();
     void Close();
@@ -418,7 +401,7 @@ private:
     std::array<ParamLink, 6> m_points;
     ParamLink m_format, m_select, m_spotLink;
     MeterSection m_meter;
-    std::array<UiBall, 6> m_markers;
+    FaderMarkers m_markers;
     std::array<ParamLink, CHANNELS> m_status;
     std::unique_ptr<PanelEnter> m_enter;
     std::unique_ptr<PanelInv> m_inv;

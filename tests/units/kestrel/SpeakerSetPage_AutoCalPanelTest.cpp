@@ -1,7 +1,7 @@
 // The calibration wizard on a Kestrel ball: its states and the unit's requests for every state and
 // event, the countdown on the program's clock, the channel displays' texts, the sub fields'
 // highlight walk, the gain bar, the requests on close and a format change while it is open.
-#include "units/kestrel/AutoCalPanel.h"
+#include "units/kestrel/SpeakerSetPage_AutoCalPanel.h"
 
 #include "device/widgets/ParamButton.h"
 #include "tests/units/kestrel/KestrelPageFixture.h"
@@ -16,11 +16,11 @@
 #include <vector>
 
 // This file's own names, apart from those of the files compiled with it.
-namespace AutoCalPanelTestLocal {
+namespace SpeakerSetPage_AutoCalPanelTestLocal {
 
 namespace {
 
-using W = AutoCalPanel;
+using W = SpeakerSetPage::CalPage::AutoCalPanel;
 using Write = kestreltest::RecordingKestrel::Write;
 using namespace kestrel;
 
@@ -95,7 +95,7 @@ protected:
     {
         std::vector<Write> out;
         for (const Write& w : ball.writes)
-            if (w.type == CAL_TYPE && w.group == CAL_GROUP && w.id >= CAL_LEVEL_RUN && w.id <= CAL_SUB_NEXT)
+            if (w.type == CAL_SYSTEM_TYPE && w.group == CAL_SYSTEM_GROUP && w.id >= CAL_LEVEL_RUN && w.id <= CAL_SUB_NEXT)
                 out.push_back(w);
         return out;
     }
@@ -224,7 +224,7 @@ TEST_F(AutoCalTest, EveryStateAndEventGivesTheNextStateTheRequestsAndTheButtons)
     const auto req = [](std::initializer_list<std::pair<int32_t, int32_t>> list) {
         std::vector<Write> out;
         for (const auto& [id, value] : list)
-            out.push_back({CAL_TYPE, CAL_GROUP, id, value});
+            out.push_back({CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, id, value});
         return out;
     };
     const std::vector<Write> abort = req({{CAL_ABORT, 1}, {WA, 0}});
@@ -342,7 +342,7 @@ TEST_F(AutoCalTest, AfterAPointIsDoneCalMeasuresTheNextOne)
     ASSERT_FALSE(wizard->Button(W::ID_CAL).IsSelected());
     ball.writes.clear();
     Press(W::ID_CAL);
-    EXPECT_EQ(Requests(), (std::vector<Write>{{CAL_TYPE, CAL_GROUP, CAL_SUB_NEXT, 1}}));
+    EXPECT_EQ(Requests(), (std::vector<Write>{{CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_SUB_NEXT, 1}}));
     EXPECT_EQ(wizard->State(), W::AUTOCAL_SUB_RUNNING);
     EXPECT_TRUE(wizard->Button(W::ID_CAL).IsSelected());
 }
@@ -382,7 +382,7 @@ TEST_F(AutoCalTest, CountdownFromSecondFiftyFiveShowsTenReachesOneAtFourAndStart
         wizard->Tick(++ticks, clock.Milliseconds());
         EXPECT_EQ(wizard->Button(W::ID_CAL).Text(0), c.caption);
         EXPECT_EQ(wizard->IsCountingDown(), !c.running);
-        const std::vector<Write> started = {{CAL_TYPE, CAL_GROUP, CAL_LEVEL_RUN, 1}};
+        const std::vector<Write> started = {{CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_LEVEL_RUN, 1}};
         EXPECT_EQ(Requests(), c.running ? started : std::vector<Write>());
     }
     EXPECT_EQ(wizard->Prompt(0).Text(), "Calibrating.");
@@ -442,8 +442,8 @@ TEST_F(AutoCalTest, OpenedDuringARunningMeasurementTheWizardAsksForAnAbortFirst)
     System(CAL_LEVEL_RUN, 1);
     ball.DistributeChangedParams();
     Open(FORMAT_STEREO);
-    EXPECT_EQ(Requests(), (std::vector<Write>{{CAL_TYPE, CAL_GROUP, CAL_ABORT, 1},
-                                              {CAL_TYPE, CAL_GROUP, CalWizardActive(0), 1}}));
+    EXPECT_EQ(Requests(), (std::vector<Write>{{CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_ABORT, 1},
+                                              {CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalWizardActive(0), 1}}));
     EXPECT_TRUE(ball.IsOverlayShown());
     wizard->Close();
     EXPECT_FALSE(ball.IsOverlayShown());
@@ -621,7 +621,7 @@ TEST_F(AutoCalTest, PhaseCheckMarksAnInvertedChannelAndItsButtonToggles)
     EXPECT_EQ(inv->Text(1), "R");
     ball.writes.clear();
     inv->SendNotify(NOTIFY_ACTIVATED, 0);
-    EXPECT_EQ(ball.WritesTo({CalChPhase(1)}), (std::vector<Write>{{CAL_TYPE, CAL_GROUP, CalChPhase(1), 1}}));
+    EXPECT_EQ(ball.WritesTo({CalChPhase(1)}), (std::vector<Write>{{CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChPhase(1), 1}}));
 }
 
 TEST_F(AutoCalTest, SizeFieldPicksItsChannelAndFaderOneCarriesItsSize)
@@ -637,7 +637,7 @@ TEST_F(AutoCalTest, SizeFieldPicksItsChannelAndFaderOneCarriesItsSize)
     field->OnLButtonDown(0, 5, 5);
     ball.DistributeChangedParams();
     EXPECT_EQ(ball.GetParamValue(4, 0, BASE + 3), 1);
-    EXPECT_EQ(Override(1).address, (ParamAddress{CAL_TYPE, CAL_GROUP, CalChSize(1)}));
+    EXPECT_EQ(Override(1).address, (ParamAddress{CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChSize(1)}));
     // The sub's field is disabled and fader 1 carries nothing for it.
     EXPECT_TRUE(wizard->Size().SizeField(2)->IsDisabled());
     wizard->Size().SizeField(2)->OnLButtonDown(0, 5, 5);
@@ -671,4 +671,4 @@ TEST_F(AutoCalTest, ResultsShowTheSetsValuesForChannelsNotMeasured)
 
 }   // namespace
 
-}   // namespace AutoCalPanelTestLocal
+}   // namespace SpeakerSetPage_AutoCalPanelTestLocal

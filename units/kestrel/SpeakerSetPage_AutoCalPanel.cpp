@@ -1,4 +1,4 @@
-#include "units/kestrel/AutoCalPanel.h"
+#include "units/kestrel/SpeakerSetPage_AutoCalPanel.h"
 
 #include "comm/sync/FaderAssignment.h"
 #include "device/DeviceBaseBall.h"
@@ -10,7 +10,7 @@
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/WidgetPaint.h"
-#include "units/kestrel/KestrelCalGrid.h"
+#include "units/kestrel/SpeakerGrid.h"
 #include "units/kestrel/KestrelCalIds.h"
 #include "units/kestrel/KestrelChannels.h"
 
@@ -18,25 +18,19 @@
 #include <cstdio>
 
 using namespace kestrel;
+using W = SpeakerSetPage::CalPage::AutoCalPanel;
 
 namespace {
 
-constexpr uint8_t OUT_TYPE = 4, OUT_GROUP = 0, IN_TYPE = 3, IN_GROUP = 0, CAL_SET_TYPE = 7, CAL_SET_GROUP = 0;
-constexpr int32_t P_SWEET_SPOT = 643;     // input
+using Cal = SpeakerSetPage::CalPage;
 constexpr int32_t P_SPL_WEIGHTING = 634;  // input: 0 A weighting
-constexpr int32_t P_DIMENSION_UNIT = 688; // output: 0 metres, 1 feet
-constexpr int32_t P_CHANNEL_SELECT = 3;   // output, from the set base
-constexpr int32_t P_CAL_LEVEL = 1673;   // calibration, + set
 constexpr UiColor AMBER = 0x00B8E0;
-constexpr uint8_t MIC_MODULE = 4, MIC_LEVEL = 2, MIC_STATUS = 8;
-constexpr int32_t MIC_FLOOR = 480;        // tenths of a dB: "-.-" at or below 48.0 dB
 constexpr uint8_t METER_MODULE = 2;
 constexpr int32_t METER_FIRST = 112;      // + 8 set + channel
 constexpr int32_t STEP_BUTTON_Y = 7, COMMAND_FROM_BOTTOM = 75;
 constexpr const char* START_PROMPT = "Press Cal to calibrate speaker set %i, sweet spot %i";
 constexpr const char* LEAVE_PROMPT = "Please leave the listening area while calibrating.";
 
-using W = AutoCalPanel;
 
 // What each state shows; every button rule changes only what it names.
 constexpr W::ButtonRule K{};
@@ -73,65 +67,74 @@ void SetButton(ButtonBall& button, const W::ButtonRule& rule)
 
 // ---- helpers of the wizard and its panels ----
 
-Font* AutoCalPanel::ThemeFont(int32_t id)
+Font* W::ThemeFont(int32_t id)
 {
     UiTheme* theme = UiTheme::Current();
     return theme ? theme->GetFont(static_cast<UiTheme::FontId>(id)) : nullptr;
 }
 
-UiColor AutoCalPanel::ThemeColor(int32_t role)
+UiColor W::ThemeColor(int32_t role)
 {
     UiTheme* theme = UiTheme::Current();
     return theme ? theme->Color(role) : UiTheme::NO_COLOR;
 }
 
-bool AutoCalPanel::Label(StaticBall& label, int32_t x, int32_t y, int32_t w, int32_t h, const char* text, int32_t font,
+bool W::Label(StaticBall& label, int32_t x, int32_t y, int32_t w, int32_t h, const char* text, int32_t font,
            uint32_t align, int32_t color, UiBall* parent)
 {
     return label.CreateText(x, y, w, h, text, ThemeFont(font), align, color, parent);
 }
 
-Param* AutoCalPanel::FindParam(DeviceBaseBall* device, uint8_t type, uint8_t group, int32_t id)
+Param* W::FindParam(DeviceBaseBall* device, uint8_t type, uint8_t group, int32_t id)
 {
     ParamGroupBase* g = device ? device->GetParamGroup(type, group) : nullptr;
     return g ? g->GetParam(id) : nullptr;
 }
 
-int32_t AutoCalPanel::Read(DeviceBaseBall* device, uint8_t type, uint8_t group, int32_t id)
+int32_t W::Read(DeviceBaseBall* device, uint8_t type, uint8_t group, int32_t id)
 {
     return device ? device->GetParamValue(type, group, id) : 0;
 }
 
-void AutoCalPanel::Bind(ParamLink& link, UiBall* owner, Param* param)
+void W::Bind(ParamLink& link, UiBall* owner, Param* param)
 {
     link.SetOwner(owner);
     link.SetNotify(true);
     link.Bind(param);
 }
 
-FaderAssignment AutoCalPanel::EmptyAssignment()
-{
-    FaderAssignment a;
-    a.address = ParamAddress{255, 255, -1};
-    a.minimum = -1;
-    a.maximum = -1;
-    return a;
-}
-
-std::string AutoCalPanel::Format2(const char* format, double value)
+std::string W::Format2(const char* format, double value)
 {
     char text[32];
     std::snprintf(text, sizeof text, format, value);
     return text;
 }
 
-std::string AutoCalPanel::DoneText(DeviceBaseBall* device, int32_t set)
+std::string W::DoneText(DeviceBaseBall* device, int32_t set)
 {
     char text[32];
-    const int32_t level = Read(device, CAL_SET_TYPE, CAL_SET_GROUP, P_CAL_LEVEL + set);
+    const int32_t level = Read(device, Cal::CAL_TYPE, Cal::CAL_GROUP, Cal::P_CAL_LEVEL + set);
     std::snprintf(text, sizeof text, Read(device, IN_TYPE, IN_GROUP, P_SPL_WEIGHTING) != 0 ? "Done %i dB(C)" : "Done %i dB(A)",
                   static_cast<int>(level));
     return text;
+}
+
+// ---- the calibration page's wizard ----
+
+void SpeakerSetPage::CalPage::OpenWizard()
+{
+    CloseWizard();
+    m_wizard = new AutoCalPanel();
+    m_wizard->Create(m_set, 0, 0, Width(), Height(), this);
+}
+
+void SpeakerSetPage::CalPage::CloseWizard()
+{
+    if (!m_wizard)
+        return;
+    m_wizard->Close();
+    delete m_wizard;
+    m_wizard = nullptr;
 }
 
 // ---- rules ----
@@ -176,28 +179,28 @@ int32_t W::SubCount(int32_t format)
 
 // ---- the wizard ----
 
-AutoCalPanel::AutoCalPanel() = default;
+W::AutoCalPanel() = default;
 
-AutoCalPanel::~AutoCalPanel() = default;
+W::~AutoCalPanel() = default;
 
-int32_t AutoCalPanel::SystemValue(int32_t id)
+int32_t W::SystemValue(int32_t id)
 {
-    return Read(m_device, CAL_TYPE, CAL_GROUP, id);
+    return Read(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, id);
 }
 
-void AutoCalPanel::Write(int32_t id, int32_t value)
+void W::Write(int32_t id, int32_t value)
 {
     // A request the mirror already holds is not sent again (the device would drop it too).
     if (m_device && SystemValue(id) != value)
-        m_device->ChangeParamValue(CAL_TYPE, CAL_GROUP, id, value);
+        m_device->ChangeParamValue(CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, id, value);
 }
 
-int32_t AutoCalPanel::Format()
+int32_t W::Format()
 {
     return Read(m_device, OUT_TYPE, OUT_GROUP, m_base);
 }
 
-bool AutoCalPanel::Create(int32_t set, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* page)
+bool W::Create(int32_t set, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* page)
 {
     bool ok = PanelBall::Create(x, y, w, h, COLOR_BACKGROUND, 0, page);
     SetVisible(false);
@@ -229,10 +232,10 @@ bool AutoCalPanel::Create(int32_t set, int32_t x, int32_t y, int32_t w, int32_t 
     for (const int32_t id : {ID_ABORT, ID_CAL, ID_APPLY})
         Button(id).SetVisible(false);
 
-    Bind(m_levelRun, this, FindParam(m_device, CAL_TYPE, CAL_GROUP, CAL_LEVEL_RUN));
-    Bind(m_abortLink, this, FindParam(m_device, CAL_TYPE, CAL_GROUP, CAL_ABORT));
-    Bind(m_applyLink, this, FindParam(m_device, CAL_TYPE, CAL_GROUP, CAL_APPLY));
-    Bind(m_subRun, this, FindParam(m_device, CAL_TYPE, CAL_GROUP, CAL_SUB_RUN));
+    Bind(m_levelRun, this, FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_LEVEL_RUN));
+    Bind(m_abortLink, this, FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_ABORT));
+    Bind(m_applyLink, this, FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_APPLY));
+    Bind(m_subRun, this, FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_SUB_RUN));
     BindSubLinks();
 
     ok = m_mic.Create(set, 330, 7, 128, 110, this) && ok;
@@ -245,7 +248,7 @@ bool AutoCalPanel::Create(int32_t set, int32_t x, int32_t y, int32_t w, int32_t 
     for (int32_t c = 0; c < CHANNELS; ++c) {
         ChannelDisplay& display = m_displays[static_cast<size_t>(c)];
         ok = display.Create(set, c, 20, 185, &m_measure) && ok;
-        Bind(m_status[static_cast<size_t>(c)], this, FindParam(m_device, CAL_TYPE, CAL_GROUP, CalChStatus(c)));
+        Bind(m_status[static_cast<size_t>(c)], this, FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChStatus(c)));
     }
 
     Bind(m_format, this, FindParam(m_device, OUT_TYPE, OUT_GROUP, m_base));
@@ -258,13 +261,6 @@ bool AutoCalPanel::Create(int32_t set, int32_t x, int32_t y, int32_t w, int32_t 
     Bind(m_select, this, FindParam(m_device, OUT_TYPE, OUT_GROUP, m_base + P_CHANNEL_SELECT));
     UpdateMeterBar();
 
-    for (int n = 0; n < 6; ++n) {
-        UiBall& marker = m_markers[static_cast<size_t>(n)];
-        ok = marker.Create(DeviceBaseBall::FADER_COUNT + n, 0, 0, 0, 0, UiLayout{}, false, this) && ok;
-        marker.SetOwned(false);
-        marker.Detach();
-    }
-
     m_enter = std::make_unique<PanelEnter>();
     ok = m_enter->Create(set, m_base, 0, 32, w - 145, h - 112, this) && ok;
     BuildFormatPanels();
@@ -275,16 +271,16 @@ bool AutoCalPanel::Create(int32_t set, int32_t x, int32_t y, int32_t w, int32_t 
     return ok;
 }
 
-void AutoCalPanel::BindSubLinks()
+void W::BindSubLinks()
 {
     m_subs = SubCount(Format());
     for (int32_t i = 0; i < 2; ++i)
         for (int32_t j = 0; j < 3; ++j)
             Bind(m_points[static_cast<size_t>(3 * i + j)], this,
-                 i < m_subs ? FindParam(m_device, CAL_TYPE, CAL_GROUP, CalSubPointStatus(i, j)) : nullptr);
+                 i < m_subs ? FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalSubPointStatus(i, j)) : nullptr);
 }
 
-void AutoCalPanel::BuildFormatPanels()
+void W::BuildFormatPanels()
 {
     // The step panels show the channels of one format; a new format gets new panels, shown as
     // the old ones were, holding the faders the old ones held.
@@ -316,7 +312,7 @@ void AutoCalPanel::BuildFormatPanels()
         m_size->AssignFaders(true);
 }
 
-void AutoCalPanel::SetStartPrompts()
+void W::SetStartPrompts()
 {
     char text[96];
     std::snprintf(text, sizeof text, START_PROMPT, static_cast<int>(m_set + 1), static_cast<int>(m_spot + 1));
@@ -324,7 +320,7 @@ void AutoCalPanel::SetStartPrompts()
     m_prompts[1].SetText(LEAVE_PROMPT, true);
 }
 
-void AutoCalPanel::Start()
+void W::Start()
 {
     m_countdown = m_levelDone = m_stopped = m_subCancelled = m_subDone = false;
     m_open = true;
@@ -343,7 +339,7 @@ void AutoCalPanel::Start()
     m_enter->AssignFaders(true);
 }
 
-void AutoCalPanel::Close()
+void W::Close()
 {
     if (!m_open)
         return;
@@ -374,24 +370,23 @@ void AutoCalPanel::Close()
     }
 }
 
-void AutoCalPanel::HoldFaders(bool hold)
+void W::HoldFaders(bool hold)
 {
     if (!m_device)
         return;
-    const FaderAssignment empty = EmptyAssignment();
-    for (int n = 0; n < 6; ++n) {
-        UiBall& marker = m_markers[static_cast<size_t>(n)];
+    // Every fader empty while the wizard runs; the step panels then give some of them parameters.
+    const FaderAssignment empty = FaderMarkers::AssignmentOf(nullptr);
+    for (int n = 0; n < FaderMarkers::COUNT; ++n) {
         if (hold) {
-            if (FaderField* field = m_device->GetFaderField(n))
-                field->AddChild(&marker);
+            m_markers.Hold(m_device, n, nullptr);
         } else {
-            marker.Detach();
+            m_markers.Remove(n);
+            m_device->SetFaderOverride(n, &empty, DeviceBaseBall::FADER_STYLE_OVERRIDE);
         }
-        m_device->SetFaderOverride(n, &empty, DeviceBaseBall::FADER_STYLE_OVERRIDE);
     }
 }
 
-void AutoCalPanel::UpdateButtons()
+void W::UpdateButtons()
 {
     const StateRow& row = Row(m_state);
     for (int32_t k = 0; k < STEPS; ++k)
@@ -403,7 +398,7 @@ void AutoCalPanel::UpdateButtons()
     SetButton(Button(ID_APPLY), row.apply);
 }
 
-void AutoCalPanel::ShowMeasuring(bool show)
+void W::ShowMeasuring(bool show)
 {
     if (show && !m_gain.IsVisible())
         m_gain.ShrinkBar();
@@ -413,12 +408,12 @@ void AutoCalPanel::ShowMeasuring(bool show)
     m_gain.SetVisible(show);
 }
 
-void AutoCalPanel::UpdateMeterBar()
+void W::UpdateMeterBar()
 {
     m_meter.SetMeterBarOn(0, SystemValue(CAL_LEVEL_RUN) == 1 || SystemValue(CAL_SUB_RUN) == 1);
 }
 
-void AutoCalPanel::LayoutChannelDisplays()
+void W::LayoutChannelDisplays()
 {
     const int32_t f = Format();
     const int32_t count = GetFormatChannelCount(f);
@@ -434,13 +429,13 @@ void AutoCalPanel::LayoutChannelDisplays()
         return;
     m_laidFormat = f;
     for (int32_t c = 0; c < count && c < CHANNELS; ++c) {
-        int32_t column = 0, row = 0;
-        if (CalGridCell(f, c, column, row))
-            m_displays[static_cast<size_t>(c)].Move(7 + 119 * column, 66 + 65 * row);
+        SpeakerGrid::Point at;
+        if (SpeakerGrid::PlaceOf(SpeakerGrid::Pitch{7, 66, 119, 65}, f, c, at))
+            m_displays[static_cast<size_t>(c)].Move(at.x, at.y);
     }
 }
 
-void AutoCalPanel::RefreshChannels()
+void W::RefreshChannels()
 {
     const int32_t f = Format();
     if (f != m_laidFormat)
@@ -478,7 +473,7 @@ void AutoCalPanel::RefreshChannels()
     m_meter.SetMeterId(0, static_cast<uint8_t>(m_meterBase + select));
 }
 
-PanelBall* AutoCalPanel::StepPanelOf(int32_t step)
+PanelBall* W::StepPanelOf(int32_t step)
 {
     switch (step) {
     case STEP_ENTER:
@@ -498,7 +493,7 @@ PanelBall* AutoCalPanel::StepPanelOf(int32_t step)
     }
 }
 
-void AutoCalPanel::LeaveStep(int32_t step)
+void W::LeaveStep(int32_t step)
 {
     if (step == STEP_ENTER)
         m_enter->AssignFaders(false);
@@ -510,7 +505,7 @@ void AutoCalPanel::LeaveStep(int32_t step)
         ShowMeasuring(false);
 }
 
-void AutoCalPanel::EnterStep(int32_t step)
+void W::EnterStep(int32_t step)
 {
     switch (step) {
     case STEP_ENTER:
@@ -549,7 +544,7 @@ void AutoCalPanel::EnterStep(int32_t step)
         RefreshChannels();
 }
 
-void AutoCalPanel::MoveStep(int32_t direction)
+void W::MoveStep(int32_t direction)
 {
     // Prev and Next wait while a measurement, an abort or an apply runs; Prev has nothing before the
     // first step and Next nothing after the results.
@@ -579,7 +574,7 @@ void AutoCalPanel::MoveStep(int32_t direction)
     UpdateButtons();
 }
 
-void AutoCalPanel::OnCal()
+void W::OnCal()
 {
     ButtonBall& cal = Button(ID_CAL);
     switch (m_state) {
@@ -645,7 +640,7 @@ void AutoCalPanel::OnCal()
     }
 }
 
-void AutoCalPanel::OnParamChanged(Param* param)
+void W::OnParamChanged(Param* param)
 {
     const int32_t id = param ? param->GetId() : -1;
     if (!param)
@@ -741,7 +736,7 @@ void AutoCalPanel::OnParamChanged(Param* param)
     }
 }
 
-bool AutoCalPanel::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool W::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PAGE_ACTIVE && argument == 0) {
         Close();
@@ -793,7 +788,7 @@ bool AutoCalPanel::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     return PanelBall::Notify(code, sender, argument);
 }
 
-bool AutoCalPanel::Tick(uint32_t count, uint32_t now)
+bool W::Tick(uint32_t count, uint32_t now)
 {
     bool changed = false;
     if (m_countdown) {
@@ -820,112 +815,26 @@ bool AutoCalPanel::Tick(uint32_t count, uint32_t now)
 
 // ---- microphone panel ----
 
-AutoCalPanel::MicPanel::~MicPanel() = default;
+W::MicPanel::~MicPanel() = default;
 
-bool AutoCalPanel::MicPanel::Create(int32_t set, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* parent)
+bool W::MicPanel::Create(int32_t set, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* parent)
 {
-    (void)set;
-    bool ok = PanelBall::Create(x, y, w, h, COLOR_NONE, 0, parent);
-    ok = Label(m_labels[0], w - 100, 7, 90, 12, "Microphone", UiTheme::FONT_BOLD_12, TEXT_RIGHT_LINE, COLOR_TEXT, this)
-         && ok;
-    ok = Label(m_labels[1], w - 100, 21, 90, 12, "SPL dB(C)", UiTheme::FONT_BOLD_12, TEXT_RIGHT_LINE, COLOR_TEXT, this)
-         && ok;
-    ok = Label(m_value, w - 100, 35, 90, 18, "-.-", UiTheme::FONT_BOLD_18, TEXT_RIGHT_LINE, COLOR_TEXT, this) && ok;
-    m_value.SetColor(AMBER);
-    DeviceBaseBall* device = FindDeviceBall(parent);
-    Bind(m_levelRun, this, FindParam(device, CAL_TYPE, CAL_GROUP, CAL_LEVEL_RUN));
-    Bind(m_subRun, this, FindParam(device, CAL_TYPE, CAL_GROUP, CAL_SUB_RUN));
+    const bool ok = Build(set, x, y, w, h, false, parent);
+    m_links[0].Bind(FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_LEVEL_RUN));
+    m_links[1].Bind(FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_SUB_RUN));
     return ok;
 }
 
-bool AutoCalPanel::MicPanel::IsOn()
+bool W::MicPanel::IsOn()
 {
-    DeviceBaseBall* device = FindDeviceBall(this);
-    return Read(device, CAL_TYPE, CAL_GROUP, CAL_LEVEL_RUN) > 0 || Read(device, CAL_TYPE, CAL_GROUP, CAL_SUB_RUN) > 0;
-}
-
-bool AutoCalPanel::MicPanel::IsShown()
-{
-    DeviceBaseBall* device = FindDeviceBall(this);
-    return !device || device->GetMeterValue(MIC_MODULE, MIC_STATUS) < 1;
-}
-
-void AutoCalPanel::MicPanel::Reset()
-{
-    m_stamp = 0;
-    m_opacity = 150;
-    m_step = 1;
-    m_on = m_shown = false;
-}
-
-void AutoCalPanel::MicPanel::UpdateState()
-{
-    const bool on = IsOn(), shown = IsShown();
-    if (on == m_on && shown == m_shown)
-        return;
-    m_on = on;
-    m_shown = shown;
-    if (!on)
-        m_value.SetText("-.-", true);
-    else if (!shown)
-        m_value.SetText("", true);
-}
-
-void AutoCalPanel::MicPanel::UpdateLevel()
-{
-    DeviceBaseBall* device = FindDeviceBall(this);
-    if (!device || !IsOn() || !IsShown())
-        return;
-    const uint32_t stamp = device->GetMeterStamp(MIC_MODULE, MIC_LEVEL);
-    if (stamp == m_stamp)
-        return;
-    m_stamp = stamp;
-    const int32_t level = device->GetMeterValue(MIC_MODULE, MIC_LEVEL);
-    m_value.SetText(level <= MIC_FLOOR ? "-.-" : Format2("%.1f", level * 0.1).c_str(), true);
-}
-
-bool AutoCalPanel::MicPanel::Draw(int32_t x, int32_t y, ImageView& canvas)
-{
-    const bool drawn = PanelBall::Draw(x, y, canvas);
-    UpdateState();
-    UiTheme* theme = UiTheme::Current();
-    if (m_on && !m_shown && theme) {
-        m_opacity += 10 * m_step;
-        if (m_opacity > 249)
-            m_step = -1;
-        else if (m_opacity <= 150)
-            m_step = 1;
-        KitDrawTinted(theme->GetImage(UiTheme::IMAGE_TINT_GLOW), AMBER, x, y, canvas, Width() - 25, 42, m_opacity);
-    }
-    return drawn;
-}
-
-bool AutoCalPanel::MicPanel::Tick(uint32_t count, uint32_t now)
-{
-    const bool quiet = IsOn() == m_on && m_shown && IsShown();
-    if (!quiet && IsVisible())
-        Invalidate();
-    return PanelBall::Tick(count, now) || (!quiet && IsVisible());
-}
-
-bool AutoCalPanel::MicPanel::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    if (code == NOTIFY_PAGE_ACTIVE && argument != 0)
-        Reset();
-    else if (code == NOTIFY_DEVICE_DATA)
-        UpdateLevel();
-    else if (code == NOTIFY_PARAM_CHANGED && sender == this) {
-        Invalidate();
-        return true;
-    }
-    return PanelBall::Notify(code, sender, argument);
+    return Read(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_LEVEL_RUN) > 0 || Read(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_SUB_RUN) > 0;
 }
 
 // ---- channel display ----
 
-AutoCalPanel::ChannelDisplay::~ChannelDisplay() = default;
+W::ChannelDisplay::~ChannelDisplay() = default;
 
-bool AutoCalPanel::ChannelDisplay::Create(int32_t set, int32_t channel, int32_t x, int32_t y, UiBall* parent)
+bool W::ChannelDisplay::Create(int32_t set, int32_t channel, int32_t x, int32_t y, UiBall* parent)
 {
     m_set = set;
     m_channel = channel;
@@ -950,18 +859,18 @@ bool AutoCalPanel::ChannelDisplay::Create(int32_t set, int32_t channel, int32_t 
     const int32_t ids[] = {CalChStatus(channel), CalChDistance(channel), CalChInverted(channel), CalChDelay(channel),
                            CalChGain(channel)};
     for (size_t k = 0; k < m_links.size(); ++k)
-        Bind(m_links[k], this, FindParam(device, CAL_TYPE, CAL_GROUP, ids[k]));
+        Bind(m_links[k], this, FindParam(device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, ids[k]));
     SetTextColor(COLOR_FACE_TEXT);
     Refresh();
     return ok;
 }
 
-void AutoCalPanel::ChannelDisplay::SetName(const char* text)
+void W::ChannelDisplay::SetName(const char* text)
 {
     m_name.SetText(text, true);
 }
 
-void AutoCalPanel::ChannelDisplay::SetMain(bool main)
+void W::ChannelDisplay::SetMain(bool main)
 {
     // A sub channel shows its gain alone.
     m_main = main;
@@ -969,7 +878,7 @@ void AutoCalPanel::ChannelDisplay::SetMain(bool main)
         label->SetVisible(main);
 }
 
-void AutoCalPanel::ChannelDisplay::SetTextColor(int32_t role)
+void W::ChannelDisplay::SetTextColor(int32_t role)
 {
     if (role == m_textColor)
         return;
@@ -980,10 +889,10 @@ void AutoCalPanel::ChannelDisplay::SetTextColor(int32_t role)
     Invalidate();
 }
 
-void AutoCalPanel::ChannelDisplay::Refresh()
+void W::ChannelDisplay::Refresh()
 {
     DeviceBaseBall* device = FindDeviceBall(this);
-    const auto value = [&](int32_t id) { return Read(device, CAL_TYPE, CAL_GROUP, id); };
+    const auto value = [&](int32_t id) { return Read(device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, id); };
     switch (value(CalChStatus(m_channel))) {
     case CAL_NOT_MEASURED:
         m_inv.SetVisible(false);
@@ -1018,7 +927,7 @@ void AutoCalPanel::ChannelDisplay::Refresh()
     Invalidate();
 }
 
-bool AutoCalPanel::ChannelDisplay::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool W::ChannelDisplay::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PARAM_CHANGED && sender == this) {
         Refresh();
@@ -1027,20 +936,20 @@ bool AutoCalPanel::ChannelDisplay::Notify(UiNotify code, UiBall* sender, intptr_
     return PanelBall::Notify(code, sender, argument);
 }
 
-bool AutoCalPanel::ChannelDisplay::Tick(uint32_t count, uint32_t now)
+bool W::ChannelDisplay::Tick(uint32_t count, uint32_t now)
 {
     const bool pulsing = IsVisible()
-                         && Read(FindDeviceBall(this), CAL_TYPE, CAL_GROUP, CalChStatus(m_channel)) == CAL_IN_PROGRESS;
+                         && Read(FindDeviceBall(this), CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChStatus(m_channel)) == CAL_IN_PROGRESS;
     if (pulsing)
         Invalidate();
     return PanelBall::Tick(count, now) || pulsing;
 }
 
-bool AutoCalPanel::ChannelDisplay::Draw(int32_t x, int32_t y, ImageView& canvas)
+bool W::ChannelDisplay::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     const bool drawn = PanelBall::Draw(x, y, canvas);
     UiTheme* theme = UiTheme::Current();
-    if (theme && Read(FindDeviceBall(this), CAL_TYPE, CAL_GROUP, CalChStatus(m_channel)) == CAL_IN_PROGRESS) {
+    if (theme && Read(FindDeviceBall(this), CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChStatus(m_channel)) == CAL_IN_PROGRESS) {
         m_opacity += 10 * m_step;
         if (m_opacity >= 250) {
             m_opacity = 250;
@@ -1056,9 +965,9 @@ bool AutoCalPanel::ChannelDisplay::Draw(int32_t x, int32_t y, ImageView& canvas)
 
 // ---- gain panel ----
 
-AutoCalPanel::GainPanel::~GainPanel() = default;
+W::GainPanel::~GainPanel() = default;
 
-bool AutoCalPanel::GainPanel::Create(int32_t x, int32_t y, int32_t w, int32_t h, UiBall* parent)
+bool W::GainPanel::Create(int32_t x, int32_t y, int32_t w, int32_t h, UiBall* parent)
 {
     static constexpr const char* kScale[] = {" -5", "-10", "-15", "-20", "-25", "-30", "-35", "-40"};
     bool ok = PanelBall::Create(x, y, w, h, COLOR_INSET, 0, parent);
@@ -1067,19 +976,19 @@ bool AutoCalPanel::GainPanel::Create(int32_t x, int32_t y, int32_t w, int32_t h,
     for (size_t k = 0; k < m_scale.size(); ++k)
         ok = Label(m_scale[k], 7, 20 * static_cast<int32_t>(k + 1), w - 7, 12, kScale[k], UiTheme::FONT_BOLD_10,
                    TEXT_TOP_LEFT, COLOR_FACE_TEXT, this) && ok;
-    Bind(m_link, this, FindParam(FindDeviceBall(parent), CAL_TYPE, CAL_GROUP, CAL_MEASURE_GAIN));
+    Bind(m_link, this, FindParam(FindDeviceBall(parent), CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_MEASURE_GAIN));
     return ok;
 }
 
-void AutoCalPanel::GainPanel::ShrinkBar()
+void W::GainPanel::ShrinkBar()
 {
     m_bar.Resize(m_bar.Width(), 0);
     m_bar.Move(2, Height() - 2);
 }
 
-void AutoCalPanel::GainPanel::Update()
+void W::GainPanel::Update()
 {
-    const int32_t gain = Read(FindDeviceBall(this), CAL_TYPE, CAL_GROUP, CAL_MEASURE_GAIN);
+    const int32_t gain = Read(FindDeviceBall(this), CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_MEASURE_GAIN);
     const int32_t bar = GainBarHeight(gain, Height());
     m_bar.Resize(Width() - 4, bar);
     m_bar.Move(2, Height() - 2 - bar);
@@ -1087,7 +996,7 @@ void AutoCalPanel::GainPanel::Update()
     Invalidate();
 }
 
-bool AutoCalPanel::GainPanel::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool W::GainPanel::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PARAM_CHANGED && sender == this) {
         Update();

@@ -1,6 +1,6 @@
 // The calibration wizard's step panels: enter, multi-point sub, phase check, speaker size and
 // results.
-#include "units/kestrel/AutoCalPanel.h"
+#include "units/kestrel/SpeakerSetPage_AutoCalPanel.h"
 
 #include "device/DeviceBaseBall.h"
 #include "device/params/Param.h"
@@ -9,28 +9,26 @@
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/WidgetPaint.h"
-#include "units/kestrel/KestrelCalGrid.h"
+#include "units/kestrel/SpeakerGrid.h"
 #include "units/kestrel/KestrelCalIds.h"
 #include "units/kestrel/KestrelChannels.h"
 
 #include <cstdio>
 
 using namespace kestrel;
-using W = AutoCalPanel;
+using W = SpeakerSetPage::CalPage::AutoCalPanel;
 
 namespace {
 
-constexpr uint8_t OUT_TYPE = 4, OUT_GROUP = 0, IN_TYPE = 3, IN_GROUP = 0, CAL_SET_TYPE = 7, CAL_SET_GROUP = 0;
-constexpr int32_t P_SWEET_SPOT = 643;     // input
-constexpr int32_t P_CHANNEL_SELECT = 3;   // output, from the set base
-constexpr int32_t P_CAL_METHOD = 1669, P_CAL_LEVEL = 1673;   // calibration, + set
+using Cal = SpeakerSetPage::CalPage;
+constexpr uint8_t OUT_TYPE = SpeakerSetPage::OUT_TYPE, OUT_GROUP = SpeakerSetPage::OUT_GROUP;
 constexpr UiColor AMBER = 0x00B8E0, GREEN = 0x2BDC5C;
 constexpr int32_t TITLE = UiTheme::FONT_BOLD_16, TEXT = UiTheme::FONT_BOLD_12, SMALL = UiTheme::FONT_PLAIN_11;
 constexpr const char* const kSizes[] = {"Small", "Medium", "Large"};
 
 int32_t SelectedChannel(DeviceBaseBall* device, int32_t base)
 {
-    return W::Read(device, OUT_TYPE, OUT_GROUP, base + P_CHANNEL_SELECT);
+    return W::Read(device, OUT_TYPE, OUT_GROUP, base + SpeakerSetPage::P_CHANNEL_SELECT);
 }
 
 void Select(Param* param, bool selected)
@@ -64,45 +62,20 @@ StaticBall& W::StepPanel::AddLabel(int32_t x, int32_t y, int32_t w, int32_t h, c
     return *m_labels[at];
 }
 
-void W::StepPanel::GiveFader(int n, UiBall& marker, uint8_t type, uint8_t group, int32_t id, bool selected)
+void W::StepPanel::GiveFader(int n, uint8_t type, uint8_t group, int32_t id, bool selected)
 {
-    if (!m_device)
-        return;
-    if (FaderField* field = m_device->GetFaderField(n))
-        field->AddChild(&marker);
-    FaderAssignment assignment;
-    assignment.address = ParamAddress{type, group, id};
-    m_device->SetFaderOverride(n, &assignment, DeviceBaseBall::FADER_STYLE_OVERRIDE);
-    Select(FindParam(m_device, type, group, id), selected);
+    Param* param = FindParam(m_device, type, group, id);
+    m_markers.Hold(m_device, n, param);
+    Select(param, selected);
 }
 
-void W::StepPanel::ClearFader(int n, UiBall& marker, bool withMarker)
+void W::StepPanel::ClearFader(int n, bool empty)
 {
-    if (!m_device)
-        return;
-    if (!withMarker) {
-        marker.Detach();
-        m_device->SetFaderOverride(n, nullptr, DeviceBaseBall::FADER_STYLE_OVERRIDE);
-        return;
-    }
-    if (FaderField* field = m_device->GetFaderField(n))
-        field->AddChild(&marker);
-    const FaderAssignment empty = EmptyAssignment();
-    m_device->SetFaderOverride(n, &empty, DeviceBaseBall::FADER_STYLE_OVERRIDE);
+    if (empty)
+        m_markers.Hold(m_device, n, nullptr);
+    else
+        m_markers.Release(m_device, n);
 }
-
-namespace {
-
-void MakeMarkers(UiBall* panel, UiBall* markers, int count)
-{
-    for (int n = 0; n < count; ++n) {
-        markers[n].Create(1, 0, 0, 0, 0, UiLayout{}, false, panel);
-        markers[n].SetOwned(false);
-        markers[n].Detach();
-    }
-}
-
-}   // namespace
 
 // ---- enter ----
 
@@ -120,8 +93,8 @@ bool W::PanelEnter::Create(int32_t set, int32_t base, int32_t x, int32_t y, int3
         uint8_t type, group;
         int32_t id, x, width;
     } const fields[] = {
-        {CAL_SET_TYPE, CAL_SET_GROUP, P_CAL_METHOD + set, 7, 120},
-        {CAL_SET_TYPE, CAL_SET_GROUP, P_CAL_LEVEL + set, 137, 95},
+        {Cal::CAL_TYPE, Cal::CAL_GROUP, Cal::P_CAL_METHOD + set, 7, 120},
+        {Cal::CAL_TYPE, Cal::CAL_GROUP, Cal::P_CAL_LEVEL + set, 137, 95},
         {IN_TYPE, IN_GROUP, P_SWEET_SPOT, 242, 95},
     };
     for (size_t k = 0; k < m_fields.size(); ++k) {
@@ -129,7 +102,6 @@ bool W::PanelEnter::Create(int32_t set, int32_t base, int32_t x, int32_t y, int3
         ok = m_fields[k]->Create(FindParam(m_device, fields[k].type, fields[k].group, fields[k].id), fields[k].x, 35,
                                  fields[k].width, this) && ok;
     }
-    MakeMarkers(this, m_markers.data(), 3);
     Bind(m_spot, this, FindParam(m_device, IN_TYPE, IN_GROUP, P_SWEET_SPOT));
     WriteSpotText();
     return ok;
@@ -154,13 +126,13 @@ void W::PanelEnter::AssignFaders(bool on)
 {
     if (on) {
         for (int n = 0; n < 3; ++n)
-            ClearFader(n, m_markers[static_cast<size_t>(n)], false);
-        GiveFader(0, m_markers[0], CAL_SET_TYPE, CAL_SET_GROUP, P_CAL_METHOD + m_set, false);
-        GiveFader(1, m_markers[1], CAL_SET_TYPE, CAL_SET_GROUP, P_CAL_LEVEL + m_set, false);
-        GiveFader(2, m_markers[2], IN_TYPE, IN_GROUP, P_SWEET_SPOT, false);
+            ClearFader(n, false);
+        GiveFader(0, Cal::CAL_TYPE, Cal::CAL_GROUP, Cal::P_CAL_METHOD + m_set, false);
+        GiveFader(1, Cal::CAL_TYPE, Cal::CAL_GROUP, Cal::P_CAL_LEVEL + m_set, false);
+        GiveFader(2, IN_TYPE, IN_GROUP, P_SWEET_SPOT, false);
     } else {
         for (int n = 0; n < 3; ++n)
-            ClearFader(n, m_markers[static_cast<size_t>(n)], true);
+            ClearFader(n, true);
     }
 }
 
@@ -176,13 +148,13 @@ bool W::PanelSub::SubField::Create(int32_t id, int32_t index, int32_t x, int32_t
     DeviceBaseBall* device = FindDeviceBall(panel);
     const bool combined = id == CalSubResultStatus(0) || id == CalSubResultStatus(1);
     if (combined) {
-        const int32_t status = Read(device, CAL_TYPE, CAL_GROUP, id);
+        const int32_t status = Read(device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, id);
         ok = Label(m_name, 3, 2, 25, 14, "", TEXT, TEXT_TOP_LEFT, COLOR_FACE_TEXT, this) && ok;
         ok = Label(m_caption, 3, 15, 27, 14, "Gain", SMALL, TEXT_TOP_LEFT, COLOR_FACE_TEXT, this) && ok;
         ok = Label(m_status, 3, 28, w - 6, 14, status == CAL_FAILED ? "Failed" : status == CAL_DONE ? "" : "Not Measured",
                    TEXT, TEXT_RIGHT_LINE, COLOR_FACE_TEXT, this) && ok;
         const std::string value =
-            status == CAL_DONE ? Format2("%.2f dB", Read(device, CAL_TYPE, CAL_GROUP, id + 3) * 0.05) : "-";
+            status == CAL_DONE ? Format2("%.2f dB", Read(device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, id + 3) * 0.05) : "-";
         ok = Label(m_value, 30, 15, w - 33, 14, value.c_str(), TEXT, TEXT_RIGHT_LINE, COLOR_FACE_TEXT, this) && ok;
     } else {
         char name[16];
@@ -191,8 +163,8 @@ bool W::PanelSub::SubField::Create(int32_t id, int32_t index, int32_t x, int32_t
         ok = Label(m_value, 3, 15, w - 6, 14, "-", TEXT, TEXT_RIGHT_LINE, COLOR_FACE_TEXT, this) && ok;
         ok = Label(m_status, 3, 28, w - 6, 14, "", TEXT, TEXT_RIGHT_LINE, COLOR_FACE_TEXT, this) && ok;
     }
-    Bind(m_links[0], this, FindParam(device, CAL_TYPE, CAL_GROUP, id));
-    Bind(m_links[1], this, FindParam(device, CAL_TYPE, CAL_GROUP, id + 3));
+    Bind(m_links[0], this, FindParam(device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, id));
+    Bind(m_links[1], this, FindParam(device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, id + 3));
     return ok;
 }
 
@@ -210,7 +182,7 @@ void W::PanelSub::SubField::Refresh()
     if (m_hold)
         return;
     DeviceBaseBall* device = FindDeviceBall(this);
-    const int32_t status = Read(device, CAL_TYPE, CAL_GROUP, m_id);
+    const int32_t status = Read(device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, m_id);
     m_last = status;
     switch (status) {
     case CAL_NOT_MEASURED:
@@ -222,7 +194,7 @@ void W::PanelSub::SubField::Refresh()
         m_status.SetVisible(true);
         break;
     case CAL_DONE:
-        m_value.SetText(Format2("%.2f dB", Read(device, CAL_TYPE, CAL_GROUP, m_id + 3) * 0.05).c_str(), true);
+        m_value.SetText(Format2("%.2f dB", Read(device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, m_id + 3) * 0.05).c_str(), true);
         m_status.SetText("Done", true);
         m_status.SetVisible(true);
         break;
@@ -255,13 +227,13 @@ bool W::PanelSub::ResultField::Create(int32_t id, int32_t x, int32_t y, int32_t 
     ok = Label(m_name, 3, 3, 25, 14, "", TEXT, TEXT_TOP_LEFT, COLOR_FACE_TEXT, this) && ok;
     ok = Label(m_caption, 3, 15, 30, 14, "Gain", SMALL, TEXT_TOP_LEFT, COLOR_FACE_TEXT, this) && ok;
     ok = Label(m_value, 25, 15, w - 28, 14, "-", TEXT, TEXT_RIGHT_LINE, COLOR_TEXT, this) && ok;
-    Bind(m_link, this, FindParam(FindDeviceBall(panel), CAL_TYPE, CAL_GROUP, id));
+    Bind(m_link, this, FindParam(FindDeviceBall(panel), CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, id));
     return ok;
 }
 
 void W::PanelSub::ResultField::Refresh()
 {
-    m_value.SetText(Format2("%.2f dB", Read(FindDeviceBall(this), CAL_TYPE, CAL_GROUP, m_id) * 0.05).c_str(), true);
+    m_value.SetText(Format2("%.2f dB", Read(FindDeviceBall(this), CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, m_id) * 0.05).c_str(), true);
 }
 
 bool W::PanelSub::ResultField::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -299,7 +271,7 @@ bool W::PanelSub::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_
         ok = combined->Create(CalSubResultStatus(n), 3 * n, 7, 135 + 65 * n, 100, 45, this) && ok;
         combined->SetTextColor(COLOR_TEXT);
         combined->SetName(name);
-        Bind(m_links[static_cast<size_t>(4 * n)], this, FindParam(m_device, CAL_TYPE, CAL_GROUP, CalSubResultStatus(n)));
+        Bind(m_links[static_cast<size_t>(4 * n)], this, FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalSubResultStatus(n)));
         auto& result = m_results[static_cast<size_t>(n)];
         result = std::make_unique<ResultField>();
         ok = result->Create(CalChGain(c), 7 + 110 * n, 50, 100, 45, this) && ok;
@@ -313,9 +285,9 @@ bool W::PanelSub::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_
             const auto at = static_cast<size_t>(4 * n + j + 1);
             m_fields[at] = std::make_unique<SubField>();
             ok = m_fields[at]->Create(CalSubPointStatus(n, j), 3 * n + j, 114 + 82 * j, 135 + 65 * n, 75, 45, this) && ok;
-            Bind(m_links[at], this, FindParam(m_device, CAL_TYPE, CAL_GROUP, CalSubPointStatus(n, j)));
+            Bind(m_links[at], this, FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalSubPointStatus(n, j)));
         }
-    Bind(m_links[8], this, FindParam(m_device, CAL_TYPE, CAL_GROUP, CAL_SUB_RUN));
+    Bind(m_links[8], this, FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_SUB_RUN));
     if (m_subs > 0)
         m_fields[1]->SetColorIndex(COLOR_FACE);   // the next point to measure
     for (int32_t n = 0; n < m_subs; ++n)
@@ -337,7 +309,7 @@ void W::PanelSub::Refresh()
         for (int32_t j = 0; j < 3; ++j) {
             const int32_t f = 4 * i + j + 1;
             SubField* field = m_fields[static_cast<size_t>(f)].get();
-            switch (Read(m_device, CAL_TYPE, CAL_GROUP, CalSubPointStatus(i, j))) {
+            switch (Read(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalSubPointStatus(i, j))) {
             case CAL_IN_PROGRESS:
                 field->m_hold = false;
                 field->SetColorIndex(COLOR_FACE);
@@ -372,7 +344,7 @@ bool W::PanelSub::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PARAM_CHANGED && sender == this) {
         if (reinterpret_cast<Param*>(argument) == m_links[8].GetParam()) {
-            if (!m_cancelled && Read(m_device, CAL_TYPE, CAL_GROUP, CAL_SUB_RUN) == 0) {
+            if (!m_cancelled && Read(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_SUB_RUN) == 0) {
                 for (int32_t k = 0; k < 6; ++k)
                     m_labels[static_cast<size_t>(k)]->SetText("", true);
                 m_labels[0]->SetText("Sub calibration done", true);
@@ -408,7 +380,7 @@ bool W::PanelInv::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_
     const int32_t count = GetFormatChannelCount(f);
     int32_t subX = 7, mainX = 7, subs = 0;
     for (int32_t c = 0; c < count && c < CHANNELS; ++c) {
-        Param* param = FindParam(m_device, CAL_TYPE, CAL_GROUP, CalChPhase(c));
+        Param* param = FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChPhase(c));
         if (IsSubChannel(f, c)) {
             if (subs >= 2)
                 continue;
@@ -444,7 +416,7 @@ bool W::PanelInv::Draw(int32_t x, int32_t y, ImageView& canvas)
     const int32_t count = GetFormatChannelCount(f);
     bool inverted = false;
     for (int32_t c = 0; c < count && c < CHANNELS; ++c)
-        if (!IsSubChannel(f, c) && Read(m_device, CAL_TYPE, CAL_GROUP, CalChInverted(c)) > 0)
+        if (!IsSubChannel(f, c) && Read(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChInverted(c)) > 0)
             inverted = true;
     for (const size_t k : {size_t{3}, size_t{4}})
         if (m_labels[k]->IsVisible() != inverted)
@@ -457,8 +429,8 @@ bool W::PanelInv::Draw(int32_t x, int32_t y, ImageView& canvas)
     for (int32_t c = 0; c < count && c < CHANNELS; ++c) {
         if (IsSubChannel(f, c))
             continue;
-        if (Read(m_device, CAL_TYPE, CAL_GROUP, CalChStatus(c)) == CAL_DONE) {
-            const bool inv = Read(m_device, CAL_TYPE, CAL_GROUP, CalChInverted(c)) > 0;
+        if (Read(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChStatus(c)) == CAL_DONE) {
+            const bool inv = Read(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChInverted(c)) > 0;
             KitDrawTinted(theme->GetImage(UiTheme::IMAGE_TINT_GLOW), inv ? AMBER : GREEN, x, y, canvas, 23 + 50 * m, 135,
                           255);
         }
@@ -478,7 +450,7 @@ bool W::PanelSpkSize::SpeakerSizeField::OnLButtonDown(uint32_t flags, int32_t x,
     (void)y;
     // Touching a field picks its channel; the size itself moves with fader 1.
     if (DeviceBaseBall* device = FindDeviceBall(this))
-        device->ChangeParamValue(OUT_TYPE, OUT_GROUP, m_base + P_CHANNEL_SELECT, m_channel);
+        device->ChangeParamValue(OUT_TYPE, OUT_GROUP, m_base + SpeakerSetPage::P_CHANNEL_SELECT, m_channel);
     return true;
 }
 
@@ -499,42 +471,40 @@ bool W::PanelSpkSize::Create(int32_t set, int32_t base, int32_t x, int32_t y, in
         field = std::make_unique<SpeakerSizeField>();
         field->m_channel = c;
         field->m_base = m_base;
-        int32_t column = 0, row = 0;
-        const bool placed = CalGridCell(f, c, column, row);
-        ok = field->Create(FindParam(m_device, CAL_TYPE, CAL_GROUP, CalChSize(c)), placed ? 7 + 119 * column : 0,
-                           placed ? 90 + 58 * row : 0, 100, this) && ok;
+        SpeakerGrid::Point at;
+        SpeakerGrid::PlaceOf(SpeakerGrid::Pitch{7, 90, 119, 58}, f, c, at);
+        ok = field->Create(FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChSize(c)), at.x, at.y, 100, this) && ok;
         if (IsSubChannel(f, c)) {
             field->SetDisabled(true);
             field->SetDragHandle(false);
         }
     }
-    MakeMarkers(this, m_markers.data(), 2);
-    Bind(m_select, this, FindParam(m_device, OUT_TYPE, OUT_GROUP, m_base + P_CHANNEL_SELECT));
+    m_picture = std::make_unique<CalPage::SpeakerPix>();
+    ok = m_picture->Create(set, true, w - 90, h / 2, this) && ok;
+    Bind(m_select, this, FindParam(m_device, OUT_TYPE, OUT_GROUP, m_base + SpeakerSetPage::P_CHANNEL_SELECT));
     return ok;
 }
 
 void W::PanelSpkSize::RefreshPicture()
 {
     if (m_picture)
-        m_picture->Invalidate();
+        m_picture->Refresh();
 }
 
 void W::PanelSpkSize::GiveSizeFader()
 {
     const int32_t c = SelectedChannel(m_device, m_base);
     if (c >= 0 && c < CHANNELS && !IsSubChannel(Format(), c))
-        GiveFader(1, m_markers[1], CAL_TYPE, CAL_GROUP, CalChSize(c), true);
+        GiveFader(1, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChSize(c), true);
     else
-        ClearFader(1, m_markers[1], true);
+        ClearFader(1, true);
 }
 
 bool W::PanelSpkSize::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PARAM_CHANGED && sender == this) {
         if (IsVisible() && m_device) {
-            if (FaderField* field = m_device->GetFaderField(1))
-                Select(field->GetParam(), false);
-            ClearFader(1, m_markers[1], false);
+            ClearFader(1, false);
             GiveSizeFader();
         }
         return true;
@@ -545,13 +515,13 @@ bool W::PanelSpkSize::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 void W::PanelSpkSize::AssignFaders(bool on)
 {
     if (on) {
-        ClearFader(0, m_markers[0], false);
-        ClearFader(1, m_markers[1], false);
-        GiveFader(0, m_markers[0], OUT_TYPE, OUT_GROUP, m_base + P_CHANNEL_SELECT, false);
+        ClearFader(0, false);
+        ClearFader(1, false);
+        GiveFader(0, OUT_TYPE, OUT_GROUP, m_base + SpeakerSetPage::P_CHANNEL_SELECT, false);
         GiveSizeFader();
     } else {
-        ClearFader(0, m_markers[0], true);
-        ClearFader(1, m_markers[1], true);
+        ClearFader(0, true);
+        ClearFader(1, true);
     }
 }
 
@@ -587,7 +557,7 @@ bool W::ApplyDisplay::Create(int32_t set, int32_t base, int32_t channel, int32_t
 void W::ApplyDisplay::Refresh()
 {
     DeviceBaseBall* device = FindDeviceBall(this);
-    const auto cal = [&](int32_t id) { return Read(device, CAL_TYPE, CAL_GROUP, id); };
+    const auto cal = [&](int32_t id) { return Read(device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, id); };
     const int32_t c = m_channel;
     const int32_t format = Read(device, OUT_TYPE, OUT_GROUP, m_base);
     const bool sub = IsSubChannel(format, c);
@@ -632,9 +602,9 @@ bool W::PanelApply::Create(int32_t set, int32_t base, int32_t x, int32_t y, int3
             continue;
         }
         display->SetName(GetChannelShortName(CHANNEL_KIND_SET, f, c));
-        int32_t column = 0, row = 0;
-        if (CalGridCell(f, c, column, row))
-            display->Move(7 + 119 * column, 68 + 65 * row);
+        SpeakerGrid::Point at;
+        if (SpeakerGrid::PlaceOf(SpeakerGrid::Pitch{7, 68, 119, 65}, f, c, at))
+            display->Move(at.x, at.y);
     }
     return ok;
 }
