@@ -3,6 +3,7 @@
 // highlight walk, the gain bar, the requests on close and a format change while it is open.
 #include "units/kestrel/SpeakerSetPage_AutoCalPanel.h"
 
+#include "device/params/ParamGroupBase.h"
 #include "device/widgets/ParamButton.h"
 #include "tests/units/kestrel/KestrelPageFixture.h"
 #include "ui/UiNotify.h"
@@ -667,6 +668,32 @@ TEST_F(AutoCalTest, ResultsShowTheSetsValuesForChannelsNotMeasured)
     EXPECT_EQ(r->Delay().Text(), "0.25");
     EXPECT_EQ(r->Size().Text(), "Large");
     EXPECT_EQ(r->Status().Text(), "Done 80 dB(A)");
+}
+
+TEST_F(AutoCalTest, CalibratedSizesAreNamedAfterTheShownSetsChannelsAndASubReadsSub)
+{
+    OutNow(BASE, FORMAT_2_2);
+    Report(3, 0, 597, 0);   // set 1 shown
+    ball.DistributeChangedParams();
+    ParamGroupBase* group = ball.GetParamGroup(CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP);
+    ASSERT_NE(group, nullptr);
+    const struct {
+        int32_t channel;
+        const char* name;
+        const char* text;   // of the value 2
+    } cases[] = {
+        {0, "Left", "Large"},
+        {1, "Right", "Large"},
+        {2, "Sub Left", "Sub"},
+        {3, "Sub Right", "Sub"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channel);
+        Param* param = group->GetParam(CalChSize(c.channel));
+        ASSERT_NE(param, nullptr);
+        EXPECT_STREQ(group->GetParamName(&ball, param), c.name);
+        EXPECT_EQ(group->GetValueText(&ball, param, 2), c.text);
+    }
 }
 
 }   // namespace
