@@ -7,13 +7,12 @@
 # selects the sub (only in the manual view), whose Phase fader 3 then writes; "Exit" gives the
 # faders back and the start view returns. Every view is shot.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-E2E_NETNS=unit E2E_SIMS="UNIT" E2E_LIBS=unit_slot
+E2E_NETNS=unit E2E_SIMS="UNIT" E2E_LIBS="unit_slot kestrel_sets"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
-# Root coordinates (units/kestrel/KestrelSystemPage.cpp, SpeakerSetPage*.cpp): the ball's Frame
-# tab, the Frame's Set1 tab and the set's Cal tab; on the Cal page (at CAL_X, CAL_Y) the start
+# Root coordinates (units/kestrel/KestrelSystemPage.cpp, SpeakerSetPage*.cpp): the Frame's Set1
+# tab and the set's Cal tab; on the Cal page (at CAL_X, CAL_Y) the start
 # box's "Wizard" and "Manual", "Exit", the 5.1 displays of "L" and "Sub" and the lock text.
-FRAME_TAB="410 29"
 SET1_TAB="28 262"
 CAL_TAB="89 148"
 CAL_X=124; CAL_Y=62
@@ -45,17 +44,7 @@ ctl kestrel-put $SUB_PHASE 90 >/dev/null
 ctl kestrel-put 1665 0 >/dev/null   # the set's generator off
 ctl kestrel-meter mic=0 mic-status=0 >/dev/null || fail "kestrel-meter refused"
 
-unit_home "" 10.77.0.2 "$NAME"
-start_helm_slot 93 Kestrel
-readings_done() { grep -qE 'Kestrel ?SyncTask::RequestStage: REQ_DONE.?$' "$WORK/syslog.txt"; }
-poll_until 150 readings_done || fail "the reading did not end"
-click_root 70 30   # the portal: the first slot's ball
-sleep 1
-ctl kestrel-set 1 1 >/dev/null || fail "kestrel-set refused"   # studio set-up: the sets' tabs
-click_root $FRAME_TAB
-sleep 1
-click_root $SET1_TAB
-sleep 1
+open_speaker_set 93 $SET1_TAB
 click_root $CAL_TAB
 sleep 1
 window_shot "$SHOTS/kestrel_cal_start.png"

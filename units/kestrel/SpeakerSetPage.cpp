@@ -20,18 +20,6 @@ namespace {
 constexpr int32_t CONFIG_ROW_HEIGHT = 28;
 constexpr int32_t FADE_MS_PER_STEP = 2;   // the header fades in over 512 ms
 
-Font* ThemeFont(UiTheme::FontId id)
-{
-    UiTheme* theme = UiTheme::Current();
-    return theme ? theme->GetFont(id) : nullptr;
-}
-
-Param* FindParam(DeviceBaseBall* device, uint8_t type, uint8_t group, int32_t id)
-{
-    ParamGroupBase* g = device ? device->GetParamGroup(type, group) : nullptr;
-    return g ? g->GetParam(id) : nullptr;
-}
-
 bool IsParamNotice(UiNotify code, intptr_t argument, const ParamLink& link)
 {
     return code == NOTIFY_PARAM_CHANGED && link.GetParam() && argument == reinterpret_cast<intptr_t>(link.GetParam());
@@ -40,6 +28,18 @@ bool IsParamNotice(UiNotify code, intptr_t argument, const ParamLink& link)
 }   // namespace
 
 // ---- the speaker set ----
+
+Font* SpeakerSetPage::ThemeFont(UiTheme::FontId id)
+{
+    UiTheme* theme = UiTheme::Current();
+    return theme ? theme->GetFont(id) : nullptr;
+}
+
+Param* SpeakerSetPage::GroupParam(DeviceBaseBall* device, uint8_t type, uint8_t group, int32_t id)
+{
+    ParamGroupBase* g = device ? device->GetParamGroup(type, group) : nullptr;
+    return g ? g->GetParam(id) : nullptr;
+}
 
 SpeakerSetPage::SpeakerSetPage() = default;
 SpeakerSetPage::~SpeakerSetPage() = default;
@@ -194,7 +194,7 @@ bool SpeakerSetPage::SetupPage::ConfigPage::CreatePage(int32_t id, int32_t set, 
     ok = m_listPanel.Create(7, 87, w / 2, h - 180, COLOR_INSET, PanelBall::BORDER_BOTTOM, this) && ok;
     // Ready and its instructions.
     m_ready = std::make_unique<ParamButton>();
-    if (Param* ready = FindParam(m_device, OUT_TYPE, OUT_GROUP, m_base + P_READY))
+    if (Param* ready = GroupParam(m_device, OUT_TYPE, OUT_GROUP, m_base + P_READY))
         ok = m_ready->Create(ready, w / 2 + 77, 88, SKIN_LARGE, this) && ok;
     else
         ok = false;
@@ -206,7 +206,7 @@ bool SpeakerSetPage::SetupPage::ConfigPage::CreatePage(int32_t id, int32_t set, 
         ok = m_labels[2].CreateLabel(w / 2 + 45, 250, "Press when a sweet spot", label, COLOR_TEXT, this) && ok;
         ok = m_labels[3].CreateLabel(w / 2 + 45, 265, "has been calibrated", label, COLOR_TEXT, this) && ok;
         for (int32_t k = 0; k < 4; ++k) {
-            Param* spot = FindParam(m_device, OUT_TYPE, OUT_GROUP, P_SPOT_READY + 5 * k + m_set);
+            Param* spot = GroupParam(m_device, OUT_TYPE, OUT_GROUP, P_SPOT_READY + 5 * k + m_set);
             if (!spot)
                 continue;
             auto button = std::make_unique<ParamButton>();
@@ -218,10 +218,10 @@ bool SpeakerSetPage::SetupPage::ConfigPage::CreatePage(int32_t id, int32_t set, 
         }
     }
     m_formatLink.SetOwner(this);
-    m_formatLink.Bind(FindParam(m_device, OUT_TYPE, OUT_GROUP, m_base + P_FORMAT));
+    m_formatLink.Bind(GroupParam(m_device, OUT_TYPE, OUT_GROUP, m_base + P_FORMAT));
     for (int32_t i = 0; i < 4; ++i) {
         m_nameLinks[static_cast<size_t>(i)].SetOwner(this);
-        m_nameLinks[static_cast<size_t>(i)].Bind(FindParam(m_device, SYSTEM_TYPE, SYSTEM_GROUP, P_SET_NAME + 4 * m_set + i));
+        m_nameLinks[static_cast<size_t>(i)].Bind(GroupParam(m_device, SYSTEM_TYPE, SYSTEM_GROUP, P_SET_NAME + 4 * m_set + i));
     }
     if (!ok)
         SysLog::Write("ERROR: SpeakerSetPage::SetupPage::ConfigPage::CreatePage(): set %d not made whole",

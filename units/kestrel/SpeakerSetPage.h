@@ -23,6 +23,8 @@
 #include <vector>
 
 class DeviceBaseBall;
+class Font;
+class Param;
 class ParamButton;
 class ParamField;
 
@@ -48,6 +50,10 @@ public:
     static constexpr int32_t P_SPOT_READY = 1601;   // output: + 5 spot + set
 
     static constexpr int32_t SetBase(int32_t set) { return 695 + 302 * set; }
+    // The sub-pages' look-ups: the theme's font (null without a theme) and a parameter of a group of
+    // the device (null when there is none).
+    static Font* ThemeFont(UiTheme::FontId id);
+    static Param* GroupParam(DeviceBaseBall* device, uint8_t type, uint8_t group, int32_t id);
     static constexpr int32_t ChannelBase(int32_t set, int32_t channel)
     {
         return SetBase(set) + P_FIRST_CHANNEL + CHANNEL_STRIDE * channel;
@@ -253,7 +259,8 @@ public:
             // The level's text for a meter value in tenths of a dB.
             static std::string LevelText(int32_t tenths);
 
-            const StaticBall& Value() const { return m_value; }
+            // The level's text; null until made.
+            StaticBall* Value() const { return m_value; }
             int32_t PulseOpacity() const { return m_opacity; }
             bool IsPulsing() const { return m_on && !m_shown; }
 
@@ -270,9 +277,7 @@ public:
             std::array<ParamLink, 2> m_links;
 
         private:
-            std::array<StaticBall, 2> m_labels;
-            StaticBall m_value;
-            ButtonBall m_reset;
+            StaticBall* m_value = nullptr;   // a place of the panel's, owned by it
             uint32_t m_stamp = 0;
             int32_t m_opacity = 150;
             int32_t m_step = 1;
@@ -293,8 +298,7 @@ public:
                 bool operator==(const Texts&) const = default;
             };
             // What the display shows of these values.
-            static Texts TextsOf(DeviceBaseBall* device, int32_t setBase, int32_t format, int32_t channel,
-                                 int32_t delayId);
+            static Texts TextsOf(DeviceBaseBall* device, int32_t format, int32_t channel, int32_t delayId);
 
             ChannelDisplay();
             ~ChannelDisplay() override;
@@ -304,13 +308,15 @@ public:
             void SetName(const char* name);
             void SetTextColor(int32_t colorIndex);
             void Refresh();
-            const StaticBall& Label(int n) const { return m_labels[static_cast<size_t>(n & 3)]; }
+            enum : int32_t { LABEL_NAME, LABEL_PHASE, LABEL_LEVEL, LABEL_DELAY, LABELS };
+            // A label by its LABEL_ number; null until made.
+            StaticBall* Label(int32_t n) const { return n >= 0 && n < LABELS ? m_labels[static_cast<size_t>(n)] : nullptr; }
 
         private:
             int32_t m_channel = 0;
             int32_t m_delayId = 0;
             int32_t m_setBase = 0;
-            std::array<StaticBall, 4> m_labels;   // name, phase, level, delay
+            std::array<StaticBall*, LABELS> m_labels{};   // places of the display's, owned by it
             std::array<ParamLink, 5> m_links;     // level, delay, phase, "Set Format", "Dimension Unit"
         };
 

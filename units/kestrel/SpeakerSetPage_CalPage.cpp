@@ -105,25 +105,39 @@ constexpr PagePlace kExit[] = {Button({-140, -85}, Cal::ID_EXIT, "Exit", SKIN_LA
 static_assert(CheckPagePlaces(kGenerator0) && CheckPagePlaces(kGenerator1) && CheckPagePlaces(kGenerator2)
               && CheckPagePlaces(kChannelBox) && CheckPagePlaces(kStartBox) && CheckPagePlaces(kExit));
 
+// The microphone panel: its labels, the level's text and the button, whose row the wizard's panel
+// leaves out.
+enum : int32_t { ID_MIC_VALUE = 2 };
+constexpr PagePlace kMic[] = {
+    Text({-100, 7, 90, 12}, "Microphone").Font(UiTheme::FONT_BOLD_12).Align(TEXT_RIGHT_LINE),
+    Text({-100, 21, 90, 12}, "SPL dB(C)").Font(UiTheme::FONT_BOLD_12).Align(TEXT_RIGHT_LINE),
+    Text({-100, 35, 90, 18}, "-.-").Font(UiTheme::FONT_BOLD_18).Align(TEXT_RIGHT_LINE).Id(ID_MIC_VALUE),
+    Button({7, 35}, Cal::MicPanel::ID_RESET, "Reset\nLeq"),
+};
+constexpr size_t MIC_LABELS = 3;
+
+// A channel display's labels by their LABEL_ numbers (ids one above).
+using Display = Cal::ChannelDisplay;
+constexpr PagePlace DisplayText(PlaceRect at, const char* text, uint32_t align, int32_t label)
+{
+    return Text(at, text).Font(UiTheme::FONT_BOLD_12).Align(align).Id(label + 1);
+}
+constexpr PagePlace kDisplay[] = {
+    DisplayText({3, 2, 25, 14}, "", TEXT_LEFT_LINE, Display::LABEL_NAME),
+    DisplayText({3, 13, 25, 14}, "Inv", TEXT_LEFT_LINE, Display::LABEL_PHASE),
+    DisplayText({20, 2, Display::WIDTH - 25, 14}, "", TEXT_RIGHT_LINE, Display::LABEL_LEVEL),
+    DisplayText({20, 13, Display::WIDTH - 25, 14}, "", TEXT_RIGHT_LINE, Display::LABEL_DELAY),
+};
+
+static_assert(CheckPagePlaces(kMic) && CheckPagePlaces(kDisplay));
+
 // The channel displays' grid on the page.
 constexpr SpeakerGrid::Pitch DISPLAY_GRID{17, 280, 118, 34};
 constexpr int32_t DISPLAY_HOME_X = 20, DISPLAY_HOME_Y = 185;
 
-Font* ThemeFont(UiTheme::FontId id)
-{
-    UiTheme* theme = UiTheme::Current();
-    return theme ? theme->GetFont(id) : nullptr;
-}
-
-Param* GroupParam(DeviceBaseBall* device, uint8_t type, uint8_t group, int32_t id)
-{
-    ParamGroupBase* g = device ? device->GetParamGroup(type, group) : nullptr;
-    return g ? g->GetParam(id) : nullptr;
-}
-
 std::string OutValueText(DeviceBaseBall* device, int32_t id)
 {
-    Param* param = GroupParam(device, OUT_TYPE, OUT_GROUP, id);
+    Param* param = SpeakerSetPage::GroupParam(device, OUT_TYPE, OUT_GROUP, id);
     ParamGroupBase* g = param ? param->GetGroup() : nullptr;
     return g ? g->GetValueText(device, param, device->GetParamValue(OUT_TYPE, OUT_GROUP, id)) : std::string();
 }
@@ -168,18 +182,10 @@ bool Cal::MicPanel::Build(int32_t set, int32_t x, int32_t y, int32_t width, int3
     m_set = std::clamp<int32_t>(set, 0, SETS - 1);
     m_device = FindDeviceBall(parent);
     bool ok = PanelBall::Create(x, y, width, height, COLOR_NONE, 0, parent);
-    const int32_t left = width - 100;
-    ok = m_labels[0].CreateText(left, 7, 90, 12, "Microphone", ThemeFont(UiTheme::FONT_BOLD_12), TEXT_RIGHT_LINE,
-                                COLOR_TEXT, this) && ok;
-    ok = m_labels[1].CreateText(left, 21, 90, 12, "SPL dB(C)", ThemeFont(UiTheme::FONT_BOLD_12), TEXT_RIGHT_LINE,
-                                COLOR_TEXT, this) && ok;
-    ok = m_value.CreateText(left, 35, 90, 18, "-.-", ThemeFont(UiTheme::FONT_BOLD_18), TEXT_RIGHT_LINE, COLOR_TEXT,
-                            this) && ok;
-    m_value.SetColor(VALUE_COLOR);
-    if (withButton) {
-        ok = m_reset.Create(ID_RESET, "Reset", 7, 35, SKIN_NORMAL, COLOR_FACE, this) && ok;
-        m_reset.SetTexts("Reset", "Leq", nullptr);
-    }
+    ok = BuildPlaces(this, nullptr, std::span(kMic).first(withButton ? std::size(kMic) : MIC_LABELS)) && ok;
+    m_value = PlaceOf<StaticBall>(this, ID_MIC_VALUE);
+    if (m_value)
+        m_value->SetColor(VALUE_COLOR);
     return ok;
 }
 
@@ -222,21 +228,23 @@ void Cal::MicPanel::UpdateState()
         return;
     m_on = on;
     m_shown = shown;
+    if (!m_value)
+        return;
     if (!on)
-        m_value.SetText("-.-", true);
+        m_value->SetText("-.-", true);
     else if (!shown)
-        m_value.SetText("", true);
+        m_value->SetText("", true);
 }
 
 void Cal::MicPanel::UpdateLevel()
 {
-    if (!m_on || !m_shown || !m_device)
+    if (!m_on || !m_shown || !m_device || !m_value)
         return;
     const uint32_t stamp = m_device->GetMeterStamp(MIC_MODULE, MIC_LEVEL);
     if (stamp == m_stamp)
         return;
     m_stamp = stamp;
-    m_value.SetText(LevelText(m_device->GetMeterValue(MIC_MODULE, MIC_LEVEL)).c_str(), true);
+    m_value->SetText(LevelText(m_device->GetMeterValue(MIC_MODULE, MIC_LEVEL)).c_str(), true);
 }
 
 bool Cal::MicPanel::Draw(int32_t x, int32_t y, ImageView& canvas)
@@ -265,7 +273,7 @@ bool Cal::MicPanel::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         Reset();
     } else if (code == NOTIFY_DEVICE_DATA) {
         UpdateLevel();
-    } else if (code == NOTIFY_ACTIVATED && sender == &m_reset) {
+    } else if (code == NOTIFY_ACTIVATED && sender && sender->GetId() == ID_RESET && sender->GetParent() == this) {
         if (m_device)
             m_device->ChangeParamValue(OUT_TYPE, OUT_GROUP, P_MIC_RESET, 1);
         return true;
@@ -286,10 +294,9 @@ Cal::ChannelDisplay::ChannelDisplay()
 
 Cal::ChannelDisplay::~ChannelDisplay() = default;
 
-Cal::ChannelDisplay::Texts Cal::ChannelDisplay::TextsOf(DeviceBaseBall* device, int32_t setBase, int32_t format,
-                                                        int32_t channel, int32_t delayId)
+Cal::ChannelDisplay::Texts Cal::ChannelDisplay::TextsOf(DeviceBaseBall* device, int32_t format, int32_t channel,
+                                                        int32_t delayId)
 {
-    (void)setBase;
     Texts texts;
     const int32_t phase = device ? device->GetParamValue(OUT_TYPE, OUT_GROUP, delayId + 2) : 0;
     if (kestrel::IsSubChannel(format, channel)) {
@@ -314,12 +321,9 @@ bool Cal::ChannelDisplay::Create(int32_t delayId, int32_t setBase, int32_t chann
     m_channel = channel;
     bool ok = PanelBall::Create(x, y, WIDTH, HEIGHT, COLOR_INSET, 0, parent);
     SetOwned(false);
-    Font* font = ThemeFont(UiTheme::FONT_BOLD_12);
-    const int32_t w = WIDTH;
-    ok = m_labels[0].CreateText(3, 2, 25, 14, "", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
-    ok = m_labels[1].CreateText(3, 13, 25, 14, "Inv", font, TEXT_LEFT_LINE, COLOR_TEXT, this) && ok;
-    ok = m_labels[2].CreateText(20, 2, w - 25, 14, "", font, TEXT_RIGHT_LINE, COLOR_TEXT, this) && ok;
-    ok = m_labels[3].CreateText(20, 13, w - 25, 14, "", font, TEXT_RIGHT_LINE, COLOR_TEXT, this) && ok;
+    ok = BuildPlaces(this, nullptr, kDisplay) && ok;
+    for (int32_t n = 0; n < LABELS; ++n)
+        m_labels[static_cast<size_t>(n)] = PlaceOf<StaticBall>(this, n + 1);
     DeviceBaseBall* device = FindDeviceBall(parent);
     const int32_t ids[] = {delayId + 1, delayId, delayId + 2, setBase + P_FORMAT, P_DIMENSION_UNIT};
     for (size_t i = 0; i < m_links.size(); ++i)
@@ -329,26 +333,33 @@ bool Cal::ChannelDisplay::Create(int32_t delayId, int32_t setBase, int32_t chann
 
 void Cal::ChannelDisplay::SetName(const char* name)
 {
-    m_labels[0].SetText(name, true);
+    if (StaticBall* label = Label(LABEL_NAME))
+        label->SetText(name, true);
 }
 
 void Cal::ChannelDisplay::SetTextColor(int32_t colorIndex)
 {
     UiTheme* theme = UiTheme::Current();
     const UiColor color = theme ? theme->Color(colorIndex) : UiTheme::NO_COLOR;
-    for (StaticBall& label : m_labels)
-        label.SetColor(color);
+    for (StaticBall* label : m_labels)
+        if (label)
+            label->SetColor(color);
 }
 
 void Cal::ChannelDisplay::Refresh()
 {
     DeviceBaseBall* device = FindDeviceBall(this);
     const int32_t format = device ? device->GetParamValue(OUT_TYPE, OUT_GROUP, m_setBase + P_FORMAT) : 0;
-    const Texts texts = TextsOf(device, m_setBase, format, m_channel, m_delayId);
-    m_labels[1].SetText(texts.phase.c_str(), true);
-    m_labels[1].SetVisible(texts.phaseShown);
-    m_labels[2].SetText(texts.level.c_str(), true);
-    m_labels[3].SetText(texts.delay.c_str(), true);
+    const Texts texts = TextsOf(device, format, m_channel, m_delayId);
+    StaticBall* phase = Label(LABEL_PHASE);
+    StaticBall* level = Label(LABEL_LEVEL);
+    StaticBall* delay = Label(LABEL_DELAY);
+    if (!phase || !level || !delay)
+        return;
+    phase->SetText(texts.phase.c_str(), true);
+    phase->SetVisible(texts.phaseShown);
+    level->SetText(texts.level.c_str(), true);
+    delay->SetText(texts.delay.c_str(), true);
 }
 
 bool Cal::ChannelDisplay::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -617,7 +628,6 @@ void Cal::UpdateSizeField()
 
 void Cal::UpdateSelection()
 {
-    UiTheme* theme = UiTheme::Current();
     for (int32_t d = 0; d < DISPLAYS; ++d) {
         for (UiBall* ball : std::initializer_list<UiBall*>{m_inverts[static_cast<size_t>(d)], m_delays[static_cast<size_t>(d)],
                                                            m_levels[static_cast<size_t>(d)]})
@@ -630,7 +640,6 @@ void Cal::UpdateSelection()
     for (ParamField* field : m_subPhases)
         if (field)
             field->SetVisible(false);
-    (void)theme;
     const int32_t c = ReadOut(P_CHANNEL_SELECT);
     const int32_t k = std::clamp<int32_t>(Read(IN_TYPE, IN_GROUP, P_SWEET_SPOT), 0, SPOTS - 1);
     if (c < 0 || c > 7)

@@ -129,13 +129,13 @@ TEST_F(CalPageTest, ChannelDisplayTextsByChannelKindPhaseAndDimensionUnit)
         Out(delayId + 2, c.phase);
         Out(Cal::P_DIMENSION_UNIT, c.unit);
         ball.DistributeChangedParams();
-        EXPECT_EQ(Cal::ChannelDisplay::TextsOf(&ball, BASE, kestrel::SET_5_1, c.channel, delayId), c.texts);
+        EXPECT_EQ(Cal::ChannelDisplay::TextsOf(&ball, kestrel::SET_5_1, c.channel, delayId), c.texts);
         // The display on the page shows them, refreshed by its links.
         Cal::ChannelDisplay& display = ShowCal().Display(4 * c.channel + 2);
-        EXPECT_EQ(display.Label(1).Text(), c.texts.phase);
-        EXPECT_EQ(display.Label(1).IsVisible(), c.texts.phaseShown);
-        EXPECT_EQ(display.Label(2).Text(), c.texts.level);
-        EXPECT_EQ(display.Label(3).Text(), c.texts.delay);
+        EXPECT_EQ(display.Label(Cal::ChannelDisplay::LABEL_PHASE)->Text(), c.texts.phase);
+        EXPECT_EQ(display.Label(Cal::ChannelDisplay::LABEL_PHASE)->IsVisible(), c.texts.phaseShown);
+        EXPECT_EQ(display.Label(Cal::ChannelDisplay::LABEL_LEVEL)->Text(), c.texts.level);
+        EXPECT_EQ(display.Label(Cal::ChannelDisplay::LABEL_DELAY)->Text(), c.texts.delay);
     }
 }
 
@@ -341,7 +341,7 @@ TEST_F(CalPageTest, DisplaysStandOnTheGridOfTheirFormatPerSweetSpot)
                     EXPECT_EQ(display.GetRect().left, c.at[static_cast<size_t>(ch)].first) << ch;
                     EXPECT_EQ(display.GetRect().top, c.at[static_cast<size_t>(ch)].second) << ch;
                     EXPECT_EQ(cal->SelectButton(4 * ch + spot).GetRect().left, display.GetRect().left);
-                    EXPECT_STREQ(display.Label(0).Text().c_str(),
+                    EXPECT_STREQ(display.Label(Cal::ChannelDisplay::LABEL_NAME)->Text().c_str(),
                                  kestrel::GetChannelShortName(kestrel::CHANNEL_KIND_SET, c.format, ch));
                 }
         }
@@ -360,7 +360,7 @@ TEST_F(CalPageTest, MicrophoneTextsFollowTheGeneratorAndTheUnitsStatus)
     Report(Cal::CAL_TYPE, Cal::CAL_GROUP, Cal::P_CAL_ON + SET, 0);
     ball.DistributeChangedParams();
     mic.UpdateState();
-    EXPECT_EQ(mic.Value().Text(), "-.-");
+    EXPECT_EQ(mic.Value()->Text(), "-.-");
     EXPECT_FALSE(mic.IsPulsing());
     // On, the unit busy (status 1): no level, the lamp pulses.
     Report(Cal::CAL_TYPE, Cal::CAL_GROUP, Cal::P_CAL_ON + SET, 1);
@@ -368,14 +368,14 @@ TEST_F(CalPageTest, MicrophoneTextsFollowTheGeneratorAndTheUnitsStatus)
     EXPECT_EQ(cal.Meter().Strip(0)->IsBarOn(), true);
     MeterNow(Cal::MIC_MODULE, Cal::MIC_STATUS, 1);
     mic.UpdateState();
-    EXPECT_EQ(mic.Value().Text(), "");
+    EXPECT_EQ(mic.Value()->Text(), "");
     EXPECT_TRUE(mic.IsPulsing());
     // Ready: the level at each new reading.
     MeterNow(Cal::MIC_MODULE, Cal::MIC_STATUS, 0);
     mic.UpdateState();
     MeterNow(Cal::MIC_MODULE, Cal::MIC_LEVEL, 783);
     mic.UpdateLevel();
-    EXPECT_EQ(mic.Value().Text(), "78.3");
+    EXPECT_EQ(mic.Value()->Text(), "78.3");
     // "Reset" / "Leq" writes the output Reset.
     ball.writes.clear();
     ButtonBall* reset = nullptr;
