@@ -7,13 +7,12 @@
 # values change before the unit clears CAL_APPLY, and the wizard is then closed. A second run is
 # aborted while the unit measures: the abort is sent and the wizard closes when the unit confirms.
 # Every step is shot. $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-E2E_NETNS=unit E2E_SIMS="UNIT" E2E_LIBS=unit_slot
+E2E_NETNS=unit E2E_SIMS="UNIT" E2E_LIBS="unit_slot kestrel_sets"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
-# Root coordinates (units/kestrel/KestrelSystemPage.cpp, SpeakerSetPage*.cpp): the ball's Frame
-# tab, the Frame's Set1 tab and the set's Cal tab; on the Cal page (at CAL_X, CAL_Y, CAL_H high) the
+# Root coordinates (units/kestrel/KestrelSystemPage.cpp, SpeakerSetPage*.cpp): the Frame's Set1
+# tab and the set's Cal tab; on the Cal page (at CAL_X, CAL_Y, CAL_H high) the
 # start box's "Wizard"; the wizard's buttons stand 75 above the page's bottom.
-FRAME_TAB="410 29"
 SET1_TAB="28 262"
 CAL_TAB="89 148"
 CAL_X=124; CAL_Y=62; CAL_H=388
@@ -37,17 +36,7 @@ ctl kestrel-put 643 0 >/dev/null
 ctl kestrel-cal step 150 >/dev/null || fail "kestrel-cal refused"
 ctl kestrel-cal fail 2 >/dev/null
 
-unit_home "" 10.77.0.2 "$NAME"
-start_helm_slot 91 Kestrel
-readings_done() { grep -qE 'Kestrel ?SyncTask::RequestStage: REQ_DONE.?$' "$WORK/syslog.txt"; }
-poll_until 150 readings_done || fail "the reading did not end"
-click_root 70 30   # the portal: the first slot's ball
-sleep 1
-ctl kestrel-set 1 1 >/dev/null || fail "kestrel-set refused"   # studio set-up: the sets' tabs
-click_root $FRAME_TAB
-sleep 1
-click_root $SET1_TAB
-sleep 1
+open_speaker_set 91 $SET1_TAB
 click_root $CAL_TAB
 sleep 1
 root_shot $STEPS "$WORK/start_steps.png"

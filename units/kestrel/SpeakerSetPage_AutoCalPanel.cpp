@@ -67,12 +67,6 @@ void SetButton(ButtonBall& button, const W::ButtonRule& rule)
 
 // ---- helpers of the wizard and its panels ----
 
-Font* W::ThemeFont(int32_t id)
-{
-    UiTheme* theme = UiTheme::Current();
-    return theme ? theme->GetFont(static_cast<UiTheme::FontId>(id)) : nullptr;
-}
-
 UiColor W::ThemeColor(int32_t role)
 {
     UiTheme* theme = UiTheme::Current();
@@ -82,13 +76,7 @@ UiColor W::ThemeColor(int32_t role)
 bool W::Label(StaticBall& label, int32_t x, int32_t y, int32_t w, int32_t h, const char* text, int32_t font,
            uint32_t align, int32_t color, UiBall* parent)
 {
-    return label.CreateText(x, y, w, h, text, ThemeFont(font), align, color, parent);
-}
-
-Param* W::FindParam(DeviceBaseBall* device, uint8_t type, uint8_t group, int32_t id)
-{
-    ParamGroupBase* g = device ? device->GetParamGroup(type, group) : nullptr;
-    return g ? g->GetParam(id) : nullptr;
+    return label.CreateText(x, y, w, h, text, ThemeFont(static_cast<UiTheme::FontId>(font)), align, color, parent);
 }
 
 int32_t W::Read(DeviceBaseBall* device, uint8_t type, uint8_t group, int32_t id)
@@ -232,10 +220,10 @@ bool W::Create(int32_t set, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* 
     for (const int32_t id : {ID_ABORT, ID_CAL, ID_APPLY})
         Button(id).SetVisible(false);
 
-    Bind(m_levelRun, this, FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_LEVEL_RUN));
-    Bind(m_abortLink, this, FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_ABORT));
-    Bind(m_applyLink, this, FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_APPLY));
-    Bind(m_subRun, this, FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_SUB_RUN));
+    Bind(m_levelRun, this, GroupParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_LEVEL_RUN));
+    Bind(m_abortLink, this, GroupParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_ABORT));
+    Bind(m_applyLink, this, GroupParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_APPLY));
+    Bind(m_subRun, this, GroupParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_SUB_RUN));
     BindSubLinks();
 
     ok = m_mic.Create(set, 330, 7, 128, 110, this) && ok;
@@ -248,24 +236,24 @@ bool W::Create(int32_t set, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* 
     for (int32_t c = 0; c < CHANNELS; ++c) {
         ChannelDisplay& display = m_displays[static_cast<size_t>(c)];
         ok = display.Create(set, c, 20, 185, &m_measure) && ok;
-        Bind(m_status[static_cast<size_t>(c)], this, FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChStatus(c)));
+        Bind(m_status[static_cast<size_t>(c)], this, GroupParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChStatus(c)));
     }
 
-    Bind(m_format, this, FindParam(m_device, OUT_TYPE, OUT_GROUP, m_base));
+    Bind(m_format, this, GroupParam(m_device, OUT_TYPE, OUT_GROUP, m_base));
     m_meterBase = METER_FIRST + 8 * set;
     ok = m_meter.Create(0, METER_MODULE, "Post", w - 50, 7, 50, h - 14, this) && ok;
     m_meter.AddMeter("", 0, 10, 30, 5);
     m_meter.SetUnitsPerDb(10);
     m_meter.SetSecondaryMeter(true, 16);
     m_meter.SetVisible(false);
-    Bind(m_select, this, FindParam(m_device, OUT_TYPE, OUT_GROUP, m_base + P_CHANNEL_SELECT));
+    Bind(m_select, this, GroupParam(m_device, OUT_TYPE, OUT_GROUP, m_base + P_CHANNEL_SELECT));
     UpdateMeterBar();
 
     m_enter = std::make_unique<PanelEnter>();
     ok = m_enter->Create(set, m_base, 0, 32, w - 145, h - 112, this) && ok;
     BuildFormatPanels();
 
-    Bind(m_spotLink, this, FindParam(m_device, IN_TYPE, IN_GROUP, P_SWEET_SPOT));
+    Bind(m_spotLink, this, GroupParam(m_device, IN_TYPE, IN_GROUP, P_SWEET_SPOT));
     SetVisible(true);
     Start();
     return ok;
@@ -277,7 +265,7 @@ void W::BindSubLinks()
     for (int32_t i = 0; i < 2; ++i)
         for (int32_t j = 0; j < 3; ++j)
             Bind(m_points[static_cast<size_t>(3 * i + j)], this,
-                 i < m_subs ? FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalSubPointStatus(i, j)) : nullptr);
+                 i < m_subs ? GroupParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalSubPointStatus(i, j)) : nullptr);
 }
 
 void W::BuildFormatPanels()
@@ -820,8 +808,8 @@ W::MicPanel::~MicPanel() = default;
 bool W::MicPanel::Create(int32_t set, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* parent)
 {
     const bool ok = Build(set, x, y, w, h, false, parent);
-    m_links[0].Bind(FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_LEVEL_RUN));
-    m_links[1].Bind(FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_SUB_RUN));
+    m_links[0].Bind(GroupParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_LEVEL_RUN));
+    m_links[1].Bind(GroupParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_SUB_RUN));
     return ok;
 }
 
@@ -859,7 +847,7 @@ bool W::ChannelDisplay::Create(int32_t set, int32_t channel, int32_t x, int32_t 
     const int32_t ids[] = {CalChStatus(channel), CalChDistance(channel), CalChInverted(channel), CalChDelay(channel),
                            CalChGain(channel)};
     for (size_t k = 0; k < m_links.size(); ++k)
-        Bind(m_links[k], this, FindParam(device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, ids[k]));
+        Bind(m_links[k], this, GroupParam(device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, ids[k]));
     SetTextColor(COLOR_FACE_TEXT);
     Refresh();
     return ok;
@@ -976,7 +964,7 @@ bool W::GainPanel::Create(int32_t x, int32_t y, int32_t w, int32_t h, UiBall* pa
     for (size_t k = 0; k < m_scale.size(); ++k)
         ok = Label(m_scale[k], 7, 20 * static_cast<int32_t>(k + 1), w - 7, 12, kScale[k], UiTheme::FONT_BOLD_10,
                    TEXT_TOP_LEFT, COLOR_FACE_TEXT, this) && ok;
-    Bind(m_link, this, FindParam(FindDeviceBall(parent), CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_MEASURE_GAIN));
+    Bind(m_link, this, GroupParam(FindDeviceBall(parent), CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_MEASURE_GAIN));
     return ok;
 }
 

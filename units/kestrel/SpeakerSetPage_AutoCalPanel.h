@@ -66,12 +66,10 @@ public:
     // The subs of a speaker-set format: 2.1, 5.1, 7.1 one; 2.2, 5.2 two; Mono, Stereo none.
     static int32_t SubCount(int32_t format);
 
-    // What the wizard and its panels share: the device's parameters and values (0 without a
-    // device), the theme's fonts and colours, texts.
-    static Param* FindParam(DeviceBaseBall* device, uint8_t type, uint8_t group, int32_t id);
+    // What the wizard and its panels share: the device's values (0 without a device), the theme's
+    // colours, labels and texts.
     static int32_t Read(DeviceBaseBall* device, uint8_t type, uint8_t group, int32_t id);
     static void Bind(ParamLink& link, UiBall* owner, Param* param);
-    static Font* ThemeFont(int32_t id);
     static UiColor ThemeColor(int32_t role);
     static bool Label(StaticBall& label, int32_t x, int32_t y, int32_t w, int32_t h, const char* text, int32_t font,
                       uint32_t align, int32_t color, UiBall* parent);

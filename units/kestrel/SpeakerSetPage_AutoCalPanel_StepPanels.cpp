@@ -64,7 +64,7 @@ StaticBall& W::StepPanel::AddLabel(int32_t x, int32_t y, int32_t w, int32_t h, c
 
 void W::StepPanel::GiveFader(int n, uint8_t type, uint8_t group, int32_t id, bool selected)
 {
-    Param* param = FindParam(m_device, type, group, id);
+    Param* param = GroupParam(m_device, type, group, id);
     m_markers.Hold(m_device, n, param);
     Select(param, selected);
 }
@@ -99,10 +99,10 @@ bool W::PanelEnter::Create(int32_t set, int32_t base, int32_t x, int32_t y, int3
     };
     for (size_t k = 0; k < m_fields.size(); ++k) {
         m_fields[k] = std::make_unique<ParamField>();
-        ok = m_fields[k]->Create(FindParam(m_device, fields[k].type, fields[k].group, fields[k].id), fields[k].x, 35,
+        ok = m_fields[k]->Create(GroupParam(m_device, fields[k].type, fields[k].group, fields[k].id), fields[k].x, 35,
                                  fields[k].width, this) && ok;
     }
-    Bind(m_spot, this, FindParam(m_device, IN_TYPE, IN_GROUP, P_SWEET_SPOT));
+    Bind(m_spot, this, GroupParam(m_device, IN_TYPE, IN_GROUP, P_SWEET_SPOT));
     WriteSpotText();
     return ok;
 }
@@ -163,8 +163,8 @@ bool W::PanelSub::SubField::Create(int32_t id, int32_t index, int32_t x, int32_t
         ok = Label(m_value, 3, 15, w - 6, 14, "-", TEXT, TEXT_RIGHT_LINE, COLOR_FACE_TEXT, this) && ok;
         ok = Label(m_status, 3, 28, w - 6, 14, "", TEXT, TEXT_RIGHT_LINE, COLOR_FACE_TEXT, this) && ok;
     }
-    Bind(m_links[0], this, FindParam(device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, id));
-    Bind(m_links[1], this, FindParam(device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, id + 3));
+    Bind(m_links[0], this, GroupParam(device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, id));
+    Bind(m_links[1], this, GroupParam(device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, id + 3));
     return ok;
 }
 
@@ -227,7 +227,7 @@ bool W::PanelSub::ResultField::Create(int32_t id, int32_t x, int32_t y, int32_t 
     ok = Label(m_name, 3, 3, 25, 14, "", TEXT, TEXT_TOP_LEFT, COLOR_FACE_TEXT, this) && ok;
     ok = Label(m_caption, 3, 15, 30, 14, "Gain", SMALL, TEXT_TOP_LEFT, COLOR_FACE_TEXT, this) && ok;
     ok = Label(m_value, 25, 15, w - 28, 14, "-", TEXT, TEXT_RIGHT_LINE, COLOR_TEXT, this) && ok;
-    Bind(m_link, this, FindParam(FindDeviceBall(panel), CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, id));
+    Bind(m_link, this, GroupParam(FindDeviceBall(panel), CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, id));
     return ok;
 }
 
@@ -271,7 +271,7 @@ bool W::PanelSub::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_
         ok = combined->Create(CalSubResultStatus(n), 3 * n, 7, 135 + 65 * n, 100, 45, this) && ok;
         combined->SetTextColor(COLOR_TEXT);
         combined->SetName(name);
-        Bind(m_links[static_cast<size_t>(4 * n)], this, FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalSubResultStatus(n)));
+        Bind(m_links[static_cast<size_t>(4 * n)], this, GroupParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalSubResultStatus(n)));
         auto& result = m_results[static_cast<size_t>(n)];
         result = std::make_unique<ResultField>();
         ok = result->Create(CalChGain(c), 7 + 110 * n, 50, 100, 45, this) && ok;
@@ -285,9 +285,9 @@ bool W::PanelSub::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_
             const auto at = static_cast<size_t>(4 * n + j + 1);
             m_fields[at] = std::make_unique<SubField>();
             ok = m_fields[at]->Create(CalSubPointStatus(n, j), 3 * n + j, 114 + 82 * j, 135 + 65 * n, 75, 45, this) && ok;
-            Bind(m_links[at], this, FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalSubPointStatus(n, j)));
+            Bind(m_links[at], this, GroupParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalSubPointStatus(n, j)));
         }
-    Bind(m_links[8], this, FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_SUB_RUN));
+    Bind(m_links[8], this, GroupParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_SUB_RUN));
     if (m_subs > 0)
         m_fields[1]->SetColorIndex(COLOR_FACE);   // the next point to measure
     for (int32_t n = 0; n < m_subs; ++n)
@@ -380,7 +380,7 @@ bool W::PanelInv::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_
     const int32_t count = GetFormatChannelCount(f);
     int32_t subX = 7, mainX = 7, subs = 0;
     for (int32_t c = 0; c < count && c < CHANNELS; ++c) {
-        Param* param = FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChPhase(c));
+        Param* param = GroupParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChPhase(c));
         if (IsSubChannel(f, c)) {
             if (subs >= 2)
                 continue;
@@ -473,7 +473,7 @@ bool W::PanelSpkSize::Create(int32_t set, int32_t base, int32_t x, int32_t y, in
         field->m_base = m_base;
         SpeakerGrid::Point at;
         SpeakerGrid::PlaceOf(SpeakerGrid::Pitch{7, 90, 119, 58}, f, c, at);
-        ok = field->Create(FindParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChSize(c)), at.x, at.y, 100, this) && ok;
+        ok = field->Create(GroupParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChSize(c)), at.x, at.y, 100, this) && ok;
         if (IsSubChannel(f, c)) {
             field->SetDisabled(true);
             field->SetDragHandle(false);
@@ -481,7 +481,7 @@ bool W::PanelSpkSize::Create(int32_t set, int32_t base, int32_t x, int32_t y, in
     }
     m_picture = std::make_unique<CalPage::SpeakerPix>();
     ok = m_picture->Create(set, true, w - 90, h / 2, this) && ok;
-    Bind(m_select, this, FindParam(m_device, OUT_TYPE, OUT_GROUP, m_base + SpeakerSetPage::P_CHANNEL_SELECT));
+    Bind(m_select, this, GroupParam(m_device, OUT_TYPE, OUT_GROUP, m_base + SpeakerSetPage::P_CHANNEL_SELECT));
     return ok;
 }
 
