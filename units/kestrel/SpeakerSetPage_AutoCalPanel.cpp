@@ -578,6 +578,7 @@ void W::OnCal()
         if (m_target > 59)
             m_target -= 60;
         m_countdown = true;
+        m_left = COUNTDOWN_SECONDS + 1;
         m_prompts[0].SetText("Calibration countdown.", true);
         m_prompts[1].SetText("", true);
         break;
@@ -780,7 +781,12 @@ bool W::Tick(uint32_t count, uint32_t now)
 {
     bool changed = false;
     if (m_countdown) {
-        const int32_t left = SecondsLeft(m_target, ClockSecond());
+        int32_t left = SecondsLeft(m_target, ClockSecond());
+        // A tick that comes only after the target second (the UI thread held up) still starts the
+        // measurement instead of counting another minute.
+        if (left > m_left)
+            left = 0;
+        m_left = left;
         ButtonBall& cal = Button(ID_CAL);
         if (left > 0) {
             char text[8];

@@ -384,6 +384,7 @@ private:
     bool m_countdown = false;
     bool m_open = false;
     int32_t m_target = 0;
+    int32_t m_left = 0;   // the seconds the countdown showed last
     int32_t m_width = 0;
     int32_t m_height = 0;
 

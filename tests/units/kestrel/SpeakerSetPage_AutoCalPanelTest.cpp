@@ -3,6 +3,7 @@
 // highlight walk, the gain bar, the requests on close and a format change while it is open.
 #include "units/kestrel/SpeakerSetPage_AutoCalPanel.h"
 
+#include "device/pages/PageBuilder.h"
 #include "device/params/ParamGroupBase.h"
 #include "device/widgets/ParamButton.h"
 #include "tests/units/kestrel/KestrelPageFixture.h"
@@ -389,6 +390,48 @@ TEST_F(AutoCalTest, CountdownFromSecondFiftyFiveShowsTenReachesOneAtFourAndStart
     EXPECT_EQ(wizard->Prompt(0).Text(), "Calibrating.");
     EXPECT_EQ(W::SecondsLeft(5, 55), 10);
     EXPECT_EQ(W::SecondsLeft(5, 5), 0);
+}
+
+TEST_F(AutoCalTest, ACountdownTickThatComesAfterTheTargetSecondStillStarts)
+{
+    Open(FORMAT_STEREO);
+    clock.Set(55 * 1000);
+    Press(W::ID_NEXT);
+    Press(W::ID_CAL);
+    clock.Set(58 * 1000);
+    wizard->Tick(++ticks, clock.Milliseconds());
+    EXPECT_EQ(wizard->Button(W::ID_CAL).Text(0), "7");
+    ball.writes.clear();
+    clock.Set(67 * 1000);   // second 7: two seconds past the target
+    wizard->Tick(++ticks, clock.Milliseconds());
+    EXPECT_FALSE(wizard->IsCountingDown());
+    EXPECT_EQ(Requests(), (std::vector<Write>{{CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_LEVEL_RUN, 1}}));
+}
+
+TEST_F(AutoCalTest, TheCalibrationPageClosesAWizardOpenedDuringAMeasurementWhenTheUnitHasAborted)
+{
+    SystemNow(CAL_LEVEL_RUN, 1);
+    OutNow(BASE, FORMAT_STEREO);
+    ShowFrame();
+    SpeakerSetPage* set = Frame().GetSpeakerSetPage(0);
+    ASSERT_NE(set, nullptr);
+    PressTab(*set);
+    PressTab(set->Cal());
+    SpeakerSetPage::CalPage& page = set->Cal();
+    UiBall* button = FindPlace(&page, SpeakerSetPage::CalPage::ID_WIZARD);
+    ASSERT_NE(button, nullptr);
+    ball.writes.clear();
+    button->SendNotify(NOTIFY_ACTIVATED, 0);
+    ball.DistributeChangedParams();
+    ASSERT_NE(page.Wizard(), nullptr);
+    EXPECT_EQ(Requests(), (std::vector<Write>{{CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_ABORT, 1},
+                                              {CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalWizardActive(0), 1}}));
+    SystemNow(CAL_LEVEL_RUN, 0);
+    EXPECT_NE(page.Wizard(), nullptr);
+    SystemNow(CAL_ABORT, 0);
+    EXPECT_EQ(page.Wizard(), nullptr);
+    EXPECT_FALSE(ball.IsOverlayShown());
+    EXPECT_TRUE(page.IsStartView());
 }
 
 TEST_F(AutoCalTest, CalDuringTheCountdownRestoresThePromptsAndSendsNothing)
