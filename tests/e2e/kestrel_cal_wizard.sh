@@ -2,7 +2,8 @@
 # The real helm under Xvfb with a simulated Kestrel unit (tests/sim/avocet_unit.py --family kestrel)
 # in a network namespace of the test's own. On set 1 (2.2: two subs) of the "Frame" tab, the "Cal"
 # sub-page's "Wizard": a whole run to "Apply" (the ten-second countdown, the level and delay
-# measurement with channel 2 failing and shown "Failed", the sub measurement at three points of
+# measurement with channel 2 failing and shown "Failed" and channel 1 measured inverted (the phase
+# check's amber dot and its two lines), the sub measurement at three points of
 # both subs, phase, sizes, results); the simulator's record holds the requests in order, the set's
 # values change before the unit clears CAL_APPLY, and the wizard is then closed. A second run is
 # aborted while the unit measures: the abort is sent and the wizard closes when the unit confirms.
@@ -28,13 +29,14 @@ NAME=Wiz_Kestrel_1
     --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
 wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
 # Set 1 (base 695): 2.2, channel 0 selected, sweet spot 1, not ready; channel 2 (the first sub)
-# fails its level measurement.
+# fails its level measurement, channel 1 is measured inverted.
 ctl kestrel-put 695 3 >/dev/null || fail "kestrel-put refused"
 ctl kestrel-put 697 0 >/dev/null
 ctl kestrel-put 698 0 >/dev/null
 ctl kestrel-put 643 0 >/dev/null
 ctl kestrel-cal step 150 >/dev/null || fail "kestrel-cal refused"
 ctl kestrel-cal fail 2 >/dev/null
+ctl kestrel-cal invert 1 >/dev/null
 
 open_speaker_set 91 $SET1_TAB
 click_root $CAL_TAB
@@ -114,6 +116,8 @@ grep -qE 'cal apply set 0 spot 0 channel 0 726=300 727=-40 728=0 ' "$WORK/unit.l
     || fail "channel 0's results were not applied: $(grep 'cal apply' "$WORK/unit.log" | head -1)"
 grep -E 'cal apply set 0 spot 0 channel 2 ' "$WORK/unit.log" | grep -q ' 794=' \
     && fail "the failed channel's delay was applied"
+grep -qE 'cal apply set 0 spot 0 channel 1 .*762=1( |$)' "$WORK/unit.log" \
+    || fail "channel 1's inversion was not applied"
 # The wizard closed: the start view (its step buttons gone) is back.
 until_shot $STEPS "$WORK/start_steps.png" same || fail "the wizard stayed open after the apply"
 
@@ -128,6 +132,7 @@ click_root $CAL
 poll_until 150 eval "tail -n +$before '$WORK/unit.log' | grep -q 'cal report CAL_CH_STATUS 0 = 1\$'" \
     || fail "the second measurement did not start"
 click_root $ABORT
+window_shot "$SHOTS/kestrel_wizard_aborting.png"
 poll_until 50 eval "tail -n +$before '$WORK/unit.log' | grep -q 'cal report CAL_ABORT = 0\$'" \
     || fail "the unit did not confirm the abort"
 until_shot $STEPS "$WORK/start_steps.png" same || fail "the wizard stayed open after the abort"
