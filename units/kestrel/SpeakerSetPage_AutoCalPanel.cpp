@@ -952,7 +952,7 @@ bool W::ChannelDisplay::Draw(int32_t x, int32_t y, ImageView& canvas)
             m_opacity = 100;
             m_step = 1;
         }
-        KitDrawTinted(theme->GetImage(UiTheme::IMAGE_TINT_GLOW), AMBER, x, y, canvas, 5, 41, m_opacity);
+        KitDrawTinted(theme->GetImage(UiTheme::IMAGE_STATUS_DOT), AMBER, x, y, canvas, 5, 41, m_opacity);
     }
     return drawn;
 }

@@ -12,11 +12,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 class DeviceBaseBall;
 class Param;
 class ParamButton;
+struct PagePlace;
 
 // The automatic calibration wizard of one speaker set, created by the set's calibration page over
 // its whole area. It leads through six steps (microphone, level and delay, multi-point sub, phase,
@@ -141,12 +143,14 @@ public:
     // The step panels: each a PanelBall at (0, 32) of the wizard, shown while its step is.
     class StepPanel : public PanelBall {
     public:
+        static constexpr int32_t TEXT_ID = 20;
         bool CreateStep(int32_t set, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* wizard);
 
     protected:
         DeviceBaseBall* Device() const { return m_device; }
         int32_t Format();
-        StaticBall& AddLabel(int32_t x, int32_t y, int32_t w, int32_t h, const char* text, int32_t font);
+        // The panel's texts from its table; m_labels[n] is the text of id TEXT_ID + n.
+        bool BuildTexts(std::span<const PagePlace> places);
         // Fader n carries the parameter (shown selected or not) with this panel's marker.
         void GiveFader(int n, uint8_t type, uint8_t group, int32_t id, bool selected);
         // Fader n's marker and override taken back; or, `empty`, the marker with an empty override.
@@ -155,8 +159,7 @@ public:
         DeviceBaseBall* m_device = nullptr;   // not owned
         int32_t m_set = 0;
         int32_t m_base = 0;
-        std::array<std::unique_ptr<StaticBall>, 8> m_labels;
-        int32_t m_labelCount = 0;
+        std::array<StaticBall*, 8> m_labels{};   // places of the panel's, owned by it
         FaderMarkers m_markers;
     };
 
@@ -167,11 +170,10 @@ public:
         bool Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* wizard);
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
         void AssignFaders(bool on);
-        const StaticBall& SpotText() const { return *m_labels[2]; }
+        const StaticBall* SpotText() const { return m_labels[2]; }
 
     private:
         void WriteSpotText();
-        std::array<std::unique_ptr<ParamField>, 3> m_fields;
         ParamLink m_spot;
     };
 
@@ -227,7 +229,7 @@ public:
             return m_fields[static_cast<size_t>((4 * sub + field) & 7)].get();
         }
         ResultField* Result(int32_t sub) const { return m_results[static_cast<size_t>(sub & 1)].get(); }
-        const StaticBall& Text(int n) const { return *m_labels[static_cast<size_t>(n % 6)]; }
+        const StaticBall* Text(int n) const { return m_labels[static_cast<size_t>(n % 6)]; }
 
     private:
         std::array<std::unique_ptr<SubField>, 8> m_fields;
@@ -247,7 +249,7 @@ public:
         bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
         ParamButton* InvertButton(int32_t channel) const { return m_invert[static_cast<size_t>(channel & 7)].get(); }
         ParamField* PhaseField(int32_t sub) const { return m_phase[static_cast<size_t>(sub & 1)].get(); }
-        bool InversionShown() const { return m_labels[3]->IsVisible(); }
+        bool InversionShown() const { return m_labels[3] && m_labels[3]->IsVisible(); }
 
     private:
         std::array<std::unique_ptr<ParamButton>, 8> m_invert;

@@ -3,6 +3,8 @@
 #include "units/kestrel/SpeakerSetPage_AutoCalPanel.h"
 
 #include "device/DeviceBaseBall.h"
+#include "device/pages/PageBuilder.h"
+#include "device/pages/PagePlace.h"
 #include "device/params/Param.h"
 #include "device/widgets/FaderField.h"
 #include "device/widgets/ParamButton.h"
@@ -13,6 +15,7 @@
 #include "units/kestrel/KestrelCalIds.h"
 #include "units/kestrel/KestrelChannels.h"
 
+#include <array>
 #include <cstdio>
 
 using namespace kestrel;
@@ -23,8 +26,68 @@ namespace {
 using Cal = SpeakerSetPage::CalPage;
 constexpr uint8_t OUT_TYPE = SpeakerSetPage::OUT_TYPE, OUT_GROUP = SpeakerSetPage::OUT_GROUP;
 constexpr UiColor AMBER = 0x00B8E0, GREEN = 0x2BDC5C;
-constexpr int32_t TITLE = UiTheme::FONT_BOLD_16, TEXT = UiTheme::FONT_BOLD_12, SMALL = UiTheme::FONT_PLAIN_11;
+constexpr int32_t TEXT = UiTheme::FONT_BOLD_12, SMALL = UiTheme::FONT_PLAIN_11;
 constexpr const char* const kSizes[] = {"Small", "Medium", "Large"};
+
+// The step panels' texts: a title and lines of text at x 7, ids from StepPanel::TEXT_ID on in
+// table order.
+constexpr int32_t TEXT_W = 360;
+constexpr PagePlace Title(const char* text)
+{
+    return Text({7, 7, TEXT_W, 20}, text).Font(UiTheme::FONT_BOLD_16).Id(W::StepPanel::TEXT_ID);
+}
+constexpr PagePlace Line(int32_t y, const char* text, int32_t n)
+{
+    return Text({7, y, TEXT_W, 14}, text).Font(UiTheme::FONT_BOLD_12).Id(W::StepPanel::TEXT_ID + n);
+}
+
+constexpr PagePlace kEnterTexts[] = {
+    Title("Calibration Wizard"),
+    Line(110, "Please connect the supplied Wagtail reference microphone", 1),
+    Line(125, "", 2),   // the sweet spot's line
+    Line(147, "Make sure the speakers are connected.", 3),
+};
+// The generator settings of set s and the sweet spot.
+constexpr std::array<PagePlace, 3> EnterFields(int32_t set)
+{
+    return {
+        Field({7, 35, 120}, Cal::P_CAL_METHOD + set).Group(Cal::CAL_TYPE, Cal::CAL_GROUP),
+        Field({137, 35, 95}, Cal::P_CAL_LEVEL + set).Group(Cal::CAL_TYPE, Cal::CAL_GROUP),
+        Field({242, 35, 95}, Cal::P_SWEET_SPOT).Group(SpeakerSetPage::IN_TYPE, SpeakerSetPage::IN_GROUP),
+    };
+}
+constexpr auto kEnterFields0 = EnterFields(0), kEnterFields1 = EnterFields(1), kEnterFields2 = EnterFields(2);
+constexpr PagePlace kSubTexts[] = {
+    Title("Multi Point Sub Calibration"),
+    Line(27, "We recommend multiple measurements to accurately", 1),
+    Line(42, "calibrate the sub.", 2),
+    Line(64, "Place the microphone in 3 extra locations about 30 cm", 3),
+    Line(79, "from the current sweet spot.", 4),
+    Line(101, "Press Cal to start measurement for each location.", 5),
+};
+constexpr PagePlace kInvTexts[] = {
+    Title("Phase Check Result"),
+    Line(27, "Please review the phase measurement of each main speaker", 1),
+    Line(42, "channel.", 2),
+    Line(64, "Phase inversion detected. You may solve the problem by", 3),   // hidden until one is
+    Line(79, "pressing the Inv button or reviewing the cabling.", 4),
+    Line(101, "Please refer to the Kestrel Manual for accurately phase", 5),
+    Line(116, "aligning the sub with the main speakers.", 6),
+};
+constexpr PagePlace kSizeTexts[] = {
+    Title("Speaker Size Selection"),
+    Line(27, "Please select the size of each speaker for optimal SPL", 1),
+    Line(42, "and dose estimation. This setting has no impact on", 2),
+    Line(57, "bass management, EQs or the audio signal.", 3),
+};
+constexpr PagePlace kApplyTexts[] = {
+    Title("Calibration Results"),
+    Line(30, "Please review the results and press Apply to accept", 1),
+    Line(45, "and update parameters.", 2),
+};
+static_assert(CheckPagePlaces(kEnterTexts) && CheckPagePlaces(kEnterFields0) && CheckPagePlaces(kEnterFields1)
+              && CheckPagePlaces(kEnterFields2) && CheckPagePlaces(kSubTexts) && CheckPagePlaces(kInvTexts)
+              && CheckPagePlaces(kSizeTexts) && CheckPagePlaces(kApplyTexts));
 
 int32_t SelectedChannel(DeviceBaseBall* device, int32_t base)
 {
@@ -54,12 +117,15 @@ int32_t W::StepPanel::Format()
     return Read(m_device, OUT_TYPE, OUT_GROUP, m_base);
 }
 
-StaticBall& W::StepPanel::AddLabel(int32_t x, int32_t y, int32_t w, int32_t h, const char* text, int32_t font)
+bool W::StepPanel::BuildTexts(std::span<const PagePlace> places)
 {
-    const auto at = static_cast<size_t>(m_labelCount < 7 ? m_labelCount++ : 7);
-    m_labels[at] = std::make_unique<StaticBall>();
-    Label(*m_labels[at], x, y, w, h, text, font, TEXT_TOP_LEFT, COLOR_TEXT, this);
-    return *m_labels[at];
+    bool ok = BuildPlaces(this, nullptr, places);
+    for (size_t n = 0; n < m_labels.size(); ++n) {
+        m_labels[n] = dynamic_cast<StaticBall*>(FindPlace(this, TEXT_ID + static_cast<int32_t>(n)));
+        if (n < places.size() && !m_labels[n])
+            ok = false;
+    }
+    return ok;
 }
 
 void W::StepPanel::GiveFader(int n, uint8_t type, uint8_t group, int32_t id, bool selected)
@@ -85,23 +151,9 @@ bool W::PanelEnter::Create(int32_t set, int32_t base, int32_t x, int32_t y, int3
 {
     (void)base;
     bool ok = CreateStep(set, x, y, w, h, wizard);
-    AddLabel(7, 7, w - 14, 20, "Calibration Wizard", TITLE);
-    AddLabel(7, 110, w - 14, 14, "Please connect the supplied Wagtail reference microphone", TEXT);
-    AddLabel(7, 125, w - 14, 14, "", TEXT);
-    AddLabel(7, 147, w - 14, 14, "Make sure the speakers are connected.", TEXT);
-    struct {
-        uint8_t type, group;
-        int32_t id, x, width;
-    } const fields[] = {
-        {Cal::CAL_TYPE, Cal::CAL_GROUP, Cal::P_CAL_METHOD + set, 7, 120},
-        {Cal::CAL_TYPE, Cal::CAL_GROUP, Cal::P_CAL_LEVEL + set, 137, 95},
-        {IN_TYPE, IN_GROUP, P_SWEET_SPOT, 242, 95},
-    };
-    for (size_t k = 0; k < m_fields.size(); ++k) {
-        m_fields[k] = std::make_unique<ParamField>();
-        ok = m_fields[k]->Create(GroupParam(m_device, fields[k].type, fields[k].group, fields[k].id), fields[k].x, 35,
-                                 fields[k].width, this) && ok;
-    }
+    ok = BuildTexts(kEnterTexts) && ok;
+    const std::span<const PagePlace> fields = set == 1 ? kEnterFields1 : set == 2 ? kEnterFields2 : kEnterFields0;
+    ok = BuildPlaces(this, nullptr, fields) && ok;
     Bind(m_spot, this, GroupParam(m_device, IN_TYPE, IN_GROUP, P_SWEET_SPOT));
     WriteSpotText();
     return ok;
@@ -112,7 +164,8 @@ void W::PanelEnter::WriteSpotText()
     char text[80];
     std::snprintf(text, sizeof text, "and place it in sweet spot %d at ear height, pointing upwards.",
                   static_cast<int>(Read(m_device, IN_TYPE, IN_GROUP, P_SWEET_SPOT) + 1));
-    m_labels[2]->SetText(text, true);
+    if (m_labels[2])
+        m_labels[2]->SetText(text, true);
 }
 
 bool W::PanelEnter::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -253,12 +306,7 @@ bool W::PanelSub::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_
     bool ok = CreateStep(set, x, y, w, h, wizard);
     m_subs = 0;
     m_cancelled = false;
-    AddLabel(7, 7, w - 14, 20, "Multi Point Sub Calibration", TITLE);
-    AddLabel(7, 27, w - 14, 14, "We recommend multiple measurements to accurately", TEXT);
-    AddLabel(7, 42, w - 14, 14, "calibrate the sub.", TEXT);
-    AddLabel(7, 64, w - 14, 14, "Place the microphone in 3 extra locations about 30 cm", TEXT);
-    AddLabel(7, 79, w - 14, 14, "from the current sweet spot.", TEXT);
-    AddLabel(7, 101, w - 14, 14, "Press Cal to start measurement for each location.", TEXT);
+    ok = BuildTexts(kSubTexts) && ok;
     const int32_t f = Format();
     const int32_t count = GetFormatChannelCount(f);
     for (int32_t c = 0; c < count && c < CHANNELS && m_subs < 2; ++c) {
@@ -344,7 +392,7 @@ bool W::PanelSub::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PARAM_CHANGED && sender == this) {
         if (reinterpret_cast<Param*>(argument) == m_links[8].GetParam()) {
-            if (!m_cancelled && Read(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_SUB_RUN) == 0) {
+            if (!m_cancelled && Read(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_SUB_RUN) == 0 && m_labels[5]) {
                 for (int32_t k = 0; k < 6; ++k)
                     m_labels[static_cast<size_t>(k)]->SetText("", true);
                 m_labels[0]->SetText("Sub calibration done", true);
@@ -369,13 +417,10 @@ bool W::PanelInv::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_
 {
     (void)base;
     bool ok = CreateStep(set, x, y, w, h, wizard);
-    AddLabel(7, 7, w - 14, 20, "Phase Check Result", TITLE);
-    AddLabel(7, 27, w - 14, 14, "Please review the phase measurement of each main speaker", TEXT);
-    AddLabel(7, 42, w - 14, 14, "channel.", TEXT);
-    AddLabel(7, 64, w - 14, 14, "Phase inversion detected. You may solve the problem by", TEXT).SetVisible(false);
-    AddLabel(7, 79, w - 14, 14, "pressing the Inv button or reviewing the cabling.", TEXT).SetVisible(false);
-    AddLabel(7, 101, w - 14, 14, "Please refer to the Kestrel Manual for accurately phase", TEXT);
-    AddLabel(7, 116, w - 14, 14, "aligning the sub with the main speakers.", TEXT);
+    ok = BuildTexts(kInvTexts) && ok;
+    for (const size_t k : {size_t{3}, size_t{4}})
+        if (m_labels[k])
+            m_labels[k]->SetVisible(false);
     const int32_t f = Format();
     const int32_t count = GetFormatChannelCount(f);
     int32_t subX = 7, mainX = 7, subs = 0;
@@ -419,7 +464,7 @@ bool W::PanelInv::Draw(int32_t x, int32_t y, ImageView& canvas)
         if (!IsSubChannel(f, c) && Read(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChInverted(c)) > 0)
             inverted = true;
     for (const size_t k : {size_t{3}, size_t{4}})
-        if (m_labels[k]->IsVisible() != inverted)
+        if (m_labels[k] && m_labels[k]->IsVisible() != inverted)
             m_labels[k]->SetVisible(inverted);
     const bool drawn = PanelBall::Draw(x, y, canvas);
     UiTheme* theme = UiTheme::Current();
@@ -431,7 +476,7 @@ bool W::PanelInv::Draw(int32_t x, int32_t y, ImageView& canvas)
             continue;
         if (Read(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChStatus(c)) == CAL_DONE) {
             const bool inv = Read(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChInverted(c)) > 0;
-            KitDrawTinted(theme->GetImage(UiTheme::IMAGE_TINT_GLOW), inv ? AMBER : GREEN, x, y, canvas, 23 + 50 * m, 135,
+            KitDrawTinted(theme->GetImage(UiTheme::IMAGE_STATUS_DOT), inv ? AMBER : GREEN, x, y, canvas, 23 + 50 * m, 135,
                           255);
         }
         ++m;
@@ -460,10 +505,7 @@ bool W::PanelSpkSize::Create(int32_t set, int32_t base, int32_t x, int32_t y, in
 {
     (void)base;
     bool ok = CreateStep(set, x, y, w, h, wizard);
-    AddLabel(7, 7, w - 14, 20, "Speaker Size Selection", TITLE);
-    AddLabel(7, 27, w - 14, 14, "Please select the size of each speaker for optimal SPL", TEXT);
-    AddLabel(7, 42, w - 14, 14, "and dose estimation. This setting has no impact on", TEXT);
-    AddLabel(7, 57, w - 14, 14, "bass management, EQs or the audio signal.", TEXT);
+    ok = BuildTexts(kSizeTexts) && ok;
     const int32_t f = Format();
     const int32_t count = GetFormatChannelCount(f);
     for (int32_t c = 0; c < count && c < CHANNELS; ++c) {
@@ -588,9 +630,7 @@ W::PanelApply::~PanelApply() = default;
 bool W::PanelApply::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* wizard)
 {
     bool ok = CreateStep(set, x, y, w, h, wizard);
-    AddLabel(7, 7, w - 14, 20, "Calibration Results", TITLE);
-    AddLabel(7, 30, w - 14, 14, "Please review the results and press Apply to accept", TEXT);
-    AddLabel(7, 45, w - 14, 14, "and update parameters.", TEXT);
+    ok = BuildTexts(kApplyTexts) && ok;
     const int32_t f = Format();
     const int32_t count = GetFormatChannelCount(f);
     for (int32_t c = 0; c < CHANNELS; ++c) {

@@ -585,15 +585,15 @@ TEST_F(AutoCalTest, SubMeasurementDoneShowsTheResultsACancelledOneDoesNot)
     Reach(W::AUTOCAL_SUB_RUNNING);
     Press(W::ID_CAL);   // cancel
     EXPECT_EQ(wizard->State(), W::AUTOCAL_SUB_READY);
-    EXPECT_EQ(wizard->Sub().Text(0).Text(), "Multi Point Sub Calibration");
+    EXPECT_EQ(wizard->Sub().Text(0)->Text(), "Multi Point Sub Calibration");
     EXPECT_FALSE(wizard->Sub().Result(0)->IsVisible());
     Press(W::ID_CAL);
     SystemNow(CalChGain(2), -60);
     SystemNow(CAL_SUB_RUN, 0);
     EXPECT_EQ(wizard->State(), W::AUTOCAL_SUB_DONE);
-    EXPECT_EQ(wizard->Sub().Text(0).Text(), "Sub calibration done");
-    EXPECT_EQ(wizard->Sub().Text(1).Text(), "Resulting gain");
-    EXPECT_EQ(wizard->Sub().Text(5).Text(), "Press Next to continue or Cal to re-calibrate.");
+    EXPECT_EQ(wizard->Sub().Text(0)->Text(), "Sub calibration done");
+    EXPECT_EQ(wizard->Sub().Text(1)->Text(), "Resulting gain");
+    EXPECT_EQ(wizard->Sub().Text(5)->Text(), "Press Next to continue or Cal to re-calibrate.");
     EXPECT_TRUE(wizard->Sub().Result(0)->IsVisible());
     EXPECT_TRUE(wizard->Sub().Result(1)->IsVisible());
     EXPECT_EQ(wizard->Sub().Result(0)->Value().Text(), "-3.00 dB");
