@@ -713,6 +713,21 @@ TEST_F(AutoCalTest, ResultsShowTheSetsValuesForChannelsNotMeasured)
     EXPECT_EQ(r->Status().Text(), "Done 80 dB(A)");
 }
 
+TEST_F(AutoCalTest, ABallDeletedWithTheWizardOpenTearsDownCleanly)
+{
+    OutNow(BASE, FORMAT_2_2);
+    ShowFrame();
+    SpeakerSetPage* set = Frame().GetSpeakerSetPage(0);
+    ASSERT_NE(set, nullptr);
+    PressTab(*set);
+    PressTab(set->Cal());
+    UiBall* button = FindPlace(&set->Cal(), SpeakerSetPage::CalPage::ID_WIZARD);
+    ASSERT_NE(button, nullptr);
+    button->SendNotify(NOTIFY_ACTIVATED, 0);
+    ASSERT_NE(set->Cal().Wizard(), nullptr);
+    set->Cal().Wizard()->Button(W::ID_NEXT).SendNotify(NOTIFY_ACTIVATED, 0);
+}
+
 TEST_F(AutoCalTest, CalibratedSizesAreNamedAfterTheShownSetsChannelsAndASubReadsSub)
 {
     OutNow(BASE, FORMAT_2_2);
