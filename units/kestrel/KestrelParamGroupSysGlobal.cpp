@@ -4,6 +4,8 @@
 #include "device/avocet/AvocetParamGroupSysGlobal.h"
 #include "device/avocet/AvocetSyncTask.h"
 #include "device/params/Param.h"
+#include "units/kestrel/KestrelCalIds.h"
+#include "units/kestrel/KestrelChannels.h"
 #include "units/kestrel/KestrelSysGlobalRows.h"
 
 #include <algorithm>
@@ -87,12 +89,31 @@ bool KestrelParamGroupSysGlobal::GetRangeDependency(int32_t id, int i, uint8_t& 
     return ParamTableGroup::GetRangeDependency(id, i, group, dependantId);
 }
 
+int32_t KestrelParamGroupSysGlobal::ShownSetFormat(DeviceBaseBall* device)
+{
+    constexpr uint8_t IN_TYPE = 3, OUT_TYPE = 4;
+    constexpr int32_t SHOWN_SET = 597, SET_FORMAT = 695, SET_STRIDE = 302;
+    const int32_t set = std::clamp(device->GetParamValue(IN_TYPE, 0, SHOWN_SET), 0, 2);
+    return device->GetParamValue(OUT_TYPE, 0, SET_FORMAT + SET_STRIDE * set);
+}
+
+const char* KestrelParamGroupSysGlobal::GetParamName(DeviceBaseBall* device, const Param* param)
+{
+    const int32_t id = param ? param->GetId() : -1;
+    if (device && id >= kestrel::CalChSize(0) && id <= kestrel::CalChSize(7))
+        return kestrel::GetChannelLongName(kestrel::CHANNEL_KIND_SET, ShownSetFormat(device), id - kestrel::CalChSize(0));
+    return AvocetDeclaredRangeGroup::GetParamName(device, param);
+}
+
 std::string KestrelParamGroupSysGlobal::GetValueText(DeviceBaseBall* device, const Param* param, int32_t value)
 {
     if (param && param->GetId() == PASSWORD)
         return AvocetParamGroupSysGlobal::PASSWORD_MASK;
     if (!param || !device)
         return ParamTableGroup::GetValueText(device, param, value);
+    if (const int32_t id = param->GetId(); id >= kestrel::CalChSize(0) && id <= kestrel::CalChSize(7)
+                                           && kestrel::IsSubChannel(ShownSetFormat(device), id - kestrel::CalChSize(0)))
+        return "Sub";
     const auto p = [device](int32_t id) { return device->GetParamValue(TYPE, GROUP, id); };
     const bool dualScene = p(32) != 0 && p(12) > 5;   // a DUAL scene function occupies GPI 2
     const auto pick = [value](std::initializer_list<const char*> texts) -> std::string {

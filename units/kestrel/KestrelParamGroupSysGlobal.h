@@ -30,6 +30,9 @@ public:
     // IO_UNSET until the first SetIOMode.
     int32_t GetIOMode() const { return m_ioKind; }
 
+    // A calibrated speaker size (11224 + c) is named after channel c of the speaker set shown
+    // (input 597) and reads "Sub" for a subwoofer channel.
+    const char* GetParamName(DeviceBaseBall* device, const Param* param) override;
     std::string GetValueText(DeviceBaseBall* device, const Param* param, int32_t value) override;
     bool GetRangeDependency(int32_t id, int i, uint8_t& group, int32_t& dependantId) override;
     // The I/O rows' texts that read other system values; the row's text for the others.
@@ -44,6 +47,8 @@ protected:
 
 private:
     std::string SyncSourceText(DeviceBaseBall* device, int32_t source) const;
+    // The format of the speaker set shown, for the calibrated sizes' names.
+    static int32_t ShownSetFormat(DeviceBaseBall* device);
 
     int32_t m_ioKind = IO_UNSET;
 };
