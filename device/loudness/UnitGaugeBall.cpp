@@ -475,7 +475,12 @@ void UnitGaugeBall::ShowPage(int k)
 
 void UnitGaugeBall::AllowSidePanel()
 {
-    AllowEnginePanel(m_shown != 2 && m_shown != 3);
+    AllowEnginePanel(CoverAllowedOnShownPage());
+}
+
+bool UnitGaugeBall::CoverAllowedOnShownPage() const
+{
+    return m_shown < 0 || m_shown >= PAGES || (m_family.uncoveredPages & (1u << m_shown)) == 0;
 }
 
 void UnitGaugeBall::RefreshMeters()
@@ -512,7 +517,7 @@ bool UnitGaugeBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
                 RefreshMeters();
                 RefreshButtons();
             }
-            AllowEnginePanel(argument == 0 || (m_shown != 2 && m_shown != 3));
+            AllowEnginePanel(argument == 0 || CoverAllowedOnShownPage());
         }
         break;
     case NOTIFY_ACTIVATED:

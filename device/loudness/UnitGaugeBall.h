@@ -151,6 +151,8 @@ public:
         bool ownStates = false;       // the measurement state's own number picks the display
         // Reset and Pause stand this far above the editor's bottom.
         int32_t resetRise = 120, pauseRise = 60;
+        // The pages (bit k: page k, TAB_MAIN + k) over which the engine page keeps no GPI cover.
+        uint8_t uncoveredPages = (1u << (TAB_STATS - TAB_MAIN)) | (1u << (TAB_RADAR - TAB_MAIN));
     };
 
     ~UnitGaugeBall() override;
@@ -201,6 +203,8 @@ protected:
 
 private:
     void AllowSidePanel();
+    // Whether the page shown lets the engine page keep its GPI cover (the family's uncoveredPages).
+    bool CoverAllowedOnShownPage() const;
 
     Family m_family;
     int32_t m_idBase;

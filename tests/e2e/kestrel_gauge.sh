@@ -4,7 +4,7 @@
 # which asks the unit for the whole history (the unit receives the read) and turns while the unit
 # measures; a jump of the radar past the ten newest values asks the skipped entries. Stats, Setup
 # and Main pages are drawn; under the GPI lock (10047) the engine page's cover comes over Main and
-# Setup but not over Radar or Stats; at 96 kHz the editor is covered. The main page's meter view
+# Radar but not over Stats or Setup; at 96 kHz the editor is covered. The main page's meter view
 # shows M1's radar, and "Page" "2" its statistics with the 7.1 source's true-peak section while the
 # input strip shows channel labels. Screenshots of every step.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
@@ -108,28 +108,32 @@ click_root $GAUGE_TAB_X $GAUGE_MAIN
 settle
 window_shot "$SHOTS/kestrel_gauge_m2_main.png"
 
-# The GPI lock: the cover over Main and Setup, not over Radar or Stats.
+# The GPI lock: the cover over Main and Radar, not over Stats or Setup.
 root_shot $COVER_AREA "$WORK/main_open.png"
 ctl kestrel-set 10047 1 >/dev/null || fail "kestrel-set 10047 refused"
 until_shot $COVER_AREA "$WORK/main_open.png" || fail "the GPI cover did not come over Main"
 window_shot "$SHOTS/kestrel_gauge_m2_main_locked.png"
-for tab in RADAR STATS; do
+for tab in STATS SETUP; do
     t=GAUGE_$tab
     click_root $GAUGE_TAB_X ${!t}
     settle
-    root_shot $COVER_AREA "$WORK/open_$tab.png"
+    root_shot $COVER_AREA "$WORK/locked_$tab.png"
     window_shot "$SHOTS/kestrel_gauge_m2_${tab,,}_locked.png"
+    ctl kestrel-set 10047 0 >/dev/null
+    settle
+    shot_differs $COVER_AREA "$WORK/locked_$tab.png" && fail "the GPI cover was over ${tab^}"
+    ctl kestrel-set 10047 1 >/dev/null
+    settle
 done
 ctl kestrel-set 10047 0 >/dev/null
-settle
-shot_differs $COVER_AREA "$WORK/open_STATS.png" && fail "the GPI cover was over Stats"
-click_root $GAUGE_TAB_X $GAUGE_SETUP
-settle
-root_shot $COVER_AREA "$WORK/setup_open.png"
-ctl kestrel-set 10047 1 >/dev/null
-until_shot $COVER_AREA "$WORK/setup_open.png" || fail "the GPI cover did not come over Setup"
-ctl kestrel-set 10047 0 >/dev/null
+# The radar stands still (its meter stopped above), so only the cover changes its middle.
 click_root $GAUGE_TAB_X $GAUGE_RADAR
+settle
+root_shot $COVER_AREA "$WORK/radar_open.png"
+ctl kestrel-set 10047 1 >/dev/null
+until_shot $COVER_AREA "$WORK/radar_open.png" || fail "the GPI cover did not come over Radar"
+window_shot "$SHOTS/kestrel_gauge_m2_radar_locked.png"
+ctl kestrel-set 10047 0 >/dev/null
 settle
 
 # 96 kHz: shown again, M2's editor is covered; at 48 kHz again it is not.

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace unitgauge {
 
 constexpr int32_t kBases[] = {192, 255};   // meter engines 3 and 4
@@ -83,23 +86,25 @@ protected:
     }
     // Under the GPI lock, engine 3's editor tabs: Reset shows on Stats and Radar, which keep the
     // engine page's cover off; Main and Setup let it cover the page.
-    void TabsUnderTheGpiLock()
+    // Each page's tab under the remote lock: Reset shows on Stats and Radar, and the engine
+    // page's GPI cover stands over every page but the `uncovered` ones.
+    void TabsUnderTheGpiLock(std::initializer_list<int32_t> uncovered = {Editor::TAB_STATS, Editor::TAB_RADAR})
     {
         ShowEngine(2);
         System(Of(2)->GetFamily().remoteLock, 1);
         AvocetUnitEnginePage& page = EnginePage(2);
-        const struct { int32_t tab; bool reset, covered; } cases[] = {
-            {Editor::TAB_MAIN, false, true},
-            {Editor::TAB_STATS, true, false},
-            {Editor::TAB_SETUP, false, true},
-            {Editor::TAB_RADAR, true, false},
+        const struct { int32_t tab; bool reset; } cases[] = {
+            {Editor::TAB_MAIN, false},
+            {Editor::TAB_STATS, true},
+            {Editor::TAB_SETUP, false},
+            {Editor::TAB_RADAR, true},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.tab);
             Press(2, c.tab);
             EXPECT_EQ(Of(2)->ShownPage(), c.tab - Editor::TAB_MAIN);
             EXPECT_EQ(Of(2)->ResetButton().IsVisible(), c.reset);
-            EXPECT_EQ(page.IsCovered(), c.covered);
+            EXPECT_EQ(page.IsCovered(), std::find(uncovered.begin(), uncovered.end(), c.tab) == uncovered.end());
         }
     }
 

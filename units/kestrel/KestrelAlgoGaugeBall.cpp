@@ -47,6 +47,9 @@ const UnitGaugeBall::Family kKestrel = [] {
     f.ownStates = true;
     f.resetRise = 130;
     f.pauseRise = 70;
+    // The statistics and set-up pages withdraw the engine page's GPI cover; Main and Radar keep it.
+    f.uncoveredPages = (1u << (UnitGaugeBall::TAB_SETUP - UnitGaugeBall::TAB_MAIN)) |
+                       (1u << (UnitGaugeBall::TAB_STATS - UnitGaugeBall::TAB_MAIN));
     return f;
 }();
 

@@ -127,9 +127,9 @@ TEST_F(KestrelGaugeFixture, ResetAndPauseFollowTheResetStateAndTheRemoteLock)
     EXPECT_FALSE(Of(2)->PauseButton().IsInactive());
 }
 
-TEST_F(KestrelGaugeFixture, RadarAndStatsWithdrawTheGpiCoverMainAndSetupGiveItBack)
+TEST_F(KestrelGaugeFixture, StatsAndSetupWithdrawTheGpiCoverMainAndRadarGiveItBack)
 {
-    TabsUnderTheGpiLock();
+    TabsUnderTheGpiLock({Editor::TAB_STATS, Editor::TAB_SETUP});
 }
 
 TEST_F(KestrelGaugeFixture, At96kHzTheShownEditorIsCoveredAndUncoveredWhenHidden)
