@@ -44,7 +44,8 @@ protected:
         return *static_cast<AvocetPresetPage*>(pages[k]);
     }
     // A name or comment typed on the Store page's keyboard (`user`: its edit button's id) while
-    // preset type `type` is shown, and what the unit's words `first`..`last` of `group` then hold.
+    // preset type `type` is shown, and what the unit's words `first`..`last` of `group` (in preset
+    // type `holder`, -1 the type shown) then hold.
     struct TextCase {
         const char* name;
         uint8_t type;
@@ -52,6 +53,7 @@ protected:
         uint8_t group;
         int32_t first, last;
         std::string text, kept;
+        int holder = -1;
     };
     void CheckTextRanges(std::span<const TextCase> cases)
     {
@@ -62,7 +64,9 @@ protected:
             store.Notify(NOTIFY_ACTIVATED, &store.GetEditButton(c.user - AvocetLibraryBasePage::ID_NAME), 0);
             store.GetNameField().SetText(c.text.c_str());
             store.Notify(NOTIFY_KEYPAD_CLOSED, &store.GetNameField(), 1);
-            EXPECT_EQ(ball->GetParamString(c.type, c.group, c.first, c.last), c.kept);
+            EXPECT_EQ(ball->GetParamString(static_cast<uint8_t>(c.holder >= 0 ? c.holder : c.type), c.group, c.first,
+                                           c.last),
+                      c.kept);
         }
     }
     // Shown again with preset type `type` while engine `engine` is current, the Recall page leaves
@@ -87,6 +91,14 @@ protected:
     {
         AvocetSyncTask* task = ball->GetAvocetTask();
         const uint32_t reply[] = {19, 8, 3, 1, 32, 5, 1, result};
+        Mutex::Key key(task->GetMutex());
+        task->ParseHvMsgCmd(reply);
+    }
+    // The answer with the three speaker-set configuration bytes a refused studio recall carries.
+    void AnswerRecall(uint32_t result, uint32_t set1, uint32_t set2, uint32_t set3)
+    {
+        AvocetSyncTask* task = ball->GetAvocetTask();
+        const uint32_t reply[] = {19, 11, 4, 1, 0, 5, 1, result, set1, set2, set3};
         Mutex::Key key(task->GetMutex());
         task->ParseHvMsgCmd(reply);
     }
