@@ -14,8 +14,22 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace avocettest {
+
+// A family's ball that records its fader re-evaluations.
+template <class Ball>
+class FaderRecording : public Ball {
+public:
+    using Ball::Ball;
+    void UpdateFaders(uint32_t mask) override
+    {
+        masks.push_back(mask);
+        Ball::UpdateFaders(mask);
+    }
+    std::vector<uint32_t> masks;
+};
 
 template <class Ball>
 class UnitLibraryFixture : public ::testing::Test {
@@ -35,6 +49,31 @@ protected:
         ball->Shutdown();
         ball.reset();
         UiTheme::SetCurrent(nullptr);
+    }
+    // A used preset of the user bank.
+    static AvocetPresetHeader UsedPreset(int type, const char* name, int number = 10)
+    {
+        AvocetPresetHeader header;
+        header.m_presetType = type;
+        header.m_bankNumber = 32;
+        header.m_presetNumber = number;
+        header.m_used = 1;
+        header.m_name = name;
+        return header;
+    }
+    // The library's cover shows exactly while the family's lock word of the system group is set.
+    void CheckCoverFollowsLock(int32_t lockWord)
+    {
+        AvocetSyncTask* task = ball->GetAvocetTask();
+        for (int32_t lock : {1, 0, 2}) {
+            SCOPED_TRACE(lock);
+            {
+                Mutex::Key key(task->GetMutex());
+                task->SetParamValue(0, 1, lockWord, lock);
+            }
+            ball->DistributeChangedParams();
+            EXPECT_EQ(ball->GetLibrary().IsCoverShown(), lock != 0);
+        }
     }
     // 0 Recall, 1 Store, 2 Delete.
     AvocetPresetPage& Page(int k)

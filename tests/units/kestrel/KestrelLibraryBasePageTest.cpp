@@ -17,17 +17,7 @@
 
 namespace KestrelLibraryBasePageTestLocal {
 
-// A Kestrel ball that records its fader re-evaluations.
-class RecordingKestrel : public KestrelBall {
-public:
-    using KestrelBall::KestrelBall;
-    void UpdateFaders(uint32_t mask) override
-    {
-        masks.push_back(mask);
-        KestrelBall::UpdateFaders(mask);
-    }
-    std::vector<uint32_t> masks;
-};
+using RecordingKestrel = avocettest::FaderRecording<KestrelBall>;
 
 // A Kestrel ball with its library, shown, no unit behind it: the pages' own rules.
 class KestrelLibraryBasePageTest : public avocettest::UnitLibraryFixture<RecordingKestrel> {
@@ -39,16 +29,6 @@ protected:
         ball->SetVisible(true);
     }
     KestrelLibraryBasePage& Kestrel(int k) { return *ball->GetLibrary().GetKestrelPage(k); }
-    static AvocetPresetHeader Used(int type, const char* name, int number = 10)
-    {
-        AvocetPresetHeader header;
-        header.m_presetType = type;
-        header.m_bankNumber = 32;
-        header.m_presetNumber = number;
-        header.m_used = 1;
-        header.m_name = name;
-        return header;
-    }
     // The unit's studio switch (system 1), as the task files it, handed to the pages.
     void SetStudioSwitch(int32_t value)
     {
@@ -129,7 +109,7 @@ TEST_F(KestrelLibraryBasePageTest, StoreAsksOnlyOverAPreset)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ball->SetLibraryPresetType(static_cast<uint8_t>(c.type));
-        AvocetPresetHeader header = Used(c.type, "Desk");
+        AvocetPresetHeader header = UsedPreset(c.type, "Desk");
         header.m_used = c.used ? 1 : 0;
         Page(c.page).OnAction(header);
         EXPECT_EQ(Page(c.page).GetDialog().GetParent() != nullptr, *c.question != 0);
@@ -164,7 +144,7 @@ TEST_F(KestrelLibraryBasePageTest, TheRecallsAnswerByTypeWarnsOrReevaluatesTheFa
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ball->SetLibraryPresetType(static_cast<uint8_t>(c.type));
-        recall.OnAction(Used(c.type, "Hall"));
+        recall.OnAction(UsedPreset(c.type, "Hall"));
         recall.Tick(1, now += AvocetPresetPage::RECALL_POLL_MS);
         ASSERT_TRUE(recall.IsWaitingForRecall());
         ball->masks.clear();
@@ -184,7 +164,7 @@ TEST_F(KestrelLibraryBasePageTest, AnUnansweredRecallWarnsAfterTenSecondsOfTicks
 {
     AvocetPresetPage& recall = Page(0);
     ball->SetLibraryPresetType(2);
-    recall.OnAction(Used(2, "Split"));
+    recall.OnAction(UsedPreset(2, "Split"));
     ASSERT_TRUE(recall.IsWaitingForRecall());
     ASSERT_EQ(deviceHost.recalls.size(), 1u);
     EXPECT_EQ(deviceHost.recalls[0].number, 10);
@@ -312,17 +292,7 @@ TEST_F(KestrelLibraryBasePageTest, TheHelpTabShowsTheDataHierarchyInTheListsPlac
 // The cover shows exactly while the GPI lock (10047) is set.
 TEST_F(KestrelLibraryBasePageTest, TheCoverFollowsTheGpiLock)
 {
-    KestrelSyncTask* task = ball->GetKestrelTask();
-    for (int32_t lock : {1, 0, 2}) {
-        SCOPED_TRACE(lock);
-        {
-            Mutex::Key key(task->GetMutex());
-            task->SetParamValue(KestrelSyncTask::PRESET_SYSTEM, KestrelSyncTask::SYSTEM_GROUP,
-                                KestrelSyncTask::REMOTE_LOCK, lock);
-        }
-        ball->DistributeChangedParams();
-        EXPECT_EQ(ball->GetLibrary().IsCoverShown(), lock != 0);
-    }
+    CheckCoverFollowsLock(KestrelSyncTask::REMOTE_LOCK);
 }
 
 // On the first-generation controller there is no Bank page; the studio switch still locks the
