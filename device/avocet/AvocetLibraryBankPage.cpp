@@ -144,7 +144,8 @@ void AvocetLibraryBankPage::FillBankLists()
     AvocetPresetDirectory directory;
     const int type = CopyDirectory(directory);
     const AvocetLibraryLists::Take allUser{false, false, true};
-    auto from = AvocetLibraryLists::FillBanks(directory, type, allUser, m_device->GetSelectedBank());
+    auto from = AvocetLibraryLists::FillBanks(directory, type, allUser, m_device->GetSelectedBank(),
+                                              m_device->GetLibraryPresetType());
     auto to = from;
     m_fromBank.List().SetRows(std::move(from.rows), from.selection < 0 ? 0 : from.selection);
     m_toBank.List().SetRows(std::move(to.rows), to.selection < 0 ? 0 : to.selection);

@@ -215,7 +215,8 @@ void AvocetLibraryBasePage::RefreshList()
         task->CopyDirectory(directory);
     const int type = task ? task->DirectoryTypeOf(m_device->GetLibraryPresetType()) : m_device->GetLibraryPresetType();
     const auto take = AvocetLibraryLists::TakeFor(m_kind, m_factoryTab);
-    auto banks = AvocetLibraryLists::FillBanks(directory, type, take, m_device->GetSelectedBank());
+    auto banks = AvocetLibraryLists::FillBanks(directory, type, take, m_device->GetSelectedBank(),
+                                               m_device->GetLibraryPresetType());
     m_bankList.SetRows(std::move(banks.rows), banks.selection);
     auto groups = AvocetLibraryLists::FillGroups(directory, type, take, m_device->GetSelectedGroup());
     if (groups.selectedGroup >= 0)

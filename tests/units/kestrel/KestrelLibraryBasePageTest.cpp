@@ -1,6 +1,7 @@
 #include "units/kestrel/KestrelLibraryBasePage.h"
 
 #include "device/avocet/AvocetPresetHeader.h"
+#include "tests/device/avocet/AvocetTextWords.h"
 #include "tests/device/avocet/UnitLibraryFixture.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -249,6 +250,33 @@ TEST_F(KestrelLibraryBasePageTest, TheBankPagesStudioFollowsTheSwitch)
     EXPECT_TRUE(bank->GetTypeButton(1).IsSelected());
     SetStudioSwitch(2);
     EXPECT_FALSE(bank->GetTypeButton(0).IsInactive());
+}
+
+// The unit files its user banks by its own types (4 studio, 0 project, 1 routing, 2 engine, 3 M2);
+// the bank page names each by the library's type it is listed under.
+TEST_F(KestrelLibraryBasePageTest, TheBankPageNamesAUserBankByTheLibrarysType)
+{
+    KestrelSyncTask* task = ball->GetKestrelTask();
+    for (uint32_t unit = 0; unit < 5; ++unit) {
+        std::vector<uint32_t> reply = {17, 0, unit, 1, 0, 32, 1};
+        avocettest::PutText(reply, "User bank", 8);
+        avocettest::PutText(reply, "First", 8);
+        reply[1] = static_cast<uint32_t>(reply.size());
+        Mutex::Key key(task->GetMutex());
+        task->ParseHvMsgCmd(reply);
+    }
+    KestrelLibraryBankPage& bank = *ball->GetLibrary().GetKestrelBankPage();
+    const struct { int button; const char* row; } cases[] = {
+        {0, "User Studio (U1-U3)"}, {1, "User Project (U1-U8)"}, {2, "User Routing (U1-U5)"},
+        {3, "User Engine (U1-U8)"}, {4, "User Meter 2 (U1-U8)"},
+    };
+    SetStudioSwitch(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        bank.Notify(NOTIFY_ACTIVATED, &bank.GetTypeButton(c.button), 0);
+        EXPECT_EQ(bank.GetFromBankList().GetItemText(0), c.row);
+        EXPECT_EQ(bank.GetToBankList().GetItemText(0), c.row);
+    }
 }
 
 TEST_F(KestrelLibraryBasePageTest, TheBankPageNamesTheKestrelFiles)
