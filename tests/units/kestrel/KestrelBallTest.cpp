@@ -16,6 +16,7 @@
 #include "tests/support/WatchedClock.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiTheme.h"
+#include "units/kestrel/KestrelAlgoGaugeBall.h"
 #include "units/kestrel/KestrelSyncTask.h"
 
 #include <gtest/gtest.h>
@@ -177,7 +178,7 @@ TEST_F(KestrelBallTest, TabsAndStartPage)
     };
     for (const auto& t : tabs) {
         SCOPED_TRACE(t.text);
-        FlipPageBall* page = ball->PageOf(t.id);
+        FlipPageBall* page = ball->TabPageOf(t.id);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->Tab().Text(0), t.text);
         EXPECT_EQ(page->Tab().GetRect().left + 4, t.x);
@@ -223,18 +224,29 @@ TEST_F(KestrelBallTest, TabsShowTheirPages)
     Bind(3);
     for (int32_t id : {1007, 1000, 1001, 1003, 1002, 1007, 1007}) {
         SCOPED_TRACE(id);
-        ball->Notify(NOTIFY_ACTIVATED, &ball->PageOf(id)->Tab(), 0);
+        ball->Notify(NOTIFY_ACTIVATED, &ball->TabPageOf(id)->Tab(), 0);
         EXPECT_TRUE(ball->IsPageShown(id));
         EXPECT_FALSE(ball->IsPageShown(KestrelBall::M1_PAGE_ID));
         EXPECT_EQ(ball->GetSelectedEngine(), id == 1007 ? 3 : 0);
         EXPECT_FALSE(ball->GetFaderSelector().IsEnabled());
     }
+    // The first meter's hidden tab shows nothing, not even through the shared tab handling.
+    ball->Notify(NOTIFY_ACTIVATED, &ball->TabPageOf(KestrelBall::M1_PAGE_ID)->Tab(), 0);
+    EXPECT_FALSE(ball->IsPageShown(KestrelBall::M1_PAGE_ID));
+    EXPECT_TRUE(ball->IsPageShown(1007));
+    EXPECT_EQ(ball->GetSelectedEngine(), 3);
 }
 
 // The GPI lock (10047) covers the meter engines' pages unless their editor keeps a page of its own open.
 TEST_F(KestrelBallTest, GpiLockCoversTheMeterPagesTheEditorAllows)
 {
     Bind();
+    // The editors open on their Radar page, which keeps the cover off; their Main page allows it.
+    for (int engine : {2, 3}) {
+        auto* editor = dynamic_cast<KestrelAlgoGaugeBall*>(ball->GetEditor(engine));
+        ASSERT_NE(editor, nullptr);
+        editor->ShowPage(0);
+    }
     Report(0, 1, 10047, 1);
     ball->DistributeChangedParams();
     EXPECT_TRUE(ball->GetMeterPage(3).IsCovered());
@@ -278,6 +290,7 @@ TEST_F(KestrelBallTest, MeterEnginesEditors)
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->m_ParamGroup, 6);
         EXPECT_EQ(editor->m_PresetType, 3 + engine);
+        EXPECT_NE(dynamic_cast<KestrelAlgoGaugeBall*>(editor), nullptr) << "the loudness meter's editor";
         ball->SetEngineAlgorithm(engine, 6);
         EXPECT_EQ(ball->GetEditor(engine), editor) << "the same type keeps its editor";
         ball->SetEngineAlgorithm(engine, 0);
