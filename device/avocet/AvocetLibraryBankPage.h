@@ -85,8 +85,6 @@ public:
     const std::string& GetLastMessage() const { return m_lastMessage; }
     bool IsBusy() const { return m_sequence.IsRunning(); }
     ButtonBall& GetTypeButton(int n) { return m_typeButtons[static_cast<size_t>(n)]; }
-    int TypeButtonCount() const { return m_column->count; }
-    const TypeColumn& GetTypeColumn() const { return *m_column; }
     AvocetDevice* GetDevice() const { return m_device; }
     uint8_t GetPending() const { return m_pending; }
 

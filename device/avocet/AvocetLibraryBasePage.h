@@ -98,7 +98,6 @@ public:
     DialogBall& GetDialog() { return m_dialog; }
     const std::string& GetLastMessage() const { return m_lastMessage; }
     ButtonBall& GetTypeButton(int n) { return m_typeButtons[static_cast<size_t>(n)]; }
-    const TypeColumn& GetTypeColumn() const { return *m_column; }
     UiBall& GetListArea() { return m_listArea; }
     AvocetGroupListBoxBall& GetGroupList() { return m_groupList; }
     AvocetPresetListBoxBall& GetPresetList() { return m_presetList; }
