@@ -8,14 +8,18 @@ constexpr AvocetFamilyBankPage::Tags kFourEngineTags = {"Stm", "Sce", "Rou", "Pr
 
 AvocetFamilyBankPage::AvocetFamilyBankPage(const char* family) : AvocetFamilyBankPage(family, kFourEngineTags) {}
 
-AvocetFamilyBankPage::AvocetFamilyBankPage(const char* family, const Tags& tags)
+AvocetFamilyBankPage::AvocetFamilyBankPage(const char* family, const Tags& tags) : AvocetFamilyBankPage(family, tags, tags)
+{
+}
+
+AvocetFamilyBankPage::AvocetFamilyBankPage(const char* family, const Tags& fileTags, const Tags& unitTags)
     : m_folder(std::string(family) + " Presets")
 {
-    for (size_t k = 0; k < tags.size(); ++k) {
-        if (!tags[k])
-            continue;
-        m_suffixes[k] = std::string("_") + family + "_" + tags[k] + ".xml";
-        m_unitFiles[k] = std::string("Usr_") + tags[k] + "_0.xml";
+    for (size_t k = 0; k < fileTags.size(); ++k) {
+        if (fileTags[k])
+            m_suffixes[k] = std::string("_") + family + "_" + fileTags[k] + ".xml";
+        if (unitTags[k])
+            m_unitFiles[k] = std::string("Usr_") + unitTags[k] + "_0.xml";
     }
 }
 

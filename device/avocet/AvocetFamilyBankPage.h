@@ -15,6 +15,8 @@ public:
 
     explicit AvocetFamilyBankPage(const char* family);
     AvocetFamilyBankPage(const char* family, const Tags& tags);
+    // A family whose file tags differ from the unit's ("_<Family>_<fileTag>.xml", "Usr_<unitTag>_0.xml").
+    AvocetFamilyBankPage(const char* family, const Tags& fileTags, const Tags& unitTags);
 
     const char* GetFolderName() override { return m_folder.c_str(); }
     // "" past the kinds.

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int32_t ID_SCENE = 1001;
-constexpr int32_t ID_ROUTING = 1002;
 constexpr UiColor COPY_COLOR = 0x3232C0;
 
 AvocetDevice* FindDevice(UiBall* ball)
@@ -35,6 +33,10 @@ std::string Quote(const std::string& before, const std::string& name, const std:
 
 // ---- page ----
 
+const AvocetLibraryBankPage::TypeColumn AvocetLibraryBankPage::SCENE_ROUTING_COLUMN = {
+    12, 0, 60, 0, 22, 85, 2, {{{2, 1001, "Scene"}, {3, 1002, "Routing"}}},
+};
+
 AvocetLibraryBankPage::AvocetLibraryBankPage() : m_link(nullptr), m_sequence(m_link, "") {}
 
 AvocetLibraryBankPage::~AvocetLibraryBankPage() = default;
@@ -51,18 +53,27 @@ bool AvocetLibraryBankPage::Create(int32_t id, int32_t tabX, int32_t tabY, int32
     }
     const int32_t w = GetClientRect().Width();
     const int32_t h = GetClientRect().Height();
-    bool ok = m_typePanel.Create(12, 0, 60, h, 4, PanelBall::BORDER_TOP | PanelBall::BORDER_BOTTOM, this);
-    ok = m_scene.Create(ID_SCENE, "Scene", 4, 22, 4, 3, &m_typePanel) && ok;
-    ok = m_routing.Create(ID_ROUTING, "Routing", 4, 78, 4, 3, &m_typePanel) && ok;
+    const TypeColumn& column = *m_column;
+    bool ok = m_typePanel.Create(column.x, column.y, column.width, h - column.heightLess, 4,
+                                 PanelBall::BORDER_TOP | PanelBall::BORDER_BOTTOM, this);
+    for (int b = 0; b < column.count; ++b) {
+        const AvocetLibraryBasePage::TypeButton& type = column.buttons[static_cast<size_t>(b)];
+        ok = m_typeButtons[static_cast<size_t>(b)].Create(type.id, type.text, 4, column.firstButtonY + 56 * b, 4, 3,
+                                                          &m_typePanel) && ok;
+    }
     ok = m_folderText.CreateText(85, 15, w - 165, 40, "", nullptr, TEXT_CENTRED_LINE, COLOR_TEXT, this) && ok;
-    // The panes run from y 135 to the bottom; the To tabs stand 10 and 70 pixels right of the From panes.
-    const UiRect from(85, 135, 295, h);
-    const UiRect to(305, 135, w - 65, h);
-    ok = m_fromBank.AddPage(ID_FROM_BANK, "From", 85, 75, 4, COLOR_BACKGROUND, from, this) && m_fromBank.LayoutPane() && ok;
-    ok = m_fromFile.AddPage(ID_FROM_FILE, "From", 145, 75, 4, COLOR_BACKGROUND, from, this) && m_fromFile.LayoutPane(true)
+    // The panes run from y 135 to the bottom, the From panes 210 wide; the To tabs stand 10 and 70
+    // pixels right of the From panes.
+    const int32_t fromX = column.listX, toX = column.listX + 220;
+    const UiRect from(fromX, 135, fromX + 210, h);
+    const UiRect to(toX, 135, w - 65, h);
+    ok = m_fromBank.AddPage(ID_FROM_BANK, "From", fromX, 75, 4, COLOR_BACKGROUND, from, this) && m_fromBank.LayoutPane()
          && ok;
-    ok = m_toBank.AddPage(ID_TO_BANK, "To", 305, 75, 4, COLOR_BACKGROUND, to, this) && m_toBank.LayoutPane() && ok;
-    ok = m_toFile.AddPage(ID_TO_FILE, "To", 365, 75, 4, COLOR_BACKGROUND, to, this) && m_toFile.LayoutPane(true) && ok;
+    ok = m_fromFile.AddPage(ID_FROM_FILE, "From", fromX + 60, 75, 4, COLOR_BACKGROUND, from, this)
+         && m_fromFile.LayoutPane(true) && ok;
+    ok = m_toBank.AddPage(ID_TO_BANK, "To", toX, 75, 4, COLOR_BACKGROUND, to, this) && m_toBank.LayoutPane() && ok;
+    ok = m_toFile.AddPage(ID_TO_FILE, "To", toX + 60, 75, 4, COLOR_BACKGROUND, to, this) && m_toFile.LayoutPane(true)
+         && ok;
     m_fromBank.Tab().SetTexts("From", "Bank", nullptr);
     m_fromFile.Tab().SetTexts("From", "File", nullptr);
     m_toBank.Tab().SetTexts("To", "Bank", nullptr);
@@ -133,7 +144,8 @@ void AvocetLibraryBankPage::FillBankLists()
     AvocetPresetDirectory directory;
     const int type = CopyDirectory(directory);
     const AvocetLibraryLists::Take allUser{false, false, true};
-    auto from = AvocetLibraryLists::FillBanks(directory, type, allUser, m_device->GetSelectedBank());
+    auto from = AvocetLibraryLists::FillBanks(directory, type, allUser, m_device->GetSelectedBank(),
+                                              m_device->GetLibraryPresetType());
     auto to = from;
     m_fromBank.List().SetRows(std::move(from.rows), from.selection < 0 ? 0 : from.selection);
     m_toBank.List().SetRows(std::move(to.rows), to.selection < 0 ? 0 : to.selection);
@@ -144,13 +156,22 @@ void AvocetLibraryBankPage::UpdateTypeButtons()
     if (!m_device)
         return;
     const int type = m_device->GetLibraryPresetType();
-    m_scene.SetSelected(m_device->GetLibraryButtonType2() == type);
-    m_routing.SetSelected(m_device->GetLibraryButtonType3() == type);
+    for (int b = 0; b < m_column->count; ++b)
+        m_typeButtons[static_cast<size_t>(b)].SetSelected(
+            m_device->GetLibraryButtonType(m_column->buttons[static_cast<size_t>(b)].libraryButton) == type);
     FillBankLists();
     if (IsVisible())
         RefreshLists();
     else
         m_listsDirty = true;
+}
+
+void AvocetLibraryBankPage::SetPresetType(int type)
+{
+    if (!m_device)
+        return;
+    m_device->SetLibraryPresetType(static_cast<uint8_t>(type));
+    UpdateTypeButtons();
 }
 
 void AvocetLibraryBankPage::SetFileToBankMode(bool on)
@@ -350,17 +371,15 @@ bool AvocetLibraryBankPage::Notify(UiNotify code, UiBall* sender, intptr_t argum
         case DialogBall::ID_NO:
             Answer(sender->GetId());
             return true;
-        case ID_SCENE:
-        case ID_ROUTING:
-            if (m_device) {
-                m_device->SetLibraryPresetType(sender->GetId() == ID_SCENE ? m_device->GetLibraryButtonType2()
-                                                                           : m_device->GetLibraryButtonType3());
-                UpdateTypeButtons();
-            }
-            return true;
         default:
             break;
         }
+        for (int b = 0; b < m_column->count; ++b)
+            if (sender == &m_typeButtons[static_cast<size_t>(b)]) {
+                if (m_device)
+                    SetPresetType(m_device->GetLibraryButtonType(m_column->buttons[static_cast<size_t>(b)].libraryButton));
+                return true;
+            }
     }
     if (code == NOTIFY_KEYPAD_CLOSED && m_keypadUser == KEYPAD_FILE_NAME) {
         m_keypadUser = 0;

@@ -3,6 +3,7 @@
 #include "device/avocet/AvocetListBoxBall.h"
 #include "device/avocet/AvocetBankSequence.h"
 #include "device/avocet/AvocetBankTaskLink.h"
+#include "device/avocet/AvocetLibraryBasePage.h"
 #include "device/pages/BankFilePane.h"
 #include "device/pages/BankListPane.h"
 #include "ui/widgets/ButtonBall.h"
@@ -12,6 +13,7 @@
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,9 +37,16 @@ public:
     enum Pending : uint8_t { PENDING_NONE = 0, PENDING_TO_FILE = 4, PENDING_FROM_FILE = 5, PENDING_DELETE = 7 };
 
     using FileListBox = BankFileListBox;
+    using TypeColumn = AvocetLibraryBasePage::TypeColumn;
+    // "Scene" and "Routing" in a column at (12, 0); the panes from x 85.
+    static const TypeColumn SCENE_ROUTING_COLUMN;
 
     AvocetLibraryBankPage();
     ~AvocetLibraryBankPage() override;
+
+    // The family's type buttons and where the panes start (the column's list x), given before the
+    // page is created; kept by reference.
+    void SetTypeColumn(const TypeColumn& column) { m_column = &column; }
 
     bool Create(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page, UiBall* parent);
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
@@ -53,6 +62,8 @@ public:
     void SetPresetFolder(const std::string& folder) { m_folder = folder; }
     void RefreshLists();
     void UpdateTypeButtons();
+    // Stores `type` as the device's library preset type and marks the buttons.
+    void SetPresetType(int type);
     void SetFileToBankMode(bool on);
     bool IsFileToBankMode() const { return m_fileToBank; }
 
@@ -73,6 +84,8 @@ public:
     int32_t GetKeypadUser() const { return m_keypadUser; }
     const std::string& GetLastMessage() const { return m_lastMessage; }
     bool IsBusy() const { return m_sequence.IsRunning(); }
+    ButtonBall& GetTypeButton(int n) { return m_typeButtons[static_cast<size_t>(n)]; }
+    AvocetDevice* GetDevice() const { return m_device; }
     uint8_t GetPending() const { return m_pending; }
 
 private:
@@ -89,8 +102,8 @@ private:
     AvocetBankTaskLink m_link;
     AvocetBankSequence m_sequence;
     PanelBall m_typePanel;
-    ButtonBall m_scene;
-    ButtonBall m_routing;
+    std::array<ButtonBall, AvocetLibraryBasePage::TYPE_BUTTONS> m_typeButtons;
+    const TypeColumn* m_column = &SCENE_ROUTING_COLUMN;
     StaticBall m_folderText;
     BankListPane<AvocetBankListBoxBall> m_fromBank;
     BankFilePane m_fromFile;

@@ -31,7 +31,8 @@ int32_t WholeRows(int32_t height)
 }  // namespace
 
 const AvocetLibraryBasePage::TypeColumn AvocetLibraryBasePage::FOUR_ENGINE_COLUMN = {
-    12, 0, 60, 0, 22, 85, 0, {"Scene", "Routing", "E1", "E2", "M1", "M2"},
+    12, 0, 60, 0, 22, 85, 0,
+    {{{2, 1007, "Scene"}, {3, 1008, "Routing"}, {4, 1009, "E1"}, {5, 1010, "E2"}, {6, 1011, "M1"}, {7, 1012, "M2"}}},
 };
 
 bool AvocetLibraryBasePage::CreateRecallPage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle,
@@ -109,13 +110,13 @@ bool AvocetLibraryBasePage::CreateLayout()
     m_presetList.m_selColor = PageColor();
     ok = m_typePanel.Create(column.x, column.y, column.width, h - column.heightLess, 4,
                             PanelBall::BORDER_TOP | PanelBall::BORDER_BOTTOM, this) && ok;
-    m_typeButtonCount = column.buttons > 0                                ? column.buttons
+    m_typeButtonCount = column.count > 0                                  ? column.count
                         : m_device && m_device->HasMeterButtons() ? TYPE_BUTTONS
                                                                   : TYPE_BUTTONS - 2;
     for (int b = 0; b < m_typeButtonCount; ++b) {
         ButtonBall& button = m_typeButtons[static_cast<size_t>(b)];
-        ok = button.Create(ID_FIRST_TYPE + b, column.texts[static_cast<size_t>(b)], 4, column.firstButtonY + 56 * b, 4,
-                           3, &m_typePanel) && ok;
+        const TypeButton& type = column.buttons[static_cast<size_t>(b)];
+        ok = button.Create(type.id, type.text, 4, column.firstButtonY + 56 * b, 4, 3, &m_typePanel) && ok;
         button.SetColor(3, PageColor(), 255);
     }
     UiTheme* theme = UiTheme::Current();
@@ -186,8 +187,9 @@ void AvocetLibraryBasePage::SetPresetType(int type)
 void AvocetLibraryBasePage::MarkTypeButtons()
 {
     const int type = m_device->GetLibraryPresetType();
-    for (int b = 0; b < TYPE_BUTTONS; ++b)
-        m_typeButtons[static_cast<size_t>(b)].SetSelected(m_device->GetLibraryButtonType(b + 2) == type);
+    for (int b = 0; b < m_typeButtonCount; ++b)
+        m_typeButtons[static_cast<size_t>(b)].SetSelected(
+            m_device->GetLibraryButtonType(m_column->buttons[static_cast<size_t>(b)].libraryButton) == type);
 }
 
 void AvocetLibraryBasePage::UpdateButtons()
@@ -213,7 +215,8 @@ void AvocetLibraryBasePage::RefreshList()
         task->CopyDirectory(directory);
     const int type = task ? task->DirectoryTypeOf(m_device->GetLibraryPresetType()) : m_device->GetLibraryPresetType();
     const auto take = AvocetLibraryLists::TakeFor(m_kind, m_factoryTab);
-    auto banks = AvocetLibraryLists::FillBanks(directory, type, take, m_device->GetSelectedBank());
+    auto banks = AvocetLibraryLists::FillBanks(directory, type, take, m_device->GetSelectedBank(),
+                                               m_device->GetLibraryPresetType());
     m_bankList.SetRows(std::move(banks.rows), banks.selection);
     auto groups = AvocetLibraryLists::FillGroups(directory, type, take, m_device->GetSelectedGroup());
     if (groups.selectedGroup >= 0)
@@ -245,10 +248,11 @@ bool AvocetLibraryBasePage::Notify(UiNotify code, UiBall* sender, intptr_t argum
 {
     if (code == NOTIFY_ACTIVATED && sender && m_device) {
         const int32_t id = sender->GetId();
-        if (id >= ID_FIRST_TYPE && id < ID_FIRST_TYPE + m_typeButtonCount) {
-            SetPresetType(m_device->GetLibraryButtonType(id - ID_FIRST_TYPE + 2));
-            return true;
-        }
+        for (int b = 0; b < m_typeButtonCount; ++b)
+            if (sender == &m_typeButtons[static_cast<size_t>(b)]) {
+                SetPresetType(m_device->GetLibraryButtonType(m_column->buttons[static_cast<size_t>(b)].libraryButton));
+                return true;
+            }
         if (id == ID_FACTORY_TAB || id == ID_USER_TAB) {
             SetFactoryTab(id == ID_FACTORY_TAB);
             RefreshList();

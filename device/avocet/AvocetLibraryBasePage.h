@@ -26,17 +26,25 @@ public:
         ID_LIST_AREA = 1, ID_NAME = 1000, ID_INFO = 1001, ID_GROUP = 1002, ID_RECALL = 1003, ID_STORE = 1004, ID_DELETE = 1005, ID_FIRST_TYPE = 1007,
         ID_FACTORY_TAB = 1013, ID_USER_TAB = 1014, ID_NAME_FIELD = 1015,
     };
-    static constexpr int TYPE_BUTTONS = 6;   // Scene, Routing, E1, E2, M1, M2: library buttons 2 to 7
+    static constexpr int TYPE_BUTTONS = 6;   // at most six preset-type buttons in a column
 
+    // One preset-type button: the device's library button (1 to 8) whose type it selects, its id
+    // and its caption.
+    struct TypeButton {
+        int libraryButton;
+        int32_t id;
+        const char* text;
+    };
     // Where a family's preset-type buttons and lists lie: the button column's panel at (x, y),
     // `width` wide and as high as the page less `heightLess`, its buttons at x 4 from `firstButtonY`
-    // 56 pixels apart, the list area from `listX`. `buttons` 0: four, six with the device's meter buttons.
+    // 56 pixels apart, the list area from `listX`. `count` 0: the first four buttons, all six with
+    // the device's meter buttons.
     struct TypeColumn {
         int32_t x, y, width, heightLess;
         int32_t firstButtonY;
         int32_t listX;
-        int buttons;
-        std::array<const char*, TYPE_BUTTONS> texts;
+        int count;
+        std::array<TypeButton, TYPE_BUTTONS> buttons;
     };
     static const TypeColumn FOUR_ENGINE_COLUMN;
 
@@ -90,15 +98,19 @@ public:
     DialogBall& GetDialog() { return m_dialog; }
     const std::string& GetLastMessage() const { return m_lastMessage; }
     ButtonBall& GetTypeButton(int n) { return m_typeButtons[static_cast<size_t>(n)]; }
+    UiBall& GetListArea() { return m_listArea; }
     AvocetGroupListBoxBall& GetGroupList() { return m_groupList; }
     AvocetPresetListBoxBall& GetPresetList() { return m_presetList; }
     bool IsFactoryTab() const { return m_factoryTab; }
+    ButtonBall& GetFactoryButton() { return m_factoryButton; }
+    ButtonBall& GetUserButton() { return m_userButton; }
+    // The page kind's colour: Recall green, Store dark red, Delete amber.
+    UiColor PageColor() const;
     void SetFactoryTab(bool on);
 
 private:
     bool CreateKind(Kind kind, const char* tabText, int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle,
                     const UiRect& page, UiBall* parent);
-    UiColor PageColor() const;
     // Latches the button of the device's library preset type. Needs the device.
     void MarkTypeButtons();
 

@@ -31,7 +31,7 @@ AvocetLibraryLists::Take AvocetLibraryLists::TakeFor(PageKind kind, bool factory
 }
 
 AvocetLibraryLists::Rows<AvocetLibraryLists::BankRow> AvocetLibraryLists::FillBanks(
-    const AvocetPresetDirectory& directory, int type, Take take, int selectedBank)
+    const AvocetPresetDirectory& directory, int type, Take take, int selectedBank, int listedType)
 {
     Rows<BankRow> out;
     AvocetBankInfo bank;
@@ -40,7 +40,7 @@ AvocetLibraryLists::Rows<AvocetLibraryLists::BankRow> AvocetLibraryLists::FillBa
             continue;
         if (bank.m_bankNumber == selectedBank)
             out.selection = static_cast<int>(out.rows.size());
-        out.rows.push_back(BankRow{false, bank, 0});
+        out.rows.push_back(BankRow{false, bank, 0, listedType});
     }
     if (out.rows.empty())
         out.rows.push_back(BankRow{});
@@ -140,7 +140,7 @@ std::string AvocetLibraryLists::BankRowText(const BankRow& row, int32_t deviceTy
         return "<Empty>";
     if (row.bank.m_bankNumber != AvocetBankInfo::USER_BANK_BASE)
         return row.bank.m_name;
-    const int type = row.bank.m_presetType;
+    const int type = row.listedType >= 0 ? row.listedType : row.bank.m_presetType;
     const char* range = "U1-U8";
     if (deviceType == DEVICE_KESTREL && type == firstType)
         range = "U1-U3";

@@ -14,11 +14,13 @@ class AvocetLibraryLists {
 public:
     enum class PageKind { RECALL, STORE, DELETE };
 
-    // A bank or a group row; null is the "<Empty>" row of an empty list.
+    // A bank or a group row; null is the "<Empty>" row of an empty list. `listedType`: the library
+    // preset type the row is listed under (-1: the bank's own type), which names a user bank.
     struct BankRow {
         bool null = true;
         AvocetBankInfo bank;
         int group = 0;
+        int listedType = -1;
     };
     struct PresetRow {
         bool null = true;
@@ -39,7 +41,9 @@ public:
         bool all = false;
     };
 
-    static Rows<BankRow> FillBanks(const AvocetPresetDirectory& directory, int type, Take take, int selectedBank);
+    // `type` is the directory's (the unit's) type; the rows are listed under `listedType` (-1: `type`).
+    static Rows<BankRow> FillBanks(const AvocetPresetDirectory& directory, int type, Take take, int selectedBank,
+                                   int listedType = -1);
     static GroupRows FillGroups(const AvocetPresetDirectory& directory, int type, Take take, int selectedGroup);
     // `groupRow` is the selected row of the group list (null or none: no bank).
     static Rows<PresetRow> FillPresets(PageKind kind, const AvocetPresetDirectory& directory, int type,

@@ -2,16 +2,20 @@
 
 #include "device/avocet/AvocetDevice.h"
 #include "device/avocet/AvocetUnitTask.h"
+#include "device/params/ParamGroupBase.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiTheme.h"
 
-AvocetLibraryPage::AvocetLibraryPage(DeviceBaseBall* device, int32_t lockWord)
-    : m_unit(device), m_lockWord(lockWord), m_recall(std::make_unique<AvocetLibraryBasePage>()), m_store(std::make_unique<AvocetLibraryBasePage>()),
+AvocetLibraryPage::AvocetLibraryPage(DeviceBaseBall* device, int32_t lockWord, int32_t coverWord)
+    : m_unit(device), m_lockWord(lockWord), m_coverWord(coverWord), m_recall(std::make_unique<AvocetLibraryBasePage>()), m_store(std::make_unique<AvocetLibraryBasePage>()),
       m_delete(std::make_unique<AvocetLibraryBasePage>()), m_bank(std::make_unique<AvocetLibraryBankPage>())
 {
 }
 
-AvocetLibraryPage::~AvocetLibraryPage() = default;
+AvocetLibraryPage::~AvocetLibraryPage()
+{
+    m_coverLink.Unbind();
+}
 
 void AvocetLibraryPage::SetSubPages(std::unique_ptr<AvocetLibraryBasePage> recall,
                                     std::unique_ptr<AvocetLibraryBasePage> store,
@@ -55,6 +59,12 @@ bool AvocetLibraryPage::Create(int32_t id, int32_t tabX, int32_t tabY, int32_t t
     m_cover.SetVisible(false);
     ShowSubPage(m_recall.get());
     UpdateGpiCover();
+    m_coverLink.SetOwner(this);
+    ParamGroupBase* system = m_unit && m_coverWord != 0
+                                 ? m_unit->GetParamGroup(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP)
+                                 : nullptr;
+    if (system)
+        m_coverLink.Bind(system->GetParam(m_coverWord));
     return ok;
 }
 

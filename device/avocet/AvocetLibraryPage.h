@@ -2,6 +2,7 @@
 #include "device/avocet/AvocetLibraryBankPage.h"
 #include "device/avocet/AvocetLibraryBasePage.h"
 #include "device/avocet/AvocetLockCovered.h"
+#include "device/params/ParamLink.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
@@ -13,14 +14,16 @@ class DeviceBaseBall;
 
 // A unit's "Library" page: a side panel with the tabs of the Recall, Store, Delete and Bank
 // sub-pages (no Bank page on a first-generation controller) and the GPI cover, shown while the
-// family's lock word of the unit's system group is set. UI thread only.
+// family's lock word of the unit's system group is set; a family may name a further system word
+// (the unit's current scene) whose every change re-reads the lock word. UI thread only.
 class AvocetLibraryPage : public AvocetLockCovered<FlipPageBall> {
 public:
     enum : int32_t { ID_RECALL = 1000, ID_STORE = 1001, ID_DELETE = 1002, ID_BANK = 1003 };
     static constexpr int32_t FIRST_GENERATION_CONTROLLER = 1;   // hardware mode without a Bank page
 
     // `lockWord`: the system word that covers the page while set; 0 (or no device): never covered.
-    explicit AvocetLibraryPage(DeviceBaseBall* device = nullptr, int32_t lockWord = 0);
+    // `coverWord`: a system word whose changes reach the page (from Create on), 0 none.
+    explicit AvocetLibraryPage(DeviceBaseBall* device = nullptr, int32_t lockWord = 0, int32_t coverWord = 0);
     ~AvocetLibraryPage() override;
 
     // The family's sub-page classes, handed over before Create; the defaults are the shared pages.
@@ -50,6 +53,8 @@ protected:
 private:
     DeviceBaseBall* m_unit;             // not owned; the lock word's
     int32_t m_lockWord;
+    int32_t m_coverWord;
+    ParamLink m_coverLink;
     AvocetDevice* m_device = nullptr;   // not owned
     PanelBall m_side;
     StaticBall m_cover;

@@ -12,6 +12,12 @@
 #include <cstdio>
 #include <vector>
 
+namespace {
+
+constexpr uint32_t ALL_FADERS = 0xFF;
+
+}  // namespace
+
 const char* AvocetPresetPage::KindName(int form, int kind) const
 {
     if (kind < 0 || kind >= AvocetPresetWords::KINDS)
@@ -25,8 +31,8 @@ std::string AvocetPresetPage::CurrentText(const AvocetPresetWords::TextRange& ra
 {
     if (!GetDevice() || range.count <= 0)
         return "";
-    return GetDevice()->GetParamString(static_cast<uint8_t>(kind), range.group, range.first,
-                                       range.first + range.count - 1);
+    return GetDevice()->GetParamString(static_cast<uint8_t>(range.type >= 0 ? range.type : kind), range.group,
+                                       range.first, range.first + range.count - 1);
 }
 
 void AvocetPresetPage::Command(int user, int command)
@@ -134,13 +140,13 @@ void AvocetPresetPage::OnNameEntered(int32_t user, const std::string& text)
             m_currentName = text;
             GetCurrentNameField().SetText(text.c_str(), true);
         }
-        if (kind < 1 || kind >= AvocetPresetWords::KINDS)
+        if (kind < 0 || kind >= AvocetPresetWords::KINDS)
             return;
         const AvocetPresetWords::TextRange& range =
             (user == ID_NAME ? m_words.names : m_words.comments)[static_cast<size_t>(kind)];
         if (range.count > 0)
-            device->SetParamString(static_cast<uint8_t>(kind), range.group, range.first, range.first + range.count - 1,
-                                   text.c_str());
+            device->SetParamString(static_cast<uint8_t>(range.type >= 0 ? range.type : kind), range.group,
+                                   range.first, range.first + range.count - 1, text.c_str());
         return;
     }
     if (user != ID_GROUP)
@@ -223,8 +229,38 @@ bool AvocetPresetPage::Tick(uint32_t count, uint32_t now)
 
 void AvocetPresetPage::OnRecallAnswer(int kind, int result)
 {
-    if (result != 0)
-        WarnNotLoaded(kind, result);
+    AvocetDevice* device = GetDevice();
+    if (result == 0) {
+        if (device && kind >= 0 && kind < AvocetPresetWords::KINDS && (m_words.loadMovesFaders >> kind & 1) != 0)
+            device->UpdateFaders(ALL_FADERS);
+        return;
+    }
+    const AvocetPresetWords::RateRefusal& refusal = m_words.rateRefusal;
+    if (result == RATE_REFUSED && refusal.text) {
+        if (kind != refusal.kind)
+            return;
+        std::array<uint8_t, SPEAKER_SETS> configurations{};
+        if (AvocetSyncTask* task = device ? device->GetAvocetTask() : nullptr)
+            for (int n = 0; n < SPEAKER_SETS; ++n)
+                configurations[static_cast<size_t>(n)] = task->GetPresetReplyResult(n + 1);
+        const std::string text = RateRefusalText(configurations);
+        SysLog::Write("%s: recall answer %d: %s", m_words.logName, result, text.c_str());
+        Warn(text);
+        return;
+    }
+    WarnNotLoaded(kind, result);
+}
+
+std::string AvocetPresetPage::RateRefusalText(const std::array<uint8_t, SPEAKER_SETS>& configurations) const
+{
+    const AvocetPresetWords::RateRefusal& refusal = m_words.rateRefusal;
+    std::string text = refusal.text ? refusal.text : "";
+    for (int n = 0; n < SPEAKER_SETS && refusal.setName; ++n) {
+        const uint8_t configuration = configurations[static_cast<size_t>(n)];
+        if (configuration != 0)
+            text += "\nSpeaker Set " + std::to_string(n + 1) + " is " + refusal.setName(configuration);
+    }
+    return text;
 }
 
 void AvocetPresetPage::WarnNotLoaded(int kind, int result)
@@ -254,7 +290,7 @@ void AvocetPresetPage::ShowPresetInfo()
         field.SetText(AvocetRouteIOBlock::FitLabel(text, field.Width(), field.TextFont()).c_str(), true);
     };
     if (GetKind() != Kind::DELETE) {
-        const bool known = type >= 1 && type < AvocetPresetWords::KINDS;
+        const bool known = type >= 0 && type < AvocetPresetWords::KINDS;
         m_currentName = known ? CurrentText(m_words.names[static_cast<size_t>(type)], type) : "";
         m_currentComment = known ? CurrentText(m_words.comments[static_cast<size_t>(type)], type) : "";
         fit(GetCurrentNameField(), m_currentName);

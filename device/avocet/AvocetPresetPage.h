@@ -10,11 +10,21 @@
 struct AvocetPresetWords {
     static constexpr int KINDS = 7;   // system, scene, routing, engines 1..4
     // A preset kind's current name or comment in the unit's edit buffer: `count` text parameters of
-    // `group` from `first`; a count of 0 is none.
+    // `group` from `first`, in preset type `type` (-1: the kind's own); a count of 0 is none.
     struct TextRange {
         uint8_t group = 0;
         int32_t first = -1;
         int32_t count = 0;
+        int type = -1;
+    };
+    // The unit's answer RATE_REFUSED to a recall of kind `kind` it cannot load at its raised sample
+    // rate: `text` is shown, followed by one line per speaker set the answer names with a
+    // configuration byte other than 0, the configuration named by `setName` (none without it).
+    // Without a text the answer is a refusal like any other.
+    struct RateRefusal {
+        int kind = -1;
+        const char* text = nullptr;
+        const char* (*setName)(int32_t configuration) = nullptr;
     };
     const char* logName;                          // the class its log lines name
     std::array<const char*, KINDS> titles;        // in keypad labels: "Current %s Name"
@@ -32,6 +42,9 @@ struct AvocetPresetWords {
     bool warnsTypeName = false;
     // An accepted name shows in the "Current:" field at once, uncut, before it goes to the unit.
     bool namesShownAtOnce = false;
+    // Bit k: a loaded preset of kind k re-evaluates every fader.
+    uint32_t loadMovesFaders = 0;
+    RateRefusal rateRefusal;
 };
 
 // A unit's preset page (Recall, Store, Delete) on the shared lists: the recall with its wait for
@@ -43,6 +56,8 @@ public:
     static constexpr int RECALL_POLLS = 100;
     static constexpr uint32_t RECALL_POLL_MS = 100;
     static constexpr int32_t NAME_CHARS = 31, COMMENT_CHARS = 63, GROUP_CHARS = 31;
+    static constexpr int RATE_REFUSED = 3;   // the unit's answer to a recall it cannot load at its rate
+    static constexpr int SPEAKER_SETS = 3;   // configuration bytes 1..3 of a refused recall's answer
 
     explicit AvocetPresetPage(const AvocetPresetWords& words) : m_words(words) {}
 
@@ -55,9 +70,13 @@ public:
     // With the unit's current texts (AvocetPresetWords::currentTexts): the current name, comment
     // and the selected group's name; the selected preset's name, algorithm and comment mark.
     void ShowPresetInfo() override;
-    // The unit's answer `result` to the recall of a preset of kind `kind`: any but 0 warns that
-    // the preset was not loaded.
+    // The unit's answer `result` to the recall of a preset of kind `kind`: 0 re-evaluates the faders
+    // for the kinds the words name; RATE_REFUSED for the words' refused kind shows their message
+    // (another kind: nothing); with no such message, and for any other answer, a warning that the
+    // preset was not loaded.
     virtual void OnRecallAnswer(int kind, int result);
+    // The message for a refused recall whose answer carried `configurations` (speaker sets 1..3).
+    std::string RateRefusalText(const std::array<uint8_t, SPEAKER_SETS>& configurations) const;
 
     const std::string& GetCurrentName() const { return m_currentName; }
     const std::string& GetCurrentComment() const { return m_currentComment; }

@@ -77,7 +77,7 @@ bool IbisBall::Create(UiBall* root)
     m_library.SetSubPages(std::make_unique<IbisLibraryBasePage>(), std::make_unique<IbisLibraryBasePage>(),
                           std::make_unique<IbisLibraryBasePage>(), std::make_unique<IbisLibraryBankPage>());
     const int32_t hardwareMode = DeviceHost::Get() ? DeviceHost::Get()->GetHardwareMode() : 0;
-    ok = m_library.Setup(LIBRARY_PAGE_ID, LIBRARY_TAB_X, TAB_Y, SKIN_TAB, pages, this, hardwareMode) && ok;
+    ok = m_library.Create(LIBRARY_PAGE_ID, LIBRARY_TAB_X, TAB_Y, SKIN_TAB, pages, this, hardwareMode) && ok;
     InitChannels();
     ForgetNewerShown();
     // The faders follow the page shown: the start page's engine is selected with it.

@@ -1,6 +1,5 @@
 #include "units/ibis/IbisLibraryBasePage.h"
 
-#include "device/avocet/AvocetDevice.h"
 #include "units/ibis/IbisSyncTask.h"
 
 namespace {
@@ -8,7 +7,6 @@ namespace {
 using Range = AvocetPresetWords::TextRange;
 constexpr int32_t NAME_PARAMS = 8, COMMENT_PARAMS = 16;
 constexpr uint8_t SCENE_GROUP = 0, ENGINE_GENERAL = IbisSyncTask::ENGINE_GENERAL;
-constexpr uint32_t ALL_FADERS = 0xFF;
 
 // An engine's name starts at 114 x type - 80 and its comment at 114 x type - 72.
 constexpr Range EngineName(int type) { return Range{ENGINE_GENERAL, 114 * type - 80, NAME_PARAMS}; }
@@ -29,10 +27,14 @@ constexpr AvocetPresetWords kWords = {
     .kindFollowsEngine = true,
     .warnsTypeName = true,
     .namesShownAtOnce = true,
+    // A loaded scene or engine preset re-evaluates every fader; a scene refused at 96 kHz says so.
+    .loadMovesFaders = 1u << IbisSyncTask::PRESET_SCENE | 1u << 3 | 1u << 4 | 1u << 5,
+    .rateRefusal = {IbisSyncTask::PRESET_SCENE, "Project preset was not loaded.\n\nPreset cannot be loaded in 96kHz rate."},
 };
 
 const AvocetLibraryBasePage::TypeColumn kColumn = {
-    7, 7, 60, 7, 13, 80, 5, {"Scene", "Routing", "E1", "E2", "E3", ""},
+    7, 7, 60, 7, 13, 80, 5,
+    {{{2, 1007, "Scene"}, {3, 1008, "Routing"}, {4, 1009, "E1"}, {5, 1010, "E2"}, {6, 1011, "E3"}, {}}},
 };
 
 }  // namespace
@@ -40,20 +42,4 @@ const AvocetLibraryBasePage::TypeColumn kColumn = {
 IbisLibraryBasePage::IbisLibraryBasePage() : AvocetPresetPage(kWords)
 {
     SetTypeColumn(kColumn);
-}
-
-void IbisLibraryBasePage::OnRecallAnswer(int kind, int result)
-{
-    AvocetDevice* device = GetDevice();
-    if (result == 0) {
-        if (device && (kind == IbisSyncTask::PRESET_SCENE || device->GetEngineOfPresetType(kind) >= 0))
-            device->UpdateFaders(ALL_FADERS);
-        return;
-    }
-    if (result == RATE_REFUSED) {
-        if (kind == IbisSyncTask::PRESET_SCENE)
-            Warn("Project preset was not loaded.\n\nPreset cannot be loaded in 96kHz rate.");
-        return;
-    }
-    WarnNotLoaded(kind, result);
 }

@@ -7,8 +7,5 @@
 // engine or routing preset refused that way says nothing. UI thread only.
 class IbisLibraryBasePage : public AvocetPresetPage {
 public:
-    static constexpr int RATE_REFUSED = 3;   // the unit's answer to a scene recall it cannot load at 96 kHz
-
     IbisLibraryBasePage();
-    void OnRecallAnswer(int kind, int result) override;
 };

@@ -1,6 +1,5 @@
 #pragma once
 #include "device/avocet/AvocetLibraryPage.h"
-#include "device/params/ParamLink.h"
 #include "units/ibis/IbisSyncTask.h"
 
 class DeviceBaseBall;
@@ -12,15 +11,11 @@ class IbisLibraryPage : public AvocetLibraryPage {
 public:
     static constexpr int32_t CURRENT_SCENE = 10043;
 
-    explicit IbisLibraryPage(DeviceBaseBall* device) : AvocetLibraryPage(device, IbisSyncTask::REMOTE_LOCK), m_ibis(device) {}
-    ~IbisLibraryPage() override;
+    explicit IbisLibraryPage(DeviceBaseBall* device)
+        : AvocetLibraryPage(device, IbisSyncTask::REMOTE_LOCK, CURRENT_SCENE), m_ibis(device) {}
 
-    // The shared page's Create, then the cover's link.
-    bool Setup(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page, UiBall* parent,
-               int32_t hardwareMode);
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
 
 private:
     DeviceBaseBall* m_ibis;   // not owned
-    ParamLink m_sceneLink;
 };

@@ -101,8 +101,8 @@ bool KestrelBall::Create(UiBall* root)
     ok = m_editPage.Create(EDIT_PAGE_ID, "Edit", EDIT_TAB_X, TAB_Y, SKIN_NORMAL, pages, this) && ok;
     ok = m_mainPage.CreatePage(MAIN_PAGE_ID, "Main", MAIN_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;
     ok = m_systemPage.CreatePage(SYSTEM_PAGE_ID, SYSTEM_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;
-    ok = m_library.AddPage(LIBRARY_PAGE_ID, "Library", LIBRARY_TAB_X, TAB_Y, SKIN_TAB, COLOR_BACKGROUND, pages, this)
-         && ok;
+    const int32_t hardwareMode = DeviceHost::Get() ? DeviceHost::Get()->GetHardwareMode() : 0;
+    ok = m_library.Setup(LIBRARY_PAGE_ID, LIBRARY_TAB_X, TAB_Y, SKIN_TAB, pages, this, hardwareMode) && ok;
     InitChannels();
     ForgetNewerShown();
     // "E3" shows the first meter's page with the fader selector; every other start page the main
@@ -301,6 +301,7 @@ void KestrelBall::OnRemoteLockChanged()
 {
     for (KestrelEnginePage& page : m_meterPages)
         page.UpdateSidePanel();
+    m_library.UpdateGpiCover();
 }
 
 void KestrelBall::DistributeChangedParams()

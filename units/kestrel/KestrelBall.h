@@ -9,6 +9,7 @@
 #include "units/kestrel/DeviceParamGroupIn.h"
 #include "units/kestrel/DeviceParamGroupOut.h"
 #include "units/kestrel/KestrelEnginePage.h"
+#include "units/kestrel/KestrelLibraryPage.h"
 #include "units/kestrel/KestrelParamGroupGauge.h"
 #include "units/kestrel/KestrelParamGroupRouter.h"
 #include "units/kestrel/KestrelParamGroupSysGlobal.h"
@@ -111,6 +112,7 @@ public:
     KestrelParamGroupSysGlobal& GetSystemGroup() { return m_system; }
     DeviceMainPage& GetMainPage() { return m_mainPage; }
     KestrelSystemPage& GetFramePage() { return m_systemPage; }
+    KestrelLibraryPage& GetLibrary() { return m_library; }
     KestrelSystemPage::SetupPage& GetSetupPage() { return m_systemPage.GetSystemPage().Setup(); }
     KestrelSyncTask* GetKestrelTask() const;
 
@@ -147,7 +149,7 @@ private:
     std::array<KestrelParamGroupGauge, METER_ENGINES> m_gauges{
         KestrelParamGroupGauge(METER_ENGINE_FIRST, 0), KestrelParamGroupGauge(METER_ENGINE_FIRST + 1, 1)};
     std::array<KestrelEnginePage, METER_ENGINES> m_meterPages;
-    FlipPageBall m_library;
+    KestrelLibraryPage m_library{this};
     KestrelSystemPage m_systemPage;
     DeviceMainPage m_mainPage;
     DeviceEditPage m_editPage;

@@ -14,8 +14,22 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace avocettest {
+
+// A family's ball that records its fader re-evaluations.
+template <class Ball>
+class FaderRecording : public Ball {
+public:
+    using Ball::Ball;
+    void UpdateFaders(uint32_t mask) override
+    {
+        masks.push_back(mask);
+        Ball::UpdateFaders(mask);
+    }
+    std::vector<uint32_t> masks;
+};
 
 template <class Ball>
 class UnitLibraryFixture : public ::testing::Test {
@@ -36,6 +50,31 @@ protected:
         ball.reset();
         UiTheme::SetCurrent(nullptr);
     }
+    // A used preset of the user bank.
+    static AvocetPresetHeader UsedPreset(int type, const char* name, int number = 10)
+    {
+        AvocetPresetHeader header;
+        header.m_presetType = type;
+        header.m_bankNumber = 32;
+        header.m_presetNumber = number;
+        header.m_used = 1;
+        header.m_name = name;
+        return header;
+    }
+    // The library's cover shows exactly while the family's lock word of the system group is set.
+    void CheckCoverFollowsLock(int32_t lockWord)
+    {
+        AvocetSyncTask* task = ball->GetAvocetTask();
+        for (int32_t lock : {1, 0, 2}) {
+            SCOPED_TRACE(lock);
+            {
+                Mutex::Key key(task->GetMutex());
+                task->SetParamValue(0, 1, lockWord, lock);
+            }
+            ball->DistributeChangedParams();
+            EXPECT_EQ(ball->GetLibrary().IsCoverShown(), lock != 0);
+        }
+    }
     // 0 Recall, 1 Store, 2 Delete.
     AvocetPresetPage& Page(int k)
     {
@@ -44,7 +83,8 @@ protected:
         return *static_cast<AvocetPresetPage*>(pages[k]);
     }
     // A name or comment typed on the Store page's keyboard (`user`: its edit button's id) while
-    // preset type `type` is shown, and what the unit's words `first`..`last` of `group` then hold.
+    // preset type `type` is shown, and what the unit's words `first`..`last` of `group` (in preset
+    // type `holder`, -1 the type shown) then hold.
     struct TextCase {
         const char* name;
         uint8_t type;
@@ -52,6 +92,7 @@ protected:
         uint8_t group;
         int32_t first, last;
         std::string text, kept;
+        int holder = -1;
     };
     void CheckTextRanges(std::span<const TextCase> cases)
     {
@@ -62,7 +103,9 @@ protected:
             store.Notify(NOTIFY_ACTIVATED, &store.GetEditButton(c.user - AvocetLibraryBasePage::ID_NAME), 0);
             store.GetNameField().SetText(c.text.c_str());
             store.Notify(NOTIFY_KEYPAD_CLOSED, &store.GetNameField(), 1);
-            EXPECT_EQ(ball->GetParamString(c.type, c.group, c.first, c.last), c.kept);
+            EXPECT_EQ(ball->GetParamString(static_cast<uint8_t>(c.holder >= 0 ? c.holder : c.type), c.group, c.first,
+                                           c.last),
+                      c.kept);
         }
     }
     // Shown again with preset type `type` while engine `engine` is current, the Recall page leaves
@@ -87,6 +130,14 @@ protected:
     {
         AvocetSyncTask* task = ball->GetAvocetTask();
         const uint32_t reply[] = {19, 8, 3, 1, 32, 5, 1, result};
+        Mutex::Key key(task->GetMutex());
+        task->ParseHvMsgCmd(reply);
+    }
+    // The answer with the three speaker-set configuration bytes a refused studio recall carries.
+    void AnswerRecall(uint32_t result, uint32_t set1, uint32_t set2, uint32_t set3)
+    {
+        AvocetSyncTask* task = ball->GetAvocetTask();
+        const uint32_t reply[] = {19, 11, 4, 1, 0, 5, 1, result, set1, set2, set3};
         Mutex::Key key(task->GetMutex());
         task->ParseHvMsgCmd(reply);
     }

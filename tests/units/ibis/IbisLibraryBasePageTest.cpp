@@ -18,17 +18,7 @@
 
 namespace IbisLibraryBasePageTestLocal {
 
-// An Ibis ball that records its fader re-evaluations.
-class RecordingIbis : public IbisBall {
-public:
-    using IbisBall::IbisBall;
-    void UpdateFaders(uint32_t mask) override
-    {
-        masks.push_back(mask);
-        IbisBall::UpdateFaders(mask);
-    }
-    std::vector<uint32_t> masks;
-};
+using RecordingIbis = avocettest::FaderRecording<IbisBall>;
 
 // An Ibis ball with its library, shown, no unit behind it: the pages' own rules.
 class IbisLibraryBasePageTest : public avocettest::UnitLibraryFixture<RecordingIbis> {
@@ -38,16 +28,6 @@ protected:
     {
         UnitLibraryFixture::SetUp();
         ball->SetVisible(true);
-    }
-    static AvocetPresetHeader Used(int type, const char* name)
-    {
-        AvocetPresetHeader header;
-        header.m_presetType = type;
-        header.m_bankNumber = 32;
-        header.m_presetNumber = 10;
-        header.m_used = 1;
-        header.m_name = name;
-        return header;
     }
 };
 
@@ -110,7 +90,7 @@ TEST_F(IbisLibraryBasePageTest, QuestionsNameTheTypesConfirmationWord)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.question);
         ball->SetLibraryPresetType(static_cast<uint8_t>(c.type));
-        Page(c.page).OnAction(Used(c.type, "Desk"));
+        Page(c.page).OnAction(UsedPreset(c.type, "Desk"));
         EXPECT_EQ(Page(c.page).GetLastMessage(), c.question);
         Page(c.page).GetDialog().Detach();
     }
@@ -136,7 +116,7 @@ TEST_F(IbisLibraryBasePageTest, TheRecallsAnswerByTypeWarnsOrReevaluatesTheFader
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ball->SetLibraryPresetType(static_cast<uint8_t>(c.type));
-        recall.OnAction(Used(c.type, "Hall"));
+        recall.OnAction(UsedPreset(c.type, "Hall"));
         recall.Tick(1, now += AvocetPresetPage::RECALL_POLL_MS);
         ASSERT_TRUE(recall.IsWaitingForRecall());
         ball->masks.clear();
@@ -209,16 +189,7 @@ TEST_F(IbisLibraryBasePageTest, TheShownLibraryIdlesEveryFader)
 // The cover shows exactly while the GPI lock (10047) is set.
 TEST_F(IbisLibraryBasePageTest, TheCoverFollowsTheGpiLock)
 {
-    IbisSyncTask* task = ball->GetIbisTask();
-    for (int32_t lock : {1, 0, 2}) {
-        SCOPED_TRACE(lock);
-        {
-            Mutex::Key key(task->GetMutex());
-            task->SetParamValue(IbisSyncTask::PRESET_SYSTEM, IbisSyncTask::SYSTEM_GROUP, IbisSyncTask::REMOTE_LOCK, lock);
-        }
-        ball->DistributeChangedParams();
-        EXPECT_EQ(ball->GetLibrary().IsCoverShown(), lock != 0);
-    }
+    CheckCoverFollowsLock(IbisSyncTask::REMOTE_LOCK);
 }
 
 TEST_F(IbisLibraryBasePageTest, TheBankPageNamesTheIbisFiles)
