@@ -628,6 +628,12 @@ void KestrelRoutingPage::CommonTail(int32_t side)
     m_blinkOffset = BlinkOffset(TickClock::NowMs(), m_blinkStart);
     InvalidateLines(side);
     UpdateBlockStates(side);
+    // The faders' re-assignment started the other editing side at its first channel too.
+    const int32_t other = 1 - side;
+    if (IsEditing(other)) {
+        InvalidateLines(other);
+        UpdateBlockStates(other);
+    }
 }
 
 void KestrelRoutingPage::PressEdit(int32_t side)

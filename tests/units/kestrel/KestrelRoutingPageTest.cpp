@@ -436,6 +436,21 @@ TEST_F(KestrelRoutingTest, ARouteTheRemoteLockRefusesIsShownAsTheUnitHasIt)
     EXPECT_EQ(ball.GetParamValue(2, 0, 247), 10);
 }
 
+TEST_F(KestrelRoutingTest, EditingTheOtherSideRestartsThisSideAtItsFirstChannelAndShowsIt)
+{
+    Route(263, 3);   // Src2 channel 1 from "AES In" 3
+    In(532, 1);
+    Page& page = Show();
+    Press(page, Page::ID_EDIT_IN);
+    MoveFader(page, 1, 1);
+    EXPECT_EQ(page.GetSelection(IN, UP), Cell{});
+    Press(page, Page::ID_EDIT_OUT);
+    EXPECT_EQ(page.GetSelection(IN, LOW), (Cell{1, 0}));
+    EXPECT_EQ(page.GetSelection(IN, UP), (Cell{0, 2}));
+    EXPECT_EQ(page.GetBlock(IN, LOW, 1)->Label().Text(), "Src2 L");
+    EXPECT_TRUE(page.GetBlock(IN, UP, 0)->IsSelected());
+}
+
 TEST_F(KestrelRoutingTest, HidingThePageLeavesEditingAndGivesTheFadersBack)
 {
     Page& page = Show();
