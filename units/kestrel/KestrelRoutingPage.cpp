@@ -369,20 +369,23 @@ ImageBuffer* KestrelRoutingPage::HighlightImage(int32_t width, int32_t kind)
 
 // ---- the build ----
 
+// Makes the row's boxes not made yet; "MADI" only once the unit's software knows the card.
 bool KestrelRoutingPage::BuildRow(int32_t side, int32_t row, int32_t x, int32_t y)
 {
     bool ok = true;
     const bool madiKnown = SystemWord(SOFTWARE) > NEWER_SOFTWARE;
-    int32_t count = 0;
+    int32_t& count = m_rowCount[static_cast<size_t>(side)][static_cast<size_t>(row)];
     for (const BoxRow& b : RowTable(side, row)) {
         if (side == IN && row == UP && b.index == MADI_BOX && !madiKnown)
             break;
-        const int32_t kind = row == PeerRow(side) ? KIND_TARGET : KIND_EDITED;
-        ok = m_boxes[Place(side, row)][static_cast<size_t>(b.index)].Create(x, y, b, AvailableOf(b), kind, this) && ok;
+        if (b.index >= count) {
+            const int32_t kind = row == PeerRow(side) ? KIND_TARGET : KIND_EDITED;
+            ok = m_boxes[Place(side, row)][static_cast<size_t>(b.index)].Create(x, y, b, AvailableOf(b), kind, this)
+                 && ok;
+            count = b.index + 1;
+        }
         x += b.width + 1;
-        ++count;
     }
-    m_rowCount[static_cast<size_t>(side)][static_cast<size_t>(row)] = count;
     return ok;
 }
 
@@ -533,14 +536,8 @@ void KestrelRoutingPage::AssignSelectorFader(int32_t side, int32_t row)
         m_selection[Place(side, row)].channel = 0;
         const Cell selected = m_selection[Place(side, routed)];
         m_device->SetControllerValue(fader, peer ? GetRouteDisplay(side, routed, selected.box, selected.channel, true) : 0);
-        if (FaderField* target = m_device->GetFaderField(fader)) {
-            field.Resize(target->Width(), target->Height());
-            field.Move(0, 0);
-            if (field.GetParent() != target)
-                target->AddChild(&field);
-            field.SetOwned(false);
-            field.Refresh();
-        }
+        field.ShowOn(m_device->GetFaderField(fader));
+        field.Refresh();
         return;
     }
     m_device->SetFaderOverride(fader, &assignment, DeviceBaseBall::FADER_STYLE_OVERRIDE);
@@ -667,6 +664,9 @@ bool KestrelRoutingPage::Notify(UiNotify code, UiBall* sender, intptr_t argument
             SetEditing(IN, false);
             SetEditing(OUT, false);
             if (on) {
+                // A page made before the unit was read gets its "MADI" box now.
+                if (!HasMadiBox() && !BuildRow(IN, UP, PEER_ROW_X, INPUT_ROW_Y))
+                    SysLog::Write("ERROR: KestrelRoutingPage::Notify(): the MADI box could not be made");
                 BindLinks();
                 UpdateEditButton();
                 UpdateAllBlockStates();

@@ -178,7 +178,7 @@ TEST_F(KestrelRoutingTest, EveryNumberDecodesToItsBoxAndChannel)
             }
 }
 
-TEST_F(KestrelRoutingTest, OlderSoftwareHasNoMadiBoxAndItsNumbersNameNothing)
+TEST_F(KestrelRoutingTest, OlderSoftwareHasNoMadiBoxTillTheUnitReportsNewerSoftware)
 {
     Page& page = Show(0x010100);
     EXPECT_EQ(page.GetBoxCount(IN, UP), 3);
@@ -188,6 +188,16 @@ TEST_F(KestrelRoutingTest, OlderSoftwareHasNoMadiBoxAndItsNumbersNameNothing)
     // Eight AES channels without the newer software, even on the AES board.
     EXPECT_EQ(page.GetBlock(IN, UP, 0)->GetAvailableCount(), 8);
     EXPECT_EQ(page.GetBlock(OUT, LOW, 0)->GetAvailableCount(), 8);
+
+    // A page made before the unit told its software gets the box at its next show.
+    System(10004, 0x010200);
+    ball.DistributeChangedParams();
+    PressTab(Frame().GetPhonesPage());
+    PressTab(page);
+    ASSERT_EQ(page.GetBoxCount(IN, UP), 4);
+    EXPECT_EQ(page.GetBlock(IN, UP, 3)->GetRect().left, 3 + 146 + 1 + 82 + 1 + 82 + 1);
+    EXPECT_EQ(page.DecodeChannel(IN, UP, 27, false), (Cell{3, 0}));
+    EXPECT_EQ(page.GetBlock(IN, UP, 0)->GetAvailableCount(), 16);
 }
 
 TEST_F(KestrelRoutingTest, ChannelTextsByBoxAndUnitState)
