@@ -1,10 +1,8 @@
 #include "units/kestrel/KestrelRoutingPage.h"
 
 #include "comm/sync/FaderAssignment.h"
-#include "comm/sync/SyncBaseTask.h"
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetTabbedPage.h"
-#include "device/widgets/FaderField.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
 #include "ui/Blend.h"
@@ -574,10 +572,8 @@ void KestrelRoutingPage::PushSelectorValues()
         const int32_t routed = RoutedRow(side), peer = PeerRow(side);
         if (m_device && (side == IN || m_outputWrite)) {
             bool touched = false;
-            SyncBaseTask* task = m_device->GetSyncTask();
             const int fader = FaderOf(side, peer);
-            if (task)
-                task->GetFaderTouch(fader, touched);
+            m_device->GetControllerState(fader, touched);
             if (!touched) {
                 const Cell selected = m_selection[Place(side, routed)];
                 m_device->SetControllerValue(fader, GetRouteDisplay(side, routed, selected.box, selected.channel, true));
