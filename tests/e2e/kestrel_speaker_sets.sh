@@ -7,16 +7,15 @@
 # the unit switches on redraws the curve; Copy on Set1 channel 0 and Paste on Set2 channel 3 go to
 # the unit as one write of 20 words, seen by the simulator and in a capture of the namespace's
 # traffic. Every page is shot. $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-E2E_NETNS=unit E2E_SIMS="UNIT" E2E_LIBS=unit_slot
+E2E_NETNS=unit E2E_SIMS="UNIT" E2E_LIBS="unit_slot kestrel_sets"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 need tshark
 
-# Root coordinates (units/kestrel/KestrelSystemPage.cpp, SpeakerSetPage*.cpp): the ball's Frame
-# tab, the Frame's Set1 and Set2 tabs, a set's Setup and Eq tabs, the Setup page's Config and Bass
+# Root coordinates (units/kestrel/KestrelSystemPage.cpp, SpeakerSetPage*.cpp): the Frame's Set1
+# and Set2 tabs, a set's Setup and Eq tabs, the Setup page's Config and Bass
 # tabs, the Config page's "Assign" button, two list rows ("Stereo, 2 Subs", "7 Ch, 1 Sub") and the
 # name field, the assign dialog's "Default" and "Convert", the EQ page's Copy and Paste and the
 # fader set's band 2 button.
-FRAME_TAB="410 29"
 SET1_TAB="28 262"; SET2_TAB="28 318"
 SETUP_TAB="89 92"; EQ_TAB="89 204"
 CONFIG_TAB="150 92"; BASS_TAB="150 149"
@@ -38,17 +37,7 @@ wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start
 tshark -q -i lo -f "tcp and dst host 10.77.0.2" -w "$WORK/paste.pcapng" > "$WORK/tshark.out" 2>&1 & CAPTURE=$!
 stop_at_exit CAPTURE
 
-unit_home "" 10.77.0.2 "$NAME"
-start_helm_slot 97 Kestrel
-readings_done() { grep -qE 'Kestrel ?SyncTask::RequestStage: REQ_DONE.?$' "$WORK/syslog.txt"; }
-poll_until 150 readings_done || fail "the reading did not end"
-click_root 70 30   # the portal: the first slot's ball
-sleep 1
-ctl kestrel-set 1 1 >/dev/null || fail "kestrel-set refused"   # studio set-up: the sets' tabs
-click_root $FRAME_TAB
-sleep 1
-click_root $SET1_TAB
-sleep 1
+open_speaker_set 97 $SET1_TAB
 window_shot "$SHOTS/kestrel_sets_config.png"
 
 # "Assign": Default writes the format, then Format Reset; Convert the format alone.

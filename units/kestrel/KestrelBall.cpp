@@ -123,7 +123,7 @@ bool KestrelBall::Create(UiBall* root)
     return StartSyncTask(std::move(task)) && ok;
 }
 
-FlipPageBall* KestrelBall::PageOf(int32_t pageId)
+FlipPageBall* KestrelBall::TabPageOf(int32_t pageId)
 {
     switch (pageId) {
     case LIBRARY_PAGE_ID: return &m_library;
@@ -136,15 +136,9 @@ FlipPageBall* KestrelBall::PageOf(int32_t pageId)
     }
 }
 
-bool KestrelBall::IsPageShown(int32_t pageId)
-{
-    FlipPageBall* page = PageOf(pageId);
-    return page && page->IsVisible();
-}
-
 void KestrelBall::ShowPage(int32_t pageId)
 {
-    FlipPageBall* page = PageOf(pageId);
+    FlipPageBall* page = TabPageOf(pageId);
     if (!page || page->IsVisible())
         return;
     // Exactly one page is shown: the first meter's too goes, which a start page may have shown.
@@ -331,10 +325,12 @@ bool KestrelBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_ACTIVATED && sender) {
         const int32_t id = sender->GetId();
-        FlipPageBall* page = PageOf(id);
-        if (page && id != M1_PAGE_ID && sender == &page->Tab()) {
-            ShowPage(id);
-            SetFaderSelectorEnabled(false);
+        // A page's tab shows it the Kestrel's way (the M1 page's hidden tab shows nothing).
+        if (FlipPageBall* page = TabPageOf(id); page && sender == &page->Tab()) {
+            if (id != M1_PAGE_ID) {
+                ShowPage(id);
+                SetFaderSelectorEnabled(false);
+            }
             return true;
         }
         // While the edit page assigns faders, a fader field chooses the fader that takes the next

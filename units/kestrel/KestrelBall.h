@@ -101,8 +101,8 @@ public:
     // (1007), hiding the others; "M2" selects engine 3, the others engine 0. Nothing for the page
     // shown.
     void ShowPage(int32_t pageId);
-    bool IsPageShown(int32_t pageId);
-    FlipPageBall* PageOf(int32_t pageId);
+    // The library (1000), "Frame" (1001), "Main" (1002), "Edit" (1003), "M1" (1006) or "M2" (1007).
+    FlipPageBall* TabPageOf(int32_t pageId) override;
 
     // Whether meter engine 2 or 3's page may show its "Controlled by GPI" cover (the editor's
     // statistics and set-up pages say no).

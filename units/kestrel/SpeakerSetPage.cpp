@@ -6,6 +6,7 @@
 #include "device/widgets/ParamButton.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
+#include "ui/ImageBuffer.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 #include "ui/UiText.h"
@@ -19,18 +20,7 @@ namespace {
 
 constexpr int32_t CONFIG_ROW_HEIGHT = 28;
 constexpr int32_t FADE_MS_PER_STEP = 2;   // the header fades in over 512 ms
-
-Font* ThemeFont(UiTheme::FontId id)
-{
-    UiTheme* theme = UiTheme::Current();
-    return theme ? theme->GetFont(id) : nullptr;
-}
-
-Param* FindParam(DeviceBaseBall* device, uint8_t type, uint8_t group, int32_t id)
-{
-    ParamGroupBase* g = device ? device->GetParamGroup(type, group) : nullptr;
-    return g ? g->GetParam(id) : nullptr;
-}
+constexpr int32_t HEADER_END = 35;        // the width of a header's rounded end
 
 bool IsParamNotice(UiNotify code, intptr_t argument, const ParamLink& link)
 {
@@ -40,6 +30,18 @@ bool IsParamNotice(UiNotify code, intptr_t argument, const ParamLink& link)
 }   // namespace
 
 // ---- the speaker set ----
+
+Font* SpeakerSetPage::ThemeFont(UiTheme::FontId id)
+{
+    UiTheme* theme = UiTheme::Current();
+    return theme ? theme->GetFont(id) : nullptr;
+}
+
+Param* SpeakerSetPage::GroupParam(DeviceBaseBall* device, uint8_t type, uint8_t group, int32_t id)
+{
+    ParamGroupBase* g = device ? device->GetParamGroup(type, group) : nullptr;
+    return g ? g->GetParam(id) : nullptr;
+}
 
 SpeakerSetPage::SpeakerSetPage() = default;
 SpeakerSetPage::~SpeakerSetPage() = default;
@@ -52,7 +54,7 @@ bool SpeakerSetPage::CreatePage(int32_t id, int32_t set, int32_t tabX, int32_t t
     std::snprintf(title, sizeof title, "Set%d", static_cast<int>(m_set + 1));
     bool ok = CreateTabbed(id, title, tabX, tabY, LEAF_TAB_STYLE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
     ok = m_setup.CreatePage(ID_SETUP, m_set, TAB_X, TabY(0), SubPageRect(), this) && ok;
-    ok = m_cal.AddPage(ID_CAL, "Cal", TAB_X, TabY(1), SKIN_NORMAL, COLOR_INSET, SubPageRect(), this) && ok;
+    ok = m_cal.CreatePage(ID_CAL, m_set, TAB_X, TabY(1), SubPageRect(), this) && ok;
     ok = m_eq.CreatePage(ID_EQ, m_set, TAB_X, TabY(2), SubPageRect(), this) && ok;
     ShowSubPage(&m_setup);
     if (!ok)
@@ -173,11 +175,19 @@ bool SpeakerSetPage::SetupPage::ConfigPage::CreatePage(int32_t id, int32_t set, 
     m_device = FindDeviceBall(parent);
     bool ok = AddPage(id, "Config", tabX, tabY, SKIN_NORMAL, COLOR_INSET, rect, parent);
     const int32_t w = Width(), h = Height();
+    // The headers' rounded ends are the halves of the large button's tint mask, tinted green.
+    UiTheme* theme = UiTheme::Current();
+    ImageBuffer* ends = theme ? &theme->GetSkin(SKIN_LARGE).mask : nullptr;
+    const int32_t closing = ends ? std::max(ends->Width() - HEADER_END, 0) : 0;
+    const auto headerEnd = [&](StaticBall& part, int32_t x, int32_t sourceX) {
+        const bool made = part.CreateImagePart(x, 7, HEADER_END, 70, ends, sourceX, 0, COLOR_NONE, this);
+        part.SetColor(GREEN);
+        return made;
+    };
     // The left header: the configuration and its "Assign" button.
     ok = m_headerBox.Create(42, 7, w / 2 - 77, 70, COLOR_NONE, this) && ok;
     m_headerBox.SetColor(GREEN);
-    ok = m_headerEnd.Create(w / 2 - 35, 7, 35, 70, COLOR_NONE, this) && ok;
-    m_headerEnd.SetColor(GREEN);
+    ok = headerEnd(m_headerEnd, w / 2 - HEADER_END, closing) && ok;
     ok = m_assign.Create(ID_ASSIGN, "Assign", 7, 7, SKIN_LARGE, COLOR_FACE, this) && ok;
     m_assign.SetTexts("Assign", "Config", nullptr);
     m_assign.SetColor(EXPLICIT_COLOR, GREEN, 255);
@@ -187,14 +197,16 @@ bool SpeakerSetPage::SetupPage::ConfigPage::CreatePage(int32_t id, int32_t set, 
     ok = m_selected.CreateText(87, 42, w / 2 - 87 - 7, 20, "WWWWWWWWWWWWWWWWW", ThemeFont(UiTheme::FONT_BOLD_16),
                                TEXT_TOP_LEFT, COLOR_TEXT, this) && ok;
     // The right header: the set's name.
+    ok = headerEnd(m_rightOpen, w / 2 + 42 - HEADER_END, 0) && ok;
     ok = m_rightBox.Create(w / 2 + 42, 7, 140, 70, COLOR_NONE, this) && ok;
     m_rightBox.SetColor(GREEN);
+    ok = headerEnd(m_rightClose, w / 2 + 42 + 140, closing) && ok;
     ok = m_name.Create(ID_NAME, "Speaker Set Name", 20, w / 2 + 42, 7, 140, COLOR_FACE, this) && ok;
     // The list of configurations lives in its panel; the first show makes it.
     ok = m_listPanel.Create(7, 87, w / 2, h - 180, COLOR_INSET, PanelBall::BORDER_BOTTOM, this) && ok;
     // Ready and its instructions.
     m_ready = std::make_unique<ParamButton>();
-    if (Param* ready = FindParam(m_device, OUT_TYPE, OUT_GROUP, m_base + P_READY))
+    if (Param* ready = GroupParam(m_device, OUT_TYPE, OUT_GROUP, m_base + P_READY))
         ok = m_ready->Create(ready, w / 2 + 77, 88, SKIN_LARGE, this) && ok;
     else
         ok = false;
@@ -206,7 +218,7 @@ bool SpeakerSetPage::SetupPage::ConfigPage::CreatePage(int32_t id, int32_t set, 
         ok = m_labels[2].CreateLabel(w / 2 + 45, 250, "Press when a sweet spot", label, COLOR_TEXT, this) && ok;
         ok = m_labels[3].CreateLabel(w / 2 + 45, 265, "has been calibrated", label, COLOR_TEXT, this) && ok;
         for (int32_t k = 0; k < 4; ++k) {
-            Param* spot = FindParam(m_device, OUT_TYPE, OUT_GROUP, P_SPOT_READY + 5 * k + m_set);
+            Param* spot = GroupParam(m_device, OUT_TYPE, OUT_GROUP, P_SPOT_READY + 5 * k + m_set);
             if (!spot)
                 continue;
             auto button = std::make_unique<ParamButton>();
@@ -218,15 +230,21 @@ bool SpeakerSetPage::SetupPage::ConfigPage::CreatePage(int32_t id, int32_t set, 
         }
     }
     m_formatLink.SetOwner(this);
-    m_formatLink.Bind(FindParam(m_device, OUT_TYPE, OUT_GROUP, m_base + P_FORMAT));
+    m_formatLink.Bind(GroupParam(m_device, OUT_TYPE, OUT_GROUP, m_base + P_FORMAT));
     for (int32_t i = 0; i < 4; ++i) {
         m_nameLinks[static_cast<size_t>(i)].SetOwner(this);
-        m_nameLinks[static_cast<size_t>(i)].Bind(FindParam(m_device, SYSTEM_TYPE, SYSTEM_GROUP, P_SET_NAME + 4 * m_set + i));
+        m_nameLinks[static_cast<size_t>(i)].Bind(GroupParam(m_device, SYSTEM_TYPE, SYSTEM_GROUP, P_SET_NAME + 4 * m_set + i));
     }
     if (!ok)
         SysLog::Write("ERROR: SpeakerSetPage::SetupPage::ConfigPage::CreatePage(): set %d not made whole",
                       static_cast<int>(m_set + 1));
     return ok;
+}
+
+StaticBall& SpeakerSetPage::SetupPage::ConfigPage::HeaderPart(int n)
+{
+    StaticBall* const parts[] = {&m_headerBox, &m_headerEnd, &m_rightOpen, &m_rightBox, &m_rightClose};
+    return *parts[static_cast<size_t>(std::clamp(n, 0, 4))];
 }
 
 int32_t SpeakerSetPage::SetupPage::ConfigPage::FormatValue()

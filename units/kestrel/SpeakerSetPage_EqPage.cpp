@@ -4,6 +4,7 @@
 #include "device/params/FrequencyStepTable.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
+#include "device/widgets/FaderField.h"
 #include "device/widgets/ParamButton.h"
 #include "device/widgets/ParamField.h"
 #include "platform/posix/SysLog.h"
@@ -222,8 +223,15 @@ bool Eq::ParamTextButton::Draw(int32_t x, int32_t y, ImageView& canvas)
 
 Eq::FaderSetBall::~FaderSetBall()
 {
+    ReleaseFaders();
+}
+
+void Eq::FaderSetBall::ReleaseFaders()
+{
     if (m_assigned)
         AssignFaders(false, false);
+    for (int k = 0; k < OVERLAYS; ++k)
+        DetachOverlay(k);
 }
 
 bool Eq::FaderSetBall::Create(int32_t channelBase, int32_t x, int32_t y, int32_t width, UiBall* parent)
@@ -242,7 +250,38 @@ bool Eq::FaderSetBall::Create(int32_t channelBase, int32_t x, int32_t y, int32_t
             link.Bind(FindOut(device, m_base + P_BANDS + 4 * i + k));
         }
     }
+    // The overlays, as large as the device's first fader field; they join a field only while the
+    // fader set holds its fader.
+    const FaderField* first = device ? device->GetFaderField(0) : nullptr;
+    const int32_t fw = first ? std::max(first->Width(), 1) : 1, fh = first ? std::max(first->Height(), 1) : 1;
+    for (UiBall& overlay : m_overlays) {
+        ok = overlay.Create(1, 0, 0, fw, fh, 0, true, nullptr) && ok;
+        overlay.SetOwned(false);
+    }
     return ok;
+}
+
+void Eq::FaderSetBall::AttachOverlay(int k)
+{
+    DeviceBaseBall* device = FindDeviceBall(this);
+    FaderField* field = device ? device->GetFaderField(k) : nullptr;
+    if (!field || m_attached[static_cast<size_t>(k)])
+        return;
+    UiBall& overlay = m_overlays[static_cast<size_t>(k)];
+    overlay.Resize(std::max(field->Width(), 1), std::max(field->Height(), 1));
+    overlay.Move(0, 0);
+    if (field->AddChild(&overlay)) {
+        overlay.SetOwned(false);
+        m_attached[static_cast<size_t>(k)] = true;
+    }
+}
+
+void Eq::FaderSetBall::DetachOverlay(int k)
+{
+    if (!m_attached[static_cast<size_t>(k)])
+        return;
+    m_overlays[static_cast<size_t>(k)].Detach();
+    m_attached[static_cast<size_t>(k)] = false;
 }
 
 void Eq::FaderSetBall::RefreshCaptions()
@@ -286,8 +325,10 @@ void Eq::FaderSetBall::AssignFaders(bool active, bool keepTouched)
                 assignment.minimum = -1;
                 assignment.maximum = -1;
             }
+            AttachOverlay(k);
             device->SetFaderOverride(k, &assignment, DeviceBaseBall::FADER_STYLE_OVERRIDE);
         } else {
+            DetachOverlay(k);
             device->SetFaderOverride(k, nullptr, DeviceBaseBall::FADER_STYLE_OVERRIDE);
         }
     }
@@ -306,8 +347,8 @@ bool Eq::FaderSetBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     if (code == NOTIFY_PAGE_ACTIVE && IsVisible()) {
         if (argument != 0)
             Refresh(m_keepTouched);
-        else if (m_assigned)
-            AssignFaders(false, false);
+        else
+            ReleaseFaders();
     } else if (code == NOTIFY_ACTIVATED && sender && sender->GetId() >= ID_FIRST_BUTTON
                && sender->GetId() < ID_FIRST_BUTTON + BANDS) {
         ToggleBand(sender->GetId() - ID_FIRST_BUTTON);
@@ -401,6 +442,8 @@ int32_t Eq::SelectedChannel()
 void Eq::HideChannels()
 {
     for (Channel& channel : m_channels) {
+        // A fader set that goes gives the faders back before another channel's takes them.
+        channel.faders.ReleaseFaders();
         channel.faders.SetVisible(false);
         for (auto& band : channel.bands)
             if (band)
@@ -422,8 +465,7 @@ void Eq::ShowChannel()
         else if (m_shown >= 0)
             Faders(a).SelectBand(Faders(m_shown).SelectedBand());
     } else if (m_shown >= 0) {
-        m_previous = m_shown;
-        Faders(m_shown).AssignFaders(false, false);
+        m_previous = m_shown;   // its fader set lets the faders go with the others below
     }
     m_shown = a;
     HideChannels();

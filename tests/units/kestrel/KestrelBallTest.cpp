@@ -177,7 +177,7 @@ TEST_F(KestrelBallTest, TabsAndStartPage)
     };
     for (const auto& t : tabs) {
         SCOPED_TRACE(t.text);
-        FlipPageBall* page = ball->PageOf(t.id);
+        FlipPageBall* page = ball->TabPageOf(t.id);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->Tab().Text(0), t.text);
         EXPECT_EQ(page->Tab().GetRect().left + 4, t.x);
@@ -223,12 +223,17 @@ TEST_F(KestrelBallTest, TabsShowTheirPages)
     Bind(3);
     for (int32_t id : {1007, 1000, 1001, 1003, 1002, 1007, 1007}) {
         SCOPED_TRACE(id);
-        ball->Notify(NOTIFY_ACTIVATED, &ball->PageOf(id)->Tab(), 0);
+        ball->Notify(NOTIFY_ACTIVATED, &ball->TabPageOf(id)->Tab(), 0);
         EXPECT_TRUE(ball->IsPageShown(id));
         EXPECT_FALSE(ball->IsPageShown(KestrelBall::M1_PAGE_ID));
         EXPECT_EQ(ball->GetSelectedEngine(), id == 1007 ? 3 : 0);
         EXPECT_FALSE(ball->GetFaderSelector().IsEnabled());
     }
+    // The first meter's hidden tab shows nothing, not even through the shared tab handling.
+    ball->Notify(NOTIFY_ACTIVATED, &ball->TabPageOf(KestrelBall::M1_PAGE_ID)->Tab(), 0);
+    EXPECT_FALSE(ball->IsPageShown(KestrelBall::M1_PAGE_ID));
+    EXPECT_TRUE(ball->IsPageShown(1007));
+    EXPECT_EQ(ball->GetSelectedEngine(), 3);
 }
 
 // The GPI lock (10047) covers the meter engines' pages unless their editor keeps a page of its own open.

@@ -4,6 +4,7 @@
 #include "units/kestrel/SpeakerSetPage.h"
 
 #include "comm/sync/FaderAssignment.h"
+#include "device/widgets/FaderField.h"
 #include "device/widgets/ParamField.h"
 #include "platform/posix/Mutex.h"
 #include "platform/winapi.h"
@@ -252,6 +253,62 @@ TEST_F(SpeakerSetBallTest, AssignDefaultResetsConvertKeepsCancelWritesNothing)
     }
 }
 
+// The colour of a rendered pixel.
+std::array<uint8_t, 3> PixelAt(const ImageView& canvas, int32_t x, int32_t y)
+{
+    const uint8_t* p = canvas.Row(y) + 3 * x;
+    return {p[0], p[1], p[2]};
+}
+
+// Both headers are green boxes closed by the halves of a rounded button face: the left one by its
+// right half, the right one opened by the left half and closed by the right half. The left one
+// alone fades in after an assignment.
+TEST_F(SpeakerSetBallTest, GreenHeadersHaveRoundedEndsAndTheLeftOneFadesIn)
+{
+    Config& config = ShowSet(0).Setup().Config();
+    const int32_t w = config.Width();
+    const struct { int part; UiRect at; bool end; bool roundLeft; } parts[] = {
+        {0, UiRect(42, 7, w / 2 - 35, 77), false, false},
+        {1, UiRect(w / 2 - 35, 7, w / 2, 77), true, false},
+        {2, UiRect(w / 2 + 7, 7, w / 2 + 42, 77), true, true},
+        {3, UiRect(w / 2 + 42, 7, w / 2 + 182, 77), false, false},
+        {4, UiRect(w / 2 + 182, 7, w / 2 + 217, 77), true, false},
+    };
+    const ImageView box = Render(config.HeaderPart(0));
+    const std::array<uint8_t, 3> green = PixelAt(box, 5, 35);
+    EXPECT_NE(green, (std::array<uint8_t, 3>{}));
+    for (const auto& c : parts) {
+        SCOPED_TRACE(c.part);
+        StaticBall& part = config.HeaderPart(c.part);
+        EXPECT_EQ(part.GetRect(), c.at);
+        const ImageView shot = Render(part);
+        const int32_t inner = c.roundLeft ? 34 : 0, outer = c.roundLeft ? 0 : 34;
+        const int32_t nearOuter = c.end ? outer + (c.roundLeft ? 3 : -3) : outer;
+        EXPECT_EQ(PixelAt(shot, inner, 35), green);
+        EXPECT_EQ(PixelAt(shot, nearOuter, 35), green);
+        // A rounded end leaves its outer corners out; a box fills them.
+        const std::array<uint8_t, 3> corner = c.end ? std::array<uint8_t, 3>{} : green;
+        EXPECT_EQ(PixelAt(shot, outer, 0), corner);
+        EXPECT_EQ(PixelAt(shot, outer, 69), corner);
+    }
+    // "Convert": the left header starts transparent and is whole after 512 ms; the right one stays.
+    config.List()->SetSelection(0);
+    config.AssignButton().SendNotify(NOTIFY_ACTIVATED, 0);
+    for (int32_t place = 0; place < 3; ++place)
+        if (ButtonBall* button = config.AssignDialog().Button(place); button && button->GetId() == Config::ID_CONVERT)
+            button->SendNotify(NOTIFY_ACTIVATED, 0);
+    config.Tick(++ticks, clock.Milliseconds());
+    EXPECT_EQ(config.HeaderOpacity(), 0);
+    for (int n : {0, 1})
+        EXPECT_TRUE(IsBlack(Render(config.HeaderPart(n)))) << n;
+    for (int n : {2, 3, 4})
+        EXPECT_FALSE(IsBlack(Render(config.HeaderPart(n)))) << n;
+    clock.Advance(600);
+    config.Tick(++ticks, clock.Milliseconds());
+    EXPECT_EQ(config.HeaderOpacity(), 255);
+    EXPECT_EQ(PixelAt(Render(config.HeaderPart(1)), 0, 35), green);
+}
+
 TEST_F(SpeakerSetBallTest, TypedSetNameIsCutToFifteenAndStoredAsTheSetsString)
 {
     Config& config = ShowSet(2).Setup().Config();
@@ -340,6 +397,62 @@ TEST_F(SpeakerSetBallTest, BandSwitchFaderSetAndChannelsPastTheSet)
         eq.BandButton(0, 0)->SendNotify(NOTIFY_ACTIVATED, 0);
         EXPECT_TRUE(ball.writes.empty()) << select;
     }
+}
+
+// While the fader set holds the faders an empty overlay of its own lies over each fader field it
+// took, the field's only one: another channel's fader set takes them over, hiding the page gives
+// them back.
+TEST_F(SpeakerSetBallTest, FaderSetOverlaysLieOverTheFieldsItHolds)
+{
+    FaderField::CreateRow(&ball);   // fields of a size, before the pages are made
+    const int32_t base = SpeakerSetPage::SetBase(0);
+    OutNow(base, 4);
+    OutNow(base + SpeakerSetPage::P_CHANNEL_SELECT, 2);
+    Eq& eq = ShowEq(0);
+    const auto lying = [&](int32_t channel) {
+        int n = 0;
+        for (int k = 0; k < Eq::FaderSetBall::OVERLAYS; ++k) {
+            const UiBall& overlay = eq.Faders(channel).Overlay(k);
+            FaderField* field = ball.GetFaderField(k);
+            if (overlay.GetParent() != field)
+                continue;
+            ++n;
+            EXPECT_EQ(field->GetChildCount(), 1u) << k;
+            EXPECT_GT(field->Width(), 1) << k;
+            EXPECT_EQ(overlay.GetRect(), UiRect(0, 0, field->Width(), field->Height())) << k;
+        }
+        return n;
+    };
+    EXPECT_EQ(lying(2), 0);
+    eq.Faders(2).Button(1).SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_EQ(lying(2), 6);
+    OutNow(base + SpeakerSetPage::P_CHANNEL_SELECT, 4);
+    EXPECT_EQ(lying(2), 0);
+    EXPECT_EQ(lying(4), 6);
+    // The page hidden: no overlay and no override is left.
+    SpeakerSetPage& set = *Frame().GetSpeakerSetPage(0);
+    PressTab(set.Setup());
+    EXPECT_EQ(lying(4), 0);
+    for (int f = 0; f < 6; ++f)
+        EXPECT_FALSE(Overridden(f)) << f;
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(ball.GetFaderField(k)->GetChildCount(), 0u) << k;
+    // Shown again with the band it had; pressed again, it lets go.
+    PressTab(eq);
+    EXPECT_EQ(eq.Faders(4).SelectedBand(), 1);
+    EXPECT_EQ(lying(4), 6);
+    eq.Faders(4).Button(1).SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_EQ(lying(4), 0);
+    // Another set's page shown: the faders come back from this one too.
+    eq.Faders(4).Button(2).SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_EQ(lying(4), 6);
+    ShowEq(1);
+    EXPECT_EQ(lying(4), 0);
+    for (int f = 0; f < 6; ++f)
+        EXPECT_FALSE(Overridden(f)) << f;
+    // Taken once more, the ball goes with the overlays lying on its fields.
+    ShowEq(0);
+    EXPECT_EQ(lying(4), 6);
 }
 
 TEST_F(SpeakerSetBallTest, CopyOnOneSetPastesAllTwentyBandsOnAnotherSetsChannel)
