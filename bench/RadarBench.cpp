@@ -1,6 +1,8 @@
 // The radar view of the loudness editors: a full redraw, and a typical tick (21 positions from the
 // engine recomputed, then the redraw every tick makes), anti-aliased and plain, each against a
-// memcpy of the view's 24-bit area. The UI tick is 49 ms; prints the ratios at the end.
+// memcpy of the view's 24-bit area; and the Kestrel main page's radar in its meter view, a tick
+// that renews all 360 points (a whole history answered at once), against a memcpy of its area.
+// The UI tick is 49 ms; prints the ratios at the end.
 #include "device/loudness/RadarViewPanel.h"
 #include "hosts/headless/UiHostHeadless.h"
 #include "ui/ImageView.h"
@@ -19,14 +21,16 @@ namespace {
 
 constexpr int32_t VIEW_W = 360, VIEW_H = 293;   // the radar page's view
 constexpr int TICK_POSITIONS = GaugeBase::RadarViewPanel::NEWEST_MAX;
+// The Kestrel main page's meter view: half the 640-wide page less one, its height less the strips.
+constexpr int32_t KESTREL_W = 319, KESTREL_H = 363;
 
 struct Scene {
     UiHostHeadless host{800, 480};
     UiTheme theme;
     UiBall root;
-    GaugeBase::RadarViewPanel antiAliased, plain;
-    ImageView canvas;
-    std::vector<uint8_t> source, target;
+    GaugeBase::RadarViewPanel antiAliased, plain, kestrel;
+    ImageView canvas, kestrelCanvas;
+    std::vector<uint8_t> source, target, kestrelSource, kestrelTarget;
     int next = 0;
 
     Scene()
@@ -44,11 +48,17 @@ struct Scene {
         canvas.Create(false, VIEW_W, VIEW_H, false);
         source.assign(static_cast<size_t>(VIEW_W * VIEW_H * 3), 7);
         target.assign(source.size(), 0);
+        kestrel.Create(0, 0, KESTREL_W, KESTREL_H, &root);
+        kestrel.SetActive(true);
+        kestrelCanvas.Create(false, KESTREL_W, KESTREL_H, false);
+        kestrelSource.assign(static_cast<size_t>(KESTREL_W * KESTREL_H * 3), 7);
+        kestrelTarget.assign(kestrelSource.size(), 0);
     }
     ~Scene()
     {
         antiAliased.Detach();
         plain.Detach();
+        kestrel.Detach();
         UiTheme::SetCurrent(nullptr);
     }
     void Tick(GaugeBase::RadarViewPanel& view)
@@ -74,6 +84,30 @@ void MemcpyRadarArea(benchmark::State& state)
     }
 }
 BENCHMARK(MemcpyRadarArea);
+
+void MemcpyKestrelRadarArea(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    for (auto _ : state) {
+        std::memcpy(s.kestrelTarget.data(), s.kestrelSource.data(), s.kestrelSource.size());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(MemcpyKestrelRadarArea);
+
+// Every position renewed as the unit's whole history answers (fractions of the ring), then drawn.
+void KestrelRadarTickAll360(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    for (auto _ : state) {
+        for (int p = 0; p < GaugeBase::RADAR_POSITIONS; ++p, ++s.next)
+            s.kestrel.StoreFraction(p, ((s.next * 53) % 101) / 100.0);
+        s.kestrel.MoveTo(s.next % GaugeBase::RADAR_POSITIONS);
+        s.kestrel.Draw(0, 0, s.kestrelCanvas);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(KestrelRadarTickAll360)->Unit(benchmark::kMicrosecond);
 
 void RadarRedrawAntiAliased(benchmark::State& state)
 {
@@ -126,6 +160,9 @@ int main(int argc, char** argv)
                 VIEW_H);
     for (const char* name : {"RadarRedrawAntiAliased", "RadarRedrawPlain", "RadarTickAntiAliased", "RadarTickPlain"})
         reporter.PrintRatio(name, "MemcpyRadarArea", 25, 15, 1);
+    std::printf("\nThe Kestrel main page's radar (%d x %d), all 360 points renewed, to a memcpy of its area:\n", KESTREL_W,
+                KESTREL_H);
+    reporter.PrintRatio("KestrelRadarTickAll360", "MemcpyKestrelRadarArea", 25, 15, 1);
     benchmark::Shutdown();
     return 0;
 }

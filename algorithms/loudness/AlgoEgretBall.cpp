@@ -311,9 +311,9 @@ bool AlgoEgretBall::Attach(UiBall* parent)
     if (auto* page = dynamic_cast<FlipPageBall*>(parent))
         page->Tab().SetTabColor(COLOR_INSET, UiTheme::NO_COLOR);
     const int32_t w = Width(), h = Height();
-    bool ok = LeftPanel().Create(0, 0, LEFT_PANEL_WIDTH, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
+    bool ok = LeftPanel().Create(0, 0, LeftPanelWidth(), h, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
     SetIdMap(EGRET_ENGINE_ID_MAP);
-    const int32_t left = LEFT_PANEL_WIDTH + 2;
+    const int32_t left = LeftPanelWidth() + 2;
     const UiRect wide(left, 0, w - METER_COLUMN, h);
     const UiRect narrow(left, 0, STATS_RIGHT, h);
     ok = m_main.CreatePage(TAB_MAIN, 14, 8, wide, this) && ok;

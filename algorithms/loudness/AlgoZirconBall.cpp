@@ -244,9 +244,9 @@ bool AlgoZirconBall::Attach(UiBall* parent)
             break;
         }
     const int32_t h = Height(), w = Width();
-    bool ok = LeftPanel().Create(0, 0, LEFT_PANEL_WIDTH, h, COLOR_INSET, PANEL_BORDERS, this);
+    bool ok = LeftPanel().Create(0, 0, LeftPanelWidth(), h, COLOR_INSET, PANEL_BORDERS, this);
     SetIdMap(ZIRCON_ID_MAP);
-    const UiRect pages(LEFT_PANEL_WIDTH + 2, 0, LEFT_PANEL_WIDTH + 2 + PAGES_WIDTH, h);
+    const UiRect pages(LeftPanelWidth() + 2, 0, LeftPanelWidth() + 2 + PAGES_WIDTH, h);
     ok = m_main.CreatePage(TAB_MAIN, 14, 8, pages, this) && ok;
     ok = m_setup.CreatePage(TAB_SETUP, 14, 64, pages, this) && ok;
     ok = m_radar.CreatePage(TAB_RADAR, 14, 120, pages, this) && ok;

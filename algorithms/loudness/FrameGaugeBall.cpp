@@ -204,7 +204,7 @@ bool FrameGaugeBall::Attach(UiBall* parent)
         page->Tab().SetTabColor(COLOR_INSET, UiTheme::NO_COLOR);
     DeviceBaseBall* device = GetDevice();
     const int32_t h = Height();
-    bool ok = LeftPanel().Create(0, 0, LEFT_PANEL_WIDTH, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
+    bool ok = LeftPanel().Create(0, 0, LeftPanelWidth(), h, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
     SetIdMap(EditorMap());
     ok = CreatePages(UiRect(PAGES_LEFT, 0, PAGES_RIGHT, h)) && ok;
     ApplyIdMap(EditorMap());

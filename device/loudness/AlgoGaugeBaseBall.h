@@ -46,6 +46,9 @@ public:
     int32_t OwnValue(int32_t id);
 
     PanelBall& LeftPanel() { return m_LeftPanel; }
+    // The left button panel's width: LEFT_PANEL_WIDTH unless an editor sets its own before Attach.
+    int32_t LeftPanelWidth() const { return m_LeftPanelWidth; }
+    void SetLeftPanelWidth(int32_t width) { m_LeftPanelWidth = width; }
     ParamButton& PauseButton() { return m_PauseButton; }
 
 protected:
@@ -59,6 +62,7 @@ protected:
 
 private:
     PanelBall m_LeftPanel;
+    int32_t m_LeftPanelWidth = LEFT_PANEL_WIDTH;
     ParamButton m_PauseButton;
     GaugeIdMap m_IdMap;
     uint16_t m_ResetStamp = 0;

@@ -33,9 +33,12 @@ enum GaugeRole : int {
     ROLE_M_THRESHOLD = 24,
     ROLE_TP_METERS = 25,
     ROLE_PRESET_VIEW = 26,
+    ROLE_AUDIO_FORMAT = 27,        // the meter's own input format (Mono, Stereo, 5.1, 7.1)
     ROLE_SCALE_KIND = 28,          // calibrated or digital full scale
     ROLE_CAL_REF_LEVEL = 29,
     ROLE_DIG_REF_LEVEL = 30,
+    ROLE_BACK_GAIN = 31,           // "Back L/R" gain weighting
+    ROLE_SIDE_GAIN = 33,           // "Side L/R" gain weighting
     ROLE_EXTRA = 34,
     ROLE_UNIT_TYPE = 35,
     ROLE_UNIT_GROUP = 36,

@@ -16,6 +16,15 @@ std::string UnitName(int32_t unit)
     return UNIT_NAMES[unit];
 }
 
+int32_t SelectionOfValue(int32_t value, bool offFirst)
+{
+    if (value < 0 || value >= SELECT_COUNT)
+        return SELECT_OFF;
+    if (!offFirst)
+        return value;
+    return value == 0 ? SELECT_OFF : value - 1;
+}
+
 std::string ReadoutUnit(int32_t row, int32_t unit)
 {
     switch (row) {

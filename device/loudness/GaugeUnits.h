@@ -12,6 +12,9 @@ enum DescriptorSelection : int32_t {
     SELECT_RANGE = 0, SELECT_PROGRAM = 1, SELECT_SLIDING = 2, SELECT_MAX = 3, SELECT_OFF = 4, SELECT_COUNT = 5,
 };
 
+// A descriptor parameter's value as a selection: values count Range, program, sliding, max, Off,
+// or with `offFirst` Off, Range, program, sliding, max. A value outside the table is "Off".
+int32_t SelectionOfValue(int32_t value, bool offFirst);
 // The name of a unit: "LUFS", "LU", "LKFS"; a value outside the table shows as its number.
 std::string UnitName(int32_t unit);
 // The unit text of a read-out: "LU" for the range, the unit's name for the loudness rows, empty

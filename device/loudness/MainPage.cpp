@@ -37,12 +37,12 @@ bool MainPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& 
     return ok;
 }
 
-bool MainPage::CreateDescriptorBoxes(int32_t width)
+bool MainPage::CreateDescriptorBoxes(int32_t width, int32_t margin, int lastRole)
 {
     auto* editor = dynamic_cast<AlgoGaugeBaseBall*>(FindAlgoBall(this));
     const auto param = [editor](int role) { return editor ? editor->RoleParam(role) : nullptr; };
     const auto box = [&](int i, const char* text, int32_t y, int32_t height) {
-        bool made = m_panels[i].Create(10, y, width - 10, height, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
+        bool made = m_panels[i].Create(margin, y, width - margin, height, COLOR_INSET, PanelBall::BORDER_BOTTOM, this);
         made = m_captions[i].CreateText(10, 5, width - 30, 24, text, GaugeFont(FONT_GAUGE_LARGE_VALUE), TEXT_TOP_LEFT,
                                         COLOR_TEXT, &m_panels[i]) && made;
         return made;
@@ -50,7 +50,7 @@ bool MainPage::CreateDescriptorBoxes(int32_t width)
     const struct { int role, panel; int32_t x, y, width; } fields[] = {
         {ROLE_DESCRIPTOR_1, 0, 10, 35, 125}, {ROLE_DESCRIPTOR_2, 0, 145, 35, 125}, {ROLE_SLIDING, 0, 10, 95, 125},
         {ROLE_MAX, 0, 145, 95, 125},         {ROLE_LOUDNESS_STD, 1, 10, 35, 105},   {ROLE_REFERENCE, 1, 125, 35, 105},
-        {ROLE_UNIT, 1, 240, 35, 105},
+        {lastRole, 1, 240, 35, 105},
     };
     bool ok = box(0, "Descriptors", 70, 170);
     for (size_t i = 0; i < std::size(fields); ++i) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "device/loudness/GaugeIdMap.h"
 #include "device/params/ParamLink.h"
 #include "device/widgets/ParamField.h"
 #include "ui/widgets/EditTextBall.h"
@@ -22,8 +23,9 @@ public:
     bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
     // The boxes of the meters with descriptor selections: "Descriptors" (descriptors 1 and 2, the
     // sliding and maximum integration times) and "Loudness" (standard, reference, unit), their
-    // fields by the editor's role map. After CreatePage.
-    bool CreateDescriptorBoxes(int32_t width);
+    // fields by the editor's role map, `margin` in from the page's left; the last Loudness field
+    // shows `lastRole` (the unit, or the meter's input format). After CreatePage.
+    bool CreateDescriptorBoxes(int32_t width, int32_t margin = 10, int lastRole = ROLE_UNIT);
 
     EditTextBall& NameBox() { return m_name; }
     StaticBall& AlgorithmCaption() { return m_algorithmCaption; }

@@ -65,7 +65,8 @@ void RadarMeterPage::RefreshReadoutValues(int32_t descriptorId)
         m_map.ResolveUnitAddress(m_editor->m_PresetType, m_editor->m_ParamGroup, type, group);
         unit = ParamGroupBase::ShownValue(m_device, type, group, m_map[ROLE_UNIT]);
     }
-    SetReadoutValues(unit, OwnValue(descriptorId, SELECT_OFF), OwnValue(m_slidingId, 0), OwnValue(m_maxId, 0));
+    SetReadoutValues(unit, SelectionOfValue(OwnValue(descriptorId, SELECT_OFF), m_offFirst), OwnValue(m_slidingId, 0),
+                     OwnValue(m_maxId, 0));
 }
 
 void RadarMeterPage::SetReadoutValues(int32_t unitIndex, int32_t unitRow, int32_t sliding, int32_t max)
@@ -87,13 +88,14 @@ std::string RadarMeterPage::ValueText(int32_t id, int32_t value)
 
 std::string RadarMeterPage::ReadoutText(int32_t descriptorId)
 {
-    const int32_t selection = OwnValue(descriptorId, SELECT_OFF);
+    const int32_t value = OwnValue(descriptorId, SELECT_OFF);
+    const int32_t selection = SelectionOfValue(value, m_offFirst);
     switch (selection) {
     case SELECT_RANGE:
         m_unitIndex = UNIT_LU;
-        return ValueText(descriptorId, selection) + " " + ReadoutUnit(m_unitRow, m_unitIndex);
+        return ValueText(descriptorId, value) + " " + ReadoutUnit(m_unitRow, m_unitIndex);
     case SELECT_PROGRAM:
-        return ValueText(descriptorId, selection) + " " + ReadoutUnit(m_unitRow, m_unitIndex);
+        return ValueText(descriptorId, value) + " " + ReadoutUnit(m_unitRow, m_unitIndex);
     case SELECT_SLIDING:
         return "Sliding " + ValueText(m_slidingId, m_slidingValue) + " " + ReadoutUnit(m_unitRow, m_unitIndex);
     case SELECT_MAX:

@@ -44,6 +44,8 @@ public:
     // The same text, for the widget and for tests.
     std::string ReadoutText(int32_t descriptorId);
 
+    // The descriptor parameters count Off first (see SelectionOfValue).
+    void SetSelectionsOffFirst(bool on) { m_offFirst = on; }
     int32_t DescriptorId(int i) const { return i == 0 ? m_descriptor1Id : m_descriptor2Id; }
     int32_t UnitIndex() const { return m_unitIndex; }
     void SetReadoutValues(int32_t unitIndex, int32_t unitRow, int32_t sliding, int32_t max);
@@ -55,6 +57,7 @@ protected:
     AlgoBall* m_editor = nullptr;         // not owned
     DeviceBaseBall* m_device = nullptr;   // not owned
     RadarViewPanel* m_radar = nullptr;    // the concrete page's
+    bool m_offFirst = false;
     GaugeIdMap m_map{};
     StaticBall m_captions[CAPTIONS];
     ParamLink m_links[LINKS];

@@ -38,7 +38,7 @@ void UnitDescriptorFeed::Invalidate()
         --stamp;
 }
 
-bool UnitDescriptorFeed::Feed(DescrViewField& field, DeviceBaseBall* device, int module, int meter)
+bool UnitDescriptorFeed::Feed(DescrViewField& field, DeviceBaseBall* device, int module, int meter, bool ownStates)
 {
     if (!device || meter < 0)
         return false;
@@ -52,9 +52,12 @@ bool UnitDescriptorFeed::Feed(DescrViewField& field, DeviceBaseBall* device, int
     }
     if (!moved)
         return false;
-    const bool measuring = device->GetMeterValue(module, METER_STATE) == MEASURING;
-    if (meter == METER_PROGRAM || meter == METER_RANGE)
-        field.SetState(measuring ? DescrViewField::STATE_VALUE : DescrViewField::STATE_DASHES);
+    const int32_t state = device->GetMeterValue(module, METER_STATE);
+    if ((meter == METER_PROGRAM || meter == METER_RANGE) && !ownStates)
+        field.SetState(state == MEASURING ? DescrViewField::STATE_VALUE : DescrViewField::STATE_DASHES);
+    else if ((meter == METER_PROGRAM || meter == METER_RANGE) && state >= DescrViewField::STATE_DASHES
+             && state <= DescrViewField::STATE_BLANK)
+        field.SetState(static_cast<uint8_t>(state));
     if (meter == METER_SLIDING)
         field.SetSteady(device->GetMeterValue(module, METER_SLIDING_STATE) != 0);
     // A word outside 16 bits is clamped, never wrapped into another reading.

@@ -27,8 +27,10 @@ public:
     static int32_t Shown(int meter, int32_t value, int32_t target);
 
     // Reads `meter` (and the states it follows) when one of them moved and puts it into `field`;
-    // true when something moved. A meter of -1 shows nothing.
-    bool Feed(DescrViewField& field, DeviceBaseBall* device, int module, int meter);
+    // true when something moved. A meter of -1 shows nothing. With `ownStates` the measurement
+    // state's own number (0 "--", 1 "-", 2 the value, 3 blank) picks the display, a larger or
+    // negative one changing nothing; else any state but 2 shows "--".
+    bool Feed(DescrViewField& field, DeviceBaseBall* device, int module, int meter, bool ownStates = false);
     // The next Feed reads again even when nothing moved.
     void Invalidate();
 

@@ -24,6 +24,7 @@ using Task = AvocetFourEngineTask;
 namespace {
 
 constexpr int32_t TAB_PANEL_WIDTH = 60, PAGE_WIDTH = 370;
+constexpr int32_t METER_ENGINE_FIRST = 2;
 constexpr int32_t TAB_X = 4, TAB_Y = 8, TAB_STEP = 56;
 constexpr int32_t NAME_LENGTH = 32;
 constexpr uint8_t ENGINE_GENERAL = 9;
@@ -44,10 +45,10 @@ UnitGaugeBall* EditorOf(UiBall* ball)
     return dynamic_cast<UnitGaugeBall*>(FindAlgoBall(ball));
 }
 
-int32_t SystemOf(UiBall* ball, int32_t id)
+std::string TimeOf(UiBall* ball, uint32_t seconds)
 {
     UnitGaugeBall* editor = EditorOf(ball);
-    return editor ? editor->SystemValue(id) : 0;
+    return editor ? editor->FormatTime(seconds) : UnitGaugeBall::FormatGaugeTime(0, seconds);
 }
 
 Param* SystemParam(DeviceBaseBall* device, int32_t id)
@@ -137,7 +138,7 @@ bool UnitGaugeBall::DescrViewField::Notify(UiNotify code, UiBall* sender, intptr
         }
         break;
     case NOTIFY_DEVICE_DATA:
-        m_feed.Feed(*this, m_device, m_module, m_meter);
+        m_feed.Feed(*this, m_device, m_module, m_meter, m_ownStates);
         return true;
     default:
         break;
@@ -149,7 +150,9 @@ bool UnitGaugeBall::RadarMeterPage::LongtermDescrViewPanel::Notify(UiNotify code
                                                                         intptr_t argument)
 {
     if (code == NOTIFY_DEVICE_DATA) {
-        m_feed.Feed(*this, m_device, m_module, UnitDescriptorFeed::MeterOfSelection(GetDisplayMode()));
+        UnitGaugeBall* editor = EditorOf(this);
+        m_feed.Feed(*this, m_device, m_module, UnitDescriptorFeed::MeterOfSelection(GetDisplayMode()),
+                    editor && editor->GetFamily().ownStates);
         return true;
     }
     if ((code == NOTIFY_PAGE_ACTIVE && argument) || (code == NOTIFY_PARAM_CHANGED && sender == this))
@@ -161,6 +164,12 @@ void UnitGaugeBall::RadarMeterPage::LongtermDescrViewPanel::UpdateTargetLevel()
 {
     GaugeBase::LongtermDescrViewPanel::UpdateTargetLevel();
     UnitGaugeBall* editor = EditorOf(this);
+    // The selection as the kit counts it; a value outside the table is "Off".
+    const int32_t selection = SelectionOfValue(m_displayMode, editor && editor->GetFamily().offFirst);
+    if (selection != m_displayMode) {
+        m_displayMode = selection;
+        ComputeTarget(selection != SELECT_RANGE && selection != SELECT_OFF);
+    }
     if (!editor || !editor->GetFamily().offKeepsMeter)
         return;
     // "Off" goes on showing what the read-out showed before (its target is the one of "Off").
@@ -204,14 +213,16 @@ bool UnitGaugeBall::StatsPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY
         return false;
     bool ok = CreateRows({&m_fields[0], &m_fields[1], &m_fields[2], &m_fields[3], &m_fields[4]});
     // The rows read program loudness, maximum, range, true-peak maximum and sliding loudness.
+    UnitGaugeBall* editor = EditorOf(this);
     for (int i = 0; i < FIELDS; ++i) {
         m_fields[i].SetMeter(UnitDescriptorFeed::METER_PROGRAM + i);
         m_fields[i].SetReferenceOffset(0);
+        m_fields[i].SetOwnStates(editor && editor->GetFamily().ownStates);
     }
-    ok = CreateProgramIdRow() && ok;
+    if (!editor || editor->GetFamily().programIdRow)
+        ok = CreateProgramIdRow() && ok;
     ok = FinishRows() && ok;
-    m_time.SetText(FormatGaugeTime(0, 0).c_str(), true);
-    UnitGaugeBall* editor = EditorOf(this);
+    m_time.SetText(TimeOf(this, 0).c_str(), true);
     const int roles[] = {ROLE_UNIT, ROLE_SLIDING, ROLE_MAX, ROLE_PROG_ID};
     for (size_t i = 0; i < m_links.size(); ++i)
         m_links[i].SetOwner(this);
@@ -231,9 +242,10 @@ bool UnitGaugeBall::StatsPage::BindLock()
 {
     // The lock word's row exists once the unit named its board: bound when first there.
     ParamLink& lock = m_links[4];
-    if (lock.GetParam())
+    UnitGaugeBall* editor = EditorOf(this);
+    if (lock.GetParam() || !editor)
         return false;
-    lock.Bind(SystemParam(FindDeviceBall(this), LOCK));
+    lock.Bind(SystemParam(FindDeviceBall(this), editor->GetFamily().lock));
     return lock.GetParam() != nullptr;
 }
 
@@ -241,7 +253,7 @@ void UnitGaugeBall::StatsPage::Refresh()
 {
     UnitGaugeBall* editor = EditorOf(this);
     RefreshRows(editor ? editor->RoleValue(ROLE_PROG_ID, 0) : 0);
-    m_time.SetText(FormatGaugeTime(SystemOf(this, LOCK), static_cast<uint32_t>(std::max(0, Meter(15)))).c_str(), true);
+    m_time.SetText(TimeOf(this, static_cast<uint32_t>(std::max(0, Meter(15)))).c_str(), true);
 }
 
 bool UnitGaugeBall::StatsPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
@@ -274,8 +286,7 @@ bool UnitGaugeBall::StatsPage::Notify(UiNotify code, UiBall* sender, intptr_t ar
             return m;
         };
         if (moved(0, 15))
-            m_time.SetText(FormatGaugeTime(SystemOf(this, LOCK), static_cast<uint32_t>(std::max(0, Meter(15)))).c_str(),
-                           true);
+            m_time.SetText(TimeOf(this, static_cast<uint32_t>(std::max(0, Meter(15)))).c_str(), true);
         const bool program = moved(1, UnitDescriptorFeed::METER_PROGRAM);
         if (moved(2, UnitDescriptorFeed::METER_TRUE_PEAK) || program)
             m_plr.SetText(PlrText(Meter(UnitDescriptorFeed::METER_STATE), Meter(UnitDescriptorFeed::METER_PROGRAM),
@@ -290,23 +301,26 @@ bool UnitGaugeBall::StatsPage::Notify(UiNotify code, UiBall* sender, intptr_t ar
 
 std::string UnitGaugeBall::RadarMeterPage::RadarViewPanel::FormatTime(uint32_t seconds)
 {
-    return FormatGaugeTime(SystemOf(this, LOCK), seconds);
+    return TimeOf(this, seconds);
 }
 
 bool UnitGaugeBall::RadarMeterPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect,
                                                     UiBall* parent)
 {
     UnitGaugeBall* editor = EditorOf(parent);
-    const int32_t base = editor ? editor->IdBase() : G::BaseOf(2);
+    const GaugeIdMap map = editor ? editor->GetIdMap() : MapOf(METER_ENGINE_FIRST);
+    // The unit is linked by its role: it may live in another group than the editor's.
     bool ok = CreateReadoutPage(id, tabX, tabY, rect, parent,
-                                {base + G::DESCRIPTOR_1, base + G::DESCRIPTOR_2, base + G::LOUDNESS_STD,
-                                 base + G::SLIDING_LOUDNESS, base + G::LOUDNESS_MAX, base + G::LOUDNESS_UNIT});
+                                {map[ROLE_DESCRIPTOR_1], map[ROLE_DESCRIPTOR_2], map[ROLE_LOUDNESS_STD], map[ROLE_SLIDING],
+                                 map[ROLE_MAX], -1});
+    m_links[LINKED - 1].Bind(editor ? editor->RoleParam(ROLE_UNIT) : nullptr);
     // Beyond the read-outs' links: the reference and the ring spacing place every point.
-    m_links[LINKED].Bind(editor ? editor->OwnParam(base + G::LU_REFERENCE) : nullptr);
-    m_links[LINKED + 1].Bind(editor ? editor->OwnParam(base + G::RADAR_RESOLUTION) : nullptr);
+    m_links[LINKED].Bind(editor ? editor->RoleParam(ROLE_REFERENCE) : nullptr);
+    m_links[LINKED + 1].Bind(editor ? editor->RoleParam(ROLE_RADAR_RESOLUTION) : nullptr);
     // The page made the view as the kit's view: the unit's part follows.
     m_view.Prepare();
     m_view.SetSkippedFraction(editor && editor->GetFamily().skippedEmpty ? 0.0 : 1.0);
+    SetSelectionsOffFirst(editor && editor->GetFamily().offFirst);
     for (LongtermDescrViewPanel& readout : m_readouts)
         readout.SetReferenceOffset(0);
     Remember();
@@ -343,15 +357,18 @@ bool UnitGaugeBall::RadarMeterPage::Notify(UiNotify code, UiBall* sender, intptr
 
 UnitGaugeBall::UnitGaugeBall(int32_t engine, const Family& family)
     : AlgoGaugeBaseBall(engine, static_cast<uint8_t>(Task::PRESET_ENGINE_1 + engine), family.group),
-      m_family(family), m_idBase(G::BaseOf(engine)), m_map(MapOf(engine))
+      m_family(family),
+      m_idBase(family.idBases ? family.idBases[(engine - METER_ENGINE_FIRST) & 1] : G::BaseOf(engine)),
+      m_map(family.mapOf ? family.mapOf(engine) : MapOf(engine))
 {
+    SetLeftPanelWidth(TAB_PANEL_WIDTH);
     m_NameGroup = ENGINE_GENERAL;
     m_NameFirstId = static_cast<int16_t>(m_idBase + 1);
     m_NameLength = NAME_LENGTH;
     m_LevelMeterModule = m_PresetType;
     m_DynMeterModule = m_PresetType;
     m_InMeterBase = 1;
-    m_FaderPageCount = 2;
+    m_FaderPageCount = family.fixedFaderPage ? 2 : 1;
     if (m_family.stereoInputs)
         SetChannelsStereo(0);
     else
@@ -375,8 +392,26 @@ int32_t UnitGaugeBall::SystemValue(int32_t id)
 
 FlipPageBall* UnitGaugeBall::PageAt(int k)
 {
-    FlipPageBall* pages[PAGES] = {&m_main, &m_setup, &m_stats, &m_radar};
+    FlipPageBall* pages[PAGES] = {m_mainShown, m_setupShown, &m_stats, &m_radar};
     return k >= 0 && k < PAGES ? pages[k] : nullptr;
+}
+
+void UnitGaugeBall::UsePages(FlipPageBall* main, FlipPageBall* setup)
+{
+    m_mainShown = main;
+    m_setupShown = setup;
+}
+
+bool UnitGaugeBall::CreateMainAndSetup(const UiRect& rect)
+{
+    bool ok = m_main.CreatePage(TAB_MAIN, TAB_X, TAB_Y, rect, this);
+    return m_setup.CreatePage(TAB_SETUP, TAB_X, TAB_Y + TAB_STEP, rect, this) && ok;
+}
+
+std::string UnitGaugeBall::FormatTime(uint32_t seconds)
+{
+    const int32_t lock = SystemValue(m_family.lock);
+    return m_family.formatTime ? m_family.formatTime(lock, seconds) : FormatGaugeTime(lock, seconds);
 }
 
 bool UnitGaugeBall::Attach(UiBall* parent)
@@ -386,32 +421,37 @@ bool UnitGaugeBall::Attach(UiBall* parent)
         page->Tab().SetTabColor(COLOR_INSET, UiTheme::NO_COLOR);
     DeviceBaseBall* device = GetDevice();
     const int32_t h = Height();
-    ok = LeftPanel().Create(0, 0, TAB_PANEL_WIDTH, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, this) && ok;
-    const UiRect rect(TAB_PANEL_WIDTH + 2, 0, TAB_PANEL_WIDTH + 2 + PAGE_WIDTH, h);
-    ok = m_main.CreatePage(TAB_MAIN, TAB_X, TAB_Y, rect, this) && ok;
-    ok = m_setup.CreatePage(TAB_SETUP, TAB_X, TAB_Y + TAB_STEP, rect, this) && ok;
+    const int32_t left = LeftPanelWidth();
+    ok = LeftPanel().Create(0, 0, left, h, COLOR_INSET, PanelBall::BORDER_BOTTOM, this) && ok;
+    const UiRect rect(left + 2, 0, left + 2 + PAGE_WIDTH, h);
+    ok = CreateMainAndSetup(rect) && ok;
     ok = m_stats.CreatePage(TAB_STATS, TAB_X, TAB_Y + 2 * TAB_STEP, rect, this) && ok;
     ok = m_radar.CreatePage(TAB_RADAR, TAB_X, TAB_Y + 3 * TAB_STEP, rect, this) && ok;
     m_stats.SetParamIds(m_map[ROLE_REFERENCE], m_map[ROLE_UNIT], m_map[ROLE_SLIDING], m_map[ROLE_MAX],
                         m_map[ROLE_UNIT_TYPE], m_map[ROLE_UNIT_GROUP]);
     m_radar.SetIdMap(m_map);
 
-    auto* unit = dynamic_cast<AvocetDevice*>(device);
-    m_engineCount = std::clamp(unit ? unit->GetEngineCount() : ENGINES, 1, ENGINES);
-    ok = GaugeEngineBlock::Place(m_blocks, m_engineCount, this) && ok;
-    ok = m_sections.CreateAll({static_cast<uint8_t>(m_LevelMeterModule), m_InMeterBase, TRUE_PEAK_OFFSET},
-                              m_engineCount, this) && ok;
-    for (int i = 0; i < GaugeTruePeakSections::SECTIONS; ++i)
-        m_sections.At(i).SetUnitsPerDb(UNITS_PER_DB);
+    if (m_family.engineBlocks) {
+        auto* unit = dynamic_cast<AvocetDevice*>(device);
+        m_engineCount = std::clamp(unit ? unit->GetEngineCount() : ENGINES, 1, ENGINES);
+        ok = GaugeEngineBlock::Place(m_blocks, m_engineCount, this) && ok;
+        ok = m_sections.CreateAll({static_cast<uint8_t>(m_LevelMeterModule), m_InMeterBase, TRUE_PEAK_OFFSET},
+                                  m_engineCount, this) && ok;
+        for (int i = 0; i < GaugeTruePeakSections::SECTIONS; ++i)
+            m_sections.At(i).SetUnitsPerDb(UNITS_PER_DB);
+    } else {
+        m_engineCount = 0;
+    }
 
-    ok = m_reset.Create(RESET_LED, RoleParam(ROLE_RESET), TAB_X, h - 120, SKIN_NORMAL, &LeftPanel()) && ok;
+    ok = m_reset.Create(RESET_LED, RoleParam(ROLE_RESET), TAB_X, h - m_family.resetRise, SKIN_NORMAL, &LeftPanel()) &&
+         ok;
     m_reset.SetColors(UiTheme::NO_COLOR, AMBER);
-    ok = PauseButton().Create(RoleParam(ROLE_PAUSE), TAB_X, h - 60, SKIN_NORMAL, &LeftPanel()) && ok;
+    ok = PauseButton().Create(RoleParam(ROLE_PAUSE), TAB_X, h - m_family.pauseRise, SKIN_NORMAL, &LeftPanel()) && ok;
     PauseButton().SetColors(UiTheme::NO_COLOR, AMBER);
 
     m_links[0].Bind(RoleParam(ROLE_RESET));
-    m_links[1].Bind(SystemParam(device, REMOTE_LOCK));
-    m_links[2].Bind(SystemParam(device, RESETTING));
+    m_links[1].Bind(SystemParam(device, m_family.remoteLock));
+    m_links[2].Bind(SystemParam(device, m_family.resetting));
     m_links[3].Bind(RoleParam(ROLE_TP_METERS));
     m_links[4].Bind(RoleParam(ROLE_PRESET_VIEW));
     RefreshMeters();
@@ -452,9 +492,9 @@ void UnitGaugeBall::RefreshMeters()
 
 void UnitGaugeBall::RefreshButtons()
 {
-    const bool locked = SystemValue(REMOTE_LOCK) != 0;
+    const bool locked = SystemValue(m_family.remoteLock) != 0;
     if (m_reset.IsVisible()) {
-        const AvocetUnitEnginePage::StateLook look = AvocetUnitEnginePage::LookOf(SystemValue(RESETTING), locked,
+        const AvocetUnitEnginePage::StateLook look = AvocetUnitEnginePage::LookOf(SystemValue(m_family.resetting), locked,
                                                                                   m_EngineIndex);
         m_reset.SetLed(look.led);
         m_reset.SetColors(look.amberBoth ? AMBER : UiTheme::NO_COLOR, AMBER);
@@ -525,7 +565,7 @@ bool UnitGaugeBall::GetFaderParam(int fader, ParamAddress& address)
                                                               : ParamAddress{};
         return true;
     }
-    if (m_FaderPage != 1)
+    if (m_FaderPage != 1 || !m_family.fixedFaderPage)
         return false;
     address = ParamAddress{m_PresetType, m_ParamGroup, m_idBase + FADER_PAGE_1[fader]};
     return true;

@@ -57,10 +57,13 @@ public:
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
         void SetMeter(int meter) { m_meter = meter; }
         int Meter() const { return m_meter; }
+        // The measurement state's own number picks the display (see UnitDescriptorFeed::Feed).
+        void SetOwnStates(bool on) { m_ownStates = on; }
 
     private:
         GaugeBase::UnitDescriptorFeed m_feed;
         int m_meter = -1;
+        bool m_ownStates = false;
     };
 
     class MainPage : public GaugeBase::MainPage {
@@ -124,13 +127,30 @@ public:
         int32_t m_reference = 0, m_resolution = 0;
     };
 
-    // What differs between the families' meters.
+    // What differs between the families' meters; the fields after the first four default to the
+    // four-engine units'.
     struct Family {
         uint8_t group;          // the loudness-meter group of the engine block
         bool offKeepsMeter;     // a long-term read-out on "Off" keeps the meter it showed (else blank)
         bool stereoInputs;      // channel group 0 is "L", "R" and TP Meters on shows the L/R strips
                                 // (else the 5.1 names, and TP Meters picks 5.1 or stereo)
         bool skippedEmpty;      // radar positions a jump skips are drawn empty (else full)
+        // The id bases of meter engines 2 and 3 (null: the four-engine units', 192 and 255) and
+        // their role maps (null: MapOf).
+        const int32_t* idBases = nullptr;
+        GaugeBase::GaugeIdMap (*mapOf)(int engine) = nullptr;
+        // The system words: the remote lock, the reset state and the clock lock.
+        int32_t remoteLock = REMOTE_LOCK, resetting = RESETTING, lock = LOCK;
+        // The measuring time of a lock word's value and seconds (null: FormatGaugeTime).
+        std::string (*formatTime)(int32_t lock, uint32_t seconds) = nullptr;
+        // The engine blocks and their true-peak sections at the right (else the family places its own).
+        bool engineBlocks = true;
+        bool programIdRow = true;     // the Stats page's "Program ID" row
+        bool fixedFaderPage = true;   // a second fader page of fixed parameters
+        bool offFirst = false;        // the descriptor selections count "Off" first (SelectionOfValue)
+        bool ownStates = false;       // the measurement state's own number picks the display
+        // Reset and Pause stand this far above the editor's bottom.
+        int32_t resetRise = 120, pauseRise = 60;
     };
 
     ~UnitGaugeBall() override;
@@ -142,12 +162,14 @@ public:
     bool GetFaderParam(int fader, ParamAddress& address) override;
     void SetReset(bool on) override;
     bool IsResetting();
+    // The measuring time as the family shows it under its clock lock.
+    std::string FormatTime(uint32_t seconds);
 
     // Shows page 0..3 (Main, Setup, Stats, Radar) alone; nothing when it is shown already.
     void ShowPage(int k);
     int ShownPage() const { return m_shown; }
     // The sections and blocks TP Meters and Presets call for.
-    void RefreshMeters();
+    virtual void RefreshMeters();
     // Reset and Pause by the reset state and the remote lock.
     void RefreshButtons();
     int32_t IdBase() const { return m_idBase; }
@@ -157,6 +179,8 @@ public:
     // engine's module; false when the link cannot ask yet.
     virtual bool RequestRadarHistory(int32_t first, int32_t count);
 
+    // Page 0..3 (Main, Setup, Stats, Radar) as the editor shows it; null outside.
+    FlipPageBall* PageAt(int k);
     MainPage& Main() { return m_main; }
     SetupPage& Setup() { return m_setup; }
     StatsPage& Stats() { return m_stats; }
@@ -170,9 +194,12 @@ protected:
     UnitGaugeBall(int32_t engine, const Family& family);
     // Tells the device ball whether the engine page may show its "Controlled by GPI" cover.
     virtual void AllowEnginePanel(bool allowed) = 0;
+    // Creates the Main and Setup pages in `rect`; a family with pages of its own makes them here and
+    // names them with UsePages.
+    virtual bool CreateMainAndSetup(const UiRect& rect);
+    void UsePages(FlipPageBall* main, FlipPageBall* setup);
 
 private:
-    FlipPageBall* PageAt(int k);
     void AllowSidePanel();
 
     Family m_family;
@@ -180,6 +207,8 @@ private:
     GaugeBase::GaugeIdMap m_map;
     MainPage m_main;
     SetupPage m_setup;
+    FlipPageBall* m_mainShown = &m_main;
+    FlipPageBall* m_setupShown = &m_setup;
     StatsPage m_stats;
     RadarMeterPage m_radar;
     EngineBlock m_blocks[ENGINES];

@@ -12,13 +12,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
 # Root coordinates: the page tabs, the edit page's sub-page tabs and fader button, the Main
 # sub-page's "Ref 2", "On" of source 3, the Src 1 Gain and Master Fader fields, the first fader strip,
-# the engine page's "Log" tab and its cover's area, the Select page's portal and first slot.
+# the engine page's "Log" tab and its cover's area, the loudness editor's "Main" tab, the Select
+# page's portal and first slot.
 MAIN_TAB="487 27"; EDIT_TAB="552 27"; M2_TAB="606 27"
 SUB_MAIN="28 93"; SUB_FORMAT="28 149"; SUB_SETUP="28 205"; SUB_REMOTE="28 261"; ASGN="28 390"
 TONE_TAB="90 149"
 REF_2="350 332"; SOURCE_3_ON="487 127"; GAIN_1="175 169"; MASTER=555x40+515+372
 FADER_1=90x200+10+490
-LOG_TAB="28 149"; COVER=300x300+150+100
+LOG_TAB="28 149"; COVER=300x300+150+100; GAUGE_MAIN="92 94"
 PORTAL="50 20"; SLOT_1="65 120"
 
 unit_value() { [ "$(ctl kestrel-get "$1")" = "OK $2" ]; }
@@ -100,8 +101,11 @@ until_shot $MASTER "$WORK/master_local.png" || fail "10034 did not disable Maste
 window_shot "$SHOTS/kestrel_edit_remote.png"
 ctl kestrel-set 10034 0 >/dev/null
 
-# The GPI lock covers M2's editor but not its loudness log.
+# The GPI lock covers M2's editor on its Main page (its Radar page keeps the cover off) but not its
+# loudness log.
 click_root $M2_TAB
+settle
+click_root $GAUGE_MAIN
 settle
 root_shot $COVER "$WORK/m2_open.png"
 ctl kestrel-set 10047 1 >/dev/null

@@ -13,11 +13,12 @@ E2E_NETNS=unit E2E_SIMS="UNIT MUTE" E2E_LIBS=unit_slot
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 ip addr add 10.77.0.3/24 brd 10.77.0.255 dev v1    # the unit that leaves a stage unanswered
 
-# Root coordinates (units/kestrel/KestrelBall.cpp): the tabs, the M2 page, the dialogs' OK buttons
+# Root coordinates (units/kestrel/KestrelBall.cpp): the tabs, the M2 page and its editor's Main tab, the dialogs' OK buttons
 # and warning sign, the not-detected dialog's buttons, the Select page's portal and slots.
 TABS=340x26+300+4
 PAGE=500x300+70+70
 LIBRARY_TAB="335 27"; FRAME_TAB="411 27"; MAIN_TAB="487 27"; EDIT_TAB="552 27"; M2_TAB="606 27"
+GAUGE_MAIN="92 94"   # the loudness editor's "Main" tab on M2
 OK_X=323; NOTICE_OK_Y=361; CONFLICT_OK_Y=333; ERROR_OK_Y=361
 SIGN="138 186"   # inside the conflict text's warning sign; a wider text puts it further left:
 NOTICE_SIGN="45 184"; ERROR_SIGN="108 184"
@@ -65,7 +66,10 @@ for tab in LIBRARY FRAME EDIT M2; do
     window_shot "$SHOTS/kestrel_slot_${tab,,}.png"
 done
 
-# The GPI lock the unit pushes covers M2 on the next tick; its end uncovers it.
+# The GPI lock the unit pushes covers M2 on the next tick; its end uncovers it. The loudness
+# editor shows its Main page, which lets the cover come (its radar keeps it off and moves).
+click_root $GAUGE_MAIN
+settle
 root_shot $PAGE "$WORK/uncovered.png"
 ctl kestrel-set 10047 1 >/dev/null || fail "kestrel-set refused"
 until_shot $PAGE "$WORK/uncovered.png" || fail "the GPI lock did not cover M2"

@@ -53,6 +53,30 @@ inline std::vector<std::string> ModelFrames(const std::vector<std::string>& line
     return frames;
 }
 
+// The HvMsg requests a simulator received, as frame hex, keepalives left out.
+inline std::vector<std::string> ReceivedFrames(NetSim& unit)
+{
+    unit.Settle();
+    std::string stream;
+    for (const std::string& line : unit.LogLines()) {
+        std::istringstream in(line);
+        std::string ms, direction, device, service, hex;
+        if (in >> ms >> direction >> device >> service >> hex && direction == "RX" && service == "hvmsg")
+            stream += hex;
+    }
+    std::vector<std::string> frames;
+    for (size_t at = 0; at + 8 <= stream.size();) {
+        const size_t bytes = std::stoul(stream.substr(at + 4, 4), nullptr, 16);
+        if (at + 8 + 2 * bytes > stream.size())
+            break;
+        const std::string frame = stream.substr(at, 8 + 2 * bytes);
+        if (bytes >= 4 && frame.substr(8, 8) != "00000000")
+            frames.push_back(frame);
+        at += 8 + 2 * bytes;
+    }
+    return frames;
+}
+
 }  // namespace avocetmodel
 
 template <class Task>
@@ -117,28 +141,7 @@ protected:
     int32_t Value(uint8_t type, uint8_t group, int32_t id) { return task->GetParamValueLocked(type, group, id); }
 
     // The HvMsg requests a simulator received, as frame hex, keepalives left out.
-    static std::vector<std::string> ReceivedBy(NetSim& unit)
-    {
-        unit.Settle();
-        std::string stream;
-        for (const std::string& line : unit.LogLines()) {
-            std::istringstream in(line);
-            std::string ms, direction, device, service, hex;
-            if (in >> ms >> direction >> device >> service >> hex && direction == "RX" && service == "hvmsg")
-                stream += hex;
-        }
-        std::vector<std::string> frames;
-        for (size_t at = 0; at + 8 <= stream.size();) {
-            const size_t bytes = std::stoul(stream.substr(at + 4, 4), nullptr, 16);
-            if (at + 8 + 2 * bytes > stream.size())
-                break;
-            const std::string frame = stream.substr(at, 8 + 2 * bytes);
-            if (bytes >= 4 && frame.substr(8, 8) != "00000000")
-                frames.push_back(frame);
-            at += 8 + 2 * bytes;
-        }
-        return frames;
-    }
+    static std::vector<std::string> ReceivedBy(NetSim& unit) { return avocetmodel::ReceivedFrames(unit); }
     std::vector<std::string> Received() { return ReceivedBy(sim); }
 
     // A module the unit never answers: its read goes out three times 10 s apart, then the reading

@@ -1,6 +1,7 @@
 #pragma once
-// A four-engine unit (Heron, Plover) whose meter engines 3 and 4 run the loudness meter's editor,
-// on a headless screen: values and meters as the unit reports them, tabs pressed, engines shown.
+// A unit whose meter engines 2 and 3 run the units' loudness editor (the Heron's and Plover's
+// engines 3 and 4, the Kestrel's M1 and M2), on a headless screen: values and meters as the unit
+// reports them, tabs pressed, engines shown.
 #include "device/avocet/AvocetSyncTask.h"
 #include "device/avocet/AvocetUnitEnginePage.h"
 #include "device/loudness/UnitGaugeBall.h"
@@ -16,11 +17,15 @@ namespace unitgauge {
 
 constexpr int32_t kBases[] = {192, 255};   // meter engines 3 and 4
 
-// `Ball` named `name`, its meter engines on algorithm `algorithm` with `Editor`s on `group`.
+// `Ball` named `name`, its meter engines on algorithm `algorithm` with `Editor`s on `group`, the
+// engines' ids from `bases`.
 template <typename Ball, typename Editor>
 class Fixture : public ::testing::Test {
 protected:
-    Fixture(const char* name, int32_t algorithm, uint8_t group) : ball(0, name), m_algorithm(algorithm), m_group(group) {}
+    Fixture(const char* name, int32_t algorithm, uint8_t group, const int32_t (&bases)[2] = kBases)
+        : ball(0, name), m_algorithm(algorithm), m_group(group), m_bases{bases[0], bases[1]}
+    {
+    }
 
     void SetUp() override
     {
@@ -53,7 +58,7 @@ protected:
     // A parameter of meter engine `engine`'s loudness group by its offset from the engine's base.
     void Own(int engine, int32_t offset, int32_t value)
     {
-        Report(static_cast<uint8_t>(3 + engine), m_group, kBases[engine - 2] + offset, value);
+        Report(static_cast<uint8_t>(3 + engine), m_group, m_bases[engine - 2] + offset, value);
     }
     // A meter of engine `engine`'s module as the unit reports it (the tick comes with DeviceData).
     void Meter(int engine, int meter, int32_t value)
@@ -66,17 +71,23 @@ protected:
     void Press(int engine, int32_t tab)
     {
         Editor* editor = Of(engine);
-        FlipPageBall* pages[] = {&editor->Main(), &editor->Setup(), &editor->Stats(), &editor->Radar()};
-        editor->Notify(NOTIFY_ACTIVATED, &pages[tab - Editor::TAB_MAIN]->Tab(), 0);
+        editor->Notify(NOTIFY_ACTIVATED, &editor->PageAt(tab - Editor::TAB_MAIN)->Tab(), 0);
     }
     void ShowEngine(int engine) { ball.ShowPage(AvocetUnitEnginePage::FIRST_PAGE_ID + engine); }
+    AvocetUnitEnginePage& EnginePage(int engine)
+    {
+        if constexpr (requires { ball.GetEnginePageOf(engine); })
+            return ball.GetEnginePageOf(engine);
+        else
+            return ball.GetMeterPage(engine);
+    }
     // Under the GPI lock, engine 3's editor tabs: Reset shows on Stats and Radar, which keep the
     // engine page's cover off; Main and Setup let it cover the page.
     void TabsUnderTheGpiLock()
     {
         ShowEngine(2);
-        System(AvocetUnitEnginePage::REMOTE_LOCK, 1);
-        AvocetUnitEnginePage& page = ball.GetEnginePageOf(2);
+        System(Of(2)->GetFamily().remoteLock, 1);
+        AvocetUnitEnginePage& page = EnginePage(2);
         const struct { int32_t tab; bool reset, covered; } cases[] = {
             {Editor::TAB_MAIN, false, true},
             {Editor::TAB_STATS, true, false},
@@ -101,6 +112,7 @@ protected:
 private:
     int32_t m_algorithm;
     uint8_t m_group;
+    int32_t m_bases[2];
 };
 
 }  // namespace unitgauge

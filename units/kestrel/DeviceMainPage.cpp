@@ -47,7 +47,6 @@ bool DeviceMainPage::CreatePage(int32_t id, const char* tabText, int32_t tabX, i
     m_divider.SetColor(DIVIDER_GREY);
     p = at(METER_VIEW);
     ok = m_meterView.Create(p.x, p.y, p.width, p.height, COLOR_INSET, 0, this) && ok;
-    m_meterView.SetColor(BLACK);
     p = at(SPEAKER_VIEW);
     ok = m_speakerView.Create(p.x, p.y, p.width, p.height, COLOR_INSET, 0, this, this) && ok;
     p = at(IN_VIEW);

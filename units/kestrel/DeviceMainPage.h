@@ -4,6 +4,7 @@
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
 #include "units/kestrel/InViewPanel.h"
+#include "units/kestrel/MeterViewPanel.h"
 #include "units/kestrel/OutViewPanel.h"
 #include "units/kestrel/SpeakerViewPanel.h"
 
@@ -36,7 +37,7 @@ public:
     void SetViewPage(int32_t index, int32_t page);
     int32_t GetViewPage(int32_t index) const { return m_viewPage[static_cast<size_t>(index & 1)]; }
 
-    PanelBall& MeterView() { return m_meterView; }
+    MeterViewPanel& MeterView() { return m_meterView; }
     SpeakerViewPanel& SpeakerViews() { return m_speakerView; }
     InViewPanel& InView() { return m_inView; }
     OutViewPanel& OutView() { return m_outView; }
@@ -45,8 +46,7 @@ public:
 private:
     PanelBall m_background;
     StaticBall m_divider;
-    // Stands empty and black until the loudness meter's panel takes its place.
-    PanelBall m_meterView;
+    MeterViewPanel m_meterView;
     SpeakerViewPanel m_speakerView;
     InViewPanel m_inView;
     OutViewPanel m_outView;

@@ -4,7 +4,7 @@
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetAlgoNoneBall.h"
 #include "device/avocet/AvocetDevice.h"
-#include "device/avocet/AvocetParamGroupEngGeneral.h"
+#include "units/kestrel/KestrelAlgoGaugeBall.h"
 
 namespace {
 
@@ -53,12 +53,8 @@ std::unique_ptr<AlgoBall> KestrelEnginePage::MakeEditor(int32_t type)
     const int32_t engine = GetEngine();
     if (type == 0 || !GetDevice())
         return std::make_unique<AvocetAlgoNoneBall>(engine);
-    // The loudness meter's own editor comes with its pages; until then its name stands on the page,
-    // on the engine's preset type and the meter's group.
     if (type == LOUDNESS_METER)
-        return std::make_unique<AvocetAlgoNoneBall>(engine, AvocetParamGroupEngGeneral::TypeOf(engine),
-                                                    static_cast<uint8_t>(LOUDNESS_METER),
-                                                    GetDevice()->GetAlgorithmName(LOUDNESS_METER));
+        return std::make_unique<KestrelAlgoGaugeBall>(engine);
     return nullptr;
 }
 

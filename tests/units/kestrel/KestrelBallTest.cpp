@@ -16,6 +16,7 @@
 #include "tests/support/WatchedClock.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiTheme.h"
+#include "units/kestrel/KestrelAlgoGaugeBall.h"
 #include "units/kestrel/KestrelSyncTask.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +241,12 @@ TEST_F(KestrelBallTest, TabsShowTheirPages)
 TEST_F(KestrelBallTest, GpiLockCoversTheMeterPagesTheEditorAllows)
 {
     Bind();
+    // The editors open on their Radar page, which keeps the cover off; their Main page allows it.
+    for (int engine : {2, 3}) {
+        auto* editor = dynamic_cast<KestrelAlgoGaugeBall*>(ball->GetEditor(engine));
+        ASSERT_NE(editor, nullptr);
+        editor->ShowPage(0);
+    }
     Report(0, 1, 10047, 1);
     ball->DistributeChangedParams();
     EXPECT_TRUE(ball->GetMeterPage(3).IsCovered());
@@ -283,6 +290,7 @@ TEST_F(KestrelBallTest, MeterEnginesEditors)
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->m_ParamGroup, 6);
         EXPECT_EQ(editor->m_PresetType, 3 + engine);
+        EXPECT_NE(dynamic_cast<KestrelAlgoGaugeBall*>(editor), nullptr) << "the loudness meter's editor";
         ball->SetEngineAlgorithm(engine, 6);
         EXPECT_EQ(ball->GetEditor(engine), editor) << "the same type keeps its editor";
         ball->SetEngineAlgorithm(engine, 0);

@@ -1,0 +1,47 @@
+#include "units/kestrel/KestrelRadarView.h"
+
+#include "device/DeviceBaseBall.h"
+#include "device/loudness/AlgoGaugeBaseBall.h"
+#include "ui/UiNotify.h"
+#include "units/kestrel/KestrelFormatGaugeTime.h"
+#include "units/kestrel/KestrelSyncTask.h"
+
+using namespace GaugeBase;
+
+void KestrelRadarView::SetIdMap(const GaugeIdMap& map)
+{
+    UnitRadarView::SetIdMap(map);
+    Remember();
+}
+
+bool KestrelRadarView::Remember()
+{
+    auto* editor = dynamic_cast<AlgoGaugeBaseBall*>(m_editor);
+    if (!editor)
+        return false;
+    const int32_t reference = editor->RoleValue(ROLE_REFERENCE, 0);
+    const int32_t resolution = editor->RoleValue(ROLE_RADAR_RESOLUTION, 0);
+    const bool changed = reference != m_reference || resolution != m_resolution;
+    m_reference = reference;
+    m_resolution = resolution;
+    return changed;
+}
+
+bool KestrelRadarView::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_PARAM_CHANGED && sender == this && Remember())
+        RequestWholeHistory();
+    return UnitRadarView::Notify(code, sender, argument);
+}
+
+std::string KestrelRadarView::FormatTime(uint32_t seconds)
+{
+    return KestrelFormatGaugeTime(m_device, seconds);
+}
+
+bool KestrelRadarView::RequestHistory(int32_t first, int32_t count)
+{
+    auto* task = dynamic_cast<KestrelSyncTask*>(m_device ? m_device->GetSyncTask() : nullptr);
+    return task && m_editor
+           && task->RequestGaugeRadarHistoryLocked(static_cast<uint8_t>(m_editor->m_DynMeterModule), first, count);
+}
