@@ -56,6 +56,18 @@ void AvocetRouteField::SetTexts(const char* title, const std::string& value)
     Invalidate();
 }
 
+void AvocetRouteField::ShowOn(FaderField* field)
+{
+    if (!field)
+        return;
+    Resize(field->Width(), field->Height());
+    Move(0, 0);
+    if (GetParent() != field)
+        field->AddChild(this);
+    SetOwned(false);
+    Invalidate();
+}
+
 bool AvocetRouteField::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     const bool drawn = UiBall::Draw(x, y, canvas);
@@ -583,18 +595,8 @@ void AvocetRoutingPage::ShowEngineRoute(bool on)
         }
         for (const int fader : ROUTE_FADERS)
             m_device->SetControllerValue(fader, RouteFaderValue(fader));
-        for (int field = FIELD_A; field <= FIELD_D; ++field) {
-            FaderField* target = m_device->GetFaderField(ROUTE_FADERS[field]);
-            AvocetRouteField& routeField = m_fields[static_cast<size_t>(field)];
-            if (!target)
-                continue;
-            routeField.Resize(target->Width(), target->Height());
-            routeField.Move(0, 0);
-            if (routeField.GetParent() != target)
-                target->AddChild(&routeField);
-            routeField.SetOwned(false);
-            routeField.Invalidate();
-        }
+        for (int field = FIELD_A; field <= FIELD_D; ++field)
+            m_fields[static_cast<size_t>(field)].ShowOn(m_device->GetFaderField(ROUTE_FADERS[field]));
         m_routeMode = true;
         UpdateRouteFields();
     } else {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class AvocetDevice;
+class FaderField;
 class ImageView;
 
 // The route field on a fader strip in route mode: a title in the upper half and the route value
@@ -22,6 +23,8 @@ class AvocetRouteField : public UiBall {
 public:
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
     void SetTexts(const char* title, const std::string& value);
+    // Covers the fader field (a child of it, not owned) and redraws; nothing for none.
+    void ShowOn(FaderField* field);
     const std::string& Title() const { return m_title; }
     const std::string& Value() const { return m_value; }
 

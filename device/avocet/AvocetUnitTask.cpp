@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -421,8 +422,18 @@ void AvocetUnitTask::SendParamString(uint8_t type, uint8_t group, int32_t firstI
     SendParamDataBlock(type, group, firstId, lastId, values);
 }
 
+void AvocetUnitTask::SetLockedRoutingRestore(std::function<void()> restore)
+{
+    Mutex::Key key(GetMutex());
+    m_routingRestore = std::move(restore);
+}
+
 void AvocetUnitTask::RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id, uint16_t faderMask)
 {
+    if (m_routingRestore) {
+        m_routingRestore();
+        return;
+    }
     UpdateFaders(type, group, id, id, faderMask);
     if (auto* unit = dynamic_cast<AvocetUnitBall*>(GetBall()))
         unit->RestoreRouteFaders();

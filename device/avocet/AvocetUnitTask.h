@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -122,6 +123,9 @@ public:
     int DirectoryTypeOf(int type) override;
     static constexpr int PARAM_STRING_BYTES = 64;
 
+    // Locked: what restores the routing page's controls when the GPI lock refused a routing change,
+    // in place of the default below; called with the mutex held, on the thread that asked.
+    void SetLockedRoutingRestore(std::function<void()> restore);
     // Locked: stores each value of first..last, sends them as one write and updates the faders of the range.
     void ChangeParamBlock(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, const int32_t* values);
     // Locked: radar history of loudness meter `meter` (0 or 1 of the Config's historyModules) from
@@ -189,8 +193,9 @@ protected:
     // Mutex held: the parameter group of (type, group) names the ids that follow the id; each is
     // marked and its faders updated.
     void MarkDependants(uint8_t type, uint8_t group, int32_t id);
-    // Mutex held: the GPI lock refused a routing change; by default the faders, and the device
-    // ball's routing page puts its route faders back (the task holds no page).
+    // Mutex held: the GPI lock refused a routing change; the family's restore when it gave one,
+    // else the faders, and the device ball's routing page puts its route faders back (the task
+    // holds no page).
     virtual void RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id, uint16_t faderMask);
     const char* Family() const { return m_config.family; }
     // The unit's preset type of program preset type `type`; -1 for a type the unit has not.
@@ -289,6 +294,7 @@ private:
     static constexpr int HISTORY_QUEUE = 8;
 
     const Config m_config;
+    std::function<void()> m_routingRestore;   // mutex held
     HistoryRead m_historyReads[HISTORY_QUEUE] = {};   // mutex held
     int m_historyPending = 0;                         // mutex held
     uint32_t m_historyDue = 0;                        // mutex held

@@ -284,14 +284,7 @@ void DeviceRoutingSubPage::AssignRouteFader(int32_t kind, int32_t id)
     if (at != m_free.end())
         m_device->SetControllerValue(ROUTE_FADER, static_cast<int32_t>(at - m_free.begin()));
     m_faderField.SetChannel(m_channel);
-    if (FaderField* target = m_device->GetFaderField(ROUTE_FADER)) {
-        m_faderField.Resize(target->Width(), target->Height());
-        m_faderField.Move(0, 0);
-        if (m_faderField.GetParent() != target)
-            target->AddChild(&m_faderField);
-        m_faderField.SetOwned(false);
-        m_faderField.Invalidate();
-    }
+    m_faderField.ShowOn(m_device->GetFaderField(ROUTE_FADER));
 }
 
 void DeviceRoutingSubPage::SetRouteFaders(bool on, bool withChannelFader)

@@ -10,6 +10,8 @@
 #include "units/kestrel/KestrelFamily.h"
 #include "units/kestrel/KestrelSyncTask.h"
 
+#include <utility>
+
 namespace {
 
 using Task = KestrelSyncTask;
@@ -115,7 +117,10 @@ bool KestrelBall::Create(UiBall* root)
         ShowPage(MAIN_PAGE_ID);
         SetFaderSelectorEnabled(false);
     }
-    return StartSyncTask(std::make_unique<KestrelSyncTask>(this)) && ok;
+    auto task = std::make_unique<KestrelSyncTask>(this);
+    // A route the remote lock refused: the routing page shows the unit's routes again at its tick.
+    task->SetLockedRoutingRestore([this] { m_routingRestores.fetch_add(1); });
+    return StartSyncTask(std::move(task)) && ok;
 }
 
 FlipPageBall* KestrelBall::TabPageOf(int32_t pageId)

@@ -16,6 +16,7 @@
 #include "units/kestrel/KestrelSystemPage.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -115,6 +116,8 @@ public:
     KestrelLibraryPage& GetLibrary() { return m_library; }
     KestrelSystemPage::SetupPage& GetSetupPage() { return m_systemPage.GetSystemPage().Setup(); }
     KestrelSyncTask* GetKestrelTask() const;
+    // Any thread: how often the remote lock refused a route write.
+    uint32_t GetRoutingRestoreCount() const { return m_routingRestores.load(); }
 
     // `statusMeter(n)` reads status meter n (kind 0); the link is bypassed while system 191 is 1.
     using StatusMeter = std::function<int32_t(int)>;
@@ -153,4 +156,5 @@ private:
     KestrelSystemPage m_systemPage;
     DeviceMainPage m_mainPage;
     DeviceEditPage m_editPage;
+    std::atomic<uint32_t> m_routingRestores{0};   // raised by the task's refusal, read by the routing page
 };

@@ -99,7 +99,6 @@ private:
     // Mutex held: the mark of a stored id (a general-block id relative to its module), then its dependants.
     void MarkChange(uint8_t type, uint8_t group, int32_t id);
     void Store(uint8_t type, int32_t id, int32_t value);
-    void RestoreLockedRouting(uint8_t, uint8_t, int32_t, uint16_t) override {}
 
     std::atomic<uint8_t> m_newSoftware{0};
     std::atomic<int32_t> m_ioBoardKind{-1};

@@ -88,14 +88,6 @@ bool KestrelSystemPage::IsBoardKnown(DeviceBaseBall* device)
     return system && system->GetIOMode() != KestrelParamGroupSysGlobal::IO_UNSET;
 }
 
-// ---- a page of later contents ----
-
-bool KestrelSystemPage::PlainPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect,
-                                              UiBall* parent)
-{
-    return AddPage(id, m_title.c_str(), tabX, tabY, m_tabStyle, COLOR_FACE, rect, parent);
-}
-
 // ---- the preferences ----
 
 bool KestrelSystemPage::PrefsPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect,
@@ -196,7 +188,7 @@ bool KestrelSystemPage::SystemPage::Notify(UiNotify code, UiBall* sender, intptr
 
 // ---- the frame ----
 
-KestrelSystemPage::KestrelSystemPage() : m_phones("Phones", LEAF_TAB_STYLE)
+KestrelSystemPage::KestrelSystemPage()
 {
     m_studioLink.SetOwner(this);
 }
@@ -216,7 +208,7 @@ bool KestrelSystemPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32
     bool ok = CreateTabbed(id, "Frame", tabX, tabY, tabStyle, COLOR_BACKGROUND, COLOR_FACE, rect, parent);
     Tab().SetTabColor(COLOR_FACE, UiTheme::NO_COLOR);
     ok = m_system.CreatePage(ID_SYSTEM, TAB_X, TabY(1), SubPageRect(), this) && ok;
-    ok = m_phones.CreatePage(ID_PHONES, TAB_X, TabY(2), SubPageRect(), this) && ok;
+    ok = m_phones.Create(ID_PHONES, TAB_X, TabY(2), SubPageRect(), this) && ok;
     ok = AvocetUnitFramePage::CreateTabLamps(m_lamps, m_device, Tab(), LAMPS) && ok;
     m_studio = SystemValue(m_device, P_STUDIO_SETUP) != 0;
     m_studioLink.Bind(SystemParam(m_device, P_STUDIO_SETUP));
@@ -256,7 +248,7 @@ bool KestrelSystemPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         if (!m_routing) {
             if (m_device)
                 m_device->InitChannels();
-            m_routing = std::make_unique<PlainPage>("Routing", LEAF_TAB_STYLE);
+            m_routing = std::make_unique<KestrelRoutingPage>();
             if (!m_routing->CreatePage(ID_ROUTING, TAB_X, TabY(0), SubPageRect(), this))
                 SysLog::Write("ERROR: KestrelSystemPage::Notify(): the routing page could not be made");
             ShowSubPage(m_routing.get());

@@ -14,6 +14,8 @@
 #include "ui/widgets/InvisibleButtonBall.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
+#include "units/kestrel/KestrelRoutingPage.h"
+#include "units/kestrel/PhonesPage.h"
 #include "units/kestrel/SpeakerSetPage.h"
 
 #include <array>
@@ -42,20 +44,6 @@ public:
     // The system group holds the rows of the board the unit reported (it takes them once the
     // unit was read): the pages made of them may be made.
     static bool IsBoardKnown(DeviceBaseBall* device);
-
-    // A page whose contents come later: its tab and an empty page.
-    class PlainPage : public FlipPageBall {
-    public:
-        explicit PlainPage(std::string title, int32_t tabStyle = CONTAINER_TAB_STYLE)
-            : m_title(std::move(title)), m_tabStyle(tabStyle)
-        {
-        }
-        bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
-
-    private:
-        std::string m_title;
-        int32_t m_tabStyle;
-    };
 
     // The clock, the unit's running, network, remote, sync and lock states and the temperature;
     // every lamp amber while the unit is bypassed (191).
@@ -272,18 +260,18 @@ public:
     // to routing.
     void UpdateSpeakerSetTabs();
 
-    PlainPage* GetRoutingPage() const { return m_routing.get(); }
+    KestrelRoutingPage* GetRoutingPage() const { return m_routing.get(); }
     SpeakerSetPage* GetSpeakerSetPage(int set) const { return m_sets[static_cast<size_t>(set % SETS)].get(); }
     SystemPage& GetSystemPage() { return m_system; }
-    PlainPage& GetPhonesPage() { return m_phones; }
+    PhonesPage& GetPhonesPage() { return m_phones; }
     FlipPageBall* GetShownPage() const { return m_shown; }
     MeterStrip& GetTabLamp(int n) { return m_lamps[static_cast<size_t>(n & 1)]; }
 
 private:
     AvocetUnitBall* m_device = nullptr;   // not owned
-    std::unique_ptr<PlainPage> m_routing;
+    std::unique_ptr<KestrelRoutingPage> m_routing;
     SystemPage m_system;
-    PlainPage m_phones;
+    PhonesPage m_phones;
     std::array<std::unique_ptr<SpeakerSetPage>, SETS> m_sets;
     std::array<MeterStrip, 2> m_lamps;
     ParamLink m_studioLink;

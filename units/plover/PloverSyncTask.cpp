@@ -5,7 +5,6 @@
 #include "units/plover/PloverIdTables.h"
 
 #include <iterator>
-#include <utility>
 
 namespace {
 
@@ -66,18 +65,6 @@ void PloverSyncTask::CheckVersion()
     m_versionConflict.store(conflict ? 1 : 0);
     m_olderFirmware.store(older ? 1 : 0);
     m_ioBoard.store(SystemValue(BOARD));
-}
-
-void PloverSyncTask::SetLockedRoutingRestore(std::function<void()> restore)
-{
-    Mutex::Key key(GetMutex());
-    m_routingRestore = std::move(restore);
-}
-
-void PloverSyncTask::RestoreLockedRouting(uint8_t, uint8_t, int32_t, uint16_t)
-{
-    if (m_routingRestore)
-        m_routingRestore();
 }
 
 void PloverSyncTask::ReadStatusLevels(bool& warning, bool& error)

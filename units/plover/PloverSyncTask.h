@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <span>
 
 // The link to one Plover unit: the four-engine link with the Plover's numbering (status version 2
@@ -41,8 +40,6 @@ public:
     bool IsOlderFirmware() const { return m_olderFirmware.load() != 0; }
     bool HasOlderTables() const override { return IsOlderFirmware(); }
     int32_t GetIoBoard() const { return m_ioBoard.load(); }
-    // Locked: what restores the routing page's controls when the GPI lock refused a routing change.
-    void SetLockedRoutingRestore(std::function<void()> restore);
 
     // The directory by the program's preset types (0 system, 1 scene, 2 routing, 3 and 4 sharing the
     // processing banks, 5 and 6 the metering banks); bank numbers as filed (user banks + 32).
@@ -61,11 +58,9 @@ public:
 private:
     void OnVersionWord(int32_t id, int32_t value) override;
     void CheckVersion() override;
-    void RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id, uint16_t faderMask) override;
     // The device's warning and error levels from the link's own state, status words and system words.
     void ReadStatusLevels(bool& warning, bool& error) override;
 
     std::atomic<uint8_t> m_olderFirmware{0};
     std::atomic<int32_t> m_ioBoard{0};
-    std::function<void()> m_routingRestore;   // mutex held
 };
