@@ -66,8 +66,12 @@ class Group : public ParamGroupBase {
 public:
     explicit Group(uint8_t group) : ParamGroupBase(TYPE, group)
     {
-        for (int32_t id = 0; id < IDS_PER_GROUP; ++id)
+        for (int32_t id = 0; id < IDS_PER_GROUP; ++id) {
             m_params.push_back(std::make_unique<Param>(this, Rows() + id));
+            m_byId.push_back(m_params.back().get());
+        }
+        // Its Params by id, as the families' table groups keep them.
+        SetParamTable(m_byId.data(), 0, IDS_PER_GROUP);
         for (auto& p : m_params)
             m_sinks.push_back(std::make_unique<Sink>(p.get()));
     }
@@ -79,6 +83,7 @@ public:
     int32_t GetParamMax(DeviceBaseBall*, int32_t) override { return 1000; }
 
 private:
+    std::vector<Param*> m_byId;
     std::vector<std::unique_ptr<Param>> m_params;
     std::vector<std::unique_ptr<Sink>> m_sinks;   // unbind before the Params go
 };
@@ -111,13 +116,25 @@ std::vector<ParamAddress> Spread(int params, int changes)
     return out;
 }
 
+// A family task over the parameter mirror: its own SetParamValue stores into the mirror, as the
+// families' tasks do (and as the scan's task below stores into its own maps).
+class MirrorTask : public SyncBaseTask {
+public:
+    using SyncBaseTask::SyncBaseTask;
+    void SetParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value) override
+    {
+        if (GetMirror().Set(type, group, id, value))
+            RequestParamRefresh();
+    }
+};
+
 void Distribute(benchmark::State& state)
 {
     const int params = static_cast<int>(state.range(0));
     const int groups = params / IDS_PER_GROUP;
     const std::vector<ParamAddress> changes = Spread(params, static_cast<int>(state.range(1)));
     Ball ball(groups);
-    auto owned = std::make_unique<SyncBaseTask>(&ball);
+    auto owned = std::make_unique<MirrorTask>(&ball);
     for (int g = 0; g < groups; ++g)
         owned->GetMirror().AddGroup(TYPE, static_cast<uint8_t>(g), IDS_PER_GROUP);
     SyncBaseTask* task = owned.get();
@@ -216,20 +233,24 @@ void FullScan(benchmark::State& state)
 }
 
 // Parameters in the mirror and changes per pass: 0.1 %, 5 %, 50 % and 100 % of the values changed,
-// and a few changes in a large mirror.
-void Sizes(benchmark::internal::Benchmark* b)
+// and a few changes in a large mirror. Each size's two measurements run one after the other, five
+// times each, and the ratios take their medians: on a machine that others share, a load that comes
+// and goes then meets both alike.
+void Register()
 {
-    b->Args({20000, 20})->Args({2000, 100})->Args({2000, 1000})->Args({2000, 2000})->Args({20000, 1000});
-    b->MinTime(0.2);
+    const int64_t sizes[][2] = {{20000, 20}, {2000, 100}, {2000, 1000}, {2000, 2000}, {20000, 1000}};
+    for (const auto& size : sizes) {
+        benchmark::RegisterBenchmark("Distribute", Distribute)->Args({size[0], size[1]})->MinTime(0.1)->Repetitions(5);
+        benchmark::RegisterBenchmark("FullScan", FullScan)->Args({size[0], size[1]})->MinTime(0.1)->Repetitions(5);
+    }
 }
-BENCHMARK(Distribute)->Apply(Sizes);
-BENCHMARK(FullScan)->Apply(Sizes);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    Register();
     RatioReporter reporter(RatioReporter::Clock::CPU);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const std::string& a, const std::string& b) { reporter.PrintRatio(a, b, 22, 22, 3); };

@@ -347,15 +347,22 @@ void DeviceBaseBall::NotifyChangedWords(const std::vector<ParamMirror::ChangedWo
     uint32_t generation = 0;
     for (const ParamMirror::ChangedWord& w : words) {
         const uint32_t key = static_cast<uint32_t>(w.type) << 8 | w.group;
+        if (key != groupKey || generation != ParamGroupBase::Generation()) {
+            groupKey = key;
+            generation = ParamGroupBase::Generation();
+            group = GetParamGroup(w.type, w.group);
+        }
         const auto first = static_cast<int32_t>(w.word) * 64;
-        for (uint64_t ids = w.ids; ids != 0; ids &= ids - 1) {
-            if (key != groupKey || generation != ParamGroupBase::Generation()) {
-                groupKey = key;
+        for (uint64_t ids = w.ids; ids != 0 && group; ids &= ids - 1) {
+            Param* param = group->FindParam(first + std::countr_zero(ids));
+            if (!param)
+                continue;
+            param->NotifyLinks();
+            // Only a widget's answer makes or destroys groups: the group is looked up again.
+            if (generation != ParamGroupBase::Generation()) {
                 generation = ParamGroupBase::Generation();
                 group = GetParamGroup(w.type, w.group);
             }
-            if (Param* param = group ? group->GetParam(first + std::countr_zero(ids)) : nullptr)
-                param->NotifyLinks();
         }
     }
 }

@@ -52,6 +52,7 @@ bool ParamMirror::AddDependant(const ParamAddress& source, const ParamAddress& d
                                      [](int32_t id, const Dependant& d) { return id < d.sourceId; });
     from->dependants.insert(at, Dependant{source.id, to, dependant.id});
     from->sources[static_cast<size_t>(source.id) / 64] |= uint64_t{1} << (source.id % 64);
+    from->hasDependants = true;
     return true;
 }
 

@@ -78,29 +78,31 @@ private:
         Group* group;
         int32_t id;
     };
+    // The fields a store reads come first, together at the start of the group.
     struct Group {
         Group(uint8_t t, uint8_t g, int32_t count, std::atomic<int32_t>* shared)
-            : type(t), group(g), idCount(count), own(shared ? 0 : static_cast<size_t>(count)),
-              values(shared ? shared : own.data()), bits((static_cast<size_t>(count) + 63) / 64),
-              summary((bits.size() + 63) / 64), sources(bits.size())
+            : type(t), group(g), idCount(count), bits((static_cast<size_t>(count) + 63) / 64), sources(bits.size()),
+              summary((bits.size() + 63) / 64), own(shared ? 0 : static_cast<size_t>(count))
         {
+            values = shared ? shared : own.data();
         }
         uint16_t Key() const { return static_cast<uint16_t>((type << 8) | group); }
         bool Holds(int32_t id) const { return static_cast<uint32_t>(id) < static_cast<uint32_t>(idCount); }
 
         uint8_t type;
         uint8_t group;
+        bool view = false;
+        bool hasDependants = false;                 // any id has: most groups have none
         int32_t idCount;
         uint32_t rank = 0;                          // place in ascending (type, group) order
-        std::vector<std::atomic<int32_t>> own;      // empty in a view of another group's values
-        std::atomic<int32_t>* values;               // written under the task mutex, read anywhere
-        bool view = false;
+        std::atomic<int32_t>* values = nullptr;     // written under the task mutex, read anywhere
         // The marks, guarded by the task mutex: bit id % 64 of word id / 64, and bit w % 64 of
         // summary word w / 64 while word w has any, so that a take skips the unmarked words.
         std::vector<uint64_t> bits;
-        std::vector<uint64_t> summary;
-        std::vector<Dependant> dependants;          // by source id; fixed once the task runs
         std::vector<uint64_t> sources;              // bit id % 64 of word id / 64: id has dependants
+        std::vector<uint64_t> summary;
+        std::vector<std::atomic<int32_t>> own;      // empty in a view of another group's values
+        std::vector<Dependant> dependants;          // by source id; fixed once the task runs
     };
 
     using GroupsOfType = std::array<Group*, 256>;
@@ -161,8 +163,9 @@ inline void ParamMirror::MarkIn(Group& group, int32_t id)
 inline void ParamMirror::MarkWithDependants(Group& g, int32_t id)
 {
     MarkIn(g, id);
-    // One bit tells whether the id has dependants at all: most have none.
-    if ((g.sources[static_cast<size_t>(id) / 64] >> (id % 64)) & 1)
+    // A flag tells whether the group has dependants at all, one bit whether the id has: most
+    // have none.
+    if (g.hasDependants && ((g.sources[static_cast<size_t>(id) / 64] >> (id % 64)) & 1))
         MarkDependants(id, g);
 }
 

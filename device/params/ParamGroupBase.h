@@ -18,6 +18,17 @@ public:
 
     // Null for an unknown id.
     virtual Param* GetParam(int32_t id) = 0;
+    // What GetParam(id) gives, read from the group's table of Params by id where it keeps one
+    // (SetParamTable) and holds one there, so that a walk over many ids makes no call for each.
+    Param* FindParam(int32_t id)
+    {
+        const uint32_t at = static_cast<uint32_t>(id) - static_cast<uint32_t>(m_tableFirst);
+        if (at < m_tableCount) {
+            if (Param* param = m_table[at])
+                return param;
+        }
+        return GetParam(id);
+    }
     // Never null.
     virtual const char* GetParamName(DeviceBaseBall* device, const Param* param);
     virtual const char* GetParamShortName(DeviceBaseBall* device, const Param* param);
@@ -46,10 +57,23 @@ public:
     uint8_t GetGroup() const { return m_group; }
 
 protected:
+    // A group whose GetParam(id) is table[id - first] for the ids first..first+count-1 wherever
+    // that is not null names the table here (null: none); it stays the group's until the next
+    // call, which must come before the table changes or goes.
+    void SetParamTable(Param* const* table, int32_t first, uint32_t count)
+    {
+        m_table = table;
+        m_tableFirst = first;
+        m_tableCount = table ? count : 0;
+    }
+
     uint8_t m_type;
     uint8_t m_group;
 
 private:
+    Param* const* m_table = nullptr;
+    int32_t m_tableFirst = 0;
+    uint32_t m_tableCount = 0;
     static void NewGeneration() { s_generation.fetch_add(1, std::memory_order_relaxed); }
 
     static inline std::atomic<uint32_t> s_generation{0};

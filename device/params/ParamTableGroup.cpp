@@ -34,6 +34,17 @@ ParamTableGroup::ParamTableGroup(uint8_t type, uint8_t group, std::span<const Pa
         }
     }
     AddRows(m_rows, 0, suffix);
+    IndexParams();
+}
+
+void ParamTableGroup::IndexParams()
+{
+    m_paramOfId.assign(m_rowOfId.size(), nullptr);
+    for (size_t id = 0; id < m_rowOfId.size(); ++id) {
+        if (m_rowOfId[id] >= 0)
+            m_paramOfId[id] = m_params[static_cast<size_t>(m_rowOfId[id])].get();
+    }
+    SetParamTable(m_paramOfId.data(), m_idBase, static_cast<uint32_t>(m_paramOfId.size()));
 }
 
 void ParamTableGroup::AddRows(std::span<const ParamRow> rows, size_t firstIndex, const ParamSuffixRule& suffix)
@@ -82,6 +93,8 @@ bool ParamTableGroup::AppendRows(std::span<const ParamRow> rows)
             return false;
         idCount = std::max(idCount, row.def.id + 1);
     }
+    // The appended rows' Params go: the table no longer names them.
+    SetParamTable(nullptr, 0, 0);
     for (const ParamRow& row : m_added)
         m_rowOfId[static_cast<size_t>(row.def.id)] = -1;
     m_params.resize(m_rows.size());
@@ -89,6 +102,7 @@ bool ParamTableGroup::AppendRows(std::span<const ParamRow> rows)
     m_rowOfId.resize(static_cast<size_t>(idCount), -1);
     m_added = rows;
     AddRows(rows, m_rows.size(), ParamSuffixRule{});
+    IndexParams();
     return true;
 }
 

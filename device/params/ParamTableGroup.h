@@ -110,6 +110,8 @@ private:
         std::vector<std::string> shortNames;   // empty when the row has no short name
     };
 
+    // Builds the table of Params by id that FindParam reads, after the rows changed.
+    void IndexParams();
     int32_t RowIndexOf(const Param* param) const;
     // Row `index` of the first table and then of the appended one.
     const ParamRow& RowAt(int32_t index) const;
@@ -125,6 +127,9 @@ private:
     int32_t m_idBase = 0;
     std::vector<ParamDef> m_basedDefs;   // with a base: the rows' definitions at their group ids
     std::vector<int32_t> m_rowOfId;   // id - base -> row index, -1 for an id without a row
+    // id - base -> its Param, null for none; goes after the Params, which may still be asked for
+    // while they unbind their widgets.
+    std::vector<Param*> m_paramOfId;
     std::vector<std::unique_ptr<Param>> m_params;   // by row index; null for a row skipped for its id
     int32_t m_switchId;   // of the suffix rule
     std::vector<SuffixedNames> m_suffixed;   // by row index

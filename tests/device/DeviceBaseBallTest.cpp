@@ -835,8 +835,14 @@ class WalkGroup : public ParamGroupBase {
 public:
     WalkGroup(uint8_t group, int build, WalkBall& ball) : ParamGroupBase(WALK_TYPE, group)
     {
-        for (int32_t id = 0; id < WALK_IDS; ++id)
+        for (int32_t id = 0; id < WALK_IDS; ++id) {
             m_params.push_back(std::make_unique<Param>(this, WalkRows() + id));
+            m_table.push_back(m_params.back().get());
+        }
+        // The even groups keep a table of their Params by id, as the table groups do, which the
+        // walk reads; the odd ones answer through GetParam alone.
+        if (group % 2 == 0)
+            SetParamTable(m_table.data(), 0, WALK_IDS);
         // Every fifth id has no widget; id 7 has two.
         for (int32_t id = 0; id < WALK_IDS; ++id) {
             const std::string name = std::to_string(build) + "." + std::to_string(group) + "." + std::to_string(id);
@@ -862,6 +868,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<Param>> m_params;
+    std::vector<Param*> m_table;
 };
 
 class WalkBall : public DeviceBaseBall {

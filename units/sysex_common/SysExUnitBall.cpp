@@ -233,7 +233,7 @@ void SysExUnitBall::DistributeChangedParams()
         }
         for (const ParamAddress& a : changes) {
             ParamGroupBase* group = GetParamGroup(a.type, a.group);
-            if (Param* param = group ? group->GetParam(a.id) : nullptr)
+            if (Param* param = group ? group->FindParam(a.id) : nullptr)
                 param->NotifyLinks();
         }
         changes.clear();

@@ -521,4 +521,38 @@ TEST(ParamTableGroup, AppendedRowsJoinTheGroupAndReplaceTheLastAppended)
     EXPECT_EQ(group.GetAddedRows().size(), std::size(kBoardRows));
 }
 
+// A walk over changed values reads the Params through FindParam's table: it answers what GetParam
+// answers for every id, also once appended rows replaced others (whose Params are gone).
+TEST(ParamTableGroup, FindParamAnswersAsGetParamThroughBasesAndAppendedRows)
+{
+    static constexpr ParamRow unchecked[] = { Row(3, "First", 0, 1), Row(3, "Second", 0, 9) };
+    SysLogCapture log;
+    ParamTableGroup plain(TYPE, GROUP, kRows);
+    ParamTableGroup based(TYPE, GROUP, kBasedRows, ParamSuffixRule{}, 318);
+    ParamTableGroup duplicated(TYPE, GROUP, unchecked);
+    ParamTableGroup appended(TYPE, GROUP, kRows);
+    const auto expectSame = [](ParamTableGroup& group, const char* name) {
+        SCOPED_TRACE(name);
+        int found = 0;
+        for (int32_t id = -2; id < group.GetIdCount() + 3; ++id) {
+            EXPECT_EQ(group.FindParam(id), group.GetParam(id)) << "id " << id;
+            found += group.GetParam(id) != nullptr;
+        }
+        EXPECT_GT(found, 0);
+    };
+    expectSame(plain, "gaps in the ids");
+    expectSame(based, "an id base");
+    expectSame(duplicated, "an id twice");
+    ASSERT_TRUE(appended.AppendRows(kOtherBoardRows));
+    expectSame(appended, "rows appended");
+    ASSERT_NE(appended.FindParam(30), nullptr);
+    EXPECT_FALSE(appended.AppendRows(kClashingRows));
+    expectSame(appended, "a refused append");
+    ASSERT_TRUE(appended.AppendRows(kBoardRows));
+    expectSame(appended, "the appended rows replaced");
+    EXPECT_EQ(appended.FindParam(30), nullptr);
+    ASSERT_NE(appended.FindParam(20), nullptr);
+    EXPECT_EQ(appended.FindParam(20)->GetId(), 20);
+}
+
 }  // namespace ParamTableGroupTestLocal
