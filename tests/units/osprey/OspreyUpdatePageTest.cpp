@@ -1,0 +1,245 @@
+// The Osprey's "Update" setup page against the simulated unit (tests/sim/avocet_unit.py --family
+// osprey): an update to "Finished" with the archive arriving whole, each failing step with its
+// message and the abort sent, the power-cycle question 10 s into reconnecting on the manual clock
+// (none for a unit back before it) and the 40 s phase after OK, the unit's system log under two free
+// names; and the network page's new address, the reboot and the link back at that address in the
+// test's own namespace. This thread ticks the page as the run loop would.
+#include "device/avocet/AvocetNetPage.h"
+#include "device/avocet/AvocetUpdatePage.h"
+#include "tests/device/avocet/UnitUpdatePageFixture.h"
+#include "tests/support/NetNamespace.h"
+#include "tests/support/WaitFor.h"
+#include "ui/UiNotify.h"
+#include "units/osprey/OspreyBall.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace OspreyUpdatePageTestLocal {
+
+using Page = AvocetUpdatePage;
+
+constexpr uint32_t UNIT_ID = 0x00100000;
+// Both records name 1.3.0; the unit runs 1.2.0 (svn 3999) until it takes the archive.
+constexpr const char* NEW_FIRMWARE =
+    "--entries 2 --set 1:SWVersion=1.3.0 --set 2:SWVersion=1.3.0 --set 1:SVNInfo=r4321";
+
+class OspreyUpdatePageTest : public avocettest::UnitUpdatePageFixture<OspreyBall> {
+protected:
+    OspreyUpdatePageTest() : UnitUpdatePageFixture("osprey", UNIT_ID, "Hv_Osprey Test") {}
+
+    // The upload-abort commands (6) the unit has received.
+    int AbortsReceived() const
+    {
+        int n = 0;
+        for (const std::string& line : m_sim.LogLines()) {
+            std::istringstream in(line);
+            std::string ms, kind, device, service, hex;
+            in >> ms >> kind >> device >> service >> hex;
+            n += kind == "RX" && service == "hvupload" && hex.size() >= 16 && hex.compare(8, 8, "00000006") == 0;
+        }
+        return n;
+    }
+    std::string Sha256(const std::filesystem::path& path)
+    {
+        std::string out;
+        if (FILE* p = popen(("sha256sum '" + path.string() + "'").c_str(), "r")) {
+            char buffer[128] = {};
+            if (std::fgets(buffer, sizeof buffer, p))
+                out = buffer;
+            pclose(p);
+        }
+        return out.substr(0, 64);
+    }
+    // Ticks until the power-cycle question or the end, the manual clock 250 ms a tick.
+    void RunToQuestion()
+    {
+        Run([&] { return m_page->GetUploadState() == Page::UPLOAD_STATE_USER_REBOOTING || Failed() || Idle(); },
+            250);
+    }
+};
+
+// Yes runs every state to "Finished" without the power-cycle question; the archive reaches the unit
+// byte for byte and the link reads the new version from 2004.
+TEST_F(OspreyUpdatePageTest, AnUpdateRunsToFinished)
+{
+    Archive("new.hva", NEW_FIRMWARE);
+    Start();
+    Select("new.hva");
+    m_page->ConfirmUpload();
+    EXPECT_NE(m_ball->GetDialogText().find("Update current version 1.2.00 to\nversion 1.3.0 in 'new.hva'?"),
+              std::string::npos)
+        << m_ball->GetDialogText();
+    m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_NO), 0);
+    EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_IDLE) << "No changes nothing";
+    Confirm("new.hva");
+    const std::vector<int> states =
+        Run([&] { return Idle(); }, 50, [&](int s) { return s == Page::UPLOAD_STATE_WAIT_RECONNECTING && !RebootSeen(); });
+    const std::vector<int> road = {Page::UPLOAD_STATE_PREPARE_INITIALIZING, Page::UPLOAD_STATE_INITIALIZING,
+                                   Page::UPLOAD_STATE_TRANSFERRING,         Page::UPLOAD_STATE_STORING,
+                                   Page::UPLOAD_STATE_REBOOTING,            Page::UPLOAD_STATE_WAIT_RECONNECTING,
+                                   Page::UPLOAD_STATE_RECONNECTING,         Page::UPLOAD_STATE_PREPARE_RESULT,
+                                   Page::UPLOAD_STATE_OBTAIN_RESULT,        Page::UPLOAD_STATE_RESULT,
+                                   Page::UPLOAD_STATE_IDLE};
+    EXPECT_EQ(states, road) << m_log.All();
+    EXPECT_EQ(m_ball->GetDialogText(), "Finished\n\n'" + m_ball->GetDeviceName() +
+                                           "' firmware has been updated\nfrom version 1.2.00 (svn:3999)\nto version "
+                                           "1.3.00 (svn:4321)")
+        << m_log.All();
+    const std::string sent = Sha256(m_updates.Path() / "new.hva");
+    EXPECT_EQ(sent.size(), 64u);
+    EXPECT_EQ(Sha256(m_unitFiles.Path() / "new.hva"), sent);
+    EXPECT_EQ(m_sim.CountLog({"store new.hva", "result=0"}), 1);
+    EXPECT_EQ(m_host.detections, 0) << "no discovery while reconnecting";
+    EXPECT_TRUE(WaitSynchronized());
+    EXPECT_EQ(m_ball->GetParamValue(0, 1, 2004), 0x010300);
+    EXPECT_FALSE(m_page->IsUploadActive());
+    EXPECT_EQ(AbortsReceived(), 0);
+}
+
+// Every failing step ends in the error state with its own text (the reader's "Version mismatch"),
+// the unit is sent the abort once the service is open, and the link runs again.
+TEST_F(OspreyUpdatePageTest, EachFailingStepShowsItsMessageAndAborts)
+{
+    Archive("new.hva", NEW_FIRMWARE);
+    Archive("mixed.hva", "--entries 2 --set 1:SWVersion=1.3.0 --set 2:SWVersion=1.4.0");
+    // The unit stores no archive whose version does not read as three numbers: its result 3.
+    Archive("beta.hva", "--entries 2 --set 1:SWVersion=beta --set 2:SWVersion=beta");
+    Start();
+    const struct {
+        const char* name;
+        const char* file;
+        std::function<void()> arrange, undo;
+        const char* text;
+    } cases[] = {
+        {"the unit refuses the start", "new.hva", [&] { m_sim.Command("reply hvupload 3 status=3 once"); }, [] {},
+         "Error initiating upload\n\n"},
+        {"a short information reply", "new.hva", [&] { m_sim.Command("reply hvupload 7 short once"); }, [] {},
+         "Error retrieving device info\n\n"},
+        {"records of two versions", "mixed.hva", [] {}, [] {}, "Error initiating file transfer\n\nVersion mismatch"},
+        {"the file transfer is refused", "new.hva", [&] { m_sim.Command("ftp-fail on"); },
+         [&] { m_sim.Command("ftp-fail off"); }, "Error transferring file"},
+        {"the link lost mid-transfer", "new.hva", [&] { m_sim.Command("ftp-cut-put 100"); },
+         [&] { m_sim.Command("ftp-cut-put off"); }, "Error transferring file"},
+        {"the unit stores with result 3", "beta.hva", [] {}, [] {}, "Error storing file\n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int aborts = AbortsReceived();
+        c.arrange();
+        Confirm(c.file);
+        Run([&] { return Failed(); });
+        EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_ERROR);
+        EXPECT_EQ(m_ball->GetDialogText().rfind(c.text, 0), 0u) << m_ball->GetDialogText();
+        EXPECT_EQ(m_ball->GetDialogText() == c.text, std::string(c.text).back() != '\n');
+        EXPECT_TRUE(WaitFor([&] { return AbortsReceived() == aborts + 1; }, 5000)) << m_ball->GetDialogText();
+        c.undo();
+        AcknowledgeError();
+    }
+    EXPECT_EQ(m_sim.CountLog({"store beta.hva", "result=3"}), 1);
+    EXPECT_EQ(m_ball->GetParamValue(0, 1, 2004), 0x010200) << "nothing was installed";
+}
+
+// A unit back before the first reconnect attempt (5 s into reconnecting, within the 10 s) gets no
+// power-cycle question.
+TEST_F(OspreyUpdatePageTest, AUnitBackWithinTenSecondsIsNotPowerCycled)
+{
+    Archive("new.hva", NEW_FIRMWARE);
+    Start("60000");
+    const uint32_t reconnecting = ToReconnecting();
+    Run([&] { return m_pump.Now() - reconnecting >= 3000; }, 250);
+    EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_RECONNECTING);
+    EXPECT_EQ(m_sim.Command("reboot-end").rfind("OK", 0), 0u);
+    const std::vector<int> after = Run([&] { return Idle() || Failed(); }, 250);
+    EXPECT_EQ(std::count(after.begin(), after.end(), int(Page::UPLOAD_STATE_USER_REBOOTING)), 0) << m_log.All();
+    EXPECT_LT(m_pump.Now() - reconnecting, 10000u);
+    EXPECT_EQ(m_ball->GetDialogText().rfind("Finished\n\n", 0), 0u) << m_ball->GetDialogText() << m_log.All();
+}
+
+// A unit that stays down: the power-cycle question 10 s into reconnecting; after OK the page tries
+// for 40 s before it asks again; with the unit back, the update ends as any other.
+TEST_F(OspreyUpdatePageTest, AUnitThatStaysDownIsPowerCycled)
+{
+    Archive("new.hva", NEW_FIRMWARE);
+    Start("60000");
+    const uint32_t reconnecting = ToReconnecting();
+    RunToQuestion();
+    ASSERT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_USER_REBOOTING) << m_log.All();
+    EXPECT_NEAR(double(m_pump.Now() - reconnecting), 10000.0, 600.0);
+    EXPECT_EQ(m_ball->GetDialogText(),
+              "Please power '" + m_ball->GetDeviceName() + "' off and on manually.\nThen press OK");
+    EXPECT_EQ(m_host.detections, 0) << "no discovery while reconnecting";
+    // The unit stays away after OK: the next question 40 s on.
+    m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_OK), 0);
+    EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_RECONNECTING);
+    const uint32_t ok = m_pump.Now();
+    RunToQuestion();
+    ASSERT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_USER_REBOOTING) << m_log.All();
+    EXPECT_NEAR(double(m_pump.Now() - ok), 40000.0, 600.0);
+    // The operator powers the unit off and on and presses OK.
+    EXPECT_EQ(m_sim.Command("reboot-end").rfind("OK", 0), 0u);
+    m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_OK), 0);
+    EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_RECONNECTING);
+    const std::vector<int> after = Run([&] { return Idle() || Failed(); }, 250);
+    EXPECT_EQ(std::count(after.begin(), after.end(), int(Page::UPLOAD_STATE_USER_REBOOTING)), 0) << m_log.All();
+    EXPECT_EQ(m_ball->GetDialogText().rfind("Finished\n\n", 0), 0u) << m_ball->GetDialogText() << m_log.All();
+    EXPECT_TRUE(WaitSynchronized());
+    EXPECT_EQ(m_ball->GetParamValue(0, 1, 2004), 0x010300);
+}
+
+// Two fetches on one day are stored byte-equal to the unit's log under 0000 and 0001, reported
+// without a symbol; the link resumes after each.
+TEST_F(OspreyUpdatePageTest, TwoLogFetchesOnOneDayKeepBothFiles)
+{
+    Start();
+    for (const char* counter : {"0000", "0001"}) {
+        SCOPED_TRACE(counter);
+        Fetch();
+        EXPECT_EQ(m_page->GetPageDialog().Line(0), "Finished");
+        EXPECT_EQ(m_page->GetPageDialog().Line(3), LogName(counter));
+        EXPECT_EQ(m_page->GetPageDialog().Symbol(), DialogBall::SYMBOL_NONE);
+        EXPECT_EQ(ReadAll(m_updates.Path() / LogName(counter)), ReadAll(m_unitFiles.Path() / "syslog.txt"));
+        m_page->Notify(NOTIFY_ACTIVATED, m_page->GetPageDialog().Button(0), 0);
+        EXPECT_TRUE(WaitSynchronized()) << "the link resumes after each fetch";
+    }
+    EXPECT_EQ(LogName("0000").rfind("Osprey ", 0), 0u);
+}
+
+// The network page writes a new address to 477 and reboots the unit through 2002; the unit comes up
+// at that address and the link reads it there.
+TEST_F(OspreyUpdatePageTest, ANewAddressAndARebootReconnectThere)
+{
+    HELM_RUN_IN_OWN_NETNS();
+    Start();
+    AvocetNetPage& net = m_ball->GetSystemPage().GetSystemPage().Setup().Net();
+    ASSERT_EQ(uint32_t(m_ball->GetParamValue(0, 1, 477)), servicetest::SIM_ADDRESS);
+    ButtonBall yes;
+    yes.SetId(DialogBall::ID_YES);
+    net.Address().SetText(" 10.77. 0.3 ");
+    net.Notify(NOTIFY_EDIT_DONE, &net.Address(), 0);
+    ASSERT_NE(net.Dialog().GetParent(), nullptr);
+    net.Notify(NOTIFY_ACTIVATED, &yes, 0);   // the new address
+    ASSERT_TRUE(WaitFor([&] {
+        m_ball->DistributeChangedParams();
+        return uint32_t(m_ball->GetParamValue(0, 1, 477)) == 0x0A4D0003u;
+    }, 10000));
+    net.UpdateTexts();
+    EXPECT_TRUE(net.RebootNote().IsVisible()) << "477 is not yet the link's address";
+    net.Notify(NOTIFY_ACTIVATED, &yes, 0);   // reboot now
+    EXPECT_EQ(m_ball->GetControlIp(), 0x0A4D0003u);
+    ASSERT_TRUE(WaitFor([&] { return m_sim.CountLog({"EV", "dev", "address"}) > 0; }, 10000)) << m_log.All();
+    EXPECT_TRUE(WaitSynchronized()) << m_log.All();
+    m_ball->DistributeChangedParams();
+    net.UpdateTexts();
+    EXPECT_FALSE(net.RebootNote().IsVisible());
+    EXPECT_EQ(uint32_t(m_ball->GetParamValue(0, 1, 477)), 0x0A4D0003u);
+}
+
+}  // namespace OspreyUpdatePageTestLocal
