@@ -64,6 +64,15 @@ protected:
         Run([&] { return m_page->GetUploadState() == Page::UPLOAD_STATE_USER_REBOOTING || Failed() || Idle(); },
             250);
     }
+    // The question stands a while, the page ticking under it as the run loop ticks it; then OK.
+    void AnswerLater()
+    {
+        const uint32_t asked = m_pump.Now();
+        Run([&] { return m_pump.Now() - asked >= 2000; }, 250);
+        EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_USER_REBOOTING);
+        m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_OK), 0);
+        EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_RECONNECTING);
+    }
 };
 
 // Yes runs every state to "Finished" without the power-cycle question; the archive reaches the unit
@@ -177,16 +186,14 @@ TEST_F(OspreyUpdatePageTest, AUnitThatStaysDownIsPowerCycled)
               "Please power '" + m_ball->GetDeviceName() + "' off and on manually.\nThen press OK");
     EXPECT_EQ(m_host.detections, 0) << "no discovery while reconnecting";
     // The unit stays away after OK: the next question 40 s on.
-    m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_OK), 0);
-    EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_RECONNECTING);
+    AnswerLater();
     const uint32_t ok = m_pump.Now();
     RunToQuestion();
     ASSERT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_USER_REBOOTING) << m_log.All();
     EXPECT_NEAR(double(m_pump.Now() - ok), 40000.0, 600.0);
     // The operator powers the unit off and on and presses OK.
     EXPECT_EQ(m_sim.Command("reboot-end").rfind("OK", 0), 0u);
-    m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_OK), 0);
-    EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_RECONNECTING);
+    AnswerLater();
     const std::vector<int> after = Run([&] { return Idle() || Failed(); }, 250);
     EXPECT_EQ(std::count(after.begin(), after.end(), int(Page::UPLOAD_STATE_USER_REBOOTING)), 0) << m_log.All();
     EXPECT_EQ(m_ball->GetDialogText().rfind("Finished\n\n", 0), 0u) << m_ball->GetDialogText() << m_log.All();
