@@ -22,11 +22,13 @@ VERSION_TAB="148 93"; NET_TAB="148 149"; UPDATE_TAB="148 205"; LABELS_TAB="148 2
 # The version page's "Update Version Info" and its dialog's warning sign; the net page's address
 # field, the keypad's "Clear" and its dialog's "Yes"; the labels page's input list (row 0) and name
 # field; the update page's "Update SW" and "Get Syslog" and the device dialog's "Yes".
-VERSION_INFO="122 382"; PAGE_SIGN="170 190"
-IP_FIELD="280 192"; KEYPAD_CLEAR="399 306"; NET_YES="356 329"; NET_OK="416 329"
-INPUT_ROW1="180 188"; LABEL_FIELD="300 97"
+VERSION_INFO="230 392"; PAGE_SIGN="303 185"
+IP_FIELD="280 192"; KEYPAD_CLEAR="399 306"; NET_YES="356 329"; NET_OK="416 287"; NET_SIGN="308 194"
+INPUT_ROW1="260 193"; LABEL_FIELD="300 97"
 UPDATE_SW="585 211"; SYSLOG="585 371"; YES="263 375"
 PAGE=560x330+72+66
+# The routing page's "Labels" button and its input block.
+ROUTE_LABELS="157 407"; INPUT_BLOCK=130x140+72+92
 
 ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
 readings() { grep -ac 'RequestStage: REQ_DONE' "$WORK/syslog.txt"; }
@@ -44,17 +46,18 @@ NAME=Stage_Osprey_1
 ip addr add 10.77.0.9/24 brd 10.77.0.255 dev v1    # where the unit comes up after its new address
 software_files
 /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family osprey --bind 10.77.0.2 --name "$NAME" --board sdi \
-    --meter-ms 200 --keepalive-ms 1000 --reboot-ms 500 --ftp-root "$WORK/ftproot" --ftp-user helm --ftp-password Unit-Pass0 \
+    --sw-version 0x010800 --meter-ms 200 --keepalive-ms 1000 --reboot-ms 500 --ftp-root "$WORK/ftproot" --ftp-user helm --ftp-password Unit-Pass0 \
     --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
 wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
 
-# The unit runs 1.2.0; the served version-info file names 1.3.0 as the latest, the archive carries it.
+# The unit runs 1.8.0 (software that takes 16 channels); the served version-info file names 1.9.0
+# as the latest, the archive carries it.
 mkdir -p "$WORK/web"
-printf 'DATE 2026.05.04\r\nHeron 9.0.0; 9.00.00; 9.00.00;\r\nOsprey 1.0.2; 1.03.00; 1.03.00;\r\n' > "$WORK/web/VersionInfo.txt"
+printf 'DATE 2026.05.04\r\nHeron 9.0.0; 9.00.00; 9.00.00;\r\nOsprey 1.0.2; 1.09.00; 1.09.00;\r\n' > "$WORK/web/VersionInfo.txt"
 /usr/bin/python3 -B -m http.server 8765 --bind 127.0.0.1 --directory "$WORK/web" > "$WORK/web.log" 2>&1 & WEB=$!
-stop_at_exit "$WEB"
-/usr/bin/python3 -B "$SRC/tests/sim/hva_make.py" "$WORK/update/osprey_130.hva" --entries 2 --set 1:SWVersion=1.3.0 \
-    --set 2:SWVersion=1.3.0 --set 1:SVNInfo=r4321 || fail "hva_make.py did not write the archive"
+stop_at_exit WEB
+/usr/bin/python3 -B "$SRC/tests/sim/hva_make.py" "$WORK/update/osprey_190.hva" --entries 2 --set 1:SWVersion=1.9.0 \
+    --set 2:SWVersion=1.9.0 --set 1:SVNInfo=r4321 || fail "hva_make.py did not write the archive"
 software_home DEBUGSERVER
 # The version-info file's address joins the host's section.
 {
@@ -77,11 +80,11 @@ root_shot $PAGE "$WORK/version.png"
 
 # "Update Version Info" with the server: the file arrives as served, no warning, the date shows.
 click_root $VERSION_INFO
+sleep 1
+window_shot "$SHOTS/osprey_setup_version_fetched.png"
 poll_until 100 cmp -s "$WORK/web/VersionInfo.txt" "$XDG_DATA_HOME/Helm/VersionInfo.txt" ||
     fail "the version-info file did not arrive"
 grep -q 'GET /VersionInfo.txt' "$WORK/web.log" || fail "the server saw no request"
-sleep 0.7
-window_shot "$SHOTS/osprey_setup_version_fetched.png"
 no_sign_at $PAGE_SIGN || fail "the fetch showed a warning"
 answer_ok
 sleep 0.5
@@ -104,11 +107,15 @@ window_shot "$SHOTS/osprey_setup_net.png"
 writes=$(net_writes)
 click_root $IP_FIELD
 sleep 0.5
+window_shot "$SHOTS/osprey_setup_net_keypad.png"
 click_root $KEYPAD_CLEAR
 xdotool type --delay 80 "127.0.0.1"
+sleep 0.3
+window_shot "$SHOTS/osprey_setup_net_typed.png"
 xdotool key Return
-poll_until 50 sign_at $PAGE_SIGN || fail "the invalid address showed no warning"
+sleep 0.5
 window_shot "$SHOTS/osprey_setup_net_invalid.png"
+poll_until 50 sign_at $NET_SIGN || fail "the invalid address showed no warning"
 click_root $NET_OK
 sleep 0.5
 [ "$(net_writes)" = "$writes" ] || fail "the invalid address wrote: $(grep -a 'EV hvmsg' "$WORK/unit.log" | tail -3)"
@@ -139,6 +146,7 @@ open_setup
 click_root $LABELS_TAB
 sleep 0.7
 root_shot $PAGE "$WORK/labels.png"
+window_shot "$SHOTS/osprey_setup_labels_8.png"
 click_root $INPUT_ROW1
 click_root $LABEL_FIELD
 sleep 0.5
@@ -151,7 +159,12 @@ click_root $FRAME_TAB
 sleep 0.5
 click_root $ROUTING_TAB
 sleep 1
+root_shot $INPUT_BLOCK "$WORK/inputs_meters.png"
+click_root $ROUTE_LABELS
+sleep 1
 window_shot "$SHOTS/osprey_setup_routing_label.png"
+root_shot $INPUT_BLOCK "$WORK/inputs_labels.png"
+differs "$WORK/inputs_labels.png" "$WORK/inputs_meters.png" || fail "the routing page's labels did not show"
 
 # The update through its progress to "Finished", then the log fetched twice.
 open_setup
@@ -159,8 +172,8 @@ click_root $UPDATE_TAB
 sleep 0.7
 window_shot "$SHOTS/osprey_setup_update.png"
 update_unit osprey_setup
-unit_saw 'firmware 0x010300 svn 4321'
-cmp -s "$WORK/update/osprey_130.hva" "$WORK/ftproot/osprey_130.hva" || fail "the archive reached the unit changed"
+unit_saw 'firmware 0x010900 svn 4321'
+cmp -s "$WORK/update/osprey_190.hva" "$WORK/ftproot/osprey_190.hva" || fail "the archive reached the unit changed"
 fetch_syslog osprey_setup
 [[ $LOG_NAME == "Osprey "* ]] || fail "the log was stored as $LOG_NAME"
 click_root $SYSLOG
