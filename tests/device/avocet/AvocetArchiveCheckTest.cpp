@@ -31,6 +31,20 @@ UploadInfo UnitInfo(const char* product = "PROD-1")
     return info;
 }
 
+// The archive `args` make, checked against `unit`; the reader's statuses worded as the pages word
+// them. False when the archive could not be made or read.
+bool CheckGenerated(const std::string& path, const std::string& args, const AvocetArchiveCheck::Unit& unit,
+                    uint32_t& status, std::string& text)
+{
+    AvocetArchiveCheck::Archive archive;
+    if (!Generate(path, args) || AvocetArchiveCheck::ReadArchive(path, archive) != HVA_OK)
+        return false;
+    status = AvocetArchiveCheck::Check(archive, unit, text);
+    if (status != AvocetArchiveCheck::CHECK_OK && status != AvocetArchiveCheck::CHECK_FAILED)
+        AvocetArchiveCheck::ErrorText(status, text);
+    return true;
+}
+
 constexpr const char* TWO_FIT = "--entries 2 --set 1:SWVersion=1.49.0 --set 2:SWVersion=1.49.0 --set 2:ProductID=prod-1 ";
 
 TEST(AvocetArchiveCheck, GeneratedArchivesAgainstTheUnit)
@@ -126,14 +140,10 @@ TEST(AvocetArchiveCheck, WithoutTheUnitsOwnRules)
     const UploadInfo info = UnitInfo();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(Generate(path, c.args));
-        AvocetArchiveCheck::Archive archive;
-        ASSERT_EQ(AvocetArchiveCheck::ReadArchive(path, archive), HVA_OK);
+        uint32_t status = 0;
         std::string text;
-        const uint32_t status = AvocetArchiveCheck::Check(archive, {&info, 0, false}, text);
+        ASSERT_TRUE(CheckGenerated(path, c.args, {&info, 0, false}, status, text));
         EXPECT_EQ(status, c.status);
-        if (status != AvocetArchiveCheck::CHECK_OK && status != AvocetArchiveCheck::CHECK_FAILED)
-            AvocetArchiveCheck::ErrorText(status, text);   // as the page words the reader's statuses
         EXPECT_EQ(text, c.text);
     }
 }
@@ -179,14 +189,10 @@ TEST(AvocetArchiveCheck, TheOspreysThresholds)
     const UploadInfo info = UnitInfo();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(Generate(path, c.args));
-        AvocetArchiveCheck::Archive archive;
-        ASSERT_EQ(AvocetArchiveCheck::ReadArchive(path, archive), HVA_OK);
+        uint32_t status = 0;
         std::string text;
-        const uint32_t status = AvocetArchiveCheck::Check(archive, {&info, c.software, c.aes, osprey}, text);
+        ASSERT_TRUE(CheckGenerated(path, c.args, {&info, c.software, c.aes, osprey}, status, text));
         EXPECT_EQ(status, c.status);
-        if (status != AvocetArchiveCheck::CHECK_OK && status != AvocetArchiveCheck::CHECK_FAILED)
-            AvocetArchiveCheck::ErrorText(status, text);
         EXPECT_NE(text.find(c.text), std::string::npos) << text;
         if (c.status == 1)
             EXPECT_EQ(text, "");

@@ -6,6 +6,7 @@
 
 #include "device/avocet/AvocetVersionInfo.h"
 #include "device/avocet/AvocetVersionTexts.h"
+#include "tests/device/avocet/SetupPageSteps.h"
 #include "tests/device/avocet/UnitVersionPageFixture.h"
 #include "tests/units/osprey/OspreyPageFixture.h"
 #include "ui/UiNotify.h"
@@ -22,6 +23,9 @@ using Version = OspreySystemPage::VersionPage;
 using Net = OspreySystemPage::NetPage;
 using Labels = OspreySystemPage::LabelsPage;
 using W = ospreytest::RecordingOsprey::Write;
+using avocettest::Answer;
+using avocettest::Enter;
+using avocettest::Press;
 
 uint32_t V(int major, int minor, int patch) { return AvocetVersionInfo::Pack(major, minor, patch); }
 
@@ -150,18 +154,6 @@ protected:
         EXPECT_TRUE(page.IsVisible());
         return page;
     }
-    static void Enter(Net& page, EditTextBall& field, const char* text)
-    {
-        field.SetText(text);
-        page.Notify(NOTIFY_EDIT_DONE, &field, 0);
-    }
-    static void Answer(Net& page, int32_t id)
-    {
-        ASSERT_NE(page.Dialog().GetParent(), nullptr) << "a question is shown";
-        ButtonBall probe;
-        probe.SetId(id);
-        page.Notify(NOTIFY_ACTIVATED, &probe, 0);
-    }
     static std::string Question(Net& page)
     {
         std::string text;
@@ -268,14 +260,6 @@ protected:
         page.Tick(1, 0);   // takes up the channel count
         EXPECT_EQ(page.Channels(), sixteen ? 16 : 8);
         return page;
-    }
-    static void Press(Labels& page, int32_t id)
-    {
-        ButtonBall probe;
-        probe.SetId(id);
-        page.UpDown().AddChild(&probe);   // as the arrows' halves are
-        page.Notify(NOTIFY_ACTIVATED, &probe, 0);
-        probe.Detach();
     }
     // The label typed into the field for the selected channel; its first id's text afterwards.
     void Type(Labels& page, const char* text)

@@ -15,10 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,29 +32,6 @@ class OspreyUpdatePageTest : public avocettest::UnitUpdatePageFixture<OspreyBall
 protected:
     OspreyUpdatePageTest() : UnitUpdatePageFixture("osprey", UNIT_ID, "Hv_Osprey Test") {}
 
-    // The upload-abort commands (6) the unit has received.
-    int AbortsReceived() const
-    {
-        int n = 0;
-        for (const std::string& line : m_sim.LogLines()) {
-            std::istringstream in(line);
-            std::string ms, kind, device, service, hex;
-            in >> ms >> kind >> device >> service >> hex;
-            n += kind == "RX" && service == "hvupload" && hex.size() >= 16 && hex.compare(8, 8, "00000006") == 0;
-        }
-        return n;
-    }
-    std::string Sha256(const std::filesystem::path& path)
-    {
-        std::string out;
-        if (FILE* p = popen(("sha256sum '" + path.string() + "'").c_str(), "r")) {
-            char buffer[128] = {};
-            if (std::fgets(buffer, sizeof buffer, p))
-                out = buffer;
-            pclose(p);
-        }
-        return out.substr(0, 64);
-    }
     // Ticks until the power-cycle question or the end, the manual clock 250 ms a tick.
     void RunToQuestion()
     {
@@ -81,36 +55,8 @@ TEST_F(OspreyUpdatePageTest, AnUpdateRunsToFinished)
 {
     Archive("new.hva", NEW_FIRMWARE);
     Start();
-    Select("new.hva");
-    m_page->ConfirmUpload();
-    EXPECT_NE(m_ball->GetDialogText().find("Update current version 1.2.00 to\nversion 1.3.0 in 'new.hva'?"),
-              std::string::npos)
-        << m_ball->GetDialogText();
-    m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_NO), 0);
-    EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_IDLE) << "No changes nothing";
-    Confirm("new.hva");
-    const std::vector<int> states =
-        Run([&] { return Idle(); }, 50, [&](int s) { return s == Page::UPLOAD_STATE_WAIT_RECONNECTING && !RebootSeen(); });
-    const std::vector<int> road = {Page::UPLOAD_STATE_PREPARE_INITIALIZING, Page::UPLOAD_STATE_INITIALIZING,
-                                   Page::UPLOAD_STATE_TRANSFERRING,         Page::UPLOAD_STATE_STORING,
-                                   Page::UPLOAD_STATE_REBOOTING,            Page::UPLOAD_STATE_WAIT_RECONNECTING,
-                                   Page::UPLOAD_STATE_RECONNECTING,         Page::UPLOAD_STATE_PREPARE_RESULT,
-                                   Page::UPLOAD_STATE_OBTAIN_RESULT,        Page::UPLOAD_STATE_RESULT,
-                                   Page::UPLOAD_STATE_IDLE};
-    EXPECT_EQ(states, road) << m_log.All();
-    EXPECT_EQ(m_ball->GetDialogText(), "Finished\n\n'" + m_ball->GetDeviceName() +
-                                           "' firmware has been updated\nfrom version 1.2.00 (svn:3999)\nto version "
-                                           "1.3.00 (svn:4321)")
-        << m_log.All();
-    const std::string sent = Sha256(m_updates.Path() / "new.hva");
-    EXPECT_EQ(sent.size(), 64u);
-    EXPECT_EQ(Sha256(m_unitFiles.Path() / "new.hva"), sent);
-    EXPECT_EQ(m_sim.CountLog({"store new.hva", "result=0"}), 1);
-    EXPECT_EQ(m_host.detections, 0) << "no discovery while reconnecting";
-    EXPECT_TRUE(WaitSynchronized());
-    EXPECT_EQ(m_ball->GetParamValue(0, 1, 2004), 0x010300);
-    EXPECT_FALSE(m_page->IsUploadActive());
-    EXPECT_EQ(AbortsReceived(), 0);
+    ExpectUpdateToFinished("Update current version 1.2.00 to\nversion 1.3.0 in 'new.hva'?", "1.2.00 (svn:3999)",
+                           "1.3.00 (svn:4321)", 2004, 0x010300);
 }
 
 // Every failing step ends in the error state with its own text (the reader's "Version mismatch"),
@@ -141,16 +87,7 @@ TEST_F(OspreyUpdatePageTest, EachFailingStepShowsItsMessageAndAborts)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const int aborts = AbortsReceived();
-        c.arrange();
-        Confirm(c.file);
-        Run([&] { return Failed(); });
-        EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_ERROR);
-        EXPECT_EQ(m_ball->GetDialogText().rfind(c.text, 0), 0u) << m_ball->GetDialogText();
-        EXPECT_EQ(m_ball->GetDialogText() == c.text, std::string(c.text).back() != '\n');
-        EXPECT_TRUE(WaitFor([&] { return AbortsReceived() == aborts + 1; }, 5000)) << m_ball->GetDialogText();
-        c.undo();
-        AcknowledgeError();
+        ExpectFailure(c.file, c.arrange, c.undo, c.text);
     }
     EXPECT_EQ(m_sim.CountLog({"store beta.hva", "result=3"}), 1);
     EXPECT_EQ(m_ball->GetParamValue(0, 1, 2004), 0x010200) << "nothing was installed";
