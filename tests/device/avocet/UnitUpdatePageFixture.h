@@ -9,6 +9,7 @@
 #include "comm/net/HvcomHvMsgMeter.h"
 #include "comm/net/NetPorts.h"
 #include "comm/upload/HvcomHvMsgSWUpload.h"
+#include "device/avocet/AvocetNetPage.h"
 #include "device/avocet/AvocetSyncTask.h"
 #include "device/avocet/AvocetUpdatePage.h"
 #include "hosts/headless/UiHostHeadless.h"
@@ -317,6 +318,36 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return AbortsReceived() == aborts + 1; }, 5000)) << m_ball->GetDialogText();
         undo();
         AcknowledgeError();
+    }
+
+    // On the network page `net`, `typed` (10.77.0.3, perhaps with blanks) is written to the unit's
+    // address word `address` after Yes; the reboot note shows until the reboot, whose Yes moves the
+    // link there; the unit comes up at that address and the link reads it there. In the test's own
+    // network namespace.
+    void ExpectNewAddressReconnects(AvocetNetPage& net, int32_t address, const char* typed)
+    {
+        constexpr uint32_t NEW_ADDRESS = 0x0A4D0003;   // 10.77.0.3
+        ASSERT_EQ(uint32_t(m_ball->GetParamValue(0, 1, address)), servicetest::SIM_ADDRESS);
+        ButtonBall yes;
+        yes.SetId(DialogBall::ID_YES);
+        net.Address().SetText(typed);
+        net.Notify(NOTIFY_EDIT_DONE, &net.Address(), 0);
+        ASSERT_NE(net.Dialog().GetParent(), nullptr);
+        net.Notify(NOTIFY_ACTIVATED, &yes, 0);   // the new address
+        ASSERT_TRUE(WaitFor([&] {
+            m_ball->DistributeChangedParams();
+            return uint32_t(m_ball->GetParamValue(0, 1, address)) == NEW_ADDRESS;
+        }, 10000));
+        net.UpdateTexts();
+        EXPECT_TRUE(net.RebootNote().IsVisible()) << "the address word is not yet the link's address";
+        net.Notify(NOTIFY_ACTIVATED, &yes, 0);   // reboot now
+        EXPECT_EQ(m_ball->GetControlIp(), NEW_ADDRESS);
+        ASSERT_TRUE(WaitFor([&] { return m_sim.CountLog({"EV", "dev", "address"}) > 0; }, 10000)) << m_log.All();
+        EXPECT_TRUE(WaitSynchronized()) << m_log.All();
+        m_ball->DistributeChangedParams();
+        net.UpdateTexts();
+        EXPECT_FALSE(net.RebootNote().IsVisible());
+        EXPECT_EQ(uint32_t(m_ball->GetParamValue(0, 1, address)), NEW_ADDRESS);
     }
 
     const char* m_family;

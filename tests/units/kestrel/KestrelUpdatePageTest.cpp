@@ -157,28 +157,7 @@ TEST_F(KestrelUpdatePageTest, ANewAddressAndARebootReconnectThere)
 {
     HELM_RUN_IN_OWN_NETNS();
     Start();
-    AvocetNetPage& net = m_ball->GetSetupPage().Net();
-    ASSERT_EQ(uint32_t(m_ball->GetParamValue(0, 1, 1733)), servicetest::SIM_ADDRESS);
-    ButtonBall yes;
-    yes.SetId(DialogBall::ID_YES);
-    net.Address().SetText("10.77.0.3");
-    net.Notify(NOTIFY_EDIT_DONE, &net.Address(), 0);
-    ASSERT_NE(net.Dialog().GetParent(), nullptr);
-    net.Notify(NOTIFY_ACTIVATED, &yes, 0);   // the new address
-    ASSERT_TRUE(WaitFor([&] {
-        m_ball->DistributeChangedParams();
-        return uint32_t(m_ball->GetParamValue(0, 1, 1733)) == 0x0A4D0003u;
-    }, 10000));
-    net.UpdateTexts();
-    EXPECT_TRUE(net.RebootNote().IsVisible()) << "1733 is not yet the link's address";
-    net.Notify(NOTIFY_ACTIVATED, &yes, 0);   // reboot now
-    EXPECT_EQ(m_ball->GetControlIp(), 0x0A4D0003u);
-    ASSERT_TRUE(WaitFor([&] { return m_sim.CountLog({"EV", "dev", "address"}) > 0; }, 10000)) << m_log.All();
-    EXPECT_TRUE(WaitSynchronized()) << m_log.All();
-    m_ball->DistributeChangedParams();
-    net.UpdateTexts();
-    EXPECT_FALSE(net.RebootNote().IsVisible());
-    EXPECT_EQ(uint32_t(m_ball->GetParamValue(0, 1, 1733)), 0x0A4D0003u);
+    ExpectNewAddressReconnects(m_ball->GetSetupPage().Net(), 1733, "10.77.0.3");
 }
 
 // A unit on the older control table 53 (status 24) reads as new software: the version page, read
