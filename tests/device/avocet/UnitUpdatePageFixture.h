@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -320,6 +321,33 @@ protected:
         AcknowledgeError();
     }
 
+    // From the reconnecting after the power-cycle question's OK, with the unit back: no further
+    // question, "Finished", and the link reads `installed` from the unit's software word `software`.
+    void ExpectFinishedAfterPowerCycle(int32_t software, int32_t installed)
+    {
+        const std::vector<int> after = Run([&] { return Idle() || Failed(); }, 250);
+        EXPECT_EQ(std::count(after.begin(), after.end(), int(UploadStates::UPLOAD_STATE_USER_REBOOTING)), 0)
+            << m_log.All();
+        EXPECT_EQ(m_ball->GetDialogText().rfind("Finished\n\n", 0), 0u) << m_ball->GetDialogText() << m_log.All();
+        EXPECT_TRUE(WaitSynchronized());
+        EXPECT_EQ(m_ball->GetParamValue(0, 1, software), installed);
+    }
+    // Two fetches on one day are stored byte-equal to the unit's log under 0000 and 0001, each
+    // reported with `symbol`; the link resumes after each. The names begin with the type name.
+    void ExpectTwoLogFetches(int16_t symbol)
+    {
+        for (const char* counter : {"0000", "0001"}) {
+            SCOPED_TRACE(counter);
+            Fetch();
+            EXPECT_EQ(m_page->GetPageDialog().Line(0), "Finished");
+            EXPECT_EQ(m_page->GetPageDialog().Line(3), LogName(counter));
+            EXPECT_EQ(m_page->GetPageDialog().Symbol(), symbol);
+            EXPECT_EQ(ReadAll(m_updates.Path() / LogName(counter)), ReadAll(m_unitFiles.Path() / "syslog.txt"));
+            m_page->Notify(NOTIFY_ACTIVATED, m_page->GetPageDialog().Button(0), 0);
+            EXPECT_TRUE(WaitSynchronized()) << "the link resumes after each fetch";
+        }
+        EXPECT_EQ(LogName("0000").rfind(std::string(m_ball->GetTypeName()) + " ", 0), 0u);
+    }
     // On the network page `net`, `typed` (10.77.0.3, perhaps with blanks) is written to the unit's
     // address word `address` after Yes; the reboot note shows until the reboot, whose Yes moves the
     // link there; the unit comes up at that address and the link reads it there. In the test's own

@@ -109,11 +109,7 @@ TEST_F(KestrelUpdatePageTest, AUnitThatStaysDownIsPowerCycled)
     EXPECT_EQ(m_sim.Command("reboot-end").rfind("OK", 0), 0u);
     m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_OK), 0);
     EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_RECONNECTING);
-    const std::vector<int> after = Run([&] { return Idle() || Failed(); }, 250);
-    EXPECT_EQ(std::count(after.begin(), after.end(), int(Page::UPLOAD_STATE_USER_REBOOTING)), 0) << m_log.All();
-    EXPECT_EQ(m_ball->GetDialogText().rfind("Finished\n\n", 0), 0u) << m_ball->GetDialogText() << m_log.All();
-    EXPECT_TRUE(WaitSynchronized());
-    EXPECT_EQ(m_ball->GetParamValue(0, 1, 10004), 0x010300);
+    ExpectFinishedAfterPowerCycle(10004, 0x010300);
 }
 
 // Two fetches on one day are stored byte-equal to the unit's log under 0000 and 0001, each
@@ -121,17 +117,7 @@ TEST_F(KestrelUpdatePageTest, AUnitThatStaysDownIsPowerCycled)
 TEST_F(KestrelUpdatePageTest, TwoLogFetchesOnOneDayKeepBothFiles)
 {
     Start();
-    for (const char* counter : {"0000", "0001"}) {
-        SCOPED_TRACE(counter);
-        Fetch();
-        EXPECT_EQ(m_page->GetPageDialog().Line(0), "Finished");
-        EXPECT_EQ(m_page->GetPageDialog().Line(3), LogName(counter));
-        EXPECT_EQ(m_page->GetPageDialog().Symbol(), DialogBall::SYMBOL_INFORMATION);
-        EXPECT_EQ(ReadAll(m_updates.Path() / LogName(counter)), ReadAll(m_unitFiles.Path() / "syslog.txt"));
-        m_page->Notify(NOTIFY_ACTIVATED, m_page->GetPageDialog().Button(0), 0);
-        EXPECT_TRUE(WaitSynchronized()) << "the link resumes after each fetch";
-    }
-    EXPECT_EQ(LogName("0000").rfind("Kestrel ", 0), 0u);
+    ExpectTwoLogFetches(DialogBall::SYMBOL_INFORMATION);
 }
 
 // A folder that refuses writing: "Write access denied." naming the folder, and no file.

@@ -131,11 +131,7 @@ TEST_F(OspreyUpdatePageTest, AUnitThatStaysDownIsPowerCycled)
     // The operator powers the unit off and on and presses OK.
     EXPECT_EQ(m_sim.Command("reboot-end").rfind("OK", 0), 0u);
     AnswerLater();
-    const std::vector<int> after = Run([&] { return Idle() || Failed(); }, 250);
-    EXPECT_EQ(std::count(after.begin(), after.end(), int(Page::UPLOAD_STATE_USER_REBOOTING)), 0) << m_log.All();
-    EXPECT_EQ(m_ball->GetDialogText().rfind("Finished\n\n", 0), 0u) << m_ball->GetDialogText() << m_log.All();
-    EXPECT_TRUE(WaitSynchronized());
-    EXPECT_EQ(m_ball->GetParamValue(0, 1, 2004), 0x010300);
+    ExpectFinishedAfterPowerCycle(2004, 0x010300);
 }
 
 // Two fetches on one day are stored byte-equal to the unit's log under 0000 and 0001, reported
@@ -143,17 +139,7 @@ TEST_F(OspreyUpdatePageTest, AUnitThatStaysDownIsPowerCycled)
 TEST_F(OspreyUpdatePageTest, TwoLogFetchesOnOneDayKeepBothFiles)
 {
     Start();
-    for (const char* counter : {"0000", "0001"}) {
-        SCOPED_TRACE(counter);
-        Fetch();
-        EXPECT_EQ(m_page->GetPageDialog().Line(0), "Finished");
-        EXPECT_EQ(m_page->GetPageDialog().Line(3), LogName(counter));
-        EXPECT_EQ(m_page->GetPageDialog().Symbol(), DialogBall::SYMBOL_NONE);
-        EXPECT_EQ(ReadAll(m_updates.Path() / LogName(counter)), ReadAll(m_unitFiles.Path() / "syslog.txt"));
-        m_page->Notify(NOTIFY_ACTIVATED, m_page->GetPageDialog().Button(0), 0);
-        EXPECT_TRUE(WaitSynchronized()) << "the link resumes after each fetch";
-    }
-    EXPECT_EQ(LogName("0000").rfind("Osprey ", 0), 0u);
+    ExpectTwoLogFetches(DialogBall::SYMBOL_NONE);
 }
 
 // The network page writes a new address to 477 and reboots the unit through 2002; the unit comes up
