@@ -78,9 +78,9 @@ uint32_t AvocetArchiveCheck::Check(const Archive& archive, const Unit& unit, std
         return Matches(first, info, pair, text) ? CHECK_OK : CHECK_FAILED;
     }
     const HvaFileInfo& second = archive.records[1];
-    if (archive.count > RECORDS_KEPT && unit.softwareVersion > 0 && unit.softwareVersion < PRESETS_SINCE)
+    if (archive.count > RECORDS_KEPT && unit.softwareVersion > 0 && unit.softwareVersion < unit.rules.presetsSince)
         return Fail(text, PRESETS_REFUSED);
-    if (unit.aes && PackVersion(first.swVersion) <= AES_ABOVE)
+    if (unit.aes && PackVersion(first.swVersion) <= unit.rules.aesAbove)
         return Fail(text, NOT_FOR_DEVICE);
     if (!Same(first.swVersion, second.swVersion)) {
         text = "Software version mismatch";

@@ -20,6 +20,14 @@ public:
     // An AES unit takes no archive below 1.49.00.
     static constexpr uint32_t AES_ABOVE = 78079;
 
+    // A family's thresholds of the unit rules, packed versions both.
+    struct UnitRules {
+        uint32_t presetsSince;   // more than two records need unit software 0 or from this
+        uint32_t aesAbove;       // on the AES board the first record's version must lie above this
+    };
+    // The Heron's and Plover's.
+    static constexpr UnitRules FOUR_ENGINE = {PRESETS_SINCE, AES_ABOVE};
+
     struct Archive {
         int count = 0;   // records the archive holds; only the first RECORDS_KEPT are kept
         std::array<HvaFileInfo, RECORDS_KEPT> records{};
@@ -29,6 +37,7 @@ public:
         const UploadInfo* info = nullptr;   // components, platforms and product the unit reported
         uint32_t softwareVersion = 0;       // packed; 0 when unknown
         bool aes = false;
+        UnitRules rules = FOUR_ENGINE;
     };
 
     // Opens `path` and keeps its record count and first records; HVA_OK or the reader's status.

@@ -31,9 +31,9 @@ int32_t ChannelsOf(AvocetDevice* device)
 
 }  // namespace
 
-int32_t Labels::AdjustLabelParamId(int32_t column, int32_t channel)
+int32_t Labels::AdjustLabelParamId(int32_t column, int32_t channel, int32_t firstId)
 {
-    return AvocetChannelLabels::FirstParamId(column, channel);
+    return AvocetChannelLabels::FirstParamId(column, channel, firstId);
 }
 
 bool Labels::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
@@ -79,7 +79,7 @@ void Labels::Relayout()
 std::string Labels::RowText(int32_t column, int32_t row)
 {
     auto* device = dynamic_cast<AvocetDevice*>(FindDeviceBall(this));
-    const int32_t first = AdjustLabelParamId(column, row);
+    const int32_t first = LabelParamId(column, row);
     if (!device || first < 0)
         return {};
     std::string text = device->GetParamString(SYSTEM_TYPE, SYSTEM_GROUP, first, first + 3);
@@ -96,7 +96,7 @@ void Labels::UpdateLabelText()
     std::snprintf(label, sizeof label, m_grid.Column() == 0 ? "Input %d label" : "Output %d label", m_grid.Row() + 1);
     m_field.SetLabel(label);
     auto* device = FindDeviceBall(this);
-    const int32_t first = AdjustLabelParamId(m_grid.Column(), m_grid.Row());
+    const int32_t first = LabelParamId(m_grid.Column(), m_grid.Row());
     m_field.SetText(device && first >= 0 ? device->GetParamString(SYSTEM_TYPE, SYSTEM_GROUP, first, first + 3).c_str()
                                          : "");
     Invalidate();
@@ -117,7 +117,7 @@ bool Labels::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         }
     }
     if (code == NOTIFY_EDIT_DONE && sender == &m_field) {
-        const int32_t first = AdjustLabelParamId(m_grid.Column(), m_grid.Row());
+        const int32_t first = LabelParamId(m_grid.Column(), m_grid.Row());
         if (DeviceBaseBall* device = FindDeviceBall(this); device && first >= 0)
             device->SetParamString(SYSTEM_TYPE, SYSTEM_GROUP, first, first + 3, m_field.Text().c_str());
         return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include "device/avocet/AvocetChannelLabels.h"
 #include "device/pages/ChannelLabelGrid.h"
 #include "ui/widgets/EditTextBall.h"
 #include "ui/widgets/FlipPageBall.h"
@@ -17,6 +18,8 @@ class AvocetLabelsPage : public FlipPageBall {
 public:
     enum : int32_t { ID_UP = 1000, ID_DOWN = 1001, ID_FIELD = 1002 };
     static constexpr int32_t LABEL_CHARS = 15;
+    // The labels' ids start at the family's `firstId`.
+    explicit AvocetLabelsPage(int32_t firstId = AvocetChannelLabels::FIRST_ID) : m_firstId(firstId) {}
     bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     bool OnLButtonDown(uint32_t flags, int32_t x, int32_t y) override;
@@ -26,8 +29,15 @@ public:
     // The lists laid out again for the device's channel count, input 1 selected.
     void Relayout();
     void UpdateLabelText();
-    // The first of the four label ids of `channel` (from 0) of column 0 (inputs) or 1 (outputs).
-    static int32_t AdjustLabelParamId(int32_t column, int32_t channel);
+    // The first of the four label ids of `channel` (from 0) of column 0 (inputs) or 1 (outputs),
+    // the labels starting at `firstId`.
+    static int32_t AdjustLabelParamId(int32_t column, int32_t channel,
+                                      int32_t firstId = AvocetChannelLabels::FIRST_ID);
+    // The same for this page's family.
+    int32_t LabelParamId(int32_t column, int32_t channel) const
+    {
+        return AdjustLabelParamId(column, channel, m_firstId);
+    }
     // The channel's label, else the label the device keeps for it.
     std::string RowText(int32_t column, int32_t row);
 
@@ -40,6 +50,7 @@ public:
     PanelBall& List(int32_t column) { return m_lists[column == 1 ? 1 : 0]; }
 
 private:
+    int32_t m_firstId;
     ChannelLabelGrid m_grid;
     int32_t m_channels = 0;
     uint32_t m_labelStamp = 0;

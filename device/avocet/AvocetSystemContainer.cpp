@@ -2,9 +2,20 @@
 
 #include "ui/UiNotify.h"
 
+namespace {
+
+AvocetNetPage::Rules NetRules(const AvocetSystemContainer::Rules& rules)
+{
+    AvocetNetPage::Rules net = rules.net;
+    net.family = rules.version.family;
+    return net;
+}
+
+}  // namespace
+
 AvocetSystemContainer::AvocetSystemContainer(const Rules& rules)
     : m_rules(rules), m_status(std::make_unique<AvocetUnitStatusPage>(rules.frameIdFeatures, rules.io)),
-      m_setup(std::make_unique<AvocetUnitSetupPage>(rules.version.family, rules.version, rules.update))
+      m_setup(std::make_unique<AvocetUnitSetupPage>(m_rules.version, NetRules(rules), rules.update, rules.labelFirst))
 {
 }
 

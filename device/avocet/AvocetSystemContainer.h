@@ -23,6 +23,9 @@ public:
         bool optionField;                   // the I/O page shows the "Bypass Option" field
         avocet_places::IoNumbering io;      // where the family keeps its I/O words
         AvocetRemotePage::Rules remote;
+        // The network page's words; its family is the version words'.
+        AvocetNetPage::Rules net = {.family = nullptr};
+        int32_t labelFirst = AvocetChannelLabels::FIRST_ID;   // the channel labels' first id
     };
 
     explicit AvocetSystemContainer(const Rules& rules);

@@ -1,8 +1,8 @@
 #include "device/avocet/AvocetUnitSetupPage.h"
 
-AvocetUnitSetupPage::AvocetUnitSetupPage(const char* family, const AvocetVersionPage::Words& version,
-                                         const AvocetUpdatePage::Rules& update)
-    : m_version(version), m_net(AvocetNetPage::Rules{.family = family}), m_update(update)
+AvocetUnitSetupPage::AvocetUnitSetupPage(const AvocetVersionPage::Words& version, const AvocetNetPage::Rules& net,
+                                         const AvocetUpdatePage::Rules& update, int32_t labelFirst)
+    : m_version(version), m_net(net), m_update(update), m_labels(labelFirst)
 {
 }
 

@@ -8,12 +8,13 @@
 #include <cstdint>
 
 // The "Setup" container of a four-engine unit: version (1000), network (1001), software update
-// (1002) and labels (1003); the version page is shown first. UI thread only.
+// (1002) and labels (1003, the labels from the family's first id); the version page is shown
+// first. UI thread only.
 class AvocetUnitSetupPage : public AvocetSetupPage {
 public:
     enum : int32_t { ID_VERSION = 1000, ID_NET = 1001, ID_UPDATE = 1002, ID_LABELS = 1003 };
-    AvocetUnitSetupPage(const char* family, const AvocetVersionPage::Words& version,
-                        const AvocetUpdatePage::Rules& update);
+    AvocetUnitSetupPage(const AvocetVersionPage::Words& version, const AvocetNetPage::Rules& net,
+                        const AvocetUpdatePage::Rules& update, int32_t labelFirst);
     ~AvocetUnitSetupPage() override;
     bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
     // The labels laid out again for the device's channel count.

@@ -303,6 +303,7 @@ uint32_t AvocetUpdatePage::CheckArchive(std::string& text)
     if (device) {
         unit.softwareVersion = static_cast<uint32_t>(SoftwareWord(*device, P_SOFTWARE));
         unit.aes = SoftwareWord(*device, P_BOARD) == 1;
+        unit.rules = m_rules.archiveRules;
     }
     return AvocetArchiveCheck::Check(m_archive, unit, text);
 }

@@ -70,6 +70,8 @@ public:
         bool rediscovers = true;   // a reconnect attempt runs a device discovery before it opens the service again
         // The panel at (panelX, panelY), as large as the page less (panelWidthLess, panelHeightLess).
         int32_t panelX = 10, panelY = 10, panelWidthLess = 20, panelHeightLess = 20;
+        // With unitArchiveChecks: the family's thresholds.
+        AvocetArchiveCheck::UnitRules archiveRules = AvocetArchiveCheck::FOUR_ENGINE;
     };
 
     explicit AvocetUpdatePage(const Rules& rules);

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    for (const char* key : {"Heron", "Plover", "Ibis", "Kestrel", ""}) {
+    for (const char* key : {"Heron", "Plover", "Ibis", "Kestrel", "Osprey", ""}) {
         AvocetVersionInfo::Info info;
         AvocetVersionInfo::Parse(text, key, info);
         if (info.latest.size() > 39)

@@ -2,7 +2,9 @@
 
 #include "device/avocet/AvocetSystemPlaces.h"
 #include "device/avocet/AvocetUnitBall.h"
+#include "units/osprey/OspreyBall.h"
 #include "units/osprey/OspreyRoutingPage.h"
+#include "units/osprey/OspreySyncTask.h"
 
 namespace {
 
@@ -26,11 +28,40 @@ AvocetRemotePage::Rules RemoteRules()
 
 }  // namespace
 
-// The first DSP's version with its revision, then the second's; the advanced panels show the
-// bypass-option field.
+// Versions: the table versions 2 and 2, the first DSP's version with its revision, then the second's.
+// Update: the unit's archive rules on the Osprey's thresholds (factory presets from unit software
+// 0.1.00, AES archives above 1.0.255), the reader's "Version mismatch", the power-cycle question
+// 10 s into reconnecting, and reconnecting without a new discovery. The advanced panels show the
+// bypass-option field. Network: address 477, mask 478, gateway 479, the identifier 494..501.
 const AvocetSystemContainer::Rules OspreySystemPage::kRules = {
-    {"Osprey", 2, 2, {{2006, 2008}, {2007, 2009}}, false}, {200, true, false, false}, FRAME_ID_FEATURES, true,
-    IO, RemoteRules()};
+    .version = {.family = "Osprey",
+                .control = 2,
+                .status = 2,
+                .dsp = {{2006, 2008}, {2007, 2009}},
+                .secondDspDevelopOnly = false,
+                .panelWidthLess = 10},
+    .update = {.folderChars = 200,
+               .unitArchiveChecks = true,
+               .ownMismatchText = false,
+               .syslogDoneSymbol = false,
+               .rediscovers = false,
+               .panelWidthLess = 10,
+               .panelHeightLess = 10,
+               .archiveRules = {.presetsSince = 0x000100, .aesAbove = 0x0100FF}},
+    .frameIdFeatures = FRAME_ID_FEATURES,
+    .optionField = true,
+    .io = IO,
+    .remote = RemoteRules(),
+    .net = {.family = nullptr,
+            .address = OspreySyncTask::IP_ADDRESS,
+            .mask = 478,
+            .gateway = 479,
+            .nameFirst = 494,
+            .nameLast = 501,
+            .reboot = AvocetUnitBall::REBOOT,
+            .panelWidthLess = 10},
+    .labelFirst = OspreyBall::LABEL_FIRST,
+};
 
 OspreySystemPage::OspreySystemPage() : m_system(kRules) {}
 

@@ -31,6 +31,20 @@ UploadInfo UnitInfo(const char* product = "PROD-1")
     return info;
 }
 
+// The archive `args` make, checked against `unit`; the reader's statuses worded as the pages word
+// them. False when the archive could not be made or read.
+bool CheckGenerated(const std::string& path, const std::string& args, const AvocetArchiveCheck::Unit& unit,
+                    uint32_t& status, std::string& text)
+{
+    AvocetArchiveCheck::Archive archive;
+    if (!Generate(path, args) || AvocetArchiveCheck::ReadArchive(path, archive) != HVA_OK)
+        return false;
+    status = AvocetArchiveCheck::Check(archive, unit, text);
+    if (status != AvocetArchiveCheck::CHECK_OK && status != AvocetArchiveCheck::CHECK_FAILED)
+        AvocetArchiveCheck::ErrorText(status, text);
+    return true;
+}
+
 constexpr const char* TWO_FIT = "--entries 2 --set 1:SWVersion=1.49.0 --set 2:SWVersion=1.49.0 --set 2:ProductID=prod-1 ";
 
 TEST(AvocetArchiveCheck, GeneratedArchivesAgainstTheUnit)
@@ -126,15 +140,62 @@ TEST(AvocetArchiveCheck, WithoutTheUnitsOwnRules)
     const UploadInfo info = UnitInfo();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(Generate(path, c.args));
-        AvocetArchiveCheck::Archive archive;
-        ASSERT_EQ(AvocetArchiveCheck::ReadArchive(path, archive), HVA_OK);
+        uint32_t status = 0;
         std::string text;
-        const uint32_t status = AvocetArchiveCheck::Check(archive, {&info, 0, false}, text);
+        ASSERT_TRUE(CheckGenerated(path, c.args, {&info, 0, false}, status, text));
         EXPECT_EQ(status, c.status);
-        if (status != AvocetArchiveCheck::CHECK_OK && status != AvocetArchiveCheck::CHECK_FAILED)
-            AvocetArchiveCheck::ErrorText(status, text);   // as the page words the reader's statuses
         EXPECT_EQ(text, c.text);
+    }
+}
+
+// The Osprey's thresholds: factory presets from unit software 0.1.00, and on the AES board a first
+// version above 1.0.255; the records of two versions are worded as the reader's status, as the
+// Osprey's page words them.
+TEST(AvocetArchiveCheck, TheOspreysThresholds)
+{
+    const AvocetArchiveCheck::UnitRules osprey = {0x000100, 0x0100FF};
+    const std::string twoAt = "--entries 2 --set 2:ProductID=PROD-1 ";
+    const std::string two110 = twoAt + "--set 1:SWVersion=1.1.0 --set 2:SWVersion=1.1.0 ";
+    const std::string three = two110 + "--entries 3 --set 3:SWVersion=1.1.0";
+    const struct {
+        const char* name;
+        std::string args;
+        uint32_t software;
+        bool aes;
+        uint32_t status;
+        const char* text;
+    } cases[] = {
+        {"one record on component 2 and platform 2",
+         "--entries 1 --set 1:SwComponentID=COMP-2 --set 1:HwPlatformID=HWP-12", 0x010200, false, 1, ""},
+        {"one record on component 2 and platform 1", "--entries 1 --set 1:SwComponentID=COMP-2", 0x010200, false,
+         0x80000100, "Wrong platform ID"},
+        {"three records on 0.0.05", three, 0x000005, false, 0x80000100,
+         "This firmware package contains\nfactory presets!\n\nThis feature is not supported the by\nthe device "
+         "firmware.\nPlease update the device with a\nnewer firmware without presets first!"},
+        {"three records on 0", three, 0, false, 1, ""},
+        {"three records on 0.1.00", three, 0x000100, false, 1, ""},
+        {"three records on 0.0.255", three, 0x0000FF, false, 0x80000100, "factory presets"},
+        {"AES board, 1.0.255", twoAt + "--set 1:SWVersion=1.0.255 --set 2:SWVersion=1.0.255", 0x010200, true,
+         0x80000100, "Software is not for this device"},
+        {"AES board, 1.1.0", two110, 0x010200, true, 1, ""},
+        {"SDI board, 1.0.255", twoAt + "--set 1:SWVersion=1.0.255 --set 2:SWVersion=1.0.255", 0x010200, false, 1, ""},
+        {"AES board, a Heron's threshold does not apply", twoAt + "--set 1:SWVersion=1.48.0 --set 2:SWVersion=1.48.0",
+         0x010200, true, 1, ""},
+        {"records of two versions", twoAt + "--set 1:SWVersion=1.1.0 --set 2:SWVersion=1.2.0", 0x010200, false,
+         0x80000005, "Version mismatch"},
+    };
+    testpaths::TempDir dir;
+    const std::string path = dir.File("x.hva");
+    const UploadInfo info = UnitInfo();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint32_t status = 0;
+        std::string text;
+        ASSERT_TRUE(CheckGenerated(path, c.args, {&info, c.software, c.aes, osprey}, status, text));
+        EXPECT_EQ(status, c.status);
+        EXPECT_NE(text.find(c.text), std::string::npos) << text;
+        if (c.status == 1)
+            EXPECT_EQ(text, "");
     }
 }
 

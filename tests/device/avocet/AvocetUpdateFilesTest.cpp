@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,35 @@ TEST(AvocetUpdateFiles, SyslogNamesNeverOverwrite)
     EXPECT_EQ(AvocetUpdateFiles::SyslogFileName("Heron", 3, 2026, 2, 7, exists), "Heron 3 20260207 0001 syslog.txt");
     EXPECT_EQ(AvocetUpdateFiles::SyslogFileName("Heron", 3, 2026, 2, 8, exists), "Heron 3 20260208 0000 syslog.txt");
     EXPECT_EQ(AvocetUpdateFiles::SyslogFileName("Heron", 3, 2026, 2, 7, [](const std::string&) { return true; }), "");
+}
+
+// The update page's progress of both waits (the reboot's 5 s from 25 to 50, reconnecting's 40 s from
+// 50 to 75) and some other spans, remaining time from overdue to the whole span, against the formula
+// worked in Python in unsigned 32-bit arithmetic.
+TEST(AvocetUpdateFiles, ScaleProgressAgreesWithPython)
+{
+    const struct {
+        int64_t total;
+        int low, high, step;
+    } spans[] = {{5000, 25, 50, 5}, {40000, 50, 75, 5}, {10000, 0, 100, 1}, {7, 10, 90, 3}};
+    for (const auto& s : spans) {
+        SCOPED_TRACE(s.total);
+        std::ostringstream script;
+        script << "M=1<<32\nt,l,h,p=" << s.total << "," << s.low << "," << s.high << "," << s.step
+               << "\nfor r in range(-t,t+1,max(1,t//97)):\n"
+                  " print(r,(l+p*((((t-r)%M)*(h-l)%M//t)//p))%M)\n";
+        FILE* python = popen(("/usr/bin/python3 -B -c '" + script.str() + "'").c_str(), "r");
+        ASSERT_NE(python, nullptr);
+        int checked = 0;
+        long long remaining = 0, expected = 0;
+        while (std::fscanf(python, "%lld %lld", &remaining, &expected) == 2) {
+            EXPECT_EQ(AvocetUpdateFiles::ScaleProgress(remaining, s.total, s.low, s.high, s.step), expected)
+                << "remaining " << remaining;
+            ++checked;
+        }
+        EXPECT_EQ(pclose(python), 0);
+        EXPECT_GT(checked, 10);
+    }
 }
 
 TEST(AvocetUpdateFiles, StateNames)

@@ -169,4 +169,47 @@ TEST(AvocetVersionInfo, TheKestrelKey)
     }
 }
 
+// The Osprey's line, each case with CR LF and with LF line ends: the date written again, the two
+// forms, a key line that reads neither way skipped for a later one, the lines after the first good
+// key line not read.
+TEST(AvocetVersionInfo, TheOspreyKey)
+{
+    const uint32_t full = AvocetVersionInfo::Pack(1, 2, 3), dsp = AvocetVersionInfo::Pack(1, 0, 7);
+    const struct {
+        const char* name;
+        std::string lines[3];
+        bool found;
+        const char* latest;
+        uint32_t application, unit, dsp;
+    } cases[] = {
+        {"date and nine numbers", {"DATE 2011.3.7", "Osprey 1.2.3; 1.02.03; 1.00.07;", ""}, true, "2011.03.07", full,
+         full, dsp},
+        {"the short form", {"Osprey 1.20; 1.02.03; 1.00.07;", "", ""}, true, "", AvocetVersionInfo::Pack(1, 20, 0),
+         full, dsp},
+        {"an unreadable key line skipped", {"Osprey 1.2", "Osprey 1.2.3; 1.02.03; 1.00.07;", ""}, true, "", full,
+         full, dsp},
+        {"a date after the key line ignored", {"Osprey 1.2.3; 1.02.03; 1.00.07;", "DATE 2011.3.7", ""}, true, "",
+         full, full, dsp},
+        {"beside the other families",
+         {"Heron 9.9.9; 9.09.09; 9.09.09;", "Osprey 1.2.3; 1.02.03; 1.00.07;", "Kestrel 8.8.8; 8.08.08; 8.08.08;"},
+         true, "", full, full, dsp},
+        {"no key line", {"DATE 2011.3.7", "Ospre 1.2.3; 1.02.03; 1.00.07;", ""}, false, "2011.03.07", 0, 0, 0},
+    };
+    for (const char* end : {"\r\n", "\n"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (end[0] == '\r' ? " (CR LF)" : " (LF)"));
+            std::string text;
+            for (const std::string& line : c.lines)
+                if (!line.empty())
+                    text += line + end;
+            AvocetVersionInfo::Info info;
+            EXPECT_EQ(AvocetVersionInfo::Parse(text, "Osprey", info), c.found);
+            EXPECT_EQ(info.latest, c.latest);
+            EXPECT_EQ(info.application, c.application);
+            EXPECT_EQ(info.unit, c.unit);
+            EXPECT_EQ(info.dsp, c.dsp);
+        }
+    }
+}
+
 }  // namespace AvocetVersionInfoTestLocal

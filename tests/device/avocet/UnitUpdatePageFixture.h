@@ -9,6 +9,7 @@
 #include "comm/net/HvcomHvMsgMeter.h"
 #include "comm/net/NetPorts.h"
 #include "comm/upload/HvcomHvMsgSWUpload.h"
+#include "device/avocet/AvocetNetPage.h"
 #include "device/avocet/AvocetSyncTask.h"
 #include "device/avocet/AvocetUpdatePage.h"
 #include "hosts/headless/UiHostHeadless.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -239,6 +242,140 @@ protected:
     {
         m_page->HandleSyslogFileTransfer();
         Run([&] { return !m_page->IsFetchingLog(); }, 20);
+    }
+
+    // The upload-abort commands (6) the unit has received.
+    int AbortsReceived() const
+    {
+        int n = 0;
+        for (const std::string& line : m_sim.LogLines()) {
+            std::istringstream in(line);
+            std::string ms, kind, device, service, hex;
+            in >> ms >> kind >> device >> service >> hex;
+            n += kind == "RX" && service == "hvupload" && hex.size() >= 16 && hex.compare(8, 8, "00000006") == 0;
+        }
+        return n;
+    }
+    static std::string Sha256(const std::filesystem::path& path)
+    {
+        std::string out;
+        if (FILE* p = popen(("sha256sum '" + path.string() + "'").c_str(), "r")) {
+            char buffer[128] = {};
+            if (std::fgets(buffer, sizeof buffer, p))
+                out = buffer;
+            pclose(p);
+        }
+        return out.substr(0, 64);
+    }
+    // "new.hva" asked about with `question` in the dialog (No changes nothing), then Yes: every state
+    // to "Finished" from version `from` to `to`, without the power-cycle question or a discovery; the
+    // archive reaches the unit byte for byte and is stored once, no abort is sent, and the link reads
+    // `installed` from the unit's software word `software`.
+    void ExpectUpdateToFinished(const std::string& question, const std::string& from, const std::string& to,
+                                int32_t software, int32_t installed)
+    {
+        using S = UploadStates::State;
+        Select("new.hva");
+        m_page->ConfirmUpload();
+        EXPECT_NE(m_ball->GetDialogText().find(question), std::string::npos) << m_ball->GetDialogText();
+        m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_NO), 0);
+        EXPECT_EQ(m_page->GetUploadState(), S::UPLOAD_STATE_IDLE) << "No changes nothing";
+        Confirm("new.hva");
+        const std::vector<int> states =
+            Run([&] { return Idle(); }, 50, [&](int s) { return s == S::UPLOAD_STATE_WAIT_RECONNECTING && !RebootSeen(); });
+        const std::vector<int> road = {S::UPLOAD_STATE_PREPARE_INITIALIZING, S::UPLOAD_STATE_INITIALIZING,
+                                       S::UPLOAD_STATE_TRANSFERRING,         S::UPLOAD_STATE_STORING,
+                                       S::UPLOAD_STATE_REBOOTING,            S::UPLOAD_STATE_WAIT_RECONNECTING,
+                                       S::UPLOAD_STATE_RECONNECTING,         S::UPLOAD_STATE_PREPARE_RESULT,
+                                       S::UPLOAD_STATE_OBTAIN_RESULT,        S::UPLOAD_STATE_RESULT,
+                                       S::UPLOAD_STATE_IDLE};
+        EXPECT_EQ(states, road) << m_log.All();
+        EXPECT_EQ(m_ball->GetDialogText(), "Finished\n\n'" + m_ball->GetDeviceName() +
+                                               "' firmware has been updated\nfrom version " + from + "\nto version " + to)
+            << m_log.All();
+        const std::string sent = Sha256(m_updates.Path() / "new.hva");
+        EXPECT_EQ(sent.size(), 64u);
+        EXPECT_EQ(Sha256(m_unitFiles.Path() / "new.hva"), sent);
+        EXPECT_EQ(m_sim.CountLog({"store new.hva", "result=0"}), 1);
+        EXPECT_EQ(m_host.detections, 0) << "no discovery while reconnecting";
+        EXPECT_TRUE(WaitSynchronized());
+        EXPECT_EQ(m_ball->GetParamValue(0, 1, software), installed);
+        EXPECT_FALSE(m_page->IsUploadActive());
+        EXPECT_EQ(AbortsReceived(), 0);
+    }
+    // A failing update of `file`, `arrange` done first and `undo` after: the error state with a text
+    // that begins with `text` (is `text` unless that ends in a line end), the abort sent, and after
+    // OK the link running again.
+    void ExpectFailure(const char* file, const std::function<void()>& arrange, const std::function<void()>& undo,
+                       const char* text)
+    {
+        const int aborts = AbortsReceived();
+        arrange();
+        Confirm(file);
+        Run([&] { return Failed(); });
+        EXPECT_EQ(m_page->GetUploadState(), UploadStates::UPLOAD_STATE_ERROR);
+        EXPECT_EQ(m_ball->GetDialogText().rfind(text, 0), 0u) << m_ball->GetDialogText();
+        EXPECT_EQ(m_ball->GetDialogText() == text, std::string(text).back() != '\n');
+        EXPECT_TRUE(WaitFor([&] { return AbortsReceived() == aborts + 1; }, 5000)) << m_ball->GetDialogText();
+        undo();
+        AcknowledgeError();
+    }
+
+    // From the reconnecting after the power-cycle question's OK, with the unit back: no further
+    // question, "Finished", and the link reads `installed` from the unit's software word `software`.
+    void ExpectFinishedAfterPowerCycle(int32_t software, int32_t installed)
+    {
+        const std::vector<int> after = Run([&] { return Idle() || Failed(); }, 250);
+        EXPECT_EQ(std::count(after.begin(), after.end(), int(UploadStates::UPLOAD_STATE_USER_REBOOTING)), 0)
+            << m_log.All();
+        EXPECT_EQ(m_ball->GetDialogText().rfind("Finished\n\n", 0), 0u) << m_ball->GetDialogText() << m_log.All();
+        EXPECT_TRUE(WaitSynchronized());
+        EXPECT_EQ(m_ball->GetParamValue(0, 1, software), installed);
+    }
+    // Two fetches on one day are stored byte-equal to the unit's log under 0000 and 0001, each
+    // reported with `symbol`; the link resumes after each. The names begin with the type name.
+    void ExpectTwoLogFetches(int16_t symbol)
+    {
+        for (const char* counter : {"0000", "0001"}) {
+            SCOPED_TRACE(counter);
+            Fetch();
+            EXPECT_EQ(m_page->GetPageDialog().Line(0), "Finished");
+            EXPECT_EQ(m_page->GetPageDialog().Line(3), LogName(counter));
+            EXPECT_EQ(m_page->GetPageDialog().Symbol(), symbol);
+            EXPECT_EQ(ReadAll(m_updates.Path() / LogName(counter)), ReadAll(m_unitFiles.Path() / "syslog.txt"));
+            m_page->Notify(NOTIFY_ACTIVATED, m_page->GetPageDialog().Button(0), 0);
+            EXPECT_TRUE(WaitSynchronized()) << "the link resumes after each fetch";
+        }
+        EXPECT_EQ(LogName("0000").rfind(std::string(m_ball->GetTypeName()) + " ", 0), 0u);
+    }
+    // On the network page `net`, `typed` (10.77.0.3, perhaps with blanks) is written to the unit's
+    // address word `address` after Yes; the reboot note shows until the reboot, whose Yes moves the
+    // link there; the unit comes up at that address and the link reads it there. In the test's own
+    // network namespace.
+    void ExpectNewAddressReconnects(AvocetNetPage& net, int32_t address, const char* typed)
+    {
+        constexpr uint32_t NEW_ADDRESS = 0x0A4D0003;   // 10.77.0.3
+        ASSERT_EQ(uint32_t(m_ball->GetParamValue(0, 1, address)), servicetest::SIM_ADDRESS);
+        ButtonBall yes;
+        yes.SetId(DialogBall::ID_YES);
+        net.Address().SetText(typed);
+        net.Notify(NOTIFY_EDIT_DONE, &net.Address(), 0);
+        ASSERT_NE(net.Dialog().GetParent(), nullptr);
+        net.Notify(NOTIFY_ACTIVATED, &yes, 0);   // the new address
+        ASSERT_TRUE(WaitFor([&] {
+            m_ball->DistributeChangedParams();
+            return uint32_t(m_ball->GetParamValue(0, 1, address)) == NEW_ADDRESS;
+        }, 10000));
+        net.UpdateTexts();
+        EXPECT_TRUE(net.RebootNote().IsVisible()) << "the address word is not yet the link's address";
+        net.Notify(NOTIFY_ACTIVATED, &yes, 0);   // reboot now
+        EXPECT_EQ(m_ball->GetControlIp(), NEW_ADDRESS);
+        ASSERT_TRUE(WaitFor([&] { return m_sim.CountLog({"EV", "dev", "address"}) > 0; }, 10000)) << m_log.All();
+        EXPECT_TRUE(WaitSynchronized()) << m_log.All();
+        m_ball->DistributeChangedParams();
+        net.UpdateTexts();
+        EXPECT_FALSE(net.RebootNote().IsVisible());
+        EXPECT_EQ(uint32_t(m_ball->GetParamValue(0, 1, address)), NEW_ADDRESS);
     }
 
     const char* m_family;

@@ -2,6 +2,7 @@
 // the stored label an empty one shows.
 #include "units/heron/HeronSystemPage.h"
 
+#include "tests/device/avocet/SetupPageSteps.h"
 #include "tests/units/heron/HeronPageFixture.h"
 #include "ui/UiNotify.h"
 
@@ -11,6 +12,7 @@ namespace HeronLabelsPageTestLocal {
 
 using herontest::HeronPageTest;
 using Labels = HeronSystemPage::LabelsPage;
+using avocettest::Press;
 
 class HeronLabelsTest : public HeronPageTest {
 protected:
@@ -30,14 +32,6 @@ protected:
         page.Tick(1, 0);   // takes up the channel count
         EXPECT_EQ(page.Channels(), channels);
         return page;
-    }
-    static void Press(Labels& page, int32_t id)
-    {
-        ButtonBall probe;
-        probe.SetId(id);
-        page.UpDown().AddChild(&probe);   // as the arrows' halves are
-        page.Notify(NOTIFY_ACTIVATED, &probe, 0);
-        probe.Detach();
     }
     std::string Label(int32_t first) { return ball.GetParamString(0, 1, first, first + 3); }
 };

@@ -2,6 +2,7 @@
 // for the reboot, and the reboot moves the link to the address now in the unit.
 #include "units/heron/HeronSystemPage.h"
 
+#include "tests/device/avocet/SetupPageSteps.h"
 #include "tests/units/heron/HeronPageFixture.h"
 #include "ui/UiNotify.h"
 
@@ -12,6 +13,8 @@ namespace HeronNetPageTestLocal {
 using herontest::HeronPageTest;
 using W = herontest::RecordingHeron::Write;
 using Net = HeronSystemPage::NetPage;
+using avocettest::Answer;
+using avocettest::Enter;
 
 class HeronNetTest : public HeronPageTest {
 protected:
@@ -28,18 +31,6 @@ protected:
         page.Tab().SendNotify(NOTIFY_ACTIVATED, 0);
         EXPECT_TRUE(page.IsVisible());
         return page;
-    }
-    static void Enter(Net& page, EditTextBall& field, const char* text)
-    {
-        field.SetText(text);
-        page.Notify(NOTIFY_EDIT_DONE, &field, 0);
-    }
-    static void Answer(Net& page, int32_t id)
-    {
-        ASSERT_NE(page.Dialog().GetParent(), nullptr) << "a question is shown";
-        ButtonBall probe;
-        probe.SetId(id);
-        page.Notify(NOTIFY_ACTIVATED, &probe, 0);
     }
     std::vector<W> AddressWrites() const
     {

@@ -38,30 +38,6 @@ constexpr const char* NEW_FIRMWARE =
 class KestrelUpdatePageTest : public avocettest::UnitUpdatePageFixture<KestrelBall> {
 protected:
     KestrelUpdatePageTest() : UnitUpdatePageFixture("kestrel", UNIT_ID, "Hv_Kestrel Test") {}
-
-    // The upload-abort commands (6) the unit has received.
-    int AbortsReceived() const
-    {
-        int n = 0;
-        for (const std::string& line : m_sim.LogLines()) {
-            std::istringstream in(line);
-            std::string ms, kind, device, service, hex;
-            in >> ms >> kind >> device >> service >> hex;
-            n += kind == "RX" && service == "hvupload" && hex.size() >= 16 && hex.compare(8, 8, "00000006") == 0;
-        }
-        return n;
-    }
-    std::string Sha256(const std::filesystem::path& path)
-    {
-        std::string out;
-        if (FILE* p = popen(("sha256sum '" + path.string() + "'").c_str(), "r")) {
-            char buffer[128] = {};
-            if (std::fgets(buffer, sizeof buffer, p))
-                out = buffer;
-            pclose(p);
-        }
-        return out.substr(0, 64);
-    }
 };
 
 // The confirmation reads the unit's version from 10004 and 10005; Yes runs every state to
@@ -70,36 +46,8 @@ TEST_F(KestrelUpdatePageTest, AnUpdateRunsToFinished)
 {
     Archive("new.hva", NEW_FIRMWARE);
     Start();
-    Select("new.hva");
-    m_page->ConfirmUpload();
-    EXPECT_NE(m_ball->GetDialogText().find("Update current version 1.2.00 to\nversion 1.3.0 in 'new.hva'?"),
-              std::string::npos)
-        << m_ball->GetDialogText();
-    m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_NO), 0);
-    EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_IDLE) << "No changes nothing";
-    Confirm("new.hva");
-    const std::vector<int> states =
-        Run([&] { return Idle(); }, 50, [&](int s) { return s == Page::UPLOAD_STATE_WAIT_RECONNECTING && !RebootSeen(); });
-    const std::vector<int> road = {Page::UPLOAD_STATE_PREPARE_INITIALIZING, Page::UPLOAD_STATE_INITIALIZING,
-                                   Page::UPLOAD_STATE_TRANSFERRING,         Page::UPLOAD_STATE_STORING,
-                                   Page::UPLOAD_STATE_REBOOTING,            Page::UPLOAD_STATE_WAIT_RECONNECTING,
-                                   Page::UPLOAD_STATE_RECONNECTING,         Page::UPLOAD_STATE_PREPARE_RESULT,
-                                   Page::UPLOAD_STATE_OBTAIN_RESULT,        Page::UPLOAD_STATE_RESULT,
-                                   Page::UPLOAD_STATE_IDLE};
-    EXPECT_EQ(states, road) << m_log.All();
-    EXPECT_EQ(m_ball->GetDialogText(), "Finished\n\n'" + m_ball->GetDeviceName() +
-                                           "' firmware has been updated\nfrom version 1.2.00 (svn:3999)\nto version "
-                                           "1.3.00 (svn:4321)")
-        << m_log.All();
-    const std::string sent = Sha256(m_updates.Path() / "new.hva");
-    EXPECT_EQ(sent.size(), 64u);
-    EXPECT_EQ(Sha256(m_unitFiles.Path() / "new.hva"), sent);
-    EXPECT_EQ(m_sim.CountLog({"store new.hva", "result=0"}), 1);
-    EXPECT_EQ(m_host.detections, 0) << "no discovery while reconnecting";
-    EXPECT_TRUE(WaitSynchronized());
-    EXPECT_EQ(m_ball->GetParamValue(0, 1, 10004), 0x010300);
-    EXPECT_FALSE(m_page->IsUploadActive());
-    EXPECT_EQ(AbortsReceived(), 0);
+    ExpectUpdateToFinished("Update current version 1.2.00 to\nversion 1.3.0 in 'new.hva'?", "1.2.00 (svn:3999)",
+                           "1.3.00 (svn:4321)", 10004, 0x010300);
 }
 
 // Every failing step ends in the error state with its own text (the archive reader's "Version
@@ -134,16 +82,7 @@ TEST_F(KestrelUpdatePageTest, EachFailingStepShowsItsMessageAndAborts)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const int aborts = AbortsReceived();
-        c.arrange();
-        Confirm(c.file);
-        Run([&] { return Failed(); });
-        EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_ERROR);
-        EXPECT_EQ(m_ball->GetDialogText().rfind(c.text, 0), 0u) << m_ball->GetDialogText();
-        EXPECT_EQ(m_ball->GetDialogText() == c.text, std::string(c.text).back() != '\n');
-        EXPECT_TRUE(WaitFor([&] { return AbortsReceived() == aborts + 1; }, 5000)) << m_ball->GetDialogText();
-        c.undo();
-        AcknowledgeError();
+        ExpectFailure(c.file, c.arrange, c.undo, c.text);
     }
     EXPECT_EQ(m_sim.CountLog({"store new.hva", "result=3"}), 1);
     EXPECT_EQ(m_ball->GetParamValue(0, 1, 10004), 0x010200) << "nothing was installed";
@@ -170,11 +109,7 @@ TEST_F(KestrelUpdatePageTest, AUnitThatStaysDownIsPowerCycled)
     EXPECT_EQ(m_sim.Command("reboot-end").rfind("OK", 0), 0u);
     m_ball->Notify(NOTIFY_ACTIVATED, ButtonOf(DialogBall::ID_OK), 0);
     EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_RECONNECTING);
-    const std::vector<int> after = Run([&] { return Idle() || Failed(); }, 250);
-    EXPECT_EQ(std::count(after.begin(), after.end(), int(Page::UPLOAD_STATE_USER_REBOOTING)), 0) << m_log.All();
-    EXPECT_EQ(m_ball->GetDialogText().rfind("Finished\n\n", 0), 0u) << m_ball->GetDialogText() << m_log.All();
-    EXPECT_TRUE(WaitSynchronized());
-    EXPECT_EQ(m_ball->GetParamValue(0, 1, 10004), 0x010300);
+    ExpectFinishedAfterPowerCycle(10004, 0x010300);
 }
 
 // Two fetches on one day are stored byte-equal to the unit's log under 0000 and 0001, each
@@ -182,17 +117,7 @@ TEST_F(KestrelUpdatePageTest, AUnitThatStaysDownIsPowerCycled)
 TEST_F(KestrelUpdatePageTest, TwoLogFetchesOnOneDayKeepBothFiles)
 {
     Start();
-    for (const char* counter : {"0000", "0001"}) {
-        SCOPED_TRACE(counter);
-        Fetch();
-        EXPECT_EQ(m_page->GetPageDialog().Line(0), "Finished");
-        EXPECT_EQ(m_page->GetPageDialog().Line(3), LogName(counter));
-        EXPECT_EQ(m_page->GetPageDialog().Symbol(), DialogBall::SYMBOL_INFORMATION);
-        EXPECT_EQ(ReadAll(m_updates.Path() / LogName(counter)), ReadAll(m_unitFiles.Path() / "syslog.txt"));
-        m_page->Notify(NOTIFY_ACTIVATED, m_page->GetPageDialog().Button(0), 0);
-        EXPECT_TRUE(WaitSynchronized()) << "the link resumes after each fetch";
-    }
-    EXPECT_EQ(LogName("0000").rfind("Kestrel ", 0), 0u);
+    ExpectTwoLogFetches(DialogBall::SYMBOL_INFORMATION);
 }
 
 // A folder that refuses writing: "Write access denied." naming the folder, and no file.
@@ -218,28 +143,7 @@ TEST_F(KestrelUpdatePageTest, ANewAddressAndARebootReconnectThere)
 {
     HELM_RUN_IN_OWN_NETNS();
     Start();
-    AvocetNetPage& net = m_ball->GetSetupPage().Net();
-    ASSERT_EQ(uint32_t(m_ball->GetParamValue(0, 1, 1733)), servicetest::SIM_ADDRESS);
-    ButtonBall yes;
-    yes.SetId(DialogBall::ID_YES);
-    net.Address().SetText("10.77.0.3");
-    net.Notify(NOTIFY_EDIT_DONE, &net.Address(), 0);
-    ASSERT_NE(net.Dialog().GetParent(), nullptr);
-    net.Notify(NOTIFY_ACTIVATED, &yes, 0);   // the new address
-    ASSERT_TRUE(WaitFor([&] {
-        m_ball->DistributeChangedParams();
-        return uint32_t(m_ball->GetParamValue(0, 1, 1733)) == 0x0A4D0003u;
-    }, 10000));
-    net.UpdateTexts();
-    EXPECT_TRUE(net.RebootNote().IsVisible()) << "1733 is not yet the link's address";
-    net.Notify(NOTIFY_ACTIVATED, &yes, 0);   // reboot now
-    EXPECT_EQ(m_ball->GetControlIp(), 0x0A4D0003u);
-    ASSERT_TRUE(WaitFor([&] { return m_sim.CountLog({"EV", "dev", "address"}) > 0; }, 10000)) << m_log.All();
-    EXPECT_TRUE(WaitSynchronized()) << m_log.All();
-    m_ball->DistributeChangedParams();
-    net.UpdateTexts();
-    EXPECT_FALSE(net.RebootNote().IsVisible());
-    EXPECT_EQ(uint32_t(m_ball->GetParamValue(0, 1, 1733)), 0x0A4D0003u);
+    ExpectNewAddressReconnects(m_ball->GetSetupPage().Net(), 1733, "10.77.0.3");
 }
 
 // A unit on the older control table 53 (status 24) reads as new software: the version page, read

@@ -1,0 +1,44 @@
+#pragma once
+// The operator's steps on a unit's network and labels setup pages, as the tests of the families
+// that share them take them: a finished edit, an answer to the page's question and a press of the
+// labels' previous or next arrow.
+#include "device/avocet/AvocetLabelsPage.h"
+#include "ui/UiNotify.h"
+#include "ui/widgets/ButtonBall.h"
+#include "ui/widgets/EditTextBall.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace avocettest {
+
+// `text` typed into `field` of `page` and the edit finished.
+template <class Page>
+void Enter(Page& page, EditTextBall& field, const char* text)
+{
+    field.SetText(text);
+    page.Notify(NOTIFY_EDIT_DONE, &field, 0);
+}
+
+// The button `id` of the question `page` shows pressed.
+template <class Page>
+void Answer(Page& page, int32_t id)
+{
+    ASSERT_NE(page.Dialog().GetParent(), nullptr) << "a question is shown";
+    ButtonBall probe;
+    probe.SetId(id);
+    page.Notify(NOTIFY_ACTIVATED, &probe, 0);
+}
+
+// The previous (ID_UP) or next (ID_DOWN) half of the labels page's arrows pressed.
+inline void Press(AvocetLabelsPage& page, int32_t id)
+{
+    ButtonBall probe;
+    probe.SetId(id);
+    page.UpDown().AddChild(&probe);   // as the arrows' halves are
+    page.Notify(NOTIFY_ACTIVATED, &probe, 0);
+    probe.Detach();
+}
+
+}  // namespace avocettest
