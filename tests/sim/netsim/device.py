@@ -5,6 +5,8 @@ one asyncio loop; nothing here blocks.
 """
 
 import asyncio
+import errno
+import random
 import socket
 import struct
 import time
@@ -333,6 +335,25 @@ def _udp_socket(address, port, reuse=False):
     return s
 
 
+# Ports a device picks for itself come from below the system's ephemeral range: after a reboot it
+# binds them again, and a port the system hands out would be free for any socket made while the
+# device was down (the program's own, probing for it) to take.
+OWN_PORTS = range(20000, 32768)
+
+
+def _own_port(make, address, port):
+    """make(address, port) on `port`, or when it is 0 on a free port of OWN_PORTS."""
+    if port:
+        return make(address, port)
+    for _ in range(200):
+        try:
+            return make(address, random.choice(OWN_PORTS))
+        except OSError as exc:
+            if exc.errno != errno.EADDRINUSE:
+                raise
+    return make(address, 0)
+
+
 def _tcp_socket(address, port):
     s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -428,19 +449,19 @@ class SimDevice:
         for i, svc in enumerate(self.services):
             port = self.ports.get(svc, cfg.base_port + i if cfg.base_port else 0)
             if svc in wire.UDP_SERVICES:
-                sock = _udp_socket(cfg.address, port)
+                sock = _own_port(_udp_socket, cfg.address, port)
                 _, proto = await loop.create_datagram_endpoint(
                     lambda s=svc: MeterProtocol(self, s), sock=sock)
                 self.udp[svc] = proto
             else:
-                sock = _tcp_socket(cfg.address, port)
+                sock = _own_port(_tcp_socket, cfg.address, port)
                 # Listening starts once the device is up: a request that came in while it still
                 # opened its other services would be dropped as sent to a device that is down.
                 server = await loop.create_server(lambda s=svc: TcpConnection(self, s), sock=sock,
                                                   start_serving=False)
                 self.servers.append(server)
             self.ports[svc] = sock.getsockname()[1]
-        sock = _udp_socket(cfg.address, self.discovery_port)
+        sock = _own_port(_udp_socket, cfg.address, self.discovery_port)
         self.discovery_port = sock.getsockname()[1]
         _, proto = await loop.create_datagram_endpoint(lambda: DiscoveryProtocol(self, True), sock=sock)
         self.discovery = [proto]
