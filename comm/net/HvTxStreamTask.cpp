@@ -1,6 +1,7 @@
 #include "comm/net/HvTxStreamTask.h"
 
 #include "comm/net/HvcomStreamService.h"
+#include "platform/posix/BeatWait.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TimeStamp.h"
 
@@ -83,8 +84,11 @@ bool HvTxStreamTask<Payload>::SendQueued(bool mayWait)
             return false;
         const int n = message->Serialize(m_buffer);
         s.m_sendQueue.PopFront();
+        const uint32_t writtenTo = s.m_sendQueue.ReadPosition();
         s.sendAll(m_buffer, n, s.m_kind.sendTag, &GetEvent());
         m_lastSend.store(TickClock::NowMs());
+        s.m_lastWriteNs.store(BeatWait::NowNs(), std::memory_order_relaxed);
+        s.m_writtenTo.store(writtenTo, std::memory_order_release);
     }
     return true;
 }

@@ -63,6 +63,19 @@ public:
     uint32_t getDrainBeat() const { return m_drainBeat.load(); }
     uint32_t getIllegalCount() const { return m_illegalCount.load(); }
 
+    // Owner's thread: the send queue's position after the last message queued so far.
+    uint32_t getQueuedTo() const { return m_sendQueue.WritePosition(); }
+    // Any thread: whether the transmit task has written every message before queue position `to`
+    // to the socket (those dropped with the queue left out); when so, `writtenNs` is the
+    // BeatWait::NowNs of its last write, no earlier than the write of the message before `to`.
+    bool getWrittenTo(uint32_t to, uint64_t& writtenNs) const
+    {
+        if (static_cast<int32_t>(m_writtenTo.load(std::memory_order_acquire) - to) < 0)
+            return false;
+        writtenNs = m_lastWriteNs.load(std::memory_order_relaxed);
+        return true;
+    }
+
 protected:
     // `kind` outlives the service. The derived destructor stops the tasks: they call takeMessage.
     HvcomStreamService(const DiscoveryReply& reply, uint32_t address, const Kind& kind);
@@ -93,6 +106,8 @@ private:
     Event m_sendEvent;                                   // set by the producer after each queued message
     std::atomic<uint32_t> m_drainBeat{0};
     std::atomic<uint32_t> m_sendOverflow{0};
+    std::atomic<uint32_t> m_writtenTo{0};     // queue position after the last message written
+    std::atomic<uint64_t> m_lastWriteNs{0};   // when it was written, stored before m_writtenTo
 };
 
 // On a link task's own thread: hands its passes to the shared runner as

@@ -86,6 +86,11 @@ public:
     // Consumer side: drops everything written so far.
     void Clear() { m_read.store(m_write.load(std::memory_order_acquire), std::memory_order_release); }
 
+    // The free-running positions: the producer's, after the last entry pushed (exact on the
+    // producer's side), and the consumer's, after the last entry taken (exact on its side).
+    uint32_t WritePosition() const { return m_write.load(std::memory_order_acquire); }
+    uint32_t ReadPosition() const { return m_read.load(std::memory_order_acquire); }
+
     // Either side; exact only on the consumer's side.
     uint32_t Size() const { return m_write.load(std::memory_order_acquire) - m_read.load(std::memory_order_acquire); }
     bool IsEmpty() const { return Size() == 0; }

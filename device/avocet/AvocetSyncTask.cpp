@@ -335,8 +335,9 @@ void AvocetSyncTask::SendOrQueue(const uint32_t* words, int count, bool paced)
 {
     if (!m_hvmsg || !m_hvmsg->isConnected() || !words || count <= 0)
         return;
+    NotePacedWrite();
     if (m_paced.MayLeaveNow(paced, BeatWait::NowNs())) {
-        m_hvmsg->sendHvMsg(words, count);
+        HandOver(words, count);
         return;
     }
     if (!m_paced.Queue(std::span<const uint32_t>(words, static_cast<size_t>(count)), paced))
@@ -352,9 +353,25 @@ void AvocetSyncTask::SendDuePaced()
         m_paced.Clear();
         return;
     }
+    NotePacedWrite();
     m_paced.SendDue(BeatWait::NowNs(), [this](std::span<const uint32_t> words) {
-        m_hvmsg->sendHvMsg(words.data(), static_cast<int>(words.size()));
+        HandOver(words.data(), static_cast<int>(words.size()));
     });
+}
+
+void AvocetSyncTask::HandOver(const uint32_t* words, int count)
+{
+    m_hvmsg->sendHvMsg(words, count);
+    // A paced message's pause starts at its write; one handed over behind it is waited for too.
+    if (m_paced.AwaitsWrite())
+        m_pacedTo = m_hvmsg->getQueuedTo();
+}
+
+void AvocetSyncTask::NotePacedWrite()
+{
+    uint64_t writtenNs = 0;
+    if (m_paced.AwaitsWrite() && m_hvmsg && m_hvmsg->getWrittenTo(m_pacedTo, writtenNs))
+        m_paced.Written(writtenNs);
 }
 
 bool AvocetSyncTask::WaitForPacedSend(bool running)
@@ -362,7 +379,8 @@ bool AvocetSyncTask::WaitForPacedSend(bool running)
     uint64_t due = 0;
     {
         Mutex::Key key(GetMutex());
-        due = m_paced.NextDueNs();
+        NotePacedWrite();
+        due = m_paced.NextDueNs(BeatWait::NowNs());
     }
     if (due == 0)
         return false;
@@ -814,6 +832,7 @@ void AvocetSyncTask::TakeOverServices(uint32_t& next)
     SysLog::Write("AvocetSyncTask: m_ComState:%i m_ShrikeComAssignment...", static_cast<int>(m_ComState.load()));
     m_ShrikeComAssignment = m_ball->GetServicesStamp();
     CloseServices();
+    m_paced.Clear();   // a write it awaited was of the service before
     m_hvmsg.reset(m_ball->NewHvMsgService());
     m_meter.reset(m_ball->NewHvMsgMeterService());
     // Re-bound while the copies were taken: they may be of the binding before; the next pass takes them again.

@@ -264,6 +264,10 @@ private:
     // Mutex held: sends the paced messages that are due (drops them all once the link is gone).
     void SendDuePaced();
     void SendOrQueue(const uint32_t* words, int count, bool paced);
+    // Hands a message to the HvMsg service; notes where a paced one (or one behind it) is queued.
+    void HandOver(const uint32_t* words, int count);
+    // Starts the pause after the last paced message once the service has written it.
+    void NotePacedWrite();
     // Task thread, without the mutex: while paced messages wait, sleeps until the first is due
     // (or the thread is woken) and answers true; false at once when none waits.
     bool WaitForPacedSend(bool running);
@@ -310,6 +314,7 @@ private:
 
     AvocetPresetDirectory m_directory;   // mutex held
     AvocetPacedSends m_paced;            // mutex held
+    uint32_t m_pacedTo = 0;              // mutex held; the HvMsg queue position after the last paced message
     ReadBuffer m_hvMsgRead;      // mutex held
     ReadBuffer m_hvMsgMeterRead; // mutex held
 

@@ -137,7 +137,11 @@ ctl plover-set 2025 2 >/dev/null || fail "plover-set refused"
 until_shot $POWER_FIELD "$WORK/power.png" || fail "the supply lamps did not change"
 until_shot $FRAME_LAMPS "$WORK/frame_lamps.png" || fail "the Frame tab's lamps did not light"
 window_shot "$SHOTS/plover_slot_status_power.png"
+# Both supplies back on: the Select page's strip shows "Rem" in the Power box's place once the
+# program has the word, which a loaded machine may take longer for than the page switch below.
+root_shot $POWER_FIELD "$WORK/power_error.png"
 ctl plover-set 2025 3 >/dev/null
+until_shot $POWER_FIELD "$WORK/power_error.png" || fail "the supply lamps did not go back"
 
 # On the Select page a scene recalled on the unit lights "Rem", which fades.
 click_root $PORTAL

@@ -614,20 +614,12 @@ TEST(AvocetWire, TheStartUpReadsLeaveTenMillisecondsApart)
         const auto reads = ReadRequests(capture.StopPackets({}), static_cast<unsigned>(sim.Port(1, "hvmsg")));
         // Four version words, four control modules, six single modules, four status modules.
         ASSERT_GE(reads.size(), 18u);
-        // The pause is kept on the sending side, and the link's transmit thread may hold one read
-        // back on a busy machine, shortening the gap after it: any j reads after read i leave at
-        // least j pauses later, less one such delay (a burst leaves them 0-2 ms apart).
-        for (size_t i = 0; i < reads.size(); ++i) {
-            for (size_t j = i + 1; j < reads.size(); ++j) {
-                const double least = 0.010 * static_cast<double>(j - i) - 0.007;
-                if (reads[j].first - reads[i].first < least) {
-                    ADD_FAILURE() << "read " << j << " " << reads[j].second << " left "
-                                  << (reads[j].first - reads[i].first) * 1000 << " ms after read " << i << " "
-                                  << reads[i].second << ", less than " << least * 1000 << " ms";
-                    break;
-                }
-            }
-        }
+        // The pause counts from the write of the read before, so a transmit thread held back on a
+        // busy machine cannot shorten a gap on the wire (a tenth of a millisecond is left for the
+        // capture's own timing).
+        for (size_t i = 1; i < reads.size(); ++i)
+            EXPECT_GE(reads[i].first - reads[i - 1].first, 0.0099)
+                << "read " << i << " " << reads[i].second << " after read " << i - 1 << " " << reads[i - 1].second;
         sim.Stop();
     }
 }

@@ -101,6 +101,9 @@ TEST_F(FinchRoad, AFileGoesToTheCardAndComesBack)
 TEST_F(FinchRoad, AGrabFromAShorterCardTimesOutAndKeepsNoFile)
 {
     const std::string grabbed = dir.File("DumpFile.bin");
+    // The first meter request goes out in the pass that ends the synchronisation; the unit may read
+    // it off the line after that pass is over, so it is counted once the unit has it.
+    ASSERT_TRUE(WaitFor([&] { return unit->AskedCount("J") > 0; }));
     const int metersBefore = unit->AskedCount("J");
     task->GetTransfer().StartReceiveToFile(RAW, 1, 2048, grabbed.c_str(), true);
     ASSERT_TRUE(WaitFor([&] { return task->GetTransfer().GetCurrent() == 4; }));
