@@ -89,10 +89,11 @@ root_shot $PAGE "$WORK/routing.png"
 ctl plover-set 174 17 >/dev/null || fail "plover-set refused"   # output 1 from engine 2's first output
 until_shot $PAGE "$WORK/routing.png" || fail "the routing page did not show the unit's route"
 window_shot "$SHOTS/plover_slot_routing_set.png"
-root_shot $PAGE "$WORK/routing_set.png"
 root_shot $ROUTE_AREA "$WORK/route_off.png"   # unlatched and uncovered
 ctl plover-set 2046 1 >/dev/null || fail "plover-set refused"
-until_shot $PAGE "$WORK/routing_set.png" || fail "the GPI lock did not cover the routing page"
+# The cover is waited for where no meter moves: over the whole page the moving meters alone end the
+# wait, and the lock's end could then be sent before the program had its start.
+until_shot $ROUTE_AREA "$WORK/route_off.png" || fail "the GPI lock did not cover the routing page"
 window_shot "$SHOTS/plover_slot_routing_gpi.png"
 ctl plover-set 2046 0 >/dev/null
 # Route mode: fader 5 chooses output 1's source; at its top, page source 12 (engine 2's second
