@@ -136,25 +136,24 @@ window_shot "$SHOTS/kestrel_gauge_m2_radar_locked.png"
 ctl kestrel-set 10047 0 >/dev/null
 settle
 
-# 96 kHz: shown again, M2's editor is covered; at 48 kHz again it is not.
+# 96 kHz: shown again, M2's editor is covered; at 48 kHz again it is not. The cover follows a show,
+# and the unit's new rate reaches the program at its next pass, which a loaded machine delays: M2
+# is shown again (through the Main page) until its middle changes.
+reshown_differs() {
+    click_root $MAIN_TAB
+    settle
+    click_root $M2_TAB
+    settle
+    shot_differs $COVER_AREA "$1"
+}
 settle
 root_shot $COVER_AREA "$WORK/m2_48k.png"
 ctl kestrel-rate 96 >/dev/null || fail "kestrel-rate refused"
-nap 1
-click_root $MAIN_TAB
-settle
-click_root $M2_TAB
-settle
-shot_differs $COVER_AREA "$WORK/m2_48k.png" || fail "the editor was not covered at 96 kHz"
+poll_until 20 reshown_differs "$WORK/m2_48k.png" || fail "the editor was not covered at 96 kHz"
 window_shot "$SHOTS/kestrel_gauge_m2_96k.png"
 root_shot $COVER_AREA "$WORK/m2_96k.png"
 ctl kestrel-rate 48 >/dev/null
-nap 1
-click_root $MAIN_TAB
-settle
-click_root $M2_TAB
-settle
-shot_differs $COVER_AREA "$WORK/m2_96k.png" || fail "the 96 kHz cover stayed at 48 kHz"
+poll_until 20 reshown_differs "$WORK/m2_96k.png" || fail "the 96 kHz cover stayed at 48 kHz"
 window_shot "$SHOTS/kestrel_gauge_m2_48k.png"
 close_helm "$WORK/helm.out"
 echo "PASS"
