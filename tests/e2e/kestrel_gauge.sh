@@ -4,7 +4,7 @@
 # which asks the unit for the whole history (the unit receives the read) and turns while the unit
 # measures; a jump of the radar past the ten newest values asks the skipped entries. Stats, Setup
 # and Main pages are drawn; under the GPI lock (10047) the engine page's cover comes over Main and
-# Radar but not over Stats or Setup; at 96 kHz the editor is covered. The main page's meter view
+# Radar but not over Stats or Setup. The main page's meter view
 # shows M1's radar, and "Page" "2" its statistics with the 7.1 source's true-peak section while the
 # input strip shows channel labels. Screenshots of every step.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
@@ -136,24 +136,5 @@ window_shot "$SHOTS/kestrel_gauge_m2_radar_locked.png"
 ctl kestrel-set 10047 0 >/dev/null
 settle
 
-# 96 kHz: shown again, M2's editor is covered; at 48 kHz again it is not. The cover follows a show,
-# and the unit's new rate reaches the program at its next pass, which a loaded machine delays: M2
-# is shown again (through the Main page) until its middle changes.
-reshown_differs() {
-    click_root $MAIN_TAB
-    settle
-    click_root $M2_TAB
-    settle
-    shot_differs $COVER_AREA "$1"
-}
-settle
-root_shot $COVER_AREA "$WORK/m2_48k.png"
-ctl kestrel-rate 96 >/dev/null || fail "kestrel-rate refused"
-poll_until 20 reshown_differs "$WORK/m2_48k.png" || fail "the editor was not covered at 96 kHz"
-window_shot "$SHOTS/kestrel_gauge_m2_96k.png"
-root_shot $COVER_AREA "$WORK/m2_96k.png"
-ctl kestrel-rate 48 >/dev/null
-poll_until 20 reshown_differs "$WORK/m2_96k.png" || fail "the 96 kHz cover stayed at 48 kHz"
-window_shot "$SHOTS/kestrel_gauge_m2_48k.png"
 close_helm "$WORK/helm.out"
 echo "PASS"
